@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Shared set-up of play.sh and test.sh: installs what is missing, configures and builds.
+# Sourced, not run. Honours BUILD_DIR (default: build) and extra CMake flags in CMAKE_ARGS.
+set -euo pipefail
+
+VASK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$VASK_ROOT/build}"
+
+VASK_PACKAGES=(
+  cmake ninja-build g++ pkg-config ccache
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libpng-dev libjpeg-dev zlib1g-dev libexpat1-dev
+  libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
+  libsndfile1-dev libcairo2-dev libfreetype-dev fonts-dejavu-core
+  clang libclang-rt-14-dev xvfb xauth
+)
+
+vask_install_packages() {
+  local missing=()
+  local p
+  for p in "${VASK_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+vask_build() {
+  local generator=()
+  if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+  if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+    cmake -S "$VASK_ROOT" -B "$BUILD_DIR" "${generator[@]}" ${CMAKE_ARGS:-}
+  else
+    cmake "$BUILD_DIR" ${CMAKE_ARGS:-} >/dev/null
+  fi
+  cmake --build "$BUILD_DIR" -j "$(nproc)"
+}
+
+vask_install_packages
+vask_build
