@@ -40,12 +40,13 @@ public:
         return value;
     }
 
-    // "<name>/<n>" of a place field.
-    std::pair<std::string, int> SplitPlace(int line, const std::string& text) const
+    // "<key>=<name>/<n>" of a place field.
+    std::pair<std::string, int> SplitPlace(int line, const std::string& place) const
     {
+        std::string text = place.substr(place.find('=') + 1);
         std::size_t slash = text.rfind('/');
         if (slash == std::string::npos || slash == 0)
-            Fail(line, "place '" + text + "' is not <name>/<order>");
+            Fail(line, "place '" + place + "' is not <key>=<name>/<order>");
         int order = ToInt(line, text.substr(slash + 1), "order");
         if (order < 0)
             Fail(line, "order must not be negative");
@@ -268,13 +269,13 @@ Table ParseTable(const std::string& text, const std::string& sourceName)
                                         KindPrefix(res.kind) + ", not '" + res.name + "'");
             if (place.rfind("group=", 0) == 0)
             {
-                auto [group, order] = reader.SplitPlace(lineNo, place.substr(6));
+                auto [group, order] = reader.SplitPlace(lineNo, place);
                 res.group = group;
                 res.order = order;
             }
             else if (place.rfind("atlas=", 0) == 0)
             {
-                auto [atlas, order] = reader.SplitPlace(lineNo, place.substr(6));
+                auto [atlas, order] = reader.SplitPlace(lineNo, place);
                 if (res.kind != Kind::Image)
                     reader.Fail(lineNo, "only an image can be an atlas sub-image");
                 res.atlas = atlas;
@@ -311,48 +312,46 @@ Table ParseTable(const std::string& text, const std::string& sourceName)
         if (!res.group.empty() && !table.FindGroup(res.group))
             reader.Fail(res.line, "unknown group " + res.group);
 
-    // Unpackers: their atlas is an atlas member of their group; sub-images in unpack order.
+    // Unpackers: their atlas is an atlas member of their group, every atlas has one, and every
+    // sub-image names an atlas that has one.
     for (std::size_t i = 0; i < table.unpackers.size(); ++i)
     {
-        Unpacker& unpacker = table.unpackers[i];
+        const Unpacker& unpacker = table.unpackers[i];
         const Resource* atlas = table.FindResource(unpacker.atlas);
         if (!atlas || atlas->kind != Kind::Atlas)
             reader.Fail(unpacker.line, unpacker.atlas + " is not an atlas of the table");
-        Group* group = nullptr;
-        for (Group& g : table.groups)
-            if (g.name == unpacker.group)
-                group = &g;
-        if (!group)
+        if (!table.FindGroup(unpacker.group))
             reader.Fail(unpacker.line, "unknown group " + unpacker.group);
         if (atlas->group != unpacker.group)
             reader.Fail(unpacker.line, unpacker.atlas + " is fetched by group " + atlas->group + ", not " +
                                            unpacker.group);
-        group->unpackers.push_back(static_cast<int>(i));
+    }
+    auto hasUnpacker = [&table](const std::string& atlas) {
+        for (const Unpacker& unpacker : table.unpackers)
+            if (unpacker.atlas == atlas)
+                return true;
+        return false;
+    };
+    for (const Resource& res : table.resources)
+    {
+        if (res.kind == Kind::Atlas && !hasUnpacker(res.name))
+            reader.Fail(res.line, "atlas " + res.name + " has no unpacker");
+        if (!res.atlas.empty() && !hasUnpacker(res.atlas))
+            reader.Fail(res.line, res.atlas + " is not an atlas with an unpacker");
+    }
 
+    // Each group runs its unpackers in file order; each unpacker cuts its sub-images in order.
+    for (std::size_t i = 0; i < table.unpackers.size(); ++i)
+    {
+        Unpacker& unpacker = table.unpackers[i];
+        for (Group& group : table.groups)
+            if (group.name == unpacker.group)
+                group.unpackers.push_back(static_cast<int>(i));
         std::vector<const Resource*> subs;
         for (const Resource& res : table.resources)
             if (res.atlas == unpacker.atlas)
                 subs.push_back(&res);
         unpacker.subImages = Ordered(reader, subs, "atlas " + unpacker.atlas);
-    }
-    for (const Resource& res : table.resources)
-    {
-        if (res.kind == Kind::Atlas)
-        {
-            bool found = false;
-            for (const Unpacker& unpacker : table.unpackers)
-                found = found || unpacker.atlas == res.name;
-            if (!found)
-                reader.Fail(res.line, "atlas " + res.name + " has no unpacker");
-        }
-        if (!res.atlas.empty())
-        {
-            bool found = false;
-            for (const Unpacker& unpacker : table.unpackers)
-                found = found || unpacker.atlas == res.atlas;
-            if (!found)
-                reader.Fail(res.line, res.atlas + " is not an atlas with an unpacker");
-        }
     }
     return table;
 }
