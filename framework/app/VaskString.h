@@ -50,7 +50,8 @@ double _wtof(const wchar_t* text);
 wchar_t* _wcstok(wchar_t* text, const wchar_t* delimiters);
 
 // Narrow text is decoded as UTF-8 when it is valid UTF-8, else byte per character (Latin-1),
-// so the conversion cannot fail and ASCII is unchanged.
+// so the conversion cannot fail and ASCII is unchanged. Narrow to wide and back gives the same
+// bytes only for valid UTF-8: Latin-1 bytes come back UTF-8 encoded.
 std::wstring StringToWString(const std::string& text);
 // Wide text encoded as UTF-8; the empty string when a character is no Unicode scalar value
 // (a surrogate, negative or above U+10FFFF).
