@@ -145,6 +145,7 @@ int main(int argc, char** argv)
             printf("%s\n", line.c_str());
         }
     }
+    fflush(stdout);
     if (parser.HasFailed())
     {
         fprintf(stderr, "xmldump: %s: %s (line %d)\n", path, Quote(parser.GetErrorText()).c_str(),
