@@ -384,7 +384,8 @@ TEST(DescParser, WritingBack)
 
     ListDataElement copy;
     copy = outer;
-    copy = copy;
+    ListDataElement& alias = copy;
+    copy = alias;
     EXPECT_EQ(DescParser::DataElementToString(&copy, true), L"(a, (b, c))");
     copy = *inner; // a source inside the target
     EXPECT_EQ(DescParser::DataElementToString(&copy, true), L"(b, c)");
