@@ -312,8 +312,8 @@ bool XMLParser::NextElement(XMLElement* element)
                             attrValue.clear();
                             lastName.clear();
                             lastRawName.clear();
-                            inValue = false;
                         }
+                        inValue = false; // an unquoted value must follow its "=" directly
                     }
                     spacePending = false;
                 }

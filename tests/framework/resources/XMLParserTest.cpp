@@ -70,6 +70,7 @@ TEST(XMLParser, AttributesAreToldApartByWhitespaceOnly)
         {L"<a x=\"1\"y=\"2\">", {L"S||a|x=1y2"}},
         {L"<a b c=\"1\">", {L"S||a|b=|c=1"}},
         {L"<a x = \"1\">", {L"S||a|x=1"}},
+        {L"<a x= 1>", {L"S||a|x1="}},
         {L"<a x=\"a b>c\">", {L"S||a|x=a b>c"}},
         {L"<a t=\"&lt;&amp;&gt;&quot;&apos;\">", {L"S||a|t=<&>\"'"}},
         {L"<br/>", {L"S||br", L"E|br|br"}},
