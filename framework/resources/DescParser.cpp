@@ -1,6 +1,6 @@
 #include "framework/resources/DescParser.h"
 
-#include "framework/resources/TextHelpers.h"
+#include "framework/app/VaskString.h"
 
 #include <memory>
 
@@ -30,7 +30,7 @@ bool DescParser::Error(const std::wstring& message)
 
 DataElement* DescParser::Dereference(const std::wstring& name)
 {
-    auto it = mDefines.find(TextHelpers::Upper(name));
+    auto it = mDefines.find(Upper(name));
     return it == mDefines.end() ? nullptr : it->second;
 }
 
@@ -42,7 +42,7 @@ bool DescParser::LoadDescriptor(const std::string& fileName)
     int lineCount = 0;
 
     if (!OpenFile(fileName))
-        return Error(L"Unable to open file: " + TextHelpers::StringToWString(fileName));
+        return Error(L"Unable to open file: " + StringToWString(fileName));
 
     bool ok = true;
     while (ok && !EndOfFile())
@@ -376,7 +376,7 @@ bool DescParser::DataToInt(const DataElement* source, int* value)
     std::wstring text;
     if (!DataToString(source, &text))
         return false;
-    return TextHelpers::StringToInt(text, value);
+    return StringToInt(text, value);
 }
 
 bool DescParser::DataToStringVector(const DataElement* source, std::vector<std::wstring>* values)
@@ -432,7 +432,7 @@ bool DescParser::DataToIntVector(const DataElement* source, std::vector<int>* va
     for (const std::wstring& text : texts)
     {
         int value = 0;
-        if (!TextHelpers::StringToInt(text, &value))
+        if (!StringToInt(text, &value))
             return false;
         values->push_back(value);
     }
@@ -448,7 +448,7 @@ bool DescParser::DataToDoubleVector(const DataElement* source, std::vector<doubl
     for (const std::wstring& text : texts)
     {
         double value = 0;
-        if (!TextHelpers::StringToDouble(text, &value))
+        if (!StringToDouble(text, &value))
             return false;
         values->push_back(value);
     }

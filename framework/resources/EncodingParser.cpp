@@ -1,6 +1,6 @@
 #include "framework/resources/EncodingParser.h"
 
-#include "framework/resources/TextHelpers.h"
+#include "framework/app/VaskString.h"
 
 
 namespace Vask
@@ -94,7 +94,7 @@ void EncodingParser::SetStringSource(const std::wstring& text)
 
 void EncodingParser::SetStringSource(const std::string& text)
 {
-    SetStringSource(TextHelpers::StringToWString(text));
+    SetStringSource(StringToWString(text));
 }
 
 EncodingParser::CharResult EncodingParser::GetChar(wchar_t* c)

@@ -1,7 +1,8 @@
 #include "framework/resources/PropertiesParser.h"
 
 #include "framework/app/AppProperties.h"
-#include "framework/resources/TextHelpers.h"
+#include "framework/app/Buffer.h"
+#include "framework/app/VaskString.h"
 #include "framework/resources/XMLParser.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ namespace
 std::string IdOf(const XMLElement& element)
 {
     auto it = element.mDecodedAttributes.find(L"id");
-    return it == element.mDecodedAttributes.end() ? std::string() : TextHelpers::WStringToString(it->second);
+    return it == element.mDecodedAttributes.end() ? std::string() : WStringToString(it->second);
 }
 
 } // namespace
@@ -36,9 +37,16 @@ bool PropertiesParser::ParsePropertiesFile(const std::string& fileName)
 
 bool PropertiesParser::ParsePropertiesBuffer(std::string_view bytes)
 {
+    Buffer buffer;
+    buffer.SetData(reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data())), int(bytes.size()));
+    return ParsePropertiesBuffer(buffer);
+}
+
+bool PropertiesParser::ParsePropertiesBuffer(const Buffer& buffer)
+{
     auto parser = std::make_unique<XMLParser>();
     mXMLParser = parser.get();
-    mXMLParser->SetStringSource(TextHelpers::UTF8ToWideString(bytes));
+    mXMLParser->SetStringSource(buffer.UTF8ToWideString());
     bool ok = DoParseProperties();
     mXMLParser = nullptr;
     return ok;
@@ -100,7 +108,7 @@ bool PropertiesParser::ParseProperties()
                 std::wstring value;
                 if (!ParseSingleElement(&value))
                     return false;
-                std::wstring upper = TextHelpers::Upper(value);
+                std::wstring upper = Upper(value);
                 if (upper == L"1" || upper == L"YES" || upper == L"ON" || upper == L"TRUE")
                     mApp->SetBoolean(IdOf(element), true);
                 else if (upper == L"0" || upper == L"NO" || upper == L"OFF" || upper == L"FALSE")
@@ -114,7 +122,7 @@ bool PropertiesParser::ParseProperties()
                 if (!ParseSingleElement(&value))
                     return false;
                 int number = 0;
-                if (!TextHelpers::StringToInt(value, &number))
+                if (!StringToInt(value, &number))
                     return Fail(L"Invalid Integer Value: '" + value + L"'");
                 mApp->SetInteger(IdOf(element), number);
             }
@@ -124,7 +132,7 @@ bool PropertiesParser::ParseProperties()
                 if (!ParseSingleElement(&value))
                     return false;
                 double number = 0;
-                if (!TextHelpers::StringToDouble(value, &number))
+                if (!StringToDouble(value, &number))
                     return Fail(L"Invalid Double Value: '" + value + L"'");
                 mApp->SetDouble(IdOf(element), number);
             }
@@ -168,7 +176,7 @@ bool PropertiesParser::ParseStringArray(std::vector<std::string>* items)
             std::wstring value;
             if (!ParseSingleElement(&value))
                 return false;
-            items->push_back(TextHelpers::WStringToString(value));
+            items->push_back(WStringToString(value));
         }
         else if (element.mItemType == XMLElement::ITEM_TEXT)
             return Fail(L"Element Not Expected '" + element.mValue + L"'");
@@ -189,7 +197,7 @@ bool PropertiesParser::Fail(const std::wstring& text)
         mErrorText += L" on Line " + std::to_wstring(line);
     std::string fileName = mXMLParser ? mXMLParser->GetFileName() : std::string();
     if (!fileName.empty())
-        mErrorText += L" in File '" + TextHelpers::UTF8OrBytesToWString(fileName) + L"'";
+        mErrorText += L" in File '" + StringToWString(fileName) + L"'";
     return false;
 }
 

@@ -8,6 +8,7 @@ namespace Vask
 {
 
 class AppProperties;
+class Buffer;
 class XMLElement;
 class XMLParser;
 
@@ -23,6 +24,7 @@ public:
     bool ParsePropertiesFile(const std::string& fileName);
     // The bytes of a property file, UTF-8 (one leading byte-order mark is dropped).
     bool ParsePropertiesBuffer(std::string_view bytes);
+    bool ParsePropertiesBuffer(const Buffer& buffer);
     std::wstring GetErrorText() const { return mErrorText; }
 
 private:

@@ -1,6 +1,6 @@
 #include "framework/resources/XMLParser.h"
 
-#include "framework/resources/TextHelpers.h"
+#include "framework/app/VaskString.h"
 
 namespace Vask
 {
@@ -16,44 +16,6 @@ bool IsSpace(wchar_t c)
 bool EndsWith(const std::wstring& text, const std::wstring& tail)
 {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Replaces each "&name;" with its character; unknown names give a bare "&".
-std::wstring XMLDecodeString(const std::wstring& text)
-{
-    std::wstring result;
-    result.reserve(text.size());
-    size_t pos = 0;
-    while (pos < text.size())
-    {
-        size_t amp = text.find(L'&', pos);
-        if (amp == std::wstring::npos)
-            break;
-        size_t semi = text.find(L';', amp + 1);
-        if (semi == std::wstring::npos)
-            break;
-        result.append(text, pos, amp - pos);
-        std::wstring name = text.substr(amp + 1, semi - amp - 1);
-        if (name == L"lt")
-            result += L'<';
-        else if (name == L"amp")
-            result += L'&';
-        else if (name == L"gt")
-            result += L'>';
-        else if (name == L"quot")
-            result += L'"';
-        else if (name == L"apos")
-            result += L'\'';
-        else if (name == L"nbsp")
-            result += L' ';
-        else if (name == L"cr")
-            result += L'\n';
-        else
-            result += L'&';
-        pos = semi + 1;
-    }
-    result.append(text, pos, std::wstring::npos);
-    return result;
 }
 
 bool AddTo(XMLElement::AttributeMap& map, std::vector<std::wstring>& order, const std::wstring& name,
@@ -76,7 +38,7 @@ bool XMLParser::OpenFile(const std::string& name)
     if (!EncodingParser::OpenFile(name))
     {
         mCurrentLineNum = 0;
-        Fail(L"Unable to open file " + TextHelpers::StringToWString(name));
+        Fail(L"Unable to open file " + StringToWString(name));
         return false;
     }
     mFileName = name;
