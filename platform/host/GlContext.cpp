@@ -28,7 +28,7 @@ GlContext::GlContext(EGLDisplay display, EGLConfig config, EGLContext context, E
 }
 
 std::unique_ptr<GlContext> GlContext::Create(EGLDisplay display, EGLConfig config, EGLContext shareWith,
-                                             std::string* error)
+                                             std::string* error, bool usePbuffer)
 {
     if (eglBindAPI(EGL_OPENGL_ES_API) != EGL_TRUE)
     {
@@ -44,7 +44,8 @@ std::unique_ptr<GlContext> GlContext::Create(EGLDisplay display, EGLConfig confi
     }
 
     EGLSurface pbuffer = EGL_NO_SURFACE;
-    if (!ListHasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context"))
+    if (usePbuffer ||
+        !ListHasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context"))
     {
         const EGLint pbufferAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
         pbuffer = eglCreatePbufferSurface(display, config, pbufferAttributes);
@@ -60,7 +61,7 @@ std::unique_ptr<GlContext> GlContext::Create(EGLDisplay display, EGLConfig confi
 
 std::unique_ptr<GlContext> GlContext::CreateShared(std::string* error) const
 {
-    return Create(mDisplay, mConfig, mContext, error);
+    return Create(mDisplay, mConfig, mContext, error, UsesPbuffer());
 }
 
 GlContext::~GlContext()

@@ -15,10 +15,12 @@ class GlContext
 {
   public:
     // A new context of the given config, in shareWith's share group unless that is EGL_NO_CONTEXT.
+    // With usePbuffer it is bound with a 1x1 pbuffer even where the display needs none.
     // Returns null and sets error when EGL refuses.
     static std::unique_ptr<GlContext> Create(EGLDisplay display, EGLConfig config, EGLContext shareWith,
-                                             std::string* error = nullptr);
-    // A new context in this context's share group (textures made in one are seen by the other).
+                                             std::string* error = nullptr, bool usePbuffer = false);
+    // A new context in this context's share group (textures made in one are seen by the other),
+    // bound the same way as this one.
     std::unique_ptr<GlContext> CreateShared(std::string* error = nullptr) const;
 
     ~GlContext(); // releases it first when current on the calling thread
@@ -40,6 +42,7 @@ class GlContext
     EGLDisplay Display() const { return mDisplay; }
     EGLConfig Config() const { return mConfig; }
     EGLContext Handle() const { return mContext; }
+    bool UsesPbuffer() const { return mPbuffer != EGL_NO_SURFACE; }
 
   private:
     GlContext(EGLDisplay display, EGLConfig config, EGLContext context, EGLSurface pbuffer);

@@ -4,6 +4,7 @@
 
 #include <EGL/eglext.h>
 #include <GLES/gl.h>
+#include <map>
 #include <mutex>
 
 namespace Vask
@@ -12,61 +13,49 @@ namespace Vask
 namespace
 {
 
-// EGL displays are process-wide and eglTerminate ends them for every user: displays opened at
-// the same time share one initialisation, terminated when the last closes.
+// EGL displays are process-wide and eglTerminate ends a display for every user: each display
+// handle counts its users and is terminated when the last closes.
 std::mutex gDisplayLock;
-EGLDisplay gDisplay = EGL_NO_DISPLAY;
-bool gDisplaySurfaceless = false;
-int gDisplayUsers = 0;
+std::map<EGLDisplay, int> gDisplayUsers;
 
-EGLDisplay AcquireDisplay(bool& surfaceless, std::string* error)
+EGLDisplay SurfacelessPlatformDisplay()
 {
-    std::lock_guard<std::mutex> lock(gDisplayLock);
-    if (gDisplayUsers > 0)
-    {
-        ++gDisplayUsers;
-        surfaceless = gDisplaySurfaceless;
-        return gDisplay;
-    }
-    EGLDisplay display = EGL_NO_DISPLAY;
-    surfaceless = false;
     // The platform is asked for by name, so EGL_PLATFORM in the environment does not matter.
-    if (ListHasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless"))
-    {
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getPlatformDisplay != nullptr)
-        {
-            display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-            if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr) == EGL_TRUE)
-                surfaceless = true;
-            else
-                display = EGL_NO_DISPLAY;
-        }
-    }
-    if (display == EGL_NO_DISPLAY)
-    {
-        display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-        if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) != EGL_TRUE)
-        {
-            SetHostError(error,
-                         "no EGL display: neither the surfaceless platform nor the default display works");
-            return EGL_NO_DISPLAY;
-        }
-    }
-    gDisplay = display;
-    gDisplaySurfaceless = surfaceless;
-    gDisplayUsers = 1;
-    return display;
+    if (!ListHasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless"))
+        return EGL_NO_DISPLAY;
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay == nullptr)
+        return EGL_NO_DISPLAY;
+    return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
 }
 
-void ReleaseDisplay()
+// Initialises the display for one more user; false when EGL refuses it.
+bool AcquireDisplay(EGLDisplay display)
+{
+    if (display == EGL_NO_DISPLAY)
+        return false;
+    std::lock_guard<std::mutex> lock(gDisplayLock);
+    int& users = gDisplayUsers[display];
+    if (users == 0 && eglInitialize(display, nullptr, nullptr) != EGL_TRUE)
+    {
+        gDisplayUsers.erase(display);
+        return false;
+    }
+    ++users;
+    return true;
+}
+
+void ReleaseDisplay(EGLDisplay display)
 {
     std::lock_guard<std::mutex> lock(gDisplayLock);
-    if (gDisplayUsers > 0 && --gDisplayUsers == 0)
+    auto found = gDisplayUsers.find(display);
+    if (found == gDisplayUsers.end())
+        return;
+    if (--found->second == 0)
     {
-        eglTerminate(gDisplay);
-        gDisplay = EGL_NO_DISPLAY;
+        gDisplayUsers.erase(found);
+        eglTerminate(display);
     }
 }
 
@@ -101,10 +90,25 @@ bool ChooseConfig(EGLDisplay display, EGLConfig& config)
 
 std::unique_ptr<HeadlessDisplay> HeadlessDisplay::Open(std::string* error)
 {
+    return Open(HeadlessOptions(), error);
+}
+
+std::unique_ptr<HeadlessDisplay> HeadlessDisplay::Open(const HeadlessOptions& options, std::string* error)
+{
     std::unique_ptr<HeadlessDisplay> result(new HeadlessDisplay);
-    result->mDisplay = AcquireDisplay(result->mSurfaceless, error);
-    if (result->mDisplay == EGL_NO_DISPLAY)
-        return nullptr;
+    EGLDisplay display = options.useSurfacelessPlatform ? SurfacelessPlatformDisplay() : EGL_NO_DISPLAY;
+    result->mSurfaceless = AcquireDisplay(display);
+    if (!result->mSurfaceless)
+    {
+        display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+        if (!AcquireDisplay(display))
+        {
+            SetHostError(error,
+                         "no EGL display: neither the surfaceless platform nor the default display works");
+            return nullptr;
+        }
+    }
+    result->mDisplay = display;
 
     EGLConfig config = nullptr;
     if (!ChooseConfig(result->mDisplay, config))
@@ -112,7 +116,8 @@ std::unique_ptr<HeadlessDisplay> HeadlessDisplay::Open(std::string* error)
         SetHostError(error, "the EGL display has no OpenGL ES config");
         return nullptr;
     }
-    result->mMainContext = GlContext::Create(result->mDisplay, config, EGL_NO_CONTEXT, error);
+    result->mMainContext =
+        GlContext::Create(result->mDisplay, config, EGL_NO_CONTEXT, error, options.pbufferContexts);
     if (!result->mMainContext)
         return nullptr;
 
@@ -140,7 +145,7 @@ HeadlessDisplay::~HeadlessDisplay()
 {
     mMainContext.reset();
     if (mDisplay != EGL_NO_DISPLAY)
-        ReleaseDisplay();
+        ReleaseDisplay(mDisplay);
 }
 
 bool HeadlessDisplay::Present(const ScreenTarget&, int)

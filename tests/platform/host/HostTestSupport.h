@@ -25,10 +25,12 @@ class HeadlessScreenTest : public ::testing::Test
     static constexpr int kShort = 320;
     static constexpr int kLong = 480;
 
+    virtual Vask::HeadlessOptions Options() const { return {}; }
+
     void SetUp() override
     {
         std::string error;
-        mDisplay = Vask::HeadlessDisplay::Open(&error);
+        mDisplay = Vask::HeadlessDisplay::Open(Options(), &error);
         ASSERT_TRUE(mDisplay) << error;
         ASSERT_TRUE(mDisplay->MainContext().MakeCurrent());
         mScreen = Vask::ScreenTarget::Create(kShort, kLong, &error);

@@ -1,6 +1,7 @@
 #include "HostTestSupport.h"
 
 #include <GLES/gl.h>
+#include <cstdlib>
 #include <thread>
 
 using namespace Vask;
@@ -8,7 +9,28 @@ using namespace Vask;
 namespace
 {
 
-using SharedContextTest = VaskTest::HeadlessScreenTest;
+// Every way the headless display can bind its contexts: the surfaceless platform without surfaces,
+// the same with 1x1 pbuffers, and the default display (EGL_PLATFORM picks it when no X server runs).
+struct Binding
+{
+    const char* name;
+    bool surfacelessPlatform;
+    bool pbuffers;
+};
+
+class SharedContextTest : public VaskTest::HeadlessScreenTest, public ::testing::WithParamInterface<Binding>
+{
+  protected:
+    Vask::HeadlessOptions Options() const override
+    {
+        if (!GetParam().surfacelessPlatform && std::getenv("DISPLAY") == nullptr)
+            setenv("EGL_PLATFORM", "surfaceless", 0);
+        Vask::HeadlessOptions options;
+        options.useSurfacelessPlatform = GetParam().surfacelessPlatform;
+        options.pbufferContexts = GetParam().pbuffers;
+        return options;
+    }
+};
 
 // Draws the texture over the whole screen with no colour or blending of its own.
 void DrawTextureFullScreen(GLuint texture)
@@ -34,11 +56,14 @@ void DrawTextureFullScreen(GLuint texture)
 
 } // namespace
 
-TEST_F(SharedContextTest, TextureMadeOnAnotherThreadIsDrawnByTheMainContext)
+TEST_P(SharedContextTest, TextureMadeOnAnotherThreadIsDrawnByTheMainContext)
 {
+    EXPECT_EQ(mDisplay->IsSurfaceless(), GetParam().surfacelessPlatform);
+    EXPECT_EQ(mDisplay->MainContext().UsesPbuffer(), GetParam().pbuffers);
     std::string error;
     std::unique_ptr<GlContext> loader = mDisplay->CreateSharedContext(&error);
     ASSERT_TRUE(loader) << error;
+    EXPECT_EQ(loader->UsesPbuffer(), GetParam().pbuffers);
 
     GLuint texture = 0;
     bool current = false;
@@ -73,7 +98,7 @@ TEST_F(SharedContextTest, TextureMadeOnAnotherThreadIsDrawnByTheMainContext)
     glDeleteTextures(1, &texture);
 }
 
-TEST_F(SharedContextTest, ASharedContextIsReusableByLaterThreads)
+TEST_P(SharedContextTest, ASharedContextIsReusableByLaterThreads)
 {
     std::string error;
     std::unique_ptr<GlContext> loader = mDisplay->CreateSharedContext(&error);
@@ -96,3 +121,9 @@ TEST_F(SharedContextTest, ASharedContextIsReusableByLaterThreads)
     loader.reset();
     EXPECT_TRUE(mDisplay->MainContext().IsCurrent());
 }
+
+INSTANTIATE_TEST_SUITE_P(Bindings, SharedContextTest,
+                         ::testing::Values(Binding{"Surfaceless", true, false},
+                                           Binding{"Pbuffer", true, true},
+                                           Binding{"DefaultDisplay", false, false}),
+                         [](const ::testing::TestParamInfo<Binding>& info) { return info.param.name; });
