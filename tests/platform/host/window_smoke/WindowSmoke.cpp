@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -98,6 +99,20 @@ int main(int argc, char** argv)
     auto screen = Vask::ScreenTarget::Create(320, 480, &error);
     if (!screen)
         return Fail(error);
+
+    // A loading-thread context of the window's share group works on another thread.
+    auto loader = display->CreateSharedContext(&error);
+    if (!loader)
+        return Fail(error);
+    bool loaderWorked = false;
+    std::thread([&] {
+        loaderWorked = loader->MakeCurrent() && glGetString(GL_VERSION) != nullptr;
+        glFinish();
+        loader->Release();
+    }).join();
+    loader.reset();
+    if (!loaderWorked)
+        return Fail("a shared context could not be made current on another thread");
 
     Vask::MonotonicClock clock;
     Vask::FramePacer pacer(clock);
