@@ -1,5 +1,7 @@
 #include "TarnLib/ConfigParser.h"
 
+#include "framework/app/PathUtil.h"
+#include "framework/app/VaskString.h"
 #include "TarnLib/ParserException.h"
 #include "TarnLib/TarnCommon.h"
 #include "TarnLib/TextChars.h"
@@ -12,7 +14,6 @@ namespace Vask
 namespace
 {
 
-using TextChars::EqualsNoCase;
 using TextChars::IsSpace;
 using TextChars::TrimLineSpace;
 
@@ -37,105 +38,6 @@ bool SkipComment(TextReader& r, wchar_t c, bool& crossedLine)
         return true;
     }
     return false;
-}
-
-// The part of a path after its last '/'.
-std::string FileNameOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The part of a path up to and including its last '/'; empty when it has none.
-std::string FileDirOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// Wide text to UTF-8; UTF-16 surrogate pairs (as read unit by unit) are joined.
-std::string ToUtf8(const std::wstring& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        uint32_t c = static_cast<uint32_t>(text[i]);
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size())
-        {
-            const uint32_t low = static_cast<uint32_t>(text[i + 1]);
-            if (low >= 0xDC00 && low < 0xE000)
-            {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
-        if (c > 0x10FFFF)
-            c = 0xFFFD;
-        if (c < 0x80)
-        {
-            out += static_cast<char>(c);
-        }
-        else if (c < 0x800)
-        {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        else if (c < 0x10000)
-        {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        else
-        {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-// UTF-8 to wide text; a byte that does not start a valid sequence stands for itself.
-std::wstring FromUtf8(const std::string& text)
-{
-    std::wstring out;
-    size_t i = 0;
-    while (i < text.size())
-    {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        const int extra = b >= 0xF5 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 ? 1 : 0;
-        uint32_t c = b;
-        bool valid = b < 0x80 || extra > 0;
-        if (extra > 0)
-        {
-            if (i + extra >= text.size())
-                valid = false;
-            c = b & (0x3F >> extra);
-            for (int k = 1; valid && k <= extra; ++k)
-            {
-                const unsigned char n = static_cast<unsigned char>(text[i + k]);
-                if ((n & 0xC0) != 0x80)
-                    valid = false;
-                c = (c << 6) | (n & 0x3F);
-            }
-            if (valid && ((extra == 2 && (c < 0x800 || (c >= 0xD800 && c < 0xE000))) ||
-                          (extra == 3 && (c < 0x10000 || c > 0x10FFFF))))
-                valid = false;
-        }
-        if (valid)
-        {
-            out += static_cast<wchar_t>(c);
-            i += 1 + extra;
-        }
-        else
-        {
-            out += static_cast<wchar_t>(b);
-            ++i;
-        }
-    }
-    return out;
 }
 
 // An include names a file inside the including file's folder: relative, forward slashes
@@ -187,8 +89,8 @@ bool ConfigParser::Open(const std::string& path, bool reportError)
 {
     mFiles.erase(mFiles.begin() + 1, mFiles.end());
     FileInfo& file = mFiles.front();
-    file.mFileName = FileNameOf(path);
-    file.mDir = FileDirOf(path);
+    file.mFileName = GetFileName(path);
+    file.mDir = GetFileDir(path, true);
     file.mFullPath = NormalPath(path);
 
     mError.clear();
@@ -201,13 +103,13 @@ bool ConfigParser::Open(const std::string& path, bool reportError)
         return true;
     file.mReader = TextReader(); // a failed open reads as an empty text
     if (reportError)
-        Error(L"Unable to open file: " + FromUtf8(path), false, true);
+        Error(L"Unable to open file: " + StringToWString(path), false, true);
     return false;
 }
 
 bool ConfigParser::KeyIs(const wchar_t* name) const
 {
-    return EqualsNoCase(mKey, name);
+    return wcsicmp(mKey.c_str(), name) == 0;
 }
 
 void ConfigParser::GetToken(std::wstring& token, bool valueMode)
@@ -405,7 +307,7 @@ bool ConfigParser::ReadNext()
 
 bool ConfigParser::IncludeFile(const std::wstring& path)
 {
-    const std::string narrow = ToUtf8(path);
+    const std::string narrow = WStringToString(path);
     if (!IsConfinedPath(narrow))
         return Error(L"Include path not allowed: " + path, false, true);
     if (mFiles.size() >= kMaxOpenFiles)
@@ -422,8 +324,8 @@ bool ConfigParser::IncludeFile(const std::wstring& path)
     FileInfo file;
     if (!file.mReader.Open(fullPath))
         return Error(L"File not found: " + path + L"\n", false, true);
-    file.mFileName = FileNameOf(narrow);
-    file.mDir = dir + FileDirOf(narrow);
+    file.mFileName = GetFileName(narrow);
+    file.mDir = dir + GetFileDir(narrow, true);
     RemovePathDots(file.mDir);
     file.mFullPath = fullPath;
     mFiles.push_back(std::move(file));
@@ -445,7 +347,7 @@ bool ConfigParser::Error(const std::wstring& message, bool useKeyLine, bool perm
     {
         const bool innermost = i + 1 == mFiles.size();
         const int line = innermost && useKeyLine ? mKeyLine : mFiles[i].mReader.GetLine();
-        text += L"(" + FromUtf8(mFiles[i].mFileName) + L":" + std::to_wstring(line) + L")";
+        text += L"(" + StringToWString(mFiles[i].mFileName) + L":" + std::to_wstring(line) + L")";
     }
     mError = text;
     if (mThrowing && permitThrow)
@@ -464,7 +366,7 @@ bool ConfigParser::GroupTypeIs(const wchar_t* type, int depth)
 {
     if (depth >= 0 && depth != GetGroupDepth())
         return ErrorUnexpectedGroupType();
-    return EqualsNoCase(GetGroupType(), type);
+    return wcsicmp(GetGroupType().c_str(), type) == 0;
 }
 
 bool ConfigParser::ErrorUnexpectedGroupType()

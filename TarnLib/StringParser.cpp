@@ -1,12 +1,12 @@
 #include "TarnLib/StringParser.h"
 
+#include "framework/app/VaskString.h"
 #include "TarnLib/ParserException.h"
 #include "TarnLib/TextChars.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cwchar>
 
 namespace Vask
 {
@@ -14,7 +14,6 @@ namespace Vask
 namespace
 {
 
-using TextChars::EqualsNoCase;
 using TextChars::IsSpace;
 using TextChars::TrimLineSpace;
 
@@ -32,6 +31,11 @@ int HexValue(wchar_t c)
     if (c >= L'A' && c <= L'F')
         return c - L'A' + 10;
     return -1;
+}
+
+bool IsWord(const std::wstring& word, const wchar_t* expected)
+{
+    return wcsicmp(word.c_str(), expected) == 0;
 }
 
 // A message naming one character; a 0 character (the end of the text) names none.
@@ -191,7 +195,7 @@ int StringParser::ReadIntOrFloat(float& value, bool& isFloat, bool permitThrow)
             return 0;
         }
         isFloat = true;
-        value = static_cast<float>(std::wcstod(mText + start, nullptr));
+        value = static_cast<float>(_wtof(mText + start));
         // Saturate instead of converting an out-of-range float to int.
         if (!(value > static_cast<float>(INT_MIN)))
             return INT_MIN;
@@ -227,9 +231,9 @@ bool StringParser::ReadBool()
     std::wstring word;
     if (!ReadString(word, true, true))
         return false;
-    if (EqualsNoCase(word, L"true") || EqualsNoCase(word, L"y"))
+    if (IsWord(word, L"true") || IsWord(word, L"y"))
         return true;
-    if (!EqualsNoCase(word, L"false") && !EqualsNoCase(word, L"n"))
+    if (!IsWord(word, L"false") && !IsWord(word, L"n"))
         Error(L"Expecting Boolean", true);
     return false;
 }

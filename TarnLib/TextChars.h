@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cwctype>
 #include <string>
 
 // Character tests shared by the text reader and the parsers.
@@ -24,16 +23,6 @@ inline void TrimLineSpace(std::wstring& s)
     while (begin < end && isTrim(s[begin]))
         ++begin;
     s = s.substr(begin, end - begin);
-}
-
-// Equal apart from letter case.
-inline bool EqualsNoCase(const std::wstring& a, const wchar_t* b)
-{
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::towlower(a[i]) != std::towlower(b[i]))
-            return false;
-    return i == a.size() && b[i] == 0;
 }
 
 } // namespace Vask::TextChars
