@@ -1,8 +1,7 @@
 #pragma once
 
-#include <gtest/gtest.h>
+#include "support/TempDir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,28 +9,11 @@
 namespace Vask::TestSupport
 {
 
-// A temporary folder that writes UTF-16LE files (with or without a byte-order mark) and is
-// removed again at the end of the test.
+// A temporary folder that writes UTF-16LE files (with or without a byte-order mark).
 class TempTextDir
 {
 public:
-    TempTextDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnlib-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            mRoot = pattern;
-        else
-            ADD_FAILURE() << "cannot create a temporary folder";
-    }
-    ~TempTextDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mRoot, ignored);
-    }
-    TempTextDir(const TempTextDir&) = delete;
-    TempTextDir& operator=(const TempTextDir&) = delete;
-
-    std::string Path(const std::string& relative) const { return (mRoot / relative).string(); }
+    std::string Path(const std::string& relative) const { return mDir / relative; }
 
     // Writes the text as 16-bit little-endian units, after the mark FF FE when bom is set.
     std::string WriteUtf16(const std::string& relative, const std::wstring& text, bool bom = true) const
@@ -49,15 +31,15 @@ public:
 
     std::string WriteBytes(const std::string& relative, const std::string& bytes) const
     {
-        const std::filesystem::path path = mRoot / relative;
-        std::filesystem::create_directories(path.parent_path());
+        const std::string path = Path(relative);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream out(path, std::ios::binary);
         out << bytes;
-        return path.string();
+        return path;
     }
 
 private:
-    std::filesystem::path mRoot;
+    VaskTest::TempDir mDir;
 };
 
 } // namespace Vask::TestSupport
