@@ -34,11 +34,12 @@ vask_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
+VASK_GENERATOR=()
+if command -v ninja >/dev/null 2>&1; then VASK_GENERATOR=(-G Ninja); fi
+
 vask_build() {
-  local generator=()
-  if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
   if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-    cmake -S "$VASK_ROOT" -B "$BUILD_DIR" "${generator[@]}" ${CMAKE_ARGS:-}
+    cmake -S "$VASK_ROOT" -B "$BUILD_DIR" "${VASK_GENERATOR[@]}" ${CMAKE_ARGS:-}
   else
     cmake "$BUILD_DIR" ${CMAKE_ARGS:-} >/dev/null
   fi

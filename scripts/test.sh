@@ -6,3 +6,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export EGL_PLATFORM="${EGL_PLATFORM:-surfaceless}"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+
+# The fuzz targets, briefly, in a clang tree with sanitizers (skipped with VASK_SKIP_FUZZ=1).
+if [ "${VASK_SKIP_FUZZ:-0}" != "1" ]; then
+  FUZZ_DIR="${BUILD_DIR}-fuzz"
+  if [ ! -f "$FUZZ_DIR/CMakeCache.txt" ]; then
+    CC=clang CXX=clang++ cmake -S "$VASK_ROOT" -B "$FUZZ_DIR" "${VASK_GENERATOR[@]}" \
+      -DVASK_BUILD_FUZZ=ON -DVASK_BUILD_TESTS=OFF -DVASK_BUILD_BENCH=OFF
+  fi
+  cmake --build "$FUZZ_DIR" --target fuzz_all -j "$(nproc)"
+  ctest --test-dir "$FUZZ_DIR" -L fuzz --output-on-failure -j "$(nproc)"
+fi
