@@ -1,0 +1,272 @@
+#include "platform/Preferences.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Vask
+{
+
+namespace
+{
+
+using nlohmann::json;
+
+bool MakeDirs(const std::string& dir)
+{
+    if (dir.empty())
+        return false;
+    std::string partial;
+    size_t pos = 0;
+    while (pos != std::string::npos)
+    {
+        pos = dir.find('/', pos + 1);
+        partial = dir.substr(0, pos);
+        if (partial.empty())
+            continue;
+        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st;
+    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+json ValueToJson(const Preferences::Value& value)
+{
+    struct Visitor
+    {
+        json operator()(const std::string& s) const { return {{"string", s}}; }
+        json operator()(int32_t i) const { return {{"int", i}}; }
+        json operator()(double d) const { return {{"double", d}}; }
+        json operator()(bool b) const { return {{"bool", b}}; }
+        json operator()(const Preferences::Blob& b) const
+        {
+            static const char digits[] = "0123456789abcdef";
+            std::string hex;
+            for (uint8_t byte : b)
+            {
+                hex += digits[byte >> 4];
+                hex += digits[byte & 15];
+            }
+            return {{"data", hex}};
+        }
+    };
+    return std::visit(Visitor{}, value);
+}
+
+std::optional<Preferences::Value> JsonToValue(const json& j)
+{
+    if (!j.is_object() || j.size() != 1)
+        return std::nullopt;
+    auto it = j.begin();
+    const std::string& kind = it.key();
+    const json& v = it.value();
+    if (kind == "string" && v.is_string())
+        return Preferences::Value(v.get<std::string>());
+    if (kind == "int" && v.is_number_integer())
+    {
+        auto n = v.get<int64_t>();
+        if (n < INT32_MIN || n > INT32_MAX)
+            return std::nullopt;
+        return Preferences::Value(int32_t(n));
+    }
+    if (kind == "double" && v.is_number())
+        return Preferences::Value(v.get<double>());
+    if (kind == "bool" && v.is_boolean())
+        return Preferences::Value(v.get<bool>());
+    if (kind == "data" && v.is_string())
+    {
+        const std::string& hex = v.get_ref<const std::string&>();
+        if (hex.size() % 2 != 0)
+            return std::nullopt;
+        Preferences::Blob blob;
+        for (size_t i = 0; i < hex.size(); i += 2)
+        {
+            int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+            if (hi < 0 || lo < 0)
+                return std::nullopt;
+            blob.push_back(uint8_t(hi * 16 + lo));
+        }
+        return Preferences::Value(std::move(blob));
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<Preferences>& SharedSlot()
+{
+    static std::unique_ptr<Preferences> shared;
+    return shared;
+}
+
+std::mutex& SharedMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+} // namespace
+
+Preferences::Preferences(std::string directory)
+    : mDirectory(std::move(directory)), mPath(mDirectory + "/preferences.json")
+{
+    Load();
+}
+
+std::string Preferences::DefaultDirectory()
+{
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg)
+        return std::string(xdg) + "/skelvander";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.config/skelvander";
+}
+
+Preferences& Preferences::Shared()
+{
+    std::lock_guard<std::mutex> lock(SharedMutex());
+    auto& slot = SharedSlot();
+    if (!slot)
+        slot = std::make_unique<Preferences>(DefaultDirectory());
+    return *slot;
+}
+
+void Preferences::SetSharedDirectory(const std::string& directory)
+{
+    std::lock_guard<std::mutex> lock(SharedMutex());
+    SharedSlot() = std::make_unique<Preferences>(directory);
+}
+
+void Preferences::Load()
+{
+    std::ifstream in(mPath, std::ios::binary);
+    if (!in)
+        return; // no store yet
+    std::stringstream text;
+    text << in.rdbuf();
+    json doc = json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+    {
+        // Keep the damaged file for inspection; the next write starts a fresh one beside it.
+        std::string aside = mPath + ".damaged";
+        std::rename(mPath.c_str(), aside.c_str());
+        mLastError = "Damaged preferences file moved to " + aside;
+        std::fprintf(stderr, "%s\n", mLastError.c_str());
+        return;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+    {
+        if (auto value = JsonToValue(it.value()))
+            mValues.emplace(it.key(), std::move(*value));
+    }
+}
+
+std::optional<Preferences::Value> Preferences::Get(const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    auto it = mValues.find(key);
+    if (it == mValues.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void Preferences::Set(const std::string& key, Value value)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mValues[key] = std::move(value);
+}
+
+void Preferences::Remove(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mValues.erase(key);
+}
+
+bool Preferences::Contains(const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mValues.count(key) != 0;
+}
+
+std::string Preferences::GetLastError() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mLastError;
+}
+
+bool Preferences::Synchronize()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    json doc = json::object();
+    for (const auto& [key, value] : mValues)
+        doc[key] = ValueToJson(value);
+    std::string text = doc.dump(1);
+
+    if (!MakeDirs(mDirectory))
+    {
+        mLastError = "Cannot create folder " + mDirectory;
+        return false;
+    }
+    std::string temp = mPath + ".XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0)
+    {
+        mLastError = "Cannot create " + temp + ": " + std::strerror(errno);
+        return false;
+    }
+    const char* p = text.data();
+    size_t left = text.size();
+    bool ok = true;
+    while (left > 0)
+    {
+        ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    ok = ok && fsync(fd) == 0;
+    ok = (close(fd) == 0) && ok;
+    ok = ok && std::rename(name.data(), mPath.c_str()) == 0;
+    if (!ok)
+    {
+        mLastError = "Cannot write " + mPath + ": " + std::strerror(errno);
+        unlink(name.data());
+        return false;
+    }
+    // Make the rename itself durable.
+    int dirfd = open(mDirectory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirfd >= 0)
+    {
+        fsync(dirfd);
+        close(dirfd);
+    }
+    mLastError.clear();
+    return true;
+}
+
+} // namespace Vask

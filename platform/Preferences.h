@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace Vask
+{
+
+// A persistent key/value store of one application: the stand-in for the platform's application
+// preferences and user defaults. Values are UTF-8 strings, 32-bit integers, doubles, booleans or
+// byte blobs. Every successful Synchronize has replaced the file atomically (temp file, fsync,
+// rename), so a crash never leaves a half-written store. Thread-safe.
+class Preferences
+{
+public:
+    using Blob = std::vector<uint8_t>;
+    using Value = std::variant<std::string, int32_t, double, bool, Blob>;
+
+    // The store kept in `directory`/"preferences.json"; the file is read at once.
+    explicit Preferences(std::string directory);
+
+    // The application's store, in DefaultDirectory() unless SetSharedDirectory was called first.
+    static Preferences& Shared();
+    // Moves the shared store to another folder (tests, command-line flags); reloads it.
+    static void SetSharedDirectory(const std::string& directory);
+    // $XDG_CONFIG_HOME/skelvander, else $HOME/.config/skelvander.
+    static std::string DefaultDirectory();
+
+    std::optional<Value> Get(const std::string& key) const;
+    void Set(const std::string& key, Value value);
+    void Remove(const std::string& key);
+    bool Contains(const std::string& key) const;
+
+    // Writes the store to disk; false (and the old file kept) when that fails.
+    bool Synchronize();
+
+    // Text of the last load or write error, empty when there was none.
+    std::string GetLastError() const;
+    const std::string& GetPath() const { return mPath; }
+
+private:
+    void Load();
+
+    std::string mDirectory;
+    std::string mPath;
+    mutable std::mutex mMutex;
+    std::map<std::string, Value> mValues;
+    std::string mLastError;
+};
+
+} // namespace Vask

@@ -1,0 +1,102 @@
+#include "platform/Preferences.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using Vask::Preferences;
+
+namespace
+{
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+TEST(Preferences, EveryKindSurvivesAReload)
+{
+    VaskTest::TempDir dir;
+    const std::string folder = dir / "nested/config";
+    {
+        Preferences p(folder);
+        p.Set("s", std::string("caf\xC3\xA9"));
+        p.Set("i", int32_t(-7));
+        p.Set("d", 1.25);
+        p.Set("b", true);
+        p.Set("x", Preferences::Blob{0, 1, 255});
+        p.Set("gone", int32_t(1));
+        p.Remove("gone");
+        ASSERT_TRUE(p.Synchronize()) << p.GetLastError();
+    }
+    Preferences q(folder);
+    ASSERT_TRUE(q.Get("x").has_value());
+    EXPECT_EQ(std::get<std::string>(*q.Get("s")), "caf\xC3\xA9");
+    EXPECT_EQ(std::get<int32_t>(*q.Get("i")), -7);
+    EXPECT_EQ(std::get<double>(*q.Get("d")), 1.25);
+    EXPECT_EQ(std::get<bool>(*q.Get("b")), true);
+    EXPECT_EQ(std::get<Preferences::Blob>(*q.Get("x")), (Preferences::Blob{0, 1, 255}));
+    EXPECT_FALSE(q.Contains("gone"));
+    EXPECT_FALSE(q.Get("missing").has_value());
+
+    // Only the store itself is left in the folder: no temporary files.
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(folder))
+    {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST(Preferences, DamagedFileIsKeptAsideNotOverwritten)
+{
+    VaskTest::TempDir dir;
+    {
+        std::ofstream out(dir / "preferences.json");
+        out << "{\"MusicVolume\": {\"int\": 70}, trailing garbage";
+    }
+    Preferences p(dir.Path());
+    EXPECT_FALSE(p.Contains("MusicVolume"));
+    EXPECT_NE(p.GetLastError(), "");
+    EXPECT_EQ(ReadFile(dir / "preferences.json.damaged"), "{\"MusicVolume\": {\"int\": 70}, trailing garbage");
+
+    p.Set("SfxVolume", int32_t(50));
+    ASSERT_TRUE(p.Synchronize());
+    Preferences q(dir.Path());
+    EXPECT_EQ(std::get<int32_t>(*q.Get("SfxVolume")), 50);
+}
+
+TEST(Preferences, FailedWriteKeepsTheOldFileAndReportsFalse)
+{
+    VaskTest::TempDir dir;
+    // A regular file where the folder should be: nothing can be written there.
+    { std::ofstream(dir / "blocker") << "x"; }
+    Preferences p(dir / "blocker/sub");
+    p.Set("k", int32_t(1));
+    EXPECT_FALSE(p.Synchronize());
+    EXPECT_NE(p.GetLastError(), "");
+    EXPECT_EQ(ReadFile(dir / "blocker"), "x");
+}
+
+TEST(Preferences, ValuesOfUnknownShapeAreIgnoredOnLoad)
+{
+    VaskTest::TempDir dir;
+    {
+        std::ofstream out(dir / "preferences.json");
+        out << R"({"a": {"int": 5}, "b": {"int": 99999999999}, "c": {"what": 1}, "d": 3})";
+    }
+    Preferences p(dir.Path());
+    EXPECT_EQ(std::get<int32_t>(*p.Get("a")), 5);
+    EXPECT_FALSE(p.Contains("b"));
+    EXPECT_FALSE(p.Contains("c"));
+    EXPECT_FALSE(p.Contains("d"));
+}
