@@ -1,6 +1,7 @@
 #include "framework/app/VaskCommon.h"
 
-#include "TempFolder.h"
+#include "FileContents.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -86,13 +87,13 @@ protected:
     {
         MkDir(root + "/sub/deeper");
         MkDir(root + "/empty");
-        TempFolder::Write(root + "/a.txt", "alpha");
-        TempFolder::Write(root + "/.hidden", "h");
+        VaskTest::WriteFile(root + "/a.txt", "alpha");
+        VaskTest::WriteFile(root + "/.hidden", "h");
         std::string binary;
         for (int i = 0; i < 9000; ++i)
             binary += char(i % 256);
-        TempFolder::Write(root + "/sub/b.bin", binary);
-        TempFolder::Write(root + "/sub/deeper/c.txt", "gamma");
+        VaskTest::WriteFile(root + "/sub/b.bin", binary);
+        VaskTest::WriteFile(root + "/sub/deeper/c.txt", "gamma");
         return root;
     }
 
@@ -102,13 +103,13 @@ protected:
         for (auto& entry : fs::recursive_directory_iterator(root))
         {
             std::string rel = fs::relative(entry.path(), root).string();
-            items.emplace_back(rel, entry.is_directory() ? std::string("<dir>") : TempFolder::Read(entry.path()));
+            items.emplace_back(rel, entry.is_directory() ? std::string("<dir>") : VaskTest::ReadFile(entry.path()));
         }
         std::sort(items.begin(), items.end());
         return items;
     }
 
-    TempFolder mDir;
+    VaskTest::TempDir mDir;
 };
 
 TEST_F(Folders, CopyDirectoryReproducesTheTreeAndClearDirEmptiesIt)
@@ -116,8 +117,8 @@ TEST_F(Folders, CopyDirectoryReproducesTheTreeAndClearDirEmptiesIt)
     std::string source = MakeTree(mDir / "src");
     std::string target = mDir / "dst/nested";
     MkDir(target + "/sub");
-    TempFolder::Write(target + "/a.txt", "stale contents, longer than the new");
-    TempFolder::Write(target + "/keep.txt", "kept");
+    VaskTest::WriteFile(target + "/a.txt", "stale contents, longer than the new");
+    VaskTest::WriteFile(target + "/keep.txt", "kept");
 
     ASSERT_TRUE(CopyDirectory(source, target));
     auto copied = Snapshot(target);
@@ -154,7 +155,7 @@ TEST_F(Folders, ClearDirRemovesLinksNeverWhatTheyPointTo)
     std::string outside = MakeTree(mDir / "outside");
     std::string victim = mDir / "victim";
     MkDir(victim + "/inner");
-    TempFolder::Write(victim + "/inner/f", "f");
+    VaskTest::WriteFile(victim + "/inner/f", "f");
     ASSERT_EQ(symlink(outside.c_str(), (victim + "/linkdir").c_str()), 0);
     ASSERT_EQ(symlink((outside + "/a.txt").c_str(), (victim + "/inner/linkfile").c_str()), 0);
     auto before = Snapshot(outside);
@@ -169,7 +170,7 @@ TEST_F(Folders, CopyDirectoryRefusesLinks)
     std::string outside = MakeTree(mDir / "outside");
     std::string source = mDir / "src";
     MkDir(source);
-    TempFolder::Write(source + "/a.txt", "a");
+    VaskTest::WriteFile(source + "/a.txt", "a");
     ASSERT_EQ(symlink(outside.c_str(), (source + "/zlink").c_str()), 0);
     EXPECT_FALSE(CopyDirectory(source, mDir / "dst"));
     EXPECT_FALSE(fs::exists(mDir / "dst/zlink"));

@@ -1,7 +1,8 @@
 #include "framework/app/Win32Emulation.h"
 #include "framework/app/VaskCommon.h"
 
-#include "TempFolder.h"
+#include "FileContents.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -60,18 +61,18 @@ TEST(Win32Emulation, FileTimeScale)
 class Win32Files : public ::testing::Test
 {
 protected:
-    TempFolder mDir;
+    VaskTest::TempDir mDir;
 };
 
 TEST_F(Win32Files, ListingMatchesPatternsWithAttributesAndTimes)
 {
     std::string d = mDir / "d";
     mkdir(d.c_str(), 0700);
-    TempFolder::Write(d + "/a.txt", "hello");
-    TempFolder::Write(d + "/b.TXT", "x");
-    TempFolder::Write(d + "/c.txt.bak", "x");
-    TempFolder::Write(d + "/.profile", "x");
-    TempFolder::Write(d + "/locked.txt", std::string(70000, 'z'));
+    VaskTest::WriteFile(d + "/a.txt", "hello");
+    VaskTest::WriteFile(d + "/b.TXT", "x");
+    VaskTest::WriteFile(d + "/c.txt.bak", "x");
+    VaskTest::WriteFile(d + "/.profile", "x");
+    VaskTest::WriteFile(d + "/locked.txt", std::string(70000, 'z'));
     chmod((d + "/locked.txt").c_str(), 0444);
     mkdir((d + "/sub.txt").c_str(), 0700);
 
@@ -128,7 +129,7 @@ TEST_F(Win32Files, ListingReportsLinksWithoutFollowingThem)
 
 TEST_F(Win32Files, WideListingDecodesUtf8Names)
 {
-    TempFolder::Write(mDir / "caf\xC3\xA9.txt", "x");
+    VaskTest::WriteFile(mDir / "caf\xC3\xA9.txt", "x");
     _WIN32_FIND_DATAW data;
     std::wstring pattern = Vask::VaskCommon::UTF8StringToWString(mDir.Path()) + L"/*.txt";
     void* handle = FindFirstFileW(pattern.c_str(), &data);
@@ -144,12 +145,12 @@ TEST_F(Win32Files, CopyFileInBlocksWithOwnerOnlyPermissions)
     for (int i = 0; i < 20000; ++i)
         data += char(i * 7 + i / 251);
     std::string from = mDir / "from", to = mDir / "to";
-    TempFolder::Write(from, data);
-    TempFolder::Write(to, "old");
+    VaskTest::WriteFile(from, data);
+    VaskTest::WriteFile(to, "old");
     EXPECT_FALSE(CopyFileA(from.c_str(), to.c_str(), true));
-    EXPECT_EQ(TempFolder::Read(to), "old");
+    EXPECT_EQ(VaskTest::ReadFile(to), "old");
     EXPECT_TRUE(CopyFileA(from.c_str(), to.c_str(), false));
-    EXPECT_EQ(TempFolder::Read(to), data);
+    EXPECT_EQ(VaskTest::ReadFile(to), data);
     struct stat info;
     ASSERT_EQ(stat(to.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
@@ -161,20 +162,20 @@ TEST_F(Win32Files, CopyFileInBlocksWithOwnerOnlyPermissions)
     std::wstring wfrom = Vask::VaskCommon::UTF8StringToWString(from);
     std::wstring wto = Vask::VaskCommon::UTF8StringToWString(mDir / "w\xC3\xA9");
     EXPECT_TRUE(CopyFileW(wfrom.c_str(), wto.c_str(), true));
-    EXPECT_EQ(TempFolder::Read(mDir / "w\xC3\xA9"), data);
+    EXPECT_EQ(VaskTest::ReadFile(mDir / "w\xC3\xA9"), data);
 }
 
 TEST_F(Win32Files, MoveAndDelete)
 {
     std::string a = mDir / "a", b = mDir / "b";
-    TempFolder::Write(a, "A");
-    TempFolder::Write(b, "B");
+    VaskTest::WriteFile(a, "A");
+    VaskTest::WriteFile(b, "B");
     std::wstring wa = Vask::VaskCommon::UTF8StringToWString(a), wb = Vask::VaskCommon::UTF8StringToWString(b);
     EXPECT_FALSE(MoveFileExW(wa.c_str(), wb.c_str(), 0));
-    EXPECT_EQ(TempFolder::Read(a), "A");
-    EXPECT_EQ(TempFolder::Read(b), "B");
+    EXPECT_EQ(VaskTest::ReadFile(a), "A");
+    EXPECT_EQ(VaskTest::ReadFile(b), "B");
     EXPECT_TRUE(MoveFileExW(wa.c_str(), wb.c_str(), 0xB));
-    EXPECT_EQ(TempFolder::Read(b), "A");
+    EXPECT_EQ(VaskTest::ReadFile(b), "A");
     EXPECT_NE(access(a.c_str(), F_OK), 0);
     EXPECT_FALSE(MoveFileExW(wa.c_str(), wb.c_str(), 0xB));
 
