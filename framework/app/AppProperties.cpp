@@ -1,47 +1,9 @@
 #include "framework/app/AppProperties.h"
 
+#include "framework/app/VaskString.h"
+
 namespace Vask
 {
-
-namespace
-{
-
-// Whole key as a decimal integer with an optional minus, or hexadecimal after "0x".
-bool KeyToInt(const std::string& key, int* result)
-{
-    *result = 0;
-    if (key.empty())
-        return false;
-    size_t i = 0;
-    bool negative = false;
-    if (key[0] == '-')
-    {
-        negative = true;
-        i = 1;
-    }
-    if (i >= key.size())
-        return false;
-    unsigned value = 0;
-    bool hex = false;
-    for (; i < key.size(); ++i)
-    {
-        char c = key[i];
-        if (c >= '0' && c <= '9')
-            value = value * (hex ? 16 : 10) + unsigned(c - '0');
-        else if (hex && c >= 'a' && c <= 'f')
-            value = value * 16 + unsigned(c - 'a' + 10);
-        else if (hex && c >= 'A' && c <= 'F')
-            value = value * 16 + unsigned(c - 'A' + 10);
-        else if ((c == 'x' || c == 'X') && i == 1 && value == 0 && !hex)
-            hex = true;
-        else
-            return false;
-    }
-    *result = negative ? -int(value) : int(value);
-    return true;
-}
-
-} // namespace
 
 bool AppProperties::GetBoolean(const std::string& key, bool defaultValue) const
 {
@@ -70,7 +32,7 @@ void AppProperties::SetString(const std::string& key, const std::wstring& value)
 {
     mStringProperties[key] = value;
     int id = 0;
-    if (KeyToInt(key, &id))
+    if (StringToInt(key, &id))
         mLoc.SetString(id, value, false);
 }
 
@@ -79,5 +41,32 @@ void AppProperties::SetBoolean(const std::string& key, bool value) { mBoolProper
 void AppProperties::SetInteger(const std::string& key, int value) { mIntProperties[key] = value; }
 
 void AppProperties::SetDouble(const std::string& key, double value) { mDoubleProperties[key] = value; }
+
+int AppProperties::HSLToRGB(int hue, int saturation, int lightness)
+{
+    const int h = hue, s = saturation, l = lightness;
+    int m2 = l < 128 ? (s + 255) * l / 255 : l + s - (l * s / 255);
+    int m1 = 2 * l - m2;
+    int sector = h * 6 / 256;
+    int t = (h - sector * 256 / 6) * 6;
+    int up = int(m1 + (m2 - m1) * t / 255.0);
+    if (up > 255)
+        up = 255;
+    int down = int(m2 - (m2 - m1) * t / 255.0);
+    if (down < 0)
+        down = 0;
+
+    int red, green, blue;
+    switch (sector)
+    {
+    case 1: red = down; green = m2; blue = m1; break;
+    case 2: red = m1; green = m2; blue = up; break;
+    case 3: red = m1; green = down; blue = m2; break;
+    case 4: red = up; green = m1; blue = m2; break;
+    case 5: red = m2; green = m1; blue = down; break;
+    default: red = m2; green = up; blue = m1; break;
+    }
+    return int(0xFF000000u | unsigned(red) << 16 | unsigned(green) << 8 | unsigned(blue));
+}
 
 } // namespace Vask

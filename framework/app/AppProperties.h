@@ -25,6 +25,9 @@ public:
     void SetInteger(const std::string& key, int value);
     void SetDouble(const std::string& key, double value);
 
+    // Hue, saturation and lightness (0..255 each) to an opaque packed colour 0xAARRGGBB.
+    static int HSLToRGB(int hue, int saturation, int lightness);
+
     std::map<std::string, std::wstring> mStringProperties;
     std::map<std::string, bool> mBoolProperties;
     std::map<std::string, int> mIntProperties;

@@ -35,9 +35,35 @@ TEST(AppProperties, NumericKeysFeedTheLocalisedTable)
     p.SetString("-5", L"neg");
     EXPECT_EQ(p.mLoc.GetString(-5, L"fb"), L"neg");
 
-    for (const char* word : {"word", "", "12a", "1x2", "-"})
+    for (const char* word : {"word", "", "12a", "1x2", "-0x10", " 1"})
     {
         p.SetString(word, L"text");
         EXPECT_EQ(p.mLoc.GetString(0, L"none"), L"none") << word;
     }
+
+    // A lone minus sign reads as the number 0.
+    p.SetString("-", L"zero");
+    EXPECT_EQ(p.mLoc.GetString(0, L"none"), L"zero");
+}
+
+TEST(AppProperties, HSLToRGB)
+{
+    struct Case
+    {
+        int h, s, l;
+        int r, g, b;
+    };
+    const Case cases[] = {
+        {0, 255, 127, 254, 0, 0},   {0, 255, 128, 255, 1, 1},     {85, 255, 127, 0, 254, 0},
+        {128, 128, 128, 64, 192, 192}, {0, 0, 0, 0, 0, 0},        {200, 255, 255, 255, 255, 255},
+        // Sector 1 just past its start: the red falls from 254 by 6 x 254 / 255.
+        {43, 255, 127, 248, 254, 0},
+    };
+    for (const Case& c : cases)
+    {
+        int expected = int(0xFF000000u | unsigned(c.r) << 16 | unsigned(c.g) << 8 | unsigned(c.b));
+        EXPECT_EQ(AppProperties::HSLToRGB(c.h, c.s, c.l), expected) << c.h << "," << c.s << "," << c.l;
+    }
+    for (int hue = 0; hue < 256; hue += 17)
+        EXPECT_EQ(AppProperties::HSLToRGB(hue, 0, 128), int(0xFF808080)) << hue;
 }

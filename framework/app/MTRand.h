@@ -1,0 +1,31 @@
+#pragma once
+
+namespace Vask
+{
+
+// The MT19937 Mersenne twister (32-bit), giving its outputs with the top bit cleared.
+class MTRand
+{
+public:
+    MTRand();
+
+    // A seed of 0 is replaced by 4357.
+    void SRand(unsigned long seed);
+    // The next value, 0 to 2,147,483,647.
+    int Next();
+    int NextNoAssert();
+
+private:
+    static const int kStateSize = 624;
+
+    unsigned int mState[kStateSize];
+    int mIndex;
+};
+
+// The process-wide generator behind Rand, seeded with 4357.
+extern MTRand gCommonMTRand;
+
+// The next value of gCommonMTRand.
+int Rand();
+
+} // namespace Vask

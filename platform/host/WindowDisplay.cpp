@@ -1,0 +1,223 @@
+#include "platform/host/WindowDisplay.h"
+
+#include "platform/host/HostSupport.h"
+#include "platform/host/ScreenOrientation.h"
+#include "platform/host/ScreenTarget.h"
+#include "platform/host/Screenshot.h"
+
+#include <GLES/gl.h>
+#include <SDL.h>
+#include <vector>
+
+namespace Vask
+{
+
+namespace
+{
+
+// Reads the bound default framebuffer into an RGB image with rows top-down.
+void ReadWindow(int width, int height, ScreenImage& image)
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    image.width = width;
+    image.height = height;
+    image.rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    for (int y = 0; y < height; ++y)
+    {
+        const uint8_t* from =
+            rgba.data() + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4;
+        uint8_t* to = image.rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
+        for (int x = 0; x < width; ++x)
+        {
+            to[x * 3] = from[x * 4];
+            to[x * 3 + 1] = from[x * 4 + 1];
+            to[x * 3 + 2] = from[x * 4 + 2];
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options, std::string* error)
+{
+    std::unique_ptr<WindowDisplay> result(new WindowDisplay);
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        SetHostError(error, std::string("no video display: ") + SDL_GetError());
+        return nullptr;
+    }
+    result->mVideoStarted = true;
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    const Uint32 flags = SDL_WINDOW_OPENGL | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    result->mWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
+    if (result->mWindow == nullptr)
+    {
+        SetHostError(error, std::string("cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    result->mWindowContext = SDL_GL_CreateContext(result->mWindow);
+    if (result->mWindowContext == nullptr)
+    {
+        SetHostError(error, std::string("no OpenGL ES 1.1 context for the window: ") + SDL_GetError());
+        return nullptr;
+    }
+
+    // SDL made its context current through EGL: take the display, surface and config from there.
+    result->mDisplay = eglGetCurrentDisplay();
+    result->mSurface = eglGetCurrentSurface(EGL_DRAW);
+    EGLContext windowContext = eglGetCurrentContext();
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const std::string versionText = version != nullptr ? version : "";
+    EGLint configId = 0;
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    const bool isEgl = result->mDisplay != EGL_NO_DISPLAY && windowContext != EGL_NO_CONTEXT &&
+                       result->mSurface != EGL_NO_SURFACE &&
+                       eglQueryContext(result->mDisplay, windowContext, EGL_CONFIG_ID, &configId) == EGL_TRUE;
+    if (isEgl)
+    {
+        const EGLint attributes[] = {EGL_CONFIG_ID, configId, EGL_NONE};
+        eglChooseConfig(result->mDisplay, attributes, &config, 1, &count);
+        eglSwapInterval(result->mDisplay, 0); // frames are paced by the host, not by vertical sync
+    }
+    SDL_GL_MakeCurrent(result->mWindow, nullptr);
+    if (!isEgl || count < 1)
+    {
+        SetHostError(error, "the window's GL context is not an EGL context");
+        return nullptr;
+    }
+    if (versionText.rfind("OpenGL ES-C", 0) != 0 || versionText.find(" 1.1") == std::string::npos)
+    {
+        SetHostError(error, "the window's context is not OpenGL ES 1.1 (GL_VERSION \"" + versionText + "\")");
+        return nullptr;
+    }
+
+    result->mMainContext = GlContext::Create(result->mDisplay, config, windowContext, error);
+    if (!result->mMainContext)
+        return nullptr;
+    return result;
+}
+
+WindowDisplay::~WindowDisplay()
+{
+    mMainContext.reset();
+    if (mWindowContext != nullptr)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mWindowContext));
+    if (mWindow != nullptr)
+        SDL_DestroyWindow(mWindow);
+    if (mVideoStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowDisplay::Present(const ScreenTarget& screen, int orientation)
+{
+    if (!ScreenOrientation::IsValid(orientation))
+        return false;
+    GlContext* previous = GlContext::Current();
+    if (previous != nullptr)
+    {
+        glFlush(); // the screen texture is complete before the window's context samples it
+        previous->Release();
+    }
+    const EGLContext windowContext = static_cast<EGLContext>(mWindowContext);
+    if (eglMakeCurrent(mDisplay, mSurface, mSurface, windowContext) != EGL_TRUE)
+    {
+        if (previous != nullptr)
+            previous->MakeCurrent();
+        return false;
+    }
+
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(mWindow, &width, &height);
+    glViewport(0, 0, width, height);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    // Corners of the window in (u, v), 0..1 with v down; each samples the portrait texture at the
+    // point the orientation puts there (texture t runs up, the portrait frame's y down).
+    static const float kCorners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    GLfloat vertices[8];
+    GLfloat texCoords[8];
+    for (int i = 0; i < 4; ++i)
+    {
+        const float u = kCorners[i][0];
+        const float v = kCorners[i][1];
+        float pu = 0.0f;
+        float pv = 0.0f;
+        ScreenOrientation::SeenToPortrait(orientation, u, v, 1.0f, 1.0f, pu, pv);
+        vertices[i * 2] = 2.0f * u - 1.0f;
+        vertices[i * 2 + 1] = 1.0f - 2.0f * v;
+        texCoords[i * 2] = pu;
+        texCoords[i * 2 + 1] = 1.0f - pv;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, screen.ColourTexture());
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, vertices);
+    glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (mCapture != nullptr)
+    {
+        ReadWindow(width, height, *mCapture);
+        mCapture = nullptr;
+    }
+    const bool swapped = eglSwapBuffers(mDisplay, mSurface) == EGL_TRUE;
+
+    eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (previous != nullptr)
+        previous->MakeCurrent();
+    return swapped;
+}
+
+double WindowDisplay::EventTime() const
+{
+    return static_cast<double>(SDL_GetTicks64()) / 1000.0;
+}
+
+void WindowDisplay::RequestQuit()
+{
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    event.quit.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&event);
+}
+
+bool WindowDisplay::PollWindowEvent(HostEvent& out)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1)
+    {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(mWindow, &width, &height);
+        if (mTranslator.Translate(event, static_cast<float>(width), static_cast<float>(height), out))
+            return true;
+    }
+    return false;
+}
+
+} // namespace Vask

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/host/HostDisplay.h"
+#include "platform/host/SdlEventTranslator.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace Vask
+{
+
+struct ScreenImage;
+
+struct WindowOptions
+{
+    std::string title = "Skelvander";
+    // Size of the landscape window in window coordinates (the unit of pointer events).
+    int width = 960;
+    int height = 640;
+    bool hidden = false; // for tests: no window shown on screen
+};
+
+// An SDL2 window with an OpenGL ES 1.1 context through EGL. The main context shares textures with
+// the window's own context, and is bound with no surface like every other context. Present draws
+// the screen target's colour texture onto the whole window as one textured quad in the window's
+// context, turned for the orientation, then swaps; the renderer's GL state in the main context is
+// never touched. Open, PollEvent and Present belong on the main thread.
+class WindowDisplay : public HostDisplay
+{
+  public:
+    // Null and error set when there is no video display or no OpenGL ES 1.1 context.
+    static std::unique_ptr<WindowDisplay> Open(const WindowOptions& options, std::string* error = nullptr);
+    ~WindowDisplay() override;
+
+    bool IsWindowed() const override { return true; }
+    bool Present(const ScreenTarget& screen, int orientation) override;
+    double EventTime() const override;
+
+    // The next Present also reads the window's pixels, as drawn before the swap, into image
+    // (rows top-down, drawable size). For checks of what the window shows.
+    void CaptureNextPresent(ScreenImage* image) { mCapture = image; }
+
+    // Posts a quit request to the window's event queue (it comes back as a Quit event).
+    void RequestQuit();
+
+    SDL_Window* Window() const { return mWindow; }
+
+  protected:
+    bool PollWindowEvent(HostEvent& event) override;
+
+  private:
+    WindowDisplay() = default;
+
+    SDL_Window* mWindow = nullptr;
+    void* mWindowContext = nullptr; // SDL_GLContext of the window (an EGLContext)
+    EGLDisplay mDisplay = EGL_NO_DISPLAY;
+    EGLSurface mSurface = EGL_NO_SURFACE;
+    bool mVideoStarted = false;
+    SdlEventTranslator mTranslator;
+    ScreenImage* mCapture = nullptr;
+};
+
+} // namespace Vask

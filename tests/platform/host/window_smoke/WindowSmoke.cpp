@@ -1,0 +1,173 @@
+// Smoke run of the window display: open, draw and present 30 paced frames, then quit through the
+// window's event queue. Exits 0 when everything worked, 1 with a message otherwise.
+#include "platform/host/FramePacer.h"
+#include "platform/host/MonotonicClock.h"
+#include "platform/host/ScreenTarget.h"
+#include "platform/host/Screenshot.h"
+#include "platform/host/WindowDisplay.h"
+
+#include <GLES/gl.h>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace
+{
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "window smoke: %s\n", message.c_str());
+    return 1;
+}
+
+using Rgb = std::array<uint8_t, 3>;
+
+Rgb PixelAt(const Vask::ScreenImage& image, int x, int y)
+{
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 3;
+    return {image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]};
+}
+
+// Blue screen with a red block at the game's top-left corner (120 x 80 of a 480 x 320 game),
+// drawn through the world rotation of the orientation as the renderer sets it up.
+void DrawMarker(int orientation)
+{
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrthof(0.0f, 320.0f, 480.0f, 0.0f, 1.0f, -1.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(160.0f, 240.0f, 0.0f);
+    glRotatef(orientation == 3 ? 90.0f : -90.0f, 0.0f, 0.0f, 1.0f);
+    glTranslatef(-240.0f, -160.0f, 0.0f);
+    const GLfloat vertices[] = {0, 0, 120, 0, 0, 80, 120, 80};
+    glColor4ub(255, 0, 0, 255);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, vertices);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+// The window (twice the game's size) must show what the screenshot shows: the block upright at the
+// top-left.
+std::string CheckWindow(const Vask::ScreenImage& window, const Vask::ScreenImage& shot)
+{
+    if (window.width != 2 * shot.width || window.height != 2 * shot.height)
+        return "window image is " + std::to_string(window.width) + "x" + std::to_string(window.height);
+    const int probes[][2] = {{60, 40}, {10, 10}, {300, 40}, {60, 250}, {470, 310}, {470, 10}, {10, 310}};
+    for (const auto& p : probes)
+    {
+        const Rgb seen = PixelAt(window, 2 * p[0] + 1, 2 * p[1] + 1);
+        if (seen != PixelAt(shot, p[0], p[1]))
+            return "window and screenshot differ at game point " + std::to_string(p[0]) + "," +
+                   std::to_string(p[1]);
+    }
+    if (PixelAt(shot, 60, 40) != Rgb{255, 0, 0} || PixelAt(shot, 300, 40) != Rgb{0, 0, 255})
+        return "the marker is not at the top-left";
+    return "";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int frames = 30;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+            frames = std::atoi(argv[++i]);
+    }
+    if (frames <= 0)
+        return Fail("--frames needs a positive count");
+
+    std::string error;
+    Vask::WindowOptions options;
+    options.title = "window smoke";
+    auto display = Vask::WindowDisplay::Open(options, &error);
+    if (!display)
+        return Fail(error);
+    if (!display->MainContext().MakeCurrent())
+        return Fail("the main context cannot be made current");
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    std::printf("window smoke: %s\n", version != nullptr ? version : "(no GL_VERSION)");
+    auto screen = Vask::ScreenTarget::Create(320, 480, &error);
+    if (!screen)
+        return Fail(error);
+
+    // A loading-thread context of the window's share group works on another thread.
+    auto loader = display->CreateSharedContext(&error);
+    if (!loader)
+        return Fail(error);
+    bool loaderWorked = false;
+    std::thread([&] {
+        loaderWorked = loader->MakeCurrent() && glGetString(GL_VERSION) != nullptr;
+        glFinish();
+        loader->Release();
+    }).join();
+    loader.reset();
+    if (!loaderWorked)
+        return Fail("a shared context could not be made current on another thread");
+
+    Vask::MonotonicClock clock;
+    Vask::FramePacer pacer(clock);
+    bool quit = false;
+    int presented = 0;
+    // A few frames of grace for the quit request to come back through the queue.
+    for (int frame = 0; frame < frames + 30 && !quit; ++frame)
+    {
+        pacer.WaitForNextFrame();
+        Vask::HostEvent event;
+        while (display->PollEvent(event))
+        {
+            if (event.type == Vask::HostEvent::Type::Quit)
+                quit = true;
+        }
+        if (quit)
+            break;
+        screen->Bind();
+        const int orientation = frame < frames / 2 ? 3 : 4;
+        const bool checked = frame == frames / 2 - 1 || frame == frames - 1;
+        Vask::ScreenImage windowImage;
+        Vask::ScreenImage shot;
+        if (checked)
+        {
+            DrawMarker(orientation);
+            if (!Vask::Screenshot::Capture(*screen, orientation, shot, &error))
+                return Fail(error);
+            display->CaptureNextPresent(&windowImage);
+        }
+        else
+        {
+            const float shade = static_cast<float>(frame % frames) / static_cast<float>(frames);
+            glClearColor(shade, 0.3f, 1.0f - shade, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        if (!display->Present(*screen, orientation))
+            return Fail("presenting frame " + std::to_string(frame) + " failed");
+        if (checked)
+        {
+            const std::string problem = CheckWindow(windowImage, shot);
+            if (!problem.empty())
+                return Fail("orientation " + std::to_string(orientation) + ": " + problem);
+        }
+        if (!display->MainContext().IsCurrent())
+            return Fail("the main context was not current after presenting");
+        if (glGetError() != GL_NO_ERROR)
+            return Fail("GL error in frame " + std::to_string(frame));
+        if (++presented == frames)
+            display->RequestQuit();
+    }
+    if (!quit)
+        return Fail("the quit request never came back");
+    screen.reset();
+    display->MainContext().Release();
+    display.reset();
+    std::printf("window smoke: %d frames presented, quit cleanly\n", presented);
+    return presented == frames ? 0 : Fail("presented " + std::to_string(presented) + " frames");
+}

@@ -1,0 +1,156 @@
+// xmldump: prints every item of an XML file as the framework's XML parser reads it, one line
+// per item: kind, path, value, then the attributes in order (or the body of an instruction or
+// comment). Values are quoted; quotes, backslashes and control characters are escaped.
+//
+// usage: xmldump [-c] [-e ascii|utf8|utf16|utf16le|utf16be] FILE
+//   -c  also print comments (skipped by default)
+//   -e  force the encoding instead of detecting it from a byte-order mark
+
+#include "framework/resources/XMLParser.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using namespace Vask;
+
+namespace
+{
+
+std::string Quote(const std::wstring& text)
+{
+    std::string out = "\"";
+    char buffer[16];
+    for (wchar_t wc : text)
+    {
+        unsigned c = static_cast<unsigned>(wc);
+        if (c == '"' || c == '\\')
+        {
+            out += '\\';
+            out += char(c);
+        }
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c < 0x20 || c == 0x7F)
+        {
+            snprintf(buffer, sizeof buffer, "\\x%02X", c);
+            out += buffer;
+        }
+        else if (c < 0x80)
+            out += char(c);
+        else if (c < 0x800)
+        {
+            out += char(0xC0 | c >> 6);
+            out += char(0x80 | (c & 0x3F));
+        }
+        else if (c < 0x10000 && !(c >= 0xD800 && c <= 0xDFFF))
+        {
+            out += char(0xE0 | c >> 12);
+            out += char(0x80 | (c >> 6 & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+        else if (c >= 0x10000 && c <= 0x10FFFF)
+        {
+            out += char(0xF0 | c >> 18);
+            out += char(0x80 | (c >> 12 & 0x3F));
+            out += char(0x80 | (c >> 6 & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            snprintf(buffer, sizeof buffer, "\\u{%X}", c);
+            out += buffer;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+const char* KindName(int kind)
+{
+    switch (kind)
+    {
+    case XMLElement::ITEM_START_TAG: return "START";
+    case XMLElement::ITEM_END_TAG: return "END";
+    case XMLElement::ITEM_TEXT: return "TEXT";
+    case XMLElement::ITEM_INSTRUCTION: return "INSTRUCTION";
+    case XMLElement::ITEM_COMMENT: return "COMMENT";
+    default: return "NONE";
+    }
+}
+
+int Usage()
+{
+    fprintf(stderr, "usage: xmldump [-c] [-e ascii|utf8|utf16|utf16le|utf16be] FILE\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    XMLParser parser;
+    const char* path = nullptr;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (strcmp(argv[i], "-c") == 0)
+            parser.SetPassComments(true);
+        else if (strcmp(argv[i], "-e") == 0 && i + 1 < argc)
+        {
+            const char* name = argv[++i];
+            static const struct
+            {
+                const char* name;
+                EncodingParser::EncodingType type;
+            } encodings[] = {
+                {"ascii", EncodingParser::ENCODING_ASCII},     {"utf8", EncodingParser::ENCODING_UTF8},
+                {"utf16", EncodingParser::ENCODING_UTF16},     {"utf16le", EncodingParser::ENCODING_UTF16_LE},
+                {"utf16be", EncodingParser::ENCODING_UTF16_BE},
+            };
+            bool known = false;
+            for (const auto& e : encodings)
+            {
+                if (strcmp(name, e.name) == 0)
+                {
+                    parser.SetEncodingType(e.type);
+                    known = true;
+                }
+            }
+            if (!known)
+                return Usage();
+        }
+        else if (argv[i][0] == '-' || path)
+            return Usage();
+        else
+            path = argv[i];
+    }
+    if (!path)
+        return Usage();
+
+    if (parser.OpenFile(path))
+    {
+        XMLElement element;
+        while (parser.NextElement(&element))
+        {
+            std::string line = KindName(element.mItemType);
+            line += " path=" + Quote(element.mPath) + " value=" + Quote(element.mValue);
+            if (element.mItemType == XMLElement::ITEM_INSTRUCTION || element.mItemType == XMLElement::ITEM_COMMENT)
+                line += " body=" + Quote(element.mBody);
+            for (const std::wstring& name : element.mDecodedAttributeOrder)
+                line += " " + Quote(name) + "=" + Quote(element.mDecodedAttributes[name]);
+            printf("%s\n", line.c_str());
+        }
+    }
+    fflush(stdout);
+    if (parser.HasFailed())
+    {
+        fprintf(stderr, "xmldump: %s: %s (line %d)\n", path, Quote(parser.GetErrorText()).c_str(),
+                parser.GetCurrentLineNum());
+        return 1;
+    }
+    return 0;
+}
