@@ -1,9 +1,10 @@
 #include "framework/app/VaskAppBase.h"
 
 #include "framework/app/AppGraphics.h"
+#include "framework/app/AutoCrit.h"
 #include "framework/app/CDetachedThread.h"
 #include "framework/app/CSimpleThread.h"
-#include "framework/app/VaskCommon.h"
+#include "framework/app/PathUtil.h"
 #include "framework/app/Win32Emulation.h"
 #include "framework/audio/MusicInterface.h"
 #include "framework/audio/NullSoundManager.h"
@@ -12,6 +13,10 @@
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/AudioSession.h"
+#include "platform/host/FrameClock.h"
+#include "platform/host/GLContextFunctions.h"
+
+#include <GLES/gl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,7 +55,13 @@ double DefaultClock()
     return 1.0 + double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-VaskAppBase::Clock gClock = nullptr;
+FrameClock* gClock = nullptr;
+
+// The GL context of a loading thread. The platform needs no autorelease pool here.
+struct ThreadContext
+{
+    void* glContext;
+};
 
 AppGraphics gHeadlessGraphics;
 
@@ -102,14 +113,14 @@ VaskAppBase::~VaskAppBase()
         gVaskAppBase = nullptr;
 }
 
-void VaskAppBase::SetClock(Clock clock)
+void VaskAppBase::SetClock(FrameClock* clock)
 {
     gClock = clock;
 }
 
 double VaskAppBase::Now()
 {
-    return gClock != nullptr ? gClock() : DefaultClock();
+    return gClock != nullptr ? gClock->Now() : DefaultClock();
 }
 
 void VaskAppBase::SetGraphics(AppGraphics* graphics)
@@ -256,14 +267,43 @@ void VaskAppBase::StartLoadingThread()
 void VaskAppBase::LoadingThreadProcStub(void* app)
 {
     auto* self = static_cast<VaskAppBase*>(app);
+    void* context = CreateThreadContext();
     self->LoadingThreadProc();
+    DestroyThreadContext(context);
     self->mLoadingThreadCompleted = true;
+}
+
+void* VaskAppBase::CreateThreadContext()
+{
+    AutoCrit lock(GraphicsCritSect);
+    auto* threadContext = new ThreadContext{CreateGLContext()};
+    if (threadContext->glContext != nullptr && !SetCurrentGLContext(threadContext->glContext))
+    {
+        DestroyGLContext(threadContext->glContext);
+        threadContext->glContext = nullptr;
+    }
+    return threadContext;
+}
+
+void VaskAppBase::DestroyThreadContext(void* threadContext)
+{
+    AutoCrit lock(GraphicsCritSect);
+    auto* context = static_cast<ThreadContext*>(threadContext);
+    if (context == nullptr)
+        return;
+    if (context->glContext != nullptr)
+    {
+        // Every texture upload of this thread completes before the main thread uses it.
+        glFinish();
+        DestroyGLContext(context->glContext);
+    }
+    delete context;
 }
 
 void VaskAppBase::WaitForLoadingThread()
 {
     while (mLoadingThreadStarted && !mLoadingThreadCompleted)
-        ::Sleep(20);
+        Sleep(20);
 }
 
 double VaskAppBase::GetLoadingThreadProgress()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/app/AppProperties.h"
-#include "framework/app/AppRect.h"
+#include "framework/graphics/TRect.h"
 #include "framework/app/TouchTypes.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/DialogListener.h"
@@ -16,6 +16,7 @@ namespace Vask
 
 class AppGraphics;
 class Dialog;
+class FrameClock;
 class MusicInterface;
 class SoundManager;
 class Widget;
@@ -38,10 +39,6 @@ struct WidgetSafeDeleteInfo
 class VaskAppBase : public ButtonListener, public DialogListener, public AppProperties
 {
 public:
-    // Seconds on a monotonic scale. The update loop treats 0.0 as "never ran", so a clock must
-    // never return 0.0 (the default clock starts at 1.0).
-    using Clock = double (*)();
-
     static constexpr double UPDATE_STEP = 0.01;
     static constexpr double MAX_UPDATE_TIME = 0.1;
 
@@ -114,6 +111,10 @@ public:
     void StartLoadingThread();
     static void LoadingThreadProcStub(void* app);
     void WaitForLoadingThread();
+    // A GL context in the main context's share group, current on the calling thread (none when
+    // the host has registered no display). Both take the graphics lock.
+    static void* CreateThreadContext();
+    static void DestroyThreadContext(void* threadContext);
 
     // Dialog registry.
     virtual Dialog* DoDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
@@ -158,8 +159,10 @@ public:
     float GetAppScaleFactor() const;
     static bool UpdateAllowInputTimeStamp();
 
-    // The clock of the update loop (the default when null) and the renderer's calls.
-    static void SetClock(Clock clock);
+    // The clock of the update loop, seconds on a monotonic scale; null restores the default.
+    // The loop reads a previous frame time of 0.0 as "never ran", so the clock must never
+    // answer 0.0: a clock whose origin is its start needs an offset. The default starts at 1.0.
+    static void SetClock(FrameClock* clock);
     static double Now();
     void SetGraphics(AppGraphics* graphics);
     AppGraphics* GetGraphics() const { return mGraphics; }

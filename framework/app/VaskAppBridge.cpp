@@ -1,7 +1,7 @@
 #include "framework/app/VaskAppBridge.h"
 
 #include "framework/app/AppGraphics.h"
-#include "framework/app/AppRect.h"
+#include "framework/graphics/TRect.h"
 #include "framework/app/CritSect.h"
 #include "framework/app/VaskAppBase.h"
 

@@ -1,5 +1,7 @@
 #include "framework/app/VaskCommon.h"
 
+#include "framework/app/VaskString.h"
+
 #include <cwchar>
 #include <cwctype>
 #include <memory>
@@ -9,50 +11,6 @@ namespace Vask::VaskCommon
 
 namespace
 {
-
-// Decodes one UTF-8 character; answers the bytes consumed, 0 for a malformed, truncated,
-// overlong or excluded sequence (position and output untouched then).
-int DecodeUtf8Char(const unsigned char* text, size_t length, wchar_t* out)
-{
-    if (length == 0)
-        return 0;
-    unsigned lead = text[0];
-    unsigned value;
-    int count = 1;
-    if (lead < 0x80)
-        value = lead;
-    else
-    {
-        if (lead < 0xC0 || lead >= 0xFC)
-            return 0;
-        static const unsigned masks[] = {0xE0, 0xF0, 0xF8, 0xFC};
-        for (unsigned mask : masks)
-        {
-            ++count;
-            if ((lead & mask) == (mask & (mask << 1)))
-                break;
-        }
-        if (size_t(count) > length)
-            return 0;
-        unsigned leadMask = 0xFF >> (count + 1);
-        value = lead & leadMask;
-        for (int i = 1; i < count; ++i)
-        {
-            unsigned next = text[i];
-            if ((next & 0xC0) != 0x80)
-                return 0;
-            value = (value << 6) | (next & 0x3F);
-        }
-        unsigned second = text[1];
-        if ((count == 2 && lead < 0xC2) || (count == 3 && lead == 0xE0 && second < 0xA0) ||
-            (count == 4 && lead == 0xF0 && second < 0x90) || (count == 5 && lead == 0xF8 && second < 0x88))
-            return 0;
-    }
-    if ((value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF)
-        return 0;
-    *out = wchar_t(value);
-    return count;
-}
 
 template <class S> bool IsSeparator(typename S::value_type c)
 {
@@ -151,47 +109,24 @@ std::string WStringToUTF8String(const std::wstring& text)
 {
     std::string result;
     result.reserve(text.size());
-    for (wchar_t wc : text)
-    {
-        uint32_t c = uint32_t(wc);
-        if (c < 0x80)
-            result += char(c);
-        else if (c < 0x800)
-        {
-            result += char(0xC0 | (c >> 6));
-            result += char(0x80 | (c & 0x3F));
-        }
-        else if (c < 0x10000)
-        {
-            result += char(0xE0 | (c >> 12));
-            result += char(0x80 | ((c >> 6) & 0x3F));
-            result += char(0x80 | (c & 0x3F));
-        }
-        else if (c < 0x110000)
-        {
-            result += char(0xF0 | (c >> 18));
-            result += char(0x80 | ((c >> 12) & 0x3F));
-            result += char(0x80 | ((c >> 6) & 0x3F));
-            result += char(0x80 | (c & 0x3F));
-        }
-    }
+    for (wchar_t c : text)
+        AppendUTF8Char(result, uint32_t(c));
     return result;
 }
 
 std::wstring UTF8StringToWString(const std::string& text)
 {
     std::wstring result;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    size_t left = text.size();
+    const char* p = text.data();
+    int left = int(text.size());
+    wchar_t c;
     while (left > 0)
     {
-        wchar_t c;
-        int used = DecodeUtf8Char(p, left, &c);
+        int used = GetUTF8Char(&p, left, &c);
         if (used == 0)
             break;
         result += c;
-        p += used;
-        left -= size_t(used);
+        left -= used;
     }
     return result;
 }
@@ -222,10 +157,7 @@ std::string WStringToString(const std::wstring& text, bool* lossless)
 
 std::wstring StringToUpper(const std::wstring& text)
 {
-    std::wstring result = text;
-    for (auto& c : result)
-        c = wchar_t(std::towupper(wint_t(c)));
-    return result;
+    return Vask::StringToUpper(text);
 }
 
 std::wstring vformat(const wchar_t* fmt, va_list args)

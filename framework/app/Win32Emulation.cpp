@@ -1,5 +1,6 @@
 #include "framework/app/Win32Emulation.h"
 
+#include "framework/app/PathUtil.h"
 #include "framework/app/VaskCommon.h"
 
 #include <cerrno>
@@ -132,9 +133,8 @@ template <class Record> bool FindNext(void* handle, Record* data)
 
 template <class Record> void* FindFirst(const std::string& pattern, Record* data)
 {
-    size_t slash = pattern.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    std::string folder = GetFileDir(pattern, true);
+    std::string name = GetFileName(pattern);
     if (name.empty() || name == "*.*")
         name = "*";
     if (folder.empty())

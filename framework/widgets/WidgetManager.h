@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/app/AppRect.h"
+#include "framework/graphics/TRect.h"
 #include "framework/app/TouchTypes.h"
 
 #include <cstddef>

@@ -7,6 +7,7 @@
 #include "framework/audio/SoundManager.h"
 #include "framework/widgets/Widget.h"
 #include "platform/AudioSession.h"
+#include "platform/host/FixedStepClock.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,6 @@ inline int Count(const std::vector<std::string>& log, const std::string& entry)
     return count;
 }
 
-// A clock the test moves by hand; it starts well away from 0.0, which the loop reads as unset.
-struct FakeClock
-{
-    static double& Value()
-    {
-        static double now = 1000.0;
-        return now;
-    }
-    static double Read() { return Value(); }
-};
 
 struct RecordingGraphics : Vask::AppGraphics
 {
@@ -146,8 +137,7 @@ class AppTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        FakeClock::Value() = 1000.0;
-        Vask::VaskAppBase::SetClock(FakeClock::Read);
+        Vask::VaskAppBase::SetClock(&clock);
         Vask::AudioSession::Reset();
     }
     void TearDown() override
@@ -155,6 +145,9 @@ protected:
         Vask::VaskAppBase::SetClock(nullptr);
         Vask::AudioSession::Reset();
     }
+
+    // Moved by hand; it starts well away from 0.0, which the loop reads as "never ran".
+    Vask::FixedStepClock clock{1000.0};
 };
 
 } // namespace VaskTest

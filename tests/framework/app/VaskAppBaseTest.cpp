@@ -1,5 +1,9 @@
 #include "framework/app/VaskAppBridge.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/host/GLContextFunctions.h"
+#include "platform/host/HeadlessDisplay.h"
+
+#include <GLES/gl.h>
 
 #include "TestApp.h"
 
@@ -34,23 +38,23 @@ TEST_F(UpdateLoop, FixedStepsFromTheFakeClock)
     EXPECT_EQ(app.mUpdateTimeRemainder, 0.0);
 
     app.mUpdateTimeRemainder = 0.004;
-    FakeClock::Value() += 0.025;
+    clock.Advance(0.025);
     VaskAppBridge_Update();
     EXPECT_EQ(StepsOf(app), 2);
     EXPECT_NEAR(app.mUpdateTimeRemainder, 0.009, 1e-9);
 
-    FakeClock::Value() += 1.0;
+    clock.Advance(1.0);
     VaskAppBridge_Update();
     EXPECT_EQ(StepsOf(app), 10) << "the cap drops the rest of a long pause";
     EXPECT_NEAR(app.mUpdateTimeRemainder, 0.0, 1e-9);
 
-    FakeClock::Value() += 0.005;
+    clock.Advance(0.005);
     VaskAppBridge_Update();
     EXPECT_EQ(StepsOf(app), 0);
 
     // A negative remainder restarts the clock like the first frame.
     app.mUpdateTimeRemainder = -1.0;
-    FakeClock::Value() += 0.5;
+    clock.Advance(0.5);
     VaskAppBridge_Update();
     EXPECT_EQ(StepsOf(app), 1);
 
@@ -317,4 +321,38 @@ TEST_F(LifeCycle, ShutdownWritesSettingsOnlyWhenRead)
     app.mSettingsRead = true;
     app.Shutdown();
     EXPECT_EQ(app.settingsWrites, 1);
+}
+
+TEST_F(LoadingThread, RunsWithASharedContextReturnedAfterwards)
+{
+    std::string error;
+    auto display = HeadlessDisplay::Open(&error);
+    ASSERT_TRUE(display) << error;
+    SetMainGLDisplay(display.get());
+    size_t freeBefore = FreeGLContextCount();
+
+    struct ContextApp : TestApp
+    {
+        void LoadingThreadProc() override
+        {
+            VaskAppBase* base = this;
+            seen = GetCurrentGLContext();
+            hasGL = glGetString(GL_VERSION) != nullptr;
+            base->mNumLoadingThreadTasks = 1;
+            base->mCompletedLoadingThreadTasks = 1;
+        }
+        std::atomic<void*> seen{nullptr};
+        std::atomic<bool> hasGL{false};
+    };
+    {
+        ContextApp app;
+        app.Init();
+        app.Start();
+        app.WaitForLoadingThread();
+        EXPECT_NE(app.seen.load(), nullptr);
+        EXPECT_NE(app.seen.load(), GetMainGLContext());
+        EXPECT_TRUE(app.hasGL);
+        EXPECT_EQ(FreeGLContextCount(), freeBefore + 1) << "the context waits for reuse";
+    }
+    SetMainGLDisplay(nullptr);
 }

@@ -68,7 +68,8 @@ TEST_F(Dialogs, WidthZeroDialogIsPlacedOnTheScreen)
     sized->Resize(5, 6, 70, 80);
     app->AddDialog(sized);
     EXPECT_EQ(sized->askedWidth, -1);
-    EXPECT_EQ(TRect<int>(sized->mX, sized->mY, sized->mWidth, sized->mHeight), TRect<int>(5, 6, 70, 80));
+    EXPECT_EQ((std::vector<int>{sized->mX, sized->mY, sized->mWidth, sized->mHeight}),
+              (std::vector<int>{5, 6, 70, 80}));
     EXPECT_EQ(app->GetDialog(2), sized);
     EXPECT_EQ(app->GetDialogCount(), 2);
 }

@@ -154,9 +154,10 @@ TEST_F(Input, KeyboardRectanglesAreTruncated)
     VaskAppBridge_KeyboardWillShow(&rect);
     HostRect negative{-0.5f, -10.9f, 1.99f, 0.0f};
     VaskAppBridge_KeyboardDidHide(&negative);
+    auto fields = [](const TRect<int>& r) { return std::vector<int>{r.mX, r.mY, r.mWidth, r.mHeight}; };
     ASSERT_EQ(app.rects.size(), 2u);
-    EXPECT_EQ(app.rects[0], TRect<int>(0, 10, 320, 216));
-    EXPECT_EQ(app.rects[1], TRect<int>(0, -10, 1, 0));
+    EXPECT_EQ(fields(app.rects[0]), (std::vector<int>{0, 10, 320, 216}));
+    EXPECT_EQ(fields(app.rects[1]), (std::vector<int>{0, -10, 1, 0}));
 }
 
 TEST_F(Input, InputTimeStampRequestIsReadOnce)
