@@ -1,0 +1,686 @@
+#include "framework/app/VaskAppBase.h"
+
+#include "framework/app/AppGraphics.h"
+#include "framework/app/AutoCrit.h"
+#include "framework/app/CDetachedThread.h"
+#include "framework/app/CSimpleThread.h"
+#include "framework/app/PathUtil.h"
+#include "framework/app/Win32Emulation.h"
+#include "framework/audio/MusicInterface.h"
+#include "framework/audio/NullSoundManager.h"
+#include "framework/audio/SoundInstance.h"
+#include "framework/audio/StatusCheckedCall.h"
+#include "framework/widgets/Dialog.h"
+#include "framework/widgets/WidgetManager.h"
+#include "platform/AudioSession.h"
+#include "platform/host/FrameClock.h"
+#include "platform/host/GLContextFunctions.h"
+
+#include <GLES/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <time.h>
+
+namespace Vask
+{
+
+VaskAppBase* gVaskAppBase = nullptr;
+
+std::atomic<bool> VaskAppBase::mUpdateAllowInputTimeStamp{false};
+int VaskAppBase::mResoultionType = 0;
+int VaskAppBase::mLayoutScaleFactor = 0;
+std::string VaskAppBase::mResPathPrefix;
+
+namespace
+{
+
+// The display until the host reports its own: 320 × 480 points in portrait, shown landscape.
+constexpr int kDisplayWidth = 320;
+constexpr int kDisplayHeight = 480;
+constexpr UI_ORIENTATION kStartupOrientation = 3;
+
+void GetWidthHeightForOrientation(UI_ORIENTATION orientation, int* width, int* height)
+{
+    bool portrait = orientation == 1 || orientation == 2;
+    *width = portrait ? kDisplayWidth : kDisplayHeight;
+    *height = portrait ? kDisplayHeight : kDisplayWidth;
+}
+
+double DefaultClock()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return 1.0 + double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+FrameClock* gClock = nullptr;
+
+// The GL context of a loading thread. The platform needs no autorelease pool here.
+struct ThreadContext
+{
+    void* glContext;
+};
+
+AppGraphics gHeadlessGraphics;
+
+const char* const kSetActiveTrue = "AudioSessionSetActive( true )";
+const char* const kSetActiveFalse = "AudioSessionSetActive( false )";
+const char* const kSetCategory =
+    "AudioSessionSetProperty( kAudioSessionProperty_AudioCategory, sizeof sessionCategory, &sessionCategory )";
+const char* const kGetOtherAudio =
+    "AudioSessionGetProperty( kAudioSessionProperty_OtherAudioIsPlaying, &propertySize, &otherAudioIsPlaying )";
+
+} // namespace
+
+VaskAppBase::VaskAppBase()
+    : mProductName("Product"), mTitle(L"VaskApp"), mWidth(0), mHeight(0), mMusicVolume(0.85), mSfxVolume(0.85),
+      mWidgetManager(nullptr), mShutdown(false), mInitialized(false), mMusicInterface(nullptr), mMuteCount(0),
+      mNoMusic(false), mUpdateCount(0), mSoundManager(nullptr), mAutoStartLoadingThread(true),
+      mLoadingThreadStarted(false), mLoadingThreadCompleted(false), mLoadingCompletionReported(false),
+      mLoadingFailed(false), mNumLoadingThreadTasks(0), mCompletedLoadingThreadTasks(0), mLocale("en"),
+      mLanguage("en"), mSettingsRead(false), mOrientation(kStartupOrientation), mAudioSessionActive(false),
+      mMusicAllowed(false), mUseFMOD(false), mUpdateTimeRemainder(0.0), mPrevFrameTime(0.0),
+      mGraphics(&gHeadlessGraphics)
+{
+    gVaskAppBase = this;
+    mUpdateAllowInputTimeStamp = false;
+    GetWidthHeightForOrientation(mOrientation, &mWidth, &mHeight);
+    mWidgetManager = new WidgetManager(this);
+}
+
+VaskAppBase::~VaskAppBase()
+{
+    VaskAppBase::Shutdown();
+    WaitForLoadingThread();
+
+    for (auto& [id, dialog] : mDialogMap)
+    {
+        mWidgetManager->RemoveWidget(dialog);
+        delete dialog;
+    }
+    mDialogMap.clear();
+    mDialogList.clear();
+
+    delete mWidgetManager;
+    mWidgetManager = nullptr;
+    delete mMusicInterface;
+    mMusicInterface = nullptr;
+    delete mSoundManager;
+    mSoundManager = nullptr;
+    if (gVaskAppBase == this)
+        gVaskAppBase = nullptr;
+}
+
+void VaskAppBase::SetClock(FrameClock* clock)
+{
+    gClock = clock;
+}
+
+double VaskAppBase::Now()
+{
+    return gClock != nullptr ? gClock->Now() : DefaultClock();
+}
+
+void VaskAppBase::SetGraphics(AppGraphics* graphics)
+{
+    mGraphics = graphics != nullptr ? graphics : &gHeadlessGraphics;
+}
+
+void VaskAppBase::Init()
+{
+    if (mShutdown)
+        return;
+    InitPropertiesHook();
+    ReadFromRegistry();
+    srandom(Win32Emulation::GetTickCount());
+    PreDisplayHook();
+    if (mOrientation == 4)
+    {
+        std::printf("*** STARTING LANDSCAPE RIGHT ***\n");
+        mGraphics->SetWorldRotation(-90.0f);
+    }
+    else if (mOrientation == 3)
+    {
+        std::printf("*** STARTING LANDSCAPE LEFT ***\n");
+        mGraphics->SetWorldRotation(90.0f);
+    }
+    mGraphics->InitGraphics();
+    mWidgetManager->Resize(mWidth, mHeight);
+    if (mSoundManager == nullptr)
+        mSoundManager = new NullSoundManager();
+    SetSfxVolume(mSfxVolume);
+    if (mMusicInterface == nullptr)
+        mMusicInterface = CreateMusicInterface();
+    SetMusicVolume(mMusicVolume);
+    InitHook();
+    mInitialized = true;
+}
+
+void VaskAppBase::Start()
+{
+    if (mAutoStartLoadingThread)
+        StartLoadingThread();
+}
+
+void VaskAppBase::Shutdown()
+{
+    mShutdown = true;
+    ProcessSafeDeleteList();
+    if (mSettingsRead)
+        WriteToRegistry();
+}
+
+MusicInterface* VaskAppBase::CreateMusicInterface()
+{
+    return new MusicInterface();
+}
+
+// Update loop ------------------------------------------------------------------------------
+
+bool VaskAppBase::UpdateApp()
+{
+    Process(true);
+    return true;
+}
+
+bool VaskAppBase::Process(bool)
+{
+    double now = Now();
+    if (mPrevFrameTime == 0.0 || mUpdateTimeRemainder < 0.0)
+    {
+        mPrevFrameTime = now;
+        mUpdateTimeRemainder = UPDATE_STEP;
+    }
+    double pending = (now - mPrevFrameTime) + mUpdateTimeRemainder;
+    if (pending > MAX_UPDATE_TIME)
+        pending = MAX_UPDATE_TIME;
+    while (pending >= UPDATE_STEP)
+    {
+        pending -= UPDATE_STEP;
+        UpdateFrames();
+    }
+    mUpdateTimeRemainder = pending;
+    mPrevFrameTime = now;
+    return true;
+}
+
+void VaskAppBase::UpdateFrames()
+{
+    if (mLoadingThreadCompleted && !mLoadingCompletionReported)
+    {
+        mLoadingCompletionReported = true;
+        LoadingThreadCompleted();
+    }
+    ++mUpdateCount;
+    mWidgetManager->UpdateFrame();
+    if (mMusicInterface != nullptr)
+        mMusicInterface->Update();
+    ProcessSafeDeleteList();
+}
+
+bool VaskAppBase::DrawDirtyStuff()
+{
+    return mWidgetManager->DrawScreen();
+}
+
+void VaskAppBase::Redraw(TRect<int>*)
+{
+    mWidgetManager->MarkAllDirty();
+}
+
+void VaskAppBase::SafeDeleteWidget(Widget* widget)
+{
+    mSafeDeleteList.push_back(WidgetSafeDeleteInfo{widget});
+}
+
+void VaskAppBase::ProcessSafeDeleteList()
+{
+    // A destructor may queue further widgets: take the list first.
+    while (!mSafeDeleteList.empty())
+    {
+        std::list<WidgetSafeDeleteInfo> pending;
+        pending.swap(mSafeDeleteList);
+        for (auto& info : pending)
+            delete info.mWidget;
+    }
+}
+
+// Loading thread ---------------------------------------------------------------------------
+
+void VaskAppBase::StartLoadingThread()
+{
+    if (mLoadingThreadStarted)
+        return;
+    CSimpleThread::SetPriority(1.5f);
+    mLoadingThreadStarted = true;
+    CDetachedThread thread(LoadingThreadProcStub, this, 1.0f);
+    if (!thread.Started())
+    {
+        // Nothing will ever run the procedure: count it as finished so no one waits forever.
+        std::printf("Unable to start the loading thread\n");
+        mLoadingThreadCompleted = true;
+    }
+}
+
+void VaskAppBase::LoadingThreadProcStub(void* app)
+{
+    auto* self = static_cast<VaskAppBase*>(app);
+    void* context = CreateThreadContext();
+    self->LoadingThreadProc();
+    DestroyThreadContext(context);
+    self->mLoadingThreadCompleted = true;
+}
+
+void* VaskAppBase::CreateThreadContext()
+{
+    AutoCrit lock(GraphicsCritSect);
+    auto* threadContext = new ThreadContext{CreateGLContext()};
+    if (threadContext->glContext != nullptr && !SetCurrentGLContext(threadContext->glContext))
+    {
+        DestroyGLContext(threadContext->glContext);
+        threadContext->glContext = nullptr;
+    }
+    return threadContext;
+}
+
+void VaskAppBase::DestroyThreadContext(void* threadContext)
+{
+    AutoCrit lock(GraphicsCritSect);
+    auto* context = static_cast<ThreadContext*>(threadContext);
+    if (context == nullptr)
+        return;
+    if (context->glContext != nullptr)
+    {
+        // Every texture upload of this thread completes before the main thread uses it.
+        glFinish();
+        DestroyGLContext(context->glContext);
+    }
+    delete context;
+}
+
+void VaskAppBase::WaitForLoadingThread()
+{
+    while (mLoadingThreadStarted && !mLoadingThreadCompleted)
+        Sleep(20);
+}
+
+double VaskAppBase::GetLoadingThreadProgress()
+{
+    if (mLoadingCompletionReported)
+        return 1.0;
+    if (!mLoadingThreadStarted)
+        return 0.0;
+    int total = mNumLoadingThreadTasks;
+    if (total == 0)
+        return 0.0;
+    return std::min(1.0, double(mCompletedLoadingThreadTasks) / double(total));
+}
+
+// Touches, orientation, focus --------------------------------------------------------------
+
+float VaskAppBase::GetAppScaleFactor() const
+{
+    return float(std::min(mWidth, mHeight)) / 320.0f;
+}
+
+void VaskAppBase::MapScreenPointToLogicalPoint(float x, float y, float* outX, float* outY)
+{
+    float scale = GetAppScaleFactor();
+    float sx = scale * x;
+    float sy = scale * y;
+    switch (mOrientation)
+    {
+    case 2:
+        *outX = float(mWidth) - sx;
+        *outY = float(mHeight) - sy;
+        break;
+    case 3:
+        *outX = sy;
+        *outY = float(mHeight) - sx;
+        break;
+    case 4:
+        *outX = float(mWidth) - sy;
+        *outY = sx;
+        break;
+    default:
+        *outX = sx;
+        *outY = sy;
+        break;
+    }
+}
+
+void VaskAppBase::MapLogicalPointToScreenPoint(float x, float y, float* outX, float* outY)
+{
+    switch (mOrientation)
+    {
+    case 1:
+        *outX = x;
+        *outY = y;
+        break;
+    case 2:
+        // The inverse of the screen-to-logical mapping of this orientation.
+        *outX = float(mWidth) - x;
+        *outY = float(mHeight) - y;
+        break;
+    case 3:
+        *outX = float(mHeight) - y;
+        *outY = x;
+        break;
+    case 4:
+        *outX = y;
+        *outY = float(mWidth) - x;
+        break;
+    default:
+        *outX = -1.0f;
+        *outY = -1.0f;
+        break;
+    }
+}
+
+void VaskAppBase::TransformTouch(_Touch* touch)
+{
+    MapScreenPointToLogicalPoint(touch->location.x, touch->location.y, &touch->location.x, &touch->location.y);
+    MapScreenPointToLogicalPoint(touch->previousLocation.x, touch->previousLocation.y, &touch->previousLocation.x,
+                                 &touch->previousLocation.y);
+}
+
+void VaskAppBase::TouchBegan(_Touch* touch)
+{
+    TransformTouch(touch);
+    mWidgetManager->TouchBegan(touch);
+}
+
+void VaskAppBase::TouchMoved(_Touch* touch)
+{
+    TransformTouch(touch);
+    mWidgetManager->TouchMoved(touch);
+}
+
+void VaskAppBase::TouchEnded(_Touch* touch)
+{
+    TransformTouch(touch);
+    mWidgetManager->TouchEnded(touch);
+}
+
+void VaskAppBase::TouchesCanceled()
+{
+    mWidgetManager->TouchesCanceled();
+}
+
+bool VaskAppBase::UpdateAllowInputTimeStamp()
+{
+    return mUpdateAllowInputTimeStamp.exchange(false);
+}
+
+void VaskAppBase::InterfaceOrientationChanged(UI_ORIENTATION orientation)
+{
+    int smaller = std::min(mWidth, mHeight);
+    int larger = std::max(mWidth, mHeight);
+    bool portrait = orientation == 1 || orientation == 2;
+    mWidth = portrait ? smaller : larger;
+    mHeight = portrait ? larger : smaller;
+    mGraphics->InitGraphics();
+    mWidgetManager->InterfaceOrientationChanged(orientation);
+    mOrientation = orientation;
+}
+
+void VaskAppBase::KeyboardWillShow(TRect<int>& rect)
+{
+    mWidgetManager->KeyboardWillShow(rect);
+}
+
+void VaskAppBase::KeyboardDidShow(TRect<int>& rect)
+{
+    mWidgetManager->KeyboardDidShow(rect);
+}
+
+void VaskAppBase::KeyboardWillHide(TRect<int>& rect)
+{
+    mWidgetManager->KeyboardWillHide(rect);
+}
+
+void VaskAppBase::KeyboardDidHide(TRect<int>& rect)
+{
+    mWidgetManager->KeyboardDidHide(rect);
+}
+
+void VaskAppBase::ActivateAudioSession()
+{
+    if (mAudioSessionActive)
+        return;
+    uint32_t otherAudioIsPlaying = 0;
+    // Without an answer, behave as if other audio played: mix with it and keep our music off.
+    if (StatusCheckedCall(AudioSession::GetOtherAudioIsPlaying(&otherAudioIsPlaying), kGetOtherAudio) != 0)
+        otherAudioIsPlaying = 1;
+    if (otherAudioIsPlaying != 0)
+    {
+        StatusCheckedCall(AudioSession::SetCategory(AudioSession::kCategoryUserInterfaceSoundEffects), kSetCategory);
+        StatusCheckedCall(AudioSession::SetActive(true), kSetActiveTrue);
+        mMusicAllowed = false;
+    }
+    else
+    {
+        StatusCheckedCall(AudioSession::SetCategory(AudioSession::kCategoryMediaPlayback), kSetCategory);
+        StatusCheckedCall(AudioSession::SetActive(true), kSetActiveTrue);
+        StatusCheckedCall(AudioSession::SetCategory(AudioSession::kCategorySoloAmbientSound), kSetCategory);
+        mMusicAllowed = true;
+    }
+    mAudioSessionActive = true;
+}
+
+void VaskAppBase::DeactivateAudioSession()
+{
+    StatusCheckedCall(AudioSession::SetActive(false), kSetActiveFalse);
+    mAudioSessionActive = false;
+}
+
+void VaskAppBase::GotFocus()
+{
+    ActivateAudioSession();
+    if (mSoundManager != nullptr)
+        mSoundManager->Enable(true);
+    if (mMusicInterface != nullptr)
+        mMusicInterface->Enable(mMusicAllowed);
+}
+
+void VaskAppBase::LostFocus()
+{
+    if (mMusicInterface != nullptr)
+        mMusicInterface->Enable(false);
+    if (mSoundManager != nullptr)
+        mSoundManager->Enable(false);
+    DeactivateAudioSession();
+}
+
+// Volume, mute and sound shortcuts ---------------------------------------------------------
+
+void VaskAppBase::PlaySample(int id)
+{
+    if (mSoundManager == nullptr)
+        return;
+    if (SoundInstance* instance = mSoundManager->GetSoundInstance(unsigned(id)))
+        instance->Play(false, true);
+}
+
+void VaskAppBase::PlaySample(int id, int pan)
+{
+    if (mSoundManager == nullptr)
+        return;
+    if (SoundInstance* instance = mSoundManager->GetSoundInstance(unsigned(id)))
+    {
+        instance->SetPan(pan);
+        instance->Play(false, true);
+    }
+}
+
+double VaskAppBase::GetMasterVolume()
+{
+    return mSoundManager->GetMasterVolume();
+}
+
+void VaskAppBase::SetMasterVolume(double volume)
+{
+    mSfxVolume = volume;
+    mSoundManager->SetMasterVolume(mSfxVolume);
+}
+
+void VaskAppBase::SetMusicVolume(double volume)
+{
+    mMusicVolume = volume;
+    if (mMusicInterface != nullptr)
+        mMusicInterface->SetVolume(mMuteCount < 1 ? float(volume) : 0.0f);
+}
+
+void VaskAppBase::SetSfxVolume(double volume)
+{
+    mSfxVolume = volume;
+    if (mSoundManager != nullptr)
+        mSoundManager->SetVolume(mMuteCount >= 1 ? 0.0 : volume);
+}
+
+void VaskAppBase::Mute(bool)
+{
+    ++mMuteCount;
+    SetMusicVolume(mMusicVolume);
+    SetSfxVolume(mSfxVolume);
+}
+
+void VaskAppBase::Unmute(bool)
+{
+    if (mMuteCount > 0)
+        --mMuteCount;
+    SetMusicVolume(mMusicVolume);
+    SetSfxVolume(mSfxVolume);
+}
+
+void VaskAppBase::EnableMusic(bool enable)
+{
+    if (enable && !mMusicAllowed)
+    {
+        if (mSoundManager != nullptr)
+            mSoundManager->Enable(false);
+        StatusCheckedCall(AudioSession::SetActive(false), kSetActiveFalse);
+        StatusCheckedCall(AudioSession::SetCategory(AudioSession::kCategoryMediaPlayback), kSetCategory);
+        StatusCheckedCall(AudioSession::SetActive(true), kSetActiveTrue);
+        StatusCheckedCall(AudioSession::SetCategory(AudioSession::kCategorySoloAmbientSound), kSetCategory);
+        if (mSoundManager != nullptr)
+            mSoundManager->Enable(true);
+        mMusicAllowed = true;
+        if (mMusicInterface != nullptr)
+            mMusicInterface->Enable(true);
+    }
+    else if (!enable && mMusicAllowed)
+    {
+        mMusicAllowed = false;
+        if (mMusicInterface != nullptr)
+            mMusicInterface->Enable(false);
+    }
+}
+
+// Dialog registry --------------------------------------------------------------------------
+
+Dialog* VaskAppBase::NewDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
+                               const std::wstring& footer, int buttonMode)
+{
+    return new Dialog(nullptr, nullptr, id, isModal, header, lines, footer, buttonMode);
+}
+
+Dialog* VaskAppBase::DoDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
+                              const std::wstring& footer, int buttonMode)
+{
+    KillDialog(id);
+    Dialog* dialog = NewDialog(id, isModal, header, lines, footer, buttonMode);
+    AddDialog(id, dialog);
+    return dialog;
+}
+
+Dialog* VaskAppBase::GetDialog(int id)
+{
+    auto it = mDialogMap.find(id);
+    return it != mDialogMap.end() ? it->second : nullptr;
+}
+
+void VaskAppBase::AddDialog(int id, Dialog* dialog)
+{
+    KillDialog(id);
+    if (dialog->mWidth == 0)
+    {
+        int width = mWidth / 2;
+        int x = (mWidth - width) / 2;
+        int y = mHeight / 5;
+        int height = dialog->GetPreferredHeight(width);
+        dialog->Resize(x, y, width, height);
+    }
+    mDialogMap[id] = dialog;
+    mDialogList.push_back(dialog);
+    mWidgetManager->AddWidget(dialog);
+    if (dialog->IsModal())
+    {
+        mWidgetManager->AddBaseModal(dialog);
+        ModalOpen();
+    }
+}
+
+void VaskAppBase::AddDialog(Dialog* dialog)
+{
+    AddDialog(dialog->mId, dialog);
+}
+
+bool VaskAppBase::KillDialog(int id, bool removeWidget, bool deleteWidget)
+{
+    auto it = mDialogMap.find(id);
+    if (it == mDialogMap.end())
+        return false;
+    Dialog* dialog = it->second;
+    if (dialog->mResult == -1)
+        dialog->mResult = 0;
+    auto listed = std::find(mDialogList.begin(), mDialogList.end(), dialog);
+    if (listed != mDialogList.end())
+        mDialogList.erase(listed);
+    mDialogMap.erase(it);
+    if (removeWidget || deleteWidget)
+        mWidgetManager->RemoveWidget(dialog);
+    if (dialog->IsModal())
+    {
+        ModalClose();
+        mWidgetManager->RemoveBaseModal(dialog);
+    }
+    if (deleteWidget)
+        SafeDeleteWidget(dialog);
+    return true;
+}
+
+bool VaskAppBase::KillDialog(int id)
+{
+    return KillDialog(id, true, true);
+}
+
+bool VaskAppBase::KillDialog(Dialog* dialog)
+{
+    return KillDialog(dialog->mId);
+}
+
+int VaskAppBase::GetDialogCount()
+{
+    return int(mDialogMap.size());
+}
+
+void VaskAppBase::DialogButtonPress(int dialogId, int buttonId)
+{
+    if (buttonId == Dialog::ID_YES)
+        ButtonPress(dialogId + 2000);
+    else if (buttonId == Dialog::ID_NO)
+        ButtonPress(dialogId + 3000);
+}
+
+void VaskAppBase::DialogButtonDepress(int dialogId, int buttonId)
+{
+    if (buttonId == Dialog::ID_YES)
+        ButtonDepress(dialogId + 2000);
+    else if (buttonId == Dialog::ID_NO)
+        ButtonDepress(dialogId + 3000);
+}
+
+} // namespace Vask

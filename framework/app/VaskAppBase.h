@@ -1,0 +1,219 @@
+#pragma once
+
+#include "framework/app/AppProperties.h"
+#include "framework/graphics/TRect.h"
+#include "framework/app/TouchTypes.h"
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/DialogListener.h"
+
+#include <atomic>
+#include <list>
+#include <map>
+#include <string>
+
+namespace Vask
+{
+
+class AppGraphics;
+class Dialog;
+class FrameClock;
+class MusicInterface;
+class SoundManager;
+class Widget;
+class WidgetManager;
+
+struct WidgetSafeDeleteInfo
+{
+    Widget* mWidget = nullptr;
+};
+
+// The one application object: owns the widget manager, the sound manager, the music interface
+// and the dialogs, holds the screen size and orientation, the volumes and the loading-thread
+// state, runs the fixed-step update loop and receives every host event through the bridge.
+// The game derives from it and customises it through the virtual hooks.
+//
+// The destructor sets mShutdown and waits for an unfinished loading procedure before it frees
+// the managers. By then the derived parts are already gone, so a derived class whose
+// LoadingThreadProc uses its own members must call Shutdown and WaitForLoadingThread in its own
+// destructor (the host's exit path calls Shutdown before deleting the object).
+class VaskAppBase : public ButtonListener, public DialogListener, public AppProperties
+{
+public:
+    static constexpr double UPDATE_STEP = 0.01;
+    static constexpr double MAX_UPDATE_TIME = 0.1;
+
+    VaskAppBase();
+    ~VaskAppBase() override;
+    VaskAppBase(const VaskAppBase&) = delete;
+    VaskAppBase& operator=(const VaskAppBase&) = delete;
+
+    using ButtonListener::ButtonPress;
+
+    // Update loop and drawing.
+    virtual void UpdateFrames();
+    virtual bool Process(bool allowSleep = true);
+    virtual void LoadingThreadCompleted() {}
+    virtual bool UpdateApp();
+    bool DrawDirtyStuff();
+    virtual void Redraw(TRect<int>* rect);
+    virtual void SafeDeleteWidget(Widget* widget);
+    void ProcessSafeDeleteList();
+
+    // Orientation.
+    virtual bool ShouldAutorotate() { return true; }
+    virtual int SupportedInterfaceOrientations() { return 24; }
+    virtual void DeviceOrientationChanged(UI_ORIENTATION) {}
+    virtual void InterfaceOrientationChanged(UI_ORIENTATION orientation);
+    virtual bool OrientationIsPortrait(UI_ORIENTATION orientation) { return orientation == 1 || orientation == 2; }
+    virtual bool OrientationIsLandscape(UI_ORIENTATION orientation) { return orientation == 3 || orientation == 4; }
+    virtual bool ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION) { return true; }
+    virtual void KeyboardWillShow(TRect<int>& rect);
+    virtual void KeyboardDidShow(TRect<int>& rect);
+    virtual void KeyboardWillHide(TRect<int>& rect);
+    virtual void KeyboardDidHide(TRect<int>& rect);
+
+    // Life cycle.
+    virtual MusicInterface* CreateMusicInterface();
+    virtual void InitHook() {}
+    virtual void ShutdownHook() {}
+    virtual void PreTerminate() {}
+    virtual void LoadingThreadProc() {}
+    // Settings storage. The base keeps no settings: it reads and writes nothing.
+    virtual void WriteToRegistry() {}
+    virtual void ReadFromRegistry() {}
+    virtual Dialog* NewDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
+                              const std::wstring& footer, int buttonMode);
+    virtual void PreDisplayHook() {}
+    virtual void AccelerometerDidAccelerate(double, double, double, double) {}
+    // Deletes queued widgets, writes the settings back when they were read, and sets mShutdown
+    // so that an unfinished loading procedure stops early.
+    virtual void Shutdown();
+    virtual void DoMemoryWarning() {}
+    virtual void Start();
+    virtual void Init();
+
+    // Volume, mute and sound shortcuts.
+    virtual void PlaySample(int id);
+    virtual void PlaySample(int id, int pan);
+    virtual double GetMasterVolume();
+    virtual double GetMusicVolume() { return mMusicVolume; }
+    virtual double GetSfxVolume() { return mSfxVolume; }
+    virtual bool IsMuted() { return mMuteCount > 0; }
+    virtual void SetMasterVolume(double volume);
+    virtual void SetMusicVolume(double volume);
+    virtual void SetSfxVolume(double volume);
+    virtual void Mute(bool autoMute = false);
+    virtual void Unmute(bool autoMute = false);
+    void EnableMusic(bool enable);
+
+    // Loading thread.
+    virtual double GetLoadingThreadProgress();
+    void StartLoadingThread();
+    static void LoadingThreadProcStub(void* app);
+    void WaitForLoadingThread();
+    // A GL context in the main context's share group, current on the calling thread (none when
+    // the host has registered no display). Both take the graphics lock.
+    static void* CreateThreadContext();
+    static void DestroyThreadContext(void* threadContext);
+
+    // Dialog registry.
+    virtual Dialog* DoDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
+                             const std::wstring& footer, int buttonMode);
+    virtual Dialog* GetDialog(int id);
+    virtual void AddDialog(int id, Dialog* dialog);
+    virtual void AddDialog(Dialog* dialog);
+    virtual bool KillDialog(int id, bool removeWidget, bool deleteWidget);
+    virtual bool KillDialog(int id);
+    virtual bool KillDialog(Dialog* dialog);
+    virtual int GetDialogCount();
+    virtual void ModalOpen() {}
+    virtual void ModalClose() {}
+    void DialogButtonPress(int dialogId, int buttonId) override;
+    void DialogButtonDepress(int dialogId, int buttonId) override;
+
+    // Focus and the audio session.
+    virtual void GotFocus();
+    virtual void LostFocus();
+    void ActivateAudioSession();
+    void DeactivateAudioSession();
+    virtual void AppEnteredBackground() {}
+    virtual void InitPropertiesHook() {}
+    virtual void ImagePickerDone() {}
+    virtual void ImagePickerCancelled() {}
+    virtual void MoviePlayerContentPreloadDidFinish(bool) {}
+    virtual void MoviePlayerPlaybackDidFinish() {}
+    virtual void MoviePlayerScalingModeDidChange() {}
+
+    // Touches.
+    virtual void TouchBegan(_Touch* touch);
+    virtual void TouchMoved(_Touch* touch);
+    virtual void TouchEnded(_Touch* touch);
+    virtual void TouchesCanceled();
+    virtual void ShakeBegan(double) {}
+    virtual void ShakeEnded(double) {}
+    virtual void ShakeCancelled(double) {}
+    void TransformTouch(_Touch* touch);
+    void MapScreenPointToLogicalPoint(float x, float y, float* outX, float* outY);
+    void MapLogicalPointToScreenPoint(float x, float y, float* outX, float* outY);
+    // Logical pixels per view point: the shorter side divided by 320.
+    float GetAppScaleFactor() const;
+    static bool UpdateAllowInputTimeStamp();
+
+    // The clock of the update loop, seconds on a monotonic scale; null restores the default.
+    // The loop reads a previous frame time of 0.0 as "never ran", so the clock must never
+    // answer 0.0: a clock whose origin is its start needs an offset. The default starts at 1.0.
+    static void SetClock(FrameClock* clock);
+    static double Now();
+    void SetGraphics(AppGraphics* graphics);
+    AppGraphics* GetGraphics() const { return mGraphics; }
+
+    std::string mProductName;
+    std::wstring mTitle;
+    int mWidth;
+    int mHeight;
+    double mMusicVolume;
+    double mSfxVolume;
+    WidgetManager* mWidgetManager;
+    std::map<int, Dialog*> mDialogMap;
+    std::list<Dialog*> mDialogList;
+    // Read by the loading procedure on its own thread.
+    std::atomic<bool> mShutdown;
+    bool mInitialized;
+    MusicInterface* mMusicInterface;
+    int mMuteCount;
+    bool mNoMusic;
+    int mUpdateCount;
+    SoundManager* mSoundManager;
+    std::list<WidgetSafeDeleteInfo> mSafeDeleteList;
+    bool mAutoStartLoadingThread;
+    // Shared with the loading thread.
+    std::atomic<bool> mLoadingThreadStarted;
+    std::atomic<bool> mLoadingThreadCompleted;
+    bool mLoadingCompletionReported;
+    std::atomic<bool> mLoadingFailed;
+    std::atomic<int> mNumLoadingThreadTasks;
+    std::atomic<int> mCompletedLoadingThreadTasks;
+    std::string mLocale;
+    std::string mLanguage;
+    bool mSettingsRead;
+    UI_ORIENTATION mOrientation;
+    bool mAudioSessionActive;
+    bool mMusicAllowed;
+    bool mUseFMOD;
+    double mUpdateTimeRemainder;
+    // Time of the previous Process call; 0 until the first one.
+    double mPrevFrameTime;
+
+    // Set by the resource manager (possibly on the loading thread), read by the host.
+    static std::atomic<bool> mUpdateAllowInputTimeStamp;
+    static int mResoultionType;
+    static int mLayoutScaleFactor;
+    static std::string mResPathPrefix;
+
+private:
+    AppGraphics* mGraphics;
+};
+
+extern VaskAppBase* gVaskAppBase;
+
+} // namespace Vask
