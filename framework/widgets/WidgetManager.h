@@ -56,7 +56,7 @@ public:
 private:
     Widget* FindTouchTarget() const;
 
-    VaskAppBase* mApp;
+    [[maybe_unused]] VaskAppBase* mApp; // the widget tree reaches the application through it
     std::vector<Widget*> mWidgets; // z-order: the last one is on top
     Widget* mBaseModal = nullptr;
     struct ModalEntry
