@@ -265,7 +265,7 @@ FontFile WriteFont(const FontSpec& spec, const Resolution& res, const std::strin
     }
 
     const int stroke = std::max(1, static_cast<int>(std::lround(spec.size / 12.0))) * scale;
-    const double outlineRadius = spec.look == FontLook::Outline2 ? stroke * 2.0 : stroke;
+    const double outlineRadius = spec.look == FontLook::Outline2 ? stroke * 1.5 : stroke;
     StrokerHolder stroker(outlineRadius);
 
     std::vector<Glyph> plain, outlined;

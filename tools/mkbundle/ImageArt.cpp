@@ -297,7 +297,7 @@ void Mark(cairo_t* cr, int kind, double cx, double cy, double s)
 
 void Face(cairo_t* cr, double cx, double cy, double r, Rgb hair, int index)
 {
-    const Rgb skin = Mix(Hex(0xf2c9a0), Hex(0xb07850), (index % 4) / 6.0);
+    const Rgb skin = Mix(Hex(0xf2c9a0), Hex(0x9a6840), (index * 3 % 7) / 8.0);
     // Head
     cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, r * 0.1, cx, cy, r);
     Stop(p, 0, Light(skin, 0.3));
@@ -307,28 +307,74 @@ void Face(cairo_t* cr, double cx, double cy, double r, Rgb hair, int index)
     Set(cr, Dark(skin, 0.5));
     cairo_set_line_width(cr, r * 0.05);
     cairo_stroke(cr);
-    // Hair or hat cap
-    cairo_save(cr);
-    cairo_arc(cr, cx, cy, r * 1.02, kPi * (1.05 + (index % 3) * 0.03), kPi * (1.95 - (index % 3) * 0.03));
-    cairo_close_path(cr);
+    // Beard on every third face
+    if (index % 3 == 1)
+    {
+        cairo_arc(cr, cx, cy + r * 0.15, r * 0.85, kPi * 0.05, kPi * 0.95);
+        cairo_curve_to(cr, cx - r * 0.5, cy + r * 1.2, cx + r * 0.5, cy + r * 1.2, cx + r * 0.85, cy + r * 0.2);
+        Set(cr, Mix(hair, Hex(0x808080), 0.5));
+        cairo_fill(cr);
+    }
+    // Headwear: cap, pointed hat, crown or headband
+    switch (index % 4)
+    {
+    case 0:
+        cairo_arc(cr, cx, cy, r * 1.02, kPi * 1.05, kPi * 1.95);
+        cairo_close_path(cr);
+        break;
+    case 1:
+        cairo_move_to(cr, cx - r * 1.1, cy - r * 0.35);
+        cairo_curve_to(cr, cx - r * 0.4, cy - r * 0.6, cx + r * 0.1, cy - r * 1.6, cx + r * 0.55, cy - r * 1.9);
+        cairo_curve_to(cr, cx + r * 0.5, cy - r * 1.2, cx + r * 0.8, cy - r * 0.7, cx + r * 1.1, cy - r * 0.35);
+        cairo_close_path(cr);
+        break;
+    case 2:
+        cairo_move_to(cr, cx - r * 0.8, cy - r * 0.45);
+        for (int i = 0; i <= 4; ++i)
+        {
+            cairo_line_to(cr, cx - r * 0.8 + i * r * 0.4, cy - r * (i % 2 == 0 ? 1.35 : 0.95));
+        }
+        cairo_line_to(cr, cx + r * 0.8, cy - r * 0.45);
+        cairo_close_path(cr);
+        hair = Hex(0xf0c040);
+        break;
+    default:
+        cairo_arc(cr, cx, cy, r * 1.02, kPi * 1.1, kPi * 1.9);
+        cairo_close_path(cr);
+        cairo_rectangle(cr, cx - r * 0.98, cy - r * 0.5, r * 1.96, r * 0.2);
+        break;
+    }
     Set(cr, hair);
     cairo_fill_preserve(cr);
     Set(cr, Dark(hair, 0.5));
+    cairo_set_line_width(cr, r * 0.05);
     cairo_stroke(cr);
-    cairo_restore(cr);
-    // Eyes and smile
+    // Eyes, glasses on some, and a smile
     Set(cr, {1, 1, 1});
     cairo_arc(cr, cx - r * 0.35, cy + r * 0.05, r * 0.2, 0, 2 * kPi);
+    cairo_new_sub_path(cr);
     cairo_arc(cr, cx + r * 0.35, cy + r * 0.05, r * 0.2, 0, 2 * kPi);
     cairo_fill(cr);
     Set(cr, {0.1, 0.1, 0.15});
     cairo_arc(cr, cx - r * 0.32, cy + r * 0.08, r * 0.1, 0, 2 * kPi);
+    cairo_new_sub_path(cr);
     cairo_arc(cr, cx + r * 0.38, cy + r * 0.08, r * 0.1, 0, 2 * kPi);
     cairo_fill(cr);
+    if (index % 5 == 3)
+    {
+        cairo_set_line_width(cr, r * 0.06);
+        cairo_arc(cr, cx - r * 0.35, cy + r * 0.05, r * 0.26, 0, 2 * kPi);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx + r * 0.35, cy + r * 0.05, r * 0.26, 0, 2 * kPi);
+        cairo_move_to(cr, cx - r * 0.09, cy + r * 0.05);
+        cairo_line_to(cr, cx + r * 0.09, cy + r * 0.05);
+        cairo_stroke(cr);
+    }
     cairo_set_line_width(cr, r * 0.08);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_arc(cr, cx, cy + r * 0.3, r * 0.3, kPi * 0.2, kPi * 0.8);
     cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 }
 
 void Hill(cairo_t* cr, double w, double h, double top, double amp, double freq, double phase, Rgb c)
@@ -351,6 +397,43 @@ void Hill(cairo_t* cr, double w, double h, double top, double amp, double freq, 
 bool IsNight(const std::string& name, Rgb c)
 {
     return name.find("DUSKLEN") != std::string::npos || (0.3 * c.r + 0.59 * c.g + 0.11 * c.b) < 0.25;
+}
+
+// A room: panelled wall, shelves and spotlights.
+void Interior(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const Rgb base = Hex(s.colour);
+    const double w = a.w, h = a.h;
+    cairo_pattern_t* wall = cairo_pattern_create_linear(0, 0, 0, h);
+    Stop(wall, 0, Dark(base, 0.45));
+    Stop(wall, 1, Dark(base, 0.1));
+    cairo_rectangle(cr, 0, 0, w, h);
+    FillWith(cr, wall);
+    for (double x = 0; x < w; x += w / 12)
+    {
+        cairo_rectangle(cr, x, 0, 1.5, h);
+        Set(cr, Dark(base, 0.6), 0.5);
+        cairo_fill(cr);
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        Glow(cr, w * (0.2 + 0.3 * i), h * 0.3, w * 0.14, h * 0.3, {1, 0.95, 0.8}, 0.25);
+    }
+    for (int shelf = 0; shelf < 2; ++shelf)
+    {
+        const double y = h * (0.42 + shelf * 0.3);
+        Glossy(cr, w * 0.05, y, w * 0.9, h * 0.035, 2, Mix(base, Hex(0xb07a40), 0.6));
+        cairo_rectangle(cr, w * 0.05, y + h * 0.035, w * 0.9, h * 0.02);
+        Set(cr, {0, 0, 0}, 0.25);
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, 0, h * 0.9, w, h * 0.1);
+    Set(cr, Dark(base, 0.55));
+    cairo_fill(cr);
+    if (!s.label.empty())
+    {
+        Text(cr, a.fonts, s.label, w * 0.15, h * 0.04, w * 0.7, h * 0.14, Hex(0xffe060), Hex(0x402010), true);
+    }
 }
 
 void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
@@ -380,16 +463,21 @@ void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     else
     {
         Glow(cr, w * 0.8, h * 0.18, h * 0.3, h * 0.3, {1, 0.95, 0.7}, 0.8);
-        Orb(cr, w * 0.8, h * 0.18, h * 0.08, Hex(0xffd850));
+        cairo_arc(cr, w * 0.8, h * 0.18, h * 0.07, 0, 2 * kPi);
+        Set(cr, Hex(0xfff4b0));
+        cairo_fill(cr);
         for (int i = 0; i < 5; ++i)
         {
+            // One path of overlapping puffs, filled once, so the overlaps do not show.
             const double x = rnd.Next() * w, y = h * (0.08 + rnd.Next() * 0.3), cw = w * (0.08 + rnd.Next() * 0.08);
             for (int k = 0; k < 4; ++k)
             {
-                Set(cr, {1, 1, 1}, 0.75);
+                cairo_new_sub_path(cr);
                 cairo_arc(cr, x + (k - 1.5) * cw * 0.35, y + (k % 2) * cw * 0.05, cw * (0.22 + (k % 2) * 0.08), 0, 2 * kPi);
-                cairo_fill(cr);
             }
+            cairo_rectangle(cr, x - cw * 0.5, y, cw, cw * 0.2);
+            Set(cr, {1, 1, 1}, 0.8);
+            cairo_fill(cr);
         }
     }
     const Rgb far = night ? Hex(0x3a2a6a) : Hex(0x5aa85a);
@@ -403,7 +491,7 @@ void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 void Portrait(cairo_t* cr, const CelArgs& a, const ArtStyle& s, bool silhouette)
 {
     const double w = a.w, h = a.h;
-    const int index = a.cels > 1 ? a.cel : std::max(0, (int)(Seed(a.name, 0) % 11));
+    const int index = a.cels > 1 ? a.cel : (s.variant > 0 ? s.variant - 1 : int(Seed(a.name, 0) % 11));
     Rgb robe = Hex(s.colour);
     if (a.cels > 1)
     {
@@ -527,7 +615,8 @@ void Thumbnail(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
         const double x = 5 + rnd.Next() * (w - 10), y = 9 + rnd.Next() * (h - 14);
         Orb(cr, x, y, 1.8, rnd.Next() < 0.3 ? Hex(0xff8a1f) : Hex(0x2f7fe0));
     }
-    const std::string text = std::to_string(a.cel / 5 + 1) + "-" + std::to_string(a.cel % 5 + 1);
+    const int firstStage = a.name.find("DUSKLEN") != std::string::npos ? 12 : 1;
+    const std::string text = std::to_string(a.cel / 5 + firstStage) + "-" + std::to_string(a.cel % 5 + 1);
     Text(cr, a.fonts, text, 2, 1, w * 0.4, h * 0.26, {1, 1, 1}, Dark(c, 0.6));
     RoundRect(cr, 0.5, 0.5, w - 1, h - 1, 3);
     Set(cr, Light(c, 0.5));
@@ -578,10 +667,17 @@ void Bubble(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
     const double w = a.w, h = a.h;
     const double bh = h * 0.8;
-    RoundRect(cr, 1, 1, w - 2, bh - 2, std::min(w, h) * 0.2);
-    cairo_move_to(cr, w * 0.2, bh - 3);
+    const double r = std::min(w, h) * 0.2;
+    const double x0 = 1, y0 = 1, x1 = w - 1, y1 = bh - 1;
+    // Body and tail as one outline
+    cairo_new_path(cr);
+    cairo_arc(cr, x1 - r, y0 + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x1 - r, y1 - r, r, 0, kPi / 2);
+    cairo_line_to(cr, w * 0.34, y1);
     cairo_line_to(cr, w * 0.14, h - 1);
-    cairo_line_to(cr, w * 0.34, bh - 3);
+    cairo_line_to(cr, w * 0.2, y1);
+    cairo_arc(cr, x0 + r, y1 - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x0 + r, y0 + r, r, kPi, 3 * kPi / 2);
     cairo_close_path(cr);
     Set(cr, Hex(s.colour), 0.96);
     cairo_fill_preserve(cr);
@@ -589,7 +685,9 @@ void Bubble(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
     if (!s.label.empty())
+    {
         Text(cr, a.fonts, s.label, w * 0.06, bh * 0.3, w * 0.88, bh * 0.4, Hex(0x2a4a8a), {1, 1, 1});
+    }
 }
 
 void Ribbon(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
@@ -787,14 +885,21 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             if (a.cel % 2 == 0)
                 fill = Mix(fill, Hex(0x808080), 0.55);
         }
-        Text(cr, a.fonts, text, 0, 0, w, h, fill, c2, text.size() > 6);
+        Text(cr, a.fonts, text, 0, 0, w, h, fill, c2, a.name.find("LOGO") != std::string::npos);
         break;
     }
     case Art::Ribbon:
         Ribbon(cr, a, s);
         break;
     case Art::Backdrop:
-        Backdrop(cr, a, s);
+        if (a.name.find("TROPHYROOM") != std::string::npos)
+        {
+            Interior(cr, a, s);
+        }
+        else
+        {
+            Backdrop(cr, a, s);
+        }
         break;
     case Art::Hills:
         Hill(cr, w, h, h * 0.2, h * 0.3, 1.7, 0.4, Light(c, 0.15));

@@ -348,6 +348,27 @@ TEST_F(BundleTest, FontDescriptionsUseTheCommandSetAndStayInsideTheirSheets)
             {
                 EXPECT_NE(std::find(check.layers.begin(), check.layers.end(), "OUTLINE"), check.layers.end());
             }
+            // The layers line up: every layer advances alike, and an outline covers its letter.
+            const auto& main = check.glyphs.at("MAIN");
+            for (const auto& [layer, glyphs] : check.glyphs)
+            {
+                EXPECT_EQ(check.layerAscents.at(layer), check.layerAscents.at("MAIN")) << layer;
+                for (const auto& [ch, box] : glyphs)
+                {
+                    const GlyphBox& m = main.at(ch);
+                    EXPECT_EQ(box.width, m.width) << layer << " " << ch;
+                    if (layer != "OUTLINE" || m.w == 0)
+                    {
+                        continue;
+                    }
+                    EXPECT_LE(box.offsetX, m.offsetX) << ch;
+                    EXPECT_LE(box.offsetY, m.offsetY) << ch;
+                    EXPECT_GE(box.offsetX + box.w, m.offsetX + m.w) << ch;
+                    EXPECT_GE(box.offsetY + box.h, m.offsetY + m.h) << ch;
+                }
+            }
+            EXPECT_GT(main.at("A").width, 0);
+            EXPECT_GT(main.at("A").h, 0);
             if (id.find("GRAD") != std::string::npos)
             {
                 EXPECT_GE(check.layers.size(), 3u);

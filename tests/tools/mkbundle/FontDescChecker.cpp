@@ -254,6 +254,16 @@ FontCheck CheckFontDescription(const std::string& text,
             for (const char* w : intWords)
                 if (keyword == w && !IsInteger(cmd[2]))
                     fail("Invalid Paramater Type");
+            if (keyword == "LAYERSETASCENT" && IsInteger(cmd[2]))
+                check.layerAscents[layer] = std::stoi(cmd[2].text);
+            if (keyword == "LAYERSETOFFSET")
+            {
+                if (!cmd[2].isList || cmd[2].items.size() != 2 ||
+                    !std::all_of(cmd[2].items.begin(), cmd[2].items.end(), IsInteger))
+                    fail("Invalid Paramater Type: layer offset");
+                else
+                    check.layerOffsets[layer] = {std::stoi(cmd[2].items[0].text), std::stoi(cmd[2].items[1].text)};
+            }
             if (keyword == "LAYERSETIMAGE")
             {
                 int w = 0, h = 0;
@@ -304,12 +314,30 @@ FontCheck CheckFontDescription(const std::string& text,
                             y + h > size->second.second)
                             fail("Image rectangle out of bounds");
                         ++check.glyphRects;
+                        GlyphBox& box = check.glyphs[layer][keys.items[&r - values.items.data()].text];
+                        box.x = x;
+                        box.y = y;
+                        box.w = w;
+                        box.h = h;
                     }
                 }
                 if (keyword == "LAYERSETCHAROFFSETS")
-                    for (const Element& o : values.items)
+                    for (size_t i = 0; i < values.items.size(); ++i)
+                    {
+                        const Element& o = values.items[i];
                         if (!o.isList || o.items.size() != 2 || !std::all_of(o.items.begin(), o.items.end(), IsInteger))
+                        {
                             fail("Invalid Paramater Type: offset");
+                            continue;
+                        }
+                        GlyphBox& box = check.glyphs[layer][keys.items[i].text];
+                        box.offsetX = std::stoi(o.items[0].text);
+                        box.offsetY = std::stoi(o.items[1].text);
+                    }
+                if (keyword == "LAYERSETCHARWIDTHS")
+                    for (size_t i = 0; i < values.items.size(); ++i)
+                        if (IsInteger(values.items[i]))
+                            check.glyphs[layer][keys.items[i].text].width = std::stoi(values.items[i].text);
                 if (keyword == "LAYERSETCHARWIDTHS" || keyword == "LAYERSETKERNINGPAIRS" ||
                     keyword == "LAYERSETCHARORDERS")
                     for (const Element& v : values.items)

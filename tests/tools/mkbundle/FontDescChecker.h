@@ -20,11 +20,22 @@ struct Element
     std::vector<Element> items;  // list items
 };
 
+// Where a character of a layer comes from and where it is drawn relative to the pen.
+struct GlyphBox
+{
+    int x = 0, y = 0, w = 0, h = 0; // rectangle in the sheet
+    int offsetX = 0, offsetY = 0;   // character offset
+    int width = 0;                  // advance
+};
+
 struct FontCheck
 {
     std::vector<std::string> errors;
     std::vector<std::string> layers;                 // in creation order
     std::map<std::string, std::string> layerImages;  // layer -> image file name as written
+    std::map<std::string, std::map<std::string, GlyphBox>> glyphs; // layer -> character (UTF-8) -> box
+    std::map<std::string, std::pair<int, int>> layerOffsets;          // layer -> LayerSetOffset
+    std::map<std::string, int> layerAscents;
     int commands = 0;
     int glyphRects = 0;
 };
