@@ -1101,6 +1101,114 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         cairo_stroke(cr);
         break;
     }
+    case Art::Pillar:
+    {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
+        Stop(p, 0, Light(c, 0.35));
+        Stop(p, 0.15, c);
+        Stop(p, 0.85, Dark(c, 0.2));
+        Stop(p, 1, Dark(c, 0.5));
+        cairo_rectangle(cr, 0, 0, w, h);
+        FillWith(cr, p);
+        const double in = std::max(2.0, w * 0.16);
+        if (w > 2.5 * in)
+        {
+            // Inset panel with a fine diagonal pattern
+            cairo_save(cr);
+            RoundRect(cr, in, in * 2, w - 2 * in, h - 4 * in, in * 0.6);
+            Set(cr, Dark(c, 0.35));
+            cairo_fill_preserve(cr);
+            cairo_clip(cr);
+            Set(cr, Light(c, 0.15), 0.25);
+            cairo_set_line_width(cr, 1);
+            for (double y = -w; y < h + w; y += 6)
+            {
+                cairo_move_to(cr, 0, y);
+                cairo_line_to(cr, w, y + w);
+            }
+            cairo_stroke(cr);
+            cairo_restore(cr);
+            RoundRect(cr, in, in * 2, w - 2 * in, h - 4 * in, in * 0.6);
+            Set(cr, Light(c, 0.4), 0.8);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+        }
+        // Rivets
+        const double rr = std::min(w * 0.08, 3.0);
+        for (double y : {in, h - in})
+            for (double x : {w * 0.25, w * 0.75})
+                Orb(cr, x, y, rr, Hex(0xd8dce4));
+        break;
+    }
+    case Art::Plate:
+    {
+        const double top = std::max(1.0, h - w / 2 - h * 0.35);
+        const double r = std::min(w / 2 - 1, h - top - 1);
+        cairo_move_to(cr, 1, h - 1);
+        cairo_line_to(cr, 1, top + r);
+        cairo_curve_to(cr, 1, top + r * 0.3, w / 2 - r, top, w / 2, top);
+        cairo_curve_to(cr, w / 2 + r, top, w - 1, top + r * 0.3, w - 1, top + r);
+        cairo_line_to(cr, w - 1, h - 1);
+        cairo_close_path(cr);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+        Stop(p, 0, Light(c, 0.35));
+        Stop(p, 1, Dark(c, 0.35));
+        FillWith(cr, p, true);
+        Set(cr, Dark(c, 0.55));
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+        Orb(cr, w / 2, h * 0.6, h * 0.22, Dark(c, 0.2));
+        break;
+    }
+    case Art::BubblePiece:
+    {
+        // Draw the whole bubble three tiles wide and high and keep this tile of it. Corners
+        // fit in their tiles, so edges and middle are uniform and the pieces can stretch.
+        const std::string suffix = a.name.substr(a.name.rfind('_') + 1);
+        const int col = suffix.find('L') != std::string::npos ? 0 : suffix.find('R') != std::string::npos ? 2 : 1;
+        const int row = suffix.find('T') != std::string::npos ? 0 : suffix.find('B') != std::string::npos ? 2 : 1;
+        cairo_save(cr);
+        cairo_translate(cr, -col * w, -row * h);
+        const double t = std::max(1.0, m / 10);
+        RoundRect(cr, t / 2, t / 2, 3 * w - t, 3 * h - t, m * 0.8);
+        Set(cr, c2);
+        cairo_fill_preserve(cr);
+        Set(cr, c);
+        cairo_set_line_width(cr, t);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        break;
+    }
+    case Art::BubblePointer:
+    {
+        // A triangle pointing out of the bubble; its base side stays open to join the edge.
+        const std::string suffix = a.name.substr(a.name.rfind('_') + 1);
+        double angle = kPi / 2; // BP: pointing down
+        if (suffix == "TP")
+            angle = -kPi / 2;
+        else if (suffix == "LP")
+            angle = kPi;
+        else if (suffix == "RP")
+            angle = 0;
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_rotate(cr, angle);
+        const double L = m / 2, t = std::max(1.0, m / 10);
+        cairo_move_to(cr, -L, -L * 0.7);
+        cairo_line_to(cr, L - t, 0);
+        cairo_line_to(cr, -L, L * 0.7);
+        cairo_close_path(cr);
+        Set(cr, c2);
+        cairo_fill(cr);
+        cairo_move_to(cr, -L, -L * 0.7);
+        cairo_line_to(cr, L - t, 0);
+        cairo_line_to(cr, -L, L * 0.7);
+        Set(cr, c);
+        cairo_set_line_width(cr, t);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        break;
+    }
     case Art::Meter:
     {
         // A column of lights, lit up to the cel's level.

@@ -48,6 +48,10 @@ enum class Art
     Ghost,
     Bolt,       // lightning
     Meter,      // level meter: cels fill up
+    Pillar,     // side column of the in-game frame: bevelled, riveted, with an inset panel
+    Plate,      // backing plate with an arch (behind the launcher)
+    BubblePiece,   // one tile of a 3x3 speech bubble named by its suffix (_TL, _T, ..., _C, ..., _BR)
+    BubblePointer, // the pointer of a speech bubble named by its suffix (_TP, _BP, _LP, _RP)
 };
 
 // How an image looks and how big one cel is at the base resolution. Chosen by name pattern.
