@@ -50,6 +50,7 @@ enum class Art
     Meter,      // level meter: cels fill up
     Pillar,     // side column of the in-game frame: bevelled, riveted, with an inset panel
     Plate,      // backing plate with an arch (behind the launcher)
+    HelpPicture,   // a small illustrated panel of the help pages, a different one per cel
     BubblePiece,   // one tile of a 3x3 speech bubble named by its suffix (_TL, _T, ..., _C, ..., _BR)
     BubblePointer, // the pointer of a speech bubble named by its suffix (_TP, _BP, _LP, _RP)
 };

@@ -292,8 +292,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN", Art::Backdrop, 480, 320, 0x2a1a5a, 0, "TROPHY ROOM"},
         {"IMAGE_TROPHYROOM", Art::Backdrop, 480, 320, 0x6a3a2a, 0, "TROPHY ROOM"},
         // Screens
-        {"IMAGE_LS_THUMBNAILS_*", Art::Thumbnail, 64, 43, 0x203a6a, 0, "", 5, 1},
-        {"IMAGE_HELP_ICONS", Art::Gem, 32, 32, kPalette, 0, "", 12, 4},
+        {"IMAGE_LS_THUMBNAILS_*", Art::Thumbnail, 67, 59, 0x203a6a, 0, "", 5, 1},
+        {"IMAGE_HELP_ICONS", Art::HelpPicture, 64, 70, 0x203a6a, 0, "", 12, 4},
         {"IMAGE_SCREENFRAMETOP", Art::ScreenEdge, 480, 8, 0x3a4a6a, 0, ""},
         {"IMAGE_SCREENFRAMEBOTTOM", Art::ScreenEdge, 480, 8, 0x3a4a6a, 0, ""},
         {"IMAGE_SCREENFRAMELEFT", Art::ScreenEdge, 8, 320, 0x3a4a6a, 0, ""},
