@@ -458,7 +458,12 @@ void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
             cairo_fill(cr);
         }
         Glow(cr, w * 0.78, h * 0.2, h * 0.22, h * 0.22, {1, 1, 0.85}, 0.35);
-        Orb(cr, w * 0.78, h * 0.2, h * 0.08, Hex(0xf0ecd0));
+        cairo_arc(cr, w * 0.78, h * 0.2, h * 0.07, 0, 2 * kPi);
+        Set(cr, Hex(0xf4f0d8));
+        cairo_fill(cr);
+        cairo_arc(cr, w * 0.78 + h * 0.025, h * 0.2 - h * 0.015, h * 0.055, 0, 2 * kPi);
+        Set(cr, Dark(base, 0.35), 0.9); // a crescent
+        cairo_fill(cr);
     }
     else
     {
@@ -874,16 +879,29 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     case Art::Label:
     {
         std::string text = s.label;
-        if (a.cels > 1 && (int)text.size() == a.cels)
+        if (s.letters && a.cel < (int)text.size())
             text = std::string(1, text[a.cel]); // one letter per cel
         Rgb fill = c;
-        if (a.cels > 1 && (int)s.label.size() != a.cels)
+        if (a.cels > 1 && !s.letters)
         {
             // Cels of one text in several looks: columns off and on, rows in three colours.
             static const uint32_t rowColours[] = {0xfff27a, 0x7ae0ff, 0xff9ad8};
             fill = Hex(rowColours[(a.cel / 2) % 3]);
             if (a.cel % 2 == 0)
                 fill = Mix(fill, Hex(0x808080), 0.55);
+        }
+        if (a.name.find("STAMP") != std::string::npos)
+        {
+            // A rubber stamp: tilted, with a frame in the ink colour.
+            cairo_translate(cr, w / 2, h / 2);
+            cairo_rotate(cr, -0.12);
+            cairo_translate(cr, -w / 2, -h / 2);
+            RoundRect(cr, w * 0.06, h * 0.12, w * 0.88, h * 0.76, h * 0.12);
+            Set(cr, c, 0.9);
+            cairo_set_line_width(cr, h * 0.08);
+            cairo_stroke(cr);
+            Text(cr, a.fonts, text, w * 0.1, h * 0.2, w * 0.8, h * 0.6, c, c2);
+            break;
         }
         Text(cr, a.fonts, text, 0, 0, w, h, fill, c2, a.name.find("LOGO") != std::string::npos);
         break;
@@ -1158,6 +1176,47 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
         Orb(cr, w / 2, h * 0.6, h * 0.22, Dark(c, 0.2));
+        break;
+    }
+    case Art::Sun:
+    {
+        Glow(cr, w / 2, h / 2, w / 2, h / 2, Light(c, 0.3), 0.7);
+        cairo_pattern_t* p = cairo_pattern_create_radial(w * 0.45, h * 0.42, 0, w / 2, h / 2, m * 0.34);
+        Stop(p, 0, Light(c, 0.7));
+        Stop(p, 1, c);
+        cairo_arc(cr, w / 2, h / 2, m * 0.34, 0, 2 * kPi);
+        FillWith(cr, p);
+        if (a.name.find("HEAD") != std::string::npos)
+        {
+            const Rgb ink = Dark(c, 0.6);
+            Set(cr, ink);
+            cairo_arc(cr, w * 0.4, h * 0.45, m * 0.035, 0, 2 * kPi);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, w * 0.6, h * 0.45, m * 0.035, 0, 2 * kPi);
+            cairo_fill(cr);
+            cairo_set_line_width(cr, m * 0.03);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_arc(cr, w / 2, h * 0.52, m * 0.12, kPi * 0.2, kPi * 0.8);
+            cairo_stroke(cr);
+        }
+        break;
+    }
+    case Art::Moon:
+    {
+        Glow(cr, w / 2, h / 2, w / 2, h / 2, Light(c, 0.4), 0.45);
+        const double r = m * 0.36;
+        cairo_pattern_t* p = cairo_pattern_create_radial(w * 0.42, h * 0.4, 0, w / 2, h / 2, r);
+        Stop(p, 0, Light(c, 0.5));
+        Stop(p, 1, Dark(c, 0.1));
+        cairo_arc(cr, w / 2, h / 2, r, 0, 2 * kPi);
+        FillWith(cr, p);
+        static const double craters[][3] = {{-0.3, -0.2, 0.18}, {0.25, 0.1, 0.22}, {-0.05, 0.4, 0.12}, {0.3, -0.35, 0.1}};
+        for (const auto& k : craters)
+        {
+            cairo_arc(cr, w / 2 + k[0] * r, h / 2 + k[1] * r, k[2] * r, 0, 2 * kPi);
+            Set(cr, Dark(c, 0.18), 0.6);
+            cairo_fill(cr);
+        }
         break;
     }
     case Art::HelpPicture:

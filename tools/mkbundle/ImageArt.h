@@ -50,6 +50,8 @@ enum class Art
     Meter,      // level meter: cels fill up
     Pillar,     // side column of the in-game frame: bevelled, riveted, with an inset panel
     Plate,      // backing plate with an arch (behind the launcher)
+    Sun,           // glowing disc; a face when the name says HEAD
+    Moon,          // pale disc with craters
     HelpPicture,   // a small illustrated panel of the help pages, a different one per cel
     BubblePiece,   // one tile of a 3x3 speech bubble named by its suffix (_TL, _T, ..., _C, ..., _BR)
     BubblePointer, // the pointer of a speech bubble named by its suffix (_TP, _BP, _LP, _RP)
@@ -67,6 +69,7 @@ struct ArtStyle
     int cols = 1;                // the cel grid used when the catalogue fixes none
     int rows = 1;
     double fillAlpha = 1.0;      // opacity of a panel's middle
+    bool letters = false;        // a label with one letter per cel
     int variant = 0;             // the last number in the name (peg colour, mark shape)
 };
 

@@ -26,6 +26,7 @@ struct StyleRow
     int cols = 1;
     int rows = 1;
     double fillAlpha = 1.0;
+    bool letters = false;
 };
 
 // Peg colours by index: blue, orange, purple, green, red, yellow, cyan, pink.
@@ -103,7 +104,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_BONUS_0*LIGHT", Art::Label, 80, 22, 0xfff27a, 0xa04a10, ""},
         {"IMAGE_BONUS_*", Art::Label, 80, 22, 0xc8a040, 0x402810, ""},
         {"IMAGE_XFEVERGLOW", Art::Glow, 40, 40, 0xff9ad8, 0, ""},
-        {"IMAGE_XFEVER", Art::Label, 28, 32, 0xffe040, 0xc02a6a, "ULTRAEXMFV"},
+        {"IMAGE_XFEVER", Art::Label, 28, 32, 0xffe040, 0xc02a6a, "ULTRAEXMFV", 1, 1, 1.0, true},
         {"IMAGE_FEVERSCORETOP", Art::Label, 160, 24, 0xfff27a, 0x802060, "FEVER SCORE"},
         {"IMAGE_FEVERSCORE", Art::Panel, 48, 48, 0x602080, 0xffd040, "", 1, 1, 0.85},
         {"IMAGE_FEVERCAM", Art::Label, 96, 20, 0xffffff, 0x802060, "FEVER CAM"},
@@ -308,7 +309,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_LOAD_DUSKLEN_LOADINGBAR", Art::Bar, 214, 14, 0x8a6ae8, 0, ""},
         {"IMAGE_LOAD_DUSKLEN_LOGO_OVERLAY", Art::Glow, 300, 80, 0xc8b8ff, 0, ""},
         {"IMAGE_LOAD_DUSKLEN_LOGO", Art::Label, 300, 80, 0xe0d8ff, 0x2a1a5a, "SKELVANDER"},
-        {"IMAGE_LOAD_DUSKLEN_MOON", Art::Orb, 64, 64, 0xf0ecd0, 0, ""},
+        {"IMAGE_LOAD_DUSKLEN_MOON", Art::Moon, 64, 64, 0xf0ecd0, 0, ""},
         {"IMAGE_LOAD_BACK", Art::Backdrop, 480, 320, 0x4aa0e8, 0, ""},
         {"IMAGE_LOAD_BALL", Art::Orb, 24, 24, 0xd8dde6, 0, ""},
         {"IMAGE_LOAD_HILL", Art::Hills, 480, 140, 0x3a9a4a, 0, ""},
@@ -319,14 +320,14 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_LOAD_QUELVE", Art::Label, 160, 40, 0xffffff, 0x204080, "QUELVE"},
         {"IMAGE_LOAD_SHADOW", Art::Glow, 64, 16, 0x000000, 0, ""},
         {"IMAGE_LOAD_SUNGLOW_LOAD", Art::Glow, 160, 160, 0xfff0a0, 0, ""},
-        {"IMAGE_LOAD_SUNHEAD", Art::Orb, 64, 64, 0xffd040, 0, ""},
+        {"IMAGE_LOAD_SUNHEAD", Art::Sun, 64, 64, 0xffd040, 0, ""},
         {"IMAGE_LOAD_TM", Art::Label, 16, 10, 0xffffff, 0x303030, "TM"},
         {"IMAGE_MM_DUSKLEN_BACKGROUND", Art::Backdrop, 480, 320, 0x2a1a5a, 0, ""},
-        {"IMAGE_MM_DUSKLEN_MOON", Art::Orb, 80, 80, 0xf0ecd0, 0, ""},
+        {"IMAGE_MM_DUSKLEN_MOON", Art::Moon, 80, 80, 0xf0ecd0, 0, ""},
         {"IMAGE_MM_DUSKLEN_MOREGAMES_BUTTON", Art::Button, 100, 28, 0x5a3ab0, 0, "MORE GAMES"},
         {"IMAGE_MM_MOREGAMES_BUTTON", Art::Button, 100, 28, 0x2a9a5a, 0, "MORE GAMES"},
         {"IMAGE_MM_BACKGROUND", Art::Backdrop, 480, 320, 0x4aa0e8, 0, ""},
-        {"IMAGE_MM_BLANKSUN", Art::Orb, 96, 96, 0xffd040, 0, ""},
+        {"IMAGE_MM_BLANKSUN", Art::Sun, 96, 96, 0xffd040, 0, ""},
         // Anything else: a glossy tile
         {"*", Art::Gem, 32, 32, 0, 0, ""},
     };
@@ -419,6 +420,7 @@ ArtStyle StyleFor(const std::string& name)
         s.cols = row.cols;
         s.rows = row.rows;
         s.fillAlpha = row.fillAlpha;
+        s.letters = row.letters;
         const int number = LastNumber(name);
         s.variant = number < 0 ? 0 : number;
         if (s.colour == kPalette)
