@@ -903,7 +903,8 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             Text(cr, a.fonts, text, w * 0.1, h * 0.2, w * 0.8, h * 0.6, c, c2);
             break;
         }
-        Text(cr, a.fonts, text, 0, 0, w, h, fill, c2, a.name.find("LOGO") != std::string::npos);
+        const bool title = a.name.find("LOAD_") != std::string::npos && a.name.find("LOGO") != std::string::npos;
+        Text(cr, a.fonts, text, 0, 0, w, h, fill, c2, title);
         break;
     }
     case Art::Ribbon:
@@ -1217,6 +1218,40 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             Set(cr, Dark(c, 0.18), 0.6);
             cairo_fill(cr);
         }
+        break;
+    }
+    case Art::Corner:
+    {
+        const std::string suffix = a.name.substr(a.name.rfind('_') + 1);
+        cairo_save(cr);
+        // Drawn as the top-left corner, then mirrored into place.
+        if (suffix.find('R') != std::string::npos)
+        {
+            cairo_translate(cr, w, 0);
+            cairo_scale(cr, -1, 1);
+        }
+        if (suffix.find('B') != std::string::npos)
+        {
+            cairo_translate(cr, 0, h);
+            cairo_scale(cr, 1, -1);
+        }
+        const double t = m * 0.3;
+        cairo_move_to(cr, 0.5, h - 0.5);
+        cairo_line_to(cr, 0.5, m * 0.25);
+        cairo_arc(cr, m * 0.25 + 0.5, m * 0.25 + 0.5, m * 0.25, kPi, 3 * kPi / 2);
+        cairo_line_to(cr, w - 0.5, 0.5);
+        cairo_line_to(cr, w - 0.5, t);
+        cairo_line_to(cr, t, t);
+        cairo_line_to(cr, t, h - 0.5);
+        cairo_close_path(cr);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, h);
+        Stop(p, 0, Light(c, 0.5));
+        Stop(p, 1, Dark(c, 0.2));
+        FillWith(cr, p, true);
+        Set(cr, Dark(c, 0.5));
+        cairo_set_line_width(cr, 0.6);
+        cairo_stroke(cr);
+        cairo_restore(cr);
         break;
     }
     case Art::HelpPicture:

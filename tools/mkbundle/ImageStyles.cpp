@@ -229,7 +229,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DLG_SLIDERHILIGHT", Art::Bar, 160, 12, 0xffd060, 0, ""},
         {"IMAGE_DLG_SLIDERORB", Art::Orb, 20, 20, 0xf08a2a, 0, ""},
         {"IMAGE_DLG_SLIDER", Art::Bar, 160, 12, 0x6a7a90, 0, ""},
-        {"IMAGE_DLG_THUMBCORNER_*", Art::Gem, 12, 12, 0xc8a040, 0, ""},
+        {"IMAGE_DLG_THUMBCORNER_*", Art::Corner, 12, 12, 0xc8a040, 0, ""},
         {"IMAGE_DLG_THUMBFRAME", Art::Frame, 48, 48, 0xc8a040, 0, ""},
         {"IMAGE_DLG_TIP", Art::Label, 48, 24, 0xffe060, 0x603010, "TIP"},
         {"IMAGE_DLG_TROPHY_ACED", Art::Label, 80, 24, 0xffe060, 0x803010, "ACED!"},
