@@ -46,6 +46,15 @@ void FillWith(cairo_t* cr, cairo_pattern_t* p, bool preserve = false)
     cairo_pattern_destroy(p);
 }
 
+// Fills the current path with the pattern (and frees it), then outlines the path.
+void FillAndOutline(cairo_t* cr, cairo_pattern_t* p, Rgb edge, double width)
+{
+    FillWith(cr, p, true);
+    Set(cr, edge);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r)
 {
     r = std::min({r, w / 2, h / 2});
@@ -86,10 +95,7 @@ void Orb(cairo_t* cr, double cx, double cy, double r, Rgb c)
     Stop(body, 0.5, c);
     Stop(body, 1.0, Dark(c, 0.45));
     cairo_arc(cr, cx, cy, r * 0.94, 0, 2 * kPi);
-    FillWith(cr, body, true);
-    Set(cr, Dark(c, 0.6));
-    cairo_set_line_width(cr, std::max(0.5, r * 0.1));
-    cairo_stroke(cr);
+    FillAndOutline(cr, body, Dark(c, 0.6), std::max(0.5, r * 0.1));
     // Specular highlight
     cairo_save(cr);
     cairo_translate(cr, cx - r * 0.25, cy - r * 0.45);
@@ -109,10 +115,7 @@ void Glossy(cairo_t* cr, double x, double y, double w, double h, double r, Rgb c
     Stop(body, 0.55, Dark(c, press * 0.15));
     Stop(body, 1.0, Dark(c, 0.35));
     RoundRect(cr, x, y, w, h, r);
-    FillWith(cr, body, true);
-    Set(cr, Dark(c, 0.55));
-    cairo_set_line_width(cr, std::max(0.6, std::min(w, h) * 0.06));
-    cairo_stroke(cr);
+    FillAndOutline(cr, body, Dark(c, 0.55), std::max(0.6, std::min(w, h) * 0.06));
     // Gloss on the upper half
     cairo_pattern_t* gloss = cairo_pattern_create_linear(0, y, 0, y + h * 0.5);
     Stop(gloss, 0.0, {1, 1, 1}, 0.55 - press * 0.3);
@@ -303,10 +306,7 @@ void Face(cairo_t* cr, double cx, double cy, double r, Rgb hair, int index)
     Stop(p, 0, Light(skin, 0.3));
     Stop(p, 1, Dark(skin, 0.15));
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    FillWith(cr, p, true);
-    Set(cr, Dark(skin, 0.5));
-    cairo_set_line_width(cr, r * 0.05);
-    cairo_stroke(cr);
+    FillAndOutline(cr, p, Dark(skin, 0.5), r * 0.05);
     // Beard on every third face
     if (index % 3 == 1)
     {
@@ -590,10 +590,7 @@ void Trophy(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     cairo_line_to(cr, w * 0.45, h * 0.6);
     cairo_curve_to(cr, w * 0.35, h * 0.58, w * 0.2, h * 0.45, w * 0.2, h * 0.1);
     cairo_close_path(cr);
-    FillWith(cr, p, true);
-    Set(cr, Dark(c, 0.55));
-    cairo_set_line_width(cr, std::max(0.6, w * 0.03));
-    cairo_stroke(cr);
+    FillAndOutline(cr, p, Dark(c, 0.55), std::max(0.6, w * 0.03));
     // Handles
     cairo_set_line_width(cr, w * 0.06);
     Set(cr, Dark(c, 0.15));
@@ -847,10 +844,7 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, m * 0.46);
         Stop(p, 0, Light(c, 0.7));
         Stop(p, 1, c);
-        FillWith(cr, p, true);
-        Set(cr, Dark(c, 0.4));
-        cairo_set_line_width(cr, std::max(0.5, m * 0.04));
-        cairo_stroke(cr);
+        FillAndOutline(cr, p, Dark(c, 0.4), std::max(0.5, m * 0.04));
         break;
     }
     case Art::Sparkle:
@@ -957,10 +951,7 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         Stop(p, 0.45, c);
         Stop(p, 1, Dark(c, 0.4));
         RoundRect(cr, 0.5, 0.5, w - 1, h - 1, r);
-        FillWith(cr, p, true);
-        Set(cr, Dark(c, 0.55));
-        cairo_set_line_width(cr, std::max(0.6, m * 0.08));
-        cairo_stroke(cr);
+        FillAndOutline(cr, p, Dark(c, 0.55), std::max(0.6, m * 0.08));
         break;
     }
     case Art::ScreenEdge:
@@ -1172,10 +1163,7 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
         Stop(p, 0, Light(c, 0.35));
         Stop(p, 1, Dark(c, 0.35));
-        FillWith(cr, p, true);
-        Set(cr, Dark(c, 0.55));
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
+        FillAndOutline(cr, p, Dark(c, 0.55), 1.2);
         Orb(cr, w / 2, h * 0.6, h * 0.22, Dark(c, 0.2));
         break;
     }
@@ -1247,10 +1235,7 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, h);
         Stop(p, 0, Light(c, 0.5));
         Stop(p, 1, Dark(c, 0.2));
-        FillWith(cr, p, true);
-        Set(cr, Dark(c, 0.5));
-        cairo_set_line_width(cr, 0.6);
-        cairo_stroke(cr);
+        FillAndOutline(cr, p, Dark(c, 0.5), 0.6);
         cairo_restore(cr);
         break;
     }
@@ -1261,10 +1246,7 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         cairo_pattern_t* bg = cairo_pattern_create_linear(0, 0, 0, h);
         Stop(bg, 0, Light(c, 0.2));
         Stop(bg, 1, Dark(c, 0.3));
-        FillWith(cr, bg, true);
-        Set(cr, Light(c, 0.5));
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        FillAndOutline(cr, bg, Light(c, 0.5), 1);
         static const uint32_t pegs[] = {0x2f7fe0, 0xff8a1f, 0xa04fe0, 0x3cc84a};
         switch (a.cel % 5)
         {
