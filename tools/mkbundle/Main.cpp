@@ -39,14 +39,16 @@ int main(int argc, char** argv)
         options.outDir = out;
         options.fontDir = fonts;
         const Vask::Bundle::Result result = Vask::Bundle::GenerateBundle(table, options);
-        size_t images = 0;
+        size_t images = 0, fonts = 0;
         for (const auto& res : result.resolutions)
+        {
             images += res.images.size();
+            fonts += res.fonts.size();
+        }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("mkbundle: %zu image files, %zu fonts, %zu sounds in %s (%.1f s)\n", images,
-                    result.resolutions.empty() ? size_t(0) : result.resolutions[0].fonts.size() * result.resolutions.size(),
-                    result.sounds.size(), out.c_str(), seconds);
+        std::printf("mkbundle: %zu image files and %zu font descriptions in %zu folders, %zu sounds, in %s (%.1f s)\n",
+                    images, fonts, result.resolutions.size(), result.sounds.size(), out.c_str(), seconds);
     }
     catch (const std::exception& e)
     {
