@@ -70,12 +70,7 @@ void BM_TexturedQuadFrame(benchmark::State& state)
             {
                 Vask::Image* image = images[size_t(q / run) % images.size()].get();
                 g.SetColor(Vask::Color(255, 255, 255, 128 + (q & 127)));
-                const float x = float((q * 7) % 450);
-                const float y = float((q * 13) % 290);
-                const Vask::TriVertex quad[2][3] = {
-                    {{x, y, 0, 0}, {x + 32, y, 1, 0}, {x, y + 32, 0, 1}},
-                    {{x + 32, y, 1, 0}, {x, y + 32, 0, 1}, {x + 32, y + 32, 1, 1}}};
-                g.DrawTrianglesTex(image, quad, 2);
+                g.DrawImage(image, (q * 7) % 450, (q * 13) % 290);
             }
             app->GetGraphics()->EndFrame();
             glFinish();

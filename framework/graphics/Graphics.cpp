@@ -6,10 +6,12 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PolyClip.h"
+#include "framework/graphics/Transform.h"
 #include "framework/graphics/VaskVector3.h"
 #include "framework/graphics/VertexBatch.h"
 
 #include <GLES/gl.h>
+#include <cmath>
 
 namespace Vask
 {
@@ -270,6 +272,329 @@ void Graphics::DrawTriangleTex(Image* image, const TriVertex& a, const TriVertex
 {
     const Color color = mColorizeImages ? mColor : Color::White;
     DrawTriangleTex(a, b, c, color, mDrawMode, image, mLinearBlend);
+}
+
+} // namespace Vask
+
+// Image drawing.
+
+namespace Vask
+{
+
+namespace
+{
+
+int Trunc(float v)
+{
+    return int(v);
+}
+
+} // namespace
+
+TRect<int> Graphics::ScaledRect(const TRect<int>& r) const
+{
+    const float dx = float(r.mX) - mScaleOrigX;
+    const float dy = float(r.mY) - mScaleOrigY;
+    const float w = float(r.mWidth) * mScaleX;
+    const float h = float(r.mHeight) * mScaleY;
+    return TRect<int>(int(double(mScaleOrigX) + std::floor(double(dx * mScaleX))),
+                      int(double(mScaleOrigY) + std::floor(double(dy * mScaleY))), int(std::ceil(double(w))),
+                      int(std::ceil(double(h))));
+}
+
+void Graphics::DrawImage(Image* image, int x, int y)
+{
+    if (ScaleIsOn())
+    {
+        DrawImage(image, x, y, TRect<int>(0, 0, image->mWidth, image->mHeight));
+        return;
+    }
+    const int X = Trunc(float(x) + mTransX);
+    const int Y = Trunc(float(y) + mTransY);
+    const TRect<int> visible = TRect<int>(X, Y, image->mWidth, image->mHeight).Intersection(mClipRect);
+    const TRect<int> source(visible.mX - X, visible.mY - Y, visible.mWidth, visible.mHeight);
+    if (source.mWidth <= 0 || source.mHeight <= 0)
+        return;
+    AutoCrit lock(GraphicsCritSect);
+    SetupDestContext();
+    image->Blt(visible.mX, visible.mY, source, ImageColor(), mDrawMode);
+}
+
+void Graphics::DrawImage(Image* image, int x, int y, const TRect<int>& src)
+{
+    const int X = Trunc(float(x) + mTransX);
+    const int Y = Trunc(float(y) + mTransY);
+    if (ScaleIsOn())
+    {
+        const TRect<int> dest = ScaledRect(TRect<int>(X, Y, src.mWidth, src.mHeight));
+        AutoCrit lock(GraphicsCritSect);
+        SetupDestContext();
+        image->StretchBlt(dest, src, mClipRect, ImageColor(), mDrawMode, mFastStretch, false);
+        return;
+    }
+    const TRect<int> visible = TRect<int>(X, Y, src.mWidth, src.mHeight).Intersection(mClipRect);
+    const TRect<int> source(src.mX + visible.mX - X, src.mY + visible.mY - Y, visible.mWidth, visible.mHeight);
+    if (source.mWidth <= 0 || source.mHeight <= 0)
+        return;
+    AutoCrit lock(GraphicsCritSect);
+    SetupDestContext();
+    image->Blt(visible.mX, visible.mY, source, ImageColor(), mDrawMode);
+}
+
+void Graphics::DrawImage(Image* image, const TRect<int>& dest, const TRect<int>& src)
+{
+    TRect<int> r(Trunc(float(dest.mX) + mTransX), Trunc(float(dest.mY) + mTransY), dest.mWidth, dest.mHeight);
+    if (ScaleIsOn())
+        r = ScaledRect(r);
+    AutoCrit lock(GraphicsCritSect);
+    SetupDestContext();
+    image->StretchBlt(r, src, mClipRect, ImageColor(), mDrawMode, mFastStretch, false);
+}
+
+void Graphics::DrawImage(Image* image, int x, int y, int width, int height)
+{
+    const TRect<int> r(Trunc(float(x) + mTransX), Trunc(float(y) + mTransY), width, height);
+    AutoCrit lock(GraphicsCritSect);
+    SetupDestContext();
+    image->StretchBlt(r, TRect<int>(0, 0, image->mWidth, image->mHeight), mClipRect, ImageColor(), mDrawMode,
+                      mFastStretch, false);
+}
+
+void Graphics::DrawImageF(Image* image, float x, float y)
+{
+    const float fx = x + mTransX;
+    const float fy = y + mTransY;
+    const TRect<double> clip(mClipRect.mX, mClipRect.mY, mClipRect.mWidth, mClipRect.mHeight);
+    const TRect<double> visible = TRect<double>(fx, fy, image->mWidth, image->mHeight).Intersection(clip);
+    const TRect<int> source(int(visible.mX - fx), int(visible.mY - fy), int(visible.mWidth + 0.5),
+                            int(visible.mHeight + 0.5));
+    if (source.mWidth <= 0 || source.mHeight <= 0)
+        return;
+    AutoCrit lock(GraphicsCritSect);
+    SetupDestContext();
+    image->BltF(float(visible.mX), float(visible.mY), source, ImageColor(), mDrawMode);
+}
+
+void Graphics::DrawImageF(Image* image, float x, float y, const TRect<int>& src)
+{
+    const float fx = x + mTransX;
+    const float fy = y + mTransY;
+    const TRect<double> clip(mClipRect.mX, mClipRect.mY, mClipRect.mWidth, mClipRect.mHeight);
+    const TRect<double> visible = TRect<double>(fx, fy, src.mWidth, src.mHeight).Intersection(clip);
+    const TRect<int> source(int(src.mX + visible.mX - fx), int(src.mY + visible.mY - fy), int(visible.mWidth),
+                            int(visible.mHeight));
+    if (source.mWidth <= 0 || source.mHeight <= 0)
+        return;
+    AutoCrit lock(GraphicsCritSect);
+    SetupDestContext();
+    image->BltF(float(visible.mX), float(visible.mY), source, ImageColor(), mDrawMode);
+}
+
+void Graphics::DrawImageMirror(Image* image, int x, int y, bool mirror)
+{
+    DrawImageMirror(image, x, y, TRect<int>(0, 0, image->mWidth, image->mHeight), mirror);
+}
+
+void Graphics::DrawImageMirror(Image* image, int x, int y, const TRect<int>& src, bool mirror)
+{
+    if (src.mX + src.mWidth > image->mWidth || src.mY + src.mHeight > image->mHeight)
+        return;
+    if (!mirror)
+    {
+        DrawImage(image, x, y, src);
+        return;
+    }
+    const int X = Trunc(float(x) + mTransX);
+    const int Y = Trunc(float(y) + mTransY);
+    const TRect<int> visible = TRect<int>(X, Y, src.mWidth, src.mHeight).Intersection(mClipRect);
+    // The columns that land in the visible part once flipped.
+    const TRect<int> source(src.mX + (src.mWidth - visible.mWidth) - (visible.mX - X), src.mY + visible.mY - Y,
+                            visible.mWidth, visible.mHeight);
+    if (source.mWidth <= 0 || source.mHeight <= 0)
+        return;
+    AutoCrit lock(GraphicsCritSect);
+    SetupDestContext();
+    image->BltMirror(visible.mX, visible.mY, source, ImageColor(), mDrawMode);
+}
+
+void Graphics::DrawImageMirror(Image* image, const TRect<int>& dest, const TRect<int>& src, bool mirror)
+{
+    if (!mirror)
+    {
+        DrawImage(image, dest, src);
+        return;
+    }
+    const TRect<int> r(Trunc(float(dest.mX) + mTransX), Trunc(float(dest.mY) + mTransY), dest.mWidth, dest.mHeight);
+    AutoCrit lock(GraphicsCritSect);
+    SetupDestContext();
+    image->StretchBlt(r, src, mClipRect, ImageColor(), mDrawMode, mFastStretch, true);
+}
+
+void Graphics::DrawImageRotated(Image* image, int x, int y, double angle, const TRect<int>* src)
+{
+    DrawImageRotatedF(image, float(x), float(y), angle, src);
+}
+
+void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle, const TRect<int>* src)
+{
+    const int w = src != nullptr ? src->mWidth : image->mWidth;
+    const int h = src != nullptr ? src->mHeight : image->mHeight;
+    DrawImageRotatedF(image, x, y, angle, float(w / 2), float(h / 2), src);
+}
+
+void Graphics::DrawImageRotated(Image* image, int x, int y, double angle, int cx, int cy, const TRect<int>* src)
+{
+    DrawImageRotatedF(image, float(x), float(y), angle, float(cx), float(cy), src);
+}
+
+void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle, float cx, float cy,
+                                 const TRect<int>* src)
+{
+    const TRect<int> source = src != nullptr ? *src : TRect<int>(0, 0, image->mWidth, image->mHeight);
+    AutoCrit lock(GraphicsCritSect);
+    SetupDestContext();
+    image->BltRotated(x + mTransX, y + mTransY, source, mClipRect, ImageColor(), mDrawMode, angle, cx, cy,
+                      mFastStretch);
+}
+
+void Graphics::DrawImageMatrix(Image* image, const VaskMatrix3& matrix, const TRect<int>& src, float x, float y)
+{
+    AutoCrit lock(GraphicsCritSect);
+    SetupDestContext();
+    image->BltMatrix(x + mTransX, y + mTransY, matrix, mClipRect, ImageColor(), mDrawMode, src, mLinearBlend);
+}
+
+void Graphics::DrawImageTransform(Image* image, const Transform& transform, float x, float y)
+{
+    DrawImageTransformHelper(image, transform, TRect<int>(0, 0, image->mWidth, image->mHeight), x, y, false);
+}
+
+void Graphics::DrawImageTransform(Image* image, const Transform& transform, const TRect<int>& src, float x, float y)
+{
+    DrawImageTransformHelper(image, transform, src, x, y, false);
+}
+
+void Graphics::DrawImageTransformF(Image* image, const Transform& transform, float x, float y)
+{
+    DrawImageTransformHelper(image, transform, TRect<int>(0, 0, image->mWidth, image->mHeight), x, y, true);
+}
+
+void Graphics::DrawImageTransformF(Image* image, const Transform& transform, const TRect<int>& src, float x, float y)
+{
+    DrawImageTransformHelper(image, transform, src, x, y, true);
+}
+
+void Graphics::DrawImageTransformHelper(Image* image, const Transform& t, const TRect<int>& src, float x, float y,
+                                        bool floatPlacement)
+{
+    const float hw = float(src.mWidth) / 2.0f;
+    const float hh = float(src.mHeight) / 2.0f;
+    if (t.mComplex || floatPlacement)
+    {
+        DrawImageMatrix(image, t.GetMatrix(), src, x, y);
+    }
+    else if (t.mHasRotation)
+    {
+        const float cx = hw - t.mPreTransX;
+        const float cy = hh - t.mPreTransY;
+        DrawImageRotated(image, Trunc(x + t.mPostTransX - cx + 0.5f), Trunc(y + t.mPostTransY - cy + 0.5f),
+                         t.mRotation, Trunc(cx), Trunc(cy), &src);
+    }
+    else if (t.mHasScale && t.mScaleX == -1.0f && t.mScaleY == 1.0f)
+    {
+        DrawImageMirror(image, Trunc(x + t.mPreTransX + t.mPostTransX - hw + 0.5f),
+                        Trunc(y + t.mPreTransY + t.mPostTransY - hh + 0.5f), src, true);
+    }
+    else if (t.mHasScale)
+    {
+        const float sx = std::fabs(t.mScaleX);
+        const TRect<int> box(Trunc(x + t.mPostTransX - hw * sx), Trunc(y + t.mPostTransY - hh * t.mScaleY),
+                             Trunc(2.0f * hw * sx), Trunc(2.0f * hh * t.mScaleY));
+        DrawImageMirror(image, box, src, t.mScaleX < 0.0f);
+    }
+    else
+    {
+        DrawImage(image, Trunc(x + t.mPreTransX + t.mPostTransX - hw + 0.5f),
+                  Trunc(y + t.mPreTransY + t.mPostTransY - hh + 0.5f), src);
+    }
+}
+
+void Graphics::DrawImageBox(const TRect<int>& dest, Image* image)
+{
+    DrawImageBox(dest, TRect<int>(0, 0, image->mWidth, image->mHeight), image);
+}
+
+void Graphics::DrawImageBox(const TRect<int>& dest, const TRect<int>& src, Image* image)
+{
+    const int cw = src.mWidth / 3;
+    const int ch = src.mHeight / 3;
+    const int mw = src.mWidth - 2 * cw;
+    const int mh = src.mHeight - 2 * ch;
+    if (mw == 0 || mh == 0)
+        return;
+    const int right = dest.mX + dest.mWidth - cw;
+    const int bottom = dest.mY + dest.mHeight - ch;
+    DrawImage(image, dest.mX, dest.mY, TRect<int>(src.mX, src.mY, cw, ch));
+    DrawImage(image, right, dest.mY, TRect<int>(src.mX + cw + mw, src.mY, cw, ch));
+    DrawImage(image, dest.mX, bottom, TRect<int>(src.mX, src.mY + ch + mh, cw, ch));
+    DrawImage(image, right, bottom, TRect<int>(src.mX + cw + mw, src.mY + ch + mh, cw, ch));
+
+    const int columns = (dest.mWidth - 2 * cw + mw - 1) / mw;
+    const int rows = (dest.mHeight - 2 * ch + mh - 1) / mh;
+    {
+        Graphics edges(*this);
+        edges.ClipRect(dest.mX + cw, dest.mY, dest.mWidth - 2 * cw, dest.mHeight);
+        for (int i = 0; i < columns; ++i)
+        {
+            const int x = dest.mX + cw + i * mw;
+            edges.DrawImage(image, x, dest.mY, TRect<int>(src.mX + cw, src.mY, mw, ch));
+            edges.DrawImage(image, x, bottom, TRect<int>(src.mX + cw, src.mY + ch + mh, mw, ch));
+        }
+    }
+    {
+        Graphics sides(*this);
+        sides.ClipRect(dest.mX, dest.mY + ch, dest.mWidth, dest.mHeight - 2 * ch);
+        for (int j = 0; j < rows; ++j)
+        {
+            const int y = dest.mY + ch + j * mh;
+            sides.DrawImage(image, dest.mX, y, TRect<int>(src.mX, src.mY + ch, cw, mh));
+            sides.DrawImage(image, right, y, TRect<int>(src.mX + cw + mw, src.mY + ch, cw, mh));
+        }
+    }
+    Graphics centre(*this);
+    centre.ClipRect(dest.mX + cw, dest.mY + ch, dest.mWidth - 2 * cw, dest.mHeight - 2 * ch);
+    for (int i = 0; i < columns; ++i)
+        for (int j = 0; j < rows; ++j)
+            centre.DrawImage(image, dest.mX + cw + i * mw, dest.mY + ch + j * mh,
+                             TRect<int>(src.mX + cw, src.mY + ch, mw, mh));
+}
+
+void Graphics::DrawImageCel(Image* image, int x, int y, int cel)
+{
+    DrawImageCel(image, x, y, cel % image->mNumCols, cel / image->mNumCols);
+}
+
+void Graphics::DrawImageCel(Image* image, int x, int y, int col, int row)
+{
+    if (col < 0 || col >= image->mNumCols || row < 0 || row >= image->mNumRows)
+        return;
+    DrawImage(image, x, y, image->GetCelRect(col, row));
+}
+
+void Graphics::DrawImageCel(Image* image, const TRect<int>& dest, int cel)
+{
+    DrawImageCel(image, dest, cel % image->mNumCols, cel / image->mNumCols);
+}
+
+void Graphics::DrawImageCel(Image* image, const TRect<int>& dest, int col, int row)
+{
+    if (col < 0 || col >= image->mNumCols || row < 0 || row >= image->mNumRows)
+        return;
+    const TRect<int> cel = image->GetCelRect(col, row);
+    if (dest.mWidth == cel.mWidth && dest.mHeight == cel.mHeight)
+        DrawImage(image, dest.mX, dest.mY, cel);
+    else
+        DrawImage(image, dest, cel);
 }
 
 } // namespace Vask

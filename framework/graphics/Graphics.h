@@ -14,6 +14,7 @@ namespace Vask
 
 class Image;
 class MemoryImage;
+class Transform;
 
 // The drawing context: a GraphicsState plus a stack of saved states, drawing to the screen or to
 // an off-screen image. Setters only store; every drawing operation takes GraphicsCritSect, makes
@@ -82,7 +83,50 @@ public:
                          int drawMode, Image* image, bool blend);
     void DrawTriangleTex(Image* image, const TriVertex& a, const TriVertex& b, const TriVertex& c);
 
+    // Images. The blit colour is mColor when mColorizeImages is set, else opaque white. The plain
+    // forms cut the source to the clip and take the fast blit; stretched, rotated, matrix and
+    // transformed draws (and every draw under the transform stack) take the transformed road.
+    void DrawImage(Image* image, int x, int y);
+    void DrawImage(Image* image, int x, int y, const TRect<int>& src);
+    void DrawImage(Image* image, const TRect<int>& dest, const TRect<int>& src);
+    // Stretched into (x, y, width, height); the context's scale is not applied.
+    void DrawImage(Image* image, int x, int y, int width, int height);
+    void DrawImageF(Image* image, float x, float y);
+    void DrawImageF(Image* image, float x, float y, const TRect<int>& src);
+    void DrawImageMirror(Image* image, int x, int y, bool mirror);
+    void DrawImageMirror(Image* image, int x, int y, const TRect<int>& src, bool mirror);
+    void DrawImageMirror(Image* image, const TRect<int>& dest, const TRect<int>& src, bool mirror);
+    // Turned by angle (radians, counter-clockwise) about the source's centre, or about (cx, cy) of
+    // the source; the unrotated top-left corner is at (x, y). A null src is the whole image.
+    void DrawImageRotated(Image* image, int x, int y, double angle, const TRect<int>* src = nullptr);
+    void DrawImageRotated(Image* image, int x, int y, double angle, int cx, int cy, const TRect<int>* src = nullptr);
+    void DrawImageRotatedF(Image* image, float x, float y, double angle, const TRect<int>* src = nullptr);
+    void DrawImageRotatedF(Image* image, float x, float y, double angle, float cx, float cy,
+                           const TRect<int>* src = nullptr);
+    // The source centred on the matrix's input origin, mapped, then moved to (x, y).
+    void DrawImageMatrix(Image* image, const VaskMatrix3& matrix, const TRect<int>& src, float x, float y);
+    void DrawImageTransform(Image* image, const Transform& transform, float x, float y);
+    void DrawImageTransform(Image* image, const Transform& transform, const TRect<int>& src, float x, float y);
+    void DrawImageTransformF(Image* image, const Transform& transform, float x, float y);
+    void DrawImageTransformF(Image* image, const Transform& transform, const TRect<int>& src, float x, float y);
+    void DrawImageTransformHelper(Image* image, const Transform& transform, const TRect<int>& src, float x, float y,
+                                  bool floatPlacement);
+    // Nine-slice box: corners drawn once, edges and centre tiled (never stretched) and cut by the
+    // box.
+    void DrawImageBox(const TRect<int>& dest, Image* image);
+    void DrawImageBox(const TRect<int>& dest, const TRect<int>& src, Image* image);
+    // One cel of the image's grid, numbered row by row; nothing for a cel outside the grid.
+    void DrawImageCel(Image* image, int x, int y, int cel);
+    void DrawImageCel(Image* image, int x, int y, int col, int row);
+    void DrawImageCel(Image* image, const TRect<int>& dest, int cel);
+    void DrawImageCel(Image* image, const TRect<int>& dest, int col, int row);
+
     std::list<GraphicsState> mStateStack;
+
+private:
+    Color ImageColor() const { return mColorizeImages ? mColor : Color::White; }
+    bool ScaleIsOn() const { return mScaleX != 1.0f || mScaleY != 1.0f; }
+    TRect<int> ScaledRect(const TRect<int>& r) const;
 };
 
 } // namespace Vask

@@ -84,6 +84,26 @@ protected:
         return {p[0], p[1], p[2], p[3]};
     }
 
+    // The whole screen, read once; At(gx, gy) as Probe for rotation +90.
+    struct ScreenPixels
+    {
+        std::vector<uint8_t> rgba;
+        Rgba At(int gx, int gy) const
+        {
+            const int col = kShort - 1 - gy;
+            const int row = kLong - 1 - gx;
+            const size_t i = (size_t(row) * kShort + size_t(col)) * 4;
+            return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+        }
+    };
+    static ScreenPixels ReadScreen()
+    {
+        ScreenPixels pixels;
+        pixels.rgba.resize(size_t(kShort) * kLong * 4);
+        glReadPixels(0, 0, kShort, kLong, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
+        return pixels;
+    }
+
     // Pixel (x, y) of the framebuffer currently bound (image row 0 is GL row 0).
     static Rgba ProbeBound(int x, int y)
     {
