@@ -511,3 +511,38 @@ TEST_F(ImageTest, CopyImageStartsAtTheRectangle)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ImageTest, AtlasEntriesShareBindingAndFilter)
+{
+    auto atlas = MakeCoordImage(32, 32);
+    Image left(atlas.get(), 0, 0, 16, 32);
+    Image right(atlas.get(), 16, 0, 16, 32);
+    Graphics g;
+    g.DrawImage(&left, 0, 0);
+    ResetRenderStats();
+    g.DrawImage(&left, 20, 0);
+    g.DrawImage(&right, 40, 0);
+    EXPECT_EQ(GetRenderStats().textureBinds, 0);
+    EXPECT_EQ(GetRenderStats().drawCalls, 0);
+    EXPECT_EQ(VertexCount, 18);
+
+    // Nearest on one entry switches the atlas texture and its flag; a linear draw of the other
+    // entry switches it back.
+    const TRect<int> src(0, 0, 16, 32);
+    left.StretchBlt(TRect<int>(60, 0, 32, 64), src, g.mClipRect, Color::White, 0, true, false);
+    EXPECT_FALSE(atlas->mLinearFilter);
+    EXPECT_FALSE(left.mLinearFilter);
+    EXPECT_EQ(GetRenderStats().filterChanges, 1);
+    right.StretchBlt(TRect<int>(100, 0, 32, 64), src, g.mClipRect, Color::White, 0, false, false);
+    EXPECT_TRUE(atlas->mLinearFilter);
+    EXPECT_EQ(GetRenderStats().filterChanges, 2);
+    EXPECT_EQ(GetRenderStats().textureBinds, 0);
+    FinishFrame();
+    EXPECT_EQ(GetRenderStats().drawCalls, 3);
+    ExpectBox(40, 0, 16, 32, [](int dx, int dy) { return std::pair(16 + dx, dy); });
+}
+
+} // namespace

@@ -161,4 +161,18 @@ TEST_F(VertexBatchTest, WorldRotationWaitsForTheNextFrame)
     EXPECT_TRUE(VaskTest::Near(Probe(10, 20), {0, 0, 0, 0}));
 }
 
+TEST_F(VertexBatchTest, MoreVerticesThanAnnouncedNeverOverrunTheBatch)
+{
+    SetupDraw(nullptr, 0, true);
+    BeginPrimitive(3, GL_TRIANGLES);
+    for (int i = 0; i < kMaxBatchVertices + 9; ++i)
+    {
+        AddVertex(0, 0, 0xFFFFFFFF, 0, 0);
+        ASSERT_LE(VertexCount, kMaxBatchVertices);
+    }
+    EXPECT_EQ(CurrentPrimitive, GL_TRIANGLES);
+    FlushGraphics();
+    EXPECT_EQ(GetRenderStats().drawCalls, 2);
+}
+
 } // namespace
