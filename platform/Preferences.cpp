@@ -1,5 +1,7 @@
 #include "platform/Preferences.h"
 
+#include "platform/AtomicFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -224,46 +226,11 @@ bool Preferences::Synchronize()
         mLastError = "Cannot create folder " + mDirectory;
         return false;
     }
-    std::string temp = mPath + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0)
+    std::string error;
+    if (!WriteFileAtomically(mPath, text.data(), text.size(), &error, 0600))
     {
-        mLastError = "Cannot create " + temp + ": " + std::strerror(errno);
+        mLastError = error;
         return false;
-    }
-    const char* p = text.data();
-    size_t left = text.size();
-    bool ok = true;
-    while (left > 0)
-    {
-        ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-        {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= size_t(n);
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && std::rename(name.data(), mPath.c_str()) == 0;
-    if (!ok)
-    {
-        mLastError = "Cannot write " + mPath + ": " + std::strerror(errno);
-        unlink(name.data());
-        return false;
-    }
-    // Make the rename itself durable.
-    int dirfd = open(mDirectory.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirfd >= 0)
-    {
-        fsync(dirfd);
-        close(dirfd);
     }
     mLastError.clear();
     return true;
