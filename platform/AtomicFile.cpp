@@ -87,4 +87,20 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
     return true;
 }
 
+bool MakeDirectories(const std::string& dir, unsigned mode)
+{
+    if (dir.empty())
+        return false;
+    for (size_t pos = dir.find('/', 1);; pos = dir.find('/', pos + 1))
+    {
+        std::string partial = dir.substr(0, pos);
+        if (!partial.empty() && mkdir(partial.c_str(), mode_t(mode)) != 0 && errno != EEXIST)
+            return false;
+        if (pos == std::string::npos)
+            break;
+    }
+    struct stat st;
+    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 } // namespace Vask

@@ -14,4 +14,8 @@ namespace Vask
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error = nullptr,
                          unsigned mode = 0644);
 
+// Creates the folder and every missing folder above it with the permission bits `mode`; true
+// when the folder exists afterwards.
+bool MakeDirectories(const std::string& dir, unsigned mode = 0755);
+
 } // namespace Vask

@@ -5,12 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace Vask
 {
@@ -19,19 +17,6 @@ namespace
 {
 
 std::mutex gMutex;
-
-bool MakeDirs(const std::string& dir)
-{
-    for (size_t pos = dir.find('/', 1);; pos = dir.find('/', pos + 1))
-    {
-        std::string partial = dir.substr(0, pos);
-        if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-        if (pos == std::string::npos)
-            break;
-    }
-    return true;
-}
 
 std::optional<std::map<std::string, double>> Load(const std::string& path)
 {
@@ -66,7 +51,7 @@ bool Save(const std::string& path, const std::map<std::string, double>& achievem
         doc[identifier] = percent;
     std::string text = doc.dump(1);
     size_t slash = path.rfind('/');
-    if (slash != std::string::npos && !MakeDirs(path.substr(0, slash)))
+    if (slash != std::string::npos && !MakeDirectories(path.substr(0, slash)))
         return false;
     std::string error;
     if (!WriteFileAtomically(path, text.data(), text.size(), &error))

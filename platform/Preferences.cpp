@@ -4,16 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Vask
 {
@@ -22,25 +17,6 @@ namespace
 {
 
 using nlohmann::json;
-
-bool MakeDirs(const std::string& dir)
-{
-    if (dir.empty())
-        return false;
-    std::string partial;
-    size_t pos = 0;
-    while (pos != std::string::npos)
-    {
-        pos = dir.find('/', pos + 1);
-        partial = dir.substr(0, pos);
-        if (partial.empty())
-            continue;
-        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    struct stat st;
-    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 int HexDigit(char c)
 {
@@ -221,7 +197,7 @@ bool Preferences::Synchronize()
         doc[key] = ValueToJson(value);
     std::string text = doc.dump(1);
 
-    if (!MakeDirs(mDirectory))
+    if (!MakeDirectories(mDirectory, 0700))
     {
         mLastError = "Cannot create folder " + mDirectory;
         return false;

@@ -8,6 +8,7 @@
 #include "framework/app/PathUtil.h"
 #include "framework/app/VaskCommon.h"
 #include "framework/app/VaskPlatform.h"
+#include "framework/app/VaskTracker.h"
 #include "framework/app/Win32Emulation.h"
 #include "framework/audio/MusicInterface.h"
 #include "framework/audio/NullSoundManager.h"
@@ -162,6 +163,8 @@ VaskAppBase::~VaskAppBase()
 {
     VaskAppBase::Shutdown();
     WaitForLoadingThread();
+    // Launch and event counting threads still write the shared settings store.
+    VaskTracker::WaitForPendingCounts();
 
     for (auto& [id, dialog] : mDialogMap)
     {
