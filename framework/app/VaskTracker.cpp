@@ -124,7 +124,7 @@ void StartCounting(ThreadFunction function)
         std::lock_guard<std::mutex> lock(gPendingMutex);
         ++gPending;
     }
-    CDetachedThread thread(function, nullptr, 0.0f);
+    CDetachedThread thread(function, nullptr, 1.0f);
     if (!thread.Started())
     {
         // Count on this thread rather than lose the count.
