@@ -97,6 +97,7 @@ class AppController
     HostDisplay* Display() const { return mWindow.get(); }
 
     bool IsAnimating() const { return mIsAnimating; }
+    bool DisplayLinkSupported() const { return mDisplayLinkSupported; }
     bool IsRotating() const { return mIsRotating; }
     bool AppFinishedLoading() const { return mAppFinishedLoading; }
 

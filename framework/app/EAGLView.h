@@ -69,6 +69,7 @@ class EAGLView
     TPoint<float> SurfaceSize() const { return mSize; }
     unsigned Framebuffer() const { return mFramebuffer; }
     int PixelFormat() const { return mFormat; }
+    bool RetainedBacking() const { return mRetainedBacking; }
     unsigned DepthFormat() const { return mDepthFormat; }
     GlContext* Context() const { return mContext; }
     const ScreenTarget* Screen() const { return mScreen.get(); }
