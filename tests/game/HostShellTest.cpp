@@ -5,6 +5,8 @@
 #include "framework/app/VaskAppBase.h"
 #include "game/HostDemoApp.h"
 #include "platform/host/GLContextFunctions.h"
+#include "platform/host/HostDisplay.h"
+#include "platform/host/HostEvent.h"
 #include "platform/host/ScreenTarget.h"
 #include "platform/host/Screenshot.h"
 
@@ -226,6 +228,83 @@ TEST_F(HostShell, QuitEndsTheLoop)
     RunFrames(3);
     EXPECT_FALSE(mController->RunFrame());
     EXPECT_EQ(mController->FramesRun(), 3);
+}
+
+} // namespace
+
+namespace
+{
+
+Vask::HostEvent WindowEvent(Vask::HostEvent::Type type)
+{
+    Vask::HostEvent event;
+    event.type = type;
+    return event;
+}
+
+// The window's focus and minimise events drive resign, background, foreground and activation;
+// touches in progress are cancelled with the focus, and touches wait for it to come back.
+TEST_F(HostShell, WindowFocusAndMinimiseDriveTheLifeCycle)
+{
+    using Type = Vask::HostEvent::Type;
+    Start("");
+    RunFrames(1);
+    Vask::HostEvent down = WindowEvent(Type::PointerDown);
+    down.x = 480;
+    down.y = 320;
+    down.windowWidth = 960;
+    down.windowHeight = 640;
+    down.pointer = 1;
+    down.tapCount = 2;
+    down.timestamp = mController->Display()->EventTime();
+    mController->HandleEvent(down);
+    ASSERT_EQ(Vask::gHostDemoApp->Touches().size(), 1u);
+    EXPECT_EQ(Vask::gHostDemoApp->Touches()[0].tapCount, 2);
+
+    mController->HandleEvent(WindowEvent(Type::FocusLost));
+    EXPECT_FALSE(mController->IsAnimating());
+    EXPECT_FALSE(Vask::gHostDemoApp->mAudioSessionActive);
+    // The touch was cancelled with the focus: its end finds no touch any more.
+    Vask::HostEvent up = down;
+    up.type = Type::PointerUp;
+    mController->HandleEvent(up);
+    mController->HandleEvent(down);
+    EXPECT_EQ(Vask::gHostDemoApp->Touches().size(), 1u) << "no touches without focus";
+
+    mController->HandleEvent(WindowEvent(Type::Minimised));
+    mController->HandleEvent(WindowEvent(Type::FocusGained)); // ignored while minimised
+    EXPECT_FALSE(mController->IsAnimating());
+    mController->HandleEvent(WindowEvent(Type::Restored));
+    EXPECT_TRUE(mController->IsAnimating());
+    EXPECT_TRUE(Vask::gHostDemoApp->mAudioSessionActive);
+    RunFrames(1);
+}
+
+// After the application asks for a fresh input time stamp, touches of events stamped earlier are
+// dropped; later ones arrive.
+TEST_F(HostShell, TouchesOlderThanTheInputTimeStampAreDropped)
+{
+    Start("");
+    RunFrames(1);
+    Vask::VaskAppBase::mUpdateAllowInputTimeStamp = true;
+    Vask::HostTouch touch;
+    touch.x = 10;
+    touch.y = 10;
+    touch.windowWidth = 960;
+    touch.windowHeight = 640;
+    touch.tapCount = 1;
+    Vask::HostTouchEvent stale;
+    stale.timestamp = 0.0;
+    stale.touches.push_back(&touch);
+    mController->TouchesBegan(stale.touches, &stale);
+    EXPECT_TRUE(Vask::gHostDemoApp->Touches().empty());
+
+    Vask::HostTouchEvent fresh = stale;
+    fresh.timestamp = mController->Display()->EventTime() + 1.0;
+    mController->TouchesEnded(fresh.touches, &fresh);
+    ASSERT_EQ(Vask::gHostDemoApp->Touches().size(), 1u);
+    EXPECT_EQ(Vask::gHostDemoApp->Touches()[0].phase, 3);
+    EXPECT_DOUBLE_EQ(Vask::gHostDemoApp->Touches()[0].timestamp, fresh.timestamp) << "an end carries its event's stamp";
 }
 
 } // namespace
