@@ -5,7 +5,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/HostDemoScreen.h"
 #include "platform/host/GLContextFunctions.h"
-#include "platform/host/HostScreen.h"
+#include "platform/PlatformEnvironment.h"
 
 #include <GLES/gl.h>
 
@@ -24,9 +24,9 @@ const std::array<std::array<uint8_t, 3>, HostDemoApp::kPaletteSize> HostDemoApp:
 HostDemoApp::HostDemoApp() : mDemoGraphics(this)
 {
     // The display as the platform reports it, landscape.
-    mWidth = HostScreen::LongSide();
-    mHeight = HostScreen::ShortSide();
-    mOrientation = HostScreen::StartupOrientation();
+    mWidth = PlatformEnvironment::DisplayHeight();
+    mHeight = PlatformEnvironment::DisplayWidth();
+    mOrientation = PlatformEnvironment::StartupOrientation();
     mProductName = "Skelvander";
     mTitle = L"Skelvander";
     SetGraphics(&mDemoGraphics);

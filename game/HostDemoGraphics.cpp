@@ -2,7 +2,7 @@
 
 #include "framework/app/VaskAppBase.h"
 #include "platform/host/GLContextFunctions.h"
-#include "platform/host/HostScreen.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/host/OesFramebuffer.h"
 
 #include <GLES/gl.h>
@@ -15,8 +15,8 @@ void HostDemoGraphics::BeginFrame()
     const OesFramebuffer& fbo = OesFramebuffer::Get();
     if (fbo.Available() && GetMainFrameBuffer() != 0)
         fbo.BindFramebuffer(GL_FRAMEBUFFER_OES, GetMainFrameBuffer());
-    const float shortSide = float(HostScreen::ShortSide());
-    const float longSide = float(HostScreen::LongSide());
+    const float shortSide = float(PlatformEnvironment::DisplayWidth());
+    const float longSide = float(PlatformEnvironment::DisplayHeight());
     glViewport(0, 0, GLsizei(shortSide), GLsizei(longSide));
     glDisable(GL_SCISSOR_TEST);
     glMatrixMode(GL_PROJECTION);

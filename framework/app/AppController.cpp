@@ -8,7 +8,7 @@
 #include "platform/host/GlContext.h"
 #include "platform/host/HeadlessDisplay.h"
 #include "platform/host/HostEvent.h"
-#include "platform/host/HostScreen.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/host/MonotonicClock.h"
 #include "platform/host/ScreenTarget.h"
 #include "platform/host/Screenshot.h"
@@ -142,8 +142,8 @@ int AppController::Run()
 
 bool AppController::Launch(std::string* error)
 {
-    HostScreen::SetPixelSize(mOptions.displayHeight, mOptions.displayWidth);
-    HostScreen::SetStartupOrientation(mOptions.orientation);
+    PlatformEnvironment::SetDisplaySize(mOptions.displayWidth, mOptions.displayHeight);
+    PlatformEnvironment::SetStartupOrientation(mOptions.orientation);
     if (mOptions.fixedClock)
     {
         // Never 0.0: the update loop reads that as "never ran".
@@ -543,8 +543,8 @@ void AppController::ApplicationDidBecomeActive()
 void AppController::LoadGame()
 {
     mAppBackgroundLoading = true;
-    const float shortSide = float(HostScreen::ShortSide());
-    const float longSide = float(HostScreen::LongSide());
+    const float shortSide = float(PlatformEnvironment::DisplayWidth());
+    const float longSide = float(PlatformEnvironment::DisplayHeight());
     // View points: the screen's pixels over the application's scale factor (short side / 320),
     // so that a touch maps to exactly the pixel it was made on.
     const float points = shortSide / 320.0f;
