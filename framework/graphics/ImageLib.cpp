@@ -8,6 +8,7 @@ namespace ImageLib
 {
 
 std::atomic<uint32_t> gAlphaComposeColor{0xFFFFFF};
+std::atomic<int64_t> gMaxImagePixels{kMaxImagePixels};
 
 void FixBytes(uint16_t&) {}
 
@@ -20,7 +21,7 @@ uint32_t* AllocatePixels(int64_t width, int64_t height, const char* what)
         printf("ImageLib: %s has an empty size (%lld x %lld)\n", what, (long long)width, (long long)height);
         return nullptr;
     }
-    if (width > kMaxImagePixels / height)
+    if (width > gMaxImagePixels.load(std::memory_order_relaxed) / height)
     {
         printf("ImageLib: %s is too large (%lld x %lld pixels)\n", what, (long long)width, (long long)height);
         return nullptr;

@@ -29,8 +29,10 @@ public:
 // The colour of an image made from an alpha image alone (top byte ored into every alpha).
 extern std::atomic<uint32_t> gAlphaComposeColor;
 
-// Decoders refuse images of more pixels than this.
+// Decoders and texture-file readers refuse images of more pixels than gMaxImagePixels, which
+// starts at kMaxImagePixels (fuzzing lowers it to keep each run small).
 constexpr int64_t kMaxImagePixels = int64_t(64) * 1024 * 1024;
+extern std::atomic<int64_t> gMaxImagePixels;
 
 // Each returns a new image owned by the caller, or null. GetImage picks the reader by extension
 // (or tries ".tga", ".jpg", ".png", ".pnx", ".gif", ".jp2" in turn when the path has none) and
@@ -51,7 +53,7 @@ void FixBytes(uint16_t& value);
 void FixBytes(int16_t& value);
 
 // A pixel buffer of width x height, zeroed; null with a message when the size is not positive
-// or above kMaxImagePixels.
+// or above gMaxImagePixels.
 uint32_t* AllocatePixels(int64_t width, int64_t height, const char* what);
 
 } // namespace ImageLib

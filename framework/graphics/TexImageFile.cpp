@@ -105,7 +105,7 @@ bool Read(FILE* file, bool compressed, const char* name, Data* data)
         printf("%s - invalid file %s\n", compressed ? "LoadCompressedTexImage" : "LoadTexImage", name);
         return false;
     }
-    if (int64_t(width) * height > ImageLib::kMaxImagePixels)
+    if (int64_t(width) * height > ImageLib::gMaxImagePixels.load(std::memory_order_relaxed))
     {
         printf("%s - image too large in %s\n", compressed ? "LoadCompressedTexImage" : "LoadTexImage", name);
         return false;
