@@ -41,24 +41,28 @@ Image* ReadJPEG(FILE* file, uint32_t* volatile* bitsOut)
     jpeg_stdio_src(&cinfo, file);
     jpeg_read_header(&cinfo, TRUE);
     cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    if (cinfo.output_components != 3)
-    {
-        printf("ImageLib: unsupported JPEG with %d components\n", cinfo.output_components);
-        jpeg_destroy_decompress(&cinfo);
-        return nullptr;
-    }
-
+    // The output size is known before decoding starts; the pixel buffer is made first, so every
+    // error from here on goes through the jump that frees it.
+    jpeg_calc_output_dimensions(&cinfo);
     const JDIMENSION width = cinfo.output_width;
     const JDIMENSION height = cinfo.output_height;
-    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                width * JDIMENSION(cinfo.output_components), 1);
     *bitsOut = AllocatePixels(width, height, "JPEG image");
     if (*bitsOut == nullptr)
     {
         jpeg_destroy_decompress(&cinfo);
         return nullptr;
     }
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_components != 3 || cinfo.output_width != width || cinfo.output_height != height)
+    {
+        printf("ImageLib: unsupported JPEG with %d components\n", cinfo.output_components);
+        jpeg_destroy_decompress(&cinfo);
+        delete[] *bitsOut;
+        *bitsOut = nullptr;
+        return nullptr;
+    }
+    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                width * JDIMENSION(cinfo.output_components), 1);
     while (cinfo.output_scanline < height)
     {
         uint32_t* out = *bitsOut + size_t(cinfo.output_scanline) * width;

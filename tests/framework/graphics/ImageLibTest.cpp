@@ -215,6 +215,26 @@ TEST_F(ImageFileTest, JpegDecodesOpaqueRgb)
     // A damaged stream takes the library's error exit.
     WriteBytes(mDir / "bad.jpg", {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x03, 0x00, 0xFF, 0xD9});
     EXPECT_FALSE(Load(mDir / "bad.jpg"));
+
+    // Without its quantisation tables the file fails after the pixel buffer is made (the
+    // sanitiser build checks that the buffer is freed).
+    std::vector<uint8_t> bytes(fs::file_size(mDir / "photo.jpg"));
+    FILE* f = fopen((mDir / "photo.jpg").c_str(), "rb");
+    ASSERT_EQ(bytes.size(), fread(bytes.data(), 1, bytes.size(), f));
+    fclose(f);
+    std::vector<uint8_t> noTables(bytes.begin(), bytes.begin() + 2);
+    size_t pos = 2;
+    while (pos + 4 <= bytes.size() && bytes[pos] == 0xFF && bytes[pos + 1] != 0xDA)
+    {
+        const size_t length = size_t(bytes[pos + 2]) << 8 | bytes[pos + 3];
+        if (bytes[pos + 1] != 0xDB)
+            noTables.insert(noTables.end(), bytes.begin() + long(pos), bytes.begin() + long(pos + 2 + length));
+        pos += 2 + length;
+    }
+    ASSERT_LT(noTables.size() + 100, bytes.size());
+    noTables.insert(noTables.end(), bytes.begin() + long(pos), bytes.end());
+    WriteBytes(mDir / "notables.jpg", noTables);
+    EXPECT_FALSE(Load(mDir / "notables.jpg"));
 }
 
 // GIF: a 4-entry palette image and variants.
