@@ -35,6 +35,17 @@ bool IsLoaded(const ResourceManager::BaseRes* res)
     }
 }
 
+// The record of the id when its type is one of the given ones. A map file may put records of
+// any type into any map, so a lookup checks the type before it treats the record as its class.
+ResourceManager::BaseRes* FindRecord(const ResourceManager::ResMap& map, const std::string& id, int type,
+                                     int otherType = -1)
+{
+    auto it = map.find(id);
+    if (it == map.end() || (it->second->mType != type && it->second->mType != otherType))
+        return nullptr;
+    return it->second;
+}
+
 } // namespace
 
 void ResourceManager::ImageRes::DeleteResource()
@@ -317,62 +328,44 @@ bool ResourceManager::DoLoadFont(FontRes* res)
 
 std::shared_ptr<Image> ResourceManager::GetImageThrow(const std::string& id)
 {
-    auto it = mImageMap.find(id);
-    if (it != mImageMap.end())
-    {
-        ImageRes* res = static_cast<ImageRes*>(it->second);
+    if (auto* res = static_cast<ImageRes*>(FindRecord(mImageMap, id, RES_IMAGE, RES_ATLAS)))
         if (res->mImage != nullptr)
             return res->mImage;
-    }
     Fail("Image resource not found: " + id);
     throw ResourceManagerException(GetErrorText());
 }
 
 std::shared_ptr<Image> ResourceManager::GetAtlasThrow(const std::string& id)
 {
-    auto it = mAtlasMap.find(id);
-    if (it != mAtlasMap.end())
-    {
-        AtlasRes* res = static_cast<AtlasRes*>(it->second);
+    if (auto* res = static_cast<ImageRes*>(FindRecord(mAtlasMap, id, RES_ATLAS, RES_IMAGE)))
         if (res->mImage != nullptr)
             return res->mImage;
-    }
     Fail("Atlas resource not found: " + id);
     throw ResourceManagerException(GetErrorText());
 }
 
 int ResourceManager::GetSoundThrow(const std::string& id)
 {
-    auto it = mSoundMap.find(id);
-    if (it != mSoundMap.end())
-    {
-        SoundRes* res = static_cast<SoundRes*>(it->second);
+    if (auto* res = static_cast<SoundRes*>(FindRecord(mSoundMap, id, RES_SOUND)))
         if (res->mSoundId != -1)
             return res->mSoundId;
-    }
     Fail("Sound resource not found: " + id);
     throw ResourceManagerException(GetErrorText());
 }
 
 Font* ResourceManager::GetFontThrow(const std::string& id)
 {
-    auto it = mFontMap.find(id);
-    if (it != mFontMap.end())
-    {
-        FontRes* res = static_cast<FontRes*>(it->second);
+    if (auto* res = static_cast<FontRes*>(FindRecord(mFontMap, id, RES_FONT)))
         if (res->mFont != nullptr)
             return res->mFont.get();
-    }
     Fail("Font resource not found: " + id);
     throw ResourceManagerException(GetErrorText());
 }
 
 Image* ResourceManager::GetAtlasImageThrow(const std::string& id)
 {
-    auto it = mAtlasImageMap.find(id);
-    if (it != mAtlasImageMap.end())
+    if (auto* res = static_cast<AtlasImageRes*>(FindRecord(mAtlasImageMap, id, RES_ATLAS_IMAGE)))
     {
-        AtlasImageRes* res = static_cast<AtlasImageRes*>(it->second);
         // A sub-image is only cut from a parent atlas that is loaded.
         if (res->mAtlas != nullptr && res->mAtlas->mImage != nullptr)
         {
@@ -398,10 +391,8 @@ Image* ResourceManager::GetAtlasImageThrow(const std::string& id)
 
 Font* ResourceManager::GetFont(const std::string& id)
 {
-    auto it = mFontMap.find(id);
-    if (it == mFontMap.end())
-        return nullptr;
-    return static_cast<FontRes*>(it->second)->mFont.get();
+    auto* res = static_cast<FontRes*>(FindRecord(mFontMap, id, RES_FONT));
+    return res != nullptr ? res->mFont.get() : nullptr;
 }
 
 bool ResourceManager::ResolveResPath(BaseRes* res)

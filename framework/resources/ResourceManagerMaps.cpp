@@ -244,8 +244,9 @@ bool ResourceManager::ReadRes(ResMap& resMap, const std::string& path)
             bodyRead = ReadAtlasImageBody(f, entry, &parent);
             if (!bodyRead)
                 break;
+            // A damaged atlas map may hold other record types: only an atlas is a parent.
             auto atlas = mAtlasMap.find(parent);
-            if (atlas == mAtlasMap.end())
+            if (atlas == mAtlasMap.end() || atlas->second->mType != RES_ATLAS)
             {
                 std::printf("ERROR: no parent Atlas for res %s: \n", entry->mId.c_str());
                 std::fflush(stdout);

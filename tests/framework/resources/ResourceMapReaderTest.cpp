@@ -162,6 +162,25 @@ TEST_F(MapReader, MissingParentAtlasIsReportedAndTheEntryKept)
     EXPECT_EQ(sub->mAtlas, nullptr);
 }
 
+// A file may carry records of another type than its map's; nothing treats them as that map's class.
+TEST_F(MapReader, ForeignRecordTypesAreNeitherParentsNorLookupResults)
+{
+    Read(MapBytes().I32(1).Header(0, "ATL", "G", "a.png").ImageBody().Trailer().mBytes, mManager.mAtlasMap);
+    Read(MapBytes().I32(1).Header(1, "SND", "G", "s.wav").I32(-1).F64(-1).I32(0).Trailer().mBytes, mManager.mImageMap);
+    MapBytes entry;
+    entry.I32(1).Header(4, "SUB", "G", "").EntryBody(0, 0, 8, 8, "ATL").Trailer();
+    EXPECT_EQ(Read(entry.mBytes, mManager.mAtlasImageMap), "ERROR: no parent Atlas for res SUB: \n");
+    EXPECT_EQ(static_cast<ResourceManager::AtlasImageRes*>(mManager.mAtlasImageMap.at("SUB"))->mAtlas, nullptr);
+
+    auto* sound = static_cast<ResourceManager::SoundRes*>(mManager.mImageMap.at("SND"));
+    sound->mSoundId = 3; // as if it had loaded
+    EXPECT_THROW(mManager.GetImageThrow("SND"), Vask::ResourceManagerException);
+    EXPECT_EQ(mManager.GetErrorText(), "Image resource not found: SND");
+    Read(MapBytes().I32(1).Header(0, "IMG", "G", "i.png").ImageBody().Trailer().mBytes, mManager.mSoundMap);
+    EXPECT_THROW(mManager.GetSoundThrow("IMG"), Vask::ResourceManagerException);
+    EXPECT_EQ(mManager.GetFont("IMG"), nullptr);
+}
+
 TEST_F(MapReader, DuplicateSubImageIsNeverLinkedIntoItsAtlas)
 {
     Read(MapBytes().I32(1).Header(3, "ATL", "Game", "atlas.png").ImageBody().Trailer().mBytes, mManager.mAtlasMap);
