@@ -28,9 +28,16 @@ function(vask_test target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE
     VASK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VASK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # Tests never touch the user's settings or documents: the default folders point into the
+  # build tree.
+  set(home ${CMAKE_CURRENT_BINARY_DIR}/${target}_home)
+  set(properties ENVIRONMENT "XDG_CONFIG_HOME=${home}/config\\;XDG_DATA_HOME=${home}/data")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}")
+    PROPERTIES ${properties})
 endfunction()
 
 # vask_add_subfolders()

@@ -1,17 +1,14 @@
 #include "platform/Preferences.h"
 
+#include "platform/AtomicFile.h"
+
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Vask
 {
@@ -20,25 +17,6 @@ namespace
 {
 
 using nlohmann::json;
-
-bool MakeDirs(const std::string& dir)
-{
-    if (dir.empty())
-        return false;
-    std::string partial;
-    size_t pos = 0;
-    while (pos != std::string::npos)
-    {
-        pos = dir.find('/', pos + 1);
-        partial = dir.substr(0, pos);
-        if (partial.empty())
-            continue;
-        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    struct stat st;
-    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 int HexDigit(char c)
 {
@@ -219,51 +197,16 @@ bool Preferences::Synchronize()
         doc[key] = ValueToJson(value);
     std::string text = doc.dump(1);
 
-    if (!MakeDirs(mDirectory))
+    if (!MakeDirectories(mDirectory, 0700))
     {
         mLastError = "Cannot create folder " + mDirectory;
         return false;
     }
-    std::string temp = mPath + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0)
+    std::string error;
+    if (!WriteFileAtomically(mPath, text.data(), text.size(), &error, 0600))
     {
-        mLastError = "Cannot create " + temp + ": " + std::strerror(errno);
+        mLastError = error;
         return false;
-    }
-    const char* p = text.data();
-    size_t left = text.size();
-    bool ok = true;
-    while (left > 0)
-    {
-        ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-        {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= size_t(n);
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && std::rename(name.data(), mPath.c_str()) == 0;
-    if (!ok)
-    {
-        mLastError = "Cannot write " + mPath + ": " + std::strerror(errno);
-        unlink(name.data());
-        return false;
-    }
-    // Make the rename itself durable.
-    int dirfd = open(mDirectory.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirfd >= 0)
-    {
-        fsync(dirfd);
-        close(dirfd);
     }
     mLastError.clear();
     return true;

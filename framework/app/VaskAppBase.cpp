@@ -2,9 +2,13 @@
 
 #include "framework/app/AppGraphics.h"
 #include "framework/app/AutoCrit.h"
+#include "framework/app/Buffer.h"
 #include "framework/app/CDetachedThread.h"
 #include "framework/app/CSimpleThread.h"
 #include "framework/app/PathUtil.h"
+#include "framework/app/VaskCommon.h"
+#include "framework/app/VaskPlatform.h"
+#include "framework/app/VaskTracker.h"
 #include "framework/app/Win32Emulation.h"
 #include "framework/audio/MusicInterface.h"
 #include "framework/audio/NullSoundManager.h"
@@ -12,16 +16,22 @@
 #include "framework/audio/StatusCheckedCall.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/AtomicFile.h"
 #include "platform/AudioSession.h"
+#include "platform/Preferences.h"
 #include "platform/host/FrameClock.h"
 #include "platform/host/GLContextFunctions.h"
 
 #include <GLES/gl.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <time.h>
+#include <vector>
 
 namespace Vask
 {
@@ -36,16 +46,75 @@ std::string VaskAppBase::mResPathPrefix;
 namespace
 {
 
-// The display until the host reports its own: 320 × 480 points in portrait, shown landscape.
-constexpr int kDisplayWidth = 320;
-constexpr int kDisplayHeight = 480;
-constexpr UI_ORIENTATION kStartupOrientation = 3;
-
 void GetWidthHeightForOrientation(UI_ORIENTATION orientation, int* width, int* height)
 {
     bool portrait = orientation == 1 || orientation == 2;
-    *width = portrait ? kDisplayWidth : kDisplayHeight;
-    *height = portrait ? kDisplayHeight : kDisplayWidth;
+    int displayWidth = GetPhysicalDisplayWidth();
+    int displayHeight = GetPhysicalDisplayHeight();
+    *width = portrait ? displayWidth : displayHeight;
+    *height = portrait ? displayHeight : displayWidth;
+}
+
+VaskAppBase::PropertiesReader gPropertiesReader = nullptr;
+
+// Strict UTF-8: no overlong forms, surrogates or values above U+10FFFF.
+bool IsValidUTF8(const unsigned char* p, size_t n)
+{
+    size_t i = 0;
+    while (i < n)
+    {
+        unsigned c = p[i];
+        size_t extra;
+        unsigned min;
+        if (c < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0)
+        {
+            extra = 1;
+            min = 0x80;
+            c &= 0x1F;
+        }
+        else if ((c & 0xF0) == 0xE0)
+        {
+            extra = 2;
+            min = 0x800;
+            c &= 0x0F;
+        }
+        else if ((c & 0xF8) == 0xF0)
+        {
+            extra = 3;
+            min = 0x10000;
+            c &= 0x07;
+        }
+        else
+            return false;
+        if (i + extra >= n)
+            return false;
+        for (size_t k = 1; k <= extra; ++k)
+        {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (p[i + k] & 0x3F);
+        }
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool IsValidUTF8(const std::string& text)
+{
+    return IsValidUTF8(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+}
+
+// Stored volumes are whole percent, rounded to the nearest.
+int32_t VolumeToPercent(double volume)
+{
+    return int32_t(std::lround(volume * 100.0));
 }
 
 double DefaultClock()
@@ -80,7 +149,7 @@ VaskAppBase::VaskAppBase()
       mNoMusic(false), mUpdateCount(0), mSoundManager(nullptr), mAutoStartLoadingThread(true),
       mLoadingThreadStarted(false), mLoadingThreadCompleted(false), mLoadingCompletionReported(false),
       mLoadingFailed(false), mNumLoadingThreadTasks(0), mCompletedLoadingThreadTasks(0), mLocale("en"),
-      mLanguage("en"), mSettingsRead(false), mOrientation(kStartupOrientation), mAudioSessionActive(false),
+      mLanguage("en"), mSettingsRead(false), mOrientation(GetStartupOrientation()), mAudioSessionActive(false),
       mMusicAllowed(false), mUseFMOD(false), mUpdateTimeRemainder(0.0), mPrevFrameTime(0.0),
       mGraphics(&gHeadlessGraphics)
 {
@@ -94,6 +163,8 @@ VaskAppBase::~VaskAppBase()
 {
     VaskAppBase::Shutdown();
     WaitForLoadingThread();
+    // Launch and event counting threads still write the shared settings store.
+    VaskTracker::WaitForPendingCounts();
 
     for (auto& [id, dialog] : mDialogMap)
     {
@@ -146,6 +217,8 @@ void VaskAppBase::Init()
         std::printf("*** STARTING LANDSCAPE LEFT ***\n");
         mGraphics->SetWorldRotation(90.0f);
     }
+    mLocale = GetPreferredOSLocale();
+    mLanguage = GetPreferredOSLang();
     mGraphics->InitGraphics();
     mWidgetManager->Resize(mWidth, mHeight);
     if (mSoundManager == nullptr)
@@ -170,6 +243,11 @@ void VaskAppBase::Shutdown()
     ProcessSafeDeleteList();
     if (mSettingsRead)
         WriteToRegistry();
+}
+
+bool VaskAppBase::OpenURL(const std::string& url)
+{
+    return ::Vask::OpenURL(url.c_str());
 }
 
 MusicInterface* VaskAppBase::CreateMusicInterface()
@@ -681,6 +759,240 @@ void VaskAppBase::DialogButtonDepress(int dialogId, int buttonId)
         ButtonDepress(dialogId + 2000);
     else if (buttonId == Dialog::ID_NO)
         ButtonDepress(dialogId + 3000);
+}
+
+// Settings storage ------------------------------------------------------------------------
+
+bool VaskAppBase::RegistryWrite(const std::string& key, uint32_t kind, const unsigned char* bytes, uint32_t length)
+{
+    Preferences::Value value;
+    switch (kind)
+    {
+    case REG_STRING:
+    {
+        if (bytes == nullptr)
+            return false;
+        std::string text(reinterpret_cast<const char*>(bytes));
+        if (!IsValidUTF8(text))
+            return false;
+        value = std::move(text);
+        break;
+    }
+    case REG_INTEGER:
+    {
+        if (bytes == nullptr)
+            return false;
+        int32_t number;
+        std::memcpy(&number, bytes, sizeof number);
+        value = number;
+        break;
+    }
+    case REG_DATA:
+        if (bytes == nullptr && length > 0)
+            return false;
+        value = Preferences::Blob(bytes, bytes + length);
+        break;
+    default:
+        return false;
+    }
+    if (!IsValidUTF8(key))
+        return false;
+    Preferences& store = Preferences::Shared();
+    store.Set(key, std::move(value));
+    return store.Synchronize();
+}
+
+bool VaskAppBase::RegistryRead(const std::string& key, uint32_t* kind, unsigned char* buffer, uint32_t* capacity)
+{
+    if (!IsValidUTF8(key))
+        return false;
+    auto value = Preferences::Shared().Get(key);
+    if (!value)
+        return false;
+    if (auto* text = std::get_if<std::string>(&*value))
+    {
+        *kind = REG_STRING;
+        if (text->size() > *capacity)
+            return false;
+        std::memcpy(buffer, text->c_str(), text->size() + 1);
+        return true;
+    }
+    if (auto* number = std::get_if<int32_t>(&*value))
+    {
+        *kind = REG_INTEGER;
+        if (*capacity < sizeof(int32_t))
+            return false;
+        std::memcpy(buffer, number, sizeof(int32_t));
+        return true;
+    }
+    if (auto* real = std::get_if<double>(&*value))
+    {
+        // A number converts only when it is a whole 32-bit value.
+        *kind = REG_INTEGER;
+        if (*capacity < sizeof(int32_t) || !(*real >= INT32_MIN && *real <= INT32_MAX) || *real != std::trunc(*real))
+            return false;
+        int32_t number = int32_t(*real);
+        std::memcpy(buffer, &number, sizeof number);
+        return true;
+    }
+    if (auto* data = std::get_if<Preferences::Blob>(&*value))
+    {
+        *kind = REG_DATA;
+        size_t count = std::min<size_t>(data->size(), *capacity);
+        if (count > 0)
+            std::memcpy(buffer, data->data(), count);
+        return false;
+    }
+    return false; // booleans are no kind of this interface
+}
+
+bool VaskAppBase::RegistryWriteString(const std::string& key, const std::string& value)
+{
+    return RegistryWrite(key, REG_STRING, reinterpret_cast<const unsigned char*>(value.c_str()),
+                         uint32_t(value.size()));
+}
+
+bool VaskAppBase::RegistryWriteInteger(const std::string& key, int32_t value)
+{
+    unsigned char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    return RegistryWrite(key, REG_INTEGER, bytes, sizeof bytes);
+}
+
+bool VaskAppBase::RegistryReadString(const std::string& key, std::string* value)
+{
+    unsigned char buffer[256];
+    uint32_t capacity = 255;
+    uint32_t kind = ~0u;
+    if (!RegistryRead(key, &kind, buffer, &capacity) || kind != REG_STRING)
+        return false;
+    buffer[255] = 0;
+    *value = reinterpret_cast<const char*>(buffer);
+    return true;
+}
+
+bool VaskAppBase::RegistryReadInteger(const std::string& key, int32_t* value)
+{
+    // Room for the terminator of a short string value read under this key.
+    unsigned char buffer[4 + 1];
+    uint32_t capacity = 4;
+    uint32_t kind = ~0u;
+    if (!RegistryRead(key, &kind, buffer, &capacity) || kind != REG_INTEGER)
+        return false;
+    std::memcpy(value, buffer, sizeof *value);
+    return true;
+}
+
+void VaskAppBase::ReadFromRegistry()
+{
+    mSettingsRead = true;
+    int32_t value = 0;
+    if (RegistryReadInteger("MusicVolume", &value))
+        mMusicVolume = value / 100.0;
+    if (RegistryReadInteger("SfxVolume", &value))
+        mSfxVolume = value / 100.0;
+    if (RegistryReadInteger("Muted", &value))
+        mMuteCount = value;
+    RegistryWriteInteger("InProgress", 1);
+}
+
+void VaskAppBase::WriteToRegistry()
+{
+    RegistryWriteInteger("MusicVolume", VolumeToPercent(mMusicVolume));
+    RegistryWriteInteger("SfxVolume", VolumeToPercent(mSfxVolume));
+    RegistryWriteInteger("Muted", mMuteCount > 0 ? 1 : 0);
+    RegistryWriteInteger("InProgress", 0);
+}
+
+// Properties and application files --------------------------------------------------------
+
+void VaskAppBase::SetPropertiesReader(PropertiesReader reader)
+{
+    gPropertiesReader = reader;
+}
+
+bool VaskAppBase::LoadProperties()
+{
+    return LoadProperties("properties/default.xml", true, false);
+}
+
+bool VaskAppBase::LoadProperties(const std::string& fileName, bool required, bool checkSignature)
+{
+    std::string path = GetResourceDir(fileName);
+    Buffer buffer;
+    if (!ReadBufferFromFile(path, &buffer))
+    {
+        if (!required)
+            return true;
+        std::printf("Unable to open properties file: %s\n", path.c_str());
+        return false;
+    }
+    if (checkSignature && !CheckSignature(buffer, path))
+    {
+        std::printf("Signature check failed on '%s'\n", path.c_str());
+        return false;
+    }
+    if (gPropertiesReader == nullptr)
+    {
+        std::printf("No properties parser installed: cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::wstring errorText;
+    bool ok = gPropertiesReader(this, buffer, &errorText);
+    if (!ok)
+        std::printf("%s\n", VaskCommon::WStringToUTF8String(errorText).c_str());
+    return ok;
+}
+
+bool VaskAppBase::CheckSignature(const Buffer&, const std::string&)
+{
+    return false;
+}
+
+bool VaskAppBase::WriteBytesToFile(const std::string& path, const void* data, unsigned long length)
+{
+    std::string dir = GetFileDir(path, false);
+    if (!dir.empty())
+        MkDir(dir);
+    if (data == nullptr && length > 0)
+        return false;
+    return WriteFileAtomically(path, data, length);
+}
+
+bool VaskAppBase::ReadBufferFromFile(const std::string& path, Buffer* buffer, bool)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    long size = ok ? std::ftell(file) : -1;
+    ok = ok && size >= 0 && size <= INT32_MAX && std::fseek(file, 0, SEEK_SET) == 0;
+    std::vector<unsigned char> bytes;
+    if (ok)
+    {
+        bytes.resize(size_t(size));
+        ok = size == 0 || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    if (!ok)
+        return false;
+    buffer->Clear();
+    buffer->SetData(bytes.data(), int(bytes.size()));
+    return true;
+}
+
+bool VaskAppBase::FileExists(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+bool VaskAppBase::EraseFile(const std::string& path)
+{
+    return std::remove(path.c_str()) == 0;
 }
 
 } // namespace Vask

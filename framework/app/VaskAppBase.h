@@ -7,6 +7,7 @@
 #include "framework/widgets/DialogListener.h"
 
 #include <atomic>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
@@ -15,6 +16,7 @@ namespace Vask
 {
 
 class AppGraphics;
+class Buffer;
 class Dialog;
 class FrameClock;
 class MusicInterface;
@@ -78,9 +80,13 @@ public:
     virtual void ShutdownHook() {}
     virtual void PreTerminate() {}
     virtual void LoadingThreadProc() {}
-    // Settings storage. The base keeps no settings: it reads and writes nothing.
-    virtual void WriteToRegistry() {}
-    virtual void ReadFromRegistry() {}
+    // Stores the framework settings: "MusicVolume" and "SfxVolume" in whole percent (rounded),
+    // "Muted" (1 when muted) and "InProgress" 0.
+    virtual void WriteToRegistry();
+    // Applies the stored framework settings to the fields (not to the audio objects), marks the
+    // settings as read and stores "InProgress" 1, so a 1 at the next start means this run
+    // ended without writing its settings.
+    virtual void ReadFromRegistry();
     virtual Dialog* NewDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
                               const std::wstring& footer, int buttonMode);
     virtual void PreDisplayHook() {}
@@ -89,8 +95,50 @@ public:
     // so that an unfinished loading procedure stops early.
     virtual void Shutdown();
     virtual void DoMemoryWarning() {}
+    // Logs the address and hands it to the platform; true when something opened it.
+    virtual bool OpenURL(const std::string& url);
     virtual void Start();
     virtual void Init();
+
+    // Settings storage, in the shared Preferences store. Value kinds: 0 string (UTF-8, written
+    // from zero-terminated bytes), 1 32-bit integer (4 bytes in host order), 2 data (length
+    // bytes). A write is true only once the value is stored and the store is on disk.
+    enum
+    {
+        REG_STRING = 0,
+        REG_INTEGER = 1,
+        REG_DATA = 2
+    };
+    bool RegistryWrite(const std::string& key, uint32_t kind, const unsigned char* bytes, uint32_t length);
+    // True when a string or integer value was found and converted; *kind is set whenever a value
+    // of a known kind was found. A string needs capacity + 1 bytes of buffer (it is written with
+    // its terminator) and reads only when its UTF-8 form has at most capacity bytes; an integer
+    // needs 4. Data values copy at most capacity bytes and read as false. *capacity is not updated.
+    bool RegistryRead(const std::string& key, uint32_t* kind, unsigned char* buffer, uint32_t* capacity);
+    bool RegistryWriteString(const std::string& key, const std::string& value);
+    bool RegistryWriteInteger(const std::string& key, int32_t value);
+    // True and the output set for a string of at most 255 bytes; else false and it is untouched.
+    bool RegistryReadString(const std::string& key, std::string* value);
+    // True and the output set for a number value; else false and it is untouched.
+    bool RegistryReadInteger(const std::string& key, int32_t* value);
+
+    // Properties and application files.
+    // Parses a property file's bytes into the tables; set by the resources library
+    // (InstallPropertiesParser) because the parser sits above this library.
+    using PropertiesReader = bool (*)(AppProperties* app, const Buffer& buffer, std::wstring* errorText);
+    static void SetPropertiesReader(PropertiesReader reader);
+    // Loads a property file of the bundle (localised); a missing optional file is success.
+    bool LoadProperties(const std::string& fileName, bool required, bool checkSignature);
+    bool LoadProperties();
+    // There are no signed property files: accepts nothing.
+    bool CheckSignature(const Buffer& buffer, const std::string& fileName);
+    // Creates the missing folders, then replaces the file atomically: on failure the old file is
+    // kept and the result is false.
+    bool WriteBytesToFile(const std::string& path, const void* data, unsigned long length);
+    // The whole file into the buffer; false when it cannot be opened or read. The flag is ignored.
+    bool ReadBufferFromFile(const std::string& path, Buffer* buffer, bool flag = false);
+    bool FileExists(const std::string& path);
+    bool EraseFile(const std::string& path);
 
     // Volume, mute and sound shortcuts.
     virtual void PlaySample(int id);

@@ -1,18 +1,34 @@
 #include "BuildVersion.h"
+#include "framework/app/AppController.h"
+#include "framework/app/AppEntry.h"
+#include "framework/app/HostOptions.h"
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
+    Vask::HostOptions options;
+    std::string error;
+    switch (Vask::HostOptions::FromCommandLine(argc, argv, options, error))
     {
-        if (std::strcmp(argv[i], "--help") == 0)
-        {
-            std::printf("usage: skelvander [--version] [--help]\n");
-            return 0;
-        }
+    case Vask::HostOptions::Parse::Help:
+        std::printf("Skelvander %s\n%s", VASK_BUILD_VERSION, Vask::HostOptions::Usage("skelvander").c_str());
+        return 0;
+    case Vask::HostOptions::Parse::Version:
+        std::printf("Skelvander %s\n", VASK_BUILD_VERSION);
+        return 0;
+    case Vask::HostOptions::Parse::Error:
+        std::fprintf(stderr, "skelvander: %s\n", error.c_str());
+        return 2;
+    case Vask::HostOptions::Parse::Run:
+        break;
     }
-    std::printf("Skelvander %s\n", VASK_BUILD_VERSION);
-    return 0;
+    if (options.headless)
+    {
+        // No sound device either: SDL's silent driver, unless one was asked for.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    Vask::AppController controller(options, Vask::AppEntryPoints{Vask::AppMain, Vask::AppExit});
+    return controller.Run();
 }

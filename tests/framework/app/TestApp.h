@@ -6,7 +6,12 @@
 #include "framework/audio/SoundInstance.h"
 #include "framework/audio/SoundManager.h"
 #include "framework/widgets/Widget.h"
+#include "framework/app/VaskDevice.h"
+#include "framework/app/VaskTracker.h"
 #include "platform/AudioSession.h"
+#include "platform/PlatformEnvironment.h"
+#include "platform/Preferences.h"
+#include "support/TempDir.h"
 #include "platform/host/FixedStepClock.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +137,26 @@ public:
     int settingsWrites = 0;
 };
 
+// Points the settings store, the documents and bundle folders into `home` and puts every
+// other platform answer back to its default (English, no network, the default display).
+inline void IsolatePlatform(const TempDir& home)
+{
+    Vask::PlatformEnvironment::Reset();
+    Vask::PlatformEnvironment::SetPreferredLanguages({"en"});
+    Vask::PlatformEnvironment::SetBundleDir(home / "bundle");
+    Vask::PlatformEnvironment::SetDocumentsDir(home / "documents");
+    Vask::VaskDevice::ResetDeviceModelCache();
+    Vask::Preferences::SetSharedDirectory(home / "config");
+}
+
+inline void RestorePlatform()
+{
+    Vask::VaskTracker::WaitForPendingCounts();
+    Vask::Preferences::SetSharedDirectory(Vask::Preferences::DefaultDirectory());
+    Vask::PlatformEnvironment::Reset();
+    Vask::VaskDevice::ResetDeviceModelCache();
+}
+
 class AppTest : public ::testing::Test
 {
 protected:
@@ -139,15 +164,19 @@ protected:
     {
         Vask::VaskAppBase::SetClock(&clock);
         Vask::AudioSession::Reset();
+        IsolatePlatform(home);
     }
     void TearDown() override
     {
         Vask::VaskAppBase::SetClock(nullptr);
         Vask::AudioSession::Reset();
+        RestorePlatform();
     }
 
     // Moved by hand; it starts well away from 0.0, which the loop reads as "never ran".
     Vask::FixedStepClock clock{1000.0};
+    // Settings, documents and bundle of this test.
+    TempDir home;
 };
 
 } // namespace VaskTest

@@ -16,6 +16,12 @@ struct Volumes : AppTest
         app->SetMusicVolume(0.6);
         app->SetSfxVolume(0.7);
     }
+    // The application writes its settings when it goes: before the fixture's folders do.
+    void TearDown() override
+    {
+        app.reset();
+        AppTest::TearDown();
+    }
     std::unique_ptr<TestApp> app;
 };
 

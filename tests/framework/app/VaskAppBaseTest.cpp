@@ -314,11 +314,14 @@ TEST_F(LifeCycle, InitAfterShutdownDoesNothing)
 
 TEST_F(LifeCycle, ShutdownWritesSettingsOnlyWhenRead)
 {
+    {
+        TestApp app;
+        app.Shutdown();
+        EXPECT_EQ(app.settingsWrites, 0) << "settings never read are not written back";
+    }
     TestApp app;
     app.Init();
-    app.Shutdown();
-    EXPECT_EQ(app.settingsWrites, 0);
-    app.mSettingsRead = true;
+    EXPECT_TRUE(app.mSettingsRead);
     app.Shutdown();
     EXPECT_EQ(app.settingsWrites, 1);
 }

@@ -49,6 +49,12 @@ struct Dialogs : AppTest
         app->Init();
     }
     std::vector<std::string> dialogLog;
+    // The application writes its settings when it goes: before the fixture's folders do.
+    void TearDown() override
+    {
+        app.reset();
+        AppTest::TearDown();
+    }
     std::unique_ptr<DialogApp> app;
 };
 

@@ -1,0 +1,790 @@
+#include "framework/app/AppController.h"
+
+#include "framework/app/VaskAppBase.h"
+#include "framework/app/VaskAppBridge.h"
+#include "platform/host/FixedStepClock.h"
+#include "platform/host/FramePacer.h"
+#include "platform/host/GLContextFunctions.h"
+#include "platform/host/GlContext.h"
+#include "platform/host/HeadlessDisplay.h"
+#include "platform/host/HostEvent.h"
+#include "platform/host/HostScreen.h"
+#include "platform/host/MonotonicClock.h"
+#include "platform/host/ScreenTarget.h"
+#include "platform/host/Screenshot.h"
+#include "platform/host/WindowDisplay.h"
+
+#include <GLES/gl.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Vask
+{
+
+namespace
+{
+
+AppController* gAppController = nullptr;
+
+// Key frames of one float by tick, eased at both ends: the value before the first key is the
+// first key's, after the last the last key's.
+struct KeyFrame
+{
+    int tick;
+    float value;
+    bool easeIn;
+    bool easeOut;
+};
+
+} // namespace
+
+// The angle of the rotation animation by elapsed milliseconds.
+class AppController::RotationInterpolator
+{
+  public:
+    void SetKey(int tick, float value, bool easeIn, bool easeOut)
+    {
+        for (KeyFrame& key : mKeys)
+        {
+            if (key.tick == tick)
+            {
+                key = KeyFrame{tick, value, easeIn, easeOut};
+                return;
+            }
+        }
+        auto at = mKeys.begin();
+        while (at != mKeys.end() && at->tick < tick)
+            ++at;
+        mKeys.insert(at, KeyFrame{tick, value, easeIn, easeOut});
+    }
+
+    int LastTick() const { return mKeys.empty() ? 0 : mKeys.back().tick; }
+
+    float operator()(float tick) const
+    {
+        if (mKeys.empty())
+            return 0.0f;
+        if (tick <= float(mKeys.front().tick))
+            return mKeys.front().value;
+        for (size_t i = 1; i < mKeys.size(); ++i)
+        {
+            const KeyFrame& a = mKeys[i - 1];
+            const KeyFrame& b = mKeys[i];
+            if (tick <= float(b.tick))
+            {
+                float t = (tick - float(a.tick)) / float(b.tick - a.tick);
+                // Ease out of the first key and into the second: a smooth cubic when both ease.
+                if (a.easeOut && b.easeIn)
+                    t = t * t * (3.0f - 2.0f * t);
+                else if (a.easeOut)
+                    t = 1.0f - (1.0f - t) * (1.0f - t);
+                else if (b.easeIn)
+                    t = t * t;
+                return a.value + (b.value - a.value) * t;
+            }
+        }
+        return mKeys.back().value;
+    }
+
+  private:
+    std::vector<KeyFrame> mKeys;
+};
+
+const float AppController::RotationTab[5][5][2] = {
+    {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+    {{0, 0}, {0, 0}, {0, 180}, {0, 90}, {0, -90}},
+    {{0, 0}, {180, 0}, {0, 0}, {180, 90}, {180, 270}},
+    {{0, 0}, {90, 0}, {90, 180}, {0, 0}, {90, -90}},
+    {{0, 0}, {-90, 0}, {-90, -180}, {-90, 90}, {0, 0}},
+};
+
+AppController::AppController(const HostOptions& options, const AppEntryPoints& entry)
+    : mOptions(options), mEntry(entry)
+{
+    gAppController = this;
+}
+
+AppController::~AppController()
+{
+    Terminate();
+    if (gAppController == this)
+        gAppController = nullptr;
+}
+
+AppController* AppController::SharedAppController()
+{
+    return gAppController;
+}
+
+// The platform loop -------------------------------------------------------------------------
+
+int AppController::Run()
+{
+    std::string error;
+    if (!Launch(&error) || !WaitForLoad(&error))
+    {
+        std::fprintf(stderr, "skelvander: %s\n", error.c_str());
+        Terminate();
+        return 1;
+    }
+    while (RunFrame())
+    {
+    }
+    const int drawn = mFramesDrawn;
+    const int run = mFrame;
+    Terminate();
+    std::printf("skelvander: %d frames run, %d drawn, quit cleanly\n", run, drawn);
+    return mScreenshotFailed ? 1 : 0;
+}
+
+bool AppController::Launch(std::string* error)
+{
+    HostScreen::SetPixelSize(mOptions.displayHeight, mOptions.displayWidth);
+    HostScreen::SetStartupOrientation(mOptions.orientation);
+    if (mOptions.fixedClock)
+    {
+        // Never 0.0: the update loop reads that as "never ran".
+        auto clock = std::make_unique<FixedStepClock>(1.0);
+        VaskAppBase::SetClock(clock.get());
+        mClock = std::move(clock);
+    }
+    else
+    {
+        mClock = std::make_unique<MonotonicClock>();
+    }
+    mPacer = std::make_unique<FramePacer>(*mClock);
+
+    std::string message;
+    if (mOptions.headless)
+    {
+        mWindow = HeadlessDisplay::Open(&message);
+    }
+    else
+    {
+        WindowOptions window;
+        window.width = mOptions.windowWidth > 0 ? mOptions.windowWidth : mOptions.displayWidth;
+        window.height = mOptions.windowHeight > 0 ? mOptions.windowHeight : mOptions.displayHeight;
+        window.hidden = mOptions.hiddenWindow;
+        mWindow = WindowDisplay::Open(window, &message);
+    }
+    if (!mWindow)
+    {
+        if (error != nullptr)
+            *error = (mOptions.headless ? "no headless display: " : "no window: ") + message;
+        return false;
+    }
+    ApplicationDidFinishLaunching();
+    // The platform activates the application once it has launched.
+    ApplicationDidBecomeActive();
+    return true;
+}
+
+bool AppController::WaitForLoad(std::string* error)
+{
+    while (!mViewShown)
+    {
+        {
+            std::unique_lock<std::mutex> lock(mMainQueueLock);
+            mMainQueueSignal.wait_for(lock, std::chrono::milliseconds(10), [this] { return !mMainQueue.empty(); });
+        }
+        RunMainThreadCalls();
+        if (mLoadFailed)
+        {
+            if (mLoadThread.joinable())
+                mLoadThread.join();
+            if (error != nullptr)
+                *error = mLoadError;
+            return false;
+        }
+        // Keep the window answering while the game loads; its events wait for the loaded game.
+        HostEvent event;
+        while (!mViewShown && mWindow->PollEvent(event))
+        {
+            if (event.type == HostEvent::Type::Quit)
+                mQuitRequested = true;
+        }
+    }
+    return true;
+}
+
+bool AppController::RunFrame()
+{
+    if (mQuitRequested || mTerminated)
+        return false;
+    mPacer->WaitForNextFrame();
+    QueueScriptInput(mFrame);
+    HostEvent event;
+    while (!mQuitRequested && mWindow->PollEvent(event))
+        HandleEvent(event);
+    RunMainThreadCalls();
+    if (mQuitRequested)
+        return false;
+    if (mIsAnimating)
+    {
+        RenderGLScene();
+    }
+    WriteScreenshots(mFrame);
+    ++mFrame;
+    if (mOptions.frames > 0 && mFrame >= mOptions.frames)
+        mQuitRequested = true;
+    return !mQuitRequested;
+}
+
+void AppController::Terminate()
+{
+    if (mTerminated)
+        return;
+    mTerminated = true;
+    // The load finishes before anything is torn down; its activation is not needed any more.
+    if (mLoadThread.joinable())
+        mLoadThread.join();
+    {
+        std::lock_guard<std::mutex> lock(mMainQueueLock);
+        mMainQueue.clear();
+    }
+    if (mWindow)
+    {
+        if (mView != nullptr)
+            mView->SetCurrentContext();
+        ApplicationWillTerminate();
+    }
+    mView = nullptr;
+    mViewController.reset();
+    SetMainGLDisplay(nullptr);
+    GlContext::ReleaseCurrent();
+    mWindow.reset();
+    if (mOptions.fixedClock)
+        VaskAppBase::SetClock(nullptr);
+}
+
+void AppController::PerformOnMainThread(std::function<void()> call)
+{
+    {
+        std::lock_guard<std::mutex> lock(mMainQueueLock);
+        mMainQueue.push_back(std::move(call));
+    }
+    mMainQueueSignal.notify_all();
+}
+
+void AppController::RunMainThreadCalls()
+{
+    std::deque<std::function<void()>> calls;
+    {
+        std::lock_guard<std::mutex> lock(mMainQueueLock);
+        calls.swap(mMainQueue);
+    }
+    for (auto& call : calls)
+        call();
+}
+
+uint32_t AppController::TickMilliseconds() const
+{
+    return uint32_t(std::llround(mClock->Now() * 1000.0));
+}
+
+double AppController::Uptime() const
+{
+    return mWindow ? mWindow->EventTime() : 0.0;
+}
+
+// Script input and screenshots --------------------------------------------------------------
+
+void AppController::QueueScriptInput(int frame)
+{
+    for (const HostScriptCommand& command : mOptions.script.CommandsAt(frame))
+    {
+        HostEvent event;
+        event.timestamp = Uptime();
+        // Script points are landscape game pixels: the "window" is the display itself.
+        event.windowWidth = float(mOptions.displayWidth);
+        event.windowHeight = float(mOptions.displayHeight);
+        event.x = command.x;
+        event.y = command.y;
+        event.pointer = 1;
+        event.tapCount = 1;
+        switch (command.type)
+        {
+        case HostScriptCommand::Type::Down:
+            event.type = HostEvent::Type::PointerDown;
+            break;
+        case HostScriptCommand::Type::Move:
+            event.type = HostEvent::Type::PointerMove;
+            break;
+        case HostScriptCommand::Type::Up:
+            event.type = HostEvent::Type::PointerUp;
+            break;
+        case HostScriptCommand::Type::Cancel:
+            // The system cancelled the touches: no window event carries that.
+            mPointers.clear();
+            if (mViewShown)
+            {
+                HostTouchEvent cancelEvent;
+                cancelEvent.timestamp = event.timestamp;
+                TouchesCancelled({}, &cancelEvent);
+            }
+            continue;
+        case HostScriptCommand::Type::Key:
+            event.type = HostEvent::Type::KeyDown;
+            event.key = command.key;
+            break;
+        case HostScriptCommand::Type::Quit:
+            event.type = HostEvent::Type::Quit;
+            break;
+        }
+        mWindow->PushEvent(event);
+    }
+}
+
+void AppController::WriteScreenshots(int frame)
+{
+    for (const HostScreenshotRequest& request : mOptions.screenshots)
+    {
+        if (request.frame != frame)
+            continue;
+        std::string error;
+        bool written = false;
+        VaskAppBridge_GraphicsLock();
+        if (mView != nullptr && mView->Screen() != nullptr && mView->SetCurrentContext())
+            written = Screenshot::Save(*mView->Screen(), mViewController->InterfaceOrientation(), request.path, &error);
+        else
+            error = "there is no screen to capture";
+        VaskAppBridge_GraphicsUnlock();
+        if (written)
+        {
+            std::printf("skelvander: wrote %s\n", request.path.c_str());
+        }
+        else
+        {
+            std::fprintf(stderr, "skelvander: screenshot %s: %s\n", request.path.c_str(), error.c_str());
+            mScreenshotFailed = true;
+        }
+    }
+}
+
+// Window events -----------------------------------------------------------------------------
+
+void AppController::HandleEvent(const HostEvent& event)
+{
+    switch (event.type)
+    {
+    case HostEvent::Type::Quit:
+        mQuitRequested = true;
+        return;
+    case HostEvent::Type::FocusLost:
+        ResignActive();
+        return;
+    case HostEvent::Type::FocusGained:
+        BecomeActive();
+        return;
+    case HostEvent::Type::Minimised:
+        EnterBackground();
+        return;
+    case HostEvent::Type::Restored:
+        EnterForeground();
+        BecomeActive();
+        return;
+    case HostEvent::Type::KeyDown:
+        if (event.repeat)
+            return;
+        if (event.key == 'q' || event.key == HOST_KEY_ESCAPE)
+            mQuitRequested = true;
+        else if (event.key == 'p')
+            mInBackground ? Resume() : Suspend();
+        else if (event.key == 'r' && mViewShown && mViewController)
+            mViewController->RotateInterfaceTo(mViewController->InterfaceOrientation() == 3 ? 4 : 3);
+        return;
+    case HostEvent::Type::PointerDown:
+    case HostEvent::Type::PointerMove:
+    case HostEvent::Type::PointerUp:
+        break;
+    default:
+        return;
+    }
+
+    // Touches reach the view once it is in the window, and only while the application is active.
+    if (!mViewShown || mView == nullptr || !mActive)
+    {
+        if (event.type == HostEvent::Type::PointerUp)
+            mPointers.erase(event.pointer);
+        return;
+    }
+    HostTouch touch;
+    touch.pointer = event.pointer;
+    touch.x = event.x;
+    touch.y = event.y;
+    touch.windowWidth = event.windowWidth;
+    touch.windowHeight = event.windowHeight;
+    touch.timestamp = event.timestamp;
+    auto known = mPointers.find(event.pointer);
+    if (event.type == HostEvent::Type::PointerDown)
+    {
+        touch.phase = 0;
+        touch.tapCount = event.tapCount > 0 ? event.tapCount : 1;
+        touch.previousX = event.x;
+        touch.previousY = event.y;
+        mPointers[event.pointer] = PointerState{event.x, event.y, touch.tapCount};
+    }
+    else
+    {
+        if (known == mPointers.end())
+            return; // the press began outside the game or before it could see it
+        touch.phase = event.type == HostEvent::Type::PointerMove ? 1 : 3;
+        touch.tapCount = known->second.tapCount;
+        touch.previousX = known->second.x;
+        touch.previousY = known->second.y;
+        if (event.type == HostEvent::Type::PointerUp)
+            mPointers.erase(known);
+        else
+            known->second.x = event.x, known->second.y = event.y;
+    }
+    HostTouchEvent touchEvent;
+    touchEvent.timestamp = event.timestamp;
+    touchEvent.touches.push_back(&touch);
+    if (touch.phase == 0)
+        mView->TouchesBegan(touchEvent.touches, &touchEvent);
+    else if (touch.phase == 1)
+        mView->TouchesMoved(touchEvent.touches, &touchEvent);
+    else
+        mView->TouchesEnded(touchEvent.touches, &touchEvent);
+}
+
+void AppController::ResignActive()
+{
+    if (!mActive)
+        return;
+    mActive = false;
+    // Touches in progress end with the focus.
+    if (!mPointers.empty() && mViewShown)
+    {
+        mPointers.clear();
+        HostTouchEvent cancelEvent;
+        cancelEvent.timestamp = Uptime();
+        TouchesCancelled({}, &cancelEvent);
+    }
+    ApplicationWillResignActive();
+}
+
+void AppController::EnterBackground()
+{
+    ResignActive();
+    if (mInBackground)
+        return;
+    mInBackground = true;
+    ApplicationDidEnterBackground();
+}
+
+void AppController::EnterForeground()
+{
+    if (!mInBackground)
+        return;
+    mInBackground = false;
+    ApplicationWillEnterForeground();
+}
+
+void AppController::BecomeActive()
+{
+    if (mActive || mInBackground)
+        return;
+    mActive = true;
+    ApplicationDidBecomeActive();
+}
+
+void AppController::Suspend()
+{
+    EnterBackground();
+}
+
+void AppController::Resume()
+{
+    EnterForeground();
+    BecomeActive();
+}
+
+// Application delegate ----------------------------------------------------------------------
+
+void AppController::ApplicationDidFinishLaunching()
+{
+    mAppFinishedLoading = false;
+    mAppBackgroundLoading = false;
+    gAppController = this;
+    mIsRotating = false;
+    mIsAnimating = false;
+    // The pacer stands in for a display link of interval 2 over 60 Hz.
+    mDisplayLinkSupported = true;
+}
+
+void AppController::ApplicationDidBecomeActive()
+{
+    if (!mAppFinishedLoading)
+    {
+        // Marked before the thread starts, so that a second activation cannot start another load.
+        if (!mAppBackgroundLoading.exchange(true))
+            mLoadThread = std::thread(&AppController::LoadGame, this);
+        return;
+    }
+    if (!mViewShown)
+    {
+        // The load has handed its context over; it has nothing left to do.
+        if (mLoadThread.joinable())
+            mLoadThread.join();
+        mViewShown = true;
+        if (mViewController)
+            mViewController->ViewDidAppear();
+    }
+    RenderGLScene();
+    VaskAppBridge_AppBecameActive();
+    StartAnimating();
+    mStopAnimatingAfterRotation = false;
+}
+
+void AppController::LoadGame()
+{
+    mAppBackgroundLoading = true;
+    const float shortSide = float(HostScreen::ShortSide());
+    const float longSide = float(HostScreen::LongSide());
+    // View points: the screen's pixels over the application's scale factor (short side / 320),
+    // so that a touch maps to exactly the pixel it was made on.
+    const float points = shortSide / 320.0f;
+    const TRect<float> screenBounds(0.0f, 0.0f, shortSide / points, longSide / points);
+
+    mViewController = std::make_unique<GameViewController>(*mWindow, screenBounds, mOptions.orientation);
+    if (!mViewController->LoadView())
+    {
+        mLoadError = "the GL view's context cannot be made current on the game-load thread";
+        mViewController.reset();
+        mLoadFailed = true;
+        mMainQueueSignal.notify_all();
+        return;
+    }
+    mView = mViewController->View();
+    mView->SetEventDelegate(this);
+    mRotationInterpolator = std::make_unique<RotationInterpolator>();
+    mAllowInputTimestamp = 0.0;
+
+    VaskAppBridge_Init();
+    if (mEntry.appMain != nullptr)
+        mEntry.appMain();
+
+    float scale = 1.0f;
+    const float factor = VaskAppBridge_GetAppScaleFactor();
+    if (factor != 1.0f)
+    {
+        mView->SetContentScaleFactor(factor);
+        scale = factor;
+    }
+    mView->CreateSurface(screenBounds.mWidth * scale, screenBounds.mHeight * scale);
+    SetMainFrameBuffer(mView->Framebuffer());
+
+    // The main thread takes the context next: finish this thread's work and let go of it here,
+    // since EGL refuses a context that another thread still holds.
+    glFinish();
+    mView->ClearCurrentContext();
+
+    mAppFinishedLoading = true;
+    PerformOnMainThread([this] { ApplicationDidBecomeActive(); });
+}
+
+void AppController::ApplicationWillResignActive()
+{
+    if (!mAppFinishedLoading || !mViewShown)
+        return;
+    VaskAppBridge_AppResignedActive();
+    StopAnimating();
+    RenderGLScene();
+}
+
+void AppController::ApplicationDidEnterBackground()
+{
+    if (mAppFinishedLoading && mViewShown)
+        VaskAppBridge_AppDidEnterBackground();
+}
+
+void AppController::ApplicationWillEnterForeground()
+{
+    if (mAppFinishedLoading && mViewShown)
+        VaskAppBridge_AppWillEnterForeground();
+}
+
+void AppController::ApplicationDidReceiveMemoryWarning()
+{
+    if (mAppFinishedLoading && mViewShown)
+        VaskAppBridge_MemoryWarning();
+}
+
+void AppController::ApplicationWillTerminate()
+{
+    if (!mAppFinishedLoading)
+        return;
+    if (mEntry.appExit != nullptr)
+        mEntry.appExit();
+    VaskAppBridge_Terminated();
+    mRotationInterpolator.reset();
+}
+
+// Frames ------------------------------------------------------------------------------------
+
+void AppController::StartAnimating()
+{
+    if (mIsAnimating)
+        return;
+    mPacer->Restart();
+    mIsAnimating = true;
+}
+
+void AppController::StopAnimating()
+{
+    if (!mIsAnimating)
+        return;
+    mIsAnimating = false;
+}
+
+void AppController::RenderGLScene()
+{
+    if (mView == nullptr)
+        return;
+    RefreshAllowInputTimestamp();
+    if (!mIsRotating)
+    {
+        // The update runs with the view's context current, outside the graphics lock.
+        mView->SetCurrentContext();
+        VaskAppBridge_Update();
+    }
+    else
+    {
+        const uint32_t elapsed = TickMilliseconds() - mStartRotTick;
+        const float angle = (*mRotationInterpolator)(float(elapsed));
+        const int lastTick = mRotationInterpolator->LastTick();
+        if (!mRotatedHalfWay && elapsed >= uint32_t(lastTick / 2))
+        {
+            VaskAppBridge_InterfaceOrientationChanged(mNewOrientation);
+            mRotatedHalfWay = true;
+        }
+        VaskAppBridge_GraphicsSetWorldRotation(angle);
+        if (elapsed > uint32_t(lastTick))
+        {
+            mIsRotating = false;
+            if (mStopAnimatingAfterRotation)
+                StopAnimating();
+        }
+    }
+    VaskAppBridge_GraphicsLock();
+    mView->SetCurrentContext();
+    VaskAppBridge_Draw();
+    mView->SetCurrentContext();
+    mView->SwapBuffers();
+    VaskAppBridge_GraphicsUnlock();
+    ++mFramesDrawn;
+}
+
+void AppController::RotateOrientationFrom(int from, int to)
+{
+    if (from == to || from < 1 || from > 4 || to < 1 || to > 4 || !mRotationInterpolator)
+        return;
+    mNewOrientation = to;
+    mRotationInterpolator->SetKey(0, RotationTab[from][to][0], true, true);
+    mRotationInterpolator->SetKey(300, RotationTab[from][to][1], true, true);
+    mStartRotTick = TickMilliseconds();
+    mIsRotating = true;
+    mRotatedHalfWay = false;
+    if (!mIsAnimating)
+    {
+        mStopAnimatingAfterRotation = true;
+        StartAnimating();
+    }
+    else
+    {
+        mStopAnimatingAfterRotation = false;
+    }
+}
+
+// Touches -----------------------------------------------------------------------------------
+
+void AppController::RefreshAllowInputTimestamp()
+{
+    if (VaskAppBridge_UpdateAllowInputTimeStamp())
+        mAllowInputTimestamp = Uptime();
+}
+
+void AppController::DispatchTouches(int phase, const std::vector<HostTouch*>& touches, HostTouchEvent* event)
+{
+    RefreshAllowInputTimestamp();
+    for (HostTouch* touch : touches)
+    {
+        if (event->timestamp < mAllowInputTimestamp)
+            continue;
+        _Touch record;
+        tapSetTouchFromUITouch(&record, touch, event);
+        if (phase == 0)
+            VaskAppBridge_TouchBegan(&record);
+        else if (phase == 1)
+            VaskAppBridge_TouchMoved(&record);
+        else
+        {
+            record.timestamp = event->timestamp;
+            VaskAppBridge_TouchEnded(&record);
+        }
+    }
+}
+
+void AppController::TouchesBegan(const std::vector<HostTouch*>& touches, HostTouchEvent* event)
+{
+    DispatchTouches(0, touches, event);
+}
+
+void AppController::TouchesMoved(const std::vector<HostTouch*>& touches, HostTouchEvent* event)
+{
+    DispatchTouches(1, touches, event);
+}
+
+void AppController::TouchesEnded(const std::vector<HostTouch*>& touches, HostTouchEvent* event)
+{
+    DispatchTouches(3, touches, event);
+}
+
+void AppController::TouchesCancelled(const std::vector<HostTouch*>&, HostTouchEvent*)
+{
+    VaskAppBridge_TouchesCancelled();
+}
+
+void AppController::MotionBegan(int, HostTouchEvent* event)
+{
+    if (event->subtype == 1)
+        VaskAppBridge_ShakeBegan(event->timestamp);
+}
+
+void AppController::MotionEnded(int, HostTouchEvent* event)
+{
+    if (event->subtype == 1)
+        VaskAppBridge_ShakeEnded(event->timestamp);
+}
+
+void AppController::MotionCancelled(int, HostTouchEvent* event)
+{
+    if (event->subtype == 1)
+        VaskAppBridge_ShakeCancelled(event->timestamp);
+}
+
+void tapSetTouchFromUITouch(_Touch* record, HostTouch* touch, HostTouchEvent* event)
+{
+    record->touch = touch;
+    record->event = event;
+    AppController* controller = AppController::SharedAppController();
+    GameView* view = controller != nullptr ? controller->EaglView() : nullptr;
+    if (view != nullptr)
+    {
+        TPoint<float> location = view->LocationInView(touch->x, touch->y, touch->windowWidth, touch->windowHeight);
+        TPoint<float> previous =
+            view->LocationInView(touch->previousX, touch->previousY, touch->windowWidth, touch->windowHeight);
+        record->location = {location.mX, location.mY};
+        record->previousLocation = {previous.mX, previous.mY};
+    }
+    record->tapCount = touch->tapCount;
+    record->timestamp = touch->timestamp;
+    if (touch->phase >= 0 && touch->phase <= 4)
+        record->phase = touch->phase;
+}
+
+} // namespace Vask

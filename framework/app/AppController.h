@@ -1,0 +1,177 @@
+#pragma once
+
+#include "framework/app/AppEntry.h"
+#include "framework/app/GameViewController.h"
+#include "framework/app/HostOptions.h"
+#include "framework/app/HostTouch.h"
+#include "framework/app/TouchTypes.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Vask
+{
+
+class FrameClock;
+class FramePacer;
+class HostDisplay;
+struct HostEvent;
+
+// The host shell's application delegate. It owns the window (a HostDisplay: an SDL window or a
+// headless EGL display), the view controller and GL view and the frame driver; runs the two-phase
+// start-up (the game load on a background thread, then activation on the main thread); turns the
+// window's events into life-cycle, touch and rotation calls; and reaches the game only through the
+// VaskAppBridge_ functions and AppMain / AppExit.
+//
+// Run is the whole platform loop. Launch, WaitForLoad, RunFrame and Terminate are its pieces, for
+// drivers that step it. All of them, and every delegate method but LoadGame, belong on the thread
+// that made the controller.
+class AppController
+{
+  public:
+    // entry: the game's AppMain and AppExit.
+    AppController(const HostOptions& options, const AppEntryPoints& entry);
+    ~AppController();
+
+    AppController(const AppController&) = delete;
+    AppController& operator=(const AppController&) = delete;
+
+    static AppController* SharedAppController();
+
+    // Launches, loads, runs frames until quit (or the frame count), terminates. 0 when all went
+    // well; 1 when the display or the load failed or a screenshot could not be written.
+    int Run();
+
+    // Opens the display and starts the game load. False with a message when there is no display.
+    bool Launch(std::string* error = nullptr);
+    // Runs the main thread's work until the loaded game has been activated. False when the load
+    // failed.
+    bool WaitForLoad(std::string* error = nullptr);
+    // One frame of the platform loop: waits for its time, feeds the script's input of this frame
+    // and the window's events, draws when frames run, writes this frame's screenshots. False once
+    // the application should quit.
+    bool RunFrame();
+    // Terminates the application and closes the display.
+    void Terminate();
+
+    // Frames run by RunFrame, and frames drawn (RenderGLScene calls) in all.
+    int FramesRun() const { return mFrame; }
+    int FramesDrawn() const { return mFramesDrawn; }
+    bool ScreenshotsFailed() const { return mScreenshotFailed; }
+
+    // Application delegate.
+    void ApplicationDidFinishLaunching();
+    void ApplicationDidBecomeActive();
+    void ApplicationWillResignActive();
+    void ApplicationDidEnterBackground();
+    void ApplicationWillEnterForeground();
+    void ApplicationWillTerminate();
+    void ApplicationDidReceiveMemoryWarning();
+
+    // The game load; on its own thread.
+    void LoadGame();
+    void StartAnimating();
+    void StopAnimating();
+    void RenderGLScene();
+    void RotateOrientationFrom(int from, int to);
+
+    void TouchesBegan(const std::vector<HostTouch*>& touches, HostTouchEvent* event);
+    void TouchesMoved(const std::vector<HostTouch*>& touches, HostTouchEvent* event);
+    void TouchesEnded(const std::vector<HostTouch*>& touches, HostTouchEvent* event);
+    void TouchesCancelled(const std::vector<HostTouch*>& touches, HostTouchEvent* event);
+    void MotionBegan(int motion, HostTouchEvent* event);
+    void MotionEnded(int motion, HostTouchEvent* event);
+    void MotionCancelled(int motion, HostTouchEvent* event);
+
+    GameView* EaglView() const { return mView; }
+    GameViewController* EaglViewController() const { return mViewController.get(); }
+    HostDisplay* Display() const { return mWindow.get(); }
+
+    bool IsAnimating() const { return mIsAnimating; }
+    bool DisplayLinkSupported() const { return mDisplayLinkSupported; }
+    bool IsRotating() const { return mIsRotating; }
+    bool AppFinishedLoading() const { return mAppFinishedLoading; }
+
+    // Runs the call on the main thread the next time it does the main thread's work; any thread.
+    void PerformOnMainThread(std::function<void()> call);
+
+    // Start and end angles in degrees of the world rotation from one orientation (row) to another
+    // (column), indexed by the orientation values 1 to 4; row and column 0 are unused.
+    static const float RotationTab[5][5][2];
+
+    // The platform's handling of one window event (life cycle, keys, touches, quit).
+    void HandleEvent(const HostEvent& event);
+
+    class RotationInterpolator;
+
+  private:
+    uint32_t TickMilliseconds() const;
+    double Uptime() const;
+    void RefreshAllowInputTimestamp();
+    void DispatchTouches(int phase, const std::vector<HostTouch*>& touches, HostTouchEvent* event);
+    void RunMainThreadCalls();
+    void QueueScriptInput(int frame);
+    void WriteScreenshots(int frame);
+    void Suspend();
+    void Resume();
+    void ResignActive();
+    void EnterBackground();
+    void EnterForeground();
+    void BecomeActive();
+
+    HostOptions mOptions;
+    AppEntryPoints mEntry;
+    std::unique_ptr<FrameClock> mClock;
+    std::unique_ptr<FramePacer> mPacer;
+
+    std::unique_ptr<HostDisplay> mWindow;
+    GameView* mView = nullptr;
+    std::unique_ptr<GameViewController> mViewController;
+    bool mIsAnimating = false;
+    bool mDisplayLinkSupported = true;
+    bool mIsRotating = false;
+    bool mRotatedHalfWay = false;
+    std::unique_ptr<RotationInterpolator> mRotationInterpolator;
+    int mNewOrientation = 0;
+    uint32_t mStartRotTick = 0;
+    bool mStopAnimatingAfterRotation = false;
+    double mAllowInputTimestamp = 0.0;
+    std::atomic<bool> mAppFinishedLoading{false};
+    std::atomic<bool> mAppBackgroundLoading{false};
+    std::atomic<bool> mLoadFailed{false};
+    std::string mLoadError;
+
+    std::thread mLoadThread;
+    std::mutex mMainQueueLock;
+    std::condition_variable mMainQueueSignal;
+    std::deque<std::function<void()>> mMainQueue;
+
+    // The view was put in the window by the second activation: touches go to it from then on.
+    bool mViewShown = false;
+    bool mActive = true;
+    bool mInBackground = false;
+    bool mQuitRequested = false;
+    bool mTerminated = false;
+    int mFrame = 0;
+    int mFramesDrawn = 0;
+    bool mScreenshotFailed = false;
+
+    struct PointerState
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        int tapCount = 1;
+    };
+    std::map<int64_t, PointerState> mPointers;
+};
+
+} // namespace Vask

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace Vask
+{
+
+// The game's two entry points, which the host calls by name. Defined by the game.
+
+// Creates the game's application object, then runs its Init and Start. Called once, on the host's
+// game-load thread.
+void AppMain();
+// Shuts the application object down and deletes it. Called when the application terminates.
+void AppExit();
+
+// The entry points the host calls: the game's AppMain and AppExit, handed over by the process
+// entry (the framework's library does not link the game's).
+struct AppEntryPoints
+{
+    void (*appMain)() = nullptr;
+    void (*appExit)() = nullptr;
+};
+
+} // namespace Vask

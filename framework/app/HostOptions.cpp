@@ -1,0 +1,178 @@
+#include "framework/app/HostOptions.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace Vask
+{
+
+namespace
+{
+
+struct DisplayClass
+{
+    const char* name;
+    int width;
+    int height;
+};
+
+const DisplayClass kDisplays[] = {
+    {"480x320", 480, 320},
+    {"960x640", 960, 640},
+    {"1136x640", 1136, 640},
+    {"1024x768", 1024, 768},
+};
+
+bool ParseCount(const std::string& text, int& value)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    errno = 0;
+    long parsed = std::strtol(text.c_str(), nullptr, 10);
+    if (errno != 0 || parsed > INT_MAX)
+        return false;
+    value = int(parsed);
+    return true;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height)
+{
+    size_t x = text.find('x');
+    return x != std::string::npos && ParseCount(text.substr(0, x), width) && ParseCount(text.substr(x + 1), height) &&
+           width > 0 && height > 0;
+}
+
+} // namespace
+
+std::string HostOptions::Usage(const std::string& program)
+{
+    return "usage: " + program +
+           " [flags]\n"
+           "  --headless              no window: draw off screen (EGL without a display server)\n"
+           "  --frames N              quit after N frames (counted from the end of loading)\n"
+           "  --fixed-clock           every frame advances the clocks by exactly 1/30 s\n"
+           "  --script FILE           timed input, one command a line:\n"
+           "                            <frame> down|move|up <x> <y>   (landscape game pixels)\n"
+           "                            <frame> cancel | key <name> | quit\n"
+           "  --screenshot FRAME:PATH write the screen after that frame as a landscape PNG\n"
+           "                          (repeatable)\n"
+           "  --display WxH           480x320, 960x640 (default), 1136x640 or 1024x768\n"
+           "  --orientation 3|4       the landscape orientation to start in (default 3)\n"
+           "  --window WxH            window size (default: the display's)\n"
+           "  --hidden                open the window hidden\n"
+           "  --version, --help\n"
+           "keys: r turns to the other landscape orientation, p suspends and resumes,\n"
+           "      q or Escape quits; closing the window quits\n";
+}
+
+HostOptions::Parse HostOptions::FromCommandLine(int argc, const char* const* argv, HostOptions& options,
+                                                std::string& error)
+{
+    auto value = [&](int& i, const char* flag, std::string& out) {
+        if (i + 1 >= argc)
+        {
+            error = std::string(flag) + " needs a value";
+            return false;
+        }
+        out = argv[++i];
+        return true;
+    };
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string flag = argv[i];
+        std::string text;
+        if (flag == "--help" || flag == "-h")
+            return Parse::Help;
+        if (flag == "--version")
+            return Parse::Version;
+        if (flag == "--headless")
+            options.headless = true;
+        else if (flag == "--fixed-clock")
+            options.fixedClock = true;
+        else if (flag == "--hidden")
+            options.hiddenWindow = true;
+        else if (flag == "--frames")
+        {
+            if (!value(i, "--frames", text))
+                return Parse::Error;
+            if (!ParseCount(text, options.frames) || options.frames < 1)
+            {
+                error = "--frames needs a positive number, not \"" + text + "\"";
+                return Parse::Error;
+            }
+        }
+        else if (flag == "--script")
+        {
+            if (!value(i, "--script", options.scriptPath))
+                return Parse::Error;
+        }
+        else if (flag == "--screenshot")
+        {
+            if (!value(i, "--screenshot", text))
+                return Parse::Error;
+            size_t colon = text.find(':');
+            HostScreenshotRequest request;
+            if (colon == std::string::npos || !ParseCount(text.substr(0, colon), request.frame) ||
+                colon + 1 == text.size())
+            {
+                error = "--screenshot needs FRAME:PATH, not \"" + text + "\"";
+                return Parse::Error;
+            }
+            request.path = text.substr(colon + 1);
+            options.screenshots.push_back(request);
+        }
+        else if (flag == "--display")
+        {
+            if (!value(i, "--display", text))
+                return Parse::Error;
+            bool known = false;
+            for (const DisplayClass& display : kDisplays)
+            {
+                if (text == display.name)
+                {
+                    options.displayWidth = display.width;
+                    options.displayHeight = display.height;
+                    known = true;
+                }
+            }
+            if (!known)
+            {
+                error = "--display must be 480x320, 960x640, 1136x640 or 1024x768, not \"" + text + "\"";
+                return Parse::Error;
+            }
+        }
+        else if (flag == "--window")
+        {
+            if (!value(i, "--window", text))
+                return Parse::Error;
+            if (!ParseSize(text, options.windowWidth, options.windowHeight))
+            {
+                error = "--window needs WxH, not \"" + text + "\"";
+                return Parse::Error;
+            }
+        }
+        else if (flag == "--orientation")
+        {
+            if (!value(i, "--orientation", text))
+                return Parse::Error;
+            if (text != "3" && text != "4")
+            {
+                error = "--orientation must be 3 or 4, not \"" + text + "\"";
+                return Parse::Error;
+            }
+            options.orientation = text[0] - '0';
+        }
+        else
+        {
+            error = "unknown flag \"" + flag + "\" (--help lists them)";
+            return Parse::Error;
+        }
+    }
+    if (!options.scriptPath.empty() && !options.script.Load(options.scriptPath, &error))
+        return Parse::Error;
+    return Parse::Run;
+}
+
+} // namespace Vask

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "framework/app/HostScript.h"
+
+#include <string>
+#include <vector>
+
+namespace Vask
+{
+
+struct HostScreenshotRequest
+{
+    int frame = 0;
+    std::string path;
+};
+
+// How the host runs, from its command line.
+struct HostOptions
+{
+    bool headless = false;
+    // Frames to run after the game has loaded; -1 runs until quit.
+    int frames = -1;
+    // Every frame advances the clocks by exactly 1/30 s, however long it took.
+    bool fixedClock = false;
+    std::string scriptPath;
+    HostScript script;
+    std::vector<HostScreenshotRequest> screenshots;
+    // The display in landscape pixels.
+    int displayWidth = 960;
+    int displayHeight = 640;
+    int orientation = 3;
+    // Window size in window units; 0 takes the display's size.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    bool hiddenWindow = false;
+
+    enum class Parse
+    {
+        Run,
+        Help,
+        Version,
+        Error,
+    };
+
+    // Reads the flags (the script file too). Error leaves a message in error.
+    static Parse FromCommandLine(int argc, const char* const* argv, HostOptions& options, std::string& error);
+    // The text of --help.
+    static std::string Usage(const std::string& program);
+};
+
+} // namespace Vask

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Vask
+{
+
+// Timed input for the host: touches, keys and quit at given frames, read from a small text
+// format, one command a line:
+//
+//     # a comment; blank lines are skipped
+//     <frame> down <x> <y>      a finger goes down at landscape game pixel (x, y)
+//     <frame> move <x> <y>      it moves there
+//     <frame> up <x> <y>        it lifts there
+//     <frame> cancel            the system cancels the touches
+//     <frame> key <name>        a key press: one printable character, or escape, return, space,
+//                               tab, backspace, delete, left, right, up, down, f1 ... f12
+//     <frame> quit              the window is closed
+//
+// Frames count from 0, the first frame after the game has loaded. Commands of one frame run in
+// the order written.
+struct HostScriptCommand
+{
+    enum class Type
+    {
+        Down,
+        Move,
+        Up,
+        Cancel,
+        Key,
+        Quit,
+    };
+
+    int frame = 0;
+    Type type = Type::Quit;
+    float x = 0.0f;
+    float y = 0.0f;
+    int key = 0; // a HostKey
+    int line = 0;
+};
+
+class HostScript
+{
+  public:
+    // False with "line N: ..." in error for a malformed line; the script is then left empty.
+    bool Parse(const std::string& text, std::string* error = nullptr);
+    // Reads the file and parses it; false with a message when it cannot be read or parsed.
+    bool Load(const std::string& path, std::string* error = nullptr);
+
+    // The commands, ordered by frame (the written order within a frame).
+    const std::vector<HostScriptCommand>& Commands() const { return mCommands; }
+    // The commands of one frame, in order.
+    std::vector<HostScriptCommand> CommandsAt(int frame) const;
+    bool Empty() const { return mCommands.empty(); }
+
+    // The HostKey of a key name of the format, or 0 when the name is not one.
+    static int KeyFromName(const std::string& name);
+
+  private:
+    std::vector<HostScriptCommand> mCommands;
+};
+
+} // namespace Vask

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "framework/app/Color.h"
+#include "framework/graphics/GraphicsState.h"
+#include "framework/graphics/TPoint.h"
+#include "framework/graphics/TRect.h"
+#include "framework/graphics/TriVertex.h"
+#include "framework/graphics/VaskMatrix3.h"
+
+#include <list>
+
+namespace Vask
+{
+
+class Image;
+class MemoryImage;
+class Transform;
+
+// The drawing context: a GraphicsState plus a stack of saved states, drawing to the screen or to
+// an off-screen image. Setters only store; every drawing operation takes GraphicsCritSect, makes
+// the destination current (SetupDestContext) and feeds the vertex batch.
+//
+// One process-wide stack of matrices, the transform stack, bends fills, polygons and image blits
+// while it is not empty.
+class Graphics : public GraphicsState
+{
+public:
+    // On dest, or on the screen when dest is null.
+    explicit Graphics(MemoryImage* dest = nullptr);
+    // Copies the current state; the saved-state stack starts empty.
+    Graphics(const Graphics& other);
+    Graphics& operator=(const Graphics&) = delete;
+    // A context on an image flushes the batch so its vertices reach the image.
+    virtual ~Graphics();
+
+    // A heap copy owned by the caller.
+    Graphics* Create();
+
+    void PushState();
+    void PopState();
+
+    // Pushes m, or m x top when concatenate is set and the stack is not empty.
+    static void PushTransform(const VaskMatrix3& m, bool concatenate = true);
+    static void PopTransform();
+    static std::list<VaskMatrix3>& GetTransformStack();
+
+    void SetupDestContext();
+
+    void SetColor(const Color& color) { mColor = color; }
+    const Color& GetColor() const { return mColor; }
+    void SetDrawMode(int mode) { mDrawMode = mode; }
+    int GetDrawMode() const { return mDrawMode; }
+    void SetColorizeImages(bool colorize) { mColorizeImages = colorize; }
+    bool GetColorizeImages() const { return mColorizeImages; }
+    void SetFastStretch(bool fastStretch) { mFastStretch = fastStretch; }
+    void SetLinearBlend(bool linear) { mLinearBlend = linear; }
+    bool GetLinearBlend() const { return mLinearBlend; }
+    void SetFont(Font* font) { mFont = font; }
+    Font* GetFont() const { return mFont; }
+
+    void ClearClipRect();
+    void SetClipRect(int x, int y, int width, int height);
+    void SetClipRect(const TRect<int>& rect);
+    void ClipRect(int x, int y, int width, int height);
+    void ClipRect(const TRect<int>& rect);
+    void Translate(int dx, int dy);
+    void SetScale(float sx, float sy, float cx, float cy);
+
+    // Shapes.
+    void Clear();
+    void FillRect(int x, int y, int width, int height);
+    void FillRect(const TRect<int>& rect);
+    void DrawRect(int x, int y, int width, int height);
+    void DrawRect(const TRect<int>& rect);
+    void PolyFill(const TPoint<int>* points, int count);
+    void DrawLine(int x1, int y1, int x2, int y2);
+
+    // Textured triangles (positions moved by tx, ty; u, v fractions of the image).
+    void DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Color& color, int drawMode, Image* image,
+                          float tx, float ty, bool blend);
+    void DrawTrianglesTex(Image* image, const TriVertex (*triangles)[3], int count);
+    void DrawTriangleTex(const TriVertex& a, const TriVertex& b, const TriVertex& c, const Color& color,
+                         int drawMode, Image* image, bool blend);
+    void DrawTriangleTex(Image* image, const TriVertex& a, const TriVertex& b, const TriVertex& c);
+
+    // Images. The blit colour is mColor when mColorizeImages is set, else opaque white. The plain
+    // forms cut the source to the clip and take the fast blit; stretched, rotated, matrix and
+    // transformed draws (and every draw under the transform stack) take the transformed road.
+    void DrawImage(Image* image, int x, int y);
+    void DrawImage(Image* image, int x, int y, const TRect<int>& src);
+    void DrawImage(Image* image, const TRect<int>& dest, const TRect<int>& src);
+    // Stretched into (x, y, width, height); the context's scale is not applied.
+    void DrawImage(Image* image, int x, int y, int width, int height);
+    void DrawImageF(Image* image, float x, float y);
+    void DrawImageF(Image* image, float x, float y, const TRect<int>& src);
+    void DrawImageMirror(Image* image, int x, int y, bool mirror);
+    void DrawImageMirror(Image* image, int x, int y, const TRect<int>& src, bool mirror);
+    void DrawImageMirror(Image* image, const TRect<int>& dest, const TRect<int>& src, bool mirror);
+    // Turned by angle (radians, counter-clockwise) about the source's centre, or about (cx, cy) of
+    // the source; the unrotated top-left corner is at (x, y). A null src is the whole image.
+    void DrawImageRotated(Image* image, int x, int y, double angle, const TRect<int>* src = nullptr);
+    void DrawImageRotated(Image* image, int x, int y, double angle, int cx, int cy, const TRect<int>* src = nullptr);
+    void DrawImageRotatedF(Image* image, float x, float y, double angle, const TRect<int>* src = nullptr);
+    void DrawImageRotatedF(Image* image, float x, float y, double angle, float cx, float cy,
+                           const TRect<int>* src = nullptr);
+    // The source centred on the matrix's input origin, mapped, then moved to (x, y).
+    void DrawImageMatrix(Image* image, const VaskMatrix3& matrix, const TRect<int>& src, float x, float y);
+    void DrawImageTransform(Image* image, const Transform& transform, float x, float y);
+    void DrawImageTransform(Image* image, const Transform& transform, const TRect<int>& src, float x, float y);
+    void DrawImageTransformF(Image* image, const Transform& transform, float x, float y);
+    void DrawImageTransformF(Image* image, const Transform& transform, const TRect<int>& src, float x, float y);
+    void DrawImageTransformHelper(Image* image, const Transform& transform, const TRect<int>& src, float x, float y,
+                                  bool floatPlacement);
+    // Nine-slice box: corners drawn once, edges and centre tiled (never stretched) and cut by the
+    // box.
+    void DrawImageBox(const TRect<int>& dest, Image* image);
+    void DrawImageBox(const TRect<int>& dest, const TRect<int>& src, Image* image);
+    // One cel of the image's grid, numbered row by row; nothing for a cel outside the grid.
+    void DrawImageCel(Image* image, int x, int y, int cel);
+    void DrawImageCel(Image* image, int x, int y, int col, int row);
+    void DrawImageCel(Image* image, const TRect<int>& dest, int cel);
+    void DrawImageCel(Image* image, const TRect<int>& dest, int col, int row);
+
+    std::list<GraphicsState> mStateStack;
+
+private:
+    Color ImageColor() const { return mColorizeImages ? mColor : Color::White; }
+    bool ScaleIsOn() const { return mScaleX != 1.0f || mScaleY != 1.0f; }
+    TRect<int> ScaledRect(const TRect<int>& r) const;
+};
+
+} // namespace Vask

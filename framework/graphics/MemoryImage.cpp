@@ -1,0 +1,89 @@
+#include "framework/graphics/MemoryImage.h"
+
+#include "framework/app/AutoCrit.h"
+#include "framework/app/CritSect.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/VertexBatch.h"
+#include "platform/host/OesFramebuffer.h"
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+#include <algorithm>
+
+namespace Vask
+{
+
+MemoryImage::MemoryImage() : mFrameBuffer(0), mRenderTargetId(0), mTexWidth(0), mTexHeight(0)
+{
+    mTexture = 0;
+}
+
+MemoryImage::MemoryImage(PixelFormat format, int width, int height, void* pixels)
+    : Image(format, width, height, pixels), mFrameBuffer(0), mRenderTargetId(0), mTexWidth(0), mTexHeight(0)
+{
+}
+
+MemoryImage::~MemoryImage()
+{
+    AutoCrit lock(GraphicsCritSect);
+    if (mFrameBuffer != 0)
+    {
+        const OesFramebuffer& fbo = OesFramebuffer::Get();
+        if (fbo.Available())
+            fbo.DeleteFramebuffers(1, &mFrameBuffer);
+        mFrameBuffer = 0;
+    }
+}
+
+void MemoryImage::Create(int width, int height, PixelFormat format)
+{
+    AutoCrit lock(GraphicsCritSect);
+    mRenderTargetId = NextId++;
+    mPixelFormat = (format == 0 || format == -1) ? PixelFormat_RGBA4444 : format;
+    mWidth = mRootWidth = width;
+    mHeight = mRootHeight = height;
+    mTexWidth = std::max(16, GetClosestPowerOf2Above(width));
+    mTexHeight = std::max(16, GetClosestPowerOf2Above(height));
+
+    FlushGraphics();
+    glFlush();
+    GLint savedTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTexture);
+    glGenTextures(1, &mTexture);
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    mOwnsTexture = true;
+    unsigned glFormat = 0;
+    unsigned glType = 0;
+    if (GetGLPixelFormat(mPixelFormat, &glFormat, &glType))
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(glFormat), mTexWidth, mTexHeight, 0, glFormat, glType, nullptr);
+
+    const OesFramebuffer& fbo = OesFramebuffer::Get();
+    if (fbo.Available())
+    {
+        fbo.GenFramebuffers(1, &mFrameBuffer);
+        fbo.BindFramebuffer(GL_FRAMEBUFFER_OES, mFrameBuffer);
+        fbo.FramebufferTexture2D(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, mTexture, 0);
+        fbo.CheckFramebufferStatus(GL_FRAMEBUFFER_OES);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    mLinearFilter = true;
+    mMaxU = float(width) / float(mTexWidth);
+    mMaxV = float(height) / float(mTexHeight);
+    Clear();
+    glBindTexture(GL_TEXTURE_2D, GLuint(savedTexture));
+}
+
+void MemoryImage::Clear()
+{
+    Graphics* g = GetGraphics();
+    g->Clear();
+    delete g;
+}
+
+Graphics* MemoryImage::GetGraphics()
+{
+    return new Graphics(this);
+}
+
+} // namespace Vask

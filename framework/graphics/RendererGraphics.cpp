@@ -1,0 +1,40 @@
+#include "framework/graphics/RendererGraphics.h"
+
+#include "framework/app/VaskAppBase.h"
+#include "framework/graphics/VertexBatch.h"
+
+namespace Vask
+{
+
+void RendererGraphics::InitGraphics()
+{
+    Vask::InitGraphics();
+}
+
+void RendererGraphics::SetWorldRotation(float degrees)
+{
+    Vask::SetWorldRotation(degrees);
+}
+
+void RendererGraphics::BeginFrame()
+{
+    Vask::BeginFrame();
+}
+
+void RendererGraphics::EndFrame()
+{
+    Vask::EndFrame();
+}
+
+void RendererGraphics::SwitchToMainContext()
+{
+    Vask::SwitchToMainContext();
+}
+
+void RendererGraphics::Install(VaskAppBase* app)
+{
+    static RendererGraphics renderer;
+    app->SetGraphics(&renderer);
+}
+
+} // namespace Vask

@@ -1,0 +1,425 @@
+#include "framework/graphics/VertexBatch.h"
+
+#include "framework/app/AutoCrit.h"
+#include "framework/app/Color.h"
+#include "framework/app/CritSect.h"
+#include "framework/app/VaskAppBase.h"
+#include "framework/graphics/Image.h"
+#include "platform/host/GLContextFunctions.h"
+#include "platform/host/OesFramebuffer.h"
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+#include <cstring>
+
+namespace Vask
+{
+
+BatchVertex Vertices[kMaxBatchVertices];
+uint32_t VertexColors[kMaxBatchVertices];
+int VertexCount = 0;
+int ColorsCount = 0;
+uint32_t GlobalColor = 0xFFFFFFFF;
+int CurrentPrimitive = -1;
+
+unsigned LastDrawTarget = 0;
+int NextId = 1;
+int CurrentRenderTargetLogicalWidth = 0;
+int CurrentRenderTargetLogicalHeight = 0;
+
+namespace
+{
+
+bool NoTextureBound = true;
+unsigned CurrentTexture = 0;
+bool gGLTextureEnabled = false;
+bool gGLColorArrayEnabled = false;
+uint32_t glGLGlobalColor = 0xFFFFFFFF;
+int CurrentDrawingMode = 0;
+
+float WorldRotation = 0.0f;
+bool NeedToSetWorldRotation = false;
+
+RenderStats gStats;
+
+void ScreenSize(int* width, int* height)
+{
+    *width = gVaskAppBase != nullptr ? gVaskAppBase->mWidth : 0;
+    *height = gVaskAppBase != nullptr ? gVaskAppBase->mHeight : 0;
+}
+
+void SetGLColor(uint32_t c)
+{
+    if (c == glGLGlobalColor)
+        return;
+    glColor4ub(GLubyte(c & 255), GLubyte((c >> 8) & 255), GLubyte((c >> 16) & 255), GLubyte(c >> 24));
+    glGLGlobalColor = c;
+    ++gStats.colorChanges;
+}
+
+void BindTexture(unsigned texture)
+{
+    if (!NoTextureBound && texture == CurrentTexture)
+        return;
+    FlushGraphics();
+    glBindTexture(GL_TEXTURE_2D, texture);
+    CurrentTexture = texture;
+    NoTextureBound = false;
+    ++gStats.textureBinds;
+}
+
+void BindNoTexture()
+{
+    if (NoTextureBound)
+        return;
+    FlushGraphics();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    NoTextureBound = true;
+}
+
+void ApplyWorldRotation()
+{
+    int w = 0;
+    int h = 0;
+    ScreenSize(&w, &h);
+    const int s = w < h ? w : h;
+    const int l = w < h ? h : w;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(float(s / 2), float(l / 2), 0.0f);
+    glRotatef(WorldRotation, 0.0f, 0.0f, 1.0f);
+    glTranslatef(float((-w) / 2), float((-h) / 2), 0.0f);
+    glScalef(0.125f, 0.125f, 1.0f);
+}
+
+void SetupMainRenderTarget()
+{
+    int w = 0;
+    int h = 0;
+    ScreenSize(&w, &h);
+    CurrentRenderTargetLogicalWidth = w;
+    CurrentRenderTargetLogicalHeight = h;
+    const int s = w < h ? w : h;
+    const int l = w < h ? h : w;
+    glViewport(0, 0, s, l);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrthof(0.0f, float(s), float(l), 0.0f, 1.0f, -1.0f);
+    ApplyWorldRotation();
+}
+
+void SetRenderTargetToMainFrameBuffer()
+{
+    const OesFramebuffer& fbo = OesFramebuffer::Get();
+    if (fbo.Available())
+        fbo.BindFramebuffer(GL_FRAMEBUFFER_OES, GetMainFrameBuffer());
+    SetupMainRenderTarget();
+}
+
+void SetRenderTarget(unsigned framebuffer, int width, int height)
+{
+    const OesFramebuffer& fbo = OesFramebuffer::Get();
+    if (fbo.Available())
+        fbo.BindFramebuffer(GL_FRAMEBUFFER_OES, framebuffer);
+    CurrentRenderTargetLogicalWidth = width;
+    CurrentRenderTargetLogicalHeight = height;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // Row 0 of the image is y = 0, the texture's first row.
+    glOrthof(0.0f, float(width), 0.0f, float(height), 1.0f, -1.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScalef(0.125f, 0.125f, 1.0f);
+}
+
+void InitializeContext()
+{
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnable(GL_BLEND);
+    glVertexPointer(2, GL_SHORT, sizeof(BatchVertex), &Vertices[0].x);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(uint32_t), VertexColors);
+    glTexCoordPointer(2, GL_SHORT, sizeof(BatchVertex), &Vertices[0].u);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glScalef(1.0f / 2048.0f, 1.0f / 2048.0f, 1.0f);
+    glTranslatef(32768.0f, 32768.0f, 0.0f);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    CurrentDrawingMode = 0;
+    NoTextureBound = true;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    gGLTextureEnabled = false;
+}
+
+} // namespace
+
+int16_t EncodePosition(float p)
+{
+    return int16_t(uint16_t(uint32_t(int32_t(p * 8.0f))));
+}
+
+int16_t EncodeTexCoord(float t)
+{
+    return int16_t(uint16_t(uint32_t(int32_t(t * 2048.0f - 32768.0f))));
+}
+
+int GetClosestPowerOf2Above(int n)
+{
+    int p = 1;
+    while (p < n)
+        p *= 2;
+    return p;
+}
+
+bool IsExtensionInList(const char* list, const char* name)
+{
+    if (list == nullptr || name == nullptr || name[0] == '\0' || std::strchr(name, ' ') != nullptr)
+        return false;
+    const size_t length = std::strlen(name);
+    const char* search = list;
+    while (const char* hit = std::strstr(search, name))
+    {
+        const bool starts = hit == list || hit[-1] == ' ';
+        const char after = hit[length];
+        if (starts && (after == ' ' || after == '\0'))
+            return true;
+        search = hit + 1;
+    }
+    return false;
+}
+
+bool IsGLExtensionSupported(const char* name)
+{
+    return IsExtensionInList(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
+}
+
+void InitGraphics()
+{
+    AutoCrit lock(GraphicsCritSect);
+    SwitchToMainContext();
+    SetupMainRenderTarget();
+    InitializeContext();
+}
+
+void ForgetGLState()
+{
+    VertexCount = 0;
+    ColorsCount = 0;
+    CurrentPrimitive = -1;
+    GlobalColor = 0xFFFFFFFF;
+    glGLGlobalColor = 0xFFFFFFFF;
+    NoTextureBound = true;
+    CurrentTexture = 0;
+    gGLTextureEnabled = false;
+    gGLColorArrayEnabled = false;
+    CurrentDrawingMode = 0;
+    LastDrawTarget = 0;
+    NeedToSetWorldRotation = false;
+}
+
+void SetWorldRotation(float degrees)
+{
+    WorldRotation = degrees;
+    NeedToSetWorldRotation = true;
+}
+
+void SwitchToMainContext()
+{
+    if (LastDrawTarget == 0)
+        return;
+    FlushGraphics();
+    glFlush();
+    NoTextureBound = true;
+    SetRenderTargetToMainFrameBuffer();
+    LastDrawTarget = 0;
+    ++gStats.targetSwitches;
+}
+
+void BeginFrame()
+{
+    if (NeedToSetWorldRotation)
+    {
+        ApplyWorldRotation();
+        NeedToSetWorldRotation = false;
+    }
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    NoTextureBound = true;
+}
+
+void EndFrame()
+{
+    FlushGraphics();
+}
+
+void SelectRenderTarget(unsigned id, unsigned framebuffer, int width, int height)
+{
+    if (id == LastDrawTarget)
+        return;
+    FlushGraphics();
+    glFlush();
+    NoTextureBound = true;
+    if (id != 0)
+        SetRenderTarget(framebuffer, width, height);
+    else
+        SetRenderTargetToMainFrameBuffer();
+    LastDrawTarget = id;
+    ++gStats.targetSwitches;
+}
+
+void BeginPrimitive(int vertexCount, unsigned primitive)
+{
+    if (int(primitive) == CurrentPrimitive && VertexCount + vertexCount <= kMaxBatchVertices)
+        return;
+    FlushGraphics();
+    CurrentPrimitive = int(primitive);
+}
+
+void AddVertex(float x, float y, uint32_t color, float u, float v)
+{
+    // A caller that adds more than it announced would run past the arrays: flush instead.
+    if (VertexCount >= kMaxBatchVertices)
+    {
+        const int primitive = CurrentPrimitive;
+        FlushGraphics();
+        CurrentPrimitive = primitive;
+    }
+    if (ColorsCount >= 1)
+    {
+        VertexColors[ColorsCount++] = color;
+    }
+    else if (color != GlobalColor)
+    {
+        if (VertexCount == 0)
+        {
+            GlobalColor = color;
+        }
+        else
+        {
+            for (int i = 0; i < VertexCount; ++i)
+                VertexColors[i] = GlobalColor;
+            VertexColors[VertexCount] = color;
+            ColorsCount = VertexCount + 1;
+        }
+    }
+    BatchVertex& vertex = Vertices[VertexCount];
+    vertex.x = EncodePosition(x);
+    vertex.y = EncodePosition(y);
+    if (!NoTextureBound)
+    {
+        vertex.u = EncodeTexCoord(u);
+        vertex.v = EncodeTexCoord(v);
+    }
+    ++VertexCount;
+}
+
+void FlushGraphics()
+{
+    if (VertexCount > 0)
+    {
+        if (!NoTextureBound && !gGLTextureEnabled)
+        {
+            glEnable(GL_TEXTURE_2D);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            gGLTextureEnabled = true;
+        }
+        else if (NoTextureBound && gGLTextureEnabled)
+        {
+            glDisable(GL_TEXTURE_2D);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            gGLTextureEnabled = false;
+        }
+        if (ColorsCount < 1)
+        {
+            if (gGLColorArrayEnabled)
+            {
+                glDisableClientState(GL_COLOR_ARRAY);
+                gGLColorArrayEnabled = false;
+            }
+            SetGLColor(GlobalColor);
+        }
+        else if (!gGLColorArrayEnabled)
+        {
+            glEnableClientState(GL_COLOR_ARRAY);
+            gGLColorArrayEnabled = true;
+            SetGLColor(0xFFFFFFFF);
+        }
+        glDrawArrays(GLenum(CurrentPrimitive), 0, VertexCount);
+        ++gStats.drawCalls;
+        VertexCount = 0;
+        ColorsCount = 0;
+    }
+    CurrentPrimitive = -1;
+}
+
+void SetupDraw(Image* image, int drawMode, bool linear)
+{
+    bool filterChange = false;
+    Image* root = nullptr;
+    if (image != nullptr)
+    {
+        BindTexture(image->mTexture);
+        root = image->mParentImage != nullptr ? image->mParentImage : image;
+        filterChange = root->mLinearFilter != linear;
+    }
+    else
+    {
+        BindNoTexture();
+    }
+    const bool modeChange = CurrentDrawingMode != drawMode;
+    if (modeChange || filterChange)
+        FlushGraphics();
+    if (filterChange)
+    {
+        const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        root->mLinearFilter = linear;
+        image->mLinearFilter = linear;
+        ++gStats.filterChanges;
+    }
+    if (modeChange)
+    {
+        glBlendFunc(GL_ONE, drawMode == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        CurrentDrawingMode = drawMode;
+        ++gStats.blendChanges;
+    }
+}
+
+bool IsFullScreenClip(const TRect<int>* rect)
+{
+    return rect->mWidth == CurrentRenderTargetLogicalWidth && rect->mHeight == CurrentRenderTargetLogicalHeight &&
+           rect->mX == 0 && rect->mY == 0;
+}
+
+uint32_t PremultiplyColor(const Color& c)
+{
+    const int a = c.mAlpha;
+    return (uint32_t(a) << 24) | (uint32_t(c.mBlue * a / 255) << 16) | (uint32_t(c.mGreen * a / 255) << 8) |
+           uint32_t(c.mRed * a / 255);
+}
+
+uint32_t PremultiplyColor(uint32_t c)
+{
+    uint32_t a = c >> 24;
+    if (a == 0)
+        a = 255;
+    const uint32_t r = (c >> 16) & 255;
+    const uint32_t g = (c >> 8) & 255;
+    const uint32_t b = c & 255;
+    return (a << 24) | ((b * a / 255) << 16) | ((g * a / 255) << 8) | (r * a / 255);
+}
+
+const RenderStats& GetRenderStats()
+{
+    return gStats;
+}
+
+void ResetRenderStats()
+{
+    gStats = RenderStats();
+}
+
+} // namespace Vask

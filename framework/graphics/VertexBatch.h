@@ -1,0 +1,105 @@
+#pragma once
+
+#include "framework/graphics/TRect.h"
+
+#include <cstdint>
+
+namespace Vask
+{
+
+class Color;
+class Image;
+
+// The process-wide vertex batch over OpenGL ES 1.1 and the render-target and GL state caches.
+// Everything here is used only by a thread that holds GraphicsCritSect.
+//
+// Drawing: select the target (Graphics::SetupDestContext), SetupDraw, BeginPrimitive(n, prim),
+// then exactly n AddVertex calls with positions in target pixels. The batch reaches GL with one
+// glDrawArrays when the primitive, texture, blend mode, filter or target changes, when it is full,
+// or at the end of the frame.
+
+constexpr int kMaxBatchVertices = 8096;
+
+// One batched vertex: positions in eighths of a pixel, texture coordinates as u * 2048 - 32768.
+struct BatchVertex
+{
+    int16_t x;
+    int16_t y;
+    int16_t u;
+    int16_t v;
+};
+static_assert(sizeof(BatchVertex) == 8);
+
+// The batch itself. Colours are in the batch format: red in bits 0-7, green 8-15, blue 16-23,
+// alpha 24-31, premultiplied.
+extern BatchVertex Vertices[kMaxBatchVertices];
+extern uint32_t VertexColors[kMaxBatchVertices];
+extern int VertexCount;
+// 0 while every vertex has GlobalColor; otherwise VertexCount (one colour per vertex).
+extern int ColorsCount;
+extern uint32_t GlobalColor;
+// GL_TRIANGLES or GL_LINES, -1 when no primitive is open.
+extern int CurrentPrimitive;
+
+// Render-target state: 0 is the screen; off-screen images take ids from NextId (never 0, never
+// reused).
+extern unsigned LastDrawTarget;
+extern int NextId;
+extern int CurrentRenderTargetLogicalWidth;
+extern int CurrentRenderTargetLogicalHeight;
+
+// Fixed-point encodings of the batch (truncation toward zero, low 16 bits kept, no saturation).
+int16_t EncodePosition(float p);
+int16_t EncodeTexCoord(float t);
+
+int GetClosestPowerOf2Above(int n);
+// Whole-word search of the GL extension string of the current context.
+bool IsGLExtensionSupported(const char* name);
+// The same search in a given list.
+bool IsExtensionInList(const char* list, const char* name);
+
+// (Re)initialises the screen target and the GL state of the batch; takes GraphicsCritSect.
+void InitGraphics();
+// Empties the batch and forgets every GL cache, for a context that has never been drawn with
+// (the caches otherwise describe the context that was current before). Call before InitGraphics.
+void ForgetGLState();
+// Recorded for the next BeginFrame (or screen-target set-up).
+void SetWorldRotation(float degrees);
+// Flushes and returns to the screen when an image was the target.
+void SwitchToMainContext();
+// Applies a pending rotation, clears the screen to transparent black, forgets the bound texture.
+void BeginFrame();
+// Flushes the batch.
+void EndFrame();
+
+void BeginPrimitive(int vertexCount, unsigned primitive);
+void AddVertex(float x, float y, uint32_t color, float u, float v);
+void FlushGraphics();
+// Binds image's texture (or none), sets the blend function for drawMode (1 additive, anything
+// else premultiplied alpha) and the texture filter (linear or nearest) of the image's root.
+void SetupDraw(Image* image, int drawMode, bool linear);
+bool IsFullScreenClip(const TRect<int>* rect);
+
+// Colour to batch format: channels times alpha / 255.
+uint32_t PremultiplyColor(const Color& color);
+// Packed 0xAARRGGBB (an alpha byte of 0 is opaque) to batch format.
+uint32_t PremultiplyColor(uint32_t packed);
+
+// Makes GL draw into render target id: 0 the screen, else an off-screen framebuffer of the given
+// texture size. Nothing happens while id is already the target.
+void SelectRenderTarget(unsigned id, unsigned framebuffer, int width, int height);
+
+// Counts of the GL calls the batch makes, for tests and benchmarks.
+struct RenderStats
+{
+    long drawCalls = 0;
+    long textureBinds = 0;
+    long blendChanges = 0;
+    long filterChanges = 0;
+    long targetSwitches = 0;
+    long colorChanges = 0;
+};
+const RenderStats& GetRenderStats();
+void ResetRenderStats();
+
+} // namespace Vask

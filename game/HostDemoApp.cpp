@@ -1,0 +1,119 @@
+#include "game/HostDemoApp.h"
+
+#include "framework/app/AutoCrit.h"
+#include "framework/app/CritSect.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/HostDemoScreen.h"
+#include "platform/host/GLContextFunctions.h"
+#include "platform/host/HostScreen.h"
+
+#include <GLES/gl.h>
+
+namespace Vask
+{
+
+HostDemoApp* gHostDemoApp = nullptr;
+
+const std::array<std::array<uint8_t, 3>, HostDemoApp::kPaletteSize> HostDemoApp::kPalette = {{
+    {20, 60, 110},
+    {150, 40, 60},
+    {40, 120, 60},
+    {120, 80, 160},
+}};
+
+HostDemoApp::HostDemoApp() : mDemoGraphics(this)
+{
+    // The display as the platform reports it, landscape.
+    mWidth = HostScreen::LongSide();
+    mHeight = HostScreen::ShortSide();
+    mOrientation = HostScreen::StartupOrientation();
+    mProductName = "Skelvander";
+    mTitle = L"Skelvander";
+    SetGraphics(&mDemoGraphics);
+}
+
+HostDemoApp::~HostDemoApp()
+{
+    // The loading procedure uses this object's members: it must be done before they go.
+    Shutdown();
+    WaitForLoadingThread();
+    if (mScreen != nullptr)
+    {
+        mWidgetManager->RemoveWidget(mScreen);
+        delete mScreen;
+        mScreen = nullptr;
+    }
+    unsigned texture = mLoadedTexture.exchange(0);
+    if (texture != 0 && GetCurrentGLContext() != nullptr)
+    {
+        AutoCrit lock(GraphicsCritSect);
+        glDeleteTextures(1, &texture);
+    }
+    SetGraphics(nullptr);
+}
+
+void HostDemoApp::InitHook()
+{
+    mScreen = new HostDemoScreen(this);
+    mScreen->Resize(0, 0, mWidth, mHeight);
+    mWidgetManager->AddWidget(mScreen);
+}
+
+void HostDemoApp::Start()
+{
+    VaskAppBase::Start();
+    // The demo's loading is one small texture: waiting for it keeps every run's frames the same.
+    WaitForLoadingThread();
+}
+
+void HostDemoApp::LoadingThreadProc()
+{
+    mNumLoadingThreadTasks = 1;
+    if (GetCurrentGLContext() == nullptr || mShutdown)
+        return;
+    AutoCrit lock(GraphicsCritSect);
+    uint8_t pixels[4 * 4 * 4];
+    for (int i = 0; i < 16; ++i)
+    {
+        pixels[i * 4] = kTextureColour[0];
+        pixels[i * 4 + 1] = kTextureColour[1];
+        pixels[i * 4 + 2] = kTextureColour[2];
+        pixels[i * 4 + 3] = 255;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // The thread context's destruction finishes the upload before the main thread draws it.
+    mLoadedTexture = texture;
+    mCompletedLoadingThreadTasks = 1;
+}
+
+void HostDemoApp::Record(int phase, const _Touch* touch)
+{
+    mTouches.push_back(TouchRecord{phase, touch->location.x, touch->location.y, touch->tapCount, touch->timestamp,
+                                   mOrientation});
+}
+
+void HostDemoApp::TouchBegan(_Touch* touch)
+{
+    VaskAppBase::TouchBegan(touch);
+    Record(0, touch);
+}
+
+void HostDemoApp::TouchMoved(_Touch* touch)
+{
+    VaskAppBase::TouchMoved(touch);
+    Record(1, touch);
+}
+
+void HostDemoApp::TouchEnded(_Touch* touch)
+{
+    VaskAppBase::TouchEnded(touch);
+    Record(3, touch);
+}
+
+} // namespace Vask

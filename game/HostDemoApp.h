@@ -1,0 +1,72 @@
+#pragma once
+
+#include "framework/app/VaskAppBase.h"
+#include "game/HostDemoGraphics.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace Vask
+{
+
+class HostDemoScreen;
+
+// A placeholder application until the game's own exists: it lets the host run end to end. The
+// screen is cleared to a colour that changes with every touch; a marker follows the finger; a
+// small texture made on the loading thread's context is drawn in the top-left corner.
+class HostDemoApp : public VaskAppBase
+{
+  public:
+    // One touch as the application object received it, in logical pixels.
+    struct TouchRecord
+    {
+        int phase = 0;
+        float x = 0.0f;
+        float y = 0.0f;
+        int tapCount = 0;
+        double timestamp = 0.0;
+        int orientation = 0;
+    };
+
+    // The clear colours, in turn per touch.
+    static constexpr int kPaletteSize = 4;
+    static const std::array<std::array<uint8_t, 3>, kPaletteSize> kPalette;
+    // The colour of the loading thread's texture, and where it is drawn (game pixels).
+    static constexpr std::array<uint8_t, 3> kTextureColour{250, 200, 40};
+    static constexpr int kTextureX = 16;
+    static constexpr int kTextureY = 16;
+    static constexpr int kTextureSize = 48;
+
+    HostDemoApp();
+    ~HostDemoApp() override;
+
+    void InitHook() override;
+    void Start() override;
+    void LoadingThreadProc() override;
+    void TouchBegan(_Touch* touch) override;
+    void TouchMoved(_Touch* touch) override;
+    void TouchEnded(_Touch* touch) override;
+
+    const std::vector<TouchRecord>& Touches() const { return mTouches; }
+    // The texture made by the loading thread (0 until it has finished).
+    unsigned LoadedTexture() const { return mLoadedTexture; }
+    int Frames() const { return mFramesDrawn; }
+
+  private:
+    friend class HostDemoScreen;
+
+    void Record(int phase, const _Touch* touch);
+
+    HostDemoGraphics mDemoGraphics;
+    HostDemoScreen* mScreen = nullptr;
+    std::vector<TouchRecord> mTouches;
+    std::atomic<unsigned> mLoadedTexture{0};
+    int mFramesDrawn = 0;
+};
+
+// The game's global application object (null when there is none).
+extern HostDemoApp* gHostDemoApp;
+
+} // namespace Vask

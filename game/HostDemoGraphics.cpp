@@ -1,0 +1,33 @@
+#include "game/HostDemoGraphics.h"
+
+#include "framework/app/VaskAppBase.h"
+#include "platform/host/GLContextFunctions.h"
+#include "platform/host/HostScreen.h"
+#include "platform/host/OesFramebuffer.h"
+
+#include <GLES/gl.h>
+
+namespace Vask
+{
+
+void HostDemoGraphics::BeginFrame()
+{
+    const OesFramebuffer& fbo = OesFramebuffer::Get();
+    if (fbo.Available() && GetMainFrameBuffer() != 0)
+        fbo.BindFramebuffer(GL_FRAMEBUFFER_OES, GetMainFrameBuffer());
+    const float shortSide = float(HostScreen::ShortSide());
+    const float longSide = float(HostScreen::LongSide());
+    glViewport(0, 0, GLsizei(shortSide), GLsizei(longSide));
+    glDisable(GL_SCISSOR_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrthof(0.0f, shortSide, longSide, 0.0f, 1.0f, -1.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // The game's landscape picture, centred on the portrait screen and turned onto it.
+    glTranslatef(shortSide / 2.0f, longSide / 2.0f, 0.0f);
+    glRotatef(mWorldRotation, 0.0f, 0.0f, 1.0f);
+    glTranslatef(-float(mApp->mWidth) / 2.0f, -float(mApp->mHeight) / 2.0f, 0.0f);
+}
+
+} // namespace Vask

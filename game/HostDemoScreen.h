@@ -1,0 +1,32 @@
+#pragma once
+
+#include "framework/widgets/Widget.h"
+
+namespace Vask
+{
+
+class HostDemoApp;
+
+// The demo's one full-screen widget: clears to the current colour, draws the loaded texture and
+// the finger's marker, and steps the colour on every touch.
+class HostDemoScreen : public Widget
+{
+  public:
+    explicit HostDemoScreen(HostDemoApp* app) : mApp(app) {}
+
+    void Draw() override;
+    void TouchDown(_Touch* touch) override;
+    void TouchDrag(_Touch* touch) override;
+    void TouchUp(_Touch* touch) override;
+
+    int ColourIndex() const { return mColour; }
+
+  private:
+    HostDemoApp* mApp;
+    int mColour = 0;
+    bool mTouching = false;
+    float mTouchX = 0.0f;
+    float mTouchY = 0.0f;
+};
+
+} // namespace Vask

@@ -1,0 +1,106 @@
+#include "platform/AtomicFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Vask
+{
+
+namespace
+{
+
+bool Fail(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text + ": " + std::strerror(errno);
+    return false;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error, unsigned mode)
+{
+    std::string pattern = path + ".XXXXXX";
+    std::vector<char> temp(pattern.begin(), pattern.end());
+    temp.push_back('\0');
+    int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return Fail(error, "Cannot create a temporary file beside " + path);
+
+    const char* p = static_cast<const char*>(data);
+    size_t left = size;
+    bool ok = true;
+    std::string what = "Cannot write " + path;
+    while (ok && left > 0)
+    {
+        ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            if (n == 0)
+                errno = EIO;
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    if (ok && fchmod(fd, mode_t(mode)) != 0)
+        ok = false;
+    if (ok && fsync(fd) != 0)
+        ok = false;
+    int savedErrno = errno;
+    if (close(fd) != 0 && ok)
+    {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (ok && std::rename(temp.data(), path.c_str()) != 0)
+    {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok)
+    {
+        unlink(temp.data());
+        errno = savedErrno;
+        return Fail(error, what);
+    }
+
+    // Make the rename itself durable.
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    int dirfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirfd >= 0)
+    {
+        fsync(dirfd);
+        close(dirfd);
+    }
+    if (error)
+        error->clear();
+    return true;
+}
+
+bool MakeDirectories(const std::string& dir, unsigned mode)
+{
+    if (dir.empty())
+        return false;
+    for (size_t pos = dir.find('/', 1);; pos = dir.find('/', pos + 1))
+    {
+        std::string partial = dir.substr(0, pos);
+        if (!partial.empty() && mkdir(partial.c_str(), mode_t(mode)) != 0 && errno != EEXIST)
+            return false;
+        if (pos == std::string::npos)
+            break;
+    }
+    struct stat st;
+    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace Vask

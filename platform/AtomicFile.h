@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace Vask
+{
+
+// Replaces `path` with `size` bytes so that a crash or a failed write never leaves a partial
+// file: the bytes go to a temporary file in the same folder, which is flushed to disk (fsync)
+// and renamed over the target; the folder is synced afterwards. The folder must exist. On
+// failure the old file is untouched, the temporary file is removed and `error` (when given)
+// says why. The file gets the permission bits `mode`.
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error = nullptr,
+                         unsigned mode = 0644);
+
+// Creates the folder and every missing folder above it with the permission bits `mode`; true
+// when the folder exists afterwards.
+bool MakeDirectories(const std::string& dir, unsigned mode = 0755);
+
+} // namespace Vask

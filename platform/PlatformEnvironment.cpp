@@ -1,0 +1,356 @@
+#include "platform/PlatformEnvironment.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#ifndef VASK_BUILD_BUNDLE_DIR
+#define VASK_BUILD_BUNDLE_DIR ""
+#endif
+
+namespace Vask
+{
+
+namespace
+{
+
+struct State
+{
+    std::string bundleDir;
+    std::string documentsDir;
+    std::vector<std::string> languages;
+    int displayWidth = 320;
+    int displayHeight = 480;
+    int startupOrientation = 3;
+    std::optional<std::string> machineIdentifier;
+    std::optional<std::string> systemVersion;
+    std::optional<PlatformEnvironment::ReachabilityFlags> reachability = PlatformEnvironment::ReachabilityFlags{};
+    std::function<bool(const std::string&)> urlOpener;
+    bool idleTimerDisabled = false;
+    bool localPlayerSignedIn = true;
+};
+
+std::mutex gMutex;
+
+State& TheState()
+{
+    static State state;
+    return state;
+}
+
+std::string Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string ExecutableDir()
+{
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return std::string();
+    std::string path(buffer, size_t(n));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string DropTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string DefaultBundleDir()
+{
+    std::string fromEnv = Env("VASK_BUNDLE_DIR");
+    if (!fromEnv.empty())
+        return DropTrailingSlashes(fromEnv);
+    std::string exeDir = ExecutableDir();
+    if (!exeDir.empty() && IsDirectory(exeDir + "/../bundle"))
+        return exeDir + "/../bundle";
+    return VASK_BUILD_BUNDLE_DIR;
+}
+
+std::string DefaultDocumentsDir()
+{
+    std::string xdg = Env("XDG_DATA_HOME");
+    if (!xdg.empty())
+        return DropTrailingSlashes(xdg) + "/skelvander";
+    std::string home = Env("HOME");
+    return (home.empty() ? std::string(".") : DropTrailingSlashes(home)) + "/.local/share/skelvander";
+}
+
+std::vector<std::string> LanguagesFromEnvironment()
+{
+    std::string locale = Env("LC_ALL");
+    if (locale.empty())
+        locale = Env("LC_MESSAGES");
+    if (locale.empty())
+        locale = Env("LANG");
+    std::string localeLanguage = PlatformEnvironment::LanguageOfLocale(locale);
+
+    std::vector<std::string> result;
+    auto add = [&result](const std::string& language) {
+        if (!language.empty() && std::find(result.begin(), result.end(), language) == result.end())
+            result.push_back(language);
+    };
+    // As with message catalogues, the list in LANGUAGE counts only under a real locale.
+    if (!localeLanguage.empty())
+    {
+        std::stringstream list(Env("LANGUAGE"));
+        std::string entry;
+        while (std::getline(list, entry, ':'))
+            add(PlatformEnvironment::LanguageOfLocale(entry));
+    }
+    add(localeLanguage);
+    if (result.empty())
+        result.push_back("en");
+    return result;
+}
+
+utsname Uname()
+{
+    utsname info{};
+    if (uname(&info) != 0)
+        info = utsname{};
+    return info;
+}
+
+} // namespace
+
+std::string PlatformEnvironment::LanguageOfLocale(const std::string& locale)
+{
+    size_t end = locale.find_first_of("_.@-");
+    std::string language = locale.substr(0, end);
+    if (language.size() < 2 || language.size() > 3)
+        return std::string();
+    for (char& c : language)
+    {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        else if (c < 'a' || c > 'z')
+            return std::string();
+    }
+    return language;
+}
+
+std::string PlatformEnvironment::BundleDir()
+{
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        if (!TheState().bundleDir.empty())
+            return TheState().bundleDir;
+    }
+    return DefaultBundleDir();
+}
+
+void PlatformEnvironment::SetBundleDir(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    TheState().bundleDir = folder.empty() ? folder : DropTrailingSlashes(folder);
+}
+
+std::string PlatformEnvironment::DocumentsDir()
+{
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        if (!TheState().documentsDir.empty())
+            return TheState().documentsDir;
+    }
+    return DefaultDocumentsDir();
+}
+
+void PlatformEnvironment::SetDocumentsDir(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    TheState().documentsDir = folder.empty() ? folder : DropTrailingSlashes(folder);
+}
+
+std::vector<std::string> PlatformEnvironment::PreferredLanguages()
+{
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        if (!TheState().languages.empty())
+            return TheState().languages;
+    }
+    return LanguagesFromEnvironment();
+}
+
+void PlatformEnvironment::SetPreferredLanguages(const std::vector<std::string>& languages)
+{
+    std::vector<std::string> clean;
+    for (const auto& language : languages)
+    {
+        std::string code = LanguageOfLocale(language);
+        if (!code.empty())
+            clean.push_back(code);
+    }
+    std::lock_guard<std::mutex> lock(gMutex);
+    TheState().languages = clean;
+}
+
+std::optional<std::string> PlatformEnvironment::BundleInfoString(const std::string& key)
+{
+    std::string path = BundleDir() + "/Info.json";
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json info = nlohmann::json::parse(text.str(), nullptr, false);
+    if (info.is_discarded() || !info.is_object())
+    {
+        std::printf("Unable to read the bundle information file %s: not a JSON object\n", path.c_str());
+        return std::nullopt;
+    }
+    auto it = info.find(key);
+    if (it == info.end())
+        return std::nullopt;
+    if (it->is_string())
+        return it->get<std::string>();
+    if (it->is_number())
+        return it->dump();
+    return std::nullopt;
+}
+
+bool PlatformEnvironment::SetDisplaySize(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    std::lock_guard<std::mutex> lock(gMutex);
+    TheState().displayWidth = std::min(width, height);
+    TheState().displayHeight = std::max(width, height);
+    return true;
+}
+
+int PlatformEnvironment::DisplayWidth()
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    return TheState().displayWidth;
+}
+
+int PlatformEnvironment::DisplayHeight()
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    return TheState().displayHeight;
+}
+
+void PlatformEnvironment::SetStartupOrientation(int orientation)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    TheState().startupOrientation = orientation;
+}
+
+int PlatformEnvironment::StartupOrientation()
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    return TheState().startupOrientation;
+}
+
+std::string PlatformEnvironment::MachineIdentifier()
+{
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        if (TheState().machineIdentifier)
+            return *TheState().machineIdentifier;
+    }
+    return "linux-" + std::string(Uname().machine);
+}
+
+void PlatformEnvironment::SetMachineIdentifier(const std::string& identifier)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    TheState().machineIdentifier = identifier;
+}
+
+std::string PlatformEnvironment::SystemVersion()
+{
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        if (TheState().systemVersion)
+            return *TheState().systemVersion;
+    }
+    return std::string(Uname().release);
+}
+
+void PlatformEnvironment::SetSystemVersion(const std::string& version)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    TheState().systemVersion = version;
+}
+
+std::optional<PlatformEnvironment::ReachabilityFlags> PlatformEnvironment::Reachability()
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    return TheState().reachability;
+}
+
+void PlatformEnvironment::SetReachability(std::optional<ReachabilityFlags> flags)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    TheState().reachability = flags;
+}
+
+bool PlatformEnvironment::OpenURL(const std::string& url)
+{
+    std::function<bool(const std::string&)> opener;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        opener = TheState().urlOpener;
+    }
+    return opener ? opener(url) : false;
+}
+
+void PlatformEnvironment::SetURLOpener(std::function<bool(const std::string&)> opener)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    TheState().urlOpener = std::move(opener);
+}
+
+void PlatformEnvironment::SetIdleTimerDisabled(bool disabled)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    TheState().idleTimerDisabled = disabled;
+}
+
+bool PlatformEnvironment::IsIdleTimerDisabled()
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    return TheState().idleTimerDisabled;
+}
+
+void PlatformEnvironment::SetLocalPlayerSignedIn(bool signedIn)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    TheState().localPlayerSignedIn = signedIn;
+}
+
+bool PlatformEnvironment::IsLocalPlayerSignedIn()
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    return TheState().localPlayerSignedIn;
+}
+
+void PlatformEnvironment::Reset()
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    TheState() = State{};
+}
+
+} // namespace Vask

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Vask
+{
+
+// The answers of the platform's bundle, folder, locale, screen, device and reachability
+// services on this port. Each answer has a default taken from the environment or a fixed
+// stand-in value, and a setter the host calls from its command-line flags (tests call them
+// too). Thread-safe.
+class PlatformEnvironment
+{
+public:
+    struct ReachabilityFlags
+    {
+        bool reachable = false;
+        bool connectionRequired = false;
+        bool transient = false;
+    };
+
+    // The application bundle (resources): the folder set with SetBundleDir, else $VASK_BUNDLE_DIR,
+    // else "<folder of the executable>/../bundle" when it exists, else the build tree's bundle
+    // folder. No trailing "/". An empty argument restores the default.
+    static std::string BundleDir();
+    static void SetBundleDir(const std::string& folder);
+
+    // The documents folder: the folder set with SetDocumentsDir, else $XDG_DATA_HOME/skelvander,
+    // else $HOME/.local/share/skelvander. No trailing "/". An empty argument restores the default.
+    static std::string DocumentsDir();
+    static void SetDocumentsDir(const std::string& folder);
+
+    // The user's preferred languages, most preferred first, as lower-case language codes ("de",
+    // "fr"): the entries of $LANGUAGE, then the language of the locale named by $LC_ALL, else
+    // $LC_MESSAGES, else $LANG. The "C" and "POSIX" locales name no language; the list is never
+    // empty ("en" when nothing names a language). SetPreferredLanguages overrides the
+    // environment; an empty list restores it.
+    static std::vector<std::string> PreferredLanguages();
+    static void SetPreferredLanguages(const std::vector<std::string>& languages);
+    // The language code of a locale or language name ("de_DE.UTF-8" gives "de"); empty when it
+    // names none.
+    static std::string LanguageOfLocale(const std::string& locale);
+
+    // A string entry of the bundle's information file "Info.json" (a JSON object; a number
+    // entry is given as its text); none when the file, the entry or a usable value is missing.
+    static std::optional<std::string> BundleInfoString(const std::string& key);
+
+    // The physical display in pixels as seen in portrait (width the shorter side). Default
+    // 320 x 480; a size given in landscape (480 x 320) is stored as its portrait form.
+    // Non-positive sizes are refused.
+    static bool SetDisplaySize(int width, int height);
+    static int DisplayWidth();
+    static int DisplayHeight();
+
+    // The status-bar orientation at start-up (1..4). Default 3, a landscape orientation.
+    static void SetStartupOrientation(int orientation);
+    static int StartupOrientation();
+
+    // The machine identifier. Default "linux-" followed by the machine name of uname.
+    static std::string MachineIdentifier();
+    static void SetMachineIdentifier(const std::string& identifier);
+
+    // The system version string. Default the release of uname.
+    static std::string SystemVersion();
+    static void SetSystemVersion(const std::string& version);
+
+    // The reachability flags of the default route. No network traffic is made: the answer is
+    // what was set, by default readable flags that say "not reachable". None means the flags
+    // cannot be read.
+    static std::optional<ReachabilityFlags> Reachability();
+    static void SetReachability(std::optional<ReachabilityFlags> flags);
+
+    // Opening a URL is handed to the installed opener; without one nothing opens it and the
+    // answer is false. No command is ever run.
+    static bool OpenURL(const std::string& url);
+    static void SetURLOpener(std::function<bool(const std::string&)> opener);
+
+    static void SetIdleTimerDisabled(bool disabled);
+    static bool IsIdleTimerDisabled();
+
+    // Whether the local Game Center player is signed in. Default true.
+    static void SetLocalPlayerSignedIn(bool signedIn);
+    static bool IsLocalPlayerSignedIn();
+
+    // Every setting back to its default (tests).
+    static void Reset();
+};
+
+} // namespace Vask

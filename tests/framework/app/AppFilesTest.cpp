@@ -1,0 +1,132 @@
+#include "framework/app/Buffer.h"
+
+#include "FileContents.h"
+#include "FileSizeLimit.h"
+#include "TestApp.h"
+
+#include <filesystem>
+
+using namespace Vask;
+using namespace VaskTest;
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+struct AppFiles : AppTest
+{
+    VaskAppBase app;
+
+    bool Write(const std::string& path, const std::string& bytes)
+    {
+        return app.WriteBytesToFile(path, bytes.data(), bytes.size());
+    }
+    std::vector<std::string> Listing(const std::string& dir)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// Records what the properties reader was given and answers as told.
+struct FakeReader
+{
+    static inline std::string lastBytes;
+    static inline bool answer = true;
+    static bool Read(AppProperties* app, const Buffer& buffer, std::wstring* error)
+    {
+        lastBytes.assign(reinterpret_cast<const char*>(buffer.GetDataPtr()), size_t(buffer.GetDataLen()));
+        app->SetInteger("read", 1);
+        if (!answer)
+            *error = L"line 3: unexpected </b>";
+        return answer;
+    }
+};
+
+} // namespace
+
+TEST_F(AppFiles, WriteCreatesTheFoldersAndReadsBack)
+{
+    std::string path = home / "documents/userdata/replays/Replay1.qrl";
+    std::string bytes("\x00\x01zz\xFF", 5);
+    ASSERT_TRUE(Write(path, bytes));
+    EXPECT_TRUE(app.FileExists(path));
+
+    Buffer buffer;
+    ASSERT_TRUE(app.ReadBufferFromFile(path, &buffer));
+    ASSERT_EQ(buffer.GetDataLen(), 5);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.GetDataPtr()), 5), bytes);
+
+    ASSERT_TRUE(Write(path, ""));
+    ASSERT_TRUE(app.ReadBufferFromFile(path, &buffer));
+    EXPECT_EQ(buffer.GetDataLen(), 0) << "an empty file replaces the old content";
+    EXPECT_EQ(Listing(home / "documents/userdata/replays"), std::vector<std::string>{"Replay1.qrl"})
+        << "no temporary file is left";
+
+    EXPECT_TRUE(app.EraseFile(path));
+    EXPECT_FALSE(app.FileExists(path));
+    EXPECT_FALSE(app.EraseFile(path));
+    EXPECT_FALSE(app.ReadBufferFromFile(path, &buffer));
+}
+
+TEST_F(AppFiles, AFailedWriteKeepsTheOldFile)
+{
+    std::string dir = home / "documents";
+    std::string path = dir + "/profile.dat";
+    ASSERT_TRUE(Write(path, "old profile"));
+    {
+        FileSizeLimit limit(100);
+        EXPECT_FALSE(Write(path, std::string(1000, 'n')));
+    }
+    EXPECT_EQ(ReadFile(path), "old profile");
+    EXPECT_EQ(Listing(dir), std::vector<std::string>{"profile.dat"});
+
+    // A folder in the way of the file: nothing is written anywhere.
+    fs::create_directories(dir + "/taken");
+    EXPECT_FALSE(Write(dir + "/taken", "x"));
+    EXPECT_TRUE(fs::is_directory(dir + "/taken"));
+}
+
+TEST_F(AppFiles, ReadingAFailedBufferKeepsItsContent)
+{
+    Buffer buffer;
+    unsigned char bytes[] = {1, 2, 3};
+    buffer.SetData(bytes, 3);
+    EXPECT_FALSE(app.ReadBufferFromFile(home / "missing", &buffer));
+    EXPECT_EQ(buffer.GetDataLen(), 3);
+}
+
+TEST_F(AppFiles, PropertiesLoadFromTheBundleThroughTheInstalledReader)
+{
+    fs::create_directories(home / "bundle/properties");
+    WriteFile(home / "bundle/properties/default.xml", "<properties/>");
+    VaskAppBase::SetPropertiesReader(&FakeReader::Read);
+    FakeReader::answer = true;
+
+    EXPECT_TRUE(app.LoadProperties());
+    EXPECT_EQ(FakeReader::lastBytes, "<properties/>");
+    EXPECT_EQ(app.GetInteger("read", 0), 1);
+
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(app.LoadProperties("properties/absent.xml", false, false)) << "a missing optional file is fine";
+    EXPECT_FALSE(app.LoadProperties("properties/absent.xml", true, false));
+    EXPECT_FALSE(app.LoadProperties("properties/default.xml", true, true)) << "no file is signed";
+    FakeReader::answer = false;
+    EXPECT_FALSE(app.LoadProperties("properties/default.xml", true, false));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Unable to open properties file: \n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Signature check failed on '" + (home / "bundle/properties/default.xml") + "'\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("line 3: unexpected </b>\n"), std::string::npos) << out;
+
+    VaskAppBase::SetPropertiesReader(nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(app.LoadProperties()) << "without a reader nothing can be parsed";
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("No properties parser installed"), std::string::npos) << out;
+}

@@ -1,0 +1,147 @@
+#include "framework/app/HostOptions.h"
+#include "framework/app/HostScript.h"
+#include "platform/host/HostEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Vask::HostOptions;
+using Vask::HostScript;
+using Type = Vask::HostScriptCommand::Type;
+
+TEST(HostScriptFormat, ReadsEveryCommandOrderedByFrame)
+{
+    HostScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("# taps\n"
+                             "5 up 10 20.5\n"
+                             "\n"
+                             "2 down 10 20.5   # finger down\n"
+                             "5 key R\n"
+                             "3 move -4 1e2\n"
+                             "7 key escape\n"
+                             "7 key F12\n"
+                             "8 cancel\n"
+                             "9 quit\n",
+                             &error))
+        << error;
+    const auto& c = script.Commands();
+    ASSERT_EQ(c.size(), 8u);
+    EXPECT_EQ(c[0].frame, 2);
+    EXPECT_EQ(c[0].type, Type::Down);
+    EXPECT_FLOAT_EQ(c[0].y, 20.5f);
+    EXPECT_EQ(c[1].type, Type::Move);
+    EXPECT_FLOAT_EQ(c[1].x, -4.0f);
+    EXPECT_FLOAT_EQ(c[1].y, 100.0f);
+    // Commands of one frame keep their written order.
+    EXPECT_EQ(c[2].type, Type::Up);
+    EXPECT_EQ(c[3].type, Type::Key);
+    EXPECT_EQ(c[3].key, 'r');
+    EXPECT_EQ(c[4].key, Vask::HOST_KEY_ESCAPE);
+    EXPECT_EQ(c[5].key, Vask::HOST_KEY_F12);
+    EXPECT_EQ(c[6].type, Type::Cancel);
+    EXPECT_EQ(c[7].type, Type::Quit);
+    EXPECT_EQ(script.CommandsAt(5).size(), 2u);
+    EXPECT_TRUE(script.CommandsAt(4).empty());
+}
+
+TEST(HostScriptFormat, MalformedLinesAreRefusedWithTheirLineNumber)
+{
+    const struct
+    {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"1 down 10\n", "line 1:"},
+        {"\n\nx down 1 2\n", "line 3:"},
+        {"-1 down 1 2\n", "line 1:"},
+        {"1 down 1 nan\n", "line 1:"},
+        {"1 down 1 2 3\n", "line 1:"},
+        {"1 key\n", "line 1:"},
+        {"1 key hyper\n", "line 1:"},
+        {"1 key f13\n", "line 1:"},
+        {"1 jump\n", "line 1:"},
+        {"1\n", "line 1:"},
+        {"1 quit now\n", "line 1:"},
+        {"99999999999 quit\n", "line 1:"},
+    };
+    for (const auto& c : cases)
+    {
+        HostScript script;
+        ASSERT_TRUE(script.Parse("0 quit\n"));
+        std::string error;
+        EXPECT_FALSE(script.Parse(c.text, &error)) << c.text;
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.text << " gave " << error;
+        EXPECT_TRUE(script.Empty()) << "a failed parse leaves no commands";
+    }
+}
+
+TEST(HostScriptFormat, MissingFileIsAnError)
+{
+    HostScript script;
+    std::string error;
+    EXPECT_FALSE(script.Load("/nonexistent/script.txt", &error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+HostOptions::Parse ParseArgs(std::vector<const char*> args, HostOptions& options, std::string& error)
+{
+    args.insert(args.begin(), "skelvander");
+    return HostOptions::FromCommandLine(int(args.size()), args.data(), options, error);
+}
+
+TEST(HostCommandLine, ReadsEveryFlag)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_EQ(ParseArgs({"--headless", "--frames", "12", "--fixed-clock", "--screenshot", "2:a.png", "--screenshot",
+                         "10:dir/b:c.png", "--display", "1136x640", "--orientation", "4", "--window", "568x320"},
+                        options, error),
+              HostOptions::Parse::Run)
+        << error;
+    EXPECT_TRUE(options.headless);
+    EXPECT_TRUE(options.fixedClock);
+    EXPECT_EQ(options.frames, 12);
+    ASSERT_EQ(options.screenshots.size(), 2u);
+    EXPECT_EQ(options.screenshots[1].frame, 10);
+    EXPECT_EQ(options.screenshots[1].path, "dir/b:c.png");
+    EXPECT_EQ(options.displayWidth, 1136);
+    EXPECT_EQ(options.displayHeight, 640);
+    EXPECT_EQ(options.orientation, 4);
+    EXPECT_EQ(options.windowWidth, 568);
+
+    HostOptions defaults;
+    EXPECT_EQ(ParseArgs({}, defaults, error), HostOptions::Parse::Run);
+    EXPECT_FALSE(defaults.headless);
+    EXPECT_EQ(defaults.frames, -1);
+    EXPECT_EQ(defaults.displayWidth, 960);
+    EXPECT_EQ(defaults.orientation, 3);
+    HostOptions help;
+    EXPECT_EQ(ParseArgs({"--headless", "--help"}, help, error), HostOptions::Parse::Help);
+    EXPECT_NE(HostOptions::Usage("skelvander").find("--screenshot FRAME:PATH"), std::string::npos);
+}
+
+TEST(HostCommandLine, BadValuesAreRefused)
+{
+    const std::vector<std::vector<const char*>> cases = {
+        {"--frames"},          {"--frames", "0"},           {"--frames", "3x"},          {"--display", "800x600"},
+        {"--orientation", "1"}, {"--screenshot", "2"},       {"--screenshot", "a:b.png"}, {"--screenshot", "2:"},
+        {"--window", "x5"},    {"--script", "/nonexistent"}, {"--fullscreen"},
+    };
+    for (const auto& args : cases)
+    {
+        HostOptions options;
+        std::string error;
+        EXPECT_EQ(ParseArgs(args, options, error), HostOptions::Parse::Error) << args[0];
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
+
+} // namespace

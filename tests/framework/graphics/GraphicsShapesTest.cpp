@@ -1,0 +1,385 @@
+#include "RenderTestSupport.h"
+
+#include "framework/app/Color.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/PointClipper.h"
+#include "framework/graphics/PolyClip.h"
+#include "framework/graphics/VaskTransform2D.h"
+#include "framework/graphics/VertexBatch.h"
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "framework/app/VaskAppBridge.h"
+
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace Vask;
+using VaskTest::Near;
+using VaskTest::RendererTest;
+
+namespace
+{
+
+using GraphicsShapes = RendererTest;
+
+TEST_F(GraphicsShapes, FillRectBlendsPremultipliedColour)
+{
+    Graphics g;
+    g.SetColor(Color(255, 0, 0, 128));
+    g.FillRect(10, 10, 4, 4);
+    g.SetColor(Color(255, 255, 255));
+    g.FillRect(20, 10, 4, 4);
+    g.SetColor(Color(255, 0, 0, 128));
+    g.FillRect(20, 10, 4, 4);
+    FinishFrame();
+    // Over transparent black: the premultiplied colour itself.
+    EXPECT_TRUE(Near(Probe(11, 11), {128, 0, 0, 128}));
+    // Over opaque white: src + dst * (1 - 128/255).
+    EXPECT_TRUE(Near(Probe(21, 11), {255, 127, 127, 255}));
+    EXPECT_TRUE(Near(Probe(14, 11), {0, 0, 0, 0}));
+}
+
+TEST_F(GraphicsShapes, AdditiveFillsAddUp)
+{
+    Graphics g;
+    g.SetDrawMode(1);
+    g.SetColor(Color(200, 100, 0, 128));
+    g.FillRect(5, 5, 2, 2);
+    g.FillRect(5, 5, 2, 2);
+    FinishFrame();
+    EXPECT_TRUE(Near(Probe(5, 5), {200, 100, 0, 255}));
+}
+
+TEST_F(GraphicsShapes, SameStateQuadsShareOneDrawCallAndABlendChangeSplitsThem)
+{
+    Graphics g;
+    g.SetColor(Color(10, 20, 30));
+    g.FillRect(0, 0, 5, 5);
+    g.FillRect(10, 0, 5, 5);
+    FinishFrame();
+    EXPECT_EQ(GetRenderStats().drawCalls, 1);
+
+    ResetRenderStats();
+    g.FillRect(0, 0, 5, 5);
+    g.SetDrawMode(1);
+    g.FillRect(10, 0, 5, 5);
+    FinishFrame();
+    EXPECT_EQ(GetRenderStats().drawCalls, 2);
+    EXPECT_EQ(GetRenderStats().blendChanges, 1);
+
+    // Mode 2 counts as another mode but blends like mode 0.
+    ResetRenderStats();
+    g.SetDrawMode(2);
+    g.FillRect(0, 0, 5, 5);
+    g.SetDrawMode(0);
+    g.FillRect(10, 0, 5, 5);
+    FinishFrame();
+    EXPECT_EQ(GetRenderStats().drawCalls, 2);
+}
+
+TEST_F(GraphicsShapes, FillRectClipsAndSkipsEmptyRequests)
+{
+    Graphics g;
+    g.SetColor(Color(0, 255, 0));
+    g.SetClipRect(0, 0, 100, 100);
+    g.FillRect(0, 0, 10, 0);
+    g.SetColor(Color(0, 255, 0, 0));
+    g.FillRect(0, 0, 10, 10);
+    EXPECT_EQ(VertexCount, 0);
+
+    g.SetColor(Color(0, 255, 0));
+    g.SetClipRect(0, 0, 3, 3);
+    g.FillRect(-5, -5, 10, 10);
+    FinishFrame();
+    EXPECT_TRUE(Near(Probe(2, 2), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(Probe(3, 2), {0, 0, 0, 0}));
+    EXPECT_TRUE(Near(Probe(2, 3), {0, 0, 0, 0}));
+}
+
+TEST_F(GraphicsShapes, DrawRectOutlinesBothEndsInclusive)
+{
+    Graphics g;
+    g.SetColor(Color(255, 255, 0));
+    g.DrawRect(10, 10, 5, 5);
+    FinishFrame();
+    for (int i = 10; i <= 15; ++i)
+    {
+        EXPECT_TRUE(Near(Probe(i, 10), {255, 255, 0, 255})) << i;
+        EXPECT_TRUE(Near(Probe(i, 15), {255, 255, 0, 255})) << i;
+        EXPECT_TRUE(Near(Probe(10, i), {255, 255, 0, 255})) << i;
+        EXPECT_TRUE(Near(Probe(15, i), {255, 255, 0, 255})) << i;
+    }
+    EXPECT_TRUE(Near(Probe(12, 12), {0, 0, 0, 0}));
+    EXPECT_TRUE(Near(Probe(16, 12), {0, 0, 0, 0}));
+}
+
+TEST_F(GraphicsShapes, TransformStackRotatesTheClippedRectangle)
+{
+    Graphics g;
+    g.SetColor(Color(255, 0, 255));
+    VaskTransform2D t;
+    t.Translate(100.0f, 50.0f);
+    Graphics::PushTransform(t);
+    g.FillRect(0, 0, 4, 2);
+    Graphics::PopTransform();
+    FinishFrame();
+    EXPECT_TRUE(Near(Probe(101, 51), {255, 0, 255, 255}));
+    EXPECT_TRUE(Near(Probe(1, 1), {0, 0, 0, 0}));
+}
+
+TEST_F(GraphicsShapes, ClippedPolygonKeepsTheClipperEdgeOrder)
+{
+    Graphics g;
+    g.SetColor(Color(255, 255, 255));
+    g.SetClipRect(0, 0, 100, 100);
+    // Top-left, top-right, bottom-right, bottom-left; the left corners lie left of the clip.
+    const TPoint<int> square[] = {{-10, 10}, {50, 10}, {50, 50}, {-10, 50}};
+    g.PolyFill(square, 4);
+    ASSERT_EQ(VertexCount, 6);
+    // Fan from the crossing on the top edge: (0,10) (50,10) (50,50), (0,10) (50,50) (0,50).
+    const float expected[6][2] = {{0, 10}, {50, 10}, {50, 50}, {0, 10}, {50, 50}, {0, 50}};
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(VaskTest::BatchPosition(i)[0], expected[i][0]) << i;
+        EXPECT_EQ(VaskTest::BatchPosition(i)[1], expected[i][1]) << i;
+    }
+    FinishFrame();
+    EXPECT_TRUE(Near(Probe(0, 20), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(Probe(49, 49), {255, 255, 255, 255}));
+}
+
+TEST_F(GraphicsShapes, PolygonsInsideKeepTheirOrderAndOutsideDrawNothing)
+{
+    Graphics g;
+    g.SetColor(Color(255, 255, 255));
+    const TPoint<int> two[] = {{0, 0}, {10, 10}};
+    g.PolyFill(two, 2);
+    EXPECT_EQ(VertexCount, 0);
+
+    const TPoint<int> outside[] = {{500, 10}, {520, 10}, {520, 30}};
+    g.PolyFill(outside, 3);
+    EXPECT_EQ(VertexCount, 0);
+
+    const TPoint<int> inside[] = {{30, 10}, {40, 20}, {20, 20}};
+    g.PolyFill(inside, 3);
+    ASSERT_EQ(VertexCount, 3);
+    EXPECT_EQ(VaskTest::BatchPosition(0)[0], 30);
+    EXPECT_EQ(VaskTest::BatchPosition(1)[0], 40);
+    EXPECT_EQ(VaskTest::BatchPosition(2)[0], 20);
+    FlushGraphics();
+}
+
+TEST(PolygonClipper, EdgePointsAndInterpolatedColours)
+{
+    // On the left edge stays; on the right edge is outside and replaced by crossings on it.
+    VertexList in;
+    in.push_back(VERTEX{0, 0, 0, 0, 0});
+    in.push_back(VERTEX{10, 0, 0, 0, 0});
+    in.push_back(VERTEX{10, 10, 0, 0, 0});
+    VertexList out;
+    PointClipper<std::less<float>>().ClipPoints(0, 0.0f, in, out);
+    ASSERT_EQ(out.size(), 3);
+    EXPECT_EQ(out[0].x, 0.0f);
+
+    out.clear();
+    VertexList tri;
+    tri.push_back(VERTEX{0, 0, 0, 0, 0});
+    tri.push_back(VERTEX{20, 0, 0, 0, 0});
+    tri.push_back(VERTEX{0, 20, 0, 0, 0});
+    PointClipper<std::greater_equal<float>>().ClipPoints(0, 20.0f, tri, out);
+    ASSERT_EQ(out.size(), 4);
+    // Closing edge (0,20)->(0,0) first, then (0,0)->(20,0) crossing at the edge, then back.
+    EXPECT_EQ(out[0].x, 0.0f);
+    EXPECT_EQ(out[1].x, 20.0f);
+    EXPECT_EQ(out[2].x, 20.0f);
+    EXPECT_EQ(out[2].y, 0.0f);
+    EXPECT_EQ(out[3].x, 0.0f);
+    EXPECT_EQ(out[3].y, 20.0f);
+
+    const VERTEX black{0, 0, 0xFF000000u, 0, 0};
+    const VERTEX red{0, 0, 0xFFFF0000u, 0, 0};
+    EXPECT_EQ((Interpolate(black, red, 0.5f).color >> 16) & 255, 127u);
+    EXPECT_EQ((Interpolate(red, black, 0.5f).color >> 16) & 255, 127u);
+    EXPECT_EQ(Interpolate(red, black, 0.5f).color >> 24, 255u);
+}
+
+TEST(PolygonClipper, VertexListGrowsAndCopies)
+{
+    VertexList list;
+    for (int i = 0; i < 250; ++i)
+        list.push_back(VERTEX{float(i), 0, 0, 0, 0});
+    VertexList copy;
+    copy = list;
+    ASSERT_EQ(copy.size(), 250);
+    EXPECT_EQ(copy[249].x, 249.0f);
+    list.clear();
+    EXPECT_EQ(list.size(), 0);
+}
+
+TEST_F(GraphicsShapes, FansLargerThanTheBatchAreSplit)
+{
+    // A 3000-gon fan needs 2998 triangles (8994 vertices), more than one batch.
+    std::vector<TPoint<int>> points;
+    for (int i = 0; i < 3000; ++i)
+    {
+        const double a = 2.0 * M_PI * i / 3000.0;
+        points.emplace_back(int(std::lround(240 + 1000 * std::cos(a))), int(std::lround(160 + 1000 * std::sin(a))));
+    }
+    Graphics g;
+    g.SetColor(Color(0, 0, 255));
+    // Wider than the screen, so the clipper keeps every vertex.
+    g.mClipRect = TRect<int>(-2000, -2000, 4000, 4000);
+    g.PolyFill(points.data(), int(points.size()));
+    EXPECT_LE(VertexCount, kMaxBatchVertices);
+    FinishFrame();
+    EXPECT_EQ(GetRenderStats().drawCalls, 2);
+    EXPECT_TRUE(Near(Probe(240, 160), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(Probe(0, 0), {0, 0, 255, 255}));
+}
+
+TEST_F(GraphicsShapes, LinesIgnoreTheClip)
+{
+    Graphics g;
+    g.SetColor(Color(255, 0, 0));
+    g.SetClipRect(0, 0, 5, 5);
+    g.DrawLine(100, 100, 100, 120);
+    EXPECT_EQ(CurrentPrimitive, GL_LINES);
+    EXPECT_EQ(VertexCount, 2);
+    FinishFrame();
+    EXPECT_TRUE(Near(Probe(100, 110), {255, 0, 0, 255}));
+}
+
+TEST_F(GraphicsShapes, TexturedTrianglesAreSentInPiecesThatFitTheBatch)
+{
+    std::vector<uint32_t> pixels(16 * 16, 0xFFFFFFFFu);
+    Image image(PixelFormat_RGBA8888, 16, 16, pixels.data());
+    std::vector<std::array<TriVertex, 3>> storage(3000);
+    for (auto& tri : storage)
+        tri = {TriVertex(200, 200, 0, 0), TriVertex(201, 200, 1, 0), TriVertex(200, 201, 0, 1)};
+    // One visible triangle whose colour has an alpha byte of 0: drawn opaque red.
+    storage[2999] = {TriVertex(10, 10, 0, 0, 0x00FF0000u), TriVertex(20, 10, 0.9f, 0, 0x00FF0000u),
+                     TriVertex(10, 20, 0, 0.9f, 0x00FF0000u)};
+    Graphics g;
+    g.DrawTrianglesTex(&image, reinterpret_cast<const TriVertex(*)[3]>(storage.data()), 3000);
+    EXPECT_LE(VertexCount, kMaxBatchVertices);
+    FinishFrame();
+    // 2698 triangles, then 302.
+    EXPECT_EQ(GetRenderStats().drawCalls, 2);
+    EXPECT_TRUE(Near(Probe(12, 12), {255, 0, 0, 255}));
+}
+
+TEST(GraphicsState, ClipRectsTruncateTheTranslation)
+{
+    VaskAppBase app;
+    Graphics g;
+    EXPECT_EQ(g.mClipRect.mWidth, app.mWidth);
+    EXPECT_EQ(g.mClipRect.mHeight, app.mHeight);
+    EXPECT_TRUE(g.mWriteColoredString);
+    EXPECT_EQ(g.GetColor(), Color(0, 0, 0, 255));
+
+    g.mTransX = 5.7f;
+    g.SetClipRect(0, 0, 10, 10);
+    EXPECT_EQ(g.mClipRect.mX, 5);
+    g.mTransX = -0.5f;
+    g.SetClipRect(0, 0, 10, 10);
+    EXPECT_EQ(g.mClipRect.mX, 0);
+    EXPECT_EQ(g.mClipRect.mWidth, 10);
+
+    g.mTransX = 0;
+    g.SetClipRect(1000, 0, 10, 10);
+    EXPECT_EQ(g.mClipRect.mWidth, 0);
+    EXPECT_EQ(g.mClipRect.mX, 0);
+    // Sharing only the right edge gives a zero-width clip on it.
+    g.SetClipRect(app.mWidth, 0, 10, 10);
+    EXPECT_EQ(g.mClipRect.mX, app.mWidth);
+    EXPECT_EQ(g.mClipRect.mWidth, 0);
+
+    g.SetClipRect(10, 10, 100, 100);
+    g.ClipRect(0, 0, 200, 50);
+    EXPECT_EQ(g.mClipRect.mWidth, 100);
+    EXPECT_EQ(g.mClipRect.mHeight, 40);
+    g.SetClipRect(0, 0, 200, 200);
+    EXPECT_EQ(g.mClipRect.mWidth, 200);
+}
+
+TEST(GraphicsState, StateStackAndCopies)
+{
+    VaskAppBase app;
+    Graphics g;
+    g.PopState();
+    EXPECT_EQ(g.mClipRect.mWidth, app.mWidth);
+
+    g.PushState();
+    g.SetClipRect(1, 2, 3, 4);
+    g.SetFont(reinterpret_cast<Font*>(&g));
+    g.SetColor(Color(1, 2, 3));
+    g.PopState();
+    EXPECT_EQ(g.mClipRect.mWidth, app.mWidth);
+    EXPECT_EQ(g.GetFont(), nullptr);
+    EXPECT_EQ(g.GetColor(), Color(0, 0, 0));
+
+    g.PushState();
+    g.Translate(7, 0);
+    Graphics copy(g);
+    EXPECT_EQ(copy.mTransX, 7.0f);
+    copy.PopState();
+    EXPECT_EQ(copy.mTransX, 7.0f);
+
+    g.SetScale(2.0f, 2.0f, 10.0f, 10.0f);
+    g.Translate(5, 0);
+    EXPECT_EQ(g.mScaleOrigX, 17.0f);
+}
+
+TEST(GraphicsState, TransformStackConcatenates)
+{
+    VaskTransform2D a;
+    a.Translate(5, 0);
+    VaskTransform2D b;
+    b.Scale(2, 2);
+    Graphics::PopTransform(); // harmless on an empty stack
+    Graphics::PushTransform(a, true);
+    Graphics::PushTransform(b, true);
+    // b x a: translate first, then scale.
+    const VaskVector3 p = Graphics::GetTransformStack().back() * VaskVector3(1, 1, 1);
+    EXPECT_EQ(p.x, 12.0f);
+    EXPECT_EQ(p.y, 2.0f);
+    Graphics::PushTransform(b, false);
+    EXPECT_EQ((Graphics::GetTransformStack().back() * VaskVector3(1, 1, 1)).x, 2.0f);
+    Graphics::PopTransform();
+    Graphics::PopTransform();
+    Graphics::PopTransform();
+    EXPECT_TRUE(Graphics::GetTransformStack().empty());
+}
+
+// A widget that fills a rectangle on the screen.
+struct FillWidget : Widget
+{
+    void Draw() override
+    {
+        Graphics g;
+        g.SetColor(Color(0, 200, 0));
+        g.FillRect(50, 60, 3, 3);
+    }
+};
+
+TEST_F(GraphicsShapes, AppFramesBeginAndEndThroughTheRenderer)
+{
+    // Leftover content is cleared by the frame's start.
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    FillWidget widget;
+    mApp->mWidgetManager->AddWidget(&widget);
+    VaskAppBridge_GraphicsLock();
+    VaskAppBridge_Draw();
+    VaskAppBridge_GraphicsUnlock();
+    mApp->mWidgetManager->RemoveWidget(&widget);
+    glFinish();
+    EXPECT_EQ(GetRenderStats().drawCalls, 1);
+    EXPECT_TRUE(Near(Probe(51, 61), {0, 200, 0, 255}));
+    EXPECT_TRUE(Near(Probe(0, 0), {0, 0, 0, 0}));
+}
+
+} // namespace

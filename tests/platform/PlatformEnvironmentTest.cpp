@@ -1,0 +1,146 @@
+#include "platform/AtomicFile.h"
+#include "platform/PlatformEnvironment.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+using Vask::PlatformEnvironment;
+
+namespace
+{
+
+// Sets environment variables for one test and restores them afterwards.
+class ScopedEnv
+{
+public:
+    void Set(const char* name, const char* value)
+    {
+        const char* old = std::getenv(name);
+        mSaved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        for (auto it = mSaved.rbegin(); it != mSaved.rend(); ++it)
+        {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> mSaved;
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Environment : ::testing::Test
+{
+    void SetUp() override { PlatformEnvironment::Reset(); }
+    void TearDown() override { PlatformEnvironment::Reset(); }
+    ScopedEnv env;
+};
+
+} // namespace
+
+TEST_F(Environment, LanguagesComeFromTheLocaleVariables)
+{
+    const struct
+    {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        const char* language;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {nullptr, nullptr, "de_DE.UTF-8", nullptr, {"de"}},
+        {"fr_CA.UTF-8", nullptr, "de_DE.UTF-8", nullptr, {"fr"}},
+        {nullptr, "es_ES", "de_DE", nullptr, {"es"}},
+        {nullptr, nullptr, "C.UTF-8", nullptr, {"en"}},
+        {nullptr, nullptr, "POSIX", "de:fr", {"en"}},
+        {nullptr, nullptr, nullptr, nullptr, {"en"}},
+        {nullptr, nullptr, "en_GB.UTF-8", "pt_BR:it:en", {"pt", "it", "en"}},
+        {"", nullptr, "nl_NL@euro", nullptr, {"nl"}},
+    };
+    for (const auto& c : cases)
+    {
+        ScopedEnv local;
+        local.Set("LC_ALL", c.lcAll);
+        local.Set("LC_MESSAGES", c.lcMessages);
+        local.Set("LANG", c.lang);
+        local.Set("LANGUAGE", c.language);
+        EXPECT_EQ(PlatformEnvironment::PreferredLanguages(), c.expected) << (c.lang ? c.lang : "(no LANG)");
+    }
+}
+
+TEST_F(Environment, LanguageCodesAreNeverPaths)
+{
+    EXPECT_EQ(PlatformEnvironment::LanguageOfLocale("DE_at"), "de");
+    EXPECT_EQ(PlatformEnvironment::LanguageOfLocale("zh-Hans"), "zh");
+    EXPECT_EQ(PlatformEnvironment::LanguageOfLocale("../x"), "");
+    EXPECT_EQ(PlatformEnvironment::LanguageOfLocale("english"), "");
+    EXPECT_EQ(PlatformEnvironment::LanguageOfLocale("C"), "");
+    PlatformEnvironment::SetPreferredLanguages({"../../etc", "it_IT"});
+    EXPECT_EQ(PlatformEnvironment::PreferredLanguages(), std::vector<std::string>{"it"});
+}
+
+TEST_F(Environment, FoldersFollowTheVariablesUnlessSet)
+{
+    env.Set("VASK_BUNDLE_DIR", "/opt/skelvander/bundle/");
+    env.Set("XDG_DATA_HOME", "/data/home");
+    EXPECT_EQ(PlatformEnvironment::BundleDir(), "/opt/skelvander/bundle");
+    EXPECT_EQ(PlatformEnvironment::DocumentsDir(), "/data/home/skelvander");
+    env.Set("XDG_DATA_HOME", nullptr);
+    env.Set("HOME", "/home/ada");
+    EXPECT_EQ(PlatformEnvironment::DocumentsDir(), "/home/ada/.local/share/skelvander");
+
+    PlatformEnvironment::SetBundleDir("/tmp/b/");
+    PlatformEnvironment::SetDocumentsDir("/tmp/d");
+    EXPECT_EQ(PlatformEnvironment::BundleDir(), "/tmp/b");
+    EXPECT_EQ(PlatformEnvironment::DocumentsDir(), "/tmp/d");
+    PlatformEnvironment::SetBundleDir("");
+    EXPECT_EQ(PlatformEnvironment::BundleDir(), "/opt/skelvander/bundle");
+
+    env.Set("VASK_BUNDLE_DIR", nullptr);
+    EXPECT_FALSE(PlatformEnvironment::BundleDir().empty()) << "the build's bundle folder";
+}
+
+TEST(AtomicFile, ReplacesWholeOrNotAtAll)
+{
+    VaskTest::TempDir dir;
+    std::string path = dir / "save.dat";
+    std::string error;
+    ASSERT_TRUE(Vask::WriteFileAtomically(path, "first", 5, &error)) << error;
+    ASSERT_TRUE(Vask::WriteFileAtomically(path, "second", 6, &error)) << error;
+    EXPECT_EQ(ReadAll(path), "second");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+
+    EXPECT_FALSE(Vask::WriteFileAtomically(dir / "missing/x.dat", "x", 1, &error));
+    EXPECT_NE(error.find("missing/x.dat"), std::string::npos) << error;
+    std::filesystem::create_directory(dir / "folder");
+    EXPECT_FALSE(Vask::WriteFileAtomically(dir / "folder", "x", 1, &error));
+    EXPECT_EQ(ReadAll(path), "second");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 2) << "no temporary file left behind";
+}

@@ -1,0 +1,464 @@
+#include "FontDescChecker.h"
+
+#include "tools/gencatalogue/CatalogueTable.h"
+#include "tools/mkbundle/Bundle.h"
+#include "tools/mkbundle/Fonts.h"
+#include "tools/mkbundle/Images.h"
+#include "tools/mkbundle/Sounds.h"
+
+#include <cairo.h>
+#include <expat.h>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace Vask::BundleTest
+{
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using Bundle::Resolutions;
+
+const char* kFontDir = "/usr/share/fonts/truetype/dejavu";
+
+struct Node
+{
+    std::string name;
+    std::map<std::string, std::string> attrs;
+    std::vector<std::unique_ptr<Node>> children;
+    Node* parent = nullptr;
+};
+
+// Reads an XML file into a tree; null with a message when it is not well-formed.
+std::unique_ptr<Node> ReadXml(const std::string& path, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    auto root = std::make_unique<Node>();
+    Node* current = root.get();
+    XML_Parser parser = XML_ParserCreate("UTF-8");
+    XML_SetUserData(parser, &current);
+    XML_SetElementHandler(
+        parser,
+        [](void* data, const XML_Char* name, const XML_Char** attrs) {
+            Node*& cur = *static_cast<Node**>(data);
+            auto node = std::make_unique<Node>();
+            node->name = name;
+            node->parent = cur;
+            for (int i = 0; attrs[i]; i += 2)
+                node->attrs[attrs[i]] = attrs[i + 1];
+            cur->children.push_back(std::move(node));
+            cur = cur->children.back().get();
+        },
+        [](void* data, const XML_Char*) {
+            Node*& cur = *static_cast<Node**>(data);
+            cur = cur->parent;
+        });
+    const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
+    if (!ok)
+        error = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line " +
+                std::to_string(XML_GetCurrentLineNumber(parser));
+    XML_ParserFree(parser);
+    return ok ? std::move(root) : nullptr;
+}
+
+int Int(const Node& n, const char* attr) { return std::stoi(n.attrs.at(attr)); }
+
+// One manifest entry as found in a manifest.
+struct Entry
+{
+    const Node* node;
+    std::string group;
+    std::string atlas; // parent atlas of an atlas-entry
+};
+
+class BundleTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sTable = std::make_unique<Catalogue::Table>(
+            Catalogue::ReadTable(std::string(VASK_SOURCE_DIR) + "/data/catalogue/resources.txt"));
+        // The bundle the build wrote (the test target depends on it).
+        sDir = fs::path(VASK_BINARY_DIR) / "bundle";
+        for (const Bundle::Resolution& res : Resolutions())
+        {
+            std::string error;
+            auto doc = ReadXml((sDir / ("data_res/" + res.folder + "manifest.xml")).string(), error);
+            ASSERT_TRUE(doc) << res.folder << ": " << error;
+            auto& entries = sEntries[res.folder];
+            ASSERT_EQ(doc->children.size(), 1u);
+            const Node& manifest = *doc->children[0];
+            ASSERT_EQ(manifest.name, "ResourceManifest");
+            for (const auto& group : manifest.children)
+            {
+                ASSERT_EQ(group->name, "Resources");
+                for (const auto& item : group->children)
+                {
+                    entries[item->attrs.at("id")] = Entry{item.get(), group->attrs.at("id"), ""};
+                    for (const auto& sub : item->children)
+                        entries[sub->attrs.at("id")] = Entry{sub.get(), group->attrs.at("id"), item->attrs.at("id")};
+                }
+            }
+            sManifests[res.folder] = std::move(doc);
+        }
+    }
+
+    static void TearDownTestSuite()
+    {
+        sManifests.clear();
+        sEntries.clear();
+    }
+
+    static std::string File(const std::string& relative) { return (sDir / relative).string(); }
+
+    static inline std::unique_ptr<Catalogue::Table> sTable;
+    static inline fs::path sDir;
+    static inline std::map<std::string, std::unique_ptr<Node>> sManifests;
+    static inline std::map<std::string, std::map<std::string, Entry>> sEntries; // folder -> id -> entry
+};
+
+TEST_F(BundleTest, ManifestListsEveryResourceInItsGroupWithItsFile)
+{
+    const std::map<Catalogue::Kind, std::string> element = {{Catalogue::Kind::Font, "font"},
+                                                            {Catalogue::Kind::Image, "image"},
+                                                            {Catalogue::Kind::Atlas, "atlas"},
+                                                            {Catalogue::Kind::Sound, "sound"}};
+    for (const Bundle::Resolution& res : Resolutions())
+    {
+        const auto& entries = sEntries[res.folder];
+        size_t listed = 0;
+        for (const Catalogue::Resource& r : sTable->resources)
+        {
+            SCOPED_TRACE(res.folder + " " + r.name);
+            const auto it = entries.find(r.name);
+            ASSERT_NE(it, entries.end());
+            ++listed;
+            const Entry& e = it->second;
+            if (!r.atlas.empty())
+            {
+                EXPECT_EQ(e.node->name, "atlas-entry");
+                EXPECT_EQ(e.atlas, r.atlas);
+                EXPECT_EQ(e.group, sTable->FindResource(r.atlas)->group);
+                continue;
+            }
+            EXPECT_EQ(e.node->name, element.at(r.kind));
+            EXPECT_EQ(e.group, r.group);
+            const std::string path = e.node->attrs.at("path");
+            EXPECT_TRUE(fs::is_regular_file(File(path))) << path;
+            if (r.kind != Catalogue::Kind::Sound)
+            {
+                EXPECT_NE(path.find(res.folder), std::string::npos) << path;
+            }
+        }
+        EXPECT_EQ(listed, entries.size()) << "the manifest lists resources the catalogue does not have";
+    }
+}
+
+TEST_F(BundleTest, ManifestKeepsFetchAndUnpackOrder)
+{
+    const Node& manifest = *sManifests["480x320/"]->children[0];
+    ASSERT_EQ(manifest.children.size(), sTable->groups.size());
+    for (size_t g = 0; g < sTable->groups.size(); ++g)
+    {
+        const Catalogue::Group& group = sTable->groups[g];
+        const Node& node = *manifest.children[g];
+        ASSERT_EQ(node.attrs.at("id"), group.name);
+        ASSERT_EQ(node.children.size(), group.members.size()) << group.name;
+        for (size_t i = 0; i < group.members.size(); ++i)
+        {
+            const Catalogue::Resource& r = *sTable->FindResource(group.members[i]);
+            EXPECT_EQ(node.children[i]->attrs.at("id"), r.name);
+            if (r.kind != Catalogue::Kind::Atlas)
+                continue;
+            for (const Catalogue::Unpacker& u : sTable->unpackers)
+                if (u.atlas == r.name)
+                {
+                    ASSERT_EQ(node.children[i]->children.size(), u.subImages.size()) << r.name;
+                    for (size_t k = 0; k < u.subImages.size(); ++k)
+                        EXPECT_EQ(node.children[i]->children[k]->attrs.at("id"),
+                                  sTable->FindResource(u.subImages[k])->name);
+                }
+        }
+    }
+}
+
+TEST_F(BundleTest, CelGridsFollowTheCatalogueAndDivideTheImages)
+{
+    for (const Bundle::Resolution& res : Resolutions())
+        for (const Catalogue::Resource& r : sTable->resources)
+        {
+            if (r.kind != Catalogue::Kind::Image)
+                continue;
+            SCOPED_TRACE(res.folder + " " + r.name);
+            const Node& n = *sEntries[res.folder].at(r.name).node;
+            const int rows = Int(n, "rows"), cols = Int(n, "cols");
+            int w = 0, h = 0;
+            if (r.atlas.empty())
+            {
+                ASSERT_TRUE(PngSize(File(n.attrs.at("path")), w, h));
+            }
+            else
+            {
+                w = Int(n, "width");
+                h = Int(n, "height");
+            }
+            ASSERT_GT(rows, 0);
+            ASSERT_GT(cols, 0);
+            EXPECT_GT(w, 0);
+            EXPECT_GT(h, 0);
+            EXPECT_EQ(w % cols, 0);
+            EXPECT_EQ(h % rows, 0);
+            if (r.gridCols > 0)
+            {
+                EXPECT_EQ(cols, r.gridCols);
+                EXPECT_EQ(rows, r.gridRows);
+            }
+            if (r.cels > 0)
+            {
+                EXPECT_EQ(rows * cols, r.cels);
+            }
+            if (r.minCels > 0)
+            {
+                EXPECT_GE(rows * cols, r.minCels);
+            }
+        }
+}
+
+TEST_F(BundleTest, LargerFoldersAreTwiceTheBase)
+{
+    const auto& base = sEntries["480x320/"];
+    for (const char* folder : {"960x640/", "1024x768/"})
+        for (const auto& [id, e] : sEntries[folder])
+        {
+            SCOPED_TRACE(std::string(folder) + id);
+            const Entry& b = base.at(id);
+            if (e.node->name == "atlas-entry")
+            {
+                for (const char* attr : {"x", "y", "width", "height"})
+                    EXPECT_EQ(Int(*e.node, attr), 2 * Int(*b.node, attr)) << attr;
+                EXPECT_EQ(e.node->attrs.at("rows"), b.node->attrs.at("rows"));
+                EXPECT_EQ(e.node->attrs.at("cols"), b.node->attrs.at("cols"));
+            }
+            else if (e.node->name == "image" || e.node->name == "atlas")
+            {
+                int w = 0, h = 0, bw = 0, bh = 0;
+                ASSERT_TRUE(PngSize(File(e.node->attrs.at("path")), w, h));
+                ASSERT_TRUE(PngSize(File(b.node->attrs.at("path")), bw, bh));
+                EXPECT_EQ(w, 2 * bw);
+                EXPECT_EQ(h, 2 * bh);
+            }
+        }
+}
+
+TEST_F(BundleTest, AtlasEntriesLieInsideTheirAtlasAndDoNotOverlap)
+{
+    for (const Bundle::Resolution& res : Resolutions())
+        for (const auto& [id, e] : sEntries[res.folder])
+        {
+            if (e.node->name != "atlas")
+                continue;
+            SCOPED_TRACE(res.folder + id);
+            int aw = 0, ah = 0;
+            ASSERT_TRUE(PngSize(File(e.node->attrs.at("path")), aw, ah));
+            std::vector<Bundle::Rect> rects;
+            for (const auto& sub : e.node->children)
+            {
+                const Bundle::Rect r{Int(*sub, "x"), Int(*sub, "y"), Int(*sub, "width"), Int(*sub, "height")};
+                EXPECT_GE(r.x, 0);
+                EXPECT_GE(r.y, 0);
+                EXPECT_LE(r.x + r.w, aw) << sub->attrs.at("id");
+                EXPECT_LE(r.y + r.h, ah) << sub->attrs.at("id");
+                for (const Bundle::Rect& o : rects)
+                    EXPECT_FALSE(r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h)
+                        << sub->attrs.at("id") << " overlaps another entry";
+                rects.push_back(r);
+            }
+        }
+}
+
+// A nine-slice image tiles when its middle third is the same all along each side.
+TEST_F(BundleTest, NineSliceFramesTile)
+{
+    for (const Bundle::Resolution& res : Resolutions())
+        for (const Catalogue::Resource& r : sTable->resources)
+        {
+            if (!r.nineSlice)
+                continue;
+            SCOPED_TRACE(res.folder + r.name);
+            const Entry& e = sEntries[res.folder].at(r.name);
+            ASSERT_FALSE(e.atlas.empty());
+            const Node& atlas = *sEntries[res.folder].at(e.atlas).node;
+            cairo_surface_t* s = cairo_image_surface_create_from_png(File(atlas.attrs.at("path")).c_str());
+            ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+            const unsigned char* data = cairo_image_surface_get_data(s);
+            const int stride = cairo_image_surface_get_stride(s);
+            auto px = [&](int x, int y) { return reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x]; };
+            const int x0 = Int(*e.node, "x"), y0 = Int(*e.node, "y");
+            const int w = Int(*e.node, "width"), h = Int(*e.node, "height");
+            int opaque = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = w / 3; x < w - w / 3; ++x)
+                    EXPECT_EQ(px(x0 + x, y0 + y), px(x0 + w / 3, y0 + y)) << "row " << y << " column " << x;
+            for (int x = 0; x < w; ++x)
+                for (int y = h / 3; y < h - h / 3; ++y)
+                {
+                    EXPECT_EQ(px(x0 + x, y0 + y), px(x0 + x, y0 + h / 3)) << "column " << x << " row " << y;
+                    opaque += (px(x0 + x, y0 + y) >> 24) == 0xff;
+                }
+            EXPECT_GT(opaque, 0) << "the frame has no visible border";
+            cairo_surface_destroy(s);
+        }
+}
+
+TEST_F(BundleTest, FontDescriptionsUseTheCommandSetAndStayInsideTheirSheets)
+{
+    for (const Bundle::Resolution& res : Resolutions())
+        for (const auto& [id, e] : sEntries[res.folder])
+        {
+            if (e.node->name != "font")
+                continue;
+            SCOPED_TRACE(res.folder + id);
+            const fs::path path = File(e.node->attrs.at("path"));
+            std::ifstream in(path, std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            const FontCheck check = CheckFontDescription(ss.str(), [&](const std::string& name, int& w, int& h) {
+                return PngSize((path.parent_path() / name).string(), w, h);
+            });
+            EXPECT_TRUE(check.errors.empty()) << check.errors.front();
+            const size_t chars = Bundle::FontCharacters().size();
+            EXPECT_EQ(check.glyphRects, int(chars * check.layers.size()));
+            EXPECT_EQ(check.layers.size(), check.layerImages.size()) << "a layer without a glyph sheet";
+            if (id == "FONT_BUTTON")
+            {
+                EXPECT_EQ(check.layers.size(), 3u);
+            }
+            const bool outline = id.find("OUTLINE") != std::string::npos || id.find("GRAD") != std::string::npos;
+            if (outline)
+            {
+                EXPECT_NE(std::find(check.layers.begin(), check.layers.end(), "OUTLINE"), check.layers.end());
+            }
+            // The layers line up: every layer advances alike, and an outline covers its letter.
+            const auto& main = check.glyphs.at("MAIN");
+            for (const auto& [layer, glyphs] : check.glyphs)
+            {
+                EXPECT_EQ(check.layerAscents.at(layer), check.layerAscents.at("MAIN")) << layer;
+                for (const auto& [ch, box] : glyphs)
+                {
+                    const GlyphBox& m = main.at(ch);
+                    EXPECT_EQ(box.width, m.width) << layer << " " << ch;
+                    if (layer != "OUTLINE" || m.w == 0)
+                    {
+                        continue;
+                    }
+                    EXPECT_LE(box.offsetX, m.offsetX) << ch;
+                    EXPECT_LE(box.offsetY, m.offsetY) << ch;
+                    EXPECT_GE(box.offsetX + box.w, m.offsetX + m.w) << ch;
+                    EXPECT_GE(box.offsetY + box.h, m.offsetY + m.h) << ch;
+                }
+            }
+            EXPECT_GT(main.at("A").width, 0);
+            EXPECT_GT(main.at("A").h, 0);
+            if (id.find("GRAD") != std::string::npos)
+            {
+                EXPECT_GE(check.layers.size(), 3u);
+            }
+        }
+}
+
+TEST_F(BundleTest, SoundsAndMusicOpenWithSndfile)
+{
+    std::vector<std::pair<std::string, int>> files; // path, major format
+    for (const auto& [id, e] : sEntries["480x320/"])
+        if (e.node->name == "sound")
+            files.emplace_back(e.node->attrs.at("path"), SF_FORMAT_WAV);
+    for (const std::string& music : Bundle::MusicFiles())
+        files.emplace_back(music, SF_FORMAT_CAF);
+    EXPECT_EQ(Bundle::MusicFiles().size(), 14u);
+    for (const auto& [path, format] : files)
+    {
+        SCOPED_TRACE(path);
+        SF_INFO info{};
+        SNDFILE* f = sf_open(File(path).c_str(), SFM_READ, &info);
+        ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+        EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, format);
+        EXPECT_EQ(info.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_16);
+        EXPECT_EQ(info.samplerate, Bundle::kSoundRate);
+        EXPECT_GT(info.frames, Bundle::kSoundRate / 50);
+        std::vector<short> samples(size_t(info.frames) * info.channels);
+        EXPECT_EQ(sf_read_short(f, samples.data(), sf_count_t(samples.size())), sf_count_t(samples.size()));
+        short peak = 0;
+        for (short s : samples)
+            peak = std::max<short>(peak, short(std::abs(s)));
+        EXPECT_GT(peak, 3000) << "silent";
+        sf_close(f);
+    }
+}
+
+TEST_F(BundleTest, GenerationIsDeterministic)
+{
+    const fs::path again = fs::temp_directory_path() / ("mkbundle_again_" + std::to_string(::getpid()));
+    Bundle::Options options;
+    options.outDir = again.string();
+    options.fontDir = kFontDir;
+    options.music = false;
+    Bundle::GenerateBundle(*sTable, options);
+    for (const char* file : {"data_res/480x320/manifest.xml", "fonts/960x640/FONT_BUTTON.txt",
+                             "images/480x320/IMAGE_BOARD.png", "sounds/SOUND_PEGHIT.wav"})
+    {
+        std::ifstream a(File(file), std::ios::binary), b(again / file, std::ios::binary);
+        std::stringstream sa, sb;
+        sa << a.rdbuf();
+        sb << b.rdbuf();
+        EXPECT_FALSE(sa.str().empty()) << file;
+        EXPECT_EQ(sa.str(), sb.str()) << file;
+    }
+    fs::remove_all(again);
+}
+
+TEST(BundleFailure, UnwritableFolderIsReportedAndNoManifestIsWritten)
+{
+    const Catalogue::Table table = Catalogue::ReadTable(std::string(VASK_SOURCE_DIR) + "/data/catalogue/resources.txt");
+    const fs::path blocker = fs::temp_directory_path() / ("mkbundle_blocker_" + std::to_string(::getpid()));
+    { std::ofstream(blocker) << "a file where the fonts folder should go"; }
+    const fs::path out = blocker.string() + "_out";
+    fs::create_directories(out);
+    fs::copy_file(blocker, out / "fonts");
+    Bundle::Options options;
+    options.outDir = out.string();
+    options.fontDir = kFontDir;
+    options.images = false;
+    options.music = false;
+    EXPECT_THROW(Bundle::GenerateBundle(table, options), std::runtime_error);
+    EXPECT_FALSE(fs::exists(out / "data_res"));
+    fs::remove_all(out);
+    fs::remove(blocker);
+}
+
+TEST(BundleFailure, MissingFaceFolderIsReported)
+{
+    const Catalogue::Table table = Catalogue::ReadTable(std::string(VASK_SOURCE_DIR) + "/data/catalogue/resources.txt");
+    const fs::path out = fs::temp_directory_path() / ("mkbundle_noface_" + std::to_string(::getpid()));
+    Bundle::Options options;
+    options.outDir = out.string();
+    options.fontDir = out.string() + "/no-such-folder";
+    options.images = false;
+    options.sounds = false;
+    options.music = false;
+    EXPECT_THROW(Bundle::GenerateBundle(table, options), std::runtime_error);
+    fs::remove_all(out);
+}
+
+} // namespace
+
+} // namespace Vask::BundleTest

@@ -1,0 +1,74 @@
+#include "tools/mkbundle/Bundle.h"
+
+#include "tools/mkbundle/FileUtil.h"
+#include "tools/mkbundle/Fonts.h"
+#include "tools/mkbundle/Images.h"
+#include "tools/mkbundle/Manifest.h"
+#include "tools/mkbundle/Sounds.h"
+
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace Vask::Bundle
+{
+
+Result GenerateBundle(const Catalogue::Table& table, const Options& options)
+{
+    for (const Catalogue::Resource& r : table.resources)
+        if (r.kind == Catalogue::Kind::Font && !FindFontSpec(r.name))
+            throw std::runtime_error("no font style for " + r.name);
+
+    Result result;
+    for (const Resolution& res : Resolutions())
+        result.resolutions.push_back(ResolutionOutput{res, {}, {}});
+
+    std::mutex errorMutex;
+    std::exception_ptr error;
+    auto guarded = [&](auto&& work) {
+        return [&, work]() {
+            try
+            {
+                work();
+            }
+            catch (...)
+            {
+                std::lock_guard<std::mutex> lock(errorMutex);
+                if (!error)
+                    error = std::current_exception();
+            }
+        };
+    };
+
+    std::vector<std::thread> threads;
+    for (ResolutionOutput& out : result.resolutions)
+    {
+        ResolutionOutput* o = &out;
+        threads.emplace_back(guarded([&table, &options, o] {
+            if (options.images)
+                for (ImageFile& f : WriteImages(table, o->resolution, options.outDir, options.fontDir))
+                    o->images[f.name] = std::move(f);
+            if (options.fonts)
+                for (const Catalogue::Resource& r : table.resources)
+                    if (r.kind == Catalogue::Kind::Font)
+                        o->fonts[r.name] = WriteFont(*FindFontSpec(r.name), o->resolution, options.outDir, options.fontDir);
+        }));
+    }
+    if (options.sounds)
+        threads.emplace_back(guarded([&] { result.sounds = WriteSounds(table, options.outDir); }));
+    if (options.music)
+        threads.emplace_back(guarded([&] { WriteMusic(options.outDir); }));
+    for (std::thread& t : threads)
+        t.join();
+    if (error)
+        std::rethrow_exception(error);
+
+    if (options.images && options.fonts && options.sounds)
+        for (const ResolutionOutput& out : result.resolutions)
+            WriteFileAtomically(options.outDir + "/" + ManifestFolder(out.resolution) + kManifestName,
+                                BuildManifest(table, out, result.sounds));
+    return result;
+}
+
+} // namespace Vask::Bundle

@@ -1,0 +1,1341 @@
+#include "tools/mkbundle/ImageArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Vask::Bundle
+{
+
+namespace
+{
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Rgb
+{
+    double r, g, b;
+};
+
+Rgb Hex(uint32_t c)
+{
+    return {((c >> 16) & 0xff) / 255.0, ((c >> 8) & 0xff) / 255.0, (c & 0xff) / 255.0};
+}
+
+Rgb Mix(Rgb a, Rgb b, double t)
+{
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+Rgb Light(Rgb c, double t) { return Mix(c, {1, 1, 1}, t); }
+Rgb Dark(Rgb c, double t) { return Mix(c, {0, 0, 0}, t); }
+
+void Set(cairo_t* cr, Rgb c, double a = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
+void Stop(cairo_pattern_t* p, double at, Rgb c, double a = 1.0)
+{
+    cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, a);
+}
+
+void FillWith(cairo_t* cr, cairo_pattern_t* p, bool preserve = false)
+{
+    cairo_set_source(cr, p);
+    if (preserve)
+        cairo_fill_preserve(cr);
+    else
+        cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+// Fills the current path with the pattern (and frees it), then outlines the path.
+void FillAndOutline(cairo_t* cr, cairo_pattern_t* p, Rgb edge, double width)
+{
+    FillWith(cr, p, true);
+    Set(cr, edge);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r)
+{
+    r = std::min({r, w / 2, h / 2});
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+}
+
+// A small deterministic generator so scattered details are the same on every build.
+struct Rand
+{
+    uint32_t s;
+    explicit Rand(uint32_t seed) : s(seed * 2654435761u + 12345u) {}
+    double Next()
+    {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return (s & 0xffffff) / double(0x1000000);
+    }
+};
+
+uint32_t Seed(const std::string& name, int cel)
+{
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name)
+        h = (h ^ c) * 16777619u;
+    return h ^ (uint32_t(cel) * 0x9e3779b9u);
+}
+
+void Orb(cairo_t* cr, double cx, double cy, double r, Rgb c)
+{
+    cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r);
+    Stop(body, 0.0, Light(c, 0.6));
+    Stop(body, 0.5, c);
+    Stop(body, 1.0, Dark(c, 0.45));
+    cairo_arc(cr, cx, cy, r * 0.94, 0, 2 * kPi);
+    FillAndOutline(cr, body, Dark(c, 0.6), std::max(0.5, r * 0.1));
+    // Specular highlight
+    cairo_save(cr);
+    cairo_translate(cr, cx - r * 0.25, cy - r * 0.45);
+    cairo_scale(cr, r * 0.5, r * 0.3);
+    cairo_pattern_t* hl = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    Stop(hl, 0.0, {1, 1, 1}, 0.9);
+    Stop(hl, 1.0, {1, 1, 1}, 0.0);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    FillWith(cr, hl);
+    cairo_restore(cr);
+}
+
+void Glossy(cairo_t* cr, double x, double y, double w, double h, double r, Rgb c, double press = 0)
+{
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, y, 0, y + h);
+    Stop(body, 0.0, Light(c, 0.35 - press * 0.3));
+    Stop(body, 0.55, Dark(c, press * 0.15));
+    Stop(body, 1.0, Dark(c, 0.35));
+    RoundRect(cr, x, y, w, h, r);
+    FillAndOutline(cr, body, Dark(c, 0.55), std::max(0.6, std::min(w, h) * 0.06));
+    // Gloss on the upper half
+    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, y, 0, y + h * 0.5);
+    Stop(gloss, 0.0, {1, 1, 1}, 0.55 - press * 0.3);
+    Stop(gloss, 1.0, {1, 1, 1}, 0.08);
+    const double in = std::min(w, h) * 0.1;
+    RoundRect(cr, x + in, y + in * 0.7, w - 2 * in, h * 0.45, r * 0.8);
+    FillWith(cr, gloss);
+}
+
+void StarPath(cairo_t* cr, double cx, double cy, double ro, double ri, int points, double turn)
+{
+    for (int i = 0; i < points * 2; ++i)
+    {
+        const double a = turn - kPi / 2 + i * kPi / points;
+        const double r = (i % 2 == 0) ? ro : ri;
+        if (i == 0)
+            cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        else
+            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    cairo_close_path(cr);
+}
+
+void Glow(cairo_t* cr, double cx, double cy, double rx, double ry, Rgb c, double alpha)
+{
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, std::max(rx, 0.01), std::max(ry, 0.01));
+    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    Stop(p, 0.0, c, alpha);
+    Stop(p, 0.4, c, alpha * 0.6);
+    Stop(p, 1.0, c, 0.0);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    FillWith(cr, p);
+    cairo_restore(cr);
+}
+
+// Text centred in a box, shrunk to fit, with a dark outline and a light-to-colour fill.
+void Text(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double x, double y, double w,
+          double h, Rgb fill, Rgb outline, bool serif = false)
+{
+    if (text.empty() || !fonts)
+        return;
+    cairo_save(cr);
+    cairo_set_font_face(cr, serif && fonts->serif ? fonts->serif : fonts->bold);
+    double size = h * 0.78;
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    const double maxW = w * 0.92;
+    if (ext.width > maxW && ext.width > 0)
+    {
+        size *= maxW / ext.width;
+        cairo_set_font_size(cr, size);
+        cairo_text_extents(cr, text.c_str(), &ext);
+    }
+    const double tx = x + (w - ext.width) / 2 - ext.x_bearing;
+    const double ty = y + (h - ext.height) / 2 - ext.y_bearing;
+    cairo_move_to(cr, tx, ty);
+    cairo_text_path(cr, text.c_str());
+    Set(cr, outline);
+    cairo_set_line_width(cr, std::max(1.0, size * 0.16));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, ty + ext.y_bearing, 0, ty);
+    Stop(p, 0.0, Light(fill, 0.6));
+    Stop(p, 1.0, fill);
+    FillWith(cr, p);
+    cairo_restore(cr);
+}
+
+// Nine-slice frame: the border runs straight through the middle third of each side and the
+// middle is flat, so stretching or tiling the middle slices leaves no seams.
+void NineSlice(cairo_t* cr, double w, double h, Rgb edge, Rgb fill, double fillAlpha, bool filled)
+{
+    const double m = std::min(w, h);
+    const double t = std::max(1.0, std::floor(m / 10));     // border thickness
+    const double r = std::min(m / 3 - t, m * 0.22);       // corner radius, inside the corner slice
+    RoundRect(cr, t / 2, t / 2, w - t, h - t, r);
+    if (filled)
+    {
+        Set(cr, fill, fillAlpha);
+        cairo_fill_preserve(cr);
+    }
+    Set(cr, edge);
+    cairo_set_line_width(cr, t);
+    cairo_stroke(cr);
+    // Light inner line and dark outer line give the border some depth.
+    RoundRect(cr, t * 1.25, t * 1.25, w - 2.5 * t, h - 2.5 * t, std::max(0.0, r - t * 0.75));
+    Set(cr, Light(edge, 0.45), 0.9);
+    cairo_set_line_width(cr, std::max(0.5, t * 0.3));
+    cairo_stroke(cr);
+    RoundRect(cr, 0.25, 0.25, w - 0.5, h - 0.5, r + t / 2);
+    Set(cr, Dark(edge, 0.5), 0.9);
+    cairo_set_line_width(cr, 0.5);
+    cairo_stroke(cr);
+}
+
+void Icon(cairo_t* cr, const std::string& name, double cx, double cy, double s)
+{
+    cairo_save(cr);
+    Set(cr, {1, 1, 1}, 0.95);
+    if (name.find("PLAY") != std::string::npos || name.find("FFWD") != std::string::npos)
+    {
+        const int n = name.find("FFWD") != std::string::npos ? 2 : 1;
+        for (int i = 0; i < n; ++i)
+        {
+            const double off = (n == 2) ? (i - 0.5) * s * 0.5 : 0;
+            cairo_move_to(cr, cx - s * 0.3 + off + s * 0.05, cy - s * 0.35);
+            cairo_line_to(cr, cx + s * 0.35 + off * (n == 2 ? 0.6 : 1), cy);
+            cairo_line_to(cr, cx - s * 0.3 + off + s * 0.05, cy + s * 0.35);
+            cairo_close_path(cr);
+        }
+        cairo_fill(cr);
+    }
+    else if (name.find("STOP") != std::string::npos)
+    {
+        RoundRect(cr, cx - s * 0.28, cy - s * 0.28, s * 0.56, s * 0.56, s * 0.06);
+        cairo_fill(cr);
+    }
+    else if (name.find("SAVE") != std::string::npos)
+    {
+        RoundRect(cr, cx - s * 0.32, cy - s * 0.32, s * 0.64, s * 0.64, s * 0.06);
+        cairo_fill(cr);
+        cairo_set_source_rgba(cr, 0.1, 0.2, 0.4, 0.9);
+        cairo_rectangle(cr, cx - s * 0.18, cy - s * 0.32, s * 0.36, s * 0.2);
+        cairo_rectangle(cr, cx - s * 0.22, cy + s * 0.04, s * 0.44, s * 0.22);
+        cairo_fill(cr);
+    }
+    else
+    {
+        // The fire button's target sight
+        cairo_set_line_width(cr, s * 0.08);
+        cairo_arc(cr, cx, cy, s * 0.28, 0, 2 * kPi);
+        cairo_stroke(cr);
+        cairo_move_to(cr, cx - s * 0.42, cy);
+        cairo_line_to(cr, cx + s * 0.42, cy);
+        cairo_move_to(cr, cx, cy - s * 0.42);
+        cairo_line_to(cr, cx, cy + s * 0.42);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+void Mark(cairo_t* cr, int kind, double cx, double cy, double s)
+{
+    // Shapes that tell the peg colours apart without colour.
+    Set(cr, {1, 1, 1}, 0.92);
+    switch (kind % 8)
+    {
+    case 0: cairo_arc(cr, cx, cy, s * 0.3, 0, 2 * kPi); break;
+    case 1:
+        cairo_move_to(cr, cx, cy - s * 0.35);
+        cairo_line_to(cr, cx + s * 0.32, cy + s * 0.25);
+        cairo_line_to(cr, cx - s * 0.32, cy + s * 0.25);
+        cairo_close_path(cr);
+        break;
+    case 2: cairo_rectangle(cr, cx - s * 0.25, cy - s * 0.25, s * 0.5, s * 0.5); break;
+    case 3:
+        cairo_move_to(cr, cx, cy - s * 0.35);
+        cairo_line_to(cr, cx + s * 0.3, cy);
+        cairo_line_to(cr, cx, cy + s * 0.35);
+        cairo_line_to(cr, cx - s * 0.3, cy);
+        cairo_close_path(cr);
+        break;
+    case 4: StarPath(cr, cx, cy, s * 0.38, s * 0.16, 5, 0); break;
+    case 5:
+        cairo_rectangle(cr, cx - s * 0.35, cy - s * 0.1, s * 0.7, s * 0.2);
+        cairo_rectangle(cr, cx - s * 0.1, cy - s * 0.35, s * 0.2, s * 0.7);
+        break;
+    case 6:
+        cairo_rectangle(cr, cx - s * 0.35, cy - s * 0.1, s * 0.7, s * 0.2);
+        break;
+    default:
+        cairo_set_line_width(cr, s * 0.12);
+        cairo_arc(cr, cx, cy, s * 0.26, 0, 2 * kPi);
+        cairo_stroke(cr);
+        return;
+    }
+    cairo_fill(cr);
+}
+
+void Face(cairo_t* cr, double cx, double cy, double r, Rgb hair, int index)
+{
+    const Rgb skin = Mix(Hex(0xf2c9a0), Hex(0x9a6840), (index * 3 % 7) / 8.0);
+    // Head
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, r * 0.1, cx, cy, r);
+    Stop(p, 0, Light(skin, 0.3));
+    Stop(p, 1, Dark(skin, 0.15));
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    FillAndOutline(cr, p, Dark(skin, 0.5), r * 0.05);
+    // Beard on every third face
+    if (index % 3 == 1)
+    {
+        cairo_arc(cr, cx, cy + r * 0.15, r * 0.85, kPi * 0.05, kPi * 0.95);
+        cairo_curve_to(cr, cx - r * 0.5, cy + r * 1.2, cx + r * 0.5, cy + r * 1.2, cx + r * 0.85, cy + r * 0.2);
+        Set(cr, Mix(hair, Hex(0x808080), 0.5));
+        cairo_fill(cr);
+    }
+    // Headwear: cap, pointed hat, crown or headband
+    switch (index % 4)
+    {
+    case 0:
+        cairo_arc(cr, cx, cy, r * 1.02, kPi * 1.05, kPi * 1.95);
+        cairo_close_path(cr);
+        break;
+    case 1:
+        cairo_move_to(cr, cx - r * 1.1, cy - r * 0.35);
+        cairo_curve_to(cr, cx - r * 0.4, cy - r * 0.6, cx + r * 0.1, cy - r * 1.6, cx + r * 0.55, cy - r * 1.9);
+        cairo_curve_to(cr, cx + r * 0.5, cy - r * 1.2, cx + r * 0.8, cy - r * 0.7, cx + r * 1.1, cy - r * 0.35);
+        cairo_close_path(cr);
+        break;
+    case 2:
+        cairo_move_to(cr, cx - r * 0.8, cy - r * 0.45);
+        for (int i = 0; i <= 4; ++i)
+        {
+            cairo_line_to(cr, cx - r * 0.8 + i * r * 0.4, cy - r * (i % 2 == 0 ? 1.35 : 0.95));
+        }
+        cairo_line_to(cr, cx + r * 0.8, cy - r * 0.45);
+        cairo_close_path(cr);
+        hair = Hex(0xf0c040);
+        break;
+    default:
+        cairo_arc(cr, cx, cy, r * 1.02, kPi * 1.1, kPi * 1.9);
+        cairo_close_path(cr);
+        cairo_rectangle(cr, cx - r * 0.98, cy - r * 0.5, r * 1.96, r * 0.2);
+        break;
+    }
+    Set(cr, hair);
+    cairo_fill_preserve(cr);
+    Set(cr, Dark(hair, 0.5));
+    cairo_set_line_width(cr, r * 0.05);
+    cairo_stroke(cr);
+    // Eyes, glasses on some, and a smile
+    Set(cr, {1, 1, 1});
+    cairo_arc(cr, cx - r * 0.35, cy + r * 0.05, r * 0.2, 0, 2 * kPi);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx + r * 0.35, cy + r * 0.05, r * 0.2, 0, 2 * kPi);
+    cairo_fill(cr);
+    Set(cr, {0.1, 0.1, 0.15});
+    cairo_arc(cr, cx - r * 0.32, cy + r * 0.08, r * 0.1, 0, 2 * kPi);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx + r * 0.38, cy + r * 0.08, r * 0.1, 0, 2 * kPi);
+    cairo_fill(cr);
+    if (index % 5 == 3)
+    {
+        cairo_set_line_width(cr, r * 0.06);
+        cairo_arc(cr, cx - r * 0.35, cy + r * 0.05, r * 0.26, 0, 2 * kPi);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx + r * 0.35, cy + r * 0.05, r * 0.26, 0, 2 * kPi);
+        cairo_move_to(cr, cx - r * 0.09, cy + r * 0.05);
+        cairo_line_to(cr, cx + r * 0.09, cy + r * 0.05);
+        cairo_stroke(cr);
+    }
+    cairo_set_line_width(cr, r * 0.08);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_arc(cr, cx, cy + r * 0.3, r * 0.3, kPi * 0.2, kPi * 0.8);
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
+void Hill(cairo_t* cr, double w, double h, double top, double amp, double freq, double phase, Rgb c)
+{
+    cairo_move_to(cr, 0, h);
+    for (int i = 0; i <= 64; ++i)
+    {
+        const double x = w * i / 64.0;
+        const double y = top + amp * (0.5 + 0.5 * std::sin(phase + freq * x / w * 2 * kPi));
+        cairo_line_to(cr, x, y);
+    }
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, h);
+    Stop(p, 0, Light(c, 0.15));
+    Stop(p, 1, Dark(c, 0.35));
+    FillWith(cr, p);
+}
+
+bool IsNight(const std::string& name, Rgb c)
+{
+    return name.find("DUSKLEN") != std::string::npos || (0.3 * c.r + 0.59 * c.g + 0.11 * c.b) < 0.25;
+}
+
+// A room: panelled wall, shelves and spotlights.
+void Interior(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const Rgb base = Hex(s.colour);
+    const double w = a.w, h = a.h;
+    cairo_pattern_t* wall = cairo_pattern_create_linear(0, 0, 0, h);
+    Stop(wall, 0, Dark(base, 0.45));
+    Stop(wall, 1, Dark(base, 0.1));
+    cairo_rectangle(cr, 0, 0, w, h);
+    FillWith(cr, wall);
+    for (double x = 0; x < w; x += w / 12)
+    {
+        cairo_rectangle(cr, x, 0, 1.5, h);
+        Set(cr, Dark(base, 0.6), 0.5);
+        cairo_fill(cr);
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        Glow(cr, w * (0.2 + 0.3 * i), h * 0.3, w * 0.14, h * 0.3, {1, 0.95, 0.8}, 0.25);
+    }
+    for (int shelf = 0; shelf < 2; ++shelf)
+    {
+        const double y = h * (0.42 + shelf * 0.3);
+        Glossy(cr, w * 0.05, y, w * 0.9, h * 0.035, 2, Mix(base, Hex(0xb07a40), 0.6));
+        cairo_rectangle(cr, w * 0.05, y + h * 0.035, w * 0.9, h * 0.02);
+        Set(cr, {0, 0, 0}, 0.25);
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, 0, h * 0.9, w, h * 0.1);
+    Set(cr, Dark(base, 0.55));
+    cairo_fill(cr);
+    if (!s.label.empty())
+    {
+        Text(cr, a.fonts, s.label, w * 0.15, h * 0.04, w * 0.7, h * 0.14, Hex(0xffe060), Hex(0x402010), true);
+    }
+}
+
+void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const Rgb base = Hex(s.colour);
+    const bool night = IsNight(a.name, base);
+    const double w = a.w, h = a.h;
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+    Stop(sky, 0, night ? Dark(base, 0.5) : Dark(base, 0.15));
+    Stop(sky, 0.7, night ? base : Light(base, 0.45));
+    Stop(sky, 1, night ? Light(base, 0.2) : Light(base, 0.7));
+    cairo_rectangle(cr, 0, 0, w, h);
+    FillWith(cr, sky);
+    Rand rnd(Seed(a.name, a.cel));
+    if (night)
+    {
+        for (int i = 0; i < 70; ++i)
+        {
+            const double x = rnd.Next() * w, y = rnd.Next() * h * 0.6, r = 0.4 + rnd.Next() * 0.9;
+            Set(cr, {1, 1, 0.9}, 0.4 + rnd.Next() * 0.6);
+            cairo_arc(cr, x, y, r, 0, 2 * kPi);
+            cairo_fill(cr);
+        }
+        Glow(cr, w * 0.78, h * 0.2, h * 0.22, h * 0.22, {1, 1, 0.85}, 0.35);
+        cairo_arc(cr, w * 0.78, h * 0.2, h * 0.07, 0, 2 * kPi);
+        Set(cr, Hex(0xf4f0d8));
+        cairo_fill(cr);
+        cairo_arc(cr, w * 0.78 + h * 0.025, h * 0.2 - h * 0.015, h * 0.055, 0, 2 * kPi);
+        Set(cr, Dark(base, 0.35), 0.9); // a crescent
+        cairo_fill(cr);
+    }
+    else
+    {
+        Glow(cr, w * 0.8, h * 0.18, h * 0.3, h * 0.3, {1, 0.95, 0.7}, 0.8);
+        cairo_arc(cr, w * 0.8, h * 0.18, h * 0.07, 0, 2 * kPi);
+        Set(cr, Hex(0xfff4b0));
+        cairo_fill(cr);
+        for (int i = 0; i < 5; ++i)
+        {
+            // One path of overlapping puffs, filled once, so the overlaps do not show.
+            const double x = rnd.Next() * w, y = h * (0.08 + rnd.Next() * 0.3), cw = w * (0.08 + rnd.Next() * 0.08);
+            for (int k = 0; k < 4; ++k)
+            {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x + (k - 1.5) * cw * 0.35, y + (k % 2) * cw * 0.05, cw * (0.22 + (k % 2) * 0.08), 0, 2 * kPi);
+            }
+            cairo_rectangle(cr, x - cw * 0.5, y, cw, cw * 0.2);
+            Set(cr, {1, 1, 1}, 0.8);
+            cairo_fill(cr);
+        }
+    }
+    const Rgb far = night ? Hex(0x3a2a6a) : Hex(0x5aa85a);
+    const Rgb near = night ? Hex(0x1a1030) : Hex(0x2a7a3a);
+    Hill(cr, w, h, h * 0.55, h * 0.12, 1.3, 0.7, far);
+    Hill(cr, w, h, h * 0.7, h * 0.1, 2.1, 2.1, near);
+    if (!s.label.empty())
+        Text(cr, a.fonts, s.label, w * 0.15, h * 0.04, w * 0.7, h * 0.14, Hex(0xffe060), Hex(0x402010), true);
+}
+
+void Portrait(cairo_t* cr, const CelArgs& a, const ArtStyle& s, bool silhouette)
+{
+    const double w = a.w, h = a.h;
+    const int index = a.cels > 1 ? a.cel : (s.variant > 0 ? s.variant - 1 : int(Seed(a.name, 0) % 11));
+    Rgb robe = Hex(s.colour);
+    if (a.cels > 1)
+    {
+        static const uint32_t robes[] = {0x2f7fe0, 0x3cc84a, 0xa04fe0, 0xff8a1f, 0xe83a3a, 0xf5d020,
+                                         0x22c8d8, 0xf06aa8, 0x8a6a4a, 0x5a5ad8, 0x3a8a7a, 0xc83a5a};
+        robe = Hex(robes[a.cel % 12]);
+    }
+    if (silhouette)
+    {
+        Set(cr, Hex(s.colour), 0.85);
+        cairo_arc(cr, w / 2, h * 0.38, std::min(w, h) * 0.26, 0, 2 * kPi);
+        cairo_fill(cr);
+        RoundRect(cr, w * 0.12, h * 0.62, w * 0.76, h * 0.5, w * 0.3);
+        cairo_fill(cr);
+        Text(cr, a.fonts, "?", w * 0.3, h * 0.22, w * 0.4, h * 0.3, Hex(0x9a9ab0), Hex(0x202028));
+        return;
+    }
+    // Shoulders in the master's colour, then the face
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_clip(cr);
+    Glossy(cr, w * 0.1, h * 0.64, w * 0.8, h * 0.5, w * 0.3, robe);
+    cairo_restore(cr);
+    Face(cr, w / 2, h * 0.4, std::min(w, h) * 0.3, Dark(robe, 0.2), index);
+}
+
+void Medal(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double w = a.w, h = a.h, r = std::min(w, h) * 0.38;
+    const Rgb c = Hex(s.colour);
+    if (a.name.find("SPINNER") != std::string::npos)
+    {
+        // The lucky-spin wheel: coloured wedges with a hub
+        static const uint32_t wedges[] = {0xe83a3a, 0xf5d020, 0x3cc84a, 0x2f7fe0, 0xa04fe0, 0xff8a1f};
+        const double R = std::min(w, h) * 0.48;
+        for (int i = 0; i < 12; ++i)
+        {
+            cairo_move_to(cr, w / 2, h / 2);
+            cairo_arc(cr, w / 2, h / 2, R, i * kPi / 6, (i + 1) * kPi / 6);
+            cairo_close_path(cr);
+            Set(cr, Hex(wedges[i % 6]));
+            cairo_fill_preserve(cr);
+            Set(cr, {1, 1, 1}, 0.8);
+            cairo_set_line_width(cr, R * 0.02);
+            cairo_stroke(cr);
+        }
+        cairo_arc(cr, w / 2, h / 2, R, 0, 2 * kPi);
+        Set(cr, Hex(0x5a3a1a));
+        cairo_set_line_width(cr, R * 0.05);
+        cairo_stroke(cr);
+        Orb(cr, w / 2, h / 2, R * 0.16, Hex(0xf0c040));
+        return;
+    }
+    // Ribbon tails
+    for (int side = -1; side <= 1; side += 2)
+    {
+        cairo_move_to(cr, w / 2 + side * r * 0.15, h / 2);
+        cairo_line_to(cr, w / 2 + side * r * 0.75, h / 2 + r * 1.25);
+        cairo_line_to(cr, w / 2 + side * r * 0.4, h / 2 + r * 1.05);
+        cairo_line_to(cr, w / 2 + side * r * 0.15, h / 2 + r * 1.3);
+        cairo_close_path(cr);
+        Set(cr, side < 0 ? Hex(0xd83a3a) : Hex(0x3a6ad8));
+        cairo_fill(cr);
+    }
+    Orb(cr, w / 2, h / 2 - r * 0.15, r, c);
+    StarPath(cr, w / 2, h / 2 - r * 0.15, r * 0.55, r * 0.23, 5, 0);
+    Set(cr, Light(c, 0.7), 0.9);
+    cairo_fill(cr);
+}
+
+void Trophy(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double w = a.w, h = a.h;
+    Rgb c = Hex(s.colour);
+    if (a.cels > 1)
+        c = Mix(c, Hex(0xffffff), (a.cel % 4) * 0.08);
+    cairo_pattern_t* p = cairo_pattern_create_linear(w * 0.2, 0, w * 0.8, 0);
+    Stop(p, 0, Dark(c, 0.3));
+    Stop(p, 0.4, Light(c, 0.5));
+    Stop(p, 1, Dark(c, 0.35));
+    // Cup
+    cairo_move_to(cr, w * 0.2, h * 0.1);
+    cairo_line_to(cr, w * 0.8, h * 0.1);
+    cairo_curve_to(cr, w * 0.8, h * 0.45, w * 0.65, h * 0.58, w * 0.55, h * 0.6);
+    cairo_line_to(cr, w * 0.55, h * 0.75);
+    cairo_line_to(cr, w * 0.7, h * 0.8);
+    cairo_line_to(cr, w * 0.7, h * 0.92);
+    cairo_line_to(cr, w * 0.3, h * 0.92);
+    cairo_line_to(cr, w * 0.3, h * 0.8);
+    cairo_line_to(cr, w * 0.45, h * 0.75);
+    cairo_line_to(cr, w * 0.45, h * 0.6);
+    cairo_curve_to(cr, w * 0.35, h * 0.58, w * 0.2, h * 0.45, w * 0.2, h * 0.1);
+    cairo_close_path(cr);
+    FillAndOutline(cr, p, Dark(c, 0.55), std::max(0.6, w * 0.03));
+    // Handles
+    cairo_set_line_width(cr, w * 0.06);
+    Set(cr, Dark(c, 0.15));
+    cairo_arc(cr, w * 0.2, h * 0.25, w * 0.12, kPi / 2, 3 * kPi / 2);
+    cairo_stroke(cr);
+    cairo_arc(cr, w * 0.8, h * 0.25, w * 0.12, -kPi / 2, kPi / 2);
+    cairo_stroke(cr);
+    if (a.cels > 1)
+        Text(cr, a.fonts, std::to_string(a.cel + 1), w * 0.3, h * 0.15, w * 0.4, h * 0.25, {1, 1, 1}, Dark(c, 0.6));
+}
+
+void Thumbnail(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double w = a.w, h = a.h;
+    const Rgb c = Mix(Hex(s.colour), Hex(0x6a3a8a), (a.cel / 5 % 6) / 8.0);
+    cairo_pattern_t* bg = cairo_pattern_create_linear(0, 0, 0, h);
+    Stop(bg, 0, Light(c, 0.25));
+    Stop(bg, 1, Dark(c, 0.3));
+    RoundRect(cr, 0.5, 0.5, w - 1, h - 1, 3);
+    FillWith(cr, bg);
+    Rand rnd(Seed(a.name, a.cel));
+    for (int i = 0; i < 22; ++i)
+    {
+        const double x = 5 + rnd.Next() * (w - 10), y = 9 + rnd.Next() * (h - 14);
+        Orb(cr, x, y, 1.8, rnd.Next() < 0.3 ? Hex(0xff8a1f) : Hex(0x2f7fe0));
+    }
+    const int firstStage = a.name.find("DUSKLEN") != std::string::npos ? 12 : 1;
+    const std::string text = std::to_string(a.cel / 5 + firstStage) + "-" + std::to_string(a.cel % 5 + 1);
+    Text(cr, a.fonts, text, 2, 1, w * 0.4, h * 0.26, {1, 1, 1}, Dark(c, 0.6));
+    RoundRect(cr, 0.5, 0.5, w - 1, h - 1, 3);
+    Set(cr, Light(c, 0.5));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+void Arrow(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double w = a.w, h = a.h;
+    double angle = 0; // pointing right
+    const std::string& n = a.name;
+    if (n.find("LEFT") != std::string::npos || n.find("CLAWL") != std::string::npos)
+        angle = kPi;
+    else if (n.find("SCROLL") != std::string::npos || n.find("SPEECH") != std::string::npos)
+        angle = kPi / 2;
+    else if (n.find("ROCKET") != std::string::npos || n.find("SPIN_ARROW") != std::string::npos)
+        angle = -kPi / 2;
+    else if (n.find("TIPARROW") != std::string::npos)
+        angle = a.cel == 0 ? -kPi / 2 : kPi / 2;
+    const bool button = n.find("BUTTON") != std::string::npos;
+    const Rgb c = Hex(s.colour);
+    if (button)
+        Orb(cr, w / 2, h / 2, std::min(w, h) / 2, c);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_rotate(cr, angle);
+    const bool vertical = std::abs(std::sin(angle)) > 0.5;
+    const double L = (vertical ? h : w) * (button ? 0.3 : 0.45);
+    const double T = (vertical ? w : h) * (button ? 0.3 : 0.42);
+    cairo_move_to(cr, L, 0);
+    cairo_line_to(cr, 0, -T);
+    cairo_line_to(cr, 0, -T * 0.45);
+    cairo_line_to(cr, -L, -T * 0.45);
+    cairo_line_to(cr, -L, T * 0.45);
+    cairo_line_to(cr, 0, T * 0.45);
+    cairo_line_to(cr, 0, T);
+    cairo_close_path(cr);
+    Set(cr, button ? Rgb{1, 1, 1} : c);
+    cairo_fill_preserve(cr);
+    Set(cr, button ? Dark(c, 0.5) : Dark(c, 0.5));
+    cairo_set_line_width(cr, std::max(0.6, std::min(w, h) * 0.05));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void Bubble(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double w = a.w, h = a.h;
+    const double bh = h * 0.8;
+    const double r = std::min(w, h) * 0.2;
+    const double x0 = 1, y0 = 1, x1 = w - 1, y1 = bh - 1;
+    // Body and tail as one outline
+    cairo_new_path(cr);
+    cairo_arc(cr, x1 - r, y0 + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x1 - r, y1 - r, r, 0, kPi / 2);
+    cairo_line_to(cr, w * 0.34, y1);
+    cairo_line_to(cr, w * 0.14, h - 1);
+    cairo_line_to(cr, w * 0.2, y1);
+    cairo_arc(cr, x0 + r, y1 - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x0 + r, y0 + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+    Set(cr, Hex(s.colour), 0.96);
+    cairo_fill_preserve(cr);
+    Set(cr, Hex(s.colour2));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    if (!s.label.empty())
+    {
+        Text(cr, a.fonts, s.label, w * 0.06, bh * 0.3, w * 0.88, bh * 0.4, Hex(0x2a4a8a), {1, 1, 1});
+    }
+}
+
+void Ribbon(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double w = a.w, h = a.h;
+    const Rgb c = Hex(s.colour);
+    // Folded ends
+    for (int side = 0; side < 2; ++side)
+    {
+        const double x0 = side == 0 ? 0 : w, dir = side == 0 ? 1 : -1;
+        cairo_move_to(cr, x0, h * 0.25);
+        cairo_line_to(cr, x0 + dir * w * 0.18, h * 0.25);
+        cairo_line_to(cr, x0 + dir * w * 0.18, h);
+        cairo_line_to(cr, x0, h);
+        cairo_line_to(cr, x0 + dir * w * 0.07, h * 0.62);
+        cairo_close_path(cr);
+        Set(cr, Dark(c, 0.3));
+        cairo_fill(cr);
+    }
+    Glossy(cr, w * 0.1, 0, w * 0.8, h * 0.8, h * 0.1, c);
+    if (!s.label.empty())
+        Text(cr, a.fonts, s.label, w * 0.12, 0, w * 0.76, h * 0.8, {1, 1, 1}, Dark(c, 0.6));
+}
+
+void Ghost(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double w = a.w, h = a.h;
+    const bool eyesOnly = a.name.find("EYES") != std::string::npos;
+    if (!eyesOnly)
+    {
+        cairo_move_to(cr, w * 0.1, h * 0.95);
+        cairo_line_to(cr, w * 0.1, h * 0.45);
+        cairo_arc(cr, w / 2, h * 0.45, w * 0.4, kPi, 2 * kPi);
+        cairo_line_to(cr, w * 0.9, h * 0.95);
+        for (int i = 0; i < 4; ++i)
+            cairo_line_to(cr, w * (0.9 - 0.1 - i * 0.2), h * (i % 2 == 0 ? 0.82 : 0.95));
+        cairo_close_path(cr);
+        Set(cr, Hex(s.colour), 0.9);
+        cairo_fill(cr);
+    }
+    const double ey = eyesOnly ? h / 2 : h * 0.45, er = eyesOnly ? h * 0.38 : w * 0.1;
+    for (int side = -1; side <= 1; side += 2)
+    {
+        Set(cr, {1, 1, 1});
+        cairo_arc(cr, w / 2 + side * w * (eyesOnly ? 0.25 : 0.17), ey, er, 0, 2 * kPi);
+        cairo_fill(cr);
+        Set(cr, {0.1, 0.1, 0.25});
+        cairo_arc(cr, w / 2 + side * w * (eyesOnly ? 0.25 : 0.17), ey + er * 0.2, er * 0.5, 0, 2 * kPi);
+        cairo_fill(cr);
+    }
+}
+
+} // namespace
+
+void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
+{
+    const double w = a.w, h = a.h, m = std::min(w, h);
+    const Rgb c = Hex(s.colour), c2 = Hex(s.colour2);
+    const double phase = a.cels > 1 ? double(a.cel) / a.cels : 0.0;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    switch (s.art)
+    {
+    case Art::Orb:
+        Orb(cr, w / 2, h / 2, m / 2, c);
+        break;
+    case Art::MarkedOrb:
+        Orb(cr, w / 2, h / 2, m / 2, c);
+        Mark(cr, s.variant, w / 2, h / 2, m);
+        break;
+    case Art::Brick:
+    case Art::MarkedBrick:
+        Glossy(cr, 0.5, 0.5, w - 1, h - 1, h * 0.4, c);
+        if (s.art == Art::MarkedBrick)
+        {
+            cairo_save(cr);
+            RoundRect(cr, 0.5, 0.5, w - 1, h - 1, h * 0.4);
+            cairo_clip(cr);
+            Set(cr, {1, 1, 1}, 0.45);
+            cairo_set_line_width(cr, h * 0.18);
+            for (double x = -h; x < w + h; x += h * 0.9)
+            {
+                cairo_move_to(cr, x, h);
+                cairo_line_to(cr, x + h, 0);
+            }
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        }
+        break;
+    case Art::Button:
+    {
+        const int state = a.cel % 3; // normal, pressed, disabled
+        Rgb face = state == 2 ? Mix(c, Hex(0x9098a0), 0.7) : c;
+        const double dy = state == 1 ? 1 : 0;
+        Glossy(cr, 1, 1 + dy, w - 2, h - 2 - dy, h * 0.45, face, state == 1 ? 1.0 : 0.0);
+        if (!s.label.empty())
+            Text(cr, a.fonts, s.label, w * 0.08, h * 0.14 + dy, w * 0.84, h * 0.66, {1, 1, 1}, Dark(face, 0.6));
+        break;
+    }
+    case Art::CheckBox:
+    {
+        const bool down = a.cel % 2 == 1;
+        const bool checked = a.cel >= 2;
+        Glossy(cr, 1, 1, w - 2, h - 2, m * 0.2, down ? Light(c, 0.25) : Hex(0xe8ecf2), down ? 1 : 0);
+        if (checked)
+        {
+            Set(cr, c);
+            cairo_set_line_width(cr, m * 0.14);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_move_to(cr, w * 0.25, h * 0.52);
+            cairo_line_to(cr, w * 0.43, h * 0.72);
+            cairo_line_to(cr, w * 0.78, h * 0.28);
+            cairo_stroke(cr);
+        }
+        break;
+    }
+    case Art::IconButton:
+    {
+        const bool pressed = a.cel % 2 == 1;
+        const Rgb face = pressed ? Dark(c, 0.2) : c;
+        Orb(cr, w / 2, h / 2, m / 2, face);
+        Icon(cr, a.name, w / 2, h / 2 + (pressed ? 0.5 : 0), m * 0.6);
+        break;
+    }
+    case Art::Frame:
+        NineSlice(cr, w, h, c, c2, 0, false);
+        break;
+    case Art::Panel:
+        NineSlice(cr, w, h, c, c2, s.fillAlpha, true);
+        break;
+    case Art::Glow:
+    {
+        const double pulse = a.cels > 1 ? 0.7 + 0.3 * std::sin(phase * 2 * kPi) : 1.0;
+        Glow(cr, w / 2, h / 2, w / 2 * pulse, h / 2 * pulse, c, s.colour == 0 ? 0.6 : 0.95);
+        break;
+    }
+    case Art::Ring:
+        Glow(cr, w / 2, h / 2, w / 2, h / 2, c, 0.25);
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, w / 2, h / 2);
+        cairo_arc(cr, 0, 0, 0.78, 0, 2 * kPi);
+        cairo_restore(cr);
+        Set(cr, c, 0.95);
+        cairo_set_line_width(cr, m * 0.1);
+        cairo_stroke(cr);
+        break;
+    case Art::Star:
+    {
+        const double scale = a.cels > 1 ? 0.6 + 0.4 * std::sin(phase * kPi) : 1.0;
+        Glow(cr, w / 2, h / 2, w / 2, h / 2, Light(c, 0.3), 0.4);
+        StarPath(cr, w / 2, h / 2, m * 0.46 * scale, m * 0.2 * scale, 5, phase * 2 * kPi / 5);
+        cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, m * 0.46);
+        Stop(p, 0, Light(c, 0.7));
+        Stop(p, 1, c);
+        FillAndOutline(cr, p, Dark(c, 0.4), std::max(0.5, m * 0.04));
+        break;
+    }
+    case Art::Sparkle:
+    {
+        const double size = a.cels > 1 ? 0.4 + 0.6 * std::sin((phase + 0.5 / a.cels) * kPi) : 1.0;
+        Glow(cr, w / 2, h / 2, w * 0.35 * size, h * 0.35 * size, c, 0.7);
+        StarPath(cr, w / 2, h / 2, m * 0.5 * size, m * 0.08 * size, 4, phase * kPi / 2);
+        Set(cr, Light(c, 0.6));
+        cairo_fill(cr);
+        break;
+    }
+    case Art::Streak:
+    {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, w / 2, h / 2);
+        cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+        Stop(p, 0, Light(c, 0.5), 0.95);
+        Stop(p, 0.5, c, 0.6);
+        Stop(p, 1, c, 0);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+        FillWith(cr, p);
+        cairo_restore(cr);
+        break;
+    }
+    case Art::Label:
+    {
+        std::string text = s.label;
+        if (s.letters && a.cel < (int)text.size())
+            text = std::string(1, text[a.cel]); // one letter per cel
+        Rgb fill = c;
+        if (a.cels > 1 && !s.letters)
+        {
+            // Cels of one text in several looks: columns off and on, rows in three colours.
+            static const uint32_t rowColours[] = {0xfff27a, 0x7ae0ff, 0xff9ad8};
+            fill = Hex(rowColours[(a.cel / 2) % 3]);
+            if (a.cel % 2 == 0)
+                fill = Mix(fill, Hex(0x808080), 0.55);
+        }
+        if (a.name.find("STAMP") != std::string::npos)
+        {
+            // A rubber stamp: tilted, with a frame in the ink colour.
+            cairo_translate(cr, w / 2, h / 2);
+            cairo_rotate(cr, -0.12);
+            cairo_translate(cr, -w / 2, -h / 2);
+            RoundRect(cr, w * 0.06, h * 0.12, w * 0.88, h * 0.76, h * 0.12);
+            Set(cr, c, 0.9);
+            cairo_set_line_width(cr, h * 0.08);
+            cairo_stroke(cr);
+            Text(cr, a.fonts, text, w * 0.1, h * 0.2, w * 0.8, h * 0.6, c, c2);
+            break;
+        }
+        const bool title = a.name.find("LOAD_") != std::string::npos && a.name.find("LOGO") != std::string::npos;
+        Text(cr, a.fonts, text, 0, 0, w, h, fill, c2, title);
+        break;
+    }
+    case Art::Ribbon:
+        Ribbon(cr, a, s);
+        break;
+    case Art::Backdrop:
+        if (a.name.find("TROPHYROOM") != std::string::npos)
+        {
+            Interior(cr, a, s);
+        }
+        else
+        {
+            Backdrop(cr, a, s);
+        }
+        break;
+    case Art::Hills:
+        Hill(cr, w, h, h * 0.2, h * 0.3, 1.7, 0.4, Light(c, 0.15));
+        Hill(cr, w, h, h * 0.5, h * 0.25, 2.6, 1.9, c);
+        break;
+    case Art::Portrait:
+        Portrait(cr, a, s, false);
+        break;
+    case Art::Silhouette:
+        Portrait(cr, a, s, true);
+        break;
+    case Art::Medal:
+        Medal(cr, a, s);
+        break;
+    case Art::Trophy:
+        Trophy(cr, a, s);
+        break;
+    case Art::Bar:
+    {
+        const bool vertical = h > w;
+        const double r = (vertical ? w : h) * 0.45;
+        const int rows = s.rows > 1 ? s.rows : 1;
+        if (a.name.find("SHOOTER") != std::string::npos)
+        {
+            // The launcher: a barrel on a round base; the cels are rest, cocked and firing.
+            const double recoil = (a.cel == 1 ? 0.08 : 0.0) * h;
+            Glossy(cr, w * 0.3, h * 0.05 + recoil, w * 0.4, h * 0.6, w * 0.15, c);
+            Orb(cr, w / 2, h * 0.75, w * 0.42, Dark(c, 0.1));
+            if (a.cel == 2)
+                Glow(cr, w / 2, h * 0.08, w * 0.45, w * 0.45, Hex(0xfff0a0), 0.9);
+            break;
+        }
+        (void)rows;
+        cairo_pattern_t* p = vertical ? cairo_pattern_create_linear(0, 0, w, 0) : cairo_pattern_create_linear(0, 0, 0, h);
+        Stop(p, 0, Light(c, 0.4));
+        Stop(p, 0.45, c);
+        Stop(p, 1, Dark(c, 0.4));
+        RoundRect(cr, 0.5, 0.5, w - 1, h - 1, r);
+        FillAndOutline(cr, p, Dark(c, 0.55), std::max(0.6, m * 0.08));
+        break;
+    }
+    case Art::ScreenEdge:
+    {
+        // Shaded across its thickness only, so it can be stretched or tiled along its length.
+        const bool vertical = h > w;
+        const bool shadow = s.colour == 0;
+        cairo_pattern_t* p = vertical ? cairo_pattern_create_linear(0, 0, w, 0) : cairo_pattern_create_linear(0, 0, 0, h);
+        const bool reverse = a.name.find("BOTTOM") != std::string::npos || a.name.find("RIGHT") != std::string::npos;
+        if (shadow)
+        {
+            Stop(p, reverse ? 1 : 0, c, 0.6);
+            Stop(p, reverse ? 0 : 1, c, 0.0);
+        }
+        else
+        {
+            Stop(p, 0, Light(c, 0.3));
+            Stop(p, 0.5, c);
+            Stop(p, 0.85, Dark(c, 0.3));
+            Stop(p, 1, Dark(c, 0.6));
+        }
+        cairo_rectangle(cr, 0, 0, w, h);
+        FillWith(cr, p);
+        break;
+    }
+    case Art::Arrow:
+        Arrow(cr, a, s);
+        break;
+    case Art::Bubble:
+        Bubble(cr, a, s);
+        break;
+    case Art::Gem:
+    {
+        Rgb face = c;
+        if (a.cels > 1)
+        {
+            static const uint32_t tones[] = {0x2f7fe0, 0xff8a1f, 0xa04fe0, 0x3cc84a, 0xe83a3a, 0xf5d020};
+            face = Hex(tones[a.cel % 6]);
+        }
+        Glossy(cr, 1, 1, w - 2, h - 2, m * 0.25, face);
+        StarPath(cr, w / 2, h / 2, m * 0.22, m * 0.1, 4, 0);
+        Set(cr, {1, 1, 1}, 0.75);
+        cairo_fill(cr);
+        break;
+    }
+    case Art::Thumbnail:
+        Thumbnail(cr, a, s);
+        break;
+    case Art::Wheel:
+    {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
+        Stop(p, 0, Dark(c, 0.5));
+        Stop(p, 0.5, Light(c, 0.3));
+        Stop(p, 1, Dark(c, 0.5));
+        RoundRect(cr, 0, 0, w, h, w * 0.3);
+        FillWith(cr, p);
+        // Ridges, moving down by one step per cel
+        const double step = h / 16.0;
+        cairo_save(cr);
+        RoundRect(cr, 0, 0, w, h, w * 0.3);
+        cairo_clip(cr);
+        for (double y = -step + phase * step; y < h + step; y += step)
+        {
+            const double shade = std::sin(y / h * kPi);
+            Set(cr, Dark(c, 0.6), 0.3 + 0.5 * shade);
+            cairo_rectangle(cr, 2, y, w - 4, step * 0.3);
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+        break;
+    }
+    case Art::Coin:
+    {
+        Orb(cr, w / 2, h / 2, m / 2, c);
+        cairo_arc(cr, w / 2, h / 2, m * 0.36, 0, 2 * kPi);
+        Set(cr, Dark(c, 0.4));
+        cairo_set_line_width(cr, m * 0.04);
+        cairo_stroke(cr);
+        if (a.name.find("HEADS") != std::string::npos)
+            StarPath(cr, w / 2, h / 2, m * 0.26, m * 0.11, 5, 0);
+        else
+        {
+            cairo_arc(cr, w / 2, h / 2, m * 0.22, 0, 2 * kPi);
+            cairo_new_sub_path(cr);
+            cairo_arc_negative(cr, w / 2 + m * 0.1, h / 2 - m * 0.05, m * 0.18, 2 * kPi, 0);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        }
+        Set(cr, Dark(c, 0.35));
+        cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        break;
+    }
+    case Art::YinYang:
+    {
+        const double R = m * 0.46, cx = w / 2, cy = h / 2;
+        Set(cr, c2);
+        cairo_arc(cr, cx, cy, R, 0, 2 * kPi);
+        cairo_fill(cr);
+        Set(cr, c);
+        cairo_arc(cr, cx, cy, R, -kPi / 2, kPi / 2);
+        cairo_arc_negative(cr, cx, cy + R / 2, R / 2, kPi / 2, -kPi / 2);
+        cairo_arc(cr, cx, cy - R / 2, R / 2, kPi / 2, 3 * kPi / 2);
+        cairo_fill(cr);
+        Set(cr, c);
+        cairo_arc(cr, cx, cy + R / 2, R / 6, 0, 2 * kPi);
+        cairo_fill(cr);
+        Set(cr, c2);
+        cairo_arc(cr, cx, cy - R / 2, R / 6, 0, 2 * kPi);
+        cairo_fill(cr);
+        cairo_arc(cr, cx, cy, R, 0, 2 * kPi);
+        Set(cr, c);
+        cairo_set_line_width(cr, std::max(0.5, R * 0.06));
+        cairo_stroke(cr);
+        break;
+    }
+    case Art::Flower:
+        for (int i = 0; i < 6; ++i)
+        {
+            const double ang = i * kPi / 3;
+            Orb(cr, w / 2 + std::cos(ang) * m * 0.26, h / 2 + std::sin(ang) * m * 0.26, m * 0.2, c);
+        }
+        Orb(cr, w / 2, h / 2, m * 0.18, c2);
+        break;
+    case Art::Hat:
+        Glossy(cr, w * 0.08, h * 0.72, w * 0.84, h * 0.14, h * 0.07, c);
+        Glossy(cr, w * 0.25, h * 0.12, w * 0.5, h * 0.66, w * 0.06, c);
+        cairo_rectangle(cr, w * 0.25, h * 0.55, w * 0.5, h * 0.1);
+        Set(cr, c2);
+        cairo_fill(cr);
+        break;
+    case Art::Lock:
+        cairo_arc(cr, w / 2, h * 0.42, w * 0.28, kPi, 2 * kPi);
+        Set(cr, Hex(0xb0b8c8));
+        cairo_set_line_width(cr, w * 0.14);
+        cairo_stroke(cr);
+        Glossy(cr, w * 0.1, h * 0.42, w * 0.8, h * 0.54, w * 0.12, c);
+        Set(cr, Dark(c, 0.6));
+        cairo_arc(cr, w / 2, h * 0.62, w * 0.09, 0, 2 * kPi);
+        cairo_fill(cr);
+        break;
+    case Art::Ghost:
+        Ghost(cr, a, s);
+        break;
+    case Art::Bolt:
+    {
+        Glow(cr, w / 2, h / 2, w / 2, h / 2, c2, 0.35);
+        Rand rnd(Seed(a.name, a.cel));
+        cairo_move_to(cr, w / 2, 0);
+        const int segs = 7;
+        for (int i = 1; i <= segs; ++i)
+            cairo_line_to(cr, w * (0.25 + 0.5 * rnd.Next()), h * i / segs);
+        Set(cr, c2, 0.8);
+        cairo_set_line_width(cr, std::max(1.0, w * 0.16));
+        cairo_stroke_preserve(cr);
+        Set(cr, c);
+        cairo_set_line_width(cr, std::max(0.6, w * 0.06));
+        cairo_stroke(cr);
+        break;
+    }
+    case Art::Pillar:
+    {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
+        Stop(p, 0, Light(c, 0.35));
+        Stop(p, 0.15, c);
+        Stop(p, 0.85, Dark(c, 0.2));
+        Stop(p, 1, Dark(c, 0.5));
+        cairo_rectangle(cr, 0, 0, w, h);
+        FillWith(cr, p);
+        const double in = std::max(2.0, w * 0.16);
+        if (w > 2.5 * in)
+        {
+            // Inset panel with a fine diagonal pattern
+            cairo_save(cr);
+            RoundRect(cr, in, in * 2, w - 2 * in, h - 4 * in, in * 0.6);
+            Set(cr, Dark(c, 0.35));
+            cairo_fill_preserve(cr);
+            cairo_clip(cr);
+            Set(cr, Light(c, 0.15), 0.25);
+            cairo_set_line_width(cr, 1);
+            for (double y = -w; y < h + w; y += 6)
+            {
+                cairo_move_to(cr, 0, y);
+                cairo_line_to(cr, w, y + w);
+            }
+            cairo_stroke(cr);
+            cairo_restore(cr);
+            RoundRect(cr, in, in * 2, w - 2 * in, h - 4 * in, in * 0.6);
+            Set(cr, Light(c, 0.4), 0.8);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+        }
+        // Rivets
+        const double rr = std::min(w * 0.08, 3.0);
+        for (double y : {in, h - in})
+            for (double x : {w * 0.25, w * 0.75})
+                Orb(cr, x, y, rr, Hex(0xd8dce4));
+        break;
+    }
+    case Art::Plate:
+    {
+        const double top = std::max(1.0, h - w / 2 - h * 0.35);
+        const double r = std::min(w / 2 - 1, h - top - 1);
+        cairo_move_to(cr, 1, h - 1);
+        cairo_line_to(cr, 1, top + r);
+        cairo_curve_to(cr, 1, top + r * 0.3, w / 2 - r, top, w / 2, top);
+        cairo_curve_to(cr, w / 2 + r, top, w - 1, top + r * 0.3, w - 1, top + r);
+        cairo_line_to(cr, w - 1, h - 1);
+        cairo_close_path(cr);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+        Stop(p, 0, Light(c, 0.35));
+        Stop(p, 1, Dark(c, 0.35));
+        FillAndOutline(cr, p, Dark(c, 0.55), 1.2);
+        Orb(cr, w / 2, h * 0.6, h * 0.22, Dark(c, 0.2));
+        break;
+    }
+    case Art::Sun:
+    {
+        Glow(cr, w / 2, h / 2, w / 2, h / 2, Light(c, 0.3), 0.7);
+        cairo_pattern_t* p = cairo_pattern_create_radial(w * 0.45, h * 0.42, 0, w / 2, h / 2, m * 0.34);
+        Stop(p, 0, Light(c, 0.7));
+        Stop(p, 1, c);
+        cairo_arc(cr, w / 2, h / 2, m * 0.34, 0, 2 * kPi);
+        FillWith(cr, p);
+        if (a.name.find("HEAD") != std::string::npos)
+        {
+            const Rgb ink = Dark(c, 0.6);
+            Set(cr, ink);
+            cairo_arc(cr, w * 0.4, h * 0.45, m * 0.035, 0, 2 * kPi);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, w * 0.6, h * 0.45, m * 0.035, 0, 2 * kPi);
+            cairo_fill(cr);
+            cairo_set_line_width(cr, m * 0.03);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_arc(cr, w / 2, h * 0.52, m * 0.12, kPi * 0.2, kPi * 0.8);
+            cairo_stroke(cr);
+        }
+        break;
+    }
+    case Art::Moon:
+    {
+        Glow(cr, w / 2, h / 2, w / 2, h / 2, Light(c, 0.4), 0.45);
+        const double r = m * 0.36;
+        cairo_pattern_t* p = cairo_pattern_create_radial(w * 0.42, h * 0.4, 0, w / 2, h / 2, r);
+        Stop(p, 0, Light(c, 0.5));
+        Stop(p, 1, Dark(c, 0.1));
+        cairo_arc(cr, w / 2, h / 2, r, 0, 2 * kPi);
+        FillWith(cr, p);
+        static const double craters[][3] = {{-0.3, -0.2, 0.18}, {0.25, 0.1, 0.22}, {-0.05, 0.4, 0.12}, {0.3, -0.35, 0.1}};
+        for (const auto& k : craters)
+        {
+            cairo_arc(cr, w / 2 + k[0] * r, h / 2 + k[1] * r, k[2] * r, 0, 2 * kPi);
+            Set(cr, Dark(c, 0.18), 0.6);
+            cairo_fill(cr);
+        }
+        break;
+    }
+    case Art::Corner:
+    {
+        const std::string suffix = a.name.substr(a.name.rfind('_') + 1);
+        cairo_save(cr);
+        // Drawn as the top-left corner, then mirrored into place.
+        if (suffix.find('R') != std::string::npos)
+        {
+            cairo_translate(cr, w, 0);
+            cairo_scale(cr, -1, 1);
+        }
+        if (suffix.find('B') != std::string::npos)
+        {
+            cairo_translate(cr, 0, h);
+            cairo_scale(cr, 1, -1);
+        }
+        const double t = m * 0.3;
+        cairo_move_to(cr, 0.5, h - 0.5);
+        cairo_line_to(cr, 0.5, m * 0.25);
+        cairo_arc(cr, m * 0.25 + 0.5, m * 0.25 + 0.5, m * 0.25, kPi, 3 * kPi / 2);
+        cairo_line_to(cr, w - 0.5, 0.5);
+        cairo_line_to(cr, w - 0.5, t);
+        cairo_line_to(cr, t, t);
+        cairo_line_to(cr, t, h - 0.5);
+        cairo_close_path(cr);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, h);
+        Stop(p, 0, Light(c, 0.5));
+        Stop(p, 1, Dark(c, 0.2));
+        FillAndOutline(cr, p, Dark(c, 0.5), 0.6);
+        cairo_restore(cr);
+        break;
+    }
+    case Art::HelpPicture:
+    {
+        // A dark panel with one of a few scenes: pegs, a shot, the catcher, a power.
+        RoundRect(cr, 1, 1, w - 2, h - 2, 6);
+        cairo_pattern_t* bg = cairo_pattern_create_linear(0, 0, 0, h);
+        Stop(bg, 0, Light(c, 0.2));
+        Stop(bg, 1, Dark(c, 0.3));
+        FillAndOutline(cr, bg, Light(c, 0.5), 1);
+        static const uint32_t pegs[] = {0x2f7fe0, 0xff8a1f, 0xa04fe0, 0x3cc84a};
+        switch (a.cel % 5)
+        {
+        case 0:
+            for (int i = 0; i < 3; ++i)
+                Orb(cr, w * (0.25 + 0.25 * i), h * 0.5, m * 0.12, Hex(pegs[(a.cel / 5 + i) % 4]));
+            break;
+        case 1:
+            for (int i = 0; i < 6; ++i)
+                Orb(cr, w * (0.2 + 0.1 * i), h * (0.2 + 0.02 * i * i), 1.2, Hex(0xffffff));
+            Orb(cr, w * 0.75, h * 0.62, m * 0.1, Hex(0xd8dde6));
+            break;
+        case 2:
+            Glossy(cr, w * 0.2, h * 0.7, w * 0.6, h * 0.12, 3, Hex(0x4ab0e8));
+            Orb(cr, w / 2, h * 0.45, m * 0.1, Hex(0xd8dde6));
+            break;
+        case 3:
+            StarPath(cr, w / 2, h / 2, m * 0.3, m * 0.13, 5, 0);
+            Set(cr, Hex(pegs[a.cel % 4]));
+            cairo_fill(cr);
+            break;
+        default:
+            Glossy(cr, w * 0.25, h * 0.4, w * 0.5, h * 0.2, h * 0.1, Hex(pegs[(a.cel + 1) % 4]));
+            break;
+        }
+        break;
+    }
+    case Art::BubblePiece:
+    {
+        // Draw the whole bubble three tiles wide and high and keep this tile of it. Corners
+        // fit in their tiles, so edges and middle are uniform and the pieces can stretch.
+        const std::string suffix = a.name.substr(a.name.rfind('_') + 1);
+        const int col = suffix.find('L') != std::string::npos ? 0 : suffix.find('R') != std::string::npos ? 2 : 1;
+        const int row = suffix.find('T') != std::string::npos ? 0 : suffix.find('B') != std::string::npos ? 2 : 1;
+        cairo_save(cr);
+        cairo_translate(cr, -col * w, -row * h);
+        const double t = std::max(1.0, m / 10);
+        RoundRect(cr, t / 2, t / 2, 3 * w - t, 3 * h - t, m * 0.8);
+        Set(cr, c2);
+        cairo_fill_preserve(cr);
+        Set(cr, c);
+        cairo_set_line_width(cr, t);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        break;
+    }
+    case Art::BubblePointer:
+    {
+        // A triangle pointing out of the bubble; its base side stays open to join the edge.
+        const std::string suffix = a.name.substr(a.name.rfind('_') + 1);
+        double angle = kPi / 2; // BP: pointing down
+        if (suffix == "TP")
+            angle = -kPi / 2;
+        else if (suffix == "LP")
+            angle = kPi;
+        else if (suffix == "RP")
+            angle = 0;
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_rotate(cr, angle);
+        const double L = m / 2, t = std::max(1.0, m / 10);
+        cairo_move_to(cr, -L, -L * 0.7);
+        cairo_line_to(cr, L - t, 0);
+        cairo_line_to(cr, -L, L * 0.7);
+        cairo_close_path(cr);
+        Set(cr, c2);
+        cairo_fill(cr);
+        cairo_move_to(cr, -L, -L * 0.7);
+        cairo_line_to(cr, L - t, 0);
+        cairo_line_to(cr, -L, L * 0.7);
+        Set(cr, c);
+        cairo_set_line_width(cr, t);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        break;
+    }
+    case Art::Meter:
+    {
+        // A column of lights, lit up to the cel's level.
+        const int lights = 5;
+        const int lit = a.cels > 1 ? (a.cel + 1) * lights / a.cels : lights;
+        for (int i = 0; i < lights; ++i)
+        {
+            const double y = h - (i + 1) * h / lights;
+            Glossy(cr, 1, y + 1, w - 2, h / lights - 2, w * 0.3, i < lit ? c : Mix(c, Hex(0x303040), 0.75));
+        }
+        break;
+    }
+    }
+}
+
+} // namespace Vask::Bundle

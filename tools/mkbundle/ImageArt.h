@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+
+namespace Vask::Bundle
+{
+
+// The kinds of picture the image generator can draw.
+enum class Art
+{
+    Orb,        // glossy sphere
+    MarkedOrb,  // sphere with a shape mark (colour-blind pegs)
+    Brick,      // glossy rounded bar
+    MarkedBrick,
+    Button,     // glossy button face; cel 0 normal, 1 pressed, 2 disabled
+    CheckBox,   // box, ticked from cel 2 on
+    IconButton, // round button with an icon (play, save, stop, menu, ...), normal and pressed
+    Frame,      // nine-slice frame with a clear middle
+    Panel,      // nine-slice frame with a filled middle
+    Glow,       // soft radial light
+    Ring,       // soft ring
+    Star,       // five-pointed star, turning from cel to cel
+    Sparkle,    // four-pointed glint
+    Streak,     // soft horizontal streak
+    Label,      // text image with an outline
+    Ribbon,     // banner with folded ends and a label
+    Backdrop,   // full landscape
+    Hills,      // landscape layer with a clear sky
+    Portrait,   // a character's face
+    Silhouette, // a character's locked look
+    Medal,      // badge with a ribbon
+    Trophy,     // cup
+    Bar,        // rounded glossy tube, along the longer side
+    ScreenEdge, // edge of the screen frame: uniform along its length
+    Arrow,      // arrow pointing along the name (LEFT, RIGHT, UP, DOWN)
+    Bubble,     // speech bubble
+    Gem,        // rounded glossy tile with an emblem
+    Thumbnail,  // miniature level, one per cel
+    Wheel,      // ridged aiming wheel, the ridges moving from cel to cel
+    Coin,
+    YinYang,
+    Flower,
+    Hat,
+    Lock,
+    Ghost,
+    Bolt,       // lightning
+    Meter,      // level meter: cels fill up
+    Pillar,     // side column of the in-game frame: bevelled, riveted, with an inset panel
+    Plate,      // backing plate with an arch (behind the launcher)
+    Sun,           // glowing disc; a face when the name says HEAD
+    Moon,          // pale disc with craters
+    Corner,        // an L-shaped corner piece, its corner named by the suffix (_TL, _TR, _BL, _BR)
+    HelpPicture,   // a small illustrated panel of the help pages, a different one per cel
+    BubblePiece,   // one tile of a 3x3 speech bubble named by its suffix (_TL, _T, ..., _C, ..., _BR)
+    BubblePointer, // the pointer of a speech bubble named by its suffix (_TP, _BP, _LP, _RP)
+};
+
+// How an image looks and how big one cel is at the base resolution. Chosen by name pattern.
+struct ArtStyle
+{
+    Art art = Art::Gem;
+    int celW = 32;
+    int celH = 32;
+    uint32_t colour = 0x3a8ee6;  // main colour 0xRRGGBB
+    uint32_t colour2 = 0xffffff; // second colour (outline, backing or gradient end)
+    std::string label;           // text of a label image; empty: made from the name
+    int cols = 1;                // the cel grid used when the catalogue fixes none
+    int rows = 1;
+    double fillAlpha = 1.0;      // opacity of a panel's middle
+    bool letters = false;        // a label with one letter per cel
+    int variant = 0;             // the last number in the name (peg colour, mark shape)
+};
+
+// The style of an image: the first pattern of the style table that matches the name, with
+// colours and labels filled in from the name.
+ArtStyle StyleFor(const std::string& name);
+
+// Matches a name against a pattern where '*' stands for any run of characters.
+bool MatchPattern(const std::string& pattern, const std::string& name);
+
+// Font faces for text drawn into images; owned by the caller, one set per thread.
+struct LabelFonts
+{
+    cairo_font_face_t* bold = nullptr;
+    cairo_font_face_t* serif = nullptr;
+};
+
+struct CelArgs
+{
+    std::string name;
+    double w = 0; // cel size in base pixels
+    double h = 0;
+    int cel = 0;
+    int cels = 1;
+    const LabelFonts* fonts = nullptr;
+};
+
+// Draws one cel in base units with its top-left corner at the origin; the caller has set
+// the scale and the clip.
+void DrawCel(cairo_t* cr, const ArtStyle& style, const CelArgs& args);
+
+} // namespace Vask::Bundle

@@ -1,0 +1,445 @@
+#include "tools/mkbundle/ImageArt.h"
+
+#include <cctype>
+#include <vector>
+
+namespace Vask::Bundle
+{
+
+namespace
+{
+
+// Colour value that asks for the peg palette entry named by the last digit of the image name.
+constexpr uint32_t kPalette = 0xff000000u;
+// Colour value that asks for the theme colour of the numbered interface set (IMAGE_IP_<n>_...).
+constexpr uint32_t kTheme = 0xfe000000u;
+
+struct StyleRow
+{
+    const char* pattern;
+    Art art;
+    int w;
+    int h;
+    uint32_t colour;
+    uint32_t colour2;
+    const char* label;
+    int cols = 1;
+    int rows = 1;
+    double fillAlpha = 1.0;
+    bool letters = false;
+};
+
+// Peg colours by index: blue, orange, purple, green, red, yellow, cyan, pink.
+constexpr uint32_t kPegPalette[] = {0x2f7fe0, 0xff8a1f, 0xa04fe0, 0x3cc84a,
+                                    0xe83a3a, 0xf5d020, 0x22c8d8, 0xf06aa8};
+
+// Frame colours of the numbered interface sets (one per master) and the shared set.
+constexpr uint32_t kThemePalette[] = {0x4a78c8, 0x3f9a4a, 0xc8602a, 0x8a4ac8, 0x2a9aa8, 0xc83a5a,
+                                      0x9a8a2a, 0x5a5ad8, 0xa8643a, 0x3a8a7a, 0x7a3a9a};
+
+// First match wins, so specific patterns come before general ones. Sizes are one cel at the
+// 480x320 base: the board is 427 pixels wide, the launcher 44x102, the dial column 53 wide.
+const std::vector<StyleRow>& StyleTable()
+{
+    static const std::vector<StyleRow> rows = {
+        // Pegs, balls and bricks of the board
+        {"IMAGE_BALLPEGCB*_LARGE", Art::MarkedOrb, 20, 20, kPalette, 0, ""},
+        {"IMAGE_BALLPEGCB*", Art::MarkedOrb, 12, 12, kPalette, 0, ""},
+        {"IMAGE_BALLPEG*_LARGE", Art::Orb, 20, 20, kPalette, 0, ""},
+        {"IMAGE_BALLPEG*", Art::Orb, 12, 12, kPalette, 0, ""},
+        {"IMAGE_BRICKCB*", Art::MarkedBrick, 26, 10, kPalette, 0, ""},
+        {"IMAGE_BRICK*", Art::Brick, 26, 10, kPalette, 0, ""},
+        {"IMAGE_BALLSHADOW", Art::Glow, 14, 14, 0x000000, 0, ""},
+        {"IMAGE_ALPHABALL", Art::Glow, 12, 12, 0xffffff, 0, ""},
+        {"IMAGE_BALL", Art::Orb, 10, 10, 0xd8dde6, 0, ""},
+        {"IMAGE_PYRAMIDBALL", Art::Orb, 14, 14, 0xf0c040, 0, ""},
+        {"IMAGE_FIREBALLFIRE", Art::Glow, 28, 28, 0xff7a1a, 0, ""},
+        {"IMAGE_FIREBALL", Art::Orb, 12, 12, 0xff5a1a, 0, ""},
+        {"IMAGE_01_PULSE_NORMAL", Art::Ring, 32, 32, 0x7ab8ff, 0, ""},
+        {"IMAGE_02_PULSE_GOAL", Art::Ring, 32, 32, 0xff9a3a, 0, ""},
+        {"IMAGE_03_PULSE_SCORE", Art::Ring, 32, 32, 0xc07aff, 0, ""},
+        {"IMAGE_04_PULSE_POWERUP", Art::Ring, 32, 32, 0x6ae06a, 0, ""},
+        {"IMAGE_05_PULSE2_POWERUP", Art::Ring, 40, 40, 0x9aff9a, 0, ""},
+        {"IMAGE_LEVEL_*BUMPER*", Art::Orb, 28, 28, 0x5ac8e8, 0, ""},
+        {"IMAGE_LEVEL_BONUSHOLE", Art::Ring, 36, 36, 0xffd040, 0, ""},
+        {"IMAGE_LEVEL_CATCHERCOVER", Art::Bar, 64, 14, 0x8a9ab0, 0, ""},
+        {"IMAGE_LEVEL_CATCHER*", Art::Bar, 64, 14, 0x4ab0e8, 0, ""},
+        {"IMAGE_LEVEL_LOBSTERCLAWL", Art::Arrow, 30, 20, 0xe0503a, 0, ""},
+        {"IMAGE_LEVEL_LOBSTERCLAWR", Art::Arrow, 30, 20, 0xe0503a, 0, ""},
+        {"IMAGE_LEVEL_COBRATREATS", Art::Gem, 20, 20, 0x7ad04a, 0, ""},
+        {"IMAGE_BUBBLES", Art::Ring, 16, 16, 0xbfe8ff, 0, ""},
+        {"IMAGE_CIRCLE", Art::Ring, 32, 32, 0xffffff, 0, ""},
+        {"IMAGE_EMBER", Art::Glow, 8, 8, 0xffa040, 0, ""},
+        {"IMAGE_FLECK", Art::Sparkle, 6, 6, 0xffffff, 0, ""},
+        {"IMAGE_FLOWER", Art::Flower, 24, 24, 0xff7ab8, 0xffe040, ""},
+        {"IMAGE_GUIDEARROW", Art::Arrow, 16, 16, 0x9ae0ff, 0, ""},
+        {"IMAGE_GUIDEHINT", Art::Label, 120, 18, 0xffffff, 0x203050, "DRAG TO AIM"},
+        {"IMAGE_GUIDEHIT", Art::Ring, 14, 14, 0xffffff, 0, ""},
+        {"IMAGE_GUIDEPOINT", Art::Glow, 6, 6, 0xffffff, 0, ""},
+        {"IMAGE_GUIDERECT2", Art::Panel, 24, 24, 0x9ae0ff, 0x203050, "", 1, 1, 0.35},
+        {"IMAGE_GUIDERECT", Art::Panel, 24, 24, 0xffffff, 0x203050, "", 1, 1, 0.35},
+        {"IMAGE_HAT", Art::Hat, 24, 24, 0x303048, 0xe03a5a, ""},
+        {"IMAGE_MAGICHAT", Art::Hat, 40, 40, 0x3a2a68, 0xffd040, ""},
+        {"IMAGE_LIGHTNING_BALLSPARK", Art::Sparkle, 16, 16, 0xaee8ff, 0, "", 4, 1},
+        {"IMAGE_LIGHTNING_SPARK", Art::Sparkle, 16, 16, 0xd0f0ff, 0, "", 4, 1},
+        {"IMAGE_LIGHTNING_ROD_RING*", Art::Ring, 24, 12, 0x9ad0ff, 0, ""},
+        {"IMAGE_LIGHTNING_ROD_ZAP", Art::Bolt, 16, 48, 0xdff4ff, 0x5aa8ff, ""},
+        {"IMAGE_LIGHTNING_ROD_ON", Art::Bar, 10, 40, 0xffe060, 0, ""},
+        {"IMAGE_LIGHTNING_ROD", Art::Bar, 10, 40, 0x8a9ab0, 0, ""},
+        {"IMAGE_LIGHTNING_FRONT_SMALL", Art::Bolt, 24, 64, 0xdff4ff, 0x5aa8ff, ""},
+        {"IMAGE_LIGHTNING_*", Art::Bolt, 32, 96, 0xdff4ff, 0x5aa8ff, ""},
+        {"IMAGE_PYRAMIDRAY", Art::Streak, 64, 12, 0xffe08a, 0, ""},
+        {"IMAGE_SMOKE", Art::Glow, 24, 24, 0x9a9aa8, 0, ""},
+        {"IMAGE_SPACEBUBBLE", Art::Ring, 24, 24, 0xbfe0ff, 0, ""},
+        {"IMAGE_SPACEBURST", Art::Star, 48, 48, 0xfff0a0, 0, ""},
+        {"IMAGE_SPACEHALO", Art::Glow, 48, 48, 0x9ac8ff, 0, ""},
+        {"IMAGE_SPACESTAR", Art::Sparkle, 12, 12, 0xffffff, 0, ""},
+        {"IMAGE_SPOOKYEYES", Art::Ghost, 16, 8, 0xffffff, 0, ""},
+        {"IMAGE_SPOOKYGHOST", Art::Ghost, 24, 24, 0xe8f0ff, 0, ""},
+        {"IMAGE_SPOOKYPOOF*", Art::Glow, 24, 24, 0xd0d8ff, 0, ""},
+        {"IMAGE_SPOOKYTRAIL", Art::Streak, 32, 10, 0xc8d8ff, 0, ""},
+        {"IMAGE_STREAK", Art::Streak, 48, 8, 0xffffff, 0, ""},
+        {"IMAGE_YINYANG", Art::YinYang, 20, 20, 0x202020, 0xf8f8f8, ""},
+        // Texts of the fever and bonus displays
+        {"IMAGE_BONUS_0*LIGHT", Art::Label, 80, 22, 0xfff27a, 0xa04a10, ""},
+        {"IMAGE_BONUS_*", Art::Label, 80, 22, 0xc8a040, 0x402810, ""},
+        {"IMAGE_XFEVERGLOW", Art::Glow, 40, 40, 0xff9ad8, 0, ""},
+        {"IMAGE_XFEVER", Art::Label, 28, 32, 0xffe040, 0xc02a6a, "ULTRAEXMFV", 1, 1, 1.0, true},
+        {"IMAGE_FEVERSCORETOP", Art::Label, 160, 24, 0xfff27a, 0x802060, "FEVER SCORE"},
+        {"IMAGE_FEVERSCORE", Art::Panel, 48, 48, 0x602080, 0xffd040, "", 1, 1, 0.85},
+        {"IMAGE_FEVERCAM", Art::Label, 96, 20, 0xffffff, 0x802060, "FEVER CAM"},
+        {"IMAGE_ZOOMCAM_RIGHT", Art::Label, 96, 20, 0xffffff, 0x204080, "ZOOM CAM"},
+        {"IMAGE_ZOOMCAM", Art::Label, 96, 20, 0xffffff, 0x204080, "ZOOM CAM"},
+        {"IMAGE_FEVERGLOWSTAR", Art::Star, 24, 24, 0xfff0a0, 0, ""},
+        {"IMAGE_FEVERRAINBOW", Art::Streak, 128, 16, 0xff6ab0, 0, ""},
+        {"IMAGE_FEVERRAY", Art::Streak, 128, 24, 0xfff0b0, 0, ""},
+        {"IMAGE_FEVERSTAR0*", Art::Star, 16, 16, kPalette, 0, ""},
+        {"IMAGE_FEVERSTAR1*", Art::Star, 24, 24, kPalette, 0, ""},
+        {"IMAGE_FEVERSTAR_BLUE", Art::Star, 24, 24, 0x5aa8ff, 0, ""},
+        {"IMAGE_FEVERSTAR_GREEN", Art::Star, 24, 24, 0x5ae06a, 0, ""},
+        {"IMAGE_FEVERSTAR_RED", Art::Star, 24, 24, 0xff5a5a, 0, ""},
+        {"IMAGE_FEVERTRAIL", Art::Streak, 48, 12, 0xffc8f0, 0, ""},
+        {"IMAGE_FLAMETRAIL", Art::Streak, 48, 12, 0xff8a2a, 0, ""},
+        // In-game interface
+        {"IMAGE_INT_BACKSHADOW", Art::Glow, 64, 64, 0x000000, 0, ""},
+        {"IMAGE_INT_WHEEL_OVERLAY", Art::Frame, 38, 190, 0x6a7a90, 0, ""},
+        {"IMAGE_INT_WHEEL", Art::Wheel, 28, 160, 0x8a97a8, 0, "", 8, 1},
+        {"IMAGE_INT_BALLGLASS", Art::Glow, 20, 20, 0xd8f0ff, 0, ""},
+        {"IMAGE_INT_BALL", Art::Orb, 10, 10, 0xd8dde6, 0, ""},
+        {"IMAGE_INT_BUTTONCOVER", Art::Gem, 53, 68, 0x4a5a70, 0, ""},
+        {"IMAGE_INT_FBCENTERDISC", Art::Orb, 24, 24, 0xffd040, 0, ""},
+        {"IMAGE_INT_FBFREEBALL", Art::Label, 64, 16, 0xfff27a, 0x206030, "FREE BALL"},
+        {"IMAGE_INT_FBPOINTS", Art::Label, 64, 16, 0xfff27a, 0x603020, "POINTS"},
+        {"IMAGE_INT_FBGLOW", Art::Glow, 48, 48, 0xfff0a0, 0, ""},
+        {"IMAGE_INT_FBLIGHTUP", Art::Glow, 64, 16, 0xfff27a, 0, ""},
+        {"IMAGE_INT_FEVERBARLITES", Art::Meter, 12, 40, 0xff6ab0, 0, ""},
+        {"IMAGE_INT_FEVERBARS", Art::Meter, 12, 40, 0xa03a80, 0, ""},
+        {"IMAGE_INT_FEVERGLOW*", Art::Glow, 24, 24, 0xff8ad0, 0, ""},
+        {"IMAGE_INT_FEVERMETERBOTTOM", Art::Gem, 24, 16, 0x6a4a90, 0, ""},
+        {"IMAGE_INT_FEVERMETERTOP", Art::Gem, 24, 16, 0x6a4a90, 0, ""},
+        {"IMAGE_INT_FEVERMETER", Art::Bar, 14, 160, 0xe04aa0, 0, ""},
+        {"IMAGE_INT_FEVERRAILING", Art::Bar, 6, 160, 0xb0b8c8, 0, ""},
+        {"IMAGE_INT_FIRE_BUTTON_FIRE_TEXT", Art::Label, 44, 16, 0xffffff, 0x802010, "FIRE"},
+        {"IMAGE_INT_FIRE_BUTTON_FLIP_TEXT", Art::Label, 44, 16, 0xffffff, 0x102080, "FLIP"},
+        {"IMAGE_INT_FIRE_BUTTON_GLOW", Art::Glow, 60, 60, 0xffa040, 0, ""},
+        {"IMAGE_INT_FIRE_BUTTON", Art::IconButton, 50, 50, 0xe8502a, 0, ""},
+        {"IMAGE_INT_FREEBALLMETERTOP", Art::Gem, 20, 12, 0x4a8ad0, 0, ""},
+        {"IMAGE_INT_FREEBALLMETER", Art::Meter, 10, 60, 0x4ac8ff, 0, ""},
+        {"IMAGE_INT_PLUNGER", Art::Bar, 12, 40, 0xc8ccd8, 0, ""},
+        {"IMAGE_INT_SCOREHILIGHT", Art::Glow, 89, 16, 0xfff0a0, 0, ""},
+        {"IMAGE_IP_BALL_METER_*", Art::Gem, 20, 12, 0x5a6a80, 0, ""},
+        {"IMAGE_IP_BALLOTRON_BADGE", Art::Medal, 24, 24, 0x4a8ad0, 0, ""},
+        {"IMAGE_IP_FEVERMETER_BADGE", Art::Medal, 24, 24, 0xe04aa0, 0, ""},
+        {"IMAGE_IP_FFWD_GLOW_BUTTON", Art::Glow, 52, 32, 0x9ae0ff, 0, ""},
+        {"IMAGE_IP_FFWD_BUTTON", Art::IconButton, 32, 32, 0x3a7ad0, 0, ""},
+        {"IMAGE_FFWD_BACKING", Art::Panel, 48, 48, 0x203050, 0x6a8ab0, "", 1, 1, 0.8},
+        {"IMAGE_IP_INSTANTREPLAY", Art::Label, 96, 20, 0xffffff, 0x802020, "INSTANT REPLAY"},
+        {"IMAGE_IP_MENU", Art::Button, 56, 24, 0x3a7ad0, 0, "MENU"},
+        {"IMAGE_IP_PLAYBUTTON", Art::IconButton, 32, 32, 0x3ab04a, 0, ""},
+        {"IMAGE_IP_SAVEBUTTON", Art::IconButton, 32, 32, 0x3a7ad0, 0, ""},
+        {"IMAGE_IP_STOPBUTTON", Art::IconButton, 32, 32, 0xd04a3a, 0, ""},
+        {"IMAGE_IP_REPLAYFRAME", Art::Panel, 200, 40, 0x203050, 0x6a8ab0, "", 1, 1, 0.85},
+        {"IMAGE_IP_SHOOTERORB", Art::Orb, 16, 16, 0x9ad0ff, 0, ""},
+        {"IMAGE_IP_SHOOTER", Art::Bar, 44, 102, 0x9aa4b8, 0, "", 1, 3},
+        {"IMAGE_IP*_SHOOTERBACK", Art::Plate, 80, 56, kTheme, 0, ""},
+        {"IMAGE_IP*_LEFT_HANDED_BAR", Art::Pillar, 53, 320, kTheme, 0, ""},
+        {"IMAGE_IP*_LEFT_BAR", Art::Pillar, 53, 320, kTheme, 0, ""},
+        {"IMAGE_IP*_RIGHT_BAR", Art::Pillar, 16, 320, kTheme, 0, ""},
+        {"IMAGE_IP*_WINDOW_FRAME", Art::Frame, 100, 24, kTheme, 0, ""},
+        {"IMAGE_IP*_WHEEL_FRAME", Art::Frame, 53, 248, kTheme, 0, ""},
+        {"IMAGE_IP*_BALLOFRAME", Art::Frame, 40, 120, kTheme, 0, ""},
+        {"IMAGE_IP*_FEVERMETER_FRAME", Art::Frame, 24, 200, kTheme, 0, ""},
+        {"IMAGE_IP*_B", Art::Gem, 40, 40, kTheme, 0, ""},
+        {"IMAGE_PAUSED", Art::Label, 140, 32, 0xffffff, 0x203060, "PAUSED"},
+        {"IMAGE_TINYACEDRIBBON", Art::Ribbon, 40, 12, 0xffc030, 0, "ACED"},
+        {"IMAGE_TINYBLUERIBBON", Art::Ribbon, 40, 12, 0x3a7ad0, 0, ""},
+        // Characters
+        {"IMAGE_CHR_CHARACTERSHADOWS", Art::Silhouette, 52, 64, 0x303040, 0, ""},
+        {"IMAGE_CHR_CHARACTERS", Art::Portrait, 52, 64, kPalette, 0, ""},
+        {"IMAGE_CHR_YINYANGEYE", Art::YinYang, 10, 10, 0x202020, 0xf8f8f8, ""},
+        {"IMAGE_CHR_*PARTICLE*", Art::Sparkle, 12, 12, kPalette, 0, ""},
+        {"IMAGE_CHR_*", Art::Portrait, 52, 64, kPalette, 0, ""},
+        {"IMAGE_CHARSEL_12_QUESTIONMARK", Art::Label, 56, 64, 0xffffff, 0x303060, "?"},
+        {"IMAGE_CHARSEL_13_YELLOWFRAME", Art::Frame, 48, 48, 0xffd030, 0, ""},
+        {"IMAGE_CHARSEL_14_ONE", Art::Label, 24, 24, 0xffffff, 0x3050a0, "1"},
+        {"IMAGE_CHARSEL_15_TWO", Art::Label, 24, 24, 0xffffff, 0xa03050, "2"},
+        {"IMAGE_CHARSEL_*", Art::Portrait, 64, 80, kPalette, 0, ""},
+        {"IMAGE_DAVORSPEECH", Art::Bubble, 120, 60, 0xffffff, 0x303040, ""},
+        {"IMAGE_DAVOR*", Art::Portrait, 64, 80, 0x3cc84a, 0, ""},
+        {"IMAGE_UPDATE_DAVOR", Art::Portrait, 64, 80, 0x3cc84a, 0, ""},
+        {"IMAGE_MM_DUSKLEN_OSKEL", Art::Portrait, 120, 150, 0x6a4ac8, 0, ""},
+        {"IMAGE_MM_OSKEL", Art::Portrait, 120, 150, 0x2f7fe0, 0, ""},
+        {"IMAGE_TR_DUSKLEN_PORTRAIT_*", Art::Portrait, 56, 70, kPalette, 0, ""},
+        {"IMAGE_TR_DUSKLEN_MASTER*", Art::Portrait, 56, 70, kPalette, 0, ""},
+        // Dialogs and their widgets
+        {"IMAGE_DLG_BUTTON1", Art::CheckBox, 24, 24, 0x3a7ad0, 0, ""},
+        {"IMAGE_DLG_BUTTON2", Art::CheckBox, 24, 24, 0x3ab04a, 0, ""},
+        {"IMAGE_DLG_BUTTON3", Art::Button, 120, 32, 0x3a7ad0, 0, ""},
+        {"IMAGE_DLG_BUTTON_BLUE", Art::Button, 120, 32, 0x3a7ad0, 0, ""},
+        {"IMAGE_DLG_BUTTON_ORANGE", Art::Button, 120, 32, 0xf08a2a, 0, ""},
+        {"IMAGE_DLG_BUTTON_PURPLE", Art::Button, 120, 32, 0x9a4ad0, 0, ""},
+        {"IMAGE_DLG_BUTTON_DUSKLEN_BIG", Art::Button, 160, 44, 0x5a3ab0, 0, ""},
+        {"IMAGE_DLG_BUTTON_DUSKLEN", Art::Button, 120, 32, 0x5a3ab0, 0, ""},
+        {"IMAGE_DLG_BUTTON_BORRIN_BIG", Art::Button, 160, 44, 0x2a9a5a, 0, ""},
+        {"IMAGE_DLG_BUTTON_BORRIN", Art::Button, 120, 32, 0x2a9a5a, 0, ""},
+        {"IMAGE_DLG_PLAYBUTTON3", Art::IconButton, 48, 48, 0x3ab04a, 0, ""},
+        {"IMAGE_DLG_LEFT_ARROW_BUTTON", Art::Arrow, 32, 32, 0x3a7ad0, 0, ""},
+        {"IMAGE_DLG_RIGHT_ARROW_BUTTON", Art::Arrow, 32, 32, 0x3a7ad0, 0, ""},
+        {"IMAGE_DLG_BLUEFRAME", Art::Frame, 48, 48, 0x3a7ad0, 0, ""},
+        {"IMAGE_DLG_SELECTORFRAME", Art::Frame, 48, 48, 0xffd030, 0, ""},
+        {"IMAGE_DLG_DIALOGBOX", Art::Panel, 60, 60, 0x2a4a8a, 0xf4ecd8, ""},
+        {"IMAGE_DLG_GROUPRECT", Art::Panel, 48, 48, 0x8a7a5a, 0xe8dcc0, ""},
+        {"IMAGE_DLG_TEXTRECT", Art::Panel, 48, 48, 0x6a6a7a, 0xffffff, ""},
+        {"IMAGE_DLG_TEXTBOX", Art::Panel, 200, 28, 0x6a6a7a, 0xffffff, ""},
+        {"IMAGE_DLG_BULLET", Art::Orb, 10, 10, 0xf08a2a, 0, ""},
+        {"IMAGE_DLG_STAGEBULLET", Art::Star, 14, 14, 0xffd030, 0, ""},
+        {"IMAGE_DLG_LITTLE_GOLD_STAR", Art::Star, 14, 14, 0xffd030, 0, ""},
+        {"IMAGE_DLG_QUESTIONMARK", Art::Label, 24, 24, 0xffffff, 0x3050a0, "?"},
+        {"IMAGE_DLG_INSTRUCTIONS_WHEEL", Art::Bubble, 160, 80, 0xffffff, 0x303040, "TURN THE WHEEL TO AIM"},
+        {"IMAGE_DLG_INSTRUCTIONS_ZOOM", Art::Bubble, 160, 80, 0xffffff, 0x303040, "PINCH TO ZOOM"},
+        {"IMAGE_DLG_INSTRUCTIONS2", Art::Bubble, 160, 80, 0xffffff, 0x303040, "TAP FIRE TO SHOOT"},
+        {"IMAGE_DLG_INSTRUCTIONS3", Art::Bubble, 160, 80, 0xffffff, 0x303040, "HIT ALL ORANGE PEGS"},
+        {"IMAGE_DLG_INSTRUCTIONS4", Art::Bubble, 160, 80, 0xffffff, 0x303040, "CATCH THE BALL FOR A FREE ONE"},
+        {"IMAGE_DLG_INSTRUCTIONS", Art::Bubble, 160, 80, 0xffffff, 0x303040, "DRAG TO AIM"},
+        {"IMAGE_DLG_MASTERSTAGEPROGBAR", Art::Bar, 240, 14, 0xf08a2a, 0, ""},
+        {"IMAGE_DLG_MASTERSTAGE", Art::Label, 160, 24, 0xffe060, 0x603010, "MASTER STAGE"},
+        {"IMAGE_DLG_REPLAY_LOGO_*", Art::Label, 120, 28, 0xffffff, 0x3050a0, "REPLAY"},
+        {"IMAGE_DLG_SCROLL_INDICATOR", Art::Arrow, 16, 16, 0xffffff, 0, ""},
+        {"IMAGE_DLG_SCROLLSHADOW_*", Art::ScreenEdge, 48, 12, 0x000000, 0, ""},
+        {"IMAGE_DLG_SLIDERHILIGHT", Art::Bar, 160, 12, 0xffd060, 0, ""},
+        {"IMAGE_DLG_SLIDERORB", Art::Orb, 20, 20, 0xf08a2a, 0, ""},
+        {"IMAGE_DLG_SLIDER", Art::Bar, 160, 12, 0x6a7a90, 0, ""},
+        {"IMAGE_DLG_THUMBCORNER_*", Art::Corner, 12, 12, 0xc8a040, 0, ""},
+        {"IMAGE_DLG_THUMBFRAME", Art::Frame, 48, 48, 0xc8a040, 0, ""},
+        {"IMAGE_DLG_TIP", Art::Label, 48, 24, 0xffe060, 0x603010, "TIP"},
+        {"IMAGE_DLG_TROPHY_ACED", Art::Label, 80, 24, 0xffe060, 0x803010, "ACED!"},
+        {"IMAGE_DLG_TROPHY_COVER", Art::Gem, 64, 64, 0x6a5a8a, 0, ""},
+        {"IMAGE_DLG_ACEDRIBBON", Art::Ribbon, 80, 22, 0xffc030, 0, "ACED"},
+        {"IMAGE_BLUERIBBON", Art::Ribbon, 80, 22, 0x3a7ad0, 0, "CLEARED"},
+        {"IMAGE_16_VS", Art::Label, 48, 32, 0xffe060, 0x802010, "VS"},
+        {"IMAGE_APPROVEDSTAMP", Art::Label, 100, 32, 0xd83a3a, 0xffffff, "APPROVED"},
+        {"IMAGE_COINHEADS", Art::Coin, 32, 32, 0xf0c040, 0, ""},
+        {"IMAGE_COINTAILS", Art::Coin, 32, 32, 0xd0d4dc, 0, ""},
+        {"IMAGE_COINHILIGHT", Art::Glow, 40, 40, 0xfff4c0, 0, ""},
+        {"IMAGE_SPEECHBUBBLE", Art::Bubble, 120, 60, 0xffffff, 0x303040, ""},
+        {"IMAGE_RATE_SPEECH_BUBBLE", Art::Bubble, 160, 72, 0xffffff, 0x303040, ""},
+        {"IMAGE_UPDATE_BUBBLE", Art::Bubble, 160, 72, 0xffffff, 0x303040, ""},
+        {"IMAGE_UPDATE_TEXT", Art::Label, 120, 24, 0xffffff, 0x802010, "UPDATE!"},
+        {"IMAGE_CERTIFICATE", Art::Panel, 350, 220, 0xc8a040, 0xfbf4e0, ""},
+        {"IMAGE_LOCK_SMALL", Art::Lock, 16, 20, 0xf0c040, 0, ""},
+        {"IMAGE_MASTERBADGE", Art::Medal, 32, 32, 0xf0c040, 0, ""},
+        {"IMAGE_BONUSGLOW_BLUE", Art::Glow, 48, 48, 0x6ab0ff, 0, ""},
+        {"IMAGE_BONUSGLOW_GREEN", Art::Glow, 48, 48, 0x6aff8a, 0, ""},
+        {"IMAGE_BONUSGLOW", Art::Glow, 48, 48, 0xffd060, 0, ""},
+        {"IMAGE_BONUSHALO", Art::Ring, 48, 48, 0xfff0a0, 0, ""},
+        {"IMAGE_CATCHERGLOW", Art::Glow, 64, 24, 0x9ae0ff, 0, ""},
+        {"IMAGE_TIPARROW", Art::Arrow, 16, 12, 0xffffff, 0, "", 2, 1},
+        {"IMAGE_SPARKLE", Art::Sparkle, 16, 16, 0xffffff, 0, ""},
+        // Lucky spin
+        {"IMAGE_SPIN_ARROW", Art::Arrow, 24, 32, 0xe83a3a, 0, ""},
+        {"IMAGE_SPIN_EXTRAON", Art::Label, 80, 22, 0xfff27a, 0x803010, "EXTRA"},
+        {"IMAGE_SPIN_HATON", Art::Label, 80, 22, 0xfff27a, 0x803010, "HAT"},
+        {"IMAGE_SPIN_TRIPLEON", Art::Label, 80, 22, 0xfff27a, 0x803010, "TRIPLE"},
+        {"IMAGE_SPIN_RANDOMTEXTON", Art::Label, 80, 22, 0xfff27a, 0x803010, "RANDOM"},
+        {"IMAGE_SPIN_RANDOMTEXT", Art::Label, 80, 22, 0xc8c8d0, 0x303040, "RANDOM"},
+        {"IMAGE_SPIN_RANDOMON", Art::Glow, 48, 48, 0xfff27a, 0, ""},
+        {"IMAGE_SPIN_RIMLIGHT2", Art::Glow, 16, 16, 0xff8a3a, 0, "", 2, 1},
+        {"IMAGE_SPIN_RIMLIGHT", Art::Glow, 16, 16, 0xfff27a, 0, ""},
+        {"IMAGE_SPIN_SPINNER", Art::Medal, 160, 160, 0xe83a3a, 0, ""},
+        // Story, trophies and badges
+        {"IMAGE_STORY_BIGSPARKLE", Art::Sparkle, 32, 32, 0xfff4c0, 0, "", 7, 2},
+        {"IMAGE_STORY_ROCKETFIRE", Art::Glow, 24, 32, 0xff8a2a, 0, "", 10, 3},
+        {"IMAGE_STORY_ROCKET", Art::Arrow, 32, 64, 0xd0d4dc, 0, ""},
+        {"IMAGE_STORY_FIRESTREAK", Art::Streak, 96, 16, 0xff8a2a, 0, ""},
+        {"IMAGE_STORY_NUKESTREAK", Art::Streak, 96, 16, 0x9aff6a, 0, ""},
+        {"IMAGE_STORY_TROPHIES_DUSKLEN", Art::Trophy, 48, 64, 0xb0a0ff, 0, "", 12, 1},
+        {"IMAGE_STORY_TROPHIES", Art::Trophy, 48, 64, 0xf0c040, 0, "", 11, 1},
+        {"IMAGE_STORY_TROPHYREVEAL", Art::Glow, 96, 96, 0xfff0b0, 0, ""},
+        {"IMAGE_STORY_WIN_DUSKLEN_WIDE", Art::Backdrop, 568, 320, 0x2a1a5a, 0, ""},
+        {"IMAGE_STORY_WIN_DUSKLEN", Art::Backdrop, 480, 320, 0x2a1a5a, 0, ""},
+        {"IMAGE_STORY_WIN_WIDE", Art::Backdrop, 568, 320, 0x4aa0e8, 0, ""},
+        {"IMAGE_STORY_WIN", Art::Backdrop, 480, 320, 0x4aa0e8, 0, ""},
+        {"IMAGE_TR_BADGE1*_TROPHY_*", Art::Trophy, 48, 56, 0xf0c040, 0, ""},
+        {"IMAGE_TR_BADGE*", Art::Medal, 40, 40, kPalette, 0, ""},
+        {"IMAGE_TR_DUSKLEN_ADV", Art::Trophy, 48, 64, 0xb0a0ff, 0, ""},
+        {"IMAGE_TR_DUSKLEN_HOLE", Art::Glow, 64, 32, 0x000000, 0, ""},
+        {"IMAGE_TR_DUSKLEN_PARTICLE_WHITE_MED_ROUND", Art::Glow, 12, 12, 0xffffff, 0, ""},
+        {"IMAGE_TR_DUSKLEN_PARTICLE*", Art::Sparkle, 12, 12, kPalette, 0, ""},
+        {"IMAGE_TR_DUSKLEN_SPARKLE", Art::Sparkle, 16, 16, 0xffffff, 0, ""},
+        {"IMAGE_TR_DUSKLEN_SPEECH_*P", Art::BubblePointer, 16, 16, 0x303040, 0xffffff, ""},
+        {"IMAGE_TR_DUSKLEN_SPEECH_*", Art::BubblePiece, 16, 16, 0x303040, 0xffffff, ""},
+        {"IMAGE_TR_DUSKLEN_SPOTLIGHT", Art::Glow, 96, 96, 0xfff4d0, 0, ""},
+        {"IMAGE_TR_DUSKLEN_TABLE_BOTTOM", Art::Bar, 240, 24, 0x8a5a3a, 0, ""},
+        {"IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN", Art::Backdrop, 480, 320, 0x2a1a5a, 0, "TROPHY ROOM"},
+        {"IMAGE_TROPHYROOM", Art::Backdrop, 480, 320, 0x6a3a2a, 0, "TROPHY ROOM"},
+        // Screens
+        {"IMAGE_LS_THUMBNAILS_*", Art::Thumbnail, 67, 59, 0x203a6a, 0, "", 5, 1},
+        {"IMAGE_HELP_ICONS", Art::HelpPicture, 64, 70, 0x203a6a, 0, "", 12, 4},
+        {"IMAGE_SCREENFRAMETOP", Art::ScreenEdge, 480, 8, 0x3a4a6a, 0, ""},
+        {"IMAGE_SCREENFRAMEBOTTOM", Art::ScreenEdge, 480, 8, 0x3a4a6a, 0, ""},
+        {"IMAGE_SCREENFRAMELEFT", Art::ScreenEdge, 8, 320, 0x3a4a6a, 0, ""},
+        {"IMAGE_SCREENFRAMERIGHT", Art::ScreenEdge, 8, 320, 0x3a4a6a, 0, ""},
+        {"IMAGE_LOAD_DUSKLEN_BACK", Art::Backdrop, 480, 320, 0x2a1a5a, 0, ""},
+        {"IMAGE_LOAD_DUSKLEN_FRONT_TOP_WIDE", Art::ScreenEdge, 568, 40, 0x1a1030, 0, ""},
+        {"IMAGE_LOAD_DUSKLEN_FRONT_TOP", Art::ScreenEdge, 480, 40, 0x1a1030, 0, ""},
+        {"IMAGE_LOAD_DUSKLEN_FRONT_WIDE", Art::Hills, 568, 120, 0x1a1030, 0, ""},
+        {"IMAGE_LOAD_DUSKLEN_FRONT", Art::Hills, 480, 120, 0x1a1030, 0, ""},
+        {"IMAGE_LOAD_DUSKLEN_HILL", Art::Hills, 480, 140, 0x2a2050, 0, ""},
+        {"IMAGE_LOAD_DUSKLEN_BALL", Art::Orb, 24, 24, 0xc8b8ff, 0, ""},
+        {"IMAGE_LOAD_DUSKLEN_LOADINGBAR", Art::Bar, 214, 14, 0x8a6ae8, 0, ""},
+        {"IMAGE_LOAD_DUSKLEN_LOGO_OVERLAY", Art::Glow, 300, 80, 0xc8b8ff, 0, ""},
+        {"IMAGE_LOAD_DUSKLEN_LOGO", Art::Label, 300, 80, 0xe0d8ff, 0x2a1a5a, "SKELVANDER"},
+        {"IMAGE_LOAD_DUSKLEN_MOON", Art::Moon, 64, 64, 0xf0ecd0, 0, ""},
+        {"IMAGE_LOAD_BACK", Art::Backdrop, 480, 320, 0x4aa0e8, 0, ""},
+        {"IMAGE_LOAD_BALL", Art::Orb, 24, 24, 0xd8dde6, 0, ""},
+        {"IMAGE_LOAD_HILL", Art::Hills, 480, 140, 0x3a9a4a, 0, ""},
+        {"IMAGE_LOAD_LIGHTS", Art::Glow, 24, 24, 0xfff27a, 0, "", 5, 1},
+        {"IMAGE_LOAD_LOGO", Art::Label, 300, 80, 0xffe060, 0x8a3a10, "SKELVANDER"},
+        {"IMAGE_LOAD_OVERLAY", Art::Glow, 480, 320, 0x000000, 0, ""},
+        {"IMAGE_LOAD_PLAYNOW", Art::Button, 140, 40, 0x3ab04a, 0, "PLAY NOW"},
+        {"IMAGE_LOAD_QUELVE", Art::Label, 160, 40, 0xffffff, 0x204080, "QUELVE"},
+        {"IMAGE_LOAD_SHADOW", Art::Glow, 64, 16, 0x000000, 0, ""},
+        {"IMAGE_LOAD_SUNGLOW_LOAD", Art::Glow, 160, 160, 0xfff0a0, 0, ""},
+        {"IMAGE_LOAD_SUNHEAD", Art::Sun, 64, 64, 0xffd040, 0, ""},
+        {"IMAGE_LOAD_TM", Art::Label, 16, 10, 0xffffff, 0x303030, "TM"},
+        {"IMAGE_MM_DUSKLEN_BACKGROUND", Art::Backdrop, 480, 320, 0x2a1a5a, 0, ""},
+        {"IMAGE_MM_DUSKLEN_MOON", Art::Moon, 80, 80, 0xf0ecd0, 0, ""},
+        {"IMAGE_MM_DUSKLEN_MOREGAMES_BUTTON", Art::Button, 100, 28, 0x5a3ab0, 0, "MORE GAMES"},
+        {"IMAGE_MM_MOREGAMES_BUTTON", Art::Button, 100, 28, 0x2a9a5a, 0, "MORE GAMES"},
+        {"IMAGE_MM_BACKGROUND", Art::Backdrop, 480, 320, 0x4aa0e8, 0, ""},
+        {"IMAGE_MM_BLANKSUN", Art::Sun, 96, 96, 0xffd040, 0, ""},
+        // Anything else: a glossy tile
+        {"*", Art::Gem, 32, 32, 0, 0, ""},
+    };
+    return rows;
+}
+
+int LastNumber(const std::string& name)
+{
+    size_t end = name.size();
+    while (end > 0 && !std::isdigit(static_cast<unsigned char>(name[end - 1])))
+        --end;
+    size_t begin = end;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(name[begin - 1])))
+        --begin;
+    if (begin == end)
+        return -1;
+    return std::stoi(name.substr(begin, end - begin));
+}
+
+uint32_t HashColour(const std::string& name)
+{
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name)
+        h = (h ^ c) * 16777619u;
+    return kPegPalette[h % 8];
+}
+
+// Bonus texts: IMAGE_BONUS_05_100000 reads "100,000".
+std::string BonusLabel(const std::string& name)
+{
+    size_t last = name.rfind('_');
+    std::string digits;
+    for (char c : name.substr(last + 1))
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            digits += c;
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i)
+    {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+} // namespace
+
+bool MatchPattern(const std::string& pattern, const std::string& name)
+{
+    // Iterative wildcard match with backtracking to the last '*'.
+    size_t p = 0, n = 0, star = std::string::npos, mark = 0;
+    while (n < name.size())
+    {
+        if (p < pattern.size() && pattern[p] == '*')
+        {
+            star = p++;
+            mark = n;
+        }
+        else if (p < pattern.size() && pattern[p] == name[n])
+        {
+            ++p;
+            ++n;
+        }
+        else if (star != std::string::npos)
+        {
+            p = star + 1;
+            n = ++mark;
+        }
+        else
+            return false;
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+ArtStyle StyleFor(const std::string& name)
+{
+    for (const StyleRow& row : StyleTable())
+    {
+        if (!MatchPattern(row.pattern, name))
+            continue;
+        ArtStyle s;
+        s.art = row.art;
+        s.celW = row.w;
+        s.celH = row.h;
+        s.colour = row.colour;
+        s.colour2 = row.colour2;
+        s.label = row.label;
+        s.cols = row.cols;
+        s.rows = row.rows;
+        s.fillAlpha = row.fillAlpha;
+        s.letters = row.letters;
+        const int number = LastNumber(name);
+        s.variant = number < 0 ? 0 : number;
+        if (s.colour == kPalette)
+            s.colour = kPegPalette[(number < 0 ? 0 : number) % 8];
+        else if (s.colour == kTheme)
+        {
+            // IMAGE_IP_<n>_... takes set n's colour, the shared IMAGE_IP_... set entry 0.
+            int set = 0;
+            if (name.rfind("IMAGE_IP_", 0) == 0 && name.size() > 9 && std::isdigit(static_cast<unsigned char>(name[9])))
+                set = std::stoi(name.substr(9));
+            s.colour = kThemePalette[set % 11];
+        }
+        else if (s.colour == 0 && s.art == Art::Gem)
+            s.colour = HashColour(name);
+        if (s.art == Art::Label && s.label.empty() && name.rfind("IMAGE_BONUS_", 0) == 0)
+            s.label = BonusLabel(name);
+        return s;
+    }
+    return ArtStyle{};
+}
+
+} // namespace Vask::Bundle

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "tools/gencatalogue/CatalogueTable.h"
+#include "tools/mkbundle/BundleModel.h"
+#include "tools/mkbundle/ImageArt.h"
+
+#include <string>
+#include <vector>
+
+namespace Vask::Bundle
+{
+
+// How one image is drawn: its style and its cel grid, sizes in base pixels.
+struct ImagePlan
+{
+    std::string name;
+    ArtStyle style;
+    int cols = 1;
+    int rows = 1;
+    int Width() const { return style.celW * cols; }
+    int Height() const { return style.celH * rows; }
+};
+
+// The plan of a catalogue image: the catalogue's grid or cel count where it fixes one, else the
+// style's default grid.
+ImagePlan PlanImage(const Catalogue::Resource& resource);
+
+// Sub-image rectangles of an atlas in base pixels, in the order of the entries, and the atlas
+// size (powers of two). The same layout times the scale serves the larger folders.
+struct AtlasLayout
+{
+    int width = 0;
+    int height = 0;
+    std::vector<Rect> rects;
+};
+AtlasLayout PackAtlas(const std::vector<ImagePlan>& entries);
+
+// Padding kept around every packed rectangle, in base pixels.
+inline constexpr int kAtlasPadding = 2;
+
+// Opens the faces used for text inside images; one object per thread.
+class LabelFontSet
+{
+public:
+    explicit LabelFontSet(const std::string& fontDir);
+    ~LabelFontSet();
+    LabelFontSet(const LabelFontSet&) = delete;
+    LabelFontSet& operator=(const LabelFontSet&) = delete;
+    const LabelFonts& Fonts() const { return mFonts; }
+
+private:
+    LabelFonts mFonts;
+};
+
+// Draws every standalone image and atlas of the catalogue for one resolution into
+// <outDir>/images/<folder>. Throws std::runtime_error when a file cannot be written.
+std::vector<ImageFile> WriteImages(const Catalogue::Table& table, const Resolution& res, const std::string& outDir,
+                                   const std::string& fontDir);
+
+} // namespace Vask::Bundle

@@ -1,0 +1,59 @@
+// mkbundle: writes the game's resource folder from the catalogue table.
+//   mkbundle --catalogue <resources.txt> --fonts <DejaVu folder> --out <bundle folder>
+
+#include "tools/mkbundle/Bundle.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    std::string catalogue, fonts = "/usr/share/fonts/truetype/dejavu", out;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (i + 1 < argc && arg == "--catalogue")
+            catalogue = argv[++i];
+        else if (i + 1 < argc && arg == "--fonts")
+            fonts = argv[++i];
+        else if (i + 1 < argc && arg == "--out")
+            out = argv[++i];
+        else
+        {
+            std::fprintf(stderr, "mkbundle: unknown argument %s\n", arg.c_str());
+            return 2;
+        }
+    }
+    if (catalogue.empty() || out.empty())
+    {
+        std::fprintf(stderr, "usage: mkbundle --catalogue <resources.txt> [--fonts <folder>] --out <folder>\n");
+        return 2;
+    }
+    try
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const Vask::Catalogue::Table table = Vask::Catalogue::ReadTable(catalogue);
+        Vask::Bundle::Options options;
+        options.outDir = out;
+        options.fontDir = fonts;
+        const Vask::Bundle::Result result = Vask::Bundle::GenerateBundle(table, options);
+        size_t images = 0, fonts = 0;
+        for (const auto& res : result.resolutions)
+        {
+            images += res.images.size();
+            fonts += res.fonts.size();
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("mkbundle: %zu image files and %zu font descriptions in %zu folders, %zu sounds, in %s (%.1f s)\n",
+                    images, fonts, result.resolutions.size(), result.sounds.size(), out.c_str(), seconds);
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "mkbundle: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
