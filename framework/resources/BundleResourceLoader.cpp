@@ -16,11 +16,11 @@ std::string BundleResourceLoader::GetResourceDir(const std::string& name)
         return std::string();
     std::string candidates[3];
     int count = 0;
-    if (!mLanguage.empty() && mLanguage != "en")
-        candidates[count++] = mResourceDir + mLanguage + ".lproj/" + name;
     if (!mLanguage.empty())
-        candidates[count++] = mResourceDir + "en.lproj/" + name;
+        candidates[count++] = mResourceDir + mLanguage + ".lproj/" + name;
     candidates[count++] = mResourceDir + name;
+    if (!mLanguage.empty() && mLanguage != "en")
+        candidates[count++] = mResourceDir + "en.lproj/" + name;
     for (int i = 0; i < count; ++i)
         if (FileExists(candidates[i]))
             return candidates[i];

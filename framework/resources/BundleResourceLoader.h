@@ -7,10 +7,9 @@
 namespace Vask
 {
 
-// A loader over a resource folder on disk: finds bundle files (first in the language's
-// "<language>.lproj/" folder when a language is set, then in "en.lproj/", then at the top) and
-// loads sounds into the given sound manager. Images and fonts are the application's: this
-// loader has none.
+// A loader over a given resource folder (the bundle tools' and tests'): finds files as the
+// platform does (in "<language>.lproj/" when a language is set, then at the top, then in
+// "en.lproj/") and loads sounds into the given sound manager. It loads no images or fonts.
 class BundleResourceLoader : public ResourceLoader
 {
 public:

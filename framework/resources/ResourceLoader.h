@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/resources/ResAnimInfo.h"
+#include "framework/graphics/PixelFormat.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,23 +14,14 @@ class Image;
 class SoundManager;
 
 // What the resource manager asks of the rest of the application to find bundle files and to
-// load, shape and release the images, fonts and sounds its records describe. Images and fonts
-// are handed over as shared handles whose deleters release them the way their owner requires
-// (a shared-image reference, an owned font), so the manager never needs their definitions.
-// The base finds nothing and loads nothing; the application installs a loader over its own
-// image table, fonts and sound manager.
+// load and release the images, fonts and sounds its records describe. Images and fonts are
+// handed over as shared handles whose deleters release them the way their owner requires (a
+// shared-image reference, an owned font). The base finds nothing and loads nothing.
 class ResourceLoader
 {
 public:
-    // Pixel formats asked of the image loader.
-    enum PixelFormat
-    {
-        PIXEL_FORMAT_NONE = 0,
-        PIXEL_FORMAT_A8R8G8B8 = 1,
-        PIXEL_FORMAT_A4R4G4B4 = 2,
-        PIXEL_FORMAT_A1R5G5B5 = 3,
-        PIXEL_FORMAT_R5G6B5 = 4,
-    };
+    // The pixel format that asks for none in particular (the pixels stay 32-bit).
+    static constexpr PixelFormat PIXEL_FORMAT_NONE = PixelFormat(0);
 
     virtual ~ResourceLoader() = default;
 
@@ -51,12 +42,6 @@ public:
     }
     // An unshared image loaded from the path as given; empty when it cannot be loaded.
     virtual std::shared_ptr<Image> GetImage(const std::string&) { return nullptr; }
-    virtual void SetImageCels(Image*, int, int) {}
-    // Gives the image its own copy of the animation.
-    virtual void SetImageAnimation(Image*, const ResAnimInfo&) {}
-    // A new sub-image of the rectangle of the parent (owned by the caller) with the cel grid
-    // and, when given, a copy of the animation; null when it cannot be made.
-    virtual Image* CreateSubImage(Image*, int, int, int, int, int, int, const ResAnimInfo*) { return nullptr; }
 
     // Fonts. A font made from a description (over the image when one is given), or a duplicate;
     // a font whose description did not load counts as unusable.

@@ -3,6 +3,7 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/app/VaskString.h"
 #include "framework/audio/SoundManager.h"
+#include "framework/graphics/Image.h"
 #include "framework/resources/XMLParser.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ void ResourceManager::FontRes::DeleteResource()
 
 ResourceManager::ResourceManager(VaskAppBase* app)
     : mCurAtlas(nullptr), mXMLParser(nullptr), mHasFailed(false), mApp(app), mCurResGroupList(nullptr),
-      mLoader(&mNoLoader)
+      mAppLoader(app), mLoader(&mAppLoader)
 {
 }
 
@@ -91,7 +92,7 @@ ResourceManager::~ResourceManager()
 
 void ResourceManager::SetLoader(ResourceLoader* loader)
 {
-    mLoader = loader != nullptr ? loader : &mNoLoader;
+    mLoader = loader != nullptr ? loader : &mAppLoader;
 }
 
 void ResourceManager::DeleteMap(ResMap& resMap)
@@ -229,15 +230,15 @@ bool ResourceManager::DoLoadImage(ImageRes* res)
     if (res->mPath.empty())
         return Fail(StrFormat("Image has no path: %s", res->mId.c_str()));
 
-    ResourceLoader::PixelFormat format = ResourceLoader::PIXEL_FORMAT_NONE;
+    PixelFormat format = ResourceLoader::PIXEL_FORMAT_NONE;
     if (res->mA4R4G4B4)
-        format = ResourceLoader::PIXEL_FORMAT_A4R4G4B4;
+        format = PixelFormat_RGBA4444;
     else if (res->mR5G6B5)
-        format = ResourceLoader::PIXEL_FORMAT_R5G6B5;
+        format = PixelFormat_RGB565;
     else if (res->mA8R8G8B8)
-        format = ResourceLoader::PIXEL_FORMAT_A8R8G8B8;
+        format = PixelFormat_RGBA8888;
     else if (res->mA1R5G5B5)
-        format = ResourceLoader::PIXEL_FORMAT_A1R5G5B5;
+        format = PixelFormat_RGBA5551;
 
     mLoader->SetAlphaComposeColor(res->mAlphaColor);
     std::shared_ptr<Image> image = mLoader->GetSharedImage(mLoader->GetResourceDir() + res->mPath, format, res->mVariant);
@@ -247,9 +248,13 @@ bool ResourceManager::DoLoadImage(ImageRes* res)
         return Fail(StrFormat("Failed to load image: %s", res->mPath.c_str()));
 
     res->mImage = image;
-    if (res->mAnimInfo.mAnimType != 0)
-        mLoader->SetImageAnimation(image.get(), res->mAnimInfo);
-    mLoader->SetImageCels(image.get(), res->mRows, res->mCols);
+    if (res->mAnimInfo.mAnimType != AnimInfo::AnimType_None)
+    {
+        delete image->mAnimInfo;
+        image->mAnimInfo = new AnimInfo(res->mAnimInfo);
+    }
+    image->mNumRows = res->mRows;
+    image->mNumCols = res->mCols;
     ResourceLoadedHook(res);
     return true;
 }
@@ -369,20 +374,20 @@ Image* ResourceManager::GetAtlasImageThrow(const std::string& id)
         // A sub-image is only cut from a parent atlas that is loaded.
         if (res->mAtlas != nullptr && res->mAtlas->mImage != nullptr)
         {
-            ResAnimInfo anim;
-            if (res->mAnimType != 0)
+            Image* image = new Image(res->mAtlas->mImage.get(), res->mX, res->mY, res->mWidth, res->mHeight);
+            image->mNumRows = res->mRows;
+            image->mNumCols = res->mCols;
+            if (res->mAnimType != AnimInfo::AnimType_None)
             {
-                anim.mAnimType = res->mAnimType;
-                anim.mFrameDelay = res->mFrameDelay;
-                anim.mPerFrameDelay = res->mPerFrameDelay;
-                anim.mFrameMap = res->mFrameMap;
-                anim.Compute(std::max(res->mRows, res->mCols), res->mBeginDelay, res->mEndDelay);
+                AnimInfo* anim = new AnimInfo();
+                anim->mAnimType = res->mAnimType;
+                anim->mFrameDelay = res->mFrameDelay;
+                anim->mPerFrameDelay = res->mPerFrameDelay;
+                anim->mFrameMap = res->mFrameMap;
+                anim->Compute(std::max(res->mRows, res->mCols), res->mBeginDelay, res->mEndDelay);
+                image->mAnimInfo = anim;
             }
-            Image* image = mLoader->CreateSubImage(res->mAtlas->mImage.get(), res->mX, res->mY, res->mWidth,
-                                                   res->mHeight, res->mRows, res->mCols,
-                                                   res->mAnimType != 0 ? &anim : nullptr);
-            if (image != nullptr)
-                return image;
+            return image;
         }
     }
     Fail("Image resource not found: " + id);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "framework/app/StringLessNoCase.h"
-#include "framework/resources/ResAnimInfo.h"
+#include "framework/graphics/AnimInfo.h"
+#include "framework/resources/AppResourceLoader.h"
 #include "framework/resources/ResourceLoader.h"
 #include "framework/resources/ResourceManagerException.h"
 
@@ -30,8 +31,8 @@ class XMLParser;
 // an XML resource manifest (ReadManifest); groups of them load at once or one per call, and the
 // loaded objects are handed out by id. The first error since the last load start is kept.
 //
-// Loading goes through a ResourceLoader (SetLoader), which finds bundle files and makes images,
-// fonts and sounds; without one nothing is found and nothing loads.
+// Loading goes through a ResourceLoader, which finds bundle files and makes images, fonts and
+// sounds: the application's (AppResourceLoader) unless SetLoader installs another.
 class ResourceManager
 {
 public:
@@ -85,7 +86,7 @@ public:
         int mRows = 0;
         int mCols = 0;
         uint32_t mAlphaColor = 0;
-        ResAnimInfo mAnimInfo;
+        AnimInfo mAnimInfo;
     };
 
     class AtlasImageRes;
@@ -188,7 +189,7 @@ public:
     virtual bool ResolveResPath(BaseRes* res);
     virtual void DeleteResources(const std::string& group);
 
-    // Not owned; null restores the loader that finds and loads nothing.
+    // Not owned; null restores the application's loader.
     void SetLoader(ResourceLoader* loader);
     ResourceLoader* GetLoader() const { return mLoader; }
 
@@ -255,7 +256,7 @@ private:
 
     // Guards mLoadedGroups, which the main thread reads while the loading thread marks groups.
     mutable std::mutex mLoadedGroupsLock;
-    ResourceLoader mNoLoader;
+    AppResourceLoader mAppLoader;
     ResourceLoader* mLoader;
 };
 

@@ -138,7 +138,7 @@ bool ResourceManager::ParseImageResourceAttribs(XMLElement& element, ImageRes* r
     const std::wstring* cols = FindAttribute(element, L"cols");
     res->mCols = cols != nullptr ? ReadInteger(*cols) : 1;
 
-    ResAnimInfo& anim = res->mAnimInfo;
+    AnimInfo& anim = res->mAnimInfo;
     anim.mAnimType = 0;
     if (const std::wstring* animValue = FindAttribute(element, L"anim"))
     {

@@ -83,7 +83,7 @@ bool ReadImageBody(FILE* file, ResourceManager::ImageRes* res)
         return false;
     // Animation block: type, frame delay, cels, 24 reserved bytes, total time.
     unsigned char reserved[24];
-    ResAnimInfo& anim = res->mAnimInfo;
+    AnimInfo& anim = res->mAnimInfo;
     anim.mPerFrameDelay.clear();
     anim.mFrameMap.clear();
     return ReadInt32(file, &anim.mAnimType) && ReadInt32(file, &anim.mFrameDelay) &&

@@ -265,15 +265,14 @@ TEST_F(Manager, LookupsThrowForUnknownOrUnloadedIds)
 
 TEST_F(Manager, PixelFormatPrecedence)
 {
-    using L = Vask::ResourceLoader;
     struct Case
     {
         bool m4444, m565, m8888, m5551;
         int mFormat;
     } cases[] = {
-        {true, false, true, false, L::PIXEL_FORMAT_A4R4G4B4},  {true, true, true, true, L::PIXEL_FORMAT_A4R4G4B4},
-        {false, true, true, true, L::PIXEL_FORMAT_R5G6B5},     {false, false, true, true, L::PIXEL_FORMAT_A8R8G8B8},
-        {false, false, false, true, L::PIXEL_FORMAT_A1R5G5B5}, {false, false, false, false, L::PIXEL_FORMAT_NONE},
+        {true, false, true, false, Vask::PixelFormat_RGBA4444}, {true, true, true, true, Vask::PixelFormat_RGBA4444},
+        {false, true, true, true, Vask::PixelFormat_RGB565},    {false, false, true, true, Vask::PixelFormat_RGBA8888},
+        {false, false, false, true, Vask::PixelFormat_RGBA5551}, {false, false, false, false, 0},
     };
     mLoader.mFiles = {"a.png"};
     int n = 0;
@@ -310,9 +309,9 @@ TEST_F(Manager, ImageLoadAppliesComposeColourGridAndAnimationAndSharesByPathAndV
               std::vector<uint32_t>({0xFF0000, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x00FF00, 0xFFFFFF}));
     FakeImage* image = AsFake(mManager.GetImageThrow("A").get());
     EXPECT_EQ(image->mPath, "/res/a.png");
-    EXPECT_EQ(image->mRows, 1); // B shares the image and set its own grid last
-    EXPECT_TRUE(image->mHasAnim);
-    EXPECT_EQ(image->mAnim.mFrameDelay, 5);
+    EXPECT_EQ(image->mNumRows, 1); // B shares the image and set its own grid last
+    ASSERT_NE(image->mAnimInfo, nullptr);
+    EXPECT_EQ(image->mAnimInfo->mFrameDelay, 5);
     EXPECT_EQ(mManager.GetImageThrow("A"), mManager.GetImageThrow("B"));
     EXPECT_NE(mManager.GetImageThrow("A"), mManager.GetImageThrow("C"));
 }
@@ -351,7 +350,7 @@ TEST_F(Manager, FontTagsRefsAndImages)
     EXPECT_EQ(base->mDescription, "/res/f.txt");
     EXPECT_EQ(ResTest::AsFake(mManager.GetFontThrow("PLAIN"))->mPrepared, 0);
     EXPECT_EQ(ResTest::AsFake(mManager.GetFontThrow("COPY"))->mDuplicateOf, base);
-    auto* image = ResTest::AsFake(mManager.GetFontThrow("IMG"))->mImage;
+    auto* image = AsFake(ResTest::AsFake(mManager.GetFontThrow("IMG"))->mImage);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->mPath, "f.png"); // given as is, without the resource folder
     auto* longFont = ResTest::AsFake(mManager.GetFontThrow("LONG"));
@@ -376,16 +375,19 @@ TEST_F(Manager, AtlasSubImagesAreCutFromALoadedParentOnly)
     EXPECT_EQ(mManager.GetErrorText(), "Image resource not found: SUB");
     ASSERT_TRUE(mManager.LoadResources("G"));
 
-    std::unique_ptr<FakeImage> first(AsFake(mManager.GetAtlasImageThrow("SUB")));
-    std::unique_ptr<FakeImage> second(AsFake(mManager.GetAtlasImageThrow("SUB")));
+    std::unique_ptr<Vask::Image> first(mManager.GetAtlasImageThrow("SUB"));
+    std::unique_ptr<Vask::Image> second(mManager.GetAtlasImageThrow("SUB"));
     EXPECT_NE(first.get(), second.get());
-    EXPECT_EQ(first->mParent, AsFake(mManager.GetAtlasThrow("ATL").get()));
-    EXPECT_EQ(std::vector<int>(first->mRect, first->mRect + 4), std::vector<int>({4, 8, 16, 32}));
-    EXPECT_EQ(first->mRows, 2);
-    EXPECT_EQ(first->mCols, 3);
-    ASSERT_TRUE(first->mHasAnim);
-    EXPECT_EQ(first->mAnim.mFrameMap, std::vector<int>({0, 1, 2, 1})); // ping-pong over max(rows, cols) cels
-    EXPECT_EQ(first->mAnim.mTotalAnimTime, 12);
+    EXPECT_TRUE(first->mIsSubImage);
+    EXPECT_EQ(first->mParentImage, mManager.GetAtlasThrow("ATL").get());
+    EXPECT_EQ(std::vector<int>({first->mTexOffsetX, first->mTexOffsetY, first->mWidth, first->mHeight}),
+              std::vector<int>({4, 8, 16, 32}));
+    EXPECT_EQ(first->mNumRows, 2);
+    EXPECT_EQ(first->mNumCols, 3);
+    ASSERT_NE(first->mAnimInfo, nullptr);
+    EXPECT_EQ(first->mAnimInfo->mFrameMap, std::vector<int>({0, 1, 2, 1})); // ping-pong over max(rows, cols) cels
+    EXPECT_EQ(first->mAnimInfo->mTotalAnimTime, 12);
+    EXPECT_NE(first->mAnimInfo, second->mAnimInfo);
 
     mManager.StartLoadResources("none");
     EXPECT_THROW(mManager.GetAtlasImageThrow("ORPHAN"), Vask::ResourceManagerException);
@@ -507,37 +509,6 @@ TEST(BundleLoader, FindsFilesInTheFolderAndLoadsSoundsIntoTheNullManager)
     EXPECT_EQ(manager.GetErrorText(), "Failed to load sound: gone");
     EXPECT_TRUE(sounds.mSlots[0].mLoaded);
     EXPECT_EQ(sounds.GetFreeSoundId(), 1);
-}
-
-TEST(ResAnimInfo, Compute)
-{
-    struct Case
-    {
-        int mType, mDelay, mCels, mBegin, mEnd;
-        std::vector<int> mPerFrame, mMap;
-        int mNumCels, mTotal;
-        std::vector<int> mPerFrameAfter, mMapAfter;
-    } cases[] = {
-        {1, 2, 4, 0, 0, {}, {}, 4, 8, {}, {}},
-        {2, 1, 4, 0, 0, {}, {}, 6, 6, {}, {0, 1, 2, 3, 2, 1}},
-        {3, 0, 0, 0, 0, {}, {}, 1, 1, {}, {}},
-        {3, 2, 3, 10, 20, {}, {}, 3, 32, {10, 2, 20}, {}},
-        {1, 1, 3, 0, 0, {5, 0, 7, 9}, {}, 3, 13, {5, 1, 7}, {}},
-        {3, 1, 2, 0, 0, {}, {1, 1, 0}, 3, 3, {}, {1, 1, 0}},
-    };
-    for (const Case& c : cases)
-    {
-        Vask::ResAnimInfo anim;
-        anim.mAnimType = c.mType;
-        anim.mFrameDelay = c.mDelay;
-        anim.mPerFrameDelay = c.mPerFrame;
-        anim.mFrameMap = c.mMap;
-        anim.Compute(c.mCels, c.mBegin, c.mEnd);
-        EXPECT_EQ(anim.mNumCels, c.mNumCels);
-        EXPECT_EQ(anim.mTotalAnimTime, c.mTotal);
-        EXPECT_EQ(anim.mPerFrameDelay, c.mPerFrameAfter);
-        EXPECT_EQ(anim.mFrameMap, c.mMapAfter);
-    }
 }
 
 } // namespace

@@ -215,7 +215,10 @@ TEST_F(Manifest, ImageAttributes)
     auto* w = Image("W");
     EXPECT_FALSE(w->mA4R4G4B4 || w->mA8R8G8B8 || w->mR5G6B5 || w->mA1R5G5B5);
     auto* n = Image("N");
-    EXPECT_EQ(n->mAnimInfo, Vask::ResAnimInfo());
+    EXPECT_EQ(n->mAnimInfo.mAnimType, 0);
+    EXPECT_EQ(n->mAnimInfo.mFrameDelay, 1);
+    EXPECT_TRUE(n->mAnimInfo.mPerFrameDelay.empty());
+    EXPECT_TRUE(n->mAnimInfo.mFrameMap.empty());
     auto* r = Image("R");
     EXPECT_EQ(r->mAnimInfo.mAnimType, 1);
     EXPECT_EQ(r->mAnimInfo.mNumCels, 4);

@@ -4,6 +4,7 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/resources/BundleResourceLoader.h"
 #include "framework/resources/ResourceManager.h"
+#include "platform/PlatformEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +300,23 @@ TEST(ResourceMaps, ReadAllMapsTakesTheResolutionFolderOfTheBundle)
     ASSERT_EQ(manager.mAtlasImageMap.count("SUB"), 1u);
     EXPECT_EQ(static_cast<ResourceManager::AtlasImageRes*>(manager.mAtlasImageMap.at("SUB"))->mAtlas,
               manager.mAtlasMap.at("ATL"));
+}
+
+// Without a loader of its own the manager finds the maps in the application's bundle.
+TEST(ResourceMaps, TheApplicationLoaderReadsTheBundleFolder)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path() + "/data_res/480x320");
+    dir.Write("data_res/480x320/soundMap.dat",
+              MapBytes().I32(1).Header(1, "SND", "G", "s.wav").I32(-1).F64(-1).I32(0).Trailer().mBytes);
+    std::string savedPrefix = Vask::VaskAppBase::mResPathPrefix;
+    Vask::PlatformEnvironment::SetBundleDir(dir.Path());
+    Vask::VaskAppBase::mResPathPrefix = "480x320/";
+    ResourceManager manager(nullptr);
+    manager.ReadAllMaps();
+    Vask::PlatformEnvironment::SetBundleDir(""); // back to the default lookup
+    Vask::VaskAppBase::mResPathPrefix = savedPrefix;
+    EXPECT_EQ(manager.mSoundMap.count("SND"), 1u);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Image.h"
 #include "framework/resources/ResourceLoader.h"
 #include "framework/resources/ResourceManager.h"
 
@@ -14,35 +16,26 @@
 namespace ResTest
 {
 
-// Stand-ins behind the opaque image and font handles the loader hands out.
-struct FakeImage
+// An empty image (no texture, no GL) that remembers how it was asked for.
+struct FakeImage : Vask::Image
 {
     std::string mPath;
     int mFormat = -1;
     std::string mVariant;
-    int mRows = -1;
-    int mCols = -1;
-    bool mHasAnim = false;
-    Vask::ResAnimInfo mAnim;
-    // Sub-images: the parent and rectangle.
-    FakeImage* mParent = nullptr;
-    int mRect[4] = {0, 0, 0, 0};
 };
 
-struct FakeFont
+struct FakeFont : Vask::Font
 {
     std::string mDescription;
-    FakeImage* mImage = nullptr;
+    Vask::Image* mImage = nullptr;
     bool mUsable = true;
     std::vector<std::string> mTags;
     int mPrepared = 0;
     const FakeFont* mDuplicateOf = nullptr;
 };
 
-inline Vask::Image* AsImage(FakeImage* image) { return reinterpret_cast<Vask::Image*>(image); }
-inline FakeImage* AsFake(Vask::Image* image) { return reinterpret_cast<FakeImage*>(image); }
-inline Vask::Font* AsFont(FakeFont* font) { return reinterpret_cast<Vask::Font*>(font); }
-inline FakeFont* AsFake(Vask::Font* font) { return reinterpret_cast<FakeFont*>(font); }
+inline FakeImage* AsFake(Vask::Image* image) { return dynamic_cast<FakeImage*>(image); }
+inline FakeFont* AsFake(Vask::Font* font) { return dynamic_cast<FakeFont*>(font); }
 
 // A loader over a set of file names under a pretend resource folder "/res/": images load when
 // their file is listed, shared by (path, variant); fonts load unless their description is
@@ -66,7 +59,7 @@ public:
         mComposeColor = color;
         mComposeLog.push_back(color);
     }
-    std::shared_ptr<Vask::Image> GetSharedImage(const std::string& path, PixelFormat format,
+    std::shared_ptr<Vask::Image> GetSharedImage(const std::string& path, Vask::PixelFormat format,
                                                 const std::string& variant) override
     {
         mImageRequests.push_back(path);
@@ -80,9 +73,9 @@ public:
         fake->mFormat = format;
         fake->mVariant = variant;
         ++mLiveImages;
-        std::shared_ptr<Vask::Image> image(AsImage(fake), [this](Vask::Image* p) {
+        std::shared_ptr<Vask::Image> image(fake, [this](Vask::Image* p) {
             --mLiveImages;
-            delete AsFake(p);
+            delete p;
         });
         mShared[key] = image;
         return image;
@@ -94,42 +87,16 @@ public:
         auto* fake = new FakeImage();
         fake->mPath = path;
         ++mLiveImages;
-        return std::shared_ptr<Vask::Image>(AsImage(fake), [this](Vask::Image* p) {
+        return std::shared_ptr<Vask::Image>(fake, [this](Vask::Image* p) {
             --mLiveImages;
-            delete AsFake(p);
+            delete p;
         });
-    }
-    void SetImageCels(Vask::Image* image, int rows, int cols) override
-    {
-        AsFake(image)->mRows = rows;
-        AsFake(image)->mCols = cols;
-    }
-    void SetImageAnimation(Vask::Image* image, const Vask::ResAnimInfo& anim) override
-    {
-        AsFake(image)->mHasAnim = true;
-        AsFake(image)->mAnim = anim;
-    }
-    Vask::Image* CreateSubImage(Vask::Image* parent, int x, int y, int width, int height, int rows, int cols,
-                                const Vask::ResAnimInfo* anim) override
-    {
-        auto* fake = new FakeImage();
-        fake->mParent = AsFake(parent);
-        int rect[4] = {x, y, width, height};
-        std::memcpy(fake->mRect, rect, sizeof rect);
-        fake->mRows = rows;
-        fake->mCols = cols;
-        if (anim != nullptr)
-        {
-            fake->mHasAnim = true;
-            fake->mAnim = *anim;
-        }
-        return AsImage(fake);
     }
     std::shared_ptr<Vask::Font> CreateImageFont(Vask::Image* image, const std::string& description) override
     {
         auto* fake = new FakeFont();
         fake->mDescription = description;
-        fake->mImage = image != nullptr ? AsFake(image) : nullptr;
+        fake->mImage = image;
         fake->mUsable = mBrokenFonts.count(description) == 0 && FileExists(description);
         return MakeFont(fake);
     }
@@ -147,9 +114,9 @@ public:
     std::shared_ptr<Vask::Font> MakeFont(FakeFont* fake)
     {
         ++mLiveFonts;
-        return std::shared_ptr<Vask::Font>(AsFont(fake), [this](Vask::Font* p) {
+        return std::shared_ptr<Vask::Font>(fake, [this](Vask::Font* p) {
             --mLiveFonts;
-            delete AsFake(p);
+            delete p;
         });
     }
 
