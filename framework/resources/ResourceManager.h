@@ -70,6 +70,8 @@ public:
         ImageRes() { mType = RES_IMAGE; }
         void DeleteResource() override;
 
+        // The loaded image, a reference into the application's shared images; empty while not
+        // loaded. Copies are further references.
         std::shared_ptr<Image> mImage;
         std::string mAlphaImage;
         std::string mAlphaGrid;
@@ -120,6 +122,7 @@ public:
         FontRes() { mType = RES_FONT; }
         void DeleteResource() override;
 
+        // Owned by the record (the handles' deleters free them); null while not loaded.
         std::shared_ptr<Font> mFont;
         std::shared_ptr<Image> mImage;
         std::string mImagePath;
