@@ -430,6 +430,41 @@ TEST_F(Fetchers, OtherExceptionsPassThrough)
     EXPECT_THROW(ExtractMainMenuBorrinResources(&mManager, true), std::runtime_error);
 }
 
+// A loader for which every bundle file exists: the records come from the bundle's own manifest.
+struct AnyFileLoader : ResTest::FakeLoader
+{
+    std::string GetResourceDir(const std::string& name) override { return "/res/" + name; }
+    bool FileExists(const std::string& path) override { return path.compare(0, 5, "/res/") == 0; }
+};
+
+// The generated bundle declares what every fetcher and unpacker asks for, in every resolution.
+TEST_F(Fetchers, BundleManifestsServeEveryGroup)
+{
+#ifdef VASK_BUNDLE_RES_DIR
+    for (const char* folder : {"480x320", "960x640", "1024x768"})
+    {
+        AnyFileLoader loader;
+        ResTest::FakeSounds sounds;
+        loader.mSounds = &sounds;
+        sounds.mLoader = &loader;
+        TrackingManager manager;
+        manager.SetLoader(&loader);
+        ASSERT_TRUE(manager.ReadManifest(std::string(VASK_BUNDLE_RES_DIR "/") + folder + "/manifest.xml"))
+            << folder << ": " << manager.GetErrorText();
+        ClearGlobals();
+        for (const GroupCount& g : kGroups)
+        {
+            ASSERT_TRUE(manager.LoadResources(g.name)) << folder << " " << g.name << ": " << manager.GetErrorText();
+            EXPECT_TRUE(ExtractResourcesByName(&manager, g.name, true)) << folder << " " << g.name;
+        }
+        EXPECT_EQ(CountSet(), 667) << folder;
+        EXPECT_FALSE(manager.HadError()) << folder << ": " << manager.GetErrorText();
+    }
+#else
+    GTEST_SKIP() << "the build writes no bundle";
+#endif
+}
+
 // An interface theme switch unpacks the same atlas again: the globals take the new objects, the
 // objects they held before stay alive until the following unpack of that atlas (a frame may still
 // draw them), and older ones are deleted, so repeated switches do not accumulate sub-images.
