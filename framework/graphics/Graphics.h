@@ -8,6 +8,7 @@
 #include "framework/graphics/VaskMatrix3.h"
 
 #include <list>
+#include <string>
 
 namespace Vask
 {
@@ -121,6 +122,31 @@ public:
     void DrawImageCel(Image* image, const TRect<int>& dest, int cel);
     void DrawImageCel(Image* image, const TRect<int>& dest, int col, int row);
 
+    // Text, with the current font. Justification: 0 centred in width, 1 right-aligned, any other
+    // value left-aligned at x. Colours passed as ints are packed 0xAARRGGBB, -1 for none.
+    // Without a font nothing is drawn and every width and height is 0.
+    int StringWidth(const std::wstring& text);
+    // Baseline at y; skipped when the baseline is above the clip or the line starts below it.
+    void DrawString(const wchar_t* text, int x, int y);
+    void DrawString(const std::wstring& text, int x, int y);
+    // Draws (or only measures) characters offset .. offset + length - 1 of text; a negative or
+    // too long length goes to the end. With mWriteColoredString set, "^RRGGBB^" switches the
+    // colour (alpha kept, left set after the call), "^oldclr^" goes back to oldColor (the
+    // current colour when -1) and "^^" is a literal '^'. Returns the width written.
+    int WriteString(const std::wstring& text, int x, int y, int width = -1, int justification = -1,
+                    bool drawString = true, int offset = 0, int length = -1, int oldColor = -1);
+    int DrawStringColor(const std::wstring& text, int x, int y, int oldColor = -1);
+    // Word-wraps line into rect (first baseline at rect.y + ascent - ascent padding) and draws
+    // the first maxChars characters (all when negative). lineSpacing -1 is the font's. Returns
+    // the distance from rect.y to the bottom of the last line. lastWidth in: the x offset of the
+    // first line; out: the width of the last line. maxWidth: the widest line; lineCount: lines.
+    int WriteWordWrapped(const TRect<int>& rect, const std::wstring& line, int lineSpacing = -1,
+                         int justification = -1, int* maxWidth = nullptr, int maxChars = -1,
+                         int* lastWidth = nullptr, int* lineCount = nullptr);
+    // The height WriteWordWrapped would return for that width, drawing nothing visible.
+    int GetWordWrappedHeight(int width, const std::wstring& line, int lineSpacing = -1, int* maxWidth = nullptr,
+                             int maxChars = -1);
+
     std::list<GraphicsState> mStateStack;
 
 private:
@@ -128,5 +154,10 @@ private:
     bool ScaleIsOn() const { return mScaleX != 1.0f || mScaleY != 1.0f; }
     TRect<int> ScaledRect(const TRect<int>& r) const;
 };
+
+// One line of the word wrapper: WriteString of the span cut at maxChars; -1 without drawing when
+// the span starts at or beyond maxChars.
+int WriteWordWrappedHelper(Graphics* g, const wchar_t* text, int x, int y, int width, int justification,
+                           bool drawString, int offset, int length, int oldColor, int maxChars);
 
 } // namespace Vask

@@ -4,7 +4,7 @@ namespace Vask
 {
 
 // Texel formats of image textures.
-enum PixelFormat
+enum PixelFormat : int
 {
     PixelFormat_RGBA8888 = 1,
     PixelFormat_RGBA4444 = 2,

@@ -1,9 +1,11 @@
 #include "tools/mkbundle/Bundle.h"
 
+#include "tools/mkbundle/BundleInfo.h"
 #include "tools/mkbundle/FileUtil.h"
 #include "tools/mkbundle/Fonts.h"
 #include "tools/mkbundle/Images.h"
 #include "tools/mkbundle/Manifest.h"
+#include "tools/mkbundle/ResourceMapsStep.h"
 #include "tools/mkbundle/Sounds.h"
 
 #include <exception>
@@ -19,6 +21,10 @@ Result GenerateBundle(const Catalogue::Table& table, const Options& options)
     for (const Catalogue::Resource& r : table.resources)
         if (r.kind == Catalogue::Kind::Font && !FindFontSpec(r.name))
             throw std::runtime_error("no font style for " + r.name);
+
+    if (!options.version.empty())
+        WriteFileAtomically(options.outDir + "/" + kInfoName,
+                            BuildInfoJson(options.version, options.buildNumber));
 
     Result result;
     for (const Resolution& res : Resolutions())
@@ -66,8 +72,12 @@ Result GenerateBundle(const Catalogue::Table& table, const Options& options)
 
     if (options.images && options.fonts && options.sounds)
         for (const ResolutionOutput& out : result.resolutions)
-            WriteFileAtomically(options.outDir + "/" + ManifestFolder(out.resolution) + kManifestName,
-                                BuildManifest(table, out, result.sounds));
+        {
+            const std::string folder = options.outDir + "/" + ManifestFolder(out.resolution);
+            const std::string manifest = BuildManifest(table, out, result.sounds);
+            WriteResourceMaps(options.outDir, manifest, folder);
+            WriteFileAtomically(folder + kManifestName, manifest);
+        }
     return result;
 }
 

@@ -16,6 +16,9 @@ namespace Vask::Bundle
 //   sounds/<NAME>.wav               sound effects, PCM 16-bit mono, shared by all folders
 //   music/finale.caf, opening.caf, 01.caf ... 12.caf   music loops, CAF PCM 16-bit
 //   data_res/<res>/manifest.xml     the XML resource manifest of the folder
+//   data_res/<res>/imageMap.dat, soundMap.dat, fontMap.dat, atlasMap.dat, atlasImageMap.dat
+//                                   the folder's binary resource maps, read from its manifest
+//   Info.json                       the bundle's versions (when a version is given)
 // where <res> is 480x320 (base size), 960x640 or 1024x768 (both twice the base size).
 
 struct Options
@@ -26,6 +29,9 @@ struct Options
     bool fonts = true;
     bool sounds = true;
     bool music = true;
+    // The short version string and build number of Info.json; no file when the version is empty.
+    std::string version;
+    int buildNumber = 0;
 };
 
 struct Result
@@ -35,8 +41,9 @@ struct Result
 };
 
 // Writes the bundle: images and fonts of each resolution folder (one thread per folder), the
-// sounds and the music, then one manifest per folder. The manifests are written only when
-// images, fonts and sounds are all generated. Throws std::runtime_error on the first failure.
+// sounds and the music, then per folder its resource maps and its manifest (the manifest last,
+// so it stands for a complete folder). Maps and manifests are written only when images, fonts
+// and sounds are all generated. Throws std::runtime_error on the first failure.
 Result GenerateBundle(const Catalogue::Table& table, const Options& options);
 
 } // namespace Vask::Bundle

@@ -1,16 +1,22 @@
 // mkbundle: writes the game's resource folder from the catalogue table.
 //   mkbundle --catalogue <resources.txt> --fonts <DejaVu folder> --out <bundle folder>
+//            [--version <major.minor.patch>] [--build-number <n>]
+// The version defaults to the project's; the build number to the one derived from the version.
 
+#include "BuildVersion.h"
 #include "tools/mkbundle/Bundle.h"
+#include "tools/mkbundle/BundleInfo.h"
 
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 int main(int argc, char** argv)
 {
-    std::string catalogue, fonts = "/usr/share/fonts/truetype/dejavu", out;
+    std::string catalogue, fonts = "/usr/share/fonts/truetype/dejavu", out, version = VASK_BUILD_VERSION;
+    std::string buildNumber;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -20,6 +26,10 @@ int main(int argc, char** argv)
             fonts = argv[++i];
         else if (i + 1 < argc && arg == "--out")
             out = argv[++i];
+        else if (i + 1 < argc && arg == "--version")
+            version = argv[++i];
+        else if (i + 1 < argc && arg == "--build-number")
+            buildNumber = argv[++i];
         else
         {
             std::fprintf(stderr, "mkbundle: unknown argument %s\n", arg.c_str());
@@ -28,7 +38,8 @@ int main(int argc, char** argv)
     }
     if (catalogue.empty() || out.empty())
     {
-        std::fprintf(stderr, "usage: mkbundle --catalogue <resources.txt> [--fonts <folder>] --out <folder>\n");
+        std::fprintf(stderr, "usage: mkbundle --catalogue <resources.txt> [--fonts <folder>] --out <folder>\n"
+                             "               [--version <major.minor.patch>] [--build-number <n>]\n");
         return 2;
     }
     try
@@ -38,6 +49,13 @@ int main(int argc, char** argv)
         Vask::Bundle::Options options;
         options.outDir = out;
         options.fontDir = fonts;
+        options.version = version;
+        if (buildNumber.empty())
+            options.buildNumber = Vask::Bundle::BuildNumberOfVersion(version);
+        else if (buildNumber.size() > 9 || buildNumber.find_first_not_of("0123456789") != std::string::npos)
+            throw std::runtime_error("--build-number needs a decimal number, not \"" + buildNumber + "\"");
+        else
+            options.buildNumber = std::stoi(buildNumber);
         const Vask::Bundle::Result result = Vask::Bundle::GenerateBundle(table, options);
         size_t images = 0, fonts = 0;
         for (const auto& res : result.resolutions)

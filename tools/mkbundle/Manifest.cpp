@@ -48,7 +48,12 @@ std::string BuildManifest(const Catalogue::Table& table, const ResolutionOutput&
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
     xml << "<!-- Resources of the " << Escape(output.resolution.folder) << " folder, written by mkbundle. -->\n";
-    xml << "<ResourceManifest" << Attr("resolution", output.resolution.folder) << ">\n";
+    // A last attribute value ending in "/" would close the tag in this XML dialect, so the
+    // folder is written without its slash.
+    std::string resolution = output.resolution.folder;
+    if (!resolution.empty() && resolution.back() == '/')
+        resolution.pop_back();
+    xml << "<ResourceManifest" << Attr("resolution", resolution) << ">\n";
     for (const Catalogue::Group& group : table.groups)
     {
         xml << "  <Resources" << Attr("id", group.name) << ">\n";

@@ -413,8 +413,8 @@ TEST_F(BundleTest, GenerationIsDeterministic)
     options.fontDir = kFontDir;
     options.music = false;
     Bundle::GenerateBundle(*sTable, options);
-    for (const char* file : {"data_res/480x320/manifest.xml", "fonts/960x640/FONT_BUTTON.txt",
-                             "images/480x320/IMAGE_BOARD.png", "sounds/SOUND_PEGHIT.wav"})
+    for (const char* file : {"data_res/480x320/manifest.xml", "data_res/960x640/atlasImageMap.dat",
+                             "fonts/960x640/FONT_BUTTON.txt", "images/480x320/IMAGE_BOARD.png", "sounds/SOUND_PEGHIT.wav"})
     {
         std::ifstream a(File(file), std::ios::binary), b(again / file, std::ios::binary);
         std::stringstream sa, sb;

@@ -1,0 +1,42 @@
+// mkmaps [--resources DIR] MANIFEST OUTDIR
+// Reads an XML resource manifest and writes the five binary resource maps into OUTDIR. Paths
+// are completed against the resource folder DIR (default: the current folder); any manifest
+// error or missing file fails the run and writes nothing.
+#include "framework/resources/BundleResourceLoader.h"
+#include "framework/resources/ResourceManager.h"
+#include "tools/mkmaps/ResourceMapWriter.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    std::string resources = ".";
+    int arg = 1;
+    if (arg + 1 < argc && std::strcmp(argv[arg], "--resources") == 0)
+    {
+        resources = argv[arg + 1];
+        arg += 2;
+    }
+    if (argc - arg != 2)
+    {
+        std::fprintf(stderr, "usage: mkmaps [--resources DIR] MANIFEST OUTDIR\n");
+        return 2;
+    }
+    Vask::BundleResourceLoader loader(resources);
+    Vask::ResourceManager manager(nullptr);
+    manager.SetLoader(&loader);
+    if (!manager.ReadManifest(argv[arg]))
+    {
+        std::fprintf(stderr, "mkmaps: %s\n", manager.GetErrorText().c_str());
+        return 1;
+    }
+    std::string error;
+    if (!Vask::ResourceMaps::WriteAllMaps(manager, argv[arg + 1], &error))
+    {
+        std::fprintf(stderr, "mkmaps: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
