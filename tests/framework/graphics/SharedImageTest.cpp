@@ -4,7 +4,9 @@
 #include "framework/app/VaskString.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/FontImageLoader.h"
+#include "framework/graphics/ImageLib.h"
 #include "framework/graphics/ImageService.h"
+#include "framework/resources/AppResourceLoader.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -288,6 +290,36 @@ TEST_F(SharedImageTest, FontLoaderSharesGlyphSheetsAs4444)
     same = FontImageRef();
     mApp->CleanSharedImages();
     EXPECT_TRUE(mApp->mSharedImageMap.empty());
+}
+
+// The resource manager's loader hands out table images as shared handles.
+TEST_F(SharedImageTest, ResourceLoaderHoldsTableReferences)
+{
+    AppResourceLoader loader(mApp.get());
+    std::shared_ptr<Image> image = loader.GetSharedImage(Path("images/Ball.png"), PixelFormat_RGBA4444, "");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(PixelFormat_RGBA4444, image->mPixelFormat);
+    std::shared_ptr<Image> same = loader.GetSharedImage(Path("images/ball.png"), PixelFormat(0), "");
+    EXPECT_EQ(image.get(), same.get());
+    SharedImage& record = mApp->mSharedImageMap.begin()->second;
+    EXPECT_EQ(2, record.mRefCount.load());
+    same.reset();
+    image.reset();
+    EXPECT_EQ(0, record.mRefCount.load());
+    mApp->CleanSharedImages();
+    EXPECT_TRUE(mApp->mSharedImageMap.empty());
+    EXPECT_FALSE(loader.GetSharedImage(Path("images/none.png"), PixelFormat(0), ""));
+
+    // An unshared image is the caller's alone.
+    std::shared_ptr<Image> own = loader.GetImage(Path("images/Ball.png"));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(4, own->mWidth);
+
+    // Resource colours are 0xRRGGBB; pixels keep red in the low byte.
+    loader.SetAlphaComposeColor(0xFF2010);
+    EXPECT_EQ(0x1020FFu, ImageLib::gAlphaComposeColor.load());
+    loader.SetAlphaComposeColor(0xFFFFFF);
+    EXPECT_EQ(0xFFFFFFu, ImageLib::gAlphaComposeColor.load());
 }
 
 } // namespace
