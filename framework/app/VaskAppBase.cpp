@@ -1109,6 +1109,8 @@ SharedImageRef VaskAppBase::GetSharedImage(const std::string& path, PixelFormat 
                 image->mFilePath = keyPath;
         }
         {
+            // Under the graphics lock too: a caller that holds it reads the record without waiting.
+            AutoCrit lock(GraphicsCritSect);
             std::lock_guard<std::mutex> loadLock(mSharedImageLoadMutex);
             record->mImage = image;
             record->mLoading = false;
