@@ -23,11 +23,20 @@ CritSect::~CritSect()
 void CritSect::Lock()
 {
     pthread_mutex_lock(&mMutex);
+    if (mDepth++ == 0)
+        mOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
 }
 
 void CritSect::Unlock()
 {
+    if (--mDepth == 0)
+        mOwner.store(std::thread::id(), std::memory_order_relaxed);
     pthread_mutex_unlock(&mMutex);
+}
+
+bool CritSect::HeldByCurrentThread() const
+{
+    return mOwner.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 } // namespace Vask

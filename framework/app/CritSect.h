@@ -2,6 +2,9 @@
 
 #include <pthread.h>
 
+#include <atomic>
+#include <thread>
+
 namespace Vask
 {
 
@@ -17,9 +20,13 @@ public:
 
     void Lock();
     void Unlock();
+    // Whether the calling thread holds the lock.
+    bool HeldByCurrentThread() const;
 
 private:
     pthread_mutex_t mMutex;
+    std::atomic<std::thread::id> mOwner{};
+    int mDepth = 0;
 };
 
 // Guards all GL use shared by the main and loading threads. Take it before gRenderCritSec.

@@ -1,6 +1,7 @@
 #include "framework/app/VaskAppBase.h"
 
 #include "framework/app/AppGraphics.h"
+#include "framework/app/AppImageService.h"
 #include "framework/app/AutoCrit.h"
 #include "framework/app/Buffer.h"
 #include "framework/app/CDetachedThread.h"
@@ -10,12 +11,15 @@
 #include "framework/app/VaskPlatform.h"
 #include "framework/app/VaskTracker.h"
 #include "framework/app/Win32Emulation.h"
+#include "framework/app/VaskString.h"
 #include "framework/audio/MusicInterface.h"
 #include "framework/audio/NullSoundManager.h"
 #include "framework/audio/SoundInstance.h"
 #include "framework/audio/StatusCheckedCall.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
+// For the image class hierarchy only (the virtual destructor and the file-path field).
+#include "framework/graphics/DDImage.h"
 #include "platform/AtomicFile.h"
 #include "platform/AudioSession.h"
 #include "platform/Preferences.h"
@@ -146,7 +150,7 @@ const char* const kGetOtherAudio =
 VaskAppBase::VaskAppBase()
     : mProductName("Product"), mTitle(L"VaskApp"), mWidth(0), mHeight(0), mMusicVolume(0.85), mSfxVolume(0.85),
       mWidgetManager(nullptr), mShutdown(false), mInitialized(false), mMusicInterface(nullptr), mMuteCount(0),
-      mNoMusic(false), mUpdateCount(0), mSoundManager(nullptr), mAutoStartLoadingThread(true),
+      mCleanSharedImages(false), mNoMusic(false), mUpdateCount(0), mSoundManager(nullptr), mAutoStartLoadingThread(true),
       mLoadingThreadStarted(false), mLoadingThreadCompleted(false), mLoadingCompletionReported(false),
       mLoadingFailed(false), mNumLoadingThreadTasks(0), mCompletedLoadingThreadTasks(0), mLocale("en"),
       mLanguage("en"), mSettingsRead(false), mOrientation(GetStartupOrientation()), mAudioSessionActive(false),
@@ -176,6 +180,13 @@ VaskAppBase::~VaskAppBase()
 
     delete mWidgetManager;
     mWidgetManager = nullptr;
+    {
+        AutoCrit lock(GraphicsCritSect);
+        for (auto& [key, record] : mSharedImageMap)
+            if (record.mImage != nullptr && !record.mImage->mIsSubImage)
+                delete record.mImage;
+        mSharedImageMap.clear();
+    }
     delete mMusicInterface;
     mMusicInterface = nullptr;
     delete mSoundManager;
@@ -295,6 +306,7 @@ void VaskAppBase::UpdateFrames()
     mWidgetManager->UpdateFrame();
     if (mMusicInterface != nullptr)
         mMusicInterface->Update();
+    CleanSharedImages();
     ProcessSafeDeleteList();
 }
 
@@ -993,6 +1005,154 @@ bool VaskAppBase::FileExists(const std::string& path)
 bool VaskAppBase::EraseFile(const std::string& path)
 {
     return std::remove(path.c_str()) == 0;
+}
+
+} // namespace Vask
+
+namespace Vask
+{
+
+// Images -------------------------------------------------------------------------------------
+
+void VaskAppBase::SetImageService(AppImageService* service)
+{
+    mImageService = service;
+}
+
+DDImage* VaskAppBase::GetImage(const std::string& path, PixelFormat format, bool)
+{
+    if (mImageService == nullptr)
+    {
+        printf("VaskAppBase::GetImage - no image loader for %s\n", path.c_str());
+        return nullptr;
+    }
+    return mImageService->LoadImage(path, format);
+}
+
+DDImage* VaskAppBase::GetImage(const std::string& path, bool)
+{
+    return GetImage(path, PixelFormat(0), false);
+}
+
+DDImage* VaskAppBase::CopyImage(Image* source, const TRect<int>& rect)
+{
+    if (mImageService == nullptr || source == nullptr)
+        return nullptr;
+    return mImageService->CopyImage(source, rect);
+}
+
+DDImage* VaskAppBase::CopyImage(Image* source)
+{
+    if (source == nullptr)
+        return nullptr;
+    return CopyImage(source, TRect<int>(0, 0, source->mWidth, source->mHeight));
+}
+
+SharedImageRef VaskAppBase::SetSharedImage(const std::string& path, const std::string& variant, DDImage* image,
+                                           bool* isNew)
+{
+    SharedImageRef result;
+    bool inserted = false;
+    {
+        AutoCrit lock(GraphicsCritSect);
+        auto [it, created] = mSharedImageMap.try_emplace({StringToUpper(path), StringToUpper(variant)});
+        inserted = created;
+        if (inserted)
+            it->second.mImage = image;
+        result = &it->second;
+    }
+    if (isNew != nullptr)
+        *isNew = inserted;
+    return result;
+}
+
+SharedImageRef VaskAppBase::GetSharedImage(const std::string& path, const std::string& variant, bool* isNew)
+{
+    return GetSharedImage(path, PixelFormat(0), variant, isNew);
+}
+
+SharedImageRef VaskAppBase::GetSharedImage(const std::string& path, PixelFormat format, const std::string& variant,
+                                           bool* isNew)
+{
+    SharedImageRef result;
+    SharedImage* record = nullptr;
+    const char* keyPath = nullptr;
+    bool inserted = false;
+    bool waitForLoad = false;
+    {
+        AutoCrit lock(GraphicsCritSect);
+        auto [it, created] = mSharedImageMap.try_emplace({StringToUpper(path), StringToUpper(variant)});
+        inserted = created;
+        record = &it->second;
+        keyPath = it->first.first.c_str();
+        result = record;
+        std::lock_guard<std::mutex> loadLock(mSharedImageLoadMutex);
+        if (inserted)
+            record->mLoading = true;
+        else
+            waitForLoad = record->mLoading;
+    }
+    if (isNew != nullptr)
+        *isNew = inserted;
+
+    if (inserted)
+    {
+        DDImage* image = nullptr;
+        if (!path.empty() && path[0] == '!')
+            image = mImageService != nullptr ? mImageService->NewEmptyImage() : nullptr;
+        else
+        {
+            image = GetImage(path, format, false);
+            if (image == nullptr)
+                printf("ERROR Image not loaded: %s\n", path.c_str());
+            else
+                image->mFilePath = keyPath;
+        }
+        {
+            // Under the graphics lock too: a caller that holds it reads the record without waiting.
+            AutoCrit lock(GraphicsCritSect);
+            std::lock_guard<std::mutex> loadLock(mSharedImageLoadMutex);
+            record->mImage = image;
+            record->mLoading = false;
+        }
+        mSharedImageLoaded.notify_all();
+    }
+    else if (waitForLoad)
+    {
+        // The loading thread makes its texture under the graphics lock: a caller that holds it
+        // cannot wait, and gets the record whose image appears once the load is done.
+        if (!GraphicsCritSect.HeldByCurrentThread())
+        {
+            std::unique_lock<std::mutex> loadLock(mSharedImageLoadMutex);
+            mSharedImageLoaded.wait(loadLock, [record] { return !record->mLoading; });
+        }
+    }
+    return result;
+}
+
+void VaskAppBase::CleanSharedImages()
+{
+    AutoCrit lock(GraphicsCritSect);
+    // Cleared before the walk, so a count that drops to 0 during it is seen by the next pass.
+    if (!mCleanSharedImages.exchange(false, std::memory_order_acq_rel))
+        return;
+    for (auto it = mSharedImageMap.begin(); it != mSharedImageMap.end();)
+    {
+        SharedImage& record = it->second;
+        bool loading = false;
+        {
+            std::lock_guard<std::mutex> loadLock(mSharedImageLoadMutex);
+            loading = record.mLoading;
+        }
+        if (record.mRefCount.load(std::memory_order_acquire) == 0 && !loading)
+        {
+            if (record.mImage != nullptr && !record.mImage->mIsSubImage)
+                delete record.mImage;
+            it = mSharedImageMap.erase(it);
+        }
+        else
+            ++it;
+    }
 }
 
 } // namespace Vask

@@ -1,21 +1,30 @@
 #pragma once
 
 #include "framework/app/AppProperties.h"
+#include "framework/app/SharedImage.h"
+#include "framework/app/SharedImageRef.h"
+#include "framework/graphics/PixelFormat.h"
 #include "framework/graphics/TRect.h"
 #include "framework/app/TouchTypes.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/DialogListener.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <map>
+#include <mutex>
 #include <string>
+#include <utility>
 
 namespace Vask
 {
 
 class AppGraphics;
+class AppImageService;
+class DDImage;
+class Image;
 class Buffer;
 class Dialog;
 class FrameClock;
@@ -140,6 +149,33 @@ public:
     bool FileExists(const std::string& path);
     bool EraseFile(const std::string& path);
 
+    // Images. Loading and copying go through the image service that the graphics library
+    // installs (ImageService::Install); without one nothing loads.
+    //
+    // A new image owned by the caller: a ".txz" or ".tex" texture file as stored, or a decoded
+    // image file (alpha image merged, colours premultiplied) converted to format (0: RGBA 8888).
+    // Null when nothing loads. The flag has no effect.
+    virtual DDImage* GetImage(const std::string& path, PixelFormat format, bool flag);
+    virtual DDImage* GetImage(const std::string& path, bool flag);
+    // The shared-image table, keyed by path and variant ignoring letter case. isNew (may be
+    // null) tells whether the call created the record. SetSharedImage stores image (the table
+    // then owns it) only when it creates the record.
+    virtual SharedImageRef SetSharedImage(const std::string& path, const std::string& variant, DDImage* image,
+                                          bool* isNew);
+    virtual SharedImageRef GetSharedImage(const std::string& path, const std::string& variant, bool* isNew);
+    // The first request loads the image with GetImage (a path starting with '!' gets an empty
+    // image); later ones get the same record, waiting while another thread still loads it.
+    virtual SharedImageRef GetSharedImage(const std::string& path, PixelFormat format, const std::string& variant,
+                                          bool* isNew);
+    // Frees the records that no handle refers to any more (sub-images are not deleted).
+    void CleanSharedImages();
+    // A new off-screen image holding the part of source inside rect. Draws: needs a current GL
+    // context.
+    DDImage* CopyImage(Image* source, const TRect<int>& rect);
+    DDImage* CopyImage(Image* source);
+    void SetImageService(AppImageService* service);
+    AppImageService* GetImageService() const { return mImageService; }
+
     // Volume, mute and sound shortcuts.
     virtual void PlaySample(int id);
     virtual void PlaySample(int id, int pan);
@@ -229,6 +265,10 @@ public:
     bool mInitialized;
     MusicInterface* mMusicInterface;
     int mMuteCount;
+    // Keys are the upper-case path and variant. Guarded by GraphicsCritSect.
+    std::map<std::pair<std::string, std::string>, SharedImage> mSharedImageMap;
+    // A reference count dropped to 0 since the last cleanup.
+    std::atomic<bool> mCleanSharedImages;
     bool mNoMusic;
     int mUpdateCount;
     SoundManager* mSoundManager;
@@ -260,6 +300,10 @@ public:
 
 private:
     AppGraphics* mGraphics;
+    AppImageService* mImageService = nullptr;
+    // Waits for a shared image that another thread is still loading.
+    std::mutex mSharedImageLoadMutex;
+    std::condition_variable mSharedImageLoaded;
 };
 
 extern VaskAppBase* gVaskAppBase;

@@ -45,6 +45,8 @@ public:
     // Builds a one-layer font from a strip image holding every character side by side and a
     // text file of widths. The image is borrowed: its owner keeps it alive.
     bool LoadLegacy(const FontImageRef& image, const std::string& descPath);
+    // The same for a plain image (borrowed; null gives a layer without an image).
+    bool LoadLegacy(Image* image, const std::string& descPath);
 
     // Appends a copy of layer under the upper-case name and enters it in the layer map.
     FontLayer* AddLayer(const FontLayer& layer, const std::string& name);

@@ -3,6 +3,7 @@
 #include "framework/app/VaskString.h"
 #include "framework/graphics/FontBinaryFormat.h"
 #include "framework/graphics/FontData.h"
+#include "framework/graphics/Image.h"
 
 #include <algorithm>
 #include <cctype>
@@ -308,6 +309,12 @@ bool FontData::LoadBinary(VaskAppBase* app, const unsigned char* data, size_t si
         return fail(L"Bad Closing Signature");
     mInitialized = true;
     return true;
+}
+
+bool FontData::LoadLegacy(Image* image, const std::string& descPath)
+{
+    return LoadLegacy(image != nullptr ? FontImageRef(image, image->mWidth, image->mHeight) : FontImageRef(),
+                      descPath);
 }
 
 bool FontData::LoadLegacy(const FontImageRef& image, const std::string& descPath)

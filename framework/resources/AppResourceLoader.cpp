@@ -2,6 +2,8 @@
 
 #include "framework/app/VaskAppBase.h"
 #include "framework/app/VaskPlatform.h"
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/ImageLib.h"
 
 namespace Vask
 {
@@ -14,6 +16,35 @@ std::string AppResourceLoader::GetResourceDir()
 std::string AppResourceLoader::GetResourceDir(const std::string& name)
 {
     return Vask::GetResourceDir(name);
+}
+
+void AppResourceLoader::SetAlphaComposeColor(uint32_t color)
+{
+    // Decoded pixels hold red in the low byte.
+    ImageLib::gAlphaComposeColor =
+        (color & 0xFF000000u) | ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
+}
+
+std::shared_ptr<Image> AppResourceLoader::GetSharedImage(const std::string& path, PixelFormat format,
+                                                         const std::string& variant)
+{
+    if (mApp == nullptr)
+        return nullptr;
+    auto handle = std::make_shared<SharedImageRef>(mApp->GetSharedImage(path, format, variant, nullptr));
+    Image* image = *handle;
+    if (image == nullptr)
+        return nullptr;
+    return std::shared_ptr<Image>(handle, image);
+}
+
+std::shared_ptr<Image> AppResourceLoader::GetImage(const std::string& path)
+{
+    if (mApp == nullptr)
+        return nullptr;
+    DDImage* image = mApp->GetImage(path, false);
+    if (image == nullptr)
+        return nullptr;
+    return std::shared_ptr<Image>(static_cast<Image*>(image));
 }
 
 SoundManager* AppResourceLoader::GetSoundManager()

@@ -73,6 +73,7 @@ namespace Vask
 
 class Image;
 class Font;
+class ResourceManager;
 
 enum class ResourceKind : unsigned char
 {
@@ -143,6 +144,28 @@ std::span<const AtlasUnpackerInfo> GetAtlasUnpackers();
 // The group named name (exact, case-sensitive; the first in order), or null.
 const ResourceGroupInfo* FindResourceGroup(const char* name);
 
+// Stores every member of the group in its global, in order, with the lookup of its kind; then,
+// when unpackAtlases is set, runs the group's unpackers (their results are ignored). False, with
+// the resource manager's error kept, when a member lookup fails: the members before it stay
+// stored, it and the ones after keep their values, and nothing is unpacked.
+bool ExtractResourceGroup(const ResourceGroupInfo& group, ResourceManager* manager, bool unpackAtlases);
+// Fetches the group named groupName (exact, case-sensitive); false when no group has that name.
+bool ExtractResourcesByName(ResourceManager* manager, const char* groupName, bool unpackAtlases);
+
+// Cuts the atlas's sub-images into their globals, in order; false when a lookup failed (the
+// sub-images before it stay stored, it and the ones after keep their values). The catalogue owns
+// the sub-image objects: a global's previous object is kept until the next unpack of its atlas,
+// so a frame that still draws it is safe, and the one before is deleted. Main thread only.
+bool UnpackAtlasImages(const AtlasUnpackerInfo& unpacker, ResourceManager* manager);
+
+// The named fetchers and unpackers.
+)";
+    for (const Group& g : table.groups)
+        h << "bool Extract" << g.name << "Resources(ResourceManager* manager, bool unpackAtlases);\n";
+    h << "\n";
+    for (const Unpacker& u : table.unpackers)
+        h << "bool " << u.name << "(ResourceManager* manager);\n";
+    h << R"(
 // X-macros over the named fetchers and unpackers: X(FunctionName, index into the tables above).
 )";
     h << "#define VASK_RESOURCE_GROUPS(X)";

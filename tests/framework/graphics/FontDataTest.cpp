@@ -1,6 +1,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/FontBinaryWriter.h"
 #include "framework/graphics/FontData.h"
+#include "framework/graphics/Image.h"
 
 #include "support/FontTestSupport.h"
 #include "support/TempDir.h"
@@ -379,6 +380,22 @@ protected:
     TempDir mDir;
     FontImageRef mStrip{nullptr, 15, 24};
 };
+
+// A plain image is borrowed: the layer draws from it and takes its size.
+TEST_F(FontLegacyTest, PlainImageIsBorrowed)
+{
+    std::string path = mDir / "strip.txt";
+    WriteFile(path, "5 20\na 7\n");
+    Image sheet;
+    Image strip(&sheet, 0, 0, 15, 24);
+    FontData data;
+    ASSERT_TRUE(data.LoadLegacy(&strip, path));
+    FontLayer& layer = *data.GetLayer("MAIN");
+    EXPECT_EQ(layer.mImage.GetImage(), &strip);
+    EXPECT_EQ(layer.mImage.UseCount(), 0);
+    EXPECT_EQ(layer.mDefaultHeight, 24);
+    EXPECT_EQ(layer.GetCharData(L'a')->mWidth, 7);
+}
 
 TEST_F(FontLegacyTest, StripDescriptionBuildsOneLayer)
 {

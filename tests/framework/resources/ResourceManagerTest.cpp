@@ -17,21 +17,6 @@ using ResTest::FakeImage;
 namespace
 {
 
-// A sound manager whose files are the fake loader's.
-struct FakeSounds : Vask::NullSoundManager
-{
-    bool LoadSound(unsigned int id, const std::string& path) override
-    {
-        if (id >= MAX_SOUNDS || !mLoader->FileExists(path))
-            return false;
-        mSlots[id] = Slot();
-        mSlots[id].mLoaded = true;
-        mSlots[id].mPath = path;
-        return true;
-    }
-    ResTest::FakeLoader* mLoader = nullptr;
-};
-
 // A manager over the fake loader and sound manager, with helpers that register records.
 struct Fixture
 {
@@ -100,7 +85,7 @@ struct Fixture
     }
 
     ResTest::FakeLoader mLoader;
-    FakeSounds mSounds;
+    ResTest::FakeSounds mSounds;
     ResourceManager mManager{nullptr};
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/audio/NullSoundManager.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/ResourceLoader.h"
@@ -131,6 +132,21 @@ public:
     int mLiveImages = 0;
     int mLiveFonts = 0;
     Vask::SoundManager* mSounds = nullptr;
+};
+
+// A sound manager whose files are the fake loader's.
+struct FakeSounds : Vask::NullSoundManager
+{
+    bool LoadSound(unsigned int id, const std::string& path) override
+    {
+        if (id >= MAX_SOUNDS || !mLoader->FileExists(path))
+            return false;
+        mSlots[id] = Slot();
+        mSlots[id].mLoaded = true;
+        mSlots[id].mPath = path;
+        return true;
+    }
+    FakeLoader* mLoader = nullptr;
 };
 
 // Little-endian bytes of a map file, built field by field.

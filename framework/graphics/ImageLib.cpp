@@ -1,0 +1,116 @@
+#include "framework/graphics/ImageLib.h"
+
+#include "framework/app/VaskString.h"
+
+#include <new>
+
+namespace ImageLib
+{
+
+std::atomic<uint32_t> gAlphaComposeColor{0xFFFFFF};
+std::atomic<int64_t> gMaxImagePixels{kMaxImagePixels};
+
+void FixBytes(uint16_t&) {}
+
+void FixBytes(int16_t&) {}
+
+uint32_t* AllocatePixels(int64_t width, int64_t height, const char* what)
+{
+    if (width <= 0 || height <= 0)
+    {
+        printf("ImageLib: %s has an empty size (%lld x %lld)\n", what, (long long)width, (long long)height);
+        return nullptr;
+    }
+    if (width > gMaxImagePixels.load(std::memory_order_relaxed) / height)
+    {
+        printf("ImageLib: %s is too large (%lld x %lld pixels)\n", what, (long long)width, (long long)height);
+        return nullptr;
+    }
+    uint32_t* bits = new (std::nothrow) uint32_t[size_t(width * height)]();
+    if (bits == nullptr)
+        printf("ImageLib: out of memory for %s (%lld x %lld pixels)\n", what, (long long)width, (long long)height);
+    return bits;
+}
+
+Image* GetJPEG2000Image(const std::string&)
+{
+    return nullptr;
+}
+
+namespace
+{
+
+struct Reader
+{
+    const char* mExtension;
+    Image* (*mRead)(const std::string& path);
+};
+
+const Reader kReaders[] = {
+    {".tga", GetTGAImage}, {".jpg", GetJPEGImage}, {".png", GetPNGImage},
+    {".pnx", GetPNGImage}, {".gif", GetGIFImage},  {".jp2", GetJPEG2000Image},
+};
+
+// A position as a signed number; npos is -1.
+long long Signed(size_t pos)
+{
+    return pos == std::string::npos ? -1 : (long long)pos;
+}
+
+} // namespace
+
+Image* GetImage(const std::string& path, bool lookForAlphaImage)
+{
+    const size_t dot = path.rfind('.');
+    const size_t backslash = path.rfind('\\');
+    const size_t slash = path.rfind('/');
+    // npos is the largest value, so a path with one kind of separator uses that one.
+    const size_t separator = backslash < slash ? backslash : slash;
+
+    std::string extension;
+    std::string base = path;
+    if (dot != std::string::npos && Signed(dot) > Signed(separator))
+    {
+        extension = path.substr(dot);
+        base = path.substr(0, dot);
+    }
+
+    Image* image = nullptr;
+    for (const Reader& reader : kReaders)
+    {
+        if (image != nullptr)
+            break;
+        if (extension.empty() || Vask::strcasecmp(extension.c_str(), reader.mExtension) == 0)
+            image = reader.mRead(base + reader.mExtension);
+    }
+
+    if (!lookForAlphaImage)
+        return image;
+
+    const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+    Image* alpha = GetImage(path.substr(0, nameStart) + "_" + path.substr(nameStart), false);
+    if (alpha == nullptr)
+        alpha = GetImage(base + "_", false);
+    if (alpha == nullptr)
+        return image;
+
+    if (image != nullptr)
+    {
+        if (image->mWidth == alpha->mWidth && image->mHeight == alpha->mHeight)
+        {
+            const size_t count = size_t(image->mWidth) * size_t(image->mHeight);
+            for (size_t i = 0; i < count; ++i)
+                image->mBits[i] = (image->mBits[i] & 0x00FFFFFF) | ((alpha->mBits[i] & 0xFF) << 24);
+        }
+        delete alpha;
+        return image;
+    }
+
+    const uint32_t compose = gAlphaComposeColor.load(std::memory_order_relaxed);
+    const size_t count = size_t(alpha->mWidth) * size_t(alpha->mHeight);
+    for (size_t i = 0; i < count; ++i)
+        alpha->mBits[i] = compose | ((alpha->mBits[i] & 0xFF) << 24);
+    return alpha;
+}
+
+} // namespace ImageLib

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace ImageLib
+{
+
+// A decoded image file: mWidth x mHeight 32-bit pixels, rows top-down. Each pixel is the bytes
+// red, green, blue, alpha in memory (alpha straight, 0xFF opaque); mBits is owned.
+class Image
+{
+public:
+    Image() = default;
+    Image(int width, int height, uint32_t* bits) : mWidth(width), mHeight(height), mBits(bits) {}
+    virtual ~Image() { delete[] mBits; }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    uint32_t* GetBits() { return mBits; }
+
+    int mWidth = 0;
+    int mHeight = 0;
+    uint32_t* mBits = nullptr;
+};
+
+// The colour of an image made from an alpha image alone (top byte ored into every alpha).
+extern std::atomic<uint32_t> gAlphaComposeColor;
+
+// Decoders and texture-file readers refuse images of more pixels than gMaxImagePixels, which
+// starts at kMaxImagePixels (fuzzing lowers it to keep each run small).
+constexpr int64_t kMaxImagePixels = int64_t(64) * 1024 * 1024;
+extern std::atomic<int64_t> gMaxImagePixels;
+
+// Each returns a new image owned by the caller, or null. GetImage picks the reader by extension
+// (or tries ".tga", ".jpg", ".png", ".pnx", ".gif", ".jp2" in turn when the path has none) and
+// optionally merges the alpha image "_name" or "name_" into the alpha channel.
+Image* GetImage(const std::string& path, bool lookForAlphaImage);
+Image* GetPNGImage(const std::string& path);
+Image* GetJPEGImage(const std::string& path);
+Image* GetTGAImage(const std::string& path);
+Image* GetGIFImage(const std::string& path);
+Image* GetJPEG2000Image(const std::string& path);
+
+// The readers over an open file (read from its current position; not closed here).
+Image* ReadTGAImage(FILE* file);
+Image* ReadGIFImage(FILE* file);
+
+// Both formats store their 16-bit fields little-endian, as read: the value is left unchanged.
+void FixBytes(uint16_t& value);
+void FixBytes(int16_t& value);
+
+// A pixel buffer of width x height, zeroed; null with a message when the size is not positive
+// or above gMaxImagePixels.
+uint32_t* AllocatePixels(int64_t width, int64_t height, const char* what);
+
+} // namespace ImageLib

@@ -1,0 +1,164 @@
+#include "ImageFixtures.h"
+#include "RenderTestSupport.h"
+
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/FontImageLoader.h"
+#include "framework/graphics/ImageService.h"
+#include "platform/host/OesFramebuffer.h"
+
+#include <GLES/glext.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <memory>
+
+using namespace Vask;
+using VaskTest::Near;
+namespace fs = std::filesystem;
+namespace fx = ImageFixtures;
+
+namespace
+{
+
+class ImageServiceTest : public VaskTest::RendererTest
+{
+protected:
+    void SetUp() override
+    {
+        RendererTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ImageService::Install(mApp.get());
+        mDir = fs::path(::testing::TempDir()) /
+               ("imageservice_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(mDir);
+        fs::create_directories(mDir);
+    }
+    void TearDown() override
+    {
+        SetFontImageLoader(nullptr);
+        RendererTest::TearDown();
+        fs::remove_all(mDir);
+    }
+
+    void WritePng(const fs::path& path, int w, int h, uint32_t pixel)
+    {
+        fx::Png png{w, h, PNG_COLOR_TYPE_RGBA, 8, false, {}, {}, {}};
+        for (int i = 0; i < w * h; ++i)
+            for (int k = 0; k < 4; ++k)
+                png.data.push_back(uint8_t(pixel >> (8 * k)));
+        fx::WritePng(path, png);
+    }
+
+    // Pixel (x, y) of image, read back through an 8888 copy.
+    VaskTest::Rgba ReadPixel(Image* image, int x, int y)
+    {
+        std::unique_ptr<DDImage> copy(mApp->CopyImage(image));
+        EXPECT_TRUE(copy);
+        if (!copy)
+            return {};
+        FlushGraphics();
+        OesFramebuffer::Get().BindFramebuffer(GL_FRAMEBUFFER_OES, copy->mFrameBuffer);
+        const VaskTest::Rgba pixel = ProbeBound(x, y);
+        LastDrawTarget = ~0u; // bound behind the renderer's back
+        return pixel;
+    }
+
+    fs::path mDir;
+};
+
+// Decoded images are premultiplied and converted to the format asked for.
+TEST_F(ImageServiceTest, DecodedImagesArePremultipliedAndConverted)
+{
+    WritePng(mDir / "glow.png", 4, 4, fx::Rgba(255, 0, 0, 128));
+    struct Case
+    {
+        int format;
+        VaskTest::Rgba expected;
+        int tolerance;
+    };
+    // 4444 keeps 4 bits, 5551 one alpha bit, 565 no alpha (opaque, premultiplied colour kept).
+    const std::vector<Case> cases = {
+        {0, {128, 0, 0, 128}, 1},
+        {1, {128, 0, 0, 128}, 1},
+        {2, {136, 0, 0, 136}, 2},
+        {3, {132, 0, 0, 255}, 2},
+        {4, {132, 0, 0, 255}, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.format);
+        std::unique_ptr<DDImage> image(mApp->GetImage((mDir / "glow.png").string(), PixelFormat(c.format), false));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(4, image->mWidth);
+        EXPECT_EQ(c.format == 0 ? 1 : c.format, image->mPixelFormat);
+        EXPECT_TRUE(Near(ReadPixel(image.get(), 1, 2), c.expected, c.tolerance));
+    }
+    EXPECT_FALSE(mApp->GetImage((mDir / "glow.png").string(), PixelFormat(5), false));
+    EXPECT_FALSE(mApp->GetImage((mDir / "none.png").string(), false));
+}
+
+// Texture files come first and go to the texture as stored.
+TEST_F(ImageServiceTest, TextureFilesBeforeImageFiles)
+{
+    const std::vector<uint8_t> texPixels(3 * 2 * 4, 0x40); // 3 x 2, RGBA 8888
+    const std::vector<uint8_t> txzPixels(5 * 2 * 2, 0x00); // 5 x 2, RGB 565 black
+    fx::WriteBytes(mDir / "pic.tex", fx::EncodeTex(1, 3, 2, texPixels, false));
+    fx::WriteBytes(mDir / "pic.txz", fx::EncodeTex(4, 5, 2, txzPixels, true));
+    WritePng(mDir / "pic.png", 7, 1, fx::Rgba(1, 2, 3, 255));
+    fx::WriteBytes(mDir / "caps.TEX", fx::EncodeTex(1, 3, 2, texPixels, false));
+    fx::WriteBytes(mDir / "caps.TXZ", fx::EncodeTex(4, 5, 2, txzPixels, true));
+
+    struct Case
+    {
+        const char* path;
+        int width; // 0: no image
+        int format;
+    };
+    const std::vector<Case> cases = {
+        {"pic", 5, 4},      // .txz first
+        {"pic.tex", 3, 1},  // raw texture file, as stored
+        {"pic.png", 7, 1},  // never a texture file
+        {"caps.TEX", 3, 1}, // ".tex" ignores case
+        {"caps.TXZ", 0, 0}, // ".txz" does not, and no image reader has it
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        std::unique_ptr<DDImage> image(mApp->GetImage((mDir / c.path).string(), false));
+        if (c.width == 0)
+        {
+            EXPECT_FALSE(image);
+            continue;
+        }
+        ASSERT_TRUE(image);
+        EXPECT_EQ(c.width, image->mWidth);
+        EXPECT_EQ(c.format, image->mPixelFormat);
+    }
+    std::unique_ptr<DDImage> tex(mApp->GetImage((mDir / "pic.tex").string(), false));
+    // Not premultiplied: the stored bytes reach the texture unchanged.
+    EXPECT_TRUE(Near(ReadPixel(tex.get(), 0, 0), {0x40, 0x40, 0x40, 0x40}));
+
+    // A damaged texture file gives no image; the loader goes on to the image files.
+    fx::WriteBytes(mDir / "pic.txz", {0x75, 0x0A, 5, 0, 2, 0, 4, 0, 0x78, 0x9C, 1, 2, 3});
+    std::unique_ptr<DDImage> fallback(mApp->GetImage((mDir / "pic").string(), false));
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(3, fallback->mWidth);
+}
+
+TEST_F(ImageServiceTest, CopyImageOfTheApplication)
+{
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            pixels.insert(pixels.end(), {uint8_t(x * 4), uint8_t(y * 4), 77, 255});
+    DDImage source(PixelFormat_RGBA8888, 64, 64, pixels.data());
+    std::unique_ptr<DDImage> copy(mApp->CopyImage(&source, TRect<int>(10, 20, 30, 40)));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(30, copy->mWidth);
+    EXPECT_EQ(40, copy->mHeight);
+    EXPECT_TRUE(Near(ReadPixel(copy.get(), 0, 0), {40, 80, 77, 255}));
+}
+
+} // namespace
