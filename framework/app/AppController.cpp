@@ -1,6 +1,7 @@
 #include "framework/app/AppController.h"
 
 #include "framework/app/VaskAppBase.h"
+#include "framework/graphics/ImageLib.h"
 #include "framework/app/VaskAppBridge.h"
 #include "platform/host/FixedStepClock.h"
 #include "platform/host/FramePacer.h"
@@ -986,14 +987,29 @@ bool AppController::PickPhoto(const std::string& path)
     if (!mImagePickerController || !mImagePickerController->IsPresented())
         return false;
     PickedImage image;
-    std::string error;
-    if (!PickedImage::Load(path, image, &error))
+    if (!ReadPhotoFile(path, image))
     {
-        std::fprintf(stderr, "skelvander: the photo picker cannot use %s; cancelled\n", error.c_str());
+        std::fprintf(stderr, "skelvander: the photo picker cannot read the image file \"%s\"; cancelled\n",
+                     path.c_str());
         ImagePickerDidCancel();
         return true;
     }
     ImagePickerDidFinishPicking(image);
+    return true;
+}
+
+bool AppController::ReadPhotoFile(const std::string& path, PickedImage& image)
+{
+    std::unique_ptr<ImageLib::Image> decoded(ImageLib::GetImage(path, false));
+    if (!decoded || decoded->mBits == nullptr || decoded->mWidth <= 0 || decoded->mHeight <= 0)
+        return false;
+    const size_t bytes = size_t(decoded->mWidth) * size_t(decoded->mHeight) * 4;
+    image.width = decoded->mWidth;
+    image.height = decoded->mHeight;
+    image.orientation = 0;
+    // The decoder's pixels are the bytes red, green, blue, alpha in memory.
+    const uint8_t* pixels = reinterpret_cast<const uint8_t*>(decoded->mBits);
+    image.rgba.assign(pixels, pixels + bytes);
     return true;
 }
 

@@ -153,6 +153,9 @@ class AppController : public HostTextFieldDelegate
     // The user picks the image file at path in the shown picker; a file that cannot be read
     // cancels the pick. False when no picker is shown.
     bool PickPhoto(const std::string& path);
+    // An image file (by its extension: PNG, JPEG, GIF, TGA) as the picker hands it over, upright.
+    // False when it cannot be read.
+    static bool ReadPhotoFile(const std::string& path, PickedImage& image);
     bool CancelPhotoPicker();
 
     class RotationInterpolator;

@@ -17,11 +17,6 @@ struct PickedImage
     int orientation = 0;
     std::vector<uint8_t> rgba;
 
-    // Reads a PNG or JPEG file (by its contents). False with error set, and the image untouched,
-    // for a missing, unreadable, corrupt or over-large file (more than 16384 pixels a side or
-    // 64 megapixels).
-    static bool Load(const std::string& path, PickedImage& image, std::string* error = nullptr);
-
     // The JPEG form of rgba pixels (alpha dropped) at quality 0..100, or false with error set.
     static bool EncodeJpeg(const uint8_t* rgba, int width, int height, int quality, std::vector<uint8_t>& out,
                            std::string* error = nullptr);

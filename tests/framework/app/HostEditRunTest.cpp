@@ -182,9 +182,8 @@ TEST_F(HostEditRun, PickerTakesTheHostsFile)
     EXPECT_EQ(controller->SharedUITextField()->InView(), false);
     PickedImage a;
     PickedImage b;
-    std::string error;
-    ASSERT_TRUE(PickedImage::Load(home / "a.jpg", a, &error)) << error;
-    ASSERT_TRUE(PickedImage::Load(home / "b.jpg", b, &error)) << error;
+    ASSERT_TRUE(AppController::ReadPhotoFile(home / "a.jpg", a));
+    ASSERT_TRUE(AppController::ReadPhotoFile(home / "b.jpg", b));
     EXPECT_EQ(a.width, 64);
     EXPECT_EQ(a.height, 64);
     EXPECT_EQ(b.width, 320);

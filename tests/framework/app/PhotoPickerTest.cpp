@@ -1,4 +1,5 @@
 // The photo picker's outcome: JPEG destinations cut from the picked photo.
+#include "framework/app/AppController.h"
 #include "framework/app/PhotoPickerManager.h"
 #include "framework/app/VaskAppBridge.h"
 #include "platform/host/PickedImage.h"
@@ -68,8 +69,7 @@ TEST_F(PhotoPicker, PickedPngBecomesTwoJpegsOfTheRequestedSizes)
     const PickedImage generated = GradientPhoto();
     ASSERT_TRUE(WriteRgbaPng(home / "photo.png", 640, 480, generated.rgba));
     PickedImage photo;
-    std::string error;
-    ASSERT_TRUE(PickedImage::Load(home / "photo.png", photo, &error)) << error;
+    ASSERT_TRUE(AppController::ReadPhotoFile(home / "photo.png", photo));
 
     manager->mDestinations = {{home / "wide", 200, 100}, {home / "tall", 120, 160}, {home / "large", 800, 600}};
     manager->mPicking = true;
@@ -84,9 +84,9 @@ TEST_F(PhotoPicker, PickedPngBecomesTwoJpegsOfTheRequestedSizes)
     PickedImage wide;
     PickedImage tall;
     PickedImage large;
-    ASSERT_TRUE(PickedImage::Load(home / "wide.jpg", wide, &error)) << error;
-    ASSERT_TRUE(PickedImage::Load(home / "tall.jpg", tall, &error)) << error;
-    ASSERT_TRUE(PickedImage::Load(home / "large.jpg", large, &error)) << error;
+    ASSERT_TRUE(AppController::ReadPhotoFile(home / "wide.jpg", wide));
+    ASSERT_TRUE(AppController::ReadPhotoFile(home / "tall.jpg", tall));
+    ASSERT_TRUE(AppController::ReadPhotoFile(home / "large.jpg", large));
     EXPECT_EQ(wide.width, 200);
     EXPECT_EQ(wide.height, 100);
     EXPECT_EQ(tall.width, 120);
