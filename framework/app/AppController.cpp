@@ -426,6 +426,8 @@ void AppController::HandleEvent(const HostEvent& event)
         {
             if (event.key == HOST_KEY_BACKSPACE)
                 mTextField->Backspace();
+            else if (event.key == HOST_KEY_DELETE && !event.repeat)
+                mTextField->Clear(); // the field's clear button
             else if (event.key == HOST_KEY_RETURN && !event.repeat)
                 mTextField->Return();
             return;

@@ -113,8 +113,8 @@ class AppController : public HostTextFieldDelegate
     static const float RotationTab[5][5][2];
 
     // The platform's handling of one window event (life cycle, keys, typed text, touches, quit).
-    // While the text field edits, Return and Backspace and typed text go to it and the other keys
-    // but Escape are not shortcuts.
+    // While the text field edits, typed text, Return, Backspace and Delete (its clear button) go
+    // to it and the other keys but Escape are not shortcuts.
     void HandleEvent(const HostEvent& event);
 
     // The interface orientation the platform shows (the view controller's; the start orientation

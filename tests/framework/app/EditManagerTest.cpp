@@ -201,6 +201,15 @@ TEST_F(EditBridge, RefusedChangesAndMissingDelegateKeepTheText)
     controller->HandleEvent(Typed("A"));
     EXPECT_EQ(std::wstring(manager->GetText()), L"A");
 
+    // Delete is the field's clear button.
+    editor.allow = false;
+    controller->HandleEvent(Key(HOST_KEY_DELETE));
+    EXPECT_EQ(std::wstring(manager->GetText()), L"A");
+    editor.allow = true;
+    controller->HandleEvent(Key(HOST_KEY_DELETE));
+    EXPECT_EQ(std::wstring(manager->GetText()), L"");
+    controller->HandleEvent(Typed("A"));
+
     manager->SetDelegate(nullptr);
     EXPECT_FALSE(manager->ShouldChangeCharacters(1, 0, L"x"));
     EXPECT_FALSE(manager->ShouldClear());
