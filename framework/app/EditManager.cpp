@@ -44,7 +44,8 @@ void EditManager::SetBounds(int x, int y, int width, int height, bool setFrame)
         field->SetFrame(HostFieldRect{0.0f, 0.0f, float(width), float(height)});
     float screenX = 0.0f;
     float screenY = 0.0f;
-    gVaskAppBase->MapLogicalPointToScreenPoint(float(x + width / 2), float(y + height / 2), &screenX, &screenY);
+    gVaskAppBase->MapLogicalPointToScreenPoint(float(x + width / 2), float(y + height / 2), &screenX,
+                                               &screenY);
     const float scale = float(std::min(gVaskAppBase->mWidth, gVaskAppBase->mHeight)) / 320.0f;
     mOrientation = gVaskAppBase->mOrientation;
     float angle = 0.0f;
@@ -100,7 +101,8 @@ void EditManager::SetText(const std::wstring& text)
     {
         const uint32_t code = uint32_t(c);
         // Not a character: the platform string would refuse the whole text.
-        converted.push_back(code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ? U'\uFFFD' : char32_t(code));
+        converted.push_back(code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ? U'\uFFFD'
+                                                                                  : char32_t(code));
     }
     field->SetText(converted);
 }
@@ -128,8 +130,8 @@ int EditManager::GetTextLength()
 void EditManager::SetTextColor(const Color& color)
 {
     if (HostTextField* field = Field())
-        field->SetTextColor(float(color.mRed / 255.0), float(color.mGreen / 255.0), float(color.mBlue / 255.0),
-                            float(color.mAlpha / 255.0));
+        field->SetTextColor(float(color.mRed / 255.0), float(color.mGreen / 255.0),
+                            float(color.mBlue / 255.0), float(color.mAlpha / 255.0));
 }
 
 void EditManager::SetBackgroundColor(const Color& color)

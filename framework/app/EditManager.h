@@ -59,7 +59,7 @@ enum RETURN_KEY_TYPE
 // nothing and the getters answer empty.
 class EditManager
 {
-public:
+  public:
     static EditManager* GetManager();
 
     void SetDelegate(EditManagerDelegate* delegate) { mDelegate = delegate; }
@@ -99,7 +99,7 @@ public:
 
     static constexpr int kTextBufferBytes = 1024;
 
-private:
+  private:
     EditManager() = default;
     static HostTextField* Field();
 

@@ -45,14 +45,29 @@ bool PhotoPickerManager::Upright(const PickedImage& image, PickerBitmap& out)
             int sy = y;
             switch (o)
             {
-            case 1: sx = w - 1 - x, sy = h - 1 - y; break;
-            case 2: sx = w - 1 - y, sy = x; break;
-            case 3: sx = y, sy = h - 1 - x; break;
-            case 4: sx = w - 1 - x; break;
-            case 5: sy = h - 1 - y; break;
-            case 6: sx = y, sy = x; break;
-            case 7: sx = w - 1 - y, sy = h - 1 - x; break;
-            default: break;
+            case 1:
+                sx = w - 1 - x, sy = h - 1 - y;
+                break;
+            case 2:
+                sx = w - 1 - y, sy = x;
+                break;
+            case 3:
+                sx = y, sy = h - 1 - x;
+                break;
+            case 4:
+                sx = w - 1 - x;
+                break;
+            case 5:
+                sy = h - 1 - y;
+                break;
+            case 6:
+                sx = y, sy = x;
+                break;
+            case 7:
+                sx = w - 1 - y, sy = h - 1 - x;
+                break;
+            default:
+                break;
             }
             std::memcpy(&out.rgba[(size_t(y) * size_t(out.width) + size_t(x)) * 4],
                         &image.rgba[(size_t(sy) * size_t(w) + size_t(sx)) * 4], 4);
@@ -85,9 +100,8 @@ PickerBitmap PhotoPickerManager::ResizeImage(const PickerBitmap& image, int widt
             const int x0 = int(fx);
             const int x1 = std::min(x0 + 1, image.width - 1);
             const double tx = fx - x0;
-            auto at = [&](int px, int py, int c) {
-                return double(image.rgba[(size_t(py) * size_t(image.width) + size_t(px)) * 4 + size_t(c)]);
-            };
+            auto at = [&](int px, int py, int c)
+            { return double(image.rgba[(size_t(py) * size_t(image.width) + size_t(px)) * 4 + size_t(c)]); };
             for (int c = 0; c < 4; ++c)
             {
                 const double top = at(x0, y0, c) * (1.0 - tx) + at(x1, y0, c) * tx;
@@ -100,7 +114,8 @@ PickerBitmap PhotoPickerManager::ResizeImage(const PickerBitmap& image, int widt
     return out;
 }
 
-bool PhotoPickerManager::GetImageForDestination(const PickedImage& image, const IMAGE_PICKER_DESTINATION& destination,
+bool PhotoPickerManager::GetImageForDestination(const PickedImage& image,
+                                                const IMAGE_PICKER_DESTINATION& destination,
                                                 PickerBitmap& out)
 {
     if (destination.mWidth <= 0 || destination.mHeight <= 0 || destination.mWidth > kMaxSide ||
@@ -139,7 +154,8 @@ bool PhotoPickerManager::GetImageForDestination(const PickedImage& image, const 
     cut.rgba.resize(size_t(cut.width) * size_t(cut.height) * 4);
     for (int y = 0; y < cut.height; ++y)
         std::memcpy(&cut.rgba[size_t(y) * size_t(cut.width) * 4],
-                    &upright.rgba[(size_t(y0 + y) * size_t(upright.width) + size_t(x0)) * 4], size_t(cut.width) * 4);
+                    &upright.rgba[(size_t(y0 + y) * size_t(upright.width) + size_t(x0)) * 4],
+                    size_t(cut.width) * 4);
     out = ResizeImage(cut, destination.mWidth, destination.mHeight);
     return true;
 }

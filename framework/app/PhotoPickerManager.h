@@ -30,7 +30,7 @@ struct PickerBitmap
 // pixel per output pixel, scaled to the destination's size) and tells the application object.
 class PhotoPickerManager
 {
-public:
+  public:
     static PhotoPickerManager* GetManager();
 
     // Writes the destinations' files (atomically: a temporary file renamed over the target), then
@@ -52,7 +52,7 @@ public:
     std::vector<IMAGE_PICKER_DESTINATION> mDestinations;
     bool mPicking = false;
 
-private:
+  private:
     PhotoPickerManager() = default;
 };
 

@@ -79,8 +79,8 @@ bool EncodeRows(const uint8_t* rgba, int width, int height, int quality, unsigne
 
 } // namespace
 
-bool PickedImage::EncodeJpeg(const uint8_t* rgba, int width, int height, int quality, std::vector<uint8_t>& out,
-                             std::string* error)
+bool PickedImage::EncodeJpeg(const uint8_t* rgba, int width, int height, int quality,
+                             std::vector<uint8_t>& out, std::string* error)
 {
     if (rgba == nullptr || !SizeAllowed(uint64_t(width > 0 ? width : 0), uint64_t(height > 0 ? height : 0)))
     {
@@ -90,8 +90,11 @@ bool PickedImage::EncodeJpeg(const uint8_t* rgba, int width, int height, int qua
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     std::string message;
-    const bool ok = EncodeRows(rgba, width, height, quality < 0 ? 0 : quality > 100 ? 100 : quality, &buffer, &size,
-                               &message);
+    const bool ok = EncodeRows(rgba, width, height,
+                               quality < 0     ? 0
+                               : quality > 100 ? 100
+                                               : quality,
+                               &buffer, &size, &message);
     if (ok)
         out.assign(buffer, buffer + size);
     std::free(buffer);

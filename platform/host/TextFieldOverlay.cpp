@@ -86,8 +86,8 @@ struct SavedState
 
     void Save()
     {
-        vertex = SaveArray(GL_VERTEX_ARRAY, GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_TYPE, GL_VERTEX_ARRAY_STRIDE,
-                           GL_VERTEX_ARRAY_POINTER);
+        vertex = SaveArray(GL_VERTEX_ARRAY, GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_TYPE,
+                           GL_VERTEX_ARRAY_STRIDE, GL_VERTEX_ARRAY_POINTER);
         color = SaveArray(GL_COLOR_ARRAY, GL_COLOR_ARRAY_SIZE, GL_COLOR_ARRAY_TYPE, GL_COLOR_ARRAY_STRIDE,
                           GL_COLOR_ARRAY_POINTER);
         texCoord = SaveArray(GL_TEXTURE_COORD_ARRAY, GL_TEXTURE_COORD_ARRAY_SIZE, GL_TEXTURE_COORD_ARRAY_TYPE,
@@ -173,8 +173,9 @@ std::string TextFieldOverlay::FontPath()
 {
     if (const char* chosen = std::getenv("VASK_TEXT_FIELD_FONT"); chosen != nullptr && chosen[0] != '\0')
         return chosen;
-    for (const char* candidate : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                  "/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"})
+    for (const char* candidate :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
+          "/usr/share/fonts/dejavu/DejaVuSans.ttf"})
     {
         struct stat info;
         if (stat(candidate, &info) == 0)
@@ -183,8 +184,8 @@ std::string TextFieldOverlay::FontPath()
     return std::string();
 }
 
-std::vector<uint8_t> TextFieldOverlay::Rasterise(const std::u32string& text, int width, int height, float pixelSize,
-                                                 int& caretX)
+std::vector<uint8_t> TextFieldOverlay::Rasterise(const std::u32string& text, int width, int height,
+                                                 float pixelSize, int& caretX)
 {
     std::vector<uint8_t> coverage(size_t(std::max(width, 0)) * size_t(std::max(height, 0)), 0);
     caretX = std::min(kInset, std::max(width - 1, 0));
@@ -248,8 +249,8 @@ void TextFieldOverlay::Draw(const HostTextField& field, const ScreenTarget& scre
 
     // The text box at one texel per screen pixel. The font is no taller than the field allows.
     const float pixelSize = std::min(field.FontSize() * toPixels, float(height) * 0.75f);
-    if (field.Text() != mCachedText || width != mCachedWidth || height != mCachedHeight || pixelSize != mCachedSize ||
-        mTexture == 0)
+    if (field.Text() != mCachedText || width != mCachedWidth || height != mCachedHeight ||
+        pixelSize != mCachedSize || mTexture == 0)
     {
         const std::vector<uint8_t> coverage = Rasterise(field.Text(), width, height, pixelSize, mCaretX);
         mTextureWidth = PowerOf2Above(width);
@@ -326,7 +327,8 @@ void TextFieldOverlay::Draw(const HostTextField& field, const ScreenTarget& scre
     {
         SetPremultiplied(field.TextColor());
         const float caretHeight = std::min(float(height) - 4.0f, pixelSize * 1.1f);
-        FillQuad(float(mCaretX), (float(height) - caretHeight) / 2.0f, std::max(1.0f, pixelSize / 12.0f), caretHeight);
+        FillQuad(float(mCaretX), (float(height) - caretHeight) / 2.0f, std::max(1.0f, pixelSize / 12.0f),
+                 caretHeight);
     }
     saved.Restore();
 }

@@ -36,7 +36,8 @@ class TextFieldOverlay
 
     // The text's coverage (0..255) laid out in a width x height box: left inset, vertically
     // centred, its tail kept when it is too wide. The caret's x (box pixels) in caretX.
-    std::vector<uint8_t> Rasterise(const std::u32string& text, int width, int height, float pixelSize, int& caretX);
+    std::vector<uint8_t> Rasterise(const std::u32string& text, int width, int height, float pixelSize,
+                                   int& caretX);
 
   private:
     void* mLibrary = nullptr; // FT_Library

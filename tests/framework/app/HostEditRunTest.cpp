@@ -76,7 +76,7 @@ void RunAppExit()
 
 class HostEditRun : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { IsolatePlatform(home); }
 
     void Start(const std::string& script, const std::string& photo = "")
@@ -138,7 +138,8 @@ TEST_F(HostEditRun, ScriptedTypingEndsWithTheText)
     ASSERT_TRUE(Screenshot::Capture(*controller->EaglView()->Screen(),
                                     controller->EaglViewController()->InterfaceOrientation(), image, &error))
         << error;
-    auto at = [&](int x, int y) {
+    auto at = [&](int x, int y)
+    {
         const size_t i = (size_t(y) * size_t(image.width) + size_t(x)) * 3;
         return std::array<int, 3>{image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]};
     };
@@ -206,7 +207,8 @@ TEST_F(HostEditRun, ScriptPicksCancelsAndUnreadableFilesCancel)
     EXPECT_EQ(gRunApp->events, (std::vector<std::string>{"picker done", "picker cancelled"}));
     controller->ShowImagePicker();
     RunFrames(2);
-    EXPECT_EQ(gRunApp->events, (std::vector<std::string>{"picker done", "picker cancelled", "picker cancelled"}));
+    EXPECT_EQ(gRunApp->events,
+              (std::vector<std::string>{"picker done", "picker cancelled", "picker cancelled"}));
 }
 
 } // namespace

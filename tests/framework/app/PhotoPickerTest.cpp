@@ -43,7 +43,7 @@ struct PickerApp : TestApp
 
 class PhotoPicker : public AppTest
 {
-protected:
+  protected:
     void TearDown() override
     {
         manager->mDestinations.clear();
@@ -51,7 +51,8 @@ protected:
     }
 
     // The source's pixel for output pixel (x, y) of an unscaled cut at (left, top).
-    static void ExpectCut(const PickedImage& written, const PickedImage& source, int left, int top, int x, int y)
+    static void ExpectCut(const PickedImage& written, const PickedImage& source, int left, int top, int x,
+                          int y)
     {
         const uint8_t* out = PixelAt(written, x, y);
         const uint8_t* in = PixelAt(source, left + x, top + y);
@@ -71,7 +72,8 @@ TEST_F(PhotoPicker, PickedPngBecomesTwoJpegsOfTheRequestedSizes)
     PickedImage photo;
     ASSERT_TRUE(AppController::ReadPhotoFile(home / "photo.png", photo));
 
-    manager->mDestinations = {{home / "wide", 200, 100}, {home / "tall", 120, 160}, {home / "large", 800, 600}};
+    manager->mDestinations = {
+        {home / "wide", 200, 100}, {home / "tall", 120, 160}, {home / "large", 800, 600}};
     manager->mPicking = true;
     testing::internal::CaptureStdout();
     VaskAppBridge_DidFinishPickingImage(&photo, nullptr);
@@ -124,14 +126,11 @@ TEST_F(PhotoPicker, OrientationTurnsThePhotoUpright)
         int width;
         std::vector<int> rows; // the upright pixels, row by row
     } cases[] = {
-        {0, 3, {1, 2, 3, 11, 12, 13}},
-        {1, 3, {13, 12, 11, 3, 2, 1}},
-        {2, 2, {3, 13, 2, 12, 1, 11}},  // turned a quarter anticlockwise when stored
-        {3, 2, {11, 1, 12, 2, 13, 3}},  // turned a quarter clockwise (a portrait photo)
-        {4, 3, {3, 2, 1, 13, 12, 11}},
-        {5, 3, {11, 12, 13, 1, 2, 3}},
-        {6, 2, {1, 11, 2, 12, 3, 13}},
-        {7, 2, {13, 3, 12, 2, 11, 1}},
+        {0, 3, {1, 2, 3, 11, 12, 13}}, {1, 3, {13, 12, 11, 3, 2, 1}},
+        {2, 2, {3, 13, 2, 12, 1, 11}}, // turned a quarter anticlockwise when stored
+        {3, 2, {11, 1, 12, 2, 13, 3}}, // turned a quarter clockwise (a portrait photo)
+        {4, 3, {3, 2, 1, 13, 12, 11}}, {5, 3, {11, 12, 13, 1, 2, 3}},
+        {6, 2, {1, 11, 2, 12, 3, 13}}, {7, 2, {13, 3, 12, 2, 11, 1}},
     };
     for (const auto& c : cases)
     {

@@ -125,7 +125,7 @@ TEST_F(TextField, FocusBringsAndTakesTheKeyboardAndEndsTheEdit)
     field.TypeText("Bob");
     field.Return();
     EXPECT_FALSE(field.IsFirstResponder());
-    const std::vector<std::string> expected = {"will-show", "did-show", "change", "return",
+    const std::vector<std::string> expected = {"will-show", "did-show", "change",  "return",
                                                "will-hide", "ended",    "did-hide"};
     EXPECT_EQ(delegate.log, expected);
     EXPECT_FLOAT_EQ(delegate.lastBounds.width, 480.0f);
@@ -167,12 +167,15 @@ TEST(TextFieldUtf8, DecodesAndReplacesBrokenSequences)
         {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
         {"\xE2\x82\xAC", U"\u20AC"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"a\xFF" "b", U"a\uFFFD" "b"},
-        {"\xC0\xAF", U"\uFFFD"},            // overlong
-        {"\xED\xA0\x80", U"\uFFFD"},        // a surrogate
-        {"\xE2\x82", U"\uFFFD"},            // cut short at the end
-        {"\xE2\x82x", U"\uFFFDx"},          // cut short before a character
-        {"\xF4\x90\x80\x80", U"\uFFFD"},    // above U+10FFFF
+        {"a\xFF"
+         "b",
+         U"a\uFFFD"
+         "b"},
+        {"\xC0\xAF", U"\uFFFD"},         // overlong
+        {"\xED\xA0\x80", U"\uFFFD"},     // a surrogate
+        {"\xE2\x82", U"\uFFFD"},         // cut short at the end
+        {"\xE2\x82x", U"\uFFFDx"},       // cut short before a character
+        {"\xF4\x90\x80\x80", U"\uFFFD"}, // above U+10FFFF
     };
     for (const auto& c : cases)
         EXPECT_EQ(HostTextField::DecodeUtf8(c.bytes), c.text) << c.bytes;
