@@ -1,5 +1,4 @@
-#include "ImageFixtures.h"
-#include "RenderTestSupport.h"
+#include "ImageFileTest.h"
 
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/FontImageLoader.h"
@@ -8,7 +7,6 @@
 
 #include <GLES/glext.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <memory>
@@ -21,36 +19,9 @@ namespace fx = ImageFixtures;
 namespace
 {
 
-class ImageServiceTest : public VaskTest::RendererTest
+class ImageServiceTest : public VaskTest::ImageFileTest
 {
 protected:
-    void SetUp() override
-    {
-        RendererTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ImageService::Install(mApp.get());
-        mDir = fs::path(::testing::TempDir()) /
-               ("imageservice_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(mDir);
-        fs::create_directories(mDir);
-    }
-    void TearDown() override
-    {
-        SetFontImageLoader(nullptr);
-        RendererTest::TearDown();
-        fs::remove_all(mDir);
-    }
-
-    void WritePng(const fs::path& path, int w, int h, uint32_t pixel)
-    {
-        fx::Png png{w, h, PNG_COLOR_TYPE_RGBA, 8, false, {}, {}, {}};
-        for (int i = 0; i < w * h; ++i)
-            for (int k = 0; k < 4; ++k)
-                png.data.push_back(uint8_t(pixel >> (8 * k)));
-        fx::WritePng(path, png);
-    }
-
     // Pixel (x, y) of image, read back through an 8888 copy.
     VaskTest::Rgba ReadPixel(Image* image, int x, int y)
     {
@@ -64,8 +35,6 @@ protected:
         LastDrawTarget = ~0u; // bound behind the renderer's back
         return pixel;
     }
-
-    fs::path mDir;
 };
 
 // Decoded images are premultiplied and converted to the format asked for.

@@ -1,5 +1,4 @@
-#include "ImageFixtures.h"
-#include "RenderTestSupport.h"
+#include "ImageFileTest.h"
 
 #include "framework/app/VaskString.h"
 #include "framework/graphics/DDImage.h"
@@ -9,7 +8,6 @@
 #include "framework/resources/AppResourceLoader.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <atomic>
 #include <chrono>
@@ -48,33 +46,20 @@ public:
     bool* mDeleted;
 };
 
-class SharedImageTest : public VaskTest::RendererTest
+class SharedImageTest : public VaskTest::ImageFileTest
 {
 protected:
     void SetUp() override
     {
-        RendererTest::SetUp();
+        ImageFileTest::SetUp();
         if (HasFatalFailure())
             return;
-        ImageService::Install(mApp.get());
         mApp->SetImageService(&mService);
-        mDir = fs::path(::testing::TempDir()) /
-               ("shared_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(mDir);
         fs::create_directories(mDir / "images");
-        fx::Png png{4, 2, PNG_COLOR_TYPE_RGBA, 8, false, std::vector<uint8_t>(4 * 2 * 4, 200), {}, {}};
-        fx::WritePng(mDir / "images" / "Ball.png", png);
+        WritePng(mDir / "images" / "Ball.png", 4, 2, fx::Rgba(200, 200, 200, 200));
     }
-    void TearDown() override
-    {
-        SetFontImageLoader(nullptr);
-        RendererTest::TearDown();
-        fs::remove_all(mDir);
-    }
-    std::string Path(const std::string& name) const { return (mDir / name).string(); }
 
     CountingService mService;
-    fs::path mDir;
 };
 
 TEST_F(SharedImageTest, LoadsOncePerKeyIgnoringCase)

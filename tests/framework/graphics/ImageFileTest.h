@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ImageFixtures.h"
+#include "RenderTestSupport.h"
+
+#include "framework/graphics/FontImageLoader.h"
+#include "framework/graphics/ImageService.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace VaskTest
+{
+
+// A renderer test whose application loads images through the image service, with an empty
+// folder of its own (mDir, removed afterwards) for the image files the test writes.
+class ImageFileTest : public RendererTest
+{
+protected:
+    void SetUp() override
+    {
+        RendererTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Vask::ImageService::Install(mApp.get());
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        mDir = std::filesystem::path(::testing::TempDir()) /
+               ("images_" + std::string(test->test_suite_name()) + "_" + test->name());
+        std::filesystem::remove_all(mDir);
+        std::filesystem::create_directories(mDir);
+    }
+    void TearDown() override
+    {
+        Vask::SetFontImageLoader(nullptr);
+        RendererTest::TearDown();
+        std::filesystem::remove_all(mDir);
+    }
+
+    std::string Path(const std::string& name) const { return (mDir / name).string(); }
+
+    // A w x h RGBA PNG filled with pixel (red in the low byte).
+    static void WritePng(const std::filesystem::path& path, int w, int h, uint32_t pixel)
+    {
+        ImageFixtures::Png png{w, h, PNG_COLOR_TYPE_RGBA, 8, false, {}, {}, {}};
+        png.data.reserve(size_t(w) * h * 4);
+        for (int i = 0; i < w * h; ++i)
+            for (int k = 0; k < 4; ++k)
+                png.data.push_back(uint8_t(pixel >> (8 * k)));
+        ImageFixtures::WritePng(path, png);
+    }
+
+    std::filesystem::path mDir;
+};
+
+} // namespace VaskTest
