@@ -1,6 +1,7 @@
 #include "framework/app/AppController.h"
 
 #include "framework/app/VaskAppBase.h"
+#include "framework/graphics/ImageLib.h"
 #include "framework/app/VaskAppBridge.h"
 #include "platform/host/FixedStepClock.h"
 #include "platform/host/FramePacer.h"
@@ -8,6 +9,9 @@
 #include "platform/host/GlContext.h"
 #include "platform/host/HeadlessDisplay.h"
 #include "platform/host/HostEvent.h"
+#include "platform/host/HostImagePicker.h"
+#include "platform/host/PickedImage.h"
+#include "platform/host/TextFieldOverlay.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/host/MonotonicClock.h"
 #include "platform/host/ScreenTarget.h"
@@ -16,6 +20,7 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -105,6 +110,13 @@ AppController::AppController(const HostOptions& options, const AppEntryPoints& e
     : mOptions(options), mEntry(entry)
 {
     gAppController = this;
+    // The hidden text field: no frame, never in a view until shown.
+    mTextField = std::make_unique<HostTextField>();
+    mTextField->SetDelegate(this);
+    mTextField->SetFont("Arial", 24.0f);
+    mTextField->mClearButtonMode = 1;   // while editing
+    mTextField->mKeyboardType = 6;      // name phone pad
+    mTextField->mAutocorrectionType = 1; // off
 }
 
 AppController::~AppController()
@@ -250,7 +262,11 @@ void AppController::Terminate()
         if (mView != nullptr)
             mView->SetCurrentContext();
         ApplicationWillTerminate();
+        // Its texture belongs to the main context, which is current here when there is a view.
+        if (mView != nullptr)
+            mTextFieldOverlay.reset();
     }
+    mTextFieldOverlay.reset();
     mView = nullptr;
     mViewController.reset();
     SetMainGLDisplay(nullptr);
@@ -330,6 +346,22 @@ void AppController::QueueScriptInput(int frame)
             event.type = HostEvent::Type::KeyDown;
             event.key = command.key;
             break;
+        case HostScriptCommand::Type::Text:
+            event.type = HostEvent::Type::TextInput;
+            event.text = command.text;
+            break;
+        case HostScriptCommand::Type::Photo:
+        {
+            const std::string path = command.text;
+            PerformOnMainThread([this, path] {
+                if (!PickPhoto(path))
+                    std::fprintf(stderr, "skelvander: no photo picker is shown for \"%s\"\n", path.c_str());
+            });
+            continue;
+        }
+        case HostScriptCommand::Type::PhotoCancel:
+            PerformOnMainThread([this] { CancelPhotoPicker(); });
+            continue;
         case HostScriptCommand::Type::Quit:
             event.type = HostEvent::Type::Quit;
             break;
@@ -386,7 +418,20 @@ void AppController::HandleEvent(const HostEvent& event)
         EnterForeground();
         BecomeActive();
         return;
+    case HostEvent::Type::TextInput:
+        mTextField->TypeText(event.text);
+        return;
     case HostEvent::Type::KeyDown:
+        if (mTextField->IsFirstResponder() && event.key != HOST_KEY_ESCAPE)
+        {
+            if (event.key == HOST_KEY_BACKSPACE)
+                mTextField->Backspace();
+            else if (event.key == HOST_KEY_DELETE && !event.repeat)
+                mTextField->Clear(); // the field's clear button
+            else if (event.key == HOST_KEY_RETURN && !event.repeat)
+                mTextField->Return();
+            return;
+        }
         if (event.repeat)
             return;
         if (event.key == 'q' || event.key == HOST_KEY_ESCAPE)
@@ -575,6 +620,10 @@ void AppController::LoadGame()
         mView->SetContentScaleFactor(factor);
         scale = factor;
     }
+    // Below 1024 points the text field's font follows the scale; the field is only shown later,
+    // on the main thread.
+    if (std::max(screenBounds.mWidth, screenBounds.mHeight) < 1024.0f && factor != 1.0f)
+        mTextField->SetFont("Arial", 24.0f * factor);
     mView->CreateSurface(screenBounds.mWidth * scale, screenBounds.mHeight * scale);
     SetMainFrameBuffer(mView->Framebuffer());
 
@@ -674,6 +723,7 @@ void AppController::RenderGLScene()
     mView->SetCurrentContext();
     VaskAppBridge_Draw();
     mView->SetCurrentContext();
+    DrawTextField();
     mView->SwapBuffers();
     VaskAppBridge_GraphicsUnlock();
     ++mFramesDrawn;
@@ -785,6 +835,192 @@ void tapSetTouchFromUITouch(_Touch* record, HostTouch* touch, HostTouchEvent* ev
     record->timestamp = touch->timestamp;
     if (touch->phase >= 0 && touch->phase <= 4)
         record->phase = touch->phase;
+}
+
+// Text field -------------------------------------------------------------------------------
+
+int AppController::StatusBarOrientation() const
+{
+    return mViewController ? mViewController->InterfaceOrientation() : mOptions.orientation;
+}
+
+void AppController::ShowTextField()
+{
+    // The keyboard's bounds in view points: a phone keyboard across the width of the interface.
+    const float shortSide = float(PlatformEnvironment::DisplayWidth());
+    const float longSide = float(PlatformEnvironment::DisplayHeight());
+    const float points = shortSide > 0.0f ? shortSide / 320.0f : 1.0f;
+    const int orientation = StatusBarOrientation();
+    if (orientation == 3 || orientation == 4)
+        mTextField->SetKeyboardBounds(HostFieldRect{0.0f, 0.0f, longSide / points, 162.0f});
+    else
+        mTextField->SetKeyboardBounds(HostFieldRect{0.0f, 0.0f, shortSide / points, 216.0f});
+    mTextField->SetInView(true);
+    if (mWindow)
+        mWindow->StartTextInput();
+    mTextField->BecomeFirstResponder();
+}
+
+void AppController::HideTextField()
+{
+    mTextField->ResignFirstResponder();
+    mTextField->SetInView(false);
+    if (mWindow)
+        mWindow->StopTextInput();
+}
+
+bool AppController::TextFieldShouldChangeCharacters(int start, int length, const std::u32string& text)
+{
+    std::wstring characters(text.begin(), text.end());
+    return VaskAppBridge_ShouldChangeCharacters(start, length, characters.c_str());
+}
+
+void AppController::TextFieldDidEndEditing()
+{
+    VaskAppBridge_EditingEnded();
+}
+
+bool AppController::TextFieldShouldReturn()
+{
+    HideTextField();
+    return true;
+}
+
+bool AppController::TextFieldShouldClear()
+{
+    return VaskAppBridge_EditShouldClear();
+}
+
+namespace
+{
+
+HostRect ToHostRect(const HostFieldRect& bounds)
+{
+    return HostRect{bounds.x, bounds.y, bounds.width, bounds.height};
+}
+
+} // namespace
+
+// The keyboard notices reach the application only while it exists.
+void AppController::KeyboardWillShow(const HostFieldRect& bounds)
+{
+    HostRect rect = ToHostRect(bounds);
+    if (gVaskAppBase != nullptr)
+        VaskAppBridge_KeyboardWillShow(&rect);
+}
+
+void AppController::KeyboardDidShow(const HostFieldRect& bounds)
+{
+    HostRect rect = ToHostRect(bounds);
+    if (gVaskAppBase != nullptr)
+        VaskAppBridge_KeyboardDidShow(&rect);
+}
+
+void AppController::KeyboardWillHide(const HostFieldRect& bounds)
+{
+    HostRect rect = ToHostRect(bounds);
+    if (gVaskAppBase != nullptr)
+        VaskAppBridge_KeyboardWillHide(&rect);
+}
+
+void AppController::KeyboardDidHide(const HostFieldRect& bounds)
+{
+    HostRect rect = ToHostRect(bounds);
+    if (gVaskAppBase != nullptr)
+        VaskAppBridge_KeyboardDidHide(&rect);
+}
+
+void AppController::DrawTextField()
+{
+    if (!mTextField->InView() || mView == nullptr || mView->Screen() == nullptr)
+        return;
+    if (!mTextFieldOverlay)
+        mTextFieldOverlay = std::make_unique<TextFieldOverlay>();
+    mTextFieldOverlay->Draw(*mTextField, *mView->Screen(), mView->ContentScaleFactor());
+}
+
+// Photo picker -----------------------------------------------------------------------------
+
+HostImagePicker* AppController::SharedUIImagePickerController()
+{
+    if (!mImagePickerController)
+        mImagePickerController = std::make_unique<HostImagePicker>();
+    return mImagePickerController.get();
+}
+
+void AppController::ShowImagePicker()
+{
+    HostImagePicker* picker = SharedUIImagePickerController();
+    mOldOrientation = StatusBarOrientation();
+    ApplicationWillResignActive();
+    picker->SetPresented(true);
+    if (!mOptions.photoPath.empty())
+    {
+        const std::string path = mOptions.photoPath;
+        PerformOnMainThread([this, path] { PickPhoto(path); });
+    }
+}
+
+void AppController::HideImagePicker()
+{
+    mImagePickerController.reset();
+    const int orientation = StatusBarOrientation();
+    if (orientation != mOldOrientation && gVaskAppBase != nullptr)
+        VaskAppBridge_InterfaceOrientationChanged(orientation);
+    ApplicationDidBecomeActive();
+}
+
+void AppController::ImagePickerDidFinishPicking(const PickedImage& image)
+{
+    HideImagePicker();
+    if (gVaskAppBase != nullptr)
+        VaskAppBridge_DidFinishPickingImage(&image, nullptr);
+}
+
+void AppController::ImagePickerDidCancel()
+{
+    HideImagePicker();
+    if (gVaskAppBase != nullptr)
+        VaskAppBridge_ImagePickerControllerDidCancel();
+}
+
+bool AppController::PickPhoto(const std::string& path)
+{
+    if (!mImagePickerController || !mImagePickerController->IsPresented())
+        return false;
+    PickedImage image;
+    if (!ReadPhotoFile(path, image))
+    {
+        std::fprintf(stderr, "skelvander: the photo picker cannot read the image file \"%s\"; cancelled\n",
+                     path.c_str());
+        ImagePickerDidCancel();
+        return true;
+    }
+    ImagePickerDidFinishPicking(image);
+    return true;
+}
+
+bool AppController::ReadPhotoFile(const std::string& path, PickedImage& image)
+{
+    std::unique_ptr<ImageLib::Image> decoded(ImageLib::GetImage(path, false));
+    if (!decoded || decoded->mBits == nullptr || decoded->mWidth <= 0 || decoded->mHeight <= 0)
+        return false;
+    const size_t bytes = size_t(decoded->mWidth) * size_t(decoded->mHeight) * 4;
+    image.width = decoded->mWidth;
+    image.height = decoded->mHeight;
+    image.orientation = 0;
+    // The decoder's pixels are the bytes red, green, blue, alpha in memory.
+    const uint8_t* pixels = reinterpret_cast<const uint8_t*>(decoded->mBits);
+    image.rgba.assign(pixels, pixels + bytes);
+    return true;
+}
+
+bool AppController::CancelPhotoPicker()
+{
+    if (!mImagePickerController || !mImagePickerController->IsPresented())
+        return false;
+    ImagePickerDidCancel();
+    return true;
 }
 
 } // namespace Vask

@@ -5,6 +5,7 @@
 #include "framework/app/HostOptions.h"
 #include "framework/app/HostTouch.h"
 #include "framework/app/TouchTypes.h"
+#include "platform/host/HostTextField.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -24,7 +25,10 @@ namespace Vask
 class FrameClock;
 class FramePacer;
 class HostDisplay;
+class HostImagePicker;
+class TextFieldOverlay;
 struct HostEvent;
+struct PickedImage;
 
 // The host shell's application delegate. It owns the window (a HostDisplay: an SDL window or a
 // headless EGL display), the view controller and GL view and the frame driver; runs the two-phase
@@ -35,12 +39,12 @@ struct HostEvent;
 // Run is the whole platform loop. Launch, WaitForLoad, RunFrame and Terminate are its pieces, for
 // drivers that step it. All of them, and every delegate method but LoadGame, belong on the thread
 // that made the controller.
-class AppController
+class AppController : public HostTextFieldDelegate
 {
   public:
     // entry: the game's AppMain and AppExit.
     AppController(const HostOptions& options, const AppEntryPoints& entry);
-    ~AppController();
+    ~AppController() override;
 
     AppController(const AppController&) = delete;
     AppController& operator=(const AppController&) = delete;
@@ -108,8 +112,51 @@ class AppController
     // (column), indexed by the orientation values 1 to 4; row and column 0 are unused.
     static const float RotationTab[5][5][2];
 
-    // The platform's handling of one window event (life cycle, keys, touches, quit).
+    // The platform's handling of one window event (life cycle, keys, typed text, touches, quit).
+    // While the text field edits, typed text, Return, Backspace and Delete (its clear button) go
+    // to it and the other keys but Escape are not shortcuts.
     void HandleEvent(const HostEvent& event);
+
+    // The interface orientation the platform shows (the view controller's; the start orientation
+    // before the view exists).
+    int StatusBarOrientation() const;
+
+    // The hidden text field, which exists as long as the controller.
+    HostTextField* SharedUITextField() const { return mTextField.get(); }
+    // Puts the field over the view and gives it the focus, which brings the keyboard and turns
+    // the display's text input on.
+    void ShowTextField();
+    // Takes the focus from the field (ending its editing), removes it and turns text input off.
+    void HideTextField();
+
+    // Text field delegate.
+    bool TextFieldShouldChangeCharacters(int start, int length, const std::u32string& text) override;
+    void TextFieldDidEndEditing() override;
+    bool TextFieldShouldReturn() override;
+    bool TextFieldShouldClear() override;
+    void KeyboardWillShow(const HostFieldRect& bounds) override;
+    void KeyboardDidShow(const HostFieldRect& bounds) override;
+    void KeyboardWillHide(const HostFieldRect& bounds) override;
+    void KeyboardDidHide(const HostFieldRect& bounds) override;
+
+    // The photo picker: made on first use and kept until it is hidden.
+    HostImagePicker* SharedUIImagePickerController();
+    // Remembers the orientation, stops frames and focus, and presents the kept picker. It picks
+    // the --photo file at the next main-thread work, or waits for a script's photo line.
+    void ShowImagePicker();
+    // Dismisses and forgets the picker, reports an orientation change made meanwhile, and
+    // becomes active again.
+    void HideImagePicker();
+    // The picker's outcome: the picked image, or a cancellation.
+    void ImagePickerDidFinishPicking(const PickedImage& image);
+    void ImagePickerDidCancel();
+    // The user picks the image file at path in the shown picker; a file that cannot be read
+    // cancels the pick. False when no picker is shown.
+    bool PickPhoto(const std::string& path);
+    // An image file (by its extension: PNG, JPEG, GIF, TGA) as the picker hands it over, upright.
+    // False when it cannot be read.
+    static bool ReadPhotoFile(const std::string& path, PickedImage& image);
+    bool CancelPhotoPicker();
 
     class RotationInterpolator;
 
@@ -128,8 +175,14 @@ class AppController
     void EnterForeground();
     void BecomeActive();
 
+    void DrawTextField();
+
     HostOptions mOptions;
     AppEntryPoints mEntry;
+    std::unique_ptr<HostTextField> mTextField;
+    std::unique_ptr<TextFieldOverlay> mTextFieldOverlay;
+    std::unique_ptr<HostImagePicker> mImagePickerController;
+    int mOldOrientation = 0;
     std::unique_ptr<FrameClock> mClock;
     std::unique_ptr<FramePacer> mPacer;
 

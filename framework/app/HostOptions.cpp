@@ -56,6 +56,9 @@ std::string HostOptions::Usage(const std::string& program)
            "  --script FILE           timed input, one command a line:\n"
            "                            <frame> down|move|up <x> <y>   (landscape game pixels)\n"
            "                            <frame> cancel | key <name> | quit\n"
+           "                            <frame> text <typed text>\n"
+           "                            <frame> photo <path> | photo-cancel\n"
+           "  --photo PATH            the image file the photo picker picks when it is shown\n"
            "  --screenshot FRAME:PATH write the screen after that frame as a landscape PNG\n"
            "                          (repeatable)\n"
            "  --display WxH           480x320, 960x640 (default), 1136x640 or 1024x768\n"
@@ -106,6 +109,11 @@ HostOptions::Parse HostOptions::FromCommandLine(int argc, const char* const* arg
         else if (flag == "--script")
         {
             if (!value(i, "--script", options.scriptPath))
+                return Parse::Error;
+        }
+        else if (flag == "--photo")
+        {
+            if (!value(i, "--photo", options.photoPath))
                 return Parse::Error;
         }
         else if (flag == "--screenshot")

@@ -25,6 +25,9 @@ struct HostOptions
     std::string scriptPath;
     HostScript script;
     std::vector<HostScreenshotRequest> screenshots;
+    // The image file the photo picker picks as soon as it is shown; empty: it waits for a script's
+    // photo line.
+    std::string photoPath;
     // The display in landscape pixels.
     int displayWidth = 960;
     int displayHeight = 640;

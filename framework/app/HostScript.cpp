@@ -93,6 +93,30 @@ bool HostScript::Parse(const std::string& text, std::string* error)
     while (std::getline(lines, line))
     {
         ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        // Commands whose argument is the rest of the line, taken before comments are cut.
+        {
+            std::istringstream head(line);
+            std::string frameWord;
+            std::string verb;
+            head >> frameWord >> verb;
+            if (verb == "text" || verb == "photo")
+            {
+                HostScriptCommand command;
+                command.line = lineNumber;
+                if (!ParseFrame(frameWord, command.frame))
+                    return fail("\"" + frameWord + "\" is not a frame number");
+                const size_t verbAt = line.find(verb, line.find(frameWord) + frameWord.size());
+                const size_t argumentAt = verbAt + verb.size() + 1;
+                if (argumentAt > line.size() || line[argumentAt - 1] != ' ' || argumentAt == line.size())
+                    return fail("\"" + verb + "\" needs its " + (verb == "text" ? "text" : "path"));
+                command.type = verb == "text" ? HostScriptCommand::Type::Text : HostScriptCommand::Type::Photo;
+                command.text = line.substr(argumentAt);
+                commands.push_back(command);
+                continue;
+            }
+        }
         if (size_t hash = line.find('#'); hash != std::string::npos)
             line.erase(hash);
         std::istringstream words(line);
@@ -125,6 +149,8 @@ bool HostScript::Parse(const std::string& text, std::string* error)
             if (parts.size() == 3 && (command.key = KeyFromName(parts[2])) == 0)
                 return fail("unknown key \"" + parts[2] + "\"");
         }
+        else if (verb == "photo-cancel")
+            command.type = HostScriptCommand::Type::PhotoCancel;
         else if (verb == "cancel")
             command.type = HostScriptCommand::Type::Cancel;
         else if (verb == "quit")

@@ -16,6 +16,11 @@ namespace Vask
 //     <frame> cancel            the system cancels the touches
 //     <frame> key <name>        a key press: one printable character, or escape, return, space,
 //                               tab, backspace, delete, left, right, up, down, f1 ... f12
+//     <frame> text <text>       typed text (UTF-8): the rest of the line after one space, taken
+//                               as it is (a "#" in it is text, not a comment)
+//     <frame> photo <path>      the photo picker, when shown, picks the image file at path (the
+//                               rest of the line)
+//     <frame> photo-cancel      the photo picker, when shown, is cancelled
 //     <frame> quit              the window is closed
 //
 // Frames count from 0, the first frame after the game has loaded. Commands of one frame run in
@@ -29,6 +34,9 @@ struct HostScriptCommand
         Up,
         Cancel,
         Key,
+        Text,
+        Photo,
+        PhotoCancel,
         Quit,
     };
 
@@ -37,6 +45,7 @@ struct HostScriptCommand
     float x = 0.0f;
     float y = 0.0f;
     int key = 0; // a HostKey
+    std::string text; // Text: the typed text; Photo: the path
     int line = 0;
 };
 

@@ -3,6 +3,8 @@
 #include "framework/app/AppGraphics.h"
 #include "framework/graphics/TRect.h"
 #include "framework/app/CritSect.h"
+#include "framework/app/EditManager.h"
+#include "framework/app/PhotoPickerManager.h"
 #include "framework/app/VaskAppBase.h"
 
 namespace Vask
@@ -132,7 +134,8 @@ int VaskAppBridge_SupportedInterfaceOrientations()
 
 bool VaskAppBridge_ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION orientation)
 {
-    return gVaskAppBase != nullptr && gVaskAppBase->ShouldAutorotateToInterfaceOrientation(orientation);
+    return gVaskAppBase != nullptr && !EditManager::GetManager()->IsEditing() &&
+           gVaskAppBase->ShouldAutorotateToInterfaceOrientation(orientation);
 }
 
 void VaskAppBridge_InterfaceOrientationChanged(UI_ORIENTATION orientation)
@@ -167,6 +170,31 @@ void VaskAppBridge_KeyboardDidHide(const HostRect* rect)
 {
     TRect<int> r = ToIntRect(rect);
     gVaskAppBase->KeyboardDidHide(r);
+}
+
+void VaskAppBridge_EditingEnded()
+{
+    EditManager::GetManager()->EditingEnded();
+}
+
+bool VaskAppBridge_ShouldChangeCharacters(int start, int length, const wchar_t* characters)
+{
+    return EditManager::GetManager()->ShouldChangeCharacters(start, length, characters);
+}
+
+bool VaskAppBridge_EditShouldClear()
+{
+    return EditManager::GetManager()->ShouldClear();
+}
+
+void VaskAppBridge_DidFinishPickingImage(const PickedImage* image, const void* info)
+{
+    PhotoPickerManager::GetManager()->SelectionDone(image, info);
+}
+
+void VaskAppBridge_ImagePickerControllerDidCancel()
+{
+    PhotoPickerManager::GetManager()->SelectionCancelled();
 }
 
 void VaskAppBridge_MoviePreloadDidFinish(bool success)

@@ -7,6 +7,8 @@
 namespace Vask
 {
 
+struct PickedImage;
+
 // A rectangle as the host reports it, in view points.
 struct HostRect
 {
@@ -39,7 +41,8 @@ void VaskAppBridge_AppDidEnterBackground();
 void VaskAppBridge_AppWillEnterForeground();
 void VaskAppBridge_MemoryWarning();
 void VaskAppBridge_Terminated();
-// These three answer false, 24 and false while there is no application object.
+// These three answer false, 24 and false while there is no application object; the last one
+// also answers false while the text field is being edited.
 bool VaskAppBridge_ShouldAutorotate();
 int VaskAppBridge_SupportedInterfaceOrientations();
 bool VaskAppBridge_ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION orientation);
@@ -50,6 +53,13 @@ void VaskAppBridge_KeyboardWillShow(const HostRect* rect);
 void VaskAppBridge_KeyboardDidShow(const HostRect* rect);
 void VaskAppBridge_KeyboardWillHide(const HostRect* rect);
 void VaskAppBridge_KeyboardDidHide(const HostRect* rect);
+// The text field's events, to the text-entry manager (EditManager).
+void VaskAppBridge_EditingEnded();
+bool VaskAppBridge_ShouldChangeCharacters(int start, int length, const wchar_t* characters);
+bool VaskAppBridge_EditShouldClear();
+// The photo picker's outcome, to the photo-picker manager (PhotoPickerManager).
+void VaskAppBridge_DidFinishPickingImage(const PickedImage* image, const void* info);
+void VaskAppBridge_ImagePickerControllerDidCancel();
 void VaskAppBridge_MoviePreloadDidFinish(bool success);
 void VaskAppBridge_MoviePlaybackDidFinish();
 void VaskAppBridge_MovieScalingModeDidChange();

@@ -49,6 +49,10 @@ class HostDisplay
     // Queues an event (a scripted touch or key, or a quit request); any thread.
     void PushEvent(const HostEvent& event);
 
+    // Turns typed-text events (TextInput) on and off; a headless display has none of its own.
+    virtual void StartTextInput() {}
+    virtual void StopTextInput() {}
+
     // Seconds on the clock that stamps this display's events; its origin is the display's start.
     virtual double EventTime() const = 0;
 

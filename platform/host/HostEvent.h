@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace Vask
 {
@@ -44,6 +45,7 @@ struct HostEvent
         PointerUp,   // a mouse button or finger went up
         KeyDown,
         KeyUp,
+        TextInput, // typed text, while text input is on
         FocusLost,
         FocusGained,
         Minimised,
@@ -68,6 +70,9 @@ struct HostEvent
     // Key events: a HostKey value; repeat is set for auto-repeated presses.
     int32_t key = HOST_KEY_UNKNOWN;
     bool repeat = false;
+
+    // TextInput: the typed text, UTF-8.
+    std::string text;
 };
 
 } // namespace Vask

@@ -82,6 +82,10 @@ bool SdlEventTranslator::Translate(const SDL_Event& event, float windowWidth, fl
         e.key = TranslateKey(event.key.keysym.sym);
         e.repeat = event.key.repeat != 0;
         break;
+    case SDL_TEXTINPUT:
+        e.type = HostEvent::Type::TextInput;
+        e.text = event.text.text;
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         // Touches arrive as finger events; SDL's mouse copies of them are skipped.

@@ -50,6 +50,8 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
         return nullptr;
     }
     result->mVideoStarted = true;
+    // SDL starts with text input on; the host's text field turns it on while it edits.
+    SDL_StopTextInput();
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -218,6 +220,16 @@ bool WindowDisplay::PollWindowEvent(HostEvent& out)
             return true;
     }
     return false;
+}
+
+void WindowDisplay::StartTextInput()
+{
+    SDL_StartTextInput();
+}
+
+void WindowDisplay::StopTextInput()
+{
+    SDL_StopTextInput();
 }
 
 } // namespace Vask

@@ -37,6 +37,9 @@ class WindowDisplay : public HostDisplay
     bool IsWindowed() const override { return true; }
     bool Present(const ScreenTarget& screen, int orientation) override;
     double EventTime() const override;
+    // SDL's text input; off until asked for, so that keys are only keys.
+    void StartTextInput() override;
+    void StopTextInput() override;
 
     // The next Present also reads the window's pixels, as drawn before the swap, into image
     // (rows top-down, drawable size). For checks of what the window shows.

@@ -145,3 +145,45 @@ TEST(HostCommandLine, BadValuesAreRefused)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(HostScriptFormat, TextAndPhotoLinesTakeTheRestOfTheLine)
+{
+    HostScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("0 text Bob\n"
+                             "1 text  two  spaces # kept\r\n"
+                             "2 text \xF0\x9F\x98\x80\n"
+                             "3 photo /tmp/my photo.png\n"
+                             "4 photo-cancel   # a comment\n",
+                             &error))
+        << error;
+    const auto& c = script.Commands();
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(c[0].type, Type::Text);
+    EXPECT_EQ(c[0].text, "Bob");
+    EXPECT_EQ(c[1].text, " two  spaces # kept");
+    EXPECT_EQ(c[2].text, "\xF0\x9F\x98\x80");
+    EXPECT_EQ(c[3].type, Type::Photo);
+    EXPECT_EQ(c[3].text, "/tmp/my photo.png");
+    EXPECT_EQ(c[4].type, Type::PhotoCancel);
+
+    for (const char* bad : {"1 text\n", "1 text \n", "x text a\n", "1 photo\n", "1 photo-cancel now\n"})
+    {
+        EXPECT_FALSE(script.Parse(bad, &error)) << bad;
+        EXPECT_EQ(error.rfind("line 1:", 0), 0u) << bad << " gave " << error;
+    }
+}
+
+TEST(HostCommandLine, PhotoFlagNamesThePickersFile)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_EQ(ParseArgs({"--photo", "/tmp/p.png"}, options, error), HostOptions::Parse::Run) << error;
+    EXPECT_EQ(options.photoPath, "/tmp/p.png");
+    EXPECT_EQ(ParseArgs({"--photo"}, options, error), HostOptions::Parse::Error);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "platform/host/SdlEventTranslator.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using Vask::HostEvent;
@@ -148,3 +149,20 @@ TEST(SdlEventTranslator, LifeCycleAndKeys)
         EXPECT_TRUE(out.repeat);
     }
 }
+
+namespace
+{
+
+TEST(SdlEventTranslator, TypedTextArrivesAsUtf8)
+{
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "B\xC3\xB6");
+    SdlEventTranslator translator;
+    HostEvent out;
+    ASSERT_TRUE(translator.Translate(e, 960, 640, out));
+    EXPECT_EQ(out.type, HostEvent::Type::TextInput);
+    EXPECT_EQ(out.text, "B\xC3\xB6");
+}
+
+} // namespace
