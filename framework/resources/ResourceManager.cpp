@@ -4,6 +4,7 @@
 #include "framework/app/VaskString.h"
 #include "framework/audio/SoundManager.h"
 #include "framework/graphics/Image.h"
+#include "framework/resources/FontDescReader.h"
 #include "framework/resources/XMLParser.h"
 
 #include <algorithm>
@@ -79,6 +80,8 @@ ResourceManager::ResourceManager(VaskAppBase* app)
     : mCurAtlas(nullptr), mXMLParser(nullptr), mHasFailed(false), mApp(app), mCurResGroupList(nullptr),
       mAppLoader(app), mLoader(&mAppLoader)
 {
+    // Text font descriptions are read by this library's reader.
+    FontDescReader::Install();
 }
 
 ResourceManager::~ResourceManager()
