@@ -1,7 +1,8 @@
 // verify_bundle: loads every resource group of the catalogue from a bundle with the real resource
 // manager, image decoders and fonts in a headless GL context, then runs every group's fetcher and
 // atlas unpackers, and fails with the resource's id and the manager's error on anything missing
-// or broken. Sounds go to a sound manager without output, which only checks that each file opens.
+// or broken. Sounds go to a sound manager without output, which only checks that each file opens;
+// this tool also decodes each sound file's header with libsndfile.
 //   verify_bundle [--bundle <folder>] [<resolution folder>...]   (default: all three)
 
 #include "framework/app/VaskAppBase.h"
@@ -13,6 +14,8 @@
 #include "game/Resources.h"
 #include "platform/PlatformEnvironment.h"
 #include "tools/verify_bundle/BundleSession.h"
+
+#include <sndfile.h>
 
 #include <cstdio>
 #include <memory>
@@ -46,15 +49,15 @@ public:
     void VerifyGroup(const ResourceGroupInfo& group)
     {
         std::vector<std::string> errors;
-        if (!mSession.LoadGroup(group.name, &errors))
-        {
-            for (const std::string& error : errors)
-                Problem(group.name, error);
-            return;
-        }
-        ++mCounts.groups;
+        const bool loaded = mSession.LoadGroup(group.name, &errors);
+        for (const std::string& error : errors)
+            Problem(group.name, error);
+        // What did load is checked either way; the failed loads are reported above.
         for (ResourceManager::BaseRes* res : mManager.mResGroupMap[group.name])
-            CheckRecord(group.name, res);
+            CheckRecord(group.name, res, loaded);
+        if (!loaded)
+            return;
+        ++mCounts.groups;
 
         if (!ExtractResourceGroup(group, &mManager, true))
         {
@@ -103,8 +106,12 @@ public:
 private:
     void Problem(const std::string& group, const std::string& text) { mProblems.push_back(group + ": " + text); }
 
-    void CheckRecord(const std::string& group, ResourceManager::BaseRes* res)
+    // A record that did not load is a problem only when the group claims to have loaded.
+    void CheckRecord(const std::string& group, ResourceManager::BaseRes* res, bool groupLoaded)
     {
+        // Supplied by the program at run time, not by the bundle.
+        if (res->mFromProgram)
+            return;
         const std::string& id = res->mId;
         switch (res->mType)
         {
@@ -116,7 +123,8 @@ private:
             Image* loaded = image->mImage.get();
             if (loaded == nullptr)
             {
-                Problem(group, id + ": not loaded");
+                if (groupLoaded)
+                    Problem(group, id + ": not loaded");
                 break;
             }
             const int w = loaded->GetWidth(), h = loaded->GetHeight();
@@ -135,7 +143,8 @@ private:
             auto* font = dynamic_cast<ImageFont*>(static_cast<ResourceManager::FontRes*>(res)->mFont.get());
             if (font == nullptr || font->mFontData == nullptr || !font->mFontData->mInitialized)
             {
-                Problem(group, id + ": not an image font with a loaded description");
+                if (groupLoaded || font != nullptr)
+                    Problem(group, id + ": not an image font with a loaded description");
                 break;
             }
             for (const FontLayer& layer : font->mFontData->mFontLayerList)
@@ -150,12 +159,32 @@ private:
             ++mCounts.sounds;
             const int sound = static_cast<ResourceManager::SoundRes*>(res)->mSoundId;
             if (sound < 0 || !mSession.GetSounds().mSlots[sound].mLoaded)
-                Problem(group, id + ": not loaded");
+            {
+                if (groupLoaded)
+                    Problem(group, id + ": not loaded");
+            }
+            else
+                CheckSoundFile(group, id, mSession.GetSounds().mSlots[sound].mPath);
             break;
         }
         default:
             break;
         }
+    }
+
+    // The file must be a sound libsndfile reads, with at least one frame.
+    void CheckSoundFile(const std::string& group, const std::string& id, const std::string& path)
+    {
+        SF_INFO info{};
+        SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+        if (file == nullptr)
+        {
+            Problem(group, id + ": not a readable sound file: " + sf_strerror(nullptr));
+            return;
+        }
+        sf_close(file);
+        if (info.frames <= 0 || info.channels <= 0 || info.samplerate <= 0)
+            Problem(group, id + ": the sound file holds no samples");
     }
 
     void CheckEntries(const std::string& group, ResourceManager::AtlasRes* atlas, int w, int h)
@@ -196,7 +225,7 @@ bool VerifyResolution(const std::string& bundle, std::string resolution)
         return false;
     const Counts& c = verifier.mCounts;
     std::printf("verify_bundle: %s OK: %d groups, %d images, %d atlases with %d sub-images, %d fonts, %d sounds "
-                "(sounds checked for presence only)\n",
+                "(sounds: present and decodable, not played)\n",
                 resolution.c_str(), c.groups, c.images, c.atlases, c.entries, c.fonts, c.sounds);
     return true;
 }

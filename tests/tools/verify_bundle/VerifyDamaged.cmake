@@ -14,6 +14,7 @@ file(REMOVE ${WORK}/images/480x320/IMAGE_INT_WHEEL.png)
 file(WRITE ${WORK}/images/480x320/IMAGE_HELP_ICONS.png "not a PNG")
 file(APPEND ${WORK}/fonts/480x320/FONT_SMALL.txt "NoSuchCommand 1;\n")
 file(REMOVE ${WORK}/sounds/SOUND_AAH.wav)
+file(WRITE ${WORK}/sounds/SOUND_ADD_BALL.wav "RIFF, but not a sound")
 
 execute_process(COMMAND ${VERIFY_BUNDLE} --bundle ${WORK} 480x320/
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -25,7 +26,8 @@ foreach(expected
     "IMAGE_INT_WHEEL: Failed to load image: images/480x320/IMAGE_INT_WHEEL.png"
     "IMAGE_HELP_ICONS: Failed to load image: images/480x320/IMAGE_HELP_ICONS.png"
     "FONT_SMALL: Failed to load font: fonts/480x320/FONT_SMALL.txt"
-    "SOUND_AAH: Failed to load sound: sounds/SOUND_AAH.wav")
+    "SOUND_AAH: Failed to load sound: sounds/SOUND_AAH.wav"
+    "SOUND_ADD_BALL: not a readable sound file")
   string(FIND "${text}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "verify_bundle did not report \"${expected}\":\n${text}")
