@@ -7,6 +7,13 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export EGL_PLATFORM="${EGL_PLATFORM:-surfaceless}"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
 
+# Contact sheets of two groups' art, drawn by the real renderer, for a person to look at.
+for group in Game Dialog; do
+  sheet="$BUILD_DIR/contact_sheet_${group}.png"
+  "$BUILD_DIR/tools/contact_sheet/contact_sheet" --bundle "$BUILD_DIR/bundle" --res 960x640/ "$group" "$sheet" >/dev/null
+  echo "Contact sheet of the $group group: $sheet"
+done
+
 # The fuzz targets, briefly, in a clang tree with sanitizers (skipped with VASK_SKIP_FUZZ=1).
 if [ "${VASK_SKIP_FUZZ:-0}" != "1" ]; then
   FUZZ_DIR="${BUILD_DIR}-fuzz"

@@ -3,6 +3,8 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/app/VaskPlatform.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/FontData.h"
+#include "framework/graphics/ImageFont.h"
 #include "framework/graphics/ImageLib.h"
 
 namespace Vask
@@ -45,6 +47,41 @@ std::shared_ptr<Image> AppResourceLoader::GetImage(const std::string& path)
     if (image == nullptr)
         return nullptr;
     return std::shared_ptr<Image>(static_cast<Image*>(image));
+}
+
+std::shared_ptr<Font> AppResourceLoader::CreateImageFont(Image* image, const std::string& path)
+{
+    if (image != nullptr)
+        return std::shared_ptr<Font>(new ImageFont(image, path));
+    return std::shared_ptr<Font>(new ImageFont(mApp, path));
+}
+
+std::shared_ptr<Font> AppResourceLoader::DuplicateFont(Font* font)
+{
+    auto* imageFont = dynamic_cast<ImageFont*>(font);
+    if (imageFont == nullptr)
+        return nullptr;
+    return std::shared_ptr<Font>(imageFont->Duplicate());
+}
+
+bool AppResourceLoader::IsFontUsable(Font* font)
+{
+    if (font == nullptr)
+        return false;
+    auto* imageFont = dynamic_cast<ImageFont*>(font);
+    return imageFont == nullptr || (imageFont->mFontData != nullptr && imageFont->mFontData->mInitialized);
+}
+
+void AppResourceLoader::AddFontTag(Font* font, const std::string& tag)
+{
+    if (auto* imageFont = dynamic_cast<ImageFont*>(font))
+        imageFont->AddTag(tag);
+}
+
+void AppResourceLoader::PrepareFont(Font* font)
+{
+    if (auto* imageFont = dynamic_cast<ImageFont*>(font))
+        imageFont->Prepare();
 }
 
 SoundManager* AppResourceLoader::GetSoundManager()

@@ -8,9 +8,9 @@ namespace Vask
 class VaskAppBase;
 
 // The application's loader: bundle files through the platform's resource folder (localised
-// lookups), images through the application's shared-image table and image loader, sounds into
-// the application's sound manager. Fonts load once the application's image fonts are wired in
-// here; until then none loads.
+// lookups), images through the application's shared-image table and image loader, fonts as
+// image fonts (text or binary descriptions, whose glyph sheets load through the shared-image
+// table), sounds into the application's sound manager.
 class AppResourceLoader : public ResourceLoader
 {
 public:
@@ -24,6 +24,14 @@ public:
     std::shared_ptr<Image> GetSharedImage(const std::string& path, PixelFormat format,
                                           const std::string& variant) override;
     std::shared_ptr<Image> GetImage(const std::string& path) override;
+    // An ImageFont over the description; with an image, a legacy strip font that borrows it.
+    std::shared_ptr<Font> CreateImageFont(Image* image, const std::string& path) override;
+    // The image font's Duplicate (sharing its font data); none for other fonts.
+    std::shared_ptr<Font> DuplicateFont(Font* font) override;
+    // An image font is usable when its description loaded; any other font is.
+    bool IsFontUsable(Font* font) override;
+    void AddFontTag(Font* font, const std::string& tag) override;
+    void PrepareFont(Font* font) override;
     SoundManager* GetSoundManager() override;
 
 private:

@@ -4,6 +4,7 @@
 #include "framework/app/VaskString.h"
 #include "framework/audio/SoundManager.h"
 #include "framework/graphics/Image.h"
+#include "framework/resources/FontDescReader.h"
 #include "framework/resources/XMLParser.h"
 
 #include <algorithm>
@@ -79,6 +80,8 @@ ResourceManager::ResourceManager(VaskAppBase* app)
     : mCurAtlas(nullptr), mXMLParser(nullptr), mHasFailed(false), mApp(app), mCurResGroupList(nullptr),
       mAppLoader(app), mLoader(&mAppLoader)
 {
+    // Text font descriptions are read by this library's reader.
+    FontDescReader::Install();
 }
 
 ResourceManager::~ResourceManager()
@@ -294,10 +297,13 @@ bool ResourceManager::DoLoadFont(FontRes* res)
     else if (res->mPath.compare(0, 5, "!ref:") == 0)
     {
         std::string name = res->mPath.substr(5);
-        Font* original = GetFont(name);
-        if (original == nullptr)
+        auto* original = static_cast<FontRes*>(FindRecord(mFontMap, name, RES_FONT));
+        if (original == nullptr || original->mFont == nullptr)
             return Fail("Ref font not found: " + name);
-        font = mLoader->DuplicateFont(original);
+        font = mLoader->DuplicateFont(original->mFont.get());
+        // The duplicate shares the original's glyph data, which may borrow the original's image:
+        // the record keeps that image alive too, should the original's group be released first.
+        fontImage = original->mImage;
     }
     else
     {

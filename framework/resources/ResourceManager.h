@@ -122,7 +122,8 @@ public:
         FontRes() { mType = RES_FONT; }
         void DeleteResource() override;
 
-        // Owned by the record (the handles' deleters free them); null while not loaded.
+        // Owned by the record (the handles' deleters free them); null while not loaded. A font
+        // made by reference shares the original's image, which its glyph data may borrow.
         std::shared_ptr<Font> mFont;
         std::shared_ptr<Image> mImage;
         std::string mImagePath;

@@ -347,6 +347,25 @@ TEST_F(Manager, FontTagsRefsAndImages)
     EXPECT_EQ(mLoader.mLiveImages, 0);
 }
 
+// A font that references a strip font over an image keeps that image while it lives, even when the
+// original's group is released first.
+TEST_F(Manager, ReferencedStripFontImageOutlivesTheOriginal)
+{
+    mLoader.mFiles = {"f.txt", "f.png"};
+    AddFont("BASE", "G", "f.txt")->mImagePath = "f.png";
+    AddFont("COPY", "H", "!ref:BASE");
+    ASSERT_TRUE(mManager.LoadResources("G")) << mManager.GetErrorText();
+    ASSERT_TRUE(mManager.LoadResources("H")) << mManager.GetErrorText();
+    Vask::Image* image = ResTest::AsFake(mManager.GetFontThrow("BASE"))->mImage;
+
+    mManager.DeleteResources("G");
+    EXPECT_EQ(mLoader.mLiveImages, 1);
+    EXPECT_EQ(ResTest::AsFake(mManager.GetFontThrow("COPY"))->mImage, image);
+    mManager.DeleteResources("H");
+    EXPECT_EQ(mLoader.mLiveImages, 0);
+    EXPECT_EQ(mLoader.mLiveFonts, 0);
+}
+
 TEST_F(Manager, AtlasSubImagesAreCutFromALoadedParentOnly)
 {
     mLoader.mFiles = {"atlas.png"};
