@@ -19,7 +19,7 @@ namespace Vask::Bundle
 Result GenerateBundle(const Catalogue::Table& table, const Options& options)
 {
     for (const Catalogue::Resource& r : table.resources)
-        if (r.kind == Catalogue::Kind::Font && !FindFontSpec(r.name))
+        if (r.kind == Catalogue::Kind::Font && !FindFontRecipe(r.name))
             throw std::runtime_error("no font style for " + r.name);
 
     if (!options.version.empty())
@@ -58,7 +58,7 @@ Result GenerateBundle(const Catalogue::Table& table, const Options& options)
             if (options.fonts)
                 for (const Catalogue::Resource& r : table.resources)
                     if (r.kind == Catalogue::Kind::Font)
-                        o->fonts[r.name] = WriteFont(*FindFontSpec(r.name), o->resolution, options.outDir, options.fontDir);
+                        o->fonts[r.name] = WriteFont(*FindFontRecipe(r.name), o->resolution, options.outDir, options.fontDir);
         }));
     }
     if (options.sounds)

@@ -17,10 +17,10 @@
 namespace Vask::Bundle
 {
 
-const std::vector<FontSpec>& FontSpecs()
+const std::vector<FontRecipe>& FontRecipes()
 {
     // Sizes are pixel sizes at the 480x320 base; the larger folders use twice as many pixels.
-    static const std::vector<FontSpec> specs = {
+    static const std::vector<FontRecipe> specs = {
         {"FONT_BONK", "DejaVuSans-Bold.ttf", 16, FontLook::Gradient, 0xfff4a0, 0xff9a1a, 0x4a1a00},
         {"FONT_BUTTON", "DejaVuSans-Bold.ttf", 13, FontLook::Button},
         {"FONT_CAPTION", "DejaVuSansCondensed-Bold.ttf", 12, FontLook::Shadow},
@@ -51,11 +51,11 @@ const std::vector<FontSpec>& FontSpecs()
     return specs;
 }
 
-const FontSpec* FindFontSpec(const std::string& name)
+const FontRecipe* FindFontRecipe(const std::string& name)
 {
-    for (const FontSpec& spec : FontSpecs())
-        if (name == spec.name)
-            return &spec;
+    for (const FontRecipe& recipe : FontRecipes())
+        if (name == recipe.name)
+            return &recipe;
     return nullptr;
 }
 
@@ -218,14 +218,14 @@ std::string Colour(const Rgba& c)
 
 } // namespace
 
-FontFile WriteFont(const FontSpec& spec, const Resolution& res, const std::string& outDir, const std::string& fontDir)
+FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::string& outDir, const std::string& fontDir)
 {
     const int scale = res.scale;
-    const int px = spec.size * scale;
-    FaceHolder holder(fontDir + "/" + spec.file);
+    const int px = recipe.size * scale;
+    FaceHolder holder(fontDir + "/" + recipe.file);
     FT_Face face = holder.Get();
     if (FT_Set_Pixel_Sizes(face, 0, px) != 0)
-        throw std::runtime_error(std::string("cannot size font ") + spec.name);
+        throw std::runtime_error(std::string("cannot size font ") + recipe.name);
 
     const int ascent = static_cast<int>(std::ceil(face->size->metrics.ascender / 64.0));
     const int descent = static_cast<int>(std::ceil(-face->size->metrics.descender / 64.0));
@@ -238,7 +238,7 @@ FontFile WriteFont(const FontSpec& spec, const Resolution& res, const std::strin
     for (char32_t c : chars)
     {
         if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) != 0)
-            throw std::runtime_error(std::string("cannot load a character of ") + spec.name);
+            throw std::runtime_error(std::string("cannot load a character of ") + recipe.name);
         advances.push_back(static_cast<int>(std::lround(face->glyph->advance.x / 64.0)));
     }
     std::vector<std::string> kernPairs, kernOffsets;
@@ -264,28 +264,28 @@ FontFile WriteFont(const FontSpec& spec, const Resolution& res, const std::strin
             }
     }
 
-    const int stroke = std::max(1, static_cast<int>(std::lround(spec.size / 12.0))) * scale;
-    const double outlineRadius = spec.look == FontLook::Outline2 ? stroke * 1.5 : stroke;
+    const int stroke = std::max(1, static_cast<int>(std::lround(recipe.size / 12.0))) * scale;
+    const double outlineRadius = recipe.look == FontLook::Outline2 ? stroke * 1.5 : stroke;
     StrokerHolder stroker(outlineRadius);
 
     std::vector<Glyph> plain, outlined;
     for (char32_t c : chars)
         plain.push_back(Rasterise(face, c, nullptr));
-    const std::vector<std::string> layers = LayerNames(spec.look);
+    const std::vector<std::string> layers = LayerNames(recipe.look);
     const bool hasOutline = std::find(layers.begin(), layers.end(), "Outline") != layers.end();
     if (hasOutline)
         for (char32_t c : chars)
             outlined.push_back(Rasterise(face, c, stroker.Get()));
 
     FontFile file;
-    file.name = spec.name;
+    file.name = recipe.name;
     const std::string folder = FontFolder(res);
-    file.path = folder + spec.name + ".txt";
+    file.path = folder + recipe.name + ".txt";
 
     std::ostringstream desc;
     desc << "\xEF\xBB\xBF"; // UTF-8 prefix: the characters below are UTF-8
-    desc << "# " << spec.name << " for " << res.folder << ": " << spec.file << " at " << px << " pixels.\n";
-    desc << "SetDefaultPointSize " << spec.size << ";\n";
+    desc << "# " << recipe.name << " for " << res.folder << ": " << recipe.file << " at " << px << " pixels.\n";
+    desc << "SetDefaultPointSize " << recipe.size << ";\n";
 
     for (size_t li = 0; li < layers.size(); ++li)
     {
@@ -298,17 +298,17 @@ FontFile WriteFont(const FontSpec& spec, const Resolution& res, const std::strin
             if (shadow)
                 return {0, 0, 0, 0.55};
             if (layer == "Outline")
-                return spec.look == FontLook::Button ? Rgba{1, 1, 1, 1} : FromHex(spec.outline);
+                return recipe.look == FontLook::Button ? Rgba{1, 1, 1, 1} : FromHex(recipe.outline);
             if (layer == "Highlight")
             {
                 // Upper part of the letters only; black, so the add colour alone shows there.
                 const double t = std::clamp((lineY - (ascent - capHeight)) / (capHeight * 0.55), 0.0, 1.0);
                 return {0, 0, 0, 0.85 * (1.0 - t)};
             }
-            if (spec.look == FontLook::Gradient)
+            if (recipe.look == FontLook::Gradient)
             {
                 const double t = std::clamp((lineY - (ascent - capHeight)) / capHeight, 0.0, 1.0);
-                const Rgba a = FromHex(spec.top), b = FromHex(spec.bottom);
+                const Rgba a = FromHex(recipe.top), b = FromHex(recipe.bottom);
                 return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0};
             }
             return {1, 1, 1, 1};
@@ -343,7 +343,7 @@ FontFile WriteFont(const FontSpec& spec, const Resolution& res, const std::strin
             }
         }
         cairo_surface_mark_dirty(sheet);
-        const std::string sheetName = std::string(spec.name) + "_" + layer + ".png";
+        const std::string sheetName = std::string(recipe.name) + "_" + layer + ".png";
         const std::string sheetPath = outDir + "/" + folder + sheetName;
         EnsureParentDir(sheetPath);
         const std::string temp = sheetPath + ".tmp";
@@ -383,7 +383,7 @@ FontFile WriteFont(const FontSpec& spec, const Resolution& res, const std::strin
         desc << "LayerSetSpacing " << layer << " 0;\n";
         if (shadow)
             desc << "LayerSetOffset " << layer << " (" << scale << ", " << scale << ");\n";
-        if (spec.look == FontLook::Button)
+        if (recipe.look == FontLook::Button)
         {
             desc << "LayerSetColorMult " << layer << " " << Colour({1, 1, 1, 1}) << ";\n";
             desc << "LayerSetColorAdd " << layer << " " << Colour({0, 0, 0, 0}) << ";\n";

@@ -20,7 +20,7 @@ enum class FontLook
     Button,   // Outline, Main, Highlight: the first two take a multiply colour, the third an add colour
 };
 
-struct FontSpec
+struct FontRecipe
 {
     const char* name;
     const char* file;   // face file in the DejaVu folder
@@ -32,8 +32,8 @@ struct FontSpec
 };
 
 // Every font of the catalogue with its face, size and look.
-const std::vector<FontSpec>& FontSpecs();
-const FontSpec* FindFontSpec(const std::string& name);
+const std::vector<FontRecipe>& FontRecipes();
+const FontRecipe* FindFontRecipe(const std::string& name);
 
 // Layer names of a look, in drawing order.
 std::vector<std::string> LayerNames(FontLook look);
@@ -43,6 +43,6 @@ std::vector<char32_t> FontCharacters();
 
 // Rasterises one font for one resolution: a glyph sheet per layer and the text description,
 // in <outDir>/fonts/<folder>. Throws std::runtime_error on failure.
-FontFile WriteFont(const FontSpec& spec, const Resolution& res, const std::string& outDir, const std::string& fontDir);
+FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::string& outDir, const std::string& fontDir);
 
 } // namespace Vask::Bundle

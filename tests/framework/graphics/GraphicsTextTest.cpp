@@ -58,16 +58,16 @@ protected:
 
     void SetUp() override
     {
-        TestFontSpec spec;
+        TestFontDesc desc;
         for (wchar_t c = L'a'; c <= L'z'; ++c)
-            spec.widths[c] = 10;
+            desc.widths[c] = 10;
         for (wchar_t c = L'A'; c <= L'Z'; ++c)
-            spec.widths[c] = 10;
-        spec.widths[L' '] = 5;
-        spec.widths[L'^'] = 3;
-        spec.common = "LayerSetAscent {L} 12;\nLayerSetAscentPadding {L} 2;\nLayerSetHeight {L} 16;\n"
+            desc.widths[c] = 10;
+        desc.widths[L' '] = 5;
+        desc.widths[L'^'] = 3;
+        desc.common = "LayerSetAscent {L} 12;\nLayerSetAscentPadding {L} 2;\nLayerSetHeight {L} 16;\n"
                       "LayerSetLineSpacingOffset {L} 4;\n";
-        mFont = std::make_unique<RecordingFont>(kNoApp, WriteFont(mDir, spec));
+        mFont = std::make_unique<RecordingFont>(kNoApp, WriteFont(mDir, desc));
         ASSERT_TRUE(mFont->mFontData->mInitialized);
         mG.SetFont(mFont.get());
         mG.mClipRect = TRect<int>(0, 0, 1000, 1000);

@@ -21,9 +21,9 @@ class ImageFontTest : public ::testing::Test
 protected:
     static void SetUpTestSuite() { FontDescReader::Install(); }
 
-    std::unique_ptr<ImageFont> Load(const TestFontSpec& spec)
+    std::unique_ptr<ImageFont> Load(const TestFontDesc& desc)
     {
-        auto font = std::make_unique<ImageFont>(kNoApp, WriteFont(mDir, spec));
+        auto font = std::make_unique<ImageFont>(kNoApp, WriteFont(mDir, desc));
         EXPECT_TRUE(font->mFontData->mInitialized)
             << (font->mFontData->mErrorLog.empty() ? "" : ToString(font->mFontData->mErrorLog[0]));
         return font;
@@ -34,13 +34,13 @@ protected:
 };
 
 // A, V and a few more, one pixel of spacing, -3 for A followed by V.
-TestFontSpec KerningSpec()
+TestFontDesc KerningSpec()
 {
-    TestFontSpec spec;
-    spec.widths = {{L'A', 9}, {L'V', 8}, {L'T', 7}, {L'o', 6}, {L' ', 4}};
-    spec.common = "LayerSetSpacing {L} 1;\nLayerSetKerningPairs {L} ('AV', 'To') (-3, -2);\n"
+    TestFontDesc desc;
+    desc.widths = {{L'A', 9}, {L'V', 8}, {L'T', 7}, {L'o', 6}, {L' ', 4}};
+    desc.common = "LayerSetSpacing {L} 1;\nLayerSetKerningPairs {L} ('AV', 'To') (-3, -2);\n"
                   "LayerSetAscent {L} 12;\nLayerSetHeight {L} 16;\n";
-    return spec;
+    return desc;
 }
 
 } // namespace
@@ -80,8 +80,8 @@ TEST_F(ImageFontTest, KerningCountsWithTheSecondCharacter)
 
 TEST_F(ImageFontTest, LayersFollowPointSizeAndTagsLazily)
 {
-    TestFontSpec spec;
-    spec.widths = {{L'a', 10}, {L'b', 4}};
+    TestFontDesc desc;
+    desc.widths = {{L'a', 10}, {L'b', 4}};
     TestLayer small{"Small", "LayerPointRange {L} 8 20;\nLayerSetAscent {L} 12;\nLayerSetHeight {L} 16;\n"
                              "LayerSetAscentPadding {L} 3;\nLayerSetLineSpacingOffset {L} 2;\n"};
     TestLayer big{"Big", "LayerPointRange {L} 21 -1;\nLayerSetAscent {L} 20;\nLayerSetHeight {L} 26;\n"
@@ -89,8 +89,8 @@ TEST_F(ImageFontTest, LayersFollowPointSizeAndTagsLazily)
     TestLayer glow{"Glow", "LayerRequireTags {L} ('Glow');\nLayerSetCharWidths {L} ('a') (13);\n"
                            "LayerSetAscent {L} 5;\nLayerSetAscentPadding {L} 7;\nLayerSetLineSpacingOffset {L} 4;\n"};
     TestLayer plain{"Plain", "LayerExcludeTags {L} ('Plainless');\nLayerSetCharWidths {L} ('b') (6);\n"};
-    spec.layers = {small, big, glow, plain};
-    auto font = Load(spec);
+    desc.layers = {small, big, glow, plain};
+    auto font = Load(desc);
 
     ASSERT_EQ(font->GetPointSize(), 16);
     EXPECT_EQ(font->mActiveLayerList.size(), 2u); // Small and Plain
@@ -133,8 +133,8 @@ TEST_F(ImageFontTest, LayersFollowPointSizeAndTagsLazily)
     EXPECT_EQ(font->GetLineSpacingOffset(), 0); // Plain's 0 beats Big's -1
 
     // Outside every layer's range, apart from the unlimited ones.
-    spec.layers = {small};
-    auto narrow = Load(spec);
+    desc.layers = {small};
+    auto narrow = Load(desc);
     narrow->SetPointSize(40);
     EXPECT_EQ(narrow->StringWidth(L"ab"), 0);
     EXPECT_EQ(narrow->GetHeight(), 0);
@@ -143,13 +143,13 @@ TEST_F(ImageFontTest, LayersFollowPointSizeAndTagsLazily)
 
 TEST_F(ImageFontTest, DesignSizesAndScaleMeasureButDoNotDraw)
 {
-    TestFontSpec spec;
-    spec.widths = {{L'A', 5}, {L'V', 7}};
-    spec.common = "LayerSetSpacing {L} 1;\nLayerSetKerningPairs {L} ('AV') (-3);\nLayerSetAscent {L} 5;\n"
+    TestFontDesc desc;
+    desc.widths = {{L'A', 5}, {L'V', 7}};
+    desc.common = "LayerSetSpacing {L} 1;\nLayerSetKerningPairs {L} ('AV') (-3);\nLayerSetAscent {L} 5;\n"
                   "LayerSetHeight {L} 7;\n";
-    spec.layers = {TestLayer{"Main", "LayerSetPointSize {L} 12;\n"}};
-    spec.pointSize = 18;
-    auto font = Load(spec);
+    desc.layers = {TestLayer{"Main", "LayerSetPointSize {L} 12;\n"}};
+    desc.pointSize = 18;
+    auto font = Load(desc);
     // 18 / 12: A 7.5 -> 8, V 10.5 -> 11, kerning int(1 + -3 * 1.5) = -3.
     EXPECT_EQ(font->CharWidth(L'A'), 8);
     EXPECT_EQ(font->StringWidth(L"AV"), 8 + 11 - 3);
@@ -157,9 +157,9 @@ TEST_F(ImageFontTest, DesignSizesAndScaleMeasureButDoNotDraw)
     EXPECT_EQ(font->mActiveLayerList.front().mScaledImage, nullptr);
 
     // At its design size with scale 2 every width and metric doubles, rounded.
-    spec.layers = {TestLayer()};
-    spec.pointSize = 16;
-    auto scaled = Load(spec);
+    desc.layers = {TestLayer()};
+    desc.pointSize = 16;
+    auto scaled = Load(desc);
     scaled->SetScale(2.0);
     testing::internal::CaptureStdout();
     EXPECT_EQ(scaled->StringWidth(L"AV"), 10 + 14 + int(1 + -3 * 2.0));
@@ -177,9 +177,9 @@ TEST_F(ImageFontTest, DesignSizesAndScaleMeasureButDoNotDraw)
 
 TEST_F(ImageFontTest, CharacterMapAndDefines)
 {
-    TestFontSpec spec = KerningSpec();
-    spec.header = "SetCharMap ('a', 'v') ('A', 'V');\nDefine Colours (1, 2);\n";
-    auto font = Load(spec);
+    TestFontDesc desc = KerningSpec();
+    desc.header = "SetCharMap ('a', 'v') ('A', 'V');\nDefine Colours (1, 2);\n";
+    auto font = Load(desc);
     EXPECT_EQ(font->GetMappedChar(L'a'), L'A');
     EXPECT_EQ(font->GetMappedChar(L'b'), L'b');
     EXPECT_EQ(font->StringWidth(L"av"), font->StringWidth(L"AV"));
@@ -209,11 +209,11 @@ TEST_F(ImageFontTest, DescriptionsThatDoNotLoadGiveAnEmptyFont)
 
 TEST_F(ImageFontTest, LongStringsLayOutEveryGlyph)
 {
-    TestFontSpec spec;
-    spec.widths = {{L'i', 2}};
-    spec.layers = {TestLayer{"Shadow", "LayerSetBaseOrder {L} -1;\n"}, TestLayer{"Fill"}};
-    spec.common = "LayerSetSpacing {L} 1;\n";
-    auto font = Load(spec);
+    TestFontDesc desc;
+    desc.widths = {{L'i', 2}};
+    desc.layers = {TestLayer{"Shadow", "LayerSetBaseOrder {L} -1;\n"}, TestLayer{"Fill"}};
+    desc.common = "LayerSetSpacing {L} 1;\n";
+    auto font = Load(desc);
     const std::wstring text(5000, L'i');
     Graphics g;
     std::list<TRect<int>> areas;

@@ -34,7 +34,7 @@ struct TestLayer
 // The application argument of the font constructors in tests.
 inline Vask::VaskAppBase* const kNoApp = nullptr;
 
-struct TestFontSpec
+struct TestFontDesc
 {
     int pointSize = 16;
     std::map<wchar_t, int> widths;
@@ -58,36 +58,36 @@ inline std::string CharLiteral(wchar_t c)
     return std::string("'") + char(c) + "'";
 }
 
-inline std::string FontDescription(const TestFontSpec& spec)
+inline std::string FontDescription(const TestFontDesc& desc)
 {
     std::string chars;
     std::string widths;
     std::string rects;
-    for (const auto& [c, w] : spec.widths)
+    for (const auto& [c, w] : desc.widths)
     {
         const std::string sep = chars.empty() ? "" : ", ";
         chars += sep + CharLiteral(c);
         widths += sep + std::to_string(w);
-        rects += sep + "(0, 0, " + std::to_string(w) + ", " + std::to_string(spec.glyphHeight) + ")";
+        rects += sep + "(0, 0, " + std::to_string(w) + ", " + std::to_string(desc.glyphHeight) + ")";
     }
-    std::string text = "SetDefaultPointSize " + std::to_string(spec.pointSize) + ";\n" + spec.header;
-    for (const TestLayer& layer : spec.layers)
+    std::string text = "SetDefaultPointSize " + std::to_string(desc.pointSize) + ";\n" + desc.header;
+    for (const TestLayer& layer : desc.layers)
     {
         text += "CreateLayer " + layer.name + ";\n";
         text += "LayerSetImage " + layer.name + " 'sheet.png';\n";
         text += "LayerSetCharWidths " + layer.name + " (" + chars + ") (" + widths + ");\n";
         text += "LayerSetImageMap " + layer.name + " (" + chars + ") (" + rects + ");\n";
-        text += ReplaceLayer(spec.common, layer.name);
+        text += ReplaceLayer(desc.common, layer.name);
         text += ReplaceLayer(layer.extra, layer.name);
     }
     return text;
 }
 
 // Writes the description into dir and returns its path.
-inline std::string WriteFont(const TempDir& dir, const TestFontSpec& spec, const std::string& name = "font.txt")
+inline std::string WriteFont(const TempDir& dir, const TestFontDesc& desc, const std::string& name = "font.txt")
 {
     const std::string path = dir / name;
-    std::ofstream(path) << FontDescription(spec);
+    std::ofstream(path) << FontDescription(desc);
     return path;
 }
 

@@ -35,9 +35,9 @@ protected:
         RendererTest::TearDown();
     }
 
-    ImageFont* Load(const TestFontSpec& spec)
+    ImageFont* Load(const TestFontDesc& desc)
     {
-        mFont = std::make_unique<ImageFont>(kNoApp, WriteFont(mDir, spec));
+        mFont = std::make_unique<ImageFont>(kNoApp, WriteFont(mDir, desc));
         EXPECT_TRUE(mFont->mFontData->mInitialized);
         return mFont.get();
     }
@@ -56,11 +56,11 @@ constexpr Rgba kClear{0, 0, 0, 0};
 
 TEST_F(TextRenderTest, ColourCodeTurnsTheRestRed)
 {
-    TestFontSpec spec;
-    spec.widths = {{L'H', 8}, {L'i', 4}, {L' ', 6}, {L't', 6}, {L'h', 8}, {L'e', 8}, {L'r', 6}};
-    spec.common = "LayerSetAscent {L} 12;\nLayerSetHeight {L} 16;\n";
+    TestFontDesc desc;
+    desc.widths = {{L'H', 8}, {L'i', 4}, {L' ', 6}, {L't', 6}, {L'h', 8}, {L'e', 8}, {L'r', 6}};
+    desc.common = "LayerSetAscent {L} 12;\nLayerSetHeight {L} 16;\n";
     Graphics g;
-    g.SetFont(Load(spec));
+    g.SetFont(Load(desc));
     g.SetColor(Color::White);
     EXPECT_EQ(g.WriteString(L"Hi ^FF0000^there", 20, 50), 8 + 4 + 6 + 36);
     EXPECT_EQ(g.GetColor(), Color(255, 0, 0, 255));
@@ -98,14 +98,14 @@ TEST_F(TextRenderTest, GlyphsAreDrawnByOrderAcrossTheString)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TestFontSpec spec;
-        spec.widths = {{L'o', 8}};
+        TestFontDesc desc;
+        desc.widths = {{L'o', 8}};
         // The layers draw normally whatever the context's mode is.
-        spec.common = "LayerSetAscent {L} 12;\nLayerSetDrawMode {L} 0;\n";
-        spec.layers = {TestLayer("A", c.layerA + "LayerSetOffset {L} (-6, 0);\nLayerSetColorMult {L} (1, 0, 0, 1);\n"),
+        desc.common = "LayerSetAscent {L} 12;\nLayerSetDrawMode {L} 0;\n";
+        desc.layers = {TestLayer("A", c.layerA + "LayerSetOffset {L} (-6, 0);\nLayerSetColorMult {L} (1, 0, 0, 1);\n"),
                        TestLayer("B", c.layerB + "LayerSetColorMult {L} (0, 1, 0, 1);\n")};
         Graphics g;
-        g.SetFont(Load(spec));
+        g.SetFont(Load(desc));
         g.SetColor(Color::White);
         g.Clear();
         g.SetDrawMode(1);
@@ -125,12 +125,12 @@ TEST_F(TextRenderTest, GlyphsAreDrawnByOrderAcrossTheString)
 
 TEST_F(TextRenderTest, LayerColoursModulateAndSaturate)
 {
-    TestFontSpec spec;
-    spec.widths = {{L'o', 8}};
-    spec.common = "LayerSetAscent {L} 12;\n";
-    spec.layers = {TestLayer("Main", "LayerSetColorMult {L} (1, 0.5, 1, 1);\nLayerSetColorAdd {L} (0.4, 0, 0, 0);\n")};
+    TestFontDesc desc;
+    desc.widths = {{L'o', 8}};
+    desc.common = "LayerSetAscent {L} 12;\n";
+    desc.layers = {TestLayer("Main", "LayerSetColorMult {L} (1, 0.5, 1, 1);\nLayerSetColorAdd {L} (0.4, 0, 0, 0);\n")};
     Graphics g;
-    g.SetFont(Load(spec));
+    g.SetFont(Load(desc));
     g.SetColor(Color(200, 200, 100));
     g.DrawString(L"o", 10, 30);
     FinishFrame();
@@ -140,12 +140,12 @@ TEST_F(TextRenderTest, LayerColoursModulateAndSaturate)
 
 TEST_F(TextRenderTest, RunsBeyondThePoolDrawToTheEnd)
 {
-    TestFontSpec spec;
-    spec.widths = {{L'i', 2}};
-    spec.common = "LayerSetAscent {L} 12;\nLayerSetSpacing {L} 1;\n";
-    spec.layers = {TestLayer("Shadow", "LayerSetBaseOrder {L} -1;\nLayerSetOffset {L} (0, 1);\n"), TestLayer("Fill")};
+    TestFontDesc desc;
+    desc.widths = {{L'i', 2}};
+    desc.common = "LayerSetAscent {L} 12;\nLayerSetSpacing {L} 1;\n";
+    desc.layers = {TestLayer("Shadow", "LayerSetBaseOrder {L} -1;\nLayerSetOffset {L} (0, 1);\n"), TestLayer("Fill")};
     Graphics g;
-    ImageFont* font = Load(spec);
+    ImageFont* font = Load(desc);
     g.SetFont(font);
     g.SetColor(Color::White);
     const std::wstring text(5000, L'i');
