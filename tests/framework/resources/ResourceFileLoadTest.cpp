@@ -2,6 +2,7 @@
 // with entries, text font with its glyph sheet, WAV sound) written into a temporary folder and read
 // through a manifest, in a headless GL context.
 
+#include "tests/framework/graphics/ImageFixtures.h"
 #include "tests/framework/graphics/RenderTestSupport.h"
 
 #include "framework/audio/NullSoundManager.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,34 +32,16 @@ namespace
 // An 8-bit RGBA PNG of one colour per column band: columns [0, split) take left, the rest right.
 void WritePng(const fs::path& path, int width, int height, uint32_t left, uint32_t right, int split)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr) << path;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        FAIL() << "libpng failed writing " << path;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(size_t(width) * 4);
-    for (int x = 0; x < width; ++x)
-    {
-        const uint32_t c = x < split ? left : right; // 0xRRGGBBAA
-        row[size_t(x) * 4 + 0] = png_byte(c >> 24);
-        row[size_t(x) * 4 + 1] = png_byte(c >> 16);
-        row[size_t(x) * 4 + 2] = png_byte(c >> 8);
-        row[size_t(x) * 4 + 3] = png_byte(c);
-    }
+    ImageFixtures::Png png{width, height, PNG_COLOR_TYPE_RGBA, 8, false, {}, {}, {}};
+    png.data.reserve(size_t(width) * size_t(height) * 4);
     for (int y = 0; y < height; ++y)
-        png_write_row(png, row.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+        for (int x = 0; x < width; ++x)
+        {
+            const uint32_t c = x < split ? left : right; // 0xRRGGBBAA
+            for (int shift : {24, 16, 8, 0})
+                png.data.push_back(uint8_t(c >> shift));
+        }
+    ImageFixtures::WritePng(path, png);
 }
 
 // A mono 16-bit PCM WAV of a few silent samples.
