@@ -2,15 +2,14 @@
 // with entries, text font with its glyph sheet, WAV sound) written into a temporary folder and read
 // through a manifest, in a headless GL context.
 
+#include "tests/framework/graphics/ImageFileTest.h"
 #include "tests/framework/graphics/ImageFixtures.h"
-#include "tests/framework/graphics/RenderTestSupport.h"
 
 #include "framework/audio/NullSoundManager.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/FontImageLoader.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
-#include "framework/graphics/ImageService.h"
 #include "framework/resources/ResourceManager.h"
 #include "platform/PlatformEnvironment.h"
 
@@ -30,7 +29,7 @@ namespace
 {
 
 // An 8-bit RGBA PNG of one colour per column band: columns [0, split) take left, the rest right.
-void WritePng(const fs::path& path, int width, int height, uint32_t left, uint32_t right, int split)
+void WriteBandedPng(const fs::path& path, int width, int height, uint32_t left, uint32_t right, int split)
 {
     ImageFixtures::Png png{width, height, PNG_COLOR_TYPE_RGBA, 8, false, {}, {}, {}};
     png.data.reserve(size_t(width) * size_t(height) * 4);
@@ -108,27 +107,23 @@ const char kManifest[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </ResourceManifest>
 )";
 
-class ResourceFileLoad : public VaskTest::RendererTest
+class ResourceFileLoad : public VaskTest::ImageFileTest
 {
 protected:
     void SetUp() override
     {
-        RendererTest::SetUp();
+        ImageFileTest::SetUp();
         if (HasFatalFailure())
             return;
-        Vask::ImageService::Install(mApp.get());
         mApp->mSoundManager = mSounds = new Vask::NullSoundManager();
         mApp->mLanguage = "en";
 
-        char pattern[] = "/tmp/vask_bundle_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mDir = pattern;
         for (const char* sub : {"images", "fonts", "sounds"})
             fs::create_directories(mDir / sub);
-        WritePng(mDir / "images/ball.png", 8, 4, 0xFF0000FF, 0xFF0000FF, 8);
-        WritePng(mDir / "images/atlas.png", 16, 16, 0x00FF00FF, 0x0000FFFF, 8);
-        WritePng(mDir / "images/spare.png", 4, 4, 0xFFFFFFFF, 0xFFFFFFFF, 4);
-        WritePng(mDir / "fonts/small_sheet.png", 16, 8, 0xFFFFFFFF, 0xFFFFFFFF, 16);
+        WriteBandedPng(mDir / "images/ball.png", 8, 4, 0xFF0000FF, 0xFF0000FF, 8);
+        WriteBandedPng(mDir / "images/atlas.png", 16, 16, 0x00FF00FF, 0x0000FFFF, 8);
+        WriteBandedPng(mDir / "images/spare.png", 4, 4, 0xFFFFFFFF, 0xFFFFFFFF, 4);
+        WriteBandedPng(mDir / "fonts/small_sheet.png", 16, 8, 0xFFFFFFFF, 0xFFFFFFFF, 16);
         std::ofstream(mDir / "fonts/small.txt") << kFontDescription;
         std::ofstream(mDir / "fonts/spare.txt") << kFontDescription;
         WriteWav(mDir / "sounds/ding.wav");
@@ -143,10 +138,7 @@ protected:
     {
         mManager.reset();
         Vask::PlatformEnvironment::SetBundleDir("");
-        std::error_code ec;
-        if (!mDir.empty())
-            fs::remove_all(mDir, ec);
-        RendererTest::TearDown();
+        ImageFileTest::TearDown();
     }
 
     // Checks every resource of the group "Art" as loaded from the files.
@@ -191,7 +183,6 @@ protected:
         EXPECT_FALSE(mManager->HadError()) << mManager->GetErrorText();
     }
 
-    fs::path mDir;
     Vask::NullSoundManager* mSounds = nullptr; // owned by the application
     std::unique_ptr<ResourceManager> mManager;
 };
