@@ -295,6 +295,26 @@ inline int ReadCount(DataSync& sync)
     return count;
 }
 
+// Reads count elements onto the end of a vector or list.
+template <class Sequence, class ElementSync, class ElementAlloc>
+void ReadToBack(DataSync& sync, Sequence& sequence, int count, ElementSync elementSync, ElementAlloc elementAlloc)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        sequence.push_back(elementAlloc());
+        elementSync(sync, sequence.back());
+    }
+}
+
+// Writes the count of a vector or list, then each element.
+template <class Sequence, class ElementSync>
+void WriteSequence(DataSync& sync, Sequence& sequence, ElementSync elementSync)
+{
+    WriteCount(sync, sequence.size());
+    for (auto& element : sequence)
+        elementSync(sync, element);
+}
+
 } // namespace DataSyncDetail
 
 template <class E, class A, class ElementSync, class ElementAlloc>
@@ -311,16 +331,10 @@ void DataSync_SyncSTLVectorImpl(DataSync& sync, std::vector<E, A>& vec, ElementS
             throw DataReaderException(std::wstring());
         sync.CheckReadCount(count);
         vec.reserve(vec.size() + static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i)
-        {
-            vec.push_back(elementAlloc());
-            elementSync(sync, vec.back());
-        }
+        DataSyncDetail::ReadToBack(sync, vec, count, elementSync, elementAlloc);
         return;
     }
-    DataSyncDetail::WriteCount(sync, vec.size());
-    for (auto& element : vec)
-        elementSync(sync, element);
+    DataSyncDetail::WriteSequence(sync, vec, elementSync);
 }
 
 template <class E, class A, class ElementSync>
@@ -337,17 +351,10 @@ void DataSync_SyncSTLListImpl(DataSync& sync, std::list<E, A>& list, ElementSync
     if (sync.GetReader())
     {
         list.clear();
-        int count = DataSyncDetail::ReadCount(sync);
-        for (int i = 0; i < count; ++i)
-        {
-            list.push_back(elementAlloc());
-            elementSync(sync, list.back());
-        }
+        DataSyncDetail::ReadToBack(sync, list, DataSyncDetail::ReadCount(sync), elementSync, elementAlloc);
         return;
     }
-    DataSyncDetail::WriteCount(sync, list.size());
-    for (auto& element : list)
-        elementSync(sync, element);
+    DataSyncDetail::WriteSequence(sync, list, elementSync);
 }
 
 template <class E, class A, class ElementSync>

@@ -52,12 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else
     {
         std::string path = WriteTemp("-m.dat", std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
-        manager.ReadRes(manager.*Vask::ResourceMaps::kMapFiles[data[0] % 5].mMap, path);
+        manager.ReadRes(manager.*Vask::ResourceManager::kMapFiles[data[0] % 5].mMap, path);
         std::remove(path.c_str());
     }
 
     Vask::ResourceMaps::DumpRecords(manager);
-    for (const Vask::ResourceMaps::MapFile& file : Vask::ResourceMaps::kMapFiles)
+    for (const Vask::ResourceManager::MapFile& file : Vask::ResourceManager::kMapFiles)
     {
         std::string bytes, error;
         Vask::ResourceMaps::EncodeMap(manager, manager.*file.mMap, &bytes, &error);

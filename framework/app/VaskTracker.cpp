@@ -102,20 +102,63 @@ std::string PrepareStore(Preferences& store, const std::string& bundleVersion)
     return text ? *text : std::string();
 }
 
-void LaunchThread(void*)
+// The counters of a version seen for the first time, rating flags cleared.
+void RestartCounts(Preferences& store, double firstLaunchDate, int launches, int events, int executions)
 {
-    VaskTracker::sharedInstance()->increaseLaunchCount();
+    store.Set(kFirstLaunchDate, firstLaunchDate);
+    store.Set(kLaunchCount, int32_t(launches));
+    store.Set(kEventCount, int32_t(events));
+    store.Set(kRated, false);
+    store.Set(kDeclinedToRate, false);
+    store.Set(kExecutionsNoReset, int32_t(executions));
+}
+
+// One count under the counters' lock: `counted` while the stored version is the bundle's, else
+// the version is updated and `restarted` runs; then the store is saved, `what` naming the
+// counter in the message when that fails.
+template <typename Counted, typename Restarted>
+void Count(const char* what, Counted counted, Restarted restarted)
+{
+    void* pool = CreateAutoReleasePool();
+    std::string bundleVersion = BundleVersion();
+    {
+        std::lock_guard<std::mutex> lock(gCountMutex);
+        Preferences& store = Preferences::Shared();
+        std::string tracked = PrepareStore(store, bundleVersion);
+        if (tracked == bundleVersion)
+        {
+            if (ReadDouble(store, kFirstLaunchDate) == 0.0)
+                store.Set(kFirstLaunchDate, Now());
+            counted(store);
+        }
+        else
+        {
+            store.Set(kCurrentVersion, bundleVersion);
+            restarted(store);
+        }
+        if (!store.Synchronize())
+            std::printf("Unable to store the %s count: %s\n", what, store.GetLastError().c_str());
+    }
+    DestroyAutoReleasePool(pool);
+}
+
+void CountFinished()
+{
     std::lock_guard<std::mutex> lock(gPendingMutex);
     --gPending;
     gPendingDone.notify_all();
 }
 
+void LaunchThread(void*)
+{
+    VaskTracker::sharedInstance()->increaseLaunchCount();
+    CountFinished();
+}
+
 void EventThread(void*)
 {
     VaskTracker::sharedInstance()->increaseEventCount();
-    std::lock_guard<std::mutex> lock(gPendingMutex);
-    --gPending;
-    gPendingDone.notify_all();
+    CountFinished();
 }
 
 void StartCounting(ThreadFunction function)
@@ -158,69 +201,33 @@ void VaskTracker::WaitForPendingCounts()
 
 void VaskTracker::increaseLaunchCount()
 {
-    void* pool = CreateAutoReleasePool();
-    std::string bundleVersion = BundleVersion();
-    {
-        std::lock_guard<std::mutex> lock(gCountMutex);
-        Preferences& store = Preferences::Shared();
-        std::string tracked = PrepareStore(store, bundleVersion);
-        if (tracked == bundleVersion)
-        {
-            if (ReadDouble(store, kFirstLaunchDate) == 0.0)
-                store.Set(kFirstLaunchDate, Now());
+    Count(
+        "launch",
+        [this](Preferences& store) {
             mLaunchCount = ReadInt(store, kLaunchCount) + 1;
             store.Set(kLaunchCount, int32_t(mLaunchCount));
             mExecutionCount = ReadInt(store, kExecutionsNoReset) + 1;
             store.Set(kExecutionsNoReset, int32_t(mExecutionCount));
-        }
-        else
-        {
+        },
+        [this](Preferences& store) {
             mLaunchCount = 1;
             mExecutionCount = 1;
-            store.Set(kCurrentVersion, bundleVersion);
-            store.Set(kFirstLaunchDate, Now());
-            store.Set(kLaunchCount, int32_t(1));
-            store.Set(kEventCount, int32_t(0));
-            store.Set(kRated, false);
-            store.Set(kDeclinedToRate, false);
-            store.Set(kExecutionsNoReset, int32_t(1));
-        }
-        if (!store.Synchronize())
-            std::printf("Unable to store the launch count: %s\n", store.GetLastError().c_str());
-    }
-    DestroyAutoReleasePool(pool);
+            RestartCounts(store, Now(), 1, 0, 1);
+        });
 }
 
 void VaskTracker::increaseEventCount()
 {
-    void* pool = CreateAutoReleasePool();
-    std::string bundleVersion = BundleVersion();
-    {
-        std::lock_guard<std::mutex> lock(gCountMutex);
-        Preferences& store = Preferences::Shared();
-        std::string tracked = PrepareStore(store, bundleVersion);
-        if (tracked == bundleVersion)
-        {
-            if (ReadDouble(store, kFirstLaunchDate) == 0.0)
-                store.Set(kFirstLaunchDate, Now());
+    Count(
+        "event",
+        [this](Preferences& store) {
             mEventCount = ReadInt(store, kEventCount) + 1;
             store.Set(kEventCount, int32_t(mEventCount));
-        }
-        else
-        {
+        },
+        [this](Preferences& store) {
             mEventCount = 1;
-            store.Set(kCurrentVersion, bundleVersion);
-            store.Set(kFirstLaunchDate, 0.0);
-            store.Set(kLaunchCount, int32_t(0));
-            store.Set(kEventCount, int32_t(1));
-            store.Set(kRated, false);
-            store.Set(kDeclinedToRate, false);
-            store.Set(kExecutionsNoReset, int32_t(0));
-        }
-        if (!store.Synchronize())
-            std::printf("Unable to store the event count: %s\n", store.GetLastError().c_str());
-    }
-    DestroyAutoReleasePool(pool);
+            RestartCounts(store, 0.0, 0, 1, 0);
+        });
 }
 
 void VaskTracker::resetLaunchCount()

@@ -158,6 +158,15 @@ public:
 
     typedef std::map<std::string, BaseRes*> ResMap;
     typedef std::list<BaseRes*> ResList;
+
+    // The five binary map files of a resolution folder and the maps they fill, in the order
+    // they are read: atlases before their entries, which look their parent up.
+    struct MapFile
+    {
+        const char* mName;
+        ResMap ResourceManager::*mMap;
+    };
+    static const MapFile kMapFiles[5];
     typedef std::map<std::string, ResList, StringLessNoCase> ResGroupMap;
 
     explicit ResourceManager(VaskAppBase* app);

@@ -160,21 +160,17 @@ bool ResourceManager::ReadVectorRes(FILE* file, std::vector<int>* list)
     return true;
 }
 
+const ResourceManager::MapFile ResourceManager::kMapFiles[5] = {
+    {"imageMap.dat", &ResourceManager::mImageMap},
+    {"soundMap.dat", &ResourceManager::mSoundMap},
+    {"fontMap.dat", &ResourceManager::mFontMap},
+    {"atlasMap.dat", &ResourceManager::mAtlasMap},
+    {"atlasImageMap.dat", &ResourceManager::mAtlasImageMap},
+};
+
 void ResourceManager::ReadAllMaps()
 {
-    static const struct
-    {
-        const char* mName;
-        ResMap ResourceManager::*mMap;
-    } kMaps[] = {
-        {"imageMap.dat", &ResourceManager::mImageMap},
-        {"soundMap.dat", &ResourceManager::mSoundMap},
-        {"fontMap.dat", &ResourceManager::mFontMap},
-        // Atlases before their entries, which look their parent up.
-        {"atlasMap.dat", &ResourceManager::mAtlasMap},
-        {"atlasImageMap.dat", &ResourceManager::mAtlasImageMap},
-    };
-    for (const auto& map : kMaps)
+    for (const MapFile& map : kMapFiles)
         ReadRes(this->*map.mMap, mLoader->GetResourceDir("data_res/" + VaskAppBase::mResPathPrefix + map.mName));
 }
 

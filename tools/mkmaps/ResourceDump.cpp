@@ -112,7 +112,7 @@ void DumpRecord(std::ostream& out, const ResourceManager::BaseRes* res)
 std::string DumpRecords(const ResourceManager& manager)
 {
     std::ostringstream out;
-    for (const MapFile& file : kMapFiles)
+    for (const ResourceManager::MapFile& file : ResourceManager::kMapFiles)
     {
         const ResourceManager::ResMap& map = manager.*file.mMap;
         out << "[" << file.mName << "] " << map.size() << " records\n";
@@ -125,7 +125,7 @@ std::string DumpRecords(const ResourceManager& manager)
         if (group.second.empty())
             continue;
         out << "  " << Quote(group.first) << ":";
-        for (const MapFile& file : kMapFiles)
+        for (const ResourceManager::MapFile& file : ResourceManager::kMapFiles)
         {
             const ResourceManager::ResMap& map = manager.*file.mMap;
             std::string members;
@@ -147,7 +147,7 @@ bool ReadMapFolder(ResourceManager& manager, const std::string& folder)
 {
     std::string dir = AddTrailingSlash(folder);
     bool ok = true;
-    for (const MapFile& file : kMapFiles)
+    for (const ResourceManager::MapFile& file : ResourceManager::kMapFiles)
         ok = manager.ReadRes(manager.*file.mMap, dir + file.mName) && ok;
     return ok;
 }

@@ -10,14 +10,6 @@
 namespace Vask::ResourceMaps
 {
 
-const MapFile kMapFiles[5] = {
-    {"imageMap.dat", &ResourceManager::mImageMap},
-    {"soundMap.dat", &ResourceManager::mSoundMap},
-    {"fontMap.dat", &ResourceManager::mFontMap},
-    {"atlasMap.dat", &ResourceManager::mAtlasMap},
-    {"atlasImageMap.dat", &ResourceManager::mAtlasImageMap},
-};
-
 namespace
 {
 
@@ -191,12 +183,12 @@ bool WriteAllMaps(const ResourceManager& manager, const std::string& folder, std
 {
     std::string files[5];
     for (int i = 0; i < 5; ++i)
-        if (!EncodeMap(manager, manager.*kMapFiles[i].mMap, &files[i], error))
+        if (!EncodeMap(manager, manager.*ResourceManager::kMapFiles[i].mMap, &files[i], error))
             return false;
     MkDir(folder);
     std::string dir = AddTrailingSlash(folder);
     for (int i = 0; i < 5; ++i)
-        if (!WriteFileAtomically(dir + kMapFiles[i].mName, files[i], error))
+        if (!WriteFileAtomically(dir + ResourceManager::kMapFiles[i].mName, files[i], error))
             return false;
     return true;
 }

@@ -7,14 +7,6 @@
 namespace Vask::ResourceMaps
 {
 
-// The five map files of a resolution folder, in the order they are read.
-struct MapFile
-{
-    const char* mName;
-    ResourceManager::ResMap ResourceManager::*mMap;
-};
-extern const MapFile kMapFiles[5];
-
 // The bytes of one binary resource map holding the records of map: group by group, each
 // group's records in their member order (so a reader rebuilds the same member lists), then
 // any record that no group lists. False with an error text when a record cannot be stored

@@ -105,33 +105,21 @@ bool BundleSession::SaveScreen(const std::string& path, std::string* error)
 
 bool BundleSession::ReadMaps(std::string* error)
 {
-    // In the order the manager reads them: atlases before their entries.
-    static const struct
+    for (const ResourceManager::MapFile& entry : ResourceManager::kMapFiles)
     {
-        const char* name;
-        ResourceManager::ResMap ResourceManager::*map;
-    } kMaps[] = {
-        {"imageMap.dat", &ResourceManager::mImageMap},
-        {"soundMap.dat", &ResourceManager::mSoundMap},
-        {"fontMap.dat", &ResourceManager::mFontMap},
-        {"atlasMap.dat", &ResourceManager::mAtlasMap},
-        {"atlasImageMap.dat", &ResourceManager::mAtlasImageMap},
-    };
-    for (const auto& entry : kMaps)
-    {
-        const std::string name = "data_res/" + VaskAppBase::mResPathPrefix + entry.name;
+        const std::string name = "data_res/" + VaskAppBase::mResPathPrefix + entry.mName;
         const std::string path = mManager->GetLoader()->GetResourceDir(name);
         if (path.empty())
         {
             *error = name + ": no such map in the bundle";
             return false;
         }
-        if (!mManager->ReadRes((*mManager).*entry.map, path))
+        if (!mManager->ReadRes((*mManager).*entry.mMap, path))
         {
             *error = name + ": the map is damaged";
             return false;
         }
-        if (((*mManager).*entry.map).empty())
+        if (((*mManager).*entry.mMap).empty())
         {
             *error = name + ": the map holds no records";
             return false;

@@ -7,12 +7,12 @@
 #include "framework/graphics/ImageService.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace VaskTest
 {
@@ -46,12 +46,8 @@ protected:
     // A w x h RGBA PNG filled with pixel (red in the low byte).
     static void WritePng(const std::filesystem::path& path, int w, int h, uint32_t pixel)
     {
-        ImageFixtures::Png png{w, h, PNG_COLOR_TYPE_RGBA, 8, false, {}, {}, {}};
-        png.data.reserve(size_t(w) * h * 4);
-        for (int i = 0; i < w * h; ++i)
-            for (int k = 0; k < 4; ++k)
-                png.data.push_back(uint8_t(pixel >> (8 * k)));
-        ImageFixtures::WritePng(path, png);
+        const std::vector<uint32_t> pixels(size_t(w) * size_t(h), pixel);
+        ImageFixtures::WritePng(path, ImageFixtures::RgbaPng(w, h, pixels));
     }
 
     std::filesystem::path mDir;

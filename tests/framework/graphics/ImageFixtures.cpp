@@ -55,6 +55,16 @@ void WritePng(const std::filesystem::path& path, const Png& png)
     fclose(file);
 }
 
+Png RgbaPng(int width, int height, const std::vector<uint32_t>& pixels)
+{
+    Png png{width, height, PNG_COLOR_TYPE_RGBA, 8, false, {}, {}, {}};
+    png.data.reserve(pixels.size() * 4);
+    for (uint32_t p : pixels)
+        for (int k = 0; k < 4; ++k)
+            png.data.push_back(uint8_t(p >> (8 * k)));
+    return png;
+}
+
 void WriteJpeg(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgb)
 {
     FILE* file = fopen(path.c_str(), "wb");

@@ -28,6 +28,8 @@ struct Png
     std::vector<uint8_t> transparency; // tRNS alpha per palette entry
 };
 void WritePng(const std::filesystem::path& path, const Png& png);
+// An 8-bit RGBA PNG of width x height pixels as Rgba() makes them, row after row.
+Png RgbaPng(int width, int height, const std::vector<uint32_t>& pixels);
 
 // Quality 100, RGB input.
 void WriteJpeg(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgb);

@@ -6,7 +6,9 @@
 #include <png.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -19,6 +21,12 @@ namespace
 std::vector<uint32_t> Pixels(const ImageLib::Image& image)
 {
     return std::vector<uint32_t>(image.mBits, image.mBits + size_t(image.mWidth) * size_t(image.mHeight));
+}
+
+std::vector<uint8_t> ReadFileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class ImageFileTest : public ::testing::Test
@@ -45,11 +53,7 @@ protected:
     // A w x h RGBA PNG with the given pixels.
     void WriteRgbaPng(const fs::path& path, int w, int h, const std::vector<uint32_t>& pixels)
     {
-        Png png{w, h, PNG_COLOR_TYPE_RGBA, 8, false, {}, {}, {}};
-        for (uint32_t p : pixels)
-            for (int k = 0; k < 4; ++k)
-                png.data.push_back(uint8_t(p >> (8 * k)));
-        WritePng(path, png);
+        WritePng(path, RgbaPng(w, h, pixels));
     }
     void WriteGreyPng(const fs::path& path, int w, int h, const std::vector<uint8_t>& grey)
     {
@@ -77,16 +81,10 @@ TEST_F(ImageFileTest, PngKindsDecodeToRgba)
     const std::vector<Case> cases = {
         {"rgba",
          [&](std::vector<uint32_t>* expected) {
-             Png png{w, h, PNG_COLOR_TYPE_RGBA, 8, false, {}, {}, {}};
              for (int y = 0; y < h; ++y)
                  for (int x = 0; x < w; ++x)
-                 {
-                     const uint32_t p = Pattern(x, y);
-                     expected->push_back(p);
-                     for (int k = 0; k < 4; ++k)
-                         png.data.push_back(uint8_t(p >> (8 * k)));
-                 }
-             return png;
+                     expected->push_back(Pattern(x, y));
+             return RgbaPng(w, h, *expected);
          }},
         {"palette_trns",
          [&](std::vector<uint32_t>* expected) {
@@ -172,10 +170,8 @@ TEST_F(ImageFileTest, PngKindsDecodeToRgba)
 TEST_F(ImageFileTest, DamagedPngGivesNull)
 {
     WriteRgbaPng(mDir / "good.png", 4, 4, std::vector<uint32_t>(16, Rgba(1, 2, 3, 4)));
-    auto bytes = std::vector<uint8_t>(fs::file_size(mDir / "good.png"));
-    FILE* f = fopen((mDir / "good.png").c_str(), "rb");
-    ASSERT_EQ(bytes.size(), fread(bytes.data(), 1, bytes.size(), f));
-    fclose(f);
+    std::vector<uint8_t> bytes = ReadFileBytes(mDir / "good.png");
+    ASSERT_EQ(fs::file_size(mDir / "good.png"), bytes.size());
     bytes.resize(bytes.size() / 2);
     WriteBytes(mDir / "cut.png", bytes);
     EXPECT_FALSE(Load(mDir / "cut.png"));
@@ -218,10 +214,8 @@ TEST_F(ImageFileTest, JpegDecodesOpaqueRgb)
 
     // Without its quantisation tables the file fails after the pixel buffer is made (the
     // sanitiser build checks that the buffer is freed).
-    std::vector<uint8_t> bytes(fs::file_size(mDir / "photo.jpg"));
-    FILE* f = fopen((mDir / "photo.jpg").c_str(), "rb");
-    ASSERT_EQ(bytes.size(), fread(bytes.data(), 1, bytes.size(), f));
-    fclose(f);
+    const std::vector<uint8_t> bytes = ReadFileBytes(mDir / "photo.jpg");
+    ASSERT_EQ(fs::file_size(mDir / "photo.jpg"), bytes.size());
     std::vector<uint8_t> noTables(bytes.begin(), bytes.begin() + 2);
     size_t pos = 2;
     while (pos + 4 <= bytes.size() && bytes[pos] == 0xFF && bytes[pos + 1] != 0xDA)

@@ -2,21 +2,20 @@
 // with entries, text font with its glyph sheet, WAV sound) written into a temporary folder and read
 // through a manifest, in a headless GL context.
 
-#include "tests/framework/graphics/RenderTestSupport.h"
+#include "tests/framework/graphics/ImageFileTest.h"
+#include "tests/framework/graphics/ImageFixtures.h"
 
 #include "framework/audio/NullSoundManager.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/FontImageLoader.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
-#include "framework/graphics/ImageService.h"
 #include "framework/resources/ResourceManager.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -30,36 +29,18 @@ namespace
 {
 
 // An 8-bit RGBA PNG of one colour per column band: columns [0, split) take left, the rest right.
-void WritePng(const fs::path& path, int width, int height, uint32_t left, uint32_t right, int split)
+void WriteBandedPng(const fs::path& path, int width, int height, uint32_t left, uint32_t right, int split)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr) << path;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        FAIL() << "libpng failed writing " << path;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(size_t(width) * 4);
-    for (int x = 0; x < width; ++x)
-    {
-        const uint32_t c = x < split ? left : right; // 0xRRGGBBAA
-        row[size_t(x) * 4 + 0] = png_byte(c >> 24);
-        row[size_t(x) * 4 + 1] = png_byte(c >> 16);
-        row[size_t(x) * 4 + 2] = png_byte(c >> 8);
-        row[size_t(x) * 4 + 3] = png_byte(c);
-    }
+    ImageFixtures::Png png{width, height, PNG_COLOR_TYPE_RGBA, 8, false, {}, {}, {}};
+    png.data.reserve(size_t(width) * size_t(height) * 4);
     for (int y = 0; y < height; ++y)
-        png_write_row(png, row.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+        for (int x = 0; x < width; ++x)
+        {
+            const uint32_t c = x < split ? left : right; // 0xRRGGBBAA
+            for (int shift : {24, 16, 8, 0})
+                png.data.push_back(uint8_t(c >> shift));
+        }
+    ImageFixtures::WritePng(path, png);
 }
 
 // A mono 16-bit PCM WAV of a few silent samples.
@@ -126,27 +107,23 @@ const char kManifest[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </ResourceManifest>
 )";
 
-class ResourceFileLoad : public VaskTest::RendererTest
+class ResourceFileLoad : public VaskTest::ImageFileTest
 {
 protected:
     void SetUp() override
     {
-        RendererTest::SetUp();
+        ImageFileTest::SetUp();
         if (HasFatalFailure())
             return;
-        Vask::ImageService::Install(mApp.get());
         mApp->mSoundManager = mSounds = new Vask::NullSoundManager();
         mApp->mLanguage = "en";
 
-        char pattern[] = "/tmp/vask_bundle_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mDir = pattern;
         for (const char* sub : {"images", "fonts", "sounds"})
             fs::create_directories(mDir / sub);
-        WritePng(mDir / "images/ball.png", 8, 4, 0xFF0000FF, 0xFF0000FF, 8);
-        WritePng(mDir / "images/atlas.png", 16, 16, 0x00FF00FF, 0x0000FFFF, 8);
-        WritePng(mDir / "images/spare.png", 4, 4, 0xFFFFFFFF, 0xFFFFFFFF, 4);
-        WritePng(mDir / "fonts/small_sheet.png", 16, 8, 0xFFFFFFFF, 0xFFFFFFFF, 16);
+        WriteBandedPng(mDir / "images/ball.png", 8, 4, 0xFF0000FF, 0xFF0000FF, 8);
+        WriteBandedPng(mDir / "images/atlas.png", 16, 16, 0x00FF00FF, 0x0000FFFF, 8);
+        WriteBandedPng(mDir / "images/spare.png", 4, 4, 0xFFFFFFFF, 0xFFFFFFFF, 4);
+        WriteBandedPng(mDir / "fonts/small_sheet.png", 16, 8, 0xFFFFFFFF, 0xFFFFFFFF, 16);
         std::ofstream(mDir / "fonts/small.txt") << kFontDescription;
         std::ofstream(mDir / "fonts/spare.txt") << kFontDescription;
         WriteWav(mDir / "sounds/ding.wav");
@@ -161,10 +138,7 @@ protected:
     {
         mManager.reset();
         Vask::PlatformEnvironment::SetBundleDir("");
-        std::error_code ec;
-        if (!mDir.empty())
-            fs::remove_all(mDir, ec);
-        RendererTest::TearDown();
+        ImageFileTest::TearDown();
     }
 
     // Checks every resource of the group "Art" as loaded from the files.
@@ -209,7 +183,6 @@ protected:
         EXPECT_FALSE(mManager->HadError()) << mManager->GetErrorText();
     }
 
-    fs::path mDir;
     Vask::NullSoundManager* mSounds = nullptr; // owned by the application
     std::unique_ptr<ResourceManager> mManager;
 };

@@ -144,7 +144,7 @@ TEST_F(MapWriter, WrittenMapsReadBackToTheSameRecordsAndBytes)
     EXPECT_EQ(copy.mResGroupMap["GAME"].size(), 2u);
 
     // Writing the copy gives the same files.
-    for (const Maps::MapFile& file : Maps::kMapFiles)
+    for (const ResourceManager::MapFile& file : ResourceManager::kMapFiles)
     {
         std::string bytes;
         ASSERT_TRUE(Maps::EncodeMap(copy, copy.*file.mMap, &bytes, &error));
