@@ -1,7 +1,7 @@
 #include "TarnLib/ConfigParser.h"
 
-#include "framework/app/PathUtil.h"
-#include "framework/app/VaskString.h"
+#include "framework/core/PathUtil.h"
+#include "framework/core/VaskString.h"
 #include "TarnLib/ParserException.h"
 #include "TarnLib/TarnCommon.h"
 #include "TarnLib/TextChars.h"

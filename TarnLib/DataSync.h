@@ -3,8 +3,8 @@
 #include "TarnLib/DataReader.h"
 #include "TarnLib/DataReaderException.h"
 #include "TarnLib/DataWriter.h"
-#include "framework/app/RefCount.h"
-#include "framework/app/SmartPtr.h"
+#include "framework/core/RefCount.h"
+#include "framework/core/SmartPtr.h"
 
 #include <cstdint>
 #include <list>

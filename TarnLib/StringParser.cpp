@@ -1,6 +1,6 @@
 #include "TarnLib/StringParser.h"
 
-#include "framework/app/VaskString.h"
+#include "framework/core/VaskString.h"
 #include "TarnLib/ParserException.h"
 #include "TarnLib/TextChars.h"
 

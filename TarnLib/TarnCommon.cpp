@@ -1,6 +1,6 @@
 #include "TarnLib/TarnCommon.h"
 
-#include "framework/app/Color.h"
+#include "framework/core/Color.h"
 #include "framework/graphics/Graphics.h"
 
 #include <cmath>

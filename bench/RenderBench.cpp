@@ -1,6 +1,6 @@
 // Frames of 2,000 textured quads drawn through the vertex batch on the headless display, with the
 // quads split into runs of 1, 10 or 100 textures. Reports draw calls and time per frame.
-#include "framework/app/Color.h"
+#include "framework/core/Color.h"
 #include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"

@@ -1,7 +1,7 @@
 #include "game/HostDemoApp.h"
 
-#include "framework/app/AutoCrit.h"
-#include "framework/app/CritSect.h"
+#include "framework/core/AutoCrit.h"
+#include "framework/core/CritSect.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/HostDemoScreen.h"
 #include "platform/host/GLContextFunctions.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/app/StringLessNoCase.h"
+#include "framework/core/StringLessNoCase.h"
 
 #include <map>
 #include <set>

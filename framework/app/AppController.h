@@ -4,7 +4,7 @@
 #include "framework/app/GameViewController.h"
 #include "framework/app/HostOptions.h"
 #include "framework/app/HostTouch.h"
-#include "framework/app/TouchTypes.h"
+#include "framework/core/TouchTypes.h"
 #include "platform/host/HostTextField.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "framework/app/AppProperties.h"
 
-#include "framework/app/VaskString.h"
+#include "framework/core/VaskString.h"
 
 namespace Vask
 {

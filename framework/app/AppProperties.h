@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/app/QuelLoc.h"
+#include "framework/core/QuelLoc.h"
 
 #include <map>
 #include <string>

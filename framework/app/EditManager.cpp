@@ -1,7 +1,7 @@
 #include "framework/app/EditManager.h"
 
 #include "framework/app/AppController.h"
-#include "framework/app/Color.h"
+#include "framework/core/Color.h"
 #include "framework/app/EditManagerDelegate.h"
 #include "framework/app/VaskAppBase.h"
 #include "platform/host/HostTextField.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/app/TouchTypes.h"
+#include "framework/core/TouchTypes.h"
 
 #include <cstdint>
 #include <vector>

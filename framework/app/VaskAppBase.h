@@ -5,7 +5,7 @@
 #include "framework/app/SharedImageRef.h"
 #include "framework/graphics/PixelFormat.h"
 #include "framework/graphics/TRect.h"
-#include "framework/app/TouchTypes.h"
+#include "framework/core/TouchTypes.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/DialogListener.h"
 

@@ -2,7 +2,7 @@
 
 #include "framework/app/AppGraphics.h"
 #include "framework/graphics/TRect.h"
-#include "framework/app/CritSect.h"
+#include "framework/core/CritSect.h"
 #include "framework/app/EditManager.h"
 #include "framework/app/PhotoPickerManager.h"
 #include "framework/app/VaskAppBase.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/app/TouchTypes.h"
+#include "framework/core/TouchTypes.h"
 
 // The flat calls through which the host reaches the application object (gVaskAppBase). Unless
 // noted, they may only be called while the application object exists.

@@ -1,8 +1,8 @@
 #include "framework/app/VaskPlatform.h"
 
-#include "framework/app/PathUtil.h"
+#include "framework/core/PathUtil.h"
 #include "framework/app/VaskAppBase.h"
-#include "framework/app/VaskCommon.h"
+#include "framework/core/VaskCommon.h"
 #include "framework/app/VaskDevice.h"
 #include "platform/PlatformEnvironment.h"
 

@@ -1,6 +1,6 @@
 #include "framework/app/VaskTracker.h"
 
-#include "framework/app/CDetachedThread.h"
+#include "framework/core/CDetachedThread.h"
 #include "framework/app/VaskPlatform.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/Preferences.h"

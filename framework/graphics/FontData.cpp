@@ -1,6 +1,6 @@
 #include "framework/graphics/FontData.h"
 
-#include "framework/app/VaskString.h"
+#include "framework/core/VaskString.h"
 
 #include <algorithm>
 #include <atomic>

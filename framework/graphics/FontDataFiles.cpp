@@ -1,6 +1,6 @@
 // The binary and legacy strip readers of FontData.
 
-#include "framework/app/VaskString.h"
+#include "framework/core/VaskString.h"
 #include "framework/graphics/FontBinaryFormat.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/Image.h"

@@ -1,7 +1,7 @@
 #include "framework/graphics/Image.h"
 
-#include "framework/app/AutoCrit.h"
-#include "framework/app/CritSect.h"
+#include "framework/core/AutoCrit.h"
+#include "framework/core/CritSect.h"
 #include "framework/graphics/AnimInfo.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/PolyClip.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/app/Color.h"
+#include "framework/core/Color.h"
 #include "framework/graphics/PixelFormat.h"
 #include "framework/graphics/TRect.h"
 #include "framework/graphics/TriVertex.h"

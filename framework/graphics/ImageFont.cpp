@@ -1,6 +1,6 @@
 #include "framework/graphics/ImageFont.h"
 
-#include "framework/app/VaskString.h"
+#include "framework/core/VaskString.h"
 #include "framework/graphics/CopyImage.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/FontData.h"

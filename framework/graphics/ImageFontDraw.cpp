@@ -1,7 +1,7 @@
 #include "framework/graphics/ImageFont.h"
 
-#include "framework/app/AutoCrit.h"
-#include "framework/app/CritSect.h"
+#include "framework/core/AutoCrit.h"
+#include "framework/core/CritSect.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/FontLayer.h"
 #include "framework/graphics/Graphics.h"

@@ -1,7 +1,7 @@
 #include "framework/graphics/TexImageFile.h"
 
-#include "framework/app/PathUtil.h"
-#include "framework/app/VaskString.h"
+#include "framework/core/PathUtil.h"
+#include "framework/core/VaskString.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/ImageLib.h"
 

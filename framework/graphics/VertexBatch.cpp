@@ -1,8 +1,8 @@
 #include "framework/graphics/VertexBatch.h"
 
-#include "framework/app/AutoCrit.h"
-#include "framework/app/Color.h"
-#include "framework/app/CritSect.h"
+#include "framework/core/AutoCrit.h"
+#include "framework/core/Color.h"
+#include "framework/core/CritSect.h"
 #include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Image.h"
 #include "platform/host/GLContextFunctions.h"

@@ -1,6 +1,6 @@
 #include "framework/resources/BundleResourceLoader.h"
 
-#include "framework/app/PathUtil.h"
+#include "framework/core/PathUtil.h"
 
 namespace Vask
 {

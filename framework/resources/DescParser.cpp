@@ -1,6 +1,6 @@
 #include "framework/resources/DescParser.h"
 
-#include "framework/app/VaskString.h"
+#include "framework/core/VaskString.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "framework/resources/EncodingParser.h"
 
-#include "framework/app/VaskString.h"
+#include "framework/core/VaskString.h"
 
 
 namespace Vask

@@ -1,7 +1,7 @@
 #include "framework/resources/FontDescReader.h"
 
-#include "framework/app/PathUtil.h"
-#include "framework/app/VaskString.h"
+#include "framework/core/PathUtil.h"
+#include "framework/core/VaskString.h"
 #include "framework/graphics/FontData.h"
 
 #include <algorithm>

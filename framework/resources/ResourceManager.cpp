@@ -1,7 +1,7 @@
 #include "framework/resources/ResourceManager.h"
 
 #include "framework/app/VaskAppBase.h"
-#include "framework/app/VaskString.h"
+#include "framework/core/VaskString.h"
 #include "framework/audio/SoundManager.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/FontDescReader.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/app/StringLessNoCase.h"
+#include "framework/core/StringLessNoCase.h"
 #include "framework/graphics/AnimInfo.h"
 #include "framework/resources/AppResourceLoader.h"
 #include "framework/resources/ResourceLoader.h"

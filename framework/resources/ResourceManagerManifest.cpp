@@ -1,8 +1,8 @@
 // The XML resource manifest reader.
 #include "framework/resources/ResourceManager.h"
 
-#include "framework/app/PathUtil.h"
-#include "framework/app/VaskString.h"
+#include "framework/core/PathUtil.h"
+#include "framework/core/VaskString.h"
 #include "framework/resources/XMLElement.h"
 #include "framework/resources/XMLParser.h"
 

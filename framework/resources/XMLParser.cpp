@@ -1,6 +1,6 @@
 #include "framework/resources/XMLParser.h"
 
-#include "framework/app/VaskString.h"
+#include "framework/core/VaskString.h"
 
 namespace Vask
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/graphics/TRect.h"
-#include "framework/app/TouchTypes.h"
+#include "framework/core/TouchTypes.h"
 
 #include <cstddef>
 #include <vector>

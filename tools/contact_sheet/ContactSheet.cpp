@@ -4,7 +4,7 @@
 //   contact_sheet [--bundle <folder>] [--res <resolution folder>] [--font <font id>] <group> <out.png>
 
 #include "framework/app/VaskAppBase.h"
-#include "framework/app/VaskString.h"
+#include "framework/core/VaskString.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"

@@ -1,6 +1,6 @@
 #include "tools/mkmaps/ResourceDump.h"
 
-#include "framework/app/PathUtil.h"
+#include "framework/core/PathUtil.h"
 #include "tools/mkmaps/ResourceMapWriter.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "tools/mkmaps/ResourceMapWriter.h"
 
-#include "framework/app/PathUtil.h"
+#include "framework/core/PathUtil.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "framework/app/Buffer.h"
+#include "framework/core/Buffer.h"
 
-#include "FileContents.h"
+#include "support/FileContents.h"
 #include "FileSizeLimit.h"
 #include "TestApp.h"
 

@@ -1,6 +1,6 @@
 #include "framework/app/VaskPlatform.h"
 
-#include "FileContents.h"
+#include "support/FileContents.h"
 #include "TestApp.h"
 
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "framework/app/VaskTracker.h"
 #include "platform/LocalGameCenter.h"
 
-#include "FileContents.h"
+#include "support/FileContents.h"
 #include "TestApp.h"
 
 #include <chrono>

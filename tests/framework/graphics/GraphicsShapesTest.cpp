@@ -1,6 +1,6 @@
 #include "RenderTestSupport.h"
 
-#include "framework/app/Color.h"
+#include "framework/core/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/PointClipper.h"

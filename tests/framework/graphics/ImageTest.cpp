@@ -1,6 +1,6 @@
 #include "RenderTestSupport.h"
 
-#include "framework/app/Color.h"
+#include "framework/core/Color.h"
 #include "framework/graphics/AnimInfo.h"
 #include "framework/graphics/CopyImage.h"
 #include "framework/graphics/DDImage.h"

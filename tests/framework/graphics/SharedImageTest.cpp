@@ -1,6 +1,6 @@
 #include "ImageFileTest.h"
 
-#include "framework/app/VaskString.h"
+#include "framework/core/VaskString.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/FontImageLoader.h"
 #include "framework/graphics/ImageLib.h"

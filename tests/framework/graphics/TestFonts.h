@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/app/VaskString.h"
+#include "framework/core/VaskString.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/FontImageLoader.h"
 #include "framework/graphics/ImageFont.h"

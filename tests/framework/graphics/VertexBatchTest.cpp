@@ -1,6 +1,6 @@
 #include "RenderTestSupport.h"
 
-#include "framework/app/Color.h"
+#include "framework/core/Color.h"
 #include "framework/graphics/VertexBatch.h"
 
 #include <GLES/gl.h>

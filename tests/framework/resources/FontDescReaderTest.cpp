@@ -2,7 +2,7 @@
 
 #include "framework/graphics/FontBinaryWriter.h"
 #include "framework/graphics/FontData.h"
-#include "framework/app/VaskString.h"
+#include "framework/core/VaskString.h"
 #include "framework/resources/DataElement.h"
 
 #include "TempFiles.h"

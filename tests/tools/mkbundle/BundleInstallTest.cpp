@@ -6,7 +6,7 @@
 #include "BuildVersion.h"
 #include "framework/app/AppProperties.h"
 #include "framework/app/VaskAppBase.h"
-#include "framework/app/VaskCommon.h"
+#include "framework/core/VaskCommon.h"
 #include "framework/app/VaskPlatform.h"
 #include "framework/resources/BundleResourceLoader.h"
 #include "framework/resources/PropertiesLoading.h"
