@@ -1,10 +1,10 @@
 #include "TarnLib/ConfigParser.h"
 
-#include "framework/core/PathUtil.h"
-#include "framework/core/VaskString.h"
 #include "TarnLib/ParserException.h"
 #include "TarnLib/TarnCommon.h"
 #include "TarnLib/TextChars.h"
+#include "framework/core/PathUtil.h"
+#include "framework/core/VaskString.h"
 
 #include <filesystem>
 

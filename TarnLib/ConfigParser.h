@@ -15,7 +15,7 @@ namespace Vask
 // The first error is kept, followed by a "(file:line)" entry for each open file.
 class ConfigParser
 {
-public:
+  public:
     enum
     {
         TYPE_NONE = 0,
@@ -65,7 +65,7 @@ public:
     bool ErrorUnexpectedGroupType();
     bool ErrorUnexpectedKey();
 
-private:
+  private:
     FileInfo& Cur() { return mFiles.back(); }
     bool IncludeFile(const std::wstring& path);
     void GetToken(std::wstring& token, bool valueMode);

@@ -12,7 +12,7 @@ namespace Vask
 // memory read has run past the end, every further read throws as well.
 class DataReader
 {
-public:
+  public:
     DataReader() = default;
     DataReader(const DataReader&) = delete;
     DataReader& operator=(const DataReader&) = delete;
@@ -49,7 +49,7 @@ public:
     // counts that the rest of the stream cannot possibly hold.
     uint64_t GetBitsLeft() const;
 
-private:
+  private:
     void Underflow();
 
     FILE* mFile = nullptr;

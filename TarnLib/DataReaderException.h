@@ -11,13 +11,13 @@ namespace Vask
 // message; loaders may throw it with a message of their own.
 class DataReaderException : public std::exception
 {
-public:
+  public:
     explicit DataReaderException(const std::wstring& message = std::wstring());
 
     const std::wstring& GetMessage() const { return mMessage; }
     const char* what() const noexcept override;
 
-private:
+  private:
     std::wstring mMessage;
     std::string mWhat; // UTF-8 form of the message for what()
 };

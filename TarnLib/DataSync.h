@@ -23,7 +23,7 @@ namespace Vask
 // whose record follows, and ids count from 3 in the order objects are registered.
 class DataSync
 {
-public:
+  public:
     DataSync();
     explicit DataSync(DataReader& reader);
     explicit DataSync(DataWriter& writer);
@@ -76,20 +76,20 @@ public:
     // Nesting of new-object records while reading; a damaged stream cannot recurse without end.
     class RecordScope
     {
-    public:
+      public:
         explicit RecordScope(DataSync& sync);
         ~RecordScope() { --mSync.mReadDepth; }
         RecordScope(const RecordScope&) = delete;
         RecordScope& operator=(const RecordScope&) = delete;
 
-    private:
+      private:
         DataSync& mSync;
     };
 
     static constexpr long kMaxVectorCount = 100000;
     static constexpr int kMaxReadDepth = 2000;
 
-private:
+  private:
     void Reset();
 
     DataReader* mReader = nullptr;
@@ -297,7 +297,8 @@ inline int ReadCount(DataSync& sync)
 
 // Reads count elements onto the end of a vector or list.
 template <class Sequence, class ElementSync, class ElementAlloc>
-void ReadToBack(DataSync& sync, Sequence& sequence, int count, ElementSync elementSync, ElementAlloc elementAlloc)
+void ReadToBack(DataSync& sync, Sequence& sequence, int count, ElementSync elementSync,
+                ElementAlloc elementAlloc)
 {
     for (int i = 0; i < count; ++i)
     {

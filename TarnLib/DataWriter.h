@@ -12,7 +12,7 @@ namespace Vask
 // File and memory targets produce identical bytes for the same calls.
 class DataWriter
 {
-public:
+  public:
     DataWriter() = default;
     DataWriter(const DataWriter&) = delete;
     DataWriter& operator=(const DataWriter&) = delete;
@@ -53,7 +53,7 @@ public:
 
     static constexpr unsigned long kMaxStringBytes = 0xFFFF;
 
-private:
+  private:
     void Grow(unsigned long needed);
     void FlushBitByte();
     void FileWrite(const void* data, size_t n);

@@ -11,7 +11,7 @@ namespace Vask
 // what() is the standard library's; the text is in mMessage.
 class ParserException : public std::exception
 {
-public:
+  public:
     explicit ParserException(std::wstring message) : mMessage(std::move(message)) {}
     ~ParserException() override = default;
 

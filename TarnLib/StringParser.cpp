@@ -1,8 +1,8 @@
 #include "TarnLib/StringParser.h"
 
-#include "framework/core/VaskString.h"
 #include "TarnLib/ParserException.h"
 #include "TarnLib/TextChars.h"
+#include "framework/core/VaskString.h"
 
 #include <climits>
 #include <cmath>
@@ -259,11 +259,20 @@ bool StringParser::ReadString(std::wstring& out, bool stopAtWhitespace, bool tri
                 const wchar_t e = Cur();
                 switch (e)
                 {
-                case L'"': out += L'"'; break;
-                case L't': out += L'\t'; break;
-                case L'n': out += L'\n'; break;
-                case L'\\': out += L'\\'; break;
-                default: return Error(WithChar(L"Invalid escape char: \\", e), true);
+                case L'"':
+                    out += L'"';
+                    break;
+                case L't':
+                    out += L'\t';
+                    break;
+                case L'n':
+                    out += L'\n';
+                    break;
+                case L'\\':
+                    out += L'\\';
+                    break;
+                default:
+                    return Error(WithChar(L"Invalid escape char: \\", e), true);
                 }
             }
             else if (c == L'"')
@@ -336,7 +345,8 @@ bool StringParser::ReadHTMLString(std::wstring& out)
     bool blankPending = false;
     bool afterBreak = false;
     bool lastWasPoint = false;
-    auto append = [&](wchar_t c) {
+    auto append = [&](wchar_t c)
+    {
         if (blankPending)
         {
             out += L' ';

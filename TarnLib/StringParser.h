@@ -10,7 +10,7 @@ namespace Vask
 // The parsed string must stay alive and unchanged while it is parsed.
 class StringParser
 {
-public:
+  public:
     StringParser();
     explicit StringParser(const std::wstring& text);
 
@@ -43,7 +43,7 @@ public:
     void ClearError() { mError.clear(); }
     int GetPosition() const { return mPosition; }
 
-private:
+  private:
     // The character at the position; the string's terminating 0 at the end.
     wchar_t Cur() const { return mPosition < mLength ? mText[mPosition] : 0; }
 

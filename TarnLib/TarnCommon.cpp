@@ -87,8 +87,8 @@ float LinearCombineF(float weight, float a, float b)
     return weight * a + (1.0f - weight) * b;
 }
 
-void DrawStringWithShadow(Graphics* g, const std::wstring& text, int x, int y, int shadowColor, int shadowOffset,
-                          int)
+void DrawStringWithShadow(Graphics* g, const std::wstring& text, int x, int y, int shadowColor,
+                          int shadowOffset, int)
 {
     const Color color = g->GetColor();
     g->SetColor(Color(shadowColor));

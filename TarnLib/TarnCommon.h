@@ -31,8 +31,8 @@ float LinearCombineF(float weight, float a, float b);
 // Draws text at (x + shadowOffset, y + shadowOffset) in shadowColor (packed 0xAARRGGBB, alpha
 // byte 0 opaque), then at (x, y) in the context's colour, which it keeps. The last argument is
 // ignored.
-void DrawStringWithShadow(Graphics* g, const std::wstring& text, int x, int y, int shadowColor, int shadowOffset,
-                          int unused = 0);
+void DrawStringWithShadow(Graphics* g, const std::wstring& text, int x, int y, int shadowColor,
+                          int shadowOffset, int unused = 0);
 
 // Collapses every "dir/../" step of a path in place. False when a "/../" has no directory
 // before it to remove (the path keeps the steps done so far).

@@ -11,7 +11,7 @@ namespace Vask
 // handling). The first unit of the file (its byte-order mark) is dropped by NextChar.
 class TextReader
 {
-public:
+  public:
     TextReader();
     virtual ~TextReader();
 
@@ -37,7 +37,7 @@ public:
     uint32_t GetPosition() const { return mPosition; }
     uint32_t GetLength() const { return mLength; }
 
-private:
+  private:
     std::vector<uint16_t> mBuffer; // the units, followed by one 0 unit once opened
     uint32_t mPosition = 0;
     uint32_t mMark = 0;

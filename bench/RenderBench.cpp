@@ -1,7 +1,7 @@
 // Frames of 2,000 textured quads drawn through the vertex batch on the headless display, with the
 // quads split into runs of 1, 10 or 100 textures. Reports draw calls and time per frame.
-#include "framework/core/Color.h"
 #include "framework/app/VaskAppBase.h"
+#include "framework/core/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/RendererGraphics.h"
@@ -52,7 +52,8 @@ void BM_TexturedQuadFrame(benchmark::State& state)
         for (int i = 0; i < textures; ++i)
         {
             std::vector<uint32_t> pixels(32 * 32, 0xFF000000u | uint32_t(i * 2654435761u));
-            images.push_back(std::make_unique<Vask::Image>(Vask::PixelFormat_RGBA8888, 32, 32, pixels.data()));
+            images.push_back(
+                std::make_unique<Vask::Image>(Vask::PixelFormat_RGBA8888, 32, 32, pixels.data()));
         }
 
         const int run = kQuadsPerFrame / textures;

@@ -14,7 +14,8 @@ namespace
 
 std::string TempFolder()
 {
-    static std::string folder = [] {
+    static std::string folder = []
+    {
         std::string pattern = "/tmp/cfgfuzz-XXXXXX";
         if (!mkdtemp(pattern.data()))
             std::abort();

@@ -24,7 +24,7 @@ constexpr int kFormatVersion = 2;
 
 class FuzzObject : public RefCount
 {
-public:
+  public:
     FuzzObject() { Live().insert(this); }
     ~FuzzObject() override { Live().erase(this); }
     virtual void ClearRefs() {}
@@ -53,7 +53,7 @@ public:
 // Shared, but outside the factory's class tree.
 class FuzzTag : public FuzzObject
 {
-public:
+  public:
     void SyncState(DataSync& sync) { sync.SyncString(mLabel); }
     std::string mLabel;
 };
@@ -67,8 +67,13 @@ enum class FuzzKind : uint8_t
 
 class FuzzNode : public FuzzObject
 {
-public:
-    enum { kClassNode = 1, kClassBranch = 2, kClassLeaf = 3 };
+  public:
+    enum
+    {
+        kClassNode = 1,
+        kClassBranch = 2,
+        kClassLeaf = 3
+    };
 
     static FuzzNode* ClassFactory(int classId);
     virtual int GetClass() const { return kClassNode; }
@@ -112,7 +117,7 @@ public:
 
 class FuzzBranch : public FuzzNode
 {
-public:
+  public:
     int GetClass() const override { return kClassBranch; }
 
     void SyncState(DataSync& sync) override
@@ -120,7 +125,8 @@ public:
         FuzzNode::SyncState(sync);
         DataSync_SyncSTLVectorImplSimple(sync, mKids, DataSyncFunc_SyncSmartPtrFactory<FuzzNode>(), true);
         DataSync_SyncSTLListImplSimple(sync, mNumbers, DataSyncFunc_SyncLong());
-        DataSync_SyncSTLMapImplSimple(sync, mByKey, DataSyncFunc_SyncLong(), DataSyncFunc_SyncSmartPtrFactory<FuzzNode>());
+        DataSync_SyncSTLMapImplSimple(sync, mByKey, DataSyncFunc_SyncLong(),
+                                      DataSyncFunc_SyncSmartPtrFactory<FuzzNode>());
         DataSync_SyncSTLMapImplSimple(sync, mNotes, DataSyncFunc_SyncByte(), DataSyncFunc_SyncString());
         DataSync_SyncSTLSetImplSimple(sync, mIds, DataSyncFunc_SyncLong());
         DataSync_SyncSTLSetImplSimple(sync, mWords, DataSyncFunc_SyncString());
@@ -146,7 +152,7 @@ public:
 
 class FuzzLeaf : public FuzzNode
 {
-public:
+  public:
     int GetClass() const override { return kClassLeaf; }
 
     void SyncState(DataSync& sync) override
@@ -166,9 +172,12 @@ FuzzNode* FuzzNode::ClassFactory(int classId)
 {
     switch (classId)
     {
-    case kClassBranch: return new FuzzBranch();
-    case kClassLeaf: return new FuzzLeaf();
-    default: return new FuzzNode();
+    case kClassBranch:
+        return new FuzzBranch();
+    case kClassLeaf:
+        return new FuzzLeaf();
+    default:
+        return new FuzzNode();
     }
 }
 
@@ -242,16 +251,36 @@ void DriveReader(const uint8_t* data, size_t size)
             unsigned char op = reader.ReadByte();
             switch (op % 13)
             {
-            case 0: reader.ReadByte(); break;
-            case 1: reader.ReadShort(); break;
-            case 2: reader.ReadLong(); break;
-            case 3: reader.ReadFloat(); break;
-            case 4: reader.ReadBool(); break;
-            case 5: reader.ReadBit(); break;
-            case 6: reader.EndBit(); break;
-            case 7: reader.ReadString(narrow); break;
-            case 8: reader.ReadString(wide); break;
-            case 9: reader.ReadStringToWString(wide); break;
+            case 0:
+                reader.ReadByte();
+                break;
+            case 1:
+                reader.ReadShort();
+                break;
+            case 2:
+                reader.ReadLong();
+                break;
+            case 3:
+                reader.ReadFloat();
+                break;
+            case 4:
+                reader.ReadBool();
+                break;
+            case 5:
+                reader.ReadBit();
+                break;
+            case 6:
+                reader.EndBit();
+                break;
+            case 7:
+                reader.ReadString(narrow);
+                break;
+            case 8:
+                reader.ReadString(wide);
+                break;
+            case 9:
+                reader.ReadStringToWString(wide);
+                break;
             case 10:
             {
                 const auto* p = static_cast<const unsigned char*>(reader.ReadBytesFromMem(op >> 4));
@@ -259,8 +288,13 @@ void DriveReader(const uint8_t* data, size_t size)
                 (void)sink;
                 break;
             }
-            case 11: reader.ReadBytes(buffer, op >> 4); break;
-            default: (void)reader.CanReadBytes(op >> 4); (void)reader.GetBitsLeft(); break;
+            case 11:
+                reader.ReadBytes(buffer, op >> 4);
+                break;
+            default:
+                (void)reader.CanReadBytes(op >> 4);
+                (void)reader.GetBitsLeft();
+                break;
             }
         }
     }

@@ -13,7 +13,7 @@ namespace
 
 class AnyImageLoader : public Vask::FontImageLoader
 {
-public:
+  public:
     Vask::FontImageRef GetSharedImage(Vask::VaskAppBase*, const std::string& path) override
     {
         if (path.size() % 2)
@@ -22,7 +22,7 @@ public:
     }
     std::string GetResourceDir() override { return "res/"; }
 
-private:
+  private:
     std::shared_ptr<int> mHolder = std::make_shared<int>(0);
 };
 

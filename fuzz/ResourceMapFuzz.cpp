@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     else
     {
-        std::string path = WriteTemp("-m.dat", std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+        std::string path =
+            WriteTemp("-m.dat", std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
         manager.ReadRes(manager.*Vask::ResourceManager::kMapFiles[data[0] % 5].mMap, path);
         std::remove(path.c_str());
     }

@@ -15,7 +15,8 @@ void ApplyDisplayClass(const DisplayClass& displayClass)
 
 DisplayClass SetUpDisplayClass(VaskAppBase* app)
 {
-    const DisplayClass displayClass = SelectDisplayClass(GetPhysicalDisplayWidth(), GetPhysicalDisplayHeight());
+    const DisplayClass displayClass =
+        SelectDisplayClass(GetPhysicalDisplayWidth(), GetPhysicalDisplayHeight());
     app->mWidth = displayClass.screenWidth;
     app->mHeight = displayClass.screenHeight;
     ApplyDisplayClass(displayClass);

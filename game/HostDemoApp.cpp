@@ -4,8 +4,8 @@
 #include "framework/core/CritSect.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/HostDemoScreen.h"
-#include "platform/host/GLContextFunctions.h"
 #include "platform/PlatformEnvironment.h"
+#include "platform/host/GLContextFunctions.h"
 
 #include <GLES/gl.h>
 
@@ -94,8 +94,8 @@ void HostDemoApp::LoadingThreadProc()
 
 void HostDemoApp::Record(int phase, const _Touch* touch)
 {
-    mTouches.push_back(TouchRecord{phase, touch->location.x, touch->location.y, touch->tapCount, touch->timestamp,
-                                   mOrientation});
+    mTouches.push_back(TouchRecord{phase, touch->location.x, touch->location.y, touch->tapCount,
+                                   touch->timestamp, mOrientation});
 }
 
 void HostDemoApp::TouchBegan(_Touch* touch)

@@ -1,8 +1,8 @@
 #include "game/HostDemoGraphics.h"
 
 #include "framework/app/VaskAppBase.h"
-#include "platform/host/GLContextFunctions.h"
 #include "platform/PlatformEnvironment.h"
+#include "platform/host/GLContextFunctions.h"
 #include "platform/host/OesFramebuffer.h"
 
 #include <GLES/gl.h>

@@ -39,8 +39,8 @@ void HostDemoScreen::Draw()
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        DrawQuad(float(HostDemoApp::kTextureX), float(HostDemoApp::kTextureY), float(HostDemoApp::kTextureSize),
-                 float(HostDemoApp::kTextureSize), true);
+        DrawQuad(float(HostDemoApp::kTextureX), float(HostDemoApp::kTextureY),
+                 float(HostDemoApp::kTextureSize), float(HostDemoApp::kTextureSize), true);
         glBindTexture(GL_TEXTURE_2D, 0);
         glDisable(GL_TEXTURE_2D);
     }

@@ -37,7 +37,8 @@ void ImageMgr::Clear()
 {
     // An image may sit in both containers (or under two paths); delete it only the first time.
     std::set<Image*> deleted;
-    auto deleteOnce = [&deleted](Image* image) {
+    auto deleteOnce = [&deleted](Image* image)
+    {
         if (image != nullptr && deleted.insert(image).second)
             delete image;
     };

@@ -18,7 +18,7 @@ class MemoryImage;
 // No lock: one thread at a time.
 class ImageMgr
 {
-public:
+  public:
     ImageMgr() = default;
     virtual ~ImageMgr();
     ImageMgr(const ImageMgr&) = delete;

@@ -15,14 +15,14 @@
 
 // ---- Scaled constants -------------------------------------------------------------------------
 
-VASK_LAYOUT_INT(DIALOG_SAPCE_AFTER_HEADER, 8)  // chosen: gap under a dialog header
+VASK_LAYOUT_INT(DIALOG_SAPCE_AFTER_HEADER, 8) // chosen: gap under a dialog header
 VASK_LAYOUT_INT(DIALOG_HEADER_FONT_OFFSET_Y, 28)
 VASK_LAYOUT_INT(DIALOG_HELP_SUMMARY_RECT_WIDTH, 430)
 VASK_LAYOUT_INT(DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y, 5)
-VASK_LAYOUT_INT(DIALOG_THREE_BUTTONS_WIDTH, 420)  // chosen: three buttons, inside 480
+VASK_LAYOUT_INT(DIALOG_THREE_BUTTONS_WIDTH, 420) // chosen: three buttons, inside 480
 VASK_LAYOUT_INT(DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X, 150)
 VASK_LAYOUT_INT(DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y, 44)
-VASK_LAYOUT_INT(DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y, 10)  // chosen: lift of the duel-rules button
+VASK_LAYOUT_INT(DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y, 10) // chosen: lift of the duel-rules button
 VASK_LAYOUT_INT(DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y, 22)
 VASK_LAYOUT_INT(DIALOG_SAVE_REPLAY_EDIT_EXT_CHAR_OFFSET_FIX, 3)
 VASK_LAYOUT_INT(DIALOG_MORE_GAMES_GAP_X, 20)
@@ -40,12 +40,12 @@ VASK_LAYOUT_INT(DIALOG_FILL_MARGIN_BOTTOM, 9)
 VASK_LAYOUT_INT(DIALOG_FILL_STRIPES_OFFSET_Y, 3)
 VASK_LAYOUT_INT(DIALOG_FILL_STRIPES_SPACING_Y, 7)
 VASK_LAYOUT_INT(DIALOG_FILL_STRIPES_THICKNESS, 1)
-VASK_LAYOUT_INT(DIALOG_LIST_ITEM_HEIGHT, 30)  // chosen: same row height as an edit item
+VASK_LAYOUT_INT(DIALOG_LIST_ITEM_HEIGHT, 30) // chosen: same row height as an edit item
 VASK_LAYOUT_INT(DIALOG_EDIT_ITEM_HEIGHT, 30)
-VASK_LAYOUT_INT(DIALOG_EDIT_BOX_PAD_X, 4)  // chosen: text box margin left of the edit field
-VASK_LAYOUT_INT(DIALOG_EDIT_BOX_PAD_Y, 4)  // chosen: text box margin above the edit field
-VASK_LAYOUT_INT(DIALOG_EDIT_BOX_PAD_W, 8)  // chosen: both side margins
-VASK_LAYOUT_INT(DIALOG_EDIT_BOX_PAD_H, 8)  // chosen: top and bottom margins
+VASK_LAYOUT_INT(DIALOG_EDIT_BOX_PAD_X, 4) // chosen: text box margin left of the edit field
+VASK_LAYOUT_INT(DIALOG_EDIT_BOX_PAD_Y, 4) // chosen: text box margin above the edit field
+VASK_LAYOUT_INT(DIALOG_EDIT_BOX_PAD_W, 8) // chosen: both side margins
+VASK_LAYOUT_INT(DIALOG_EDIT_BOX_PAD_H, 8) // chosen: top and bottom margins
 
 VASK_LAYOUT_ARRAY(CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X, 11,
                   (-10, -20, 0, 0, -20, -52, -30, -35, -15, -10, -35))
@@ -110,7 +110,7 @@ VASK_LAYOUT_INT(BOARD_CHAR_DIALOG_FILL_X, 10)
 VASK_LAYOUT_INT(BOARD_CHAR_DIALOG_FILL_Y, -4)
 VASK_LAYOUT_INT(BOARD_CHAR_DIALOG_FILL_W, 400)
 VASK_LAYOUT_INT(BOARD_CHAR_DIALOG_FILL_H, 330)
-VASK_LAYOUT_INT(BOARD_SHAKE_SMALL, 2)  // chosen: a gentler shake than BOARD_SHAKE_LARGE
+VASK_LAYOUT_INT(BOARD_SHAKE_SMALL, 2) // chosen: a gentler shake than BOARD_SHAKE_LARGE
 VASK_LAYOUT_INT(BOARD_SHAKE_LARGE, 5)
 VASK_LAYOUT_INT(BOARD_SHADOW_X, 40)
 VASK_LAYOUT_INT(BOARD_SHADOW_Y, 27)
@@ -121,7 +121,7 @@ VASK_LAYOUT_INT(BOARD_STAGE_DIALOG_H, 235)
 VASK_LAYOUT_INT(BOARD_END_LEVEL_DIALOG_X, 42)
 VASK_LAYOUT_INT(BOARD_END_LEVEL_DIALOG_Y, 0)
 VASK_LAYOUT_INT(BOARD_END_LEVEL_DIALOG_W, 340)
-VASK_LAYOUT_INT(BOARD_REPLAY_DIALOG_SCROLL_Y, 320)  // chosen: slides the replay dialog just below the screen
+VASK_LAYOUT_INT(BOARD_REPLAY_DIALOG_SCROLL_Y, 320) // chosen: slides the replay dialog just below the screen
 VASK_LAYOUT_INT(BOARD_W, 427)
 VASK_LAYOUT_INT(BOARD_FFWD_RECT_W, 52)
 VASK_LAYOUT_INT(BOARD_FFWD_RECT_H, 32)
@@ -129,12 +129,12 @@ VASK_LAYOUT_INT(BOARD_FFWD_RECT_EXTRA_X, 10)
 VASK_LAYOUT_INT(BOARD_FFWD_RECT_EXTRA_Y, 3)
 VASK_LAYOUT_INT(BOARD_GAMETIP_DIALOG_X, 42)
 VASK_LAYOUT_INT(BOARD_FLOATING_TEXT_POS_Y, 100)
-VASK_LAYOUT_INT(BOARD_FLOATING_TEXT_SCORE_OFFSET_Y, 30)  // chosen: score line under the subtotal
-VASK_LAYOUT_INT(BOARD_FLOATING_TEXT_STYLE_SCORE_OFFSET_Y, 55)  // chosen: style line under the score line
+VASK_LAYOUT_INT(BOARD_FLOATING_TEXT_SCORE_OFFSET_Y, 30)       // chosen: score line under the subtotal
+VASK_LAYOUT_INT(BOARD_FLOATING_TEXT_STYLE_SCORE_OFFSET_Y, 55) // chosen: style line under the score line
 VASK_LAYOUT_INT(BOARD_LEFT_SCORE_POD_X, 67)
 VASK_LAYOUT_INT(BOARD_RIGHT_SCORE_POD_X, 267)
 VASK_LAYOUT_INT(BOARD_SCORE_POD_Y, 4)
-VASK_LAYOUT_INT(BOARD_SCORE_POD_CLIP_OFFSET_Y, 2)  // chosen: clip just inside the score pod top
+VASK_LAYOUT_INT(BOARD_SCORE_POD_CLIP_OFFSET_Y, 2) // chosen: clip just inside the score pod top
 VASK_LAYOUT_INT(BOARD_SCORE_POD_WIDTH, 89)
 VASK_LAYOUT_INT(BOARD_SCORE_POD_HEIGHT, 16)
 VASK_LAYOUT_INT(BOARD_REPLAY_BUTTON_X, 380)
@@ -155,7 +155,7 @@ VASK_LAYOUT_INT(BOARD_DIAL_RECT_X, 0)
 VASK_LAYOUT_INT(BOARD_DIAL_RECT_Y, 72)
 VASK_LAYOUT_INT(BOARD_DIAL_RECT_W, 53)
 VASK_LAYOUT_INT(BOARD_DIAL_RECT_H, 240)
-VASK_LAYOUT_INT(BOARD_BACKGROUND_OBJ_SIZE, 100)  // chosen: objects over 100 px each way count as large
+VASK_LAYOUT_INT(BOARD_BACKGROUND_OBJ_SIZE, 100) // chosen: objects over 100 px each way count as large
 VASK_LAYOUT_INT(BOARD_ZOOM_HINT_X, 20)
 VASK_LAYOUT_INT(BOARD_ZOOM_HINT_Y, 308)
 
@@ -205,36 +205,36 @@ VASK_LAYOUT_INT(END_LEVEL_OVERLAY_CLIP_X, 160)
 VASK_LAYOUT_INT(END_LEVEL_OVERLAY_CLIP_Y, 0)
 VASK_LAYOUT_INT(END_LEVEL_OVERLAY_CLIP_W, 105)
 VASK_LAYOUT_INT(END_LEVEL_OVERLAY_CLIP_H, 128)
-VASK_LAYOUT_INT(END_LEVEL_TEXT1_X, 12)  // chosen: tip icon left edge
-VASK_LAYOUT_INT(END_LEVEL_TEXT2_X, 56)  // chosen: tip text left edge, right of the icon
-VASK_LAYOUT_INT(END_LEVEL_TEXT_RIGHT_X, 324)  // chosen: tip text right edge inside the 336 px pane
-VASK_LAYOUT_INT(END_LEVEL_COL_SPACING_W, 12)  // chosen: column margin of the result blocks
-VASK_LAYOUT_INT(END_LEVEL_GAP_H, 10)  // chosen: gap between blocks
-VASK_LAYOUT_INT(END_LEVEL_TWO_PLAYER_DRAW_Y, 10)  // chosen: duel result block top
-VASK_LAYOUT_INT(END_LEVEL_ADV_COMPLETE_DRAW_Y, 24)  // chosen: adventure-complete block top
-VASK_LAYOUT_INT(END_LEVEL_ADV_WIN_DRAW_Y, 8)  // chosen: master-stage image top
-VASK_LAYOUT_INT(END_LEVEL_STATS_DRAW_Y, 10)  // chosen: tally top when it is the first block
-VASK_LAYOUT_INT(END_LEVEL_STATS_DRAW2_Y, 20)  // chosen: tally top after the progress view
-VASK_LAYOUT_INT(END_LEVEL_STATS_X1A_X, 20)  // chosen: big rows left edge
-VASK_LAYOUT_INT(END_LEVEL_STATS_X1B_X, 316)  // chosen: big rows right edge inside the 336 px pane
-VASK_LAYOUT_INT(END_LEVEL_STATS_X2A_X, 24)  // chosen: left small column label
-VASK_LAYOUT_INT(END_LEVEL_STATS_X2B_X, 120)  // chosen: left small column width to its value
-VASK_LAYOUT_INT(END_LEVEL_STATS_X3A_X, 30)  // chosen: gap to the right small column
-VASK_LAYOUT_INT(END_LEVEL_HIGHSCORE_GAP_H, 4)  // chosen: gap around the high-score list
-VASK_LAYOUT_INT(END_LEVEL_HIGHSCORE_COL1_X, 40)  // chosen: rank column
-VASK_LAYOUT_INT(END_LEVEL_HIGHSCORE_COL2_X, 30)  // chosen: name column, after the rank
-VASK_LAYOUT_INT(END_LEVEL_HIGHSCORE_COL3_X, 220)  // chosen: score column right edge, after the name
-VASK_LAYOUT_INT(END_LEVEL_SCROLL_Y, 40)  // chosen: pane top under the header
-VASK_LAYOUT_INT(END_LEVEL_SCROLL_GAP_H, 6)  // chosen: gap between pane and buttons
-VASK_LAYOUT_INT(END_LEVEL_EXTRA_BUTTON_W, 200)  // chosen: centred extra button
-VASK_LAYOUT_INT(END_LEVEL_BUTTON_W, 150)  // chosen: two buttons fit side by side in 340
-VASK_LAYOUT_INT(END_LEVEL_W, 340)  // chosen: same as BOARD_END_LEVEL_DIALOG_W
+VASK_LAYOUT_INT(END_LEVEL_TEXT1_X, 12)             // chosen: tip icon left edge
+VASK_LAYOUT_INT(END_LEVEL_TEXT2_X, 56)             // chosen: tip text left edge, right of the icon
+VASK_LAYOUT_INT(END_LEVEL_TEXT_RIGHT_X, 324)       // chosen: tip text right edge inside the 336 px pane
+VASK_LAYOUT_INT(END_LEVEL_COL_SPACING_W, 12)       // chosen: column margin of the result blocks
+VASK_LAYOUT_INT(END_LEVEL_GAP_H, 10)               // chosen: gap between blocks
+VASK_LAYOUT_INT(END_LEVEL_TWO_PLAYER_DRAW_Y, 10)   // chosen: duel result block top
+VASK_LAYOUT_INT(END_LEVEL_ADV_COMPLETE_DRAW_Y, 24) // chosen: adventure-complete block top
+VASK_LAYOUT_INT(END_LEVEL_ADV_WIN_DRAW_Y, 8)       // chosen: master-stage image top
+VASK_LAYOUT_INT(END_LEVEL_STATS_DRAW_Y, 10)        // chosen: tally top when it is the first block
+VASK_LAYOUT_INT(END_LEVEL_STATS_DRAW2_Y, 20)       // chosen: tally top after the progress view
+VASK_LAYOUT_INT(END_LEVEL_STATS_X1A_X, 20)         // chosen: big rows left edge
+VASK_LAYOUT_INT(END_LEVEL_STATS_X1B_X, 316)        // chosen: big rows right edge inside the 336 px pane
+VASK_LAYOUT_INT(END_LEVEL_STATS_X2A_X, 24)         // chosen: left small column label
+VASK_LAYOUT_INT(END_LEVEL_STATS_X2B_X, 120)        // chosen: left small column width to its value
+VASK_LAYOUT_INT(END_LEVEL_STATS_X3A_X, 30)         // chosen: gap to the right small column
+VASK_LAYOUT_INT(END_LEVEL_HIGHSCORE_GAP_H, 4)      // chosen: gap around the high-score list
+VASK_LAYOUT_INT(END_LEVEL_HIGHSCORE_COL1_X, 40)    // chosen: rank column
+VASK_LAYOUT_INT(END_LEVEL_HIGHSCORE_COL2_X, 30)    // chosen: name column, after the rank
+VASK_LAYOUT_INT(END_LEVEL_HIGHSCORE_COL3_X, 220)   // chosen: score column right edge, after the name
+VASK_LAYOUT_INT(END_LEVEL_SCROLL_Y, 40)            // chosen: pane top under the header
+VASK_LAYOUT_INT(END_LEVEL_SCROLL_GAP_H, 6)         // chosen: gap between pane and buttons
+VASK_LAYOUT_INT(END_LEVEL_EXTRA_BUTTON_W, 200)     // chosen: centred extra button
+VASK_LAYOUT_INT(END_LEVEL_BUTTON_W, 150)           // chosen: two buttons fit side by side in 340
+VASK_LAYOUT_INT(END_LEVEL_W, 340)                  // chosen: same as BOARD_END_LEVEL_DIALOG_W
 VASK_LAYOUT_INT(END_LEVEL_SCROLL_W, 336)
-VASK_LAYOUT_INT(END_LEVEL_CONTENT_INSET_H, 10)  // chosen: bottom content inset
-VASK_LAYOUT_INT(END_LEVEL_CHALLENGE_TEXT_SMALL_H, 60)  // chosen: challenge text box under other blocks
+VASK_LAYOUT_INT(END_LEVEL_CONTENT_INSET_H, 10)        // chosen: bottom content inset
+VASK_LAYOUT_INT(END_LEVEL_CHALLENGE_TEXT_SMALL_H, 60) // chosen: challenge text box under other blocks
 VASK_LAYOUT_INT(END_LEVEL_CHALLENGE_TEXT_BIG_H, 120)  // chosen: challenge text box on its own
-VASK_LAYOUT_INT(END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_X, 26)  // chosen: bar inset in its image
-VASK_LAYOUT_INT(END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y, 40)  // chosen: bar inset in its image
+VASK_LAYOUT_INT(END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_X, 26) // chosen: bar inset in its image
+VASK_LAYOUT_INT(END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y, 40) // chosen: bar inset in its image
 VASK_LAYOUT_ARRAY(END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_W, 6, (0, 45, 89, 132, 176, 221))
 
 VASK_LAYOUT_INT(SLOT_MACHINE_ARROW_X, 52)
@@ -288,12 +288,12 @@ VASK_LAYOUT_INT(STORY_TROPHY_PAD_TOP, 20)
 VASK_LAYOUT_INT(STORY_MASTER_TEXT_PAD_X, 18)
 VASK_LAYOUT_INT(STORY_SCREEN_CHAR_FRAME_GAP, 8)
 
-VASK_LAYOUT_INT(THUMBNAIL_DIALOG_INSET_X, 20)  // chosen: thumbnail inset in the frame
-VASK_LAYOUT_INT(THUMBNAIL_DIALOG_INSET_Y, 10)  // chosen: thumbnail inset in the frame
-VASK_LAYOUT_INT(THUMBNAIL_DIALOG_CONTENT_X, 12)  // chosen: gap between thumbnail and text
-VASK_LAYOUT_INT(THUMBNAIL_DIALOG_RECT_OFFSET_Y, 8)  // chosen: gap under the caption
-VASK_LAYOUT_INT(THUMBNAIL_DIALOG_BUTTON_Y, 244)  // chosen: buttons near the frame bottom (295)
-VASK_LAYOUT_INT(THUMBNAIL_DIALOG_BUTTON_INSET_X, 20)  // chosen: buttons inset from the frame sides
+VASK_LAYOUT_INT(THUMBNAIL_DIALOG_INSET_X, 20)        // chosen: thumbnail inset in the frame
+VASK_LAYOUT_INT(THUMBNAIL_DIALOG_INSET_Y, 10)        // chosen: thumbnail inset in the frame
+VASK_LAYOUT_INT(THUMBNAIL_DIALOG_CONTENT_X, 12)      // chosen: gap between thumbnail and text
+VASK_LAYOUT_INT(THUMBNAIL_DIALOG_RECT_OFFSET_Y, 8)   // chosen: gap under the caption
+VASK_LAYOUT_INT(THUMBNAIL_DIALOG_BUTTON_Y, 244)      // chosen: buttons near the frame bottom (295)
+VASK_LAYOUT_INT(THUMBNAIL_DIALOG_BUTTON_INSET_X, 20) // chosen: buttons inset from the frame sides
 
 VASK_LAYOUT_INT(EFFECT_MGR_NUM_CRACKLES, 12)
 VASK_LAYOUT_INT(EFFECT_MGR_NUM_STREAKS, 12)
@@ -304,10 +304,10 @@ VASK_LAYOUT_INT(EFFECT_MGR_COIN_OFFSET_Y, 20)
 VASK_LAYOUT_INT(EFFECT_MGR_DAVOR_OFFSET_X, 12)
 VASK_LAYOUT_INT(EFFECT_MGR_DAVOR_OFFSET_Y, 20)
 
-VASK_LAYOUT_INT(TROPHY_DETAILS_W, 30)  // chosen: three small thumbnails fit a 67x59 one
-VASK_LAYOUT_INT(TROPHY_DETAILS_H, 26)  // chosen: three small thumbnails fit a 67x59 one
-VASK_LAYOUT_INT(TROPHY_DETAILS_LEVEL_NUM_SMALL_OFFSET_X, 14)  // chosen: one-digit count
-VASK_LAYOUT_INT(TROPHY_DETAILS_LEVEL_NUM_BIG_OFFSET_X, 24)  // chosen: two-digit count
+VASK_LAYOUT_INT(TROPHY_DETAILS_W, 30)                        // chosen: three small thumbnails fit a 67x59 one
+VASK_LAYOUT_INT(TROPHY_DETAILS_H, 26)                        // chosen: three small thumbnails fit a 67x59 one
+VASK_LAYOUT_INT(TROPHY_DETAILS_LEVEL_NUM_SMALL_OFFSET_X, 14) // chosen: one-digit count
+VASK_LAYOUT_INT(TROPHY_DETAILS_LEVEL_NUM_BIG_OFFSET_X, 24)   // chosen: two-digit count
 VASK_LAYOUT_INT(TROPHY_SCR_SCROLL_ALPHA_EXTRA_PIX, 6)
 VASK_LAYOUT_INT(TROPHY_SCR_THUMB_W, 67)
 VASK_LAYOUT_INT(TROPHY_SCR_THUMB_H, 59)
@@ -320,33 +320,33 @@ VASK_LAYOUT_INT(TROPHY_SCR_LEVEL_BIG_NUM_X, 50)
 VASK_LAYOUT_INT(TROPHY_SCR_LEVEL_SMALL_NUM_X, 55)
 VASK_LAYOUT_INT(TROPHY_SCR_SCROLL_OFFSET_TOP, 40)
 VASK_LAYOUT_INT(TROPHY_SCR_SCROLL_OFFSET_BOTTOM, 10)
-VASK_LAYOUT_INT(TROPHY_ROOM_UNDERLINE_H, 2)  // chosen: as PROGRESS_OK_BT_UNDERLINE_SIZE
-VASK_LAYOUT_INT(TROPHY_ROOM_CONT_BUTTON_Y, 285)  // chosen: continue link near the bottom
-VASK_LAYOUT_INT(TROPHY_ROOM_CONT_BUTTON_H, 10)  // chosen: added to the font height
-VASK_LAYOUT_INT(TROPHY_ROOM_HALO_OFFSET_Y, 6)  // chosen: reveal line above the trophy bottom
-VASK_LAYOUT_INT(TROPHY_ROOM_TROPHY_OFFSET_W, 20)  // chosen: effect wider than the trophy
-VASK_LAYOUT_INT(TROPHY_ROOM_TROPHYREVEAL_OFFSET_Y, 2)  // chosen: halo just under the reveal line
-VASK_LAYOUT_INT(TROPHY_ROOM_FEVERRAY_X, 0)  // chosen: rays centred on the trophy
-VASK_LAYOUT_INT(TROPHY_ROOM_FEVERRAY_Y, 10)  // chosen: rays stand slightly below the line
-VASK_LAYOUT_INT(TROPHY_ROOM_SPACE_STAR_W, 10)  // chosen: star drawn centred at -5
-VASK_LAYOUT_INT(TROPHY_ROOM_TROPHY_COVER_X, 180)  // chosen: cover over the trophy niche
-VASK_LAYOUT_INT(TROPHY_ROOM_TROPHY_COVER_Y, 200)  // chosen: cover over the trophy niche
+VASK_LAYOUT_INT(TROPHY_ROOM_UNDERLINE_H, 2)           // chosen: as PROGRESS_OK_BT_UNDERLINE_SIZE
+VASK_LAYOUT_INT(TROPHY_ROOM_CONT_BUTTON_Y, 285)       // chosen: continue link near the bottom
+VASK_LAYOUT_INT(TROPHY_ROOM_CONT_BUTTON_H, 10)        // chosen: added to the font height
+VASK_LAYOUT_INT(TROPHY_ROOM_HALO_OFFSET_Y, 6)         // chosen: reveal line above the trophy bottom
+VASK_LAYOUT_INT(TROPHY_ROOM_TROPHY_OFFSET_W, 20)      // chosen: effect wider than the trophy
+VASK_LAYOUT_INT(TROPHY_ROOM_TROPHYREVEAL_OFFSET_Y, 2) // chosen: halo just under the reveal line
+VASK_LAYOUT_INT(TROPHY_ROOM_FEVERRAY_X, 0)            // chosen: rays centred on the trophy
+VASK_LAYOUT_INT(TROPHY_ROOM_FEVERRAY_Y, 10)           // chosen: rays stand slightly below the line
+VASK_LAYOUT_INT(TROPHY_ROOM_SPACE_STAR_W, 10)         // chosen: star drawn centred at -5
+VASK_LAYOUT_INT(TROPHY_ROOM_TROPHY_COVER_X, 180)      // chosen: cover over the trophy niche
+VASK_LAYOUT_INT(TROPHY_ROOM_TROPHY_COVER_Y, 200)      // chosen: cover over the trophy niche
 
-VASK_LAYOUT_INT(SKELV_DIALOG_INSET_X, 12)  // chosen: content inset left
+VASK_LAYOUT_INT(SKELV_DIALOG_INSET_X, 12) // chosen: content inset left
 VASK_LAYOUT_INT(SKELV_DIALOG_INSET_Y, 3)
-VASK_LAYOUT_INT(SKELV_DIALOG_INSET_W, 12)  // chosen: content inset right
-VASK_LAYOUT_INT(SKELV_DIALOG_INSET_H, 12)  // chosen: content inset bottom
+VASK_LAYOUT_INT(SKELV_DIALOG_INSET_W, 12) // chosen: content inset right
+VASK_LAYOUT_INT(SKELV_DIALOG_INSET_H, 12) // chosen: content inset bottom
 VASK_LAYOUT_INT(SKELV_DIALOG_YES_BUTTON_W, 50)
 VASK_LAYOUT_INT(SKELV_DIALOG_YES_BUTTON_MIN_W, 150)
-VASK_LAYOUT_INT(SKELV_BUTTON_POS_X, 30)  // chosen: check box label right of the box
-VASK_LAYOUT_INT(SKELV_BUTTON_SLIDER_X, 10)  // chosen: plate inside the slider
-VASK_LAYOUT_INT(SKELV_BUTTON_SLIDER_Y, 6)  // chosen: plate inside the slider
+VASK_LAYOUT_INT(SKELV_BUTTON_POS_X, 30)          // chosen: check box label right of the box
+VASK_LAYOUT_INT(SKELV_BUTTON_SLIDER_X, 10)       // chosen: plate inside the slider
+VASK_LAYOUT_INT(SKELV_BUTTON_SLIDER_Y, 6)        // chosen: plate inside the slider
 VASK_LAYOUT_INT(SKELV_BUTTON_TEXT_OFFSET_X, 40)  // chosen: label centre on the plate
-VASK_LAYOUT_INT(SKELV_BUTTON_SLIDER_OFFSET_X, 4)  // chosen: filled bar inset
-VASK_LAYOUT_INT(SKELV_BUTTON_SLIDER_OFFSET_Y, 4)  // chosen: filled bar inset
+VASK_LAYOUT_INT(SKELV_BUTTON_SLIDER_OFFSET_X, 4) // chosen: filled bar inset
+VASK_LAYOUT_INT(SKELV_BUTTON_SLIDER_OFFSET_Y, 4) // chosen: filled bar inset
 VASK_LAYOUT_INT(SKELV_BUTTON_MULTI_LINE_TEXT_OFFSET_Y, 0)
-VASK_LAYOUT_INT(SKELV_BUTTON_SINGLE_LINE_TEXT_OFFSET_Y, 2)  // chosen: single-line label nudge
-VASK_LAYOUT_INT(SKELV_SCROLL_WIDGET_CORNER_ALPHA_OFFSET_Y, 4)  // chosen: shadow overlaps the pane edge
+VASK_LAYOUT_INT(SKELV_BUTTON_SINGLE_LINE_TEXT_OFFSET_Y, 2)    // chosen: single-line label nudge
+VASK_LAYOUT_INT(SKELV_SCROLL_WIDGET_CORNER_ALPHA_OFFSET_Y, 4) // chosen: shadow overlaps the pane edge
 
 VASK_LAYOUT_INT(USER_DIALOG_X, 235)
 VASK_LAYOUT_INT(USER_DIALOG_Y, 50)
@@ -358,15 +358,15 @@ VASK_LAYOUT_INT(USER_DIALOG_NO_BTN_X, 140)
 VASK_LAYOUT_INT(USER_DIALOG_TOVO_STRING_X, 200)
 VASK_LAYOUT_INT(USER_DIALOG_TOVO_IMG_X, -14)
 
-VASK_LAYOUT_INT(CREDITS_SCR_TOVO_TEXT_X, 90)  // chosen: text right of the picture
+VASK_LAYOUT_INT(CREDITS_SCR_TOVO_TEXT_X, 90) // chosen: text right of the picture
 VASK_LAYOUT_INT(CREDITS_SCR_TOVO_IMG_X, 20)  // chosen: picture at the left
 VASK_LAYOUT_INT(CREDITS_SCR_TOVO_IMG_Y, 0)
-VASK_LAYOUT_INT(CREDITS_SCR_DONE_BTN_X, 10)  // chosen: as MOREGAMES_BACK_BUTTON_X
-VASK_LAYOUT_INT(CREDITS_SCR_DONE_BTN_Y, 275)  // chosen: near the bottom
-VASK_LAYOUT_INT(CREDITS_SCR_SCROLL_WIDGET_X, 100)  // chosen: pane left
+VASK_LAYOUT_INT(CREDITS_SCR_DONE_BTN_X, 10)       // chosen: as MOREGAMES_BACK_BUTTON_X
+VASK_LAYOUT_INT(CREDITS_SCR_DONE_BTN_Y, 275)      // chosen: near the bottom
+VASK_LAYOUT_INT(CREDITS_SCR_SCROLL_WIDGET_X, 100) // chosen: pane left
 VASK_LAYOUT_INT(CREDITS_SCR_SCROLL_WIDGET_Y, 50)  // chosen: pane top
 VASK_LAYOUT_INT(CREDITS_SCR_SCROLL_WIDGET_W, 30)  // chosen: margin from the right edge
-VASK_LAYOUT_INT(CREDITS_SCR_SCROLL_WIDGET_H, 270)  // chosen: pane bottom edge
+VASK_LAYOUT_INT(CREDITS_SCR_SCROLL_WIDGET_H, 270) // chosen: pane bottom edge
 
 VASK_LAYOUT_INT(FLOAT_TEXT_MGR_BACK_SHADE_PAD, 5)
 
@@ -425,8 +425,8 @@ VASK_LAYOUT_INT(LOADING_BAR_Y, 208)
 VASK_LAYOUT_INT(LOADING_BAR_TEXT_Y, 282)
 
 VASK_LAYOUT_INT(BUTTON_ORANGE_INDEX, 0)
-VASK_LAYOUT_INT(BUTTON_BLUE_INDEX, 1)  // chosen: after orange
-VASK_LAYOUT_INT(BUTTON_PURPLE_INDEX, 2)  // chosen: after blue
+VASK_LAYOUT_INT(BUTTON_BLUE_INDEX, 1)   // chosen: after orange
+VASK_LAYOUT_INT(BUTTON_PURPLE_INDEX, 2) // chosen: after blue
 
 VASK_LAYOUT_INT(MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH, 405)
 VASK_LAYOUT_INT(MAINMENU_DUSKLEN_SPEECH_BUBBLE_OFFSET_X, -10)
@@ -482,7 +482,7 @@ VASK_LAYOUT_INT(EDIT_DIALOG_OFFSET_W, -40)
 VASK_LAYOUT_INT(EDIT_DIALOG_H, 158)
 VASK_LAYOUT_INT(EDIT_DIALOG_PROMT_TEXT_Y, 60)
 
-VASK_LAYOUT_INT(STAGE_DIALOG_OFFSET_W, 40)  // chosen: stage dialog narrower than the screen
+VASK_LAYOUT_INT(STAGE_DIALOG_OFFSET_W, 40) // chosen: stage dialog narrower than the screen
 VASK_LAYOUT_INT(STAGE_DIALOG_H, 235)
 VASK_LAYOUT_INT(STAGE_DIALOG_CLIP_Y, 90)
 VASK_LAYOUT_INT(STAGE_DIALOG_ICON_CLIP_X, 10)
@@ -510,10 +510,10 @@ VASK_LAYOUT_INT(OPTIONS_HELP_BT_PAD_TOP, 15)
 VASK_LAYOUT_INT(OPTIONS_RESTART_BT_PAD_TOP, 5)
 VASK_LAYOUT_INT(OPTIONS_LEFTHAND_BT_PAD_TOP, 5)
 VASK_LAYOUT_INT(OPTIONS_REPLAY_COLORBLIND_BT_PAD_TOP, 10)
-VASK_LAYOUT_INT(OPTIONS_REPLAY_COLORBLIND_BT_PAD_H, 10)  // chosen: as its PAD_TOP
+VASK_LAYOUT_INT(OPTIONS_REPLAY_COLORBLIND_BT_PAD_H, 10) // chosen: as its PAD_TOP
 VASK_LAYOUT_INT(OPTIONS_REPLAY_LEFTHAND_BT_PAD_TOP, 5)
 VASK_LAYOUT_INT(OPTIONS_TROPHY_RESTART_BT_PAD_TOP, 10)
-VASK_LAYOUT_INT(OPTIONS_TROPHY_RESTART_BT_PAD_H, 10)  // chosen: as its PAD_TOP
+VASK_LAYOUT_INT(OPTIONS_TROPHY_RESTART_BT_PAD_H, 10) // chosen: as its PAD_TOP
 VASK_LAYOUT_INT(OPTIONS_TROPHY_NEWCHALLENGE_BT_PAD_TOP, 5)
 VASK_LAYOUT_INT(OPTIONS_TROPHY_COLORBLIND_BT_PAD_TOP, 5)
 VASK_LAYOUT_INT(OPTIONS_DONE_BT_X, 340)
@@ -532,36 +532,36 @@ VASK_LAYOUT_INT(PROGRESS_OK_BT_Y, 290)
 VASK_LAYOUT_INT(PROGRESS_OK_BT_PAD_H, 18)
 VASK_LAYOUT_INT(PROGRESS_SPEECH_TEXT_MAX_W, 250)
 VASK_LAYOUT_INT(PROGRESS_SPEECH_TEXT_MIN_H, 20)
-VASK_LAYOUT_INT(PROGRESS_SPEECH_ATTACH_POINT_LEFT_X, 2)  // chosen: pointer tip inset
-VASK_LAYOUT_INT(PROGRESS_SPEECH_ATTACH_POINT_LEFT_Y, 12)  // chosen: pointer tip inset
+VASK_LAYOUT_INT(PROGRESS_SPEECH_ATTACH_POINT_LEFT_X, 2)    // chosen: pointer tip inset
+VASK_LAYOUT_INT(PROGRESS_SPEECH_ATTACH_POINT_LEFT_Y, 12)   // chosen: pointer tip inset
 VASK_LAYOUT_INT(PROGRESS_SPEECH_ATTACH_POINT_RIGHT_X, -2)  // chosen: pointer tip inset
 VASK_LAYOUT_INT(PROGRESS_SPEECH_ATTACH_POINT_RIGHT_Y, 12)  // chosen: pointer tip inset
-VASK_LAYOUT_INT(PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_X, 24)  // chosen: pointer tip inset
+VASK_LAYOUT_INT(PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_X, 24) // chosen: pointer tip inset
 VASK_LAYOUT_INT(PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_Y, 2)  // chosen: pointer tip inset
 VASK_LAYOUT_INT(PROGRESS_SHAKE_EQ_A, 5)
 VASK_LAYOUT_INT(PROGRESS_SHAKE_EQ_B, 2)
-VASK_LAYOUT_INT(PROGRESS_PORTRAIT_OSKEL_X, 16)  // chosen: portrait rows around the table
-VASK_LAYOUT_INT(PROGRESS_PORTRAIT_OSKEL_Y, 24)  // chosen: portrait rows around the table
-VASK_LAYOUT_INT(PROGRESS_PORTRAIT_DAVOR_X, 88)  // chosen: portrait rows around the table
-VASK_LAYOUT_INT(PROGRESS_PORTRAIT_DAVOR_Y, 24)  // chosen: portrait rows around the table
-VASK_LAYOUT_INT(PROGRESS_PORTRAIT_IRVA_X, 160)  // chosen: portrait rows around the table
-VASK_LAYOUT_INT(PROGRESS_PORTRAIT_IRVA_Y, 24)  // chosen: portrait rows around the table
-VASK_LAYOUT_INT(PROGRESS_PORTRAIT_GONDRIX_X, 232)  // chosen: portrait rows around the table
+VASK_LAYOUT_INT(PROGRESS_PORTRAIT_OSKEL_X, 16)    // chosen: portrait rows around the table
+VASK_LAYOUT_INT(PROGRESS_PORTRAIT_OSKEL_Y, 24)    // chosen: portrait rows around the table
+VASK_LAYOUT_INT(PROGRESS_PORTRAIT_DAVOR_X, 88)    // chosen: portrait rows around the table
+VASK_LAYOUT_INT(PROGRESS_PORTRAIT_DAVOR_Y, 24)    // chosen: portrait rows around the table
+VASK_LAYOUT_INT(PROGRESS_PORTRAIT_IRVA_X, 160)    // chosen: portrait rows around the table
+VASK_LAYOUT_INT(PROGRESS_PORTRAIT_IRVA_Y, 24)     // chosen: portrait rows around the table
+VASK_LAYOUT_INT(PROGRESS_PORTRAIT_GONDRIX_X, 232) // chosen: portrait rows around the table
 VASK_LAYOUT_INT(PROGRESS_PORTRAIT_GONDRIX_Y, 24)  // chosen: portrait rows around the table
-VASK_LAYOUT_INT(PROGRESS_PORTRAIT_FENNICK_X, 304)  // chosen: portrait rows around the table
+VASK_LAYOUT_INT(PROGRESS_PORTRAIT_FENNICK_X, 304) // chosen: portrait rows around the table
 VASK_LAYOUT_INT(PROGRESS_PORTRAIT_FENNICK_Y, 24)  // chosen: portrait rows around the table
-VASK_LAYOUT_INT(PROGRESS_PORTRAIT_HALVERN_X, 376)  // chosen: portrait rows around the table
+VASK_LAYOUT_INT(PROGRESS_PORTRAIT_HALVERN_X, 376) // chosen: portrait rows around the table
 VASK_LAYOUT_INT(PROGRESS_PORTRAIT_HALVERN_Y, 24)  // chosen: portrait rows around the table
-VASK_LAYOUT_INT(PROGRESS_PORTRAIT_WENNA_X, 16)  // chosen: portrait rows around the table
-VASK_LAYOUT_INT(PROGRESS_PORTRAIT_WENNA_Y, 110)  // chosen: portrait rows around the table
+VASK_LAYOUT_INT(PROGRESS_PORTRAIT_WENNA_X, 16)    // chosen: portrait rows around the table
+VASK_LAYOUT_INT(PROGRESS_PORTRAIT_WENNA_Y, 110)   // chosen: portrait rows around the table
 VASK_LAYOUT_INT(PROGRESS_PORTRAIT_DRUMMEL_X, 88)  // chosen: portrait rows around the table
-VASK_LAYOUT_INT(PROGRESS_PORTRAIT_DRUMMEL_Y, 110)  // chosen: portrait rows around the table
+VASK_LAYOUT_INT(PROGRESS_PORTRAIT_DRUMMEL_Y, 110) // chosen: portrait rows around the table
 VASK_LAYOUT_INT(PROGRESS_PORTRAIT_MALLOW_X, 160)  // chosen: portrait rows around the table
 VASK_LAYOUT_INT(PROGRESS_PORTRAIT_MALLOW_Y, 110)  // chosen: portrait rows around the table
-VASK_LAYOUT_INT(PROGRESS_PORTRAIT_TOVO_X, 304)  // chosen: portrait rows around the table
-VASK_LAYOUT_INT(PROGRESS_PORTRAIT_TOVO_Y, 110)  // chosen: portrait rows around the table
-VASK_LAYOUT_INT(PROGRESS_PORTRAIT_KULAH_X, 376)  // chosen: portrait rows around the table
-VASK_LAYOUT_INT(PROGRESS_PORTRAIT_KULAH_Y, 110)  // chosen: portrait rows around the table
+VASK_LAYOUT_INT(PROGRESS_PORTRAIT_TOVO_X, 304)    // chosen: portrait rows around the table
+VASK_LAYOUT_INT(PROGRESS_PORTRAIT_TOVO_Y, 110)    // chosen: portrait rows around the table
+VASK_LAYOUT_INT(PROGRESS_PORTRAIT_KULAH_X, 376)   // chosen: portrait rows around the table
+VASK_LAYOUT_INT(PROGRESS_PORTRAIT_KULAH_Y, 110)   // chosen: portrait rows around the table
 VASK_LAYOUT_INT(PROGRESS_TROPHY_HOLE_X, 240)
 VASK_LAYOUT_INT(PROGRESS_TROPHY_HOLE_Y, 216)
 VASK_LAYOUT_INT(PROGRESS_TABLE_BOTTOM_X, 191)
@@ -572,13 +572,13 @@ VASK_LAYOUT_INT(PROGRESS_SPOTLIGHT_OFFSET_Y, 50)
 
 VASK_LAYOUT_INT(LOGICMGR_DUEL_RULES_X, 30)  // chosen: duel rules panel
 VASK_LAYOUT_INT(LOGICMGR_DUEL_RULES_Y, 40)  // chosen: duel rules panel
-VASK_LAYOUT_INT(LOGICMGR_DUEL_RULES_W, 360)  // chosen: duel rules panel
-VASK_LAYOUT_INT(LOGICMGR_DUEL_RULES_H, 240)  // chosen: duel rules panel
+VASK_LAYOUT_INT(LOGICMGR_DUEL_RULES_W, 360) // chosen: duel rules panel
+VASK_LAYOUT_INT(LOGICMGR_DUEL_RULES_H, 240) // chosen: duel rules panel
 VASK_LAYOUT_INT(LOGICMGR_STYLESHOT_FEVER_SCORE_OFFSET_Y, 130)
-VASK_LAYOUT_INT(LOGICMGR_TAP_TO_FLIP_Y, 300)  // chosen: near the bottom edge
-VASK_LAYOUT_INT(LOGICMGR_TAP_TO_FLIP_PAD_X, 10)  // chosen: inset from the field sides
-VASK_LAYOUT_INT(LOGICMGR_BEGIN_TURN_TEXT_Y, 110)  // chosen: below the launcher pivot, board units
-VASK_LAYOUT_INT(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y, 60)  // chosen: duel announcement settles near the top
+VASK_LAYOUT_INT(LOGICMGR_TAP_TO_FLIP_Y, 300)           // chosen: near the bottom edge
+VASK_LAYOUT_INT(LOGICMGR_TAP_TO_FLIP_PAD_X, 10)        // chosen: inset from the field sides
+VASK_LAYOUT_INT(LOGICMGR_BEGIN_TURN_TEXT_Y, 110)       // chosen: below the launcher pivot, board units
+VASK_LAYOUT_INT(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y, 60) // chosen: duel announcement settles near the top
 
 VASK_LAYOUT_INT(MOREGAMES_BACK_BUTTON_X, 10)
 VASK_LAYOUT_INT(MOREGAMES_BACK_BUTTON_Y, 255)

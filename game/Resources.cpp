@@ -27,7 +27,8 @@ bool InRange(int id)
 // Filled once, on first use, under the thread-safe initialisation of a function-local static.
 const std::map<std::string_view, int, std::less<>>& NameMap()
 {
-    static const std::map<std::string_view, int, std::less<>> map = [] {
+    static const std::map<std::string_view, int, std::less<>> map = []
+    {
         std::map<std::string_view, int, std::less<>> m;
         for (int n = 0; n < NUM_RESOURCE_IDS; ++n)
             if (gStringIds[n][0] != '\0')
@@ -43,7 +44,7 @@ const std::map<std::string_view, int, std::less<>>& NameMap()
 // pointer; the object before that is deleted. Each slot is touched only by its atlas's unpacker.
 class SubImageStore
 {
-public:
+  public:
     constexpr SubImageStore() = default;
     SubImageStore(const SubImageStore&) = delete;
     SubImageStore& operator=(const SubImageStore&) = delete;
@@ -73,7 +74,7 @@ public:
         SetImageById(id, image);
     }
 
-private:
+  private:
     struct Slot
     {
         std::unique_ptr<Image> current;
@@ -212,18 +213,18 @@ bool ExtractResourcesByName(ResourceManager* manager, const char* groupName, boo
     return group != nullptr && ExtractResourceGroup(*group, manager, unpackAtlases);
 }
 
-#define VASK_DEFINE_FETCHER(Name, index)                                                                   \
-    bool Name(ResourceManager* manager, bool unpackAtlases)                                                \
-    {                                                                                                      \
-        return ExtractResourceGroup(gGroups[index], manager, unpackAtlases);                               \
+#define VASK_DEFINE_FETCHER(Name, index)                                                                     \
+    bool Name(ResourceManager* manager, bool unpackAtlases)                                                  \
+    {                                                                                                        \
+        return ExtractResourceGroup(gGroups[index], manager, unpackAtlases);                                 \
     }
 VASK_RESOURCE_GROUPS(VASK_DEFINE_FETCHER)
 #undef VASK_DEFINE_FETCHER
 
-#define VASK_DEFINE_UNPACKER(Name, index)                                                                  \
-    bool Name(ResourceManager* manager)                                                                    \
-    {                                                                                                      \
-        return UnpackAtlasImages(gUnpackers[index], manager);                                              \
+#define VASK_DEFINE_UNPACKER(Name, index)                                                                    \
+    bool Name(ResourceManager* manager)                                                                      \
+    {                                                                                                        \
+        return UnpackAtlasImages(gUnpackers[index], manager);                                                \
     }
 VASK_ATLAS_UNPACKERS(VASK_DEFINE_UNPACKER)
 #undef VASK_DEFINE_UNPACKER

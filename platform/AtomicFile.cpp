@@ -23,7 +23,8 @@ bool Fail(std::string* error, const std::string& text)
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error, unsigned mode)
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error,
+                         unsigned mode)
 {
     std::string pattern = path + ".XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());

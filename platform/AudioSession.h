@@ -9,9 +9,9 @@ namespace Vask
 // application's audio is playing. Calls answer a status, 0 on success. Main thread only.
 class AudioSession
 {
-public:
-    static constexpr uint32_t kCategoryMediaPlayback = 0x6D656469;          // 'medi'
-    static constexpr uint32_t kCategorySoloAmbientSound = 0x736F6C6F;       // 'solo'
+  public:
+    static constexpr uint32_t kCategoryMediaPlayback = 0x6D656469;             // 'medi'
+    static constexpr uint32_t kCategorySoloAmbientSound = 0x736F6C6F;          // 'solo'
     static constexpr uint32_t kCategoryUserInterfaceSoundEffects = 0x75696678; // 'uifx'
 
     static long GetOtherAudioIsPlaying(uint32_t* playing);

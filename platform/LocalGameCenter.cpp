@@ -36,7 +36,8 @@ std::optional<std::map<std::string, double>> Load(const std::string& path)
     {
         if (!it.value().is_number())
         {
-            std::printf("Damaged achievements file %s: \"%s\" is not a number\n", path.c_str(), it.key().c_str());
+            std::printf("Damaged achievements file %s: \"%s\" is not a number\n", path.c_str(),
+                        it.key().c_str());
             return std::nullopt;
         }
         result[it.key()] = it.value().get<double>();

@@ -12,7 +12,7 @@ namespace Vask
 // atomically on every change. Thread-safe.
 class LocalGameCenter
 {
-public:
+  public:
     static std::string AchievementsPath();
 
     // The stored achievements; empty when none were reported yet; none (and a console line) when

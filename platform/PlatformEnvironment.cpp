@@ -32,7 +32,8 @@ struct State
     int startupOrientation = 3;
     std::optional<std::string> machineIdentifier;
     std::optional<std::string> systemVersion;
-    std::optional<PlatformEnvironment::ReachabilityFlags> reachability = PlatformEnvironment::ReachabilityFlags{};
+    std::optional<PlatformEnvironment::ReachabilityFlags> reachability =
+        PlatformEnvironment::ReachabilityFlags{};
     std::function<bool(const std::string&)> urlOpener;
     bool idleTimerDisabled = false;
     bool localPlayerSignedIn = true;
@@ -106,7 +107,8 @@ std::vector<std::string> LanguagesFromEnvironment()
     std::string localeLanguage = PlatformEnvironment::LanguageOfLocale(locale);
 
     std::vector<std::string> result;
-    auto add = [&result](const std::string& language) {
+    auto add = [&result](const std::string& language)
+    {
         if (!language.empty() && std::find(result.begin(), result.end(), language) == result.end())
             result.push_back(language);
     };

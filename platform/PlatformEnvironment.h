@@ -14,7 +14,7 @@ namespace Vask
 // too). Thread-safe.
 class PlatformEnvironment
 {
-public:
+  public:
     struct ReachabilityFlags
     {
         bool reachable = false;

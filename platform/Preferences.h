@@ -17,7 +17,7 @@ namespace Vask
 // rename), so a crash never leaves a half-written store. Thread-safe.
 class Preferences
 {
-public:
+  public:
     using Blob = std::vector<uint8_t>;
     using Value = std::variant<std::string, int32_t, double, bool, Blob>;
 
@@ -43,7 +43,7 @@ public:
     std::string GetLastError() const;
     const std::string& GetPath() const { return mPath; }
 
-private:
+  private:
     void Load();
 
     std::string mDirectory;

@@ -3,6 +3,12 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
+# Every tracked C++ source follows .clang-format.
+if command -v clang-format >/dev/null 2>&1; then
+  (cd "$VASK_ROOT" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror)
+  echo "Format check: every tracked source follows .clang-format"
+fi
+
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export EGL_PLATFORM="${EGL_PLATFORM:-surfaceless}"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"

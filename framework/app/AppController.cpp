@@ -1,8 +1,9 @@
 #include "framework/app/AppController.h"
 
 #include "framework/app/VaskAppBase.h"
-#include "framework/graphics/ImageLib.h"
 #include "framework/app/VaskAppBridge.h"
+#include "framework/graphics/ImageLib.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/host/FixedStepClock.h"
 #include "platform/host/FramePacer.h"
 #include "platform/host/GLContextFunctions.h"
@@ -10,12 +11,11 @@
 #include "platform/host/HeadlessDisplay.h"
 #include "platform/host/HostEvent.h"
 #include "platform/host/HostImagePicker.h"
-#include "platform/host/PickedImage.h"
-#include "platform/host/TextFieldOverlay.h"
-#include "platform/PlatformEnvironment.h"
 #include "platform/host/MonotonicClock.h"
+#include "platform/host/PickedImage.h"
 #include "platform/host/ScreenTarget.h"
 #include "platform/host/Screenshot.h"
+#include "platform/host/TextFieldOverlay.h"
 #include "platform/host/WindowDisplay.h"
 
 #include <GLES/gl.h>
@@ -99,10 +99,8 @@ class AppController::RotationInterpolator
 };
 
 const float AppController::RotationTab[5][5][2] = {
-    {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
-    {{0, 0}, {0, 0}, {0, 180}, {0, 90}, {0, -90}},
-    {{0, 0}, {180, 0}, {0, 0}, {180, 90}, {180, 270}},
-    {{0, 0}, {90, 0}, {90, 180}, {0, 0}, {90, -90}},
+    {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},           {{0, 0}, {0, 0}, {0, 180}, {0, 90}, {0, -90}},
+    {{0, 0}, {180, 0}, {0, 0}, {180, 90}, {180, 270}},  {{0, 0}, {90, 0}, {90, 180}, {0, 0}, {90, -90}},
     {{0, 0}, {-90, 0}, {-90, -180}, {-90, 90}, {0, 0}},
 };
 
@@ -114,8 +112,8 @@ AppController::AppController(const HostOptions& options, const AppEntryPoints& e
     mTextField = std::make_unique<HostTextField>();
     mTextField->SetDelegate(this);
     mTextField->SetFont("Arial", 24.0f);
-    mTextField->mClearButtonMode = 1;   // while editing
-    mTextField->mKeyboardType = 6;      // name phone pad
+    mTextField->mClearButtonMode = 1;    // while editing
+    mTextField->mKeyboardType = 6;       // name phone pad
     mTextField->mAutocorrectionType = 1; // off
 }
 
@@ -200,7 +198,8 @@ bool AppController::WaitForLoad(std::string* error)
     {
         {
             std::unique_lock<std::mutex> lock(mMainQueueLock);
-            mMainQueueSignal.wait_for(lock, std::chrono::milliseconds(10), [this] { return !mMainQueue.empty(); });
+            mMainQueueSignal.wait_for(lock, std::chrono::milliseconds(10),
+                                      [this] { return !mMainQueue.empty(); });
         }
         RunMainThreadCalls();
         if (mLoadFailed)
@@ -353,10 +352,13 @@ void AppController::QueueScriptInput(int frame)
         case HostScriptCommand::Type::Photo:
         {
             const std::string path = command.text;
-            PerformOnMainThread([this, path] {
-                if (!PickPhoto(path))
-                    std::fprintf(stderr, "skelvander: no photo picker is shown for \"%s\"\n", path.c_str());
-            });
+            PerformOnMainThread(
+                [this, path]
+                {
+                    if (!PickPhoto(path))
+                        std::fprintf(stderr, "skelvander: no photo picker is shown for \"%s\"\n",
+                                     path.c_str());
+                });
             continue;
         }
         case HostScriptCommand::Type::PhotoCancel:
@@ -380,7 +382,8 @@ void AppController::WriteScreenshots(int frame)
         bool written = false;
         VaskAppBridge_GraphicsLock();
         if (mView != nullptr && mView->Screen() != nullptr && mView->SetCurrentContext())
-            written = Screenshot::Save(*mView->Screen(), mViewController->InterfaceOrientation(), request.path, &error);
+            written = Screenshot::Save(*mView->Screen(), mViewController->InterfaceOrientation(),
+                                       request.path, &error);
         else
             error = "there is no screen to capture";
         VaskAppBridge_GraphicsUnlock();
@@ -825,7 +828,8 @@ void tapSetTouchFromUITouch(_Touch* record, HostTouch* touch, HostTouchEvent* ev
     GameView* view = controller != nullptr ? controller->EaglView() : nullptr;
     if (view != nullptr)
     {
-        TPoint<float> location = view->LocationInView(touch->x, touch->y, touch->windowWidth, touch->windowHeight);
+        TPoint<float> location =
+            view->LocationInView(touch->x, touch->y, touch->windowWidth, touch->windowHeight);
         TPoint<float> previous =
             view->LocationInView(touch->previousX, touch->previousY, touch->windowWidth, touch->windowHeight);
         record->location = {location.mX, location.mY};

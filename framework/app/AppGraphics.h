@@ -7,7 +7,7 @@ namespace Vask
 // (headless); the renderer installs its own with VaskAppBase::SetGraphics.
 class AppGraphics
 {
-public:
+  public:
     virtual ~AppGraphics() = default;
 
     // (Re)builds the screen target and projection for the current size.

@@ -15,7 +15,7 @@ class Image;
 // library installs its implementation with VaskAppBase::SetImageService.
 class AppImageService
 {
-public:
+  public:
     virtual ~AppImageService() = default;
     // A new image loaded from path in format (0 means RGBA 8888), or null.
     virtual DDImage* LoadImage(const std::string& path, PixelFormat format) = 0;

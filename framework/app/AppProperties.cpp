@@ -36,11 +36,20 @@ void AppProperties::SetString(const std::string& key, const std::wstring& value)
         mLoc.SetString(id, value, false);
 }
 
-void AppProperties::SetBoolean(const std::string& key, bool value) { mBoolProperties[key] = value; }
+void AppProperties::SetBoolean(const std::string& key, bool value)
+{
+    mBoolProperties[key] = value;
+}
 
-void AppProperties::SetInteger(const std::string& key, int value) { mIntProperties[key] = value; }
+void AppProperties::SetInteger(const std::string& key, int value)
+{
+    mIntProperties[key] = value;
+}
 
-void AppProperties::SetDouble(const std::string& key, double value) { mDoubleProperties[key] = value; }
+void AppProperties::SetDouble(const std::string& key, double value)
+{
+    mDoubleProperties[key] = value;
+}
 
 int AppProperties::HSLToRGB(int hue, int saturation, int lightness)
 {
@@ -59,12 +68,36 @@ int AppProperties::HSLToRGB(int hue, int saturation, int lightness)
     int red, green, blue;
     switch (sector)
     {
-    case 1: red = down; green = m2; blue = m1; break;
-    case 2: red = m1; green = m2; blue = up; break;
-    case 3: red = m1; green = down; blue = m2; break;
-    case 4: red = up; green = m1; blue = m2; break;
-    case 5: red = m2; green = m1; blue = down; break;
-    default: red = m2; green = up; blue = m1; break;
+    case 1:
+        red = down;
+        green = m2;
+        blue = m1;
+        break;
+    case 2:
+        red = m1;
+        green = m2;
+        blue = up;
+        break;
+    case 3:
+        red = m1;
+        green = down;
+        blue = m2;
+        break;
+    case 4:
+        red = up;
+        green = m1;
+        blue = m2;
+        break;
+    case 5:
+        red = m2;
+        green = m1;
+        blue = down;
+        break;
+    default:
+        red = m2;
+        green = up;
+        blue = m1;
+        break;
     }
     return int(0xFF000000u | unsigned(red) << 16 | unsigned(green) << 8 | unsigned(blue));
 }

@@ -13,7 +13,7 @@ namespace Vask
 // The application object derives from this, so the properties reader can fill any of them.
 class AppProperties
 {
-public:
+  public:
     bool GetBoolean(const std::string& key, bool defaultValue) const;
     int GetInteger(const std::string& key, int defaultValue) const;
     std::wstring GetString(const std::string& key) const;

@@ -17,9 +17,10 @@
 namespace Vask
 {
 
-EAGLView::EAGLView(HostDisplay& display, const TRect<float>& frame, int format, unsigned depthFormat, bool retained)
-    : mDisplay(display), mFormat(format), mDepthFormat(depthFormat), mRetainedBacking(retained), mBounds(frame),
-      mCenter(frame.mX + frame.mWidth / 2.0f, frame.mY + frame.mHeight / 2.0f)
+EAGLView::EAGLView(HostDisplay& display, const TRect<float>& frame, int format, unsigned depthFormat,
+                   bool retained)
+    : mDisplay(display), mFormat(format), mDepthFormat(depthFormat), mRetainedBacking(retained),
+      mBounds(frame), mCenter(frame.mX + frame.mWidth / 2.0f, frame.mY + frame.mHeight / 2.0f)
 {
 }
 
@@ -98,7 +99,8 @@ bool EAGLView::CreateSurface(float width, float height)
         fbo.BindRenderbuffer(GL_RENDERBUFFER_OES, mDepthBuffer);
         fbo.RenderbufferStorage(GL_RENDERBUFFER_OES, mDepthFormat, w, h);
         fbo.BindFramebuffer(GL_FRAMEBUFFER_OES, mFramebuffer);
-        fbo.FramebufferRenderbuffer(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES, mDepthBuffer);
+        fbo.FramebufferRenderbuffer(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES,
+                                    mDepthBuffer);
     }
     mSize = TPoint<float>(width, height);
     if (!mHasBeenCurrent)
@@ -190,7 +192,8 @@ TRect<float> EAGLView::ConvertRectFromViewToSurface(const TRect<float>& rect) co
                         rect.mHeight / mBounds.mHeight * mSize.mY);
 }
 
-TPoint<float> EAGLView::LocationInView(float windowX, float windowY, float windowWidth, float windowHeight) const
+TPoint<float> EAGLView::LocationInView(float windowX, float windowY, float windowWidth,
+                                       float windowHeight) const
 {
     if (windowWidth <= 0.0f || windowHeight <= 0.0f)
         return TPoint<float>();

@@ -87,7 +87,8 @@ class EAGLView
     void SetPresentOrientation(int orientation) { mPresentOrientation = orientation; }
 
   protected:
-    EAGLView(HostDisplay& display, const TRect<float>& frame, int format, unsigned depthFormat, bool retained);
+    EAGLView(HostDisplay& display, const TRect<float>& frame, int format, unsigned depthFormat,
+             bool retained);
     // Takes the display's main context as the view's and makes it current on the calling thread.
     bool InitContext();
     void LayoutSubviews() {}

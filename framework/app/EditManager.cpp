@@ -1,9 +1,9 @@
 #include "framework/app/EditManager.h"
 
 #include "framework/app/AppController.h"
-#include "framework/core/Color.h"
 #include "framework/app/EditManagerDelegate.h"
 #include "framework/app/VaskAppBase.h"
+#include "framework/core/Color.h"
 #include "platform/host/HostTextField.h"
 
 #include <algorithm>

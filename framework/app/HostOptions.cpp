@@ -40,8 +40,8 @@ bool ParseCount(const std::string& text, int& value)
 bool ParseSize(const std::string& text, int& width, int& height)
 {
     size_t x = text.find('x');
-    return x != std::string::npos && ParseCount(text.substr(0, x), width) && ParseCount(text.substr(x + 1), height) &&
-           width > 0 && height > 0;
+    return x != std::string::npos && ParseCount(text.substr(0, x), width) &&
+           ParseCount(text.substr(x + 1), height) && width > 0 && height > 0;
 }
 
 } // namespace
@@ -73,7 +73,8 @@ std::string HostOptions::Usage(const std::string& program)
 HostOptions::Parse HostOptions::FromCommandLine(int argc, const char* const* argv, HostOptions& options,
                                                 std::string& error)
 {
-    auto value = [&](int& i, const char* flag, std::string& out) {
+    auto value = [&](int& i, const char* flag, std::string& out)
+    {
         if (i + 1 >= argc)
         {
             error = std::string(flag) + " needs a value";

@@ -24,7 +24,7 @@ struct NamedKey
 };
 
 const NamedKey kNamedKeys[] = {
-    {"escape", HOST_KEY_ESCAPE}, {"return", HOST_KEY_RETURN},      {"space", HOST_KEY_SPACE},
+    {"escape", HOST_KEY_ESCAPE}, {"return", HOST_KEY_RETURN},       {"space", HOST_KEY_SPACE},
     {"tab", HOST_KEY_TAB},       {"backspace", HOST_KEY_BACKSPACE}, {"delete", HOST_KEY_DELETE},
     {"left", HOST_KEY_LEFT},     {"right", HOST_KEY_RIGHT},         {"up", HOST_KEY_UP},
     {"down", HOST_KEY_DOWN},
@@ -85,7 +85,8 @@ bool HostScript::Parse(const std::string& text, std::string* error)
     std::istringstream lines(text);
     std::string line;
     int lineNumber = 0;
-    auto fail = [&](const std::string& message) {
+    auto fail = [&](const std::string& message)
+    {
         if (error != nullptr)
             *error = "line " + std::to_string(lineNumber) + ": " + message;
         return false;
@@ -111,7 +112,8 @@ bool HostScript::Parse(const std::string& text, std::string* error)
                 const size_t argumentAt = verbAt + verb.size() + 1;
                 if (argumentAt > line.size() || line[argumentAt - 1] != ' ' || argumentAt == line.size())
                     return fail("\"" + verb + "\" needs its " + (verb == "text" ? "text" : "path"));
-                command.type = verb == "text" ? HostScriptCommand::Type::Text : HostScriptCommand::Type::Photo;
+                command.type =
+                    verb == "text" ? HostScriptCommand::Type::Text : HostScriptCommand::Type::Photo;
                 command.text = line.substr(argumentAt);
                 commands.push_back(command);
                 continue;
@@ -135,11 +137,12 @@ bool HostScript::Parse(const std::string& text, std::string* error)
         size_t arguments = 0;
         if (verb == "down" || verb == "move" || verb == "up")
         {
-            command.type = verb == "down" ? HostScriptCommand::Type::Down
+            command.type = verb == "down"   ? HostScriptCommand::Type::Down
                            : verb == "move" ? HostScriptCommand::Type::Move
                                             : HostScriptCommand::Type::Up;
             arguments = 2;
-            if (parts.size() == 4 && (!ParseCoordinate(parts[2], command.x) || !ParseCoordinate(parts[3], command.y)))
+            if (parts.size() == 4 &&
+                (!ParseCoordinate(parts[2], command.x) || !ParseCoordinate(parts[3], command.y)))
                 return fail("\"" + verb + "\" needs two numbers");
         }
         else if (verb == "key")
@@ -162,7 +165,8 @@ bool HostScript::Parse(const std::string& text, std::string* error)
         commands.push_back(command);
     }
     std::stable_sort(commands.begin(), commands.end(),
-                     [](const HostScriptCommand& a, const HostScriptCommand& b) { return a.frame < b.frame; });
+                     [](const HostScriptCommand& a, const HostScriptCommand& b)
+                     { return a.frame < b.frame; });
     mCommands = std::move(commands);
     return true;
 }

@@ -44,7 +44,7 @@ struct HostScriptCommand
     Type type = Type::Quit;
     float x = 0.0f;
     float y = 0.0f;
-    int key = 0; // a HostKey
+    int key = 0;      // a HostKey
     std::string text; // Text: the typed text; Photo: the path
     int line = 0;
 };

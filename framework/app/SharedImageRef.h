@@ -13,7 +13,7 @@ struct SharedImage;
 // VaskAppBase::CleanSharedImages, which frees it.
 class SharedImageRef
 {
-public:
+  public:
     SharedImageRef() = default;
     SharedImageRef(SharedImage* record);
     // Shares the other's record, and its unshared image without owning it.

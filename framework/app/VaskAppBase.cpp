@@ -2,20 +2,20 @@
 
 #include "framework/app/AppGraphics.h"
 #include "framework/app/AppImageService.h"
+#include "framework/app/VaskPlatform.h"
+#include "framework/app/VaskTracker.h"
+#include "framework/audio/MusicInterface.h"
+#include "framework/audio/NullSoundManager.h"
+#include "framework/audio/SoundInstance.h"
+#include "framework/audio/StatusCheckedCall.h"
 #include "framework/core/AutoCrit.h"
 #include "framework/core/Buffer.h"
 #include "framework/core/CDetachedThread.h"
 #include "framework/core/CSimpleThread.h"
 #include "framework/core/PathUtil.h"
 #include "framework/core/VaskCommon.h"
-#include "framework/app/VaskPlatform.h"
-#include "framework/app/VaskTracker.h"
-#include "framework/core/Win32Emulation.h"
 #include "framework/core/VaskString.h"
-#include "framework/audio/MusicInterface.h"
-#include "framework/audio/NullSoundManager.h"
-#include "framework/audio/SoundInstance.h"
-#include "framework/audio/StatusCheckedCall.h"
+#include "framework/core/Win32Emulation.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 // For the image class hierarchy only (the virtual destructor and the file-path field).
@@ -32,8 +32,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <time.h>
 #include <vector>
 
@@ -140,20 +140,21 @@ AppGraphics gHeadlessGraphics;
 
 const char* const kSetActiveTrue = "AudioSessionSetActive( true )";
 const char* const kSetActiveFalse = "AudioSessionSetActive( false )";
-const char* const kSetCategory =
-    "AudioSessionSetProperty( kAudioSessionProperty_AudioCategory, sizeof sessionCategory, &sessionCategory )";
-const char* const kGetOtherAudio =
-    "AudioSessionGetProperty( kAudioSessionProperty_OtherAudioIsPlaying, &propertySize, &otherAudioIsPlaying )";
+const char* const kSetCategory = "AudioSessionSetProperty( kAudioSessionProperty_AudioCategory, sizeof "
+                                 "sessionCategory, &sessionCategory )";
+const char* const kGetOtherAudio = "AudioSessionGetProperty( kAudioSessionProperty_OtherAudioIsPlaying, "
+                                   "&propertySize, &otherAudioIsPlaying )";
 
 } // namespace
 
 VaskAppBase::VaskAppBase()
-    : mProductName("Product"), mTitle(L"VaskApp"), mWidth(0), mHeight(0), mMusicVolume(0.85), mSfxVolume(0.85),
-      mWidgetManager(nullptr), mShutdown(false), mInitialized(false), mMusicInterface(nullptr), mMuteCount(0),
-      mCleanSharedImages(false), mNoMusic(false), mUpdateCount(0), mSoundManager(nullptr), mAutoStartLoadingThread(true),
-      mLoadingThreadStarted(false), mLoadingThreadCompleted(false), mLoadingCompletionReported(false),
-      mLoadingFailed(false), mNumLoadingThreadTasks(0), mCompletedLoadingThreadTasks(0), mLocale("en"),
-      mLanguage("en"), mSettingsRead(false), mOrientation(GetStartupOrientation()), mAudioSessionActive(false),
+    : mProductName("Product"), mTitle(L"VaskApp"), mWidth(0), mHeight(0), mMusicVolume(0.85),
+      mSfxVolume(0.85), mWidgetManager(nullptr), mShutdown(false), mInitialized(false),
+      mMusicInterface(nullptr), mMuteCount(0), mCleanSharedImages(false), mNoMusic(false), mUpdateCount(0),
+      mSoundManager(nullptr), mAutoStartLoadingThread(true), mLoadingThreadStarted(false),
+      mLoadingThreadCompleted(false), mLoadingCompletionReported(false), mLoadingFailed(false),
+      mNumLoadingThreadTasks(0), mCompletedLoadingThreadTasks(0), mLocale("en"), mLanguage("en"),
+      mSettingsRead(false), mOrientation(GetStartupOrientation()), mAudioSessionActive(false),
       mMusicAllowed(false), mUseFMOD(false), mUpdateTimeRemainder(0.0), mPrevFrameTime(0.0),
       mGraphics(&gHeadlessGraphics)
 {
@@ -471,9 +472,10 @@ void VaskAppBase::MapLogicalPointToScreenPoint(float x, float y, float* outX, fl
 
 void VaskAppBase::TransformTouch(_Touch* touch)
 {
-    MapScreenPointToLogicalPoint(touch->location.x, touch->location.y, &touch->location.x, &touch->location.y);
-    MapScreenPointToLogicalPoint(touch->previousLocation.x, touch->previousLocation.y, &touch->previousLocation.x,
-                                 &touch->previousLocation.y);
+    MapScreenPointToLogicalPoint(touch->location.x, touch->location.y, &touch->location.x,
+                                 &touch->location.y);
+    MapScreenPointToLogicalPoint(touch->previousLocation.x, touch->previousLocation.y,
+                                 &touch->previousLocation.x, &touch->previousLocation.y);
 }
 
 void VaskAppBase::TouchBegan(_Touch* touch)
@@ -546,7 +548,8 @@ void VaskAppBase::ActivateAudioSession()
         otherAudioIsPlaying = 1;
     if (otherAudioIsPlaying != 0)
     {
-        StatusCheckedCall(AudioSession::SetCategory(AudioSession::kCategoryUserInterfaceSoundEffects), kSetCategory);
+        StatusCheckedCall(AudioSession::SetCategory(AudioSession::kCategoryUserInterfaceSoundEffects),
+                          kSetCategory);
         StatusCheckedCall(AudioSession::SetActive(true), kSetActiveTrue);
         mMusicAllowed = false;
     }
@@ -775,7 +778,8 @@ void VaskAppBase::DialogButtonDepress(int dialogId, int buttonId)
 
 // Settings storage ------------------------------------------------------------------------
 
-bool VaskAppBase::RegistryWrite(const std::string& key, uint32_t kind, const unsigned char* bytes, uint32_t length)
+bool VaskAppBase::RegistryWrite(const std::string& key, uint32_t kind, const unsigned char* bytes,
+                                uint32_t length)
 {
     Preferences::Value value;
     switch (kind)
@@ -814,7 +818,8 @@ bool VaskAppBase::RegistryWrite(const std::string& key, uint32_t kind, const uns
     return store.Synchronize();
 }
 
-bool VaskAppBase::RegistryRead(const std::string& key, uint32_t* kind, unsigned char* buffer, uint32_t* capacity)
+bool VaskAppBase::RegistryRead(const std::string& key, uint32_t* kind, unsigned char* buffer,
+                               uint32_t* capacity)
 {
     if (!IsValidUTF8(key))
         return false;
@@ -841,7 +846,8 @@ bool VaskAppBase::RegistryRead(const std::string& key, uint32_t* kind, unsigned 
     {
         // A number converts only when it is a whole 32-bit value.
         *kind = REG_INTEGER;
-        if (*capacity < sizeof(int32_t) || !(*real >= INT32_MIN && *real <= INT32_MAX) || *real != std::trunc(*real))
+        if (*capacity < sizeof(int32_t) || !(*real >= INT32_MIN && *real <= INT32_MAX) ||
+            *real != std::trunc(*real))
             return false;
         int32_t number = int32_t(*real);
         std::memcpy(buffer, &number, sizeof number);
@@ -1048,8 +1054,8 @@ DDImage* VaskAppBase::CopyImage(Image* source)
     return CopyImage(source, TRect<int>(0, 0, source->mWidth, source->mHeight));
 }
 
-SharedImageRef VaskAppBase::SetSharedImage(const std::string& path, const std::string& variant, DDImage* image,
-                                           bool* isNew)
+SharedImageRef VaskAppBase::SetSharedImage(const std::string& path, const std::string& variant,
+                                           DDImage* image, bool* isNew)
 {
     SharedImageRef result;
     bool inserted = false;
@@ -1071,8 +1077,8 @@ SharedImageRef VaskAppBase::GetSharedImage(const std::string& path, const std::s
     return GetSharedImage(path, PixelFormat(0), variant, isNew);
 }
 
-SharedImageRef VaskAppBase::GetSharedImage(const std::string& path, PixelFormat format, const std::string& variant,
-                                           bool* isNew)
+SharedImageRef VaskAppBase::GetSharedImage(const std::string& path, PixelFormat format,
+                                           const std::string& variant, bool* isNew)
 {
     SharedImageRef result;
     SharedImage* record = nullptr;

@@ -3,9 +3,9 @@
 #include "framework/app/AppProperties.h"
 #include "framework/app/SharedImage.h"
 #include "framework/app/SharedImageRef.h"
+#include "framework/core/TouchTypes.h"
 #include "framework/graphics/PixelFormat.h"
 #include "framework/graphics/TRect.h"
-#include "framework/core/TouchTypes.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/DialogListener.h"
 
@@ -49,7 +49,7 @@ struct WidgetSafeDeleteInfo
 // destructor (the host's exit path calls Shutdown before deleting the object).
 class VaskAppBase : public ButtonListener, public DialogListener, public AppProperties
 {
-public:
+  public:
     static constexpr double UPDATE_STEP = 0.01;
     static constexpr double MAX_UPDATE_TIME = 0.1;
 
@@ -75,8 +75,14 @@ public:
     virtual int SupportedInterfaceOrientations() { return 24; }
     virtual void DeviceOrientationChanged(UI_ORIENTATION) {}
     virtual void InterfaceOrientationChanged(UI_ORIENTATION orientation);
-    virtual bool OrientationIsPortrait(UI_ORIENTATION orientation) { return orientation == 1 || orientation == 2; }
-    virtual bool OrientationIsLandscape(UI_ORIENTATION orientation) { return orientation == 3 || orientation == 4; }
+    virtual bool OrientationIsPortrait(UI_ORIENTATION orientation)
+    {
+        return orientation == 1 || orientation == 2;
+    }
+    virtual bool OrientationIsLandscape(UI_ORIENTATION orientation)
+    {
+        return orientation == 3 || orientation == 4;
+    }
     virtual bool ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION) { return true; }
     virtual void KeyboardWillShow(TRect<int>& rect);
     virtual void KeyboardDidShow(TRect<int>& rect);
@@ -165,8 +171,8 @@ public:
     virtual SharedImageRef GetSharedImage(const std::string& path, const std::string& variant, bool* isNew);
     // The first request loads the image with GetImage (a path starting with '!' gets an empty
     // image); later ones get the same record, waiting while another thread still loads it.
-    virtual SharedImageRef GetSharedImage(const std::string& path, PixelFormat format, const std::string& variant,
-                                          bool* isNew);
+    virtual SharedImageRef GetSharedImage(const std::string& path, PixelFormat format,
+                                          const std::string& variant, bool* isNew);
     // Frees the records that no handle refers to any more (sub-images are not deleted).
     void CleanSharedImages();
     // A new off-screen image holding the part of source inside rect. Draws: needs a current GL
@@ -298,7 +304,7 @@ public:
     static int mLayoutScaleFactor;
     static std::string mResPathPrefix;
 
-private:
+  private:
     AppGraphics* mGraphics;
     AppImageService* mImageService = nullptr;
     // Waits for a shared image that another thread is still loading.

@@ -1,11 +1,11 @@
 #include "framework/app/VaskAppBridge.h"
 
 #include "framework/app/AppGraphics.h"
-#include "framework/graphics/TRect.h"
-#include "framework/core/CritSect.h"
 #include "framework/app/EditManager.h"
 #include "framework/app/PhotoPickerManager.h"
 #include "framework/app/VaskAppBase.h"
+#include "framework/core/CritSect.h"
+#include "framework/graphics/TRect.h"
 
 namespace Vask
 {

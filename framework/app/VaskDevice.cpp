@@ -12,7 +12,7 @@ namespace Vask
 namespace
 {
 
-const char* const kModels[] = {"iPod1,1", "iPhone1,1", "iPhone1,2", "iPod2,1",  "iPod3,1", "iPhone2,1",
+const char* const kModels[] = {"iPod1,1", "iPhone1,1", "iPhone1,2", "iPod2,1",   "iPod3,1", "iPhone2,1",
                                "iPad1,1", "iPhone3,1", "iPod4,1",   "iPhone4,1", "iPad2,1", "i386"};
 const char* const kVersions[] = {"3.1.3", "3.2", "3.2.1", "3.2.2", "4.0", "4.0.1",
                                  "4.0.2", "4.1", "4.2",   "4.3",   "5.0"};

@@ -8,7 +8,7 @@ namespace Vask
 // Device model, system version and network reachability.
 class VaskDevice
 {
-public:
+  public:
     enum
     {
         MODEL_OTHER = 12,

@@ -20,7 +20,7 @@ struct GameCenterAchievement
 // Completions run on the calling thread.
 class VaskGameCenter
 {
-public:
+  public:
     VaskGameCenter() = default;
     VaskGameCenter(const VaskGameCenter&) = delete;
     VaskGameCenter& operator=(const VaskGameCenter&) = delete;
@@ -50,7 +50,7 @@ public:
 
     std::map<std::string, GameCenterAchievement> achievementsDictionary() const;
 
-private:
+  private:
     mutable std::mutex mMutex;
     std::map<std::string, GameCenterAchievement> mAchievements;
     bool mAuthenticated = false;

@@ -1,9 +1,9 @@
 #include "framework/app/VaskPlatform.h"
 
-#include "framework/core/PathUtil.h"
 #include "framework/app/VaskAppBase.h"
-#include "framework/core/VaskCommon.h"
 #include "framework/app/VaskDevice.h"
+#include "framework/core/PathUtil.h"
+#include "framework/core/VaskCommon.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <climits>
@@ -53,7 +53,8 @@ bool IsLanguageName(const std::string& language)
         return false;
     for (char c : language)
     {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                  c == '_';
         if (!ok)
             return false;
     }
@@ -188,9 +189,7 @@ void DestroyAutoReleasePool(void* pool)
     delete static_cast<int*>(pool);
 }
 
-void HideStatusBar()
-{
-}
+void HideStatusBar() {}
 
 UI_ORIENTATION GetStartupOrientation()
 {

@@ -1,7 +1,7 @@
 #include "framework/app/VaskTracker.h"
 
-#include "framework/core/CDetachedThread.h"
 #include "framework/app/VaskPlatform.h"
+#include "framework/core/CDetachedThread.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/Preferences.h"
 
@@ -203,13 +203,15 @@ void VaskTracker::increaseLaunchCount()
 {
     Count(
         "launch",
-        [this](Preferences& store) {
+        [this](Preferences& store)
+        {
             mLaunchCount = ReadInt(store, kLaunchCount) + 1;
             store.Set(kLaunchCount, int32_t(mLaunchCount));
             mExecutionCount = ReadInt(store, kExecutionsNoReset) + 1;
             store.Set(kExecutionsNoReset, int32_t(mExecutionCount));
         },
-        [this](Preferences& store) {
+        [this](Preferences& store)
+        {
             mLaunchCount = 1;
             mExecutionCount = 1;
             RestartCounts(store, Now(), 1, 0, 1);
@@ -220,11 +222,13 @@ void VaskTracker::increaseEventCount()
 {
     Count(
         "event",
-        [this](Preferences& store) {
+        [this](Preferences& store)
+        {
             mEventCount = ReadInt(store, kEventCount) + 1;
             store.Set(kEventCount, int32_t(mEventCount));
         },
-        [this](Preferences& store) {
+        [this](Preferences& store)
+        {
             mEventCount = 1;
             RestartCounts(store, 0.0, 0, 1, 0);
         });

@@ -10,7 +10,7 @@ namespace Vask
 // defaults (the shared Preferences store).
 class VaskTracker
 {
-public:
+  public:
     VaskTracker() = default;
     VaskTracker(const VaskTracker&) = delete;
     VaskTracker& operator=(const VaskTracker&) = delete;
@@ -45,7 +45,7 @@ public:
     void setEventCount(int count) { mEventCount = count; }
     void setExecutionCount(int count) { mExecutionCount = count; }
 
-private:
+  private:
     std::atomic<int> mLaunchCount{0};
     std::atomic<int> mEventCount{0};
     std::atomic<int> mExecutionCount{0};

@@ -6,7 +6,7 @@ namespace Vask
 // The silent base music interface: every operation does nothing. Real players derive from it.
 class MusicInterface
 {
-public:
+  public:
     virtual ~MusicInterface() = default;
 
     virtual void Enable(bool) {}

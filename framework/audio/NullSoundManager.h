@@ -12,7 +12,7 @@ namespace Vask
 // with a real manager.
 class NullSoundManager : public SoundManager
 {
-public:
+  public:
     void Enable(bool enable) override { mEnabled = enable; }
     void SetVolume(double volume) override { mVolume = volume; }
     double GetMasterVolume() override { return mMasterVolume; }

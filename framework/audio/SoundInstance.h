@@ -6,7 +6,7 @@ namespace Vask
 // One playing (or ready) sound on a mixer channel.
 class SoundInstance
 {
-public:
+  public:
     virtual ~SoundInstance() = default;
 
     virtual void SetPan(int pan) = 0;

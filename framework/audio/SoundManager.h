@@ -10,7 +10,7 @@ class SoundInstance;
 // The sound-effect interface the application object drives. Sounds are numbered 0 to 255.
 class SoundManager
 {
-public:
+  public:
     static constexpr unsigned int MAX_SOUNDS = 256;
 
     virtual ~SoundManager() = default;

@@ -8,13 +8,13 @@ namespace Vask
 // Holds a CritSect locked for its own lifetime.
 class AutoCrit
 {
-public:
+  public:
     explicit AutoCrit(CritSect& critSect) : mCritSect(critSect) { mCritSect.Lock(); }
     ~AutoCrit() { mCritSect.Unlock(); }
     AutoCrit(const AutoCrit&) = delete;
     AutoCrit& operator=(const AutoCrit&) = delete;
 
-private:
+  private:
     CritSect& mCritSect;
 };
 

@@ -5,12 +5,7 @@
 namespace Vask
 {
 
-Buffer::Buffer()
-    : mDataBitSize(0)
-    , mReadBitPos(0)
-    , mWriteBitPos(0)
-{
-}
+Buffer::Buffer() : mDataBitSize(0), mReadBitPos(0), mWriteBitPos(0) {}
 
 Buffer::~Buffer() = default;
 

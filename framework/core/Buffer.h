@@ -9,7 +9,7 @@ namespace Vask
 // An owned block of bytes: whole files are read into one and loaders take its bytes.
 class Buffer
 {
-public:
+  public:
     Buffer();
     virtual ~Buffer();
 
@@ -29,7 +29,7 @@ public:
     // first bad sequence and keeps the text before it.
     std::wstring UTF8ToWideString() const;
 
-private:
+  private:
     std::vector<unsigned char> mData;
     long long mDataBitSize; // eight times the byte count
     int mReadBitPos;

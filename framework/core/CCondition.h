@@ -8,7 +8,7 @@ namespace Vask
 // A POSIX condition variable with default attributes, carrying the flag it was made with.
 class CCondition
 {
-public:
+  public:
     explicit CCondition(bool flag) : mFlag(flag) { pthread_cond_init(&mCondition, nullptr); }
     ~CCondition() { pthread_cond_destroy(&mCondition); }
     CCondition(const CCondition&) = delete;

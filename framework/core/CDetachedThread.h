@@ -13,7 +13,7 @@ using ThreadFunction = void (*)(void*);
 // The object is usually a temporary: the thread outlives it.
 class CDetachedThread
 {
-public:
+  public:
     CDetachedThread(ThreadFunction function, void* argument, float priority);
     ~CDetachedThread() = default;
     CDetachedThread(const CDetachedThread&) = delete;
@@ -22,7 +22,7 @@ public:
     // False when the thread could not be created.
     bool Started() const { return mStarted; }
 
-private:
+  private:
     pthread_t mThread;
     CSignal mSignal;
     ThreadFunction mFunction;

@@ -8,7 +8,7 @@ namespace Vask
 // A POSIX mutex with default attributes, carrying the flag it was made with.
 class CMutex
 {
-public:
+  public:
     explicit CMutex(bool flag) : mFlag(flag) { pthread_mutex_init(&mMutex, nullptr); }
     ~CMutex() { pthread_mutex_destroy(&mMutex); }
     CMutex(const CMutex&) = delete;

@@ -9,7 +9,7 @@ namespace Vask
 // A mutex and condition pair; the second flag is handed on to both.
 class CSignal
 {
-public:
+  public:
     CSignal(bool first, bool second) : mMutex(second), mCondition(second), mFirst(first), mSecond(second) {}
 
     CMutex mMutex;

@@ -7,7 +7,7 @@ namespace Vask
 // of the first thread that used the class, 2 the highest.
 class CSimpleThread
 {
-public:
+  public:
     // Fills the statics from the calling thread when they are still unset (negative).
     static void StaticInit();
     static int PriorityConvert(float priority);

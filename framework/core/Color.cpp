@@ -8,7 +8,8 @@ const Color Color::White(255, 255, 255, 255);
 
 int Color::ToInt() const
 {
-    unsigned int packed = (unsigned(mAlpha) << 24) | (unsigned(mRed) << 16) | (unsigned(mGreen) << 8) | unsigned(mBlue);
+    unsigned int packed =
+        (unsigned(mAlpha) << 24) | (unsigned(mRed) << 16) | (unsigned(mGreen) << 8) | unsigned(mBlue);
     return int(packed);
 }
 

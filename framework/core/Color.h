@@ -7,7 +7,7 @@ namespace Vask
 // the components. The packed form is 0xAARRGGBB.
 class Color
 {
-public:
+  public:
     // Constant-initialised, so the static colours are ready before any dynamic initialiser.
     constexpr Color() : mRed(0), mGreen(0), mBlue(0), mAlpha(255) {}
     constexpr Color(int red, int green, int blue) : mRed(red), mGreen(green), mBlue(blue), mAlpha(255) {}
@@ -17,15 +17,14 @@ public:
     }
     // 0xAARRGGBB; an alpha byte of 0 is opaque, so 0xRRGGBB needs no alpha.
     constexpr Color(int packed)
-        : mRed((packed >> 16) & 0xFF)
-        , mGreen((packed >> 8) & 0xFF)
-        , mBlue(packed & 0xFF)
-        , mAlpha(((packed >> 24) & 0xFF) == 0 ? 255 : ((packed >> 24) & 0xFF))
+        : mRed((packed >> 16) & 0xFF), mGreen((packed >> 8) & 0xFF), mBlue(packed & 0xFF),
+          mAlpha(((packed >> 24) & 0xFF) == 0 ? 255 : ((packed >> 24) & 0xFF))
     {
     }
     // 0xRRGGBB with the given alpha (0 included).
     constexpr Color(int packedRGB, int alpha)
-        : mRed((packedRGB >> 16) & 0xFF), mGreen((packedRGB >> 8) & 0xFF), mBlue(packedRGB & 0xFF), mAlpha(alpha)
+        : mRed((packedRGB >> 16) & 0xFF), mGreen((packedRGB >> 8) & 0xFF), mBlue(packedRGB & 0xFF),
+          mAlpha(alpha)
     {
     }
     explicit Color(const int* rgb) : mRed(rgb[0]), mGreen(rgb[1]), mBlue(rgb[2]), mAlpha(255) {}

@@ -12,7 +12,7 @@ namespace Vask
 // match the locks.
 class CritSect
 {
-public:
+  public:
     CritSect();
     ~CritSect();
     CritSect(const CritSect&) = delete;
@@ -23,7 +23,7 @@ public:
     // Whether the calling thread holds the lock.
     bool HeldByCurrentThread() const;
 
-private:
+  private:
     pthread_mutex_t mMutex;
     std::atomic<std::thread::id> mOwner{};
     int mDepth = 0;

@@ -6,7 +6,7 @@ namespace Vask
 // The MT19937 Mersenne twister (32-bit), giving its outputs with the top bit cleared.
 class MTRand
 {
-public:
+  public:
     MTRand();
 
     // A seed of 0 is replaced by 4357.
@@ -15,7 +15,7 @@ public:
     int Next();
     int NextNoAssert();
 
-private:
+  private:
     static const int kStateSize = 624;
 
     unsigned int mState[kStateSize];

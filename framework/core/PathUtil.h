@@ -11,8 +11,7 @@ namespace Vask
 // character policy (CharToCharFunc for narrow paths).
 
 // The part after the last separator; with noExtension also without the text from the last ".".
-template <typename String, typename Func>
-String GetFileName_(const String& path, bool noExtension)
+template <typename String, typename Func> String GetFileName_(const String& path, bool noExtension)
 {
     typedef long long Pos;
     size_t found = path.rfind(Func::Char('/'));
@@ -28,8 +27,7 @@ String GetFileName_(const String& path, bool noExtension)
 }
 
 // The part before the last separator (with it when withSlash); empty when there is none.
-template <typename String, typename Func>
-String GetFileDir_(const String& path, bool withSlash)
+template <typename String, typename Func> String GetFileDir_(const String& path, bool withSlash)
 {
     size_t slash = path.rfind(Func::Char('/'));
     if (slash == String::npos)
@@ -39,8 +37,7 @@ String GetFileDir_(const String& path, bool withSlash)
 
 // Resolves the leading "..", "." and empty segments of relPath against dir. A relative path
 // with a drive ("C:...") is returned unchanged; the first ordinary segment ends the resolution.
-template <typename String, typename Func>
-String GetPathFrom_(const String& relPath, const String& dir)
+template <typename String, typename Func> String GetPathFrom_(const String& relPath, const String& dir)
 {
     const auto slashChar = Func::Char('/');
     if (relPath.size() > 1 && relPath[1] == Func::Char(':'))

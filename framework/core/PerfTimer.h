@@ -8,7 +8,7 @@ namespace Vask
 // A stopwatch on the monotonic clock.
 class PerfTimer
 {
-public:
+  public:
     struct TimeBase
     {
         uint32_t numer = 0;
@@ -29,7 +29,7 @@ public:
     static uint64_t AbsoluteTime();
     static TimeBase mTimeBase;
 
-private:
+  private:
     uint64_t mStart;
     double mDuration;
     bool mRunning;

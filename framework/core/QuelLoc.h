@@ -10,13 +10,13 @@ namespace Vask
 // fallback. Filled from the property files at start-up, read-only afterwards.
 class QuelLoc
 {
-public:
+  public:
     std::wstring GetString(int id, const std::wstring& fallback) const;
 
     // With replace false, stores only when the id has no entry yet (the first definition wins).
     bool SetString(int id, const std::wstring& text, bool replace);
 
-private:
+  private:
     std::map<int, std::wstring> mStrings;
 };
 

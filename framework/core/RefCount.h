@@ -10,7 +10,7 @@ namespace Vask
 // takes it raises the count to 1, and the release that brings it below 1 deletes it.
 class RefCount
 {
-public:
+  public:
     RefCount() = default;
     RefCount(const RefCount&) : mRefCount(0) {}
     RefCount& operator=(const RefCount&) { return *this; }
@@ -30,7 +30,7 @@ public:
 
     int32_t GetRefCount() const { return mRefCount.load(std::memory_order_acquire); }
 
-private:
+  private:
     mutable std::atomic<int32_t> mRefCount{0};
 };
 

@@ -9,7 +9,7 @@ namespace Vask
 // A pointer object itself is not thread-safe; the count it changes is.
 template <class T> class ConstSmartPtr
 {
-public:
+  public:
     ConstSmartPtr() = default;
     ConstSmartPtr(const T* p) : mPtr(p)
     {
@@ -49,13 +49,13 @@ public:
     const T* operator->() const { return mPtr; }
     const T* get() const { return mPtr; }
 
-protected:
+  protected:
     const T* mPtr = nullptr;
 };
 
 template <class T> class SmartPtr : public ConstSmartPtr<T>
 {
-public:
+  public:
     SmartPtr() = default;
     SmartPtr(T* p) : ConstSmartPtr<T>(p) {}
     SmartPtr(const SmartPtr& other) : ConstSmartPtr<T>(other.get()) {}

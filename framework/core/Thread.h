@@ -10,7 +10,7 @@ namespace Vask
 // A joinable thread whose body clears the running flag when it ends.
 class Thread
 {
-public:
+  public:
     Thread() = default;
     ~Thread();
     Thread(const Thread&) = delete;
@@ -23,7 +23,7 @@ public:
     // Returns once the body has finished.
     void WaitFor();
 
-private:
+  private:
     static void* Run(void* self);
 
     std::atomic<bool> mRunning{false};

@@ -9,12 +9,12 @@ namespace Vask
 // library). Characters from 0x110000 up, and negative ones, are left out; a null text is empty.
 class Utf8
 {
-public:
+  public:
     explicit Utf8(const wchar_t* text);
 
     operator char const*() const { return mText.c_str(); }
 
-private:
+  private:
     std::string mText;
 };
 

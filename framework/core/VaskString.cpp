@@ -26,11 +26,8 @@ std::atomic<wchar_t> gCommaChar{L','};
 // process's. Without a UTF-8 locale on the system it changes nothing.
 class Utf8FormatScope
 {
-public:
-    Utf8FormatScope()
-        : mPrevious(Utf8Locale() != (locale_t)0 ? uselocale(Utf8Locale()) : (locale_t)0)
-    {
-    }
+  public:
+    Utf8FormatScope() : mPrevious(Utf8Locale() != (locale_t)0 ? uselocale(Utf8Locale()) : (locale_t)0) {}
     ~Utf8FormatScope()
     {
         if (mPrevious != (locale_t)0)
@@ -39,10 +36,11 @@ public:
     Utf8FormatScope(const Utf8FormatScope&) = delete;
     Utf8FormatScope& operator=(const Utf8FormatScope&) = delete;
 
-private:
+  private:
     static locale_t Utf8Locale()
     {
-        static const locale_t locale = [] {
+        static const locale_t locale = []
+        {
             locale_t base = duplocale(LC_GLOBAL_LOCALE);
             if (base == (locale_t)0)
                 return (locale_t)0;
@@ -102,16 +100,14 @@ size_t FormatWide(const wchar_t* fmt, va_list args)
 }
 
 // False for the empty text; otherwise the start after an optional leading "-".
-template <typename Char>
-bool BeginNumber(const std::basic_string<Char>& text, size_t* start, bool* negative)
+template <typename Char> bool BeginNumber(const std::basic_string<Char>& text, size_t* start, bool* negative)
 {
     *negative = !text.empty() && text[0] == Char('-');
     *start = *negative ? 1 : 0;
     return !text.empty();
 }
 
-template <typename Char>
-bool ParseInt(const std::basic_string<Char>& text, int* result)
+template <typename Char> bool ParseInt(const std::basic_string<Char>& text, int* result)
 {
     *result = 0;
     size_t i;
@@ -143,8 +139,7 @@ bool ParseInt(const std::basic_string<Char>& text, int* result)
     return true;
 }
 
-template <typename Char>
-bool ParseDouble(const std::basic_string<Char>& text, double* result)
+template <typename Char> bool ParseDouble(const std::basic_string<Char>& text, double* result)
 {
     *result = 0;
     size_t i;
@@ -436,10 +431,22 @@ std::wstring XMLDecodeString(const std::wstring& text)
     return result;
 }
 
-bool StringToInt(const std::string& text, int* result) { return ParseInt(text, result); }
-bool StringToInt(const std::wstring& text, int* result) { return ParseInt(text, result); }
-bool StringToDouble(const std::string& text, double* result) { return ParseDouble(text, result); }
-bool StringToDouble(const std::wstring& text, double* result) { return ParseDouble(text, result); }
+bool StringToInt(const std::string& text, int* result)
+{
+    return ParseInt(text, result);
+}
+bool StringToInt(const std::wstring& text, int* result)
+{
+    return ParseInt(text, result);
+}
+bool StringToDouble(const std::string& text, double* result)
+{
+    return ParseDouble(text, result);
+}
+bool StringToDouble(const std::wstring& text, double* result)
+{
+    return ParseDouble(text, result);
+}
 
 double _wtof(const wchar_t* text)
 {
@@ -476,11 +483,26 @@ std::string WStringToString(const std::wstring& text)
     return result;
 }
 
-VaskString StringToVaskString(const std::string& text) { return StringToWString(text); }
-VaskString WStringToVaskString(const std::wstring& text) { return text; }
-std::string VaskStringToString(const VaskString& text) { return WStringToString(text); }
-std::string ToString(const std::wstring& text) { return WStringToString(text); }
-VaskString ToVaskString(const std::wstring& text) { return WStringToVaskString(text); }
+VaskString StringToVaskString(const std::string& text)
+{
+    return StringToWString(text);
+}
+VaskString WStringToVaskString(const std::wstring& text)
+{
+    return text;
+}
+std::string VaskStringToString(const VaskString& text)
+{
+    return WStringToString(text);
+}
+std::string ToString(const std::wstring& text)
+{
+    return WStringToString(text);
+}
+VaskString ToVaskString(const std::wstring& text)
+{
+    return WStringToVaskString(text);
+}
 
 int GetUTF8Char(const char** text, int length, wchar_t* out)
 {

@@ -9,7 +9,7 @@ namespace Vask
 // counts; the game counts update steps). Fill the type, delays and frame map, then Compute once.
 class AnimInfo
 {
-public:
+  public:
     enum
     {
         AnimType_None = 0,

@@ -9,9 +9,12 @@ namespace Vask
 // CopyImage: a MemoryImage with nothing added.
 class DDImage : public MemoryImage
 {
-public:
+  public:
     DDImage() = default;
-    DDImage(PixelFormat format, int width, int height, void* pixels) : MemoryImage(format, width, height, pixels) {}
+    DDImage(PixelFormat format, int width, int height, void* pixels)
+        : MemoryImage(format, width, height, pixels)
+    {
+    }
 };
 
 } // namespace Vask

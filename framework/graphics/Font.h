@@ -14,7 +14,7 @@ class Graphics;
 // operations a concrete font overrides. The base measures every string as 0 and draws nothing.
 class Font
 {
-public:
+  public:
     Font() = default;
     Font(const Font&) = default;
     Font& operator=(const Font&) = default;

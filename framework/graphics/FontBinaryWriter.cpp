@@ -15,7 +15,7 @@ namespace
 
 class ByteWriter
 {
-public:
+  public:
     explicit ByteWriter(std::string* out) : mOut(out) {}
 
     void U8(uint8_t value) { mOut->push_back(char(value)); }
@@ -56,7 +56,7 @@ public:
         I32(color.mAlpha);
     }
 
-private:
+  private:
     std::string* mOut;
 };
 
@@ -69,7 +69,8 @@ bool Fail(std::string* error, const std::string& reason)
 
 } // namespace
 
-bool EncodeFontBinary(const FontData& data, const std::string& resourceDir, std::string* bytes, std::string* error)
+bool EncodeFontBinary(const FontData& data, const std::string& resourceDir, std::string* bytes,
+                      std::string* error)
 {
     bytes->clear();
     if (data.mFontLayerList.size() > 0x7FFF)
@@ -140,7 +141,8 @@ bool EncodeFontBinary(const FontData& data, const std::string& resourceDir, std:
     return true;
 }
 
-bool SaveFontBinary(const FontData& data, const std::string& path, const std::string& resourceDir, std::string* error)
+bool SaveFontBinary(const FontData& data, const std::string& path, const std::string& resourceDir,
+                    std::string* error)
 {
     std::string bytes;
     if (!EncodeFontBinary(data, resourceDir, &bytes, error))

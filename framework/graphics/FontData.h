@@ -21,7 +21,7 @@ class VaskAppBase;
 // (text description, binary file, legacy strip), read-only afterwards.
 class FontData
 {
-public:
+  public:
     // Reads a text description into data (data.mSourceFile is its path); the result tells
     // whether the whole file was read without a failure.
     typedef bool (*TextReader)(FontData& data, const std::string& path);
@@ -66,8 +66,8 @@ public:
     std::atomic<int32_t> mRefCount{0};
     VaskAppBase* mApp = nullptr;
     int32_t mDefaultPointSize = 0;
-    std::vector<CharMapping> mCharMap;              // sorted by mFrom
-    std::list<FontLayer> mFontLayerList;            // creation order; nodes never move
+    std::vector<CharMapping> mCharMap;               // sorted by mFrom
+    std::list<FontLayer> mFontLayerList;             // creation order; nodes never move
     std::map<std::string, FontLayer*> mFontLayerMap; // upper-case name to layer
     std::string mSourceFile;
     std::wstring mFontErrorHeader;

@@ -50,7 +50,7 @@ bool ReadWholeFile(const std::string& path, size_t maxSize, std::string* bytes, 
 // Little-endian reads over a block of bytes; each fails, reading nothing, when too few are left.
 class ByteCursor
 {
-public:
+  public:
     ByteCursor(const unsigned char* data, size_t size) : mData(data), mLeft(size) {}
 
     size_t Left() const { return mLeft; }
@@ -75,7 +75,8 @@ public:
     {
         if (mLeft < 4)
             return false;
-        *value = uint32_t(mData[0]) | uint32_t(mData[1]) << 8 | uint32_t(mData[2]) << 16 | uint32_t(mData[3]) << 24;
+        *value = uint32_t(mData[0]) | uint32_t(mData[1]) << 8 | uint32_t(mData[2]) << 16 |
+                 uint32_t(mData[3]) << 24;
         Advance(4);
         return true;
     }
@@ -138,7 +139,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void Advance(size_t count)
     {
         mData += count;
@@ -237,7 +238,8 @@ bool FontData::LoadBinary(VaskAppBase* app, const unsigned char* data, size_t si
     if (mInitialized)
         return false;
     std::wstring header = L"Font File Error in " + StringToWString(name) + L"\r\n";
-    auto fail = [&](const wchar_t* reason) {
+    auto fail = [&](const wchar_t* reason)
+    {
         mInitialized = false;
         return PrintError(header + reason);
     };

@@ -14,7 +14,7 @@ class VaskAppBase;
 // its owner keeps it alive.
 class FontImageRef
 {
-public:
+  public:
     FontImageRef() = default;
     FontImageRef(Image* image, int width, int height, std::shared_ptr<const void> holder = nullptr)
         : mImage(image), mWidth(width), mHeight(height), mHolder(std::move(holder))
@@ -32,7 +32,7 @@ public:
     }
     long UseCount() const { return mHolder.use_count(); }
 
-private:
+  private:
     Image* mImage = nullptr;
     int mWidth = 0;
     int mHeight = 0;
@@ -43,7 +43,7 @@ private:
 // through its shared-image table; tests install fakes.
 class FontImageLoader
 {
-public:
+  public:
     virtual ~FontImageLoader() = default;
     // The image at path as a 16-bit RGBA 4444 texture, shared with every other user of the
     // same file; an empty reference when it does not load.

@@ -20,7 +20,7 @@ class FontData;
 // Copies share the image and own copies of every table.
 class FontLayer
 {
-public:
+  public:
     explicit FontLayer(FontData* owner);
     FontLayer(const FontLayer&) = default;
     FontLayer& operator=(const FontLayer&) = default;
@@ -46,23 +46,23 @@ public:
     Color mColorMult = Color::White;
     Color mColorAdd = Color(0, 0, 0, 0);
     FontImageRef mImage;
-    std::string mImageFileName;             // resolved path the image was requested with
-    int32_t mDrawMode = -1;                 // 0 normal, 1 additive, -1 keep the context's mode
+    std::string mImageFileName; // resolved path the image was requested with
+    int32_t mDrawMode = -1;     // 0 normal, 1 additive, -1 keep the context's mode
     TPoint<int> mOffset;
     int32_t mSpacing = 0;
     int32_t mMinPointSize = -1;
-    int32_t mMaxPointSize = -1;             // -1: no upper limit
-    int32_t mPointSize = 0;                 // 0: drawn at any point size
+    int32_t mMaxPointSize = -1; // -1: no upper limit
+    int32_t mPointSize = 0;     // 0: drawn at any point size
     int32_t mAscent = 0;
     int32_t mAscentPadding = 0;
-    int32_t mHeight = 0;                    // 0: use mDefaultHeight
+    int32_t mHeight = 0; // 0: use mDefaultHeight
     int32_t mDefaultHeight = 0;
     int32_t mLineSpacingOffset = 0;
     int32_t mBaseOrder = 0;
     bool mUseAlphaCorrection = true;
-    int32_t mMaxCharHeight = -1;            // tallest glyph rectangle so far, -1 none
+    int32_t mMaxCharHeight = -1; // tallest glyph rectangle so far, -1 none
     int32_t mMaxCharOffsetY = 0;
-    int32_t mMaxCharIndex = -1;             // its position in the image-map command
+    int32_t mMaxCharIndex = -1; // its position in the image-map command
     std::string mMaxCharLayerName;
 };
 

@@ -1,8 +1,8 @@
 #include "framework/graphics/Graphics.h"
 
+#include "framework/app/VaskAppBase.h"
 #include "framework/core/AutoCrit.h"
 #include "framework/core/CritSect.h"
-#include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PolyClip.h"
@@ -100,8 +100,8 @@ std::list<VaskMatrix3>& Graphics::GetTransformStack()
 void Graphics::SetupDestContext()
 {
     if (mDestImage != nullptr)
-        SelectRenderTarget(unsigned(mDestImage->mRenderTargetId), mDestImage->mFrameBuffer, mDestImage->mTexWidth,
-                           mDestImage->mTexHeight);
+        SelectRenderTarget(unsigned(mDestImage->mRenderTargetId), mDestImage->mFrameBuffer,
+                           mDestImage->mTexWidth, mDestImage->mTexHeight);
     else
         SelectRenderTarget(0, 0, 0, 0);
 }
@@ -129,7 +129,8 @@ void Graphics::SetClipRect(const TRect<int>& rect)
 
 void Graphics::ClipRect(int x, int y, int width, int height)
 {
-    mClipRect = mClipRect.Intersection(TRect<int>(int(float(x) + mTransX), int(float(y) + mTransY), width, height));
+    mClipRect =
+        mClipRect.Intersection(TRect<int>(int(float(x) + mTransX), int(float(y) + mTransY), width, height));
 }
 
 void Graphics::ClipRect(const TRect<int>& rect)
@@ -333,7 +334,8 @@ void Graphics::DrawImage(Image* image, int x, int y, const TRect<int>& src)
         return;
     }
     const TRect<int> visible = TRect<int>(X, Y, src.mWidth, src.mHeight).Intersection(mClipRect);
-    const TRect<int> source(src.mX + visible.mX - X, src.mY + visible.mY - Y, visible.mWidth, visible.mHeight);
+    const TRect<int> source(src.mX + visible.mX - X, src.mY + visible.mY - Y, visible.mWidth,
+                            visible.mHeight);
     if (source.mWidth <= 0 || source.mHeight <= 0)
         return;
     AutoCrit lock(GraphicsCritSect);
@@ -408,8 +410,8 @@ void Graphics::DrawImageMirror(Image* image, int x, int y, const TRect<int>& src
     const int Y = Trunc(float(y) + mTransY);
     const TRect<int> visible = TRect<int>(X, Y, src.mWidth, src.mHeight).Intersection(mClipRect);
     // The columns that land in the visible part once flipped.
-    const TRect<int> source(src.mX + (src.mWidth - visible.mWidth) - (visible.mX - X), src.mY + visible.mY - Y,
-                            visible.mWidth, visible.mHeight);
+    const TRect<int> source(src.mX + (src.mWidth - visible.mWidth) - (visible.mX - X),
+                            src.mY + visible.mY - Y, visible.mWidth, visible.mHeight);
     if (source.mWidth <= 0 || source.mHeight <= 0)
         return;
     AutoCrit lock(GraphicsCritSect);
@@ -424,7 +426,8 @@ void Graphics::DrawImageMirror(Image* image, const TRect<int>& dest, const TRect
         DrawImage(image, dest, src);
         return;
     }
-    const TRect<int> r(Trunc(float(dest.mX) + mTransX), Trunc(float(dest.mY) + mTransY), dest.mWidth, dest.mHeight);
+    const TRect<int> r(Trunc(float(dest.mX) + mTransX), Trunc(float(dest.mY) + mTransY), dest.mWidth,
+                       dest.mHeight);
     AutoCrit lock(GraphicsCritSect);
     SetupDestContext();
     image->StretchBlt(r, src, mClipRect, ImageColor(), mDrawMode, mFastStretch, true);
@@ -442,7 +445,8 @@ void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle, c
     DrawImageRotatedF(image, x, y, angle, float(w / 2), float(h / 2), src);
 }
 
-void Graphics::DrawImageRotated(Image* image, int x, int y, double angle, int cx, int cy, const TRect<int>* src)
+void Graphics::DrawImageRotated(Image* image, int x, int y, double angle, int cx, int cy,
+                                const TRect<int>* src)
 {
     DrawImageRotatedF(image, float(x), float(y), angle, float(cx), float(cy), src);
 }
@@ -457,7 +461,8 @@ void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle, f
                       mFastStretch);
 }
 
-void Graphics::DrawImageMatrix(Image* image, const VaskMatrix3& matrix, const TRect<int>& src, float x, float y)
+void Graphics::DrawImageMatrix(Image* image, const VaskMatrix3& matrix, const TRect<int>& src, float x,
+                               float y)
 {
     AutoCrit lock(GraphicsCritSect);
     SetupDestContext();
@@ -469,7 +474,8 @@ void Graphics::DrawImageTransform(Image* image, const Transform& transform, floa
     DrawImageTransformHelper(image, transform, TRect<int>(0, 0, image->mWidth, image->mHeight), x, y, false);
 }
 
-void Graphics::DrawImageTransform(Image* image, const Transform& transform, const TRect<int>& src, float x, float y)
+void Graphics::DrawImageTransform(Image* image, const Transform& transform, const TRect<int>& src, float x,
+                                  float y)
 {
     DrawImageTransformHelper(image, transform, src, x, y, false);
 }
@@ -479,13 +485,14 @@ void Graphics::DrawImageTransformF(Image* image, const Transform& transform, flo
     DrawImageTransformHelper(image, transform, TRect<int>(0, 0, image->mWidth, image->mHeight), x, y, true);
 }
 
-void Graphics::DrawImageTransformF(Image* image, const Transform& transform, const TRect<int>& src, float x, float y)
+void Graphics::DrawImageTransformF(Image* image, const Transform& transform, const TRect<int>& src, float x,
+                                   float y)
 {
     DrawImageTransformHelper(image, transform, src, x, y, true);
 }
 
-void Graphics::DrawImageTransformHelper(Image* image, const Transform& t, const TRect<int>& src, float x, float y,
-                                        bool floatPlacement)
+void Graphics::DrawImageTransformHelper(Image* image, const Transform& t, const TRect<int>& src, float x,
+                                        float y, bool floatPlacement)
 {
     const float hw = float(src.mWidth) / 2.0f;
     const float hh = float(src.mHeight) / 2.0f;

@@ -25,7 +25,7 @@ class Transform;
 // while it is not empty.
 class Graphics : public GraphicsState
 {
-public:
+  public:
     // On dest, or on the screen when dest is null.
     explicit Graphics(MemoryImage* dest = nullptr);
     // Copies the current state; the saved-state stack starts empty.
@@ -77,8 +77,8 @@ public:
     void DrawLine(int x1, int y1, int x2, int y2);
 
     // Textured triangles (positions moved by tx, ty; u, v fractions of the image).
-    void DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Color& color, int drawMode, Image* image,
-                          float tx, float ty, bool blend);
+    void DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Color& color, int drawMode,
+                          Image* image, float tx, float ty, bool blend);
     void DrawTrianglesTex(Image* image, const TriVertex (*triangles)[3], int count);
     void DrawTriangleTex(const TriVertex& a, const TriVertex& b, const TriVertex& c, const Color& color,
                          int drawMode, Image* image, bool blend);
@@ -100,18 +100,21 @@ public:
     // Turned by angle (radians, counter-clockwise) about the source's centre, or about (cx, cy) of
     // the source; the unrotated top-left corner is at (x, y). A null src is the whole image.
     void DrawImageRotated(Image* image, int x, int y, double angle, const TRect<int>* src = nullptr);
-    void DrawImageRotated(Image* image, int x, int y, double angle, int cx, int cy, const TRect<int>* src = nullptr);
+    void DrawImageRotated(Image* image, int x, int y, double angle, int cx, int cy,
+                          const TRect<int>* src = nullptr);
     void DrawImageRotatedF(Image* image, float x, float y, double angle, const TRect<int>* src = nullptr);
     void DrawImageRotatedF(Image* image, float x, float y, double angle, float cx, float cy,
                            const TRect<int>* src = nullptr);
     // The source centred on the matrix's input origin, mapped, then moved to (x, y).
     void DrawImageMatrix(Image* image, const VaskMatrix3& matrix, const TRect<int>& src, float x, float y);
     void DrawImageTransform(Image* image, const Transform& transform, float x, float y);
-    void DrawImageTransform(Image* image, const Transform& transform, const TRect<int>& src, float x, float y);
+    void DrawImageTransform(Image* image, const Transform& transform, const TRect<int>& src, float x,
+                            float y);
     void DrawImageTransformF(Image* image, const Transform& transform, float x, float y);
-    void DrawImageTransformF(Image* image, const Transform& transform, const TRect<int>& src, float x, float y);
-    void DrawImageTransformHelper(Image* image, const Transform& transform, const TRect<int>& src, float x, float y,
-                                  bool floatPlacement);
+    void DrawImageTransformF(Image* image, const Transform& transform, const TRect<int>& src, float x,
+                             float y);
+    void DrawImageTransformHelper(Image* image, const Transform& transform, const TRect<int>& src, float x,
+                                  float y, bool floatPlacement);
     // Nine-slice box: corners drawn once, edges and centre tiled (never stretched) and cut by the
     // box.
     void DrawImageBox(const TRect<int>& dest, Image* image);
@@ -144,12 +147,12 @@ public:
                          int justification = -1, int* maxWidth = nullptr, int maxChars = -1,
                          int* lastWidth = nullptr, int* lineCount = nullptr);
     // The height WriteWordWrapped would return for that width, drawing nothing visible.
-    int GetWordWrappedHeight(int width, const std::wstring& line, int lineSpacing = -1, int* maxWidth = nullptr,
-                             int maxChars = -1);
+    int GetWordWrappedHeight(int width, const std::wstring& line, int lineSpacing = -1,
+                             int* maxWidth = nullptr, int maxChars = -1);
 
     std::list<GraphicsState> mStateStack;
 
-private:
+  private:
     Color ImageColor() const { return mColorizeImages ? mColor : Color::White; }
     bool ScaleIsOn() const { return mScaleX != 1.0f || mScaleY != 1.0f; }
     TRect<int> ScaledRect(const TRect<int>& r) const;

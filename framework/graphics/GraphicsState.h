@@ -12,7 +12,7 @@ class MemoryImage;
 // The copyable state of a drawing context.
 class GraphicsState
 {
-public:
+  public:
     // Sets only the clip rectangle (0, 0, 0, 0) and the colour (opaque black); the owner fills the
     // rest.
     GraphicsState() : mClipRect(0, 0, 0, 0), mColor(0, 0, 0, 255) {}

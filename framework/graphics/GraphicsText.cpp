@@ -57,8 +57,8 @@ void Graphics::DrawString(const std::wstring& text, int x, int y)
         mFont->DrawString(this, x, y, text, mColor, mClipRect);
 }
 
-int Graphics::WriteString(const std::wstring& text, int x, int y, int width, int justification, bool drawString,
-                          int offset, int length, int oldColor)
+int Graphics::WriteString(const std::wstring& text, int x, int y, int width, int justification,
+                          bool drawString, int offset, int length, int oldColor)
 {
     if (!mFont)
         return 0;
@@ -126,11 +126,12 @@ int WriteWordWrappedHelper(Graphics* g, const wchar_t* text, int x, int y, int w
         if (length <= 0)
             return -1;
     }
-    return g->WriteString(std::wstring(text), x, y, width, justification, drawString, offset, length, oldColor);
+    return g->WriteString(std::wstring(text), x, y, width, justification, drawString, offset, length,
+                          oldColor);
 }
 
-int Graphics::WriteWordWrapped(const TRect<int>& rect, const std::wstring& line, int lineSpacing, int justification,
-                               int* maxWidth, int maxChars, int* lastWidth, int* lineCount)
+int Graphics::WriteWordWrapped(const TRect<int>& rect, const std::wstring& line, int lineSpacing,
+                               int justification, int* maxWidth, int maxChars, int* lastWidth, int* lineCount)
 {
     if (!mFont)
         return 0;
@@ -149,9 +150,10 @@ int Graphics::WriteWordWrapped(const TRect<int>& rect, const std::wstring& line,
     if (lineSpacing == -1)
         lineSpacing = font->GetLineSpacing();
 
-    auto writeLine = [&](int x, int y, int offset, int length) {
-        return WriteWordWrappedHelper(this, line.c_str(), x, y, rect.mWidth, justification, true, offset, length,
-                                      oldColor, maxChars);
+    auto writeLine = [&](int x, int y, int offset, int length)
+    {
+        return WriteWordWrappedHelper(this, line.c_str(), x, y, rect.mWidth, justification, true, offset,
+                                      length, oldColor, maxChars);
     };
 
     int pos = 0;
@@ -271,8 +273,8 @@ int Graphics::GetWordWrappedHeight(int width, const std::wstring& line, int line
     Graphics measure(nullptr);
     measure.SetFont(mFont);
     measure.mClipRect = TRect<int>(0, 0, 0, 0);
-    return measure.WriteWordWrapped(TRect<int>(0, 0, width, 0), line, lineSpacing, -1, maxWidth, maxChars, nullptr,
-                                    nullptr);
+    return measure.WriteWordWrapped(TRect<int>(0, 0, width, 0), line, lineSpacing, -1, maxWidth, maxChars,
+                                    nullptr, nullptr);
 }
 
 } // namespace Vask

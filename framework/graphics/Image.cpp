@@ -49,7 +49,8 @@ const TRect<int> ShortClipRect(-4095, -4095, 8189, 8189);
 
 uint32_t PackColor(const Color& c)
 {
-    return (uint32_t(c.mAlpha) << 24) | (uint32_t(c.mRed) << 16) | (uint32_t(c.mGreen) << 8) | uint32_t(c.mBlue);
+    return (uint32_t(c.mAlpha) << 24) | (uint32_t(c.mRed) << 16) | (uint32_t(c.mGreen) << 8) |
+           uint32_t(c.mBlue);
 }
 
 // The texture coordinates of the source rectangle's top-left and bottom-right corners, so the
@@ -63,17 +64,18 @@ void SourceTexCoords(const Image& image, const TRect<int>& src, float* ua, float
 } // namespace
 
 Image::Image()
-    : mWidth(0), mHeight(0), mNumRows(1), mNumCols(1), mAnimInfo(nullptr), mTexture(~0u), mMaxU(0.0f), mMaxV(0.0f),
-      mTexOffsetX(0), mTexOffsetY(0), mPixelFormat(0), mIsSubImage(false), mFilePath(""), mParentImage(nullptr),
-      mRootWidth(0), mRootHeight(0), mOwnsTexture(false), mLinearFilter(true)
+    : mWidth(0), mHeight(0), mNumRows(1), mNumCols(1), mAnimInfo(nullptr), mTexture(~0u), mMaxU(0.0f),
+      mMaxV(0.0f), mTexOffsetX(0), mTexOffsetY(0), mPixelFormat(0), mIsSubImage(false), mFilePath(""),
+      mParentImage(nullptr), mRootWidth(0), mRootHeight(0), mOwnsTexture(false), mLinearFilter(true)
 {
 }
 
 Image::Image(Image* parent, int x, int y, int width, int height)
-    : mWidth(width), mHeight(height), mNumRows(1), mNumCols(1), mAnimInfo(nullptr), mTexture(parent->mTexture),
-      mMaxU(parent->mMaxU), mMaxV(parent->mMaxV), mTexOffsetX(x), mTexOffsetY(y), mPixelFormat(parent->mPixelFormat),
-      mIsSubImage(true), mFilePath(""), mParentImage(parent), mRootWidth(parent->mRootWidth),
-      mRootHeight(parent->mRootHeight), mOwnsTexture(false), mLinearFilter(parent->mLinearFilter)
+    : mWidth(width), mHeight(height), mNumRows(1), mNumCols(1), mAnimInfo(nullptr),
+      mTexture(parent->mTexture), mMaxU(parent->mMaxU), mMaxV(parent->mMaxV), mTexOffsetX(x), mTexOffsetY(y),
+      mPixelFormat(parent->mPixelFormat), mIsSubImage(true), mFilePath(""), mParentImage(parent),
+      mRootWidth(parent->mRootWidth), mRootHeight(parent->mRootHeight), mOwnsTexture(false),
+      mLinearFilter(parent->mLinearFilter)
 {
 }
 
@@ -215,8 +217,8 @@ void Image::FastBlt(float x, float y, const TRect<int>& src, const Color& color,
     AddVertex(x2, y2, c, ub, vb);
 }
 
-void Image::StretchBlt(const TRect<int>& dest, const TRect<int>& src, const TRect<int>& clip, const Color& color,
-                       int drawMode, bool fastStretch, bool mirror)
+void Image::StretchBlt(const TRect<int>& dest, const TRect<int>& src, const TRect<int>& clip,
+                       const Color& color, int drawMode, bool fastStretch, bool mirror)
 {
     if (color.mAlpha == 0)
         return;
@@ -272,8 +274,9 @@ void Image::BltTransformed(const TRect<int>* clip, const Color& color, int drawM
     TexBltTransformed(composite, src, color, drawMode, linear, clip, 0.0f, 0.0f, center);
 }
 
-void Image::TexBltTransformed(const VaskMatrix3& matrix, const TRect<int>& src, const Color& color, int drawMode,
-                              bool linear, const TRect<int>* clip, float x, float y, bool center)
+void Image::TexBltTransformed(const VaskMatrix3& matrix, const TRect<int>& src, const Color& color,
+                              int drawMode, bool linear, const TRect<int>* clip, float x, float y,
+                              bool center)
 {
     const float w = float(src.mWidth);
     const float h = float(src.mHeight);

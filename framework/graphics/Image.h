@@ -18,7 +18,7 @@ class VaskMatrix3;
 // GraphicsCritSect and have made the destination current; positions are final target pixels.
 class Image
 {
-public:
+  public:
     // Empty: no texture (all bits set), size 0 x 0.
     Image();
     // The rectangle (x, y, width, height) of parent's texture, counted in the pixels of the image
@@ -49,16 +49,16 @@ public:
     void FastBlt(float x, float y, const TRect<int>& src, const Color& color, int drawMode, bool mirror);
     void StretchBlt(const TRect<int>& dest, const TRect<int>& src, const TRect<int>& clip, const Color& color,
                     int drawMode, bool fastStretch, bool mirror);
-    void BltRotated(float x, float y, const TRect<int>& src, const TRect<int>& clip, const Color& color, int drawMode,
-                    double angle, float centerX, float centerY, bool fastStretch);
+    void BltRotated(float x, float y, const TRect<int>& src, const TRect<int>& clip, const Color& color,
+                    int drawMode, double angle, float centerX, float centerY, bool fastStretch);
     void BltMatrix(float x, float y, const VaskMatrix3& matrix, const TRect<int>& clip, const Color& color,
                    int drawMode, const TRect<int>& src, bool linear);
     void BltTransformed(const TRect<int>* clip, const Color& color, int drawMode, const TRect<int>& src,
                         const VaskMatrix3& matrix, bool linear, float x, float y, bool center);
     void TexBltTransformed(const VaskMatrix3& matrix, const TRect<int>& src, const Color& color, int drawMode,
                            bool linear, const TRect<int>* clip, float x, float y, bool center);
-    void BltTrianglesTex(const TriVertex (*triangles)[3], int count, const TRect<int>& clip, const Color& color,
-                         int drawMode, float tx, float ty, bool linear);
+    void BltTrianglesTex(const TriVertex (*triangles)[3], int count, const TRect<int>& clip,
+                         const Color& color, int drawMode, float tx, float ty, bool linear);
 
     // Whether textures may have any size (otherwise powers of two, at least 16).
     static bool HasNonPowerOf2Textures();

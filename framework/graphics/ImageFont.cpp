@@ -34,7 +34,8 @@ ActiveFontLayer& ActiveFontLayer::operator=(const ActiveFontLayer& other)
         delete mScaledImage;
     mBaseFontLayer = other.mBaseFontLayer;
     mOwnsImage = other.mOwnsImage;
-    mScaledImage = other.mOwnsImage && other.mScaledImage ? CopyImage(other.mScaledImage) : other.mScaledImage;
+    mScaledImage =
+        other.mOwnsImage && other.mScaledImage ? CopyImage(other.mScaledImage) : other.mScaledImage;
     return *this;
 }
 
@@ -46,7 +47,8 @@ ActiveFontLayer::~ActiveFontLayer()
 
 void ActiveFontLayer::GetRectForChar(wchar_t c, TRect<int>* rect) const
 {
-    const CharData* data = mBaseFontLayer ? static_cast<const FontLayer*>(mBaseFontLayer)->GetCharData(c) : nullptr;
+    const CharData* data =
+        mBaseFontLayer ? static_cast<const FontLayer*>(mBaseFontLayer)->GetCharData(c) : nullptr;
     *rect = data ? data->mImageRect : TRect<int>(0, 0, 0, 0);
 }
 
@@ -96,12 +98,8 @@ void ImageFont::Init()
 }
 
 ImageFont::ImageFont(const ImageFont& other)
-    : Font(other)
-    , mFontData(other.mFontData)
-    , mPointSize(other.mPointSize)
-    , mTagVector(other.mTagVector)
-    , mActiveListValid(other.mActiveListValid)
-    , mScale(other.mScale)
+    : Font(other), mFontData(other.mFontData), mPointSize(other.mPointSize), mTagVector(other.mTagVector),
+      mActiveListValid(other.mActiveListValid), mScale(other.mScale)
 {
     mFontData->Ref();
     if (mActiveListValid)
@@ -134,7 +132,8 @@ void ImageFont::GenerateActiveFontLayers()
 
     for (FontLayer& layer : mFontData->mFontLayerList)
     {
-        if (layer.mMinPointSize > mPointSize || (layer.mMaxPointSize != -1 && mPointSize > layer.mMaxPointSize))
+        if (layer.mMinPointSize > mPointSize ||
+            (layer.mMaxPointSize != -1 && mPointSize > layer.mMaxPointSize))
             continue;
         bool active = true;
         for (const std::string& tag : layer.mRequiredTags)

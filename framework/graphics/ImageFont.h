@@ -19,7 +19,7 @@ class VaskAppBase;
 // A layer of an ImageFont that is active at the font's current point size, scale and tags.
 class ActiveFontLayer
 {
-public:
+  public:
     ActiveFontLayer() = default;
     // An owned image is duplicated, so each copy owns its own.
     ActiveFontLayer(const ActiveFontLayer& other);
@@ -40,7 +40,7 @@ public:
 // or tags take effect at the next width or drawing call, or at Prepare.
 class ImageFont : public Font
 {
-public:
+  public:
     // Reads a ".txt" (text) or ".dat" (binary) description, by the extension in any case; any
     // other path reads nothing. Whether it loaded is mFontData->mInitialized.
     ImageFont(VaskAppBase* app, const std::string& path);
@@ -94,7 +94,7 @@ public:
     std::list<ActiveFontLayer> mActiveLayerList;
     double mScale = 1.0;
 
-private:
+  private:
     void Init();
 };
 

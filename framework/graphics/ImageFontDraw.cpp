@@ -104,10 +104,11 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::wstring& text
                     spacing = layer.mSpacing + (kern ? int(kern->mOffset * scale) : 0);
             }
 
-            const Color modulated(ModulateComponent(layer.mColorMult.mRed, color.mRed, layer.mColorAdd.mRed),
-                                  ModulateComponent(layer.mColorMult.mGreen, color.mGreen, layer.mColorAdd.mGreen),
-                                  ModulateComponent(layer.mColorMult.mBlue, color.mBlue, layer.mColorAdd.mBlue),
-                                  ModulateComponent(layer.mColorMult.mAlpha, color.mAlpha, layer.mColorAdd.mAlpha));
+            const Color modulated(
+                ModulateComponent(layer.mColorMult.mRed, color.mRed, layer.mColorAdd.mRed),
+                ModulateComponent(layer.mColorMult.mGreen, color.mGreen, layer.mColorAdd.mGreen),
+                ModulateComponent(layer.mColorMult.mBlue, color.mBlue, layer.mColorAdd.mBlue),
+                ModulateComponent(layer.mColorMult.mAlpha, color.mAlpha, layer.mColorAdd.mAlpha));
             const int order = layer.mBaseOrder + data->mOrder;
 
             // Strings past the fixed pool spill into the overflow rather than losing glyphs.

@@ -28,7 +28,8 @@ uint32_t* AllocatePixels(int64_t width, int64_t height, const char* what)
     }
     uint32_t* bits = new (std::nothrow) uint32_t[size_t(width * height)]();
     if (bits == nullptr)
-        printf("ImageLib: out of memory for %s (%lld x %lld pixels)\n", what, (long long)width, (long long)height);
+        printf("ImageLib: out of memory for %s (%lld x %lld pixels)\n", what, (long long)width,
+               (long long)height);
     return bits;
 }
 

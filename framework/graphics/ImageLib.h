@@ -12,7 +12,7 @@ namespace ImageLib
 // red, green, blue, alpha in memory (alpha straight, 0xFF opaque); mBits is owned.
 class Image
 {
-public:
+  public:
     Image() = default;
     Image(int width, int height, uint32_t* bits) : mWidth(width), mHeight(height), mBits(bits) {}
     virtual ~Image() { delete[] mBits; }

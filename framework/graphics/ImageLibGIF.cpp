@@ -69,7 +69,8 @@ void DecodeImage(FILE* file, int minCodeSize, int width, int height, bool interl
     int sp = 0;
 
     // Fills the stack with the pixels of the next code; false when decoding ends.
-    auto nextCode = [&]() -> bool {
+    auto nextCode = [&]() -> bool
+    {
         for (;;)
         {
             while (bitCount < codeSize)
@@ -151,7 +152,8 @@ void DecodeImage(FILE* file, int minCodeSize, int width, int height, bool interl
                     return;
                 const int index = stack[size_t(--sp)];
                 // Indexes outside the colour table have no colour: transparent.
-                row[x] = (index == transparent || size_t(index) >= palette.size()) ? 0 : palette[size_t(index)];
+                row[x] =
+                    (index == transparent || size_t(index) >= palette.size()) ? 0 : palette[size_t(index)];
             }
         }
     }

@@ -33,7 +33,7 @@ Image* ReadJPEG(FILE* file, uint32_t* volatile* bitsOut)
     if (setjmp(jerr.setjmp_buffer))
     {
         jpeg_destroy_decompress(&cinfo);
-        delete[] *bitsOut;
+        delete[] * bitsOut;
         *bitsOut = nullptr;
         return nullptr;
     }
@@ -57,7 +57,7 @@ Image* ReadJPEG(FILE* file, uint32_t* volatile* bitsOut)
     {
         printf("ImageLib: unsupported JPEG with %d components\n", cinfo.output_components);
         jpeg_destroy_decompress(&cinfo);
-        delete[] *bitsOut;
+        delete[] * bitsOut;
         *bitsOut = nullptr;
         return nullptr;
     }

@@ -23,7 +23,7 @@ Image* ReadPNG(FILE* file, uint32_t* volatile* bitsOut)
     if (setjmp(png_jmpbuf(png)))
     {
         png_destroy_read_struct(&png, &info, nullptr);
-        delete[] *bitsOut;
+        delete[] * bitsOut;
         *bitsOut = nullptr;
         return nullptr;
     }

@@ -15,7 +15,7 @@ class VaskAppBase;
 // format. Also makes empty images and copies for the application object.
 class ImageService : public AppImageService
 {
-public:
+  public:
     DDImage* LoadImage(const std::string& path, PixelFormat format) override;
     DDImage* NewEmptyImage() override;
     DDImage* CopyImage(Image* source, const TRect<int>& rect) override;

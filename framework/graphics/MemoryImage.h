@@ -12,7 +12,7 @@ class Graphics;
 // texture image and no drawing destination.
 class MemoryImage : public Image
 {
-public:
+  public:
     MemoryImage();
     MemoryImage(PixelFormat format, int width, int height, void* pixels);
     // Deletes the framebuffer under GraphicsCritSect, then the texture.

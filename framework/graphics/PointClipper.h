@@ -12,10 +12,9 @@ VERTEX Interpolate(const VERTEX& a, const VERTEX& b, float t);
 
 // Clips a polygon against one edge. Outside is Compare(coordinate, edge): std::less for the left
 // and top edges, std::greater_equal for the right and bottom ones.
-template <typename Compare>
-class PointClipper
+template <typename Compare> class PointClipper
 {
-public:
+  public:
     // The closing edge (last to first vertex) comes first, then the edges in order.
     void ClipPoints(int coord, float edge, VertexList& in, VertexList& out)
     {

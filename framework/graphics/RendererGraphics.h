@@ -11,7 +11,7 @@ class VaskAppBase;
 // renderer, and the screen target follows the application's size and world rotation.
 class RendererGraphics : public AppGraphics
 {
-public:
+  public:
     void InitGraphics() override;
     void SetWorldRotation(float degrees) override;
     void BeginFrame() override;

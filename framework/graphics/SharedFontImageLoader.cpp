@@ -13,7 +13,8 @@ FontImageRef SharedFontImageLoader::GetSharedImage(VaskAppBase* app, const std::
         app = gVaskAppBase;
     if (app == nullptr)
         return FontImageRef();
-    auto handle = std::make_shared<SharedImageRef>(app->GetSharedImage(path, PixelFormat_RGBA4444, "", nullptr));
+    auto handle =
+        std::make_shared<SharedImageRef>(app->GetSharedImage(path, PixelFormat_RGBA4444, "", nullptr));
     Image* image = *handle;
     if (image == nullptr)
         return FontImageRef();

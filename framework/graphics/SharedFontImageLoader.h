@@ -9,7 +9,7 @@ namespace Vask
 // reference keeps its shared-image handle.
 class SharedFontImageLoader : public FontImageLoader
 {
-public:
+  public:
     FontImageRef GetSharedImage(VaskAppBase* app, const std::string& path) override;
     std::string GetResourceDir() override;
 };

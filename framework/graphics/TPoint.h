@@ -3,10 +3,9 @@
 namespace Vask
 {
 
-template <typename T>
-class TPoint
+template <typename T> class TPoint
 {
-public:
+  public:
     TPoint() : mX(0), mY(0) {}
     TPoint(T x, T y) : mX(x), mY(y) {}
 

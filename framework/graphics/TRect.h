@@ -9,10 +9,9 @@ namespace Vask
 
 // A rectangle covering mX <= x < mX + mWidth and mY <= y < mY + mHeight. Used with int and
 // double; nothing keeps the size non-negative.
-template <typename T>
-class TRect
+template <typename T> class TRect
 {
-public:
+  public:
     TRect() : mX(0), mY(0), mWidth(0), mHeight(0) {}
     TRect(T x, T y, T width, T height) : mX(x), mY(y), mWidth(width), mHeight(height) {}
 

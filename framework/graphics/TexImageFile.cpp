@@ -129,8 +129,8 @@ bool Read(FILE* file, bool compressed, const char* name, Data* data)
     {
         data->mPixels.assign(size_t(dataSize), 0);
         int written = 0;
-        const int status =
-            UncompressFileToBuffer(file, reinterpret_cast<char*>(data->mPixels.data()), int(dataSize), &written);
+        const int status = UncompressFileToBuffer(file, reinterpret_cast<char*>(data->mPixels.data()),
+                                                  int(dataSize), &written);
         // The stream must end and fill the image exactly.
         if (status != Z_OK || written != dataSize)
         {

@@ -14,7 +14,7 @@ namespace Vask
 // lives in the matrix alone until Reset.
 class Transform
 {
-public:
+  public:
     Transform();
 
     void Reset();

@@ -7,9 +7,12 @@ namespace Vask
 // any other value (0xAARRGGBB) is the vertex's own.
 class TriVertex
 {
-public:
+  public:
     TriVertex() : color(0) {}
-    TriVertex(float x, float y, float u, float v, unsigned int color = 0) : x(x), y(y), u(u), v(v), color(color) {}
+    TriVertex(float x, float y, float u, float v, unsigned int color = 0)
+        : x(x), y(y), u(u), v(v), color(color)
+    {
+    }
 
     float x;
     float y;

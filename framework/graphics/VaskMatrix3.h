@@ -10,7 +10,7 @@ namespace Vask
 // right; the 2-D translation sits in the third column. Default construction leaves it unset.
 class VaskMatrix3
 {
-public:
+  public:
     void LoadIdentity();
 
     // this x b

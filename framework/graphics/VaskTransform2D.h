@@ -9,7 +9,7 @@ namespace Vask
 // after every earlier one when points are mapped.
 class VaskTransform2D : public VaskMatrix3
 {
-public:
+  public:
     VaskTransform2D() { LoadIdentity(); }
     // Loads the identity only when asked to; otherwise the elements are unset.
     explicit VaskTransform2D(bool loadIdentity)

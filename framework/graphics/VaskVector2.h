@@ -8,7 +8,7 @@ namespace Vask
 // A 2-D vector of single-precision floats.
 class VaskVector2
 {
-public:
+  public:
     VaskVector2() : x(0), y(0) {}
     VaskVector2(float x, float y) : x(x), y(y) {}
 

@@ -1,9 +1,9 @@
 #include "framework/graphics/VertexBatch.h"
 
+#include "framework/app/VaskAppBase.h"
 #include "framework/core/AutoCrit.h"
 #include "framework/core/Color.h"
 #include "framework/core/CritSect.h"
-#include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Image.h"
 #include "platform/host/GLContextFunctions.h"
 #include "platform/host/OesFramebuffer.h"
@@ -390,8 +390,8 @@ void SetupDraw(Image* image, int drawMode, bool linear)
 
 bool IsFullScreenClip(const TRect<int>* rect)
 {
-    return rect->mWidth == CurrentRenderTargetLogicalWidth && rect->mHeight == CurrentRenderTargetLogicalHeight &&
-           rect->mX == 0 && rect->mY == 0;
+    return rect->mWidth == CurrentRenderTargetLogicalWidth &&
+           rect->mHeight == CurrentRenderTargetLogicalHeight && rect->mX == 0 && rect->mY == 0;
 }
 
 uint32_t PremultiplyColor(const Color& c)

@@ -20,7 +20,7 @@ struct VERTEX
 // never touch the heap. clear keeps the capacity.
 class VertexList
 {
-public:
+  public:
     static constexpr int kInlineCapacity = 100;
 
     VertexList();
@@ -35,7 +35,7 @@ public:
     VERTEX& operator[](int i) { return mData[i]; }
     const VERTEX& operator[](int i) const { return mData[i]; }
 
-private:
+  private:
     VERTEX mInline[kInlineCapacity];
     VERTEX* mData;
     int mSize;

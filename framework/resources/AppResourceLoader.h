@@ -13,7 +13,7 @@ class VaskAppBase;
 // table), sounds into the application's sound manager.
 class AppResourceLoader : public ResourceLoader
 {
-public:
+  public:
     explicit AppResourceLoader(VaskAppBase* app) : mApp(app) {}
 
     std::string GetResourceDir() override;
@@ -34,7 +34,7 @@ public:
     void PrepareFont(Font* font) override;
     SoundManager* GetSoundManager() override;
 
-private:
+  private:
     VaskAppBase* mApp;
 };
 

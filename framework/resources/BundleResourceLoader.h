@@ -12,7 +12,7 @@ namespace Vask
 // "en.lproj/") and loads sounds into the given sound manager. It loads no images or fonts.
 class BundleResourceLoader : public ResourceLoader
 {
-public:
+  public:
     explicit BundleResourceLoader(const std::string& resourceDir, SoundManager* soundManager = nullptr);
 
     std::string GetResourceDir() override { return mResourceDir; }
@@ -22,7 +22,7 @@ public:
     void SetLanguage(const std::string& language) { mLanguage = language; }
     void SetSoundManager(SoundManager* soundManager) { mSoundManager = soundManager; }
 
-private:
+  private:
     std::string mResourceDir;
     std::string mLanguage;
     SoundManager* mSoundManager;

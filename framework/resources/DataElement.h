@@ -9,7 +9,7 @@ namespace Vask
 // A value of the descriptor language: one token or a parenthesised list.
 class DataElement
 {
-public:
+  public:
     explicit DataElement(bool isList) : mIsList(isList) {}
     DataElement(const DataElement&) = default;
     DataElement& operator=(const DataElement&) = default;
@@ -23,7 +23,7 @@ public:
 
 class SingleDataElement : public DataElement
 {
-public:
+  public:
     SingleDataElement();
     explicit SingleDataElement(const std::wstring& text);
     SingleDataElement(const SingleDataElement&) = delete;
@@ -32,13 +32,13 @@ public:
 
     DataElement* Duplicate() const override;
 
-    std::wstring mString;           // the token as written, quotes and backslashes included
-    DataElement* mValue = nullptr;  // the value attached with "=", owned
+    std::wstring mString;          // the token as written, quotes and backslashes included
+    DataElement* mValue = nullptr; // the value attached with "=", owned
 };
 
 class ListDataElement : public DataElement
 {
-public:
+  public:
     ListDataElement();
     ListDataElement(const ListDataElement& other);
     ListDataElement& operator=(const ListDataElement& other);

@@ -163,7 +163,8 @@ bool DescParser::ParseToList(const std::wstring& text, ListDataElement* list, bo
     SingleDataElement* current = nullptr;
     SingleDataElement* attachTo = nullptr;
 
-    auto attach = [&](DataElement* element) {
+    auto attach = [&](DataElement* element)
+    {
         if (attachTo)
         {
             delete attachTo->mValue;
@@ -173,7 +174,8 @@ bool DescParser::ParseToList(const std::wstring& text, ListDataElement* list, bo
         else
             list->mElements.push_back(element);
     };
-    auto add = [&](wchar_t c) {
+    auto add = [&](wchar_t c)
+    {
         if (closing)
         {
             current = nullptr;

@@ -14,7 +14,7 @@ namespace Vask
 // DataElement values and hands it to the derived reader's HandleCommand.
 class DescParser : public EncodingParser
 {
-public:
+  public:
     enum CommandEnds
     {
         CMDEND_SEMICOLON = 1, // a ";" outside quotes ends a command
@@ -47,7 +47,7 @@ public:
     // Deepest list nesting accepted in one command.
     static constexpr int kMaxListDepth = 256;
 
-protected:
+  protected:
     int mCommandEnds = CMDEND_SEMICOLON;
     std::wstring mErrorText;
     int mCommandLineNum = 0;
@@ -55,7 +55,7 @@ protected:
     // Definitions by upper-cased name; the derived reader owns and deletes the values.
     std::map<std::wstring, DataElement*> mDefines;
 
-private:
+  private:
     bool ParseToList(const std::wstring& text, ListDataElement* list, bool expectListEnd, size_t* pos,
                      int depth);
 };

@@ -2,7 +2,6 @@
 
 #include "framework/core/VaskString.h"
 
-
 namespace Vask
 {
 
@@ -18,12 +17,23 @@ void EncodingParser::SetEncodingType(EncodingType type)
 {
     switch (type)
     {
-    case ENCODING_ASCII: mCharReader = &EncodingParser::GetAsciiChar; break;
-    case ENCODING_UTF8: mCharReader = &EncodingParser::GetUTF8Char; break;
-    case ENCODING_UTF16: mCharReader = &EncodingParser::GetUTF16Char; break;
-    case ENCODING_UTF16_LE: mCharReader = &EncodingParser::GetUTF16LEChar; break;
-    case ENCODING_UTF16_BE: mCharReader = &EncodingParser::GetUTF16BEChar; break;
-    default: return;
+    case ENCODING_ASCII:
+        mCharReader = &EncodingParser::GetAsciiChar;
+        break;
+    case ENCODING_UTF8:
+        mCharReader = &EncodingParser::GetUTF8Char;
+        break;
+    case ENCODING_UTF16:
+        mCharReader = &EncodingParser::GetUTF16Char;
+        break;
+    case ENCODING_UTF16_LE:
+        mCharReader = &EncodingParser::GetUTF16LEChar;
+        break;
+    case ENCODING_UTF16_BE:
+        mCharReader = &EncodingParser::GetUTF16BEChar;
+        break;
+    default:
+        return;
     }
     mEncodingForced = true;
 }
@@ -188,10 +198,18 @@ bool EncodingParser::GetUTF8Char(wchar_t* c, bool* error)
         bool overlong = false;
         switch (length)
         {
-        case 2: overlong = (lead & 0x3E) == 0; break;
-        case 3: overlong = (lead & 0x1F) == 0 && (second & 0x20) == 0; break;
-        case 4: overlong = (lead & 0x0F) == 0 && (second & 0x30) == 0; break;
-        case 5: overlong = (lead & 0x07) == 0 && (second & 0x38) == 0; break;
+        case 2:
+            overlong = (lead & 0x3E) == 0;
+            break;
+        case 3:
+            overlong = (lead & 0x1F) == 0 && (second & 0x20) == 0;
+            break;
+        case 4:
+            overlong = (lead & 0x0F) == 0 && (second & 0x30) == 0;
+            break;
+        case 5:
+            overlong = (lead & 0x07) == 0 && (second & 0x38) == 0;
+            break;
         }
         if (overlong)
             return false;

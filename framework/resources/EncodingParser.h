@@ -12,7 +12,7 @@ namespace Vask
 // push-back stack in front of it.
 class EncodingParser
 {
-public:
+  public:
     enum EncodingType
     {
         ENCODING_ASCII = 0,
@@ -53,7 +53,7 @@ public:
     bool GetUTF16LEChar(wchar_t* c, bool* error);
     bool GetUTF16BEChar(wchar_t* c, bool* error);
 
-protected:
+  protected:
     using CharReader = bool (EncodingParser::*)(wchar_t*, bool*);
 
     FILE* mFile = nullptr;
@@ -63,7 +63,7 @@ protected:
     bool mAtStart = false;
     bool mSwapBytes = false;
 
-private:
+  private:
     int ReadByte();
     bool ReadUnit(bool bigEndian, unsigned* unit);
     bool DecodeUTF16(unsigned first, bool bigEndian, wchar_t* c, bool* error);

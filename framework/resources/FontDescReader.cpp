@@ -284,7 +284,8 @@ bool FontDescReader::DoCreateLayerFrom(const ListDataElement& params)
     return CreateLayerCommand(params, true);
 }
 
-bool FontDescReader::LayerTagsCommand(const ListDataElement& params, std::vector<std::string> FontLayer::*tags)
+bool FontDescReader::LayerTagsCommand(const ListDataElement& params,
+                                      std::vector<std::string> FontLayer::*tags)
 {
     FontLayer* layer = nullptr;
     std::vector<std::wstring> items;
@@ -377,7 +378,8 @@ bool FontDescReader::DoLayerSetDrawMode(const ListDataElement& params)
 bool FontDescReader::LayerColorCommand(const ListDataElement& params, Color FontLayer::*color)
 {
     FontLayer* layer = nullptr;
-    if (!DataToLayer(params.mElements[1], &layer) || !GetColorFromDataElement(params.mElements[2], layer->*color))
+    if (!DataToLayer(params.mElements[1], &layer) ||
+        !GetColorFromDataElement(params.mElements[2], layer->*color))
         return TypeError();
     return true;
 }
@@ -458,7 +460,8 @@ bool FontDescReader::PerCharacterCommand(const ListDataElement& params, CharFiel
     bool perEntryLists = field == CharField::ImageRect || field == CharField::Offset;
     if (!DataToLayer(params.mElements[1], &layer) || !DataToStringVector(params.mElements[2], &chars))
         return TypeError();
-    if (perEntryLists ? !DataToList(params.mElements[3], &entries) : !DataToIntVector(params.mElements[3], &numbers))
+    if (perEntryLists ? !DataToList(params.mElements[3], &entries)
+                      : !DataToIntVector(params.mElements[3], &numbers))
         return TypeError();
 
     layer->SetLayerCharacterMap(chars);
@@ -475,8 +478,8 @@ bool FontDescReader::PerCharacterCommand(const ListDataElement& params, CharFiel
         CharData* record = chars[i].size() == 1 ? layer->GetCharData(chars[i][0]) : nullptr;
         std::vector<int> values;
         size_t wanted = field == CharField::ImageRect ? 4 : 2;
-        if (perEntryLists && (!entries.mElements[i]->mIsList || !DataToIntVector(entries.mElements[i], &values) ||
-                              values.size() != wanted))
+        if (perEntryLists && (!entries.mElements[i]->mIsList ||
+                              !DataToIntVector(entries.mElements[i], &values) || values.size() != wanted))
             record = nullptr;
         if (!record)
         {

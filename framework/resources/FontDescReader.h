@@ -15,7 +15,7 @@ class FontLayer;
 // go through FontData::PrintError with the file, the line and the text of the failing command.
 class FontDescReader : public DescParser
 {
-public:
+  public:
     explicit FontDescReader(FontData& data);
     ~FontDescReader() override;
 
@@ -37,7 +37,7 @@ public:
     // The colour is unchanged on failure and nothing is printed.
     bool GetColorFromDataElement(const DataElement* element, Color& color);
 
-private:
+  private:
     typedef bool (FontDescReader::*Handler)(const ListDataElement& params);
     struct Command
     {

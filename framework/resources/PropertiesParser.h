@@ -15,7 +15,7 @@ class XMLParser;
 // Reads an XML property file into the application's property tables.
 class PropertiesParser
 {
-public:
+  public:
     explicit PropertiesParser(AppProperties* app);
     PropertiesParser(const PropertiesParser&) = delete;
     PropertiesParser& operator=(const PropertiesParser&) = delete;
@@ -27,7 +27,7 @@ public:
     bool ParsePropertiesBuffer(const Buffer& buffer);
     std::wstring GetErrorText() const { return mErrorText; }
 
-private:
+  private:
     bool DoParseProperties();
     bool ParseProperties();
     bool ParseSingleElement(std::wstring* value);

@@ -19,7 +19,7 @@ class SoundManager;
 // shared-image reference, an owned font). The base finds nothing and loads nothing.
 class ResourceLoader
 {
-public:
+  public:
     // The pixel format that asks for none in particular (the pixels stay 32-bit).
     static constexpr PixelFormat PIXEL_FORMAT_NONE = PixelFormat(0);
 

@@ -1,8 +1,8 @@
 #include "framework/resources/ResourceManager.h"
 
 #include "framework/app/VaskAppBase.h"
-#include "framework/core/VaskString.h"
 #include "framework/audio/SoundManager.h"
+#include "framework/core/VaskString.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/FontDescReader.h"
 #include "framework/resources/XMLParser.h"
@@ -19,7 +19,10 @@ const char* const kImageExtensions[] = {".txz", ".tex", ".png", ".jpg", ".gif", 
 const char* const kFontExtensions[] = {".dat", ".txt"};
 const char* const kSoundExtensions[] = {".caf", ".wav", ".ogg"};
 
-bool IsImageLoaded(const ResourceManager::ImageRes* res) { return res->mImage != nullptr; }
+bool IsImageLoaded(const ResourceManager::ImageRes* res)
+{
+    return res->mImage != nullptr;
+}
 
 bool IsLoaded(const ResourceManager::BaseRes* res)
 {
@@ -244,7 +247,8 @@ bool ResourceManager::DoLoadImage(ImageRes* res)
         format = PixelFormat_RGBA5551;
 
     mLoader->SetAlphaComposeColor(res->mAlphaColor);
-    std::shared_ptr<Image> image = mLoader->GetSharedImage(mLoader->GetResourceDir() + res->mPath, format, res->mVariant);
+    std::shared_ptr<Image> image =
+        mLoader->GetSharedImage(mLoader->GetResourceDir() + res->mPath, format, res->mVariant);
     // The compose colour applies to this one load only, failed or not.
     mLoader->SetAlphaComposeColor(0xFFFFFF);
     if (image == nullptr)

@@ -35,7 +35,7 @@ class XMLParser;
 // sounds: the application's (AppResourceLoader) unless SetLoader installs another.
 class ResourceManager
 {
-public:
+  public:
     enum ResType
     {
         RES_IMAGE = 0,
@@ -51,7 +51,7 @@ public:
 
     class BaseRes
     {
-    public:
+      public:
         virtual ~BaseRes() = default;
         // Releases whatever the record has loaded; the record can be loaded again later.
         virtual void DeleteResource() {}
@@ -66,7 +66,7 @@ public:
 
     class ImageRes : public BaseRes
     {
-    public:
+      public:
         ImageRes() { mType = RES_IMAGE; }
         void DeleteResource() override;
 
@@ -95,7 +95,7 @@ public:
 
     class AtlasRes : public ImageRes
     {
-    public:
+      public:
         AtlasRes() { mType = RES_ATLAS; }
         void DeleteResource() override;
 
@@ -105,7 +105,7 @@ public:
 
     class SoundRes : public BaseRes
     {
-    public:
+      public:
         SoundRes() { mType = RES_SOUND; }
         void DeleteResource() override;
 
@@ -118,7 +118,7 @@ public:
 
     class FontRes : public BaseRes
     {
-    public:
+      public:
         FontRes() { mType = RES_FONT; }
         void DeleteResource() override;
 
@@ -138,7 +138,7 @@ public:
 
     class AtlasImageRes : public BaseRes
     {
-    public:
+      public:
         AtlasImageRes() { mType = RES_ATLAS_IMAGE; }
 
         int mX = 0;
@@ -263,7 +263,7 @@ public:
     ResList* mCurResGroupList;
     ResList::iterator mCurResGroupListItr;
 
-private:
+  private:
     bool ReadManifestFrom(XMLParser& parser);
     void WithdrawRecordsAfter(const std::set<BaseRes*>& keep);
 

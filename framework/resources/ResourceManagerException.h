@@ -10,7 +10,7 @@ namespace Vask
 // manager's first recorded error.
 class ResourceManagerException : public std::exception
 {
-public:
+  public:
     explicit ResourceManagerException(const std::string& message) : mMessage(message) {}
 
     std::string mMessage;

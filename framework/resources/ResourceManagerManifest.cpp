@@ -448,7 +448,8 @@ bool ResourceManager::ReadManifestFrom(XMLParser& parser)
     mCurAtlas = nullptr;
     mXMLParser = &parser;
 
-    auto inputError = [&]() {
+    auto inputError = [&]()
+    {
         if (parser.HasFailed())
             return Fail(WStringToString(parser.GetErrorText()));
         return Fail("Unexpected end of manifest.");

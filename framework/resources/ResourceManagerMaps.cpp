@@ -100,9 +100,10 @@ bool ReadFontBody(FILE* file, ResourceManager::FontRes* res)
 {
     res->mFont.reset();
     res->mImage.reset();
-    return ResourceManager::ReadStringRes(file, &res->mImagePath) && ResourceManager::ReadStringRes(file, &res->mTags) &&
-           ReadFlag(file, &res->mSysFont) && ReadFlag(file, &res->mBold) && ReadFlag(file, &res->mItalic) &&
-           ReadFlag(file, &res->mUnderline) && ReadFlag(file, &res->mShadow) && ReadInt32(file, &res->mSize);
+    return ResourceManager::ReadStringRes(file, &res->mImagePath) &&
+           ResourceManager::ReadStringRes(file, &res->mTags) && ReadFlag(file, &res->mSysFont) &&
+           ReadFlag(file, &res->mBold) && ReadFlag(file, &res->mItalic) && ReadFlag(file, &res->mUnderline) &&
+           ReadFlag(file, &res->mShadow) && ReadInt32(file, &res->mSize);
 }
 
 bool ReadAtlasImageBody(FILE* file, ResourceManager::AtlasImageRes* res, std::string* parent)
@@ -112,7 +113,8 @@ bool ReadAtlasImageBody(FILE* file, ResourceManager::AtlasImageRes* res, std::st
            ReadInt32(file, &res->mAnimType) && ReadInt32(file, &res->mFrameDelay) &&
            ReadInt32(file, &res->mBeginDelay) && ReadInt32(file, &res->mEndDelay) &&
            ResourceManager::ReadVectorRes(file, &res->mPerFrameDelay) &&
-           ResourceManager::ReadVectorRes(file, &res->mFrameMap) && ResourceManager::ReadStringRes(file, parent);
+           ResourceManager::ReadVectorRes(file, &res->mFrameMap) &&
+           ResourceManager::ReadStringRes(file, parent);
 }
 
 void ReportDamage(const std::string& path)
@@ -171,7 +173,8 @@ const ResourceManager::MapFile ResourceManager::kMapFiles[5] = {
 void ResourceManager::ReadAllMaps()
 {
     for (const MapFile& map : kMapFiles)
-        ReadRes(this->*map.mMap, mLoader->GetResourceDir("data_res/" + VaskAppBase::mResPathPrefix + map.mName));
+        ReadRes(this->*map.mMap,
+                mLoader->GetResourceDir("data_res/" + VaskAppBase::mResPathPrefix + map.mName));
 }
 
 bool ResourceManager::ReadRes(ResMap& resMap, const std::string& path)
@@ -193,8 +196,9 @@ bool ResourceManager::ReadRes(ResMap& resMap, const std::string& path)
     {
         BaseRes header;
         bool fromProgram = false;
-        if (!ReadInt32(f, &header.mType) || !ReadStringRes(f, &header.mId) || !ReadStringRes(f, &header.mGroup) ||
-            !ReadStringRes(f, &header.mPath) || !ReadFlag(f, &fromProgram))
+        if (!ReadInt32(f, &header.mType) || !ReadStringRes(f, &header.mId) ||
+            !ReadStringRes(f, &header.mGroup) || !ReadStringRes(f, &header.mPath) ||
+            !ReadFlag(f, &fromProgram))
         {
             ReportDamage(path);
             return false;
@@ -203,11 +207,21 @@ bool ResourceManager::ReadRes(ResMap& resMap, const std::string& path)
         std::unique_ptr<BaseRes> res;
         switch (header.mType)
         {
-        case RES_IMAGE: res = std::make_unique<ImageRes>(); break;
-        case RES_SOUND: res = std::make_unique<SoundRes>(); break;
-        case RES_FONT: res = std::make_unique<FontRes>(); break;
-        case RES_ATLAS: res = std::make_unique<AtlasRes>(); break;
-        case RES_ATLAS_IMAGE: res = std::make_unique<AtlasImageRes>(); break;
+        case RES_IMAGE:
+            res = std::make_unique<ImageRes>();
+            break;
+        case RES_SOUND:
+            res = std::make_unique<SoundRes>();
+            break;
+        case RES_FONT:
+            res = std::make_unique<FontRes>();
+            break;
+        case RES_ATLAS:
+            res = std::make_unique<AtlasRes>();
+            break;
+        case RES_ATLAS_IMAGE:
+            res = std::make_unique<AtlasImageRes>();
+            break;
         default:
             // Nothing after an unknown record can be trusted to line up.
             std::printf("ERROR: unknown resource type %d for res %s, reading stopped: %s\n", header.mType,

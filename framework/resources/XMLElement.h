@@ -10,7 +10,7 @@ namespace Vask
 // One item of an XML document as delivered by XMLParser::NextElement.
 class XMLElement
 {
-public:
+  public:
     enum ItemType
     {
         ITEM_NONE = 0,

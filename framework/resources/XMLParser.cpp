@@ -102,13 +102,15 @@ bool XMLParser::NextElement(XMLElement* element)
         bool inAttributes = false;
         bool inValue = false;
 
-        auto storeAttribute = [&]() {
+        auto storeAttribute = [&]()
+        {
             lastName = XMLDecodeString(attrName);
             lastRawName = attrName;
             AddAttribute(element, lastName, XMLDecodeString(attrValue));
             AddAttributeEncoded(element, attrName, attrValue);
         };
-        auto fail = [&](const std::wstring& message) {
+        auto fail = [&](const std::wstring& message)
+        {
             Fail(message);
             return false;
         };
@@ -202,7 +204,8 @@ bool XMLParser::NextElement(XMLElement* element)
                         else
                         {
                             auto decoded = element->mDecodedAttributes.find(lastName);
-                            if (decoded != element->mDecodedAttributes.end() && EndsWith(decoded->second, L"/"))
+                            if (decoded != element->mDecodedAttributes.end() &&
+                                EndsWith(decoded->second, L"/"))
                             {
                                 decoded->second.pop_back();
                                 selfClosing = true;

@@ -12,7 +12,7 @@ namespace Vask
 // collapsed text, processing instructions and comments, one item per NextElement call.
 class XMLParser : public EncodingParser
 {
-public:
+  public:
     XMLParser();
 
     bool OpenFile(const std::string& name) override;
@@ -34,7 +34,7 @@ public:
     bool AddAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value);
     bool AddAttributeEncoded(XMLElement* element, const std::wstring& name, const std::wstring& value);
 
-protected:
+  protected:
     std::string mFileName;
     std::wstring mErrorText;
     int mCurrentLineNum = 0;

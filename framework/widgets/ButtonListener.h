@@ -6,7 +6,7 @@ namespace Vask
 // Receives the events of buttons; every operation does nothing unless overridden.
 class ButtonListener
 {
-public:
+  public:
     virtual ~ButtonListener() = default;
 
     virtual void ButtonPress(int) {}

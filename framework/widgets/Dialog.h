@@ -14,13 +14,13 @@ class Image;
 // reporting its button events to its listener (the application object when one exists).
 class Dialog : public Widget
 {
-public:
+  public:
     static constexpr int ID_YES = 1000;
     static constexpr int ID_NO = 1001;
     static constexpr int NO_RESULT = 0x7FFFFFFF;
 
-    Dialog(Image* componentImage, Image* buttonComponentImage, int id, bool isModal, const std::wstring& header,
-           const std::wstring& lines, const std::wstring& footer, int buttonMode);
+    Dialog(Image* componentImage, Image* buttonComponentImage, int id, bool isModal,
+           const std::wstring& header, const std::wstring& lines, const std::wstring& footer, int buttonMode);
 
     bool IsModal() const { return mIsModal; }
     // The height needed at this width. Without text layout this placeholder needs none: 0.

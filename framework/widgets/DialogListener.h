@@ -6,7 +6,7 @@ namespace Vask
 // Receives the button presses and releases of dialogs; does nothing unless overridden.
 class DialogListener
 {
-public:
+  public:
     virtual ~DialogListener() = default;
 
     virtual void DialogButtonPress(int, int) {}

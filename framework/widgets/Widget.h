@@ -9,7 +9,7 @@ namespace Vask
 // a rectangle, visibility, one update per step, drawing and touches.
 class Widget
 {
-public:
+  public:
     Widget() = default;
     virtual ~Widget() = default;
     Widget(const Widget&) = delete;

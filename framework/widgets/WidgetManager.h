@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/graphics/TRect.h"
 #include "framework/core/TouchTypes.h"
+#include "framework/graphics/TRect.h"
 
 #include <cstddef>
 #include <vector>
@@ -17,7 +17,7 @@ class Widget;
 // base-modal widgets that blocks input below them.
 class WidgetManager
 {
-public:
+  public:
     explicit WidgetManager(VaskAppBase* app);
     virtual ~WidgetManager();
     WidgetManager(const WidgetManager&) = delete;
@@ -53,11 +53,11 @@ public:
     int mHeight = 0;
     UI_ORIENTATION mOrientation = 0;
 
-private:
+  private:
     Widget* FindTouchTarget() const;
 
     [[maybe_unused]] VaskAppBase* mApp; // the widget tree reaches the application through it
-    std::vector<Widget*> mWidgets; // z-order: the last one is on top
+    std::vector<Widget*> mWidgets;      // z-order: the last one is on top
     Widget* mBaseModal = nullptr;
     struct ModalEntry
     {

@@ -35,15 +35,13 @@ std::wstring ReadWithKnownKeys(ConfigParser& parser, std::vector<std::wstring>* 
 TEST(ConfigParserTest, ErrorTrailShowsEveryOpenFile)
 {
     TestSupport::TempTextDir dir;
-    const std::string stages = dir.WriteUtf16("levels/stages.cfg",
-        L"// stages\n"
-        L"Count: 1\n"
-        L"IncludeFile: common.cfg\n"
-        L"Name: never read\n");
-    dir.WriteUtf16("levels/common.cfg",
-        L"\n\n\nName: a\n\n\n\n"
-        L"Foo: value that \\\n continues\n"
-        L"Count: 2\n");
+    const std::string stages = dir.WriteUtf16("levels/stages.cfg", L"// stages\n"
+                                                                   L"Count: 1\n"
+                                                                   L"IncludeFile: common.cfg\n"
+                                                                   L"Name: never read\n");
+    dir.WriteUtf16("levels/common.cfg", L"\n\n\nName: a\n\n\n\n"
+                                        L"Foo: value that \\\n continues\n"
+                                        L"Count: 2\n");
 
     ConfigParser parser(true);
     ASSERT_TRUE(parser.Open(stages, true));
@@ -211,7 +209,8 @@ TEST(ConfigParserTest, IncludesStayInsideTheIncludingFolder)
         dir.WriteUtf16("secret.cfg", L"Name: leaked\n");
         dir.WriteUtf16("top/ok.cfg", L"Count: 1\n");
         dir.WriteUtf16("top/sub/b.cfg", L"IncludeFile: ../ok.cfg\n");
-        const std::string path = dir.WriteUtf16("top/a.cfg", L"IncludeFile: " + std::wstring(c.include) + L"\n");
+        const std::string path =
+            dir.WriteUtf16("top/a.cfg", L"IncludeFile: " + std::wstring(c.include) + L"\n");
         ConfigParser parser(true);
         ASSERT_TRUE(parser.Open(path, true));
         std::vector<std::wstring> keys;

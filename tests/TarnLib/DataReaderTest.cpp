@@ -1,7 +1,7 @@
 #include "TarnLib/DataReader.h"
+#include "StreamTestUtil.h"
 #include "TarnLib/DataReaderException.h"
 #include "TarnLib/DataWriter.h"
-#include "StreamTestUtil.h"
 
 #include <functional>
 #include <limits>
@@ -14,10 +14,13 @@ namespace
 
 class MemReader : public DataReader
 {
-public:
-    explicit MemReader(Bytes bytes) : mBytes(std::move(bytes)) { OpenMemory(mBytes.data(), mBytes.size(), false); }
+  public:
+    explicit MemReader(Bytes bytes) : mBytes(std::move(bytes))
+    {
+        OpenMemory(mBytes.data(), mBytes.size(), false);
+    }
 
-private:
+  private:
     Bytes mBytes;
 };
 
@@ -40,7 +43,8 @@ using DataReaderFiles = Vask::Test::TempDirFixture;
 
 TEST(DataReader, PrimitiveFields)
 {
-    MemReader r({0x01, 0x00, 0x00, 0x00, 0xCD, 0xAB, 0x00, 0x00, 0x80, 0x3F, 0x02, 0x00, 0xFE, 0xFF, 0xFF, 0xFF});
+    MemReader r(
+        {0x01, 0x00, 0x00, 0x00, 0xCD, 0xAB, 0x00, 0x00, 0x80, 0x3F, 0x02, 0x00, 0xFE, 0xFF, 0xFF, 0xFF});
     EXPECT_EQ(r.ReadLong(), 1ul);
     EXPECT_EQ(r.ReadShort(), 0xABCD);
     EXPECT_EQ(r.ReadFloat(), 1.0f);
@@ -78,10 +82,10 @@ TEST(DataReader, EndBitStartsNewByteWithoutReading)
 
 TEST(DataReader, Strings)
 {
-    MemReader r({0x02, 0x00, 0xC3, 0xA9,                                    // narrow
-                 0x02, 0x00, 0xC3, 0xA9,                                    // narrow read wide
-                 0x06, 0x00, 0x41, 0x00, 0x00, 0x00, 0x99, 0x98, 0x07,      // wide with 6 bytes
-                 0x04, 0x00, 0x00, 0xF6, 0x01, 0x00});                      // astral character
+    MemReader r({0x02, 0x00, 0xC3, 0xA9,                               // narrow
+                 0x02, 0x00, 0xC3, 0xA9,                               // narrow read wide
+                 0x06, 0x00, 0x41, 0x00, 0x00, 0x00, 0x99, 0x98, 0x07, // wide with 6 bytes
+                 0x04, 0x00, 0x00, 0xF6, 0x01, 0x00});                 // astral character
     std::string narrow;
     r.ReadString(narrow);
     EXPECT_EQ(narrow, "\xC3\xA9");

@@ -62,7 +62,7 @@ Bytes LE(std::initializer_list<uint32_t> longs)
 
 class DataSyncTest : public ::testing::Test
 {
-protected:
+  protected:
     void TearDown() override { TestNode::FreeAll(); }
 };
 
@@ -83,12 +83,14 @@ TEST_F(DataSyncTest, FieldOperationsRoundTrip)
     std::string narrow = "n\0x";
     std::wstring wide = L"w\u00e9";
     unsigned char raw[3] = {9, 8, 7};
-    Bytes bytes = Write([&](DataSync& d) {
-        d.SyncLong(l), d.SyncLong(ul), d.SyncShort(s), d.SyncShort(us), d.SyncSShort(ss);
-        d.SyncByte(b), d.SyncByte(ub), d.SyncSByte(sb), d.SyncBool(flag);
-        d.SyncBoolBit(b1), d.SyncBoolBit(b2), d.SyncBoolBit(b3), d.EndBit();
-        d.SyncFloat(f), d.SyncString(narrow), d.SyncString(wide), d.SyncBytes(raw, 3);
-    });
+    Bytes bytes = Write(
+        [&](DataSync& d)
+        {
+            d.SyncLong(l), d.SyncLong(ul), d.SyncShort(s), d.SyncShort(us), d.SyncSShort(ss);
+            d.SyncByte(b), d.SyncByte(ub), d.SyncSByte(sb), d.SyncBool(flag);
+            d.SyncBoolBit(b1), d.SyncBoolBit(b2), d.SyncBoolBit(b3), d.EndBit();
+            d.SyncFloat(f), d.SyncString(narrow), d.SyncString(wide), d.SyncBytes(raw, 3);
+        });
     EXPECT_EQ(bytes.size(), 4u + 4 + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 1 + 4 + (2 + 1) + (2 + 8) + 3);
 
     int rl, rs, rss, rb, rsb;
@@ -98,12 +100,14 @@ TEST_F(DataSyncTest, FieldOperationsRoundTrip)
     std::string rn;
     std::wstring rw;
     unsigned char rraw[3];
-    Read(bytes, [&](DataSync& d) {
-        d.SyncLong(rl), d.SyncLong(rul), d.SyncShort(rs), d.SyncShort(rus), d.SyncSShort(rss);
-        d.SyncByte(rb), d.SyncByte(rub), d.SyncSByte(rsb), d.SyncBool(rflag);
-        d.SyncBoolBit(r1), d.SyncBoolBit(r2), d.SyncBoolBit(r3), d.EndBit();
-        d.SyncFloat(rf), d.SyncString(rn), d.SyncString(rw), d.SyncBytes(rraw, 3);
-    });
+    Read(bytes,
+         [&](DataSync& d)
+         {
+             d.SyncLong(rl), d.SyncLong(rul), d.SyncShort(rs), d.SyncShort(rus), d.SyncSShort(rss);
+             d.SyncByte(rb), d.SyncByte(rub), d.SyncSByte(rsb), d.SyncBool(rflag);
+             d.SyncBoolBit(r1), d.SyncBoolBit(r2), d.SyncBoolBit(r3), d.EndBit();
+             d.SyncFloat(rf), d.SyncString(rn), d.SyncString(rw), d.SyncBytes(rraw, 3);
+         });
     EXPECT_EQ(rl, -5);
     EXPECT_EQ(rul, 0xFFFFFFFFul);
     EXPECT_EQ(rs, 0xFFFF) << "shorts keep the low 16 bits, zero-extended";
@@ -139,18 +143,22 @@ TEST_F(DataSyncTest, SharedAndSelfReferenceRoundTripAsOneObject)
     SmartPtr<TestNode> x(new TestNode());
     x->mValue = 7;
     x->mLink = x.get();
-    Bytes bytes = Write([&](DataSync& d) {
-        DataSync_SyncSmartPtrFactory(d, x);
-        DataSync_SyncSmartPtrFactory(d, x);
-    });
+    Bytes bytes = Write(
+        [&](DataSync& d)
+        {
+            DataSync_SyncSmartPtrFactory(d, x);
+            DataSync_SyncSmartPtrFactory(d, x);
+        });
     EXPECT_EQ(bytes, LE({1, TestNode::kClassNode, 7, 0, 3, 3}));
     x = nullptr;
 
     SmartPtr<TestNode> a, b;
-    Read(bytes, [&](DataSync& d) {
-        DataSync_SyncSmartPtrFactory(d, a);
-        DataSync_SyncSmartPtrFactory(d, b);
-    });
+    Read(bytes,
+         [&](DataSync& d)
+         {
+             DataSync_SyncSmartPtrFactory(d, a);
+             DataSync_SyncSmartPtrFactory(d, b);
+         });
     ASSERT_NE(a.get(), nullptr);
     EXPECT_EQ(a.get(), b.get());
     EXPECT_EQ(a->mLink, a.get());
@@ -196,19 +204,23 @@ TEST_F(DataSyncTest, PlainReferencesAndNull)
     SmartPtr<TestOther> o(new TestOther());
     o->mName = "ab";
     SmartPtr<TestOther> none;
-    Bytes bytes = Write([&](DataSync& d) {
-        DataSync_SyncSmartPtr(d, none);
-        DataSync_SyncSmartPtr(d, o);
-        DataSync_SyncSmartPtr(d, o);
-    });
+    Bytes bytes = Write(
+        [&](DataSync& d)
+        {
+            DataSync_SyncSmartPtr(d, none);
+            DataSync_SyncSmartPtr(d, o);
+            DataSync_SyncSmartPtr(d, o);
+        });
     EXPECT_EQ(bytes, (Bytes{0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 'a', 'b', 3, 0, 0, 0}));
 
     SmartPtr<TestOther> r0(new TestOther()), r1, r2;
-    Read(bytes, [&](DataSync& d) {
-        DataSync_SyncSmartPtr(d, r0);
-        DataSync_SyncSmartPtr(d, r1);
-        DataSync_SyncSmartPtr(d, r2);
-    });
+    Read(bytes,
+         [&](DataSync& d)
+         {
+             DataSync_SyncSmartPtr(d, r0);
+             DataSync_SyncSmartPtr(d, r1);
+             DataSync_SyncSmartPtr(d, r2);
+         });
     EXPECT_EQ(r0.get(), nullptr);
     ASSERT_NE(r1.get(), nullptr);
     EXPECT_EQ(r1.get(), r2.get());
@@ -242,16 +254,20 @@ TEST_F(DataSyncTest, IdsRestartAfterSyncPointers)
 TEST_F(DataSyncTest, PreRegisteredObjectsResolveById)
 {
     SmartPtr<TestOther> shared(new TestOther());
-    Bytes bytes = Write([&](DataSync& d) {
-        d.AddRefCount(shared.get());
-        DataSync_SyncSmartPtr(d, shared);
-    });
+    Bytes bytes = Write(
+        [&](DataSync& d)
+        {
+            d.AddRefCount(shared.get());
+            DataSync_SyncSmartPtr(d, shared);
+        });
     EXPECT_EQ(bytes, LE({3}));
     SmartPtr<TestOther> back;
-    Read(bytes, [&](DataSync& d) {
-        d.AddRefCount(shared.get());
-        DataSync_SyncSmartPtr(d, back);
-    });
+    Read(bytes,
+         [&](DataSync& d)
+         {
+             d.AddRefCount(shared.get());
+             DataSync_SyncSmartPtr(d, back);
+         });
     EXPECT_EQ(back.get(), shared.get());
 }
 
@@ -272,7 +288,8 @@ TEST_F(DataSyncTest, BadReferencesThrow)
     {
         SCOPED_TRACE(c.name);
         SmartPtr<TestNode> n;
-        EXPECT_THROW(Read(c.stream, [&](DataSync& d) { DataSync_SyncSmartPtrFactory(d, n); }), DataReaderException);
+        EXPECT_THROW(Read(c.stream, [&](DataSync& d) { DataSync_SyncSmartPtrFactory(d, n); }),
+                     DataReaderException);
         TestNode::FreeAll();
     }
 }
@@ -288,7 +305,8 @@ TEST_F(DataSyncTest, BackReferenceOfWrongClassThrows)
     SmartPtr<TestOther> other;
     SmartPtr<TestNode> node;
     EXPECT_THROW(Read(bytes,
-                      [&](DataSync& d) {
+                      [&](DataSync& d)
+                      {
                           DataSync_SyncSmartPtr(d, other);
                           DataSync_SyncSmartPtrFactory(d, node);
                       }),
@@ -301,7 +319,8 @@ TEST_F(DataSyncTest, BackReferenceOfWrongClassThrows)
     SmartPtr<TestNode> base;
     TestLeaf* leaf = nullptr;
     EXPECT_THROW(Read(tree,
-                      [&](DataSync& d) {
+                      [&](DataSync& d)
+                      {
                           DataSync_SyncSmartPtrFactory(d, base);
                           leaf = DataSync_SyncRefCountFactory<TestLeaf>(d, nullptr, TestNode::ClassFactory);
                       }),
@@ -312,7 +331,8 @@ TEST_F(DataSyncTest, BackReferenceOfWrongClassThrows)
 TEST_F(DataSyncTest, FactoryCallbackRefusingAClassThrows)
 {
     int asked = -1;
-    auto factory = [&](int classId) -> TestNode* {
+    auto factory = [&](int classId) -> TestNode*
+    {
         asked = classId;
         return classId == 5 ? new TestLeaf() : nullptr;
     };
@@ -320,8 +340,9 @@ TEST_F(DataSyncTest, FactoryCallbackRefusingAClassThrows)
     Read(LE({1, 5, 4, 0, 0, 0}), [&](DataSync& d) { DataSync_SyncSmartPtrFactory(d, n, factory); });
     ASSERT_NE(dynamic_cast<TestLeaf*>(n.get()), nullptr);
     EXPECT_EQ(n->mValue, 4);
-    EXPECT_THROW(Read(LE({1, 77, 4, 0, 0, 0}), [&](DataSync& d) { DataSync_SyncSmartPtrFactory(d, n, factory); }),
-                 DataReaderException);
+    EXPECT_THROW(
+        Read(LE({1, 77, 4, 0, 0, 0}), [&](DataSync& d) { DataSync_SyncSmartPtrFactory(d, n, factory); }),
+        DataReaderException);
     EXPECT_EQ(asked, 77);
 }
 
@@ -332,7 +353,8 @@ TEST_F(DataSyncTest, DeepNestingIsRefused)
     for (int i = 0; i < DataSync::kMaxReadDepth + 10; ++i)
         b.Long(1).Long(TestNode::kClassNode).Long(i);
     SmartPtr<TestNode> n;
-    EXPECT_THROW(Read(b.Get(), [&](DataSync& d) { DataSync_SyncSmartPtrFactory(d, n); }), DataReaderException);
+    EXPECT_THROW(Read(b.Get(), [&](DataSync& d) { DataSync_SyncSmartPtrFactory(d, n); }),
+                 DataReaderException);
 
     StreamBuilder ok;
     for (int i = 0; i < 100; ++i)
@@ -352,13 +374,16 @@ TEST_F(DataSyncTest, OverwrittenObjectOutlivesItsIdUntilStreamEnd)
     b.Long(2);
     b.Long(1).Long(1).Long(TestNode::kClassNode).Long(10).Long(0).Long(0); // key 1 -> node 3
     b.Long(1).Long(1).Long(TestNode::kClassNode).Long(20).Long(0).Long(0); // key 1 -> node 4
-    b.Long(3);                                                              // node 3 again
+    b.Long(3);                                                             // node 3 again
     std::map<int, SmartPtr<TestNode>> map;
     SmartPtr<TestNode> later;
-    Read(b.Get(), [&](DataSync& d) {
-        DataSync_SyncSTLMapImplSimple(d, map, DataSyncFunc_SyncLong(), DataSyncFunc_SyncSmartPtrFactory<TestNode>());
-        DataSync_SyncSmartPtrFactory(d, later);
-    });
+    Read(b.Get(),
+         [&](DataSync& d)
+         {
+             DataSync_SyncSTLMapImplSimple(d, map, DataSyncFunc_SyncLong(),
+                                           DataSyncFunc_SyncSmartPtrFactory<TestNode>());
+             DataSync_SyncSmartPtrFactory(d, later);
+         });
     ASSERT_EQ(map.size(), 1u);
     EXPECT_EQ(map[1]->mValue, 20);
     ASSERT_NE(later.get(), nullptr);
@@ -370,21 +395,19 @@ TEST_F(DataSyncTest, OverwrittenObjectOutlivesItsIdUntilStreamEnd)
 TEST_F(DataSyncTest, MapGoldenBytesAndRoundTrip)
 {
     std::map<int, int> map{{1, 10}, {2, 20}};
-    Bytes bytes = Write([&](DataSync& d) {
-        DataSync_SyncSTLMapImplSimple(d, map, DataSyncFunc_SyncLong(), DataSyncFunc_SyncLong());
-    });
+    Bytes bytes =
+        Write([&](DataSync& d)
+              { DataSync_SyncSTLMapImplSimple(d, map, DataSyncFunc_SyncLong(), DataSyncFunc_SyncLong()); });
     EXPECT_EQ(bytes, LE({2, 1, 10, 2, 20}));
 
     std::map<int, int> back{{5, 5}};
-    Read(bytes, [&](DataSync& d) {
-        DataSync_SyncSTLMapImplSimple(d, back, DataSyncFunc_SyncLong(), DataSyncFunc_SyncLong());
-    });
+    Read(bytes, [&](DataSync& d)
+         { DataSync_SyncSTLMapImplSimple(d, back, DataSyncFunc_SyncLong(), DataSyncFunc_SyncLong()); });
     EXPECT_EQ(back, map);
 
     std::map<int, int> repeated;
-    Read(LE({2, 1, 10, 1, 11}), [&](DataSync& d) {
-        DataSync_SyncSTLMapImplSimple(d, repeated, DataSyncFunc_SyncLong(), DataSyncFunc_SyncLong());
-    });
+    Read(LE({2, 1, 10, 1, 11}), [&](DataSync& d)
+         { DataSync_SyncSTLMapImplSimple(d, repeated, DataSyncFunc_SyncLong(), DataSyncFunc_SyncLong()); });
     EXPECT_EQ(repeated, (std::map<int, int>{{1, 11}}));
 }
 
@@ -394,29 +417,33 @@ TEST_F(DataSyncTest, MultiContainersReadEqualKeysInReverse)
     mm.emplace(1, "a");
     mm.emplace(1, "b");
     mm.emplace(0, "z");
-    Bytes bytes = Write([&](DataSync& d) {
-        DataSync_SyncSTLMapImplSimple(d, mm, DataSyncFunc_SyncLong(), DataSyncFunc_SyncString());
-    });
+    Bytes bytes =
+        Write([&](DataSync& d)
+              { DataSync_SyncSTLMapImplSimple(d, mm, DataSyncFunc_SyncLong(), DataSyncFunc_SyncString()); });
     std::multimap<int, std::string> back;
-    Read(bytes, [&](DataSync& d) {
-        DataSync_SyncSTLMapImplSimple(d, back, DataSyncFunc_SyncLong(), DataSyncFunc_SyncString());
-    });
+    Read(bytes, [&](DataSync& d)
+         { DataSync_SyncSTLMapImplSimple(d, back, DataSyncFunc_SyncLong(), DataSyncFunc_SyncString()); });
     std::vector<std::pair<int, std::string>> order(back.begin(), back.end());
     EXPECT_EQ(order, (std::vector<std::pair<int, std::string>>{{0, "z"}, {1, "b"}, {1, "a"}}));
 
     // Equal multiset elements: visible through a comparator that looks at the key only.
     struct ByFirstChar
     {
-        bool operator()(const std::string& a, const std::string& b) const { return a.substr(0, 1) < b.substr(0, 1); }
+        bool operator()(const std::string& a, const std::string& b) const
+        {
+            return a.substr(0, 1) < b.substr(0, 1);
+        }
     };
     std::multiset<std::string, ByFirstChar> ms{"k1", "k2", "a"};
     bytes = Write([&](DataSync& d) { DataSync_SyncSTLSetImplSimple(d, ms, DataSyncFunc_SyncString()); });
     std::multiset<std::string, ByFirstChar> msBack;
     Read(bytes, [&](DataSync& d) { DataSync_SyncSTLSetImplSimple(d, msBack, DataSyncFunc_SyncString()); });
-    EXPECT_EQ(std::vector<std::string>(msBack.begin(), msBack.end()), (std::vector<std::string>{"a", "k2", "k1"}));
+    EXPECT_EQ(std::vector<std::string>(msBack.begin(), msBack.end()),
+              (std::vector<std::string>{"a", "k2", "k1"}));
 
     std::set<int> set;
-    Read(LE({3, 4, 4, 2}), [&](DataSync& d) { DataSync_SyncSTLSetImplSimple(d, set, DataSyncFunc_SyncLong()); });
+    Read(LE({3, 4, 4, 2}),
+         [&](DataSync& d) { DataSync_SyncSTLSetImplSimple(d, set, DataSyncFunc_SyncLong()); });
     EXPECT_EQ(set, (std::set<int>{2, 4}));
 }
 
@@ -427,7 +454,8 @@ TEST_F(DataSyncTest, VectorCountLimit)
     for (int i = 0; i < 100000; ++i)
         atLimit.Byte(static_cast<unsigned char>(i));
     std::vector<int> v;
-    Read(atLimit.Get(), [&](DataSync& d) { DataSync_SyncSTLVectorImplSimple(d, v, DataSyncFunc_SyncByte(), true); });
+    Read(atLimit.Get(),
+         [&](DataSync& d) { DataSync_SyncSTLVectorImplSimple(d, v, DataSyncFunc_SyncByte(), true); });
     ASSERT_EQ(v.size(), 100000u);
     EXPECT_EQ(v[99999], 99999 & 0xFF);
 
@@ -439,20 +467,22 @@ TEST_F(DataSyncTest, VectorCountLimit)
     DataSync sync;
     DataReader* r = sync.StartReadMemory(overBytes.data(), overBytes.size(), false);
     std::vector<int> keep{42};
-    EXPECT_THROW(DataSync_SyncSTLVectorImplSimple(sync, keep, DataSyncFunc_SyncByte(), false), DataReaderException);
+    EXPECT_THROW(DataSync_SyncSTLVectorImplSimple(sync, keep, DataSyncFunc_SyncByte(), false),
+                 DataReaderException);
     EXPECT_EQ(r->GetBitsLeft(), 100001u * 8) << "no element read";
     EXPECT_EQ(keep, std::vector<int>{42});
 
     std::vector<int> neg;
-    EXPECT_THROW(Read(LE({0xFFFFFFFF}),
-                      [&](DataSync& d) { DataSync_SyncSTLVectorImplSimple(d, neg, DataSyncFunc_SyncLong(), true); }),
+    EXPECT_THROW(Read(LE({0xFFFFFFFF}), [&](DataSync& d)
+                      { DataSync_SyncSTLVectorImplSimple(d, neg, DataSyncFunc_SyncLong(), true); }),
                  DataReaderException);
 }
 
 TEST_F(DataSyncTest, VectorAppendsUnlessCleared)
 {
     std::vector<int> src{7, 8};
-    Bytes bytes = Write([&](DataSync& d) { DataSync_SyncSTLVectorImplSimple(d, src, DataSyncFunc_SyncLong(), true); });
+    Bytes bytes =
+        Write([&](DataSync& d) { DataSync_SyncSTLVectorImplSimple(d, src, DataSyncFunc_SyncLong(), true); });
     EXPECT_EQ(bytes, LE({2, 7, 8}));
     std::vector<int> v{1};
     Read(bytes, [&](DataSync& d) { DataSync_SyncSTLVectorImplSimple(d, v, DataSyncFunc_SyncLong(), false); });
@@ -467,7 +497,8 @@ TEST_F(DataSyncTest, ListCounts)
     Read(LE({0}), [&](DataSync& d) { DataSync_SyncSTLListImplSimple(d, list, DataSyncFunc_SyncLong()); });
     EXPECT_TRUE(list.empty());
     list = {1};
-    Read(LE({0xFFFFFFFE}), [&](DataSync& d) { DataSync_SyncSTLListImplSimple(d, list, DataSyncFunc_SyncLong()); });
+    Read(LE({0xFFFFFFFE}),
+         [&](DataSync& d) { DataSync_SyncSTLListImplSimple(d, list, DataSyncFunc_SyncLong()); });
     EXPECT_TRUE(list.empty()) << "a negative count gives an empty list";
 
     // Lists have no fixed limit, but a count the rest of the stream cannot hold is refused
@@ -483,11 +514,10 @@ TEST_F(DataSyncTest, ListCounts)
                       [&](DataSync& d) { DataSync_SyncSTLListImplSimple(d, list, DataSyncFunc_SyncLong()); }),
                  DataReaderException);
     std::map<int, int> map;
-    EXPECT_THROW(Read(LE({0x7FFFFFFF}),
-                      [&](DataSync& d) {
-                          DataSync_SyncSTLMapImplSimple(d, map, DataSyncFunc_SyncLong(), DataSyncFunc_SyncLong());
-                      }),
-                 DataReaderException);
+    EXPECT_THROW(
+        Read(LE({0x7FFFFFFF}), [&](DataSync& d)
+             { DataSync_SyncSTLMapImplSimple(d, map, DataSyncFunc_SyncLong(), DataSyncFunc_SyncLong()); }),
+        DataReaderException);
 }
 
 // Flags synced bit by bit share bytes, so counts of bit-sized elements are still accepted.
@@ -499,15 +529,17 @@ TEST_F(DataSyncTest, BitElementsCountAgainstBitsLeft)
     };
     std::vector<bool> flags(20);
     flags[0] = flags[19] = true;
-    Bytes bytes = Write([&](DataSync& d) {
-        int count = static_cast<int>(flags.size());
-        d.SyncLong(count);
-        for (int i = 0; i < count; ++i)
+    Bytes bytes = Write(
+        [&](DataSync& d)
         {
-            bool f = flags[i];
-            d.SyncBoolBit(f);
-        }
-    });
+            int count = static_cast<int>(flags.size());
+            d.SyncLong(count);
+            for (int i = 0; i < count; ++i)
+            {
+                bool f = flags[i];
+                d.SyncBoolBit(f);
+            }
+        });
     EXPECT_EQ(bytes.size(), 4u + 3u);
     std::list<bool> back;
     Read(bytes, [&](DataSync& d) { DataSync_SyncSTLListImplSimple(d, back, SyncBit()); });

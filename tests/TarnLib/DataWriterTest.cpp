@@ -1,6 +1,6 @@
-#include "TarnLib/DataReader.h"
 #include "TarnLib/DataWriter.h"
 #include "StreamTestUtil.h"
+#include "TarnLib/DataReader.h"
 
 #include <functional>
 #include <random>
@@ -23,18 +23,31 @@ const std::vector<GoldenCase>& GoldenCases()
 {
     static const std::vector<GoldenCase> cases = {
         {"Long", [](DataWriter& w) { w.WriteLong(1); }, {0x01, 0x00, 0x00, 0x00}},
-        {"LongNegative", [](DataWriter& w) { w.WriteLong(static_cast<unsigned long>(-2)); }, {0xFE, 0xFF, 0xFF, 0xFF}},
+        {"LongNegative",
+         [](DataWriter& w) { w.WriteLong(static_cast<unsigned long>(-2)); },
+         {0xFE, 0xFF, 0xFF, 0xFF}},
         {"Short", [](DataWriter& w) { w.WriteShort(0xABCD); }, {0xCD, 0xAB}},
         {"Float", [](DataWriter& w) { w.WriteFloat(1.0f); }, {0x00, 0x00, 0x80, 0x3F}},
-        {"Bool", [](DataWriter& w) { w.WriteBool(true); w.WriteBool(false); }, {0x01, 0x00}},
+        {"Bool",
+         [](DataWriter& w)
+         {
+             w.WriteBool(true);
+             w.WriteBool(false);
+         },
+         {0x01, 0x00}},
         {"EmptyString", [](DataWriter& w) { w.WriteString(std::string()); }, {0x00, 0x00}},
-        {"NarrowString", [](DataWriter& w) { w.WriteString(std::string("\xC3\xA9")); }, {0x02, 0x00, 0xC3, 0xA9}},
-        {"WideString", [](DataWriter& w) { w.WriteString(std::wstring(L"AB")); },
+        {"NarrowString",
+         [](DataWriter& w) { w.WriteString(std::string("\xC3\xA9")); },
+         {0x02, 0x00, 0xC3, 0xA9}},
+        {"WideString",
+         [](DataWriter& w) { w.WriteString(std::wstring(L"AB")); },
          {0x08, 0x00, 0x41, 0x00, 0x00, 0x00, 0x42, 0x00, 0x00, 0x00}},
-        {"WideStringAstral", [](DataWriter& w) { w.WriteString(std::wstring(1, static_cast<wchar_t>(0x1F600))); },
+        {"WideStringAstral",
+         [](DataWriter& w) { w.WriteString(std::wstring(1, static_cast<wchar_t>(0x1F600))); },
          {0x04, 0x00, 0x00, 0xF6, 0x01, 0x00}},
         {"BitsThenByte",
-         [](DataWriter& w) {
+         [](DataWriter& w)
+         {
              w.WriteBit(true);
              w.WriteBit(false);
              w.WriteBit(true);
@@ -43,13 +56,15 @@ const std::vector<GoldenCase>& GoldenCases()
          },
          {0x05, 0xFF}},
         {"NineBits",
-         [](DataWriter& w) {
+         [](DataWriter& w)
+         {
              for (int i = 0; i < 9; ++i)
                  w.WriteBit(true);
          },
          {0xFF, 0x01}},
         {"ByteFieldEndsRunBothSides",
-         [](DataWriter& w) {
+         [](DataWriter& w)
+         {
              w.WriteBit(true);
              w.WriteByte(0x07);
              w.WriteBit(true);
@@ -57,7 +72,8 @@ const std::vector<GoldenCase>& GoldenCases()
          },
          {0x01, 0x07, 0x03}},
         {"EndBitTwiceOpensNothing",
-         [](DataWriter& w) {
+         [](DataWriter& w)
+         {
              w.WriteBit(true);
              w.EndBit();
              w.EndBit();
@@ -66,20 +82,23 @@ const std::vector<GoldenCase>& GoldenCases()
          },
          {0x01, 0x02}},
         {"PendingBitByteAtClose",
-         [](DataWriter& w) {
+         [](DataWriter& w)
+         {
              w.WriteByte(0x02);
              w.WriteBit(false);
              w.WriteBit(true);
          },
          {0x02, 0x02}},
         {"EightBitsThenClose",
-         [](DataWriter& w) {
+         [](DataWriter& w)
+         {
              for (int i = 0; i < 8; ++i)
                  w.WriteBit(i % 2 == 0);
          },
          {0x55}},
         {"ZeroRawBytesEndRun",
-         [](DataWriter& w) {
+         [](DataWriter& w)
+         {
              w.WriteBit(true);
              w.WriteBytes("", 0);
              w.WriteBit(true);
@@ -145,21 +164,38 @@ TEST_F(DataWriterFiles, RandomCallSequencesMatchAcrossTargets)
             std::function<void(DataWriter&)> op;
             switch (v % 9)
             {
-            case 0: op = [v](DataWriter& w) { w.WriteByte(static_cast<unsigned char>(v >> 8)); }; break;
-            case 1: op = [v](DataWriter& w) { w.WriteShort(static_cast<unsigned short>(v >> 4)); }; break;
-            case 2: op = [v](DataWriter& w) { w.WriteLong(v); }; break;
-            case 3: op = [v](DataWriter& w) { w.WriteFloat(static_cast<float>(v) / 7.0f); }; break;
-            case 4: op = [v](DataWriter& w) { w.WriteString(std::string(v % 40, 'q')); }; break;
-            case 5: op = [v](DataWriter& w) { w.WriteString(std::wstring(v % 5, L'\u00e9')); }; break;
+            case 0:
+                op = [v](DataWriter& w) { w.WriteByte(static_cast<unsigned char>(v >> 8)); };
+                break;
+            case 1:
+                op = [v](DataWriter& w) { w.WriteShort(static_cast<unsigned short>(v >> 4)); };
+                break;
+            case 2:
+                op = [v](DataWriter& w) { w.WriteLong(v); };
+                break;
+            case 3:
+                op = [v](DataWriter& w) { w.WriteFloat(static_cast<float>(v) / 7.0f); };
+                break;
+            case 4:
+                op = [v](DataWriter& w) { w.WriteString(std::string(v % 40, 'q')); };
+                break;
+            case 5:
+                op = [v](DataWriter& w) { w.WriteString(std::wstring(v % 5, L'\u00e9')); };
+                break;
             case 6:
-            case 7: op = [v](DataWriter& w) { w.WriteBit((v >> 9) & 1); }; break;
-            default: op = [](DataWriter& w) { w.EndBit(); }; break;
+            case 7:
+                op = [v](DataWriter& w) { w.WriteBit((v >> 9) & 1); };
+                break;
+            default:
+                op = [](DataWriter& w) { w.EndBit(); };
+                break;
             }
             op(mem);
             op(file);
         }
         ASSERT_TRUE(file.Close());
-        ASSERT_EQ(Vask::Test::ReadWholeFile(path), Vask::Test::MemoryBytes(mem.GetDataPtr(), mem.GetDataLen()))
+        ASSERT_EQ(Vask::Test::ReadWholeFile(path),
+                  Vask::Test::MemoryBytes(mem.GetDataPtr(), mem.GetDataLen()))
             << "round " << round;
     }
 }

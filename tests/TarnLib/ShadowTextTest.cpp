@@ -16,7 +16,7 @@ namespace
 // Notes where and in which colour each string is drawn.
 class NotingFont : public Font
 {
-public:
+  public:
     struct Call
     {
         int x;

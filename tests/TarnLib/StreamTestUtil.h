@@ -35,7 +35,7 @@ inline Bytes MemoryBytes(const void* data, unsigned long len)
 // A scratch folder per test, removed afterwards.
 class TempDirFixture : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

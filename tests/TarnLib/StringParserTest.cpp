@@ -180,7 +180,8 @@ TEST(StringParserTest, NarrowStringsKeepLowBytesAndIgnoreWideLookalikes)
     StringParser parser(text);
     std::string out;
     EXPECT_TRUE(parser.ReadString(out, false, true));
-    EXPECT_EQ(out, std::string("a\x22" "b\x2C\xE9"));
+    EXPECT_EQ(out, std::string("a\x22"
+                               "b\x2C\xE9"));
     EXPECT_TRUE(parser.CheckNextChar(L','));
     EXPECT_EQ(parser.ReadString(true, true), L"rest");
 }

@@ -13,8 +13,12 @@ namespace Vask::Test
 // ClassFactory and a virtual SyncState.
 class TestNode : public RefCount
 {
-public:
-    enum { kClassNode = 1, kClassLeaf = 2 };
+  public:
+    enum
+    {
+        kClassNode = 1,
+        kClassLeaf = 2
+    };
 
     TestNode() { Live().insert(this); }
     ~TestNode() override { Live().erase(this); }
@@ -57,7 +61,7 @@ public:
 
 class TestLeaf : public TestNode
 {
-public:
+  public:
     int GetClass() const override { return kClassLeaf; }
     void SyncState(DataSync& sync) override
     {
@@ -77,7 +81,7 @@ inline TestNode* TestNode::ClassFactory(int classId)
 // An unrelated shared class, for references of the wrong class.
 class TestOther : public RefCount
 {
-public:
+  public:
     void SyncState(DataSync& sync) { sync.SyncString(mName); }
     std::string mName;
 };

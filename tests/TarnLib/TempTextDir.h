@@ -12,7 +12,7 @@ namespace Vask::TestSupport
 // A temporary folder that writes UTF-16LE files (with or without a byte-order mark).
 class TempTextDir
 {
-public:
+  public:
     std::string Path(const std::string& relative) const { return mDir / relative; }
 
     // Writes the text as 16-bit little-endian units, after the mark FF FE when bom is set.
@@ -38,7 +38,7 @@ public:
         return path;
     }
 
-private:
+  private:
     VaskTest::TempDir mDir;
 };
 

@@ -51,11 +51,15 @@ TEST(TextReaderTest, ShortFilesStayInsideTheBuffer)
         uint32_t length;
     };
     const Case cases[] = {
-        {"", 0, 0},             // empty
-        {"\xFF", 1, 0},         // one odd byte
-        {"\xFF\xFE", 2, 1},     // the mark alone: one unit
-        {"\xFF\xFE" "a", 3, 1}, // the odd last byte is dropped
-        {"\xFF\xFE" "a\0b", 5, 2},
+        {"", 0, 0},         // empty
+        {"\xFF", 1, 0},     // one odd byte
+        {"\xFF\xFE", 2, 1}, // the mark alone: one unit
+        {"\xFF\xFE"
+         "a",
+         3, 1}, // the odd last byte is dropped
+        {"\xFF\xFE"
+         "a\0b",
+         5, 2},
     };
     for (const Case& c : cases)
     {

@@ -15,7 +15,7 @@ namespace
 
 class DisplayClassSetup : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { Restore(); }
     void TearDown() override
     {

@@ -44,9 +44,10 @@ TEST(HostEntry, TouchChangesTheColourInTheOtherOrientation)
     const std::string script = dir + "/touch.txt";
     WriteText(script, "# one tap\n1 down 240 160\n2 up 240 160\n");
     const std::string out = dir + "/touched.png";
-    ASSERT_EQ(RunSkelvander("--headless --fixed-clock --display 480x320 --orientation 4 --frames 4 --script " +
-                            script + " --screenshot 3:" + out),
-              0);
+    ASSERT_EQ(
+        RunSkelvander("--headless --fixed-clock --display 480x320 --orientation 4 --frames 4 --script " +
+                      script + " --screenshot 3:" + out),
+        0);
     VaskTest::PngPixels png;
     ASSERT_TRUE(VaskTest::ReadPng(out, png));
     EXPECT_EQ(png.width, 480);
@@ -63,7 +64,8 @@ TEST(HostEntry, BadFlagsAndScriptsAreRefused)
     for (const std::string& arguments :
          {std::string("--headless --display 800x600"), std::string("--headless --frames 0"),
           std::string("--headless --orientation 2"), std::string("--headless --screenshot nope"),
-          "--headless --script " + script, "--headless --script " + dir + "/missing.txt", std::string("--bogus")})
+          "--headless --script " + script, "--headless --script " + dir + "/missing.txt",
+          std::string("--bogus")})
     {
         const int status = RunSkelvander(arguments + " 2>/dev/null");
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << arguments;
@@ -72,7 +74,8 @@ TEST(HostEntry, BadFlagsAndScriptsAreRefused)
 
 TEST(HostEntry, UnwritableScreenshotFailsTheRun)
 {
-    const int status = RunSkelvander("--headless --frames 2 --screenshot 1:/nonexistent-dir/x.png 2>/dev/null");
+    const int status =
+        RunSkelvander("--headless --frames 2 --screenshot 1:/nonexistent-dir/x.png 2>/dev/null");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }
 

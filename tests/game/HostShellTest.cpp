@@ -29,7 +29,8 @@ class HostShell : public ::testing::Test
 {
   protected:
     // Launches headless on the fixed clock with the script text, and waits for the loaded game.
-    void Start(const std::string& script, int displayWidth = 960, int displayHeight = 640, int orientation = 3)
+    void Start(const std::string& script, int displayWidth = 960, int displayHeight = 640,
+               int orientation = 3)
     {
         HostOptions options;
         options.headless = true;
@@ -39,7 +40,8 @@ class HostShell : public ::testing::Test
         options.orientation = orientation;
         std::string error;
         ASSERT_TRUE(options.script.Parse(script, &error)) << error;
-        mController = std::make_unique<AppController>(options, Vask::AppEntryPoints{Vask::AppMain, Vask::AppExit});
+        mController =
+            std::make_unique<AppController>(options, Vask::AppEntryPoints{Vask::AppMain, Vask::AppExit});
         ASSERT_TRUE(mController->Launch(&error)) << error;
         ASSERT_TRUE(mController->WaitForLoad(&error)) << error;
         ASSERT_NE(Vask::gHostDemoApp, nullptr);
@@ -56,8 +58,8 @@ class HostShell : public ::testing::Test
         Vask::ScreenImage image;
         const Vask::GameView* view = mController->EaglView();
         std::string error;
-        EXPECT_TRUE(Vask::Screenshot::Capture(*view->Screen(), mController->EaglViewController()->InterfaceOrientation(),
-                                              image, &error))
+        EXPECT_TRUE(Vask::Screenshot::Capture(
+            *view->Screen(), mController->EaglViewController()->InterfaceOrientation(), image, &error))
             << error;
         return image;
     }
@@ -99,12 +101,13 @@ TEST_P(HostShellTouches, ScriptedTouchArrivesAtItsGamePixel)
 {
     const TouchCase c = GetParam();
     const int other = c.orientation == 3 ? 4 : 3;
-    Start("0 down " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n" +
-              "1 move " + std::to_string(c.x + 7) + " " + std::to_string(c.y + 3) + "\n" +
-              "2 up " + std::to_string(c.x + 7) + " " + std::to_string(c.y + 3) + "\n" +
+    Start("0 down " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n" + "1 move " +
+              std::to_string(c.x + 7) + " " + std::to_string(c.y + 3) + "\n" + "2 up " +
+              std::to_string(c.x + 7) + " " + std::to_string(c.y + 3) + "\n" +
               "3 key r\n"
-              "20 down " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n" +
-              "21 up " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n",
+              "20 down " +
+              std::to_string(c.x) + " " + std::to_string(c.y) + "\n" + "21 up " + std::to_string(c.x) + " " +
+              std::to_string(c.y) + "\n",
           c.displayWidth, c.displayHeight, c.orientation);
     RunFrames(22);
 
@@ -140,9 +143,12 @@ TEST_P(HostShellTouches, ScriptedTouchArrivesAtItsGamePixel)
 
 INSTANTIATE_TEST_SUITE_P(Displays, HostShellTouches,
                          ::testing::Values(TouchCase{480, 320, 3, 100, 50}, TouchCase{480, 320, 4, 100, 50},
-                                           TouchCase{960, 640, 3, 860, 200}, TouchCase{960, 640, 4, 12.5f, 600},
-                                           TouchCase{1136, 640, 3, 1000, 30}, TouchCase{1024, 768, 4, 333, 711}),
-                         [](const ::testing::TestParamInfo<TouchCase>& info) {
+                                           TouchCase{960, 640, 3, 860, 200},
+                                           TouchCase{960, 640, 4, 12.5f, 600},
+                                           TouchCase{1136, 640, 3, 1000, 30},
+                                           TouchCase{1024, 768, 4, 333, 711}),
+                         [](const ::testing::TestParamInfo<TouchCase>& info)
+                         {
                              return std::to_string(info.param.displayWidth) + "x" +
                                     std::to_string(info.param.displayHeight) + "_orientation" +
                                     std::to_string(info.param.orientation);
@@ -304,7 +310,8 @@ TEST_F(HostShell, TouchesOlderThanTheInputTimeStampAreDropped)
     mController->TouchesEnded(fresh.touches, &fresh);
     ASSERT_EQ(Vask::gHostDemoApp->Touches().size(), 1u);
     EXPECT_EQ(Vask::gHostDemoApp->Touches()[0].phase, 3);
-    EXPECT_DOUBLE_EQ(Vask::gHostDemoApp->Touches()[0].timestamp, fresh.timestamp) << "an end carries its event's stamp";
+    EXPECT_DOUBLE_EQ(Vask::gHostDemoApp->Touches()[0].timestamp, fresh.timestamp)
+        << "an end carries its event's stamp";
 }
 
 } // namespace

@@ -26,7 +26,7 @@ namespace
 
 class ImageMgrFiles : public VaskTest::ImageFileTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ImageFileTest::SetUp();
@@ -160,7 +160,7 @@ struct CountedImage : DDImage
 // Loads succeed for the listed paths (exact letter case, like the file system) and are logged.
 class CountingApp : public VaskAppBase
 {
-public:
+  public:
     using VaskAppBase::GetImage;
     DDImage* GetImage(const std::string& path, bool) override
     {
@@ -174,7 +174,7 @@ public:
 
 class ImageMgrOwnership : public ::testing::Test
 {
-protected:
+  protected:
     void TearDown() override
     {
         mCache.reset();
@@ -202,7 +202,8 @@ TEST_F(ImageMgrOwnership, OnlyTheFirstRequestOfAPathLoads)
     EXPECT_EQ(mCache->GetImage("/res/none.png", &found, true), nullptr);
     EXPECT_EQ(mCache->GetImage("/res/NONE.png", &found, true), nullptr);
     EXPECT_FALSE(found);
-    EXPECT_EQ(mApp->loads, (std::vector<std::string>{"/res/Images/Peg.png", "/res/none.png", "/res/NONE.png"}));
+    EXPECT_EQ(mApp->loads,
+              (std::vector<std::string>{"/res/Images/Peg.png", "/res/none.png", "/res/NONE.png"}));
 }
 
 TEST_F(ImageMgrOwnership, EveryImageIsDeletedExactlyOnce)

@@ -26,7 +26,8 @@ namespace
 
 const Catalogue::Table& CatalogueTable()
 {
-    static const Catalogue::Table table = Catalogue::ReadTable(VASK_SOURCE_DIR "/data/catalogue/resources.txt");
+    static const Catalogue::Table table =
+        Catalogue::ReadTable(VASK_SOURCE_DIR "/data/catalogue/resources.txt");
     return table;
 }
 
@@ -49,7 +50,9 @@ std::string BuildManifest(const std::set<std::string>& leaveOut, std::set<std::s
             if (leaveOut.count(r.name))
                 continue;
             std::string path;
-            auto element = [&](const std::string& tag, const std::string& folder, const std::string& extension) {
+            auto element =
+                [&](const std::string& tag, const std::string& folder, const std::string& extension)
+            {
                 path = folder + r.name + extension;
                 xml += "  <" + tag + " id=\"" + r.name + "\" path=\"" + path + "\"/>\n";
             };
@@ -113,7 +116,7 @@ struct TrackedImage : Image
 // Hands out tracked sub-images; ids in mThrowOther fail with an exception of another type.
 class TrackingManager : public ResourceManager
 {
-public:
+  public:
     TrackingManager() : ResourceManager(nullptr) {}
 
     Image* GetAtlasImageThrow(const std::string& id) override
@@ -210,20 +213,46 @@ struct GroupCount
     int subImages;
 };
 const GroupCount kGroups[] = {
-    {"Adventure", 0, 0},       {"CharInGame", 1, 27},      {"CharSelect", 1, 17},     {"Character", 1, 0},
-    {"Dialog", 2, 43 + 29},    {"Fever", 1, 17},           {"Game", 1, 110},          {"Help", 1, 0},
-    {"IP", 1, 10},             {"IP_1", 1, 10},            {"IP_10", 1, 10},          {"IP_2", 1, 10},
-    {"IP_3", 1, 10},           {"IP_4", 1, 10},            {"IP_5", 1, 10},           {"IP_6", 1, 10},
-    {"IP_7", 1, 10},           {"IP_8", 1, 10},            {"IP_9", 1, 10},           {"Interface", 3, 78},
-    {"LevelSelect", 2, 0},     {"Load", 6, 0},             {"LoadCommon", 8, 0},      {"LoadDusklen", 7, 0},
-    {"LoadingThread", 105, 0}, {"LuckySpin", 1, 6},        {"MainMenuCommon", 3, 2},  {"MainMenuDusklen", 2, 1},
-    {"MainMenuBorrin", 2, 1},  {"DusklenForeground", 4, 0}, {"Story", 3, 0},          {"StoryDusklen", 3, 0},
-    {"Sunglow", 1, 0},         {"TrophyRoom", 2, 13},      {"TrophyRoomDusklen", 2, 39 + 1},
+    {"Adventure", 0, 0},
+    {"CharInGame", 1, 27},
+    {"CharSelect", 1, 17},
+    {"Character", 1, 0},
+    {"Dialog", 2, 43 + 29},
+    {"Fever", 1, 17},
+    {"Game", 1, 110},
+    {"Help", 1, 0},
+    {"IP", 1, 10},
+    {"IP_1", 1, 10},
+    {"IP_10", 1, 10},
+    {"IP_2", 1, 10},
+    {"IP_3", 1, 10},
+    {"IP_4", 1, 10},
+    {"IP_5", 1, 10},
+    {"IP_6", 1, 10},
+    {"IP_7", 1, 10},
+    {"IP_8", 1, 10},
+    {"IP_9", 1, 10},
+    {"Interface", 3, 78},
+    {"LevelSelect", 2, 0},
+    {"Load", 6, 0},
+    {"LoadCommon", 8, 0},
+    {"LoadDusklen", 7, 0},
+    {"LoadingThread", 105, 0},
+    {"LuckySpin", 1, 6},
+    {"MainMenuCommon", 3, 2},
+    {"MainMenuDusklen", 2, 1},
+    {"MainMenuBorrin", 2, 1},
+    {"DusklenForeground", 4, 0},
+    {"Story", 3, 0},
+    {"StoryDusklen", 3, 0},
+    {"Sunglow", 1, 0},
+    {"TrophyRoom", 2, 13},
+    {"TrophyRoomDusklen", 2, 39 + 1},
 };
 
 class Fetchers : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         mSaved = Snapshot();
@@ -250,7 +279,7 @@ protected:
     {
         for (int id = 0; id < NUM_RESOURCE_IDS; ++id)
             WriteGlobal(id, GetResourceKindById(id) == ResourceKind::Sound ? GlobalValue{nullptr, kNoSound}
-                                                                              : GlobalValue{});
+                                                                           : GlobalValue{});
     }
     static int CountSet()
     {
@@ -258,7 +287,8 @@ protected:
         for (int id = 0; id < NUM_RESOURCE_IDS; ++id)
         {
             const GlobalValue v = ReadGlobal(id);
-            count += GetResourceKindById(id) == ResourceKind::Sound ? v.sound != kNoSound : v.pointer != nullptr;
+            count +=
+                GetResourceKindById(id) == ResourceKind::Sound ? v.sound != kNoSound : v.pointer != nullptr;
         }
         return count;
     }
@@ -384,7 +414,8 @@ TEST_F(Fetchers, MissingMemberStopsTheFetch)
     EXPECT_EQ(IMAGE_INT_WHEEL, nullptr);
     EXPECT_EQ(IMAGE_INT_BALL, nullptr); // not unpacked
     EXPECT_TRUE(mManager.HadError());
-    EXPECT_NE(mManager.GetErrorText().find("IMAGE_INT_BACKSHADOW"), std::string::npos) << mManager.GetErrorText();
+    EXPECT_NE(mManager.GetErrorText().find("IMAGE_INT_BACKSHADOW"), std::string::npos)
+        << mManager.GetErrorText();
     EXPECT_FALSE(ExtractResourcesByName(&mManager, "Interface", false));
 
     // A failing first member changes nothing at all.
@@ -454,7 +485,8 @@ TEST_F(Fetchers, BundleManifestsServeEveryGroup)
         ClearGlobals();
         for (const GroupCount& g : kGroups)
         {
-            ASSERT_TRUE(manager.LoadResources(g.name)) << folder << " " << g.name << ": " << manager.GetErrorText();
+            ASSERT_TRUE(manager.LoadResources(g.name))
+                << folder << " " << g.name << ": " << manager.GetErrorText();
             EXPECT_TRUE(ExtractResourcesByName(&manager, g.name, true)) << folder << " " << g.name;
         }
         EXPECT_EQ(CountSet(), 667) << folder;
@@ -473,7 +505,8 @@ TEST_F(Fetchers, RepeatedUnpackKeepsOnlyTwoGenerations)
     LoadAll();
     ASSERT_TRUE(ExtractResourcesByName(&mManager, "IP_3", false));
     std::vector<std::vector<int>> generations;
-    auto unpack = [&] {
+    auto unpack = [&]
+    {
         EXPECT_TRUE(ExtractResourcesByName(&mManager, "IP_3", true));
         std::vector<int> serials;
         for (int id : FindResourceGroup("IP_3")->unpackerIndices)
@@ -481,7 +514,8 @@ TEST_F(Fetchers, RepeatedUnpackKeepsOnlyTwoGenerations)
                 serials.push_back(Serial(GetImageById(sub)));
         generations.push_back(serials);
     };
-    auto alive = [](const std::vector<int>& serials) {
+    auto alive = [](const std::vector<int>& serials)
+    {
         int count = 0;
         for (int s : serials)
             count += TrackedImage::Live().count(s);

@@ -154,13 +154,15 @@ TEST(ResourceIds, ConcurrentLookupsAgree)
 {
     std::vector<std::future<int>> results;
     for (int t = 0; t < 8; ++t)
-        results.push_back(std::async(std::launch::async, [] {
-            int sum = 0;
-            for (int n = 0; n < NUM_RESOURCE_IDS; ++n)
-                if (GetStringIdById(n)[0] != '\0')
-                    sum += GetIdByStringId(GetStringIdById(n)) == n;
-            return sum;
-        }));
+        results.push_back(std::async(std::launch::async,
+                                     []
+                                     {
+                                         int sum = 0;
+                                         for (int n = 0; n < NUM_RESOURCE_IDS; ++n)
+                                             if (GetStringIdById(n)[0] != '\0')
+                                                 sum += GetIdByStringId(GetStringIdById(n)) == n;
+                                         return sum;
+                                     }));
     for (auto& r : results)
         EXPECT_EQ(r.get(), 667);
 }
@@ -169,7 +171,7 @@ TEST(ResourceIds, ConcurrentLookupsAgree)
 // whichever road.
 class ResourceGlobals : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         mBoard = IMAGE_BOARD;
@@ -272,8 +274,9 @@ TEST(ResourceGroups, FindByExactName)
 
     const ResourceGroupInfo* iface = FindResourceGroup("Interface");
     ASSERT_NE(iface, nullptr);
-    EXPECT_EQ(std::vector<int>(iface->memberIds.begin(), iface->memberIds.end()),
-              (std::vector<int>{ResId::IMAGE_INTERFACE, ResId::IMAGE_INT_BACKSHADOW, ResId::IMAGE_INT_WHEEL}));
+    EXPECT_EQ(
+        std::vector<int>(iface->memberIds.begin(), iface->memberIds.end()),
+        (std::vector<int>{ResId::IMAGE_INTERFACE, ResId::IMAGE_INT_BACKSHADOW, ResId::IMAGE_INT_WHEEL}));
 
     const ResourceGroupInfo* dialog = FindResourceGroup("Dialog");
     ASSERT_NE(dialog, nullptr);
@@ -313,7 +316,8 @@ TEST(AtlasUnpackers, EverySubImageOnceAndEveryAtlasOnce)
 
 TEST(AtlasUnpackers, ListsInOrder)
 {
-    auto find = [](const char* name) -> const AtlasUnpackerInfo* {
+    auto find = [](const char* name) -> const AtlasUnpackerInfo*
+    {
         for (const AtlasUnpackerInfo& u : GetAtlasUnpackers())
             if (std::strcmp(u.name, name) == 0)
                 return &u;
@@ -343,11 +347,12 @@ TEST(AtlasUnpackers, ListsInOrder)
         const char* name;
         std::size_t subImages;
     };
-    for (const Count& c : {Count{"UnpackCharDialogDusklenAtlasImages", 27}, Count{"UnpackCharDialogAtlasImages", 17},
-                           Count{"UnpackDialogAtlasImages", 43}, Count{"UnpackDialog_locAtlasImages", 29},
-                           Count{"UnpackFever_locAtlasImages", 17}, Count{"UnpackInterfaceAtlasImages", 78},
-                           Count{"UnpackLuckySpin_locAtlasImages", 6}, Count{"UnpackBadgesAtlasImages", 13},
-                           Count{"UnpackTrophyDusklenAtlasImages", 39}})
+    for (const Count& c :
+         {Count{"UnpackCharDialogDusklenAtlasImages", 27}, Count{"UnpackCharDialogAtlasImages", 17},
+          Count{"UnpackDialogAtlasImages", 43}, Count{"UnpackDialog_locAtlasImages", 29},
+          Count{"UnpackFever_locAtlasImages", 17}, Count{"UnpackInterfaceAtlasImages", 78},
+          Count{"UnpackLuckySpin_locAtlasImages", 6}, Count{"UnpackBadgesAtlasImages", 13},
+          Count{"UnpackTrophyDusklenAtlasImages", 39}})
     {
         const AtlasUnpackerInfo* u = find(c.name);
         ASSERT_NE(u, nullptr) << c.name;
@@ -359,13 +364,13 @@ TEST(AtlasUnpackers, ListsInOrder)
 TEST(ResourceGroups, XMacrosMatchTables)
 {
     std::vector<std::string> fetchers, unpackers;
-#define VASK_TEST_NAME(Function, Index)                                                                     \
-    fetchers.push_back(#Function);                                                                          \
+#define VASK_TEST_NAME(Function, Index)                                                                      \
+    fetchers.push_back(#Function);                                                                           \
     EXPECT_EQ(std::string("Extract") + GetResourceGroups()[Index].name + "Resources", #Function);
     VASK_RESOURCE_GROUPS(VASK_TEST_NAME)
 #undef VASK_TEST_NAME
-#define VASK_TEST_NAME(Function, Index)                                                                     \
-    unpackers.push_back(#Function);                                                                         \
+#define VASK_TEST_NAME(Function, Index)                                                                      \
+    unpackers.push_back(#Function);                                                                          \
     EXPECT_STREQ(GetAtlasUnpackers()[Index].name, #Function);
     VASK_ATLAS_UNPACKERS(VASK_TEST_NAME)
 #undef VASK_TEST_NAME

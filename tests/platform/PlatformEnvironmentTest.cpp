@@ -1,5 +1,5 @@
-#include "platform/AtomicFile.h"
 #include "platform/PlatformEnvironment.h"
+#include "platform/AtomicFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ namespace
 // Sets environment variables for one test and restores them afterwards.
 class ScopedEnv
 {
-public:
+  public:
     void Set(const char* name, const char* value)
     {
         const char* old = std::getenv(name);
@@ -39,7 +39,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::pair<std::string, std::optional<std::string>>> mSaved;
 };
 

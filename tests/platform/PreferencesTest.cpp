@@ -67,7 +67,8 @@ TEST(Preferences, DamagedFileIsKeptAsideNotOverwritten)
     Preferences p(dir.Path());
     EXPECT_FALSE(p.Contains("MusicVolume"));
     EXPECT_NE(p.GetLastError(), "");
-    EXPECT_EQ(ReadFile(dir / "preferences.json.damaged"), "{\"MusicVolume\": {\"int\": 70}, trailing garbage");
+    EXPECT_EQ(ReadFile(dir / "preferences.json.damaged"),
+              "{\"MusicVolume\": {\"int\": 70}, trailing garbage");
 
     p.Set("SfxVolume", int32_t(50));
     ASSERT_TRUE(p.Synchronize());
@@ -79,7 +80,9 @@ TEST(Preferences, FailedWriteKeepsTheOldFileAndReportsFalse)
 {
     VaskTest::TempDir dir;
     // A regular file where the folder should be: nothing can be written there.
-    { std::ofstream(dir / "blocker") << "x"; }
+    {
+        std::ofstream(dir / "blocker") << "x";
+    }
     Preferences p(dir / "blocker/sub");
     p.Set("k", int32_t(1));
     EXPECT_FALSE(p.Synchronize());

@@ -18,7 +18,7 @@ namespace VaskTest
 // fixed size, one per path (as the shared-image table would), except the paths in mMissing.
 class FakeFontImageLoader : public Vask::FontImageLoader
 {
-public:
+  public:
     explicit FakeFontImageLoader(int width = 256, int height = 128) : mWidth(width), mHeight(height)
     {
         Vask::SetFontImageLoader(this);

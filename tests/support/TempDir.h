@@ -11,7 +11,7 @@ namespace VaskTest
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir
 {
-public:
+  public:
     TempDir()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "vasktest.XXXXXX").string();
@@ -30,7 +30,7 @@ public:
     const std::string& Path() const { return mPath; }
     std::string operator/(const std::string& name) const { return mPath + "/" + name; }
 
-private:
+  private:
     std::string mPath;
 };
 

@@ -24,11 +24,21 @@ std::string Quote(const std::wstring& text)
     {
         switch (c)
         {
-        case L'"': out += "\\\""; break;
-        case L'\\': out += "\\\\"; break;
-        case L'\n': out += "\\n"; break;
-        case L'\r': out += "\\r"; break;
-        case L'\t': out += "\\t"; break;
+        case L'"':
+            out += "\\\"";
+            break;
+        case L'\\':
+            out += "\\\\";
+            break;
+        case L'\n':
+            out += "\\n";
+            break;
+        case L'\r':
+            out += "\\r";
+            break;
+        case L'\t':
+            out += "\\t";
+            break;
         default:
             if (c >= 0x20 && c < 0x7F)
             {
@@ -80,7 +90,8 @@ int main(int argc, char** argv)
                                 Quote(parser.GetGroupName()).c_str());
                     break;
                 case Vask::ConfigParser::TYPE_KEY:
-                    std::printf("key %s %s\n", Quote(parser.GetKey()).c_str(), Quote(parser.GetValue()).c_str());
+                    std::printf("key %s %s\n", Quote(parser.GetKey()).c_str(),
+                                Quote(parser.GetValue()).c_str());
                     break;
                 case Vask::ConfigParser::TYPE_GROUP_END:
                     std::printf("end %s\n", Quote(parser.GetGroupType()).c_str());

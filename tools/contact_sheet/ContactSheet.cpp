@@ -40,15 +40,17 @@ struct Item
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: contact_sheet [--bundle <folder>] [--res <resolution folder>] [--font <font id>] "
-                         "<group> <out.png>\n");
+    std::fprintf(stderr,
+                 "usage: contact_sheet [--bundle <folder>] [--res <resolution folder>] [--font <font id>] "
+                 "<group> <out.png>\n");
     return 2;
 }
 
 // The scale of an image's thumbnail.
 double ThumbnailScale(const Image* image)
 {
-    const double fit = std::min(double(kBox) / std::max(1, image->mWidth), double(kBox) / std::max(1, image->mHeight));
+    const double fit =
+        std::min(double(kBox) / std::max(1, image->mWidth), double(kBox) / std::max(1, image->mHeight));
     return fit < 1.0 ? fit : std::min<double>(kMaxZoom, int(fit));
 }
 
@@ -130,7 +132,8 @@ int main(int argc, char** argv)
         }
         else if (res->mType == ResourceManager::RES_ATLAS)
         {
-            for (ResourceManager::AtlasImageRes* entry : static_cast<ResourceManager::AtlasRes*>(res)->mAtlasImages)
+            for (ResourceManager::AtlasImageRes* entry :
+                 static_cast<ResourceManager::AtlasRes*>(res)->mAtlasImages)
             {
                 Item item;
                 item.id = entry->mId;
@@ -178,8 +181,9 @@ int main(int argc, char** argv)
     g.SetColor(Color(40, 44, 52));
     g.FillRect(0, 0, width, height);
     g.SetColor(Color(240, 240, 240));
-    g.DrawString(StringToWString("Group " + group + " in " + resolution + ": " + std::to_string(count) + " images"),
-                 kPad, kPad + font->GetAscent());
+    g.DrawString(
+        StringToWString("Group " + group + " in " + resolution + ": " + std::to_string(count) + " images"),
+        kPad, kPad + font->GetAscent());
 
     for (int i = 0; i < count; ++i)
     {

@@ -14,7 +14,7 @@ namespace
 
 class Reader
 {
-public:
+  public:
     explicit Reader(std::string sourceName) : mSource(std::move(sourceName)) {}
 
     [[noreturn]] void Fail(int line, const std::string& message) const
@@ -62,8 +62,8 @@ public:
             {
                 std::size_t at = rawLine.find(token);
                 res.note = rawLine.substr(at + 5);
-                while (!res.note.empty() && (res.note.back() == ' ' || res.note.back() == '\t' ||
-                                             res.note.back() == '\r'))
+                while (!res.note.empty() &&
+                       (res.note.back() == ' ' || res.note.back() == '\t' || res.note.back() == '\r'))
                     res.note.pop_back();
                 return;
             }
@@ -96,7 +96,7 @@ public:
         }
     }
 
-private:
+  private:
     std::string mSource;
 };
 
@@ -282,7 +282,8 @@ Table ParseTable(const std::string& text, const std::string& sourceName)
                 res.order = order;
             }
             else
-                reader.Fail(lineNo, "place '" + place + "' is neither group=<Group>/<n> nor atlas=<ATLAS>/<n>");
+                reader.Fail(lineNo,
+                            "place '" + place + "' is neither group=<Group>/<n> nor atlas=<ATLAS>/<n>");
             reader.ParseExtras(res, in, raw);
             if (!table.resources.empty() && res.id <= table.resources.back().id)
                 reader.Fail(lineNo, "resource numbers must rise from line to line");
@@ -323,10 +324,11 @@ Table ParseTable(const std::string& text, const std::string& sourceName)
         if (!table.FindGroup(unpacker.group))
             reader.Fail(unpacker.line, "unknown group " + unpacker.group);
         if (atlas->group != unpacker.group)
-            reader.Fail(unpacker.line, unpacker.atlas + " is fetched by group " + atlas->group + ", not " +
-                                           unpacker.group);
+            reader.Fail(unpacker.line,
+                        unpacker.atlas + " is fetched by group " + atlas->group + ", not " + unpacker.group);
     }
-    auto hasUnpacker = [&table](const std::string& atlas) {
+    auto hasUnpacker = [&table](const std::string& atlas)
+    {
         for (const Unpacker& unpacker : table.unpackers)
             if (unpacker.atlas == atlas)
                 return true;

@@ -22,14 +22,14 @@ struct Resource
     int id = 0;
     Kind kind = Kind::Image;
     std::string name;
-    std::string group;   // the fetching group; empty for an atlas sub-image
-    std::string atlas;   // the parent atlas of a sub-image; empty otherwise
-    int order = 0;       // position in the group's fetch order or in the unpacker's list
-    int gridCols = 0;    // cel grid, 0 when the table fixes none
+    std::string group; // the fetching group; empty for an atlas sub-image
+    std::string atlas; // the parent atlas of a sub-image; empty otherwise
+    int order = 0;     // position in the group's fetch order or in the unpacker's list
+    int gridCols = 0;  // cel grid, 0 when the table fixes none
     int gridRows = 0;
-    int cels = 0;        // exact cel count, 0 when not fixed
-    int minCels = 0;     // lower bound on the cel count, 0 when not fixed
-    int layers = 0;      // layer count of a layered font, 0 when not fixed
+    int cels = 0;    // exact cel count, 0 when not fixed
+    int minCels = 0; // lower bound on the cel count, 0 when not fixed
+    int layers = 0;  // layer count of a layered font, 0 when not fixed
     bool nineSlice = false;
     std::string note;
     int line = 0;
@@ -54,10 +54,10 @@ struct Group
 
 struct Table
 {
-    int limit = 0;                    // numbers run 0..limit-1; limit means "no such name"
-    std::vector<Resource> resources;  // in number order
-    std::vector<Group> groups;        // in the order names are compared
-    std::vector<Unpacker> unpackers;  // in file order
+    int limit = 0;                   // numbers run 0..limit-1; limit means "no such name"
+    std::vector<Resource> resources; // in number order
+    std::vector<Group> groups;       // in the order names are compared
+    std::vector<Unpacker> unpackers; // in file order
 
     const Resource* FindResource(const std::string& name) const;
     const Resource* FindResource(int id) const;

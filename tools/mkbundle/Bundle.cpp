@@ -32,8 +32,10 @@ Result GenerateBundle(const Catalogue::Table& table, const Options& options)
 
     std::mutex errorMutex;
     std::exception_ptr error;
-    auto guarded = [&](auto&& work) {
-        return [&, work]() {
+    auto guarded = [&](auto&& work)
+    {
+        return [&, work]()
+        {
             try
             {
                 work();
@@ -51,15 +53,18 @@ Result GenerateBundle(const Catalogue::Table& table, const Options& options)
     for (ResolutionOutput& out : result.resolutions)
     {
         ResolutionOutput* o = &out;
-        threads.emplace_back(guarded([&table, &options, o] {
-            if (options.images)
-                for (ImageFile& f : WriteImages(table, o->resolution, options.outDir, options.fontDir))
-                    o->images[f.name] = std::move(f);
-            if (options.fonts)
-                for (const Catalogue::Resource& r : table.resources)
-                    if (r.kind == Catalogue::Kind::Font)
-                        o->fonts[r.name] = WriteFont(*FindFontRecipe(r.name), o->resolution, options.outDir, options.fontDir);
-        }));
+        threads.emplace_back(guarded(
+            [&table, &options, o]
+            {
+                if (options.images)
+                    for (ImageFile& f : WriteImages(table, o->resolution, options.outDir, options.fontDir))
+                        o->images[f.name] = std::move(f);
+                if (options.fonts)
+                    for (const Catalogue::Resource& r : table.resources)
+                        if (r.kind == Catalogue::Kind::Font)
+                            o->fonts[r.name] = WriteFont(*FindFontRecipe(r.name), o->resolution,
+                                                         options.outDir, options.fontDir);
+            }));
     }
     if (options.sounds)
         threads.emplace_back(guarded([&] { result.sounds = WriteSounds(table, options.outDir); }));

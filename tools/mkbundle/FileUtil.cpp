@@ -16,9 +16,18 @@ const std::vector<Resolution>& Resolutions()
     return all;
 }
 
-std::string ImageFolder(const Resolution& res) { return "images/" + res.folder; }
-std::string FontFolder(const Resolution& res) { return "fonts/" + res.folder; }
-std::string ManifestFolder(const Resolution& res) { return "data_res/" + res.folder; }
+std::string ImageFolder(const Resolution& res)
+{
+    return "images/" + res.folder;
+}
+std::string FontFolder(const Resolution& res)
+{
+    return "fonts/" + res.folder;
+}
+std::string ManifestFolder(const Resolution& res)
+{
+    return "data_res/" + res.folder;
+}
 
 void EnsureParentDir(const std::string& path)
 {

@@ -32,11 +32,16 @@ const std::vector<FontRecipe>& FontRecipes()
         {"FONT_OVERLOAD16OUTLINE", "DejaVuSansCondensed-Bold.ttf", 16, FontLook::Outline},
         {"FONT_OVERLOAD16OUTLINE2", "DejaVuSansCondensed-Bold.ttf", 16, FontLook::Outline2},
         {"FONT_OVERLOAD24", "DejaVuSansCondensed-Bold.ttf", 24, FontLook::Plain},
-        {"FONT_OVERLOAD24GRAD1", "DejaVuSansCondensed-Bold.ttf", 24, FontLook::Gradient, 0xfffbe0, 0xffc020, 0x5a2a00},
-        {"FONT_OVERLOAD24GRAD2", "DejaVuSansCondensed-Bold.ttf", 24, FontLook::Gradient, 0xffffff, 0x9adcff, 0x0a2a5a},
-        {"FONT_OVERLOAD24GRAD_BLUE", "DejaVuSansCondensed-Bold.ttf", 24, FontLook::Gradient, 0xc8f0ff, 0x2a7ae8, 0x0a1a4a},
-        {"FONT_OVERLOAD24GRAD_ORANGE", "DejaVuSansCondensed-Bold.ttf", 24, FontLook::Gradient, 0xfff0a0, 0xff6a10, 0x4a1400},
-        {"FONT_OVERLOAD24GRAD_PURPLE", "DejaVuSansCondensed-Bold.ttf", 24, FontLook::Gradient, 0xf8d0ff, 0x9a3ae0, 0x2a0a4a},
+        {"FONT_OVERLOAD24GRAD1", "DejaVuSansCondensed-Bold.ttf", 24, FontLook::Gradient, 0xfffbe0, 0xffc020,
+         0x5a2a00},
+        {"FONT_OVERLOAD24GRAD2", "DejaVuSansCondensed-Bold.ttf", 24, FontLook::Gradient, 0xffffff, 0x9adcff,
+         0x0a2a5a},
+        {"FONT_OVERLOAD24GRAD_BLUE", "DejaVuSansCondensed-Bold.ttf", 24, FontLook::Gradient, 0xc8f0ff,
+         0x2a7ae8, 0x0a1a4a},
+        {"FONT_OVERLOAD24GRAD_ORANGE", "DejaVuSansCondensed-Bold.ttf", 24, FontLook::Gradient, 0xfff0a0,
+         0xff6a10, 0x4a1400},
+        {"FONT_OVERLOAD24GRAD_PURPLE", "DejaVuSansCondensed-Bold.ttf", 24, FontLook::Gradient, 0xf8d0ff,
+         0x9a3ae0, 0x2a0a4a},
         {"FONT_OVERLOAD24OUTLINE", "DejaVuSansCondensed-Bold.ttf", 24, FontLook::Outline},
         {"FONT_OVERLOADMONO12", "DejaVuSansMono-Bold.ttf", 12, FontLook::Plain},
         {"FONT_PLAIN", "DejaVuSans.ttf", 11, FontLook::Plain},
@@ -63,12 +68,17 @@ std::vector<std::string> LayerNames(FontLook look)
 {
     switch (look)
     {
-    case FontLook::Plain: return {"Main"};
-    case FontLook::Shadow: return {"Shadow", "Main"};
-    case FontLook::Outline: return {"Outline", "Main"};
+    case FontLook::Plain:
+        return {"Main"};
+    case FontLook::Shadow:
+        return {"Shadow", "Main"};
+    case FontLook::Outline:
+        return {"Outline", "Main"};
     case FontLook::Outline2:
-    case FontLook::Gradient: return {"Shadow", "Outline", "Main"};
-    case FontLook::Button: return {"Outline", "Main", "Highlight"};
+    case FontLook::Gradient:
+        return {"Shadow", "Outline", "Main"};
+    case FontLook::Button:
+        return {"Outline", "Main", "Highlight"};
     }
     return {"Main"};
 }
@@ -108,20 +118,20 @@ Rgba FromHex(uint32_t c, double a = 1.0)
 
 class FaceHolder
 {
-public:
+  public:
     explicit FaceHolder(const std::string& path) : mFace(OpenFreeTypeFace(path)) {}
     ~FaceHolder() { CloseFreeTypeFace(mFace); }
     FaceHolder(const FaceHolder&) = delete;
     FaceHolder& operator=(const FaceHolder&) = delete;
     FT_Face Get() const { return mFace; }
 
-private:
+  private:
     FT_Face mFace;
 };
 
 class StrokerHolder
 {
-public:
+  public:
     explicit StrokerHolder(double radius)
     {
         std::lock_guard<std::mutex> lock(FreeTypeMutex());
@@ -139,7 +149,7 @@ public:
     StrokerHolder& operator=(const StrokerHolder&) = delete;
     FT_Stroker Get() const { return mStroker; }
 
-private:
+  private:
     FT_Stroker mStroker = nullptr;
 };
 
@@ -218,7 +228,8 @@ std::string Colour(const Rgba& c)
 
 } // namespace
 
-FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::string& outDir, const std::string& fontDir)
+FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::string& outDir,
+                   const std::string& fontDir)
 {
     const int scale = res.scale;
     const int px = recipe.size * scale;
@@ -250,8 +261,8 @@ FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::s
                 if (a == U' ' || b == U' ')
                     continue;
                 FT_Vector delta{};
-                if (FT_Get_Kerning(face, FT_Get_Char_Index(face, a), FT_Get_Char_Index(face, b), FT_KERNING_DEFAULT,
-                                   &delta) != 0)
+                if (FT_Get_Kerning(face, FT_Get_Char_Index(face, a), FT_Get_Char_Index(face, b),
+                                   FT_KERNING_DEFAULT, &delta) != 0)
                     continue;
                 const long k = std::lround(delta.x / 64.0);
                 if (k == 0)
@@ -284,7 +295,8 @@ FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::s
 
     std::ostringstream desc;
     desc << "\xEF\xBB\xBF"; // UTF-8 prefix: the characters below are UTF-8
-    desc << "# " << recipe.name << " for " << res.folder << ": " << recipe.file << " at " << px << " pixels.\n";
+    desc << "# " << recipe.name << " for " << res.folder << ": " << recipe.file << " at " << px
+         << " pixels.\n";
     desc << "SetDefaultPointSize " << recipe.size << ";\n";
 
     for (size_t li = 0; li < layers.size(); ++li)
@@ -294,7 +306,8 @@ FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::s
         const std::vector<Glyph>& glyphs = (layer == "Outline" || (shadow && hasOutline)) ? outlined : plain;
 
         // Colour of a glyph pixel, given its row counted from the top of the line.
-        auto colourAt = [&](int lineY) -> Rgba {
+        auto colourAt = [&](int lineY) -> Rgba
+        {
             if (shadow)
                 return {0, 0, 0, 0.55};
             if (layer == "Outline")
@@ -318,7 +331,8 @@ FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::s
         for (const Glyph& g : glyphs)
             sizes.push_back(Size{g.w, g.h});
         const Packing packing = PackShelves(sizes, 1);
-        cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, packing.width, packing.height);
+        cairo_surface_t* sheet =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, packing.width, packing.height);
         cairo_surface_flush(sheet);
         unsigned char* data = cairo_image_surface_get_data(sheet);
         const int stride = cairo_image_surface_get_stride(sheet);
@@ -367,8 +381,8 @@ FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::s
             }
             else
             {
-                rects.push_back("(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(g.w) +
-                                ", " + std::to_string(g.h) + ")");
+                rects.push_back("(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " +
+                                std::to_string(g.w) + ", " + std::to_string(g.h) + ")");
                 offsets.push_back("(" + std::to_string(g.left) + ", " + std::to_string(ascent - g.top) + ")");
             }
             widths.push_back(std::to_string(advances[i]));
@@ -391,10 +405,10 @@ FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::s
         desc << "LayerSetBaseOrder " << layer << " " << li << ";\n";
         desc << "LayerSetImageMap " << layer << "\n    " << List(charItems, 16) << "\n    " << List(rects, 6)
              << ";\n";
-        desc << "LayerSetCharOffsets " << layer << "\n    " << List(charItems, 16) << "\n    " << List(offsets, 10)
-             << ";\n";
-        desc << "LayerSetCharWidths " << layer << "\n    " << List(charItems, 16) << "\n    " << List(widths, 16)
-             << ";\n";
+        desc << "LayerSetCharOffsets " << layer << "\n    " << List(charItems, 16) << "\n    "
+             << List(offsets, 10) << ";\n";
+        desc << "LayerSetCharWidths " << layer << "\n    " << List(charItems, 16) << "\n    "
+             << List(widths, 16) << ";\n";
         if (!kernPairs.empty())
             desc << "LayerSetKerningPairs " << layer << "\n    " << List(kernPairs, 12) << "\n    "
                  << List(kernOffsets, 16) << ";\n";

@@ -23,10 +23,10 @@ enum class FontLook
 struct FontRecipe
 {
     const char* name;
-    const char* file;   // face file in the DejaVu folder
-    int size;           // pixel size at the 480x320 base
+    const char* file; // face file in the DejaVu folder
+    int size;         // pixel size at the 480x320 base
     FontLook look;
-    uint32_t top = 0xffffff;    // gradient colours 0xRRGGBB
+    uint32_t top = 0xffffff; // gradient colours 0xRRGGBB
     uint32_t bottom = 0xffffff;
     uint32_t outline = 0x000000;
 };
@@ -43,6 +43,7 @@ std::vector<char32_t> FontCharacters();
 
 // Rasterises one font for one resolution: a glyph sheet per layer and the text description,
 // in <outDir>/fonts/<folder>. Throws std::runtime_error on failure.
-FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::string& outDir, const std::string& fontDir);
+FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::string& outDir,
+                   const std::string& fontDir);
 
 } // namespace Vask::Bundle

@@ -13,7 +13,8 @@ std::mutex& FreeTypeMutex()
 
 FT_Library SharedFreeType()
 {
-    static FT_Library library = [] {
+    static FT_Library library = []
+    {
         FT_Library lib = nullptr;
         if (FT_Init_FreeType(&lib) != 0)
             throw std::runtime_error("cannot initialise FreeType");

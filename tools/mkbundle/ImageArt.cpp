@@ -27,10 +27,19 @@ Rgb Mix(Rgb a, Rgb b, double t)
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb Light(Rgb c, double t) { return Mix(c, {1, 1, 1}, t); }
-Rgb Dark(Rgb c, double t) { return Mix(c, {0, 0, 0}, t); }
+Rgb Light(Rgb c, double t)
+{
+    return Mix(c, {1, 1, 1}, t);
+}
+Rgb Dark(Rgb c, double t)
+{
+    return Mix(c, {0, 0, 0}, t);
+}
 
-void Set(cairo_t* cr, Rgb c, double a = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
+void Set(cairo_t* cr, Rgb c, double a = 1.0)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, a);
+}
 void Stop(cairo_pattern_t* p, double at, Rgb c, double a = 1.0)
 {
     cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, a);
@@ -192,8 +201,8 @@ void Text(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double 
 void NineSlice(cairo_t* cr, double w, double h, Rgb edge, Rgb fill, double fillAlpha, bool filled)
 {
     const double m = std::min(w, h);
-    const double t = std::max(1.0, std::floor(m / 10));     // border thickness
-    const double r = std::min(m / 3 - t, m * 0.22);       // corner radius, inside the corner slice
+    const double t = std::max(1.0, std::floor(m / 10)); // border thickness
+    const double r = std::min(m / 3 - t, m * 0.22);     // corner radius, inside the corner slice
     RoundRect(cr, t / 2, t / 2, w - t, h - t, r);
     if (filled)
     {
@@ -266,14 +275,18 @@ void Mark(cairo_t* cr, int kind, double cx, double cy, double s)
     Set(cr, {1, 1, 1}, 0.92);
     switch (kind % 8)
     {
-    case 0: cairo_arc(cr, cx, cy, s * 0.3, 0, 2 * kPi); break;
+    case 0:
+        cairo_arc(cr, cx, cy, s * 0.3, 0, 2 * kPi);
+        break;
     case 1:
         cairo_move_to(cr, cx, cy - s * 0.35);
         cairo_line_to(cr, cx + s * 0.32, cy + s * 0.25);
         cairo_line_to(cr, cx - s * 0.32, cy + s * 0.25);
         cairo_close_path(cr);
         break;
-    case 2: cairo_rectangle(cr, cx - s * 0.25, cy - s * 0.25, s * 0.5, s * 0.5); break;
+    case 2:
+        cairo_rectangle(cr, cx - s * 0.25, cy - s * 0.25, s * 0.5, s * 0.5);
+        break;
     case 3:
         cairo_move_to(cr, cx, cy - s * 0.35);
         cairo_line_to(cr, cx + s * 0.3, cy);
@@ -281,7 +294,9 @@ void Mark(cairo_t* cr, int kind, double cx, double cy, double s)
         cairo_line_to(cr, cx - s * 0.3, cy);
         cairo_close_path(cr);
         break;
-    case 4: StarPath(cr, cx, cy, s * 0.38, s * 0.16, 5, 0); break;
+    case 4:
+        StarPath(cr, cx, cy, s * 0.38, s * 0.16, 5, 0);
+        break;
     case 5:
         cairo_rectangle(cr, cx - s * 0.35, cy - s * 0.1, s * 0.7, s * 0.2);
         cairo_rectangle(cr, cx - s * 0.1, cy - s * 0.35, s * 0.2, s * 0.7);
@@ -311,7 +326,8 @@ void Face(cairo_t* cr, double cx, double cy, double r, Rgb hair, int index)
     if (index % 3 == 1)
     {
         cairo_arc(cr, cx, cy + r * 0.15, r * 0.85, kPi * 0.05, kPi * 0.95);
-        cairo_curve_to(cr, cx - r * 0.5, cy + r * 1.2, cx + r * 0.5, cy + r * 1.2, cx + r * 0.85, cy + r * 0.2);
+        cairo_curve_to(cr, cx - r * 0.5, cy + r * 1.2, cx + r * 0.5, cy + r * 1.2, cx + r * 0.85,
+                       cy + r * 0.2);
         Set(cr, Mix(hair, Hex(0x808080), 0.5));
         cairo_fill(cr);
     }
@@ -324,8 +340,10 @@ void Face(cairo_t* cr, double cx, double cy, double r, Rgb hair, int index)
         break;
     case 1:
         cairo_move_to(cr, cx - r * 1.1, cy - r * 0.35);
-        cairo_curve_to(cr, cx - r * 0.4, cy - r * 0.6, cx + r * 0.1, cy - r * 1.6, cx + r * 0.55, cy - r * 1.9);
-        cairo_curve_to(cr, cx + r * 0.5, cy - r * 1.2, cx + r * 0.8, cy - r * 0.7, cx + r * 1.1, cy - r * 0.35);
+        cairo_curve_to(cr, cx - r * 0.4, cy - r * 0.6, cx + r * 0.1, cy - r * 1.6, cx + r * 0.55,
+                       cy - r * 1.9);
+        cairo_curve_to(cr, cx + r * 0.5, cy - r * 1.2, cx + r * 0.8, cy - r * 0.7, cx + r * 1.1,
+                       cy - r * 0.35);
         cairo_close_path(cr);
         break;
     case 2:
@@ -474,11 +492,13 @@ void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
         for (int i = 0; i < 5; ++i)
         {
             // One path of overlapping puffs, filled once, so the overlaps do not show.
-            const double x = rnd.Next() * w, y = h * (0.08 + rnd.Next() * 0.3), cw = w * (0.08 + rnd.Next() * 0.08);
+            const double x = rnd.Next() * w, y = h * (0.08 + rnd.Next() * 0.3),
+                         cw = w * (0.08 + rnd.Next() * 0.08);
             for (int k = 0; k < 4; ++k)
             {
                 cairo_new_sub_path(cr);
-                cairo_arc(cr, x + (k - 1.5) * cw * 0.35, y + (k % 2) * cw * 0.05, cw * (0.22 + (k % 2) * 0.08), 0, 2 * kPi);
+                cairo_arc(cr, x + (k - 1.5) * cw * 0.35, y + (k % 2) * cw * 0.05,
+                          cw * (0.22 + (k % 2) * 0.08), 0, 2 * kPi);
             }
             cairo_rectangle(cr, x - cw * 0.5, y, cw, cw * 0.2);
             Set(cr, {1, 1, 1}, 0.8);
@@ -599,7 +619,8 @@ void Trophy(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     cairo_arc(cr, w * 0.8, h * 0.25, w * 0.12, -kPi / 2, kPi / 2);
     cairo_stroke(cr);
     if (a.cels > 1)
-        Text(cr, a.fonts, std::to_string(a.cel + 1), w * 0.3, h * 0.15, w * 0.4, h * 0.25, {1, 1, 1}, Dark(c, 0.6));
+        Text(cr, a.fonts, std::to_string(a.cel + 1), w * 0.3, h * 0.15, w * 0.4, h * 0.25, {1, 1, 1},
+             Dark(c, 0.6));
 }
 
 void Thumbnail(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
@@ -785,7 +806,8 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         const double dy = state == 1 ? 1 : 0;
         Glossy(cr, 1, 1 + dy, w - 2, h - 2 - dy, h * 0.45, face, state == 1 ? 1.0 : 0.0);
         if (!s.label.empty())
-            Text(cr, a.fonts, s.label, w * 0.08, h * 0.14 + dy, w * 0.84, h * 0.66, {1, 1, 1}, Dark(face, 0.6));
+            Text(cr, a.fonts, s.label, w * 0.08, h * 0.14 + dy, w * 0.84, h * 0.66, {1, 1, 1},
+                 Dark(face, 0.6));
         break;
     }
     case Art::CheckBox:
@@ -897,7 +919,8 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             Text(cr, a.fonts, text, w * 0.1, h * 0.2, w * 0.8, h * 0.6, c, c2);
             break;
         }
-        const bool title = a.name.find("LOAD_") != std::string::npos && a.name.find("LOGO") != std::string::npos;
+        const bool title =
+            a.name.find("LOAD_") != std::string::npos && a.name.find("LOGO") != std::string::npos;
         Text(cr, a.fonts, text, 0, 0, w, h, fill, c2, title);
         break;
     }
@@ -946,7 +969,8 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             break;
         }
         (void)rows;
-        cairo_pattern_t* p = vertical ? cairo_pattern_create_linear(0, 0, w, 0) : cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_t* p =
+            vertical ? cairo_pattern_create_linear(0, 0, w, 0) : cairo_pattern_create_linear(0, 0, 0, h);
         Stop(p, 0, Light(c, 0.4));
         Stop(p, 0.45, c);
         Stop(p, 1, Dark(c, 0.4));
@@ -959,8 +983,10 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         // Shaded across its thickness only, so it can be stretched or tiled along its length.
         const bool vertical = h > w;
         const bool shadow = s.colour == 0;
-        cairo_pattern_t* p = vertical ? cairo_pattern_create_linear(0, 0, w, 0) : cairo_pattern_create_linear(0, 0, 0, h);
-        const bool reverse = a.name.find("BOTTOM") != std::string::npos || a.name.find("RIGHT") != std::string::npos;
+        cairo_pattern_t* p =
+            vertical ? cairo_pattern_create_linear(0, 0, w, 0) : cairo_pattern_create_linear(0, 0, 0, h);
+        const bool reverse =
+            a.name.find("BOTTOM") != std::string::npos || a.name.find("RIGHT") != std::string::npos;
         if (shadow)
         {
             Stop(p, reverse ? 1 : 0, c, 0.6);
@@ -1199,7 +1225,8 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         Stop(p, 1, Dark(c, 0.1));
         cairo_arc(cr, w / 2, h / 2, r, 0, 2 * kPi);
         FillWith(cr, p);
-        static const double craters[][3] = {{-0.3, -0.2, 0.18}, {0.25, 0.1, 0.22}, {-0.05, 0.4, 0.12}, {0.3, -0.35, 0.1}};
+        static const double craters[][3] = {
+            {-0.3, -0.2, 0.18}, {0.25, 0.1, 0.22}, {-0.05, 0.4, 0.12}, {0.3, -0.35, 0.1}};
         for (const auto& k : craters)
         {
             cairo_arc(cr, w / 2 + k[0] * r, h / 2 + k[1] * r, k[2] * r, 0, 2 * kPi);
@@ -1279,8 +1306,12 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         // Draw the whole bubble three tiles wide and high and keep this tile of it. Corners
         // fit in their tiles, so edges and middle are uniform and the pieces can stretch.
         const std::string suffix = a.name.substr(a.name.rfind('_') + 1);
-        const int col = suffix.find('L') != std::string::npos ? 0 : suffix.find('R') != std::string::npos ? 2 : 1;
-        const int row = suffix.find('T') != std::string::npos ? 0 : suffix.find('B') != std::string::npos ? 2 : 1;
+        const int col = suffix.find('L') != std::string::npos   ? 0
+                        : suffix.find('R') != std::string::npos ? 2
+                                                                : 1;
+        const int row = suffix.find('T') != std::string::npos   ? 0
+                        : suffix.find('B') != std::string::npos ? 2
+                                                                : 1;
         cairo_save(cr);
         cairo_translate(cr, -col * w, -row * h);
         const double t = std::max(1.0, m / 10);

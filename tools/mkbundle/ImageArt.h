@@ -11,9 +11,9 @@ namespace Vask::Bundle
 // The kinds of picture the image generator can draw.
 enum class Art
 {
-    Orb,        // glossy sphere
-    MarkedOrb,  // sphere with a shape mark (colour-blind pegs)
-    Brick,      // glossy rounded bar
+    Orb,       // glossy sphere
+    MarkedOrb, // sphere with a shape mark (colour-blind pegs)
+    Brick,     // glossy rounded bar
     MarkedBrick,
     Button,     // glossy button face; cel 0 normal, 1 pressed, 2 disabled
     CheckBox,   // box, ticked from cel 2 on
@@ -46,10 +46,10 @@ enum class Art
     Hat,
     Lock,
     Ghost,
-    Bolt,       // lightning
-    Meter,      // level meter: cels fill up
-    Pillar,     // side column of the in-game frame: bevelled, riveted, with an inset panel
-    Plate,      // backing plate with an arch (behind the launcher)
+    Bolt,          // lightning
+    Meter,         // level meter: cels fill up
+    Pillar,        // side column of the in-game frame: bevelled, riveted, with an inset panel
+    Plate,         // backing plate with an arch (behind the launcher)
     Sun,           // glowing disc; a face when the name says HEAD
     Moon,          // pale disc with craters
     Corner,        // an L-shaped corner piece, its corner named by the suffix (_TL, _TR, _BL, _BR)
@@ -69,9 +69,9 @@ struct ArtStyle
     std::string label;           // text of a label image; empty: made from the name
     int cols = 1;                // the cel grid used when the catalogue fixes none
     int rows = 1;
-    double fillAlpha = 1.0;      // opacity of a panel's middle
-    bool letters = false;        // a label with one letter per cel
-    int variant = 0;             // the last number in the name (peg colour, mark shape)
+    double fillAlpha = 1.0; // opacity of a panel's middle
+    bool letters = false;   // a label with one letter per cel
+    int variant = 0;        // the last number in the name (peg colour, mark shape)
 };
 
 // The style of an image: the first pattern of the style table that matches the name, with

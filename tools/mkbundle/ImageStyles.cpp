@@ -219,7 +219,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DLG_INSTRUCTIONS_ZOOM", Art::Bubble, 160, 80, 0xffffff, 0x303040, "PINCH TO ZOOM"},
         {"IMAGE_DLG_INSTRUCTIONS2", Art::Bubble, 160, 80, 0xffffff, 0x303040, "TAP FIRE TO SHOOT"},
         {"IMAGE_DLG_INSTRUCTIONS3", Art::Bubble, 160, 80, 0xffffff, 0x303040, "HIT ALL ORANGE PEGS"},
-        {"IMAGE_DLG_INSTRUCTIONS4", Art::Bubble, 160, 80, 0xffffff, 0x303040, "CATCH THE BALL FOR A FREE ONE"},
+        {"IMAGE_DLG_INSTRUCTIONS4", Art::Bubble, 160, 80, 0xffffff, 0x303040,
+         "CATCH THE BALL FOR A FREE ONE"},
         {"IMAGE_DLG_INSTRUCTIONS", Art::Bubble, 160, 80, 0xffffff, 0x303040, "DRAG TO AIM"},
         {"IMAGE_DLG_MASTERSTAGEPROGBAR", Art::Bar, 240, 14, 0xf08a2a, 0, ""},
         {"IMAGE_DLG_MASTERSTAGE", Art::Label, 160, 24, 0xffe060, 0x603010, "MASTER STAGE"},
@@ -429,7 +430,8 @@ ArtStyle StyleFor(const std::string& name)
         {
             // IMAGE_IP_<n>_... takes set n's colour, the shared IMAGE_IP_... set entry 0.
             int set = 0;
-            if (name.rfind("IMAGE_IP_", 0) == 0 && name.size() > 9 && std::isdigit(static_cast<unsigned char>(name[9])))
+            if (name.rfind("IMAGE_IP_", 0) == 0 && name.size() > 9 &&
+                std::isdigit(static_cast<unsigned char>(name[9])))
                 set = std::stoi(name.substr(9));
             s.colour = kThemePalette[set % 11];
         }

@@ -4,8 +4,8 @@
 #include "tools/mkbundle/FreeTypeShared.h"
 #include "tools/mkbundle/Packing.h"
 
-#include <cairo-ft.h>
 #include <algorithm>
+#include <cairo-ft.h>
 #include <stdexcept>
 
 namespace Vask::Bundle
@@ -16,7 +16,10 @@ namespace
 
 const cairo_user_data_key_t kFaceKey{};
 
-void DoneFace(void* face) { CloseFreeTypeFace(static_cast<FT_Face>(face)); }
+void DoneFace(void* face)
+{
+    CloseFreeTypeFace(static_cast<FT_Face>(face));
+}
 
 cairo_font_face_t* OpenFace(const std::string& path)
 {
@@ -129,8 +132,8 @@ AtlasLayout PackAtlas(const std::vector<ImagePlan>& entries)
     return AtlasLayout{packing.width, packing.height, std::move(packing.rects)};
 }
 
-std::vector<ImageFile> WriteImages(const Catalogue::Table& table, const Resolution& res, const std::string& outDir,
-                                   const std::string& fontDir)
+std::vector<ImageFile> WriteImages(const Catalogue::Table& table, const Resolution& res,
+                                   const std::string& outDir, const std::string& fontDir)
 {
     LabelFontSet fonts(fontDir);
     const int scale = res.scale;

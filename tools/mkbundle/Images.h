@@ -41,20 +41,20 @@ inline constexpr int kAtlasPadding = 2;
 // Opens the faces used for text inside images; one object per thread.
 class LabelFontSet
 {
-public:
+  public:
     explicit LabelFontSet(const std::string& fontDir);
     ~LabelFontSet();
     LabelFontSet(const LabelFontSet&) = delete;
     LabelFontSet& operator=(const LabelFontSet&) = delete;
     const LabelFonts& Fonts() const { return mFonts; }
 
-private:
+  private:
     LabelFonts mFonts;
 };
 
 // Draws every standalone image and atlas of the catalogue for one resolution into
 // <outDir>/images/<folder>. Throws std::runtime_error when a file cannot be written.
-std::vector<ImageFile> WriteImages(const Catalogue::Table& table, const Resolution& res, const std::string& outDir,
-                                   const std::string& fontDir);
+std::vector<ImageFile> WriteImages(const Catalogue::Table& table, const Resolution& res,
+                                   const std::string& outDir, const std::string& fontDir);
 
 } // namespace Vask::Bundle

@@ -65,7 +65,8 @@ int main(int argc, char** argv)
         }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("mkbundle: %zu image files and %zu font descriptions in %zu folders, %zu sounds, in %s (%.1f s)\n",
+        std::printf("mkbundle: %zu image files and %zu font descriptions in %zu folders, %zu sounds, in %s "
+                    "(%.1f s)\n",
                     images, fonts, result.resolutions.size(), result.sounds.size(), out.c_str(), seconds);
     }
     catch (const std::exception& e)

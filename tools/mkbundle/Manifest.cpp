@@ -17,19 +17,36 @@ std::string Escape(const std::string& text)
     {
         switch (c)
         {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
 }
 
-std::string Attr(const char* name, const std::string& value) { return std::string(" ") + name + "=\"" + Escape(value) + "\""; }
-std::string Attr(const char* name, int value) { return Attr(name, std::to_string(value)); }
+std::string Attr(const char* name, const std::string& value)
+{
+    return std::string(" ") + name + "=\"" + Escape(value) + "\"";
+}
+std::string Attr(const char* name, int value)
+{
+    return Attr(name, std::to_string(value));
+}
 
 [[noreturn]] void Missing(const std::string& what, const std::string& name)
 {
@@ -47,7 +64,8 @@ std::string BuildManifest(const Catalogue::Table& table, const ResolutionOutput&
 
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
-    xml << "<!-- Resources of the " << Escape(output.resolution.folder) << " folder, written by mkbundle. -->\n";
+    xml << "<!-- Resources of the " << Escape(output.resolution.folder)
+        << " folder, written by mkbundle. -->\n";
     // A last attribute value ending in "/" would close the tag in this XML dialect, so the
     // folder is written without its slash.
     std::string resolution = output.resolution.folder;
@@ -98,9 +116,9 @@ std::string BuildManifest(const Catalogue::Table& table, const ResolutionOutput&
                     Missing("sub-image", r.name);
                 xml << "    <atlas" << Attr("id", r.name) << Attr("path", f.path) << ">\n";
                 for (const SubImage& e : f.entries)
-                    xml << "      <atlas-entry" << Attr("id", e.name) << Attr("x", e.rect.x) << Attr("y", e.rect.y)
-                        << Attr("width", e.rect.w) << Attr("height", e.rect.h) << Attr("rows", e.rows)
-                        << Attr("cols", e.cols) << "/>\n";
+                    xml << "      <atlas-entry" << Attr("id", e.name) << Attr("x", e.rect.x)
+                        << Attr("y", e.rect.y) << Attr("width", e.rect.w) << Attr("height", e.rect.h)
+                        << Attr("rows", e.rows) << Attr("cols", e.cols) << "/>\n";
                 xml << "    </atlas>\n";
                 break;
             }

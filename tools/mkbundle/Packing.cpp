@@ -47,11 +47,13 @@ Packing PackShelves(const std::vector<Size>& items, int pad)
     std::vector<size_t> order(items.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (items[a].h != items[b].h)
-            return items[a].h > items[b].h;
-        return items[a].w > items[b].w;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b)
+                     {
+                         if (items[a].h != items[b].h)
+                             return items[a].h > items[b].h;
+                         return items[a].w > items[b].w;
+                     });
     Packing best;
     long bestArea = -1;
     for (int width = 16; width <= 4096; width *= 2)

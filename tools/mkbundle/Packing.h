@@ -15,7 +15,7 @@ struct Size
 
 struct Packing
 {
-    int width = 0;  // powers of two
+    int width = 0; // powers of two
     int height = 0;
     std::vector<Rect> rects; // in the order of the items
 };

@@ -243,7 +243,8 @@ std::vector<float> Render(const Recipe& r)
         for (size_t i = 0; i < n; ++i)
         {
             const double t = i / kRate;
-            out[i] = float((std::sin(2 * kPi * r.f0 * t) + 0.3 * std::sin(4 * kPi * r.f0 * t)) * Env(t, 0.005, r.seconds * 0.5));
+            out[i] = float((std::sin(2 * kPi * r.f0 * t) + 0.3 * std::sin(4 * kPi * r.f0 * t)) *
+                           Env(t, 0.005, r.seconds * 0.5));
         }
         break;
     case Synth::Sweep:
@@ -266,7 +267,8 @@ std::vector<float> Render(const Recipe& r)
         for (size_t i = 0; i < n; ++i)
         {
             const double t = i / kRate;
-            out[i] = float((0.6 * noise.Next() + std::sin(2 * kPi * r.f0 * t)) * std::exp(-t * 60 / (r.seconds * 10)));
+            out[i] = float((0.6 * noise.Next() + std::sin(2 * kPi * r.f0 * t)) *
+                           std::exp(-t * 60 / (r.seconds * 10)));
         }
         break;
     case Synth::Noise:
@@ -408,7 +410,8 @@ std::vector<float> SynthesiseSound(const std::string& name)
 
 const std::vector<std::string>& MusicFiles()
 {
-    static const std::vector<std::string> files = [] {
+    static const std::vector<std::string> files = []
+    {
         std::vector<std::string> f = {"music/finale.caf", "music/opening.caf"};
         for (int i = 1; i <= 12; ++i)
             f.push_back(std::string("music/") + (i < 10 ? "0" : "") + std::to_string(i) + ".caf");
@@ -430,7 +433,8 @@ std::vector<float> SynthesiseMusic(int index)
     std::vector<float> out(n, 0.0f);
     const double root = 130.81 * std::pow(2.0, ((index * 5) % 12) / 12.0); // C3 moved round the circle
     const int* prog = progressions[index % 4];
-    auto degreeFreq = [&](int degree, int octave) {
+    auto degreeFreq = [&](int degree, int octave)
+    {
         const int semis = major[degree % 7] + 12 * (degree / 7) + 12 * octave;
         return root * std::pow(2.0, semis / 12.0);
     };
@@ -467,7 +471,8 @@ std::vector<float> SynthesiseMusic(int index)
         {
             static const int pattern[] = {0, 2, 4, 7, 4, 2, 4, 9};
             const int step = pattern[(e + index) % 8];
-            AddChime(out, barStart + size_t(e * beat / 2 * kRate), degreeFreq(chord + step, 2), beat * 0.9, 0.12);
+            AddChime(out, barStart + size_t(e * beat / 2 * kRate), degreeFreq(chord + step, 2), beat * 0.9,
+                     0.12);
         }
     }
     Normalise(out, 0.7);

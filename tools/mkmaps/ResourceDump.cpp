@@ -59,12 +59,12 @@ void DumpRecord(std::ostream& out, const ResourceManager::BaseRes* res)
         out << " alphaimage=" << Quote(image->mAlphaImage) << " alphagrid=" << Quote(image->mAlphaGrid)
             << " variant=" << Quote(image->mVariant) << " findalpha=" << image->mFindAlpha
             << " palettize=" << image->mPalettize << " a4r4g4b4=" << image->mA4R4G4B4
-            << " a8r8g8b8=" << image->mA8R8G8B8 << " r5g6b5=" << image->mR5G6B5 << " a1r5g5b5=" << image->mA1R5G5B5
-            << " ddsurface=" << image->mDDSurface << " nobits=" << image->mNoBits
-            << " minsubdivide=" << image->mMinSubdivide << " rows=" << image->mRows << " cols=" << image->mCols
-            << " alphacolor=" << color << " anim=" << image->mAnimInfo.mAnimType
-            << " framedelay=" << image->mAnimInfo.mFrameDelay << " cels=" << image->mAnimInfo.mNumCels
-            << " total=" << image->mAnimInfo.mTotalAnimTime;
+            << " a8r8g8b8=" << image->mA8R8G8B8 << " r5g6b5=" << image->mR5G6B5
+            << " a1r5g5b5=" << image->mA1R5G5B5 << " ddsurface=" << image->mDDSurface
+            << " nobits=" << image->mNoBits << " minsubdivide=" << image->mMinSubdivide
+            << " rows=" << image->mRows << " cols=" << image->mCols << " alphacolor=" << color
+            << " anim=" << image->mAnimInfo.mAnimType << " framedelay=" << image->mAnimInfo.mFrameDelay
+            << " cels=" << image->mAnimInfo.mNumCels << " total=" << image->mAnimInfo.mTotalAnimTime;
         if (res->mType == ResourceManager::RES_ATLAS)
         {
             out << " entries=";
@@ -93,11 +93,11 @@ void DumpRecord(std::ostream& out, const ResourceManager::BaseRes* res)
     case ResourceManager::RES_ATLAS_IMAGE:
     {
         auto* entry = static_cast<const ResourceManager::AtlasImageRes*>(res);
-        out << " x=" << entry->mX << " y=" << entry->mY << " width=" << entry->mWidth << " height=" << entry->mHeight
-            << " rows=" << entry->mRows << " cols=" << entry->mCols << " anim=" << entry->mAnimType
-            << " framedelay=" << entry->mFrameDelay << " begindelay=" << entry->mBeginDelay
-            << " enddelay=" << entry->mEndDelay << " perframedelay=" << List(entry->mPerFrameDelay)
-            << " framemap=" << List(entry->mFrameMap)
+        out << " x=" << entry->mX << " y=" << entry->mY << " width=" << entry->mWidth
+            << " height=" << entry->mHeight << " rows=" << entry->mRows << " cols=" << entry->mCols
+            << " anim=" << entry->mAnimType << " framedelay=" << entry->mFrameDelay
+            << " begindelay=" << entry->mBeginDelay << " enddelay=" << entry->mEndDelay
+            << " perframedelay=" << List(entry->mPerFrameDelay) << " framemap=" << List(entry->mFrameMap)
             << " parent=" << (entry->mAtlas != nullptr ? Quote(entry->mAtlas->mId) : std::string("none"));
         break;
     }

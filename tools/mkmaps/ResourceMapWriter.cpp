@@ -15,7 +15,7 @@ namespace
 
 class Encoder
 {
-public:
+  public:
     explicit Encoder(std::string* out) : mOut(out) {}
 
     void UInt32(uint32_t value)
@@ -57,7 +57,7 @@ public:
             Int32(value);
     }
 
-private:
+  private:
     std::string* mOut;
 };
 
@@ -65,7 +65,8 @@ bool EncodeRecord(Encoder& out, const ResourceManager::BaseRes* res, std::string
 {
     const std::string& id = res->mId;
     out.Int32(res->mType);
-    if (!out.String(res->mId, id, error) || !out.String(res->mGroup, id, error) || !out.String(res->mPath, id, error))
+    if (!out.String(res->mId, id, error) || !out.String(res->mGroup, id, error) ||
+        !out.String(res->mPath, id, error))
         return false;
     out.Flag(res->mFromProgram);
     switch (res->mType)
@@ -77,8 +78,9 @@ bool EncodeRecord(Encoder& out, const ResourceManager::BaseRes* res, std::string
         if (!out.String(image->mAlphaImage, id, error) || !out.String(image->mAlphaGrid, id, error) ||
             !out.String(image->mVariant, id, error))
             return false;
-        for (bool flag : {image->mFindAlpha, image->mPalettize, image->mA4R4G4B4, image->mA8R8G8B8, image->mR5G6B5,
-                          image->mA1R5G5B5, image->mDDSurface, image->mNoBits, image->mMinSubdivide})
+        for (bool flag :
+             {image->mFindAlpha, image->mPalettize, image->mA4R4G4B4, image->mA8R8G8B8, image->mR5G6B5,
+              image->mA1R5G5B5, image->mDDSurface, image->mNoBits, image->mMinSubdivide})
             out.Flag(flag);
         out.Int32(image->mRows);
         out.Int32(image->mCols);

@@ -20,12 +20,12 @@ class VaskAppBase;
 // resolution folder's binary maps.
 class BundleSession
 {
-public:
+  public:
     // The resource manager of the session: remembers the record it loads last, so a failure can
     // name the resource.
     class Manager : public ResourceManager
     {
-    public:
+      public:
         explicit Manager(VaskAppBase* app) : ResourceManager(app) {}
         bool DoLoadImage(ImageRes* res) override;
         bool DoLoadFont(FontRes* res) override;
@@ -59,7 +59,7 @@ public:
     VaskAppBase& GetApp() { return *mApp; }
     NullSoundManager& GetSounds() { return *mSounds; }
 
-private:
+  private:
     std::unique_ptr<HeadlessDisplay> mDisplay;
     std::unique_ptr<ScreenTarget> mScreen;
     std::unique_ptr<VaskAppBase> mApp;

@@ -39,7 +39,7 @@ struct Counts
 
 class Verifier
 {
-public:
+  public:
     explicit Verifier(BundleSession& session) : mSession(session), mManager(session.GetManager()) {}
 
     // Every problem found, one line each.
@@ -103,8 +103,11 @@ public:
             Problem(group.name, mManager.GetErrorText());
     }
 
-private:
-    void Problem(const std::string& group, const std::string& text) { mProblems.push_back(group + ": " + text); }
+  private:
+    void Problem(const std::string& group, const std::string& text)
+    {
+        mProblems.push_back(group + ": " + text);
+    }
 
     // A record that did not load is a problem only when the group claims to have loaded.
     void CheckRecord(const std::string& group, ResourceManager::BaseRes* res, bool groupLoaded)
@@ -131,8 +134,9 @@ private:
             if (w <= 0 || h <= 0)
                 Problem(group, id + ": empty image (" + res->mPath + ")");
             else if (image->mCols > 0 && image->mRows > 0 && (w % image->mCols != 0 || h % image->mRows != 0))
-                Problem(group, id + ": " + std::to_string(w) + "x" + std::to_string(h) + " does not divide into " +
-                                   std::to_string(image->mCols) + " x " + std::to_string(image->mRows) + " cels");
+                Problem(group, id + ": " + std::to_string(w) + "x" + std::to_string(h) +
+                                   " does not divide into " + std::to_string(image->mCols) + " x " +
+                                   std::to_string(image->mRows) + " cels");
             if (res->mType == ResourceManager::RES_ATLAS)
                 CheckEntries(group, static_cast<ResourceManager::AtlasRes*>(res), w, h);
             break;
@@ -224,9 +228,10 @@ bool VerifyResolution(const std::string& bundle, std::string resolution)
     if (!verifier.mProblems.empty())
         return false;
     const Counts& c = verifier.mCounts;
-    std::printf("verify_bundle: %s OK: %d groups, %d images, %d atlases with %d sub-images, %d fonts, %d sounds "
-                "(sounds: present and decodable, not played)\n",
-                resolution.c_str(), c.groups, c.images, c.atlases, c.entries, c.fonts, c.sounds);
+    std::printf(
+        "verify_bundle: %s OK: %d groups, %d images, %d atlases with %d sub-images, %d fonts, %d sounds "
+        "(sounds: present and decodable, not played)\n",
+        resolution.c_str(), c.groups, c.images, c.atlases, c.entries, c.fonts, c.sounds);
     return true;
 }
 

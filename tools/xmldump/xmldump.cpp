@@ -74,12 +74,18 @@ const char* KindName(int kind)
 {
     switch (kind)
     {
-    case XMLElement::ITEM_START_TAG: return "START";
-    case XMLElement::ITEM_END_TAG: return "END";
-    case XMLElement::ITEM_TEXT: return "TEXT";
-    case XMLElement::ITEM_INSTRUCTION: return "INSTRUCTION";
-    case XMLElement::ITEM_COMMENT: return "COMMENT";
-    default: return "NONE";
+    case XMLElement::ITEM_START_TAG:
+        return "START";
+    case XMLElement::ITEM_END_TAG:
+        return "END";
+    case XMLElement::ITEM_TEXT:
+        return "TEXT";
+    case XMLElement::ITEM_INSTRUCTION:
+        return "INSTRUCTION";
+    case XMLElement::ITEM_COMMENT:
+        return "COMMENT";
+    default:
+        return "NONE";
     }
 }
 
@@ -107,8 +113,10 @@ int main(int argc, char** argv)
                 const char* name;
                 EncodingParser::EncodingType type;
             } encodings[] = {
-                {"ascii", EncodingParser::ENCODING_ASCII},     {"utf8", EncodingParser::ENCODING_UTF8},
-                {"utf16", EncodingParser::ENCODING_UTF16},     {"utf16le", EncodingParser::ENCODING_UTF16_LE},
+                {"ascii", EncodingParser::ENCODING_ASCII},
+                {"utf8", EncodingParser::ENCODING_UTF8},
+                {"utf16", EncodingParser::ENCODING_UTF16},
+                {"utf16le", EncodingParser::ENCODING_UTF16_LE},
                 {"utf16be", EncodingParser::ENCODING_UTF16_BE},
             };
             bool known = false;
@@ -138,7 +146,8 @@ int main(int argc, char** argv)
         {
             std::string line = KindName(element.mItemType);
             line += " path=" + Quote(element.mPath) + " value=" + Quote(element.mValue);
-            if (element.mItemType == XMLElement::ITEM_INSTRUCTION || element.mItemType == XMLElement::ITEM_COMMENT)
+            if (element.mItemType == XMLElement::ITEM_INSTRUCTION ||
+                element.mItemType == XMLElement::ITEM_COMMENT)
                 line += " body=" + Quote(element.mBody);
             for (const std::wstring& name : element.mDecodedAttributeOrder)
                 line += " " + Quote(name) + "=" + Quote(element.mDecodedAttributes[name]);

@@ -1,8 +1,8 @@
 #include "framework/core/Buffer.h"
 
-#include "support/FileContents.h"
 #include "FileSizeLimit.h"
 #include "TestApp.h"
+#include "support/FileContents.h"
 
 #include <filesystem>
 
@@ -112,7 +112,8 @@ TEST_F(AppFiles, PropertiesLoadFromTheBundleThroughTheInstalledReader)
     EXPECT_EQ(app.GetInteger("read", 0), 1);
 
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(app.LoadProperties("properties/absent.xml", false, false)) << "a missing optional file is fine";
+    EXPECT_TRUE(app.LoadProperties("properties/absent.xml", false, false))
+        << "a missing optional file is fine";
     EXPECT_FALSE(app.LoadProperties("properties/absent.xml", true, false));
     EXPECT_FALSE(app.LoadProperties("properties/default.xml", true, true)) << "no file is signed";
     FakeReader::answer = false;

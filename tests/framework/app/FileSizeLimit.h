@@ -10,7 +10,7 @@ namespace VaskTest
 // the signal that would end the process is ignored meanwhile. Restores both when it goes.
 class FileSizeLimit
 {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes)
     {
         getrlimit(RLIMIT_FSIZE, &mOld);
@@ -27,7 +27,7 @@ public:
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-private:
+  private:
     rlimit mOld{};
     void (*mOldHandler)(int) = nullptr;
 };

@@ -1,10 +1,10 @@
 // The text field and the photo picker through the whole host, headless: scripted typing reaches
 // the editing delegate, the field is drawn over the frame, and a picked file becomes JPEGs.
 #include "framework/app/AppController.h"
-#include "framework/core/Color.h"
 #include "framework/app/EditManager.h"
 #include "framework/app/EditManagerDelegate.h"
 #include "framework/app/PhotoPickerManager.h"
+#include "framework/core/Color.h"
 #include "platform/host/PickedImage.h"
 #include "platform/host/Screenshot.h"
 #include "platform/host/TextFieldOverlay.h"

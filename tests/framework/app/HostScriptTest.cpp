@@ -1,5 +1,5 @@
-#include "framework/app/HostOptions.h"
 #include "framework/app/HostScript.h"
+#include "framework/app/HostOptions.h"
 #include "platform/host/HostEvent.h"
 
 #include <gtest/gtest.h>
@@ -59,18 +59,12 @@ TEST(HostScriptFormat, MalformedLinesAreRefusedWithTheirLineNumber)
         const char* text;
         const char* message;
     } cases[] = {
-        {"1 down 10\n", "line 1:"},
-        {"\n\nx down 1 2\n", "line 3:"},
-        {"-1 down 1 2\n", "line 1:"},
-        {"1 down 1 nan\n", "line 1:"},
-        {"1 down 1 2 3\n", "line 1:"},
-        {"1 key\n", "line 1:"},
-        {"1 key hyper\n", "line 1:"},
-        {"1 key f13\n", "line 1:"},
-        {"1 jump\n", "line 1:"},
-        {"1\n", "line 1:"},
-        {"1 quit now\n", "line 1:"},
-        {"99999999999 quit\n", "line 1:"},
+        {"1 down 10\n", "line 1:"},    {"\n\nx down 1 2\n", "line 3:"},
+        {"-1 down 1 2\n", "line 1:"},  {"1 down 1 nan\n", "line 1:"},
+        {"1 down 1 2 3\n", "line 1:"}, {"1 key\n", "line 1:"},
+        {"1 key hyper\n", "line 1:"},  {"1 key f13\n", "line 1:"},
+        {"1 jump\n", "line 1:"},       {"1\n", "line 1:"},
+        {"1 quit now\n", "line 1:"},   {"99999999999 quit\n", "line 1:"},
     };
     for (const auto& c : cases)
     {
@@ -101,10 +95,11 @@ TEST(HostCommandLine, ReadsEveryFlag)
 {
     HostOptions options;
     std::string error;
-    ASSERT_EQ(ParseArgs({"--headless", "--frames", "12", "--fixed-clock", "--screenshot", "2:a.png", "--screenshot",
-                         "10:dir/b:c.png", "--display", "1136x640", "--orientation", "4", "--window", "568x320"},
-                        options, error),
-              HostOptions::Parse::Run)
+    ASSERT_EQ(
+        ParseArgs({"--headless", "--frames", "12", "--fixed-clock", "--screenshot", "2:a.png", "--screenshot",
+                   "10:dir/b:c.png", "--display", "1136x640", "--orientation", "4", "--window", "568x320"},
+                  options, error),
+        HostOptions::Parse::Run)
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.fixedClock);
@@ -131,9 +126,17 @@ TEST(HostCommandLine, ReadsEveryFlag)
 TEST(HostCommandLine, BadValuesAreRefused)
 {
     const std::vector<std::vector<const char*>> cases = {
-        {"--frames"},          {"--frames", "0"},           {"--frames", "3x"},          {"--display", "800x600"},
-        {"--orientation", "1"}, {"--screenshot", "2"},       {"--screenshot", "a:b.png"}, {"--screenshot", "2:"},
-        {"--window", "x5"},    {"--script", "/nonexistent"}, {"--fullscreen"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "3x"},
+        {"--display", "800x600"},
+        {"--orientation", "1"},
+        {"--screenshot", "2"},
+        {"--screenshot", "a:b.png"},
+        {"--screenshot", "2:"},
+        {"--window", "x5"},
+        {"--script", "/nonexistent"},
+        {"--fullscreen"},
     };
     for (const auto& args : cases)
     {

@@ -1,7 +1,7 @@
 #include "framework/app/VaskPlatform.h"
 
-#include "support/FileContents.h"
 #include "TestApp.h"
+#include "support/FileContents.h"
 
 #include <filesystem>
 
@@ -38,7 +38,8 @@ TEST_F(Platform, ResourcesFallBackFromTheLanguageToPlainToEnglish)
     EXPECT_EQ(GetResourceDir("levels/stages.cfg"), Bundle("levels/stages.cfg"));
     Put("de.lproj/levels/stages.cfg");
     EXPECT_EQ(GetResourceDir("levels/stages.cfg"), Bundle("de.lproj/levels/stages.cfg"));
-    EXPECT_EQ(GetResourceDir("levels\\stages.cfg"), Bundle("de.lproj/levels/stages.cfg")) << "either separator";
+    EXPECT_EQ(GetResourceDir("levels\\stages.cfg"), Bundle("de.lproj/levels/stages.cfg"))
+        << "either separator";
 
     Put("Icon.png");
     EXPECT_EQ(GetResourceDir("Icon.png"), Bundle("Icon.png")) << "no folder";
@@ -145,15 +146,15 @@ TEST_F(Platform, FirstTabletOnAnOldSystemReportsThePhoneSize)
 TEST(DeviceTables, ModelAndVersionCodes)
 {
     const std::pair<const char*, int> models[] = {
-        {"iPod1,1", 0}, {"iPhone1,1", 1}, {"iPhone1,2", 2}, {"iPod2,1", 3},   {"iPod3,1", 4},
-        {"iPhone2,1", 5}, {"iPad1,1", 6}, {"iPhone3,1", 7}, {"iPod4,1", 8}, {"iPhone4,1", 9},
-        {"iPad2,1", 10}, {"i386", 11},    {"iPhone5,1", 12}, {"", 12},      {"linux-x86_64", 12},
+        {"iPod1,1", 0},   {"iPhone1,1", 1}, {"iPhone1,2", 2},  {"iPod2,1", 3}, {"iPod3,1", 4},
+        {"iPhone2,1", 5}, {"iPad1,1", 6},   {"iPhone3,1", 7},  {"iPod4,1", 8}, {"iPhone4,1", 9},
+        {"iPad2,1", 10},  {"i386", 11},     {"iPhone5,1", 12}, {"", 12},       {"linux-x86_64", 12},
     };
     for (const auto& [id, code] : models)
         EXPECT_EQ(VaskDevice::DeviceModelCode(id), code) << id;
 
     const std::pair<const char*, int> versions[] = {
-        {"3.1.3", 0}, {"3.2", 1}, {"3.2.1", 2}, {"3.2.2", 3}, {"4.0", 4},  {"4.0.1", 5}, {"4.0.2", 6},
+        {"3.1.3", 0}, {"3.2", 1}, {"3.2.1", 2}, {"3.2.2", 3}, {"4.0", 4},  {"4.0.1", 5},  {"4.0.2", 6},
         {"4.1", 7},   {"4.2", 8}, {"4.3", 9},   {"5.0", 10},  {"6.0", 11}, {"4.3.1", 11}, {"5.0.0", 11},
     };
     for (const auto& [version, code] : versions)
@@ -184,10 +185,12 @@ TEST_F(Platform, OpenURLLogsAndAnswersWhatTheOpenerSays)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(OpenURL("https://example.com/a?b=c")) << "nothing opens addresses by default";
     std::vector<std::string> opened;
-    PlatformEnvironment::SetURLOpener([&opened](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
+    PlatformEnvironment::SetURLOpener(
+        [&opened](const std::string& url)
+        {
+            opened.push_back(url);
+            return true;
+        });
     VaskAppBase app;
     EXPECT_TRUE(app.OpenURL("https://example.com/more"));
     std::string out = testing::internal::GetCapturedStdout();
@@ -218,7 +221,8 @@ TEST_F(Platform, ReachabilityComesFromTheInjectedFlags)
     PlatformEnvironment::SetReachability(std::nullopt);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(IsConnectedToNetwork());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error. Could not recover network reachability flags\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error. Could not recover network reachability flags\n");
 }
 
 TEST_F(Platform, IdleTimerIsRecordedForTheHost)

@@ -3,8 +3,8 @@
 #include "framework/app/VaskTracker.h"
 #include "platform/LocalGameCenter.h"
 
-#include "support/FileContents.h"
 #include "TestApp.h"
+#include "support/FileContents.h"
 
 #include <chrono>
 #include <filesystem>
@@ -132,10 +132,12 @@ TEST_F(Tracker, RatingOpensTheReviewPageOnce)
 {
     EXPECT_TRUE(IsAppReadyToRate());
     std::vector<std::string> opened;
-    PlatformEnvironment::SetURLOpener([&opened](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
+    PlatformEnvironment::SetURLOpener(
+        [&opened](const std::string& url)
+        {
+            opened.push_back(url);
+            return true;
+        });
     testing::internal::CaptureStdout();
     AppDidRate();
     testing::internal::GetCapturedStdout();
@@ -187,8 +189,8 @@ TEST_F(GameCenter, AvailabilityNeedsANewEnoughSystemAndDevice)
         const char* system;
         bool available;
     } cases[] = {
-        {"iPhone1,2", "5.0", false}, {"iPhone1,1", "9.3", false}, {"iPod1,1", "5.0", false},
-        {"iPod2,1", "4.1", true},    {"iPod2,1", "4.0.2", false}, {"iPhone4,1", "4.10", true},
+        {"iPhone1,2", "5.0", false},   {"iPhone1,1", "9.3", false}, {"iPod1,1", "5.0", false},
+        {"iPod2,1", "4.1", true},      {"iPod2,1", "4.0.2", false}, {"iPhone4,1", "4.10", true},
         {"linux-x86_64", "6.1", true},
     };
     for (const auto& c : cases)

@@ -14,7 +14,10 @@ namespace
 struct Settings : AppTest
 {
     // What a new process would read from the folder.
-    std::optional<Preferences::Value> OnDisk(const std::string& key) { return Preferences(home / "config").Get(key); }
+    std::optional<Preferences::Value> OnDisk(const std::string& key)
+    {
+        return Preferences(home / "config").Get(key);
+    }
     std::optional<int32_t> IntOnDisk(const std::string& key)
     {
         auto value = OnDisk(key);
@@ -75,7 +78,8 @@ TEST_F(Settings, VolumesRoundToTheNearestPercent)
     {
         double volume;
         int32_t stored;
-    } cases[] = {{0.29, 29}, {0.85, 85}, {0.7, 70}, {0.57, 57}, {0.994, 99}, {0.996, 100}, {0.0, 0}, {1.0, 100}};
+    } cases[] = {{0.29, 29},  {0.85, 85},   {0.7, 70}, {0.57, 57},
+                 {0.994, 99}, {0.996, 100}, {0.0, 0},  {1.0, 100}};
     VaskAppBase app;
     for (const auto& c : cases)
     {

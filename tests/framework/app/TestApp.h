@@ -2,17 +2,17 @@
 
 #include "framework/app/AppGraphics.h"
 #include "framework/app/VaskAppBase.h"
+#include "framework/app/VaskDevice.h"
+#include "framework/app/VaskTracker.h"
 #include "framework/audio/MusicInterface.h"
 #include "framework/audio/SoundInstance.h"
 #include "framework/audio/SoundManager.h"
 #include "framework/widgets/Widget.h"
-#include "framework/app/VaskDevice.h"
-#include "framework/app/VaskTracker.h"
 #include "platform/AudioSession.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/Preferences.h"
-#include "support/TempDir.h"
 #include "platform/host/FixedStepClock.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,6 @@ inline int Count(const std::vector<std::string>& log, const std::string& entry)
         count += line == entry ? 1 : 0;
     return count;
 }
-
 
 struct RecordingGraphics : Vask::AppGraphics
 {
@@ -53,7 +52,8 @@ struct RecordingInstance : Vask::SoundInstance
     void SetPan(int pan) override { log->push_back("pan " + std::to_string(pan)); }
     void Play(bool looping, bool autoRelease) override
     {
-        log->push_back(std::string("play") + (looping ? " looping" : "") + (autoRelease ? " autorelease" : ""));
+        log->push_back(std::string("play") + (looping ? " looping" : "") +
+                       (autoRelease ? " autorelease" : ""));
         if (autoRelease)
             delete this;
     }
@@ -110,7 +110,7 @@ struct LogWidget : Vask::Widget
 // The application with recording audio objects, installed before Init as a game would.
 class TestApp : public Vask::VaskAppBase
 {
-public:
+  public:
     TestApp()
     {
         mSoundManager = sound = new RecordingSoundManager();
@@ -159,7 +159,7 @@ inline void RestorePlatform()
 
 class AppTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         Vask::VaskAppBase::SetClock(&clock);

@@ -153,7 +153,7 @@ struct LoadingProbe
 // destroyed and the base destructor waits for it.
 class LoadingApp : public TestApp
 {
-public:
+  public:
     explicit LoadingApp(LoadingProbe* probe) : probe(probe) {}
 
     void LoadingThreadProc() override

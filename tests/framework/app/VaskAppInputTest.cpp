@@ -33,7 +33,7 @@ TEST_F(Input, TouchMappingForBothLandscapeOrientations)
     const struct
     {
         UI_ORIENTATION orientation;
-        float x, y;               // expected logical point for view point (100, 50)
+        float x, y;                 // expected logical point for view point (100, 50)
         float previousX, previousY; // for view point (0, 0)
     } cases[] = {
         {3, 100, 440, 0, 640},

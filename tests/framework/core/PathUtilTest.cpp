@@ -20,10 +20,14 @@ TEST(PathUtil, FileNameAndFolder)
         const char* expected;
     };
     const NameCase names[] = {
-        {"levels/stage1.dat", false, "stage1.dat"}, {"levels/stage1.dat", true, "stage1"},
-        {"a.b/c", true, "c"},                       {"noext", true, "noext"},
-        {"dir/", false, ""},                        {"x.png", true, "x"},
-        {"a/b.c.d", true, "b.c"},                   {"/root", false, "root"},
+        {"levels/stage1.dat", false, "stage1.dat"},
+        {"levels/stage1.dat", true, "stage1"},
+        {"a.b/c", true, "c"},
+        {"noext", true, "noext"},
+        {"dir/", false, ""},
+        {"x.png", true, "x"},
+        {"a/b.c.d", true, "b.c"},
+        {"/root", false, "root"},
     };
     for (const NameCase& c : names)
         EXPECT_EQ(GetFileName(c.path, c.noExtension), c.expected) << c.path << " " << c.noExtension;
@@ -74,7 +78,7 @@ TEST(PathUtil, GetPathFromResolvesLeadingSegments)
 
 class PathUtilFiles : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         mRoot = fs::temp_directory_path() / ("vask_pathutil_" + std::to_string(getpid()));

@@ -68,14 +68,16 @@ TEST(SmartPtr, CountsAreAtomicAcrossThreads)
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
     {
-        threads.emplace_back([&shared] {
-            for (int i = 0; i < 20000; ++i)
+        threads.emplace_back(
+            [&shared]
             {
-                SmartPtr<Tracked> local(shared);
-                SmartPtr<Tracked> other;
-                other = local;
-            }
-        });
+                for (int i = 0; i < 20000; ++i)
+                {
+                    SmartPtr<Tracked> local(shared);
+                    SmartPtr<Tracked> other;
+                    other = local;
+                }
+            });
     }
     for (auto& th : threads)
         th.join();

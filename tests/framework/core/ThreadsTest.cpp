@@ -21,11 +21,13 @@ TEST(CritSect, RecursiveLockHoldsAcrossThreads)
     GraphicsCritSect.Lock();
 
     std::promise<void> started;
-    std::thread other([&] {
-        started.set_value();
-        AutoCrit lock(GraphicsCritSect);
-        otherHasLock = true;
-    });
+    std::thread other(
+        [&]
+        {
+            started.set_value();
+            AutoCrit lock(GraphicsCritSect);
+            otherHasLock = true;
+        });
     started.get_future().wait();
     GraphicsCritSect.Unlock();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -44,7 +46,8 @@ TEST(CritSect, AutoCritSerialisesCounters)
 {
     CritSect lock;
     int counter = 0;
-    auto work = [&] {
+    auto work = [&]
+    {
         for (int i = 0; i < 20000; ++i)
         {
             AutoCrit outer(lock);
@@ -60,7 +63,7 @@ TEST(CritSect, AutoCritSerialisesCounters)
 
 class PriorityTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         mSaved[0] = CSimpleThread::sInitialPriority;
@@ -122,10 +125,12 @@ TEST(Thread, WaitForReturnsOnceTheBodyHasFinished)
     std::promise<void> release;
     auto gate = release.get_future().share();
     std::atomic<bool> finished{false};
-    ASSERT_TRUE(thread.Start([&] {
-        gate.wait();
-        finished = true;
-    }));
+    ASSERT_TRUE(thread.Start(
+        [&]
+        {
+            gate.wait();
+            finished = true;
+        }));
     EXPECT_TRUE(thread.IsRunning());
     EXPECT_FALSE(thread.Start([] {}));
     release.set_value();

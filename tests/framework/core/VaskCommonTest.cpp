@@ -50,10 +50,10 @@ TEST(VaskCommon, TextConversions)
     EXPECT_EQ(WStringToUTF8String(L"a\u00E9\U0001F600"), "a\xC3\xA9\xF0\x9F\x98\x80");
     EXPECT_EQ(UTF8StringToWString("\x41\x80\x42"), L"A");
     EXPECT_EQ(UTF8StringToWString("\xEF\xBB\xBF\x41"), L"\uFEFFA");
-    EXPECT_EQ(UTF8StringToWString("ok\xC0\x80"), L"ok");       // overlong
-    EXPECT_EQ(UTF8StringToWString("ok\xED\xA0\x80"), L"ok");   // surrogate
-    EXPECT_EQ(UTF8StringToWString("ok\xEF\xBF\xBE"), L"ok");   // U+FFFE
-    EXPECT_EQ(UTF8StringToWString("ok\xC3"), L"ok");           // truncated
+    EXPECT_EQ(UTF8StringToWString("ok\xC0\x80"), L"ok");     // overlong
+    EXPECT_EQ(UTF8StringToWString("ok\xED\xA0\x80"), L"ok"); // surrogate
+    EXPECT_EQ(UTF8StringToWString("ok\xEF\xBF\xBE"), L"ok"); // U+FFFE
+    EXPECT_EQ(UTF8StringToWString("ok\xC3"), L"ok");         // truncated
     EXPECT_EQ(UTF8StringToWString("\xF4\x90\x80\x80"), std::wstring(1, wchar_t(0x110000)));
     EXPECT_EQ(UTF8StringToWString(WStringToUTF8String(L"\u0141\u00E9\U0001F600")), L"\u0141\u00E9\U0001F600");
 
@@ -81,7 +81,7 @@ TEST(VaskCommon, FormatsOfAnyLength)
 
 class Folders : public ::testing::Test
 {
-protected:
+  protected:
     // root/a.txt, root/.hidden, root/sub/b.bin, root/sub/deeper/c.txt, root/empty/
     std::string MakeTree(const std::string& root)
     {
@@ -103,7 +103,8 @@ protected:
         for (auto& entry : fs::recursive_directory_iterator(root))
         {
             std::string rel = fs::relative(entry.path(), root).string();
-            items.emplace_back(rel, entry.is_directory() ? std::string("<dir>") : VaskTest::ReadFile(entry.path()));
+            items.emplace_back(rel, entry.is_directory() ? std::string("<dir>")
+                                                         : VaskTest::ReadFile(entry.path()));
         }
         std::sort(items.begin(), items.end());
         return items;

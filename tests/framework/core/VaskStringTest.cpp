@@ -1,6 +1,6 @@
+#include "framework/core/VaskString.h"
 #include "framework/core/StringLessNoCase.h"
 #include "framework/core/Utf8.h"
-#include "framework/core/VaskString.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,7 @@ std::string Bytes(std::initializer_list<int> bytes)
     return s;
 }
 
-template <typename T>
-struct ParseCase
+template <typename T> struct ParseCase
 {
     const char* text;
     bool ok;
@@ -100,17 +99,19 @@ TEST(StrFormat, ThreadsKeepTheirOwnBuffers)
     std::vector<std::thread> threads;
     std::vector<int> failures(4, 0);
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([t, &failures] {
-            for (int i = 0; i < 2000; ++i)
+        threads.emplace_back(
+            [t, &failures]
             {
-                wchar_t* text = StrFormat_(L"%d-%d", t, i);
-                wchar_t* commas = CommaSeperate_(t * 1000000 + i);
-                if (std::wstring(text) != std::to_wstring(t) + L"-" + std::to_wstring(i))
-                    ++failures[t];
-                if (std::wstring(commas) != CommaSeparate(t * 1000000 + i))
-                    ++failures[t];
-            }
-        });
+                for (int i = 0; i < 2000; ++i)
+                {
+                    wchar_t* text = StrFormat_(L"%d-%d", t, i);
+                    wchar_t* commas = CommaSeperate_(t * 1000000 + i);
+                    if (std::wstring(text) != std::to_wstring(t) + L"-" + std::to_wstring(i))
+                        ++failures[t];
+                    if (std::wstring(commas) != CommaSeparate(t * 1000000 + i))
+                        ++failures[t];
+                }
+            });
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(failures, std::vector<int>(4, 0));
@@ -119,8 +120,13 @@ TEST(StrFormat, ThreadsKeepTheirOwnBuffers)
 TEST(CommaSeparate, GroupsOfThree)
 {
     const std::pair<int, const wchar_t*> cases[] = {
-        {0, L"0"}, {999, L"999"}, {1000, L"1,000"}, {1234567, L"1,234,567"},
-        {100000, L"100,000"}, {2147483647, L"2,147,483,647"}, {-5, L""},
+        {0, L"0"},
+        {999, L"999"},
+        {1000, L"1,000"},
+        {1234567, L"1,234,567"},
+        {100000, L"100,000"},
+        {2147483647, L"2,147,483,647"},
+        {-5, L""},
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(CommaSeparate(value), expected) << value;
@@ -141,14 +147,20 @@ TEST(StrPrefixNoCase, Cases)
         bool expected;
     };
     const Case cases[] = {
-        {"Hello", "HE", 10000000, true}, {"He", "hello", 10000000, false},
-        {"abc", "abd", 2, true},         {"abc", "abd", 3, false},
-        {"abc", "ABC", 10000000, true},  {"", "", 10000000, true},
-        {"abc", "", 10000000, true},     {"", "a", 10000000, false},
-        {"x", "y", 0, true},             {"x", "y", -1, true},
+        {"Hello", "HE", 10000000, true},
+        {"He", "hello", 10000000, false},
+        {"abc", "abd", 2, true},
+        {"abc", "abd", 3, false},
+        {"abc", "ABC", 10000000, true},
+        {"", "", 10000000, true},
+        {"abc", "", 10000000, true},
+        {"", "a", 10000000, false},
+        {"x", "y", 0, true},
+        {"x", "y", -1, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StrPrefixNoCase(c.str, c.prefix, c.limit), c.expected) << c.str << " / " << c.prefix << " / " << c.limit;
+        EXPECT_EQ(StrPrefixNoCase(c.str, c.prefix, c.limit), c.expected)
+            << c.str << " / " << c.prefix << " / " << c.limit;
 }
 
 TEST(CaseInsensitiveCompare, NarrowAndWide)
@@ -205,14 +217,32 @@ TEST(XMLDecodeString, EntityTable)
 TEST(StringToInt, NarrowAndWideTable)
 {
     const ParseCase<int> cases[] = {
-        {"0", true, 0},      {"123", true, 123},  {"-45", true, -45},   {"0x10", true, 16},
-        {"0x1F", true, 31},  {"0X1f", true, 31},  {"-x10", true, -16},  {"0xabcdef", true, 0xABCDEF},
-        {"-", true, 0},      {"0x", true, 0},     {"-0x10", false, 0},  {"x1", false, 0},
-        {"1x", false, 0},    {" 1", false, 0},    {"+1", false, 0},     {"1.5", false, 0},
-        {"", false, 0},      {"12a", false, 0},   {"0xg", false, 0},    {"0x1x", false, 0},
-        {"--1", false, 0},   {"1-", false, 0},
+        {"0", true, 0},
+        {"123", true, 123},
+        {"-45", true, -45},
+        {"0x10", true, 16},
+        {"0x1F", true, 31},
+        {"0X1f", true, 31},
+        {"-x10", true, -16},
+        {"0xabcdef", true, 0xABCDEF},
+        {"-", true, 0},
+        {"0x", true, 0},
+        {"-0x10", false, 0},
+        {"x1", false, 0},
+        {"1x", false, 0},
+        {" 1", false, 0},
+        {"+1", false, 0},
+        {"1.5", false, 0},
+        {"", false, 0},
+        {"12a", false, 0},
+        {"0xg", false, 0},
+        {"0x1x", false, 0},
+        {"--1", false, 0},
+        {"1-", false, 0},
         // Overflow wraps silently.
-        {"4294967295", true, -1}, {"0xFFFFFFFF", true, -1}, {"2147483648", true, int(0x80000000u)},
+        {"4294967295", true, -1},
+        {"0xFFFFFFFF", true, -1},
+        {"2147483648", true, int(0x80000000u)},
     };
     ExpectParses(cases, &StringToInt, &StringToInt);
 }
@@ -222,10 +252,10 @@ TEST(StringToDouble, NarrowAndWideTable)
     // Values compared exactly: the digit weights of these cases are exact in binary or round
     // to the literal.
     const ParseCase<double> cases[] = {
-        {"3.25", true, 3.25}, {"-.5", true, -0.5}, {"10", true, 10}, {"7.", true, 7},
-        {".", true, 0},       {"-", true, 0},      {"0.125", true, 0.125},
-        {"1e3", false, 0},    {"1.2.3", false, 0}, {"", false, 0},   {"+1", false, 0},
-        {" 1", false, 0},     {"inf", false, 0},   {"nan", false, 0}, {"1,5", false, 0},
+        {"3.25", true, 3.25}, {"-.5", true, -0.5}, {"10", true, 10},       {"7.", true, 7},
+        {".", true, 0},       {"-", true, 0},      {"0.125", true, 0.125}, {"1e3", false, 0},
+        {"1.2.3", false, 0},  {"", false, 0},      {"+1", false, 0},       {" 1", false, 0},
+        {"inf", false, 0},    {"nan", false, 0},   {"1,5", false, 0},
     };
     ExpectParses(cases, &StringToDouble, &StringToDouble);
 }
@@ -298,23 +328,23 @@ TEST(GetUTF8Char, DecodingTable)
         {Bytes({0xF4, 0x90, 0x80, 0x80}), -1, 4, 0x110000},
         {Bytes({0xF8, 0x88, 0x80, 0x80, 0x80}), -1, 5, 0x200000},
         {Bytes({0xFB, 0xBF, 0xBF, 0xBF, 0xBF}), -1, 5, 0x3FFFFFF},
-        {Bytes({0xC3, 0xA9}), 1, 0, 0},          // cut short
+        {Bytes({0xC3, 0xA9}), 1, 0, 0}, // cut short
         {Bytes({0xC3}), -1, 0, 0},
-        {Bytes({}), -1, 0, 0},                   // nothing left
-        {Bytes({0x80}), -1, 0, 0},               // continuation as lead
+        {Bytes({}), -1, 0, 0},     // nothing left
+        {Bytes({0x80}), -1, 0, 0}, // continuation as lead
         {Bytes({0xBF}), -1, 0, 0},
-        {Bytes({0xC0, 0x80}), -1, 0, 0},         // overlong
+        {Bytes({0xC0, 0x80}), -1, 0, 0}, // overlong
         {Bytes({0xC1, 0xBF}), -1, 0, 0},
         {Bytes({0xE0, 0x9F, 0xBF}), -1, 0, 0},
         {Bytes({0xF0, 0x8F, 0xBF, 0xBF}), -1, 0, 0},
         {Bytes({0xF8, 0x87, 0xBF, 0xBF, 0xBF}), -1, 0, 0},
-        {Bytes({0xED, 0xA0, 0x80}), -1, 0, 0},   // surrogate
-        {Bytes({0xEF, 0xBF, 0xBE}), -1, 0, 0},   // U+FFFE
-        {Bytes({0xEF, 0xBF, 0xBF}), -1, 0, 0},   // U+FFFF
+        {Bytes({0xED, 0xA0, 0x80}), -1, 0, 0}, // surrogate
+        {Bytes({0xEF, 0xBF, 0xBE}), -1, 0, 0}, // U+FFFE
+        {Bytes({0xEF, 0xBF, 0xBF}), -1, 0, 0}, // U+FFFF
         {Bytes({0xEF, 0xBB, 0xBF}), -1, 3, 0xFEFF},
         {Bytes({0xFC, 0x84, 0x80, 0x80, 0x80, 0x80}), -1, 0, 0},
         {Bytes({0xFF}), -1, 0, 0},
-        {Bytes({0xC3, 0x41}), -1, 0, 0},         // bad continuation
+        {Bytes({0xC3, 0x41}), -1, 0, 0}, // bad continuation
     };
     for (const Case& c : cases)
     {

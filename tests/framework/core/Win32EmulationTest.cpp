@@ -60,7 +60,7 @@ TEST(Win32Emulation, FileTimeScale)
 
 class Win32Files : public ::testing::Test
 {
-protected:
+  protected:
     VaskTest::TempDir mDir;
 };
 
@@ -96,8 +96,8 @@ TEST_F(Win32Files, ListingMatchesPatternsWithAttributesAndTimes)
     std::set<std::string> names;
     for (auto& [name, data] : all)
         names.insert(name);
-    EXPECT_EQ(names, (std::set<std::string>{".", "..", ".profile", "a.txt", "b.TXT", "c.txt.bak", "locked.txt",
-                                            "sub.txt"}));
+    EXPECT_EQ(names, (std::set<std::string>{".", "..", ".profile", "a.txt", "b.TXT", "c.txt.bak",
+                                            "locked.txt", "sub.txt"}));
     EXPECT_EQ(all[".profile"].dwFileAttributes, FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(ListAll(d + "/").size(), names.size());
 }

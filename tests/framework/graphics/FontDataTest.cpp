@@ -1,6 +1,6 @@
+#include "framework/graphics/FontData.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/FontBinaryWriter.h"
-#include "framework/graphics/FontData.h"
 #include "framework/graphics/Image.h"
 
 #include "support/FontTestSupport.h"
@@ -133,7 +133,8 @@ TEST(FontLayerTest, LookupsUseTheLow16BitsAndOrderedKeys)
     EXPECT_EQ(layer.GetCharData(L'b'), nullptr);
 
     // Keys from 0x80000000 up sort after smaller ones.
-    layer.mKerningData = {{KernPair::MakeKey(L'A', L'V'), -2}, {KernPair::MakeKey(L'T', L'o'), -1},
+    layer.mKerningData = {{KernPair::MakeKey(L'A', L'V'), -2},
+                          {KernPair::MakeKey(L'T', L'o'), -1},
                           {KernPair::MakeKey(0xFFFF, L'A'), 5}};
     std::vector<KernPair> shuffled = {layer.mKerningData[2], layer.mKerningData[0], layer.mKerningData[1]};
     std::sort(shuffled.begin(), shuffled.end(), CompareKerningPairs);
@@ -226,12 +227,13 @@ TEST(FontTest, BaseMetrics)
 
 class FontBinaryTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { mLoader.mResourceDir = mDir.Path() + "/"; }
 
     bool LoadBytes(FontData& data, const std::string& bytes)
     {
-        return data.LoadBinary(nullptr, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "t.dat");
+        return data.LoadBinary(nullptr, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                               "t.dat");
     }
 
     TempDir mDir;
@@ -255,9 +257,15 @@ TEST_F(FontBinaryTest, WrittenFontLoadsToTheSameModel)
     std::string bytes;
     ASSERT_TRUE(EncodeFontBinary(source, mLoader.mResourceDir, &bytes));
     // The image is named relative to the resource folder.
-    EXPECT_NE(bytes.find("\x0f\x00" "fonts/sheet.png", 0, 17), std::string::npos);
+    EXPECT_NE(bytes.find("\x0f\x00"
+                         "fonts/sheet.png",
+                         0, 17),
+              std::string::npos);
     // A layer with no tags writes two zero counts after its name.
-    EXPECT_NE(bytes.find(std::string("\x04\x00" "FILL\x00\x00\x00\x00", 10)), std::string::npos);
+    EXPECT_NE(bytes.find(std::string("\x04\x00"
+                                     "FILL\x00\x00\x00\x00",
+                                     10)),
+              std::string::npos);
 }
 
 TEST_F(FontBinaryTest, EmptyFontAndEveryTruncation)
@@ -297,7 +305,8 @@ TEST_F(FontBinaryTest, BadFilesFailWithAReason)
     Bytes hugeTags = Header(16, 1).Str("MAIN").U16(0xFFFF).Str("A");
     Bytes longName = Header(16, 1).Str(std::string(300, 'N'));
     const Case cases[] = {
-        {"wrong signature", Bytes().U32(0xBB0000FF).U32(16).U32(0).U16(0).U32(0xFF0000BB).mData, L"Bad Signature"},
+        {"wrong signature", Bytes().U32(0xBB0000FF).U32(16).U32(0).U16(0).U32(0xFF0000BB).mData,
+         L"Bad Signature"},
         {"wrong closing signature", Header(16, 0).U32(0xFF0000BA).mData, L"Bad Closing Signature"},
         {"map larger than file", hugeMap.mData, L"Character Map Larger Than File"},
         {"characters larger than file", hugeChars.mData, L"Character Table Larger Than File"},
@@ -376,7 +385,7 @@ TEST_F(FontBinaryTest, WriterRefusesWhatTheFormatCannotHold)
 
 class FontLegacyTest : public ::testing::Test
 {
-protected:
+  protected:
     TempDir mDir;
     FontImageRef mStrip{nullptr, 15, 24};
 };

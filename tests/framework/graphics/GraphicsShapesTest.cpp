@@ -1,5 +1,6 @@
 #include "RenderTestSupport.h"
 
+#include "framework/app/VaskAppBridge.h"
 #include "framework/core/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
@@ -9,7 +10,6 @@
 #include "framework/graphics/VertexBatch.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "framework/app/VaskAppBridge.h"
 
 #include <array>
 #include <cmath>
@@ -226,7 +226,8 @@ TEST_F(GraphicsShapes, FansLargerThanTheBatchAreSplit)
     for (int i = 0; i < 3000; ++i)
     {
         const double a = 2.0 * M_PI * i / 3000.0;
-        points.emplace_back(int(std::lround(240 + 1000 * std::cos(a))), int(std::lround(160 + 1000 * std::sin(a))));
+        points.emplace_back(int(std::lround(240 + 1000 * std::cos(a))),
+                            int(std::lround(160 + 1000 * std::sin(a))));
     }
     Graphics g;
     g.SetColor(Color(0, 0, 255));

@@ -18,7 +18,7 @@ namespace
 // An image font that notes every string the context hands it.
 class RecordingFont : public ImageFont
 {
-public:
+  public:
     using ImageFont::ImageFont;
 
     struct Call
@@ -53,7 +53,7 @@ public:
 // spacing offset 4: line spacing 20, descent 4.
 class GraphicsTextTest : public ::testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite() { FontDescReader::Install(); }
 
     void SetUp() override

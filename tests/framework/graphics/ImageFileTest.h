@@ -21,7 +21,7 @@ namespace VaskTest
 // folder of its own (mDir, removed afterwards) for the image files the test writes.
 class ImageFileTest : public RendererTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         RendererTest::SetUp();

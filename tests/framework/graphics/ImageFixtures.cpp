@@ -1,7 +1,7 @@
 #include "ImageFixtures.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
@@ -128,7 +128,8 @@ std::vector<uint8_t> EncodeGif(const Gif& gif)
     out.push_back(gif.localPalette ? 0 : tableFlags);
     out.push_back(0);
     out.push_back(0);
-    auto putPalette = [&] {
+    auto putPalette = [&]
+    {
         for (size_t i = 0; i < (size_t(1) << paletteBits) * 3; ++i)
             out.push_back(i < gif.palette.size() ? gif.palette[i] : 0);
     };
@@ -155,7 +156,8 @@ std::vector<uint8_t> EncodeGif(const Gif& gif)
     std::vector<uint8_t> data;
     uint32_t accumulator = 0;
     int bitCount = 0;
-    auto emit = [&](int code) {
+    auto emit = [&](int code)
+    {
         accumulator |= uint32_t(code) << bitCount;
         bitCount += codeSize;
         while (bitCount >= 8)
@@ -243,7 +245,8 @@ std::vector<uint8_t> EncodeTga(int width, int height, const std::vector<uint32_t
     return out;
 }
 
-std::vector<uint8_t> EncodeTex(int format, int width, int height, const std::vector<uint8_t>& data, bool compressed)
+std::vector<uint8_t> EncodeTex(int format, int width, int height, const std::vector<uint8_t>& data,
+                               bool compressed)
 {
     std::vector<uint8_t> out;
     Put16(out, 0x0A75);

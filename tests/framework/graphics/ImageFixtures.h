@@ -23,8 +23,8 @@ struct Png
     int colorType = 0; // PNG_COLOR_TYPE_*
     int bitDepth = 8;
     bool interlaced = false;
-    std::vector<uint8_t> data; // rows in the PNG's own sample layout (16-bit samples big-endian)
-    std::vector<uint8_t> palette; // r, g, b triples
+    std::vector<uint8_t> data;         // rows in the PNG's own sample layout (16-bit samples big-endian)
+    std::vector<uint8_t> palette;      // r, g, b triples
     std::vector<uint8_t> transparency; // tRNS alpha per palette entry
 };
 void WritePng(const std::filesystem::path& path, const Png& png);
@@ -43,7 +43,7 @@ struct Gif
     std::vector<uint8_t> indexes; // width x height, row after row in display order
     bool interlaced = false;
     int transparentIndex = -1;
-    int minCodeSize = 0; // 0: from the palette size
+    int minCodeSize = 0;              // 0: from the palette size
     size_t truncateDataAt = SIZE_MAX; // cut the LZW data after this many bytes
 };
 // Encodes with a clear code often enough that the code size never grows.
@@ -51,11 +51,13 @@ std::vector<uint8_t> EncodeGif(const Gif& gif);
 void WriteGif(const std::filesystem::path& path, const Gif& gif);
 
 // Pixels given as red, green, blue, alpha; stored as the format does (blue first).
-std::vector<uint8_t> EncodeTga(int width, int height, const std::vector<uint32_t>& pixels, int bitsPerPixel = 32,
-                               int descriptor = 0x28, const std::string& id = "", int imageType = 2);
+std::vector<uint8_t> EncodeTga(int width, int height, const std::vector<uint32_t>& pixels,
+                               int bitsPerPixel = 32, int descriptor = 0x28, const std::string& id = "",
+                               int imageType = 2);
 
 // A texture file: header then data, raw or as one zlib stream.
-std::vector<uint8_t> EncodeTex(int format, int width, int height, const std::vector<uint8_t>& data, bool compressed);
+std::vector<uint8_t> EncodeTex(int format, int width, int height, const std::vector<uint8_t>& data,
+                               bool compressed);
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 

@@ -1,7 +1,7 @@
+#include "framework/graphics/ImageFont.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/FontLayer.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/ImageFont.h"
 
 #include "TestFonts.h"
 
@@ -18,7 +18,7 @@ namespace
 
 class ImageFontTest : public ::testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite() { FontDescReader::Install(); }
 
     std::unique_ptr<ImageFont> Load(const TestFontDesc& desc)
@@ -51,7 +51,8 @@ TEST(FontRoundTest, RoundsAwayFromZeroPastTheMargin)
     {
         double v;
         int expected;
-    } cases[] = {{0.0, 0}, {0.4989, 0}, {0.499, 1}, {2.5, 3}, {7.49, 7}, {-0.4989, 0}, {-0.499, -1}, {-2.5, -3}};
+    } cases[] = {{0.0, 0},  {0.4989, 0},  {0.499, 1},   {2.5, 3},
+                 {7.49, 7}, {-0.4989, 0}, {-0.499, -1}, {-2.5, -3}};
     for (const auto& c : cases)
         EXPECT_EQ(FontRound(c.v), c.expected) << c.v;
 }
@@ -86,8 +87,9 @@ TEST_F(ImageFontTest, LayersFollowPointSizeAndTagsLazily)
                              "LayerSetAscentPadding {L} 3;\nLayerSetLineSpacingOffset {L} 2;\n"};
     TestLayer big{"Big", "LayerPointRange {L} 21 -1;\nLayerSetAscent {L} 20;\nLayerSetHeight {L} 26;\n"
                          "LayerSetAscentPadding {L} 1;\nLayerSetLineSpacingOffset {L} -1;\n"};
-    TestLayer glow{"Glow", "LayerRequireTags {L} ('Glow');\nLayerSetCharWidths {L} ('a') (13);\n"
-                           "LayerSetAscent {L} 5;\nLayerSetAscentPadding {L} 7;\nLayerSetLineSpacingOffset {L} 4;\n"};
+    TestLayer glow{"Glow",
+                   "LayerRequireTags {L} ('Glow');\nLayerSetCharWidths {L} ('a') (13);\n"
+                   "LayerSetAscent {L} 5;\nLayerSetAscentPadding {L} 7;\nLayerSetLineSpacingOffset {L} 4;\n"};
     TestLayer plain{"Plain", "LayerExcludeTags {L} ('Plainless');\nLayerSetCharWidths {L} ('b') (6);\n"};
     desc.layers = {small, big, glow, plain};
     auto font = Load(desc);
@@ -97,7 +99,7 @@ TEST_F(ImageFontTest, LayersFollowPointSizeAndTagsLazily)
     EXPECT_EQ(font->GetHeight(), 16);
     EXPECT_EQ(font->GetAscentPadding(), 0); // Plain's 0 is smaller
     EXPECT_EQ(font->CharWidth(L'a'), 10);
-    EXPECT_EQ(font->CharWidth(L'b'), 6);    // the widest layer decides
+    EXPECT_EQ(font->CharWidth(L'b'), 6); // the widest layer decides
 
     // Tags: required by Glow, excluding Plain. Stored upper case; HasTag compares as given.
     EXPECT_TRUE(font->AddTag("glow"));
@@ -170,8 +172,8 @@ TEST_F(ImageFontTest, DesignSizesAndScaleMeasureButDoNotDraw)
     testing::internal::CaptureStdout();
     scaled->Prepare();
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(scaled->GetAscent(), 6);   // 6.25
-    EXPECT_EQ(scaled->GetHeight(), 9);   // 8.75
+    EXPECT_EQ(scaled->GetAscent(), 6); // 6.25
+    EXPECT_EQ(scaled->GetHeight(), 9); // 8.75
     EXPECT_EQ(scaled->CharWidth(L'A'), 6);
 }
 

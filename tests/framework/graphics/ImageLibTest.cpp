@@ -31,7 +31,7 @@ std::vector<uint8_t> ReadFileBytes(const fs::path& path)
 
 class ImageFileTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         mDir = fs::path(::testing::TempDir()) /
@@ -80,15 +80,18 @@ TEST_F(ImageFileTest, PngKindsDecodeToRgba)
     };
     const std::vector<Case> cases = {
         {"rgba",
-         [&](std::vector<uint32_t>* expected) {
+         [&](std::vector<uint32_t>* expected)
+         {
              for (int y = 0; y < h; ++y)
                  for (int x = 0; x < w; ++x)
                      expected->push_back(Pattern(x, y));
              return RgbaPng(w, h, *expected);
          }},
         {"palette_trns",
-         [&](std::vector<uint32_t>* expected) {
-             Png png{w, h, PNG_COLOR_TYPE_PALETTE, 8, false, {}, {10, 20, 30, 40, 50, 60, 70, 80, 90}, {0, 128}};
+         [&](std::vector<uint32_t>* expected)
+         {
+             Png png{w,       h, PNG_COLOR_TYPE_PALETTE, 8, false, {}, {10, 20, 30, 40, 50, 60, 70, 80, 90},
+                     {0, 128}};
              for (int y = 0; y < h; ++y)
                  for (int x = 0; x < w; ++x)
                  {
@@ -101,7 +104,8 @@ TEST_F(ImageFileTest, PngKindsDecodeToRgba)
              return png;
          }},
         {"grey",
-         [&](std::vector<uint32_t>* expected) {
+         [&](std::vector<uint32_t>* expected)
+         {
              Png png{w, h, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {}};
              for (int i = 0; i < w * h; ++i)
              {
@@ -111,7 +115,8 @@ TEST_F(ImageFileTest, PngKindsDecodeToRgba)
              return png;
          }},
         {"grey_2bit",
-         [&](std::vector<uint32_t>* expected) {
+         [&](std::vector<uint32_t>* expected)
+         {
              Png png{8, h, PNG_COLOR_TYPE_GRAY, 2, false, {}, {}, {}};
              for (int y = 0; y < h; ++y)
              {
@@ -124,7 +129,8 @@ TEST_F(ImageFileTest, PngKindsDecodeToRgba)
              return png;
          }},
         {"rgba_16bit",
-         [&](std::vector<uint32_t>* expected) {
+         [&](std::vector<uint32_t>* expected)
+         {
              Png png{w, h, PNG_COLOR_TYPE_RGBA, 16, false, {}, {}, {}};
              for (int y = 0; y < h; ++y)
                  for (int x = 0; x < w; ++x)
@@ -140,7 +146,8 @@ TEST_F(ImageFileTest, PngKindsDecodeToRgba)
              return png;
          }},
         {"rgb_interlaced",
-         [&](std::vector<uint32_t>* expected) {
+         [&](std::vector<uint32_t>* expected)
+         {
              Png png{w, h, PNG_COLOR_TYPE_RGB, 8, true, {}, {}, {}};
              for (int y = 0; y < h; ++y)
                  for (int x = 0; x < w; ++x)
@@ -222,7 +229,8 @@ TEST_F(ImageFileTest, JpegDecodesOpaqueRgb)
     {
         const size_t length = size_t(bytes[pos + 2]) << 8 | bytes[pos + 3];
         if (bytes[pos + 1] != 0xDB)
-            noTables.insert(noTables.end(), bytes.begin() + long(pos), bytes.begin() + long(pos + 2 + length));
+            noTables.insert(noTables.end(), bytes.begin() + long(pos),
+                            bytes.begin() + long(pos + 2 + length));
         pos += 2 + length;
     }
     ASSERT_LT(noTables.size() + 100, bytes.size());
@@ -234,7 +242,7 @@ TEST_F(ImageFileTest, JpegDecodesOpaqueRgb)
 // GIF: a 4-entry palette image and variants.
 class GifTest : public ImageFileTest
 {
-protected:
+  protected:
     static Gif MakeGif(int w, int h)
     {
         Gif gif;
@@ -252,9 +260,10 @@ protected:
         for (uint8_t i : gif.indexes)
         {
             const bool known = size_t(i) * 3 + 2 < gif.palette.size();
-            out.push_back(int(i) == gif.transparentIndex || !known
-                              ? 0
-                              : Rgba(gif.palette[i * 3u], gif.palette[i * 3u + 1], gif.palette[i * 3u + 2], 255));
+            out.push_back(
+                int(i) == gif.transparentIndex || !known
+                    ? 0
+                    : Rgba(gif.palette[i * 3u], gif.palette[i * 3u + 1], gif.palette[i * 3u + 2], 255));
         }
         return out;
     }
@@ -274,7 +283,9 @@ TEST_F(GifTest, DecodesPlainInterlacedTransparentAndLocalPalettes)
         {"interlaced_height_3", 5, 3, [](Gif& g) { g.interlaced = true; }},
         {"transparent_5", 9, 6, [](Gif& g) { g.transparentIndex = 5; }},
         {"local_palette", 6, 6, [](Gif& g) { g.localPalette = true; }},
-        {"wide_codes", 40, 30, [](Gif& g) {
+        {"wide_codes", 40, 30,
+         [](Gif& g)
+         {
              g.palette.resize(256 * 3, 77);
              for (size_t i = 0; i < g.indexes.size(); ++i)
                  g.indexes[i] = uint8_t(i * 7);
@@ -373,8 +384,8 @@ TEST_F(GifTest, CraftedFilesAreRejectedOrMadeTransparent)
 TEST_F(GifTest, SelfReferencingCodeStopsDecoding)
 {
     // Header of a 4 x 1 image, 2-entry palette, minimum code size 2 (clear 4, end 5, first free 6).
-    std::vector<uint8_t> bytes = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 1, 0, 0x80, 0, 0, 10, 20, 30, 40, 50, 60,
-                                  ',', 0, 0, 0, 0, 4, 0, 1, 0, 0, 2};
+    std::vector<uint8_t> bytes = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 1, 0, 0x80, 0, 0, 10, 20,
+                                  30,  40,  50,  60,  ',', 0,   0, 0, 0, 4, 0,    1, 0, 0,  2};
     // Codes (3 bits, low end first): clear, 6 (the next free code with nothing before it), 6, 6.
     const int codes[] = {4, 6, 6, 6, 6};
     uint32_t acc = 0;
@@ -493,11 +504,19 @@ TEST_F(ImageFileTest, AlphaImagesMergeIntoTheColourImage)
     const std::vector<Case> cases = {
         {"no alpha image", nullptr, 2, true, 0xFFFFFF, colour},
         {"underscore in front", "_ball.png", 2, true, 0xFFFFFF, {Rgba(10, 20, 30, 7), Rgba(40, 50, 60, 99)}},
-        {"underscore after, any extension", "ball_.gif", 2, true, 0xFFFFFF,
+        {"underscore after, any extension",
+         "ball_.gif",
+         2,
+         true,
+         0xFFFFFF,
          {Rgba(10, 20, 30, 7), Rgba(40, 50, 60, 99)}},
         {"other size", "_ball.png", 3, true, 0xFFFFFF, colour},
         {"alpha only", "_ball.png", 2, false, 0xFFFFFF, {Rgba(255, 255, 255, 7), Rgba(255, 255, 255, 99)}},
-        {"alpha only, composed", "_ball.png", 2, false, 0x01102030,
+        {"alpha only, composed",
+         "_ball.png",
+         2,
+         false,
+         0x01102030,
          {Rgba(0x30, 0x20, 0x10, 7 | 1), Rgba(0x30, 0x20, 0x10, 99 | 1)}},
     };
     for (const Case& c : cases)

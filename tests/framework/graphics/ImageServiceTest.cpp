@@ -21,7 +21,7 @@ namespace
 
 class ImageServiceTest : public VaskTest::ImageFileTest
 {
-protected:
+  protected:
     // Pixel (x, y) of image, read back through an 8888 copy.
     VaskTest::Rgba ReadPixel(Image* image, int x, int y)
     {
@@ -49,16 +49,14 @@ TEST_F(ImageServiceTest, DecodedImagesArePremultipliedAndConverted)
     };
     // 4444 keeps 4 bits, 5551 one alpha bit, 565 no alpha (opaque, premultiplied colour kept).
     const std::vector<Case> cases = {
-        {0, {128, 0, 0, 128}, 1},
-        {1, {128, 0, 0, 128}, 1},
-        {2, {136, 0, 0, 136}, 2},
-        {3, {132, 0, 0, 255}, 2},
-        {4, {132, 0, 0, 255}, 2},
+        {0, {128, 0, 0, 128}, 1}, {1, {128, 0, 0, 128}, 1}, {2, {136, 0, 0, 136}, 2},
+        {3, {132, 0, 0, 255}, 2}, {4, {132, 0, 0, 255}, 2},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.format);
-        std::unique_ptr<DDImage> image(mApp->GetImage((mDir / "glow.png").string(), PixelFormat(c.format), false));
+        std::unique_ptr<DDImage> image(
+            mApp->GetImage((mDir / "glow.png").string(), PixelFormat(c.format), false));
         ASSERT_TRUE(image);
         EXPECT_EQ(4, image->mWidth);
         EXPECT_EQ(c.format == 0 ? 1 : c.format, image->mPixelFormat);

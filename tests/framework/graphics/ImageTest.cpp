@@ -47,10 +47,9 @@ std::unique_ptr<Image> MakeCoordImage(int width, int height)
 
 class ImageTest : public VaskTest::RendererTest
 {
-protected:
+  protected:
     // Every pixel of the w x h box at (x0, y0) shows the source pixel that map gives.
-    template <typename Map>
-    void ExpectBox(int x0, int y0, int w, int h, Map map)
+    template <typename Map> void ExpectBox(int x0, int y0, int w, int h, Map map)
     {
         const ScreenPixels screen = ReadScreen();
         int failures = 0;
@@ -231,7 +230,9 @@ TEST_F(ImageTest, NineSliceTilesEdgesAndCentre)
     EXPECT_EQ(VertexCount, 30 * 6);
     FinishFrame();
     EXPECT_EQ(GetRenderStats().drawCalls, 1);
-    auto axis = [](int d, int length) { return d < 10 ? d : d >= length - 10 ? 20 + d - (length - 10) : 10 + (d - 10) % 10; };
+    auto axis = [](int d, int length) {
+        return d < 10 ? d : d >= length - 10 ? 20 + d - (length - 10) : 10 + (d - 10) % 10;
+    };
     ExpectBox(50, 40, 100, 30, [&](int dx, int dy) { return std::pair(axis(dx, 100), axis(dy, 30)); });
     EXPECT_TRUE(Near(Probe(150, 45), {0, 0, 0, 0}));
 
@@ -421,7 +422,8 @@ TEST_F(ImageTest, TransformHelperRoads)
 TEST_F(ImageTest, MemoryImageFormatsAttachComplete)
 {
     const OesFramebuffer& fbo = OesFramebuffer::Get();
-    for (PixelFormat f : {PixelFormat_RGBA8888, PixelFormat_RGBA4444, PixelFormat_RGBA5551, PixelFormat_RGB565})
+    for (PixelFormat f :
+         {PixelFormat_RGBA8888, PixelFormat_RGBA4444, PixelFormat_RGBA5551, PixelFormat_RGB565})
     {
         MemoryImage image;
         image.Create(20, 20, f);

@@ -26,7 +26,7 @@ using Rgba = std::array<int, 4>;
 // with the renderer installed, and a frame begun.
 class RendererTest : public ::testing::Test
 {
-protected:
+  protected:
     static constexpr int kShort = 320;
     static constexpr int kLong = 480;
 

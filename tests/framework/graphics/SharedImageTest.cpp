@@ -28,7 +28,7 @@ namespace
 // The real loader, counting its loads.
 class CountingService : public ImageService
 {
-public:
+  public:
     DDImage* LoadImage(const std::string& path, PixelFormat format) override
     {
         mPaths.push_back(path);
@@ -40,7 +40,7 @@ public:
 // An image that reports its deletion.
 class TrackedImage : public DDImage
 {
-public:
+  public:
     explicit TrackedImage(bool* deleted) : mDeleted(deleted) {}
     ~TrackedImage() override { *mDeleted = true; }
     bool* mDeleted;
@@ -48,7 +48,7 @@ public:
 
 class SharedImageTest : public VaskTest::ImageFileTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ImageFileTest::SetUp();
@@ -201,7 +201,7 @@ TEST_F(SharedImageTest, UnsharedImagesInHandles)
 // A second request for an image still loading on another thread waits for it.
 class SlowService : public ImageService
 {
-public:
+  public:
     DDImage* LoadImage(const std::string&, PixelFormat) override
     {
         mStarted.set_value();
@@ -219,14 +219,17 @@ TEST_F(SharedImageTest, SecondRequestWaitsForTheLoad)
     SlowService slow;
     mApp->SetImageService(&slow);
     std::future<void> started = slow.mStarted.get_future();
-    auto first = std::async(std::launch::async, [&] { return mApp->GetSharedImage("slow.png", "", nullptr); });
+    auto first =
+        std::async(std::launch::async, [&] { return mApp->GetSharedImage("slow.png", "", nullptr); });
     started.wait();
     std::atomic<bool> secondDone{false};
-    auto second = std::async(std::launch::async, [&] {
-        SharedImageRef ref = mApp->GetSharedImage("SLOW.PNG", "", nullptr);
-        secondDone = true;
-        return ref;
-    });
+    auto second = std::async(std::launch::async,
+                             [&]
+                             {
+                                 SharedImageRef ref = mApp->GetSharedImage("SLOW.PNG", "", nullptr);
+                                 secondDone = true;
+                                 return ref;
+                             });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(secondDone.load());
     slow.mRelease.set_value();
@@ -244,13 +247,15 @@ TEST_F(SharedImageTest, CountsAreExactAcrossThreads)
     SharedImageRef ref = mApp->GetSharedImage(Path("images/Ball.png"), "", nullptr);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([&] {
-            for (int i = 0; i < 5000; ++i)
+        threads.emplace_back(
+            [&]
             {
-                SharedImageRef copy(ref);
-                SharedImageRef other = mApp->GetSharedImage(Path("images/BALL.png"), "", nullptr);
-            }
-        });
+                for (int i = 0; i < 5000; ++i)
+                {
+                    SharedImageRef copy(ref);
+                    SharedImageRef other = mApp->GetSharedImage(Path("images/BALL.png"), "", nullptr);
+                }
+            });
     for (std::thread& t : threads)
         t.join();
     EXPECT_EQ(1, ref.mSharedImage->mRefCount.load());

@@ -3,8 +3,8 @@
 #include "framework/core/VaskString.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/FontImageLoader.h"
-#include "framework/graphics/ImageFont.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/ImageFont.h"
 #include "framework/resources/FontDescReader.h"
 
 #include "support/TempDir.h"
@@ -84,7 +84,8 @@ inline std::string FontDescription(const TestFontDesc& desc)
 }
 
 // Writes the description into dir and returns its path.
-inline std::string WriteFont(const TempDir& dir, const TestFontDesc& desc, const std::string& name = "font.txt")
+inline std::string WriteFont(const TempDir& dir, const TestFontDesc& desc,
+                             const std::string& name = "font.txt")
 {
     const std::string path = dir / name;
     std::ofstream(path) << FontDescription(desc);
@@ -94,7 +95,7 @@ inline std::string WriteFont(const TempDir& dir, const TestFontDesc& desc, const
 // Glyph sheets without pixels: every path gives a 256 x 64 sheet and no texture.
 class SizeOnlyImageLoader : public Vask::FontImageLoader
 {
-public:
+  public:
     SizeOnlyImageLoader() { Vask::SetFontImageLoader(this); }
     ~SizeOnlyImageLoader() override { Vask::SetFontImageLoader(nullptr); }
     Vask::FontImageRef GetSharedImage(Vask::VaskAppBase*, const std::string&) override
@@ -103,14 +104,14 @@ public:
     }
     std::string GetResourceDir() override { return {}; }
 
-private:
+  private:
     std::shared_ptr<int> mHolder = std::make_shared<int>(0);
 };
 
 // Glyph sheets as textures of opaque white pixels (a GL context must be current), one per path.
 class WhiteSheetImageLoader : public Vask::FontImageLoader
 {
-public:
+  public:
     WhiteSheetImageLoader() { Vask::SetFontImageLoader(this); }
     ~WhiteSheetImageLoader() override { Vask::SetFontImageLoader(nullptr); }
     Vask::FontImageRef GetSharedImage(Vask::VaskAppBase*, const std::string& path) override
@@ -128,7 +129,7 @@ public:
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 16;
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<Vask::Image>> mImages;
 };
 

@@ -73,9 +73,23 @@ TEST(TexImageFileTest, DamagedFilesFail)
     const std::vector<Case> cases = {
         {"format 5", EncodeTex(5, 4, 4, pixels, false), false},
         {"format 0, compressed", EncodeTex(0, 4, 4, pixels, true), true},
-        {"one byte too many", [&] { auto b = raw; b.push_back(0); return b; }(), false},
+        {"one byte too many",
+         [&]
+         {
+             auto b = raw;
+             b.push_back(0);
+             return b;
+         }(),
+         false},
         {"one byte short", std::vector<uint8_t>(raw.begin(), raw.end() - 1), false},
-        {"bad magic", [&] { auto b = raw; b[0] = 0x76; return b; }(), false},
+        {"bad magic",
+         [&]
+         {
+             auto b = raw;
+             b[0] = 0x76;
+             return b;
+         }(),
+         false},
         {"zero width", EncodeTex(1, 0, 4, {}, false), false},
         {"header only", std::vector<uint8_t>(raw.begin(), raw.begin() + 8), false},
         {"size overflow", EncodeTex(1, 65535, 65535, pixels, true), true},

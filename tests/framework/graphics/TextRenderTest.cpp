@@ -18,7 +18,7 @@ namespace
 // Text drawn for real: glyphs are solid boxes 12 pixels high standing on the baseline.
 class TextRenderTest : public RendererTest
 {
-protected:
+  protected:
     static void SetUpTestSuite() { FontDescReader::Install(); }
 
     void SetUp() override
@@ -102,8 +102,9 @@ TEST_F(TextRenderTest, GlyphsAreDrawnByOrderAcrossTheString)
         desc.widths = {{L'o', 8}};
         // The layers draw normally whatever the context's mode is.
         desc.common = "LayerSetAscent {L} 12;\nLayerSetDrawMode {L} 0;\n";
-        desc.layers = {TestLayer("A", c.layerA + "LayerSetOffset {L} (-6, 0);\nLayerSetColorMult {L} (1, 0, 0, 1);\n"),
-                       TestLayer("B", c.layerB + "LayerSetColorMult {L} (0, 1, 0, 1);\n")};
+        desc.layers = {
+            TestLayer("A", c.layerA + "LayerSetOffset {L} (-6, 0);\nLayerSetColorMult {L} (1, 0, 0, 1);\n"),
+            TestLayer("B", c.layerB + "LayerSetColorMult {L} (0, 1, 0, 1);\n")};
         Graphics g;
         g.SetFont(Load(desc));
         g.SetColor(Color::White);
@@ -128,7 +129,8 @@ TEST_F(TextRenderTest, LayerColoursModulateAndSaturate)
     TestFontDesc desc;
     desc.widths = {{L'o', 8}};
     desc.common = "LayerSetAscent {L} 12;\n";
-    desc.layers = {TestLayer("Main", "LayerSetColorMult {L} (1, 0.5, 1, 1);\nLayerSetColorAdd {L} (0.4, 0, 0, 0);\n")};
+    desc.layers = {
+        TestLayer("Main", "LayerSetColorMult {L} (1, 0.5, 1, 1);\nLayerSetColorAdd {L} (0.4, 0, 0, 0);\n")};
     Graphics g;
     g.SetFont(Load(desc));
     g.SetColor(Color(200, 200, 100));
@@ -143,7 +145,8 @@ TEST_F(TextRenderTest, RunsBeyondThePoolDrawToTheEnd)
     TestFontDesc desc;
     desc.widths = {{L'i', 2}};
     desc.common = "LayerSetAscent {L} 12;\nLayerSetSpacing {L} 1;\n";
-    desc.layers = {TestLayer("Shadow", "LayerSetBaseOrder {L} -1;\nLayerSetOffset {L} (0, 1);\n"), TestLayer("Fill")};
+    desc.layers = {TestLayer("Shadow", "LayerSetBaseOrder {L} -1;\nLayerSetOffset {L} (0, 1);\n"),
+                   TestLayer("Fill")};
     Graphics g;
     ImageFont* font = Load(desc);
     g.SetFont(font);

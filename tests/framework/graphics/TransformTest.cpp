@@ -161,15 +161,52 @@ TEST(Transform, CasesThatBecomeComplexComposeInCallOrder)
         VaskTransform2D expected;
     };
     const Case cases[] = {
-        {"Scale(-2, 1)", [](Transform& t) { t.Scale(-2, 1); t.Translate(1, 2); }, T(1, 2) * S(-2, 1)},
-        {"Scale(1, -1)", [](Transform& t) { t.Scale(1, -1); t.RotateRad(0.4f); }, R(0.4f) * S(1, -1)},
-        {"scale after pre offset", [](Transform& t) { t.Translate(3, 0); t.Scale(2, 2); t.Translate(0, 1); },
+        {"Scale(-2, 1)",
+         [](Transform& t)
+         {
+             t.Scale(-2, 1);
+             t.Translate(1, 2);
+         },
+         T(1, 2) * S(-2, 1)},
+        {"Scale(1, -1)",
+         [](Transform& t)
+         {
+             t.Scale(1, -1);
+             t.RotateRad(0.4f);
+         },
+         R(0.4f) * S(1, -1)},
+        {"scale after pre offset",
+         [](Transform& t)
+         {
+             t.Translate(3, 0);
+             t.Scale(2, 2);
+             t.Translate(0, 1);
+         },
          T(0, 1) * S(2, 2) * T(3, 0)},
-        {"rotation after scale", [](Transform& t) { t.Scale(2, 3); t.Translate(5, 6); t.RotateRad(0.9f); t.Scale(0.5f, 1); },
+        {"rotation after scale",
+         [](Transform& t)
+         {
+             t.Scale(2, 3);
+             t.Translate(5, 6);
+             t.RotateRad(0.9f);
+             t.Scale(0.5f, 1);
+         },
          S(0.5f, 1) * R(0.9f) * T(5, 6) * S(2, 3)},
-        {"scale after rotation", [](Transform& t) { t.Translate(1, 1); t.RotateRad(0.2f); t.Scale(3, 3); },
+        {"scale after rotation",
+         [](Transform& t)
+         {
+             t.Translate(1, 1);
+             t.RotateRad(0.2f);
+             t.Scale(3, 3);
+         },
          S(3, 3) * R(0.2f) * T(1, 1)},
-        {"explicit", [](Transform& t) { t.Translate(2, 0); t.MakeComplex(); t.RotateRad(0.1f); },
+        {"explicit",
+         [](Transform& t)
+         {
+             t.Translate(2, 0);
+             t.MakeComplex();
+             t.RotateRad(0.1f);
+         },
          R(0.1f) * T(2, 0)},
     };
     for (const Case& c : cases)

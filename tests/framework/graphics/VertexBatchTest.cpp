@@ -18,7 +18,8 @@ TEST(VertexEncoding, PositionsAndTexCoordsUseTheFixedPointTable)
     {
         float value;
         int16_t position;
-    } positions[] = {{1.06f, 8}, {-0.06f, 0}, {4096.0f, -32768}, {-4096.0f, -32768}, {12.5f, 100}, {-1.99f, -15}};
+    } positions[] = {{1.06f, 8},         {-0.06f, 0},  {4096.0f, -32768},
+                     {-4096.0f, -32768}, {12.5f, 100}, {-1.99f, -15}};
     for (const Case& c : positions)
         EXPECT_EQ(EncodePosition(c.value), c.position) << c.value;
 

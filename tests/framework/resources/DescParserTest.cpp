@@ -17,7 +17,7 @@ namespace
 // fails the command.
 class RecordingParser : public DescParser
 {
-public:
+  public:
     ~RecordingParser() override
     {
         for (auto& entry : mDefines)
@@ -82,7 +82,7 @@ public:
 // Fails every read the way a broken character source would.
 class NoTargetParser : public RecordingParser
 {
-public:
+  public:
     CharResult GetChar(wchar_t*) override { return CHAR_NO_TARGET; }
 };
 
@@ -124,7 +124,8 @@ TEST(DescParser, FiveItemCommandParsesIntoTheTreeAndRoundTrips)
     EXPECT_EQ(text, L"word second 'a b' (x, y) k=v");
     auto again = p.Split(text);
     ASSERT_TRUE(p.mLastSplitOk);
-    EXPECT_EQ(DescParser::DataElementToString(again.get(), true), DescParser::DataElementToString(list.get(), true));
+    EXPECT_EQ(DescParser::DataElementToString(again.get(), true),
+              DescParser::DataElementToString(list.get(), true));
     EXPECT_EQ(DescParser::DataElementToString(list.get(), true), L"(word, second, 'a b', (x, y), k=v)");
 
     std::unique_ptr<DataElement> copy(list->Duplicate());
@@ -205,7 +206,8 @@ TEST(DescParser, ErrorMessages)
     }
     {
         RecordingParser p;
-        EXPECT_FALSE(p.LoadDescriptor(dir.Write("bad.txt", "\xEF\xBB\xBF" "A 1;\nB \xC0\x80;\nC;")));
+        EXPECT_FALSE(p.LoadDescriptor(dir.Write("bad.txt", "\xEF\xBB\xBF"
+                                                           "A 1;\nB \xC0\x80;\nC;")));
         EXPECT_EQ(p.ErrorText(), L"Invalid Character");
         EXPECT_EQ(p.mCommands, (std::vector<std::wstring>{L"A 1"}));
     }
@@ -271,7 +273,8 @@ TEST(DescParser, AFailingCommandStopsTheLoadButKeepsEarlierEffects)
 {
     TempDir dir;
     RecordingParser p;
-    EXPECT_FALSE(p.LoadDescriptor(dir.Write("stop.txt", "Define A 1;\n\n  Stop now\n  please;\nDefine B 2;")));
+    EXPECT_FALSE(
+        p.LoadDescriptor(dir.Write("stop.txt", "Define A 1;\n\n  Stop now\n  please;\nDefine B 2;")));
     EXPECT_EQ(p.ErrorText(), L"Stopped at line 3: Stop now\nplease");
     EXPECT_NE(p.Dereference(L"a"), nullptr);
     EXPECT_EQ(p.Dereference(L"b"), nullptr);
@@ -290,10 +293,18 @@ TEST(DescParser, LineStartEndsCommandsWhenAsked)
 TEST(DescParser, Unquote)
 {
     const std::vector<std::pair<std::wstring, std::wstring>> cases = {
-        {L"'it''s'", L"it's"},    {L"'a\\'b'", L"a'b"},   {L"\"x\\\"y\"", L"x\"y"},
-        {L"'a\\nb'", L"anb"},     {L"plain", L"plain"},   {L"", L""},
-        {L"''", L""},             {L"'", L""},            {L"''''", L"''"},
-        {L"'x''''y'", L"x'''y"},  {L"'a\"b'", L"a\"b"},   {L"\"a'b\"", L"a'b"},
+        {L"'it''s'", L"it's"},
+        {L"'a\\'b'", L"a'b"},
+        {L"\"x\\\"y\"", L"x\"y"},
+        {L"'a\\nb'", L"anb"},
+        {L"plain", L"plain"},
+        {L"", L""},
+        {L"''", L""},
+        {L"'", L""},
+        {L"''''", L"''"},
+        {L"'x''''y'", L"x'''y"},
+        {L"'a\"b'", L"a\"b"},
+        {L"\"a'b\"", L"a'b"},
         {L"'abc", L"ab"},
     };
     for (const auto& [in, out] : cases)

@@ -19,7 +19,10 @@ struct Step
 {
     EncodingParser::CharResult result;
     wchar_t c;
-    bool operator==(const Step& o) const { return result == o.result && (result != EncodingParser::CHAR_OK || c == o.c); }
+    bool operator==(const Step& o) const
+    {
+        return result == o.result && (result != EncodingParser::CHAR_OK || c == o.c);
+    }
 };
 
 std::ostream& operator<<(std::ostream& os, const Step& s)
@@ -42,7 +45,10 @@ std::vector<Step> ReadAll(EncodingParser& p, size_t limit = 32)
     return steps;
 }
 
-Step Ok(wchar_t c) { return {EncodingParser::CHAR_OK, c}; }
+Step Ok(wchar_t c)
+{
+    return {EncodingParser::CHAR_OK, c};
+}
 const Step kEnd{EncodingParser::CHAR_END, 0};
 const Step kBad{EncodingParser::CHAR_INVALID, 0};
 
@@ -59,10 +65,18 @@ struct FileCase
 TEST(EncodingParser, DecodesFilesByMarkAndForcedEncoding)
 {
     const std::vector<FileCase> cases = {
-        {"utf16le_bom", "\xFF\xFE" "A\0"s, -1, {Ok(L'A'), kEnd}},
+        {"utf16le_bom",
+         "\xFF\xFE"
+         "A\0"s,
+         -1,
+         {Ok(L'A'), kEnd}},
         {"utf16be_bom", "\xFE\xFF\0A"s, -1, {Ok(L'A'), kEnd}},
         {"utf16_no_bom_is_bytes", "A\0"s, -1, {Ok(L'A'), Ok(0), kEnd}},
-        {"utf8_bom", "\xEF\xBB\xBF" "A", -1, {Ok(L'A'), kEnd}},
+        {"utf8_bom",
+         "\xEF\xBB\xBF"
+         "A",
+         -1,
+         {Ok(L'A'), kEnd}},
         {"utf8_bom_only", "\xEF\xBB\xBF", -1, {kEnd}},
         {"one_byte", "\xEF", -1, {Ok(0xEF), kEnd}},
         {"two_bytes_no_utf16_mark", "\xEF\xBB", -1, {Ok(0xEF), Ok(0xBB), kEnd}},
@@ -70,24 +84,62 @@ TEST(EncodingParser, DecodesFilesByMarkAndForcedEncoding)
         {"utf8_overlong", "\xEF\xBB\xBF\xC0\x80", -1, {kBad, kEnd}},
         {"utf8_surrogate", "\xEF\xBB\xBF\xED\xA0\x80", -1, {kBad, kEnd}},
         {"utf8_fffe", "\xEF\xBB\xBF\xEF\xBF\xBE", -1, {kBad, kEnd}},
-        {"utf8_fc_alone", "\xEF\xBB\xBF\xFC" "A", -1, {kBad, Ok(L'A'), kEnd}},
-        {"utf8_stray_continuation", "\xEF\xBB\xBF\x80" "A", -1, {kBad, Ok(L'A'), kEnd}},
+        {"utf8_fc_alone",
+         "\xEF\xBB\xBF\xFC"
+         "A",
+         -1,
+         {kBad, Ok(L'A'), kEnd}},
+        {"utf8_stray_continuation",
+         "\xEF\xBB\xBF\x80"
+         "A",
+         -1,
+         {kBad, Ok(L'A'), kEnd}},
         {"utf8_four_bytes", "\xEF\xBB\xBF\xF0\x9F\x98\x80", -1, {Ok(0x1F600), kEnd}},
         {"utf8_five_bytes", "\xEF\xBB\xBF\xF8\x88\x80\x80\x80", -1, {Ok(0x200000), kEnd}},
         {"utf8_cut_off", "\xEF\xBB\xBF\xE2\x82", -1, {kBad, kEnd}},
-        {"utf8_bad_continuation_consumed", "\xEF\xBB\xBF\xE2" "AB", -1, {kBad, Ok(L'B'), kEnd}},
-        {"utf8_forced_drops_first_feff", "A\xEF\xBB\xBF" "B", EncodingParser::ENCODING_UTF8, {Ok(L'A'), Ok(L'B'), kEnd}},
-        {"utf8_second_feff_kept", "\xEF\xBB\xBF\xEF\xBB\xBF" "B", -1, {Ok(0xFEFF), Ok(L'B'), kEnd}},
+        {"utf8_bad_continuation_consumed",
+         "\xEF\xBB\xBF\xE2"
+         "AB",
+         -1,
+         {kBad, Ok(L'B'), kEnd}},
+        {"utf8_forced_drops_first_feff",
+         "A\xEF\xBB\xBF"
+         "B",
+         EncodingParser::ENCODING_UTF8,
+         {Ok(L'A'), Ok(L'B'), kEnd}},
+        {"utf8_second_feff_kept",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "B",
+         -1,
+         {Ok(0xFEFF), Ok(L'B'), kEnd}},
         {"utf16_pair", "\xFF\xFE\x3D\xD8\x00\xDE"s, -1, {Ok(0x1F600), kEnd}},
-        {"utf16_bad_pair", "\xFF\xFE\x3D\xD8" "A\0"s, -1, {kBad, kEnd}},
+        {"utf16_bad_pair",
+         "\xFF\xFE\x3D\xD8"
+         "A\0"s,
+         -1,
+         {kBad, kEnd}},
         {"utf16_lone_low", "\xFF\xFE\x00\xDE"s, -1, {Ok(0xDE00), kEnd}},
         {"utf16_high_at_end", "\xFF\xFE\x3D\xD8"s, -1, {kBad, kEnd}},
-        {"utf16_odd_trailing_byte", "\xFF\xFE" "A\0B"s, -1, {Ok(L'A'), kEnd}},
+        {"utf16_odd_trailing_byte",
+         "\xFF\xFE"
+         "A\0B"s,
+         -1,
+         {Ok(L'A'), kEnd}},
         {"utf16be_pair", "\xFE\xFF\xD8\x3D\xDE\x00"s, -1, {Ok(0x1F600), kEnd}},
         {"utf16_forced_no_bom", "A\0B\0"s, EncodingParser::ENCODING_UTF16, {Ok(L'A'), Ok(L'B'), kEnd}},
-        {"utf16le_forced_keeps_bom", "\xFF\xFE" "A\0"s, EncodingParser::ENCODING_UTF16_LE, {Ok(0xFEFF), Ok(L'A'), kEnd}},
-        {"utf16be_forced", "\0A\xD8\x3D\xDE\x00"s, EncodingParser::ENCODING_UTF16_BE, {Ok(L'A'), Ok(0x1F600), kEnd}},
-        {"ascii_forced_keeps_bom", "\xEF\xBB\xBF", EncodingParser::ENCODING_ASCII, {Ok(0xEF), Ok(0xBB), Ok(0xBF), kEnd}},
+        {"utf16le_forced_keeps_bom",
+         "\xFF\xFE"
+         "A\0"s,
+         EncodingParser::ENCODING_UTF16_LE,
+         {Ok(0xFEFF), Ok(L'A'), kEnd}},
+        {"utf16be_forced",
+         "\0A\xD8\x3D\xDE\x00"s,
+         EncodingParser::ENCODING_UTF16_BE,
+         {Ok(L'A'), Ok(0x1F600), kEnd}},
+        {"ascii_forced_keeps_bom",
+         "\xEF\xBB\xBF",
+         EncodingParser::ENCODING_ASCII,
+         {Ok(0xEF), Ok(0xBB), Ok(0xBF), kEnd}},
         {"empty", "", -1, {kEnd}},
     };
     TempDir dir;

@@ -1,8 +1,8 @@
 #include "framework/resources/FontDescReader.h"
 
+#include "framework/core/VaskString.h"
 #include "framework/graphics/FontBinaryWriter.h"
 #include "framework/graphics/FontData.h"
-#include "framework/core/VaskString.h"
 #include "framework/resources/DataElement.h"
 
 #include "TempFiles.h"
@@ -66,8 +66,8 @@ std::string GeneratedFontText()
             rowWidths += (rowWidths.empty() ? "" : ", ") + std::to_string(GlyphWidth(c));
         }
         std::string name = "Row" + std::to_string(row);
-        text += "CreateHorzSpanRectList " + name + " (0, " + std::to_string(row * 20) + ", 0, 16) (" + rowWidths +
-                ");\n";
+        text += "CreateHorzSpanRectList " + name + " (0, " + std::to_string(row * 20) + ", 0, 16) (" +
+                rowWidths + ");\n";
         text += "LayerSetImageMap Shadow (" + rowChars + ") " + name + ";\n";
     }
     text += "LayerSetKerningPairs Shadow ('To', 'AV', 'LT', 'Ty') (-1, -2, -3, -1);\n"
@@ -91,7 +91,7 @@ std::string GeneratedFontText()
 
 class FontDescReaderTest : public ::testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite() { FontDescReader::Install(); }
 
     // Writes the text as the named description and loads it into mData.
@@ -122,7 +122,8 @@ protected:
 
 TEST_F(FontDescReaderTest, GeneratedFontLoadsAndItsBinaryFormLoadsTheSame)
 {
-    ASSERT_TRUE(LoadText(GeneratedFontText())) << (mData.mErrorLog.empty() ? "" : ToString(mData.mErrorLog[0]));
+    ASSERT_TRUE(LoadText(GeneratedFontText()))
+        << (mData.mErrorLog.empty() ? "" : ToString(mData.mErrorLog[0]));
     EXPECT_EQ(mData.mDefaultPointSize, 16);
     ASSERT_EQ(mData.mFontLayerList.size(), 2u);
     FontLayer& shadow = Layer("SHADOW");
@@ -132,7 +133,8 @@ TEST_F(FontDescReaderTest, GeneratedFontLoadsAndItsBinaryFormLoadsTheSame)
     EXPECT_EQ(fill.mBaseOrder, 0);
     EXPECT_EQ(shadow.mExcludedTags, std::vector<std::string>{"NOSHADOW"});
     ASSERT_EQ(shadow.mCharData.size(), 95u);
-    EXPECT_EQ(mLoader.mRequests, (std::vector<std::string>{mDir.Path() + "/glyphs.png", mDir.Path() + "/fill.png"}));
+    EXPECT_EQ(mLoader.mRequests,
+              (std::vector<std::string>{mDir.Path() + "/glyphs.png", mDir.Path() + "/fill.png"}));
     EXPECT_EQ(fill.mImageFileName, mDir.Path() + "/fill.png");
 
     // Row 3 holds 80 to 95; 'S' (83) starts after 80, 81 and 82.
@@ -169,10 +171,11 @@ TEST_F(FontDescReaderTest, GeneratedFontLoadsAndItsBinaryFormLoadsTheSame)
     EXPECT_EQ(mData.mCharMap[0].mTo, L'\'');
     EXPECT_EQ(mData.GetDefine(L"halfalpha"), L"0.5");
     // Row 5 starts with 'p' (112), 8 pixels wide.
-    EXPECT_EQ(mData.GetDefine(L"Row5"), L"((0, 100, 8, 16), (8, 100, 9, 16), (17, 100, 10, 16), (27, 100, 6, 16), "
-                                        L"(33, 100, 7, 16), (40, 100, 8, 16), (48, 100, 9, 16), (57, 100, 10, 16), "
-                                        L"(67, 100, 6, 16), (73, 100, 7, 16), (80, 100, 8, 16), (88, 100, 9, 16), "
-                                        L"(97, 100, 10, 16), (107, 100, 6, 16), (113, 100, 7, 16))");
+    EXPECT_EQ(mData.GetDefine(L"Row5"),
+              L"((0, 100, 8, 16), (8, 100, 9, 16), (17, 100, 10, 16), (27, 100, 6, 16), "
+              L"(33, 100, 7, 16), (40, 100, 8, 16), (48, 100, 9, 16), (57, 100, 10, 16), "
+              L"(67, 100, 6, 16), (73, 100, 7, 16), (80, 100, 8, 16), (88, 100, 9, 16), "
+              L"(97, 100, 10, 16), (107, 100, 6, 16), (113, 100, 7, 16))");
 
     mLoader.mResourceDir = mDir.Path() + "/";
     std::string error;
@@ -186,9 +189,9 @@ TEST_F(FontDescReaderTest, BadCommandsReportTheirMessageLineAndText)
 {
     struct Case
     {
-        const char* mText;         // follows "CreateLayer Main;" on line 1
-        int mLine;                 // line the failing command starts on
-        const wchar_t* mCommand;   // the failing command as read
+        const char* mText;       // follows "CreateLayer Main;" on line 1
+        int mLine;               // line the failing command starts on
+        const wchar_t* mCommand; // the failing command as read
         std::vector<std::wstring> mMessages;
     };
     const std::wstring kType = L"Invalid Paramater Type";
@@ -207,40 +210,69 @@ TEST_F(FontDescReaderTest, BadCommandsReportTheirMessageLineAndText)
         {"SetCharMap ('a') ('b', 'c');", 2, L"SetCharMap ('a') ('b', 'c')", {L"List Size Mismatch"}},
         {"SetCharMap ('ab') ('c');", 2, L"SetCharMap ('ab') ('c')", {kType}},
         {"createlayer MAIN;", 2, L"createlayer MAIN", {L"Layer Already Exists"}},
-        {"LayerSetImageMap Main ('A') ((0, 0, 1, 1));", 2, L"LayerSetImageMap Main ('A') ((0, 0, 1, 1))",
+        {"LayerSetImageMap Main ('A') ((0, 0, 1, 1));",
+         2,
+         L"LayerSetImageMap Main ('A') ((0, 0, 1, 1))",
          {L"Layer image not set"}},
-        {"LayerSetImage Main 'missing.png';", 2, L"LayerSetImage Main 'missing.png'", {L"Failed to Load Image"}},
-        {"LayerSetImage Main 'g.png';\nLayerSetImageMap Main ('A') ((249, 0, 8, 10));", 3,
-         L"LayerSetImageMap Main ('A') ((249, 0, 8, 10))", {L"Image rectangle out of bounds"}},
-        {"LayerSetImage Main 'g.png';\nLayerSetImageMap Main ('A') ((0, 0, 8));", 3,
-         L"LayerSetImageMap Main ('A') ((0, 0, 8))", {kType}},
+        {"LayerSetImage Main 'missing.png';",
+         2,
+         L"LayerSetImage Main 'missing.png'",
+         {L"Failed to Load Image"}},
+        {"LayerSetImage Main 'g.png';\nLayerSetImageMap Main ('A') ((249, 0, 8, 10));",
+         3,
+         L"LayerSetImageMap Main ('A') ((249, 0, 8, 10))",
+         {L"Image rectangle out of bounds"}},
+        {"LayerSetImage Main 'g.png';\nLayerSetImageMap Main ('A') ((0, 0, 8));",
+         3,
+         L"LayerSetImageMap Main ('A') ((0, 0, 8))",
+         {kType}},
         {"CreateHorzSpanRectList Row (10, 20, 0, 16) (5, 7, 6);\nLayerSetImage Main 'g.png';\n"
          "LayerSetImageMap Main ('A', 'B') Row;",
-         4, L"LayerSetImageMap Main ('A', 'B') Row", {L"List Size Mismatch"}},
-        {"CreateHorzSpanRectList Row (10, 20, 16) (5);", 2, L"CreateHorzSpanRectList Row (10, 20, 16) (5)", {kType}},
-        {"LayerSetCharWidths Main ('a', 'b') (5, 6);\nLayerSetCharWidths Main ('c') (7);", 3,
-         L"LayerSetCharWidths Main ('c') (7)", {kType}},
-        {"LayerSetCharOrders Main ('ab') (1);", 2, L"LayerSetCharOrders Main ('ab') (1)", {kType}},
-        {"LayerSetCharWidths Main (Nothing) (5);", 2, L"LayerSetCharWidths Main (Nothing) (5)",
-         {L"Unable to Dereference \"Nothing\"", kType}},
-        {"LayerSetCharOffsets Main ('a') ((1, 2, 3));", 2, L"LayerSetCharOffsets Main ('a') ((1, 2, 3))", {kType}},
-        {"LayerSetKerningPairs Main ('AVX') (1);", 2, L"LayerSetKerningPairs Main ('AVX') (1)", {kType}},
-        {"LayerSetKerningPairs Main ('AV') (1, 2);", 2, L"LayerSetKerningPairs Main ('AV') (1, 2)",
+         4,
+         L"LayerSetImageMap Main ('A', 'B') Row",
          {L"List Size Mismatch"}},
-        {"LayerSetExInfo Main ('a', 'b') ('c');", 2, L"LayerSetExInfo Main ('a', 'b') ('c')", {L"List Size Mismatch"}},
+        {"CreateHorzSpanRectList Row (10, 20, 16) (5);",
+         2,
+         L"CreateHorzSpanRectList Row (10, 20, 16) (5)",
+         {kType}},
+        {"LayerSetCharWidths Main ('a', 'b') (5, 6);\nLayerSetCharWidths Main ('c') (7);",
+         3,
+         L"LayerSetCharWidths Main ('c') (7)",
+         {kType}},
+        {"LayerSetCharOrders Main ('ab') (1);", 2, L"LayerSetCharOrders Main ('ab') (1)", {kType}},
+        {"LayerSetCharWidths Main (Nothing) (5);",
+         2,
+         L"LayerSetCharWidths Main (Nothing) (5)",
+         {L"Unable to Dereference \"Nothing\"", kType}},
+        {"LayerSetCharOffsets Main ('a') ((1, 2, 3));",
+         2,
+         L"LayerSetCharOffsets Main ('a') ((1, 2, 3))",
+         {kType}},
+        {"LayerSetKerningPairs Main ('AVX') (1);", 2, L"LayerSetKerningPairs Main ('AVX') (1)", {kType}},
+        {"LayerSetKerningPairs Main ('AV') (1, 2);",
+         2,
+         L"LayerSetKerningPairs Main ('AV') (1, 2)",
+         {L"List Size Mismatch"}},
+        {"LayerSetExInfo Main ('a', 'b') ('c');",
+         2,
+         L"LayerSetExInfo Main ('a', 'b') ('c')",
+         {L"List Size Mismatch"}},
         {"LayerSetColorMult Main (1, 0.5, 0);", 2, L"LayerSetColorMult Main (1, 0.5, 0)", {kType}},
         {"LayerSetColorAdd Main red;", 2, L"LayerSetColorAdd Main red", {kType}},
         {"LayerSetOffset Main (1, 2, 3);", 2, L"LayerSetOffset Main (1, 2, 3)", {kType}},
         {"LayerSetAlphaCorrection Main yes;", 2, L"LayerSetAlphaCorrection Main yes", {kType}},
         {"Define L (1, Nope);", 2, L"Define L (1, Nope)", {L"Unable to Dereference \"Nope\""}},
-        {"LayerRequireTags Main\n  (Big, 'Small');", 2, L"LayerRequireTags Main\n(Big, 'Small')",
+        {"LayerRequireTags Main\n  (Big, 'Small');",
+         2,
+         L"LayerRequireTags Main\n(Big, 'Small')",
          {L"Unable to Dereference \"Big\"", kType}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mText);
         FontData data;
-        std::string path = mDir.Write("bad.txt", std::string("CreateLayer Main;\n") + c.mText + "\nCreateLayer After;\n");
+        std::string path =
+            mDir.Write("bad.txt", std::string("CreateLayer Main;\n") + c.mText + "\nCreateLayer After;\n");
         ASSERT_TRUE(data.Load(nullptr, path));
         EXPECT_FALSE(data.mInitialized);
         EXPECT_EQ(data.GetLayer("AFTER"), nullptr); // reading stopped at the failure
@@ -266,8 +298,9 @@ TEST_F(FontDescReaderTest, FileLevelOutcomes)
     std::string missing = mDir.Path() + "/none.txt";
     EXPECT_TRUE(open.Load(nullptr, missing));
     EXPECT_FALSE(open.mInitialized);
-    EXPECT_EQ(open.mErrorLog, (std::vector<std::wstring>{L"Font Descriptor Error in " + StringToWString(missing) +
-                                                         L"\r\nUnable to open file: " + StringToWString(missing)}));
+    EXPECT_EQ(open.mErrorLog,
+              (std::vector<std::wstring>{L"Font Descriptor Error in " + StringToWString(missing) +
+                                         L"\r\nUnable to open file: " + StringToWString(missing)}));
 }
 
 TEST_F(FontDescReaderTest, NamesValuesAndTypes)
@@ -313,9 +346,10 @@ TEST_F(FontDescReaderTest, DefaultHeightCountsOffsetsGivenBeforeTheImageMap)
     EXPECT_EQ(Layer("M").mMaxCharIndex, 1);
     // Offsets given later only move the tallest character's offset (entry 1 of the image map).
     FontData later;
-    ASSERT_TRUE(later.Load(nullptr, mDir.Write("later.txt", "CreateLayer M; LayerSetImage M 'g.png';\n"
-                                                            "LayerSetImageMap M ('a', 'b') ((0, 0, 5, 10), (5, 0, 5, 12));\n"
-                                                            "LayerSetCharOffsets M ('a', 'b') ((0, 4), (0, -2));")));
+    ASSERT_TRUE(later.Load(
+        nullptr, mDir.Write("later.txt", "CreateLayer M; LayerSetImage M 'g.png';\n"
+                                         "LayerSetImageMap M ('a', 'b') ((0, 0, 5, 10), (5, 0, 5, 12));\n"
+                                         "LayerSetCharOffsets M ('a', 'b') ((0, 4), (0, -2));")));
     ASSERT_TRUE(later.mInitialized);
     EXPECT_EQ(later.GetLayer("M")->mDefaultHeight, 12);
     EXPECT_EQ(later.GetLayer("M")->mMaxCharOffsetY, -2);

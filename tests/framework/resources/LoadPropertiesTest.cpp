@@ -62,7 +62,8 @@ TEST_F(LoadProperties, TheLocalisedFileFillsTheTablesAndTheStringTable)
 
 TEST_F(LoadProperties, AMalformedFileKeepsWhatWasReadAndPrintsTheError)
 {
-    Put("en.lproj/properties/content.xml", "<Properties><Integer id=\"a\">1</Integer><Integer id=\"b\">2</Oops>");
+    Put("en.lproj/properties/content.xml",
+        "<Properties><Integer id=\"a\">1</Integer><Integer id=\"b\">2</Oops>");
     VaskAppBase app;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(app.LoadProperties("properties/content.xml", false, false));

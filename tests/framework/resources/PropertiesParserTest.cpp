@@ -55,7 +55,7 @@ TEST(PropertiesParser, FixtureFillsAllFiveTables)
     EXPECT_EQ(app.mStringProperties.at("Empty"), L"");
     EXPECT_EQ(app.mStringVectorProperties.at("Levels"),
               (std::vector<std::string>{"one", "two \xE2\x82\xAC", "three"}));
-    const std::map<std::string, bool> bools = {{"b1", true}, {"b2", true},  {"b3", true},
+    const std::map<std::string, bool> bools = {{"b1", true},  {"b2", true}, {"b3", true},
                                                {"b4", false}, {"b5", true}, {"b6", false}};
     EXPECT_EQ(app.mBoolProperties, bools);
     EXPECT_EQ(app.mIntProperties, (std::map<std::string, int>{{"hex", 31}, {"neg", 7}, {"c", 2}}));
@@ -138,7 +138,9 @@ TEST(PropertiesParser, TruncatedOrEmptyDocumentsKeepWhatWasRead)
 TEST(PropertiesParser, FileErrorsNameTheFileAsText)
 {
     TempDir dir;
-    std::string path = dir.Write("d\xC3\xA9" "fault.xml", "<Properties>\n<Double id=\"d\">x</Double>\n</Properties>\n");
+    std::string path = dir.Write("d\xC3\xA9"
+                                 "fault.xml",
+                                 "<Properties>\n<Double id=\"d\">x</Double>\n</Properties>\n");
     AppProperties app;
     {
         PropertiesParser parser(&app);
@@ -150,7 +152,8 @@ TEST(PropertiesParser, FileErrorsNameTheFileAsText)
         std::string missing = dir.Path() + "/missing.xml";
         PropertiesParser parser(&app);
         EXPECT_FALSE(parser.ParsePropertiesFile(missing));
-        EXPECT_EQ(parser.GetErrorText(), L"Unable to open file " + std::wstring(missing.begin(), missing.end()));
+        EXPECT_EQ(parser.GetErrorText(),
+                  L"Unable to open file " + std::wstring(missing.begin(), missing.end()));
     }
     {
         PropertiesParser parser(&app);

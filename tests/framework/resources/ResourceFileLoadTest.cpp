@@ -49,11 +49,13 @@ void WriteWav(const fs::path& path)
     const uint32_t samples = 64;
     const uint32_t dataBytes = samples * 2;
     std::string bytes;
-    auto u32 = [&](uint32_t v) {
+    auto u32 = [&](uint32_t v)
+    {
         for (int i = 0; i < 4; ++i)
             bytes.push_back(char(v >> (8 * i)));
     };
-    auto u16 = [&](uint16_t v) {
+    auto u16 = [&](uint16_t v)
+    {
         bytes.push_back(char(v));
         bytes.push_back(char(v >> 8));
     };
@@ -109,7 +111,7 @@ const char kManifest[] = R"(<?xml version="1.0" encoding="utf-8"?>
 
 class ResourceFileLoad : public VaskTest::ImageFileTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ImageFileTest::SetUp();

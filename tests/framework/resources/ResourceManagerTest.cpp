@@ -10,9 +10,9 @@
 
 #include <functional>
 
-using Vask::ResourceManager;
 using ResTest::AsFake;
 using ResTest::FakeImage;
+using Vask::ResourceManager;
 
 namespace
 {
@@ -27,7 +27,8 @@ struct Fixture
         mManager.SetLoader(&mLoader);
     }
 
-    ResourceManager::ImageRes* AddImage(const std::string& id, const std::string& group, const std::string& path)
+    ResourceManager::ImageRes* AddImage(const std::string& id, const std::string& group,
+                                        const std::string& path)
     {
         auto* res = new ResourceManager::ImageRes();
         Fill(res, id, group, path);
@@ -36,7 +37,8 @@ struct Fixture
         mManager.InsertToMap(mManager.mImageMap, res);
         return res;
     }
-    ResourceManager::AtlasRes* AddAtlas(const std::string& id, const std::string& group, const std::string& path)
+    ResourceManager::AtlasRes* AddAtlas(const std::string& id, const std::string& group,
+                                        const std::string& path)
     {
         auto* res = new ResourceManager::AtlasRes();
         Fill(res, id, group, path);
@@ -61,7 +63,8 @@ struct Fixture
         mManager.InsertToMap(mManager.mAtlasImageMap, res);
         return res;
     }
-    ResourceManager::SoundRes* AddSound(const std::string& id, const std::string& group, const std::string& path)
+    ResourceManager::SoundRes* AddSound(const std::string& id, const std::string& group,
+                                        const std::string& path)
     {
         auto* res = new ResourceManager::SoundRes();
         Fill(res, id, group, path);
@@ -69,7 +72,8 @@ struct Fixture
         mManager.InsertToMap(mManager.mSoundMap, res);
         return res;
     }
-    ResourceManager::FontRes* AddFont(const std::string& id, const std::string& group, const std::string& path)
+    ResourceManager::FontRes* AddFont(const std::string& id, const std::string& group,
+                                      const std::string& path)
     {
         auto* res = new ResourceManager::FontRes();
         Fill(res, id, group, path);
@@ -181,23 +185,30 @@ TEST_F(Manager, FailureTexts)
         std::function<void(Fixture&)> mSetup;
         const char* mText;
     } cases[] = {
-        {"image without path", [](Fixture& t) { t.AddImage("NOPATH", "G", ""); }, "Image has no path: NOPATH"},
-        {"image not loaded", [](Fixture& t) { t.AddImage("I", "G", "gone.png"); }, "Failed to load image: gone.png"},
+        {"image without path", [](Fixture& t) { t.AddImage("NOPATH", "G", ""); },
+         "Image has no path: NOPATH"},
+        {"image not loaded", [](Fixture& t) { t.AddImage("I", "G", "gone.png"); },
+         "Failed to load image: gone.png"},
         {"font image not loaded",
-         [](Fixture& t) {
+         [](Fixture& t)
+         {
              t.mLoader.mFiles = {"f.txt"};
              t.AddFont("F", "G", "f.txt")->mImagePath = "fimg.png";
          },
          "Failed to load image: fimg.png"},
         {"no sound manager",
-         [](Fixture& t) {
+         [](Fixture& t)
+         {
              t.mLoader.mSounds = nullptr;
              t.AddSound("S", "G", "s.wav");
          },
          "Out of free sound ids"},
-        {"sound not loaded", [](Fixture& t) { t.AddSound("S", "G", "gone.wav"); }, "Failed to load sound: gone.wav"},
-        {"system font", [](Fixture& t) { t.AddFont("F", "G", "Arial")->mSysFont = true; }, "SysFont not supported"},
-        {"missing ref font", [](Fixture& t) { t.AddFont("F", "G", "!ref:BASE"); }, "Ref font not found: BASE"},
+        {"sound not loaded", [](Fixture& t) { t.AddSound("S", "G", "gone.wav"); },
+         "Failed to load sound: gone.wav"},
+        {"system font", [](Fixture& t) { t.AddFont("F", "G", "Arial")->mSysFont = true; },
+         "SysFont not supported"},
+        {"missing ref font", [](Fixture& t) { t.AddFont("F", "G", "!ref:BASE"); },
+         "Ref font not found: BASE"},
         {"font description not loaded", [](Fixture& t) { t.AddFont("F", "G", "gone.txt"); },
          "Failed to load font: gone.txt"},
     };
@@ -255,9 +266,12 @@ TEST_F(Manager, PixelFormatPrecedence)
         bool m4444, m565, m8888, m5551;
         int mFormat;
     } cases[] = {
-        {true, false, true, false, Vask::PixelFormat_RGBA4444}, {true, true, true, true, Vask::PixelFormat_RGBA4444},
-        {false, true, true, true, Vask::PixelFormat_RGB565},    {false, false, true, true, Vask::PixelFormat_RGBA8888},
-        {false, false, false, true, Vask::PixelFormat_RGBA5551}, {false, false, false, false, 0},
+        {true, false, true, false, Vask::PixelFormat_RGBA4444},
+        {true, true, true, true, Vask::PixelFormat_RGBA4444},
+        {false, true, true, true, Vask::PixelFormat_RGB565},
+        {false, false, true, true, Vask::PixelFormat_RGBA8888},
+        {false, false, false, true, Vask::PixelFormat_RGBA5551},
+        {false, false, false, false, 0},
     };
     mLoader.mFiles = {"a.png"};
     int n = 0;
@@ -272,7 +286,8 @@ TEST_F(Manager, PixelFormatPrecedence)
     }
     ASSERT_TRUE(mManager.LoadResources("G"));
     for (int i = 0; i < n; ++i)
-        EXPECT_EQ(AsFake(mManager.GetImageThrow("I" + std::to_string(i)).get())->mFormat, cases[i].mFormat) << i;
+        EXPECT_EQ(AsFake(mManager.GetImageThrow("I" + std::to_string(i)).get())->mFormat, cases[i].mFormat)
+            << i;
 }
 
 TEST_F(Manager, ImageLoadAppliesComposeColourGridAndAnimationAndSharesByPathAndVariant)
@@ -290,8 +305,8 @@ TEST_F(Manager, ImageLoadAppliesComposeColourGridAndAnimationAndSharesByPathAndV
 
     EXPECT_FALSE(mManager.LoadResources("G"));
     // The colour is set for each load and put back after it, failed or not.
-    EXPECT_EQ(mLoader.mComposeLog,
-              std::vector<uint32_t>({0xFF0000, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x00FF00, 0xFFFFFF}));
+    EXPECT_EQ(mLoader.mComposeLog, std::vector<uint32_t>({0xFF0000, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                                          0xFFFFFF, 0x00FF00, 0xFFFFFF}));
     FakeImage* image = AsFake(mManager.GetImageThrow("A").get());
     EXPECT_EQ(image->mPath, "/res/a.png");
     EXPECT_EQ(image->mNumRows, 1); // B shares the image and set its own grid last
@@ -389,7 +404,8 @@ TEST_F(Manager, AtlasSubImagesAreCutFromALoadedParentOnly)
     EXPECT_EQ(first->mNumRows, 2);
     EXPECT_EQ(first->mNumCols, 3);
     ASSERT_NE(first->mAnimInfo, nullptr);
-    EXPECT_EQ(first->mAnimInfo->mFrameMap, std::vector<int>({0, 1, 2, 1})); // ping-pong over max(rows, cols) cels
+    EXPECT_EQ(first->mAnimInfo->mFrameMap,
+              std::vector<int>({0, 1, 2, 1})); // ping-pong over max(rows, cols) cels
     EXPECT_EQ(first->mAnimInfo->mTotalAnimTime, 12);
     EXPECT_NE(first->mAnimInfo, second->mAnimInfo);
 
@@ -464,8 +480,8 @@ TEST_F(Manager, ResolveResPathSearchesTheExtensionLists)
     mManager.ResolveResPath(&res);
     ASSERT_GE(mLoader.mLookups.size(), 6u);
     EXPECT_EQ(std::vector<std::string>(mLoader.mLookups.begin(), mLoader.mLookups.begin() + 6),
-              std::vector<std::string>({"images/foo.txz", "images/foo_.txz", "_images/foo.txz", "images/foo.tex",
-                                        "images/foo_.tex", "_images/foo.tex"}));
+              std::vector<std::string>({"images/foo.txz", "images/foo_.txz", "_images/foo.txz",
+                                        "images/foo.tex", "images/foo_.tex", "_images/foo.tex"}));
     EXPECT_EQ(mLoader.mLookups.size(), 21u);
 
     // Empty and system paths fail without an error.

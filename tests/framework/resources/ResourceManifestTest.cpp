@@ -20,7 +20,7 @@ void OpenGroup(Vask::XMLParser& parser, const std::string& contents)
 
 class Manifest : public ::testing::Test
 {
-protected:
+  protected:
     Manifest() { mManager.SetLoader(&mLoader); }
 
     // Reads one group's contents the way a caller positions the reader: inside group G.
@@ -89,8 +89,9 @@ TEST_F(Manifest, IdsComeFromTheFileNameAndPathsAreCompleted)
 TEST_F(Manifest, DefaultsPrefixPathsAndIds)
 {
     mLoader.mFiles = {"gfx/ball.png"};
-    ASSERT_TRUE(ParseGroup("<SetDefaults path=\"gfx/\" idprefix=\"IMG_\"></SetDefaults>"
-                           "<image path=\"ball.png\" alphaimage=\"a.png\" alphagrid=\"g.png\" variant=\"v\"/>"));
+    ASSERT_TRUE(
+        ParseGroup("<SetDefaults path=\"gfx/\" idprefix=\"IMG_\"></SetDefaults>"
+                   "<image path=\"ball.png\" alphaimage=\"a.png\" alphagrid=\"g.png\" variant=\"v\"/>"));
     auto* img = Image("IMG_ball");
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(img->mPath, "gfx/ball.png");
@@ -138,7 +139,8 @@ TEST_F(Manifest, MissingFileIsRegisteredAndReadingGoesOn)
 TEST_F(Manifest, DuplicateIdsFailPerMap)
 {
     mLoader.mFiles = {"a/ball.png", "b/ball.png", "ball.wav"};
-    EXPECT_FALSE(ParseGroup("<image path=\"a/ball.png\"/><sound path=\"ball.wav\"/><image path=\"b/ball.png\"/>"));
+    EXPECT_FALSE(
+        ParseGroup("<image path=\"a/ball.png\"/><sound path=\"ball.wav\"/><image path=\"b/ball.png\"/>"));
     EXPECT_EQ(Error(), "Resource already defined.");
     EXPECT_EQ(Image("ball")->mPath, "a/ball.png");
     EXPECT_EQ(mManager.mSoundMap.count("ball"), 1u);
@@ -157,8 +159,9 @@ TEST_F(Manifest, BangPaths)
 TEST_F(Manifest, SystemFonts)
 {
     mLoader.mFiles = {"f.txt"};
-    ASSERT_TRUE(ParseGroup("<font id=\"S\" path=\"!sys:Arial\" size=\"12\" bold=\"false\" shadow=\"\"/>"
-                           "<font id=\"P\" path=\"f.txt\" size=\"0\" bold=\"1\" image=\"f.png\" tags=\"a,b\"/>"));
+    ASSERT_TRUE(
+        ParseGroup("<font id=\"S\" path=\"!sys:Arial\" size=\"12\" bold=\"false\" shadow=\"\"/>"
+                   "<font id=\"P\" path=\"f.txt\" size=\"0\" bold=\"1\" image=\"f.png\" tags=\"a,b\"/>"));
     auto* sys = static_cast<ResourceManager::FontRes*>(mManager.mFontMap.at("S"));
     EXPECT_TRUE(sys->mSysFont);
     EXPECT_EQ(sys->mPath, "Arial");
@@ -193,7 +196,8 @@ TEST_F(Manifest, ImageAttributes)
     ASSERT_TRUE(ParseGroup(
         "<image id=\"F\" path=\"a.png\" format=\"A8R8G8B8\" nopal=\"\" noalpha=\"false\" ddsurface=\"0\" "
         "properties=\"MinSubdivide\" alphacolor=\"ff0000\" nobits3d=\"1\"/>"
-        "<image id=\"O\" path=\"a.png\" format=\"a4r4g4b4\" properties=\"other\" alphacolor=\"zz\" nobits2d=\"1\"/>"
+        "<image id=\"O\" path=\"a.png\" format=\"a4r4g4b4\" properties=\"other\" alphacolor=\"zz\" "
+        "nobits2d=\"1\"/>"
         "<image id=\"W\" path=\"a.png\" format=\"rgb\"/>"
         "<image id=\"N\" path=\"a.png\" framedelay=\"9\" perframedelay=\"1,2\" framemap=\"0,1\"/>"
         "<image id=\"R\" path=\"a.png\" rows=\"4\" anim=\"ONCE\"/>"
@@ -261,7 +265,8 @@ TEST_F(Manifest, AtlasEntries)
         "<SetDefaults path=\"ignored\" idprefix=\"IN_\"/>"
         "<atlas-entry x=\"0\" y=\"0\" width=\"8\" height=\"8\" rows=\"2\" anim=\"loop\" framedelay=\"3\" "
         "begindelay=\"5\" enddelay=\"6\" perframedelay=\"5,,7\" framemap=\"4,\"/>"
-        "<atlas-entry id=\"list\" x=\"0\" y=\"0\" width=\"8\" height=\"8\" anim=\"once\" perframedelay=\"1, 2\" "
+        "<atlas-entry id=\"list\" x=\"0\" y=\"0\" width=\"8\" height=\"8\" anim=\"once\" perframedelay=\"1, "
+        "2\" "
         "framemap=\"\"/>"
         "</atlas>"
         "<atlas id=\"ONLYDEFAULTS\" path=\"other.png\"><SetDefaults idprefix=\"Z\"/></atlas>"
@@ -316,14 +321,16 @@ TEST_F(Manifest, StructureFailures)
         {"<atlas path=\"a.png\"><atlas path=\"b.png\"></atlas></atlas>", "Atlas end element not found."},
         {"<atlas path=\"a.png\"><image path=\"b.png\"/></atlas>",
          "Atlas group should only contain AtlasEntry and SetDefaults elements."},
-        {"<atlas path=\"a.png\">text</atlas>", "Atlas group should only contain AtlasEntry and SetDefaults elements."},
+        {"<atlas path=\"a.png\">text</atlas>",
+         "Atlas group should only contain AtlasEntry and SetDefaults elements."},
         {"<image path=\"a.png\">x</image>", "Unexpected element found."},
         {"<image path=\"a.png\"><b/></image>", "Unexpected element found."},
         {"<SetDefaults><b/></SetDefaults>", "Unexpected element found."},
         {"<music path=\"m.ogg\"/>", "Invalid Section 'music'"},
         {"<Image path=\"a.png\"/>", "Invalid Section 'Image'"},
         {"<!-- note --><?pi x?>hello<image path=\"a.png\"/>", "Element Not Expected 'hello'"},
-        {"<atlas path=\"a.png\"><atlas-entry x=\"1\" y=\"1\" width=\"1\" height=\"1\"/><atlas-entry x=\"2\" y=\"1\" "
+        {"<atlas path=\"a.png\"><atlas-entry x=\"1\" y=\"1\" width=\"1\" height=\"1\"/><atlas-entry x=\"2\" "
+         "y=\"1\" "
          "width=\"1\" height=\"1\"/></atlas>",
          "Resource already defined."},
     };
@@ -389,9 +396,11 @@ TEST_F(Manifest, WholeManifestsLoadAllGroupsOrNothing)
     } cases[] = {
         {"<M resolution=\"960x640/\"><Resources id=\"One\"></Resources></M>",
          "Manifest has content after its root element."},
-        {"<M><Resources><image path=\"a.png\"/></Resources></M>", "Resources element needs an 'id' attribute."},
+        {"<M><Resources><image path=\"a.png\"/></Resources></M>",
+         "Resources element needs an 'id' attribute."},
         {"<M><Group id=\"One\"></Group></M>", "Invalid Section 'Group'"},
-        {"<M><Resources id=\"One\"><image path=\"nofile.png\"/></Resources></M>", "File not found: nofile.png"},
+        {"<M><Resources id=\"One\"><image path=\"nofile.png\"/></Resources></M>",
+         "File not found: nofile.png"},
         {"<M><Resources id=\"One\"><image path=\"b.png\"/>", "Unexpected end of manifest."},
     };
     for (const Case& c : cases)

@@ -8,15 +8,15 @@
 
 #include <gtest/gtest.h>
 
-using Vask::ResourceManager;
 using ResTest::MapBytes;
+using Vask::ResourceManager;
 
 namespace
 {
 
 class MapReader : public ::testing::Test
 {
-protected:
+  protected:
     // Reads the bytes as one map file into the map; answers what was printed.
     std::string Read(const std::string& bytes, ResourceManager::ResMap& map, bool* complete = nullptr)
     {
@@ -46,7 +46,20 @@ TEST_F(MapReader, ReadsEveryRecordTypeFieldByField)
     image.I32(1).Header(0, "IMG", "Game", "images/a.png", 1).Str("alpha.png").Str("grid.png").Str("v2");
     for (uint8_t flag : {0, 1, 1, 0, 1, 0, 1, 0, 1})
         image.Byte(flag);
-    image.I32(2).I32(3).U32(0x123456).I32(2).I32(4).I32(4).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).I32(24).Trailer();
+    image.I32(2)
+        .I32(3)
+        .U32(0x123456)
+        .I32(2)
+        .I32(4)
+        .I32(4)
+        .U32(0)
+        .U32(0)
+        .U32(0)
+        .U32(0)
+        .U32(0)
+        .U32(0)
+        .I32(24)
+        .Trailer();
     Read(image.mBytes, mManager.mImageMap);
 
     auto* img = static_cast<ResourceManager::ImageRes*>(mManager.mImageMap.at("IMG"));
@@ -84,7 +97,17 @@ TEST_F(MapReader, ReadsEveryRecordTypeFieldByField)
     EXPECT_EQ(snd->mPan, -3);
 
     MapBytes font;
-    font.I32(1).Header(2, "FNT", "Game", "f.txt").Str("f.png").Str("a,b").Byte(1).Byte(0).Byte(1).Byte(0).Byte(1).I32(12).Trailer();
+    font.I32(1)
+        .Header(2, "FNT", "Game", "f.txt")
+        .Str("f.png")
+        .Str("a,b")
+        .Byte(1)
+        .Byte(0)
+        .Byte(1)
+        .Byte(0)
+        .Byte(1)
+        .I32(12)
+        .Trailer();
     Read(font.mBytes, mManager.mFontMap);
     auto* fnt = static_cast<ResourceManager::FontRes*>(mManager.mFontMap.at("FNT"));
     EXPECT_EQ(fnt->mImagePath, "f.png");
@@ -101,13 +124,24 @@ TEST_F(MapReader, ReadsEveryRecordTypeFieldByField)
     atlas.I32(1).Header(3, "ATL", "Game", "atlas.png").ImageBody().Trailer();
     Read(atlas.mBytes, mManager.mAtlasMap);
     MapBytes entry;
-    entry.I32(1).Header(4, "SUB", "Game", "").I32(1).I32(2).I32(3).I32(4).I32(5).I32(6).I32(3).I32(7).I32(8).I32(9);
+    entry.I32(1)
+        .Header(4, "SUB", "Game", "")
+        .I32(1)
+        .I32(2)
+        .I32(3)
+        .I32(4)
+        .I32(5)
+        .I32(6)
+        .I32(3)
+        .I32(7)
+        .I32(8)
+        .I32(9);
     entry.List({1, 2}).List({0, 1, 0}).Str("ATL").Trailer();
     Read(entry.mBytes, mManager.mAtlasImageMap);
     auto* sub = static_cast<ResourceManager::AtlasImageRes*>(mManager.mAtlasImageMap.at("SUB"));
     auto* parent = static_cast<ResourceManager::AtlasRes*>(mManager.mAtlasMap.at("ATL"));
-    EXPECT_EQ(std::vector<int>({sub->mX, sub->mY, sub->mWidth, sub->mHeight, sub->mRows, sub->mCols, sub->mAnimType,
-                                sub->mFrameDelay, sub->mBeginDelay, sub->mEndDelay}),
+    EXPECT_EQ(std::vector<int>({sub->mX, sub->mY, sub->mWidth, sub->mHeight, sub->mRows, sub->mCols,
+                                sub->mAnimType, sub->mFrameDelay, sub->mBeginDelay, sub->mEndDelay}),
               std::vector<int>({1, 2, 3, 4, 5, 6, 3, 7, 8, 9}));
     EXPECT_EQ(sub->mPerFrameDelay, std::vector<int>({1, 2}));
     EXPECT_EQ(sub->mFrameMap, std::vector<int>({0, 1, 0}));
@@ -167,11 +201,13 @@ TEST_F(MapReader, MissingParentAtlasIsReportedAndTheEntryKept)
 TEST_F(MapReader, ForeignRecordTypesAreNeitherParentsNorLookupResults)
 {
     Read(MapBytes().I32(1).Header(0, "ATL", "G", "a.png").ImageBody().Trailer().mBytes, mManager.mAtlasMap);
-    Read(MapBytes().I32(1).Header(1, "SND", "G", "s.wav").I32(-1).F64(-1).I32(0).Trailer().mBytes, mManager.mImageMap);
+    Read(MapBytes().I32(1).Header(1, "SND", "G", "s.wav").I32(-1).F64(-1).I32(0).Trailer().mBytes,
+         mManager.mImageMap);
     MapBytes entry;
     entry.I32(1).Header(4, "SUB", "G", "").EntryBody(0, 0, 8, 8, "ATL").Trailer();
     EXPECT_EQ(Read(entry.mBytes, mManager.mAtlasImageMap), "ERROR: no parent Atlas for res SUB: \n");
-    EXPECT_EQ(static_cast<ResourceManager::AtlasImageRes*>(mManager.mAtlasImageMap.at("SUB"))->mAtlas, nullptr);
+    EXPECT_EQ(static_cast<ResourceManager::AtlasImageRes*>(mManager.mAtlasImageMap.at("SUB"))->mAtlas,
+              nullptr);
 
     auto* sound = static_cast<ResourceManager::SoundRes*>(mManager.mImageMap.at("SND"));
     sound->mSoundId = 3; // as if it had loaded
@@ -184,11 +220,13 @@ TEST_F(MapReader, ForeignRecordTypesAreNeitherParentsNorLookupResults)
 
 TEST_F(MapReader, DuplicateSubImageIsNeverLinkedIntoItsAtlas)
 {
-    Read(MapBytes().I32(1).Header(3, "ATL", "Game", "atlas.png").ImageBody().Trailer().mBytes, mManager.mAtlasMap);
+    Read(MapBytes().I32(1).Header(3, "ATL", "Game", "atlas.png").ImageBody().Trailer().mBytes,
+         mManager.mAtlasMap);
     MapBytes bytes;
     bytes.I32(2).Header(4, "SUB", "Game", "").EntryBody(0, 0, 8, 8, "ATL").Trailer();
     bytes.Header(4, "SUB", "Game", "").EntryBody(8, 0, 8, 8, "ATL").Trailer();
-    EXPECT_EQ(Read(bytes.mBytes, mManager.mAtlasImageMap), "___________ERROR: resource already defined SUB: \n");
+    EXPECT_EQ(Read(bytes.mBytes, mManager.mAtlasImageMap),
+              "___________ERROR: resource already defined SUB: \n");
     auto* atlas = static_cast<ResourceManager::AtlasRes*>(mManager.mAtlasMap.at("ATL"));
     ASSERT_EQ(atlas->mAtlasImages.size(), 1u);
     EXPECT_EQ(atlas->mAtlasImages[0], mManager.mAtlasImageMap.at("SUB"));
@@ -231,7 +269,18 @@ TEST_F(MapReader, DamageStopsReadingAndKeepsEarlierRecords)
     MapBytes unknownType;
     unknownType.Header(9, "ODD", "G", "odd.png");
     MapBytes hugeList;
-    hugeList.Header(4, "SUB", "G", "").I32(0).I32(0).I32(1).I32(1).I32(1).I32(1).I32(0).I32(1).I32(0).I32(0).U32(0x40000000);
+    hugeList.Header(4, "SUB", "G", "")
+        .I32(0)
+        .I32(0)
+        .I32(1)
+        .I32(1)
+        .I32(1)
+        .I32(1)
+        .I32(0)
+        .I32(1)
+        .I32(0)
+        .I32(0)
+        .U32(0x40000000);
 
     struct Case
     {
@@ -243,9 +292,10 @@ TEST_F(MapReader, DamageStopsReadingAndKeepsEarlierRecords)
     } cases[] = {
         {"string longer than 255", longString.mBytes, &ResourceManager::mImageMap,
          "ERROR: resource map ends early or is damaged"},
-        {"short record", shortRecord.mBytes, &ResourceManager::mImageMap, "ERROR: resource map ends early or is damaged",
-         true},
-        {"unknown type", unknownType.mBytes, &ResourceManager::mImageMap, "ERROR: unknown resource type 9 for res ODD"},
+        {"short record", shortRecord.mBytes, &ResourceManager::mImageMap,
+         "ERROR: resource map ends early or is damaged", true},
+        {"unknown type", unknownType.mBytes, &ResourceManager::mImageMap,
+         "ERROR: unknown resource type 9 for res ODD"},
         {"list count beyond the file", hugeList.mBytes, &ResourceManager::mAtlasImageMap,
          "ERROR: resource map ends early or is damaged"},
     };
@@ -272,7 +322,8 @@ TEST_F(MapReader, BadTrailerIsReportedRegisteredAndEndsTheFile)
     bytes.I32(2).Header(0, "A", "G", "a.png").ImageBody().Trailer(0x12345678);
     bytes.Header(0, "B", "G", "b.png").ImageBody().Trailer();
     bool complete = true;
-    EXPECT_EQ(Read(bytes.mBytes, mManager.mImageMap, &complete), "___________ERROR: magic not read correctly A: \n");
+    EXPECT_EQ(Read(bytes.mBytes, mManager.mImageMap, &complete),
+              "___________ERROR: magic not read correctly A: \n");
     EXPECT_FALSE(complete);
     EXPECT_EQ(mManager.mImageMap.count("A"), 1u);
     EXPECT_EQ(mManager.mImageMap.count("B"), 0u);
@@ -282,10 +333,12 @@ TEST(ResourceMaps, ReadAllMapsTakesTheResolutionFolderOfTheBundle)
 {
     TempDir dir;
     std::filesystem::create_directories(dir.Path() + "/data_res/960x640");
-    dir.Write("data_res/960x640/atlasMap.dat", MapBytes().I32(1).Header(3, "ATL", "G", "a.png").ImageBody().Trailer().mBytes);
+    dir.Write("data_res/960x640/atlasMap.dat",
+              MapBytes().I32(1).Header(3, "ATL", "G", "a.png").ImageBody().Trailer().mBytes);
     dir.Write("data_res/960x640/atlasImageMap.dat",
               MapBytes().I32(1).Header(4, "SUB", "G", "").EntryBody(1, 2, 3, 4, "ATL").Trailer().mBytes);
-    dir.Write("data_res/960x640/imageMap.dat", MapBytes().I32(1).Header(0, "IMG", "G", "i.png").ImageBody().Trailer().mBytes);
+    dir.Write("data_res/960x640/imageMap.dat",
+              MapBytes().I32(1).Header(0, "IMG", "G", "i.png").ImageBody().Trailer().mBytes);
 
     std::string saved = Vask::VaskAppBase::mResPathPrefix;
     Vask::VaskAppBase::mResPathPrefix = "960x640/";

@@ -35,15 +35,21 @@ struct FakeFont : Vask::Font
     const FakeFont* mDuplicateOf = nullptr;
 };
 
-inline FakeImage* AsFake(Vask::Image* image) { return dynamic_cast<FakeImage*>(image); }
-inline FakeFont* AsFake(Vask::Font* font) { return dynamic_cast<FakeFont*>(font); }
+inline FakeImage* AsFake(Vask::Image* image)
+{
+    return dynamic_cast<FakeImage*>(image);
+}
+inline FakeFont* AsFake(Vask::Font* font)
+{
+    return dynamic_cast<FakeFont*>(font);
+}
 
 // A loader over a set of file names under a pretend resource folder "/res/": images load when
 // their file is listed, shared by (path, variant); fonts load unless their description is
 // listed as broken. Every call that shapes a load is logged.
 class FakeLoader : public Vask::ResourceLoader
 {
-public:
+  public:
     std::string GetResourceDir() override { return "/res/"; }
     std::string GetResourceDir(const std::string& name) override
     {
@@ -74,10 +80,12 @@ public:
         fake->mFormat = format;
         fake->mVariant = variant;
         ++mLiveImages;
-        std::shared_ptr<Vask::Image> image(fake, [this](Vask::Image* p) {
-            --mLiveImages;
-            delete p;
-        });
+        std::shared_ptr<Vask::Image> image(fake,
+                                           [this](Vask::Image* p)
+                                           {
+                                               --mLiveImages;
+                                               delete p;
+                                           });
         mShared[key] = image;
         return image;
     }
@@ -88,10 +96,12 @@ public:
         auto* fake = new FakeImage();
         fake->mPath = path;
         ++mLiveImages;
-        return std::shared_ptr<Vask::Image>(fake, [this](Vask::Image* p) {
-            --mLiveImages;
-            delete p;
-        });
+        return std::shared_ptr<Vask::Image>(fake,
+                                            [this](Vask::Image* p)
+                                            {
+                                                --mLiveImages;
+                                                delete p;
+                                            });
     }
     std::shared_ptr<Vask::Font> CreateImageFont(Vask::Image* image, const std::string& description) override
     {
@@ -115,10 +125,12 @@ public:
     std::shared_ptr<Vask::Font> MakeFont(FakeFont* fake)
     {
         ++mLiveFonts;
-        return std::shared_ptr<Vask::Font>(fake, [this](Vask::Font* p) {
-            --mLiveFonts;
-            delete p;
-        });
+        return std::shared_ptr<Vask::Font>(fake,
+                                           [this](Vask::Font* p)
+                                           {
+                                               --mLiveFonts;
+                                               delete p;
+                                           });
     }
 
     std::set<std::string> mFiles;
@@ -152,7 +164,7 @@ struct FakeSounds : Vask::NullSoundManager
 // Little-endian bytes of a map file, built field by field.
 class MapBytes
 {
-public:
+  public:
     MapBytes& I32(int32_t v) { return U32(uint32_t(v)); }
     MapBytes& U32(uint32_t v)
     {

@@ -9,7 +9,7 @@
 // A fresh folder under the system's temporary folder, removed with its contents at the end.
 class TempDir
 {
-public:
+  public:
     TempDir()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "vask_res_XXXXXX").string();
@@ -36,6 +36,6 @@ public:
 
     const std::string& Path() const { return mPath; }
 
-private:
+  private:
     std::string mPath;
 };

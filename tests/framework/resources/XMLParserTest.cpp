@@ -256,15 +256,14 @@ DumpResult RunDump(const std::string& args)
 
 TEST(XmlDump, PrintsKindPathValueAndAttributesForEveryEncoding)
 {
-    const std::string expected =
-        "INSTRUCTION path=\"\" value=\"xml\" body=\" version=\\\"1.0\\\"\"\n"
-        "START path=\"\" value=\"root\"\n"
-        "START path=\"root\" value=\"img\" \"src\"=\"a.png\" \"alt\"=\"\"\n"
-        "END path=\"root/img\" value=\"img\"\n"
-        "START path=\"root\" value=\"dir\" \"path\"=\"images\"\n"
-        "END path=\"root/dir\" value=\"dir\"\n"
-        "TEXT path=\"root\" value=\"caf\xC3\xA9 < \\n  x\"\n"
-        "END path=\"root\" value=\"root\"\n";
+    const std::string expected = "INSTRUCTION path=\"\" value=\"xml\" body=\" version=\\\"1.0\\\"\"\n"
+                                 "START path=\"\" value=\"root\"\n"
+                                 "START path=\"root\" value=\"img\" \"src\"=\"a.png\" \"alt\"=\"\"\n"
+                                 "END path=\"root/img\" value=\"img\"\n"
+                                 "START path=\"root\" value=\"dir\" \"path\"=\"images\"\n"
+                                 "END path=\"root/dir\" value=\"dir\"\n"
+                                 "TEXT path=\"root\" value=\"caf\xC3\xA9 < \\n  x\"\n"
+                                 "END path=\"root\" value=\"root\"\n";
     // The same document in each encoding; the comment is skipped.
     const std::wstring doc = L"<?xml version=\"1.0\"?>\n<root>\n  <!-- note -->\n"
                              L"  <img src=\"a.png\" alt />\n  <dir path=\"images/\">\n"
@@ -293,7 +292,8 @@ TEST(XmlDump, PrintsKindPathValueAndAttributesForEveryEncoding)
     }
 
     DumpResult withComments = RunDump("-c " + dir.Path() + "/utf8.xml");
-    EXPECT_NE(withComments.out.find("COMMENT path=\"root\" value=\"!--\" body=\" note \"\n"), std::string::npos)
+    EXPECT_NE(withComments.out.find("COMMENT path=\"root\" value=\"!--\" body=\" note \"\n"),
+              std::string::npos)
         << withComments.out;
 }
 
@@ -304,7 +304,8 @@ TEST(XmlDump, ReportsTheErrorAndLine)
     DumpResult r = RunDump(path);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "START path=\"\" value=\"a\"\nSTART path=\"a\" value=\"b\"\n"
-                     "xmldump: " + path + ": \"End 'a' Doesn't Match Start 'b'\" (line 3)\n");
+                     "xmldump: " +
+                         path + ": \"End 'a' Doesn't Match Start 'b'\" (line 3)\n");
     EXPECT_EQ(RunDump(dir.Path() + "/none.xml").status, 1);
     EXPECT_EQ(RunDump("").status, 2);
 }

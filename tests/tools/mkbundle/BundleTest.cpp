@@ -49,7 +49,8 @@ std::unique_ptr<Node> ReadXml(const std::string& path, std::string& error)
     XML_SetUserData(parser, &current);
     XML_SetElementHandler(
         parser,
-        [](void* data, const XML_Char* name, const XML_Char** attrs) {
+        [](void* data, const XML_Char* name, const XML_Char** attrs)
+        {
             Node*& cur = *static_cast<Node**>(data);
             auto node = std::make_unique<Node>();
             node->name = name;
@@ -59,7 +60,8 @@ std::unique_ptr<Node> ReadXml(const std::string& path, std::string& error)
             cur->children.push_back(std::move(node));
             cur = cur->children.back().get();
         },
-        [](void* data, const XML_Char*) {
+        [](void* data, const XML_Char*)
+        {
             Node*& cur = *static_cast<Node**>(data);
             cur = cur->parent;
         });
@@ -71,7 +73,10 @@ std::unique_ptr<Node> ReadXml(const std::string& path, std::string& error)
     return ok ? std::move(root) : nullptr;
 }
 
-int Int(const Node& n, const char* attr) { return std::stoi(n.attrs.at(attr)); }
+int Int(const Node& n, const char* attr)
+{
+    return std::stoi(n.attrs.at(attr));
+}
 
 // One manifest entry as found in a manifest.
 struct Entry
@@ -83,7 +88,7 @@ struct Entry
 
 class BundleTest : public ::testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite()
     {
         sTable = std::make_unique<Catalogue::Table>(
@@ -106,7 +111,8 @@ protected:
                 {
                     entries[item->attrs.at("id")] = Entry{item.get(), group->attrs.at("id"), ""};
                     for (const auto& sub : item->children)
-                        entries[sub->attrs.at("id")] = Entry{sub.get(), group->attrs.at("id"), item->attrs.at("id")};
+                        entries[sub->attrs.at("id")] =
+                            Entry{sub.get(), group->attrs.at("id"), item->attrs.at("id")};
                 }
             }
             sManifests[res.folder] = std::move(doc);
@@ -302,7 +308,8 @@ TEST_F(BundleTest, NineSliceFramesTile)
             ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
             const unsigned char* data = cairo_image_surface_get_data(s);
             const int stride = cairo_image_surface_get_stride(s);
-            auto px = [&](int x, int y) { return reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x]; };
+            auto px = [&](int x, int y)
+            { return reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x]; };
             const int x0 = Int(*e.node, "x"), y0 = Int(*e.node, "y");
             const int w = Int(*e.node, "width"), h = Int(*e.node, "height");
             int opaque = 0;
@@ -332,9 +339,9 @@ TEST_F(BundleTest, FontDescriptionsUseTheCommandSetAndStayInsideTheirSheets)
             std::ifstream in(path, std::ios::binary);
             std::stringstream ss;
             ss << in.rdbuf();
-            const FontCheck check = CheckFontDescription(ss.str(), [&](const std::string& name, int& w, int& h) {
-                return PngSize((path.parent_path() / name).string(), w, h);
-            });
+            const FontCheck check =
+                CheckFontDescription(ss.str(), [&](const std::string& name, int& w, int& h)
+                                     { return PngSize((path.parent_path() / name).string(), w, h); });
             EXPECT_TRUE(check.errors.empty()) << check.errors.front();
             const size_t chars = Bundle::FontCharacters().size();
             EXPECT_EQ(check.glyphRects, int(chars * check.layers.size()));
@@ -343,7 +350,8 @@ TEST_F(BundleTest, FontDescriptionsUseTheCommandSetAndStayInsideTheirSheets)
             {
                 EXPECT_EQ(check.layers.size(), 3u);
             }
-            const bool outline = id.find("OUTLINE") != std::string::npos || id.find("GRAD") != std::string::npos;
+            const bool outline =
+                id.find("OUTLINE") != std::string::npos || id.find("GRAD") != std::string::npos;
             if (outline)
             {
                 EXPECT_NE(std::find(check.layers.begin(), check.layers.end(), "OUTLINE"), check.layers.end());
@@ -413,8 +421,9 @@ TEST_F(BundleTest, GenerationIsDeterministic)
     options.fontDir = kFontDir;
     options.music = false;
     Bundle::GenerateBundle(*sTable, options);
-    for (const char* file : {"data_res/480x320/manifest.xml", "data_res/960x640/atlasImageMap.dat",
-                             "fonts/960x640/FONT_BUTTON.txt", "images/480x320/IMAGE_BOARD.png", "sounds/SOUND_PEGHIT.wav"})
+    for (const char* file :
+         {"data_res/480x320/manifest.xml", "data_res/960x640/atlasImageMap.dat",
+          "fonts/960x640/FONT_BUTTON.txt", "images/480x320/IMAGE_BOARD.png", "sounds/SOUND_PEGHIT.wav"})
     {
         std::ifstream a(File(file), std::ios::binary), b(again / file, std::ios::binary);
         std::stringstream sa, sb;
@@ -428,9 +437,12 @@ TEST_F(BundleTest, GenerationIsDeterministic)
 
 TEST(BundleFailure, UnwritableFolderIsReportedAndNoManifestIsWritten)
 {
-    const Catalogue::Table table = Catalogue::ReadTable(std::string(VASK_SOURCE_DIR) + "/data/catalogue/resources.txt");
+    const Catalogue::Table table =
+        Catalogue::ReadTable(std::string(VASK_SOURCE_DIR) + "/data/catalogue/resources.txt");
     const fs::path blocker = fs::temp_directory_path() / ("mkbundle_blocker_" + std::to_string(::getpid()));
-    { std::ofstream(blocker) << "a file where the fonts folder should go"; }
+    {
+        std::ofstream(blocker) << "a file where the fonts folder should go";
+    }
     const fs::path out = blocker.string() + "_out";
     fs::create_directories(out);
     fs::copy_file(blocker, out / "fonts");
@@ -447,7 +459,8 @@ TEST(BundleFailure, UnwritableFolderIsReportedAndNoManifestIsWritten)
 
 TEST(BundleFailure, MissingFaceFolderIsReported)
 {
-    const Catalogue::Table table = Catalogue::ReadTable(std::string(VASK_SOURCE_DIR) + "/data/catalogue/resources.txt");
+    const Catalogue::Table table =
+        Catalogue::ReadTable(std::string(VASK_SOURCE_DIR) + "/data/catalogue/resources.txt");
     const fs::path out = fs::temp_directory_path() / ("mkbundle_noface_" + std::to_string(::getpid()));
     Bundle::Options options;
     options.outDir = out.string();

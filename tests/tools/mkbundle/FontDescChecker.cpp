@@ -14,7 +14,7 @@ namespace
 
 class Parser
 {
-public:
+  public:
     explicit Parser(const std::string& text) : mText(text)
     {
         if (mText.rfind("\xEF\xBB\xBF", 0) == 0)
@@ -70,7 +70,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool ReadElement(Element& e, std::string& error)
     {
         const char c = mText[mPos];
@@ -159,9 +159,10 @@ bool IsInteger(const Element& e)
     if (i >= e.text.size())
         return false;
     if (e.text.compare(i, 2, "0x") == 0)
-        return e.text.size() > i + 2 &&
-               std::all_of(e.text.begin() + i + 2, e.text.end(), [](char c) { return std::isxdigit((unsigned char)c); });
-    return std::all_of(e.text.begin() + i, e.text.end(), [](char c) { return std::isdigit((unsigned char)c); });
+        return e.text.size() > i + 2 && std::all_of(e.text.begin() + i + 2, e.text.end(),
+                                                    [](char c) { return std::isxdigit((unsigned char)c); });
+    return std::all_of(e.text.begin() + i, e.text.end(),
+                       [](char c) { return std::isdigit((unsigned char)c); });
 }
 
 } // namespace
@@ -190,18 +191,38 @@ FontCheck CheckFontDescription(const std::string& text,
                                const std::function<bool(const std::string&, int&, int&)>& imageSize)
 {
     // The command set with the element count of each, keyword included.
-    static const std::map<std::string, size_t> counts = {
-        {"DEFINE", 3}, {"CREATEHORZSPANRECTLIST", 4}, {"SETDEFAULTPOINTSIZE", 2}, {"SETCHARMAP", 3},
-        {"CREATELAYER", 2}, {"CREATELAYERFROM", 3}, {"LAYERREQUIRETAGS", 3}, {"LAYEREXCLUDETAGS", 3},
-        {"LAYERPOINTRANGE", 4}, {"LAYERSETPOINTSIZE", 3}, {"LAYERSETHEIGHT", 3}, {"LAYERSETIMAGE", 3},
-        {"LAYERSETDRAWMODE", 3}, {"LAYERSETCOLORMULT", 3}, {"LAYERSETCOLORADD", 3}, {"LAYERSETASCENT", 3},
-        {"LAYERSETASCENTPADDING", 3}, {"LAYERSETLINESPACINGOFFSET", 3}, {"LAYERSETOFFSET", 3},
-        {"LAYERSETCHARWIDTHS", 4}, {"LAYERSETSPACING", 3}, {"LAYERSETIMAGEMAP", 4}, {"LAYERSETCHAROFFSETS", 4},
-        {"LAYERSETKERNINGPAIRS", 4}, {"LAYERSETBASEORDER", 3}, {"LAYERSETCHARORDERS", 4}, {"LAYERSETEXINFO", 4},
-        {"LAYERSETALPHACORRECTION", 3}};
-    static const char* intWords[] = {"SETDEFAULTPOINTSIZE", "LAYERSETHEIGHT", "LAYERSETASCENT",
-                                     "LAYERSETASCENTPADDING", "LAYERSETLINESPACINGOFFSET", "LAYERSETSPACING",
-                                     "LAYERSETBASEORDER", "LAYERSETPOINTSIZE", "LAYERSETDRAWMODE"};
+    static const std::map<std::string, size_t> counts = {{"DEFINE", 3},
+                                                         {"CREATEHORZSPANRECTLIST", 4},
+                                                         {"SETDEFAULTPOINTSIZE", 2},
+                                                         {"SETCHARMAP", 3},
+                                                         {"CREATELAYER", 2},
+                                                         {"CREATELAYERFROM", 3},
+                                                         {"LAYERREQUIRETAGS", 3},
+                                                         {"LAYEREXCLUDETAGS", 3},
+                                                         {"LAYERPOINTRANGE", 4},
+                                                         {"LAYERSETPOINTSIZE", 3},
+                                                         {"LAYERSETHEIGHT", 3},
+                                                         {"LAYERSETIMAGE", 3},
+                                                         {"LAYERSETDRAWMODE", 3},
+                                                         {"LAYERSETCOLORMULT", 3},
+                                                         {"LAYERSETCOLORADD", 3},
+                                                         {"LAYERSETASCENT", 3},
+                                                         {"LAYERSETASCENTPADDING", 3},
+                                                         {"LAYERSETLINESPACINGOFFSET", 3},
+                                                         {"LAYERSETOFFSET", 3},
+                                                         {"LAYERSETCHARWIDTHS", 4},
+                                                         {"LAYERSETSPACING", 3},
+                                                         {"LAYERSETIMAGEMAP", 4},
+                                                         {"LAYERSETCHAROFFSETS", 4},
+                                                         {"LAYERSETKERNINGPAIRS", 4},
+                                                         {"LAYERSETBASEORDER", 3},
+                                                         {"LAYERSETCHARORDERS", 4},
+                                                         {"LAYERSETEXINFO", 4},
+                                                         {"LAYERSETALPHACORRECTION", 3}};
+    static const char* intWords[] = {
+        "SETDEFAULTPOINTSIZE",       "LAYERSETHEIGHT",  "LAYERSETASCENT",    "LAYERSETASCENTPADDING",
+        "LAYERSETLINESPACINGOFFSET", "LAYERSETSPACING", "LAYERSETBASEORDER", "LAYERSETPOINTSIZE",
+        "LAYERSETDRAWMODE"};
 
     FontCheck check;
     std::vector<std::vector<Element>> commands;
@@ -215,9 +236,8 @@ FontCheck CheckFontDescription(const std::string& text,
     for (const std::vector<Element>& cmd : commands)
     {
         ++check.commands;
-        auto fail = [&](const std::string& message) {
-            check.errors.push_back(message + " in command " + std::to_string(check.commands));
-        };
+        auto fail = [&](const std::string& message)
+        { check.errors.push_back(message + " in command " + std::to_string(check.commands)); };
         if (cmd[0].isList)
         {
             fail("Missing Command");
@@ -246,7 +266,8 @@ FontCheck CheckFontDescription(const std::string& text,
         if (keyword.rfind("LAYER", 0) == 0)
         {
             const std::string layer = Upper(cmd[1].text);
-            if (cmd[1].isList || std::find(check.layers.begin(), check.layers.end(), layer) == check.layers.end())
+            if (cmd[1].isList ||
+                std::find(check.layers.begin(), check.layers.end(), layer) == check.layers.end())
             {
                 fail("Undefined Layer");
                 continue;
@@ -262,7 +283,8 @@ FontCheck CheckFontDescription(const std::string& text,
                     !std::all_of(cmd[2].items.begin(), cmd[2].items.end(), IsInteger))
                     fail("Invalid Paramater Type: layer offset");
                 else
-                    check.layerOffsets[layer] = {std::stoi(cmd[2].items[0].text), std::stoi(cmd[2].items[1].text)};
+                    check.layerOffsets[layer] = {std::stoi(cmd[2].items[0].text),
+                                                 std::stoi(cmd[2].items[1].text)};
             }
             if (keyword == "LAYERSETIMAGE")
             {
@@ -325,7 +347,8 @@ FontCheck CheckFontDescription(const std::string& text,
                     for (size_t i = 0; i < values.items.size(); ++i)
                     {
                         const Element& o = values.items[i];
-                        if (!o.isList || o.items.size() != 2 || !std::all_of(o.items.begin(), o.items.end(), IsInteger))
+                        if (!o.isList || o.items.size() != 2 ||
+                            !std::all_of(o.items.begin(), o.items.end(), IsInteger))
                         {
                             fail("Invalid Paramater Type: offset");
                             continue;

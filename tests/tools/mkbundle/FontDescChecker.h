@@ -16,8 +16,8 @@ struct Element
 {
     bool isList = false;
     bool quoted = false;
-    std::string text;            // word or quoted text (quotes removed, escapes resolved)
-    std::vector<Element> items;  // list items
+    std::string text;           // word or quoted text (quotes removed, escapes resolved)
+    std::vector<Element> items; // list items
 };
 
 // Where a character of a layer comes from and where it is drawn relative to the pen.
@@ -31,10 +31,10 @@ struct GlyphBox
 struct FontCheck
 {
     std::vector<std::string> errors;
-    std::vector<std::string> layers;                 // in creation order
-    std::map<std::string, std::string> layerImages;  // layer -> image file name as written
+    std::vector<std::string> layers;                               // in creation order
+    std::map<std::string, std::string> layerImages;                // layer -> image file name as written
     std::map<std::string, std::map<std::string, GlyphBox>> glyphs; // layer -> character (UTF-8) -> box
-    std::map<std::string, std::pair<int, int>> layerOffsets;          // layer -> LayerSetOffset
+    std::map<std::string, std::pair<int, int>> layerOffsets;       // layer -> LayerSetOffset
     std::map<std::string, int> layerAscents;
     int commands = 0;
     int glyphRects = 0;

@@ -66,7 +66,8 @@ TEST(PackShelves, RectanglesAreDisjointPaddedAndInside)
         {
             const Bundle::Rect& b = p.rects[j];
             // Padding keeps at least 2 pixels between any two rectangles.
-            const bool apart = a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x || a.y + a.h + 2 <= b.y || b.y + b.h + 2 <= a.y;
+            const bool apart =
+                a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x || a.y + a.h + 2 <= b.y || b.y + b.h + 2 <= a.y;
             EXPECT_TRUE(apart) << i << " " << j;
         }
     }
@@ -76,7 +77,8 @@ TEST(PackShelves, RectanglesAreDisjointPaddedAndInside)
 // The checker itself must catch what it is there to catch.
 TEST(FontDescChecker, ReportsBadDescriptions)
 {
-    auto sheet = [](const std::string& name, int& w, int& h) {
+    auto sheet = [](const std::string& name, int& w, int& h)
+    {
         w = 16;
         h = 16;
         return name == "a.png";
@@ -87,7 +89,9 @@ TEST(FontDescChecker, ReportsBadDescriptions)
         const char* error; // empty: no error expected
     };
     const Case cases[] = {
-        {"CreateLayer Main; LayerSetImage Main 'a.png'; LayerSetImageMap Main ('A', 'B') ((0,0,4,4), (4,0,4,4));", ""},
+        {"CreateLayer Main; LayerSetImage Main 'a.png'; LayerSetImageMap Main ('A', 'B') ((0,0,4,4), "
+         "(4,0,4,4));",
+         ""},
         {"# only a comment\n", ""},
         {"CreateLayer Main; LayerSetHeight Main 20 30;", "Invalid Number of Parameters"},
         {"CreateLayer Main; LayerSetHeight Main '20';", "Invalid Paramater Type"},
@@ -113,7 +117,8 @@ TEST(FontDescChecker, ReportsBadDescriptions)
         else
         {
             ASSERT_FALSE(check.errors.empty()) << c.text;
-            EXPECT_NE(check.errors.front().find(c.error), std::string::npos) << c.text << ": " << check.errors.front();
+            EXPECT_NE(check.errors.front().find(c.error), std::string::npos)
+                << c.text << ": " << check.errors.front();
         }
     }
 }

@@ -104,7 +104,7 @@ void FillManager(ResourceManager& manager)
 
 class MapWriter : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         mSavedPrefix = Vask::VaskAppBase::mResPathPrefix;
@@ -164,7 +164,8 @@ TEST_F(MapWriter, StringsAboveTheFormatLimitAreRefusedAndNothingIsWritten)
     EXPECT_EQ(copy.mImageMap.at("IMAGE_A")->mPath, std::string(255, 'p'));
 
     std::filesystem::remove_all(MapDir());
-    static_cast<ResourceManager::ImageRes*>(manager.mImageMap.at("IMAGE_A"))->mVariant = std::string(256, 'v');
+    static_cast<ResourceManager::ImageRes*>(manager.mImageMap.at("IMAGE_A"))->mVariant =
+        std::string(256, 'v');
     EXPECT_FALSE(Maps::WriteAllMaps(manager, MapDir(), &error));
     EXPECT_EQ(error, "string longer than 255 bytes in resource IMAGE_A");
     EXPECT_FALSE(std::filesystem::exists(MapDir()));
@@ -193,7 +194,8 @@ TEST_F(MapWriter, ManifestToMapsToDumpIsIdentical)
         << "<?xml version=\"1.0\"?>\n<ResourceManifest>\n"
            "  <Resources id=\"Game\">\n"
            "    <SetDefaults path=\"images\" idprefix=\"IMAGE_\"/>\n"
-           "    <image path=\"ball\" rows=\"2\" cols=\"3\" anim=\"pingpong\" framedelay=\"4\" format=\"r5g6b5\"\n"
+           "    <image path=\"ball\" rows=\"2\" cols=\"3\" anim=\"pingpong\" framedelay=\"4\" "
+           "format=\"r5g6b5\"\n"
            "           alphacolor=\"00ff00\" variant=\"blue\" nopal=\"\"/>\n"
            "    <atlas id=\"ATLAS\" path=\"atlas.png\">\n"
            "      <atlas-entry id=\"B\" x=\"0\" y=\"0\" width=\"8\" height=\"8\"/>\n"
@@ -229,21 +231,22 @@ TEST_F(MapWriter, ManifestToMapsToDumpIsIdentical)
     // The same through the two programs.
     int status;
     std::string out = mDir / "tool";
-    RunCommand(std::string(MKMAPS_PATH) + " --resources " + mDir.Path() + " " + (mDir / "manifest.xml") + " " + out,
-        &status);
+    RunCommand(std::string(MKMAPS_PATH) + " --resources " + mDir.Path() + " " + (mDir / "manifest.xml") +
+                   " " + out,
+               &status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(RunCommand(std::string(DUMPMAPS_PATH) + " " + out, &status), dump);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(RunCommand(std::string(DUMPMAPS_PATH) + " --manifest --resources " + mDir.Path() + " " +
-                      (mDir / "manifest.xml"),
-                  &status),
+                             (mDir / "manifest.xml"),
+                         &status),
               dump);
 
     // A manifest error fails mkmaps and writes nothing.
     std::ofstream(mDir / "bad.xml") << "<M><Resources id=\"G\"><image path=\"nofile\"/></Resources></M>";
-    std::string message =
-        RunCommand(std::string(MKMAPS_PATH) + " --resources " + mDir.Path() + " " + (mDir / "bad.xml") + " " + (mDir / "bad"),
-            &status);
+    std::string message = RunCommand(std::string(MKMAPS_PATH) + " --resources " + mDir.Path() + " " +
+                                         (mDir / "bad.xml") + " " + (mDir / "bad"),
+                                     &status);
     EXPECT_NE(status, 0);
     EXPECT_EQ(message, "mkmaps: File not found: nofile on Line 1 in File '" + (mDir / "bad.xml") + "'\n");
     EXPECT_FALSE(std::filesystem::exists(mDir / "bad"));

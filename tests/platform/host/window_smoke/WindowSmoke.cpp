@@ -105,11 +105,14 @@ int main(int argc, char** argv)
     if (!loader)
         return Fail(error);
     bool loaderWorked = false;
-    std::thread([&] {
-        loaderWorked = loader->MakeCurrent() && glGetString(GL_VERSION) != nullptr;
-        glFinish();
-        loader->Release();
-    }).join();
+    std::thread(
+        [&]
+        {
+            loaderWorked = loader->MakeCurrent() && glGetString(GL_VERSION) != nullptr;
+            glFinish();
+            loader->Release();
+        })
+        .join();
     loader.reset();
     if (!loaderWorked)
         return Fail("a shared context could not be made current on another thread");
