@@ -14,6 +14,7 @@ VASK_PACKAGES=(
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libicu-dev
   libsndfile1-dev libcairo2-dev libfreetype-dev fonts-dejavu-core
   clang clang-format libclang-rt-14-dev xvfb xauth
+  python3 openssl
 )
 
 vask_install_packages() {
