@@ -1,8 +1,5 @@
 #include "TarnLib/TarnCommon.h"
 
-#include "framework/core/Color.h"
-#include "framework/graphics/Graphics.h"
-
 #include <cmath>
 
 namespace Vask
@@ -85,16 +82,6 @@ float InterpValF(int time, int duration1, int duration2, float first, float seco
 float LinearCombineF(float weight, float a, float b)
 {
     return weight * a + (1.0f - weight) * b;
-}
-
-void DrawStringWithShadow(Graphics* g, const std::wstring& text, int x, int y, int shadowColor,
-                          int shadowOffset, int)
-{
-    const Color color = g->GetColor();
-    g->SetColor(Color(shadowColor));
-    g->DrawString(text, x + shadowOffset, y + shadowOffset);
-    g->SetColor(color);
-    g->DrawString(text, x, y);
 }
 
 bool RemovePathDots(std::string& path)

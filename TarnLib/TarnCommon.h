@@ -5,8 +5,6 @@
 namespace Vask
 {
 
-class Graphics;
-
 // Rotates (x, y) in place about (centreX, centreY) by angle radians; with y growing down the
 // screen a positive angle turns anticlockwise as seen.
 void RotateXY(float& x, float& y, float centreX, float centreY, float angle);
@@ -27,12 +25,6 @@ float InterpValF(int time, int duration1, int duration2, float first, float seco
 
 // weight * a + (1 - weight) * b.
 float LinearCombineF(float weight, float a, float b);
-
-// Draws text at (x + shadowOffset, y + shadowOffset) in shadowColor (packed 0xAARRGGBB, alpha
-// byte 0 opaque), then at (x, y) in the context's colour, which it keeps. The last argument is
-// ignored.
-void DrawStringWithShadow(Graphics* g, const std::wstring& text, int x, int y, int shadowColor,
-                          int shadowOffset, int unused = 0);
 
 // Collapses every "dir/../" step of a path in place. False when a "/../" has no directory
 // before it to remove (the path keeps the steps done so far).

@@ -677,7 +677,7 @@ void VaskAppBase::EnableMusic(bool enable)
 Dialog* VaskAppBase::NewDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
                                const std::wstring& footer, int buttonMode)
 {
-    return new Dialog(nullptr, nullptr, id, isModal, header, lines, footer, buttonMode);
+    return new Dialog(nullptr, nullptr, id, isModal, header, lines, footer, buttonMode, this);
 }
 
 Dialog* VaskAppBase::DoDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
@@ -698,6 +698,9 @@ Dialog* VaskAppBase::GetDialog(int id)
 void VaskAppBase::AddDialog(int id, Dialog* dialog)
 {
     KillDialog(id);
+    // A dialog made without a listener reports to the application.
+    if (dialog->mDialogListener == nullptr)
+        dialog->mDialogListener = this;
     if (dialog->mWidth == 0)
     {
         int width = mWidth / 2;

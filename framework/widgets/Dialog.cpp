@@ -1,14 +1,14 @@
 #include "framework/widgets/Dialog.h"
 
-#include "framework/app/VaskAppBase.h"
+#include "framework/widgets/DialogListener.h"
 
 namespace Vask
 {
 
 Dialog::Dialog(Image*, Image*, int id, bool isModal, const std::wstring& header, const std::wstring& lines,
-               const std::wstring& footer, int buttonMode)
+               const std::wstring& footer, int buttonMode, DialogListener* listener)
     : mId(id), mIsModal(isModal), mDialogHeader(header), mDialogLines(lines), mDialogFooter(footer),
-      mButtonMode(buttonMode), mDialogListener(gVaskAppBase)
+      mButtonMode(buttonMode), mDialogListener(listener)
 {
 }
 

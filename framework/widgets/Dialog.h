@@ -11,7 +11,7 @@ class DialogListener;
 class Image;
 
 // A framework dialog: header, lines and footer texts with yes (1000) and no (1001) buttons,
-// reporting its button events to its listener (the application object when one exists).
+// reporting its button events to its listener (none: the events go nowhere).
 class Dialog : public Widget
 {
   public:
@@ -20,7 +20,8 @@ class Dialog : public Widget
     static constexpr int NO_RESULT = 0x7FFFFFFF;
 
     Dialog(Image* componentImage, Image* buttonComponentImage, int id, bool isModal,
-           const std::wstring& header, const std::wstring& lines, const std::wstring& footer, int buttonMode);
+           const std::wstring& header, const std::wstring& lines, const std::wstring& footer, int buttonMode,
+           DialogListener* listener = nullptr);
 
     bool IsModal() const { return mIsModal; }
     // The height needed at this width. Without text layout this placeholder needs none: 0.

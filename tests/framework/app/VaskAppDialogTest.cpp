@@ -147,6 +147,23 @@ TEST_F(Dialogs, ButtonsBecomeDerivedIds)
     EXPECT_EQ(app->log.back(), "depress 3009");
 }
 
+TEST_F(Dialogs, AddedDialogKeepsItsOwnListener)
+{
+    struct NotingListener : DialogListener
+    {
+        void DialogButtonDepress(int dialogId, int buttonId) override
+        {
+            heard.push_back(dialogId * 10000 + buttonId);
+        }
+        std::vector<int> heard;
+    } own;
+    auto* dialog = new Dialog(nullptr, nullptr, 11, false, L"", L"", L"", 0, &own);
+    app->AddDialog(dialog);
+    dialog->ButtonDepress(Dialog::ID_YES);
+    EXPECT_EQ(own.heard, (std::vector<int>{111000}));
+    EXPECT_TRUE(app->log.empty()) << "the application hears nothing of a dialog with its own listener";
+}
+
 TEST_F(Dialogs, DestructionDeletesRegisteredDialogs)
 {
     app->DoDialog(8, false, L"", L"", L"", 0);

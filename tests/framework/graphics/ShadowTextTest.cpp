@@ -1,4 +1,4 @@
-#include "TarnLib/TarnCommon.h"
+#include "framework/graphics/ShadowText.h"
 
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
