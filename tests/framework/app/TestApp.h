@@ -94,9 +94,13 @@ struct LogWidget : Vask::Widget
     LogWidget(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {}
     ~LogWidget() override { log->push_back(name + " deleted"); }
     void Update() override { log->push_back(name + " update"); }
-    void TouchDown(Vask::_Touch* touch) override { Record("down", touch); }
-    void TouchDrag(Vask::_Touch* touch) override { Record("drag", touch); }
-    void TouchUp(Vask::_Touch* touch) override { Record("up", touch); }
+    void TouchBegan(Vask::_Touch* touch) override { Record("down", touch); }
+    void TouchMoved(Vask::_Touch* touch) override { Record("drag", touch); }
+    void TouchEnded(Vask::_Touch* touch) override { Record("up", touch); }
+    void InterfaceOrientationChanged(Vask::UI_ORIENTATION orientation) override
+    {
+        log->push_back(name + " orientation " + std::to_string(orientation));
+    }
     void Record(const char* what, Vask::_Touch* touch)
     {
         log->push_back(name + " " + what + " " + std::to_string(int(touch->location.x)) + "," +
