@@ -241,15 +241,10 @@ TEST(EffectMgr, BallHoleNeverMovesByVelocity)
 
 constexpr int kVersion = 87;
 
-class Obj : public PhysObj
-{
-};
-
 TEST(EffectRecord, RoundTripKeepsEveryFieldAndSharesObjects)
 {
     SmartPtr<PhysObj> shared(new PhysObj());
-    shared->mLeft = 10;
-    shared->mRight = 30;
+    shared->mId = "lbump";
     EffectMgr out;
     Effect* a = out.AddEffect(EffectType::Streak, 1.5f, 2.5f, 2, false);
     a->mFrame = -7;
@@ -298,7 +293,7 @@ TEST(EffectRecord, RoundTripKeepsEveryFieldAndSharesObjects)
     ASSERT_NE(ra.mObj1.get(), nullptr);
     EXPECT_EQ(ra.mObj1.get(), ra.mObj3.get());
     EXPECT_EQ(ra.mObj2.get(), nullptr);
-    EXPECT_EQ(ra.mObj1->GetXPos(), 20.0f);
+    EXPECT_EQ(ra.mObj1->mId, "lbump");
     const Effect& rb = in.mEffects[0].front();
     EXPECT_EQ(rb.GetPriority(), -1);
     EXPECT_EQ(rb.mObj2.get(), ra.mObj1.get()) << "one object, shared across effects";

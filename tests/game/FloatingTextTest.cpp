@@ -327,6 +327,7 @@ TEST_F(FloatingTextTest, RecordRoundTrip)
 {
     SmartPtr<PhysObj> obj(new PhysObj());
     obj->mLeft = obj->mRight = 40;
+    obj->mId = "freeball";
     mMgr.mLastId = 41;
     FloatingText* t = NewText("+2500 Style Points\nsecond", 8);
     t->mJustify = -1;
@@ -398,7 +399,7 @@ TEST_F(FloatingTextTest, RecordRoundTrip)
     EXPECT_EQ(r.mTipWordEnd, 9);
     EXPECT_EQ(r.mTipWordY, -2);
     ASSERT_NE(r.mRefObj.get(), nullptr);
-    EXPECT_EQ(r.mRefObj->GetXPos(), 40.0f);
+    EXPECT_EQ(r.mRefObj->mId, "freeball");
     EXPECT_EQ(r.mRefLastX, 40.0f);
     EXPECT_EQ(in.mTexts.back().mRefObj.get(), r.mRefObj.get()) << "one shared object";
     EXPECT_EQ(r.mLayer, 2);
