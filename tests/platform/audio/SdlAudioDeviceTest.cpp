@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -102,14 +104,21 @@ TEST(SdlAudioDevice, TheDiskDriverWritesOneSecondOfTheMix)
     unsetenv("SDL_DISKAUDIODELAY");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    // Stereo floats: every rendered frame is in the file, followed by the silence the paused
-    // device wrote until it closed; the mix is not silent.
+    // Stereo floats: the paused device writes silence before the start and after the stop;
+    // between them lies every rendered frame of the mix, and it is not silent.
     ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_GE(std::filesystem::file_size(file), frames * 8);
-    EXPECT_LE(std::filesystem::file_size(file), (frames + 8 * 1024) * 8);
-    EXPECT_GE(frames, 44100u);
-    std::vector<float> samples(frames * 2);
+    const size_t bytes = std::filesystem::file_size(file);
+    ASSERT_GE(bytes, frames * 8);
+    std::vector<float> samples(bytes / sizeof(float));
     std::ifstream(file, std::ios::binary)
-        .read(reinterpret_cast<char*>(samples.data()), std::streamsize(frames * 8));
-    EXPECT_NEAR(VaskTest::Rms(samples), 0.5 / std::sqrt(2.0), 0.01);
+        .read(reinterpret_cast<char*>(samples.data()), std::streamsize(bytes));
+    const auto first = std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0.0f; });
+    const auto last =
+        std::find_if(samples.rbegin(), samples.rend(), [](float s) { return s != 0.0f; }).base();
+    ASSERT_LT(first, last);
+    const std::vector<float> mix(first, last);
+    EXPECT_GE(frames, 44100u);
+    // The tone's first frame is 0.
+    EXPECT_NEAR(double(mix.size()) / 2.0, double(frames), 1.0);
+    EXPECT_NEAR(VaskTest::Rms(mix), 0.5 / std::sqrt(2.0), 0.01);
 }
