@@ -43,7 +43,7 @@ class AppRenderer : public RendererTest
 // A widget that fills a rectangle on the screen.
 struct FillWidget : Widget
 {
-    void Draw() override
+    void Draw(Graphics*) override
     {
         Graphics g;
         g.SetColor(Color(0, 200, 0));
