@@ -31,7 +31,7 @@ function(vask_test target)
   # Tests never touch the user's settings or documents: the default folders point into the
   # build tree.
   set(home ${CMAKE_CURRENT_BINARY_DIR}/${target}_home)
-  set(properties ENVIRONMENT "XDG_CONFIG_HOME=${home}/config\\;XDG_DATA_HOME=${home}/data")
+  set(properties ENVIRONMENT "XDG_CONFIG_HOME=${home}/config\\;XDG_DATA_HOME=${home}/data\\;XDG_CACHE_HOME=${home}/cache")
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()

@@ -28,7 +28,7 @@ void DrawQuad(float x, float y, float width, float height, bool textured)
 
 } // namespace
 
-void HostDemoScreen::Draw()
+void HostDemoScreen::Draw(Graphics*)
 {
     const auto& colour = HostDemoApp::kPalette[size_t(mColour) % HostDemoApp::kPalette.size()];
     glClearColor(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, 1.0f);
@@ -52,7 +52,7 @@ void HostDemoScreen::Draw()
     ++mApp->mFramesDrawn;
 }
 
-void HostDemoScreen::TouchDown(_Touch* touch)
+void HostDemoScreen::TouchBegan(_Touch* touch)
 {
     mColour = (mColour + 1) % HostDemoApp::kPaletteSize;
     mTouching = true;
@@ -60,13 +60,13 @@ void HostDemoScreen::TouchDown(_Touch* touch)
     mTouchY = touch->location.y;
 }
 
-void HostDemoScreen::TouchDrag(_Touch* touch)
+void HostDemoScreen::TouchMoved(_Touch* touch)
 {
     mTouchX = touch->location.x;
     mTouchY = touch->location.y;
 }
 
-void HostDemoScreen::TouchUp(_Touch*)
+void HostDemoScreen::TouchEnded(_Touch*)
 {
     mTouching = false;
 }

@@ -14,10 +14,10 @@ class HostDemoScreen : public Widget
   public:
     explicit HostDemoScreen(HostDemoApp* app) : mApp(app) {}
 
-    void Draw() override;
-    void TouchDown(_Touch* touch) override;
-    void TouchDrag(_Touch* touch) override;
-    void TouchUp(_Touch* touch) override;
+    void Draw(Graphics* g) override;
+    void TouchBegan(_Touch* touch) override;
+    void TouchMoved(_Touch* touch) override;
+    void TouchEnded(_Touch* touch) override;
 
     int ColourIndex() const { return mColour; }
 

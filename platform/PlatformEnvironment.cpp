@@ -26,6 +26,7 @@ struct State
 {
     std::string bundleDir;
     std::string documentsDir;
+    std::string cachesDir;
     std::vector<std::string> languages;
     int displayWidth = 320;
     int displayHeight = 480;
@@ -88,13 +89,31 @@ std::string DefaultBundleDir()
     return VASK_BUILD_BUNDLE_DIR;
 }
 
-std::string DefaultDocumentsDir()
+// $<variable>/skelvander, else $HOME/<underHome>/skelvander.
+std::string XdgFolder(const char* variable, const char* underHome)
 {
-    std::string xdg = Env("XDG_DATA_HOME");
+    std::string xdg = Env(variable);
     if (!xdg.empty())
         return DropTrailingSlashes(xdg) + "/skelvander";
     std::string home = Env("HOME");
-    return (home.empty() ? std::string(".") : DropTrailingSlashes(home)) + "/.local/share/skelvander";
+    return (home.empty() ? std::string(".") : DropTrailingSlashes(home)) + "/" + underHome + "/skelvander";
+}
+
+// A folder set by a flag, else its default.
+std::string SetOrDefault(std::string State::*field, const std::string& fallback)
+{
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        if (!(TheState().*field).empty())
+            return TheState().*field;
+    }
+    return fallback;
+}
+
+void SetFolder(std::string State::*field, const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    TheState().*field = folder.empty() ? folder : DropTrailingSlashes(folder);
 }
 
 std::vector<std::string> LanguagesFromEnvironment()
@@ -170,18 +189,22 @@ void PlatformEnvironment::SetBundleDir(const std::string& folder)
 
 std::string PlatformEnvironment::DocumentsDir()
 {
-    {
-        std::lock_guard<std::mutex> lock(gMutex);
-        if (!TheState().documentsDir.empty())
-            return TheState().documentsDir;
-    }
-    return DefaultDocumentsDir();
+    return SetOrDefault(&State::documentsDir, XdgFolder("XDG_DATA_HOME", ".local/share"));
 }
 
 void PlatformEnvironment::SetDocumentsDir(const std::string& folder)
 {
-    std::lock_guard<std::mutex> lock(gMutex);
-    TheState().documentsDir = folder.empty() ? folder : DropTrailingSlashes(folder);
+    SetFolder(&State::documentsDir, folder);
+}
+
+std::string PlatformEnvironment::CachesDir()
+{
+    return SetOrDefault(&State::cachesDir, XdgFolder("XDG_CACHE_HOME", ".cache"));
+}
+
+void PlatformEnvironment::SetCachesDir(const std::string& folder)
+{
+    SetFolder(&State::cachesDir, folder);
 }
 
 std::vector<std::string> PlatformEnvironment::PreferredLanguages()

@@ -33,6 +33,11 @@ class PlatformEnvironment
     static std::string DocumentsDir();
     static void SetDocumentsDir(const std::string& folder);
 
+    // The caches folder: the folder set with SetCachesDir, else $XDG_CACHE_HOME/skelvander, else
+    // $HOME/.cache/skelvander. No trailing "/". An empty argument restores the default.
+    static std::string CachesDir();
+    static void SetCachesDir(const std::string& folder);
+
     // The user's preferred languages, most preferred first, as lower-case language codes ("de",
     // "fr"): the entries of $LANGUAGE, then the language of the locale named by $LC_ALL, else
     // $LC_MESSAGES, else $LANG. The "C" and "POSIX" locales name no language; the list is never

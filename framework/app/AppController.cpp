@@ -17,6 +17,9 @@
 #include "platform/host/Screenshot.h"
 #include "platform/host/TextFieldOverlay.h"
 #include "platform/host/WindowDisplay.h"
+#include "platform/services/ApplicationNotifications.h"
+#include "platform/services/NotificationCenter.h"
+#include "platform/services/RunLoop.h"
 
 #include <GLES/gl.h>
 
@@ -33,6 +36,12 @@ namespace
 {
 
 AppController* gAppController = nullptr;
+
+// The platform's life-cycle notice, posted after the delegate has handled the event.
+void PostApplicationNotification(const char* name, const AppController* sender)
+{
+    NotificationCenter::Default().Post(name, sender);
+}
 
 // Key frames of one float by tick, eased at both ends: the value before the first key is the
 // first key's, after the last the last key's.
@@ -187,8 +196,10 @@ bool AppController::Launch(std::string* error)
         return false;
     }
     ApplicationDidFinishLaunching();
+    PostApplicationNotification(ApplicationNotifications::kDidFinishLaunching, this);
     // The platform activates the application once it has launched.
     ApplicationDidBecomeActive();
+    PostApplicationNotification(ApplicationNotifications::kDidBecomeActive, this);
     return true;
 }
 
@@ -261,6 +272,7 @@ void AppController::Terminate()
         if (mView != nullptr)
             mView->SetCurrentContext();
         ApplicationWillTerminate();
+        PostApplicationNotification(ApplicationNotifications::kWillTerminate, this);
         // Its texture belongs to the main context, which is current here when there is a view.
         if (mView != nullptr)
             mTextFieldOverlay.reset();
@@ -293,6 +305,9 @@ void AppController::RunMainThreadCalls()
     }
     for (auto& call : calls)
         call();
+    // The main run loop's timers and performed calls run with the host's frames.
+    if (RunLoop::Main().IsCurrent())
+        RunLoop::Main().RunPending();
 }
 
 uint32_t AppController::TickMilliseconds() const
@@ -513,6 +528,7 @@ void AppController::ResignActive()
         TouchesCancelled({}, &cancelEvent);
     }
     ApplicationWillResignActive();
+    PostApplicationNotification(ApplicationNotifications::kWillResignActive, this);
 }
 
 void AppController::EnterBackground()
@@ -522,6 +538,7 @@ void AppController::EnterBackground()
         return;
     mInBackground = true;
     ApplicationDidEnterBackground();
+    PostApplicationNotification(ApplicationNotifications::kDidEnterBackground, this);
 }
 
 void AppController::EnterForeground()
@@ -530,6 +547,7 @@ void AppController::EnterForeground()
         return;
     mInBackground = false;
     ApplicationWillEnterForeground();
+    PostApplicationNotification(ApplicationNotifications::kWillEnterForeground, this);
 }
 
 void AppController::BecomeActive()
@@ -538,6 +556,7 @@ void AppController::BecomeActive()
         return;
     mActive = true;
     ApplicationDidBecomeActive();
+    PostApplicationNotification(ApplicationNotifications::kDidBecomeActive, this);
 }
 
 void AppController::Suspend()

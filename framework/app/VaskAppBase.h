@@ -8,6 +8,7 @@
 #include "framework/graphics/TRect.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/DialogListener.h"
+#include "framework/widgets/WidgetHost.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -47,7 +48,7 @@ struct WidgetSafeDeleteInfo
 // the managers. By then the derived parts are already gone, so a derived class whose
 // LoadingThreadProc uses its own members must call Shutdown and WaitForLoadingThread in its own
 // destructor (the host's exit path calls Shutdown before deleting the object).
-class VaskAppBase : public ButtonListener, public DialogListener, public AppProperties
+class VaskAppBase : public ButtonListener, public DialogListener, public WidgetHost, public AppProperties
 {
   public:
     static constexpr double UPDATE_STEP = 0.01;

@@ -110,6 +110,12 @@ TEST_F(Environment, FoldersFollowTheVariablesUnlessSet)
     env.Set("XDG_DATA_HOME", nullptr);
     env.Set("HOME", "/home/ada");
     EXPECT_EQ(PlatformEnvironment::DocumentsDir(), "/home/ada/.local/share/skelvander");
+    env.Set("XDG_CACHE_HOME", nullptr);
+    EXPECT_EQ(PlatformEnvironment::CachesDir(), "/home/ada/.cache/skelvander");
+    env.Set("XDG_CACHE_HOME", "/cache/home/");
+    EXPECT_EQ(PlatformEnvironment::CachesDir(), "/cache/home/skelvander");
+    PlatformEnvironment::SetCachesDir("/tmp/c/");
+    EXPECT_EQ(PlatformEnvironment::CachesDir(), "/tmp/c");
 
     PlatformEnvironment::SetBundleDir("/tmp/b/");
     PlatformEnvironment::SetDocumentsDir("/tmp/d");

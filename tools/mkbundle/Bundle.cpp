@@ -1,6 +1,7 @@
 #include "tools/mkbundle/Bundle.h"
 
 #include "tools/mkbundle/BundleInfo.h"
+#include "tools/mkbundle/ConfigTexts.h"
 #include "tools/mkbundle/FileUtil.h"
 #include "tools/mkbundle/Fonts.h"
 #include "tools/mkbundle/Images.h"
@@ -25,6 +26,9 @@ Result GenerateBundle(const Catalogue::Table& table, const Options& options)
     if (!options.version.empty())
         WriteFileAtomically(options.outDir + "/" + kInfoName,
                             BuildInfoJson(options.version, options.buildNumber));
+
+    if (!options.dataDir.empty())
+        WriteLevelTexts(options.dataDir, options.outDir);
 
     Result result;
     for (const Resolution& res : Resolutions())

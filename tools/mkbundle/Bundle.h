@@ -19,12 +19,15 @@ namespace Vask::Bundle
 //   data_res/<res>/imageMap.dat, soundMap.dat, fontMap.dat, atlasMap.dat, atlasImageMap.dat
 //                                   the folder's binary resource maps, read from its manifest
 //   Info.json                       the bundle's versions (when a version is given)
+//   levels/stages.cfg, levels/trophy.cfg   the stage and challenge catalogues (UTF-16 texts),
+//                                   from the data folder (when one is given)
 // where <res> is 480x320 (base size), 960x640 or 1024x768 (both twice the base size).
 
 struct Options
 {
     std::string outDir;  // the bundle folder
     std::string fontDir; // folder of the DejaVu faces
+    std::string dataDir; // the hand-written sources (data/); empty writes no configuration texts
     bool images = true;
     bool fonts = true;
     bool sounds = true;

@@ -1,6 +1,6 @@
 // mkbundle: writes the game's resource folder from the catalogue table.
 //   mkbundle --catalogue <resources.txt> --fonts <DejaVu folder> --out <bundle folder>
-//            [--version <major.minor.patch>] [--build-number <n>]
+//            [--data <data folder>] [--version <major.minor.patch>] [--build-number <n>]
 // The version defaults to the project's; the build number to the one derived from the version.
 
 #include "BuildVersion.h"
@@ -16,7 +16,7 @@
 int main(int argc, char** argv)
 {
     std::string catalogue, fonts = "/usr/share/fonts/truetype/dejavu", out, version = VASK_BUILD_VERSION;
-    std::string buildNumber;
+    std::string buildNumber, data;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -26,6 +26,8 @@ int main(int argc, char** argv)
             fonts = argv[++i];
         else if (i + 1 < argc && arg == "--out")
             out = argv[++i];
+        else if (i + 1 < argc && arg == "--data")
+            data = argv[++i];
         else if (i + 1 < argc && arg == "--version")
             version = argv[++i];
         else if (i + 1 < argc && arg == "--build-number")
@@ -38,8 +40,10 @@ int main(int argc, char** argv)
     }
     if (catalogue.empty() || out.empty())
     {
-        std::fprintf(stderr, "usage: mkbundle --catalogue <resources.txt> [--fonts <folder>] --out <folder>\n"
-                             "               [--version <major.minor.patch>] [--build-number <n>]\n");
+        std::fprintf(
+            stderr,
+            "usage: mkbundle --catalogue <resources.txt> [--fonts <folder>] --out <folder>\n"
+            "               [--data <folder>] [--version <major.minor.patch>] [--build-number <n>]\n");
         return 2;
     }
     try
@@ -49,6 +53,7 @@ int main(int argc, char** argv)
         Vask::Bundle::Options options;
         options.outDir = out;
         options.fontDir = fonts;
+        options.dataDir = data;
         options.version = version;
         if (buildNumber.empty())
             options.buildNumber = Vask::Bundle::BuildNumberOfVersion(version);

@@ -90,6 +90,8 @@ TEST_F(Input, TouchesReachTheTopWidgetInLogicalPixels)
     app.mHeight = 640;
     app.mOrientation = 3;
     LogWidget below(&app.log, "below"), top(&app.log, "top");
+    below.Resize(0, 0, 960, 640);
+    top.Resize(0, 0, 960, 640);
     app.mWidgetManager->AddWidget(&below);
     app.mWidgetManager->AddWidget(&top);
     _Touch touch = MakeTouch(100, 50, 100, 50);
@@ -116,11 +118,14 @@ TEST_F(Input, OrientationChangeOrdersTheSize)
     app.graphics.calls.clear();
     app.mWidth = 640;
     app.mHeight = 960;
+    LogWidget screen(&app.log, "screen");
+    app.mWidgetManager->AddWidget(&screen);
     VaskAppBridge_InterfaceOrientationChanged(3);
     EXPECT_EQ(app.mWidth, 960);
     EXPECT_EQ(app.mHeight, 640);
     EXPECT_EQ(app.mOrientation, 3);
-    EXPECT_EQ(app.mWidgetManager->mOrientation, 3);
+    EXPECT_EQ(Count(app.log, "screen orientation 3"), 1) << "the widgets hear of the change";
+    app.mWidgetManager->RemoveWidget(&screen);
     VaskAppBridge_InterfaceOrientationChanged(4);
     EXPECT_EQ(app.mWidth, 960);
     EXPECT_EQ(app.mHeight, 640);

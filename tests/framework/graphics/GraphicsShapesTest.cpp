@@ -358,7 +358,7 @@ TEST(GraphicsState, TransformStackConcatenates)
 // A widget that fills a rectangle on the screen.
 struct FillWidget : Widget
 {
-    void Draw() override
+    void Draw(Graphics*) override
     {
         Graphics g;
         g.SetColor(Color(0, 200, 0));

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace Vask
+{
+
+// What the widget manager asks of the application that owns it; the application implements it.
+class WidgetHost
+{
+  public:
+    virtual ~WidgetHost() = default;
+
+    // Whether drawing goes through the accelerated path (linear filtering, no fast stretching).
+    virtual bool Is3DAccelerated() { return true; }
+};
+
+} // namespace Vask

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "services/Base/TesselLog.h"
+#include "services/Base/TesselLogRecord.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Vask
+{
+
+class RunLoopTimer;
+class TesselDateFormatter;
+class TesselValue;
+
+// The log component ("com.qv.tessel.log"). Until the core connects it holds every line back;
+// then it reads the bundle's log configuration "TesselLog.json" (Level, MessageLengthLimit,
+// File, DateFormat, FileCheckInterval, MaxFileSize) and writes the held lines. A log file
+// (owner-only, under the documents folder) is emptied by a repeating size check on the main
+// run loop once it passes MaxFileSize KB.
+class TesselLogImpl : public TesselLog
+{
+  public:
+    static constexpr unsigned kDefaultMessageLengthLimit = 1000;
+    static constexpr double kDefaultFileCheckInterval = 3600.0;
+    static constexpr int kDefaultMaxFileSize = 1024;
+    static constexpr const char* kDefaultDateFormat = "[yyyy-MM-dd HH:mm:ss.SSS]";
+    static constexpr const char* kConfigurationFile = "TesselLog.json";
+
+    TesselLogImpl();
+    ~TesselLogImpl() override;
+
+    std::string getComponentId() const override { return "com.qv.tessel.log"; }
+    void setup() override { configure(); }
+    void suspend() override { stopGuardTimer(); }
+    void resume() override;
+    void teardown() override { stopGuardTimer(); }
+
+    int thresholdLevel() const override;
+    void setThresholdLevel(int level) override;
+    std::string getLogFilePath() const override;
+    void connectToCore(const TesselLogCore* core) override;
+    void disconnectFromCore() override;
+    void clearLog() override;
+    void writeTitled(int level, const std::string& title, const std::string& content) override;
+
+    // Reads the configuration again and applies it.
+    void configure();
+    // The threshold a "Level" entry gives (none: by the core's configuration).
+    int parseLevel(const TesselValue* value) const;
+    unsigned messageLengthLimit() const;
+    double fileCheckInterval() const;
+    // The size check of the log file.
+    void onTimer();
+
+    // Where console lines go (stderr by default); tests capture them here.
+    static void setConsoleSink(std::function<void(const std::string&)> sink);
+    // Back to the state of a new log: threshold 0, lines held back, no file, no core.
+    void resetForTesting();
+
+  private:
+    void writeLine(int level, const std::string& text);
+    void console(const std::string& line);
+    void startGuardTimer();
+    void stopGuardTimer();
+    void closeFile();
+
+    mutable std::recursive_mutex mLock;
+    int mLevel = 0;
+    std::string mFilePath;
+    int mLogFile = -1;
+    std::unique_ptr<TesselDateFormatter> mFormatter;
+    std::shared_ptr<RunLoopTimer> mGuardTimer;
+    double mInterval = 0.0;
+    unsigned mMessageLengthLimit = 0;
+    int mSizeLimit = kDefaultMaxFileSize;
+    const TesselLogCore* mCore = nullptr;
+    std::optional<std::vector<TesselLogRecord>> mCache;
+};
+
+} // namespace Vask

@@ -1,0 +1,184 @@
+#include "services/Base/TesselUtility.h"
+
+#include "platform/PlatformEnvironment.h"
+#include "platform/crypto/CryptoHash.h"
+#include "services/Base/TesselJson.h"
+#include "services/Base/TesselLog.h"
+
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+namespace Vask
+{
+
+namespace
+{
+
+// Whether every code point of a non-empty UTF-8 text has a general category in `mask`.
+bool AllInCategories(const TesselValue& value, uint32_t mask)
+{
+    if (!TesselUtility::validString(value))
+        return false;
+    const std::string& text = *value.string();
+    int32_t length = int32_t(text.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    for (int32_t i = 0; i < length;)
+    {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0 || (U_GET_GC_MASK(c) & mask) == 0)
+            return false;
+    }
+    return true;
+}
+
+int Base64Value(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+
+} // namespace
+
+bool TesselUtility::validString(const TesselValue* value)
+{
+    return value && value->isString() && !value->string()->empty();
+}
+
+bool TesselUtility::validNSString(const TesselValue* value)
+{
+    return value && value->isString();
+}
+
+std::string TesselUtility::safeNSString(const TesselValue* value)
+{
+    return validNSString(value) ? *value->string() : std::string();
+}
+
+bool TesselUtility::isOnlyDecimalCharacters(const TesselValue& value)
+{
+    return AllInCategories(value, U_GC_ND_MASK);
+}
+
+bool TesselUtility::isOnlyAlphanumericCharacters(const TesselValue& value)
+{
+    return AllInCategories(value, U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK);
+}
+
+bool TesselUtility::isOnlyLetterCharacters(const TesselValue& value)
+{
+    return AllInCategories(value, U_GC_L_MASK | U_GC_M_MASK);
+}
+
+std::optional<TesselValue> TesselUtility::convertJSONStringToObject(const std::string& text)
+{
+    return TesselJson::parse(text);
+}
+
+std::optional<std::string> TesselUtility::convertObjectToJSONString(const TesselValue& value)
+{
+    if (!value.isDictionary() && !value.isArray() && !value.isString())
+        return std::nullopt;
+    return TesselJson::write(value);
+}
+
+std::string TesselUtility::getUTCDateStringFormat(std::optional<double> secondsSince1970)
+{
+    if (!secondsSince1970 || !std::isfinite(*secondsSince1970))
+        return {};
+    time_t whole = time_t(std::floor(*secondsSince1970));
+    struct tm parts = {};
+    if (!gmtime_r(&whole, &parts))
+        return {};
+    char buffer[32];
+    strftime(buffer, sizeof buffer, "%Y%m%d_%H%M%S", &parts);
+    return buffer;
+}
+
+std::string TesselUtility::MD5HashString(const std::string&)
+{
+    return {};
+}
+
+std::string TesselUtility::SHA256HashString(const std::string& text)
+{
+    return CryptoHash::Sha256Hex(text);
+}
+
+std::vector<uint8_t> TesselUtility::base64DataFromString(const std::optional<std::string>& text)
+{
+    std::vector<uint8_t> out;
+    if (!text)
+        return out;
+    uint32_t group = 0;
+    int pending = 0;
+    for (unsigned char c : *text)
+    {
+        if (c == '=')
+        {
+            if (pending == 1)
+                out.push_back(uint8_t(group << 2));
+            else if (pending == 2)
+                out.push_back(uint8_t(group >> 4));
+            else if (pending == 3)
+            {
+                out.push_back(uint8_t(group >> 10));
+                out.push_back(uint8_t(group >> 2));
+            }
+            return out;
+        }
+        int v = Base64Value(c);
+        if (v < 0)
+            continue;
+        group = (group << 6) | uint32_t(v);
+        if (++pending == 4)
+        {
+            out.push_back(uint8_t(group >> 16));
+            out.push_back(uint8_t(group >> 8));
+            out.push_back(uint8_t(group));
+            group = 0;
+            pending = 0;
+        }
+    }
+    return out;
+}
+
+std::optional<std::vector<uint8_t>> TesselUtility::dravLoadDataWithKey(const TesselValue& key,
+                                                                       bool fromCacheDir)
+{
+    if (!validString(key))
+        return std::nullopt;
+    std::string folder =
+        fromCacheDir ? PlatformEnvironment::CachesDir() : PlatformEnvironment::DocumentsDir();
+    std::string path = folder + "/" + *key.string();
+    std::ifstream in(path, std::ios::binary);
+    if (in)
+    {
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.bad())
+        {
+            TesselLog::getComponent().write(TESSEL_LOG_DEBUG,
+                                            "Loaded Drav data: \"%@\", size: %d, from path: %@.",
+                                            *key.string(), bytes.size(), path);
+            return bytes;
+        }
+    }
+    TesselLog::getComponent().write(TESSEL_LOG_DEBUG, "No Drav data loaded: \"%@\", from path: %@.",
+                                    *key.string(), path);
+    return std::nullopt;
+}
+
+} // namespace Vask

@@ -1,0 +1,104 @@
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
+
+#include "BundleRenderTest.h"
+
+using namespace Vask;
+using namespace VaskTest;
+
+namespace
+{
+
+class WidgetRender : public BundleRenderTest
+{
+  protected:
+    static void SetUpTestSuite() { OpenSession({"LoadCommon"}); }
+};
+
+// Fills its own rectangle (and, unclipped, whatever extends past it) in one colour.
+struct Panel : Widget
+{
+    Panel(int x, int y, int w, int h, Color colour) : mColour(colour) { Resize(x, y, w, h); }
+    void Draw(Graphics* g) override
+    {
+        g->SetColor(mColour);
+        g->FillRect(0, 0, mWidth, mHeight);
+        if (mFont != nullptr)
+        {
+            g->SetFont(mFont);
+            g->SetColor(Color(255, 255, 0));
+            mTextRect = WriteCenteredLine(g, 95, L"MMMM");
+        }
+    }
+    Color mColour;
+    Font* mFont = nullptr;
+    TRect<int> mTextRect;
+};
+
+constexpr Rgba kBlue{0, 0, 128, 255};
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kGreen{0, 255, 0, 255};
+constexpr Rgba kClear{0, 0, 0, 0};
+constexpr Rgba kYellow{255, 255, 0, 255};
+
+} // namespace
+
+TEST_F(WidgetRender, ClippedParentWithTwoChildrenAndCentredText)
+{
+    WidgetManager manager(nullptr);
+    manager.Resize(kWidth, kHeight);
+    Panel parent(100, 50, 200, 100, Color(0, 0, 128));
+    parent.mFont = Session().GetManager().GetFontThrow("FONT_OVERLOAD16");
+    Panel back(-20, 10, 80, 40, Color(255, 0, 0));  // sticks out on the left
+    Panel front(40, 30, 200, 40, Color(0, 255, 0)); // over the back one, out on the right
+    parent.AddWidget(&back);
+    parent.AddWidget(&front);
+    manager.AddWidget(&parent);
+    manager.DrawScreen();
+    FinishFrame();
+
+    const struct
+    {
+        int x, y;
+        Rgba expected;
+        const char* what;
+    } probes[] = {
+        {120, 70, kRed, "back child, placed in its parent"},
+        {99, 70, kClear, "back child cut at the parent's left edge"},
+        {159, 70, kRed, "back child's last column"},
+        {160, 70, kBlue, "parent past the back child"},
+        {150, 90, kGreen, "front child over the back one"},
+        {299, 110, kGreen, "front child's last visible column"},
+        {300, 110, kClear, "front child cut at the parent's right edge"},
+        {250, 125, kBlue, "parent below the front child"},
+        {100, 50, kBlue, "parent's corner"},
+        {99, 49, kClear, "outside the parent"},
+    };
+    for (const auto& p : probes)
+        EXPECT_TRUE(IsNear(Probe(p.x, p.y), p.expected))
+            << p.what << " at " << p.x << "," << p.y << ": " << Show(Probe(p.x, p.y));
+
+    // The text: centred in the parent, its baseline at 95, in the colour set.
+    const TRect<int> r = parent.mTextRect;
+    EXPECT_EQ(r.mX, (200 - parent.mFont->StringWidth(L"MMMM")) / 2);
+    EXPECT_EQ(r.mY, 95 - parent.mFont->GetAscent());
+    const Screen screen = ReadScreen();
+    const auto yellow = screen.Find(100, 50, 200, 100, kYellow);
+    ASSERT_FALSE(yellow.empty()) << "no text pixels";
+    int left = 480, right = -1, top = 320, bottom = -1;
+    for (const auto& [x, y] : yellow)
+    {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    EXPECT_GE(left, 100 + r.mX);
+    EXPECT_LE(right, 100 + r.mX + r.mWidth);
+    EXPECT_LE(std::abs((left + right) / 2 - 200), 2) << "centred on the parent";
+    EXPECT_GE(top, 50 + r.mY);
+    EXPECT_LE(bottom, 50 + 95) << "nothing below the baseline";
+    EXPECT_GT(right - left, r.mWidth / 2);
+}

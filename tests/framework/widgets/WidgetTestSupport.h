@@ -1,0 +1,69 @@
+#pragma once
+
+#include "framework/core/TouchTypes.h"
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
+
+#include <string>
+#include <vector>
+
+namespace VaskTest
+{
+
+// A widget that writes what reaches it into a shared log, as "<name> <event>".
+struct LoggingWidget : Vask::Widget
+{
+    LoggingWidget(std::vector<std::string>* log, std::string name, int x = 0, int y = 0, int w = 100,
+                  int h = 100)
+        : mLog(log), mName(std::move(name))
+    {
+        Resize(x, y, w, h);
+    }
+
+    using Widget::MouseDown;
+    using Widget::MouseUp;
+
+    void Add(const std::string& what) { mLog->push_back(mName + " " + what); }
+    static std::string Point(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+
+    void Update() override
+    {
+        Widget::Update();
+        Add("update");
+    }
+    void MouseDown(int x, int y, int button, int count) override
+    {
+        Add("down " + Point(x, y) + " b" + std::to_string(button) + " c" + std::to_string(count));
+    }
+    void MouseUp(int x, int y, int button, int count) override
+    {
+        Add("up " + Point(x, y) + " b" + std::to_string(button) + " c" + std::to_string(count));
+    }
+    void MouseDrag(int x, int y) override { Add("drag " + Point(x, y)); }
+    void MouseEnter() override { Add("enter"); }
+    void MouseLeave() override { Add("leave"); }
+    void TouchesCanceled() override { Add("cancelled"); }
+    void GotFocus() override
+    {
+        Widget::GotFocus();
+        Add("focus");
+    }
+    void LostFocus() override
+    {
+        Widget::LostFocus();
+        Add("unfocus");
+    }
+
+    std::vector<std::string>* mLog;
+    std::string mName;
+};
+
+inline Vask::_Touch MakeTouch(float x, float y)
+{
+    Vask::_Touch touch;
+    touch.location = {x, y};
+    touch.previousLocation = {x, y};
+    return touch;
+}
+
+} // namespace VaskTest
