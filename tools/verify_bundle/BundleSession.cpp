@@ -1,7 +1,7 @@
 #include "tools/verify_bundle/BundleSession.h"
 
 #include "framework/app/VaskAppBase.h"
-#include "framework/audio/NullSoundManager.h"
+#include "framework/audio/CoreAudioSoundManager.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageService.h"
 #include "framework/graphics/RendererGraphics.h"
@@ -70,7 +70,7 @@ bool BundleSession::Open(const std::string& bundleDir, const std::string& resolu
     mApp->mLanguage = "en";
     RendererGraphics::Install(mApp.get());
     ImageService::Install(mApp.get());
-    mApp->mSoundManager = mSounds = new NullSoundManager();
+    mApp->mSoundManager = mSounds = new CoreAudioSoundManager(nullptr);
     if (!ResizeScreen(width, height, error))
         return false;
     mManager = std::make_unique<Manager>(mApp.get());

@@ -10,14 +10,14 @@ namespace Vask
 {
 
 class HeadlessDisplay;
-class NullSoundManager;
+class CoreAudioSoundManager;
 class ScreenTarget;
 class VaskAppBase;
 
 // The real loading stack over a bundle folder, for the bundle tools: a headless GL display with a
 // landscape screen, an application object with the renderer, the image loader (and the glyph-sheet
-// loader of the fonts) and a sound manager without output, and a resource manager reading one
-// resolution folder's binary maps.
+// loader of the fonts) and the mixer's sound manager without an output device (it decodes each sound), and a
+// resource manager reading one resolution folder's binary maps.
 class BundleSession
 {
   public:
@@ -57,13 +57,13 @@ class BundleSession
 
     Manager& GetManager() { return *mManager; }
     VaskAppBase& GetApp() { return *mApp; }
-    NullSoundManager& GetSounds() { return *mSounds; }
+    CoreAudioSoundManager& GetSounds() { return *mSounds; }
 
   private:
     std::unique_ptr<HeadlessDisplay> mDisplay;
     std::unique_ptr<ScreenTarget> mScreen;
     std::unique_ptr<VaskAppBase> mApp;
-    NullSoundManager* mSounds = nullptr; // owned by the application
+    CoreAudioSoundManager* mSounds = nullptr; // owned by the application
     std::unique_ptr<Manager> mManager;
 };
 
