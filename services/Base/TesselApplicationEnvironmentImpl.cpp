@@ -3,7 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/Preferences.h"
-#include "platform/RandomBytes.h"
+#include "platform/crypto/SecureRandom.h"
 #include "platform/services/NotificationCenter.h"
 #include "services/Base/TesselBaseCore.h"
 #include "services/Base/TesselConstants.h"
@@ -51,9 +51,10 @@ std::string PadLeft(const std::string& code)
 
 std::string NewUuid()
 {
-    uint8_t bytes[16];
-    if (!RandomBytes(bytes, sizeof bytes))
+    std::optional<std::vector<uint8_t>> random = SecureRandom::Bytes(16);
+    if (!random)
         return std::string();
+    std::vector<uint8_t>& bytes = *random;
     bytes[6] = uint8_t((bytes[6] & 0x0F) | 0x40);
     bytes[8] = uint8_t((bytes[8] & 0x3F) | 0x80);
     static const char kDigits[] = "0123456789ABCDEF";

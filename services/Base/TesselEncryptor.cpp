@@ -1,8 +1,8 @@
 #include "services/Base/TesselEncryptor.h"
 
-#include "platform/RandomBytes.h"
 #include "platform/crypto/AesCbc.h"
 #include "platform/crypto/Pbkdf2.h"
+#include "platform/crypto/SecureRandom.h"
 #include "services/Base/TesselApplicationEnvironment.h"
 #include "services/Base/TesselLog.h"
 
@@ -30,12 +30,9 @@ bool TesselEncryptor::initialize()
 
 std::optional<std::vector<uint8_t>> TesselEncryptor::randomDataOfLength(size_t count)
 {
-    std::vector<uint8_t> bytes(count);
-    if (!RandomBytes(bytes.data(), bytes.size()))
-    {
+    std::optional<std::vector<uint8_t>> bytes = SecureRandom::Bytes(count);
+    if (!bytes)
         TesselLog::getComponent().writeTitle(TESSEL_LOG_ERROR, "Encryptor", "Can't generate random bytes");
-        return std::nullopt;
-    }
     return bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/crypto/AesCbc.h"
 #include "platform/crypto/Pbkdf2.h"
+#include "platform/crypto/SecureRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,15 @@ TEST(CryptoTest, AesCbcRefusesBadInput)
     EXPECT_FALSE(AesCbc::Encrypt(std::vector<uint8_t>(16, 0), iv.data(), cipher->data(), 4));
     auto wrong = AesCbc::Decrypt(otherKey, iv.data(), cipher->data(), cipher->size());
     EXPECT_TRUE(!wrong || *wrong != std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+TEST(CryptoTest, SecureRandomGivesFreshBytes)
+{
+    auto a = SecureRandom::Bytes(16);
+    auto b = SecureRandom::Bytes(16);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->size(), 16u);
+    EXPECT_NE(*a, *b);
 }
 
 } // namespace
