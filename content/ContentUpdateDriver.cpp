@@ -53,7 +53,8 @@ ContentUpdateDriver::ContentUpdateDriver() : mVersionFile("1.0.0.0", 24)
     Init(PlatformEnvironment::DocumentsDir(), PlatformEnvironment::BundleDir() + "/net_content");
 }
 
-ContentUpdateDriver::ContentUpdateDriver(const std::string& documentsDir, const std::string& shippedContentDir)
+ContentUpdateDriver::ContentUpdateDriver(const std::string& documentsDir,
+                                         const std::string& shippedContentDir)
     : mVersionFile("1.0.0.0", 24)
 {
     Init(documentsDir, shippedContentDir);
@@ -90,7 +91,10 @@ void ContentUpdateDriver::Log(const char* format, ...)
         std::fputs(buffer, stdout);
 }
 
-void ContentUpdateDriver::SetContentVersion(const std::string& version) { mVersionFile.setVersion(version); }
+void ContentUpdateDriver::SetContentVersion(const std::string& version)
+{
+    mVersionFile.setVersion(version);
+}
 
 bool ContentUpdateDriver::FileExists(const std::string& path)
 {
@@ -146,7 +150,10 @@ bool ContentUpdateDriver::BuildLiveFolder(const std::string& overlay, bool fresh
     return ok;
 }
 
-bool ContentUpdateDriver::InstallUpdate() { return BuildLiveFolder(mStagingContentDirectory, false); }
+bool ContentUpdateDriver::InstallUpdate()
+{
+    return BuildLiveFolder(mStagingContentDirectory, false);
+}
 
 void ContentUpdateDriver::ResetToStock()
 {
@@ -185,7 +192,8 @@ void ContentUpdateDriver::UpdateCurrentFile()
     Log("ContentUpdateDriver::UpdateCurrentfile() copying %s to %s\n", latest.c_str(), current.c_str());
     std::ifstream in(latest, std::ios::binary);
     std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad() || !WriteFileAtomically(current, contents.data(), contents.size(), nullptr, 0600))
+    if (!in.is_open() || in.bad() ||
+        !WriteFileAtomically(current, contents.data(), contents.size(), nullptr, 0600))
     {
         Log("Failed to update current.txt\n");
         return;

@@ -11,8 +11,14 @@ PathBuilder& PathBuilder::operator+=(const std::string& name)
     return *this;
 }
 
-std::string PathBuilder::operator+(const std::string& name) const { return Vask::GetPathFrom(name, mPath); }
+std::string PathBuilder::operator+(const std::string& name) const
+{
+    return Vask::GetPathFrom(name, mPath);
+}
 
-std::string PathBuilder::ToStringWithTrailingSlash() const { return Vask::AddTrailingSlash(mPath); }
+std::string PathBuilder::ToStringWithTrailingSlash() const
+{
+    return Vask::AddTrailingSlash(mPath);
+}
 
 } // namespace Vask::DynamicContent

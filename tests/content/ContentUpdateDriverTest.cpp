@@ -1,5 +1,5 @@
-#include "content/ContentTrees.h"
 #include "content/ContentUpdateDriver.h"
+#include "content/ContentTrees.h"
 #include "content/FaultInjection.h"
 #include "support/TempDir.h"
 
@@ -118,7 +118,8 @@ TEST_F(ContentDriver, AFailedInstallFallsBackToTheShippedContent)
     // A staged file where the live folder has a folder cannot be copied over it.
     Stage({{"960x640", "a file, not a folder"}}, "1.0.1.0, 24\n");
     MakeDriver()->ApplyUpdates();
-    EXPECT_NE(mLog.find("InstallResult: 0, DeleteResult: 1. Calling ResetToStock\n"), std::string::npos) << mLog;
+    EXPECT_NE(mLog.find("InstallResult: 0, DeleteResult: 1. Calling ResetToStock\n"), std::string::npos)
+        << mLog;
     EXPECT_EQ(ReadTree(mLive), ReadTree(mShipped));
     EXPECT_FALSE(std::filesystem::exists(mCurrent));
     EXPECT_FALSE(std::filesystem::exists(mDocs + "/tmpcontent/net_content"));

@@ -1,5 +1,5 @@
-#include "content/PathBuilder.h"
 #include "content/VersionFile.h"
+#include "content/PathBuilder.h"
 #include "support/FileContents.h"
 #include "support/TempDir.h"
 
@@ -77,9 +77,9 @@ TEST(VersionFile, OrdersVersionsFieldByField)
         bool greater;
     };
     const Case cases[] = {
-        {"1.10", "1.9", true},          {"1.0.0", "1.0", true},        {"2", "1.9.9", true},
-        {"1.0.0.1", "1.0.0.0", true},   {"1.0", "1.0.0", false},       {"1.0.0.0", "1.0.0.0", false},
-        {"1.9", "1.10", false},         {"", "1.0", false},            {"1.0", "", true},
+        {"1.10", "1.9", true},         {"1.0.0", "1.0", true},  {"2", "1.9.9", true},
+        {"1.0.0.1", "1.0.0.0", true},  {"1.0", "1.0.0", false}, {"1.0.0.0", "1.0.0.0", false},
+        {"1.9", "1.10", false},        {"", "1.0", false},      {"1.0", "", true},
         {"4294967296.0", "1.0", true}, {"01.2", "1.2", false},
     };
     for (const Case& c : cases)
