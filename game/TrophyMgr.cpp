@@ -4,6 +4,7 @@
 #include "framework/app/VaskPlatform.h"
 #include "framework/core/VaskString.h"
 #include "game/CatalogueReading.h"
+#include "game/CharacterMgr.h"
 #include "game/GameLevelPack.h"
 #include "game/MasterNames.h"
 #include "game/StringParserLists.h"
@@ -151,7 +152,7 @@ int TrophyMgr::GetPowerupByName(const std::wstring& name)
 
 int TrophyMgr::GetCharacterIdByName(const std::wstring& name) const
 {
-    return GetMasterIdByName(name);
+    return mCharacters != nullptr ? mCharacters->GetCharacterIdByName(name) : GetMasterIdByName(name);
 }
 
 void TrophyMgr::ReadTrophyConfig(ConfigParser& parser, TrophyInfo* trophy)

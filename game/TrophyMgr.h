@@ -10,6 +10,7 @@
 namespace Vask
 {
 
+class CharacterMgr;
 class ConfigParser;
 class VaskAppBase;
 
@@ -24,6 +25,10 @@ class TrophyMgr
     virtual ~TrophyMgr();
     TrophyMgr(const TrophyMgr&) = delete;
     TrophyMgr& operator=(const TrophyMgr&) = delete;
+
+    // Master names resolve through this masters catalogue once it is set; before, through the
+    // built-in list of master names.
+    void SetCharacterMgr(const CharacterMgr* characters) { mCharacters = characters; }
 
     void Clear();
     // Reads the bundle's "levels/trophy.cfg" (null path) or the given file. A reading error
@@ -47,6 +52,7 @@ class TrophyMgr
     int GetCharacterIdByName(const std::wstring& name) const;
 
     VaskAppBase* mApp;
+    const CharacterMgr* mCharacters = nullptr;
     std::vector<TrophyPage> mPages;
     std::map<int, SmartPtr<TrophyInfo>> mTrophyMap;
 };

@@ -19,6 +19,9 @@ for group in Game Dialog; do
   "$BUILD_DIR/tools/contact_sheet/contact_sheet" --bundle "$BUILD_DIR/bundle" --res 960x640/ "$group" "$sheet" >/dev/null
   echo "Contact sheet of the $group group: $sheet"
 done
+"$BUILD_DIR/tools/master_sheet/master_sheet" --bundle "$BUILD_DIR/bundle" --res 960x640/ \
+  "$BUILD_DIR/contact_sheet_Masters.png" >/dev/null
+echo "Contact sheet of the masters' figures: $BUILD_DIR/contact_sheet_Masters.png"
 
 # The fuzz targets, briefly, in a clang tree with sanitizers (skipped with VASK_SKIP_FUZZ=1).
 if [ "${VASK_SKIP_FUZZ:-0}" != "1" ]; then

@@ -6,6 +6,7 @@
 #include "tools/mkbundle/Fonts.h"
 #include "tools/mkbundle/Images.h"
 #include "tools/mkbundle/Manifest.h"
+#include "tools/mkbundle/MasterArt.h"
 #include "tools/mkbundle/ResourceMapsStep.h"
 #include "tools/mkbundle/Sounds.h"
 
@@ -28,7 +29,11 @@ Result GenerateBundle(const Catalogue::Table& table, const Options& options)
                             BuildInfoJson(options.version, options.buildNumber));
 
     if (!options.dataDir.empty())
+    {
         WriteLevelTexts(options.dataDir, options.outDir);
+        for (const Resolution& res : Resolutions())
+            WriteMasters(options.dataDir, res, options.outDir);
+    }
 
     Result result;
     for (const Resolution& res : Resolutions())

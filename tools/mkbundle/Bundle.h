@@ -21,6 +21,8 @@ namespace Vask::Bundle
 //   Info.json                       the bundle's versions (when a version is given)
 //   levels/stages.cfg, levels/trophy.cfg   the stage and challenge catalogues (UTF-16 texts),
 //                                   from the data folder (when one is given)
+//   characters/<res>/characters.cfg the masters catalogue, with each master's figure strip,
+//                                   masks and pupil beside it (when a data folder is given)
 // where <res> is 480x320 (base size), 960x640 or 1024x768 (both twice the base size).
 
 struct Options

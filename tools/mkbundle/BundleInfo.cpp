@@ -56,7 +56,8 @@ std::string BuildInfoJson(const std::string& version, int buildNumber)
          << "  \"CFBundleDisplayName\": " << JsonString("Skelvander") << ",\n"
          << "  \"CFBundleIdentifier\": " << JsonString("local.skelvander.game") << ",\n"
          << "  \"CFBundleShortVersionString\": " << JsonString(version) << ",\n"
-         << "  \"CFBundleVersion\": " << JsonString(std::to_string(buildNumber)) << "\n"
+         << "  \"CFBundleVersion\": " << JsonString(std::to_string(buildNumber)) << ",\n"
+         << "  \"TesselConfiguration\": " << JsonString("live") << "\n"
          << "}\n";
     return json.str();
 }

@@ -5,6 +5,7 @@
 #include "framework/app/VaskDevice.h"
 #include "framework/app/VaskTracker.h"
 #include "framework/audio/MusicInterface.h"
+#include "framework/audio/NullSoundManager.h"
 #include "framework/audio/SoundInstance.h"
 #include "framework/audio/SoundManager.h"
 #include "framework/widgets/Widget.h"
@@ -50,17 +51,28 @@ struct RecordingInstance : Vask::SoundInstance
 {
     RecordingInstance(std::vector<std::string>* log) : log(log) {}
     void SetPan(int pan) override { log->push_back("pan " + std::to_string(pan)); }
-    void Play(bool looping, bool autoRelease) override
+    bool Play(bool looping, bool autoRelease) override
     {
         log->push_back(std::string("play") + (looping ? " looping" : "") +
                        (autoRelease ? " autorelease" : ""));
         if (autoRelease)
             delete this;
+        return true;
     }
+    bool Play(bool looping) override { return Play(looping, true); }
+    void Release() override { delete this; }
+    void SetBaseVolume(double) override {}
+    void SetBasePan(int) override {}
+    void AdjustPitch(double) override {}
+    void SetVolume(double) override {}
+    void Stop() override {}
+    bool IsPlaying() override { return false; }
+    bool IsDormant() override { return true; }
+    double GetVolume() override { return 1.0; }
     std::vector<std::string>* log;
 };
 
-struct RecordingSoundManager : Vask::SoundManager
+struct RecordingSoundManager : Vask::NullSoundManager
 {
     void Enable(bool enable) override { enabled.push_back(enable); }
     void SetVolume(double volume) override { this->volume = volume; }

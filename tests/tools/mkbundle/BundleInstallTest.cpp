@@ -258,6 +258,8 @@ TEST(BundleInfo, ThePlatformReadsTheWrittenVersions)
         << "a string for the services";
     EXPECT_TRUE(PlatformEnvironment::BundleInfoString("CFBundleIdentifier").has_value());
     EXPECT_TRUE(PlatformEnvironment::BundleInfoString("CFBundleDisplayName").has_value());
+    EXPECT_EQ(PlatformEnvironment::BundleInfoString("TesselConfiguration"), "live")
+        << "the services' back end";
     PlatformEnvironment::Reset();
 
     EXPECT_THROW(Bundle::BuildInfoJson("", 1), std::runtime_error);

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "framework/graphics/TPoint.h"
+#include "framework/graphics/TRect.h"
+#include "framework/graphics/VaskVector2.h"
+#include "game/CharacterInfo.h"
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace ImageLib
+{
+class Image;
+}
+
+namespace Vask
+{
+
+class ConfigParser;
+class DataSync;
+class ImageMgr;
+class MemoryImage;
+
+// Decoded images that live as long as the masters catalogue: the composite cut-outs of the
+// strips and the eye-region pieces. The catalogue's destructor deletes them and empties the list.
+extern std::list<ImageLib::Image*> gDeleteItems;
+
+// The masters: the catalogue read from "characters/<res>/characters.cfg" (a master's id is its
+// position in the file), their figures cut into frames with eye covers, and the master now on
+// the board. One per process, read once at start-up.
+class CharacterMgr
+{
+  public:
+    CharacterMgr();
+    virtual ~CharacterMgr();
+    CharacterMgr(const CharacterMgr&) = delete;
+    CharacterMgr& operator=(const CharacterMgr&) = delete;
+
+    // One update step of the figure; the figure's animation is not built yet.
+    virtual void Update() {}
+
+    // Reads the resolution folder's "characters.cfg" from the bundle.
+    void Load();
+    // Rebuilds the catalogue from the file. Any error prints "Character error: " and its text to
+    // the debug console and leaves the one default master; never fails outward.
+    void ReadConfig(const std::string& path);
+    void ReaderCharacterConfig(ConfigParser& parser, CharacterInfo& info);
+    PowerupType ReadPowerupType(ConfigParser& parser, const std::wstring& name);
+    // The frame that the next "eyes" or "charoff" line addresses, or null.
+    CharacterImage* GetCurCharFrame(CharacterInfo& info);
+    // A single master with every default at (320, 40).
+    void InitDefault();
+    // Resets the blink, power-count and yin-yang state; with full also deletes the pictures and
+    // empties the catalogue.
+    void Clear(bool full);
+
+    int GetNumCharacters() const { return static_cast<int>(mCharacters.size()); }
+    CharacterInfo* GetCharacterInfo(int id);
+    // The master at id modulo the catalogue's size (never negative: -1 is the last master).
+    CharacterInfo* GetCharacterInfoSafe(int id);
+    const std::wstring& GetCharacterName(int id) const;
+    const std::wstring& GetCharacterDesc(int id) const;
+    // Tip n modulo the master's number of tips.
+    const std::wstring& GetCharacterTip(int id, uint32_t n) const;
+    // The first master with that name (letter case ignored), else -1.
+    int GetCharacterIdByName(const std::wstring& name) const;
+    // Selects id modulo the catalogue's size; nothing on an empty catalogue.
+    void SetCurCharacter(int id);
+    int GetCurCharacter() const { return mCurCharacter; }
+    // Recomputes the figure's eyes at once (after a level is set up or a game is restored).
+    void Resync();
+    // The manager's part of a saved game.
+    void SyncState(DataSync& sync);
+
+    // Recomputes the pupils; the eye tracking is not built yet.
+    void CalcEyePos(bool) {}
+
+    // Bounding box of the pixels whose alpha is not 255 inside rect, scanned row by row from its
+    // top: the scan ends at the first row without one after the first row with one. Width or
+    // height below 1 when no row qualifies.
+    static TRect<int> GetAlphaBorder(ImageLib::Image* image, const TRect<int>& rect);
+    // Cuts the rectangle src of the strip into dest at destPos: clear where the mask's alpha
+    // is 0, else the strip's colour with the mask's alpha (or alpha(strip) x mask / 256 where
+    // the strip is translucent); clear strip pixels leave dest as it was.
+    static void CutImage(ImageLib::Image* strip, ImageLib::Image* mask, ImageLib::Image* dest,
+                         const TRect<int>& src, const TPoint<int>& destPos);
+    // a modulo b (b > 0), never negative.
+    static int SafeModulo(int a, int b);
+
+    ImageMgr* mImageMgr;
+    MemoryImage* mShooterImage = nullptr;
+    std::vector<CharacterInfo> mCharacters;
+    int mCurCharacter = 0;
+    int mEyesCountdown = 0;
+    int mStripFrames = 0;
+    int mTurnDelay = 0;
+    int mCountBlink = 0;
+    int mPowerupBlink = 0;
+    int mShownCount[2] = {-2, -2};
+    bool mYinYangEye = false;
+    float mYinYangFade = 0.0f;
+    int mShooterOrientation = 0;
+    VaskVector2 mEyePos1;
+    VaskVector2 mEyePos2;
+    VaskVector2 mDrawEyePos1;
+    VaskVector2 mDrawEyePos2;
+    VaskVector2 mLookPos;
+    bool mCrossEyeFix = true;
+    const int mCharBaseX = 400;
+    const int mCharBaseY = 70;
+    bool mDrewFigure = false;
+
+  private:
+    void ReadImage(ConfigParser& parser, CharacterInfo& info);
+};
+
+} // namespace Vask

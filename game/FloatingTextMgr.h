@@ -1,0 +1,42 @@
+#pragma once
+
+#include "game/FloatingText.h"
+
+#include <list>
+
+namespace Vask
+{
+
+class DataSync;
+class Graphics;
+
+// The floating texts of one game, held by value, oldest first, each with an id. A pointer from
+// AddText or GetTextById stays valid until that text is erased. Main thread only.
+class FloatingTextMgr
+{
+  public:
+    FloatingTextMgr() = default;
+    virtual ~FloatingTextMgr() = default;
+    FloatingTextMgr(const FloatingTextMgr&) = delete;
+    FloatingTextMgr& operator=(const FloatingTextMgr&) = delete;
+
+    // A reset text at the end of the list with the next id (1 after a wrap to 0).
+    FloatingText* AddText();
+    // Erases the first text with the id; nothing when none has it.
+    void EraseText(int id);
+    FloatingText* GetTextById(int id);
+    // One step of every text in list order; a text whose time is over is erased at once.
+    void Update();
+    // The texts of layer, in list order.
+    void Draw(Graphics* g, int layer);
+    // Erases every text; the ids go on.
+    void Clear();
+    bool AnyActive() const { return !mTexts.empty(); }
+    // The last id, then the texts; reading empties the list first.
+    void SyncState(DataSync& sync);
+
+    int mLastId = 0;
+    std::list<FloatingText> mTexts;
+};
+
+} // namespace Vask

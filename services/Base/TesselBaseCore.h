@@ -1,0 +1,84 @@
+#pragma once
+
+#include "services/Base/TesselApplicationLifecycleObserver.h"
+#include "services/Base/TesselLogCore.h"
+
+#include <memory>
+#include <string>
+
+namespace Vask
+{
+
+class TesselApplicationEnvironment;
+class TesselApplicationLifeCycle;
+class TesselApplicationLifeCycleImpl;
+class TesselComponentManager;
+
+// The services core, one per process: made by the first getInstance (during static
+// initialisation in this program), it registers the built-in components and drives them through
+// set-up, restore, suspend, resume, clean-up and tear-down with the application's life cycle.
+// Misuse is reported by level-600 lines only. Used from the main thread.
+class TesselBaseCore : public TesselLogCore, public TesselApplicationLifecycleObserver
+{
+  public:
+    enum State
+    {
+        kCreated = 0,
+        kStarted = 1,
+        kActive = 2,
+        kTornDown = 3,
+        kQuitting = 4,
+        kFinished = 5
+    };
+
+    // The core, made on the first call; null once it has been destroyed.
+    static TesselBaseCore* getInstance();
+    // Makes `core` the singleton (or none) and clears the destroyed flag.
+    static void injectMock(TesselBaseCore* core);
+    // Clears the destroyed flag, so that the next getInstance makes a new core.
+    static void revive();
+    // Tests: every core made so far stops observing the platform, and the next getInstance
+    // makes a new one.
+    static void resetForTesting();
+
+    ~TesselBaseCore() override;
+
+    TesselComponentManager* componentManager() const { return mComponentManager.get(); }
+    int configuration() const override { return mConfiguration; }
+    TesselApplicationEnvironment* applicationEnvironment() const;
+    TesselApplicationLifeCycle* applicationLifecycle() const;
+    int state() const { return mState; }
+
+    // This core when it is started, active or quitting; else null after a level-600 line.
+    TesselBaseCore* activeValidate();
+    void setup();
+    void teardown();
+    // QA only: tears the components down and sets them up again under configuration 1-4.
+    void restartWithConfiguration(int configuration);
+
+    void onApplicationLaunchWithOptions(const TesselValue* options) override;
+    void onApplicationBackground() override;
+    void onApplicationForeground() override;
+    void onApplicationTerminate() override;
+
+    static std::string configurationToName(int configuration);
+    static int configurationFromName(const std::string& name);
+
+  protected:
+    TesselBaseCore();
+
+  private:
+    void initialize();
+    void loadConfiguration();
+    void setupAndRestore(int state);
+    void fatal(const char* message);
+    void destroy();
+
+    int mState = kCreated;
+    int mConfiguration = 3;
+    std::unique_ptr<TesselComponentManager> mComponentManager;
+    std::shared_ptr<TesselApplicationEnvironment> mApplicationEnvironment;
+    std::shared_ptr<TesselApplicationLifeCycleImpl> mApplicationLifecycle;
+};
+
+} // namespace Vask

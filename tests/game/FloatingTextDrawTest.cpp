@@ -1,0 +1,240 @@
+// Floating texts drawn by the real renderer with the bundle's fonts and box art, headless:
+// the direct path and the image path of a scaled text, with shade, shadow and a colour code.
+
+#include "game/FloatingText.h"
+
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
+#include "game/FloatingTextMgr.h"
+#include "game/LayoutConstants.h"
+#include "game/Resources.h"
+#include "tools/verify_bundle/BundleSession.h"
+
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace Vask;
+
+namespace
+{
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 320;
+const Color kBackground(20, 40, 120);
+
+struct Pixels
+{
+    std::vector<uint8_t> rgba;
+    // Landscape pixel (x, y) of the portrait screen, world turned by +90 degrees.
+    std::array<int, 3> At(int x, int y) const
+    {
+        const int col = kHeight - 1 - y;
+        const int row = kWidth - 1 - x;
+        const size_t i = (size_t(row) * kHeight + size_t(col)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+};
+
+bool IsWhite(const std::array<int, 3>& p)
+{
+    return p[0] > 200 && p[1] > 200 && p[2] > 200;
+}
+bool IsOrange(const std::array<int, 3>& p)
+{
+    return p[0] > 200 && p[1] > 100 && p[1] < 170 && p[2] < 80;
+}
+bool IsShadow(const std::array<int, 3>& p)
+{
+    return p[1] > 180 && p[0] < 90 && p[2] < 90;
+}
+bool IsBackground(const std::array<int, 3>& p)
+{
+    return std::abs(p[0] - kBackground.mRed) <= 2 && std::abs(p[1] - kBackground.mGreen) <= 2 &&
+           std::abs(p[2] - kBackground.mBlue) <= 2;
+}
+
+struct Found
+{
+    int white = 0, orange = 0, shadow = 0;
+    int left = kWidth, right = -1, top = kHeight, bottom = -1; // glyph pixels, white or orange
+    int whiteRight = -1, orangeLeft = kWidth;
+};
+
+Found Scan(const Pixels& px, int x0, int y0, int x1, int y1)
+{
+    Found f;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+            auto p = px.At(x, y);
+            const bool white = IsWhite(p), orange = IsOrange(p);
+            f.white += white;
+            f.orange += orange;
+            f.shadow += IsShadow(p);
+            if (white)
+                f.whiteRight = std::max(f.whiteRight, x);
+            if (orange)
+                f.orangeLeft = std::min(f.orangeLeft, x);
+            if (white || orange)
+            {
+                f.left = std::min(f.left, x);
+                f.right = std::max(f.right, x);
+                f.top = std::min(f.top, y);
+                f.bottom = std::max(f.bottom, y);
+            }
+        }
+    return f;
+}
+
+class FloatingTextDraw : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+#ifndef VASK_BUNDLE_DIR
+        GTEST_SKIP() << "the build writes no bundle";
+#else
+        std::string error;
+        ASSERT_TRUE(mSession.Open(VASK_BUNDLE_DIR, "480x320/", kWidth, kHeight, &error)) << error;
+        ASSERT_TRUE(mSession.ReadMaps(&error)) << error;
+        for (const char* group : {"LoadingThread", "Dialog", "Interface"})
+        {
+            std::vector<std::string> errors;
+            ASSERT_TRUE(mSession.LoadGroup(group, &errors)) << group << ": " << errors.front();
+            ASSERT_TRUE(ExtractResourcesByName(&mSession.GetManager(), group, true)) << group;
+        }
+        ASSERT_NE(FONT_OVERLOAD24, nullptr);
+        ASSERT_NE(IMAGE_DLG_TEXTRECT, nullptr);
+#endif
+    }
+    void TearDown() override
+    {
+        mTexts.Clear(); // the images go while the context is current
+    }
+
+    FloatingText* AddText(float x, float y)
+    {
+        FloatingText* t = mTexts.AddText();
+        t->mFontId = 10; // FONT_OVERLOAD24
+        t->mX = x;
+        t->mY = y;
+        t->SetText("Peg ^FF8800^Hit");
+        t->mColor = 0xFFFFFF;
+        t->mShadowColor = 0x00FF00;
+        t->mBackShade = true;
+        t->mLayer = 1;
+        return t;
+    }
+
+    Pixels DrawAll(const std::string& png)
+    {
+        Graphics g;
+        g.SetColor(kBackground);
+        g.FillRect(0, 0, kWidth, kHeight);
+        mTexts.Draw(&g, 1);
+        std::string error;
+        EXPECT_TRUE(mSession.SaveScreen(std::string(VASK_BINARY_DIR) + "/" + png, &error)) << error;
+        Pixels px;
+        px.rgba.resize(size_t(kWidth) * kHeight * 4);
+        glReadPixels(0, 0, kHeight, kWidth, GL_RGBA, GL_UNSIGNED_BYTE, px.rgba.data());
+        return px;
+    }
+
+    BundleSession mSession;
+    FloatingTextMgr mTexts;
+};
+
+TEST_F(FloatingTextDraw, ShadedShadowedColouredTextDirectAndScaledThroughItsImage)
+{
+    // Board (225, 150) is pixel (120, 80) at 320 lines; board (600, 400) is (320, 213).
+    FloatingText* direct = AddText(225, 150);
+    FloatingText* scaled = AddText(600, 400);
+    scaled->AddScale(1.6f, 0);
+    const int w = direct->mDisplayWidth;
+    const int h = FONT_OVERLOAD24->GetHeight();
+    ASSERT_GT(w, 40);
+    EXPECT_EQ(direct->mDisplayLineWidths.front(), FONT_OVERLOAD24->StringWidth(L"Peg Hit"));
+
+    Pixels px = DrawAll("floating_text_draw.png");
+    EXPECT_EQ(direct->mImage, nullptr) << "an unscaled text is drawn line by line";
+    ASSERT_NE(scaled->mImage, nullptr) << "a scaled text is drawn through its image";
+
+    // Direct: the block is centred on x 120; the baseline sits h board units below y minus
+    // half the block's height.
+    const int left = 120 - w / 2;
+    const int baseline = int((150.0f + h - h / 2) * kHeight / 600.0f);
+    Found d = Scan(px, 0, 0, kWidth / 2, kHeight / 2);
+    EXPECT_GT(d.white, 20);
+    EXPECT_GT(d.orange, 20) << "the colour code switches to orange";
+    EXPECT_GT(d.shadow, 5) << "the shadow shows 2 pixels right and below";
+    EXPECT_LT(d.whiteRight, d.orangeLeft) << "\"Peg\" in white before \"Hit\" in orange";
+    EXPECT_NEAR(d.left, left, 3);
+    EXPECT_NEAR(d.right, left + w, 4);
+    EXPECT_LE(d.bottom, baseline + h / 3);
+    EXPECT_GE(d.top, baseline - h);
+
+    // The shade: darker than the background inside the box left of the first glyph, untouched
+    // further out.
+    const int pad = FLOAT_TEXT_MGR_BACK_SHADE_PAD;
+    const int midY = baseline - h / 2;
+    auto inBox = px.At(left - pad, midY);
+    EXPECT_LT(inBox[2], kBackground.mBlue - 20) << "shaded";
+    EXPECT_GT(inBox[2], 10) << "shade alpha 125 of 255, not black";
+    EXPECT_TRUE(IsBackground(px.At(left - pad - 12, midY)));
+
+    // Through the image at 1.6: the same glyphs, 1.6 times as wide, centred on (320, 213).
+    Found s = Scan(px, kWidth / 2, kHeight / 2 - 20, kWidth, kHeight);
+    EXPECT_GT(s.white, int(d.white * 1.6));
+    EXPECT_GT(s.orange, int(d.orange * 1.6));
+    EXPECT_GT(s.shadow, d.shadow);
+    EXPECT_LT(s.whiteRight, s.orangeLeft);
+    const int dWidth = d.right - d.left, sWidth = s.right - s.left;
+    EXPECT_NEAR(sWidth, dWidth * 1.6, 5.0);
+    EXPECT_NEAR((s.left + s.right) / 2.0, 320.0, 4.0);
+    auto shadedScaled = px.At(s.left - 4, (s.top + s.bottom) / 2);
+    EXPECT_LT(shadedScaled[2], kBackground.mBlue - 20) << "the shade is part of the image";
+    EXPECT_TRUE(IsBackground(px.At(s.left - int(1.6 * (pad + 14)), (s.top + s.bottom) / 2)));
+}
+
+TEST_F(FloatingTextDraw, TipArrowSitsLeftOfTheBlock)
+{
+    ASSERT_NE(IMAGE_TIPARROW, nullptr);
+    FloatingText* top = AddText(225, 450);
+    top->mTipArrow = 1;
+    top->mBackShade = false;
+    FloatingText* bottom = AddText(600, 150);
+    bottom->mTipArrow = 2;
+    bottom->mBackShade = false;
+    Pixels px = DrawAll("floating_text_tips.png");
+
+    const int h = FONT_OVERLOAD24->GetHeight();
+    const int q = (IMAGE_TIPARROW->mWidth / 2) / 2;
+    const TRect<int> cel = IMAGE_TIPARROW->GetCelRect(0);
+    auto drawnIn = [&](int x, int y)
+    {
+        int drawn = 0;
+        for (int j = 0; j < cel.mHeight; ++j)
+            for (int i = 0; i < cel.mWidth; ++i)
+                drawn += !IsBackground(px.At(x + i, y + j));
+        return drawn;
+    };
+    // Mode 1: cel 0 left of the block, level with the top of its first line.
+    int left = int(225 * kHeight / 600.0f - top->mDisplayWidth / 2);
+    int blockTop = int(450.0f + h - h / 2);
+    int arrowTop = int(blockTop * kHeight / 600.0f - h);
+    EXPECT_GT(drawnIn(left - q - 6, arrowTop - 7), cel.mWidth * cel.mHeight / 8);
+    // Mode 2: cel 1, one block height lower.
+    left = int(600 * kHeight / 600.0f - bottom->mDisplayWidth / 2);
+    blockTop = int(150.0f + h - h / 2);
+    arrowTop = int(blockTop * kHeight / 600.0f - h);
+    EXPECT_GT(drawnIn(left - q - 6, arrowTop + bottom->mDisplayHeight - 7), cel.mWidth * cel.mHeight / 8);
+    EXPECT_EQ(drawnIn(left - q - 6, arrowTop - 7 - cel.mHeight), 0) << "no cel 0 for mode 2";
+}
+
+} // namespace

@@ -1,0 +1,455 @@
+#include "game/FloatingText.h"
+
+#include "SyncRoundTrip.h"
+#include "framework/app/VaskAppBase.h"
+#include "framework/core/VaskString.h"
+#include "framework/graphics/Font.h"
+#include "game/FloatingTextMgr.h"
+#include "game/FloatingTextPatMgr.h"
+#include "game/PhysObj.h"
+#include "game/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+using namespace Vask;
+using VaskTest::ReadStream;
+using VaskTest::StreamBytes;
+using VaskTest::WriteStream;
+
+namespace
+{
+
+static_assert(!std::is_copy_constructible_v<FloatingText>, "a copy would share the owned image");
+static_assert(std::is_nothrow_move_constructible_v<FloatingText>);
+
+// Every character 10 pixels wide, lines 20 high.
+class FixedFont : public Font
+{
+  public:
+    int GetHeight() override { return 20; }
+    int StringWidth(const std::wstring& text) override { return 10 * int(text.size()); }
+};
+
+// Installs the fixed font as FONT_PLAIN (18) and FONT_OVERLOAD16OUTLINE (8), and an
+// application object whose string properties and table the texts read.
+class FloatingTextTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        for (int id : {8, 18})
+        {
+            mSavedFonts.push_back(GetFontById(id));
+            SetFontById(id, &mFont);
+        }
+        SetCommaSeparator(L',');
+        FloatingText::SetPatternMgr(&mPatterns);
+    }
+    void TearDown() override
+    {
+        FloatingText::SetPatternMgr(nullptr);
+        SetFontById(8, mSavedFonts[0]);
+        SetFontById(18, mSavedFonts[1]);
+    }
+
+    FloatingText* NewText(const std::string& text, int fontId = 18)
+    {
+        FloatingText* t = mMgr.AddText();
+        t->mFontId = fontId;
+        t->SetText(text);
+        return t;
+    }
+
+    FixedFont mFont;
+    std::vector<Font*> mSavedFonts;
+    VaskAppBase mApp;
+    FloatingTextPatMgr mPatterns;
+    FloatingTextMgr mMgr;
+};
+
+std::vector<std::wstring> Display(const FloatingText& t)
+{
+    return std::vector<std::wstring>(t.mDisplayLines.begin(), t.mDisplayLines.end());
+}
+
+TEST_F(FloatingTextTest, IdsGoOnAfterClearAndWrapToOne)
+{
+    EXPECT_EQ(mMgr.AddText()->mId, 1);
+    EXPECT_EQ(mMgr.AddText()->mId, 2);
+    mMgr.Clear();
+    EXPECT_FALSE(mMgr.AnyActive());
+    EXPECT_EQ(mMgr.AddText()->mId, 3);
+    mMgr.mLastId = INT_MAX;
+    EXPECT_EQ(mMgr.AddText()->mId, INT_MIN);
+    mMgr.mLastId = -1;
+    EXPECT_EQ(mMgr.AddText()->mId, 1) << "0 is never an id";
+}
+
+TEST_F(FloatingTextTest, LookupEraseAndLifetime)
+{
+    FloatingText* a = mMgr.AddText();
+    a->mDuration = 100;
+    FloatingText* b = mMgr.AddText();
+    b->mDuration = 0;
+    const int idA = a->mId, idB = b->mId;
+    EXPECT_EQ(mMgr.GetTextById(idB), b);
+    EXPECT_EQ(mMgr.GetTextById(99), nullptr);
+    mMgr.EraseText(99);
+    EXPECT_EQ(mMgr.mTexts.size(), 2u);
+
+    for (int i = 0; i < 100; ++i)
+        mMgr.Update();
+    EXPECT_EQ(a->mFrame, 100);
+    EXPECT_EQ(a->GetDrawAlpha(), 255) << "drawn through frame 100";
+    mMgr.Update();
+    EXPECT_EQ(mMgr.GetTextById(idA), nullptr) << "erased by the step that makes it 101";
+    EXPECT_EQ(mMgr.GetTextById(idB), b) << "duration 0 never ends by time";
+    mMgr.EraseText(idB);
+    EXPECT_FALSE(mMgr.AnyActive());
+}
+
+TEST_F(FloatingTextTest, DelayHidesAndFreezes)
+{
+    FloatingText* t = mMgr.AddText();
+    t->mFrame = -80;
+    t->mVelY = -1;
+    t->mDuration = 10;
+    for (int i = 0; i < 79; ++i)
+    {
+        mMgr.Update();
+        ASSERT_EQ(t->GetDrawAlpha(), 0);
+    }
+    EXPECT_EQ(t->mY, 0.0f);
+    mMgr.Update();
+    EXPECT_EQ(t->mFrame, 0);
+    EXPECT_EQ(t->GetDrawAlpha(), 255);
+}
+
+TEST_F(FloatingTextTest, ScaleKeys)
+{
+    FloatingText* t = mMgr.AddText();
+    t->AddScale(0.2f, 0);
+    t->AddScale(1.6f, 10);
+    t->AddScale(1.3f, 12);
+    EXPECT_FLOAT_EQ(t->mScale, 0.2f) << "a key at time 0 applies at once";
+    std::vector<float> scales;
+    for (int frame = 1; frame <= 14; ++frame)
+    {
+        t->Update();
+        scales.push_back(t->mScale);
+    }
+    EXPECT_FLOAT_EQ(scales[4], 0.9f);   // frame 5
+    EXPECT_FLOAT_EQ(scales[9], 1.6f);   // frame 10
+    EXPECT_FLOAT_EQ(scales[10], 1.45f); // frame 11
+    EXPECT_FLOAT_EQ(scales[11], 1.3f);  // frame 12
+    EXPECT_FLOAT_EQ(scales[13], 1.3f);
+
+    FloatingText* grow = mMgr.AddText();
+    grow->AddScale(2.0f, 10);
+    EXPECT_FLOAT_EQ(grow->mScale, 1.0f);
+    for (int i = 0; i < 5; ++i)
+        grow->Update();
+    EXPECT_FLOAT_EQ(grow->mScale, 1.5f) << "from the implied key (1.0, 0)";
+}
+
+TEST_F(FloatingTextTest, PositionKeys)
+{
+    FloatingText* t = mMgr.AddText();
+    t->mX = 100;
+    t->mY = 50;
+    t->mVelY = -2;
+    t->HoldPos(15);
+    t->MoveTo(100, 200, 30);
+    ASSERT_EQ(t->mPosKeys.size(), 3u);
+    EXPECT_EQ(t->mPosKeys.back().mTime, 45);
+    for (int frame = 1; frame <= 47; ++frame)
+    {
+        t->Update();
+        if (frame <= 15)
+            ASSERT_EQ(t->mY, 50.0f) << frame;
+    }
+    // frame 47: arrived at 45, then two steps of drift
+    EXPECT_FLOAT_EQ(t->mY, 196.0f);
+
+    // The halfway point of the move.
+    FloatingText* u = mMgr.AddText();
+    u->MoveTo(60, 0, 20);
+    for (int i = 0; i < 10; ++i)
+        u->Update();
+    EXPECT_FLOAT_EQ(u->mX, 30.0f);
+
+    // A key at the same time as the one before is never reached.
+    FloatingText* v = mMgr.AddText();
+    v->mX = 5;
+    v->mVelX = 1;
+    v->MoveTo(50, 50, 0);
+    v->Update();
+    EXPECT_EQ(v->mX, 6.0f) << "both keys passed: drifts with its velocity";
+}
+
+TEST_F(FloatingTextTest, FollowsItsObjectUnlessKeysRun)
+{
+    SmartPtr<PhysObj> obj(new PhysObj());
+    obj->mLeft = obj->mRight = 100;
+    obj->mTop = obj->mBottom = 100;
+    FloatingText* t = mMgr.AddText();
+    t->mX = 10;
+    t->mY = 20;
+    t->SetRefObj(obj);
+    obj->mLeft = obj->mRight = 103; // moved before the text looks
+    obj->mTop = obj->mBottom = 95;
+    t->Update();
+    EXPECT_EQ(t->mX, 13.0f);
+    EXPECT_EQ(t->mY, 15.0f);
+
+    FloatingText* keyed = mMgr.AddText();
+    keyed->SetRefObj(obj);
+    keyed->MoveTo(0, 100, 10);
+    obj->mTop = obj->mBottom = 0;
+    keyed->Update();
+    EXPECT_FLOAT_EQ(keyed->mY, 10.0f) << "a running key segment decides the position";
+}
+
+TEST_F(FloatingTextTest, BlinkAndFades)
+{
+    FloatingText* t = mMgr.AddText();
+    t->mBlinkFrames = 120;
+    std::vector<int> shown;
+    for (int i = 0; i < 125; ++i)
+    {
+        t->Update();
+        if (t->GetDrawAlpha() > 0)
+            shown.push_back(t->mBlinkFrames);
+    }
+    std::vector<int> expected;
+    for (int b = 119; b >= 90; --b)
+        expected.push_back(b);
+    for (int b = 59; b >= 30; --b)
+        expected.push_back(b);
+    for (int i = 120; i <= 125; ++i)
+        expected.push_back(0); // from 0 on it stays shown
+    EXPECT_EQ(shown, expected);
+
+    struct FadeCase
+    {
+        int fadeIn, fadeOut, duration, frame, alpha;
+    };
+    for (const FadeCase& c :
+         {FadeCase{20, 0, 0, 0, 0}, FadeCase{20, 0, 0, 10, 127}, FadeCase{20, 0, 0, 20, 255},
+          FadeCase{0, 30, 200, 171, 247}, FadeCase{0, 30, 200, 170, 255}, FadeCase{0, 30, 200, 200, 0},
+          FadeCase{20, 30, 0, 25, 0}})
+    {
+        FloatingText f;
+        f.mFadeInFrames = c.fadeIn;
+        f.mFadeOutFrames = c.fadeOut;
+        f.mDuration = c.duration;
+        f.mFrame = c.frame;
+        EXPECT_EQ(f.GetDrawAlpha(), c.alpha) << "fade-in " << c.fadeIn << " fade-out " << c.fadeOut << " of "
+                                             << c.duration << " at " << c.frame;
+    }
+}
+
+TEST_F(FloatingTextTest, SpinFinishesItsTurnAndStopsUpright)
+{
+    FloatingText* t = mMgr.AddText();
+    t->mRotationSpeed = 0.3f;
+    t->mSpinUntil = 10;
+    bool turnedAfter10 = false;
+    for (int frame = 1; frame <= 40; ++frame)
+    {
+        t->Update();
+        if (frame > 10 && t->mRotation > 0.0f)
+            turnedAfter10 = true;
+    }
+    EXPECT_TRUE(turnedAfter10) << "the turn in progress is finished";
+    EXPECT_EQ(t->mRotation, 0.0f);
+    t->Update();
+    EXPECT_EQ(t->mRotation, 0.0f) << "stays upright";
+}
+
+TEST_F(FloatingTextTest, LinesAndMeasures)
+{
+    FloatingText* t = NewText("A\n");
+    EXPECT_EQ(Display(*t), (std::vector<std::wstring>{L"A", L""}));
+    EXPECT_EQ(t->mTextHeight, 40);
+    EXPECT_EQ(t->mDisplayHeight, 40);
+    EXPECT_EQ(t->mTextWidth, 10);
+
+    FloatingText* empty = NewText("");
+    EXPECT_EQ(Display(*empty), std::vector<std::wstring>{L""});
+    EXPECT_EQ(empty->mDisplayHeight, 20);
+
+    FloatingText* coded = NewText("ab^FF8800^cd\nxyz");
+    EXPECT_TRUE(coded->mHasColorCodes);
+    EXPECT_EQ(std::vector<int>(coded->mDisplayLineWidths.begin(), coded->mDisplayLineWidths.end()),
+              (std::vector<int>{40, 30}))
+        << "colour codes take no room";
+    EXPECT_EQ(coded->mDisplayWidth, 40);
+}
+
+TEST_F(FloatingTextTest, LocalisedLineByLineAndAsAWhole)
+{
+    mApp.SetString("Last Ball!", L"Letzte Kugel!");
+    FloatingText* t = NewText("Last Ball!\n+2500 Style Points");
+    EXPECT_EQ(Display(*t), (std::vector<std::wstring>{L"Letzte Kugel!", L"+2,500 Style Points"}));
+    EXPECT_EQ(std::vector<std::string>(t->mLines.begin(), t->mLines.end()),
+              (std::vector<std::string>{"Last Ball!", "+2500 Style Points"}))
+        << "the untranslated lines are kept";
+
+    mApp.SetString("Two\nLines", L"Zwei Zeilen");
+    FloatingText* whole = NewText("Two\nLines");
+    EXPECT_EQ(Display(*whole), std::vector<std::wstring>{L"Zwei Zeilen"});
+    EXPECT_EQ(whole->mLines.size(), 2u);
+    EXPECT_EQ(whole->mDisplayHeight, 20);
+
+    mApp.mLoc.SetString(168, L"Noch %d %S!\nLos!", true);
+    FloatingText* tip = NewText("You have ^FF8800^10 ORANGE PEGS^oldclr^ to go!\nClear all of the "
+                                "^FF8800^ORANGE PEGS^oldclr^ to win!");
+    EXPECT_EQ(Display(*tip), (std::vector<std::wstring>{L"Noch 10 PEGS!", L"Los!"}));
+    EXPECT_TRUE(tip->mHasColorCodes);
+
+    // Without a pattern manager the lines stay as they are.
+    FloatingText::SetPatternMgr(nullptr);
+    FloatingText* plain = NewText("+2500 Style Points");
+    EXPECT_EQ(Display(*plain), std::vector<std::wstring>{L"+2500 Style Points"});
+}
+
+// --- Saved record ---
+
+constexpr int kVersion = 87;
+
+TEST_F(FloatingTextTest, RecordRoundTrip)
+{
+    SmartPtr<PhysObj> obj(new PhysObj());
+    obj->mLeft = obj->mRight = 40;
+    obj->mId = "freeball";
+    mMgr.mLastId = 41;
+    FloatingText* t = NewText("+2500 Style Points\nsecond", 8);
+    t->mJustify = -1;
+    t->mVJustify = 1;
+    t->mColor = 0x88FF88;
+    t->mShadowColor = 0x101010;
+    t->mDuration = 300;
+    t->mFrame = -12;
+    t->mBlinkFrames = 7;
+    t->mX = 1.5f;
+    t->mY = 2.5f;
+    t->mVelX = -0.5f;
+    t->mVelY = 0.25f;
+    t->AddScale(0.5f, 0);
+    t->AddScale(1.2f, 9);
+    t->MoveTo(30, 40, 5);
+    t->mFadeInFrames = 20;
+    t->mFadeOutFrames = 15;
+    t->mRotationSpeed = 0.3f;
+    t->mRotation = 1.0f;
+    t->mSpinUntil = 60;
+    t->mBackShade = true;
+    t->mTipArrow = 3;
+    t->mTipWordStart = 4;
+    t->mTipWordEnd = 9;
+    t->mTipWordY = -2;
+    t->SetRefObj(obj);
+    t->mLayer = 2;
+    t->mPixelLineOffset = true;
+    FloatingText* other = NewText("x");
+    other->SetRefObj(obj);
+
+    StreamBytes bytes = WriteStream(kVersion, [&](DataSync& s) { mMgr.SyncState(s); });
+    FloatingTextMgr in;
+    in.AddText();
+    ReadStream(kVersion, bytes, [&](DataSync& s) { in.SyncState(s); });
+
+    EXPECT_EQ(in.mLastId, 43);
+    ASSERT_EQ(in.mTexts.size(), 2u);
+    const FloatingText& r = in.mTexts.front();
+    EXPECT_EQ(r.mId, 42);
+    EXPECT_EQ(r.mFontId, 8);
+    EXPECT_EQ(Display(r), (std::vector<std::wstring>{L"+2,500 Style Points", L"second"}))
+        << "localised again when read";
+    EXPECT_EQ(r.mTextWidth, t->mTextWidth);
+    EXPECT_EQ(r.mJustify, -1);
+    EXPECT_EQ(r.mVJustify, 1);
+    EXPECT_EQ(r.mColor, 0x88FF88);
+    EXPECT_EQ(r.mShadowColor, 0x101010);
+    EXPECT_EQ(r.mDuration, 300);
+    EXPECT_EQ(r.mFrame, -12);
+    EXPECT_EQ(r.mBlinkFrames, 7);
+    EXPECT_EQ(r.mX, 1.5f);
+    EXPECT_EQ(r.mVelY, 0.25f);
+    ASSERT_EQ(r.mScaleKeys.size(), 2u);
+    EXPECT_EQ(r.mScaleKeys.back().mScale, 1.2f);
+    EXPECT_EQ(r.mScaleKeys.back().mTime, 9);
+    ASSERT_EQ(r.mPosKeys.size(), 2u);
+    EXPECT_EQ(r.mPosKeys.back().mPos.y, 40.0f);
+    EXPECT_EQ(r.mPosKeys.back().mTime, 5);
+    EXPECT_EQ(r.mScale, 0.5f);
+    EXPECT_EQ(r.mFadeInFrames, 20);
+    EXPECT_EQ(r.mFadeOutFrames, 15);
+    EXPECT_EQ(r.mRotation, 1.0f);
+    EXPECT_EQ(r.mRotationSpeed, 0.3f);
+    EXPECT_EQ(r.mSpinUntil, 60);
+    EXPECT_TRUE(r.mBackShade);
+    EXPECT_EQ(r.mTipArrow, 3);
+    EXPECT_EQ(r.mTipWordEnd, 9);
+    EXPECT_EQ(r.mTipWordY, -2);
+    ASSERT_NE(r.mRefObj.get(), nullptr);
+    EXPECT_EQ(r.mRefObj->mId, "freeball");
+    EXPECT_EQ(r.mRefLastX, 40.0f);
+    EXPECT_EQ(in.mTexts.back().mRefObj.get(), r.mRefObj.get()) << "one shared object";
+    EXPECT_EQ(r.mLayer, 2);
+    EXPECT_TRUE(r.mPixelLineOffset);
+    EXPECT_EQ(r.mImage, nullptr);
+}
+
+TEST_F(FloatingTextTest, RecordVersionGatesAndFontCorrection)
+{
+    FloatingText t;
+    t.mFontId = 30;
+    t.mLayer = 3;
+    t.AddScale(2.0f, 0);
+    t.mFadeInFrames = 5;
+    t.mRotationSpeed = 0.5f;
+    t.mRotation = 0.25f;
+    t.mPixelLineOffset = true;
+    t.mLines = {"a", "b"};
+
+    struct Gate
+    {
+        int version;
+        float scale;     // from 20
+        int fadeIn;      // from 26
+        int layer;       // from 32
+        float rotation;  // from 35
+        bool lineOffset; // from 86
+    };
+    for (const Gate& g : {Gate{15, 1.0f, 0, 0, 0.0f, false}, Gate{25, 2.0f, 0, 0, 0.0f, false},
+                          Gate{31, 2.0f, 5, 0, 0.0f, false}, Gate{34, 2.0f, 5, 3, 0.0f, false},
+                          Gate{85, 2.0f, 5, 3, 0.25f, false}, Gate{86, 2.0f, 5, 3, 0.25f, true}})
+    {
+        StreamBytes bytes = WriteStream(g.version, [&](DataSync& s) { t.SyncState(s); });
+        FloatingText r;
+        ReadStream(g.version, bytes, [&](DataSync& s) { r.SyncState(s); });
+        EXPECT_EQ(r.mFontId, 18) << g.version;
+        EXPECT_EQ(r.mScale, g.scale) << g.version;
+        EXPECT_EQ(r.mFadeInFrames, g.fadeIn) << g.version;
+        EXPECT_EQ(r.mLayer, g.layer) << g.version;
+        EXPECT_EQ(r.mRotation, g.rotation) << g.version;
+        EXPECT_EQ(r.mPixelLineOffset, g.lineOffset) << g.version;
+        EXPECT_EQ(r.mLines.size(), 2u) << g.version;
+    }
+}
+
+TEST_F(FloatingTextTest, DamagedRecordsFailAsAWhole)
+{
+    NewText("one\ntwo")->mFadeOutFrames = 3;
+    StreamBytes bytes = WriteStream(kVersion, [&](DataSync& s) { mMgr.SyncState(s); });
+    VaskTest::ExpectEveryCutThrows<FloatingTextMgr>(kVersion, bytes);
+}
+
+} // namespace

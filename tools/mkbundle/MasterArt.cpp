@@ -1,0 +1,450 @@
+#include "tools/mkbundle/MasterArt.h"
+
+#include "tools/mkbundle/ConfigTexts.h"
+#include "tools/mkbundle/FileUtil.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace Vask::Bundle
+{
+
+namespace
+{
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Colour
+{
+    double r, g, b;
+};
+
+Colour FromHex(uint32_t c)
+{
+    return {((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0};
+}
+
+// Moves a colour toward white (t > 0) or black (t < 0).
+Colour Shade(Colour c, double t)
+{
+    const double target = t > 0 ? 1.0 : 0.0;
+    const double k = std::abs(t);
+    return {c.r + (target - c.r) * k, c.g + (target - c.g) * k, c.b + (target - c.b) * k};
+}
+
+void Paint(cairo_t* cr, Colour c, double alpha = 1.0)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
+
+void AddStop(cairo_pattern_t* p, double at, Colour c, double alpha = 1.0)
+{
+    cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, alpha);
+}
+
+// Fills the current path with a pattern (released here) and strokes it in edge.
+void FillOutlined(cairo_t* cr, cairo_pattern_t* fill, Colour edge, double width)
+{
+    cairo_set_source(cr, fill);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(fill);
+    Paint(cr, edge);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+Colour SkinOf(int id)
+{
+    const double t = (id * 3 % 7) / 8.0;
+    const Colour light = FromHex(0xf2c9a0), dark = FromHex(0x9a6840);
+    return {light.r + (dark.r - light.r) * t, light.g + (dark.g - light.g) * t,
+            light.b + (dark.b - light.b) * t};
+}
+
+// Headwear in four kinds by master id: cap, pointed hat, crown, headband.
+void Headwear(cairo_t* cr, double cx, double cy, double r, double turn, int id, Colour robe)
+{
+    Colour c = Shade(robe, -0.25);
+    switch (id % 4)
+    {
+    case 0:
+        cairo_arc(cr, cx, cy, r * 1.03, kPi * 1.05, kPi * 1.95);
+        cairo_close_path(cr);
+        break;
+    case 1:
+        cairo_move_to(cr, cx - r * 1.1, cy - r * 0.35);
+        cairo_curve_to(cr, cx - r * 0.4, cy - r * 0.6, cx + r * (0.1 + turn * 0.3), cy - r * 1.5,
+                       cx + r * (0.5 + turn * 0.4), cy - r * 1.75);
+        cairo_curve_to(cr, cx + r * 0.5, cy - r * 1.1, cx + r * 0.8, cy - r * 0.7, cx + r * 1.1,
+                       cy - r * 0.35);
+        cairo_close_path(cr);
+        break;
+    case 2:
+        cairo_move_to(cr, cx - r * 0.8, cy - r * 0.5);
+        for (int i = 0; i <= 4; ++i)
+            cairo_line_to(cr, cx - r * 0.8 + i * r * 0.4 + turn * r * 0.1,
+                          cy - r * (i % 2 == 0 ? 1.3 : 0.95));
+        cairo_line_to(cr, cx + r * 0.8, cy - r * 0.5);
+        cairo_close_path(cr);
+        c = FromHex(0xf0c040);
+        break;
+    default:
+        cairo_arc(cr, cx, cy, r * 1.03, kPi * 1.1, kPi * 1.9);
+        cairo_close_path(cr);
+        cairo_rectangle(cr, cx - r * 0.99, cy - r * 0.55, r * 1.98, r * 0.22);
+        break;
+    }
+    cairo_pattern_t* p = cairo_pattern_create_linear(cx - r, cy - r * 1.5, cx + r, cy);
+    AddStop(p, 0, Shade(c, 0.35));
+    AddStop(p, 1, Shade(c, -0.2));
+    FillOutlined(cr, p, Shade(c, -0.55), r * 0.06);
+    if (id % 4 == 2)
+    {
+        // A gem on the crown in the master's colour
+        cairo_arc(cr, cx + turn * r * 0.1, cy - r * 0.8, r * 0.14, 0, 2 * kPi);
+        Paint(cr, Shade(robe, 0.2));
+        cairo_fill(cr);
+    }
+}
+
+// One frame of the figure in base units, the frame's top-left corner at the origin.
+void DrawFigure(cairo_t* cr, int id, int frame)
+{
+    const double turn = frame - 1.0;
+    const Colour robe = FromHex(MasterColour(id));
+    const Colour skin = SkinOf(id);
+    const double w = kMasterFrameW, h = kMasterFrameH;
+
+    // Soft shadow, then the robe with a collar
+    cairo_pattern_t* shadow = cairo_pattern_create_radial(w / 2, h - 1.5, 1, w / 2, h - 1.5, 20);
+    AddStop(shadow, 0, {0, 0, 0}, 0.35);
+    AddStop(shadow, 1, {0, 0, 0}, 0);
+    cairo_set_source(cr, shadow);
+    cairo_rectangle(cr, 0, h - 6, w, 6);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shadow);
+
+    cairo_move_to(cr, 9 + turn, h);
+    cairo_curve_to(cr, 9 + turn, 38, 13, 31, 26 + turn * 2, 30);
+    cairo_curve_to(cr, 39, 31, 43 + turn, 38, 43 + turn, h);
+    cairo_close_path(cr);
+    cairo_pattern_t* cloth = cairo_pattern_create_linear(8, 30, 44, h);
+    AddStop(cloth, 0, Shade(robe, 0.35));
+    AddStop(cloth, 0.55, robe);
+    AddStop(cloth, 1, Shade(robe, -0.35));
+    FillOutlined(cr, cloth, Shade(robe, -0.55), 0.8);
+    cairo_move_to(cr, 21 + turn * 2, 31);
+    cairo_line_to(cr, 26 + turn * 2.5, 38);
+    cairo_line_to(cr, 31 + turn * 2, 31);
+    Paint(cr, Shade(robe, 0.6));
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    // Buttons down the front
+    for (int i = 0; i < 2; ++i)
+    {
+        cairo_arc(cr, 26 + turn * 2.5, 41 + i * 4, 0.9, 0, 2 * kPi);
+        Paint(cr, Shade(robe, 0.7));
+        cairo_fill(cr);
+    }
+
+    // Head
+    const double cx = 26 + turn * 3, cy = 18.5, r = 12.5;
+    cairo_pattern_t* face =
+        cairo_pattern_create_radial(cx - r * 0.3 + turn * 2, cy - r * 0.35, r * 0.1, cx, cy, r);
+    AddStop(face, 0, Shade(skin, 0.3));
+    AddStop(face, 1, Shade(skin, -0.15));
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    FillOutlined(cr, face, Shade(skin, -0.5), 0.7);
+    // Ears on the side turned away
+    if (frame != 1)
+    {
+        cairo_arc(cr, cx - turn * r * 0.95, cy + 1, 2.2, 0, 2 * kPi);
+        Paint(cr, Shade(skin, -0.1));
+        cairo_fill(cr);
+    }
+    if (id == 1 || id == 3 || id == 7 || id == 8)
+    {
+        // A moustache
+        for (int side = -1; side <= 1; side += 2)
+        {
+            cairo_move_to(cr, cx + turn * 3.5, cy + 4.2);
+            cairo_curve_to(cr, cx + turn * 3.5 + side * 2, cy + 3.2, cx + turn * 3.5 + side * 4, cy + 3.6,
+                           cx + turn * 3.5 + side * 5, cy + 5.2);
+            cairo_curve_to(cr, cx + turn * 3.5 + side * 3.5, cy + 4.6, cx + turn * 3.5 + side * 2, cy + 5,
+                           cx + turn * 3.5, cy + 4.8);
+            cairo_close_path(cr);
+        }
+        Paint(cr, Shade(FromHex(0x6a4a2a), id * 0.04));
+        cairo_fill(cr);
+    }
+    // Eyebrows above the eye holes
+    for (int side = -1; side <= 1; side += 2)
+    {
+        const double ex = cx + side * 4.6 + turn * 1.0;
+        cairo_move_to(cr, ex - 2.6, cy - 2.6 + (id % 2) * 0.4 * side);
+        cairo_curve_to(cr, ex - 1, cy - 3.6, ex + 1, cy - 3.6, ex + 2.6, cy - 2.6 - (id % 2) * 0.4 * side);
+    }
+    cairo_set_line_width(cr, 0.9);
+    Paint(cr, Shade(skin, -0.7));
+    cairo_stroke(cr);
+    Headwear(cr, cx, cy, r, turn, id, robe);
+    // Cheeks, nose and smile follow the turn
+    for (int side = -1; side <= 1; side += 2)
+    {
+        cairo_arc(cr, cx + side * 6.5 + turn * 1.5, cy + 4.5, 1.8, 0, 2 * kPi);
+        Paint(cr, FromHex(0xe86a6a), 0.35);
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, cx + turn * 3.5, cy + 3.2, 1.1, 0, 2 * kPi);
+    Paint(cr, Shade(skin, -0.3));
+    cairo_fill(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 1.0);
+    cairo_arc(cr, cx + turn * 3, cy + 5.2, 3.0, kPi * 0.2, kPi * 0.8);
+    Paint(cr, Shade(skin, -0.65));
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
+// An eye hole is the ellipse inscribed in its box, by pixel centres.
+bool InHole(const EyeHole& e, int x, int y)
+{
+    const double dx = (x + 0.5 - (e.x + e.w / 2.0)) / (e.w / 2.0);
+    const double dy = (y + 0.5 - (e.y + e.h / 2.0)) / (e.h / 2.0);
+    return dx * dx + dy * dy <= 1.0;
+}
+
+// Pixels of an ARGB32 surface (premultiplied, native-endian words).
+uint32_t* PixelRow(cairo_surface_t* surface, int y)
+{
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) +
+                                       static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface));
+}
+
+std::string PngBytes(cairo_surface_t* surface)
+{
+    std::string bytes;
+    auto append = [](void* closure, const unsigned char* data, unsigned int length)
+    {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    cairo_surface_flush(surface);
+    if (cairo_surface_write_to_png_stream(surface, append, &bytes) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot encode a master's picture");
+    return bytes;
+}
+
+// Surfaces are destroyed when this goes.
+struct Surface
+{
+    Surface(int w, int h) : mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
+    ~Surface() { cairo_surface_destroy(mSurface); }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    cairo_surface_t* mSurface;
+};
+
+struct Master
+{
+    std::string name;
+    int id = 0;
+};
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+std::string Trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// Draws one master's four pictures into folder.
+void WriteMasterPictures(const Master& master, int scale, const std::string& folder)
+{
+    const int fw = kMasterFrameW * scale, fh = kMasterFrameH * scale;
+    Surface strip(fw, fh * kMasterFrames), mask(fw, fh * kMasterFrames), mask2(fw, fh * kMasterFrames);
+    cairo_t* cr = cairo_create(strip.mSurface);
+    for (int f = 0; f < kMasterFrames; ++f)
+    {
+        cairo_save(cr);
+        cairo_translate(cr, 0, f * fh);
+        cairo_rectangle(cr, 0, 0, fw, fh);
+        cairo_clip(cr);
+        cairo_scale(cr, scale, scale);
+        DrawFigure(cr, master.id, f);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(strip.mSurface);
+
+    // Eye whites with a lid shadow at the top in the strip; the masks are clear over them.
+    const Colour lid = Shade(SkinOf(master.id), -0.55);
+    for (int f = 0; f < kMasterFrames; ++f)
+    {
+        const std::vector<EyeHole> holes = MasterEyeHoles(f, scale);
+        for (int y = 0; y < fh; ++y)
+        {
+            uint32_t* s = PixelRow(strip.mSurface, f * fh + y);
+            uint32_t* m = PixelRow(mask.mSurface, f * fh + y);
+            uint32_t* m2 = PixelRow(mask2.mSurface, f * fh + y);
+            for (int x = 0; x < fw; ++x)
+            {
+                bool inside = false, ring = false;
+                for (const EyeHole& e : holes)
+                {
+                    inside = inside || InHole(e, x, y);
+                    // The lid: the pixels just outside the upper half of the hole
+                    bool touches = false;
+                    for (int dy = -1; dy <= 1 && !touches; ++dy)
+                        for (int dx = -1; dx <= 1 && !touches; ++dx)
+                            touches = InHole(e, x + dx, y + dy);
+                    ring = ring || (!InHole(e, x, y) && touches && y < e.y + e.h / 2);
+                }
+                m[x] = m2[x] = inside ? 0u : 0xFF000000u;
+                if (inside)
+                {
+                    const double shade = 1.0 - 0.12 * (1.0 - double(y % fh) / fh);
+                    const uint32_t v = uint32_t(255 * shade);
+                    s[x] = 0xFF000000u | (v << 16) | (v << 8) | 0xFFu;
+                }
+                else if (ring)
+                {
+                    s[x] = 0xFF000000u | (uint32_t(lid.r * 255) << 16) | (uint32_t(lid.g * 255) << 8) |
+                           uint32_t(lid.b * 255);
+                }
+            }
+        }
+    }
+    cairo_surface_mark_dirty(strip.mSurface);
+    cairo_surface_mark_dirty(mask.mSurface);
+    cairo_surface_mark_dirty(mask2.mSurface);
+
+    // The pupil: a dark disc with a glint.
+    const int p = scale == 1 ? 3 : 5;
+    Surface pupil(p, p);
+    cr = cairo_create(pupil.mSurface);
+    cairo_arc(cr, p / 2.0, p / 2.0, p / 2.0, 0, 2 * kPi);
+    Paint(cr, Shade(FromHex(MasterColour(master.id)), -0.8));
+    cairo_fill(cr);
+    cairo_arc(cr, p * 0.35, p * 0.35, p * 0.16, 0, 2 * kPi);
+    Paint(cr, {1, 1, 1}, 0.9);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+
+    const std::string base = folder + Lower(master.name);
+    WriteFileAtomically(base + ".png", PngBytes(strip.mSurface));
+    WriteFileAtomically(base + "mask.png", PngBytes(mask.mSurface));
+    WriteFileAtomically(base + "mask2.png", PngBytes(mask2.mSurface));
+    WriteFileAtomically(base + "pupil.png", PngBytes(pupil.mSurface));
+}
+
+// The bounding box of the hole pixels of a frame, in frame pixels.
+EyeHole EyeBox(const std::vector<EyeHole>& holes)
+{
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    for (const EyeHole& e : holes)
+        for (int y = e.y; y < e.y + e.h; ++y)
+            for (int x = e.x; x < e.x + e.w; ++x)
+                if (InHole(e, x, y))
+                {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// The lines added to a master's group: its picture, pupil and the eyes of each frame.
+std::string MasterLines(const Master& master, int scale)
+{
+    std::ostringstream out;
+    const std::string name = Lower(master.name);
+    out << "    image: " << name << ", " << kMasterFrames << "\n";
+    out << "    eyeimage: " << name << "pupil\n";
+    const int fh = kMasterFrameH * scale;
+    for (int f = 0; f < kMasterFrames; ++f)
+    {
+        const std::vector<EyeHole> holes = MasterEyeHoles(f, scale);
+        // Eye centres in strip pixels, written divided by the reader's 0.63.
+        auto value = [](double px) { return std::lround(px / 0.63); };
+        out << "    eyes: ";
+        for (size_t i = 0; i < holes.size(); ++i)
+            out << (i ? ", " : "") << value(holes[i].x + holes[i].w / 2.0) << ", "
+                << value(f * fh + holes[i].y + holes[i].h / 2.0);
+        const EyeHole box = EyeBox(holes);
+        out << "\n    // eye box: " << box.x << ", " << f * fh + box.y << ", " << box.w << ", " << box.h
+            << "\n";
+    }
+    return out.str();
+}
+
+} // namespace
+
+uint32_t MasterColour(int id)
+{
+    static const uint32_t colours[] = {0x2f7fe0, 0x3cc84a, 0xa04fe0, 0xff8a1f, 0xe83a3a, 0xf5d020,
+                                       0x22c8d8, 0xf06aa8, 0x8a6a4a, 0x5a5ad8, 0x3a8a7a, 0xc83a5a};
+    return colours[((id % 12) + 12) % 12];
+}
+
+std::vector<EyeHole> MasterEyeHoles(int frame, int scale)
+{
+    const double turn = frame - 1.0;
+    const double cx = 26 + turn * 3, cy = 18.5;
+    const int w = 5 * scale + 1, h = 4 * scale + 1;
+    std::vector<EyeHole> holes;
+    for (int side = -1; side <= 1; side += 2)
+    {
+        const double ex = (cx + side * 4.6 + turn * 1.0) * scale;
+        const double ey = (cy + 0.5) * scale;
+        holes.push_back({int(std::lround(ex - w / 2.0)), int(std::lround(ey - h / 2.0)), w, h});
+    }
+    return holes;
+}
+
+void WriteMasters(const std::string& dataDir, const Resolution& res, const std::string& outDir)
+{
+    const std::string source = dataDir + "/characters/characters.cfg";
+    std::ifstream in(source, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + source);
+    const std::string folder = outDir + "/characters/" + res.folder;
+    std::string text, line, pendingName;
+    int nextId = 0;
+    while (std::getline(in, line))
+    {
+        text += line + "\n";
+        const std::string trimmed = Trim(line);
+        if (trimmed.rfind("Character", 0) == 0 && trimmed.size() > 9 &&
+            (trimmed[9] == ' ' || trimmed[9] == '\t'))
+        {
+            pendingName = Trim(trimmed.substr(9));
+            if (pendingName.size() >= 2 && pendingName.front() == '"' && pendingName.back() == '"')
+                pendingName = pendingName.substr(1, pendingName.size() - 2);
+        }
+        else if (trimmed == "{" && !pendingName.empty())
+        {
+            const Master master{pendingName, nextId++};
+            WriteMasterPictures(master, res.scale, folder);
+            text += MasterLines(master, res.scale);
+            pendingName.clear();
+        }
+    }
+    WriteFileAtomically(folder + "characters.cfg", Utf8ToUtf16Text(text, source));
+}
+
+} // namespace Vask::Bundle

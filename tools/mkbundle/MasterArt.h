@@ -1,0 +1,42 @@
+#pragma once
+
+#include "tools/mkbundle/BundleModel.h"
+
+#include <string>
+#include <vector>
+
+namespace Vask::Bundle
+{
+
+// The masters' figures: per master a strip of three frames (looking to the low-x side, ahead,
+// to the high-x side) of the figure window's size (52 x 49 base pixels), its mask (clear over
+// the eye holes, opaque elsewhere), its second mask (clear over the eye whites) and its pupil,
+// drawn in the master's theme colour with the face of its portrait.
+
+constexpr int kMasterFrames = 3;
+constexpr int kMasterFrameW = 52;
+constexpr int kMasterFrameH = 49;
+
+// An eye hole in frame pixels: a box with its corners cut off by one pixel.
+struct EyeHole
+{
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+// The two eye holes of a master's frame (0 low-x side, 1 ahead, 2 high-x side) at a scale.
+std::vector<EyeHole> MasterEyeHoles(int frame, int scale);
+
+// The theme colour of a master id (0xRRGGBB).
+uint32_t MasterColour(int id);
+
+// Draws every master named in <dataDir>/characters/characters.cfg (their ids in file order)
+// into <outDir>/characters/<res>/ as <name>.png, <name>mask.png, <name>mask2.png and
+// <name>pupil.png (name in lower case), and writes the folder's characters.cfg: the source
+// text with the "image", "eyeimage" and "eyes" lines of each master added after its opening
+// brace, each "eyes" line followed by a comment giving the frame's eye box in strip pixels.
+void WriteMasters(const std::string& dataDir, const Resolution& res, const std::string& outDir);
+
+} // namespace Vask::Bundle
