@@ -1,9 +1,9 @@
 #include "framework/app/EditManager.h"
 
 #include "framework/app/AppController.h"
-#include "framework/app/EditManagerDelegate.h"
 #include "framework/app/VaskAppBase.h"
 #include "framework/core/Color.h"
+#include "framework/widgets/EditManagerDelegate.h"
 #include "platform/host/HostTextField.h"
 
 #include <algorithm>
@@ -119,6 +119,15 @@ const wchar_t* EditManager::GetText()
     }
     gTextBuffer[count] = L'\0';
     return gTextBuffer;
+}
+
+std::wstring EditManager::GetFieldText()
+{
+    std::wstring text;
+    if (HostTextField* field = Field())
+        for (char32_t c : field->Text())
+            text.push_back(wchar_t(c));
+    return text;
 }
 
 int EditManager::GetTextLength()

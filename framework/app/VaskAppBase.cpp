@@ -1,5 +1,7 @@
 #include "framework/app/VaskAppBase.h"
 
+#include "framework/app/EditManager.h"
+
 #include "framework/app/AppGraphics.h"
 #include "framework/app/AppImageService.h"
 #include "framework/app/VaskPlatform.h"
@@ -761,6 +763,11 @@ bool VaskAppBase::KillDialog(Dialog* dialog)
 int VaskAppBase::GetDialogCount()
 {
     return int(mDialogMap.size());
+}
+
+TextEntryField* VaskAppBase::GetTextEntryField()
+{
+    return EditManager::GetManager();
 }
 
 void VaskAppBase::DialogButtonPress(int dialogId, int buttonId)

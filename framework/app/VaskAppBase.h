@@ -217,6 +217,8 @@ class VaskAppBase : public ButtonListener, public DialogListener, public WidgetH
     virtual bool KillDialog(int id);
     virtual bool KillDialog(Dialog* dialog);
     virtual int GetDialogCount();
+    // The host's text field, through the text-entry manager.
+    TextEntryField* GetTextEntryField() override;
     virtual void ModalOpen() {}
     virtual void ModalClose() {}
     void DialogButtonPress(int dialogId, int buttonId) override;

@@ -20,6 +20,9 @@ class Font
     Font& operator=(const Font&) = default;
     virtual ~Font();
 
+    // A new copy owned by the caller.
+    virtual Font* Duplicate() { return new Font(*this); }
+
     virtual int GetAscent();
     virtual int GetAscentPadding();
     virtual int GetDescent();

@@ -58,7 +58,7 @@ class ImageFont : public Font
                     const TRect<int>& clipRect) override;
 
     // A new font equal to this one, owned by the caller.
-    virtual ImageFont* Duplicate();
+    ImageFont* Duplicate() override;
     // Rebuilds the active layers and the metrics; does not touch mActiveListValid.
     virtual void GenerateActiveFontLayers();
     // Lays text out with the active layers and draws every glyph, sorted by order (all lower

@@ -3,6 +3,8 @@
 namespace Vask
 {
 
+class TextEntryField;
+
 // What the widget manager asks of the application that owns it; the application implements it.
 class WidgetHost
 {
@@ -11,6 +13,8 @@ class WidgetHost
 
     // Whether drawing goes through the accelerated path (linear filtering, no fast stretching).
     virtual bool Is3DAccelerated() { return true; }
+    // The shared text field the edit widgets type into; none by default.
+    virtual TextEntryField* GetTextEntryField() { return nullptr; }
 };
 
 } // namespace Vask

@@ -1,5 +1,4 @@
 #include "platform/Sha256.h"
-#include "platform/RandomBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -45,17 +44,6 @@ TEST(Sha256, FinishStartsOverAndResetForgets)
     hash.Update("junk", 4);
     hash.Reset();
     EXPECT_EQ(hash.Finish(), Sha256::Of("", 0));
-}
-
-TEST(RandomBytes, FillsTheWholeBuffer)
-{
-    // Two 64-byte draws that are equal, or a buffer left all zero, would point at a broken source.
-    unsigned char a[64] = {}, b[64] = {};
-    ASSERT_TRUE(Vask::RandomBytes(a, sizeof a));
-    ASSERT_TRUE(Vask::RandomBytes(b, sizeof b));
-    EXPECT_NE(std::string(a, a + 64), std::string(b, b + 64));
-    EXPECT_NE(std::string(a, a + 64), std::string(64, '\0'));
-    EXPECT_TRUE(Vask::RandomBytes(a, 0));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // The text-entry bridge: EditManager over the host's text field, in this process.
 #include "framework/app/EditManager.h"
 #include "framework/app/AppController.h"
-#include "framework/app/EditManagerDelegate.h"
 #include "framework/app/VaskAppBridge.h"
 #include "framework/core/Color.h"
+#include "framework/widgets/EditManagerDelegate.h"
 #include "platform/host/HostEvent.h"
 #include "platform/host/HostTextField.h"
 

@@ -2,9 +2,9 @@
 // the editing delegate, the field is drawn over the frame, and a picked file becomes JPEGs.
 #include "framework/app/AppController.h"
 #include "framework/app/EditManager.h"
-#include "framework/app/EditManagerDelegate.h"
 #include "framework/app/PhotoPickerManager.h"
 #include "framework/core/Color.h"
+#include "framework/widgets/EditManagerDelegate.h"
 #include "platform/host/PickedImage.h"
 #include "platform/host/Screenshot.h"
 #include "platform/host/TextFieldOverlay.h"

@@ -1,5 +1,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/widgets/DrawStretchableImage.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 
@@ -101,4 +103,40 @@ TEST_F(WidgetRender, ClippedParentWithTwoChildrenAndCentredText)
     EXPECT_GE(top, 50 + r.mY);
     EXPECT_LE(bottom, 50 + 95) << "nothing below the baseline";
     EXPECT_GT(right - left, r.mWidth / 2);
+}
+
+// A suite of its own: a fresh display, no resources.
+class StretchRender : public BundleRenderTest
+{
+  protected:
+    static void SetUpTestSuite() { OpenSession({}); }
+};
+
+TEST_F(StretchRender, ImageKeepsItsEndsAndStretchesItsMiddleColumn)
+{
+    // Nine columns, each its own colour: red rising from 20 by 20 per column.
+    constexpr int kColumns = 9;
+    std::vector<uint8_t> pixels;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < kColumns; ++column)
+            pixels.insert(pixels.end(), {uint8_t(20 + 20 * column), 0, 0, 255});
+    Image image(PixelFormat_RGBA8888, kColumns, 4, pixels.data());
+    Graphics g;
+    g.SetFastStretch(true); // nearest sampling: the stretched column keeps its exact colour
+    DrawStretchableImage(&g, &image, TRect<int>(10, 20, 30, 10));
+    FinishFrame();
+
+    auto red = [](int column) { return Rgba{20 + 20 * column, 0, 0, 255}; };
+    const int y = 20 + (10 - 4) / 2;
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_TRUE(IsNear(Probe(10 + i, y), red(i))) << "left column " << i;
+        EXPECT_TRUE(IsNear(Probe(36 + i, y + 3), red(5 + i)))
+            << "right column " << i << Show(Probe(36 + i, y + 3));
+    }
+    for (int x = 14; x < 36; ++x)
+        EXPECT_TRUE(IsNear(Probe(x, y + 1), red(4))) << "stretched middle at " << x << Show(Probe(x, y + 1));
+    EXPECT_TRUE(IsNear(Probe(20, y - 1), kClear)) << "the image keeps its height, centred";
+    EXPECT_TRUE(IsNear(Probe(20, y + 4), kClear));
+    EXPECT_TRUE(IsNear(Probe(40, y), kClear));
 }

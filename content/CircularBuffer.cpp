@@ -1,0 +1,80 @@
+#include "content/CircularBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Vask::DiffArchive
+{
+
+namespace
+{
+
+ByteVector TakeStorage(size_t size)
+{
+    if (gUsingBufferPool)
+        return BufferPool::Instance().GetBuffer(size);
+    return ByteVector(size, 0);
+}
+
+void GiveStorageBack(ByteVector&& storage)
+{
+    if (gUsingBufferPool && !storage.empty())
+        BufferPool::Instance().GiveBack(std::move(storage));
+}
+
+} // namespace
+
+CircularBuffer::CircularBuffer(size_t size)
+{
+    // Make sure the pool is in service before the first ring asks for storage.
+    BufferPool::Instance();
+    mStorage = TakeStorage(size == 0 ? kDefaultSize : size);
+}
+
+CircularBuffer::~CircularBuffer()
+{
+    GiveStorageBack(std::move(mStorage));
+}
+
+void CircularBuffer::WriteData(const unsigned char* data, size_t count)
+{
+    if (count == 0)
+        return;
+    if (Held() + count >= Capacity())
+    {
+        AlignBuffer();
+        mStorage.resize(2 * (Capacity() + count) + 1, 0);
+    }
+    size_t first = std::min(count, Capacity() - mWrite);
+    std::memcpy(mStorage.data() + mWrite, data, first);
+    std::memcpy(mStorage.data(), data + first, count - first);
+    mWrite = (mWrite + count) % Capacity();
+}
+
+void CircularBuffer::PeekData(unsigned char* buffer, size_t count) const
+{
+    size_t first = std::min(count, Capacity() - mRead);
+    std::memcpy(buffer, mStorage.data() + mRead, first);
+    std::memcpy(buffer + first, mStorage.data(), count - first);
+}
+
+void CircularBuffer::Discard(size_t count)
+{
+    mRead = (mRead + std::min(count, Held())) % Capacity();
+}
+
+void CircularBuffer::AlignBuffer() const
+{
+    if (mRead == 0)
+        return;
+    size_t held = Held();
+    ByteVector fresh = TakeStorage(Capacity());
+    PeekData(fresh.data(), held);
+    ByteVector old = std::move(mStorage);
+    mStorage = std::move(fresh);
+    GiveStorageBack(std::move(old));
+    mRead = 0;
+    mWrite = held;
+}
+
+} // namespace Vask::DiffArchive

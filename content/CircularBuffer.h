@@ -1,0 +1,43 @@
+#pragma once
+
+#include "content/BufferPool.h"
+
+#include <cstddef>
+
+namespace Vask::DiffArchive
+{
+
+// A growable ring of bytes whose storage comes from the process-wide buffer pool. Read and write
+// positions are equal only when the ring is empty: a write that would fill it grows it first.
+class CircularBuffer
+{
+  public:
+    static constexpr size_t kDefaultSize = 1024;
+
+    // A size of 0 means kDefaultSize.
+    explicit CircularBuffer(size_t size = kDefaultSize);
+    virtual ~CircularBuffer();
+    CircularBuffer(const CircularBuffer&) = delete;
+    CircularBuffer& operator=(const CircularBuffer&) = delete;
+
+    // Appends the bytes, growing the ring to 2 x (capacity + count) + 1 bytes when
+    // held + count would reach the capacity.
+    void WriteData(const unsigned char* data, size_t count);
+    // Copies `count` held bytes from the read position without consuming them; the caller never
+    // asks for more than Held().
+    void PeekData(unsigned char* buffer, size_t count) const;
+    // Consumes `count` held bytes (at most Held()).
+    void Discard(size_t count);
+    // Moves the held bytes to the start of fresh storage.
+    void AlignBuffer() const;
+
+    size_t Held() const { return (mWrite + Capacity() - mRead) % Capacity(); }
+    size_t Capacity() const { return mStorage.size(); }
+
+  private:
+    mutable ByteVector mStorage;
+    mutable size_t mRead = 0;
+    mutable size_t mWrite = 0;
+};
+
+} // namespace Vask::DiffArchive

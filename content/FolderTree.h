@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace Vask::DiffArchive
+{
+
+// Folder helpers for content folders. None of them follows a symbolic link.
+
+// Copies the tree under `from` into `to` (made with permissions 0700 when missing), every write
+// checked. Symbolic links, devices and other special files fail the copy; so does any error.
+// What was copied before a failure stays; the caller removes `to`.
+bool CopyTree(const std::string& from, const std::string& to);
+
+// Removes the file or the whole folder tree at `path`; links are removed, never entered. Refuses
+// an empty or relative path and "/". True when nothing is left (a missing path counts).
+bool RemoveTree(const std::string& path);
+
+// True when the path is a folder itself, not a link to one.
+bool IsRealDirectory(const std::string& path);
+
+// The folder holding `path` and the last component of `path`, trailing slashes ignored.
+std::string ParentOf(const std::string& path);
+std::string BaseNameOf(const std::string& path);
+
+// Flushes the folder's entries (renames, new and removed names) to disk.
+void SyncFolder(const std::string& folder);
+
+} // namespace Vask::DiffArchive
