@@ -1,10 +1,8 @@
 // Frames of 2,000 textured quads drawn through the vertex batch on the headless display, with the
 // quads split into runs of 1, 10 or 100 textures. Reports draw calls and time per frame.
-#include "framework/app/VaskAppBase.h"
 #include "framework/core/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "framework/graphics/RendererGraphics.h"
 #include "framework/graphics/VertexBatch.h"
 #include "platform/host/GLContextFunctions.h"
 #include "platform/host/HeadlessDisplay.h"
@@ -42,11 +40,11 @@ void BM_TexturedQuadFrame(benchmark::State& state)
         }
         Vask::SetMainFrameBuffer(screen->Framebuffer());
         screen->Bind();
-        auto app = std::make_unique<Vask::VaskAppBase>();
-        Vask::RendererGraphics::Install(app.get());
+        // The renderer alone, handed the landscape screen size: no application object.
         Vask::ForgetGLState();
-        app->GetGraphics()->SetWorldRotation(90.0f);
-        app->GetGraphics()->InitGraphics();
+        Vask::SetScreenSize(480, 320);
+        Vask::SetWorldRotation(90.0f);
+        Vask::InitGraphics();
 
         std::vector<std::unique_ptr<Vask::Image>> images;
         for (int i = 0; i < textures; ++i)
@@ -64,7 +62,7 @@ void BM_TexturedQuadFrame(benchmark::State& state)
         {
             const auto start = std::chrono::steady_clock::now();
             Vask::ResetRenderStats();
-            app->GetGraphics()->BeginFrame();
+            Vask::BeginFrame();
             Vask::Graphics g;
             g.SetColorizeImages(true);
             for (int q = 0; q < kQuadsPerFrame; ++q)
@@ -73,7 +71,7 @@ void BM_TexturedQuadFrame(benchmark::State& state)
                 g.SetColor(Vask::Color(255, 255, 255, 128 + (q & 127)));
                 g.DrawImage(image, (q * 7) % 450, (q * 13) % 290);
             }
-            app->GetGraphics()->EndFrame();
+            Vask::EndFrame();
             glFinish();
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             drawCalls += Vask::GetRenderStats().drawCalls;
@@ -83,7 +81,6 @@ void BM_TexturedQuadFrame(benchmark::State& state)
         // Wall time from the frame's start to glFinish.
         state.counters["frame_ms"] = frames > 0 ? seconds * 1000.0 / double(frames) : 0.0;
         images.clear();
-        app.reset();
         Vask::SetMainFrameBuffer(0);
     }
     display->MainContext().Release();

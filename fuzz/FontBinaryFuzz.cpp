@@ -14,7 +14,7 @@ namespace
 class AnyImageLoader : public Vask::FontImageLoader
 {
   public:
-    Vask::FontImageRef GetSharedImage(Vask::VaskAppBase*, const std::string& path) override
+    Vask::FontImageRef GetSharedImage(const std::string& path) override
     {
         if (path.size() % 2)
             return Vask::FontImageRef();
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Vask::SetFontImageLoader(&loader);
     auto* font = new Vask::FontData;
     font->Ref();
-    if (font->LoadBinary(nullptr, data, size, "fuzz.dat"))
+    if (font->LoadBinary(data, size, "fuzz.dat"))
     {
         // Lookups run over whatever tables were read.
         for (Vask::FontLayer& layer : font->mFontLayerList)

@@ -2,7 +2,7 @@
 // The first byte picks the path: a string source, a file (encoding detection and decoders),
 // or a property buffer.
 
-#include "framework/app/AppProperties.h"
+#include "framework/resources/AppProperties.h"
 #include "framework/resources/PropertiesParser.h"
 #include "framework/resources/XMLParser.h"
 

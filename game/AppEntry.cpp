@@ -1,5 +1,6 @@
 #include "framework/app/AppEntry.h"
 
+#include "framework/app/AppServices.h"
 #include "game/HostDemoApp.h"
 
 namespace Vask
@@ -9,6 +10,10 @@ namespace Vask
 void AppMain()
 {
     gHostDemoApp = new HostDemoApp();
+    // The demo draws with raw GL frames of its own; everything else is the shell's wiring.
+    AppServices::Options services;
+    services.renderer = false;
+    AppServices::Install(gHostDemoApp, services);
     gHostDemoApp->Init();
     gHostDemoApp->Start();
 }

@@ -1,13 +1,19 @@
 #include "game/HostDemoApp.h"
 
+#include "framework/app/AppResourceLoader.h"
+#include "framework/app/VaskPlatform.h"
 #include "framework/core/AutoCrit.h"
 #include "framework/core/CritSect.h"
+#include "framework/graphics/Font.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/HostDemoScreen.h"
+#include "game/LayoutConstants.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/host/GLContextFunctions.h"
 
 #include <GLES/gl.h>
+
+#include <cstdio>
 
 namespace Vask
 {
@@ -66,9 +72,39 @@ void HostDemoApp::Start()
     WaitForLoadingThread();
 }
 
+bool HostDemoApp::LoadBundleFiles()
+{
+    if (!LoadProperties())
+    {
+        std::printf("HostDemoApp: the property file did not load\n");
+        return false;
+    }
+    const std::string folder =
+        SelectDisplayClass(GetPhysicalDisplayWidth(), GetPhysicalDisplayHeight()).resPathPrefix;
+    AppResourceLoader loader(this);
+    const std::string path = loader.GetResourceDir("fonts/" + folder + kFontName);
+    std::shared_ptr<Font> font = path.empty() ? nullptr : loader.CreateImageFont(nullptr, path);
+    if (font == nullptr || !loader.IsFontUsable(font.get()))
+    {
+        std::printf("HostDemoApp: the font fonts/%s%s did not load\n", folder.c_str(), kFontName);
+        return false;
+    }
+    std::printf("HostDemoApp: loaded properties/default.xml and fonts/%s%s (ascent %d)\n", folder.c_str(),
+                kFontName, font->GetAscent());
+    mFont = font;
+    return true;
+}
+
 void HostDemoApp::LoadingThreadProc()
 {
     mNumLoadingThreadTasks = 1;
+    if (mShutdown)
+        return;
+    if (!LoadBundleFiles())
+    {
+        mLoadingFailed = true;
+        return;
+    }
     if (GetCurrentGLContext() == nullptr || mShutdown)
         return;
     AutoCrit lock(GraphicsCritSect);

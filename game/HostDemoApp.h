@@ -6,16 +6,21 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Vask
 {
 
+class Font;
 class HostDemoScreen;
 
 // A placeholder application until the game's own exists: it lets the host run end to end. The
 // screen is cleared to a colour that changes with every touch; a marker follows the finger; a
-// small texture made on the loading thread's context is drawn in the top-left corner.
+// small texture made on the loading thread's context is drawn in the top-left corner. The loading
+// thread also reads the game's first bundle files, the property file and one font of the
+// display's resolution folder; when either fails to load, the load fails.
 class HostDemoApp : public VaskAppBase
 {
   public:
@@ -38,6 +43,8 @@ class HostDemoApp : public VaskAppBase
     static constexpr int kTextureX = 16;
     static constexpr int kTextureY = 16;
     static constexpr int kTextureSize = 48;
+    // The bundle font the loading thread loads, from "fonts/<resolution folder>".
+    static constexpr const char* kFontName = "FONT_BUTTON.txt";
 
     HostDemoApp();
     ~HostDemoApp() override;
@@ -53,17 +60,23 @@ class HostDemoApp : public VaskAppBase
     // The texture made by the loading thread (0 until it has finished).
     unsigned LoadedTexture() const { return mLoadedTexture; }
     int Frames() const { return mFramesDrawn; }
+    // The font the loading thread loaded (null until then, or when it did not load).
+    Font* BundleFont() const { return mFont.get(); }
 
   private:
     friend class HostDemoScreen;
 
     void Record(int phase, const _Touch* touch);
+    // Loads the property file and the bundle font; false (with a message) when one fails.
+    bool LoadBundleFiles();
 
     HostDemoGraphics mDemoGraphics;
     HostDemoScreen* mScreen = nullptr;
     std::vector<TouchRecord> mTouches;
     std::atomic<unsigned> mLoadedTexture{0};
     int mFramesDrawn = 0;
+    // Its glyph sheets are in the application's image cache, which outlives this member.
+    std::shared_ptr<Font> mFont;
 };
 
 // The game's global application object (null when there is none).

@@ -634,6 +634,14 @@ void AppController::LoadGame()
     VaskAppBridge_Init();
     if (mEntry.appMain != nullptr)
         mEntry.appMain();
+    if (gVaskAppBase != nullptr && gVaskAppBase->mLoadingFailed)
+    {
+        mLoadError = "the game's files did not load";
+        mView->ClearCurrentContext();
+        mLoadFailed = true;
+        mMainQueueSignal.notify_all();
+        return;
+    }
 
     float scale = 1.0f;
     const float factor = VaskAppBridge_GetAppScaleFactor();

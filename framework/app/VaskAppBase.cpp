@@ -3,7 +3,7 @@
 #include "framework/app/EditManager.h"
 
 #include "framework/app/AppGraphics.h"
-#include "framework/app/AppImageService.h"
+#include "framework/app/AppServices.h"
 #include "framework/app/VaskPlatform.h"
 #include "framework/app/VaskTracker.h"
 #include "framework/audio/MusicInterface.h"
@@ -18,10 +18,13 @@
 #include "framework/core/VaskCommon.h"
 #include "framework/core/VaskString.h"
 #include "framework/core/Win32Emulation.h"
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/ImageService.h"
+#include "framework/graphics/VertexBatch.h"
+#include "framework/resources/PropertiesLoading.h"
+#include "framework/resources/ResourceManager.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
-// For the image class hierarchy only (the virtual destructor and the file-path field).
-#include "framework/graphics/DDImage.h"
 #include "platform/AtomicFile.h"
 #include "platform/AudioSession.h"
 #include "platform/Preferences.h"
@@ -44,10 +47,10 @@ namespace Vask
 
 VaskAppBase* gVaskAppBase = nullptr;
 
-std::atomic<bool> VaskAppBase::mUpdateAllowInputTimeStamp{false};
+std::atomic<bool>& VaskAppBase::mUpdateAllowInputTimeStamp = ResourceManager::mUpdateAllowInputTimeStamp;
 int VaskAppBase::mResoultionType = 0;
 int VaskAppBase::mLayoutScaleFactor = 0;
-std::string VaskAppBase::mResPathPrefix;
+std::string& VaskAppBase::mResPathPrefix = ResourceManager::mResPathPrefix;
 
 namespace
 {
@@ -60,8 +63,6 @@ void GetWidthHeightForOrientation(UI_ORIENTATION orientation, int* width, int* h
     *width = portrait ? displayWidth : displayHeight;
     *height = portrait ? displayHeight : displayWidth;
 }
-
-VaskAppBase::PropertiesReader gPropertiesReader = nullptr;
 
 // Strict UTF-8: no overlong forms, surrogates or values above U+10FFFF.
 bool IsValidUTF8(const unsigned char* p, size_t n)
@@ -152,17 +153,17 @@ const char* const kGetOtherAudio = "AudioSessionGetProperty( kAudioSessionProper
 VaskAppBase::VaskAppBase()
     : mProductName("Product"), mTitle(L"VaskApp"), mWidth(0), mHeight(0), mMusicVolume(0.85),
       mSfxVolume(0.85), mWidgetManager(nullptr), mShutdown(false), mInitialized(false),
-      mMusicInterface(nullptr), mMuteCount(0), mCleanSharedImages(false), mNoMusic(false), mUpdateCount(0),
-      mSoundManager(nullptr), mAutoStartLoadingThread(true), mLoadingThreadStarted(false),
-      mLoadingThreadCompleted(false), mLoadingCompletionReported(false), mLoadingFailed(false),
-      mNumLoadingThreadTasks(0), mCompletedLoadingThreadTasks(0), mLocale("en"), mLanguage("en"),
-      mSettingsRead(false), mOrientation(GetStartupOrientation()), mAudioSessionActive(false),
-      mMusicAllowed(false), mUseFMOD(false), mUpdateTimeRemainder(0.0), mPrevFrameTime(0.0),
-      mGraphics(&gHeadlessGraphics)
+      mMusicInterface(nullptr), mMuteCount(0), mNoMusic(false), mUpdateCount(0), mSoundManager(nullptr),
+      mAutoStartLoadingThread(true), mLoadingThreadStarted(false), mLoadingThreadCompleted(false),
+      mLoadingCompletionReported(false), mLoadingFailed(false), mNumLoadingThreadTasks(0),
+      mCompletedLoadingThreadTasks(0), mLocale("en"), mLanguage("en"), mSettingsRead(false),
+      mOrientation(GetStartupOrientation()), mAudioSessionActive(false), mMusicAllowed(false),
+      mUseFMOD(false), mUpdateTimeRemainder(0.0), mPrevFrameTime(0.0), mGraphics(&gHeadlessGraphics)
 {
     gVaskAppBase = this;
     mUpdateAllowInputTimeStamp = false;
     GetWidthHeightForOrientation(mOrientation, &mWidth, &mHeight);
+    SetScreenSize(mWidth, mHeight);
     mWidgetManager = new WidgetManager(this);
 }
 
@@ -183,17 +184,11 @@ VaskAppBase::~VaskAppBase()
 
     delete mWidgetManager;
     mWidgetManager = nullptr;
-    {
-        AutoCrit lock(GraphicsCritSect);
-        for (auto& [key, record] : mSharedImageMap)
-            if (record.mImage != nullptr && !record.mImage->mIsSubImage)
-                delete record.mImage;
-        mSharedImageMap.clear();
-    }
     delete mMusicInterface;
     mMusicInterface = nullptr;
     delete mSoundManager;
     mSoundManager = nullptr;
+    AppServices::Uninstall(this);
     if (gVaskAppBase == this)
         gVaskAppBase = nullptr;
 }
@@ -233,6 +228,7 @@ void VaskAppBase::Init()
     }
     mLocale = GetPreferredOSLocale();
     mLanguage = GetPreferredOSLang();
+    SetScreenSize(mWidth, mHeight);
     mGraphics->InitGraphics();
     mWidgetManager->Resize(mWidth, mHeight);
     if (mSoundManager == nullptr)
@@ -515,6 +511,7 @@ void VaskAppBase::InterfaceOrientationChanged(UI_ORIENTATION orientation)
     bool portrait = orientation == 1 || orientation == 2;
     mWidth = portrait ? smaller : larger;
     mHeight = portrait ? larger : smaller;
+    SetScreenSize(mWidth, mHeight);
     mGraphics->InitGraphics();
     mWidgetManager->InterfaceOrientationChanged(orientation);
     mOrientation = orientation;
@@ -934,11 +931,6 @@ void VaskAppBase::WriteToRegistry()
 
 // Properties and application files --------------------------------------------------------
 
-void VaskAppBase::SetPropertiesReader(PropertiesReader reader)
-{
-    gPropertiesReader = reader;
-}
-
 bool VaskAppBase::LoadProperties()
 {
     return LoadProperties("properties/default.xml", true, false);
@@ -960,13 +952,8 @@ bool VaskAppBase::LoadProperties(const std::string& fileName, bool required, boo
         std::printf("Signature check failed on '%s'\n", path.c_str());
         return false;
     }
-    if (gPropertiesReader == nullptr)
-    {
-        std::printf("No properties parser installed: cannot read %s\n", path.c_str());
-        return false;
-    }
     std::wstring errorText;
-    bool ok = gPropertiesReader(this, buffer, &errorText);
+    bool ok = ParsePropertiesInto(this, buffer, &errorText);
     if (!ok)
         std::printf("%s\n", VaskCommon::WStringToUTF8String(errorText).c_str());
     return ok;
@@ -1030,19 +1017,9 @@ namespace Vask
 
 // Images -------------------------------------------------------------------------------------
 
-void VaskAppBase::SetImageService(AppImageService* service)
-{
-    mImageService = service;
-}
-
 DDImage* VaskAppBase::GetImage(const std::string& path, PixelFormat format, bool)
 {
-    if (mImageService == nullptr)
-    {
-        printf("VaskAppBase::GetImage - no image loader for %s\n", path.c_str());
-        return nullptr;
-    }
-    return mImageService->LoadImage(path, format);
+    return mImageCache.LoadImage(path, format);
 }
 
 DDImage* VaskAppBase::GetImage(const std::string& path, bool)
@@ -1052,9 +1029,10 @@ DDImage* VaskAppBase::GetImage(const std::string& path, bool)
 
 DDImage* VaskAppBase::CopyImage(Image* source, const TRect<int>& rect)
 {
-    if (mImageService == nullptr || source == nullptr)
+    ImageService* service = GetImageService();
+    if (service == nullptr || source == nullptr)
         return nullptr;
-    return mImageService->CopyImage(source, rect);
+    return service->CopyImage(source, rect);
 }
 
 DDImage* VaskAppBase::CopyImage(Image* source)
@@ -1067,19 +1045,7 @@ DDImage* VaskAppBase::CopyImage(Image* source)
 SharedImageRef VaskAppBase::SetSharedImage(const std::string& path, const std::string& variant,
                                            DDImage* image, bool* isNew)
 {
-    SharedImageRef result;
-    bool inserted = false;
-    {
-        AutoCrit lock(GraphicsCritSect);
-        auto [it, created] = mSharedImageMap.try_emplace({StringToUpper(path), StringToUpper(variant)});
-        inserted = created;
-        if (inserted)
-            it->second.mImage = image;
-        result = &it->second;
-    }
-    if (isNew != nullptr)
-        *isNew = inserted;
-    return result;
+    return mImageCache.SetSharedImage(path, variant, image, isNew);
 }
 
 SharedImageRef VaskAppBase::GetSharedImage(const std::string& path, const std::string& variant, bool* isNew)
@@ -1090,85 +1056,12 @@ SharedImageRef VaskAppBase::GetSharedImage(const std::string& path, const std::s
 SharedImageRef VaskAppBase::GetSharedImage(const std::string& path, PixelFormat format,
                                            const std::string& variant, bool* isNew)
 {
-    SharedImageRef result;
-    SharedImage* record = nullptr;
-    const char* keyPath = nullptr;
-    bool inserted = false;
-    bool waitForLoad = false;
-    {
-        AutoCrit lock(GraphicsCritSect);
-        auto [it, created] = mSharedImageMap.try_emplace({StringToUpper(path), StringToUpper(variant)});
-        inserted = created;
-        record = &it->second;
-        keyPath = it->first.first.c_str();
-        result = record;
-        std::lock_guard<std::mutex> loadLock(mSharedImageLoadMutex);
-        if (inserted)
-            record->mLoading = true;
-        else
-            waitForLoad = record->mLoading;
-    }
-    if (isNew != nullptr)
-        *isNew = inserted;
-
-    if (inserted)
-    {
-        DDImage* image = nullptr;
-        if (!path.empty() && path[0] == '!')
-            image = mImageService != nullptr ? mImageService->NewEmptyImage() : nullptr;
-        else
-        {
-            image = GetImage(path, format, false);
-            if (image == nullptr)
-                printf("ERROR Image not loaded: %s\n", path.c_str());
-            else
-                image->mFilePath = keyPath;
-        }
-        {
-            // Under the graphics lock too: a caller that holds it reads the record without waiting.
-            AutoCrit lock(GraphicsCritSect);
-            std::lock_guard<std::mutex> loadLock(mSharedImageLoadMutex);
-            record->mImage = image;
-            record->mLoading = false;
-        }
-        mSharedImageLoaded.notify_all();
-    }
-    else if (waitForLoad)
-    {
-        // The loading thread makes its texture under the graphics lock: a caller that holds it
-        // cannot wait, and gets the record whose image appears once the load is done.
-        if (!GraphicsCritSect.HeldByCurrentThread())
-        {
-            std::unique_lock<std::mutex> loadLock(mSharedImageLoadMutex);
-            mSharedImageLoaded.wait(loadLock, [record] { return !record->mLoading; });
-        }
-    }
-    return result;
+    return mImageCache.GetSharedImage(path, format, variant, isNew);
 }
 
 void VaskAppBase::CleanSharedImages()
 {
-    AutoCrit lock(GraphicsCritSect);
-    // Cleared before the walk, so a count that drops to 0 during it is seen by the next pass.
-    if (!mCleanSharedImages.exchange(false, std::memory_order_acq_rel))
-        return;
-    for (auto it = mSharedImageMap.begin(); it != mSharedImageMap.end();)
-    {
-        SharedImage& record = it->second;
-        bool loading = false;
-        {
-            std::lock_guard<std::mutex> loadLock(mSharedImageLoadMutex);
-            loading = record.mLoading;
-        }
-        if (record.mRefCount.load(std::memory_order_acquire) == 0 && !loading)
-        {
-            if (record.mImage != nullptr && !record.mImage->mIsSubImage)
-                delete record.mImage;
-            it = mSharedImageMap.erase(it);
-        }
-        else
-            ++it;
-    }
+    mImageCache.Clean();
 }
 
 } // namespace Vask

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "framework/app/AppProperties.h"
-#include "framework/app/SharedImage.h"
-#include "framework/app/SharedImageRef.h"
 #include "framework/core/TouchTypes.h"
+#include "framework/graphics/ImageCache.h"
 #include "framework/graphics/PixelFormat.h"
 #include "framework/graphics/TRect.h"
+#include "framework/resources/AppProperties.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/DialogListener.h"
 #include "framework/widgets/WidgetHost.h"
@@ -23,7 +22,7 @@ namespace Vask
 {
 
 class AppGraphics;
-class AppImageService;
+class ImageService;
 class DDImage;
 class Image;
 class Buffer;
@@ -139,10 +138,6 @@ class VaskAppBase : public ButtonListener, public DialogListener, public WidgetH
     bool RegistryReadInteger(const std::string& key, int32_t* value);
 
     // Properties and application files.
-    // Parses a property file's bytes into the tables; set by the resources library
-    // (InstallPropertiesParser) because the parser sits above this library.
-    using PropertiesReader = bool (*)(AppProperties* app, const Buffer& buffer, std::wstring* errorText);
-    static void SetPropertiesReader(PropertiesReader reader);
     // Loads a property file of the bundle (localised); a missing optional file is success.
     bool LoadProperties(const std::string& fileName, bool required, bool checkSignature);
     bool LoadProperties();
@@ -156,17 +151,17 @@ class VaskAppBase : public ButtonListener, public DialogListener, public WidgetH
     bool FileExists(const std::string& path);
     bool EraseFile(const std::string& path);
 
-    // Images. Loading and copying go through the image service that the graphics library
-    // installs (ImageService::Install); without one nothing loads.
+    // Images. Loading and copying go through the image service the shell installs
+    // (AppServices); without one nothing loads.
     //
     // A new image owned by the caller: a ".txz" or ".tex" texture file as stored, or a decoded
     // image file (alpha image merged, colours premultiplied) converted to format (0: RGBA 8888).
     // Null when nothing loads. The flag has no effect.
     virtual DDImage* GetImage(const std::string& path, PixelFormat format, bool flag);
     virtual DDImage* GetImage(const std::string& path, bool flag);
-    // The shared-image table, keyed by path and variant ignoring letter case. isNew (may be
-    // null) tells whether the call created the record. SetSharedImage stores image (the table
-    // then owns it) only when it creates the record.
+    // The shared images (mImageCache), keyed by path and variant ignoring letter case. isNew
+    // (may be null) tells whether the call created the record. SetSharedImage stores image (the
+    // cache then owns it) only when it creates the record.
     virtual SharedImageRef SetSharedImage(const std::string& path, const std::string& variant, DDImage* image,
                                           bool* isNew);
     virtual SharedImageRef GetSharedImage(const std::string& path, const std::string& variant, bool* isNew);
@@ -180,8 +175,8 @@ class VaskAppBase : public ButtonListener, public DialogListener, public WidgetH
     // context.
     DDImage* CopyImage(Image* source, const TRect<int>& rect);
     DDImage* CopyImage(Image* source);
-    void SetImageService(AppImageService* service);
-    AppImageService* GetImageService() const { return mImageService; }
+    void SetImageService(ImageService* service) { mImageCache.SetImageService(service); }
+    ImageService* GetImageService() const { return mImageCache.GetImageService(); }
 
     // Volume, mute and sound shortcuts.
     virtual void PlaySample(int id);
@@ -274,10 +269,8 @@ class VaskAppBase : public ButtonListener, public DialogListener, public WidgetH
     bool mInitialized;
     MusicInterface* mMusicInterface;
     int mMuteCount;
-    // Keys are the upper-case path and variant. Guarded by GraphicsCritSect.
-    std::map<std::pair<std::string, std::string>, SharedImage> mSharedImageMap;
-    // A reference count dropped to 0 since the last cleanup.
-    std::atomic<bool> mCleanSharedImages;
+    // The shared images; cleaned once a frame.
+    ImageCache mImageCache;
     bool mNoMusic;
     int mUpdateCount;
     SoundManager* mSoundManager;
@@ -301,18 +294,16 @@ class VaskAppBase : public ButtonListener, public DialogListener, public WidgetH
     // Time of the previous Process call; 0 until the first one.
     double mPrevFrameTime;
 
-    // Set by the resource manager (possibly on the loading thread), read by the host.
-    static std::atomic<bool> mUpdateAllowInputTimeStamp;
+    // Set by the resource manager (possibly on the loading thread), read by the host: the
+    // manager's own flag.
+    static std::atomic<bool>& mUpdateAllowInputTimeStamp;
     static int mResoultionType;
     static int mLayoutScaleFactor;
-    static std::string mResPathPrefix;
+    // The resource manager's resolution folder.
+    static std::string& mResPathPrefix;
 
   private:
     AppGraphics* mGraphics;
-    AppImageService* mImageService = nullptr;
-    // Waits for a shared image that another thread is still loading.
-    std::mutex mSharedImageLoadMutex;
-    std::condition_variable mSharedImageLoaded;
 };
 
 extern VaskAppBase* gVaskAppBase;

@@ -3,18 +3,10 @@
 #include "framework/core/VaskString.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 
 namespace Vask
 {
-
-namespace
-{
-
-std::atomic<FontData::TextReader> gTextReader{nullptr};
-
-} // namespace
 
 bool CompareCharMap(const CharMapping& a, const CharMapping& b)
 {
@@ -34,29 +26,6 @@ void FontData::DeRef()
 {
     if (mRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1 <= 0)
         delete this;
-}
-
-void FontData::SetTextReader(TextReader reader)
-{
-    gTextReader.store(reader, std::memory_order_release);
-}
-
-bool FontData::Load(VaskAppBase* app, const std::string& path)
-{
-    if (mInitialized)
-        return false;
-    mApp = app;
-    mFontErrorHeader = L"Font Descriptor Error in " + StringToWString(path) + L"\r\n";
-    mSourceFile = path;
-    TextReader reader = gTextReader.load(std::memory_order_acquire);
-    if (!reader)
-    {
-        PrintError(mFontErrorHeader + L"No text font reader installed");
-        mInitialized = false;
-        return true;
-    }
-    mInitialized = reader(*this, path);
-    return true;
 }
 
 FontLayer* FontData::AddLayer(const FontLayer& layer, const std::string& name)

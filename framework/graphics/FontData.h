@@ -14,18 +14,13 @@
 namespace Vask
 {
 
-class VaskAppBase;
-
 // A parsed font description shared by every font made from it: the character map, the
 // default point size and the layers in description order. Filled once by one of the readers
-// (text description, binary file, legacy strip), read-only afterwards.
+// (the resources library's text description reader, the binary file, a legacy strip),
+// read-only afterwards.
 class FontData
 {
   public:
-    // Reads a text description into data (data.mSourceFile is its path); the result tells
-    // whether the whole file was read without a failure.
-    typedef bool (*TextReader)(FontData& data, const std::string& path);
-
     FontData();
     FontData(const FontData&) = delete;
     FontData& operator=(const FontData&) = delete;
@@ -35,13 +30,10 @@ class FontData
     // Deletes the description when the last reference goes.
     void DeRef();
 
-    // Reads a text description. False, with nothing changed, when already loaded; otherwise
-    // true, and the outcome of the reading is in mInitialized.
-    bool Load(VaskAppBase* app, const std::string& path);
     // Reads a binary font file; sets mInitialized to the result.
-    bool LoadBinary(VaskAppBase* app, const std::string& path);
+    bool LoadBinary(const std::string& path);
     // The same over bytes in memory; name is used in messages only.
-    bool LoadBinary(VaskAppBase* app, const unsigned char* data, size_t size, const std::string& name);
+    bool LoadBinary(const unsigned char* data, size_t size, const std::string& name);
     // Builds a one-layer font from a strip image holding every character side by side and a
     // text file of widths. The image is borrowed: its owner keeps it alive.
     bool LoadLegacy(const FontImageRef& image, const std::string& descPath);
@@ -59,12 +51,8 @@ class FontData
     // Prints "FontData: Error: <text>" on the console, keeps it in mErrorLog; answers false.
     bool PrintError(const std::wstring& text);
 
-    // The reader Load uses; installed by the resources library (FontDescReader::Install).
-    static void SetTextReader(TextReader reader);
-
     bool mInitialized = false;
     std::atomic<int32_t> mRefCount{0};
-    VaskAppBase* mApp = nullptr;
     int32_t mDefaultPointSize = 0;
     std::vector<CharMapping> mCharMap;               // sorted by mFrom
     std::list<FontLayer> mFontLayerList;             // creation order; nodes never move

@@ -219,7 +219,7 @@ bool ReadInt(const std::string& text, size_t* pos, int* value)
 
 } // namespace
 
-bool FontData::LoadBinary(VaskAppBase* app, const std::string& path)
+bool FontData::LoadBinary(const std::string& path)
 {
     std::string bytes;
     bool tooLarge = false;
@@ -230,10 +230,10 @@ bool FontData::LoadBinary(VaskAppBase* app, const std::string& path)
         mInitialized = false;
         return false;
     }
-    return LoadBinary(app, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), path);
+    return LoadBinary(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), path);
 }
 
-bool FontData::LoadBinary(VaskAppBase* app, const unsigned char* data, size_t size, const std::string& name)
+bool FontData::LoadBinary(const unsigned char* data, size_t size, const std::string& name)
 {
     if (mInitialized)
         return false;
@@ -302,7 +302,7 @@ bool FontData::LoadBinary(VaskAppBase* app, const unsigned char* data, size_t si
         {
             layer.mImageFileName = (loader ? loader->GetResourceDir() : std::string()) + imageName;
             if (loader)
-                layer.mImage = loader->GetSharedImage(app, layer.mImageFileName);
+                layer.mImage = loader->GetSharedImage(layer.mImageFileName);
         }
         AddLayer(layer, layerName);
     }

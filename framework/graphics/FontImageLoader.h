@@ -7,7 +7,6 @@ namespace Vask
 {
 
 class Image;
-class VaskAppBase;
 
 // A font layer's glyph image: the image the renderer draws, its size, and the shared reference
 // that keeps it alive. Copies share the image. A borrowed image (legacy fonts) has no holder:
@@ -39,15 +38,15 @@ class FontImageRef
     std::shared_ptr<const void> mHolder;
 };
 
-// Where the font readers get their glyph images. The application installs one that goes
-// through its shared-image table; tests install fakes.
+// Where the font readers get their glyph images. The application shell installs one that goes
+// through the image cache; tests install fakes.
 class FontImageLoader
 {
   public:
     virtual ~FontImageLoader() = default;
     // The image at path as a 16-bit RGBA 4444 texture, shared with every other user of the
     // same file; an empty reference when it does not load.
-    virtual FontImageRef GetSharedImage(VaskAppBase* app, const std::string& path) = 0;
+    virtual FontImageRef GetSharedImage(const std::string& path) = 0;
     // The folder that binary font files name their images from (with a trailing "/", or empty).
     virtual std::string GetResourceDir() = 0;
 };

@@ -1,6 +1,5 @@
 #include "framework/graphics/Graphics.h"
 
-#include "framework/app/VaskAppBase.h"
 #include "framework/core/AutoCrit.h"
 #include "framework/core/CritSect.h"
 #include "framework/graphics/Image.h"
@@ -110,10 +109,13 @@ void Graphics::ClearClipRect()
 {
     if (mDestImage != nullptr)
         mClipRect = TRect<int>(0, 0, mDestImage->mWidth, mDestImage->mHeight);
-    else if (gVaskAppBase != nullptr)
-        mClipRect = TRect<int>(0, 0, gVaskAppBase->mWidth, gVaskAppBase->mHeight);
     else
-        mClipRect = TRect<int>(0, 0, 0, 0);
+    {
+        int width = 0;
+        int height = 0;
+        GetScreenSize(&width, &height);
+        mClipRect = TRect<int>(0, 0, width, height);
+    }
 }
 
 void Graphics::SetClipRect(int x, int y, int width, int height)

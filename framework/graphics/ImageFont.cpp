@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <strings.h>
 
 namespace Vask
 {
@@ -55,13 +54,6 @@ void ActiveFontLayer::GetRectForChar(wchar_t c, TRect<int>* rect) const
 namespace
 {
 
-// The text from the last "." of the path; empty when it has none.
-std::string Extension(const std::string& path)
-{
-    const size_t dot = path.rfind('.');
-    return dot == std::string::npos ? std::string() : path.substr(dot);
-}
-
 bool Contains(const std::vector<std::string>& tags, const std::string& tag)
 {
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
@@ -69,15 +61,9 @@ bool Contains(const std::vector<std::string>& tags, const std::string& tag)
 
 } // namespace
 
-ImageFont::ImageFont(VaskAppBase* app, const std::string& path)
+ImageFont::ImageFont(FontData* data) : mFontData(data)
 {
-    mFontData = new FontData();
     mFontData->Ref();
-    const std::string ext = Extension(path);
-    if (strcasecmp(ext.c_str(), ".txt") == 0)
-        mFontData->Load(app, path);
-    else if (strcasecmp(ext.c_str(), ".dat") == 0)
-        mFontData->LoadBinary(app, path);
     Init();
 }
 

@@ -14,7 +14,6 @@ namespace Vask
 class FontData;
 class FontLayer;
 class Image;
-class VaskAppBase;
 
 // A layer of an ImageFont that is active at the font's current point size, scale and tags.
 class ActiveFontLayer
@@ -41,9 +40,9 @@ class ActiveFontLayer
 class ImageFont : public Font
 {
   public:
-    // Reads a ".txt" (text) or ".dat" (binary) description, by the extension in any case; any
-    // other path reads nothing. Whether it loaded is mFontData->mInitialized.
-    ImageFont(VaskAppBase* app, const std::string& path);
+    // A font over a description (the font takes a reference; it need not have loaded: whether
+    // it did is mFontData->mInitialized).
+    explicit ImageFont(FontData* data);
     // A legacy strip font over image (borrowed: its owner keeps it alive).
     ImageFont(Image* image, const std::string& descPath);
     // Shares the FontData; the active layers are copied only while they are valid.

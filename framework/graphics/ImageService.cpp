@@ -1,10 +1,8 @@
 #include "framework/graphics/ImageService.h"
 
-#include "framework/app/VaskAppBase.h"
 #include "framework/graphics/CopyImage.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/ImageLib.h"
-#include "framework/graphics/SharedFontImageLoader.h"
 #include "framework/graphics/TexImageFile.h"
 
 #include <cstdio>
@@ -67,7 +65,7 @@ DDImage* ImageService::LoadImage(const std::string& path, PixelFormat format)
     const int textureFormat = format == 0 ? int(PixelFormat_RGBA8888) : int(format);
     if (!ConvertPixels(decoded->mBits, count, textureFormat))
     {
-        printf("VaskAppBase::GetImage - unsupported pixel format for %s\n", path.c_str());
+        printf("ImageService::LoadImage - unsupported pixel format for %s\n", path.c_str());
         return nullptr;
     }
     return new DDImage(PixelFormat(textureFormat), decoded->mWidth, decoded->mHeight, decoded->mBits);
@@ -81,14 +79,6 @@ DDImage* ImageService::NewEmptyImage()
 DDImage* ImageService::CopyImage(Image* source, const TRect<int>& rect)
 {
     return Vask::CopyImage(source, rect);
-}
-
-void ImageService::Install(VaskAppBase* app)
-{
-    static ImageService service;
-    static SharedFontImageLoader fontLoader;
-    app->SetImageService(&service);
-    SetFontImageLoader(&fontLoader);
 }
 
 } // namespace Vask

@@ -1,34 +1,38 @@
 #pragma once
 
-#include "framework/app/AppImageService.h"
+#include "framework/graphics/PixelFormat.h"
+#include "framework/graphics/TRect.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace Vask
 {
 
-class VaskAppBase;
+class DDImage;
+class Image;
 
-// The application's image loader: texture files first (".txz", then ".tex"), else an image
-// file decoded by ImageLib with its alpha image, premultiplied and converted to the texture
-// format. Also makes empty images and copies for the application object.
-class ImageService : public AppImageService
+// The image loader: texture files first (".txz", then ".tex"), else an image file decoded by
+// ImageLib with its alpha image, premultiplied and converted to the texture format. Also makes
+// empty images and copies. Tests derive from it to count or slow down loads.
+class ImageService
 {
   public:
-    DDImage* LoadImage(const std::string& path, PixelFormat format) override;
-    DDImage* NewEmptyImage() override;
-    DDImage* CopyImage(Image* source, const TRect<int>& rect) override;
+    virtual ~ImageService() = default;
+    // A new image loaded from path in format (0 means RGBA 8888), or null.
+    virtual DDImage* LoadImage(const std::string& path, PixelFormat format);
+    // A new image with no texture and no pixels.
+    virtual DDImage* NewEmptyImage();
+    // A new off-screen image holding the part of source inside rect. Draws: needs a current GL
+    // context.
+    virtual DDImage* CopyImage(Image* source, const TRect<int>& rect);
 
     // Colours times alpha / 255, rounded down; alpha kept. Pixels are red, green, blue, alpha.
     static void Premultiply(uint32_t* pixels, size_t count);
     // Converts in place to format (1 unchanged; 2, 3, 4 one 16-bit word a pixel from the start
     // of the buffer). False for any other format.
     static bool ConvertPixels(uint32_t* pixels, size_t count, int format);
-
-    // Installs the process's one instance on app, and the font image loader that loads glyph
-    // sheets through app's shared-image table.
-    static void Install(VaskAppBase* app);
 };
 
 } // namespace Vask

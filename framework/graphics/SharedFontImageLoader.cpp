@@ -1,20 +1,20 @@
 #include "framework/graphics/SharedFontImageLoader.h"
 
-#include "framework/app/VaskAppBase.h"
-#include "framework/app/VaskPlatform.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/ImageCache.h"
+#include "platform/PlatformEnvironment.h"
+
+#include <memory>
 
 namespace Vask
 {
 
-FontImageRef SharedFontImageLoader::GetSharedImage(VaskAppBase* app, const std::string& path)
+FontImageRef SharedFontImageLoader::GetSharedImage(const std::string& path)
 {
-    if (app == nullptr)
-        app = gVaskAppBase;
-    if (app == nullptr)
+    if (mCache == nullptr)
         return FontImageRef();
     auto handle =
-        std::make_shared<SharedImageRef>(app->GetSharedImage(path, PixelFormat_RGBA4444, "", nullptr));
+        std::make_shared<SharedImageRef>(mCache->GetSharedImage(path, PixelFormat_RGBA4444, "", nullptr));
     Image* image = *handle;
     if (image == nullptr)
         return FontImageRef();
@@ -23,7 +23,7 @@ FontImageRef SharedFontImageLoader::GetSharedImage(VaskAppBase* app, const std::
 
 std::string SharedFontImageLoader::GetResourceDir()
 {
-    return Vask::GetResourceDir();
+    return PlatformEnvironment::BundleDir() + "/";
 }
 
 } // namespace Vask

@@ -5,13 +5,20 @@
 namespace Vask
 {
 
-// Loads glyph sheets through the application's shared-image table as RGBA 4444 textures; each
-// reference keeps its shared-image handle.
+class ImageCache;
+
+// Loads glyph sheets through an image cache as RGBA 4444 textures; each reference keeps its
+// shared-image handle. Binary fonts name their sheets from the bundle's resource folder.
 class SharedFontImageLoader : public FontImageLoader
 {
   public:
-    FontImageRef GetSharedImage(VaskAppBase* app, const std::string& path) override;
+    explicit SharedFontImageLoader(ImageCache* cache) : mCache(cache) {}
+
+    FontImageRef GetSharedImage(const std::string& path) override;
     std::string GetResourceDir() override;
+
+  private:
+    ImageCache* mCache;
 };
 
 } // namespace Vask

@@ -1,6 +1,5 @@
 #include "framework/graphics/VertexBatch.h"
 
-#include "framework/app/VaskAppBase.h"
 #include "framework/core/AutoCrit.h"
 #include "framework/core/Color.h"
 #include "framework/core/CritSect.h"
@@ -42,10 +41,14 @@ bool NeedToSetWorldRotation = false;
 
 RenderStats gStats;
 
+// The screen in logical pixels as the application sees it (landscape: wider than high).
+int gScreenWidth = 0;
+int gScreenHeight = 0;
+
 void ScreenSize(int* width, int* height)
 {
-    *width = gVaskAppBase != nullptr ? gVaskAppBase->mWidth : 0;
-    *height = gVaskAppBase != nullptr ? gVaskAppBase->mHeight : 0;
+    *width = gScreenWidth;
+    *height = gScreenHeight;
 }
 
 void SetGLColor(uint32_t c)
@@ -193,6 +196,17 @@ bool IsExtensionInList(const char* list, const char* name)
 bool IsGLExtensionSupported(const char* name)
 {
     return IsExtensionInList(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
+}
+
+void SetScreenSize(int width, int height)
+{
+    gScreenWidth = width;
+    gScreenHeight = height;
+}
+
+void GetScreenSize(int* width, int* height)
+{
+    ScreenSize(width, height);
 }
 
 void InitGraphics()

@@ -58,7 +58,12 @@ bool IsGLExtensionSupported(const char* name);
 // The same search in a given list.
 bool IsExtensionInList(const char* list, const char* name);
 
-// (Re)initialises the screen target and the GL state of the batch; takes GraphicsCritSect.
+// The screen's size in logical pixels, as the application is laid out (0 x 0 until set). The
+// screen target, its projection and a context's full clip rectangle follow it.
+void SetScreenSize(int width, int height);
+void GetScreenSize(int* width, int* height);
+// (Re)initialises the screen target for the screen size and the GL state of the batch; takes
+// GraphicsCritSect.
 void InitGraphics();
 // Empties the batch and forgets every GL cache, for a context that has never been drawn with
 // (the caches otherwise describe the context that was current before). Call before InitGraphics.

@@ -5,8 +5,8 @@
 namespace Vask
 {
 
-BundleResourceLoader::BundleResourceLoader(const std::string& resourceDir, SoundManager* soundManager)
-    : mResourceDir(AddTrailingSlash(resourceDir)), mSoundManager(soundManager)
+BundleResourceLoader::BundleResourceLoader(const std::string& resourceDir)
+    : mResourceDir(AddTrailingSlash(resourceDir))
 {
 }
 

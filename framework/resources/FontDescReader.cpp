@@ -3,10 +3,12 @@
 #include "framework/core/PathUtil.h"
 #include "framework/core/VaskString.h"
 #include "framework/graphics/FontData.h"
+#include "framework/graphics/ImageFont.h"
 
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <strings.h>
 
 namespace Vask
 {
@@ -87,15 +89,27 @@ bool FontDescReader::Read(const std::string& path)
     return ok;
 }
 
-bool FontDescReader::ReadInto(FontData& data, const std::string& path)
+bool FontDescReader::Load(FontData& data, const std::string& path)
 {
+    if (data.mInitialized)
+        return false;
+    data.mFontErrorHeader = L"Font Descriptor Error in " + StringToWString(path) + L"\r\n";
+    data.mSourceFile = path;
     FontDescReader reader(data);
-    return reader.Read(path);
+    data.mInitialized = reader.Read(path);
+    return true;
 }
 
-void FontDescReader::Install()
+ImageFont* FontDescReader::CreateImageFont(const std::string& path)
 {
-    FontData::SetTextReader(&FontDescReader::ReadInto);
+    FontData* data = new FontData();
+    const size_t dot = path.rfind('.');
+    const std::string ext = dot == std::string::npos ? std::string() : path.substr(dot);
+    if (strcasecmp(ext.c_str(), ".txt") == 0)
+        Load(*data, path);
+    else if (strcasecmp(ext.c_str(), ".dat") == 0)
+        data->LoadBinary(path);
+    return new ImageFont(data);
 }
 
 bool FontDescReader::Error(const std::wstring& message)
@@ -402,7 +416,7 @@ bool FontDescReader::DoLayerSetImage(const ListDataElement& params)
         return TypeError();
     std::string path = GetPathFrom(ToString(file), GetFileDir(mData.mSourceFile, false));
     FontImageLoader* loader = GetFontImageLoader();
-    FontImageRef image = loader ? loader->GetSharedImage(mData.mApp, path) : FontImageRef();
+    FontImageRef image = loader ? loader->GetSharedImage(path) : FontImageRef();
     layer->mImageFileName = path;
     if (!image.HasImage())
         return Error(L"Failed to Load Image");

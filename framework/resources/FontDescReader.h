@@ -10,6 +10,7 @@ namespace Vask
 class Color;
 class FontData;
 class FontLayer;
+class ImageFont;
 
 // Reader of text font descriptions: runs each command of the file against a FontData. Messages
 // go through FontData::PrintError with the file, the line and the text of the failing command.
@@ -23,10 +24,13 @@ class FontDescReader : public DescParser
     // The defines made (also by a failed reading) are kept in the FontData as text.
     bool Read(const std::string& path);
 
-    // The FontData::TextReader over this class.
-    static bool ReadInto(FontData& data, const std::string& path);
-    // Makes FontData::Load read text descriptions with this class.
-    static void Install();
+    // Reads a text description into data. False, with nothing changed, when data is already
+    // loaded; otherwise true, and the outcome of the reading is in data.mInitialized.
+    static bool Load(FontData& data, const std::string& path);
+    // A new font, owned by the caller, over a ".txt" (text) or ".dat" (binary) description, by
+    // the extension in any case; any other path reads nothing. Whether it loaded is
+    // mFontData->mInitialized.
+    static ImageFont* CreateImageFont(const std::string& path);
 
     bool Error(const std::wstring& message) override;
     bool HandleCommand(const ListDataElement& params) override;

@@ -1,6 +1,6 @@
 #include "framework/resources/PropertiesLoading.h"
 
-#include "framework/app/VaskAppBase.h"
+#include "framework/resources/AppProperties.h"
 #include "framework/resources/PropertiesParser.h"
 
 namespace Vask
@@ -13,11 +13,6 @@ bool ParsePropertiesInto(AppProperties* app, const Buffer& buffer, std::wstring*
     if (!ok && errorText != nullptr)
         *errorText = parser.GetErrorText();
     return ok;
-}
-
-void InstallPropertiesParser()
-{
-    VaskAppBase::SetPropertiesReader(&ParsePropertiesInto);
 }
 
 } // namespace Vask

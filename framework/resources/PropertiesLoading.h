@@ -12,8 +12,4 @@ class Buffer;
 // error text when the file is malformed (values read before the error stay set).
 bool ParsePropertiesInto(AppProperties* app, const Buffer& buffer, std::wstring* errorText);
 
-// Makes VaskAppBase::LoadProperties parse with the properties parser. The application calls it
-// once before loading any property file (the game's application object does, in its constructor).
-void InstallPropertiesParser();
-
 } // namespace Vask

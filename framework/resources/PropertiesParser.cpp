@@ -1,8 +1,8 @@
 #include "framework/resources/PropertiesParser.h"
 
-#include "framework/app/AppProperties.h"
 #include "framework/core/Buffer.h"
 #include "framework/core/VaskString.h"
+#include "framework/resources/AppProperties.h"
 #include "framework/resources/XMLParser.h"
 
 #include <memory>

@@ -11,10 +11,9 @@ namespace Vask
 
 class Font;
 class Image;
-class SoundManager;
 
-// What the resource manager asks of the rest of the application to find bundle files and to
-// load and release the images, fonts and sounds its records describe. Images and fonts are
+// What the resource manager asks of its caller to find bundle files and to load and release the
+// images, fonts and sounds its records describe. Images and fonts are
 // handed over as shared handles whose deleters release them the way their owner requires (a
 // shared-image reference, an owned font). The base finds nothing and loads nothing.
 class ResourceLoader
@@ -51,8 +50,15 @@ class ResourceLoader
     virtual void AddFontTag(Font*, const std::string&) {}
     virtual void PrepareFont(Font*) {}
 
-    // Sounds load into this manager; none means no sound can load.
-    virtual SoundManager* GetSoundManager() { return nullptr; }
+    // Sounds, numbered as the sound manager behind the loader numbers them; the base loads none.
+    // The lowest free number, or -1 when there is none.
+    virtual int GetFreeSoundId() { return -1; }
+    // Loads the file at the full path under the number; false when it cannot.
+    virtual bool LoadSound(int, const std::string&) { return false; }
+    virtual void SetSoundBaseVolume(int, double) {}
+    virtual void SetSoundBasePan(int, int) {}
+    // Frees a loaded number; a number with no sound is left alone.
+    virtual void ReleaseSound(int) {}
 };
 
 } // namespace Vask

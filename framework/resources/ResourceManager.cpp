@@ -1,10 +1,7 @@
 #include "framework/resources/ResourceManager.h"
 
-#include "framework/app/VaskAppBase.h"
-#include "framework/audio/SoundManager.h"
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Image.h"
-#include "framework/resources/FontDescReader.h"
 #include "framework/resources/XMLParser.h"
 
 #include <algorithm>
@@ -67,10 +64,10 @@ void ResourceManager::AtlasRes::DeleteResource()
 
 void ResourceManager::SoundRes::DeleteResource()
 {
-    if (mSoundId >= 0 && mSoundManager != nullptr)
-        mSoundManager->ReleaseSound(unsigned(mSoundId));
+    if (mSoundId >= 0 && mSoundLoader != nullptr)
+        mSoundLoader->ReleaseSound(mSoundId);
     mSoundId = -1;
-    mSoundManager = nullptr;
+    mSoundLoader = nullptr;
 }
 
 void ResourceManager::FontRes::DeleteResource()
@@ -79,12 +76,13 @@ void ResourceManager::FontRes::DeleteResource()
     mImage.reset();
 }
 
-ResourceManager::ResourceManager(VaskAppBase* app)
-    : mCurAtlas(nullptr), mXMLParser(nullptr), mHasFailed(false), mApp(app), mCurResGroupList(nullptr),
-      mAppLoader(app), mLoader(&mAppLoader)
+std::string ResourceManager::mResPathPrefix;
+std::atomic<bool> ResourceManager::mUpdateAllowInputTimeStamp{false};
+
+ResourceManager::ResourceManager(ResourceLoader* loader)
+    : mCurAtlas(nullptr), mXMLParser(nullptr), mHasFailed(false), mCurResGroupList(nullptr),
+      mLoader(loader != nullptr ? loader : &mNoLoader)
 {
-    // Text font descriptions are read by this library's reader.
-    FontDescReader::Install();
 }
 
 ResourceManager::~ResourceManager()
@@ -98,7 +96,7 @@ ResourceManager::~ResourceManager()
 
 void ResourceManager::SetLoader(ResourceLoader* loader)
 {
-    mLoader = loader != nullptr ? loader : &mAppLoader;
+    mLoader = loader != nullptr ? loader : &mNoLoader;
 }
 
 void ResourceManager::DeleteMap(ResMap& resMap)
@@ -172,7 +170,7 @@ bool ResourceManager::LoadResources(const std::string& group)
     while (LoadNextResource())
     {
     }
-    VaskAppBase::mUpdateAllowInputTimeStamp = true;
+    mUpdateAllowInputTimeStamp = true;
     if (HadError())
         return false;
     SetGroupAsLoaded(group);
@@ -204,7 +202,7 @@ void ResourceManager::DeleteResources(const std::string& group)
         std::lock_guard<std::mutex> lock(mLoadedGroupsLock);
         mLoadedGroups.erase(group);
     }
-    VaskAppBase::mUpdateAllowInputTimeStamp = true;
+    mUpdateAllowInputTimeStamp = true;
 }
 
 void ResourceManager::DeleteResources(ResMap& map, const std::string& group)
@@ -268,18 +266,17 @@ bool ResourceManager::DoLoadImage(ImageRes* res)
 
 bool ResourceManager::DoLoadSound(SoundRes* res)
 {
-    SoundManager* sounds = mLoader->GetSoundManager();
-    int id = sounds != nullptr ? sounds->GetFreeSoundId() : -1;
+    int id = mLoader->GetFreeSoundId();
     if (id < 0)
         return Fail("Out of free sound ids");
-    if (!sounds->LoadSound(unsigned(id), mLoader->GetResourceDir() + res->mPath))
+    if (!mLoader->LoadSound(id, mLoader->GetResourceDir() + res->mPath))
         return Fail(StrFormat("Failed to load sound: %s", res->mPath.c_str()));
     if (res->mVolume >= 0.0)
-        sounds->SetBaseVolume(unsigned(id), res->mVolume);
+        mLoader->SetSoundBaseVolume(id, res->mVolume);
     if (res->mPan != 0)
-        sounds->SetBasePan(unsigned(id), res->mPan);
+        mLoader->SetSoundBasePan(id, res->mPan);
     res->mSoundId = id;
-    res->mSoundManager = sounds;
+    res->mSoundLoader = mLoader;
     ResourceLoadedHook(res);
     return true;
 }

@@ -2,10 +2,10 @@
 
 #include "framework/core/StringLessNoCase.h"
 #include "framework/graphics/AnimInfo.h"
-#include "framework/resources/AppResourceLoader.h"
 #include "framework/resources/ResourceLoader.h"
 #include "framework/resources/ResourceManagerException.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <list>
@@ -21,8 +21,6 @@ namespace Vask
 
 class Font;
 class Image;
-class SoundManager;
-class VaskAppBase;
 class XMLElement;
 class XMLParser;
 
@@ -32,7 +30,7 @@ class XMLParser;
 // loaded objects are handed out by id. The first error since the last load start is kept.
 //
 // Loading goes through a ResourceLoader, which finds bundle files and makes images, fonts and
-// sounds: the application's (AppResourceLoader) unless SetLoader installs another.
+// sounds: the one the caller hands over; without one nothing is found or loaded.
 class ResourceManager
 {
   public:
@@ -48,6 +46,13 @@ class ResourceManager
     static constexpr uint32_t MAP_TRAILER = 0xFFAABBCC;
     // Longest string a map may hold, in bytes.
     static constexpr size_t MAX_MAP_STRING = 255;
+
+    // The resolution folder ReadAllMaps reads its maps from ("960x640/"), set by the display
+    // class set-up.
+    static std::string mResPathPrefix;
+    // Raised whenever a group has loaded or been released (possibly on the loading thread); the
+    // host takes it to restamp its input.
+    static std::atomic<bool> mUpdateAllowInputTimeStamp;
 
     class BaseRes
     {
@@ -112,8 +117,8 @@ class ResourceManager
         int mSoundId = -1;
         double mVolume = 0.0;
         int mPan = 0;
-        // The manager the sound was loaded into, while it is loaded.
-        SoundManager* mSoundManager = nullptr;
+        // The loader the sound was loaded through, while it is loaded.
+        ResourceLoader* mSoundLoader = nullptr;
     };
 
     class FontRes : public BaseRes
@@ -169,7 +174,8 @@ class ResourceManager
     static const MapFile kMapFiles[5];
     typedef std::map<std::string, ResList, StringLessNoCase> ResGroupMap;
 
-    explicit ResourceManager(VaskAppBase* app);
+    // The loader is not owned; null loads nothing.
+    explicit ResourceManager(ResourceLoader* loader);
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
 
@@ -202,7 +208,7 @@ class ResourceManager
     virtual bool ResolveResPath(BaseRes* res);
     virtual void DeleteResources(const std::string& group);
 
-    // Not owned; null restores the application's loader.
+    // Not owned; null loads nothing.
     void SetLoader(ResourceLoader* loader);
     ResourceLoader* GetLoader() const { return mLoader; }
 
@@ -254,7 +260,6 @@ class ResourceManager
     XMLParser* mXMLParser;
     std::string mError;
     bool mHasFailed;
-    VaskAppBase* mApp;
     std::string mCurResGroup;
     std::string mDefaultPath;
     std::string mDefaultIdPrefix;
@@ -269,7 +274,7 @@ class ResourceManager
 
     // Guards mLoadedGroups, which the main thread reads while the loading thread marks groups.
     mutable std::mutex mLoadedGroupsLock;
-    AppResourceLoader mAppLoader;
+    ResourceLoader mNoLoader;
     ResourceLoader* mLoader;
 };
 

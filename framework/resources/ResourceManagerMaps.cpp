@@ -1,8 +1,6 @@
 // Reading of the binary resource maps.
 #include "framework/resources/ResourceManager.h"
 
-#include "framework/app/VaskAppBase.h"
-
 #include <cstring>
 #include <memory>
 
@@ -173,8 +171,7 @@ const ResourceManager::MapFile ResourceManager::kMapFiles[5] = {
 void ResourceManager::ReadAllMaps()
 {
     for (const MapFile& map : kMapFiles)
-        ReadRes(this->*map.mMap,
-                mLoader->GetResourceDir("data_res/" + VaskAppBase::mResPathPrefix + map.mName));
+        ReadRes(this->*map.mMap, mLoader->GetResourceDir("data_res/" + mResPathPrefix + map.mName));
 }
 
 bool ResourceManager::ReadRes(ResMap& resMap, const std::string& path)

@@ -1,6 +1,6 @@
 #include "game/CharacterMgr.h"
 
-#include "framework/graphics/ImageFileTest.h"
+#include "tests/framework/app/AppImageFileTest.h"
 
 #include "CatalogueTestSupport.h"
 #include "TarnLib/DataSync.h"
@@ -252,12 +252,12 @@ TEST(CharacterMgrCutting, SafeModulo)
 // ---------------------------------------------------------------------------------------------
 // Pictures: real files through the application's image loader on a headless GL context.
 
-class CharacterMgrPictures : public VaskTest::ImageFileTest
+class CharacterMgrPictures : public VaskTest::AppImageFileTest
 {
   protected:
     void SetUp() override
     {
-        ImageFileTest::SetUp();
+        AppImageFileTest::SetUp();
         if (HasFatalFailure())
             return;
         VaskAppBase::mResPathPrefix = "480x320/";
@@ -269,7 +269,7 @@ class CharacterMgrPictures : public VaskTest::ImageFileTest
         mMgr.reset(); // its images go while the context is current
         VaskAppBase::mResPathPrefix = mSavedPrefix;
         PlatformEnvironment::SetBundleDir("");
-        ImageFileTest::TearDown();
+        AppImageFileTest::TearDown();
     }
 
     // A w x h picture, its mask clear over columns 3 to 6 of rows 40 and 41 of every 100 rows,

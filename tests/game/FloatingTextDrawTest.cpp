@@ -3,13 +3,13 @@
 
 #include "game/FloatingText.h"
 
+#include "BundleDrawTest.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "game/FloatingTextMgr.h"
 #include "game/LayoutConstants.h"
 #include "game/Resources.h"
-#include "tools/verify_bundle/BundleSession.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -24,22 +24,11 @@ using namespace Vask;
 namespace
 {
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 320;
+using VaskTest::BundleDrawTest;
+using Pixels = BundleDrawTest::Pixels;
+constexpr int kWidth = BundleDrawTest::kWidth;
+constexpr int kHeight = BundleDrawTest::kHeight;
 const Color kBackground(20, 40, 120);
-
-struct Pixels
-{
-    std::vector<uint8_t> rgba;
-    // Landscape pixel (x, y) of the portrait screen, world turned by +90 degrees.
-    std::array<int, 3> At(int x, int y) const
-    {
-        const int col = kHeight - 1 - y;
-        const int row = kWidth - 1 - x;
-        const size_t i = (size_t(row) * kHeight + size_t(col)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
 
 bool IsWhite(const std::array<int, 3>& p)
 {
@@ -92,26 +81,16 @@ Found Scan(const Pixels& px, int x0, int y0, int x1, int y1)
     return f;
 }
 
-class FloatingTextDraw : public ::testing::Test
+class FloatingTextDraw : public BundleDrawTest
 {
   protected:
     void SetUp() override
     {
-#ifndef VASK_BUNDLE_DIR
-        GTEST_SKIP() << "the build writes no bundle";
-#else
-        std::string error;
-        ASSERT_TRUE(mSession.Open(VASK_BUNDLE_DIR, "480x320/", kWidth, kHeight, &error)) << error;
-        ASSERT_TRUE(mSession.ReadMaps(&error)) << error;
-        for (const char* group : {"LoadingThread", "Dialog", "Interface"})
-        {
-            std::vector<std::string> errors;
-            ASSERT_TRUE(mSession.LoadGroup(group, &errors)) << group << ": " << errors.front();
-            ASSERT_TRUE(ExtractResourcesByName(&mSession.GetManager(), group, true)) << group;
-        }
+        OpenBundle({"LoadingThread", "Dialog", "Interface"});
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_NE(FONT_OVERLOAD24, nullptr);
         ASSERT_NE(IMAGE_DLG_TEXTRECT, nullptr);
-#endif
     }
     void TearDown() override
     {
@@ -138,15 +117,9 @@ class FloatingTextDraw : public ::testing::Test
         g.SetColor(kBackground);
         g.FillRect(0, 0, kWidth, kHeight);
         mTexts.Draw(&g, 1);
-        std::string error;
-        EXPECT_TRUE(mSession.SaveScreen(std::string(VASK_BINARY_DIR) + "/" + png, &error)) << error;
-        Pixels px;
-        px.rgba.resize(size_t(kWidth) * kHeight * 4);
-        glReadPixels(0, 0, kHeight, kWidth, GL_RGBA, GL_UNSIGNED_BYTE, px.rgba.data());
-        return px;
+        return SaveAndRead(png);
     }
 
-    BundleSession mSession;
     FloatingTextMgr mTexts;
 };
 

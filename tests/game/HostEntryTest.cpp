@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace
@@ -78,5 +80,55 @@ TEST(HostEntry, UnwritableScreenshotFailsTheRun)
         RunSkelvander("--headless --frames 2 --screenshot 1:/nonexistent-dir/x.png 2>/dev/null");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }
+
+#ifdef VASK_BUNDLE_RES_DIR
+// The game's loading thread reads properties/default.xml and a font of the bundle (its text
+// description and glyph sheets); either missing or damaged fails the load, and the run exits 1.
+TEST(HostEntry, TheGameLoadsItsPropertiesAndABundleFont)
+{
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(VASK_BUNDLE_RES_DIR).parent_path();
+    const fs::path bundle = VaskTest::ScratchDir("skelvander-bundle");
+    fs::remove_all(bundle);
+    fs::create_directories(bundle / "fonts");
+    fs::copy(built / "properties", bundle / "properties", fs::copy_options::recursive);
+    fs::copy(built / "fonts/960x640", bundle / "fonts/960x640", fs::copy_options::recursive);
+    const fs::path log = bundle / "run.txt";
+    auto run = [&]
+    {
+        const std::string command = "VASK_BUNDLE_DIR=\"" + bundle.string() + "\" \"" + SKELVANDER_EXE +
+                                    "\" --headless --frames 1 > \"" + log.string() + "\" 2>&1";
+        return std::system(command.c_str());
+    };
+    auto output = [&]
+    {
+        std::ostringstream text;
+        text << std::ifstream(log).rdbuf();
+        return text.str();
+    };
+
+    int status = run();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output();
+    EXPECT_NE(output().find("loaded properties/default.xml and fonts/960x640/FONT_BUTTON.txt"),
+              std::string::npos)
+        << output();
+
+    const fs::path font = bundle / "fonts/960x640/FONT_BUTTON.txt";
+    const fs::path kept = bundle / "FONT_BUTTON.txt";
+    fs::rename(font, kept);
+    WriteText(font.string(), "CreateLayer;\n");
+    status = run();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output();
+    EXPECT_NE(output().find("the font fonts/960x640/FONT_BUTTON.txt did not load"), std::string::npos)
+        << output();
+    fs::rename(kept, font);
+
+    fs::remove(bundle / "properties/default.xml");
+    status = run();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output();
+    EXPECT_NE(output().find("the property file did not load"), std::string::npos) << output();
+    fs::remove_all(bundle);
+}
+#endif
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "game/ImageMgr.h"
 
-#include "framework/graphics/ImageFileTest.h"
+#include "tests/framework/app/AppImageFileTest.h"
 
 #include "framework/app/VaskAppBase.h"
 #include "framework/graphics/DDImage.h"
@@ -24,12 +24,12 @@ namespace
 
 // --- Real image files through the application's image service on a headless GL context. ---
 
-class ImageMgrFiles : public VaskTest::ImageFileTest
+class ImageMgrFiles : public VaskTest::AppImageFileTest
 {
   protected:
     void SetUp() override
     {
-        ImageFileTest::SetUp();
+        AppImageFileTest::SetUp();
         if (HasFatalFailure())
             return;
         fs::create_directories(mDir / "Images");
@@ -37,7 +37,7 @@ class ImageMgrFiles : public VaskTest::ImageFileTest
     void TearDown() override
     {
         mCache.reset(); // its images go while the context is still current
-        ImageFileTest::TearDown();
+        AppImageFileTest::TearDown();
     }
 
     void WritePng(const std::string& name, int w, int h) { ImageFileTest::WritePng(mDir / name, w, h, ~0u); }

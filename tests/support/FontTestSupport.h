@@ -27,7 +27,7 @@ class FakeFontImageLoader : public Vask::FontImageLoader
     FakeFontImageLoader(const FakeFontImageLoader&) = delete;
     FakeFontImageLoader& operator=(const FakeFontImageLoader&) = delete;
 
-    Vask::FontImageRef GetSharedImage(Vask::VaskAppBase*, const std::string& path) override
+    Vask::FontImageRef GetSharedImage(const std::string& path) override
     {
         mRequests.push_back(path);
         if (mMissing.count(path))

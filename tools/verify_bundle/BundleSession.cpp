@@ -1,10 +1,11 @@
 #include "tools/verify_bundle/BundleSession.h"
 
+#include "framework/app/AppGraphics.h"
+#include "framework/app/AppResourceLoader.h"
+#include "framework/app/AppServices.h"
 #include "framework/app/VaskAppBase.h"
 #include "framework/audio/NullSoundManager.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/ImageService.h"
-#include "framework/graphics/RendererGraphics.h"
 #include "framework/graphics/VertexBatch.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/host/GLContextFunctions.h"
@@ -40,6 +41,7 @@ BundleSession::BundleSession() = default;
 BundleSession::~BundleSession()
 {
     mManager.reset();
+    mLoader.reset();
     if (mApp)
     {
         while (!Graphics::GetTransformStack().empty())
@@ -68,12 +70,12 @@ bool BundleSession::Open(const std::string& bundleDir, const std::string& resolu
     VaskAppBase::mResPathPrefix = resolution;
     mApp = std::make_unique<VaskAppBase>();
     mApp->mLanguage = "en";
-    RendererGraphics::Install(mApp.get());
-    ImageService::Install(mApp.get());
     mApp->mSoundManager = mSounds = new NullSoundManager();
+    AppServices::Install(mApp.get());
     if (!ResizeScreen(width, height, error))
         return false;
-    mManager = std::make_unique<Manager>(mApp.get());
+    mLoader = std::make_unique<AppResourceLoader>(mApp.get());
+    mManager = std::make_unique<Manager>(mLoader.get());
     return true;
 }
 
@@ -88,6 +90,7 @@ bool BundleSession::ResizeScreen(int width, int height, std::string* error)
     mScreen->Bind();
     mApp->mWidth = width;
     mApp->mHeight = height;
+    SetScreenSize(width, height);
     ForgetGLState();
     mApp->GetGraphics()->SetWorldRotation(90.0f);
     mApp->GetGraphics()->InitGraphics();

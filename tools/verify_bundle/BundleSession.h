@@ -9,15 +9,16 @@
 namespace Vask
 {
 
+class AppResourceLoader;
 class HeadlessDisplay;
 class NullSoundManager;
 class ScreenTarget;
 class VaskAppBase;
 
 // The real loading stack over a bundle folder, for the bundle tools: a headless GL display with a
-// landscape screen, an application object with the renderer, the image loader (and the glyph-sheet
-// loader of the fonts) and a sound manager without output, and a resource manager reading one
-// resolution folder's binary maps.
+// landscape screen, an application object wired by the shell (renderer, image loader, glyph-sheet
+// loader of the fonts) with a sound manager without output, and a resource manager reading one
+// resolution folder's binary maps through the application's loader.
 class BundleSession
 {
   public:
@@ -26,7 +27,7 @@ class BundleSession
     class Manager : public ResourceManager
     {
       public:
-        explicit Manager(VaskAppBase* app) : ResourceManager(app) {}
+        explicit Manager(ResourceLoader* loader) : ResourceManager(loader) {}
         bool DoLoadImage(ImageRes* res) override;
         bool DoLoadFont(FontRes* res) override;
         bool DoLoadSound(SoundRes* res) override;
@@ -64,6 +65,7 @@ class BundleSession
     std::unique_ptr<ScreenTarget> mScreen;
     std::unique_ptr<VaskAppBase> mApp;
     NullSoundManager* mSounds = nullptr; // owned by the application
+    std::unique_ptr<AppResourceLoader> mLoader;
     std::unique_ptr<Manager> mManager;
 };
 

@@ -33,20 +33,6 @@ struct AppFiles : AppTest
 };
 
 // Records what the properties reader was given and answers as told.
-struct FakeReader
-{
-    static inline std::string lastBytes;
-    static inline bool answer = true;
-    static bool Read(AppProperties* app, const Buffer& buffer, std::wstring* error)
-    {
-        lastBytes.assign(reinterpret_cast<const char*>(buffer.GetDataPtr()), size_t(buffer.GetDataLen()));
-        app->SetInteger("read", 1);
-        if (!answer)
-            *error = L"line 3: unexpected </b>";
-        return answer;
-    }
-};
-
 } // namespace
 
 TEST_F(AppFiles, WriteCreatesTheFoldersAndReadsBack)
@@ -100,15 +86,13 @@ TEST_F(AppFiles, ReadingAFailedBufferKeepsItsContent)
     EXPECT_EQ(buffer.GetDataLen(), 3);
 }
 
-TEST_F(AppFiles, PropertiesLoadFromTheBundleThroughTheInstalledReader)
+TEST_F(AppFiles, PropertiesLoadFromTheBundleThroughTheParser)
 {
     fs::create_directories(home / "bundle/properties");
-    WriteFile(home / "bundle/properties/default.xml", "<properties/>");
-    VaskAppBase::SetPropertiesReader(&FakeReader::Read);
-    FakeReader::answer = true;
+    WriteFile(home / "bundle/properties/default.xml",
+              "<Properties><Integer id=\"read\">1</Integer></Properties>");
 
     EXPECT_TRUE(app.LoadProperties());
-    EXPECT_EQ(FakeReader::lastBytes, "<properties/>");
     EXPECT_EQ(app.GetInteger("read", 0), 1);
 
     testing::internal::CaptureStdout();
@@ -116,18 +100,12 @@ TEST_F(AppFiles, PropertiesLoadFromTheBundleThroughTheInstalledReader)
         << "a missing optional file is fine";
     EXPECT_FALSE(app.LoadProperties("properties/absent.xml", true, false));
     EXPECT_FALSE(app.LoadProperties("properties/default.xml", true, true)) << "no file is signed";
-    FakeReader::answer = false;
+    WriteFile(home / "bundle/properties/default.xml", "<Properties>\n<a>\n</b>\n");
     EXPECT_FALSE(app.LoadProperties("properties/default.xml", true, false));
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Unable to open properties file: \n"), std::string::npos) << out;
     EXPECT_NE(out.find("Signature check failed on '" + (home / "bundle/properties/default.xml") + "'\n"),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find("line 3: unexpected </b>\n"), std::string::npos) << out;
-
-    VaskAppBase::SetPropertiesReader(nullptr);
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(app.LoadProperties()) << "without a reader nothing can be parsed";
-    out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("No properties parser installed"), std::string::npos) << out;
+    EXPECT_NE(out.find("on Line 2"), std::string::npos) << "the parser's error names the line: " << out;
 }

@@ -154,7 +154,7 @@ TEST(FontLayerTest, CopyOwnsItsTablesAndSharesTheImage)
     auto source = std::make_unique<FontLayer>(nullptr);
     source->SetLayerCharacterMap({L"a"});
     source->mKerningData = {{KernPair::MakeKey('a', 'a'), 1}};
-    source->mImage = loader.GetSharedImage(nullptr, "sheet.png");
+    source->mImage = loader.GetSharedImage("sheet.png");
     FontLayer copy(*source);
     source->GetCharData(L'a')->mWidth = 9;
     source.reset();
@@ -180,16 +180,6 @@ TEST(FontDataTest, LastDeRefDeletesTheDescription)
     EXPECT_EQ(destroyed, 0);
     data->DeRef();
     EXPECT_EQ(destroyed, 1);
-}
-
-TEST(FontDataTest, LoadWithoutAnInstalledReaderLeavesTheFontEmpty)
-{
-    FontData data;
-    FontData::SetTextReader(nullptr);
-    EXPECT_TRUE(data.Load(nullptr, "fonts/none.txt"));
-    EXPECT_FALSE(data.mInitialized);
-    EXPECT_EQ(data.mSourceFile, "fonts/none.txt");
-    EXPECT_EQ(data.mFontErrorHeader, L"Font Descriptor Error in fonts/none.txt\r\n");
 }
 
 TEST(FontTest, BaseMetrics)
@@ -232,8 +222,7 @@ class FontBinaryTest : public ::testing::Test
 
     bool LoadBytes(FontData& data, const std::string& bytes)
     {
-        return data.LoadBinary(nullptr, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                               "t.dat");
+        return data.LoadBinary(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "t.dat");
     }
 
     TempDir mDir;
@@ -244,13 +233,13 @@ TEST_F(FontBinaryTest, WrittenFontLoadsToTheSameModel)
 {
     FontData source;
     FillSample(source, mLoader);
-    source.mFontLayerList.front().mImage = mLoader.GetSharedImage(nullptr, mDir / "fonts/sheet.png");
+    source.mFontLayerList.front().mImage = mLoader.GetSharedImage(mDir / "fonts/sheet.png");
     std::string path = mDir / "sample.dat";
     std::string error;
     ASSERT_TRUE(SaveFontBinary(source, path, mLoader.mResourceDir, &error)) << error;
 
     FontData loaded;
-    ASSERT_TRUE(loaded.LoadBinary(nullptr, path));
+    ASSERT_TRUE(loaded.LoadBinary(path));
     VaskTest::ExpectSameFont(source, loaded);
     EXPECT_EQ(mLoader.mRequests.back(), mDir / "fonts/sheet.png");
 
@@ -325,7 +314,7 @@ TEST_F(FontBinaryTest, BadFilesFailWithAReason)
     }
 
     FontData missing;
-    EXPECT_FALSE(missing.LoadBinary(nullptr, mDir / "none.dat"));
+    EXPECT_FALSE(missing.LoadBinary(mDir / "none.dat"));
     EXPECT_FALSE(missing.mInitialized);
 }
 

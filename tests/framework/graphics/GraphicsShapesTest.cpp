@@ -1,6 +1,5 @@
 #include "RenderTestSupport.h"
 
-#include "framework/app/VaskAppBridge.h"
 #include "framework/core/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
@@ -8,8 +7,6 @@
 #include "framework/graphics/PolyClip.h"
 #include "framework/graphics/VaskTransform2D.h"
 #include "framework/graphics/VertexBatch.h"
-#include "framework/widgets/Widget.h"
-#include "framework/widgets/WidgetManager.h"
 
 #include <array>
 #include <cmath>
@@ -272,9 +269,18 @@ TEST_F(GraphicsShapes, TexturedTrianglesAreSentInPiecesThatFitTheBatch)
     EXPECT_TRUE(Near(Probe(12, 12), {255, 0, 0, 255}));
 }
 
+// The screen size the renderer is handed, and the full clip rectangle of a new context.
+struct ScreenSize
+{
+    ScreenSize(int width, int height) : mWidth(width), mHeight(height) { SetScreenSize(width, height); }
+    ~ScreenSize() { SetScreenSize(0, 0); }
+    int mWidth;
+    int mHeight;
+};
+
 TEST(GraphicsState, ClipRectsTruncateTheTranslation)
 {
-    VaskAppBase app;
+    ScreenSize app(480, 320);
     Graphics g;
     EXPECT_EQ(g.mClipRect.mWidth, app.mWidth);
     EXPECT_EQ(g.mClipRect.mHeight, app.mHeight);
@@ -308,7 +314,7 @@ TEST(GraphicsState, ClipRectsTruncateTheTranslation)
 
 TEST(GraphicsState, StateStackAndCopies)
 {
-    VaskAppBase app;
+    ScreenSize app(320, 480);
     Graphics g;
     g.PopState();
     EXPECT_EQ(g.mClipRect.mWidth, app.mWidth);
@@ -353,34 +359,6 @@ TEST(GraphicsState, TransformStackConcatenates)
     Graphics::PopTransform();
     Graphics::PopTransform();
     EXPECT_TRUE(Graphics::GetTransformStack().empty());
-}
-
-// A widget that fills a rectangle on the screen.
-struct FillWidget : Widget
-{
-    void Draw(Graphics*) override
-    {
-        Graphics g;
-        g.SetColor(Color(0, 200, 0));
-        g.FillRect(50, 60, 3, 3);
-    }
-};
-
-TEST_F(GraphicsShapes, AppFramesBeginAndEndThroughTheRenderer)
-{
-    // Leftover content is cleared by the frame's start.
-    glClearColor(1, 1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    FillWidget widget;
-    mApp->mWidgetManager->AddWidget(&widget);
-    VaskAppBridge_GraphicsLock();
-    VaskAppBridge_Draw();
-    VaskAppBridge_GraphicsUnlock();
-    mApp->mWidgetManager->RemoveWidget(&widget);
-    glFinish();
-    EXPECT_EQ(GetRenderStats().drawCalls, 1);
-    EXPECT_TRUE(Near(Probe(51, 61), {0, 200, 0, 255}));
-    EXPECT_TRUE(Near(Probe(0, 0), {0, 0, 0, 0}));
 }
 
 } // namespace

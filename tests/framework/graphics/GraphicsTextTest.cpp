@@ -54,8 +54,6 @@ class RecordingFont : public ImageFont
 class GraphicsTextTest : public ::testing::Test
 {
   protected:
-    static void SetUpTestSuite() { FontDescReader::Install(); }
-
     void SetUp() override
     {
         TestFontDesc desc;
@@ -67,7 +65,7 @@ class GraphicsTextTest : public ::testing::Test
         desc.widths[L'^'] = 3;
         desc.common = "LayerSetAscent {L} 12;\nLayerSetAscentPadding {L} 2;\nLayerSetHeight {L} 16;\n"
                       "LayerSetLineSpacingOffset {L} 4;\n";
-        mFont = std::make_unique<RecordingFont>(kNoApp, WriteFont(mDir, desc));
+        mFont = std::make_unique<RecordingFont>(ReadFontData(WriteFont(mDir, desc)));
         ASSERT_TRUE(mFont->mFontData->mInitialized);
         mG.SetFont(mFont.get());
         mG.mClipRect = TRect<int>(0, 0, 1000, 1000);

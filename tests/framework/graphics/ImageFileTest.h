@@ -4,7 +4,9 @@
 #include "RenderTestSupport.h"
 
 #include "framework/graphics/FontImageLoader.h"
+#include "framework/graphics/ImageCache.h"
 #include "framework/graphics/ImageService.h"
+#include "framework/graphics/SharedFontImageLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +19,9 @@
 namespace VaskTest
 {
 
-// A renderer test whose application loads images through the image service, with an empty
-// folder of its own (mDir, removed afterwards) for the image files the test writes.
+// A renderer test that loads images through the image service and an image cache over it (the
+// font image loader too), with an empty folder of its own (mDir, removed afterwards) for the image
+// files the test writes.
 class ImageFileTest : public RendererTest
 {
   protected:
@@ -27,7 +30,8 @@ class ImageFileTest : public RendererTest
         RendererTest::SetUp();
         if (HasFatalFailure())
             return;
-        Vask::ImageService::Install(mApp.get());
+        mCache.SetImageService(&mService);
+        Vask::SetFontImageLoader(&mFontLoader);
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         mDir = std::filesystem::path(::testing::TempDir()) /
                ("images_" + std::string(test->test_suite_name()) + "_" + test->name());
@@ -37,6 +41,7 @@ class ImageFileTest : public RendererTest
     void TearDown() override
     {
         Vask::SetFontImageLoader(nullptr);
+        mCache.Clear();
         RendererTest::TearDown();
         std::filesystem::remove_all(mDir);
     }
@@ -51,6 +56,9 @@ class ImageFileTest : public RendererTest
     }
 
     std::filesystem::path mDir;
+    Vask::ImageService mService;
+    Vask::ImageCache mCache;
+    Vask::SharedFontImageLoader mFontLoader{&mCache};
 };
 
 } // namespace VaskTest

@@ -19,11 +19,9 @@ namespace
 class ImageFontTest : public ::testing::Test
 {
   protected:
-    static void SetUpTestSuite() { FontDescReader::Install(); }
-
     std::unique_ptr<ImageFont> Load(const TestFontDesc& desc)
     {
-        auto font = std::make_unique<ImageFont>(kNoApp, WriteFont(mDir, desc));
+        auto font = std::make_unique<ImageFont>(ReadFontData(WriteFont(mDir, desc)));
         EXPECT_TRUE(font->mFontData->mInitialized)
             << (font->mFontData->mErrorLog.empty() ? "" : ToString(font->mFontData->mErrorLog[0]));
         return font;
@@ -194,19 +192,19 @@ TEST_F(ImageFontTest, DescriptionsThatDoNotLoadGiveAnEmptyFont)
     std::ofstream(mDir / "broken.txt") << "CreateLayer;\n";
     for (const std::string name : {"broken.txt", "missing.dat", "font.png", "nodot"})
     {
-        ImageFont font(kNoApp, mDir / name);
-        EXPECT_FALSE(font.mFontData->mInitialized) << name;
-        EXPECT_EQ(font.StringWidth(L"abc"), 0);
+        std::unique_ptr<ImageFont> font(FontDescReader::CreateImageFont(mDir / name));
+        EXPECT_FALSE(font->mFontData->mInitialized) << name;
+        EXPECT_EQ(font->StringWidth(L"abc"), 0);
         Graphics g;
         int width = -1;
-        font.DrawStringEx(&g, 0, 0, L"abc", Color::White, nullptr, nullptr, &width);
+        font->DrawStringEx(&g, 0, 0, L"abc", Color::White, nullptr, nullptr, &width);
         EXPECT_EQ(width, 0);
     }
     // The extension is matched in any case.
     const std::string path = WriteFont(mDir, KerningSpec(), "upper.TXT");
-    ImageFont upper(kNoApp, path);
-    EXPECT_TRUE(upper.mFontData->mInitialized);
-    EXPECT_EQ(upper.StringWidth(L"AV"), 15);
+    std::unique_ptr<ImageFont> upper(FontDescReader::CreateImageFont(path));
+    EXPECT_TRUE(upper->mFontData->mInitialized);
+    EXPECT_EQ(upper->StringWidth(L"AV"), 15);
 }
 
 TEST_F(ImageFontTest, LongStringsLayOutEveryGlyph)

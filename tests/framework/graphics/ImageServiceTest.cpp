@@ -25,7 +25,8 @@ class ImageServiceTest : public VaskTest::ImageFileTest
     // Pixel (x, y) of image, read back through an 8888 copy.
     VaskTest::Rgba ReadPixel(Image* image, int x, int y)
     {
-        std::unique_ptr<DDImage> copy(mApp->CopyImage(image));
+        std::unique_ptr<DDImage> copy(
+            mService.CopyImage(image, TRect<int>(0, 0, image->mWidth, image->mHeight)));
         EXPECT_TRUE(copy);
         if (!copy)
             return {};
@@ -56,14 +57,14 @@ TEST_F(ImageServiceTest, DecodedImagesArePremultipliedAndConverted)
     {
         SCOPED_TRACE(c.format);
         std::unique_ptr<DDImage> image(
-            mApp->GetImage((mDir / "glow.png").string(), PixelFormat(c.format), false));
+            mService.LoadImage((mDir / "glow.png").string(), PixelFormat(c.format)));
         ASSERT_TRUE(image);
         EXPECT_EQ(4, image->mWidth);
         EXPECT_EQ(c.format == 0 ? 1 : c.format, image->mPixelFormat);
         EXPECT_TRUE(Near(ReadPixel(image.get(), 1, 2), c.expected, c.tolerance));
     }
-    EXPECT_FALSE(mApp->GetImage((mDir / "glow.png").string(), PixelFormat(5), false));
-    EXPECT_FALSE(mApp->GetImage((mDir / "none.png").string(), false));
+    EXPECT_FALSE(mService.LoadImage((mDir / "glow.png").string(), PixelFormat(5)));
+    EXPECT_FALSE(mService.LoadImage((mDir / "none.png").string(), PixelFormat(0)));
 }
 
 // Texture files come first and go to the texture as stored.
@@ -93,7 +94,7 @@ TEST_F(ImageServiceTest, TextureFilesBeforeImageFiles)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.path);
-        std::unique_ptr<DDImage> image(mApp->GetImage((mDir / c.path).string(), false));
+        std::unique_ptr<DDImage> image(mService.LoadImage((mDir / c.path).string(), PixelFormat(0)));
         if (c.width == 0)
         {
             EXPECT_FALSE(image);
@@ -103,13 +104,13 @@ TEST_F(ImageServiceTest, TextureFilesBeforeImageFiles)
         EXPECT_EQ(c.width, image->mWidth);
         EXPECT_EQ(c.format, image->mPixelFormat);
     }
-    std::unique_ptr<DDImage> tex(mApp->GetImage((mDir / "pic.tex").string(), false));
+    std::unique_ptr<DDImage> tex(mService.LoadImage((mDir / "pic.tex").string(), PixelFormat(0)));
     // Not premultiplied: the stored bytes reach the texture unchanged.
     EXPECT_TRUE(Near(ReadPixel(tex.get(), 0, 0), {0x40, 0x40, 0x40, 0x40}));
 
     // A damaged texture file gives no image; the loader goes on to the image files.
     fx::WriteBytes(mDir / "pic.txz", {0x75, 0x0A, 5, 0, 2, 0, 4, 0, 0x78, 0x9C, 1, 2, 3});
-    std::unique_ptr<DDImage> fallback(mApp->GetImage((mDir / "pic").string(), false));
+    std::unique_ptr<DDImage> fallback(mService.LoadImage((mDir / "pic").string(), PixelFormat(0)));
     ASSERT_TRUE(fallback);
     EXPECT_EQ(3, fallback->mWidth);
 }
@@ -121,7 +122,7 @@ TEST_F(ImageServiceTest, CopyImageOfTheApplication)
         for (int x = 0; x < 64; ++x)
             pixels.insert(pixels.end(), {uint8_t(x * 4), uint8_t(y * 4), 77, 255});
     DDImage source(PixelFormat_RGBA8888, 64, 64, pixels.data());
-    std::unique_ptr<DDImage> copy(mApp->CopyImage(&source, TRect<int>(10, 20, 30, 40)));
+    std::unique_ptr<DDImage> copy(mService.CopyImage(&source, TRect<int>(10, 20, 30, 40)));
     ASSERT_TRUE(copy);
     EXPECT_EQ(30, copy->mWidth);
     EXPECT_EQ(40, copy->mHeight);

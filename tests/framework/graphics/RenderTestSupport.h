@@ -1,8 +1,6 @@
 #pragma once
 
-#include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/RendererGraphics.h"
 #include "framework/graphics/VertexBatch.h"
 #include "platform/host/GLContextFunctions.h"
 #include "platform/host/HeadlessDisplay.h"
@@ -22,8 +20,8 @@ namespace VaskTest
 using Rgba = std::array<int, 4>;
 
 // A headless display with the main context current, a 320x480 portrait screen registered as the
-// main framebuffer, an application object (480x320 landscape, orientation 3: world rotation +90)
-// with the renderer installed, and a frame begun.
+// main framebuffer, the renderer set up for a 480x320 landscape screen (orientation 3: world
+// rotation +90), and a frame begun. No application object: the renderer stands alone.
 class RendererTest : public ::testing::Test
 {
   protected:
@@ -41,23 +39,23 @@ class RendererTest : public ::testing::Test
         Vask::SetMainFrameBuffer(mScreen->Framebuffer());
         // The host binds the screen before the frame, as the view does.
         mScreen->Bind();
-        mApp = std::make_unique<Vask::VaskAppBase>();
-        Vask::RendererGraphics::Install(mApp.get());
         Vask::ForgetGLState();
-        mApp->GetGraphics()->SetWorldRotation(90.0f);
-        mApp->GetGraphics()->InitGraphics();
-        mApp->GetGraphics()->BeginFrame();
+        Vask::SetScreenSize(kLong, kShort);
+        Vask::SetWorldRotation(90.0f);
+        Vask::InitGraphics();
+        Vask::BeginFrame();
         Vask::ResetRenderStats();
+        mFrameBegun = true;
     }
 
     void TearDown() override
     {
         while (!Vask::Graphics::GetTransformStack().empty())
             Vask::Graphics::PopTransform();
-        if (mApp)
+        if (mFrameBegun)
         {
             Vask::FlushGraphics();
-            mApp.reset();
+            mFrameBegun = false;
         }
         Vask::SetMainFrameBuffer(0);
         mScreen.reset();
@@ -114,7 +112,7 @@ class RendererTest : public ::testing::Test
 
     std::unique_ptr<Vask::HeadlessDisplay> mDisplay;
     std::unique_ptr<Vask::ScreenTarget> mScreen;
-    std::unique_ptr<Vask::VaskAppBase> mApp;
+    bool mFrameBegun = false;
 };
 
 // Every channel within tolerance of the expected value.

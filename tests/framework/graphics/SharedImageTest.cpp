@@ -5,7 +5,6 @@
 #include "framework/graphics/FontImageLoader.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/ImageService.h"
-#include "framework/resources/AppResourceLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -54,70 +53,69 @@ class SharedImageTest : public VaskTest::ImageFileTest
         ImageFileTest::SetUp();
         if (HasFatalFailure())
             return;
-        mApp->SetImageService(&mService);
+        mCache.SetImageService(&mCounting);
         fs::create_directories(mDir / "images");
         WritePng(mDir / "images" / "Ball.png", 4, 2, fx::Rgba(200, 200, 200, 200));
     }
 
-    CountingService mService;
+    CountingService mCounting;
 };
 
 TEST_F(SharedImageTest, LoadsOncePerKeyIgnoringCase)
 {
     bool isNew = false;
-    SharedImageRef first = mApp->GetSharedImage(Path("images/Ball.png"), "", &isNew);
+    SharedImageRef first = mCache.GetSharedImage(Path("images/Ball.png"), PixelFormat(0), "", &isNew);
     EXPECT_TRUE(isNew);
     ASSERT_TRUE(static_cast<DDImage*>(first));
-    SharedImageRef second = mApp->GetSharedImage(Path("IMAGES/BALL.PNG"), PixelFormat_RGBA4444, "", &isNew);
+    SharedImageRef second = mCache.GetSharedImage(Path("IMAGES/BALL.PNG"), PixelFormat_RGBA4444, "", &isNew);
     EXPECT_FALSE(isNew);
     EXPECT_EQ(static_cast<Image*>(first), static_cast<Image*>(second));
     // The format of a later request is ignored.
     EXPECT_EQ(PixelFormat_RGBA8888, second->mPixelFormat);
     EXPECT_EQ(2, first.mSharedImage->mRefCount.load());
     // Loaded once, with the path text of the first request.
-    ASSERT_EQ(1u, mService.mPaths.size());
-    EXPECT_EQ(Path("images/Ball.png"), mService.mPaths[0]);
+    ASSERT_EQ(1u, mCounting.mPaths.size());
+    EXPECT_EQ(Path("images/Ball.png"), mCounting.mPaths[0]);
     EXPECT_STREQ(StringToUpper(Path("images/Ball.png")).c_str(), first->mFilePath);
 
     // Another variant is another record and another load.
-    SharedImageRef variant = mApp->GetSharedImage(Path("images/Ball.png"), "hd", &isNew);
+    SharedImageRef variant = mCache.GetSharedImage(Path("images/Ball.png"), PixelFormat(0), "hd", &isNew);
     EXPECT_TRUE(isNew);
     EXPECT_NE(static_cast<Image*>(first), static_cast<Image*>(variant));
-    EXPECT_EQ(2u, mService.mPaths.size());
-    EXPECT_EQ(2u, mApp->mSharedImageMap.size());
+    EXPECT_EQ(2u, mCounting.mPaths.size());
+    EXPECT_EQ(2u, mCache.mSharedImageMap.size());
 }
 
 TEST_F(SharedImageTest, FreedAtTheCleanupAfterTheLastReference)
 {
-    SharedImageRef ref = mApp->GetSharedImage(Path("images/Ball.png"), "", nullptr);
+    SharedImageRef ref = mCache.GetSharedImage(Path("images/Ball.png"), PixelFormat(0), "", nullptr);
     DDImage* image = ref;
     ASSERT_TRUE(image);
     {
         SharedImageRef copy(ref);
         EXPECT_EQ(2, ref.mSharedImage->mRefCount.load());
     }
-    EXPECT_FALSE(mApp->mCleanSharedImages.load());
+    EXPECT_FALSE(mCache.mCleanSharedImages.load());
     ref.Release();
-    EXPECT_TRUE(mApp->mCleanSharedImages.load());
-    ASSERT_EQ(1u, mApp->mSharedImageMap.size());
+    EXPECT_TRUE(mCache.mCleanSharedImages.load());
+    ASSERT_EQ(1u, mCache.mSharedImageMap.size());
 
     // Taken up again before the cleanup: the same image, no load.
     bool isNew = true;
-    ref = mApp->GetSharedImage(Path("images/Ball.png"), "", &isNew);
+    ref = mCache.GetSharedImage(Path("images/Ball.png"), PixelFormat(0), "", &isNew);
     EXPECT_FALSE(isNew);
     EXPECT_EQ(image, static_cast<DDImage*>(ref));
-    EXPECT_EQ(1u, mService.mPaths.size());
-    mApp->CleanSharedImages();
-    EXPECT_EQ(1u, mApp->mSharedImageMap.size());
+    EXPECT_EQ(1u, mCounting.mPaths.size());
+    mCache.Clean();
+    EXPECT_EQ(1u, mCache.mSharedImageMap.size());
 
-    // The update step runs the cleanup.
     ref.Release();
-    mApp->UpdateFrames();
-    EXPECT_TRUE(mApp->mSharedImageMap.empty());
-    EXPECT_FALSE(mApp->mCleanSharedImages.load());
-    ref = mApp->GetSharedImage(Path("images/Ball.png"), "", &isNew);
+    mCache.Clean();
+    EXPECT_TRUE(mCache.mSharedImageMap.empty());
+    EXPECT_FALSE(mCache.mCleanSharedImages.load());
+    ref = mCache.GetSharedImage(Path("images/Ball.png"), PixelFormat(0), "", &isNew);
     EXPECT_TRUE(isNew);
-    EXPECT_EQ(2u, mService.mPaths.size());
+    EXPECT_EQ(2u, mCounting.mPaths.size());
 }
 
 TEST_F(SharedImageTest, CleanupDeletesOnlyUnreferencedRootImages)
@@ -127,14 +125,14 @@ TEST_F(SharedImageTest, CleanupDeletesOnlyUnreferencedRootImages)
     bool keptDeleted = false;
     TrackedImage* sub = new TrackedImage(&subDeleted);
     sub->mIsSubImage = true;
-    SharedImageRef root = mApp->SetSharedImage("root", "", new TrackedImage(&rootDeleted), nullptr);
-    SharedImageRef atlas = mApp->SetSharedImage("sub", "", sub, nullptr);
-    SharedImageRef kept = mApp->SetSharedImage("kept", "", new TrackedImage(&keptDeleted), nullptr);
+    SharedImageRef root = mCache.SetSharedImage("root", "", new TrackedImage(&rootDeleted), nullptr);
+    SharedImageRef atlas = mCache.SetSharedImage("sub", "", sub, nullptr);
+    SharedImageRef kept = mCache.SetSharedImage("kept", "", new TrackedImage(&keptDeleted), nullptr);
 
     // A key already present keeps its image; the given one stays the caller's.
     bool isNew = true;
     TrackedImage spare(&keptDeleted);
-    SharedImageRef again = mApp->SetSharedImage("KEPT", "", &spare, &isNew);
+    SharedImageRef again = mCache.SetSharedImage("KEPT", "", &spare, &isNew);
     EXPECT_FALSE(isNew);
     EXPECT_NE(static_cast<DDImage*>(&spare), static_cast<DDImage*>(again));
     again.Release();
@@ -142,15 +140,15 @@ TEST_F(SharedImageTest, CleanupDeletesOnlyUnreferencedRootImages)
     root.Release();
     atlas.Release();
     // Nothing happens while the flag is clear.
-    mApp->mCleanSharedImages = false;
-    mApp->CleanSharedImages();
-    EXPECT_EQ(3u, mApp->mSharedImageMap.size());
-    mApp->mCleanSharedImages = true;
-    mApp->CleanSharedImages();
+    mCache.mCleanSharedImages = false;
+    mCache.Clean();
+    EXPECT_EQ(3u, mCache.mSharedImageMap.size());
+    mCache.mCleanSharedImages = true;
+    mCache.Clean();
     EXPECT_TRUE(rootDeleted);
     EXPECT_FALSE(subDeleted);
     EXPECT_FALSE(keptDeleted);
-    EXPECT_EQ(1u, mApp->mSharedImageMap.size());
+    EXPECT_EQ(1u, mCache.mSharedImageMap.size());
     delete sub;
 }
 
@@ -158,20 +156,20 @@ TEST_F(SharedImageTest, FailedLoadsAndPlaceholderPaths)
 {
     bool isNew = false;
     testing::internal::CaptureStdout();
-    SharedImageRef missing = mApp->GetSharedImage(Path("images/none.png"), "", &isNew);
-    SharedImageRef again = mApp->GetSharedImage(Path("images/none.png"), "", &isNew);
+    SharedImageRef missing = mCache.GetSharedImage(Path("images/none.png"), PixelFormat(0), "", &isNew);
+    SharedImageRef again = mCache.GetSharedImage(Path("images/none.png"), PixelFormat(0), "", &isNew);
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(isNew);
     EXPECT_EQ(nullptr, static_cast<Image*>(missing));
     EXPECT_EQ(missing.mSharedImage, again.mSharedImage);
-    EXPECT_EQ(1u, mService.mPaths.size());
+    EXPECT_EQ(1u, mCounting.mPaths.size());
     EXPECT_EQ("ERROR Image not loaded: " + Path("images/none.png") + "\n", output);
 
-    SharedImageRef placeholder = mApp->GetSharedImage("!render target", "", &isNew);
+    SharedImageRef placeholder = mCache.GetSharedImage("!render target", PixelFormat(0), "", &isNew);
     EXPECT_TRUE(isNew);
     ASSERT_TRUE(static_cast<DDImage*>(placeholder));
     EXPECT_EQ(0, placeholder->mWidth);
-    EXPECT_EQ(1u, mService.mPaths.size());
+    EXPECT_EQ(1u, mCounting.mPaths.size());
 }
 
 TEST_F(SharedImageTest, UnsharedImagesInHandles)
@@ -217,16 +215,17 @@ class SlowService : public ImageService
 TEST_F(SharedImageTest, SecondRequestWaitsForTheLoad)
 {
     SlowService slow;
-    mApp->SetImageService(&slow);
+    mCache.SetImageService(&slow);
     std::future<void> started = slow.mStarted.get_future();
-    auto first =
-        std::async(std::launch::async, [&] { return mApp->GetSharedImage("slow.png", "", nullptr); });
+    auto first = std::async(std::launch::async,
+                            [&] { return mCache.GetSharedImage("slow.png", PixelFormat(0), "", nullptr); });
     started.wait();
     std::atomic<bool> secondDone{false};
     auto second = std::async(std::launch::async,
                              [&]
                              {
-                                 SharedImageRef ref = mApp->GetSharedImage("SLOW.PNG", "", nullptr);
+                                 SharedImageRef ref =
+                                     mCache.GetSharedImage("SLOW.PNG", PixelFormat(0), "", nullptr);
                                  secondDone = true;
                                  return ref;
                              });
@@ -238,13 +237,13 @@ TEST_F(SharedImageTest, SecondRequestWaitsForTheLoad)
     ASSERT_TRUE(static_cast<DDImage*>(b));
     EXPECT_EQ(static_cast<DDImage*>(a), static_cast<DDImage*>(b));
     EXPECT_EQ(1, slow.mLoads.load());
-    mApp->SetImageService(&mService);
+    mCache.SetImageService(&mCounting);
 }
 
 // Counts stay exact when handles are copied and released on several threads.
 TEST_F(SharedImageTest, CountsAreExactAcrossThreads)
 {
-    SharedImageRef ref = mApp->GetSharedImage(Path("images/Ball.png"), "", nullptr);
+    SharedImageRef ref = mCache.GetSharedImage(Path("images/Ball.png"), PixelFormat(0), "", nullptr);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back(
@@ -253,63 +252,34 @@ TEST_F(SharedImageTest, CountsAreExactAcrossThreads)
                 for (int i = 0; i < 5000; ++i)
                 {
                     SharedImageRef copy(ref);
-                    SharedImageRef other = mApp->GetSharedImage(Path("images/BALL.png"), "", nullptr);
+                    SharedImageRef other =
+                        mCache.GetSharedImage(Path("images/BALL.png"), PixelFormat(0), "", nullptr);
                 }
             });
     for (std::thread& t : threads)
         t.join();
     EXPECT_EQ(1, ref.mSharedImage->mRefCount.load());
-    EXPECT_EQ(1u, mService.mPaths.size());
+    EXPECT_EQ(1u, mCounting.mPaths.size());
 }
 
 TEST_F(SharedImageTest, FontLoaderSharesGlyphSheetsAs4444)
 {
     FontImageLoader* loader = GetFontImageLoader();
     ASSERT_NE(nullptr, loader);
-    FontImageRef sheet = loader->GetSharedImage(mApp.get(), Path("images/Ball.png"));
+    FontImageRef sheet = loader->GetSharedImage(Path("images/Ball.png"));
     ASSERT_TRUE(sheet.HasImage());
     EXPECT_EQ(4, sheet.GetWidth());
     EXPECT_EQ(2, sheet.GetHeight());
     EXPECT_EQ(PixelFormat_RGBA4444, sheet.GetImage()->mPixelFormat);
-    FontImageRef same = loader->GetSharedImage(mApp.get(), Path("IMAGES/Ball.png"));
+    FontImageRef same = loader->GetSharedImage(Path("IMAGES/Ball.png"));
     EXPECT_EQ(sheet.GetImage(), same.GetImage());
-    EXPECT_EQ(1u, mService.mPaths.size());
-    EXPECT_FALSE(loader->GetSharedImage(mApp.get(), Path("images/none.png")).HasImage());
+    EXPECT_EQ(1u, mCounting.mPaths.size());
+    EXPECT_FALSE(loader->GetSharedImage(Path("images/none.png")).HasImage());
 
     sheet = FontImageRef();
     same = FontImageRef();
-    mApp->CleanSharedImages();
-    EXPECT_TRUE(mApp->mSharedImageMap.empty());
-}
-
-// The resource manager's loader hands out table images as shared handles.
-TEST_F(SharedImageTest, ResourceLoaderHoldsTableReferences)
-{
-    AppResourceLoader loader(mApp.get());
-    std::shared_ptr<Image> image = loader.GetSharedImage(Path("images/Ball.png"), PixelFormat_RGBA4444, "");
-    ASSERT_TRUE(image);
-    EXPECT_EQ(PixelFormat_RGBA4444, image->mPixelFormat);
-    std::shared_ptr<Image> same = loader.GetSharedImage(Path("images/ball.png"), PixelFormat(0), "");
-    EXPECT_EQ(image.get(), same.get());
-    SharedImage& record = mApp->mSharedImageMap.begin()->second;
-    EXPECT_EQ(2, record.mRefCount.load());
-    same.reset();
-    image.reset();
-    EXPECT_EQ(0, record.mRefCount.load());
-    mApp->CleanSharedImages();
-    EXPECT_TRUE(mApp->mSharedImageMap.empty());
-    EXPECT_FALSE(loader.GetSharedImage(Path("images/none.png"), PixelFormat(0), ""));
-
-    // An unshared image is the caller's alone.
-    std::shared_ptr<Image> own = loader.GetImage(Path("images/Ball.png"));
-    ASSERT_TRUE(own);
-    EXPECT_EQ(4, own->mWidth);
-
-    // Resource colours are 0xRRGGBB; pixels keep red in the low byte.
-    loader.SetAlphaComposeColor(0xFF2010);
-    EXPECT_EQ(0x1020FFu, ImageLib::gAlphaComposeColor.load());
-    loader.SetAlphaComposeColor(0xFFFFFF);
-    EXPECT_EQ(0xFFFFFFu, ImageLib::gAlphaComposeColor.load());
+    mCache.Clean();
+    EXPECT_TRUE(mCache.mSharedImageMap.empty());
 }
 
 } // namespace

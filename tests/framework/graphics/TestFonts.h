@@ -31,8 +31,13 @@ struct TestLayer
     std::string extra; // further commands for this layer, "{L}" standing for its name
 };
 
-// The application argument of the font constructors in tests.
-inline Vask::VaskAppBase* const kNoApp = nullptr;
+// The text description at path, read by the resources library's reader, for a font to take.
+inline Vask::FontData* ReadFontData(const std::string& path)
+{
+    auto* data = new Vask::FontData();
+    Vask::FontDescReader::Load(*data, path);
+    return data;
+}
 
 struct TestFontDesc
 {
@@ -98,7 +103,7 @@ class SizeOnlyImageLoader : public Vask::FontImageLoader
   public:
     SizeOnlyImageLoader() { Vask::SetFontImageLoader(this); }
     ~SizeOnlyImageLoader() override { Vask::SetFontImageLoader(nullptr); }
-    Vask::FontImageRef GetSharedImage(Vask::VaskAppBase*, const std::string&) override
+    Vask::FontImageRef GetSharedImage(const std::string&) override
     {
         return Vask::FontImageRef(nullptr, 256, 64, mHolder);
     }
@@ -114,7 +119,7 @@ class WhiteSheetImageLoader : public Vask::FontImageLoader
   public:
     WhiteSheetImageLoader() { Vask::SetFontImageLoader(this); }
     ~WhiteSheetImageLoader() override { Vask::SetFontImageLoader(nullptr); }
-    Vask::FontImageRef GetSharedImage(Vask::VaskAppBase*, const std::string& path) override
+    Vask::FontImageRef GetSharedImage(const std::string& path) override
     {
         std::shared_ptr<Vask::Image>& image = mImages[path];
         if (!image)

@@ -19,8 +19,6 @@ namespace
 class TextRenderTest : public RendererTest
 {
   protected:
-    static void SetUpTestSuite() { FontDescReader::Install(); }
-
     void SetUp() override
     {
         RendererTest::SetUp();
@@ -37,7 +35,7 @@ class TextRenderTest : public RendererTest
 
     ImageFont* Load(const TestFontDesc& desc)
     {
-        mFont = std::make_unique<ImageFont>(kNoApp, WriteFont(mDir, desc));
+        mFont = std::make_unique<ImageFont>(ReadFontData(WriteFont(mDir, desc)));
         EXPECT_TRUE(mFont->mFontData->mInitialized);
         return mFont.get();
     }
@@ -120,7 +118,7 @@ TEST_F(TextRenderTest, GlyphsAreDrawnByOrderAcrossTheString)
         EXPECT_TRUE(Near(screen.At(113, 54), c.overlap)) << "second pair";
         EXPECT_TRUE(Near(screen.At(96, 54), kRed));    // A of the first character alone
         EXPECT_TRUE(Near(screen.At(120, 54), kGreen)); // B of the last character alone
-        mApp->GetGraphics()->BeginFrame();
+        Vask::BeginFrame();
     }
 }
 

@@ -92,13 +92,11 @@ std::string GeneratedFontText()
 class FontDescReaderTest : public ::testing::Test
 {
   protected:
-    static void SetUpTestSuite() { FontDescReader::Install(); }
-
     // Writes the text as the named description and loads it into mData.
     bool LoadText(const std::string& text, const std::string& name = "font.txt")
     {
         mPath = mDir.Write(name, text);
-        mData.Load(nullptr, mPath);
+        FontDescReader::Load(mData, mPath);
         return mData.mInitialized;
     }
 
@@ -181,7 +179,7 @@ TEST_F(FontDescReaderTest, GeneratedFontLoadsAndItsBinaryFormLoadsTheSame)
     std::string error;
     ASSERT_TRUE(SaveFontBinary(mData, mDir.Write("font.dat", ""), mLoader.mResourceDir, &error)) << error;
     FontData binary;
-    ASSERT_TRUE(binary.LoadBinary(nullptr, mDir.Path() + "/font.dat"));
+    ASSERT_TRUE(binary.LoadBinary(mDir.Path() + "/font.dat"));
     VaskTest::ExpectSameFont(mData, binary);
 }
 
@@ -273,7 +271,7 @@ TEST_F(FontDescReaderTest, BadCommandsReportTheirMessageLineAndText)
         FontData data;
         std::string path =
             mDir.Write("bad.txt", std::string("CreateLayer Main;\n") + c.mText + "\nCreateLayer After;\n");
-        ASSERT_TRUE(data.Load(nullptr, path));
+        ASSERT_TRUE(FontDescReader::Load(data, path));
         EXPECT_FALSE(data.mInitialized);
         EXPECT_EQ(data.GetLayer("AFTER"), nullptr); // reading stopped at the failure
         std::wstring header = L"Font Descriptor Error in " + StringToWString(path) + L"\r\n";
@@ -291,12 +289,12 @@ TEST_F(FontDescReaderTest, FileLevelOutcomes)
     EXPECT_TRUE(LoadText("# nothing\n   # still nothing\n"));
     EXPECT_TRUE(mData.mFontLayerList.empty());
     // A second Load on a loaded description changes nothing.
-    EXPECT_FALSE(mData.Load(nullptr, mDir.Write("other.txt", "CreateLayer X;")));
+    EXPECT_FALSE(FontDescReader::Load(mData, mDir.Write("other.txt", "CreateLayer X;")));
     EXPECT_TRUE(mData.mFontLayerList.empty());
 
     FontData open;
     std::string missing = mDir.Path() + "/none.txt";
-    EXPECT_TRUE(open.Load(nullptr, missing));
+    EXPECT_TRUE(FontDescReader::Load(open, missing));
     EXPECT_FALSE(open.mInitialized);
     EXPECT_EQ(open.mErrorLog,
               (std::vector<std::wstring>{L"Font Descriptor Error in " + StringToWString(missing) +
@@ -346,10 +344,10 @@ TEST_F(FontDescReaderTest, DefaultHeightCountsOffsetsGivenBeforeTheImageMap)
     EXPECT_EQ(Layer("M").mMaxCharIndex, 1);
     // Offsets given later only move the tallest character's offset (entry 1 of the image map).
     FontData later;
-    ASSERT_TRUE(later.Load(
-        nullptr, mDir.Write("later.txt", "CreateLayer M; LayerSetImage M 'g.png';\n"
-                                         "LayerSetImageMap M ('a', 'b') ((0, 0, 5, 10), (5, 0, 5, 12));\n"
-                                         "LayerSetCharOffsets M ('a', 'b') ((0, 4), (0, -2));")));
+    ASSERT_TRUE(FontDescReader::Load(
+        later, mDir.Write("later.txt", "CreateLayer M; LayerSetImage M 'g.png';\n"
+                                       "LayerSetImageMap M ('a', 'b') ((0, 0, 5, 10), (5, 0, 5, 12));\n"
+                                       "LayerSetCharOffsets M ('a', 'b') ((0, 4), (0, -2));")));
     ASSERT_TRUE(later.mInitialized);
     EXPECT_EQ(later.GetLayer("M")->mDefaultHeight, 12);
     EXPECT_EQ(later.GetLayer("M")->mMaxCharOffsetY, -2);

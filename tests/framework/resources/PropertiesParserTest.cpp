@@ -1,6 +1,6 @@
 #include "framework/resources/PropertiesParser.h"
 
-#include "framework/app/AppProperties.h"
+#include "framework/resources/AppProperties.h"
 
 #include "TempFiles.h"
 

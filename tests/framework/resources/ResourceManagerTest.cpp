@@ -1,7 +1,6 @@
 #include "ResourceTestSupport.h"
 #include "TempFiles.h"
 
-#include "framework/app/VaskAppBase.h"
 #include "framework/audio/NullSoundManager.h"
 #include "framework/resources/BundleResourceLoader.h"
 #include "framework/resources/ResourceManager.h"
@@ -134,9 +133,9 @@ TEST_F(Manager, LoadResourcesMarksTheGroupAndAllowsInputRenewal)
 {
     mLoader.mFiles = {"a.png"};
     AddImage("A", "Game", "a.png");
-    Vask::VaskAppBase::mUpdateAllowInputTimeStamp = false;
+    ResourceManager::mUpdateAllowInputTimeStamp = false;
     EXPECT_TRUE(mManager.LoadResources("Game"));
-    EXPECT_TRUE(Vask::VaskAppBase::mUpdateAllowInputTimeStamp.exchange(false));
+    EXPECT_TRUE(ResourceManager::mUpdateAllowInputTimeStamp.exchange(false));
     EXPECT_TRUE(mManager.IsGroupLoaded("game"));
 
     // A group no record names loads and is marked.
@@ -427,9 +426,9 @@ TEST_F(Manager, DeleteResourcesReleasesTheExactGroupAndUnmarksIt)
     EXPECT_TRUE(mSounds.mSlots[0].mLoaded);
 
     ASSERT_TRUE(mManager.LoadResources("Game"));
-    Vask::VaskAppBase::mUpdateAllowInputTimeStamp = false;
+    ResourceManager::mUpdateAllowInputTimeStamp = false;
     mManager.DeleteResources("Game");
-    EXPECT_TRUE(Vask::VaskAppBase::mUpdateAllowInputTimeStamp.exchange(false));
+    EXPECT_TRUE(ResourceManager::mUpdateAllowInputTimeStamp.exchange(false));
     EXPECT_EQ(mLoader.mLiveImages, 0);
     EXPECT_FALSE(mSounds.mSlots[0].mLoaded);
     EXPECT_EQ(static_cast<ResourceManager::SoundRes*>(mManager.mSoundMap.at("S"))->mSoundId, -1);
@@ -503,7 +502,8 @@ TEST(BundleLoader, FindsFilesInTheFolderAndLoadsSoundsIntoTheNullManager)
     dir.Write("s.wav", "RIFF");
     dir.Write("fr.lproj/s.wav", "RIFF");
     Vask::NullSoundManager sounds;
-    Vask::BundleResourceLoader loader(dir.Path(), &sounds);
+    ResTest::WithSounds<Vask::BundleResourceLoader> loader(dir.Path());
+    loader.mSounds = &sounds;
     EXPECT_EQ(loader.GetResourceDir(), dir.Path() + "/");
     EXPECT_EQ(loader.GetResourceDir("s.wav"), dir.Path() + "/s.wav");
     EXPECT_EQ(loader.GetResourceDir("none.wav"), "");

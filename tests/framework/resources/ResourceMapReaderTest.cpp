@@ -1,7 +1,6 @@
 #include "ResourceTestSupport.h"
 #include "TempFiles.h"
 
-#include "framework/app/VaskAppBase.h"
 #include "framework/resources/BundleResourceLoader.h"
 #include "framework/resources/ResourceManager.h"
 #include "platform/PlatformEnvironment.h"
@@ -340,13 +339,13 @@ TEST(ResourceMaps, ReadAllMapsTakesTheResolutionFolderOfTheBundle)
     dir.Write("data_res/960x640/imageMap.dat",
               MapBytes().I32(1).Header(0, "IMG", "G", "i.png").ImageBody().Trailer().mBytes);
 
-    std::string saved = Vask::VaskAppBase::mResPathPrefix;
-    Vask::VaskAppBase::mResPathPrefix = "960x640/";
+    std::string saved = Vask::ResourceManager::mResPathPrefix;
+    Vask::ResourceManager::mResPathPrefix = "960x640/";
     Vask::BundleResourceLoader loader(dir.Path());
     ResourceManager manager(nullptr);
     manager.SetLoader(&loader);
     manager.ReadAllMaps();
-    Vask::VaskAppBase::mResPathPrefix = saved;
+    Vask::ResourceManager::mResPathPrefix = saved;
 
     EXPECT_EQ(manager.mImageMap.size(), 1u);
     EXPECT_TRUE(manager.mSoundMap.empty());
@@ -356,20 +355,5 @@ TEST(ResourceMaps, ReadAllMapsTakesTheResolutionFolderOfTheBundle)
 }
 
 // Without a loader of its own the manager finds the maps in the application's bundle.
-TEST(ResourceMaps, TheApplicationLoaderReadsTheBundleFolder)
-{
-    TempDir dir;
-    std::filesystem::create_directories(dir.Path() + "/data_res/480x320");
-    dir.Write("data_res/480x320/soundMap.dat",
-              MapBytes().I32(1).Header(1, "SND", "G", "s.wav").I32(-1).F64(-1).I32(0).Trailer().mBytes);
-    std::string savedPrefix = Vask::VaskAppBase::mResPathPrefix;
-    Vask::PlatformEnvironment::SetBundleDir(dir.Path());
-    Vask::VaskAppBase::mResPathPrefix = "480x320/";
-    ResourceManager manager(nullptr);
-    manager.ReadAllMaps();
-    Vask::PlatformEnvironment::SetBundleDir(""); // back to the default lookup
-    Vask::VaskAppBase::mResPathPrefix = savedPrefix;
-    EXPECT_EQ(manager.mSoundMap.count("SND"), 1u);
-}
 
 } // namespace

@@ -44,10 +44,41 @@ inline FakeFont* AsFake(Vask::Font* font)
     return dynamic_cast<FakeFont*>(font);
 }
 
+// A loader whose sounds go to a sound manager (mSounds, not owned), as the application's loader
+// hands them to its own.
+template <class Loader> class WithSounds : public Loader
+{
+  public:
+    using Loader::Loader;
+
+    int GetFreeSoundId() override { return mSounds != nullptr ? mSounds->GetFreeSoundId() : -1; }
+    bool LoadSound(int id, const std::string& path) override
+    {
+        return mSounds != nullptr && mSounds->LoadSound(unsigned(id), path);
+    }
+    void SetSoundBaseVolume(int id, double volume) override
+    {
+        if (mSounds != nullptr)
+            mSounds->SetBaseVolume(unsigned(id), volume);
+    }
+    void SetSoundBasePan(int id, int pan) override
+    {
+        if (mSounds != nullptr)
+            mSounds->SetBasePan(unsigned(id), pan);
+    }
+    void ReleaseSound(int id) override
+    {
+        if (mSounds != nullptr)
+            mSounds->ReleaseSound(unsigned(id));
+    }
+
+    Vask::SoundManager* mSounds = nullptr;
+};
+
 // A loader over a set of file names under a pretend resource folder "/res/": images load when
 // their file is listed, shared by (path, variant); fonts load unless their description is
 // listed as broken. Every call that shapes a load is logged.
-class FakeLoader : public Vask::ResourceLoader
+class FakeLoader : public WithSounds<Vask::ResourceLoader>
 {
   public:
     std::string GetResourceDir() override { return "/res/"; }
@@ -120,8 +151,6 @@ class FakeLoader : public Vask::ResourceLoader
     bool IsFontUsable(Vask::Font* font) override { return AsFake(font)->mUsable; }
     void AddFontTag(Vask::Font* font, const std::string& tag) override { AsFake(font)->mTags.push_back(tag); }
     void PrepareFont(Vask::Font* font) override { ++AsFake(font)->mPrepared; }
-    Vask::SoundManager* GetSoundManager() override { return mSounds; }
-
     std::shared_ptr<Vask::Font> MakeFont(FakeFont* fake)
     {
         ++mLiveFonts;
@@ -143,7 +172,6 @@ class FakeLoader : public Vask::ResourceLoader
     std::map<std::pair<std::string, std::string>, std::weak_ptr<Vask::Image>> mShared;
     int mLiveImages = 0;
     int mLiveFonts = 0;
-    Vask::SoundManager* mSounds = nullptr;
 };
 
 // A sound manager whose files are the fake loader's.

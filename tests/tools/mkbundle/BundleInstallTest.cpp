@@ -4,10 +4,10 @@
 #include "support/TempDir.h"
 
 #include "BuildVersion.h"
-#include "framework/app/AppProperties.h"
 #include "framework/app/VaskAppBase.h"
 #include "framework/app/VaskPlatform.h"
 #include "framework/core/VaskCommon.h"
+#include "framework/resources/AppProperties.h"
 #include "framework/resources/BundleResourceLoader.h"
 #include "framework/resources/PropertiesLoading.h"
 #include "framework/resources/PropertiesParser.h"
@@ -120,10 +120,10 @@ class BundleMaps : public ::testing::Test
     }
     static void TearDownTestSuite() { sTable.reset(); }
 
-    void TearDown() override { VaskAppBase::mResPathPrefix = mSavedPrefix; }
+    void TearDown() override { ResourceManager::mResPathPrefix = mSavedPrefix; }
 
     static inline std::unique_ptr<Catalogue::Table> sTable;
-    std::string mSavedPrefix = VaskAppBase::mResPathPrefix;
+    std::string mSavedPrefix = ResourceManager::mResPathPrefix;
 };
 
 ResourceManager::ResMap& MapOf(ResourceManager& manager, const Catalogue::Resource& r)
@@ -156,7 +156,7 @@ TEST_F(BundleMaps, ReadAllMapsGivesEveryCatalogueResourceInItsGroup)
         BundleResourceLoader loader(BuiltBundle().string());
         ResourceManager manager(nullptr);
         manager.SetLoader(&loader);
-        VaskAppBase::mResPathPrefix = res.folder;
+        ResourceManager::mResPathPrefix = res.folder;
         manager.ReadAllMaps();
         ASSERT_FALSE(manager.HadError()) << manager.GetErrorText();
 
@@ -215,7 +215,7 @@ TEST_F(BundleMaps, DumpOfTheMapsEqualsDumpOfTheManifest)
         BundleResourceLoader loader(BuiltBundle().string());
         ResourceManager manager(nullptr);
         manager.SetLoader(&loader);
-        VaskAppBase::mResPathPrefix = res.folder;
+        ResourceManager::mResPathPrefix = res.folder;
         manager.ReadAllMaps();
         const std::string fromReader = ResourceMaps::DumpRecords(manager);
         EXPECT_TRUE(fromReader == fromMaps) << FirstDifference(fromReader, fromMaps);
@@ -406,11 +406,7 @@ class BundleLookup : public ::testing::Test
         Preferences::SetSharedDirectory(mHome / "config");
         PlatformEnvironment::SetDocumentsDir(mHome / "documents");
     }
-    void TearDown() override
-    {
-        VaskAppBase::SetPropertiesReader(nullptr);
-        PlatformEnvironment::Reset();
-    }
+    void TearDown() override { PlatformEnvironment::Reset(); }
 
     VaskTest::TempDir mHome;
     ScopedEnv mNoOverride{"VASK_BUNDLE_DIR", nullptr};
@@ -442,7 +438,6 @@ TEST_F(BundleLookup, TheDefaultBundleIsTheBuiltOne)
 
 TEST_F(BundleLookup, TheApplicationLoadsTheBundlesProperties)
 {
-    InstallPropertiesParser();
     VaskAppBase app;
     ASSERT_TRUE(app.LoadProperties());
     EXPECT_EQ(app.GetString("UP_TO_DATE_TITLE"), L"Up to Date");

@@ -1,6 +1,5 @@
 #include "support/TempDir.h"
 
-#include "framework/app/VaskAppBase.h"
 #include "framework/resources/BundleResourceLoader.h"
 #include "framework/resources/ResourceManager.h"
 #include "tools/mkmaps/ResourceDump.h"
@@ -107,10 +106,10 @@ class MapWriter : public ::testing::Test
   protected:
     void SetUp() override
     {
-        mSavedPrefix = Vask::VaskAppBase::mResPathPrefix;
-        Vask::VaskAppBase::mResPathPrefix = "960x640/";
+        mSavedPrefix = Vask::ResourceManager::mResPathPrefix;
+        Vask::ResourceManager::mResPathPrefix = "960x640/";
     }
-    void TearDown() override { Vask::VaskAppBase::mResPathPrefix = mSavedPrefix; }
+    void TearDown() override { Vask::ResourceManager::mResPathPrefix = mSavedPrefix; }
 
     std::string MapDir() const { return mDir / "data_res/960x640"; }
     // The maps of the folder as the game reads them.

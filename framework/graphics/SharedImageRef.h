@@ -9,8 +9,8 @@ class MemoryImage;
 struct SharedImage;
 
 // A counted handle to a shared-image record, or the holder of a plain image outside the table.
-// When the last handle to a record lets go, the record is flagged for the next
-// VaskAppBase::CleanSharedImages, which frees it.
+// When the last handle to a record lets go, the record's cache is flagged for its next
+// ImageCache::Clean, which frees it.
 class SharedImageRef
 {
   public:

@@ -8,9 +8,9 @@ namespace Vask
 class VaskAppBase;
 
 // The application's loader: bundle files through the platform's resource folder (localised
-// lookups), images through the application's shared-image table and image loader, fonts as
-// image fonts (text or binary descriptions, whose glyph sheets load through the shared-image
-// table), sounds into the application's sound manager.
+// lookups), images through the application's image cache and image service, fonts as image
+// fonts (text or binary descriptions, whose glyph sheets load through the installed font image
+// loader), sounds into the application's sound manager.
 class AppResourceLoader : public ResourceLoader
 {
   public:
@@ -32,7 +32,11 @@ class AppResourceLoader : public ResourceLoader
     bool IsFontUsable(Font* font) override;
     void AddFontTag(Font* font, const std::string& tag) override;
     void PrepareFont(Font* font) override;
-    SoundManager* GetSoundManager() override;
+    int GetFreeSoundId() override;
+    bool LoadSound(int id, const std::string& path) override;
+    void SetSoundBaseVolume(int id, double volume) override;
+    void SetSoundBasePan(int id, int pan) override;
+    void ReleaseSound(int id) override;
 
   private:
     VaskAppBase* mApp;

@@ -2,9 +2,12 @@
 // with entries, text font with its glyph sheet, WAV sound) written into a temporary folder and read
 // through a manifest, in a headless GL context.
 
-#include "tests/framework/graphics/ImageFileTest.h"
+#include "tests/framework/app/AppImageFileTest.h"
 #include "tests/framework/graphics/ImageFixtures.h"
 
+#include "framework/app/AppResourceLoader.h"
+#include "framework/app/AppServices.h"
+#include "framework/app/VaskAppBase.h"
 #include "framework/audio/NullSoundManager.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/FontImageLoader.h"
@@ -109,14 +112,15 @@ const char kManifest[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </ResourceManifest>
 )";
 
-class ResourceFileLoad : public VaskTest::ImageFileTest
+class ResourceFileLoad : public VaskTest::AppImageFileTest
 {
   protected:
     void SetUp() override
     {
-        ImageFileTest::SetUp();
+        AppImageFileTest::SetUp();
         if (HasFatalFailure())
             return;
+        delete mApp->mSoundManager;
         mApp->mSoundManager = mSounds = new Vask::NullSoundManager();
         mApp->mLanguage = "en";
 
@@ -132,7 +136,8 @@ class ResourceFileLoad : public VaskTest::ImageFileTest
         WriteWav(mDir / "sounds/spare.wav");
         Vask::PlatformEnvironment::SetBundleDir(mDir.string());
 
-        mManager = std::make_unique<ResourceManager>(mApp.get());
+        mLoader = std::make_unique<Vask::AppResourceLoader>(mApp.get());
+        mManager = std::make_unique<ResourceManager>(mLoader.get());
         ASSERT_TRUE(mManager->ReadManifestText(kManifest)) << mManager->GetErrorText();
     }
 
@@ -140,7 +145,7 @@ class ResourceFileLoad : public VaskTest::ImageFileTest
     {
         mManager.reset();
         Vask::PlatformEnvironment::SetBundleDir("");
-        ImageFileTest::TearDown();
+        AppImageFileTest::TearDown();
     }
 
     // Checks every resource of the group "Art" as loaded from the files.
@@ -186,6 +191,7 @@ class ResourceFileLoad : public VaskTest::ImageFileTest
     }
 
     Vask::NullSoundManager* mSounds = nullptr; // owned by the application
+    std::unique_ptr<Vask::AppResourceLoader> mLoader;
     std::unique_ptr<ResourceManager> mManager;
 };
 
@@ -295,7 +301,7 @@ TEST_F(ResourceFileLoad, BrokenFontDescriptionsFail)
 // Fonts reached by reference need the original loaded first, in the same or an earlier group.
 TEST_F(ResourceFileLoad, ReferenceToUnloadedFontFails)
 {
-    ResourceManager manager(mApp.get());
+    ResourceManager manager(mLoader.get());
     ASSERT_TRUE(manager.ReadManifestText("<ResourceManifest><Resources id=\"Ref\">"
                                          "<font id=\"FONT_COPY\" path=\"!ref:FONT_NONE\"/>"
                                          "</Resources></ResourceManifest>"))

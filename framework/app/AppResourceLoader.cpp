@@ -1,11 +1,13 @@
-#include "framework/resources/AppResourceLoader.h"
+#include "framework/app/AppResourceLoader.h"
 
 #include "framework/app/VaskAppBase.h"
 #include "framework/app/VaskPlatform.h"
+#include "framework/audio/SoundManager.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/graphics/ImageLib.h"
+#include "framework/resources/FontDescReader.h"
 
 namespace Vask
 {
@@ -53,7 +55,7 @@ std::shared_ptr<Font> AppResourceLoader::CreateImageFont(Image* image, const std
 {
     if (image != nullptr)
         return std::shared_ptr<Font>(new ImageFont(image, path));
-    return std::shared_ptr<Font>(new ImageFont(mApp, path));
+    return std::shared_ptr<Font>(FontDescReader::CreateImageFont(path));
 }
 
 std::shared_ptr<Font> AppResourceLoader::DuplicateFont(Font* font)
@@ -84,9 +86,33 @@ void AppResourceLoader::PrepareFont(Font* font)
         imageFont->Prepare();
 }
 
-SoundManager* AppResourceLoader::GetSoundManager()
+int AppResourceLoader::GetFreeSoundId()
 {
-    return mApp != nullptr ? mApp->mSoundManager : nullptr;
+    return mApp != nullptr && mApp->mSoundManager != nullptr ? mApp->mSoundManager->GetFreeSoundId() : -1;
+}
+
+bool AppResourceLoader::LoadSound(int id, const std::string& path)
+{
+    return id >= 0 && mApp != nullptr && mApp->mSoundManager != nullptr &&
+           mApp->mSoundManager->LoadSound(unsigned(id), path);
+}
+
+void AppResourceLoader::SetSoundBaseVolume(int id, double volume)
+{
+    if (id >= 0 && mApp != nullptr && mApp->mSoundManager != nullptr)
+        mApp->mSoundManager->SetBaseVolume(unsigned(id), volume);
+}
+
+void AppResourceLoader::SetSoundBasePan(int id, int pan)
+{
+    if (id >= 0 && mApp != nullptr && mApp->mSoundManager != nullptr)
+        mApp->mSoundManager->SetBasePan(unsigned(id), pan);
+}
+
+void AppResourceLoader::ReleaseSound(int id)
+{
+    if (id >= 0 && mApp != nullptr && mApp->mSoundManager != nullptr)
+        mApp->mSoundManager->ReleaseSound(unsigned(id));
 }
 
 } // namespace Vask

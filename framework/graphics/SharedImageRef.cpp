@@ -1,9 +1,7 @@
-#include "framework/app/SharedImageRef.h"
+#include "framework/graphics/SharedImageRef.h"
 
-#include "framework/app/SharedImage.h"
-#include "framework/app/VaskAppBase.h"
-// For the image class hierarchy only (conversions and the virtual destructor).
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/SharedImage.h"
 
 namespace Vask
 {
@@ -33,8 +31,9 @@ void SharedImageRef::Release()
     mUnsharedImage = nullptr;
     if (mSharedImage != nullptr)
     {
-        if (mSharedImage->mRefCount.fetch_sub(1, std::memory_order_acq_rel) == 1 && gVaskAppBase != nullptr)
-            gVaskAppBase->mCleanSharedImages.store(true, std::memory_order_release);
+        if (mSharedImage->mRefCount.fetch_sub(1, std::memory_order_acq_rel) == 1 &&
+            mSharedImage->mCleanFlag != nullptr)
+            mSharedImage->mCleanFlag->store(true, std::memory_order_release);
         mSharedImage = nullptr;
     }
 }

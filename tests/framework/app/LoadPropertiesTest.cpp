@@ -1,5 +1,3 @@
-#include "framework/resources/PropertiesLoading.h"
-
 #include "framework/app/VaskAppBase.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/Preferences.h"
@@ -22,15 +20,10 @@ struct LoadProperties : ::testing::Test
         PlatformEnvironment::Reset();
         PlatformEnvironment::SetBundleDir(home / "bundle");
         Preferences::SetSharedDirectory(home / "config");
-        InstallPropertiesParser();
         std::filesystem::create_directories(home / "bundle/en.lproj/properties");
         std::filesystem::create_directories(home / "bundle/de.lproj/properties");
     }
-    void TearDown() override
-    {
-        VaskAppBase::SetPropertiesReader(nullptr);
-        PlatformEnvironment::Reset();
-    }
+    void TearDown() override { PlatformEnvironment::Reset(); }
     void Put(const std::string& relative, const std::string& text)
     {
         std::ofstream(home / ("bundle/" + relative), std::ios::binary) << text;

@@ -1,6 +1,5 @@
-#include "framework/graphics/RendererGraphics.h"
+#include "framework/app/RendererGraphics.h"
 
-#include "framework/app/VaskAppBase.h"
 #include "framework/graphics/VertexBatch.h"
 
 namespace Vask
@@ -29,12 +28,6 @@ void RendererGraphics::EndFrame()
 void RendererGraphics::SwitchToMainContext()
 {
     Vask::SwitchToMainContext();
-}
-
-void RendererGraphics::Install(VaskAppBase* app)
-{
-    static RendererGraphics renderer;
-    app->SetGraphics(&renderer);
 }
 
 } // namespace Vask

@@ -5,10 +5,9 @@
 namespace Vask
 {
 
-class VaskAppBase;
-
 // The application object's graphics hook on the vertex batch: frames begin and end through the
-// renderer, and the screen target follows the application's size and world rotation.
+// renderer, and the screen target follows the screen size the application sets and its world
+// rotation.
 class RendererGraphics : public AppGraphics
 {
   public:
@@ -17,9 +16,6 @@ class RendererGraphics : public AppGraphics
     void BeginFrame() override;
     void EndFrame() override;
     void SwitchToMainContext() override;
-
-    // The process's one instance, installed on app (before its Init, which sets up graphics).
-    static void Install(VaskAppBase* app);
 };
 
 } // namespace Vask

@@ -1,4 +1,4 @@
-#include "framework/app/AppProperties.h"
+#include "framework/resources/AppProperties.h"
 
 #include "framework/core/VaskString.h"
 
