@@ -13,6 +13,7 @@ void AppMain()
     // The demo draws with raw GL frames of its own; everything else is the shell's wiring.
     AppServices::Options services;
     services.renderer = false;
+    services.audioDevice = true;
     AppServices::Install(gHostDemoApp, services);
     gHostDemoApp->Init();
     gHostDemoApp->Start();

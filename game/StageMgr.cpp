@@ -6,6 +6,7 @@
 #include "framework/core/VaskString.h"
 #include "game/CatalogueReading.h"
 #include "game/GameLevelPack.h"
+#include "game/PlayerInfo.h"
 
 namespace Vask
 {
@@ -278,6 +279,21 @@ void StageMgr::GetRandomLevel(int maxStage, int maxLevel, int maxStage2, int max
         GetRandomLevel(maxStage, maxLevel, maxStage2, maxLevel2, stage, level, skipExcluded, minAge, false,
                        false);
     }
+}
+
+void StageMgr::GetRandomLevel(const PlayerInfo* player, int& stage, int& level, bool skipExcluded, int minAge,
+                              bool, bool curPackOnly)
+{
+    GetRandomLevel(player->mMaxStage[0], player->mMaxLevel[0], player->mMaxStage[1], player->mMaxLevel[1],
+                   stage, level, skipExcluded, minAge, true, curPackOnly);
+}
+
+LevelInfo* StageMgr::GetRandomLevel(const PlayerInfo* player, bool skipExcluded, int minAge, bool curPackOnly)
+{
+    int stage = -1, level = -1;
+    GetRandomLevel(player, stage, level, skipExcluded, minAge, true, curPackOnly);
+    const StageInfo* info = GetStageInfo(stage);
+    return info != nullptr ? info->GetLevelInfo(level) : nullptr;
 }
 
 } // namespace Vask

@@ -56,6 +56,12 @@ class StageMgr
     // when nothing qualifies, after a reset of the stamps when allowReset.
     void GetRandomLevel(int maxStage, int maxLevel, int maxStage2, int maxLevel2, int& stage, int& level,
                         bool skipExcluded, int minAge, bool allowReset, bool curPackOnly);
+    // The same choice from a profile's furthest positions of both packs; the stamps are always
+    // reset and the choice retried when nothing qualifies.
+    void GetRandomLevel(const PlayerInfo* player, int& stage, int& level, bool skipExcluded, int minAge,
+                        bool allowReset, bool curPackOnly);
+    // Starts with no level to avoid; the chosen level, or null when nothing qualifies.
+    LevelInfo* GetRandomLevel(const PlayerInfo* player, bool skipExcluded, int minAge, bool curPackOnly);
     void ResetLastUseTimes();
     void MarkLastUseTime(LevelInfo* level);
 

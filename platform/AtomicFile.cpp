@@ -104,4 +104,31 @@ bool MakeDirectories(const std::string& dir, unsigned mode)
     return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::optional<std::vector<uint8_t>> ReadRegularFile(const std::string& path, size_t maxSize, bool followLinks)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<std::vector<uint8_t>> data;
+    struct stat info = {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && uint64_t(info.st_size) <= maxSize)
+    {
+        std::vector<uint8_t> bytes(size_t(info.st_size));
+        size_t done = 0;
+        while (done < bytes.size())
+        {
+            ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        if (done == bytes.size())
+            data = std::move(bytes);
+    }
+    close(fd);
+    return data;
+}
+
 } // namespace Vask

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Vask
 {
@@ -17,5 +20,10 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
 // Creates the folder and every missing folder above it with the permission bits `mode`; true
 // when the folder exists afterwards.
 bool MakeDirectories(const std::string& dir, unsigned mode = 0755);
+
+// The whole content of a regular file of at most `maxSize` bytes; none when it is missing, not a
+// regular file, larger, or cannot be read. With `followLinks` false a link is never opened.
+std::optional<std::vector<uint8_t>> ReadRegularFile(const std::string& path, size_t maxSize,
+                                                    bool followLinks = true);
 
 } // namespace Vask

@@ -2,11 +2,14 @@
 
 #include "framework/app/RendererGraphics.h"
 #include "framework/app/VaskAppBase.h"
+#include "framework/audio/CoreAudioSoundManager.h"
 #include "framework/audio/NullSoundManager.h"
 #include "framework/graphics/FontImageLoader.h"
 #include "framework/graphics/ImageService.h"
 #include "framework/graphics/SharedFontImageLoader.h"
+#include "platform/audio/SdlAudioDevice.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace Vask
@@ -20,6 +23,24 @@ ImageService gImageService;
 // The installed font image loader and the application whose cache it loads through.
 std::unique_ptr<SharedFontImageLoader> gFontLoader;
 VaskAppBase* gFontLoaderApp = nullptr;
+// The process's audio output; it outlives the application's sound manager.
+std::unique_ptr<SdlAudioDevice> gAudioDevice;
+
+// The SDL output, opened and started once; null when none opens.
+AudioDevice* OpenAudioDevice()
+{
+    if (gAudioDevice == nullptr)
+    {
+        auto device = std::make_unique<SdlAudioDevice>();
+        if (!device->Open() || !device->Start())
+        {
+            std::fprintf(stderr, "No sound: %s\n", device->GetError().c_str());
+            return nullptr;
+        }
+        gAudioDevice = std::move(device);
+    }
+    return gAudioDevice.get();
+}
 
 } // namespace
 
@@ -34,7 +55,13 @@ void AppServices::Install(VaskAppBase* app, const Options& options)
     gFontLoaderApp = app;
     SetFontImageLoader(gFontLoader.get());
     if (app->mSoundManager == nullptr)
-        app->mSoundManager = new NullSoundManager();
+    {
+        AudioDevice* device = options.audioDevice ? OpenAudioDevice() : nullptr;
+        if (device != nullptr)
+            app->mSoundManager = new CoreAudioSoundManager(device);
+        else
+            app->mSoundManager = new NullSoundManager();
+    }
 }
 
 void AppServices::Uninstall(VaskAppBase* app)

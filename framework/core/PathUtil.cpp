@@ -1,5 +1,6 @@
 #include "framework/core/PathUtil.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <sys/stat.h>
@@ -11,6 +12,21 @@ namespace Vask
 std::string GetFileName(const std::string& path, bool noExtension)
 {
     return GetFileName_<std::string, CharToCharFunc>(path, noExtension);
+}
+
+bool HasPathExtension(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const size_t backslash = path.rfind('\\');
+    size_t separator = std::string::npos;
+    if (slash != std::string::npos && backslash != std::string::npos)
+        separator = std::min(slash, backslash);
+    else if (slash != std::string::npos)
+        separator = slash;
+    else
+        separator = backslash;
+    const size_t dot = path.rfind('.');
+    return dot != std::string::npos && (separator == std::string::npos || dot > separator);
 }
 
 std::string GetFileDir(const std::string& path, bool withSlash)

@@ -86,6 +86,9 @@ template <typename String, typename Func> String GetPathFrom_(const String& relP
 }
 
 std::string GetFileName(const std::string& path, bool noExtension = false);
+// The path's last "." starts an extension when it lies after the earlier of the last "/" and the
+// last backslash (any "." when the path has neither): the rule of resource and sound paths.
+bool HasPathExtension(const std::string& path);
 std::string GetFileDir(const std::string& path, bool withSlash = false);
 // Drops one final "/".
 std::string RemoveTrailingSlash(const std::string& path);

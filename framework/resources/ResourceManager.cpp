@@ -1,5 +1,6 @@
 #include "framework/resources/ResourceManager.h"
 
+#include "framework/core/PathUtil.h"
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/XMLParser.h"
@@ -417,17 +418,7 @@ bool ResourceManager::ResolveResPath(BaseRes* res)
     if (path.compare(0, 5, "!sys:") == 0)
         return false;
 
-    size_t slash = path.rfind('/');
-    size_t backslash = path.rfind('\\');
-    size_t separator = std::string::npos;
-    if (slash != std::string::npos && backslash != std::string::npos)
-        separator = std::min(slash, backslash);
-    else if (slash != std::string::npos)
-        separator = slash;
-    else
-        separator = backslash;
-    size_t dot = path.rfind('.');
-    bool hasExtension = dot != std::string::npos && (separator == std::string::npos || dot > separator);
+    const bool hasExtension = HasPathExtension(path);
 
     std::string found;
     if (hasExtension)

@@ -31,7 +31,9 @@ bool AudioConverter::NextFrame(float* frame)
     {
         if (mProc == nullptr || mStatus != 0)
             return false;
-        uint32_t packets = 0x7FFFFFFF;
+        // As much input as the rest of the fill needs, and the frame interpolation looks ahead to.
+        const double needed = double(mWanted - mWritten) * mStep + 2.0;
+        uint32_t packets = needed < 4096.0 ? uint32_t(needed) : 4096;
         const void* data = nullptr;
         mStatus = mProc(mContext, &packets, &data);
         if (mStatus != 0 || packets == 0 || data == nullptr)
@@ -79,7 +81,9 @@ int32_t AudioConverter::Fill(InputProc proc, void* context, uint32_t* ioFrames, 
     mContext = context;
     mStatus = 0;
     const uint32_t channels = mOutput.mChannelsPerFrame;
-    uint32_t written = 0;
+    uint32_t& written = mWritten;
+    written = 0;
+    mWanted = wanted;
     while (written < wanted)
     {
         while (!mHaveA)

@@ -14,8 +14,8 @@ namespace Vask
 class AudioConverter
 {
   public:
-    // Asks for up to *ioPackets input packets: the callback points *data at them and sets
-    // *ioPackets to how many it gives; 0 ends the input of this fill. A non-zero result stops
+    // Asks for up to *ioPackets input packets (what the rest of the fill needs): the callback points *data at
+    // them and sets *ioPackets to how many it gives; 0 ends the input of this fill. A non-zero result stops
     // the fill and is returned by Fill.
     using InputProc = int32_t (*)(void* context, uint32_t* ioPackets, const void** data);
 
@@ -46,6 +46,8 @@ class AudioConverter
     InputProc mProc = nullptr; // valid during a fill
     void* mContext = nullptr;
     int32_t mStatus = 0;
+    uint32_t mWanted = 0; // output frames of this fill
+    uint32_t mWritten = 0;
     const uint8_t* mData = nullptr; // held input
     uint32_t mPacketsLeft = 0;
 

@@ -51,19 +51,20 @@ std::string PadLeft(const std::string& code)
 
 std::string NewUuid()
 {
-    std::optional<std::vector<uint8_t>> bytes = SecureRandom::Bytes(16);
-    if (!bytes)
+    std::optional<std::vector<uint8_t>> random = SecureRandom::Bytes(16);
+    if (!random)
         return std::string();
-    (*bytes)[6] = uint8_t(((*bytes)[6] & 0x0F) | 0x40);
-    (*bytes)[8] = uint8_t(((*bytes)[8] & 0x3F) | 0x80);
+    std::vector<uint8_t>& bytes = *random;
+    bytes[6] = uint8_t((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = uint8_t((bytes[8] & 0x3F) | 0x80);
     static const char kDigits[] = "0123456789ABCDEF";
     std::string text;
     for (size_t i = 0; i < 16; ++i)
     {
         if (i == 4 || i == 6 || i == 8 || i == 10)
             text += '-';
-        text += kDigits[(*bytes)[i] >> 4];
-        text += kDigits[(*bytes)[i] & 15];
+        text += kDigits[bytes[i] >> 4];
+        text += kDigits[bytes[i] & 15];
     }
     return text;
 }

@@ -7,6 +7,7 @@
 #include "services/Base/TesselComponentManager.h"
 #include "services/Base/TesselConstants.h"
 #include "services/Base/TesselLog.h"
+#include "services/Base/TesselPersistenceServiceImpl.h"
 
 #include <vector>
 
@@ -89,6 +90,11 @@ TesselApplicationLifeCycle* TesselBaseCore::applicationLifecycle() const
     return mApplicationLifecycle.get();
 }
 
+TesselPersistenceService* TesselBaseCore::persistenceService() const
+{
+    return mPersistenceService.get();
+}
+
 std::string TesselBaseCore::configurationToName(int configuration)
 {
     switch (configuration)
@@ -124,10 +130,12 @@ void TesselBaseCore::initialize()
 
     mApplicationLifecycle = std::make_shared<TesselApplicationLifeCycleImpl>(this);
     mApplicationEnvironment = TesselApplicationEnvironmentImpl::initWithCore(this);
+    mPersistenceService = std::make_shared<TesselPersistenceServiceImpl>();
 
     mComponentManager->registerComponent(mApplicationEnvironment, "com.qv.tessel.environment.appication");
     mComponentManager->registerComponent(LogComponent(), "com.qv.tessel.log");
     mComponentManager->registerComponent(mApplicationLifecycle, "com.qv.tessel.applicationlifecycle");
+    mComponentManager->registerComponent(mPersistenceService, "com.qv.tessel.persistence");
 }
 
 void TesselBaseCore::loadConfiguration()

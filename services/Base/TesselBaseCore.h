@@ -13,6 +13,8 @@ class TesselApplicationEnvironment;
 class TesselApplicationLifeCycle;
 class TesselApplicationLifeCycleImpl;
 class TesselComponentManager;
+class TesselPersistenceService;
+class TesselPersistenceServiceImpl;
 
 // The services core, one per process: made by the first getInstance (during static
 // initialisation in this program), it registers the built-in components and drives them through
@@ -47,6 +49,7 @@ class TesselBaseCore : public TesselLogCore, public TesselApplicationLifecycleOb
     int configuration() const override { return mConfiguration; }
     TesselApplicationEnvironment* applicationEnvironment() const;
     TesselApplicationLifeCycle* applicationLifecycle() const;
+    TesselPersistenceService* persistenceService() const;
     int state() const { return mState; }
 
     // This core when it is started, active or quitting; else null after a level-600 line.
@@ -79,6 +82,7 @@ class TesselBaseCore : public TesselLogCore, public TesselApplicationLifecycleOb
     std::unique_ptr<TesselComponentManager> mComponentManager;
     std::shared_ptr<TesselApplicationEnvironment> mApplicationEnvironment;
     std::shared_ptr<TesselApplicationLifeCycleImpl> mApplicationLifecycle;
+    std::shared_ptr<TesselPersistenceServiceImpl> mPersistenceService;
 };
 
 } // namespace Vask

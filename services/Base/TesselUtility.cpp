@@ -1,7 +1,7 @@
 #include "services/Base/TesselUtility.h"
 
 #include "platform/PlatformEnvironment.h"
-#include "platform/crypto/CryptoHash.h"
+#include "platform/Sha256.h"
 #include "services/Base/TesselJson.h"
 #include "services/Base/TesselLog.h"
 
@@ -115,7 +115,7 @@ std::string TesselUtility::MD5HashString(const std::string&)
 
 std::string TesselUtility::SHA256HashString(const std::string& text)
 {
-    return CryptoHash::Sha256Hex(text);
+    return Sha256::ToHex(Sha256::Of(text.data(), text.size()));
 }
 
 std::vector<uint8_t> TesselUtility::base64DataFromString(const std::optional<std::string>& text)

@@ -4,7 +4,7 @@
 #include "framework/app/AppResourceLoader.h"
 #include "framework/app/AppServices.h"
 #include "framework/app/VaskAppBase.h"
-#include "framework/audio/NullSoundManager.h"
+#include "framework/audio/CoreAudioSoundManager.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/VertexBatch.h"
 #include "platform/PlatformEnvironment.h"
@@ -70,7 +70,7 @@ bool BundleSession::Open(const std::string& bundleDir, const std::string& resolu
     VaskAppBase::mResPathPrefix = resolution;
     mApp = std::make_unique<VaskAppBase>();
     mApp->mLanguage = "en";
-    mApp->mSoundManager = mSounds = new NullSoundManager();
+    mApp->mSoundManager = mSounds = new CoreAudioSoundManager(nullptr);
     AppServices::Install(mApp.get());
     if (!ResizeScreen(width, height, error))
         return false;

@@ -11,14 +11,15 @@ namespace Vask
 
 class AppResourceLoader;
 class HeadlessDisplay;
-class NullSoundManager;
+class CoreAudioSoundManager;
 class ScreenTarget;
 class VaskAppBase;
 
 // The real loading stack over a bundle folder, for the bundle tools: a headless GL display with a
 // landscape screen, an application object wired by the shell (renderer, image loader, glyph-sheet
-// loader of the fonts) with a sound manager without output, and a resource manager reading one
-// resolution folder's binary maps through the application's loader.
+// loader of the fonts) with the mixer's sound manager without an output device (it decodes each
+// sound), and a resource manager reading one resolution folder's binary maps through the
+// application's loader.
 class BundleSession
 {
   public:
@@ -58,13 +59,13 @@ class BundleSession
 
     Manager& GetManager() { return *mManager; }
     VaskAppBase& GetApp() { return *mApp; }
-    NullSoundManager& GetSounds() { return *mSounds; }
+    CoreAudioSoundManager& GetSounds() { return *mSounds; }
 
   private:
     std::unique_ptr<HeadlessDisplay> mDisplay;
     std::unique_ptr<ScreenTarget> mScreen;
     std::unique_ptr<VaskAppBase> mApp;
-    NullSoundManager* mSounds = nullptr; // owned by the application
+    CoreAudioSoundManager* mSounds = nullptr; // owned by the application
     std::unique_ptr<AppResourceLoader> mLoader;
     std::unique_ptr<Manager> mManager;
 };

@@ -1,12 +1,12 @@
 // verify_bundle: loads every resource group of the catalogue from a bundle with the real resource
 // manager, image decoders and fonts in a headless GL context, then runs every group's fetcher and
 // atlas unpackers, and fails with the resource's id and the manager's error on anything missing
-// or broken. Sounds go to a sound manager without output, which only checks that each file opens;
-// this tool also decodes each sound file's header with libsndfile.
+// or broken. Sounds go to the mixer's sound manager without an output device, which decodes each
+// file whole into its slot.
 //   verify_bundle [--bundle <folder>] [<resolution folder>...]   (default: all three)
 
 #include "framework/app/VaskAppBase.h"
-#include "framework/audio/NullSoundManager.h"
+#include "framework/audio/CoreAudioSoundManager.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/FontLayer.h"
 #include "framework/graphics/Image.h"
@@ -14,8 +14,6 @@
 #include "game/Resources.h"
 #include "platform/PlatformEnvironment.h"
 #include "tools/verify_bundle/BundleSession.h"
-
-#include <sndfile.h>
 
 #include <cstdio>
 #include <memory>
@@ -162,33 +160,18 @@ class Verifier
         {
             ++mCounts.sounds;
             const int sound = static_cast<ResourceManager::SoundRes*>(res)->mSoundId;
-            if (sound < 0 || !mSession.GetSounds().mSlots[sound].mLoaded)
+            if (sound < 0 || !mSession.GetSounds().GetSound(unsigned(sound)).IsLoaded())
             {
                 if (groupLoaded)
                     Problem(group, id + ": not loaded");
             }
-            else
-                CheckSoundFile(group, id, mSession.GetSounds().mSlots[sound].mPath);
+            else if (mSession.GetSounds().GetSound(unsigned(sound)).GetPacketCount() == 0)
+                Problem(group, id + ": the sound holds no samples");
             break;
         }
         default:
             break;
         }
-    }
-
-    // The file must be a sound libsndfile reads, with at least one frame.
-    void CheckSoundFile(const std::string& group, const std::string& id, const std::string& path)
-    {
-        SF_INFO info{};
-        SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-        if (file == nullptr)
-        {
-            Problem(group, id + ": not a readable sound file: " + sf_strerror(nullptr));
-            return;
-        }
-        sf_close(file);
-        if (info.frames <= 0 || info.channels <= 0 || info.samplerate <= 0)
-            Problem(group, id + ": the sound file holds no samples");
     }
 
     void CheckEntries(const std::string& group, ResourceManager::AtlasRes* atlas, int w, int h)

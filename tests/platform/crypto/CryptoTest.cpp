@@ -1,5 +1,4 @@
 #include "platform/crypto/AesCbc.h"
-#include "platform/crypto/CryptoHash.h"
 #include "platform/crypto/Pbkdf2.h"
 #include "platform/crypto/SecureRandom.h"
 
@@ -10,6 +9,15 @@ using namespace Vask;
 namespace
 {
 
+std::string ToHex(const uint8_t* data, size_t size)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (size_t i = 0; i < size; ++i)
+        text += std::string{kDigits[data[i] >> 4], kDigits[data[i] & 15]};
+    return text;
+}
+
 std::vector<uint8_t> FromHex(const std::string& hex)
 {
     std::vector<uint8_t> bytes;
@@ -18,18 +26,11 @@ std::vector<uint8_t> FromHex(const std::string& hex)
     return bytes;
 }
 
-TEST(CryptoTest, Sha256KnownDigests)
-{
-    EXPECT_EQ(CryptoHash::Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_EQ(CryptoHash::Sha256Hex("abc"),
-              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-}
-
 TEST(CryptoTest, Pbkdf2HmacSha1MatchesTheStandardVector)
 {
     std::vector<uint8_t> key;
     ASSERT_TRUE(Pbkdf2::HmacSha1("password", "salt", 2, 20, key));
-    EXPECT_EQ(CryptoHash::ToHex(key.data(), key.size()), "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957");
+    EXPECT_EQ(ToHex(key.data(), key.size()), "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957");
     EXPECT_FALSE(Pbkdf2::HmacSha1("password", "salt", 0, 20, key));
 }
 
@@ -42,7 +43,7 @@ TEST(CryptoTest, AesCbcMatchesTheStandardVectorAndRoundTripsWithPadding)
     ASSERT_TRUE(cipher);
     // One block of data plus one block of padding.
     ASSERT_EQ(cipher->size(), 32u);
-    EXPECT_EQ(CryptoHash::ToHex(cipher->data(), 16), "f58c4c04d6e5f1ba779eabfb5f7bfbd6");
+    EXPECT_EQ(ToHex(cipher->data(), 16), "f58c4c04d6e5f1ba779eabfb5f7bfbd6");
     auto plain = AesCbc::Decrypt(key, iv.data(), cipher->data(), cipher->size());
     ASSERT_TRUE(plain);
     EXPECT_EQ(*plain, block);

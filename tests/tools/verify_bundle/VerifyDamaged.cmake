@@ -27,7 +27,7 @@ foreach(expected
     "IMAGE_HELP_ICONS: Failed to load image: images/480x320/IMAGE_HELP_ICONS.png"
     "FONT_SMALL: Failed to load font: fonts/480x320/FONT_SMALL.txt"
     "SOUND_AAH: Failed to load sound: sounds/SOUND_AAH.wav"
-    "SOUND_ADD_BALL: not a readable sound file")
+    "SOUND_ADD_BALL: Failed to load sound: sounds/SOUND_ADD_BALL.wav")
   string(FIND "${text}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "verify_bundle did not report \"${expected}\":\n${text}")

@@ -1,0 +1,82 @@
+#include "game/GameStats.h"
+
+#include "TarnLib/DataReaderException.h"
+#include "TarnLib/DataSync.h"
+
+#include <algorithm>
+
+namespace Vask
+{
+
+void GameStats::Reset()
+{
+    mNumShots = 0;
+    mBestShot = 0;
+    mBestFever = 0;
+    std::fill(std::begin(mFreeBalls), std::end(mFreeBalls), 0);
+    std::fill(std::begin(mStyleShotCounts), std::end(mStyleShotCounts), 0);
+}
+
+void GameStats::SyncState(DataSync& sync)
+{
+    const bool reading = sync.GetReader() != nullptr;
+    if (reading)
+        Reset();
+    int version = 1;
+    sync.SyncByte(version);
+    sync.SyncLong(mNumShots);
+    sync.SyncLong(mBestShot);
+    sync.SyncLong(mBestFever);
+    for (int& count : mFreeBalls)
+        sync.SyncLong(count);
+    int count = NUM_STYLESHOTS;
+    sync.SyncLong(count);
+    if (reading)
+    {
+        if (count < 0)
+            throw DataReaderException(L"Bad count of style shots");
+        sync.CheckReadCount(count);
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        int value = 0;
+        if (i < NUM_STYLESHOTS)
+            sync.SyncLong(mStyleShotCounts[i]);
+        else
+            sync.SyncLong(value);
+    }
+}
+
+void GameStats::CheckBestShot(int score)
+{
+    mBestShot = std::max(mBestShot, score);
+}
+
+void GameStats::Add(const GameStats& other)
+{
+    mNumShots += other.mNumShots;
+    for (int i = 0; i < 4; ++i)
+        mFreeBalls[i] += other.mFreeBalls[i];
+    for (int i = 0; i < NUM_STYLESHOTS; ++i)
+        mStyleShotCounts[i] += other.mStyleShotCounts[i];
+    mBestShot = std::max(mBestShot, other.mBestShot);
+    mBestFever = std::max(mBestFever, other.mBestFever);
+}
+
+int GameStats::GetTotalFreeBalls() const
+{
+    int total = 0;
+    for (int count : mFreeBalls)
+        total += count;
+    return total;
+}
+
+int GameStats::GetTotalStyleShots() const
+{
+    int total = 0;
+    for (int count : mStyleShotCounts)
+        total += count;
+    return total;
+}
+
+} // namespace Vask

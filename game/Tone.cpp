@@ -1,0 +1,8 @@
+#include "game/Tone.h"
+
+namespace Vask
+{
+
+std::string Tone::mParseError;
+
+} // namespace Vask

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/Tone.h"
+
+#include <vector>
+
+namespace Vask
+{
+
+// A tone list being played: the tones and the next one's index.
+struct ToneVectorMgr
+{
+    std::vector<Tone> mTones;
+    int mIndex = 0;
+};
+
+} // namespace Vask
