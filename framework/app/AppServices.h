@@ -11,6 +11,14 @@ class VaskAppBase;
 class AppServices
 {
   public:
+    // The allocator thresholds that keep the GL driver's per-frame memory in the process.
+    static constexpr int kKeptTrimThreshold = 256 * 1024 * 1024;
+    // glibc's ceiling for the mmap threshold on 64-bit systems.
+    static constexpr int kKeptMmapThreshold = 32 * 1024 * 1024;
+    // glibc's defaults, for the setting turned off.
+    static constexpr int kDefaultTrimThreshold = 128 * 1024;
+    static constexpr int kDefaultMmapThreshold = 128 * 1024;
+
     struct Options
     {
         // Frames begin and end through the OpenGL ES renderer; off for an application that keeps
@@ -30,6 +38,19 @@ class AppServices
     static void Install(VaskAppBase* app) { Install(app, Options()); }
     // Undoes the process-wide parts that refer to app (the font image loader), before app goes.
     static void Uninstall(VaskAppBase* app);
+
+    // Process start-up of every program that draws (the game, the drawing tools, the benchmarks),
+    // before the GL display opens. The GL driver allocates its scene memory every frame (and a
+    // large state block at every texture switch) and frees it at the frame's end; with the
+    // allocator's default trim and mmap thresholds that memory goes back to the kernel and is
+    // faulted in again on the next frame. Raising both keeps it. VASK_KEEP_DRIVER_MEMORY=0 in the
+    // environment leaves the defaults, for comparison. Returns whether the memory is kept.
+    static bool PrepareProcess();
+    // Whether the environment asks to keep the driver's memory: yes unless
+    // VASK_KEEP_DRIVER_MEMORY is "0", "no" or "off".
+    static bool KeepDriverMemoryWanted();
+    // Sets the thresholds: kept, or the allocator's defaults. False when the allocator refused.
+    static bool KeepDriverMemory(bool keep);
 };
 
 } // namespace Vask
