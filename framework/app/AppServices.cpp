@@ -2,6 +2,7 @@
 
 #include "framework/app/RendererGraphics.h"
 #include "framework/app/VaskAppBase.h"
+#include "framework/audio/CoreAudioMusicInterface.h"
 #include "framework/audio/CoreAudioSoundManager.h"
 #include "framework/audio/NullSoundManager.h"
 #include "framework/graphics/FontImageLoader.h"
@@ -62,7 +63,11 @@ void AppServices::Install(VaskAppBase* app, const Options& options)
     {
         AudioDevice* device = options.audioDevice ? OpenAudioDevice() : nullptr;
         if (device != nullptr)
+        {
             app->mSoundManager = new CoreAudioSoundManager(device);
+            if (app->mMusicInterface == nullptr)
+                app->mMusicInterface = new CoreAudioMusicInterface(device);
+        }
         else
             app->mSoundManager = new NullSoundManager();
     }

@@ -24,14 +24,16 @@ class AppServices
         // Frames begin and end through the OpenGL ES renderer; off for an application that keeps
         // graphics of its own (or none, headless).
         bool renderer = true;
-        // Sound plays through the SDL audio output (the mixer's sound manager on it); off, or when
-        // no output opens, the application gets a manager without output (tools, tests).
+        // Sound and music play through the SDL audio output (the mixer's sound manager and the
+        // streamed music player on it); off, or when no output opens, the application gets a
+        // sound manager without output and the silent music player (tools, tests).
         bool audioDevice = false;
     };
 
     // Installs on app: the renderer as its graphics hook, the image service of its image cache,
     // the font image loader that loads glyph sheets through that cache, and the sound back end
-    // (the mixer's sound manager on the SDL output, or a manager without output). Call before app's Init.
+    // (the mixer's sound manager and the streamed music on the SDL output, or a manager without
+    // output). Call before app's Init.
     // Property files and text font descriptions need nothing installed: the application and its resource
     // loader call their readers directly.
     static void Install(VaskAppBase* app, const Options& options);
