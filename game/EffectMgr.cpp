@@ -106,7 +106,8 @@ void EffectMgr::SyncState(DataSync& sync)
     if (sync.GetVersion() < 53)
     {
         DataSync_SyncSTLListImplSimple(sync, mEffects[0], DataSyncFunc_SyncClass<Effect>());
-        Clear();
+        if (sync.GetReader())
+            Clear();
         return;
     }
     for (int i = 0; i < kNumLists; ++i)

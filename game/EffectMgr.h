@@ -49,7 +49,8 @@ class EffectMgr
 
     // Once per update step out of slow motion (false), or on the steps where the world advances
     // in slow motion (true). Ended effects are erased as the walk meets them; an effect added
-    // during the walk is visited by it only when it lands behind the walk's position.
+    // during the walk is visited by it only when it lands behind the walk's position. An update
+    // routine may add effects but must not erase or move any while the walk runs.
     void Update(bool inSlowMo);
     // Every step of slow motion, rate the fraction of normal speed.
     void UpdateSlowMo(float rate);

@@ -1,5 +1,7 @@
 #include "framework/app/VaskAppBase.h"
 
+#include "content/ContentUpdateDriver.h"
+
 #include "framework/app/EditManager.h"
 
 #include "framework/app/AppGraphics.h"
@@ -151,8 +153,8 @@ const char* const kGetOtherAudio = "AudioSessionGetProperty( kAudioSessionProper
 } // namespace
 
 VaskAppBase::VaskAppBase()
-    : mProductName("Product"), mTitle(L"VaskApp"), mWidth(0), mHeight(0), mMusicVolume(0.85),
-      mSfxVolume(0.85), mWidgetManager(nullptr), mShutdown(false), mInitialized(false),
+    : mProductName("Product"), mContentUpdateDriver(nullptr), mTitle(L"VaskApp"), mWidth(0), mHeight(0),
+      mMusicVolume(0.85), mSfxVolume(0.85), mWidgetManager(nullptr), mShutdown(false), mInitialized(false),
       mMusicInterface(nullptr), mMuteCount(0), mNoMusic(false), mUpdateCount(0), mSoundManager(nullptr),
       mAutoStartLoadingThread(true), mLoadingThreadStarted(false), mLoadingThreadCompleted(false),
       mLoadingCompletionReported(false), mLoadingFailed(false), mNumLoadingThreadTasks(0),
@@ -165,6 +167,7 @@ VaskAppBase::VaskAppBase()
     GetWidthHeightForOrientation(mOrientation, &mWidth, &mHeight);
     SetScreenSize(mWidth, mHeight);
     mWidgetManager = new WidgetManager(this);
+    mContentUpdateDriver = new DynamicContent::ContentUpdateDriver();
 }
 
 VaskAppBase::~VaskAppBase()
@@ -183,6 +186,9 @@ VaskAppBase::~VaskAppBase()
     mDialogList.clear();
 
     delete mWidgetManager;
+    // Cancels and joins a running update check.
+    delete mContentUpdateDriver;
+    mContentUpdateDriver = nullptr;
     mWidgetManager = nullptr;
     delete mMusicInterface;
     mMusicInterface = nullptr;

@@ -32,6 +32,10 @@ class MusicInterface;
 class SoundManager;
 class Widget;
 class WidgetManager;
+namespace DynamicContent
+{
+class ContentUpdateDriver;
+}
 
 struct WidgetSafeDeleteInfo
 {
@@ -256,6 +260,8 @@ class VaskAppBase : public ButtonListener, public DialogListener, public WidgetH
     AppGraphics* GetGraphics() const { return mGraphics; }
 
     std::string mProductName;
+    // The one content updater, made by the constructor and deleted by the destructor.
+    DynamicContent::ContentUpdateDriver* mContentUpdateDriver;
     std::wstring mTitle;
     int mWidth;
     int mHeight;

@@ -343,6 +343,7 @@ TEST(EffectRecord, StreamsBefore53DropTheirEffects)
                                         int marker = 0x5A5A;
                                         s.SyncLong(marker);
                                     });
+    EXPECT_EQ(Count(out), 2) << "writing keeps the effects";
     EffectMgr in;
     in.AddEffect(kPlain, 0, 0, 3, false);
     int marker = 0;

@@ -31,6 +31,7 @@ Result GenerateBundle(const Catalogue::Table& table, const Options& options)
     if (!options.dataDir.empty())
     {
         WriteLevelTexts(options.dataDir, options.outDir);
+        WriteNetContent(options.dataDir, options.outDir);
         for (const Resolution& res : Resolutions())
             WriteMasters(options.dataDir, res, options.outDir);
     }

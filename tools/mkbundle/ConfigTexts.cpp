@@ -2,6 +2,7 @@
 
 #include "tools/mkbundle/FileUtil.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -88,6 +89,29 @@ void WriteLevelTexts(const std::string& dataDir, const std::string& outDir)
 {
     for (const char* name : {"levels/stages.cfg", "levels/trophy.cfg"})
         WriteConfigText(dataDir + "/" + name, outDir + "/" + name);
+}
+
+void WriteNetContent(const std::string& dataDir, const std::string& outDir)
+{
+    const std::filesystem::path source = std::filesystem::path(dataDir) / "net_content";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(source))
+    {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string name = entry.path().lexically_relative(source).generic_string();
+        const std::string target = outDir + "/net_content/" + name;
+        if (entry.path().extension() == ".cfg")
+        {
+            WriteConfigText(entry.path().string(), target);
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (!in)
+            throw std::runtime_error("cannot read " + entry.path().string());
+        WriteFileAtomically(target, bytes.str());
+    }
 }
 
 } // namespace Vask::Bundle

@@ -19,4 +19,8 @@ void WriteConfigText(const std::string& source, const std::string& target);
 // <outDir>/levels/stages.cfg and trophy.cfg.
 void WriteLevelTexts(const std::string& dataDir, const std::string& outDir);
 
+// The shipped copy of the updatable content folder: every file under <dataDir>/net_content is
+// written to <outDir>/net_content, configuration texts (".cfg") as UTF-16, others as they are.
+void WriteNetContent(const std::string& dataDir, const std::string& outDir);
+
 } // namespace Vask::Bundle

@@ -1,0 +1,205 @@
+#include "content/ContentUpdateDriver.h"
+#include "content/ContentTrees.h"
+#include "content/FaultInjection.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Vask::DynamicContent::ContentUpdateDriver;
+using VaskTest::ReadTree;
+using VaskTest::Tree;
+using VaskTest::WriteTree;
+
+namespace
+{
+
+const Tree kShipped = {{"latestVersion.cfg", "version = 1.0.0.0"},
+                       {"960x640/more_games.xml", "<games/>"},
+                       {"480x320/more_games.xml", "<games small/>"}};
+
+class ContentDriver : public ::testing::Test
+{
+  protected:
+    void SetUp() override { WriteTree(mShipped, kShipped); }
+
+    std::unique_ptr<ContentUpdateDriver> MakeDriver()
+    {
+        auto driver = std::make_unique<ContentUpdateDriver>(mDocs, mShipped);
+        driver->SetLogSink([this](const std::string& line) { mLog += line; });
+        return driver;
+    }
+
+    // Stages an update as a finished check leaves it.
+    void Stage(const Tree& content, const std::string& latest)
+    {
+        WriteTree(mDocs + "/tmpcontent/net_content", content);
+        WriteTree(mDocs + "/tmpcontent",
+                  {{"latest.txt", latest}, {"manifest.xml", "<m/>"}, {"update.vzu", "archive"}});
+    }
+
+    VaskTest::TempDir mDir;
+    std::string mDocs = mDir / "docs";
+    std::string mShipped = mDir / "bundle/net_content";
+    std::string mLive = mDocs + "/net_content";
+    std::string mCurrent = mDocs + "/liveversion/current.txt";
+    std::string mLog;
+};
+
+TEST_F(ContentDriver, FirstStartCopiesTheShippedContent)
+{
+    MakeDriver()->ApplyUpdates();
+    EXPECT_EQ(ReadTree(mLive), ReadTree(mShipped));
+    EXPECT_FALSE(std::filesystem::exists(mCurrent));
+    EXPECT_NE(mLog.find("LiveFilesExist() returned false. Calling ResetToStock()\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(mDocs + "/liveversion"));
+    // Nothing but the driver's own folders in the documents folder.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(mDocs))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"liveversion", "net_content"}));
+}
+
+TEST_F(ContentDriver, StagedContentIsInstalledWithItsSubfolders)
+{
+    MakeDriver()->ApplyUpdates();
+    const Tree staged = {{"latestVersion.cfg", "version = 1.0.1.0"},
+                         {"960x640/more_games.xml", "<games new/>"},
+                         {"960x640/banners/b1.png", std::string("\x89PNG\0\1", 6)},
+                         {"1024x768/more_games.xml", "<games ipad/>"}};
+    Stage(staged, "1.0.1.0, 24\n");
+    mLog.clear();
+    MakeDriver()->ApplyUpdates();
+
+    Tree live = ReadTree(mLive);
+    for (const auto& [name, contents] : ReadTree(mDocs + "/tmpcontent/net_content"))
+        ADD_FAILURE() << "still staged: " << name;
+    for (const auto& [name, contents] : staged)
+        EXPECT_EQ(live[name], contents) << name;
+    // Installing copies over the live folder: files the update does not hold stay.
+    EXPECT_EQ(live["480x320/more_games.xml"], "<games small/>");
+    EXPECT_EQ(VaskTest::ReadFile(mCurrent), "1.0.1.0, 24\n");
+    EXPECT_EQ(ReadTree(mDocs + "/tmpcontent"), Tree{});
+    EXPECT_EQ(mLog.find("ResetToStock"), std::string::npos) << mLog;
+}
+
+TEST_F(ContentDriver, WithoutStagedContentNothingChanges)
+{
+    MakeDriver()->ApplyUpdates();
+    WriteTree(mLive, {{"extra.txt", "kept"}});
+    WriteTree(mDocs + "/liveversion", {{"current.txt", "1.0.0.0, 24\n"}});
+    const Tree before = ReadTree(mDocs, true);
+    MakeDriver()->ApplyUpdates();
+    EXPECT_EQ(ReadTree(mDocs, true), before);
+}
+
+TEST_F(ContentDriver, ResetRestoresTheShippedFilesAndForgetsTheVersion)
+{
+    MakeDriver()->ApplyUpdates();
+    WriteTree(mLive, {{"latestVersion.cfg", "damaged"}, {"own.txt", "stays"}});
+    WriteTree(mDocs + "/liveversion", {{"current.txt", "1.0.1.0, 24\n"}});
+    Stage({{"nested/deep/file", "x"}}, "1.0.2.0, 24\n");
+    MakeDriver()->ResetToStock();
+    Tree expected = ReadTree(mShipped);
+    expected["own.txt"] = "stays";
+    EXPECT_EQ(ReadTree(mLive), expected);
+    EXPECT_FALSE(std::filesystem::exists(mCurrent));
+    EXPECT_FALSE(std::filesystem::exists(mDocs + "/tmpcontent/net_content"));
+}
+
+TEST_F(ContentDriver, AFailedInstallFallsBackToTheShippedContent)
+{
+    MakeDriver()->ApplyUpdates();
+    WriteTree(mDocs + "/liveversion", {{"current.txt", "1.0.0.0, 24\n"}});
+    // A staged file where the live folder has a folder cannot be copied over it.
+    Stage({{"960x640", "a file, not a folder"}}, "1.0.1.0, 24\n");
+    MakeDriver()->ApplyUpdates();
+    EXPECT_NE(mLog.find("InstallResult: 0, DeleteResult: 1. Calling ResetToStock\n"), std::string::npos)
+        << mLog;
+    EXPECT_EQ(ReadTree(mLive), ReadTree(mShipped));
+    EXPECT_FALSE(std::filesystem::exists(mCurrent));
+    EXPECT_FALSE(std::filesystem::exists(mDocs + "/tmpcontent/net_content"));
+}
+
+TEST_F(ContentDriver, AStagedLinkIsNeverFollowed)
+{
+    MakeDriver()->ApplyUpdates();
+    VaskTest::TempDir outside;
+    WriteTree(outside.Path(), {{"secret", "private"}});
+    Stage({{"ok.txt", "ok"}}, "1.0.1.0, 24\n");
+    ASSERT_EQ(symlink(outside.Path().c_str(), (mDocs + "/tmpcontent/net_content/link").c_str()), 0);
+    MakeDriver()->ApplyUpdates();
+    EXPECT_EQ(ReadTree(mLive), ReadTree(mShipped));
+    EXPECT_EQ(ReadTree(outside.Path()), (Tree{{"secret", "private"}}));
+}
+
+// A start killed after any file operation of an install or a reset leaves, after the next start,
+// the live folder wholly old or wholly new.
+TEST_F(ContentDriver, AKillAtAnyStepLeavesWholeContent)
+{
+    Tree oldLive, staged;
+    for (int i = 0; i < 12; ++i)
+    {
+        oldLive["r" + std::to_string(i % 3) + "/f" + std::to_string(i)] = "old " + std::to_string(i);
+        staged["r" + std::to_string(i % 3) + "/f" + std::to_string(i)] = "new " + std::to_string(i);
+    }
+    staged["added/x"] = "x";
+    Tree newLive = oldLive;
+    for (const auto& [name, contents] : staged)
+        newLive[name] = contents;
+    auto files = [](const Tree& tree)
+    {
+        Tree only;
+        for (const auto& [name, contents] : tree)
+            if (name.back() != '/')
+                only[name] = contents;
+        return only;
+    };
+
+    for (bool reset : {false, true})
+    {
+        bool finished = false;
+        for (int kill = 1; kill < 500 && !finished; ++kill)
+        {
+            std::filesystem::remove_all(mDocs);
+            WriteTree(mLive, oldLive);
+            if (!reset)
+                Stage(staged, "1.0.1.0, 24\n");
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0)
+            {
+                auto driver = MakeDriver();
+                Vask::DiffArchive::SetKillAfterFileOperations(kill);
+                if (reset)
+                    driver->ResetToStock();
+                else
+                    driver->ApplyUpdates();
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            finished = WIFEXITED(status);
+            MakeDriver()->ApplyUpdates();
+            Tree now = files(ReadTree(mLive));
+            if (reset)
+            {
+                Tree resetLive = oldLive;
+                for (const auto& [name, contents] : kShipped)
+                    resetLive[name] = contents;
+                EXPECT_TRUE(now == oldLive || now == resetLive) << "reset killed after " << kill;
+            }
+            else
+            {
+                EXPECT_EQ(now, newLive) << "install killed after " << kill;
+            }
+        }
+        EXPECT_TRUE(finished);
+    }
+}
+
+} // namespace
