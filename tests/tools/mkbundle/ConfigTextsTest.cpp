@@ -1,7 +1,12 @@
 #include "tools/mkbundle/ConfigTexts.h"
 
+#include "support/TempDir.h"
+#include "tools/mkbundle/Bundle.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -41,6 +46,28 @@ TEST(ConfigTextsTest, InvalidUtf8NamesTheFileAndLine)
             EXPECT_EQ(std::string(e.what()), "data/levels/stages.cfg:3: not valid UTF-8");
         }
     }
+}
+
+TEST(ConfigTextsTest, ABadSourceStopsTheBundleBuildAndWritesNothing)
+{
+    VaskTest::TempDir data, out;
+    std::filesystem::create_directories(data / "levels");
+    std::ofstream(data / "levels/stages.cfg", std::ios::binary) << "// stages\nStage A\n{ \xFF }\n";
+    std::ofstream(data / "levels/trophy.cfg", std::ios::binary) << "// none\n";
+    Options options;
+    options.outDir = out.Path();
+    options.dataDir = data.Path();
+    options.images = options.fonts = options.sounds = options.music = false;
+    try
+    {
+        GenerateBundle(Vask::Catalogue::Table(), options);
+        ADD_FAILURE() << "accepted";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_EQ(std::string(e.what()), data / "levels/stages.cfg" + ":3: not valid UTF-8");
+    }
+    EXPECT_FALSE(std::filesystem::exists(out / "levels/stages.cfg"));
 }
 
 } // namespace
