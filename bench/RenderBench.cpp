@@ -1,5 +1,9 @@
-// Frames of 2,000 textured quads drawn through the vertex batch on the headless display, with the
-// quads split into runs of 1, 10 or 100 textures. Reports draw calls and time per frame.
+// Frames of 2,000 textured quads drawn by the renderer alone (no application object) on the
+// headless display, at the game's 960x640 landscape screen and at 480x320, with the quads split
+// into runs of 1, 10 or 100 textures, and the allocator setting of the shell's start-up on and off.
+// Each frame is timed from its start to glFinish; reported per frame: the median time, the minor
+// page faults (getrusage) and the draw calls.
+#include "framework/app/AppServices.h"
 #include "framework/core/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
@@ -10,6 +14,9 @@
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -20,10 +27,27 @@ namespace
 {
 
 constexpr int kQuadsPerFrame = 2000;
+// Frames drawn before measuring, so first-use costs (texture uploads, first faults) stay out.
+constexpr int kWarmUpFrames = 5;
 
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Arguments: landscape width (the height is two thirds of it), textures per frame, and whether the
+// allocator keeps the driver's memory (1) or has its defaults (0).
 void BM_TexturedQuadFrame(benchmark::State& state)
 {
-    const int textures = int(state.range(0));
+    const int width = int(state.range(0));
+    const int height = width * 2 / 3;
+    const int textures = int(state.range(1));
+    const bool keep = state.range(2) != 0;
+    // As at a program's start, before the display opens.
+    Vask::AppServices::KeepDriverMemory(keep);
+
     std::string error;
     auto display = Vask::HeadlessDisplay::Open(&error);
     if (!display || !display->MainContext().MakeCurrent())
@@ -32,7 +56,8 @@ void BM_TexturedQuadFrame(benchmark::State& state)
         return;
     }
     {
-        auto screen = Vask::ScreenTarget::Create(320, 480, &error);
+        // The screen is portrait (short x long side); the world turns by +90 degrees onto it.
+        auto screen = Vask::ScreenTarget::Create(height, width, &error);
         if (!screen)
         {
             state.SkipWithError(error.c_str());
@@ -40,9 +65,8 @@ void BM_TexturedQuadFrame(benchmark::State& state)
         }
         Vask::SetMainFrameBuffer(screen->Framebuffer());
         screen->Bind();
-        // The renderer alone, handed the landscape screen size: no application object.
         Vask::ForgetGLState();
-        Vask::SetScreenSize(480, 320);
+        Vask::SetScreenSize(width, height);
         Vask::SetWorldRotation(90.0f);
         Vask::InitGraphics();
 
@@ -55,13 +79,8 @@ void BM_TexturedQuadFrame(benchmark::State& state)
         }
 
         const int run = kQuadsPerFrame / textures;
-        long drawCalls = 0;
-        long frames = 0;
-        double seconds = 0.0;
-        for (auto _ : state)
+        auto drawFrame = [&]
         {
-            const auto start = std::chrono::steady_clock::now();
-            Vask::ResetRenderStats();
             Vask::BeginFrame();
             Vask::Graphics g;
             g.SetColorizeImages(true);
@@ -69,24 +88,46 @@ void BM_TexturedQuadFrame(benchmark::State& state)
             {
                 Vask::Image* image = images[size_t(q / run) % images.size()].get();
                 g.SetColor(Vask::Color(255, 255, 255, 128 + (q & 127)));
-                g.DrawImage(image, (q * 7) % 450, (q * 13) % 290);
+                g.DrawImage(image, (q * 7) % (width - 30), (q * 13) % (height - 30));
             }
             Vask::EndFrame();
             glFinish();
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        for (int i = 0; i < kWarmUpFrames; ++i)
+            drawFrame();
+
+        std::vector<double> frameMs;
+        long drawCalls = 0;
+        const long faultsBefore = MinorFaults();
+        for (auto _ : state)
+        {
+            Vask::ResetRenderStats();
+            const auto start = std::chrono::steady_clock::now();
+            drawFrame();
+            frameMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             drawCalls += Vask::GetRenderStats().drawCalls;
-            ++frames;
         }
-        state.counters["draw_calls_per_frame"] = frames > 0 ? double(drawCalls) / double(frames) : 0.0;
-        // Wall time from the frame's start to glFinish.
-        state.counters["frame_ms"] = frames > 0 ? seconds * 1000.0 / double(frames) : 0.0;
+        const long faults = MinorFaults() - faultsBefore;
+        const double frames = double(frameMs.size());
+        if (!frameMs.empty())
+        {
+            std::nth_element(frameMs.begin(), frameMs.begin() + frameMs.size() / 2, frameMs.end());
+            state.counters["frame_ms_median"] = frameMs[frameMs.size() / 2];
+            state.counters["faults_per_frame"] = double(faults) / frames;
+            state.counters["draw_calls_per_frame"] = double(drawCalls) / frames;
+        }
         images.clear();
         Vask::SetMainFrameBuffer(0);
     }
     display->MainContext().Release();
 }
 
-BENCHMARK(BM_TexturedQuadFrame)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TexturedQuadFrame)
+    ->ArgNames({"width", "textures", "keep"})
+    ->ArgsProduct({{960, 480}, {1, 10, 100}, {0, 1}})
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

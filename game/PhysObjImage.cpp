@@ -6,8 +6,8 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Transform.h"
+#include "game/BoardUnits.h"
 #include "game/ImageMgr.h"
-#include "game/LayoutConstants.h"
 #include "game/Resources.h"
 
 #include <algorithm>
@@ -64,12 +64,6 @@ std::string EmitterFolder()
     return GetResourceDir() + "images/" + VaskAppBase::mResPathPrefix + "emitters/";
 }
 
-// Level units to display pixels: the product and the division in double.
-double ToPixels(float level)
-{
-    return static_cast<double>(level) * gPhysicalDisplayHeight / 600.0;
-}
-
 } // namespace
 
 bool PhysObj::LoadImage()
@@ -120,8 +114,8 @@ void PhysObj::DrawImage(Graphics* g, Image* image, float x, float y, float angle
     const TRect<int> source(0, 0, w, h);
     const float hw = static_cast<float>(w) / 2;
     const float hh = static_cast<float>(h) / 2;
-    const float dx = static_cast<float>(ToPixels(x + mImageDX) - hw);
-    const float dy = static_cast<float>(ToPixels(y + mImageDY) - hh);
+    const float dx = static_cast<float>(LevelToPixelsF(x + mImageDX) - hw);
+    const float dy = static_cast<float>(LevelToPixelsF(y + mImageDY) - hh);
 
     if (mirror)
     {
@@ -146,8 +140,8 @@ void PhysObj::DrawImage(Graphics* g, Image* image, float x, float y, float angle
             g->DrawImage(image, static_cast<int>(dx), static_cast<int>(dy));
         return;
     }
-    g->DrawImageRotatedF(image, dx, dy, a, hw - static_cast<float>(ToPixels(mImageDX)),
-                         hh - static_cast<float>(ToPixels(mImageDY)), &source);
+    g->DrawImageRotatedF(image, dx, dy, a, hw - static_cast<float>(LevelToPixelsF(mImageDX)),
+                         hh - static_cast<float>(LevelToPixelsF(mImageDY)), &source);
 }
 
 void PhysObj::DrawImage(Graphics* g, float x, float y, float angle, bool smooth, bool mirror)
@@ -161,8 +155,8 @@ void PhysObj::DrawImage(Graphics* g, float x, float y, float angle, bool smooth,
     const int h = mImage->GetHeight();
     const float hw = static_cast<float>(w) / 2;
     const float hh = static_cast<float>(h) / 2;
-    float dx = static_cast<float>(ToPixels(x + mImageDX) - hw);
-    float dy = static_cast<float>(ToPixels(y + mImageDY) - hh);
+    float dx = static_cast<float>(LevelToPixelsF(x + mImageDX) - hw);
+    float dy = static_cast<float>(LevelToPixelsF(y + mImageDY) - hh);
 
     float p = std::clamp(fraction, 0.0f, 1.0f);
     if ((wipeMode & 0x100) == 0)
@@ -210,8 +204,8 @@ void PhysObj::DrawImage(Graphics* g, float x, float y, float angle, bool smooth,
             g->DrawImage(mImage, static_cast<int>(dx), static_cast<int>(dy), source);
         return;
     }
-    g->DrawImageRotatedF(mImage, dx, dy, a, hw - static_cast<float>(ToPixels(mImageDX)),
-                         hh - static_cast<float>(ToPixels(mImageDY)), &source);
+    g->DrawImageRotatedF(mImage, dx, dy, a, hw - static_cast<float>(LevelToPixelsF(mImageDX)),
+                         hh - static_cast<float>(LevelToPixelsF(mImageDY)), &source);
 }
 
 } // namespace Vask

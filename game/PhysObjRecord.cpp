@@ -2,6 +2,8 @@
 
 #include "TarnLib/DataSync.h"
 #include "framework/core/VaskString.h"
+#include "game/Line.h"
+#include "game/Poly.h"
 
 namespace Vask
 {
@@ -13,7 +15,9 @@ PhysObj* PhysObj::ClassFactory(int classId)
     case 1:
         return new PhysObj();
     case 2:
+        return new Line();
     case 3:
+        return new Poly();
     case 4:
     case 5:
     case 6:

@@ -5,7 +5,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform.h"
-#include "game/LayoutConstants.h"
+#include "game/BoardUnits.h"
 #include "game/PhysObj.h"
 #include "game/Resources.h"
 #include "game/RirSparks.h"
@@ -39,13 +39,6 @@ constexpr int kRirImages[2][2][8] = {
 constexpr int kPulseImages[5] = {ResId::IMAGE_01_PULSE_NORMAL, ResId::IMAGE_02_PULSE_GOAL,
                                  ResId::IMAGE_03_PULSE_SCORE, ResId::IMAGE_04_PULSE_POWERUP,
                                  ResId::IMAGE_05_PULSE2_POWERUP};
-
-// Level units to display pixels.
-float ToPixels(float level)
-{
-    return static_cast<float>(static_cast<double>(level * static_cast<float>(gPhysicalDisplayHeight)) /
-                              600.0);
-}
 
 } // namespace
 
@@ -198,8 +191,8 @@ float RirInfo::BlinkPulse(int counter)
 void RirInfo::DrawLight(PhysObj* obj, Graphics* g)
 {
     const VaskVector2 centre = obj->GetCenter();
-    const float x = ToPixels(centre.x);
-    const float y = ToPixels(centre.y);
+    const float x = static_cast<float>(LevelToPixelsF(centre.x));
+    const float y = static_cast<float>(LevelToPixelsF(centre.y));
 
     if (mHitCnt != 0 && mFlower && mHitCnt < 100 && IMAGE_FLOWER != nullptr)
     {

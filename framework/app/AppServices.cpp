@@ -2,6 +2,7 @@
 
 #include "framework/app/RendererGraphics.h"
 #include "framework/app/VaskAppBase.h"
+#include "framework/audio/CoreAudioMusicInterface.h"
 #include "framework/audio/CoreAudioSoundManager.h"
 #include "framework/audio/NullSoundManager.h"
 #include "framework/graphics/FontImageLoader.h"
@@ -10,7 +11,11 @@
 #include "platform/audio/SdlAudioDevice.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
 #include <memory>
+#include <strings.h>
 
 namespace Vask
 {
@@ -58,7 +63,11 @@ void AppServices::Install(VaskAppBase* app, const Options& options)
     {
         AudioDevice* device = options.audioDevice ? OpenAudioDevice() : nullptr;
         if (device != nullptr)
+        {
             app->mSoundManager = new CoreAudioSoundManager(device);
+            if (app->mMusicInterface == nullptr)
+                app->mMusicInterface = new CoreAudioMusicInterface(device);
+        }
         else
             app->mSoundManager = new NullSoundManager();
     }
@@ -72,6 +81,27 @@ void AppServices::Uninstall(VaskAppBase* app)
         SetFontImageLoader(nullptr);
     gFontLoader.reset();
     gFontLoaderApp = nullptr;
+}
+
+bool AppServices::KeepDriverMemoryWanted()
+{
+    const char* value = std::getenv("VASK_KEEP_DRIVER_MEMORY");
+    if (value == nullptr)
+        return true;
+    return std::strcmp(value, "0") != 0 && strcasecmp(value, "no") != 0 && strcasecmp(value, "off") != 0;
+}
+
+bool AppServices::KeepDriverMemory(bool keep)
+{
+    const bool trim = mallopt(M_TRIM_THRESHOLD, keep ? kKeptTrimThreshold : kDefaultTrimThreshold) == 1;
+    const bool mmap = mallopt(M_MMAP_THRESHOLD, keep ? kKeptMmapThreshold : kDefaultMmapThreshold) == 1;
+    return trim && mmap;
+}
+
+bool AppServices::PrepareProcess()
+{
+    const bool keep = KeepDriverMemoryWanted();
+    return KeepDriverMemory(keep) && keep;
 }
 
 } // namespace Vask

@@ -11,25 +11,48 @@ class VaskAppBase;
 class AppServices
 {
   public:
+    // The allocator thresholds that keep the GL driver's per-frame memory in the process.
+    static constexpr int kKeptTrimThreshold = 256 * 1024 * 1024;
+    // glibc's ceiling for the mmap threshold on 64-bit systems.
+    static constexpr int kKeptMmapThreshold = 32 * 1024 * 1024;
+    // glibc's defaults, for the setting turned off.
+    static constexpr int kDefaultTrimThreshold = 128 * 1024;
+    static constexpr int kDefaultMmapThreshold = 128 * 1024;
+
     struct Options
     {
         // Frames begin and end through the OpenGL ES renderer; off for an application that keeps
         // graphics of its own (or none, headless).
         bool renderer = true;
-        // Sound plays through the SDL audio output (the mixer's sound manager on it); off, or when
-        // no output opens, the application gets a manager without output (tools, tests).
+        // Sound and music play through the SDL audio output (the mixer's sound manager and the
+        // streamed music player on it); off, or when no output opens, the application gets a
+        // sound manager without output and the silent music player (tools, tests).
         bool audioDevice = false;
     };
 
     // Installs on app: the renderer as its graphics hook, the image service of its image cache,
     // the font image loader that loads glyph sheets through that cache, and the sound back end
-    // (the mixer's sound manager on the SDL output, or a manager without output). Call before app's Init.
+    // (the mixer's sound manager and the streamed music on the SDL output, or a manager without
+    // output). Call before app's Init.
     // Property files and text font descriptions need nothing installed: the application and its resource
     // loader call their readers directly.
     static void Install(VaskAppBase* app, const Options& options);
     static void Install(VaskAppBase* app) { Install(app, Options()); }
     // Undoes the process-wide parts that refer to app (the font image loader), before app goes.
     static void Uninstall(VaskAppBase* app);
+
+    // Process start-up of every program that draws (the game, the drawing tools, the benchmarks),
+    // before the GL display opens. The GL driver allocates its scene memory every frame (and a
+    // large state block at every texture switch) and frees it at the frame's end; with the
+    // allocator's default trim and mmap thresholds that memory goes back to the kernel and is
+    // faulted in again on the next frame. Raising both keeps it. VASK_KEEP_DRIVER_MEMORY=0 in the
+    // environment leaves the defaults, for comparison. Returns whether the memory is kept.
+    static bool PrepareProcess();
+    // Whether the environment asks to keep the driver's memory: yes unless
+    // VASK_KEEP_DRIVER_MEMORY is "0", "no" or "off".
+    static bool KeepDriverMemoryWanted();
+    // Sets the thresholds: kept, or the allocator's defaults. False when the allocator refused.
+    static bool KeepDriverMemory(bool keep);
 };
 
 } // namespace Vask

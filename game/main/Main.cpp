@@ -1,6 +1,7 @@
 #include "BuildVersion.h"
 #include "framework/app/AppController.h"
 #include "framework/app/AppEntry.h"
+#include "framework/app/AppServices.h"
 #include "framework/app/HostOptions.h"
 
 #include <cstdio>
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
         // No sound device either: SDL's silent driver, unless one was asked for.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    // Before the display opens (VASK_KEEP_DRIVER_MEMORY=0 leaves the allocator's defaults).
+    Vask::AppServices::PrepareProcess();
     Vask::AppController controller(options, Vask::AppEntryPoints{Vask::AppMain, Vask::AppExit});
     return controller.Run();
 }

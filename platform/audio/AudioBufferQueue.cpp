@@ -132,10 +132,10 @@ int32_t AudioBufferQueue::Stop(bool immediate)
 {
     {
         std::lock_guard<std::mutex> lock(mMutex);
+        // Asked before the start, the queue still stops once what was queued has played.
         if (!immediate)
         {
-            if (mRunning.load())
-                mStopWhenDrained = true;
+            mStopWhenDrained = true;
             return 0;
         }
         ++mGeneration;

@@ -55,7 +55,7 @@ class AudioBufferQueue : public AudioRenderSource, public AudioNotificationClien
     int32_t Start();
     int32_t Pause();
     // Immediate: drop every queued buffer (none goes back to the callback) and stop now;
-    // otherwise stop once the queued audio has played.
+    // otherwise stop once the queued audio has played (also when asked before Start).
     int32_t Stop(bool immediate);
     // Queued audio plays out completely; nothing is held back here, so this only succeeds.
     int32_t Flush() { return 0; }

@@ -1,6 +1,7 @@
 #include "framework/app/AppResourceLoader.h"
 #include "framework/app/AppServices.h"
 #include "framework/app/VaskAppBase.h"
+#include "framework/audio/CoreAudioMusicInterface.h"
 #include "framework/audio/CoreAudioSoundInstance.h"
 #include "framework/audio/CoreAudioSoundManager.h"
 
@@ -9,10 +10,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 // The shell's wiring with the audio output on: the bundle's sounds load through the application's
-// resource loader and play on the SDL device (its silent driver, as in a headless run).
+// resource loader and play on the SDL device (its silent driver, as in a headless run), and so
+// does a music track.
 TEST(BundleSoundPlayback, BundleSoundsPlayOnTheSdlDevice)
 {
 #ifdef VASK_BUNDLE_DIR
@@ -65,6 +68,27 @@ TEST(BundleSoundPlayback, BundleSoundsPlayOnTheSdlDevice)
     }
     sounds->Enable(false);
     EXPECT_EQ(sounds->GetDetachedVoiceCount(), 0u);
+
+    // The streamed music plays a bundle track; the queue reports its start and stop from the
+    // device's notification thread.
+    auto* music = dynamic_cast<Vask::CoreAudioMusicInterface*>(app.mMusicInterface);
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(music->LoadMusic(0, std::string(VASK_BUNDLE_DIR) + "/music/01.caf"));
+    music->Enable(true);
+    music->SetVolume(1.0f);
+    music->PlayMusic(0);
+    auto waitFor = [](const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done();
+    };
+    EXPECT_TRUE(waitFor([music] { return music->IsQueueRunning(); }));
+    music->StopMusic(0.0f);
+    EXPECT_TRUE(waitFor([music] { return !music->IsQueueRunning(); }));
+    EXPECT_FALSE(music->IsPlaying(0));
+    music->Enable(false);
 #else
     GTEST_SKIP() << "the build writes no bundle";
 #endif

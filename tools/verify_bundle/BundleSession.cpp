@@ -58,6 +58,8 @@ BundleSession::~BundleSession()
 bool BundleSession::Open(const std::string& bundleDir, const std::string& resolution, int width, int height,
                          std::string* error)
 {
+    // Before the display: the driver's per-frame memory stays in the process.
+    AppServices::PrepareProcess();
     mDisplay = HeadlessDisplay::Open(error);
     if (!mDisplay)
         return false;

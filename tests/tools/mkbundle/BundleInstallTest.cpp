@@ -1,6 +1,7 @@
 // The bundle as the game meets it: the binary resource maps, the property files and the
 // information file that the build writes, read back through the framework's own readers, and
 // found where the platform looks by default.
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include "BuildVersion.h"
@@ -82,31 +83,7 @@ std::string FirstDifference(const std::string& a, const std::string& b)
     }
 }
 
-// Sets an environment variable for the scope and puts the old value back.
-class ScopedEnv
-{
-  public:
-    ScopedEnv(const char* name, const char* value) : mName(name)
-    {
-        if (const char* old = std::getenv(name))
-            mOld = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (mOld)
-            setenv(mName, mOld->c_str(), 1);
-        else
-            unsetenv(mName);
-    }
-
-  private:
-    const char* mName;
-    std::optional<std::string> mOld;
-};
+using VaskTest::ScopedEnv;
 
 // --- Resource maps ----------------------------------------------------------------------------
 

@@ -1,0 +1,46 @@
+#include "framework/app/AppServices.h"
+
+#include "support/ScopedEnv.h"
+
+#include <gtest/gtest.h>
+
+using Vask::AppServices;
+
+namespace
+{
+
+// Sets VASK_KEEP_DRIVER_MEMORY (null: unsets it) for its lifetime.
+struct KeepMemoryEnv : VaskTest::ScopedEnv
+{
+    explicit KeepMemoryEnv(const char* value) : ScopedEnv("VASK_KEEP_DRIVER_MEMORY", value) {}
+};
+
+TEST(AppServicesAllocator, TheEnvironmentTurnsTheSettingOff)
+{
+    const struct
+    {
+        const char* value;
+        bool keep;
+    } cases[] = {{nullptr, true}, {"1", true}, {"", true}, {"0", false}, {"no", false}, {"OFF", false}};
+    for (const auto& c : cases)
+    {
+        KeepMemoryEnv env(c.value);
+        EXPECT_EQ(AppServices::KeepDriverMemoryWanted(), c.keep) << (c.value ? c.value : "(unset)");
+    }
+}
+
+TEST(AppServicesAllocator, PrepareProcessAppliesTheWantedSetting)
+{
+    {
+        KeepMemoryEnv env("0");
+        EXPECT_FALSE(AppServices::PrepareProcess()) << "turned off: the defaults stay";
+    }
+#if !defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator has no thresholds to set.
+    KeepMemoryEnv env(nullptr);
+    EXPECT_TRUE(AppServices::PrepareProcess());
+    EXPECT_TRUE(AppServices::KeepDriverMemory(false)) << "the defaults can be put back";
+#endif
+}
+
+} // namespace
