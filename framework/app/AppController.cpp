@@ -3,6 +3,7 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/app/VaskAppBridge.h"
 #include "framework/graphics/ImageLib.h"
+#include "framework/widgets/KeyInterpolator.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/host/FixedStepClock.h"
 #include "platform/host/FramePacer.h"
@@ -43,69 +44,7 @@ void PostApplicationNotification(const char* name, const AppController* sender)
     NotificationCenter::Default().Post(name, sender);
 }
 
-// Key frames of one float by tick, eased at both ends: the value before the first key is the
-// first key's, after the last the last key's.
-struct KeyFrame
-{
-    int tick;
-    float value;
-    bool easeIn;
-    bool easeOut;
-};
-
 } // namespace
-
-// The angle of the rotation animation by elapsed milliseconds.
-class AppController::RotationInterpolator
-{
-  public:
-    void SetKey(int tick, float value, bool easeIn, bool easeOut)
-    {
-        for (KeyFrame& key : mKeys)
-        {
-            if (key.tick == tick)
-            {
-                key = KeyFrame{tick, value, easeIn, easeOut};
-                return;
-            }
-        }
-        auto at = mKeys.begin();
-        while (at != mKeys.end() && at->tick < tick)
-            ++at;
-        mKeys.insert(at, KeyFrame{tick, value, easeIn, easeOut});
-    }
-
-    int LastTick() const { return mKeys.empty() ? 0 : mKeys.back().tick; }
-
-    float operator()(float tick) const
-    {
-        if (mKeys.empty())
-            return 0.0f;
-        if (tick <= float(mKeys.front().tick))
-            return mKeys.front().value;
-        for (size_t i = 1; i < mKeys.size(); ++i)
-        {
-            const KeyFrame& a = mKeys[i - 1];
-            const KeyFrame& b = mKeys[i];
-            if (tick <= float(b.tick))
-            {
-                float t = (tick - float(a.tick)) / float(b.tick - a.tick);
-                // Ease out of the first key and into the second: a smooth cubic when both ease.
-                if (a.easeOut && b.easeIn)
-                    t = t * t * (3.0f - 2.0f * t);
-                else if (a.easeOut)
-                    t = 1.0f - (1.0f - t) * (1.0f - t);
-                else if (b.easeIn)
-                    t = t * t;
-                return a.value + (b.value - a.value) * t;
-            }
-        }
-        return mKeys.back().value;
-    }
-
-  private:
-    std::vector<KeyFrame> mKeys;
-};
 
 const float AppController::RotationTab[5][5][2] = {
     {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},           {{0, 0}, {0, 0}, {0, 180}, {0, 90}, {0, -90}},
@@ -628,7 +567,7 @@ void AppController::LoadGame()
     }
     mView = mViewController->View();
     mView->SetEventDelegate(this);
-    mRotationInterpolator = std::make_unique<RotationInterpolator>();
+    mRotationInterpolator = std::make_unique<KeyInterpolator<float>>();
     mAllowInputTimestamp = 0.0;
 
     VaskAppBridge_Init();

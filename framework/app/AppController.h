@@ -22,6 +22,8 @@
 namespace Vask
 {
 
+template <typename T> class KeyInterpolator;
+
 class FrameClock;
 class FramePacer;
 class HostDisplay;
@@ -158,8 +160,6 @@ class AppController : public HostTextFieldDelegate
     static bool ReadPhotoFile(const std::string& path, PickedImage& image);
     bool CancelPhotoPicker();
 
-    class RotationInterpolator;
-
   private:
     uint32_t TickMilliseconds() const;
     double Uptime() const;
@@ -193,7 +193,8 @@ class AppController : public HostTextFieldDelegate
     bool mDisplayLinkSupported = true;
     bool mIsRotating = false;
     bool mRotatedHalfWay = false;
-    std::unique_ptr<RotationInterpolator> mRotationInterpolator;
+    // The angle of the rotation animation by elapsed milliseconds.
+    std::unique_ptr<KeyInterpolator<float>> mRotationInterpolator;
     int mNewOrientation = 0;
     uint32_t mStartRotTick = 0;
     bool mStopAnimatingAfterRotation = false;

@@ -41,28 +41,28 @@ void DialogButton::Draw(Graphics* g)
     {
         if (mDisabled && mDisabledRect.mWidth > 0 && mDisabledRect.mHeight > 0)
         {
-            g->DrawImageBox(mDisabledRect, box, mComponentImage);
+            g->DrawImageBox(box, mDisabledRect, mComponentImage);
         }
         else if (down)
         {
-            g->DrawImageBox(mDownRect, box, mComponentImage);
+            g->DrawImageBox(box, mDownRect, mComponentImage);
         }
         else if (mOverFade > 0.0)
         {
             if (mOverFade < 1.0)
-                g->DrawImageBox(mNormalRect, box, mComponentImage);
+                g->DrawImageBox(box, mNormalRect, mComponentImage);
             g->SetColorizeImages(true);
             g->SetColor(Color(255, 255, 255, int(mOverFade * 255)));
-            g->DrawImageBox(mOverRect, box, mComponentImage);
+            g->DrawImageBox(box, mOverRect, mComponentImage);
             g->SetColorizeImages(false);
         }
         else if (mIsOver)
         {
-            g->DrawImageBox(mOverRect, box, mComponentImage);
+            g->DrawImageBox(box, mOverRect, mComponentImage);
         }
         else
         {
-            g->DrawImageBox(mNormalRect, box, mComponentImage);
+            g->DrawImageBox(box, mNormalRect, mComponentImage);
         }
         if (down)
             g->Translate(mTranslateX, mTranslateY);

@@ -15,6 +15,10 @@ class WidgetHost
     virtual bool Is3DAccelerated() { return true; }
     // The shared text field the edit widgets type into; none by default.
     virtual TextEntryField* GetTextEntryField() { return nullptr; }
+    // Runs the pending update steps without drawing; false when nothing can run.
+    virtual bool UpdateApp() { return false; }
+    // Takes the dialog with this id out of the application's registry.
+    virtual bool KillDialog(int) { return false; }
 };
 
 } // namespace Vask

@@ -175,6 +175,27 @@ TEST_F(FloatingTextDraw, ShadedShadowedColouredTextDirectAndScaledThroughItsImag
     EXPECT_TRUE(IsBackground(px.At(s.left - int(1.6 * (pad + 14)), (s.top + s.bottom) / 2)));
 }
 
+// A text of several lines keeps every line in its image, centred where the text stands.
+TEST_F(FloatingTextDraw, ScaledLinesAllFitTheirImage)
+{
+    FloatingText* direct = AddText(225, 300);
+    direct->SetText("Peg\nHit\nPeg");
+    direct->mBackShade = false;
+    FloatingText* scaled = AddText(600, 300);
+    scaled->SetText("Peg\nHit\nPeg");
+    scaled->mBackShade = false;
+    scaled->AddScale(1.6f, 0);
+    Pixels px = DrawAll("floating_text_lines.png");
+
+    Found d = Scan(px, 0, 0, kWidth / 2, kHeight);
+    Found s = Scan(px, kWidth / 2, 0, kWidth, kHeight);
+    ASSERT_GT(d.bottom, d.top);
+    EXPECT_NEAR(s.bottom - s.top, (d.bottom - d.top) * 1.6, 6.0) << "no line cut off";
+    // The ink sits a little below the middle of the line boxes; the block itself is centred.
+    const double h = FONT_OVERLOAD24->GetHeight() * 1.6;
+    EXPECT_NEAR((s.top + s.bottom) / 2.0, 160.0, h / 2) << "the block centred on the text's y, h " << h;
+}
+
 TEST_F(FloatingTextDraw, TipArrowSitsLeftOfTheBlock)
 {
     ASSERT_NE(IMAGE_TIPARROW, nullptr);

@@ -1,4 +1,5 @@
 #include "framework/widgets/Dialog.h"
+#include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 
 #include "TestApp.h"
@@ -170,4 +171,28 @@ TEST_F(Dialogs, DestructionDeletesRegisteredDialogs)
     app->DoDialog(4, true, L"", L"", L"", 0);
     app.reset();
     EXPECT_EQ(dialogLog, (std::vector<std::string>{"dialog 4 deleted", "dialog 8 deleted"}));
+}
+
+using DialogTaps = AppTest;
+
+TEST_F(DialogTaps, YesButtonReachesTheApplicationAsItsOwnButton)
+{
+    TestApp app;
+    app.mWidth = 480;
+    app.mHeight = 320;
+    app.Init();
+    Dialog* dialog = app.DoDialog(7, true, L"", L"", L"", 1);
+    ASSERT_NE(dialog->mYesButton, nullptr);
+    // Placed by the registry: 240 wide at (120, 64), its yes button in the row at the bottom.
+    EXPECT_EQ(dialog->mHeight, dialog->GetPreferredHeight(240));
+    const TRect<int> yes = dialog->mYesButton->GetRect();
+    _Touch touch;
+    touch.location = {float(yes.mX + 5), float(yes.mY + 5)};
+    app.mWidgetManager->TouchBegan(&touch);
+    touch.location = {float(yes.mX + 5), float(yes.mY + 5)};
+    app.mWidgetManager->TouchEnded(&touch);
+    EXPECT_EQ(app.log, (std::vector<std::string>{"modal open", "press 2007", "depress 2007"}));
+    EXPECT_EQ(dialog->mResult, Dialog::ID_YES);
+    EXPECT_TRUE(app.KillDialog(7));
+    EXPECT_FALSE(app.mWidgetManager->HasWidget(dialog->mYesButton)) << "the buttons leave with the dialog";
 }

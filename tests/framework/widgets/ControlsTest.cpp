@@ -47,17 +47,7 @@ struct Listener : ButtonListener, CheckboxListener, SliderListener
 struct Controls : ::testing::Test
 {
     Controls() { manager.Resize(480, 320); }
-    void Touch(const char* phase, float x, float y)
-    {
-        _Touch t = MakeTouch(x, y);
-        const std::string p = phase;
-        if (p == "down")
-            manager.TouchBegan(&t);
-        else if (p == "move")
-            manager.TouchMoved(&t);
-        else
-            manager.TouchEnded(&t);
-    }
+    void Touch(const char* phase, float x, float y) { SendTouch(manager, phase, x, y); }
     void Steps(int count)
     {
         for (int i = 0; i < count; ++i)

@@ -66,4 +66,16 @@ inline Vask::_Touch MakeTouch(float x, float y)
     return touch;
 }
 
+// One touch event through the manager: phase "down", "move" or "up".
+inline void SendTouch(Vask::WidgetManager& manager, const std::string& phase, float x, float y)
+{
+    Vask::_Touch t = MakeTouch(x, y);
+    if (phase == "down")
+        manager.TouchBegan(&t);
+    else if (phase == "move")
+        manager.TouchMoved(&t);
+    else
+        manager.TouchEnded(&t);
+}
+
 } // namespace VaskTest
