@@ -47,23 +47,6 @@ bool ReadBytes(ZipIn* stream, uint32_t size, std::vector<unsigned char>* bytes)
     return size == 0 || stream->ReadData(bytes->data(), size, 1) == 1;
 }
 
-// Working folders of runs that a crash interrupted.
-void RemoveStaleWorkFolders(const std::string& parent, const std::string& prefix)
-{
-    DIR* dir = opendir(parent.c_str());
-    if (!dir)
-        return;
-    std::vector<std::string> stale;
-    while (dirent* entry = readdir(dir))
-    {
-        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
-            stale.push_back(parent + "/" + entry->d_name);
-    }
-    closedir(dir);
-    for (const std::string& path : stale)
-        RemoveTree(path);
-}
-
 // Removes the working folder on every way out, unless it was swapped in.
 class WorkingFolder
 {
@@ -268,7 +251,7 @@ int Archive::RunInstructions(const std::wstring& targetFolder)
         return kNotApplied;
     const std::string parent = ParentOf(target);
     const std::string prefix = "." + BaseNameOf(target) + ".work.";
-    RemoveStaleWorkFolders(parent, prefix);
+    RemoveEntriesWithPrefix(parent, prefix);
 
     // The working copy lives beside the target, on the same file system, private to this user.
     WorkingFolder working(parent + "/" + prefix + "XXXXXX");

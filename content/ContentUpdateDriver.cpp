@@ -1,10 +1,14 @@
 #include "content/ContentUpdateDriver.h"
 
+#include "content/Archive.h"
+#include "content/ContentDownloader.h"
 #include "content/FaultInjection.h"
 #include "content/FolderTree.h"
 #include "content/ReplaceFolder.h"
 #include "framework/core/PathUtil.h"
+#include "framework/core/VaskCommon.h"
 #include "platform/AtomicFile.h"
+#include "platform/HttpFetch.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <cerrno>
@@ -27,24 +31,6 @@ namespace
 {
 
 constexpr const char* kNewLivePrefix = ".net_content.new.";
-
-// Removes the leftovers of builds that a crash interrupted: entries of the folder whose names
-// start with the prefix.
-void RemoveStale(const std::string& folder, const std::string& prefix)
-{
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return;
-    std::vector<std::string> stale;
-    while (dirent* entry = readdir(dir))
-    {
-        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
-            stale.push_back(folder + "/" + entry->d_name);
-    }
-    closedir(dir);
-    for (const std::string& path : stale)
-        RemoveTree(path);
-}
 
 } // namespace
 
@@ -74,9 +60,20 @@ void ContentUpdateDriver::Init(const std::string& documentsDir, const std::strin
     mVersionFilePath = versionFolder;
     mVersionFilePath += "current.txt";
     mStagingContentDirectory = mStagingDirectory + "net_content";
+    mPartialContentDirectory = mStagingDirectory + "net_content.partial";
 }
 
-ContentUpdateDriver::~ContentUpdateDriver() = default;
+ContentUpdateDriver::~ContentUpdateDriver()
+{
+    mCancel = true;
+    WaitForUpdateCheck();
+}
+
+void ContentUpdateDriver::WaitForUpdateCheck()
+{
+    if (mThread.joinable())
+        mThread.join();
+}
 
 void ContentUpdateDriver::Log(const char* format, ...)
 {
@@ -107,8 +104,9 @@ void ContentUpdateDriver::ApplyUpdates()
 {
     const std::string live = mLiveDirectory.ToString();
     RecoverFolderSwap(live);
-    RemoveStale(RemoveTrailingSlash(mDocumentsDirectory), kNewLivePrefix);
-    RemoveStale(mStagingDirectory.ToString(), ".net_content.");
+    RemoveEntriesWithPrefix(RemoveTrailingSlash(mDocumentsDirectory), kNewLivePrefix);
+    RemoveEntriesWithPrefix(mStagingDirectory.ToString(), ".net_content.");
+    RemoveTree(mPartialContentDirectory);
     if (!IsRealDirectory(live))
     {
         Log("LiveFilesExist() returned false. Calling ResetToStock()\n");
@@ -159,10 +157,10 @@ void ContentUpdateDriver::ResetToStock()
 {
     Log("ResetToStock()\n");
     if (!BuildLiveFolder(mShippedContentDirectory, true))
-        Log("Failed to copy stock net_content to live.");
+        Log("Failed to copy stock net_content to live.\n");
     DeleteStagingNetContent();
     if (unlink(mVersionFilePath.ToString().c_str()) != 0)
-        Log("Failed to remove file: %s", mVersionFilePath.ToString().c_str());
+        Log("Failed to remove file: %s\n", mVersionFilePath.ToString().c_str());
 }
 
 bool ContentUpdateDriver::DeleteStagingNetContent()
@@ -199,6 +197,163 @@ void ContentUpdateDriver::UpdateCurrentFile()
         return;
     }
     CountFileOperation();
+}
+
+void ContentUpdateDriver::CheckForUpdates(const std::string& sitePrefix, const std::string& appName,
+                                          const std::string& locale)
+{
+    mLocale = locale;
+    mServerBase += sitePrefix;
+    mServerBase += appName;
+    mVersionFile.load(mVersionFilePath.ToString());
+    if (!mVersionFile.updateCheckNeeded())
+    {
+        Log("Not time for an update. Next update check in %d hour(s).\n", mVersionFile.getUpdateInterval());
+        return;
+    }
+    // One check a run; the thread is joined (and its transfers cancelled) by the destructor.
+    if (!mThread.joinable())
+        mThread = std::thread(ThreadProcStub, this);
+}
+
+void ContentUpdateDriver::ThreadProcStub(void* driver)
+{
+    static_cast<ContentUpdateDriver*>(driver)->ManageUpdate();
+}
+
+void ContentUpdateDriver::ManageUpdate()
+{
+    const std::string staging = mStagingDirectory.ToString();
+    if (!IsRealDirectory(staging))
+    {
+        Log("mStagingDirectory does not exist, create it\n");
+        mkdir(staging.c_str(), 0700);
+    }
+    if (!DownloadFile(mServerBase.ToStringWithTrailingSlash(), "latest.txt", staging))
+    {
+        Log("Failed to download latest.txt.\n");
+        return;
+    }
+    if (HaveLatestVersion())
+    {
+        Log("Current version is the latest.\n");
+        UpdateCurrentFile();
+        return;
+    }
+    PathBuilder patchFolder = mServerBase;
+    patchFolder += mVersionFile.getVersion();
+    const std::string patch = patchFolder.ToString() + "/" + mLocale;
+    Log("%s/manifest.xml\n", patch.c_str());
+    if (mCancel || !DownloadFile(patch + "/", "manifest.xml", staging))
+    {
+        Log("Failed to download content update package.\n");
+        return;
+    }
+    MakeDestinationDirectory();
+    if (!CopyTree(mLiveDirectory.ToString(), mPartialContentDirectory))
+    {
+        Log("Failed to copy live content to staging folder.\n");
+        RemoveTree(mPartialContentDirectory);
+        ResetToStock();
+        return;
+    }
+    int result = RunArchive(mStagingDirectory + "update.vzu", mPartialContentDirectory);
+    if (result == Archive::kApplied && PublishStagedContent())
+        return;
+    Log("Failed to unpack update package.\n");
+    if (mCancel || DoGlobalUpdate())
+        return;
+    RemoveTree(mPartialContentDirectory);
+    // Only a live folder that the patch found damaged (its start files differ) is reset; a bad
+    // download never touches it.
+    if (result == Archive::kNotApplied)
+        ResetToStock();
+}
+
+bool ContentUpdateDriver::DownloadFile(const std::string& url, const std::string& fileName,
+                                       const std::string& folder)
+{
+    Log("DownloadFile: %s%s --> %s\n", url.c_str(), fileName.c_str(), folder.c_str());
+    ContentDownloader::Options options;
+    options.allowedOrigin = HttpFetch::OriginOf(mServerBase.ToString());
+    options.caFile = mCaFile;
+    options.cancel = &mCancel;
+    ContentDownloader downloader(url, fileName, folder, options);
+    downloader.updateContent();
+    return downloader.isSucceeded();
+}
+
+bool ContentUpdateDriver::HaveLatestVersion()
+{
+    VersionFile latest("", 24);
+    latest.load(mStagingDirectory + "latest.txt");
+    return !(latest > mVersionFile);
+}
+
+int ContentUpdateDriver::RunArchive(const std::string& archivePath, const std::string& targetFolder)
+{
+    Archive archive;
+    if (!archive.LoadFromFile(archivePath))
+    {
+        Log("DiffArchive.LoadFromFile failed: %s\n", archive.GetError().c_str());
+        return -1;
+    }
+    int result = archive.RunInstructions(VaskCommon::UTF8StringToWString(targetFolder));
+    Log("DiffArchive.RunInstructions return value: %d\n", result);
+    return result;
+}
+
+bool ContentUpdateDriver::ApplyContentChanges(const std::string& archivePath, const std::string& targetFolder)
+{
+    return RunArchive(archivePath, targetFolder) == Archive::kApplied;
+}
+
+bool ContentUpdateDriver::PublishStagedContent()
+{
+    if (!RemoveTree(mStagingContentDirectory) ||
+        std::rename(mPartialContentDirectory.c_str(), mStagingContentDirectory.c_str()) != 0)
+        return false;
+    CountFileOperation();
+    SyncFolder(mStagingDirectory.ToString());
+    return true;
+}
+
+bool ContentUpdateDriver::DoGlobalUpdate()
+{
+    PathBuilder packageFolder = mServerBase;
+    packageFolder += "global";
+    const std::string package = packageFolder.ToString() + "/" + mLocale;
+    if (!DownloadFile(package + "/", "manifest.xml", mStagingDirectory.ToString()))
+    {
+        Log("Failed to download global content update package.\n");
+        return false;
+    }
+    DeleteStagingNetContent();
+    if (!MakeDestinationDirectory())
+    {
+        Log("Failed to make destination directory.\n");
+        return false;
+    }
+    if (RunArchive(mStagingDirectory + "update.vzu", mPartialContentDirectory) != Archive::kApplied ||
+        !PublishStagedContent())
+    {
+        Log("Failed to apply global update.vzu\n");
+        RemoveTree(mPartialContentDirectory);
+        return false;
+    }
+    return true;
+}
+
+bool ContentUpdateDriver::MakeDestinationDirectory()
+{
+    // The staged copy is built under its own name and renamed into place only when it is whole.
+    RemoveTree(mPartialContentDirectory);
+    if (mkdir(mPartialContentDirectory.c_str(), 0700) != 0)
+    {
+        Log("mkdir failed with:%s\n", std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 } // namespace Vask::DynamicContent

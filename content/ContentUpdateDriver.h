@@ -30,8 +30,21 @@ class ContentUpdateDriver
 
     // Where the driver's log lines go (standard output by default).
     void SetLogSink(std::function<void(const std::string&)> sink) { mLogSink = std::move(sink); }
+    void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // The CA certificates trusted for an https content server (empty: the system's).
+    void SetCaFile(const std::string& path) { mCaFile = path; }
 
     void SetContentVersion(const std::string& version);
+
+    // After loading, on the main thread: when a check is due (no version file, or one older than
+    // its interval) starts the update thread, which downloads and applies newer content into the
+    // staging folder for the next start; otherwise logs when the next check is due. Once a run.
+    void CheckForUpdates(const std::string& sitePrefix, const std::string& appName,
+                         const std::string& locale);
+    // Waits for a running update thread to end.
+    void WaitForUpdateCheck();
+    static void ThreadProcStub(void* driver);
 
     // At start, on the loading thread: fills a missing live folder from the shipped copy and
     // installs staged content.
@@ -49,6 +62,14 @@ class ContentUpdateDriver
     // file, so the next start checks the server at once.
     void ResetToStock();
 
+    // The update procedure and its steps, run on the update thread.
+    void ManageUpdate();
+    bool DownloadFile(const std::string& url, const std::string& fileName, const std::string& folder);
+    bool HaveLatestVersion();
+    bool ApplyContentChanges(const std::string& archivePath, const std::string& targetFolder);
+    bool DoGlobalUpdate();
+    bool MakeDestinationDirectory();
+
     const std::string& GetLiveDirectory() const { return mLiveDirectory.ToString(); }
     const std::string& GetStagingDirectory() const { return mStagingDirectory.ToString(); }
     const std::string& GetStagingContentDirectory() const { return mStagingContentDirectory; }
@@ -56,8 +77,11 @@ class ContentUpdateDriver
     const VersionFile& GetVersionFile() const { return mVersionFile; }
 
   private:
+    // Loads and runs the archive; the run's result, or -1 when it does not load.
+    int RunArchive(const std::string& archivePath, const std::string& targetFolder);
+    // Moves the finished staging copy into place as the staging content folder.
+    bool PublishStagedContent();
     void Init(const std::string& documentsDir, const std::string& shippedContentDir);
-    void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Builds a new live folder from the live one (when it exists) with `overlay` copied over
     // it, and swaps it in. With freshOnLiveFailure a live folder that cannot be copied is
     // dropped and the overlay alone becomes the live folder.
@@ -72,7 +96,11 @@ class ContentUpdateDriver
     std::string mStagingContentDirectory;
     std::string mDocumentsDirectory; // ends in "/"
     std::string mShippedContentDirectory;
+    std::string mPartialContentDirectory; // the staging copy while it is built
+    std::string mCaFile;
     std::function<void(const std::string&)> mLogSink;
+    std::atomic<bool> mCancel{false};
+    std::thread mThread;
 };
 
 } // namespace Vask::DynamicContent

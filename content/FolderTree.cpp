@@ -139,6 +139,22 @@ bool RemoveTree(const std::string& path)
     return nftw(p.c_str(), RemoveOne, 32, FTW_DEPTH | FTW_PHYS) == 0;
 }
 
+void RemoveEntriesWithPrefix(const std::string& folder, const std::string& prefix)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> found;
+    while (dirent* entry = readdir(dir))
+    {
+        if (std::string(entry->d_name).compare(0, prefix.size(), prefix) == 0)
+            found.push_back(folder + "/" + entry->d_name);
+    }
+    closedir(dir);
+    for (const std::string& path : found)
+        RemoveTree(path);
+}
+
 bool IsRealDirectory(const std::string& path)
 {
     struct stat info;

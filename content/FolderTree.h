@@ -16,6 +16,10 @@ bool CopyTree(const std::string& from, const std::string& to);
 // an empty or relative path and "/". True when nothing is left (a missing path counts).
 bool RemoveTree(const std::string& path);
 
+// Removes every entry of the folder whose name starts with the prefix (the leftovers of work a
+// crash interrupted).
+void RemoveEntriesWithPrefix(const std::string& folder, const std::string& prefix);
+
 // True when the path is a folder itself, not a link to one.
 bool IsRealDirectory(const std::string& path);
 

@@ -131,4 +131,24 @@ std::optional<std::vector<uint8_t>> ReadRegularFile(const std::string& path, siz
     return data;
 }
 
+bool WriteAllBytes(int fd, const void* data, size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0)
+    {
+        ssize_t n = write(fd, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
 } // namespace Vask

@@ -21,6 +21,10 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
 // when the folder exists afterwards.
 bool MakeDirectories(const std::string& dir, unsigned mode = 0755);
 
+// Writes all `size` bytes to the descriptor, retrying short and interrupted writes; false on
+// an error (errno says which).
+bool WriteAllBytes(int fd, const void* data, size_t size);
+
 // The whole content of a regular file of at most `maxSize` bytes; none when it is missing, not a
 // regular file, larger, or cannot be read. With `followLinks` false a link is never opened.
 std::optional<std::vector<uint8_t>> ReadRegularFile(const std::string& path, size_t maxSize,

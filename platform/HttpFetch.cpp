@@ -14,12 +14,7 @@
 namespace Vask
 {
 
-namespace
-{
-
-// Scheme, host and port of an absolute http or https address, lower-cased; empty when the
-// address is not one.
-std::string OriginOf(const std::string& url)
+std::string HttpFetch::OriginOf(const std::string& url)
 {
     CURLU* handle = curl_url();
     if (!handle)
@@ -45,6 +40,9 @@ std::string OriginOf(const std::string& url)
     curl_url_cleanup(handle);
     return origin;
 }
+
+namespace
+{
 
 std::string FolderOf(const std::string& path)
 {

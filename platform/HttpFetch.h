@@ -36,6 +36,10 @@ class HttpFetch
 
     HttpFetch();
 
+    // "scheme://host:port" of an absolute http or https address, lower-cased, the port always
+    // given; empty for anything else.
+    static std::string OriginOf(const std::string& url);
+
     // The file of trusted CA certificates; empty for the system's.
     void SetCaFile(const std::string& path) { mCaFile = path; }
     // The largest body accepted.

@@ -184,15 +184,9 @@ void CoreAudioMusicInterface::Stop()
 
 void CoreAudioMusicInterface::SetVolumeTarget(double target, double seconds)
 {
-    mTarget = target;
-    if (seconds > 0.0)
-        mStep = (target - mGain) / seconds / 100.0;
-    else
-    {
-        // No time to fade: the gain is there at once.
-        mStep = 0.0;
+    // No time to fade: the gain is there at once.
+    if (!mFade.Aim(mGain, target, seconds))
         SetQueueVolume(target);
-    }
 }
 
 void CoreAudioMusicInterface::SetQueueVolume(double volume)
@@ -220,26 +214,12 @@ void CoreAudioMusicInterface::Update()
     }
     if (playing)
     {
-        double volume = mGain + mStep;
-        if (mStep > 0.0)
-        {
-            if (volume > mTarget)
-            {
-                volume = mTarget;
-                mStep = 0.0;
-            }
+        double volume = mGain;
+        const MusicFade::Action action = mFade.Advance(mGain, &volume);
+        if (action == MusicFade::Action::kApply)
             SetQueueVolume(volume);
-        }
-        else if (mStep < 0.0)
-        {
-            if (volume < mTarget)
-            {
-                mStep = 0.0;
-                Stop();
-            }
-            else
-                SetQueueVolume(volume);
-        }
+        else if (action == MusicFade::Action::kStop)
+            Stop();
     }
     else if (mQueueRunning.load() == 0 && mPending != nullptr)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/audio/MusicFade.h"
 #include "framework/audio/MusicInterface.h"
 #include "platform/audio/AudioFormat.h"
 
@@ -47,7 +48,7 @@ class CoreAudioMusicInterface : public MusicInterface
 
     // The gain applied to the queue now, and its change per update.
     double GetGain() const { return mGain; }
-    double GetStep() const { return mStep; }
+    double GetStep() const { return mFade.GetStep(); }
     // The queue's running state as its listener last reported it.
     bool IsQueueRunning() const { return mQueueRunning.load() != 0; }
     AudioBufferQueue* GetQueue() const { return mQueue.get(); }
@@ -85,8 +86,7 @@ class CoreAudioMusicInterface : public MusicInterface
     float mLastFadeIn = 0.0f;
     double mVolume = 0.0; // the target of every fade-in
     double mGain = 0.0;   // applied to the queue now
-    double mStep = 0.0;   // per update; 0 when no fade runs
-    double mTarget = 0.0;
+    MusicFade mFade;
 };
 
 } // namespace Vask

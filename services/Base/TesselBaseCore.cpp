@@ -7,6 +7,7 @@
 #include "services/Base/TesselComponentManager.h"
 #include "services/Base/TesselConstants.h"
 #include "services/Base/TesselLog.h"
+#include "services/Base/TesselNetworkImpl.h"
 #include "services/Base/TesselPersistenceServiceImpl.h"
 
 #include <vector>
@@ -71,8 +72,12 @@ void TesselBaseCore::revive()
 void TesselBaseCore::resetForTesting()
 {
     for (const auto& core : TheSingleton().made)
+    {
         if (core->mApplicationLifecycle)
             core->mApplicationLifecycle->useOSNotification(false);
+        if (core->mNetwork)
+            core->mNetwork->cleanup();
+    }
     injectMock(nullptr);
 }
 
@@ -131,11 +136,13 @@ void TesselBaseCore::initialize()
     mApplicationLifecycle = std::make_shared<TesselApplicationLifeCycleImpl>(this);
     mApplicationEnvironment = TesselApplicationEnvironmentImpl::initWithCore(this);
     mPersistenceService = std::make_shared<TesselPersistenceServiceImpl>();
+    mNetwork = std::make_shared<TesselNetworkImpl>();
 
     mComponentManager->registerComponent(mApplicationEnvironment, "com.qv.tessel.environment.appication");
     mComponentManager->registerComponent(LogComponent(), "com.qv.tessel.log");
     mComponentManager->registerComponent(mApplicationLifecycle, "com.qv.tessel.applicationlifecycle");
     mComponentManager->registerComponent(mPersistenceService, "com.qv.tessel.persistence");
+    mComponentManager->registerComponent(mNetwork, "com.qv.tessel.network");
 }
 
 void TesselBaseCore::loadConfiguration()

@@ -15,6 +15,7 @@ class TesselApplicationLifeCycleImpl;
 class TesselComponentManager;
 class TesselPersistenceService;
 class TesselPersistenceServiceImpl;
+class TesselNetworkImpl;
 
 // The services core, one per process: made by the first getInstance (during static
 // initialisation in this program), it registers the built-in components and drives them through
@@ -39,8 +40,8 @@ class TesselBaseCore : public TesselLogCore, public TesselApplicationLifecycleOb
     static void injectMock(TesselBaseCore* core);
     // Clears the destroyed flag, so that the next getInstance makes a new core.
     static void revive();
-    // Tests: every core made so far stops observing the platform, and the next getInstance
-    // makes a new one.
+    // Tests: every core made so far stops observing the platform and its network thread, and the
+    // next getInstance makes a new one.
     static void resetForTesting();
 
     ~TesselBaseCore() override;
@@ -83,6 +84,7 @@ class TesselBaseCore : public TesselLogCore, public TesselApplicationLifecycleOb
     std::shared_ptr<TesselApplicationEnvironment> mApplicationEnvironment;
     std::shared_ptr<TesselApplicationLifeCycleImpl> mApplicationLifecycle;
     std::shared_ptr<TesselPersistenceServiceImpl> mPersistenceService;
+    std::shared_ptr<TesselNetworkImpl> mNetwork;
 };
 
 } // namespace Vask

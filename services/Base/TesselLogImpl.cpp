@@ -1,5 +1,6 @@
 #include "services/Base/TesselLogImpl.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/services/RunLoop.h"
 #include "platform/services/RunLoopTimer.h"
@@ -61,21 +62,6 @@ size_t OffsetOfCharacter(const std::string& text, size_t count)
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == count)
             return i;
     return text.size();
-}
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size())
-    {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -321,7 +307,8 @@ void TesselLogImpl::writeLine(int level, const std::string& text)
     if (mLogFile >= 0)
     {
         std::string stamp = mFormatter ? mFormatter->formatNow() : std::string();
-        WriteAll(mLogFile, stamp + " " + line + "\n");
+        std::string text = stamp + " " + line + "\n";
+        WriteAllBytes(mLogFile, text.data(), text.size());
         fdatasync(mLogFile);
     }
 }

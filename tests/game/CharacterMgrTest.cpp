@@ -15,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -450,6 +451,10 @@ TEST_F(CharacterMgrPictures, TheBundlesMastersLoadInEveryFolder)
             }
         }
         EXPECT_EQ(mMgr->GetCharacterInfo(0)->mPowerup, POWERUP_GUIDE);
+        std::set<int> powers;
+        for (int id = 0; id < 12; ++id)
+            powers.insert(mMgr->GetCharacterInfo(id)->mPowerup);
+        EXPECT_EQ(powers.size(), 12u); // a different power each
     }
 }
 

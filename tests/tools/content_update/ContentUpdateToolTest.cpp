@@ -31,7 +31,7 @@ int RunWith(const std::string& arguments, std::string* log)
 
 int RunTool(const std::string& docs, std::string* log)
 {
-    return RunWith("--bundle '" + kBundle + "' --docs '" + docs + "'", log);
+    return RunWith("--no-check --bundle '" + kBundle + "' --docs '" + docs + "'", log);
 }
 
 TEST(ContentUpdateTool, FirstStartInstallsTheShippedContentThenStaysQuiet)

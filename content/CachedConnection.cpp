@@ -1,0 +1,42 @@
+#include "content/CachedConnection.h"
+
+#include "content/ContentDownloader.h"
+#include "platform/HttpFetch.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace Vask::DynamicContent
+{
+
+CachedConnection::CachedConnection(const std::string& url, const std::string& cachePath, bool isContents,
+                                   ContentDownloader* delegate)
+    : mDelegate(delegate), mCachePath(cachePath), mURL(url), mContents(isContents)
+{
+}
+
+void CachedConnection::makeSynchronousRequest()
+{
+    HttpFetch fetch;
+    fetch.SetCaFile(mDelegate->mOptions.caFile);
+    fetch.SetMaxBytes(mDelegate->CapFor(mContents));
+    fetch.SetCancelFlag(mDelegate->mOptions.cancel);
+    fetch.SetConnectTimeout(60);
+    fetch.SetIdleTimeout(60);
+    if (!fetch.Get(mURL, mCachePath))
+    {
+        std::printf("Content download of %s failed: %s\n", mURL.c_str(), fetch.Error().c_str());
+        mDelegate->connectionDidFail(this);
+        return;
+    }
+    mFresh = true;
+    std::string body;
+    if (mContents)
+    {
+        std::ifstream in(mCachePath, std::ios::binary);
+        body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    mDelegate->connectionDidFinish(this, body);
+}
+
+} // namespace Vask::DynamicContent

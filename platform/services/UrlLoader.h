@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/services/UrlTransfer.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Vask
+{
+
+class RunLoop;
+
+// HTTP and HTTPS transfers on one thread's run loop over a libcurl multi handle: the loop waits
+// in curl's poll until its next timer, and new work wakes it. Only http and https are spoken
+// (redirects too, at most 5), TLS peer and host checks are always on, and host names under
+// ".invalid" never resolve (no lookup is made). Everything but Wake belongs on the loop's
+// thread.
+class UrlLoader
+{
+  public:
+    static constexpr int kMaxRedirects = 5;
+    // libcurl's code for a transfer that ran out of time.
+    static const int kTimedOut;
+
+    UrlLoader();
+    ~UrlLoader();
+    UrlLoader(const UrlLoader&) = delete;
+    UrlLoader& operator=(const UrlLoader&) = delete;
+
+    // Makes the calling thread's run loop wait on the transfers; Detach undoes it.
+    void AttachToCurrentRunLoop();
+    void Detach();
+
+    // Starts a transfer; 0 when it cannot start (the delegate then hears nothing).
+    uint64_t Start(const UrlTransferRequest& request, UrlTransferDelegate* delegate);
+    // Drops a transfer without further events.
+    void Cancel(uint64_t id);
+    size_t ActiveCount() const { return mTransfers.size(); }
+
+    // An absolute http or https URL.
+    static bool IsValidUrl(const std::string& text);
+    // Percent-encodes every byte outside the unreserved set (letters, digits, "-._~").
+    static std::string Escape(const std::string& text);
+    // Decodes %XX sequences; other bytes stay.
+    static std::string Unescape(const std::string& text);
+
+    struct Transfer;
+
+  private:
+    void Wait(double deadline);
+    void Perform();
+    void Finish(Transfer& transfer, int code, const std::string& error);
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user);
+    static size_t OnBody(char* data, size_t size, size_t count, void* user);
+
+    void* mMulti;
+    RunLoop* mLoop = nullptr;
+    std::map<uint64_t, std::unique_ptr<Transfer>> mTransfers;
+    uint64_t mNextId = 1;
+};
+
+} // namespace Vask

@@ -1,0 +1,318 @@
+#include "platform/PlatformEnvironment.h"
+#include "platform/services/ApplicationNotifications.h"
+#include "platform/services/FakeRunLoopClock.h"
+#include "platform/services/NotificationCenter.h"
+#include "platform/services/RunLoop.h"
+#include "services/Base/TesselConstants.h"
+#include "services/Base/TesselHttpRequest.h"
+#include "services/Base/TesselHttpResponse.h"
+#include "services/Base/TesselNetworkConnection.h"
+#include "services/Base/TesselNetworkImpl.h"
+#include "services/Base/TesselNetworkReachability.h"
+
+#include "TesselTestEnvironment.h"
+#include "support/FileContents.h"
+#include "support/LoopbackServer.h"
+#include "support/TestCa.h"
+
+#include <chrono>
+#include <filesystem>
+#include <sys/stat.h>
+#include <thread>
+#include <utime.h>
+
+using namespace Vask;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+// The SDK against the loopback server: reachability set by the test, the probes aimed at the
+// server, the main loop pumped by hand on a fake clock.
+class TesselNetworkTest : public VaskTest::TesselTestEnvironment
+{
+  protected:
+    void SetUp() override
+    {
+        TesselTestEnvironment::SetUp();
+        ASSERT_TRUE(Server().Ok());
+        Server().Clear();
+        Server().Control(R"({"path": "/", "body": "ok"})");
+        TesselNetworkImpl::setProbeUrls(Server().Url("/"), Server().Url("/second"));
+        Server().Control(R"({"path": "/second", "body": "ok"})");
+        RunLoop::Main().SetClock(mClock);
+    }
+    void TearDown() override
+    {
+        TesselTestEnvironment::TearDown();
+        RunLoop::Main().SetClock(nullptr);
+        TesselNetworkImpl::setProbeUrls("", "");
+        TesselNetworkConnection::setCaFile("");
+    }
+
+    static VaskTest::LoopbackServer& Server() { return VaskTest::LoopbackServer::Shared(); }
+
+    static void SetRoute(bool up)
+    {
+        PlatformEnvironment::ReachabilityFlags flags;
+        flags.reachable = up;
+        PlatformEnvironment::SetReachability(flags);
+    }
+
+    // A launched SDK whose network component has run its first detection.
+    TesselNetworkImpl& Network(bool routeUp = true)
+    {
+        SetRoute(routeUp);
+        TesselBaseCore::getInstance();
+        NotificationCenter::Default().Post(ApplicationNotifications::kDidFinishLaunching);
+        RunLoop::Main().RunPending();
+        auto* network = dynamic_cast<TesselNetworkImpl*>(TesselNetwork::getComponent());
+        EXPECT_NE(network, nullptr);
+        return *network;
+    }
+
+    // Waits for the probes to settle (the network thread answers them).
+    template <class F> static bool Eventually(F condition)
+    {
+        for (int i = 0; i < 1000 && !condition(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return condition();
+    }
+
+    static TesselConnectionPtr Get(TesselNetworkImpl& network, const std::string& url, double timeout = 30.0,
+                                   std::optional<std::string> target = std::nullopt, int policy = 0)
+    {
+        auto request = TesselHttpRequest::requestWithURL(url);
+        request->setTimeout(timeout);
+        request->setTargetFilePath(target);
+        request->setOverwritePolicy(policy);
+        TesselConnectionPtr handle = network.sendRequest(request, nullptr);
+        handle->wait();
+        return handle;
+    }
+
+    static std::string Body(const TesselHttpResponse& response)
+    {
+        return std::string(response.data().begin(), response.data().end());
+    }
+
+    std::shared_ptr<FakeRunLoopClock> mClock = std::make_shared<FakeRunLoopClock>();
+};
+
+TEST_F(TesselNetworkTest, AnswersEndWithTheirStatusBodyOrError)
+{
+    TesselNetworkImpl& network = Network();
+    ASSERT_TRUE(Eventually([&] { return network.queueSize() == 0; }));
+    EXPECT_EQ(network.getNetworkStatus(), TESSEL_NETWORK_OK);
+    EXPECT_TRUE(network.isNetworkWifi());
+
+    Server().WriteFile("hello.json", R"({"a":1})");
+    TesselConnectionPtr ok = Get(network, Server().Url("/hello.json"));
+    EXPECT_FALSE(ok->response().error());
+    EXPECT_EQ(ok->response().statusCode(), 200);
+    EXPECT_EQ(Body(ok->response()), R"({"a":1})");
+    EXPECT_EQ(ok->response().expectedContentLength(), 7);
+
+    TesselConnectionPtr missing = Get(network, Server().Url("/nothing"));
+    ASSERT_TRUE(missing->response().error());
+    EXPECT_EQ(missing->response().error()->domain(), "HttpError");
+    EXPECT_EQ(missing->response().error()->code(), 404);
+    EXPECT_EQ(Body(missing->response()), "not found\n");
+    EXPECT_EQ(CountLines("is responded with http status 404"), 2) << "at the head and in the error";
+
+    bool called = false;
+    TesselConnectionPtr posted = network.sendPostRequest(
+        Server().Url("/hello.json"), {'x', '=', '1'}, [&](TesselNetworkConnectionHandle&) { called = true; });
+    posted->wait();
+    EXPECT_TRUE(called);
+    std::vector<VaskTest::RecordedRequest> requests = Server().Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().method, "POST");
+    EXPECT_EQ(requests.back().body, "x=1");
+}
+
+TEST_F(TesselNetworkTest, BodiesInMemoryAreCappedAtOneMebibyte)
+{
+    TesselNetworkImpl& network = Network();
+    ASSERT_TRUE(Eventually([&] { return network.getNetworkStatus() == TESSEL_NETWORK_OK; }));
+    Server().WriteFile("exact", std::string(1048576, 'e'));
+    Server().WriteFile("over", std::string(1048577, 'o'));
+    EXPECT_FALSE(Get(network, Server().Url("/exact"))->response().error());
+    EXPECT_EQ(Get(network, Server().Url("/exact"))->response().data().size(), 1048576u);
+    TesselConnectionPtr over = Get(network, Server().Url("/over"));
+    ASSERT_TRUE(over->response().error());
+    EXPECT_EQ(over->response().error()->code(), 1004);
+
+    Server().Control(R"({"path": "/over", "content_length": "missing"})");
+    TesselConnectionPtr unannounced = Get(network, Server().Url("/over"));
+    ASSERT_TRUE(unannounced->response().error());
+    EXPECT_EQ(unannounced->response().error()->code(), 1004);
+}
+
+TEST_F(TesselNetworkTest, TimeOutsCancelsAndLateFailures)
+{
+    TesselNetworkImpl& network = Network();
+    ASSERT_TRUE(Eventually([&] { return network.getNetworkStatus() == TESSEL_NETWORK_OK; }));
+    Server().WriteFile("slow", "late");
+    Server().Control(R"({"path": "/slow", "delay": 3, "times": 1})");
+    TesselConnectionPtr slow = Get(network, Server().Url("/slow"), 1.0);
+    ASSERT_TRUE(slow->response().error());
+    EXPECT_EQ(slow->response().error()->code(), 1007);
+    EXPECT_EQ(slow->response().error()->reason(), "Network request timeout");
+
+    Server().Control(R"({"path": "/slow", "delay": 5, "times": 1})");
+    TesselConnectionPtr pending = network.sendGetRequest(Server().Url("/slow"), nullptr);
+    pending->cancel();
+    pending->wait();
+    ASSERT_TRUE(pending->response().error());
+    EXPECT_EQ(pending->response().error()->code(), 1005);
+
+    TesselConnectionPtr done = Get(network, Server().Url("/slow"));
+    EXPECT_FALSE(done->response().error());
+    ClearLines();
+    done->cancel();
+    EXPECT_FALSE(done->response().error());
+    EXPECT_EQ(CountLines("skipped an error TesselError(1005)"), 1);
+    EXPECT_EQ(CountLines("failed for error"), 0);
+}
+
+TEST_F(TesselNetworkTest, DownloadsToAFileFollowTheOverwritePolicy)
+{
+    TesselNetworkImpl& network = Network();
+    ASSERT_TRUE(Eventually([&] { return network.getNetworkStatus() == TESSEL_NETWORK_OK; }));
+    std::string target = mHome / "downloads/big.bin";
+    std::string body(1500000, 'b');
+    Server().WriteFile("big.bin", body);
+    TesselConnectionPtr fetched = Get(network, Server().Url("/big.bin"), 30.0, target);
+    EXPECT_FALSE(fetched->response().error());
+    EXPECT_EQ(VaskTest::ReadFile(target), body);
+    EXPECT_TRUE(fetched->response().data().empty());
+
+    struct Case
+    {
+        int policy;
+        const char* headers;
+        bool skipped;
+    };
+    const Case cases[] = {
+        {2, R"({"Last-Modified": "Mon, 29 Dec 2014 10:00:00 GMT"})", true},
+        {2, R"({"Last-Modified": "Mon, 29 Dec 2090 10:00:00 GMT"})", false},
+        {4, R"({})", false},
+        {0, R"({"Last-Modified": "Mon, 29 Dec 2014 10:00:00 GMT"})", false},
+    };
+    for (const Case& c : cases)
+    {
+        VaskTest::WriteFile(target, "old");
+        Server().Control(std::string(R"({"path": "/big.bin", "headers": )") + c.headers + "}");
+        TesselConnectionPtr handle = Get(network, Server().Url("/big.bin"), 30.0, target, c.policy);
+        EXPECT_FALSE(handle->response().error()) << c.policy;
+        EXPECT_EQ(VaskTest::ReadFile(target) == "old", c.skipped) << c.policy << c.headers;
+    }
+    // Same size as announced: skipped with policy 4.
+    VaskTest::WriteFile(target, std::string(1500000, 'x'));
+    Server().Control(R"({"path": "/big.bin", "headers": {}})");
+    EXPECT_FALSE(Get(network, Server().Url("/big.bin"), 30.0, target, 4)->response().error());
+    EXPECT_EQ(VaskTest::ReadFile(target), std::string(1500000, 'x'));
+
+    Server().Control(R"({"path": "/big.bin", "status": 304, "body": ""})");
+    TesselConnectionPtr unchanged = Get(network, Server().Url("/big.bin"), 30.0, target);
+    ASSERT_TRUE(unchanged->response().error());
+    EXPECT_EQ(unchanged->response().error()->code(), 304);
+    EXPECT_EQ(VaskTest::ReadFile(target), std::string(1500000, 'x'));
+}
+
+TEST_F(TesselNetworkTest, StatusFollowsRouteProbesAndPings)
+{
+    TesselNetworkImpl& network = Network(false);
+    EXPECT_EQ(network.getNetworkStatus(), TESSEL_NETWORK_NONE);
+    bool ended = false;
+    TesselConnectionPtr refused = network.sendGetRequest(Server().Url("/"), [&](auto&) { ended = true; });
+    EXPECT_TRUE(ended) << "completed before the send returned";
+    EXPECT_EQ(refused->response().error()->code(), 1002);
+    EXPECT_EQ(refused->response().error()->reason(),
+              "No network connection, network status TESSEL_NETWORK_NONE");
+    // The probe still goes out; it succeeds, so the network is OK after all.
+    ASSERT_TRUE(Eventually([&] { return network.getNetworkStatus() == TESSEL_NETWORK_OK; }));
+
+    TesselBaseCore::resetForTesting();
+    Server().Control(R"({"path": "/", "status": 500})");
+    Server().Control(R"({"path": "/second", "status": 500})");
+    int announced = 0;
+    auto token = NotificationCenter::Default().AddObserver(TESSEL_NOTIFICATION_NETWORK_STATUS_CHANGE, nullptr,
+                                                           [&](const Notification&) { ++announced; });
+    TesselNetworkImpl& dead = Network(true);
+    ASSERT_TRUE(Eventually([&] { return dead.isPinging(); }));
+    EXPECT_EQ(dead.getNetworkStatus(), TESSEL_NETWORK_DEAD);
+    std::vector<VaskTest::RecordedRequest> requests = Server().Requests();
+    int seconds = 0;
+    for (const auto& request : requests)
+        seconds += request.path == "/second" && request.method == "HEAD" ? 1 : 0;
+    EXPECT_EQ(seconds, 1);
+    EXPECT_EQ(announced, 2) << "OK at once, then DEAD";
+
+    // Pings every 60 s on the main loop until one succeeds.
+    Server().Clear();
+    mClock->Advance(60.0);
+    RunLoop::Main().RunPending();
+    ASSERT_TRUE(Eventually([&] { return Server().Requests().size() == 1u && dead.queueSize() == 0; }));
+    EXPECT_EQ(dead.getNetworkStatus(), TESSEL_NETWORK_DEAD);
+    Server().Control(R"({"path": "/", "body": "ok"})");
+    mClock->Advance(60.0);
+    RunLoop::Main().RunPending();
+    ASSERT_TRUE(Eventually([&] { return dead.getNetworkStatus() == TESSEL_NETWORK_OK; }));
+    EXPECT_FALSE(dead.isPinging());
+    NotificationCenter::Default().RemoveObserver(token);
+}
+
+TEST_F(TesselNetworkTest, CleanupStopsTheThreadAndSetupDetectsAgain)
+{
+    TesselNetworkImpl& network = Network();
+    ASSERT_TRUE(Eventually([&] { return network.getNetworkStatus() == TESSEL_NETWORK_OK; }));
+    Server().WriteFile("slow", "late");
+    Server().Control(R"({"path": "/slow", "delay": 5, "times": 1})");
+    TesselConnectionPtr pending = network.sendGetRequest(Server().Url("/slow"), nullptr);
+    network.cleanup();
+    EXPECT_EQ(network.getNetworkStatus(), TESSEL_NETWORK_UNKNOWN);
+    EXPECT_EQ(network.queueSize(), 0u);
+    EXPECT_FALSE(network.hasNetworkThread());
+    EXPECT_EQ(pending->response().error()->code(), 1005);
+
+    network.setup();
+    EXPECT_TRUE(network.hasNetworkThread());
+    ASSERT_TRUE(Eventually([&] { return network.getNetworkStatus() == TESSEL_NETWORK_OK; }));
+
+    // A thread stopped before it ever ran its loop.
+    auto fresh = std::make_unique<TesselNetworkImpl>();
+    fresh->initialDetect();
+    fresh->cleanup();
+    EXPECT_FALSE(fresh->hasNetworkThread());
+}
+
+TEST_F(TesselNetworkTest, HttpsTrustsOnlyTheConfiguredAuthority)
+{
+    VaskTest::TestCa ca;
+    ASSERT_TRUE(ca.Ok());
+    VaskTest::LoopbackServer::Options options;
+    options.certFile = ca.ServerCert();
+    options.keyFile = ca.ServerKey();
+    options.caFile = ca.CaCert();
+    VaskTest::LoopbackServer secure(options);
+    ASSERT_TRUE(secure.Ok());
+    secure.WriteFile("s.txt", "secret");
+    TesselNetworkImpl& network = Network();
+    ASSERT_TRUE(Eventually([&] { return network.getNetworkStatus() == TESSEL_NETWORK_OK; }));
+
+    TesselNetworkConnection::setCaFile(ca.CaCert());
+    TesselConnectionPtr trusted = Get(network, secure.Url("/s.txt"));
+    EXPECT_FALSE(trusted->response().error());
+    EXPECT_EQ(Body(trusted->response()), "secret");
+
+    VaskTest::TestCa other;
+    ASSERT_TRUE(other.Ok());
+    TesselNetworkConnection::setCaFile(other.CaCert());
+    TesselConnectionPtr untrusted = Get(network, secure.Url("/s.txt"));
+    ASSERT_TRUE(untrusted->response().error());
+    EXPECT_EQ(untrusted->response().error()->domain(), "CurlError");
+}
+
+} // namespace

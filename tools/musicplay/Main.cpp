@@ -1,0 +1,85 @@
+// musicplay: plays the first track, then switches to each next one with the player's fades, on
+// the SDL audio output ($SDL_AUDIODRIVER picks the driver; "disk" writes the output to a file).
+//   musicplay [--seconds S] TRACK...   (each track plays S seconds, default 3)
+
+#include "framework/audio/CoreAudioMusicInterface.h"
+#include "platform/audio/SdlAudioDevice.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+// Runs the player's update steps, 100 a second, for the given time.
+void RunUpdates(Vask::CoreAudioMusicInterface& music, double seconds)
+{
+    const auto step = std::chrono::milliseconds(10);
+    auto next = std::chrono::steady_clock::now();
+    for (int i = 0; i < int(seconds * 100.0); ++i)
+    {
+        music.Update();
+        next += step;
+        std::this_thread::sleep_until(next);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    double seconds = 3.0;
+    std::vector<std::string> tracks;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (arg == "--seconds" && i + 1 < argc)
+            seconds = std::atof(argv[++i]);
+        else
+            tracks.push_back(arg);
+    }
+    if (tracks.empty() || !(seconds > 0.0))
+    {
+        std::fprintf(stderr, "usage: musicplay [--seconds S] TRACK...\n");
+        return 2;
+    }
+
+    Vask::SdlAudioDevice device;
+    if (!device.Open() || !device.Start())
+    {
+        std::fprintf(stderr, "musicplay: %s\n", device.GetError().c_str());
+        return 1;
+    }
+    int result = 0;
+    {
+        Vask::CoreAudioMusicInterface music(&device);
+        for (size_t t = 0; t < tracks.size(); ++t)
+            if (!music.LoadMusic(int(t), tracks[t]))
+            {
+                std::fprintf(stderr, "musicplay: cannot play %s\n", tracks[t].c_str());
+                return 1;
+            }
+        music.Enable(true);
+        music.SetVolume(1.0f);
+        for (size_t t = 0; t < tracks.size(); ++t)
+        {
+            std::printf("playing %s\n", tracks[t].c_str());
+            music.PlayMusic(int(t));
+            RunUpdates(music, seconds);
+            if (!music.IsPlaying(int(t)))
+            {
+                std::fprintf(stderr, "musicplay: %s did not start\n", tracks[t].c_str());
+                result = 1;
+            }
+        }
+        music.StopMusic();
+        RunUpdates(music, 1.0);
+        music.Enable(false);
+    }
+    device.Stop();
+    return result;
+}
