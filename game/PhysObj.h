@@ -138,6 +138,10 @@ class PhysObj : public EditValObj
     // DataReaderException; unknown ids give a plain PhysObj.
     static PhysObj* ClassFactory(int classId);
 
+    // Reading a record that stores no position: the object stands on its path's current point.
+    // Throws DataReaderException, naming the record, when the base record brought no path.
+    void TakePathPos(float& x, float& y, const wchar_t* record) const;
+
     // --- Members ---
 
     int mShapeType = SHAPE_PLAIN;

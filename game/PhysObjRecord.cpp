@@ -2,6 +2,8 @@
 
 #include "TarnLib/DataSync.h"
 #include "framework/core/VaskString.h"
+#include "game/Ball.h"
+#include "game/Hole.h"
 #include "game/Line.h"
 #include "game/Poly.h"
 
@@ -19,16 +21,28 @@ PhysObj* PhysObj::ClassFactory(int classId)
     case 3:
         return new Poly();
     case 4:
+        return new Ball(false);
     case 5:
+        return new Ball(true);
+    case 8:
+        return new Hole();
     case 6:
     case 7:
-    case 8:
     case 9:
         // Reading such a record as a plain object would misread every byte after it.
         throw DataReaderException(StrFormat(L"Field object class %d cannot be read by this build", classId));
     default:
         return new PhysObj();
     }
+}
+
+void PhysObj::TakePathPos(float& x, float& y, const wchar_t* record) const
+{
+    if (!mMover.get())
+        throw DataReaderException(std::wstring(record) +
+                                  L": it follows a movement path the record does not hold");
+    x = mMover->mCurX;
+    y = mMover->mCurY;
 }
 
 void PhysObj::SyncState(DataSync& sync)

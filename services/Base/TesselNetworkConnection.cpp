@@ -15,6 +15,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,6 +112,16 @@ std::string TesselNetworkConnection::multiplyString(const std::string& text, int
     for (int i = 0; i < times; ++i)
         out += text;
     return out;
+}
+
+std::string TesselNetworkConnection::hideSecrets(const std::string& text)
+{
+    static const std::regex kJsonField(
+        R"re(("(?:clientSecret|tlqAppKey|anonymousUserToken|aut|userToken|token)"\s*:\s*)"(?:[^"\\]|\\.)*")re");
+    static const std::regex kQueryField(
+        R"re(\b(clientSecret|tlqAppKey|anonymousUserToken|aut|userToken|token)=[^&#\s]*)re");
+    std::string hidden = std::regex_replace(text, kJsonField, "$1\"<hidden>\"");
+    return std::regex_replace(hidden, kQueryField, "$1=<hidden>");
 }
 
 std::string TesselNetworkConnection::beautifyJSONString(const std::string& text)
@@ -490,7 +501,7 @@ void TesselNetworkConnection::logRequest()
         text += "REQ BODY: \n" + body + "\n";
     }
     text += std::string(44, '<');
-    log.writeSource(TESSEL_LOG_VERBOSE, this, "%@", text);
+    log.writeSource(TESSEL_LOG_VERBOSE, this, "%@", hideSecrets(text));
 }
 
 void TesselNetworkConnection::logCommunication()
@@ -532,7 +543,7 @@ void TesselNetworkConnection::logCommunication()
         text += "RESP DATA:\n" + data + "\n";
     }
     text += "<<<< CONNECTION FINISHED <<<<<<<<<<<<<<<";
-    log.writeSource(TESSEL_LOG_VERBOSE, this, "%@", text);
+    log.writeSource(TESSEL_LOG_VERBOSE, this, "%@", hideSecrets(text));
 }
 
 } // namespace Vask

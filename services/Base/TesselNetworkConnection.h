@@ -66,6 +66,9 @@ class TesselNetworkConnection : public TesselNetworkConnectionHandle,
     // JSON laid out with one tab per level; the input unchanged at a mismatched bracket.
     static std::string beautifyJSONString(const std::string& text);
     static std::string multiplyString(const std::string& text, int times);
+    // The text with the values of secret fields (user tokens, client secret, application key)
+    // replaced by "<hidden>", in JSON ("name": "value") and in query strings (name=value).
+    static std::string hideSecrets(const std::string& text);
     // The next connection number: 100, 101, ... 1000, then 100 again.
     static int nextConnectionNumber();
     static void resetConnectionNumbers();

@@ -1,9 +1,9 @@
 #include "game/Poly.h"
 
+#include "FieldEffectsFake.h"
 #include "RecordTestUtil.h"
 #include "framework/core/MTRand.h"
 #include "game/EditVal.h"
-#include "game/FieldEffects.h"
 
 #include <gtest/gtest.h>
 
@@ -214,37 +214,10 @@ TEST(Poly, SwitchingOffShrinksAndOnGrows)
     EXPECT_EQ(square->mFlashTimer, 99);
 }
 
-// Records what the polygons ask of the play screen.
-class RecordingEffects : public FieldEffects
-{
-  public:
-    void AddSound(int soundId, int repeatGap) override
-    {
-        mLog.push_back("sound " + std::to_string(soundId) + " " + std::to_string(repeatGap));
-    }
-    void AddBubble(float x, float y) override
-    {
-        mLog.push_back("bubble " + std::to_string(static_cast<int>(x)) + " " +
-                       std::to_string(static_cast<int>(y)));
-    }
-    void SetBubbleFrame(int frame) override
-    {
-        EXPECT_LE(frame, 0);
-        EXPECT_GT(frame, -20);
-    }
-    std::vector<std::string> mLog;
-};
-
 class PolyPlay : public VaskTest::FieldObjectTest
 {
   protected:
-    void SetUp() override { FieldEffects::Set(&mEffects); }
-    void TearDown() override
-    {
-        FieldEffects::Set(nullptr);
-        FieldObjectTest::TearDown();
-    }
-    RecordingEffects mEffects;
+    VaskTest::RecordingEffects mEffects;
 };
 
 TEST_F(PolyPlay, MoveToggleTravelsAndTurnsBeforeArriving)
@@ -287,15 +260,17 @@ TEST_F(PolyPlay, BubblesAreDeterministicAndSpareFlagSilencesThem)
     gCommonMTRand.SRand(4357);
     square->AddBubbles(7);
     const std::vector<std::string> first = mEffects.mLog;
-    ASSERT_GE(first.size(), 3u);
-    ASSERT_LE(first.size(), 5u);
+    ASSERT_GE(first.size(), 5u); // the sound, then 2 to 4 bubbles with their delays
+    ASSERT_LE(first.size(), 9u);
     EXPECT_EQ(first[0], "sound 7 30");
-    for (size_t i = 1; i < first.size(); ++i)
+    for (size_t i = 1; i + 1 < first.size(); i += 2)
     {
-        int x = 0, y = 0;
+        int x = 0, y = 0, frame = 1;
         ASSERT_EQ(std::sscanf(first[i].c_str(), "bubble %d %d", &x, &y), 2);
+        ASSERT_EQ(std::sscanf(first[i + 1].c_str(), "frame %d", &frame), 1);
         EXPECT_LE(std::abs(x - 80), 10); // the leading (left) side
         EXPECT_LE(std::abs(y - 100), 10);
+        EXPECT_TRUE(frame <= 0 && frame > -20) << frame;
     }
     mEffects.mLog.clear();
     gCommonMTRand.SRand(4357);

@@ -92,4 +92,22 @@ TEST_F(TesselHttpHelpersTest, BeautifierAndDates)
     EXPECT_FALSE(TesselNetworkConnection::parseLastModified("yesterday at noon"));
 }
 
+TEST_F(TesselHttpHelpersTest, VerboseLogsHideSecrets)
+{
+    struct Case
+    {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {R"({"clientSecret": "s3cr\"et", "tlqAppKey":"k1", "name":"x"})",
+         R"({"clientSecret": "<hidden>", "tlqAppKey":"<hidden>", "name":"x"})"},
+        {"http://h/p?aut=tok123&appVer=1#a", "http://h/p?aut=<hidden>&appVer=1#a"},
+        {"REQ BODY: anonymousUserToken=abc def", "REQ BODY: anonymousUserToken=<hidden> def"},
+        {R"({"author":"me","autumn":1})", R"({"author":"me","autumn":1})"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TesselNetworkConnection::hideSecrets(c.text), c.shown);
+}
+
 } // namespace

@@ -129,6 +129,18 @@ TEST_F(TesselNetworkTest, AnswersEndWithTheirStatusBodyOrError)
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().method, "POST");
     EXPECT_EQ(requests.back().body, "x=1");
+
+    // Verbose logs show the exchange but no secret.
+    Log().setThresholdLevel(TESSEL_LOG_VERBOSE);
+    std::string secret = R"({"clientSecret":"very-secret-value"})";
+    network
+        .sendPostRequest(Server().Url("/hello.json?aut=another-secret"), {secret.begin(), secret.end()},
+                         nullptr)
+        ->wait();
+    EXPECT_EQ(CountLines("CONNECTION ID"), 2);
+    EXPECT_EQ(CountLines("very-secret-value"), 0);
+    EXPECT_EQ(CountLines("another-secret"), 0);
+    EXPECT_EQ(CountLines("\"clientSecret\":\"<hidden>\""), 2);
 }
 
 TEST_F(TesselNetworkTest, BodiesInMemoryAreCappedAtOneMebibyte)
@@ -160,8 +172,9 @@ TEST_F(TesselNetworkTest, TimeOutsCancelsAndLateFailures)
     EXPECT_EQ(slow->response().error()->code(), 1007);
     EXPECT_EQ(slow->response().error()->reason(), "Network request timeout");
 
-    Server().Control(R"({"path": "/slow", "delay": 5, "times": 1})");
-    TesselConnectionPtr pending = network.sendGetRequest(Server().Url("/slow"), nullptr);
+    Server().WriteFile("slower", "later");
+    Server().Control(R"({"path": "/slower", "delay": 5})");
+    TesselConnectionPtr pending = network.sendGetRequest(Server().Url("/slower"), nullptr);
     pending->cancel();
     pending->wait();
     ASSERT_TRUE(pending->response().error());
@@ -174,6 +187,25 @@ TEST_F(TesselNetworkTest, TimeOutsCancelsAndLateFailures)
     EXPECT_FALSE(done->response().error());
     EXPECT_EQ(CountLines("skipped an error TesselError(1005)"), 1);
     EXPECT_EQ(CountLines("failed for error"), 0);
+}
+
+TEST_F(TesselNetworkTest, SuspendCancelsPlainRequestsButNotBackgroundOnes)
+{
+    TesselNetworkImpl& network = Network();
+    ASSERT_TRUE(Eventually([&] { return network.getNetworkStatus() == TESSEL_NETWORK_OK; }));
+    Server().WriteFile("slower", "later");
+    Server().Control(R"({"path": "/slower", "delay": 2})");
+    TesselConnectionPtr plain = network.sendGetRequest(Server().Url("/slower"), nullptr);
+    auto request = TesselHttpRequest::requestWithURL(Server().Url("/slower"));
+    request->setRunInBackground(true);
+    TesselConnectionPtr background = network.sendRequest(request, nullptr);
+    network.suspend();
+    plain->wait();
+    EXPECT_EQ(plain->response().error()->code(), 1005);
+    EXPECT_FALSE(background->response().isCompleted());
+    background->wait();
+    EXPECT_FALSE(background->response().error());
+    EXPECT_EQ(Body(background->response()), "later");
 }
 
 TEST_F(TesselNetworkTest, DownloadsToAFileFollowTheOverwritePolicy)
