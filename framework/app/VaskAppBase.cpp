@@ -25,6 +25,7 @@
 #include "framework/graphics/VertexBatch.h"
 #include "framework/resources/PropertiesLoading.h"
 #include "framework/resources/ResourceManager.h"
+#include "framework/widgets/CurvedVal.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/AtomicFile.h"
@@ -163,6 +164,7 @@ VaskAppBase::VaskAppBase()
       mUseFMOD(false), mUpdateTimeRemainder(0.0), mPrevFrameTime(0.0), mGraphics(&gHeadlessGraphics)
 {
     gVaskAppBase = this;
+    CurvedVal::SetUpdateCounter(&mUpdateCount);
     mUpdateAllowInputTimeStamp = false;
     GetWidthHeightForOrientation(mOrientation, &mWidth, &mHeight);
     SetScreenSize(mWidth, mHeight);
@@ -196,7 +198,10 @@ VaskAppBase::~VaskAppBase()
     mSoundManager = nullptr;
     AppServices::Uninstall(this);
     if (gVaskAppBase == this)
+    {
         gVaskAppBase = nullptr;
+        CurvedVal::SetUpdateCounter(nullptr);
+    }
 }
 
 void VaskAppBase::SetClock(FrameClock* clock)

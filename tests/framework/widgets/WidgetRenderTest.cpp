@@ -1,11 +1,15 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/widgets/CGPointOps.h"
 #include "framework/widgets/DrawStretchableImage.h"
+#include "framework/widgets/ScrollWidget.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 
 #include "BundleRenderTest.h"
+
+#include <tuple>
 
 using namespace Vask;
 using namespace VaskTest;
@@ -139,4 +143,44 @@ TEST_F(StretchRender, ImageKeepsItsEndsAndStretchesItsMiddleColumn)
     EXPECT_TRUE(IsNear(Probe(20, y - 1), kClear)) << "the image keeps its height, centred";
     EXPECT_TRUE(IsNear(Probe(20, y + 4), kClear));
     EXPECT_TRUE(IsNear(Probe(40, y), kClear));
+}
+
+// A suite of its own: a fresh display, no resources.
+class IndicatorRender : public BundleRenderTest
+{
+  protected:
+    static void SetUpTestSuite() { OpenSession({}); }
+};
+
+TEST_F(IndicatorRender, VerticalBarLengthAndPlaceFollowTheContent)
+{
+    // A white 5 x 5 bar image; content four times the viewport's height: bars of a quarter.
+    std::vector<uint8_t> white(5 * 5 * 4, 255);
+    Image bar(PixelFormat_RGBA8888, 5, 5, white.data());
+    WidgetManager manager(nullptr);
+    manager.Resize(kWidth, kHeight);
+    ScrollWidget top, bottom;
+    for (auto [scroll, x] : {std::pair{&top, 50}, std::pair{&bottom, 300}})
+    {
+        scroll->Resize(x, 50, 120, 100);
+        scroll->AddWidget(new Widget());
+        scroll->mClient->Resize(0, 0, 120, 400);
+        scroll->ClientSizeChanged();
+        scroll->EnableIndicators(&bar);
+        scroll->mIndicatorAlpha = 1.0f;
+        manager.AddWidget(scroll);
+    }
+    bottom.SetScrollOffset(CGPointMake(0, -300), false);
+    manager.DrawScreen();
+    FinishFrame();
+
+    const Rgba kWhite{255, 255, 255, 255};
+    // At the top: rows 0 to 24 of the right-hand 5-pixel column; at the bottom: rows 75 to 99.
+    for (const auto& [x, y, expected] :
+         {std::tuple{167, 50, kWhite}, std::tuple{167, 74, kWhite}, std::tuple{167, 76, kClear},
+          std::tuple{164, 60, kClear}, std::tuple{417, 125, kWhite}, std::tuple{417, 149, kWhite},
+          std::tuple{417, 123, kClear}, std::tuple{415, 130, kWhite}})
+        EXPECT_TRUE(IsNear(Probe(x, y), expected)) << x << "," << y << ": " << Show(Probe(x, y));
+    manager.RemoveWidget(&top);
+    manager.RemoveWidget(&bottom);
 }

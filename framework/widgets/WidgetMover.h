@@ -1,0 +1,48 @@
+#pragma once
+
+#include "framework/widgets/MovingWidget.h"
+
+#include <list>
+
+namespace Vask
+{
+
+class WidgetManager;
+
+// Slides widgets on or off the screen in 7 update steps, or holds one in front for 100; a widget
+// slid off with the remove flag is removed and deleted by the mover when it has left. The screen
+// is the widget manager's area.
+class WidgetMover
+{
+  public:
+    static constexpr int kSlideSteps = 7;
+    static constexpr int kHoldSteps = 100;
+
+    explicit WidgetMover(WidgetManager* manager);
+    virtual ~WidgetMover() = default;
+
+    void ScrollOn(Widget* widget, WidgetScroll kind);
+    void ScrollOff(Widget* widget, WidgetScroll kind, bool removeWhenDone);
+    // One step of every slide; finished ones are dropped.
+    void Update();
+    // Ends everything: widgets leaving for good are removed and deleted now.
+    void Clear();
+    bool WillRemove(Widget* widget);
+    // Forgets the widget's slide, leaving the widget where it is.
+    void RemoveWidget(Widget* widget);
+    MovingWidget* GetWidgetData(Widget* widget, bool create);
+
+    std::list<MovingWidget> mMovingWidgets;
+
+  private:
+    // True when the record is finished.
+    bool Advance(MovingWidget& record);
+    void RemoveAndDelete(Widget* widget);
+    // The widget's place moved just outside one screen edge: 1 right, 2 left, 3 top, 4 bottom;
+    // its own place for any other value.
+    VaskVector2 EdgePoint(Widget* widget, WidgetScroll side) const;
+
+    WidgetManager* mManager;
+};
+
+} // namespace Vask
