@@ -1,0 +1,10 @@
+# Runs physsim and compares its output with the golden text.
+execute_process(COMMAND ${PHYSSIM} OUTPUT_FILE ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "physsim failed with ${rc}")
+endif()
+file(READ ${OUT} actual)
+file(READ ${GOLDEN} expected)
+if(NOT actual STREQUAL expected)
+  message(FATAL_ERROR "physsim's contact log differs from ${GOLDEN}; compare with ${OUT}")
+endif()
