@@ -1,0 +1,138 @@
+// The toolbox's drawing helpers.
+
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "game/LayoutConstants.h"
+#include "game/Resources.h"
+#include "game/SkelvCommon.h"
+
+#include <cmath>
+
+namespace Vask
+{
+
+std::array<ImageBoxCell, 9> MyImageBoxCells(int iw, int ih, const TRect<int>& d)
+{
+    const int cw = iw / 3;
+    const int ch = ih / 3;
+    const int mw = iw - 2 * cw;
+    const int mh = ih - 2 * ch;
+    const int right = d.mX + d.mWidth - cw;
+    const int bottom = d.mY + d.mHeight - ch;
+    return {{
+        {{0, 0, cw, ch}, {d.mX, d.mY, cw, ch}, false},
+        {{cw + mw, 0, cw, ch}, {right, d.mY, cw, ch}, false},
+        {{0, ch + mh, cw, ch}, {d.mX, bottom, cw, ch}, false},
+        {{cw + mw, ch + mh, cw, ch}, {right, bottom, cw, ch}, false},
+        {{0, ch, cw, mh}, {d.mX, d.mY + ch, cw, d.mHeight - 2 * ch}, true},
+        {{cw + mw, ch, cw, mh}, {right, d.mY + ch, cw, d.mHeight - 2 * ch}, true},
+        {{cw, 0, mw, ch}, {d.mX + cw, d.mY, d.mWidth - 2 * cw, ch}, true},
+        {{cw, ch + mh, mw, ch}, {d.mX + cw, bottom, d.mWidth - 2 * cw, ch}, true},
+        {{cw, ch, mw, mh}, {d.mX + cw, d.mY + ch, d.mWidth - 2 * cw, d.mHeight - 2 * ch}, true},
+    }};
+}
+
+void MyDrawImageBox(Graphics* g, const TRect<int>& dest, Image* image)
+{
+    if (image == nullptr)
+        return;
+    for (const ImageBoxCell& cell : MyImageBoxCells(image->GetWidth(), image->GetHeight(), dest))
+    {
+        if (cell.mStretched)
+            g->DrawImage(image, cell.mDest, cell.mSrc);
+        else
+            g->DrawImage(image, cell.mDest.mX, cell.mDest.mY, cell.mSrc);
+    }
+}
+
+void DrawDialogFill(Graphics* g, const TRect<int>& rect, int bodyColor, int stripeColor)
+{
+    const int x = rect.mX + DIALOG_FILL_MARGIN_LEFT;
+    const int y = rect.mY + DIALOG_FILL_MARGIN_TOP;
+    const int w = rect.mWidth - DIALOG_FILL_MARGIN_LEFT - DIALOG_FILL_MARGIN_RIGHT;
+    const int h = rect.mHeight - DIALOG_FILL_MARGIN_BOTTOM - DIALOG_FILL_MARGIN_TOP;
+    g->SetColor(Color(bodyColor));
+    g->FillRect(x, y, w, h);
+    g->SetColor(Color(stripeColor));
+    // A spacing of 0 or less would never end.
+    const int spacing = DIALOG_FILL_STRIPES_SPACING_Y > 0 ? DIALOG_FILL_STRIPES_SPACING_Y : 1;
+    for (int row = y + DIALOG_FILL_STRIPES_OFFSET_Y; row < y + h; row += spacing)
+        g->FillRect(x, row, w, DIALOG_FILL_STRIPES_THICKNESS);
+}
+
+void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& dest)
+{
+    Image* sheet = stage < 11 ? IMAGE_LS_THUMBNAILS_BORRIN : IMAGE_LS_THUMBNAILS_DUSKLEN;
+    if (sheet == nullptr || sheet->mNumCols <= 0)
+        return;
+    const int index = (stage < 11 ? stage : stage - 11) * 5 + level;
+    g->DrawImageCel(sheet, dest, index % sheet->mNumCols, index / sheet->mNumCols);
+}
+
+void DrawEllipse(Graphics* g, int cx, int cy, int rx, int ry, int thickness, int segments)
+{
+    if (segments <= 0)
+        return;
+    for (int o = -(thickness / 2); o <= thickness - thickness / 2 - 1; ++o)
+    {
+        int prevX = 0, prevY = 0;
+        for (int i = 0; i <= segments; ++i)
+        {
+            const float a = float(i) * 6.2831855f / float(segments);
+            const int px = int(double(rx + o) * std::cos(double(a)));
+            const int py = int(double(ry + o) * std::sin(double(a)));
+            if (i != 0)
+                g->DrawLine(cx + px, cy + py, cx + prevX, cy + prevY);
+            prevX = px;
+            prevY = py;
+        }
+    }
+}
+
+void DrawCircle(Graphics* g, int cx, int cy, int radius, int thickness, int segments)
+{
+    DrawEllipse(g, cx, cy, radius, radius, thickness, segments);
+}
+
+void DrawCircle(Graphics* g, float cx, float cy, float radius, Image* image, TRect<int>* srcRect, int grow)
+{
+    if (image == nullptr)
+        return;
+    const TRect<int> src =
+        srcRect != nullptr ? *srcRect : TRect<int>(0, 0, image->GetWidth(), image->GetHeight());
+    const float r = radius + float(grow);
+    if (float(src.mWidth) == 2 * r && float(src.mHeight) == 2 * r)
+    {
+        // Drawing always goes through the 3D path: the fractional placement.
+        g->DrawImageF(image, cx - float(src.mWidth) / 2, cy - float(src.mHeight) / 2, src);
+        return;
+    }
+    g->DrawImage(image, TRect<int>(int(cx - r), int(cy - r), int(2 * r), int(2 * r)), src);
+}
+
+void DrawEllipse(Graphics* g, float cx, float cy, float rx, float ry, Image* image)
+{
+    if (image == nullptr)
+        return;
+    const bool colorize = g->GetColorizeImages();
+    g->SetFastStretch(true);
+    g->SetColorizeImages(true);
+    g->DrawImage(image, int(cx - rx), int(cy - ry), int(2 * rx), int(2 * ry));
+    g->SetColorizeImages(colorize);
+}
+
+void DrawScreenFrame(Graphics* g)
+{
+    Image* left = IMAGE_SCREENFRAMELEFT;
+    Image* top = IMAGE_SCREENFRAMETOP;
+    Image* bottom = IMAGE_SCREENFRAMEBOTTOM;
+    Image* right = IMAGE_SCREENFRAMERIGHT;
+    if (left == nullptr || top == nullptr || bottom == nullptr || right == nullptr)
+        return;
+    g->DrawImage(left, 0, 0);
+    g->DrawImage(top, left->GetWidth(), 0);
+    g->DrawImage(bottom, left->GetWidth(), left->GetHeight() - bottom->GetHeight());
+    g->DrawImage(right, left->GetWidth() + top->GetWidth(), 0);
+}
+
+} // namespace Vask
