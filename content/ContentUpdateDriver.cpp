@@ -48,6 +48,9 @@ ContentUpdateDriver::ContentUpdateDriver(const std::string& documentsDir,
 
 void ContentUpdateDriver::Init(const std::string& documentsDir, const std::string& shippedContentDir)
 {
+    // The transfer library is set up here, on the thread that makes the driver, before the
+    // update thread can start.
+    HttpFetch::GlobalInit();
     mDocumentsDirectory = AddTrailingSlash(documentsDir);
     mShippedContentDirectory = shippedContentDir;
     MakeDirectories(RemoveTrailingSlash(mDocumentsDirectory), 0700);
