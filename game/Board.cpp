@@ -10,8 +10,10 @@
 #include "game/CollisionMgr.h"
 #include "game/DialWidget.h"
 #include "game/EffectMgr.h"
+#include "game/Emitter.h"
 #include "game/EndLevelDialog.h"
 #include "game/FloatingTextMgr.h"
+#include "game/Hole.h"
 #include "game/ImageMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/LayoutConstants.h"
@@ -45,7 +47,7 @@ bool IsBallInPlay(PhysObj* obj)
 
 } // namespace
 
-Board::Board(SkelvanderApp* app) : mApp(app), mCharacterMgr(app->mCharacterMgr), mFieldEffects(this)
+Board::Board(SkelvanderApp* app) : mApp(app), mCharacterMgr(app->mCharacterMgr), mServices(this)
 {
     mApp->UnloadLoadingBarResources();
     mApp->UnloadMainMenuResources();
@@ -83,7 +85,7 @@ Board::Board(SkelvanderApp* app) : mApp(app), mCharacterMgr(app->mCharacterMgr),
     for (const char* phrase : kTypingPhrases)
         mTypingChecks.emplace_back(phrase);
 
-    FieldEffects::Set(&mFieldEffects);
+    mServices.Install();
     Clear(true);
 }
 
@@ -108,8 +110,7 @@ Board::~Board()
     mInterfaceMgr.reset();
     mLogicMgr.reset();
     // Balls let go above hand their looping voices to the sound scheduler, which releases them.
-    if (FieldEffects::Get() == &mFieldEffects)
-        FieldEffects::Set(nullptr);
+    mServices.Uninstall();
     mSoundMgr.reset();
     mReplayDialog.reset();
     mEndLevelDialog.reset();
@@ -124,6 +125,7 @@ Board::~Board()
 void Board::Clear(bool full)
 {
     mFreezeSteps = 0;
+    mEmitters.clear();
     if (full)
         mCharactersFixed = false;
     mAIMgr->Clear();
@@ -250,11 +252,11 @@ void Board::KillAllBalls()
             });
 }
 
-PhysObj* Board::GetBucket()
+Hole* Board::GetBucket()
 {
     for (PhysObj* obj : mObjects)
         if (obj->mBaseObj && obj->mShapeType == PhysObj::SHAPE_HOLE && obj->mId == "freeball")
-            return obj;
+            return static_cast<Hole*>(obj);
     return nullptr;
 }
 

@@ -5,7 +5,7 @@
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
 #include "game/Ball.h"
-#include "game/BoardFieldEffects.h"
+#include "game/BoardServices.h"
 #include "game/GameMode.h"
 #include "game/ListWalk.h"
 #include "game/PhysObj.h"
@@ -29,7 +29,9 @@ class DataWriter;
 class DialWidget;
 class EffectMgr;
 class EndLevelDialog;
+class Emitter;
 class FloatingTextMgr;
+class Hole;
 class InterfaceMgr;
 class LogicMgr;
 class ReplayDialog;
@@ -76,7 +78,7 @@ class Board : public Widget, public ButtonListener
     // Removes every ball in play that is not fixed.
     void KillAllBalls();
     // The free-ball bucket: the first base-object hole with the id "freeball"; null when none.
-    PhysObj* GetBucket();
+    Hole* GetBucket();
     bool IsLightningBallActive();
     // Names this game in analytics events: player id x 2^32 + mode x 2^16 + game number. Without
     // a profile the player id is 0.
@@ -215,6 +217,7 @@ class Board : public Widget, public ButtonListener
     bool mRestartMarquees = true;
     std::string mLevelName;
     std::vector<PhysObj*> mLayers[5];
+    std::vector<SmartPtr<Emitter>> mEmitters; // the level's particle emitters
 
   private:
     // Empties the ball and object lists, ending any walk over them.
@@ -222,7 +225,7 @@ class Board : public Widget, public ButtonListener
 
     ListWalk<ObjectList>::Registry mObjectWalks;
     ListWalk<BallList>::Registry mBallWalks;
-    BoardFieldEffects mFieldEffects;
+    BoardServices mServices;
 };
 
 } // namespace Vask

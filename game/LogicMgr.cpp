@@ -18,6 +18,8 @@ void LogicMgr::Clear(bool fullClear, bool keepPegs)
     SetState(LOGIC_NONE);
     PhysObj::mGravity = PhysObj::mDefaultGravity;
     mReplay = false;
+    mFever = false;
+    mFever = false;
     mFeverSlowMoArmed = false;
     mSlowMo = false;
     mZenShotFlag = false;

@@ -60,6 +60,7 @@ class LogicMgr
     LogicState mState = LOGIC_NONE;
     int mStateFrame = 0;            // steps in the current state
     bool mReplay = false;           // this board plays back one recorded shot
+    bool mFever = false;            // the fever finale runs
     bool mFeverSlowMoArmed = false; // this shot may still get the fever slow motion
     bool mSlowMo = false;           // the fever slow-motion sound plays
     bool mClearAllPegs = false;     // every peg must go, not only the orange ones

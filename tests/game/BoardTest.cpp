@@ -6,6 +6,7 @@
 #include "game/EndLevelDialog.h"
 #include "game/Hole.h"
 #include "game/LayoutConstants.h"
+#include "game/LightningOrbBoard.h"
 #include "game/PlayerInfo.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@ TEST(BoardLifecycleTest, TheBoardSwapsTheResourceGroupsAndInstallsItselfForTheFi
         EXPECT_EQ(app.mLog,
                   (BoardLog{"unload loading bar", "unload main menu", "unload quick play", "load game"}));
         EXPECT_NE(Vask::FieldEffects::Get(), nullptr);
+        ASSERT_NE(Vask::LightningOrbBoard::Get(), nullptr);
+        EXPECT_EQ(Vask::LightningOrbBoard::Get()->GetEffectMgr(), board.mEffectMgr.get());
 
         // A field object asking for a hat gets it on this board.
         auto* ball = new Ball(false);
@@ -41,6 +44,7 @@ TEST(BoardLifecycleTest, TheBoardSwapsTheResourceGroupsAndInstallsItselfForTheFi
     }
     EXPECT_EQ(app.mLog.back(), "unload game");
     EXPECT_EQ(Vask::FieldEffects::Get(), nullptr);
+    EXPECT_EQ(Vask::LightningOrbBoard::Get(), nullptr);
 }
 
 TEST_F(BoardTest, BallsInPlayTakeTheFreeNumbersZeroAndOneAndAThirdKeepsItsOwn)
