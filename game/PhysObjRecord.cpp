@@ -1,9 +1,9 @@
 #include "game/PhysObj.h"
 
 #include "TarnLib/DataSync.h"
-#include "framework/core/VaskString.h"
 #include "game/Ball.h"
 #include "game/Brick.h"
+#include "game/Emitter.h"
 #include "game/Gun.h"
 #include "game/Hole.h"
 #include "game/Line.h"
@@ -34,8 +34,7 @@ PhysObj* PhysObj::ClassFactory(int classId)
     case 8:
         return new Hole();
     case 9:
-        // Reading such a record as a plain object would misread every byte after it.
-        throw DataReaderException(StrFormat(L"Field object class %d cannot be read by this build", classId));
+        return new Emitter();
     default:
         return new PhysObj();
     }
