@@ -216,11 +216,14 @@ TEST_F(TesselNetworkTest, DownloadsToAFileFollowTheOverwritePolicy)
 
 TEST_F(TesselNetworkTest, StatusFollowsRouteProbesAndPings)
 {
+    // The first probe answers late, so the status stays NONE while the send is tried.
+    Server().Control(R"({"path": "/", "body": "ok", "delay": 2, "times": 1})");
     TesselNetworkImpl& network = Network(false);
     EXPECT_EQ(network.getNetworkStatus(), TESSEL_NETWORK_NONE);
     bool ended = false;
     TesselConnectionPtr refused = network.sendGetRequest(Server().Url("/"), [&](auto&) { ended = true; });
     EXPECT_TRUE(ended) << "completed before the send returned";
+    ASSERT_TRUE(refused->response().error());
     EXPECT_EQ(refused->response().error()->code(), 1002);
     EXPECT_EQ(refused->response().error()->reason(),
               "No network connection, network status TESSEL_NETWORK_NONE");
