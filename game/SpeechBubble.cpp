@@ -254,6 +254,8 @@ void SpeechBubble::RefreshImage()
     mImage = new MemoryImage();
     mImage->Create(imageW, imageH, PixelFormat_RGBA8888);
     Graphics g(mImage);
+    // Nearest sampling: stretched pieces take no colour from their neighbours in the atlas.
+    g.SetFastStretch(true);
 
     auto piece = [&](Piece p, int x, int y, int pw, int ph)
     {
