@@ -51,6 +51,13 @@ constexpr int kMarqueeEndPause = 240;
 constexpr int kGunX = 400;
 constexpr int kGunY = 70;
 
+// The held pointer of a list that points at p. Compares raw pointers: a held pointer converts to
+// one implicitly, which some compilers find ambiguous against its own comparison.
+template <class List, class T> typename List::iterator FindHeld(List& list, const T* p)
+{
+    return std::find_if(list.begin(), list.end(), [p](const auto& held) { return held.get() == p; });
+}
+
 bool IsBallInPlay(PhysObj* obj)
 {
     return obj->mShapeType == PhysObj::SHAPE_BALL;
@@ -220,7 +227,7 @@ void Board::AddObj(PhysObj* obj, ObjectList::iterator pos)
 
 void Board::RemoveObj(PhysObj* obj)
 {
-    const auto it = std::find(mObjects.begin(), mObjects.end(), obj);
+    const auto it = FindHeld(mObjects, obj);
     if (it == mObjects.end())
         return;
     // Held until the end: the lists may hold the last references.
@@ -229,7 +236,7 @@ void Board::RemoveObj(PhysObj* obj)
     if (IsBallInPlay(obj))
     {
         auto* ball = static_cast<Ball*>(obj);
-        const auto ballIt = std::find(mBalls.begin(), mBalls.end(), ball);
+        const auto ballIt = FindHeld(mBalls, ball);
         if (ball->mHasHat && ballIt != mBalls.end())
         {
             Effect* hat = mEffectMgr->AddEffect(EffectType::Hat, ball->mHatX + ball->mDrawX - ball->mX,
@@ -247,7 +254,7 @@ void Board::RemoveObj(PhysObj* obj)
             RemoveObj(hatBall.get());
         }
         // The hat's removal may have changed the ball list: find the ball again.
-        const auto again = std::find(mBalls.begin(), mBalls.end(), ball);
+        const auto again = FindHeld(mBalls, ball);
         if (again != mBalls.end())
         {
             ListWalk<BallList>::BeforeErase(mBallWalks, again);
@@ -256,7 +263,7 @@ void Board::RemoveObj(PhysObj* obj)
     }
 
     mCollisionMgr->RemoveObj(obj);
-    const auto objIt = std::find(mObjects.begin(), mObjects.end(), obj);
+    const auto objIt = FindHeld(mObjects, obj);
     if (objIt != mObjects.end())
     {
         ListWalk<ObjectList>::BeforeErase(mObjectWalks, objIt);
@@ -266,7 +273,7 @@ void Board::RemoveObj(PhysObj* obj)
 
 Board::ObjectList::iterator Board::FindObj(PhysObj* obj, bool next)
 {
-    auto it = std::find(mObjects.begin(), mObjects.end(), obj);
+    auto it = FindHeld(mObjects, obj);
     if (next && it != mObjects.end())
         ++it;
     return it;
