@@ -30,11 +30,12 @@ Effect* EffectMgr::SetPriority(Effect* e, int priority)
     auto old = std::find_if(oldList.begin(), oldList.end(), [e](const Effect& x) { return &x == e; });
     if (old == oldList.end())
         return e;
+    // A copy at the back of the new layer (every field, the references shared), then the old
+    // one goes: callers must take the new address.
     std::list<Effect>& newList = mEffects[PriorityToList(to)];
-    // Moving the node keeps the copy semantics (every field, shared references) without a copy.
-    newList.splice(newList.end(), oldList, old);
-    Effect& moved = newList.back();
+    Effect& moved = newList.emplace_back(*e);
     moved.SetPriorityPrv(to);
+    oldList.erase(old);
     return &moved;
 }
 

@@ -3,6 +3,7 @@
 #include "TarnLib/DataSync.h"
 #include "framework/core/VaskString.h"
 #include "game/Ball.h"
+#include "game/Emitter.h"
 #include "game/Hole.h"
 #include "game/Line.h"
 #include "game/Poly.h"
@@ -26,9 +27,10 @@ PhysObj* PhysObj::ClassFactory(int classId)
         return new Ball(true);
     case 8:
         return new Hole();
+    case 9:
+        return new Emitter();
     case 6:
     case 7:
-    case 9:
         // Reading such a record as a plain object would misread every byte after it.
         throw DataReaderException(StrFormat(L"Field object class %d cannot be read by this build", classId));
     default:

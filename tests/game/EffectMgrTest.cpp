@@ -119,12 +119,13 @@ TEST(EffectMgr, SetPriorityMovesToTheBackOfTheNewLayer)
     Effect* b = mgr.AddEffect(kPlain, 0, 0, 2, false);
 
     EXPECT_EQ(mgr.SetPriority(a, 0), a) << "same layer: nothing changes";
-    EXPECT_EQ(mgr.SetPriority(a, -7), mgr.SetPriority(a, -7)) << "clamped -1 both times";
-    a = mgr.GetEffectByType(kPlain);
+    a = mgr.SetPriority(a, -7);
     ASSERT_EQ(a->GetPriority(), -1);
+    EXPECT_EQ(mgr.SetPriority(a, -3), a) << "clamped to -1 again: nothing changes";
 
     Effect* moved = mgr.SetPriority(a, 2);
     ASSERT_NE(moved, nullptr);
+    EXPECT_NE(moved, a) << "a new effect; the old pointer is dead";
     EXPECT_EQ(moved->GetPriority(), 2);
     EXPECT_EQ(Drawn(mgr, 2), (std::vector<Effect*>{b, moved})) << "drawn last in its new layer";
     EXPECT_TRUE(Drawn(mgr, -1).empty()) << "gone from the old layer";

@@ -399,8 +399,8 @@ TEST_F(PhysObjTest, ClassFactoryAndSharedPaths)
     EXPECT_EQ(obj->GetClass(), 1);
 
     // A class this build cannot read fails the read instead of misreading what follows.
-    Bytes emitter = {1, 0, 0, 0, 9, 0, 0, 0, 0xE0, 0, 0, 0x40};
-    EXPECT_THROW(VaskTest::ReadRecord(emitter, 87, 0,
+    Bytes unreadable = {1, 0, 0, 0, 7, 0, 0, 0, 0xE0, 0, 0, 0x40};
+    EXPECT_THROW(VaskTest::ReadRecord(unreadable, 87, 0,
                                       [&](DataSync& s) { DataSync_SyncSmartPtrFactory<PhysObj>(s, obj); }),
                  DataReaderException);
 }

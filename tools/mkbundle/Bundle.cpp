@@ -2,6 +2,7 @@
 
 #include "tools/mkbundle/BundleInfo.h"
 #include "tools/mkbundle/ConfigTexts.h"
+#include "tools/mkbundle/EmitterImages.h"
 #include "tools/mkbundle/FileUtil.h"
 #include "tools/mkbundle/Fonts.h"
 #include "tools/mkbundle/Images.h"
@@ -72,8 +73,11 @@ Result GenerateBundle(const Catalogue::Table& table, const Options& options)
             [&table, &options, o]
             {
                 if (options.images)
+                {
                     for (ImageFile& f : WriteImages(table, o->resolution, options.outDir, options.fontDir))
                         o->images[f.name] = std::move(f);
+                    WriteEmitterImages(o->resolution, options.outDir);
+                }
                 if (options.fonts)
                     for (const Catalogue::Resource& r : table.resources)
                         if (r.kind == Catalogue::Kind::Font)

@@ -57,6 +57,8 @@ void DrawImage(cairo_t* cr, const ImagePlan& plan, int scale, const LabelFonts& 
         }
 }
 
+} // namespace
+
 void WritePng(cairo_surface_t* surface, const std::string& path)
 {
     EnsureParentDir(path);
@@ -65,8 +67,6 @@ void WritePng(cairo_surface_t* surface, const std::string& path)
         throw std::runtime_error("cannot write " + path);
     RenameOver(temp, path);
 }
-
-} // namespace
 
 LabelFontSet::LabelFontSet(const std::string& fontDir)
 {

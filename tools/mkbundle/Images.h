@@ -52,6 +52,9 @@ class LabelFontSet
     LabelFonts mFonts;
 };
 
+// Writes the surface as a PNG at path through a temporary file, making its folder.
+void WritePng(cairo_surface_t* surface, const std::string& path);
+
 // Draws every standalone image and atlas of the catalogue for one resolution into
 // <outDir>/images/<folder>. Throws std::runtime_error when a file cannot be written.
 std::vector<ImageFile> WriteImages(const Catalogue::Table& table, const Resolution& res,

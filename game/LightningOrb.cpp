@@ -1,0 +1,307 @@
+#include "game/LightningOrb.h"
+
+#include "TarnLib/DataSync.h"
+#include "TarnLib/TarnCommon.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "game/Effect.h"
+#include "game/EffectMgr.h"
+#include "game/EffectRandom.h"
+#include "game/Hole.h"
+#include "game/LayoutConstants.h"
+#include "game/LightningOrbBoard.h"
+#include "game/Resources.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kRingLife = 90;
+constexpr int kPulsePeriod = 50;
+constexpr int kRingInterval = 25;
+constexpr int kLingerSteps = 60;
+constexpr float kSparkScale = 0.8f;
+// A struck orb crackles every few steps, a little way around its middle.
+constexpr int kCrackleInterval = 4;
+constexpr int kCrackleSpread = 24;
+constexpr int kCrackleColor = 0x9AD0FF;
+
+bool IsOrbState(int state)
+{
+    switch (state)
+    {
+    case LightningOrb::kIdle:
+    case LightningOrb::kRising:
+    case LightningOrb::kHovering:
+    case LightningOrb::kStruck:
+    case LightningOrb::kLingering:
+    case LightningOrb::kSinking:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+LightningOrb::LightningOrb(LogicMgr* logicMgr)
+    : mState(0), mDrawX(0), mBaseY(0), mX(0), mY(0), mVelY(0), mTopY(0), mRestY(0), mRingLife(0),
+      mLogicMgr(logicMgr), mStateTimer(0), mPulseCount(0), mRingCount(0), mPulsePeriod(0), mRingInterval(0)
+{
+    Reset();
+}
+
+void LightningOrb::Reset()
+{
+    mState = kIdle;
+    mDrawX = 0;
+    mBaseY = 0;
+    mVelY = 0;
+    mX = 0;
+    mStateTimer = 0;
+    mRingCount = 0;
+    mRestY = kRestY;
+    mTopY = kTopY;
+    mY = mRestY;
+}
+
+int LightningOrb::GetPosX(int, int extra, Hole* bucket)
+{
+    if (!bucket)
+    {
+        LightningOrbBoard* board = LightningOrbBoard::Get();
+        bucket = board ? board->GetBucket() : nullptr;
+    }
+    if (!bucket)
+        return 0;
+    // The bucket's phase along its path; a bucket that stands still (no path, or a period of 0)
+    // keeps the orb straight above it.
+    float k = 0;
+    const Mover* mover = bucket->mMover.get();
+    if (mover && mover->mTime > 0)
+    {
+        const float f = float(bucket->mMoveUpdateCnt % mover->mTime) / float(mover->mTime);
+        const float a = 0.25f - f, b = 0.75f - f;
+        if (std::fabs(a) <= 0.25f)
+            k = -(1 - std::fabs(a) / 0.25f);
+        else if (std::fabs(b) <= 0.25f)
+            k = 1 - std::fabs(b) / 0.25f;
+    }
+    return EffectRandom::Truncate(bucket->GetXPos() + k * float(extra + 32));
+}
+
+void LightningOrb::syncPosWithBucket()
+{
+    mX = GetPosX(0, 0, nullptr);
+}
+
+void LightningOrb::Update()
+{
+    LightningOrbBoard* board = LightningOrbBoard::Get();
+    if (!board || board->IsSlowMo() || !board->GetBucket())
+        return;
+    mPulsePeriod = kPulsePeriod;
+    mRingInterval = kRingInterval;
+    mRingLife = kRingLife;
+
+    for (int& ring : mRings)
+        --ring;
+    mRings.erase(std::remove_if(mRings.begin(), mRings.end(), [](int ring) { return ring < 1; }),
+                 mRings.end());
+    const bool charged = mState == kRising || mState == kHovering;
+    if (charged)
+    {
+        if (mRingCount % mRingInterval == 0)
+            mRings.push_back(mRingLife);
+        ++mRingCount;
+    }
+    mSparks.SetScale(kSparkScale);
+    mSparks.Update(charged || (mState == kStruck && mStateTimer < kStruckCrackleSteps));
+
+    const bool lightning = board->IsLightningBallActive();
+    switch (mState)
+    {
+    case kIdle:
+        if (lightning)
+        {
+            mRingCount = 0;
+            mState = kRising;
+        }
+        break;
+    case kRising:
+        if (!lightning)
+        {
+            mVelY = 0;
+            mState = kLingering;
+            mStateTimer = 0;
+        }
+        else
+        {
+            mVelY = -1;
+            mY = std::max(mY + mVelY, mTopY);
+            if (mY == mTopY)
+            {
+                mStateTimer = 0;
+                mPulseCount = 0;
+                mVelY = 0;
+                mState = kHovering;
+            }
+        }
+        syncPosWithBucket();
+        mDrawX = mX;
+        mBaseY = mY;
+        break;
+    case kHovering:
+        if (!lightning)
+        {
+            mVelY = 0;
+            mState = kLingering;
+            mStateTimer = 0;
+        }
+        else
+        {
+            mY = mBaseY + PulseVal(mPulseCount, mPulsePeriod) * 5;
+            syncPosWithBucket();
+            ++mPulseCount;
+        }
+        mDrawX = mX;
+        break;
+    case kStruck:
+        if (mStateTimer < kStruckCrackleSteps && mStateTimer % kCrackleInterval == 0)
+            if (EffectMgr* effects = board->GetEffectMgr())
+            {
+                const float dx = float(random() % (2 * kCrackleSpread + 1) - kCrackleSpread);
+                const float dy = float(random() % (2 * kCrackleSpread + 1) - kCrackleSpread);
+                Effect* crackle =
+                    effects->AddEffect(EffectType::LightningCrackle, float(mX) + dx, mY + dy, 1, false);
+                crackle->mDuration = 60 + int(random() % 40);
+                crackle->mColor = kCrackleColor;
+            }
+        if (board->IsFeverActive())
+        {
+            if (mStateTimer >= kStruckFeverSteps)
+            {
+                Reset();
+                return;
+            }
+        }
+        else if (mStateTimer >= kStruckCrackleSteps)
+        {
+            mState = kSinking;
+            mStateTimer = 0;
+            mVelY = 0;
+        }
+        syncPosWithBucket();
+        mDrawX = mX;
+        break;
+    case kLingering:
+        if (mStateTimer > kLingerSteps)
+        {
+            mStateTimer = 0;
+            mState = kSinking;
+        }
+        syncPosWithBucket();
+        break;
+    case kSinking:
+        if (lightning)
+        {
+            mVelY = 0;
+            mState = kRising;
+            mStateTimer = 0;
+        }
+        else
+        {
+            mVelY = 1;
+            mY = std::min(mY + mVelY, mRestY);
+            if (mY == mRestY)
+            {
+                mStateTimer = 0;
+                mVelY = 0;
+                mPulseCount = 0;
+                mBaseY = mY;
+                mState = kIdle;
+            }
+        }
+        syncPosWithBucket();
+        break;
+    default:
+        break;
+    }
+    ++mStateTimer;
+}
+
+void LightningOrb::Draw(Graphics* g)
+{
+    LightningOrbBoard* board = LightningOrbBoard::Get();
+    if (mY >= 600 || !board || !board->GetBucket())
+        return;
+    Image* image = IMAGE_LIGHTNING_ROD_ON;
+    if (mState == kRising || mState == kHovering)
+        image = IMAGE_LIGHTNING_ROD_ZAP;
+    else if (mState == kLingering || mState == kSinking)
+        image = IMAGE_LIGHTNING_ROD;
+    const int S = gPhysicalDisplayHeight;
+    drawRings(g, IMAGE_LIGHTNING_ROD_RING_BACK, 40);
+    if (image)
+        g->DrawImage(image, mX * S / 600 - image->mWidth / 2,
+                     int(mY * float(S) / 600 - float(image->mHeight / 2)));
+    mSparks.Draw(g, mX, int(mY - 2));
+    drawRings(g, IMAGE_LIGHTNING_ROD_RING_FRONT, 40);
+}
+
+void LightningOrb::drawRings(Graphics* g, Image* image, int offsetY)
+{
+    if (!image || mRings.empty() || mRingLife < 1)
+        return;
+    const float S = float(gPhysicalDisplayHeight);
+    g->SetColorizeImages(true);
+    g->SetDrawMode(1);
+    for (int left : mRings)
+    {
+        const float t = 1 - float(left) / float(mRingLife);
+        float alpha = 205;
+        if (t < 0.4f)
+            alpha = t / 0.4f * 205;
+        if (t > 0.6f)
+            alpha *= 1 - (t - 0.6f) / 0.39999998f;
+        g->SetColor(Color(0xFFFFFF, std::clamp(EffectRandom::Truncate(alpha), 0, 255)));
+        const float m = t * 0.4f + 0.45f;
+        const int rw = EffectRandom::Truncate(image->mWidth * m),
+                  rh = EffectRandom::Truncate(image->mHeight * m);
+        g->DrawImage(image, EffectRandom::Truncate(float(mDrawX - rw / 2) * S / 600),
+                     EffectRandom::Truncate((mY - float(rh / 2) + float(offsetY) - t * 44) * S / 600),
+                     EffectRandom::Truncate(S * float(rw) / 600),
+                     EffectRandom::Truncate(float(rh) * S / 600));
+    }
+    g->SetDrawMode(0);
+    g->SetColor(Color::White);
+    g->SetColorizeImages(false);
+}
+
+void LightningOrb::SyncState(DataSync& sync)
+{
+    const bool reading = sync.GetReader() != nullptr;
+    if (reading)
+        Reset();
+    int32_t state = mState;
+    sync.SyncBytes(&state, 4);
+    mState = state;
+    sync.SyncLong(mDrawX);
+    sync.SyncFloat(mBaseY);
+    sync.SyncLong(mX);
+    for (float* value : {&mY, &mVelY, &mTopY, &mRestY})
+        sync.SyncFloat(*value);
+    for (int* value : {&mStateTimer, &mPulseCount, &mRingCount})
+        sync.SyncLong(*value);
+    DataSync_SyncSTLVectorImplSimple(sync, mRings, DataSyncFunc_SyncLong(), true);
+    if (reading && !IsOrbState(mState))
+        Reset();
+}
+
+} // namespace Vask
