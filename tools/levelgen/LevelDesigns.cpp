@@ -139,8 +139,9 @@ void AddFlippers(LevelFile::ObjectList& base)
         flipper->mImageName = left ? "leftbumper" : "rightbumper";
         Inactive(flipper.get());
         // A swing whose count 0 is the rest (tip 25 degrees down) and half a cycle is raised
-        // (15 degrees up); the right one swings the other way.
-        SmartPtr<Mover> swing = MakeMover(left ? 9 : -9, left ? 38 : 612, 470, 0, 30);
+        // (15 degrees up); the right one swings the other way. A period of 40 makes the start phase
+        // of 0.75 a whole number of steps.
+        SmartPtr<Mover> swing = MakeMover(left ? 9 : -9, left ? 38 : 612, 470, 0, 40);
         swing->mPhase = 0.75f;
         swing->mMaxAngle = Deg(20);
         swing->mMoveRotation = Deg(-5);
