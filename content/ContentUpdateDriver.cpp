@@ -48,6 +48,9 @@ ContentUpdateDriver::ContentUpdateDriver(const std::string& documentsDir,
 
 void ContentUpdateDriver::Init(const std::string& documentsDir, const std::string& shippedContentDir)
 {
+    // The transfer library is set up here, on the thread that makes the driver, before the
+    // update thread can start.
+    HttpFetch::GlobalInit();
     mDocumentsDirectory = AddTrailingSlash(documentsDir);
     mShippedContentDirectory = shippedContentDir;
     MakeDirectories(RemoveTrailingSlash(mDocumentsDirectory), 0700);
@@ -90,7 +93,9 @@ void ContentUpdateDriver::Log(const char* format, ...)
 
 void ContentUpdateDriver::SetContentVersion(const std::string& version)
 {
-    mVersionFile.setVersion(version);
+    // The version record belongs to the update thread once it runs.
+    if (!mCheckStarted)
+        mVersionFile.setVersion(version);
 }
 
 bool ContentUpdateDriver::FileExists(const std::string& path)
@@ -202,7 +207,15 @@ void ContentUpdateDriver::UpdateCurrentFile()
 void ContentUpdateDriver::CheckForUpdates(const std::string& sitePrefix, const std::string& appName,
                                           const std::string& locale)
 {
+    // One check a run. The loading screen repeats the after-loading hook; a running check reads
+    // the base, the locale and the version record, so a later call must leave them alone.
+    if (mCheckStarted)
+    {
+        Log("An update check was already made in this run.\n");
+        return;
+    }
     mLocale = locale;
+    mServerBase = PathBuilder();
     mServerBase += sitePrefix;
     mServerBase += appName;
     mVersionFile.load(mVersionFilePath.ToString());
@@ -211,9 +224,9 @@ void ContentUpdateDriver::CheckForUpdates(const std::string& sitePrefix, const s
         Log("Not time for an update. Next update check in %d hour(s).\n", mVersionFile.getUpdateInterval());
         return;
     }
-    // One check a run; the thread is joined (and its transfers cancelled) by the destructor.
-    if (!mThread.joinable())
-        mThread = std::thread(ThreadProcStub, this);
+    // The thread is joined (and its transfers cancelled) by the destructor.
+    mCheckStarted = true;
+    mThread = std::thread(ThreadProcStub, this);
 }
 
 void ContentUpdateDriver::ThreadProcStub(void* driver)

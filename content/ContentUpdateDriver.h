@@ -35,11 +35,13 @@ class ContentUpdateDriver
     // The CA certificates trusted for an https content server (empty: the system's).
     void SetCaFile(const std::string& path) { mCaFile = path; }
 
+    // The shipped content version; ignored once the update thread has started.
     void SetContentVersion(const std::string& version);
 
     // After loading, on the main thread: when a check is due (no version file, or one older than
     // its interval) starts the update thread, which downloads and applies newer content into the
-    // staging folder for the next start; otherwise logs when the next check is due. Once a run.
+    // staging folder for the next start; otherwise logs when the next check is due. Once a run:
+    // after the thread has started, later calls change nothing.
     void CheckForUpdates(const std::string& sitePrefix, const std::string& appName,
                          const std::string& locale);
     // Waits for a running update thread to end.
@@ -100,6 +102,7 @@ class ContentUpdateDriver
     std::string mCaFile;
     std::function<void(const std::string&)> mLogSink;
     std::atomic<bool> mCancel{false};
+    bool mCheckStarted = false; // the update thread was started (main thread only)
     std::thread mThread;
 };
 

@@ -474,7 +474,8 @@ void Emitter::Update()
     PhysObj::Update();
     if (!mSleeping && mFastForwardLeft > 0)
     {
-        const int steps = EffectRandom::Truncate(float(mFastForwardLeft) * RateFactor());
+        const int steps =
+            std::min(EffectRandom::Truncate(float(mFastForwardLeft) * RateFactor()), kMaxFastForward);
         for (int i = 0; i < steps; ++i)
             updateSingle();
         mFastForwardLeft = 0;

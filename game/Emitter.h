@@ -27,6 +27,9 @@ class Emitter : public PhysObj
     // Sizes of the area are held within 1..kMaxSize.
     static constexpr int kMaxSize = 100000;
     static constexpr int kRecordVersion = 2;
+    // Steps a newly awake emitter runs ahead at most (100 seconds of particles), so a damaged
+    // level cannot stall the game.
+    static constexpr int kMaxFastForward = 10000;
 
     Emitter();
     ~Emitter() override;

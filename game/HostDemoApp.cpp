@@ -1,5 +1,7 @@
 #include "game/HostDemoApp.h"
 
+#include "content/ContentUpdateDriver.h"
+#include "content/ContentUpdateStart.h"
 #include "framework/app/AppResourceLoader.h"
 #include "framework/app/VaskPlatform.h"
 #include "framework/core/AutoCrit.h"
@@ -33,7 +35,8 @@ HostDemoApp::HostDemoApp() : mDemoGraphics(this)
     mWidth = PlatformEnvironment::DisplayHeight();
     mHeight = PlatformEnvironment::DisplayWidth();
     mOrientation = PlatformEnvironment::StartupOrientation();
-    mProductName = "Skelvander";
+    // The name under which the content server keeps the game's downloadable content.
+    mProductName = "Borrin";
     mTitle = L"Skelvander";
     SetGraphics(&mDemoGraphics);
 }
@@ -105,8 +108,20 @@ void HostDemoApp::LoadingThreadProc()
         mLoadingFailed = true;
         return;
     }
-    if (GetCurrentGLContext() == nullptr || mShutdown)
+    if (GetCurrentGLContext() != nullptr && !mShutdown)
+    {
+        MakeLoadedTexture();
+        mCompletedLoadingThreadTasks = 1;
+    }
+    if (mShutdown)
         return;
+    // Last, as the game does: installs content that an earlier run's update check staged.
+    if (mContentUpdateDriver != nullptr)
+        mContentUpdateDriver->ApplyUpdates();
+}
+
+void HostDemoApp::MakeLoadedTexture()
+{
     AutoCrit lock(GraphicsCritSect);
     uint8_t pixels[4 * 4 * 4];
     for (int i = 0; i < 16; ++i)
@@ -125,7 +140,14 @@ void HostDemoApp::LoadingThreadProc()
     glBindTexture(GL_TEXTURE_2D, 0);
     // The thread context's destruction finishes the upload before the main thread draws it.
     mLoadedTexture = texture;
-    mCompletedLoadingThreadTasks = 1;
+}
+
+void HostDemoApp::LoadingThreadCompleted()
+{
+    VaskAppBase::LoadingThreadCompleted();
+    if (mContentUpdateDriver != nullptr)
+        DynamicContent::StartContentUpdateCheck(mContentUpdateDriver,
+                                                GetResourceDir() + "properties/content.xml", mProductName);
 }
 
 void HostDemoApp::Record(int phase, const _Touch* touch)

@@ -20,7 +20,9 @@ class HostDemoScreen;
 // screen is cleared to a colour that changes with every touch; a marker follows the finger; a
 // small texture made on the loading thread's context is drawn in the top-left corner. The loading
 // thread also reads the game's first bundle files, the property file and one font of the
-// display's resolution folder; when either fails to load, the load fails.
+// display's resolution folder; when either fails to load, the load fails. Like the game, it
+// installs staged downloadable content last on the loading thread and starts the update check
+// once loading has finished.
 class HostDemoApp : public VaskAppBase
 {
   public:
@@ -51,7 +53,10 @@ class HostDemoApp : public VaskAppBase
 
     void InitHook() override;
     void Start() override;
+    // Loads the bundle files and the texture, then installs staged downloadable content.
     void LoadingThreadProc() override;
+    // Starts the downloadable-content check named by the bundle's "properties/content.xml".
+    void LoadingThreadCompleted() override;
     void TouchBegan(_Touch* touch) override;
     void TouchMoved(_Touch* touch) override;
     void TouchEnded(_Touch* touch) override;
@@ -69,6 +74,8 @@ class HostDemoApp : public VaskAppBase
     void Record(int phase, const _Touch* touch);
     // Loads the property file and the bundle font; false (with a message) when one fails.
     bool LoadBundleFiles();
+    // The loading thread's texture, on its context.
+    void MakeLoadedTexture();
 
     HostDemoGraphics mDemoGraphics;
     HostDemoScreen* mScreen = nullptr;

@@ -10,6 +10,7 @@
 #include "game/HighScoreMgr.h"
 #include "game/PlayerFiles.h"
 #include "game/Resources.h"
+#include "game/SkelvCommon.h"
 #include "game/StageMgr.h"
 
 #include <algorithm>
@@ -23,19 +24,6 @@ namespace
 std::wstring LocalString(int id)
 {
     return gVaskAppBase != nullptr ? gVaskAppBase->mLoc.GetString(id, L"") : std::wstring();
-}
-
-// The master of a stage by its index within its pack (the stage tables of the masters
-// catalogue), until the game's helper GetCharacterForStage is there to ask.
-int MasterOfStage(int stageIndex, int pack)
-{
-    static const int firstPack[11] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11};
-    static const int secondPack[12] = {0, 1, 5, 2, 3, 4, 6, 8, 7, 9, 10, 11};
-    if (pack == 0)
-        return stageIndex >= 0 && stageIndex < 11 ? firstPack[stageIndex] : 0;
-    if (pack == 1)
-        return stageIndex >= 0 && stageIndex < 12 ? secondPack[stageIndex] : 0;
-    return 0;
 }
 
 template <class T> void SetIfChanged(T& member, const T& value, bool& dirty)
@@ -593,10 +581,10 @@ void PlayerInfo::UpdateBorrinAcedLevels(const StageMgr& stages, const HighScoreM
 bool PlayerInfo::CheckCharacterUnlocked(int master) const
 {
     for (int index = 0; index <= mMaxStage[0]; ++index)
-        if (MasterOfStage(index, 0) == master)
+        if (GetCharacterForStage(index, 0) == master)
             return true;
     for (int index = 0; index <= std::min(mMaxStage[1] - 11, 11); ++index)
-        if (MasterOfStage(index, 1) == master)
+        if (GetCharacterForStage(index, 1) == master)
             return true;
     return false;
 }

@@ -1,5 +1,10 @@
 #include "game/AreaParticleEffect.h"
 
+#include "BundleDrawTest.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
+#include "game/Emitter.h"
+#include "game/ImageMgr.h"
 #include "game/MiscEffectUtil.h"
 #include "game/ParticleData.h"
 
@@ -143,6 +148,46 @@ TEST(DreamImage, StripsCoverTheImageAndShiftBySine)
         EXPECT_EQ(triangles[2 * i][0].x, float(off - 20)) << i;
         EXPECT_EQ(triangles[2 * i][1].x, float(off + 64 + 20)) << i;
     }
+}
+
+// The dream image drawn by the real renderer: with amp 0 it matches the plain image.
+class DreamImageDraw : public VaskTest::BundleDrawTest
+{
+};
+
+TEST_F(DreamImageDraw, WithoutAmplitudeItIsThePlainImage)
+{
+    OpenBundle({});
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ImageMgr cache;
+    bool found = false;
+    Image* image = cache.GetImage(Emitter::ParticleImagePath("smokepuff"), &found, true);
+    ASSERT_NE(image, nullptr);
+    CurvedVal amp, phase;
+    amp.SetConstant(0);
+    phase.SetConstant(1);
+
+    Graphics g;
+    g.SetColor(Color(0, 0, 0));
+    g.FillRect(0, 0, kWidth, kHeight);
+    MiscEffectUtil::DrawDreamImage(&g, image, 25, 20, 0.5, 40, 40, amp, phase, 2, 2.5f);
+    g.DrawImage(image, 140, 40);
+    MiscEffectUtil::DrawDreamImage(&g, image, 25, 20, 0.5, 240, 40, amp, phase, 0, 2.5f); // no strips
+    Pixels px = SaveAndRead("dream_image.png");
+
+    int lit = 0;
+    for (int y = 40; y < 40 + image->mHeight; ++y)
+        for (int x = 0; x < image->mWidth; ++x)
+        {
+            const auto dream = px.At(40 + x, y), plain = px.At(140 + x, y);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(dream[c], plain[c], 8) << x << ", " << y;
+            lit += plain[0] + plain[1] + plain[2] >= 30;
+            const auto none = px.At(240 + x, y);
+            EXPECT_EQ(none[0] + none[1] + none[2], 0);
+        }
+    EXPECT_GT(lit, 50);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ class EmitterDraw : public VaskTest::BundleDrawTest
   protected:
     void SetUp() override
     {
-        OpenBundle({});
+        OpenBundle({"LoadingThread"}); // FONT_PLAIN for the particle counts
         if (IsSkipped() || HasFatalFailure())
             return;
         PhysObj::mImageCache = &mCache;
@@ -69,6 +69,38 @@ TEST_F(EmitterDraw, AdditiveParticlesAtTheirScaledPositions)
     EXPECT_GT(doubled, single + single / 2) << "two particles on one spot add up";
     for (auto [x, y] : {std::pair{160, 160}, std::pair{80, 40}, std::pair{400, 280}, std::pair{300, 160}})
         EXPECT_LT(Sum(px.At(x, y)), 30) << x << ", " << y;
+}
+
+TEST_F(EmitterDraw, AnOutlineColourShowsTheAreaAndTheCounts)
+{
+    Emitter shown, hidden;
+    Spray(shown, 100, 100, 2);
+    shown.mOutlineColor = 0xFF0000;
+    shown.SetSize(60, 40); // edit drawings are at board units unscaled: (70, 80) to (130, 120)
+    Spray(hidden, 100, 250, 1);
+    hidden.SetSize(60, 40);
+
+    Graphics g;
+    g.SetColor(Color(0, 0, 0));
+    g.FillRect(0, 0, kWidth, kHeight);
+    shown.DrawEmitter(&g, 0, int(shown.mOutlineColor));
+    hidden.DrawEmitter(&g, 0, int(hidden.mOutlineColor));
+    Pixels px = SaveAndRead("emitter_outline.png");
+
+    for (auto [x, y] : {std::pair{70, 100}, std::pair{72, 100}, std::pair{100, 80}, std::pair{129, 100}})
+    {
+        const auto p = px.At(x, y);
+        EXPECT_GT(p[0], 200) << x << ", " << y;
+        EXPECT_LT(p[1] + p[2], 40) << x << ", " << y;
+    }
+    int text = 0;
+    for (int y = 80; y < 125; ++y)
+        for (int x = 140; x < 260; ++x)
+            text += Sum(px.At(x, y)) > 300;
+    EXPECT_GT(text, 20) << "the particle counts beside the area";
+    for (int y = 215; y < 265; ++y)
+        for (int x = 60; x < 260; ++x)
+            ASSERT_LT(Sum(px.At(x, y)), 30) << "outline colour 0 hides it: " << x << ", " << y;
 }
 
 } // namespace

@@ -226,6 +226,15 @@ TEST_F(EmitterTest, FastForwardRunsAheadOnceAwake)
     EXPECT_EQ(e.GetLiveCount(), 5) << "50 steps ahead and one more at 0.1 a step";
     EXPECT_EQ(e.mFastForwardLeft, 0);
 
+    // A damaged level asking for years of fast-forward runs 100 seconds of it.
+    Emitter ahead;
+    ahead.mFastForwardLeft = 2000000000;
+    ahead.mRateCurve.SetConstant(0.0015);
+    ahead.mDuration = 1000;
+    ahead.Update();
+    EXPECT_NEAR(ahead.GetLiveCount(), 15, 1) << "10001 steps at 0.0015";
+    EXPECT_EQ(ahead.mFastForwardLeft, 0);
+
     e.mTriggerSleep = true;
     e.Trigger();
     EXPECT_TRUE(e.mSleeping);

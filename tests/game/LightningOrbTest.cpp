@@ -1,6 +1,8 @@
 #include "game/LightningOrb.h"
 
+#include "BundleDrawTest.h"
 #include "SyncRoundTrip.h"
+#include "framework/graphics/Graphics.h"
 #include "game/EffectMgr.h"
 #include "game/Hole.h"
 #include "game/LightningOrbBoard.h"
@@ -235,6 +237,56 @@ TEST_F(LightningOrbTest, RecordKeepsTheFieldsInOrder)
     huge[countAt + 3] = 0x10;
     LightningOrb refused(nullptr);
     EXPECT_THROW(ReadStream(87, huge, [&](DataSync& s) { refused.SyncState(s); }), DataReaderException);
+}
+
+// Drawn by the real renderer with the bundle's rod and ring pictures, headless at 480 x 320.
+class LightningOrbDraw : public VaskTest::BundleDrawTest
+{
+  protected:
+    void SetUp() override
+    {
+        OpenBundle({"Game"});
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_NE(IMAGE_LIGHTNING_ROD_ZAP, nullptr);
+        LightningOrbBoard::Set(&mBoard);
+    }
+    void TearDown() override { LightningOrbBoard::Set(nullptr); }
+
+    FakeBoard mBoard;
+};
+
+TEST_F(LightningOrbDraw, RodAndRingsOverTheBucket)
+{
+    LightningOrb orb(nullptr);
+    orb.mState = LightningOrb::kHovering;
+    orb.mX = orb.mDrawX = 400; // pixel x 213
+    orb.mY = 512;              // pixel y 273
+    orb.mRingLife = 90;
+    orb.mRings = {45};
+
+    Graphics g;
+    g.SetColor(Color(0, 0, 0));
+    g.FillRect(0, 0, kWidth, kHeight);
+    orb.Draw(&g);
+    EXPECT_EQ(g.GetDrawMode(), 0);
+    EXPECT_FALSE(g.GetColorizeImages());
+    LightningOrb below(nullptr); // below the field nothing is drawn
+    below.mX = 100;
+    below.mY = 600;
+    below.Draw(&g);
+    Pixels px = SaveAndRead("lightning_orb.png");
+
+    int near = 0, far = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            auto p = px.At(x, y);
+            if (p[0] + p[1] + p[2] >= 30)
+                ++(std::abs(x - 213) <= 20 && y >= 240 && y <= 300 ? near : far);
+        }
+    EXPECT_GT(near, 40) << "the rod and its rings around the orb's point";
+    EXPECT_EQ(far, 0);
 }
 
 } // namespace

@@ -214,6 +214,15 @@ bool LoopbackServer::Clear() const
     return Control(R"({"clear": true})");
 }
 
+std::vector<std::string> LoopbackServer::TakeRequestedPaths() const
+{
+    std::vector<std::string> paths;
+    for (const RecordedRequest& request : Requests())
+        paths.push_back(request.path);
+    Clear();
+    return paths;
+}
+
 std::vector<RecordedRequest> LoopbackServer::Requests() const
 {
     std::vector<RecordedRequest> requests;

@@ -60,6 +60,8 @@ class LoopbackServer
     bool Clear() const;
     // Every request served since the start or the last Clear, control requests excepted.
     std::vector<RecordedRequest> Requests() const;
+    // The paths of Requests(), in order; then Clear.
+    std::vector<std::string> TakeRequestedPaths() const;
 
     // One request of this object's own; the body of a 2xx answer, else false.
     bool Call(const std::string& method, const std::string& path, const std::string& body,

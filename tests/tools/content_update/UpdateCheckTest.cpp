@@ -142,15 +142,6 @@ class UpdateCheck : public ::testing::Test
         driver.WaitForUpdateCheck();
     }
 
-    std::vector<std::string> RequestedPaths()
-    {
-        std::vector<std::string> paths;
-        for (const auto& request : mServer.Requests())
-            paths.push_back(request.path);
-        mServer.Clear();
-        return paths;
-    }
-
     // Installs 1.0.1.0, makes a check due at once and serves 1.0.2.0 (the given files) as a
     // patch from 1.0.1.0.
     void InstallThenServe(const Tree& next2)
@@ -182,9 +173,10 @@ class UpdateCheck : public ::testing::Test
 TEST_F(UpdateCheck, ChecksDownloadsStagesAndInstallsAtTheNextStart)
 {
     Start();
-    EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{"/content/Borrin/latest.txt",
-                                                          "/content/Borrin/1.0.0.0/en-us/manifest.xml",
-                                                          "/content/Borrin/1.0.0.0/en-us/update.vzu"}));
+    EXPECT_EQ(
+        mServer.TakeRequestedPaths(),
+        (std::vector<std::string>{"/content/Borrin/latest.txt", "/content/Borrin/1.0.0.0/en-us/manifest.xml",
+                                  "/content/Borrin/1.0.0.0/en-us/update.vzu"}));
     EXPECT_EQ(Files(ReadTree(mDocs + "/tmpcontent/net_content")), Files(ReadTree(mWork / "next")));
     EXPECT_EQ(Files(ReadTree(mLive)), kShipped);
     EXPECT_NE(mLog.find("DiffArchive.RunInstructions return value: 0\n"), std::string::npos) << mLog;
@@ -194,11 +186,11 @@ TEST_F(UpdateCheck, ChecksDownloadsStagesAndInstallsAtTheNextStart)
     EXPECT_EQ(ReadFile(mCurrent), "1.0.1.0, 24\n");
     EXPECT_FALSE(Staged());
     // The version file the install wrote is fresh: no check.
-    EXPECT_TRUE(RequestedPaths().empty());
+    EXPECT_TRUE(mServer.TakeRequestedPaths().empty());
 
     mLog.clear();
     Start();
-    EXPECT_TRUE(RequestedPaths().empty());
+    EXPECT_TRUE(mServer.TakeRequestedPaths().empty());
     EXPECT_NE(mLog.find("Not time for an update. Next update check in 24 hour(s).\n"), std::string::npos)
         << mLog;
 }
@@ -210,7 +202,7 @@ TEST_F(UpdateCheck, TheInstalledVersionAsLatestRenewsTheVersionFile)
     mServer.WriteFile("content/Borrin/latest.txt", "1.0.0.0, 12\n");
     mServer.Clear();
     Start();
-    EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/content/Borrin/latest.txt"});
+    EXPECT_EQ(mServer.TakeRequestedPaths(), std::vector<std::string>{"/content/Borrin/latest.txt"});
     EXPECT_EQ(ReadFile(mCurrent), "1.0.0.0, 12\n");
     EXPECT_FALSE(Staged());
 }
@@ -224,7 +216,7 @@ TEST_F(UpdateCheck, ListedFilesAreFetchedOncePerNameAndOnlyTheArchiveIsUsed)
                       Manifest({mServer.Url("/content/Borrin/other/update.vzu"), archive,
                                 "\n    " + mServer.Url("/content/Borrin/1.0.0.0/en-us/notes.txt") + "\n  "}));
     Start();
-    std::vector<std::string> paths = RequestedPaths();
+    std::vector<std::string> paths = mServer.TakeRequestedPaths();
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "/content/Borrin/1.0.0.0/en-us/update.vzu"), 1);
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "/content/Borrin/other/update.vzu"), 0);
     EXPECT_EQ(ReadFile(mDocs + "/tmpcontent/notes.txt"), "release notes");
@@ -313,8 +305,9 @@ TEST_F(UpdateCheck, RefusedManifestAddressesFetchNothing)
                       Manifest({mServer.Url("/content/Borrin/1.0.0.0/en-us/update.vzu"),
                                 "http://127.0.0.1:1/content/Borrin/1.0.0.0/en-us/other.vzu"}));
     Start();
-    EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{"/content/Borrin/latest.txt",
-                                                          "/content/Borrin/1.0.0.0/en-us/manifest.xml"}));
+    EXPECT_EQ(mServer.TakeRequestedPaths(),
+              (std::vector<std::string>{"/content/Borrin/latest.txt",
+                                        "/content/Borrin/1.0.0.0/en-us/manifest.xml"}));
     EXPECT_FALSE(Staged());
 }
 
@@ -349,9 +342,30 @@ TEST_F(UpdateCheck, AFreshVersionFileStartsNoCheck)
     mServer.Clear();
     mLog.clear();
     Start();
-    EXPECT_TRUE(RequestedPaths().empty());
+    EXPECT_TRUE(mServer.TakeRequestedPaths().empty());
     EXPECT_NE(mLog.find("Not time for an update. Next update check in 24 hour(s).\n"), std::string::npos);
     EXPECT_EQ(mLog.find("DownloadFile"), std::string::npos);
+}
+
+// The loading screen runs the after-loading hook a second time while the check may still run.
+TEST_F(UpdateCheck, ASecondHookInOneRunLeavesTheRunningCheckAlone)
+{
+    mServer.Control(R"({"path": "/content/Borrin/latest.txt", "body_delay": 1})");
+    {
+        ContentUpdateDriver driver(mDocs, mBundle + "/net_content");
+        driver.SetLogSink([this](const std::string& line) { mLog += line; });
+        driver.ApplyUpdates();
+        const std::string properties = mBundle + "/properties/content.xml";
+        Vask::DynamicContent::StartContentUpdateCheck(&driver, properties, "Borrin");
+        Vask::DynamicContent::StartContentUpdateCheck(&driver, properties, "Borrin");
+        driver.WaitForUpdateCheck();
+        Vask::DynamicContent::StartContentUpdateCheck(&driver, properties, "Borrin");
+    }
+    EXPECT_EQ(
+        mServer.TakeRequestedPaths(),
+        (std::vector<std::string>{"/content/Borrin/latest.txt", "/content/Borrin/1.0.0.0/en-us/manifest.xml",
+                                  "/content/Borrin/1.0.0.0/en-us/update.vzu"}));
+    EXPECT_EQ(Files(ReadTree(mDocs + "/tmpcontent/net_content")), Files(ReadTree(mWork / "next")));
 }
 
 TEST_F(UpdateCheck, DeletingTheDriverCancelsAndJoinsTheCheck)

@@ -2,6 +2,7 @@
 
 #include "tools/gencatalogue/CatalogueTable.h"
 #include "tools/mkbundle/Bundle.h"
+#include "tools/mkbundle/EmitterImages.h"
 #include "tools/mkbundle/Fonts.h"
 #include "tools/mkbundle/Images.h"
 #include "tools/mkbundle/Sounds.h"
@@ -323,6 +324,33 @@ TEST_F(BundleTest, NineSliceFramesTile)
                     opaque += (px(x0 + x, y0 + y) >> 24) == 0xff;
                 }
             EXPECT_GT(opaque, 0) << "the frame has no visible border";
+            cairo_surface_destroy(s);
+        }
+}
+
+// Every emitter picture is a square PNG in each folder, scaled with it, and shows something.
+TEST_F(BundleTest, EmitterPicturesInEveryFolder)
+{
+    ASSERT_EQ(Bundle::EmitterImageNames().front(), "feverglowstar");
+    for (const Bundle::Resolution& res : Resolutions())
+        for (const std::string& name : Bundle::EmitterImageNames())
+        {
+            SCOPED_TRACE(res.folder + name);
+            const std::string path = File("images/" + res.folder + "emitters/" + name + ".png");
+            int w = 0, h = 0, bw = 0, bh = 0;
+            ASSERT_TRUE(PngSize(path, w, h));
+            ASSERT_TRUE(PngSize(File("images/480x320/emitters/" + name + ".png"), bw, bh));
+            EXPECT_EQ(w, h);
+            EXPECT_EQ(w, bw * res.scale);
+            cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+            ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+            const unsigned char* data = cairo_image_surface_get_data(s);
+            const int stride = cairo_image_surface_get_stride(s);
+            int visible = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    visible += (reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x] >> 24) > 64;
+            EXPECT_GT(visible, w * h / 20);
             cairo_surface_destroy(s);
         }
 }
