@@ -32,6 +32,11 @@ class Ball : public PhysObj
     void Update() override;
     void UpdateSlowMo(float t) override;
     void DrawShadow(Graphics*) override {}
+    // A round rir through its rir record (else its image); a ball in play with its shadow, or a
+    // fireball, then its hat, lightning and sparks.
+    void Draw(Graphics* g) override;
+    // The hat, 20 pixels above its anchor, leaning with the horizontal speed.
+    void DrawHat(Graphics* g);
     void AddedToGame() override;
     VaskVector2 GetCenter() override { return VaskVector2(mX, mY); }
     float GetXPos() override { return mX; }

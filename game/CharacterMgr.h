@@ -18,6 +18,7 @@ class Image;
 namespace Vask
 {
 
+class Board;
 class ConfigParser;
 class DataSync;
 class ImageMgr;
@@ -40,6 +41,11 @@ class CharacterMgr
 
     // One update step of the figure; the figure's animation is not built yet.
     virtual void Update() {}
+    // A step that slow motion skips, and a step of the paused board: the idle animation only.
+    virtual void UpdateSlowMo() {}
+    virtual void UpdatePaused() {}
+    // Where the eyes look on the board; reset jumps there at once.
+    virtual void CalcLookPos(Board*, bool) {}
 
     // Reads the resolution folder's "characters.cfg" from the bundle.
     void Load();

@@ -51,10 +51,10 @@ class EffectMgr
     // in slow motion (true). Ended effects are erased as the walk meets them; an effect added
     // during the walk is visited by it only when it lands behind the walk's position. An update
     // routine may add effects but must not erase or move any while the walk runs.
-    void Update(bool inSlowMo);
+    virtual void Update(bool inSlowMo);
     // Every step of slow motion, rate the fraction of normal speed.
-    void UpdateSlowMo(float rate);
-    void Clear();
+    virtual void UpdateSlowMo(float rate);
+    virtual void Clear();
     // Stream version 53 and later: the five lists in layer order, each a count and the records.
     // An older stream's effects are read and dropped.
     void SyncState(DataSync& sync);

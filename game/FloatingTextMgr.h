@@ -26,11 +26,11 @@ class FloatingTextMgr
     void EraseText(int id);
     FloatingText* GetTextById(int id);
     // One step of every text in list order; a text whose time is over is erased at once.
-    void Update();
+    virtual void Update();
     // The texts of layer, in list order.
     void Draw(Graphics* g, int layer);
     // Erases every text; the ids go on.
-    void Clear();
+    virtual void Clear();
     bool AnyActive() const { return !mTexts.empty(); }
     // The last id, then the texts; reading empties the list first.
     void SyncState(DataSync& sync);

@@ -134,8 +134,7 @@ class PhysObj : public EditValObj
     // shows fraction (clear: 1 - fraction) of the image.
     void DrawImage(Graphics* g, float x, float y, float angle, bool smooth, int wipeMode, float fraction);
 
-    // A new object of a stored class id, reference count 0. Ids without a class yet throw
-    // DataReaderException; unknown ids give a plain PhysObj.
+    // A new object of a stored class id, reference count 0; unknown ids give a plain PhysObj.
     static PhysObj* ClassFactory(int classId);
 
     // Reading a record that stores no position: the object stands on its path's current point.

@@ -1,12 +1,14 @@
 #include "game/PhysObj.h"
 
 #include "TarnLib/DataSync.h"
-#include "framework/core/VaskString.h"
 #include "game/Ball.h"
+#include "game/Brick.h"
 #include "game/Emitter.h"
+#include "game/Gun.h"
 #include "game/Hole.h"
 #include "game/Line.h"
 #include "game/Poly.h"
+#include "game/SkelvCommon.h"
 
 namespace Vask
 {
@@ -25,14 +27,14 @@ PhysObj* PhysObj::ClassFactory(int classId)
         return new Ball(false);
     case 5:
         return new Ball(true);
+    case 6:
+        return new Brick();
+    case 7:
+        return new Gun(GetBoard());
     case 8:
         return new Hole();
     case 9:
         return new Emitter();
-    case 6:
-    case 7:
-        // Reading such a record as a plain object would misread every byte after it.
-        throw DataReaderException(StrFormat(L"Field object class %d cannot be read by this build", classId));
     default:
         return new PhysObj();
     }

@@ -11,6 +11,8 @@ namespace Vask
 class DataSync;
 class Graphics;
 class Image;
+class Ball;
+class Brick;
 class PhysObj;
 class RirSparks;
 
@@ -43,6 +45,10 @@ class RirInfo : public EditValObj
     // The blink overlay's strength, 0 to 1, for a counter.
     static float BlinkPulse(int counter);
 
+    // A round rir's image for its kind and hit state, then the blink or glow overlay and the sparks.
+    void DrawBall(Ball* ball, Graphics* g, bool glowPass);
+    // A brick rir: its strip for the kind and hit state, the overlays, an outline, the sparks.
+    void DrawBrick(Brick* brick, Graphics* g, bool glowPass);
     // Flower and big pulse over the rir.
     void DrawLight(PhysObj* obj, Graphics* g);
     // One frame of the pulse animation: pulse images 0 to 4 from IMAGE_01_PULSE_NORMAL on.
@@ -71,6 +77,10 @@ class RirInfo : public EditValObj
     static bool mFullSized;
 
   private:
+    // The blink overlay, or else (outside a glow pass) the glow overlay: redraw(glowPass) again
+    // in white, additively.
+    template <class Redraw> void DrawOverlays(Graphics* g, bool glowPass, Redraw redraw);
+
     RirSparks* mSparks = nullptr; // owned
 };
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <curl/curl.h>
 #include <mutex>
+#include <string_view>
 
 namespace Vask
 {
@@ -28,12 +29,6 @@ struct UrlLoader::Transfer
 
 namespace
 {
-
-void GlobalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string Trim(std::string text)
 {
@@ -63,7 +58,7 @@ std::string HostOf(const std::string& url)
 
 bool UnderInvalid(const std::string& host)
 {
-    static const std::string kSuffix = ".invalid";
+    constexpr std::string_view kSuffix = ".invalid";
     std::string name = host;
     if (!name.empty() && name.back() == '.')
         name.pop_back();
@@ -83,6 +78,12 @@ void CompleteHead(UrlLoader::Transfer& transfer)
 }
 
 } // namespace
+
+void UrlLoader::GlobalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
 
 UrlLoader::UrlLoader()
 {

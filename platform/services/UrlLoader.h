@@ -24,6 +24,10 @@ class UrlLoader
     // libcurl's code for a transfer that ran out of time.
     static const int kTimedOut;
 
+    // Initialises libcurl (and the TLS library under it) once per process. A thread that starts
+    // loader threads calls it first, so the initialisation never races with the process's exit.
+    static void GlobalInit();
+
     UrlLoader();
     ~UrlLoader();
     UrlLoader(const UrlLoader&) = delete;

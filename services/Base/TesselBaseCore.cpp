@@ -76,7 +76,7 @@ void TesselBaseCore::resetForTesting()
         if (core->mApplicationLifecycle)
             core->mApplicationLifecycle->useOSNotification(false);
         if (core->mNetwork)
-            core->mNetwork->cleanup();
+            core->mNetwork->retire();
     }
     injectMock(nullptr);
 }

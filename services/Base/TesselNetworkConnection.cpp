@@ -116,12 +116,13 @@ std::string TesselNetworkConnection::multiplyString(const std::string& text, int
 
 std::string TesselNetworkConnection::hideSecrets(const std::string& text)
 {
-    static const std::regex kJsonField(
+    // Never destroyed: the network thread may log while the process exits.
+    static const auto* kJsonField = new std::regex(
         R"re(("(?:clientSecret|tlqAppKey|anonymousUserToken|aut|userToken|token)"\s*:\s*)"(?:[^"\\]|\\.)*")re");
-    static const std::regex kQueryField(
-        R"re(\b(clientSecret|tlqAppKey|anonymousUserToken|aut|userToken|token)=[^&#\s]*)re");
-    std::string hidden = std::regex_replace(text, kJsonField, "$1\"<hidden>\"");
-    return std::regex_replace(hidden, kQueryField, "$1=<hidden>");
+    static const auto* kQueryField =
+        new std::regex(R"re(\b(clientSecret|tlqAppKey|anonymousUserToken|aut|userToken|token)=[^&#\s]*)re");
+    std::string hidden = std::regex_replace(text, *kJsonField, "$1\"<hidden>\"");
+    return std::regex_replace(hidden, *kQueryField, "$1=<hidden>");
 }
 
 std::string TesselNetworkConnection::beautifyJSONString(const std::string& text)

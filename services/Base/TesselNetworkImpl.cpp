@@ -11,6 +11,8 @@
 #include "services/Base/TesselNetworkReachability.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 
 namespace Vask
 {
@@ -35,12 +37,53 @@ std::string ProbeUrl(bool first)
     return first ? TesselNetworkImpl::kDefaultFirstProbeUrl : TesselNetworkImpl::kDefaultSecondProbeUrl;
 }
 
+// The components alive in the process. When the process exits, each stops and joins its network
+// thread before the static objects that thread may still be using are destroyed.
+struct LiveComponents
+{
+    std::mutex lock;
+    std::set<TesselNetworkImpl*> components;
+    bool exiting = false;
+    bool hookInstalled = false;
+};
+
+LiveComponents& Live()
+{
+    static auto* live = new LiveComponents;
+    return *live;
+}
+
+void StopNetworkThreadsAtExit()
+{
+    LiveComponents& live = Live();
+    std::lock_guard<std::mutex> guard(live.lock);
+    live.exiting = true;
+    for (TesselNetworkImpl* component : live.components)
+        component->stopForExit();
+}
+
+// Registered when a network thread is about to start, after libcurl and the TLS library have
+// registered their own exit work, so the thread is joined before any of it runs.
+void InstallExitHook()
+{
+    LiveComponents& live = Live();
+    std::lock_guard<std::mutex> guard(live.lock);
+    if (live.hookInstalled)
+        return;
+    live.hookInstalled = true;
+    std::atexit(StopNetworkThreadsAtExit);
+}
+
 } // namespace
 
 TesselNetworkImpl::TesselNetworkImpl()
     : mReachability(TesselNetworkReachability::reachabilityForInternetConnection()),
       mAlive(std::make_shared<bool>(true))
 {
+    {
+        std::lock_guard<std::mutex> guard(Live().lock);
+        Live().components.insert(this);
+    }
     std::weak_ptr<bool> alive = mAlive;
     RunLoop::Main().Perform(
         [this, alive]
@@ -52,7 +95,28 @@ TesselNetworkImpl::TesselNetworkImpl()
 
 TesselNetworkImpl::~TesselNetworkImpl()
 {
+    {
+        std::lock_guard<std::mutex> guard(Live().lock);
+        Live().components.erase(this);
+    }
     mAlive.reset();
+    cleanup();
+}
+
+void TesselNetworkImpl::retire()
+{
+    mAlive.reset();
+    cleanup();
+}
+
+void TesselNetworkImpl::stopForExit()
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        // A thread cannot join itself: exit called from a completion leaves the thread to the OS.
+        if (mThread.joinable() && mThread.get_id() == std::this_thread::get_id())
+            return;
+    }
     cleanup();
 }
 
@@ -106,6 +170,12 @@ void TesselNetworkImpl::initialDetect()
 
 void TesselNetworkImpl::run()
 {
+    UrlLoader::GlobalInit();
+    InstallExitHook();
+    // Lock order: the live list, then the component (as the exit hook takes them).
+    std::lock_guard<std::mutex> exiting(Live().lock);
+    if (Live().exiting)
+        return;
     std::lock_guard<std::recursive_mutex> guard(mLock);
     if (mThread.joinable())
         return;

@@ -64,6 +64,13 @@ class TesselNetworkImpl : public TesselNetwork, public TesselLogSource
     bool isPinging() const;
     int detectionState() const { return mDetectionState.load(); }
 
+    // Tests: cleanup, and the detection and ping calls still queued on the main loop for this
+    // component are dropped, so a retired component never starts a thread again by itself.
+    void retire();
+    // Stops and joins the network thread as the process exits (called by the exit hook that the
+    // first thread start installs); skipped on the network thread itself.
+    void stopForExit();
+
     // The probe URLs (settings; tests point them at a local server). Empty restores the default.
     static void setProbeUrls(const std::string& first, const std::string& second);
 

@@ -16,9 +16,11 @@
 #include "support/TestCa.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <utime.h>
 
 using namespace Vask;
@@ -318,6 +320,29 @@ TEST_F(TesselNetworkTest, CleanupStopsTheThreadAndSetupDetectsAgain)
     fresh->initialDetect();
     fresh->cleanup();
     EXPECT_FALSE(fresh->hasNetworkThread());
+}
+
+TesselNetworkImpl* gExitingNetwork = nullptr;
+
+// Registered before the network thread starts, so it runs after the SDK's own exit work.
+void CheckNetworkThreadJoinedAtExit()
+{
+    _exit(gExitingNetwork && !gExitingNetwork->hasNetworkThread() ? 0 : 3);
+}
+
+TEST_F(TesselNetworkTest, ProcessExitJoinsTheNetworkThreadFirst)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit(CheckNetworkThreadJoinedAtExit);
+            SetRoute(true);
+            // Left alive to the end, as the core's components are, with its first probe in flight.
+            gExitingNetwork = new TesselNetworkImpl;
+            gExitingNetwork->initialDetect();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(TesselNetworkTest, HttpsTrustsOnlyTheConfiguredAuthority)

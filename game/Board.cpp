@@ -1,0 +1,377 @@
+#include "game/Board.h"
+
+#include "TarnLib/DataWriter.h"
+#include "framework/graphics/Image.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/Dialog.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/AIMgr.h"
+#include "game/CharacterMgr.h"
+#include "game/CollisionMgr.h"
+#include "game/DialWidget.h"
+#include "game/EffectMgr.h"
+#include "game/Emitter.h"
+#include "game/EndLevelDialog.h"
+#include "game/FloatingTextMgr.h"
+#include "game/Hole.h"
+#include "game/ImageMgr.h"
+#include "game/InterfaceMgr.h"
+#include "game/LayoutConstants.h"
+#include "game/LogicMgr.h"
+#include "game/PlayerInfo.h"
+#include "game/ReplayDialog.h"
+#include "game/Resources.h"
+#include "game/SkelvanderApp.h"
+#include "game/SlotMachineDialog.h"
+#include "game/SoundMgr.h"
+
+#include <algorithm>
+
+namespace Vask
+{
+
+const char* const Board::kTypingPhrases[kNumTypingChecks] = {
+    "flipout", "tophat", "scenery", "zoomzoom", "hurry", "harbour", "piano", "pitcher", "racket",
+};
+
+namespace
+{
+
+// A background picture large enough to count as the level's backdrop.
+constexpr int kBackgroundMinSize = 280;
+
+bool IsBallInPlay(PhysObj* obj)
+{
+    return obj->mShapeType == PhysObj::SHAPE_BALL;
+}
+
+} // namespace
+
+Board::Board(SkelvanderApp* app) : mApp(app), mCharacterMgr(app->mCharacterMgr), mServices(this)
+{
+    mApp->UnloadLoadingBarResources();
+    mApp->UnloadMainMenuResources();
+    mApp->UnloadQuickplayResources();
+    mApp->LoadGameResources();
+
+    mAIMgr = std::make_unique<AIMgr>(this);
+    mCollisionMgr = std::make_unique<CollisionMgr>();
+    mEffectMgr = std::make_unique<EffectMgr>();
+    mFloatingTextMgr = std::make_unique<FloatingTextMgr>();
+    mInterfaceMgr = std::make_unique<InterfaceMgr>(this);
+    mLogicMgr = std::make_unique<LogicMgr>(this);
+    mSoundMgr = std::make_unique<SoundMgr>();
+    mReplayDialog = std::make_unique<ReplayDialog>(this);
+    mEndLevelDialog = std::make_unique<EndLevelDialog>(this);
+    mSlotMachineDialog = std::make_unique<SlotMachineDialog>(this);
+
+    mMenuButton = new ButtonWidget(0, this);
+    mMenuButton->mNormalImage = IMAGE_IP_MENU;
+    if (IMAGE_IP_MENU)
+        mMenuButton->Resize(0, 0, IMAGE_IP_MENU->GetWidth(), IMAGE_IP_MENU->GetHeight());
+    mMenuButton->Move(BOARD_MENU_BUTTON_X, BOARD_MENU_BUTTON_Y);
+    AddWidget(mMenuButton);
+    mReplayButton = new ButtonWidget(1, this);
+    mReplayButton->mNormalImage = IMAGE_IP_INSTANTREPLAY;
+    if (IMAGE_IP_INSTANTREPLAY)
+        mReplayButton->Resize(0, 0, IMAGE_IP_INSTANTREPLAY->GetWidth(), IMAGE_IP_INSTANTREPLAY->GetHeight());
+    mReplayButton->Move(BOARD_REPLAY_BUTTON_X, BOARD_REPLAY_BUTTON_Y);
+    mReplayButton->mNoDraw = true;
+    mReplayButton->SetDisabled(true);
+    AddWidget(mReplayButton);
+
+    mDialWidget = std::make_unique<DialWidget>(this);
+
+    for (const char* phrase : kTypingPhrases)
+        mTypingChecks.emplace_back(phrase);
+
+    mServices.Install();
+    Clear(true);
+}
+
+Board::~Board()
+{
+    CheckIncTip();
+    mApp->UnloadGameResources();
+
+    // Nothing the board deletes stays in the widget tree.
+    for (Widget* widget :
+         {static_cast<Widget*>(mReplayDialog.get()), static_cast<Widget*>(mEndLevelDialog.get()),
+          static_cast<Widget*>(mSlotMachineDialog.get()), static_cast<Widget*>(mDialWidget.get())})
+        if (widget->mParent)
+            widget->mParent->RemoveWidget(widget);
+
+    // The objects go before the collision manager that points at them.
+    ClearObjects();
+    mAIMgr.reset();
+    mCollisionMgr.reset();
+    mEffectMgr.reset();
+    mFloatingTextMgr.reset();
+    mInterfaceMgr.reset();
+    mLogicMgr.reset();
+    // Balls let go above hand their looping voices to the sound scheduler, which releases them.
+    mServices.Uninstall();
+    mSoundMgr.reset();
+    mReplayDialog.reset();
+    mEndLevelDialog.reset();
+    mSlotMachineDialog.reset();
+
+    mTypingChecks.clear();
+    DeleteReplays(false);
+    RemoveAllWidgets(true);
+    mDialWidget.reset();
+}
+
+void Board::Clear(bool full)
+{
+    mFreezeSteps = 0;
+    mEmitters.clear();
+    if (full)
+        mCharactersFixed = false;
+    mAIMgr->Clear();
+    mApp->mImageMgr->Clear();
+    mCollisionMgr->Clear();
+    mEffectMgr->Clear();
+    mFloatingTextMgr->Clear();
+    mInterfaceMgr->Clear();
+    mSoundMgr->Clear();
+    mLogicMgr->Clear(full, false);
+    mCharacterMgr->Clear(false);
+    mCharacterMgr->CalcLookPos(this, true);
+    ClearObjects();
+    mLevelName.clear();
+    PhysObj::mCurSortId = 0;
+    mReplayStartDelay = 0;
+    mHasBackgroundObj = false;
+    mBaseLevelLoaded = false;
+    SetSlowMo(false, 250);
+    DeleteReplays(false);
+    mDialWidget->Reset();
+    mFastForwardHeld = false;
+    mLevelAdvanced = false;
+}
+
+void Board::ClearObjects()
+{
+    ListWalk<BallList>::BeforeClear(mBallWalks, mBalls);
+    ListWalk<ObjectList>::BeforeClear(mObjectWalks, mObjects);
+    mBalls.clear();
+    mObjects.clear();
+}
+
+void Board::AddObj(PhysObj* obj)
+{
+    AddObj(obj, mObjects.end());
+}
+
+void Board::AddObj(PhysObj* obj, ObjectList::iterator pos)
+{
+    mObjects.insert(pos, SmartPtr<PhysObj>(obj));
+    mCollisionMgr->AddObj(obj);
+    if (IsBallInPlay(obj))
+    {
+        auto* ball = static_cast<Ball*>(obj);
+        if (!ball->mIsHat)
+        {
+            bool taken[2] = {false, false};
+            for (Ball* other : mBalls)
+                if (other->mBallId == 0 || other->mBallId == 1)
+                    taken[other->mBallId] = true;
+            if (!taken[0])
+                ball->mBallId = 0;
+            else if (!taken[1])
+                ball->mBallId = 1;
+            mBalls.push_back(SmartPtr<Ball>(ball));
+        }
+    }
+    obj->AddedToGame();
+}
+
+void Board::RemoveObj(PhysObj* obj)
+{
+    const auto it = std::find(mObjects.begin(), mObjects.end(), obj);
+    if (it == mObjects.end())
+        return;
+    // Held until the end: the lists may hold the last references.
+    const SmartPtr<PhysObj> held(obj);
+
+    if (IsBallInPlay(obj))
+    {
+        auto* ball = static_cast<Ball*>(obj);
+        const auto ballIt = std::find(mBalls.begin(), mBalls.end(), ball);
+        if (ball->mHasHat && ballIt != mBalls.end())
+        {
+            Effect* hat = mEffectMgr->AddEffect(EffectType::Hat, ball->mHatX + ball->mDrawX - ball->mX,
+                                                ball->mHatY + ball->mDrawY - ball->mY, 0, false);
+            hat->mVelX = ball->mVelX;
+            hat->mVelY = ball->mVelY;
+            hat->mGravity = PhysObj::mGravity;
+            hat->mDuration = 0;
+            hat->mParam2 = ball->mHatBall.get() ? 1 : 0;
+        }
+        if (ball->mHatBall.get())
+        {
+            const SmartPtr<Ball> hatBall = ball->mHatBall;
+            ball->mHatBall = nullptr;
+            RemoveObj(hatBall.get());
+        }
+        // The hat's removal may have changed the ball list: find the ball again.
+        const auto again = std::find(mBalls.begin(), mBalls.end(), ball);
+        if (again != mBalls.end())
+        {
+            ListWalk<BallList>::BeforeErase(mBallWalks, again);
+            mBalls.erase(again);
+        }
+    }
+
+    mCollisionMgr->RemoveObj(obj);
+    const auto objIt = std::find(mObjects.begin(), mObjects.end(), obj);
+    if (objIt != mObjects.end())
+    {
+        ListWalk<ObjectList>::BeforeErase(mObjectWalks, objIt);
+        mObjects.erase(objIt);
+    }
+}
+
+Board::ObjectList::iterator Board::FindObj(PhysObj* obj, bool next)
+{
+    auto it = std::find(mObjects.begin(), mObjects.end(), obj);
+    if (next && it != mObjects.end())
+        ++it;
+    return it;
+}
+
+void Board::KillAllBalls()
+{
+    ListWalk<BallList>(mBalls, mBallWalks)
+        .Run(
+            [this](Ball* ball)
+            {
+                if (!ball->mFixed)
+                    RemoveObj(ball);
+            });
+}
+
+Hole* Board::GetBucket()
+{
+    for (PhysObj* obj : mObjects)
+        if (obj->mBaseObj && obj->mShapeType == PhysObj::SHAPE_HOLE && obj->mId == "freeball")
+            return static_cast<Hole*>(obj);
+    return nullptr;
+}
+
+bool Board::IsLightningBallActive()
+{
+    return std::any_of(mBalls.begin(), mBalls.end(),
+                       [](const SmartPtr<Ball>& ball) { return ball->mElectrified; });
+}
+
+int64_t Board::GameID()
+{
+    const int64_t playerId = mApp->mPlayerInfo ? static_cast<int64_t>(mApp->mPlayerInfo->mId) : 0;
+    return playerId * (int64_t(1) << 32) + static_cast<int64_t>(mGameMode) * (int64_t(1) << 16) +
+           static_cast<int64_t>(mGameNum);
+}
+
+bool Board::HasShot()
+{
+    return mLogicMgr->mShotStats[0].mNumShots >= 1;
+}
+
+void Board::CheckIncTip()
+{
+    if (!mTipPending)
+        return;
+    if (mApp->mPlayerInfo)
+        mApp->mPlayerInfo->IncTip(mEndLevelDialog->mTipId);
+    mTipPending = false;
+}
+
+void Board::SetShowBackground(bool show)
+{
+    mShowBackground = show;
+    for (PhysObj* obj : mObjects)
+        if (obj->mBackground && obj->mImage && obj->mImage->GetWidth() > kBackgroundMinSize &&
+            obj->mImage->GetHeight() > kBackgroundMinSize)
+        {
+            obj->mVisible = show;
+            mHasBackgroundObj = show;
+        }
+}
+
+void Board::DeleteReplays(bool keepRestorePoint)
+{
+    if (!keepRestorePoint)
+        mLiveSyncPoint.reset();
+    mReplayPoints.clear();
+}
+
+void Board::AddedToManager(WidgetManager* manager)
+{
+    Widget::AddedToManager(manager);
+    manager->AddWidget(mDialWidget.get());
+    const PlayerInfo* profile = mApp->mPlayerInfo;
+    SetPadLayout(!(profile && profile->mLeftHanded));
+}
+
+void Board::RemovedFromManager(WidgetManager* manager)
+{
+    Widget::RemovedFromManager(manager);
+    manager->RemoveWidget(mDialWidget.get());
+    NotifyRemoving();
+}
+
+void Board::NotifyRemoving()
+{
+    mSoundMgr->PauseMusic(false);
+    if (WidgetManager* manager = mApp->mWidgetManager)
+    {
+        manager->RemoveWidget(mReplayDialog.get());
+        manager->RemoveWidget(mSlotMachineDialog.get());
+        manager->RemoveWidget(mEndLevelDialog.get());
+    }
+    mApp->KillDialog(1);
+    mApp->KillDialog(35);
+}
+
+void Board::SetVisible(bool visible)
+{
+    Widget::SetVisible(visible);
+    mDialWidget->SetVisible(visible);
+}
+
+void Board::Move(int x, int y)
+{
+    mDialWidget->Move(mDialWidget->mX + (x - mX), mDialWidget->mY + (y - mY));
+    Widget::Move(x, y);
+}
+
+void Board::SetPadLayout(bool rightHanded)
+{
+    const int wheelWidth = SCREEN_WIDTH - BOARD_W;
+    if (rightHanded)
+    {
+        Resize(gGutterWidth, 0, BOARD_W, SCREEN_HEIGHT);
+        mDialWidget->Resize(BOARD_W + gGutterWidth, 0, wheelWidth, SCREEN_HEIGHT);
+        mFastForwardRect = TRect<int>(0, 0, BOARD_FFWD_RECT_W, BOARD_FFWD_RECT_H);
+    }
+    else
+    {
+        Resize(wheelWidth + gGutterWidth, 0, BOARD_W, SCREEN_HEIGHT);
+        mDialWidget->Resize(gGutterWidth, 0, wheelWidth, SCREEN_HEIGHT);
+        mFastForwardRect = TRect<int>(BOARD_W - BOARD_FFWD_RECT_W, 0, BOARD_FFWD_RECT_W, BOARD_FFWD_RECT_H);
+    }
+    if (mEndLevelDialog->mParent && mEndLevelDialog->mVisible)
+        mEndLevelDialog->Move(mX + BOARD_END_LEVEL_DIALOG_X, mEndLevelDialog->mY);
+    if (Dialog* tip = mApp->GetDialog(13))
+        tip->Move(mX + BOARD_GAMETIP_DIALOG_X, tip->mY);
+    if (Dialog* stage = mApp->GetDialog(35))
+        stage->Move(mX + BOARD_STAGE_DIALOG_X, stage->mY);
+}
+
+bool Board::SlotMachineShown() const
+{
+    return mSlotMachineDialog->mWidgetManager != nullptr;
+}
+
+} // namespace Vask

@@ -1,0 +1,231 @@
+#pragma once
+
+#include "framework/core/SmartPtr.h"
+#include "framework/graphics/TRect.h"
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/Widget.h"
+#include "game/Ball.h"
+#include "game/BoardServices.h"
+#include "game/GameMode.h"
+#include "game/ListWalk.h"
+#include "game/PhysObj.h"
+#include "game/TypingCheck.h"
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vask
+{
+
+class AIMgr;
+class ButtonWidget;
+class CharacterMgr;
+class CollisionMgr;
+class DataWriter;
+class DialWidget;
+class EffectMgr;
+class EndLevelDialog;
+class Emitter;
+class FloatingTextMgr;
+class Hole;
+class InterfaceMgr;
+class LogicMgr;
+class ReplayDialog;
+class SkelvanderApp;
+class SlotMachineDialog;
+class SoundMgr;
+class TrophyInfo;
+
+// The play screen and the owner of one game: a widget beside the aiming wheel that holds the
+// field objects and the balls in play, owns the game's managers (rules, frame, opponent,
+// collisions, effects, floating texts, sounds) and its in-game dialogs, and runs the frame
+// update. Exactly one exists while a game is shown; the application object makes it, keeps it
+// as its current board and deletes it when the game screen is left. Main thread only.
+//
+// The object walks of the update survive objects added or removed by an object's own update.
+class Board : public Widget, public ButtonListener
+{
+  public:
+    using ObjectList = std::list<SmartPtr<PhysObj>>;
+    using BallList = std::list<SmartPtr<Ball>>;
+
+    // Objects this far (board units) past an edge of the field leave it.
+    static constexpr float kFieldMargin = 10.0f;
+    static constexpr int kNumTypingChecks = 9;
+    // The typed phrases, by typing-check index.
+    static const char* const kTypingPhrases[kNumTypingChecks];
+
+    explicit Board(SkelvanderApp* app);
+    ~Board() override;
+
+    // --- Structure and lifecycle ---
+
+    // Empties the board for a new level or a restart; full also forgets the fixed masters and
+    // clears the rules fully.
+    void Clear(bool full);
+    // Puts a field object at the end of the object list (or before pos) and into the collision
+    // pass; a ball in play also joins the ball list and gets a free ball number.
+    void AddObj(PhysObj* obj);
+    void AddObj(PhysObj* obj, ObjectList::iterator pos);
+    // Takes a field object out of the board; nothing for an object not on it.
+    void RemoveObj(PhysObj* obj);
+    // The object's position in the object list (the end when absent); with next, the one after.
+    ObjectList::iterator FindObj(PhysObj* obj, bool next);
+    // Removes every ball in play that is not fixed.
+    void KillAllBalls();
+    // The free-ball bucket: the first base-object hole with the id "freeball"; null when none.
+    Hole* GetBucket();
+    bool IsLightningBallActive();
+    // Names this game in analytics events: player id x 2^32 + mode x 2^16 + game number. Without
+    // a profile the player id is 0.
+    int64_t GameID();
+    bool HasShot();
+    bool Cheated() { return false; }
+    bool EditingLevel() { return false; }
+    void SyncColorblind() {}
+    void MakeThumbnail() {}
+    // Counts the end-of-level dialog's tip as seen when one is pending.
+    void CheckIncTip();
+    // Shows or hides the background objects whose image exceeds 280 pixels both ways.
+    void SetShowBackground(bool show);
+    // Drops the replay points and, unless keepRestorePoint, the live game's snapshot.
+    void DeleteReplays(bool keepRestorePoint);
+
+    // --- Widget life cycle ---
+
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    // Resumes the music and takes the board's dialogs out of the widget tree.
+    void NotifyRemoving();
+    void SetVisible(bool visible) override;
+    void Move(int x, int y) override;
+    // Places the board, the aiming wheel and the fast-forward area for the playing hand.
+    void SetPadLayout(bool rightHanded);
+
+    // --- Frame update ---
+
+    void Update() override;
+    // One step of the managers.
+    void UpdateMgrs();
+    // One step of the field; moreStepsFollow for every step of a frame but the last.
+    void UpdateObjects(bool moreStepsFollow);
+    // Slow motion on or off at speed thousandths of full speed.
+    void SetSlowMo(bool on, int speed);
+    // One step of the slow-motion clock.
+    void UpdateSlowMo();
+    // Enters (true) or leaves (false) one level of pause.
+    void Pause(bool pause);
+    bool IsPaused() const { return mPauseCount > 0; }
+    // Called by the rules when a shot starts and after it.
+    void BeginShot();
+    void EndShot();
+    // Whether the ball is about to touch the peg that ends the level (a four-step look-ahead).
+    bool CheckForFever(Ball* ball);
+    // Whether an explosion centred on rir would catch every remaining goal peg.
+    bool CheckExploderForFever(PhysObj* rir);
+    // One step of the zoom; the zoom itself arrives with the board's drawing.
+    void UpdateZoom() {}
+    // Ends the tap zoom.
+    void EndBorrinZoom() { mTapZoom = false; }
+    // The slot-machine dialog is in the widget tree.
+    bool SlotMachineShown() const;
+
+    // --- Members ---
+
+    std::vector<TypingCheck> mTypingChecks;
+    SkelvanderApp* mApp; // not owned
+    GameMode mGameMode = GAMEMODE_NONE;
+    bool mLevelAdvanced = false;
+    bool mSavingInBackground = false;
+    bool mUseCharacterColors = false;
+    int mFreezeSteps = 0; // update steps swallowed whole
+    bool mShowBackground = true;
+    bool mSlowMo = false;
+    bool mSlowMoSkip = false;   // this step is skipped by slow motion
+    bool mSlowMoEnding = false; // slow motion ramps back to full speed
+    bool mBaseLevelLoaded = false;
+    bool mReplayMode = false;
+    bool mReplayViewer = false;
+    bool mLevelCleared = false;
+    bool mLevelAced = false;
+    int mSlowMoTimer = 0;       // steps of slow motion before it starts to end
+    int mSlowMoAccum = 0;       // thousandths of a step
+    int mSlowMoSpeed = 250;     // thousandths of full speed
+    int mSlowMoTargetSpeed = 0; // 0 = none
+    int mSlowMoSpeedStep = 20;
+    int mTrophyTriesLeft = 1;
+    int mFirstPlayerScore = 0;
+    int mReplayStartDelay = 0;
+    bool mHasBackgroundObj = false;
+    bool mInDialog = false;
+    int mGameNum = 0;
+    int mTrophyLevelIndex = 0;
+    int mLevelAttempt = 0;
+    float mZoom = 0.0f;
+    int mReplayButtonPresses = 0;
+    int mZoomTaps = 0;
+    float mZoomCenterX = 0.0f, mZoomCenterY = 0.0f;
+    int mZoomHoldTimer = 0;
+    int mZoomFade = 0;
+    int mShakeTimer = 0;
+    int mShakeX = 0, mShakeY = 0;
+    bool mZoomIn = false;
+    bool mZoomEnabled = true;
+    bool mFastShot = false;
+    bool mTotalStatsSubmitted = false;
+    bool mAllowSaveGame = true;
+    bool mResumePending = false;
+    bool mTipPending = false;
+    bool mEasterEggLevel = false;
+    int mEasterEggIndex = 0;
+    TrophyInfo* mTrophyInfo = nullptr; // not owned
+    bool mInputEnabled = false;
+    bool mCharactersFixed = false;
+    std::unique_ptr<AIMgr> mAIMgr;
+    CharacterMgr* mCharacterMgr; // the application's
+    std::unique_ptr<CollisionMgr> mCollisionMgr;
+    std::unique_ptr<EffectMgr> mEffectMgr;
+    std::unique_ptr<FloatingTextMgr> mFloatingTextMgr;
+    std::unique_ptr<InterfaceMgr> mInterfaceMgr;
+    std::unique_ptr<LogicMgr> mLogicMgr;
+    std::unique_ptr<SoundMgr> mSoundMgr;
+    std::unique_ptr<ReplayDialog> mReplayDialog;
+    std::unique_ptr<EndLevelDialog> mEndLevelDialog;
+    std::unique_ptr<SlotMachineDialog> mSlotMachineDialog;
+    ButtonWidget* mMenuButton = nullptr;   // child, id 0
+    ButtonWidget* mReplayButton = nullptr; // child, id 1
+    std::unique_ptr<DialWidget> mDialWidget;
+    std::deque<std::unique_ptr<DataWriter>> mReplayPoints; // snapshots of the last shot
+    std::unique_ptr<DataWriter> mLiveSyncPoint;            // the live game while a replay plays
+    ObjectList mObjects;                                   // every field object, in drawing and update order
+    BallList mBalls;                                       // balls in play, each also in mObjects
+    const TRect<int> mFieldRect{75, 40, 650, 560};         // the field within the board, board units
+    int mPauseCount = 0;
+    int mPauseFade = 0; // 0..10
+    int mResumeUpdateCnt = 0;
+    int mLevelUpdateCount = 0;
+    bool mFeverZoom = false;
+    int mZoomTapX = 0, mZoomTapY = 0;
+    bool mTapZoom = false;
+    bool mShowZoomHint = false;
+    bool mFastForwardHeld = false;
+    TRect<int> mFastForwardRect;
+    bool mRestartMarquees = true;
+    std::string mLevelName;
+    std::vector<PhysObj*> mLayers[5];
+    std::vector<SmartPtr<Emitter>> mEmitters; // the level's particle emitters
+
+  private:
+    // Empties the ball and object lists, ending any walk over them.
+    void ClearObjects();
+
+    ListWalk<ObjectList>::Registry mObjectWalks;
+    ListWalk<BallList>::Registry mBallWalks;
+    BoardServices mServices;
+};
+
+} // namespace Vask

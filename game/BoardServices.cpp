@@ -1,0 +1,95 @@
+#include "game/BoardServices.h"
+
+#include "framework/audio/SoundManager.h"
+#include "game/Board.h"
+#include "game/EffectMgr.h"
+#include "game/Hole.h"
+#include "game/LogicMgr.h"
+#include "game/SkelvanderApp.h"
+#include "game/SoundMgr.h"
+
+namespace Vask
+{
+
+void BoardServices::AddSound(int soundId, int repeatGap)
+{
+    mBoard->mSoundMgr->AddSound(soundId, repeatGap);
+}
+
+void BoardServices::AddBubble(float x, float y)
+{
+    mLastBubble = mBoard->mEffectMgr->AddEffect(EffectType::Bubble, x, y, 0, false);
+}
+
+void BoardServices::SetBubbleFrame(int frameCounter)
+{
+    if (mLastBubble)
+        mLastBubble->mFrame = frameCounter;
+}
+
+SoundInstance* BoardServices::GetSoundInstance(int soundId)
+{
+    SoundManager* sounds = mBoard->mApp->mSoundManager;
+    return sounds ? sounds->GetSoundInstance(static_cast<unsigned>(soundId)) : nullptr;
+}
+
+void BoardServices::AddFadeSound(SoundInstance* voice)
+{
+    mBoard->mSoundMgr->AddFadeSound(voice);
+}
+
+bool BoardServices::IsSavingForBackground()
+{
+    return mBoard->mSavingInBackground;
+}
+
+void BoardServices::AddObj(PhysObj* obj)
+{
+    mBoard->AddObj(obj);
+}
+
+void BoardServices::RemoveObj(PhysObj* obj)
+{
+    mBoard->RemoveObj(obj);
+}
+
+bool BoardServices::IsSlowMo()
+{
+    return mBoard->mSlowMo;
+}
+
+Hole* BoardServices::GetBucket()
+{
+    return mBoard->GetBucket();
+}
+
+bool BoardServices::IsLightningBallActive()
+{
+    return mBoard->IsLightningBallActive();
+}
+
+bool BoardServices::IsFeverActive()
+{
+    return mBoard->mLogicMgr->mFever;
+}
+
+EffectMgr* BoardServices::GetEffectMgr()
+{
+    return mBoard->mEffectMgr.get();
+}
+
+void BoardServices::Install()
+{
+    FieldEffects::Set(this);
+    LightningOrbBoard::Set(this);
+}
+
+void BoardServices::Uninstall()
+{
+    if (FieldEffects::Get() == this)
+        FieldEffects::Set(nullptr);
+    if (LightningOrbBoard::Get() == this)
+        LightningOrbBoard::Set(nullptr);
+}
+
+} // namespace Vask

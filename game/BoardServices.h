@@ -1,0 +1,44 @@
+#pragma once
+
+#include "game/FieldEffects.h"
+#include "game/LightningOrbBoard.h"
+
+namespace Vask
+{
+
+class Board;
+class Effect;
+
+// What field objects and the lightning orb ask of the play screen, answered by a board: its
+// sound scheduler, effects, object list, slow motion, bucket and fever, and the application's
+// sound manager. The board installs it while it exists.
+class BoardServices : public FieldEffects, public LightningOrbBoard
+{
+  public:
+    explicit BoardServices(Board* board) : mBoard(board) {}
+
+    void AddSound(int soundId, int repeatGap) override;
+    void AddBubble(float x, float y) override;
+    void SetBubbleFrame(int frameCounter) override;
+    SoundInstance* GetSoundInstance(int soundId) override;
+    void AddFadeSound(SoundInstance* voice) override;
+    bool IsSavingForBackground() override;
+    void AddObj(PhysObj* obj) override;
+    void RemoveObj(PhysObj* obj) override;
+
+    bool IsSlowMo() override;
+    Hole* GetBucket() override;
+    bool IsLightningBallActive() override;
+    bool IsFeverActive() override;
+    EffectMgr* GetEffectMgr() override;
+
+    // Installs this board's answers, or takes them away when they are the installed ones.
+    void Install();
+    void Uninstall();
+
+  private:
+    Board* mBoard;
+    Effect* mLastBubble = nullptr; // valid until the effects change
+};
+
+} // namespace Vask

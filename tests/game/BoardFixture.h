@@ -1,0 +1,181 @@
+#pragma once
+
+#include "game/AIMgr.h"
+#include "game/Board.h"
+#include "game/CharacterMgr.h"
+#include "game/EffectMgr.h"
+#include "game/FloatingTextMgr.h"
+#include "game/InterfaceMgr.h"
+#include "game/LogicMgr.h"
+#include "game/SkelvanderApp.h"
+#include "game/SoundMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VaskTest
+{
+
+using BoardLog = std::vector<std::string>;
+
+// The application as the board sees it, writing down the resource groups it is asked for.
+struct BoardTestApp : Vask::SkelvanderApp
+{
+    void UnloadLoadingBarResources() override { mLog.push_back("unload loading bar"); }
+    void UnloadMainMenuResources() override { mLog.push_back("unload main menu"); }
+    void UnloadQuickplayResources() override { mLog.push_back("unload quick play"); }
+    void LoadGameResources() override { mLog.push_back("load game"); }
+    void UnloadGameResources() override { mLog.push_back("unload game"); }
+    BoardLog mLog;
+};
+
+struct WatchedMasters : Vask::CharacterMgr
+{
+    explicit WatchedMasters(BoardLog* log) : mLog(log) {}
+    void Update() override { mLog->push_back("masters"); }
+    void UpdateSlowMo() override { mLog->push_back("masters slow"); }
+    void UpdatePaused() override { mLog->push_back("masters paused"); }
+    BoardLog* mLog;
+};
+
+struct WatchedOpponent : Vask::AIMgr
+{
+    WatchedOpponent(Vask::Board* board, BoardLog* log) : AIMgr(board), mLog(log) {}
+    void Update() override { mLog->push_back("opponent"); }
+    BoardLog* mLog;
+};
+
+struct WatchedRules : Vask::LogicMgr
+{
+    WatchedRules(Vask::Board* board, BoardLog* log) : LogicMgr(board), mLog(log) {}
+    void Update() override { mLog->push_back("rules"); }
+    void CheckCollisions() override
+    {
+        mLog->push_back("contacts");
+        LogicMgr::CheckCollisions();
+    }
+    void DoFeverSlow() override
+    {
+        mLog->push_back("fever slow");
+        LogicMgr::DoFeverSlow();
+    }
+    void DoFeverMissed() override { mLog->push_back("fever missed"); }
+    void MouseWheel(float delta) override
+    {
+        mLog->push_back("wheel " + std::to_string(static_cast<int>(delta)));
+    }
+    BoardLog* mLog;
+};
+
+// The real effects, with each update written down next to the sound scheduler's tick.
+struct WatchedEffects : Vask::EffectMgr
+{
+    WatchedEffects(Vask::Board* board, BoardLog* log) : mBoard(board), mLog(log) {}
+    void Update(bool inSlowMo) override
+    {
+        mLog->push_back(std::string(inSlowMo ? "effects in slow motion" : "effects") + " tick " +
+                        std::to_string(mBoard->mSoundMgr->GetTick()));
+        EffectMgr::Update(inSlowMo);
+    }
+    void UpdateSlowMo(float rate) override
+    {
+        mLog->push_back("effects rate " + std::to_string(static_cast<int>(rate * 1000)));
+        EffectMgr::UpdateSlowMo(rate);
+    }
+    Vask::Board* mBoard;
+    BoardLog* mLog;
+};
+
+struct WatchedTexts : Vask::FloatingTextMgr
+{
+    WatchedTexts(Vask::Board* board, BoardLog* log) : mBoard(board), mLog(log) {}
+    void Update() override
+    {
+        mLog->push_back("texts tick " + std::to_string(mBoard->mSoundMgr->GetTick()));
+        FloatingTextMgr::Update();
+    }
+    Vask::Board* mBoard;
+    BoardLog* mLog;
+};
+
+struct WatchedFrame : Vask::InterfaceMgr
+{
+    WatchedFrame(Vask::Board* board, BoardLog* log) : InterfaceMgr(board), mLog(log) {}
+    void Update() override { mLog->push_back("frame"); }
+    void UpdatePaused() override { mLog->push_back("frame paused"); }
+    BoardLog* mLog;
+};
+
+// A plain field object that writes down its steps; optionally runs an action in its update.
+struct WatchedObj : Vask::PhysObj
+{
+    WatchedObj(BoardLog* log, std::string name) : mLog(log), mName(std::move(name)) { mCollidable = false; }
+    void Update() override
+    {
+        mLog->push_back(mName);
+        if (mAction)
+            mAction();
+    }
+    void UpdateSlowMo(float fraction) override
+    {
+        mLog->push_back(mName + " slow " + std::to_string(static_cast<int>(fraction * 1000)));
+    }
+    BoardLog* mLog;
+    std::string mName;
+    std::function<void()> mAction;
+};
+
+// A board on a bare application with recording managers in place of the rules, frame,
+// opponent, effects, texts and masters; the collision manager, sound scheduler and balls are
+// the real ones. Gravity is the default.
+class BoardFixture : public ::testing::Test
+{
+  protected:
+    BoardFixture()
+    {
+        delete mApp.mCharacterMgr;
+        mApp.mCharacterMgr = new WatchedMasters(&mLog);
+        mBoard = std::make_unique<Vask::Board>(&mApp);
+        mBoard->mAIMgr = std::make_unique<WatchedOpponent>(mBoard.get(), &mLog);
+        mBoard->mLogicMgr = std::make_unique<WatchedRules>(mBoard.get(), &mLog);
+        mBoard->mEffectMgr = std::make_unique<WatchedEffects>(mBoard.get(), &mLog);
+        mBoard->mFloatingTextMgr = std::make_unique<WatchedTexts>(mBoard.get(), &mLog);
+        mBoard->mInterfaceMgr = std::make_unique<WatchedFrame>(mBoard.get(), &mLog);
+        Vask::PhysObj::mGravity = Vask::PhysObj::mDefaultGravity;
+    }
+    ~BoardFixture() override
+    {
+        mBoard.reset();
+        Vask::PhysObj::mGravity = Vask::PhysObj::mDefaultGravity;
+    }
+
+    Vask::LogicMgr& Rules() { return *mBoard->mLogicMgr; }
+
+    // A ball in play at (x, y) in field coordinates, added to the board.
+    Vask::Ball* AddBall(float x, float y, float vx = 0, float vy = 0)
+    {
+        auto* ball = new Vask::Ball(false);
+        ball->SetPos(x, y);
+        ball->SetVelocity(vx, vy);
+        mBoard->AddObj(ball);
+        return ball;
+    }
+
+    // The log of one board update.
+    BoardLog Frame()
+    {
+        mLog.clear();
+        mBoard->Update();
+        return mLog;
+    }
+
+    BoardTestApp mApp;
+    BoardLog mLog;
+    std::unique_ptr<Vask::Board> mBoard;
+};
+
+} // namespace VaskTest

@@ -1,0 +1,264 @@
+#include "BoardFixture.h"
+
+#include "framework/graphics/Image.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/DialWidget.h"
+#include "game/EndLevelDialog.h"
+#include "game/Hole.h"
+#include "game/LayoutConstants.h"
+#include "game/LightningOrbBoard.h"
+#include "game/PlayerInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+using Vask::Ball;
+using Vask::Board;
+using Vask::PhysObj;
+using VaskTest::BoardFixture;
+using VaskTest::BoardLog;
+
+namespace
+{
+
+using BoardTest = BoardFixture;
+
+TEST(BoardLifecycleTest, TheBoardSwapsTheResourceGroupsAndInstallsItselfForTheFieldObjects)
+{
+    VaskTest::BoardTestApp app;
+    {
+        Board board(&app);
+        EXPECT_EQ(app.mLog,
+                  (BoardLog{"unload loading bar", "unload main menu", "unload quick play", "load game"}));
+        EXPECT_NE(Vask::FieldEffects::Get(), nullptr);
+        ASSERT_NE(Vask::LightningOrbBoard::Get(), nullptr);
+        EXPECT_EQ(Vask::LightningOrbBoard::Get()->GetEffectMgr(), board.mEffectMgr.get());
+
+        // A field object asking for a hat gets it on this board.
+        auto* ball = new Ball(false);
+        board.AddObj(ball);
+        ball->SetHat(true, true);
+        EXPECT_EQ(board.mObjects.size(), 2u);
+        EXPECT_EQ(board.mBalls.size(), 1u) << "a hat ball is no ball in play";
+    }
+    EXPECT_EQ(app.mLog.back(), "unload game");
+    EXPECT_EQ(Vask::FieldEffects::Get(), nullptr);
+    EXPECT_EQ(Vask::LightningOrbBoard::Get(), nullptr);
+}
+
+TEST_F(BoardTest, BallsInPlayTakeTheFreeNumbersZeroAndOneAndAThirdKeepsItsOwn)
+{
+    Ball* first = AddBall(10, 10);
+    Ball* second = AddBall(20, 10);
+    Ball* third = AddBall(30, 10);
+    EXPECT_EQ(first->mBallId, 0);
+    EXPECT_EQ(second->mBallId, 1);
+    EXPECT_EQ(third->mBallId, third->mSortId);
+    mBoard->RemoveObj(first);
+    Ball* fourth = AddBall(40, 10);
+    EXPECT_EQ(fourth->mBallId, 0) << "a freed number is reused";
+    EXPECT_EQ(mBoard->mBalls.size(), 3u);
+    EXPECT_EQ(mBoard->mBalls.back().get(), fourth);
+}
+
+TEST_F(BoardTest, AddObjAtAPositionAndFindObj)
+{
+    auto* a = new PhysObj();
+    auto* b = new PhysObj();
+    auto* c = new PhysObj();
+    mBoard->AddObj(a);
+    mBoard->AddObj(c);
+    mBoard->AddObj(b, mBoard->FindObj(a, true));
+    auto it = mBoard->mObjects.begin();
+    EXPECT_EQ((it++)->get(), a);
+    EXPECT_EQ((it++)->get(), b);
+    EXPECT_EQ((it++)->get(), c);
+    EXPECT_EQ(mBoard->FindObj(c, true), mBoard->mObjects.end());
+    PhysObj stranger;
+    EXPECT_EQ(mBoard->FindObj(&stranger, true), mBoard->mObjects.end());
+}
+
+TEST_F(BoardTest, RemovingAnObjectNotOnTheBoardChangesNothing)
+{
+    AddBall(10, 10);
+    Vask::SmartPtr<Ball> stranger(new Ball(false));
+    stranger->SetHat(true, false);
+    mBoard->RemoveObj(stranger.get());
+    EXPECT_EQ(mBoard->mObjects.size(), 1u);
+    EXPECT_EQ(mBoard->mBalls.size(), 1u);
+    EXPECT_EQ(mBoard->mEffectMgr->GetEffectByType(Vask::EffectType::Hat), nullptr);
+}
+
+struct HatCase
+{
+    const char* name;
+    bool magic;
+    int hatParam;
+};
+
+TEST_F(BoardTest, ABallWearingAHatLeavesWithItsHatBallAndStartsTheHatEffect)
+{
+    for (const HatCase& c : {HatCase{"magic hat", true, 1}, HatCase{"plain hat", false, 0}})
+    {
+        SCOPED_TRACE(c.name);
+        Ball* ball = AddBall(100, 200, 1.5f, -2);
+        ball->SetHat(true, c.magic);
+        ball->mDrawX = 101;
+        ball->mDrawY = 199;
+        const float hatX = ball->mHatX, hatY = ball->mHatY;
+        mBoard->RemoveObj(ball);
+        EXPECT_TRUE(mBoard->mObjects.empty()) << "the hat ball goes with the ball";
+        EXPECT_TRUE(mBoard->mBalls.empty());
+        Vask::Effect* hat = mBoard->mEffectMgr->GetEffectByType(Vask::EffectType::Hat);
+        ASSERT_NE(hat, nullptr);
+        EXPECT_EQ(hat->GetPriority(), 0);
+        EXPECT_FLOAT_EQ(hat->mX, hatX + 1);
+        EXPECT_FLOAT_EQ(hat->mY, hatY - 1);
+        EXPECT_FLOAT_EQ(hat->mVelX, 1.5f);
+        EXPECT_FLOAT_EQ(hat->mVelY, -2);
+        EXPECT_FLOAT_EQ(hat->mGravity, PhysObj::mGravity);
+        EXPECT_EQ(hat->mDuration, 0);
+        EXPECT_EQ(hat->mParam2, c.hatParam);
+        mBoard->mEffectMgr->Clear();
+    }
+}
+
+TEST_F(BoardTest, KillAllBallsKeepsFixedBalls)
+{
+    AddBall(10, 10);
+    Ball* fixed = AddBall(20, 10);
+    fixed->mFixed = true;
+    AddBall(30, 10);
+    mBoard->KillAllBalls();
+    ASSERT_EQ(mBoard->mBalls.size(), 1u);
+    EXPECT_EQ(mBoard->mBalls.front().get(), fixed);
+}
+
+TEST_F(BoardTest, TheBucketIsTheFirstBaseObjectHoleNamedFreeball)
+{
+    auto* loose = new Vask::Hole();
+    loose->mId = "freeball";
+    auto* other = new Vask::Hole();
+    other->mId = "fever";
+    other->mBaseObj = true;
+    auto* bucket = new Vask::Hole();
+    bucket->mId = "freeball";
+    bucket->mBaseObj = true;
+    for (PhysObj* obj : {static_cast<PhysObj*>(loose), static_cast<PhysObj*>(other)})
+        mBoard->AddObj(obj);
+    EXPECT_EQ(mBoard->GetBucket(), nullptr);
+    mBoard->AddObj(bucket);
+    EXPECT_EQ(mBoard->GetBucket(), bucket);
+}
+
+TEST_F(BoardTest, GameIdPacksPlayerModeAndGameNumber)
+{
+    mBoard->mGameMode = Vask::GAMEMODE_QUICKPLAY;
+    mBoard->mGameNum = 3;
+    EXPECT_EQ(mBoard->GameID(), (int64_t(2) << 16) + 3) << "no profile: player id 0";
+    Vask::PlayerInfo profile;
+    profile.mId = 0x80000001u;
+    mApp.mPlayerInfo = &profile;
+    const int64_t first = mBoard->GameID();
+    EXPECT_EQ(first, (int64_t(0x80000001u) << 32) + (int64_t(2) << 16) + 3);
+    ++mBoard->mGameNum;
+    EXPECT_GT(mBoard->GameID(), first) << "a restart gives a new id";
+    mApp.mPlayerInfo = nullptr;
+}
+
+TEST_F(BoardTest, HasShotFollowsTheFirstPlayersShotCount)
+{
+    EXPECT_FALSE(mBoard->HasShot());
+    Rules().mShotStats[0].mNumShots = 1;
+    EXPECT_TRUE(mBoard->HasShot());
+}
+
+TEST_F(BoardTest, ClearEmptiesTheFieldAndOnlyAFullClearForgetsTheFixedMasters)
+{
+    AddBall(10, 10);
+    mBoard->mLevelName = "level";
+    mBoard->mFreezeSteps = 5;
+    mBoard->mCharactersFixed = true;
+    mBoard->SetSlowMo(true, 400);
+    mBoard->Clear(false);
+    EXPECT_TRUE(mBoard->mObjects.empty());
+    EXPECT_TRUE(mBoard->mBalls.empty());
+    EXPECT_TRUE(mBoard->mLevelName.empty());
+    EXPECT_EQ(mBoard->mFreezeSteps, 0);
+    EXPECT_EQ(PhysObj::mCurSortId, 0);
+    EXPECT_FALSE(mBoard->mSlowMo);
+    EXPECT_TRUE(mBoard->mCharactersFixed);
+    mBoard->Clear(true);
+    EXPECT_FALSE(mBoard->mCharactersFixed);
+}
+
+TEST_F(BoardTest, SetShowBackgroundHidesOnlyLargeBackgroundPictures)
+{
+    Vask::Image large, small;
+    large.mWidth = large.mHeight = 281;
+    small.mWidth = 281;
+    small.mHeight = 280;
+    auto* backdrop = new PhysObj();
+    backdrop->mBackground = true;
+    backdrop->mImage = &large;
+    auto* decoration = new PhysObj();
+    decoration->mBackground = true;
+    decoration->mImage = &small;
+    auto* foreground = new PhysObj();
+    foreground->mImage = &large;
+    for (PhysObj* obj : {backdrop, decoration, foreground})
+        mBoard->AddObj(obj);
+    mBoard->SetShowBackground(false);
+    EXPECT_FALSE(backdrop->IsVisible());
+    EXPECT_TRUE(decoration->IsVisible());
+    EXPECT_TRUE(foreground->IsVisible());
+    EXPECT_FALSE(mBoard->mShowBackground);
+    mBoard->SetShowBackground(true);
+    EXPECT_TRUE(backdrop->IsVisible());
+    EXPECT_TRUE(mBoard->mHasBackgroundObj);
+    mBoard->Clear(true);
+}
+
+TEST_F(BoardTest, CheckIncTipCountsTheShownTipOnce)
+{
+    Vask::PlayerInfo profile;
+    mApp.mPlayerInfo = &profile;
+    mBoard->mEndLevelDialog->mTipId = 4;
+    mBoard->mTipPending = true;
+    const uint32_t before = profile.mTipCounts[4];
+    mBoard->CheckIncTip();
+    mBoard->CheckIncTip();
+    EXPECT_EQ(profile.mTipCounts[4], before + 1);
+    EXPECT_FALSE(mBoard->mTipPending);
+    mApp.mPlayerInfo = nullptr;
+}
+
+TEST_F(BoardTest, TheAimingWheelJoinsAndLeavesTheWidgetTreeWithTheBoard)
+{
+    Vask::PlayerInfo profile;
+    profile.mLeftHanded = true;
+    mApp.mPlayerInfo = &profile;
+    Vask::WidgetManager& manager = *mApp.mWidgetManager;
+    manager.AddWidget(mBoard.get());
+    EXPECT_TRUE(manager.HasWidget(mBoard->mDialWidget.get()));
+    // Left-handed: the wheel on the left, the board and its fast-forward area on the right.
+    EXPECT_EQ(mBoard->mDialWidget->mX, Vask::gGutterWidth);
+    EXPECT_EQ(mBoard->mX, Vask::SCREEN_WIDTH - Vask::BOARD_W + Vask::gGutterWidth);
+    EXPECT_EQ(mBoard->mFastForwardRect.mX, Vask::BOARD_W - Vask::BOARD_FFWD_RECT_W);
+
+    const int dialX = mBoard->mDialWidget->mX;
+    mBoard->Move(mBoard->mX + 5, 7);
+    EXPECT_EQ(mBoard->mDialWidget->mX, dialX + 5);
+    EXPECT_EQ(mBoard->mDialWidget->mY, 7);
+    mBoard->SetVisible(false);
+    EXPECT_FALSE(mBoard->mDialWidget->mVisible);
+
+    mBoard->mSoundMgr->PauseMusic(true);
+    manager.RemoveWidget(mBoard.get());
+    EXPECT_FALSE(manager.HasWidget(mBoard->mDialWidget.get()));
+    EXPECT_FALSE(mBoard->mSoundMgr->IsMusicPaused()) << "leaving resumes the music";
+    mApp.mPlayerInfo = nullptr;
+}
+
+} // namespace
