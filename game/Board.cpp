@@ -13,6 +13,7 @@
 #include "game/Emitter.h"
 #include "game/EndLevelDialog.h"
 #include "game/FloatingTextMgr.h"
+#include "game/Gun.h"
 #include "game/Hole.h"
 #include "game/ImageMgr.h"
 #include "game/InterfaceMgr.h"
@@ -39,6 +40,9 @@ namespace
 
 // A background picture large enough to count as the level's backdrop.
 constexpr int kBackgroundMinSize = 280;
+// The launcher's pivot on the board, board units.
+constexpr int kGunX = 400;
+constexpr int kGunY = 70;
 
 bool IsBallInPlay(PhysObj* obj)
 {
@@ -64,6 +68,9 @@ Board::Board(SkelvanderApp* app) : mApp(app), mCharacterMgr(app->mCharacterMgr),
     mReplayDialog = std::make_unique<ReplayDialog>(this);
     mEndLevelDialog = std::make_unique<EndLevelDialog>(this);
     mSlotMachineDialog = std::make_unique<SlotMachineDialog>(this);
+
+    mGun = new Gun(this);
+    mGun->SetPos(static_cast<float>(kGunX - mFieldRect.mX), static_cast<float>(kGunY - mFieldRect.mY));
 
     mMenuButton = new ButtonWidget(0, this);
     mMenuButton->mNormalImage = IMAGE_IP_MENU;
@@ -103,6 +110,7 @@ Board::~Board()
 
     // The objects go before the collision manager that points at them.
     ClearObjects();
+    mGun = nullptr;
     mAIMgr.reset();
     mCollisionMgr.reset();
     mEffectMgr.reset();
@@ -135,6 +143,7 @@ void Board::Clear(bool full)
     mFloatingTextMgr->Clear();
     mInterfaceMgr->Clear();
     mSoundMgr->Clear();
+    mGun->Clear();
     mLogicMgr->Clear(full, false);
     mCharacterMgr->Clear(false);
     mCharacterMgr->CalcLookPos(this, true);
@@ -262,6 +271,8 @@ Hole* Board::GetBucket()
 
 bool Board::IsLightningBallActive()
 {
+    if (mGun->mBall.get() && mGun->mBall->mElectrified)
+        return true;
     return std::any_of(mBalls.begin(), mBalls.end(),
                        [](const SmartPtr<Ball>& ball) { return ball->mElectrified; });
 }

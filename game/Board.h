@@ -31,6 +31,7 @@ class EffectMgr;
 class EndLevelDialog;
 class Emitter;
 class FloatingTextMgr;
+class Gun;
 class Hole;
 class InterfaceMgr;
 class LogicMgr;
@@ -143,6 +144,7 @@ class Board : public Widget, public ButtonListener
     bool mSavingInBackground = false;
     bool mUseCharacterColors = false;
     int mFreezeSteps = 0; // update steps swallowed whole
+    SmartPtr<Gun> mGun;   // the launcher at the top of the field
     bool mShowBackground = true;
     bool mSlowMo = false;
     bool mSlowMoSkip = false;   // this step is skipped by slow motion

@@ -53,6 +53,46 @@ void BoardServices::RemoveObj(PhysObj* obj)
     mBoard->RemoveObj(obj);
 }
 
+CollisionMgr* BoardServices::GetCollisionMgr()
+{
+    return mBoard->mCollisionMgr.get();
+}
+
+int BoardServices::GetFieldHeight()
+{
+    return mBoard->mFieldRect.mHeight;
+}
+
+int BoardServices::GetUpdateCount()
+{
+    return mBoard->mUpdateCount;
+}
+
+int BoardServices::GetLogicState()
+{
+    return mBoard->mLogicMgr->mState;
+}
+
+int BoardServices::GetLogicStateCount()
+{
+    return mBoard->mLogicMgr->mStateFrame;
+}
+
+int BoardServices::GetGuideReveal()
+{
+    return mBoard->mLogicMgr->mPreShotCounter;
+}
+
+bool BoardServices::IsZenTurn()
+{
+    return mBoard->mLogicMgr->mZenShot;
+}
+
+bool BoardServices::IsZoomedView()
+{
+    return mBoard->mZoom > 0.0f;
+}
+
 bool BoardServices::IsSlowMo()
 {
     return mBoard->mSlowMo;
@@ -81,6 +121,7 @@ EffectMgr* BoardServices::GetEffectMgr()
 void BoardServices::Install()
 {
     FieldEffects::Set(this);
+    FieldView::Set(this);
     LightningOrbBoard::Set(this);
 }
 
@@ -88,6 +129,8 @@ void BoardServices::Uninstall()
 {
     if (FieldEffects::Get() == this)
         FieldEffects::Set(nullptr);
+    if (FieldView::Get() == this)
+        FieldView::Set(nullptr);
     if (LightningOrbBoard::Get() == this)
         LightningOrbBoard::Set(nullptr);
 }

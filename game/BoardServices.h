@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/FieldEffects.h"
+#include "game/FieldView.h"
 #include "game/LightningOrbBoard.h"
 
 namespace Vask
@@ -10,9 +11,9 @@ class Board;
 class Effect;
 
 // What field objects and the lightning orb ask of the play screen, answered by a board: its
-// sound scheduler, effects, object list, slow motion, bucket and fever, and the application's
-// sound manager. The board installs it while it exists.
-class BoardServices : public FieldEffects, public LightningOrbBoard
+// sound scheduler, effects, object list, collision manager, update count, zoom, slow motion,
+// bucket and the rules' state, and the application's sound manager. The board installs it while it exists.
+class BoardServices : public FieldEffects, public FieldView, public LightningOrbBoard
 {
   public:
     explicit BoardServices(Board* board) : mBoard(board) {}
@@ -25,6 +26,15 @@ class BoardServices : public FieldEffects, public LightningOrbBoard
     bool IsSavingForBackground() override;
     void AddObj(PhysObj* obj) override;
     void RemoveObj(PhysObj* obj) override;
+
+    CollisionMgr* GetCollisionMgr() override;
+    int GetFieldHeight() override;
+    int GetUpdateCount() override;
+    int GetLogicState() override;
+    int GetLogicStateCount() override;
+    int GetGuideReveal() override;
+    bool IsZenTurn() override;
+    bool IsZoomedView() override;
 
     bool IsSlowMo() override;
     Hole* GetBucket() override;

@@ -7,6 +7,7 @@
 #include "game/DialWidget.h"
 #include "game/EffectMgr.h"
 #include "game/FloatingTextMgr.h"
+#include "game/Gun.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
 #include "game/ReplayDialog.h"
@@ -203,6 +204,7 @@ void Board::UpdateObjects(bool moreStepsFollow)
 
         if (!moreStepsFollow || mLogicMgr->mState == LOGIC_SHOT)
         {
+            mGun->Update();
             mCollisionMgr->Update(true);
 
             const LogicMgr& logic = *mLogicMgr;

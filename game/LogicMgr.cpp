@@ -23,6 +23,8 @@ void LogicMgr::Clear(bool fullClear, bool keepPegs)
     mFeverSlowMoArmed = false;
     mSlowMo = false;
     mZenShotFlag = false;
+    mZenShot = false;
+    mPreShotCounter = 0;
     mCurPlayer = 0;
     if (!keepPegs)
     {
@@ -35,6 +37,7 @@ void LogicMgr::Clear(bool fullClear, bool keepPegs)
     if (fullClear)
     {
         mClearAllPegs = false;
+        mTwoPlayer = false;
         mPowerupType[0] = mPowerupType[1] = POWERUP_GUIDE;
     }
 }

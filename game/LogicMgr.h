@@ -65,7 +65,12 @@ class LogicMgr
     bool mSlowMo = false;           // the fever slow-motion sound plays
     bool mClearAllPegs = false;     // every peg must go, not only the orange ones
     bool mZenShotFlag = false;      // the zen search runs; the rules drive the opponent
-    Board* mBoard;                  // not owned
+    bool mZenShot = false;          // the zen ball is active on this turn
+    // 1 while the turn's ball travels to the launcher, 2 when it arrives, then counted to 30 and
+    // back to 0; also the aim guide's reveal (0: fully shown).
+    int mPreShotCounter = 0;
+    Board* mBoard;           // not owned
+    bool mTwoPlayer = false; // a duel: two players alternate
     int mCurPlayer = 0;
     PowerupType mPowerupType[2] = {POWERUP_GUIDE, POWERUP_GUIDE};
     GameStats mShotStats[2];            // this game's statistics per player; mNumShots counts shots

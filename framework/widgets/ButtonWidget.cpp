@@ -211,16 +211,23 @@ void ButtonWidget::Update()
     Widget::Update();
     if (mIsDown && mIsOver)
         mListener->ButtonDownTick(mId);
-    if (!mIsDown && !mIsOver && mOverFade > 0.0)
-    {
-        mOverFade = mOverFadeOutSpeed > 0.0 ? std::max(0.0, mOverFade - mOverFadeOutSpeed) : 0.0;
+    if (StepOverFade(&mOverFade, mIsDown, mIsOver, mOverFadeOutSpeed, mOverFadeInSpeed))
         MarkDirty();
-    }
-    else if (mIsOver && mOverFadeInSpeed > 0.0 && mOverFade < 1.0)
+}
+
+bool ButtonWidget::StepOverFade(double* fade, bool isDown, bool isOver, double outSpeed, double inSpeed)
+{
+    if (!isDown && !isOver && *fade > 0.0)
     {
-        mOverFade = std::min(1.0, mOverFade + mOverFadeInSpeed);
-        MarkDirty();
+        *fade = outSpeed > 0.0 ? std::max(0.0, *fade - outSpeed) : 0.0;
+        return true;
     }
+    if (isOver && inSpeed > 0.0 && *fade < 1.0)
+    {
+        *fade = std::min(1.0, *fade + inSpeed);
+        return true;
+    }
+    return false;
 }
 
 } // namespace Vask

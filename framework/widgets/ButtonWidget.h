@@ -31,6 +31,9 @@ class ButtonWidget : public Widget
     virtual bool IsButtonDown();
     // An image, or a rectangle of the normal image.
     bool HaveButtonImage(Image* image, const TRect<int>& rect) const;
+    // One update step of a highlight fade: down after the finger left, up while it is over.
+    // True when the value changed.
+    static bool StepOverFade(double* fade, bool isDown, bool isOver, double outSpeed, double inSpeed);
 
     void Update() override;
     void Draw(Graphics* g) override;

@@ -4,6 +4,8 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/DialWidget.h"
 #include "game/EndLevelDialog.h"
+#include "game/FieldView.h"
+#include "game/Gun.h"
 #include "game/Hole.h"
 #include "game/LayoutConstants.h"
 #include "game/LightningOrbBoard.h"
@@ -45,6 +47,33 @@ TEST(BoardLifecycleTest, TheBoardSwapsTheResourceGroupsAndInstallsItselfForTheFi
     EXPECT_EQ(app.mLog.back(), "unload game");
     EXPECT_EQ(Vask::FieldEffects::Get(), nullptr);
     EXPECT_EQ(Vask::LightningOrbBoard::Get(), nullptr);
+    EXPECT_EQ(Vask::FieldView::Get(), nullptr);
+}
+
+TEST_F(BoardTest, TheLauncherStandsAtTheTopOfTheFieldAndTurnsWithTheBoardsUpdate)
+{
+    Vask::Gun& gun = *mBoard->mGun.get();
+    EXPECT_FLOAT_EQ(gun.GetXPos(), 325);
+    EXPECT_FLOAT_EQ(gun.GetYPos(), 30);
+    ASSERT_NE(Vask::FieldView::Get(), nullptr);
+    EXPECT_EQ(Vask::FieldView::Get()->GetCollisionMgr(), mBoard->mCollisionMgr.get());
+    EXPECT_EQ(Vask::FieldView::Get()->GetFieldHeight(), 560);
+
+    const float start = gun.mAngle;
+    gun.SetAngle(start + 0.5f, false);
+    mBoard->Update();
+    EXPECT_NEAR(gun.mAngle, start + 0.2f, 1e-5);
+
+    EXPECT_FALSE(mBoard->IsLightningBallActive());
+    auto* loaded = new Ball(false);
+    gun.Reload(loaded);
+    loaded->mElectrified = true;
+    EXPECT_TRUE(mBoard->IsLightningBallActive()) << "the loaded ball counts";
+    loaded->mElectrified = false;
+    AddBall(100, 100)->mElectrified = true;
+    EXPECT_TRUE(mBoard->IsLightningBallActive()) << "and every ball in play";
+    mBoard->Clear(false);
+    EXPECT_EQ(gun.mBall.get(), nullptr) << "Clear empties the launcher";
 }
 
 TEST_F(BoardTest, BallsInPlayTakeTheFreeNumbersZeroAndOneAndAThirdKeepsItsOwn)

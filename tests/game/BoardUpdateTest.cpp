@@ -1,5 +1,6 @@
 #include "BoardFixture.h"
 
+#include "TarnLib/DataWriter.h"
 #include "framework/audio/SoundInstance.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Dialog.h"
@@ -226,6 +227,32 @@ TEST_F(BoardUpdateTest, PausingPausesTheMusicOfTrackZeroUnlessTheEndOfLevelDialo
     mApp.mCurMusicTrack = 3;
     mBoard->Pause(true);
     EXPECT_FALSE(mBoard->mSoundMgr->IsMusicPaused()) << "only track 0 pauses";
+}
+
+TEST_F(BoardUpdateTest, TheReplayButtonIsOfferedWithASnapshotWhileWaitingForAShot)
+{
+    Vask::ButtonWidget& replay = *mBoard->mReplayButton;
+    mBoard->Update();
+    EXPECT_TRUE(replay.mDisabled) << "no snapshot yet";
+    mBoard->mReplayPoints.push_back(std::make_unique<Vask::DataWriter>());
+    Rules().mState = Vask::LOGIC_SHOT;
+    mBoard->Update();
+    EXPECT_TRUE(replay.mDisabled) << "not during a shot";
+    Rules().mState = Vask::LOGIC_PRESHOT;
+    mBoard->Update();
+    EXPECT_FALSE(replay.mDisabled);
+    EXPECT_TRUE(replay.mMouseVisible);
+
+    mBoard->Pause(true);
+    mBoard->Update();
+    EXPECT_FALSE(replay.mMouseVisible) << "no touches while paused";
+    EXPECT_FALSE(mBoard->mMenuButton->mMouseVisible);
+    mBoard->Pause(false);
+    mBoard->Update();
+    EXPECT_FALSE(replay.mDisabled);
+    EXPECT_TRUE(replay.mMouseVisible);
+    EXPECT_TRUE(mBoard->mMenuButton->mMouseVisible) << "the side buttons take touches again";
+    EXPECT_TRUE(mBoard->mReplayDialog->mMouseVisible);
 }
 
 struct EdgeCase

@@ -1326,32 +1326,45 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     }
     case Art::BubblePointer:
     {
-        // A triangle pointing out of the bubble; its base side stays open to join the edge.
+        // A tail sloping out of the bubble: its tip in the corner where the bubble's attach
+        // point lies (bottom-left for LP and BP, bottom-right for RP, top-left for TP), its
+        // open base along the side that overlaps the bubble's edge.
         const std::string suffix = a.name.substr(a.name.rfind('_') + 1);
-        double angle = kPi / 2; // BP: pointing down
-        if (suffix == "TP")
-            angle = -kPi / 2;
-        else if (suffix == "LP")
-            angle = kPi;
-        else if (suffix == "RP")
-            angle = 0;
-        cairo_save(cr);
-        cairo_translate(cr, w / 2, h / 2);
-        cairo_rotate(cr, angle);
-        const double L = m / 2, t = std::max(1.0, m / 10);
-        cairo_move_to(cr, -L, -L * 0.7);
-        cairo_line_to(cr, L - t, 0);
-        cairo_line_to(cr, -L, L * 0.7);
+        const double t = std::max(1.0, m / 10);
+        double tip[2] = {t / 2, h - t / 2};
+        double base[2][2] = {{w, 0.1 * h}, {w, 0.6 * h}}; // LP: base on the right side
+        if (suffix == "RP")
+        {
+            tip[0] = w - t / 2;
+            base[0][0] = base[1][0] = 0;
+        }
+        else if (suffix == "TP")
+        {
+            tip[1] = t / 2;
+            base[0][0] = 0.1 * w;
+            base[0][1] = h;
+            base[1][0] = 0.6 * w;
+            base[1][1] = h;
+        }
+        else if (suffix == "BP")
+        {
+            base[0][0] = 0.1 * w;
+            base[0][1] = 0;
+            base[1][0] = 0.6 * w;
+            base[1][1] = 0;
+        }
+        cairo_move_to(cr, base[0][0], base[0][1]);
+        cairo_line_to(cr, tip[0], tip[1]);
+        cairo_line_to(cr, base[1][0], base[1][1]);
         cairo_close_path(cr);
         Set(cr, c2);
         cairo_fill(cr);
-        cairo_move_to(cr, -L, -L * 0.7);
-        cairo_line_to(cr, L - t, 0);
-        cairo_line_to(cr, -L, L * 0.7);
+        cairo_move_to(cr, base[0][0], base[0][1]);
+        cairo_line_to(cr, tip[0], tip[1]);
+        cairo_line_to(cr, base[1][0], base[1][1]);
         Set(cr, c);
         cairo_set_line_width(cr, t);
         cairo_stroke(cr);
-        cairo_restore(cr);
         break;
     }
     case Art::Meter:

@@ -207,7 +207,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DLG_RIGHT_ARROW_BUTTON", Art::Arrow, 32, 32, 0x3a7ad0, 0, ""},
         {"IMAGE_DLG_BLUEFRAME", Art::Frame, 48, 48, 0x3a7ad0, 0, ""},
         {"IMAGE_DLG_SELECTORFRAME", Art::Frame, 48, 48, 0xffd030, 0, ""},
-        {"IMAGE_DLG_DIALOGBOX", Art::Panel, 60, 60, 0x2a4a8a, 0xf4ecd8, ""},
+        // A frame only: game dialogs draw their striped fill inside it.
+        {"IMAGE_DLG_DIALOGBOX", Art::Frame, 60, 60, 0x2a4a8a, 0, ""},
         {"IMAGE_DLG_GROUPRECT", Art::Panel, 48, 48, 0x8a7a5a, 0xe8dcc0, ""},
         {"IMAGE_DLG_TEXTRECT", Art::Panel, 48, 48, 0x6a6a7a, 0xffffff, ""},
         {"IMAGE_DLG_TEXTBOX", Art::Panel, 200, 28, 0x6a6a7a, 0xffffff, ""},

@@ -86,7 +86,7 @@ TEST_F(DialogRender, YesNoDialogWithAHeldButton)
     const Screen screen = ReadScreen();
 
     // The box covers the dialog's rectangle and nothing beside it.
-    EXPECT_EQ(screen.At(80 + 160, 30 + 120)[3], 255) << "inside the box";
+    EXPECT_EQ(screen.At(80 + 3, 30 + 120)[3], 255) << "on the box's frame";
     EXPECT_TRUE(IsNear(screen.At(79, 150), Rgba{0, 0, 0, 0})) << "left of the dialog";
     EXPECT_TRUE(IsNear(screen.At(240, 29), Rgba{0, 0, 0, 0})) << "above the dialog";
 

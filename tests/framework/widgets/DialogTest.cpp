@@ -19,19 +19,6 @@ using namespace VaskTest;
 namespace
 {
 
-struct Listener : DialogListener
-{
-    void DialogButtonPress(int dialog, int button) override
-    {
-        log.push_back("press " + std::to_string(dialog) + " " + std::to_string(button));
-    }
-    void DialogButtonDepress(int dialog, int button) override
-    {
-        log.push_back("depress " + std::to_string(dialog) + " " + std::to_string(button));
-    }
-    std::vector<std::string> log;
-};
-
 std::vector<int> Rect(Widget* w)
 {
     return {w->mX, w->mY, w->mWidth, w->mHeight};
@@ -56,7 +43,7 @@ struct Dialogs : ::testing::Test
     void Touch(const char* phase, float x, float y) { SendTouch(manager, phase, x, y); }
 
     Font font; // metrics only: ascent 12, padding 2, height 16
-    Listener listener;
+    DialogLog listener;
     WidgetManager manager{nullptr};
 };
 

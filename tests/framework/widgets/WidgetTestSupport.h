@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/TouchTypes.h"
+#include "framework/widgets/DialogListener.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 
@@ -56,6 +57,20 @@ struct LoggingWidget : Vask::Widget
 
     std::vector<std::string>* mLog;
     std::string mName;
+};
+
+// Writes a dialog's button events into its log, as "press|depress <dialog> <button>".
+struct DialogLog : Vask::DialogListener
+{
+    void DialogButtonPress(int dialog, int button) override
+    {
+        log.push_back("press " + std::to_string(dialog) + " " + std::to_string(button));
+    }
+    void DialogButtonDepress(int dialog, int button) override
+    {
+        log.push_back("depress " + std::to_string(dialog) + " " + std::to_string(button));
+    }
+    std::vector<std::string> log;
 };
 
 inline Vask::_Touch MakeTouch(float x, float y)

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "framework/widgets/Checkbox.h"
+
+#include <string>
+
+namespace Vask
+{
+
+class Font;
+
+// The game's check box and radio button: state rectangles of one image drawn as image boxes,
+// a fading highlight and a label in the button font's colour schemes.
+class SkelvCheckbox : public Checkbox
+{
+  public:
+    SkelvCheckbox(Image* uncheckedImage, Image* checkedImage, int id, CheckboxListener* listener);
+
+    void SetClickSound(int sound) { mClickSound = sound; }
+    void SetFadeAlpha(float alpha);
+
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    void MouseDown(int x, int y, int clickCount) override;
+    void MouseDown(int x, int y, int button, int clickCount) override
+    {
+        Checkbox::MouseDown(x, y, button, clickCount);
+    }
+    void MouseUp(int x, int y, int clickCount) override;
+    void MouseUp(int x, int y, int button, int clickCount) override
+    {
+        Checkbox::MouseUp(x, y, button, clickCount);
+    }
+
+    Font* mFont; // not owned
+    std::wstring mLabel;
+    int mClickSound;   // stored only
+    bool mRadio;       // a checked box ignores touches
+    int mLabelOffsetX; // style 1 only
+    int mLabelOffsetY;
+    int mStyle; // 0 check-box look, 1 button look
+    TRect<int> mUncheckedOverRect;
+    TRect<int> mCheckedOverRect;
+    double mOverFade; // 0..1
+    double mOverFadeOutSpeed;
+    double mOverFadeInSpeed;
+    float mFadeAlpha;
+};
+
+} // namespace Vask

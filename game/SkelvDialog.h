@@ -1,0 +1,60 @@
+#pragma once
+
+#include "framework/widgets/Dialog.h"
+
+namespace Vask
+{
+
+// The base of every game dialog and menu screen: the framework dialog with the game's images,
+// fonts, colours and buttons over a dimmed screen and a striped fill, acting on button release
+// only, never dragged, sliding in from below or above and off the top.
+class SkelvDialog : public Dialog
+{
+  public:
+    static constexpr int NO_SLIDE = -100000;
+
+    SkelvDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
+                const std::wstring& footer, int buttonMode);
+
+    // dir 1 slides down from above the screen, -1 up from below it, 0 shows the dialog at its
+    // target on the next update. A negative y targets a sixth of the display height.
+    void DoScroll(int dir);
+    // Slides off the top; the application forgets the dialog at once and it takes no more
+    // touches. At the end it leaves the widget tree and, when asked, is deleted.
+    void DoScrollOff(bool deleteWhenDone);
+    bool IsScrolling() const { return mSlideTargetY != NO_SLIDE; }
+    // Jumps to the target; the slide ends on the next update.
+    void FinishScroll();
+    // Stops the slide where it is and lets touches in again.
+    void CancelScroll();
+    // Left edge of the content area, in the parent's coordinates.
+    int GetLeft();
+    // Top of the area below the header.
+    int GetTop();
+    // Width of the content area.
+    int GetWidth();
+
+    using Dialog::ButtonPress;
+    void ButtonPress(int) override {}
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void Resize(int x, int y, int w, int h) override;
+    void Resize(const TRect<int>& rect) override { Dialog::Resize(rect); }
+    void KeyDown(KeyCode key) override { Widget::KeyDown(key); }
+    void MouseDown(int, int, int) override {}
+    void MouseDown(int x, int y, int button, int clickCount) override
+    {
+        Dialog::MouseDown(x, y, button, clickCount);
+    }
+
+    int mSlideTargetY; // NO_SLIDE when no slide runs
+    int mSlideStepX;   // added to x every slide step
+    int mSlideDir;     // below 0 up, else down
+    bool mSlidingOff;
+    bool mDeleteWhenOff;
+    bool mFastSlideOff;    // slide off at 40 pixels a step
+    bool mTextOnly;        // draw only the body text
+    bool mFitFooterButton; // button mode 3: the button fits its label
+};
+
+} // namespace Vask

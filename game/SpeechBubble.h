@@ -1,0 +1,125 @@
+#pragma once
+
+#include "framework/core/Color.h"
+#include "framework/graphics/TRect.h"
+#include "framework/graphics/VaskVector2.h"
+#include "framework/widgets/CurvedVal.h"
+
+#include <string>
+#include <vector>
+
+namespace Vask
+{
+
+class Font;
+class Graphics;
+class Image;
+class MemoryImage;
+
+// A comic-style speech balloon: nine frame pieces stretched around word-wrapped text, an arrow on
+// one side whose tip lands on a target point, and a pop-in and pop-out of opacity, size and
+// vertical offset driven by six curves. Not a widget: its owner moves it, updates it every step,
+// draws it from its own drawing and deletes it.
+class SpeechBubble
+{
+  public:
+    enum EState
+    {
+        STATE_HIDDEN = 0,
+        STATE_SHOWING = 1,
+        STATE_SHOWN = 2,
+        STATE_HIDING = 3,
+    };
+    // 0 none; 1, 2 left side near the top, bottom; 3, 4 right side; 5, 6 top side near the left,
+    // right; 7, 8 bottom side; 9 keeps the current placement in Move.
+    using EArrowPlacement = int;
+    static constexpr EArrowPlacement KEEP_PLACEMENT = 9;
+
+    SpeechBubble();
+    ~SpeechBubble();
+    SpeechBubble(const SpeechBubble&) = delete;
+    SpeechBubble& operator=(const SpeechBubble&) = delete;
+
+    void SetText(const std::wstring& text, Font& font, const Color& color);
+    void SetTextMaxWidth(int width);
+    void SetFontPadding(int x, int y);
+    void SetFontJustification(int justification);
+    void SetMinTextHeight(int height);
+    // Updates to stay shown before hiding by itself; -1 never.
+    void SetExpireTime(int updates) { mExpireTime = updates; }
+    void SetArrowPlacement(EArrowPlacement placement, int offsetX, int offsetY);
+    // Places the bubble so that the arrow's tip lands on (x, y).
+    void Move(int x, int y, EArrowPlacement placement, int offsetX, int offsetY);
+    // Only while hidden; the showing starts after delay updates.
+    bool Show(int delay);
+    // Only while shown.
+    bool Hide(int delay);
+    bool IsHidden() const { return mState == STATE_HIDDEN; }
+    bool IsStatePending() const { return mPendingDelay > 0; }
+    // The frame's rectangle without the arrow.
+    TRect<int> GetExtents() const;
+    // The arrow's tip relative to the frame's top-left corner.
+    VaskVector2 GetAttachPoint() const { return mTipPos; }
+
+    void Update();
+    // Renders the frame, arrow and text into the bubble's image.
+    void RefreshImage();
+    void Draw(Graphics* g, int x, int y);
+
+    CurvedVal mShowAlpha;
+    CurvedVal mShowScale;
+    CurvedVal mShowOffsetY;
+    CurvedVal mHideAlpha;
+    CurvedVal mHideScale;
+    CurvedVal mHideOffsetY;
+    std::vector<Image*> mImages; // 13 frame pieces, not owned
+    VaskVector2 mTipPos;
+    EArrowPlacement mArrowPlacement;
+    MemoryImage* mImage;
+    bool mImageDirty;
+    int mExpireTime;
+    EState mPendingState;
+    int mPendingDelay;
+    int mBodyWidth;
+    int mBodyHeight;
+    int mMinTextHeight;
+    int mTextMaxWidth;
+    int mArrowOffsetX;
+    int mArrowOffsetY;
+    int mJustification;
+    int mX;
+    int mY;
+    EState mState;
+    std::wstring mText;
+    int mLineSpacing;
+    Font* mFont; // not owned
+    Color mTextColor;
+    int mPadX;
+    int mPadY;
+
+  private:
+    enum Piece
+    {
+        BR = 0,
+        BL,
+        B,
+        TL,
+        T,
+        TR,
+        L,
+        R,
+        C,
+        BP,
+        LP,
+        RP,
+        TP
+    };
+    int W(Piece piece) const;
+    int H(Piece piece) const;
+    void refreshTextBounds();
+    void ensureMins();
+    void refreshAttachPoint();
+    void setState(EState state, int delay);
+};
+
+} // namespace Vask

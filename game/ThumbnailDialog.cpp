@@ -1,0 +1,221 @@
+#include "game/ThumbnailDialog.h"
+
+#include "framework/app/VaskAppBase.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
+#include "game/LayoutConstants.h"
+#include "game/Resources.h"
+#include "game/SkelvButton.h"
+#include "game/SkelvCommon.h"
+#include "game/ThumbnailDialogListener.h"
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kFrameInsetX = 58;
+constexpr int kFrameInsetY = 25;
+constexpr int kDimAlpha = 130;
+const Color kContentFill(20, 24, 50);
+const Color kCaptionColor(57, 165, 66);
+
+} // namespace
+
+ThumbnailDialog::ThumbnailDialog(int id, ThumbnailDialogListener* listener)
+    : SkelvDialog(id, true, L"", L"", L"", 0), mListener(listener), mCaptionWidth(0), mCaption(L""),
+      mPlayButton(nullptr), mBackButton(nullptr), mPicture(nullptr)
+{
+    mPlayButton = MakeCardButton(IMAGE_DLG_BUTTON_BLUE, ID_YES, 1011, L"PLAY");
+    mBackButton = MakeCardButton(IMAGE_DLG_BUTTON_ORANGE, ID_NO, 1010, L"BACK");
+}
+
+ThumbnailDialog::~ThumbnailDialog()
+{
+    for (SkelvButton* button : {mPlayButton, mBackButton})
+    {
+        if (button == nullptr)
+            continue;
+        RemoveWidget(button);
+        delete button;
+    }
+    delete mPicture;
+}
+
+SkelvButton* ThumbnailDialog::MakeCardButton(Image* image, int id, int stringId, const wchar_t* fallback)
+{
+    if (image == nullptr)
+        return nullptr;
+    auto* button = new SkelvButton(image, id, this);
+    button->mNormalImage = image;
+    const int w = image->GetWidth();
+    const int h = image->GetHeight() / 2;
+    button->Resize(0, 0, w, h);
+    button->mNormalRect = TRect<int>(0, 0, w, h);
+    button->mOverRect = button->mNormalRect;
+    button->mDownRect = TRect<int>(0, h, w, h);
+    button->mLabel = gVaskAppBase != nullptr ? gVaskAppBase->mLoc.GetString(stringId, fallback) : fallback;
+    button->SetFont(FONT_BUTTON);
+    button->SetColor(0, Color::White);
+    button->SetColor(1, Color::White);
+    button->mFontColorStyle = 3;
+    button->SetVisible(false);
+    AddWidget(button);
+    return button;
+}
+
+void ThumbnailDialog::SetCaption(const wchar_t* text)
+{
+    mCaption = text != nullptr ? text : L"";
+    mCaptionWidth = FONT_OVERLOAD16 != nullptr ? FONT_OVERLOAD16->StringWidth(mCaption) : 0;
+}
+
+void ThumbnailDialog::Show()
+{
+    Image* thumb = nullptr;
+    TRect<int> rect;
+    if (mListener != nullptr)
+        mListener->GetThumbnailInfo(&thumb, &rect);
+    MemoryImage* picture = GetPicture();
+    mFlipper.StartFlip(thumb, rect, picture, mFrameRect, 0, kFlipSteps);
+}
+
+void ThumbnailDialog::Hide()
+{
+    Image* thumb = nullptr;
+    TRect<int> rect;
+    if (mListener != nullptr)
+        mListener->GetThumbnailInfo(&thumb, &rect);
+    for (SkelvButton* button : {mPlayButton, mBackButton})
+    {
+        if (button != nullptr)
+            button->SetVisible(false);
+    }
+    mFlipper.StartFlip(mPicture, mFrameRect, thumb, rect, 1, kFlipSteps);
+}
+
+MemoryImage* ThumbnailDialog::GetPicture()
+{
+    if (mPicture == nullptr)
+    {
+        if (mFrameRect.mWidth <= 0 || mFrameRect.mHeight <= 0)
+            return nullptr;
+        mPicture = new MemoryImage();
+        mPicture->Create(mFrameRect.mWidth, mFrameRect.mHeight, PixelFormat_RGBA8888);
+    }
+    Graphics g(mPicture);
+    g.Translate(-mFrameRect.mX, -mFrameRect.mY);
+    DrawContent(&g);
+    return mPicture;
+}
+
+void ThumbnailDialog::DrawThumbFrame(Graphics* g)
+{
+    const TRect<int>& r = mThumbRect;
+    g->SetColorizeImages(true);
+    g->SetColor(kContentFill);
+    if (Image* tl = IMAGE_DLG_THUMBCORNER_TL)
+        g->DrawImage(tl, r.mX, r.mY);
+    if (Image* tr = IMAGE_DLG_THUMBCORNER_TR)
+        g->DrawImage(tr, r.mX + r.mWidth - tr->GetWidth(), r.mY);
+    if (Image* bl = IMAGE_DLG_THUMBCORNER_BL)
+        g->DrawImage(bl, r.mX, r.mY + r.mHeight - bl->GetHeight());
+    if (Image* br = IMAGE_DLG_THUMBCORNER_BR)
+        g->DrawImage(br, r.mX + r.mWidth - br->GetWidth(), r.mY + r.mHeight - br->GetHeight());
+    g->SetColorizeImages(false);
+    if (IMAGE_DLG_THUMBFRAME != nullptr)
+        g->DrawImage(IMAGE_DLG_THUMBFRAME, r.mX, r.mY);
+}
+
+void ThumbnailDialog::DrawContent(Graphics* g)
+{
+    const TRect<int>& f = mFrameRect;
+    g->SetColor(kContentFill);
+    g->FillRect(f.mX + 8, f.mY + 8, f.mWidth - 16, f.mHeight - 16);
+    if (IMAGE_DLG_SELECTORFRAME != nullptr)
+        MyDrawImageBox(g, f, IMAGE_DLG_SELECTORFRAME);
+    if (FONT_OVERLOAD16 != nullptr)
+    {
+        g->SetColor(kCaptionColor);
+        g->SetFont(FONT_OVERLOAD16);
+        g->DrawString(mCaption, mWidth / 2 - mCaptionWidth / 2,
+                      mThumbRect.mY - FONT_OVERLOAD16->GetMaxCharHeight() / 2);
+    }
+}
+
+void ThumbnailDialog::Resize(int x, int y, int w, int h)
+{
+    SkelvDialog::Resize(x, y, w, h);
+    mFrameRect = TRect<int>(kFrameInsetX, kFrameInsetY, w - 2 * kFrameInsetX, h - 2 * kFrameInsetY);
+    int thumbW = 0, thumbH = 0;
+    if (IMAGE_LS_THUMBNAILS_BORRIN != nullptr)
+    {
+        const TRect<int> cel = IMAGE_LS_THUMBNAILS_BORRIN->GetCelRect(0);
+        thumbW = cel.mWidth;
+        thumbH = cel.mHeight;
+    }
+    const int fontHeight = FONT_OVERLOAD16 != nullptr ? FONT_OVERLOAD16->GetHeight() : 0;
+    mThumbRect =
+        TRect<int>(mFrameRect.mX + THUMBNAIL_DIALOG_INSET_X,
+                   mFrameRect.mY + THUMBNAIL_DIALOG_INSET_Y + fontHeight + THUMBNAIL_DIALOG_RECT_OFFSET_Y,
+                   thumbW, thumbH);
+    const int infoX = mThumbRect.mX + mThumbRect.mWidth + THUMBNAIL_DIALOG_CONTENT_X;
+    mInfoRect = TRect<int>(infoX, mThumbRect.mY,
+                           mFrameRect.mX + mFrameRect.mWidth - THUMBNAIL_DIALOG_CONTENT_X - infoX,
+                           mThumbRect.mHeight);
+    if (mPlayButton != nullptr)
+    {
+        mPlayButton->Move(mFrameRect.mX + mFrameRect.mWidth - mPlayButton->mWidth -
+                              THUMBNAIL_DIALOG_BUTTON_INSET_X,
+                          THUMBNAIL_DIALOG_BUTTON_Y);
+    }
+    if (mBackButton != nullptr)
+        mBackButton->Move(mFrameRect.mX + THUMBNAIL_DIALOG_BUTTON_INSET_X, THUMBNAIL_DIALOG_BUTTON_Y);
+}
+
+void ThumbnailDialog::ButtonDepress(int id)
+{
+    if (id == ID_YES)
+    {
+        if (mListener != nullptr)
+            mListener->PlayPressed();
+        return;
+    }
+    Hide();
+}
+
+void ThumbnailDialog::Update()
+{
+    Widget::Update();
+    mFlipper.Update();
+    if (mFlipper.GetPercentComplete() < 100.0f)
+        return;
+    if (mFlipper.mDirection == 1)
+    {
+        if (mListener != nullptr)
+            mListener->Closed();
+        return;
+    }
+    for (SkelvButton* button : {mPlayButton, mBackButton})
+    {
+        if (button != nullptr)
+            button->SetVisible(true);
+    }
+}
+
+void ThumbnailDialog::Draw(Graphics* g)
+{
+    int alpha = int(mFlipper.GetPercentComplete() / 100.0f * kDimAlpha);
+    if (mFlipper.mDirection == 1)
+        alpha = kDimAlpha - alpha;
+    g->SetColor(Color(0, 0, 0, alpha));
+    g->FillRect(0, 0, mWidth, mHeight);
+    if (mFlipper.GetPercentComplete() >= 100.0f)
+        DrawContent(g);
+    else
+        mFlipper.Draw(g);
+}
+
+} // namespace Vask
