@@ -3,11 +3,11 @@
 #include "platform/AtomicFile.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/Preferences.h"
-#include "platform/crypto/SecureRandom.h"
 #include "platform/services/NotificationCenter.h"
 #include "services/Base/TesselBaseCore.h"
 #include "services/Base/TesselConstants.h"
 #include "services/Base/TesselLog.h"
+#include "services/Base/TesselUtility.h"
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -47,26 +47,6 @@ std::string PadLeft(const std::string& code)
     while (padded.size() < 3)
         padded = "0" + padded;
     return padded;
-}
-
-std::string NewUuid()
-{
-    std::optional<std::vector<uint8_t>> random = SecureRandom::Bytes(16);
-    if (!random)
-        return std::string();
-    std::vector<uint8_t>& bytes = *random;
-    bytes[6] = uint8_t((bytes[6] & 0x0F) | 0x40);
-    bytes[8] = uint8_t((bytes[8] & 0x3F) | 0x80);
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    for (size_t i = 0; i < 16; ++i)
-    {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            text += '-';
-        text += kDigits[bytes[i] >> 4];
-        text += kDigits[bytes[i] & 15];
-    }
-    return text;
 }
 
 std::optional<std::string> BundleString(const char* key, const char* property, const TesselLogSource* source)
@@ -298,7 +278,7 @@ std::optional<std::string> TesselApplicationEnvironmentImpl::getIdentifierForVen
     if (stored)
         if (const std::string* text = std::get_if<std::string>(&*stored); text && !text->empty())
             return *text;
-    std::string fresh = NewUuid();
+    std::string fresh = TesselUtility::createUUIDString();
     if (fresh.empty())
         return std::nullopt;
     preferences.Set(kVendorIdKey, fresh);

@@ -8,6 +8,8 @@
 #include "services/Base/TesselConstants.h"
 #include "services/Base/TesselLog.h"
 #include "services/Base/TesselNetworkImpl.h"
+#include "services/Base/TesselOmbrantEnvironmentImpl.h"
+#include "services/Base/TesselOmbrantNetworkImpl.h"
 #include "services/Base/TesselPersistenceServiceImpl.h"
 
 #include <vector>
@@ -77,6 +79,10 @@ void TesselBaseCore::resetForTesting()
             core->mApplicationLifecycle->useOSNotification(false);
         if (core->mNetwork)
             core->mNetwork->retire();
+        if (core->mOmbrantEnvironment)
+            core->mOmbrantEnvironment->retire();
+        if (core->mOmbrantNetwork)
+            core->mOmbrantNetwork->retire();
     }
     injectMock(nullptr);
 }
@@ -137,12 +143,16 @@ void TesselBaseCore::initialize()
     mApplicationEnvironment = TesselApplicationEnvironmentImpl::initWithCore(this);
     mPersistenceService = std::make_shared<TesselPersistenceServiceImpl>();
     mNetwork = std::make_shared<TesselNetworkImpl>();
+    mOmbrantEnvironment = std::make_shared<TesselOmbrantEnvironmentImpl>(this);
+    mOmbrantNetwork = std::make_shared<TesselOmbrantNetworkImpl>();
 
     mComponentManager->registerComponent(mApplicationEnvironment, "com.qv.tessel.environment.appication");
     mComponentManager->registerComponent(LogComponent(), "com.qv.tessel.log");
     mComponentManager->registerComponent(mApplicationLifecycle, "com.qv.tessel.applicationlifecycle");
     mComponentManager->registerComponent(mPersistenceService, "com.qv.tessel.persistence");
     mComponentManager->registerComponent(mNetwork, "com.qv.tessel.network");
+    mComponentManager->registerComponent(mOmbrantEnvironment, TesselOmbrantEnvironment::kComponentId);
+    mComponentManager->registerComponent(mOmbrantNetwork, TesselOmbrantNetwork::kComponentId);
 }
 
 void TesselBaseCore::loadConfiguration()

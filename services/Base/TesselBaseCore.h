@@ -16,6 +16,8 @@ class TesselComponentManager;
 class TesselPersistenceService;
 class TesselPersistenceServiceImpl;
 class TesselNetworkImpl;
+class TesselOmbrantEnvironmentImpl;
+class TesselOmbrantNetworkImpl;
 
 // The services core, one per process: made by the first getInstance (during static
 // initialisation in this program), it registers the built-in components and drives them through
@@ -85,6 +87,8 @@ class TesselBaseCore : public TesselLogCore, public TesselApplicationLifecycleOb
     std::shared_ptr<TesselApplicationLifeCycleImpl> mApplicationLifecycle;
     std::shared_ptr<TesselPersistenceServiceImpl> mPersistenceService;
     std::shared_ptr<TesselNetworkImpl> mNetwork;
+    std::shared_ptr<TesselOmbrantEnvironmentImpl> mOmbrantEnvironment;
+    std::shared_ptr<TesselOmbrantNetworkImpl> mOmbrantNetwork;
 };
 
 } // namespace Vask

@@ -464,8 +464,12 @@ void TesselNetworkConnection::finish()
         mTimeoutTimer.reset();
         logCommunication();
         closeDownload();
-        if (mCompletionCallback)
-            mCompletionCallback(*this);
+        // Taken out before the call: the callback may replace the connection's callbacks, and
+        // what it holds is released once it has run.
+        Callback completion = std::move(mCompletionCallback);
+        mCompletionCallback = nullptr;
+        if (completion)
+            completion(*this);
     }
     {
         std::lock_guard<std::mutex> guard(mCompletionLock);

@@ -2,6 +2,7 @@
 
 #include "platform/PlatformEnvironment.h"
 #include "platform/Sha256.h"
+#include "platform/crypto/SecureRandom.h"
 #include "services/Base/TesselJson.h"
 #include "services/Base/TesselLog.h"
 
@@ -111,6 +112,26 @@ std::string TesselUtility::getUTCDateStringFormat(std::optional<double> secondsS
 std::string TesselUtility::MD5HashString(const std::string&)
 {
     return {};
+}
+
+std::string TesselUtility::createUUIDString()
+{
+    std::optional<std::vector<uint8_t>> random = SecureRandom::Bytes(16);
+    if (!random)
+        return std::string();
+    std::vector<uint8_t>& bytes = *random;
+    bytes[6] = uint8_t((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = uint8_t((bytes[8] & 0x3F) | 0x80);
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (size_t i = 0; i < 16; ++i)
+    {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text += '-';
+        text += kDigits[bytes[i] >> 4];
+        text += kDigits[bytes[i] & 15];
+    }
+    return text;
 }
 
 std::string TesselUtility::SHA256HashString(const std::string& text)

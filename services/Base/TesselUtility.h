@@ -44,6 +44,10 @@ class TesselUtility
     // SHA-256 of the text's bytes as 64 lower-case hexadecimal digits.
     static std::string SHA256HashString(const std::string& text);
 
+    // A random (version 4) UUID as 36 characters, upper-case hexadecimal with hyphens; "" when
+    // no random bytes can be had.
+    static std::string createUUIDString();
+
     // Lenient Base64: bytes outside the alphabet are skipped, the first "=" ends the data
     // (flushing a partial group), a partial group without "=" is dropped.
     static std::vector<uint8_t> base64DataFromString(const std::optional<std::string>& text);

@@ -10,7 +10,7 @@
 #include "services/Base/TesselNetworkImpl.h"
 #include "services/Base/TesselNetworkReachability.h"
 
-#include "TesselTestEnvironment.h"
+#include "TesselServerTest.h"
 #include "support/FileContents.h"
 #include "support/LoopbackServer.h"
 #include "support/TestCa.h"
@@ -29,56 +29,17 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// The SDK against the loopback server: reachability set by the test, the probes aimed at the
-// server, the main loop pumped by hand on a fake clock.
-class TesselNetworkTest : public VaskTest::TesselTestEnvironment
+class TesselNetworkTest : public VaskTest::TesselServerTest
 {
   protected:
-    void SetUp() override
-    {
-        TesselTestEnvironment::SetUp();
-        ASSERT_TRUE(Server().Ok());
-        Server().Clear();
-        Server().Control(R"({"path": "/", "body": "ok"})");
-        TesselNetworkImpl::setProbeUrls(Server().Url("/"), Server().Url("/second"));
-        Server().Control(R"({"path": "/second", "body": "ok"})");
-        RunLoop::Main().SetClock(mClock);
-    }
-    void TearDown() override
-    {
-        TesselTestEnvironment::TearDown();
-        RunLoop::Main().SetClock(nullptr);
-        TesselNetworkImpl::setProbeUrls("", "");
-        TesselNetworkConnection::setCaFile("");
-    }
-
-    static VaskTest::LoopbackServer& Server() { return VaskTest::LoopbackServer::Shared(); }
-
-    static void SetRoute(bool up)
-    {
-        PlatformEnvironment::ReachabilityFlags flags;
-        flags.reachable = up;
-        PlatformEnvironment::SetReachability(flags);
-    }
-
     // A launched SDK whose network component has run its first detection.
     TesselNetworkImpl& Network(bool routeUp = true)
     {
-        SetRoute(routeUp);
-        TesselBaseCore::getInstance();
-        NotificationCenter::Default().Post(ApplicationNotifications::kDidFinishLaunching);
+        LaunchCore(routeUp);
         RunLoop::Main().RunPending();
         auto* network = dynamic_cast<TesselNetworkImpl*>(TesselNetwork::getComponent());
         EXPECT_NE(network, nullptr);
         return *network;
-    }
-
-    // Waits for the probes to settle (the network thread answers them).
-    template <class F> static bool Eventually(F condition)
-    {
-        for (int i = 0; i < 1000 && !condition(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return condition();
     }
 
     static TesselConnectionPtr Get(TesselNetworkImpl& network, const std::string& url, double timeout = 30.0,
@@ -97,8 +58,6 @@ class TesselNetworkTest : public VaskTest::TesselTestEnvironment
     {
         return std::string(response.data().begin(), response.data().end());
     }
-
-    std::shared_ptr<FakeRunLoopClock> mClock = std::make_shared<FakeRunLoopClock>();
 };
 
 TEST_F(TesselNetworkTest, AnswersEndWithTheirStatusBodyOrError)
@@ -257,11 +216,14 @@ TEST_F(TesselNetworkTest, DownloadsToAFileFollowTheOverwritePolicy)
 
 TEST_F(TesselNetworkTest, StatusFollowsRouteProbesAndPings)
 {
+    // The first probe answers late, so the status stays NONE while the send is tried.
+    Server().Control(R"({"path": "/", "body": "ok", "delay": 2, "times": 1})");
     TesselNetworkImpl& network = Network(false);
     EXPECT_EQ(network.getNetworkStatus(), TESSEL_NETWORK_NONE);
     bool ended = false;
     TesselConnectionPtr refused = network.sendGetRequest(Server().Url("/"), [&](auto&) { ended = true; });
     EXPECT_TRUE(ended) << "completed before the send returned";
+    ASSERT_TRUE(refused->response().error());
     EXPECT_EQ(refused->response().error()->code(), 1002);
     EXPECT_EQ(refused->response().error()->reason(),
               "No network connection, network status TESSEL_NETWORK_NONE");
