@@ -1,9 +1,13 @@
 // One update of a field of 120 round pegs, 4 walls and 3 balls: the game's collision world
 // against Box2D stepping the same circles (10 field units to the metre, 100 steps a second).
 // Run by hand: build/bench/bench_physics. BM_Ratio reports both times and their ratio.
+// BM_AimGuide rebuilds the launcher's bouncing zen guide over the same pegs, as every update
+// step does while the player aims.
 
 #include "game/Ball.h"
 #include "game/CollisionMgr.h"
+#include "game/FieldView.h"
+#include "game/Gun.h"
 #include "game/Line.h"
 
 #include <benchmark/benchmark.h>
@@ -205,6 +209,64 @@ void BM_Ratio(benchmark::State& state)
     state.counters["game_over_box2d"] = box2dSeconds > 0 ? gameSeconds / box2dSeconds : 0;
 }
 BENCHMARK(BM_Ratio);
+
+// The pegs as the launcher's guide sees them through the board's view.
+class GuideField : public FieldView
+{
+  public:
+    GuideField()
+    {
+        for (int row = 0; row < kPegRows; ++row)
+            for (int col = 0; col < kPegCols; ++col)
+            {
+                SmartPtr<Ball> peg = new Ball(true);
+                peg->SetIsRir(true);
+                peg->SetPos(PegX(row, col) - 75, PegY(row) - 40);
+                mWorld.AddObj(peg.get());
+                mPegs.push_back(peg);
+            }
+        Set(this);
+    }
+    ~GuideField() override
+    {
+        Set(nullptr);
+        mWorld.Clear();
+    }
+
+    CollisionMgr* GetCollisionMgr() override { return &mWorld; }
+    int GetFieldHeight() override { return 560; }
+    int GetUpdateCount() override { return 0; }
+    int GetLogicState() override { return STATE_PRESHOT; }
+    int GetLogicStateCount() override { return 0; }
+    int GetGuideReveal() override { return 0; }
+    bool IsZenTurn() override { return true; }
+    bool IsLightningBallActive() override { return false; }
+    bool IsZoomedView() override { return false; }
+
+  private:
+    CollisionMgr mWorld;
+    std::vector<SmartPtr<Ball>> mPegs;
+};
+
+void BM_AimGuide(benchmark::State& state)
+{
+    GuideField field;
+    SmartPtr<Gun> gun = new Gun(nullptr);
+    gun->SetPos(325, 30);
+    gun->mZenGuide = true;
+    gun->SetDoBouncyGuide(true);
+    float angle = 4.3f;
+    for (auto _ : state)
+    {
+        // A slowly sweeping aim, so the path meets different pegs.
+        angle = angle > 5.1f ? 4.3f : angle + 0.01f;
+        gun->SetAngle(angle, true);
+        gun->UpdateBouncyGuide();
+        benchmark::DoNotOptimize(gun->mGuidePoints.data());
+    }
+    state.counters["path_points"] = static_cast<double>(gun->mGuidePoints.size());
+}
+BENCHMARK(BM_AimGuide);
 
 } // namespace
 

@@ -2,7 +2,6 @@
 
 #include "TarnLib/DataWriter.h"
 #include "framework/graphics/Image.h"
-#include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/AIMgr.h"
@@ -19,9 +18,12 @@
 #include "game/InterfaceMgr.h"
 #include "game/LayoutConstants.h"
 #include "game/LogicMgr.h"
+#include "game/MarqueeWidget.h"
 #include "game/PlayerInfo.h"
 #include "game/ReplayDialog.h"
 #include "game/Resources.h"
+#include "game/SkelvButton.h"
+#include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/SlotMachineDialog.h"
 #include "game/SoundMgr.h"
@@ -40,6 +42,11 @@ namespace
 
 // A background picture large enough to count as the level's backdrop.
 constexpr int kBackgroundMinSize = 280;
+// The score-pod marquees' timing, update steps.
+constexpr int kMarqueeStartDelay = 240;
+constexpr int kMarqueeScrollDelay = 3;
+constexpr int kMarqueeLinePause = 30;
+constexpr int kMarqueeEndPause = 240;
 // The launcher's pivot on the board, board units.
 constexpr int kGunX = 400;
 constexpr int kGunY = 70;
@@ -72,22 +79,37 @@ Board::Board(SkelvanderApp* app) : mApp(app), mCharacterMgr(app->mCharacterMgr),
     mGun = new Gun(this);
     mGun->SetPos(static_cast<float>(kGunX - mFieldRect.mX), static_cast<float>(kGunY - mFieldRect.mY));
 
-    mMenuButton = new ButtonWidget(0, this);
-    mMenuButton->mNormalImage = IMAGE_IP_MENU;
-    if (IMAGE_IP_MENU)
-        mMenuButton->Resize(0, 0, IMAGE_IP_MENU->GetWidth(), IMAGE_IP_MENU->GetHeight());
-    mMenuButton->Move(BOARD_MENU_BUTTON_X, BOARD_MENU_BUTTON_Y);
-    AddWidget(mMenuButton);
-    mReplayButton = new ButtonWidget(1, this);
-    mReplayButton->mNormalImage = IMAGE_IP_INSTANTREPLAY;
-    if (IMAGE_IP_INSTANTREPLAY)
-        mReplayButton->Resize(0, 0, IMAGE_IP_INSTANTREPLAY->GetWidth(), IMAGE_IP_INSTANTREPLAY->GetHeight());
-    mReplayButton->Move(BOARD_REPLAY_BUTTON_X, BOARD_REPLAY_BUTTON_Y);
-    mReplayButton->mNoDraw = true;
-    mReplayButton->SetDisabled(true);
-    AddWidget(mReplayButton);
+    // Without their images (a damaged bundle) the side buttons are left out.
+    mMenuButton = MakeEmbeddedButton(0, this, IMAGE_IP_MENU, false);
+    if (mMenuButton)
+    {
+        mMenuButton->Move(BOARD_MENU_BUTTON_X, BOARD_MENU_BUTTON_Y);
+        AddWidget(mMenuButton);
+    }
+    mReplayButton = MakeEmbeddedButton(1, this, IMAGE_IP_INSTANTREPLAY, false);
+    if (mReplayButton)
+    {
+        mReplayButton->Move(BOARD_REPLAY_BUTTON_X, BOARD_REPLAY_BUTTON_Y);
+        mReplayButton->SetDraw(false);
+        mReplayButton->SetDisabled(true);
+        AddWidget(mReplayButton);
+    }
 
     mDialWidget = std::make_unique<DialWidget>(this);
+
+    mLeftMarquee = new MarqueeWidget(FONT_SMALL_DISP, kMarqueeStartDelay, kMarqueeScrollDelay,
+                                     kMarqueeLinePause, kMarqueeEndPause, -1);
+    mLeftMarquee->Resize(BOARD_LEFT_SCORE_POD_X, BOARD_SCORE_POD_Y, BOARD_SCORE_POD_WIDTH,
+                         BOARD_SCORE_POD_HEIGHT);
+    mRightMarquee = new MarqueeWidget(FONT_SMALL_DISP, kMarqueeStartDelay, kMarqueeScrollDelay,
+                                      kMarqueeLinePause, kMarqueeEndPause, -1);
+    mRightMarquee->Resize(BOARD_RIGHT_SCORE_POD_X, BOARD_SCORE_POD_Y, BOARD_SCORE_POD_WIDTH,
+                          BOARD_SCORE_POD_HEIGHT);
+    for (MarqueeWidget* marquee : {mLeftMarquee, mRightMarquee})
+    {
+        marquee->Pause();
+        AddWidget(marquee);
+    }
 
     for (const char* phrase : kTypingPhrases)
         mTypingChecks.emplace_back(phrase);

@@ -22,7 +22,6 @@ namespace Vask
 {
 
 class AIMgr;
-class ButtonWidget;
 class CharacterMgr;
 class CollisionMgr;
 class DataWriter;
@@ -35,7 +34,9 @@ class Gun;
 class Hole;
 class InterfaceMgr;
 class LogicMgr;
+class MarqueeWidget;
 class ReplayDialog;
+class SkelvButton;
 class SkelvanderApp;
 class SlotMachineDialog;
 class SoundMgr;
@@ -198,8 +199,8 @@ class Board : public Widget, public ButtonListener
     std::unique_ptr<ReplayDialog> mReplayDialog;
     std::unique_ptr<EndLevelDialog> mEndLevelDialog;
     std::unique_ptr<SlotMachineDialog> mSlotMachineDialog;
-    ButtonWidget* mMenuButton = nullptr;   // child, id 0
-    ButtonWidget* mReplayButton = nullptr; // child, id 1
+    SkelvButton* mMenuButton = nullptr;   // child, id 0
+    SkelvButton* mReplayButton = nullptr; // child, id 1
     std::unique_ptr<DialWidget> mDialWidget;
     std::deque<std::unique_ptr<DataWriter>> mReplayPoints; // snapshots of the last shot
     std::unique_ptr<DataWriter> mLiveSyncPoint;            // the live game while a replay plays
@@ -216,6 +217,8 @@ class Board : public Widget, public ButtonListener
     bool mShowZoomHint = false;
     bool mFastForwardHeld = false;
     TRect<int> mFastForwardRect;
+    MarqueeWidget* mLeftMarquee = nullptr; // children: the texts of the two score pods
+    MarqueeWidget* mRightMarquee = nullptr;
     bool mRestartMarquees = true;
     std::string mLevelName;
     std::vector<PhysObj*> mLayers[5];
@@ -224,6 +227,8 @@ class Board : public Widget, public ButtonListener
   private:
     // Empties the ball and object lists, ending any walk over them.
     void ClearObjects();
+    // Whether the menu and replay buttons and the replay controls take touches.
+    void SetSideButtonsMouseVisible(bool visible);
 
     ListWalk<ObjectList>::Registry mObjectWalks;
     ListWalk<BallList>::Registry mBallWalks;

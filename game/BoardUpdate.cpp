@@ -1,4 +1,3 @@
-#include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/AIMgr.h"
 #include "game/Board.h"
@@ -10,7 +9,9 @@
 #include "game/Gun.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
+#include "game/MarqueeWidget.h"
 #include "game/ReplayDialog.h"
+#include "game/SkelvButton.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 
@@ -146,6 +147,16 @@ void Board::Update()
             --mShakeTimer;
 
         UpdateMgrs();
+        if (mLogicMgr->mState == LOGIC_PRESHOT && mRestartMarquees && mInterfaceMgr->mScoreUpdateDelay == 0)
+        {
+            mLeftMarquee->Resume();
+            mRightMarquee->Resume();
+            mLeftMarquee->SetRepeats(mLogicMgr->mTwoPlayer ? -1 : 1);
+            mRightMarquee->SetRepeats(-1);
+            mLeftMarquee->Reset();
+            mRightMarquee->Reset();
+            mRestartMarquees = false;
+        }
         if (mLogicMgr->mState != LOGIC_ZENSHOT)
             UpdateObjects(i != steps - 1);
         UpdateZoom();
@@ -155,15 +166,13 @@ void Board::Update()
     if (mResumePending)
     {
         mResumePending = false;
-        mMenuButton->mMouseVisible = true;
-        mReplayButton->mMouseVisible = true;
-        mReplayDialog->SetMouseVisibility(true);
+        SetSideButtonsMouseVisible(true);
     }
 
     const bool replayAvailable =
         (mLogicMgr->mState == LOGIC_PRESHOT || mLogicMgr->mState == LOGIC_LEVELDONE) &&
         !mReplayPoints.empty();
-    if (mReplayButton->mMouseVisible != replayAvailable && mPauseCount == 0)
+    if (mReplayButton && mReplayButton->mMouseVisible != replayAvailable && mPauseCount == 0)
     {
         mReplayButton->SetDisabled(!replayAvailable);
         mReplayButton->mMouseVisible = replayAvailable;
@@ -335,9 +344,7 @@ void Board::Pause(bool pause)
 {
     if (pause)
     {
-        mMenuButton->mMouseVisible = false;
-        mReplayButton->mMouseVisible = false;
-        mReplayDialog->SetMouseVisibility(false);
+        SetSideButtonsMouseVisible(false);
         ++mPauseCount;
         if (mApp->GetDialog(kHighScoreEntryDialog) || mApp->GetDialog(kEndLevelDialogId) ||
             mApp->GetDialog(kPickerDialog))
@@ -356,7 +363,19 @@ void Board::Pause(bool pause)
     MarkDirty();
 }
 
-void Board::BeginShot() {}
+void Board::SetSideButtonsMouseVisible(bool visible)
+{
+    for (SkelvButton* button : {mMenuButton, mReplayButton})
+        if (button)
+            button->mMouseVisible = visible;
+    mReplayDialog->SetMouseVisibility(visible);
+}
+
+void Board::BeginShot()
+{
+    mLeftMarquee->SetRepeats(0);
+    mRightMarquee->SetRepeats(0);
+}
 
 void Board::EndShot()
 {

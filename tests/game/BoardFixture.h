@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/graphics/Image.h"
 #include "game/AIMgr.h"
 #include "game/Board.h"
 #include "game/CharacterMgr.h"
@@ -7,6 +8,7 @@
 #include "game/FloatingTextMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
+#include "game/Resources.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 
@@ -137,6 +139,14 @@ class BoardFixture : public ::testing::Test
   protected:
     BoardFixture()
     {
+        // Plain images for the side buttons, as the interface atlas would give.
+        for (Vask::Image* image : {&mMenuImage, &mReplayImage})
+        {
+            image->mWidth = 60;
+            image->mHeight = 80;
+        }
+        Vask::IMAGE_IP_MENU = &mMenuImage;
+        Vask::IMAGE_IP_INSTANTREPLAY = &mReplayImage;
         delete mApp.mCharacterMgr;
         mApp.mCharacterMgr = new WatchedMasters(&mLog);
         mBoard = std::make_unique<Vask::Board>(&mApp);
@@ -151,6 +161,8 @@ class BoardFixture : public ::testing::Test
     {
         mBoard.reset();
         Vask::PhysObj::mGravity = Vask::PhysObj::mDefaultGravity;
+        Vask::IMAGE_IP_MENU = nullptr;
+        Vask::IMAGE_IP_INSTANTREPLAY = nullptr;
     }
 
     Vask::LogicMgr& Rules() { return *mBoard->mLogicMgr; }
@@ -173,6 +185,7 @@ class BoardFixture : public ::testing::Test
         return mLog;
     }
 
+    Vask::Image mMenuImage, mReplayImage;
     BoardTestApp mApp;
     BoardLog mLog;
     std::unique_ptr<Vask::Board> mBoard;

@@ -6,7 +6,9 @@
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/CollisionMgr.h"
+#include "game/MarqueeWidget.h"
 #include "game/ReplayDialog.h"
+#include "game/SkelvButton.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +255,33 @@ TEST_F(BoardUpdateTest, TheReplayButtonIsOfferedWithASnapshotWhileWaitingForASho
     EXPECT_TRUE(replay.mMouseVisible);
     EXPECT_TRUE(mBoard->mMenuButton->mMouseVisible) << "the side buttons take touches again";
     EXPECT_TRUE(mBoard->mReplayDialog->mMouseVisible);
+}
+
+TEST_F(BoardUpdateTest, TheScorePodMarqueesStopForAShotAndRestartWhenTheNextOneIsAwaited)
+{
+    Vask::MarqueeWidget& left = *mBoard->mLeftMarquee;
+    Vask::MarqueeWidget& right = *mBoard->mRightMarquee;
+    EXPECT_TRUE(left.mPaused);
+    EXPECT_TRUE(right.mPaused);
+    Rules().mState = Vask::LOGIC_PRESHOT;
+    mBoard->mInterfaceMgr->mScoreUpdateDelay = 5;
+    mBoard->Update();
+    EXPECT_TRUE(left.mPaused) << "the score display is still rolling";
+    mBoard->mInterfaceMgr->mScoreUpdateDelay = 0;
+    mBoard->Update();
+    EXPECT_FALSE(left.mPaused);
+    EXPECT_FALSE(right.mPaused);
+    EXPECT_EQ(left.mRepeatsLeft, 1);
+    EXPECT_EQ(right.mRepeatsLeft, -1);
+    EXPECT_FALSE(mBoard->mRestartMarquees);
+
+    mBoard->BeginShot();
+    EXPECT_EQ(left.mRepeats, 0);
+    EXPECT_EQ(right.mRepeats, 0);
+    mBoard->EndShot();
+    Rules().mTwoPlayer = true;
+    mBoard->Update();
+    EXPECT_EQ(left.mRepeatsLeft, -1) << "a duel's left pod repeats forever";
 }
 
 struct EdgeCase
