@@ -145,7 +145,11 @@ int AudioEngineChannel::SetPosition(unsigned int position, unsigned int)
 
 int AudioEngineChannel::SetChannelGroup(AudioEngineChannelGroup* group)
 {
+    // Under the lock: once this returns, the render thread no longer reads the old group, which
+    // may then be released.
+    Lock();
     mGroup.store(group != nullptr ? group : mMaster);
+    Unlock();
     return 0;
 }
 

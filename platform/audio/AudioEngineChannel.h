@@ -31,6 +31,7 @@ class AudioEngineChannel
     // Idle: no sound bound, or its play has ended.
     bool IsFree() const;
     bool Plays(const AudioEngineSound* sound) const { return mSound == sound; }
+    bool IsInGroup(const AudioEngineChannelGroup* group) const { return mGroup.load() == group; }
 
     int SetVolume(float volume);
     int GetVolume(float* volume) const;

@@ -60,8 +60,10 @@ int AudioEngineSystem::CreateChannelGroup(const char*, AudioEngineChannelGroup**
 
 int AudioEngineSystem::ReleaseChannelGroup(AudioEngineChannelGroup* group)
 {
+    // The group's channels go back to the master group before the group goes.
     for (auto& channel : mChannels)
-        channel->SetChannelGroup(nullptr);
+        if (channel->IsInGroup(group))
+            channel->SetChannelGroup(nullptr);
     mGroups.erase(std::remove_if(mGroups.begin(), mGroups.end(),
                                  [group](const std::unique_ptr<AudioEngineChannelGroup>& g)
                                  { return g.get() == group; }),

@@ -1,6 +1,6 @@
 // musicplay: plays the first track, then switches to each next one with the player's fades, on
 // the SDL audio output ($SDL_AUDIODRIVER picks the driver; "disk" writes the output to a file).
-//   musicplay [--seconds S] TRACK...   (each track plays S seconds, default 3)
+//   musicplay [--seconds S] TRACK...   (each track plays S seconds from its start, default 3)
 
 #include "framework/audio/CoreAudioMusicInterface.h"
 #include "platform/audio/SdlAudioDevice.h"
@@ -14,6 +14,9 @@
 
 namespace
 {
+
+// The longest a switch to the next track may take: the default fade-out and the stop report.
+constexpr double kSwitchLimitSeconds = 10.0;
 
 // Runs the player's update steps, 100 a second, for the given time.
 void RunUpdates(Vask::CoreAudioMusicInterface& music, double seconds)
@@ -69,12 +72,19 @@ int main(int argc, char** argv)
         {
             std::printf("playing %s\n", tracks[t].c_str());
             music.PlayMusic(int(t));
-            RunUpdates(music, seconds);
+            // A switch fades the playing track out and starts the next one once the output has
+            // reported the stop, which a busy machine may deliver late: wait for it (bounded),
+            // then play the track for its time.
+            const int limit = int(kSwitchLimitSeconds * 100.0);
+            for (int i = 0; i < limit && !music.IsPlaying(int(t)); ++i)
+                RunUpdates(music, 0.01);
             if (!music.IsPlaying(int(t)))
             {
                 std::fprintf(stderr, "musicplay: %s did not start\n", tracks[t].c_str());
                 result = 1;
+                break;
             }
+            RunUpdates(music, seconds);
         }
         music.StopMusic();
         RunUpdates(music, 1.0);
