@@ -41,10 +41,7 @@ void CircularBuffer::WriteData(const unsigned char* data, size_t count)
     if (count == 0)
         return;
     if (Held() + count >= Capacity())
-    {
-        AlignBuffer();
-        mStorage.resize(2 * (Capacity() + count) + 1, 0);
-    }
+        MoveToStorage(2 * (Capacity() + count) + 1);
     size_t first = std::min(count, Capacity() - mWrite);
     std::memcpy(mStorage.data() + mWrite, data, first);
     std::memcpy(mStorage.data(), data + first, count - first);
@@ -65,10 +62,16 @@ void CircularBuffer::Discard(size_t count)
 
 void CircularBuffer::AlignBuffer() const
 {
-    if (mRead == 0)
-        return;
+    if (mRead != 0)
+        MoveToStorage(Capacity());
+}
+
+void CircularBuffer::MoveToStorage(size_t size) const
+{
+    // A pooled vector (which may be larger) keeps its pages from earlier rings: growing reuses
+    // them instead of reallocating and zero-filling fresh memory.
     size_t held = Held();
-    ByteVector fresh = TakeStorage(Capacity());
+    ByteVector fresh = TakeStorage(size);
     PeekData(fresh.data(), held);
     ByteVector old = std::move(mStorage);
     mStorage = std::move(fresh);

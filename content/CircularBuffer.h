@@ -20,8 +20,8 @@ class CircularBuffer
     CircularBuffer(const CircularBuffer&) = delete;
     CircularBuffer& operator=(const CircularBuffer&) = delete;
 
-    // Appends the bytes, growing the ring to 2 x (capacity + count) + 1 bytes when
-    // held + count would reach the capacity.
+    // Appends the bytes, growing the ring to at least 2 x (capacity + count) + 1 bytes (a larger
+    // pooled vector is taken whole) when held + count would reach the capacity.
     void WriteData(const unsigned char* data, size_t count);
     // Copies `count` held bytes from the read position without consuming them; the caller never
     // asks for more than Held().
@@ -35,6 +35,9 @@ class CircularBuffer
     size_t Capacity() const { return mStorage.size(); }
 
   private:
+    // Moves the held bytes to the start of a pool vector of at least `size` bytes.
+    void MoveToStorage(size_t size) const;
+
     mutable ByteVector mStorage;
     mutable size_t mRead = 0;
     mutable size_t mWrite = 0;

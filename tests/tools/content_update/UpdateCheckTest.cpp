@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -149,6 +150,9 @@ class UpdateCheck : public ::testing::Test
         Start();
         Start();
         WriteFile(mCurrent, "1.0.1.0, 0\n");
+        // Due at once: older than its interval of no hours even within the same second.
+        std::filesystem::last_write_time(mCurrent, std::filesystem::file_time_type::clock::now() -
+                                                       std::chrono::hours(1));
         mServer.WriteFile("content/Borrin/latest.txt", "1.0.2.0, 24\n");
         WriteTree(mWork / "next2", next2);
         std::string patch, error;
@@ -160,6 +164,15 @@ class UpdateCheck : public ::testing::Test
     }
 
     bool Staged() const { return std::filesystem::exists(mDocs + "/tmpcontent/net_content"); }
+
+    // The check that InstallThenServe made due asked for the patch from 1.0.1.0.
+    void ExpectTheCheckRan()
+    {
+        const std::vector<std::string> paths = mServer.TakeRequestedPaths();
+        EXPECT_NE(std::find(paths.begin(), paths.end(), "/content/Borrin/1.0.1.0/en-us/manifest.xml"),
+                  paths.end())
+            << mLog;
+    }
 
     LoopbackServer& mServer = LoopbackServer::Shared();
     VaskTest::TempDir mWork;
@@ -266,6 +279,7 @@ TEST_P(UpdateCheckFailure, LeavesLiveAndVersionAsTheyWere)
     const Tree liveBefore = ReadTree(mLive, true);
     const std::string currentBefore = ReadFile(mCurrent);
     Start();
+    ExpectTheCheckRan();
     EXPECT_EQ(ReadTree(mLive, true), liveBefore);
     EXPECT_EQ(ReadFile(mCurrent), currentBefore);
     EXPECT_FALSE(Staged());
@@ -314,6 +328,8 @@ TEST_F(UpdateCheck, RefusedManifestAddressesFetchNothing)
 TEST_F(UpdateCheck, AFullDiskStagesNothingAndKeepsTheLiveContent)
 {
     InstallThenServe({{"latestVersion.cfg", std::string(64 << 10, 'v')}});
+    // Without a full package, whose small files would fit.
+    std::filesystem::remove_all(mServer.Root() + "/content/Borrin/global");
     const Tree liveBefore = ReadTree(mLive, true);
     const std::string currentBefore = ReadFile(mCurrent);
     pid_t child = fork();
@@ -329,6 +345,7 @@ TEST_F(UpdateCheck, AFullDiskStagesNothingAndKeepsTheLiveContent)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status));
+    ExpectTheCheckRan();
     EXPECT_EQ(ReadTree(mLive, true), liveBefore);
     EXPECT_EQ(ReadFile(mCurrent), currentBefore);
     EXPECT_FALSE(Staged());
