@@ -22,6 +22,13 @@ done
 "$BUILD_DIR/tools/master_sheet/master_sheet" --bundle "$BUILD_DIR/bundle" --res 960x640/ \
   "$BUILD_DIR/contact_sheet_Masters.png" >/dev/null
 echo "Contact sheet of the masters' figures: $BUILD_DIR/contact_sheet_Masters.png"
+# Twelve generated levels with the base file's furniture, drawn from the files, to judge by eye.
+levels="$BUILD_DIR/bundle/levels"
+"$BUILD_DIR/tools/leveldump/leveldump" --png "$BUILD_DIR/level_sheet.png" --base "$levels/_base.dat" \
+  "$levels"/s01l1.dat "$levels"/s02l3.dat "$levels"/s03l5.dat "$levels"/s05l2.dat "$levels"/s07l4.dat \
+  "$levels"/s09l1.dat "$levels"/s11l5.dat "$levels"/s13l2.dat "$levels"/s16l3.dat "$levels"/s19l4.dat \
+  "$levels"/s23l5.dat "$levels"/harbour.dat >/dev/null
+echo "Sheet of twelve levels: $BUILD_DIR/level_sheet.png"
 
 # The fuzz targets, briefly, in a clang tree with sanitizers (skipped with VASK_SKIP_FUZZ=1).
 if [ "${VASK_SKIP_FUZZ:-0}" != "1" ]; then

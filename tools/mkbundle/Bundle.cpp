@@ -6,6 +6,7 @@
 #include "tools/mkbundle/FileUtil.h"
 #include "tools/mkbundle/Fonts.h"
 #include "tools/mkbundle/Images.h"
+#include "tools/mkbundle/LevelBackgrounds.h"
 #include "tools/mkbundle/Manifest.h"
 #include "tools/mkbundle/MasterArt.h"
 #include "tools/mkbundle/ResourceMapsStep.h"
@@ -34,7 +35,11 @@ Result GenerateBundle(const Catalogue::Table& table, const Options& options)
         WriteLevelTexts(options.dataDir, options.outDir);
         WriteNetContent(options.dataDir, options.outDir);
         for (const Resolution& res : Resolutions())
+        {
             WriteMasters(options.dataDir, res, options.outDir);
+            if (options.images)
+                WriteLevelBackgrounds(options.dataDir, res, options.outDir);
+        }
     }
 
     Result result;

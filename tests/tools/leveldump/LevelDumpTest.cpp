@@ -1,0 +1,180 @@
+#include "game/Ball.h"
+#include "game/Hole.h"
+#include "game/Line.h"
+#include "game/Mover.h"
+#include "game/Poly.h"
+#include "tools/leveldump/LevelCheck.h"
+#include "tools/leveldump/LevelText.h"
+#include "tools/leveldump/ShotCoverage.h"
+
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <tuple>
+
+using namespace Vask;
+
+namespace
+{
+
+SmartPtr<PhysObj> Peg(float x, float y, float r = 10)
+{
+    Ball* peg = new Ball(true);
+    peg->SetIsRir(true);
+    peg->SetRadius(r);
+    peg->SetPos(x, y);
+    return SmartPtr<PhysObj>(peg);
+}
+
+SmartPtr<PhysObj> OnPath(SmartPtr<PhysObj> obj, int type, float x, float y, int radius, int time)
+{
+    SmartPtr<Mover> mover(new Mover());
+    mover->mType = type;
+    mover->mRadius = radius;
+    mover->mTime = time;
+    mover->SetPos(x, y);
+    obj->mMover = mover;
+    obj->SyncPosWithMover();
+    return obj;
+}
+
+// Rows of still pegs that pass the rules: 48 pegs, half of them above y 350.
+LevelFile::ObjectList GoodRows()
+{
+    LevelFile::ObjectList level;
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 8; ++col)
+            level.push_back(Peg(80 + 70 * col + (row % 2) * 35, 200 + 55 * row));
+    return level;
+}
+
+std::string Golden(const char* name)
+{
+    std::ifstream in(std::string(VASK_SOURCE_DIR) + "/tests/tools/leveldump/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(LevelDumpTest, FixtureDumpsToTheGoldenText)
+{
+    PhysObj::mFastLoad = true;
+    LevelFile::ObjectList level;
+    level.push_back(Peg(100, 200));
+    level.push_back(OnPath(Peg(0, 0, 12), 3, 325, 300, 80, 600));
+    level.back()->mMover->mOffset = 150;
+    level.back()->SyncPosWithMover();
+    Line* wall = new Line(0, 560, 0, -40);
+    wall->mId = "wall";
+    level.emplace_back(wall);
+    Poly* bar = new Poly();
+    bar->mCenterX = 200;
+    bar->mCenterY = 400;
+    for (auto [x, y] : {std::pair{-40.0f, -5.0f}, {-40.0f, 5.0f}, {40.0f, 5.0f}, {40.0f, -5.0f}})
+        bar->AddPoint(x, y);
+    bar->Close();
+    level.emplace_back(bar);
+    Hole* fever = new Hole();
+    fever->SetSize(130, 24);
+    fever->SetPos(325, 610);
+    fever->mId = "fever";
+    fever->mSubId = 3;
+    fever->mScore = 100000;
+    fever->mImageName = "bonushole";
+    fever->SetActive(false);
+    level.emplace_back(fever);
+
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(LevelFile::Write(level, bytes));
+    LevelFile::ObjectList read;
+    LevelFile::Read(bytes.data(), bytes.size(), read);
+    EXPECT_EQ(DescribeLevel(read), Golden("fixture_golden.txt"));
+    PhysObj::mFastLoad = false;
+}
+
+TEST(LevelDumpTest, CheckFindsEachBrokenRule)
+{
+    EXPECT_TRUE(CheckLevel(GoodRows()).empty());
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(LevelFile::ObjectList&)> spoil;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"too few pegs", [](LevelFile::ObjectList& l) { l.resize(39); }, "39 variable pegs, fewer than 40"},
+        {"too few high pegs",
+         [](LevelFile::ObjectList& l)
+         {
+             l.clear();
+             for (int row = 0; row < 3; ++row)
+                 for (int col = 0; col < 16; ++col)
+                     l.push_back(Peg(40 + 38 * col, 380 + 50 * row));
+         },
+         "0 pegs above y 350, fewer than 8"},
+        {"fixed pegs",
+         [](LevelFile::ObjectList& l)
+         {
+             for (auto it = l.begin(); it != std::next(l.begin(), 9); ++it)
+                 (*it)->mRirInfo->mVariable = false;
+         },
+         "39 variable pegs"},
+        {"overlap", [](LevelFile::ObjectList& l) { l.push_back(Peg(95, 200)); }, "overlaps peg 49"},
+        {"outside the wall", [](LevelFile::ObjectList& l) { l.push_back(Peg(645, 420)); },
+         "leaves the walls"},
+        {"near the launcher", [](LevelFile::ObjectList& l) { l.push_back(Peg(325, 120)); },
+         "of the launcher"},
+        {"moves into a wall",
+         [](LevelFile::ObjectList& l) { l.push_back(OnPath(Peg(0, 0), 2, 560, 150, 90, 400)); },
+         "leaves the walls"},
+        {"peg inside a still polygon",
+         [](LevelFile::ObjectList& l)
+         {
+             Poly* block = new Poly();
+             block->mCenterX = 80;
+             block->mCenterY = 200;
+             for (auto [x, y] : {std::pair{-15.0f, -15.0f}, {-15.0f, 15.0f}, {15.0f, 15.0f}, {15.0f, -15.0f}})
+                 block->AddPoint(x, y);
+             block->Close();
+             l.emplace_back(block);
+         },
+         "overlaps a solid object"},
+    };
+    for (const Case& c : cases)
+    {
+        LevelFile::ObjectList level = GoodRows();
+        c.spoil(level);
+        std::vector<std::string> problems = CheckLevel(level);
+        bool found = false;
+        for (const std::string& p : problems)
+            found = found || p.find(c.problem) != std::string::npos;
+        EXPECT_TRUE(found) << c.name << ": " << (problems.empty() ? "no problem" : problems.front());
+    }
+}
+
+TEST(LevelDumpTest, ShotsTouchAnOpenFieldAndMissAShieldedPeg)
+{
+    LevelFile::ObjectList field;
+    for (float x : {0.0f, 650.0f})
+        field.emplace_back(new Line(x, 560, x, -40));
+    LevelFile::ObjectList rows = GoodRows();
+    field.insert(field.end(), rows.begin(), rows.end());
+    // A peg sealed in a box of lines is never reached.
+    for (auto [x1, y1, x2, y2] : {std::tuple{280.f, 520.f, 370.f, 520.f},
+                                  {370.f, 520.f, 370.f, 555.f},
+                                  {370.f, 555.f, 280.f, 555.f},
+                                  {280.f, 555.f, 280.f, 520.f}})
+        field.emplace_back(new Line(x1, y1, x2, y2));
+    field.push_back(Peg(325, 538));
+    ShotPlan plan;
+    plan.mStepDegrees = 4;
+    const ShotCoverage coverage = RunShots(field, plan);
+    EXPECT_EQ(coverage.mShots, 49);
+    EXPECT_EQ(coverage.mPegs, 49);
+    EXPECT_GT(coverage.mTouched, 40);
+    EXPECT_LT(coverage.mTouched, 49);
+}

@@ -1,0 +1,140 @@
+#include "tools/leveldump/LevelPicture.h"
+
+#include "game/Ball.h"
+#include "game/Hole.h"
+#include "game/Line.h"
+#include "game/Mover.h"
+#include "game/Poly.h"
+#include "tools/leveldump/LevelCheck.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr double kFieldWidth = 650, kFieldHeight = 600, kCaption = 28;
+
+void DrawPath(cairo_t* cr, PhysObj* obj)
+{
+    const Mover* mover = obj->mMover.get();
+    if (!mover || mover->mTime < 1)
+        return;
+    for (int i = 0; i <= 48; ++i)
+    {
+        const VaskVector2 at = PathPositionAfter(obj, mover->mTime * i / 48);
+        if (i == 0)
+            cairo_move_to(cr, at.x, at.y);
+        else
+            cairo_line_to(cr, at.x, at.y);
+    }
+    cairo_set_source_rgba(cr, 0.6, 0.8, 1.0, 0.35);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
+void DrawObject(cairo_t* cr, PhysObj* obj)
+{
+    const double alpha = obj->mVisible ? 1.0 : 0.3;
+    if (auto* ball = dynamic_cast<Ball*>(obj))
+    {
+        cairo_arc(cr, ball->GetX(), ball->GetY(), ball->GetRadius(), 0, 2 * M_PI);
+        if (obj->mRirInfo.get())
+            cairo_set_source_rgba(cr, 0.25, 0.55, 1.0, alpha);
+        else
+            cairo_set_source_rgba(cr, 0.95, 0.75, 0.2, alpha);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgba(cr, 1, 1, 1, alpha * 0.8);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+    else if (auto* poly = dynamic_cast<Poly*>(obj))
+    {
+        poly->EnsureLines();
+        for (size_t i = 0; i < poly->mLines.size(); ++i)
+        {
+            const Line& edge = *poly->mLines[i].get();
+            if (i == 0)
+                cairo_move_to(cr, edge.mX1, edge.mY1);
+            cairo_line_to(cr, edge.mX2, edge.mY2);
+        }
+        cairo_close_path(cr);
+        if (obj->mRirInfo.get())
+            cairo_set_source_rgba(cr, 0.25, 0.55, 1.0, alpha);
+        else
+            cairo_set_source_rgba(cr, 0.55, 0.6, 0.7, alpha);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgba(cr, 1, 1, 1, alpha * 0.7);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
+    else if (auto* line = dynamic_cast<Line*>(obj))
+    {
+        cairo_move_to(cr, line->mX1, line->mY1);
+        cairo_line_to(cr, line->mX2, line->mY2);
+        cairo_set_source_rgba(cr, 0.9, 0.9, 0.9, alpha);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    else if (auto* hole = dynamic_cast<Hole*>(obj))
+    {
+        cairo_rectangle(cr, hole->mX - hole->mWidth / 2.0, hole->mY - hole->mHeight / 2.0, hole->mWidth,
+                        hole->mHeight);
+        cairo_set_source_rgba(cr, 0.2, 0.9, 0.4, alpha * 0.6);
+        cairo_fill(cr);
+    }
+}
+
+void DrawLevel(cairo_t* cr, const std::string& name, const LevelFile::ObjectList& objects)
+{
+    cairo_rectangle(cr, 0, 0, kFieldWidth, kFieldHeight);
+    cairo_set_source_rgb(cr, 0.08, 0.1, 0.18);
+    cairo_fill(cr);
+    // The launcher's pivot and its clearance.
+    cairo_arc(cr, 325, 30, 100, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.08);
+    cairo_fill(cr);
+    for (const SmartPtr<PhysObj>& obj : objects)
+        DrawPath(cr, obj.get());
+    for (const SmartPtr<PhysObj>& obj : objects)
+        DrawObject(cr, obj.get());
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 22);
+    cairo_move_to(cr, 8, kFieldHeight + 22);
+    cairo_show_text(cr, name.c_str());
+}
+
+} // namespace
+
+bool DrawLevelSheet(const std::vector<std::pair<std::string, LevelFile::ObjectList>>& levels,
+                    const std::string& pngPath, double scale)
+{
+    const int columns = std::max<int>(1, std::min<int>(4, static_cast<int>(levels.size())));
+    const int rows = std::max<int>(1, (static_cast<int>(levels.size()) + columns - 1) / columns);
+    const double cellW = kFieldWidth + 10, cellH = kFieldHeight + kCaption + 10;
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(columns * cellW * scale),
+                                   static_cast<int>(rows * cellH * scale));
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0.02, 0.02, 0.04);
+    cairo_paint(cr);
+    cairo_scale(cr, scale, scale);
+    for (size_t i = 0; i < levels.size(); ++i)
+    {
+        cairo_save(cr);
+        cairo_translate(cr, (i % columns) * cellW + 5, (i / columns) * cellH + 5);
+        DrawLevel(cr, levels[i].first, levels[i].second);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    const bool ok = cairo_surface_write_to_png(surface, pngPath.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+} // namespace Vask

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "framework/graphics/VaskVector2.h"
+#include "game/LevelFile.h"
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace Vask
+{
+
+class Mover;
+class Poly;
+
+// A round-ended segment: the room a piece of a level takes, or sweeps while it moves.
+struct Capsule
+{
+    VaskVector2 mA, mB;
+    float mRadius;
+};
+
+// Lays out one level's objects: keeps the room every placed piece takes (over the whole cycle
+// of its path), so that nothing new overlaps it, leaves the walls or crowds the launcher.
+// Random choices come from a generator seeded by the caller; it uses only the raw 32-bit
+// outputs, so the same seed gives the same level on every build.
+class LevelBuilder
+{
+  public:
+    explicit LevelBuilder(uint32_t seed);
+
+    // A number in [low, high) and an integer in [low, high].
+    float Uniform(float low, float high);
+    int Int(int low, int high);
+    bool Chance(float probability) { return Uniform(0, 1) < probability; }
+
+    // Whether the room fits: inside the peg area, clear of the launcher and of every kept room.
+    bool Fits(const std::vector<Capsule>& room) const;
+    void Reserve(const std::vector<Capsule>& room);
+
+    // A still blue variable peg; false (nothing added) when it does not fit.
+    bool AddPeg(float x, float y, float radius = 10);
+    // The peg and its mirror image across the middle of the field, both or neither.
+    bool AddPegPair(float x, float y, float radius = 10);
+
+    // Objects that follow paths: each object's room is the path it sweeps in one cycle.
+    // The group is added whole or not at all; its members may pass through each other's
+    // room (they move together).
+    bool AddMovingGroup(const std::vector<SmartPtr<PhysObj>>& group, float margin = 4);
+    // A still object of the given room.
+    bool AddSolid(const SmartPtr<PhysObj>& obj, const std::vector<Capsule>& room);
+
+    // The room a thing following a path sweeps over one cycle, the thing being a circle of
+    // radius about its position.
+    static std::vector<Capsule> SweptRoom(PhysObj* obj, float radius);
+    // The largest distance of a polygon's corner from its centre.
+    static float Reach(const Poly& poly);
+
+    LevelFile::ObjectList& Objects() { return mObjects; }
+    int PegCount() const { return mPegs; }
+
+    // Where pegs may stand.
+    float mLeft = 22, mRight = 628, mTop = 100, mBottom = 505;
+    float mPivotX = 325, mPivotY = 30, mPivotClearance = 112;
+    // Room between neighbours: a ball (12 across) passes between any two pegs.
+    float mGap = 13;
+
+  private:
+    std::mt19937 mRandom;
+    std::vector<Capsule> mRooms;
+    LevelFile::ObjectList mObjects;
+    int mPegs = 0;
+};
+
+// Makers of field objects.
+SmartPtr<PhysObj> MakePeg(float x, float y, float radius = 10);
+// A polygon of the given corners around (x, y), in screen-anticlockwise order.
+SmartPtr<PhysObj> MakePoly(float x, float y, const std::vector<VaskVector2>& corners);
+// A bar of the given length and thickness through (x, y) at angle (radians, anticlockwise).
+SmartPtr<PhysObj> MakeBar(float x, float y, float length, float thickness, float angle);
+SmartPtr<Mover> MakeMover(int type, float x, float y, int radius, int time);
+// Puts an object on a path at a count and moves it there.
+void Ride(PhysObj* obj, const SmartPtr<Mover>& mover, int count);
+
+} // namespace Vask

@@ -1,0 +1,76 @@
+// levelgen: writes the shared base file "_base.dat", one file for every level of the stage
+// catalogue and the four hidden levels, from the seeded layouts of LevelDesigns.
+//
+//   levelgen --stages STAGES.cfg --out DIR
+
+#include "TarnLib/ParserException.h"
+#include "framework/core/VaskCommon.h"
+#include "game/PhysObj.h"
+#include "game/StageMgr.h"
+#include "tools/levelgen/LevelDesigns.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using namespace Vask;
+
+namespace
+{
+
+bool Write(const std::string& path, const LevelFile::ObjectList& objects)
+{
+    std::string error;
+    if (LevelFile::WriteFile(path, objects, &error))
+        return true;
+    std::fprintf(stderr, "levelgen: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string stages, out;
+    for (int i = 1; i + 1 < argc; i += 2)
+    {
+        if (std::strcmp(argv[i], "--stages") == 0)
+            stages = argv[i + 1];
+        else if (std::strcmp(argv[i], "--out") == 0)
+            out = argv[i + 1];
+    }
+    if (stages.empty() || out.empty() || argc != 5)
+    {
+        std::fprintf(stderr, "usage: levelgen --stages STAGES.cfg --out DIR\n");
+        return 2;
+    }
+
+    StageMgr catalogue(nullptr);
+    try
+    {
+        catalogue.Load(stages.c_str());
+    }
+    catch (const ParserException& e)
+    {
+        std::fprintf(stderr, "levelgen: %s: %s\n", stages.c_str(),
+                     VaskCommon::WStringToUTF8String(e.mMessage).c_str());
+        return 1;
+    }
+    PhysObj::mFastLoad = true; // nothing here draws
+    bool ok = Write(out + "/_base.dat", BuildBaseLevel());
+    int levels = 0;
+    for (int stage = 0; stage < catalogue.GetNumStages(); ++stage)
+    {
+        StageInfo* info = catalogue.GetStageInfo(stage);
+        for (int level = 0; level < info->GetNumLevels(); ++level, ++levels)
+        {
+            const std::string& name = info->mLevels[level]->mName;
+            ok = Write(out + "/" + name + ".dat", BuildStageLevel(name, stage, level)) && ok;
+        }
+    }
+    for (const char* name : {"harbour", "piano", "pitcher", "tennisracket"})
+        ok = Write(out + "/" + name + ".dat", BuildHiddenLevel(name)) && ok;
+    if (ok)
+        std::printf("levelgen: %d levels, 4 hidden levels and the base file in %s\n", levels, out.c_str());
+    return ok ? 0 : 1;
+}
