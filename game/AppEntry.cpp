@@ -1,31 +1,37 @@
 #include "framework/app/AppEntry.h"
 
 #include "framework/app/AppServices.h"
-#include "game/HostDemoApp.h"
+#include "game/SkelvanderApp.h"
 
 namespace Vask
 {
 
-// Until the game's application class exists, the host runs the demo application.
+namespace
+{
+
+SkelvanderApp* app = nullptr;
+
+} // namespace
+
 void AppMain()
 {
-    gHostDemoApp = new HostDemoApp();
-    // The demo draws with raw GL frames of its own; everything else is the shell's wiring.
+    app = new SkelvanderApp();
     AppServices::Options services;
-    services.renderer = false;
     services.audioDevice = true;
-    AppServices::Install(gHostDemoApp, services);
-    gHostDemoApp->Init();
-    gHostDemoApp->Start();
+    AppServices::Install(app, services);
+    app->Init();
+    // Without its bundle the game did not initialise: no loading thread either.
+    if (app->mInitialized)
+        app->Start();
 }
 
 void AppExit()
 {
-    if (gHostDemoApp == nullptr)
+    if (app == nullptr)
         return;
-    gHostDemoApp->Shutdown();
-    delete gHostDemoApp;
-    gHostDemoApp = nullptr;
+    app->Shutdown();
+    delete app;
+    app = nullptr;
 }
 
 } // namespace Vask

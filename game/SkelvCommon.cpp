@@ -4,6 +4,7 @@
 
 #include "framework/app/VaskAppBase.h"
 #include "framework/core/MTRand.h"
+#include "game/SkelvanderApp.h"
 
 namespace Vask
 {
@@ -64,6 +65,12 @@ Board* GetBoard()
 void SetBoard(Board* board)
 {
     gBoard = board;
+}
+
+ImageMgr* GetImageMgr()
+{
+    auto* app = dynamic_cast<SkelvanderApp*>(gVaskAppBase);
+    return app != nullptr ? app->GetImageMgr() : nullptr;
 }
 
 float GetAngleConstraint()

@@ -18,6 +18,7 @@ class EditListener;
 class EditWidget;
 class Graphics;
 class Image;
+class ImageMgr;
 class ListListener;
 class SimpleButton;
 class SkelvButton;
@@ -32,6 +33,8 @@ using ButtonFontColor = int;
 // The current board, null outside a game; the game's application sets it.
 Board* GetBoard();
 void SetBoard(Board* board);
+// The game application's cache of images loaded by name; null without a game application.
+ImageMgr* GetImageMgr();
 // Degrees either side of straight up that the launcher may not aim into.
 float GetAngleConstraint();
 void SetAppTitle(const std::wstring& title);

@@ -38,6 +38,7 @@ struct State
     std::function<bool(const std::string&)> urlOpener;
     bool idleTimerDisabled = false;
     bool localPlayerSignedIn = true;
+    std::optional<std::tm> localTime;
 };
 
 std::mutex gMutex;
@@ -370,6 +371,25 @@ bool PlatformEnvironment::IsLocalPlayerSignedIn()
 {
     std::lock_guard<std::mutex> lock(gMutex);
     return TheState().localPlayerSignedIn;
+}
+
+std::tm PlatformEnvironment::LocalTime()
+{
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        if (TheState().localTime)
+            return *TheState().localTime;
+    }
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+void PlatformEnvironment::SetLocalTime(std::optional<std::tm> time)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    TheState().localTime = time;
 }
 
 void PlatformEnvironment::Reset()

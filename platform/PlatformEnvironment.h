@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -89,6 +90,12 @@ class PlatformEnvironment
     // Whether the local Game Center player is signed in. Default true.
     static void SetLocalPlayerSignedIn(bool signedIn);
     static bool IsLocalPlayerSignedIn();
+
+    // The local calendar time: the pinned time when one is set (the host's --local-time), else
+    // the system's local time now.
+    static std::tm LocalTime();
+    // Pins the local time; an empty value restores the system's clock.
+    static void SetLocalTime(std::optional<std::tm> time);
 
     // Every setting back to its default (tests).
     static void Reset();

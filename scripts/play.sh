@@ -13,11 +13,17 @@ fi
 SHOTS="$BUILD_DIR/screenshots"
 mkdir -p "$SHOTS"
 echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless."
-"$GAME" --headless --fixed-clock --frames 90 \
+# A throw-away player with one profile, so the loading screen's button leads to the menu.
+PLAYER="$BUILD_DIR/play-headless"
+rm -rf "$PLAYER"
+mkdir -p "$PLAYER/config" "$PLAYER/data/skelvander"
+"$BUILD_DIR/tools/mkprofile/mkprofile" "$PLAYER/data/skelvander" Player
+XDG_CONFIG_HOME="$PLAYER/config" XDG_DATA_HOME="$PLAYER/data" \
+"$GAME" --headless --fixed-clock --frames 370 \
   --script "$VASK_ROOT/scripts/headless-demo.txt" \
-  --screenshot "0:$SHOTS/frame-000.png" \
-  --screenshot "20:$SHOTS/frame-020.png" \
-  --screenshot "40:$SHOTS/frame-040.png" \
-  --screenshot "89:$SHOTS/frame-089.png" \
+  --screenshot "10:$SHOTS/frame-010.png" \
+  --screenshot "60:$SHOTS/frame-060.png" \
+  --screenshot "339:$SHOTS/frame-339.png" \
+  --screenshot "360:$SHOTS/frame-360.png" \
   "$@"
-echo "Screenshots are in $SHOTS/"
+echo "Screenshots are in $SHOTS/ (the maker's logo, loading, ready, the main menu)"

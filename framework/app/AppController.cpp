@@ -2,6 +2,7 @@
 
 #include "framework/app/VaskAppBase.h"
 #include "framework/app/VaskAppBridge.h"
+#include "framework/core/Win32Emulation.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/widgets/KeyInterpolator.h"
 #include "platform/PlatformEnvironment.h"
@@ -102,11 +103,15 @@ bool AppController::Launch(std::string* error)
 {
     PlatformEnvironment::SetDisplaySize(mOptions.displayWidth, mOptions.displayHeight);
     PlatformEnvironment::SetStartupOrientation(mOptions.orientation);
+    if (mOptions.localTime)
+        PlatformEnvironment::SetLocalTime(mOptions.localTime);
     if (mOptions.fixedClock)
     {
         // Never 0.0: the update loop reads that as "never ran".
         auto clock = std::make_unique<FixedStepClock>(1.0);
         VaskAppBase::SetClock(clock.get());
+        // The millisecond tick follows it too, so a run's timed screens are exact.
+        Win32Emulation::SetTickSource([] { return VaskAppBase::Now(); });
         mClock = std::move(clock);
     }
     else
@@ -175,6 +180,7 @@ bool AppController::RunFrame()
 {
     if (mQuitRequested || mTerminated)
         return false;
+    WaitForLoadingIfScripted(mFrame);
     mPacer->WaitForNextFrame();
     QueueScriptInput(mFrame);
     HostEvent event;
@@ -223,7 +229,12 @@ void AppController::Terminate()
     GlContext::ReleaseCurrent();
     mWindow.reset();
     if (mOptions.fixedClock)
+    {
+        Win32Emulation::SetTickSource(nullptr);
         VaskAppBase::SetClock(nullptr);
+    }
+    if (mOptions.localTime)
+        PlatformEnvironment::SetLocalTime(std::nullopt);
 }
 
 void AppController::PerformOnMainThread(std::function<void()> call)
@@ -321,8 +332,26 @@ void AppController::QueueScriptInput(int frame)
         case HostScriptCommand::Type::Quit:
             event.type = HostEvent::Type::Quit;
             break;
+        case HostScriptCommand::Type::WaitLoaded:
+            continue; // held before the frame began
         }
         mWindow->PushEvent(event);
+    }
+}
+
+void AppController::WaitForLoadingIfScripted(int frame)
+{
+    for (const HostScriptCommand& command : mOptions.script.CommandsAt(frame))
+    {
+        if (command.type != HostScriptCommand::Type::WaitLoaded)
+            continue;
+        // Neither frames nor the clock move meanwhile; the main thread's queued calls still run.
+        while (gVaskAppBase != nullptr && gVaskAppBase->mLoadingThreadStarted &&
+               !gVaskAppBase->mLoadingThreadCompleted)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return;
     }
 }
 
@@ -573,7 +602,9 @@ void AppController::LoadGame()
     VaskAppBridge_Init();
     if (mEntry.appMain != nullptr)
         mEntry.appMain();
-    if (gVaskAppBase != nullptr && gVaskAppBase->mLoadingFailed)
+    // The application did not initialise (it has said why): there is nothing to show. A failure
+    // of its background loading is the application's to show.
+    if (gVaskAppBase == nullptr || !gVaskAppBase->mInitialized)
     {
         mLoadError = "the game's files did not load";
         mView->ClearCurrentContext();

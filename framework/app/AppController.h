@@ -167,6 +167,8 @@ class AppController : public HostTextFieldDelegate
     void DispatchTouches(int phase, const std::vector<HostTouch*>& touches, HostTouchEvent* event);
     void RunMainThreadCalls();
     void QueueScriptInput(int frame);
+    // A script's wait-loaded line at this frame: blocks until the loading thread has ended.
+    void WaitForLoadingIfScripted(int frame);
     void WriteScreenshots(int frame);
     void Suspend();
     void Resume();

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <time.h>
 
 namespace Vask
 {
@@ -46,6 +47,36 @@ bool ParseSize(const std::string& text, int& width, int& height)
 
 } // namespace
 
+std::optional<std::tm> HostOptions::ParseLocalTime(const std::string& text)
+{
+    // Exactly YYYY-MM-DDTHH:MM.
+    static const char kShape[] = "dddd-dd-ddTdd:dd";
+    if (text.size() != sizeof kShape - 1)
+        return std::nullopt;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i])
+            return std::nullopt;
+    }
+    auto number = [&](size_t at, size_t count) { return std::atoi(text.substr(at, count).c_str()); };
+    std::tm time{};
+    time.tm_year = number(0, 4) - 1900;
+    time.tm_mon = number(5, 2) - 1;
+    time.tm_mday = number(8, 2);
+    time.tm_hour = number(11, 2);
+    time.tm_min = number(14, 2);
+    time.tm_isdst = -1;
+    if (time.tm_mon < 0 || time.tm_mon > 11 || time.tm_mday < 1 || time.tm_hour > 23 || time.tm_min > 59)
+        return std::nullopt;
+    std::tm normalised = time;
+    if (timegm(&normalised) == -1 || normalised.tm_mday != time.tm_mday || normalised.tm_mon != time.tm_mon)
+        return std::nullopt; // a day the month does not have
+    // Weekday and day of the year from the calendar; no zone of its own.
+    normalised.tm_isdst = 0;
+    return normalised;
+}
+
 std::string HostOptions::Usage(const std::string& program)
 {
     return "usage: " + program +
@@ -58,6 +89,7 @@ std::string HostOptions::Usage(const std::string& program)
            "                            <frame> cancel | key <name> | quit\n"
            "                            <frame> text <typed text>\n"
            "                            <frame> photo <path> | photo-cancel\n"
+           "                            <frame> wait-loaded (hold until loading has ended)\n"
            "  --photo PATH            the image file the photo picker picks when it is shown\n"
            "  --screenshot FRAME:PATH write the screen after that frame as a landscape PNG\n"
            "                          (repeatable)\n"
@@ -65,6 +97,7 @@ std::string HostOptions::Usage(const std::string& program)
            "  --orientation 3|4       the landscape orientation to start in (default 3)\n"
            "  --window WxH            window size (default: the display's)\n"
            "  --hidden                open the window hidden\n"
+           "  --local-time YYYY-MM-DDTHH:MM  the local calendar time the game sees, pinned\n"
            "  --version, --help\n"
            "keys: r turns to the other landscape orientation, p suspends and resumes,\n"
            "      q or Escape quits; closing the window quits\n";
@@ -159,6 +192,17 @@ HostOptions::Parse HostOptions::FromCommandLine(int argc, const char* const* arg
             if (!ParseSize(text, options.windowWidth, options.windowHeight))
             {
                 error = "--window needs WxH, not \"" + text + "\"";
+                return Parse::Error;
+            }
+        }
+        else if (flag == "--local-time")
+        {
+            if (!value(i, "--local-time", text))
+                return Parse::Error;
+            options.localTime = ParseLocalTime(text);
+            if (!options.localTime)
+            {
+                error = "--local-time needs YYYY-MM-DDTHH:MM, not \"" + text + "\"";
                 return Parse::Error;
             }
         }

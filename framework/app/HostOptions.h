@@ -2,6 +2,8 @@
 
 #include "framework/app/HostScript.h"
 
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,8 @@ struct HostOptions
     int windowWidth = 0;
     int windowHeight = 0;
     bool hiddenWindow = false;
+    // The local calendar time the game sees, pinned (--local-time); empty: the system's.
+    std::optional<std::tm> localTime;
 
     enum class Parse
     {
@@ -45,6 +49,9 @@ struct HostOptions
         Error,
     };
 
+    // "YYYY-MM-DDTHH:MM" as a local calendar time (weekday and day of the year filled in);
+    // empty when the text is not such a time.
+    static std::optional<std::tm> ParseLocalTime(const std::string& text);
     // Reads the flags (the script file too). Error leaves a message in error.
     static Parse FromCommandLine(int argc, const char* const* argv, HostOptions& options, std::string& error);
     // The text of --help.

@@ -158,6 +158,8 @@ bool HostScript::Parse(const std::string& text, std::string* error)
             command.type = HostScriptCommand::Type::Cancel;
         else if (verb == "quit")
             command.type = HostScriptCommand::Type::Quit;
+        else if (verb == "wait-loaded")
+            command.type = HostScriptCommand::Type::WaitLoaded;
         else
             return fail("unknown command \"" + verb + "\"");
         if (parts.size() != arguments + 2)

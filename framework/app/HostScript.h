@@ -22,6 +22,8 @@ namespace Vask
 //                               rest of the line)
 //     <frame> photo-cancel      the photo picker, when shown, is cancelled
 //     <frame> quit              the window is closed
+//     <frame> wait-loaded       before this frame, frames and clock stand still until the
+//                               game's loading thread has ended
 //
 // Frames count from 0, the first frame after the game has loaded. Commands of one frame run in
 // the order written.
@@ -38,6 +40,7 @@ struct HostScriptCommand
         Photo,
         PhotoCancel,
         Quit,
+        WaitLoaded,
     };
 
     int frame = 0;

@@ -5,6 +5,7 @@
 #include "framework/app/EditManager.h"
 
 #include "framework/app/AppGraphics.h"
+#include "framework/app/AppResourceLoader.h"
 #include "framework/app/AppServices.h"
 #include "framework/app/VaskPlatform.h"
 #include "framework/app/VaskTracker.h"
@@ -161,7 +162,8 @@ VaskAppBase::VaskAppBase()
       mLoadingCompletionReported(false), mLoadingFailed(false), mNumLoadingThreadTasks(0),
       mCompletedLoadingThreadTasks(0), mLocale("en"), mLanguage("en"), mSettingsRead(false),
       mOrientation(GetStartupOrientation()), mAudioSessionActive(false), mMusicAllowed(false),
-      mUseFMOD(false), mUpdateTimeRemainder(0.0), mPrevFrameTime(0.0), mGraphics(&gHeadlessGraphics)
+      mUseFMOD(false), mUpdateTimeRemainder(0.0), mPrevFrameTime(0.0), mGraphics(&gHeadlessGraphics),
+      mResourceLoader(nullptr)
 {
     gVaskAppBase = this;
     CurvedVal::SetUpdateCounter(&mUpdateCount);
@@ -169,12 +171,15 @@ VaskAppBase::VaskAppBase()
     GetWidthHeightForOrientation(mOrientation, &mWidth, &mHeight);
     SetScreenSize(mWidth, mHeight);
     mWidgetManager = new WidgetManager(this);
+    mResourceLoader = new AppResourceLoader(this);
+    mResourceManager = new ResourceManager(mResourceLoader);
     mContentUpdateDriver = new DynamicContent::ContentUpdateDriver();
 }
 
 VaskAppBase::~VaskAppBase()
 {
     VaskAppBase::Shutdown();
+    ProcessSafeDeleteList();
     WaitForLoadingThread();
     // Launch and event counting threads still write the shared settings store.
     VaskTracker::WaitForPendingCounts();
@@ -188,6 +193,10 @@ VaskAppBase::~VaskAppBase()
     mDialogList.clear();
 
     delete mWidgetManager;
+    delete mResourceManager;
+    mResourceManager = nullptr;
+    delete mResourceLoader;
+    mResourceLoader = nullptr;
     // Cancels and joins a running update check.
     delete mContentUpdateDriver;
     mContentUpdateDriver = nullptr;
@@ -260,6 +269,9 @@ void VaskAppBase::Start()
 
 void VaskAppBase::Shutdown()
 {
+    // Once: a second call writes nothing again.
+    if (mShutdown)
+        return;
     mShutdown = true;
     ProcessSafeDeleteList();
     if (mSettingsRead)
@@ -404,6 +416,11 @@ void VaskAppBase::WaitForLoadingThread()
 {
     while (mLoadingThreadStarted && !mLoadingThreadCompleted)
         Sleep(20);
+}
+
+void VaskAppBase::ShowResourceError(bool)
+{
+    std::printf("%s\n", mResourceManager->GetErrorText().c_str());
 }
 
 double VaskAppBase::GetLoadingThreadProgress()

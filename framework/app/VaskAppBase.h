@@ -29,6 +29,8 @@ class Buffer;
 class Dialog;
 class FrameClock;
 class MusicInterface;
+class ResourceLoader;
+class ResourceManager;
 class SoundManager;
 class Widget;
 class WidgetManager;
@@ -111,7 +113,7 @@ class VaskAppBase : public ButtonListener, public DialogListener, public WidgetH
     virtual void PreDisplayHook() {}
     virtual void AccelerometerDidAccelerate(double, double, double, double) {}
     // Deletes queued widgets, writes the settings back when they were read, and sets mShutdown
-    // so that an unfinished loading procedure stops early.
+    // so that an unfinished loading procedure stops early. Does nothing once mShutdown is set.
     virtual void Shutdown();
     virtual void DoMemoryWarning() {}
     // Logs the address and hands it to the platform; true when something opened it.
@@ -196,6 +198,9 @@ class VaskAppBase : public ButtonListener, public DialogListener, public WidgetH
     virtual void Unmute(bool autoMute = false);
     void EnableMusic(bool enable);
 
+    // Prints the resource manager's error text as one console line; the flag is not consulted.
+    void ShowResourceError(bool flag = false);
+
     // Loading thread.
     virtual double GetLoadingThreadProgress();
     void StartLoadingThread();
@@ -268,6 +273,9 @@ class VaskAppBase : public ButtonListener, public DialogListener, public WidgetH
     double mMusicVolume;
     double mSfxVolume;
     WidgetManager* mWidgetManager;
+    // The resource manager over the application's loader (AppResourceLoader); made by the
+    // constructor, deleted by the destructor once the loading thread has ended.
+    ResourceManager* mResourceManager;
     std::map<int, Dialog*> mDialogMap;
     std::list<Dialog*> mDialogList;
     // Read by the loading procedure on its own thread.
@@ -310,6 +318,7 @@ class VaskAppBase : public ButtonListener, public DialogListener, public WidgetH
 
   private:
     AppGraphics* mGraphics;
+    ResourceLoader* mResourceLoader;
 };
 
 extern VaskAppBase* gVaskAppBase;

@@ -3,6 +3,7 @@
 #include "framework/core/PathUtil.h"
 #include "framework/core/VaskCommon.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -31,8 +32,12 @@ namespace Vask::Win32Emulation
 namespace
 {
 
+std::atomic<double (*)()> gTickSource{nullptr};
+
 double NowSeconds()
 {
+    if (double (*source)() = gTickSource.load())
+        return source();
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
@@ -164,6 +169,12 @@ uint32_t GetTickCount()
     if (milliseconds >= 4294967295.0)
         return 4294967295u;
     return uint32_t(milliseconds);
+}
+
+void SetTickSource(double (*source)())
+{
+    gTickSource = source;
+    gGenesis = NowSeconds();
 }
 
 void SetGenesis()

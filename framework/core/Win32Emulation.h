@@ -54,6 +54,9 @@ extern double gGenesis;
 // Milliseconds since the time base, saturating at 0 and 4,294,967,295.
 uint32_t GetTickCount();
 void SetGenesis();
+// The clock of the tick count, in seconds; null restores the monotonic clock. Restarts the
+// count from 0 either way. For a host that runs on a clock of its own (fixed steps).
+void SetTickSource(double (*source)());
 
 bool CopyFileA(const char* from, const char* to, bool failIfExists);
 bool CopyFileW(const wchar_t* from, const wchar_t* to, bool failIfExists);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Resources.h"
+#include "game/SkelvanderApp.h"
 #include "tools/verify_bundle/BundleSession.h"
 
 #include <GLES/gl.h>
@@ -33,6 +34,9 @@ class BundleDrawTest : public ::testing::Test
             return {rgba[i], rgba[i + 1], rgba[i + 2]};
         }
     };
+
+    // The session's manager goes with the fixture: so do the globals it filled.
+    ~BundleDrawTest() override { Vask::ClearResourceGlobals(); }
 
   protected:
     void OpenBundle(std::initializer_list<const char*> groups)

@@ -5,7 +5,7 @@
 #include "content/ContentUpdateDriver.h"
 #include "framework/app/AppController.h"
 #include "framework/app/AppEntry.h"
-#include "game/HostDemoApp.h"
+#include "framework/app/VaskAppBase.h"
 #include "platform/PlatformEnvironment.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
@@ -39,12 +39,17 @@ class ContentUpdateRoad : public ::testing::Test
     {
         ASSERT_TRUE(mServer.Ok());
         ASSERT_TRUE(mServer.Clear());
-        // The game's bundle files the placeholder loads, its shipped content and content
+        // The game's bundle (linked, but for the properties), its shipped content and content
         // properties that point at the loopback server.
         const fs::path built = VASK_BUNDLE_DIR;
-        fs::create_directories(mBundle / "fonts");
+        fs::create_directories(mBundle);
+        for (const fs::directory_entry& entry : fs::directory_iterator(built))
+        {
+            const fs::path name = entry.path().filename();
+            if (name != "properties" && name != "net_content")
+                fs::create_symlink(entry.path(), mBundle / name);
+        }
         fs::copy(built / "properties", mBundle / "properties", fs::copy_options::recursive);
-        fs::copy(built / "fonts/960x640", mBundle / "fonts/960x640", fs::copy_options::recursive);
         VaskTest::WriteTree((mBundle / "net_content").string(), kShipped);
         VaskTest::WriteFile((mBundle / "properties/content.xml").string(),
                             "<Properties>\n  <String id=\"ContentUpdateSitePrefix\">" +
@@ -77,15 +82,18 @@ class ContentUpdateRoad : public ::testing::Test
         Vask::HostOptions options;
         options.headless = true;
         options.fixedClock = true;
+        std::string script;
+        ASSERT_TRUE(options.script.Parse("0 wait-loaded\n", &script)) << script;
         auto controller = std::make_unique<Vask::AppController>(
             options, Vask::AppEntryPoints{Vask::AppMain, Vask::AppExit});
         std::string error;
         ASSERT_TRUE(controller->Launch(&error)) << error;
         ASSERT_TRUE(controller->WaitForLoad(&error)) << error;
-        ASSERT_NE(Vask::gHostDemoApp, nullptr);
+        ASSERT_NE(Vask::gVaskAppBase, nullptr);
         for (int frame = 0; frame < 2; ++frame)
             ASSERT_TRUE(controller->RunFrame());
-        Vask::gHostDemoApp->mContentUpdateDriver->WaitForUpdateCheck();
+        ASSERT_TRUE(Vask::gVaskAppBase->mLoadingCompletionReported);
+        Vask::gVaskAppBase->mContentUpdateDriver->WaitForUpdateCheck();
         controller->Terminate();
     }
 

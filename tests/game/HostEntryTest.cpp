@@ -1,7 +1,12 @@
-// The skelvander executable, run headless as a player would run it.
+// The skelvander executable, run headless as a player would run it: loading screen, the tap that
+// leads on, the main menu, the settings it leaves behind.
+#include "game/PlayerInfo.h"
+#include "game/ProfileMgr.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/host/HostTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,50 +17,29 @@
 namespace
 {
 
+namespace fs = std::filesystem;
+
 int RunSkelvander(const std::string& arguments)
 {
     const std::string command = std::string("\"") + SKELVANDER_EXE + "\" " + arguments + " > /dev/null";
     return std::system(command.c_str());
 }
 
-void WriteText(const std::string& path, const char* text)
+void WriteText(const std::string& path, const std::string& text)
 {
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    ASSERT_NE(file, nullptr) << path;
-    std::fputs(text, file);
-    std::fclose(file);
+    std::ofstream(path) << text;
 }
 
-TEST(HostEntry, HeadlessScreenshotShowsTheClearColourLandscape)
+std::string ReadText(const fs::path& path)
 {
-    const std::string dir = VaskTest::ScratchDir("skelvander-headless");
-    const std::string out = dir + "/out.png";
-    ASSERT_EQ(RunSkelvander("--headless --frames 3 --screenshot 2:" + out), 0);
-    VaskTest::PngPixels png;
-    ASSERT_TRUE(VaskTest::ReadPng(out, png));
-    EXPECT_EQ(png.width, 960);
-    EXPECT_EQ(png.height, 640);
-    const std::array<uint8_t, 3> clear{20, 60, 110};
-    for (auto [x, y] : {std::pair{0, 639}, {959, 0}, {959, 639}, {480, 320}, {100, 600}})
-        EXPECT_EQ(png.At(x, y), clear) << x << "," << y;
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
 }
 
-TEST(HostEntry, TouchChangesTheColourInTheOtherOrientation)
+bool Exited(int status, int code)
 {
-    const std::string dir = VaskTest::ScratchDir("skelvander-touch");
-    const std::string script = dir + "/touch.txt";
-    WriteText(script, "# one tap\n1 down 240 160\n2 up 240 160\n");
-    const std::string out = dir + "/touched.png";
-    ASSERT_EQ(
-        RunSkelvander("--headless --fixed-clock --display 480x320 --orientation 4 --frames 4 --script " +
-                      script + " --screenshot 3:" + out),
-        0);
-    VaskTest::PngPixels png;
-    ASSERT_TRUE(VaskTest::ReadPng(out, png));
-    EXPECT_EQ(png.width, 480);
-    EXPECT_EQ(png.height, 320);
-    const std::array<uint8_t, 3> second{150, 40, 60};
-    EXPECT_EQ(png.At(400, 300), second);
+    return WIFEXITED(status) && WEXITSTATUS(status) == code;
 }
 
 TEST(HostEntry, BadFlagsAndScriptsAreRefused)
@@ -66,69 +50,173 @@ TEST(HostEntry, BadFlagsAndScriptsAreRefused)
     for (const std::string& arguments :
          {std::string("--headless --display 800x600"), std::string("--headless --frames 0"),
           std::string("--headless --orientation 2"), std::string("--headless --screenshot nope"),
-          "--headless --script " + script, "--headless --script " + dir + "/missing.txt",
-          std::string("--bogus")})
+          std::string("--headless --local-time 2025-02-30T10:00"),
+          std::string("--headless --local-time 10:00"), "--headless --script " + script,
+          "--headless --script " + dir + "/missing.txt", std::string("--bogus")})
     {
-        const int status = RunSkelvander(arguments + " 2>/dev/null");
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << arguments;
+        EXPECT_TRUE(Exited(RunSkelvander(arguments + " 2>/dev/null"), 2)) << arguments;
     }
 }
 
-TEST(HostEntry, UnwritableScreenshotFailsTheRun)
-{
-    const int status =
-        RunSkelvander("--headless --frames 2 --screenshot 1:/nonexistent-dir/x.png 2>/dev/null");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-}
+#ifdef VASK_BUNDLE_DIR
 
-#ifdef VASK_BUNDLE_RES_DIR
-// The game's loading thread reads properties/default.xml and a font of the bundle (its text
-// description and glyph sheets); either missing or damaged fails the load, and the run exits 1.
-TEST(HostEntry, TheGameLoadsItsPropertiesAndABundleFont)
+// A fresh player's folders (settings and documents) holding one profile, and the game run in them.
+class GameRun : public ::testing::Test
 {
-    namespace fs = std::filesystem;
-    const fs::path built = fs::path(VASK_BUNDLE_RES_DIR).parent_path();
-    const fs::path bundle = VaskTest::ScratchDir("skelvander-bundle");
-    fs::remove_all(bundle);
-    fs::create_directories(bundle / "fonts");
-    fs::copy(built / "properties", bundle / "properties", fs::copy_options::recursive);
-    fs::copy(built / "fonts/960x640", bundle / "fonts/960x640", fs::copy_options::recursive);
-    const fs::path log = bundle / "run.txt";
-    auto run = [&]
+  protected:
+    void SetUp() override
     {
-        const std::string command = "VASK_BUNDLE_DIR=\"" + bundle.string() + "\" \"" + SKELVANDER_EXE +
-                                    "\" --headless --frames 1 > \"" + log.string() + "\" 2>&1";
+        mDir = VaskTest::ScratchDir(
+            "skelvander-game-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(mDir / "config");
+        fs::create_directories(mDir / "data/skelvander");
+        Vask::PlatformEnvironment::SetDocumentsDir((mDir / "data/skelvander").string());
+        Vask::ProfileMgr profiles;
+        profiles.Load();
+        ASSERT_NE(profiles.AddProfile("Tester"), nullptr);
+        ASSERT_TRUE(profiles.Save());
+        Vask::PlatformEnvironment::SetDocumentsDir("");
+    }
+
+    // Runs the game with the flags; its console output is kept in Output().
+    int Run(const std::string& arguments, const std::string& environment = "")
+    {
+        const std::string command = "XDG_CONFIG_HOME=\"" + (mDir / "config").string() +
+                                    "\" XDG_DATA_HOME=\"" + (mDir / "data").string() + "\" " + environment +
+                                    " \"" + SKELVANDER_EXE + "\" --headless --fixed-clock " + arguments +
+                                    " > \"" + Log().string() + "\" 2>&1";
         return std::system(command.c_str());
-    };
-    auto output = [&]
+    }
+
+    fs::path Log() const { return mDir / "run.txt"; }
+    std::string Output() const { return ReadText(Log()); }
+    std::string Path(const std::string& name) const { return (mDir / name).string(); }
+    // The stored settings, each key with its plain value (the store tags values by kind).
+    nlohmann::json Preferences() const
     {
-        std::ostringstream text;
-        text << std::ifstream(log).rdbuf();
-        return text.str();
-    };
+        const nlohmann::json stored =
+            nlohmann::json::parse(ReadText(mDir / "config/skelvander/preferences.json"), nullptr, false);
+        nlohmann::json plain = nlohmann::json::object();
+        if (stored.is_object())
+            for (const auto& [key, value] : stored.items())
+                plain[key] = value.is_object() && value.size() == 1 ? value.begin().value() : value;
+        return plain;
+    }
 
-    int status = run();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output();
-    EXPECT_NE(output().find("loaded properties/default.xml and fonts/960x640/FONT_BUTTON.txt"),
-              std::string::npos)
-        << output();
+    fs::path mDir;
+};
 
-    const fs::path font = bundle / "fonts/960x640/FONT_BUTTON.txt";
-    const fs::path kept = bundle / "FONT_BUTTON.txt";
-    fs::rename(font, kept);
-    WriteText(font.string(), "CreateLayer;\n");
-    status = run();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output();
-    EXPECT_NE(output().find("the font fonts/960x640/FONT_BUTTON.txt did not load"), std::string::npos)
-        << output();
-    fs::rename(kept, font);
-
-    fs::remove(bundle / "properties/default.xml");
-    status = run();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output();
-    EXPECT_NE(output().find("the property file did not load"), std::string::npos) << output();
-    fs::remove_all(bundle);
+// An image of the bundle's 960x640 art, as a picture file.
+VaskTest::PngPixels BundleImage(const std::string& name)
+{
+    VaskTest::PngPixels png;
+    EXPECT_TRUE(VaskTest::ReadPng(std::string(VASK_BUNDLE_DIR) + "/images/960x640/" + name + ".png", png))
+        << name;
+    return png;
 }
+
+bool Near(const std::array<uint8_t, 3>& a, const std::array<uint8_t, 3>& b)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(int(a[size_t(i)]) - int(b[size_t(i)])) > 2)
+            return false;
+    return true;
+}
+
+// Loading screen, the held frames until loading has ended, the tap, the main menu; every track
+// registered; the content check started once, before the tap; a clean exit.
+TEST_F(GameRun, LoadsAndLeadsOnToTheMenu)
+{
+    WriteText(Path("script.txt"), "300 wait-loaded\n340 down 480 320\n341 up 480 320\n");
+    const int status =
+        Run("--local-time 2025-03-04T10:30 --frames 370 --script " + Path("script.txt") +
+            " --screenshot 60:" + Path("loading.png") + " --screenshot 339:" + Path("ready.png") +
+            " --screenshot 360:" + Path("menu.png"));
+    const std::string out = Output();
+    ASSERT_TRUE(Exited(status, 0)) << out;
+    for (const char* file :
+         {"finale", "opening", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12"})
+        EXPECT_NE(out.find("Loaded music music/" + std::string(file) + ".caf -- ok"), std::string::npos)
+            << file;
+    const size_t check = out.find("Content Update: URL=http://127.0.0.1:8765/");
+    ASSERT_NE(check, std::string::npos) << out;
+    EXPECT_EQ(out.find("Content Update: URL=", check + 1), std::string::npos) << "checked once";
+    EXPECT_LT(check, out.find("wrote " + Path("ready.png"))) << "checked before the tap";
+
+    const VaskTest::PngPixels loadBack = BundleImage("IMAGE_LOAD_BACK");
+    const VaskTest::PngPixels menuBack = BundleImage("IMAGE_MM_BACKGROUND");
+    VaskTest::PngPixels loading, menu;
+    ASSERT_TRUE(VaskTest::ReadPng(Path("loading.png"), loading));
+    ASSERT_TRUE(VaskTest::ReadPng(Path("menu.png"), menu));
+    ASSERT_EQ(menu.width, 960);
+    ASSERT_EQ(menu.height, 640);
+    // The menu shows its own backdrop everywhere, where it differs from the loading art too; the
+    // loading scene shows its backdrop above the logo.
+    int differing = 0;
+    for (int y = 4; y < 640; y += 40)
+    {
+        for (int x = 4; x < 960; x += 40)
+        {
+            EXPECT_TRUE(Near(menu.At(x, y), menuBack.At(x, y))) << "menu at " << x << "," << y;
+            if (!Near(menuBack.At(x, y), loadBack.At(x, y)))
+                ++differing;
+            if (y < 140)
+                EXPECT_TRUE(Near(loading.At(x, y), loadBack.At(x, y))) << "loading at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(differing, 10) << "the menu's art is not the loading art";
+}
+
+// The settings a first run leaves: the game's defaults and the first launch at --local-time; a
+// second run a day later keeps them, but for the furthest level, which the merge with the
+// in-memory default (stage 1, level 5) raises once the stored stage is 1.
+TEST_F(GameRun, FirstRunWritesTheGameSettingsAndASecondKeepsThem)
+{
+    ASSERT_TRUE(Exited(Run("--local-time 2025-03-04T10:30 --frames 2"), 0)) << Output();
+    nlohmann::json first = Preferences();
+    ASSERT_FALSE(first.empty()) << ReadText(mDir / "config/skelvander/preferences.json");
+    EXPECT_EQ(first["FeverVolume"], 85);
+    EXPECT_EQ(first["MaxStage"], 1);
+    EXPECT_EQ(first["MaxLevel"], 0);
+    EXPECT_EQ(first["NextReplayId"], 0);
+    EXPECT_EQ(first["FirstLaunchTimeHour"], 10);
+    EXPECT_EQ(first["FirstLaunchTimeDay"], 62); // 4 March, counted from 0
+    EXPECT_EQ(first["FirstLaunchTimeMonth"], 2);
+    EXPECT_EQ(first["FirstLaunchTimeYear"], 125);
+    EXPECT_EQ(first["CurUser"], "Tester");
+
+    ASSERT_TRUE(Exited(Run("--local-time 2025-03-05T11:00 --frames 2"), 0)) << Output();
+    nlohmann::json second = Preferences();
+    for (const char* key : {"FeverVolume", "MaxStage", "NextReplayId", "FirstLaunchTimeHour",
+                            "FirstLaunchTimeDay", "FirstLaunchTimeMonth", "FirstLaunchTimeYear", "CurUser"})
+        EXPECT_EQ(second[key], first[key]) << key;
+    EXPECT_EQ(second["MaxLevel"], 5);
+}
+
+// Damaged preferences are set aside and the game starts from its defaults.
+TEST_F(GameRun, DamagedPreferencesStartFromDefaults)
+{
+    fs::create_directories(mDir / "config/skelvander");
+    WriteText((mDir / "config/skelvander/preferences.json").string(), "{\"FeverVolume\": 3");
+    ASSERT_TRUE(Exited(Run("--frames 2"), 0)) << Output();
+    EXPECT_TRUE(fs::exists(mDir / "config/skelvander/preferences.json.damaged"));
+    EXPECT_EQ(Preferences()["FeverVolume"], 85);
+}
+
+// Without its bundle the game exits with 1 and names the folder it looked in.
+TEST_F(GameRun, NoBundleFailsNamingTheFolder)
+{
+    const std::string missing = Path("no-bundle");
+    EXPECT_TRUE(Exited(Run("--frames 2", "VASK_BUNDLE_DIR=\"" + missing + "\""), 1)) << Output();
+    EXPECT_NE(Output().find("no game bundle in " + missing), std::string::npos) << Output();
+}
+
+TEST_F(GameRun, UnwritableScreenshotFailsTheRun)
+{
+    EXPECT_TRUE(Exited(Run("--frames 2 --screenshot 1:/nonexistent-dir/x.png"), 1)) << Output();
+}
+
 #endif
 
 } // namespace

@@ -315,10 +315,12 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_LOAD_BACK", Art::Backdrop, 480, 320, 0x4aa0e8, 0, ""},
         {"IMAGE_LOAD_BALL", Art::Orb, 24, 24, 0xd8dde6, 0, ""},
         {"IMAGE_LOAD_HILL", Art::Hills, 480, 140, 0x3a9a4a, 0, ""},
-        {"IMAGE_LOAD_LIGHTS", Art::Glow, 24, 24, 0xfff27a, 0, "", 5, 1},
+        {"IMAGE_LOAD_LIGHTS", Art::Glow, 8, 14, 0xfff27a, 0, "", 5, 1},
         {"IMAGE_LOAD_LOGO", Art::Label, 300, 80, 0xffe060, 0x8a3a10, "SKELVANDER"},
-        {"IMAGE_LOAD_OVERLAY", Art::Glow, 480, 320, 0x000000, 0, ""},
-        {"IMAGE_LOAD_PLAYNOW", Art::Button, 140, 40, 0x3ab04a, 0, "PLAY NOW"},
+        // The bar's frame under its 25 lights, and the start button that covers it when loading
+        // is done: two looks stacked, normal above the finger-over look.
+        {"IMAGE_LOAD_OVERLAY", Art::Bar, 214, 36, 0x6a4a2a, 0, ""},
+        {"IMAGE_LOAD_PLAYNOW", Art::Button, 204, 40, 0x3ab04a, 0, "PLAY NOW", 1, 2},
         {"IMAGE_LOAD_QUELVE", Art::Label, 160, 40, 0xffffff, 0x204080, "QUELVE"},
         {"IMAGE_LOAD_SHADOW", Art::Glow, 64, 16, 0x000000, 0, ""},
         {"IMAGE_LOAD_SUNGLOW_LOAD", Art::Glow, 160, 160, 0xfff0a0, 0, ""},

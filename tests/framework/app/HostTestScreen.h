@@ -5,14 +5,14 @@
 namespace Vask
 {
 
-class HostDemoApp;
+class HostTestApp;
 
 // The demo's one full-screen widget: clears to the current colour, draws the loaded texture and
 // the finger's marker, and steps the colour on every touch.
-class HostDemoScreen : public Widget
+class HostTestScreen : public Widget
 {
   public:
-    explicit HostDemoScreen(HostDemoApp* app) : mApp(app) {}
+    explicit HostTestScreen(HostTestApp* app) : mApp(app) {}
 
     void Draw(Graphics* g) override;
     void TouchBegan(_Touch* touch) override;
@@ -22,7 +22,7 @@ class HostDemoScreen : public Widget
     int ColourIndex() const { return mColour; }
 
   private:
-    HostDemoApp* mApp;
+    HostTestApp* mApp;
     int mColour = 0;
     bool mTouching = false;
     float mTouchX = 0.0f;

@@ -1,6 +1,6 @@
-#include "game/HostDemoScreen.h"
+#include "HostTestScreen.h"
 
-#include "game/HostDemoApp.h"
+#include "HostTestApp.h"
 
 #include <GLES/gl.h>
 
@@ -28,9 +28,9 @@ void DrawQuad(float x, float y, float width, float height, bool textured)
 
 } // namespace
 
-void HostDemoScreen::Draw(Graphics*)
+void HostTestScreen::Draw(Graphics*)
 {
-    const auto& colour = HostDemoApp::kPalette[size_t(mColour) % HostDemoApp::kPalette.size()];
+    const auto& colour = HostTestApp::kPalette[size_t(mColour) % HostTestApp::kPalette.size()];
     glClearColor(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_BLEND);
@@ -39,8 +39,8 @@ void HostDemoScreen::Draw(Graphics*)
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        DrawQuad(float(HostDemoApp::kTextureX), float(HostDemoApp::kTextureY),
-                 float(HostDemoApp::kTextureSize), float(HostDemoApp::kTextureSize), true);
+        DrawQuad(float(HostTestApp::kTextureX), float(HostTestApp::kTextureY),
+                 float(HostTestApp::kTextureSize), float(HostTestApp::kTextureSize), true);
         glBindTexture(GL_TEXTURE_2D, 0);
         glDisable(GL_TEXTURE_2D);
     }
@@ -52,21 +52,21 @@ void HostDemoScreen::Draw(Graphics*)
     ++mApp->mFramesDrawn;
 }
 
-void HostDemoScreen::TouchBegan(_Touch* touch)
+void HostTestScreen::TouchBegan(_Touch* touch)
 {
-    mColour = (mColour + 1) % HostDemoApp::kPaletteSize;
+    mColour = (mColour + 1) % HostTestApp::kPaletteSize;
     mTouching = true;
     mTouchX = touch->location.x;
     mTouchY = touch->location.y;
 }
 
-void HostDemoScreen::TouchMoved(_Touch* touch)
+void HostTestScreen::TouchMoved(_Touch* touch)
 {
     mTouchX = touch->location.x;
     mTouchY = touch->location.y;
 }
 
-void HostDemoScreen::TouchEnded(_Touch*)
+void HostTestScreen::TouchEnded(_Touch*)
 {
     mTouching = false;
 }

@@ -1,9 +1,8 @@
-// The host shell end to end, in this process and headless: the demo application started by
-// AppController through AppMain, driven frame by frame on the fixed clock.
+// The host shell end to end, in this process and headless: the test application started by
+// AppController through its entry points, driven frame by frame on the fixed clock.
+#include "HostTestApp.h"
 #include "framework/app/AppController.h"
-#include "framework/app/AppEntry.h"
 #include "framework/app/VaskAppBase.h"
-#include "game/HostDemoApp.h"
 #include "platform/host/GLContextFunctions.h"
 #include "platform/host/HostDisplay.h"
 #include "platform/host/HostEvent.h"
@@ -21,8 +20,8 @@ namespace
 {
 
 using Vask::AppController;
-using Vask::HostDemoApp;
 using Vask::HostOptions;
+using Vask::HostTestApp;
 using Rgb = std::array<uint8_t, 3>;
 
 class HostShell : public ::testing::Test
@@ -40,11 +39,11 @@ class HostShell : public ::testing::Test
         options.orientation = orientation;
         std::string error;
         ASSERT_TRUE(options.script.Parse(script, &error)) << error;
-        mController =
-            std::make_unique<AppController>(options, Vask::AppEntryPoints{Vask::AppMain, Vask::AppExit});
+        mController = std::make_unique<AppController>(
+            options, Vask::AppEntryPoints{Vask::HostTestAppMain, Vask::HostTestAppExit});
         ASSERT_TRUE(mController->Launch(&error)) << error;
         ASSERT_TRUE(mController->WaitForLoad(&error)) << error;
-        ASSERT_NE(Vask::gHostDemoApp, nullptr);
+        ASSERT_NE(Vask::gHostTestApp, nullptr);
     }
 
     void RunFrames(int count)
@@ -74,7 +73,7 @@ class HostShell : public ::testing::Test
     {
         if (mController)
             mController->Terminate();
-        EXPECT_EQ(Vask::gHostDemoApp, nullptr) << "the application object outlived the host";
+        EXPECT_EQ(Vask::gHostTestApp, nullptr) << "the application object outlived the host";
         EXPECT_EQ(Vask::gVaskAppBase, nullptr);
         mController.reset();
     }
@@ -111,7 +110,7 @@ TEST_P(HostShellTouches, ScriptedTouchArrivesAtItsGamePixel)
           c.displayWidth, c.displayHeight, c.orientation);
     RunFrames(22);
 
-    const auto& touches = Vask::gHostDemoApp->Touches();
+    const auto& touches = Vask::gHostTestApp->Touches();
     ASSERT_EQ(touches.size(), 5u);
     const struct
     {
@@ -160,17 +159,17 @@ TEST_F(HostShell, LoadingThreadTextureIsSampledOnTheMainContext)
 {
     Start("");
     RunFrames(1);
-    EXPECT_NE(Vask::gHostDemoApp->LoadedTexture(), 0u);
-    EXPECT_TRUE(Vask::gHostDemoApp->mLoadingThreadCompleted);
+    EXPECT_NE(Vask::gHostTestApp->LoadedTexture(), 0u);
+    EXPECT_TRUE(Vask::gHostTestApp->mLoadingThreadCompleted);
     EXPECT_EQ(Vask::FreeGLContextCount(), 1u);
     EXPECT_EQ(Vask::GetCurrentGLContext(), Vask::GetMainGLContext());
 
     const Vask::ScreenImage image = Capture();
     ASSERT_EQ(image.width, 960);
     ASSERT_EQ(image.height, 640);
-    const int inside = HostDemoApp::kTextureX + HostDemoApp::kTextureSize / 2;
-    EXPECT_EQ(At(image, inside, inside), HostDemoApp::kTextureColour);
-    EXPECT_EQ(At(image, 480, 320), HostDemoApp::kPalette[0]);
+    const int inside = HostTestApp::kTextureX + HostTestApp::kTextureSize / 2;
+    EXPECT_EQ(At(image, inside, inside), HostTestApp::kTextureColour);
+    EXPECT_EQ(At(image, 480, 320), HostTestApp::kPalette[0]);
 }
 
 // Turning 3 -> 4 sweeps the world rotation from 90 to -90 degrees over 300 ms; the application sees
@@ -183,7 +182,7 @@ TEST_F(HostShell, RotationReportsTheOrientationHalfWay)
     for (int frame = 0; frame < 14; ++frame)
     {
         RunFrames(1);
-        if (changedAt < 0 && Vask::gHostDemoApp->mOrientation == 4)
+        if (changedAt < 0 && Vask::gHostTestApp->mOrientation == 4)
             changedAt = frame;
         if (endedAt < 0 && frame > 0 && !mController->IsRotating())
             endedAt = frame;
@@ -191,9 +190,9 @@ TEST_F(HostShell, RotationReportsTheOrientationHalfWay)
     // Frames are 1/30 s apart: 150 ms is passed in frame 5, 300 ms in frame 10.
     EXPECT_EQ(changedAt, 5);
     EXPECT_EQ(endedAt, 10);
-    EXPECT_EQ(Vask::gHostDemoApp->mWidth, 960);
-    EXPECT_EQ(Vask::gHostDemoApp->mHeight, 640);
-    auto* graphics = static_cast<Vask::HostDemoGraphics*>(Vask::gHostDemoApp->GetGraphics());
+    EXPECT_EQ(Vask::gHostTestApp->mWidth, 960);
+    EXPECT_EQ(Vask::gHostTestApp->mHeight, 640);
+    auto* graphics = static_cast<Vask::HostTestGraphics*>(Vask::gHostTestApp->GetGraphics());
     EXPECT_FLOAT_EQ(graphics->WorldRotation(), AppController::RotationTab[3][4][1]);
     EXPECT_FLOAT_EQ(AppController::RotationTab[3][4][1], -90.0f);
     EXPECT_FLOAT_EQ(AppController::RotationTab[4][3][0], -90.0f);
@@ -206,23 +205,23 @@ TEST_F(HostShell, SuspendResumeAndRotationWhileStopped)
 {
     Start("2 key p\n6 key r\n30 key p\n");
     RunFrames(2);
-    EXPECT_TRUE(Vask::gHostDemoApp->mAudioSessionActive);
+    EXPECT_TRUE(Vask::gHostTestApp->mAudioSessionActive);
     const int drawnBefore = mController->FramesDrawn();
     RunFrames(4); // frames 2..5: suspended at 2
     EXPECT_FALSE(mController->IsAnimating());
-    EXPECT_FALSE(Vask::gHostDemoApp->mAudioSessionActive);
+    EXPECT_FALSE(Vask::gHostTestApp->mAudioSessionActive);
     EXPECT_EQ(mController->FramesDrawn(), drawnBefore + 1) << "resigning draws exactly one more frame";
 
     RunFrames(14); // frames 6..19: the rotation animates, then frames stop again
     EXPECT_FALSE(mController->IsRotating());
     EXPECT_FALSE(mController->IsAnimating());
-    EXPECT_EQ(Vask::gHostDemoApp->mOrientation, 4);
+    EXPECT_EQ(Vask::gHostTestApp->mOrientation, 4);
     const int drawnWhileStopped = mController->FramesDrawn();
     EXPECT_GT(drawnWhileStopped, drawnBefore + 1);
 
     RunFrames(12); // frames 20..31: resumed at 30
     EXPECT_TRUE(mController->IsAnimating());
-    EXPECT_TRUE(Vask::gHostDemoApp->mAudioSessionActive);
+    EXPECT_TRUE(Vask::gHostTestApp->mAudioSessionActive);
     EXPECT_GT(mController->FramesDrawn(), drawnWhileStopped);
 }
 
@@ -264,25 +263,25 @@ TEST_F(HostShell, WindowFocusAndMinimiseDriveTheLifeCycle)
     down.tapCount = 2;
     down.timestamp = mController->Display()->EventTime();
     mController->HandleEvent(down);
-    ASSERT_EQ(Vask::gHostDemoApp->Touches().size(), 1u);
-    EXPECT_EQ(Vask::gHostDemoApp->Touches()[0].tapCount, 2);
+    ASSERT_EQ(Vask::gHostTestApp->Touches().size(), 1u);
+    EXPECT_EQ(Vask::gHostTestApp->Touches()[0].tapCount, 2);
 
     mController->HandleEvent(WindowEvent(Type::FocusLost));
     EXPECT_FALSE(mController->IsAnimating());
-    EXPECT_FALSE(Vask::gHostDemoApp->mAudioSessionActive);
+    EXPECT_FALSE(Vask::gHostTestApp->mAudioSessionActive);
     // The touch was cancelled with the focus: its end finds no touch any more.
     Vask::HostEvent up = down;
     up.type = Type::PointerUp;
     mController->HandleEvent(up);
     mController->HandleEvent(down);
-    EXPECT_EQ(Vask::gHostDemoApp->Touches().size(), 1u) << "no touches without focus";
+    EXPECT_EQ(Vask::gHostTestApp->Touches().size(), 1u) << "no touches without focus";
 
     mController->HandleEvent(WindowEvent(Type::Minimised));
     mController->HandleEvent(WindowEvent(Type::FocusGained)); // ignored while minimised
     EXPECT_FALSE(mController->IsAnimating());
     mController->HandleEvent(WindowEvent(Type::Restored));
     EXPECT_TRUE(mController->IsAnimating());
-    EXPECT_TRUE(Vask::gHostDemoApp->mAudioSessionActive);
+    EXPECT_TRUE(Vask::gHostTestApp->mAudioSessionActive);
     RunFrames(1);
 }
 
@@ -303,14 +302,14 @@ TEST_F(HostShell, TouchesOlderThanTheInputTimeStampAreDropped)
     stale.timestamp = 0.0;
     stale.touches.push_back(&touch);
     mController->TouchesBegan(stale.touches, &stale);
-    EXPECT_TRUE(Vask::gHostDemoApp->Touches().empty());
+    EXPECT_TRUE(Vask::gHostTestApp->Touches().empty());
 
     Vask::HostTouchEvent fresh = stale;
     fresh.timestamp = mController->Display()->EventTime() + 1.0;
     mController->TouchesEnded(fresh.touches, &fresh);
-    ASSERT_EQ(Vask::gHostDemoApp->Touches().size(), 1u);
-    EXPECT_EQ(Vask::gHostDemoApp->Touches()[0].phase, 3);
-    EXPECT_DOUBLE_EQ(Vask::gHostDemoApp->Touches()[0].timestamp, fresh.timestamp)
+    ASSERT_EQ(Vask::gHostTestApp->Touches().size(), 1u);
+    EXPECT_EQ(Vask::gHostTestApp->Touches()[0].phase, 3);
+    EXPECT_DOUBLE_EQ(Vask::gHostTestApp->Touches()[0].timestamp, fresh.timestamp)
         << "an end carries its event's stamp";
 }
 

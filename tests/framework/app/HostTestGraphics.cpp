@@ -1,4 +1,4 @@
-#include "game/HostDemoGraphics.h"
+#include "HostTestGraphics.h"
 
 #include "framework/app/VaskAppBase.h"
 #include "platform/PlatformEnvironment.h"
@@ -10,7 +10,7 @@
 namespace Vask
 {
 
-void HostDemoGraphics::BeginFrame()
+void HostTestGraphics::BeginFrame()
 {
     const OesFramebuffer& fbo = OesFramebuffer::Get();
     if (fbo.Available() && GetMainFrameBuffer() != 0)

@@ -10,10 +10,10 @@ class VaskAppBase;
 // Placeholder frame set-up for the host demo until the renderer exists: each frame draws into the
 // screen framebuffer with a projection of the portrait screen and the world rotation, so drawing
 // uses landscape game pixels. Raw OpenGL ES 1.1.
-class HostDemoGraphics : public AppGraphics
+class HostTestGraphics : public AppGraphics
 {
   public:
-    explicit HostDemoGraphics(VaskAppBase* app) : mApp(app) {}
+    explicit HostTestGraphics(VaskAppBase* app) : mApp(app) {}
 
     void InitGraphics() override {}
     void SetWorldRotation(float degrees) override { mWorldRotation = degrees; }

@@ -1,0 +1,267 @@
+// The loading thread, its completion, the music tracks and the resource groups by screen.
+#include "content/ContentUpdateDriver.h"
+#include "framework/app/VaskPlatform.h"
+#include "framework/audio/MusicInterface.h"
+#include "framework/core/MTRand.h"
+#include "framework/core/VaskCommon.h"
+#include "framework/resources/PropertiesParser.h"
+#include "framework/resources/ResourceManager.h"
+#include "game/Board.h"
+#include "game/Resources.h"
+#include "game/SkelvanderApp.h"
+
+#include <cstdio>
+
+namespace Vask
+{
+
+std::array<std::string, SkelvanderApp::kNumLoadingGroups> SkelvanderApp::LoadingGroups() const
+{
+    return {"Game",       "LevelSelect",   "CharSelect",
+            "CharInGame", "Dialog",        mEveningStart ? "MainMenuDusklen" : "MainMenuBorrin",
+            "Interface",  "Fever",         "MainMenuCommon",
+            "LuckySpin",  "LoadingThread", "Character"};
+}
+
+void SkelvanderApp::LoadingThreadProc()
+{
+    const std::array<std::string, kNumLoadingGroups> groups = LoadingGroups();
+    const int first = mLoadGroupsOnDemand ? kFirstThreadGroup : 0;
+    // Only what LoadNextResource steps through counts: atlas entries come with their atlas, so
+    // counting them too would hold the progress below 1 for good.
+    int total = 0;
+    for (int i = first; i < kNumLoadingGroups; ++i)
+        total += mResourceManager->GetNumImages(groups[i]) + mResourceManager->GetNumSounds(groups[i]) +
+                 mResourceManager->GetNumFonts(groups[i]) + mResourceManager->GetNumAtlas(groups[i]);
+    mNumLoadingThreadTasks = total;
+    for (int i = first; i < kNumLoadingGroups; ++i)
+    {
+        mResourceManager->StartLoadResources(groups[i]);
+        while (!mShutdown && mResourceManager->LoadNextResource())
+            ++mCompletedLoadingThreadTasks;
+        if (mShutdown)
+            return;
+        if (mResourceManager->HadError())
+        {
+            ShowResourceError(true);
+            mLoadingFailed = true;
+            return;
+        }
+        mResourceManager->SetGroupAsLoaded(groups[i]);
+        if (!ExtractResourcesByName(mResourceManager, groups[i].c_str(), false))
+        {
+            ShowResourceError(true);
+            mLoadingFailed = true;
+            return;
+        }
+    }
+    MakeFeverStars();
+    GetResourceData();
+    if (mContentUpdateDriver != nullptr)
+        mContentUpdateDriver->ApplyUpdates();
+}
+
+void SkelvanderApp::MakeFeverStars()
+{
+    for (int i = 0; i < int(mFeverStars.size()); ++i)
+        mFeverStars[size_t(i)] = GetImageById(216 + i);
+}
+
+void SkelvanderApp::LoadingThreadCompleted()
+{
+    PropertiesParser parser(this);
+    if (!parser.ParsePropertiesFile(GetResourceDir() + "properties/content.xml"))
+    {
+        std::printf("Content Update: Failed to parse properties file: %s\n",
+                    VaskCommon::WStringToUTF8String(parser.GetErrorText()).c_str());
+        return;
+    }
+    const std::string prefix = VaskCommon::WStringToUTF8String(GetString("ContentUpdateSitePrefix", L""));
+    if (prefix.empty())
+    {
+        std::printf("Content Update: Failed to find property 'ContentUpdateSitePrefix'.\n");
+        return;
+    }
+    std::printf("Content Update: URL=%s\n", prefix.c_str());
+    const std::string version = VaskCommon::WStringToUTF8String(GetString("ContentCurrentVersion", L""));
+    if (mContentUpdateDriver == nullptr)
+        return;
+    if (!version.empty())
+        mContentUpdateDriver->SetContentVersion(version);
+    mContentUpdateDriver->CheckForUpdates(prefix, mProductName, "en-us");
+}
+
+// Music ------------------------------------------------------------------------------------
+
+void SkelvanderApp::LoadMusic(int track, const std::string& path)
+{
+    std::printf("Loading music %s\n", path.c_str());
+    const bool loaded =
+        mMusicInterface != nullptr && mMusicInterface->LoadMusic(track, GetResourceDir() + path);
+    std::printf("Loaded music %s -- %s\n", path.c_str(), loaded ? "ok" : "failed");
+}
+
+void SkelvanderApp::PlayMusic(int track, bool loop)
+{
+    const int previous = mCurMusicTrack;
+    mCurMusicTrack = track;
+    if (mMusicInterface == nullptr)
+        return;
+    if (track != previous)
+        mMusicInterface->StopMusic();
+    mMusicInterface->PlayMusic(track, loop);
+}
+
+void SkelvanderApp::PlayMenuMusic()
+{
+    if (mMenuMusicPlaying)
+        return;
+    PlayMusic(13, true);
+    mMenuMusicPlaying = true;
+}
+
+void SkelvanderApp::StopMusic()
+{
+    mMenuMusicPlaying = false;
+    if (mMusicInterface != nullptr)
+        mMusicInterface->StopMusic(0.0f);
+}
+
+void SkelvanderApp::PlayLevelMusicTrack()
+{
+    mMenuMusicPlaying = false;
+    if (mCurStage % 2 == 0)
+    {
+        std::printf("Playing Level Music:  Bank A Track %d\n", mCurLevel);
+        PlayMusic(mCurLevel + 3, true);
+    }
+    else
+    {
+        std::printf("Playing Level Music:  Bank B Track %d\n", mCurLevel);
+        PlayMusic(mCurLevel + 8, true);
+    }
+}
+
+void SkelvanderApp::PlayVictoryTrack()
+{
+    mMenuMusicPlaying = false;
+    std::printf("Playing Victory Track!\n");
+    PlayMusic(14, true);
+}
+
+void SkelvanderApp::PlayChallengeTrack()
+{
+    mMenuMusicPlaying = false;
+    std::printf("Playing challenge track!\n");
+    PlayMusic(3 + Rand() % 10, true);
+}
+
+void SkelvanderApp::SetMusicIntensityIncreasePending(int level)
+{
+    // No track has an order to raise: nothing is recorded.
+    if (level < 7)
+        GetMusicOrder(1);
+}
+
+// Resource groups by screen -----------------------------------------------------------------
+
+void SkelvanderApp::LoadGroup(const std::string& group)
+{
+    if (mResourceManager->IsGroupLoaded(group))
+        return;
+    if (!mResourceManager->LoadResources(group))
+        ShowResourceError(true);
+    if (!ExtractResourcesByName(mResourceManager, group.c_str(), true))
+        ShowResourceError(true);
+}
+
+void SkelvanderApp::UnloadGroups(std::initializer_list<const char*> groups)
+{
+    for (const char* group : groups)
+        mResourceManager->DeleteResources(group);
+    CleanSharedImages();
+}
+
+void SkelvanderApp::LoadGameResources()
+{
+    if (!mLoadGroupsOnDemand)
+        return;
+    LoadGroup("Game");
+    LoadGroup("CharInGame");
+}
+
+void SkelvanderApp::UnloadGameResources()
+{
+    if (!mLoadGroupsOnDemand)
+        return;
+    if (mStoryScreen == nullptr)
+        UnloadGroups({"Game", "CharInGame"});
+    else
+        UnloadGroups({"Game"});
+}
+
+void SkelvanderApp::LoadMainMenuResources()
+{
+    if (!mLoadGroupsOnDemand)
+        return;
+    LoadGroup("MainMenuCommon");
+    if (!mEveningStart)
+    {
+        LoadGroup("MainMenuBorrin");
+        LoadGroup("Sunglow");
+    }
+    else
+    {
+        LoadGroup("MainMenuDusklen");
+        LoadGroup("DusklenForeground");
+    }
+    LoadGroup("CharSelect");
+}
+
+void SkelvanderApp::UnloadMainMenuResources()
+{
+    if (!mLoadGroupsOnDemand)
+        return;
+    // The board keeps the masters' art while one of its own dialogs holds its play.
+    const bool boardHolds = mBoard != nullptr && GetDialog(1) != nullptr;
+    if (mStoryScreen == nullptr && !boardHolds)
+        mResourceManager->DeleteResources("CharSelect");
+    if (!mEveningStart)
+        UnloadGroups({"MainMenuCommon", "MainMenuBorrin", "Sunglow"});
+    else
+        UnloadGroups({"MainMenuCommon", "MainMenuDusklen", "DusklenForeground"});
+}
+
+void SkelvanderApp::LoadQuickplayResources()
+{
+    if (mLoadGroupsOnDemand)
+        LoadGroup("LevelSelect");
+}
+
+void SkelvanderApp::UnloadQuickplayResources()
+{
+    if (mLoadGroupsOnDemand && mTrophyScreen == nullptr)
+        UnloadGroups({"LevelSelect"});
+}
+
+void SkelvanderApp::LoadCharSelectResources()
+{
+    if (mLoadGroupsOnDemand)
+        LoadGroup("CharSelect");
+}
+
+void SkelvanderApp::UnloadCharSelectResources()
+{
+    if (mLoadGroupsOnDemand)
+        UnloadGroups({"CharSelect"});
+}
+
+void SkelvanderApp::UnloadLoadingBarResources()
+{
+    if (!mEveningStart)
+        UnloadGroups({"Load"});
+    else
+        UnloadGroups({"Load", "LoadDusklen"});
+}
+
+} // namespace Vask
