@@ -129,10 +129,17 @@ class Board : public Widget, public ButtonListener
     bool CheckForFever(Ball* ball);
     // Whether an explosion centred on rir would catch every remaining goal peg.
     bool CheckExploderForFever(PhysObj* rir);
-    // One step of the zoom; the zoom itself arrives with the board's drawing.
-    void UpdateZoom() {}
+    // One step of the zoom: its centre, amount and camera frame.
+    void UpdateZoom();
+    // Drops every zoom at once.
+    void ClearZoom();
+    // Places the replay controls at the board's lower right, drawn in with the zoom frame.
+    void PositionReplayDialog();
     // Ends the tap zoom.
     void EndBorrinZoom() { mTapZoom = false; }
+    // Slides the end-of-level dialog off when it shows over a board in the tree, else takes it
+    // out of the tree.
+    void HideEndLevelDialog();
     // The slot-machine dialog is in the widget tree.
     bool SlotMachineShown() const;
 

@@ -3,6 +3,11 @@
 namespace Vask
 {
 
+SlotMachineDialog::SlotMachineDialog(Board* board)
+    : SkelvDialog(kDialogId, false, L"", L"", L"", 0), mBoard(board)
+{
+}
+
 void SlotMachineDialog::Init(Ball* ball, PhysObj* rir)
 {
     mBall = ball;
