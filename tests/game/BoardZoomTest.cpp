@@ -3,6 +3,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/EndLevelDialog.h"
 #include "game/LogicMgr.h"
+#include "game/RirInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,42 @@ namespace
 {
 
 using BoardZoomTest = VaskTest::BoardFixture;
+
+TEST_F(BoardZoomTest, LayersSortByYKeepTiesInListOrderAndLightEveryLitPeg)
+{
+    const auto add = [this](float y, bool drawSort)
+    {
+        auto* obj = new Vask::Ball(true);
+        obj->SetPos(10.0f, y);
+        obj->mDrawSort = drawSort;
+        mBoard->AddObj(obj);
+        return obj;
+    };
+    Vask::PhysObj* plain = add(0, false);
+    Vask::PhysObj* low = add(300, true);
+    Vask::PhysObj* highA = add(100, true);
+    Vask::PhysObj* highB = add(100, true);
+    Vask::PhysObj* back = add(0, false);
+    back->mBackground = true;
+    Vask::PhysObj* front = add(0, false);
+    front->mForeground = true;
+    Vask::PhysObj* top = add(0, false);
+    top->mForeground = top->mForeground2 = true;
+    AddBall(50, 50);
+    auto* peg = new Vask::Ball(true);
+    peg->SetIsRir(true);
+    peg->mRirInfo->mHitCnt = 3;
+    peg->mVisible = false;
+    mBoard->AddObj(peg);
+
+    mBoard->CreateLayers();
+    using Layer = std::vector<Vask::PhysObj*>;
+    EXPECT_EQ(mBoard->mLayers[0], Layer{back});
+    EXPECT_EQ(mBoard->mLayers[1], (Layer{plain, highA, highB, low})) << "balls are drawn on their own";
+    EXPECT_EQ(mBoard->mLayers[2], Layer{front});
+    EXPECT_EQ(mBoard->mLayers[3], Layer{top});
+    EXPECT_EQ(mBoard->mLayers[4], Layer{peg}) << "an invisible peg with a hit counter still lights";
+}
 
 TEST_F(BoardZoomTest, TheCentreFollowsTheFirstBallAndIsPushedDownBelow400)
 {
