@@ -4,6 +4,7 @@
 #include "game/DialWidget.h"
 #include "game/LayoutConstants.h"
 #include "game/PlayerInfo.h"
+#include "game/SkelvCommon.h"
 
 #include <gtest/gtest.h>
 
@@ -289,6 +290,24 @@ TEST_F(BoardInputTest, SideButtonsIgnorePressesWhileTheZoomFrameShows)
     mRules->SetState(Vask::LOGIC_SHOT);
     mBoard->ButtonDepress(1);
     EXPECT_EQ(mBoard->mReplayButtonPresses, 1) << "only while waiting for a shot or at the level end";
+}
+
+TEST_F(BoardInputTest, TheLastFingerInFieldCoordinates)
+{
+    Vask::WidgetManager& manager = *mApp.mWidgetManager;
+    manager.mLastMouseX = 160;
+    manager.mLastMouseY = 80;
+    EXPECT_EQ(Vask::MouseToBoardX(), 300) << "without a board only the scaling";
+    EXPECT_EQ(Vask::ScreenToBoardX(7), 7);
+    Vask::SetBoard(mBoard.get());
+    mBoard->SetPadLayout(true);
+    EXPECT_EQ(Vask::MouseToBoardX(), 300 - 75);
+    EXPECT_EQ(Vask::MouseToBoardY(), 150 - 40);
+    EXPECT_EQ(Vask::ScreenToBoardY(7), 7 - 40);
+    // Left-handed the board stands right of the wheel: the finger is taken to the board first.
+    mBoard->SetPadLayout(false);
+    EXPECT_EQ(Vask::MouseToBoardX(), (160 - mBoard->mX) * 600 / 320 - 75);
+    Vask::SetBoard(nullptr);
 }
 
 TEST(BoardPadLayoutTest, BothHandsAtTheBaseAndTheTabletLayout)

@@ -1,8 +1,10 @@
 #include "BoardFixture.h"
 
+#include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/EndLevelDialog.h"
 #include "game/LogicMgr.h"
+#include "game/MarqueeWidget.h"
 #include "game/RirInfo.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +157,31 @@ TEST_F(BoardZoomTest, TheCameraFrameComesInWithTheZoomAndLeavesWithIt)
     mBoard->ClearZoom();
     EXPECT_EQ(mBoard->mZoom, 0.0f);
     EXPECT_EQ(mBoard->mZoomFade, 0);
+}
+
+TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
+{
+    mBoard->mZoom = 0.5f;
+    const size_t depth = Vask::Graphics::GetTransformStack().size();
+    struct Case
+    {
+        bool accelerated, enabled, applies;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}})
+    {
+        mApp.m3D = c.accelerated;
+        mBoard->mZoomEnabled = c.enabled;
+        EXPECT_EQ(mBoard->DoZoom(nullptr), c.applies);
+        EXPECT_EQ(Vask::RirInfo::mFullSized, c.applies);
+        EXPECT_EQ(mBoard->mLeftMarquee->mVisible, !c.applies) << "the score pods hide under the zoom";
+        if (c.applies)
+        {
+            EXPECT_EQ(Vask::Graphics::GetTransformStack().size(), depth + 1);
+            Vask::Graphics::PopTransform();
+        }
+        EXPECT_EQ(Vask::Graphics::GetTransformStack().size(), depth);
+    }
+    Vask::RirInfo::mFullSized = false;
 }
 
 TEST_F(BoardZoomTest, LeavingTheTreeSlidesAShownEndOfLevelDialogOffElseTakesItOut)
