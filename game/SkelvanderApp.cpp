@@ -16,6 +16,7 @@
 #include "game/Board.h"
 #include "game/CharacterMgr.h"
 #include "game/DisplayClassSetup.h"
+#include "game/FloatingText.h"
 #include "game/Gun.h"
 #include "game/HighScoreMgr.h"
 #include "game/ImageMgr.h"
@@ -24,6 +25,8 @@
 #include "game/ProfileMgr.h"
 #include "game/Resources.h"
 #include "game/RirInfo.h"
+#include "game/SkelvDialog.h"
+#include "game/StageInfo.h"
 #include "game/StageMgr.h"
 #include "game/StatsMgr.h"
 #include "game/TrophyMgr.h"
@@ -138,6 +141,7 @@ SkelvanderApp::SkelvanderApp()
     mTrophyMgr->SetCharacterMgr(mCharacterMgr);
     mWidgetMover = new WidgetMover(mWidgetManager);
     SOUND_PEGHIT = -1;
+    FloatingText::SetPatternMgr(&mFloatingTextPatMgr);
     InitPropertiesHook();
     srandom(unsigned(std::time(nullptr)));
 }
@@ -153,6 +157,8 @@ SkelvanderApp::~SkelvanderApp()
     if (mWidgetMover != nullptr)
         mWidgetMover->Clear();
     ProcessSafeDeleteList();
+    if (FloatingText::GetPatternMgr() == &mFloatingTextPatMgr)
+        FloatingText::SetPatternMgr(nullptr);
     delete mCharacterMgr;
     delete mHighScoreMgr;
     delete mImageMgr;
@@ -511,6 +517,22 @@ bool SkelvanderApp::ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION orient
 DDImage* SkelvanderApp::GetImage(const std::string& path, bool flag)
 {
     return VaskAppBase::GetImage(path, flag);
+}
+
+SkelvDialog* SkelvanderApp::DoDialogScroll(int id, bool isModal, const std::wstring& header,
+                                           const std::wstring& lines, const std::wstring& footer,
+                                           int buttonMode)
+{
+    auto* dialog = dynamic_cast<SkelvDialog*>(DoDialog(id, isModal, header, lines, footer, buttonMode));
+    if (dialog)
+        dialog->DoScroll(1);
+    return dialog;
+}
+
+LevelInfo* SkelvanderApp::GetCurLevelInfo()
+{
+    const StageInfo* stage = mStageMgr->GetStageInfo(mCurStage);
+    return stage ? stage->GetLevelInfo(mCurLevel) : nullptr;
 }
 
 bool SkelvanderApp::SetColorblind(bool on)

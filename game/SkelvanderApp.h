@@ -19,10 +19,12 @@ class CharacterMgr;
 class HighScoreMgr;
 class Image;
 class ImageMgr;
+class LevelInfo;
 class LoadingScreen;
 class MainMenu;
 class PlayerInfo;
 class ProfileMgr;
+class SkelvDialog;
 class StageMgr;
 class StatsMgr;
 class StructuredData;
@@ -99,11 +101,11 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     // Music.
     void LoadMusic(int track, const std::string& path);
     virtual void PlayMusic(int track, bool loop);
-    void PlayMenuMusic();
+    virtual void PlayMenuMusic();
     void StopMusic();
-    void PlayLevelMusicTrack();
+    virtual void PlayLevelMusicTrack();
     void PlayVictoryTrack();
-    void PlayChallengeTrack();
+    virtual void PlayChallengeTrack();
     void UpdateMusic() {}
     void SetMusicSpeed(float) {}
     void SetMusicIntensityIncreasePending(int level);
@@ -132,6 +134,16 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     void PlaceScreen(Widget* screen, int left);
     virtual void ShowMainMenu();
     void DoToMenu();
+
+    // Opens a game dialog through the registry (replacing one under the same id) and slides it
+    // in from above; null when the registry made no game dialog.
+    virtual SkelvDialog* DoDialogScroll(int id, bool isModal, const std::wstring& header,
+                                        const std::wstring& lines, const std::wstring& footer,
+                                        int buttonMode);
+    // The level of the current stage and level, or null when the catalogue lacks either.
+    virtual LevelInfo* GetCurLevelInfo();
+    // The highest master the player may meet.
+    int GetMaxUnlockedCharacter() const { return 20; }
 
     // Restore point.
     void ReadRestoreInfo();
@@ -215,6 +227,7 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     StatsMgr* mCheatStatsMgr;    // owned
     TrophyMgr* mTrophyMgr;       // owned
     WidgetMover* mWidgetMover;   // owned
+    // Localises floating texts; installed for them while the application lives.
     FloatingTextPatMgr mFloatingTextPatMgr;
     PlayerInfo* mPlayerInfo = nullptr; // the current profile, owned by mProfileMgr
     int mTwoPlayerWins[2] = {0, 0};
