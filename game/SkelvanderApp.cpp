@@ -138,7 +138,6 @@ SkelvanderApp::SkelvanderApp()
     mStatsMgr = new StatsMgr();
     mCheatStatsMgr = new StatsMgr();
     mTrophyMgr = new TrophyMgr(this);
-    mTrophyMgr->SetCharacterMgr(mCharacterMgr);
     mWidgetMover = new WidgetMover(mWidgetManager);
     SOUND_PEGHIT = -1;
     FloatingText::SetPatternMgr(&mFloatingTextPatMgr);
@@ -265,6 +264,8 @@ void SkelvanderApp::LoadManagers()
     LoadReported("Stages", [this] { mStageMgr->Load(nullptr); });
     mStatsMgr->Load(nullptr);
     mCheatStatsMgr->Load("LevelEditor/stats_cheat.dat");
+    // The challenges name masters: those just read from the bundle.
+    mTrophyMgr->SetCharacterMgr(mCharacterMgr);
     LoadReported("Challenges", [this] { mTrophyMgr->Load(nullptr); });
 }
 

@@ -49,6 +49,8 @@ class BoardFrameTest : public ::testing::Test
             ASSERT_TRUE(mSession.LoadGroup(group, &errors)) << group << ": " << errors.front();
             ASSERT_TRUE(ExtractResourcesByName(&mSession.GetManager(), group, true)) << group;
         }
+        // The application picks its display class from the platform's display.
+        PlatformEnvironment::SetDisplaySize(kHeight, kWidth);
         mApp = std::make_unique<SkelvanderApp>();
         mApp->SetImageService(mSession.GetApp().GetImageService());
         mBoard = std::make_unique<Board>(mApp.get());
@@ -63,6 +65,7 @@ class BoardFrameTest : public ::testing::Test
     {
         mBoard.reset();
         mApp.reset();
+        PlatformEnvironment::SetDisplaySize(320, 480);
         ResetLayoutConstantsForTesting();
     }
 
