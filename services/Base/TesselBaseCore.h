@@ -17,6 +17,7 @@ class TesselPersistenceService;
 class TesselPersistenceServiceImpl;
 class TesselNetworkImpl;
 class TesselOmbrantEnvironmentImpl;
+class TesselOmbrantIdManagerImpl;
 class TesselOmbrantNetworkImpl;
 
 // The services core, one per process: made by the first getInstance (during static
@@ -89,6 +90,7 @@ class TesselBaseCore : public TesselLogCore, public TesselApplicationLifecycleOb
     std::shared_ptr<TesselNetworkImpl> mNetwork;
     std::shared_ptr<TesselOmbrantEnvironmentImpl> mOmbrantEnvironment;
     std::shared_ptr<TesselOmbrantNetworkImpl> mOmbrantNetwork;
+    std::shared_ptr<TesselOmbrantIdManagerImpl> mOmbrantIdManager;
 };
 
 } // namespace Vask
