@@ -6,13 +6,18 @@
 #include "game/PhysObj.h"
 #include "game/PowerupType.h"
 
+#include "framework/widgets/KeyCode.h"
+
 #include <list>
 #include <set>
+#include <string>
 
 namespace Vask
 {
 
 class Board;
+class FloatingText;
+class Graphics;
 
 // The rules of the current game, owned by its board. So far it holds what the board reads
 // (state, players' powers and shot counts, the fever and replay flags, the peg sets) and the
@@ -52,6 +57,35 @@ class LogicMgr
     virtual void KillSlowMoSound() {}
     // Turns the launcher by delta.
     virtual void MouseWheel(float) {}
+    // --- What level set-up, the board's input and its drawing call ---
+
+    // The start state of the loaded level; set-up passes (no challenge played, true, false).
+    virtual void InitLevel(bool, bool, bool) {}
+    // The masters of the first and second player.
+    virtual void SetCharacters(int first, int second)
+    {
+        mCharacter[0] = first;
+        mCharacter[1] = second;
+    }
+    // Touches on the field and the fire button, in board pixels.
+    virtual void MouseMove(int, int) {}
+    virtual void MouseDrag(int, int) {}
+    virtual void MouseDown(int, int, int, bool, bool) {}
+    virtual void MouseUp(int, int, int, bool) {}
+    // Keys; true when the rules take them.
+    virtual bool KeyChar(wchar_t) { return false; }
+    virtual bool KeyDown(KeyCode) { return false; }
+    // A tap anywhere acts as the fire button.
+    virtual bool WantTapsAnywhere() { return false; }
+    virtual void DoDavor() {}
+    virtual void ActivatePowerup(PowerupType, bool) {}
+    virtual void SetWearHat(bool on) { mWearHat = on; }
+    // A message at (x, y) in board units; null when none was made.
+    virtual FloatingText* AddStandardText(const std::string&, float, float, int) { return nullptr; }
+    virtual void DrawBack(Graphics*) {}
+    virtual void DrawFore(Graphics*) {}
+    virtual void Draw(Graphics*) {}
+
     // Orange pegs left, with the other pegs that must go when every peg counts.
     int GetGoalPegsLeft() const;
     // The first goal peg, else the first other peg, else null.
@@ -73,10 +107,25 @@ class LogicMgr
     bool mTwoPlayer = false; // a duel: two players alternate
     int mCurPlayer = 0;
     PowerupType mPowerupType[2] = {POWERUP_GUIDE, POWERUP_GUIDE};
-    GameStats mShotStats[2];            // this game's statistics per player; mNumShots counts shots
-    std::list<SmartPtr<PhysObj>> mPegs; // every peg of the level
-    PegSet mGoalPegs;                   // orange pegs not yet hit
-    PegSet mOtherPegs;                  // the other pegs that must go in clear-all play
+    GameStats mShotStats[2]; // this game's statistics per player; mNumShots counts shots
+    int mScore[2] = {0, 0};
+    int mNumBalls[2] = {10, 10}; // balls left per player
+    int mCharacter[2] = {0, 0};  // each player's master
+    std::string mPlayerName[2];
+    bool mIsComputer[2] = {false, false}; // played by the computer; [1] is the computer opponent
+    int mAISkill[2] = {0, 0};             // the computer's skill for that player: -1, 0, 1 or 10
+    bool mScreensaver = false;            // the game plays itself behind the menus
+    int mScreensaverSkill = 0;            // the skill the screensaver plays with
+    bool mShowingReplay = false;          // a replay is shown (file or instant)
+    bool mWearHat = false;                // the loaded ball wears the magic hat
+    int mNumGoalPegs = 25;                // orange pegs the level is set up with
+    int mStyleShotCounts[24] = {};        // style shots the challenge still requires
+    PowerupType mPermanentPowerup[2] = {POWERUP_NONE, POWERUP_NONE}; // the active power
+    int mPowerupTurns[NUM_POWERUP_TYPES][2] = {};                    // uses left per power
+    bool mYinYang = false;                                           // yin-yang balls are in play
+    std::list<SmartPtr<PhysObj>> mPegs;                              // every peg of the level
+    PegSet mGoalPegs;                                                // orange pegs not yet hit
+    PegSet mOtherPegs; // the other pegs that must go in clear-all play
 };
 
 } // namespace Vask
