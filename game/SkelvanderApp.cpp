@@ -7,6 +7,7 @@
 #include "game/SkelvDialog.h"
 #include "game/StageInfo.h"
 #include "game/StageMgr.h"
+#include "game/Tessel/TesselMgr.h"
 #include "game/TrophyMgr.h"
 
 namespace Vask
@@ -17,6 +18,7 @@ SkelvanderApp::SkelvanderApp()
       mStageMgr(new StageMgr(this)), mTrophyMgr(new TrophyMgr(this))
 {
     FloatingText::SetPatternMgr(&mFloatingTextPatMgr);
+    TesselMgr::EnableTracking(true);
 }
 
 SkelvanderApp::~SkelvanderApp()

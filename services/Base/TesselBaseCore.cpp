@@ -61,6 +61,11 @@ TesselBaseCore* TesselBaseCore::getInstance()
     return singleton.core;
 }
 
+bool TesselBaseCore::exists()
+{
+    return TheSingleton().core != nullptr;
+}
+
 void TesselBaseCore::injectMock(TesselBaseCore* core)
 {
     TheSingleton().core = core;

@@ -39,6 +39,8 @@ class TesselBaseCore : public TesselLogCore, public TesselApplicationLifecycleOb
 
     // The core, made on the first call; null once it has been destroyed.
     static TesselBaseCore* getInstance();
+    // Whether a core has been made (without making one).
+    static bool exists();
     // Makes `core` the singleton (or none) and clears the destroyed flag.
     static void injectMock(TesselBaseCore* core);
     // Clears the destroyed flag, so that the next getInstance makes a new core.

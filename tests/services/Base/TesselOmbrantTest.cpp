@@ -179,7 +179,8 @@ TEST_F(TesselOmbrantTest, FailingDeviceIdRequestGives2003AfterTwoTries)
 
 TEST_F(TesselOmbrantTest, RestoredDataUpdatesOnlyWhenStale)
 {
-    for (const auto& [age, updates] : std::vector<std::pair<double, bool>>{{299, false}, {301, true}})
+    // Ten seconds either side of the 300 s limit: storing and launching take wall-clock time.
+    for (const auto& [age, updates] : std::vector<std::pair<double, bool>>{{290, false}, {310, true}})
     {
         TesselBaseCore::resetForTesting();
         Server().Clear();

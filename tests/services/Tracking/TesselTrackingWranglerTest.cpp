@@ -74,17 +74,18 @@ class TesselTrackingWranglerTest : public VaskTest::TesselTestEnvironment
 
 TEST_F(TesselTrackingWranglerTest, ImplementationsFollowRegistrationOrderAndGetEveryCall)
 {
-    EXPECT_GE(CountLines("Cannot find class with name TesselTrackingS2SImpl"), 1);
+    EXPECT_EQ(CountLines("Cannot find class with name"), 0) << "all five classes are built";
     mWrangler->addCustomSessionValue(TesselValue("v"), "early");
     EXPECT_TRUE(mSecond->calls.empty()) << "no implementation is listed before restore";
 
     Launch();
     ASSERT_EQ(TesselTracking::getComponent(), mWrangler);
     std::vector<TesselTracking*> listed = mWrangler->trackingComponents();
-    ASSERT_EQ(listed.size(), 3u);
+    ASSERT_EQ(listed.size(), 4u);
     EXPECT_EQ(listed[0], TesselBase::getComponent("com.qv.tessel.trackingimpl.ombrant"));
-    EXPECT_EQ(listed[1], mSecond.get());
-    EXPECT_EQ(listed[2], mFirst.get());
+    EXPECT_EQ(listed[1], TesselBase::getComponent("com.qv.tessel.trackingimpl.s2s"));
+    EXPECT_EQ(listed[2], mSecond.get());
+    EXPECT_EQ(listed[3], mFirst.get());
 
     TesselValue parameters(TesselValue::Dictionary{{"eventType", 2410}});
     mWrangler->logEvent("OMBRANTTRACKING::CUSTOM", &parameters);

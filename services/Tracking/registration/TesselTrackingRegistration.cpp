@@ -3,7 +3,9 @@
 #include "services/Base/ComponentRegistrar.h"
 #include "services/Base/TesselClassRegistry.h"
 #include "services/Tracking/TesselTargetedCrossPromotionImpl.h"
+#include "services/Tracking/TesselTrackingEventWrangler.h"
 #include "services/Tracking/TesselTrackingOmbrantImpl.h"
+#include "services/Tracking/TesselTrackingS2SImpl.h"
 #include "services/Tracking/TesselTrackingWrangler.h"
 
 namespace Vask
@@ -15,6 +17,9 @@ namespace
 // The classes come first: a registrar names a class that must already be known.
 const TesselClassRegistry::Entry<TesselTrackingWrangler> gWranglerClass("TesselTrackingWrangler");
 const TesselClassRegistry::Entry<TesselTrackingOmbrantImpl> gOmbrantClass("TesselTrackingOmbrantImpl");
+const TesselClassRegistry::Entry<TesselTrackingEventWrangler>
+    gEventWranglerClass("TesselTrackingEventWrangler");
+const TesselClassRegistry::Entry<TesselTrackingS2SImpl> gS2SClass("TesselTrackingS2SImpl");
 const TesselClassRegistry::Entry<TesselTargetedCrossPromotionImpl>
     gCrossPromotionClass("TesselTargetedCrossPromotionImpl");
 
