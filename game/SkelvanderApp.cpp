@@ -29,6 +29,7 @@
 #include "game/StageInfo.h"
 #include "game/StageMgr.h"
 #include "game/StatsMgr.h"
+#include "game/Tessel/TesselMgr.h"
 #include "game/TrophyMgr.h"
 #include "platform/PlatformEnvironment.h"
 
@@ -143,6 +144,7 @@ SkelvanderApp::SkelvanderApp()
     FloatingText::SetPatternMgr(&mFloatingTextPatMgr);
     InitPropertiesHook();
     srandom(unsigned(std::time(nullptr)));
+    TesselMgr::EnableTracking(true);
 }
 
 SkelvanderApp::~SkelvanderApp()
