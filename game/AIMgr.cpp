@@ -12,6 +12,7 @@
 #include "game/Hole.h"
 #include "game/LayoutConstants.h"
 #include "game/LevelFile.h"
+#include "game/LogicAIRules.h"
 #include "game/SkelvCommon.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ AIMgr::~AIMgr()
 
 void AIMgr::SetRules(AIRules* rules)
 {
-    mRules = rules;
+    mRules = rules ? rules : mOwnRules.get();
 }
 
 void AIMgr::Clear()
