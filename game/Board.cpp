@@ -368,8 +368,8 @@ void Board::NotifyRemoving()
     {
         manager->RemoveWidget(mReplayDialog.get());
         manager->RemoveWidget(mSlotMachineDialog.get());
-        manager->RemoveWidget(mEndLevelDialog.get());
     }
+    HideEndLevelDialog();
     mApp->KillDialog(1);
     mApp->KillDialog(35);
 }
@@ -407,6 +407,15 @@ void Board::SetPadLayout(bool rightHanded)
         tip->Move(mX + BOARD_GAMETIP_DIALOG_X, tip->mY);
     if (Dialog* stage = mApp->GetDialog(35))
         stage->Move(mX + BOARD_STAGE_DIALOG_X, stage->mY);
+}
+
+void Board::HideEndLevelDialog()
+{
+    EndLevelDialog* dialog = mEndLevelDialog.get();
+    if (dialog->mWidgetManager && dialog->mVisible && mWidgetManager)
+        dialog->DoScrollOff(false);
+    else if (dialog->mParent)
+        dialog->mParent->RemoveWidget(dialog);
 }
 
 bool Board::SlotMachineShown() const

@@ -30,6 +30,7 @@ class EffectMgr;
 class EndLevelDialog;
 class Emitter;
 class FloatingTextMgr;
+class Graphics;
 class Gun;
 class Hole;
 class InterfaceMgr;
@@ -129,12 +130,103 @@ class Board : public Widget, public ButtonListener
     bool CheckForFever(Ball* ball);
     // Whether an explosion centred on rir would catch every remaining goal peg.
     bool CheckExploderForFever(PhysObj* rir);
-    // One step of the zoom; the zoom itself arrives with the board's drawing.
-    void UpdateZoom() {}
-    // Ends the tap zoom.
-    void EndBorrinZoom() { mTapZoom = false; }
+    // --- Drawing and zoom ---
+
+    void Draw(Graphics* g) override;
+    // The overlay pass: the top effect and text layers, the zoom frame, the pause dimming, the
+    // fast-forward button and the zoom hint.
+    void DrawOverlay(Graphics* g) override;
+    // Sorts the visible objects into the background, middle, foreground and top layers and the
+    // lit pegs into the light layer.
+    void CreateLayers();
+    // Pushes the zoom transform when the zoom applies; whether it did.
+    bool DoZoom(Graphics* g);
+    void DrawShadow(Graphics* g);
+    // The field rectangle in pixels.
+    TRect<int> ScaledFieldRect() const;
+    // One step of the zoom: its centre, amount and camera frame.
+    void UpdateZoom();
+    // Drops every zoom at once.
+    void ClearZoom();
+    // Places the replay controls at the board's lower right, drawn in with the zoom frame.
+    void PositionReplayDialog();
+    // Starts the tap zoom about the last double tap; ends it.
+    void BeginBorrinZoom();
+    void EndBorrinZoom();
+    // Slides the end-of-level dialog off when it shows over a board in the tree, else takes it
+    // out of the tree.
+    void HideEndLevelDialog();
     // The slot-machine dialog is in the widget tree.
     bool SlotMachineShown() const;
+
+    // --- Input ---
+
+    void TouchBegan(_Touch* touch) override;
+    void TouchMoved(_Touch* touch) override;
+    void TouchEnded(_Touch* touch) override;
+    void MouseWheel(int delta) override;
+    void KeyChar(wchar_t c) override;
+    void KeyDown(KeyCode key) override;
+    // The side buttons: 0 menu, 1 instant replay.
+    void ButtonDepress(int id) override;
+    // Runs the effect of typed word index.
+    void ActivateTypingCheck(int index);
+    // A position in the board's pixels less the field's corner (board units when the position
+    // is in board units).
+    int ScreenToBoardX(int x) const;
+    int ScreenToBoardY(int y) const;
+
+    // --- Level loading and game setup ---
+
+    // Loads the level file at path over the shared base file and sets the level up; false (the
+    // board cleared) when the file is missing or damaged, a damaged one with the load error
+    // shown.
+    bool LoadLevel(const std::string& path);
+    bool LoadLevel2(const std::string& path);
+    // Reads one level file into objects. A missing file gives isBase; a damaged one clears the
+    // board, shows the load error and gives false.
+    bool LoadLevelBase(const std::string& path, ObjectList& objects, bool isBase);
+    // The start state of the loaded level: challenge values, rules, frame, launcher, masters
+    // and the level's ribbons.
+    void SetupLevel();
+    // Restarts the game for the application's mode: chooses level and masters, loads and sets
+    // the level up and starts the music. False when the level would not load; the board is then
+    // empty and nothing plays.
+    bool Reset();
+    // A new ball into the launcher.
+    void Reload();
+    // Switches a quick-play or duel game to the hidden level "levels/<name>.dat"; false (the
+    // game as it was) in another mode or when the level is missing.
+    bool LoadEasterEggLevel(const std::string& name, int index);
+    // Rebuilds the emitter list from the objects, in list order.
+    void RefreshEmitters();
+    // Triggers every emitter whose trigger name is id (a hit object's id string; empty: none).
+    void TriggerEmitters(const std::string& id);
+    // Rescans the objects for large background pictures.
+    void CheckForBackground();
+    // Books this game's statistics into the profile totals; the end of level fills it in.
+    void SubmitTotalStats() {}
+    // Chooses the level for the game mode, then the masters.
+    void SyncModeOptions();
+    // Chooses and applies both players' masters, names and the opponent.
+    void SyncCharacterOptions(bool = false);
+    // Starts the music of the game mode; other modes leave the music playing.
+    void PlayMusic();
+    // The computer opponent's skill for a difficulty code: -1, 1, 2 give -1, 1, 10, else 0.
+    static int OpponentSkill(int code);
+    // The last master drawn at random for each player slot, for the whole process; -1 none.
+    static int mLastRandomCharacter[2];
+
+    // --- In-game dialogs ---
+
+    // The level's story on its first attempt, when the level has one.
+    void DoStageDialog(bool scroll);
+    // The master selection.
+    void DoCharacterDialog(bool);
+    // Starts the lucky spin for the ball and peg, centred on the board, with the music paused.
+    void DoSlotMachineDialog(Ball* ball, PhysObj* rir);
+    // Takes the lucky spin out of the tree and resumes the music; nothing when it is not shown.
+    void RemoveSlotMachineDialog();
 
     // --- Members ---
 
@@ -225,6 +317,15 @@ class Board : public Widget, public ButtonListener
     std::vector<SmartPtr<Emitter>> mEmitters; // the level's particle emitters
 
   private:
+    // Only the frame and the masters' backdrop, under a dialog.
+    void DrawFrameOnly(Graphics* g, Graphics* field, bool masters);
+    void DrawRibbons(Graphics* g);
+    void DrawZoomFrame(Graphics* g);
+    void DrawPauseDimming(Graphics* g);
+    // The aim guide shows: the board takes input or the computer plays the turn.
+    bool GuideInputShown();
+    // The level's background picture as a base object, when the picture exists.
+    void AddBackgroundObj(const std::string& levelPath);
     // Empties the ball and object lists, ending any walk over them.
     void ClearObjects();
     // Whether the menu and replay buttons and the replay controls take touches.

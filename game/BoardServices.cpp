@@ -4,7 +4,10 @@
 #include "game/Board.h"
 #include "game/EffectMgr.h"
 #include "game/Hole.h"
+#include "game/LightningSparkEffect.h"
 #include "game/LogicMgr.h"
+#include "game/PhysObj.h"
+#include "game/RirSparks.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 
@@ -123,6 +126,12 @@ void BoardServices::Install()
     FieldEffects::Set(this);
     FieldView::Set(this);
     LightningOrbBoard::Set(this);
+    RirSparks::SetFactory(&LightningSparkEffect::Create);
+    if (PhysObj::mImageCache == nullptr)
+    {
+        PhysObj::mImageCache = mBoard->mApp->mImageMgr;
+        mInstalledImageCache = true;
+    }
 }
 
 void BoardServices::Uninstall()
@@ -132,7 +141,13 @@ void BoardServices::Uninstall()
     if (FieldView::Get() == this)
         FieldView::Set(nullptr);
     if (LightningOrbBoard::Get() == this)
+    {
         LightningOrbBoard::Set(nullptr);
+        RirSparks::SetFactory(nullptr);
+    }
+    if (mInstalledImageCache && PhysObj::mImageCache == mBoard->mApp->mImageMgr)
+        PhysObj::mImageCache = nullptr;
+    mInstalledImageCache = false;
 }
 
 } // namespace Vask

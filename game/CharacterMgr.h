@@ -21,6 +21,7 @@ namespace Vask
 class Board;
 class ConfigParser;
 class DataSync;
+class Graphics;
 class ImageMgr;
 class MemoryImage;
 
@@ -44,6 +45,13 @@ class CharacterMgr
     // A step that slow motion skips, and a step of the paused board: the idle animation only.
     virtual void UpdateSlowMo() {}
     virtual void UpdatePaused() {}
+    // The masters' back layer (field context and screen context), figure and front layer; the
+    // figure's drawing fills them in.
+    virtual void DrawBack(Graphics*, Graphics*, Board*) {}
+    virtual void Draw(Graphics*, Board*) {}
+    virtual void DrawFront(Graphics*, Graphics*, Board*) {}
+    // A master is walking on or off.
+    virtual bool CharMoving() { return false; }
     // Where the eyes look on the board; reset jumps there at once.
     virtual void CalcLookPos(Board*, bool) {}
 

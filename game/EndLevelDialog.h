@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/widgets/Widget.h"
 #include "game/EndLevelMode.h"
 #include "game/HighScoreEntry.h"
+#include "game/SkelvDialog.h"
 
 #include <string>
 #include <vector>
@@ -12,13 +12,16 @@ namespace Vask
 
 class Board;
 
-// The end-of-level results (dialog id 12), a widget owned by the board. So far it holds the
-// outcome and the tip it showed, which the board reads; its filling, layout and drawing come
-// with the end-of-level screens.
-class EndLevelDialog : public Widget
+// The end-of-level results (dialog id 12, not modal, two buttons), owned by the board for its
+// whole life and slid in over it when a level ends. So far it holds the outcome and the tip it
+// showed, which the board reads; its filling, layout and drawing come with the end-of-level
+// screens.
+class EndLevelDialog : public SkelvDialog
 {
   public:
-    explicit EndLevelDialog(Board* board) : mBoard(board) {}
+    static constexpr int kDialogId = 12;
+
+    explicit EndLevelDialog(Board* board);
 
     // Fills the dialog for the outcome; scores (may be null) is the level's top-ten list.
     virtual void Init(EndLevelMode mode, const std::vector<HighScoreEntry>* scores);

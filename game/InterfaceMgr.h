@@ -34,11 +34,14 @@ class InterfaceMgr
     virtual void DrawFront(Graphics*) {}
     virtual void DrawSidebars(Graphics*) {}
 
-    SkelvanderApp* mApp;       // the board's application, not owned
-    Board* mBoard;             // not owned
-    int mStageNum = 0;         // 1-based stage of the level
-    int mScoreUpdateDelay = 0; // steps the score roll-up still waits
-    int mReplayCover = 10;     // 0..10: how far the cover over the replay button is closed
+    SkelvanderApp* mApp;            // the board's application, not owned
+    Board* mBoard;                  // not owned
+    int mStageNum = 0;              // 1-based stage of the level
+    int mScoreUpdateDelay = 0;      // steps the score roll-up still waits
+    int mReplayCover = 10;          // 0..10: how far the cover over the replay button is closed
+    bool mRefreshCharacter = false; // the masters changed: the frame redraws their display
+    int mWheelFrameImageId = -1;    // the skin's wheel frame, -1 none
+    int mBallFrameImageId = -1;     // the skin's ball-counter frame, -1 none
 };
 
 } // namespace Vask

@@ -10,6 +10,8 @@
 #include "game/PowerupType.h"
 #include "game/StyleShot.h"
 
+#include "framework/widgets/KeyCode.h"
+
 #include <list>
 #include <memory>
 #include <set>
@@ -149,7 +151,7 @@ class LogicMgr
     // The start state of the loaded level.
     virtual void InitLevel(bool /*newGame*/, bool /*drawFirstPlayer*/, bool /*keepPegs*/) {}
     // Each player's master; the master of the player on turn is shown.
-    void SetCharacters(int first, int second);
+    virtual void SetCharacters(int first, int second);
     // Touches on the field (screen pixels) and the fire button; all answer true.
     virtual bool MouseMove(int, int) { return true; }
     virtual bool MouseDrag(int, int) { return true; }
@@ -400,6 +402,11 @@ class LogicMgr
     LevelStats mLevelStats;       // statistics of the level
     SmartPtr<PhysObj> mAimRir;    // the peg an electrified ball's aim line hits first
     bool mPendingTurnTip = false; // show the turn tip once no floating text is active
+    // The board's set-up and replays keep these beside the rules state.
+    bool mScreensaver = false;   // the game plays itself behind the menus
+    int mScreensaverSkill = 0;   // the skill the screensaver plays with
+    bool mShowingReplay = false; // a replay is shown (file or instant)
+    bool mYinYang = false;       // yin-yang balls are in play
 
   private:
     // Gives the pegs of mPegs their own sort ids in list order, so the peg sets read back in

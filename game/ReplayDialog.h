@@ -1,19 +1,21 @@
 #pragma once
 
-#include "framework/widgets/Widget.h"
+#include "game/SkelvDialog.h"
 
 namespace Vask
 {
 
 class Board;
 
-// The replay controls bar (dialog id 22), owned by the board. So far it holds the mode and the
-// fast flag the board reads, and takes touches or ignores them as the board says; its buttons
-// and drawing come with the replay screens.
-class ReplayDialog : public Widget
+// The replay controls bar (dialog id 22, modal, no dialog buttons), owned by the board. So far
+// it holds the mode and the fast flag the board reads, and takes touches or ignores them as the
+// board says; its buttons and drawing come with the replay screens.
+class ReplayDialog : public SkelvDialog
 {
   public:
-    explicit ReplayDialog(Board* board) : mBoard(board) {}
+    static constexpr int kDialogId = 22;
+
+    explicit ReplayDialog(Board* board);
 
     // viewer: the board shows a replay file; severalPoints: the board holds two or more
     // snapshots.
@@ -23,7 +25,7 @@ class ReplayDialog : public Widget
     // The replay runs in fast mode.
     bool IsFast() const { return mFast; }
     void StopBlinkingButtons() {}
-    virtual int GetPreferredHeight(int) { return 0; }
+    int GetPreferredHeight(int) override { return 0; }
 
     Board* mBoard; // not owned
     bool mFileReplay = false;

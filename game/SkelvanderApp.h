@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/app/VaskAppBase.h"
+#include "game/FloatingTextPatMgr.h"
 #include "game/GameMode.h"
 
 namespace Vask
@@ -9,8 +10,12 @@ namespace Vask
 class Board;
 class CharacterMgr;
 class ImageMgr;
+class LevelInfo;
 class PlayerInfo;
 class ProfileMgr;
+class SkelvDialog;
+class StageMgr;
+class TrophyMgr;
 
 // The game's application object. So far it holds what the play screen reads of it (the
 // masters, the image cache, the profiles and the current one, the mode, stage, level and music
@@ -29,6 +34,19 @@ class SkelvanderApp : public VaskAppBase
     virtual void UnloadGameResources() {}
     // The in-game options dialog.
     virtual void DoOptionsDialog() {}
+    // Start the level, challenge and menu music.
+    virtual void PlayLevelMusicTrack() {}
+    virtual void PlayChallengeTrack() {}
+    virtual void PlayMenuMusic() {}
+    // Opens a game dialog through the registry (replacing one under the same id) and slides it
+    // in from above; null when the registry made no game dialog.
+    virtual SkelvDialog* DoDialogScroll(int id, bool isModal, const std::wstring& header,
+                                        const std::wstring& lines, const std::wstring& footer,
+                                        int buttonMode);
+    // The level of the current stage and level, or null when the catalogue lacks either.
+    virtual LevelInfo* GetCurLevelInfo();
+    // The highest master the player may meet.
+    int GetMaxUnlockedCharacter() const { return 20; }
 
     GameMode mGameMode = GAMEMODE_NONE; // mode of the current or last game
     int mCurStage = 0;
@@ -40,6 +58,12 @@ class SkelvanderApp : public VaskAppBase
     ImageMgr* mImageMgr;               // owned
     ProfileMgr* mProfileMgr;           // owned
     PlayerInfo* mPlayerInfo = nullptr; // the current profile, owned by mProfileMgr
+    StageMgr* mStageMgr;               // owned: the stage and level catalogue
+    TrophyMgr* mTrophyMgr;             // owned: the challenge catalogue
+    int mMaxStage = 0;                 // furthest stage and level reached (the screensaver's
+    int mMaxLevel = 0;                 // bounds without a profile)
+    // Localises floating texts; installed for them while the application lives.
+    FloatingTextPatMgr mFloatingTextPatMgr;
 };
 
 } // namespace Vask

@@ -25,10 +25,13 @@ struct LevelRules
 // Where an object following a path stands steps from now; its path's outputs are put back.
 // Without a path, where it stands.
 VaskVector2 PathPositionAfter(PhysObj* obj, int steps);
+// The same, with the turn (radians) a polygon on that path then has: the path's angle, or the
+// polygon's own rotation without a path.
+VaskVector2 PathPoseAfter(PhysObj* obj, int steps, float& angle);
 
-// The problems of a level's objects, one sentence each; empty when the level passes. Round
-// pegs must stay inside the walls, away from the launcher and clear of each other and of the
-// static solid objects at every checked moment.
+// The problems of a level's objects, one sentence each; empty when the level passes. Pegs,
+// round or polygonal (bricks), must stay inside the walls, away from the launcher and clear of
+// each other and of the static solid objects at every checked moment.
 std::vector<std::string> CheckLevel(const LevelFile::ObjectList& objects,
                                     const LevelRules& rules = LevelRules());
 

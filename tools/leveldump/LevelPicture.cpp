@@ -1,6 +1,7 @@
 #include "tools/leveldump/LevelPicture.h"
 
 #include "game/Ball.h"
+#include "game/Emitter.h"
 #include "game/Hole.h"
 #include "game/Line.h"
 #include "game/Mover.h"
@@ -37,10 +38,38 @@ void DrawPath(cairo_t* cr, PhysObj* obj)
     cairo_stroke(cr);
 }
 
+// An emitter's area as a dashed outline: gold for one a hit sets off, lilac for one that runs.
+void DrawEmitter(cairo_t* cr, const Emitter& e)
+{
+    const double w = e.mWidth, h = e.mHeight;
+    cairo_save(cr);
+    if (e.mCircular)
+    {
+        cairo_translate(cr, e.mX, e.mY);
+        cairo_scale(cr, w / 2, h / 2);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_save(cr);
+    }
+    else
+        cairo_rectangle(cr, e.mX - w / 2, e.mY - h / 2, w, h);
+    const double dash[] = {4, 4};
+    cairo_set_dash(cr, dash, 2, 0);
+    if (e.mTriggerObj.empty())
+        cairo_set_source_rgba(cr, 0.8, 0.6, 1.0, 0.6);
+    else
+        cairo_set_source_rgba(cr, 1.0, 0.8, 0.3, 0.8);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 void DrawObject(cairo_t* cr, PhysObj* obj)
 {
     const double alpha = obj->mVisible ? 1.0 : 0.3;
-    if (auto* ball = dynamic_cast<Ball*>(obj))
+    if (auto* emitter = dynamic_cast<Emitter*>(obj))
+        DrawEmitter(cr, *emitter);
+    else if (auto* ball = dynamic_cast<Ball*>(obj))
     {
         cairo_arc(cr, ball->GetX(), ball->GetY(), ball->GetRadius(), 0, 2 * M_PI);
         if (obj->mRirInfo.get())

@@ -1,6 +1,8 @@
 #include "tools/leveldump/LevelText.h"
 
 #include "game/Ball.h"
+#include "game/Brick.h"
+#include "game/Emitter.h"
 #include "game/Hole.h"
 #include "game/Line.h"
 #include "game/Poly.h"
@@ -64,6 +66,8 @@ std::string ClassName(PhysObj* obj)
         return "brick";
     case 8:
         return "hole";
+    case 9:
+        return "emitter";
     default:
         return "object";
     }
@@ -140,14 +144,37 @@ std::string Flags(PhysObj* obj)
     return text;
 }
 
+std::string BrickText(const Brick& b)
+{
+    std::string text = "type " + std::to_string(b.mBrickType) + " radius " + Num(b.mRadius) + " thickness " +
+                       Num(b.mThickness) + " angle " + Num(b.mAngle);
+    if (b.mBrickType != 5)
+        text += " sweep " + Num(b.mSweepAngle) + " segments " + std::to_string(b.mSegments);
+    return text + " ";
+}
+
+std::string EmitterText(const Emitter& e)
+{
+    std::string text = Point(e.mX, e.mY) + " size " + std::to_string(e.mWidth) + "x" +
+                       std::to_string(e.mHeight) + (e.mCircular ? " circular" : "") + " particles \"" +
+                       e.mImageName + "\" max " + std::to_string(e.mMaxParticles);
+    if (!e.mTriggerObj.empty())
+        text += " trigger \"" + e.mTriggerObj + "\"" + (e.mTriggerSleep ? " sleeps" : " wakes");
+    return text;
+}
+
 std::string Shape(PhysObj* obj)
 {
+    if (auto* emitter = dynamic_cast<Emitter*>(obj))
+        return EmitterText(*emitter);
     if (auto* line = dynamic_cast<Line*>(obj))
         return Point(line->mX1, line->mY1) + "-" + Point(line->mX2, line->mY2) +
                (line->mOneSided ? " one-sided" : "");
     if (auto* poly = dynamic_cast<Poly*>(obj))
     {
-        std::string text = "centre " + Point(poly->mCenterX, poly->mCenterY) + " corners";
+        auto* brick = dynamic_cast<Brick*>(obj);
+        std::string text = (brick ? BrickText(*brick) : std::string()) + "centre " +
+                           Point(poly->mCenterX, poly->mCenterY) + " corners";
         const size_t corners = poly->mPoints.size() > 1 ? poly->mPoints.size() - 1 : poly->mPoints.size();
         for (size_t i = 0; i < corners; ++i)
             text += " " + Point(poly->mPoints[i].x, poly->mPoints[i].y);

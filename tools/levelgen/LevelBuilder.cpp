@@ -1,8 +1,11 @@
 #include "tools/levelgen/LevelBuilder.h"
 
 #include "tools/leveldump/LevelCheck.h"
+#include "tools/leveldump/LevelGeometry.h"
 
 #include "game/Ball.h"
+#include "game/Brick.h"
+#include "game/EditValObj.h"
 #include "game/Mover.h"
 #include "game/Poly.h"
 
@@ -15,27 +18,6 @@ namespace Vask
 namespace
 {
 
-float SegmentDistance(VaskVector2 p, VaskVector2 a, VaskVector2 b)
-{
-    const VaskVector2 ab = b - a;
-    const float len2 = ab.MagnitudeSquared();
-    float t = len2 > 0 ? ((p - a).x * ab.x + (p - a).y * ab.y) / len2 : 0;
-    t = std::clamp(t, 0.0f, 1.0f);
-    return (p - (a + ab * t)).Magnitude();
-}
-
-float Cross(VaskVector2 a, VaskVector2 b)
-{
-    return a.x * b.y - a.y * b.x;
-}
-
-bool SegmentsCross(VaskVector2 a, VaskVector2 b, VaskVector2 c, VaskVector2 d)
-{
-    const float d1 = Cross(b - a, c - a), d2 = Cross(b - a, d - a);
-    const float d3 = Cross(d - c, a - c), d4 = Cross(d - c, b - c);
-    return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
-}
-
 float CapsuleDistance(const Capsule& p, const Capsule& q)
 {
     if (SegmentsCross(p.mA, p.mB, q.mA, q.mB))
@@ -45,6 +27,25 @@ float CapsuleDistance(const Capsule& p, const Capsule& q)
 }
 
 constexpr int kRoomSamples = 64;
+
+// Interior points of each curved side of a generated brick.
+constexpr int kArcSegments = 3;
+
+VaskVector2 Dir(float degrees)
+{
+    const float a = EditValObj::DegToRad(degrees);
+    return VaskVector2(cosf(a), -sinf(a));
+}
+
+void ShapeArc(Brick& brick, float radius, float thickness, float angle, float sweep)
+{
+    brick.mSegments = kArcSegments;
+    brick.mRadius = radius;
+    brick.mThickness = thickness;
+    brick.mAngle = angle;
+    brick.mSweepAngle = sweep;
+    brick.InitFromParams();
+}
 
 } // namespace
 
@@ -135,6 +136,30 @@ float LevelBuilder::Reach(const Poly& poly)
     return reach;
 }
 
+std::vector<Capsule> LevelBuilder::BrickRoom(Brick& brick)
+{
+    // The inner side runs from end 2 to end 1, the outer from end 1 to end 2: the middle line
+    // pairs them from opposite ends.
+    brick.EnsureLines();
+    const int inner1 = brick.mCornerIdx[Brick::INNER_END1];
+    const int outer1 = brick.mCornerIdx[Brick::OUTER_END1];
+    const int outer2 = brick.mCornerIdx[Brick::OUTER_END2];
+    std::vector<VaskVector2> middle;
+    float halfWidth = 0;
+    for (int i = 0; i <= inner1 && outer1 + i <= outer2; ++i)
+    {
+        const Line& in = *brick.mLines[size_t(inner1 - i)].get();
+        const Line& out = *brick.mLines[size_t(outer1 + i)].get();
+        const VaskVector2 a(in.mX1, in.mY1), b(out.mX1, out.mY1);
+        middle.push_back((a + b) * 0.5f);
+        halfWidth = std::max(halfWidth, (a - b).Magnitude() / 2);
+    }
+    std::vector<Capsule> room;
+    for (size_t i = 1; i < middle.size(); ++i)
+        room.push_back({middle[i - 1], middle[i], halfWidth + 1});
+    return room;
+}
+
 bool LevelBuilder::AddMovingGroup(const std::vector<SmartPtr<PhysObj>>& group, float margin)
 {
     // The group's pegs keep clear of each other over the longest cycle among them.
@@ -169,10 +194,20 @@ bool LevelBuilder::AddMovingGroup(const std::vector<SmartPtr<PhysObj>>& group, f
         std::vector<Capsule> swept = SweptRoom(obj.get(), radius);
         room.insert(room.end(), swept.begin(), swept.end());
     }
+    return Place(group, room);
+}
+
+bool LevelBuilder::AddSolid(const SmartPtr<PhysObj>& obj, const std::vector<Capsule>& room)
+{
+    return Place({obj}, room);
+}
+
+bool LevelBuilder::Place(const std::vector<SmartPtr<PhysObj>>& objects, const std::vector<Capsule>& room)
+{
     if (!Fits(room))
         return false;
     Reserve(room);
-    for (const SmartPtr<PhysObj>& obj : group)
+    for (const SmartPtr<PhysObj>& obj : objects)
     {
         mObjects.push_back(obj);
         if (obj->mRirInfo.get())
@@ -181,15 +216,23 @@ bool LevelBuilder::AddMovingGroup(const std::vector<SmartPtr<PhysObj>>& group, f
     return true;
 }
 
-bool LevelBuilder::AddSolid(const SmartPtr<PhysObj>& obj, const std::vector<Capsule>& room)
+bool LevelBuilder::AddStillGroup(const std::vector<SmartPtr<PhysObj>>& group)
 {
-    if (!Fits(room))
-        return false;
-    Reserve(room);
-    mObjects.push_back(obj);
-    if (obj->mRirInfo.get())
-        ++mPegs;
-    return true;
+    std::vector<Capsule> room;
+    for (const SmartPtr<PhysObj>& obj : group)
+    {
+        if (auto* brick = dynamic_cast<Brick*>(obj.get()))
+        {
+            const std::vector<Capsule> own = BrickRoom(*brick);
+            room.insert(room.end(), own.begin(), own.end());
+        }
+        else if (auto* ball = dynamic_cast<Ball*>(obj.get()))
+        {
+            const VaskVector2 at(ball->GetX(), ball->GetY());
+            room.push_back({at, at, ball->GetRadius()});
+        }
+    }
+    return Place(group, room);
 }
 
 SmartPtr<PhysObj> MakePeg(float x, float y, float radius)
@@ -219,6 +262,37 @@ SmartPtr<PhysObj> MakeBar(float x, float y, float length, float thickness, float
     const VaskVector2 across(-s * thickness / 2, c * thickness / 2);
     // Screen-anticlockwise: down the left end, along the bottom, up the right end.
     return MakePoly(x, y, {along * -1 - across, along * -1 + across, along + across, along - across});
+}
+
+VaskVector2 ArcBrickMiddle(float radius, float thickness, float angle, float sweep)
+{
+    Brick brick;
+    ShapeArc(brick, radius, thickness, angle, sweep);
+    // Point 0 is the inner side's end 2, radius along angle + sweep / 2 from the ring's centre.
+    return Dir(angle + sweep / 2) * radius - brick.mPoints[0];
+}
+
+SmartPtr<PhysObj> MakeArcBrick(float cx, float cy, float radius, float thickness, float angle, float sweep)
+{
+    Brick* brick = new Brick();
+    brick->SetIsRir(true);
+    ShapeArc(*brick, radius, thickness, angle, sweep);
+    const VaskVector2 middle = ArcBrickMiddle(radius, thickness, angle, sweep);
+    brick->SetPos(cx + middle.x, cy + middle.y);
+    return SmartPtr<PhysObj>(brick);
+}
+
+SmartPtr<PhysObj> MakeBarBrick(float x, float y, float length, float thickness, float angle)
+{
+    Brick* brick = new Brick();
+    brick->SetIsRir(true);
+    brick->mBrickType = 5;
+    brick->mRadius = length;
+    brick->mThickness = thickness;
+    brick->mAngle = angle + 90; // the bar lies across its centre direction
+    brick->InitFromParams();
+    brick->SetPos(x, y);
+    return SmartPtr<PhysObj>(brick);
 }
 
 SmartPtr<Mover> MakeMover(int type, float x, float y, int radius, int time)

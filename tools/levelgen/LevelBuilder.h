@@ -10,6 +10,8 @@
 namespace Vask
 {
 
+class Brick;
+class Emitter;
 class Mover;
 class Poly;
 
@@ -49,12 +51,18 @@ class LevelBuilder
     bool AddMovingGroup(const std::vector<SmartPtr<PhysObj>>& group, float margin = 4);
     // A still object of the given room.
     bool AddSolid(const SmartPtr<PhysObj>& obj, const std::vector<Capsule>& room);
+    // Still bricks and round pegs, all or none; they may stand closer to each other than the gap.
+    bool AddStillGroup(const std::vector<SmartPtr<PhysObj>>& group);
+    // An object that takes no room (an emitter).
+    void AddDecoration(const SmartPtr<PhysObj>& obj) { mObjects.push_back(obj); }
 
     // The room a thing following a path sweeps over one cycle, the thing being a circle of
     // radius about its position.
     static std::vector<Capsule> SweptRoom(PhysObj* obj, float radius);
     // The largest distance of a polygon's corner from its centre.
     static float Reach(const Poly& poly);
+    // The room a still brick takes: capsules along the middle of its sides.
+    static std::vector<Capsule> BrickRoom(Brick& brick);
 
     LevelFile::ObjectList& Objects() { return mObjects; }
     int PegCount() const { return mPegs; }
@@ -66,6 +74,9 @@ class LevelBuilder
     float mGap = 13;
 
   private:
+    // Adds the objects when their room fits, keeping the room.
+    bool Place(const std::vector<SmartPtr<PhysObj>>& objects, const std::vector<Capsule>& room);
+
     std::mt19937 mRandom;
     std::vector<Capsule> mRooms;
     LevelFile::ObjectList mObjects;
@@ -78,6 +89,16 @@ SmartPtr<PhysObj> MakePeg(float x, float y, float radius = 10);
 SmartPtr<PhysObj> MakePoly(float x, float y, const std::vector<VaskVector2>& corners);
 // A bar of the given length and thickness through (x, y) at angle (radians, anticlockwise).
 SmartPtr<PhysObj> MakeBar(float x, float y, float length, float thickness, float angle);
+// A rir brick shaped as a piece of the ring about (cx, cy) of inner radius radius, thickness
+// deep and sweep degrees wide, its middle in the direction angle (degrees, anticlockwise). Its
+// position is the middle of the brick. Curved sides get 3 inner points: a level file leaves a
+// count of 2 out and reads it back as 1.
+SmartPtr<PhysObj> MakeArcBrick(float cx, float cy, float radius, float thickness, float angle, float sweep);
+// A straight rir brick of the given length and thickness centred on (x, y), its long sides
+// along angle (degrees, anticlockwise).
+SmartPtr<PhysObj> MakeBarBrick(float x, float y, float length, float thickness, float angle);
+// The offset from a ring's centre to the middle of an arc brick built about it.
+VaskVector2 ArcBrickMiddle(float radius, float thickness, float angle, float sweep);
 SmartPtr<Mover> MakeMover(int type, float x, float y, int radius, int time);
 // Puts an object on a path at a count and moves it there.
 void Ride(PhysObj* obj, const SmartPtr<Mover>& mover, int count);

@@ -6,6 +6,7 @@
 #include "game/Mover.h"
 #include "game/Poly.h"
 #include "tools/levelgen/LevelBuilder.h"
+#include "tools/levelgen/LevelEmitters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,12 +202,14 @@ Group Pendulum(float x, float y, float length, float swingDegrees, int pegs, con
     return group;
 }
 
-Group Slide(float x, float y, float reach, int pegs, bool vertical, const Motion& m)
+// Pegs riding a platform to and fro; the platform is a brick when brickPlatform is set.
+Group Slide(float x, float y, float reach, int pegs, bool vertical, bool brickPlatform, const Motion& m)
 {
     Group group;
     const int type = vertical ? 1 : 2;
     const float cx = MirrorX(x, m.mMirror);
-    SmartPtr<PhysObj> platform = MakeBar(0, 0, 36.0f * pegs, 8, 0);
+    SmartPtr<PhysObj> platform =
+        brickPlatform ? MakeBarBrick(0, 0, 36.0f * pegs, 10, 0) : MakeBar(0, 0, 36.0f * pegs, 8, 0);
     Ride(platform.get(), MakeMover(type, cx, y + 18, int(reach), m.mTime), m.mMirror ? m.mTime / 2 : 0);
     group.push_back(platform);
     for (int i = 0; i < pegs; ++i)
@@ -235,6 +238,56 @@ Group Spinner(float x, float y, float length, const Motion& m)
         SmartPtr<PhysObj> peg = MakePeg(0, 0);
         Ride(peg.get(), mover, 0);
         group.push_back(peg);
+    }
+    return group;
+}
+
+// Arc bricks turning about (x, y) as a wheel: count pieces of one ring, each on its own
+// circular path a fraction of a turn ahead of the last, turned to face along it.
+Group BrickWheel(float x, float y, float radius, float thickness, int count, const Motion& m)
+{
+    Group group;
+    const float gap = 10 / radius * 180 / kPi; // degrees: a ball cannot slip between two pieces
+    const float sweep = 360.0f / float(count) - gap;
+    const VaskVector2 middle = ArcBrickMiddle(radius, thickness, 0, sweep);
+    for (int i = 0; i < count; ++i)
+    {
+        SmartPtr<Mover> spin =
+            MakeMover(m.mMirror ? -13 : 13, MirrorX(x, m.mMirror), y, int(std::lround(middle.x)), m.mTime);
+        spin->mOffset = m.mTime * i / count;
+        SmartPtr<PhysObj> brick = MakeArcBrick(0, 0, radius, thickness, 0, sweep);
+        Ride(brick.get(), spin, 0);
+        group.push_back(brick);
+    }
+    return group;
+}
+
+// Still arc bricks along the ring about (cx, cy) from angle first to last (degrees,
+// anticlockwise), gap units apart along the inner side.
+Group BrickArc(float cx, float cy, float radius, float thickness, float first, float last, int count,
+               float gap)
+{
+    Group group;
+    const float gapDegrees = gap / radius * 180 / kPi;
+    const float sweep = (last - first - gapDegrees * float(count - 1)) / float(count);
+    for (int i = 0; i < count; ++i)
+        group.push_back(MakeArcBrick(cx, cy, radius, thickness,
+                                     first + sweep / 2 + float(i) * (sweep + gapDegrees), sweep));
+    return group;
+}
+
+// Straight bricks end to end from (x, y) along angle (degrees), gap units apart, the first
+// starting start units from (x, y).
+Group BrickRow(float x, float y, float angle, float start, float length, float thickness, int count,
+               float gap)
+{
+    Group group;
+    const float a = angle * kPi / 180;
+    const VaskVector2 along(std::cos(a), -std::sin(a));
+    for (int i = 0; i < count; ++i)
+    {
+        const VaskVector2 at = VaskVector2(x, y) + along * (start + length / 2 + float(i) * (length + gap));
+        group.push_back(MakeBarBrick(at.x, at.y, length, thickness, angle));
     }
     return group;
 }
@@ -269,8 +322,14 @@ class StageDesigner
         const int obstacles = 1 + int(mHard * 3 + 0.5f);
         for (int i = 0, placed = 0; i < 30 && placed < obstacles; ++i)
             placed += TryObstacle() ? 1 : 0;
+        const int brickGroups = BrickGroups();
+        for (int i = 0, placed = 0; i < 30 && placed < brickGroups; ++i)
+            placed += TryBricks() ? 1 : 0;
         if (mBuild.Chance(0.25f + 0.35f * mHard))
             TryBumpers();
+        // The third level of every stage has its stage's drift of particles.
+        if (mLevel == 2)
+            mBuild.AddDecoration(MakeAmbientEmitter(mStage));
         Pattern((mStage * 5 + mLevel * 3) % kPatterns);
         Pattern((mStage * 7 + mLevel * 2 + 4) % kPatterns);
         // Fill up to the level's peg count with scattered pairs.
@@ -290,6 +349,14 @@ class StageDesigner
         return 1 + int(mHard * 3.2f) + (mLevel == 4 ? 1 : 0);
     }
 
+    // Still brick groups: none on the very first level, more later on.
+    int BrickGroups()
+    {
+        if (mStage == 0 && mLevel == 0)
+            return 0;
+        return 1 + (mBuild.Chance(0.3f + 0.4f * mHard) ? 1 : 0);
+    }
+
     int Period(int slow, int fast) { return int(slow + (fast - slow) * mHard) + mBuild.Int(-60, 60); }
 
     bool TryPair(const std::function<Group(bool)>& make, bool pair)
@@ -300,12 +367,15 @@ class StageDesigner
             Group image = make(true);
             group.insert(group.end(), image.begin(), image.end());
         }
-        return mBuild.AddMovingGroup(group);
+        if (!mBuild.AddMovingGroup(group))
+            return false;
+        mPlaced = group;
+        return true;
     }
 
     bool TryMovingGroup()
     {
-        const int kind = mBuild.Int(0, 4);
+        const int kind = mBuild.Int(0, mHard > 0.25f ? 5 : 4);
         const float y = mBuild.Uniform(190, 420);
         const bool pair = mBuild.Chance(0.6f);
         const float x = pair ? mBuild.Uniform(110, 230) : 325;
@@ -316,7 +386,16 @@ class StageDesigner
         {
             const float radius = mBuild.Uniform(42, pair ? 70 : 95);
             const int pegs = std::max(5, int(2 * kPi * radius / 34));
-            return TryPair([=](bool m) { return PegTrain(3, x, y, radius, 0, pegs, {time, m}); }, pair);
+            const bool trail = mStage >= 3 && mBuild.Chance(0.4f);
+            if (!TryPair([=](bool m) { return PegTrain(3, x, y, radius, 0, pegs, {time, m}); }, pair))
+                return false;
+            // A glow follows the ring's first peg round.
+            if (trail)
+            {
+                const SmartPtr<PhysObj>& lead = mPlaced.front();
+                mBuild.AddDecoration(MakeTrailEmitter(lead->mMover, lead->mMoveUpdateCnt));
+            }
+            return true;
         }
         case 1:
         {
@@ -329,14 +408,19 @@ class StageDesigner
             const bool vertical = mBuild.Chance(0.3f);
             const float reach = mBuild.Uniform(35, pair ? 70 : 140);
             const int pegs = mBuild.Int(2, pair ? 3 : 5);
-            return TryPair([=](bool m) { return Slide(x, y, reach, pegs, vertical, {time, m}); }, pair);
+            const bool brick = mBuild.Chance(0.5f);
+            return TryPair(
+                [=](bool m) {
+                    return Slide(x, y, reach, pegs, vertical, brick, {time, m});
+                },
+                pair);
         }
         case 3:
         {
             const float length = mBuild.Uniform(70, 110);
             return TryPair([=](bool m) { return Spinner(x, y, length, {time, m}); }, pair);
         }
-        default:
+        case 4:
         {
             const float radius = mBuild.Uniform(40, pair ? 60 : 90);
             return TryPair(
@@ -344,6 +428,92 @@ class StageDesigner
                     return PegTrain(4, x, y, radius, radius * 1.2f, 5, {time, m});
                 },
                 pair);
+        }
+        default:
+        {
+            const float radius = mBuild.Uniform(32, pair ? 48 : 64);
+            const int pieces = mBuild.Int(4, 6);
+            return TryPair([=](bool m) { return BrickWheel(x, y, radius, 14, pieces, {time, m}); }, pair);
+        }
+        }
+    }
+
+    // A still group of bricks: domes, side arcs or sloping rows, mostly mirrored.
+    bool TryBricks()
+    {
+        const float thickness = mBuild.Uniform(13, 18);
+        switch (mBuild.Int(0, 3))
+        {
+        case 0:
+        {
+            // A dome over the middle, or a pair of domes: its hollow faces down, so no ball
+            // rests in it. Open gaps let the ball drop through.
+            const bool pair = mBuild.Chance(0.5f);
+            const float x = pair ? mBuild.Uniform(120, 220) : 325;
+            const float y = mBuild.Uniform(230, 440);
+            const float radius = mBuild.Uniform(50, pair ? 75 : 110);
+            const float span = mBuild.Uniform(80, 150);
+            // An odd count puts a brick, not a gap, at the top.
+            const int count = std::max(3, int(span / 26)) | 1;
+            const float gap = mBuild.Chance(0.35f) ? 16.0f : 3.0f;
+            Group group = BrickArc(x, y, radius, thickness, 90 - span / 2, 90 + span / 2, count, gap);
+            if (pair)
+            {
+                Group image =
+                    BrickArc(650 - x, y, radius, thickness, 90 - span / 2, 90 + span / 2, count, gap);
+                group.insert(group.end(), image.begin(), image.end());
+            }
+            return mBuild.AddStillGroup(group);
+        }
+        case 1:
+        {
+            // Arcs that face each other across the middle: the left one bends round a centre
+            // to its right, so it holds no ball either.
+            const float x = mBuild.Uniform(150, 260);
+            const float y = mBuild.Uniform(220, 420);
+            const float radius = mBuild.Uniform(60, 110);
+            const float span = mBuild.Uniform(60, 110);
+            const int count = std::max(2, int(span / 24));
+            Group group = BrickArc(x, y, radius, thickness, 180 - span / 2, 180 + span / 2, count, 3);
+            Group image = BrickArc(650 - x, y, radius, thickness, -span / 2, span / 2, count, 3);
+            group.insert(group.end(), image.begin(), image.end());
+            return mBuild.AddStillGroup(group);
+        }
+        case 2:
+        {
+            // A roof: two rows sloping down from a peg at the apex, so the ball rolls off
+            // either side and never settles in a notch between the top bricks.
+            const float x = mBuild.Chance(0.5f) ? 325 : mBuild.Uniform(150, 220);
+            const float y = mBuild.Uniform(200, 400);
+            const float slope = mBuild.Uniform(16, 32);
+            const float length = mBuild.Uniform(34, 50);
+            const int count = mBuild.Int(2, x == 325 ? 4 : 2);
+            const float start = 13;
+            Group group;
+            auto roof = [&](float ax)
+            {
+                group.push_back(MakePeg(ax, y));
+                Group left = BrickRow(ax, y, 180 + slope, start, length, thickness, count, 3);
+                Group right = BrickRow(ax, y, -slope, start, length, thickness, count, 3);
+                group.insert(group.end(), left.begin(), left.end());
+                group.insert(group.end(), right.begin(), right.end());
+            };
+            roof(x);
+            if (x != 325)
+                roof(650 - x);
+            return mBuild.AddStillGroup(group);
+        }
+        default:
+        {
+            // Ramps along the walls, sloping down toward the middle and away again.
+            const float y = mBuild.Uniform(220, 430);
+            const float slope = mBuild.Uniform(18, 34);
+            const float length = mBuild.Uniform(36, 48);
+            const int count = mBuild.Int(2, 3);
+            Group group = BrickRow(24, y, -slope, 0, length, thickness, count, 3);
+            Group image = BrickRow(626, y, 180 + slope, 0, length, thickness, count, 3);
+            group.insert(group.end(), image.begin(), image.end());
+            return mBuild.AddStillGroup(group);
         }
         }
     }
@@ -418,7 +588,12 @@ class StageDesigner
                 pair.emplace_back(bumper);
             }
             if (AddSolids(pair, 17))
+            {
+                // Every hit on a bumper sets off sparks over both.
+                for (const SmartPtr<PhysObj>& bumper : pair)
+                    mBuild.AddDecoration(MakeBurstEmitter(bumper->GetXPos(), bumper->GetYPos(), "lbump"));
                 return;
+            }
         }
     }
 
@@ -524,6 +699,7 @@ class StageDesigner
 
     using Builder = LevelBuilder;
     LevelBuilder mBuild;
+    Group mPlaced; // the last moving group placed
     int mStage, mLevel;
     float mHard;
 };
@@ -561,22 +737,22 @@ LevelFile::ObjectList Harbour()
     for (float y = 220; y <= 360; y += 36)
         for (float x = 60; x < 325; x += 44)
             b.AddPegPair(x, y);
+    b.AddDecoration(MakeAmbientEmitter(6)); // bubbles rise from the harbour floor
     return b.Objects();
 }
 
 LevelFile::ObjectList Piano()
 {
     LevelBuilder b(Seed("piano"));
-    // White keys as pegs in columns, black keys as short bars above them.
+    // White keys as pegs in columns, black keys as bricks above them.
     for (int key = 0; key < 14; ++key)
         for (int row = 0; row < 5; ++row)
             b.AddPeg(35 + 44 * key, 300 + 36 * row);
+    Group blackKeys;
     for (int key = 0; key < 13; ++key)
         if (key % 7 != 2 && key % 7 != 6)
-        {
-            const float x = 57 + 44 * key;
-            b.AddSolid(MakeBar(x, 250, 10, 40, kPi / 2), {{{x, 230}, {x, 270}, 8}});
-        }
+            blackKeys.push_back(MakeBarBrick(57 + 44 * key, 250, 22, 36, 0));
+    b.AddStillGroup(blackKeys);
     for (int note = 0; note < 12; ++note)
         b.AddPeg(60 + 48 * note, 150 + 30 * std::sin(note * 0.9f));
     return b.Objects();
@@ -625,7 +801,13 @@ LevelFile::ObjectList TennisRacket()
     ball->mId = "lbump";
     ball->mImageName = "bumpera";
     Ride(ball, bounce, 0);
-    b.AddMovingGroup({SmartPtr<PhysObj>(ball)});
+    if (b.AddMovingGroup({SmartPtr<PhysObj>(ball)}))
+    {
+        // Sparks ride along with the bouncing ball and burst when it is hit.
+        SmartPtr<PhysObj> sparks = MakeBurstEmitter(0, 0, "lbump");
+        Ride(sparks.get(), bounce, 0);
+        b.AddDecoration(sparks);
+    }
     for (float y = 150; y <= 470; y += 40)
         b.AddPeg(90, y);
     return b.Objects();

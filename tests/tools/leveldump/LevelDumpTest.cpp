@@ -1,4 +1,6 @@
 #include "game/Ball.h"
+#include "game/Brick.h"
+#include "game/Emitter.h"
 #include "game/Hole.h"
 #include "game/Line.h"
 #include "game/Mover.h"
@@ -37,6 +39,22 @@ SmartPtr<PhysObj> OnPath(SmartPtr<PhysObj> obj, int type, float x, float y, int 
     obj->mMover = mover;
     obj->SyncPosWithMover();
     return obj;
+}
+
+// A rir brick: a ring piece (type 0, 3 inner points) or a bar (type 5), its middle at (x, y).
+SmartPtr<PhysObj> MakeBrick(float x, float y, int type, float angle, float radius = 40, float sweep = 40)
+{
+    Brick* brick = new Brick();
+    brick->SetIsRir(true);
+    brick->mBrickType = type;
+    brick->mSegments = 3;
+    brick->mRadius = radius;
+    brick->mSweepAngle = sweep;
+    brick->mThickness = 14;
+    brick->mAngle = angle;
+    brick->InitFromParams();
+    brick->SetPos(x, y);
+    return SmartPtr<PhysObj>(brick);
 }
 
 // Rows of still pegs that pass the rules: 48 pegs, half of them above y 350.
@@ -131,6 +149,40 @@ TEST(LevelDumpTest, CheckFindsEachBrokenRule)
         {"moves into a wall",
          [](LevelFile::ObjectList& l) { l.push_back(OnPath(Peg(0, 0), 2, 560, 150, 90, 400)); },
          "leaves the walls"},
+        {"brick on a peg", [](LevelFile::ObjectList& l) { l.push_back(MakeBrick(80, 212, 5, 90)); },
+         "peg 1 overlaps brick 49"},
+        {"bricks crossing",
+         [](LevelFile::ObjectList& l)
+         {
+             l.push_back(MakeBrick(300, 530, 5, 90));
+             l.push_back(MakeBrick(300, 530, 5, 0));
+         },
+         "brick 49 overlaps brick 50"},
+        {"brick through the wall", [](LevelFile::ObjectList& l) { l.push_back(MakeBrick(646, 530, 0, 180)); },
+         "brick 49 leaves the walls"},
+        {"brick at the launcher", [](LevelFile::ObjectList& l) { l.push_back(MakeBrick(325, 115, 5, 90)); },
+         "brick 49 comes within 100 of the launcher"},
+        {"turning brick sweeps into a peg",
+         [](LevelFile::ObjectList& l)
+         {
+             // A bar standing clear of the rows at the start turns on the spot into them.
+             SmartPtr<PhysObj> bar = OnPath(MakeBrick(0, 0, 5, 0, 80), 8, 115, 172, 0, 400);
+             l.push_back(bar);
+         },
+         "overlaps brick 49"},
+        {"brick in a still polygon",
+         [](LevelFile::ObjectList& l)
+         {
+             Poly* block = new Poly();
+             block->mCenterX = 300;
+             block->mCenterY = 530;
+             for (auto [x, y] : {std::pair{-25.0f, -8.0f}, {-25.0f, 8.0f}, {25.0f, 8.0f}, {25.0f, -8.0f}})
+                 block->AddPoint(x, y);
+             block->Close();
+             l.emplace_back(block);
+             l.push_back(MakeBrick(300, 530, 5, 0));
+         },
+         "brick 50 overlaps a solid object"},
         {"peg inside a still polygon",
          [](LevelFile::ObjectList& l)
          {
@@ -144,6 +196,13 @@ TEST(LevelDumpTest, CheckFindsEachBrokenRule)
          },
          "overlaps a solid object"},
     };
+    // Bricks in the gaps of the rows, and an emitter over them, break no rule.
+    LevelFile::ObjectList withBricks = GoodRows();
+    withBricks.push_back(MakeBrick(115, 228, 5, 90, 30));
+    withBricks.push_back(MakeBrick(300, 530, 0, 90));
+    withBricks.emplace_back(new Emitter());
+    EXPECT_TRUE(CheckLevel(withBricks).empty()) << CheckLevel(withBricks).front();
+
     for (const Case& c : cases)
     {
         LevelFile::ObjectList level = GoodRows();

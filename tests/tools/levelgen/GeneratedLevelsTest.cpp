@@ -1,4 +1,6 @@
 #include "framework/core/VaskString.h"
+#include "game/Brick.h"
+#include "game/Emitter.h"
 #include "game/Hole.h"
 #include "game/Line.h"
 #include "game/Mover.h"
@@ -121,6 +123,81 @@ TEST_F(GeneratedLevels, MotionGrowsThroughTheStages)
     };
     EXPECT_LT(movingPegs(0, 2), movingPegs(8, 10));
     EXPECT_LT(movingPegs(0, 2), movingPegs(19, 22));
+}
+
+TEST_F(GeneratedLevels, LevelsMixBricksStillAndMoving)
+{
+    int levelsWithBricks = 0, movingBricks = 0, ringPieces = 0, bars = 0, levels = 0;
+    for (const std::string& name : LevelFileNames())
+    {
+        if (name == "_base")
+            continue;
+        ++levels;
+        int bricks = 0;
+        for (const SmartPtr<PhysObj>& obj : Load(name))
+            if (auto* brick = dynamic_cast<Brick*>(obj.get()))
+            {
+                ++bricks;
+                EXPECT_NE(brick->mRirInfo.get(), nullptr) << name;
+                EXPECT_TRUE(brick->mRirInfo->mVariable) << name;
+                movingBricks += brick->mMover.get() ? 1 : 0;
+                ringPieces += brick->mBrickType == 0;
+                bars += brick->mBrickType == 5;
+                // Curved sides fit the 16-vertex drawing strip.
+                EXPECT_LE(brick->mSegments, Brick::kMaxSegments) << name;
+            }
+        levelsWithBricks += bricks > 0;
+    }
+    EXPECT_GE(levelsWithBricks, levels * 3 / 4);
+    EXPECT_GT(movingBricks, 0);
+    EXPECT_GT(ringPieces, 0);
+    EXPECT_GT(bars, 0);
+}
+
+TEST_F(GeneratedLevels, EmittersAreQuietAndWokenByObjectsOfTheirLevel)
+{
+    int levelsWithEmitters = 0, woken = 0, riding = 0;
+    for (const std::string& name : LevelFileNames())
+    {
+        const LevelFile::ObjectList objects = Load(name);
+        std::set<std::string> ids;
+        for (const SmartPtr<PhysObj>& obj : objects)
+            ids.insert(obj->mId);
+        bool any = false;
+        for (const SmartPtr<PhysObj>& obj : objects)
+        {
+            auto* emitter = dynamic_cast<Emitter*>(obj.get());
+            if (!emitter)
+                continue;
+            any = true;
+            // Play shows the particles only, never the area outline and counts.
+            EXPECT_EQ(emitter->mOutlineColor, 0u) << name;
+            EXPECT_FALSE(emitter->mCollidable) << name;
+            riding += emitter->mMover.get() ? 1 : 0;
+            if (emitter->mTriggerObj.empty())
+                continue;
+            EXPECT_TRUE(ids.count(emitter->mTriggerObj))
+                << name << " has no \"" << emitter->mTriggerObj << "\"";
+            // Asleep until the hit; each hit sets off a short burst that dies down.
+            EXPECT_TRUE(emitter->mSleeping) << name;
+            emitter->Trigger();
+            EXPECT_FALSE(emitter->mSleeping);
+            double particles = 0;
+            for (int step = 0; step < 300; ++step)
+            {
+                particles += emitter->mRateCurve.GetOutVal();
+                emitter->mRateCurve.IncInVal();
+            }
+            EXPECT_GT(particles, 5) << name;
+            EXPECT_LT(particles, 20) << name;
+            EXPECT_EQ(emitter->mRateCurve.GetOutVal(), 0) << name;
+            ++woken;
+        }
+        levelsWithEmitters += any;
+    }
+    EXPECT_GE(levelsWithEmitters, 20);
+    EXPECT_GT(woken, 0);
+    EXPECT_GT(riding, 0);
 }
 
 TEST_F(GeneratedLevels, BaseHoldsTheFieldFurniture)

@@ -1,0 +1,74 @@
+#include "framework/widgets/WidgetManager.h"
+#include "game/Board.h"
+#include "game/CharacterDialog.h"
+#include "game/LayoutConstants.h"
+#include "game/LevelInfo.h"
+#include "game/LogicMgr.h"
+#include "game/PlayerInfo.h"
+#include "game/SkelvanderApp.h"
+#include "game/SlotMachineDialog.h"
+#include "game/SoundMgr.h"
+#include "game/StageDialog.h"
+
+namespace Vask
+{
+
+void Board::DoStageDialog(bool scroll)
+{
+    const LevelInfo* level = mApp->GetCurLevelInfo();
+    if (!level || level->mDialogText.empty() || mLevelAttempt >= 2)
+        return;
+    mInDialog = true;
+
+    const PlayerInfo* player = mApp->mPlayerInfo;
+    if (player && player->GetmMaxStage() < player->mPackLastStage &&
+        mLogicMgr->mCharacter[0] != mApp->mCurStage)
+        SyncCharacterOptions(true);
+
+    auto* dialog = new StageDialog(this);
+    dialog->mContentInsets.mBottom /= 2;
+    dialog->Resize(mX + BOARD_STAGE_DIALOG_X, BOARD_STAGE_DIALOG_Y, BOARD_STAGE_DIALOG_W,
+                   BOARD_STAGE_DIALOG_H);
+    if (scroll)
+        dialog->DoScroll(1);
+    mApp->AddDialog(StageDialog::kDialogId, dialog);
+    if (mApp->mWidgetManager)
+        mApp->mWidgetManager->SetFocus(dialog);
+}
+
+void Board::DoCharacterDialog(bool)
+{
+    mInDialog = true;
+    auto* dialog = new CharacterDialog(this);
+    const int w = dialog->mWidth;
+    dialog->Resize((SCREEN_WIDTH - w) / 2, 0, w + 2 * gGutterWidth, dialog->GetPreferredHeight(w));
+    mApp->AddDialog(CharacterDialog::kDialogId, dialog);
+}
+
+void Board::DoSlotMachineDialog(Ball* ball, PhysObj* rir)
+{
+    mSoundMgr->PauseMusic(true);
+    SlotMachineDialog* dialog = mSlotMachineDialog.get();
+    dialog->Init(ball, rir);
+    const int w = dialog->mWidth;
+    const int h = dialog->mHeight;
+    dialog->Resize(mX + (mWidth - w) / 2, (mHeight - h) / 2, w, h);
+    dialog->DoScroll(1);
+    if (mApp->mWidgetManager)
+        mApp->mWidgetManager->AddWidget(dialog);
+}
+
+void Board::RemoveSlotMachineDialog()
+{
+    SlotMachineDialog* dialog = mSlotMachineDialog.get();
+    WidgetManager* manager = dialog->mWidgetManager;
+    if (!manager)
+        return;
+    if (dialog->mParent)
+        dialog->mParent->RemoveWidget(dialog);
+    mSoundMgr->PauseMusic(false);
+    mResumeUpdateCnt = 0;
+    mIsOver = Contains(manager->mLastMouseX, manager->mLastMouseY);
+}
+
+} // namespace Vask
