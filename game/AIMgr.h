@@ -1,29 +1,139 @@
 #pragma once
 
+#include "framework/core/SmartPtr.h"
+#include "framework/graphics/VaskVector2.h"
+#include "game/PhysObj.h"
+
+#include <list>
+#include <memory>
+#include <vector>
+
 namespace Vask
 {
 
+class AIBall;
+class AIRules;
+class Ball;
 class Board;
+class CollisionMgr;
+class DataSync;
 class Graphics;
+class RefCount;
 
-// The computer opponent of the board, which picks its shot by simulating candidate shots. So
-// far it holds the operations the board calls; the search fills it in later. They are virtual
-// so a test can watch the board drive them.
+// The computer opponent, which chooses a shot by trying it: it copies the field into a private
+// collision world, launches one simulated ball (AIBall) per candidate angle, advances them all
+// together for a budget of frames, rates each from what it hit, turns the launcher to the best
+// angle and, for the opponent, asks the rules to fire. Modes: 0 the opponent of duels and
+// challenges, 1 the zen helper, 2 the stealth helper. Game thread only.
+//
+// Update, Clear and Draw are virtual so a test can watch the board drive them.
 class AIMgr
 {
   public:
-    explicit AIMgr(Board* board) : mBoard(board) {}
-    virtual ~AIMgr() = default;
+    using ObjectList = std::list<SmartPtr<PhysObj>>;
+
+    enum Mode
+    {
+        MODE_OPPONENT = 0,
+        MODE_ZEN = 1,
+        MODE_STEALTH = 2,
+    };
+
+    explicit AIMgr(Board* board);
+    virtual ~AIMgr();
     AIMgr(const AIMgr&) = delete;
     AIMgr& operator=(const AIMgr&) = delete;
 
-    // Forgets the current thinking.
-    virtual void Clear() {}
-    // One update step of the search.
-    virtual void Update() {}
-    virtual void Draw(Graphics*) {}
+    // The rules the search reads; without them no search starts.
+    void SetRules(AIRules* rules);
+    AIRules* GetRules() const { return mRules; }
+
+    // Forgets the search: the copied field, the balls and the three chosen balls.
+    virtual void Clear();
+    // Starts a search from the player's aim (helper modes) in a mode; a positive frames replaces
+    // the look-ahead. The caller sets mSkillLevel, mFramesPerUpdate and mAimFrames first.
+    void BeginThinking(bool, float angle, int mode, int frames);
+    // One frame of the search, the decision, the turning and the fire request.
+    virtual void Update();
+    // One simulation frame of the private world.
+    void UpdateOneFrame();
+    // Hands a contact of the private world to the ball.
+    void NotifyCollision(PhysObj* ball, PhysObj* obj);
+    // Launch angle aimed at an object, folded into the allowed range.
+    float GetAngleForRir(PhysObj* rir);
+    // Folds an angle into the launcher's range: [-pi/2, right limit] or [left limit, 3pi/2).
+    float KeepAngleInRange(float angle);
+    // The target when no candidate is worth shooting; also stored in mTargetAngle.
+    float CalcDefAngle();
+    // The point the master looks at while the launcher turns; false outside the aiming phase.
+    bool GetEyePos(VaskVector2& pos);
+    // Advances the copied free-ball bucket's radius change by frames.
+    void UpdateFreeBallRadius(int frames);
+    // Diagnostic path display of the best ball (only with mShowPaths).
+    virtual void Draw(Graphics* g);
+
+    // Sets the angle limits from the launcher's constraint.
+    void SetAngleLimits();
+    // The candidate angles of a search, in launch order.
+    std::vector<float> BuildCandidates(float angle);
+    // The ball the best candidate leaves, after the decision.
+    AIBall* GetBestBall() const { return mBestBall.get(); }
+    AIBall* GetCenterBall() const { return mCenterBall.get(); }
+    bool IsThinking() const { return mThinking; }
+    // Adds a ball to the search: the ball list, the object list and the private world.
+    void AddBall(AIBall* ball);
+    CollisionMgr* GetCollisionMgr() const { return mCollisionMgr.get(); }
 
     Board* mBoard; // not owned
+    std::unique_ptr<CollisionMgr> mCollisionMgr;
+    ObjectList mObjects;         // the moving copies and every simulated ball
+    ObjectList mStaticObjects;   // copies without a path: collide, never updated
+    ObjectList mFreeBallObjects; // the moving bucket, its cover and the pyramid
+    ObjectList mLogicObjects;    // copies that react to hits, copied again per ball
+    std::list<SmartPtr<AIBall>> mBalls;
+    SmartPtr<AIBall> mBestBall;
+    SmartPtr<AIBall> mCenterBall;
+    SmartPtr<AIBall> mShownBall;
+    bool mShowPaths = false;
+    bool mThinking = false;
+    int mThinkFrames = 0;
+    int mFramesPerUpdate = 1;
+    int mFrame = 0;
+    int mAimFrames = 30;
+    float mTargetAngle = 0;
+    bool mHasGuide = false;
+    bool mHasFireball = false;
+    bool mHasLightning = false;
+    int mMode = MODE_OPPONENT;
+    float mRightLimitDeg = 0, mLeftLimitDeg = 0;
+    float mRightLimit = 0, mLeftLimit = 0;
+    VaskVector2 mEyePos;
+    VaskVector2 mEyeTarget;
+    int mFreeBallFrame = 0;
+    int mFreeBallRadius = 0;
+    int mBombFrame = -1; // the best ball's time-bomb frame, -1 none
+
+    // Skill of the current search: -1, 0, 1 or 10 (the helpers use 10).
+    static int mSkillLevel;
+
+  private:
+    // Copies the field, sorts the copy and launches the balls.
+    void SetupSearch(float angle, int frames);
+    // Writes and reads back the board's objects.
+    void CopyField();
+    // Sorts the copy into the lists and the world; returns the shared movers of logic objects.
+    void SortCopy(int lookAhead, std::vector<RefCount*>& shared);
+    void LaunchBalls(const std::vector<float>& angles, int lookAhead, bool bombArmed,
+                     std::vector<RefCount*>& shared);
+    void Decide();
+    // Turns the launcher one frame towards the target.
+    void TurnGun();
+    // The master's last look position.
+    VaskVector2 GetLookPos() const;
+
+    AIRules* mRules = nullptr;            // not owned
+    std::unique_ptr<DataSync> mLogicSync; // the logic copies, written once per search
+    bool mDecided = false;                // the decision of this search is made
 };
 
 } // namespace Vask

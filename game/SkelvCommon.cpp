@@ -4,6 +4,9 @@
 
 #include "framework/app/VaskAppBase.h"
 #include "framework/core/MTRand.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/Board.h"
+#include "game/LayoutConstants.h"
 
 namespace Vask
 {
@@ -59,6 +62,46 @@ std::wstring Localize(const std::wstring& name, bool wide)
 Board* GetBoard()
 {
     return gBoard;
+}
+
+int ScreenToBoardX(int x)
+{
+    return gBoard ? gBoard->ScreenToBoardX(x) : x;
+}
+
+int ScreenToBoardY(int y)
+{
+    return gBoard ? gBoard->ScreenToBoardY(y) : y;
+}
+
+namespace
+{
+
+// A screen pixel position on the board's axis in board units.
+int MouseToUnits(int screen, int boardPos)
+{
+    return static_cast<int>((screen - boardPos) * 600.0 / gPhysicalDisplayHeight);
+}
+
+WidgetManager* Manager()
+{
+    return gVaskAppBase ? gVaskAppBase->mWidgetManager : nullptr;
+}
+
+} // namespace
+
+int MouseToBoardX()
+{
+    const WidgetManager* manager = Manager();
+    const int x = manager ? manager->mLastMouseX : 0;
+    return ScreenToBoardX(MouseToUnits(x, gBoard ? gBoard->mX : 0));
+}
+
+int MouseToBoardY()
+{
+    const WidgetManager* manager = Manager();
+    const int y = manager ? manager->mLastMouseY : 0;
+    return ScreenToBoardY(MouseToUnits(y, gBoard ? gBoard->mY : 0));
 }
 
 void SetBoard(Board* board)

@@ -32,6 +32,14 @@ using ButtonFontColor = int;
 // The current board, null outside a game; the game's application sets it.
 Board* GetBoard();
 void SetBoard(Board* board);
+// A position less the current board's field corner; unchanged without a board.
+int ScreenToBoardX(int x);
+int ScreenToBoardY(int y);
+// The last finger position in field coordinates: the widget manager's screen position, taken
+// to the board's own pixels, scaled to board units and less the field corner. Without a board
+// only the scaling applies.
+int MouseToBoardX();
+int MouseToBoardY();
 // Degrees either side of straight up that the launcher may not aim into.
 float GetAngleConstraint();
 void SetAppTitle(const std::wstring& title);

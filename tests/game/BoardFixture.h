@@ -32,7 +32,9 @@ struct BoardTestApp : Vask::SkelvanderApp
     void UnloadQuickplayResources() override { mLog.push_back("unload quick play"); }
     void LoadGameResources() override { mLog.push_back("load game"); }
     void UnloadGameResources() override { mLog.push_back("unload game"); }
+    bool Is3DAccelerated() override { return m3D; }
     BoardLog mLog;
+    bool m3D = true;
 };
 
 struct WatchedMasters : Vask::CharacterMgr

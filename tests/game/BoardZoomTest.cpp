@@ -1,8 +1,11 @@
 #include "BoardFixture.h"
 
+#include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/EndLevelDialog.h"
 #include "game/LogicMgr.h"
+#include "game/MarqueeWidget.h"
+#include "game/RirInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,42 @@ namespace
 {
 
 using BoardZoomTest = VaskTest::BoardFixture;
+
+TEST_F(BoardZoomTest, LayersSortByYKeepTiesInListOrderAndLightEveryLitPeg)
+{
+    const auto add = [this](float y, bool drawSort)
+    {
+        auto* obj = new Vask::Ball(true);
+        obj->SetPos(10.0f, y);
+        obj->mDrawSort = drawSort;
+        mBoard->AddObj(obj);
+        return obj;
+    };
+    Vask::PhysObj* plain = add(0, false);
+    Vask::PhysObj* low = add(300, true);
+    Vask::PhysObj* highA = add(100, true);
+    Vask::PhysObj* highB = add(100, true);
+    Vask::PhysObj* back = add(0, false);
+    back->mBackground = true;
+    Vask::PhysObj* front = add(0, false);
+    front->mForeground = true;
+    Vask::PhysObj* top = add(0, false);
+    top->mForeground = top->mForeground2 = true;
+    AddBall(50, 50);
+    auto* peg = new Vask::Ball(true);
+    peg->SetIsRir(true);
+    peg->mRirInfo->mHitCnt = 3;
+    peg->mVisible = false;
+    mBoard->AddObj(peg);
+
+    mBoard->CreateLayers();
+    using Layer = std::vector<Vask::PhysObj*>;
+    EXPECT_EQ(mBoard->mLayers[0], Layer{back});
+    EXPECT_EQ(mBoard->mLayers[1], (Layer{plain, highA, highB, low})) << "balls are drawn on their own";
+    EXPECT_EQ(mBoard->mLayers[2], Layer{front});
+    EXPECT_EQ(mBoard->mLayers[3], Layer{top});
+    EXPECT_EQ(mBoard->mLayers[4], Layer{peg}) << "an invisible peg with a hit counter still lights";
+}
 
 TEST_F(BoardZoomTest, TheCentreFollowsTheFirstBallAndIsPushedDownBelow400)
 {
@@ -118,6 +157,31 @@ TEST_F(BoardZoomTest, TheCameraFrameComesInWithTheZoomAndLeavesWithIt)
     mBoard->ClearZoom();
     EXPECT_EQ(mBoard->mZoom, 0.0f);
     EXPECT_EQ(mBoard->mZoomFade, 0);
+}
+
+TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
+{
+    mBoard->mZoom = 0.5f;
+    const size_t depth = Vask::Graphics::GetTransformStack().size();
+    struct Case
+    {
+        bool accelerated, enabled, applies;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}})
+    {
+        mApp.m3D = c.accelerated;
+        mBoard->mZoomEnabled = c.enabled;
+        EXPECT_EQ(mBoard->DoZoom(nullptr), c.applies);
+        EXPECT_EQ(Vask::RirInfo::mFullSized, c.applies);
+        EXPECT_EQ(mBoard->mLeftMarquee->mVisible, !c.applies) << "the score pods hide under the zoom";
+        if (c.applies)
+        {
+            EXPECT_EQ(Vask::Graphics::GetTransformStack().size(), depth + 1);
+            Vask::Graphics::PopTransform();
+        }
+        EXPECT_EQ(Vask::Graphics::GetTransformStack().size(), depth);
+    }
+    Vask::RirInfo::mFullSized = false;
 }
 
 TEST_F(BoardZoomTest, LeavingTheTreeSlidesAShownEndOfLevelDialogOffElseTakesItOut)

@@ -1,0 +1,429 @@
+#include "AIRulesFake.h"
+#include "BoardFixture.h"
+#include "RecordTestUtil.h"
+
+#include "framework/core/MTRand.h"
+#include "game/AIBall.h"
+#include "game/AIMgr.h"
+#include "game/CollisionMgr.h"
+#include "game/Gun.h"
+#include "game/Hole.h"
+#include "game/LevelFile.h"
+#include "game/Line.h"
+#include "game/Mover.h"
+#include "game/Poly.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+
+using Vask::AIBall;
+using Vask::AIMgr;
+using Vask::Ball;
+using Vask::PhysObj;
+using Vask::SmartPtr;
+using VaskTest::FakeRules;
+
+namespace
+{
+
+constexpr float kPi = 3.14159265f;
+
+float Radians(float degrees)
+{
+    return degrees * kPi / 180.0f;
+}
+
+TEST(AIMgrAngles, KeepAngleInRangeFoldsIntoTheLaunchersRange)
+{
+    AIMgr ai(nullptr);
+    struct Case
+    {
+        float in;
+        float out;
+    };
+    const Case cases[] = {
+        {3 * kPi / 2, -kPi / 2},               // straight down comes back as -pi/2
+        {kPi / 2, Radians(6.5f)},              // straight up: the right limit
+        {kPi / 2 + 0.01f, Radians(173.5f)},    // just left of up: the left limit
+        {kPi, kPi},                            // left horizontal stays
+        {-0.3f, -0.3f},                        // right, below the horizontal stays
+        {2 * kPi + 0.05f, 0.05f},              // a whole turn comes off
+        {-kPi / 2 - 0.2f, 3 * kPi / 2 - 0.2f}, // left of straight down
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(ai.KeepAngleInRange(c.in), c.out, 1e-5f) << c.in;
+    EXPECT_FLOAT_EQ(ai.KeepAngleInRange(3 * kPi / 2), -kPi / 2);
+    EXPECT_FLOAT_EQ(ai.KeepAngleInRange(kPi / 2), Radians(6.5f));
+}
+
+// A board with a search on fake rules.
+class AIMgrTest : public VaskTest::BoardFixture
+{
+  protected:
+    AIMgrTest() : mAI(mBoard.get())
+    {
+        mAI.SetRules(&mRules);
+        AIMgr::mSkillLevel = 0;
+        Vask::gCommonMTRand.SRand(4357);
+    }
+
+    // A round peg on the board and in the rules' lists.
+    Ball* AddPeg(Vask::RirType type, float x, float y)
+    {
+        auto* rir = new Ball(true);
+        rir->SetIsRir(true);
+        rir->SetRirType(type);
+        rir->SetPos(x, y);
+        mBoard->AddObj(rir);
+        mRules.AddPeg(rir);
+        return rir;
+    }
+
+    // The base file and a level of the generated bundle on the board; every rir blue.
+    void LoadLevel(const std::string& name)
+    {
+        const std::string dir = std::string(VASK_BUNDLE_DIR) + "/levels/";
+        Vask::LevelFile::ObjectList base, level;
+        std::string error;
+        ASSERT_TRUE(Vask::LevelFile::ReadFile(dir + "_base.dat", base, &error)) << error;
+        ASSERT_TRUE(Vask::LevelFile::ReadFile(dir + name + ".dat", level, &error)) << error;
+        for (const SmartPtr<PhysObj>& obj : base)
+        {
+            obj->mBaseObj = true;
+            mBoard->AddObj(obj.get());
+        }
+        for (const SmartPtr<PhysObj>& obj : level)
+        {
+            mBoard->AddObj(obj.get());
+            if (obj->mRirInfo.get())
+                mRules.AddPeg(obj.get());
+        }
+    }
+
+    // Runs the opponent's search to its fire request; the board's objects keep step.
+    void RunUntilFire(int maxFrames)
+    {
+        for (int i = 0; i < maxFrames && mRules.mFireRequests == 0; ++i)
+        {
+            mAI.Update();
+            for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
+                obj->Update();
+        }
+    }
+
+    FakeRules mRules;
+    AIMgr mAI;
+};
+
+TEST_F(AIMgrTest, OneOrangePegAtSkill0GivesItsAngleSpreadThenTheGreensThenThirtyRandom)
+{
+    Ball* orange = AddPeg(Vask::RirType_Orange, 300, 300);
+    Ball* green = AddPeg(Vask::RirType_Green, 200, 250);
+    AddPeg(Vask::RirType_Blue, 100, 200);
+    mAI.SetAngleLimits();
+    const float a = mAI.GetAngleForRir(orange);
+    const std::vector<float> angles = mAI.BuildCandidates(0);
+
+    ASSERT_EQ(angles.size(), 3u + 8u + 1u + 30u);
+    EXPECT_EQ(angles[0], a);
+    EXPECT_EQ(angles[1], a);
+    EXPECT_EQ(angles[2], a);
+    for (int j = 1; j <= 4; ++j)
+    {
+        EXPECT_FLOAT_EQ(angles[1 + 2 * j], a - 0.01f * j) << j;
+        EXPECT_FLOAT_EQ(angles[2 + 2 * j], a + 0.01f * j) << j;
+    }
+    EXPECT_EQ(angles[11], mAI.GetAngleForRir(green));
+    // Each random angle lies in its own arc of the clockwise sweep: 6.5 - i w - [0, q - 1] + [0, 1).
+    const float width = 193.0f / 30;
+    for (int i = 0; i < 30; ++i)
+    {
+        const float high = mAI.KeepAngleInRange(Radians(6.5f - i * width + 0.999f));
+        const float low = mAI.KeepAngleInRange(Radians(6.5f - i * width - std::ceil(width) + 1));
+        const float angle = angles[12 + i];
+        if (low <= high)
+        {
+            EXPECT_TRUE(angle >= low - 1e-5f && angle <= high + 1e-5f) << i << ": " << angle;
+        }
+    }
+}
+
+TEST_F(AIMgrTest, CandidateCountsFollowTheOrangePegsLeftAndTheSkill)
+{
+    for (int i = 0; i < 5; ++i)
+        AddPeg(Vask::RirType_Orange, 100.0f + 80 * i, 300);
+    AddPeg(Vask::RirType_Green, 200, 250);
+    mAI.SetAngleLimits();
+    EXPECT_EQ(mAI.BuildCandidates(0).size(), 5u + 1u + 25u) << "five oranges: one angle each, 25 random";
+
+    AIMgr::mSkillLevel = -1;
+    Vask::gCommonMTRand.SRand(4357);
+    const int first = Vask::Rand();
+    Vask::gCommonMTRand.SRand(4357);
+    EXPECT_EQ(mAI.BuildCandidates(0).size(), 5u + 1u) << "skill -1: orange and green angles only";
+    EXPECT_EQ(Vask::Rand(), first) << "no random angle was drawn";
+
+    AIMgr::mSkillLevel = 0;
+    for (int i = 0; i < 5; ++i)
+        AddPeg(Vask::RirType_Orange, 100.0f + 80 * i, 400);
+    EXPECT_EQ(mAI.BuildCandidates(0).size(), 1u + 30u) << "ten oranges: the greens and 30 random";
+}
+
+TEST_F(AIMgrTest, HelperModesSpreadThousandthsAroundThePlayersAim)
+{
+    mAI.SetAngleLimits();
+    mAI.mMode = AIMgr::MODE_ZEN;
+    const std::vector<float> zen = mAI.BuildCandidates(4.0f);
+    ASSERT_EQ(zen.size(), 241u);
+    EXPECT_FLOAT_EQ(zen.front(), 4.0f - 0.12f);
+    EXPECT_EQ(zen[120], 4.0f);
+    mAI.mMode = AIMgr::MODE_STEALTH;
+    EXPECT_EQ(mAI.BuildCandidates(4.0f).size(), 5u) << "no beginner profile: 2 each side";
+}
+
+TEST_F(AIMgrTest, TheDefaultAngleAimsAtTheDensestOrangeCluster)
+{
+    // Orange pegs within 100 units: 1, 2, 3 (the middle one), 2.
+    AddPeg(Vask::RirType_Orange, 100, 300);
+    AddPeg(Vask::RirType_Orange, 400, 300);
+    Ball* middle = AddPeg(Vask::RirType_Orange, 450, 300);
+    AddPeg(Vask::RirType_Orange, 500, 340);
+    mAI.SetAngleLimits();
+    EXPECT_EQ(mAI.CalcDefAngle(), mAI.GetAngleForRir(middle));
+    EXPECT_EQ(mAI.mTargetAngle, mAI.GetAngleForRir(middle));
+    mAI.mMode = AIMgr::MODE_ZEN;
+    mRules.mGunAngle = 4.5f;
+    EXPECT_EQ(mAI.CalcDefAngle(), 4.5f) << "the helpers fall back to the player's aim";
+    AIMgr empty(mBoard.get());
+    FakeRules none;
+    empty.SetRules(&none);
+    empty.mTargetAngle = 1.25f;
+    EXPECT_EQ(empty.CalcDefAngle(), 1.25f) << "no orange rir: the target stays";
+}
+
+TEST_F(AIMgrTest, TheCopyOfAGeneratedLevelKeepsSharedMoversShared)
+{
+    LoadLevel("s06l2");
+    Vask::PhysObj::mSyncType = 0;
+    AIMgr::mSkillLevel = 10;
+    mAI.BeginThinking(false, 0, AIMgr::MODE_OPPONENT, -1);
+    EXPECT_EQ(Vask::PhysObj::mSyncType, 0) << "the sync type is put back after the copy";
+    EXPECT_FALSE(Vask::PhysObj::mFastLoad);
+
+    // Objects with a path keep their order in the copy's moving list.
+    std::vector<PhysObj*> originals;
+    for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
+        if (obj->mMover.get() && obj->mLogic.empty())
+            originals.push_back(obj.get());
+    std::vector<PhysObj*> copies;
+    for (const SmartPtr<PhysObj>& obj : mAI.mObjects)
+        if (obj->mShapeType != PhysObj::SHAPE_BALL)
+            copies.push_back(obj.get());
+    ASSERT_EQ(copies.size(), originals.size());
+    int sharedPairs = 0;
+    for (size_t i = 0; i < copies.size(); ++i)
+    {
+        EXPECT_NE(copies[i]->mMover.get(), originals[i]->mMover.get()) << i;
+        for (size_t j = i + 1; j < copies.size(); ++j)
+        {
+            const bool shared = originals[i]->mMover.get() == originals[j]->mMover.get();
+            EXPECT_EQ(copies[i]->mMover.get() == copies[j]->mMover.get(), shared) << i << ", " << j;
+            sharedPairs += shared;
+        }
+    }
+    EXPECT_GT(sharedPairs, 0) << "the bucket's parts ride one path";
+    EXPECT_TRUE(mAI.mFreeBallObjects.size() >= 3u);
+    for (const SmartPtr<PhysObj>& obj : mAI.mStaticObjects)
+        EXPECT_TRUE(obj->mSpareFlag && !obj->mMover.get());
+}
+
+TEST_F(AIMgrTest, EveryRecordOfAGeneratedLevelSurvivesTheCopysRoundTrip)
+{
+    LoadLevel("s10l4");
+    for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
+    {
+        auto syncs = [](SmartPtr<PhysObj>& o)
+        { return [&o](Vask::DataSync& s) { Vask::DataSync_SyncSmartPtrFactory<PhysObj>(s, o); }; };
+        SmartPtr<PhysObj> original = obj;
+        const VaskTest::Bytes first = VaskTest::WriteRecord(Vask::LevelFile::kVersion, 3, syncs(original));
+        SmartPtr<PhysObj> copy;
+        EXPECT_TRUE(VaskTest::ReadRecord(first, Vask::LevelFile::kVersion, 3, syncs(copy)));
+        ASSERT_TRUE(copy.get());
+        EXPECT_EQ(VaskTest::WriteRecord(Vask::LevelFile::kVersion, 3, syncs(copy)), first)
+            << "class " << obj->GetClass() << " id " << obj->mId;
+    }
+    Vask::PhysObj::mSyncType = 0;
+}
+
+TEST_F(AIMgrTest, TheOpponentThinksTurnsTheLauncherAndAsksToFire)
+{
+    Ball* orange = AddPeg(Vask::RirType_Orange, 325, 300);
+    AddPeg(Vask::RirType_Blue, 150, 200);
+    AIMgr::mSkillLevel = 10;
+    mAI.mAimFrames = 100;
+    mBoard->mGun->SetAngle(Radians(200), true);
+    mAI.BeginThinking(false, 0, AIMgr::MODE_OPPONENT, -1);
+    EXPECT_TRUE(mAI.IsThinking());
+    EXPECT_EQ(mAI.mThinkFrames, 500);
+    EXPECT_EQ(mAI.mBalls.size(), 11u + 30u);
+    VaskTest::FakeRules& rules = mRules;
+    for (int i = 0; i < 500; ++i)
+        mAI.Update();
+    ASSERT_TRUE(mAI.GetBestBall());
+    EXPECT_EQ(mAI.GetBestBall()->mOrangeHits, 1);
+    EXPECT_EQ(mAI.mTargetAngle, mAI.GetBestBall()->mAngle) << "skill 10 aims without error";
+    Vask::VaskVector2 eyes;
+    EXPECT_FALSE(mAI.GetEyePos(eyes)) << "the eyes follow from the frame after the decision";
+    mAI.Update();
+    EXPECT_TRUE(mAI.GetEyePos(eyes));
+    const float start = mBoard->mGun->mAngle;
+    for (int i = 0; i < 20; ++i)
+        mAI.Update();
+    EXPECT_NE(mBoard->mGun->mAngle, start) << "the launcher turns from the 20th frame on";
+    EXPECT_EQ(rules.mGunAngle, mBoard->mGun->mAngle);
+    RunUntilFire(100);
+    EXPECT_EQ(rules.mFireRequests, 1);
+    EXPECT_FALSE(mAI.IsThinking());
+    EXPECT_EQ(mBoard->mGun->mAngle, mAI.mTargetAngle);
+    EXPECT_EQ(rules.mGunAngle, mAI.mTargetAngle);
+    (void)orange;
+}
+
+// Rules that write down every contact of the board's collision pass before consuming them.
+struct ContactRules : Vask::LogicMgr
+{
+    using LogicMgr::LogicMgr;
+    void CheckCollisions() override
+    {
+        for (const Vask::CollisionInfo& contact : mBoard->mCollisionMgr->mCollisions)
+            mContacts.emplace_back(contact.mBall.get(), contact.mObj.get());
+        LogicMgr::CheckCollisions();
+    }
+    std::vector<std::pair<PhysObj*, PhysObj*>> mContacts;
+};
+
+TEST_F(AIMgrTest, WithOneOrangePegLeftTheChosenAngleFiredByTheBoardHitsIt)
+{
+    auto* contacts = new ContactRules(mBoard.get());
+    mBoard->mLogicMgr.reset(contacts);
+    LoadLevel("s03l2");
+    ASSERT_GT(mRules.mPegs.size(), 20u);
+    // The orange peg: one in the lower half of the field, away from the launcher's line.
+    PhysObj* target = nullptr;
+    for (const SmartPtr<PhysObj>& peg : mRules.mPegs)
+        if (!target || std::fabs(peg->GetYPos() - 380) < std::fabs(target->GetYPos() - 380))
+            target = peg.get();
+    target->SetRirType(Vask::RirType_Orange);
+    mRules.mOtherPegs.erase(SmartPtr<PhysObj>(target));
+    mRules.mGoalPegs.emplace(target);
+
+    AIMgr::mSkillLevel = 10;
+    mAI.mAimFrames = 100;
+    mAI.BeginThinking(false, 0, AIMgr::MODE_OPPONENT, -1);
+    RunUntilFire(700);
+    ASSERT_EQ(mRules.mFireRequests, 1);
+    ASSERT_TRUE(mAI.GetBestBall());
+    const int simulatedHit = mAI.GetBestBall()->mOrangeFrames[0];
+    ASSERT_GT(simulatedHit, 0) << "the best candidate hits the orange peg";
+
+    auto* ball = new Ball(false);
+    mBoard->mGun->Reload(ball);
+    SmartPtr<Ball> shot = mBoard->mGun->Fire(false);
+    mBoard->AddObj(shot.get());
+    int hitFrame = -1;
+    for (int frame = 1; frame <= 500 && hitFrame < 0; ++frame)
+    {
+        mBoard->UpdateObjects(false);
+        for (const auto& [b, obj] : contacts->mContacts)
+            if (b == shot.get() && obj == target)
+                hitFrame = frame;
+        contacts->mContacts.clear();
+    }
+    EXPECT_EQ(hitFrame, simulatedHit) << "the real shot meets the peg on the simulated frame";
+}
+
+// A small field: walls, pegs in rows, a moving peg, a slanted bar and the bucket.
+class AIMgrFixtureLevel : public AIMgrTest
+{
+  protected:
+    AIMgrFixtureLevel()
+    {
+        for (auto [x1, y1, x2, y2] :
+             {std::array<float, 4>{0, 560, 0, -40}, {650, -40, 650, 560}, {650, -40, 0, -40}})
+            mBoard->AddObj(new Vask::Line(x1, y1, x2, y2));
+        int n = 0;
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 7; ++col, ++n)
+            {
+                const Vask::RirType type = n % 5 == 2 ? Vask::RirType_Orange
+                                           : n == 11  ? Vask::RirType_Green
+                                           : n == 20  ? Vask::RirType_Purple
+                                                      : Vask::RirType_Blue;
+                AddPeg(type, 90.0f + 78 * col + (row % 2) * 39, 220.0f + 70 * row);
+            }
+        Ball* moving = AddPeg(Vask::RirType_Orange, 325, 170);
+        moving->mMover = new Vask::Mover();
+        moving->mMover->mType = 2;
+        moving->mMover->mRadius = 120;
+        moving->mMover->mTime = 300;
+        moving->mMover->SetPos(325, 170);
+        moving->SetMoveUpdateCnt(0);
+        auto* bar = new Vask::Poly();
+        bar->AddPoint(-60, -5);
+        bar->AddPoint(60, -5);
+        bar->AddPoint(60, 5);
+        bar->AddPoint(-60, 5);
+        bar->Close();
+        bar->SetPos(200, 500);
+        mBoard->AddObj(bar);
+        mRules.mPowerup[1] = Vask::POWERUP_MULTIBALL;
+    }
+};
+
+// The decision on the fixture field, with the launcher at its start angle and Rand seeded.
+TEST_F(AIMgrFixtureLevel, TheDecisionMatchesItsGoldenTrace)
+{
+    struct Golden
+    {
+        int skill;
+        bool duel;
+        size_t balls;
+        float angle;
+        int rating;
+        int contacts[2];
+        int rirHits[3];
+        int orange[2];
+    };
+    const Golden goldens[] = {
+        {10, false, 35, -1.40050554f, 55930, {33, 58}, {33, 58, 91}, {58, -1}},
+        {0, true, 35, -0.83094871f, 868160, {17, 211}, {17, 211, 258}, {17, 211}},
+        {-1, true, 8, 4.29565668f, 4196800, {22, 185}, {22, 185, -1}, {22, 185}},
+    };
+    for (const Golden& g : goldens)
+    {
+        Vask::gCommonMTRand.SRand(4357);
+        AIMgr::mSkillLevel = g.skill;
+        mRules.mDuel = g.duel;
+        mAI.mAimFrames = 100;
+        mAI.BeginThinking(false, 0, AIMgr::MODE_OPPONENT, -1);
+        for (int i = 0; i < 500; ++i)
+            mAI.Update();
+        AIBall* best = mAI.GetBestBall();
+        ASSERT_TRUE(best) << g.skill;
+        EXPECT_EQ(mAI.mBalls.size(), g.balls);
+        EXPECT_EQ(mAI.mTargetAngle, g.angle);
+        EXPECT_EQ(best->mRating, g.rating);
+        EXPECT_EQ(std::vector<int>(best->mContactFrames, best->mContactFrames + 2),
+                  std::vector<int>(g.contacts, g.contacts + 2));
+        EXPECT_EQ(std::vector<int>(best->mRirHitFrames, best->mRirHitFrames + 3),
+                  std::vector<int>(g.rirHits, g.rirHits + 3));
+        EXPECT_EQ(std::vector<int>(best->mOrangeFrames, best->mOrangeFrames + 2),
+                  std::vector<int>(g.orange, g.orange + 2));
+        mAI.Clear();
+    }
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// Headless frames of the board at 960 x 640 with the bundle's art and a generated level: the
+// field objects where the board's units put them, the level start, the ribbons and the pause
+// dimming. The last frame is written to build/board_frame.png for a person to look at.
+
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "game/Board.h"
+#include "game/LayoutConstants.h"
+#include "game/LogicMgr.h"
+#include "game/Resources.h"
+#include "game/SkelvanderApp.h"
+#include "platform/PlatformEnvironment.h"
+#include "tools/verify_bundle/BundleSession.h"
+
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+using namespace Vask;
+
+namespace
+{
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 640;
+
+using Pixel = std::array<int, 3>;
+
+class BoardFrameTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+#ifndef VASK_BUNDLE_DIR
+        GTEST_SKIP() << "the build writes no bundle";
+#else
+        ResetLayoutConstantsForTesting();
+        SelectDisplayClass(kHeight, kWidth);
+        std::string error;
+        ASSERT_TRUE(mSession.Open(VASK_BUNDLE_DIR, "960x640/", kWidth, kHeight, &error)) << error;
+        ASSERT_TRUE(mSession.ReadMaps(&error)) << error;
+        std::vector<std::string> errors;
+        for (const char* group : {"Game", "Dialog", "Interface"})
+        {
+            ASSERT_TRUE(mSession.LoadGroup(group, &errors)) << group << ": " << errors.front();
+            ASSERT_TRUE(ExtractResourcesByName(&mSession.GetManager(), group, true)) << group;
+        }
+        mApp = std::make_unique<SkelvanderApp>();
+        mApp->SetImageService(mSession.GetApp().GetImageService());
+        mBoard = std::make_unique<Board>(mApp.get());
+        mBoard->SetPadLayout(true);
+        ASSERT_TRUE(mBoard->LoadLevel(std::string(VASK_BUNDLE_DIR) + "/levels/s01l1.dat"));
+        ASSERT_TRUE(mBoard->mHasBackgroundObj);
+        // The first frame makes the background picture's texture; later frames show it.
+        DrawFrame();
+#endif
+    }
+    void TearDown() override
+    {
+        mBoard.reset();
+        mApp.reset();
+        ResetLayoutConstantsForTesting();
+    }
+
+    // Draws the board (and its overlay) as the widget manager does and reads the screen back.
+    void DrawFrame(bool overlay = false)
+    {
+        Graphics g;
+        g.SetColor(Color::Black);
+        g.FillRect(0, 0, kWidth, kHeight);
+        g.SetColor(Color::White);
+        g.Translate(mBoard->mX, mBoard->mY);
+        mBoard->Draw(&g);
+        if (overlay)
+            mBoard->DrawOverlay(&g);
+        std::string error;
+        ASSERT_TRUE(mSession.SaveScreen(std::string(VASK_BINARY_DIR) + "/board_frame.png", &error)) << error;
+        mPixels.resize(size_t(kWidth) * kHeight * 4);
+        glReadPixels(0, 0, kHeight, kWidth, GL_RGBA, GL_UNSIGNED_BYTE, mPixels.data());
+        ASSERT_TRUE(mSession.ResizeScreen(kWidth, kHeight, &error)) << error;
+    }
+    Pixel At(int x, int y) const
+    {
+        const size_t i = (size_t(kWidth - 1 - x) * kHeight + size_t(kHeight - 1 - y)) * 4;
+        return {mPixels[i], mPixels[i + 1], mPixels[i + 2]};
+    }
+    static int Sum(const Pixel& p)
+    {
+        return p[0] + p[1] + p[2];
+    }
+
+    BundleSession mSession;
+    std::unique_ptr<SkelvanderApp> mApp;
+    std::unique_ptr<Board> mBoard;
+    std::vector<uint8_t> mPixels;
+};
+
+TEST_F(BoardFrameTest, APegStandsWhereTheBoardUnitsPutItAndTheFieldStartsBlack)
+{
+    // An orange peg at field (100, 200): pixel (G + 187, 256) at this height.
+    auto* peg = new Ball(true);
+    peg->SetIsRir(true);
+    peg->SetRirType(RirType_Orange);
+    peg->SetPos(100, 200);
+    mBoard->AddObj(peg);
+    DrawFrame();
+    const Pixel shown = At(gGutterWidth + 187, 256);
+    EXPECT_GT(shown[0], shown[2] + 60) << "orange: " << shown[0] << "," << shown[1] << "," << shown[2];
+    const Pixel field = At(gGutterWidth + 100, 500);
+    EXPECT_GT(Sum(field), 30) << "the background shows";
+
+    // The level's start: black for 10 steps, then the background fades in over 20.
+    LogicMgr& rules = *mBoard->mLogicMgr;
+    rules.SetState(LOGIC_INITLEVEL);
+    rules.mStateFrame = 10;
+    DrawFrame();
+    EXPECT_EQ(Sum(At(gGutterWidth + 100, 500)), 0);
+    rules.mStateFrame = 20;
+    DrawFrame();
+    const int half = Sum(At(gGutterWidth + 100, 500));
+    EXPECT_GT(half, 0);
+    EXPECT_LT(half, Sum(field));
+    rules.mStateFrame = 30;
+    DrawFrame();
+    EXPECT_NEAR(Sum(At(gGutterWidth + 100, 500)), Sum(field), 6);
+}
+
+TEST_F(BoardFrameTest, BothRibbonsStandSideBySideAndTheFullPauseKeeps155Of255)
+{
+    ASSERT_NE(IMAGE_TINYBLUERIBBON, nullptr);
+    ASSERT_NE(IMAGE_TINYACEDRIBBON, nullptr);
+    DrawFrame();
+    const int x = BOARD_DOUBLE_RIBBON_RHS_OFFSET_X;
+    const int w = IMAGE_TINYACEDRIBBON->GetWidth();
+    const int y = IMAGE_TINYBLUERIBBON->GetHeight() / 2;
+    const Pixel blueBefore = At(mBoard->mX + x + IMAGE_TINYBLUERIBBON->GetWidth() / 2, y);
+    const Pixel acedBefore = At(mBoard->mX + x - w / 2, y);
+
+    mBoard->mLevelCleared = mBoard->mLevelAced = true;
+    DrawFrame();
+    EXPECT_NE(At(mBoard->mX + x + IMAGE_TINYBLUERIBBON->GetWidth() / 2, y), blueBefore) << "blue ribbon";
+    EXPECT_NE(At(mBoard->mX + x - w / 2, y), acedBefore) << "aced ribbon, left of it";
+
+    // Full pause: the field keeps 155/255 of its value away from the paused sign.
+    mBoard->mLevelCleared = mBoard->mLevelAced = false;
+    DrawFrame(true);
+    const Pixel lit = At(gGutterWidth + 100, 560);
+    mBoard->mPauseFade = 10;
+    mBoard->mPauseCount = 1;
+    DrawFrame(true);
+    const Pixel dim = At(gGutterWidth + 100, 560);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(dim[c], lit[c] * 155 / 255, 3) << "channel " << c;
+}
+
+} // namespace
