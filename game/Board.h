@@ -6,6 +6,7 @@
 #include "framework/widgets/Widget.h"
 #include "game/Ball.h"
 #include "game/BoardServices.h"
+#include "game/EndLevelMode.h"
 #include "game/GameMode.h"
 #include "game/ListWalk.h"
 #include "game/PhysObj.h"
@@ -34,6 +35,7 @@ class Graphics;
 class Gun;
 class Hole;
 class InterfaceMgr;
+class LevelResults;
 class LogicMgr;
 class MarqueeWidget;
 class ReplayDialog;
@@ -204,8 +206,6 @@ class Board : public Widget, public ButtonListener
     void TriggerEmitters(const std::string& id);
     // Rescans the objects for large background pictures.
     void CheckForBackground();
-    // Books this game's statistics into the profile totals; the end of level fills it in.
-    void SubmitTotalStats() {}
     // Chooses the level for the game mode, then the masters.
     void SyncModeOptions();
     // Chooses and applies both players' masters, names and the opponent.
@@ -228,8 +228,34 @@ class Board : public Widget, public ButtonListener
     // Takes the lucky spin out of the tree and resumes the music; nothing when it is not shown.
     void RemoveSlotMachineDialog();
 
+    // --- End of level ---
+
+    // The whole end-of-level booking, once per finished level; called by the rules.
+    void DoLevelDone();
+    // Decides the outcome and stores it in the end-of-level dialog.
+    void CalcEndLevelDialog();
+    // Whether the current challenge counts as beaten now; false outside a challenge.
+    bool IsCurTrophyBeaten(bool final);
+    // Whether the challenge's style-shot, unique-shot and style-score requirements are met.
+    bool VerifyStyleShotsCompleted();
+    // Counts a win or loss of the current challenge in the statistics and saves them.
+    void RecordTrophyResult(bool won);
+    void SubmitHighScore();
+    void CheckClearAccomplishment();
+    void CheckTrophyAccomplishments();
+    void CheckAcedAccomplishment();
+    // Adds the first player's game statistics to the profile's totals, once per game.
+    void SubmitTotalStats();
+    // The application's duel tally: wins, streak, statistics and point totals.
+    void UpdateTwoPlayerStats();
+    // Fills and places the end-of-level dialog; scroll slides it in.
+    void InitEndLevelDialog(EndLevelMode mode, bool scroll);
+    void ResizeEndLevelDialog();
+    void ShowEndLevelDialog();
+
     // --- Members ---
 
+    LevelResults* mLevelResults = nullptr; // the rules' answers at the end of a level; not owned
     std::vector<TypingCheck> mTypingChecks;
     SkelvanderApp* mApp; // not owned
     GameMode mGameMode = GAMEMODE_NONE;

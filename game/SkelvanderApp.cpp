@@ -2,11 +2,13 @@
 
 #include "game/CharacterMgr.h"
 #include "game/FloatingText.h"
+#include "game/HighScoreMgr.h"
 #include "game/ImageMgr.h"
 #include "game/ProfileMgr.h"
 #include "game/SkelvDialog.h"
 #include "game/StageInfo.h"
 #include "game/StageMgr.h"
+#include "game/StatsMgr.h"
 #include "game/TrophyMgr.h"
 
 namespace Vask
@@ -14,7 +16,8 @@ namespace Vask
 
 SkelvanderApp::SkelvanderApp()
     : mCharacterMgr(new CharacterMgr()), mImageMgr(new ImageMgr()), mProfileMgr(new ProfileMgr()),
-      mStageMgr(new StageMgr(this)), mTrophyMgr(new TrophyMgr(this))
+      mStageMgr(new StageMgr(this)), mTrophyMgr(new TrophyMgr(this)), mHighScoreMgr(new HighScoreMgr()),
+      mStatsMgr(new StatsMgr())
 {
     FloatingText::SetPatternMgr(&mFloatingTextPatMgr);
 }
@@ -23,6 +26,8 @@ SkelvanderApp::~SkelvanderApp()
 {
     if (FloatingText::GetPatternMgr() == &mFloatingTextPatMgr)
         FloatingText::SetPatternMgr(nullptr);
+    delete mStatsMgr;
+    delete mHighScoreMgr;
     delete mTrophyMgr;
     delete mStageMgr;
     delete mProfileMgr;

@@ -3,18 +3,21 @@
 #include "framework/app/VaskAppBase.h"
 #include "game/FloatingTextPatMgr.h"
 #include "game/GameMode.h"
+#include "game/GameStats.h"
 
 namespace Vask
 {
 
 class Board;
 class CharacterMgr;
+class HighScoreMgr;
 class ImageMgr;
 class LevelInfo;
 class PlayerInfo;
 class ProfileMgr;
 class SkelvDialog;
 class StageMgr;
+class StatsMgr;
 class TrophyMgr;
 
 // The game's application object. So far it holds what the play screen reads of it (the
@@ -47,6 +50,8 @@ class SkelvanderApp : public VaskAppBase
     virtual LevelInfo* GetCurLevelInfo();
     // The highest master the player may meet.
     int GetMaxUnlockedCharacter() const { return 20; }
+    // Moves the adventure on by count levels.
+    virtual void IncLevel(int) {}
 
     GameMode mGameMode = GAMEMODE_NONE; // mode of the current or last game
     int mCurStage = 0;
@@ -64,6 +69,15 @@ class SkelvanderApp : public VaskAppBase
     int mMaxLevel = 0;                 // bounds without a profile)
     // Localises floating texts; installed for them while the application lives.
     FloatingTextPatMgr mFloatingTextPatMgr;
+    HighScoreMgr* mHighScoreMgr; // owned: the levels' top-ten lists
+    StatsMgr* mStatsMgr;         // owned: the play statistics
+    // The duel tally of this run: wins, the last winner (-1 a tie) and its streak, statistics and
+    // point totals per player.
+    int mTwoPlayerWins[2] = {0, 0};
+    int mTwoPlayerWinner = -1;
+    int mTwoPlayerWinStreak = 0;
+    GameStats mTwoPlayerStats[2];
+    int mTwoPlayerPoints[2] = {0, 0};
 };
 
 } // namespace Vask

@@ -292,6 +292,63 @@ TEST_F(AIMgrTest, TheOpponentThinksTurnsTheLauncherAndAsksToFire)
     (void)orange;
 }
 
+TEST_F(AIMgrTest, TheZenHelperDecidesAtItsBudgetAndAsksNoFireInTheZenState)
+{
+    AddPeg(Vask::RirType_Orange, 325, 300);
+    AIMgr::mSkillLevel = 10;
+    mAI.mAimFrames = 0;
+    mRules.mZenShotFlag = true;
+    mRules.mZenShotState = true;
+    mRules.mGunAngle = 4.5f;
+    mAI.BeginThinking(false, 4.5f, AIMgr::MODE_ZEN, -1);
+    ASSERT_EQ(mAI.mBalls.size(), 241u);
+    ASSERT_TRUE(mAI.GetCenterBall());
+    EXPECT_EQ(mAI.GetCenterBall()->mAngle, 4.5f);
+    for (int i = 0; i < 499; ++i)
+        mAI.Update();
+    EXPECT_TRUE(mRules.mZenShotFlag);
+    mAI.Update();
+    EXPECT_FALSE(mAI.IsThinking());
+    EXPECT_FALSE(mRules.mZenShotFlag) << "the search's end clears the zen flag";
+    EXPECT_EQ(mRules.mFireRequests, 0) << "the zen state fires by itself";
+    EXPECT_EQ(mBoard->mGun->mAngle, mAI.mTargetAngle);
+    EXPECT_EQ(mRules.mGunAngle, mAI.mTargetAngle);
+}
+
+TEST_F(AIMgrTest, AChainLightningSearchWithoutABucketPathThinks2000FramesLonger)
+{
+    for (int i = 0; i < 12; ++i)
+        AddPeg(i % 3 ? Vask::RirType_Blue : Vask::RirType_Orange, 80.0f + 45 * i, 250.0f + 10 * (i % 4));
+    mRules.mTurns[Vask::POWERUP_CHAINLIGHTNING][1] = 1;
+    AIMgr::mSkillLevel = 10;
+    mAI.mAimFrames = 100;
+    mAI.BeginThinking(false, 0, AIMgr::MODE_OPPONENT, -1);
+    EXPECT_EQ(mAI.mThinkFrames, 500 + 2000);
+    ASSERT_FALSE(mAI.mBalls.empty());
+    EXPECT_TRUE(mAI.mBalls.front()->mElectrified);
+    for (int i = 0; i < 501; ++i)
+        mAI.UpdateOneFrame();
+    for (const SmartPtr<AIBall>& ball : mAI.mBalls)
+        EXPECT_NE(ball->mDoneState, AIBall::DONE_RUNNING) << "the balls stop after 500 frames";
+}
+
+TEST_F(AIMgrTest, InADuelWhereEveryCandidateMissesTheOrangeTheDefaultAngleIsShot)
+{
+    // Above the launcher: no shot reaches it.
+    Ball* orange = AddPeg(Vask::RirType_Orange, 100, -200);
+    AddPeg(Vask::RirType_Blue, 325, 200);
+    AddPeg(Vask::RirType_Blue, 200, 300);
+    mRules.mDuel = true;
+    AIMgr::mSkillLevel = 10;
+    mAI.mAimFrames = 0;
+    mAI.BeginThinking(false, 0, AIMgr::MODE_OPPONENT, -1);
+    for (int i = 0; i < 500; ++i)
+        mAI.Update();
+    EXPECT_FALSE(mAI.GetBestBall());
+    EXPECT_EQ(mAI.mTargetAngle, mAI.GetAngleForRir(orange));
+    EXPECT_EQ(mRules.mFireRequests, 1);
+}
+
 // Rules that write down every contact of the board's collision pass before consuming them.
 struct ContactRules : Vask::LogicMgr
 {
