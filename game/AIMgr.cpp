@@ -67,6 +67,9 @@ bool IsFreeBallPart(const std::string& id)
 
 AIMgr::AIMgr(Board* board) : mBoard(board), mCollisionMgr(std::make_unique<CollisionMgr>())
 {
+    if (board)
+        mOwnRules = std::make_unique<LogicAIRules>(board);
+    mRules = mOwnRules.get();
     SetAngleLimits();
     Clear();
 }

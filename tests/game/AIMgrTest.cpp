@@ -549,7 +549,8 @@ TEST_F(AIMgrTest, WithoutFakeRulesTheOpponentReadsAndDrivesTheBoardsRules)
     EXPECT_EQ(rules->GetPowerupTurns(Vask::POWERUP_FIREBALL, 1), 2);
     EXPECT_TRUE(rules->TurnHitGoalRir());
     EXPECT_TRUE(rules->IsZenShotState());
-    EXPECT_EQ(rules->CalcScoreMult(2), logic.CalcScoreMult(2));
+    EXPECT_EQ(rules->CalcScoreMult(2), 10);
+    EXPECT_EQ(rules->CalcScoreMult(0), 100);
     rules->SetGunAngle(4.25f);
     rules->RequestFire();
     rules->SetAITapFrame(120);
