@@ -101,6 +101,8 @@ RuleSim::RuleSim(const RuleScript& script) : mScript(script)
 
 RuleSim::~RuleSim()
 {
+    // The application's slot lets go of the board first: its shutdown cleans up the screens.
+    mApp->mBoard = nullptr;
     mBoard.reset();
     mApp.reset();
     PhysObj::mFastLoad = false;
