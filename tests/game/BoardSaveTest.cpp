@@ -399,3 +399,144 @@ TEST_F(BoardSaveTest, ReplayFilesOfEveryLayout)
     EXPECT_FALSE(mBoard->LoadReplayFile(write("huge.qrl", huge)));
     EXPECT_TRUE(mBoard->mReplayPoints.empty());
 }
+
+namespace
+{
+
+// A board record as an older version wrote it, from the board's present state: only the fields
+// that version has, in their places, and the managers' records at that version.
+std::vector<uint8_t> OldRecord(Board& board, int version)
+{
+    DataSync sync;
+    DataWriter* writer = sync.StartWriteMemory(64);
+    sync.SetVersion(version);
+    auto put = [&](int value) { sync.SyncLong(value); };
+    put(version);
+    int valid = 1;
+    sync.SyncByte(valid);
+    if (version >= 21)
+    {
+        for (int i = 0; i < 5; ++i)
+            put(0);
+        std::string level = "s02l1";
+        sync.SyncString(level);
+    }
+    if (version >= 52)
+    {
+        bool duel = false;
+        sync.SyncBoolBit(duel);
+        sync.EndBit();
+    }
+    // The field objects' own old layouts are their records' concern: a record this old carries
+    // an empty field.
+    PhysObj::mSyncType = 0;
+    const bool withObjects = version >= 14;
+    put(withObjects ? static_cast<int>(board.mObjects.size()) : 0);
+    if (withObjects)
+        for (SmartPtr<PhysObj>& obj : board.mObjects)
+            DataSync_SyncSmartPtrFactory<PhysObj>(sync, obj);
+    board.mGun->SyncState(sync);
+    bool slowMo = false;
+    sync.SyncBool(slowMo);
+    put(7);   // accumulator
+    put(400); // speed
+    if (version >= 14)
+    {
+        bool skip = true, ending = true;
+        sync.SyncBool(skip);
+        sync.SyncBool(ending);
+        put(9);
+    }
+    if (version >= 18)
+    {
+        put(0);
+        put(20);
+    }
+    board.mCharacterMgr->SyncState(sync);
+    board.mEffectMgr->SyncState(sync);
+    board.mFloatingTextMgr->SyncState(sync);
+    board.mLogicMgr->SyncState(sync);
+    board.mSoundMgr->SyncState(sync);
+    board.mInterfaceMgr->SyncState(sync);
+    put(0); // update count
+    if (version >= 8)
+    {
+        put(1);
+        put(0);
+    }
+    if (version >= 19)
+    {
+        put(4); // game number
+        put(0);
+        put(GAMEMODE_DUEL);
+        put(0);
+    }
+    if (version >= 25)
+    {
+        bool bits[3] = {false, false, true};
+        for (bool& bit : bits)
+            sync.SyncBoolBit(bit);
+        sync.EndBit();
+    }
+    if (version >= 45)
+    {
+        bool bits[2] = {false, false};
+        for (bool& bit : bits)
+            sync.SyncBoolBit(bit);
+        sync.EndBit();
+    }
+    if (version >= 61)
+    {
+        bool spin = false;
+        sync.SyncBoolBit(spin);
+        sync.EndBit();
+    }
+    if (version >= 83)
+    {
+        bool feverZoom = false, tapZoom = false, aced = true;
+        sync.SyncBoolBit(feverZoom);
+        sync.SyncBoolBit(tapZoom);
+        if (version >= 85)
+            sync.SyncBoolBit(aced);
+        sync.EndBit();
+    }
+    sync.SyncPointers();
+    const auto* data = static_cast<const uint8_t*>(writer->GetDataPtr());
+    return std::vector<uint8_t>(data, data + writer->GetDataLen());
+}
+
+} // namespace
+
+TEST_F(BoardSaveTest, OlderRecordsReadByTheirVersions)
+{
+    StartShot();
+    mApp.mGameMode = GAMEMODE_QUICKPLAY;
+    struct Case
+    {
+        int version;
+        bool slowMoDefaults; // skip and ending false, speed 250
+        bool modeFromApp;
+        bool levelNameRead;
+        bool acedRead;
+    };
+    const Case cases[] = {
+        {13, true, true, false, false},  {18, false, true, false, false}, {20, false, false, false, false},
+        {83, false, false, true, false}, {85, false, false, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<uint8_t> record = OldRecord(*mBoard, c.version);
+        mBoard->mLevelName = "kept";
+        mBoard->mLevelAced = false;
+        mBoard->mGameMode = GAMEMODE_CHALLENGE;
+        DataSync sync;
+        sync.StartReadMemory(record.data(), static_cast<unsigned long>(record.size()), false);
+        EXPECT_NO_THROW(mBoard->SyncState(sync)) << c.version;
+        EXPECT_EQ(sync.GetReader()->GetBitsLeft(), 0u) << c.version << ": the record was read to its end";
+        EXPECT_EQ(mBoard->mSlowMoSkip, !c.slowMoDefaults) << c.version;
+        EXPECT_EQ(mBoard->mSlowMoSpeed, c.slowMoDefaults ? 250 : 400) << c.version;
+        EXPECT_EQ(mBoard->mGameMode, c.modeFromApp ? GAMEMODE_QUICKPLAY : GAMEMODE_DUEL) << c.version;
+        EXPECT_EQ(mBoard->mLevelName, c.levelNameRead ? kBundle + "levels/s02l1.dat" : "kept") << c.version;
+        EXPECT_EQ(mBoard->mLevelAced, c.acedRead) << c.version;
+    }
+}
