@@ -153,11 +153,26 @@ template <class T> T* ResolveId(DataSync& sync, int id)
     return object;
 }
 
+// The record holds a reference on its object while it is read, so a reference taken and dropped
+// inside it cannot delete it. A record that fails half-way leaves the object to the sync, which
+// frees it when the tables are reset (references made to it inside the record stay valid until
+// then); a complete one hands it back with only the references others took.
 template <class T> void ReadNewRecord(DataSync& sync, T* object)
 {
-    DataSync::RecordScope scope(sync);
-    sync.AddRefCount(object); // before the record, so references to it from inside resolve
-    object->SyncState(sync);
+    object->CreateRef();
+    try
+    {
+        DataSync::RecordScope scope(sync);
+        sync.AddRefCount(object); // before the record, so references to it from inside resolve
+        object->SyncState(sync);
+    }
+    catch (...)
+    {
+        sync.HoldUntilReset(object);
+        object->Release();
+        throw;
+    }
+    object->ReleaseKeep();
 }
 
 // The factory may answer with a base class of T (a class tree's one factory serving a

@@ -308,9 +308,10 @@ bool Board::IsLightningBallActive()
 
 int64_t Board::GameID()
 {
-    const int64_t playerId = mApp->mPlayerInfo ? static_cast<int64_t>(mApp->mPlayerInfo->mId) : 0;
-    return playerId * (int64_t(1) << 32) + static_cast<int64_t>(mGameMode) * (int64_t(1) << 16) +
-           static_cast<int64_t>(mGameNum);
+    // Packed in unsigned arithmetic: a player id from 2^31 on fills the sign bit without overflow.
+    const uint64_t playerId = mApp->mPlayerInfo ? uint64_t(mApp->mPlayerInfo->mId) : 0;
+    return static_cast<int64_t>((playerId << 32) + (uint64_t(int64_t(mGameMode)) << 16) +
+                                uint64_t(int64_t(mGameNum)));
 }
 
 bool Board::HasShot()

@@ -28,6 +28,10 @@ class RefCount
             delete this;
     }
 
+    // Drops a reference taken with CreateRef but never deletes: for a holder that hands the
+    // object on to an owner that takes a reference of its own.
+    void ReleaseKeep() const { mRefCount.fetch_sub(1, std::memory_order_acq_rel); }
+
     int32_t GetRefCount() const { return mRefCount.load(std::memory_order_acquire); }
 
   private:

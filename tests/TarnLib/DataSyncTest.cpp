@@ -294,6 +294,71 @@ TEST_F(DataSyncTest, BadReferencesThrow)
     }
 }
 
+// A record that breaks off leaves nothing alive once the read is over: neither the half-read
+// object nor the complete or half-read objects inside it.
+TEST_F(DataSyncTest, DamagedRecordFreesItsHalfReadObjects)
+{
+    struct Case
+    {
+        const char* name;
+        bool factory;
+        Bytes stream;
+    };
+    const Case cases[] = {
+        {"plain form, stream ends inside the record", false, LE({1, 5})},
+        {"factory form, stream ends inside the record", true, LE({1, TestNode::kClassNode, 0})},
+        {"a half-read child", true, LE({1, TestNode::kClassNode, 7, 1, TestNode::kClassLeaf, 8})},
+        {"a complete child, then a bad id", true,
+         LE({1, TestNode::kClassNode, 7, 1, TestNode::kClassNode, 8, 0, 0, 9})},
+        {"too deep", true,
+         []
+         {
+             StreamBuilder b;
+             for (int i = 0; i < DataSync::kMaxReadDepth + 1; ++i)
+                 b.Long(1).Long(TestNode::kClassNode).Long(i);
+             return b.Get();
+         }()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SmartPtr<TestNode> n;
+        EXPECT_THROW(Read(c.stream,
+                          [&](DataSync& d)
+                          {
+                              if (c.factory)
+                                  DataSync_SyncSmartPtrFactory(d, n);
+                              else
+                                  DataSync_SyncSmartPtr(d, n);
+                          }),
+                     DataReaderException);
+        EXPECT_EQ(n.get(), nullptr);
+        EXPECT_EQ(TestNode::FreeAll(), 0u);
+    }
+}
+
+// A record that takes a reference to its own object and drops it again before it fails (as a
+// reader refusing a loop does) neither deletes the object under the sync nor leaks it.
+TEST_F(DataSyncTest, RecordDroppingASelfReferenceBeforeFailingFreesItOnce)
+{
+    struct Refusing : TestNode
+    {
+        void SyncState(DataSync& sync) override
+        {
+            DataSync_SyncSmartPtrFactory(sync, mChild);
+            if (mChild.get() == this)
+            {
+                mChild = nullptr;
+                throw DataReaderException(L"loops back");
+            }
+        }
+    };
+    SmartPtr<Refusing> n;
+    EXPECT_THROW(Read(LE({1, 3}), [&](DataSync& d) { DataSync_SyncSmartPtr(d, n); }), DataReaderException);
+    EXPECT_EQ(n.get(), nullptr);
+    EXPECT_EQ(TestNode::FreeAll(), 0u);
+}
+
 // A back-reference carries no class; one naming an object of another class is refused.
 TEST_F(DataSyncTest, BackReferenceOfWrongClassThrows)
 {

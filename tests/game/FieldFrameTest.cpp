@@ -148,10 +148,10 @@ TEST_F(FieldFrame, EveryKindOfFieldObjectShows)
     }
     EXPECT_EQ(bricks[0]->mStripCount, 8);
 
-    EXPECT_TRUE(Drawn(px.At(Px(100), Px(300))));
+    EXPECT_TRUE(Drawn(px.At(Px(ball->GetX()), Px(ball->GetY()))));
     // The shadow shows below the ball, 2 pixels left and down.
-    const int bottom = Px(300) - IMAGE_BALL->mHeight / 2 + IMAGE_BALL->mHeight;
-    const auto shadow = px.At(Px(100) - 2, bottom);
+    const int bottom = Px(ball->GetY()) - IMAGE_BALL->mHeight / 2 + IMAGE_BALL->mHeight;
+    const auto shadow = px.At(Px(ball->GetX()) - 2, bottom);
     EXPECT_LT(shadow[0] + shadow[1] + shadow[2], 3 * 30);
     EXPECT_TRUE(Drawn(px.At(Px(300), Px(300)))) << "fireball";
     // Spark 0 (cel 0, angle 0) is centred 7 units right and 7 units plus 9 pixels below the ball.

@@ -544,10 +544,10 @@ class StageDesigner
         {
             // Deflector lines along the walls, pointing the ball back inward.
             const float top = mBuild.Uniform(200, 420);
-            Line* left = new Line(0, top, 46, top + 40);
-            Line* right = new Line(650, top, 604, top + 40);
-            return mBuild.AddSolid(SmartPtr<PhysObj>(left), {{{0, top}, {46, top + 40}, 3}}) &&
-                   mBuild.AddSolid(SmartPtr<PhysObj>(right), {{{650, top}, {604, top + 40}, 3}});
+            const SmartPtr<PhysObj> left = new Line(0, top, 46, top + 40);
+            const SmartPtr<PhysObj> right = new Line(650, top, 604, top + 40);
+            return mBuild.AddSolid(left, {{{0, top}, {46, top + 40}, 3}}) &&
+                   mBuild.AddSolid(right, {{{650, top}, {604, top + 40}, 3}});
         }
         default:
         {

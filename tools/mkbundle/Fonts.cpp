@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -331,8 +332,11 @@ FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::s
         for (const Glyph& g : glyphs)
             sizes.push_back(Size{g.w, g.h});
         const Packing packing = PackShelves(sizes, 1);
-        cairo_surface_t* sheet =
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, packing.width, packing.height);
+        // Owned here, so a failure to make the folder or write the file frees it too.
+        const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> sheetOwner(
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, packing.width, packing.height),
+            cairo_surface_destroy);
+        cairo_surface_t* sheet = sheetOwner.get();
         cairo_surface_flush(sheet);
         unsigned char* data = cairo_image_surface_get_data(sheet);
         const int stride = cairo_image_surface_get_stride(sheet);
@@ -362,7 +366,6 @@ FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::s
         EnsureParentDir(sheetPath);
         const std::string temp = sheetPath + ".tmp";
         const cairo_status_t status = cairo_surface_write_to_png(sheet, temp.c_str());
-        cairo_surface_destroy(sheet);
         if (status != CAIRO_STATUS_SUCCESS)
             throw std::runtime_error("cannot write " + sheetPath);
         RenameOver(temp, sheetPath);

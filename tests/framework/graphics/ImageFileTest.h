@@ -7,12 +7,14 @@
 #include "framework/graphics/ImageCache.h"
 #include "framework/graphics/ImageService.h"
 #include "framework/graphics/SharedFontImageLoader.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,18 +34,15 @@ class ImageFileTest : public RendererTest
             return;
         mCache.SetImageService(&mService);
         Vask::SetFontImageLoader(&mFontLoader);
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        mDir = std::filesystem::path(::testing::TempDir()) /
-               ("images_" + std::string(test->test_suite_name()) + "_" + test->name());
-        std::filesystem::remove_all(mDir);
-        std::filesystem::create_directories(mDir);
+        mTemp = std::make_unique<VaskTest::TempDir>();
+        mDir = mTemp->Path();
     }
     void TearDown() override
     {
         Vask::SetFontImageLoader(nullptr);
         mCache.Clear();
         RendererTest::TearDown();
-        std::filesystem::remove_all(mDir);
+        mTemp.reset();
     }
 
     std::string Path(const std::string& name) const { return (mDir / name).string(); }
@@ -55,6 +54,7 @@ class ImageFileTest : public RendererTest
         ImageFixtures::WritePng(path, ImageFixtures::RgbaPng(w, h, pixels));
     }
 
+    std::unique_ptr<TempDir> mTemp;
     std::filesystem::path mDir;
     Vask::ImageService mService;
     Vask::ImageCache mCache;

@@ -1,6 +1,7 @@
 #include "ImageFixtures.h"
 
 #include "framework/graphics/ImageLib.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -32,17 +33,17 @@ std::vector<uint8_t> ReadFileBytes(const fs::path& path)
 class ImageFileTest : public ::testing::Test
 {
   protected:
+    // A fresh folder per test run, so parallel runs never share one.
     void SetUp() override
     {
-        mDir = fs::path(::testing::TempDir()) /
-               ("imagelib_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(mDir);
+        mTemp = std::make_unique<VaskTest::TempDir>();
+        mDir = mTemp->Path();
         fs::create_directories(mDir / "img.dir");
     }
     void TearDown() override
     {
         ImageLib::gAlphaComposeColor = 0xFFFFFF;
-        fs::remove_all(mDir);
+        mTemp.reset();
     }
 
     std::unique_ptr<ImageLib::Image> Load(const fs::path& path, bool alpha = false)
@@ -60,6 +61,7 @@ class ImageFileTest : public ::testing::Test
         WritePng(path, Png{w, h, PNG_COLOR_TYPE_GRAY, 8, false, grey, {}, {}});
     }
 
+    std::unique_ptr<VaskTest::TempDir> mTemp;
     fs::path mDir;
 };
 
