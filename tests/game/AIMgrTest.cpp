@@ -524,3 +524,43 @@ TEST_F(AIMgrFixtureLevel, TheDecisionMatchesItsGoldenTrace)
 }
 
 } // namespace
+
+namespace
+{
+
+// The opponent reads the board's own rules engine unless a test hands it others.
+TEST_F(AIMgrTest, WithoutFakeRulesTheOpponentReadsAndDrivesTheBoardsRules)
+{
+    AIMgr own(mBoard.get());
+    Vask::AIRules* rules = own.GetRules();
+    ASSERT_TRUE(rules);
+    Vask::LogicMgr& logic = Rules();
+    logic.mTwoPlayer = true;
+    logic.mCurPlayer = 1;
+    logic.mIsComputer[1] = true;
+    logic.mScore[0] = 1200;
+    logic.mPowerupTurns[Vask::POWERUP_FIREBALL][1] = 2;
+    logic.mShotGoalHits = 1;
+    logic.mState = Vask::LOGIC_ZENSHOT;
+    EXPECT_TRUE(rules->IsDuel());
+    EXPECT_EQ(rules->GetCurPlayer(), 1);
+    EXPECT_TRUE(rules->IsComputer(1));
+    EXPECT_EQ(rules->GetScore(0), 1200);
+    EXPECT_EQ(rules->GetPowerupTurns(Vask::POWERUP_FIREBALL, 1), 2);
+    EXPECT_TRUE(rules->TurnHitGoalRir());
+    EXPECT_TRUE(rules->IsZenShotState());
+    EXPECT_EQ(rules->CalcScoreMult(2), 10);
+    EXPECT_EQ(rules->CalcScoreMult(0), 100);
+    rules->SetGunAngle(4.25f);
+    rules->RequestFire();
+    rules->SetAITapFrame(120);
+    EXPECT_EQ(logic.mGunAngle, 4.25f);
+    EXPECT_TRUE(logic.mFirePending);
+    EXPECT_EQ(logic.mAITapFrame, 120);
+    own.SetRules(&mRules);
+    EXPECT_EQ(own.GetRules(), &mRules);
+    own.SetRules(nullptr);
+    EXPECT_EQ(own.GetRules(), rules);
+}
+
+} // namespace
