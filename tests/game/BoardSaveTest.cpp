@@ -11,11 +11,13 @@
 #include "framework/core/Buffer.h"
 #include "framework/core/VaskString.h"
 #include "framework/graphics/ImageService.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/EndLevelDialog.h"
 #include "game/GameLevelPack.h"
 #include "game/Gun.h"
 #include "game/LoadCatalogues.h"
 #include "game/PlayerInfo.h"
+#include "game/ReplayDialog.h"
 #include "game/SkelvDialog.h"
 #include "game/StageMgr.h"
 #include "game/TrophyInfo.h"
@@ -298,6 +300,26 @@ TEST_F(BoardSaveTest, ShowingTheReplayAndEndingItRestoresThePresent)
     EXPECT_FALSE(mBoard->mLiveSyncPoint);
     EXPECT_FALSE(Rules().mShowingReplay);
     EXPECT_EQ(Diff(Snapshot(), present), "same");
+}
+
+TEST_F(BoardSaveTest, TheReplayButtonShowsTheNewestShot)
+{
+    StartShot();
+    mBoard->GetReplayPoint();
+    for (int i = 0; i < 15; ++i)
+        mBoard->UpdateObjects(false);
+    Rules().mState = LOGIC_PRESHOT;
+    mBoard->mZoomFade = 0;
+    mBoard->ButtonDepress(1);
+    ASSERT_TRUE(mBoard->mLiveSyncPoint);
+    EXPECT_TRUE(Rules().mShowingReplay);
+    EXPECT_EQ(mBoard->mReplayStartDelay, 50);
+    ASSERT_TRUE(mApp.mWidgetManager);
+    EXPECT_TRUE(mApp.mWidgetManager->HasWidget(mBoard->mReplayDialog.get()));
+    mBoard->EndReplay();
+    EXPECT_FALSE(Rules().mShowingReplay);
+    EXPECT_EQ(Rules().mState, LOGIC_PRESHOT);
+    EXPECT_EQ(mBoard->mReplayButtonPresses, 1) << "the live game, with its press, is back";
 }
 
 TEST_F(BoardSaveTest, ADamagedSnapshotKeepsTheGameAndShowsTheError)
