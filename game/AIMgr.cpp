@@ -112,7 +112,7 @@ void AIMgr::SetAngleLimits()
 VaskVector2 AIMgr::GetLookPos() const
 {
     if (mBoard && mBoard->mCharacterMgr)
-        return mBoard->mCharacterMgr->mLookPos;
+        return mBoard->mCharacterMgr->GetLastLookPos();
     return VaskVector2();
 }
 

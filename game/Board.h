@@ -135,6 +135,7 @@ class Board : public Widget, public ButtonListener
     // --- Drawing and zoom ---
 
     void Draw(Graphics* g) override;
+    using Widget::DrawOverlay;
     // The overlay pass: the top effect and text layers, the zoom frame, the pause dimming, the
     // fast-forward button and the zoom hint.
     void DrawOverlay(Graphics* g) override;

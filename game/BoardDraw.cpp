@@ -291,11 +291,14 @@ void Board::Draw(Graphics* g)
         if (mLogicMgr->mYinYang && IMAGE_YINYANG)
         {
             field.SetDrawMode(1);
-            const double angle = (mUpdateCount % 100) * kYinYangTurn;
-            field.DrawImageRotatedF(
-                IMAGE_YINYANG,
-                static_cast<float>(LevelToPixelsF(ball->mDrawX)) - IMAGE_YINYANG->GetWidth() / 2.0f,
-                static_cast<float>(LevelToPixelsF(ball->mDrawY)) - IMAGE_YINYANG->GetHeight() / 2.0f, angle);
+            const float x =
+                static_cast<float>(LevelToPixelsF(ball->mDrawX)) - IMAGE_YINYANG->GetWidth() / 2.0f;
+            const float y =
+                static_cast<float>(LevelToPixelsF(ball->mDrawY)) - IMAGE_YINYANG->GetHeight() / 2.0f;
+            if (mApp->Is3DAccelerated())
+                field.DrawImageRotatedF(IMAGE_YINYANG, x, y, (mUpdateCount % 100) * kYinYangTurn);
+            else
+                field.DrawImage(IMAGE_YINYANG, static_cast<int>(x), static_cast<int>(y));
             field.SetDrawMode(0);
         }
     }

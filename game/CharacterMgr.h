@@ -40,11 +40,14 @@ class CharacterMgr
     CharacterMgr(const CharacterMgr&) = delete;
     CharacterMgr& operator=(const CharacterMgr&) = delete;
 
-    // One update step of the figure; the figure's animation is not built yet.
-    virtual void Update() {}
-    // A step that slow motion skips, and a step of the paused board: the idle animation only.
-    virtual void UpdateSlowMo() {}
-    virtual void UpdatePaused() {}
+    // One update step: the turn delay and blinks count down, the yin-yang eye fades, the pupils
+    // move a step toward their targets and the figure may turn one frame.
+    virtual void Update();
+    // A step that slow motion skips: only the turn delay counts (the eyes follow when it ends).
+    virtual void UpdateSlowMo();
+    // A step of the paused board: a figure caught in a middle frame snaps to the end frame it
+    // last turned toward.
+    virtual void UpdatePaused();
     // The masters' back layer (field context and screen context), figure and front layer; the
     // figure's drawing fills them in.
     virtual void DrawBack(Graphics*, Graphics*, Board*) {}
@@ -88,8 +91,24 @@ class CharacterMgr
     // The manager's part of a saved game.
     void SyncState(DataSync& sync);
 
-    // Recomputes the pupils; the eye tracking is not built yet.
-    void CalcEyePos(bool) {}
+    // Recomputes both pupil targets; immediate snaps the drawn pupils and sets the turn delay,
+    // otherwise they move a step. The figure may turn one frame toward the look point.
+    void CalcEyePos(bool immediate);
+    // Whether the pupils stay on the eye centres: the look point is on the figure's eyes or just
+    // above its top-left corner.
+    void CheckCrossEyeFix();
+    // One pupil's target (display pixels): from the eye centre toward the look point as far as
+    // the eye white of the eye-region piece allows, less the pupil's half width and a pixel. A
+    // look point on the eyes' midpoint keeps the previous target.
+    static VaskVector2 FindEyePos(ImageLib::Image* eyeMask, MemoryImage* eyeImage,
+                                  const VaskVector2& eyeCentre, const VaskVector2& eyesMid,
+                                  const VaskVector2& base, const VaskVector2& look,
+                                  const VaskVector2& previous, bool centred, const TRect<int>& maskRect,
+                                  const TPoint<int>& maskOffset);
+    // Moves current toward target by half the distance, 0.5 to 3 pixels; within a pixel it snaps.
+    static void ConvergeVectors(VaskVector2& current, const VaskVector2& target);
+    // The point the eyes last looked at, board units.
+    VaskVector2 GetLastLookPos() const { return mLookPos; }
 
     // Bounding box of the pixels whose alpha is not 255 inside rect, scanned row by row from its
     // top: the scan ends at the first row without one after the first row with one. Width or

@@ -25,6 +25,7 @@ class DialWidget : public Widget
     void Update() override;
     // Asks for the overlay pass, where all drawing happens.
     void Draw(Graphics* g) override;
+    using Widget::DrawOverlay;
     void DrawOverlay(Graphics* g) override;
     void TouchBegan(_Touch* touch) override;
     void TouchMoved(_Touch* touch) override;

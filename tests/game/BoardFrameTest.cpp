@@ -5,6 +5,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "game/Board.h"
+#include "game/DialWidget.h"
 #include "game/LayoutConstants.h"
 #include "game/LogicMgr.h"
 #include "game/Resources.h"
@@ -73,10 +74,15 @@ class BoardFrameTest : public ::testing::Test
         g.SetColor(Color::Black);
         g.FillRect(0, 0, kWidth, kHeight);
         g.SetColor(Color::White);
+        Graphics dial(g);
         g.Translate(mBoard->mX, mBoard->mY);
         mBoard->Draw(&g);
         if (overlay)
+        {
             mBoard->DrawOverlay(&g);
+            dial.Translate(mBoard->mDialWidget->mX, mBoard->mDialWidget->mY);
+            mBoard->mDialWidget->DrawOverlay(&dial);
+        }
         std::string error;
         ASSERT_TRUE(mSession.SaveScreen(std::string(VASK_BINARY_DIR) + "/board_frame.png", &error)) << error;
         mPixels.resize(size_t(kWidth) * kHeight * 4);
@@ -155,6 +161,33 @@ TEST_F(BoardFrameTest, BothRibbonsStandSideBySideAndTheFullPauseKeeps155Of255)
     const Pixel dim = At(gGutterWidth + 100, 560);
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(dim[c], lit[c] * 155 / 255, 3) << "channel " << c;
+}
+
+TEST_F(BoardFrameTest, TheWheelFireButtonAndFastForwardButtonShowBesideTheField)
+{
+    ASSERT_NE(IMAGE_INT_WHEEL, nullptr);
+    ASSERT_NE(IMAGE_INT_FIRE_BUTTON, nullptr);
+    ASSERT_NE(IMAGE_IP_FFWD_BUTTON, nullptr);
+    DrawFrame(true);
+    const DialWidget& dial = *mBoard->mDialWidget;
+    EXPECT_GT(Sum(At(dial.mX + BOARD_INT_WHEEL_X + IMAGE_INT_WHEEL->GetCelWidth() / 2,
+                     BOARD_INT_WHEEL_Y + IMAGE_INT_WHEEL->GetHeight() / 2)),
+              30)
+        << "wheel";
+    EXPECT_GT(Sum(At(dial.mX + BOARD_FIRE_BUTTON_X + IMAGE_INT_FIRE_BUTTON->GetWidth() / 2,
+                     BOARD_FIRE_BUTTON_Y + IMAGE_INT_FIRE_BUTTON->GetHeight() / 2)),
+              30)
+        << "fire button";
+
+    // The fast-forward button shows while a shot is awaited.
+    const int fx = mBoard->mX + mBoard->mFastForwardRect.mX + BOARD_FFWD_RECT_EXTRA_X +
+                   IMAGE_IP_FFWD_BUTTON->GetWidth() / 2;
+    const int fy =
+        mBoard->mFastForwardRect.mY + BOARD_FFWD_RECT_EXTRA_Y + IMAGE_IP_FFWD_BUTTON->GetHeight() / 2;
+    const Pixel without = At(fx, fy);
+    mBoard->mLogicMgr->SetState(LOGIC_PRESHOT);
+    DrawFrame(true);
+    EXPECT_NE(At(fx, fy), without);
 }
 
 } // namespace

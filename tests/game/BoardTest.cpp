@@ -8,12 +8,16 @@
 #include "game/Gun.h"
 #include "game/Hole.h"
 #include "game/LayoutConstants.h"
+#include "game/FloatingText.h"
 #include "game/LightningOrbBoard.h"
+#include "game/LightningSparkEffect.h"
+#include "game/RirSparks.h"
 #include "game/PlayerInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
 using Vask::Ball;
 using Vask::Board;
@@ -36,6 +40,10 @@ TEST(BoardLifecycleTest, TheBoardSwapsTheResourceGroupsAndInstallsItselfForTheFi
         EXPECT_NE(Vask::FieldEffects::Get(), nullptr);
         ASSERT_NE(Vask::LightningOrbBoard::Get(), nullptr);
         EXPECT_EQ(Vask::LightningOrbBoard::Get()->GetEffectMgr(), board.mEffectMgr.get());
+        // Electrified pegs get the drawn sparks; floating texts the application's patterns.
+        std::unique_ptr<Vask::RirSparks> sparks(Vask::RirSparks::Create());
+        EXPECT_NE(dynamic_cast<Vask::LightningSparkEffect*>(sparks.get()), nullptr);
+        EXPECT_EQ(Vask::FloatingText::GetPatternMgr(), &app.mFloatingTextPatMgr);
 
         // A field object asking for a hat gets it on this board.
         auto* ball = new Ball(false);
@@ -48,6 +56,8 @@ TEST(BoardLifecycleTest, TheBoardSwapsTheResourceGroupsAndInstallsItselfForTheFi
     EXPECT_EQ(Vask::FieldEffects::Get(), nullptr);
     EXPECT_EQ(Vask::LightningOrbBoard::Get(), nullptr);
     EXPECT_EQ(Vask::FieldView::Get(), nullptr);
+    std::unique_ptr<Vask::RirSparks> sparks(Vask::RirSparks::Create());
+    EXPECT_EQ(dynamic_cast<Vask::LightningSparkEffect*>(sparks.get()), nullptr) << "the default again";
 }
 
 TEST_F(BoardTest, TheLauncherStandsAtTheTopOfTheFieldAndTurnsWithTheBoardsUpdate)
