@@ -1,51 +1,176 @@
 #include "game/LogicMgr.h"
 
+#include "framework/app/VaskAppBase.h"
+#include "framework/audio/SoundInstance.h"
+#include "framework/core/VaskCommon.h"
 #include "game/Board.h"
+#include "game/CharacterMgr.h"
 #include "game/CollisionMgr.h"
+#include "game/LightningOrb.h"
+#include "game/SoundMgr.h"
+
+#include <cmath>
 
 namespace Vask
 {
 
-LogicMgr::LogicMgr(Board* board) : mBoard(board)
+namespace
+{
+
+// The default players' names: string id and English text.
+constexpr int kPlayer1StringId = 497;
+constexpr int kPlayer2StringId = 498;
+
+std::string PlayerName(int id, const wchar_t* english)
+{
+    const std::wstring text = gVaskAppBase != nullptr ? gVaskAppBase->mLoc.GetString(id, english) : english;
+    return VaskCommon::WStringToUTF8String(text);
+}
+
+} // namespace
+
+float GetBaseMouseWheelMove()
+{
+    return 0.1f;
+}
+
+LogicMgr::LogicMgr(Board* board)
+    : mLightningOrb(std::make_unique<LightningOrb>(this)), mLevelStyleShots(NUM_STYLESHOTS, 0), mBoard(board)
 {
     Clear(true, false);
 }
 
-LogicMgr::~LogicMgr() = default;
+LogicMgr::~LogicMgr()
+{
+    KillSlowMoSound();
+    KillSighSound();
+}
 
 void LogicMgr::Clear(bool fullClear, bool keepPegs)
 {
     SetState(LOGIC_NONE);
+    mLightningOrb->Reset();
+    mAimRir = nullptr;
+    mLevelStyleShots.assign(NUM_STYLESHOTS, 0);
     PhysObj::mGravity = PhysObj::mDefaultGravity;
-    mReplay = false;
-    mFever = false;
-    mFever = false;
-    mFeverSlowMoArmed = false;
-    mSlowMo = false;
-    mZenShotFlag = false;
-    mZenShot = false;
-    mPreShotCounter = 0;
-    mCurPlayer = 0;
+
+    mRemovePegsTimer = mTallyPending = mTallyCount = mLevelStylePoints = 0;
+    mPowerupPegsToMake = mShotPowerupPegsHit = mShotRand1 = mShotRand2 = 0;
+    mTurnTextId = mShotFrames = mShotScoreTextId = mFreeBallTextId = mStyleScoreTextId = 0;
+    mFlipperRirHits = mShotGoalHits = mLevelPegsHit = mCharDialogDelay = 0;
+    mHitGoalRir = mGotFreeBall = mGotScoreBall = mHadTotalMiss = false;
+    mPowerupRirHit = mPowerupRirHitInLevel = mMouseHeld = mShowTapToFlip = false;
+    mGunAngleDirty = mDuelRulesShown = mScoreTriplerActive = mMagicHatActive = false;
+    mInitLevelSkipped = false;
+
+    mCornerText.clear();
+    mFireX = mFireY = 0;
+    mShotHadContact = mMissedAimPoint = mAimPointShown = false;
+
+    mWheelMove = GetBaseMouseWheelMove();
+    mOtherGunAngle = static_cast<float>(270.0 * M_PI / 180.0);
+    mMouseX = 400;
+    mMouseY = 300;
+
+    mGunAngle = mTargetGunAngle = 0;
+    mWheelTimer = mFireDelay = 0;
+    mFirePending = mFireRequested = mReplay = mFever = mKillBalls = false;
+    mShotExtenderPending = mFeverSlowMoArmed = mSlowMo = mFlipperSpaceCleared = false;
+    mAllPegsCleared = mTapToContinue = mDavorShown = false;
+
+    mFeverStartFrame = mShotScore = mShotSubtotal = mShotStyleScore = mScoreMult = 0;
+    mMusicIntensity = mShotTextId = mCurPlayer = mShotPegsHit = mFreeBallTargetRadius = 0;
+    mPreShotCounter = mFlipperAIState = mFlipperAIFrame = mAITapFrame = mLiftFrames = 0;
+    mTriplerTimer = mMaxStage = mFeverTallyShown = mFeverTallyPause = mReplayGrade = 0;
+    mFreeBallStreak = mStyleShotSerial = 0;
+    mSlotMachineResult1 = mSlotMachineResult2 = -1;
+
+    mLastPopPos = VaskVector2(0, 0);
+    mLastBallPos = VaskVector2(0, 0);
+
+    KillSlowMoSound();
+    KillSighSound();
+
     if (!keepPegs)
     {
+        mScoreRir = nullptr;
         mPegs.clear();
         mGoalPegs.clear();
         mOtherPegs.clear();
     }
-    for (GameStats& stats : mShotStats)
-        stats.Reset();
-    if (fullClear)
+
+    mHitPegs.clear();
+    mLevelStats.Clear();
+    mClickInfos.clear();
+    mBallPosInfos.clear();
+    mBallPosInfos.reserve(kMaxBallPositions);
+    mRirHitInfos.clear();
+
+    for (auto& turns : mPowerupTurns)
+        turns[0] = turns[1] = 0;
+    for (int player = 0; player < 2; ++player)
     {
+        mScoreTriplerTurns[player] = mMagicHatTurns[player] = 0;
+        mShotStats[player].Reset();
+    }
+
+    if (!fullClear)
+    {
+        mStartScore[0] = mScore[0];
+        mStartScore[1] = mScore[1];
+    }
+    else
+    {
+        for (int& count : mStyleShotCounts)
+            count = 0;
         mClearAllPegs = false;
         mTwoPlayer = false;
-        mPowerupType[0] = mPowerupType[1] = POWERUP_GUIDE;
+        for (int player = 0; player < 2; ++player)
+        {
+            mScore[player] = mStartScore[player] = mNumBalls[player] = mCharacter[player] = 0;
+            mPowerupType[player] = POWERUP_GUIDE;
+            mIsComputer[player] = false;
+            mAISkill[player] = 0;
+        }
+        mPlayerName[0] = PlayerName(kPlayer1StringId, L"Player1");
+        mPlayerName[1] = PlayerName(kPlayer2StringId, L"Player2");
+        mNumGoalPegs = 0;
     }
+
+    mPendingTurnTip = false;
+    mZenShotStep = -1;
+    mZenShotFlag = false;
 }
 
 void LogicMgr::SetState(LogicState state)
 {
     mState = state;
     mStateFrame = 0;
+}
+
+void LogicMgr::KillSlowMoSound()
+{
+    if (mSlowMoSound == nullptr)
+        return;
+    mSlowMoSound->Release();
+    mSlowMoSound = nullptr;
+}
+
+void LogicMgr::KillSighSound()
+{
+    if (mSighSound == nullptr)
+        return;
+    if (mBoard != nullptr && mBoard->mSoundMgr)
+        mBoard->mSoundMgr->AddFadeSound(mSighSound);
+    else
+        mSighSound->Release();
+    mSighSound = nullptr;
+}
+
+void LogicMgr::AddBallPos(int ballId, float x, float y)
+{
+    if (mBallPosInfos.size() < kMaxBallPositions)
+        mBallPosInfos.emplace_back(mStateFrame, ballId, x, y);
 }
 
 void LogicMgr::CheckCollisions()
@@ -59,6 +184,14 @@ void LogicMgr::DoFeverSlow()
     mBoard->mSlowMoTimer = 100;
     mBoard->mZoomIn = true;
     mBoard->mFeverZoom = true;
+}
+
+void LogicMgr::SetCharacters(int first, int second)
+{
+    mCharacter[0] = first;
+    mCharacter[1] = second;
+    if (mBoard != nullptr && mBoard->mCharacterMgr != nullptr)
+        mBoard->mCharacterMgr->SetCurCharacter(mCharacter[mCurPlayer]);
 }
 
 int LogicMgr::GetGoalPegsLeft() const

@@ -1,28 +1,45 @@
 #pragma once
 
 #include "framework/core/SmartPtr.h"
+#include "framework/graphics/VaskVector2.h"
+#include "framework/widgets/KeyCode.h"
 #include "game/GameStats.h"
+#include "game/LevelStats.h"
 #include "game/LogicState.h"
 #include "game/PhysObj.h"
 #include "game/PowerupType.h"
+#include "game/StyleShot.h"
 
 #include "framework/widgets/KeyCode.h"
 
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Vask
 {
 
+class Ball;
 class Board;
+class DataSync;
 class FloatingText;
 class Graphics;
+class Hole;
+class LightningOrb;
+class Poly;
+class SoundInstance;
 
-// The rules of the current game, owned by its board. So far it holds what the board reads
-// (state, players' powers and shot counts, the fever and replay flags, the peg sets) and the
-// operations the board calls each step; the turn flow, scoring and powers fill it in later.
-// The operations the board calls are virtual so a test can watch the board drive them.
+// The aiming wheel's base step.
+float GetBaseMouseWheelMove();
+
+// The rules of one game, owned by its board: the turn state machine, the players' scores,
+// balls and powers, the pegs still to clear, and the tap and ball-position logs of the current
+// shot, which let a replay board play the shot back. Everything per player is an array of two
+// indexed by mCurPlayer. Main thread only.
+//
+// The operations the board drives are virtual so that a test can watch the board call them.
 class LogicMgr
 {
   public:
@@ -35,17 +52,95 @@ class LogicMgr
         }
     };
     using PegSet = std::set<SmartPtr<PhysObj>, PegOrder>;
+    using PegList = std::list<SmartPtr<PhysObj>>;
+
+    // One entry of the tap log: a press or release at a state frame.
+    struct ClickInfo
+    {
+        ClickInfo() = default;
+        ClickInfo(int frame, bool release, bool negative)
+            : mFrame(frame), mRelease(release), mNegative(negative)
+        {
+        }
+        void SyncState(DataSync& sync);
+
+        int mFrame = 0;         // mStateFrame of the press or release
+        bool mRelease = false;  // a release, else a press
+        bool mNegative = false; // the press's direction argument was negative
+    };
+
+    // One rir hit of the current shot.
+    struct RirHitInfo
+    {
+        void SyncState(DataSync& sync);
+
+        int mFrame = 0;       // mStateFrame at the hit
+        int mRirType = 0;     // RirType
+        float mX = 0, mY = 0; // the ball at the hit
+    };
+
+    // One entry of the ball-position log.
+    struct BallPosInfo
+    {
+        BallPosInfo() = default;
+        BallPosInfo(int frame, int ballId, float x, float y) : mFrame(frame), mBallId(ballId), mX(x), mY(y) {}
+        // By frame, then ball id.
+        bool operator<(const BallPosInfo& other) const
+        {
+            return mFrame != other.mFrame ? mFrame < other.mFrame : mBallId < other.mBallId;
+        }
+
+        int mFrame = 0;
+        int mBallId = 0; // 0 is the launched ball
+        float mX = 0, mY = 0;
+        bool mWritten = false; // already written to a stream
+    };
+
+    // A peg near the chain lightning's path with its squared distance; nearest first.
+    struct HitRirInfo
+    {
+        bool operator<(const HitRirInfo& other) const { return mDistSq < other.mDistSq; }
+
+        PhysObj* mRir = nullptr;
+        float mDistSq = 0;
+    };
+
+    // The most positions the ball-position log keeps; later steps are not recorded.
+    static constexpr size_t kMaxBallPositions = 60000;
+    // The most balls a player may hold in a stored record.
+    static constexpr int kMaxStoredBalls = 1000;
 
     explicit LogicMgr(Board* board);
     virtual ~LogicMgr();
     LogicMgr(const LogicMgr&) = delete;
     LogicMgr& operator=(const LogicMgr&) = delete;
 
-    // Resets for a new level (fullClear false) or a new game; keepPegs keeps the peg sets.
+    // --- State, record and logs ---
+
+    // Resets for a new level (fullClear false) or a new game; keepPegs keeps the peg containers
+    // and the purple peg.
     virtual void Clear(bool fullClear, bool keepPegs);
     // Sets the state and zeroes the steps spent in it.
     void SetState(LogicState state);
-    // One update step of the rules; the turn flow fills it in.
+    // The whole record of a saved game or replay snapshot. Reading throws DataReaderException
+    // on a damaged record: a state, player, power or ball count out of range, or a cut stream.
+    void SyncState(DataSync& sync);
+    // The tap log, the two lucky-spin results and the ball-position log. Writing flags every
+    // position written, so a second write of the same log writes none; reading refills the log
+    // latest first.
+    void SyncClickTimes(DataSync& sync);
+    // Appends the logs to the board's newest replay snapshot, when there is one.
+    void WriteClickTimes();
+    // Adds a position to the ball-position log unless it is full.
+    void AddBallPos(int ballId, float x, float y);
+    // Releases the slow-motion sound; hands the sigh sound to the sound scheduler's fade-out.
+    virtual void KillSlowMoSound();
+    void KillSighSound();
+
+    // --- Board-driven steps ---
+    // Those with empty bodies stand in until their rules land.
+
+    // One update step of the rules.
     virtual void Update() {}
     // Consumes the contacts the board's collision pass queued.
     virtual void CheckCollisions();
@@ -53,79 +148,270 @@ class LogicMgr
     virtual void DoFeverSlow();
     // Called while slow motion recovers past 90 % speed with the fever still possible.
     virtual void DoFeverMissed() {}
-    // Stops the looping slow-motion sound.
-    virtual void KillSlowMoSound() {}
-    // Turns the launcher by delta.
-    virtual void MouseWheel(float) {}
-    // --- What level set-up, the board's input and its drawing call ---
-
-    // The start state of the loaded level; set-up passes (no challenge played, true, false).
-    virtual void InitLevel(bool, bool, bool) {}
-    // The masters of the first and second player.
-    virtual void SetCharacters(int first, int second)
-    {
-        mCharacter[0] = first;
-        mCharacter[1] = second;
-    }
-    // Touches on the field and the fire button, in board pixels.
-    virtual void MouseMove(int, int) {}
-    virtual void MouseDrag(int, int) {}
-    virtual void MouseDown(int, int, int, bool, bool) {}
-    virtual void MouseUp(int, int, int, bool) {}
-    // Keys; true when the rules take them.
-    virtual bool KeyChar(wchar_t) { return false; }
-    virtual bool KeyDown(KeyCode) { return false; }
+    // The start state of the loaded level.
+    virtual void InitLevel(bool /*newGame*/, bool /*drawFirstPlayer*/, bool /*keepPegs*/) {}
+    // Each player's master; the master of the player on turn is shown.
+    virtual void SetCharacters(int first, int second);
+    // Touches on the field (screen pixels) and the fire button; all answer true.
+    virtual bool MouseMove(int, int) { return true; }
+    virtual bool MouseDrag(int, int) { return true; }
+    virtual bool MouseWheel(float) { return true; }
+    virtual bool MouseDown(int, int, int /*button*/, bool /*replayed*/, bool /*fromUpdate*/) { return true; }
+    virtual bool MouseUp(int, int, int /*button*/, bool /*fromUpdate*/) { return true; }
+    // The rules take no keys.
+    bool KeyChar(wchar_t) { return false; }
+    bool KeyDown(KeyCode) { return false; }
     // A tap anywhere acts as the fire button.
     virtual bool WantTapsAnywhere() { return false; }
-    virtual void DoDavor() {}
-    virtual void ActivatePowerup(PowerupType, bool) {}
-    virtual void SetWearHat(bool on) { mWearHat = on; }
-    // A message at (x, y) in board units; null when none was made.
-    virtual FloatingText* AddStandardText(const std::string&, float, float, int) { return nullptr; }
+    // The rules' own drawing: corner labels, hints, the lightning orb.
     virtual void DrawBack(Graphics*) {}
-    virtual void DrawFore(Graphics*) {}
     virtual void Draw(Graphics*) {}
-
+    virtual void DrawFore(Graphics*) {}
+    // A rules text at (x, y), board units; null while no text is made.
+    virtual FloatingText* AddStandardText(const std::string&, float, float, int) { return nullptr; }
+    // The master cameo.
+    virtual void DoDavor() {}
+    // Applies or removes one power's mode for the player on turn.
+    virtual void ActivatePowerup(PowerupType, bool) {}
+    // The loaded ball wears the magic hat.
+    virtual void SetWearHat(bool wear) { mWearHat = wear; }
     // Orange pegs left, with the other pegs that must go when every peg counts.
     int GetGoalPegsLeft() const;
     // The first goal peg, else the first other peg, else null.
     PhysObj* GetRemainingGoalRir() const;
 
+    // --- The rest of the rules (declared here, defined as their rules land) ---
+
+    // Turn and shot flow.
+    void BeginTurn(bool nextPlayer);
+    void BeginTurn2();
+    void UpdatePreShot();
+    void UpdateShot();
+    void BeginShot(bool takeReplayPoint);
+    bool UpdateShotBalls();
+    void CheckBallStop();
+    // Shot end, tally, total miss and level end.
+    void FinishShot();
+    bool IsShotScorePenalty();
+    void UpdatePostShot();
+    void UpdateTotalMiss();
+    void UpdatePostPostShot();
+    void UpdateLevelDone();
+    bool GetTotalMissIsFreeBall();
+    void DoLevelDone();
+    bool BeatLevel();
+    // Level set-up.
+    void ReInitLevel();
+    void BeginInitLevel();
+    void UpdateInitLevel();
+    void CheckDoCharacterDialog();
+    void UpdateCharacterDialog();
+    void FinishInitLevel();
+    void FinishInitLevelText();
+    void MakeGoalPegs();
+    void MakeScoreRir();
+    void MakePowerupRir();
+    // Aiming input and the launcher.
+    void CalcGunAngle(bool setLauncherNow);
+    void SetGunAngle(float angle);
+    void UpdateGun();
+    // Turn announcements, tips and corner display.
+    void AvoidSides(FloatingText* text);
+    void DoBeginTurnText();
+    void DoBeginTurnTip(int tip);
+    void CalcCornerDisplay();
+    // Contacts, holes and the free-ball bucket.
+    void HoleHit(Hole* hole, Ball* ball);
+    void FreeBallHit(Hole* hole, Ball* ball);
+    void ActivateFreeBallCover(bool on);
+    void ActivateFreeBall(bool on);
+    void UpdateFreeBallRadius();
+    void RemoveHitPegs();
+    // Peg hits and scoring.
+    void RirHit(Ball* ball, PhysObj* rir, bool byPower);
+    void IncScore(int amount, bool settle);
+    void IncShotScore(int amount);
+    void IncNumBalls(int count, int delay, bool fromBottom);
+    int CalcScoreMult(int goalPegsLeft);
+    int CalcMusicIntensity(int orangePegsLeft);
+    bool ClearedLevel(bool strict);
+    // Style shots.
+    void DoStyleShot(float x, float y, StyleShot shot, PhysObj* obj);
+    void DoStyleShot(Ball* ball, StyleShot shot);
+    void CheckRirHitSkillShot(Ball* ball, PhysObj* rir);
+    void AddStyleScoreText(int x, int y);
+    int GetUniqueStyleShots();
+    // End-of-level bonus, rewards and statistics.
+    bool UpdateBallBonus(bool checkOnly);
+    void RecordStats();
+    int GetAdventureLevelReplayBonus();
+    // Powers.
+    void ActivatePowerups();
+    void DoPowerup(Ball* ball, PhysObj* rir, PowerupType type, bool fromSpin);
+    void DoMultiball(Ball* ball, PhysObj* rir);
+    void DoExploder(Ball* ball, PhysObj* rir);
+    void DoFeverTron(Ball* ball, PhysObj* rir);
+    void DoTimeBomb();
+    void UpdateShotExtender();
+    void DoChainLightning(Ball* ball, PhysObj* rir);
+    void getLightningHintPegs(PhysObj& rir, std::vector<PhysObj*>& pegs, std::vector<float>& weights);
+    void DoSlotMachine(Ball* ball, PhysObj* rir);
+    void SetSlotMachineResult(int result);
+    int GetSlotMachineResult();
+    void DoSlotMachineResult(int result, Ball* ball);
+    void FinishSlotMachine(Ball* ball, PhysObj* rir);
+    PowerupType GetSlotMachinePowerup();
+    void FlipperClick(bool up);
+    void ClearFlipperSpace();
+    void CheckDoFlippers();
+    void UpdateWrapAroundBall();
+    void DoWrapAround(Ball* ball);
+    static void NotifySpookyCollision(PhysObj* ball, PhysObj* other);
+    void UpdateZenShot();
+    bool DoHelperShot(bool stealth);
+    bool CheckDoStealthHelperShot();
+    // Fever and slow motion.
+    void DoFever();
+    void AddExtremeFeverEffect(int delay);
+    void AddFeverSparks(Ball* ball, bool zen);
+    bool UpdateFeverScoreText();
+    void AddFeverScoreText();
+    void SpeedTransition();
+
+    // --- Members ---
+
     LogicState mState = LOGIC_NONE;
-    int mStateFrame = 0;            // steps in the current state
-    bool mReplay = false;           // this board plays back one recorded shot
-    bool mFever = false;            // the fever finale runs
-    bool mFeverSlowMoArmed = false; // this shot may still get the fever slow motion
-    bool mSlowMo = false;           // the fever slow-motion sound plays
-    bool mClearAllPegs = false;     // every peg must go, not only the orange ones
-    bool mZenShotFlag = false;      // the zen search runs; the rules drive the opponent
-    bool mZenShot = false;          // the zen ball is active on this turn
+    int mStateFrame = 0;              // game steps in the current state
+    int mRemovePegsTimer = 0;         // steps until the next RemoveHitPegs; 0 = idle
+    int mTallyPending = 0;            // hit pegs still to count that left mHitPegs
+    int mTallyCount = 0;              // pegs counted so far in the post-shot tally
+    bool mHitGoalRir = false;         // an orange peg was hit on this shot
+    bool mGotFreeBall = false;        // a ball entered the bucket on this shot
+    bool mGotScoreBall = false;       // this shot's score earned a ball
+    bool mHadTotalMiss = false;       // a shot has ended as a total miss
+    bool mPowerupRirHit = false;      // a green peg was hit on this shot
+    bool mMouseHeld = false;          // the fire or flipper press is held
+    bool mGunAngleDirty = false;      // the launcher must follow a changed aim
+    bool mShowTapToFlip = false;      // the flipper hint is shown
+    bool mDuelRulesShown = false;     // the duel-rules panel was shown in this level
+    int mPowerupPegsToMake = 0;       // green pegs still to place anew
+    int mCharDialogDelay = 0;         // steps before the master dialog
+    int mShotRand1 = 0;               // first random number of the shot
+    int mShotRand2 = 0;               // second; decides the total-miss coin flip
+    int mTurnTextId = 0;              // the turn or tip text, 0 = none
+    int mShotFrames = 0;              // steps since turn ready; the stuck-ball timer
+    int mShotScoreTextId = 0;         // the text with the shot's score
+    int mStyleScoreTextId = 0;        // the text with the shot's style points
+    int mFreeBallTextId = 0;          // the free-ball text
+    int mFlipperRirHits = 0;          // pegs hit straight after a flipper bounce on this turn
+    int mShotGoalHits = 0;            // orange pegs hit on this turn
+    int mShotPowerupPegsHit = 0;      // green pegs hit on this shot
+    bool mWearHat = false;            // the loaded ball wears the magic hat
+    bool mZenShot = false;            // the zen ball is active on this turn
+    int mScoreTriplerTurns[2] = {};   // turns of score tripler left
+    int mMagicHatTurns[2] = {};       // turns of magic hat left
+    bool mScoreTriplerActive = false; // the tripler applies to this turn
+    bool mMagicHatActive = false;     // the magic hat applies to this turn
+    int mZenShotStep = -1;            // mStateFrame when the zen search finished, -1 = none
+    bool mZenShotFlag = false;        // the zen search runs; the opponent clears it
+    std::unique_ptr<LightningOrb> mLightningOrb;
+    int mStyleShotFrame = -1000;               // a shot frame the style-shot rules keep, -1000 = none
+    float mWheelMove = 0;                      // aiming-wheel step
+    int mAISkill[2] = {};                      // the opponent's skill for each player: -1, 0, 1 or 10
+    std::wstring mCornerText;                  // the word shown in the field corner
+    int mMouseX = 400, mMouseY = 300;          // last aim point, board units
+    float mOtherGunAngle = 0;                  // duel: the launcher angle of the player not on turn
+    int mFireX = 0, mFireY = 0;                // the touch when the fire request was taken
+    bool mShotHadContact = false;              // the ball touched something on this shot
+    bool mAimPointShown = false;               // fired while the aim point was drawn
+    bool mMissedAimPoint = false;              // the first hit lay over 60 units from the touch point
+    SoundInstance* mSlowMoSound = nullptr;     // looping slow-motion sound; null = none
+    SoundInstance* mSighSound = nullptr;       // fever sigh; null = none
+    std::vector<RirHitInfo> mRirHitInfos;      // one per peg hit on this shot
+    std::list<ClickInfo> mClickInfos;          // the shot's tap log
+    std::vector<BallPosInfo> mBallPosInfos;    // the shot's ball-position log
+    float mGunAngle = 0;                       // launcher angle the player chose, radians
+    float mTargetGunAngle = 0;                 // angle the zen and helper shots chose
+    int mWheelTimer = 0;                       // counts down to 0
+    bool mFirePending = false;                 // a requested shot leaves when mFireDelay runs out
+    bool mFireRequested = false;               // a press asked for a shot
+    bool mStealthHelperShot = false;           // the stealth helper took the requested shot
+    int mFireDelay = 0;                        // steps until the requested shot leaves
+    bool mReplay = false;                      // this board plays back one recorded shot
+    bool mFever = false;                       // the fever finale runs
+    bool mKillBalls = false;                   // force the stuck-ball check
+    bool mShotExtenderPending = false;         // the shot extender was earned on this shot
+    bool mFeverSlowMoArmed = false;            // this shot may still get the fever slow motion
+    bool mSlowMo = false;                      // the fever slow motion is on
+    bool mClearAllPegs = false;                // every peg must go, not only the orange ones
+    int mStyleShotCounts[NUM_STYLESHOTS] = {}; // style shots the challenge still requires
+    std::vector<int> mLevelStyleShots;         // style shots made in this level, 24 entries
+    bool mAllPegsCleared = false;              // the last peg of the level was hit in single play
+    bool mTapToContinue = false;               // a reward is shown; a tap continues
+    bool mDavorShown = false;                  // the master cameo ran on this shot
+    bool mFlipperSpaceCleared = false;
+    bool mInitLevelSkipped = false;     // the introduction was cut short
+    bool mPowerupRirHitInLevel = false; // a green peg was hit since the last Clear
+    Board* mBoard;                      // not owned
+    int mShotScore = 0;                 // score of the current shot
+    int mShotSubtotal = 0;              // the hit pegs' values times the multiplier
+    int mShotStyleScore = 0;            // style points of the current shot
+    int mLevelStylePoints = 0;          // style points earned in the level
+    int mScoreMult = 0;                 // current peg score multiplier
+    int mMusicIntensity = 0;
+    int mShotTextId = 0;           // the running subtotal text
+    int mLevelPegsHit = 0;         // pegs of the level already hit or gone
+    bool mTwoPlayer = false;       // a duel: two players alternate
+    int mCurPlayer = 0;            // 0 or 1, the player on turn
+    int mShotPegsHit = 0;          // pegs hit on this shot
+    int mNumGoalPegs = 0;          // orange pegs the level is set up with
+    int mFreeBallTargetRadius = 0; // radius the bucket's parts move toward, 0 = none
     // 1 while the turn's ball travels to the launcher, 2 when it arrives, then counted to 30 and
-    // back to 0; also the aim guide's reveal (0: fully shown).
+    // back to 0; a shot can only be requested at 0.
     int mPreShotCounter = 0;
-    Board* mBoard;           // not owned
-    bool mTwoPlayer = false; // a duel: two players alternate
-    int mCurPlayer = 0;
-    PowerupType mPowerupType[2] = {POWERUP_GUIDE, POWERUP_GUIDE};
-    GameStats mShotStats[2]; // this game's statistics per player; mNumShots counts shots
-    int mScore[2] = {0, 0};
-    int mNumBalls[2] = {10, 10}; // balls left per player
-    int mCharacter[2] = {0, 0};  // each player's master
+    int mFlipperAIState = 0, mFlipperAIFrame = 0; // the computer's flipper control
+    int mAITapFrame = 0;                          // shot frame of the computer's press, -1 = never
+    int mLiftFrames = 0;                          // steps of upward push left while held
+    int mSlotMachineResult1 = -1;                 // lucky-spin result of the first green hit, -1 = none
+    int mSlotMachineResult2 = -1;                 // and of the second
+    int mTriplerTimer = 0;                        // score-tripler sequence counter
+    int mMaxStage = 0;                            // the profile's furthest adventure stage
+    int mReplayGrade = 0;                         // grade of an adventure level being replayed
+    int mFeverTallyShown = 0;                     // the value the fever tally shows
+    int mFeverTallyPause = 0;                     // steps the fever tally waits
+    int mFeverStartFrame = 0;                     // mStateFrame when the fever began
+    SmartPtr<PhysObj> mScoreRir;                  // the purple peg
+    int mScore[2] = {};
+    int mNumBalls[2] = {};  // balls left
+    int mCharacter[2] = {}; // each player's master
     std::string mPlayerName[2];
-    bool mIsComputer[2] = {false, false}; // played by the computer; [1] is the computer opponent
-    int mAISkill[2] = {0, 0};             // the computer's skill for that player: -1, 0, 1 or 10
-    bool mScreensaver = false;            // the game plays itself behind the menus
-    int mScreensaverSkill = 0;            // the skill the screensaver plays with
-    bool mShowingReplay = false;          // a replay is shown (file or instant)
-    bool mWearHat = false;                // the loaded ball wears the magic hat
-    int mNumGoalPegs = 25;                // orange pegs the level is set up with
-    int mStyleShotCounts[24] = {};        // style shots the challenge still requires
-    PowerupType mPermanentPowerup[2] = {POWERUP_NONE, POWERUP_NONE}; // the active power
-    int mPowerupTurns[NUM_POWERUP_TYPES][2] = {};                    // uses left per power
-    bool mYinYang = false;                                           // yin-yang balls are in play
-    std::list<SmartPtr<PhysObj>> mPegs;                              // every peg of the level
-    PegSet mGoalPegs;                                                // orange pegs not yet hit
-    PegSet mOtherPegs; // the other pegs that must go in clear-all play
+    PowerupType mPowerupType[2] = {POWERUP_GUIDE, POWERUP_GUIDE};    // each player's master power
+    PowerupType mPermanentPowerup[2] = {POWERUP_NONE, POWERUP_NONE}; // a power held for good
+    int mPowerupTurns[NUM_POWERUP_TYPES][2] = {};                    // turns left of each power, per player
+    bool mIsComputer[2] = {};                                        // played by the computer opponent
+    GameStats mShotStats[2];      // this game's statistics; mNumShots counts shots
+    int mFreeBallStreak = 0;      // turns in a row whose ball reached the bucket
+    int mStyleShotSerial = 0;     // counter of the style-shot rules
+    int mStartScore[2] = {};      // scores at the start of the level
+    VaskVector2 mLastPopPos;      // where the last hit peg was removed
+    VaskVector2 mLastBallPos;     // last on-screen position of the first ball
+    PegList mPegs;                // every peg of the level, in board order
+    PegList mHitPegs;             // pegs hit and waiting to be removed
+    PegSet mGoalPegs;             // orange pegs not yet hit
+    PegSet mOtherPegs;            // the other pegs; they count in clear-all play
+    LevelStats mLevelStats;       // statistics of the level
+    SmartPtr<PhysObj> mAimRir;    // the peg an electrified ball's aim line hits first
+    bool mPendingTurnTip = false; // show the turn tip once no floating text is active
+    // The board's set-up and replays keep these beside the rules state.
+    bool mScreensaver = false;   // the game plays itself behind the menus
+    int mScreensaverSkill = 0;   // the skill the screensaver plays with
+    bool mShowingReplay = false; // a replay is shown (file or instant)
+    bool mYinYang = false;       // yin-yang balls are in play
+
+  private:
+    // Gives the pegs of mPegs their own sort ids in list order, so the peg sets read back in
+    // the order they were written whatever order the stream created the objects in.
+    void RestorePegOrder();
 };
 
 } // namespace Vask

@@ -9,6 +9,7 @@
 #include "game/StageInfo.h"
 #include "game/StageMgr.h"
 #include "game/StatsMgr.h"
+#include "game/Tessel/TesselMgr.h"
 #include "game/TrophyMgr.h"
 
 namespace Vask
@@ -20,6 +21,7 @@ SkelvanderApp::SkelvanderApp()
       mStatsMgr(new StatsMgr())
 {
     FloatingText::SetPatternMgr(&mFloatingTextPatMgr);
+    TesselMgr::EnableTracking(true);
 }
 
 SkelvanderApp::~SkelvanderApp()

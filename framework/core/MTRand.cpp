@@ -29,6 +29,7 @@ void MTRand::SRand(unsigned long seed)
     for (int i = 1; i < kStateSize; ++i)
         mState[i] = 1812433253u * (mState[i - 1] ^ (mState[i - 1] >> 30)) + unsigned(i);
     mIndex = kStateSize;
+    mDrawCount = 0;
 }
 
 int MTRand::Next()
@@ -47,6 +48,7 @@ int MTRand::NextNoAssert()
         }
         mIndex = 0;
     }
+    ++mDrawCount;
     unsigned int y = mState[mIndex++];
     y ^= y >> 11;
     y ^= (y << 7) & 0x9D2C5680u;

@@ -9,6 +9,7 @@
 #include "services/Base/TesselLog.h"
 #include "services/Base/TesselNetworkImpl.h"
 #include "services/Base/TesselOmbrantEnvironmentImpl.h"
+#include "services/Base/TesselOmbrantIdManagerImpl.h"
 #include "services/Base/TesselOmbrantNetworkImpl.h"
 #include "services/Base/TesselPersistenceServiceImpl.h"
 
@@ -60,6 +61,11 @@ TesselBaseCore* TesselBaseCore::getInstance()
     return singleton.core;
 }
 
+bool TesselBaseCore::exists()
+{
+    return TheSingleton().core != nullptr;
+}
+
 void TesselBaseCore::injectMock(TesselBaseCore* core)
 {
     TheSingleton().core = core;
@@ -83,6 +89,8 @@ void TesselBaseCore::resetForTesting()
             core->mOmbrantEnvironment->retire();
         if (core->mOmbrantNetwork)
             core->mOmbrantNetwork->retire();
+        if (core->mOmbrantIdManager)
+            core->mOmbrantIdManager->retire();
     }
     injectMock(nullptr);
 }
@@ -145,12 +153,14 @@ void TesselBaseCore::initialize()
     mNetwork = std::make_shared<TesselNetworkImpl>();
     mOmbrantEnvironment = std::make_shared<TesselOmbrantEnvironmentImpl>(this);
     mOmbrantNetwork = std::make_shared<TesselOmbrantNetworkImpl>();
+    mOmbrantIdManager = std::make_shared<TesselOmbrantIdManagerImpl>();
 
     mComponentManager->registerComponent(mApplicationEnvironment, "com.qv.tessel.environment.appication");
     mComponentManager->registerComponent(LogComponent(), "com.qv.tessel.log");
     mComponentManager->registerComponent(mApplicationLifecycle, "com.qv.tessel.applicationlifecycle");
     mComponentManager->registerComponent(mPersistenceService, "com.qv.tessel.persistence");
     mComponentManager->registerComponent(mNetwork, "com.qv.tessel.network");
+    mComponentManager->registerComponent(mOmbrantIdManager, TesselOmbrantIdManager::kComponentId);
     mComponentManager->registerComponent(mOmbrantEnvironment, TesselOmbrantEnvironment::kComponentId);
     mComponentManager->registerComponent(mOmbrantNetwork, TesselOmbrantNetwork::kComponentId);
 }

@@ -17,6 +17,7 @@ class TesselPersistenceService;
 class TesselPersistenceServiceImpl;
 class TesselNetworkImpl;
 class TesselOmbrantEnvironmentImpl;
+class TesselOmbrantIdManagerImpl;
 class TesselOmbrantNetworkImpl;
 
 // The services core, one per process: made by the first getInstance (during static
@@ -38,6 +39,8 @@ class TesselBaseCore : public TesselLogCore, public TesselApplicationLifecycleOb
 
     // The core, made on the first call; null once it has been destroyed.
     static TesselBaseCore* getInstance();
+    // Whether a core has been made (without making one).
+    static bool exists();
     // Makes `core` the singleton (or none) and clears the destroyed flag.
     static void injectMock(TesselBaseCore* core);
     // Clears the destroyed flag, so that the next getInstance makes a new core.
@@ -89,6 +92,7 @@ class TesselBaseCore : public TesselLogCore, public TesselApplicationLifecycleOb
     std::shared_ptr<TesselNetworkImpl> mNetwork;
     std::shared_ptr<TesselOmbrantEnvironmentImpl> mOmbrantEnvironment;
     std::shared_ptr<TesselOmbrantNetworkImpl> mOmbrantNetwork;
+    std::shared_ptr<TesselOmbrantIdManagerImpl> mOmbrantIdManager;
 };
 
 } // namespace Vask

@@ -26,10 +26,8 @@ class TesselError
     static TesselErrorPtr errorWithErrorCause(TesselErrorPtr cause, int code, const char* reasonFormat,
                                               const A&... args)
     {
-        std::optional<std::string> reason;
-        if (reasonFormat)
-            reason = TesselFormat::string(reasonFormat, args...);
-        return std::make_shared<TesselError>(std::move(cause), kDomain, code, std::move(reason));
+        return std::make_shared<TesselError>(std::move(cause), kDomain, code,
+                                             formatReason(reasonFormat, args...));
     }
     template <class... A>
     static TesselErrorPtr errorWithErrorCode(int code, const char* reasonFormat, const A&... args)
@@ -38,6 +36,15 @@ class TesselError
     }
 
     static constexpr const char* kDomain = "TesselError";
+
+    // The reason text of a format and its arguments; none for a null format.
+    template <class... A>
+    static std::optional<std::string> formatReason(const char* reasonFormat, const A&... args)
+    {
+        if (!reasonFormat)
+            return std::nullopt;
+        return TesselFormat::string(reasonFormat, args...);
+    }
 
     const std::string& domain() const { return mDomain; }
     int code() const { return mCode; }

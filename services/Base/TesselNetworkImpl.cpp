@@ -265,9 +265,10 @@ void TesselNetworkImpl::onReachabilityVerification(TesselNetworkConnection& conn
     TesselErrorPtr failure = connection.response().error();
     if (!failure)
     {
-        setStatus(TESSEL_NETWORK_OK);
-        mDetecting = false;
+        // The ping stops before the status is announced, so whoever sees OK sees no ping.
         stopPing();
+        mDetecting = false;
+        setStatus(TESSEL_NETWORK_OK);
         return;
     }
     if (mQuitting)

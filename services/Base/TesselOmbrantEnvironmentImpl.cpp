@@ -277,12 +277,10 @@ void TesselOmbrantEnvironmentImpl::onUpdateFinished(
         }
         TesselResultInfo success;
         center.Post(TESSEL_OMBRANT_ENVIRONMENT_NOTIFICATION_APP_VERSION_CHECK_FINISHED, nullptr, success);
-        {
-            std::lock_guard<std::recursive_mutex> guard(mLock);
-            if (mUpdater == updater)
-                mUpdater.reset();
-        }
+        // Posted while the update still counts as in progress: an observer that reads a value
+        // starts no new update.
         center.Post(TESSEL_OMBRANT_ENVIRONMENT_NOTIFICATION_STARTUP_REQUESTS_FINISHED, nullptr, success);
+        dropUpdater(updater);
         return;
     }
     log.writeSource(TESSEL_LOG_ERROR, this, "StartupError(%@)", error);
@@ -299,15 +297,19 @@ void TesselOmbrantEnvironmentImpl::onUpdateFinished(
             TESSEL_LOG_DEBUG, this,
             "Ombrant Environment Update object or dataContainer nil at callback. More than one update "
             "was being performed.");
-    {
-        std::lock_guard<std::recursive_mutex> guard(mLock);
-        if (mUpdater == updater)
-            mUpdater.reset();
-    }
     TesselResultInfo failure;
     failure.result = TESSEL_DICTIONARY_VALUE_RESULT_FAILURE;
     failure.error = error;
     center.Post(TESSEL_OMBRANT_ENVIRONMENT_NOTIFICATION_STARTUP_REQUESTS_FINISHED, nullptr, failure);
+    dropUpdater(updater);
+}
+
+void TesselOmbrantEnvironmentImpl::dropUpdater(
+    const std::shared_ptr<TesselOmbrantEnvironmentUpdater>& updater)
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    if (mUpdater == updater)
+        mUpdater.reset();
 }
 
 void TesselOmbrantEnvironmentImpl::onNetworkStatusChange()

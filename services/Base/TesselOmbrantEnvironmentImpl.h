@@ -70,6 +70,8 @@ class TesselOmbrantEnvironmentImpl : public TesselOmbrantEnvironment, public Tes
   private:
     std::shared_ptr<TesselEnvironmentDataContainer> checkedData();
     void startOmbrantEnvironmentUpdate();
+    // Forgets the updater when it is still the held one.
+    void dropUpdater(const std::shared_ptr<TesselOmbrantEnvironmentUpdater>& updater);
     void onUpdateFinished(const std::shared_ptr<TesselOmbrantEnvironmentUpdater>& updater,
                           TesselErrorPtr error);
     void onNetworkStatusChange();

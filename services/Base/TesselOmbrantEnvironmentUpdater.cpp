@@ -68,13 +68,6 @@ TesselValue::Dictionary ToParameters(const std::map<std::string, std::string>& p
     return out;
 }
 
-double Now()
-{
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 } // namespace
 
 TesselOmbrantEnvironmentUpdater::TesselOmbrantEnvironmentUpdater(TesselBaseCore* core)
@@ -201,23 +194,7 @@ void TesselOmbrantEnvironmentUpdater::callOmbrantGetDirection()
                 self->onStartUpSequenceFinished(finished, error);
                 return;
             }
-            self->mContainer->setMostRecentDirectorResponseTimestamp(Now());
-            self->mContainer->setDirectionResponseDictionary(answer);
-            TesselEnvironmentDataContainer::StringMap urls;
-            if (answer)
-                if (auto it = answer->find("serverData"); it != answer->end() && it->second.array())
-                    for (const TesselValue& entry : *it->second.array())
-                    {
-                        const TesselValue* key = entry.find("key");
-                        if (!key || key->isNull())
-                            continue;
-                        const TesselValue* value = entry.find("value");
-                        if (value && !value->isNull())
-                            urls[key->description()] = value->description();
-                        else
-                            urls.erase(key->description());
-                    }
-            self->mContainer->setServerUrls(std::move(urls));
+            applyDirectionAnswer(*self->mContainer, answer, TesselUtility::currentTime());
             self->callOmbrantGetSwitches();
         });
 }
@@ -256,22 +233,52 @@ void TesselOmbrantEnvironmentUpdater::callOmbrantGetSwitches()
                         "initialization.");
                     self->mContainer->setOmbrantFlags(TesselValue::Dictionary());
                 }
-                std::optional<TesselValue::Dictionary> answer = response.jsonData();
-                if (answer)
-                    if (auto it = answer->find("switchPair"); it != answer->end() && it->second.array())
-                        for (const TesselValue& pair : *it->second.array())
-                        {
-                            const TesselValue* name = pair.find("switchName");
-                            if (!name || name->isNull())
-                                continue;
-                            const TesselValue* on = pair.find("switchOn");
-                            self->mContainer->setOmbrantFlag(
-                                name->description(),
-                                on && !on->isNull() ? std::optional<TesselValue>(*on) : std::nullopt);
-                        }
+                applySwitchesAnswer(*self->mContainer, response.jsonData());
             }
             self->afterSwitches();
         });
+}
+
+void TesselOmbrantEnvironmentUpdater::applyDirectionAnswer(
+    TesselEnvironmentDataContainer& container, const std::optional<TesselValue::Dictionary>& answer,
+    double now)
+{
+    container.setMostRecentDirectorResponseTimestamp(now);
+    container.setDirectionResponseDictionary(answer);
+    TesselEnvironmentDataContainer::StringMap urls;
+    if (answer)
+        if (auto it = answer->find("serverData"); it != answer->end() && it->second.array())
+            for (const TesselValue& entry : *it->second.array())
+            {
+                const TesselValue* key = entry.find("key");
+                if (!key || key->isNull())
+                    continue;
+                const TesselValue* value = entry.find("value");
+                if (value && !value->isNull())
+                    urls[key->description()] = value->description();
+                else
+                    urls.erase(key->description());
+            }
+    container.setServerUrls(std::move(urls));
+}
+
+void TesselOmbrantEnvironmentUpdater::applySwitchesAnswer(
+    TesselEnvironmentDataContainer& container, const std::optional<TesselValue::Dictionary>& answer)
+{
+    if (!answer)
+        return;
+    auto it = answer->find("switchPair");
+    if (it == answer->end() || !it->second.array())
+        return;
+    for (const TesselValue& pair : *it->second.array())
+    {
+        const TesselValue* name = pair.find("switchName");
+        if (!name || name->isNull())
+            continue;
+        const TesselValue* on = pair.find("switchOn");
+        container.setOmbrantFlag(name->description(),
+                                 on && !on->isNull() ? std::optional<TesselValue>(*on) : std::nullopt);
+    }
 }
 
 void TesselOmbrantEnvironmentUpdater::afterSwitches()

@@ -2,6 +2,7 @@
 
 #include "services/Base/TesselError.h"
 #include "services/Base/TesselLogSource.h"
+#include "services/Base/TesselValue.h"
 
 #include <functional>
 #include <memory>
@@ -45,6 +46,14 @@ class TesselOmbrantEnvironmentUpdater : public TesselLogSource,
     // The director endpoints of configurations 1-3 (settings; the defaults never resolve).
     // Empty restores the default.
     static void setDirectorEndpoint(int configuration, const std::string& url);
+
+    // Stores a direction answer in the container: the answer itself, its time and the server
+    // URLs of its "serverData" (a later key wins; an entry without a value removes the key).
+    static void applyDirectionAnswer(TesselEnvironmentDataContainer& container,
+                                     const std::optional<TesselValue::Dictionary>& answer, double now);
+    // Sets the switches of a switches answer's "switchPair" over the container's.
+    static void applySwitchesAnswer(TesselEnvironmentDataContainer& container,
+                                    const std::optional<TesselValue::Dictionary>& answer);
 
   private:
     void callOmbrantGetDirection();

@@ -7,13 +7,33 @@
 #include "services/Base/TesselOmbrantIdManager.h"
 #include "services/Base/TesselOmbrantNetwork.h"
 
+#include <atomic>
+
 namespace Vask
 {
+
+namespace
+{
+
+std::atomic<double> gDefaultTimeout{TesselHttpRequest::kDefaultTimeout};
+
+} // namespace
+
+void TesselOmbrantRequest::setDefaultTimeout(double seconds)
+{
+    gDefaultTimeout.store(seconds > 0 ? seconds : TesselHttpRequest::kDefaultTimeout);
+}
+
+double TesselOmbrantRequest::defaultTimeout()
+{
+    return gDefaultTimeout.load();
+}
 
 TesselOmbrantRequest::TesselOmbrantRequest(const std::string& api, int method, PrepareCallback prepare)
     : mHttpRequest(std::make_shared<TesselHttpRequest>()), mApi(api), mPrepare(std::move(prepare))
 {
     mHttpRequest->setMethod(method);
+    mHttpRequest->setTimeout(defaultTimeout());
     std::map<std::string, std::string> headers = {{"Content-Type", "application/json"},
                                                   {"SDK-VERSION", TESSEL_RELEASE_VERSION},
                                                   {"SDK-TYPE", TESSEL_ID}};

@@ -28,6 +28,11 @@ class TesselOmbrantRequest : public TesselLogSource
 
     std::string getLogSourceTitle() const override { return "OmbrantRequest"; }
 
+    // The time-out, in seconds, that new requests give their HTTP request (a setting; 30 s by
+    // default). Zero or less restores the default.
+    static void setDefaultTimeout(double seconds);
+    static double defaultTimeout();
+
     std::shared_ptr<TesselHttpRequest> httpRequest() const { return mHttpRequest; }
     std::string baseUrl() const;
     void setBaseUrl(const std::string& url);

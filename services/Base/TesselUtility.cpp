@@ -96,9 +96,16 @@ std::optional<std::string> TesselUtility::convertObjectToJSONString(const Tessel
     return TesselJson::write(value);
 }
 
+double TesselUtility::currentTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 std::string TesselUtility::getUTCDateStringFormat(std::optional<double> secondsSince1970)
 {
-    if (!secondsSince1970 || !std::isfinite(*secondsSince1970))
+    if (!secondsSince1970 || !std::isfinite(*secondsSince1970) || std::fabs(*secondsSince1970) > 1e16)
         return {};
     time_t whole = time_t(std::floor(*secondsSince1970));
     struct tm parts = {};

@@ -36,6 +36,8 @@ class TesselUtility
     // cannot hold.
     static std::optional<std::string> convertObjectToJSONString(const TesselValue& value);
 
+    // The wall-clock time in seconds since 1970.
+    static double currentTime();
     // "yyyyMMdd_HHmmss" of the date in UTC (calendar year); "" for no date.
     static std::string getUTCDateStringFormat(std::optional<double> secondsSince1970);
 

@@ -88,6 +88,9 @@ std::string RealText(double value)
 
 std::string DateText(double seconds)
 {
+    // Beyond a few hundred million years (or not a number) there is no calendar date to show.
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e16)
+        return "<invalid date>";
     time_t whole = time_t(std::floor(seconds));
     struct tm parts = {};
     if (!gmtime_r(&whole, &parts))

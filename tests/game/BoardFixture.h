@@ -68,9 +68,10 @@ struct WatchedRules : Vask::LogicMgr
         LogicMgr::DoFeverSlow();
     }
     void DoFeverMissed() override { mLog->push_back("fever missed"); }
-    void MouseWheel(float delta) override
+    bool MouseWheel(float delta) override
     {
         mLog->push_back("wheel " + std::to_string(static_cast<int>(delta)));
+        return true;
     }
     BoardLog* mLog;
 };

@@ -23,11 +23,20 @@ namespace
 struct InputRules : Vask::LogicMgr
 {
     explicit InputRules(Board* board) : LogicMgr(board) {}
-    void MouseMove(int x, int y) override { mLog.push_back("move " + Pos(x, y)); }
-    void MouseDrag(int x, int y) override { mLog.push_back("drag " + Pos(x, y)); }
-    void MouseDown(int, int, int, bool, bool) override { mLog.push_back("down"); }
-    void MouseUp(int x, int y, int, bool) override { mLog.push_back("up " + Pos(x, y)); }
-    void MouseWheel(float delta) override { mWheel.push_back(delta); }
+    bool MouseMove(int x, int y) override { return Note("move " + Pos(x, y)); }
+    bool MouseDrag(int x, int y) override { return Note("drag " + Pos(x, y)); }
+    bool MouseDown(int, int, int, bool, bool) override { return Note("down"); }
+    bool MouseUp(int x, int y, int, bool) override { return Note("up " + Pos(x, y)); }
+    bool MouseWheel(float delta) override
+    {
+        mWheel.push_back(delta);
+        return true;
+    }
+    bool Note(const std::string& what)
+    {
+        mLog.push_back(what);
+        return true;
+    }
     void DoDavor() override { mLog.push_back("davor"); }
     bool WantTapsAnywhere() override { return mTapsAnywhere; }
     static std::string Pos(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }

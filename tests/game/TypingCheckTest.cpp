@@ -30,6 +30,7 @@ TEST(TypingCheckTest, CompletesOnTheLastCharacterOfThePhraseWithoutRegardToCase)
         {"abc", "aabcabc", "fffffft"},
         {"abc", "abcabc", "fftfft"},
         {"", "abc", "fff"},
+        {"\xE9t", "\xE9T", "ft"}, // bytes above 127 compare as themselves
     };
     for (const Case& c : cases)
     {

@@ -43,5 +43,11 @@ TEST(MTRand, GlobalRandDrawsFromTheCommonGenerator)
     std::mt19937 reference(99);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Vask::Rand(), int(reference() & 0x7FFFFFFFu));
+    // Every draw is counted, across a regeneration of the state, until the next seed.
+    EXPECT_EQ(Vask::gCommonMTRand.GetDrawCount(), 5u);
+    for (int i = 0; i < 700; ++i)
+        Vask::Rand();
+    EXPECT_EQ(Vask::gCommonMTRand.GetDrawCount(), 705u);
     Vask::gCommonMTRand.SRand(4357);
+    EXPECT_EQ(Vask::gCommonMTRand.GetDrawCount(), 0u);
 }

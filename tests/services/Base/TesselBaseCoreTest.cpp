@@ -165,7 +165,7 @@ TEST_F(TesselBaseCoreTest, ActiveCoreHandsOutComponentsAndInactiveOnesLogWhy)
               1);
     TesselBase::setupTessel();
     EXPECT_EQ(TesselBase::getComponent("com.qv.tessel.log"), &TesselLog::getComponent());
-    ASSERT_EQ(TesselBase::getComponentList("com.qv.tessel.").size(), 7u);
+    ASSERT_EQ(TesselBase::getComponentList("com.qv.tessel.").size(), 8u);
     EXPECT_EQ(TesselBase::getComponentList("com.qv.tessel.")[0]->getComponentId(),
               "com.qv.tessel.environment.appication");
     TesselBase::teardownTessel();

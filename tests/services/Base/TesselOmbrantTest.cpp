@@ -19,7 +19,7 @@
 #include "services/Base/TesselResultInfo.h"
 #include "services/Base/TesselUtility.h"
 
-#include "TesselServerTest.h"
+#include "TesselOmbrantServerTest.h"
 
 #include <atomic>
 #include <chrono>
@@ -31,109 +31,8 @@ using namespace Vask;
 namespace
 {
 
-// The back end on the loopback server: the direction answer points every service at the server
-// itself; each route answers from a file, with faults scripted per test.
-class TesselOmbrantTest : public VaskTest::TesselServerTest
+class TesselOmbrantTest : public VaskTest::TesselOmbrantServerTest
 {
-  protected:
-    void SetUp() override
-    {
-        TesselServerTest::SetUp();
-        TesselOmbrantEnvironmentUpdater::setDirectorEndpoint(3, Server().Url(""));
-        Log().setThresholdLevel(TESSEL_LOG_DEBUG);
-        std::string self = Server().Url("");
-        Server().WriteFile("director/api/iphone/getDirectionByBundle",
-                           R"({"resultCode": 0, "sellId": 77, "productId": "p5", "hwId": "hw-1",
-                               "telemetryFreq": 30, "clientSecret": "cs-secret", "tlqAppKey": "ak-secret",
-                               "serverData": [{"key": "ombrant.director", "value": ")" +
-                               self + R"("}, {"key": "ombrant.user", "value": ")" + self +
-                               R"("}, {"key": "ombrant.tracking", "value": ")" + self +
-                               R"("}, {"key": "ombrant.s2s", "value": ")" + self + R"("}]})");
-        Server().WriteFile(
-            "director/api/core/getSwitchesBasedOnSellId",
-            R"({"resultCode": 0, "switchPair": [{"switchName": "sendUDID", "switchOn": "0"}]})");
-        Server().WriteFile("user/api/iphone/getDeviceID", R"({"resultCode": 0, "deviceId": "dev-1"})");
-        Server().WriteFile("user/api/iphone/validateDeviceID", R"({"resultCode": 0, "deviceId": "dev-2"})");
-        Server().WriteFile("user/api/iphone/getAnonUid", R"({"resultCode": 0, "uid": 4242})");
-        mFinishedToken = NotificationCenter::Default().AddObserver(
-            TESSEL_OMBRANT_ENVIRONMENT_NOTIFICATION_STARTUP_REQUESTS_FINISHED, nullptr,
-            [this](const Notification& notification)
-            {
-                std::lock_guard<std::mutex> guard(mResultsLock);
-                const auto* info = std::any_cast<TesselResultInfo>(&notification.userInfo);
-                mResults.push_back(info ? *info : TesselResultInfo{"?", nullptr});
-            });
-    }
-    void TearDown() override
-    {
-        NotificationCenter::Default().RemoveObserver(mFinishedToken);
-        TesselServerTest::TearDown();
-        TesselOmbrantEnvironmentUpdater::setDirectorEndpoint(3, "");
-    }
-
-    // Launches the SDK with the route up; the environment's first update starts at restore.
-    TesselOmbrantEnvironmentImpl& Launch()
-    {
-        LaunchCore(true);
-        Log().setThresholdLevel(TESSEL_LOG_DEBUG);
-        RunLoop::Main().RunPending();
-        auto* environment =
-            dynamic_cast<TesselOmbrantEnvironmentImpl*>(TesselOmbrantEnvironment::getComponent());
-        EXPECT_NE(environment, nullptr);
-        return *environment;
-    }
-
-    // Waits for the `count`-th finished notification and gives its result.
-    TesselResultInfo Finished(size_t count = 1)
-    {
-        EXPECT_TRUE(Eventually(
-            [&]
-            {
-                std::lock_guard<std::mutex> guard(mResultsLock);
-                return mResults.size() >= count;
-            }));
-        std::lock_guard<std::mutex> guard(mResultsLock);
-        return mResults.size() >= count ? mResults[count - 1] : TesselResultInfo{"?", nullptr};
-    }
-
-    // The back-end requests the server saw (probes left out).
-    static std::vector<VaskTest::RecordedRequest> BackEndRequests()
-    {
-        std::vector<VaskTest::RecordedRequest> out;
-        for (const auto& request : Server().Requests())
-            if (request.path != "/")
-                out.push_back(request);
-        return out;
-    }
-
-    static std::string Header(const VaskTest::RecordedRequest& request, const std::string& name)
-    {
-        for (const auto& [key, value] : request.headers)
-            if (strcasecmp(key.c_str(), name.c_str()) == 0)
-                return value;
-        return "<none>";
-    }
-
-    static TesselValue::Dictionary Query(const VaskTest::RecordedRequest& request)
-    {
-        return TesselNetwork::parseParameterString(request.query);
-    }
-
-    static void StoreEnvironment(const std::shared_ptr<TesselEnvironmentDataContainer>& data)
-    {
-        TesselValue value{TesselValue::ObjectPtr(data)};
-        auto cache = TesselPersistenceService::getPersistenceForTesselComponent(
-            TesselOmbrantEnvironmentImpl::kCachePersistenceId, TesselPersistence::kCache);
-        ASSERT_TRUE(cache);
-        cache->setValue(&value, TesselOmbrantEnvironmentImpl::kDataKey);
-        cache->synchronize();
-    }
-
-    static double WallClock() { return double(std::time(nullptr)); }
-
-    uint64_t mFinishedToken = 0;
-    std::mutex mResultsLock;
-    std::vector<TesselResultInfo> mResults;
 };
 
 TEST_F(TesselOmbrantTest, FirstUpdateAsksDirectorSwitchesDeviceAndAnonymousIdInOrder)
@@ -228,6 +127,22 @@ TEST_F(TesselOmbrantTest, UnavailableDirectorRateLimitsForOneMinute)
     EXPECT_TRUE(Finished(2).succeeded());
 }
 
+TEST_F(TesselOmbrantTest, DirectorTimeOutGives2002AndRateLimits)
+{
+    // The server holds the answer far beyond the requests' short time-out.
+    TesselOmbrantRequest::setDefaultTimeout(0.3);
+    Server().Control(R"({"path": "/director/api/iphone/getDirectionByBundle", "delay": 30, "times": 1})");
+    TesselOmbrantEnvironmentImpl& environment = Launch();
+    TesselResultInfo result = Finished();
+    EXPECT_EQ(result.result, "0");
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->code(), 2002);
+    EXPECT_EQ(result.error->reason(), "Ombrant /getDirectionByBundleId request timed out.");
+    EXPECT_FALSE(environment.isDataAvailable());
+    EXPECT_EQ(environment.checkAndInitiateOmbrantEnvironmentUpdate()->reason(),
+              "Ombrant environment update rate limit in effect.");
+}
+
 TEST_F(TesselOmbrantTest, CachedDeviceIdIsValidatedAndReplacedOnTheServersSignal)
 {
     auto cached = std::make_shared<TesselEnvironmentDataContainer>();
@@ -236,6 +151,7 @@ TEST_F(TesselOmbrantTest, CachedDeviceIdIsValidatedAndReplacedOnTheServersSignal
     cached->setMostRecentDirectorResponseTimestamp(WallClock() - 301);
     TesselBaseCore::getInstance();
     StoreEnvironment(cached);
+    StoreAnonymousId("4242");
     Server().Control(R"({"path": "/user/api/iphone/validateDeviceID",
                          "body": "{\"resultCode\": -20094}"})");
     TesselOmbrantEnvironmentImpl& environment = Launch();
@@ -263,7 +179,8 @@ TEST_F(TesselOmbrantTest, FailingDeviceIdRequestGives2003AfterTwoTries)
 
 TEST_F(TesselOmbrantTest, RestoredDataUpdatesOnlyWhenStale)
 {
-    for (const auto& [age, updates] : std::vector<std::pair<double, bool>>{{299, false}, {301, true}})
+    // Ten seconds either side of the 300 s limit: storing and launching take wall-clock time.
+    for (const auto& [age, updates] : std::vector<std::pair<double, bool>>{{290, false}, {310, true}})
     {
         TesselBaseCore::resetForTesting();
         Server().Clear();
@@ -274,6 +191,7 @@ TEST_F(TesselOmbrantTest, RestoredDataUpdatesOnlyWhenStale)
         cached->setMostRecentDirectorResponseTimestamp(WallClock() - age);
         TesselBaseCore::getInstance();
         StoreEnvironment(cached);
+        StoreAnonymousId("4242");
         TesselOmbrantEnvironmentImpl& environment = Launch();
         EXPECT_EQ(environment.isUpdateInProgress(), updates) << age;
         if (updates)
@@ -328,7 +246,9 @@ TEST_F(TesselOmbrantTest, RepliesBecomeJsonDataOrErrors)
         EXPECT_EQ(error ? error->code() : 0, c.code) << c.body;
         EXPECT_EQ(handle->response().jsonData().has_value(), c.json) << c.body;
         if (c.code == -5)
+        {
             EXPECT_EQ(error->reason(), "m");
+        }
     }
     std::vector<VaskTest::RecordedRequest> requests = BackEndRequests();
     ASSERT_FALSE(requests.empty());

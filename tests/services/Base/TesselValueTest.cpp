@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Vask;
 
 namespace
@@ -44,6 +46,8 @@ TEST(TesselValueTest, TextForms)
     EXPECT_EQ(TesselValue(0.1).description(), "0.1");
     EXPECT_EQ(TesselValue(false).description(), "0");
     EXPECT_EQ(TesselValue::date(1419847200.0).description(), "2014-12-29 10:00:00 +0000");
+    for (double outOfCalendar : {1e94, -1e300, std::nan(""), HUGE_VAL})
+        EXPECT_EQ(TesselValue::date(outOfCalendar).description(), "<invalid date>");
     EXPECT_EQ(TesselValue(TesselValue::Data{1, 2, 3, 4, 255}).description(), "<01020304 ff>");
     TesselValue::Dictionary dict{{"a", 1}, {"b", TesselValue::Array{"x", 2.5}}};
     EXPECT_EQ(TesselValue(dict).description(), "{a = 1; b = (x, 2.5); }");

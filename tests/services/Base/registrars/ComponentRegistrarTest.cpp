@@ -21,7 +21,7 @@ TEST(ComponentRegistrarTest, StaticRegistrarsListTheirComponentsInOrder)
     EXPECT_EQ(list[1]->getComponentId(), "test.registrar.1");
     EXPECT_EQ(list[2]->getComponentId(), "test.registrar.2");
     EXPECT_EQ(TesselBase::getComponent("test.registrar.x"), nullptr);
-    EXPECT_EQ(TesselBase::getComponentList("").size(), 10u);
+    EXPECT_EQ(TesselBase::getComponentList("").size(), 11u);
 }
 
 } // namespace

@@ -1,0 +1,423 @@
+#include "TarnLib/DataSync.h"
+#include "framework/core/VaskCommon.h"
+#include "game/Board.h"
+#include "game/LightningOrb.h"
+#include "game/LogicMgr.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace Vask
+{
+
+namespace
+{
+
+void Fail(const wchar_t* fmt, int value)
+{
+    throw DataReaderException(L"rules record: " + VaskCommon::StrFormat(fmt, value));
+}
+
+// A 32-bit enumeration stored as its four raw bytes.
+template <class Enum> void SyncEnum32(DataSync& sync, Enum& value)
+{
+    int32_t raw = static_cast<int32_t>(value);
+    sync.SyncBytes(&raw, 4);
+    value = static_cast<Enum>(raw);
+}
+
+void SyncIgnoredLong(DataSync& sync)
+{
+    int ignored = 0;
+    sync.SyncLong(ignored);
+}
+
+void CheckPower(PowerupType power)
+{
+    if (power < POWERUP_NONE || power >= NUM_POWERUP_TYPES)
+        Fail(L"power %d out of range", static_cast<int>(power));
+}
+
+} // namespace
+
+void LogicMgr::ClickInfo::SyncState(DataSync& sync)
+{
+    sync.SyncLong(mFrame);
+    sync.SyncBoolBit(mRelease);
+    sync.SyncBoolBit(mNegative);
+    sync.EndBit();
+}
+
+void LogicMgr::RirHitInfo::SyncState(DataSync& sync)
+{
+    sync.SyncLong(mFrame);
+    sync.SyncLong(mRirType);
+    sync.SyncFloat(mX);
+    sync.SyncFloat(mY);
+}
+
+void LogicMgr::SyncState(DataSync& sync)
+{
+    const bool reading = sync.GetReader() != nullptr;
+    const int version = sync.GetVersion();
+    if (reading)
+    {
+        mLightningOrb->Reset();
+        PhysObj::mGravity = PhysObj::mDefaultGravity;
+    }
+
+    SyncEnum32(sync, mState);
+    if (reading && (mState < LOGIC_NONE || mState > LOGIC_ZENSHOT))
+        Fail(L"state %d out of range", static_cast<int>(mState));
+    sync.SyncLong(mStateFrame);
+    sync.SyncLong(mRemovePegsTimer);
+
+    for (bool* bit : {&mHitGoalRir, &mGotFreeBall, &mPowerupRirHit, &mTwoPlayer, &mFirePending, &mFever,
+                      &mIsComputer[0], &mIsComputer[1]})
+        sync.SyncBoolBit(*bit);
+    sync.EndBit();
+
+    bool reserved = false;
+    sync.SyncBoolBit(reserved);
+    reserved = false;
+    sync.SyncBoolBit(reserved);
+    for (bool* bit : {&mMouseHeld, &mShotExtenderPending, &mFeverSlowMoArmed, &mClearAllPegs, &mShowTapToFlip,
+                      &mFlipperSpaceCleared})
+        sync.SyncBoolBit(*bit);
+    sync.EndBit();
+
+    if (version >= 38)
+    {
+        bool hasTally = mFeverTallyShown > 0, hasPause = mFeverTallyPause > 0,
+             hasStart = mFeverStartFrame > 0;
+        for (bool* bit : {&mAllPegsCleared, &hasTally, &hasPause, &hasStart, &mGotScoreBall, &mHadTotalMiss,
+                          &mScoreTriplerActive, &mMagicHatActive})
+            sync.SyncBoolBit(*bit);
+        sync.EndBit();
+        if (hasTally)
+            sync.SyncLong(mFeverTallyShown);
+        if (hasPause)
+            sync.SyncLong(mFeverTallyPause);
+        if (hasStart)
+            sync.SyncLong(mFeverStartFrame);
+    }
+    else if (reading)
+        mFeverTallyShown = mFeverTallyPause = mFeverStartFrame = 0;
+
+    sync.SyncLong(mPowerupPegsToMake);
+    sync.SyncFloat(mGunAngle);
+    for (int* value : {&mShotScore, &mShotSubtotal, &mScoreMult, &mShotTextId, &mCurPlayer, &mShotPegsHit})
+        sync.SyncLong(*value);
+    if (reading && (mCurPlayer < 0 || mCurPlayer > 1))
+        Fail(L"player on turn %d out of range", mCurPlayer);
+
+    if (version < 14)
+        SyncIgnoredLong(sync);
+    if (version < 20 && reading)
+        mFeverSlowMoArmed = true;
+
+    sync.SyncLong(mNumGoalPegs);
+    sync.SyncLong(mFreeBallTargetRadius);
+    if (version >= 3)
+        for (int* value : {&mShotRand1, &mShotRand2, &mTurnTextId, &mShotFrames})
+            sync.SyncLong(*value);
+    if (version >= 5)
+        sync.SyncLong(mPreShotCounter);
+    if (version >= 8)
+        for (int& master : mCharacter)
+            sync.SyncLong(master);
+    if (version >= 9)
+    {
+        sync.SyncLong(mShotScoreTextId);
+        if (version < 13)
+            SyncIgnoredLong(sync);
+    }
+    if (version >= 10)
+        for (int& skill : mAISkill)
+            sync.SyncLong(skill);
+    if (version >= 11)
+    {
+        for (int* value :
+             {&mFlipperAIState, &mFlipperAIFrame, &mAITapFrame, &mLiftFrames, &mSlotMachineResult1})
+            sync.SyncLong(*value);
+        if (version >= 46)
+            sync.SyncLong(mSlotMachineResult2);
+        else if (reading)
+            mSlotMachineResult2 = -1;
+    }
+    if (version >= 13)
+    {
+        sync.SyncLong(mTallyPending);
+        sync.SyncLong(mTallyCount);
+    }
+    else if (reading)
+        mTallyPending = mTallyCount = 0;
+    if (version >= 17)
+        SyncIgnoredLong(sync);
+    if (version >= 20)
+        sync.SyncLong(mTriplerTimer);
+    else if (reading)
+        mTriplerTimer = 0;
+    if (version >= 23)
+        sync.SyncString(mCornerText);
+    else if (reading)
+        mCornerText.clear();
+    if (version >= 30)
+    {
+        sync.SyncLong(mFreeBallTextId);
+        sync.SyncLong(mFlipperRirHits);
+        DataSync_SyncSTLVectorImplSimple(sync, mRirHitInfos, DataSyncFunc_SyncClass<RirHitInfo>(), true);
+    }
+    else if (reading)
+    {
+        mFreeBallTextId = 0;
+        mRirHitInfos.clear();
+    }
+    if (version >= 85)
+    {
+        mLightningOrb->SyncState(sync);
+        sync.SyncBoolBit(mZenShotFlag);
+        sync.SyncLong(mZenShotStep);
+    }
+    if (version >= 31)
+        sync.SyncLong(mShotGoalHits);
+    else if (reading)
+        mShotGoalHits = 0;
+    if (version >= 36)
+        sync.SyncLong(mMaxStage);
+    else if (reading)
+        mMaxStage = 10;
+    for (int player = 0; player < 2; ++player)
+    {
+        if (version >= 40)
+        {
+            sync.SyncByte(mScoreTriplerTurns[player]);
+            sync.SyncByte(mMagicHatTurns[player]);
+        }
+        else if (reading)
+            mScoreTriplerTurns[player] = mMagicHatTurns[player] = 0;
+    }
+    if (version >= 42)
+    {
+        sync.SyncLong(mReplayGrade);
+        mShotStats[0].SyncState(sync);
+        if (mTwoPlayer)
+            mShotStats[1].SyncState(sync);
+    }
+    if (version >= 43)
+        sync.SyncShort(mLevelPegsHit);
+    else if (reading)
+        mLevelPegsHit = 0;
+    if (version >= 46)
+        sync.SyncByte(mShotPowerupPegsHit);
+    else if (reading)
+        mShotPowerupPegsHit = mPowerupRirHit ? 1 : 0;
+    if (version >= 47)
+    {
+        bool hasTarget = mTargetGunAngle != 0;
+        for (bool* bit : {&hasTarget, &mSlowMo, &mZenShot, &mShotHadContact, &mMissedAimPoint,
+                          &mAimPointShown, &mTapToContinue, &mDavorShown})
+            sync.SyncBoolBit(*bit);
+        sync.EndBit();
+        if (hasTarget)
+            sync.SyncFloat(mTargetGunAngle);
+    }
+    else if (reading)
+        mSlowMo = mZenShot = mTapToContinue = mDavorShown = false;
+    if (version >= 51)
+    {
+        sync.SyncLong(mFireX);
+        sync.SyncLong(mFireY);
+    }
+    if (version >= 55)
+    {
+        SyncIgnoredLong(sync);
+        sync.SyncLong(mFreeBallStreak);
+    }
+    else if (reading)
+        mFreeBallStreak = 0;
+    if (version >= 56)
+        SyncIgnoredLong(sync);
+    if (version >= 59)
+        for (int& score : mStartScore)
+            sync.SyncLong(score);
+    else if (reading)
+        mStartScore[0] = mStartScore[1] = 0;
+    if (version >= 60)
+    {
+        sync.SyncLong(mStyleScoreTextId);
+        sync.SyncLong(mShotStyleScore);
+    }
+    else if (reading)
+        mStyleScoreTextId = mShotStyleScore = 0;
+    if (version >= 62)
+        sync.SyncLong(mStyleShotFrame);
+    else if (reading)
+        mStyleShotFrame = -1000;
+    if (version >= 64)
+    {
+        sync.SyncBoolBit(mPowerupRirHitInLevel);
+        sync.EndBit();
+    }
+    if (version >= 66)
+        sync.SyncLong(mStyleShotSerial);
+    if (version >= 85)
+    {
+        // Exactly 24 counts are kept: extra stored ones are read and dropped, missing ones are 0.
+        int count = NUM_STYLESHOTS;
+        sync.SyncLong(count);
+        if (reading)
+        {
+            sync.CheckReadCount(count);
+            std::fill(std::begin(mStyleShotCounts), std::end(mStyleShotCounts), 0);
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            int dropped = 0;
+            sync.SyncLong(i < NUM_STYLESHOTS ? mStyleShotCounts[i] : dropped);
+        }
+        DataSync_SyncSTLVectorImplSimple(sync, mLevelStyleShots, DataSyncFunc_SyncLong(), true);
+        mLevelStyleShots.resize(NUM_STYLESHOTS, 0);
+        sync.SyncLong(mLevelStylePoints);
+    }
+
+    // Field objects first met here are written with their class, so a reader makes the right kind.
+    DataSync_SyncSmartPtrFactory(sync, mScoreRir);
+
+    const int powers = version < 3 ? 7 : version < 85 ? 14 : NUM_POWERUP_TYPES;
+    for (int player = 0; player < 2; ++player)
+    {
+        sync.SyncLong(mScore[player]);
+        sync.SyncLong(mNumBalls[player]);
+        if (reading && mNumBalls[player] > kMaxStoredBalls)
+            Fail(L"%d balls is more than a player can hold", mNumBalls[player]);
+        sync.SyncString(mPlayerName[player]);
+        SyncEnum32(sync, mPowerupType[player]);
+        SyncEnum32(sync, mPermanentPowerup[player]);
+        if (reading)
+        {
+            CheckPower(mPowerupType[player]);
+            CheckPower(mPermanentPowerup[player]);
+        }
+        for (int power = 0; power < powers; ++power)
+            sync.SyncLong(mPowerupTurns[power][player]);
+    }
+
+    sync.SyncFloat(mLastPopPos.x);
+    sync.SyncFloat(mLastPopPos.y);
+    sync.SyncFloat(mLastBallPos.x);
+    sync.SyncFloat(mLastBallPos.y);
+
+    DataSync_SyncSTLListImplSimple(sync, mPegs, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+    DataSync_SyncSTLListImplSimple(sync, mHitPegs, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+    if (reading)
+        RestorePegOrder();
+    DataSync_SyncSTLSetImplSimple(sync, mGoalPegs, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+    DataSync_SyncSTLSetImplSimple(sync, mOtherPegs, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+
+    if (reading && mReplay)
+        mSlotMachineResult1 = mSlotMachineResult2 = -1;
+}
+
+void LogicMgr::RestorePegOrder()
+{
+    std::vector<PhysObj*> pegs;
+    for (PhysObj* peg : mPegs)
+        if (peg != nullptr && std::find(pegs.begin(), pegs.end(), peg) == pegs.end())
+            pegs.push_back(peg);
+    std::vector<int> ids;
+    ids.reserve(pegs.size());
+    for (PhysObj* peg : pegs)
+        ids.push_back(peg->mSortId);
+    std::sort(ids.begin(), ids.end());
+    for (size_t i = 0; i < pegs.size(); ++i)
+        pegs[i]->mSortId = ids[i];
+}
+
+void LogicMgr::SyncClickTimes(DataSync& sync)
+{
+    DataSync_SyncSTLListImplSimple(sync, mClickInfos, DataSyncFunc_SyncClass<ClickInfo>());
+
+    if (DataWriter* writer = sync.GetWriter())
+    {
+        sync.SyncLong(mSlotMachineResult1);
+        sync.SyncLong(mSlotMachineResult2);
+        // One group per ball: a count, the ball id, the first frame, then the positions.
+        for (size_t i = 0; i < mBallPosInfos.size(); ++i)
+        {
+            if (mBallPosInfos[i].mWritten)
+                continue;
+            const unsigned long countPos = writer->GetPos();
+            int count = 0;
+            int ballId = mBallPosInfos[i].mBallId;
+            int frame = mBallPosInfos[i].mFrame;
+            sync.SyncLong(count);
+            sync.SyncLong(ballId);
+            sync.SyncLong(frame);
+            for (size_t j = i; j < mBallPosInfos.size(); ++j)
+            {
+                BallPosInfo& info = mBallPosInfos[j];
+                if (info.mWritten || info.mBallId != ballId)
+                    continue;
+                info.mWritten = true;
+                sync.SyncFloat(info.mX);
+                sync.SyncFloat(info.mY);
+                ++count;
+            }
+            writer->SetLong(static_cast<unsigned long>(count), countPos);
+        }
+        int end = 0;
+        sync.SyncLong(end);
+        return;
+    }
+
+    DataReader* reader = sync.GetReader();
+    if (reader == nullptr)
+        return;
+    mBallPosInfos.clear();
+    if (!reader->CanReadBytes(1))
+        return; // older snapshots end after the tap log
+    const int version = sync.GetVersion();
+    sync.SyncLong(mSlotMachineResult1);
+    if (version >= 46)
+        sync.SyncLong(mSlotMachineResult2);
+    if (version < 24)
+        return;
+
+    std::set<BallPosInfo> positions;
+    for (int group = 0;; ++group)
+    {
+        int count = 0;
+        sync.SyncLong(count);
+        if (count == 0)
+            break;
+        sync.CheckReadCount(count);
+        int ballId = 0, frame = 0;
+        sync.SyncLong(ballId);
+        sync.SyncLong(frame);
+        if (version < 29)
+            ballId = group;
+        if (static_cast<int64_t>(frame) + count - 1 > INT_MAX)
+            Fail(L"ball position frame %d out of range", frame);
+        for (int k = 0; k < count; ++k)
+        {
+            BallPosInfo info(frame + k, ballId, 0, 0);
+            sync.SyncFloat(info.mX);
+            sync.SyncFloat(info.mY);
+            if (positions.size() < kMaxBallPositions)
+                positions.insert(info);
+        }
+    }
+    mBallPosInfos.assign(positions.rbegin(), positions.rend());
+}
+
+void LogicMgr::WriteClickTimes()
+{
+    if (mBoard == nullptr || mBoard->mReplayPoints.empty() || !mBoard->mReplayPoints.back())
+        return;
+    DataSync sync(*mBoard->mReplayPoints.back());
+    SyncClickTimes(sync);
+}
+
+} // namespace Vask

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace Vask
+{
+
+// The tracking module's five components, registered by class name when the program loads (the
+// module is linked whole for that), in this order: the tracking component, the back-end
+// tracking, the cross-promotion tags, the event wrangler, the S2S tracking.
+class TesselTrackingRegistration
+{
+  public:
+    // Registers the five with the current core (again after a test replaced the core).
+    static void registerComponents();
+};
+
+} // namespace Vask

@@ -1,0 +1,550 @@
+#include "TarnLib/DataSync.h"
+#include "game/Ball.h"
+#include "game/LightningOrb.h"
+#include "game/LogicMgr.h"
+#include "game/RirInfo.h"
+
+#include "RecordTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Vask::LogicMgr;
+using Vask::PhysObj;
+using Vask::SmartPtr;
+using VaskTest::Bytes;
+
+constexpr int kVersion = 87;
+
+// A peg of the given type at (x, y).
+SmartPtr<PhysObj> MakePeg(Vask::RirType type, float x, float y)
+{
+    auto* peg = new Vask::Ball(true);
+    peg->SetIsRir(true);
+    peg->mRirInfo->mType = type;
+    peg->SetPos(x, y);
+    return SmartPtr<PhysObj>(peg);
+}
+
+Bytes Write(LogicMgr& rules, int version = kVersion)
+{
+    return VaskTest::WriteRecord(version, 0, [&](Vask::DataSync& s) { rules.SyncState(s); });
+}
+
+void Read(LogicMgr& rules, const Bytes& bytes, int version = kVersion)
+{
+    VaskTest::ReadRecord(bytes, version, 0, [&](Vask::DataSync& s) { rules.SyncState(s); });
+}
+
+Bytes WriteLogs(LogicMgr& rules)
+{
+    return VaskTest::WriteRecord(kVersion, 0, [&](Vask::DataSync& s) { rules.SyncClickTimes(s); });
+}
+
+// The little-endian bytes of a long.
+Bytes Long(int value)
+{
+    Bytes out(4);
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<unsigned char>(static_cast<uint32_t>(value) >> (8 * i));
+    return out;
+}
+
+// Where needle starts in haystack; fails the test when absent.
+size_t Find(const Bytes& haystack, const Bytes& needle)
+{
+    auto it = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end());
+    EXPECT_NE(it, haystack.end());
+    return static_cast<size_t>(it - haystack.begin());
+}
+
+class LogicMgrRecordTest : public VaskTest::FieldObjectTest
+{
+  protected:
+    void SetUp() override
+    {
+        PhysObj::mFastLoad = true;
+        PhysObj::mCurSortId = 0;
+    }
+
+    // A mid-level single-player game with every kind of state set away from its default. The
+    // purple peg sits in the middle of the level, so the stream creates it before the pegs
+    // made ahead of it.
+    void FillGame(LogicMgr& rules)
+    {
+        for (int i = 0; i < 7; ++i)
+        {
+            const Vask::RirType type = i < 2    ? Vask::RirType_Orange
+                                       : i == 4 ? Vask::RirType_Purple
+                                                : Vask::RirType_Blue;
+            rules.mPegs.push_back(MakePeg(type, 100.0f + 50 * i, 300));
+        }
+        auto peg = rules.mPegs.begin();
+        rules.mGoalPegs.insert(*peg++);
+        rules.mGoalPegs.insert(*peg++);
+        for (; peg != rules.mPegs.end(); ++peg)
+            rules.mOtherPegs.insert(*peg);
+        rules.mScoreRir = *std::next(rules.mPegs.begin(), 4);
+        rules.mHitPegs.push_back(*std::next(rules.mPegs.begin(), 2));
+
+        rules.SetState(Vask::LOGIC_SHOT);
+        rules.mStateFrame = 123;
+        rules.mHitGoalRir = rules.mFever = rules.mClearAllPegs = rules.mMagicHatActive = true;
+        rules.mFeverTallyShown = 4000;
+        rules.mFeverStartFrame = 17;
+        rules.mGunAngle = 4.5f;
+        rules.mTargetGunAngle = 4.25f;
+        rules.mShotScore = 12345;
+        rules.mShotRand1 = 77;
+        rules.mShotRand2 = 88;
+        rules.mCharacter[0] = 3;
+        rules.mAISkill[1] = 10;
+        rules.mSlotMachineResult1 = 2;
+        rules.mSlotMachineResult2 = 1;
+        rules.mCornerText = L"ShotExtender";
+        rules.mRirHitInfos.push_back({5, Vask::RirType_Orange, 120.5f, 310.25f});
+        rules.mLightningOrb->mState = Vask::LightningOrb::kHovering;
+        rules.mLightningOrb->mRings = {3, 9};
+        rules.mZenShotStep = 40;
+        rules.mScoreTriplerTurns[0] = 2;
+        rules.mMagicHatTurns[1] = 1;
+        rules.mShotStats[0].mNumShots = 6;
+        rules.mLevelPegsHit = 9;
+        rules.mShotPowerupPegsHit = 1;
+        rules.mStartScore[0] = 1000;
+        rules.mStyleShotCounts[3] = 2;
+        rules.mLevelStyleShots[5] = 1;
+        rules.mLevelStylePoints = 2500;
+        rules.mScore[0] = 56789;
+        rules.mNumBalls[0] = 7;
+        rules.mPowerupType[0] = Vask::POWERUP_LUCKYSPIN;
+        rules.mPermanentPowerup[0] = Vask::POWERUP_FLIPPERS;
+        rules.mPowerupTurns[Vask::POWERUP_CHAINLIGHTNING][0] = 3;
+        rules.mPowerupTurns[Vask::POWERUP_MULTIBALL][1] = 2;
+        rules.mLastPopPos = Vask::VaskVector2(11, 22);
+    }
+};
+
+TEST_F(LogicMgrRecordTest, RecordWrittenReadAndRewrittenIsByteIdentical)
+{
+    LogicMgr written(nullptr);
+    FillGame(written);
+    const Bytes first = Write(written);
+
+    LogicMgr read(nullptr);
+    Read(read, first);
+    EXPECT_EQ(Write(read), first);
+
+    EXPECT_EQ(read.mState, Vask::LOGIC_SHOT);
+    EXPECT_EQ(read.mStateFrame, 123);
+    EXPECT_EQ(read.mFeverTallyShown, 4000);
+    EXPECT_EQ(read.mFeverTallyPause, 0);
+    EXPECT_FLOAT_EQ(read.mTargetGunAngle, 4.25f);
+    EXPECT_EQ(read.mCornerText, L"ShotExtender");
+    EXPECT_EQ(read.mLightningOrb->mRings, (std::vector<int>{3, 9}));
+    EXPECT_EQ(read.mPowerupTurns[Vask::POWERUP_CHAINLIGHTNING][0], 3);
+    EXPECT_EQ(read.mPermanentPowerup[0], Vask::POWERUP_FLIPPERS);
+    ASSERT_EQ(read.mPegs.size(), 7u);
+    ASSERT_EQ(read.mHitPegs.size(), 1u);
+    EXPECT_EQ(read.mHitPegs.front().get(), std::next(read.mPegs.begin(), 2)->get());
+    EXPECT_EQ(read.mScoreRir.get(), std::next(read.mPegs.begin(), 4)->get());
+    // The sets hold the very pegs of the list, in the list's order.
+    std::vector<PhysObj*> others(read.mOtherPegs.begin(), read.mOtherPegs.end());
+    std::vector<PhysObj*> expected;
+    for (auto it = std::next(read.mPegs.begin(), 2); it != read.mPegs.end(); ++it)
+        expected.push_back(it->get());
+    EXPECT_EQ(others, expected);
+    EXPECT_EQ(read.GetRemainingGoalRir(), read.mPegs.front().get());
+}
+
+TEST_F(LogicMgrRecordTest, VersionGatesRestoreOrDefaultTheirFields)
+{
+    LogicMgr written(nullptr);
+    FillGame(written);
+    written.mPowerupRirHit = true;
+    written.mScoreTriplerTurns[1] = 4;
+    written.mMagicHatTurns[0] = 5;
+    written.mPowerupTurns[Vask::POWERUP_FIREBALL][1] = 6;
+
+    struct Case
+    {
+        int version;
+        int chainTurns;    // the 15th power counter of player 0
+        int fireballTurns; // the 14th power counter of player 1
+        int triplerTurns;  // player 1's tripler turns
+        int hatTurns;      // player 0's hat turns
+        int slot2;
+        int greenCount;
+    } const cases[] = {
+        {87, 3, 6, 4, 5, 1, 1},  {84, 0, 6, 4, 5, 1, 1}, // 14 power counters; the 15th stays as Clear left it
+        {46, 0, 6, 4, 5, 1, 1},  {45, 0, 6, 4, 5, -1, 1}, // slot 2 unknown; one green when a green was hit
+        {40, 0, 6, 4, 5, -1, 1}, {39, 0, 6, 0, 0, -1, 1}, // no tripler or hat turns yet
+    };
+    for (const Case& c : cases)
+    {
+        const Bytes bytes = Write(written, c.version);
+        LogicMgr read(nullptr);
+        read.mScoreTriplerTurns[1] = read.mMagicHatTurns[0] = 9; // zeroed by old versions
+        Read(read, bytes, c.version);
+        EXPECT_EQ(read.mPowerupTurns[Vask::POWERUP_CHAINLIGHTNING][0], c.chainTurns) << c.version;
+        EXPECT_EQ(read.mPowerupTurns[Vask::POWERUP_FIREBALL][1], c.fireballTurns) << c.version;
+        EXPECT_EQ(read.mScoreTriplerTurns[1], c.triplerTurns) << c.version;
+        EXPECT_EQ(read.mMagicHatTurns[0], c.hatTurns) << c.version;
+        EXPECT_EQ(read.mSlotMachineResult2, c.slot2) << c.version;
+        EXPECT_EQ(read.mShotPowerupPegsHit, c.greenCount) << c.version;
+        EXPECT_EQ(read.mScore[0], 56789) << c.version;
+        EXPECT_EQ(read.mPegs.size(), 7u) << c.version;
+        EXPECT_EQ(Write(read, c.version), bytes) << c.version;
+    }
+
+    // Before version 46 no green hit means no green count.
+    written.mPowerupRirHit = false;
+    LogicMgr read(nullptr);
+    Read(read, Write(written, 45), 45);
+    EXPECT_EQ(read.mShotPowerupPegsHit, 0);
+}
+
+TEST_F(LogicMgrRecordTest, ReplayBoardForgetsBothLuckySpinResults)
+{
+    LogicMgr written(nullptr);
+    FillGame(written);
+    LogicMgr replay(nullptr);
+    replay.mReplay = true;
+    Read(replay, Write(written));
+    EXPECT_EQ(replay.mSlotMachineResult1, -1);
+    EXPECT_EQ(replay.mSlotMachineResult2, -1);
+    EXPECT_EQ(replay.mShotScore, 12345);
+}
+
+TEST_F(LogicMgrRecordTest, RecordOutOfRangeFailsWithClearError)
+{
+    struct Case
+    {
+        const char* what;
+        void (*damage)(LogicMgr&);
+    } const cases[] = {
+        {"state 11", [](LogicMgr& r) { r.mState = static_cast<Vask::LogicState>(11); }},
+        {"state -1", [](LogicMgr& r) { r.mState = static_cast<Vask::LogicState>(-1); }},
+        {"player 2", [](LogicMgr& r) { r.mCurPlayer = 2; }},
+        {"player -1", [](LogicMgr& r) { r.mCurPlayer = -1; }},
+        {"power 15", [](LogicMgr& r) { r.mPowerupType[1] = static_cast<Vask::PowerupType>(15); }},
+        {"permanent power -1",
+         [](LogicMgr& r) { r.mPermanentPowerup[0] = static_cast<Vask::PowerupType>(-1); }},
+        {"1001 balls", [](LogicMgr& r) { r.mNumBalls[1] = 1001; }},
+    };
+    for (const Case& c : cases)
+    {
+        LogicMgr written(nullptr);
+        FillGame(written);
+        c.damage(written);
+        const Bytes bytes = Write(written);
+        LogicMgr read(nullptr);
+        try
+        {
+            Read(read, bytes);
+            ADD_FAILURE() << c.what << " was read";
+        }
+        catch (const Vask::DataReaderException& e)
+        {
+            EXPECT_NE(std::string(e.what()).find("rules record"), std::string::npos) << c.what;
+        }
+    }
+
+    // A thousand balls is still a record.
+    LogicMgr written(nullptr);
+    FillGame(written);
+    written.mNumBalls[0] = 1000;
+    LogicMgr read(nullptr);
+    Read(read, Write(written));
+    EXPECT_EQ(read.mNumBalls[0], 1000);
+}
+
+TEST_F(LogicMgrRecordTest, RecordCutShortFails)
+{
+    LogicMgr written(nullptr);
+    FillGame(written);
+    const Bytes bytes = Write(written);
+    // Every tenth cut: each one is a stream that ends inside the record.
+    for (size_t len = 0; len < bytes.size(); len += 10)
+    {
+        Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(len));
+        LogicMgr read(nullptr);
+        EXPECT_THROW(Read(read, cut), Vask::DataReaderException) << "cut at " << len;
+    }
+}
+
+TEST_F(LogicMgrRecordTest, StyleCountsKeepExactlyTwentyFour)
+{
+    LogicMgr written(nullptr);
+    FillGame(written);
+    for (int i = 0; i < Vask::NUM_STYLESHOTS; ++i)
+        written.mStyleShotCounts[i] = 0x5A000000 + i;
+    written.mLevelStyleShots.assign(30, 1); // more than a level has: only 24 come back
+    const Bytes bytes = Write(written);
+    const size_t countPos = Find(bytes, Long(0x5A000000)) - 4;
+    ASSERT_EQ(Bytes(bytes.begin() + long(countPos), bytes.begin() + long(countPos) + 4), Long(24));
+    const auto valuesEnd = bytes.begin() + long(countPos) + 4 + 24 * 4;
+
+    // Two extra stored counts are read and dropped.
+    Bytes longer(bytes.begin(), bytes.begin() + long(countPos));
+    for (const Bytes& part : {Long(26)})
+        longer.insert(longer.end(), part.begin(), part.end());
+    longer.insert(longer.end(), bytes.begin() + long(countPos) + 4, valuesEnd);
+    for (const Bytes& part : {Long(7), Long(8)})
+        longer.insert(longer.end(), part.begin(), part.end());
+    longer.insert(longer.end(), valuesEnd, bytes.end());
+
+    // Two missing counts are 0.
+    Bytes shorter(bytes.begin(), bytes.begin() + long(countPos));
+    const Bytes count22 = Long(22);
+    shorter.insert(shorter.end(), count22.begin(), count22.end());
+    shorter.insert(shorter.end(), bytes.begin() + long(countPos) + 4, valuesEnd - 8);
+    shorter.insert(shorter.end(), valuesEnd, bytes.end());
+
+    for (const Bytes* stream : {&longer, &shorter})
+    {
+        LogicMgr read(nullptr);
+        Read(read, *stream);
+        const bool extra = stream == &longer;
+        EXPECT_EQ(read.mStyleShotCounts[0], 0x5A000000);
+        EXPECT_EQ(read.mStyleShotCounts[21], 0x5A000000 + 21);
+        EXPECT_EQ(read.mStyleShotCounts[23], extra ? 0x5A000000 + 23 : 0);
+        EXPECT_EQ(read.mLevelStyleShots.size(), 24u);
+        EXPECT_EQ(read.mLevelStylePoints, 2500);
+        EXPECT_EQ(read.mScore[0], 56789);
+        EXPECT_EQ(read.mPegs.size(), 7u);
+    }
+}
+
+class ShotLogTest : public LogicMgrRecordTest
+{
+  protected:
+    // Positions of two balls whose entries interleave in the log.
+    void FillInterleaved(LogicMgr& rules)
+    {
+        const int entries[][2] = {{10, 0}, {10, 1}, {11, 0}, {11, 1}, {12, 0}};
+        for (const auto& [frame, ball] : entries)
+        {
+            rules.mStateFrame = frame;
+            rules.AddBallPos(ball, 1.0f * frame, 100.0f + ball);
+        }
+        rules.mClickInfos = {{3, false, false}, {9, true, true}};
+    }
+};
+
+TEST_F(ShotLogTest, InterleavedBallsAreWrittenAsGroupsAndReadLatestFirst)
+{
+    LogicMgr rules(nullptr);
+    FillInterleaved(rules);
+    rules.mSlotMachineResult1 = 2;
+    rules.mSlotMachineResult2 = 0;
+    const Bytes bytes = WriteLogs(rules);
+
+    // Tap log, the two results, then ball 0's group and ball 1's group, each in log order.
+    Bytes expected = Long(2);
+    for (const Bytes& part : {Long(3), Bytes{0x00}, Long(9), Bytes{0x03}, Long(2), Long(0)})
+        expected.insert(expected.end(), part.begin(), part.end());
+    Bytes group0 = Long(3);
+    for (const Bytes& part : {Long(0), Long(10)})
+        group0.insert(group0.end(), part.begin(), part.end());
+    ASSERT_GE(bytes.size(), expected.size() + group0.size());
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + long(expected.size())), expected);
+    const size_t group0Pos = expected.size();
+    EXPECT_EQ(Bytes(bytes.begin() + long(group0Pos), bytes.begin() + long(group0Pos + 12)), group0);
+    const size_t group1Pos = group0Pos + 12 + 3 * 8;
+    Bytes group1 = Long(2);
+    for (const Bytes& part : {Long(1), Long(10)})
+        group1.insert(group1.end(), part.begin(), part.end());
+    EXPECT_EQ(Bytes(bytes.begin() + long(group1Pos), bytes.begin() + long(group1Pos + 12)), group1);
+    EXPECT_EQ(bytes.size(), group1Pos + 12 + 2 * 8 + 4);
+
+    // A second write of the same log carries no positions.
+    const Bytes again = WriteLogs(rules);
+    EXPECT_EQ(again.size(), expected.size() + 4);
+
+    LogicMgr read(nullptr);
+    VaskTest::ReadRecord(bytes, kVersion, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); });
+    ASSERT_EQ(read.mClickInfos.size(), 2u);
+    EXPECT_TRUE(read.mClickInfos.back().mRelease);
+    EXPECT_TRUE(read.mClickInfos.back().mNegative);
+    EXPECT_EQ(read.mSlotMachineResult1, 2);
+    EXPECT_EQ(read.mSlotMachineResult2, 0);
+    std::vector<std::pair<int, int>> order;
+    for (const auto& info : read.mBallPosInfos)
+        order.emplace_back(info.mFrame, info.mBallId);
+    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{12, 0}, {11, 1}, {11, 0}, {10, 1}, {10, 0}}));
+    EXPECT_FLOAT_EQ(read.mBallPosInfos[1].mX, 11.0f);
+    EXPECT_FLOAT_EQ(read.mBallPosInfos[1].mY, 101.0f);
+}
+
+TEST_F(ShotLogTest, OldSnapshotsReadTheirOwnShape)
+{
+    LogicMgr rules(nullptr);
+    rules.AddBallPos(4, 1, 1);
+    rules.AddBallPos(9, 2, 2);
+    rules.mClickInfos = {{3, false, false}};
+    rules.mSlotMachineResult1 = 1;
+    Bytes bytes = WriteLogs(rules);
+    const auto ids = [](const LogicMgr& r)
+    {
+        std::vector<int> out;
+        for (const auto& info : r.mBallPosInfos)
+            out.push_back(info.mBallId);
+        return out;
+    };
+
+    LogicMgr read(nullptr);
+    VaskTest::ReadRecord(bytes, 46, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); });
+    EXPECT_EQ(ids(read), (std::vector<int>{9, 4}));
+
+    // Before version 46 there is one result; before 29 each group's ball id is its number.
+    const size_t result2Pos = 4 + 5 + 4;
+    Bytes older(bytes);
+    older.erase(older.begin() + long(result2Pos), older.begin() + long(result2Pos + 4));
+    EXPECT_TRUE(VaskTest::ReadRecord(older, 28, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); }));
+    EXPECT_EQ(ids(read), (std::vector<int>{1, 0}));
+    EXPECT_EQ(read.mSlotMachineResult1, 1);
+
+    // A snapshot that ends after the tap log has no positions.
+    const Bytes tapsOnly(bytes.begin(), bytes.begin() + 4 + 5);
+    read.mSlotMachineResult1 = 5;
+    EXPECT_TRUE(
+        VaskTest::ReadRecord(tapsOnly, kVersion, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); }));
+    EXPECT_TRUE(read.mBallPosInfos.empty());
+    EXPECT_EQ(read.mClickInfos.size(), 1u);
+    EXPECT_EQ(read.mSlotMachineResult1, 5);
+}
+
+TEST_F(ShotLogTest, PositionLogKeepsAtMostSixtyThousand)
+{
+    LogicMgr rules(nullptr);
+    for (int i = 0; i < 60010; ++i)
+    {
+        rules.mStateFrame = i;
+        rules.AddBallPos(0, 1, 2);
+    }
+    EXPECT_EQ(rules.mBallPosInfos.size(), LogicMgr::kMaxBallPositions);
+
+    // A stream holding more than the log keeps is read through; the earliest are kept.
+    Bytes bytes = Long(0);
+    for (const Bytes& part : {Long(-1), Long(-1), Long(60010), Long(0), Long(0)})
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    for (int i = 0; i < 60010 * 2; ++i)
+    {
+        const Bytes f = Long(0);
+        bytes.insert(bytes.end(), f.begin(), f.end());
+    }
+    const Bytes end = Long(0);
+    bytes.insert(bytes.end(), end.begin(), end.end());
+    LogicMgr read(nullptr);
+    EXPECT_TRUE(VaskTest::ReadRecord(bytes, kVersion, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); }));
+    ASSERT_EQ(read.mBallPosInfos.size(), LogicMgr::kMaxBallPositions);
+    EXPECT_EQ(read.mBallPosInfos.front().mFrame, 59999);
+    EXPECT_EQ(read.mBallPosInfos.back().mFrame, 0);
+}
+
+TEST_F(ShotLogTest, DamagedPositionGroupsFail)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> longs; // after the tap-log count and the two results
+    } const cases[] = {
+        {"negative count", {-3, 0, 0}},
+        {"count beyond the bytes", {1000, 0, 0, 0, 0}},
+        {"frames past the largest int", {2, 0, 0x7FFFFFFF, 0, 0, 0, 0, 0}},
+        {"no end mark", {1, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        Bytes bytes;
+        for (int value : std::vector<int>{0, -1, -1})
+        {
+            const Bytes b = Long(value);
+            bytes.insert(bytes.end(), b.begin(), b.end());
+        }
+        for (int value : c.longs)
+        {
+            const Bytes b = Long(value);
+            bytes.insert(bytes.end(), b.begin(), b.end());
+        }
+        LogicMgr read(nullptr);
+        EXPECT_THROW(
+            VaskTest::ReadRecord(bytes, kVersion, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); }),
+            Vask::DataReaderException)
+            << c.what;
+    }
+}
+
+TEST_F(LogicMgrRecordTest, ClearForNewLevelKeepsPegsAndPlayers)
+{
+    LogicMgr rules(nullptr);
+    FillGame(rules);
+    rules.mTwoPlayer = true;
+    rules.mScore[1] = 321;
+    rules.mPlayerName[0] = "Ada";
+    rules.mNumBalls[1] = 4;
+    rules.mClickInfos.push_back({1, false, false});
+    rules.AddBallPos(0, 1, 1);
+    PhysObj* purple = rules.mScoreRir.get();
+
+    rules.Clear(false, true);
+    EXPECT_EQ(rules.mState, Vask::LOGIC_NONE);
+    EXPECT_EQ(rules.mPegs.size(), 7u);
+    EXPECT_EQ(rules.mGoalPegs.size(), 2u);
+    EXPECT_EQ(rules.mOtherPegs.size(), 5u);
+    EXPECT_EQ(rules.mScoreRir.get(), purple);
+    EXPECT_TRUE(rules.mHitPegs.empty());
+    EXPECT_TRUE(rules.mClickInfos.empty());
+    EXPECT_TRUE(rules.mBallPosInfos.empty());
+    EXPECT_TRUE(rules.mRirHitInfos.empty());
+    EXPECT_EQ(rules.mStartScore[0], 56789);
+    EXPECT_EQ(rules.mStartScore[1], 321);
+    EXPECT_EQ(rules.mPlayerName[0], "Ada");
+    EXPECT_EQ(rules.mNumBalls[1], 4);
+    EXPECT_EQ(rules.mCharacter[0], 3);
+    EXPECT_TRUE(rules.mTwoPlayer);
+    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_CHAINLIGHTNING][0], 0);
+    EXPECT_EQ(rules.mLevelStyleShots, std::vector<int>(24, 0));
+    EXPECT_EQ(rules.mSlotMachineResult1, -1);
+    EXPECT_EQ(rules.mZenShotStep, -1);
+
+    rules.Clear(false, false);
+    EXPECT_TRUE(rules.mPegs.empty());
+    EXPECT_TRUE(rules.mGoalPegs.empty());
+    EXPECT_TRUE(rules.mOtherPegs.empty());
+    EXPECT_EQ(rules.mScoreRir.get(), nullptr);
+}
+
+TEST_F(LogicMgrRecordTest, ClearForNewGameNamesThePlayers)
+{
+    LogicMgr rules(nullptr);
+    FillGame(rules);
+    rules.mPowerupType[1] = Vask::POWERUP_FIREBALL;
+    rules.mIsComputer[1] = true;
+    rules.Clear(true, false);
+    EXPECT_EQ(rules.mPlayerName[0], "Player1");
+    EXPECT_EQ(rules.mPlayerName[1], "Player2");
+    EXPECT_EQ(rules.mPowerupType[0], Vask::POWERUP_GUIDE);
+    EXPECT_EQ(rules.mPowerupType[1], Vask::POWERUP_GUIDE);
+    EXPECT_FALSE(rules.mIsComputer[1]);
+    EXPECT_EQ(rules.mScore[0], 0);
+    EXPECT_EQ(rules.mStartScore[0], 0);
+    EXPECT_EQ(rules.mStyleShotCounts[3], 0);
+    EXPECT_FALSE(rules.mClearAllPegs);
+    // A held power survives a new game.
+    EXPECT_EQ(rules.mPermanentPowerup[0], Vask::POWERUP_FLIPPERS);
+    EXPECT_FLOAT_EQ(rules.mWheelMove, 0.1f);
+    EXPECT_FLOAT_EQ(rules.mOtherGunAngle, 3.0f * 3.14159265f / 2.0f);
+    EXPECT_EQ(rules.mMouseX, 400);
+    EXPECT_EQ(rules.mMouseY, 300);
+}
+
+} // namespace

@@ -1,0 +1,313 @@
+#include "tools/rulesim/RuleSim.h"
+
+#include "framework/audio/NullSoundManager.h"
+#include "framework/core/MTRand.h"
+#include "game/Ball.h"
+#include "game/Board.h"
+#include "game/CollisionInfo.h"
+#include "game/CollisionMgr.h"
+#include "game/Effect.h"
+#include "game/EffectMgr.h"
+#include "game/FloatingText.h"
+#include "game/FloatingTextMgr.h"
+#include "game/LayoutConstants.h"
+#include "game/LogicMgr.h"
+#include "game/RirInfo.h"
+#include "game/SkelvanderApp.h"
+#include "tools/levelgen/LevelDesigns.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace Vask
+{
+
+// The application's sound manager: writes down every sound asked for; plays none.
+class RuleSim::Sounds : public NullSoundManager
+{
+  public:
+    SoundInstance* GetSoundInstance(unsigned int id) override
+    {
+        mStarted.push_back(static_cast<int>(id));
+        return nullptr;
+    }
+    std::vector<int> mStarted;
+};
+
+// The real rules; the script's contacts join the queue the collision pass filled before the
+// rules consume it, and the trace counts what they consumed.
+class RuleSim::Rules : public LogicMgr
+{
+  public:
+    using LogicMgr::LogicMgr;
+    void CheckCollisions() override
+    {
+        std::vector<CollisionInfo>& queue = mBoard->mCollisionMgr->mCollisions;
+        queue.insert(queue.end(), mInjected.begin(), mInjected.end());
+        mInjected.clear();
+        mConsumed += static_cast<int>(queue.size());
+        LogicMgr::CheckCollisions();
+    }
+    std::vector<CollisionInfo> mInjected;
+    int mConsumed = 0; // contacts taken in this step
+};
+
+namespace
+{
+
+// The portrait display of each landscape height.
+int DisplayLongSide(int height)
+{
+    return height == 768 ? 1024 : height * 3 / 2;
+}
+
+std::string Fixed(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+    return text;
+}
+
+Ball* FindBall(Board& board, int id)
+{
+    for (Ball* ball : board.mBalls)
+        if (ball->mBallId == id)
+            return ball;
+    return nullptr;
+}
+
+} // namespace
+
+RuleSim::RuleSim(const RuleScript& script) : mScript(script)
+{
+    ResetLayoutConstantsForTesting();
+    SelectDisplayClass(mScript.mDisplayHeight, DisplayLongSide(mScript.mDisplayHeight));
+    PhysObj::mFastLoad = true;
+    PhysObj::mGravity = PhysObj::mDefaultGravity;
+    gCommonMTRand.SRand(mScript.mSeed);
+
+    mApp = std::make_unique<SkelvanderApp>();
+    mSounds = new Sounds();
+    mApp->mSoundManager = mSounds;
+    mBoard = std::make_unique<Board>(mApp.get());
+    mApp->mBoard = mBoard.get();
+    auto rules = std::make_unique<Rules>(mBoard.get());
+    mRules = rules.get();
+    mBoard->mLogicMgr = std::move(rules);
+    SetUpField();
+}
+
+RuleSim::~RuleSim()
+{
+    mBoard.reset();
+    mApp.reset();
+    PhysObj::mFastLoad = false;
+    PhysObj::mGravity = PhysObj::mDefaultGravity;
+    ResetLayoutConstantsForTesting();
+    gCommonMTRand.SRand(4357);
+}
+
+void RuleSim::SetUpField()
+{
+    if (mScript.mEmptyField)
+        return;
+    LevelFile::ObjectList base = BuildBaseLevel();
+    for (PhysObj* obj : base)
+    {
+        obj->mBaseObj = true;
+        mBoard->AddObj(obj);
+    }
+    const std::string name =
+        "rulesim_" + std::to_string(mScript.mStage) + "_" + std::to_string(mScript.mLevel);
+    for (PhysObj* obj : BuildStageLevel(name, mScript.mStage, mScript.mLevel))
+        mBoard->AddObj(obj);
+
+    // Stand-in for the level set-up of the rules.
+    int index = 0;
+    for (PhysObj* obj : mBoard->mObjects)
+    {
+        if (!obj->mRirInfo.get() || obj->mBaseObj)
+            continue;
+        mRules->mPegs.emplace_back(obj);
+        if (index++ % 4 == 1)
+        {
+            obj->SetRirType(RirType_Orange);
+            mRules->mGoalPegs.emplace(obj);
+        }
+        else
+            mRules->mOtherPegs.emplace(obj);
+    }
+    mRules->mNumBalls[0] = 10;
+}
+
+bool RuleSim::Apply(const RuleScript::Action& action, std::string* error)
+{
+    const auto number = [&](size_t i) { return std::strtod(action.mArgs[i].c_str(), nullptr); };
+    const auto integer = [&](size_t i)
+    { return static_cast<int>(std::strtol(action.mArgs[i].c_str(), nullptr, 10)); };
+    const auto fail = [&](const std::string& what)
+    {
+        if (error)
+            *error = "line " + std::to_string(action.mLine) + ": " + what;
+        return false;
+    };
+    LogicMgr& rules = *mRules;
+    const std::string& verb = action.mVerb;
+    if (verb == "aim")
+        rules.MouseMove(integer(0), integer(1));
+    else if (verb == "drag")
+        rules.MouseDrag(integer(0), integer(1));
+    else if (verb == "wheel")
+        rules.MouseWheel(static_cast<float>(number(0)));
+    else if (verb == "press")
+        rules.MouseDown(0, 0, 1, false, false);
+    else if (verb == "release")
+        rules.MouseUp(0, 0, 1, false);
+    else if (verb == "key")
+    {
+        const char c = action.mArgs[0][0];
+        rules.KeyChar(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+        for (TypingCheck& check : mBoard->mTypingChecks)
+            check.Check(c);
+    }
+    else if (verb == "ball")
+    {
+        auto* ball = new Ball(false);
+        ball->SetPos(static_cast<float>(number(0)), static_cast<float>(number(1)));
+        ball->SetVelocity(static_cast<float>(number(2)), static_cast<float>(number(3)));
+        mBoard->AddObj(ball);
+    }
+    else if (verb == "remove")
+    {
+        Ball* ball = FindBall(*mBoard, integer(0));
+        if (!ball)
+            return fail("no ball " + action.mArgs[0]);
+        mBoard->RemoveObj(ball);
+    }
+    else if (verb == "contact" || verb == "peg")
+    {
+        Ball* ball = FindBall(*mBoard, integer(0));
+        if (!ball)
+            return fail("no ball " + action.mArgs[0]);
+        const int index = integer(1);
+        const auto& list = verb == "contact" ? mBoard->mObjects : rules.mPegs;
+        if (index < 0 || index >= static_cast<int>(list.size()))
+            return fail("no " + std::string(verb == "contact" ? "object " : "peg ") + action.mArgs[1]);
+        mRules->mInjected.emplace_back(ball, std::next(list.begin(), index)->get());
+    }
+    return true;
+}
+
+void RuleSim::Step()
+{
+    ++mApp->mUpdateCount;
+    if (mScript.mPhysics)
+    {
+        mBoard->Update();
+        return;
+    }
+    mBoard->UpdateMgrs();
+    mRules->CheckCollisions();
+}
+
+std::string RuleSim::TraceLine(int step, const std::string& actions)
+{
+    const LogicMgr& rules = *mRules;
+    std::ostringstream line;
+    char stepText[16];
+    std::snprintf(stepText, sizeof stepText, "%05d", step);
+    line << stepText;
+    if (!actions.empty())
+        line << " >" << actions;
+    line << " | state " << static_cast<int>(rules.mState) << "/" << rules.mStateFrame;
+    line << " score " << rules.mScore[0] << "," << rules.mScore[1];
+    line << " balls " << rules.mNumBalls[0] << "," << rules.mNumBalls[1];
+    line << " shot " << rules.mShotScore;
+    line << " rand " << gCommonMTRand.GetDrawCount();
+    line << " | play";
+    for (Ball* ball : mBoard->mBalls)
+        line << " " << ball->mBallId << "@" << Fixed(ball->GetX()) << "," << Fixed(ball->GetY());
+    line << " | contacts " << mRules->mConsumed;
+    line << " | texts";
+    for (const FloatingText& text : mBoard->mFloatingTextMgr->mTexts)
+    {
+        line << " " << text.mId << ":\"";
+        bool first = true;
+        for (const std::string& textLine : text.mLines)
+        {
+            line << (first ? "" : "/") << textLine;
+            first = false;
+        }
+        line << "\"";
+    }
+    line << " | fx";
+    for (int list = 0; list < EffectMgr::kNumLists; ++list)
+    {
+        line << " " << list + EffectMgr::kMinPriority << ":";
+        bool first = true;
+        for (const Effect& effect : mBoard->mEffectMgr->mEffects[list])
+        {
+            line << (first ? "" : ",") << static_cast<int>(effect.mType);
+            first = false;
+        }
+    }
+    line << " | snd";
+    for (int id : mSounds->mStarted)
+        line << " " << id;
+    return line.str();
+}
+
+bool RuleSim::Run(std::vector<std::string>& trace, std::string* error)
+{
+    int last = mScript.mEndStep;
+    if (last < 0)
+        last = mScript.mActions.empty() ? 0 : mScript.mActions.back().mStep;
+    auto next = mScript.mActions.begin();
+    for (int step = 0; step <= last; ++step)
+    {
+        std::string actions;
+        mSounds->mStarted.clear();
+        mRules->mConsumed = 0;
+        for (; next != mScript.mActions.end() && next->mStep == step; ++next)
+        {
+            if (!Apply(*next, error))
+                return false;
+            actions += " " + RuleScript::Describe(*next);
+        }
+        Step();
+        trace.push_back(TraceLine(step, actions));
+    }
+    return true;
+}
+
+bool RunRuleScriptFile(const std::string& path, std::vector<std::string>& trace, std::string* error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        if (error)
+            *error = path + ": cannot be read";
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    RuleScript script;
+    std::string why;
+    if (!script.Parse(text, &why))
+    {
+        if (error)
+            *error = path + ": " + why;
+        return false;
+    }
+    RuleSim sim(script);
+    if (!sim.Run(trace, &why))
+    {
+        if (error)
+            *error = path + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+} // namespace Vask
