@@ -12,6 +12,7 @@
 #include "game/Hole.h"
 #include "game/LayoutConstants.h"
 #include "game/LevelFile.h"
+#include "game/LogicAIRules.h"
 #include "game/SkelvCommon.h"
 
 #include <algorithm>
@@ -66,6 +67,9 @@ bool IsFreeBallPart(const std::string& id)
 
 AIMgr::AIMgr(Board* board) : mBoard(board), mCollisionMgr(std::make_unique<CollisionMgr>())
 {
+    if (board)
+        mOwnRules = std::make_unique<LogicAIRules>(board);
+    mRules = mOwnRules.get();
     SetAngleLimits();
     Clear();
 }
@@ -77,7 +81,7 @@ AIMgr::~AIMgr()
 
 void AIMgr::SetRules(AIRules* rules)
 {
-    mRules = rules;
+    mRules = rules ? rules : mOwnRules.get();
 }
 
 void AIMgr::Clear()

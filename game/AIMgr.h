@@ -44,7 +44,7 @@ class AIMgr
     AIMgr(const AIMgr&) = delete;
     AIMgr& operator=(const AIMgr&) = delete;
 
-    // The rules the search reads; without them no search starts.
+    // The rules the search reads; null returns to the board's own rules engine.
     void SetRules(AIRules* rules);
     AIRules* GetRules() const { return mRules; }
 
@@ -131,7 +131,8 @@ class AIMgr
     // The master's last look position.
     VaskVector2 GetLookPos() const;
 
-    AIRules* mRules = nullptr;            // not owned
+    std::unique_ptr<AIRules> mOwnRules;   // the board's rules engine
+    AIRules* mRules = nullptr;            // mOwnRules or a caller's
     std::unique_ptr<DataSync> mLogicSync; // the logic copies, written once per search
     bool mDecided = false;                // the decision of this search is made
 };

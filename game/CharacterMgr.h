@@ -55,8 +55,10 @@ class CharacterMgr
     virtual void DrawFront(Graphics*, Graphics*, Board*) {}
     // A master is walking on or off.
     virtual bool CharMoving() { return false; }
-    // Where the eyes look on the board; reset jumps there at once.
-    virtual void CalcLookPos(Board*, bool) {}
+    // Chooses the point the eyes look at: the ball in flight, its last watched position, a point
+    // along the loaded launcher, the opponent's aim or the last touch; force (the board's clear)
+    // also looks while a replay plays or the opponent offers no target.
+    virtual void CalcLookPos(Board* board, bool force);
 
     // Reads the resolution folder's "characters.cfg" from the bundle.
     void Load();

@@ -2,8 +2,11 @@
 
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
+#include "game/AIMgr.h"
 #include "game/Board.h"
+#include "game/Gun.h"
 #include "game/LayoutConstants.h"
+#include "game/LogicMgr.h"
 #include "game/SkelvCommon.h"
 
 #include <algorithm>
@@ -22,6 +25,61 @@ bool recursive = false;
 constexpr int kEndFrameDelay = 20;
 
 } // namespace
+
+void CharacterMgr::CalcLookPos(Board* board, bool force)
+{
+    if (!board || !board->mLogicMgr)
+        return;
+    const LogicMgr& logic = *board->mLogicMgr;
+    const LogicState state = logic.mState;
+    if (state == LOGIC_ZENSHOT)
+        return;
+
+    VaskVector2 look(static_cast<float>(MouseToBoardX()), static_cast<float>(MouseToBoardY()));
+    const Gun* gun = board->mGun.get();
+    if (state == LOGIC_SHOT && !board->mBalls.empty())
+    {
+        const Ball* ball = board->mBalls.front().get();
+        look = VaskVector2(ball->GetX(), ball->GetY());
+        mCrossEyeFix = false;
+    }
+    else if (state == LOGIC_SHOT || state == LOGIC_POSTSHOT || state == LOGIC_TOTALMISS)
+    {
+        look = logic.mLastBallPos;
+        mCrossEyeFix = false;
+    }
+    else if (state == LOGIC_PRESHOT && gun && gun->mBall.get())
+    {
+        // Four times as far along the barrel as the loaded ball.
+        const VaskVector2 pivot(gun->mCenterX, gun->mCenterY);
+        look = pivot + (VaskVector2(gun->mMuzzleX, gun->mMuzzleY) - pivot) * 4;
+        mCrossEyeFix = false;
+    }
+    else
+    {
+        if (logic.mReplay && !force)
+            return;
+        bool opponentTarget = false;
+        if (logic.mIsComputer[logic.mCurPlayer == 1 ? 1 : 0])
+        {
+            VaskVector2 target;
+            if (board->mAIMgr && board->mAIMgr->GetEyePos(target))
+            {
+                look = target;
+                opponentTarget = true;
+            }
+            else if (!force)
+                return;
+        }
+        mCrossEyeFix = false;
+        if (board->mGameMode == GAMEMODE_SCREENSAVER && !opponentTarget)
+            mCrossEyeFix = true;
+        else
+            CheckCrossEyeFix();
+    }
+    mLookPos = look + VaskVector2(static_cast<float>(board->mFieldRect.mX),
+                                  static_cast<float>(board->mFieldRect.mY));
+}
 
 void CharacterMgr::CheckCrossEyeFix()
 {

@@ -349,6 +349,46 @@ TEST_F(AIMgrTest, InADuelWhereEveryCandidateMissesTheOrangeTheDefaultAngleIsShot
     EXPECT_EQ(mRules.mFireRequests, 1);
 }
 
+TEST_F(AIMgrTest, MovingCopiesStandWhereTheyWillStandAtTheLaunch)
+{
+    LoadLevel("s08l1");
+    std::vector<int> counts;
+    for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
+        if (obj->mMover.get() && obj->mLogic.empty())
+            counts.push_back(obj->mMoving ? obj->mMoveUpdateCnt + 600 : obj->mMoveUpdateCnt);
+    AIMgr::mSkillLevel = 10;
+    mAI.mAimFrames = 100;
+    mAI.BeginThinking(false, 0, AIMgr::MODE_OPPONENT, -1);
+    std::vector<int> copied;
+    for (const SmartPtr<PhysObj>& obj : mAI.mObjects)
+        if (obj->mShapeType != PhysObj::SHAPE_BALL)
+            copied.push_back(obj->mMoveUpdateCnt);
+    EXPECT_EQ(copied, counts) << "the opponent's look-ahead: 500 - 1 + 100, and 1 for the aim";
+}
+
+TEST_F(AIMgrTest, TheCopiedBucketPathShrinksOnOddFramesOnly)
+{
+    LoadLevel("s01l1");
+    mRules.mFreeBallTargetRadius = 130;
+    mBoard->mLevelUpdateCount = 10;
+    AIMgr::mSkillLevel = 10;
+    mAI.mAimFrames = 0;
+    mAI.BeginThinking(false, 0, AIMgr::MODE_STEALTH, 8);
+    ASSERT_FALSE(mAI.mFreeBallObjects.empty());
+    Vask::Mover* path = mAI.mFreeBallObjects.front()->mMover.get();
+    // The look-ahead of 8 frames from the odd frame 11 is 4 + 1 steps; each of the ten parts
+    // riding the shared path moves it, as the rules move the board's own.
+    EXPECT_EQ(path->mRadius, 260 - 10 * 5);
+    EXPECT_EQ(mAI.mFreeBallFrame, 19);
+    mAI.UpdateOneFrame();
+    EXPECT_EQ(path->mRadius, 200) << "odd frame 19: one step";
+    mAI.UpdateOneFrame();
+    EXPECT_EQ(path->mRadius, 200) << "even frame 20: none";
+    for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
+        if (obj->mId == "freeball" && obj->mMover.get())
+            EXPECT_EQ(obj->mMover->mRadius, 260) << "the board's own bucket stays";
+}
+
 // Rules that write down every contact of the board's collision pass before consuming them.
 struct ContactRules : Vask::LogicMgr
 {
@@ -481,6 +521,46 @@ TEST_F(AIMgrFixtureLevel, TheDecisionMatchesItsGoldenTrace)
                   std::vector<int>(g.orange, g.orange + 2));
         mAI.Clear();
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// The opponent reads the board's own rules engine unless a test hands it others.
+TEST_F(AIMgrTest, WithoutFakeRulesTheOpponentReadsAndDrivesTheBoardsRules)
+{
+    AIMgr own(mBoard.get());
+    Vask::AIRules* rules = own.GetRules();
+    ASSERT_TRUE(rules);
+    Vask::LogicMgr& logic = Rules();
+    logic.mTwoPlayer = true;
+    logic.mCurPlayer = 1;
+    logic.mIsComputer[1] = true;
+    logic.mScore[0] = 1200;
+    logic.mPowerupTurns[Vask::POWERUP_FIREBALL][1] = 2;
+    logic.mShotGoalHits = 1;
+    logic.mState = Vask::LOGIC_ZENSHOT;
+    EXPECT_TRUE(rules->IsDuel());
+    EXPECT_EQ(rules->GetCurPlayer(), 1);
+    EXPECT_TRUE(rules->IsComputer(1));
+    EXPECT_EQ(rules->GetScore(0), 1200);
+    EXPECT_EQ(rules->GetPowerupTurns(Vask::POWERUP_FIREBALL, 1), 2);
+    EXPECT_TRUE(rules->TurnHitGoalRir());
+    EXPECT_TRUE(rules->IsZenShotState());
+    EXPECT_EQ(rules->CalcScoreMult(2), 10);
+    EXPECT_EQ(rules->CalcScoreMult(0), 100);
+    rules->SetGunAngle(4.25f);
+    rules->RequestFire();
+    rules->SetAITapFrame(120);
+    EXPECT_EQ(logic.mGunAngle, 4.25f);
+    EXPECT_TRUE(logic.mFirePending);
+    EXPECT_EQ(logic.mAITapFrame, 120);
+    own.SetRules(&mRules);
+    EXPECT_EQ(own.GetRules(), &mRules);
+    own.SetRules(nullptr);
+    EXPECT_EQ(own.GetRules(), rules);
 }
 
 } // namespace

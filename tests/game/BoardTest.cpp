@@ -5,14 +5,14 @@
 #include "game/DialWidget.h"
 #include "game/EndLevelDialog.h"
 #include "game/FieldView.h"
+#include "game/FloatingText.h"
 #include "game/Gun.h"
 #include "game/Hole.h"
 #include "game/LayoutConstants.h"
-#include "game/FloatingText.h"
 #include "game/LightningOrbBoard.h"
 #include "game/LightningSparkEffect.h"
-#include "game/RirSparks.h"
 #include "game/PlayerInfo.h"
+#include "game/RirSparks.h"
 
 #include <gtest/gtest.h>
 

@@ -206,3 +206,67 @@ TEST_F(TurningMaster, TheCrossEyeFixHoldsOnTheEyesAndJustAboveTheFiguresCorner)
 }
 
 } // namespace
+
+#include "BoardFixture.h"
+#include "game/Gun.h"
+#include "game/SkelvCommon.h"
+
+namespace
+{
+
+// The look point follows the game's state on a board.
+class LookPoint : public VaskTest::BoardFixture
+{
+  protected:
+    Vask::CharacterMgr mMasters;
+};
+
+TEST_F(LookPoint, FollowsTheBallTheLauncherAndFreezesInTheZenState)
+{
+    Vask::LogicMgr& logic = Rules();
+    logic.mState = Vask::LOGIC_SHOT;
+    AddBall(100, 200);
+    mMasters.mCrossEyeFix = true;
+    mMasters.CalcLookPos(mBoard.get(), false);
+    EXPECT_EQ(mMasters.mLookPos, VaskVector2(175, 240)) << "the first ball, in board units";
+    EXPECT_FALSE(mMasters.mCrossEyeFix);
+
+    mBoard->KillAllBalls();
+    logic.mLastBallPos = VaskVector2(50, 60);
+    mMasters.CalcLookPos(mBoard.get(), false);
+    EXPECT_EQ(mMasters.mLookPos, VaskVector2(125, 100)) << "the last watched ball position";
+
+    logic.mState = Vask::LOGIC_ZENSHOT;
+    mMasters.CalcLookPos(mBoard.get(), true);
+    EXPECT_EQ(mMasters.mLookPos, VaskVector2(125, 100)) << "frozen";
+
+    logic.mState = Vask::LOGIC_PRESHOT;
+    Vask::Gun& gun = *mBoard->mGun.get();
+    gun.Reload(new Vask::Ball(false));
+    mMasters.CalcLookPos(mBoard.get(), false);
+    const VaskVector2 pivot(gun.mCenterX, gun.mCenterY);
+    const VaskVector2 expected =
+        pivot + (VaskVector2(gun.mMuzzleX, gun.mMuzzleY) - pivot) * 4 + VaskVector2(75, 40);
+    EXPECT_EQ(mMasters.mLookPos, expected);
+}
+
+TEST_F(LookPoint, OnTheComputersTurnItWaitsForTheOpponentsTarget)
+{
+    Vask::LogicMgr& logic = Rules();
+    logic.mState = Vask::LOGIC_PRESHOT;
+    logic.mCurPlayer = 1;
+    logic.mIsComputer[1] = true;
+    mMasters.mLookPos = VaskVector2(1, 2);
+    mMasters.CalcLookPos(mBoard.get(), false);
+    EXPECT_EQ(mMasters.mLookPos, VaskVector2(1, 2)) << "no target offered: nothing changes";
+    logic.mReplay = true;
+    logic.mIsComputer[1] = false;
+    mMasters.CalcLookPos(mBoard.get(), false);
+    EXPECT_EQ(mMasters.mLookPos, VaskVector2(1, 2)) << "a replay never follows the touch";
+    mMasters.CalcLookPos(mBoard.get(), true);
+    EXPECT_EQ(mMasters.mLookPos, VaskVector2(static_cast<float>(Vask::MouseToBoardX() + 75),
+                                             static_cast<float>(Vask::MouseToBoardY() + 40)))
+        << "the board's clear forces the touch position";
+}
+
+} // namespace

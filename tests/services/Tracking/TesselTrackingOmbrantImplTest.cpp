@@ -150,6 +150,7 @@ TEST_F(TesselTrackingOmbrantImplTest, QueueSurvivesARestartAndAnOldQueueBecomesT
     EXPECT_GE(attempts, 1);
 
     // Next launch: the queue is back, and an older layout's queue becomes the open batch.
+    EndComponents();
     TesselBaseCore::resetForTesting();
     TesselBaseCore::getInstance();
     auto cache = TesselPersistenceService::getPersistenceForTesselComponent(
@@ -220,6 +221,7 @@ TEST_F(TesselTrackingOmbrantImplTest, FirstStartTakesTheSwitchFromBundleOrLegacy
     EXPECT_FALSE(disabled.enable());
     EXPECT_EQ(disabled.pendingEventCount(), 1u) << "the opt-out record, held for want of a session";
 
+    EndComponents();
     TesselBaseCore::resetForTesting();
     std::filesystem::remove_all(mHome / "documents");
     std::filesystem::remove_all(mHome / "caches");

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "services/Base/TesselBase.h"
+#include "services/Base/TesselBaseCore.h"
+#include "services/Base/TesselComponentManager.h"
 #include "services/Base/TesselJson.h"
 #include "services/Base/TesselOmbrantServerTest.h"
 #include "services/Tracking/TesselTrackingOmbrantImpl.h"
@@ -20,6 +22,23 @@ class TesselTrackingServerTest : public TesselOmbrantServerTest
     {
         TesselOmbrantServerTest::SetUp();
         Server().WriteFile("tracking/api/core/logEvent", R"({"resultCode": 0})");
+    }
+
+    void TearDown() override
+    {
+        EndComponents();
+        TesselOmbrantServerTest::TearDown();
+    }
+
+    // Cleans up and tears down the core's components: a replaced core's trackers and event
+    // wrangler keep no timers or observers that would act on the next core.
+    static void EndComponents()
+    {
+        if (!Vask::TesselBaseCore::exists())
+            return;
+        Vask::TesselComponentManager* components = Vask::TesselBaseCore::getInstance()->componentManager();
+        components->cleanup();
+        components->teardown();
     }
 
     // Registers the tracking module with a fresh core, launches and waits for the environment.
