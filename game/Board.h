@@ -23,8 +23,10 @@ namespace Vask
 {
 
 class AIMgr;
+class Buffer;
 class CharacterMgr;
 class CollisionMgr;
+class DataSync;
 class DataWriter;
 class DialWidget;
 class EffectMgr;
@@ -254,6 +256,38 @@ class Board : public Widget, public ButtonListener
     void ResizeEndLevelDialog();
     void ShowEndLevelDialog();
 
+    // --- Saved games and replays ---
+
+    // Writes or reads the board's record: the saved game and every replay snapshot. Reading
+    // throws DataReaderException on a damaged record, a level name that is not a plain name,
+    // a background picture outside the bundle or a challenge the catalogue lacks.
+    void SyncState(DataSync& sync);
+    // Writes the saved-game file of the current player, mode and level pack through a temporary
+    // file; false when there is none to write or the write failed (the older file stays).
+    bool SaveGame();
+    // Restores the game from a saved-game file's bytes; false when the record cannot be read.
+    bool LoadGame(const Buffer& buffer);
+    // Whether the game in progress is worth saving now.
+    bool NeedSaveGame();
+    // The board's snapshot, owned by the caller.
+    std::unique_ptr<DataWriter> GetSyncPoint();
+    // Restores the board from point, with the tap log after it when withTaps; false when there
+    // is no point or it cannot be read.
+    bool SetSyncPoint(DataWriter* point, bool withTaps);
+    // The snapshot at the start of a shot; the newest only is kept.
+    void GetReplayPoint();
+    // Shows replay point index, the newest for a negative index.
+    void ShowReplay(int index);
+    // Ends a replay being shown and returns to the present.
+    void EndReplay();
+    void ShowReplayDialog();
+    void CheckShowReplayTip() {}
+    // Fills the replay points from a replay file; false when it cannot be read or is cut short
+    // (the points read so far stay).
+    bool LoadReplayFile(const std::string& path);
+    // Writes replay point 0 to "userdata/replays/Replay<number>.qrl" through a temporary file.
+    bool SaveReplayFile(int number, const std::wstring& name);
+
     // --- Members ---
 
     LevelResults* mLevelResults = nullptr; // the rules' answers at the end of a level; not owned
@@ -344,6 +378,8 @@ class Board : public Widget, public ButtonListener
     std::vector<SmartPtr<Emitter>> mEmitters; // the level's particle emitters
 
   private:
+    // Puts the objects of a record just read back on the board.
+    void RebuildFieldFrom(ObjectList& objects);
     // Only the frame and the masters' backdrop, under a dialog.
     void DrawFrameOnly(Graphics* g, Graphics* field, bool masters);
     void DrawRibbons(Graphics* g);

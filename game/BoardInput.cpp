@@ -210,6 +210,8 @@ void Board::ButtonDepress(int id)
     mReplayDialog->SetMode(false, mReplayButton && mReplayButton->mSecondaryRelease, true);
     if (mLogicMgr->mState == LOGIC_LEVELDONE)
         PlayMusic();
+    ShowReplay(-1);
+    ShowReplayDialog();
 }
 
 void Board::BeginBorrinZoom()

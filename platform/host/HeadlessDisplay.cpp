@@ -43,6 +43,7 @@ bool AcquireDisplay(EGLDisplay display)
         return false;
     }
     ++users;
+    KeepGlDriverLoaded();
     return true;
 }
 

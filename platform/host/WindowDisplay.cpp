@@ -78,6 +78,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
         return nullptr;
     }
 
+    KeepGlDriverLoaded();
     // SDL made its context current through EGL: take the display, surface and config from there.
     result->mDisplay = eglGetCurrentDisplay();
     result->mSurface = eglGetCurrentSurface(EGL_DRAW);

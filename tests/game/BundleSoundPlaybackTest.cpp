@@ -51,18 +51,20 @@ TEST(BundleSoundPlayback, BundleSoundsPlayOnTheSdlDevice)
     }
     app.PlaySample(9);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    auto anyPlaying = [&voices]
+    // A voice that has played to its end stops playing at once but becomes dormant only at the
+    // render thread's next maintenance: wait for both.
+    auto allDone = [&voices]
     {
         for (Vask::SoundInstance* voice : voices)
-            if (voice->IsPlaying())
-                return true;
-        return false;
+            if (voice->IsPlaying() || !voice->IsDormant())
+                return false;
+        return true;
     };
-    while (anyPlaying() && std::chrono::steady_clock::now() < deadline)
+    while (!allDone() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_FALSE(anyPlaying());
     for (Vask::SoundInstance* voice : voices)
     {
+        EXPECT_FALSE(voice->IsPlaying());
         EXPECT_TRUE(voice->IsDormant());
         voice->Release();
     }

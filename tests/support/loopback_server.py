@@ -11,6 +11,8 @@ Control requests (POST /__control, a JSON object):
   {"path": "/a", "body": "text"}            raw body instead of the file ("body_hex" for bytes)
   {"path": "/a", "delay": 2.5}              wait before the status line
   {"path": "/a", "body_delay": 10}          send the headers, then wait before the body
+  {"path": "/a", "hold": "name"}            wait (60 s at most) until {"release": "name"}
+  {"release": "name"}                       lets the requests held by that name go on
   {"path": "/a", "cut_after": 1000}         announce the whole body, send 1000 bytes, close
   {"path": "/a", "content_length": "missing" | "wrong" | 123}
   {"path": "/a", "redirect": "http://..."}  answer 302 with that Location
@@ -40,6 +42,11 @@ class State:
         self.requests = []
         self.remaining = max_requests
         self.done = threading.Event()
+        self.gates = {}
+
+    def gate(self, name):
+        with self.lock:
+            return self.gates.setdefault(name, threading.Event())
 
     def count_request(self):
         with self.lock:
@@ -103,6 +110,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 "body_hex": body.hex(),
             })
         fault = self.state.take_fault(parsed.path) or {}
+        if "hold" in fault:
+            self.state.gate(fault["hold"]).wait(60)
         if "delay" in fault:
             time.sleep(min(float(fault["delay"]), 60))
         if "redirect" in fault:
@@ -135,8 +144,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if command.get("clear"):
                 self.state.faults.clear()
                 self.state.requests.clear()
+                for held in self.state.gates.values():
+                    held.set()
+                self.state.gates.clear()
             if "path" in command:
                 self.state.faults[command["path"]] = command
+        if "release" in command:
+            self.state.gate(command["release"]).set()
         self._send(200, b"ok\n", {})
 
     def _send(self, status, data, headers, fault=None):

@@ -847,6 +847,18 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         Glow(cr, w / 2, h / 2, w / 2 * pulse, h / 2 * pulse, c, s.colour == 0 ? 0.6 : 0.95);
         break;
     }
+    case Art::Spotlight:
+    {
+        // Clear within 0.3 of the shorter side from the middle, opaque from 0.5 on (corners too).
+        cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, m * 0.3, w / 2, h / 2, m * 0.5);
+        Stop(p, 0, c, 0.0);
+        Stop(p, 1, c, 1.0);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        break;
+    }
     case Art::Ring:
         Glow(cr, w / 2, h / 2, w / 2, h / 2, c, 0.25);
         cairo_save(cr);

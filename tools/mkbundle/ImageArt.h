@@ -21,6 +21,7 @@ enum class Art
     Frame,      // nine-slice frame with a clear middle
     Panel,      // nine-slice frame with a filled middle
     Glow,       // soft radial light
+    Spotlight,  // opaque with a soft round hole in the middle; drawn in black it leaves a lit circle
     Ring,       // soft ring
     Star,       // five-pointed star, turning from cel to cel
     Sparkle,    // four-pointed glint

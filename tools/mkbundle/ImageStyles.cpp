@@ -290,7 +290,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_TR_DUSKLEN_SPARKLE", Art::Sparkle, 16, 16, 0xffffff, 0, ""},
         {"IMAGE_TR_DUSKLEN_SPEECH_*P", Art::BubblePointer, 16, 16, 0x303040, 0xffffff, ""},
         {"IMAGE_TR_DUSKLEN_SPEECH_*", Art::BubblePiece, 16, 16, 0x303040, 0xffffff, ""},
-        {"IMAGE_TR_DUSKLEN_SPOTLIGHT", Art::Glow, 96, 96, 0xfff4d0, 0, ""},
+        {"IMAGE_TR_DUSKLEN_SPOTLIGHT", Art::Spotlight, 96, 96, 0xffffff, 0, ""},
         {"IMAGE_TR_DUSKLEN_TABLE_BOTTOM", Art::Bar, 240, 24, 0x8a5a3a, 0, ""},
         {"IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN", Art::Backdrop, 480, 320, 0x2a1a5a, 0, "TROPHY ROOM"},
         {"IMAGE_TROPHYROOM", Art::Backdrop, 480, 320, 0x6a3a2a, 0, "TROPHY ROOM"},

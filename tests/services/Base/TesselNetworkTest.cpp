@@ -216,8 +216,8 @@ TEST_F(TesselNetworkTest, DownloadsToAFileFollowTheOverwritePolicy)
 
 TEST_F(TesselNetworkTest, StatusFollowsRouteProbesAndPings)
 {
-    // The first probe answers late, so the status stays NONE while the send is tried.
-    Server().Control(R"({"path": "/", "body": "ok", "delay": 2, "times": 1})");
+    // The first probe is held until the send has been tried, so the status is still NONE then.
+    Server().Control(R"({"path": "/", "body": "ok", "hold": "first probe", "times": 1})");
     TesselNetworkImpl& network = Network(false);
     EXPECT_EQ(network.getNetworkStatus(), TESSEL_NETWORK_NONE);
     bool ended = false;
@@ -228,6 +228,7 @@ TEST_F(TesselNetworkTest, StatusFollowsRouteProbesAndPings)
     EXPECT_EQ(refused->response().error()->reason(),
               "No network connection, network status TESSEL_NETWORK_NONE");
     // The probe still goes out; it succeeds, so the network is OK after all.
+    Server().Control(R"({"release": "first probe"})");
     ASSERT_TRUE(Eventually([&] { return network.getNetworkStatus() == TESSEL_NETWORK_OK; }));
 
     TesselBaseCore::resetForTesting();
