@@ -24,11 +24,11 @@ class DravArchiveTest : public VaskTest::TesselTestEnvironment
 
     std::filesystem::path Documents() const { return mHome / "documents"; }
 
-    // The archive of the spec, as bytes.
-    std::vector<uint8_t> Archive(const std::string& spec)
+    // The archive of the layout, as bytes.
+    std::vector<uint8_t> Archive(const std::string& layout)
     {
         std::filesystem::path file = mHome / "archive.bin";
-        EXPECT_TRUE(VaskTest::WriteLegacyArchive(file, spec)) << spec;
+        EXPECT_TRUE(VaskTest::WriteLegacyArchive(file, layout)) << layout;
         return VaskTest::ReadBytes(file);
     }
 };
@@ -71,7 +71,7 @@ TEST_F(DravArchiveTest, MtxUserInfoIsTheFirstRecordWhenItIsAUserRecord)
 {
     struct Case
     {
-        const char* spec;
+        const char* layout;
         bool user;
     };
     for (const Case& c : {Case{kUserRecord, true},
@@ -80,8 +80,8 @@ TEST_F(DravArchiveTest, MtxUserInfoIsTheFirstRecordWhenItIsAUserRecord)
                                false},
                           Case{R"({"root": []})", false}, Case{R"({"root": "text"})", false}})
     {
-        ASSERT_TRUE(VaskTest::WriteLegacyArchive(Documents() / "mtxprods", c.spec));
-        EXPECT_EQ(DravDataObjects::loadMtxUserInfo() != nullptr, c.user) << c.spec;
+        ASSERT_TRUE(VaskTest::WriteLegacyArchive(Documents() / "mtxprods", c.layout));
+        EXPECT_EQ(DravDataObjects::loadMtxUserInfo() != nullptr, c.user) << c.layout;
     }
     std::filesystem::remove(Documents() / "mtxprods");
     EXPECT_EQ(DravDataObjects::loadMtxUserInfo(), nullptr);
@@ -92,7 +92,7 @@ TEST_F(DravArchiveTest, MtxUserInfoIsTheFirstRecordWhenItIsAUserRecord)
 
 TEST_F(DravArchiveTest, UnsoundArchivesAreRefused)
 {
-    for (const char* spec : {
+    for (const char* layout : {
              // A record that holds itself.
              R"({"root": {"$record": "SocialUser", "fields": {"profile": {"$self": true}}}})",
              // A class outside the allowlist.
@@ -107,8 +107,8 @@ TEST_F(DravArchiveTest, UnsoundArchivesAreRefused)
          })
     {
         std::string failure;
-        EXPECT_FALSE(DravKeyedUnarchiver::unarchive(Archive(spec), &failure)) << spec;
-        EXPECT_FALSE(failure.empty()) << spec;
+        EXPECT_FALSE(DravKeyedUnarchiver::unarchive(Archive(layout), &failure)) << layout;
+        EXPECT_FALSE(failure.empty()) << layout;
     }
 }
 

@@ -10,18 +10,18 @@
 namespace VaskTest
 {
 
-// Writes an older SDK's keyed archive from a JSON spec with legacy_archive.py (python3's
-// plistlib); see the script for the spec. True when the file was written.
-inline bool WriteLegacyArchive(const std::filesystem::path& out, const std::string& spec)
+// Writes an older SDK's keyed archive from a JSON layout with legacy_archive.py (python3's
+// plistlib); see the script for the layout. True when the file was written.
+inline bool WriteLegacyArchive(const std::filesystem::path& out, const std::string& layout)
 {
     std::filesystem::create_directories(out.parent_path());
-    std::filesystem::path specFile = out.string() + ".spec.json";
-    std::ofstream(specFile) << spec;
+    std::filesystem::path layoutFile = out.string() + ".layout.json";
+    std::ofstream(layoutFile) << layout;
     std::string command = std::string("python3 \"") + VASK_SOURCE_DIR +
                           "/tests/services/Base/legacy_archive.py\" \"" + out.string() + "\" < \"" +
-                          specFile.string() + "\"";
+                          layoutFile.string() + "\"";
     bool written = std::system(command.c_str()) == 0;
-    std::filesystem::remove(specFile);
+    std::filesystem::remove(layoutFile);
     return written && std::filesystem::exists(out);
 }
 

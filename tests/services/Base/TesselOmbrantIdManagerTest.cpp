@@ -150,7 +150,7 @@ TEST_F(TesselOmbrantIdManagerTest, MigrationTakesTheOlderSdksAnonymousId)
     {
         const char* name;
         bool anonymousFile;
-        const char* fandor; // spec of "fandorCache", or null for no file
+        const char* fandor; // layout of "fandorCache", or null for no file
         std::optional<std::string> migrated;
     };
     for (const Case& c : {

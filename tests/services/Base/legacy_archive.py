@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a keyed archive of the older services SDK as a binary property list, for tests.
 
-Usage: legacy_archive.py OUT < spec.json, where the spec is {"root": VALUE, options...}.
+Usage: legacy_archive.py OUT < layout.json, where the layout is {"root": VALUE, options...}.
 VALUE: a string, number or boolean; null; a list (NSArray); an object (NSDictionary);
 {"$record": "ClassName", "fields": {...}} (a record of that class); {"$date": seconds since
 2001} (NSDate); {"$self": true} (a reference to the record being written, for cycles).
@@ -15,7 +15,7 @@ import plistlib
 import sys
 
 
-def build(spec):
+def build(layout):
     objects = ["$null"]
     classes = {}
 
@@ -50,8 +50,8 @@ def build(spec):
             objects[index] = {"NS.keys": keys, "NS.objects": vals, "$class": class_uid("NSDictionary")}
         return uid
 
-    root = encode(spec.get("root"))
-    if "raw_objects" in spec:
+    root = encode(layout.get("root"))
+    if "raw_objects" in layout:
         def raw(v):
             if isinstance(v, dict):
                 if set(v) == {"$uid"}:
@@ -60,18 +60,18 @@ def build(spec):
             if isinstance(v, list):
                 return [raw(x) for x in v]
             return v
-        objects[:] = raw(spec["raw_objects"])
-        root = plistlib.UID(spec.get("raw_root", 1))
+        objects[:] = raw(layout["raw_objects"])
+        root = plistlib.UID(layout.get("raw_root", 1))
     return {"$version": 100000, "$archiver": "NSKeyedArchiver", "$top": {"root": root}, "$objects": objects}
 
 
 def main():
-    spec = json.load(sys.stdin)
-    data = bytearray(plistlib.dumps(build(spec), fmt=plistlib.FMT_BINARY))
-    for offset in spec.get("flip", []):
+    layout = json.load(sys.stdin)
+    data = bytearray(plistlib.dumps(build(layout), fmt=plistlib.FMT_BINARY))
+    for offset in layout.get("flip", []):
         data[offset % len(data)] ^= 0xFF
-    if "truncate" in spec:
-        data = data[: spec["truncate"]]
+    if "truncate" in layout:
+        data = data[: layout["truncate"]]
     with open(sys.argv[1], "wb") as out:
         out.write(data)
 
