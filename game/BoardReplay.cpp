@@ -165,6 +165,7 @@ void Board::EndReplay()
         if (mLogicMgr->mState == LOGIC_NONE)
             mLogicMgr->BeginTurn(false);
     }
+    mInterfaceMgr->mReplayCover = 0;
 
     if (mReplayMode)
         return;
@@ -174,7 +175,6 @@ void Board::EndReplay()
         mReplayDialog->DoScrollOff(false);
         mReplayDialog->mSlideDir = 1;
         mReplayDialog->mSlideTargetY = BOARD_REPLAY_DIALOG_SCROLL_Y;
-        mInterfaceMgr->mReplayCover = 0;
     }
     if (manager && manager->HasWidget(mEndLevelDialog.get()))
         mEndLevelDialog->SetVisible(true);
