@@ -11,6 +11,7 @@
 #include "game/EffectMgr.h"
 #include "game/FloatingTextMgr.h"
 #include "game/Gun.h"
+#include "game/InterfaceMgr.h"
 #include "game/LightningOrb.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
@@ -171,14 +172,13 @@ void LogicMgr::BeginTurn(bool nextPlayer)
         SetGunAngle(saved);
         if (gun != nullptr)
             gun->SetAngle(saved, false);
-        // The frame shows the player's balls here (InterfaceMgr::SetNumBalls) once it has its
-        // ball tube.
+        mBoard->mInterfaceMgr->SetNumBalls(mNumBalls[mCurPlayer]);
     }
 
     if (mBoard->mCharacterMgr != nullptr)
         mBoard->mCharacterMgr->SetCurCharacter(mCharacter[mCurPlayer]);
-    // In a duel with nextPlayer the frame's colours follow the player here
-    // (InterfaceMgr::UpdateInterfaceColor) once the frame has its skins.
+    if (mTwoPlayer && nextPlayer)
+        mBoard->mInterfaceMgr->UpdateInterfaceColor();
 
     DoBeginTurnText();
     mPendingTurnTip = true;
@@ -247,8 +247,8 @@ void LogicMgr::BeginTurn2()
     if (gun == nullptr)
         return;
     mBoard->Reload();
-    // The frame starts its ball-loading animation here (InterfaceMgr::LoadGun), which sets
-    // mPreShotCounter to 2 when the ball arrives, once the frame has its ball tube.
+    // The frame's tube sets mPreShotCounter to 2 when the ball arrives.
+    mBoard->mInterfaceMgr->LoadGun();
 
     if (mPowerupTurns[POWERUP_CHAINLIGHTNING][mCurPlayer] > 0)
         gun->SetElectrified(true);
@@ -348,7 +348,7 @@ void LogicMgr::BeginShot(bool takeReplayPoint)
     mShotRand1 = Rand();
     mShotRand2 = Rand();
 
-    // The frame starts its shot here (InterfaceMgr::BeginShot) once it has its shot meter.
+    mBoard->mInterfaceMgr->BeginShot();
     mClickInfos.clear();
     mBallPosInfos.clear();
     if (takeReplayPoint)

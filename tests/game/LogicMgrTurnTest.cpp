@@ -5,6 +5,7 @@
 #include "game/FloatingText.h"
 #include "game/FloatingTextMgr.h"
 #include "game/Gun.h"
+#include "game/InterfaceMgr.h"
 #include "game/LayoutConstants.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
@@ -88,11 +89,12 @@ class TurnFixture : public ::testing::Test
     // Starts a turn and lets the loaded ball arrive and settle, so that a press requests a shot.
     void ReadyToFire()
     {
+        GetBoard().mInterfaceMgr->SetNumBalls(Rules().mNumBalls[0]);
         Rules().BeginTurn(false);
         // The frame's tube hands the ball over by setting 2; the rules count on to 30 and 0.
-        Rules().mPreShotCounter = 2;
-        while (Rules().mPreShotCounter != 0)
+        for (int i = 0; i < 200 && Rules().mPreShotCounter != 0; ++i)
             Step();
+        ASSERT_EQ(Rules().mPreShotCounter, 0);
     }
 
     // The launcher pivot as a tap position in screen pixels, moved by (dx, dy) board units.
@@ -115,15 +117,22 @@ class TurnFixture : public ::testing::Test
 TEST_F(TurnFixture, PressFiresOnTheEighthUpdateAfterTheRequestIsTaken)
 {
     Start("set level 0/2\n");
+    GetBoard().mInterfaceMgr->SetNumBalls(10);
     Rules().BeginTurn(false);
     EXPECT_EQ(Rules().mState, Vask::LOGIC_PRESHOT);
-    EXPECT_EQ(Rules().mPreShotCounter, 1);
     EXPECT_TRUE(Launcher().CanFire());
 
-    // The ball still travels to the launcher: a press does nothing.
-    Rules().MouseDown(0, 0, 1, false, false);
-    EXPECT_FALSE(Rules().mFireRequested);
-    Rules().mPreShotCounter = 2; // the frame's tube has delivered the ball
+    // The ball still travels through the frame's tube to the launcher: a press does nothing.
+    int updates = 0;
+    while (Rules().mPreShotCounter == 1 && updates < 200)
+    {
+        Rules().MouseDown(0, 0, 1, false, false);
+        ASSERT_FALSE(Rules().mFireRequested) << updates;
+        Step();
+        ++updates;
+    }
+    EXPECT_GT(updates, 10) << "the tube takes its time";
+    ASSERT_EQ(Rules().mPreShotCounter, 2);
     Step();
     EXPECT_EQ(Rules().mPreShotCounter, 3);
     Rules().MouseDown(0, 0, 1, false, false);
@@ -667,16 +676,17 @@ TEST_F(TurnFixture, ReplayPutsEveryBallWhereTheShotHadIt)
         Step();
         for (Vask::Ball* ball : GetBoard().mBalls)
         {
-            const auto it = live.find({Rules().mStateFrame, ball->mBallId});
+            // The rules placed the ball before its physics step of this update, which starts
+            // from there: where the live ball stood after the previous update.
+            const auto it = live.find({Rules().mStateFrame - 1, ball->mBallId});
             if (it == live.end())
                 continue;
-            // Placed at the logged point each update, the ball then takes one physics step.
-            EXPECT_NEAR(ball->mX, it->second.first, 0.01) << "frame " << Rules().mStateFrame;
-            EXPECT_NEAR(ball->mY, it->second.second, 0.01) << "frame " << Rules().mStateFrame;
+            EXPECT_EQ(ball->mPrevX, it->second.first) << "frame " << Rules().mStateFrame;
+            EXPECT_EQ(ball->mPrevY, it->second.second) << "frame " << Rules().mStateFrame;
             ++compared;
         }
     }
-    EXPECT_EQ(compared, live.size());
+    EXPECT_GE(compared + 1, live.size()) << "every frame but the last";
     EXPECT_EQ(Rules().mScore[0], liveScore);
 
     // Back to the present: the live game resumes where it was.
