@@ -42,6 +42,7 @@ class InterfaceMgr
     bool mRefreshCharacter = false; // the masters changed: the frame redraws their display
     int mWheelFrameImageId = -1;    // the skin's wheel frame, -1 none
     int mBallFrameImageId = -1;     // the skin's ball-counter frame, -1 none
+    int mShooterBackImageId = -1;   // the skin's launcher back plate, -1 none
 };
 
 } // namespace Vask
