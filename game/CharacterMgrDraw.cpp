@@ -42,13 +42,6 @@ int CurrentOrientation()
     return gVaskAppBase != nullptr ? static_cast<int>(gVaskAppBase->mOrientation) : 0;
 }
 
-// The image of a catalogue id, or null for an id that names no image.
-Image* ImageOfId(int id)
-{
-    const ResourceKind kind = GetResourceKindById(id);
-    return kind == ResourceKind::Image || kind == ResourceKind::Atlas ? GetImageById(id) : nullptr;
-}
-
 // The theme colour the launcher is rebuilt with: the master's, else the frame's stage's.
 int LauncherColor(const Board& board)
 {
@@ -58,7 +51,7 @@ int LauncherColor(const Board& board)
         return GetColorForCharacter(master, pack, false);
     const PlayerInfo* profile = board.mApp != nullptr ? board.mApp->mPlayerInfo : nullptr;
     const int firstStage = profile != nullptr ? profile->mPackFirstStage : 0;
-    return GetColorForStage(board.mInterfaceMgr->mStageNum - firstStage, pack, false);
+    return GetColorForStage(board.mInterfaceMgr->mSkinStage - firstStage, pack, false);
 }
 
 bool EndLevelDialogShown(const Board& board)
@@ -216,7 +209,7 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* screen, Board* board)
         return;
     CalcPowerupActive(board);
 
-    if (Image* back = ImageOfId(board->mInterfaceMgr->mShooterBackImageId))
+    if (Image* back = InterfaceMgr::GetSkinImage(board->mInterfaceMgr->mShooterBackImageId))
         screen->DrawImage(back, (BOARD_W - back->GetWidth()) / 2, 0);
     screen->SetColor(Color::White);
     screen->SetColorizeImages(true);
