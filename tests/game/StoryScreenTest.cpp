@@ -2,6 +2,7 @@
 // second pack's phases with the pause handshake, titles and headings, NEXT, and the way on.
 
 #include "game/StoryScreen.h"
+#include "DisplayFrameTest.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
@@ -372,38 +373,20 @@ TEST_F(Story, SecondPackSparklesCircleThePortraitBox)
 }
 
 // The story page drawn by the real renderer with the bundle's art at the three display sizes.
-struct Display
-{
-    int width, height;
-    const char* folder;
-};
-
-class StoryFrames : public ::testing::TestWithParam<Display>
+class StoryFrames : public VaskTest::DisplayFrameTest
 {
   protected:
     void SetUp() override
     {
-#ifndef VASK_BUNDLE_DIR
-        GTEST_SKIP() << "the build writes no bundle";
-#else
-        const Display& d = GetParam();
-        ResetLayoutConstantsForTesting();
-        ApplyDisplayClass(SelectDisplayClass(d.height, d.width));
-        std::string error;
-        ASSERT_TRUE(mSession.Open(VASK_BUNDLE_DIR, d.folder, d.width, d.height, &error)) << error;
-        ASSERT_TRUE(mSession.ReadMaps(&error)) << error;
-        std::vector<std::string> errors;
-        for (const char* group : {"LoadingThread", "LoadCommon", "Dialog", "CharSelect", "CharInGame"})
-        {
-            ASSERT_TRUE(mSession.LoadGroup(group, &errors)) << group << ": " << errors.front();
-            ASSERT_TRUE(ExtractResourcesByName(&mSession.GetManager(), group, true)) << group;
-        }
+        OpenBundle({"LoadingThread", "LoadCommon", "Dialog", "CharSelect", "CharInGame"});
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const VaskTest::DisplaySize& d = GetParam();
         PlatformEnvironment::SetDisplaySize(d.height, d.width);
         mApp = std::make_unique<StoryApp>();
         mApp->SetImageService(mSession.GetApp().GetImageService());
         mApp->mWidgetManager->Resize(d.width, d.height);
         mApp->mPlayerInfo = &mProfile;
-#endif
     }
     void TearDown() override
     {
@@ -413,8 +396,7 @@ class StoryFrames : public ::testing::TestWithParam<Display>
         mApp.reset();
         SetGameLevelPack(0);
         PlatformEnvironment::SetDisplaySize(320, 480);
-        ClearResourceGlobals();
-        ResetLayoutConstantsForTesting();
+        DisplayFrameTest::TearDown();
     }
 
     // The screen on the profile's stage of a pack, sized to the display and in the widget tree.
@@ -439,25 +421,12 @@ class StoryFrames : public ::testing::TestWithParam<Display>
     // Draws the widget tree on black, writes build/<name>_<width>.png and reads it back.
     void Frame(const std::string& name)
     {
-        const Display& d = GetParam();
         Graphics g;
         g.SetColor(Color::Black);
-        g.FillRect(0, 0, d.width, d.height);
+        g.FillRect(0, 0, GetParam().width, GetParam().height);
         g.SetColor(Color::White);
         mApp->mWidgetManager->DrawWidgetsTo(&g);
-        std::string error;
-        const std::string png =
-            std::string(VASK_BINARY_DIR) + "/" + name + "_" + std::to_string(d.width) + ".png";
-        ASSERT_TRUE(mSession.SaveScreen(png, &error)) << error;
-        mPixels.resize(size_t(d.width) * d.height * 4);
-        glReadPixels(0, 0, d.height, d.width, GL_RGBA, GL_UNSIGNED_BYTE, mPixels.data());
-        ASSERT_TRUE(mSession.ResizeScreen(d.width, d.height, &error)) << error;
-    }
-    Color At(int x, int y) const
-    {
-        const Display& d = GetParam();
-        const size_t i = (size_t(d.width - 1 - x) * d.height + size_t(d.height - 1 - y)) * 4;
-        return Color(mPixels[i], mPixels[i + 1], mPixels[i + 2]);
+        Save(name);
     }
     static bool Near(const Color& a, const Color& b, int tolerance)
     {
@@ -474,11 +443,9 @@ class StoryFrames : public ::testing::TestWithParam<Display>
         return false;
     }
 
-    BundleSession mSession;
     PlayerInfo mProfile;
     std::unique_ptr<StoryApp> mApp;
     std::unique_ptr<StoryScreen> mScreen;
-    std::vector<uint8_t> mPixels;
 };
 
 TEST_P(StoryFrames, FirstPackPageTypesInTheMastersColourAndNextComesToRest)
@@ -574,9 +541,6 @@ TEST_P(StoryFrames, DreamSnapshotIsTakenOnceAndFadesOut)
     EXPECT_FALSE(Finds(middle, page, 30)) << "nothing after a second";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, StoryFrames,
-                         ::testing::Values(Display{480, 320, "480x320/"}, Display{960, 640, "960x640/"},
-                                           Display{1024, 768, "1024x768/"}),
-                         [](const auto& info) { return std::to_string(info.param.width); });
+INSTANTIATE_TEST_SUITE_P(Sizes, StoryFrames, VaskTest::ThreeDisplaySizes(), VaskTest::DisplaySizeName);
 
 } // namespace
