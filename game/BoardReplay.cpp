@@ -11,6 +11,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
 #include "game/EndLevelDialog.h"
+#include "game/InterfaceMgr.h"
 #include "game/LayoutConstants.h"
 #include "game/LogicMgr.h"
 #include "game/ReplayDialog.h"
@@ -159,6 +160,7 @@ void Board::EndReplay()
     }
     else if (mLogicMgr->mShowingReplay)
         mLogicMgr->mShowingReplay = false;
+    mInterfaceMgr->mReplayCover = 0;
 
     if (mReplayMode)
         return;
