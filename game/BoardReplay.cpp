@@ -120,7 +120,7 @@ void Board::ShowReplay(int index)
     {
         SetSyncPoint(mLiveSyncPoint.get(), false);
         mLiveSyncPoint.reset();
-        mLogicMgr->mShowingReplay = false;
+        mLogicMgr->mShowingReplay = mLogicMgr->mReplay = false;
     }
     Pause(true);
     mApp->DoDialogScroll(kReplayErrorDialog, true, mApp->mLoc.GetString(20, L"Replay Load Error"),
@@ -133,7 +133,8 @@ void Board::ShowReplay(int index)
 void Board::ShowReplayDialog()
 {
     mFastForwardHeld = false;
-    mLogicMgr->mShowingReplay = true;
+    // The rules play the shot back from its logs while a replay shows.
+    mLogicMgr->mShowingReplay = mLogicMgr->mReplay = true;
     mReplayDialog->StopBlinkingButtons();
     WidgetManager* manager = mApp->mWidgetManager;
     if (manager && !manager->HasWidget(mReplayDialog.get()))
@@ -156,10 +157,14 @@ void Board::EndReplay()
         std::unique_ptr<DataWriter> live = std::move(mLiveSyncPoint);
         SetSyncPoint(live.get(), false);
         if (!mReplayMode)
-            mLogicMgr->mShowingReplay = false;
+            mLogicMgr->mShowingReplay = mLogicMgr->mReplay = false;
     }
     else if (mLogicMgr->mShowingReplay)
-        mLogicMgr->mShowingReplay = false;
+    {
+        mLogicMgr->mShowingReplay = mLogicMgr->mReplay = false;
+        if (mLogicMgr->mState == LOGIC_NONE)
+            mLogicMgr->BeginTurn(false);
+    }
     mInterfaceMgr->mReplayCover = 0;
 
     if (mReplayMode)
