@@ -93,7 +93,7 @@ void TransformClipRect(Graphics* g)
 {
     const bool accelerated = gVaskAppBase == nullptr || gVaskAppBase->Is3DAccelerated();
     if (accelerated && !Graphics::GetTransformStack().empty())
-        g->SetClipRect(-100000, -100000, 200000, 200000);
+        g->mClipRect = TRect<int>(-100000, -100000, 200000, 200000);
 }
 
 void CharacterMgr::CreateShooterImage(int)

@@ -97,6 +97,11 @@ void PhysObj::SyncState(DataSync& sync)
             sync.SyncBoolBit(mDrawShadow);
         sync.EndBit();
     }
+    else
+    {
+        // Streams too old to carry these flags carry none of their fields either.
+        hasSubId = hasFlipperFlags = false;
+    }
 
     if (hasRolly)
         sync.SyncFloat(mRolly);

@@ -449,14 +449,11 @@ std::vector<uint8_t> OldRecord(Board& board, int version)
         sync.SyncBoolBit(duel);
         sync.EndBit();
     }
-    // The field objects' own old layouts are their records' concern: a record this old carries
-    // an empty field.
+    // The field objects, written by their records at that version.
     PhysObj::mSyncType = 0;
-    const bool withObjects = version >= 14;
-    put(withObjects ? static_cast<int>(board.mObjects.size()) : 0);
-    if (withObjects)
-        for (SmartPtr<PhysObj>& obj : board.mObjects)
-            DataSync_SyncSmartPtrFactory<PhysObj>(sync, obj);
+    put(static_cast<int>(board.mObjects.size()));
+    for (SmartPtr<PhysObj>& obj : board.mObjects)
+        DataSync_SyncSmartPtrFactory<PhysObj>(sync, obj);
     board.mGun->SyncState(sync);
     bool slowMo = false;
     sync.SyncBool(slowMo);

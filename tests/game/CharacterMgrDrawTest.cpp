@@ -196,6 +196,66 @@ TEST_F(MasterCountTest, TheWaitingBallSlidesAlongTheBarrelAndHidesWhileTheTubeLo
     EXPECT_FALSE(CharacterMgr::WaitingBallPos(*mBoard, rest)) << "no ball loaded";
 }
 
+TEST_F(MasterCountTest, TheFigureShowsAtTheLevelsStartOnlyWhenItsMasterIsAlreadyKnown)
+{
+    struct Case
+    {
+        LogicState state;
+        bool fixed;
+        GameMode mode;
+        int stage, attempt;
+        bool inDialog;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {LOGIC_PRESHOT, false, GAMEMODE_QUICKPLAY, 0, 1, false, true},
+        {LOGIC_PRESHOT, false, GAMEMODE_QUICKPLAY, 0, 1, true, false},
+        {LOGIC_INITLEVEL, true, GAMEMODE_QUICKPLAY, 0, 1, false, true},
+        {LOGIC_INITLEVEL, false, GAMEMODE_QUICKPLAY, 0, 2, false, false},
+        {LOGIC_INITLEVEL, false, GAMEMODE_SCREENSAVER, 0, 1, false, true},
+        {LOGIC_INITLEVEL, false, GAMEMODE_ADVENTURE, 3, 2, false, true},
+        {LOGIC_INITLEVEL, false, GAMEMODE_ADVENTURE, 3, 1, false, false},
+        {LOGIC_INITLEVEL, false, GAMEMODE_ADVENTURE, 10, 2, false, false}, // the pack's last stage
+        {LOGIC_INITLEVEL, false, GAMEMODE_ADVENTURE_DUSKLEN, 9, 3, false, true},
+    };
+    CharacterMgr& masters = *mBoard->mCharacterMgr;
+    Graphics g;
+    for (const Case& c : cases)
+    {
+        Rules().mState = c.state;
+        mBoard->mCharactersFixed = c.fixed;
+        mBoard->mGameMode = c.mode;
+        mApp.mCurStage = c.stage;
+        mBoard->mLevelAttempt = c.attempt;
+        mBoard->mInDialog = c.inDialog;
+        masters.mDrewFigure = !c.drawn;
+        masters.Draw(&g, mBoard.get());
+        EXPECT_EQ(masters.mDrewFigure, c.drawn) << "state " << c.state << ", mode " << c.mode << ", stage "
+                                                << c.stage << ", attempt " << c.attempt;
+    }
+}
+
+TEST_F(MasterCountTest, ClippingIsOffWhileATransformIsPushedOnThe3DPath)
+{
+    const auto clipOf = [](Graphics& g)
+    {
+        const TRect<int>& r = g.mClipRect;
+        return std::array<int, 4>{r.mX, r.mY, r.mWidth, r.mHeight};
+    };
+    Graphics g;
+    g.mClipRect = TRect<int>(10, 20, 30, 40);
+    TransformClipRect(&g);
+    EXPECT_EQ(clipOf(g), (std::array<int, 4>{10, 20, 30, 40})) << "no transform";
+    Graphics::PushTransform(VaskMatrix3());
+    mApp.m3D = false;
+    TransformClipRect(&g);
+    EXPECT_EQ(clipOf(g), (std::array<int, 4>{10, 20, 30, 40})) << "not the 3-D path";
+    mApp.m3D = true;
+    TransformClipRect(&g);
+    Graphics::PopTransform();
+    EXPECT_EQ(clipOf(g), (std::array<int, 4>{-100000, -100000, 200000, 200000}));
+}
+
 // --- Headless frames ---
 
 class MasterFrameTest : public VaskTest::BoardFrameFixture

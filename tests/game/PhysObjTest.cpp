@@ -1,4 +1,7 @@
 #include "game/PhysObj.h"
+#include "game/Ball.h"
+#include "game/Line.h"
+#include "game/Poly.h"
 
 #include "RecordTestUtil.h"
 #include "framework/app/VaskAppBase.h"
@@ -403,6 +406,63 @@ TEST_F(PhysObjTest, ClassFactoryAndSharedPaths)
     EXPECT_THROW(VaskTest::ReadRecord(unreadable, 87, 0,
                                       [&](DataSync& s) { DataSync_SyncSmartPtrFactory<PhysObj>(s, obj); }),
                  DataReaderException);
+}
+
+TEST_F(PhysObjTest, StreamsOlderThanTheFourthFlagByteCarryNeitherSubIdNorFlipperFlags)
+{
+    // Objects of several classes with a sub id and flipper flags, before a marker.
+    auto* poly = new Poly();
+    for (const VaskVector2& corner : {VaskVector2(-20, -20), VaskVector2(-20, 20), VaskVector2(20, 20)})
+        poly->AddPoint(corner.x, corner.y);
+    poly->SetPos(100, 200);
+    poly->Close();
+    auto* peg = new Ball(true);
+    peg->SetPos(50, 60);
+    std::list<SmartPtr<PhysObj>> objects = {poly, peg, new Line(1, 2, 30, 40), new PhysObj()};
+    for (SmartPtr<PhysObj>& obj : objects)
+    {
+        obj->mSubId = 7;
+        obj->mFlipperFlags = 3;
+    }
+    for (int version : {13, 14, 15, 87})
+    {
+        SCOPED_TRACE(version);
+        int marker = 0x5EED;
+        Bytes bytes = VaskTest::WriteRecord(version, 0,
+                                            [&](DataSync& s)
+                                            {
+                                                SyncObjects(s, objects);
+                                                s.SyncLong(marker);
+                                            });
+        std::list<SmartPtr<PhysObj>> read;
+        int readMarker = 0;
+        ASSERT_TRUE(VaskTest::ReadRecord(bytes, version, 0,
+                                         [&](DataSync& s)
+                                         {
+                                             SyncObjects(s, read);
+                                             s.SyncLong(readMarker);
+                                         }));
+        EXPECT_EQ(readMarker, marker);
+        ASSERT_EQ(read.size(), objects.size());
+        const bool stored = version >= 15;
+        for (const SmartPtr<PhysObj>& obj : read)
+        {
+            EXPECT_EQ(obj->mSubId, stored ? 7 : 0) << obj->GetClass();
+            EXPECT_EQ(obj->mFlipperFlags, stored ? 3 : 0) << obj->GetClass();
+        }
+        const auto* copy = static_cast<const Poly*>(read.front().get());
+        EXPECT_EQ(copy->mCenterX, 100);
+        EXPECT_EQ(copy->mPoints.size(), 4u);
+        EXPECT_EQ(read.front()->GetClass(), 3);
+        // What a stream leaves out is not written either: the copies write the same bytes.
+        EXPECT_EQ(VaskTest::WriteRecord(version, 0,
+                                        [&](DataSync& s)
+                                        {
+                                            SyncObjects(s, read);
+                                            s.SyncLong(marker);
+                                        }),
+                  bytes);
+    }
 }
 
 // --- Images ---
