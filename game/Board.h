@@ -308,10 +308,11 @@ class Board : public Widget, public ButtonListener
     bool mReplayViewer = false;
     bool mLevelCleared = false;
     bool mLevelAced = false;
-    int mSlowMoTimer = 0;       // steps of slow motion before it starts to end
-    int mSlowMoAccum = 0;       // thousandths of a step
-    int mSlowMoSpeed = 250;     // thousandths of full speed
-    int mSlowMoTargetSpeed = 0; // 0 = none
+    bool mEndOfRibbon[2] = {false, false}; // raised by the end-of-level ribbons as they leave
+    int mSlowMoTimer = 0;                  // steps of slow motion before it starts to end
+    int mSlowMoAccum = 0;                  // thousandths of a step
+    int mSlowMoSpeed = 250;                // thousandths of full speed
+    int mSlowMoTargetSpeed = 0;            // 0 = none
     int mSlowMoSpeedStep = 20;
     int mTrophyTriesLeft = 1;
     int mFirstPlayerScore = 0;

@@ -21,7 +21,7 @@ void BoardServices::AddSound(int soundId, int repeatGap)
 
 void BoardServices::AddBubble(float x, float y)
 {
-    mLastBubble = mBoard->mEffectMgr->AddEffect(EffectType::Bubble, x, y, 0, false);
+    mLastBubble = mBoard->mEffectMgr->AddBubble(x, y);
 }
 
 void BoardServices::SetBubbleFrame(int frameCounter)

@@ -9,6 +9,7 @@ namespace Vask
 
 class DataSync;
 class Graphics;
+class Image;
 class PhysObj;
 
 // The kinds of effect; the name of a kind follows its draw routine. Values 3, 27, 30 and 45
@@ -93,6 +94,34 @@ class Effect
     // The type's draw routine; each routine sets up and resets its own draw mode and colour.
     void Draw(Graphics* g);
     void SyncState(DataSync& sync);
+
+    // Ends the effect after one more drawn frame (an update routine's early end).
+    void EndNow();
+
+    // The coin of a total miss: the face shown at a spin angle (0 heads, 1 tails); whether the
+    // highlight shows so many frames after the stop; the coin's and its text's alpha by frame
+    // (the text's is negative once it is gone).
+    static int CoinFace(int angle);
+    static bool CoinHighlightShown(int sinceStop);
+    static int CoinAlpha(int frame, int duration);
+    static int CoinTextAlpha(int frame, int duration);
+    // The master cameo's phrase number (0..11) for its colour value, negative values included.
+    static int DavorPhrase(int colour);
+    // A fever star's image: by colour (0 glow, 1 red, 2 green, 3 blue) and, without 3D, one of
+    // the twelve pre-sized stars by size class.
+    static Image* FeverStarImage(int colour, int size, bool is3D);
+    // The fever score panel's swing, radians, by frame.
+    static float FeverPanelAngle(int frame, int duration);
+    // The rainbow arc's drawn segments start..end-1 of points - 1, by frame.
+    static void RainbowSpan(int frame, int duration, int points, int& start, int& end);
+    // The extreme-fever letters: the line height for a screen height; a letter's size factor
+    // by role (1: a dropping letter of the first line) and frame.
+    static int ExtremeFeverLineHeight(int screenHeight);
+    static float ExtremeFeverScale(int role, int frame);
+    // A letter's position now, with its slide and its exit.
+    void GetExtremeFeverPos(float& x, float& y);
+    // A particle hook of the letters' update; adds nothing.
+    void AddExtremeFeverParticles(EffectType type, float x, float y, int, int);
 
     // Per-type routines, called only from Update and Draw.
     void UpdateSparkleFever();

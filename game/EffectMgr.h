@@ -2,6 +2,7 @@
 
 #include "game/Effect.h"
 
+#include <functional>
 #include <list>
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace Vask
 
 class DataSync;
 class Graphics;
+class PhysObj;
+class VaskVector2;
 
 // Every effect of one game, held by value in five lists, one per layer (priority) -1..3; within
 // a list, order is update and drawing order, front first. A list node keeps its address while
@@ -59,7 +62,64 @@ class EffectMgr
     // An older stream's effects are read and dropped.
     void SyncState(DataSync& sync);
 
+    // --- Builders of play (positions in board units; random numbers from Rand in a fixed order) ---
+
+    // An end-of-level ribbon standing for count rewards; endless, shown after delay updates.
+    Effect* AddRibbon(float x, float y, int count, int delay);
+    Effect* AddMasterBadge(float x, float y, int delay);
+    // The coin of a total miss: spins for 250 updates and lands on the face asked for.
+    Effect* AddCoinFlip(float x, float y, bool heads);
+    // A bubble rising from a level polygon until it leaves the top of the field.
+    Effect* AddBubble(float x, float y);
+    // Streaks, smoke and flecks around the launcher's muzzle; nothing without a board.
+    void AddCannonBlast(float x, float y, float angle);
+    // The flash of a hit level bumper: restarts a running one, sounds when new or past frame
+    // 35; null without a board.
+    Effect* AddLevelBumper(PhysObj* bumper);
+
+    // --- Builders of the powers ---
+
+    void AddSpaceBlast(float x, float y, int delay);
+    void AddFlowerSparkles(float x, float y);
+    // A bolt from from to to (null: to the lightning orb), with crackles and, for a fireball,
+    // embers at the target; answers the bolt.
+    Effect* AddLightningBolt(PhysObj* ball, PhysObj* from, PhysObj* to, int delay, bool fire, bool crackles);
+    // One corner of the space blast's cracks, turning with seed and jittered by random().
+    static void SetCrackPoint(VaskVector2* out, int i, int ring, int seed);
+    // A ray from (x, y) to the first field object whose image is "bumperc"; nothing without one.
+    void AddPyramid(float x, float y, bool);
+    // The master's cameo in a bottom corner; a negative seed is replaced by Rand().
+    void AddDavor(bool right, int delay, int seed);
+    void AddSpookyBall(float x, float y, bool eyes);
+    void AddSpookyBallWrap(float x, float y, float, float);
+
+    // --- Builders of the fever finale ---
+
+    // The burst at the level-clearing peg: 80 streaks and 150 crackles, the field shaking;
+    // nothing without a board.
+    void AddFeverBlast(float x, float y);
+    // The smaller burst under a fever peg's points; nothing without a board.
+    void AddFeverPointsBlast(float x, float y);
+    // One fever ray standing up from (x, y).
+    Effect* AddRay(float x, float y);
+    // The fireworks of a fever bucket of rank 0, 1 or 2: rays, stars and streaks.
+    void AddFeverHoleEffect(float x, float y, int rank);
+    // The ring of zen sparks closing in on (x, y); nothing without a board.
+    void AddZenPowerup(float x, float y);
+    Effect* AddFeverScoreText();
+    Effect* AddFeverRainbow(int duration);
+    // Lets the rainbow, its sparks and the score panel run out.
+    void FinishFeverRainbow();
+    // The free-ball bucket's glow and motes after a catch; nothing without a board or bucket.
+    void AddCatcherGlow(int delay, bool pyramid);
+    // The extreme-fever letters: x the centre of the lines, y their top; three lines when
+    // allClear; the first letter shows after delay updates. Nothing without a board.
+    void AddExtremeFever(float x, float y, bool allClear, int delay);
+
     std::list<Effect> mEffects[kNumLists];
+    // The rules engine's end-reward step, asked by a ribbon standing for several rewards for
+    // the next one (kind, with its sound); answers the new reward's effect. Empty: no reward.
+    std::function<Effect*(int kind, bool withSound)> mEndRewardStep;
 
   private:
     template <class Step> void Walk(Step step);

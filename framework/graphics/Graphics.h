@@ -47,6 +47,11 @@ class Graphics : public GraphicsState
 
     void SetupDestContext();
 
+    // Whether drawing goes through the hardware renderer, where effects may scale and rotate
+    // images; true unless a software target or a test reports otherwise. Process-wide.
+    static bool Is3D() { return m3D; }
+    static void Set3D(bool on) { m3D = on; }
+
     void SetColor(const Color& color) { mColor = color; }
     const Color& GetColor() const { return mColor; }
     void SetDrawMode(int mode) { mDrawMode = mode; }
@@ -151,6 +156,7 @@ class Graphics : public GraphicsState
                              int* maxWidth = nullptr, int maxChars = -1);
 
     std::list<GraphicsState> mStateStack;
+    static inline bool m3D = true;
 
   private:
     Color ImageColor() const { return mColorizeImages ? mColor : Color::White; }
