@@ -289,6 +289,39 @@ TEST_F(TesselNetworkTest, CleanupStopsTheThreadAndSetupDetectsAgain)
     EXPECT_FALSE(fresh->hasNetworkThread());
 }
 
+TEST_F(TesselNetworkTest, RequestsSentWhileStoppingEndAtOnce)
+{
+    TesselNetworkImpl& network = Network();
+    ASSERT_TRUE(Eventually([&] { return network.getNetworkStatus() == TESSEL_NETWORK_OK; }));
+    Server().WriteFile("slow", "late");
+    Server().Control(R"({"path": "/slow", "hold": "slow", "times": 1})");
+    // The held request's end (cancelled by the clean-up) sends the next request, as a chain of
+    // calls does; that one ends at once instead of being dropped unended.
+    int followCode = 0;
+    TesselConnectionPtr follow;
+    TesselConnectionPtr held = network.sendGetRequest(
+        Server().Url("/slow"),
+        [&](TesselNetworkConnectionHandle&)
+        {
+            follow = network.sendGetRequest(Server().Url("/slow"), [&](TesselNetworkConnectionHandle& handle)
+                                            { followCode = handle.response().error()->code(); });
+        });
+    ASSERT_TRUE(Eventually(
+        []
+        {
+            for (const VaskTest::RecordedRequest& request : Server().Requests())
+                if (request.path == "/slow")
+                    return true;
+            return false;
+        }));
+    network.cleanup();
+    Server().Control(R"({"release": "slow"})");
+    EXPECT_EQ(held->response().error()->code(), 1005);
+    ASSERT_TRUE(follow);
+    EXPECT_TRUE(follow->response().isCompleted());
+    EXPECT_EQ(followCode, 1005);
+}
+
 TesselNetworkImpl* gExitingNetwork = nullptr;
 
 // Registered before the network thread starts, so it runs after the SDK's own exit work.

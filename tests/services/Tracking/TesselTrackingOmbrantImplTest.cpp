@@ -180,7 +180,8 @@ TEST_F(TesselTrackingOmbrantImplTest, SwitchingOffPostsWhatItCanAndDropsTheRest)
     Server().Clear();
     tracking.setEnable(false);
     ASSERT_TRUE(Eventually([&] { return PostedBodies().size() == 1u && !tracking.isRequestInProgress(); }));
-    const TesselValue::Array* events = Field(PostedBodies()[0], "events").array();
+    const std::vector<TesselValue> bodies = PostedBodies();
+    const TesselValue::Array* events = Field(bodies[0], "events").array();
     ASSERT_TRUE(events);
     EXPECT_EQ(EventTypes(*events), (std::vector<std::string>{"10000", "30024"}));
     EXPECT_TRUE(tracking.sessionsToPost().empty());
