@@ -11,6 +11,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
 #include "game/EndLevelDialog.h"
+#include "game/InterfaceMgr.h"
 #include "game/LayoutConstants.h"
 #include "game/LogicMgr.h"
 #include "game/ReplayDialog.h"
@@ -119,7 +120,7 @@ void Board::ShowReplay(int index)
     {
         SetSyncPoint(mLiveSyncPoint.get(), false);
         mLiveSyncPoint.reset();
-        mLogicMgr->mShowingReplay = false;
+        mLogicMgr->mShowingReplay = mLogicMgr->mReplay = false;
     }
     Pause(true);
     mApp->DoDialogScroll(kReplayErrorDialog, true, mApp->mLoc.GetString(20, L"Replay Load Error"),
@@ -132,7 +133,8 @@ void Board::ShowReplay(int index)
 void Board::ShowReplayDialog()
 {
     mFastForwardHeld = false;
-    mLogicMgr->mShowingReplay = true;
+    // The rules play the shot back from its logs while a replay shows.
+    mLogicMgr->mShowingReplay = mLogicMgr->mReplay = true;
     mReplayDialog->StopBlinkingButtons();
     WidgetManager* manager = mApp->mWidgetManager;
     if (manager && !manager->HasWidget(mReplayDialog.get()))
@@ -155,10 +157,15 @@ void Board::EndReplay()
         std::unique_ptr<DataWriter> live = std::move(mLiveSyncPoint);
         SetSyncPoint(live.get(), false);
         if (!mReplayMode)
-            mLogicMgr->mShowingReplay = false;
+            mLogicMgr->mShowingReplay = mLogicMgr->mReplay = false;
     }
     else if (mLogicMgr->mShowingReplay)
-        mLogicMgr->mShowingReplay = false;
+    {
+        mLogicMgr->mShowingReplay = mLogicMgr->mReplay = false;
+        if (mLogicMgr->mState == LOGIC_NONE)
+            mLogicMgr->BeginTurn(false);
+    }
+    mInterfaceMgr->mReplayCover = 0;
 
     if (mReplayMode)
         return;

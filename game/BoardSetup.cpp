@@ -70,7 +70,7 @@ void Board::SyncModeOptions()
         return;
     case GAMEMODE_REPLAY:
         mReplayMode = true;
-        rules.mShowingReplay = true;
+        rules.mShowingReplay = rules.mReplay = true;
         mReplayDialog->SetMode(true, false, true);
         return;
     case GAMEMODE_SCREENSAVER:

@@ -47,7 +47,11 @@ const std::wstring& SharedEmpty()
 
 } // namespace
 
-CharacterMgr::CharacterMgr() : mImageMgr(new ImageMgr()) {}
+CharacterMgr::CharacterMgr() : mImageMgr(new ImageMgr())
+{
+    if (gVaskAppBase != nullptr)
+        mShooterOrientation = gVaskAppBase->mOrientation;
+}
 
 CharacterMgr::~CharacterMgr()
 {

@@ -25,6 +25,9 @@ class Graphics;
 class ImageMgr;
 class MemoryImage;
 
+// Turns clipping off on g while a transform (such as the board zoom) is on the global stack.
+void TransformClipRect(Graphics* g);
+
 // Decoded images that live as long as the masters catalogue: the composite cut-outs of the
 // strips and the eye-region pieces. The catalogue's destructor deletes them and empties the list.
 extern std::list<ImageLib::Image*> gDeleteItems;
@@ -48,13 +51,20 @@ class CharacterMgr
     // A step of the paused board: a figure caught in a middle frame snaps to the end frame it
     // last turned toward.
     virtual void UpdatePaused();
-    // The masters' back layer (field context and screen context), figure and front layer; the
-    // figure's drawing fills them in.
-    virtual void DrawBack(Graphics*, Graphics*, Board*) {}
-    virtual void Draw(Graphics*, Board*) {}
-    virtual void DrawFront(Graphics*, Graphics*, Board*) {}
-    // A master is walking on or off.
+    // Behind the field: computes the power count, then draws the skin's launcher back plate and
+    // the launcher turned with the aim on screen, and the ball waiting in it on field (which is
+    // translated to the play field). Nothing without a board.
+    virtual void DrawBack(Graphics* field, Graphics* screen, Board* board);
+    // The current master in its window: the frame, the pupils or yin-yang eyes and the eye cover
+    // over them. Without a board it draws unconditionally.
+    virtual void Draw(Graphics* g, Board* board);
+    // The current player's power count above the figure, blinking after a change; only in a
+    // frame whose figure was drawn.
+    virtual void DrawFront(Graphics* field, Graphics* screen, Board* board);
+    // The figure has no move animation.
     virtual bool CharMoving() { return false; }
+    // Has no effect; returns flag.
+    virtual bool DoCharMove(int, int, bool flag) { return flag; }
     // Chooses the point the eyes look at: the ball in flight, its last watched position, a point
     // along the loaded launcher, the opponent's aim or the last touch; force (the board's clear)
     // also looks while a replay plays or the opponent offers no target.
@@ -92,6 +102,25 @@ class CharacterMgr
     void Resync();
     // The manager's part of a saved game.
     void SyncState(DataSync& sync);
+
+    // Builds (or clears and redraws) the launcher image: the three cels of the launcher art in
+    // three rows (at rest, cocked, firing). The colour is the callers' theme colour; the art is
+    // drawn as it is. Records the interface orientation.
+    void CreateShooterImage(int color);
+    // The current player's power count into mShownCount; a change after the first count of a
+    // game starts the blink.
+    void CalcPowerupActive(Board* board);
+    // The power count for the player's power: -1 for a power without a count.
+    static int CalcPowerupCount(const Board& board, int player);
+    // Whether the count shows this frame: not while the blink is in a hidden half-second, and
+    // never for 99 or more.
+    bool PowerupCountVisible(int count) const;
+    // Where the waiting ball is drawn (field units) while it slides into the launcher; false while
+    // it is hidden. At rest it is drawn where it is.
+    static bool WaitingBallPos(const Board& board, VaskVector2& pos);
+    void DoPowerupCountBlink() { mCountBlink = 239; }
+    void DoPowerupBlink(int count) { mPowerupBlink = 40 * count - 1; }
+    void SetYinYangEye(bool on) { mYinYangEye = on; }
 
     // Recomputes both pupil targets; immediate snaps the drawn pupils and sets the turn delay,
     // otherwise they move a step. The figure may turn one frame toward the look point.

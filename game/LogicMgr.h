@@ -26,12 +26,14 @@ class Board;
 class DataSync;
 class FloatingText;
 class Graphics;
+class Gun;
 class Hole;
 class LightningOrb;
+class PlayerInfo;
 class Poly;
 class SoundInstance;
 
-// The aiming wheel's base step.
+// The aiming wheel's base step, degrees per unit of wheel movement.
 float GetBaseMouseWheelMove();
 
 // The rules of one game, owned by its board: the turn state machine, the players' scores,
@@ -141,7 +143,7 @@ class LogicMgr
     // Those with empty bodies stand in until their rules land.
 
     // One update step of the rules.
-    virtual void Update() {}
+    virtual void Update();
     // Consumes the contacts the board's collision pass queued.
     virtual void CheckCollisions();
     // Starts the short fever slow motion on the board: speed 100, 100 steps, zoom in on the ball.
@@ -152,23 +154,29 @@ class LogicMgr
     virtual void InitLevel(bool /*newGame*/, bool /*drawFirstPlayer*/, bool /*keepPegs*/) {}
     // Each player's master; the master of the player on turn is shown.
     virtual void SetCharacters(int first, int second);
-    // Touches on the field (screen pixels) and the fire button; all answer true.
-    virtual bool MouseMove(int, int) { return true; }
-    virtual bool MouseDrag(int, int) { return true; }
-    virtual bool MouseWheel(float) { return true; }
-    virtual bool MouseDown(int, int, int /*button*/, bool /*replayed*/, bool /*fromUpdate*/) { return true; }
-    virtual bool MouseUp(int, int, int /*button*/, bool /*fromUpdate*/) { return true; }
+    // A tap on the field at (x, y), screen pixels: aims the launcher there.
+    virtual bool MouseMove(int x, int y);
+    // A drag on the field: aims continuously.
+    virtual bool MouseDrag(int x, int y);
+    // The aiming wheel moved by delta: turns the launcher by small steps.
+    virtual bool MouseWheel(float delta);
+    // A press: button 1 primary, -1 secondary; replayed when the tap log of a replay drives it,
+    // fromUpdate when the rules' own update sends it. False only for an ignored secondary press.
+    virtual bool MouseDown(int x, int y, int button, bool replayed, bool fromUpdate);
+    // A release; always true.
+    virtual bool MouseUp(int x, int y, int button, bool fromUpdate);
     // The rules take no keys.
     bool KeyChar(wchar_t) { return false; }
     bool KeyDown(KeyCode) { return false; }
     // A tap anywhere acts as the fire button.
-    virtual bool WantTapsAnywhere() { return false; }
+    virtual bool WantTapsAnywhere();
     // The rules' own drawing: corner labels, hints, the lightning orb.
     virtual void DrawBack(Graphics*) {}
     virtual void Draw(Graphics*) {}
     virtual void DrawFore(Graphics*) {}
-    // A rules text at (x, y), board units; null while no text is made.
-    virtual FloatingText* AddStandardText(const std::string&, float, float, int) { return nullptr; }
+    // A rules text at (x, y), board units: yellow, centred, drifting up, 100 steps in layer 1;
+    // font 6 when fontId is negative. The caller adjusts the rest.
+    virtual FloatingText* AddStandardText(const std::string& text, float x, float y, int fontId);
     // The master cameo.
     virtual void DoDavor() {}
     // Applies or removes one power's mode for the player on turn.
@@ -408,7 +416,40 @@ class LogicMgr
     bool mShowingReplay = false; // a replay is shown (file or instant)
     bool mYinYang = false;       // yin-yang balls are in play
 
+    // The launcher's guide sensitivity: 1000 when not measured, else 0.0001 to 1, from how far
+    // the aim guide's bounce direction turned at the last wheel step. The rules keep it for the
+    // launcher, which measures no such value itself.
+    float mGuideSensitivity = 1000.0f;
+    bool mWheelTurned = false;   // measure the sensitivity once the launcher reaches the aim
+    float mWheelBounceAngle = 0; // the guide's bounce direction before the wheel step
+
   private:
+    Gun* GetGun() const;
+    PlayerInfo* GetProfile() const;
+    // The profile's furthest adventure level as 5 x stage + level; 0 without a profile.
+    int GetMaxLevel() const;
+    // A profile is current and the level played is its furthest.
+    bool OnMaxLevel() const;
+    bool IsHumanOnTurn() const;
+    // The routine of the current state.
+    void UpdateStateRoutine();
+    // A replay board acts on the taps of its log that are due.
+    void PlayBackTaps();
+    // A replay board puts the ball where the log has it at this frame.
+    void PlaceReplayBall(Ball* ball);
+    // The fireball, fever, zen or slide trail of a ball in flight.
+    void AddBallTrail(Ball* ball);
+    void AddSlideStreak(Ball* ball);
+    // The pegs that blink to guide a new player.
+    void DoGuideBlink();
+    // A changed aim point: the wheel's step and the guide measure start over.
+    void AimAtMouse();
+    void MeasureGuideSensitivity();
+    // The hint that only one ball flies at a time.
+    void ShowOneBallHint();
+    // A tap skips the end-of-level reward show.
+    void DoEndLevelTap();
+
     // Gives the pegs of mPegs their own sort ids in list order, so the peg sets read back in
     // the order they were written whatever order the stream created the objects in.
     void RestorePegOrder();

@@ -2,6 +2,7 @@
 // field objects where the board's units put them, the level start, the ribbons and the pause
 // dimming. The last frame is written to build/board_frame.png for a person to look at.
 
+#include "BoardFrameFixture.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "game/Board.h"
@@ -10,15 +11,9 @@
 #include "game/LogicMgr.h"
 #include "game/Resources.h"
 #include "game/SkelvanderApp.h"
-#include "platform/PlatformEnvironment.h"
-#include "tools/verify_bundle/BundleSession.h"
 
-#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 using namespace Vask;
@@ -26,48 +21,21 @@ using namespace Vask;
 namespace
 {
 
-constexpr int kWidth = 960;
-constexpr int kHeight = 640;
-
-using Pixel = std::array<int, 3>;
-
-class BoardFrameTest : public ::testing::Test
+class BoardFrameTest : public VaskTest::BoardFrameFixture
 {
   protected:
     void SetUp() override
     {
-#ifndef VASK_BUNDLE_DIR
-        GTEST_SKIP() << "the build writes no bundle";
-#else
-        ResetLayoutConstantsForTesting();
-        SelectDisplayClass(kHeight, kWidth);
-        std::string error;
-        ASSERT_TRUE(mSession.Open(VASK_BUNDLE_DIR, "960x640/", kWidth, kHeight, &error)) << error;
-        ASSERT_TRUE(mSession.ReadMaps(&error)) << error;
-        std::vector<std::string> errors;
-        for (const char* group : {"Game", "Dialog", "Interface"})
-        {
-            ASSERT_TRUE(mSession.LoadGroup(group, &errors)) << group << ": " << errors.front();
-            ASSERT_TRUE(ExtractResourcesByName(&mSession.GetManager(), group, true)) << group;
-        }
-        // The application picks its display class from the platform's display.
-        PlatformEnvironment::SetDisplaySize(kHeight, kWidth);
-        mApp = std::make_unique<SkelvanderApp>();
-        mApp->SetImageService(mSession.GetApp().GetImageService());
-        mBoard = std::make_unique<Board>(mApp.get());
-        mBoard->SetPadLayout(true);
+        OpenBoard({"Game", "Dialog", "Interface"});
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        MakeBoard();
+#ifdef VASK_BUNDLE_DIR
         ASSERT_TRUE(mBoard->LoadLevel(std::string(VASK_BUNDLE_DIR) + "/levels/s01l1.dat"));
+#endif
         ASSERT_TRUE(mBoard->mHasBackgroundObj);
         // The first frame makes the background picture's texture; later frames show it.
         DrawFrame();
-#endif
-    }
-    void TearDown() override
-    {
-        mBoard.reset();
-        mApp.reset();
-        PlatformEnvironment::SetDisplaySize(320, 480);
-        ResetLayoutConstantsForTesting();
     }
 
     // Draws the board (and its overlay) as the widget manager does and reads the screen back.
@@ -86,25 +54,13 @@ class BoardFrameTest : public ::testing::Test
             dial.Translate(mBoard->mDialWidget->mX, mBoard->mDialWidget->mY);
             mBoard->mDialWidget->DrawOverlay(&dial);
         }
-        std::string error;
-        ASSERT_TRUE(mSession.SaveScreen(std::string(VASK_BINARY_DIR) + "/board_frame.png", &error)) << error;
-        mPixels.resize(size_t(kWidth) * kHeight * 4);
-        glReadPixels(0, 0, kHeight, kWidth, GL_RGBA, GL_UNSIGNED_BYTE, mPixels.data());
-        ASSERT_TRUE(mSession.ResizeScreen(kWidth, kHeight, &error)) << error;
+        mPixels = ReadScreen("board_frame.png");
     }
     Pixel At(int x, int y) const
     {
-        const size_t i = (size_t(kWidth - 1 - x) * kHeight + size_t(kHeight - 1 - y)) * 4;
-        return {mPixels[i], mPixels[i + 1], mPixels[i + 2]};
-    }
-    static int Sum(const Pixel& p)
-    {
-        return p[0] + p[1] + p[2];
+        return PixelAt(mPixels, x, y);
     }
 
-    BundleSession mSession;
-    std::unique_ptr<SkelvanderApp> mApp;
-    std::unique_ptr<Board> mBoard;
     std::vector<uint8_t> mPixels;
 };
 

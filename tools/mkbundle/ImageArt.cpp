@@ -623,6 +623,78 @@ void Trophy(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
              Dark(c, 0.6));
 }
 
+// A master's trophy: a metal figure on a wooden plinth; the name's number picks the figure
+// (1 a star on a slim column, 2 a wide two-handled bowl, 3 a robed statuette).
+void MasterTrophy(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double w = a.w, h = a.h;
+    const Rgb c = Hex(s.colour);
+    const Rgb wood = Hex(0x5a3820);
+    cairo_pattern_t* base = cairo_pattern_create_linear(0, h * 0.82, 0, h);
+    Stop(base, 0, Light(wood, 0.3));
+    Stop(base, 1, Dark(wood, 0.3));
+    RoundRect(cr, w * 0.08, h * 0.82, w * 0.84, h * 0.17, std::min(w, h) * 0.04);
+    FillAndOutline(cr, base, Dark(wood, 0.5), 0.8);
+    cairo_pattern_t* metal = cairo_pattern_create_linear(0, 0, w, 0);
+    Stop(metal, 0, Dark(c, 0.35));
+    Stop(metal, 0.4, Light(c, 0.55));
+    Stop(metal, 1, Dark(c, 0.4));
+    const Rgb edge = Dark(c, 0.55);
+    switch (s.variant)
+    {
+    case 1:
+        cairo_rectangle(cr, w * 0.4, h * 0.38, w * 0.2, h * 0.44);
+        FillAndOutline(cr, cairo_pattern_reference(metal), edge, 0.8);
+        StarPath(cr, w / 2, h * 0.22, w * 0.46, w * 0.2, 5, 0);
+        FillAndOutline(cr, cairo_pattern_reference(metal), edge, 0.8);
+        break;
+    case 2:
+        cairo_move_to(cr, w * 0.12, h * 0.12);
+        cairo_line_to(cr, w * 0.88, h * 0.12);
+        cairo_curve_to(cr, w * 0.86, h * 0.5, w * 0.62, h * 0.6, w * 0.56, h * 0.62);
+        cairo_line_to(cr, w * 0.6, h * 0.82);
+        cairo_line_to(cr, w * 0.4, h * 0.82);
+        cairo_line_to(cr, w * 0.44, h * 0.62);
+        cairo_curve_to(cr, w * 0.38, h * 0.6, w * 0.14, h * 0.5, w * 0.12, h * 0.12);
+        cairo_close_path(cr);
+        FillAndOutline(cr, cairo_pattern_reference(metal), edge, 0.8);
+        cairo_set_line_width(cr, h * 0.05);
+        Set(cr, Dark(c, 0.15));
+        cairo_arc(cr, w * 0.12, h * 0.3, h * 0.14, kPi / 2, 3 * kPi / 2);
+        cairo_stroke(cr);
+        cairo_arc(cr, w * 0.88, h * 0.3, h * 0.14, -kPi / 2, kPi / 2);
+        cairo_stroke(cr);
+        break;
+    default:
+        cairo_move_to(cr, w * 0.5, h * 0.2);
+        cairo_curve_to(cr, w * 0.9, h * 0.3, w * 0.85, h * 0.7, w * 0.92, h * 0.82);
+        cairo_line_to(cr, w * 0.08, h * 0.82);
+        cairo_curve_to(cr, w * 0.15, h * 0.7, w * 0.1, h * 0.3, w * 0.5, h * 0.2);
+        cairo_close_path(cr);
+        FillAndOutline(cr, cairo_pattern_reference(metal), edge, 0.8);
+        Orb(cr, w / 2, h * 0.14, w * 0.2, c);
+        break;
+    }
+    cairo_pattern_destroy(metal);
+}
+
+// An opening in a surface seen from the front: black in the middle, the far rim in light.
+void Hole(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double w = a.w, h = a.h;
+    const Rgb c = Hex(s.colour);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_scale(cr, w / 2 - 0.5, h / 2 - 0.5);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+    Stop(p, 0, Light(c, 0.35));
+    Stop(p, 0.3, Dark(c, 0.6));
+    Stop(p, 1, Hex(0x000000));
+    FillAndOutline(cr, p, Dark(c, 0.3), std::max(0.6, h * 0.06));
+}
+
 void Thumbnail(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
     const double w = a.w, h = a.h;
@@ -964,6 +1036,12 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         break;
     case Art::Trophy:
         Trophy(cr, a, s);
+        break;
+    case Art::MasterTrophy:
+        MasterTrophy(cr, a, s);
+        break;
+    case Art::Hole:
+        Hole(cr, a, s);
         break;
     case Art::Bar:
     {

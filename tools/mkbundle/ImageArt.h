@@ -15,32 +15,34 @@ enum class Art
     MarkedOrb, // sphere with a shape mark (colour-blind pegs)
     Brick,     // glossy rounded bar
     MarkedBrick,
-    Button,     // glossy button face; cel 0 normal, 1 pressed, 2 disabled
-    CheckBox,   // box, ticked from cel 2 on
-    IconButton, // round button with an icon (play, save, stop, menu, ...), normal and pressed
-    Frame,      // nine-slice frame with a clear middle
-    Panel,      // nine-slice frame with a filled middle
-    Glow,       // soft radial light
-    Spotlight,  // opaque with a soft round hole in the middle; drawn in black it leaves a lit circle
-    Ring,       // soft ring
-    Star,       // five-pointed star, turning from cel to cel
-    Sparkle,    // four-pointed glint
-    Streak,     // soft horizontal streak
-    Label,      // text image with an outline
-    Ribbon,     // banner with folded ends and a label
-    Backdrop,   // full landscape
-    Hills,      // landscape layer with a clear sky
-    Portrait,   // a character's face
-    Silhouette, // a character's locked look
-    Medal,      // badge with a ribbon
-    Trophy,     // cup
-    Bar,        // rounded glossy tube, along the longer side
-    ScreenEdge, // edge of the screen frame: uniform along its length
-    Arrow,      // arrow pointing along the name (LEFT, RIGHT, UP, DOWN)
-    Bubble,     // speech bubble
-    Gem,        // rounded glossy tile with an emblem
-    Thumbnail,  // miniature level, one per cel
-    Wheel,      // ridged aiming wheel, the ridges moving from cel to cel
+    Button,       // glossy button face; cel 0 normal, 1 pressed, 2 disabled
+    CheckBox,     // box, ticked from cel 2 on
+    IconButton,   // round button with an icon (play, save, stop, menu, ...), normal and pressed
+    Frame,        // nine-slice frame with a clear middle
+    Panel,        // nine-slice frame with a filled middle
+    Glow,         // soft radial light
+    Spotlight,    // opaque with a soft round hole in the middle; drawn in black it leaves a lit circle
+    Ring,         // soft ring
+    Star,         // five-pointed star, turning from cel to cel
+    Sparkle,      // four-pointed glint
+    Streak,       // soft horizontal streak
+    Label,        // text image with an outline
+    Ribbon,       // banner with folded ends and a label
+    Backdrop,     // full landscape
+    Hills,        // landscape layer with a clear sky
+    Portrait,     // a character's face
+    Silhouette,   // a character's locked look
+    Medal,        // badge with a ribbon
+    Trophy,       // cup
+    MasterTrophy, // a master's statuette on a plinth; its look follows the name's number
+    Hole,         // dark oval opening in a surface, lit at its far rim
+    Bar,          // rounded glossy tube, along the longer side
+    ScreenEdge,   // edge of the screen frame: uniform along its length
+    Arrow,        // arrow pointing along the name (LEFT, RIGHT, UP, DOWN)
+    Bubble,       // speech bubble
+    Gem,          // rounded glossy tile with an emblem
+    Thumbnail,    // miniature level, one per cel
+    Wheel,        // ridged aiming wheel, the ridges moving from cel to cel
     Coin,
     YinYang,
     Flower,

@@ -219,6 +219,18 @@ bool InHole(const EyeHole& e, int x, int y)
     return dx * dx + dy * dy <= 1.0;
 }
 
+// The one-pixel ring just outside an eye hole (touching it, diagonals included).
+bool InRing(const EyeHole& e, int x, int y)
+{
+    if (InHole(e, x, y))
+        return false;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (InHole(e, x + dx, y + dy))
+                return true;
+    return false;
+}
+
 // Pixels of an ARGB32 surface (premultiplied, native-endian words).
 uint32_t* PixelRow(cairo_surface_t* surface, int y)
 {
@@ -302,25 +314,25 @@ void WriteMasterPictures(const Master& master, int scale, const std::string& fol
             uint32_t* m2 = PixelRow(mask2.mSurface, f * fh + y);
             for (int x = 0; x < fw; ++x)
             {
-                bool inside = false, ring = false;
+                bool inside = false, ring = false, overLid = false;
                 for (const EyeHole& e : holes)
                 {
                     inside = inside || InHole(e, x, y);
-                    // The lid: the pixels just outside the upper half of the hole
-                    bool touches = false;
-                    for (int dy = -1; dy <= 1 && !touches; ++dy)
-                        for (int dx = -1; dx <= 1 && !touches; ++dx)
-                            touches = InHole(e, x + dx, y + dy);
-                    ring = ring || (!InHole(e, x, y) && touches && y < e.y + e.h / 2);
+                    ring = ring || InRing(e, x, y);
+                    // The lid: the ring over the upper half of the hole
+                    overLid = overLid || (InRing(e, x, y) && y < e.y + e.h / 2);
                 }
-                m[x] = m2[x] = inside ? 0u : 0xFF000000u;
+                // The ring is nearly opaque in both masks: it belongs to the eye cover, which so
+                // hides a pupil's edge there, and it stops the pupil's walk through the eye white
+                // as the eye's edge.
+                m[x] = m2[x] = inside ? 0u : ring ? 0xFE000000u : 0xFF000000u;
                 if (inside)
                 {
                     const double shade = 1.0 - 0.12 * (1.0 - double(y % fh) / fh);
                     const uint32_t v = uint32_t(255 * shade);
                     s[x] = 0xFF000000u | (v << 16) | (v << 8) | 0xFFu;
                 }
-                else if (ring)
+                else if (overLid)
                 {
                     s[x] = 0xFF000000u | (uint32_t(lid.r * 255) << 16) | (uint32_t(lid.g * 255) << 8) |
                            uint32_t(lid.b * 255);
@@ -351,14 +363,15 @@ void WriteMasterPictures(const Master& master, int scale, const std::string& fol
     WriteFileAtomically(base + "pupil.png", PngBytes(pupil.mSurface));
 }
 
-// The bounding box of the hole pixels of a frame, in frame pixels.
+// The bounding box of the hole and ring pixels of a frame (the masks' see-through part), in
+// frame pixels.
 EyeHole EyeBox(const std::vector<EyeHole>& holes)
 {
     int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
     for (const EyeHole& e : holes)
-        for (int y = e.y; y < e.y + e.h; ++y)
-            for (int x = e.x; x < e.x + e.w; ++x)
-                if (InHole(e, x, y))
+        for (int y = e.y - 1; y <= e.y + e.h; ++y)
+            for (int x = e.x - 1; x <= e.x + e.w; ++x)
+                if (InHole(e, x, y) || InRing(e, x, y))
                 {
                     left = std::min(left, x);
                     right = std::max(right, x);

@@ -14,6 +14,7 @@ namespace Vask
 //   ball X Y VX VY    a ball in play (field units)            remove ID    takes ball ID out
 //   contact ID INDEX  ball ID touches the INDEX-th field object (0-based, board order)
 //   peg ID INDEX      ball ID touches the INDEX-th peg of the rules' peg list
+//   turn              the rules begin a turn (as at a level's start)
 //   end               the last step run (default: the last action's step)
 // Options lines "set NAME VALUE" may precede the actions: seed, height (320, 640 or 768),
 // physics (on/off), level (a stage level "STAGE/LEVEL", e.g. "0/2"; "none" for an empty field).

@@ -167,6 +167,8 @@ bool RuleSim::Apply(const RuleScript::Action& action, std::string* error)
         rules.MouseDown(0, 0, 1, false, false);
     else if (verb == "release")
         rules.MouseUp(0, 0, 1, false);
+    else if (verb == "turn")
+        rules.BeginTurn(false);
     else if (verb == "key")
     {
         const char c = action.mArgs[0][0];

@@ -93,6 +93,10 @@ bool BundleSession::ResizeScreen(int width, int height, std::string* error)
     mApp->mWidth = width;
     mApp->mHeight = height;
     SetScreenSize(width, height);
+    // The context may have been drawn with: put back the vertex colours and the current colour
+    // that the forgotten caches take for granted (the batch's set-up handles the rest).
+    glDisableClientState(GL_COLOR_ARRAY);
+    glColor4ub(255, 255, 255, 255);
     ForgetGLState();
     mApp->GetGraphics()->SetWorldRotation(90.0f);
     mApp->GetGraphics()->InitGraphics();

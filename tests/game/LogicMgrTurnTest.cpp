@@ -1,0 +1,907 @@
+#include "framework/audio/NullSoundManager.h"
+#include "framework/core/MTRand.h"
+#include "game/AIMgr.h"
+#include "game/Ball.h"
+#include "game/Board.h"
+#include "game/Effect.h"
+#include "game/EffectMgr.h"
+#include "game/FloatingText.h"
+#include "game/FloatingTextMgr.h"
+#include "game/Gun.h"
+#include "game/InterfaceMgr.h"
+#include "game/LayoutConstants.h"
+#include "game/LogicMgr.h"
+#include "game/PlayerInfo.h"
+#include "game/Resources.h"
+#include "game/RirInfo.h"
+#include "game/SkelvanderApp.h"
+#include "tools/rulesim/RuleSim.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+using Vask::LogicMgr;
+
+constexpr float kDeg = 0.017453292f;
+
+// Writes down every sound the board starts.
+class RecordingSounds : public Vask::NullSoundManager
+{
+  public:
+    Vask::SoundInstance* GetSoundInstance(unsigned int id) override
+    {
+        mStarted.push_back(static_cast<int>(id));
+        return nullptr;
+    }
+    bool Played(int id) const { return std::find(mStarted.begin(), mStarted.end(), id) != mStarted.end(); }
+    std::vector<int> mStarted;
+};
+
+// A real board of the rules harness (layout, shared generator, generated level, launcher and
+// physics), driven one board update at a time, with the launcher's sounds numbered.
+class TurnFixture : public ::testing::Test
+{
+  protected:
+    void Start(const std::string& options)
+    {
+        Vask::RuleScript script;
+        std::string error;
+        ASSERT_TRUE(script.Parse(options, &error)) << error;
+        mSim = std::make_unique<Vask::RuleSim>(script);
+        mOldSounds = App().mSoundManager;
+        App().mSoundManager = &mSounds;
+        Vask::SOUND_CANNONCOCK = Vask::ResId::SOUND_CANNONCOCK;
+        Vask::SOUND_CANNONSHOT = Vask::ResId::SOUND_CANNONSHOT;
+        Rules().mNumBalls[0] = 10;
+        // Snapshots name their level.
+        GetBoard().mLevelName = "levels/rulesim.dat";
+    }
+    void TearDown() override
+    {
+        if (mSim)
+        {
+            App().mSoundManager = mOldSounds;
+            App().mPlayerInfo = nullptr;
+            mSim.reset();
+        }
+        Vask::SOUND_CANNONCOCK = Vask::SOUND_CANNONSHOT = 0;
+    }
+
+    Vask::Board& GetBoard() { return mSim->GetBoard(); }
+    Vask::SkelvanderApp& App() { return *GetBoard().mApp; }
+    LogicMgr& Rules() { return *GetBoard().mLogicMgr; }
+    Vask::Gun& Launcher() { return *GetBoard().mGun.get(); }
+
+    void Step(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            ++App().mUpdateCount;
+            GetBoard().Update();
+        }
+    }
+
+    // Starts a turn and lets the loaded ball arrive and settle, so that a press requests a shot.
+    void ReadyToFire()
+    {
+        GetBoard().mInterfaceMgr->SetNumBalls(Rules().mNumBalls[0]);
+        Rules().BeginTurn(false);
+        // The frame's tube hands the ball over by setting 2; the rules count on to 30 and 0.
+        for (int i = 0; i < 200 && Rules().mPreShotCounter != 0; ++i)
+            Step();
+        ASSERT_EQ(Rules().mPreShotCounter, 0);
+    }
+
+    // The launcher pivot as a tap position in screen pixels, moved by (dx, dy) board units.
+    std::pair<int, int> TapNearPivot(float dx, float dy)
+    {
+        const float scale = static_cast<float>(Vask::gPhysicalDisplayHeight) / 600.0f;
+        const float x = Launcher().mCenterX + static_cast<float>(GetBoard().mFieldRect.mX) + dx;
+        const float y = Launcher().mCenterY + static_cast<float>(GetBoard().mFieldRect.mY) + dy;
+        // Round up so the truncation back to board units lands on the intended unit.
+        return {static_cast<int>(std::ceil(x * scale)), static_cast<int>(std::ceil(y * scale))};
+    }
+
+    std::unique_ptr<Vask::RuleSim> mSim;
+    RecordingSounds mSounds;
+    Vask::SoundManager* mOldSounds = nullptr;
+};
+
+// --- A whole turn on the real board ---
+
+TEST_F(TurnFixture, PressFiresOnTheEighthUpdateAfterTheRequestIsTaken)
+{
+    Start("set level 0/2\n");
+    GetBoard().mInterfaceMgr->SetNumBalls(10);
+    Rules().BeginTurn(false);
+    EXPECT_EQ(Rules().mState, Vask::LOGIC_PRESHOT);
+    EXPECT_TRUE(Launcher().CanFire());
+
+    // The ball still travels through the frame's tube to the launcher: a press does nothing.
+    int updates = 0;
+    while (Rules().mPreShotCounter == 1 && updates < 200)
+    {
+        Rules().MouseDown(0, 0, 1, false, false);
+        ASSERT_FALSE(Rules().mFireRequested) << updates;
+        Step();
+        ++updates;
+    }
+    EXPECT_GT(updates, 10) << "the tube takes its time";
+    ASSERT_EQ(Rules().mPreShotCounter, 2);
+    Step();
+    EXPECT_EQ(Rules().mPreShotCounter, 3);
+    Rules().MouseDown(0, 0, 1, false, false);
+    EXPECT_FALSE(Rules().mFireRequested) << "the counter runs to 30 before a press counts";
+    Step(27);
+    ASSERT_EQ(Rules().mPreShotCounter, 0);
+
+    Rules().MouseDown(0, 0, 1, false, false);
+    EXPECT_TRUE(Rules().mFireRequested);
+    Step(); // takes the request
+    EXPECT_TRUE(mSounds.Played(Vask::ResId::SOUND_CANNONCOCK));
+    EXPECT_TRUE(Rules().mFirePending);
+    EXPECT_EQ(Rules().mFireDelay, 8);
+
+    // A second press during the delay is dropped.
+    Rules().MouseDown(0, 0, 1, false, false);
+    Step(7);
+    EXPECT_FALSE(Rules().mFireRequested);
+    EXPECT_EQ(Rules().mState, Vask::LOGIC_PRESHOT);
+    EXPECT_TRUE(Launcher().CanFire());
+
+    mSounds.mStarted.clear();
+    const unsigned long drawsBefore = Vask::gCommonMTRand.GetDrawCount();
+    Step();
+    EXPECT_EQ(Vask::gCommonMTRand.GetDrawCount() - drawsBefore, 2u) << "the shot's two random numbers";
+    EXPECT_EQ(Rules().mState, Vask::LOGIC_SHOT);
+    EXPECT_FALSE(Launcher().CanFire());
+    ASSERT_EQ(GetBoard().mBalls.size(), 1u);
+    EXPECT_EQ(GetBoard().mBalls.front()->mBallId, 0);
+    EXPECT_TRUE(mSounds.Played(Vask::ResId::SOUND_CANNONSHOT));
+    EXPECT_EQ(Rules().mShotStats[0].mNumShots, 1);
+    EXPECT_EQ(GetBoard().mReplayPoints.size(), 1u);
+    EXPECT_FALSE(Rules().mFirePending || Rules().mFireRequested);
+
+    // The ball-position log follows the ball from the first shot update.
+    Step(20);
+    ASSERT_FALSE(Rules().mBallPosInfos.empty());
+    const LogicMgr::BallPosInfo& last = Rules().mBallPosInfos.back();
+    EXPECT_EQ(last.mFrame, Rules().mStateFrame);
+    EXPECT_EQ(Rules().mBallPosInfos.size(), static_cast<size_t>(Rules().mStateFrame));
+}
+
+// --- The tap log ---
+
+TEST_F(TurnFixture, TapLogKeepsOnlyTapsThatActed)
+{
+    Start("set level none\n");
+    struct Case
+    {
+        const char* name;
+        bool computerOnTurn;
+        bool replayBoard;
+        bool replayed;
+        bool fromUpdate;
+        int loggedFrame; // -1: nothing stays in the log
+        bool held;
+    } const cases[] = {
+        {"live press", false, false, false, false, 40, true},
+        {"press from the update", false, false, false, true, 39, true},
+        {"live tap in the computer's shot", true, false, false, false, -1, false},
+        {"computer's own press", true, false, false, true, 39, true},
+        {"live tap on a replay board", false, true, false, false, -1, false},
+        {"logged tap on a replay board", false, true, true, false, -1, true},
+    };
+    for (const Case& c : cases)
+    {
+        LogicMgr& rules = Rules();
+        rules.mClickInfos.clear();
+        rules.mMouseHeld = false;
+        rules.mIsComputer[0] = c.computerOnTurn;
+        rules.mReplay = c.replayBoard;
+        rules.SetState(Vask::LOGIC_SHOT);
+        rules.mStateFrame = 40;
+        EXPECT_TRUE(rules.MouseDown(0, 0, 1, c.replayed, c.fromUpdate)) << c.name;
+        EXPECT_EQ(rules.mMouseHeld, c.held) << c.name;
+        if (c.loggedFrame < 0)
+        {
+            EXPECT_TRUE(rules.mClickInfos.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(rules.mClickInfos.size(), 1u) << c.name;
+        EXPECT_EQ(rules.mClickInfos.front().mFrame, c.loggedFrame) << c.name;
+        EXPECT_FALSE(rules.mClickInfos.front().mRelease) << c.name;
+    }
+
+    // Releases: a live one in the computer's shot leaves no entry either.
+    Rules().mReplay = false;
+    Rules().mClickInfos.clear();
+    Rules().mIsComputer[0] = true;
+    Rules().MouseUp(0, 0, 1, false);
+    EXPECT_TRUE(Rules().mClickInfos.empty());
+    Rules().MouseUp(0, 0, 1, true);
+    ASSERT_EQ(Rules().mClickInfos.size(), 1u);
+    EXPECT_TRUE(Rules().mClickInfos.front().mRelease);
+    EXPECT_EQ(Rules().mClickInfos.front().mFrame, 39);
+    EXPECT_FALSE(Rules().mMouseHeld);
+
+    // A secondary press outside the introduction is refused.
+    EXPECT_FALSE(Rules().MouseDown(0, 0, -1, false, false));
+}
+
+TEST_F(TurnFixture, PressDuringSlowMotionGivesUpTheFeverSlowMotion)
+{
+    Start("set level none\n");
+    LogicMgr& rules = Rules();
+    rules.SetState(Vask::LOGIC_SHOT);
+    GetBoard().SetSlowMo(true, 100);
+    GetBoard().mSlowMoTimer = 40;
+
+    // The computer's shot: a live tap changes nothing.
+    rules.mIsComputer[0] = true;
+    rules.mFeverSlowMoArmed = true;
+    rules.MouseDown(0, 0, 1, false, false);
+    EXPECT_TRUE(rules.mFeverSlowMoArmed);
+    EXPECT_EQ(GetBoard().mSlowMoTimer, 40);
+    EXPECT_TRUE(rules.mClickInfos.empty());
+
+    rules.mIsComputer[0] = false;
+    rules.MouseDown(0, 0, 1, false, false);
+    EXPECT_FALSE(rules.mFeverSlowMoArmed);
+    EXPECT_EQ(GetBoard().mSlowMoTimer, 1) << "normal speed returns on the next update";
+    EXPECT_EQ(rules.mClickInfos.size(), 1u);
+}
+
+// --- Aiming ---
+
+TEST_F(TurnFixture, AnglesInTheUpperRangeSnapToTheNearerLimit)
+{
+    Start("set level none\n");
+    const struct
+    {
+        float degrees;
+        float expected;
+    } cases[] = {{80, 6.5f}, {100, 173.5f}, {90, 6.5f}, {6.5f, 6.5f},
+                 {174, 174}, {270, 270},    {-90, 270}, {450, 6.5f}};
+    for (const auto& c : cases)
+    {
+        Rules().SetGunAngle(c.degrees * kDeg);
+        EXPECT_NEAR(Rules().mGunAngle / kDeg, c.expected, 1e-3) << c.degrees;
+    }
+}
+
+TEST_F(TurnFixture, TapAimsTheBallisticPathThroughTheTappedPoint)
+{
+    Start("set level none\nset height 640\n");
+    LogicMgr& rules = Rules();
+    rules.BeginTurn(false);
+
+    // A far tap: the fired ball passes the tapped point under the real physics.
+    for (const auto& offset : {std::pair<float, float>(150, 250), {-220, 180}, {40, 350}})
+    {
+        const auto [tapX, tapY] = TapNearPivot(offset.first, offset.second);
+        rules.MouseMove(tapX, tapY);
+        rules.CalcGunAngle(false);
+        Vask::Gun& gun = Launcher();
+        gun.SetAngle(rules.mGunAngle, true);
+        Vask::SmartPtr<Vask::Ball> ball = gun.Fire(false);
+        ASSERT_TRUE(ball.get());
+        const float tx = static_cast<float>(GetBoard().ScreenToBoardX(rules.mMouseX));
+        const float ty = static_cast<float>(GetBoard().ScreenToBoardY(rules.mMouseY));
+        GetBoard().AddObj(ball.get());
+        float nearest = 1e9f;
+        for (int step = 0; step < 600 && !GetBoard().mBalls.empty(); ++step)
+        {
+            Step();
+            nearest = std::min(nearest, std::hypot(ball->mX - tx, ball->mY - ty));
+        }
+        EXPECT_LT(nearest, 4.0f) << offset.first << "," << offset.second;
+        GetBoard().KillAllBalls();
+        GetBoard().Reload();
+    }
+
+    // A tap by the muzzle keeps the direct angle, lifted against gravity.
+    const auto [nearX, nearY] = TapNearPivot(40, 40);
+    rules.MouseMove(nearX, nearY);
+    rules.CalcGunAngle(false);
+    const float vx = static_cast<float>(GetBoard().ScreenToBoardX(rules.mMouseX)) - Launcher().mCenterX;
+    const float vy = static_cast<float>(GetBoard().ScreenToBoardY(rules.mMouseY)) - Launcher().mCenterY;
+    const float lift = std::fabs(std::atan2(vx, vy)) * (vx * vx + vy * vy) * 0.0000013f;
+    EXPECT_NEAR(rules.mGunAngle, std::atan2(-vy, vx) + lift + 2 * static_cast<float>(M_PI), 1e-5);
+}
+
+TEST_F(TurnFixture, WheelLocksTapsAndDragsForThirtyUpdates)
+{
+    Start("set level none\n");
+    LogicMgr& rules = Rules();
+    rules.BeginTurn(false);
+    const float before = rules.mGunAngle;
+    rules.MouseWheel(5);
+    EXPECT_NEAR(rules.mGunAngle - before, 5 * 0.1f * kDeg, 1e-6);
+    EXPECT_EQ(rules.mWheelTimer, 30);
+
+    const auto [tapX, tapY] = TapNearPivot(100, 200);
+    Step(29);
+    rules.MouseMove(tapX, tapY);
+    rules.MouseDrag(tapX + 3, tapY);
+    EXPECT_FALSE(rules.mGunAngleDirty);
+    EXPECT_EQ(rules.mMouseX, 400);
+    Step();
+    rules.MouseMove(tapX, tapY);
+    EXPECT_TRUE(rules.mGunAngleDirty);
+    Step();
+    EXPECT_NE(rules.mGunAngle, before + 5 * 0.1f * kDeg);
+
+    // Not the player's turn: the wheel does nothing.
+    rules.mIsComputer[0] = true;
+    const float aimed = rules.mGunAngle;
+    rules.MouseWheel(5);
+    EXPECT_EQ(rules.mGunAngle, aimed);
+}
+
+// --- Stuck balls ---
+
+TEST_F(TurnFixture, LongShotWithoutHitsIsForceCheckedEveryThousandUpdates)
+{
+    Start("set level none\n");
+    LogicMgr& rules = Rules();
+    rules.SetState(Vask::LOGIC_SHOT);
+    std::vector<int> checks;
+    Vask::Ball* ball = nullptr;
+    for (int update = 1; update <= 3600; ++update)
+    {
+        if (GetBoard().mBalls.empty())
+        {
+            checks.push_back(update - 1);
+            ball = new Vask::Ball(false);
+            ball->SetPos(300, 200);
+            GetBoard().AddObj(ball);
+        }
+        ball->mStuckCount = 0; // the ball keeps moving
+        rules.UpdateShot();
+    }
+    EXPECT_EQ(checks, (std::vector<int>{0, 1500, 2500, 3500}));
+}
+
+TEST_F(TurnFixture, StuckCheckWaitsForEveryLooseBall)
+{
+    Start("set level none\n");
+    struct Case
+    {
+        const char* name;
+        int stuck;
+        bool fixedSecond; // a second ball, held by the launcher, that never moves
+        bool hitPegs;
+        bool killed;
+    } const cases[] = {
+        {"still moving", 49, false, false, false},
+        {"stopped", 50, false, false, true},
+        {"a held ball does not count", 50, true, false, true},
+        {"hit pegs go first", 50, false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        LogicMgr& rules = Rules();
+        GetBoard().KillAllBalls();
+        rules.mHitPegs.clear();
+        auto* ball = new Vask::Ball(false);
+        ball->SetPos(300, 200);
+        GetBoard().AddObj(ball);
+        ball->mStuckCount = c.stuck;
+        if (c.fixedSecond)
+        {
+            auto* held = new Vask::Ball(false);
+            held->mFixed = true;
+            GetBoard().AddObj(held);
+        }
+        rules.mShotPegsHit = 3;
+        if (c.hitPegs)
+            rules.mHitPegs.emplace_back(new Vask::Ball(true));
+        rules.CheckBallStop();
+        const bool present =
+            std::find(GetBoard().mBalls.begin(), GetBoard().mBalls.end(), ball) != GetBoard().mBalls.end();
+        EXPECT_EQ(!present, c.killed) << c.name;
+        if (c.hitPegs)
+        {
+            EXPECT_EQ(rules.mTallyCount, 2) << c.name;
+            EXPECT_EQ(ball->mStuckCount, 0) << c.name;
+        }
+    }
+}
+
+// --- Duel turns ---
+
+TEST_F(TurnFixture, DuelPlayersFindTheLauncherWhereTheyLeftIt)
+{
+    Start("set level none\n");
+    LogicMgr& rules = Rules();
+    rules.mTwoPlayer = true;
+    rules.mNumBalls[0] = rules.mNumBalls[1] = 5;
+    rules.BeginTurn(false);
+    EXPECT_EQ(rules.mCurPlayer, 0);
+    EXPECT_NEAR(rules.mGunAngle, 270 * kDeg, 1e-5);
+
+    const auto turnTo = [&](float degrees)
+    {
+        rules.SetGunAngle(degrees * kDeg);
+        Launcher().SetAngle(rules.mGunAngle, true);
+    };
+    turnTo(200);
+    rules.BeginTurn(true);
+    EXPECT_EQ(rules.mCurPlayer, 1);
+    EXPECT_NEAR(rules.mGunAngle, 270 * kDeg, 1e-5) << "both start straight down";
+    turnTo(320);
+    rules.BeginTurn(true);
+    EXPECT_EQ(rules.mCurPlayer, 0);
+    EXPECT_NEAR(rules.mGunAngle, 200 * kDeg, 1e-5);
+    EXPECT_NEAR(rules.mOtherGunAngle, 320 * kDeg, 1e-5);
+
+    // The next player has no ball: the same player shoots again, with the saved angle.
+    rules.mNumBalls[1] = 0;
+    turnTo(250);
+    rules.BeginTurn(true);
+    EXPECT_EQ(rules.mCurPlayer, 0);
+    EXPECT_NEAR(rules.mGunAngle, 320 * kDeg, 1e-5);
+    EXPECT_NEAR(rules.mOtherGunAngle, 250 * kDeg, 1e-5);
+    EXPECT_EQ(rules.mState, Vask::LOGIC_PRESHOT);
+}
+
+TEST_F(TurnFixture, TurnStartClearsTheShotAndTheFireRequest)
+{
+    Start("set level none\n");
+    LogicMgr& rules = Rules();
+    rules.mNumBalls[0] = 3;
+    rules.mFirePending = rules.mFireRequested = true;
+    rules.mMouseHeld = rules.mKillBalls = rules.mGotFreeBall = true;
+    rules.mShotScore = 500;
+    rules.mFreeBallStreak = 4;
+    rules.BeginTurn(false);
+    EXPECT_FALSE(rules.mFirePending || rules.mFireRequested || rules.mMouseHeld || rules.mKillBalls);
+    EXPECT_FALSE(rules.mGotFreeBall);
+    EXPECT_EQ(rules.mShotScore, 0);
+    EXPECT_EQ(rules.mFreeBallStreak, -4) << "a single player's streak waits for this turn's catch";
+    EXPECT_TRUE(rules.mFeverSlowMoArmed);
+    EXPECT_EQ(rules.mAITapFrame, -1);
+    EXPECT_TRUE(rules.mPendingTurnTip);
+
+    // A replay board is one shot: no new turn.
+    rules.mReplay = true;
+    rules.BeginTurn(true);
+    EXPECT_EQ(rules.mState, Vask::LOGIC_LEVELDONE);
+    rules.BeginTurn2();
+    EXPECT_EQ(rules.mState, Vask::LOGIC_NONE);
+}
+
+// --- Turn texts and tips ---
+
+std::string TextOf(Vask::Board& board, int id)
+{
+    Vask::FloatingText* text = board.mFloatingTextMgr->GetTextById(id);
+    if (text == nullptr)
+        return "";
+    std::string joined;
+    for (const std::string& line : text->mLines)
+        joined += (joined.empty() ? "" : "/") + line;
+    return joined;
+}
+
+TEST_F(TurnFixture, TurnAnnouncementNamesTheBallsLeft)
+{
+    Start("set level none\n");
+    const struct
+    {
+        bool duel;
+        int player;
+        int balls;
+        const char* text;
+    } cases[] = {
+        {false, 0, 3, "3 Balls Left"},
+        {false, 0, 2, "2 Balls Left"},
+        {false, 0, 1, "Last Ball!"},
+        {false, 0, 0, "Last Ball!"},
+        {false, 0, 4, ""},
+        {false, 0, 12, ""},
+        {true, 1, 1, "Player2's Last Ball!"},
+        {true, 0, 7, "Player1's Turn"},
+    };
+    for (const auto& c : cases)
+    {
+        LogicMgr& rules = Rules();
+        rules.mTurnTextId = 0;
+        rules.mTwoPlayer = c.duel;
+        rules.mCurPlayer = c.player;
+        rules.mNumBalls[c.player] = c.balls;
+        rules.DoBeginTurnText();
+        EXPECT_EQ(TextOf(GetBoard(), rules.mTurnTextId), c.text) << c.balls;
+        if (rules.mTurnTextId != 0)
+        {
+            EXPECT_EQ(GetBoard().mFloatingTextMgr->GetTextById(rules.mTurnTextId)->mDuration, 360);
+        }
+    }
+}
+
+TEST_F(TurnFixture, EachTipIsShownOncePerProfile)
+{
+    Start("set level none\n");
+    Vask::PlayerInfo profile;
+    App().mPlayerInfo = &profile;
+    const std::string missedAim = "Use your ^00ff00^finger^oldclr^ to help aim!/"
+                                  "The shooter moves to ^00FF00^exactly^oldclr^ where you tap.";
+    const std::string coinFlip = "If you ^00FF00^don't hit any pegs on a shot^oldclr^ then you can/"
+                                 "get your ball back by ^00FF00^winning a coin flip!^oldclr^";
+
+    const auto tip = [&]
+    {
+        Rules().mTurnTextId = 0;
+        Rules().DoBeginTurnTip(-1);
+        return TextOf(GetBoard(), Rules().mTurnTextId);
+    };
+    Rules().mHadTotalMiss = true;
+    EXPECT_EQ(tip(), coinFlip);
+    // The coin-flip tip is gone; the total miss now gives the aiming tip through its own bit.
+    EXPECT_EQ(tip(), missedAim);
+    EXPECT_EQ(tip(), "");
+    // A new game on the same profile: the aiming tip has a second bit, for a missed aim point.
+    Rules().Clear(true, false);
+    Rules().mMissedAimPoint = true;
+    EXPECT_EQ(tip(), missedAim);
+    EXPECT_EQ(tip(), "");
+    EXPECT_TRUE(profile.IsTipSet(2) && profile.IsTipSet(7) && profile.IsTipSet(8));
+
+    // Tips wait 70 steps; the aiming tip lasts 1,500.
+    profile.mTipBits = 0;
+    Rules().mMissedAimPoint = false;
+    Rules().mHadTotalMiss = false;
+    Rules().mNumBalls[0] = 4;
+    EXPECT_EQ(tip(), "You have ^00FF00^4 balls left!^oldclr^");
+    const Vask::FloatingText* shown = GetBoard().mFloatingTextMgr->GetTextById(Rules().mTurnTextId);
+    EXPECT_EQ(shown->mFrame, -70);
+    EXPECT_EQ(shown->mTipArrow, 1);
+
+    // Never in a duel or for the computer as the first player.
+    profile.mTipBits = 0;
+    Rules().mTwoPlayer = true;
+    EXPECT_EQ(tip(), "");
+    Rules().mTwoPlayer = false;
+    Rules().mIsComputer[0] = true;
+    EXPECT_EQ(tip(), "");
+    EXPECT_EQ(profile.mTipBits, 0u);
+}
+
+TEST_F(TurnFixture, OrangeTipCountsThePegsLeft)
+{
+    Start("set level none\n");
+    Vask::PlayerInfo profile;
+    App().mPlayerInfo = &profile;
+    for (int left : {1, 7})
+    {
+        Rules().mGoalPegs.clear();
+        for (int i = 0; i < left; ++i)
+            Rules().mGoalPegs.emplace(new Vask::Ball(true));
+        Rules().mTurnTextId = 0;
+        Rules().DoBeginTurnTip(4);
+        const std::string first = left == 1 ? "You have ^FF8800^ONE ORANGE RIR^oldclr^ to go!"
+                                            : "You have ^FF8800^7 ORANGE PEGS^oldclr^ to go!";
+        EXPECT_EQ(TextOf(GetBoard(), Rules().mTurnTextId),
+                  first + "/Clear all of the ^FF8800^ORANGE PEGS^oldclr^ to win!");
+    }
+}
+
+TEST_F(TurnFixture, TextsKeepClearOfTheSides)
+{
+    Start("set level none\n");
+    const struct
+    {
+        float x;
+        int width;
+        float expected;
+    } cases[] = {{5, 40, 50}, {300, 40, 300}, {690, 40, 650}, {50, 40, 50}};
+    for (const auto& c : cases)
+    {
+        Vask::FloatingText* text = Rules().AddStandardText("x", c.x, 100, -1);
+        EXPECT_EQ(text->mFontId, 6);
+        text->mTextWidth = c.width;
+        Rules().AvoidSides(text);
+        EXPECT_EQ(text->mX, c.expected) << c.x;
+    }
+}
+
+TEST_F(TurnFixture, CornerNamesThePowerOnTurn)
+{
+    Start("set level none\n");
+    const struct
+    {
+        bool tripler;
+        Vask::PowerupType power;
+        bool hat;
+        const wchar_t* text;
+    } cases[] = {
+        {true, Vask::POWERUP_ZENBALL, true, L"Triple Score"},
+        {false, Vask::POWERUP_ZENBALL, true, L"ZenBall"},
+        {false, Vask::POWERUP_CHAINLIGHTNING, true, L"Ruvavozavir"},
+        {false, Vask::POWERUP_FIREBALL, true, L"Fireball"},
+        {false, Vask::POWERUP_GUIDE, true, L"Magic Hat"},
+        {false, Vask::POWERUP_GUIDE, false, L""},
+    };
+    for (const auto& c : cases)
+    {
+        LogicMgr& rules = Rules();
+        for (auto& turns : rules.mPowerupTurns)
+            turns[0] = turns[1] = 0;
+        rules.mCurPlayer = 1;
+        rules.mPowerupTurns[c.power][1] = 2;
+        rules.mPowerupTurns[Vask::POWERUP_FIREBALL][0] = 2; // the other player's power is not shown
+        rules.mScoreTriplerActive = c.tripler;
+        rules.mMagicHatActive = c.hat;
+        rules.CalcCornerDisplay();
+        EXPECT_EQ(rules.mCornerText, c.text);
+    }
+}
+
+// --- Playback ---
+
+TEST_F(TurnFixture, ReplayPutsEveryBallWhereTheShotHadIt)
+{
+    Start("set level 0/2\n");
+    ReadyToFire();
+    const auto [tapX, tapY] = TapNearPivot(-60, 300);
+    Rules().MouseMove(tapX, tapY);
+    Step(5);
+    Rules().MouseDown(0, 0, 1, false, false);
+    while (Rules().mState != Vask::LOGIC_SHOT)
+        Step();
+
+    // The live shot: where each ball stands after every update, by state frame.
+    std::map<std::pair<int, int>, std::pair<float, float>> live;
+    for (int i = 0; i < 300 && !GetBoard().mBalls.empty(); ++i)
+    {
+        Step();
+        for (Vask::Ball* ball : GetBoard().mBalls)
+            live[{Rules().mStateFrame, ball->mBallId}] = {ball->mX, ball->mY};
+    }
+    ASSERT_GT(live.size(), 200u);
+    const int liveScore = Rules().mScore[0];
+
+    GetBoard().ShowReplay(-1);
+    ASSERT_TRUE(Rules().mReplay);
+    EXPECT_EQ(Rules().mState, Vask::LOGIC_SHOT);
+    size_t compared = 0;
+    for (int i = 0; i < 400 && !GetBoard().mBalls.empty(); ++i)
+    {
+        Step();
+        for (Vask::Ball* ball : GetBoard().mBalls)
+        {
+            // The rules placed the ball before its physics step of this update, which starts
+            // from there: where the live ball stood after the previous update.
+            const auto it = live.find({Rules().mStateFrame - 1, ball->mBallId});
+            if (it == live.end())
+                continue;
+            EXPECT_EQ(ball->mPrevX, it->second.first) << "frame " << Rules().mStateFrame;
+            EXPECT_EQ(ball->mPrevY, it->second.second) << "frame " << Rules().mStateFrame;
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared + 1, live.size()) << "every frame but the last";
+    EXPECT_EQ(Rules().mScore[0], liveScore);
+
+    // Back to the present: the live game resumes where it was.
+    GetBoard().EndReplay();
+    EXPECT_FALSE(Rules().mReplay);
+}
+
+TEST_F(TurnFixture, EndingAReplayWithoutALiveGameBeginsATurn)
+{
+    Start("set level none\n");
+    Rules().mNumBalls[0] = 3;
+    Rules().mShowingReplay = Rules().mReplay = true;
+    GetBoard().EndReplay();
+    EXPECT_FALSE(Rules().mShowingReplay || Rules().mReplay);
+    EXPECT_EQ(Rules().mState, Vask::LOGIC_PRESHOT);
+}
+
+} // namespace
+
+namespace
+{
+
+// --- The aiming phase ---
+
+TEST_F(TurnFixture, AimingPhaseBlinksTheGuidePegsAndStartsTheComputer)
+{
+    Start("set level 0/2\n");
+    LogicMgr& rules = Rules();
+    Vask::RirInfo* orange = rules.mGoalPegs.begin()->get()->mRirInfo.get();
+    rules.BeginTurn(false);
+    // A new player (no profile, no shot yet): every orange peg blinks five times at frame 50.
+    while (rules.mStateFrame < 50)
+    {
+        EXPECT_EQ(orange->mFlashType, 0) << rules.mStateFrame;
+        Step();
+    }
+    EXPECT_EQ(orange->mFlashType, Vask::RirInfo::kFlashBlink);
+    EXPECT_EQ(orange->mFlashCnt, 5 * 50 - 2) << "five blinks, less the peg's own update";
+
+    // The computer on turn starts thinking after 100 aiming updates while no shot was taken.
+    rules.mIsComputer[0] = true;
+    rules.mAISkill[0] = 1;
+    rules.BeginTurn(false);
+    Step(99);
+    EXPECT_FALSE(GetBoard().mAIMgr->IsThinking());
+    Step();
+    EXPECT_TRUE(GetBoard().mAIMgr->IsThinking());
+    EXPECT_EQ(Vask::AIMgr::mSkillLevel, 1);
+    EXPECT_EQ(GetBoard().mAIMgr->mAimFrames, 100);
+
+    // Its shot starts the blinking pegs' rest.
+    rules.BeginShot(false);
+    EXPECT_EQ(orange->mFlashCnt, 0);
+    EXPECT_EQ(orange->mFlashType, 0);
+}
+
+TEST_F(TurnFixture, PowersChangeTheFirePath)
+{
+    Start("set level none\n");
+    struct Case
+    {
+        const char* name;
+        Vask::PowerupType power;
+        int updatesToShot; // -1: the shot waits in the zen state
+    } const cases[] = {
+        {"plain", Vask::POWERUP_GUIDE, 9},
+        {"fireball", Vask::POWERUP_FIREBALL, 9},
+        {"zen ball", Vask::POWERUP_ZENBALL, -1},
+    };
+    for (const Case& c : cases)
+    {
+        LogicMgr& rules = Rules();
+        GetBoard().KillAllBalls();
+        for (auto& turns : rules.mPowerupTurns)
+            turns[0] = 0;
+        rules.mPowerupTurns[c.power][0] = 3;
+        ReadyToFire();
+        EXPECT_EQ(Launcher().mBall->mFireball, c.power == Vask::POWERUP_FIREBALL) << c.name;
+        rules.MouseDown(0, 0, 1, false, false);
+        Step();
+        if (c.updatesToShot < 0)
+        {
+            EXPECT_EQ(rules.mState, Vask::LOGIC_ZENSHOT) << c.name;
+            EXPECT_TRUE(rules.mFirePending) << c.name;
+            EXPECT_TRUE(Launcher().mDoBouncyGuide && Launcher().mZenGuide) << c.name;
+            EXPECT_TRUE(Launcher().CanFire()) << c.name;
+            continue;
+        }
+        Step(c.updatesToShot - 2);
+        EXPECT_EQ(rules.mState, Vask::LOGIC_PRESHOT) << c.name;
+        Step();
+        EXPECT_EQ(rules.mState, Vask::LOGIC_SHOT) << c.name;
+        ASSERT_FALSE(GetBoard().mBalls.empty()) << c.name;
+        // A fireball leaves its fire behind every update.
+        const bool fire = GetBoard().mEffectMgr->GetEffectByType(Vask::EffectType::FireballFire) != nullptr;
+        EXPECT_EQ(fire, c.power == Vask::POWERUP_FIREBALL) << c.name;
+    }
+}
+
+TEST_F(TurnFixture, WheelStepsGetFinerWhenTheBouncePathReactsStrongly)
+{
+    Start("set level none\n");
+    const struct
+    {
+        bool bouncyGuide;
+        float sensitivity;
+        float delta;
+        float step; // degrees per unit
+    } cases[] = {
+        {false, 0.5f, 1, 0.1f},     // the long guide is off
+        {true, 1000.0f, 1, 0.1f},   // not measured
+        {true, 0.5f, 1, 0.01f},     // 0.1 x 0.04, held at the finest step
+        {true, 0.04f, 0.5f, 0.05f}, // 0.1 x 0.5
+        {true, 0.001f, 1, 0.1f},    // a path that hardly turns keeps the coarse step
+        {true, 0.5f, 2, 0.1f},      // a fast wheel keeps the coarse step
+    };
+    for (const auto& c : cases)
+    {
+        LogicMgr& rules = Rules();
+        rules.SetState(Vask::LOGIC_PRESHOT);
+        rules.SetGunAngle(270 * kDeg);
+        Launcher().mDoBouncyGuide = c.bouncyGuide;
+        rules.mGuideSensitivity = c.sensitivity;
+        rules.mWheelMove = 0.1f;
+        rules.MouseWheel(c.delta);
+        EXPECT_NEAR(rules.mWheelMove, c.step, 1e-6) << c.sensitivity << " " << c.delta;
+        EXPECT_NEAR(rules.mGunAngle, (270 + c.delta * c.step) * kDeg, 1e-5);
+    }
+    // A tap starts the measure over.
+    Rules().mWheelTimer = 0;
+    Rules().MouseMove(300, 300);
+    EXPECT_EQ(Rules().mGuideSensitivity, 1000.0f);
+    EXPECT_EQ(Rules().mWheelMove, 0.1f);
+}
+
+// --- Level end ---
+
+TEST_F(TurnFixture, EndOfLevelTapHurriesTheRewardsOff)
+{
+    Start("set level none\n");
+    LogicMgr& rules = Rules();
+    Vask::EffectMgr& effects = *GetBoard().mEffectMgr;
+    for (int pack : {0, 1})
+    {
+        effects.Clear();
+        Vask::SkelvanderApp::mGameLevelPack = pack;
+        for (int rewards : {2, 1})
+        {
+            Vask::Effect* ribbon = effects.AddEffect(Vask::EffectType::Ribbon, 325, 320, 0, false);
+            ribbon->mDuration = 0;
+            ribbon->mFrame = 40;
+            ribbon->mParam2 = rewards;
+        }
+        Vask::Effect* badge = effects.AddEffect(Vask::EffectType::MasterBadge, 325, 275, 0, false);
+        badge->mFrame = 10;
+        rules.SetState(Vask::LOGIC_LEVELDONE);
+        rules.mTapToContinue = true;
+        rules.mStateFrame = 60;
+        EXPECT_TRUE(rules.MouseDown(0, 0, 1, false, false));
+        EXPECT_EQ(rules.mStateFrame, 100);
+
+        std::vector<Vask::Effect*> ribbons;
+        effects.GetEffectsByType(ribbons, Vask::EffectType::Ribbon);
+        ASSERT_EQ(ribbons.size(), 2u);
+        // The first pack sends its first ribbon off; the second pack sends both, the one with a
+        // reward left to its parking spot.
+        int moved = 0;
+        for (const Vask::Effect* r : ribbons)
+            if (r->mPriority == 2)
+            {
+                ++moved;
+                EXPECT_EQ(r->mDuration, 60);
+                EXPECT_EQ(r->mParam3, pack == 1 && r->mParam2 == 1 ? -1 : 0);
+            }
+        EXPECT_EQ(moved, pack == 1 ? 2 : 1) << pack;
+        EXPECT_EQ(effects.GetEffectByType(Vask::EffectType::MasterBadge)->mDuration, 30);
+
+        // Later taps change nothing.
+        EXPECT_TRUE(rules.MouseDown(0, 0, 1, false, false));
+        EXPECT_EQ(rules.mStateFrame, 100);
+    }
+    Vask::SkelvanderApp::mGameLevelPack = 0;
+}
+
+TEST_F(TurnFixture, NewPlayerTappingDuringTheShotIsToldOneBallFlies)
+{
+    Start("set level none\n");
+    LogicMgr& rules = Rules();
+    Vask::SOUND_COINSPIN_NO = Vask::ResId::SOUND_COINSPIN_NO;
+    rules.SetState(Vask::LOGIC_SHOT);
+    rules.MouseDown(0, 0, 1, false, false);
+    EXPECT_EQ(TextOf(GetBoard(), rules.mTurnTextId),
+              "You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^");
+    EXPECT_EQ(GetBoard().mFloatingTextMgr->GetTextById(rules.mTurnTextId)->mDuration, 200);
+    EXPECT_TRUE(mSounds.Played(Vask::ResId::SOUND_COINSPIN_NO));
+
+    // While the hint shows, another tap only sounds.
+    const int hint = rules.mTurnTextId;
+    rules.MouseDown(0, 0, 1, false, false);
+    EXPECT_EQ(rules.mTurnTextId, hint);
+    EXPECT_EQ(GetBoard().mFloatingTextMgr->mTexts.size(), 1u);
+
+    // A player who has gone further gets no hint.
+    Vask::PlayerInfo profile;
+    profile.SetmMaxLevel(2);
+    App().mPlayerInfo = &profile;
+    rules.mTurnTextId = 0;
+    GetBoard().mFloatingTextMgr->Clear();
+    rules.MouseDown(0, 0, 1, false, false);
+    EXPECT_EQ(rules.mTurnTextId, 0);
+    Vask::SOUND_COINSPIN_NO = 0;
+}
+
+} // namespace
