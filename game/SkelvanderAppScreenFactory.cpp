@@ -1,0 +1,37 @@
+// The one place that names the classes of the application's top-level screens. A screen whose
+// class is not built yet is a PendingScreen that leads on where that screen would.
+#include "game/LevelScreen.h"
+#include "game/PendingScreen.h"
+#include "game/SkelvanderApp.h"
+#include "game/StoryScreen.h"
+
+namespace Vask
+{
+
+namespace
+{
+
+// Titles of the pending screens, by AppScreen.
+const wchar_t* const kPendingTitles[] = {
+    L"Story",       L"Progress", L"Level Select", L"Challenges",       L"Adventure Statistics",
+    L"Trophy Room", L"Credits",  L"More Games",   L"Update Available", L"Help",
+};
+
+} // namespace
+
+Widget* SkelvanderApp::NewScreen(AppScreen kind, int a, int b)
+{
+    // Built screens, constructed with the show operation's flags.
+    if (kind == AppScreen::Story)
+        return new StoryScreen(this, a != 0, b != 0);
+    if (kind == AppScreen::Level)
+        return new LevelScreen(this, a != 0, b != 0);
+    std::function<void()> leadOn = [this] { DoToMenu(); };
+    if (kind == AppScreen::Progress)
+        leadOn = [this] { EndProgressScreen(); };
+    else if (kind == AppScreen::Help)
+        leadOn = [this] { EndHelpScreen(); };
+    return new PendingScreen(kPendingTitles[int(kind)], leadOn);
+}
+
+} // namespace Vask
