@@ -362,9 +362,17 @@ TesselConnectionPtr TesselNetworkImpl::sendRequest(std::shared_ptr<TesselHttpReq
             1002, "No network connection, network status %@", stringFromTesselNetworkStatus(status)));
         return connection;
     }
-    std::lock_guard<std::recursive_mutex> guard(mLock);
-    if (!mQuitting)
-        startConnection(connection, false);
+    {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        if (!mQuitting)
+        {
+            startConnection(connection, false);
+            return connection;
+        }
+    }
+    // Refused while the component stops: it ends at once, so its completion and whatever that
+    // holds are released.
+    connection->cancel();
     return connection;
 }
 
@@ -400,6 +408,7 @@ void TesselNetworkImpl::suspend()
 void TesselNetworkImpl::cleanup()
 {
     std::deque<std::shared_ptr<TesselNetworkConnection>> queue;
+    bool threaded = false;
     {
         std::lock_guard<std::recursive_mutex> guard(mLock);
         mQuitting = true;
@@ -409,19 +418,22 @@ void TesselNetworkImpl::cleanup()
             NotificationCenter::Default().RemoveObserver(mReachabilityToken);
         mReachabilityToken = 0;
         mDetecting = false;
-        if (!mThread.joinable())
-        {
-            mQueue.clear();
-            mStatus = TESSEL_NETWORK_UNKNOWN;
-            mQuitting = false;
-            return;
-        }
         queue = mQueue;
+        threaded = mThread.joinable();
+        if (!threaded)
+            mQueue.clear();
     }
     // Cancelled outside the lock: a connection ending on the network thread takes its own lock
-    // before the component's.
+    // before the component's. Queued connections that never ran end too.
     for (const auto& connection : queue)
         connection->cancel();
+    if (!threaded)
+    {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        mStatus = TESSEL_NETWORK_UNKNOWN;
+        mQuitting = false;
+        return;
+    }
     {
         std::unique_lock<std::mutex> exit(mExitLock);
         // A thread that has not published its loop yet is waited for, then stopped.

@@ -10,21 +10,13 @@
 #include "services/Base/TesselPersistence.h"
 #include "services/Base/TesselPersistenceService.h"
 #include "services/Base/TesselResultInfo.h"
-
-#include <ctime>
+#include "services/Base/TesselUtility.h"
 
 namespace Vask
 {
 
 namespace
 {
-
-double WallClock()
-{
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 TesselErrorPtr NotDue(const char* reason)
 {
@@ -341,7 +333,7 @@ void TesselOmbrantEnvironmentImpl::updateWhenMissingOrStale()
         return;
     }
     std::optional<double> stamp = data->mostRecentDirectorResponseTimestamp();
-    if (stamp && WallClock() - *stamp > kStaleSeconds)
+    if (stamp && TesselUtility::currentTime() - *stamp > kStaleSeconds)
         startOmbrantEnvironmentUpdate();
 }
 

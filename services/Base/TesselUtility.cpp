@@ -6,10 +6,12 @@
 #include "services/Base/TesselJson.h"
 #include "services/Base/TesselLog.h"
 
+#include <atomic>
 #include <cmath>
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -18,6 +20,9 @@ namespace Vask
 
 namespace
 {
+
+// The time fixed by a test, or NaN for the system clock.
+std::atomic<double> gFixedTime{std::numeric_limits<double>::quiet_NaN()};
 
 // Whether every code point of a non-empty UTF-8 text has a general category in `mask`.
 bool AllInCategories(const TesselValue& value, uint32_t mask)
@@ -98,9 +103,16 @@ std::optional<std::string> TesselUtility::convertObjectToJSONString(const Tessel
 
 double TesselUtility::currentTime()
 {
+    if (double fixed = gFixedTime.load(); !std::isnan(fixed))
+        return fixed;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+void TesselUtility::setCurrentTimeForTesting(std::optional<double> secondsSince1970)
+{
+    gFixedTime.store(secondsSince1970.value_or(std::numeric_limits<double>::quiet_NaN()));
 }
 
 std::string TesselUtility::getUTCDateStringFormat(std::optional<double> secondsSince1970)

@@ -36,8 +36,10 @@ class TesselUtility
     // cannot hold.
     static std::optional<std::string> convertObjectToJSONString(const TesselValue& value);
 
-    // The wall-clock time in seconds since 1970.
+    // The wall-clock time in seconds since 1970 (the fixed time set for tests, if any).
     static double currentTime();
+    // Tests: fixes currentTime at `secondsSince1970`; none gives the system clock back.
+    static void setCurrentTimeForTesting(std::optional<double> secondsSince1970);
     // "yyyyMMdd_HHmmss" of the date in UTC (calendar year); "" for no date.
     static std::string getUTCDateStringFormat(std::optional<double> secondsSince1970);
 

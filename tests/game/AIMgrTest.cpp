@@ -386,7 +386,9 @@ TEST_F(AIMgrTest, TheCopiedBucketPathShrinksOnOddFramesOnly)
     EXPECT_EQ(path->mRadius, 200) << "even frame 20: none";
     for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
         if (obj->mId == "freeball" && obj->mMover.get())
+        {
             EXPECT_EQ(obj->mMover->mRadius, 260) << "the board's own bucket stays";
+        }
 }
 
 // Rules that write down every contact of the board's collision pass before consuming them.

@@ -171,7 +171,9 @@ TEST_F(FloatingTextTest, PositionKeys)
     {
         t->Update();
         if (frame <= 15)
+        {
             ASSERT_EQ(t->mY, 50.0f) << frame;
+        }
     }
     // frame 47: arrived at 45, then two steps of drift
     EXPECT_FLOAT_EQ(t->mY, 196.0f);

@@ -165,7 +165,9 @@ TEST_F(GameRun, LoadsAndLeadsOnToTheMenu)
             if (!Near(menuBack.At(x, y), loadBack.At(x, y)))
                 ++differing;
             if (y < 140)
+            {
                 EXPECT_TRUE(Near(loading.At(x, y), loadBack.At(x, y))) << "loading at " << x << "," << y;
+            }
         }
     }
     EXPECT_GT(differing, 10) << "the menu's art is not the loading art";

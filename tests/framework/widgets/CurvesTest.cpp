@@ -123,7 +123,9 @@ TEST(CurveStrings, HeadersPointsAndFlags)
         EXPECT_EQ(curve.mCacheRecord != nullptr, c.hasRecord) << c.text;
         EXPECT_EQ(curve.mCurveKind, 6);
         if (!c.hasRecord)
+        {
             EXPECT_EQ(curve.GetOutVal(0.5), 0.0) << "no table: output 0";
+        }
     }
 }
 

@@ -127,17 +127,19 @@ TEST_F(TesselNetworkTest, TimeOutsCancelsAndLateFailures)
     TesselNetworkImpl& network = Network();
     ASSERT_TRUE(Eventually([&] { return network.getNetworkStatus() == TESSEL_NETWORK_OK; }));
     Server().WriteFile("slow", "late");
-    Server().Control(R"({"path": "/slow", "delay": 3, "times": 1})");
+    Server().Control(R"({"path": "/slow", "hold": "slow", "times": 1})");
     TesselConnectionPtr slow = Get(network, Server().Url("/slow"), 1.0);
+    Server().Control(R"({"release": "slow"})");
     ASSERT_TRUE(slow->response().error());
     EXPECT_EQ(slow->response().error()->code(), 1007);
     EXPECT_EQ(slow->response().error()->reason(), "Network request timeout");
 
     Server().WriteFile("slower", "later");
-    Server().Control(R"({"path": "/slower", "delay": 5})");
+    Server().Control(R"({"path": "/slower", "hold": "slower"})");
     TesselConnectionPtr pending = network.sendGetRequest(Server().Url("/slower"), nullptr);
     pending->cancel();
     pending->wait();
+    Server().Control(R"({"release": "slower"})");
     ASSERT_TRUE(pending->response().error());
     EXPECT_EQ(pending->response().error()->code(), 1005);
 
@@ -155,7 +157,7 @@ TEST_F(TesselNetworkTest, SuspendCancelsPlainRequestsButNotBackgroundOnes)
     TesselNetworkImpl& network = Network();
     ASSERT_TRUE(Eventually([&] { return network.getNetworkStatus() == TESSEL_NETWORK_OK; }));
     Server().WriteFile("slower", "later");
-    Server().Control(R"({"path": "/slower", "delay": 2})");
+    Server().Control(R"({"path": "/slower", "hold": "slower"})");
     TesselConnectionPtr plain = network.sendGetRequest(Server().Url("/slower"), nullptr);
     auto request = TesselHttpRequest::requestWithURL(Server().Url("/slower"));
     request->setRunInBackground(true);
@@ -164,6 +166,7 @@ TEST_F(TesselNetworkTest, SuspendCancelsPlainRequestsButNotBackgroundOnes)
     plain->wait();
     EXPECT_EQ(plain->response().error()->code(), 1005);
     EXPECT_FALSE(background->response().isCompleted());
+    Server().Control(R"({"release": "slower"})");
     background->wait();
     EXPECT_FALSE(background->response().error());
     EXPECT_EQ(Body(background->response()), "later");
@@ -266,9 +269,10 @@ TEST_F(TesselNetworkTest, CleanupStopsTheThreadAndSetupDetectsAgain)
     TesselNetworkImpl& network = Network();
     ASSERT_TRUE(Eventually([&] { return network.getNetworkStatus() == TESSEL_NETWORK_OK; }));
     Server().WriteFile("slow", "late");
-    Server().Control(R"({"path": "/slow", "delay": 5, "times": 1})");
+    Server().Control(R"({"path": "/slow", "hold": "slow", "times": 1})");
     TesselConnectionPtr pending = network.sendGetRequest(Server().Url("/slow"), nullptr);
     network.cleanup();
+    Server().Control(R"({"release": "slow"})");
     EXPECT_EQ(network.getNetworkStatus(), TESSEL_NETWORK_UNKNOWN);
     EXPECT_EQ(network.queueSize(), 0u);
     EXPECT_FALSE(network.hasNetworkThread());
@@ -283,6 +287,39 @@ TEST_F(TesselNetworkTest, CleanupStopsTheThreadAndSetupDetectsAgain)
     fresh->initialDetect();
     fresh->cleanup();
     EXPECT_FALSE(fresh->hasNetworkThread());
+}
+
+TEST_F(TesselNetworkTest, RequestsSentWhileStoppingEndAtOnce)
+{
+    TesselNetworkImpl& network = Network();
+    ASSERT_TRUE(Eventually([&] { return network.getNetworkStatus() == TESSEL_NETWORK_OK; }));
+    Server().WriteFile("slow", "late");
+    Server().Control(R"({"path": "/slow", "hold": "slow", "times": 1})");
+    // The held request's end (cancelled by the clean-up) sends the next request, as a chain of
+    // calls does; that one ends at once instead of being dropped unended.
+    int followCode = 0;
+    TesselConnectionPtr follow;
+    TesselConnectionPtr held = network.sendGetRequest(
+        Server().Url("/slow"),
+        [&](TesselNetworkConnectionHandle&)
+        {
+            follow = network.sendGetRequest(Server().Url("/slow"), [&](TesselNetworkConnectionHandle& handle)
+                                            { followCode = handle.response().error()->code(); });
+        });
+    ASSERT_TRUE(Eventually(
+        []
+        {
+            for (const VaskTest::RecordedRequest& request : Server().Requests())
+                if (request.path == "/slow")
+                    return true;
+            return false;
+        }));
+    network.cleanup();
+    Server().Control(R"({"release": "slow"})");
+    EXPECT_EQ(held->response().error()->code(), 1005);
+    ASSERT_TRUE(follow);
+    EXPECT_TRUE(follow->response().isCompleted());
+    EXPECT_EQ(followCode, 1005);
 }
 
 TesselNetworkImpl* gExitingNetwork = nullptr;

@@ -9,10 +9,11 @@
 #include "services/Base/TesselPersistence.h"
 #include "services/Base/TesselPersistenceService.h"
 #include "services/Base/TesselResultInfo.h"
+#include "services/Base/TesselUtility.h"
 
 #include "TesselServerTest.h"
 
-#include <ctime>
+#include <atomic>
 #include <mutex>
 #include <strings.h>
 #include <vector>
@@ -46,6 +47,9 @@ class TesselOmbrantServerTest : public TesselServerTest
         Server().WriteFile("user/api/iphone/getDeviceID", R"({"resultCode": 0, "deviceId": "dev-1"})");
         Server().WriteFile("user/api/iphone/validateDeviceID", R"({"resultCode": 0, "deviceId": "dev-2"})");
         Server().WriteFile("user/api/iphone/getAnonUid", R"({"resultCode": 0, "uid": 4242})");
+        mStartedToken = NotificationCenter::Default().AddObserver(
+            TESSEL_OMBRANT_ENVIRONMENT_NOTIFICATION_STARTUP_REQUESTS_STARTED, nullptr,
+            [this](const Notification&) { ++mStarted; });
         mFinishedToken = NotificationCenter::Default().AddObserver(
             TESSEL_OMBRANT_ENVIRONMENT_NOTIFICATION_STARTUP_REQUESTS_FINISHED, nullptr,
             [this](const Notification& notification)
@@ -58,6 +62,7 @@ class TesselOmbrantServerTest : public TesselServerTest
     void TearDown() override
     {
         NotificationCenter::Default().RemoveObserver(mFinishedToken);
+        NotificationCenter::Default().RemoveObserver(mStartedToken);
         TesselServerTest::TearDown();
         TesselOmbrantEnvironmentUpdater::setDirectorEndpoint(3, "");
         TesselOmbrantRequest::setDefaultTimeout(0);
@@ -140,9 +145,20 @@ class TesselOmbrantServerTest : public TesselServerTest
         store->synchronize();
     }
 
-    static double WallClock() { return double(std::time(nullptr)); }
+    // Fixes the SDK's wall clock (given back at tear-down) and gives the time.
+    static double FixWallClock()
+    {
+        constexpr double kFixed = 1.8e9;
+        TesselUtility::setCurrentTimeForTesting(kFixed);
+        return kFixed;
+    }
+
+    // Updates started so far (announced on the thread that starts them).
+    int Started() const { return mStarted.load(); }
 
     uint64_t mFinishedToken = 0;
+    uint64_t mStartedToken = 0;
+    std::atomic<int> mStarted{0};
     std::mutex mResultsLock;
     std::vector<TesselResultInfo> mResults;
 };

@@ -148,7 +148,7 @@ TEST_F(TesselOmbrantTest, CachedDeviceIdIsValidatedAndReplacedOnTheServersSignal
     auto cached = std::make_shared<TesselEnvironmentDataContainer>();
     cached->setQvDeviceId("old-device");
     cached->setDirectionResponseDictionary(TesselValue::Dictionary{{"sellId", 77}});
-    cached->setMostRecentDirectorResponseTimestamp(WallClock() - 301);
+    cached->setMostRecentDirectorResponseTimestamp(FixWallClock() - 301);
     TesselBaseCore::getInstance();
     StoreEnvironment(cached);
     StoreAnonymousId("4242");
@@ -179,8 +179,8 @@ TEST_F(TesselOmbrantTest, FailingDeviceIdRequestGives2003AfterTwoTries)
 
 TEST_F(TesselOmbrantTest, RestoredDataUpdatesOnlyWhenStale)
 {
-    // Ten seconds either side of the 300 s limit: storing and launching take wall-clock time.
-    for (const auto& [age, updates] : std::vector<std::pair<double, bool>>{{290, false}, {310, true}})
+    const double now = FixWallClock();
+    for (const auto& [age, updates] : std::vector<std::pair<double, bool>>{{300, false}, {301, true}})
     {
         TesselBaseCore::resetForTesting();
         Server().Clear();
@@ -188,14 +188,18 @@ TEST_F(TesselOmbrantTest, RestoredDataUpdatesOnlyWhenStale)
         auto cached = std::make_shared<TesselEnvironmentDataContainer>();
         cached->setQvDeviceId("dev-1");
         cached->setDirectionResponseDictionary(TesselValue::Dictionary{{"sellId", 77}});
-        cached->setMostRecentDirectorResponseTimestamp(WallClock() - age);
+        cached->setMostRecentDirectorResponseTimestamp(now - age);
         TesselBaseCore::getInstance();
         StoreEnvironment(cached);
         StoreAnonymousId("4242");
+        const int startedBefore = Started();
         TesselOmbrantEnvironmentImpl& environment = Launch();
-        EXPECT_EQ(environment.isUpdateInProgress(), updates) << age;
+        // The update starts at restore, on this thread: counted before Launch returns.
+        EXPECT_EQ(Started() - startedBefore, updates ? 1 : 0) << age;
         if (updates)
-            Finished();
+        {
+            EXPECT_TRUE(Finished().succeeded()) << age;
+        }
         EXPECT_EQ(BackEndRequests().empty(), !updates) << age;
         EXPECT_EQ(environment.getSellId(), "77");
         std::lock_guard<std::mutex> guard(mResultsLock);
@@ -205,11 +209,12 @@ TEST_F(TesselOmbrantTest, RestoredDataUpdatesOnlyWhenStale)
 
 TEST_F(TesselOmbrantTest, SuspendAbandonsTheUpdateWhichThenReportsFailure)
 {
-    Server().Control(R"({"path": "/user/api/iphone/getAnonUid", "delay": 1, "times": 1})");
+    Server().Control(R"({"path": "/user/api/iphone/getAnonUid", "hold": "anon", "times": 1})");
     TesselOmbrantEnvironmentImpl& environment = Launch();
     ASSERT_TRUE(Eventually([&] { return BackEndRequests().size() == 4u; }));
     TesselBaseCore::getInstance()->componentManager()->suspend();
     EXPECT_FALSE(environment.isUpdateInProgress());
+    Server().Control(R"({"release": "anon"})");
     TesselResultInfo late = Finished();
     EXPECT_EQ(late.result, "0");
     EXPECT_FALSE(environment.isDataAvailable()) << "nothing adopted from the abandoned update";
@@ -268,7 +273,8 @@ TEST_F(TesselOmbrantTest, RepliesBecomeJsonDataOrErrors)
 
 TEST_F(TesselOmbrantTest, HeldRequestsStartWhenTheEnvironmentHasItsDataAndEndAtCleanup)
 {
-    Server().Control(R"({"path": "/director/api/iphone/getDirectionByBundle", "delay": 1, "times": 1})");
+    Server().Control(
+        R"({"path": "/director/api/iphone/getDirectionByBundle", "hold": "director", "times": 1})");
     Launch();
     auto* network = dynamic_cast<TesselOmbrantNetworkImpl*>(TesselOmbrantNetwork::getComponent());
     ASSERT_NE(network, nullptr);
@@ -279,6 +285,7 @@ TEST_F(TesselOmbrantTest, HeldRequestsStartWhenTheEnvironmentHasItsDataAndEndAtC
     network->sendRequest(request, [&](TesselOmbrantNetworkConnectionHandle& handle)
                          { ended = handle.response().error() ? -1 : 1; });
     EXPECT_EQ(network->pendingCount(), 1u);
+    Server().Control(R"({"release": "director"})");
     ASSERT_TRUE(Finished().succeeded());
     ASSERT_TRUE(Eventually([&] { return ended.load() != 0; }));
     EXPECT_EQ(ended.load(), 1);
@@ -286,7 +293,8 @@ TEST_F(TesselOmbrantTest, HeldRequestsStartWhenTheEnvironmentHasItsDataAndEndAtC
 
 TEST_F(TesselOmbrantTest, CleanupEndsHeldRequestsWith1005)
 {
-    Server().Control(R"({"path": "/director/api/iphone/getDirectionByBundle", "delay": 2, "times": 1})");
+    Server().Control(
+        R"({"path": "/director/api/iphone/getDirectionByBundle", "hold": "director", "times": 1})");
     Launch();
     auto* network = dynamic_cast<TesselOmbrantNetworkImpl*>(TesselOmbrantNetwork::getComponent());
     ASSERT_NE(network, nullptr);
@@ -297,6 +305,7 @@ TEST_F(TesselOmbrantTest, CleanupEndsHeldRequestsWith1005)
                          { code = handle.response().error() ? handle.response().error()->code() : -1; });
     EXPECT_EQ(network->pendingCount(), 1u);
     network->cleanup();
+    Server().Control(R"({"release": "director"})");
     EXPECT_EQ(code, 1005);
     EXPECT_EQ(network->pendingCount(), 0u);
 }

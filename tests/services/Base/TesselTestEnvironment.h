@@ -4,6 +4,7 @@
 #include "platform/Preferences.h"
 #include "services/Base/TesselBaseCore.h"
 #include "services/Base/TesselLogImpl.h"
+#include "services/Base/TesselUtility.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ class TesselTestEnvironment : public ::testing::Test
         Vask::TesselBaseCore::resetForTesting();
         Log().resetForTesting();
         Vask::TesselLogImpl::setConsoleSink(nullptr);
+        Vask::TesselUtility::setCurrentTimeForTesting(std::nullopt);
         Vask::Preferences::SetSharedDirectory(Vask::Preferences::DefaultDirectory());
         Vask::PlatformEnvironment::Reset();
     }

@@ -2,6 +2,7 @@
 #include "platform/services/NotificationCenter.h"
 #include "platform/services/RunLoop.h"
 #include "services/Base/TesselComponentManager.h"
+#include "services/Tracking/TesselTrackingS2SImpl.h"
 
 #include "TesselTrackingServerTest.h"
 
@@ -44,6 +45,15 @@ class TesselTrackingLifeCycleTest : public VaskTest::TesselTrackingServerTest
         return types;
     }
 
+    // True once neither tracker has a post in flight: the server records a post before the
+    // tracker has its answer, and a post cut off by the suspend is sent again at the next launch.
+    static bool PostsAnswered()
+    {
+        auto* s2s = dynamic_cast<TesselTrackingS2SImpl*>(
+            TesselBase::getComponent(TesselTrackingS2SImpl::kComponentId));
+        return !Ombrant().isRequestInProgress() && (!s2s || !s2s->isRequestInProgress());
+    }
+
     static std::vector<std::string> Tracked() { return Posted("/tracking/api/core/logEvent", "events"); }
     static std::vector<std::string> Attributed() { return Posted("/s2s/api/core/postEvents", "adEvents"); }
 };
@@ -52,7 +62,7 @@ TEST_F(TesselTrackingLifeCycleTest, LaunchesAndBackgroundReachTheBackEnd)
 {
     LaunchTracking();
     Pump(0.5); // the held start goes out, then both posts
-    ASSERT_TRUE(Eventually([&] { return !Tracked().empty() && !Attributed().empty(); }));
+    ASSERT_TRUE(Eventually([&] { return !Tracked().empty() && !Attributed().empty() && PostsAnswered(); }));
     EXPECT_EQ(Tracked(), std::vector<std::string>{"10002"}) << "after install";
     EXPECT_EQ(Attributed(), std::vector<std::string>{"101"});
 
@@ -64,14 +74,14 @@ TEST_F(TesselTrackingLifeCycleTest, LaunchesAndBackgroundReachTheBackEnd)
     Server().Control(R"({"path": "/", "body": "ok"})");
     LaunchTracking();
     Pump(0.5);
-    ASSERT_TRUE(Eventually([&] { return !Tracked().empty() && !Ombrant().isRequestInProgress(); }));
+    ASSERT_TRUE(Eventually([&] { return !Tracked().empty() && PostsAnswered(); }));
     EXPECT_EQ(Tracked(), std::vector<std::string>{"10000"});
 
     // Going to the background reports the session time and end at once.
     Server().Clear();
     Server().Control(R"({"path": "/", "body": "ok"})");
     NotificationCenter::Default().Post(ApplicationNotifications::kDidEnterBackground);
-    ASSERT_TRUE(Eventually([&] { return !Tracked().empty(); }));
+    ASSERT_TRUE(Eventually([&] { return !Tracked().empty() && PostsAnswered(); }));
     EXPECT_EQ(Tracked(), (std::vector<std::string>{"10005", "20003"}));
 }
 

@@ -179,8 +179,9 @@ TEST_F(TesselTrackingOmbrantImplTest, SwitchingOffPostsWhatItCanAndDropsTheRest)
     Log(tracking, TESSELSTANDARD_APPSTART_NORMAL);
     Server().Clear();
     tracking.setEnable(false);
-    ASSERT_TRUE(Eventually([&] { return PostedBodies().size() == 1u; }));
-    const TesselValue::Array* events = Field(PostedBodies()[0], "events").array();
+    ASSERT_TRUE(Eventually([&] { return PostedBodies().size() == 1u && !tracking.isRequestInProgress(); }));
+    const std::vector<TesselValue> bodies = PostedBodies();
+    const TesselValue::Array* events = Field(bodies[0], "events").array();
     ASSERT_TRUE(events);
     EXPECT_EQ(EventTypes(*events), (std::vector<std::string>{"10000", "30024"}));
     EXPECT_TRUE(tracking.sessionsToPost().empty());

@@ -48,7 +48,9 @@ class TesselTrackingServerTest : public TesselOmbrantServerTest
         Vask::TesselTrackingRegistration::registerComponents();
         Launch();
         if (waitForEnvironment)
+        {
             EXPECT_TRUE(Finished().succeeded());
+        }
         return Ombrant();
     }
 
