@@ -182,6 +182,10 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     bool mEveningStart = false;
     bool mShowAcedStory = false;
     int mLevelListOffset[2] = {0, 0};
+    // The level grid's place in the picker's pane when a level was last started from a picker;
+    // a negative x had the second pack's column in view.
+    int mLevelScreenScrollX = 0;
+    int mLevelScreenScrollY = 0;
     int mTrophyListOffset = 0;
     int mReplayListOffset = 0;
     int mReplayListSelection = -1;

@@ -1,7 +1,10 @@
 #include "framework/audio/NullSoundManager.h"
 #include "framework/core/MTRand.h"
+#include "game/AIMgr.h"
 #include "game/Ball.h"
 #include "game/Board.h"
+#include "game/Effect.h"
+#include "game/EffectMgr.h"
 #include "game/FloatingText.h"
 #include "game/FloatingTextMgr.h"
 #include "game/Gun.h"
@@ -10,6 +13,7 @@
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/Resources.h"
+#include "game/RirInfo.h"
 #include "game/SkelvanderApp.h"
 #include "tools/rulesim/RuleSim.h"
 
@@ -702,6 +706,202 @@ TEST_F(TurnFixture, EndingAReplayWithoutALiveGameBeginsATurn)
     GetBoard().EndReplay();
     EXPECT_FALSE(Rules().mShowingReplay || Rules().mReplay);
     EXPECT_EQ(Rules().mState, Vask::LOGIC_PRESHOT);
+}
+
+} // namespace
+
+namespace
+{
+
+// --- The aiming phase ---
+
+TEST_F(TurnFixture, AimingPhaseBlinksTheGuidePegsAndStartsTheComputer)
+{
+    Start("set level 0/2\n");
+    LogicMgr& rules = Rules();
+    Vask::RirInfo* orange = rules.mGoalPegs.begin()->get()->mRirInfo.get();
+    rules.BeginTurn(false);
+    // A new player (no profile, no shot yet): every orange peg blinks five times at frame 50.
+    while (rules.mStateFrame < 50)
+    {
+        EXPECT_EQ(orange->mFlashType, 0) << rules.mStateFrame;
+        Step();
+    }
+    EXPECT_EQ(orange->mFlashType, Vask::RirInfo::kFlashBlink);
+    EXPECT_EQ(orange->mFlashCnt, 5 * 50 - 2) << "five blinks, less the peg's own update";
+
+    // The computer on turn starts thinking after 100 aiming updates while no shot was taken.
+    rules.mIsComputer[0] = true;
+    rules.mAISkill[0] = 1;
+    rules.BeginTurn(false);
+    Step(99);
+    EXPECT_FALSE(GetBoard().mAIMgr->IsThinking());
+    Step();
+    EXPECT_TRUE(GetBoard().mAIMgr->IsThinking());
+    EXPECT_EQ(Vask::AIMgr::mSkillLevel, 1);
+    EXPECT_EQ(GetBoard().mAIMgr->mAimFrames, 100);
+
+    // Its shot starts the blinking pegs' rest.
+    rules.BeginShot(false);
+    EXPECT_EQ(orange->mFlashCnt, 0);
+    EXPECT_EQ(orange->mFlashType, 0);
+}
+
+TEST_F(TurnFixture, PowersChangeTheFirePath)
+{
+    Start("set level none\n");
+    struct Case
+    {
+        const char* name;
+        Vask::PowerupType power;
+        int updatesToShot; // -1: the shot waits in the zen state
+    } const cases[] = {
+        {"plain", Vask::POWERUP_GUIDE, 9},
+        {"fireball", Vask::POWERUP_FIREBALL, 9},
+        {"zen ball", Vask::POWERUP_ZENBALL, -1},
+    };
+    for (const Case& c : cases)
+    {
+        LogicMgr& rules = Rules();
+        GetBoard().KillAllBalls();
+        for (auto& turns : rules.mPowerupTurns)
+            turns[0] = 0;
+        rules.mPowerupTurns[c.power][0] = 3;
+        ReadyToFire();
+        EXPECT_EQ(Launcher().mBall->mFireball, c.power == Vask::POWERUP_FIREBALL) << c.name;
+        rules.MouseDown(0, 0, 1, false, false);
+        Step();
+        if (c.updatesToShot < 0)
+        {
+            EXPECT_EQ(rules.mState, Vask::LOGIC_ZENSHOT) << c.name;
+            EXPECT_TRUE(rules.mFirePending) << c.name;
+            EXPECT_TRUE(Launcher().mDoBouncyGuide && Launcher().mZenGuide) << c.name;
+            EXPECT_TRUE(Launcher().CanFire()) << c.name;
+            continue;
+        }
+        Step(c.updatesToShot - 2);
+        EXPECT_EQ(rules.mState, Vask::LOGIC_PRESHOT) << c.name;
+        Step();
+        EXPECT_EQ(rules.mState, Vask::LOGIC_SHOT) << c.name;
+        ASSERT_FALSE(GetBoard().mBalls.empty()) << c.name;
+        // A fireball leaves its fire behind every update.
+        const bool fire = GetBoard().mEffectMgr->GetEffectByType(Vask::EffectType::FireballFire) != nullptr;
+        EXPECT_EQ(fire, c.power == Vask::POWERUP_FIREBALL) << c.name;
+    }
+}
+
+TEST_F(TurnFixture, WheelStepsGetFinerWhenTheBouncePathReactsStrongly)
+{
+    Start("set level none\n");
+    const struct
+    {
+        bool bouncyGuide;
+        float sensitivity;
+        float delta;
+        float step; // degrees per unit
+    } cases[] = {
+        {false, 0.5f, 1, 0.1f},     // the long guide is off
+        {true, 1000.0f, 1, 0.1f},   // not measured
+        {true, 0.5f, 1, 0.01f},     // 0.1 x 0.04, held at the finest step
+        {true, 0.04f, 0.5f, 0.05f}, // 0.1 x 0.5
+        {true, 0.001f, 1, 0.1f},    // a path that hardly turns keeps the coarse step
+        {true, 0.5f, 2, 0.1f},      // a fast wheel keeps the coarse step
+    };
+    for (const auto& c : cases)
+    {
+        LogicMgr& rules = Rules();
+        rules.SetState(Vask::LOGIC_PRESHOT);
+        rules.SetGunAngle(270 * kDeg);
+        Launcher().mDoBouncyGuide = c.bouncyGuide;
+        rules.mGuideSensitivity = c.sensitivity;
+        rules.mWheelMove = 0.1f;
+        rules.MouseWheel(c.delta);
+        EXPECT_NEAR(rules.mWheelMove, c.step, 1e-6) << c.sensitivity << " " << c.delta;
+        EXPECT_NEAR(rules.mGunAngle, (270 + c.delta * c.step) * kDeg, 1e-5);
+    }
+    // A tap starts the measure over.
+    Rules().mWheelTimer = 0;
+    Rules().MouseMove(300, 300);
+    EXPECT_EQ(Rules().mGuideSensitivity, 1000.0f);
+    EXPECT_EQ(Rules().mWheelMove, 0.1f);
+}
+
+// --- Level end ---
+
+TEST_F(TurnFixture, EndOfLevelTapHurriesTheRewardsOff)
+{
+    Start("set level none\n");
+    LogicMgr& rules = Rules();
+    Vask::EffectMgr& effects = *GetBoard().mEffectMgr;
+    for (int pack : {0, 1})
+    {
+        effects.Clear();
+        Vask::SkelvanderApp::mGameLevelPack = pack;
+        for (int rewards : {2, 1})
+        {
+            Vask::Effect* ribbon = effects.AddEffect(Vask::EffectType::Ribbon, 325, 320, 0, false);
+            ribbon->mDuration = 0;
+            ribbon->mFrame = 40;
+            ribbon->mParam2 = rewards;
+        }
+        Vask::Effect* badge = effects.AddEffect(Vask::EffectType::MasterBadge, 325, 275, 0, false);
+        badge->mFrame = 10;
+        rules.SetState(Vask::LOGIC_LEVELDONE);
+        rules.mTapToContinue = true;
+        rules.mStateFrame = 60;
+        EXPECT_TRUE(rules.MouseDown(0, 0, 1, false, false));
+        EXPECT_EQ(rules.mStateFrame, 100);
+
+        std::vector<Vask::Effect*> ribbons;
+        effects.GetEffectsByType(ribbons, Vask::EffectType::Ribbon);
+        ASSERT_EQ(ribbons.size(), 2u);
+        // The first pack sends its first ribbon off; the second pack sends both, the one with a
+        // reward left to its parking spot.
+        int moved = 0;
+        for (const Vask::Effect* r : ribbons)
+            if (r->mPriority == 2)
+            {
+                ++moved;
+                EXPECT_EQ(r->mDuration, 60);
+                EXPECT_EQ(r->mParam3, pack == 1 && r->mParam2 == 1 ? -1 : 0);
+            }
+        EXPECT_EQ(moved, pack == 1 ? 2 : 1) << pack;
+        EXPECT_EQ(effects.GetEffectByType(Vask::EffectType::MasterBadge)->mDuration, 30);
+
+        // Later taps change nothing.
+        EXPECT_TRUE(rules.MouseDown(0, 0, 1, false, false));
+        EXPECT_EQ(rules.mStateFrame, 100);
+    }
+    Vask::SkelvanderApp::mGameLevelPack = 0;
+}
+
+TEST_F(TurnFixture, NewPlayerTappingDuringTheShotIsToldOneBallFlies)
+{
+    Start("set level none\n");
+    LogicMgr& rules = Rules();
+    Vask::SOUND_COINSPIN_NO = Vask::ResId::SOUND_COINSPIN_NO;
+    rules.SetState(Vask::LOGIC_SHOT);
+    rules.MouseDown(0, 0, 1, false, false);
+    EXPECT_EQ(TextOf(GetBoard(), rules.mTurnTextId),
+              "You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^");
+    EXPECT_EQ(GetBoard().mFloatingTextMgr->GetTextById(rules.mTurnTextId)->mDuration, 200);
+    EXPECT_TRUE(mSounds.Played(Vask::ResId::SOUND_COINSPIN_NO));
+
+    // While the hint shows, another tap only sounds.
+    const int hint = rules.mTurnTextId;
+    rules.MouseDown(0, 0, 1, false, false);
+    EXPECT_EQ(rules.mTurnTextId, hint);
+    EXPECT_EQ(GetBoard().mFloatingTextMgr->mTexts.size(), 1u);
+
+    // A player who has gone further gets no hint.
+    Vask::PlayerInfo profile;
+    profile.SetmMaxLevel(2);
+    App().mPlayerInfo = &profile;
+    rules.mTurnTextId = 0;
+    GetBoard().mFloatingTextMgr->Clear();
+    rules.MouseDown(0, 0, 1, false, false);
+    EXPECT_EQ(rules.mTurnTextId, 0);
+    Vask::SOUND_COINSPIN_NO = 0;
 }
 
 } // namespace

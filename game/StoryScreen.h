@@ -1,0 +1,105 @@
+#pragma once
+
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/CurvedVal.h"
+#include "framework/widgets/Widget.h"
+#include "game/AreaParticleEffect.h"
+
+#include <string>
+
+namespace Vask
+{
+
+class HyperlinkWidget;
+class Image;
+class MemoryImage;
+class ScrollWidget;
+class SkelvanderApp;
+class SkelvButton;
+class StageInfo;
+class TypingTextWidget;
+
+// The adventure's full screen between stages. Story mode introduces the next stage: the page
+// with title, heading and portrait, the story typing itself out, then NEXT sliding in and
+// blinking. In the second level pack the story has two texts with a pause between them, in which
+// the new master's portrait waves in with sparkles. Win mode (the adventure completed) shows the
+// Continue link. The screen can photograph itself and wave that picture out (the dream).
+class StoryScreen : public Widget, public ButtonListener
+{
+  public:
+    static constexpr int kStartPause = 20;
+    static constexpr int kFadeSteps = 20;
+    static constexpr unsigned kMasterFiveColor = 0xFFAC32;
+
+    StoryScreen(SkelvanderApp* app, bool forceWin, bool flag2);
+    ~StoryScreen() override;
+
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void KeyChar(wchar_t) override {}
+    void KeyDown(KeyCode) override {}
+    void MouseDown(int x, int y, int clickCount) override;
+    void ButtonDepress(int id) override;
+
+    void InitText();
+    void DoUpdate();
+    void StopTyping();
+
+    void DrawCharacterPlusFrame(Graphics* g, int index, int x, int y);
+    void DrawNewCharacterPlusFrame(Graphics* g, int index, int x, int y, bool dream);
+    void StartDreamTransition();
+
+    // The first and last adventure stage of the current pack: the profile's, or the pack's own
+    // range without a profile.
+    void GetStageRange(int* first, int* last) const;
+    // The story list a first-pack profile with that many adventure wins reads (random from 4 on).
+    static int TextListForWins(int wins);
+    // "Stage One" ... "Stage Twelve" for indexes 0 to 11, else "Stage <index + 1>".
+    std::wstring GetTitle(int stageIndex) const;
+    // The heading over the text: the stage's own (list 0) or the wisdom heading.
+    std::wstring GetHeading() const;
+    // Where the text sits: the scroll widget's rectangle when there is one, else the text's.
+    TRect<int> GetTextBox() const;
+    // The top-left corner of the second pack's portrait box.
+    void GetPortraitBoxPos(int* x, int* y) const;
+
+    SkelvanderApp* mApp;
+    SkelvButton* mNextButton = nullptr;
+    HyperlinkWidget* mContinueLink = nullptr;
+    TypingTextWidget* mTypingText = nullptr;
+    ScrollWidget* mScrollWidget = nullptr;
+    StageInfo* mStageInfo = nullptr;
+    int mStage = 0;
+    int mNextRestX = 0;
+    int mNextRestY = 0;
+    bool mWin = false;
+    int mTextIndex = 0;
+    bool mAutoScroll = true;
+    bool mTypingDone = false;
+    bool mForceWin;
+    bool mFlag2;
+    int mPauseCounter = 0;
+    int mFadeCounter = 0;
+    int mPhase = 0;
+    int mMaster = 0; // whose colour the story takes
+    CurvedVal mRevealTime;
+    CurvedVal mRevealAmp;
+    CurvedVal mRevealPhase;
+    MemoryImage* mDreamSnapshot = nullptr; // owned
+    CurvedVal mDreamAlpha;
+    CurvedVal mDreamAmp;
+    CurvedVal mDreamPhase;
+    bool mDreamStarted = false;
+    int mDreamStart = 0;
+    AreaParticleEffect mSparkles;
+
+  private:
+    void EnsureGroup(const char* group, bool (*extract)(class ResourceManager*, bool));
+    void EndReveal();
+    void DrawPage(Graphics* g);
+    void DrawPortraits(Graphics* g);
+    void DrawDream(Graphics* g);
+    bool SecondPack() const;
+};
+
+} // namespace Vask
