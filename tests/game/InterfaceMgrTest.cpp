@@ -2,6 +2,7 @@
 #include "RecordTestUtil.h"
 
 #include "TarnLib/DataSync.h"
+#include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ResourceManager.h"
 #include "game/InterfaceMgr.h"
 #include "game/MarqueeWidget.h"
@@ -663,6 +664,34 @@ TEST_F(InterfaceMarqueeTest, UpdateRebuildsOnlyWhenFlagged)
     Frame().Update();
     EXPECT_EQ(mBoard->mLeftMarquee->mText, L"Quick Play\n30");
     EXPECT_FALSE(Frame().mMarqueeDirty);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(InterfaceMgrTest, StageIndexFallsBackToThePacksFirstStageAndRebuildsTheLauncherOnChange)
+{
+    Vask::PlayerInfo profile;
+    mApp.mPlayerInfo = &profile;
+    mBoard->mLevelName = "levels/nowhere.dat";
+    for (auto [first, last] : {std::pair{0, 10}, {11, 22}})
+    {
+        profile.mPackFirstStage = first;
+        profile.mPackLastStage = last;
+        delete mApp.mCharacterMgr->mShooterImage;
+        mApp.mCharacterMgr->mShooterImage = nullptr;
+        Frame().SyncStageNum();
+        EXPECT_EQ(Frame().mSkinStage, first);
+        EXPECT_NE(mApp.mCharacterMgr->mShooterImage, nullptr) << "a new stage rebuilds the launcher";
+        // The same stage again leaves the launcher alone.
+        delete mApp.mCharacterMgr->mShooterImage;
+        mApp.mCharacterMgr->mShooterImage = nullptr;
+        Frame().SyncStageNum();
+        EXPECT_EQ(mApp.mCharacterMgr->mShooterImage, nullptr);
+    }
+    mApp.mPlayerInfo = nullptr;
 }
 
 } // namespace
