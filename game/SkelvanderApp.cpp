@@ -522,22 +522,6 @@ DDImage* SkelvanderApp::GetImage(const std::string& path, bool flag)
     return VaskAppBase::GetImage(path, flag);
 }
 
-SkelvDialog* SkelvanderApp::DoDialogScroll(int id, bool isModal, const std::wstring& header,
-                                           const std::wstring& lines, const std::wstring& footer,
-                                           int buttonMode)
-{
-    auto* dialog = dynamic_cast<SkelvDialog*>(DoDialog(id, isModal, header, lines, footer, buttonMode));
-    if (dialog)
-        dialog->DoScroll(1);
-    return dialog;
-}
-
-LevelInfo* SkelvanderApp::GetCurLevelInfo()
-{
-    const StageInfo* stage = mStageMgr->GetStageInfo(mCurStage);
-    return stage ? stage->GetLevelInfo(mCurLevel) : nullptr;
-}
-
 bool SkelvanderApp::SetColorblind(bool on)
 {
     if (RirInfo::mColorblind == on)

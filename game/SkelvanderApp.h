@@ -10,6 +10,7 @@
 #include <array>
 #include <ctime>
 #include <string>
+#include <utility>
 
 namespace Vask
 {
@@ -19,6 +20,7 @@ class CharacterMgr;
 class HighScoreMgr;
 class Image;
 class ImageMgr;
+class Dialog;
 class LevelInfo;
 class LoadingScreen;
 class MainMenu;
@@ -126,20 +128,87 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     void UnloadGroups(std::initializer_list<const char*> groups);
 
     // Screen transitions.
+    // The screens the show operations build; NewScreen is the one place that names their classes.
+    enum class AppScreen
+    {
+        Story,           // flags: a, b of ShowStoryScreen
+        Progress,        // a: where it closes to
+        Level,           // a, b of ShowLevelScreen
+        Trophy,          // a of ShowTrophyScreen
+        Adventure,       // a of ShowAdventureScreen
+        TrophyRoom,      // a: the destination
+        Credits,         //
+        MoreGames,       //
+        UpdateAvailible, //
+        Help,            //
+    };
+    virtual Widget* NewScreen(AppScreen kind, int a, int b);
+    // Removes and deletes one screen now, unless a removing slide-off already owns it.
     void CleanupScreen(Widget* screen);
+    // Clears every screen slot (the board and the main menu only when asked; a board saves its
+    // game first when it needs to) and closes the dialogs 1, 35, 45 and 28.
     void CleanupScreens(bool board, bool mainMenu);
+    // Slides a screen off, when there is one, and remembers a non-zero direction.
     void CheckScrollOff(Widget* screen, WidgetScroll direction, bool remove);
+    // Slides a screen in from the remembered direction; shows it in place for 0.
     void ScrollOn(Widget* screen);
-    // Places a new full-screen widget: sized, added with the focus, slid in.
-    void PlaceScreen(Widget* screen, int left);
+    // Places a new full-screen widget: sized from left, added with the focus, slid in.
+    void PlaceScreen(Widget* screen, int left, bool slide = true);
+    // Slides the screens off with removal, clears the slots (the main menu's when asked), and
+    // builds and places the new screen.
+    Widget* SwitchToScreen(std::initializer_list<std::pair<Widget*, WidgetScroll>> slideOff, bool mainMenu,
+                           AppScreen kind, int a, int b, int left, bool slide = true);
     virtual void ShowMainMenu();
     void DoToMenu();
+    virtual void ShowStoryScreen(bool a, bool b);
+    // The progress screen: the one showing, or a new one.
+    virtual Widget* ShowProgressScreen(int closeTo);
+    void EndProgressScreen();
+    virtual void ShowLevelScreen(bool noSlide, bool a, bool b);
+    virtual void ShowTrophyScreen(bool a);
+    virtual void ShowAdventureScreen(bool a);
+    virtual void ShowTrophyRoom(int destination);
+    virtual void ShowCreditsScreen();
+    virtual void ShowMoreGamesScreen();
+    virtual void ShowUpdateAvailibleScreen();
+    // Covers the screen below with the help screen; nothing when it is open.
+    virtual void ShowHelpScreen(bool returnToBoard, bool);
+    void EndHelpScreen();
 
+    // Starting games and level progression.
+    // Sets the current level pack (this and the process-wide one) and the profile's stage range.
+    void SetLevelPack(int pack);
+    // The adventure entry of the level-pack choice: mode 1 or 8; other modes do nothing.
+    virtual void StartGame(int mode);
+    // Starts the current profile's adventure of the mode (nothing without a profile).
+    virtual void StartAdventureGame(GameMode mode);
+    // Builds a new board over every screen; with reset it starts the current level, and a level
+    // that fails to load leads back to the main menu with its error shown.
+    virtual void ShowBoard(bool, bool reset, bool);
+    // Moves the adventure by delta levels; nothing for a stage the catalogue lacks.
+    virtual void IncLevel(int delta);
+    int GetMaxLevel() const;
+    int GetCurLevel() const { return 5 * mCurStage + mCurLevel; }
+    bool OnMaxLevel() const;
+    // Opens the story screen for a new rank or the aced ending; whether it did.
+    bool TryShowNewTrophy();
+
+    // Dialogs.
+    Dialog* NewDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
+                      const std::wstring& footer, int buttonMode) override;
     // Opens a game dialog through the registry (replacing one under the same id) and slides it
     // in from above; null when the registry made no game dialog.
     virtual SkelvDialog* DoDialogScroll(int id, bool isModal, const std::wstring& header,
                                         const std::wstring& lines, const std::wstring& footer,
                                         int buttonMode);
+    // Slides the dialog registered under id off; nothing when none is.
+    void DoScrollOff(int id);
+    // Raises the topmost options dialog above everything; nothing without one.
+    virtual void BringDialogsToFront();
+    // Routes a dialog's answer by its id; yes is the first button (1000).
+    void DialogButtonDepress(int dialogId, int buttonId) override;
+    // 1 shuts the application down (the host leaves its loop); 3 switches the screen mode.
+    void ButtonDepress(int buttonId) override;
     // The level of the current stage and level, or null when the catalogue lacks either.
     virtual LevelInfo* GetCurLevelInfo();
     // The highest master the player may meet.
@@ -166,14 +235,23 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     virtual void ShowGameSelectDialog(int) {}
     virtual void ViewReplaysWithTip() {}
     virtual void ShowReplay(bool) {}
-    virtual void ShowBoard(bool, bool, bool) {}
     virtual bool CheckSaveGame(bool, bool) { return false; }
     virtual void ShowGameCenterLogin(bool) {}
     virtual void SyncGameCenterAchievements() {}
     virtual void CheckConditionsToRate() {}
     virtual void ShowRateView() {}
-    virtual void BringDialogsToFront() {}
-    virtual void IncLevel(int) {}
+    virtual void FinishConfirmDeleteUserDialog(bool) {}
+    virtual void FinishConfirmMainMenuDialog(bool) {}
+    virtual void FinishConfirmQuitDialog(bool) {}
+    virtual void FinishConfirmRestartLevelDialog(bool) {}
+    virtual void FinishConfirmNewChallengeDialog(bool) {}
+    virtual void FinishConfirmRestartAdventureDialog(bool) {}
+    virtual void FinishCreateUserDialog(bool) {}
+    virtual void FinishNameErrorDialog(int) {}
+    virtual void FinishTipDialog(bool) {}
+    virtual void FinishRenameUserDialog(bool) {}
+    virtual void FinishUserDialog(bool) {}
+    virtual void DoReplayFileDialog(bool, bool) {}
 
     static int mGameLevelPack; // the current level pack, 0 or 1
 

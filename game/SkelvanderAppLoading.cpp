@@ -7,6 +7,7 @@
 #include "framework/resources/PropertiesParser.h"
 #include "framework/resources/ResourceManager.h"
 #include "game/Board.h"
+#include "game/LoadingScreen.h"
 #include "game/Resources.h"
 #include "game/SkelvanderApp.h"
 
@@ -258,6 +259,10 @@ void SkelvanderApp::UnloadCharSelectResources()
 
 void SkelvanderApp::UnloadLoadingBarResources()
 {
+    // A loading screen that still exists (it may be sliding off under a new screen) draws this
+    // art; its destructor calls here again once it is gone.
+    if (LoadingScreen::LiveCount() > 0)
+        return;
     if (!mEveningStart)
         UnloadGroups({"Load"});
     else

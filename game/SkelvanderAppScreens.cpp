@@ -1,11 +1,18 @@
-// Screen transitions: slides, clean-up and the main menu.
+// Screen transitions: slides, clean-up and every show operation but the board's.
+#include "framework/app/VaskGameCenter.h"
 #include "framework/audio/SoundManager.h"
+#include "framework/resources/ResourceManager.h"
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetMover.h"
 #include "game/Board.h"
+#include "game/LayoutConstants.h"
 #include "game/LoadingScreen.h"
 #include "game/MainMenu.h"
+#include "game/PlayerInfo.h"
+#include "game/Resources.h"
+#include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
+#include "game/StageMgr.h"
 
 namespace Vask
 {
@@ -39,6 +46,8 @@ void SkelvanderApp::CleanupScreens(bool board, bool mainMenu)
 {
     if (board && mBoard != nullptr)
     {
+        if (mBoard->NeedSaveGame())
+            mBoard->SaveGame();
         mBoard->NotifyRemoving();
         CleanupScreen(mBoard);
         mBoard = nullptr;
@@ -68,12 +77,13 @@ void SkelvanderApp::CleanupScreens(bool board, bool mainMenu)
         KillDialog(id);
 }
 
-void SkelvanderApp::PlaceScreen(Widget* screen, int left)
+void SkelvanderApp::PlaceScreen(Widget* screen, int left, bool slide)
 {
     screen->Resize(left, 0, mWidth, mHeight);
     mWidgetManager->AddWidget(screen);
     mWidgetManager->SetFocus(screen);
-    ScrollOn(screen);
+    if (slide)
+        ScrollOn(screen);
 }
 
 void SkelvanderApp::ShowMainMenu()
@@ -84,10 +94,7 @@ void SkelvanderApp::ShowMainMenu()
     ResetTwoPlayerStats();
     if (mMainMenu != nullptr)
     {
-        MainMenu* menu = mMainMenu;
-        mMainMenu = nullptr;
-        CleanupScreens(true, true);
-        mMainMenu = menu;
+        CleanupScreens(true, false);
         PlayMenuMusic();
         mWidgetManager->SetFocus(mMainMenu);
         mMainMenu->mUpdateCnt = 0;
@@ -102,6 +109,9 @@ void SkelvanderApp::ShowMainMenu()
         CheckScrollOff(screen, 2, true);
     CheckScrollOff(mBoard, 2, true);
     CheckScrollOff(mProgressScreen, 2, true);
+    // An open options dialog leaves diagonally.
+    if (auto* options = dynamic_cast<SkelvDialog*>(GetDialog(19)))
+        options->mSlideStepX = 40;
     CleanupScreens(true, true);
     FinishOptionsDialog(true, true);
 
@@ -110,6 +120,8 @@ void SkelvanderApp::ShowMainMenu()
     BringDialogsToFront();
     if (mPlayerInfo == nullptr)
         DoCreateUserDialog();
+    else if (GameCenter_IsGameCenterAvailable())
+        ShowGameCenterLogin(true);
     CheckConditionsToRate();
 }
 
@@ -117,6 +129,143 @@ void SkelvanderApp::DoToMenu()
 {
     KillDialog(13);
     ShowMainMenu();
+}
+
+Widget* SkelvanderApp::SwitchToScreen(std::initializer_list<std::pair<Widget*, WidgetScroll>> slideOff,
+                                      bool mainMenu, AppScreen kind, int a, int b, int left, bool slide)
+{
+    for (const auto& [screen, direction] : slideOff)
+        CheckScrollOff(screen, direction, true);
+    CleanupScreens(true, mainMenu);
+    Widget* screen = NewScreen(kind, a, b);
+    PlaceScreen(screen, left, slide);
+    return screen;
+}
+
+void SkelvanderApp::ShowStoryScreen(bool a, bool b)
+{
+    if (mPlayerInfo != nullptr)
+    {
+        mPlayerInfo->SetmNeedShowStory(false);
+        mPlayerInfo->mDirty = true;
+    }
+    mStoryScreen = SwitchToScreen({{mBoard, 2}, {mMainMenu, 1}}, true, AppScreen::Story, a, b, 0);
+}
+
+Widget* SkelvanderApp::ShowProgressScreen(int closeTo)
+{
+    // The board is taken away without saving its game; its own dialogs leave with it.
+    if (mBoard != nullptr)
+        mBoard->NotifyRemoving();
+    PlayMenuMusic();
+    CheckScrollOff(mBoard, 2, true);
+    CheckScrollOff(mMainMenu, 1, true);
+    CheckScrollOff(mAdventureScreen, 1, true);
+    CleanupScreen(mBoard);
+    mBoard = nullptr;
+    CleanupScreen(mMainMenu);
+    mMainMenu = nullptr;
+    CleanupScreen(mAdventureScreen);
+    mAdventureScreen = nullptr;
+    if (mProgressScreen == nullptr)
+        mProgressScreen = SwitchToScreen({}, true, AppScreen::Progress, closeTo, 0, gGutterWidth);
+    return mProgressScreen;
+}
+
+void SkelvanderApp::EndProgressScreen()
+{
+    if (mSoundManager != nullptr)
+        mSoundManager->StopAllSounds();
+    ShowStoryScreen(false, false);
+}
+
+void SkelvanderApp::ShowLevelScreen(bool noSlide, bool a, bool b)
+{
+    PlayMenuMusic();
+    if (noSlide)
+        mLevelScreen = SwitchToScreen({}, true, AppScreen::Level, a, b, 0, false);
+    else
+        mLevelScreen = SwitchToScreen({{mBoard, 2}, {mMainMenu, 1}, {mTrophyScreen, 1}}, true,
+                                      AppScreen::Level, a, b, 0);
+}
+
+void SkelvanderApp::ShowTrophyScreen(bool a)
+{
+    PlayMenuMusic();
+    mStageMgr->ResetLastUseTimes();
+    mTrophyScreen =
+        SwitchToScreen({{mBoard, 2}, {mLevelScreen, 2}, {mMainMenu, 1}}, true, AppScreen::Trophy, a, 0, 0);
+}
+
+void SkelvanderApp::ShowAdventureScreen(bool a)
+{
+    PlayMenuMusic();
+    mAdventureScreen =
+        SwitchToScreen({{mMainMenu, 1}, {mTrophyRoom, 2}}, true, AppScreen::Adventure, a, 0, 0);
+}
+
+void SkelvanderApp::ShowTrophyRoom(int destination)
+{
+    PlayMenuMusic();
+    mTrophyRoom = SwitchToScreen({{mBoard, 1}, {mAdventureScreen, 1}, {mStoryScreen, 1}}, true,
+                                 AppScreen::TrophyRoom, destination, 0, gGutterWidth);
+}
+
+// These three slide in over a main menu that stays; the credits take over from a progress
+// screen in place.
+void SkelvanderApp::ShowCreditsScreen()
+{
+    mCreditsScreen = SwitchToScreen({{mProgressScreen, 0}}, false, AppScreen::Credits, 0, 0, 0);
+}
+
+void SkelvanderApp::ShowMoreGamesScreen()
+{
+    mMoreGamesScreen = SwitchToScreen({}, false, AppScreen::MoreGames, 0, 0, 0);
+}
+
+void SkelvanderApp::ShowUpdateAvailibleScreen()
+{
+    mUpdateAvailibleScreen = SwitchToScreen({}, false, AppScreen::UpdateAvailible, 0, 0, gGutterWidth);
+}
+
+void SkelvanderApp::ShowHelpScreen(bool returnToBoard, bool)
+{
+    if (mHelpScreen != nullptr)
+        return;
+    if (mPlayerInfo != nullptr)
+        SetColorblind(mPlayerInfo->mColorblind);
+    if (!mResourceManager->IsGroupLoaded("Help"))
+    {
+        if (!mResourceManager->LoadResources("Help"))
+            ShowResourceError(true);
+        if (!ExtractHelpResources(mResourceManager, true))
+            ShowResourceError(true);
+    }
+    // Nothing slides off: the help screen covers the screen below it, entering from the right.
+    mScrollDirection = 1;
+    mHelpScreen = NewScreen(AppScreen::Help, 0, 0);
+    mHelpFromGame = returnToBoard;
+    PlaceScreen(mHelpScreen, 0);
+}
+
+void SkelvanderApp::EndHelpScreen()
+{
+    if (mBoard != nullptr)
+        mBoard->mVisible = true;
+    if (mMainMenu != nullptr)
+    {
+        mMainMenu->mVisible = true;
+        mWidgetManager->SetFocus(mMainMenu);
+    }
+    if (mHelpFromGame)
+    {
+        ShowBoard(true, true, false);
+        return;
+    }
+    if (auto* dialog = dynamic_cast<Dialog*>(mHelpScreen))
+        KillDialog(dialog);
+    CleanupScreen(mHelpScreen);
+    mHelpScreen = nullptr;
 }
 
 } // namespace Vask

@@ -197,6 +197,9 @@ bool AppController::RunFrame()
     ++mFrame;
     if (mOptions.frames > 0 && mFrame >= mOptions.frames)
         mQuitRequested = true;
+    // The game ended itself (its quit answer): the loop ends as if the window were closed.
+    if (VaskAppBridge_AppHasShutDown())
+        mQuitRequested = true;
     return !mQuitRequested;
 }
 

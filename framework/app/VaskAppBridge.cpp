@@ -122,6 +122,11 @@ void VaskAppBridge_MemoryWarning() {}
 
 void VaskAppBridge_Terminated() {}
 
+bool VaskAppBridge_AppHasShutDown()
+{
+    return gVaskAppBase != nullptr && gVaskAppBase->mShutdown;
+}
+
 bool VaskAppBridge_ShouldAutorotate()
 {
     return gVaskAppBase != nullptr && gVaskAppBase->ShouldAutorotate();

@@ -41,6 +41,8 @@ void VaskAppBridge_AppDidEnterBackground();
 void VaskAppBridge_AppWillEnterForeground();
 void VaskAppBridge_MemoryWarning();
 void VaskAppBridge_Terminated();
+// True once the application object has shut itself down: the host then leaves its loop.
+bool VaskAppBridge_AppHasShutDown();
 // These three answer false, 24 and false while there is no application object; the last one
 // also answers false while the text field is being edited.
 bool VaskAppBridge_ShouldAutorotate();

@@ -235,6 +235,16 @@ TEST_F(HostShell, QuitEndsTheLoop)
     EXPECT_EQ(mController->FramesRun(), 3);
 }
 
+// An application that shuts itself down ends the loop on that frame, as a quit does.
+TEST_F(HostShell, ApplicationShutdownEndsTheLoop)
+{
+    Start("");
+    RunFrames(2);
+    Vask::gHostTestApp->Shutdown();
+    EXPECT_FALSE(mController->RunFrame());
+    EXPECT_EQ(mController->FramesRun(), 3);
+}
+
 } // namespace
 
 namespace

@@ -1,0 +1,197 @@
+// The game started by the host shell in this process, headless on the fixed clock, over the
+// generated bundle: an adventure started from the menu, and the application's own quit.
+#include "framework/app/AppController.h"
+#include "framework/app/AppEntry.h"
+#include "framework/app/GameView.h"
+#include "framework/app/GameViewController.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/Board.h"
+#include "game/PlayerInfo.h"
+#include "game/ProfileMgr.h"
+#include "game/SkelvanderApp.h"
+#include "platform/PlatformEnvironment.h"
+#include "platform/Preferences.h"
+#include "platform/host/Screenshot.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#ifdef VASK_BUNDLE_DIR
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// Presses the application's quit button on its nth update.
+struct QuitAfter : Vask::Widget
+{
+    explicit QuitAfter(int updates) : mUpdates(updates) {}
+    void Update() override
+    {
+        if (--mUpdates == 0)
+            static_cast<Vask::SkelvanderApp*>(Vask::gVaskAppBase)->ButtonDepress(1);
+    }
+    int mUpdates;
+};
+
+std::unique_ptr<QuitAfter> gQuitter;
+
+void QuittingAppMain()
+{
+    Vask::AppMain();
+    Vask::gVaskAppBase->mWidgetManager->AddWidget(gQuitter.get());
+}
+
+class GameHost : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        Vask::Preferences::SetSharedDirectory((fs::path(mDir.Path()) / "config").string());
+        Vask::PlatformEnvironment::SetDocumentsDir((fs::path(mDir.Path()) / "docs").string());
+        Vask::PlatformEnvironment::SetBundleDir(VASK_BUNDLE_DIR);
+        Vask::ProfileMgr profiles;
+        profiles.Load();
+        Vask::PlayerInfo* player = profiles.AddProfile("Tester");
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(profiles.Save());
+        ASSERT_TRUE(player->SaveDetails());
+    }
+
+    void TearDown() override
+    {
+        if (mController)
+            mController->Terminate();
+        mController.reset();
+        gQuitter.reset();
+        Vask::Preferences::SetSharedDirectory(Vask::Preferences::DefaultDirectory());
+        Vask::PlatformEnvironment::SetDocumentsDir("");
+        Vask::PlatformEnvironment::SetBundleDir("");
+        Vask::PlatformEnvironment::SetLocalTime(std::nullopt);
+    }
+
+    Vask::HostOptions Options(const std::string& script, int frames = 0)
+    {
+        Vask::HostOptions options;
+        options.headless = true;
+        options.fixedClock = true;
+        options.displayWidth = 960;
+        options.displayHeight = 640;
+        options.orientation = 3;
+        options.frames = frames;
+        std::tm noon{};
+        noon.tm_year = 125;
+        noon.tm_mon = 2;
+        noon.tm_mday = 4;
+        noon.tm_hour = 12;
+        timegm(&noon);
+        options.localTime = noon;
+        std::string error;
+        EXPECT_TRUE(options.script.Parse(script, &error)) << error;
+        return options;
+    }
+
+    Vask::SkelvanderApp* App() const { return static_cast<Vask::SkelvanderApp*>(Vask::gVaskAppBase); }
+
+    Vask::ScreenImage Capture()
+    {
+        Vask::ScreenImage image;
+        std::string error;
+        EXPECT_TRUE(Vask::Screenshot::Capture(*mController->EaglView()->Screen(),
+                                              mController->EaglViewController()->InterfaceOrientation(),
+                                              image, &error))
+            << error;
+        return image;
+    }
+
+    void RunFrames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(mController->RunFrame()) << "frame " << mController->FramesRun();
+    }
+
+    // Pixels that differ by more than a little between two captures inside a box.
+    static int Differing(const Vask::ScreenImage& a, const Vask::ScreenImage& b, int x0, int y0, int x1,
+                         int y1)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const size_t i = (size_t(y) * size_t(a.width) + size_t(x)) * 3;
+                for (size_t c = 0; c < 3; ++c)
+                    if (std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])) > 8)
+                    {
+                        ++count;
+                        break;
+                    }
+            }
+        return count;
+    }
+
+    VaskTest::TempDir mDir;
+    std::unique_ptr<Vask::AppController> mController;
+};
+
+// The menu's adventure, for a profile whose story was shown: the board on stage 0 level 0 with
+// the first track of bank A; the field replaces the menu's art.
+TEST_F(GameHost, AdventureStartsOnTheFirstLevel)
+{
+    mController = std::make_unique<Vask::AppController>(Options("1 wait-loaded\n"),
+                                                        Vask::AppEntryPoints{Vask::AppMain, Vask::AppExit});
+    std::string error;
+    ASSERT_TRUE(mController->Launch(&error)) << error;
+    ASSERT_TRUE(mController->WaitForLoad(&error)) << error;
+    RunFrames(3);
+    Vask::SkelvanderApp* app = App();
+    ASSERT_NE(app, nullptr);
+    ASSERT_NE(app->mPlayerInfo, nullptr);
+    app->ShowMainMenu();
+    RunFrames(20);
+    const Vask::ScreenImage menu = Capture();
+
+    app->mPlayerInfo->SetmNeedShowStory(false);
+    testing::internal::CaptureStdout();
+    app->StartAdventureGame(Vask::GAMEMODE_ADVENTURE);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Playing Level Music:  Bank A Track 0"), std::string::npos) << out;
+    ASSERT_NE(app->mBoard, nullptr);
+    EXPECT_EQ(app->mCurStage, 0);
+    EXPECT_EQ(app->mCurLevel, 0);
+    EXPECT_EQ(app->mMainMenu, nullptr);
+    RunFrames(20);
+    const Vask::ScreenImage board = Capture();
+    ASSERT_EQ(board.width, 960);
+    ASSERT_EQ(board.height, 640);
+    EXPECT_GT(Differing(menu, board, 200, 200, 760, 600), 50000) << "the field covers the menu";
+
+    EXPECT_NE(app->mBoard->mLevelName.find("s01l1"), std::string::npos) << app->mBoard->mLevelName;
+}
+
+// The quit button ends the run as a closed window does: status 0, before the frame limit, with
+// the settings written back.
+TEST_F(GameHost, QuitButtonEndsTheRunWithTheSettingsWritten)
+{
+    gQuitter = std::make_unique<QuitAfter>(30);
+    Vask::AppController controller(Options("", 1000), Vask::AppEntryPoints{QuittingAppMain, Vask::AppExit});
+    EXPECT_EQ(controller.Run(), 0);
+    EXPECT_LT(controller.FramesRun(), 100);
+    std::ifstream stored(fs::path(mDir.Path()) / "config/preferences.json");
+    std::stringstream text;
+    text << stored.rdbuf();
+    EXPECT_NE(text.str().find("\"CurUser\""), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("\"FeverVolume\""), std::string::npos) << text.str();
+}
+
+} // namespace
+
+#endif

@@ -1,0 +1,597 @@
+// The application's screen flow: slides and clean-up, the show operations, starting the
+// adventure and moving it on, and the routing of dialog answers.
+#include "BoardFixture.h"
+#include "GameWidgetsFixture.h"
+#include "PlayerDataFixture.h"
+
+#include "framework/widgets/WidgetManager.h"
+#include "framework/widgets/WidgetMover.h"
+#include "game/GameLevelPack.h"
+#include "game/LayoutConstants.h"
+#include "game/LoadingScreen.h"
+#include "game/MainMenu.h"
+#include "game/OptionsDialog.h"
+#include "game/PlayerInfo.h"
+#include "game/ProfileMgr.h"
+#include "game/SkelvDialog.h"
+#include "game/StageMgr.h"
+#include "platform/PlatformEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Vask::SkelvanderApp;
+using Screen = SkelvanderApp::AppScreen;
+
+// A screen that notes its kind, flags and deletion.
+struct TaggedScreen : Vask::Widget
+{
+    TaggedScreen(Screen kind, int a, int b, std::map<const Vask::Widget*, int>* deletions)
+        : mKind(kind), mA(a), mB(b), mDeletions(deletions)
+    {
+    }
+    ~TaggedScreen() override { ++(*mDeletions)[this]; }
+    Screen mKind;
+    int mA, mB;
+    std::map<const Vask::Widget*, int>* mDeletions;
+};
+
+// The application with recorded screens, music and finishing operations; the board's resource
+// groups are the board fixture's no-ops.
+struct FlowApp : VaskTest::BoardTestApp
+{
+    Vask::Widget* NewScreen(Screen kind, int a, int b) override
+    {
+        auto* screen = new TaggedScreen(kind, a, b, mDeletions);
+        mBuilt.push_back(screen);
+        return screen;
+    }
+    void PlayMenuMusic() override { mLog.push_back("menu music"); }
+    void LoadMainMenuResources() override {}
+    void FinishOptionsDialog(bool yes, bool apply) override
+    {
+        mLog.push_back(std::string("finish options ") + (yes ? "yes" : "no") + (apply ? " apply" : ""));
+    }
+    bool CheckSaveGame(bool, bool) override
+    {
+        mLog.push_back("check save");
+        return mHasSave;
+    }
+    void DoCreateUserDialog() override { mLog.push_back("create user"); }
+    void FinishConfirmDeleteUserDialog(bool yes) override { Note("delete user", yes); }
+    void FinishConfirmMainMenuDialog(bool yes) override { Note("main menu", yes); }
+    void FinishConfirmQuitDialog(bool yes) override { Note("quit", yes); }
+    void FinishConfirmRestartLevelDialog(bool yes) override { Note("restart level", yes); }
+    void FinishConfirmNewChallengeDialog(bool yes) override { Note("new challenge", yes); }
+    void FinishConfirmRestartAdventureDialog(bool yes) override { Note("restart adventure", yes); }
+    void FinishCreateUserDialog(bool yes) override { Note("create user", yes); }
+    void FinishNameErrorDialog(int id) override { mLog.push_back("name error " + std::to_string(id)); }
+    void FinishTipDialog(bool yes) override { Note("tip", yes); }
+    void FinishRenameUserDialog(bool yes) override { Note("rename user", yes); }
+    void FinishUserDialog(bool yes) override { Note("user", yes); }
+    void DoReplayFileDialog(bool, bool) override { mLog.push_back("replay files"); }
+
+    void Note(const std::string& what, bool yes) { mLog.push_back(what + (yes ? " yes" : " no")); }
+    Screen KindOf(const Vask::Widget* widget) const
+    {
+        return static_cast<const TaggedScreen*>(widget)->mKind;
+    }
+
+    std::vector<TaggedScreen*> mBuilt;
+    // Outlives the application, which deletes the last screens in its destructor.
+    std::map<const Vask::Widget*, int>* mDeletions = nullptr;
+    bool mHasSave = false;
+};
+
+class Flow : public VaskTest::PlayerDataFixture
+{
+  protected:
+    void SetUp() override
+    {
+        mApp.mDeletions = &mDeletions;
+        PlayerDataFixture::SetUp();
+        Vask::PlatformEnvironment::SetBundleDir(VASK_BUNDLE_DIR);
+        mApp.mWidth = 960;
+        mApp.mHeight = 640;
+        mApp.mWidgetManager->Resize(960, 640);
+        mApp.mStageMgr->Load(nullptr);
+        mGlobals.Set(&Vask::FONT_BUTTON, &mFont);
+        mGlobals.Set(&Vask::IMAGE_DLG_BUTTON3, &mButtons);
+    }
+    void TearDown() override
+    {
+        mApp.Shutdown();
+        Vask::PlatformEnvironment::SetBundleDir("");
+        PlayerDataFixture::TearDown();
+    }
+
+    Vask::PlayerInfo* AddProfile(const std::string& name = "Ann")
+    {
+        mApp.mPlayerInfo = mApp.mProfileMgr->AddProfile(name);
+        return mApp.mPlayerInfo;
+    }
+
+    // Runs update steps of the widgets, the widget mover and the deferred deletions.
+    void Steps(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            mApp.mWidgetManager->UpdateFrame();
+            mApp.mWidgetMover->Update();
+            mApp.ProcessSafeDeleteList();
+        }
+    }
+
+    bool InTree(const Vask::Widget* widget) const
+    {
+        const auto& widgets = mApp.mWidgetManager->mWidgets;
+        return std::find(widgets.begin(), widgets.end(), widget) != widgets.end();
+    }
+
+    // The slide direction the mover holds for a widget: its kind, or -1 when none.
+    int SlideOf(Vask::Widget* widget)
+    {
+        Vask::MovingWidget* record = mApp.mWidgetMover->GetWidgetData(widget, false);
+        return record != nullptr ? record->mKind : -1;
+    }
+
+    std::map<const Vask::Widget*, int> mDeletions;
+    FlowApp mApp;
+    VaskTest::GlobalSwap mGlobals;
+    VaskTest::TenPixelFont mFont;
+    VaskTest::SizedImage mButtons{60, 120, 1, 3};
+};
+
+TEST_F(Flow, CheckScrollOffRemembersOnlyARealSlide)
+{
+    mApp.mScrollDirection = 4;
+    mApp.CheckScrollOff(nullptr, 2, true);
+    EXPECT_EQ(mApp.mScrollDirection, 4) << "a null screen";
+
+    auto* widget = new Vask::Widget();
+    mApp.mWidgetManager->AddWidget(widget);
+    mApp.CheckScrollOff(widget, 0, true);
+    EXPECT_EQ(mApp.mScrollDirection, 4) << "direction 0";
+    EXPECT_TRUE(mApp.mWidgetMover->WillRemove(widget));
+    Steps(Vask::WidgetMover::kSlideSteps + 1);
+    EXPECT_FALSE(InTree(widget)) << "removed when the slide ended";
+
+    // With nothing remembered a screen is shown in place.
+    mApp.mScrollDirection = 0;
+    auto* shown = new Vask::Widget();
+    mApp.PlaceScreen(shown, 0);
+    EXPECT_EQ(SlideOf(shown), -1);
+    EXPECT_TRUE(InTree(shown));
+    EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, shown);
+    mApp.CleanupScreen(shown);
+}
+
+TEST_F(Flow, MainMenuDropsFromTheTopOrFollowsTheLoadingScreen)
+{
+    AddProfile();
+    mApp.ShowMainMenu();
+    ASSERT_NE(mApp.mMainMenu, nullptr);
+    EXPECT_EQ(SlideOf(mApp.mMainMenu), 3) << "nothing slid off: from the top";
+    mApp.CleanupScreens(true, true);
+
+    // The loading screen leaves to the left; the menu enters from the right.
+    mApp.ShowLoadingScreen();
+    Vask::Widget* loading = mApp.mLoadingScreen;
+    mApp.ShowMainMenu();
+    EXPECT_EQ(mApp.mLoadingScreen, nullptr);
+    EXPECT_EQ(SlideOf(loading), 1);
+    EXPECT_EQ(SlideOf(mApp.mMainMenu), 1);
+    EXPECT_TRUE(InTree(loading)) << "still sliding";
+    Steps(Vask::WidgetMover::kSlideSteps + 1);
+    EXPECT_FALSE(InTree(loading));
+}
+
+TEST_F(Flow, ShowMainMenuOverAMenuKeepsItAndRestartsItsCounter)
+{
+    AddProfile();
+    mApp.ShowMainMenu();
+    Vask::MainMenu* menu = mApp.mMainMenu;
+    menu->mUpdateCnt = 40;
+    mApp.ShowCreditsScreen();
+    Vask::Widget* credits = mApp.mCreditsScreen;
+    EXPECT_EQ(mApp.mMainMenu, menu) << "the credits slide in over the menu";
+    mApp.mLog.clear();
+
+    mApp.ShowMainMenu();
+    EXPECT_EQ(mApp.mMainMenu, menu);
+    EXPECT_EQ(menu->mUpdateCnt, 0);
+    EXPECT_EQ(mApp.mCreditsScreen, nullptr);
+    EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, menu);
+    EXPECT_EQ(mApp.mLog, VaskTest::BoardLog{"menu music"});
+    mApp.ProcessSafeDeleteList();
+    EXPECT_EQ(mDeletions[credits], 1);
+}
+
+TEST_F(Flow, AScreenSlidingOffWithRemovalIsDeletedOnce)
+{
+    AddProfile();
+    mApp.ShowLevelScreen(false, true, false);
+    Vask::Widget* levels = mApp.mLevelScreen;
+    EXPECT_EQ(mApp.KindOf(levels), Screen::Level);
+    EXPECT_EQ(mApp.mBuilt.back()->mA, 1);
+
+    mApp.ShowTrophyScreen(true);
+    EXPECT_EQ(mApp.mLevelScreen, nullptr);
+    EXPECT_EQ(SlideOf(levels), 2);
+    EXPECT_EQ(SlideOf(mApp.mTrophyScreen), 2) << "enters from the left, as the old one left";
+    // A clean-up while it slides leaves it to the mover.
+    mApp.CleanupScreen(levels);
+    mApp.CleanupScreens(false, false);
+    Steps(Vask::WidgetMover::kSlideSteps + 2);
+    EXPECT_EQ(mDeletions[levels], 1);
+    EXPECT_EQ(mApp.mTrophyScreen, nullptr) << "the clean-up cleared the slot";
+}
+
+TEST_F(Flow, SecondProgressScreenReturnsTheFirst)
+{
+    AddProfile();
+    mApp.ShowMainMenu();
+    Vask::Widget* first = mApp.ShowProgressScreen(2);
+    EXPECT_EQ(mApp.mMainMenu, nullptr);
+    EXPECT_EQ(mApp.mBuilt.back()->mA, 2);
+    EXPECT_EQ(first->mX, Vask::gGutterWidth);
+    const size_t built = mApp.mBuilt.size();
+    EXPECT_EQ(mApp.ShowProgressScreen(1), first);
+    EXPECT_EQ(mApp.mBuilt.size(), built);
+
+    // The credits take over in place, the story follows the progress screen.
+    mApp.ShowCreditsScreen();
+    EXPECT_EQ(SlideOf(first), 0);
+    mApp.ShowProgressScreen(0);
+    mApp.EndProgressScreen();
+    ASSERT_NE(mApp.mStoryScreen, nullptr);
+    EXPECT_EQ(mApp.KindOf(mApp.mStoryScreen), Screen::Story);
+}
+
+TEST_F(Flow, HelpCoversTheScreenAndReturnsToIt)
+{
+    AddProfile();
+    mApp.ShowMainMenu();
+    Vask::Widget* menu = mApp.mMainMenu;
+    mApp.ShowHelpScreen(false, false);
+    Vask::Widget* help = mApp.mHelpScreen;
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(SlideOf(help), 1) << "in from the right";
+    EXPECT_EQ(mApp.mMainMenu, menu) << "nothing slides off";
+    mApp.ShowHelpScreen(false, false);
+    EXPECT_EQ(mApp.mHelpScreen, help) << "a second call does nothing";
+
+    mApp.EndHelpScreen();
+    EXPECT_EQ(mApp.mHelpScreen, nullptr);
+    EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, menu);
+    mApp.ProcessSafeDeleteList();
+    EXPECT_EQ(mDeletions[help], 1);
+}
+
+TEST_F(Flow, CleanupScreensSavesABoardThatNeedsItAndKeepsItWhenAsked)
+{
+    AddProfile();
+    mApp.mGameMode = Vask::GAMEMODE_ADVENTURE;
+    mApp.ShowBoard(false, false, false);
+    Vask::Board* board = mApp.mBoard;
+    ASSERT_NE(board, nullptr);
+
+    mApp.CleanupScreens(false, true);
+    EXPECT_EQ(mApp.mBoard, board) << "the board's flag was clear";
+    EXPECT_TRUE(InTree(board));
+
+    mApp.ShowMainMenu();
+    EXPECT_EQ(mApp.mBoard, nullptr);
+    EXPECT_EQ(SlideOf(board), 2);
+}
+
+// Adventure progression over the bundle's catalogue: 11 stages of five levels in the first pack.
+struct IncCase
+{
+    int pack;
+    int stage, level, delta;
+    int wantStage, wantLevel;
+    bool storyPending;
+    int winCountGain;
+};
+
+class FlowIncLevel : public Flow, public ::testing::WithParamInterface<IncCase>
+{
+};
+
+TEST_P(FlowIncLevel, MovesTheAdventure)
+{
+    const IncCase c = GetParam();
+    Vask::PlayerInfo* player = AddProfile();
+    mApp.SetLevelPack(c.pack);
+    mApp.mGameMode = c.pack == 1 ? Vask::GAMEMODE_ADVENTURE_DUSKLEN : Vask::GAMEMODE_ADVENTURE;
+    player->SetmMaxStage(c.stage);
+    player->SetmMaxLevel(c.level);
+    const int wins = player->GetmAdventureWinCount();
+    mApp.mCurStage = c.stage;
+    mApp.mCurLevel = c.level;
+    mApp.IncLevel(c.delta);
+    EXPECT_EQ(mApp.mCurStage, c.wantStage);
+    EXPECT_EQ(mApp.mCurLevel, c.wantLevel);
+    EXPECT_EQ(player->GetmNeedShowStory(), c.storyPending);
+    EXPECT_EQ(player->GetmAdventureWinCount(), wins + c.winCountGain);
+    EXPECT_EQ(player->GetmLastStageStage(), c.wantStage);
+    EXPECT_EQ(player->GetmLastStageLevel(), c.wantLevel);
+    EXPECT_EQ(player->GetmMaxStage(), std::max(c.stage, c.wantStage));
+    EXPECT_TRUE(std::filesystem::exists(player->GetDetailsPath())) << "the profile was saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlowIncLevel,
+    ::testing::Values(IncCase{0, 3, 4, 1, 4, 0, true, 0}, IncCase{0, 3, 2, 1, 3, 3, false, 0},
+                      IncCase{0, 10, 4, 1, 11, 0, true, 1}, IncCase{0, 0, 0, -1, 0, 0, false, 0},
+                      IncCase{0, 5, 0, -1, 4, 4, false, 0}, IncCase{1, 22, 4, 1, 23, 0, true, 1},
+                      IncCase{1, 11, 0, -1, 10, 4, false, 0}));
+
+TEST_F(Flow, IncLevelFurthestPositionAndQueries)
+{
+    Vask::PlayerInfo* player = AddProfile();
+    mApp.SetLevelPack(0);
+    mApp.mGameMode = Vask::GAMEMODE_ADVENTURE;
+    mApp.mCurStage = 10;
+    mApp.mCurLevel = 4;
+    mApp.IncLevel(1);
+    EXPECT_EQ(player->GetmMaxStage(), 11);
+    EXPECT_EQ(player->GetmMaxLevel(), 0);
+    EXPECT_TRUE(player->JustBeatAdventure());
+    EXPECT_EQ(mApp.mMaxStage, 11) << "the application's furthest stage follows";
+
+    mApp.mCurStage = 2;
+    mApp.mCurLevel = 3;
+    EXPECT_EQ(mApp.GetCurLevel(), 13);
+    EXPECT_EQ(mApp.GetMaxLevel(), 55);
+    EXPECT_FALSE(mApp.OnMaxLevel());
+    ASSERT_NE(mApp.GetCurLevelInfo(), nullptr);
+
+    // A stage or level missing from the catalogue.
+    mApp.mCurStage = 40;
+    mApp.IncLevel(1);
+    EXPECT_EQ(mApp.mCurStage, 40);
+    EXPECT_EQ(mApp.mCurLevel, 3);
+    EXPECT_EQ(mApp.GetCurLevelInfo(), nullptr);
+    mApp.mCurStage = 2;
+    mApp.mCurLevel = 9;
+    EXPECT_EQ(mApp.GetCurLevelInfo(), nullptr);
+
+    // Without a profile a step past the stage's end is undone.
+    mApp.mPlayerInfo = nullptr;
+    mApp.mCurStage = 3;
+    mApp.mCurLevel = 4;
+    mApp.IncLevel(1);
+    EXPECT_EQ(mApp.mCurStage, 3);
+    EXPECT_EQ(mApp.mCurLevel, 4);
+    EXPECT_EQ(mApp.GetMaxLevel(), 0);
+}
+
+TEST_F(Flow, StartAdventureGameClampsAndShowsAPendingStoryFirst)
+{
+    Vask::PlayerInfo* player = AddProfile();
+    mApp.SetLevelPack(0);
+    player->SetmLastStageStage(3);
+    player->SetmLastStageLevel(7);
+    player->SetmNeedShowStory(false);
+    mApp.StartAdventureGame(Vask::GAMEMODE_ADVENTURE);
+    EXPECT_EQ(mApp.mCurStage, 3);
+    EXPECT_EQ(mApp.mCurLevel, 4) << "a stored level past the stage's end is its last";
+    EXPECT_EQ(mApp.mGameMode, Vask::GAMEMODE_ADVENTURE);
+    EXPECT_NE(mApp.mBoard, nullptr);
+    EXPECT_EQ(mApp.mStoryScreen, nullptr);
+
+    player->SetmLastStageStage(4);
+    player->SetmLastStageLevel(0);
+    player->SetmNeedShowStory(true);
+    mApp.StartAdventureGame(Vask::GAMEMODE_ADVENTURE);
+    ASSERT_NE(mApp.mStoryScreen, nullptr);
+    EXPECT_EQ(mApp.mBoard, nullptr) << "the board comes after the story";
+    EXPECT_FALSE(player->GetmNeedShowStory()) << "the story cleared its flag";
+
+    // The second pack's range: stored stages outside it clamp into 11 to 22.
+    player->SetmLastStageStage(2);
+    player->SetmNeedShowStory(false);
+    mApp.StartAdventureGame(Vask::GAMEMODE_ADVENTURE_DUSKLEN);
+    EXPECT_EQ(Vask::GetGameLevelPack(), 1);
+    EXPECT_EQ(mApp.mCurStage, 11);
+}
+
+TEST_F(Flow, StartingWithoutAProfileOrInAnotherModeDoesNothing)
+{
+    mApp.StartAdventureGame(Vask::GAMEMODE_ADVENTURE);
+    mApp.StartGame(Vask::GAMEMODE_ADVENTURE);
+    EXPECT_EQ(mApp.mBoard, nullptr);
+    EXPECT_EQ(mApp.mGameMode, Vask::GAMEMODE_NONE);
+
+    AddProfile();
+    mApp.StartGame(Vask::GAMEMODE_QUICKPLAY);
+    EXPECT_EQ(mApp.mGameMode, Vask::GAMEMODE_NONE);
+    EXPECT_TRUE(mApp.mLog.empty());
+
+    // A saved adventure takes over; without one the adventure starts.
+    mApp.mHasSave = true;
+    mApp.StartGame(Vask::GAMEMODE_ADVENTURE_DUSKLEN);
+    EXPECT_EQ(mApp.mCurStage, 11);
+    EXPECT_EQ(mApp.mBoard, nullptr);
+    mApp.mHasSave = false;
+    mApp.StartGame(Vask::GAMEMODE_ADVENTURE);
+    EXPECT_EQ(mApp.mCurStage, 0);
+    EXPECT_NE(mApp.mStoryScreen, nullptr) << "a new profile's story comes first";
+}
+
+TEST_F(Flow, ALevelMissingFromTheCatalogueLeadsBackToTheMenuWithAnError)
+{
+    AddProfile();
+    mApp.mGameMode = Vask::GAMEMODE_ADVENTURE;
+    mApp.mCurStage = 40;
+    mApp.ShowBoard(false, true, false);
+    EXPECT_EQ(mApp.mBoard, nullptr);
+    EXPECT_NE(mApp.mMainMenu, nullptr);
+    auto* error = dynamic_cast<Vask::SkelvDialog*>(mApp.GetDialog(17));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->mDialogHeader, L"Load Error");
+}
+
+TEST_F(Flow, TryShowNewTrophyOpensTheStoryForANewRank)
+{
+    Vask::PlayerInfo* player = AddProfile();
+    mApp.SetLevelPack(1);
+    player->mAdventureWinCount[0] = 1;
+    EXPECT_FALSE(mApp.TryShowNewTrophy()) << "the second pack";
+
+    mApp.SetLevelPack(0);
+    player->mMenuRank = 0;
+    EXPECT_TRUE(mApp.TryShowNewTrophy());
+    EXPECT_NE(mApp.mStoryScreen, nullptr);
+
+    player->mMenuRank = 1;
+    EXPECT_FALSE(mApp.TryShowNewTrophy()) << "rank 1 already shown";
+
+    // Every level aced, the ending not yet shown: shown again with the aced story.
+    for (int stage = 0; stage < Vask::StageMgr::FIRST_PACK_STAGES; ++stage)
+        for (int level = 0; level < 5; ++level)
+            player->GetmAcedLevelSet().insert("x" + std::to_string(stage) + "_" + std::to_string(level));
+    EXPECT_TRUE(mApp.TryShowNewTrophy());
+    EXPECT_TRUE(mApp.mShowAcedStory);
+    player->mShowedAcedTrophy = true;
+    player->mMenuRank = 3;
+    EXPECT_FALSE(mApp.TryShowNewTrophy());
+}
+
+// Every dialog id of the routing table, answered yes and no.
+TEST_F(Flow, AnswersAreRoutedByDialogId)
+{
+    struct Route
+    {
+        int id;
+        std::string yes, no;
+    };
+    const Route routes[] = {
+        {2, "delete user yes", "delete user no"},
+        {4, "main menu yes", "main menu no"},
+        {5, "quit yes", "quit no"},
+        {6, "restart level yes", "restart level no"},
+        {7, "new challenge yes", "new challenge no"},
+        {8, "restart adventure yes", "restart adventure no"},
+        {10, "create user yes", "create user no"},
+        {11, "name error 11", "name error 11"},
+        {14, "tip yes", "tip no"},
+        {19, "finish options yes apply", "finish options no apply"},
+        {20, "rename user yes", "rename user no"},
+        {21, "name error 21", "name error 21"},
+        {24, "user yes", "user no"},
+    };
+    for (const Route& route : routes)
+    {
+        for (int button : {Vask::Dialog::ID_YES, Vask::Dialog::ID_NO})
+        {
+            mApp.mLog.clear();
+            mApp.DialogButtonDepress(route.id, button);
+            EXPECT_EQ(mApp.mLog, VaskTest::BoardLog{button == Vask::Dialog::ID_YES ? route.yes : route.no})
+                << route.id;
+        }
+    }
+
+    // The notices and every id without an entry slide off, whichever button.
+    for (int id : {1, 12, 13, 15, 17, 22, 23, 25, 26, 28, 32, 35, 38, 39, 40, 41, 42, 44, 45, 57, 99})
+    {
+        Vask::SkelvDialog* dialog = mApp.DoDialogScroll(id, false, L"H", L"L", L"F", 3);
+        ASSERT_NE(dialog, nullptr);
+        mApp.mLog.clear();
+        mApp.DialogButtonDepress(id, Vask::Dialog::ID_NO);
+        EXPECT_EQ(mApp.GetDialog(id), nullptr) << id;
+        EXPECT_TRUE(dialog->mSlidingOff) << id;
+        EXPECT_TRUE(mApp.mLog.empty()) << id;
+    }
+    // Without a board the replay load error only goes.
+    mApp.DoDialogScroll(34, true, L"Replay Load Error", L"", L"Ok", 3);
+    mApp.DialogButtonDepress(34, Vask::Dialog::ID_YES);
+    EXPECT_EQ(mApp.GetDialog(34), nullptr);
+    // An id that is not open.
+    mApp.DoScrollOff(77);
+    Steps(60);
+}
+
+TEST_F(Flow, BoardNoticesReleaseTheBoard)
+{
+    AddProfile();
+    mApp.mGameMode = Vask::GAMEMODE_DUEL;
+    mApp.ShowBoard(false, false, false);
+    Vask::Board* board = mApp.mBoard;
+    board->mInDialog = true;
+    mApp.DoDialogScroll(13, false, L"Duel Rules", L"", L"Ok", 3);
+    mApp.DialogButtonDepress(13, Vask::Dialog::ID_YES);
+    EXPECT_FALSE(board->mInDialog);
+
+    board->Pause(true);
+    mApp.DoDialogScroll(34, true, L"Replay Load Error", L"", L"Ok", 3);
+    mApp.mWidgetManager->SetFocus(nullptr);
+    board->mReplayViewer = true;
+    mApp.mLog.clear();
+    mApp.DialogButtonDepress(34, Vask::Dialog::ID_YES);
+    EXPECT_EQ(mApp.GetDialog(34), nullptr) << "removed at once";
+    EXPECT_FALSE(board->IsPaused());
+    EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, board);
+    EXPECT_EQ(mApp.mLog, VaskTest::BoardLog{"replay files"});
+    Steps(60); // the notice's slide ends and it is deleted
+}
+
+TEST_F(Flow, DialogScrollReplacesALiveDialogAtOnce)
+{
+    Vask::SkelvDialog* first = mApp.DoDialogScroll(26, true, L"Save Game Error", L"one", L"Ok", 3);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsScrolling()) << "slides in";
+    EXPECT_GE(first->mWidth, Vask::DIALOG_DEFAULT_WIDTH);
+    EXPECT_EQ(first->mX, (960 - first->mWidth) / 2) << "centred";
+    Vask::SkelvDialog* second = mApp.DoDialogScroll(26, true, L"Save Game Error", L"two", L"Ok", 3);
+    EXPECT_EQ(mApp.GetDialog(26), second);
+    EXPECT_FALSE(InTree(first)) << "the old one went without a slide";
+}
+
+TEST_F(Flow, BringDialogsToFrontRaisesOnlyTheUpperOptionsDialog)
+{
+    auto* lower = new Vask::OptionsDialog(&mApp);
+    auto* upper = new Vask::OptionsDialog(&mApp);
+    auto* other = mApp.DoDialogScroll(26, true, L"Other", L"", L"Ok", 3);
+    mApp.mWidgetManager->AddWidget(lower);
+    mApp.mWidgetManager->AddWidget(upper);
+    mApp.mWidgetManager->BringToFront(other);
+    auto* screen = new Vask::Widget();
+    mApp.mWidgetManager->AddWidget(screen);
+
+    mApp.BringDialogsToFront();
+    // Dialog buttons ride in front of their dialogs: the order is compared among these four.
+    const auto& widgets = mApp.mWidgetManager->mWidgets;
+    const auto position = [&](const Vask::Widget* widget)
+    { return std::distance(widgets.begin(), std::find(widgets.begin(), widgets.end(), widget)); };
+    EXPECT_GT(position(upper), position(screen));
+    EXPECT_LT(position(lower), position(other)) << "the lower one stays";
+    EXPECT_LT(position(other), position(screen));
+
+    for (Vask::Widget* widget :
+         {static_cast<Vask::Widget*>(lower), static_cast<Vask::Widget*>(upper), screen})
+    {
+        mApp.mWidgetManager->RemoveWidget(widget);
+        delete widget;
+    }
+}
+
+TEST_F(Flow, OpenOptionsDialogLeavesDiagonallyWhenTheMenuOpens)
+{
+    AddProfile();
+    auto* options = mApp.DoDialogScroll(19, true, L"Options", L"", L"Ok", 3);
+    mApp.ShowMainMenu();
+    EXPECT_EQ(options->mSlideStepX, 40);
+    EXPECT_NE(std::find(mApp.mLog.begin(), mApp.mLog.end(), "finish options yes apply"), mApp.mLog.end());
+}
+
+} // namespace
