@@ -5,6 +5,7 @@
 #include "framework/graphics/Graphics.h"
 #include "game/LayoutConstants.h"
 #include "game/LevelThumbnailsWidget.h"
+#include "game/PickerCommon.h"
 #include "game/Resources.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
@@ -55,15 +56,14 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
     }
     DrawLevelRibbons(g, thumb, mCleared, mAced);
 
-    auto text = [&](int id, const wchar_t* fallback)
-    { return gVaskAppBase != nullptr ? gVaskAppBase->mLoc.GetString(id, fallback) : std::wstring(fallback); };
     if (duel || challenge)
     {
         if (font == nullptr)
             return;
         const std::wstring line =
-            duel ? text(0x100, L"Face off against a friend or the computer in this two player game mode!")
-                 : text(0x101, L"Pick a level for the challenge!");
+            duel ? PickerText(0x100,
+                              L"Face off against a friend or the computer in this two player game mode!")
+                 : PickerText(0x101, L"Pick a level for the challenge!");
         g->SetFont(font);
         g->SetColor(kTextColor);
         TRect<int> rect = mInfoRect;
@@ -82,7 +82,7 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
     const int scoreRight = nameX + LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_SCORE_OFFSET_X;
 
     static int captionWidth = -1; // measured once per process
-    const std::wstring caption = text(0x102, L"Top Five Scores");
+    const std::wstring caption = PickerText(0x102, L"Top Five Scores");
     if (captionWidth < 0)
         captionWidth = font->StringWidth(caption);
     g->SetFont(font);

@@ -14,6 +14,7 @@
 #include "game/LevelInfo.h"
 #include "game/LevelScreenGeometry.h"
 #include "game/LevelThumbnailsWidget.h"
+#include "game/PickerCommon.h"
 #include "game/PlayerInfo.h"
 #include "game/Resources.h"
 #include "game/SkelvCommon.h"
@@ -32,14 +33,8 @@ namespace Vask
 namespace
 {
 
-constexpr int kBackdropAlpha = 127;
 constexpr int NUM_STAGES_BORRIN = StageMgr::FIRST_PACK_STAGES;
 constexpr int NUM_STAGES_DUSKLEN = StageMgr::LAST_STAGE + 1 - StageMgr::FIRST_PACK_STAGES;
-
-std::wstring Text(int id, const wchar_t* fallback)
-{
-    return gVaskAppBase != nullptr ? gVaskAppBase->mLoc.GetString(id, fallback) : std::wstring(fallback);
-}
 
 // The image's size of one of its two stacked states.
 void SizeToState(GameButton* button)
@@ -101,23 +96,23 @@ LevelScreen::LevelScreen(SkelvanderApp* app, bool freshStart, bool curPackOnly)
     AddWidget(mBorrinButton);
     AddWidget(mDusklenButton);
     if (mYesButton != nullptr)
-        mYesButton->mLabel = Text(0x109, L"Main Menu");
+        mYesButton->mLabel = PickerText(0x109, L"Main Menu");
 
     mDetailsDialog = new LevelDetailsDialog(mApp, this);
 
     if (mApp->mGameMode == GAMEMODE_DUEL)
     {
-        mDialogHeader = Text(0x10A, L"Two Player Duel");
+        mDialogHeader = PickerText(0x10A, L"Two Player Duel");
     }
     else if (mApp->mGameMode == GAMEMODE_CHALLENGE)
     {
         TrophyInfo* challenge =
             mApp->mTrophyMgr != nullptr ? mApp->mTrophyMgr->GetTrophyInfoById(mApp->mCurTrophyId) : nullptr;
-        mDialogHeader = challenge != nullptr ? challenge->mName : Text(0x10B, L"Pick a Level");
+        mDialogHeader = challenge != nullptr ? challenge->mName : PickerText(0x10B, L"Pick a Level");
     }
     else
     {
-        mDialogHeader = Text(0x10C, L"Quick Play");
+        mDialogHeader = PickerText(0x10C, L"Quick Play");
     }
     mFitFooterButton = true;
 }
@@ -138,8 +133,7 @@ LevelScreen::~LevelScreen()
 
 bool LevelScreen::DetailsShown() const
 {
-    return mDetailsDialog != nullptr && mApp->mWidgetManager != nullptr &&
-           mApp->mWidgetManager->HasWidget(mDetailsDialog);
+    return IsShownByApp(mApp, mDetailsDialog);
 }
 
 int LevelScreen::GetPreferredHeight(int)
@@ -172,16 +166,7 @@ void LevelScreen::Resize(int x, int y, int w, int h)
 void LevelScreen::Draw(Graphics* g)
 {
     SkelvDialog::Draw(g);
-    if (IMAGE_DLG_TEXTRECT == nullptr)
-        return;
-    const int extra = LEVEL_SCREEN_SCROLL_ALPHA_EXTRA_PIX;
-    g->SetColorizeImages(true);
-    g->SetColor(Color(0, 0, 0, kBackdropAlpha));
-    MyDrawImageBox(g,
-                   TRect<int>(mScrollWidget->mX - extra, mScrollWidget->mY - extra,
-                              mScrollWidget->mWidth + 2 * extra, mScrollWidget->mHeight + 2 * extra),
-                   IMAGE_DLG_TEXTRECT);
-    g->SetColorizeImages(false);
+    DrawPaneBackdrop(g, mScrollWidget, LEVEL_SCREEN_SCROLL_ALPHA_EXTRA_PIX);
 }
 
 void LevelScreen::ButtonDepress(int id)
@@ -254,8 +239,8 @@ void LevelScreen::SelectionChanged()
         mApp->mHighScoreMgr->GetScores(info.mLevelInfo->mName, false, info.mLevelInfo->mAceScore);
     mDetailsDialog->mCleared = info.mCleared;
     mDetailsDialog->mAced = info.mAced;
-    mDetailsDialog->mAceScoreText =
-        StrFormat(Text(0x2C1, L"Ace Score: %S").c_str(), CommaSeparate(info.mLevelInfo->mAceScore).c_str());
+    mDetailsDialog->mAceScoreText = StrFormat(PickerText(0x2C1, L"Ace Score: %S").c_str(),
+                                              CommaSeparate(info.mLevelInfo->mAceScore).c_str());
     const int dw = gGutterWidth * 2 + SCREEN_WIDTH;
     const int dh = SCREEN_HEIGHT;
     mDetailsDialog->Resize(mWidth / 2 - dw / 2, mHeight / 2 - dh / 2, dw, dh);

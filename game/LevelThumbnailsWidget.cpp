@@ -10,6 +10,7 @@
 #include "game/LevelInfo.h"
 #include "game/LevelScreenGeometry.h"
 #include "game/LevelThumbnailsWidgetListener.h"
+#include "game/PickerCommon.h"
 #include "game/PlayerInfo.h"
 #include "game/Resources.h"
 #include "game/SkelvCommon.h"
@@ -34,11 +35,6 @@ constexpr int kRandomBandColor = 0xD033C3;
 constexpr int kLeftFrameColor = 0xEAC76A;
 constexpr int kRightFrameColor = 0xFF55E9;
 constexpr int kThumbOutlineColor = 0x808080;
-
-std::wstring Text(int id, const wchar_t* fallback)
-{
-    return gVaskAppBase != nullptr ? gVaskAppBase->mLoc.GetString(id, fallback) : std::wstring(fallback);
-}
 
 int RowStep()
 {
@@ -140,7 +136,7 @@ std::wstring LevelThumbnailsWidget::GetSelectedLevelName()
     if (mSelectedIndex < 0)
         return std::wstring();
     if (mSelectedIndex == GetRandomLevelIndex())
-        return Text(0x106, L"Random Level");
+        return PickerText(0x106, L"Random Level");
     if (mSelectedIndex >= kNumItems || mDisplayInfo[size_t(mSelectedIndex)].mName == nullptr)
         return std::wstring();
     return mDisplayInfo[size_t(mSelectedIndex)].mName;
@@ -150,14 +146,8 @@ Image* LevelThumbnailsWidget::GetSelectedThumbnail()
 {
     if (mSelectedThumbnail != nullptr && !mThumbnailDirty)
         return mSelectedThumbnail;
-    if (mSelectedThumbnail == nullptr)
-    {
-        if (IMAGE_LS_THUMBNAILS_BORRIN == nullptr)
-            return nullptr;
-        const TRect<int> cel = IMAGE_LS_THUMBNAILS_BORRIN->GetCelRect(0);
-        mSelectedThumbnail = new MemoryImage();
-        mSelectedThumbnail->Create(cel.mWidth, cel.mHeight, PixelFormat_RGB565);
-    }
+    if (EnsureThumbnailImage(mSelectedThumbnail) == nullptr)
+        return nullptr;
     const int w = mSelectedThumbnail->GetWidth();
     const int h = mSelectedThumbnail->GetHeight();
     Graphics g(mSelectedThumbnail);
@@ -258,7 +248,7 @@ void LevelThumbnailsWidget::DrawStageLabel(Graphics* g, int top, int number, int
     g->SetColor(Color::White);
     g->SetFont(FONT_OVERLOAD12OUTLINE);
     int y = top + ROW_HEIGHT / 2;
-    g->DrawString(Text(textId, L"Stage"), cx - stageWidth / 2, y);
+    g->DrawString(PickerText(textId, L"Stage"), cx - stageWidth / 2, y);
     g->SetFont(FONT_OVERLOAD16OUTLINE);
     y += FONT_OVERLOAD16OUTLINE->GetMaxCharHeight();
     const std::wstring digits = StrFormat(L"%d", number);
@@ -289,8 +279,9 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
     const int viewTop = -mY;
     const int viewBottom = viewTop + paneHeight;
     auto visible = [&](int top, int height) { return top < viewBottom && top + height > viewTop; };
-    const int stageWidth =
-        FONT_OVERLOAD12OUTLINE != nullptr ? FONT_OVERLOAD12OUTLINE->StringWidth(Text(0x103, L"Stage")) : 0;
+    const int stageWidth = FONT_OVERLOAD12OUTLINE != nullptr
+                               ? FONT_OVERLOAD12OUTLINE->StringWidth(PickerText(0x103, L"Stage"))
+                               : 0;
     const int pack = GetGameLevelPack();
 
     if (visible(0, RANDOM_BUTTON_HEIGHT))
@@ -299,7 +290,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
         if (Font* font = FONT_OVERLOAD16OUTLINE)
         {
             static int randomWidth = -1; // measured once per process
-            const std::wstring text = Text(0x24E, L"RANDOM LEVEL");
+            const std::wstring text = PickerText(0x24E, L"RANDOM LEVEL");
             if (randomWidth < 0)
                 randomWidth = font->StringWidth(text);
             const bool selected = mSelectedIndex >= 0 && mSelectedIndex == GetRandomLevelIndex();

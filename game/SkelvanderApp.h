@@ -264,6 +264,8 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     // a negative x had the second pack's column in view.
     int mLevelScreenScrollX = 0;
     int mLevelScreenScrollY = 0;
+    // The challenge grid's y in its pane when a challenge was last started; 0 or negative.
+    int mTrophyScreenScrollY = 0;
     int mTrophyListOffset = 0;
     int mReplayListOffset = 0;
     int mReplayListSelection = -1;

@@ -1,7 +1,9 @@
 // The one place that names the classes of the application's top-level screens. A screen whose
 // class is not built yet is a PendingScreen that leads on where that screen would.
+#include "game/LevelScreen.h"
 #include "game/PendingScreen.h"
 #include "game/SkelvanderApp.h"
+#include "game/StoryScreen.h"
 
 namespace Vask
 {
@@ -17,13 +19,15 @@ const wchar_t* const kPendingTitles[] = {
 
 } // namespace
 
-Widget* SkelvanderApp::NewScreen(AppScreen kind, int, int)
+Widget* SkelvanderApp::NewScreen(AppScreen kind, int a, int b)
 {
-    // A built screen is returned above this line, constructed with the show operation's flags.
-    std::function<void()> leadOn = [this] { DoToMenu(); };
+    // Built screens, constructed with the show operation's flags.
     if (kind == AppScreen::Story)
-        leadOn = [this] { ShowBoard(false, true, false); };
-    else if (kind == AppScreen::Progress)
+        return new StoryScreen(this, a != 0, b != 0);
+    if (kind == AppScreen::Level)
+        return new LevelScreen(this, a != 0, b != 0);
+    std::function<void()> leadOn = [this] { DoToMenu(); };
+    if (kind == AppScreen::Progress)
         leadOn = [this] { EndProgressScreen(); };
     else if (kind == AppScreen::Help)
         leadOn = [this] { EndHelpScreen(); };

@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -166,6 +169,120 @@ TEST_F(GameRun, LoadsAndLeadsOnToTheMenu)
         }
     }
     EXPECT_GT(differing, 10) << "the menu's art is not the loading art";
+}
+
+// A picture of the bundle's 960x640 art with its alpha.
+struct RgbaImage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* At(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
+};
+
+RgbaImage BundleRgba(const std::string& name)
+{
+    RgbaImage out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const std::string path = std::string(VASK_BUNDLE_DIR) + "/images/960x640/" + name + ".png";
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+    {
+        ADD_FAILURE() << path;
+        return out;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    out.width = int(image.width);
+    out.height = int(image.height);
+    out.rgba.assign(PNG_IMAGE_SIZE(image), 0);
+    EXPECT_TRUE(png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) << path;
+    return out;
+}
+
+// Of the art's opaque pixels in rows [0, rows), the share found on the screen at (x, y).
+double OpaqueMatch(const VaskTest::PngPixels& screen, const RgbaImage& art, int x, int y, int rows)
+{
+    int opaque = 0;
+    int matching = 0;
+    for (int ay = 0; ay < rows; ++ay)
+        for (int ax = 0; ax < art.width; ++ax)
+        {
+            const uint8_t* p = art.At(ax, ay);
+            if (p[3] != 255 || x + ax >= screen.width || y + ay >= screen.height)
+                continue;
+            ++opaque;
+            matching += Near(screen.At(x + ax, y + ay), {p[0], p[1], p[2]}) ? 1 : 0;
+        }
+    return opaque == 0 ? 0.0 : double(matching) / double(opaque);
+}
+
+// The loading screen headless at 960x640 (and 1136x640): the maker's logo centred on black, then
+// the scene with the phrase, then the start button and TM sign; by night the button sits lower.
+TEST_F(GameRun, LoadingScreenFramesByDayNightAndWide)
+{
+    WriteText(Path("script.txt"), "300 wait-loaded\n");
+    struct Shot
+    {
+        const char* name;
+        const char* time;
+        const char* display;
+    };
+    for (const Shot& run : {Shot{"day", "10:30", "960x640"}, Shot{"night", "20:00", "960x640"},
+                            Shot{"wide", "10:30", "1136x640"}})
+    {
+        const std::string shot = Path(run.name);
+        ASSERT_TRUE(
+            Exited(Run("--local-time 2025-03-04T" + std::string(run.time) + " --display " + run.display +
+                       " --frames 335 --script " + Path("script.txt") + " --screenshot 10:" + shot +
+                       "10.png --screenshot 60:" + shot + "60.png --screenshot 330:" + shot + "330.png"),
+                   0))
+            << Output();
+    }
+    VaskTest::PngPixels logo, scene, ready, night, wide;
+    ASSERT_TRUE(VaskTest::ReadPng(Path("day10.png"), logo));
+    ASSERT_TRUE(VaskTest::ReadPng(Path("day60.png"), scene));
+    ASSERT_TRUE(VaskTest::ReadPng(Path("day330.png"), ready));
+    ASSERT_TRUE(VaskTest::ReadPng(Path("night330.png"), night));
+    ASSERT_TRUE(VaskTest::ReadPng(Path("wide330.png"), wide));
+
+    // Frame 10: black, but for the logo in the middle of the screen.
+    int left = logo.width, right = -1, top = logo.height, bottom = -1;
+    for (int y = 0; y < logo.height; ++y)
+        for (int x = 0; x < logo.width; ++x)
+            if (!Near(logo.At(x, y), {0, 0, 0}))
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left) << "the logo shows";
+    EXPECT_NEAR(left + right, logo.width - 1, 4) << left << ".." << right;
+    EXPECT_NEAR(top + bottom, logo.height - 1, 4) << top << ".." << bottom;
+
+    // Frame 60: the phrase in its colour below the bar.
+    int phrase = 0;
+    for (int y = 540; y < 640; ++y)
+        for (int x = 0; x < 960; ++x)
+            phrase += Near(scene.At(x, y), {255, 236, 145}) ? 1 : 0;
+    EXPECT_GT(phrase, 30);
+
+    // Frame 330: the start button's normal look at (294, 442), 60 lower by night, 88 further
+    // right on the wide display; the TM sign drawn black.
+    const RgbaImage button = BundleRgba("IMAGE_LOAD_PLAYNOW");
+    EXPECT_GT(OpaqueMatch(ready, button, 294, 442, button.height / 2), 0.9);
+    EXPECT_LT(OpaqueMatch(scene, button, 294, 442, button.height / 2), 0.5) << "not before loading ends";
+    EXPECT_GT(OpaqueMatch(night, button, 294, 502, button.height / 2), 0.9);
+    EXPECT_GT(OpaqueMatch(wide, button, 294 + 88, 442, button.height / 2), 0.9);
+    int tm = 0;
+    for (int y = 330; y < 350; ++y)
+        for (int x = 664; x < 696; ++x)
+            tm += ready.At(x, y)[0] < 40 && ready.At(x, y)[1] < 40 && ready.At(x, y)[2] < 40 ? 1 : 0;
+    EXPECT_GT(tm, 20);
+
+    // By night the night art: its front's top edge across the top of the screen.
+    EXPECT_GT(OpaqueMatch(night, BundleRgba("IMAGE_LOAD_DUSKLEN_FRONT_TOP"), 0, 0, 8), 0.9);
+    EXPECT_LT(OpaqueMatch(ready, BundleRgba("IMAGE_LOAD_DUSKLEN_FRONT_TOP"), 0, 0, 8), 0.2);
 }
 
 // The settings a first run leaves: the game's defaults and the first launch at --local-time; a

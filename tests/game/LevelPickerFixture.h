@@ -7,6 +7,7 @@
 #include "game/SkelvanderApp.h"
 #include "game/StageInfo.h"
 #include "game/StageMgr.h"
+#include "game/TrophyMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,35 @@ struct LevelPickerWorld
             }
             mgr.mStages.push_back(stage);
         }
+    }
+
+    // Challenge pages of five (challenge ids 100 + index, one level each: "s<page>l<slot>"),
+    // page names "Page <n>" and descriptions "About page <n>".
+    void FillChallenges(int pages)
+    {
+        Vask::TrophyMgr& mgr = *mApp.mTrophyMgr;
+        mgr.Clear();
+        for (int p = 0; p < pages; ++p)
+        {
+            Vask::TrophyPage page;
+            page.mName = Vask::StrFormat(L"Page %d", p);
+            page.mDesc = Vask::StrFormat(L"About page %d", p);
+            for (int k = 0; k < 5; ++k)
+            {
+                Vask::SmartPtr<Vask::TrophyInfo> trophy(new Vask::TrophyInfo());
+                trophy->mId = 100 + p * 5 + k;
+                trophy->mName = Vask::StrFormat(L"Challenge %d", p * 5 + k);
+                trophy->mLevels.push_back(LevelName(p % 23, k));
+                page.mTrophies.push_back(trophy);
+                mgr.mTrophyMap[trophy->mId] = trophy;
+            }
+            mgr.mPages.push_back(page);
+        }
+    }
+
+    Vask::TrophyInfo& Challenge(int index)
+    {
+        return *mApp.mTrophyMgr->mPages[size_t(index / 5)].mTrophies[size_t(index % 5)].get();
     }
 
     static std::string LevelName(int stage, int level)

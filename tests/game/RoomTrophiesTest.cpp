@@ -3,6 +3,7 @@
 // trophy rising out of its hole at the three display sizes.
 
 #include "game/RoomTrophies.h"
+#include "DisplayFrameTest.h"
 #include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
@@ -306,65 +307,16 @@ TEST_F(Trophies, RevealSetUpAimsTheBurstAndSpotlightAtTheNextTrophy)
     EXPECT_FLOAT_EQ(spotlight.mTargetScale, 0.75f);
 }
 
-// The real renderer headless with the room's art at one of the three display sizes.
-struct Display
-{
-    int width, height;
-    const char* folder;
-};
-
-class TrophyFrames : public ::testing::TestWithParam<Display>
+// The room's art at one of the three display sizes.
+class TrophyFrames : public VaskTest::DisplayFrameTest
 {
   protected:
-    void SetUp() override
-    {
-#ifndef VASK_BUNDLE_DIR
-        GTEST_SKIP() << "the build writes no bundle";
-#else
-        const Display& d = GetParam();
-        ResetLayoutConstantsForTesting();
-        ApplyDisplayClass(SelectDisplayClass(d.height, d.width));
-        std::string error;
-        ASSERT_TRUE(mSession.Open(VASK_BUNDLE_DIR, d.folder, d.width, d.height, &error)) << error;
-        ASSERT_TRUE(mSession.ReadMaps(&error)) << error;
-        std::vector<std::string> errors;
-        for (const char* group : {"TrophyRoomDusklen", "Interface"})
-        {
-            ASSERT_TRUE(mSession.LoadGroup(group, &errors)) << group << ": " << errors.front();
-            ASSERT_TRUE(ExtractResourcesByName(&mSession.GetManager(), group, true)) << group;
-        }
-#endif
-    }
-    void TearDown() override
-    {
-        ClearResourceGlobals();
-        ResetLayoutConstantsForTesting();
-        VaskAppBase::mLayoutScaleFactor = mSavedFactor;
-    }
+    void SetUp() override { OpenBundle({"TrophyRoomDusklen", "Interface"}); }
 
     void Backdrop(Graphics& g)
     {
         g.SetColor(Color::White);
         g.DrawImage(IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN, 0, 0, GetParam().width, GetParam().height);
-    }
-
-    // Ends the frame, writes it as build/<name>_<width>.png and reads it back.
-    void Save(const std::string& name)
-    {
-        const Display& d = GetParam();
-        std::string error;
-        const std::string png =
-            std::string(VASK_BINARY_DIR) + "/" + name + "_" + std::to_string(d.width) + ".png";
-        ASSERT_TRUE(mSession.SaveScreen(png, &error)) << error;
-        mPixels.resize(size_t(d.width) * d.height * 4);
-        glReadPixels(0, 0, d.height, d.width, GL_RGBA, GL_UNSIGNED_BYTE, mPixels.data());
-        ASSERT_TRUE(mSession.ResizeScreen(d.width, d.height, &error)) << error;
-    }
-    int Sum(int x, int y) const
-    {
-        const Display& d = GetParam();
-        const size_t i = (size_t(d.width - 1 - x) * d.height + size_t(d.height - 1 - y)) * 4;
-        return mPixels[i] + mPixels[i + 1] + mPixels[i + 2];
     }
 
     // One trophy in its reveal at counter c on a black screen, saved and read back.
@@ -378,10 +330,6 @@ class TrophyFrames : public ::testing::TestWithParam<Display>
         trophies.DrawTrophy(&g, trophy, true);
         Save(name);
     }
-
-    int mSavedFactor = VaskAppBase::mLayoutScaleFactor;
-    BundleSession mSession;
-    std::vector<uint8_t> mPixels;
 };
 
 TEST_P(TrophyFrames, SpotlightHoleOverAPortraitPlace)
@@ -487,9 +435,6 @@ TEST_P(TrophyFrames, MasterTrophiesFadeInLinearly)
     EXPECT_NEAR(sums[2], sums[3] / 2, 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TrophyFrames,
-                         ::testing::Values(Display{480, 320, "480x320/"}, Display{960, 640, "960x640/"},
-                                           Display{1024, 768, "1024x768/"}),
-                         [](const auto& info) { return std::to_string(info.param.width); });
+INSTANTIATE_TEST_SUITE_P(Sizes, TrophyFrames, VaskTest::ThreeDisplaySizes(), VaskTest::DisplaySizeName);
 
 } // namespace

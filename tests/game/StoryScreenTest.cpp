@@ -2,20 +2,32 @@
 // second pack's phases with the pause handshake, titles and headings, NEXT, and the way on.
 
 #include "game/StoryScreen.h"
+#include "DisplayFrameTest.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/HyperlinkWidget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/DisplayClassSetup.h"
 #include "game/GameLevelPack.h"
 #include "game/LayoutConstants.h"
 #include "game/PlayerInfo.h"
+#include "game/Resources.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/StageInfo.h"
 #include "game/StageMgr.h"
 #include "game/TypingTextWidget.h"
+#include "platform/PlatformEnvironment.h"
+#include "tools/verify_bundle/BundleSession.h"
+
+#include <GLES/gl.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -359,5 +371,176 @@ TEST_F(Story, SecondPackSparklesCircleThePortraitBox)
     EXPECT_EQ(screen->mSparkles.mParticleImageIds, (std::vector<int>{145, 146, 147, 148, 149, 150}));
     EXPECT_DOUBLE_EQ(screen->mSparkles.mRatePerArea, 0.00006);
 }
+
+// The story page drawn by the real renderer with the bundle's art at the three display sizes.
+class StoryFrames : public VaskTest::DisplayFrameTest
+{
+  protected:
+    void SetUp() override
+    {
+        OpenBundle({"LoadingThread", "LoadCommon", "Dialog", "CharSelect", "CharInGame"});
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const VaskTest::DisplaySize& d = GetParam();
+        PlatformEnvironment::SetDisplaySize(d.height, d.width);
+        mApp = std::make_unique<StoryApp>();
+        mApp->SetImageService(mSession.GetApp().GetImageService());
+        mApp->mWidgetManager->Resize(d.width, d.height);
+        mApp->mPlayerInfo = &mProfile;
+    }
+    void TearDown() override
+    {
+        if (mApp != nullptr)
+            mApp->mPlayerInfo = nullptr;
+        mScreen.reset();
+        mApp.reset();
+        SetGameLevelPack(0);
+        PlatformEnvironment::SetDisplaySize(320, 480);
+        DisplayFrameTest::TearDown();
+    }
+
+    // The screen on the profile's stage of a pack, sized to the display and in the widget tree.
+    void Open(int pack, int stage)
+    {
+        SetGameLevelPack(pack);
+        mProfile.mPackFirstStage = pack == 0 ? 0 : 11;
+        mProfile.mPackLastStage = pack == 0 ? 10 : 22;
+        mProfile.SetmLastStageStage(stage);
+        mScreen = std::make_unique<StoryScreen>(mApp.get(), false, false);
+        mScreen->Resize(0, 0, GetParam().width, GetParam().height);
+        mApp->mWidgetManager->AddWidget(mScreen.get());
+    }
+    void Step(int updates)
+    {
+        for (int i = 0; i < updates; ++i)
+        {
+            mScreen->Update();
+            mScreen->mTypingText->Update();
+        }
+    }
+    // Draws the widget tree on black, writes build/<name>_<width>.png and reads it back.
+    void Frame(const std::string& name)
+    {
+        Graphics g;
+        g.SetColor(Color::Black);
+        g.FillRect(0, 0, GetParam().width, GetParam().height);
+        g.SetColor(Color::White);
+        mApp->mWidgetManager->DrawWidgetsTo(&g);
+        Save(name);
+    }
+    static bool Near(const Color& a, const Color& b, int tolerance)
+    {
+        return std::abs(a.mRed - b.mRed) <= tolerance && std::abs(a.mGreen - b.mGreen) <= tolerance &&
+               std::abs(a.mBlue - b.mBlue) <= tolerance;
+    }
+    // Whether some pixel of the rectangle is within tolerance of the colour.
+    bool Finds(const TRect<int>& r, const Color& c, int tolerance) const
+    {
+        for (int y = std::max(r.mY, 0); y < std::min(r.mY + r.mHeight, GetParam().height); ++y)
+            for (int x = std::max(r.mX, 0); x < std::min(r.mX + r.mWidth, GetParam().width); ++x)
+                if (Near(At(x, y), c, tolerance))
+                    return true;
+        return false;
+    }
+
+    PlayerInfo mProfile;
+    std::unique_ptr<StoryApp> mApp;
+    std::unique_ptr<StoryScreen> mScreen;
+};
+
+TEST_P(StoryFrames, FirstPackPageTypesInTheMastersColourAndNextComesToRest)
+{
+    mApp->mStageMgr->GetStageInfo(2)->mTextLists[1].front().mText =
+        L"Welcome to the third stage, where the pegs are many and the masters wise.";
+    Open(0, 2);
+    Step(60);
+    ASSERT_FALSE(mScreen->mTypingText->IsDone()) << "mid-typing";
+    Frame("story_first_typing");
+    const int w = GetParam().width;
+    const int h = GetParam().height;
+    // The dialog frame covers the bands but for its rounded corners.
+    for (auto [x, y] : {std::pair{0, 0}, {w - 3, 0}, {0, h - 3}, {w - 3, h - 3}})
+        EXPECT_TRUE(Finds(TRect<int>(x, y, 3, 3), Color(0x000080), 8)) << "edge band at " << x << "," << y;
+    Font* title = FONT_OVERLOAD24OUTLINE;
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(Finds(TRect<int>(w / 4, 0, w / 2, title->GetHeight()), Color(0xDDDDFF), 24)) << "title";
+    const int headingX = DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X + 2 * gGutterWidth;
+    EXPECT_TRUE(Finds(TRect<int>(headingX, DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y, w - headingX, h / 10),
+                      Color::White, 16))
+        << "the stage's heading";
+    const TRect<int> box = mScreen->GetTextBox();
+    const Color ink(GetColorForCharacter(mScreen->mMaster, 0, false));
+    EXPECT_TRUE(Finds(TRect<int>(box.mX, box.mY, box.mWidth, box.mHeight / 2), ink, 24)) << "typed text";
+    EXPECT_FALSE(Finds(TRect<int>(box.mX + box.mWidth * 2 / 3, box.mY, box.mWidth / 3, box.mHeight), ink, 24))
+        << "the end of the line is not typed yet";
+
+    mScreen->MouseDown(box.mX + 4, box.mY + 4, 1);
+    for (int i = 0; i < 100; ++i)
+        Step(1);
+    EXPECT_EQ(mScreen->mNextButton->Left(), STORY_OK_BT_X + 2 * gGutterWidth);
+    EXPECT_EQ(mScreen->mNextButton->Top(), STORY_OK_BT_Y);
+    Frame("story_first_next");
+    const Color under =
+        At(mScreen->mNextButton->Left() + mScreen->mNextButton->Width() / 2, mScreen->mNextButton->Top() + 3);
+    EXPECT_FALSE(Near(under, At(mScreen->mNextButton->Left() - 6, mScreen->mNextButton->Top() + 3), 10))
+        << "NEXT stands out from the page";
+}
+
+TEST_P(StoryFrames, SecondPackPortraitFadesInAndPhaseTwoShowsItFramed)
+{
+    Open(1, 13);
+    mScreen->mTypingText->mText = L"A first text long enough to type on past the start pause.";
+    Step(StoryScreen::kStartPause);
+    ASSERT_EQ(mScreen->mPhase, 1);
+    ASSERT_EQ(mScreen->mFadeCounter, 1);
+    int x = 0, y = 0;
+    mScreen->GetPortraitBoxPos(&x, &y);
+    Image* framed = GetImageById(122);
+    ASSERT_NE(framed, nullptr);
+    const int px = x + framed->mWidth / 2;
+    const int py = y + framed->mHeight / 3;
+    Frame("story_second_phase1");
+    const Color faint = At(px, py);
+    const Color page = At(x - STORY_SCREEN_CHAR_FRAME_GAP - 4, py);
+    EXPECT_TRUE(Near(faint, page, 24)) << "the stage's master only begins to fade in";
+
+    mScreen->MouseDown(x, y, 1);
+    Step(2);
+    ASSERT_EQ(mScreen->mPhase, 2);
+    Frame("story_second_phase2");
+    EXPECT_FALSE(Near(At(px, py), page, 40)) << "both portraits drawn in the box";
+    EXPECT_TRUE(
+        Finds(TRect<int>(x - STORY_SCREEN_CHAR_FRAME_GAP, y - STORY_SCREEN_CHAR_FRAME_GAP, framed->mWidth, 4),
+              Color(0x2f5fd0), 120))
+        << "the frame";
+}
+
+TEST_P(StoryFrames, DreamSnapshotIsTakenOnceAndFadesOut)
+{
+    Open(1, 12);
+    mScreen->MouseDown(1, 1, 1);
+    Step(3);
+    ASSERT_TRUE(mScreen->mNextButton->mVisible);
+    mScreen->StartDreamTransition();
+    ASSERT_NE(mScreen->mDreamSnapshot, nullptr);
+    EXPECT_EQ(mScreen->mDreamSnapshot->mPixelFormat, PixelFormat_RGBA8888);
+    EXPECT_FALSE(mScreen->mNextButton->mVisible);
+    MemoryImage* first = mScreen->mDreamSnapshot;
+    mScreen->StartDreamTransition();
+    EXPECT_EQ(mScreen->mDreamSnapshot, first) << "taken once";
+    EXPECT_TRUE(mScreen->mDreamStarted);
+
+    Frame("story_dream_start");
+    const int w = GetParam().width;
+    const int h = GetParam().height;
+    const TRect<int> middle(w / 4, h / 4, w / 2, h / 2);
+    const Color page(0x17, 0x0B, 0x64);
+    EXPECT_TRUE(Finds(middle, page, 30)) << "the photographed page";
+    mApp->mUpdateCount += 101;
+    Frame("story_dream_end");
+    EXPECT_FALSE(Finds(middle, page, 30)) << "nothing after a second";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StoryFrames, VaskTest::ThreeDisplaySizes(), VaskTest::DisplaySizeName);
 
 } // namespace
