@@ -149,7 +149,6 @@ class InterfaceMgr
     std::vector<BallInfo> mTubeBalls; // index 0 at the bottom
 
     bool mRefreshCharacter = false; // the masters changed: the frame redraws their display
-    int mShooterColor = 0xFFFFFF;   // launcher tint of the stage or master, 0xRRGGBB
 
   private:
     void SetPreShotReady();

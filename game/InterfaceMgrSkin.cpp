@@ -78,9 +78,9 @@ void InterfaceMgr::SyncStageNum()
         return;
     const int master = masters->GetCurCharacter();
     const int pack = SkelvanderApp::mGameLevelPack;
-    mShooterColor = mBoard->mUseCharacterColors && master >= 0 && master <= 10
-                        ? GetColorForCharacter(master, pack, false)
-                        : GetColorForStage(mSkinStage - first, pack, false);
+    masters->CreateShooterImage(mBoard->mUseCharacterColors && master >= 0 && master <= 10
+                                    ? GetColorForCharacter(master, pack, false)
+                                    : GetColorForStage(mSkinStage - first, pack, false));
 }
 
 void InterfaceMgr::UpdateInterfaceColor()

@@ -25,6 +25,7 @@ MarqueeWidget::~MarqueeWidget()
 
 void MarqueeWidget::SetText(const std::wstring& text, int justification)
 {
+    mText = text;
     Graphics measure;
     measure.mClipRect = TRect<int>(0, 0, 0, 0);
     measure.SetFont(mFont);

@@ -50,6 +50,7 @@ class MarqueeWidget : public Widget
     int mEndPause;
     int mTotalHeight; // text height in whole lines
     int mLineHeight;
+    std::wstring mText; // the text last set
 };
 
 } // namespace Vask

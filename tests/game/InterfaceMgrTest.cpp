@@ -2,9 +2,13 @@
 #include "RecordTestUtil.h"
 
 #include "TarnLib/DataSync.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/resources/ResourceManager.h"
 #include "game/InterfaceMgr.h"
+#include "game/MarqueeWidget.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvButton.h"
+#include "game/TrophyInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -462,6 +466,232 @@ TEST_F(InterfaceMgrTest, EndingAReplayOpensTheReplayCover)
     Frame().mReplayCover = 7;
     mBoard->EndReplay();
     EXPECT_EQ(Frame().mReplayCover, 0);
+}
+
+} // namespace
+
+namespace
+{
+
+// A resource manager that loads nothing but counts the groups it is asked for.
+struct CountingResources : Vask::ResourceManager
+{
+    CountingResources() : ResourceManager(nullptr) {}
+    bool LoadResources(const std::string& group) override
+    {
+        mLoads.push_back(group);
+        SetGroupAsLoaded(group);
+        return true;
+    }
+    void DeleteResources(const std::string& group) override
+    {
+        mDeletes.push_back(group);
+        ResourceManager::DeleteResources(group);
+    }
+    std::vector<std::string> mLoads, mDeletes;
+};
+
+TEST_F(InterfaceMgrTest, TheMastersSkinGroupLoadsOnceAndReplacesThePrevious)
+{
+    auto* resources = new CountingResources;
+    delete mApp.mResourceManager;
+    mApp.mResourceManager = resources;
+    struct Step
+    {
+        int master;
+        const char* loads; // groups loaded so far, joined
+        const char* deletes;
+    } steps[] = {{-1, "IP", ""},
+                 {0, "IP", ""},
+                 {7, "IP IP_7", "IP"},
+                 {7, "IP IP_7", "IP"},
+                 {10, "IP IP_7 IP_10", "IP IP_7"}};
+    auto join = [](const std::vector<std::string>& names)
+    {
+        std::string out;
+        for (const std::string& name : names)
+            out += (out.empty() ? "" : " ") + name;
+        return out;
+    };
+    for (const Step& step : steps)
+    {
+        mApp.mCharacterMgr->mCurCharacter = step.master;
+        Frame().UpdateInterfaceColor();
+        EXPECT_EQ(join(resources->mLoads), step.loads) << step.master;
+        EXPECT_EQ(join(resources->mDeletes), step.deletes) << step.master;
+    }
+    EXPECT_EQ(Frame().mSkinGroup, "IP_10");
+    EXPECT_EQ(Frame().mFrameBImageId, Vask::GetIdByStringId("IMAGE_IP_10_B"));
+    EXPECT_EQ(Frame().mLeftHandedBarImageId, Vask::GetIdByStringId("IMAGE_IP_10_LEFT_HANDED_BAR"));
+    EXPECT_NE(Frame().mWheelFrameImageId, Vask::RESOURCE_ID_NONE);
+
+    // The frame unloads its group when it goes.
+    mBoard->mInterfaceMgr = std::make_unique<InterfaceMgr>(mBoard.get());
+    EXPECT_EQ(join(resources->mDeletes), "IP IP_7 IP_10");
+}
+
+} // namespace
+
+namespace
+{
+
+class InterfaceMarqueeTest : public InterfaceMgrTest
+{
+  protected:
+    InterfaceMarqueeTest()
+    {
+        mTrophy->mLevels = {"a", "b", "c"};
+        mProfile.mName = "Ada";
+        mApp.mPlayerInfo = &mProfile;
+    }
+    ~InterfaceMarqueeTest() override { mApp.mPlayerInfo = nullptr; }
+
+    // Rebuilds the texts; the left and right marquee's text.
+    std::pair<std::wstring, std::wstring> Texts()
+    {
+        Frame().mMarqueeDirty = true;
+        Frame().UpdateMarquees();
+        return {mBoard->mLeftMarquee->mText, mBoard->mRightMarquee->mText};
+    }
+
+    Vask::SmartPtr<Vask::TrophyInfo> mTrophy{new Vask::TrophyInfo};
+    Vask::PlayerInfo mProfile;
+};
+
+TEST_F(InterfaceMarqueeTest, AdventureShowsTheStageOfThePackAndTheTotals)
+{
+    mBoard->mGameMode = Vask::GAMEMODE_ADVENTURE_DUSKLEN;
+    mProfile.mPackFirstStage = 11;
+    Frame().mStageNum = 14;
+    Frame().mLevelNum = 3;
+    Frame().mDispScore[0] = 1234567;
+    Frame().mAdventureScore = 98000;
+    mBoard->mRightMarquee->SetText(L"before", 0);
+
+    // No level key yet: the right text waits and the texts stay flagged.
+    EXPECT_EQ(Texts(), std::pair(std::wstring(L"Stage: 3-3\n1,234,567"), std::wstring(L"before")));
+    EXPECT_TRUE(Frame().mMarqueeDirty);
+
+    mBoard->mLevelName = "levels/nowhere.dat";
+    EXPECT_EQ(Texts().second, L"Total Score\n98,000");
+    EXPECT_FALSE(Frame().mMarqueeDirty);
+}
+
+TEST_F(InterfaceMarqueeTest, ChallengeShowsItsLevelLivesAndRequirements)
+{
+    mBoard->mGameMode = Vask::GAMEMODE_CHALLENGE;
+    mBoard->mTrophyInfo = mTrophy.get();
+    mBoard->mTrophyLevelIndex = 1;
+    Frame().mDispScore[0] = 4500;
+    struct Case
+    {
+        int lives, livesLeft, styleReq, uniqueReq;
+        const wchar_t* left;
+    } cases[] = {
+        {3, 1, 0, -1, L"Challenge Score\n4,500\nLast Life"},
+        {3, 3, 0, -1, L"Challenge Score\n4,500\nLives: 3"},
+        {1, 1, 0, -1, L"Challenge Score\n4,500"},
+        {0, 1, 2000, -1, L"Challenge Score\n4,500\nStyle Shot Points\n700"},
+        {0, 1, 0, 4, L"Challenge Score\n4,500\nUnique Style Shots\n0"},
+    };
+    Rules().mLevelStylePoints = 700;
+    for (const Case& c : cases)
+    {
+        mTrophy->mLives = c.lives;
+        mBoard->mTrophyTriesLeft = c.livesLeft;
+        mTrophy->mStyleScoreReq = c.styleReq;
+        mTrophy->mUniqueStyleShotsReq = c.uniqueReq;
+        EXPECT_EQ(Texts(), std::pair(std::wstring(c.left), std::wstring(L"Chal. 2/3"))) << c.lives;
+    }
+
+    mTrophy->mLevels = {"a"};
+    mTrophy->mSmallDesc = L"No greens";
+    EXPECT_EQ(Texts().second, L"Challenge\nNo greens");
+    mBoard->mTrophyInfo = nullptr;
+}
+
+TEST_F(InterfaceMarqueeTest, DuelShowsBothPlayersBallsAndScores)
+{
+    Rules().mTwoPlayer = true;
+    Rules().mPlayerName[0] = "Ada";
+    Rules().mPlayerName[1] = "Bob";
+    Rules().mNumBalls[0] = 4;
+    Rules().mNumBalls[1] = 6;
+    Frame().mDispScore[0] = 1000;
+    Frame().mDispScore[1] = 2000;
+    EXPECT_EQ(Texts(), std::pair(std::wstring(L"Ada\nBalls 4\n1,000"), std::wstring(L"Bob\nBalls 6\n2,000")));
+
+    mBoard->mTrophyInfo = mTrophy.get();
+    mBoard->mTrophyLevelIndex = 1;
+    mTrophy->mLives = 3;
+    mBoard->mTrophyTriesLeft = 1;
+    EXPECT_EQ(Texts().first, L"Chal. 2/3\nLast Life\n1,000");
+    mTrophy->mLives = 0;
+    EXPECT_EQ(Texts().first, L"Chal. 2/3\nBalls 4\n1,000");
+    mBoard->mTrophyInfo = nullptr;
+}
+
+TEST_F(InterfaceMarqueeTest, OtherModesShowTheTopScoreWhenThereIsOne)
+{
+    mBoard->mGameMode = Vask::GAMEMODE_QUICKPLAY;
+    mBoard->mLevelName = "levels/nowhere.dat";
+    Frame().mDispScore[0] = 0;
+    mBoard->mRightMarquee->SetText(L"before", 0);
+    Frame().mHighScore = 0;
+    EXPECT_EQ(Texts(), std::pair(std::wstring(L"Quick Play\n0"), std::wstring(L"before")));
+    EXPECT_FALSE(Frame().mMarqueeDirty);
+
+    // A level outside the catalogue has no ace score: the ace line is left out.
+    Frame().mHighScore = 5000;
+    Frame().mHighScoreName = "Bob";
+    EXPECT_EQ(Texts().second, L"Top Score\nBob\n5,000");
+
+    mBoard->mGameMode = Vask::GAMEMODE_SCREENSAVER;
+    EXPECT_EQ(Texts().first, L"Demo\n0");
+}
+
+TEST_F(InterfaceMarqueeTest, UpdateRebuildsOnlyWhenFlagged)
+{
+    mBoard->mGameMode = Vask::GAMEMODE_QUICKPLAY;
+    Frame().mMarqueeDirty = false;
+    Rules().mScore[0] = Frame().mDispScore[0] = 10;
+    Frame().Update();
+    EXPECT_EQ(mBoard->mLeftMarquee->mText, L"");
+    // The shown score arriving at the real score flags the texts; they are rebuilt in that step.
+    Rules().mScore[0] = 30;
+    Frame().Update();
+    EXPECT_EQ(mBoard->mLeftMarquee->mText, L"");
+    Frame().Update();
+    EXPECT_EQ(mBoard->mLeftMarquee->mText, L"Quick Play\n30");
+    EXPECT_FALSE(Frame().mMarqueeDirty);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(InterfaceMgrTest, StageIndexFallsBackToThePacksFirstStageAndRebuildsTheLauncherOnChange)
+{
+    Vask::PlayerInfo profile;
+    mApp.mPlayerInfo = &profile;
+    mBoard->mLevelName = "levels/nowhere.dat";
+    for (auto [first, last] : {std::pair{0, 10}, {11, 22}})
+    {
+        profile.mPackFirstStage = first;
+        profile.mPackLastStage = last;
+        delete mApp.mCharacterMgr->mShooterImage;
+        mApp.mCharacterMgr->mShooterImage = nullptr;
+        Frame().SyncStageNum();
+        EXPECT_EQ(Frame().mSkinStage, first);
+        EXPECT_NE(mApp.mCharacterMgr->mShooterImage, nullptr) << "a new stage rebuilds the launcher";
+        // The same stage again leaves the launcher alone.
+        delete mApp.mCharacterMgr->mShooterImage;
+        mApp.mCharacterMgr->mShooterImage = nullptr;
+        Frame().SyncStageNum();
+        EXPECT_EQ(mApp.mCharacterMgr->mShooterImage, nullptr);
+    }
+    mApp.mPlayerInfo = nullptr;
 }
 
 } // namespace
