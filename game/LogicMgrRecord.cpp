@@ -20,10 +20,15 @@ void Fail(const wchar_t* fmt, int value)
 }
 
 // A 32-bit enumeration stored as its four raw bytes.
-template <class Enum> void SyncEnum32(DataSync& sync, Enum& value)
+// The raw value is checked against [first, last] before it becomes an Enum: an out-of-range value
+// is not representable in the enumeration.
+template <class Enum> void SyncEnum32(DataSync& sync, Enum& value, Enum first, Enum last, const wchar_t* what)
 {
     int32_t raw = static_cast<int32_t>(value);
     sync.SyncBytes(&raw, 4);
+    if (sync.GetReader() != nullptr &&
+        (raw < static_cast<int32_t>(first) || raw > static_cast<int32_t>(last)))
+        Fail(what, raw);
     value = static_cast<Enum>(raw);
 }
 
@@ -33,10 +38,10 @@ void SyncIgnoredLong(DataSync& sync)
     sync.SyncLong(ignored);
 }
 
-void CheckPower(PowerupType power)
+void SyncPower(DataSync& sync, PowerupType& power)
 {
-    if (power < POWERUP_NONE || power >= NUM_POWERUP_TYPES)
-        Fail(L"power %d out of range", static_cast<int>(power));
+    SyncEnum32(sync, power, POWERUP_NONE, static_cast<PowerupType>(NUM_POWERUP_TYPES - 1),
+               L"power %d out of range");
 }
 
 } // namespace
@@ -67,9 +72,7 @@ void LogicMgr::SyncState(DataSync& sync)
         PhysObj::mGravity = PhysObj::mDefaultGravity;
     }
 
-    SyncEnum32(sync, mState);
-    if (reading && (mState < LOGIC_NONE || mState > LOGIC_ZENSHOT))
-        Fail(L"state %d out of range", static_cast<int>(mState));
+    SyncEnum32(sync, mState, LOGIC_NONE, LOGIC_ZENSHOT, L"state %d out of range");
     sync.SyncLong(mStateFrame);
     sync.SyncLong(mRemovePegsTimer);
 
@@ -293,13 +296,8 @@ void LogicMgr::SyncState(DataSync& sync)
         if (reading && mNumBalls[player] > kMaxStoredBalls)
             Fail(L"%d balls is more than a player can hold", mNumBalls[player]);
         sync.SyncString(mPlayerName[player]);
-        SyncEnum32(sync, mPowerupType[player]);
-        SyncEnum32(sync, mPermanentPowerup[player]);
-        if (reading)
-        {
-            CheckPower(mPowerupType[player]);
-            CheckPower(mPermanentPowerup[player]);
-        }
+        SyncPower(sync, mPowerupType[player]);
+        SyncPower(sync, mPermanentPowerup[player]);
         for (int power = 0; power < powers; ++power)
             sync.SyncLong(mPowerupTurns[power][player]);
     }
