@@ -4,6 +4,7 @@
 #include "game/PendingScreen.h"
 #include "game/SkelvanderApp.h"
 #include "game/StoryScreen.h"
+#include "game/TrophyScreen.h"
 
 namespace Vask
 {
@@ -26,6 +27,8 @@ Widget* SkelvanderApp::NewScreen(AppScreen kind, int a, int b)
         return new StoryScreen(this, a != 0, b != 0);
     if (kind == AppScreen::Level)
         return new LevelScreen(this, a != 0, b != 0);
+    if (kind == AppScreen::Trophy)
+        return new TrophyScreen(this, a != 0);
     std::function<void()> leadOn = [this] { DoToMenu(); };
     if (kind == AppScreen::Progress)
         leadOn = [this] { EndProgressScreen(); };

@@ -175,13 +175,11 @@ void TrophyScreen::DoPlay()
     mDetailsDialog->SetVisible(false);
     mApp->mCurTrophyId = trophy->mId;
     mApp->mTrophyScreenScrollY = mThumbnailsWidget->mY;
+    // The level picker of the current pack chooses a "pick" challenge's level.
     if (IsPick(trophy))
-    {
-        // The level picker of the current pack chooses the challenge's level here:
-        // SkelvanderApp::ShowLevelScreen(false, false, true), once the screen flow offers it.
-        return;
-    }
-    mApp->ShowBoard(true, true, false);
+        mApp->ShowLevelScreen(false, false, true);
+    else
+        mApp->ShowBoard(true, true, false);
 }
 
 } // namespace Vask

@@ -29,6 +29,10 @@ struct PickerTestApp : Vask::SkelvanderApp
     {
         mLog.push_back(std::string("board ") + (a ? "1" : "0") + (b ? "1" : "0") + (c ? "1" : "0"));
     }
+    void ShowLevelScreen(bool noSlide, bool a, bool b) override
+    {
+        mLog.push_back(std::string("levels ") + (noSlide ? "1" : "0") + (a ? "1" : "0") + (b ? "1" : "0"));
+    }
     std::vector<std::string> mLog;
 };
 

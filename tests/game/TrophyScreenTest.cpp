@@ -212,8 +212,8 @@ TEST_F(ChallengePicker, PlayStartsTheChallengeAndRemembersTheRow)
     const Case cases[] = {
         {{"s0l0", "s0l1"}, {"board 110"}},
         {{"RaNdOm"}, {"board 110"}},
-        // The level picker chooses the level of a "pick" challenge; it is not reachable yet.
-        {{"PICK"}, {}},
+        // The level picker chooses the level of a "pick" challenge.
+        {{"PICK"}, {"levels 001"}},
     };
     for (const Case& c : cases)
     {
@@ -233,6 +233,7 @@ TEST_F(ChallengePicker, PlayStartsTheChallengeAndRemembersTheRow)
     EXPECT_EQ(MakeScreen(false)->mThumbnailsWidget->mY, -120);
     EXPECT_EQ(MakeScreen(true)->mThumbnailsWidget->mY, 0);
 
+    mApp.mLog.clear();
     auto screen = MakeScreen(true);
     screen->ButtonDepress(Dialog::ID_YES);
     EXPECT_EQ(mApp.mLog, std::vector<std::string>{"main menu"});
