@@ -158,7 +158,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_IP_PLAYBUTTON", Art::IconButton, 32, 32, 0x3ab04a, 0, ""},
         {"IMAGE_IP_SAVEBUTTON", Art::IconButton, 32, 32, 0x3a7ad0, 0, ""},
         {"IMAGE_IP_STOPBUTTON", Art::IconButton, 32, 32, 0xd04a3a, 0, ""},
-        {"IMAGE_IP_REPLAYFRAME", Art::Panel, 200, 40, 0x203050, 0x6a8ab0, "", 1, 1, 0.85},
+        // A column holding play, save and stop (32x32 each) at y 10, 52 and 90.
+        {"IMAGE_IP_REPLAYFRAME", Art::Panel, 36, 132, 0x203050, 0x6a8ab0, "", 1, 1, 0.85},
         {"IMAGE_IP_SHOOTERORB", Art::Orb, 16, 16, 0x9ad0ff, 0, ""},
         {"IMAGE_IP_SHOOTER", Art::Bar, 44, 102, 0x9aa4b8, 0, "", 1, 3},
         {"IMAGE_IP*_SHOOTERBACK", Art::Plate, 80, 56, kTheme, 0, ""},
