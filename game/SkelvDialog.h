@@ -55,6 +55,7 @@ class SkelvDialog : public Dialog
     bool mFastSlideOff;    // slide off at 40 pixels a step
     bool mTextOnly;        // draw only the body text
     bool mFitFooterButton; // button mode 3: the button fits its label
+    int mOwnerValue = 0;   // free for the dialog's opener
 };
 
 } // namespace Vask

@@ -399,6 +399,11 @@ void SkelvanderApp::ReadRestoreInfo()
 
 void SkelvanderApp::WriteRestoreInfo()
 {
+    // A touch under way when the application left is over.
+    if (mBoard != nullptr)
+        mBoard->mIsDown = false;
+    if (Dialog* masters = GetDialog(1))
+        masters->mIsDown = false;
     if (mSoundManager != nullptr)
         mSoundManager->StopAllSounds();
     const int location = mBoard != nullptr ? 1 : 0;

@@ -82,7 +82,10 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     bool ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION orientation) override;
     using VaskAppBase::GetImage;
     DDImage* GetImage(const std::string& path, bool flag) override;
-    void AppEnteredBackground() override {}
+    // Suspends, writes the restore point, the profile and the game in progress.
+    void AppEnteredBackground() override;
+    // A replay opened from the browser goes back to the browser rather than being restored.
+    void Suspend();
     virtual void SwitchScreenMode(bool, bool, bool) {}
 
     // Start-up.
@@ -182,6 +185,8 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     virtual void StartGame(int mode);
     // Starts the current profile's adventure of the mode (nothing without a profile).
     virtual void StartAdventureGame(GameMode mode);
+    // The profile's last position in the current pack's adventure, clamped to the catalogue.
+    void GoToLastAdventurePosition();
     // Builds a new board over every screen; with reset it starts the current level, and a level
     // that fails to load leads back to the main menu with its error shown.
     virtual void ShowBoard(bool, bool reset, bool);
@@ -218,8 +223,17 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     // Opens the replay browser over a cleared screen; fresh starts at the newest replay, else
     // where the last Play left the list.
     virtual void DoReplayFileDialog(bool, bool fresh);
-    // The main menu's replays: the profile's colour-blind option, game mode 5, a fresh browser.
+    // The main menu's replays: the replays tip when it is due, else the browser at once.
+    virtual void ViewReplaysWithTip();
+    // The profile's colour-blind option, game mode 5, a fresh browser.
     void ViewReplays();
+    // Whether the replays folder holds any "*.qrl*" file.
+    bool DoReplaysExist();
+    // Shows the replay file named by mReplayFileName in a board in replay mode.
+    virtual void ShowReplay(bool closeDialogs);
+    // Shows a tip (dialog 14) when it is due; whether it did.
+    bool DoTipDialog(int tip);
+    virtual void FinishTipDialog(bool yes);
     // Rewrites a replay file's caption, keeping its time and every snapshot; false when the file
     // can't be read, is older than the counted layout, or can't be written.
     bool ChangeReplayCaption(const std::string& path, const std::wstring& caption);
@@ -228,8 +242,8 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     void ReadRestoreInfo();
     void WriteRestoreInfo();
     void ResetTwoPlayerStats();
-    // Reopens the restore point's game; false while there is no play screen to reopen it in.
-    virtual bool RestoreGame() { return false; }
+    // Reopens the restore point's saved game without asking; whether a board is open after it.
+    virtual bool RestoreGame();
 
     // Operations of screens and dialogs that later work builds. Until then they do nothing and
     // answer as if nothing was open or due.
@@ -245,8 +259,6 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     virtual void ShowGameSelectDialog(int) {}
     // Slides the level-pack choice off and shows the main menu anew; nothing when it is not open.
     virtual void FinishGameSelectDialog();
-    virtual void ViewReplaysWithTip() {}
-    virtual void ShowReplay(bool) {}
     virtual bool CheckSaveGame(bool, bool) { return false; }
     virtual void ShowGameCenterLogin(bool) {}
     virtual void SyncGameCenterAchievements() {}
@@ -260,7 +272,6 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     virtual void FinishConfirmRestartAdventureDialog(bool) {}
     virtual void FinishCreateUserDialog(bool) {}
     virtual void FinishNameErrorDialog(int) {}
-    virtual void FinishTipDialog(bool) {}
     virtual void FinishRenameUserDialog(bool) {}
     virtual void FinishUserDialog(bool) {}
 

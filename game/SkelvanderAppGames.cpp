@@ -51,6 +51,16 @@ void SkelvanderApp::StartGame(int mode)
     StartAdventureGame(GameMode(mode));
 }
 
+void SkelvanderApp::GoToLastAdventurePosition()
+{
+    mCurStage = std::clamp(mPlayerInfo->GetmLastStageStage(), mPlayerInfo->mPackFirstStage,
+                           mPlayerInfo->mPackLastStage);
+    // A stored level past the stage's end is its last level.
+    const StageInfo* stage = mStageMgr->GetStageInfo(mCurStage);
+    const int lastLevel = stage != nullptr && stage->GetNumLevels() > 0 ? stage->GetNumLevels() - 1 : 4;
+    mCurLevel = std::clamp(mPlayerInfo->GetmLastStageLevel(), 0, lastLevel);
+}
+
 void SkelvanderApp::StartAdventureGame(GameMode mode)
 {
     if (mPlayerInfo == nullptr)
@@ -59,12 +69,7 @@ void SkelvanderApp::StartAdventureGame(GameMode mode)
     if (mPlayerInfo->JustBeatAdventure())
         mPlayerInfo->RestartAdventure();
     mGameMode = mode;
-    mCurStage = std::clamp(mPlayerInfo->GetmLastStageStage(), mPlayerInfo->mPackFirstStage,
-                           mPlayerInfo->mPackLastStage);
-    // A stored level past the stage's end is its last level.
-    const StageInfo* stage = mStageMgr->GetStageInfo(mCurStage);
-    const int lastLevel = stage != nullptr && stage->GetNumLevels() > 0 ? stage->GetNumLevels() - 1 : 4;
-    mCurLevel = std::clamp(mPlayerInfo->GetmLastStageLevel(), 0, lastLevel);
+    GoToLastAdventurePosition();
     if (mPlayerInfo->GetmNeedShowStory() && mCurLevel == 0)
         ShowStoryScreen(false, false);
     else

@@ -4,12 +4,19 @@
 #include "TarnLib/DataReaderException.h"
 #include "TarnLib/DataSync.h"
 #include "TarnLib/DataWriter.h"
+#include "framework/app/VaskPlatform.h"
 #include "framework/core/Win32Emulation.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/Board.h"
+#include "game/ImageMgr.h"
 #include "game/LayoutConstants.h"
+#include "game/MainMenu.h"
 #include "game/PlayerInfo.h"
+#include "game/ReplayDialog.h"
 #include "game/ReplayFile.h"
 #include "game/ReplayFileDialog.h"
 #include "game/ReplayThumbnailsWidget.h"
+#include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "platform/AtomicFile.h"
 
@@ -21,6 +28,9 @@ namespace
 
 using ReplayFile::kFirstCountedVersion;
 using ReplayFile::kFirstNamedVersion;
+
+constexpr int kTipDialog = 14;
+constexpr int kReplaysTip = 9;
 
 } // namespace
 
@@ -35,12 +45,147 @@ void SkelvanderApp::DoReplayFileDialog(bool, bool fresh)
     AddDialog(ReplayFileDialog::kDialogId, dialog);
 }
 
+void SkelvanderApp::ViewReplaysWithTip()
+{
+    if (DoTipDialog(kReplaysTip))
+        return;
+    CheckScrollOff(mMainMenu, WidgetScroll(1), true);
+    CleanupScreens(true, true);
+    ViewReplays();
+}
+
 void SkelvanderApp::ViewReplays()
 {
     if (mPlayerInfo != nullptr)
         SetColorblind(mPlayerInfo->mColorblind);
     mGameMode = GAMEMODE_REPLAY;
     DoReplayFileDialog(true, true);
+}
+
+bool SkelvanderApp::DoReplaysExist()
+{
+    Win32Emulation::_WIN32_FIND_DATAA data;
+    void* handle =
+        Win32Emulation::FindFirstFileA((GetDocumentsDir() + "userdata/replays/*.qrl*").c_str(), &data);
+    if (handle == Win32Emulation::INVALID_HANDLE_VALUE)
+        return false;
+    Win32Emulation::FindClose(handle);
+    return true;
+}
+
+void SkelvanderApp::ShowReplay(bool closeDialogs)
+{
+    if (mPlayerInfo == nullptr || mHelpScreen != nullptr || !mLoadingThreadCompleted)
+        return;
+    if (closeDialogs)
+    {
+        while (!mDialogMap.empty())
+        {
+            // A tip stays: the player reads it first.
+            if (mDialogMap.begin()->first == kTipDialog)
+                return;
+            KillDialog(mDialogMap.begin()->first);
+        }
+    }
+    if (!mDialogMap.empty())
+    {
+        if (mDialogMap.size() != 1 || mDialogMap.begin()->first != ReplayFileDialog::kDialogId)
+            return;
+        KillDialog(ReplayFileDialog::kDialogId);
+        PauseBoard(false);
+        if (mBoard != nullptr && !mBoard->mVisible)
+        {
+            CheckScrollOff(mMainMenu, WidgetScroll(1), true);
+            CleanupScreens(false, true);
+            mBoard->SetVisible(true);
+            mBoard->PlayMusic();
+        }
+        return;
+    }
+    if (!closeDialogs && mMainMenu == nullptr && mLoadingScreen == nullptr && mBoard == nullptr &&
+        mLevelScreen == nullptr && mTrophyScreen == nullptr)
+        return;
+
+    if (mBoard == nullptr)
+    {
+        SetColorblind(mPlayerInfo->mColorblind);
+        mGameMode = GAMEMODE_REPLAY;
+        mBoard = new Board(this);
+        mBoard->Resize(gGutterWidth, 0, mWidth, mHeight);
+        mWidgetManager->AddWidget(mBoard);
+        mBoard->Reset();
+    }
+    else if (mBoard->mGameMode != GAMEMODE_REPLAY)
+    {
+        if (mBoard->NeedSaveGame())
+            mBoard->SaveGame();
+        mGameMode = GAMEMODE_REPLAY;
+        mBoard->mLevelName.clear();
+        mBoard->Reset();
+    }
+    if (!mBoard->LoadReplayFile(mReplayFileName))
+    {
+        ShowMainMenu();
+        return;
+    }
+    if (mImageMgr != nullptr)
+        mImageMgr->Clear();
+    mBoard->mReplayViewer = true;
+    ReplayDialog* bar = mBoard->mReplayDialog.get();
+    bar->CancelScroll();
+    if (bar->mWidgetManager != nullptr)
+        bar->mWidgetManager->RemoveWidget(bar);
+    bar->SetMode(mBoard->mReplayMode, mBoard->mReplayPoints.size() > 1, true);
+    mBoard->ShowReplay(0);
+    bar->mReplayIndex = 0;
+    CleanupScreens(false, true);
+}
+
+bool SkelvanderApp::DoTipDialog(int tip)
+{
+    if (mPlayerInfo == nullptr)
+        return false;
+    const bool fresh = mPlayerInfo->SetTip(tip);
+    const bool replaysExist = tip == kReplaysTip && DoReplaysExist();
+    if (!fresh && !(tip == kReplaysTip && !replaysExist))
+        return false;
+    KillDialog(kTipDialog);
+    SkelvDialog* dialog = nullptr;
+    if (tip == kReplaysTip)
+    {
+        const std::wstring text =
+            L"When you make a good shot you can save it using the ^00FF00^Camera^oldclr^ icon "
+            L"on the bottom right of the screen. You can then view them here or show them to "
+            L"a friend!";
+        dialog =
+            replaysExist
+                ? DoDialogScroll(kTipDialog, true, mLoc.GetString(442, L"Replays"), mLoc.GetString(759, text),
+                                 mLoc.GetString(444, L"Ok"), 3)
+                : DoDialogScroll(kTipDialog, true, mLoc.GetString(445, L"Replays"),
+                                 mLoc.GetString(760, text + L"\n\nYou don't have any saved replays, save one "
+                                                            L"while playing the game!"),
+                                 mLoc.GetString(447, L"Ok"), 3);
+        if (dialog != nullptr)
+        {
+            PositionDialog(dialog, DIALOG_REPLAY_TIP_WIDTH, false, -1);
+            dialog->DoScroll(1);
+        }
+    }
+    if (dialog == nullptr)
+        return false;
+    dialog->mOwnerValue = tip;
+    dialog->mFitFooterButton = true;
+    return true;
+}
+
+void SkelvanderApp::FinishTipDialog(bool)
+{
+    auto* dialog = dynamic_cast<SkelvDialog*>(GetDialog(kTipDialog));
+    if (dialog == nullptr)
+        return;
+    DoScrollOff(kTipDialog);
+    if (dialog->mOwnerValue == kReplaysTip && DoReplaysExist())
+        ViewReplays();
 }
 
 bool SkelvanderApp::ChangeReplayCaption(const std::string& path, const std::wstring& caption)

@@ -15,6 +15,7 @@
 #include "game/PlayerInfo.h"
 #include "game/SkelvDialog.h"
 #include "platform/PlatformEnvironment.h"
+#include "platform/Preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,7 @@ class LiveBoardFixture : public ::testing::Test
     {
         PlatformEnvironment::SetBundleDir(kBundle);
         PlatformEnvironment::SetDocumentsDir(mDocs.Path());
+        Preferences::SetSharedDirectory(mDocs / "config");
         mSavedPrefix = VaskAppBase::mResPathPrefix;
         VaskAppBase::mResPathPrefix = "480x320/";
         EXPECT_EQ(LoadCatalogues(*mApp.mStageMgr, *mApp.mTrophyMgr), L"");
@@ -83,6 +85,7 @@ class LiveBoardFixture : public ::testing::Test
         VaskAppBase::mResPathPrefix = mSavedPrefix;
         PlatformEnvironment::SetBundleDir("");
         PlatformEnvironment::SetDocumentsDir("");
+        Preferences::SetSharedDirectory(Preferences::DefaultDirectory());
         SetGameLevelPack(0);
     }
 

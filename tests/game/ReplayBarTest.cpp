@@ -15,7 +15,6 @@
 #include "game/Resources.h"
 #include "game/SkelvButton.h"
 #include "platform/AtomicFile.h"
-#include "platform/Preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +115,6 @@ class ReplayBarTest : public VaskTest::LiveBoardFixture
   protected:
     ReplayBarTest()
     {
-        Preferences::SetSharedDirectory((fs::path(mDocs.Path()) / "config").string());
         mBoard.reset();
         mSwap.Set(&IMAGE_IP_PLAYBUTTON, &mButtonImage);
         mSwap.Set(&IMAGE_IP_SAVEBUTTON, &mButtonImage);
@@ -129,7 +127,6 @@ class ReplayBarTest : public VaskTest::LiveBoardFixture
     {
         mApp.KillDialog(ReplayDialog::kSaveDialogId);
         mBoard.reset();
-        Preferences::SetSharedDirectory(Preferences::DefaultDirectory());
     }
 
     ReplayDialog& Bar() { return *mBoard->mReplayDialog; }

@@ -10,6 +10,8 @@
 #include "game/EditDialog.h"
 #include "game/LayoutConstants.h"
 #include "game/LevelInfo.h"
+#include "game/MainMenu.h"
+#include "game/PlayerInfo.h"
 #include "game/ReplayDialog.h"
 #include "game/ReplayFileDialog.h"
 #include "game/ReplayThumbnailsWidget.h"
@@ -370,6 +372,14 @@ TEST_F(ReplayBrowserTest, CaptionRewritesRefuseBareRecordsAndNameOlderFiles)
     expected.caption = L"Named now";
     expected.time = static_cast<unsigned long>(written);
     EXPECT_EQ(*ReadRegularFile(path, 1 << 20), ReplayBytes(expected));
+
+    // A first snapshot longer than the file: false, the file as it was.
+    ReplaySpec cut = counted;
+    cut.cutLength = 9;
+    const std::vector<uint8_t> cutBytes = ReplayBytes(cut);
+    const std::string cutPath = Write("Replay3.qrl", cutBytes);
+    EXPECT_FALSE(mApp.ChangeReplayCaption(cutPath, L"x"));
+    EXPECT_EQ(*ReadRegularFile(cutPath, 1 << 20), cutBytes);
 }
 
 TEST_F(ReplayBrowserTest, DeleteRemovesTheFileAndKeepsTheSelectionInTheList)
@@ -452,4 +462,87 @@ TEST_F(ReplayBrowserTest, PlayWatchesTheReplayAndStopComesBackToTheSameRow)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->mThumbnailsWidget->mSelectedIndex, 1);
     EXPECT_EQ(again->mThumbnailsWidget->mFileInfos[1].mCaption, caption);
+}
+
+TEST_F(ReplayBrowserTest, ReplaysExistAsSoonAsOneFileMatches)
+{
+    fs::remove_all(Folder());
+    EXPECT_FALSE(mApp.DoReplaysExist()) << "no folder";
+    fs::create_directories(Folder());
+    Write("notes.txt", {1});
+    EXPECT_FALSE(mApp.DoReplaysExist());
+    Write("a.qrl.old", {1});
+    EXPECT_TRUE(mApp.DoReplaysExist());
+}
+
+TEST_F(ReplayBrowserTest, TheReplaysTipComesOnceWithReplaysAndEveryTimeWithout)
+{
+    auto tip = [&]() -> std::wstring
+    {
+        Dialog* dialog = mApp.GetDialog(14);
+        return dialog != nullptr ? dialog->mDialogLines : L"<none>";
+    };
+    // No replay yet: the longer text, on every visit, and closing it opens nothing.
+    for (int visit = 0; visit < 2; ++visit)
+    {
+        mApp.ViewReplaysWithTip();
+        EXPECT_NE(tip().find(L"You don't have any saved replays"), std::wstring::npos) << visit;
+        mApp.FinishTipDialog(true);
+        mApp.KillDialog(14);
+        EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kDialogId), nullptr) << visit;
+    }
+
+    // With a replay, on a profile that has not seen the tip: the short text once, then the browser.
+    PlayerInfo other;
+    other.mName = "Bob";
+    mApp.mPlayerInfo = &other;
+    ReplaySpec spec;
+    spec.level = LevelName(0, 0);
+    Write("Replay1.qrl", ReplayBytes(spec));
+    mApp.ViewReplaysWithTip();
+    EXPECT_EQ(tip().find(L"You don't have"), std::wstring::npos);
+    EXPECT_NE(tip().find(L"Camera"), std::wstring::npos);
+    auto* dialog = dynamic_cast<SkelvDialog*>(mApp.GetDialog(14));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->mFitFooterButton);
+    EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kDialogId), nullptr) << "the tip comes first";
+    mApp.FinishTipDialog(true);
+    EXPECT_NE(mApp.GetDialog(ReplayFileDialog::kDialogId), nullptr);
+    EXPECT_EQ(mApp.mGameMode, GAMEMODE_REPLAY);
+
+    mApp.KillDialog(ReplayFileDialog::kDialogId);
+    mApp.KillDialog(14);
+    mApp.ViewReplaysWithTip();
+    EXPECT_EQ(tip(), L"<none>") << "seen";
+    EXPECT_NE(mApp.GetDialog(ReplayFileDialog::kDialogId), nullptr);
+
+    mApp.mPlayerInfo = nullptr;
+    EXPECT_FALSE(mApp.DoTipDialog(9)) << "no profile, no tip";
+    mApp.mPlayerInfo = &mProfile;
+}
+
+TEST_F(ReplayBrowserTest, TheApplicationShowsAReplayFileInANewBoard)
+{
+    StartShot();
+    mBoard->GetReplayPoint();
+    ASSERT_TRUE(mBoard->SaveReplayFile(4, L"Shown"));
+    mBoard.reset();
+    mApp.mLoadingThreadCompleted = true;
+    mApp.mReplayFileName = Folder() + "/Replay4.qrl";
+
+    mApp.ShowReplay(true);
+    ASSERT_NE(mApp.mBoard, nullptr);
+    EXPECT_EQ(mApp.mGameMode, GAMEMODE_REPLAY);
+    EXPECT_TRUE(mApp.mBoard->mReplayMode);
+    EXPECT_TRUE(mApp.mBoard->mReplayViewer);
+    EXPECT_EQ(mApp.mBoard->mReplayPoints.size(), 1u);
+    EXPECT_EQ(mApp.mBoard->mReplayDialog->mReplayIndex, 0);
+    EXPECT_TRUE(mApp.mBoard->mReplayDialog->mButtons[ReplayDialog::SAVE] == nullptr ||
+                mApp.mBoard->mReplayDialog->mButtons[ReplayDialog::SAVE]->mVisible)
+        << "the application's own show can be saved";
+
+    // A file the board can't load leads to the main menu.
+    mApp.mReplayFileName = Folder() + "/missing.qrl";
+    mApp.ShowReplay(true);
+    EXPECT_NE(mApp.mMainMenu, nullptr);
 }
