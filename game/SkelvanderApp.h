@@ -258,6 +258,8 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     virtual void ShowGameSelectDialog(int) {}
     virtual void DoConfirmRestartAdventureDialog() {}
     virtual void FinishConfirmRestartAdventureDialog(bool) {}
+    // Slides the level-pack choice off and shows the main menu anew; nothing when it is not open.
+    virtual void FinishGameSelectDialog();
     virtual void ViewReplaysWithTip() {}
     virtual void ShowReplay(bool) {}
     virtual bool CheckSaveGame(bool, bool) { return false; }
