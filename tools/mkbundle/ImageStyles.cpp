@@ -203,8 +203,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DLG_BUTTON_BORRIN_BIG", Art::Button, 160, 44, 0x2a9a5a, 0, ""},
         {"IMAGE_DLG_BUTTON_BORRIN", Art::Button, 120, 32, 0x2a9a5a, 0, ""},
         {"IMAGE_DLG_PLAYBUTTON3", Art::IconButton, 48, 48, 0x3ab04a, 0, ""},
-        {"IMAGE_DLG_LEFT_ARROW_BUTTON", Art::Arrow, 32, 32, 0x3a7ad0, 0, ""},
-        {"IMAGE_DLG_RIGHT_ARROW_BUTTON", Art::Arrow, 32, 32, 0x3a7ad0, 0, ""},
+        {"IMAGE_DLG_LEFT_ARROW_BUTTON", Art::ArrowButton, 60, 32, 0x3a7ad0, 0, "", 1, 3},
+        {"IMAGE_DLG_RIGHT_ARROW_BUTTON", Art::ArrowButton, 60, 32, 0x3a7ad0, 0, "", 1, 3},
         {"IMAGE_DLG_BLUEFRAME", Art::Frame, 48, 48, 0x3a7ad0, 0, ""},
         {"IMAGE_DLG_SELECTORFRAME", Art::Frame, 48, 48, 0xffd030, 0, ""},
         // A frame only: game dialogs draw their striped fill inside it.
