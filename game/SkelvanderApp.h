@@ -232,7 +232,8 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     virtual void DoConfirmRestartLevelDialog(int) {}
     virtual void DoConfirmNewChallengeDialog() {}
     virtual void DoConfirmRestartAdventureDialog() {}
-    virtual void ShowGameSelectDialog(int) {}
+    // Opens the level-pack choice (dialog 45) of the type, centred, sliding in; replaces an open one.
+    virtual void ShowGameSelectDialog(int type);
     // Slides the level-pack choice off and shows the main menu anew; nothing when it is not open.
     virtual void FinishGameSelectDialog();
     virtual void ViewReplaysWithTip() {}

@@ -2,6 +2,7 @@
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
+#include "game/GameSelectDialog.h"
 #include "game/LayoutConstants.h"
 #include "game/OptionsDialog.h"
 #include "game/SkelvCommon.h"
@@ -33,6 +34,16 @@ void SkelvanderApp::DoScrollOff(int id)
 {
     if (auto* dialog = dynamic_cast<SkelvDialog*>(GetDialog(id)))
         dialog->DoScrollOff(true);
+}
+
+void SkelvanderApp::ShowGameSelectDialog(int type)
+{
+    KillDialog(GameSelectDialog::kDialogId);
+    auto* dialog = new GameSelectDialog(this, L"", type);
+    PositionDialog(dialog, mWidth);
+    mScrollDirection = WidgetScroll(1);
+    ScrollOn(dialog);
+    AddDialog(GameSelectDialog::kDialogId, dialog);
 }
 
 void SkelvanderApp::FinishGameSelectDialog()
