@@ -1,6 +1,7 @@
 // The dialog factory, sliding dialogs in and off, and the routing of every dialog's answer.
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
+#include "framework/widgets/WidgetMover.h"
 #include "game/Board.h"
 #include "game/GameSelectDialog.h"
 #include "game/LayoutConstants.h"
@@ -38,10 +39,13 @@ void SkelvanderApp::DoScrollOff(int id)
 
 void SkelvanderApp::ShowGameSelectDialog(int type)
 {
+    // A choice still sliding in leaves the mover before it is deleted.
+    if (Dialog* old = GetDialog(GameSelectDialog::kDialogId))
+        mWidgetMover->RemoveWidget(old);
     KillDialog(GameSelectDialog::kDialogId);
     auto* dialog = new GameSelectDialog(this, L"", type);
     PositionDialog(dialog, mWidth);
-    mScrollDirection = WidgetScroll(1);
+    mScrollDirection = 1;
     ScrollOn(dialog);
     AddDialog(GameSelectDialog::kDialogId, dialog);
 }
