@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/graphics/TRect.h"
+#include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
 
 #include <string>
@@ -8,16 +10,40 @@ namespace Vask
 {
 
 class Graphics;
+class HyperlinkWidget;
+class SimpleButton;
+class SkelvButton;
 class SkelvanderApp;
 
-// The main menu. So far its background only: the day or evening art of the menu's groups, which
-// it loads while it exists, and the menu music. Its buttons and offers come with the screens.
-class MainMenu : public Widget
+// The main menu: four mode buttons in a column, a row of small buttons, the more-games button,
+// the greeting with a "Not You?" link, the update notice and the rate prompt, over the day or
+// evening art. A mode the profile has not earned is refused with the "Locked" dialog; entering
+// the buttons in one fixed order of fifteen opens the story screen.
+class MainMenu : public Widget, public ButtonListener
 {
   public:
+    enum ButtonId
+    {
+        ID_ADVENTURE = 0,
+        ID_QUICK_PLAY = 1,
+        ID_DUEL = 2,
+        ID_CHALLENGE = 3,
+        ID_REPLAYS = 4,
+        ID_OPTIONS = 5,
+        ID_STATS = 6,
+        ID_NOT_YOU = 8,
+        ID_MORE_GAMES = 9,
+        ID_UPDATE_TEXT = 10,
+    };
+    static constexpr int kNoteCount = 15;
+    static const int kNotes[kNoteCount];
+    static constexpr int kMaxUpdateCount = 2147483647;
+
     explicit MainMenu(SkelvanderApp* app);
     ~MainMenu() override;
 
+    // Takes the profile's last adventure positions and raises its trophy level.
+    void SyncPlayerInfo();
     // Starts the application's current game mode, or refuses a locked one with dialog 38.
     void StartGame();
     // Shows the "Locked" dialog with the text; a width of 0 or more widens and centres it.
@@ -25,9 +51,56 @@ class MainMenu : public Widget
 
     void Update() override;
     void Draw(Graphics* g) override;
+    void KeyChar(wchar_t) override {}
+    void MouseMove(int, int) override {}
+    using Widget::MouseDown;
+    void MouseDown(int x, int y, int clickCount) override;
+    void ButtonDepress(int id) override;
+    void ButtonMouseEnter(int id) override;
 
-    SkelvanderApp* mApp;
-    int mUpdateCnt = 0; // the menu's own update counter
+    // The greeting bubble; only the alpha is used.
+    void DrawSpeechBubble(Graphics* g, int, int alpha, bool);
+    // The notice character and its bubble.
+    void DrawDavor(Graphics* g);
+    // Slides the notice character in and shows the update text while the profile has news.
+    void UpdateDavor();
+    // The greeting's two lines; empty without a profile or with an empty name.
+    std::wstring GreetingLine() const;
+    std::wstring NameLine() const;
+    // The greeting's extra x from the property files; a missing or non-numeric one is 0.
+    int GreetingShiftX() const;
+    // The sun glow's turn in degrees.
+    double SunGlowDegrees() const { return mSunGlowFrame * 0.05; }
+
+    SkelvanderApp* mApp; // not owned
+    int mDavorX;
+    int mDavorY;
+    int mUpdateCount; // update steps, stops at kMaxUpdateCount
+    TRect<int> mRateRect;
+    SimpleButton* mUpdateTextButton; // child; null without its image
+    bool mShowRateBubble;
+    HyperlinkWidget* mNotYouLink;
+    SkelvButton* mAdventureButton;
+    SkelvButton* mQuickPlayButton;
+    SkelvButton* mDuelButton;
+    SkelvButton* mChallengeButton;
+    SkelvButton* mStatsButton;
+    SkelvButton* mReplaysButton;
+    SkelvButton* mOptionsButton;
+    SkelvButton* mMoreGamesButton;
+    // First-pack stage and level, second-pack stage and level.
+    int mLastAdventurePos[4];
+    int mNoteIndex;
+    int mSunGlowFrame;
+
+  private:
+    SkelvButton* MakeModeButton(int id, int textId, const wchar_t* fallback);
+    void LayOut();
+    // Loads a missing menu group; whether it had to.
+    bool EnsureGroup(const char* group);
 };
+
+// A canvas value of the menu art (600 units high) in pixels of the running display.
+int MenuCanvasToPixels(int value);
 
 } // namespace Vask

@@ -111,6 +111,10 @@ SkelvButton* MakeButton(int id, ButtonListener* listener, const std::wstring& la
 // An image-only button over two cels (stacked with fewer than two columns, else side by side);
 // flashPress draws the normal cel again additively while held.
 SkelvButton* MakeEmbeddedButton(int id, ButtonListener* listener, Image* image, bool flashPress);
+// A labelled button over an image of two looks stacked (normal above pressed), as wide as the
+// image and half as high, its label in FONT_BUTTON in the colour scheme.
+SkelvButton* MakeTwoLookButton(int id, ButtonListener* listener, Image* image, const std::wstring& label,
+                               ButtonFontColor scheme);
 SimpleButton* MakeSimpleButton(int id, ButtonListener* listener, Image* image, int extraWidth = 0,
                                int extraHeight = 0);
 // Style 0 the check-box look (IMAGE_DLG_BUTTON1), 1 the button look (IMAGE_DLG_BUTTON2); null

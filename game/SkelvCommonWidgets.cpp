@@ -157,6 +157,27 @@ SkelvButton* MakeEmbeddedButton(int id, ButtonListener* listener, Image* image, 
     return button;
 }
 
+SkelvButton* MakeTwoLookButton(int id, ButtonListener* listener, Image* image, const std::wstring& label,
+                               ButtonFontColor scheme)
+{
+    if (image == nullptr)
+        return nullptr;
+    auto* button = new SkelvButton(image, id, listener);
+    button->mNormalImage = image;
+    const int w = image->GetWidth();
+    const int h = image->GetHeight() / 2;
+    button->Resize(0, 0, w, h);
+    button->mNormalRect = TRect<int>(0, 0, w, h);
+    button->mOverRect = button->mNormalRect;
+    button->mDownRect = TRect<int>(0, h, w, h);
+    button->mLabel = label;
+    button->SetFont(FONT_BUTTON);
+    button->SetColor(0, Color::White);
+    button->SetColor(1, Color::White);
+    button->mFontColorStyle = scheme;
+    return button;
+}
+
 SimpleButton* MakeSimpleButton(int id, ButtonListener* listener, Image* image, int extraWidth,
                                int extraHeight)
 {

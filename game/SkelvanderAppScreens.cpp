@@ -97,7 +97,7 @@ void SkelvanderApp::ShowMainMenu()
         CleanupScreens(true, false);
         PlayMenuMusic();
         mWidgetManager->SetFocus(mMainMenu);
-        mMainMenu->mUpdateCnt = 0;
+        mMainMenu->mUpdateCount = 0;
         return;
     }
     ShowGameCenterLogin(true);

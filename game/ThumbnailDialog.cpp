@@ -46,21 +46,11 @@ ThumbnailDialog::~ThumbnailDialog()
 
 SkelvButton* ThumbnailDialog::MakeCardButton(Image* image, int id, int stringId, const wchar_t* fallback)
 {
-    if (image == nullptr)
+    SkelvButton* button = MakeTwoLookButton(
+        id, this, image,
+        gVaskAppBase != nullptr ? gVaskAppBase->mLoc.GetString(stringId, fallback) : fallback, 3);
+    if (button == nullptr)
         return nullptr;
-    auto* button = new SkelvButton(image, id, this);
-    button->mNormalImage = image;
-    const int w = image->GetWidth();
-    const int h = image->GetHeight() / 2;
-    button->Resize(0, 0, w, h);
-    button->mNormalRect = TRect<int>(0, 0, w, h);
-    button->mOverRect = button->mNormalRect;
-    button->mDownRect = TRect<int>(0, h, w, h);
-    button->mLabel = gVaskAppBase != nullptr ? gVaskAppBase->mLoc.GetString(stringId, fallback) : fallback;
-    button->SetFont(FONT_BUTTON);
-    button->SetColor(0, Color::White);
-    button->SetColor(1, Color::White);
-    button->mFontColorStyle = 3;
     button->SetVisible(false);
     AddWidget(button);
     return button;

@@ -4,6 +4,7 @@
 #include "framework/app/AppEntry.h"
 #include "framework/app/GameView.h"
 #include "framework/app/GameViewController.h"
+#include "framework/resources/ResourceManager.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
 #include "game/PlayerInfo.h"
@@ -175,6 +176,30 @@ TEST_F(GameHost, AdventureStartsOnTheFirstLevel)
     EXPECT_GT(Differing(menu, board, 200, 200, 760, 600), 50000) << "the field covers the menu";
 
     EXPECT_NE(app->mBoard->mLevelName.find("s01l1"), std::string::npos) << app->mBoard->mLevelName;
+}
+
+// At 20:00 the menu takes the evening look: its day group is never loaded, from the loading
+// screen to the menu's own frames.
+TEST_F(GameHost, EveningMenuNeverLoadsTheDayArt)
+{
+    Vask::HostOptions options = Options("1 wait-loaded\n");
+    options.localTime->tm_hour = 20;
+    mController =
+        std::make_unique<Vask::AppController>(options, Vask::AppEntryPoints{Vask::AppMain, Vask::AppExit});
+    std::string error;
+    ASSERT_TRUE(mController->Launch(&error)) << error;
+    ASSERT_TRUE(mController->WaitForLoad(&error)) << error;
+    Vask::SkelvanderApp* app = App();
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(app->mEveningStart);
+    EXPECT_FALSE(app->mResourceManager->IsGroupLoaded("MainMenuBorrin")) << "after loading";
+    app->ShowMainMenu();
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        RunFrames(1);
+        ASSERT_FALSE(app->mResourceManager->IsGroupLoaded("MainMenuBorrin")) << "frame " << frame;
+    }
+    EXPECT_TRUE(app->mResourceManager->IsGroupLoaded("MainMenuDusklen"));
 }
 
 // The quit button ends the run as a closed window does: status 0, before the frame limit, with

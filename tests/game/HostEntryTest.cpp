@@ -154,14 +154,19 @@ TEST_F(GameRun, LoadsAndLeadsOnToTheMenu)
     ASSERT_TRUE(VaskTest::ReadPng(Path("menu.png"), menu));
     ASSERT_EQ(menu.width, 960);
     ASSERT_EQ(menu.height, 640);
-    // The menu shows its own backdrop everywhere, where it differs from the loading art too; the
+    // The menu shows its own backdrop wherever its buttons, glow, sun, master and greeting leave
+    // it visible (a good share of the screen), where it differs from the loading art too; the
     // loading scene shows its backdrop above the logo.
     int differing = 0;
+    int backdrop = 0;
+    int samples = 0;
     for (int y = 4; y < 640; y += 40)
     {
         for (int x = 4; x < 960; x += 40)
         {
-            EXPECT_TRUE(Near(menu.At(x, y), menuBack.At(x, y))) << "menu at " << x << "," << y;
+            ++samples;
+            if (Near(menu.At(x, y), menuBack.At(x, y)))
+                ++backdrop;
             if (!Near(menuBack.At(x, y), loadBack.At(x, y)))
                 ++differing;
             if (y < 140)
@@ -171,6 +176,7 @@ TEST_F(GameRun, LoadsAndLeadsOnToTheMenu)
         }
     }
     EXPECT_GT(differing, 10) << "the menu's art is not the loading art";
+    EXPECT_GT(backdrop, samples / 4) << "the menu's backdrop shows";
 }
 
 // A picture of the bundle's 960x640 art with its alpha.

@@ -198,7 +198,7 @@ TEST_F(Flow, ShowMainMenuOverAMenuKeepsItAndRestartsItsCounter)
     AddProfile();
     mApp.ShowMainMenu();
     Vask::MainMenu* menu = mApp.mMainMenu;
-    menu->mUpdateCnt = 40;
+    menu->mUpdateCount = 40;
     mApp.ShowCreditsScreen();
     Vask::Widget* credits = mApp.mCreditsScreen;
     EXPECT_EQ(mApp.mMainMenu, menu) << "the credits slide in over the menu";
@@ -206,7 +206,7 @@ TEST_F(Flow, ShowMainMenuOverAMenuKeepsItAndRestartsItsCounter)
 
     mApp.ShowMainMenu();
     EXPECT_EQ(mApp.mMainMenu, menu);
-    EXPECT_EQ(menu->mUpdateCnt, 0);
+    EXPECT_EQ(menu->mUpdateCount, 0);
     EXPECT_EQ(mApp.mCreditsScreen, nullptr);
     EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, menu);
     EXPECT_EQ(mApp.mLog, VaskTest::BoardLog{"menu music"});

@@ -458,6 +458,12 @@ void Interior(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     }
 }
 
+// The main menu's art. Its backdrops leave the sun and the moon to their own images.
+bool DrawsOwnSkyBody(const std::string& name)
+{
+    return name.rfind("IMAGE_MM_", 0) != 0;
+}
+
 void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
     const Rgb base = Hex(s.colour);
@@ -479,20 +485,26 @@ void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
             cairo_arc(cr, x, y, r, 0, 2 * kPi);
             cairo_fill(cr);
         }
-        Glow(cr, w * 0.78, h * 0.2, h * 0.22, h * 0.22, {1, 1, 0.85}, 0.35);
-        cairo_arc(cr, w * 0.78, h * 0.2, h * 0.07, 0, 2 * kPi);
-        Set(cr, Hex(0xf4f0d8));
-        cairo_fill(cr);
-        cairo_arc(cr, w * 0.78 + h * 0.025, h * 0.2 - h * 0.015, h * 0.055, 0, 2 * kPi);
-        Set(cr, Dark(base, 0.35), 0.9); // a crescent
-        cairo_fill(cr);
+        if (DrawsOwnSkyBody(a.name))
+        {
+            Glow(cr, w * 0.78, h * 0.2, h * 0.22, h * 0.22, {1, 1, 0.85}, 0.35);
+            cairo_arc(cr, w * 0.78, h * 0.2, h * 0.07, 0, 2 * kPi);
+            Set(cr, Hex(0xf4f0d8));
+            cairo_fill(cr);
+            cairo_arc(cr, w * 0.78 + h * 0.025, h * 0.2 - h * 0.015, h * 0.055, 0, 2 * kPi);
+            Set(cr, Dark(base, 0.35), 0.9); // a crescent
+            cairo_fill(cr);
+        }
     }
     else
     {
-        Glow(cr, w * 0.8, h * 0.18, h * 0.3, h * 0.3, {1, 0.95, 0.7}, 0.8);
-        cairo_arc(cr, w * 0.8, h * 0.18, h * 0.07, 0, 2 * kPi);
-        Set(cr, Hex(0xfff4b0));
-        cairo_fill(cr);
+        if (DrawsOwnSkyBody(a.name))
+        {
+            Glow(cr, w * 0.8, h * 0.18, h * 0.3, h * 0.3, {1, 0.95, 0.7}, 0.8);
+            cairo_arc(cr, w * 0.8, h * 0.18, h * 0.07, 0, 2 * kPi);
+            Set(cr, Hex(0xfff4b0));
+            cairo_fill(cr);
+        }
         for (int i = 0; i < 5; ++i)
         {
             // One path of overlapping puffs, filled once, so the overlaps do not show.
@@ -839,10 +851,170 @@ void Ghost(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     }
 }
 
+// The main menu's art.
+
+// The turning sun glow: rays about the pivot the menu and the loading screen turn it on, (394, 383)
+// on the 600-unit canvas, fading out before the image's edge so that no corner shows as it turns.
+void SunRays(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double cx = 394.0 * 320.0 / 600.0, cy = 383.0 * 320.0 / 600.0;
+    const double reach = std::min({cx, cy, a.w - cx, a.h - cy});
+    const Rgb c = Hex(s.colour);
+    constexpr int kRays = 14;
+    for (int i = 0; i < kRays; ++i)
+    {
+        const double middle = i * 2 * kPi / kRays;
+        const double half = (i % 2 == 0 ? 0.32 : 0.2) * kPi / kRays;
+        cairo_move_to(cr, cx, cy);
+        cairo_arc(cr, cx, cy, reach, middle - half, middle + half);
+        cairo_close_path(cr);
+    }
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, reach);
+    Stop(p, 0.0, c, 0.75);
+    Stop(p, 0.35, c, 0.45);
+    Stop(p, 1.0, c, 0.0);
+    FillWith(cr, p);
+    Glow(cr, cx, cy, reach * 0.45, reach * 0.45, c, 0.7);
+}
+
+// A level pack's picture button: the pack's scene, a day meadow for the first pack and a starry
+// night for the second, with the pack's name along the bottom. Cel 1 is the pressed look.
+void PackPicture(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double w = a.w, h = a.h;
+    const bool night = a.name.find("DUSKLEN") != std::string::npos;
+    const bool pressed = a.cel % 2 == 1;
+    const Rgb edge = Hex(s.colour);
+    const double r = h * 0.12;
+    cairo_save(cr);
+    RoundRect(cr, 1, 1, w - 2, h - 2, r);
+    cairo_clip(cr);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+    Stop(sky, 0, night ? Hex(0x140c38) : Hex(0x3a8ee6));
+    Stop(sky, 1, night ? Hex(0x5a3a9a) : Hex(0xbfe4ff));
+    cairo_rectangle(cr, 0, 0, w, h);
+    FillWith(cr, sky);
+    Rand rnd(Seed(a.name, 0));
+    if (night)
+    {
+        for (int i = 0; i < 30; ++i)
+        {
+            Set(cr, {1, 1, 0.9}, 0.5 + rnd.Next() * 0.5);
+            cairo_arc(cr, rnd.Next() * w, rnd.Next() * h * 0.55, 0.4 + rnd.Next() * 0.7, 0, 2 * kPi);
+            cairo_fill(cr);
+        }
+        Glow(cr, w * 0.75, h * 0.25, h * 0.2, h * 0.2, {1, 1, 0.85}, 0.5);
+        cairo_arc(cr, w * 0.75, h * 0.25, h * 0.09, 0, 2 * kPi);
+        Set(cr, Hex(0xf4f0d8));
+        cairo_fill(cr);
+    }
+    else
+    {
+        Glow(cr, w * 0.22, h * 0.25, h * 0.25, h * 0.25, {1, 0.95, 0.7}, 0.9);
+        cairo_arc(cr, w * 0.22, h * 0.25, h * 0.09, 0, 2 * kPi);
+        Set(cr, Hex(0xfff4b0));
+        cairo_fill(cr);
+    }
+    Hill(cr, w, h, h * 0.5, h * 0.1, 1.2, 0.8, night ? Hex(0x3a2a6a) : Hex(0x5aa85a));
+    Hill(cr, w, h, h * 0.62, h * 0.08, 2.0, 2.3, night ? Hex(0x1a1030) : Hex(0x2a7a3a));
+    // A few pegs over the hills say which game this is.
+    for (int i = 0; i < 5; ++i)
+        Orb(cr, w * (0.3 + 0.1 * i), h * (0.42 + 0.05 * (i % 2)), h * 0.035,
+            night ? Hex(0xa04fe0) : Hex(0xff8a1f));
+    cairo_rectangle(cr, 0, h * 0.74, w, h * 0.26);
+    Set(cr, {0, 0, 0}, 0.45);
+    cairo_fill(cr);
+    Text(cr, a.fonts, s.label, w * 0.06, h * 0.76, w * 0.88, h * 0.22, night ? Hex(0xe8c8ff) : Hex(0xffe060),
+         Hex(0x201008), true);
+    if (pressed)
+    {
+        cairo_rectangle(cr, 0, 0, w, h);
+        Set(cr, {0, 0, 0}, 0.3);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    RoundRect(cr, 1, 1, w - 2, h - 2, r);
+    Set(cr, pressed ? Dark(edge, 0.3) : Light(edge, 0.3));
+    cairo_set_line_width(cr, std::max(1.0, h * 0.03));
+    cairo_stroke(cr);
+}
+
+// Leaves hanging from the top corners of the evening foreground; the middle stays clear for the
+// moon.
+void DusklenFrontTop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double w = a.w, h = a.h;
+    const Rgb c = Hex(s.colour);
+    Rand rnd(Seed(a.name, 0));
+    for (double x = 0; x < w; x += h * 0.6)
+    {
+        if (x > w * 0.22 && x < w * 0.78)
+            continue;
+        const double drop = h * (0.3 + rnd.Next() * 0.6);
+        cairo_move_to(cr, x - h * 0.35, 0);
+        cairo_curve_to(cr, x - h * 0.2, drop * 0.6, x - h * 0.05, drop, x, drop);
+        cairo_curve_to(cr, x + h * 0.05, drop, x + h * 0.2, drop * 0.6, x + h * 0.35, 0);
+        cairo_close_path(cr);
+    }
+    Set(cr, c);
+    cairo_fill(cr);
+}
+
+// The evening foreground below the top: clear in the middle, a dark bush at each side and a low
+// rim of grass along the bottom.
+void DusklenFront(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double w = a.w, h = a.h;
+    const Rgb c = Hex(s.colour);
+    const double side = std::min(w * 0.07, 36.0);
+    for (const bool left : {true, false})
+    {
+        const double x0 = left ? 0 : w;
+        const double dir = left ? 1 : -1;
+        cairo_move_to(cr, x0, 0);
+        for (int i = 0; i <= 8; ++i)
+        {
+            const double y = h * i / 8.0;
+            const double bulge = side * (0.55 + 0.45 * std::sin(i * 1.7 + (left ? 0 : 1)));
+            cairo_line_to(cr, x0 + dir * bulge, y);
+        }
+        cairo_line_to(cr, x0, h);
+        cairo_close_path(cr);
+    }
+    cairo_move_to(cr, 0, h);
+    for (int i = 0; i <= 48; ++i)
+    {
+        const double x = w * i / 48.0;
+        cairo_line_to(cr, x, h - h * (i % 2 == 0 ? 0.05 : 0.09));
+    }
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    Set(cr, c);
+    cairo_fill(cr);
+}
+
+// The main menu's own looks; false for any other image.
+bool DrawMenuCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
+{
+    if (a.name == "IMAGE_LOAD_SUNGLOW_LOAD")
+        SunRays(cr, a, s);
+    else if (a.name == "IMAGE_DLG_BUTTON_BORRIN_BIG" || a.name == "IMAGE_DLG_BUTTON_DUSKLEN_BIG")
+        PackPicture(cr, a, s);
+    else if (a.name.rfind("IMAGE_LOAD_DUSKLEN_FRONT_TOP", 0) == 0)
+        DusklenFrontTop(cr, a, s);
+    else if (a.name.rfind("IMAGE_LOAD_DUSKLEN_FRONT", 0) == 0)
+        DusklenFront(cr, a, s);
+    else
+        return false;
+    return true;
+}
+
 } // namespace
 
 void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
 {
+    if (DrawMenuCel(cr, s, a))
+        return;
     const double w = a.w, h = a.h, m = std::min(w, h);
     const Rgb c = Hex(s.colour), c2 = Hex(s.colour2);
     const double phase = a.cels > 1 ? double(a.cel) / a.cels : 0.0;

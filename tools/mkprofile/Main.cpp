@@ -1,15 +1,39 @@
-// mkprofile DOCUMENTS NAME...: adds each named profile to the roster in the documents folder
-// (the game's $XDG_DATA_HOME/skelvander), as the game's own profile creation would.
+// mkprofile DOCUMENTS NAME[:POINT]...: adds each named profile to the roster in the documents
+// folder (the game's $XDG_DATA_HOME/skelvander), as the game's own profile creation would, and
+// writes its details at the progress point (default "new"). "mkprofile --points" lists them.
+#include "ProgressPoints.h"
+
+#include "game/PlayerInfo.h"
 #include "game/ProfileMgr.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+void PrintPoints(std::FILE* out)
+{
+    for (const Vask::ProgressPoint& point : Vask::ProgressPoints())
+        std::fprintf(out, "  %-11s %s\n", point.name, point.description);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--points") == 0)
+    {
+        PrintPoints(stdout);
+        return 0;
+    }
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: mkprofile DOCUMENTS NAME...\n");
+        std::fprintf(stderr,
+                     "usage: mkprofile DOCUMENTS NAME[:POINT]...\n       mkprofile --points\npoints:\n");
+        PrintPoints(stderr);
         return 2;
     }
     Vask::PlatformEnvironment::SetDocumentsDir(argv[1]);
@@ -17,11 +41,29 @@ int main(int argc, char** argv)
     profiles.Load();
     for (int i = 2; i < argc; ++i)
     {
-        if (profiles.GetProfile(argv[i]) != nullptr)
-            continue;
-        if (profiles.AddProfile(argv[i]) == nullptr)
+        const std::string arg = argv[i];
+        const size_t colon = arg.rfind(':');
+        const std::string name = colon == std::string::npos ? arg : arg.substr(0, colon);
+        const std::string pointName = colon == std::string::npos ? "new" : arg.substr(colon + 1);
+        const Vask::ProgressPoint* point = Vask::FindProgressPoint(pointName);
+        if (point == nullptr)
         {
-            std::fprintf(stderr, "mkprofile: cannot add the profile \"%s\"\n", argv[i]);
+            std::fprintf(stderr, "mkprofile: no progress point \"%s\"; mkprofile --points lists them\n",
+                         pointName.c_str());
+            return 2;
+        }
+        Vask::PlayerInfo* player = profiles.GetProfile(name);
+        if (player == nullptr)
+            player = profiles.AddProfile(name);
+        if (player == nullptr)
+        {
+            std::fprintf(stderr, "mkprofile: cannot add the profile \"%s\"\n", name.c_str());
+            return 1;
+        }
+        point->apply(*player);
+        if (!player->SaveDetails())
+        {
+            std::fprintf(stderr, "mkprofile: cannot write the details of \"%s\"\n", name.c_str());
             return 1;
         }
     }

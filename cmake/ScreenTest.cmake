@@ -1,0 +1,24 @@
+# vask_screen_test(NAME SCRIPT script PROBES probes [PROFILE name:point] [LOCAL_TIME time]
+#                  [DISPLAYS WxH...])
+# Adds one CTest per display size (480x320, 960x640 and 1024x768 unless DISPLAYS says otherwise),
+# named NAME/WxH: the game runs headless with the script (touches in 480x320 pixels) over a
+# documents folder holding the profile, and the probes are checked in its screenshots. Each run
+# keeps its screenshots and output in the build tree under screentest/NAME/WxH.
+function(vask_screen_test name)
+  cmake_parse_arguments(ST "" "SCRIPT;PROBES;PROFILE;LOCAL_TIME" "DISPLAYS" ${ARGN})
+  if(NOT ST_DISPLAYS)
+    set(ST_DISPLAYS 480x320 960x640 1024x768)
+  endif()
+  foreach(display ${ST_DISPLAYS})
+    set(args --game $<TARGET_FILE:skelvander> --mkprofile $<TARGET_FILE:mkprofile> --display ${display}
+      --script ${ST_SCRIPT} --probes ${ST_PROBES} --out ${PROJECT_BINARY_DIR}/screentest/${name}/${display})
+    if(ST_PROFILE)
+      list(APPEND args --profile ${ST_PROFILE})
+    endif()
+    if(ST_LOCAL_TIME)
+      list(APPEND args --local-time ${ST_LOCAL_TIME})
+    endif()
+    add_test(NAME ${name}/${display} COMMAND screentest ${args})
+    set_tests_properties(${name}/${display} PROPERTIES TIMEOUT 120 LABELS screen)
+  endforeach()
+endfunction()

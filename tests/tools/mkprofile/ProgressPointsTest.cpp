@@ -1,0 +1,68 @@
+// The progress points of mkprofile, read back through the game's own profile classes.
+#include "ProgressPoints.h"
+
+#include "game/PlayerInfo.h"
+#include "game/ProfileMgr.h"
+#include "platform/PlatformEnvironment.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+struct PointCase
+{
+    const char* point;
+    int firstMaxStage;
+    int firstWins;
+    int secondMaxStage;
+    int secondWins;
+    int updateCount;
+};
+
+TEST(ProgressPoints, EachPointIsStoredAndReadBack)
+{
+    const PointCase cases[] = {
+        {"new", 0, 0, 11, 0, 0},        {"stage-1", 1, 0, 11, 0, 0},    {"stage-3", 3, 0, 11, 0, 0},
+        {"first-won", 11, 1, 11, 0, 0}, {"second-won", 0, 0, 23, 1, 0}, {"both-won", 11, 1, 23, 1, 0},
+        {"update", 0, 0, 11, 0, 3},
+    };
+    for (const PointCase& c : cases)
+    {
+        SCOPED_TRACE(c.point);
+        VaskTest::TempDir documents;
+        Vask::PlatformEnvironment::SetDocumentsDir(documents.Path());
+        const Vask::ProgressPoint* point = Vask::FindProgressPoint(c.point);
+        ASSERT_NE(point, nullptr);
+        {
+            Vask::ProfileMgr profiles;
+            profiles.Load();
+            Vask::PlayerInfo* player = profiles.AddProfile("Tester");
+            ASSERT_NE(player, nullptr);
+            point->apply(*player);
+            ASSERT_TRUE(player->SaveDetails());
+            ASSERT_TRUE(profiles.Save());
+        }
+        Vask::ProfileMgr profiles;
+        profiles.Load();
+        Vask::PlayerInfo* player = profiles.GetProfile("Tester");
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->mMaxStage[0], c.firstMaxStage);
+        EXPECT_EQ(player->mAdventureWinCount[0], c.firstWins);
+        EXPECT_EQ(player->mMaxStage[1], c.secondMaxStage);
+        EXPECT_EQ(player->mAdventureWinCount[1], c.secondWins);
+        EXPECT_EQ(player->mUpdateNoticeCount, c.updateCount);
+        if (c.firstMaxStage > 0)
+        {
+            EXPECT_EQ(player->mLastStageStage[0], c.firstMaxStage) << "the adventure resumes there";
+            EXPECT_FALSE(player->mNeedShowStory[0]) << "the story was seen";
+        }
+        Vask::PlatformEnvironment::SetDocumentsDir("");
+    }
+    EXPECT_EQ(Vask::FindProgressPoint("stage-99"), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// The screen kit's probe files, script scaling and pixel counting.
+#include "ProbeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace ScreenTest;
+
+TEST(ProbeFile, ReadsProbesWithOptionalSizeAndMaximum)
+{
+    std::vector<Probe> probes;
+    std::string error;
+    ASSERT_TRUE(ParseProbes("# the menu\n\n"
+                            "40 350 10 120 40 3a7ad0 40 12.5\n"
+                            "  @1024x768 41 0 0 10 10 FFFFFF 0 0 0\n",
+                            probes, error))
+        << error;
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[0].frame, 40);
+    EXPECT_EQ(probes[0].x, 350);
+    EXPECT_EQ(probes[0].h, 40);
+    EXPECT_EQ(probes[0].color, 0x3A7AD0);
+    EXPECT_DOUBLE_EQ(probes[0].min, 12.5);
+    EXPECT_EQ(probes[0].max, -1);
+    EXPECT_EQ(probes[0].line, 3);
+    EXPECT_EQ(probes[1].display, "1024x768");
+    EXPECT_DOUBLE_EQ(probes[1].max, 0);
+}
+
+TEST(ProbeFile, RejectsMalformedLinesWithTheirNumber)
+{
+    const std::vector<std::string> bad = {
+        "40 350 10 120 3a7ad0 40 200", // a field short
+        "x 0 0 1 1 000000 0 0",        // frame not a number
+        "-1 0 0 1 1 000000 0 0",       // negative frame
+        "1 0 0 1 1 00000 0 0",         // five hex digits
+        "1 0 0 1 1 00zz00 0 0",        // not hex
+        "1 0 0 0 1 000000 0 0",        // empty box
+        "1 0 0 1 1 000000 0 101",      // more than all of it
+    };
+    for (const std::string& line : bad)
+    {
+        std::vector<Probe> probes;
+        std::string error;
+        EXPECT_FALSE(ParseProbes("# ok\n" + line + "\n", probes, error)) << line;
+        EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
+    }
+}
+
+TEST(ProbeFile, ScalesOnlyTouchCoordinates)
+{
+    const std::string script = "1 wait-loaded\n10 down 240 160\n11 move 10.5 3\n12 up 240 160\n"
+                               "# 13 down 1 1\n20 key q\n30 text 100 200\n";
+    EXPECT_EQ(ScaleScript(script, 2), "1 wait-loaded\n10 down 480 320\n11 move 21 6\n12 up 480 320\n"
+                                      "# 13 down 1 1\n20 key q\n30 text 100 200\n");
+    EXPECT_EQ(ScaleFactorOf(480), 1);
+    EXPECT_EQ(ScaleFactorOf(960), 2);
+    EXPECT_EQ(ScaleFactorOf(1024), 2);
+}
+
+TEST(ProbeFile, CountsMatchingPixelsInTheScaledBoxClippedToTheImage)
+{
+    Rgb image;
+    image.width = 8;
+    image.height = 4;
+    image.pixels.assign(8 * 4 * 3, 0);
+    auto set = [&](int x, int y, int rgb)
+    {
+        unsigned char* p = &image.pixels[size_t(y * 8 + x) * 3];
+        p[0] = (rgb >> 16) & 0xFF;
+        p[1] = (rgb >> 8) & 0xFF;
+        p[2] = rgb & 0xFF;
+    };
+    set(2, 2, 0x102030);
+    set(3, 3, 0x142030); // red off by 4
+    set(7, 3, 0x102030); // outside a 2x-scaled (1,1 1x1) box
+    Probe probe;
+    probe.x = 1;
+    probe.y = 1;
+    probe.w = 1;
+    probe.h = 1;
+    probe.color = 0x102030;
+    probe.tolerance = 3;
+    EXPECT_EQ(CountMatching(image, probe, 2), 1);
+    probe.tolerance = 4;
+    EXPECT_EQ(CountMatching(image, probe, 2), 2);
+    int box = 0;
+    EXPECT_EQ(CountMatching(image, probe, 2, &box), 2);
+    EXPECT_EQ(box, 4);
+    probe.w = 100; // runs past the edge
+    EXPECT_EQ(CountMatching(image, probe, 2, &box), 3);
+    EXPECT_EQ(box, 6 * 2) << "clipped to the image";
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "ProbeFile.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace ScreenTest
+{
+
+bool ParseProbes(const std::string& text, std::vector<Probe>& probes, std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line))
+    {
+        ++number;
+        const size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos || line[start] == '#')
+            continue;
+        std::istringstream fields(line.substr(start));
+        Probe probe;
+        probe.line = number;
+        std::string first;
+        fields >> first;
+        if (!first.empty() && first[0] == '@')
+        {
+            probe.display = first.substr(1);
+            fields >> first;
+        }
+        std::string color;
+        char* end = nullptr;
+        probe.frame = int(std::strtol(first.c_str(), &end, 10));
+        const bool frameOk = !first.empty() && *end == '\0' && probe.frame >= 0;
+        if (!frameOk ||
+            !(fields >> probe.x >> probe.y >> probe.w >> probe.h >> color >> probe.tolerance >> probe.min))
+        {
+            error = "line " + std::to_string(number) +
+                    ": expected [@WxH] FRAME X Y W H RRGGBB TOLERANCE MIN [MAX]";
+            return false;
+        }
+        probe.color = int(std::strtol(color.c_str(), &end, 16));
+        if (color.size() != 6 || *end != '\0' || probe.w <= 0 || probe.h <= 0)
+        {
+            error = "line " + std::to_string(number) + ": bad colour or box";
+            return false;
+        }
+        double max = 0;
+        if (fields >> max)
+            probe.max = max;
+        if (probe.min < 0 || probe.min > 100 || probe.max > 100)
+        {
+            error = "line " + std::to_string(number) + ": shares are percentages, 0 to 100";
+            return false;
+        }
+        probes.push_back(probe);
+    }
+    return true;
+}
+
+std::string ScaleScript(const std::string& text, int factor)
+{
+    std::istringstream lines(text);
+    std::ostringstream out;
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::istringstream fields(line);
+        std::string frame, command;
+        float x = 0, y = 0;
+        if ((fields >> frame >> command) && (command == "down" || command == "move" || command == "up") &&
+            (fields >> x >> y) && frame[0] != '#')
+            out << frame << ' ' << command << ' ' << x * float(factor) << ' ' << y * float(factor) << '\n';
+        else
+            out << line << '\n';
+    }
+    return out.str();
+}
+
+int ScaleFactorOf(int displayWidth)
+{
+    return displayWidth <= 480 ? 1 : 2;
+}
+
+int CountMatching(const Rgb& image, const Probe& probe, int factor, int* boxPixels)
+{
+    const int x0 = std::clamp(probe.x * factor, 0, image.width);
+    const int y0 = std::clamp(probe.y * factor, 0, image.height);
+    const int x1 = std::clamp((probe.x + probe.w) * factor, 0, image.width);
+    const int y1 = std::clamp((probe.y + probe.h) * factor, 0, image.height);
+    if (boxPixels != nullptr)
+        *boxPixels = (x1 - x0) * (y1 - y0);
+    const int want[3] = {(probe.color >> 16) & 0xFF, (probe.color >> 8) & 0xFF, probe.color & 0xFF};
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+            const unsigned char* p = &image.pixels[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+            int diff = 0;
+            for (int c = 0; c < 3; ++c)
+                diff = std::max(diff, std::abs(int(p[c]) - want[c]));
+            if (diff <= probe.tolerance)
+                ++count;
+        }
+    return count;
+}
+
+} // namespace ScreenTest

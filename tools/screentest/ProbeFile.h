@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ScreenTest
+{
+
+// One colour probe: within the box (base pixels, scaled with the display) the share of pixels
+// within tolerance of the colour (largest channel difference), in percent of the box, must lie in
+// [min, max]. Shares keep one probe file good for every display size.
+struct Probe
+{
+    int frame = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    int color = 0; // 0xRRGGBB
+    int tolerance = 0;
+    double min = 0;      // percent
+    double max = -1;     // percent; -1: no upper bound
+    std::string display; // "WxH" the probe is limited to; empty: every size
+    int line = 0;
+};
+
+// Reads a probe file; false with "line N: ..." in error for a malformed line.
+//     # comment
+//     [@WxH] <frame> <x> <y> <w> <h> <rrggbb> <tolerance> <min> [<max>]
+bool ParseProbes(const std::string& text, std::vector<Probe>& probes, std::string& error);
+
+// A script in base pixels made one for a scale factor: the coordinates of down, move and up lines
+// are multiplied; every other line stays as it is.
+std::string ScaleScript(const std::string& text, int factor);
+
+// The layout factor of a display width: 1 for 480, else 2.
+int ScaleFactorOf(int displayWidth);
+
+struct Rgb
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels; // width * height * 3
+};
+
+// Pixels of the image in the probe's box (scaled by factor) that match its colour, and the number
+// of pixels of the box inside the image.
+int CountMatching(const Rgb& image, const Probe& probe, int factor, int* boxPixels = nullptr);
+
+} // namespace ScreenTest

@@ -1,0 +1,243 @@
+// screentest: one scripted headless run of the game, checked by colour probes.
+//
+//   screentest --game PATH --mkprofile PATH --display WxH --script FILE --probes FILE
+//              [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]
+//
+// Makes a fresh player folder (config and documents) in DIR (default: a new temporary folder),
+// adds the profile with mkprofile, scales the script's touches from base (480x320) pixels to the
+// display, runs the game headless on the fixed clock with a screenshot at every probed frame, and
+// checks each probe. Exit status 0 when every probe holds, 1 when one fails, 2 for bad usage.
+#include "ProbeFile.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace ScreenTest;
+
+namespace
+{
+
+struct Options
+{
+    std::string game, mkprofile, display, script, probes, profile, localTime, out;
+};
+
+bool ReadText(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    text = bytes.str();
+    return true;
+}
+
+// Runs a program with extra environment, its output into log; its exit status, or -1.
+int Run(std::vector<std::string> args, const std::vector<std::pair<std::string, std::string>>& env,
+        const std::string& log)
+{
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0)
+    {
+        for (const auto& [key, value] : env)
+            setenv(key.c_str(), value.c_str(), 1);
+        if (FILE* out = std::fopen(log.c_str(), "a"))
+        {
+            dup2(fileno(out), 1);
+            dup2(fileno(out), 2);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+bool ReadPng(const std::string& path, Rgb& image)
+{
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return false;
+    png.format = PNG_FORMAT_RGB;
+    image.width = int(png.width);
+    image.height = int(png.height);
+    image.pixels.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr))
+    {
+        png_image_free(&png);
+        return false;
+    }
+    return true;
+}
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: screentest --game PATH --mkprofile PATH --display WxH --script FILE --probes FILE\n"
+                 "                  [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string flag = argv[i];
+        if (i + 1 >= argc)
+            return Usage();
+        const std::string value = argv[++i];
+        if (flag == "--game")
+            o.game = value;
+        else if (flag == "--mkprofile")
+            o.mkprofile = value;
+        else if (flag == "--display")
+            o.display = value;
+        else if (flag == "--script")
+            o.script = value;
+        else if (flag == "--probes")
+            o.probes = value;
+        else if (flag == "--profile")
+            o.profile = value;
+        else if (flag == "--local-time")
+            o.localTime = value;
+        else if (flag == "--out")
+            o.out = value;
+        else
+            return Usage();
+    }
+    int width = 0, height = 0;
+    if (o.game.empty() || o.script.empty() || o.probes.empty() ||
+        std::sscanf(o.display.c_str(), "%dx%d", &width, &height) != 2 ||
+        (!o.profile.empty() && o.mkprofile.empty()))
+        return Usage();
+
+    std::string scriptText, probeText, error;
+    std::vector<Probe> probes;
+    if (!ReadText(o.script, scriptText) || !ReadText(o.probes, probeText))
+    {
+        std::fprintf(stderr, "screentest: cannot read %s or %s\n", o.script.c_str(), o.probes.c_str());
+        return 2;
+    }
+    if (!ParseProbes(probeText, probes, error))
+    {
+        std::fprintf(stderr, "screentest: %s: %s\n", o.probes.c_str(), error.c_str());
+        return 2;
+    }
+
+    if (o.out.empty())
+    {
+        std::string pattern = (fs::temp_directory_path() / "screentest-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            return 2;
+        o.out = pattern;
+    }
+    const fs::path out = o.out;
+    std::error_code ec;
+    fs::remove_all(out / "player", ec);
+    fs::create_directories(out / "player/config");
+    fs::create_directories(out / "player/data/skelvander");
+    const std::string log = (out / "game.log").string();
+    fs::remove(log, ec);
+
+    if (!o.profile.empty() &&
+        Run({o.mkprofile, (out / "player/data/skelvander").string(), o.profile}, {}, log) != 0)
+    {
+        std::fprintf(stderr, "screentest: mkprofile failed for %s (see %s)\n", o.profile.c_str(),
+                     log.c_str());
+        return 1;
+    }
+
+    const int factor = ScaleFactorOf(width);
+    const std::string scaled = (out / "script.txt").string();
+    std::ofstream(scaled) << ScaleScript(scriptText, factor);
+
+    std::set<int> frames;
+    for (const Probe& probe : probes)
+        if (probe.display.empty() || probe.display == o.display)
+            frames.insert(probe.frame);
+    const int lastFrame = frames.empty() ? 0 : *frames.rbegin();
+    std::vector<std::string> args = {o.game,
+                                     "--headless",
+                                     "--fixed-clock",
+                                     "--display",
+                                     o.display,
+                                     "--frames",
+                                     std::to_string(lastFrame + 2),
+                                     "--script",
+                                     scaled};
+    if (!o.localTime.empty())
+    {
+        args.push_back("--local-time");
+        args.push_back(o.localTime);
+    }
+    auto shotOf = [&](int frame) { return (out / ("frame-" + std::to_string(frame) + ".png")).string(); };
+    for (int frame : frames)
+    {
+        fs::remove(shotOf(frame), ec);
+        args.push_back("--screenshot");
+        args.push_back(std::to_string(frame) + ":" + shotOf(frame));
+    }
+    const int status = Run(args,
+                           {{"XDG_CONFIG_HOME", (out / "player/config").string()},
+                            {"XDG_DATA_HOME", (out / "player/data").string()},
+                            {"SDL_AUDIODRIVER", "dummy"}},
+                           log);
+    if (status != 0)
+    {
+        std::fprintf(stderr, "screentest: the game ended with status %d (see %s)\n", status, log.c_str());
+        return 1;
+    }
+
+    int failures = 0;
+    for (const Probe& probe : probes)
+    {
+        if (!probe.display.empty() && probe.display != o.display)
+            continue;
+        Rgb image;
+        if (!ReadPng(shotOf(probe.frame), image))
+        {
+            std::fprintf(stderr, "%s:%d: no screenshot of frame %d\n", o.probes.c_str(), probe.line,
+                         probe.frame);
+            ++failures;
+            continue;
+        }
+        int box = 0;
+        const int count = CountMatching(image, probe, factor, &box);
+        const double share = box > 0 ? 100.0 * count / box : 0.0;
+        const bool ok = box > 0 && share >= probe.min && (probe.max < 0 || share <= probe.max);
+        std::printf("%s:%d: frame %d, %06X in (%d,%d %dx%d): %.1f%% %s\n", o.probes.c_str(), probe.line,
+                    probe.frame, probe.color, probe.x, probe.y, probe.w, probe.h, share,
+                    ok ? "ok" : "FAILED");
+        if (!ok)
+            ++failures;
+    }
+    std::printf("screenshots and the game's output are in %s\n", out.c_str());
+    return failures == 0 ? 0 : 1;
+}
