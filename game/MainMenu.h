@@ -2,6 +2,8 @@
 
 #include "framework/widgets/Widget.h"
 
+#include <string>
+
 namespace Vask
 {
 
@@ -15,6 +17,11 @@ class MainMenu : public Widget
   public:
     explicit MainMenu(SkelvanderApp* app);
     ~MainMenu() override;
+
+    // Starts the application's current game mode, or refuses a locked one with dialog 38.
+    void StartGame();
+    // Shows the "Locked" dialog with the text; a width of 0 or more widens and centres it.
+    void DoNotYet(const std::wstring& text, int width);
 
     void Update() override;
     void Draw(Graphics* g) override;

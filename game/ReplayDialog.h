@@ -1,36 +1,67 @@
 #pragma once
 
+#include "framework/widgets/DialogListener.h"
 #include "game/SkelvDialog.h"
 
 namespace Vask
 {
 
 class Board;
+class SkelvButton;
 
-// The replay controls bar (dialog id 22, modal, no dialog buttons), owned by the board. So far
-// it holds the mode and the fast flag the board reads, and takes touches or ignores them as the
-// board says; its buttons and drawing come with the replay screens.
-class ReplayDialog : public SkelvDialog
+// The replay controls bar (dialog id 22, modal, no dialog buttons), owned by the board: play,
+// save and stop in one column over a frame at the lower right. A finger held on the field plays
+// the replay in slow motion; save asks for a caption (dialog 30) and writes a replay file.
+class ReplayDialog : public SkelvDialog, public DialogListener
 {
   public:
     static constexpr int kDialogId = 22;
+    static constexpr int kSaveDialogId = 30;
+    static constexpr int kFileErrorDialogId = 32;
+    enum ButtonId
+    {
+        PLAY = 0,
+        SAVE = 1,
+        STOP = 2
+    };
 
     explicit ReplayDialog(Board* board);
+    ~ReplayDialog() override;
 
-    // viewer: the board shows a replay file; severalPoints: the board holds two or more
-    // snapshots.
-    void SetMode(bool viewer, bool severalPoints, bool);
-    // Whether the bar takes touches.
-    void SetMouseVisibility(bool visible) { mMouseVisible = visible; }
-    // The replay runs in fast mode.
-    bool IsFast() const { return mFast; }
-    void StopBlinkingButtons() {}
-    int GetPreferredHeight(int) override { return 0; }
+    // fileReplay: the board shows a replay file; multiSnapshot: keep the play index on one of
+    // several snapshots; reset: play the newest again.
+    void SetMode(bool fileReplay, bool multiSnapshot, bool reset);
+    // Whether the buttons take touches.
+    void SetMouseVisibility(bool visible);
+    // Fast forward: the secondary button held over the board (never on a touch screen).
+    bool IsFast() const;
+    void BlinkDoneButton();
+    void StopBlinkingButtons();
+
+    void RemovedFromManager(WidgetManager* manager) override;
+    void Update() override;
+    void Draw(Graphics* g) override;
+    using SkelvDialog::Resize;
+    void Resize(int x, int y, int w, int h) override;
+    using SkelvDialog::MouseDown;
+    void MouseDown(int, int, int) override {}
+    int GetPreferredHeight(int width) override;
+    using SkelvDialog::ButtonPress;
+    void ButtonPress(int id) override;
+    void ButtonDepress(int id) override;
+    void DialogButtonDepress(int dialogId, int buttonId) override;
 
     Board* mBoard; // not owned
-    bool mFileReplay = false;
+    SkelvButton* mButtons[3] = {};
+    int mReplayIndex = -1; // snapshot the play button replays; -1 the newest
+    bool mSlowMo = false;  // the bar turned the board's slow motion on
     bool mMultiSnapshot = false;
-    bool mFast = false;
+    bool mFileReplay = false;
+
+  private:
+    void SaveReplay();
+    int SnapshotCount() const;
+    bool FingerOnBoard() const;
 };
 
 } // namespace Vask

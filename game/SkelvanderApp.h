@@ -233,6 +233,8 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     virtual void DoConfirmNewChallengeDialog() {}
     virtual void DoConfirmRestartAdventureDialog() {}
     virtual void ShowGameSelectDialog(int) {}
+    // Slides the level-pack choice off and shows the main menu anew; nothing when it is not open.
+    virtual void FinishGameSelectDialog();
     virtual void ViewReplaysWithTip() {}
     virtual void ShowReplay(bool) {}
     virtual bool CheckSaveGame(bool, bool) { return false; }

@@ -35,6 +35,14 @@ void SkelvanderApp::DoScrollOff(int id)
         dialog->DoScrollOff(true);
 }
 
+void SkelvanderApp::FinishGameSelectDialog()
+{
+    if (GetDialog(45) == nullptr)
+        return;
+    DoScrollOff(45);
+    ShowMainMenu();
+}
+
 void SkelvanderApp::BringDialogsToFront()
 {
     const auto& widgets = mWidgetManager->mWidgets;

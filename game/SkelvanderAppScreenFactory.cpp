@@ -1,5 +1,6 @@
 // The one place that names the classes of the application's top-level screens. A screen whose
 // class is not built yet is a PendingScreen that leads on where that screen would.
+#include "game/HelpScreen.h"
 #include "game/LevelScreen.h"
 #include "game/PendingScreen.h"
 #include "game/SkelvanderApp.h"
@@ -29,11 +30,11 @@ Widget* SkelvanderApp::NewScreen(AppScreen kind, int a, int b)
         return new LevelScreen(this, a != 0, b != 0);
     if (kind == AppScreen::Trophy)
         return new TrophyScreen(this, a != 0);
+    if (kind == AppScreen::Help)
+        return new HelpScreen(this);
     std::function<void()> leadOn = [this] { DoToMenu(); };
     if (kind == AppScreen::Progress)
         leadOn = [this] { EndProgressScreen(); };
-    else if (kind == AppScreen::Help)
-        leadOn = [this] { EndHelpScreen(); };
     return new PendingScreen(kPendingTitles[int(kind)], leadOn);
 }
 

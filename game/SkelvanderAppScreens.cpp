@@ -236,9 +236,10 @@ void SkelvanderApp::ShowHelpScreen(bool returnToBoard, bool)
         SetColorblind(mPlayerInfo->mColorblind);
     if (!mResourceManager->IsGroupLoaded("Help"))
     {
+        // A group that failed to load has nothing to extract: its error is reported once.
         if (!mResourceManager->LoadResources("Help"))
             ShowResourceError(true);
-        if (!ExtractHelpResources(mResourceManager, true))
+        else if (!ExtractHelpResources(mResourceManager, true))
             ShowResourceError(true);
     }
     // Nothing slides off: the help screen covers the screen below it, entering from the right.

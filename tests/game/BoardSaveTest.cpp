@@ -1,8 +1,7 @@
 // Saved games and replays: the board's record on a generated level, the saved-game file, the
 // replay points and replay files.
 
-#include "BoardFixture.h"
-#include "support/TempDir.h"
+#include "LiveBoardFixture.h"
 
 #include "TarnLib/DataSync.h"
 #include "TarnLib/DataWriter.h"
@@ -31,94 +30,15 @@
 #include <fstream>
 
 using namespace Vask;
+using VaskTest::Bytes;
+using VaskTest::Diff;
+using VaskTest::kBundle;
 
 namespace
 {
 
-const std::string kBundle = VASK_BINARY_DIR "/bundle/";
-
-struct SaveApp : VaskTest::BoardTestApp
+class BoardSaveTest : public VaskTest::LiveBoardFixture
 {
-    SkelvDialog* DoDialogScroll(int id, bool, const std::wstring& header, const std::wstring&,
-                                const std::wstring&, int) override
-    {
-        mDialogs.push_back(std::to_string(id) + " " + WStringToString(header));
-        return nullptr;
-    }
-    std::vector<std::string> mDialogs;
-};
-
-// Where two records first differ, as text; "same" when they do not.
-std::string Diff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return "differ at byte " + std::to_string(i) + " of " + std::to_string(a.size());
-    return a.size() == b.size() ? "same"
-                                : "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
-}
-
-std::vector<uint8_t> Bytes(const DataWriter& point)
-{
-    const auto* data = static_cast<const uint8_t*>(point.GetDataPtr());
-    return std::vector<uint8_t>(data, data + point.GetDataLen());
-}
-
-// A board with the real managers over the generated bundle, a profile and its own documents.
-class BoardSaveTest : public ::testing::Test
-{
-  protected:
-    BoardSaveTest()
-    {
-        PlatformEnvironment::SetBundleDir(kBundle);
-        PlatformEnvironment::SetDocumentsDir(mDocs.Path());
-        mSavedPrefix = VaskAppBase::mResPathPrefix;
-        VaskAppBase::mResPathPrefix = "480x320/";
-        EXPECT_EQ(LoadCatalogues(*mApp.mStageMgr, *mApp.mTrophyMgr), L"");
-        mProfile.mName = "Ann";
-        mApp.mPlayerInfo = &mProfile;
-        mApp.SetImageService(&mImages);
-        mBoard = std::make_unique<Board>(&mApp);
-    }
-    ~BoardSaveTest() override
-    {
-        mBoard.reset();
-        mApp.mPlayerInfo = nullptr;
-        VaskAppBase::mResPathPrefix = mSavedPrefix;
-        PlatformEnvironment::SetBundleDir("");
-        PlatformEnvironment::SetDocumentsDir("");
-        SetGameLevelPack(0);
-    }
-
-    // A quick-play game of a generated level with a ball in the air.
-    void StartShot(GameMode mode = GAMEMODE_QUICKPLAY)
-    {
-        mApp.mGameMode = mode;
-        mApp.mCurStage = 3;
-        mApp.mCurLevel = 2;
-        ASSERT_TRUE(mBoard->Reset());
-        Rules().mScore[0] = 12345;
-        Rules().mShotStats[0].mNumShots = 2;
-        Rules().SetState(LOGIC_SHOT);
-        auto* ball = new Ball(false);
-        ball->SetPos(300, 120);
-        ball->SetVelocity(1.5f, 2.0f);
-        mBoard->AddObj(ball);
-        for (int i = 0; i < 20; ++i)
-            mBoard->UpdateObjects(false);
-    }
-
-    std::vector<uint8_t> Snapshot() { return Bytes(*mBoard->GetSyncPoint()); }
-
-    LogicMgr& Rules() { return *mBoard->mLogicMgr; }
-
-    VaskTest::TempDir mDocs;
-    ImageService mImages;
-    SaveApp mApp;
-    PlayerInfo mProfile;
-    std::unique_ptr<Board> mBoard;
-    std::string mSavedPrefix;
 };
 
 } // namespace
@@ -304,13 +224,7 @@ TEST_F(BoardSaveTest, ShowingTheReplayAndEndingItRestoresThePresent)
 
 TEST_F(BoardSaveTest, TheReplayButtonShowsTheNewestShot)
 {
-    StartShot();
-    mBoard->GetReplayPoint();
-    for (int i = 0; i < 15; ++i)
-        mBoard->UpdateObjects(false);
-    Rules().mState = LOGIC_PRESHOT;
-    mBoard->mZoomFade = 0;
-    mBoard->ButtonDepress(1);
+    PressReplayAfterShot();
     ASSERT_TRUE(mBoard->mLiveSyncPoint);
     EXPECT_TRUE(Rules().mShowingReplay);
     EXPECT_EQ(mBoard->mReplayStartDelay, 50);

@@ -126,7 +126,9 @@ TEST_F(BoardUpdateTest, StepsPerFrameFollowFastForwardAndTheCollisionPassRunsLas
         SCOPED_TRACE(c.name);
         Rules().mState = c.state;
         Rules().mReplay = c.fastReplay;
-        mBoard->mReplayDialog->mFast = c.fastReplay;
+        // Fast replay: the secondary button held over the board.
+        mApp.mWidgetManager->mOverWidget = c.fastReplay ? mBoard.get() : nullptr;
+        mApp.mWidgetManager->mHeldButtons = c.fastReplay ? 2 : 0;
         mBoard->mFastForwardHeld = c.fastForwardHeld;
         mBoard->mFastShot = c.fastShot;
         const BoardLog log = Frame();
@@ -158,7 +160,6 @@ TEST_F(BoardUpdateTest, ZenShotStepsLeaveTheFieldAlone)
 TEST_F(BoardUpdateTest, AReplayStartDelayOnlyAnimatesTheMasterOneStepAtATime)
 {
     Rules().mReplay = true;
-    mBoard->mReplayDialog->mFast = false;
     mBoard->mReplayStartDelay = 2;
     EXPECT_EQ(Frame(), (BoardLog{"masters paused"}));
     EXPECT_EQ(Frame(), (BoardLog{"masters paused"}));

@@ -1,5 +1,7 @@
 #include "tools/mkbundle/ImageArt.h"
 
+#include "tools/mkbundle/HelpArt.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -1359,40 +1361,11 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         break;
     }
     case Art::HelpPicture:
-    {
-        // A dark panel with one of a few scenes: pegs, a shot, the catcher, a power.
-        RoundRect(cr, 1, 1, w - 2, h - 2, 6);
-        cairo_pattern_t* bg = cairo_pattern_create_linear(0, 0, 0, h);
-        Stop(bg, 0, Light(c, 0.2));
-        Stop(bg, 1, Dark(c, 0.3));
-        FillAndOutline(cr, bg, Light(c, 0.5), 1);
-        static const uint32_t pegs[] = {0x2f7fe0, 0xff8a1f, 0xa04fe0, 0x3cc84a};
-        switch (a.cel % 5)
-        {
-        case 0:
-            for (int i = 0; i < 3; ++i)
-                Orb(cr, w * (0.25 + 0.25 * i), h * 0.5, m * 0.12, Hex(pegs[(a.cel / 5 + i) % 4]));
-            break;
-        case 1:
-            for (int i = 0; i < 6; ++i)
-                Orb(cr, w * (0.2 + 0.1 * i), h * (0.2 + 0.02 * i * i), 1.2, Hex(0xffffff));
-            Orb(cr, w * 0.75, h * 0.62, m * 0.1, Hex(0xd8dde6));
-            break;
-        case 2:
-            Glossy(cr, w * 0.2, h * 0.7, w * 0.6, h * 0.12, 3, Hex(0x4ab0e8));
-            Orb(cr, w / 2, h * 0.45, m * 0.1, Hex(0xd8dde6));
-            break;
-        case 3:
-            StarPath(cr, w / 2, h / 2, m * 0.3, m * 0.13, 5, 0);
-            Set(cr, Hex(pegs[a.cel % 4]));
-            cairo_fill(cr);
-            break;
-        default:
-            Glossy(cr, w * 0.25, h * 0.4, w * 0.5, h * 0.2, h * 0.1, Hex(pegs[(a.cel + 1) % 4]));
-            break;
-        }
+        DrawHelpPicture(cr, a);
         break;
-    }
+    case Art::ArrowButton:
+        DrawArrowButton(cr, a, s.colour);
+        break;
     case Art::BubblePiece:
     {
         // Draw the whole bubble three tiles wide and high and keep this tile of it. Corners

@@ -57,6 +57,7 @@ enum class Art
     Moon,          // pale disc with craters
     Corner,        // an L-shaped corner piece, its corner named by the suffix (_TL, _TR, _BL, _BR)
     HelpPicture,   // a small illustrated panel of the help pages, a different one per cel
+    ArrowButton,   // button face with an arrow at the end the name points to; normal, pressed, disabled
     BubblePiece,   // one tile of a 3x3 speech bubble named by its suffix (_TL, _T, ..., _C, ..., _BR)
     BubblePointer, // the pointer of a speech bubble named by its suffix (_TP, _BP, _LP, _RP)
 };

@@ -159,7 +159,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_IP_PLAYBUTTON", Art::IconButton, 32, 32, 0x3ab04a, 0, ""},
         {"IMAGE_IP_SAVEBUTTON", Art::IconButton, 32, 32, 0x3a7ad0, 0, ""},
         {"IMAGE_IP_STOPBUTTON", Art::IconButton, 32, 32, 0xd04a3a, 0, ""},
-        {"IMAGE_IP_REPLAYFRAME", Art::Panel, 200, 40, 0x203050, 0x6a8ab0, "", 1, 1, 0.85},
+        // A column holding play, save and stop (32x32 each) at y 10, 52 and 90.
+        {"IMAGE_IP_REPLAYFRAME", Art::Panel, 36, 132, 0x203050, 0x6a8ab0, "", 1, 1, 0.85},
         {"IMAGE_IP_SHOOTERORB", Art::Orb, 16, 16, 0x9ad0ff, 0, ""},
         {"IMAGE_IP_SHOOTER", Art::Bar, 34, 32, 0x9aa4b8, 0, "", 1, 3},
         {"IMAGE_IP*_SHOOTERBACK", Art::Plate, 80, 56, kTheme, 0, ""},
@@ -203,8 +204,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DLG_BUTTON_BORRIN_BIG", Art::Button, 160, 44, 0x2a9a5a, 0, ""},
         {"IMAGE_DLG_BUTTON_BORRIN", Art::Button, 120, 32, 0x2a9a5a, 0, ""},
         {"IMAGE_DLG_PLAYBUTTON3", Art::IconButton, 48, 48, 0x3ab04a, 0, ""},
-        {"IMAGE_DLG_LEFT_ARROW_BUTTON", Art::Arrow, 32, 32, 0x3a7ad0, 0, ""},
-        {"IMAGE_DLG_RIGHT_ARROW_BUTTON", Art::Arrow, 32, 32, 0x3a7ad0, 0, ""},
+        {"IMAGE_DLG_LEFT_ARROW_BUTTON", Art::ArrowButton, 60, 32, 0x3a7ad0, 0, "", 1, 3},
+        {"IMAGE_DLG_RIGHT_ARROW_BUTTON", Art::ArrowButton, 60, 32, 0x3a7ad0, 0, "", 1, 3},
         {"IMAGE_DLG_BLUEFRAME", Art::Frame, 48, 48, 0x3a7ad0, 0, ""},
         {"IMAGE_DLG_SELECTORFRAME", Art::Frame, 48, 48, 0xffd030, 0, ""},
         // A frame only: game dialogs draw their striped fill inside it.

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "game/SkelvDialog.h"
+
+namespace Vask
+{
+
+class HelpWidget;
+class SkelvButton;
+class SkelvScrollWidget;
+class SkelvanderApp;
+
+// The paged how-to-play guide (dialog 42): a heading, the page title, a scrolling area holding
+// the page widget, OK to close and Next and Previous to turn the thirteen pages. Page 5 (the
+// menu's game modes) is skipped while a game is running.
+class HelpScreen : public SkelvDialog
+{
+  public:
+    static constexpr int kDialogId = 42;
+    static constexpr int kPrevButtonId = 1;
+    static constexpr int kNextButtonId = 2;
+
+    // Opens on page 1; the creator sizes it and adds it to the widget tree.
+    explicit HelpScreen(SkelvanderApp* app);
+    // Unloads the "Help" group and frees the images nothing uses any more.
+    ~HelpScreen() override;
+
+    void Draw(Graphics* g) override;
+    void Resize(int x, int y, int w, int h) override;
+    void Resize(const TRect<int>& rect) override { SkelvDialog::Resize(rect); }
+    // Next and Previous turn the page; any other button closes the screen.
+    void ButtonDepress(int id) override;
+
+    // Next hidden on the last page, Previous on the first.
+    void UpdateButtons();
+    // Height of the page widget for a page.
+    int GetScrollHeight(int page);
+
+    SkelvanderApp* mApp;              // not owned
+    HelpWidget* mHelpWidget;          // owned by the scrolling area
+    SkelvScrollWidget* mScrollWidget; // child widget
+    SkelvButton* mNextButton;         // child widget
+    SkelvButton* mPrevButton;         // child widget
+};
+
+} // namespace Vask

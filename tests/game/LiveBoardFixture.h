@@ -1,0 +1,127 @@
+#pragma once
+
+// A board with the real managers over the generated bundle (480x320), a profile and its own
+// documents folder, for tests of saved games and replays.
+
+#include "BoardFixture.h"
+#include "support/TempDir.h"
+
+#include "TarnLib/DataWriter.h"
+#include "framework/app/VaskAppBase.h"
+#include "framework/core/VaskString.h"
+#include "framework/graphics/ImageService.h"
+#include "game/GameLevelPack.h"
+#include "game/LoadCatalogues.h"
+#include "game/PlayerInfo.h"
+#include "game/SkelvDialog.h"
+#include "platform/PlatformEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VaskTest
+{
+
+using namespace Vask;
+
+inline const std::string kBundle = VASK_BINARY_DIR "/bundle/";
+
+struct SaveApp : VaskTest::BoardTestApp
+{
+    SkelvDialog* DoDialogScroll(int id, bool, const std::wstring& header, const std::wstring&,
+                                const std::wstring&, int) override
+    {
+        mDialogs.push_back(std::to_string(id) + " " + WStringToString(header));
+        return nullptr;
+    }
+    std::vector<std::string> mDialogs;
+};
+
+// Where two records first differ, as text; "same" when they do not.
+inline std::string Diff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return "differ at byte " + std::to_string(i) + " of " + std::to_string(a.size());
+    return a.size() == b.size() ? "same"
+                                : "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+}
+
+inline std::vector<uint8_t> Bytes(const DataWriter& point)
+{
+    const auto* data = static_cast<const uint8_t*>(point.GetDataPtr());
+    return std::vector<uint8_t>(data, data + point.GetDataLen());
+}
+
+class LiveBoardFixture : public ::testing::Test
+{
+  protected:
+    LiveBoardFixture()
+    {
+        PlatformEnvironment::SetBundleDir(kBundle);
+        PlatformEnvironment::SetDocumentsDir(mDocs.Path());
+        mSavedPrefix = VaskAppBase::mResPathPrefix;
+        VaskAppBase::mResPathPrefix = "480x320/";
+        EXPECT_EQ(LoadCatalogues(*mApp.mStageMgr, *mApp.mTrophyMgr), L"");
+        mProfile.mName = "Ann";
+        mApp.mPlayerInfo = &mProfile;
+        mApp.SetImageService(&mImages);
+        mBoard = std::make_unique<Board>(&mApp);
+    }
+    ~LiveBoardFixture() override
+    {
+        mBoard.reset();
+        mApp.mPlayerInfo = nullptr;
+        VaskAppBase::mResPathPrefix = mSavedPrefix;
+        PlatformEnvironment::SetBundleDir("");
+        PlatformEnvironment::SetDocumentsDir("");
+        SetGameLevelPack(0);
+    }
+
+    // A quick-play game of a generated level with a ball in the air.
+    void StartShot(GameMode mode = GAMEMODE_QUICKPLAY)
+    {
+        mApp.mGameMode = mode;
+        mApp.mCurStage = 3;
+        mApp.mCurLevel = 2;
+        ASSERT_TRUE(mBoard->Reset());
+        Rules().mScore[0] = 12345;
+        Rules().mShotStats[0].mNumShots = 2;
+        Rules().SetState(LOGIC_SHOT);
+        auto* ball = new Ball(false);
+        ball->SetPos(300, 120);
+        ball->SetVelocity(1.5f, 2.0f);
+        mBoard->AddObj(ball);
+        for (int i = 0; i < 20; ++i)
+            mBoard->UpdateObjects(false);
+    }
+
+    // A shot with its replay point, then the board's replay button once the turn is back.
+    void PressReplayAfterShot()
+    {
+        StartShot();
+        mBoard->GetReplayPoint();
+        for (int i = 0; i < 15; ++i)
+            mBoard->UpdateObjects(false);
+        Rules().mState = LOGIC_PRESHOT;
+        mBoard->mZoomFade = 0;
+        mBoard->ButtonDepress(1);
+    }
+
+    std::vector<uint8_t> Snapshot() { return Bytes(*mBoard->GetSyncPoint()); }
+
+    LogicMgr& Rules() { return *mBoard->mLogicMgr; }
+
+    VaskTest::TempDir mDocs;
+    ImageService mImages;
+    SaveApp mApp;
+    PlayerInfo mProfile;
+    std::unique_ptr<Board> mBoard;
+    std::string mSavedPrefix;
+};
+
+} // namespace VaskTest
