@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 namespace Vask
 {
@@ -341,27 +342,33 @@ void LogicMgr::SyncClickTimes(DataSync& sync)
     {
         sync.SyncLong(mSlotMachineResult1);
         sync.SyncLong(mSlotMachineResult2);
-        // One group per ball: a count, the ball id, the first frame, then the positions.
-        for (size_t i = 0; i < mBallPosInfos.size(); ++i)
+        // Groups of one ball's consecutive frames, whatever order the log is in (a read log holds
+        // the latest first): a count, the ball id, the first frame, then the positions.
+        std::vector<BallPosInfo*> left;
+        for (BallPosInfo& info : mBallPosInfos)
+            if (!info.mWritten)
+                left.push_back(&info);
+        std::stable_sort(left.begin(), left.end(),
+                         [](const BallPosInfo* a, const BallPosInfo* b) {
+                             return a->mBallId != b->mBallId ? a->mBallId < b->mBallId
+                                                             : a->mFrame < b->mFrame;
+                         });
+        for (size_t i = 0; i < left.size();)
         {
-            if (mBallPosInfos[i].mWritten)
-                continue;
             const unsigned long countPos = writer->GetPos();
             int count = 0;
-            int ballId = mBallPosInfos[i].mBallId;
-            int frame = mBallPosInfos[i].mFrame;
+            int ballId = left[i]->mBallId;
+            int frame = left[i]->mFrame;
             sync.SyncLong(count);
             sync.SyncLong(ballId);
             sync.SyncLong(frame);
-            for (size_t j = i; j < mBallPosInfos.size(); ++j)
+            for (; i < left.size() && left[i]->mBallId == ballId &&
+                   static_cast<int64_t>(left[i]->mFrame) == static_cast<int64_t>(frame) + count;
+                 ++i, ++count)
             {
-                BallPosInfo& info = mBallPosInfos[j];
-                if (info.mWritten || info.mBallId != ballId)
-                    continue;
-                info.mWritten = true;
-                sync.SyncFloat(info.mX);
-                sync.SyncFloat(info.mY);
-                ++count;
+                left[i]->mWritten = true;
+                sync.SyncFloat(left[i]->mX);
+                sync.SyncFloat(left[i]->mY);
             }
             writer->SetLong(static_cast<unsigned long>(count), countPos);
         }

@@ -4,11 +4,16 @@
 #include "framework/app/AppEntry.h"
 #include "framework/app/GameView.h"
 #include "framework/app/GameViewController.h"
+#include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
+#include "game/CharacterMgr.h"
+#include "game/Gun.h"
+#include "game/LayoutConstants.h"
 #include "game/PlayerInfo.h"
 #include "game/ProfileMgr.h"
+#include "game/Resources.h"
 #include "game/SkelvanderApp.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/Preferences.h"
@@ -17,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -152,7 +158,7 @@ TEST_F(GameHost, AdventureStartsOnTheFirstLevel)
     std::string error;
     ASSERT_TRUE(mController->Launch(&error)) << error;
     ASSERT_TRUE(mController->WaitForLoad(&error)) << error;
-    RunFrames(3);
+    RunFrames(30);
     Vask::SkelvanderApp* app = App();
     ASSERT_NE(app, nullptr);
     ASSERT_NE(app->mPlayerInfo, nullptr);
@@ -176,6 +182,35 @@ TEST_F(GameHost, AdventureStartsOnTheFirstLevel)
     EXPECT_GT(Differing(menu, board, 200, 200, 760, 600), 50000) << "the field covers the menu";
 
     EXPECT_NE(app->mBoard->mLevelName.find("s01l1"), std::string::npos) << app->mBoard->mLevelName;
+
+    // The launcher: its picture drawn about its pivot. Emptied, the pixels around the pivot
+    // change.
+    Vask::Board& field = *app->mBoard;
+    const Vask::Gun& gun = *field.mGun.get();
+    const int px = field.mX + int((gun.mCenterX + float(field.mFieldRect.mX)) * board.height / 600);
+    const int py = field.mY + int((gun.mCenterY + float(field.mFieldRect.mY)) * board.height / 600);
+    const int reach = Vask::CHAR_MGR_SHOOTER_TRANS_OFFEST_Y + Vask::CHAR_MGR_SHOOTER_Y / 2;
+    Vask::MemoryImage* launcher = field.mCharacterMgr->mShooterImage;
+    ASSERT_NE(launcher, nullptr);
+    launcher->Clear();
+    RunFrames(1);
+    const Vask::ScreenImage bare = Capture();
+    const int x0 = std::max(px - reach, 0), x1 = std::min(px + reach, board.width);
+    const int y0 = std::max(py - reach, 0), y1 = std::min(py + reach, board.height);
+    const int near = Differing(board, bare, x0, y0, x1, y1);
+    EXPECT_GT(near, 1000) << "the launcher is drawn about (" << px << ", " << py << ")";
+    // Across the rows it spans (the catcher, lower down, moves).
+    EXPECT_EQ(Differing(board, bare, 0, y0, board.width, y1), near) << "and nothing beside it";
+
+    // Each cel of its art fits its row of the launcher's picture, where it is drawn.
+    ASSERT_NE(Vask::IMAGE_IP_SHOOTER, nullptr);
+    const int h = board.height;
+    const int rowHeight = launcher->GetHeight() / 3;
+    EXPECT_LE(h * 10 / 600 + Vask::IMAGE_IP_SHOOTER->GetCelWidth(), launcher->GetWidth());
+    const int rowY[3] = {3, 67, 131};
+    for (int row = 0; row < 3; ++row)
+        EXPECT_LE(h * rowY[row] / 600 + Vask::IMAGE_IP_SHOOTER->GetCelHeight(), (row + 1) * rowHeight)
+            << "row " << row;
 }
 
 // At 20:00 the menu takes the evening look: its day group is never loaded, from the loading

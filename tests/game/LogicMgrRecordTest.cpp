@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -382,6 +383,84 @@ TEST_F(ShotLogTest, InterleavedBallsAreWrittenAsGroupsAndReadLatestFirst)
     EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{12, 0}, {11, 1}, {11, 0}, {10, 1}, {10, 0}}));
     EXPECT_FLOAT_EQ(read.mBallPosInfos[1].mX, 11.0f);
     EXPECT_FLOAT_EQ(read.mBallPosInfos[1].mY, 101.0f);
+}
+
+// A position log as read from a stream (latest first, any grouping, gaps and repeats) is written
+// back so that it reads as the same log; a log our writer made in play is written back byte for
+// byte.
+TEST_F(ShotLogTest, ReadLogIsWrittenBackAsItWasRead)
+{
+    struct Group
+    {
+        int ball, frame;
+        std::vector<float> xs; // one position per frame from frame on; y is x + 0.5
+    };
+    struct Case
+    {
+        const char* what;
+        int version;
+        std::vector<Group> groups;
+    } const cases[] = {
+        {"one ball over several frames", kVersion, {{0, 4, {1, 2, 3, 4}}}},
+        {"two balls", kVersion, {{0, 10, {1, 2, 3}}, {1, 10, {7, 8}}}},
+        {"one ball with a gap", kVersion, {{0, 0, {1, 2}}, {0, 5, {3, 4}}}},
+        {"groups of one ball that overlap", kVersion, {{0, 0, {1, 2, 3}}, {0, 1, {9, 9, 9, 5}}}},
+        {"groups out of order", kVersion, {{2, 30, {1}}, {0, 3, {2, 3}}, {2, 20, {4}}}},
+        {"ids by group before version 29", 28, {{7, 5, {1, 2}}, {7, 5, {3, 4}}}},
+    };
+    using Entry = std::tuple<int, int, float, float>;
+    const auto entries = [](const LogicMgr& r)
+    {
+        std::vector<Entry> out;
+        for (const auto& info : r.mBallPosInfos)
+            out.emplace_back(info.mFrame, info.mBallId, info.mX, info.mY);
+        return out;
+    };
+    for (const Case& c : cases)
+    {
+        // No taps, then one lucky-spin result, two from version 46 on.
+        Bytes bytes = Long(0);
+        for (int value : c.version >= 46 ? std::vector<int>{4, 5} : std::vector<int>{4})
+        {
+            const Bytes b = Long(value);
+            bytes.insert(bytes.end(), b.begin(), b.end());
+        }
+        for (const Group& group : c.groups)
+        {
+            for (int value : {int(group.xs.size()), group.ball, group.frame})
+            {
+                const Bytes b = Long(value);
+                bytes.insert(bytes.end(), b.begin(), b.end());
+            }
+            for (float x : group.xs)
+                for (float v : {x, x + 0.5f})
+                {
+                    const auto* raw = reinterpret_cast<const unsigned char*>(&v);
+                    bytes.insert(bytes.end(), raw, raw + 4);
+                }
+        }
+        const Bytes end = Long(0);
+        bytes.insert(bytes.end(), end.begin(), end.end());
+
+        LogicMgr first(nullptr);
+        ASSERT_TRUE(
+            VaskTest::ReadRecord(bytes, c.version, 0, [&](Vask::DataSync& s) { first.SyncClickTimes(s); }))
+            << c.what;
+        const Bytes rewritten = WriteLogs(first);
+        LogicMgr second(nullptr);
+        ASSERT_TRUE(VaskTest::ReadRecord(rewritten, kVersion, 0,
+                                         [&](Vask::DataSync& s) { second.SyncClickTimes(s); }))
+            << c.what;
+        EXPECT_EQ(entries(second), entries(first)) << c.what;
+        EXPECT_EQ(WriteLogs(second), rewritten) << c.what;
+    }
+
+    LogicMgr played(nullptr);
+    FillInterleaved(played);
+    const Bytes made = WriteLogs(played);
+    LogicMgr read(nullptr);
+    VaskTest::ReadRecord(made, kVersion, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); });
+    EXPECT_EQ(WriteLogs(read), made);
 }
 
 TEST_F(ShotLogTest, OldSnapshotsReadTheirOwnShape)

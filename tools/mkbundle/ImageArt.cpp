@@ -1230,12 +1230,14 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         const int rows = s.rows > 1 ? s.rows : 1;
         if (a.name.find("SHOOTER") != std::string::npos)
         {
-            // The launcher: a barrel on a round base; the cels are rest, cocked and firing.
+            // The launcher hangs from its pivot at the top of the cel: a round base, then the
+            // barrel down to the muzzle at the bottom. The cels are rest, cocked and firing.
             const double recoil = (a.cel == 1 ? 0.08 : 0.0) * h;
-            Glossy(cr, w * 0.3, h * 0.05 + recoil, w * 0.4, h * 0.6, w * 0.15, c);
-            Orb(cr, w / 2, h * 0.75, w * 0.42, Dark(c, 0.1));
+            const double base = std::min(w, h) * 0.3;
+            Glossy(cr, w * 0.32, h * 0.36 - recoil, w * 0.36, h * 0.6, w * 0.12, c);
+            Orb(cr, w / 2, base + 0.5, base, Dark(c, 0.1));
             if (a.cel == 2)
-                Glow(cr, w / 2, h * 0.08, w * 0.45, w * 0.45, Hex(0xfff0a0), 0.9);
+                Glow(cr, w / 2, h * 0.9, w * 0.4, h * 0.12, Hex(0xfff0a0), 0.9);
             break;
         }
         (void)rows;

@@ -38,7 +38,8 @@ constexpr uint32_t kThemePalette[] = {0x4a78c8, 0x3f9a4a, 0xc8602a, 0x8a4ac8, 0x
                                       0x9a8a2a, 0x5a5ad8, 0xa8643a, 0x3a8a7a, 0x7a3a9a};
 
 // First match wins, so specific patterns come before general ones. Sizes are one cel at the
-// 480x320 base: the board is 427 pixels wide, the launcher 44x102, the dial column 53 wide.
+// 480x320 base: the board is 427 pixels wide, the dial column 53 wide; a launcher cel is
+// 34x32, to fit its row of the game's 44x102 launcher picture with the game's inset.
 const std::vector<StyleRow>& StyleTable()
 {
     static const std::vector<StyleRow> rows = {
@@ -163,7 +164,7 @@ const std::vector<StyleRow>& StyleTable()
         // A column holding play, save and stop (32x32 each) at y 10, 52 and 90.
         {"IMAGE_IP_REPLAYFRAME", Art::Panel, 36, 132, 0x203050, 0x6a8ab0, "", 1, 1, 0.85},
         {"IMAGE_IP_SHOOTERORB", Art::Orb, 16, 16, 0x9ad0ff, 0, ""},
-        {"IMAGE_IP_SHOOTER", Art::Bar, 44, 102, 0x9aa4b8, 0, "", 1, 3},
+        {"IMAGE_IP_SHOOTER", Art::Bar, 34, 32, 0x9aa4b8, 0, "", 1, 3},
         {"IMAGE_IP*_SHOOTERBACK", Art::Plate, 80, 56, kTheme, 0, ""},
         {"IMAGE_IP*_LEFT_HANDED_BAR", Art::Pillar, 53, 320, kTheme, 0, ""},
         {"IMAGE_IP*_LEFT_BAR", Art::Pillar, 53, 320, kTheme, 0, ""},
