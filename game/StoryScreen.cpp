@@ -467,8 +467,14 @@ void StoryScreen::ButtonDepress(int)
         return;
     }
     // Win mode leads on to the progress screen (second pack) or, after clearing the all-aced
-    // flag, to the trophy room (first pack); the application's screen flow opens both once it
-    // has them.
+    // flag, to the trophy room (first pack). Either may take this screen away: nothing after.
+    if (SecondPack())
+    {
+        mApp->ShowProgressScreen(2);
+        return;
+    }
+    mApp->mShowAcedStory = false;
+    mApp->ShowTrophyRoom(1);
 }
 
 void StoryScreen::Draw(Graphics* g)

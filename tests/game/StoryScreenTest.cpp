@@ -103,12 +103,22 @@ struct StoryApp : SkelvanderApp
         }
     }
     void ShowBoard(bool a, bool b, bool c) override { mBoardCalls.push_back({a, b, c}); }
+    Widget* ShowProgressScreen(int closeTo) override
+    {
+        mScreens.push_back("progress " + std::to_string(closeTo));
+        return nullptr;
+    }
+    void ShowTrophyRoom(int destination) override
+    {
+        mScreens.push_back("trophy room " + std::to_string(destination));
+    }
     void PlayMenuMusic() override { ++mMenuMusic; }
     void PlayMusic(int, bool) override {}
     void UnloadMainMenuResources() override {}
     void UnloadGameResources() override {}
 
     std::vector<std::vector<bool>> mBoardCalls;
+    std::vector<std::string> mScreens;
     int mMenuMusic = 0;
 };
 
@@ -244,6 +254,29 @@ TEST_F(Story, StageAfterTheLastOpensWinMode)
     EXPECT_FALSE(story->mWin);
     EXPECT_FALSE(story->mContinueLink->mVisible);
     EXPECT_GT(mApp.mMenuMusic, 0);
+}
+
+TEST_F(Story, WinModeContinuesToThePacksOwnScreen)
+{
+    struct Case
+    {
+        int pack, stage;
+        const char* screen;
+        bool acedAfter; // the all-aced flag, set before the link is pressed
+    };
+    const Case cases[] = {{0, 11, "trophy room 1", false}, {1, 23, "progress 2", true}};
+    for (const Case& c : cases)
+    {
+        mApp.mScreens.clear();
+        mApp.mShowAcedStory = true;
+        auto win = Open(c.pack, c.stage);
+        ASSERT_TRUE(win->mWin) << c.pack;
+        win->ButtonDepress(0);
+        EXPECT_EQ(mApp.mScreens, std::vector<std::string>{c.screen}) << c.pack;
+        EXPECT_EQ(mApp.mShowAcedStory, c.acedAfter) << c.pack;
+        EXPECT_TRUE(mApp.mBoardCalls.empty()) << "the win screen opens no board";
+    }
+    mApp.mShowAcedStory = false;
 }
 
 TEST_F(Story, TouchCompletesTheTextAndNextSlidesInThenOpensTheBoard)
