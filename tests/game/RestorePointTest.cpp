@@ -64,7 +64,7 @@ TEST_F(RestorePointTest, TheBackgroundWritesWhereThePlayerWas)
     EXPECT_EQ(Stored("RestoreLocation"), 1);
     EXPECT_EQ(Stored("RestoreGameMode"), GAMEMODE_QUICKPLAY);
     EXPECT_FALSE(mBoard->mIsDown) << "a touch under way is over";
-    EXPECT_TRUE(fs::exists(GetDocumentsDir() + mProfile.GetSavedGameName(GAMEMODE_QUICKPLAY, 0)));
+    EXPECT_TRUE(fs::exists(mProfile.GetSavedGameName(GAMEMODE_QUICKPLAY, 0)));
 
     // The next start reads it back.
     mApp.mRestoreLocation = 0;
