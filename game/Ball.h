@@ -113,8 +113,6 @@ class Ball : public PhysObj
     int mLastSlowBrickUpdate = -1000;
     SmartPtr<PhysObj> mHoleOut;
     bool mWrapAround = false;
-    bool mSpooky = false;        // wraps at the bottom of the field
-    bool mSpookyWrapped = false; // has wrapped at least once
     bool mFireball = false;
     bool mElectrified = false;
     RirSparks* mSparkEffect = nullptr; // owned

@@ -8,6 +8,7 @@
 #include "game/LogicMgr.h"
 #include "game/PhysObj.h"
 #include "game/RirSparks.h"
+#include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 
@@ -123,6 +124,7 @@ EffectMgr* BoardServices::GetEffectMgr()
 
 void BoardServices::Install()
 {
+    SetBoard(mBoard);
     FieldEffects::Set(this);
     FieldView::Set(this);
     LightningOrbBoard::Set(this);
@@ -136,6 +138,8 @@ void BoardServices::Install()
 
 void BoardServices::Uninstall()
 {
+    if (GetBoard() == mBoard)
+        SetBoard(nullptr);
     if (FieldEffects::Get() == this)
         FieldEffects::Set(nullptr);
     if (FieldView::Get() == this)

@@ -42,9 +42,9 @@ class BoardServices : public FieldEffects, public FieldView, public LightningOrb
     bool IsFeverActive() override;
     EffectMgr* GetEffectMgr() override;
 
-    // Installs this board's answers, the drawn rir sparks and (when none is set) the
-    // application's image cache for the field objects, or takes them away when they are the
-    // installed ones.
+    // Installs this board as the current board (GetBoard), its answers, the drawn rir sparks and
+    // (when none is set) the application's image cache for the field objects, or takes them away
+    // when they are the installed ones.
     void Install();
     void Uninstall();
 

@@ -107,6 +107,9 @@ class Effect
     static int CoinTextAlpha(int frame, int duration);
     // The master cameo's phrase number (0..11) for its colour value, negative values included.
     static int DavorPhrase(int colour);
+    // A spooky poof's image and cel by its variant: 0 and 1 the first image's two cels, 2 the
+    // second image's first cel, any other value (negative ones too) its second cel.
+    static Image* SpookyPoofImage(int variant, int& cel);
     // A fever star's image: by colour (0 glow, 1 red, 2 green, 3 blue) and, without 3D, one of
     // the twelve pre-sized stars by size class.
     static Image* FeverStarImage(int colour, int size, bool is3D);

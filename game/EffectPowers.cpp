@@ -60,7 +60,7 @@ Image* BackgroundImage(Board* board)
 
 bool IsSpooky(Ball* ball)
 {
-    return ball->mSpooky || ball->mSpookyWrapped;
+    return ball->mWrapAround || ball->mWrapped;
 }
 
 } // namespace
@@ -473,10 +473,16 @@ void Effect::DrawDavor(Graphics* g)
     }
 }
 
+Image* Effect::SpookyPoofImage(int variant, int& cel)
+{
+    cel = variant == 0 || variant == 2 ? 0 : 1;
+    return variant == 0 || variant == 1 ? IMAGE_SPOOKYPOOF1 : IMAGE_SPOOKYPOOF2;
+}
+
 void Effect::DrawSpookyPoof(Graphics* g)
 {
-    Image* image = mParam2 < 2 ? IMAGE_SPOOKYPOOF1 : IMAGE_SPOOKYPOOF2;
-    const int cel = (mParam2 == 1 || mParam2 > 2) ? 1 : 0;
+    int cel = 0;
+    Image* image = SpookyPoofImage(mParam2, cel);
     const int left = mDuration - mFrame;
     const int alpha = left < 40 ? left * 255 / 40 : 255;
     if (!image || alpha <= 0)

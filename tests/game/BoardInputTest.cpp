@@ -306,6 +306,7 @@ TEST_F(BoardInputTest, TheLastFingerInFieldCoordinates)
     Vask::WidgetManager& manager = *mApp.mWidgetManager;
     manager.mLastMouseX = 160;
     manager.mLastMouseY = 80;
+    Vask::SetBoard(nullptr); // the fixture's board installed itself
     EXPECT_EQ(Vask::MouseToBoardX(), 300) << "without a board only the scaling";
     EXPECT_EQ(Vask::ScreenToBoardX(7), 7);
     Vask::SetBoard(mBoard.get());

@@ -1,6 +1,8 @@
 #include "EffectFixture.h"
+#include "framework/graphics/Image.h"
 #include "framework/graphics/VaskVector2.h"
 #include "game/Ball.h"
+#include "game/Board.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
 #include "game/LightningOrb.h"
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 using namespace Vask;
@@ -279,7 +282,7 @@ TEST_F(EffectBuilders, PyramidRayNeedsTheCentreBumper)
 TEST_F(EffectBuilders, SpookyEyesEndAfterTheLastSpookyBall)
 {
     Ball* ball = AddBall(200, 200);
-    ball->mSpooky = true;
+    ball->mWrapAround = true;
     Effects().AddSpookyBall(200, 200, true);
     EXPECT_EQ(OfType(EffectType::SpookyPoof, 0).size(), 4u);
     EXPECT_EQ(OfType(EffectType::SpookyGhost, 2).size(), 3u);
@@ -289,8 +292,8 @@ TEST_F(EffectBuilders, SpookyEyesEndAfterTheLastSpookyBall)
     EXPECT_EQ(Draws() - before, 5u) << "one trail sparkle a spooky ball";
     EXPECT_EQ(OfType(EffectType::SpookySparkle, 0).size(), 1u);
 
-    ball->mSpooky = false;
-    ball->mSpookyWrapped = true;
+    ball->mWrapAround = false;
+    ball->mWrapped = true;
     Step();
     EXPECT_EQ(OfType(EffectType::SpookySparkle, 0).size(), 2u) << "a wrapped ball still trails";
 
@@ -368,6 +371,56 @@ TEST_F(EffectBuilders, ShotUpdatesMoveAndEndTheirEffects)
     EXPECT_NEAR(sink->mVelX, sink->mVelY, 1e-3f) << "straight along the diagonal, no drift";
     Step();
     EXPECT_TRUE(OfType(EffectType::BallHole, 0).empty());
+}
+
+TEST(SpookyPoof, EveryVariantPicksACelOfItsTwoImages)
+{
+    Image first, second;
+    IMAGE_SPOOKYPOOF1 = &first;
+    IMAGE_SPOOKYPOOF2 = &second;
+    struct Case
+    {
+        int variant;
+        Image* image;
+        int cel;
+    };
+    // A variant outside 0..3 only comes from a damaged record: it shows as the last poof.
+    const Case cases[] = {{0, &first, 0},   {1, &first, 1},     {2, &second, 0},  {3, &second, 1},
+                          {-1, &second, 1}, {-300, &second, 1}, {255, &second, 1}};
+    for (const Case& c : cases)
+    {
+        int cel = -5;
+        EXPECT_EQ(Effect::SpookyPoofImage(c.variant, cel), c.image) << c.variant;
+        EXPECT_EQ(cel, c.cel) << c.variant;
+    }
+    IMAGE_SPOOKYPOOF1 = IMAGE_SPOOKYPOOF2 = nullptr;
+}
+
+TEST(EffectBoard, ANewBoardIsTheCurrentOneForItsEffectsUntilItGoes)
+{
+    VaskTest::BoardTestApp app;
+    gCommonMTRand.SRand(4357);
+    {
+        auto board = std::make_unique<Board>(&app);
+        ASSERT_EQ(GetBoard(), board.get());
+        board->mEffectMgr->AddCannonBlast(325, 20, 4.7f);
+        std::vector<Effect*> streaks;
+        board->mEffectMgr->GetEffectsByType(streaks, EffectType::Streak);
+        EXPECT_EQ(streaks.size(), 20u) << "the cannon blast finds its board";
+        auto* bumper = new PhysObj();
+        board->AddObj(bumper);
+        EXPECT_NE(board->mEffectMgr->AddLevelBumper(bumper), nullptr);
+
+        // A second board takes over; the first one going leaves it in place.
+        auto second = std::make_unique<Board>(&app);
+        EXPECT_EQ(GetBoard(), second.get());
+        board.reset();
+        EXPECT_EQ(GetBoard(), second.get());
+    }
+    EXPECT_EQ(GetBoard(), nullptr);
+    EffectMgr alone;
+    alone.AddCannonBlast(325, 20, 4.7f);
+    EXPECT_EQ(alone.GetEffectByType(EffectType::Streak), nullptr) << "no board, no blast";
 }
 
 TEST(EffectCracks, CrackPointsLieOnTheirRing)
