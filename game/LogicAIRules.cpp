@@ -70,18 +70,7 @@ const AIRules::PegSet& LogicAIRules::GetOtherPegs()
 
 int LogicAIRules::CalcScoreMult(int goalPegsLeft)
 {
-    // The rules' multiplier table by orange pegs left.
-    if (goalPegsLeft < 1 && !Logic().mClearAllPegs)
-        return 100;
-    if (goalPegsLeft < 4)
-        return 10;
-    if (goalPegsLeft < 7)
-        return 5;
-    if (goalPegsLeft <= 10)
-        return 3;
-    if (goalPegsLeft <= 15)
-        return 2;
-    return 1;
+    return Logic().CalcScoreMult(goalPegsLeft);
 }
 
 bool LogicAIRules::IsClearAllPegs()

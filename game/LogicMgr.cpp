@@ -5,7 +5,6 @@
 #include "framework/core/VaskCommon.h"
 #include "game/Board.h"
 #include "game/CharacterMgr.h"
-#include "game/CollisionMgr.h"
 #include "game/LightningOrb.h"
 #include "game/SoundMgr.h"
 
@@ -171,11 +170,6 @@ void LogicMgr::AddBallPos(int ballId, float x, float y)
 {
     if (mBallPosInfos.size() < kMaxBallPositions)
         mBallPosInfos.emplace_back(mStateFrame, ballId, x, y);
-}
-
-void LogicMgr::CheckCollisions()
-{
-    mBoard->mCollisionMgr->mCollisions.clear();
 }
 
 void LogicMgr::DoFeverSlow()

@@ -32,6 +32,7 @@ class LightningOrb;
 class PlayerInfo;
 class Poly;
 class SoundInstance;
+class TrophyInfo;
 
 // The aiming wheel's base step, degrees per unit of wheel movement.
 float GetBaseMouseWheelMove();
@@ -111,6 +112,13 @@ class LogicMgr
     static constexpr size_t kMaxBallPositions = 60000;
     // The most balls a player may hold in a stored record.
     static constexpr int kMaxStoredBalls = 1000;
+    // Shot frames of the stuck-ball timer: a long shot is force-checked at KILLBALL_TIME1; a peg
+    // hit caps the timer at KILLBALL_TIME2, a flipper contact or a popped peg at KILLBALL_TIME3.
+    static constexpr int KILLBALL_TIME1 = 1500;
+    static constexpr int KILLBALL_TIME2 = 1000;
+    static constexpr int KILLBALL_TIME3 = 500;
+    // Shot scores that earn a ball.
+    static constexpr int kExtraBallScores[3] = {25000, 75000, 125000};
 
     explicit LogicMgr(Board* board);
     virtual ~LogicMgr();
@@ -231,6 +239,10 @@ class LogicMgr
     // Contacts, holes and the free-ball bucket.
     void HoleHit(Hole* hole, Ball* ball);
     void FreeBallHit(Hole* hole, Ball* ball);
+    // The first of the bucket's own style shots that a catch by ball earns (NUM_STYLESHOTS for
+    // none): counted when the catch counts for the streak, skill for a skill catch, window the
+    // lucky-bounce window in steps.
+    StyleShot GetBucketStyleShot(Ball* ball, bool counted, bool skill, int window);
     void ActivateFreeBallCover(bool on);
     void ActivateFreeBall(bool on);
     void UpdateFreeBallRadius();
@@ -243,6 +255,9 @@ class LogicMgr
     int CalcScoreMult(int goalPegsLeft);
     int CalcMusicIntensity(int orangePegsLeft);
     bool ClearedLevel(bool strict);
+    // The orange pegs a turn must hit for the orange-attack style shot, by the oranges the level
+    // had when the shot began; -1 when 4 or fewer (none).
+    static int GetOrangeAttackThreshold(int oranges);
     // Style shots.
     void DoStyleShot(float x, float y, StyleShot shot, PhysObj* obj);
     void DoStyleShot(Ball* ball, StyleShot shot);
@@ -425,6 +440,8 @@ class LogicMgr
 
   private:
     Gun* GetGun() const;
+    // The challenge being played; null outside a challenge.
+    const TrophyInfo* CurTrophy() const;
     PlayerInfo* GetProfile() const;
     // The profile's furthest adventure level as 5 x stage + level; 0 without a profile.
     int GetMaxLevel() const;

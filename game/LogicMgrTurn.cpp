@@ -28,8 +28,6 @@ namespace Vask
 namespace
 {
 
-constexpr int KILLBALL_TIME1 = 1500; // shot frames at which a long shot forces the stuck check
-constexpr int KILLBALL_TIME3 = 500;  // shot frames after a forced check
 constexpr int kForcedCheckPeriod = 700;
 constexpr int kStuckLimit = 50; // a ball stuck this long counts as stopped
 constexpr int kComputerDelay = 150;
@@ -87,14 +85,10 @@ void LogicMgr::Update()
     if (mBoard->mSlowMoSkip)
         return;
     ++mStateFrame;
-    // UpdateFreeBallRadius (the bucket's radius, contact rules) runs here while
-    // mFreeBallTargetRadius is not 0, once those rules are built.
-    if (mRemovePegsTimer != 0)
-    {
-        --mRemovePegsTimer;
-        // RemoveHitPegs (the tally of the contact rules) runs when the timer reaches 0, once
-        // those rules are built.
-    }
+    if (mFreeBallTargetRadius != 0)
+        UpdateFreeBallRadius();
+    if (mRemovePegsTimer != 0 && --mRemovePegsTimer == 0)
+        RemoveHitPegs();
     UpdateStateRoutine();
     if (mPendingTurnTip && !mBoard->mFloatingTextMgr->AnyActive())
     {
@@ -231,8 +225,7 @@ void LogicMgr::BeginTurn2()
     if (mBoard->mAIMgr)
         mBoard->mAIMgr->Clear();
     SetState(LOGIC_PRESHOT);
-    // ActivateFreeBall(true) (the bucket starts moving) goes here once the contact rules are
-    // built.
+    ActivateFreeBall(true);
 
     mTriplerTimer = mShotScoreTextId = mStyleScoreTextId = mShotFrames = mFreeBallTextId = 0;
     mFlipperRirHits = mShotGoalHits = 0;
@@ -340,7 +333,7 @@ void LogicMgr::BeginShot(bool takeReplayPoint)
         mTurnTextId = 0;
     }
 
-    // IncNumBalls(-1, 0, true) (the scoring rules) takes the shot's ball here once it is built.
+    IncNumBalls(-1, 0, true);
 
     mFlipperAIState = -1000;
     mFlipperAIFrame = -1;
@@ -499,8 +492,8 @@ void LogicMgr::CheckBallStop()
     {
         mTallyCount = mShotPegsHit - static_cast<int>(mHitPegs.size());
         mTallyPending = 0;
-        // RemoveHitPegs (the tally of the contact rules) runs here once it is built: removing
-        // the hit pegs frees a ball caught among them.
+        // Removing the hit pegs frees a ball caught among them.
+        RemoveHitPegs();
         return;
     }
     mBoard->KillAllBalls();

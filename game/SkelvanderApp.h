@@ -214,6 +214,16 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     // The highest master the player may meet.
     int GetMaxUnlockedCharacter() const { return 20; }
 
+    // Replays.
+    // Opens the replay browser over a cleared screen; fresh starts at the newest replay, else
+    // where the last Play left the list.
+    virtual void DoReplayFileDialog(bool, bool fresh);
+    // The main menu's replays: the profile's colour-blind option, game mode 5, a fresh browser.
+    void ViewReplays();
+    // Rewrites a replay file's caption, keeping its time and every snapshot; false when the file
+    // can't be read, is older than the counted layout, or can't be written.
+    bool ChangeReplayCaption(const std::string& path, const std::wstring& caption);
+
     // Restore point.
     void ReadRestoreInfo();
     void WriteRestoreInfo();
@@ -253,7 +263,6 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     virtual void FinishTipDialog(bool) {}
     virtual void FinishRenameUserDialog(bool) {}
     virtual void FinishUserDialog(bool) {}
-    virtual void DoReplayFileDialog(bool, bool) {}
 
     static int mGameLevelPack; // the current level pack, 0 or 1
 

@@ -412,7 +412,9 @@ TEST_F(TurnFixture, StuckCheckWaitsForEveryLooseBall)
         EXPECT_EQ(!present, c.killed) << c.name;
         if (c.hitPegs)
         {
-            EXPECT_EQ(rules.mTallyCount, 2) << c.name;
+            // Two pegs counted as already gone, and the first pop counts the third.
+            EXPECT_EQ(rules.mTallyCount, 3) << c.name;
+            EXPECT_TRUE(rules.mHitPegs.empty()) << c.name;
             EXPECT_EQ(ball->mStuckCount, 0) << c.name;
         }
     }

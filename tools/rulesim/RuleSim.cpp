@@ -12,7 +12,9 @@
 #include "game/FloatingTextMgr.h"
 #include "game/LayoutConstants.h"
 #include "game/LogicMgr.h"
+#include "game/Resources.h"
 #include "game/RirInfo.h"
+#include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "tools/levelgen/LevelDesigns.h"
 
@@ -57,6 +59,15 @@ class RuleSim::Rules : public LogicMgr
 namespace
 {
 
+// Every sound global named after its resource number (on), or back to 0 as before loading (off),
+// so that the trace names the sounds the rules start.
+void NumberSounds(bool on)
+{
+    for (int id = 0; id < NUM_RESOURCE_IDS; ++id)
+        if (GetResourceKindById(id) == ResourceKind::Sound)
+            SetSoundById(id, on ? id : 0);
+}
+
 // The portrait display of each landscape height.
 int DisplayLongSide(int height)
 {
@@ -89,10 +100,13 @@ RuleSim::RuleSim(const RuleScript& script) : mScript(script)
     gCommonMTRand.SRand(mScript.mSeed);
 
     mApp = std::make_unique<SkelvanderApp>();
+    // After the application's construction, which marks one sound as not loaded.
+    NumberSounds(true);
     mSounds = new Sounds();
     mApp->mSoundManager = mSounds;
     mBoard = std::make_unique<Board>(mApp.get());
     mApp->mBoard = mBoard.get();
+    SetBoard(mBoard.get());
     auto rules = std::make_unique<Rules>(mBoard.get());
     mRules = rules.get();
     mBoard->mLogicMgr = std::move(rules);
@@ -103,11 +117,13 @@ RuleSim::~RuleSim()
 {
     // The application's slot lets go of the board first: its shutdown cleans up the screens.
     mApp->mBoard = nullptr;
+    SetBoard(nullptr);
     mBoard.reset();
     mApp.reset();
     PhysObj::mFastLoad = false;
     PhysObj::mGravity = PhysObj::mDefaultGravity;
     ResetLayoutConstantsForTesting();
+    NumberSounds(false);
     gCommonMTRand.SRand(4357);
 }
 

@@ -18,7 +18,8 @@ class SkelvanderApp;
 // with contacts injected by the script. Each step gives one trace line: the actions run, the
 // rules state and frame, scores, balls left, the shot score, the values drawn from the shared
 // generator so far, the balls in play, the contacts the rules consumed, the floating texts by
-// id and lines, the effect types by layer and the sounds started.
+// id and lines, the effect types by layer and the sounds started (each sound global holds its
+// resource number while a simulation lives).
 //
 // Level set-up stands in for the rules' own until it lands: every peg of the level goes into
 // the rules' peg list in board order and every fourth one, from the second, is orange.

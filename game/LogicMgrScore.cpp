@@ -1,0 +1,361 @@
+// Peg hits and the scoring they drive: the multiplier and music tables, the shot score with its
+// extra-ball thresholds, the players' scores and balls, and whether the level is cleared.
+
+#include "framework/core/MTRand.h"
+#include "game/Ball.h"
+#include "game/Board.h"
+#include "game/Effect.h"
+#include "game/EffectMgr.h"
+#include "game/FloatingText.h"
+#include "game/FloatingTextMgr.h"
+#include "game/GameMode.h"
+#include "game/Hole.h"
+#include "game/InterfaceMgr.h"
+#include "game/LayoutConstants.h"
+#include "game/LogicMgr.h"
+#include "game/Resources.h"
+#include "game/RirInfo.h"
+#include "game/SkelvanderApp.h"
+#include "game/SoundMgr.h"
+#include "game/TrophyInfo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kPurpleTextColor = 0xFF88FF;
+constexpr int kPointsFont = 6;
+constexpr float kMissedAimDistance = 60.0f;
+constexpr int kSlideWindow = 20;      // steps between soft polygon contacts that make a slide
+constexpr float kSlideSpeedSq = 2.5f; // squared speed a sliding ball keeps
+
+// Points of a peg of a type before the multiplier.
+int BasePoints(RirType type)
+{
+    switch (type)
+    {
+    case RirType_Orange:
+        return 100;
+    case RirType_Purple:
+        return 500;
+    default:
+        return 10;
+    }
+}
+
+} // namespace
+
+const TrophyInfo* LogicMgr::CurTrophy() const
+{
+    if (mBoard == nullptr || mBoard->mGameMode != GAMEMODE_CHALLENGE)
+        return nullptr;
+    return mBoard->mTrophyInfo;
+}
+
+int LogicMgr::CalcScoreMult(int goalPegsLeft)
+{
+    if (goalPegsLeft < 1 && !mClearAllPegs)
+        return 100;
+    if (goalPegsLeft <= 3)
+        return 10;
+    if (goalPegsLeft <= 6)
+        return 5;
+    if (goalPegsLeft <= 10)
+        return 3;
+    if (goalPegsLeft <= 15)
+        return 2;
+    return 1;
+}
+
+int LogicMgr::CalcMusicIntensity(int orangePegsLeft)
+{
+    if (orangePegsLeft <= 3)
+        return 6;
+    if (orangePegsLeft <= 6)
+        return 5;
+    if (orangePegsLeft <= 10)
+        return 4;
+    if (orangePegsLeft <= 15)
+        return 3;
+    if (orangePegsLeft <= 20)
+        return 2;
+    return 1;
+}
+
+int LogicMgr::GetOrangeAttackThreshold(int oranges)
+{
+    if (oranges >= 31)
+        return 15;
+    if (oranges >= 21)
+        return 10;
+    if (oranges >= 16)
+        return 9;
+    if (oranges >= 11)
+        return 8;
+    if (oranges >= 7)
+        return oranges - 2;
+    if (oranges >= 5)
+        return oranges - 1;
+    return -1;
+}
+
+bool LogicMgr::ClearedLevel(bool strict)
+{
+    if (mBoard != nullptr && mBoard->mGameMode == GAMEMODE_CHALLENGE && !mTwoPlayer &&
+        mBoard->IsCurTrophyBeaten(false))
+    {
+        const TrophyInfo* trophy = CurTrophy();
+        if (!strict || trophy == nullptr || !trophy->mNoForceWin)
+            return true;
+    }
+    return mGoalPegs.empty() && (!mClearAllPegs || mOtherPegs.empty());
+}
+
+void LogicMgr::IncScore(int amount, bool settle)
+{
+    int& score = mScore[mCurPlayer];
+    if (amount < 0 && score + amount < 0)
+        amount = -score;
+    score += amount;
+    if (mCurPlayer == 0)
+        mBoard->mFirstPlayerScore += amount;
+    if (settle)
+        mBoard->mInterfaceMgr->SettleDown();
+}
+
+void LogicMgr::IncShotScore(int amount)
+{
+    const int old = mShotScore;
+    mShotScore += amount;
+    if (ClearedLevel(false))
+        return;
+    static const int* const kExtraBallSounds[3] = {&SOUND_EXTRABALL, &SOUND_EXTRABALL2, &SOUND_EXTRABALL3};
+    const TrophyInfo* trophy = CurTrophy();
+    const bool allowed = trophy == nullptr || !trophy->mNoFreeballs;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (old >= kExtraBallScores[i] || mShotScore < kExtraBallScores[i])
+            continue;
+        mBoard->mInterfaceMgr->mShotMeterPeak = mShotScore;
+        mBoard->mInterfaceMgr->DoShotMeterBlink();
+        // In a duel the style-shot rules award MegaShot here instead of the ball, at (100, 88)
+        // with no object: DoStyleShot(100, 88, STYLESHOT_MEGASHOT, nullptr).
+        if (!mTwoPlayer && allowed)
+            IncNumBalls(1, 0, false);
+        if (allowed)
+        {
+            mBoard->mSoundMgr->AddSound(*kExtraBallSounds[i], 1);
+            ++mShotStats[mCurPlayer].mFreeBalls[1 + i];
+            mGotScoreBall = true;
+        }
+    }
+}
+
+void LogicMgr::IncNumBalls(int count, int delay, bool fromBottom)
+{
+    int& balls = mNumBalls[mCurPlayer];
+    balls = std::max(0, balls + count);
+    if (count <= 0)
+        return;
+    if (fromBottom)
+        mBoard->mInterfaceMgr->AddBottomBall(delay);
+    else
+        mBoard->mInterfaceMgr->AddTopBalls(count);
+}
+
+void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
+{
+    RirInfo& info = *rir->mRirInfo.get();
+    const bool contact = !byPower && ball != nullptr;
+
+    // A weak contact with a polygon shortly after another one: the ball slides along a row.
+    if (contact && ball->mRollAge == 0 && info.mHitCnt < kSlideWindow &&
+        rir->mShapeType == PhysObj::SHAPE_POLY)
+    {
+        const float speedSq = ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY;
+        if (mStateFrame - ball->mLastSlowBrickUpdate < kSlideWindow && speedSq > kSlideSpeedSq)
+            ball->mRollStreakTimer = kSlideWindow;
+        ball->mLastSlowBrickUpdate = mStateFrame;
+    }
+    info.IncCrumble();
+    if (info.mHit)
+        return;
+
+    if (ball != nullptr && ball->mFireball && !ball->mIsHat)
+        rir->SetActive(false);
+    ++mLevelPegsHit;
+
+    if (contact)
+    {
+        if (ball->mBallId == 0)
+        {
+            if (!mShotHadContact && mAimPointShown)
+            {
+                const float dx = static_cast<float>(mFireX - mBoard->mFieldRect.mX) - rir->GetXPos();
+                const float dy = static_cast<float>(mFireY - mBoard->mFieldRect.mY) - rir->GetYPos();
+                if (dx * dx + dy * dy > kMissedAimDistance * kMissedAimDistance)
+                    mMissedAimPoint = true;
+            }
+            // The style-shot rules log the hit and test the long and wall shots here:
+            // CheckRirHitSkillShot(ball, rir).
+        }
+        if (ball->mHitFlipper)
+        {
+            ball->mHitFlipper = false;
+            ++mFlipperRirHits;
+            // At the fourth such hit the style-shot rules award FlipperManiac here.
+        }
+        if (ball->mRollStreakTimer > 0)
+        {
+            ++ball->mRollStreakCount;
+            // At 12 the style-shot rules award ExtremeSlide here.
+            if ((ball->mRollStreakCount == 16 && mShotRand1 % 100 < 20) || ball->mRollStreakCount == 20)
+                DoDavor();
+        }
+    }
+
+    mShotFrames = std::min(mShotFrames, KILLBALL_TIME2);
+    mScoreMult = CalcScoreMult(static_cast<int>(mGoalPegs.size()));
+    info.SetHit(true);
+    info.DoFlash(0);
+    if (!rir->mId.empty())
+        mBoard->TriggerEmitters(rir->mId);
+
+    const SmartPtr<PhysObj> held(rir);
+    const bool orange = info.mType == RirType_Orange;
+    if (orange)
+    {
+        mHitGoalRir = true;
+        mGoalPegs.erase(held);
+        const int left = static_cast<int>(mGoalPegs.size());
+        const int newMult = CalcScoreMult(left);
+        if (newMult != mScoreMult && newMult < 100)
+            mBoard->mInterfaceMgr->DoFeverMultBlink();
+        ++mShotGoalHits;
+        // When mShotGoalHits reaches GetOrangeAttackThreshold(left + mShotGoalHits) the
+        // style-shot rules award OrangeAttack here.
+        const int intensity = CalcMusicIntensity(left);
+        if (intensity > mMusicIntensity && mBoard->mApp != nullptr)
+            mBoard->mApp->SetMusicIntensityIncreasePending(intensity);
+        mMusicIntensity = intensity;
+    }
+    else
+        mOtherPegs.erase(held);
+
+    const bool everyPegGone = mGoalPegs.empty() && mOtherPegs.empty() && !mTwoPlayer;
+    if (everyPegGone)
+    {
+        mAllPegsCleared = true;
+        // With the fever on or two or more peg-hit records the style-shot rules award CoolClear
+        // here (when an orange is among the records) and the fever rules add the extreme-fever
+        // letters (AddExtremeFeverEffect) after 10 steps, 30 with CoolClear.
+    }
+
+    int base = BasePoints(info.mType);
+    if (mScoreMult >= 100 && base >= 500)
+        base = 100;
+    const int points = mScoreMult * base;
+    mShotSubtotal += points;
+    IncShotScore(mShotSubtotal + points * mShotPegsHit);
+    mHitPegs.push_back(held);
+    ++mShotPegsHit;
+
+    if (orange)
+    {
+        const int left = GetGoalPegsLeft();
+        if (left >= 0 && left <= 3)
+            mLevelStats.mBallsLeft[left] = mNumBalls[0];
+    }
+
+    // The points.
+    const bool round = rir->mShapeType == PhysObj::SHAPE_RIR_BALL;
+    const float textY = rir->GetYPos() + (round ? static_cast<Ball*>(rir)->GetRadius() : 0.0f);
+    FloatingText* text = AddStandardText(std::to_string(points), rir->GetXPos(), textY, kPointsFont);
+    if (mFever)
+    {
+        text->AddScale(0.2f, 0);
+        text->AddScale(1.6f, 10);
+        text->AddScale(1.3f, 12);
+        mBoard->mEffectMgr->AddFeverPointsBlast(text->mX, text->mY);
+    }
+    else
+        text->mPixelLineOffset = true;
+    text->mDuration = 50;
+    text->mVJustify = -1;
+    text->mVelY = 0;
+    text->mFadeOutFrames = 10;
+    mShotTextId = text->mId;
+
+    if (info.mType == RirType_Purple)
+    {
+        const float y = rir->GetYPos() + static_cast<float>(LOGICMGR_RIR_HIT_TEXT_OFFSET_Y) * 600.0f /
+                                             static_cast<float>(gPhysicalDisplayHeight);
+        FloatingText* boost = AddStandardText("Point Boost!", rir->GetXPos(), y, -1);
+        AvoidSides(boost);
+        boost->mColor = kPurpleTextColor;
+        boost->mVelY = -0.5f;
+        boost->mFrame = -35;
+        boost->mFadeOutFrames = 10;
+        mBoard->mSoundMgr->AddSound(SOUND_POINTBOOST, 1);
+    }
+
+    if (contact)
+    {
+        if (mShotScore >= kExtraBallScores[1])
+            mBoard->mSoundMgr->AddSound(SOUND_PEGHIT3, 1);
+        else if (mShotPegsHit >= 12)
+            mBoard->mSoundMgr->AddSoundPitch(SOUND_PEGHIT_HIGH, static_cast<float>(mShotPegsHit - 24), 1);
+        else
+            mBoard->mSoundMgr->AddSoundPitch(mShotScore >= kExtraBallScores[0] ? SOUND_PEGHIT2 : SOUND_PEGHIT,
+                                             static_cast<float>(mShotPegsHit - 12), 1);
+    }
+
+    if (ClearedLevel(true) && !mFever)
+    {
+        const float x = rir->GetXPos(), y = rir->GetYPos();
+        mBoard->mEffectMgr->AddFeverBlast(x, y);
+        mBoard->mSoundMgr->AddSound(SOUND_CYMBAL, 1);
+        for (int i = 0; i < 8; ++i)
+        {
+            const double angle = i * 45.0 * M_PI / 180.0;
+            const float cx = static_cast<float>(std::cos(angle)), cy = static_cast<float>(std::sin(angle));
+            Effect* spark =
+                mBoard->mEffectMgr->AddEffect(EffectType::SparkleFever, x + 4 * cx, y + 4 * cy, 2, false);
+            spark->mDuration = 1000;
+            spark->mVelX = 4 * cx * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
+            spark->mVelY = 4 * cy * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
+            spark->mGravity = PhysObj::mGravity;
+            spark->mParam2 = i;
+        }
+        // The style-shot rules award MultiballMadness here when exactly two balls are in play,
+        // else BucketFever when the ball touched the bucket's rim; then the fever rules start
+        // the finale (DoFever).
+    }
+
+    if (everyPegGone)
+        for (PhysObj* obj : mBoard->mObjects)
+            if (obj->mShapeType == PhysObj::SHAPE_HOLE && obj->mId == "fever")
+                static_cast<Hole*>(obj)->mScore = 100000;
+
+    if (info.mType == RirType_Green)
+    {
+        mPowerupRirHitInLevel = mPowerupRirHit = true;
+        ++mShotPowerupPegsHit;
+        // The power rules run the master's power of the player on turn here:
+        // DoPowerup(ball, rir, POWERUP_NONE, false).
+    }
+
+    if (ball != nullptr && ball->mElectrified)
+    {
+        ball->SetElectrified(false, 0);
+        // The chain-lightning rules strike from this peg here: DoChainLightning(ball, rir).
+    }
+}
+
+} // namespace Vask

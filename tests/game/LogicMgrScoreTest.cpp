@@ -1,0 +1,341 @@
+#include "framework/core/MTRand.h"
+#include "game/Effect.h"
+#include "game/EffectMgr.h"
+#include "game/InterfaceMgr.h"
+#include "game/Resources.h"
+#include "game/TrophyInfo.h"
+#include "tests/game/LogicMgrFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Vask::Ball;
+using Vask::LogicMgr;
+using Vask::PhysObj;
+using Vask::RirType_Blue;
+using Vask::RirType_Green;
+using Vask::RirType_Orange;
+using Vask::RirType_Purple;
+namespace ResId = Vask::ResId;
+
+class ScoreFixture : public Vask::Testing::RulesFixture
+{
+  protected:
+    void SetUp() override
+    {
+        Start("set level none\n");
+        Rules().mNumBalls[0] = 5;
+        Rules().SetState(Vask::LOGIC_SHOT);
+        mBall = AddBall(300, 100);
+    }
+    void TearDown() override
+    {
+        if (mSim)
+            GetBoard().mTrophyInfo = nullptr;
+        RulesFixture::TearDown();
+    }
+    // Oranges far from the action so the multiplier stands where a test wants it.
+    void AddOranges(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            AddPeg(RirType_Orange, 20 + i, 500);
+    }
+    void Hit(PhysObj* peg)
+    {
+        ++App().mUpdateCount;
+        Rules().RirHit(mBall, peg, false);
+    }
+
+    Ball* mBall = nullptr;
+    Vask::TrophyInfo mTrophy;
+};
+
+TEST_F(ScoreFixture, TablesByPegsLeft)
+{
+    struct Case
+    {
+        int left;
+        int mult, multClearAll, music, orangeAttack;
+    } const cases[] = {
+        {0, 100, 10, 6, -1}, {3, 10, 10, 6, -1}, {4, 5, 5, 5, -1},  {5, 5, 5, 5, 4},   {6, 5, 5, 5, 5},
+        {7, 3, 3, 4, 5},     {10, 3, 3, 4, 8},   {11, 2, 2, 3, 8},  {15, 2, 2, 3, 8},  {16, 1, 1, 2, 9},
+        {20, 1, 1, 2, 9},    {21, 1, 1, 1, 10},  {30, 1, 1, 1, 10}, {31, 1, 1, 1, 15},
+    };
+    LogicMgr& rules = Rules();
+    for (const Case& c : cases)
+    {
+        rules.mClearAllPegs = false;
+        EXPECT_EQ(rules.CalcScoreMult(c.left), c.mult) << c.left;
+        rules.mClearAllPegs = true;
+        EXPECT_EQ(rules.CalcScoreMult(c.left), c.multClearAll) << c.left;
+        EXPECT_EQ(rules.CalcMusicIntensity(c.left), c.music) << c.left;
+        EXPECT_EQ(LogicMgr::GetOrangeAttackThreshold(c.left), c.orangeAttack) << c.left;
+    }
+}
+
+TEST_F(ScoreFixture, ShotScoreIsTheSubtotalTimesThePegsAndHolesAreNotMultiplied)
+{
+    AddOranges(16);
+    Hit(AddPeg(RirType_Blue, 100, 100));
+    Hit(AddPeg(RirType_Blue, 200, 100));
+    EXPECT_EQ(Rules().mShotSubtotal, 20);
+    EXPECT_EQ(Rules().mShotScore, 40);
+    Rules().IncShotScore(500); // a hole
+    EXPECT_EQ(Rules().mShotScore, 540);
+    EXPECT_EQ(Rules().mShotPegsHit, 2);
+    EXPECT_EQ(Rules().mHitPegs.size(), 2u);
+}
+
+TEST_F(ScoreFixture, LastOrangeScoresAtTenThenTheRestAtAHundredWithPurpleCapped)
+{
+    struct Case
+    {
+        bool clearAll;
+        std::vector<int> points; // orange, blue, purple
+    } const cases[] = {
+        {false, {1000, 1000, 10000}}, {true, {1000, 100, 5000}}, // a clear-all level stays at 10
+    };
+    for (const Case& c : cases)
+    {
+        Start("set level none\n");
+        Rules().mNumBalls[0] = 5;
+        mBall = AddBall(300, 100);
+        Rules().mClearAllPegs = c.clearAll;
+        PhysObj* orange = AddPeg(RirType_Orange, 100, 100);
+        PhysObj* blue = AddPeg(RirType_Blue, 200, 100);
+        PhysObj* purple = AddPeg(RirType_Purple, 300, 100);
+        std::vector<int> points;
+        int before = 0;
+        for (PhysObj* peg : {orange, blue, purple})
+        {
+            Hit(peg);
+            points.push_back(Rules().mShotSubtotal - before);
+            before = Rules().mShotSubtotal;
+        }
+        EXPECT_EQ(points, c.points) << c.clearAll;
+        EXPECT_TRUE(HasText("Point Boost!"));
+    }
+}
+
+TEST_F(ScoreFixture, LitPegScoresNothingMoreButCrumbles)
+{
+    AddOranges(16);
+    PhysObj* peg = AddPeg(RirType_Blue, 100, 100);
+    Hit(peg);
+    const size_t sounds = mSounds.mStarted.size();
+    Hit(peg);
+    EXPECT_EQ(Rules().mShotScore, 10);
+    EXPECT_EQ(Rules().mShotPegsHit, 1);
+    EXPECT_EQ(mSounds.mStarted.size(), sounds);
+    EXPECT_EQ(peg->mRirInfo->mCrumbleCnt, 2);
+}
+
+TEST_F(ScoreFixture, FireballPassesThroughPegsThatStillScore)
+{
+    AddOranges(16);
+    mBall->mFireball = true;
+    PhysObj* peg = AddPeg(RirType_Blue, 100, 100);
+    Hit(peg);
+    EXPECT_FALSE(peg->IsCollidable() || peg->IsVisible());
+    EXPECT_EQ(Rules().mShotScore, 10);
+    ASSERT_EQ(Rules().mHitPegs.size(), 1u);
+    // It leaves the hit list after the shot without a flash.
+    const int flash = peg->mRirInfo->mFlashCnt;
+    Rules().RemoveHitPegs();
+    EXPECT_TRUE(Rules().mHitPegs.empty());
+    EXPECT_EQ(peg->mRirInfo->mFlashCnt, flash);
+    EXPECT_EQ(peg->mDeactivateTimer, 0);
+}
+
+TEST_F(ScoreFixture, PegSoundRisesWithEachPegOfTheShot)
+{
+    AddOranges(16);
+    std::vector<Vask::Testing::RulesSounds::Played> heard;
+    for (int i = 0; i < 25; ++i)
+    {
+        mSounds.mStarted.clear();
+        Hit(AddPeg(RirType_Blue, 100 + i, 100));
+        ASSERT_EQ(mSounds.mStarted.size(), 1u) << i;
+        heard.push_back(mSounds.mStarted[0]);
+    }
+    struct Case
+    {
+        int peg; // 1-based
+        int sound;
+        double pitch;
+    } const cases[] = {
+        {1, ResId::SOUND_PEGHIT, -11},       {11, ResId::SOUND_PEGHIT, -1},
+        {12, ResId::SOUND_PEGHIT_HIGH, -12}, {24, ResId::SOUND_PEGHIT_HIGH, 0},
+        {25, ResId::SOUND_PEGHIT_HIGH, 1},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(heard[c.peg - 1].mId, c.sound) << c.peg;
+        EXPECT_EQ(heard[c.peg - 1].mPitch, c.pitch) << c.peg;
+    }
+}
+
+TEST_F(ScoreFixture, BigShotsChangeThePegSound)
+{
+    AddOranges(16);
+    struct Case
+    {
+        int shotScore;
+        int sound;
+        double pitch;
+    } const cases[] = {
+        {24990, ResId::SOUND_PEGHIT2, -11}, // reaches 25,000 with this hit
+        {74990, ResId::SOUND_PEGHIT3, 0},
+    };
+    for (const Case& c : cases)
+    {
+        Rules().mShotScore = c.shotScore;
+        Rules().mShotPegsHit = Rules().mShotSubtotal = 0;
+        mSounds.mStarted.clear();
+        Hit(AddPeg(RirType_Blue, 100, 100));
+        ASSERT_FALSE(mSounds.mStarted.empty());
+        EXPECT_EQ(mSounds.mStarted.back().mId, c.sound) << c.shotScore;
+        EXPECT_EQ(mSounds.mStarted.back().mPitch, c.pitch) << c.shotScore;
+    }
+}
+
+TEST_F(ScoreFixture, ShotScoreThresholdsEarnBallsByTheRulesInForce)
+{
+    struct Case
+    {
+        const char* name;
+        bool duel;
+        bool noFreeBalls;
+        int balls;
+        std::vector<int> sounds;
+        bool gotScoreBall;
+    } const cases[] = {
+        {"single play", false, false, 7, {ResId::SOUND_EXTRABALL, ResId::SOUND_EXTRABALL2}, true},
+        {"duel", true, false, 5, {ResId::SOUND_EXTRABALL, ResId::SOUND_EXTRABALL2}, true},
+        {"no free balls", false, true, 5, {}, false},
+    };
+    for (const Case& c : cases)
+    {
+        Start("set level none\n");
+        AddOranges(1);
+        LogicMgr& rules = Rules();
+        rules.mNumBalls[0] = 5;
+        rules.mTwoPlayer = c.duel;
+        if (c.noFreeBalls)
+        {
+            mTrophy.mNoFreeballs = true;
+            GetBoard().mGameMode = Vask::GAMEMODE_CHALLENGE;
+            GetBoard().mTrophyInfo = &mTrophy;
+        }
+        rules.mShotScore = 20000;
+        mSounds.mStarted.clear();
+        rules.IncShotScore(60000); // past 25,000 and 75,000 at once
+        EXPECT_EQ(rules.mNumBalls[0], c.balls) << c.name;
+        EXPECT_EQ(SoundIds(), c.sounds) << c.name;
+        EXPECT_EQ(rules.mGotScoreBall, c.gotScoreBall) << c.name;
+        EXPECT_EQ(rules.mShotStats[0].mFreeBalls[1] + rules.mShotStats[0].mFreeBalls[2],
+                  c.gotScoreBall ? 2 : 0)
+            << c.name;
+        EXPECT_GT(GetBoard().mInterfaceMgr->mShotMeterBlink, 0) << c.name << ": the meter blinks";
+        EXPECT_EQ(GetBoard().mInterfaceMgr->mShotMeterPeak, 80000) << c.name;
+        GetBoard().mTrophyInfo = nullptr;
+    }
+}
+
+TEST_F(ScoreFixture, ClearedLevelEarnsNoExtraBalls)
+{
+    Rules().mShotScore = 20000;
+    Rules().IncShotScore(10000);
+    EXPECT_EQ(Rules().mNumBalls[0], 5);
+}
+
+TEST_F(ScoreFixture, ScoresAndBallsNeverGoNegative)
+{
+    LogicMgr& rules = Rules();
+    rules.mScore[0] = 300;
+    GetBoard().mFirstPlayerScore = 300;
+    rules.IncScore(-500, false);
+    EXPECT_EQ(rules.mScore[0], 0);
+    EXPECT_EQ(GetBoard().mFirstPlayerScore, 0);
+    rules.mCurPlayer = 1;
+    rules.IncScore(700, true);
+    EXPECT_EQ(rules.mScore[1], 700);
+    EXPECT_EQ(GetBoard().mFirstPlayerScore, 0) << "only the first player's score is counted there";
+
+    rules.mNumBalls[1] = 1;
+    rules.IncNumBalls(-3, 0, false);
+    EXPECT_EQ(rules.mNumBalls[1], 0);
+}
+
+TEST_F(ScoreFixture, OrangeHitsMoveTheMusicAndRecordTheBallsLeft)
+{
+    LogicMgr& rules = Rules();
+    AddOranges(3);
+    PhysObj* last = AddPeg(RirType_Orange, 100, 100);
+    rules.mMusicIntensity = 5;
+    rules.mNumBalls[0] = 4;
+    Hit(last);
+    EXPECT_TRUE(rules.mHitGoalRir);
+    EXPECT_EQ(rules.mGoalPegs.size(), 3u);
+    EXPECT_EQ(rules.mMusicIntensity, 6);
+    EXPECT_EQ(rules.mShotGoalHits, 1);
+    EXPECT_EQ(rules.mLevelStats.mBallsLeft[3], 4);
+}
+
+TEST_F(ScoreFixture, LastPegOfTheLevelStartsTheFeverShowAndLiftsTheFeverBuckets)
+{
+    Start("set level 0/1\n");
+    LogicMgr& rules = Rules();
+    mBall = AddBall(300, 100);
+    rules.mGoalPegs.clear();
+    rules.mOtherPegs.clear();
+    PhysObj* last = AddPeg(RirType_Orange, 100, 100);
+    const unsigned long draws = Vask::gCommonMTRand.GetDrawCount();
+    Hit(last);
+    EXPECT_TRUE(rules.mAllPegsCleared);
+    std::vector<Vask::Effect*> sparks;
+    GetBoard().mEffectMgr->GetEffectsByType(sparks, Vask::EffectType::SparkleFever);
+    EXPECT_EQ(sparks.size(), 8u);
+    EXPECT_GE(Vask::gCommonMTRand.GetDrawCount() - draws, 16u) << "two draws per spark";
+    EXPECT_EQ(mSounds.Count(ResId::SOUND_CYMBAL), 1);
+    for (PhysObj* hole : Objects("fever"))
+        EXPECT_EQ(static_cast<Vask::Hole*>(hole)->mScore, 100000);
+}
+
+TEST_F(ScoreFixture, FirstHitFarFromTheTouchMissesTheAimPoint)
+{
+    AddOranges(16);
+    LogicMgr& rules = Rules();
+    const int fieldX = GetBoard().mFieldRect.mX, fieldY = GetBoard().mFieldRect.mY;
+    struct Case
+    {
+        float pegX;
+        bool missed;
+    } const cases[] = {{160, false}, {161, true}};
+    for (const Case& c : cases)
+    {
+        rules.mShotHadContact = false;
+        rules.mMissedAimPoint = false;
+        rules.mAimPointShown = true;
+        rules.mFireX = fieldX + 100;
+        rules.mFireY = fieldY + 100;
+        Hit(AddPeg(RirType_Blue, c.pegX, 100));
+        EXPECT_EQ(rules.mMissedAimPoint, c.missed) << c.pegX;
+    }
+}
+
+TEST_F(ScoreFixture, GreenPegMarksThePowerForTheShotAndTheLevel)
+{
+    AddOranges(16);
+    Hit(AddPeg(RirType_Green, 100, 100));
+    EXPECT_TRUE(Rules().mPowerupRirHit);
+    EXPECT_TRUE(Rules().mPowerupRirHitInLevel);
+    EXPECT_EQ(Rules().mShotPowerupPegsHit, 1);
+}
+
+} // namespace
