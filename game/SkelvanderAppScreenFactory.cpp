@@ -1,10 +1,12 @@
 // The one place that names the classes of the application's top-level screens. A screen whose
 // class is not built yet is a PendingScreen that leads on where that screen would.
+#include "game/AdventureScreen.h"
 #include "game/HelpScreen.h"
 #include "game/LevelScreen.h"
 #include "game/PendingScreen.h"
 #include "game/SkelvanderApp.h"
 #include "game/StoryScreen.h"
+#include "game/TrophyRoom.h"
 #include "game/TrophyScreen.h"
 
 namespace Vask
@@ -32,6 +34,10 @@ Widget* SkelvanderApp::NewScreen(AppScreen kind, int a, int b)
         return new TrophyScreen(this, a != 0);
     if (kind == AppScreen::Help)
         return new HelpScreen(this);
+    if (kind == AppScreen::Adventure)
+        return new AdventureScreen(this, a != 0);
+    if (kind == AppScreen::TrophyRoom)
+        return new TrophyRoom(this, TrophyRoom::DESTINATION(a));
     std::function<void()> leadOn = [this] { DoToMenu(); };
     if (kind == AppScreen::Progress)
         leadOn = [this] { EndProgressScreen(); };

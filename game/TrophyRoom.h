@@ -1,0 +1,87 @@
+#pragma once
+
+#include "game/SkelvDialog.h"
+
+#include <array>
+
+namespace Vask
+{
+
+class HyperlinkWidget;
+class Image;
+class PlayerInfo;
+class SkelvanderApp;
+
+// The first level pack's trophy room (dialog 41): a room with shelves holding a badge for each
+// adventure stage beaten and trophies for the adventure, every challenge and every level, plus
+// the aced trophy. Each opening reveals what was earned since the last visit, one badge or
+// trophy after the other, then shows a link to the destination given by the opener.
+class TrophyRoom : public SkelvDialog
+{
+  public:
+    enum DESTINATION
+    {
+        DEST_ADVENTURE_SCREEN = 0,
+        DEST_MAIN_MENU = 1,
+        DEST_NEXT_LEVEL = 2,
+    };
+
+    static constexpr int kDialogId = 41;
+    static constexpr int kContinueButtonId = 3000;
+    static constexpr int kMaxBadges = 13;
+    static constexpr int kStageBadges = 10; // badges below this fade in; the trophies rise
+    static constexpr int kRevealPause = 100;
+    static constexpr int kEffectSteps = 250;
+    static constexpr int kFirstBadgeImageId = 524;
+    static constexpr int kAcedRow = 13;
+
+    struct BadgeLocation
+    {
+        int x, y, mirrorX; // unscaled; mirrorX -1: no mirrored copy
+    };
+    static const std::array<BadgeLocation, 14> BadgeLocations;
+
+    // Loads the "TrophyRoom" group, counts the earned badges and stores the count in the profile
+    // at once, so interrupted reveals are not shown again.
+    TrophyRoom(SkelvanderApp* app, DESTINATION destination);
+    // Unloads the group and clears its image globals.
+    ~TrophyRoom() override;
+
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void ButtonDepress(int id) override;
+
+    void LeaveRoom();
+    void StartTrophyEffect();
+    void StartBadgeEffect();
+    void DrawTrophyEffect(Graphics* g);
+    void DrawBadgeEffect(Graphics* g);
+
+    // Badges and trophies earned by a profile in the first pack: the furthest stage (0..11),
+    // one more with every challenge won, one more again when every level is cleared as well.
+    static int CountEarnedBadges(const PlayerInfo* profile, int challenges, int levels);
+    // The image of badge i (0..12); null outside or when not loaded.
+    static Image* GetBadgeImage(int index);
+
+    SkelvanderApp* mApp;              // not owned
+    HyperlinkWidget* mContinueButton; // child widget, owned
+    int mTrophyEffectFrame;
+    int mTrophyEffectDuration;
+    int mBadgeEffectFrame;
+    int mBadgeEffectDuration;
+    bool mAcedEffectPlaying;
+    bool mAllLevelsAced;
+    int mRevealIndex; // -1: no badge reveal pending or running
+    int mEarnedBadgeCount;
+    bool mFirstReveal;
+    int mRevealDelay;
+    DESTINATION mDestination;
+
+  private:
+    PlayerInfo* Profile() const;
+    bool AcedTrophyDue() const;
+    // Image, position and mirror x of the reveal running now (scaled).
+    Image* RevealImage(int* x, int* y, int* mirrorX) const;
+};
+
+} // namespace Vask
