@@ -15,6 +15,7 @@
 #include "game/LayoutConstants.h"
 #include "game/LogicMgr.h"
 #include "game/ReplayDialog.h"
+#include "game/ReplayFile.h"
 #include "game/SkelvanderApp.h"
 #include "platform/AtomicFile.h"
 
@@ -27,12 +28,9 @@ namespace
 {
 
 constexpr int kReplayErrorDialog = 34;
-// Replay files from this version on hold a count of snapshots; older ones are one bare record.
-constexpr unsigned long kFirstCountedVersion = 50;
-// From this version on they also hold the replay's name and the time it was saved.
-constexpr unsigned long kFirstNamedVersion = 84;
-// The largest replay file read.
-constexpr size_t kMaxReplayFileSize = 64u << 20;
+using ReplayFile::kFirstCountedVersion;
+using ReplayFile::kFirstNamedVersion;
+constexpr size_t kMaxReplayFileSize = ReplayFile::kMaxSize;
 
 std::unique_ptr<DataWriter> CopyOf(const void* data, unsigned long length)
 {
@@ -186,6 +184,9 @@ bool Board::LoadReplayFile(const std::string& path)
     if (!bytes)
         return false;
     DeleteReplays(true);
+    // Snapshots read before a fault still load.
+    std::vector<std::vector<uint8_t>> snapshots;
+    bool complete = false;
     try
     {
         DataSync sync;
@@ -206,23 +207,15 @@ bool Board::LoadReplayFile(const std::string& path)
         }
         unsigned long count = 0;
         sync.SyncShort(count);
-        DataReader& reader = *sync.GetReader();
-        for (unsigned long i = 0; i < count; ++i)
-        {
-            unsigned long length = 0;
-            sync.SyncLong(length);
-            if (length > reader.GetBitsLeft() / 8)
-                return false;
-            std::vector<uint8_t> snapshot(length);
-            sync.SyncBytes(snapshot.data(), length);
-            mReplayPoints.push_back(CopyOf(snapshot.data(), length));
-        }
+        complete = ReplayFile::ReadSnapshots(sync, count, &snapshots);
     }
     catch (const DataReaderException&)
     {
-        return false;
+        complete = false;
     }
-    return true;
+    for (const std::vector<uint8_t>& snapshot : snapshots)
+        mReplayPoints.push_back(CopyOf(snapshot.data(), static_cast<unsigned long>(snapshot.size())));
+    return complete;
 }
 
 bool Board::SaveReplayFile(int number, const std::wstring& name)

@@ -214,6 +214,16 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     // The highest master the player may meet.
     int GetMaxUnlockedCharacter() const { return 20; }
 
+    // Replays.
+    // Opens the replay browser over a cleared screen; fresh starts at the newest replay, else
+    // where the last Play left the list.
+    virtual void DoReplayFileDialog(bool, bool fresh);
+    // The main menu's replays: the profile's colour-blind option, game mode 5, a fresh browser.
+    void ViewReplays();
+    // Rewrites a replay file's caption, keeping its time and every snapshot; false when the file
+    // can't be read, is older than the counted layout, or can't be written.
+    bool ChangeReplayCaption(const std::string& path, const std::wstring& caption);
+
     // Restore point.
     void ReadRestoreInfo();
     void WriteRestoreInfo();
@@ -221,18 +231,43 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     // Reopens the restore point's game; false while there is no play screen to reopen it in.
     virtual bool RestoreGame() { return false; }
 
+    // Questions and the options dialog. Each Finish operation is the answer of its dialog; yes
+    // is its first button.
+    virtual void DoConfirmQuitDialog();
+    virtual void FinishConfirmQuitDialog(bool yes);
+    // Asks before leaving a game only while the profile has confirmed fewer than three times.
+    virtual void DoConfirmMainMenuDialog();
+    virtual void FinishConfirmMainMenuDialog(bool yes);
+    // y below 1: centred over an options dialog, else slid down to that y.
+    virtual void DoConfirmRestartLevelDialog(int y);
+    virtual void FinishConfirmRestartLevelDialog(bool yes);
+    virtual void DoConfirmNewChallengeDialog();
+    virtual void FinishConfirmNewChallengeDialog(bool yes);
+    // Opens the options dialog over the menu or the board, holding one pause of the board.
+    virtual void DoOptionsDialog();
+    // Closes the options dialog (applying its check boxes when asked) and gives the pause back;
+    // nothing at all when none is open.
+    virtual void FinishOptionsDialog(bool apply, bool slide);
+
+    // Profiles.
+    // The name entry for a new profile (dialog 10), centred.
+    virtual void DoCreateUserDialog();
+    virtual void FinishCreateUserDialog(bool yes);
+    // The answer of a name error (11 after dialog 10, 21 after 20): the entry takes the keys again.
+    virtual void FinishNameErrorDialog(int id);
+    virtual void DoUserDialog();
+    virtual void FinishUserDialog(bool yes);
+    virtual void DoConfirmDeleteUserDialog(const std::string& name);
+    virtual void FinishConfirmDeleteUserDialog(bool yes);
+    // The name entry for a rename (dialog 20), prefilled with the name, 10 pixels below the top.
+    virtual void DoRenameUserDialog(const std::string& name);
+    virtual void FinishRenameUserDialog(bool yes);
+
     // Operations of screens and dialogs that later work builds. Until then they do nothing and
     // answer as if nothing was open or due.
-    virtual void DoOptionsDialog() {}
-    virtual void FinishOptionsDialog(bool, bool) {}
-    virtual void DoCreateUserDialog() {}
-    virtual void DoUserDialog() {}
-    virtual void DoConfirmQuitDialog() {}
-    virtual void DoConfirmMainMenuDialog() {}
-    virtual void DoConfirmRestartLevelDialog(int) {}
-    virtual void DoConfirmNewChallengeDialog() {}
-    virtual void DoConfirmRestartAdventureDialog() {}
     virtual void ShowGameSelectDialog(int) {}
+    virtual void DoConfirmRestartAdventureDialog() {}
+    virtual void FinishConfirmRestartAdventureDialog(bool) {}
     // Slides the level-pack choice off and shows the main menu anew; nothing when it is not open.
     virtual void FinishGameSelectDialog();
     virtual void ViewReplaysWithTip() {}
@@ -242,18 +277,7 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     virtual void SyncGameCenterAchievements() {}
     virtual void CheckConditionsToRate() {}
     virtual void ShowRateView() {}
-    virtual void FinishConfirmDeleteUserDialog(bool) {}
-    virtual void FinishConfirmMainMenuDialog(bool) {}
-    virtual void FinishConfirmQuitDialog(bool) {}
-    virtual void FinishConfirmRestartLevelDialog(bool) {}
-    virtual void FinishConfirmNewChallengeDialog(bool) {}
-    virtual void FinishConfirmRestartAdventureDialog(bool) {}
-    virtual void FinishCreateUserDialog(bool) {}
-    virtual void FinishNameErrorDialog(int) {}
     virtual void FinishTipDialog(bool) {}
-    virtual void FinishRenameUserDialog(bool) {}
-    virtual void FinishUserDialog(bool) {}
-    virtual void DoReplayFileDialog(bool, bool) {}
 
     static int mGameLevelPack; // the current level pack, 0 or 1
 
@@ -334,6 +358,12 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     // Reads the manager files in start-up order; a damaged catalogue is reported, not fatal.
     void LoadManagers();
     void ChooseProfile();
+    // Writes the roster; a failure is logged and the profiles in memory stay as they are.
+    void SaveRoster();
+    // Makes the profile current; the statistics take its name when they have none.
+    void SetCurrentProfile(PlayerInfo* profile);
+    // Opens a name error message over the entry that stays open under it.
+    void ShowNameError(int id, int header, const wchar_t* headerText, int button);
 };
 
 // Whole hours from one calendar time to another, counted as the settings do: a 365-day year.

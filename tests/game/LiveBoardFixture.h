@@ -29,15 +29,19 @@ using namespace Vask;
 
 inline const std::string kBundle = VASK_BINARY_DIR "/bundle/";
 
+// Notes the dialogs it is asked to open; opens them too when mOpenDialogs is set.
 struct SaveApp : VaskTest::BoardTestApp
 {
-    SkelvDialog* DoDialogScroll(int id, bool, const std::wstring& header, const std::wstring&,
-                                const std::wstring&, int) override
+    SkelvDialog* DoDialogScroll(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
+                                const std::wstring& footer, int buttonMode) override
     {
         mDialogs.push_back(std::to_string(id) + " " + WStringToString(header));
-        return nullptr;
+        if (!mOpenDialogs)
+            return nullptr;
+        return BoardTestApp::DoDialogScroll(id, isModal, header, lines, footer, buttonMode);
     }
     std::vector<std::string> mDialogs;
+    bool mOpenDialogs = false;
 };
 
 // Where two records first differ, as text; "same" when they do not.

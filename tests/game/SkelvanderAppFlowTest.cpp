@@ -559,8 +559,8 @@ TEST_F(Flow, DialogScrollReplacesALiveDialogAtOnce)
 
 TEST_F(Flow, BringDialogsToFrontRaisesOnlyTheUpperOptionsDialog)
 {
-    auto* lower = new Vask::OptionsDialog(&mApp);
-    auto* upper = new Vask::OptionsDialog(&mApp);
+    auto* lower = new Vask::OptionsDialog(&mApp, false);
+    auto* upper = new Vask::OptionsDialog(&mApp, false);
     auto* other = mApp.DoDialogScroll(26, true, L"Other", L"", L"Ok", 3);
     mApp.mWidgetManager->AddWidget(lower);
     mApp.mWidgetManager->AddWidget(upper);

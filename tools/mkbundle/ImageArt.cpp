@@ -1,5 +1,7 @@
 #include "tools/mkbundle/ImageArt.h"
 
+#include "tools/mkbundle/EffectArt.h"
+
 #include "tools/mkbundle/HelpArt.h"
 
 #include <algorithm>
@@ -915,6 +917,10 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     case Art::Panel:
         NineSlice(cr, w, h, c, c2, s.fillAlpha, true);
         break;
+    case Art::Effect:
+        if (DrawEffectCel(cr, a))
+            break;
+        [[fallthrough]];
     case Art::Glow:
     {
         const double pulse = a.cels > 1 ? 0.7 + 0.3 * std::sin(phase * 2 * kPi) : 1.0;

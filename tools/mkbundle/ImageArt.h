@@ -60,6 +60,7 @@ enum class Art
     ArrowButton,   // button face with an arrow at the end the name points to; normal, pressed, disabled
     BubblePiece,   // one tile of a 3x3 speech bubble named by its suffix (_TL, _T, ..., _C, ..., _BR)
     BubblePointer, // the pointer of a speech bubble named by its suffix (_TP, _BP, _LP, _RP)
+    Effect,        // a board effect's picture, chosen by name (EffectArt.h); a glow for other names
 };
 
 // How an image looks and how big one cel is at the base resolution. Chosen by name pattern.

@@ -1,0 +1,239 @@
+#include "game/NewUserDialog.h"
+
+#include "framework/core/VaskString.h"
+#include "framework/core/Win32Emulation.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/Transform.h"
+#include "framework/widgets/DialogButton.h"
+#include "framework/widgets/EditWidget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/LayoutConstants.h"
+#include "game/MainMenu.h"
+#include "game/Resources.h"
+#include "game/SkelvCommon.h"
+#include "game/SkelvanderApp.h"
+#include "platform/PlatformEnvironment.h"
+
+namespace Vask
+{
+
+NewUserDialog::NewUserDialog(SkelvanderApp* app, bool rename, bool certificate)
+    : SkelvDialog(rename ? kRenameId : kCreateId, true,
+                  rename ? app->mLoc.GetString(324, L"Rename User") : app->mLoc.GetString(325, L"New User"),
+                  app->mLoc.GetString(326, L"Please enter your name."), L"", 2),
+      mApp(app), mEditWidget(nullptr), mCertificate(certificate), mStampTimer(0), mFocusPending(false),
+      mApproved(false), mFocusDelay(2)
+{
+    mEditWidget = CreateEditWidget(0, this, certificate);
+    mEditWidget->mReturnAlwaysEnabled = true;
+    mEditWidget->mMaxChars = kMaxNameChars;
+    mEditWidget->mAutoCapitalization = AUTO_CAPITALIZATION_WORDS;
+    if (certificate)
+    {
+        const std::tm now = PlatformEnvironment::LocalTime();
+        mDateString =
+            FormatDate(app->mLoc.GetString(10001, L"m/d/y"), now.tm_mday, now.tm_mon + 1, now.tm_year + 1900);
+        mEditWidget->SetFont(FONT_PLAIN);
+        mEditWidget->SetColor(2, Color(0x00, 0x00, 0x60));
+        mEditWidget->SetColor(3, Color(0x00, 0x00, 0x80));
+        mEditWidget->SetColor(4, Color(0xFF, 0xFF, 0xFF));
+    }
+    const int width =
+        certificate && IMAGE_CERTIFICATE != nullptr ? IMAGE_CERTIFICATE->GetWidth() : NEWUSER_NOCERTIFICATE_W;
+    Resize(mX, mY, width, mHeight);
+    for (DialogButton* button : {mYesButton, mNoButton})
+        if (button != nullptr)
+            button->SetVisible(false);
+}
+
+NewUserDialog::~NewUserDialog()
+{
+    RemoveAllWidgets(true, false);
+    if (mEditWidget->mWidgetManager != nullptr)
+        mEditWidget->mWidgetManager->RemoveWidget(mEditWidget);
+    delete mEditWidget;
+}
+
+std::wstring NewUserDialog::CleanName(const std::wstring& text)
+{
+    std::wstring name;
+    wchar_t previous = L' ';
+    for (wchar_t c : text)
+    {
+        if (c != L' ' || previous != L' ')
+            name += c;
+        previous = c;
+    }
+    if (!name.empty() && name.back() == L' ')
+        name.pop_back();
+    return name;
+}
+
+std::string NewUserDialog::GetName()
+{
+    return WStringToString(CleanName(mEditWidget->mText));
+}
+
+void NewUserDialog::SetName(const std::wstring& name)
+{
+    mEditWidget->SetText(name);
+}
+
+void NewUserDialog::DoApproved()
+{
+    mApproved = true;
+}
+
+std::wstring NewUserDialog::FormatDate(const std::wstring& format, int day, int month, int year)
+{
+    std::wstring date;
+    for (wchar_t c : format)
+    {
+        const wchar_t lower = (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c;
+        if (lower == L'y')
+            date += std::to_wstring(year);
+        else if (lower == L'm')
+            date += std::to_wstring(month);
+        else if (lower == L'd')
+            date += std::to_wstring(day);
+        else
+            date += c;
+    }
+    return date;
+}
+
+float NewUserDialog::StampScale(int t)
+{
+    if (t >= kStampLandSteps)
+        return 1.0f;
+    return 1.0f + 2.0f * (1.0f - float(t) / float(kStampLandSteps));
+}
+
+bool NewUserDialog::AllowChar(int, wchar_t c)
+{
+    if (c == L'^')
+        return false;
+    if ((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'))
+        return true;
+    if (c >= 192 && c <= 255)
+        return true;
+    return c == L' ';
+}
+
+void NewUserDialog::EditWidgetText(int, const std::wstring&)
+{
+    mApp->DialogButtonDepress(mId, ID_YES);
+}
+
+void NewUserDialog::AddedToManager(WidgetManager* manager)
+{
+    SkelvDialog::AddedToManager(manager);
+    manager->AddWidget(mEditWidget);
+    mFocusPending = true;
+}
+
+void NewUserDialog::RemovedFromManager(WidgetManager* manager)
+{
+    SkelvDialog::RemovedFromManager(manager);
+    manager->RemoveWidget(mEditWidget);
+}
+
+void NewUserDialog::Update()
+{
+    if (mFocusPending && !IsScrolling())
+    {
+        if (mFocusDelay == 0)
+        {
+            if (mWidgetManager != nullptr)
+                mWidgetManager->SetFocus(mEditWidget);
+            mFocusPending = false;
+        }
+        else
+            --mFocusDelay;
+    }
+    SkelvDialog::Update();
+    if (mApproved && mStampTimer < 1)
+        mStampTimer = 1;
+    if (mStampTimer == 0)
+        return;
+    if (++mStampTimer != kCloseStep)
+        return;
+    if (mApp->mPlayerInfo == nullptr)
+    {
+        mStampTimer = 0;
+        return;
+    }
+    mApp->KillDialog(24);
+    mApp->DoScrollOff(mId);
+    if (mApp->mMainMenu != nullptr)
+        mApp->mWidgetManager->SetFocus(mApp->mMainMenu);
+    else
+        mApp->ShowMainMenu();
+}
+
+void NewUserDialog::Draw(Graphics* g)
+{
+    if (!mCertificate)
+    {
+        SkelvDialog::Draw(g);
+        DrawEditBox(g, mEditWidget);
+        return;
+    }
+    if (IMAGE_CERTIFICATE != nullptr)
+        g->DrawImage(IMAGE_CERTIFICATE, 0, 0);
+    if (FONT_PLAIN != nullptr)
+    {
+        g->SetColor(Color(0x00, 0x00, 0x80));
+        g->SetFont(FONT_PLAIN);
+        g->DrawString(mDateString, NEWUSER_CERTIFICATE_DATE_X - FONT_PLAIN->StringWidth(mDateString) / 2,
+                      NEWUSER_CERTIFICATE_DATE_Y);
+    }
+    if (mStampTimer > 0)
+        DeferOverlay(0);
+}
+
+void NewUserDialog::DrawOverlay(Graphics* g)
+{
+    if (mStampTimer <= 0 || IMAGE_APPROVEDSTAMP == nullptr)
+        return;
+    Transform scale;
+    const float s = StampScale(mStampTimer);
+    scale.Scale(s, s);
+    g->DrawImageTransform(IMAGE_APPROVEDSTAMP, scale, float(NEWUSER_APPROVED_STAMP_X),
+                          float(NEWUSER_APPROVED_STAMP_Y));
+}
+
+void NewUserDialog::KeyboardDidHide(TRect<int>&)
+{
+    OutputDebugStringA("keyboard hidden!\n");
+}
+
+void NewUserDialog::Resize(int x, int y, int w, int h)
+{
+    SkelvDialog::Resize(x, y, w, h);
+    if (mEditWidget == nullptr)
+        return;
+    if (mCertificate)
+        mEditWidget->Resize(gGutterWidth + NEWUSER_CERTIFICATE_NAME_EDIT_X, NEWUSER_CERTIFICATE_NAME_EDIT_Y,
+                            NEWUSER_CERTIFICATE_NAME_EDIT_W, NEWUSER_CERTIFICATE_NAME_EDIT_H);
+    else
+        mEditWidget->Resize(x + NEWUSER_NOCERTIFICATE_NAME_EDIT_X, y + NEWUSER_NOCERTIFICATE_NAME_EDIT_Y,
+                            w - NEWUSER_NOCERTIFICATE_NAME_EDIT_W, NEWUSER_NOCERTIFICATE_NAME_EDIT_H);
+}
+
+void NewUserDialog::MouseUp(int x, int y, int clickCount)
+{
+    Dialog::MouseUp(x, y, clickCount);
+}
+
+int NewUserDialog::GetPreferredHeight(int width)
+{
+    if (mCertificate)
+        return IMAGE_CERTIFICATE != nullptr ? IMAGE_CERTIFICATE->GetHeight()
+                                            : Dialog::GetPreferredHeight(width);
+    return Dialog::GetPreferredHeight(width) + NEWUSER_NOCERTIFICATE_PADDING_H;
+}
+
+} // namespace Vask

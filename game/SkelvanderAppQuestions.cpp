@@ -1,0 +1,219 @@
+// The questions before a game is thrown away or the program left, and the options dialog.
+#include "framework/widgets/DialogButton.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/Board.h"
+#include "game/LayoutConstants.h"
+#include "game/MainMenu.h"
+#include "game/OptionsDialog.h"
+#include "game/PlayerInfo.h"
+#include "game/ReplayDialog.h"
+#include "game/SkelvCommon.h"
+#include "game/SkelvDialog.h"
+#include "game/SkelvanderApp.h"
+
+namespace Vask
+{
+
+namespace
+{
+
+void Relabel(Dialog* dialog, const std::wstring& yes, const std::wstring& no)
+{
+    if (dialog->mYesButton != nullptr && !yes.empty())
+        dialog->mYesButton->mLabel = yes;
+    if (dialog->mNoButton != nullptr && !no.empty())
+        dialog->mNoButton->mLabel = no;
+}
+
+} // namespace
+
+void SkelvanderApp::DoConfirmQuitDialog()
+{
+    SkelvDialog* dialog =
+        DoDialogScroll(5, true, mLoc.GetString(396, L"Quit Borrin?"),
+                       mLoc.GetString(397, L"Are you sure you want to\nquit the game?"), L"", 1);
+    if (dialog == nullptr)
+        return;
+    // Plain pixels on every display, sliding up from the bottom edge.
+    dialog->Resize(235, 280, dialog->mWidth, dialog->mHeight);
+    dialog->DoScroll(-1);
+}
+
+void SkelvanderApp::FinishConfirmQuitDialog(bool yes)
+{
+    if (!yes)
+    {
+        DoScrollOff(5);
+        return;
+    }
+    KillDialog(5);
+    Shutdown();
+}
+
+void SkelvanderApp::DoConfirmMainMenuDialog()
+{
+    if (mBoard == nullptr || !mBoard->NeedSaveGame() || mPlayerInfo == nullptr ||
+        mPlayerInfo->mMainMenuConfirmCount >= 3 || !mBoard->HasShot())
+    {
+        DoToMenu();
+        return;
+    }
+    auto* dialog = dynamic_cast<SkelvDialog*>(DoDialog(
+        4, true, mLoc.GetString(422, L"Leave Game?"),
+        mLoc.GetString(423, L"Your game session will be saved upon leaving.  Do you want to continue?"), L"",
+        2));
+    if (dialog == nullptr)
+        return;
+    Relabel(dialog, mLoc.GetString(424, L"Leave"), mLoc.GetString(757, L"Cancel"));
+    if (GetDialog(OptionsDialog::kDialogId) != nullptr)
+        dialog->Resize(dialog->mX, mHeight / 2 - dialog->mHeight / 2, dialog->mWidth, dialog->mHeight);
+    dialog->DoScroll(1);
+}
+
+void SkelvanderApp::FinishConfirmMainMenuDialog(bool yes)
+{
+    DoScrollOff(4);
+    if (!yes)
+        return;
+    if (mPlayerInfo != nullptr)
+    {
+        ++mPlayerInfo->mMainMenuConfirmCount;
+        mPlayerInfo->mDirty = true;
+    }
+    DoToMenu();
+}
+
+void SkelvanderApp::DoConfirmRestartLevelDialog(int y)
+{
+    std::wstring header, text, yesLabel;
+    if (mGameMode == GAMEMODE_CHALLENGE)
+    {
+        header = mLoc.GetString(426, L"Restart Challenge?");
+        text = mLoc.GetString(427, L"Are you sure that you want to restart the challenge?");
+        yesLabel = mLoc.GetString(425, L"Restart");
+    }
+    else if (mGameMode == GAMEMODE_ADVENTURE || mGameMode == GAMEMODE_ADVENTURE_DUSKLEN)
+    {
+        header = mLoc.GetString(428, L"Restart Level?");
+        text = mLoc.GetString(429, L"Are you sure that you want to restart the level?");
+        yesLabel = mLoc.GetString(425, L"Restart");
+    }
+    else
+    {
+        if (mBoard != nullptr && !mBoard->NeedSaveGame())
+        {
+            FinishConfirmRestartLevelDialog(true);
+            return;
+        }
+        header = mLoc.GetString(430, L"New Level?");
+        text = mLoc.GetString(431, L"Are you sure that you want to pick a new level?");
+        yesLabel = mLoc.GetString(432, L"New Level");
+    }
+    SkelvDialog* dialog = DoDialogScroll(6, true, header, text, L"", 2);
+    if (dialog == nullptr)
+        return;
+    Relabel(dialog, yesLabel, mLoc.GetString(758, L"Cancel"));
+    // The slide-in just started aims at where the registry placed the question.
+    int targetY = dialog->IsScrolling() ? dialog->mSlideTargetY : dialog->mY;
+    if (y >= 1)
+        targetY = y;
+    else if (GetDialog(OptionsDialog::kDialogId) != nullptr)
+        targetY = mHeight / 2 - dialog->mHeight / 2;
+    dialog->Resize(dialog->mX, targetY, dialog->mWidth, dialog->mHeight);
+    dialog->DoScroll(1);
+}
+
+void SkelvanderApp::FinishConfirmRestartLevelDialog(bool yes)
+{
+    auto* question = dynamic_cast<SkelvDialog*>(GetDialog(6));
+    if (question != nullptr)
+        question->DoScrollOff(true);
+    if (!yes || mBoard == nullptr)
+        return;
+    FinishOptionsDialog(true, true);
+    if (mGameMode == GAMEMODE_QUICKPLAY || mGameMode == GAMEMODE_DUEL)
+    {
+        mBoard->mAllowSaveGame = false;
+        mBoard->SubmitTotalStats();
+        ShowLevelScreen(false, false, false);
+        return;
+    }
+    if (mGameMode == GAMEMODE_CHALLENGE)
+    {
+        mBoard->mGameNum = 0;
+        mBoard->mTrophyLevelIndex = 0;
+    }
+    if (question != nullptr)
+        for (DialogButton* button : {question->mYesButton, question->mNoButton})
+            if (button != nullptr)
+                button->SetDisabled(true);
+    mBoard->Reset();
+}
+
+void SkelvanderApp::DoConfirmNewChallengeDialog()
+{
+    Dialog* dialog =
+        DoDialog(7, true, mLoc.GetString(433, L"New Challenge?"),
+                 mLoc.GetString(434, L"Are you sure that you want to choose a new challenge? Your "
+                                     L"progress on this challenge will be lost."),
+                 L"", 2);
+    auto* question = dynamic_cast<SkelvDialog*>(dialog);
+    if (question == nullptr)
+        return;
+    Relabel(question, mLoc.GetString(435, L"New Challenge"), L"");
+    PositionDialog(question, DIALOG_NEW_CHALLENGE_W);
+    question->DoScroll(1);
+}
+
+void SkelvanderApp::FinishConfirmNewChallengeDialog(bool yes)
+{
+    DoScrollOff(7);
+    if (!yes)
+        return;
+    FinishOptionsDialog(true, true);
+    ShowTrophyScreen(false);
+    if (mPlayerInfo != nullptr)
+        mPlayerInfo->DeleteSavedGame(GAMEMODE_CHALLENGE, mGameLevelPack == 1 ? 1 : 0);
+}
+
+void SkelvanderApp::DoOptionsDialog()
+{
+    PauseBoard(true);
+    auto* dialog = new OptionsDialog(this, mBoard != nullptr);
+    PositionDialog(dialog, mWidth);
+    dialog->DoScroll(1);
+    AddDialog(OptionsDialog::kDialogId, dialog);
+}
+
+void SkelvanderApp::FinishOptionsDialog(bool apply, bool slide)
+{
+    auto* dialog = dynamic_cast<OptionsDialog*>(GetDialog(OptionsDialog::kDialogId));
+    if (dialog == nullptr)
+        return;
+    if (apply)
+    {
+        const bool colorblind = dialog->ColorblindChecked();
+        if (mPlayerInfo != nullptr)
+        {
+            mPlayerInfo->SetColorblind(colorblind);
+            mPlayerInfo->SetLeftHanded(dialog->LeftHandedChecked());
+            mPlayerInfo->SaveIfDirty();
+        }
+        if (SetColorblind(colorblind) && mBoard != nullptr)
+            mBoard->SyncColorblind();
+        if (mBoard != nullptr)
+        {
+            mBoard->SetPadLayout(mPlayerInfo == nullptr || !mPlayerInfo->mLeftHanded);
+            if (mBoard->mReplayDialog != nullptr && mBoard->mReplayDialog->mVisible &&
+                mBoard->mReplayDialog->mWidgetManager != nullptr)
+                mBoard->PositionReplayDialog();
+        }
+    }
+    if (slide)
+        dialog->DoScrollOff(true);
+    else
+        KillDialog(OptionsDialog::kDialogId);
+    PauseBoard(false);
+}
+
+} // namespace Vask

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "framework/widgets/ListListener.h"
+#include "game/SkelvDialog.h"
+
+#include <string>
+
+namespace Vask
+{
+
+class SkelvButton;
+class SkelvListWidget;
+class SkelvScrollWidget;
+class SkelvanderApp;
+
+// The profile picker (dialog 24): the roster's names in a scrolling list, the current profile
+// first and selected, then the others in the roster's order; Rename, Delete and Create New User
+// above the framework's OK and Cancel. It changes no profile itself: the application does and
+// calls back to update the rows.
+class UserDialog : public SkelvDialog, public ListListener
+{
+  public:
+    static constexpr int kDialogId = 24;
+
+    explicit UserDialog(SkelvanderApp* app);
+    ~UserDialog() override;
+
+    // The selected profile's name; empty when no profile row is selected.
+    std::string GetSelName();
+    // Drops the selected row and selects the row above it (the new first row for the first).
+    void FinishDeleteUser();
+    // Shows the new name in the selected row, which keeps its place.
+    void FinishRenameUser(const std::string& newName);
+    int GetMinListIndex() const { return 0; }
+
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    void Draw(Graphics* g) override;
+    void Resize(int x, int y, int w, int h) override;
+    void Resize(const TRect<int>& rect) override { SkelvDialog::Resize(rect); }
+    int GetPreferredHeight(int width) override;
+    void ButtonDepress(int id) override;
+    // A tap selects the row; a double tap also answers the picker as OK.
+    void ListClicked(int id, int index, int clickCount) override;
+
+    SkelvanderApp* mApp;              // not owned
+    SkelvListWidget* mListWidget;     // list id 0, child of the scroll pane
+    SkelvButton* mRenameButton;       // id 0
+    SkelvButton* mDeleteButton;       // id 1
+    SkelvButton* mCreateButton;       // id 2
+    SkelvScrollWidget* mScrollWidget; // child
+};
+
+} // namespace Vask

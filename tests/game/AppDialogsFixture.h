@@ -1,0 +1,94 @@
+#pragma once
+
+#include "BoardFixture.h"
+#include "GameWidgetsFixture.h"
+#include "PlayerDataFixture.h"
+
+#include "framework/widgets/WidgetManager.h"
+#include "framework/widgets/WidgetMover.h"
+#include "game/PlayerInfo.h"
+#include "game/ProfileMgr.h"
+#include "game/SkelvDialog.h"
+#include "game/StageMgr.h"
+#include "platform/PlatformEnvironment.h"
+
+#include <string>
+#include <vector>
+
+namespace VaskTest
+{
+
+// The application with its own dialogs, without the menu's art and music; the other screens
+// are plain widgets whose kinds it notes.
+struct DialogsApp : BoardTestApp
+{
+    void LoadMainMenuResources() override {}
+    void PlayMenuMusic() override {}
+    Vask::Widget* NewScreen(AppScreen kind, int, int) override
+    {
+        mScreens.push_back(kind);
+        return new Vask::Widget();
+    }
+    std::vector<AppScreen> mScreens;
+};
+
+// An application of 960 x 640 over the bundle's catalogue, with button, check box and certificate
+// art of the right sizes, and an empty documents folder.
+class AppDialogsFixture : public PlayerDataFixture
+{
+  protected:
+    void SetUp() override
+    {
+        PlayerDataFixture::SetUp();
+        Vask::PlatformEnvironment::SetBundleDir(VASK_BUNDLE_DIR);
+        mApp.mWidth = 960;
+        mApp.mHeight = 640;
+        mApp.mWidgetManager->Resize(960, 640);
+        mApp.mStageMgr->Load(nullptr);
+        mGlobals.Set(&Vask::FONT_BUTTON, &mFont);
+        mGlobals.Set(&Vask::FONT_PLAIN, &mFont);
+        mGlobals.Set(&Vask::IMAGE_DLG_BUTTON3, &mButtons);
+        mGlobals.Set(&Vask::IMAGE_DLG_BUTTON1, &mBoxes);
+        mGlobals.Set(&Vask::IMAGE_CERTIFICATE, &mCertificate);
+    }
+    void TearDown() override
+    {
+        mApp.Shutdown();
+        Vask::PlatformEnvironment::SetBundleDir("");
+        PlayerDataFixture::TearDown();
+    }
+
+    Vask::PlayerInfo* AddProfile(const std::string& name) { return mApp.mProfileMgr->AddProfile(name); }
+
+    // Runs update steps of the widgets, the widget mover and the deferred deletions.
+    void Steps(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            mApp.mWidgetManager->UpdateFrame();
+            mApp.mWidgetMover->Update();
+            mApp.ProcessSafeDeleteList();
+        }
+    }
+
+    template <typename T = Vask::SkelvDialog> T* Registered(int id)
+    {
+        return dynamic_cast<T*>(mApp.GetDialog(id));
+    }
+
+    // The header of the dialog registered under id; empty when none is.
+    std::wstring HeaderOf(int id)
+    {
+        Vask::Dialog* dialog = mApp.GetDialog(id);
+        return dialog != nullptr ? dialog->mDialogHeader : std::wstring();
+    }
+
+    DialogsApp mApp;
+    GlobalSwap mGlobals;
+    TenPixelFont mFont;
+    SizedImage mButtons{60, 120, 1, 3};
+    SizedImage mBoxes{40, 80, 1, 2};
+    SizedImage mCertificate{350, 220};
+};
+
+} // namespace VaskTest

@@ -1,0 +1,455 @@
+// The replay browser and its list: reading replay file heads, the rows' order and texts, taps,
+// rename, delete, and Play into replay mode and back.
+
+#include "GameWidgetsFixture.h"
+#include "LiveBoardFixture.h"
+
+#include "TarnLib/DataSync.h"
+#include "TarnLib/DataWriter.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/EditDialog.h"
+#include "game/LayoutConstants.h"
+#include "game/LevelInfo.h"
+#include "game/ReplayDialog.h"
+#include "game/ReplayFileDialog.h"
+#include "game/ReplayThumbnailsWidget.h"
+#include "game/Resources.h"
+#include "game/SkelvButton.h"
+#include "game/StageInfo.h"
+#include "game/StageMgr.h"
+#include "game/TrophyInfo.h"
+#include "game/TrophyMgr.h"
+#include "platform/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+using namespace Vask;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+// One replay file as the tests write it.
+struct ReplaySpec
+{
+    unsigned long version = 87;
+    std::wstring caption = L"Nice shot";
+    unsigned long time = 1700000000;
+    unsigned long count = 1;
+    unsigned long stateVersion = 87;
+    int flag = 1;
+    int challengeId = 0;
+    std::string level;
+    bool duel = false;
+    int cutLength = 0; // a snapshot length this much longer than what follows
+};
+
+std::vector<uint8_t> Snapshot(const ReplaySpec& spec, int tag)
+{
+    DataSync sync;
+    DataWriter* writer = sync.StartWriteMemory(64);
+    unsigned long stateVersion = spec.stateVersion;
+    sync.SyncLong(stateVersion);
+    int flag = spec.flag;
+    sync.SyncByte(flag);
+    for (int value : {tag, 2, 3, 4})
+        sync.SyncLong(value);
+    int challenge = spec.challengeId;
+    sync.SyncLong(challenge);
+    std::string level = spec.level;
+    sync.SyncString(level);
+    if (spec.stateVersion >= 52)
+    {
+        bool duel = spec.duel;
+        sync.SyncBoolBit(duel);
+        sync.EndBit();
+    }
+    unsigned long rest = 0xABCD0000u + unsigned(tag); // stands for the saved board
+    sync.SyncLong(rest);
+    const auto* data = static_cast<const uint8_t*>(writer->GetDataPtr());
+    return std::vector<uint8_t>(data, data + writer->GetDataLen());
+}
+
+std::vector<uint8_t> ReplayBytes(const ReplaySpec& spec)
+{
+    DataSync sync;
+    DataWriter* writer = sync.StartWriteMemory(256);
+    unsigned long version = spec.version;
+    sync.SyncLong(version);
+    if (spec.version >= 84)
+    {
+        std::wstring caption = spec.caption;
+        sync.SyncString(caption);
+        unsigned long time = spec.time;
+        sync.SyncLong(time);
+    }
+    unsigned long count = spec.count;
+    sync.SyncShort(count);
+    for (unsigned long i = 0; i < spec.count; ++i)
+    {
+        const std::vector<uint8_t> snapshot = Snapshot(spec, int(i));
+        unsigned long length = static_cast<unsigned long>(snapshot.size()) + unsigned(spec.cutLength);
+        sync.SyncLong(length);
+        writer->WriteBytes(snapshot.data(), static_cast<unsigned long>(snapshot.size()));
+    }
+    const auto* data = static_cast<const uint8_t*>(writer->GetDataPtr());
+    return std::vector<uint8_t>(data, data + writer->GetDataLen());
+}
+
+// The replays over the generated bundle's catalogues, in a fixed time zone.
+class ReplayBrowserTest : public VaskTest::LiveBoardFixture
+{
+  protected:
+    ReplayBrowserTest()
+    {
+        const char* tz = std::getenv("TZ");
+        mOldTz = tz != nullptr ? tz : "";
+        mHadTz = tz != nullptr;
+        setenv("TZ", "UTC", 1);
+        tzset();
+        mSwap.Set(&FONT_OVERLOAD16OUTLINE, &mFont);
+        mSwap.Set(&IMAGE_DLG_BUTTON3, &mButtons);
+        gReplayRowHeight = REPLAY_FILE_THUMB_H + REPLAY_FILE_CAPTION_H + 2 * REPLAY_FILE_THUMB_GAP_W;
+        fs::create_directories(Folder());
+        mApp.mOpenDialogs = true;
+    }
+    ~ReplayBrowserTest() override
+    {
+        mApp.KillDialog(ReplayFileDialog::kDialogId);
+        mApp.CleanupScreens(true, true);
+        mApp.ProcessSafeDeleteList();
+        if (mHadTz)
+            setenv("TZ", mOldTz.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+    std::string Folder() const { return mDocs / "userdata/replays"; }
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        const std::string path = Folder() + "/" + name;
+        EXPECT_TRUE(WriteFileAtomically(path, bytes.data(), bytes.size()));
+        return path;
+    }
+    std::string LevelName(int stage, int level)
+    {
+        const StageInfo* info = mApp.mStageMgr->GetStageInfo(stage);
+        const LevelInfo* levelInfo = info != nullptr ? info->GetLevelInfo(level) : nullptr;
+        EXPECT_NE(levelInfo, nullptr) << stage << "/" << level;
+        return levelInfo != nullptr ? levelInfo->mName : "";
+    }
+    std::wstring Title(int stage, int level)
+    {
+        return mApp.mStageMgr->GetLevelInfoByName(LevelName(stage, level))->mDisplayName;
+    }
+
+    ReplayFileDialog* OpenBrowser(bool fresh)
+    {
+        mApp.DoReplayFileDialog(true, fresh);
+        auto* browser = dynamic_cast<ReplayFileDialog*>(mApp.GetDialog(ReplayFileDialog::kDialogId));
+        EXPECT_NE(browser, nullptr);
+        return browser;
+    }
+
+    VaskTest::TenPixelFont mFont;
+    VaskTest::SizedImage mButtons{100, 90};
+    VaskTest::GlobalSwap mSwap;
+    std::string mOldTz;
+    bool mHadTz = false;
+};
+
+} // namespace
+
+TEST_F(ReplayBrowserTest, HeadsGiveTheRowsTexts)
+{
+    const std::string s13l2 = LevelName(13, 2);
+    const std::string s10l4 = LevelName(10, 4);
+    ASSERT_FALSE(mApp.mTrophyMgr->mTrophyMap.empty());
+    TrophyInfo* challenge = mApp.mTrophyMgr->mTrophyMap.begin()->second.get();
+    ASSERT_NE(challenge, nullptr);
+
+    struct Case
+    {
+        const char* name;
+        ReplaySpec spec;
+        bool complete;
+        std::wstring description;
+        int stage, level;
+    };
+    auto spec = [&](auto change)
+    {
+        ReplaySpec s;
+        s.level = s13l2;
+        change(s);
+        return s;
+    };
+    const Case cases[] = {
+        {"second pack", spec([](ReplaySpec&) {}), true, L"Stage 3-3: " + Title(13, 2), 13, 2},
+        {"stage eleven", spec([&](ReplaySpec& s) { s.level = s10l4; }), true, L"Stage 11-5: " + Title(10, 4),
+         10, 4},
+        {"duel", spec([](ReplaySpec& s) { s.duel = true; }), true, L"Duel: Stage 3-3: " + Title(13, 2), 13,
+         2},
+        {"challenge", spec([&](ReplaySpec& s) { s.challengeId = challenge->mId; }), true,
+         L"Challenge: " + challenge->mName, 13, 2},
+        {"state before the duel bit", spec([](ReplaySpec& s) { s.stateVersion = 51; }), true,
+         L"Stage 3-3: " + Title(13, 2), 13, 2},
+        {"two snapshots", spec([](ReplaySpec& s) { s.count = 2; }), false, L"", 0, 0},
+        {"short snapshot", spec([](ReplaySpec& s) { s.cutLength = 1; }), false, L"", 0, 0},
+        {"newer state", spec([](ReplaySpec& s) { s.stateVersion = 88; }), false, L"", 0, 0},
+        {"flag off", spec([](ReplaySpec& s) { s.flag = 0; }), false, L"", 0, 0},
+        {"unknown level", spec([](ReplaySpec& s) { s.level = "nosuchlevel"; }), false, L"", 0, 0},
+        {"unknown challenge", spec([](ReplaySpec& s) { s.challengeId = 987654; }), false, L"", 13, 2},
+    };
+    ReplayThumbnailsWidget list(&mApp);
+    for (const Case& c : cases)
+    {
+        Write("Replay1.qrl", ReplayBytes(c.spec));
+        ReplayThumbnailsWidget::FileInfo info;
+        EXPECT_EQ(list.GetReplayDetails("Replay1.qrl", info), c.complete) << c.name;
+        EXPECT_EQ(info.mDescription, c.description) << c.name;
+        EXPECT_EQ(info.mStage, c.stage) << c.name;
+        EXPECT_EQ(info.mLevel, c.level) << c.name;
+        EXPECT_EQ(info.mCaption, L"Nice shot") << c.name << ": read before any failure";
+        EXPECT_EQ(info.mPath, Folder() + "/Replay1.qrl");
+        EXPECT_EQ(info.mDate, L"Tuesday November 14, 2023 10:13PM") << c.name;
+    }
+
+    // A file before captions: its name and its modification time.
+    ReplaySpec old = spec([](ReplaySpec& s) { s.version = 83; });
+    const std::string path = Write("Replay9.qrl", ReplayBytes(old));
+    const auto when = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    fs::last_write_time(path, when);
+    ReplayThumbnailsWidget::FileInfo info;
+    EXPECT_TRUE(list.GetReplayDetails("Replay9.qrl", info));
+    EXPECT_EQ(info.mCaption, L"Replay9");
+    EXPECT_EQ(info.mTime, FileModificationTime(path));
+    EXPECT_NEAR(info.mTime, std::time(nullptr) - 400L * 24 * 3600, 5);
+}
+
+TEST_F(ReplayBrowserTest, AHeadCutAnywhereIsAFailedReadWithWhatCameBefore)
+{
+    ReplaySpec spec;
+    spec.level = LevelName(3, 1);
+    spec.duel = true;
+    const std::vector<uint8_t> whole = ReplayBytes(spec);
+    ReplayHeader full;
+    ASSERT_TRUE(ReadReplayHeader(whole.data(), whole.size(), &full));
+    EXPECT_TRUE(full.mDuel);
+    // Every cut before the end of the snapshot's stand-in board.
+    for (size_t cut = 0; cut < whole.size(); ++cut)
+    {
+        ReplayHeader header;
+        EXPECT_FALSE(ReadReplayHeader(whole.data(), cut, &header)) << cut;
+        EXPECT_LE(header.mCaption.size(), spec.caption.size()) << cut;
+    }
+}
+
+TEST_F(ReplayBrowserTest, RowsRunNewestFirstAndTapsSelectWithinRows)
+{
+    const std::string level = LevelName(2, 0);
+    const unsigned long day = 1700006400; // a midnight
+    int n = 0;
+    for (int hour : {10, 12, 11})
+    {
+        ReplaySpec spec;
+        spec.level = level;
+        spec.caption = std::to_wstring(hour) + L":00";
+        spec.time = day + unsigned(hour) * 3600;
+        Write("Replay" + std::to_string(++n) + ".qrl", ReplayBytes(spec));
+    }
+    Write("Replay4.qrl.bak", {1, 2, 3}); // a copy with a further extension is listed too
+    Write("notes.txt", {1, 2, 3});
+
+    ReplayThumbnailsWidget list(&mApp);
+    list.LoadReplayInfo();
+    ASSERT_EQ(list.mFileInfos.size(), 4u);
+    EXPECT_EQ(list.mFileInfos[0].mCaption, L"12:00");
+    EXPECT_EQ(list.mFileInfos[1].mCaption, L"11:00");
+    EXPECT_EQ(list.mFileInfos[2].mCaption, L"10:00");
+    EXPECT_EQ(list.mFileInfos[3].mPath, Folder() + "/Replay4.qrl.bak");
+    EXPECT_EQ(list.mSelectedIndex, 0);
+    EXPECT_EQ(list.GetPreferredHeight(), 4 * ReplayThumbnailsWidget::RowPitch() - REPLAY_FILE_ROW_GAP_W);
+
+    list.Resize(0, 0, 400, list.GetPreferredHeight());
+    const int pitch = ReplayThumbnailsWidget::RowPitch();
+    struct Tap
+    {
+        int x, y, selected;
+    };
+    for (const Tap& t :
+         {Tap{REPLAY_FILE_THUMB_INSET_W, pitch + 5, 0}, Tap{REPLAY_FILE_THUMB_INSET_W + 1, pitch + 5, 1},
+          Tap{50, pitch * 3 - 1, 2}, // the gap below row 2 counts for it
+          Tap{50, pitch * 4, 2}, Tap{50, pitch * 3, 3}})
+    {
+        list.MouseUp(t.x, t.y, 1);
+        EXPECT_EQ(list.mSelectedIndex, t.selected) << t.x << "," << t.y;
+    }
+
+    ReplayThumbnailsWidget empty(&mApp);
+    fs::remove_all(Folder());
+    empty.LoadReplayInfo();
+    EXPECT_EQ(empty.mSelectedIndex, -1);
+    EXPECT_EQ(empty.GetPreferredHeight(), 0);
+    empty.MouseUp(50, 5, 1);
+    EXPECT_EQ(empty.mSelectedIndex, -1);
+}
+
+TEST(ReplayCaptionTest, ALongCaptionEndsInDotsThreeCharactersShort)
+{
+    VaskTest::TenPixelFont font; // ten pixels a character
+    EXPECT_EQ(ReplayThumbnailsWidget::FitCaption(L"Short", 100, &font), L"Short");
+    EXPECT_EQ(ReplayThumbnailsWidget::FitCaption(L"0123456789", 100, &font), L"0123456789");
+    EXPECT_EQ(ReplayThumbnailsWidget::FitCaption(L"0123456789A", 100, &font), L"0123456...");
+    EXPECT_EQ(ReplayThumbnailsWidget::FitCaption(L"0123", 20, &font), L"01..."); // too short to cut
+}
+
+TEST_F(ReplayBrowserTest, RenameRewritesOnlyTheCaption)
+{
+    ReplaySpec spec;
+    spec.level = LevelName(1, 1);
+    spec.count = 2; // a file can hold several snapshots; none may be lost
+    const std::string path = Write("Replay5.qrl", ReplayBytes(spec));
+    const std::vector<uint8_t> original = *ReadRegularFile(path, 1 << 20);
+
+    ReplayFileDialog* browser = OpenBrowser(true);
+    ASSERT_NE(browser, nullptr);
+    auto rename = [&](const std::wstring& text)
+    {
+        browser->ButtonDepress(ReplayFileDialog::EDIT);
+        auto* edit = dynamic_cast<EditDialog*>(mApp.GetDialog(ReplayFileDialog::kEditDialogId));
+        EXPECT_NE(edit, nullptr);
+        if (edit == nullptr)
+            return false;
+        EXPECT_EQ(edit->GetString(), browser->mThumbnailsWidget->mFileInfos[0].mCaption);
+        edit->SetString(text);
+        browser->DialogButtonDepress(ReplayFileDialog::kEditDialogId, Dialog::ID_YES);
+        const bool closed = mApp.GetDialog(ReplayFileDialog::kEditDialogId) == nullptr;
+        mApp.KillDialog(ReplayFileDialog::kEditDialogId);
+        return closed;
+    };
+
+    for (const std::wstring& same : {std::wstring(L"NICE SHOT"), std::wstring()})
+    {
+        EXPECT_TRUE(rename(same));
+        EXPECT_EQ(*ReadRegularFile(path, 1 << 20), original) << "nothing written";
+    }
+
+    EXPECT_TRUE(rename(L"Better name"));
+    EXPECT_EQ(browser->mThumbnailsWidget->mFileInfos[0].mCaption, L"Better name");
+    ReplaySpec renamed = spec;
+    renamed.caption = L"Better name";
+    EXPECT_EQ(*ReadRegularFile(path, 1 << 20), ReplayBytes(renamed)) << "time and both snapshots kept";
+
+    // A file that can't be rewritten keeps the edit open.
+    browser->mThumbnailsWidget->mFileInfos[0].mPath = Folder();
+    EXPECT_FALSE(rename(L"Lost name"));
+    EXPECT_EQ(browser->mThumbnailsWidget->mFileInfos[0].mCaption, L"Better name");
+}
+
+TEST_F(ReplayBrowserTest, CaptionRewritesRefuseBareRecordsAndNameOlderFiles)
+{
+    ReplaySpec bare;
+    bare.version = 40;
+    bare.level = LevelName(1, 1);
+    const std::string barePath = Write("Replay1.qrl", ReplayBytes(bare));
+    EXPECT_FALSE(mApp.ChangeReplayCaption(barePath, L"x"));
+
+    ReplaySpec counted = bare;
+    counted.version = 60;
+    const std::string path = Write("Replay2.qrl", ReplayBytes(counted));
+    const long written = FileModificationTime(path);
+    ASSERT_TRUE(mApp.ChangeReplayCaption(path, L"Named now"));
+    ReplaySpec expected = counted;
+    expected.version = 87;
+    expected.caption = L"Named now";
+    expected.time = static_cast<unsigned long>(written);
+    EXPECT_EQ(*ReadRegularFile(path, 1 << 20), ReplayBytes(expected));
+}
+
+TEST_F(ReplayBrowserTest, DeleteRemovesTheFileAndKeepsTheSelectionInTheList)
+{
+    for (int i = 1; i <= 3; ++i)
+    {
+        ReplaySpec spec;
+        spec.level = LevelName(0, 0);
+        spec.time = 1000u * unsigned(i);
+        Write("Replay" + std::to_string(i) + ".qrl", ReplayBytes(spec));
+    }
+    // A remembered selection past the end of the list is pulled in.
+    mApp.mReplayListSelection = 7;
+    ReplayFileDialog* browser = OpenBrowser(false);
+    ASSERT_NE(browser, nullptr);
+    ReplayThumbnailsWidget& list = *browser->mThumbnailsWidget;
+    EXPECT_EQ(list.mSelectedIndex, 2);
+
+    browser->ButtonDepress(ReplayFileDialog::DELETE);
+    ASSERT_NE(mApp.GetDialog(ReplayFileDialog::kDeleteDialogId), nullptr);
+    browser->DialogButtonDepress(ReplayFileDialog::kDeleteDialogId, Dialog::ID_YES);
+    EXPECT_FALSE(fs::exists(Folder() + "/Replay1.qrl")) << "the oldest, last in the list";
+    ASSERT_EQ(list.mFileInfos.size(), 2u);
+    EXPECT_EQ(list.mSelectedIndex, 1);
+
+    // Cancel keeps the file.
+    browser->ButtonDepress(ReplayFileDialog::DELETE);
+    browser->DialogButtonDepress(ReplayFileDialog::kDeleteDialogId, Dialog::ID_NO);
+    EXPECT_EQ(list.mFileInfos.size(), 2u);
+}
+
+TEST_F(ReplayBrowserTest, PlayWatchesTheReplayAndStopComesBackToTheSameRow)
+{
+    // Three replays of a real shot, saved by the board.
+    StartShot();
+    mBoard->GetReplayPoint();
+    for (int number : {1, 2, 3})
+        ASSERT_TRUE(mBoard->SaveReplayFile(number, L"Shot " + std::to_wstring(number)));
+    mBoard.reset();
+    for (int number : {1, 2, 3})
+        fs::last_write_time(Folder() + "/Replay" + std::to_string(number) + ".qrl",
+                            fs::file_time_type::clock::now());
+
+    mApp.mGameMode = GAMEMODE_REPLAY;
+    ReplayFileDialog* browser = OpenBrowser(true);
+    ASSERT_NE(browser, nullptr);
+    ASSERT_EQ(browser->mThumbnailsWidget->mFileInfos.size(), 3u);
+    browser->mThumbnailsWidget->mSelectedIndex = 1;
+    const std::wstring caption = browser->mThumbnailsWidget->mFileInfos[1].mCaption;
+
+    // A file that vanished after the list was made: the error above the Edit button.
+    const std::string path = browser->mThumbnailsWidget->mFileInfos[1].mPath;
+    fs::rename(path, path + ".away");
+    browser->ButtonDepress(Dialog::ID_YES);
+    Dialog* error = mApp.GetDialog(ReplayFileDialog::kFileErrorDialogId);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->mDialogHeader, L"File Error");
+    EXPECT_EQ(error->mDialogLines, L"Unable to open replay file.");
+    EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kDialogId), browser) << "the browser stays";
+    mApp.KillDialog(ReplayFileDialog::kFileErrorDialogId);
+    fs::rename(path + ".away", path);
+
+    browser->ButtonDepress(Dialog::ID_YES);
+    Board* board = mApp.mBoard;
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->mReplayMode);
+    EXPECT_TRUE(board->mVisible);
+    EXPECT_EQ(board->mReplayDialog->mReplayIndex, 0);
+    EXPECT_FALSE(board->mReplayDialog->mButtons[ReplayDialog::SAVE] != nullptr &&
+                 board->mReplayDialog->mButtons[ReplayDialog::SAVE]->mVisible)
+        << "a watched file is not saved again";
+    EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kDialogId), nullptr);
+    EXPECT_EQ(mApp.mReplayListSelection, 1);
+    mApp.ProcessSafeDeleteList();
+
+    // Stop in replay mode: the browser again, on the same row.
+    board->mReplayDialog->ButtonDepress(ReplayDialog::STOP);
+    mApp.ProcessSafeDeleteList();
+    auto* again = dynamic_cast<ReplayFileDialog*>(mApp.GetDialog(ReplayFileDialog::kDialogId));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->mThumbnailsWidget->mSelectedIndex, 1);
+    EXPECT_EQ(again->mThumbnailsWidget->mFileInfos[1].mCaption, caption);
+}

@@ -1,0 +1,491 @@
+// Profiles through the application: the name entry (its filter, cleaning, date, focus, stamp
+// and closing), the name errors, the picker's rows, deleting and renaming.
+#include "AppDialogsFixture.h"
+
+#include "framework/widgets/DialogButton.h"
+#include "framework/widgets/EditWidget.h"
+#include "game/LayoutConstants.h"
+#include "game/MainMenu.h"
+#include "game/NewUserDialog.h"
+#include "game/SkelvListWidget.h"
+#include "game/StatsMgr.h"
+#include "game/UserDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Vask::NewUserDialog;
+using Vask::UserDialog;
+
+TEST(NewUserDialogText, AllowCharTakesLettersDigitsSpaceAndTheUpperLatinHalf)
+{
+    struct Case
+    {
+        wchar_t c;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {L'^', false},         {L'-', false},          {L'_', false},        {L'.', false},
+        {L'\'', false},        {wchar_t(8364), false}, {L'/', false},        {wchar_t(191), false},
+        {wchar_t(256), false}, {L'0', true},           {L'9', true},         {L'A', true},
+        {L'z', true},          {L' ', true},           {wchar_t(201), true}, {wchar_t(223), true},
+        {wchar_t(215), true},  {wchar_t(247), true},   {wchar_t(255), true}, {wchar_t(192), true},
+    };
+    VaskTest::DialogsApp app;
+    NewUserDialog dialog(&app, false, true);
+    for (const Case& c : cases)
+        EXPECT_EQ(dialog.AllowChar(0, c.c), c.allowed) << "character " << int(c.c);
+}
+
+TEST(NewUserDialogText, CleanNameMakesOneSpaceBetweenWordsAndNoneAround)
+{
+    struct Case
+    {
+        std::wstring text, name;
+    };
+    const Case cases[] = {
+        {L"  Ann   Lee  ", L"Ann Lee"}, {L"     ", L""}, {L"", L""}, {L"Ann", L"Ann"}, {L" A B ", L"A B"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NewUserDialog::CleanName(c.text), c.name);
+}
+
+TEST(NewUserDialogText, DateFollowsTheFormatLetters)
+{
+    struct Case
+    {
+        std::wstring format, date;
+    };
+    const Case cases[] = {
+        {L"m/d/y", L"3/5/2014"}, {L"d.m.y", L"5.3.2014"}, {L"M/D/Y", L"3/5/2014"},
+        {L"y-m-d", L"2014-3-5"}, {L"%s d", L"%s 5"},      {L"date: d", L"5ate: 5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NewUserDialog::FormatDate(c.format, 5, 3, 2014), c.date) << "format " << c.format.size();
+}
+
+TEST(NewUserDialogText, StampShrinksFromThreeToOneOverTwentySteps)
+{
+    EXPECT_FLOAT_EQ(NewUserDialog::StampScale(0), 3.0f);
+    EXPECT_FLOAT_EQ(NewUserDialog::StampScale(10), 2.0f);
+    EXPECT_FLOAT_EQ(NewUserDialog::StampScale(19), 1.1f);
+    EXPECT_FLOAT_EQ(NewUserDialog::StampScale(20), 1.0f);
+    EXPECT_FLOAT_EQ(NewUserDialog::StampScale(129), 1.0f);
+}
+
+class Profiles : public VaskTest::AppDialogsFixture
+{
+  protected:
+    NewUserDialog* Entry(int id = NewUserDialog::kCreateId) { return Registered<NewUserDialog>(id); }
+    UserDialog* Picker() { return Registered<UserDialog>(UserDialog::kDialogId); }
+
+    // Types a name into the open entry and presses return.
+    void Enter(const std::wstring& text, int id = NewUserDialog::kCreateId)
+    {
+        NewUserDialog* entry = Entry(id);
+        ASSERT_NE(entry, nullptr);
+        entry->SetName(text);
+        entry->EditWidgetText(0, text);
+    }
+
+    std::vector<std::wstring> Rows()
+    {
+        UserDialog* picker = Picker();
+        return picker != nullptr ? picker->mListWidget->mLines : std::vector<std::wstring>();
+    }
+
+    void SelectRow(int row) { Picker()->ListClicked(0, row, 1); }
+};
+
+TEST_F(Profiles, EditFieldTakesSevenCharactersAndADeletionAtSeven)
+{
+    mApp.DoCreateUserDialog();
+    Vask::EditWidget* edit = Entry()->mEditWidget;
+    edit->SetText(L"Annabel");
+    EXPECT_FALSE(edit->ShouldChangeCharacters(7, 0, L"x")) << "the eighth character";
+    EXPECT_TRUE(edit->ShouldChangeCharacters(6, 1, L"")) << "a deletion";
+    EXPECT_EQ(edit->mText, L"Annabe");
+    EXPECT_FALSE(edit->ShouldChangeCharacters(0, 0, L"-")) << "the filter applies to typed text";
+    EXPECT_FALSE(edit->ShouldChangeCharacters(0, 0, L"A-B")) << "and to pasted text";
+    EXPECT_EQ(edit->mText, L"Annabe");
+}
+
+TEST_F(Profiles, FirstEntryIsACentredCertificateThatFocusesLateAndClosesItself)
+{
+    mApp.DoCreateUserDialog();
+    NewUserDialog* entry = Entry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->mCertificate);
+    EXPECT_EQ(entry->mWidth, 350);
+    EXPECT_EQ(entry->mHeight, 220);
+    EXPECT_EQ(entry->mX, (960 - 350) / 2);
+    EXPECT_EQ(entry->mSlideTargetY, (640 - 220) / 2);
+    const int fieldX = entry->mEditWidget->mX, fieldY = entry->mEditWidget->mY;
+
+    // The field stands still while the certificate slides; it takes the keys on the third update
+    // after the slide.
+    int slideSteps = 0;
+    while (entry->IsScrolling())
+    {
+        Steps(1);
+        ++slideSteps;
+        ASSERT_LT(slideSteps, 200);
+        EXPECT_NE(mApp.mWidgetManager->mFocusWidget, entry->mEditWidget);
+    }
+    EXPECT_EQ(entry->mEditWidget->mX, fieldX);
+    EXPECT_EQ(entry->mEditWidget->mY, fieldY);
+    Steps(2);
+    EXPECT_NE(mApp.mWidgetManager->mFocusWidget, entry->mEditWidget);
+    Steps(1);
+    EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, entry->mEditWidget);
+
+    Enter(L"  Ann  Lee ");
+    ASSERT_NE(mApp.mPlayerInfo, nullptr);
+    EXPECT_EQ(mApp.mPlayerInfo->mName, "Ann Lee");
+    EXPECT_EQ(mApp.mStatsMgr->mName, "Ann Lee");
+    EXPECT_TRUE(std::filesystem::exists(Docs("userdata/users.dat")));
+    EXPECT_TRUE(entry->mApproved);
+
+    Steps(128);
+    EXPECT_EQ(Entry(), entry) << "still showing the stamp";
+    EXPECT_EQ(mApp.mMainMenu, nullptr);
+    Steps(1);
+    EXPECT_EQ(Entry(), nullptr) << "closed 129 steps after the approval";
+    ASSERT_NE(mApp.mMainMenu, nullptr) << "the menu is shown when there was none";
+    EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, mApp.mMainMenu);
+}
+
+TEST_F(Profiles, ApprovalWithoutAProfileResetsTheStampAndStays)
+{
+    mApp.DoCreateUserDialog();
+    NewUserDialog* entry = Entry();
+    entry->DoApproved();
+    Steps(129);
+    EXPECT_EQ(entry->mStampTimer, 0);
+    EXPECT_EQ(Entry(), entry);
+    EXPECT_EQ(mApp.mMainMenu, nullptr);
+}
+
+TEST_F(Profiles, EntryCreatedFromThePickerClosesThePickerAndFocusesTheMenu)
+{
+    mApp.mPlayerInfo = AddProfile("Red");
+    mApp.ShowMainMenu();
+    mApp.DoUserDialog();
+    Picker()->ButtonDepress(2);
+    ASSERT_NE(Entry(), nullptr);
+    EXPECT_EQ(Entry()->mX, (960 - 350) / 2) << "centred over the picker too";
+    EXPECT_EQ(Entry()->mSlideTargetY, (640 - 220) / 2);
+    Enter(L"Blue");
+    EXPECT_EQ(mApp.mPlayerInfo->mName, "Blue");
+    Steps(129);
+    EXPECT_EQ(Picker(), nullptr);
+    EXPECT_EQ(Entry(), nullptr);
+    EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, mApp.mMainMenu);
+}
+
+// Answers of the creation entry: which message shows, whether the entry stays and what the
+// roster holds afterwards.
+struct CreateCase
+{
+    const char* what;
+    bool haveProfile; // "Red" exists and is current
+    std::wstring typed;
+    bool yes;
+    std::wstring errorHeader; // of dialog 11; empty: none
+    bool entryStays;
+    size_t profiles;
+};
+
+class ProfilesCreate : public Profiles, public ::testing::WithParamInterface<CreateCase>
+{
+};
+
+TEST_P(ProfilesCreate, AnswersTheEntry)
+{
+    const CreateCase& c = GetParam();
+    if (c.haveProfile)
+        mApp.mPlayerInfo = AddProfile("Red");
+    mApp.DoCreateUserDialog();
+    Entry()->SetName(c.typed);
+    mApp.DialogButtonDepress(NewUserDialog::kCreateId, c.yes ? Vask::Dialog::ID_YES : Vask::Dialog::ID_NO);
+    EXPECT_EQ(HeaderOf(11), c.errorHeader);
+    EXPECT_EQ(Entry() != nullptr, c.entryStays);
+    EXPECT_EQ(mApp.mProfileMgr->mProfileMap.size(), c.profiles);
+    if (c.haveProfile && c.profiles == 1)
+    {
+        EXPECT_EQ(mApp.mPlayerInfo->mName, "Red") << "the current profile stays";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfilesCreate,
+    ::testing::Values(CreateCase{"empty, profile", true, L"   ", true, L"", false, 1},
+                      CreateCase{"empty, no profile", false, L"", true, L"Enter Your Name", true, 0},
+                      CreateCase{"cancel, no profile", false, L"Ann", false, L"Enter Your Name", true, 0},
+                      CreateCase{"cancel, profile", true, L"Ann", false, L"", false, 1},
+                      CreateCase{"case conflict", true, L"RED", true, L"Name Conflict", true, 1},
+                      CreateCase{"new name", true, L"Ann", true, L"", true, 2}),
+    [](const auto& info)
+    {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (ch == ' ' || ch == ',')
+                ch = '_';
+        return name;
+    });
+
+TEST_F(Profiles, CancelledFirstEntryUsesItsOwnMessageTexts)
+{
+    mApp.DoCreateUserDialog();
+    mApp.FinishCreateUserDialog(false);
+    Vask::Dialog* message = mApp.GetDialog(11);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->mDialogLines.substr(0, 22), L"Please enter your name");
+    ASSERT_NE(message->mYesButton, nullptr);
+    EXPECT_EQ(message->mYesButton->mLabel, L"OK");
+}
+
+TEST_F(Profiles, AnsweringANameErrorGivesTheEntryTheKeysAgain)
+{
+    mApp.mPlayerInfo = AddProfile("Red");
+    mApp.DoCreateUserDialog();
+    Steps(60);
+    NewUserDialog* entry = Entry();
+    ASSERT_EQ(mApp.mWidgetManager->mFocusWidget, entry->mEditWidget);
+    Enter(L"rED");
+    ASSERT_EQ(HeaderOf(11), L"Name Conflict");
+    Steps(60);
+    mApp.DialogButtonDepress(11, Vask::Dialog::ID_YES);
+    EXPECT_EQ(mApp.GetDialog(11), nullptr);
+    EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, entry->mEditWidget);
+    EXPECT_TRUE(entry->mEditWidget->mEditing || mApp.GetTextEntryField() == nullptr);
+    EXPECT_EQ(entry->mEditWidget->mText, L"rED") << "the refused text stays";
+}
+
+TEST_F(Profiles, FailedRosterWriteKeepsTheNewProfileCurrent)
+{
+    // A folder where the roster file goes: the write cannot replace it.
+    std::filesystem::create_directories(Docs("userdata/users.dat/blocked"));
+    mApp.DoCreateUserDialog();
+    Enter(L"Ann");
+    ASSERT_NE(mApp.mPlayerInfo, nullptr);
+    EXPECT_EQ(mApp.mPlayerInfo->mName, "Ann");
+    EXPECT_TRUE(Entry()->mApproved);
+}
+
+TEST_F(Profiles, FullRosterDroppingTheCurrentProfileLeavesNoStaleSave)
+{
+    Vask::PlayerInfo* old = AddProfile("Old");
+    for (size_t i = 1; i < Vask::ProfileMgr::MAX_PROFILES; ++i)
+        AddProfile("p" + std::to_string(i));
+    mApp.mPlayerInfo = old;
+    old->mDirty = true;
+    const std::string oldDetails = old->GetDetailsPath();
+    mApp.DoCreateUserDialog();
+    Enter(L"New");
+    EXPECT_EQ(mApp.mProfileMgr->mProfileMap.count("Old"), 0u) << "the least recently used went";
+    EXPECT_FALSE(std::filesystem::exists(oldDetails));
+    EXPECT_EQ(mApp.mPlayerInfo->mName, "New");
+}
+
+TEST_F(Profiles, PickerListsTheCurrentProfileFirstThenTheRosterOrder)
+{
+    for (const char* name : {"carol", "Bob", "alice"})
+        AddProfile(name);
+    mApp.DoUserDialog();
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"alice", L"Bob", L"carol"}));
+    EXPECT_EQ(Picker()->GetSelName(), "") << "no current profile: no selection";
+    Picker()->ButtonDepress(0);
+    Picker()->ButtonDepress(1);
+    EXPECT_EQ(mApp.GetDialog(NewUserDialog::kRenameId), nullptr);
+    EXPECT_EQ(mApp.GetDialog(2), nullptr);
+
+    mApp.mPlayerInfo = mApp.mProfileMgr->GetProfile("Bob");
+    mApp.DoUserDialog();
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Bob", L"alice", L"carol"}));
+    EXPECT_EQ(Picker()->GetSelName(), "Bob");
+    EXPECT_EQ(Picker()->mWidth, 960);
+    EXPECT_EQ(Picker()->mHeight, Vask::SCREEN_HEIGHT);
+}
+
+TEST_F(Profiles, DoubleTapOnARowMakesItCurrentAndClosesThePicker)
+{
+    for (const char* name : {"alice", "Bob"})
+        AddProfile(name);
+    mApp.mPlayerInfo = mApp.mProfileMgr->GetProfile("alice");
+    mApp.mPlayerInfo->mDirty = true;
+    mApp.ShowMainMenu();
+    mApp.DoUserDialog();
+    Picker()->ListClicked(0, 1, 2);
+    EXPECT_EQ(mApp.mPlayerInfo->mName, "Bob");
+    EXPECT_EQ(Picker(), nullptr);
+    EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, mApp.mMainMenu);
+    EXPECT_TRUE(std::filesystem::exists(mApp.mProfileMgr->mProfileMap.at("alice").GetDetailsPath()))
+        << "the changed profile was saved as it stopped being current";
+}
+
+struct DeleteCase
+{
+    const char* what;
+    std::vector<std::string> roster;
+    const char* current;
+    int row;
+    std::vector<std::wstring> rowsAfter;
+    std::string selectedAfter;
+    std::string currentAfter; // empty: none
+};
+
+class ProfilesDelete : public Profiles, public ::testing::WithParamInterface<DeleteCase>
+{
+};
+
+TEST_P(ProfilesDelete, DropsTheRowAndMovesTheSelection)
+{
+    const DeleteCase& c = GetParam();
+    for (const std::string& name : c.roster)
+        AddProfile(name);
+    mApp.mPlayerInfo = mApp.mProfileMgr->GetProfile(c.current);
+    mApp.DoUserDialog();
+    SelectRow(c.row);
+    Picker()->ButtonDepress(1);
+    ASSERT_EQ(HeaderOf(2), L"Delete User?");
+    mApp.DialogButtonDepress(2, Vask::Dialog::ID_YES);
+    EXPECT_EQ(Rows(), c.rowsAfter);
+    EXPECT_EQ(Picker()->GetSelName(), c.selectedAfter);
+    EXPECT_EQ(mApp.mPlayerInfo != nullptr ? mApp.mPlayerInfo->mName : "", c.currentAfter);
+    EXPECT_EQ(mApp.GetDialog(NewUserDialog::kCreateId) != nullptr, c.currentAfter.empty());
+
+    // The roster on disk matches.
+    Vask::ProfileMgr stored;
+    stored.Load();
+    EXPECT_EQ(stored.mProfileMap.size(), c.roster.size() - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfilesDelete,
+    ::testing::Values(
+        DeleteCase{"first_row", {"alice", "Bob", "carol"}, "Bob", 0, {L"alice", L"carol"}, "alice", "alice"},
+        DeleteCase{"later_row", {"alice", "Bob", "carol"}, "Bob", 2, {L"Bob", L"alice"}, "alice", "Bob"},
+        DeleteCase{"only_row", {"Red"}, "Red", 0, {}, "", ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Profiles, DeleteQuestionNamesTheProfileAndCancelKeepsIt)
+{
+    AddProfile("Jos\xc3\xa9");
+    mApp.DoUserDialog();
+    SelectRow(0);
+    Picker()->ButtonDepress(1);
+    Vask::Dialog* question = mApp.GetDialog(2);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->mDialogLines, L"This will permanently remove 'Jos\u00e9' from the player roster!");
+    EXPECT_EQ(question->mYesButton->mLabel, L"Delete");
+    EXPECT_EQ(question->mNoButton->mLabel, L"Cancel");
+    mApp.DialogButtonDepress(2, Vask::Dialog::ID_NO);
+    EXPECT_EQ(mApp.mProfileMgr->mProfileMap.size(), 1u);
+    EXPECT_EQ(Rows().size(), 1u);
+}
+
+TEST_F(Profiles, RenameStandsNearTheTopAndKeepsTheRowInPlace)
+{
+    for (const char* name : {"Red", "amber", "Zed"})
+        AddProfile(name);
+    mApp.mPlayerInfo = mApp.mProfileMgr->GetProfile("Red");
+    mApp.DoUserDialog();
+    Picker()->ButtonDepress(0);
+    NewUserDialog* entry = Entry(NewUserDialog::kRenameId);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->mCertificate);
+    EXPECT_EQ(entry->mEditWidget->mText, L"Red");
+    EXPECT_EQ(entry->mX, (960 - entry->mWidth) / 2);
+    EXPECT_EQ(entry->mSlideTargetY, 10);
+    Steps(60);
+    EXPECT_EQ(entry->mY, 10);
+    EXPECT_EQ(entry->mEditWidget->mY, 10 + Vask::NEWUSER_NOCERTIFICATE_NAME_EDIT_Y) << "the field follows";
+
+    // Another profile's name in other letters is refused with the rename's own message.
+    Enter(L"ZED", NewUserDialog::kRenameId);
+    EXPECT_EQ(HeaderOf(21), L"Name Conflict");
+    EXPECT_NE(Entry(NewUserDialog::kRenameId), nullptr);
+    mApp.DialogButtonDepress(21, Vask::Dialog::ID_YES);
+    EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, entry->mEditWidget);
+
+    // Its own name in other letters is accepted; the current profile keeps its new name.
+    Enter(L"red", NewUserDialog::kRenameId);
+    EXPECT_EQ(mApp.GetDialog(NewUserDialog::kRenameId), nullptr);
+    ASSERT_NE(mApp.mPlayerInfo, nullptr);
+    EXPECT_EQ(mApp.mPlayerInfo->mName, "red");
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"red", L"amber", L"Zed"}));
+
+    // A name that sorts elsewhere stays in the row.
+    Picker()->ButtonDepress(0);
+    Enter(L"Bo", NewUserDialog::kRenameId);
+    EXPECT_EQ(mApp.mPlayerInfo->mName, "Bo");
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Bo", L"amber", L"Zed"}));
+    Vask::ProfileMgr stored;
+    stored.Load();
+    EXPECT_EQ(stored.mProfileMap.count("Bo"), 1u);
+    EXPECT_EQ(stored.mProfileMap.count("red"), 0u);
+}
+
+TEST_F(Profiles, RenameWithoutThePickerOrWithAnEmptyName)
+{
+    AddProfile("Red");
+    mApp.DoRenameUserDialog("Red");
+    Enter(L"Blue", NewUserDialog::kRenameId);
+    EXPECT_NE(Entry(NewUserDialog::kRenameId), nullptr) << "no picker: nothing changes";
+    EXPECT_EQ(mApp.mProfileMgr->mProfileMap.count("Red"), 1u);
+
+    mApp.DoUserDialog();
+    SelectRow(0);
+    Enter(L"  ", NewUserDialog::kRenameId);
+    EXPECT_EQ(mApp.GetDialog(NewUserDialog::kRenameId), nullptr) << "empty: the entry closes";
+    EXPECT_EQ(mApp.mProfileMgr->mProfileMap.count("Red"), 1u);
+}
+
+// An accented name goes through every step on the same profile.
+TEST_F(Profiles, AccentedNameRoundTrip)
+{
+    AddProfile("Jose");
+    mApp.mPlayerInfo = mApp.mProfileMgr->GetProfile("Jose");
+    mApp.DoCreateUserDialog();
+    Enter(L"Jos\u00e9");
+    ASSERT_EQ(mApp.GetDialog(11), nullptr) << "no false conflict";
+    EXPECT_EQ(mApp.mPlayerInfo->mName, "Jos\xc3\xa9");
+    mApp.KillDialog(NewUserDialog::kCreateId);
+
+    mApp.mPlayerInfo = mApp.mProfileMgr->GetProfile("Jose");
+    mApp.DoUserDialog();
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Jose", L"Jos\u00e9"}));
+    SelectRow(1);
+    EXPECT_EQ(Picker()->GetSelName(), "Jos\xc3\xa9");
+    mApp.DialogButtonDepress(UserDialog::kDialogId, Vask::Dialog::ID_YES);
+    ASSERT_NE(mApp.mPlayerInfo, nullptr);
+    EXPECT_EQ(mApp.mPlayerInfo->mName, "Jos\xc3\xa9") << "OK selected it";
+
+    mApp.DoUserDialog();
+    EXPECT_EQ(Picker()->GetSelName(), "Jos\xc3\xa9");
+    Picker()->ButtonDepress(0);
+    EXPECT_EQ(Entry(NewUserDialog::kRenameId)->mEditWidget->mText, L"Jos\u00e9");
+    Enter(L"Jos\u00e9e", NewUserDialog::kRenameId);
+    EXPECT_EQ(mApp.mPlayerInfo->mName, "Jos\xc3\xa9"
+                                       "e");
+    EXPECT_EQ(mApp.mProfileMgr->mProfileMap.count("Jose"), 1u);
+
+    Picker()->ButtonDepress(1);
+    mApp.DialogButtonDepress(2, Vask::Dialog::ID_YES);
+    EXPECT_EQ(mApp.mProfileMgr->mProfileMap.count("Jos\xc3\xa9"
+                                                  "e"),
+              0u);
+    EXPECT_EQ(mApp.mProfileMgr->mProfileMap.count("Jose"), 1u) << "only that profile went";
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Jose"}));
+    ASSERT_NE(mApp.mPlayerInfo, nullptr);
+    EXPECT_EQ(mApp.mPlayerInfo->mName, "Jose");
+}
+
+} // namespace
