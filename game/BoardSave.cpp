@@ -350,7 +350,8 @@ bool Board::SaveGame()
     DataWriter* writer = sync.StartWriteMemory(32);
     SyncState(sync);
     sync.SyncPointers();
-    const std::string path = GetDocumentsDir() + name;
+    // The profile names the file under the documents folder already.
+    const std::string path = name;
     // Through a temporary file, so a failed write leaves the older saved game as it was.
     std::string error;
     if (MakeDirectories(GetFileDir(path)) &&

@@ -27,6 +27,7 @@ class MainMenu;
 class PlayerInfo;
 class ProfileMgr;
 class SkelvDialog;
+struct SavedGameHeader;
 class StageMgr;
 class StatsMgr;
 class StructuredData;
@@ -243,6 +244,9 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     virtual void FinishConfirmRestartLevelDialog(bool yes);
     virtual void DoConfirmNewChallengeDialog();
     virtual void FinishConfirmNewChallengeDialog(bool yes);
+    // Asked by the main menu before an adventure the profile has just completed starts anew.
+    virtual void DoConfirmRestartAdventureDialog();
+    virtual void FinishConfirmRestartAdventureDialog(bool yes);
     // Opens the options dialog over the menu or the board, holding one pause of the board.
     virtual void DoOptionsDialog();
     // Closes the options dialog (applying its check boxes when asked) and gives the pause back;
@@ -263,16 +267,21 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     virtual void DoRenameUserDialog(const std::string& name);
     virtual void FinishRenameUserDialog(bool yes);
 
+    // Saved games. A valid saved game of the current mode and pack is offered in the continue
+    // question, or resumed at once (resumeAtOnce, or an adventure before its first shot or
+    // without ask); false when there is none, and the caller starts the mode anew.
+    virtual bool CheckSaveGame(bool ask, bool resumeAtOnce);
+    // Erases the saved game, then loads it onto a new board or starts the mode anew.
+    virtual void FinishContinueDialog(bool continueGame);
+
     // Operations of screens and dialogs that later work builds. Until then they do nothing and
     // answer as if nothing was open or due.
-    virtual void ShowGameSelectDialog(int) {}
-    virtual void DoConfirmRestartAdventureDialog() {}
-    virtual void FinishConfirmRestartAdventureDialog(bool) {}
+    // The level-pack choice (dialog 45) for the type (a GameSelectDialogType), slid in by the mover.
+    virtual void ShowGameSelectDialog(int type);
     // Slides the level-pack choice off and shows the main menu anew; nothing when it is not open.
     virtual void FinishGameSelectDialog();
     virtual void ViewReplaysWithTip() {}
     virtual void ShowReplay(bool) {}
-    virtual bool CheckSaveGame(bool, bool) { return false; }
     virtual void ShowGameCenterLogin(bool) {}
     virtual void SyncGameCenterAchievements() {}
     virtual void CheckConditionsToRate() {}
@@ -364,6 +373,8 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     void SetCurrentProfile(PlayerInfo* profile);
     // Opens a name error message over the entry that stays open under it.
     void ShowNameError(int id, int header, const wchar_t* headerText, int button);
+    // The two players' lines of a summary, from the text firstId on.
+    std::wstring SavedGameScores(const SavedGameHeader& header, int firstId);
 };
 
 // Whole hours from one calendar time to another, counted as the settings do: a 365-day year.

@@ -1,7 +1,9 @@
 // The dialog factory, sliding dialogs in and off, and the routing of every dialog's answer.
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
+#include "framework/widgets/WidgetMover.h"
 #include "game/Board.h"
+#include "game/GameSelectDialog.h"
 #include "game/LayoutConstants.h"
 #include "game/OptionsDialog.h"
 #include "game/SkelvCommon.h"
@@ -33,6 +35,19 @@ void SkelvanderApp::DoScrollOff(int id)
 {
     if (auto* dialog = dynamic_cast<SkelvDialog*>(GetDialog(id)))
         dialog->DoScrollOff(true);
+}
+
+void SkelvanderApp::ShowGameSelectDialog(int type)
+{
+    // A choice still sliding in leaves the mover before it is deleted.
+    if (Dialog* old = GetDialog(GameSelectDialog::kDialogId))
+        mWidgetMover->RemoveWidget(old);
+    KillDialog(GameSelectDialog::kDialogId);
+    auto* dialog = new GameSelectDialog(this, L"", type);
+    PositionDialog(dialog, mWidth);
+    mScrollDirection = 1;
+    ScrollOn(dialog);
+    AddDialog(GameSelectDialog::kDialogId, dialog);
 }
 
 void SkelvanderApp::FinishGameSelectDialog()

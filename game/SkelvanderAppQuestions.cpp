@@ -176,6 +176,30 @@ void SkelvanderApp::FinishConfirmNewChallengeDialog(bool yes)
         mPlayerInfo->DeleteSavedGame(GAMEMODE_CHALLENGE, mGameLevelPack == 1 ? 1 : 0);
 }
 
+void SkelvanderApp::DoConfirmRestartAdventureDialog()
+{
+    auto* question = dynamic_cast<SkelvDialog*>(DoDialog(
+        8, true, mLoc.GetString(802, L"Adventure Complete"),
+        mLoc.GetString(801, L"You've already completed the last level in Adventure. Do you want to start a "
+                            L"^00FF00^NEW GAME?^oldclr^"),
+        L"", 2));
+    if (question == nullptr)
+        return;
+    Relabel(question, mLoc.GetString(803, L"New Game"), L"");
+    PositionDialog(question, DIALOG_RESTART_ADVENTURE_W);
+    question->DoScroll(1);
+}
+
+void SkelvanderApp::FinishConfirmRestartAdventureDialog(bool yes)
+{
+    DoScrollOff(8);
+    if (!yes || mPlayerInfo == nullptr)
+        return;
+    mPlayerInfo->RestartAdventure();
+    if (mMainMenu != nullptr)
+        mMainMenu->StartGame();
+}
+
 void SkelvanderApp::DoOptionsDialog()
 {
     PauseBoard(true);

@@ -67,7 +67,7 @@ TEST_F(BoardSaveTest, SaveLoadAndSaveAgainGiveTheSameBytesAndTheGamePlaysOn)
 
     // The saved-game file holds the same record.
     ASSERT_TRUE(mBoard->SaveGame());
-    const std::string path = GetDocumentsDir() + mProfile.GetSavedGameName(GAMEMODE_QUICKPLAY, 0);
+    const std::string path = mProfile.GetSavedGameName(GAMEMODE_QUICKPLAY, 0);
     Buffer file;
     ASSERT_TRUE(mApp.ReadBufferFromFile(path, &file));
     ASSERT_TRUE(mBoard->LoadGame(file));

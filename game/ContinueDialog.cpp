@@ -1,0 +1,92 @@
+#include "game/ContinueDialog.h"
+
+#include "framework/graphics/Image.h"
+#include "framework/widgets/DialogButton.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/LayoutConstants.h"
+#include "game/SkelvButton.h"
+#include "game/SkelvCommon.h"
+#include "game/SkelvanderApp.h"
+
+namespace Vask
+{
+
+ContinueDialog::ContinueDialog(SkelvanderApp* app, const std::wstring& text)
+    : SkelvDialog(kDialogId, true, app->mLoc.GetString(64, L"Continue Game?"), text,
+                  app->mLoc.GetString(65, L"Cancel"), 3),
+      mApp(app), mContinueButton(nullptr), mRestartButton(nullptr)
+{
+    mTextAlign = -1;
+    const bool adventure =
+        app->mGameMode == GAMEMODE_ADVENTURE || app->mGameMode == GAMEMODE_ADVENTURE_DUSKLEN;
+    mContinueButton = MakeButton(
+        0, this, adventure ? app->mLoc.GetString(66, L"Continue") : app->mLoc.GetString(68, L"Continue"));
+    mRestartButton = MakeButton(1, this,
+                                adventure ? app->mLoc.GetString(67, L"Restart Level")
+                                          : app->mLoc.GetString(69, L"New Game"));
+}
+
+ContinueDialog::~ContinueDialog()
+{
+    for (SkelvButton* button : {mContinueButton, mRestartButton})
+    {
+        if (button == nullptr)
+            continue;
+        if (button->mWidgetManager != nullptr)
+            button->mWidgetManager->RemoveWidget(button);
+        delete button;
+    }
+}
+
+void ContinueDialog::AddedToManager(WidgetManager* manager)
+{
+    SkelvDialog::AddedToManager(manager);
+    for (SkelvButton* button : {mContinueButton, mRestartButton})
+        if (button != nullptr)
+            manager->AddWidget(button);
+}
+
+void ContinueDialog::RemovedFromManager(WidgetManager* manager)
+{
+    SkelvDialog::RemovedFromManager(manager);
+    for (SkelvButton* button : {mContinueButton, mRestartButton})
+        if (button != nullptr)
+            manager->RemoveWidget(button);
+}
+
+void ContinueDialog::Resize(int x, int y, int width, int height)
+{
+    SkelvDialog::Resize(x, y, width, height);
+    if (mContinueButton == nullptr || mRestartButton == nullptr || mYesButton == nullptr)
+        return;
+    const int buttonWidth =
+        (width - mBackgroundInsets.mLeft - mBackgroundInsets.mRight - mContentInsets.mLeft -
+         mContentInsets.mRight - 2 * mButtonSidePadding - mButtonHorzSpacing) /
+        2;
+    const int buttonHeight = mContinueButton->mComponentImage != nullptr
+                                 ? mContinueButton->mComponentImage->GetHeight() / 3
+                                 : mContinueButton->mHeight;
+    mYesButton->Resize(x + width / 2 - buttonWidth / 2, mYesButton->mY, buttonWidth, mYesButton->mHeight);
+    const int left = x + mContentInsets.mLeft + mBackgroundInsets.mLeft + mButtonSidePadding;
+    const int top = mYesButton->mY - buttonHeight - 5;
+    mContinueButton->Resize(left, top, buttonWidth, buttonHeight);
+    mRestartButton->Resize(left + buttonWidth + mButtonHorzSpacing, top, buttonWidth, buttonHeight);
+}
+
+int ContinueDialog::GetPreferredHeight(int)
+{
+    return SCREEN_HEIGHT;
+}
+
+void ContinueDialog::ButtonDepress(int id)
+{
+    if (id == 0 || id == 1)
+    {
+        mApp->KillDialog(this);
+        mApp->FinishContinueDialog(id == 0);
+        return;
+    }
+    mApp->DoScrollOff(mId);
+}
+
+} // namespace Vask

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "game/SkelvDialog.h"
+
+#include <string>
+
+namespace Vask
+{
+
+class SkelvButton;
+class SkelvanderApp;
+
+// The continue question (dialog 25): the saved game's summary, a continue button and a
+// start-again button ("Restart Level" in an adventure, else "New Game") side by side above the
+// centred "Cancel". The two choice buttons are top-level widgets beside the dialog, owned by it.
+class ContinueDialog : public SkelvDialog
+{
+  public:
+    static constexpr int kDialogId = 25;
+
+    ContinueDialog(SkelvanderApp* app, const std::wstring& text);
+    ~ContinueDialog() override;
+
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    void Resize(int x, int y, int width, int height) override;
+    void Resize(const TRect<int>& rect) override { SkelvDialog::Resize(rect); }
+    int GetPreferredHeight(int width) override;
+    // 0 continues, 1 starts again (each closing the dialog at once); anything else slides it off.
+    void ButtonDepress(int id) override;
+
+    SkelvanderApp* mApp;          // not owned
+    SkelvButton* mContinueButton; // id 0
+    SkelvButton* mRestartButton;  // id 1
+};
+
+} // namespace Vask

@@ -1,0 +1,202 @@
+// The saved-game check: which files count, the summary of the continue question and its answers.
+#include "AppDialogsFixture.h"
+
+#include "TarnLib/DataWriter.h"
+#include "game/Board.h"
+#include "game/ContinueDialog.h"
+#include "game/LayoutConstants.h"
+#include "game/LevelInfo.h"
+#include "game/LogicMgr.h"
+#include "game/MainMenu.h"
+#include "game/SavedGameHeader.h"
+#include "game/SkelvButton.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+
+struct Header
+{
+    int version = 87;
+    bool valid = true;
+    int shots = 1;
+    int score = 12345;
+    int balls = 7;
+    std::string level;
+    bool flag = false; // two players
+};
+
+std::string HeaderBytes(const Header& h)
+{
+    Vask::DataWriter writer;
+    writer.OpenMemory(64);
+    writer.WriteLong(unsigned(h.version));
+    writer.WriteBool(h.valid);
+    for (int value : {0, h.shots, h.score, h.balls, 0})
+        writer.WriteLong(unsigned(value));
+    writer.WriteString(h.level);
+    if (h.version >= 52)
+    {
+        writer.WriteBit(h.flag);
+        writer.EndBit();
+        if (h.flag)
+        {
+            writer.WriteLong(678);
+            writer.WriteString("Ann");
+            writer.WriteString("Jos\xc3\xa9");
+        }
+    }
+    return std::string(static_cast<const char*>(writer.GetDataPtr()), writer.GetDataLen());
+}
+
+class Saves : public VaskTest::AppDialogsFixture
+{
+  protected:
+    void SetUp() override
+    {
+        AppDialogsFixture::SetUp();
+        mApp.mPlayerInfo = AddProfile("Ann");
+    }
+
+    // Writes the saved game of the mode and answers the check.
+    bool Check(Vask::GameMode mode, const std::string& bytes, bool resumeAtOnce = false)
+    {
+        mApp.mGameMode = mode;
+        WriteFile(SavePath(), bytes);
+        return mApp.CheckSaveGame(true, resumeAtOnce);
+    }
+    std::string SavePath() { return mApp.mPlayerInfo->GetSavedGameName(mApp.mGameMode, 0); }
+    std::string CurLevelName()
+    {
+        const Vask::LevelInfo* level = mApp.GetCurLevelInfo();
+        return level != nullptr ? level->mName : "";
+    }
+    std::wstring Question() { return mApp.GetDialog(25) ? mApp.GetDialog(25)->mDialogLines : L""; }
+};
+
+TEST_F(Saves, HeaderCasesThatCountAsNoSavedGame)
+{
+    mApp.mCurStage = 0;
+    mApp.mCurLevel = 1;
+    const std::string level = CurLevelName();
+    ASSERT_FALSE(level.empty());
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool offered;
+    };
+    const std::string good = HeaderBytes({87, true, 1, 100, 5, level});
+    const Case cases[] = {
+        {"version 87", good, true},
+        {"version 88", HeaderBytes({88, true, 1, 100, 5, level}), false},
+        {"not valid", HeaderBytes({87, false, 1, 100, 5, level}), false},
+        {"cut short", good.substr(0, 14), false},
+        {"empty", "", false},
+        {"another level", HeaderBytes({87, true, 1, 100, 5, level + "x"}), false},
+    };
+    for (const Case& c : cases)
+    {
+        mApp.KillDialog(25);
+        EXPECT_EQ(Check(Vask::GAMEMODE_ADVENTURE, c.bytes), c.offered) << c.what;
+        EXPECT_EQ(mApp.GetDialog(25) != nullptr, c.offered) << c.what;
+        EXPECT_TRUE(std::filesystem::exists(SavePath())) << c.what << ": the file stays";
+    }
+}
+
+TEST_F(Saves, DuelNeedsTheTwoPlayerFlag)
+{
+    const std::string level = "s01l1";
+    EXPECT_FALSE(Check(Vask::GAMEMODE_DUEL, HeaderBytes({87, true, 1, 100, 5, level, false})));
+    EXPECT_FALSE(Check(Vask::GAMEMODE_DUEL, HeaderBytes({51, true, 1, 100, 5, level, true})));
+    ASSERT_TRUE(Check(Vask::GAMEMODE_DUEL, HeaderBytes({87, true, 1, 100, 5, level, true})));
+    EXPECT_NE(Question().find(L"Ann - 100 points\nJos\u00e9 - 678 points\n"), std::wstring::npos)
+        << "names widened as UTF-8";
+    EXPECT_EQ(mApp.mCurStage, 0);
+    EXPECT_EQ(mApp.mCurLevel, 0);
+}
+
+TEST_F(Saves, AdventureSummaryCountsStagesFromOneInEachPack)
+{
+    struct Case
+    {
+        int stage, shown;
+    };
+    for (const Case& c : {Case{0, 1}, Case{10, 11}, Case{11, 1}, Case{22, 12}})
+    {
+        mApp.KillDialog(25);
+        mApp.SetLevelPack(c.stage > 10 ? 1 : 0);
+        mApp.mCurStage = c.stage;
+        mApp.mCurLevel = 2;
+        const Vask::GameMode mode =
+            c.stage > 10 ? Vask::GAMEMODE_ADVENTURE_DUSKLEN : Vask::GAMEMODE_ADVENTURE;
+        mApp.mGameMode = mode;
+        ASSERT_FALSE(CurLevelName().empty()) << c.stage;
+        ASSERT_TRUE(Check(mode, HeaderBytes({87, true, 3, 4321, 9, CurLevelName()})));
+        const std::wstring expected = L"Stage " + std::to_wstring(c.shown) + L"-3: " +
+                                      mApp.GetCurLevelInfo()->mDisplayName +
+                                      L"\nScore: 4,321\nBalls Left: 9\n\n";
+        EXPECT_NE(Question().find(expected), std::wstring::npos) << c.stage;
+        EXPECT_EQ(Registered<Vask::ContinueDialog>(25)->mRestartButton->mLabel, L"Restart Level");
+    }
+}
+
+TEST_F(Saves, AdventureBeforeItsFirstShotResumesAtOnceAndABadBodyIsReported)
+{
+    mApp.mCurStage = 0;
+    mApp.mCurLevel = 0;
+    EXPECT_TRUE(Check(Vask::GAMEMODE_ADVENTURE, HeaderBytes({87, true, 0, 0, 10, CurLevelName()})));
+    EXPECT_EQ(mApp.GetDialog(25), nullptr) << "no question";
+    EXPECT_FALSE(std::filesystem::exists(SavePath())) << "erased as it resumed";
+    // The header has no body: back to the menu with the error.
+    EXPECT_NE(mApp.mMainMenu, nullptr);
+    EXPECT_EQ(HeaderOf(26), L"Save Game Error");
+}
+
+TEST_F(Saves, NewGameErasesTheFileAndStartsTheModeThroughTheMenu)
+{
+    mApp.ShowMainMenu();
+    ASSERT_TRUE(Check(Vask::GAMEMODE_QUICKPLAY, HeaderBytes({87, true, 1, 1500, 5, "s01l1"})));
+    EXPECT_NE(Question().find(L"Level: "), std::wstring::npos);
+    EXPECT_NE(Question().find(L"Score: 1,500\n"), std::wstring::npos);
+    auto* dialog = Registered<Vask::ContinueDialog>(25);
+    EXPECT_EQ(dialog->mRestartButton->mLabel, L"New Game");
+    EXPECT_EQ(dialog->mHeight, Vask::SCREEN_HEIGHT);
+    dialog->ButtonDepress(1000);
+    EXPECT_EQ(mApp.GetDialog(25), nullptr) << "cancel slides it off";
+    EXPECT_TRUE(std::filesystem::exists(SavePath())) << "and keeps the file";
+
+    ASSERT_TRUE(mApp.CheckSaveGame(true, false));
+    Registered<Vask::ContinueDialog>(25)->ButtonDepress(1);
+    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    ASSERT_FALSE(mApp.mScreens.empty());
+    EXPECT_EQ(mApp.mScreens.back(), Vask::SkelvanderApp::AppScreen::Level) << "quick play starts anew";
+    EXPECT_FALSE(mApp.CheckSaveGame(true, false)) << "nothing left to offer";
+}
+
+TEST_F(Saves, ContinueLoadsTheBoardsOwnSavedGame)
+{
+    mApp.mGameMode = Vask::GAMEMODE_QUICKPLAY;
+    mApp.mCurStage = 0;
+    mApp.mCurLevel = 0;
+    mApp.ShowBoard(true, true, false);
+    ASSERT_NE(mApp.mBoard, nullptr);
+    mApp.mBoard->mLogicMgr->mScore[0] = 2000;
+    ASSERT_TRUE(mApp.mBoard->SaveGame());
+    ASSERT_TRUE(std::filesystem::exists(SavePath())) << "where the check looks";
+    // Back on the menu, as when the player left the game.
+    mApp.mBoard->mAllowSaveGame = false;
+    mApp.ShowMainMenu();
+    ASSERT_TRUE(mApp.CheckSaveGame(true, false));
+    Registered<Vask::ContinueDialog>(25)->ButtonDepress(0);
+    ASSERT_NE(mApp.mBoard, nullptr);
+    EXPECT_EQ(mApp.mBoard->mLogicMgr->mScore[0], 2000);
+    EXPECT_EQ(mApp.GetDialog(26), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+}
+
+} // namespace
