@@ -6,6 +6,7 @@
 #include "game/Board.h"
 #include "game/CharacterMgr.h"
 #include "game/LightningOrb.h"
+#include "game/LogicMgrLevelResults.h"
 #include "game/SoundMgr.h"
 
 #include <cmath>
@@ -34,13 +35,19 @@ float GetBaseMouseWheelMove()
 }
 
 LogicMgr::LogicMgr(Board* board)
-    : mLightningOrb(std::make_unique<LightningOrb>(this)), mLevelStyleShots(NUM_STYLESHOTS, 0), mBoard(board)
+    : mLightningOrb(std::make_unique<LightningOrb>(this)),
+      mLevelResults(std::make_unique<LogicMgrLevelResults>(*this)), mLevelStyleShots(NUM_STYLESHOTS, 0),
+      mBoard(board)
 {
     Clear(true, false);
+    if (mBoard != nullptr)
+        mBoard->mLevelResults = mLevelResults.get();
 }
 
 LogicMgr::~LogicMgr()
 {
+    if (mBoard != nullptr && mBoard->mLevelResults == mLevelResults.get())
+        mBoard->mLevelResults = nullptr;
     KillSlowMoSound();
     KillSighSound();
 }

@@ -29,6 +29,7 @@ class Graphics;
 class Gun;
 class Hole;
 class LightningOrb;
+class LogicMgrLevelResults;
 class PlayerInfo;
 class Poly;
 class SoundInstance;
@@ -338,6 +339,9 @@ class LogicMgr
     int mZenShotStep = -1;            // mStateFrame when the zen search finished, -1 = none
     bool mZenShotFlag = false;        // the zen search runs; the opponent clears it
     std::unique_ptr<LightningOrb> mLightningOrb;
+    // The rules' answers to the board's end-of-level bookings; the board holds it while this
+    // engine lives.
+    std::unique_ptr<LogicMgrLevelResults> mLevelResults;
     int mStyleShotFrame = -1000;               // a shot frame the style-shot rules keep, -1000 = none
     float mWheelMove = 0;                      // aiming-wheel step
     int mAISkill[2] = {};                      // the opponent's skill for each player: -1, 0, 1 or 10

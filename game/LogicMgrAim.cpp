@@ -448,7 +448,7 @@ void LogicMgr::UpdateGun()
     mTargetGunAngle = 0;
     mBoard->mSoundMgr->AddSound(ball->mFireball || ball->mElectrified ? SOUND_FIREBALLSHOT : SOUND_CANNONSHOT,
                                 1);
-    // EffectMgr::AddCannonBlast (the shot effects) adds the blast at the muzzle here.
+    mBoard->mEffectMgr->AddCannonBlast(ball->mX, ball->mY, mGunAngle);
 }
 
 void LogicMgr::MeasureGuideSensitivity()

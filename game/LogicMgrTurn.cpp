@@ -107,10 +107,21 @@ void LogicMgr::UpdateStateRoutine()
     case LOGIC_SHOT:
         UpdateShot();
         break;
+    case LOGIC_POSTSHOT:
+        UpdatePostShot();
+        break;
+    case LOGIC_TOTALMISS:
+        UpdateTotalMiss();
+        break;
+    case LOGIC_LEVELDONE:
+        UpdateLevelDone();
+        break;
+    case LOGIC_POSTPOSTSHOT:
+        UpdatePostPostShot();
+        break;
     default:
-        // The routines of the other states (post shot, total miss, level done, post-post shot,
-        // shot extender, level introduction, master dialog, zen shot) join this dispatch as
-        // their rules are built.
+        // The routines of the shot extender, the level introduction, the master dialog and the
+        // zen shot join this dispatch with the power and level set-up rules.
         break;
     }
 }
@@ -141,7 +152,7 @@ void LogicMgr::BeginTurn(bool nextPlayer)
     const bool gameOver = mTwoPlayer ? mNumBalls[0] < 1 && mNumBalls[1] < 1 : mNumBalls[0] < 1;
     if (gameOver)
     {
-        // DoLevelDone (the level's end) goes here once the shot-end rules are built.
+        DoLevelDone();
         return;
     }
 
@@ -377,9 +388,7 @@ void LogicMgr::UpdateShot()
     }
 
     if (!UpdateShotBalls() && mRemovePegsTimer == 0)
-    {
-        // FinishShot (the shot-end rules) ends the shot here once it is built.
-    }
+        FinishShot();
 }
 
 bool LogicMgr::UpdateShotBalls()

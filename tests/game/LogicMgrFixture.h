@@ -83,6 +83,7 @@ class RulesFixture : public ::testing::Test
         std::string error;
         ASSERT_TRUE(script.Parse(options, &error)) << error;
         mSim = std::make_unique<RuleSim>(script);
+        mSounds.mStarted.clear();
         mOldSounds = App().mSoundManager;
         App().mSoundManager = &mSounds;
         GetBoard().mLevelName = "levels/rulesim.dat";

@@ -159,9 +159,12 @@ TEST_F(TurnFixture, PressFiresOnTheEighthUpdateAfterTheRequestIsTaken)
     EXPECT_TRUE(Launcher().CanFire());
 
     mSounds.mStarted.clear();
-    const unsigned long drawsBefore = Vask::gCommonMTRand.GetDrawCount();
+    // The shot's two random numbers are the next two draws; the muzzle blast draws after them.
+    Vask::MTRand ahead = Vask::gCommonMTRand;
+    const int rand1 = ahead.Next(), rand2 = ahead.Next();
     Step();
-    EXPECT_EQ(Vask::gCommonMTRand.GetDrawCount() - drawsBefore, 2u) << "the shot's two random numbers";
+    EXPECT_EQ(Rules().mShotRand1, rand1);
+    EXPECT_EQ(Rules().mShotRand2, rand2);
     EXPECT_EQ(Rules().mState, Vask::LOGIC_SHOT);
     EXPECT_FALSE(Launcher().CanFire());
     ASSERT_EQ(GetBoard().mBalls.size(), 1u);

@@ -1,0 +1,436 @@
+// The second half of a turn: the shot's end and its texts, the tally wait with the no-orange
+// penalty and the score tripler, the total-miss coin flip, the wait before the next turn, and
+// the level's end with its dialog, the screensaver's restart and the end of a replay.
+
+#include "framework/core/PathUtil.h"
+#include "framework/core/VaskCommon.h"
+#include "framework/core/VaskString.h"
+#include "game/Board.h"
+#include "game/CharacterMgr.h"
+#include "game/Effect.h"
+#include "game/EffectMgr.h"
+#include "game/EndLevelDialog.h"
+#include "game/FloatingText.h"
+#include "game/FloatingTextMgr.h"
+#include "game/GameMode.h"
+#include "game/Gun.h"
+#include "game/InterfaceMgr.h"
+#include "game/LayoutConstants.h"
+#include "game/LevelInfo.h"
+#include "game/LogicMgr.h"
+#include "game/PlayerInfo.h"
+#include "game/Resources.h"
+#include "game/RirInfo.h"
+#include "game/SkelvanderApp.h"
+#include "game/SoundMgr.h"
+#include "game/StageMgr.h"
+#include "game/TrophyInfo.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kPenaltyPercent = -25;       // of the player's score, without a challenge's own
+constexpr int kTriplerShowStep = 75;       // the tripled score shows at this step of the sequence
+constexpr int kTriplerLastStep = 124;      // the sequence ends after this step
+constexpr int kDuelTurnWait = 149;         // a duel's post-shot wait lasts longer than this
+constexpr int kLevelEndWait = 100;         // steps before the dialog, the restart or the browser
+constexpr int kInstantReplayEndStep = 140; // the instant replay's closing text
+constexpr int kShotTextDuration = 100000;
+constexpr int kShotTextFont = 8;
+constexpr int kShotScoreFont = 16;
+
+std::string Comma(int value)
+{
+    return VaskCommon::WStringToUTF8String(CommaSeparate(value));
+}
+
+// A pixel row of the layout as board units.
+float RowUnits(int pixels)
+{
+    return static_cast<float>(pixels) * 600.0f / static_cast<float>(gPhysicalDisplayHeight);
+}
+
+} // namespace
+
+bool LogicMgr::IsShotScorePenalty()
+{
+    if (mHitGoalRir)
+        return false;
+    if (mTwoPlayer)
+        return true;
+    const TrophyInfo* trophy = CurTrophy();
+    return trophy != nullptr && trophy->mScorePenaltyForNoOrange != 0;
+}
+
+void LogicMgr::FinishShot()
+{
+    if (mBoard->mCharacterMgr != nullptr)
+        mBoard->mCharacterMgr->mYinYangEye = false;
+    // A computer player with Flippers turns releases its flippers here once the flipper rules
+    // are built (FlipperClick(false) when mFlipperAIFrame >= 0).
+    mBoard->SetSlowMo(false, 250);
+    WriteClickTimes();
+
+    FloatingTextMgr& texts = *mBoard->mFloatingTextMgr;
+    if (mShotExtenderPending && !mFever)
+    {
+        texts.EraseText(mShotTextId);
+        mShotTextId = 0;
+        const Gun* gun = GetGun();
+        FloatingText* text = AddStandardText("Shot Extender!", gun != nullptr ? gun->mCenterX : 0,
+                                             (gun != nullptr ? gun->mCenterY : 0) + 60, -1);
+        text->mDuration = 200;
+        text->mBlinkFrames = 120;
+        text->mVelY = 0;
+        mShotExtenderPending = false;
+        if (mNumBalls[mCurPlayer] < 1 || (!mTwoPlayer && mShotScore >= kExtraBallScores[0]))
+            IncNumBalls(1, 0, false);
+        mCornerText = L"ShotExtender";
+        SetState(LOGIC_SHOTEXTENDER);
+        return;
+    }
+
+    mBoard->mInterfaceMgr->DoFeverBlink();
+    SetState(LOGIC_POSTSHOT);
+    texts.EraseText(mShotTextId);
+    texts.EraseText(mTurnTextId);
+    mShotTextId = mTurnTextId = 0;
+
+    const bool penalty = IsShotScorePenalty();
+    if ((mShotSubtotal != 0 || mTwoPlayer) && !mFever)
+    {
+        std::string line1 = "No Orange", line2 = "-25%";
+        const TrophyInfo* trophy = CurTrophy();
+        if (!penalty)
+        {
+            line1 = Comma(mShotSubtotal) + " x Pegs\n";
+            line2.clear();
+        }
+        else if (trophy != nullptr && trophy->mScorePenaltyForNoOrange != 0)
+        {
+            char percent[32];
+            std::snprintf(percent, sizeof percent, "%d%%", trophy->mScorePenaltyForNoOrange);
+            line2 = percent;
+        }
+        const float x = static_cast<float>(BOARD_FLOATING_TEXT_POS_X);
+        FloatingText* subtotal =
+            AddStandardText(line1, x, RowUnits(BOARD_FLOATING_TEXT_POS_Y), kShotTextFont);
+        FloatingText* score = AddStandardText(
+            line2, x, RowUnits(BOARD_FLOATING_TEXT_POS_Y + BOARD_FLOATING_TEXT_SCORE_OFFSET_Y),
+            kShotScoreFont);
+        for (FloatingText* text : {subtotal, score})
+        {
+            text->mVelY = 0;
+            text->mVJustify = -1;
+            text->mDuration = kShotTextDuration;
+            text->mFadeInFrames = 20;
+            if (penalty)
+                text->mFrame = -1000;
+        }
+        mShotTextId = subtotal->mId;
+        mShotScoreTextId = score->mId;
+        // The style-shot rules show the shot's style points under them here:
+        // AddStyleScoreText(x, POS_Y + SCORE_OFFSET_Y + STYLE_SCORE_OFFSET_Y in board units).
+    }
+
+    mLevelPegsHit =
+        static_cast<int>(std::count_if(mPegs.begin(), mPegs.end(),
+                                       [](const SmartPtr<PhysObj>& peg)
+                                       {
+                                           const RirInfo* info = peg->mRirInfo.get();
+                                           return (info != nullptr && info->mHit) || !peg->IsCollidable();
+                                       }));
+
+    if (ClearedLevel(false))
+    {
+        mHitPegs.insert(mHitPegs.end(), mOtherPegs.begin(), mOtherPegs.end());
+        mOtherPegs.clear();
+    }
+
+    if (mShotPegsHit > 0)
+    {
+        mTallyCount = 0;
+        const int gone = mShotPegsHit - static_cast<int>(mHitPegs.size());
+        if (!penalty)
+        {
+            mTallyPending = std::max(0, gone);
+            mRemovePegsTimer = 50;
+        }
+        else
+        {
+            mRemovePegsTimer = 25;
+            mTallyCount = gone;
+        }
+    }
+}
+
+void LogicMgr::UpdatePostShot()
+{
+    // During the fever the fever rules' tally of the shot (UpdateFeverScoreText) runs first
+    // here and holds the state while it is busy.
+    if (mRemovePegsTimer != 0)
+        return;
+
+    FloatingTextMgr& texts = *mBoard->mFloatingTextMgr;
+    FloatingText* subtotal = mShotTextId != 0 ? texts.GetTextById(mShotTextId) : nullptr;
+    FloatingText* score = mShotScoreTextId != 0 ? texts.GetTextById(mShotScoreTextId) : nullptr;
+
+    if (mScoreTriplerActive && mTriplerTimer == 0 && (!mTwoPlayer || mHitGoalRir))
+    {
+        mTriplerTimer = 1;
+        return;
+    }
+    if (mTriplerTimer >= 1 && mTriplerTimer <= kTriplerLastStep)
+    {
+        if (++mTriplerTimer == kTriplerShowStep && subtotal != nullptr)
+        {
+            mBoard->mSoundMgr->AddSound(SOUND_AAH, 1);
+            IncShotScore(2 * mShotScore);
+            subtotal->SetText("Score Tripled!");
+            mFeverTallyShown = mShotScore;
+            if (score != nullptr)
+                score->SetText(Comma(mShotScore));
+        }
+        return;
+    }
+
+    const TrophyInfo* trophy = CurTrophy();
+    const bool penalty = IsShotScorePenalty();
+    if (!penalty)
+    {
+        const bool totalMiss = mShotScore < 1 && mShotPegsHit == 0 && !mTwoPlayer && !mGotFreeBall &&
+                               (trophy == nullptr || !trophy->mNoFreeballs);
+        if (totalMiss)
+        {
+            mBoard->mSoundMgr->AddSound(SOUND_COINSPIN, 1);
+            mBoard->EndShot();
+            mBoard->mInterfaceMgr->EndShot();
+            mBoard->mEffectMgr->AddCoinFlip(325, 280, GetTotalMissIsFreeBall());
+            mHadTotalMiss = true;
+            SetState(LOGIC_TOTALMISS);
+            return;
+        }
+    }
+    else
+    {
+        const int percent = trophy != nullptr && trophy->mScorePenaltyForNoOrange != 0
+                                ? trophy->mScorePenaltyForNoOrange
+                                : kPenaltyPercent;
+        if (subtotal != nullptr)
+        {
+            const int delay = mShotPegsHit > 0 ? 30 : 0;
+            subtotal->mFrame = -delay;
+            if (score != nullptr)
+                score->mFrame = -delay;
+            mBoard->mSoundMgr->AddSoundDelay(percent >= 0 ? SOUND_RAINBOW : SOUND_PENALTY, delay, 1);
+        }
+        mShotScore = mShotStyleScore = 0;
+        // floor(score x |p| / 5) x 5 in whole numbers: p is a whole percentage.
+        const int64_t steps = static_cast<int64_t>(mScore[mCurPlayer]) * std::abs(percent) / 500;
+        const int amount = static_cast<int>(steps * 5) * (percent < 0 ? -1 : 1);
+        if (amount != 0)
+            IncScore(amount, false);
+    }
+
+    if (!mFever)
+        mShotStats[mCurPlayer].CheckBestShot(mShotScore);
+    else
+        mShotStats[mCurPlayer].mBestFever = mShotScore;
+    mLevelStylePoints += mShotStyleScore;
+    IncScore(mShotScore + mShotStyleScore, false);
+    if (mFever)
+        mBoard->mEffectMgr->FinishFeverRainbow();
+
+    if (score != nullptr)
+    {
+        FloatingText* style = mStyleScoreTextId != 0 ? texts.GetTextById(mStyleScoreTextId) : nullptr;
+        const int hold = style != nullptr ? 130 : 100;
+        const int d1 = subtotal != nullptr ? std::max(0, subtotal->mFrame) : 0;
+        const int d2 = std::max(0, score->mFrame);
+        const float destX = mCurPlayer == 0 ? 170.0f : 530.0f;
+        score->HoldPos(hold);
+        score->MoveTo(destX, -60, 10);
+        score->AddScale(1.0f, d2 + hold);
+        score->AddScale(0.5f, d2 + hold + 10);
+        score->mDuration = d2 + hold + 10;
+        mBoard->mInterfaceMgr->AddScoreUpdateDelay(score->mDuration - score->mFrame);
+        if (subtotal != nullptr)
+            subtotal->mDuration = d1 + hold;
+        if (style != nullptr)
+        {
+            const int hold2 = hold - 20;
+            style->mFrame = -20;
+            style->HoldPos(hold2);
+            style->MoveTo(destX, -60, 10);
+            style->AddScale(1.0f, hold2);
+            style->AddScale(0.5f, hold2 + 10);
+            style->mDuration = hold2 + 10;
+        }
+    }
+
+    mBoard->EndShot();
+    mBoard->mInterfaceMgr->EndShot();
+    SetState(LOGIC_POSTPOSTSHOT);
+}
+
+bool LogicMgr::GetTotalMissIsFreeBall()
+{
+    const int limit = mNumBalls[mCurPlayer] < 1 ? 80 : 60;
+    const PlayerInfo* profile = GetProfile();
+    if (!mTwoPlayer && !mIsComputer[0] && profile != nullptr && !profile->IsTipSet(2))
+        return true;
+    return static_cast<unsigned>(mShotRand2) % 100 <= static_cast<unsigned>(limit);
+}
+
+void LogicMgr::UpdateTotalMiss()
+{
+    const Effect* coin = mBoard->mEffectMgr->GetEffectByType(EffectType::CoinFlip);
+    if (coin != nullptr && coin->mAngle >= 0)
+        return;
+    // The coin shows the face chosen when it was tossed; a tip shown meanwhile changes nothing.
+    const bool freeBall = coin != nullptr ? coin->mColor != 0 : GetTotalMissIsFreeBall();
+    if (freeBall)
+    {
+        mBoard->mSoundMgr->AddSound(SOUND_FREEBALL, 1);
+        IncNumBalls(1, 0, false);
+        SetState(LOGIC_POSTPOSTSHOT);
+    }
+    else
+    {
+        mBoard->mSoundMgr->AddSound(SOUND_COINSPIN_NO, 1);
+        BeginTurn(true);
+    }
+}
+
+void LogicMgr::UpdatePostPostShot()
+{
+    if (mTwoPlayer && mStateFrame <= kDuelTurnWait)
+        return;
+    if (!mBoard->mInterfaceMgr->mBallsSettled)
+        return;
+    if (ClearedLevel(false))
+        DoLevelDone();
+    else
+        BeginTurn(true);
+}
+
+bool LogicMgr::BeatLevel()
+{
+    if (mTwoPlayer)
+        return mScore[0] > mScore[1];
+    return mGoalPegs.empty() && (!mClearAllPegs || mOtherPegs.empty());
+}
+
+void LogicMgr::DoLevelDone()
+{
+    const std::string name = GetFileName(mBoard->mLevelName, true);
+    if (name.empty())
+        return;
+    SetState(LOGIC_LEVELDONE);
+    if (mReplay)
+        return;
+    // The statistics rules book the level here (RecordStats).
+    mBoard->DoLevelDone();
+    // The end rewards follow here (AddEndReward), by the dialog's result: for results 0 and 1
+    // outside the screensaver and challenge modes, 3 when aced and every peg was cleared, else
+    // 1 when aced, else 2 when every peg was cleared; 0 for a completed challenge (result 6).
+    // Aced: not a duel, the level is in the stage catalogue, BeatLevel() and player 0's score
+    // reaches the level's ace score.
+}
+
+void LogicMgr::UpdateLevelDone()
+{
+    Board& board = *mBoard;
+    InterfaceMgr& frame = *board.mInterfaceMgr;
+    if (!mReplay)
+    {
+        if (board.mGameMode == GAMEMODE_SCREENSAVER)
+        {
+            if (!frame.IsScoreAccurate())
+                mStateFrame = 0;
+            else if (mStateFrame > kLevelEndWait)
+                board.Reset();
+            return;
+        }
+        if (mTapToContinue && mStateFrame < kLevelEndWait)
+        {
+            mStateFrame = 0;
+            return;
+        }
+        if (mStateFrame <= kLevelEndWait || board.mEndLevelDialog->mParent != nullptr ||
+            !frame.IsScoreAccurate())
+            return;
+        board.ShowEndLevelDialog();
+        int sound = SOUND_LEVELLOST;
+        if (mTwoPlayer)
+            sound = SOUND_LEVELDONE;
+        else if (ClearedLevel(false))
+            sound = SOUND_LEVELWON;
+        else if (BeatLevel())
+            sound = SOUND_LEVELDONE;
+        board.mSoundMgr->AddSound(sound, 1);
+        return;
+    }
+
+    if (board.mGameMode != GAMEMODE_REPLAY)
+    {
+        if (mStateFrame != kInstantReplayEndStep)
+            return;
+        FloatingText* text = AddStandardText("Instant Replay Finished!\n"
+                                             "Hit ^FF0101^Stop Button^oldclr^ to Return to Game.\n"
+                                             "Hit ^4B69EF^Play Button^oldclr^ to Watch Again.",
+                                             325, 160, -1);
+        text->mVelY = 0;
+        text->mColor = 0xFFFFFF;
+        text->mBackShade = true;
+        text->mFadeInFrames = 20;
+        text->mDuration = 0;
+        text->mLayer = 2;
+        // The replay bar's done button blinks here once the bar has its buttons.
+        return;
+    }
+
+    if (mStateFrame != kLevelEndWait || board.mReplayPoints.size() >= 2 || board.mReplayViewer)
+        return;
+    std::vector<Effect*> ribbons;
+    board.mEffectMgr->GetEffectsByType(ribbons, EffectType::Ribbon);
+    const bool youngRibbon =
+        std::any_of(ribbons.begin(), ribbons.end(), [](const Effect* e) { return e->mFrame < 100; });
+    if (frame.IsScoreAccurate() && !youngRibbon)
+        board.mApp->DoReplayFileDialog(true, false);
+    else
+        --mStateFrame;
+}
+
+int LogicMgr::GetUniqueStyleShots()
+{
+    return static_cast<int>(
+        std::count_if(mLevelStyleShots.begin(), mLevelStyleShots.end(), [](int n) { return n > 0; }));
+}
+
+int LogicMgr::GetAdventureLevelReplayBonus()
+{
+    switch (mReplayGrade)
+    {
+    case 1:
+        return 100000;
+    case 2:
+        return 50000;
+    case 3:
+        return 25000;
+    default:
+        return 0;
+    }
+}
+
+} // namespace Vask

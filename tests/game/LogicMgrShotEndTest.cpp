@@ -1,0 +1,419 @@
+#include "game/Effect.h"
+#include "game/EffectMgr.h"
+#include "game/EndLevelDialog.h"
+#include "game/InterfaceMgr.h"
+#include "game/PlayerInfo.h"
+#include "game/Resources.h"
+#include "game/TrophyInfo.h"
+#include "tests/game/LogicMgrFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Vask::LogicMgr;
+using Vask::PhysObj;
+using Vask::RirType_Blue;
+using Vask::RirType_Orange;
+namespace ResId = Vask::ResId;
+
+class ShotEndFixture : public Vask::Testing::RulesFixture
+{
+  protected:
+    void SetUp() override { Begin("set level none\n"); }
+    void TearDown() override
+    {
+        if (mSim)
+            GetBoard().mTrophyInfo = nullptr;
+        RulesFixture::TearDown();
+    }
+    void Begin(const std::string& options)
+    {
+        Start(options);
+        Rules().mNumBalls[0] = 5;
+        GetBoard().mInterfaceMgr->SetNumBalls(5);
+        Rules().SetState(Vask::LOGIC_SHOT);
+    }
+    void PlayChallenge(int penaltyPercent, bool noFreeBalls = false)
+    {
+        mTrophy.mScorePenaltyForNoOrange = penaltyPercent;
+        mTrophy.mNoFreeballs = noFreeBalls;
+        GetBoard().mGameMode = Vask::GAMEMODE_CHALLENGE;
+        GetBoard().mTrophyInfo = &mTrophy;
+    }
+    // Board updates until the rules leave state, at most limit; the updates run.
+    int StepWhile(Vask::LogicState state, int limit = 2000)
+    {
+        int steps = 0;
+        while (Rules().mState == state && steps < limit)
+        {
+            Step();
+            ++steps;
+        }
+        return steps;
+    }
+    // Lets the frame's score display catch up with the scores.
+    void SettleScores() { GetBoard().mInterfaceMgr->SettleDown(); }
+
+    Vask::TrophyInfo mTrophy;
+};
+
+// --- The coin flip ---
+
+TEST_F(ShotEndFixture, CoinFlipLimitsDependOnTheBallsLeft)
+{
+    struct Case
+    {
+        int rand2;
+        int balls;
+        bool freeBall;
+    } const cases[] = {{60, 3, true},  {61, 3, false},  {80, 0, true},
+                       {81, 0, false}, {1060, 3, true}, {1061, 3, false}};
+    for (const Case& c : cases)
+    {
+        Rules().mShotRand2 = c.rand2;
+        Rules().mNumBalls[0] = c.balls;
+        EXPECT_EQ(Rules().GetTotalMissIsFreeBall(), c.freeBall) << c.rand2 << " " << c.balls;
+    }
+}
+
+TEST_F(ShotEndFixture, FirstTotalMissOfAProfileWithoutTheCoinTipAlwaysWins)
+{
+    Vask::PlayerInfo profile;
+    App().mPlayerInfo = &profile;
+    LogicMgr& rules = Rules();
+    rules.mShotRand2 = 99;
+    EXPECT_TRUE(rules.GetTotalMissIsFreeBall());
+    rules.mIsComputer[0] = true;
+    EXPECT_FALSE(rules.GetTotalMissIsFreeBall()) << "not when the computer plays";
+    rules.mIsComputer[0] = false;
+    profile.SetTip(2);
+    EXPECT_FALSE(rules.GetTotalMissIsFreeBall());
+}
+
+TEST_F(ShotEndFixture, TotalMissTossesACoinThatDecidesTheBall)
+{
+    for (int rand2 : {10, 90})
+    {
+        Begin("set level 0/1\n");
+        LogicMgr& rules = Rules();
+        rules.mShotRand2 = rand2;
+        rules.FinishShot();
+        ASSERT_EQ(rules.mState, Vask::LOGIC_POSTSHOT);
+        rules.UpdatePostShot();
+        ASSERT_EQ(rules.mState, Vask::LOGIC_TOTALMISS);
+        EXPECT_TRUE(rules.mHadTotalMiss);
+        EXPECT_EQ(mSounds.Count(ResId::SOUND_COINSPIN), 1);
+        Vask::Effect* coin = GetBoard().mEffectMgr->GetEffectByType(Vask::EffectType::CoinFlip);
+        ASSERT_NE(coin, nullptr);
+        const bool wins = rand2 == 10;
+        EXPECT_EQ(coin->mColor != 0, wins) << "the coin lands on the face the rules chose";
+
+        // The coin is still in the air: nothing happens.
+        coin->mAngle = 1;
+        rules.UpdateTotalMiss();
+        EXPECT_EQ(rules.mState, Vask::LOGIC_TOTALMISS);
+        coin->mAngle = -1;
+        rules.UpdateTotalMiss();
+        EXPECT_EQ(rules.mNumBalls[0], wins ? 6 : 5) << rand2;
+        EXPECT_EQ(rules.mState, wins ? Vask::LOGIC_POSTPOSTSHOT : Vask::LOGIC_PRESHOT) << rand2;
+        EXPECT_EQ(mSounds.Count(wins ? ResId::SOUND_FREEBALL : ResId::SOUND_COINSPIN_NO), 1) << rand2;
+    }
+}
+
+TEST_F(ShotEndFixture, ShotsThatEarnedSomethingAreNoTotalMiss)
+{
+    struct Case
+    {
+        const char* name;
+        int shotScore;
+        bool gotFreeBall;
+        bool duel;
+        bool noFreeBalls;
+    } const cases[] = {
+        {"a hole's points", 500, false, false, false},
+        {"a ball in the bucket", 0, true, false, false},
+        {"a duel", 0, false, true, false},
+        {"a challenge without free balls", 0, false, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        Begin("set level 0/1\n");
+        LogicMgr& rules = Rules();
+        rules.mShotScore = c.shotScore;
+        rules.mGotFreeBall = c.gotFreeBall;
+        rules.mTwoPlayer = c.duel;
+        rules.mHitGoalRir = c.duel; // a duel without an orange is penalised instead
+        if (c.noFreeBalls)
+            PlayChallenge(0, true);
+        rules.FinishShot();
+        rules.UpdatePostShot();
+        EXPECT_EQ(rules.mState, Vask::LOGIC_POSTPOSTSHOT) << c.name;
+        EXPECT_EQ(rules.mScore[0], c.shotScore) << c.name;
+        GetBoard().mTrophyInfo = nullptr;
+    }
+}
+
+// --- The no-orange penalty ---
+
+TEST_F(ShotEndFixture, ShotWithoutAnOrangeLosesAShareOfTheScoreInsteadOfItsPoints)
+{
+    struct Case
+    {
+        const char* name;
+        bool duel;
+        int challengePercent; // 0: no challenge
+        int score;
+        int expected;
+        int sound;
+        const char* second; // the penalty line
+    } const cases[] = {
+        {"duel", true, 0, 1234, 929, ResId::SOUND_PENALTY, "-25%"},
+        {"duel, small score", true, 0, 19, 19, ResId::SOUND_PENALTY, "-25%"},
+        {"challenge penalty", false, -10, 1234, 1114, ResId::SOUND_PENALTY, "-10%"},
+        {"challenge bonus", false, 10, 1234, 1354, ResId::SOUND_RAINBOW, "10%"},
+    };
+    for (const Case& c : cases)
+    {
+        Begin("set level 0/1\n");
+        LogicMgr& rules = Rules();
+        rules.mTwoPlayer = c.duel;
+        if (c.challengePercent != 0)
+            PlayChallenge(c.challengePercent);
+        rules.mScore[0] = c.score;
+        rules.mShotScore = 500;
+        rules.mShotSubtotal = 500;
+        rules.mShotStyleScore = 100;
+        ASSERT_TRUE(rules.IsShotScorePenalty()) << c.name;
+        rules.FinishShot();
+        EXPECT_EQ(TextOf(rules.mShotTextId), "No Orange") << c.name;
+        EXPECT_EQ(TextOf(rules.mShotScoreTextId), c.second) << c.name;
+        rules.UpdatePostShot();
+        EXPECT_EQ(rules.mScore[0], c.expected) << c.name << ": the shot's own points are not added";
+        EXPECT_EQ(rules.mShotScore, 0) << c.name;
+        EXPECT_EQ(rules.mLevelStylePoints, 0) << c.name;
+        EXPECT_EQ(rules.mState, Vask::LOGIC_POSTPOSTSHOT) << c.name;
+        Step();
+        EXPECT_EQ(mSounds.Count(c.sound), 1) << c.name;
+        GetBoard().mTrophyInfo = nullptr;
+    }
+}
+
+TEST_F(ShotEndFixture, ShotWithAnOrangeAddsItsPointsAndStylePoints)
+{
+    LogicMgr& rules = Rules();
+    rules.mScore[0] = 1000;
+    rules.mShotScore = 2400;
+    rules.mShotSubtotal = 1200;
+    rules.mShotStyleScore = 250;
+    rules.mHitGoalRir = true;
+    rules.FinishShot();
+    EXPECT_EQ(TextOf(rules.mShotTextId), "1,200 x Pegs/");
+    rules.UpdatePostShot();
+    EXPECT_EQ(rules.mScore[0], 3650);
+    EXPECT_EQ(rules.mLevelStylePoints, 250);
+    EXPECT_EQ(rules.mShotStats[0].mBestShot, 2400);
+    EXPECT_EQ(GetBoard().mFirstPlayerScore, 2650);
+}
+
+// --- The tally and the score tripler ---
+
+TEST_F(ShotEndFixture, ShotEndLeavesTheTallyToPopTheHitPegs)
+{
+    struct Case
+    {
+        bool penalty;
+        int timer, pending, tallyCount;
+    } const cases[] = {{false, 50, 1, 0}, {true, 25, 0, 1}};
+    for (const Case& c : cases)
+    {
+        Begin("set level none\n");
+        LogicMgr& rules = Rules();
+        rules.mTwoPlayer = c.penalty;
+        rules.mHitGoalRir = !c.penalty;
+        AddPeg(RirType_Orange, 50, 500); // keeps the level open
+        rules.mHitPegs = {AddPeg(RirType_Blue, 100, 100), AddPeg(RirType_Blue, 200, 100)};
+        rules.mShotPegsHit = 3; // one already left the list
+        rules.FinishShot();
+        EXPECT_EQ(rules.mRemovePegsTimer, c.timer) << c.penalty;
+        EXPECT_EQ(rules.mTallyPending, c.pending) << c.penalty;
+        EXPECT_EQ(rules.mTallyCount, c.tallyCount) << c.penalty;
+    }
+}
+
+TEST_F(ShotEndFixture, ClearingTheLevelSendsEveryOtherPegToTheTally)
+{
+    LogicMgr& rules = Rules();
+    PhysObj* hit = AddPeg(RirType_Blue, 100, 100);
+    hit->mRirInfo->SetHit(true);
+    rules.mOtherPegs.erase(hit);
+    AddPeg(RirType_Blue, 200, 100);
+    AddPeg(RirType_Blue, 300, 100);
+    rules.mHitPegs = {hit};
+    rules.mShotPegsHit = 1;
+    rules.mHitGoalRir = true;
+    rules.FinishShot();
+    EXPECT_EQ(rules.mHitPegs.size(), 3u);
+    EXPECT_TRUE(rules.mOtherPegs.empty());
+    EXPECT_EQ(rules.mLevelPegsHit, 1);
+}
+
+TEST_F(ShotEndFixture, TriplerShowsSeventyFourStepsAfterTheTallyAndTriplesTheShot)
+{
+    Begin("set level 0/1\n");
+    LogicMgr& rules = Rules();
+    rules.mScoreTriplerActive = true;
+    rules.mHitPegs = {AddPeg(RirType_Blue, 100, 100)};
+    rules.mShotPegsHit = 1;
+    rules.mShotSubtotal = rules.mShotScore = 100;
+    rules.mHitGoalRir = true;
+    rules.FinishShot();
+    int steps = 0;
+    while (rules.mRemovePegsTimer != 0 || !rules.mHitPegs.empty())
+    {
+        Step();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 50) << "the first pop waits 50 steps";
+    int untilTripled = 0;
+    while (TextOf(rules.mShotTextId) != "Score Tripled!" && untilTripled < 200)
+    {
+        Step();
+        ++untilTripled;
+    }
+    EXPECT_EQ(untilTripled, 74);
+    EXPECT_EQ(rules.mShotScore, 300);
+    EXPECT_EQ(TextOf(rules.mShotScoreTextId), "300");
+    EXPECT_EQ(mSounds.Count(ResId::SOUND_AAH), 1);
+    // The sequence counts on to its step 125; the step after that ends the shot.
+    EXPECT_EQ(StepWhile(Vask::LOGIC_POSTSHOT), 51);
+    EXPECT_EQ(rules.mScore[0], 300);
+}
+
+// --- Between turns and the level's end ---
+
+TEST_F(ShotEndFixture, DuelWaitsBeforeTheNextPlayersTurn)
+{
+    LogicMgr& rules = Rules();
+    rules.mTwoPlayer = true;
+    rules.mNumBalls[1] = 5;
+    AddPeg(RirType_Orange, 50, 500);
+    rules.SetState(Vask::LOGIC_POSTPOSTSHOT);
+    const int steps = StepWhile(Vask::LOGIC_POSTPOSTSHOT);
+    EXPECT_EQ(steps, 150);
+    EXPECT_EQ(rules.mState, Vask::LOGIC_PRESHOT);
+    EXPECT_EQ(rules.mCurPlayer, 1);
+}
+
+TEST_F(ShotEndFixture, LevelEndsWhenClearedOrWhenNoPlayerHasABall)
+{
+    LogicMgr& rules = Rules();
+    rules.SetState(Vask::LOGIC_POSTPOSTSHOT);
+    Step();
+    EXPECT_EQ(rules.mState, Vask::LOGIC_LEVELDONE) << "no orange is left";
+
+    Begin("set level 0/1\n");
+    Rules().mNumBalls[0] = 0;
+    Rules().BeginTurn(true);
+    EXPECT_EQ(Rules().mState, Vask::LOGIC_LEVELDONE);
+
+    // A level path that names nothing ends nothing.
+    Begin("set level 0/1\n");
+    GetBoard().mLevelName = "levels/";
+    Rules().DoLevelDone();
+    EXPECT_EQ(Rules().mState, Vask::LOGIC_SHOT);
+}
+
+TEST_F(ShotEndFixture, BeatLevelByModeAndPegsLeft)
+{
+    struct Case
+    {
+        const char* name;
+        bool duel, clearAll;
+        int score0, score1;
+        int oranges, others;
+        bool beat;
+    } const cases[] = {
+        {"duel won", true, false, 10, 9, 5, 5, true},
+        {"duel tie", true, false, 10, 10, 0, 0, false},
+        {"oranges cleared", false, false, 0, 0, 0, 5, true},
+        {"orange left", false, false, 0, 0, 1, 0, false},
+        {"clear-all with pegs left", false, true, 0, 0, 0, 1, false},
+        {"clear-all cleared", false, true, 0, 0, 0, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        Begin("set level none\n");
+        LogicMgr& rules = Rules();
+        rules.mTwoPlayer = c.duel;
+        rules.mClearAllPegs = c.clearAll;
+        rules.mScore[0] = c.score0;
+        rules.mScore[1] = c.score1;
+        for (int i = 0; i < c.oranges; ++i)
+            AddPeg(RirType_Orange, 100 + i, 100);
+        for (int i = 0; i < c.others; ++i)
+            AddPeg(RirType_Blue, 100 + i, 200);
+        EXPECT_EQ(rules.BeatLevel(), c.beat) << c.name;
+    }
+}
+
+TEST_F(ShotEndFixture, EndOfLevelDialogComesWithTheSoundOfTheResult)
+{
+    struct Case
+    {
+        const char* name;
+        bool duel;
+        bool cleared;
+        int sound;
+    } const cases[] = {
+        {"duel", true, false, ResId::SOUND_LEVELDONE},
+        {"cleared", false, true, ResId::SOUND_LEVELWON},
+        {"lost", false, false, ResId::SOUND_LEVELLOST},
+    };
+    for (const Case& c : cases)
+    {
+        Begin("set level none\n");
+        LogicMgr& rules = Rules();
+        rules.mTwoPlayer = c.duel;
+        if (!c.cleared)
+            AddPeg(RirType_Orange, 100, 100);
+        rules.DoLevelDone();
+        ASSERT_EQ(rules.mState, Vask::LOGIC_LEVELDONE) << c.name;
+        SettleScores();
+        for (int i = 0; i < 100; ++i)
+            Step();
+        EXPECT_EQ(GetBoard().mEndLevelDialog->mParent, nullptr) << c.name << ": 100 steps first";
+        Step();
+        EXPECT_NE(GetBoard().mEndLevelDialog->mParent, nullptr) << c.name;
+        EXPECT_EQ(mSounds.Count(c.sound), 1) << c.name;
+        Step();
+        EXPECT_EQ(mSounds.Count(c.sound), 1) << c.name << ": once";
+    }
+}
+
+TEST_F(ShotEndFixture, ScreensaverRestartsOnceTheScoreDisplayHasSettled)
+{
+    GetBoard().mGameMode = Vask::GAMEMODE_SCREENSAVER;
+    LogicMgr& rules = Rules();
+    rules.SetState(Vask::LOGIC_LEVELDONE);
+    rules.mScore[0] = 5000; // the display still rolls toward it
+    for (int i = 0; i < 150 && !GetBoard().mInterfaceMgr->IsScoreAccurate(); ++i)
+    {
+        Step();
+        ASSERT_EQ(rules.mStateFrame, 0);
+    }
+    ASSERT_TRUE(GetBoard().mInterfaceMgr->IsScoreAccurate());
+    int steps = 0;
+    while (rules.mState == Vask::LOGIC_LEVELDONE && steps < 300)
+    {
+        Step();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 101);
+}
+
+} // namespace
