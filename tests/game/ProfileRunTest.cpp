@@ -97,15 +97,16 @@ TEST_F(ProfileRun, FirstStartCreatesTheProfileAndTheNextGoesStraightToTheMenu)
     ASSERT_TRUE(Run(tap + "370 text Ann\n371 key return\n", 480,
                     Shot("entry.png", 365) + " " + Shot("menu.png", 475)))
         << ReadText(mDir / "run.txt");
-    EXPECT_LT(MenuShare("entry.png"), 0.5) << "the name entry over the loading screen";
-    EXPECT_GT(MenuShare("menu.png"), 0.9) << "the main menu";
+    EXPECT_LT(MenuShare("entry.png"), 0.25) << "the name entry over the loading screen";
+    // The menu's buttons, master and greeting cover part of its background.
+    EXPECT_GT(MenuShare("menu.png"), 0.4) << "the main menu";
     const fs::path userdata = mDir / "data/skelvander/userdata";
     EXPECT_TRUE(fs::exists(userdata / "users.dat"));
     EXPECT_TRUE(fs::exists(userdata / "user1.dat")) << "Ann's details";
     EXPECT_EQ(StoredCurUser(), "Ann");
 
     ASSERT_TRUE(Run(tap, 400, Shot("again.png", 395))) << ReadText(mDir / "run.txt");
-    EXPECT_GT(MenuShare("again.png"), 0.9) << "straight to the menu";
+    EXPECT_GT(MenuShare("again.png"), 0.4) << "straight to the menu";
 }
 
 } // namespace
