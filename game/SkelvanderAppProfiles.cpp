@@ -102,7 +102,10 @@ void SkelvanderApp::FinishCreateUserDialog(bool yes)
     mWidgetManager->MarkAllDirty();
     dialog->DoApproved();
     if (mMainMenu != nullptr)
+    {
+        mMainMenu->SyncPlayerInfo();
         mWidgetManager->SetFocus(mMainMenu);
+    }
 }
 
 void SkelvanderApp::FinishNameErrorDialog(int id)
@@ -138,6 +141,8 @@ void SkelvanderApp::FinishUserDialog(bool yes)
             SetCurrentProfile(profile);
             profile->UpdateBorrinAcedLevels(*mStageMgr, *mHighScoreMgr);
             mWidgetManager->MarkAllDirty();
+            if (mMainMenu != nullptr)
+                mMainMenu->SyncPlayerInfo();
             CheckMaxStage();
         }
     }
