@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppTestSteps.h"
 #include "BoardFixture.h"
 #include "GameWidgetsFixture.h"
 #include "PlayerDataFixture.h"
@@ -40,11 +41,7 @@ class AppDialogsFixture : public PlayerDataFixture
     void SetUp() override
     {
         PlayerDataFixture::SetUp();
-        Vask::PlatformEnvironment::SetBundleDir(VASK_BUNDLE_DIR);
-        mApp.mWidth = 960;
-        mApp.mHeight = 640;
-        mApp.mWidgetManager->Resize(960, 640);
-        mApp.mStageMgr->Load(nullptr);
+        PrepareApp(mApp, 960, 640);
         mGlobals.Set(&Vask::FONT_BUTTON, &mFont);
         mGlobals.Set(&Vask::FONT_PLAIN, &mFont);
         mGlobals.Set(&Vask::IMAGE_DLG_BUTTON3, &mButtons);
@@ -60,16 +57,7 @@ class AppDialogsFixture : public PlayerDataFixture
 
     Vask::PlayerInfo* AddProfile(const std::string& name) { return mApp.mProfileMgr->AddProfile(name); }
 
-    // Runs update steps of the widgets, the widget mover and the deferred deletions.
-    void Steps(int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            mApp.mWidgetManager->UpdateFrame();
-            mApp.mWidgetMover->Update();
-            mApp.ProcessSafeDeleteList();
-        }
-    }
+    void Steps(int count) { RunAppSteps(mApp, count); }
 
     template <typename T = Vask::SkelvDialog> T* Registered(int id)
     {

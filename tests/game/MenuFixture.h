@@ -2,6 +2,7 @@
 
 // An application whose screen flow is recorded, with a documents folder, a base-size widget
 // manager and the dialog fonts and button images the menu and its dialogs need.
+#include "AppTestSteps.h"
 #include "BoardFixture.h"
 #include "GameWidgetsFixture.h"
 #include "PlayerDataFixture.h"
@@ -67,11 +68,7 @@ class MenuFixture : public PlayerDataFixture
     void SetUp() override
     {
         PlayerDataFixture::SetUp();
-        Vask::PlatformEnvironment::SetBundleDir(VASK_BUNDLE_DIR);
-        mApp.mWidth = 480;
-        mApp.mHeight = 320;
-        mApp.mWidgetManager->Resize(480, 320);
-        mApp.mStageMgr->Load(nullptr);
+        PrepareApp(mApp, 480, 320);
         mGlobals.Set(&Vask::FONT_BUTTON, &mFont);
         mGlobals.Set(&Vask::IMAGE_DLG_BUTTON3, &mButtons);
     }
@@ -89,22 +86,9 @@ class MenuFixture : public PlayerDataFixture
         return mApp.mPlayerInfo;
     }
 
-    // Runs update steps of the widgets, the widget mover and the deferred deletions.
-    void Steps(int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            mApp.mWidgetManager->UpdateFrame();
-            mApp.mWidgetMover->Update();
-            mApp.ProcessSafeDeleteList();
-        }
-    }
+    void Steps(int count) { RunAppSteps(mApp, count); }
 
-    bool InTree(const Vask::Widget* widget) const
-    {
-        const auto& widgets = mApp.mWidgetManager->mWidgets;
-        return std::find(widgets.begin(), widgets.end(), widget) != widgets.end();
-    }
+    bool InTree(const Vask::Widget* widget) const { return InWidgetTree(mApp, widget); }
 
     MenuTestApp mApp;
     GlobalSwap mGlobals;

@@ -37,7 +37,7 @@ namespace
 {
 
 // One replay file as the tests write it.
-struct ReplaySpec
+struct ReplayFields
 {
     unsigned long version = 87;
     std::wstring caption = L"Nice shot";
@@ -51,23 +51,23 @@ struct ReplaySpec
     int cutLength = 0; // a snapshot length this much longer than what follows
 };
 
-std::vector<uint8_t> Snapshot(const ReplaySpec& spec, int tag)
+std::vector<uint8_t> Snapshot(const ReplayFields& fields, int tag)
 {
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(64);
-    unsigned long stateVersion = spec.stateVersion;
+    unsigned long stateVersion = fields.stateVersion;
     sync.SyncLong(stateVersion);
-    int flag = spec.flag;
+    int flag = fields.flag;
     sync.SyncByte(flag);
     for (int value : {tag, 2, 3, 4})
         sync.SyncLong(value);
-    int challenge = spec.challengeId;
+    int challenge = fields.challengeId;
     sync.SyncLong(challenge);
-    std::string level = spec.level;
+    std::string level = fields.level;
     sync.SyncString(level);
-    if (spec.stateVersion >= 52)
+    if (fields.stateVersion >= 52)
     {
-        bool duel = spec.duel;
+        bool duel = fields.duel;
         sync.SyncBoolBit(duel);
         sync.EndBit();
     }
@@ -77,25 +77,25 @@ std::vector<uint8_t> Snapshot(const ReplaySpec& spec, int tag)
     return std::vector<uint8_t>(data, data + writer->GetDataLen());
 }
 
-std::vector<uint8_t> ReplayBytes(const ReplaySpec& spec)
+std::vector<uint8_t> ReplayBytes(const ReplayFields& fields)
 {
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(256);
-    unsigned long version = spec.version;
+    unsigned long version = fields.version;
     sync.SyncLong(version);
-    if (spec.version >= 84)
+    if (fields.version >= 84)
     {
-        std::wstring caption = spec.caption;
+        std::wstring caption = fields.caption;
         sync.SyncString(caption);
-        unsigned long time = spec.time;
+        unsigned long time = fields.time;
         sync.SyncLong(time);
     }
-    unsigned long count = spec.count;
+    unsigned long count = fields.count;
     sync.SyncShort(count);
-    for (unsigned long i = 0; i < spec.count; ++i)
+    for (unsigned long i = 0; i < fields.count; ++i)
     {
-        const std::vector<uint8_t> snapshot = Snapshot(spec, int(i));
-        unsigned long length = static_cast<unsigned long>(snapshot.size()) + unsigned(spec.cutLength);
+        const std::vector<uint8_t> snapshot = Snapshot(fields, int(i));
+        unsigned long length = static_cast<unsigned long>(snapshot.size()) + unsigned(fields.cutLength);
         sync.SyncLong(length);
         writer->WriteBytes(snapshot.data(), static_cast<unsigned long>(snapshot.size()));
     }
@@ -179,39 +179,39 @@ TEST_F(ReplayBrowserTest, HeadsGiveTheRowsTexts)
     struct Case
     {
         const char* name;
-        ReplaySpec spec;
+        ReplayFields fields;
         bool complete;
         std::wstring description;
         int stage, level;
     };
-    auto spec = [&](auto change)
+    auto fields = [&](auto change)
     {
-        ReplaySpec s;
+        ReplayFields s;
         s.level = s13l2;
         change(s);
         return s;
     };
     const Case cases[] = {
-        {"second pack", spec([](ReplaySpec&) {}), true, L"Stage 3-3: " + Title(13, 2), 13, 2},
-        {"stage eleven", spec([&](ReplaySpec& s) { s.level = s10l4; }), true, L"Stage 11-5: " + Title(10, 4),
-         10, 4},
-        {"duel", spec([](ReplaySpec& s) { s.duel = true; }), true, L"Duel: Stage 3-3: " + Title(13, 2), 13,
-         2},
-        {"challenge", spec([&](ReplaySpec& s) { s.challengeId = challenge->mId; }), true,
+        {"second pack", fields([](ReplayFields&) {}), true, L"Stage 3-3: " + Title(13, 2), 13, 2},
+        {"stage eleven", fields([&](ReplayFields& s) { s.level = s10l4; }), true,
+         L"Stage 11-5: " + Title(10, 4), 10, 4},
+        {"duel", fields([](ReplayFields& s) { s.duel = true; }), true, L"Duel: Stage 3-3: " + Title(13, 2),
+         13, 2},
+        {"challenge", fields([&](ReplayFields& s) { s.challengeId = challenge->mId; }), true,
          L"Challenge: " + challenge->mName, 13, 2},
-        {"state before the duel bit", spec([](ReplaySpec& s) { s.stateVersion = 51; }), true,
+        {"state before the duel bit", fields([](ReplayFields& s) { s.stateVersion = 51; }), true,
          L"Stage 3-3: " + Title(13, 2), 13, 2},
-        {"two snapshots", spec([](ReplaySpec& s) { s.count = 2; }), false, L"", 0, 0},
-        {"short snapshot", spec([](ReplaySpec& s) { s.cutLength = 1; }), false, L"", 0, 0},
-        {"newer state", spec([](ReplaySpec& s) { s.stateVersion = 88; }), false, L"", 0, 0},
-        {"flag off", spec([](ReplaySpec& s) { s.flag = 0; }), false, L"", 0, 0},
-        {"unknown level", spec([](ReplaySpec& s) { s.level = "nosuchlevel"; }), false, L"", 0, 0},
-        {"unknown challenge", spec([](ReplaySpec& s) { s.challengeId = 987654; }), false, L"", 13, 2},
+        {"two snapshots", fields([](ReplayFields& s) { s.count = 2; }), false, L"", 0, 0},
+        {"short snapshot", fields([](ReplayFields& s) { s.cutLength = 1; }), false, L"", 0, 0},
+        {"newer state", fields([](ReplayFields& s) { s.stateVersion = 88; }), false, L"", 0, 0},
+        {"flag off", fields([](ReplayFields& s) { s.flag = 0; }), false, L"", 0, 0},
+        {"unknown level", fields([](ReplayFields& s) { s.level = "nosuchlevel"; }), false, L"", 0, 0},
+        {"unknown challenge", fields([](ReplayFields& s) { s.challengeId = 987654; }), false, L"", 13, 2},
     };
     ReplayThumbnailsWidget list(&mApp);
     for (const Case& c : cases)
     {
-        Write("Replay1.qrl", ReplayBytes(c.spec));
+        Write("Replay1.qrl", ReplayBytes(c.fields));
         ReplayThumbnailsWidget::FileInfo info;
         EXPECT_EQ(list.GetReplayDetails("Replay1.qrl", info), c.complete) << c.name;
         EXPECT_EQ(info.mDescription, c.description) << c.name;
@@ -223,7 +223,7 @@ TEST_F(ReplayBrowserTest, HeadsGiveTheRowsTexts)
     }
 
     // A file before captions: its name and its modification time.
-    ReplaySpec old = spec([](ReplaySpec& s) { s.version = 83; });
+    ReplayFields old = fields([](ReplayFields& s) { s.version = 83; });
     const std::string path = Write("Replay9.qrl", ReplayBytes(old));
     const auto when = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
     fs::last_write_time(path, when);
@@ -236,10 +236,10 @@ TEST_F(ReplayBrowserTest, HeadsGiveTheRowsTexts)
 
 TEST_F(ReplayBrowserTest, AHeadCutAnywhereIsAFailedReadWithWhatCameBefore)
 {
-    ReplaySpec spec;
-    spec.level = LevelName(3, 1);
-    spec.duel = true;
-    const std::vector<uint8_t> whole = ReplayBytes(spec);
+    ReplayFields fields;
+    fields.level = LevelName(3, 1);
+    fields.duel = true;
+    const std::vector<uint8_t> whole = ReplayBytes(fields);
     ReplayHeader full;
     ASSERT_TRUE(ReadReplayHeader(whole.data(), whole.size(), &full));
     EXPECT_TRUE(full.mDuel);
@@ -248,7 +248,7 @@ TEST_F(ReplayBrowserTest, AHeadCutAnywhereIsAFailedReadWithWhatCameBefore)
     {
         ReplayHeader header;
         EXPECT_FALSE(ReadReplayHeader(whole.data(), cut, &header)) << cut;
-        EXPECT_LE(header.mCaption.size(), spec.caption.size()) << cut;
+        EXPECT_LE(header.mCaption.size(), fields.caption.size()) << cut;
     }
 }
 
@@ -259,11 +259,11 @@ TEST_F(ReplayBrowserTest, RowsRunNewestFirstAndTapsSelectWithinRows)
     int n = 0;
     for (int hour : {10, 12, 11})
     {
-        ReplaySpec spec;
-        spec.level = level;
-        spec.caption = std::to_wstring(hour) + L":00";
-        spec.time = day + unsigned(hour) * 3600;
-        Write("Replay" + std::to_string(++n) + ".qrl", ReplayBytes(spec));
+        ReplayFields fields;
+        fields.level = level;
+        fields.caption = std::to_wstring(hour) + L":00";
+        fields.time = day + unsigned(hour) * 3600;
+        Write("Replay" + std::to_string(++n) + ".qrl", ReplayBytes(fields));
     }
     Write("Replay4.qrl.bak", {1, 2, 3}); // a copy with a further extension is listed too
     Write("notes.txt", {1, 2, 3});
@@ -313,10 +313,10 @@ TEST(ReplayCaptionTest, ALongCaptionEndsInDotsThreeCharactersShort)
 
 TEST_F(ReplayBrowserTest, RenameRewritesOnlyTheCaption)
 {
-    ReplaySpec spec;
-    spec.level = LevelName(1, 1);
-    spec.count = 2; // a file can hold several snapshots; none may be lost
-    const std::string path = Write("Replay5.qrl", ReplayBytes(spec));
+    ReplayFields fields;
+    fields.level = LevelName(1, 1);
+    fields.count = 2; // a file can hold several snapshots; none may be lost
+    const std::string path = Write("Replay5.qrl", ReplayBytes(fields));
     const std::vector<uint8_t> original = *ReadRegularFile(path, 1 << 20);
 
     ReplayFileDialog* browser = OpenBrowser(true);
@@ -344,7 +344,7 @@ TEST_F(ReplayBrowserTest, RenameRewritesOnlyTheCaption)
 
     EXPECT_TRUE(rename(L"Better name"));
     EXPECT_EQ(browser->mThumbnailsWidget->mFileInfos[0].mCaption, L"Better name");
-    ReplaySpec renamed = spec;
+    ReplayFields renamed = fields;
     renamed.caption = L"Better name";
     EXPECT_EQ(*ReadRegularFile(path, 1 << 20), ReplayBytes(renamed)) << "time and both snapshots kept";
 
@@ -356,25 +356,25 @@ TEST_F(ReplayBrowserTest, RenameRewritesOnlyTheCaption)
 
 TEST_F(ReplayBrowserTest, CaptionRewritesRefuseBareRecordsAndNameOlderFiles)
 {
-    ReplaySpec bare;
+    ReplayFields bare;
     bare.version = 40;
     bare.level = LevelName(1, 1);
     const std::string barePath = Write("Replay1.qrl", ReplayBytes(bare));
     EXPECT_FALSE(mApp.ChangeReplayCaption(barePath, L"x"));
 
-    ReplaySpec counted = bare;
+    ReplayFields counted = bare;
     counted.version = 60;
     const std::string path = Write("Replay2.qrl", ReplayBytes(counted));
     const long written = FileModificationTime(path);
     ASSERT_TRUE(mApp.ChangeReplayCaption(path, L"Named now"));
-    ReplaySpec expected = counted;
+    ReplayFields expected = counted;
     expected.version = 87;
     expected.caption = L"Named now";
     expected.time = static_cast<unsigned long>(written);
     EXPECT_EQ(*ReadRegularFile(path, 1 << 20), ReplayBytes(expected));
 
     // A first snapshot longer than the file: false, the file as it was.
-    ReplaySpec cut = counted;
+    ReplayFields cut = counted;
     cut.cutLength = 9;
     const std::vector<uint8_t> cutBytes = ReplayBytes(cut);
     const std::string cutPath = Write("Replay3.qrl", cutBytes);
@@ -386,10 +386,10 @@ TEST_F(ReplayBrowserTest, DeleteRemovesTheFileAndKeepsTheSelectionInTheList)
 {
     for (int i = 1; i <= 3; ++i)
     {
-        ReplaySpec spec;
-        spec.level = LevelName(0, 0);
-        spec.time = 1000u * unsigned(i);
-        Write("Replay" + std::to_string(i) + ".qrl", ReplayBytes(spec));
+        ReplayFields fields;
+        fields.level = LevelName(0, 0);
+        fields.time = 1000u * unsigned(i);
+        Write("Replay" + std::to_string(i) + ".qrl", ReplayBytes(fields));
     }
     // A remembered selection past the end of the list is pulled in.
     mApp.mReplayListSelection = 7;
@@ -496,9 +496,9 @@ TEST_F(ReplayBrowserTest, TheReplaysTipComesOnceWithReplaysAndEveryTimeWithout)
     PlayerInfo other;
     other.mName = "Bob";
     mApp.mPlayerInfo = &other;
-    ReplaySpec spec;
-    spec.level = LevelName(0, 0);
-    Write("Replay1.qrl", ReplayBytes(spec));
+    ReplayFields fields;
+    fields.level = LevelName(0, 0);
+    Write("Replay1.qrl", ReplayBytes(fields));
     mApp.ViewReplaysWithTip();
     EXPECT_EQ(tip().find(L"You don't have"), std::wstring::npos);
     EXPECT_NE(tip().find(L"Camera"), std::wstring::npos);

@@ -1,5 +1,6 @@
 // The application's screen flow: slides and clean-up, the show operations, starting the
 // adventure and moving it on, and the routing of dialog answers.
+#include "AppTestSteps.h"
 #include "BoardFixture.h"
 #include "GameWidgetsFixture.h"
 #include "PlayerDataFixture.h"
@@ -97,11 +98,7 @@ class Flow : public VaskTest::PlayerDataFixture
     {
         mApp.mDeletions = &mDeletions;
         PlayerDataFixture::SetUp();
-        Vask::PlatformEnvironment::SetBundleDir(VASK_BUNDLE_DIR);
-        mApp.mWidth = 960;
-        mApp.mHeight = 640;
-        mApp.mWidgetManager->Resize(960, 640);
-        mApp.mStageMgr->Load(nullptr);
+        VaskTest::PrepareApp(mApp, 960, 640);
         mGlobals.Set(&Vask::FONT_BUTTON, &mFont);
         mGlobals.Set(&Vask::IMAGE_DLG_BUTTON3, &mButtons);
     }
@@ -118,22 +115,9 @@ class Flow : public VaskTest::PlayerDataFixture
         return mApp.mPlayerInfo;
     }
 
-    // Runs update steps of the widgets, the widget mover and the deferred deletions.
-    void Steps(int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            mApp.mWidgetManager->UpdateFrame();
-            mApp.mWidgetMover->Update();
-            mApp.ProcessSafeDeleteList();
-        }
-    }
+    void Steps(int count) { VaskTest::RunAppSteps(mApp, count); }
 
-    bool InTree(const Vask::Widget* widget) const
-    {
-        const auto& widgets = mApp.mWidgetManager->mWidgets;
-        return std::find(widgets.begin(), widgets.end(), widget) != widgets.end();
-    }
+    bool InTree(const Vask::Widget* widget) const { return VaskTest::InWidgetTree(mApp, widget); }
 
     // The slide direction the mover holds for a widget: its kind, or -1 when none.
     int SlideOf(Vask::Widget* widget)
