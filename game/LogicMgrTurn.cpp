@@ -208,7 +208,7 @@ void LogicMgr::BeginTurn(bool nextPlayer)
     if (mShotPegsHit > 0)
     {
         mShotPegsHit = 0;
-        // MakeScoreRir (level set-up) moves the purple peg here once it is built.
+        MakeScoreRir();
     }
     if (mPowerupRirHit)
     {
