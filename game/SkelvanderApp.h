@@ -100,7 +100,7 @@ class SkelvanderApp : public VaskApp, public NotificationListener
 
     // Focus.
     void PauseBoard(bool pause);
-    void ResumeAudioSFX();
+    virtual void ResumeAudioSFX();
     // Stores the colour-blind option; false when it already had that value.
     bool SetColorblind(bool on);
 
