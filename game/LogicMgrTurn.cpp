@@ -119,9 +119,15 @@ void LogicMgr::UpdateStateRoutine()
     case LOGIC_POSTPOSTSHOT:
         UpdatePostPostShot();
         break;
+    case LOGIC_INITLEVEL:
+        UpdateInitLevel();
+        break;
+    case LOGIC_CHARACTERDIALOG:
+        UpdateCharacterDialog();
+        break;
     default:
-        // The routines of the shot extender, the level introduction, the master dialog and the
-        // zen shot join this dispatch with the power and level set-up rules.
+        // The routines of the shot extender and the zen shot join this dispatch with the power
+        // rules.
         break;
     }
 }
@@ -216,7 +222,7 @@ void LogicMgr::BeginTurn(bool nextPlayer)
         if (mPowerupPegsToMake > 0)
         {
             --mPowerupPegsToMake;
-            // MakePowerupRir (level set-up) places the new green peg here once it is built.
+            MakePowerupRir();
         }
     }
     if (mPowerupTurns[POWERUP_ZENBALL][mCurPlayer] > 0)
