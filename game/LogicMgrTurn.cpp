@@ -125,9 +125,11 @@ void LogicMgr::UpdateStateRoutine()
     case LOGIC_CHARACTERDIALOG:
         UpdateCharacterDialog();
         break;
+    case LOGIC_ZENSHOT:
+        UpdateZenShot();
+        break;
     default:
-        // The routines of the shot extender and the zen shot join this dispatch with the power
-        // rules.
+        // The shot extender's routine joins this dispatch with the power rules.
         break;
     }
 }
