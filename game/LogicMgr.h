@@ -38,6 +38,8 @@ class TrophyInfo;
 
 // The aiming wheel's base step, degrees per unit of wheel movement.
 float GetBaseMouseWheelMove();
+// With more than one peg: 1000 swaps of the pegs at two positions drawn from Rand each.
+void ShufflePegs(std::vector<PhysObj*>& pegs);
 
 // The rules of one game, owned by its board: the turn state machine, the players' scores,
 // balls and powers, the pegs still to clear, and the tap and ball-position logs of the current
@@ -160,8 +162,10 @@ class LogicMgr
     virtual void DoFeverSlow();
     // Called while slow motion recovers past 90 % speed with the fever still possible.
     virtual void DoFeverMissed() {}
-    // The start state of the loaded level.
-    virtual void InitLevel(bool /*newGame*/, bool /*drawFirstPlayer*/, bool /*keepPegs*/) {}
+    // Sets the loaded level up and starts its introduction: newGame resets balls and scores,
+    // drawFirstPlayer lets a duel draw who starts, keepPegs keeps the peg colours already set
+    // (a saved game was read).
+    virtual void InitLevel(bool newGame, bool drawFirstPlayer, bool keepPegs);
     // Each player's master; the master of the player on turn is shown.
     virtual void SetCharacters(int first, int second);
     // A tap on the field at (x, y), screen pixels: aims the launcher there.
@@ -439,6 +443,11 @@ class LogicMgr
     bool mShowingReplay = false; // a replay is shown (file or instant)
     bool mYinYang = false;       // yin-yang balls are in play
 
+    // Who started the last duel level whose first player was drawn, and how many drawn starts
+    // in a row that player had; kept for the whole process.
+    static int mLastCurPlayer;
+    static int mLastCurPlayerCount;
+
     // The launcher's guide sensitivity: 1000 when not measured, else 0.0001 to 1, from how far
     // the aim guide's bounce direction turned at the last wheel step. The rules keep it for the
     // launcher, which measures no such value itself.
@@ -474,6 +483,8 @@ class LogicMgr
     void ShowOneBallHint();
     // A tap skips the end-of-level reward show.
     void DoEndLevelTap();
+    // The panel with the duel's rules before a new player's first duel.
+    void DoDuelRulesDialog();
 
     // Gives the pegs of mPegs their own sort ids in list order, so the peg sets read back in
     // the order they were written whatever order the stream created the objects in.

@@ -240,7 +240,7 @@ bool LogicMgr::MouseDown(int x, int y, int button, bool replayed, bool fromUpdat
     if (mState != LOGIC_SHOT)
     {
         dropLogged();
-        // SpeedTransition (the fever rules) runs here; it acts only in the level introduction.
+        SpeedTransition();
         return true;
     }
     // During a shot only the player on turn, or the rules' own update, acts.

@@ -119,12 +119,17 @@ void LogicMgr::UpdateStateRoutine()
     case LOGIC_POSTPOSTSHOT:
         UpdatePostPostShot();
         break;
+    case LOGIC_INITLEVEL:
+        UpdateInitLevel();
+        break;
+    case LOGIC_CHARACTERDIALOG:
+        UpdateCharacterDialog();
+        break;
     case LOGIC_ZENSHOT:
         UpdateZenShot();
         break;
     default:
-        // The routines of the shot extender, the level introduction and the master dialog join
-        // this dispatch with the power and level set-up rules.
+        // The shot extender's routine joins this dispatch with the power rules.
         break;
     }
 }
@@ -219,7 +224,7 @@ void LogicMgr::BeginTurn(bool nextPlayer)
         if (mPowerupPegsToMake > 0)
         {
             --mPowerupPegsToMake;
-            // MakePowerupRir (level set-up) places the new green peg here once it is built.
+            MakePowerupRir();
         }
     }
     if (mPowerupTurns[POWERUP_ZENBALL][mCurPlayer] > 0)

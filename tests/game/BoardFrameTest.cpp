@@ -32,6 +32,9 @@ class BoardFrameTest : public VaskTest::BoardFrameFixture
         MakeBoard();
 #ifdef VASK_BUNDLE_DIR
         ASSERT_TRUE(mBoard->LoadLevel(std::string(VASK_BUNDLE_DIR) + "/levels/s01l1.dat"));
+        // The level's introduction is cut short: every peg shows and the rules wait.
+        mBoard->mLogicMgr->SpeedTransition();
+        mBoard->mLogicMgr->SetState(LOGIC_NONE);
 #endif
         ASSERT_TRUE(mBoard->mHasBackgroundObj);
         // The first frame makes the background picture's texture; later frames show it.

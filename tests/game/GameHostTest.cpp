@@ -11,6 +11,7 @@
 #include "game/CharacterMgr.h"
 #include "game/Gun.h"
 #include "game/LayoutConstants.h"
+#include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/ProfileMgr.h"
 #include "game/Resources.h"
@@ -175,6 +176,9 @@ TEST_F(GameHost, AdventureStartsOnTheFirstLevel)
     EXPECT_EQ(app->mCurStage, 0);
     EXPECT_EQ(app->mCurLevel, 0);
     EXPECT_EQ(app->mMainMenu, nullptr);
+    // The level's introduction is cut short and the rules wait, so the field stands still.
+    app->mBoard->mLogicMgr->SpeedTransition();
+    app->mBoard->mLogicMgr->SetState(Vask::LOGIC_NONE);
     RunFrames(20);
     const Vask::ScreenImage board = Capture();
     ASSERT_EQ(board.width, 960);

@@ -153,7 +153,7 @@ void RuleSim::SetUpField()
     for (PhysObj* obj : BuildStageLevel(name, mScript.mStage, mScript.mLevel))
         mBoard->AddObj(obj);
 
-    // Stand-in for the level set-up of the rules.
+    // The fixed colouring (see the class comment).
     int index = 0;
     for (PhysObj* obj : mBoard->mObjects)
     {

@@ -21,8 +21,9 @@ class SkelvanderApp;
 // id and lines, the effect types by layer and the sounds started (each sound global holds its
 // resource number while a simulation lives).
 //
-// Level set-up stands in for the rules' own until it lands: every peg of the level goes into
-// the rules' peg list in board order and every fourth one, from the second, is orange.
+// The level's pegs get a fixed colouring instead of the rules' drawn one, so a trace follows the
+// turn and scoring rules alone: every peg goes into the rules' peg list in board order and every
+// fourth one, from the second, is orange.
 //
 // One simulation at a time: it owns the process's application object, layout constants and
 // shared generator while it lives.
