@@ -71,9 +71,9 @@ TEST(ProgressPoints, EachPointIsStoredAndReadBack)
         EXPECT_EQ(bool(saved), c.quickPlaySaved);
         if (saved)
         {
-            const std::string bytes{std::istreambuf_iterator<char>(saved), {}};
+            std::string bytes{std::istreambuf_iterator<char>(saved), {}};
             Vask::Buffer buffer;
-            buffer.WriteBytes(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
+            buffer.SetData(reinterpret_cast<unsigned char*>(bytes.data()), int(bytes.size()));
             Vask::SavedGameHeader header;
             ASSERT_TRUE(Vask::ReadSavedGameHeader(buffer, header));
             EXPECT_TRUE(header.mValid);
