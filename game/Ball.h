@@ -132,6 +132,7 @@ class Ball : public PhysObj
     bool mIsHat = false;
     bool mHasHat = false;
     int mLightningSoundDelay = 0;
+    float mTrailDist = 0; // distance the fever trail has still to lay pieces over
 
   private:
     void Report(PhysObj* other);

@@ -179,14 +179,6 @@ void LogicMgr::AddBallPos(int ballId, float x, float y)
         mBallPosInfos.emplace_back(mStateFrame, ballId, x, y);
 }
 
-void LogicMgr::DoFeverSlow()
-{
-    mBoard->SetSlowMo(true, 100);
-    mBoard->mSlowMoTimer = 100;
-    mBoard->mZoomIn = true;
-    mBoard->mFeverZoom = true;
-}
-
 void LogicMgr::SetCharacters(int first, int second)
 {
     mCharacter[0] = first;

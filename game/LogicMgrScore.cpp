@@ -252,9 +252,19 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
     if (everyPegGone)
     {
         mAllPegsCleared = true;
-        // With the fever on or two or more peg-hit records the style-shot rules award CoolClear
-        // here (when an orange is among the records) and the fever rules add the extreme-fever
-        // letters (AddExtremeFeverEffect) after 10 steps, 30 with CoolClear.
+        if (mFever || mRirHitInfos.size() >= 2)
+        {
+            int delay = 10;
+            const bool orangeRecord =
+                std::any_of(mRirHitInfos.begin(), mRirHitInfos.end(),
+                            [](const RirHitInfo& hit) { return hit.mRirType == RirType_Orange; });
+            // With two or more records and an orange among them the style-shot rules award
+            // CoolClear here; the letters then wait for it.
+            if (mRirHitInfos.size() >= 2 && orangeRecord)
+                delay = 30;
+            if (mFever)
+                AddExtremeFeverEffect(delay);
+        }
     }
 
     int base = BasePoints(info.mType);
@@ -334,8 +344,8 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
             spark->mParam2 = i;
         }
         // The style-shot rules award MultiballMadness here when exactly two balls are in play,
-        // else BucketFever when the ball touched the bucket's rim; then the fever rules start
-        // the finale (DoFever).
+        // else BucketFever when the ball touched the bucket's rim.
+        DoFever();
     }
 
     if (everyPegGone)

@@ -176,8 +176,8 @@ void LogicMgr::FinishShot()
 
 void LogicMgr::UpdatePostShot()
 {
-    // During the fever the fever rules' tally of the shot (UpdateFeverScoreText) runs first
-    // here and holds the state while it is busy.
+    if (mFever && UpdateFeverScoreText())
+        return;
     if (mRemovePegsTimer != 0)
         return;
 

@@ -211,7 +211,7 @@ void LogicMgr::BeginTurn(bool nextPlayer)
     if (mShotPegsHit > 0)
     {
         mShotPegsHit = 0;
-        // MakeScoreRir (level set-up) moves the purple peg here once it is built.
+        MakeScoreRir();
     }
     if (mPowerupRirHit)
     {
@@ -447,13 +447,9 @@ void LogicMgr::AddBallTrail(Ball* ball)
         fire->mParam1 = Rand() % 360;
     }
     else if (mFever || mSlowMo)
-    {
-        // AddFeverSparks(ball, false) (the fever rules) leaves the fever trail here.
-    }
+        AddFeverSparks(ball, false);
     else if (mZenShot)
-    {
-        // AddFeverSparks(ball, true) (the fever rules) leaves the zen trail here.
-    }
+        AddFeverSparks(ball, true);
     else if (ball->mCollided && ball->mRollStreakCount > 1)
     {
         const int period = std::clamp(3 - ball->mRollStreakCount / 4, 1, 3);

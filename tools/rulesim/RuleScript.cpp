@@ -76,6 +76,8 @@ bool RuleScript::Parse(const std::string& text, std::string* error)
                 mDisplayHeight = static_cast<int>(number);
             else if (name == "physics" && (value == "on" || value == "off"))
                 mPhysics = value == "on";
+            else if (name == "accelerated" && (value == "on" || value == "off"))
+                mAccelerated = value == "on";
             else if (name == "level" && value == "none")
                 mEmptyField = true;
             else if (name == "level" && value.find('/') != std::string::npos)

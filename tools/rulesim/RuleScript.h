@@ -20,7 +20,8 @@ namespace Vask
 //   green INDEX       the INDEX-th peg of the rules' peg list turns green
 //   end               the last step run (default: the last action's step)
 // Options lines "set NAME VALUE" may precede the actions: seed, height (320, 640 or 768),
-// physics (on/off), level (a stage level "STAGE/LEVEL", e.g. "0/2"; "none" for an empty field).
+// physics (on/off), accelerated (on/off: the renderer counts as hardware accelerated), level (a stage level
+// "STAGE/LEVEL", e.g. "0/2"; "none" for an empty field).
 struct RuleScript
 {
     struct Action
@@ -39,6 +40,7 @@ struct RuleScript
     unsigned long mSeed = 4357;
     int mDisplayHeight = 320;
     bool mPhysics = true;
+    bool mAccelerated = true;
     int mStage = 0, mLevel = 0;
     bool mEmptyField = false;
     int mEndStep = -1;            // -1: the last action's step

@@ -56,6 +56,17 @@ class RuleSim::Rules : public LogicMgr
     int mConsumed = 0; // contacts taken in this step
 };
 
+// The application, whose renderer counts as hardware accelerated as the script says.
+class RuleSim::App : public SkelvanderApp
+{
+  public:
+    explicit App(bool accelerated) : mAccelerated(accelerated) {}
+    bool Is3DAccelerated() override { return mAccelerated; }
+
+  private:
+    bool mAccelerated;
+};
+
 namespace
 {
 
@@ -99,7 +110,7 @@ RuleSim::RuleSim(const RuleScript& script) : mScript(script)
     PhysObj::mGravity = PhysObj::mDefaultGravity;
     gCommonMTRand.SRand(mScript.mSeed);
 
-    mApp = std::make_unique<SkelvanderApp>();
+    mApp = std::make_unique<App>(mScript.mAccelerated);
     // After the application's construction, which marks one sound as not loaded.
     NumberSounds(true);
     mSounds = new Sounds();

@@ -41,6 +41,7 @@ class RuleSim
     Board& GetBoard() { return *mBoard; }
 
   private:
+    class App;
     class Sounds;
     class Rules;
 
