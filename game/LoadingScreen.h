@@ -32,6 +32,9 @@ struct TrailParticle
 class LoadingScreen : public Widget, public ButtonListener
 {
   public:
+    // Asks the content updater for new content, then reads the announced version from the live
+    // content folder into the current profile's update notice.
+    void CheckUpdateAvailible();
     static constexpr int kNumPhrases = 27;
     static constexpr int kNumLights = 25;
     static constexpr int kPhraseUpdates = 300;
@@ -55,7 +58,6 @@ class LoadingScreen : public Widget, public ButtonListener
     void UpdateBall();
     void SpawnParticles();
     void UpdateParticles();
-    void CheckUpdateAvailible() {}
 
     void DrawLight(Graphics* g, int i);
     void DrawParticles(Graphics* g);

@@ -1,22 +1,43 @@
 #pragma once
 
 #include "framework/widgets/CheckboxListener.h"
+#include "framework/widgets/SliderListener.h"
 #include "game/SkelvDialog.h"
+
+#include <string>
 
 namespace Vask
 {
 
+class HyperlinkWidget;
+class SkelvButton;
 class SkelvCheckbox;
+class SkelvSlider;
 class SkelvanderApp;
 
-// The options dialog (dialog id 19), opened over the menu or, in its in-game form, over the
-// board. So far its frame, the colour-blind and left-handed check boxes (taken over by the
-// application when the dialog is applied) and its close button; the other controls come with
-// the options screen's own work.
-class OptionsDialog : public SkelvDialog, public CheckboxListener
+// The options dialog (dialog id 19) over the whole screen. The menu form (from the main menu)
+// holds the volume sliders, the colour-blind and left-handed boxes, Help, Demo, the Credits link
+// and DONE; the in-game form (over a board) swaps Demo and Credits for MAIN MENU, the level
+// navigation button and, in a challenge, New Challenge. The sliders act at once; the boxes are
+// taken over by the application when the dialog is applied. Every control is a child and may be
+// null when its art is not loaded.
+class OptionsDialog : public SkelvDialog, public SliderListener, public CheckboxListener
 {
   public:
     static constexpr int kDialogId = 19;
+    // Control ids.
+    static constexpr int ID_MUSIC = 0;
+    static constexpr int ID_SFX = 1;
+    static constexpr int ID_COLORBLIND = 5;
+    static constexpr int ID_HELP = 6;
+    static constexpr int ID_LEFTHANDED = 7;
+    static constexpr int ID_MAINMENU = 8;
+    static constexpr int ID_LEVEL = 9;
+    static constexpr int ID_NEWCHALLENGE = 10;
+    static constexpr int ID_DEMO = 11;
+    static constexpr int ID_CREDITS = 12;
+    // Below this music volume the music is switched off, above it on.
+    static constexpr double kMusicThreshold = 0.01;
 
     OptionsDialog(SkelvanderApp* app, bool inGame);
     ~OptionsDialog() override;
@@ -25,13 +46,47 @@ class OptionsDialog : public SkelvDialog, public CheckboxListener
     bool ColorblindChecked();
     bool LeftHandedChecked();
 
+    // Whether the player may go to the next game on the board now (true), or has been sent to
+    // the story screen, the trophy room or the progress screen first (false).
+    static bool NextLevelSafteyCheck(SkelvanderApp* app);
+
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void OrderInManagerChanged() override {}
     void Resize(int x, int y, int w, int h) override;
     void Resize(const TRect<int>& rect) override { SkelvDialog::Resize(rect); }
+    int GetPreferredHeight(int width) override;
+    using SkelvDialog::ButtonPress;
+    void ButtonPress(int id) override;
+    void ButtonDepress(int id) override;
+    void SliderVal(int id, double value) override;
+    void CheckboxChecked(int, bool) override {}
 
-    SkelvCheckbox* mColorblindCheckbox; // id 5, child
-    SkelvCheckbox* mLeftHandedCheckbox; // id 7, child
+    SkelvSlider* mMusicSlider;
+    SkelvSlider* mSfxSlider;
+    SkelvCheckbox* mColorblindCheckbox;
+    SkelvCheckbox* mLeftHandedCheckbox;
+    SkelvButton* mHelpButton;
+    SkelvButton* mMainMenuButton;
+    SkelvButton* mLevelButton;
+    SkelvButton* mNewChallengeButton;
+    SkelvButton* mDemoButton;
+    SkelvButton* mDoneButton;
+    HyperlinkWidget* mCreditsLink;
     bool mInGame;
-    SkelvanderApp* mApp;
+    bool mMusicOn; // the application's music switch as this dialog last saw it
+    std::wstring mMusicLabel;
+    std::wstring mMusicOffLabel;
+    std::wstring mSfxLabel;
+    std::wstring mSfxOffLabel;
+    SkelvanderApp* mApp; // not owned
+    std::wstring mVersionText;
+
+  private:
+    // The level button: the next game at once when the level is over, else the question.
+    void LevelButtonDepress();
+    void DemoButtonDepress();
+    void LayOutInGame(int left, int colW);
 };
 
 } // namespace Vask

@@ -26,6 +26,7 @@ class LoadingScreen;
 class MainMenu;
 class PlayerInfo;
 class ProfileMgr;
+class RateViewController;
 class SkelvDialog;
 struct SavedGameHeader;
 class StageMgr;
@@ -100,7 +101,7 @@ class SkelvanderApp : public VaskApp, public NotificationListener
 
     // Focus.
     void PauseBoard(bool pause);
-    void ResumeAudioSFX();
+    virtual void ResumeAudioSFX();
     // Stores the colour-blind option; false when it already had that value.
     bool SetColorblind(bool on);
 
@@ -294,10 +295,21 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     virtual void ShowGameSelectDialog(int type);
     // Slides the level-pack choice off and shows the main menu anew; nothing when it is not open.
     virtual void FinishGameSelectDialog();
-    virtual void ShowGameCenterLogin(bool) {}
-    virtual void SyncGameCenterAchievements() {}
-    virtual void CheckConditionsToRate() {}
-    virtual void ShowRateView() {}
+
+    // Achievements: the current profile's awards reported as complete, again on every sync.
+    static constexpr int kNumAchievements = 29;
+    virtual void SyncGameCenterAchievements();
+    // The achievement's identifier; empty outside 0 to 28.
+    static std::string GetAchievementGameCenterID(int row);
+    // Offers the sign-in once a run (or again when forced); the first offer on a device only
+    // leaves the notice file "game_center.dat" in the documents folder.
+    virtual void ShowGameCenterLogin(bool force);
+    // Whether the notice file exists; creates it when it does not.
+    bool IsGameCenterUserNotifed();
+
+    // The rate prompt: arms the main menu's invitation when it is due, and opens the prompt.
+    virtual void CheckConditionsToRate();
+    virtual void ShowRateView();
 
     static int mGameLevelPack; // the current level pack, 0 or 1
 
@@ -317,9 +329,9 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     int mReplayListSelection = -1;
     Buffer mSaveGameBuffer;
     WidgetScroll mScrollDirection = WidgetScroll(0);
-    Widget* mRateView = nullptr;
-    bool mGameCenterLoginOffered = false;
-    GameMode mGameMode = GAMEMODE_NONE; // mode of the current or last game
+    RateViewController* mRateView = nullptr; // the prompt on screen, null once answered
+    bool mGameCenterLoginOffered = false;    // the sign-in was considered in this run
+    GameMode mGameMode = GAMEMODE_NONE;      // mode of the current or last game
     int mCurStage = 0;
     int mCurLevel = 0;
     int mCurTrophyId = 0;

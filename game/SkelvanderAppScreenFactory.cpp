@@ -3,11 +3,13 @@
 #include "game/AdventureScreen.h"
 #include "game/HelpScreen.h"
 #include "game/LevelScreen.h"
+#include "game/MoreGamesScreen.h"
 #include "game/PendingScreen.h"
 #include "game/SkelvanderApp.h"
 #include "game/StoryScreen.h"
 #include "game/TrophyRoom.h"
 #include "game/TrophyScreen.h"
+#include "game/UpdateAvailibleScreen.h"
 
 namespace Vask
 {
@@ -38,6 +40,10 @@ Widget* SkelvanderApp::NewScreen(AppScreen kind, int a, int b)
         return new AdventureScreen(this, a != 0);
     if (kind == AppScreen::TrophyRoom)
         return new TrophyRoom(this, TrophyRoom::DESTINATION(a));
+    if (kind == AppScreen::MoreGames)
+        return new MoreGamesScreen(this);
+    if (kind == AppScreen::UpdateAvailible)
+        return new UpdateAvailibleScreen(this);
     std::function<void()> leadOn = [this] { DoToMenu(); };
     if (kind == AppScreen::Progress)
         leadOn = [this] { EndProgressScreen(); };

@@ -9,6 +9,7 @@
 #include "game/LoadingScreen.h"
 #include "game/MainMenu.h"
 #include "game/PlayerInfo.h"
+#include "game/RateViewController.h"
 #include "game/Resources.h"
 #include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
@@ -73,6 +74,12 @@ void SkelvanderApp::CleanupScreens(bool board, bool mainMenu)
     clear(mMoreGamesScreen);
     clear(mCreditsScreen);
     clear(mUpdateAvailibleScreen);
+    // An unanswered rate prompt goes with the screens; an answered one has already left.
+    if (mRateView != nullptr)
+    {
+        mWidgetManager->RemoveBaseModal(mRateView);
+        clear(mRateView);
+    }
     for (int id : {1, 35, 45, 28})
         KillDialog(id);
 }

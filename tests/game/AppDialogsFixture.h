@@ -34,10 +34,12 @@ struct DialogsApp : BoardTestApp
 };
 
 // An application of 960 x 640 over the bundle's catalogue, with button, check box and certificate
-// art of the right sizes, and an empty documents folder.
-class AppDialogsFixture : public PlayerDataFixture
+// art of the right sizes, and an empty documents folder. App may watch more of the application.
+template <typename App = DialogsApp> class AppDialogsFixtureOf : public PlayerDataFixture
 {
   protected:
+    using AppDialogsFixture = AppDialogsFixtureOf;
+
     void SetUp() override
     {
         PlayerDataFixture::SetUp();
@@ -71,12 +73,14 @@ class AppDialogsFixture : public PlayerDataFixture
         return dialog != nullptr ? dialog->mDialogHeader : std::wstring();
     }
 
-    DialogsApp mApp;
+    App mApp;
     GlobalSwap mGlobals;
     TenPixelFont mFont;
     SizedImage mButtons{60, 120, 1, 3};
     SizedImage mBoxes{40, 80, 1, 2};
     SizedImage mCertificate{350, 220};
 };
+
+using AppDialogsFixture = AppDialogsFixtureOf<>;
 
 } // namespace VaskTest

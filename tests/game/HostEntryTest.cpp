@@ -128,7 +128,8 @@ bool Near(const std::array<uint8_t, 3>& a, const std::array<uint8_t, 3>& b)
 }
 
 // Loading screen, the held frames until loading has ended, the tap, the main menu; every track
-// registered; the content check started once, before the tap; a clean exit.
+// registered; the content check started once, before the tap, and only repeated as asked after it;
+// a clean exit.
 TEST_F(GameRun, LoadsAndLeadsOnToTheMenu)
 {
     WriteText(Path("script.txt"), "300 wait-loaded\n340 down 480 320\n341 up 480 320\n");
@@ -144,7 +145,10 @@ TEST_F(GameRun, LoadsAndLeadsOnToTheMenu)
             << file;
     const size_t check = out.find("Content Update: URL=http://127.0.0.1:8765/");
     ASSERT_NE(check, std::string::npos) << out;
-    EXPECT_EQ(out.find("Content Update: URL=", check + 1), std::string::npos) << "checked once";
+    // The tap runs the after-loading hook again for the update notice; the driver checks once.
+    const size_t again = out.find("Content Update: URL=", check + 1);
+    ASSERT_NE(again, std::string::npos) << out;
+    EXPECT_NE(out.find("An update check was already made in this run.", again), std::string::npos) << out;
     EXPECT_LT(check, out.find("wrote " + Path("ready.png"))) << "checked before the tap";
 
     const VaskTest::PngPixels loadBack = BundleImage("IMAGE_LOAD_BACK");

@@ -9,6 +9,7 @@
 #include "tools/mkbundle/LevelBackgrounds.h"
 #include "tools/mkbundle/Manifest.h"
 #include "tools/mkbundle/MasterArt.h"
+#include "tools/mkbundle/MoreGamesBanners.h"
 #include "tools/mkbundle/ResourceMapsStep.h"
 #include "tools/mkbundle/Sounds.h"
 
@@ -77,6 +78,7 @@ Result GenerateBundle(const Catalogue::Table& table, const Options& options)
                     for (ImageFile& f : WriteImages(table, o->resolution, options.outDir, options.fontDir))
                         o->images[f.name] = std::move(f);
                     WriteEmitterImages(o->resolution, options.outDir);
+                    WriteMoreGamesBanners(o->resolution, options.outDir, options.fontDir);
                 }
                 if (options.fonts)
                     for (const Catalogue::Resource& r : table.resources)

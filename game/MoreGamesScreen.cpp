@@ -1,0 +1,114 @@
+#include "game/MoreGamesScreen.h"
+
+#include "framework/app/VaskAppBase.h"
+#include "framework/app/VaskPlatform.h"
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/resources/XMLParser.h"
+#include "game/LayoutConstants.h"
+#include "game/MoreGamesListWidget.h"
+#include "game/PickerCommon.h"
+#include "game/Resources.h"
+#include "game/SkelvButton.h"
+#include "game/SkelvCommon.h"
+#include "game/SkelvScrollWidget.h"
+#include "game/SkelvanderApp.h"
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kPortrait = 7;
+constexpr int kOrangeScheme = 3;
+
+int CaptionLineSpacing()
+{
+    return FONT_PLAINOUTLINE != nullptr ? FONT_PLAINOUTLINE->GetLineSpacing() : 0;
+}
+
+} // namespace
+
+MoreGamesScreen::MoreGamesScreen(SkelvanderApp* app)
+    : SkelvDialog(kDialogId, true, app->mLoc.GetString(323, L"More Games!"), L"", L"", 0), mApp(app),
+      mBackButton(nullptr), mListWidget(nullptr), mScrollWidget(nullptr)
+{
+    mListWidget = new MoreGamesListWidget(app);
+    mScrollWidget = new SkelvScrollWidget();
+    AddWidget(mScrollWidget);
+    mScrollWidget->AddWidget(mListWidget);
+
+    mBackButton = MakeTwoLookButton(0, this, IMAGE_DLG_BUTTON_ORANGE, app->mLoc.GetString(1008, L"BACK"),
+                                    kOrangeScheme);
+    if (mBackButton != nullptr)
+        AddWidget(mBackButton);
+    LoadGames();
+}
+
+MoreGamesScreen::~MoreGamesScreen()
+{
+    RemoveAllWidgets(true, true);
+}
+
+void MoreGamesScreen::LoadGames()
+{
+    const std::string folder = "net_content/" + VaskAppBase::mResPathPrefix;
+    const std::string path = GetResourceDir(folder + "more_games.xml");
+    XMLParser parser;
+    if (path.empty() || !parser.OpenFile(path))
+        return;
+    std::vector<MoreGamesListWidget::Entry> entries;
+    MoreGamesListWidget::ReadList(parser, entries, mText);
+    for (const MoreGamesListWidget::Entry& entry : entries)
+    {
+        const std::string imagePath = GetResourceDir(folder + entry.mImage);
+        // A banner that cannot be loaded is left out: the row has nothing to show or place.
+        Image* image = imagePath.empty() ? nullptr : mApp->GetImage(imagePath, false);
+        mListWidget->AddRow(image, entry.mLink);
+    }
+}
+
+void MoreGamesScreen::Resize(int x, int y, int width, int height)
+{
+    SkelvDialog::Resize(x, y, width, height);
+    const int portraitWidth =
+        IMAGE_CHARSEL_08_DRUMM_LARGE != nullptr ? IMAGE_CHARSEL_08_DRUMM_LARGE->GetWidth() : 0;
+    const int left =
+        portraitWidth + CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[kPortrait] + DIALOG_MORE_GAMES_GAP_X;
+    const int top = GetTop() + 3 * CaptionLineSpacing();
+    const int listWidth = mWidth - left - DIALOG_MORE_GAMES_GAP_X;
+    const int boxHeight = mHeight - top - mContentInsets.mBottom;
+    mListWidget->Resize(0, 0, listWidth, mListWidget->GetPreferredHeight());
+    mScrollWidget->Resize(left, top, listWidth, boxHeight);
+    mScrollWidget->ClientSizeChanged();
+    if (mBackButton != nullptr)
+        mBackButton->Resize(MOREGAMES_BACK_BUTTON_X, MOREGAMES_BACK_BUTTON_Y, mBackButton->mWidth,
+                            mBackButton->mHeight);
+}
+
+void MoreGamesScreen::Draw(Graphics* g)
+{
+    SkelvDialog::Draw(g);
+    if (Image* portrait = IMAGE_CHARSEL_08_DRUMM_LARGE)
+        g->DrawImage(portrait, CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[kPortrait],
+                     CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[kPortrait]);
+    if (FONT_PLAINOUTLINE != nullptr)
+    {
+        g->SetFont(FONT_PLAINOUTLINE);
+        g->SetColor(Color::White);
+        g->WriteWordWrapped(
+            TRect<int>(mScrollWidget->mX, GetTop(), mScrollWidget->mWidth, 2 * CaptionLineSpacing()), mText,
+            -1, 0);
+    }
+    DrawPaneBackdrop(g, mScrollWidget, kBackdropGrow);
+}
+
+void MoreGamesScreen::ButtonDepress(int)
+{
+    mApp->DoToMenu();
+}
+
+} // namespace Vask

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "game/SkelvDialog.h"
+
+#include <string>
+
+namespace Vask
+{
+
+class MoreGamesListWidget;
+class SkelvButton;
+class SkelvScrollWidget;
+class SkelvanderApp;
+
+// The maker's other games (dialog 44): a caption and a scrolling column of banners read from the
+// bundle's "net_content/<resolution>/more_games.xml", beside the master's portrait; BACK leads to
+// the main menu.
+class MoreGamesScreen : public SkelvDialog
+{
+  public:
+    static constexpr int kDialogId = 44;
+    static constexpr int kBackdropGrow = 6;
+
+    explicit MoreGamesScreen(SkelvanderApp* app);
+    ~MoreGamesScreen() override;
+
+    void Draw(Graphics* g) override;
+    void Resize(int x, int y, int width, int height) override;
+    void Resize(const TRect<int>& rect) override { SkelvDialog::Resize(rect); }
+    using SkelvDialog::ButtonDepress;
+    void ButtonDepress(int id) override;
+    // Reads the list file into the list and the caption; a missing file gives neither.
+    void LoadGames();
+
+    SkelvanderApp* mApp;
+    SkelvButton* mBackButton;
+    MoreGamesListWidget* mListWidget;
+    SkelvScrollWidget* mScrollWidget;
+    std::wstring mText;
+};
+
+} // namespace Vask

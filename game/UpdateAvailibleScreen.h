@@ -1,0 +1,37 @@
+#pragma once
+
+#include "game/SkelvDialog.h"
+
+namespace Vask
+{
+
+class SkelvButton;
+class SkelvScrollWidget;
+class SkelvanderApp;
+class UpdateAvailibleWidget;
+
+// The update notice (dialog 44): the profile's notice text in a dark scrolling box beside the
+// master's portrait. "Main Menu" ends the notice for good and shows the menu.
+class UpdateAvailibleScreen : public SkelvDialog
+{
+  public:
+    static constexpr int kDialogId = 44;
+    static constexpr int kMainMenuButtonId = 1;
+    static constexpr int kBackdropGrow = 6;
+
+    explicit UpdateAvailibleScreen(SkelvanderApp* app);
+    ~UpdateAvailibleScreen() override;
+
+    void Draw(Graphics* g) override;
+    void Resize(int x, int y, int width, int height) override;
+    void Resize(const TRect<int>& rect) override { SkelvDialog::Resize(rect); }
+    using SkelvDialog::ButtonDepress;
+    void ButtonDepress(int id) override;
+
+    SkelvanderApp* mApp;
+    SkelvButton* mMainMenuButton;
+    UpdateAvailibleWidget* mUpdateWidget;
+    SkelvScrollWidget* mScrollWidget;
+};
+
+} // namespace Vask

@@ -1,0 +1,35 @@
+#include "game/UpdateAvailibleWidget.h"
+
+#include "framework/graphics/Graphics.h"
+#include "game/LayoutConstants.h"
+#include "game/PlayerInfo.h"
+#include "game/Resources.h"
+#include "game/SkelvanderApp.h"
+
+namespace Vask
+{
+
+UpdateAvailibleWidget::UpdateAvailibleWidget(SkelvanderApp* app) : mApp(app)
+{
+    if (app->mPlayerInfo != nullptr)
+        mText = app->mPlayerInfo->mUpdateNoticeText;
+}
+
+int UpdateAvailibleWidget::GetPreferredHeight()
+{
+    return UPDATEAVAILSCREEN_WIN_HEIGHT;
+}
+
+void UpdateAvailibleWidget::Draw(Graphics* g)
+{
+    if (FONT_OVERLOAD16 == nullptr || mParent == nullptr)
+        return;
+    const Widget* box = static_cast<const Widget*>(mParent);
+    g->SetFont(FONT_OVERLOAD16);
+    g->SetColor(Color::White);
+    const int textHeight = GetWordWrappedHeight(g, box->mWidth, mText, -1);
+    WriteWordWrapped(g, TRect<int>(0, (box->mHeight - textHeight) / 2, box->mWidth, box->mHeight), mText, -1,
+                     0);
+}
+
+} // namespace Vask

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "framework/widgets/Widget.h"
+
+#include <string>
+
+namespace Vask
+{
+
+class SkelvanderApp;
+
+// The update notice's text, centred on the height of the scrolling box it sits in.
+class UpdateAvailibleWidget : public Widget
+{
+  public:
+    // Copies the current profile's notice text (empty without a profile).
+    explicit UpdateAvailibleWidget(SkelvanderApp* app);
+
+    void Draw(Graphics* g) override;
+    int GetPreferredHeight();
+
+    SkelvanderApp* mApp;
+    std::wstring mText;
+};
+
+} // namespace Vask
