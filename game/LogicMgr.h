@@ -21,6 +21,7 @@
 namespace Vask
 {
 
+class AIBall;
 class Ball;
 class Board;
 class DataSync;
@@ -301,6 +302,9 @@ class LogicMgr
     // The trial drops' contact hook: counts each unhit peg a trial touches once.
     static void NotifySpookyCollision(PhysObj* ball, PhysObj* other, void* data);
     void UpdateZenShot();
+    // The zen shot's verdict on the chosen shot (best) against the player's own aim (ref), as
+    // the English text shown; either may be null.
+    static std::string ZenResultText(const AIBall* ref, const AIBall* best, bool clearAllPegs);
     bool DoHelperShot(bool stealth);
     bool CheckDoStealthHelperShot();
     // Fever and slow motion.
