@@ -198,7 +198,7 @@ class Board : public Widget, public ButtonListener
     // the level up and starts the music. False when the level would not load; the board is then
     // empty and nothing plays.
     bool Reset();
-    // A new ball into the launcher.
+    // A new ball into the launcher, with the magic hat while the rules hold it active.
     void Reload();
     // Switches a quick-play or duel game to the hidden level "levels/<name>.dat"; false (the
     // game as it was) in another mode or when the level is missing.
@@ -343,6 +343,7 @@ class Board : public Widget, public ButtonListener
     int mEasterEggIndex = 0;
     TrophyInfo* mTrophyInfo = nullptr; // not owned
     bool mInputEnabled = false;
+    int mAutoPlay = 0; // while above 0 the board plays by itself: the lucky spin shows no wheel
     bool mCharactersFixed = false;
     std::unique_ptr<AIMgr> mAIMgr;
     CharacterMgr* mCharacterMgr; // the application's

@@ -259,7 +259,7 @@ bool Board::Reset()
 void Board::Reload()
 {
     SmartPtr<Ball> ball(new Ball(false));
-    if (mLogicMgr->mWearHat)
+    if (mLogicMgr->mMagicHatActive)
         ball->SetHat(true, true);
     mGun->Reload(ball.get());
 }

@@ -41,6 +41,14 @@ float GetBaseMouseWheelMove();
 // With more than one peg: 1000 swaps of the pegs at two positions drawn from Rand each.
 void ShufflePegs(std::vector<PhysObj*>& pegs);
 
+// Whether a field object stands in the flipper zones: by its flipper flag (1 always, 2 never),
+// else by its centre and the two zone outlines.
+bool CheckFlipperOverlap(PhysObj* obj, Poly* left, Poly* right);
+
+// A power's announcement with its turns on a second line ("Next Turn", "Next N Turns" when
+// next, else "N Turns"); empty below one turn.
+std::wstring MakeNextTurnString(const std::wstring& name, int turns, bool next);
+
 // The rules of one game, owned by its board: the turn state machine, the players' scores,
 // balls and powers, the pegs still to clear, and the tap and ball-position logs of the current
 // shot, which let a replay board play the shot back. Everything per player is an array of two
@@ -192,12 +200,12 @@ class LogicMgr
     // A rules text at (x, y), board units: yellow, centred, drifting up, 100 steps in layer 1;
     // font 6 when fontId is negative. The caller adjusts the rest.
     virtual FloatingText* AddStandardText(const std::string& text, float x, float y, int fontId);
-    // The master cameo.
-    virtual void DoDavor() {}
+    // The master cameo, at most once a shot, never while zoomed or in fever.
+    virtual void DoDavor();
     // Applies or removes one power's mode for the player on turn.
-    virtual void ActivatePowerup(PowerupType, bool) {}
-    // The loaded ball wears the magic hat.
-    virtual void SetWearHat(bool wear) { mWearHat = wear; }
+    virtual void ActivatePowerup(PowerupType type, bool active);
+    // The loaded ball wears the magic hat (or takes it off).
+    virtual void SetWearHat(bool wear);
     // Orange pegs left, with the other pegs that must go when every peg counts.
     int GetGoalPegsLeft() const;
     // The first goal peg, else the first other peg, else null.
@@ -296,7 +304,8 @@ class LogicMgr
     void CheckDoFlippers();
     void UpdateWrapAroundBall();
     void DoWrapAround(Ball* ball);
-    static void NotifySpookyCollision(PhysObj* ball, PhysObj* other);
+    // The trial drops' contact hook: counts each unhit peg a trial touches once.
+    static void NotifySpookyCollision(PhysObj* ball, PhysObj* other, void* data);
     void UpdateZenShot();
     // The zen shot's verdict on the chosen shot (best) against the player's own aim (ref), as
     // the English text shown; either may be null.

@@ -265,13 +265,9 @@ bool LogicMgr::MouseDown(int x, int y, int button, bool replayed, bool fromUpdat
     mMouseHeld = true;
 
     if (mPowerupTurns[POWERUP_FLIPPERS][mCurPlayer] > 0)
-    {
-        // FlipperClick(true) (the flipper rules) raises the flippers here.
-    }
+        FlipperClick(true);
     else if (mPowerupTurns[POWERUP_TIMEBOMB][mCurPlayer] > 0)
-    {
-        // DoTimeBomb (the power rules) sets the bomb off here.
-    }
+        DoTimeBomb();
     else if (GetMaxLevel() == 0 && !mFever && !mBoard->mSlowMo)
         ShowOneBallHint();
     return true;
@@ -312,9 +308,7 @@ bool LogicMgr::MouseUp(int /*x*/, int /*y*/, int button, bool fromUpdate)
     if (IsHumanOnTurn() || fromUpdate)
     {
         if (mPowerupTurns[POWERUP_FLIPPERS][mCurPlayer] > 0 && button > 0 && wasHeld)
-        {
-            // FlipperClick(false) (the flipper rules) lowers the flippers here.
-        }
+            FlipperClick(false);
         CalcCornerDisplay();
     }
     else if (logged)

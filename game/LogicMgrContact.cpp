@@ -166,9 +166,11 @@ void LogicMgr::HoleHit(Hole* hole, Ball* ball)
         const int rank = score <= 10000 ? 0 : score <= 50000 ? 1 : 2;
         mBoard->mSoundMgr->AddSound(rank == 2 ? SOUND_FIREWORKS2 : SOUND_FIREWORKS1, 1);
         mBoard->mEffectMgr->AddFeverHoleEffect(hole->GetXPos(), hole->GetYPos(), rank);
-        // A spooky ball goes back to the top and stays in play once the spooky-ball rules are
-        // built (DoWrapAround); until then it leaves like any other ball.
-        mBoard->RemoveObj(ball);
+        // A spooky ball goes back to the top and stays in play.
+        if (ball->mWrapAround)
+            DoWrapAround(ball);
+        else
+            mBoard->RemoveObj(ball);
         return;
     }
     mBoard->RemoveObj(ball);

@@ -357,8 +357,7 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
     {
         mPowerupRirHitInLevel = mPowerupRirHit = true;
         ++mShotPowerupPegsHit;
-        // The power rules run the master's power of the player on turn here:
-        // DoPowerup(ball, rir, POWERUP_NONE, false).
+        DoPowerup(ball, rir, POWERUP_NONE, false);
     }
 
     if (ball != nullptr && ball->mElectrified)

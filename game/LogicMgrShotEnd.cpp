@@ -76,8 +76,8 @@ void LogicMgr::FinishShot()
 {
     if (mBoard->mCharacterMgr != nullptr)
         mBoard->mCharacterMgr->mYinYangEye = false;
-    // A computer player with Flippers turns releases its flippers here once the flipper rules
-    // are built (FlipperClick(false) when mFlipperAIFrame >= 0).
+    if (mIsComputer[mCurPlayer] && mPowerupTurns[POWERUP_FLIPPERS][mCurPlayer] > 0 && mFlipperAIFrame >= 0)
+        FlipperClick(false);
     mBoard->SetSlowMo(false, 250);
     WriteClickTimes();
 

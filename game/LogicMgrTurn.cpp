@@ -125,11 +125,13 @@ void LogicMgr::UpdateStateRoutine()
     case LOGIC_CHARACTERDIALOG:
         UpdateCharacterDialog();
         break;
+    case LOGIC_SHOTEXTENDER:
+        UpdateShotExtender();
+        break;
     case LOGIC_ZENSHOT:
         UpdateZenShot();
         break;
     default:
-        // The shot extender's routine joins this dispatch with the power rules.
         break;
     }
 }
@@ -166,8 +168,8 @@ void LogicMgr::BeginTurn(bool nextPlayer)
 
     if (mMouseHeld)
     {
-        // With Flippers turns the held flippers are released here (FlipperClick(false)) once
-        // the flipper rules are built.
+        if (mPowerupTurns[POWERUP_FLIPPERS][mCurPlayer] > 0)
+            FlipperClick(false);
         mMouseHeld = false;
     }
 
@@ -212,7 +214,7 @@ void LogicMgr::BeginTurn(bool nextPlayer)
     }
     mLastPopPos = mLastBallPos = VaskVector2(kTurnStartX, kTurnStartY);
 
-    // ActivatePowerups (the power rules count the turns down and switch powers on) goes here.
+    ActivatePowerups();
     if (mShotPegsHit > 0)
     {
         mShotPegsHit = 0;
@@ -378,8 +380,8 @@ void LogicMgr::UpdateShot()
             if (mStateFrame == mAITapFrame)
                 MouseDown(0, 0, 1, false, true);
         }
-        // With Flippers turns the computer drives the flippers here (CheckDoFlippers) once the
-        // flipper rules are built.
+        else
+            CheckDoFlippers();
     }
 
     if (mMouseHeld && mLiftFrames > 0)
@@ -412,7 +414,7 @@ bool LogicMgr::UpdateShotBalls()
         if (ball->mHoleOutDelay == 0)
             AddBallTrail(ball.get());
     }
-    // UpdateWrapAroundBall (the spooky ball's rules) runs here once it is built.
+    UpdateWrapAroundBall();
 
     const Ball* first = mBoard->mBalls.front().get();
     if (first->mX > 0 && first->mX < 640 && first->mY > 0 && first->mY < 520)

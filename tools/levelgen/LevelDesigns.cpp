@@ -147,6 +147,8 @@ void AddFlippers(LevelFile::ObjectList& base)
         swing->mMaxAngle = Deg(20);
         swing->mMoveRotation = Deg(-5);
         Ride(flipper.get(), swing, 0);
+        // At rest until the flipper rules raise it.
+        flipper->mMoving = false;
         base.push_back(flipper);
     }
 }

@@ -15,8 +15,9 @@ namespace
 const std::map<std::string, int>& Verbs()
 {
     static const std::map<std::string, int> verbs = {
-        {"aim", 2},  {"drag", 2},   {"wheel", 1},   {"press", 0}, {"release", 0}, {"key", 1},
-        {"ball", 4}, {"remove", 1}, {"contact", 2}, {"peg", 2},   {"end", 0},     {"turn", 0},
+        {"aim", 2}, {"drag", 2}, {"wheel", 1},  {"press", 0},   {"release", 0},
+        {"key", 1}, {"ball", 4}, {"remove", 1}, {"contact", 2}, {"peg", 2},
+        {"end", 0}, {"turn", 0}, {"power", 2},  {"master", 1},  {"green", 1},
     };
     return verbs;
 }

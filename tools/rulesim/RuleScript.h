@@ -15,6 +15,9 @@ namespace Vask
 //   contact ID INDEX  ball ID touches the INDEX-th field object (0-based, board order)
 //   peg ID INDEX      ball ID touches the INDEX-th peg of the rules' peg list
 //   turn              the rules begin a turn (as at a level's start)
+//   power TYPE N      the player on turn holds N turns of power TYPE (1-14)
+//   master TYPE       the power of the player on turn's master
+//   green INDEX       the INDEX-th peg of the rules' peg list turns green
 //   end               the last step run (default: the last action's step)
 // Options lines "set NAME VALUE" may precede the actions: seed, height (320, 640 or 768),
 // physics (on/off), accelerated (on/off: the renderer counts as hardware accelerated), level (a stage level

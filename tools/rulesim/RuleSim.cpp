@@ -217,6 +217,26 @@ bool RuleSim::Apply(const RuleScript::Action& action, std::string* error)
             return fail("no ball " + action.mArgs[0]);
         mBoard->RemoveObj(ball);
     }
+    else if (verb == "power" || verb == "master")
+    {
+        const int type = integer(0);
+        if (type < 1 || type >= NUM_POWERUP_TYPES)
+            return fail("no power " + action.mArgs[0]);
+        if (verb == "master")
+            rules.mPowerupType[rules.mCurPlayer] = static_cast<PowerupType>(type);
+        else
+            rules.mPowerupTurns[type][rules.mCurPlayer] = integer(1);
+    }
+    else if (verb == "green")
+    {
+        const int index = integer(0);
+        if (index < 0 || index >= static_cast<int>(rules.mPegs.size()))
+            return fail("no peg " + action.mArgs[0]);
+        PhysObj* peg = std::next(rules.mPegs.begin(), index)->get();
+        rules.mGoalPegs.erase(peg);
+        rules.mOtherPegs.insert(peg);
+        peg->SetRirType(RirType_Green);
+    }
     else if (verb == "contact" || verb == "peg")
     {
         Ball* ball = FindBall(*mBoard, integer(0));

@@ -1,0 +1,157 @@
+// The lucky spin: a green peg of a LuckySpin master starts the prize wheel; the wheel's result
+// (a random power, the magic hat or the score tripler) is stored per green peg of the shot, so a
+// replay applies the recorded result without the wheel.
+
+#include "framework/app/VaskAppBase.h"
+#include "framework/core/MTRand.h"
+#include "framework/core/VaskCommon.h"
+#include "game/Ball.h"
+#include "game/Board.h"
+#include "game/CharacterInfo.h"
+#include "game/CharacterMgr.h"
+#include "game/LogicMgr.h"
+#include "game/PlayerInfo.h"
+#include "game/Resources.h"
+#include "game/RirInfo.h"
+#include "game/SoundMgr.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kResultRandomPower = 0;
+constexpr int kResultMagicHat = 1;
+constexpr int kResultTripler = 2;
+constexpr int kResultExtraBall = 3; // grants the magic hat
+constexpr int kNumResults = 4;
+
+// The masters whose powers the random power draws from, by the stages reached in either pack.
+constexpr int kFirstPackStages = 10;
+constexpr int kSecondPackFirstStage = 11;
+constexpr int kSecondPackStages = 11;
+
+} // namespace
+
+void LogicMgr::DoSlotMachine(Ball* ball, PhysObj* rir)
+{
+    if (!mReplay && rir->mRirInfo.get())
+        rir->mRirInfo->mFlashCnt = 0;
+    // A hat's spin credits the ball that carries it.
+    if (ball != nullptr && ball->mIsHat)
+    {
+        for (Ball* carrier : mBoard->mBalls)
+            if (carrier->mHatBall.get() == ball)
+            {
+                ball = carrier;
+                break;
+            }
+    }
+    const bool autoPlay = mBoard->mAutoPlay > 0;
+    if (autoPlay)
+        SetSlotMachineResult(Rand() % kNumResults);
+    if (mReplay || autoPlay)
+    {
+        const int result = GetSlotMachineResult();
+        if (result != -1)
+        {
+            DoSlotMachineResult(result, ball);
+            FinishSlotMachine(ball, rir);
+        }
+        return;
+    }
+    mBoard->mSoundMgr->AddSound(SOUND_POWERUP_07_LUCKYSPIN, 1);
+    mBoard->DoSlotMachineDialog(ball, rir);
+}
+
+void LogicMgr::SetSlotMachineResult(int result)
+{
+    (mShotPowerupPegsHit == 1 ? mSlotMachineResult1 : mSlotMachineResult2) = result;
+}
+
+int LogicMgr::GetSlotMachineResult()
+{
+    return mShotPowerupPegsHit == 1 ? mSlotMachineResult1 : mSlotMachineResult2;
+}
+
+void LogicMgr::DoSlotMachineResult(int result, Ball* /*ball*/)
+{
+    if (result == kResultExtraBall)
+        result = kResultMagicHat;
+    const int p = mCurPlayer;
+    int sound = 0;
+    switch (result)
+    {
+    case kResultRandomPower:
+        if (!mReplay)
+            sound = SOUND_TING;
+        break;
+    case kResultMagicHat:
+        sound = SOUND_FREEBALL;
+        mMagicHatTurns[p] += mMagicHatActive ? 2 : 1;
+        mMagicHatActive = true;
+        CalcCornerDisplay();
+        break;
+    case kResultTripler:
+        sound = SOUND_AAH;
+        mScoreTriplerTurns[p] += mScoreTriplerActive ? 2 : 1;
+        mScoreTriplerActive = true;
+        CalcCornerDisplay();
+        break;
+    default:
+        break;
+    }
+    if (sound != 0)
+        mBoard->mSoundMgr->AddSound(sound, 1);
+    SetSlotMachineResult(result);
+}
+
+void LogicMgr::FinishSlotMachine(Ball* ball, PhysObj* rir)
+{
+    const int result = GetSlotMachineResult();
+    const int p = mCurPlayer;
+    if (result == kResultMagicHat && ball != nullptr && !ball->mHatBall.get())
+        ball->SetHat(true, true);
+    if (result == kResultMagicHat || result == kResultTripler)
+    {
+        const bool hat = result == kResultMagicHat;
+        const std::wstring text =
+            MakeNextTurnString(hat ? L"Magic Hat!" : L"Score Tripler",
+                               (hat ? mMagicHatTurns[p] : mScoreTriplerTurns[p]) + 1, false);
+        AddStandardText(VaskCommon::WStringToUTF8String(text), rir->GetXPos(), rir->GetYPos(), -1);
+        return;
+    }
+    DoPowerup(ball, rir, GetSlotMachinePowerup(), true);
+}
+
+PowerupType LogicMgr::GetSlotMachinePowerup()
+{
+    // Without a profile no stage is reached: the list stays empty.
+    int masters = 0;
+    if (const PlayerInfo* profile = GetProfile())
+    {
+        const int a = std::min(profile->mMaxStage[0], kFirstPackStages);
+        int b = std::min(profile->mMaxStage[1] - kSecondPackFirstStage, kSecondPackStages);
+        if (b == 8)
+            b = 9;
+        masters = std::max(a, b);
+    }
+    std::vector<PowerupType> powers;
+    for (int i = 0; i < masters && mBoard->mCharacterMgr != nullptr; ++i)
+    {
+        const CharacterInfo* info = mBoard->mCharacterMgr->GetCharacterInfo(i);
+        if (info != nullptr && info->mPowerup != POWERUP_LUCKYSPIN)
+            powers.push_back(info->mPowerup);
+    }
+    if (powers.empty())
+        return POWERUP_GUIDE;
+    const int v = mShotPowerupPegsHit == 1 ? mShotRand2 : mShotRand1;
+    const int size = static_cast<int>(powers.size());
+    return powers[static_cast<size_t>((v % size + size) % size)];
+}
+
+} // namespace Vask

@@ -1,0 +1,376 @@
+#include "game/Effect.h"
+#include "game/EffectMgr.h"
+#include "game/FloatingText.h"
+#include "game/FloatingTextMgr.h"
+#include "game/Gun.h"
+#include "game/InterfaceMgr.h"
+#include "game/Resources.h"
+#include "game/SoundMgr.h"
+#include "tests/game/LogicMgrFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Vask::Ball;
+using Vask::Effect;
+using Vask::EffectType;
+using Vask::LogicMgr;
+using Vask::PhysObj;
+using Vask::PowerupType;
+using Vask::RirType_Blue;
+using Vask::RirType_Green;
+using Vask::RirType_Orange;
+namespace ResId = Vask::ResId;
+
+class PowerFixture : public Vask::Testing::RulesFixture
+{
+  protected:
+    void SetUp() override
+    {
+        Start("set level none\n");
+        Rules().mNumBalls[0] = 5;
+        Rules().SetState(Vask::LOGIC_SHOT);
+        mBall = AddBall(300, 100);
+    }
+    // Whether the music goes down at the next sound update.
+    bool MusicDucks()
+    {
+        const float before = GetBoard().mSoundMgr->GetMusicFactor();
+        GetBoard().mSoundMgr->Update();
+        return GetBoard().mSoundMgr->GetMusicFactor() < before;
+    }
+    std::vector<Effect*> EffectsOf(EffectType type)
+    {
+        std::vector<Effect*> found;
+        GetBoard().mEffectMgr->GetEffectsByType(found, type);
+        return found;
+    }
+    int HitCount(const std::vector<PhysObj*>& pegs)
+    {
+        int hit = 0;
+        for (PhysObj* peg : pegs)
+            hit += peg->mRirInfo->mHit ? 1 : 0;
+        return hit;
+    }
+
+    Ball* mBall = nullptr;
+};
+
+TEST_F(PowerFixture, NextTurnStrings)
+{
+    EXPECT_EQ(Vask::MakeNextTurnString(L"Fireball", 0, true), L"");
+    EXPECT_EQ(Vask::MakeNextTurnString(L"Fireball", 1, false), L"Fireball\nNext Turn");
+    EXPECT_EQ(Vask::MakeNextTurnString(L"Super Guide", 3, true), L"Super Guide\nNext 3 Turns");
+    EXPECT_EQ(Vask::MakeNextTurnString(L"Flippers", 3, false), L"Flippers\n3 Turns");
+}
+
+// Every power granted by a green peg: turns added, announcement, sound and music duck.
+TEST_F(PowerFixture, GrantTable)
+{
+    struct Case
+    {
+        PowerupType type;
+        int before;
+        const char* text; // "" for none
+        int sound;        // 0 for none
+        bool duck;
+        int after;
+    } const cases[] = {
+        {Vask::POWERUP_GUIDE, 0, "Super Guide/Next 3 Turns", ResId::SOUND_POWERUP_00_GUIDE, false, 4},
+        {Vask::POWERUP_GUIDE, 2, "Super Guide/Next 4 Turns", ResId::SOUND_POWERUP_00_GUIDE, false, 5},
+        {Vask::POWERUP_FLIPPERS, 0, "Flippers/3 Turns", ResId::SOUND_POWERUP_04_FLIPPERS, false, 3},
+        {Vask::POWERUP_PYRAMID, 0, "Pyramid/5 Turns", ResId::SOUND_POWERUP_02_PYRAMID, true, 5},
+        {Vask::POWERUP_SPOOKYBALL, 0, "SpookyBall!", ResId::SOUND_POWERUP_05_SPOOKYBALL, true, 1},
+        {Vask::POWERUP_SPOOKYBALL, 1, "SpookyBall!", ResId::SOUND_SPOOKYBALL2, true, 2},
+        {Vask::POWERUP_ZENBALL, 0, "ZenBall/Next Turn", ResId::SOUND_POWERUP_09_ZEN, true, 2},
+        {Vask::POWERUP_ZENBALL, 2, "ZenBall/Next 2 Turns", ResId::SOUND_POWERUP_09_ZEN, true, 3},
+        {Vask::POWERUP_SHOTEXTENDER, 0, "", ResId::SOUND_POWERUP, false, 0},
+        {Vask::POWERUP_NUDGE, 0, "", 0, false, 1},
+        {Vask::POWERUP_TIMEBOMB, 0, "", 0, false, 1},
+        {Vask::POWERUP_FIREBALL, 0, "Fireball/Next Turn", ResId::SOUND_POWERUP_08_FIREBALL, true, 2},
+        {Vask::POWERUP_CHAINLIGHTNING, 0, "Ruvavozavir/Next Turn", ResId::SOUND_POWERUP_10_LIGHTNING, false,
+         2},
+    };
+    LogicMgr& rules = Rules();
+    PhysObj* green = AddPeg(RirType_Green, 300, 160);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Vask::powerup_names[c.type]);
+        GetBoard().mFloatingTextMgr->Clear();
+        GetBoard().mSoundMgr->CancelFade();
+        ++App().mUpdateCount;
+        mSounds.mStarted.clear();
+        mBall->mWrapAround = mBall->mWrapped = false;
+        rules.mPowerupTurns[c.type][0] = c.before;
+        rules.mPowerupType[0] = c.type;
+
+        rules.DoPowerup(mBall, green, Vask::POWERUP_NONE, false);
+
+        EXPECT_EQ(rules.mPowerupTurns[c.type][0], c.after);
+        if (*c.text != 0)
+            EXPECT_TRUE(HasText(c.text));
+        else
+            EXPECT_TRUE(GetBoard().mFloatingTextMgr->mTexts.empty());
+        EXPECT_EQ(SoundIds(), c.sound != 0 ? std::vector<int>{c.sound} : std::vector<int>{});
+        EXPECT_EQ(MusicDucks(), c.duck);
+        EXPECT_EQ(mBall->mWrapAround, c.type == Vask::POWERUP_SPOOKYBALL);
+    }
+    EXPECT_TRUE(rules.mShotExtenderPending);
+}
+
+TEST_F(PowerFixture, AnnouncementStyleAndFever)
+{
+    LogicMgr& rules = Rules();
+    PhysObj* green = AddPeg(RirType_Green, 300, 160);
+    rules.mPowerupType[0] = Vask::POWERUP_FIREBALL;
+    rules.DoPowerup(mBall, green, Vask::POWERUP_NONE, false);
+    ASSERT_EQ(GetBoard().mFloatingTextMgr->mTexts.size(), 1u);
+    const Vask::FloatingText& text = GetBoard().mFloatingTextMgr->mTexts.front();
+    EXPECT_EQ(text.mColor, 0x88FF88);
+    EXPECT_EQ(text.mFrame, -35);
+    EXPECT_EQ(text.mDuration, 150);
+    EXPECT_EQ(text.mFadeOutFrames, 10);
+    EXPECT_FLOAT_EQ(text.mVelY, -0.5f);
+    EXPECT_FLOAT_EQ(text.mY, 160);
+
+    // The second green peg of a shot lifts the text; in fever only a spin's power is announced.
+    GetBoard().mFloatingTextMgr->Clear();
+    rules.mShotPowerupPegsHit = 2;
+    rules.DoPowerup(mBall, green, Vask::POWERUP_NONE, false);
+    ASSERT_EQ(GetBoard().mFloatingTextMgr->mTexts.size(), 1u);
+    EXPECT_FLOAT_EQ(GetBoard().mFloatingTextMgr->mTexts.front().mY, 120);
+
+    GetBoard().mFloatingTextMgr->Clear();
+    rules.mFever = true;
+    rules.DoPowerup(mBall, green, Vask::POWERUP_NONE, false);
+    EXPECT_TRUE(GetBoard().mFloatingTextMgr->mTexts.empty());
+    rules.DoPowerup(mBall, green, Vask::POWERUP_NUDGE, true);
+    EXPECT_TRUE(HasText("Nudge!"));
+}
+
+TEST_F(PowerFixture, PowersOutsideTheTableAreIgnored)
+{
+    LogicMgr& rules = Rules();
+    PhysObj* green = AddPeg(RirType_Green, 300, 160);
+    for (int type : {0, 15, 99, -3})
+    {
+        rules.mPowerupType[0] = static_cast<PowerupType>(type);
+        rules.DoPowerup(mBall, green, Vask::POWERUP_NONE, false);
+    }
+    for (int type = 0; type < Vask::NUM_POWERUP_TYPES; ++type)
+        EXPECT_EQ(rules.mPowerupTurns[type][0] + rules.mPowerupTurns[type][1], 0) << type;
+    EXPECT_TRUE(mSounds.mStarted.empty());
+}
+
+TEST_F(PowerFixture, TurnStartCountsDown)
+{
+    LogicMgr& rules = Rules();
+    rules.SetState(Vask::LOGIC_PRESHOT);
+    rules.mPowerupTurns[Vask::POWERUP_GUIDE][0] = 2;
+    rules.mPowerupTurns[Vask::POWERUP_NUDGE][0] = 1;
+    rules.mPowerupTurns[Vask::POWERUP_FIREBALL][1] = 3; // the other player's never run down
+    rules.mPermanentPowerup[0] = Vask::POWERUP_FLIPPERS;
+    rules.mScoreTriplerTurns[0] = 1;
+    rules.mLiftFrames = 7;
+
+    rules.ActivatePowerups();
+    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_FLIPPERS][0], 999);
+    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_GUIDE][0], 1);
+    EXPECT_TRUE(GetBoard().mGun->mDoBouncyGuide);
+    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_NUDGE][0], 0);
+    EXPECT_EQ(rules.mLiftFrames, 0);
+    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_FIREBALL][1], 3);
+    EXPECT_TRUE(rules.mScoreTriplerActive);
+    EXPECT_EQ(rules.mScoreTriplerTurns[0], 0);
+    EXPECT_FALSE(rules.mMagicHatActive);
+    EXPECT_EQ(rules.mFreeBallTargetRadius, 130);
+
+    rules.mScoreTriplerActive = false;
+    rules.ActivatePowerups();
+    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_FLIPPERS][0], 999);
+    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_GUIDE][0], 0);
+    EXPECT_FALSE(GetBoard().mGun->mDoBouncyGuide);
+    EXPECT_FALSE(rules.mScoreTriplerActive);
+
+    rules.mPermanentPowerup[0] = Vask::POWERUP_NONE;
+    rules.mPowerupTurns[Vask::POWERUP_FLIPPERS][0] = 1;
+    rules.mPowerupTurns[Vask::POWERUP_PYRAMID][0] = 2;
+    rules.ActivatePowerups();
+    EXPECT_EQ(rules.mFreeBallTargetRadius, 200);
+    rules.ActivatePowerups();
+    EXPECT_EQ(rules.mFreeBallTargetRadius, 260);
+}
+
+TEST_F(PowerFixture, MultiballDirection)
+{
+    struct Case
+    {
+        float pegX;
+        int rand1;
+        float vx;
+    } const cases[] = {{290, 0, -0.5f}, {300, 4, -0.5f}, {300, 7, 0.5f}, {310, 0, 0.5f}};
+    LogicMgr& rules = Rules();
+    for (const Case& c : cases)
+    {
+        PhysObj* green = AddPeg(RirType_Green, c.pegX, 130);
+        rules.mShotRand1 = c.rand1;
+        mSounds.mStarted.clear();
+        rules.DoMultiball(mBall, green);
+        Ball* added = GetBoard().mBalls.back().get();
+        EXPECT_FLOAT_EQ(added->mVelX, c.vx) << c.pegX << " " << c.rand1;
+        EXPECT_FLOAT_EQ(added->mVelY, -3.0f);
+        EXPECT_FLOAT_EQ(added->mX, c.pegX);
+        EXPECT_FALSE(green->IsVisible() || green->IsCollidable());
+        EXPECT_EQ(SoundIds(), std::vector<int>{ResId::SOUND_POWERUP_01_MULTIBALL});
+        GetBoard().RemoveObj(added);
+    }
+
+    // A ball with a hat passes one on.
+    mBall->SetHat(true, true);
+    rules.DoMultiball(mBall, AddPeg(RirType_Green, 300, 130));
+    Ball* added = nullptr;
+    for (Ball* b : GetBoard().mBalls)
+        if (!b->mIsHat && b != mBall)
+            added = b;
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(added->mHatBall.get() != nullptr);
+}
+
+TEST_F(PowerFixture, SpaceBlastNests)
+{
+    LogicMgr& rules = Rules();
+    rules.mPowerupType[0] = Vask::POWERUP_SPACEBLAST;
+    PhysObj* first = AddPeg(RirType_Green, 300, 200);
+    PhysObj* near = AddPeg(RirType_Blue, 300, 290);
+    PhysObj* second = AddPeg(RirType_Green, 370, 260);
+    PhysObj* far = AddPeg(RirType_Orange, 199, 200);
+    PhysObj* second2 = AddPeg(RirType_Blue, 460, 260); // only the inner blast reaches it
+
+    rules.RirHit(mBall, first, false);
+
+    EXPECT_TRUE(near->mRirInfo->mHit);
+    EXPECT_TRUE(second->mRirInfo->mHit);
+    EXPECT_TRUE(second2->mRirInfo->mHit);
+    EXPECT_FALSE(far->mRirInfo->mHit);
+    EXPECT_EQ(GetBoard().mShakeTimer, 50);
+    std::vector<int> delays;
+    for (Effect* e : EffectsOf(EffectType::SpaceCracks))
+        delays.push_back(-e->mFrame);
+    std::sort(delays.begin(), delays.end());
+    EXPECT_EQ(delays, (std::vector<int>{0, 30}));
+    bool lowBang = false;
+    for (const auto& played : mSounds.mStarted)
+        lowBang = lowBang || (played.mId == ResId::SOUND_EXPLODE && played.mPitch == -24);
+    EXPECT_TRUE(lowBang);
+    EXPECT_EQ(mSounds.Count(ResId::SOUND_POWERUP_03_SPACEBLAST), 1);
+
+    // The depth is back to 0: a new blast is a first one again.
+    GetBoard().mShakeTimer = 0;
+    rules.RirHit(mBall, AddPeg(RirType_Green, 100, 500), false);
+    EXPECT_EQ(GetBoard().mShakeTimer, 20);
+}
+
+TEST_F(PowerFixture, FlowerPowerByOrangesLeft)
+{
+    struct Case
+    {
+        int oranges, hits;
+    } const cases[] = {{1, 1}, {2, 2}, {10, 2}, {11, 3}};
+    for (const Case& c : cases)
+    {
+        SetUp();
+        PhysObj* green = AddPeg(RirType_Green, 300, 300);
+        std::vector<PhysObj*> oranges;
+        for (int i = 0; i < c.oranges; ++i) // nearest first
+            oranges.push_back(AddPeg(RirType_Orange, 300, 320 + 10 * i));
+        Rules().DoFeverTron(mBall, green);
+        EXPECT_EQ(HitCount(oranges), c.hits) << c.oranges;
+        for (int i = 0; i < c.hits; ++i)
+            EXPECT_TRUE(oranges[i]->mRirInfo->mHit && oranges[i]->mRirInfo->mFlower) << c.oranges;
+        EXPECT_EQ(mSounds.Count(ResId::SOUND_POWERUP_06_FLOWERPOWER), 1);
+    }
+}
+
+TEST_F(PowerFixture, TimeBombTaps)
+{
+    LogicMgr& rules = Rules();
+    rules.mPowerupTurns[Vask::POWERUP_TIMEBOMB][0] = 1;
+    Ball* second = AddBall(100, 400, 1);
+    PhysObj* nearFirst = AddPeg(RirType_Blue, 350, 120);
+    PhysObj* nearSecond = AddPeg(RirType_Orange, 100, 470);
+    PhysObj* away = AddPeg(RirType_Blue, 200, 250);
+
+    rules.MouseDown(0, 0, 1, false, false);
+    EXPECT_TRUE(nearFirst->mRirInfo->mHit);
+    EXPECT_FALSE(nearSecond->mRirInfo->mHit);
+    ASSERT_EQ(GetBoard().mBalls.size(), 1u);
+    EXPECT_EQ(GetBoard().mBalls.front().get(), second);
+    EXPECT_EQ(EffectsOf(EffectType::Explosion).size(), 1u);
+    EXPECT_EQ(EffectsOf(EffectType::Explosion).front()->mParam1, 80);
+    rules.MouseUp(0, 0, 1, false);
+    ++App().mUpdateCount;
+
+    rules.MouseDown(0, 0, 1, false, false);
+    EXPECT_TRUE(nearSecond->mRirInfo->mHit);
+    EXPECT_FALSE(away->mRirInfo->mHit);
+    EXPECT_TRUE(GetBoard().mBalls.empty());
+    EXPECT_EQ(mSounds.Count(ResId::SOUND_EXPLODE), 2);
+    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_TIMEBOMB][0], 1);
+
+    // No ball left: nothing happens.
+    rules.DoTimeBomb();
+    EXPECT_EQ(mSounds.Count(ResId::SOUND_EXPLODE), 2);
+}
+
+TEST_F(PowerFixture, CameoOncePerShot)
+{
+    LogicMgr& rules = Rules();
+    rules.mShotRand2 = 1000;
+    GetBoard().mZoom = 0.5f;
+    rules.DoDavor();
+    EXPECT_TRUE(EffectsOf(EffectType::Davor).empty());
+    GetBoard().mZoom = 0;
+    rules.mFever = true;
+    rules.DoDavor();
+    EXPECT_TRUE(EffectsOf(EffectType::Davor).empty());
+    rules.mFever = false;
+
+    // Balls on both sides (below 200 and above 400): no cameo.
+    mBall->SetPos(100, 100);
+    Ball* other = AddBall(500, 100, 1);
+    rules.DoDavor();
+    EXPECT_TRUE(EffectsOf(EffectType::Davor).empty());
+    GetBoard().RemoveObj(other);
+    mBall->SetPos(450, 100);
+    rules.DoDavor();
+    const std::vector<Effect*> shown = EffectsOf(EffectType::Davor);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front()->mFrame, -30);
+    EXPECT_EQ(shown.front()->mColor, 1000 % 255);
+    EXPECT_EQ(shown.front()->mParam2, 0); // the ball is on the right: the cameo on the left
+    EXPECT_TRUE(rules.mDavorShown);
+    const size_t count = shown.size();
+    GetBoard().mEffectMgr->Clear();
+    rules.DoDavor();
+    EXPECT_TRUE(EffectsOf(EffectType::Davor).empty()) << count;
+}
+
+TEST_F(PowerFixture, ShotExtenderWaitsForTheTube)
+{
+    LogicMgr& rules = Rules();
+    rules.SetState(Vask::LOGIC_SHOTEXTENDER);
+    GetBoard().mInterfaceMgr->mBallsSettled = false;
+    rules.UpdateShotExtender();
+    EXPECT_EQ(rules.mState, Vask::LOGIC_SHOTEXTENDER);
+    GetBoard().mInterfaceMgr->mBallsSettled = true;
+    rules.UpdateShotExtender();
+    EXPECT_EQ(rules.mState, Vask::LOGIC_PRESHOT);
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+#include "framework/core/MTRand.h"
+#include "game/CharacterInfo.h"
+#include "game/CharacterMgr.h"
+#include "game/FloatingTextMgr.h"
+#include "game/PlayerInfo.h"
+#include "game/Resources.h"
+#include "game/SoundMgr.h"
+#include "tests/game/LogicMgrFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+using Vask::Ball;
+using Vask::LogicMgr;
+using Vask::PhysObj;
+using Vask::PowerupType;
+using Vask::RirType_Green;
+namespace ResId = Vask::ResId;
+
+class SpinFixture : public Vask::Testing::RulesFixture
+{
+  protected:
+    void SetUp() override
+    {
+        Start("set level none\n");
+        Rules().mNumBalls[0] = 5;
+        Rules().SetState(Vask::LOGIC_SHOT);
+        Rules().mShotPowerupPegsHit = 1;
+        mBall = AddBall(300, 100);
+        mGreen = AddPeg(RirType_Green, 300, 200);
+        // Masters with known powers; the application's list comes back afterwards.
+        mSavedMasters = std::move(App().mCharacterMgr->mCharacters);
+        const PowerupType powers[] = {Vask::POWERUP_GUIDE, Vask::POWERUP_LUCKYSPIN, Vask::POWERUP_MULTIBALL,
+                                      Vask::POWERUP_PYRAMID, Vask::POWERUP_FIREBALL};
+        App().mCharacterMgr->mCharacters.clear();
+        for (PowerupType power : powers)
+        {
+            App().mCharacterMgr->mCharacters.emplace_back();
+            App().mCharacterMgr->mCharacters.back().mPowerup = power;
+        }
+    }
+    void TearDown() override
+    {
+        if (mSim)
+            App().mCharacterMgr->mCharacters = std::move(mSavedMasters);
+        RulesFixture::TearDown();
+    }
+    // A profile that has reached the given stages of the two packs.
+    void UseProfile(int firstPack, int secondPack)
+    {
+        mProfile.mMaxStage[0] = firstPack;
+        mProfile.mMaxStage[1] = secondPack;
+        App().mPlayerInfo = &mProfile;
+    }
+    int HatObjects()
+    {
+        int hats = 0;
+        for (PhysObj* obj : GetBoard().mObjects)
+            hats += obj->mShapeType == PhysObj::SHAPE_BALL && static_cast<Ball*>(obj)->mIsHat ? 1 : 0;
+        return hats;
+    }
+
+    Ball* mBall = nullptr;
+    PhysObj* mGreen = nullptr;
+    Vask::PlayerInfo mProfile;
+    std::vector<Vask::CharacterInfo> mSavedMasters;
+};
+
+TEST_F(SpinFixture, ExtraBallSegmentGrantsTheMagicHat)
+{
+    LogicMgr& rules = Rules();
+    rules.DoSlotMachineResult(3, mBall);
+    EXPECT_EQ(rules.mSlotMachineResult1, 1);
+    EXPECT_EQ(rules.mMagicHatTurns[0], 1);
+    EXPECT_TRUE(rules.mMagicHatActive);
+    EXPECT_EQ(SoundIds(), std::vector<int>{ResId::SOUND_FREEBALL});
+    EXPECT_EQ(rules.mNumBalls[0], 5);
+
+    rules.FinishSlotMachine(mBall, mGreen);
+    EXPECT_TRUE(mBall->mHatBall.get() != nullptr);
+    EXPECT_TRUE(HasText("Magic Hat!/2 Turns"));
+}
+
+TEST_F(SpinFixture, RewardWonWhileActiveShowsThree)
+{
+    LogicMgr& rules = Rules();
+    rules.mScoreTriplerActive = true;
+    rules.DoSlotMachineResult(2, mBall);
+    EXPECT_EQ(rules.mScoreTriplerTurns[0], 2);
+    EXPECT_EQ(SoundIds(), std::vector<int>{ResId::SOUND_AAH});
+    rules.FinishSlotMachine(mBall, mGreen);
+    EXPECT_TRUE(HasText("Score Tripler/3 Turns"));
+    EXPECT_TRUE(mBall->mHatBall.get() == nullptr);
+}
+
+// The random power comes from the masters of the stages reached, never the lucky spin itself,
+// picked by the shot's random number of the green peg's slot.
+TEST_F(SpinFixture, RandomPowerByStageAndSlot)
+{
+    LogicMgr& rules = Rules();
+    EXPECT_EQ(rules.GetSlotMachinePowerup(), Vask::POWERUP_GUIDE); // no profile
+
+    struct Case
+    {
+        int firstPack, secondPack, pegsHit, rand1, rand2;
+        PowerupType power;
+    } const cases[] = {
+        {0, 0, 1, 1, 1, Vask::POWERUP_GUIDE},     {3, 0, 1, 0, 1, Vask::POWERUP_MULTIBALL},
+        {3, 0, 2, 1, 0, Vask::POWERUP_MULTIBALL}, {3, 0, 2, 0, 1, Vask::POWERUP_GUIDE},
+        {5, 0, 1, 0, 3, Vask::POWERUP_FIREBALL},  {0, 15, 1, 0, 2, Vask::POWERUP_PYRAMID},
+        {0, 13, 1, 0, 1, Vask::POWERUP_GUIDE},
+    };
+    for (const Case& c : cases)
+    {
+        UseProfile(c.firstPack, c.secondPack);
+        rules.mShotPowerupPegsHit = c.pegsHit;
+        rules.mShotRand1 = c.rand1;
+        rules.mShotRand2 = c.rand2;
+        EXPECT_EQ(rules.GetSlotMachinePowerup(), c.power)
+            << c.firstPack << " " << c.secondPack << " " << c.pegsHit;
+    }
+
+    rules.mShotPowerupPegsHit = 2;
+    rules.SetSlotMachineResult(0);
+    EXPECT_EQ(rules.mSlotMachineResult2, 0);
+    EXPECT_EQ(rules.mSlotMachineResult1, -1);
+    EXPECT_EQ(rules.GetSlotMachineResult(), 0);
+}
+
+TEST_F(SpinFixture, SpinShowsTheWheel)
+{
+    Rules().DoSlotMachine(mBall, mGreen);
+    EXPECT_EQ(SoundIds(), std::vector<int>{ResId::SOUND_POWERUP_07_LUCKYSPIN});
+    EXPECT_TRUE(GetBoard().mSoundMgr->IsMusicPaused());
+    EXPECT_EQ(Rules().mSlotMachineResult1, -1);
+}
+
+TEST_F(SpinFixture, ReplayAppliesTheRecordedResult)
+{
+    LogicMgr& rules = Rules();
+    rules.mReplay = true;
+    rules.mSlotMachineResult1 = 2;
+    rules.DoSlotMachine(mBall, mGreen);
+    EXPECT_EQ(rules.mScoreTriplerTurns[0], 1);
+    EXPECT_TRUE(HasText("Score Tripler/2 Turns"));
+    EXPECT_FALSE(GetBoard().mSoundMgr->IsMusicPaused());
+
+    // Result 0 grants the random power without the ting; a replay that stored nothing does nothing.
+    mSounds.mStarted.clear();
+    rules.mSlotMachineResult1 = 0;
+    rules.DoSlotMachine(mBall, mGreen);
+    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_GUIDE][0], 4);
+    EXPECT_EQ(mSounds.Count(ResId::SOUND_TING), 0);
+
+    mSounds.mStarted.clear();
+    rules.mSlotMachineResult1 = -1;
+    rules.DoSlotMachine(mBall, mGreen);
+    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_GUIDE][0], 4);
+    EXPECT_TRUE(mSounds.mStarted.empty());
+}
+
+TEST_F(SpinFixture, HatSpinCreditsItsCarrier)
+{
+    LogicMgr& rules = Rules();
+    mBall->SetHat(true, true);
+    ASSERT_EQ(HatObjects(), 1);
+    rules.mReplay = true;
+    rules.mSlotMachineResult1 = 1;
+    rules.DoSlotMachine(mBall->mHatBall.get(), mGreen);
+    EXPECT_EQ(HatObjects(), 1);
+    EXPECT_EQ(rules.mMagicHatTurns[0], 1);
+}
+
+TEST_F(SpinFixture, AutoPlayDrawsTheResult)
+{
+    LogicMgr& rules = Rules();
+    GetBoard().mAutoPlay = 1;
+    Vask::gCommonMTRand.SRand(5);
+    const int expected = Vask::Rand() % 4;
+    Vask::gCommonMTRand.SRand(5);
+    rules.DoSlotMachine(mBall, mGreen);
+    GetBoard().mAutoPlay = 0;
+    EXPECT_EQ(rules.mSlotMachineResult1, expected == 3 ? 1 : expected);
+    EXPECT_FALSE(GetBoard().mSoundMgr->IsMusicPaused());
+}
+
+} // namespace
