@@ -324,7 +324,7 @@ void Board::CheckIncTip()
     if (!mTipPending)
         return;
     if (mApp->mPlayerInfo)
-        mApp->mPlayerInfo->IncTip(mEndLevelDialog->mTipId);
+        mApp->mPlayerInfo->IncTip(mEndLevelDialog->mTipCharacter);
     mTipPending = false;
 }
 

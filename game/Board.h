@@ -255,6 +255,8 @@ class Board : public Widget, public ButtonListener
     void InitEndLevelDialog(EndLevelMode mode, bool scroll);
     void ResizeEndLevelDialog();
     void ShowEndLevelDialog();
+    // The name typed for a fresh high score goes to the end-of-level dialog's list.
+    void FinishHighScoreEntryDialog(const std::string& name);
 
     // --- Saved games and replays ---
 

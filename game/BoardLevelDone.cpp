@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <vector>
 
 namespace Vask
 {
@@ -95,8 +94,8 @@ void Board::DoLevelDone()
         }
         profile->SaveIfDirty();
     }
-    InitEndLevelDialog(mEndLevelDialog->mEndLevelMode, true);
-    mTipPending = mEndLevelDialog->mTipId != 0;
+    InitEndLevelDialog(mEndLevelDialog->mMode, true);
+    mTipPending = !mEndLevelDialog->mTip.empty();
 }
 
 void Board::CalcEndLevelDialog()
@@ -122,7 +121,7 @@ void Board::CalcEndLevelDialog()
         else if (mode == ENDLEVEL_CHALLENGE_COMPLETE)
             RecordTrophyResult(true);
     }
-    mEndLevelDialog->mEndLevelMode = mode;
+    mEndLevelDialog->mMode = mode;
 }
 
 bool Board::IsCurTrophyBeaten(bool final)
@@ -232,7 +231,7 @@ void Board::CheckTrophyAccomplishments()
     PlayerInfo* profile = mApp->mPlayerInfo;
     if (!profile || !mTrophyInfo || mGameMode == GAMEMODE_SCREENSAVER)
         return;
-    if (VerifyStyleShotsCompleted() && mEndLevelDialog->mEndLevelMode == ENDLEVEL_CHALLENGE_COMPLETE)
+    if (VerifyStyleShotsCompleted() && mEndLevelDialog->mMode == ENDLEVEL_CHALLENGE_COMPLETE)
     {
         profile->AwardTrophy(mTrophyInfo->mId);
         mTrophyInfo->mJustWon = true;
@@ -295,19 +294,20 @@ void Board::UpdateTwoPlayerStats()
 
 void Board::InitEndLevelDialog(EndLevelMode mode, bool scroll)
 {
-    std::vector<HighScoreEntry> scores;
-    bool haveScores = false;
+    // The dialog keeps the store's own list: the entered name and the cleared fresh flags land
+    // in the high scores that are saved.
+    HighScoreMgr::ScoreList* scores = nullptr;
     if ((mGameMode == GAMEMODE_QUICKPLAY || mode == ENDLEVEL_ADVENTURE_WON) && mApp->mHighScoreMgr)
-        if (const HighScoreMgr::ScoreList* list =
-                mApp->mHighScoreMgr->GetScores(GetFileName(mLevelName, true), true, -1))
-        {
-            scores.assign(list->begin(), list->end());
-            haveScores = true;
-        }
-    mEndLevelDialog->Init(mode, haveScores ? &scores : nullptr);
+        scores = mApp->mHighScoreMgr->GetScores(GetFileName(mLevelName, true), true, -1);
+    mEndLevelDialog->Init(mode, scores);
     ResizeEndLevelDialog();
     if (scroll)
         mEndLevelDialog->DoScroll(1);
+}
+
+void Board::FinishHighScoreEntryDialog(const std::string& name)
+{
+    mEndLevelDialog->FinishHighScoreEntryDialog(name);
 }
 
 void Board::ResizeEndLevelDialog()

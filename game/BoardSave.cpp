@@ -225,7 +225,7 @@ void Board::SyncState(DataSync& sync)
     // Fields 45-46: the end of a level in progress.
     if (version >= 21 && rules.mState == LOGIC_LEVELDONE)
     {
-        int mode = mEndLevelDialog->mEndLevelMode;
+        int mode = mEndLevelDialog->mMode;
         sync.SyncLong(mode);
         bool shown = mEndLevelDialog->mWidgetManager && mEndLevelDialog->mVisible;
         const bool hasShownBit = version >= 53 && mGameMode != GAMEMODE_SCREENSAVER;
@@ -401,7 +401,7 @@ bool Board::NeedSaveGame()
     const LogicMgr& rules = *mLogicMgr;
     if (rules.mState == LOGIC_LEVELDONE)
     {
-        const EndLevelMode mode = mEndLevelDialog->mEndLevelMode;
+        const EndLevelMode mode = mEndLevelDialog->mMode;
         return mGameMode == GAMEMODE_CHALLENGE && mTrophyInfo &&
                (mode == ENDLEVEL_ADVENTURE_WON || mode == ENDLEVEL_CHALLENGE_RETRY ||
                 mode == ENDLEVEL_CHALLENGE_CONTINUES || mode == ENDLEVEL_CHALLENGE_LEVEL_WON);

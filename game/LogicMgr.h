@@ -21,6 +21,7 @@
 namespace Vask
 {
 
+class AIBall;
 class Ball;
 class Board;
 class DataSync;
@@ -292,6 +293,9 @@ class LogicMgr
     void DoWrapAround(Ball* ball);
     static void NotifySpookyCollision(PhysObj* ball, PhysObj* other);
     void UpdateZenShot();
+    // The zen shot's verdict on the chosen shot (best) against the player's own aim (ref), as
+    // the English text shown; either may be null.
+    static std::string ZenResultText(const AIBall* ref, const AIBall* best, bool clearAllPegs);
     bool DoHelperShot(bool stealth);
     bool CheckDoStealthHelperShot();
     // Fever and slow motion.

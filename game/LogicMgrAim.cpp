@@ -4,6 +4,7 @@
 
 #include "TarnLib/TarnCommon.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/AIMgr.h"
 #include "game/Ball.h"
 #include "game/Board.h"
 #include "game/Effect.h"
@@ -414,7 +415,7 @@ void LogicMgr::UpdateGun()
         if (mPowerupTurns[POWERUP_ZENBALL][mCurPlayer] <= 0)
         {
             mFireDelay = kFireDelay;
-            // CheckDoStealthHelperShot (the helper-shot rules) decides mStealthHelperShot here.
+            mStealthHelperShot = CheckDoStealthHelperShot();
             return;
         }
     }
@@ -440,6 +441,10 @@ void LogicMgr::UpdateGun()
     }
     mFirePending = mFireRequested = false;
     mFireDelay = 0;
+    // A stealth search that outlasts the fire delay ends here: the ball leaves at the angle it
+    // has, and a late choice must not request the next shot during this one.
+    if (mStealthHelperShot && mBoard->mAIMgr->IsThinking())
+        mBoard->mAIMgr->Clear();
     SmartPtr<Ball> ball = gun->Fire(true);
     mBoard->AddObj(ball.get());
     BeginShot(true);

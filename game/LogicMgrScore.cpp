@@ -364,7 +364,7 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
     if (ball != nullptr && ball->mElectrified)
     {
         ball->SetElectrified(false, 0);
-        // The chain-lightning rules strike from this peg here: DoChainLightning(ball, rir).
+        DoChainLightning(ball, rir);
     }
 }
 

@@ -119,9 +119,12 @@ void LogicMgr::UpdateStateRoutine()
     case LOGIC_POSTPOSTSHOT:
         UpdatePostPostShot();
         break;
+    case LOGIC_ZENSHOT:
+        UpdateZenShot();
+        break;
     default:
-        // The routines of the shot extender, the level introduction, the master dialog and the
-        // zen shot join this dispatch with the power and level set-up rules.
+        // The routines of the shot extender, the level introduction and the master dialog join
+        // this dispatch with the power and level set-up rules.
         break;
     }
 }

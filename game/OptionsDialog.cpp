@@ -51,7 +51,7 @@ bool EndLevelShowing(const Board* board)
 bool EndLevelWon(const Board* board)
 {
     return board != nullptr && board->mEndLevelDialog != nullptr &&
-           board->mEndLevelDialog->mEndLevelMode == ENDLEVEL_ADVENTURE_WON;
+           board->mEndLevelDialog->mMode == ENDLEVEL_ADVENTURE_WON;
 }
 
 // A two-look button over one of the dialog button images (normal above pressed).

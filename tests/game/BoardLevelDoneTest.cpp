@@ -55,7 +55,7 @@ struct FakeResults : LevelResults
 struct RecordingEndDialog : EndLevelDialog
 {
     using EndLevelDialog::EndLevelDialog;
-    void Init(EndLevelMode mode, const std::vector<HighScoreEntry>* scores) override
+    void Init(EndLevelMode mode, std::list<HighScoreEntry>* scores) override
     {
         EndLevelDialog::Init(mode, scores);
         ++mInits;
@@ -161,7 +161,7 @@ class BoardLevelDone : public ::testing::Test
     EndLevelMode Outcome()
     {
         mBoard->DoLevelDone();
-        return mBoard->mEndLevelDialog->mEndLevelMode;
+        return mBoard->mEndLevelDialog->mMode;
     }
 
     RecordingEndDialog& Dialog() { return static_cast<RecordingEndDialog&>(*mBoard->mEndLevelDialog); }
@@ -218,7 +218,7 @@ TEST_F(BoardLevelDone, OutcomeByModeAndResult)
         Play(c.mode);
         mResults.mBeat = c.beat;
         mBoard->CalcEndLevelDialog();
-        EXPECT_EQ(mBoard->mEndLevelDialog->mEndLevelMode, c.outcome) << c.mode << " beat " << c.beat;
+        EXPECT_EQ(mBoard->mEndLevelDialog->mMode, c.outcome) << c.mode << " beat " << c.beat;
     }
     // The whole booking fills and slides in the dialog once; no new high score, no list.
     EXPECT_EQ(Outcome(), ENDLEVEL_OTHER);

@@ -178,7 +178,7 @@ TEST_F(BoardSaveTest, NeedSaveGameByModeScoreAndOutcome)
         Rules().mScore[1] = c.score1;
         mBoard->mTrophyLevelIndex = c.levelIndex;
         Rules().mState = c.levelDone ? LOGIC_LEVELDONE : LOGIC_PRESHOT;
-        mBoard->mEndLevelDialog->mEndLevelMode = c.outcome;
+        mBoard->mEndLevelDialog->mMode = c.outcome;
         EXPECT_EQ(mBoard->NeedSaveGame(), c.need) << c.mode << " " << c.score0;
     }
     // At the end of a challenge level only the outcomes that go on are worth saving.
@@ -187,11 +187,11 @@ TEST_F(BoardSaveTest, NeedSaveGameByModeScoreAndOutcome)
     Rules().mState = LOGIC_LEVELDONE;
     for (int mode = 0; mode <= 6; ++mode)
     {
-        mBoard->mEndLevelDialog->mEndLevelMode = static_cast<EndLevelMode>(mode);
+        mBoard->mEndLevelDialog->mMode = static_cast<EndLevelMode>(mode);
         EXPECT_EQ(mBoard->NeedSaveGame(), mode == 0 || mode == 3 || mode == 4 || mode == 5) << mode;
     }
     mBoard->mAllowSaveGame = false;
-    mBoard->mEndLevelDialog->mEndLevelMode = ENDLEVEL_CHALLENGE_RETRY;
+    mBoard->mEndLevelDialog->mMode = ENDLEVEL_CHALLENGE_RETRY;
     EXPECT_FALSE(mBoard->NeedSaveGame());
     mBoard->mTrophyInfo = nullptr;
 }

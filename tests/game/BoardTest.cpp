@@ -263,7 +263,7 @@ TEST_F(BoardTest, CheckIncTipCountsTheShownTipOnce)
 {
     Vask::PlayerInfo profile;
     mApp.mPlayerInfo = &profile;
-    mBoard->mEndLevelDialog->mTipId = 4;
+    mBoard->mEndLevelDialog->mTipCharacter = 4;
     mBoard->mTipPending = true;
     const uint32_t before = profile.mTipCounts[4];
     mBoard->CheckIncTip();

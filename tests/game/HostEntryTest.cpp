@@ -323,6 +323,67 @@ TEST_F(GameRun, FirstRunWritesTheGameSettingsAndASecondKeepsThem)
     EXPECT_EQ(second["MaxLevel"], 5);
 }
 
+// Suspended on a quick-play board (the host's p key), the game keeps its place: the restore point
+// and the saved game are written, and the next run's tap goes straight back to the same board,
+// without the continue question. Suspended on the menu, the next run starts on the menu.
+TEST_F(GameRun, SuspendedQuickPlayBoardResumesAfterARestart)
+{
+    // Menu, QUICK PLAY, the first level, PLAY, then the board until the p key.
+    // A player at stage 1, where quick play's first levels are open.
+    Vask::PlatformEnvironment::SetDocumentsDir((mDir / "data/skelvander").string());
+    {
+        Vask::ProfileMgr profiles;
+        profiles.Load();
+        Vask::PlayerInfo* player = profiles.GetProfile("Tester");
+        ASSERT_NE(player, nullptr);
+        player->mMaxStage[0] = player->mLastStageStage[0] = 1;
+        player->mNeedShowStory[0] = false;
+        ASSERT_TRUE(player->SaveDetails());
+    }
+    Vask::PlatformEnvironment::SetDocumentsDir("");
+
+    // Menu, QUICK PLAY, the first level, PLAY, then the board until the p key; each step waits well
+    // past the slide before it.
+    WriteText(Path("play.txt"), "1 wait-loaded\n10 down 480 320\n11 up 480 320\n120 down 820 200\n"
+                                "122 up 820 200\n300 down 110 276\n302 up 110 276\n450 down 680 520\n"
+                                "452 up 680 520\n700 key p\n");
+    ASSERT_TRUE(Exited(Run("--local-time 2025-03-04T10:30 --frames 760 --script " + Path("play.txt") +
+                           " --screenshot 690:" + Path("board.png")),
+                       0))
+        << Output();
+    nlohmann::json stored = Preferences();
+    EXPECT_EQ(stored["RestoreLocation"], 1);
+    EXPECT_EQ(stored["RestoreGameMode"], 2);
+    bool saved = false;
+    for (const auto& entry : fs::directory_iterator(mDir / "data/skelvander/userdata"))
+        saved |=
+            entry.path().filename().string().rfind("arcade", 0) == 0 && entry.path().extension() == ".sav";
+    EXPECT_TRUE(saved) << "the quick-play game is saved";
+
+    WriteText(Path("resume.txt"), "1 wait-loaded\n10 down 480 320\n11 up 480 320\n");
+    ASSERT_TRUE(Exited(Run("--local-time 2025-03-04T10:40 --frames 120 --script " + Path("resume.txt") +
+                           " --screenshot 110:" + Path("resumed.png")),
+                       0))
+        << Output();
+    VaskTest::PngPixels board, resumed;
+    ASSERT_TRUE(VaskTest::ReadPng(Path("board.png"), board));
+    ASSERT_TRUE(VaskTest::ReadPng(Path("resumed.png"), resumed));
+    // The field (pegs, bricks, background) is the one that was left; a question would cover it.
+    int differing = 0, total = 0;
+    for (int y = 120; y < 560; y += 2)
+        for (int x = 120; x < 740; x += 2, ++total)
+            differing += Near(board.At(x, y), resumed.At(x, y)) ? 0 : 1;
+    EXPECT_LT(differing, total / 20) << differing << " of " << total;
+
+    // Suspended on the menu: the next start is on the menu, the mode kept.
+    WriteText(Path("menu.txt"), "1 wait-loaded\n10 down 480 320\n11 up 480 320\n100 key p\n");
+    ASSERT_TRUE(Exited(Run("--local-time 2025-03-04T10:50 --frames 130 --script " + Path("menu.txt")), 0))
+        << Output();
+    stored = Preferences();
+    EXPECT_EQ(stored["RestoreLocation"], 0);
+    EXPECT_EQ(stored["RestoreGameMode"], 2);
+}
+
 // Damaged preferences are set aside and the game starts from its defaults.
 TEST_F(GameRun, DamagedPreferencesStartFromDefaults)
 {

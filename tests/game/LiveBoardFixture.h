@@ -62,10 +62,11 @@ inline std::vector<uint8_t> Bytes(const DataWriter& point)
     return std::vector<uint8_t>(data, data + point.GetDataLen());
 }
 
-class LiveBoardFixture : public ::testing::Test
+// App: the application the board runs on, a SaveApp or one derived from it.
+template <class App> class LiveBoardFixtureOn : public ::testing::Test
 {
   protected:
-    LiveBoardFixture()
+    LiveBoardFixtureOn()
     {
         PlatformEnvironment::SetBundleDir(kBundle);
         PlatformEnvironment::SetDocumentsDir(mDocs.Path());
@@ -78,7 +79,7 @@ class LiveBoardFixture : public ::testing::Test
         mApp.SetImageService(&mImages);
         mBoard = std::make_unique<Board>(&mApp);
     }
-    ~LiveBoardFixture() override
+    ~LiveBoardFixtureOn() override
     {
         mBoard.reset();
         mApp.mPlayerInfo = nullptr;
@@ -125,10 +126,12 @@ class LiveBoardFixture : public ::testing::Test
 
     VaskTest::TempDir mDocs;
     ImageService mImages;
-    SaveApp mApp;
+    App mApp;
     PlayerInfo mProfile;
     std::unique_ptr<Board> mBoard;
     std::string mSavedPrefix;
 };
+
+using LiveBoardFixture = LiveBoardFixtureOn<SaveApp>;
 
 } // namespace VaskTest
