@@ -1,11 +1,12 @@
 # vask_screen_test(NAME SCRIPT script PROBES probes [PROFILE name:point] [LOCAL_TIME time]
-#                  [DISPLAYS WxH...])
+#                  [DISPLAYS WxH...] [SETTINGS key:min:max...])
 # Adds one CTest per display size (480x320, 960x640 and 1024x768 unless DISPLAYS says otherwise),
 # named NAME/WxH: the game runs headless with the script (touches in 480x320 pixels) over a
 # documents folder holding the profile, and the probes are checked in its screenshots. Each run
-# keeps its screenshots and output in the build tree under screentest/NAME/WxH.
+# keeps its screenshots and output in the build tree under screentest/NAME/WxH. Each of SETTINGS
+# is an integer setting the game must have stored by the end of the run, within min to max.
 function(vask_screen_test name)
-  cmake_parse_arguments(ST "" "SCRIPT;PROBES;PROFILE;LOCAL_TIME" "DISPLAYS" ${ARGN})
+  cmake_parse_arguments(ST "" "SCRIPT;PROBES;PROFILE;LOCAL_TIME" "DISPLAYS;SETTINGS" ${ARGN})
   if(NOT ST_DISPLAYS)
     set(ST_DISPLAYS 480x320 960x640 1024x768)
   endif()
@@ -18,6 +19,9 @@ function(vask_screen_test name)
     if(ST_LOCAL_TIME)
       list(APPEND args --local-time ${ST_LOCAL_TIME})
     endif()
+    foreach(setting ${ST_SETTINGS})
+      list(APPEND args --setting ${setting})
+    endforeach()
     add_test(NAME ${name}/${display} COMMAND screentest ${args})
     set_tests_properties(${name}/${display} PROPERTIES TIMEOUT 120 LABELS screen)
   endforeach()

@@ -387,7 +387,8 @@ void EndLevelDialog::DrawStats(Graphics* g)
     const std::wstring scoreLabel = mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_DUSKLEN
                                         ? PickerText(135, L"Level Score:")
                                         : PickerText(136, L"Score:");
-    if (beat && mLevelScoreShown > mAceScore)
+    // A level without an ace score (none in the catalogue) is never shown as aced.
+    if (beat && mAceScore > 0 && mLevelScoreShown > mAceScore)
         DrawBigStatAced(g, xA, xB, row, scoreLabel, mLevelScoreShown, underline);
     else
         DrawBigStat(g, xA, xB, row, scoreLabel, mLevelScoreShown, underline);

@@ -338,12 +338,12 @@ VASK_LAYOUT_INT(SKELV_DIALOG_INSET_W, 12) // chosen: content inset right
 VASK_LAYOUT_INT(SKELV_DIALOG_INSET_H, 12) // chosen: content inset bottom
 VASK_LAYOUT_INT(SKELV_DIALOG_YES_BUTTON_W, 50)
 VASK_LAYOUT_INT(SKELV_DIALOG_YES_BUTTON_MIN_W, 150)
-VASK_LAYOUT_INT(SKELV_BUTTON_POS_X, 30)          // chosen: check box label right of the box
-VASK_LAYOUT_INT(SKELV_BUTTON_SLIDER_X, 10)       // chosen: plate inside the slider
-VASK_LAYOUT_INT(SKELV_BUTTON_SLIDER_Y, 6)        // chosen: plate inside the slider
-VASK_LAYOUT_INT(SKELV_BUTTON_TEXT_OFFSET_X, 40)  // chosen: label centre on the plate
-VASK_LAYOUT_INT(SKELV_BUTTON_SLIDER_OFFSET_X, 4) // chosen: filled bar inset
-VASK_LAYOUT_INT(SKELV_BUTTON_SLIDER_OFFSET_Y, 4) // chosen: filled bar inset
+VASK_LAYOUT_INT(SKELV_BUTTON_POS_X, 30)           // chosen: check box label right of the box
+VASK_LAYOUT_INT(SKELV_BUTTON_SLIDER_X, 10)        // chosen: plate under the orb's path
+VASK_LAYOUT_INT(SKELV_BUTTON_SLIDER_Y, 12)        // chosen: plate centred on the orb
+VASK_LAYOUT_INT(SKELV_BUTTON_TEXT_OFFSET_X, -110) // chosen: label left of the bar
+VASK_LAYOUT_INT(SKELV_BUTTON_SLIDER_OFFSET_X, 10) // chosen: filled bar over the plate
+VASK_LAYOUT_INT(SKELV_BUTTON_SLIDER_OFFSET_Y, 12) // chosen: filled bar over the plate
 VASK_LAYOUT_INT(SKELV_BUTTON_MULTI_LINE_TEXT_OFFSET_Y, 0)
 VASK_LAYOUT_INT(SKELV_BUTTON_SINGLE_LINE_TEXT_OFFSET_Y, 2)    // chosen: single-line label nudge
 VASK_LAYOUT_INT(SKELV_SCROLL_WIDGET_CORNER_ALPHA_OFFSET_Y, 4) // chosen: shadow overlaps the pane edge

@@ -180,10 +180,11 @@ class LogicMgr
     bool KeyDown(KeyCode) { return false; }
     // A tap anywhere acts as the fire button.
     virtual bool WantTapsAnywhere();
-    // The rules' own drawing: corner labels, hints, the lightning orb.
-    virtual void DrawBack(Graphics*) {}
-    virtual void Draw(Graphics*) {}
-    virtual void DrawFore(Graphics*) {}
+    // The rules' own drawing: the corner labels (the replay label and the active power), then
+    // the flipper hint with the lightning hint values of the pegs, then the lightning orb.
+    virtual void DrawBack(Graphics* g);
+    virtual void Draw(Graphics* g);
+    virtual void DrawFore(Graphics* g);
     // A rules text at (x, y), board units: yellow, centred, drifting up, 100 steps in layer 1;
     // font 6 when fontId is negative. The caller adjusts the rest.
     virtual FloatingText* AddStandardText(const std::string& text, float x, float y, int fontId);

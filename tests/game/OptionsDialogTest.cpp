@@ -514,8 +514,7 @@ TEST_P(OptionsSafetyCheck, LeadsToTheScreenDue)
     mApp.SetLevelPack(c.mode == Vask::GAMEMODE_ADVENTURE_DUSKLEN ? 1 : 0);
     Vask::Board* board = StartBoard(c.mode);
     board->mLevelAdvanced = c.advanced;
-    board->mEndLevelDialog->mMode =
-        c.endLevelWon ? Vask::ENDLEVEL_ADVENTURE_WON : Vask::EndLevelMode(2);
+    board->mEndLevelDialog->mMode = c.endLevelWon ? Vask::ENDLEVEL_ADVENTURE_WON : Vask::EndLevelMode(2);
     mApp.mPlayerInfo->SetmMaxStage(c.maxStage);
     mApp.mPlayerInfo->SetmNeedShowStory(c.storyPending);
     mApp.mCurStage = c.stage;

@@ -22,12 +22,13 @@ using Vask::UpdateNoticeFile;
 namespace
 {
 
-const std::wstring kNotice = L"// announced by the content updater\n"
-                             L"VERSION: \"1.1\"\n"
-                             L"text_en: \"A new version.\"\n"
-                             L"Text_FR: \"Une nouvelle version.\"\n"
-                             L"Notes \"later\"\n{\n    text_de: \"Eine neue Version.\"\n    version: \"1.2\"\n}\n"
-                             L"text_en: \"Another new version.\"\n";
+const std::wstring kNotice =
+    L"// announced by the content updater\n"
+    L"VERSION: \"1.1\"\n"
+    L"text_en: \"A new version.\"\n"
+    L"Text_FR: \"Une nouvelle version.\"\n"
+    L"Notes \"later\"\n{\n    text_de: \"Eine neue Version.\"\n    version: \"1.2\"\n}\n"
+    L"text_en: \"Another new version.\"\n";
 
 TEST(UpdateNoticeFile, ReadsTheVersionAndTheLanguagesTextWhereverItStands)
 {
@@ -66,7 +67,8 @@ TEST(UpdateNoticeFile, ADamagedOrMissingFileAnnouncesNothing)
     };
     const std::vector<Case> cases = {
         {"missing", dir.Path("none.cfg")},
-        {"cut short", dir.WriteUtf16("cut.cfg", L"version: \"1.5\"\nNotes \"x\"\n{\n    text_en: \"unfinished")},
+        {"cut short",
+         dir.WriteUtf16("cut.cfg", L"version: \"1.5\"\nNotes \"x\"\n{\n    text_en: \"unfinished")},
         {"not UTF-16", dir.WriteBytes("utf8.cfg", "version: \"1.5\"\n")},
         {"unclosed group", dir.WriteUtf16("open.cfg", L"version: \"1.5\"\nNotes \"x\"\n{\n")},
     };

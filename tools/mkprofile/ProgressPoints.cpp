@@ -1,6 +1,12 @@
 #include "ProgressPoints.h"
 
+#include "TarnLib/DataWriter.h"
+#include "framework/core/PathUtil.h"
+#include "game/GameMode.h"
 #include "game/PlayerInfo.h"
+#include "platform/AtomicFile.h"
+
+#include <initializer_list>
 
 namespace Vask
 {
@@ -38,6 +44,26 @@ void WonSecondPack(PlayerInfo& p)
     p.mAdventureWinCount[1] = 1;
 }
 
+// A quick-play game in progress on the first level: the saved game's header, as much as the
+// continue question reads (score 12,345, 7 balls left, one shot). Its body is left out, so
+// continuing it reports the saved game as unreadable.
+void QuickPlaySaved(PlayerInfo& p)
+{
+    AtFirstPackStage(p, 3);
+    DataWriter writer;
+    writer.OpenMemory(64);
+    writer.WriteLong(87); // the saved-game version
+    writer.WriteBool(true);
+    for (int value : {0, 1, 12345, 7, 0}) // challenge level, shots, score, balls left, challenge
+        writer.WriteLong(unsigned(value));
+    writer.WriteString("s01l1");
+    writer.WriteBit(false); // one player
+    writer.EndBit();
+    const std::string path = p.GetSavedGameName(GAMEMODE_QUICKPLAY, 0);
+    MakeDirectories(GetFileDir(path));
+    WriteFileAtomically(path, writer.GetDataPtr(), writer.GetDataLen(), nullptr);
+}
+
 } // namespace
 
 const std::vector<ProgressPoint>& ProgressPoints()
@@ -57,6 +83,7 @@ const std::vector<ProgressPoint>& ProgressPoints()
          }},
         {"update", "a new profile with an update to announce",
          [](PlayerInfo& p) { p.mUpdateNoticeCount = 3; }},
+        {"quick-saved", "stage 3 reached and a quick-play game saved (its summary only)", QuickPlaySaved},
     };
     return points;
 }

@@ -2,13 +2,18 @@
 //
 //   screentest --game PATH --mkprofile PATH --display WxH --script FILE --probes FILE
 //              [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]
+//              [--setting KEY:MIN:MAX]...
 //
 // Makes a fresh player folder (config and documents) in DIR (default: a new temporary folder),
 // adds the profile with mkprofile, scales the script's touches from base (480x320) pixels to the
 // display, runs the game headless on the fixed clock with a screenshot at every probed frame, and
-// checks each probe. Exit status 0 when every probe holds, 1 when one fails, 2 for bad usage.
+// checks each probe. A script line "@WxH <line>" is used only at that display size. Each
+// --setting names an integer setting that the game must have stored by the end of the run,
+// within MIN to MAX. Exit status 0 when every probe and setting holds, 1 when one fails, 2 for
+// bad usage.
 #include "ProbeFile.h"
 
+#include <nlohmann/json.hpp>
 #include <png.h>
 
 #include <cstdio>
@@ -30,11 +35,6 @@ using namespace ScreenTest;
 namespace
 {
 
-struct Options
-{
-    std::string game, mkprofile, display, script, probes, profile, localTime, out;
-};
-
 bool ReadText(const std::string& path, std::string& text)
 {
     std::ifstream in(path, std::ios::binary);
@@ -45,6 +45,84 @@ bool ReadText(const std::string& path, std::string& text)
     text = bytes.str();
     return true;
 }
+
+struct SettingCheck
+{
+    std::string key;
+    long min = 0, max = 0;
+};
+
+struct Options
+{
+    std::string game, mkprofile, display, script, probes, profile, localTime, out;
+    std::vector<SettingCheck> settings;
+};
+
+// "KEY:MIN:MAX"; false when malformed.
+bool ParseSettingCheck(const std::string& text, SettingCheck& check)
+{
+    const size_t second = text.rfind(':');
+    const size_t first =
+        second == std::string::npos || second == 0 ? std::string::npos : text.rfind(':', second - 1);
+    if (first == std::string::npos || first == 0)
+        return false;
+    check.key = text.substr(0, first);
+    char* end = nullptr;
+    const std::string low = text.substr(first + 1, second - first - 1);
+    const std::string high = text.substr(second + 1);
+    check.min = std::strtol(low.c_str(), &end, 10);
+    if (low.empty() || *end != '\0')
+        return false;
+    check.max = std::strtol(high.c_str(), &end, 10);
+    return !high.empty() && *end == '\0' && check.min <= check.max;
+}
+
+// The script's lines for this display: "@WxH <line>" lines of other sizes are dropped, the
+// prefix of this size's lines removed.
+std::string ForDisplay(const std::string& text, const std::string& display)
+{
+    std::istringstream lines(text);
+    std::ostringstream out;
+    std::string line;
+    const std::string prefix = "@" + display + " ";
+    while (std::getline(lines, line))
+    {
+        if (line.empty() || line[0] != '@')
+            out << line << '\n';
+        else if (line.compare(0, prefix.size(), prefix) == 0)
+            out << line.substr(prefix.size()) << '\n';
+    }
+    return out.str();
+}
+
+// Checks the integer settings the game stored; prints one line each and returns the failures.
+int CheckSettings(const Options& o, const fs::path& preferences)
+{
+    if (o.settings.empty())
+        return 0;
+    std::string text;
+    nlohmann::json stored = nlohmann::json::object();
+    if (ReadText(preferences.string(), text))
+        stored = nlohmann::json::parse(text, nullptr, false);
+    int failures = 0;
+    for (const SettingCheck& check : o.settings)
+    {
+        const nlohmann::json* entry = nullptr;
+        if (stored.is_object() && stored.contains(check.key) && stored[check.key].is_object() &&
+            stored[check.key].contains("int") && stored[check.key]["int"].is_number_integer())
+            entry = &stored[check.key]["int"];
+        const bool ok =
+            entry != nullptr && entry->get<long>() >= check.min && entry->get<long>() <= check.max;
+        if (entry != nullptr)
+            std::printf("setting %s = %ld (%ld to %ld) %s\n", check.key.c_str(), entry->get<long>(),
+                        check.min, check.max, ok ? "ok" : "FAILED");
+        else
+            std::printf("setting %s: not stored FAILED\n", check.key.c_str());
+        failures += ok ? 0 : 1;
+    }
+    return failures;
+}
+
 
 // Runs a program with extra environment, its output into log; its exit status, or -1.
 int Run(std::vector<std::string> args, const std::vector<std::pair<std::string, std::string>>& env,
@@ -98,7 +176,8 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: screentest --game PATH --mkprofile PATH --display WxH --script FILE --probes FILE\n"
-                 "                  [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]\n");
+                 "                  [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]\n"
+                 "                  [--setting KEY:MIN:MAX]...\n");
     return 2;
 }
 
@@ -129,6 +208,13 @@ int main(int argc, char** argv)
             o.localTime = value;
         else if (flag == "--out")
             o.out = value;
+        else if (flag == "--setting")
+        {
+            SettingCheck check;
+            if (!ParseSettingCheck(value, check))
+                return Usage();
+            o.settings.push_back(check);
+        }
         else
             return Usage();
     }
@@ -176,7 +262,7 @@ int main(int argc, char** argv)
 
     const int factor = ScaleFactorOf(width);
     const std::string scaled = (out / "script.txt").string();
-    std::ofstream(scaled) << ScaleScript(scriptText, factor);
+    std::ofstream(scaled) << ScaleScript(ForDisplay(scriptText, o.display), factor);
 
     std::set<int> frames;
     for (const Probe& probe : probes)
@@ -238,6 +324,7 @@ int main(int argc, char** argv)
         if (!ok)
             ++failures;
     }
+    failures += CheckSettings(o, out / "player/config/skelvander/preferences.json");
     std::printf("screenshots and the game's output are in %s\n", out.c_str());
     return failures == 0 ? 0 : 1;
 }

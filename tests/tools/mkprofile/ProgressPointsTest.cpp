@@ -1,13 +1,18 @@
 // The progress points of mkprofile, read back through the game's own profile classes.
 #include "ProgressPoints.h"
 
+#include "framework/core/Buffer.h"
+#include "game/GameMode.h"
 #include "game/PlayerInfo.h"
 #include "game/ProfileMgr.h"
+#include "game/SavedGameHeader.h"
 #include "platform/PlatformEnvironment.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -21,14 +26,15 @@ struct PointCase
     int secondMaxStage;
     int secondWins;
     int updateCount;
+    bool quickPlaySaved = false;
 };
 
 TEST(ProgressPoints, EachPointIsStoredAndReadBack)
 {
     const PointCase cases[] = {
-        {"new", 0, 0, 11, 0, 0},        {"stage-1", 1, 0, 11, 0, 0},    {"stage-3", 3, 0, 11, 0, 0},
-        {"first-won", 11, 1, 11, 0, 0}, {"second-won", 0, 0, 23, 1, 0}, {"both-won", 11, 1, 23, 1, 0},
-        {"update", 0, 0, 11, 0, 3},
+        {"new", 0, 0, 11, 0, 0},        {"stage-1", 1, 0, 11, 0, 0},           {"stage-3", 3, 0, 11, 0, 0},
+        {"first-won", 11, 1, 11, 0, 0}, {"second-won", 0, 0, 23, 1, 0},        {"both-won", 11, 1, 23, 1, 0},
+        {"update", 0, 0, 11, 0, 3},     {"quick-saved", 3, 0, 11, 0, 0, true},
     };
     for (const PointCase& c : cases)
     {
@@ -59,6 +65,21 @@ TEST(ProgressPoints, EachPointIsStoredAndReadBack)
         {
             EXPECT_EQ(player->mLastStageStage[0], c.firstMaxStage) << "the adventure resumes there";
             EXPECT_FALSE(player->mNeedShowStory[0]) << "the story was seen";
+        }
+        // The saved game's summary as the continue question reads it.
+        std::ifstream saved(player->GetSavedGameName(Vask::GAMEMODE_QUICKPLAY, 0), std::ios::binary);
+        EXPECT_EQ(bool(saved), c.quickPlaySaved);
+        if (saved)
+        {
+            std::string bytes{std::istreambuf_iterator<char>(saved), {}};
+            Vask::Buffer buffer;
+            buffer.SetData(reinterpret_cast<unsigned char*>(bytes.data()), int(bytes.size()));
+            Vask::SavedGameHeader header;
+            ASSERT_TRUE(Vask::ReadSavedGameHeader(buffer, header));
+            EXPECT_TRUE(header.mValid);
+            EXPECT_EQ(header.mScore[0], 12345);
+            EXPECT_EQ(header.mBallsLeft, 7);
+            EXPECT_EQ(header.mLevelName, "s01l1");
         }
         Vask::PlatformEnvironment::SetDocumentsDir("");
     }
