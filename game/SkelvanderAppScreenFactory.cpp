@@ -5,6 +5,7 @@
 #include "game/LevelScreen.h"
 #include "game/MoreGamesScreen.h"
 #include "game/PendingScreen.h"
+#include "game/ProgressScreen.h"
 #include "game/SkelvanderApp.h"
 #include "game/StoryScreen.h"
 #include "game/TrophyRoom.h"
@@ -44,10 +45,9 @@ Widget* SkelvanderApp::NewScreen(AppScreen kind, int a, int b)
         return new MoreGamesScreen(this);
     if (kind == AppScreen::UpdateAvailible)
         return new UpdateAvailibleScreen(this);
-    std::function<void()> leadOn = [this] { DoToMenu(); };
     if (kind == AppScreen::Progress)
-        leadOn = [this] { EndProgressScreen(); };
-    return new PendingScreen(kPendingTitles[int(kind)], leadOn);
+        return new ProgressScreen(this, ProgressScreen::ECloseTo(a));
+    return new PendingScreen(kPendingTitles[int(kind)], [this] { DoToMenu(); });
 }
 
 } // namespace Vask

@@ -336,13 +336,13 @@ TEST_P(TrophyFrames, SpotlightHoleOverAPortraitPlace)
 {
     Image* portrait = IMAGE_TR_DUSKLEN_PORTRAIT_05;
     ASSERT_NE(portrait, nullptr);
-    const int cx = PROGRESS_PORTRAIT_TOVO_X + portrait->mWidth / 2;
-    const int cy = PROGRESS_PORTRAIT_TOVO_Y + portrait->mHeight / 2;
+    const int cx = PROGRESS_PORTRAIT_HALVERN_X + portrait->mWidth / 2;
+    const int cy = PROGRESS_PORTRAIT_HALVERN_Y + portrait->mHeight / 2;
     auto scene = [&](bool spotlight)
     {
         Graphics g;
         Backdrop(g);
-        g.DrawImage(portrait, PROGRESS_PORTRAIT_TOVO_X, PROGRESS_PORTRAIT_TOVO_Y);
+        g.DrawImage(portrait, PROGRESS_PORTRAIT_HALVERN_X, PROGRESS_PORTRAIT_HALVERN_Y);
         if (spotlight)
         {
             SpotlightEffect s;

@@ -1,0 +1,420 @@
+// The progress screen's master portraits and their speech bubbles: geometry, the portrait reveal's
+// burst, greetings, idle chatter, trophy comments and the bubbles' upkeep.
+#include "game/ProgressScreen.h"
+
+#include "framework/app/VaskAppBase.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "game/CharacterInfo.h"
+#include "game/CharacterMgr.h"
+#include "game/GameLevelPack.h"
+#include "game/LayoutConstants.h"
+#include "game/Resources.h"
+#include "game/SkelvCommon.h"
+#include "game/SkelvanderApp.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Vask
+{
+
+namespace
+{
+
+const char* const kPortraitBurstCurve = "b+0,1,0,1,#### %d6)1 @~###   pGmD-   m#M:'";
+constexpr int kSpeechColor = 0x494A8F;
+constexpr int kIdleExpire = 400;
+constexpr int kFirstCommentDelay = 100;
+
+// At the 480 x 320 layout, by master id; the last row is every other id.
+struct PortraitPlace
+{
+    int* drawX;
+    int* drawY;
+    int centreX, centreY;
+    int burstX, burstY, burstW, burstH;
+    bool elliptical;
+    float spotlightScale;
+    int speechDX, speechDY;
+    SpeechBubble::EArrowPlacement arrow;
+    bool hasSpeech;
+};
+
+const PortraitPlace kPlaces[ProgressScreen::kStages + 1] = {
+    {&PROGRESS_PORTRAIT_OSKEL_X, &PROGRESS_PORTRAIT_OSKEL_Y, 60, 184, 63, 184, 33, 47, false, 0.6f, 9, -1, 2,
+     true},
+    {&PROGRESS_PORTRAIT_DAVOR_X, &PROGRESS_PORTRAIT_DAVOR_Y, 344, 248, 344, 248, 41, 51, false, 0.6f, -7, -3,
+     4, true},
+    {&PROGRESS_PORTRAIT_IRVA_X, &PROGRESS_PORTRAIT_IRVA_Y, 67, 268, 67, 268, 27, 51, true, 0.5f, 10, -15, 7,
+     true},
+    {&PROGRESS_PORTRAIT_GONDRIX_X, &PROGRESS_PORTRAIT_GONDRIX_Y, 122, 82, 122, 82, 30, 54, false, 0.6f, 2, -2,
+     1, true},
+    {&PROGRESS_PORTRAIT_FENNICK_X, &PROGRESS_PORTRAIT_FENNICK_Y, 359, 81, 359, 81, 35, 62, false, 0.6f, -10,
+     0, 3, true},
+    {&PROGRESS_PORTRAIT_HALVERN_X, &PROGRESS_PORTRAIT_HALVERN_Y, 117, 170, 117, 170, 22, 43, true, 0.5f, 8,
+     -7, 2, true},
+    {&PROGRESS_PORTRAIT_WENNA_X, &PROGRESS_PORTRAIT_WENNA_Y, 167, 178, 167, 178, 31, 41, false, 0.5f, 4, -8,
+     2, true},
+    {&PROGRESS_PORTRAIT_DRUMMEL_X, &PROGRESS_PORTRAIT_DRUMMEL_Y, 337, 171, 337, 171, 27, 51, true, 0.5f, -10,
+     3, 4, true},
+    {&PROGRESS_PORTRAIT_MALLOW_X, &PROGRESS_PORTRAIT_MALLOW_Y, 133, 255, 133, 255, 32, 41, false, 0.5f, 10, 0,
+     7, true},
+    {&PROGRESS_PORTRAIT_TOVO_X, &PROGRESS_PORTRAIT_TOVO_Y, 405, 174, 405, 174, 35, 55, false, 0.6f, -8, -3, 4,
+     true},
+    {&PROGRESS_PORTRAIT_QUENNET_X, &PROGRESS_PORTRAIT_QUENNET_Y, 416, 262, 416, 262, 27, 50, true, 0.5f, -10,
+     5, 4, true},
+    {nullptr, nullptr, -100, -100, 0, 0, 10, 10, false, 0.0f, 0, 0, 0, false},
+};
+
+// Geometry follows the second pack's masters.
+const PortraitPlace& PlaceOfStage(int stage)
+{
+    const int master = GetCharacterForStage(stage, 1);
+    return kPlaces[master >= 0 && master < ProgressScreen::kStages ? master : ProgressScreen::kStages];
+}
+
+int Scale()
+{
+    return VaskAppBase::mLayoutScaleFactor > 0 ? VaskAppBase::mLayoutScaleFactor : 1;
+}
+
+template <typename T> void Shuffle(std::vector<T>& list)
+{
+    for (size_t i = list.size(); i > 1; --i)
+        std::swap(list[i - 1], list[size_t(random() % long(i))]);
+}
+
+const std::wstring& TrophyLine(const CharacterInfo& info, int trophy)
+{
+    static const std::wstring none;
+    switch (trophy)
+    {
+    case 0:
+        return info.mTrophyWinAdventure;
+    case 1:
+        return info.mTrophyWinAllClear;
+    case 2:
+        return info.mTrophyWinChallenge;
+    case 3:
+        return info.mTrophyWinAce;
+    default:
+        return none;
+    }
+}
+
+} // namespace
+
+void ProgressScreen::GetPortraitCenterLoc(int stage, int& x, int& y, int* burstX, int* burstY, int* burstW,
+                                          int* burstH, bool* elliptical)
+{
+    const PortraitPlace& p = PlaceOfStage(stage);
+    const int s = Scale();
+    x = p.centreX * s;
+    y = p.centreY * s;
+    if (burstX != nullptr)
+        *burstX = p.burstX * s;
+    if (burstY != nullptr)
+        *burstY = p.burstY * s;
+    if (burstW != nullptr)
+        *burstW = p.burstW * s;
+    if (burstH != nullptr)
+        *burstH = p.burstH * s;
+    if (elliptical != nullptr)
+        *elliptical = p.elliptical;
+}
+
+float ProgressScreen::GetPortraitExtraScaling(int stage)
+{
+    return PlaceOfStage(stage).spotlightScale;
+}
+
+void ProgressScreen::GetPortraitSpeechInfo(int stage, int& x, int& y, SpeechBubble::EArrowPlacement& arrow)
+{
+    const PortraitPlace& p = PlaceOfStage(stage);
+    GetPortraitCenterLoc(stage, x, y, nullptr, nullptr, nullptr, nullptr, nullptr);
+    arrow = p.arrow;
+    if (!p.hasSpeech)
+        return;
+    x += p.speechDX;
+    y += p.speechDY;
+}
+
+void ProgressScreen::GetPortraitDrawLoc(int stage, int& x, int& y)
+{
+    const int master = GetCharacterForStage(stage, GetGameLevelPack());
+    const PortraitPlace& p = kPlaces[master >= 0 && master < kStages ? master : kStages];
+    x = p.drawX != nullptr ? *p.drawX : 0;
+    y = p.drawY != nullptr ? *p.drawY : 0;
+}
+
+void ProgressScreen::DrawPortraitPost(Graphics* g, int stage, float alpha)
+{
+    const int master = GetCharacterForStage(stage, GetGameLevelPack());
+    if (master < 0 || master >= kStages)
+        return;
+    Image* image = GetImageById(ResId::IMAGE_TR_DUSKLEN_PORTRAIT_01 + master);
+    if (image == nullptr)
+        return;
+    int x = 0, y = 0;
+    GetPortraitDrawLoc(stage, x, y);
+    if (alpha >= 1.0f)
+    {
+        g->DrawImage(image, x, y);
+        return;
+    }
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, int(alpha * 255)));
+    g->DrawImage(image, x, y);
+    g->SetColorizeImages(false);
+    g->SetColor(Color::White);
+}
+
+void ProgressScreen::SetUpPortraitReveal(int stage)
+{
+    int bx = 0, by = 0, bw = 0, bh = 0, cx = 0, cy = 0;
+    bool elliptical = false;
+    GetPortraitCenterLoc(stage, cx, cy, &bx, &by, &bw, &bh, &elliptical);
+    mParticles.Reset();
+    for (int id : {ResId::IMAGE_TR_DUSKLEN_PARTICLE1, ResId::IMAGE_TR_DUSKLEN_PARTICLE2,
+                   ResId::IMAGE_TR_DUSKLEN_PARTICLE3, ResId::IMAGE_TR_DUSKLEN_PARTICLE4,
+                   ResId::IMAGE_TR_DUSKLEN_PARTICLE5, ResId::IMAGE_TR_DUSKLEN_PARTICLE6})
+        mParticles.AddParticleImageId(id);
+    mParticles.mRateCurve.SetCurve(kPortraitBurstCurve);
+    mParticles.mCenter = VaskVector2(float(bx), float(by));
+    mParticles.mWidth = bw;
+    mParticles.mHeight = bh;
+    mParticles.mCircular = elliptical;
+    mParticles.mAdditive = true;
+    mParticles.mAlphaScale = 1.0f;
+    mParticles.mDuration = kPortraitDuration;
+}
+
+void ProgressScreen::DeleteBubble(SpeechBubble*& bubble)
+{
+    delete bubble;
+    bubble = nullptr;
+}
+
+SpeechBubble* ProgressScreen::ShowSpeech(int stage, const std::wstring& text, int expireTime, int delay, bool)
+{
+    if (stage < 0 || stage >= kStages)
+        return nullptr;
+    if (SpeechBubble* old = mBubbles[size_t(stage)])
+    {
+        if (!old->Hide(0))
+            return nullptr;
+        mHidingBubbles.push_back(old);
+        mBubbles[size_t(stage)] = nullptr;
+    }
+    int x = 0, y = 0;
+    SpeechBubble::EArrowPlacement arrow = 0;
+    GetPortraitSpeechInfo(stage, x, y, arrow);
+
+    auto* bubble = new SpeechBubble();
+    bubble->SetFontPadding(DUSKLEN_TROPHY_ROOM_SPEECH_BUBBLE_PAD_X, DUSKLEN_TROPHY_ROOM_SPEECH_BUBBLE_PAD_Y);
+    bubble->SetTextMaxWidth(PROGRESS_SPEECH_TEXT_MAX_W);
+    bubble->SetFontJustification(0);
+    if (FONT_STAGE != nullptr)
+        bubble->SetText(text, *FONT_STAGE, Color(kSpeechColor));
+    bubble->Move(x, y, arrow, 0, 0);
+    bubble->Show(delay);
+    bubble->SetExpireTime(expireTime);
+    bubble->SetMinTextHeight(PROGRESS_SPEECH_TEXT_MIN_H);
+
+    for (SpeechBubble* other : mBubbles)
+        if (other != nullptr && !other->IsHidden())
+            other->Hide(0);
+    mBubbles[size_t(stage)] = bubble;
+    return bubble;
+}
+
+void ProgressScreen::Greet(int stage)
+{
+    const int master = GetCharacterForStage(stage, GetGameLevelPack());
+    const CharacterInfo* info =
+        mApp->mCharacterMgr != nullptr ? mApp->mCharacterMgr->GetCharacterInfo(master) : nullptr;
+    if (info != nullptr && !info->mTrophyWin.empty())
+        ShowSpeech(stage, info->mTrophyWin, -1, 0, false);
+}
+
+void ProgressScreen::getTrophyWinDialogue(int trophy, std::vector<std::pair<int, std::wstring>>& out)
+{
+    out.clear();
+    if (mApp->mCharacterMgr == nullptr)
+        return;
+    for (int master = 0; master < kStages; ++master)
+    {
+        const CharacterInfo* info = mApp->mCharacterMgr->GetCharacterInfo(master);
+        if (info == nullptr)
+            continue;
+        const std::wstring& line = TrophyLine(*info, trophy);
+        if (!line.empty())
+            out.emplace_back(master, line);
+    }
+}
+
+bool ProgressScreen::TryAddIdleSpeech()
+{
+    int hovered = -1;
+    for (int t = 0; t < RoomTrophies::kTrophies && hovered == -1; ++t)
+        if (mTrophies.mGlow[size_t(t)] >= 1.0f)
+            hovered = t;
+    if (hovered != -1 && hovered != mLastHoveredTrophy)
+        mIdleTimer = std::min(mIdleTimer, 10);
+    if (hovered == -1)
+        mLastHoveredTrophy = -1;
+
+    for (SpeechBubble* bubble : mBubbles)
+        if (bubble != nullptr)
+            return false;
+    if (--mIdleTimer > 0)
+        return false;
+
+    bool started = false;
+    CharacterMgr* masters = mApp->mCharacterMgr;
+    if (hovered == -1)
+    {
+        if (mStageOrder.empty())
+        {
+            for (int stage = 0; stage < kStages; ++stage)
+                mStageOrder.push_back(stage);
+            Shuffle(mStageOrder);
+        }
+        const CharacterInfo* info = nullptr;
+        int stage = -1;
+        while (info == nullptr && !mStageOrder.empty())
+        {
+            stage = mStageOrder.back();
+            mStageOrder.pop_back();
+            info = masters != nullptr ? masters->GetCharacterInfo(GetCharacterForStage(stage, 1)) : nullptr;
+        }
+        if (info == nullptr || stage >= ReachedStages())
+            return false;
+        std::vector<int>& lines = mLineOrder[size_t(stage)];
+        if (lines.empty())
+        {
+            for (int i = 0; i < int(info->mTrophyIdle.size()); ++i)
+                lines.push_back(i);
+            Shuffle(lines);
+        }
+        if (lines.empty())
+            return false;
+        const int index = lines.back();
+        lines.pop_back();
+        started = ShowSpeech(stage, info->mTrophyIdle[size_t(index)], kIdleExpire, 0, false) != nullptr;
+    }
+    else
+    {
+        if (hovered != mLastHoveredTrophy || (mTrophyComments.empty() && hovered != 0))
+        {
+            mLastHoveredTrophy = hovered;
+            getTrophyWinDialogue(hovered, mTrophyComments);
+            Shuffle(mTrophyComments);
+        }
+        if (!mTrophyComments.empty())
+        {
+            const auto [master, line] = mTrophyComments.back();
+            mTrophyComments.pop_back();
+            started = ShowSpeech(GetStageForCharacter(master), line, kIdleExpire, 0, false) != nullptr;
+        }
+    }
+    if (started || hovered != -1)
+        mIdleTimer = 750 + int(random() % 800);
+    return started;
+}
+
+void ProgressScreen::StartTrophyRevealComments(int trophy)
+{
+    std::vector<std::pair<int, std::wstring>> comments;
+    getTrophyWinDialogue(trophy, comments);
+    Shuffle(comments);
+    if (trophy == 0)
+        comments.clear();
+    std::vector<std::pair<int, std::wstring>> kept;
+    std::vector<TRect<int>> taken;
+    for (const auto& comment : comments)
+    {
+        SpeechBubble* bubble = ShowSpeech(GetStageForCharacter(comment.first), comment.second, -1, 0, false);
+        if (bubble == nullptr)
+            continue;
+        const TRect<int> extents = bubble->GetExtents();
+        if (std::any_of(taken.begin(), taken.end(),
+                        [&](const TRect<int>& r) { return r.Intersects(extents); }))
+            continue;
+        taken.push_back(extents);
+        kept.push_back(comment);
+    }
+    for (SpeechBubble*& bubble : mBubbles)
+        DeleteBubble(bubble);
+    int delay = kFirstCommentDelay;
+    for (size_t i = 0; i < kept.size(); ++i)
+    {
+        if (i > 0)
+            delay += 20 + int(random() % 15);
+        ShowSpeech(GetStageForCharacter(kept[i].first), kept[i].second, -1, delay, false);
+    }
+}
+
+void ProgressScreen::UpdateBubbles()
+{
+    for (SpeechBubble*& bubble : mBubbles)
+    {
+        if (bubble == nullptr)
+            continue;
+        bubble->Update();
+        if (bubble->IsHidden() && !bubble->IsStatePending())
+            DeleteBubble(bubble);
+    }
+    for (size_t i = 0; i < mHidingBubbles.size();)
+    {
+        SpeechBubble* bubble = mHidingBubbles[i];
+        bubble->Update();
+        if (bubble->IsHidden() && !bubble->IsStatePending())
+        {
+            delete bubble;
+            mHidingBubbles.erase(mHidingBubbles.begin() + long(i));
+            continue;
+        }
+        bubble->Hide(0);
+        ++i;
+    }
+}
+
+bool ProgressScreen::TapBubble(int x, int y)
+{
+    for (int stage = kStages - 1; stage >= 0; --stage)
+    {
+        SpeechBubble*& bubble = mBubbles[size_t(stage)];
+        if (bubble == nullptr || !bubble->GetExtents().Contains(x, y))
+            continue;
+        bubble->Hide(0);
+        mHidingBubbles.push_back(bubble);
+        bubble = nullptr;
+        return true;
+    }
+    return false;
+}
+
+void ProgressScreen::HideAllBubbles()
+{
+    for (SpeechBubble*& bubble : mBubbles)
+    {
+        if (bubble == nullptr)
+            continue;
+        bubble->Hide(0);
+        mHidingBubbles.push_back(bubble);
+        bubble = nullptr;
+    }
+}
+
+void ProgressScreen::DrawBubbles(Graphics* g)
+{
+    for (SpeechBubble* bubble : mBubbles)
+        if (bubble != nullptr)
+            bubble->Draw(g, 0, 0);
+    for (SpeechBubble* bubble : mHidingBubbles)
+        bubble->Draw(g, 0, 0);
+}
+
+} // namespace Vask
