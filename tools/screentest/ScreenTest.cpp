@@ -123,7 +123,6 @@ int CheckSettings(const Options& o, const fs::path& preferences)
     return failures;
 }
 
-
 // Runs a program with extra environment, its output into log; its exit status, or -1.
 int Run(std::vector<std::string> args, const std::vector<std::pair<std::string, std::string>>& env,
         const std::string& log)
