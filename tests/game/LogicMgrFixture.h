@@ -120,6 +120,15 @@ class RulesFixture : public ::testing::Test
         return ids;
     }
 
+    // An empty level with five balls left and one ball at (300, 100), in the shot state when asked.
+    Ball* StartWithBall(bool inShot)
+    {
+        Start("set level none\n");
+        Rules().mNumBalls[0] = 5;
+        if (inShot)
+            Rules().SetState(LOGIC_SHOT);
+        return AddBall(300, 100);
+    }
     // A ball in play at (x, y) with the given id.
     Ball* AddBall(float x, float y, int id = 0)
     {

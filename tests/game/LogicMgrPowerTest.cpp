@@ -31,13 +31,7 @@ namespace ResId = Vask::ResId;
 class PowerFixture : public Vask::Testing::RulesFixture
 {
   protected:
-    void SetUp() override
-    {
-        Start("set level none\n");
-        Rules().mNumBalls[0] = 5;
-        Rules().SetState(Vask::LOGIC_SHOT);
-        mBall = AddBall(300, 100);
-    }
+    void SetUp() override { mBall = StartWithBall(true); }
     // Whether the music goes down at the next sound update.
     bool MusicDucks()
     {

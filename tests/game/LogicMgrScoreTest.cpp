@@ -26,13 +26,7 @@ namespace ResId = Vask::ResId;
 class ScoreFixture : public Vask::Testing::RulesFixture
 {
   protected:
-    void SetUp() override
-    {
-        Start("set level none\n");
-        Rules().mNumBalls[0] = 5;
-        Rules().SetState(Vask::LOGIC_SHOT);
-        mBall = AddBall(300, 100);
-    }
+    void SetUp() override { mBall = StartWithBall(true); }
     void TearDown() override
     {
         if (mSim)
@@ -102,9 +96,7 @@ TEST_F(ScoreFixture, LastOrangeScoresAtTenThenTheRestAtAHundredWithPurpleCapped)
     };
     for (const Case& c : cases)
     {
-        Start("set level none\n");
-        Rules().mNumBalls[0] = 5;
-        mBall = AddBall(300, 100);
+        mBall = StartWithBall(false);
         Rules().mClearAllPegs = c.clearAll;
         PhysObj* orange = AddPeg(RirType_Orange, 100, 100);
         PhysObj* blue = AddPeg(RirType_Blue, 200, 100);

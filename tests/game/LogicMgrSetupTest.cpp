@@ -32,12 +32,7 @@ using Vask::RirType_Purple;
 class SetupFixture : public Vask::Testing::RulesFixture
 {
   protected:
-    void SetUp() override
-    {
-        Start("set level none\n");
-        Rules().mNumBalls[0] = 5;
-        mBall = AddBall(300, 100);
-    }
+    void SetUp() override { mBall = StartWithBall(false); }
     void TearDown() override
     {
         if (mSim)

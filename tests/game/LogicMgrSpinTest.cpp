@@ -27,11 +27,8 @@ class SpinFixture : public Vask::Testing::RulesFixture
   protected:
     void SetUp() override
     {
-        Start("set level none\n");
-        Rules().mNumBalls[0] = 5;
-        Rules().SetState(Vask::LOGIC_SHOT);
+        mBall = StartWithBall(true);
         Rules().mShotPowerupPegsHit = 1;
-        mBall = AddBall(300, 100);
         mGreen = AddPeg(RirType_Green, 300, 200);
         // Masters with known powers; the application's list comes back afterwards.
         mSavedMasters = std::move(App().mCharacterMgr->mCharacters);
