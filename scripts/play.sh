@@ -18,7 +18,7 @@ PLAYER="$BUILD_DIR/play-headless"
 rm -rf "$PLAYER"
 mkdir -p "$PLAYER/config" "$PLAYER/data/skelvander"
 "$BUILD_DIR/tools/mkprofile/mkprofile" "$PLAYER/data/skelvander" Player
-XDG_CONFIG_HOME="$PLAYER/config" XDG_DATA_HOME="$PLAYER/data" \
+XDG_CONFIG_HOME="$PLAYER/config" XDG_DATA_HOME="$PLAYER/data" XDG_CACHE_HOME="$PLAYER/cache" \
 "$GAME" --headless --fixed-clock --frames 370 \
   --script "$VASK_ROOT/scripts/headless-demo.txt" \
   --screenshot "10:$SHOTS/frame-010.png" \

@@ -20,6 +20,7 @@
 #include "platform/host/TextFieldOverlay.h"
 #include "platform/host/WindowDisplay.h"
 #include "platform/services/ApplicationNotifications.h"
+#include "platform/services/FakeRunLoopClock.h"
 #include "platform/services/NotificationCenter.h"
 #include "platform/services/RunLoop.h"
 
@@ -105,6 +106,8 @@ bool AppController::Launch(std::string* error)
     PlatformEnvironment::SetStartupOrientation(mOptions.orientation);
     if (mOptions.localTime)
         PlatformEnvironment::SetLocalTime(mOptions.localTime);
+    if (mOptions.online)
+        PlatformEnvironment::SetReachability(PlatformEnvironment::ReachabilityFlags{true, false, false});
     if (mOptions.fixedClock)
     {
         // Never 0.0: the update loop reads that as "never ran".
@@ -112,6 +115,8 @@ bool AppController::Launch(std::string* error)
         VaskAppBase::SetClock(clock.get());
         // The millisecond tick follows it too, so a run's timed screens are exact.
         Win32Emulation::SetTickSource([] { return VaskAppBase::Now(); });
+        mRunLoopClock = std::make_shared<FakeRunLoopClock>(clock->Now());
+        RunLoop::Main().SetClock(mRunLoopClock);
         mClock = std::move(clock);
     }
     else
@@ -182,6 +187,8 @@ bool AppController::RunFrame()
         return false;
     WaitForLoadingIfScripted(mFrame);
     mPacer->WaitForNextFrame();
+    if (mRunLoopClock)
+        mRunLoopClock->Set(mClock->Now());
     QueueScriptInput(mFrame);
     HostEvent event;
     while (!mQuitRequested && mWindow->PollEvent(event))
@@ -235,9 +242,13 @@ void AppController::Terminate()
     {
         Win32Emulation::SetTickSource(nullptr);
         VaskAppBase::SetClock(nullptr);
+        RunLoop::Main().SetClock(nullptr);
+        mRunLoopClock.reset();
     }
     if (mOptions.localTime)
         PlatformEnvironment::SetLocalTime(std::nullopt);
+    if (mOptions.online)
+        PlatformEnvironment::SetReachability(PlatformEnvironment::ReachabilityFlags{});
 }
 
 void AppController::PerformOnMainThread(std::function<void()> call)
@@ -336,6 +347,7 @@ void AppController::QueueScriptInput(int frame)
             event.type = HostEvent::Type::Quit;
             break;
         case HostScriptCommand::Type::WaitLoaded:
+        case HostScriptCommand::Type::WaitNetwork:
             continue; // held before the frame began
         }
         mWindow->PushEvent(event);
@@ -346,15 +358,30 @@ void AppController::WaitForLoadingIfScripted(int frame)
 {
     for (const HostScriptCommand& command : mOptions.script.CommandsAt(frame))
     {
-        if (command.type != HostScriptCommand::Type::WaitLoaded)
-            continue;
         // Neither frames nor the clock move meanwhile; the main thread's queued calls still run.
-        while (gVaskAppBase != nullptr && gVaskAppBase->mLoadingThreadStarted &&
-               !gVaskAppBase->mLoadingThreadCompleted)
+        if (command.type == HostScriptCommand::Type::WaitLoaded)
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            while (gVaskAppBase != nullptr && gVaskAppBase->mLoadingThreadStarted &&
+                   !gVaskAppBase->mLoadingThreadCompleted)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
         }
-        return;
+        else if (command.type == HostScriptCommand::Type::WaitNetwork && mEntry.networkIdle != nullptr)
+        {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (!mEntry.networkIdle())
+            {
+                if (std::chrono::steady_clock::now() > giveUp)
+                {
+                    std::fprintf(stderr,
+                                 "skelvander: network work still under way after a minute (frame %d)\n",
+                                 frame);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
     }
 }
 

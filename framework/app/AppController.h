@@ -24,6 +24,7 @@ namespace Vask
 
 template <typename T> class KeyInterpolator;
 
+class FakeRunLoopClock;
 class FrameClock;
 class FramePacer;
 class HostDisplay;
@@ -168,6 +169,7 @@ class AppController : public HostTextFieldDelegate
     void RunMainThreadCalls();
     void QueueScriptInput(int frame);
     // A script's wait-loaded line at this frame: blocks until the loading thread has ended.
+    // Holds before a scripted frame until loading, or the program's network work, has ended.
     void WaitForLoadingIfScripted(int frame);
     void WriteScreenshots(int frame);
     void Suspend();
@@ -187,6 +189,8 @@ class AppController : public HostTextFieldDelegate
     int mOldOrientation = 0;
     std::unique_ptr<FrameClock> mClock;
     std::unique_ptr<FramePacer> mPacer;
+    // With the fixed clock, the main run loop's timers follow the frames' time.
+    std::shared_ptr<FakeRunLoopClock> mRunLoopClock;
 
     std::unique_ptr<HostDisplay> mWindow;
     GameView* mView = nullptr;

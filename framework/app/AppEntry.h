@@ -17,6 +17,9 @@ struct AppEntryPoints
 {
     void (*appMain)() = nullptr;
     void (*appExit)() = nullptr;
+    // Whether the program's network work has ended (the script's wait-network waits for it);
+    // none: there is never any.
+    bool (*networkIdle)() = nullptr;
 };
 
 } // namespace Vask

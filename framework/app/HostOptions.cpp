@@ -90,6 +90,7 @@ std::string HostOptions::Usage(const std::string& program)
            "                            <frame> text <typed text>\n"
            "                            <frame> photo <path> | photo-cancel\n"
            "                            <frame> wait-loaded (hold until loading has ended)\n"
+           "                            <frame> wait-network (hold until network work has ended)\n"
            "  --photo PATH            the image file the photo picker picks when it is shown\n"
            "  --screenshot FRAME:PATH write the screen after that frame as a landscape PNG\n"
            "                          (repeatable)\n"
@@ -98,6 +99,8 @@ std::string HostOptions::Usage(const std::string& program)
            "  --window WxH            window size (default: the display's)\n"
            "  --hidden                open the window hidden\n"
            "  --local-time YYYY-MM-DDTHH:MM  the local calendar time the game sees, pinned\n"
+           "  --services-server URL   aim the services back end and network probes at URL\n"
+           "  --online                report the network as reachable (default: no network)\n"
            "  --version, --help\n"
            "keys: r turns to the other landscape orientation, p suspends and resumes,\n"
            "      q or Escape quits; closing the window quits\n";
@@ -149,6 +152,22 @@ HostOptions::Parse HostOptions::FromCommandLine(int argc, const char* const* arg
         {
             if (!value(i, "--photo", options.photoPath))
                 return Parse::Error;
+        }
+        else if (flag == "--online")
+        {
+            options.online = true;
+        }
+        else if (flag == "--services-server")
+        {
+            if (!value(i, "--services-server", options.servicesServer))
+                return Parse::Error;
+            if (options.servicesServer.rfind("http://", 0) != 0 &&
+                options.servicesServer.rfind("https://", 0) != 0)
+            {
+                error =
+                    "--services-server needs an http or https URL, not \"" + options.servicesServer + "\"";
+                return Parse::Error;
+            }
         }
         else if (flag == "--screenshot")
         {

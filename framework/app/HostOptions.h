@@ -40,6 +40,12 @@ struct HostOptions
     bool hiddenWindow = false;
     // The local calendar time the game sees, pinned (--local-time); empty: the system's.
     std::optional<std::tm> localTime;
+    // The base URL the services SDK's back end and network probes are aimed at
+    // (--services-server); empty: the SDK's own configuration.
+    std::string servicesServer;
+    // The platform's reachability answer says the default route is reachable (--online); without
+    // it the host reports no network. No traffic is made to find out.
+    bool online = false;
 
     enum class Parse
     {

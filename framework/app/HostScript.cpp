@@ -160,6 +160,8 @@ bool HostScript::Parse(const std::string& text, std::string* error)
             command.type = HostScriptCommand::Type::Quit;
         else if (verb == "wait-loaded")
             command.type = HostScriptCommand::Type::WaitLoaded;
+        else if (verb == "wait-network")
+            command.type = HostScriptCommand::Type::WaitNetwork;
         else
             return fail("unknown command \"" + verb + "\"");
         if (parts.size() != arguments + 2)

@@ -24,6 +24,8 @@ namespace Vask
 //     <frame> quit              the window is closed
 //     <frame> wait-loaded       before this frame, frames and clock stand still until the
 //                               game's loading thread has ended
+//     <frame> wait-network      before this frame, frames and clock stand still until the
+//                               program's network work has ended (a minute at most)
 //
 // Frames count from 0, the first frame after the game has loaded. Commands of one frame run in
 // the order written.
@@ -41,6 +43,7 @@ struct HostScriptCommand
         PhotoCancel,
         Quit,
         WaitLoaded,
+        WaitNetwork,
     };
 
     int frame = 0;

@@ -3,9 +3,38 @@
 #include "framework/app/AppEntry.h"
 #include "framework/app/AppServices.h"
 #include "framework/app/HostOptions.h"
+#include "services/Base/TesselBaseCore.h"
+#include "services/Base/TesselNetwork.h"
+#include "services/Base/TesselNetworkImpl.h"
+#include "services/Base/TesselOmbrantEnvironmentUpdater.h"
+#include "services/Base/TesselOmbrantNetwork.h"
+#include "services/Base/TesselOmbrantNetworkImpl.h"
 
 #include <cstdio>
 #include <cstdlib>
+
+namespace
+{
+
+// No request of the services SDK is running or held back for its environment.
+bool ServicesIdle()
+{
+    if (!Vask::TesselBaseCore::exists())
+        return true;
+    auto* network = dynamic_cast<Vask::TesselNetworkImpl*>(Vask::TesselNetwork::getComponent());
+    auto* ombrant = dynamic_cast<Vask::TesselOmbrantNetworkImpl*>(Vask::TesselOmbrantNetwork::getComponent());
+    return (!network || network->queueSize() == 0) && (!ombrant || ombrant->pendingCount() == 0);
+}
+
+// Aims the SDK's director (every configuration) and its network probes at one server.
+void AimServicesAt(const std::string& url)
+{
+    for (int configuration = 1; configuration <= 3; ++configuration)
+        Vask::TesselOmbrantEnvironmentUpdater::setDirectorEndpoint(configuration, url);
+    Vask::TesselNetworkImpl::setProbeUrls(url + "/", url + "/");
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -30,8 +59,10 @@ int main(int argc, char** argv)
         // No sound device either: SDL's silent driver, unless one was asked for.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    if (!options.servicesServer.empty())
+        AimServicesAt(options.servicesServer);
     // Before the display opens (VASK_KEEP_DRIVER_MEMORY=0 leaves the allocator's defaults).
     Vask::AppServices::PrepareProcess();
-    Vask::AppController controller(options, Vask::AppEntryPoints{Vask::AppMain, Vask::AppExit});
+    Vask::AppController controller(options, Vask::AppEntryPoints{Vask::AppMain, Vask::AppExit, ServicesIdle});
     return controller.Run();
 }

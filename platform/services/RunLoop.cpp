@@ -67,7 +67,13 @@ std::shared_ptr<RunLoopClock> RunLoop::Clock() const
 void RunLoop::SetClock(std::shared_ptr<RunLoopClock> clock)
 {
     std::lock_guard<std::mutex> guard(mLock);
-    mClock = clock ? std::move(clock) : std::make_shared<SystemRunLoopClock>();
+    std::shared_ptr<RunLoopClock> next = clock ? std::move(clock) : std::make_shared<SystemRunLoopClock>();
+    // Timers already scheduled keep the time they had left, counted on the new clock.
+    const double shift = next->Now() - mClock->Now();
+    for (const auto& timer : mTimers)
+        if (timer->mFireDate.load() < RunLoopClock::kForever)
+            timer->mFireDate.store(timer->mFireDate.load() + shift);
+    mClock = std::move(next);
 }
 
 double RunLoop::Now() const

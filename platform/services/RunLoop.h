@@ -37,7 +37,8 @@ class RunLoop
     // True when called on the thread the loop belongs to.
     bool IsCurrent() const;
 
-    // The loop's clock (the machine's monotonic clock unless replaced).
+    // The loop's clock (the machine's monotonic clock unless replaced). A new clock keeps each
+    // scheduled timer's time left.
     std::shared_ptr<RunLoopClock> Clock() const;
     void SetClock(std::shared_ptr<RunLoopClock> clock);
     double Now() const;

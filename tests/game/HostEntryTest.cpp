@@ -4,6 +4,7 @@
 #include "game/ProfileMgr.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/host/HostTestSupport.h"
+#include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -54,8 +55,9 @@ TEST(HostEntry, BadFlagsAndScriptsAreRefused)
          {std::string("--headless --display 800x600"), std::string("--headless --frames 0"),
           std::string("--headless --orientation 2"), std::string("--headless --screenshot nope"),
           std::string("--headless --local-time 2025-02-30T10:00"),
-          std::string("--headless --local-time 10:00"), "--headless --script " + script,
-          "--headless --script " + dir + "/missing.txt", std::string("--bogus")})
+          std::string("--headless --local-time 10:00"), std::string("--headless --services-server ftp://x"),
+          "--headless --script " + script, "--headless --script " + dir + "/missing.txt",
+          std::string("--bogus")})
     {
         EXPECT_TRUE(Exited(RunSkelvander(arguments + " 2>/dev/null"), 2)) << arguments;
     }
@@ -86,7 +88,8 @@ class GameRun : public ::testing::Test
     int Run(const std::string& arguments, const std::string& environment = "")
     {
         const std::string command = "XDG_CONFIG_HOME=\"" + (mDir / "config").string() +
-                                    "\" XDG_DATA_HOME=\"" + (mDir / "data").string() + "\" " + environment +
+                                    "\" XDG_DATA_HOME=\"" + (mDir / "data").string() +
+                                    "\" XDG_CACHE_HOME=\"" + (mDir / "cache").string() + "\" " + environment +
                                     " \"" + SKELVANDER_EXE + "\" --headless --fixed-clock " + arguments +
                                     " > \"" + Log().string() + "\" 2>&1";
         return std::system(command.c_str());
@@ -400,6 +403,87 @@ TEST_F(GameRun, NoBundleFailsNamingTheFolder)
     const std::string missing = Path("no-bundle");
     EXPECT_TRUE(Exited(Run("--frames 2", "VASK_BUNDLE_DIR=\"" + missing + "\""), 1)) << Output();
     EXPECT_NE(Output().find("no game bundle in " + missing), std::string::npos) << Output();
+}
+
+// The services back end on the loopback server: the direction answer points every service at the
+// server itself, every route answers success, the network probe finds the server.
+void ServeServicesBackEnd(const VaskTest::LoopbackServer& server)
+{
+    const std::string self = server.Url("");
+    server.WriteFile(
+        "director/api/iphone/getDirectionByBundle",
+        R"({"resultCode": 0, "sellId": 77, "productId": "p5", "hwId": "hw-1", "telemetryFreq": 30,
+                         "serverData": [{"key": "ombrant.director", "value": ")" +
+            self + R"("}, {"key": "ombrant.user", "value": ")" + self +
+            R"("}, {"key": "ombrant.tracking", "value": ")" + self +
+            R"("}, {"key": "ombrant.s2s", "value": ")" + self + R"("}]})");
+    server.WriteFile("director/api/core/getSwitchesBasedOnSellId", R"({"resultCode": 0, "switchPair": []})");
+    server.WriteFile("user/api/iphone/getDeviceID", R"({"resultCode": 0, "deviceId": "dev-1"})");
+    server.WriteFile("user/api/iphone/getAnonUid", R"({"resultCode": 0, "uid": 4242})");
+    server.WriteFile("tracking/api/core/logEvent", R"({"resultCode": 0})");
+    server.WriteFile("s2s/api/core/postEvents", R"({"resultCode": 0})");
+    EXPECT_TRUE(server.Control(R"({"path": "/", "body": "ok"})"));
+}
+
+// The event types the server got on one route, in order; every attribution record carries a
+// 36-character transaction id.
+std::vector<std::string> PostedTypes(const VaskTest::LoopbackServer& server, const std::string& path,
+                                     const char* key)
+{
+    std::vector<std::string> types;
+    for (const VaskTest::RecordedRequest& request : server.Requests())
+    {
+        if (request.path != path)
+            continue;
+        const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+        if (!body.is_object() || !body.contains(key) || !body[key].is_array())
+        {
+            ADD_FAILURE() << path << " body without " << key << ": " << request.body;
+            continue;
+        }
+        for (const nlohmann::json& record : body[key])
+        {
+            types.push_back(record.value("eventType", "?"));
+            if (std::string(key) == "adEvents")
+                EXPECT_EQ(record.value("transactionId", "").size(), 36u) << request.body;
+        }
+    }
+    return types;
+}
+
+// The game program with its services SDK on a loopback back end, run after run in the same
+// folders: a first launch, a later launch, then a trip to the background and back.
+TEST_F(GameRun, ServicesHearLaunchesAndTheBackground)
+{
+    VaskTest::LoopbackServer server;
+    ASSERT_TRUE(server.Ok());
+    WriteText(Path("launch.txt"), "300 wait-loaded\n320 wait-network\n399 wait-network\n");
+    WriteText(
+        Path("background.txt"),
+        "300 wait-loaded\n320 wait-network\n340 key p\n360 wait-network\n380 key p\n399 wait-network\n");
+    struct Step
+    {
+        const char* script;
+        std::vector<std::string> tracked;
+        std::vector<std::string> attributed;
+    };
+    const Step steps[] = {
+        {"launch.txt", {"10002"}, {"101"}},
+        {"launch.txt", {"10000"}, {"102"}},
+        {"background.txt", {"10000", "10005", "20003", "10004"}, {"102", "103"}},
+    };
+    for (const Step& step : steps)
+    {
+        ASSERT_TRUE(server.Clear());
+        ServeServicesBackEnd(server);
+        ASSERT_TRUE(Exited(Run("--online --services-server " + server.Url("") + " --frames 400 --script " +
+                               Path(step.script)),
+                           0))
+            << Output();
+        EXPECT_EQ(PostedTypes(server, "/tracking/api/core/logEvent", "events"), step.tracked) << step.script;
+        EXPECT_EQ(PostedTypes(server, "/s2s/api/core/postEvents", "adEvents"), step.attributed)
+            << step.script;
+    }
 }
 
 TEST_F(GameRun, UnwritableScreenshotFailsTheRun)

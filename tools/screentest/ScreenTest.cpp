@@ -292,6 +292,7 @@ int main(int argc, char** argv)
     const int status = Run(args,
                            {{"XDG_CONFIG_HOME", (out / "player/config").string()},
                             {"XDG_DATA_HOME", (out / "player/data").string()},
+                            {"XDG_CACHE_HOME", (out / "player/cache").string()},
                             {"SDL_AUDIODRIVER", "dummy"}},
                            log);
     if (status != 0)

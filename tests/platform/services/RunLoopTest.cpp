@@ -83,6 +83,29 @@ TEST_F(RunLoopTest, TimerNotDueYetDoesNotFireOnPump)
         });
 }
 
+TEST_F(RunLoopTest, AnotherClockKeepsEachTimersTimeLeft)
+{
+    OnWorkerLoop(
+        [&](RunLoop& loop)
+        {
+            std::vector<double> fired;
+            auto record = [&](RunLoopTimer& timer) { fired.push_back(timer.Interval()); };
+            RunLoopTimer::Schedule(loop, 0.0, false, record);
+            RunLoopTimer::Schedule(loop, 2.0, false, record);
+            // A clock far behind the first: the due timer stays due, the other still 2 s away.
+            auto later = std::make_shared<FakeRunLoopClock>(mClock->Now() - 1000.0);
+            loop.SetClock(later);
+            loop.RunPending();
+            EXPECT_EQ(fired, (std::vector<double>{0.0}));
+            later->Advance(1.9);
+            loop.RunPending();
+            EXPECT_EQ(fired.size(), 1u);
+            later->Advance(0.1);
+            loop.RunPending();
+            EXPECT_EQ(fired, (std::vector<double>{0.0, 2.0}));
+        });
+}
+
 TEST_F(RunLoopTest, CallsPerformedFromOtherThreadsRunOnTheLoopThread)
 {
     std::shared_ptr<RunLoop> target;
