@@ -1,12 +1,14 @@
 # vask_screen_test(NAME SCRIPT script PROBES probes [PROFILE name:point] [LOCAL_TIME time]
-#                  [DISPLAYS WxH...] [SETTINGS key:min:max...])
+#                  [NETWORK online|offline] [DISPLAYS WxH...] [SETTINGS key:min:max...]
+#                  [PRESETS key:value...])
 # Adds one CTest per display size (480x320, 960x640 and 1024x768 unless DISPLAYS says otherwise),
 # named NAME/WxH: the game runs headless with the script (touches in 480x320 pixels) over a
 # documents folder holding the profile, and the probes are checked in its screenshots. Each run
 # keeps its screenshots and output in the build tree under screentest/NAME/WxH. Each of SETTINGS
-# is an integer setting the game must have stored by the end of the run, within min to max.
+# is an integer setting the game must have stored by the end of the run, within min to max; each
+# of PRESETS an integer setting stored before the run. NETWORK online makes the game see the network reachable.
 function(vask_screen_test name)
-  cmake_parse_arguments(ST "" "SCRIPT;PROBES;PROFILE;LOCAL_TIME" "DISPLAYS;SETTINGS" ${ARGN})
+  cmake_parse_arguments(ST "" "SCRIPT;PROBES;PROFILE;LOCAL_TIME;NETWORK" "DISPLAYS;SETTINGS;PRESETS" ${ARGN})
   if(NOT ST_DISPLAYS)
     set(ST_DISPLAYS 480x320 960x640 1024x768)
   endif()
@@ -19,8 +21,14 @@ function(vask_screen_test name)
     if(ST_LOCAL_TIME)
       list(APPEND args --local-time ${ST_LOCAL_TIME})
     endif()
+    if(ST_NETWORK)
+      list(APPEND args --network ${ST_NETWORK})
+    endif()
     foreach(setting ${ST_SETTINGS})
       list(APPEND args --setting ${setting})
+    endforeach()
+    foreach(preset ${ST_PRESETS})
+      list(APPEND args --preset ${preset})
     endforeach()
     add_test(NAME ${name}/${display} COMMAND screentest ${args})
     set_tests_properties(${name}/${display} PROPERTIES TIMEOUT 120 LABELS screen)
