@@ -275,6 +275,7 @@ class LogicMgr
     static int GetOrangeAttackThreshold(int oranges);
     // Style shots.
     void DoStyleShot(float x, float y, StyleShot shot, PhysObj* obj);
+    // At (the ball's x, its y - 10); without a ball at mLastBallPos likewise.
     void DoStyleShot(Ball* ball, StyleShot shot);
     void CheckRirHitSkillShot(Ball* ball, PhysObj* rir);
     void AddStyleScoreText(int x, int y);

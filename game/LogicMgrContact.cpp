@@ -241,9 +241,15 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
             mFreeBallStreak = std::abs(mFreeBallStreak) + 1;
 
         const StyleShot shot = GetBucketStyleShot(ball, counted, skill, window);
-        // The style-shot rules award here, each at (x, y - 100) with DoStyleShot: shot (unless
-        // NUM_STYLESHOTS), then DuelShot in a duel, then PyramidShot when the ball touched the
-        // pyramid, else PyramidEyeShot when the player has pyramid turns and a peg was hit.
+        const float styleY = y - 100;
+        if (shot != NUM_STYLESHOTS)
+            DoStyleShot(x, styleY, shot, hole);
+        if (mTwoPlayer)
+            DoStyleShot(x, styleY, STYLESHOT_DUELSHOT, hole);
+        if (ball->mInBumperHole)
+            DoStyleShot(x, styleY, STYLESHOT_PYRAMIDSHOT, hole);
+        else if (mPowerupTurns[POWERUP_PYRAMID][mCurPlayer] > 0 && mShotPegsHit > 0)
+            DoStyleShot(x, styleY, STYLESHOT_PYRAMIDEYESHOT, hole);
         const bool quiet = shot != NUM_STYLESHOTS || mTwoPlayer;
 
         if (noFreeBalls)

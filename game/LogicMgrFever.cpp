@@ -313,8 +313,9 @@ void LogicMgr::AddFeverScoreText()
     scoreText->mDuration = kTallyTextDuration;
     mShotScoreTextId = scoreText->mId;
 
-    // The style points line, AddStyleScoreText(325, int(205 + LOGICMGR_STYLESHOT_FEVER_SCORE_OFFSET_Y
-    // x 600 / height)), joins here with the style-shot rules.
+    AddStyleScoreText(kExtremeFeverX,
+                      static_cast<int>(205.0f + static_cast<float>(LOGICMGR_STYLESHOT_FEVER_SCORE_OFFSET_Y) *
+                                                    600.0f / height));
 }
 
 } // namespace Vask

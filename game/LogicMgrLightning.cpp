@@ -32,6 +32,7 @@ constexpr float kBrickEdgeReach = 5; // a brick edge centre this near the beam k
 constexpr int kNoLimit = 100000;     // the limit before the beam widens
 constexpr int kChainSteps = 30;      // the bolts spread over this many steps
 constexpr int kMinShake = 40;        // the field shakes at least this long
+constexpr int kShockItToMeHits = 12; // a chain this long is a style shot
 
 // The beam from the rir's centre P toward the orb O, with its two edges a and b.
 struct Beam
@@ -223,8 +224,8 @@ void LogicMgr::DoChainLightning(Ball* ball, PhysObj* rir)
     }
     effects.AddLightningBolt(ball, prev, nullptr, kChainSteps, false, true);
 
-    // A chain of 12 or more pegs is the style shot ShockItToMe: DoStyleShot(ball,
-    // STYLESHOT_SHOCKITTOME) joins here with the style-shot rules.
+    if (n >= kShockItToMeHits)
+        DoStyleShot(ball, STYLESHOT_SHOCKITTOME);
 
     if (Hole* bucket = mBoard->GetBucket())
     {

@@ -333,8 +333,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* rir, PowerupType type, bool fromSp
 
     if (mShotPowerupPegsHit == 2 && !fromSpin)
     {
-        // The style-shot rules award DoublePowerup here: DoStyleShot(ball,
-        // STYLESHOT_DOUBLEPOWERUP), once they are built.
+        DoStyleShot(ball, STYLESHOT_DOUBLEPOWERUP);
         y -= kDoublePowerLift;
     }
 
@@ -379,10 +378,7 @@ void LogicMgr::DoMultiball(Ball* ball, PhysObj* rir)
     rir->SetActive(false);
 
     if (mFever && mBoard->mBalls.size() == 2)
-    {
-        // The style-shot rules award MultiballMadness here (DoStyleShot(ball,
-        // STYLESHOT_MULTIBALLMADNESS)) once they are built; the sound stays off.
-    }
+        DoStyleShot(ball, STYLESHOT_MULTIBALLMADNESS);
     else
         mBoard->mSoundMgr->AddSound(SOUND_POWERUP_01_MULTIBALL, 1);
 }

@@ -144,9 +144,9 @@ void LogicMgr::IncShotScore(int amount)
             continue;
         mBoard->mInterfaceMgr->mShotMeterPeak = mShotScore;
         mBoard->mInterfaceMgr->DoShotMeterBlink();
-        // In a duel the style-shot rules award MegaShot here instead of the ball, at (100, 88)
-        // with no object: DoStyleShot(100, 88, STYLESHOT_MEGASHOT, nullptr).
-        if (!mTwoPlayer && allowed)
+        if (mTwoPlayer)
+            DoStyleShot(100, 88, STYLESHOT_MEGASHOT, nullptr);
+        else if (allowed)
             IncNumBalls(1, 0, false);
         if (allowed)
         {
@@ -202,19 +202,18 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
                 if (dx * dx + dy * dy > kMissedAimDistance * kMissedAimDistance)
                     mMissedAimPoint = true;
             }
-            // The style-shot rules log the hit and test the long and wall shots here:
-            // CheckRirHitSkillShot(ball, rir).
+            CheckRirHitSkillShot(ball, rir);
         }
         if (ball->mHitFlipper)
         {
             ball->mHitFlipper = false;
-            ++mFlipperRirHits;
-            // At the fourth such hit the style-shot rules award FlipperManiac here.
+            if (++mFlipperRirHits == 4)
+                DoStyleShot(ball, STYLESHOT_FLIPPERMANIAC);
         }
         if (ball->mRollStreakTimer > 0)
         {
-            ++ball->mRollStreakCount;
-            // At 12 the style-shot rules award ExtremeSlide here.
+            if (++ball->mRollStreakCount == 12)
+                DoStyleShot(ball, STYLESHOT_EXTREMESLIDE);
             if ((ball->mRollStreakCount == 16 && mShotRand1 % 100 < 20) || ball->mRollStreakCount == 20)
                 DoDavor();
         }
@@ -238,8 +237,8 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
         if (newMult != mScoreMult && newMult < 100)
             mBoard->mInterfaceMgr->DoFeverMultBlink();
         ++mShotGoalHits;
-        // When mShotGoalHits reaches GetOrangeAttackThreshold(left + mShotGoalHits) the
-        // style-shot rules award OrangeAttack here.
+        if (mShotGoalHits == GetOrangeAttackThreshold(left + mShotGoalHits))
+            DoStyleShot(ball, STYLESHOT_ORANGEATTACK);
         const int intensity = CalcMusicIntensity(left);
         if (intensity > mMusicIntensity && mBoard->mApp != nullptr)
             mBoard->mApp->SetMusicIntensityIncreasePending(intensity);
@@ -258,10 +257,12 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
             const bool orangeRecord =
                 std::any_of(mRirHitInfos.begin(), mRirHitInfos.end(),
                             [](const RirHitInfo& hit) { return hit.mRirType == RirType_Orange; });
-            // With two or more records and an orange among them the style-shot rules award
-            // CoolClear here; the letters then wait for it.
+            // The extreme fever's letters wait for the cool-clear award.
             if (mRirHitInfos.size() >= 2 && orangeRecord)
+            {
+                DoStyleShot(ball, STYLESHOT_COOLCLEAR);
                 delay = 30;
+            }
             if (mFever)
                 AddExtremeFeverEffect(delay);
         }
@@ -343,8 +344,10 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
             spark->mGravity = PhysObj::mGravity;
             spark->mParam2 = i;
         }
-        // The style-shot rules award MultiballMadness here when exactly two balls are in play,
-        // else BucketFever when the ball touched the bucket's rim.
+        if (mBoard->mBalls.size() == 2)
+            DoStyleShot(ball, STYLESHOT_MULTIBALLMADNESS);
+        else if (ball != nullptr && ball->mFreeBallFirstUpdate > 0)
+            DoStyleShot(ball, STYLESHOT_BUCKETFEVER);
         DoFever();
     }
 

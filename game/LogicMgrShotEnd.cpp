@@ -139,8 +139,10 @@ void LogicMgr::FinishShot()
         }
         mShotTextId = subtotal->mId;
         mShotScoreTextId = score->mId;
-        // The style-shot rules show the shot's style points under them here:
-        // AddStyleScoreText(x, POS_Y + SCORE_OFFSET_Y + STYLE_SCORE_OFFSET_Y in board units).
+        AddStyleScoreText(
+            static_cast<int>(x),
+            static_cast<int>(RowUnits(BOARD_FLOATING_TEXT_POS_Y + BOARD_FLOATING_TEXT_SCORE_OFFSET_Y +
+                                      BOARD_FLOATING_TEXT_STYLE_SCORE_OFFSET_Y)));
     }
 
     mLevelPegsHit =

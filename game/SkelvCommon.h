@@ -2,6 +2,7 @@
 
 #include "framework/core/Color.h"
 #include "framework/graphics/TRect.h"
+#include "game/StyleShot.h"
 
 #include <array>
 #include <string>
@@ -132,5 +133,9 @@ void SetupEditWidget(EditWidget* edit, bool compact);
 EditWidget* CreateEditWidget(int id, EditListener* listener, bool compact);
 // The text box frame behind an edit widget, drawn by its dialog (which draws translated).
 void DrawEditBox(Graphics* g, EditWidget* edit);
+
+// The points of a style shot in ordinary play or in a duel; 0 outside the 24 shots. The third
+// argument has no effect.
+int GetStyleShotScore(StyleShot shot, bool duel, int);
 
 } // namespace Vask

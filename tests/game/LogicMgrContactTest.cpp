@@ -268,16 +268,16 @@ TEST_F(ContactFixture, BucketCatchGivesABallAndItsTextByTheRulesInForce)
         bool duel;
         bool noFreeBalls;
         int pegsHit;
-        bool secondBall; // another ball reached the bucket on this shot
-        const char* text;
+        bool secondBall;                // another ball reached the bucket on this shot
+        std::vector<std::string> texts; // a style shot's name and points stand in for "Free Ball!"
         int ballsGained;
         bool gotFreeBall;
     } const cases[] = {
-        {"single play", false, false, 2, false, "Free Ball!", 1, true},
-        {"second ball of the shot", false, false, 2, true, "", 1, true},
-        {"duel without a hit", true, false, 0, false, "Total Miss/No Free Ball", 0, false},
-        {"duel after a hit", true, false, 2, false, "", 0, true},
-        {"challenge without free balls", false, true, 2, false, "", 0, false},
+        {"single play", false, false, 2, false, {"Free Ball!"}, 1, true},
+        {"second ball of the shot", false, false, 2, true, {"Free Ball Frenzy!", "__10k__+100000"}, 1, true},
+        {"duel without a hit", true, false, 0, false, {"Total Miss/No Free Ball"}, 0, false},
+        {"duel after a hit", true, false, 2, false, {"Bucket Bonus!", "__10k__+2500"}, 0, true},
+        {"challenge without free balls", false, true, 2, false, {}, 0, false},
     };
     for (const Case& c : cases)
     {
@@ -303,8 +303,9 @@ TEST_F(ContactFixture, BucketCatchGivesABallAndItsTextByTheRulesInForce)
         std::vector<std::string> texts;
         for (const Vask::FloatingText& text : GetBoard().mFloatingTextMgr->mTexts)
             texts.push_back(TextOf(text.mId));
-        EXPECT_EQ(texts, *c.text ? std::vector<std::string>{c.text} : std::vector<std::string>{}) << c.name;
-        EXPECT_EQ(mSounds.Count(ResId::SOUND_FREEBALL), std::string(c.text) == "Free Ball!" ? 1 : 0)
+        EXPECT_EQ(texts, c.texts) << c.name;
+        EXPECT_EQ(mSounds.Count(ResId::SOUND_FREEBALL),
+                  c.texts == std::vector<std::string>{"Free Ball!"} ? 1 : 0)
             << c.name;
         const bool glow = GetBoard().mEffectMgr->GetEffectByType(Vask::EffectType::CatcherGlow) != nullptr;
         EXPECT_EQ(glow, !(c.duel && c.pegsHit == 0))

@@ -161,6 +161,19 @@ TEST_F(LightningFixture, WideningStopsWhenTheHitsReachTheShrinkingLimit)
     EXPECT_EQ(Chain().size(), 20u);
 }
 
+TEST_F(LightningFixture, TwelvePegsInTheChainAreAStyleShot)
+{
+    for (int inside : {11, 12})
+    {
+        Begin("set level none\n");
+        for (int i = 0; i < inside; ++i)
+            AddPeg(RirType_Blue, 400, 120.0f + 20.0f * static_cast<float>(i));
+        Strike();
+        ASSERT_EQ(static_cast<int>(Chain().size()), inside);
+        EXPECT_EQ(Rules().mLevelStyleShots[Vask::STYLESHOT_SHOCKITTOME], inside == 12 ? 1 : 0) << inside;
+    }
+}
+
 TEST_F(LightningFixture, NoCandidateGivesOnlyTheSoundAndTheShake)
 {
     Begin("set level none\n");

@@ -133,14 +133,21 @@ TEST_F(PowerFixture, AnnouncementStyleAndFever)
     EXPECT_FLOAT_EQ(text.mVelY, -0.5f);
     EXPECT_FLOAT_EQ(text.mY, 160);
 
-    // The second green peg of a shot lifts the text; in fever only a spin's power is announced.
+    // The second green peg of a shot is the double-power style shot, named by the power, and
+    // lifts the text; a spin's power is no second green peg.
     GetBoard().mFloatingTextMgr->Clear();
     rules.mShotPowerupPegsHit = 2;
     rules.DoPowerup(mBall, green, Vask::POWERUP_NONE, false);
-    ASSERT_EQ(GetBoard().mFloatingTextMgr->mTexts.size(), 1u);
-    EXPECT_FLOAT_EQ(GetBoard().mFloatingTextMgr->mTexts.front().mY, 120);
+    ASSERT_EQ(GetBoard().mFloatingTextMgr->mTexts.size(), 3u);
+    EXPECT_TRUE(HasText("Great Balls of Fire!"));
+    EXPECT_FLOAT_EQ(GetBoard().mFloatingTextMgr->mTexts.back().mY, 120);
+    EXPECT_EQ(rules.mLevelStyleShots[Vask::STYLESHOT_DOUBLEPOWERUP], 1);
+    rules.DoPowerup(mBall, green, Vask::POWERUP_NUDGE, true);
+    EXPECT_EQ(rules.mLevelStyleShots[Vask::STYLESHOT_DOUBLEPOWERUP], 1);
 
+    // In fever only a spin's power is announced.
     GetBoard().mFloatingTextMgr->Clear();
+    rules.mShotPowerupPegsHit = 1;
     rules.mFever = true;
     rules.DoPowerup(mBall, green, Vask::POWERUP_NONE, false);
     EXPECT_TRUE(GetBoard().mFloatingTextMgr->mTexts.empty());

@@ -206,10 +206,17 @@ TEST_F(ScoreFixture, ShotScoreThresholdsEarnBallsByTheRulesInForce)
         int balls;
         std::vector<int> sounds;
         bool gotScoreBall;
+        int megaShots; // a duel's style shot stands in for each ball
     } const cases[] = {
-        {"single play", false, false, 7, {ResId::SOUND_EXTRABALL, ResId::SOUND_EXTRABALL2}, true},
-        {"duel", true, false, 5, {ResId::SOUND_EXTRABALL, ResId::SOUND_EXTRABALL2}, true},
-        {"no free balls", false, true, 5, {}, false},
+        {"single play", false, false, 7, {ResId::SOUND_EXTRABALL, ResId::SOUND_EXTRABALL2}, true, 0},
+        {"duel",
+         true,
+         false,
+         5,
+         {ResId::SOUND_SKILLSHOT, ResId::SOUND_EXTRABALL, ResId::SOUND_EXTRABALL2},
+         true,
+         2},
+        {"no free balls", false, true, 5, {}, false, 0},
     };
     for (const Case& c : cases)
     {
@@ -226,7 +233,9 @@ TEST_F(ScoreFixture, ShotScoreThresholdsEarnBallsByTheRulesInForce)
         }
         rules.mShotScore = 20000;
         mSounds.mStarted.clear();
+        ++App().mUpdateCount;
         rules.IncShotScore(60000); // past 25,000 and 75,000 at once
+        EXPECT_EQ(rules.mLevelStyleShots[Vask::STYLESHOT_MEGASHOT], c.megaShots) << c.name;
         EXPECT_EQ(rules.mNumBalls[0], c.balls) << c.name;
         EXPECT_EQ(SoundIds(), c.sounds) << c.name;
         EXPECT_EQ(rules.mGotScoreBall, c.gotScoreBall) << c.name;

@@ -559,8 +559,51 @@ void Portrait(cairo_t* cr, const CelArgs& a, const ArtStyle& s, bool silhouette)
     Face(cr, w / 2, h * 0.4, std::min(w, h) * 0.3, Dark(robe, 0.2), index);
 }
 
+// A won challenge's seal: a notched gold rim, a star and a "WON" banner, with a dark edge so it
+// reads over a busy level thumbnail.
+void Seal(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double w = a.w, h = a.h, cx = w / 2, cy = h * 0.46, r = std::min(w, h * 1.05) * 0.44;
+    const Rgb gold = Hex(s.colour);
+    StarPath(cr, cx, cy, r, r * 0.88, 18, 0);
+    cairo_pattern_t* rim = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, r * 0.1, cx, cy, r);
+    Stop(rim, 0, Light(gold, 0.5));
+    Stop(rim, 1, Dark(gold, 0.25));
+    FillAndOutline(cr, rim, Dark(gold, 0.7), std::max(1.0, r * 0.06));
+    cairo_arc(cr, cx, cy, r * 0.68, 0, 2 * kPi);
+    Set(cr, Dark(gold, 0.55));
+    cairo_set_line_width(cr, std::max(0.8, r * 0.05));
+    cairo_stroke(cr);
+    StarPath(cr, cx, cy - r * 0.05, r * 0.5, r * 0.22, 5, 0);
+    Set(cr, {1, 1, 1});
+    cairo_fill_preserve(cr);
+    Set(cr, Dark(gold, 0.7));
+    cairo_set_line_width(cr, std::max(0.6, r * 0.04));
+    cairo_stroke(cr);
+    // The banner across the lower rim.
+    const double bw = w * 0.9, bh = h * 0.24, bx = (w - bw) / 2, by = cy + r * 0.45;
+    cairo_move_to(cr, bx, by);
+    cairo_line_to(cr, bx + bw, by);
+    cairo_line_to(cr, bx + bw - bh * 0.35, by + bh / 2);
+    cairo_line_to(cr, bx + bw, by + bh);
+    cairo_line_to(cr, bx, by + bh);
+    cairo_line_to(cr, bx + bh * 0.35, by + bh / 2);
+    cairo_close_path(cr);
+    Set(cr, Hex(0xc8282a));
+    cairo_fill_preserve(cr);
+    Set(cr, Hex(0x501010));
+    cairo_set_line_width(cr, std::max(0.8, bh * 0.08));
+    cairo_stroke(cr);
+    Text(cr, a.fonts, "WON", bx + bh * 0.4, by, bw - bh * 0.8, bh, {1, 1, 1}, Hex(0x501010));
+}
+
 void Medal(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
+    if (a.name.find("MASTERBADGE") != std::string::npos)
+    {
+        Seal(cr, a, s);
+        return;
+    }
     const double w = a.w, h = a.h, r = std::min(w, h) * 0.38;
     const Rgb c = Hex(s.colour);
     if (a.name.find("SPINNER") != std::string::npos)
@@ -711,24 +754,43 @@ void Hole(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     FillAndOutline(cr, p, Dark(c, 0.3), std::max(0.6, h * 0.06));
 }
 
+// A miniature level: a rounded field in colour `c` with 22 pegs. A mystery level (a challenge's
+// random pick) shows faint pegs under a large question mark instead of a stage number.
 void Thumbnail(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
     const double w = a.w, h = a.h;
-    const Rgb c = Mix(Hex(s.colour), Hex(0x6a3a8a), (a.cel / 5 % 6) / 8.0);
+    const bool mystery = a.name.find("QUESTIONMARK") != std::string::npos;
+    const Rgb c = mystery ? Hex(s.colour) : Mix(Hex(s.colour), Hex(0x6a3a8a), (a.cel / 5 % 6) / 8.0);
     cairo_pattern_t* bg = cairo_pattern_create_linear(0, 0, 0, h);
-    Stop(bg, 0, Light(c, 0.25));
-    Stop(bg, 1, Dark(c, 0.3));
+    Stop(bg, 0, Light(c, mystery ? 0.2 : 0.25));
+    Stop(bg, 1, Dark(c, mystery ? 0.45 : 0.3));
     RoundRect(cr, 0.5, 0.5, w - 1, h - 1, 3);
     FillWith(cr, bg);
     Rand rnd(Seed(a.name, a.cel));
     for (int i = 0; i < 22; ++i)
     {
         const double x = 5 + rnd.Next() * (w - 10), y = 9 + rnd.Next() * (h - 14);
-        Orb(cr, x, y, 1.8, rnd.Next() < 0.3 ? Hex(0xff8a1f) : Hex(0x2f7fe0));
+        if (mystery)
+        {
+            cairo_arc(cr, x, y, 1.8, 0, 2 * kPi);
+            Set(cr, Light(c, 0.45), 0.55);
+            cairo_fill(cr);
+        }
+        else
+        {
+            Orb(cr, x, y, 1.8, rnd.Next() < 0.3 ? Hex(0xff8a1f) : Hex(0x2f7fe0));
+        }
     }
-    const int firstStage = a.name.find("DUSKLEN") != std::string::npos ? 12 : 1;
-    const std::string text = std::to_string(a.cel / 5 + firstStage) + "-" + std::to_string(a.cel % 5 + 1);
-    Text(cr, a.fonts, text, 2, 1, w * 0.4, h * 0.26, {1, 1, 1}, Dark(c, 0.6));
+    if (mystery)
+    {
+        Text(cr, a.fonts, "?", w * 0.2, h * 0.08, w * 0.6, h * 0.84, Hex(s.colour2), Dark(c, 0.7));
+    }
+    else
+    {
+        const int firstStage = a.name.find("DUSKLEN") != std::string::npos ? 12 : 1;
+        const std::string text = std::to_string(a.cel / 5 + firstStage) + "-" + std::to_string(a.cel % 5 + 1);
+        Text(cr, a.fonts, text, 2, 1, w * 0.4, h * 0.26, {1, 1, 1}, Dark(c, 0.6));
+    }
     RoundRect(cr, 0.5, 0.5, w - 1, h - 1, 3);
     Set(cr, Light(c, 0.5));
     cairo_set_line_width(cr, 1);

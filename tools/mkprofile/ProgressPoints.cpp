@@ -81,6 +81,12 @@ const std::vector<ProgressPoint>& ProgressPoints()
              WonFirstPack(p);
              WonSecondPack(p);
          }},
+        {"challenges", "the first pack's adventure won and its challenges 1 and 2 won",
+         [](PlayerInfo& p)
+         {
+             WonFirstPack(p);
+             p.mTrophySet[0] = {1, 2};
+         }},
         {"update", "a new profile with an update to announce",
          [](PlayerInfo& p) { p.mUpdateNoticeCount = 3; }},
         {"quick-saved", "stage 3 reached and a quick-play game saved (its summary only)", QuickPlaySaved},

@@ -2,16 +2,18 @@
 //
 //   screentest --game PATH --mkprofile PATH --display WxH --script FILE --probes FILE
 //              [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]
-//              [--setting KEY:MIN:MAX]... [--preset KEY:VALUE]... [--network online|offline]
+//              [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--player DIR]
+//              [--preset KEY:VALUE]... [--network online|offline]
 //
-// Makes a fresh player folder (config and documents) in DIR (default: a new temporary folder),
+// Makes a fresh player folder (config, documents, caches and an empty HOME) in DIR (default: a
+// new temporary folder), or uses the --player folder as it stands (kept between runs),
 // adds the profile with mkprofile, scales the script's touches from base (480x320) pixels to the
 // display, runs the game headless on the fixed clock with a screenshot at every probed frame, and
 // checks each probe. A script line "@WxH <line>" is used only at that display size. Each
 // --setting names an integer setting that the game must have stored by the end of the run,
-// within MIN to MAX. Each --preset stores an integer setting before the run; --network online
-// runs the game with --online. Exit status 0 when every probe and setting holds, 1 when one
-// fails, 2 for bad usage.
+// within MIN to MAX; each --expect-log text must appear in the game's output. Each --preset stores
+// an integer setting before the run; --network online runs the game with --online. Exit status 0
+// when every probe, setting and text holds, 1 when one fails, 2 for bad usage.
 #include "ProbeFile.h"
 
 #include <nlohmann/json.hpp>
@@ -55,8 +57,9 @@ struct SettingCheck
 
 struct Options
 {
-    std::string game, mkprofile, display, script, probes, profile, localTime, out, network;
+    std::string game, mkprofile, display, script, probes, profile, localTime, out, player, network;
     std::vector<SettingCheck> settings;
+    std::vector<std::string> expectedLog;
     std::vector<std::pair<std::string, int>> presets;
 };
 
@@ -125,12 +128,33 @@ int CheckSettings(const Options& o, const fs::path& preferences)
     return failures;
 }
 
-// Writes the preset integer settings as the game's preferences store keeps them.
+// Checks that the game printed each expected text; prints one line each and returns the failures.
+int CheckLog(const Options& o, const std::string& log)
+{
+    std::string text;
+    ReadText(log, text);
+    int failures = 0;
+    for (const std::string& expected : o.expectedLog)
+    {
+        const bool ok = text.find(expected) != std::string::npos;
+        std::printf("output \"%s\" %s\n", expected.c_str(), ok ? "ok" : "FAILED");
+        failures += ok ? 0 : 1;
+    }
+    return failures;
+}
+
+// Stores the preset integer settings as the game's preferences store keeps them, beside any
+// settings the store already holds.
 bool WritePresets(const Options& o, const fs::path& preferences)
 {
     if (o.presets.empty())
         return true;
+    std::string text;
     nlohmann::json store = nlohmann::json::object();
+    if (ReadText(preferences.string(), text))
+        store = nlohmann::json::parse(text, nullptr, false);
+    if (!store.is_object())
+        store = nlohmann::json::object();
     for (const auto& [key, value] : o.presets)
         store[key] = {{"int", value}};
     fs::create_directories(preferences.parent_path());
@@ -192,8 +216,8 @@ int Usage()
     std::fprintf(stderr,
                  "usage: screentest --game PATH --mkprofile PATH --display WxH --script FILE --probes FILE\n"
                  "                  [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]\n"
-                 "                  [--setting KEY:MIN:MAX]... [--preset KEY:VALUE]...\n"
-                 "                  [--network online|offline]\n");
+                 "                  [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--player DIR]\n"
+                 "                  [--preset KEY:VALUE]... [--network online|offline]\n");
     return 2;
 }
 
@@ -224,6 +248,10 @@ int main(int argc, char** argv)
             o.localTime = value;
         else if (flag == "--out")
             o.out = value;
+        else if (flag == "--player")
+            o.player = value;
+        else if (flag == "--expect-log")
+            o.expectedLog.push_back(value);
         else if (flag == "--network")
             o.network = value;
         else if (flag == "--preset")
@@ -272,21 +300,23 @@ int main(int argc, char** argv)
     }
     const fs::path out = o.out;
     std::error_code ec;
-    fs::remove_all(out / "player", ec);
-    fs::create_directories(out / "player/config");
-    fs::create_directories(out / "player/data/skelvander");
+    const fs::path player = o.player.empty() ? out / "player" : fs::path(o.player);
+    if (o.player.empty())
+        fs::remove_all(player, ec);
+    for (const char* folder : {"config", "data/skelvander", "cache", "home"})
+        fs::create_directories(player / folder);
     const std::string log = (out / "game.log").string();
     fs::remove(log, ec);
 
     if (!o.profile.empty() &&
-        Run({o.mkprofile, (out / "player/data/skelvander").string(), o.profile}, {}, log) != 0)
+        Run({o.mkprofile, (player / "data/skelvander").string(), o.profile}, {}, log) != 0)
     {
         std::fprintf(stderr, "screentest: mkprofile failed for %s (see %s)\n", o.profile.c_str(),
                      log.c_str());
         return 1;
     }
 
-    const fs::path preferences = out / "player/config/skelvander/preferences.json";
+    const fs::path preferences = player / "config/skelvander/preferences.json";
     if (!WritePresets(o, preferences))
     {
         std::fprintf(stderr, "screentest: cannot write the preset settings to %s\n", preferences.c_str());
@@ -326,9 +356,10 @@ int main(int argc, char** argv)
         args.push_back(std::to_string(frame) + ":" + shotOf(frame));
     }
     const int status = Run(args,
-                           {{"XDG_CONFIG_HOME", (out / "player/config").string()},
-                            {"XDG_DATA_HOME", (out / "player/data").string()},
-                            {"XDG_CACHE_HOME", (out / "player/cache").string()},
+                           {{"XDG_CONFIG_HOME", (player / "config").string()},
+                            {"XDG_DATA_HOME", (player / "data").string()},
+                            {"XDG_CACHE_HOME", (player / "cache").string()},
+                            {"HOME", (player / "home").string()},
                             {"SDL_AUDIODRIVER", "dummy"}},
                            log);
     if (status != 0)
@@ -361,6 +392,7 @@ int main(int argc, char** argv)
             ++failures;
     }
     failures += CheckSettings(o, preferences);
+    failures += CheckLog(o, log);
     std::printf("screenshots and the game's output are in %s\n", out.c_str());
     return failures == 0 ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace
@@ -27,14 +28,21 @@ struct PointCase
     int secondWins;
     int updateCount;
     bool quickPlaySaved = false;
+    std::set<int> firstPackChallenges = {};
 };
 
 TEST(ProgressPoints, EachPointIsStoredAndReadBack)
 {
     const PointCase cases[] = {
-        {"new", 0, 0, 11, 0, 0},        {"stage-1", 1, 0, 11, 0, 0},           {"stage-3", 3, 0, 11, 0, 0},
-        {"first-won", 11, 1, 11, 0, 0}, {"second-won", 0, 0, 23, 1, 0},        {"both-won", 11, 1, 23, 1, 0},
-        {"update", 0, 0, 11, 0, 3},     {"quick-saved", 3, 0, 11, 0, 0, true},
+        {"new", 0, 0, 11, 0, 0},
+        {"stage-1", 1, 0, 11, 0, 0},
+        {"stage-3", 3, 0, 11, 0, 0},
+        {"first-won", 11, 1, 11, 0, 0},
+        {"second-won", 0, 0, 23, 1, 0},
+        {"both-won", 11, 1, 23, 1, 0},
+        {"update", 0, 0, 11, 0, 3},
+        {"quick-saved", 3, 0, 11, 0, 0, true},
+        {"challenges", 11, 1, 11, 0, 0, false, {1, 2}},
     };
     for (const PointCase& c : cases)
     {
@@ -61,6 +69,7 @@ TEST(ProgressPoints, EachPointIsStoredAndReadBack)
         EXPECT_EQ(player->mMaxStage[1], c.secondMaxStage);
         EXPECT_EQ(player->mAdventureWinCount[1], c.secondWins);
         EXPECT_EQ(player->mUpdateNoticeCount, c.updateCount);
+        EXPECT_EQ(player->mTrophySet[0], c.firstPackChallenges);
         if (c.firstMaxStage > 0)
         {
             EXPECT_EQ(player->mLastStageStage[0], c.firstMaxStage) << "the adventure resumes there";
