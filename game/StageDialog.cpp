@@ -14,6 +14,8 @@
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 
+#include <algorithm>
+
 namespace Vask
 {
 
@@ -130,8 +132,11 @@ void StageDialog::Draw(Graphics* g)
         d = int(float(mPage * h) + (1.0f - float(mSlideTime) / float(mSlideDuration)) * float(h));
 
     g->PushState();
-    // Everything above the clip line is cut off, in screen coordinates.
-    g->mClipRect = TRect<int>(0, STAGE_DIALOG_CLIP_Y, SCREEN_WIDTH, SCREEN_HEIGHT);
+    // Everything above the clip line is cut off, in screen coordinates, and everything below the
+    // dialog: a display taller than the layout would otherwise show the page lying below.
+    const int bottom = std::min(STAGE_DIALOG_CLIP_Y + SCREEN_HEIGHT, int(g->mTransY) + h);
+    g->mClipRect =
+        TRect<int>(0, STAGE_DIALOG_CLIP_Y, SCREEN_WIDTH, std::max(0, bottom - STAGE_DIALOG_CLIP_Y));
     g->Translate(0, -d);
 
     const int index = LevelIndex();

@@ -49,11 +49,15 @@ class StoryDialog : public VaskTest::AppDialogsFixture
         VaskTest::AppDialogsFixture::TearDown();
     }
 
-    // The dialog as the board opens it on level (stage, level) of the first pack.
-    StageDialog* Open(int stage, int level)
+    // The dialog as the board opens it on level (stage, level) of the pack's adventure.
+    StageDialog* Open(int pack, int stage, int level)
     {
-        mApp.mPlayerInfo = AddProfile("Ann");
-        mApp.mGameMode = Vask::GAMEMODE_ADVENTURE;
+        if (mApp.mPlayerInfo == nullptr)
+            mApp.mPlayerInfo = AddProfile("Ann");
+        if (mApp.mPlayerInfo == nullptr)
+            return nullptr;
+        mApp.SetLevelPack(pack);
+        mApp.mGameMode = pack == 0 ? Vask::GAMEMODE_ADVENTURE : Vask::GAMEMODE_ADVENTURE_DUSKLEN;
         mApp.mCurStage = stage;
         mApp.mCurLevel = level;
         mApp.ShowBoard(false, false, false);
@@ -69,10 +73,16 @@ class StoryDialog : public VaskTest::AppDialogsFixture
 
 TEST_F(StoryDialog, TutorialLevelsOpenOnNextAndSlideTheStoryIn)
 {
-    for (int level : {0, 1})
+    const struct
     {
-        SCOPED_TRACE(level);
-        StageDialog* dialog = Open(0, level);
+        int pack;
+        int stage;
+        int level;
+    } cases[] = {{0, 0, 0}, {0, 0, 1}, {1, 11, 0}, {1, 11, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.stage << "/" << c.level);
+        StageDialog* dialog = Open(c.pack, c.stage, c.level);
         ASSERT_NE(dialog, nullptr);
         Vask::Board* board = mApp.mBoard;
         EXPECT_TRUE(board->mInDialog);
@@ -104,13 +114,14 @@ TEST_F(StoryDialog, LaterLevelsOpenOnTheStoryWithOk)
 {
     const struct
     {
+        int pack;
         int stage;
         int level;
-    } cases[] = {{0, 2}, {0, 3}, {2, 0}, {2, 1}};
+    } cases[] = {{0, 0, 2}, {0, 0, 3}, {0, 2, 0}, {0, 2, 1}, {1, 11, 2}, {1, 12, 0}, {1, 12, 1}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.stage << "/" << c.level);
-        StageDialog* dialog = Open(c.stage, c.level);
+        StageDialog* dialog = Open(c.pack, c.stage, c.level);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->mPage, 0);
         EXPECT_EQ(dialog->mYesButton->mLabel, L"Ok");
@@ -122,7 +133,7 @@ TEST_F(StoryDialog, LaterLevelsOpenOnTheStoryWithOk)
 
 TEST_F(StoryDialog, KeysAndTouchesBesideTheButtonDoNothing)
 {
-    StageDialog* dialog = Open(0, 0);
+    StageDialog* dialog = Open(0, 0, 0);
     ASSERT_NE(dialog, nullptr);
     dialog->KeyChar(L' ');
     dialog->MouseDown(10, 10, 1);
