@@ -140,8 +140,9 @@ void Board::ShowReplayDialog()
         PositionReplayDialog();
         if (!mReplayMode)
         {
-            mReplayDialog->Move(mReplayDialog->mX, mHeight + 10);
+            // The slide ends where the bar was placed and starts 10 pixels below the board.
             mReplayDialog->DoScroll(-1);
+            mReplayDialog->Move(mReplayDialog->mX, mHeight + 10);
         }
         manager->AddWidget(mReplayDialog.get());
         CheckShowReplayTip();

@@ -210,6 +210,21 @@ TEST_F(ReplayBarTest, ButtonsStandInOneColumnOverTheFrame)
     EXPECT_LT(ys[1], ys[2]);
 }
 
+// The bar slides up from just below the board and stops at the screen's bottom, at the board's
+// right edge.
+TEST_F(ReplayBarTest, SlidesInFromBelowTheBoardToTheBottomOfTheScreen)
+{
+    PressReplayAfterShot();
+    ASSERT_TRUE(mApp.mWidgetManager->HasWidget(&Bar()));
+    ASSERT_TRUE(Bar().IsScrolling());
+    EXPECT_EQ(Bar().mY, mBoard->mHeight + 10);
+    for (int step = 0; step < 100 && Bar().IsScrolling(); ++step)
+        Bar().Update();
+    EXPECT_FALSE(Bar().IsScrolling());
+    EXPECT_EQ(Bar().mY, SCREEN_HEIGHT - 132);
+    EXPECT_EQ(Bar().mX, mBoard->mX + mBoard->mWidth - 36 + REPLAY_CONTROLS_OFFSET_X);
+}
+
 TEST_F(ReplayBarTest, SetModeKeepsTheIndexOnASnapshotAndHidesSaveForAWatchedFile)
 {
     auto snapshots = [&](int n)

@@ -12,6 +12,7 @@ struct Resolution
 {
     std::string folder; // "480x320/" and the like, ending in "/"
     int scale = 1;
+    int displayHeight = 320; // the display's short side in pixels
 };
 
 // The three folders, base size first.

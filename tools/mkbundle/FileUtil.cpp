@@ -12,7 +12,8 @@ namespace Vask::Bundle
 
 const std::vector<Resolution>& Resolutions()
 {
-    static const std::vector<Resolution> all = {{"480x320/", 1}, {"960x640/", 2}, {"1024x768/", 2}};
+    static const std::vector<Resolution> all = {
+        {"480x320/", 1, 320}, {"960x640/", 2, 640}, {"1024x768/", 2, 768}};
     return all;
 }
 

@@ -896,10 +896,11 @@ void Ghost(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 // The main menu's art.
 
 // The turning sun glow: rays about the pivot the menu and the loading screen turn it on, (394, 383)
-// on the 600-unit canvas, fading out before the image's edge so that no corner shows as it turns.
+// on the 600-unit canvas (scaled by the display height over 600, so it lies further in on the
+// 1024x768 display), fading out before the image's edge so that no corner shows as it turns.
 void SunRays(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
-    const double cx = 394.0 * 320.0 / 600.0, cy = 383.0 * 320.0 / 600.0;
+    const double cx = 394.0 * a.displayHeight / 600.0, cy = 383.0 * a.displayHeight / 600.0;
     const double reach = std::min({cx, cy, a.w - cx, a.h - cy});
     const Rgb c = Hex(s.colour);
     constexpr int kRays = 14;
@@ -1035,6 +1036,54 @@ void DusklenFront(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     cairo_fill(cr);
 }
 
+// The new-profile certificate, centred on the 480x320 screen: the name field stands at screen
+// (120, 123) 240x26 and the date's baseline at y 232, centred on x 230, both in certificate
+// units; the stamp lands centred on (120, 210), so the seal keeps to the lower right.
+void Certificate(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double w = a.w, h = a.h;
+    const double left = (480.0 - w) / 2, top = (320.0 - h) / 2;
+    const Rgb gold = Hex(s.colour), paper = Hex(s.colour2), ink = Hex(0x000080);
+    NineSlice(cr, w, h, gold, paper, 1.0, true);
+    RoundRect(cr, 12, 12, w - 24, h - 24, 8);
+    Set(cr, gold, 0.8);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    Text(cr, a.fonts, "Certificate", w * 0.2, 20, w * 0.6, 40, gold, Dark(gold, 0.55), true);
+    Text(cr, a.fonts, "This certifies that", w * 0.3, 62, w * 0.4, 16, ink, paper);
+    auto rule = [&](double x0, double x1, double y)
+    {
+        cairo_move_to(cr, x0, y);
+        cairo_line_to(cr, x1, y);
+        Set(cr, ink, 0.7);
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+    };
+    const double nameBottom = 123 + 26 - top;
+    rule(120 - left - 10, 360 - left + 10, nameBottom + 2);
+    rule(230 - 62, 230 + 62, 232 + 5);
+    Text(cr, a.fonts, "Date", 230 - 30, 240, 60, 12, ink, paper);
+    // The seal: a gold rosette with two ribbon tails.
+    const double cx = w - 70, cy = h - 62;
+    for (int side : {-1, 1})
+    {
+        cairo_move_to(cr, cx + side * 6, cy + 10);
+        cairo_line_to(cr, cx + side * 22, cy + 46);
+        cairo_line_to(cr, cx + side * 12, cy + 40);
+        cairo_line_to(cr, cx + side * 4, cy + 48);
+        cairo_close_path(cr);
+        Set(cr, Hex(0xb02a2a));
+        cairo_fill(cr);
+    }
+    StarPath(cr, cx, cy, 30, 25, 18, 0);
+    Set(cr, gold);
+    cairo_fill(cr);
+    Orb(cr, cx, cy, 20, Light(gold, 0.2));
+    StarPath(cr, cx, cy, 10, 4, 5, 0);
+    Set(cr, Dark(gold, 0.45));
+    cairo_fill(cr);
+}
+
 // The main menu's own looks; false for any other image.
 bool DrawMenuCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
 {
@@ -1046,6 +1095,8 @@ bool DrawMenuCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         DusklenFrontTop(cr, a, s);
     else if (a.name.rfind("IMAGE_LOAD_DUSKLEN_FRONT", 0) == 0)
         DusklenFront(cr, a, s);
+    else if (a.name == "IMAGE_CERTIFICATE")
+        Certificate(cr, a, s);
     else
         return false;
     return true;

@@ -104,6 +104,9 @@ struct CelArgs
     int cel = 0;
     int cels = 1;
     const LabelFonts* fonts = nullptr;
+    // The display's short side in base pixels (its pixels over the folder's scale): 320, or 384
+    // for the 1024x768 folder, whose screens place some art by the display height over 600.
+    double displayHeight = 320;
 };
 
 // Draws one cel in base units with its top-left corner at the origin; the caller has set

@@ -265,7 +265,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_RATE_SPEECH_BUBBLE", Art::Bubble, 240, 140, 0xffffff, 0x303040, ""},
         {"IMAGE_UPDATE_BUBBLE", Art::Bubble, 160, 72, 0xffffff, 0x303040, ""},
         {"IMAGE_UPDATE_TEXT", Art::Label, 120, 24, 0xffffff, 0x802010, "UPDATE!"},
-        {"IMAGE_CERTIFICATE", Art::Panel, 350, 220, 0xc8a040, 0xfbf4e0, ""},
+        // Holds the name field (screen 120, 123) and the date (baseline 232) when centred.
+        {"IMAGE_CERTIFICATE", Art::Panel, 460, 260, 0xc8a040, 0xfbf4e0, ""},
         {"IMAGE_LOCK_SMALL", Art::Lock, 16, 20, 0xf0c040, 0, ""},
         {"IMAGE_MASTERBADGE", Art::Medal, 64, 56, 0xf0c040, 0, ""},
         {"IMAGE_BONUSGLOW_BLUE", Art::Glow, 48, 48, 0x6ab0ff, 0, ""},

@@ -34,14 +34,14 @@ cairo_font_face_t* OpenFace(const std::string& path)
     return cf;
 }
 
-void DrawImage(cairo_t* cr, const ImagePlan& plan, int scale, const LabelFonts& fonts)
+void DrawImage(cairo_t* cr, const ImagePlan& plan, const Resolution& res, const LabelFonts& fonts)
 {
     int cel = 0;
     for (int row = 0; row < plan.rows; ++row)
         for (int col = 0; col < plan.cols; ++col, ++cel)
         {
             cairo_save(cr);
-            cairo_scale(cr, scale, scale);
+            cairo_scale(cr, res.scale, res.scale);
             cairo_translate(cr, col * plan.style.celW, row * plan.style.celH);
             cairo_rectangle(cr, 0, 0, plan.style.celW, plan.style.celH);
             cairo_clip(cr);
@@ -52,6 +52,7 @@ void DrawImage(cairo_t* cr, const ImagePlan& plan, int scale, const LabelFonts& 
             args.cel = cel;
             args.cels = plan.cols * plan.rows;
             args.fonts = &fonts;
+            args.displayHeight = double(res.displayHeight) / res.scale;
             DrawCel(cr, plan.style, args);
             cairo_restore(cr);
         }
@@ -176,7 +177,7 @@ std::vector<ImageFile> WriteImages(const Catalogue::Table& table, const Resoluti
                 cairo_translate(cr, sub.rect.x, sub.rect.y);
                 cairo_rectangle(cr, 0, 0, sub.rect.w, sub.rect.h);
                 cairo_clip(cr);
-                DrawImage(cr, plans[i], scale, fonts.Fonts());
+                DrawImage(cr, plans[i], res, fonts.Fonts());
                 cairo_restore(cr);
             }
             cairo_destroy(cr);
@@ -190,7 +191,7 @@ std::vector<ImageFile> WriteImages(const Catalogue::Table& table, const Resoluti
             file.cols = plan.cols;
             surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, file.width, file.height);
             cairo_t* cr = cairo_create(surface);
-            DrawImage(cr, plan, scale, fonts.Fonts());
+            DrawImage(cr, plan, res, fonts.Fonts());
             cairo_destroy(cr);
         }
         cairo_surface_flush(surface);

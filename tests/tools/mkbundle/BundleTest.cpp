@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -326,6 +327,41 @@ TEST_F(BundleTest, NineSliceFramesTile)
             EXPECT_GT(opaque, 0) << "the frame has no visible border";
             cairo_surface_destroy(s);
         }
+}
+
+// The menu and the loading screen turn the sun glow about (394, 383) times the display height
+// over 600: the burst's brightest middle lies there in every folder, 1024x768 included.
+TEST_F(BundleTest, SunGlowBurstsFromItsPivot)
+{
+    for (const Bundle::Resolution& res : Resolutions())
+    {
+        SCOPED_TRACE(res.folder);
+        const Entry& e = sEntries[res.folder].at("IMAGE_LOAD_SUNGLOW_LOAD");
+        ASSERT_EQ(e.node->name, "image");
+        cairo_surface_t* s = cairo_image_surface_create_from_png(File(e.node->attrs.at("path")).c_str());
+        ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        auto alpha = [&](int x, int y) { return int(data[size_t(y) * stride + size_t(x) * 4 + 3]); };
+        int top = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                top = std::max(top, alpha(x, y));
+        double sx = 0, sy = 0, n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (alpha(x, y) * 10 >= top * 9)
+                {
+                    sx += x + 0.5;
+                    sy += y + 0.5;
+                    n += 1;
+                }
+        ASSERT_GT(n, 0);
+        EXPECT_NEAR(sx / n, 394.0 * res.displayHeight / 600.0, 3.0);
+        EXPECT_NEAR(sy / n, 383.0 * res.displayHeight / 600.0, 3.0);
+        cairo_surface_destroy(s);
+    }
 }
 
 // Every emitter picture is a square PNG in each folder, scaled with it, and shows something.
