@@ -240,7 +240,8 @@ void ProgressScreen::DoSingleUpdate()
             TryAddIdleSpeech();
             mTrophies.CheckAddRandomTrophySparkle();
             WidgetManager* manager = mApp->mWidgetManager;
-            mTrophies.UpdateGlow(manager != nullptr ? manager->mLastMouseX : -1,
+            const bool touching = manager != nullptr && manager->mLastMouseX >= 0;
+            mTrophies.UpdateGlow(touching ? manager->mLastMouseX - RoomOffsetX() : -1,
                                  manager != nullptr ? manager->mLastMouseY : -1);
         }
         break;
@@ -287,7 +288,13 @@ void ProgressScreen::MouseDown(int x, int y, int)
 {
     if (mUpdateCount > kTouchShowsLinkAfter)
         mOkButton->SetVisible(true);
-    TapBubble(x, y);
+    TapBubble(x - RoomOffsetX(), y);
+}
+
+int ProgressScreen::RoomOffsetX() const
+{
+    const Image* room = IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN;
+    return room != nullptr ? std::max(0, (mWidth - room->mWidth) / 2 - gGutterWidth) : 0;
 }
 
 void ProgressScreen::ButtonDepress(int)
@@ -333,6 +340,8 @@ void ProgressScreen::Draw(Graphics* g)
     g->SetColor(Color::White);
     if (Image* room = IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN)
         g->DrawImage(room, (mWidth - room->mWidth) / 2 - gGutterWidth, 0);
+    const int roomX = RoomOffsetX();
+    g->Translate(roomX, 0);
 
     PlayerInfo* profile = Profile();
     if (profile != nullptr)
@@ -375,6 +384,7 @@ void ProgressScreen::Draw(Graphics* g)
     mParticles.DrawOverlay(g);
     mTrophies.DrawTrophySparkles(g);
     DrawBubbles(g);
+    g->Translate(-roomX, 0);
 
     if (shakeX != 0 || shakeY != 0)
         g->Translate(-shakeX, -shakeY);

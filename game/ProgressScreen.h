@@ -72,6 +72,10 @@ class ProgressScreen : public Widget, public ButtonListener
 
     // The state timer: updates since the state began.
     int GetStateTimer() const { return mUpdateCount; }
+    // Where the room picture's left edge falls in the screen (never left of it). Portraits,
+    // trophies, spotlight, particles and bubbles are placed from there, so they stay in the room's
+    // frames where the picture is narrower than the screen and stands centred.
+    int RoomOffsetX() const;
     // P: portraits revealed so far, from the profile (0 without one).
     int RevealedPortraits() const;
     // R: second-pack stages reached (0 without a profile).

@@ -1,6 +1,7 @@
 // The one place that names the classes of the application's top-level screens. A screen whose
 // class is not built yet is a PendingScreen that leads on where that screen would.
 #include "game/AdventureScreen.h"
+#include "game/CreditsScreen.h"
 #include "game/HelpScreen.h"
 #include "game/LevelScreen.h"
 #include "game/MoreGamesScreen.h"
@@ -45,6 +46,8 @@ Widget* SkelvanderApp::NewScreen(AppScreen kind, int a, int b)
         return new MoreGamesScreen(this);
     if (kind == AppScreen::UpdateAvailible)
         return new UpdateAvailibleScreen(this);
+    if (kind == AppScreen::Credits)
+        return new CreditsScreen(this);
     if (kind == AppScreen::Progress)
         return new ProgressScreen(this, ProgressScreen::ECloseTo(a));
     return new PendingScreen(kPendingTitles[int(kind)], [this] { DoToMenu(); });

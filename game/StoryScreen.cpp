@@ -259,6 +259,7 @@ void StoryScreen::InitText()
     mPauseCounter = kStartPause;
     mNextButton->SetVisible(false);
     mNextButton->Move(-mNextButton->Width() - STORY_OK_BT_START_OFFSCREEN_OFFSET, mNextRestY);
+    mCreditsPos = 0;
     mTextIndex = 0;
     mAutoScroll = true;
 
@@ -366,8 +367,7 @@ void StoryScreen::DoUpdate()
 {
     if (mWin)
     {
-        // The credits, rockets and fireworks of the win sequence come with the win screen's own
-        // work; win mode has nothing else to update.
+        UpdateWin();
         return;
     }
     int first = 0, last = 0;
@@ -480,7 +480,10 @@ void StoryScreen::ButtonDepress(int)
 void StoryScreen::Draw(Graphics* g)
 {
     if (mWin)
-        return; // the win screen's picture, credits and fireworks are drawn by its own work
+    {
+        DrawWin(g);
+        return;
+    }
     if (SecondPack() && mDreamStarted)
     {
         DrawDream(g);

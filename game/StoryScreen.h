@@ -4,8 +4,10 @@
 #include "framework/widgets/CurvedVal.h"
 #include "framework/widgets/Widget.h"
 #include "game/AreaParticleEffect.h"
+#include "game/Particle.h"
 
 #include <string>
+#include <vector>
 
 namespace Vask
 {
@@ -22,7 +24,8 @@ class TypingTextWidget;
 // The adventure's full screen between stages. Story mode introduces the next stage: the page
 // with title, heading and portrait, the story typing itself out, then NEXT sliding in and
 // blinking. In the second level pack the story has two texts with a pause between them, in which
-// the new master's portrait waves in with sparkles. Win mode (the adventure completed) shows the
+// the new master's portrait waves in with sparkles. Win mode (the adventure completed) scrolls the
+// pack's credits in a box over a night sky while rockets burst into fireworks, and shows the
 // Continue link. The screen can photograph itself and wave that picture out (the dream).
 class StoryScreen : public Widget, public ButtonListener
 {
@@ -63,6 +66,21 @@ class StoryScreen : public Widget, public ButtonListener
     // The top-left corner of the second pack's portrait box.
     void GetPortraitBoxPos(int* x, int* y) const;
 
+    // Win mode (StoryScreenWin.cpp): one update step of the credits, the rocket and the particles;
+    // the rocket's smoke and the particles' step; the burst at the rocket; the drawing.
+    void UpdateWin();
+    void UpdateParticles();
+    void SpawnFireworks();
+    void DrawWin(Graphics* g);
+    void DrawFireworks(Graphics* g);
+    // Which of the last stage's credits lists the win screen shows: by pack and by what the
+    // profile has achieved; 0 when that list is empty or missing.
+    int GetCreditsList() const;
+    // The box the credits scroll in, fixed the first time it is asked for.
+    TRect<int> GetCreditsBox();
+
+    static constexpr int kFirstRocketDelay = 200;
+
     SkelvanderApp* mApp;
     SkelvButton* mNextButton = nullptr;
     HyperlinkWidget* mContinueLink = nullptr;
@@ -92,6 +110,15 @@ class StoryScreen : public Widget, public ButtonListener
     bool mDreamStarted = false;
     int mDreamStart = 0;
     AreaParticleEffect mSparkles;
+    float mRocketX = 0, mRocketY = 0;
+    float mRocketVX = 0, mRocketVY = 0;
+    int mRocketSteps = -1; // flight steps left; -1 before the first rocket
+    int mRocketDelay = kFirstRocketDelay;
+    std::vector<Particle> mParticles;
+    float mCreditsPos = 0;
+    bool mFireworks = true;
+    TRect<int> mCreditsBox;
+    bool mCreditsBoxSet = false;
 
   private:
     void EnsureGroup(const char* group, bool (*extract)(class ResourceManager*, bool));

@@ -279,6 +279,156 @@ TEST_F(Story, WinModeContinuesToThePacksOwnScreen)
     mApp.mShowAcedStory = false;
 }
 
+TEST_F(Story, ABurstAddsItsGroupsInOrderAndEveryParticleLivesItsSpan)
+{
+    auto win = Open(0, 11);
+    ASSERT_TRUE(win->mWin);
+    std::set<size_t> sizes;
+    std::set<int> colors;
+    for (unsigned seed = 1; seed <= 30; ++seed)
+    {
+        srandom(seed);
+        win->mParticles.clear();
+        win->mRocketX = 100;
+        win->mRocketY = 80;
+        win->SpawnFireworks();
+        const std::vector<Particle>& ps = win->mParticles;
+        sizes.insert(ps.size());
+        ASSERT_TRUE(ps.size() == 314 || ps.size() == 322) << ps.size();
+        // 45 big sparkles, 90 dots, 45 streaks, then the figure's dots.
+        for (size_t i = 0; i < ps.size(); ++i)
+        {
+            const int kind = i < 45 ? 0 : i < 135 ? 2 : i < 180 ? 3 : 4;
+            ASSERT_EQ(ps[i].mKind, kind) << "particle " << i;
+            ASSERT_GE(ps[i].mLife, 70);
+            ASSERT_LE(ps[i].mLife, 99);
+            ASSERT_EQ(ps[i].mColor, ps.front().mColor) << "one colour a burst";
+            ASSERT_LE(std::abs(ps[i].mX - 100), 5.0f);
+            ASSERT_LE(std::abs(ps[i].mY - 80), 5.0f);
+        }
+        colors.insert(ps.front().mColor);
+    }
+    EXPECT_EQ(sizes, (std::set<size_t>{314, 322})) << "both figures come up";
+    EXPECT_EQ(colors, (std::set<int>{0x55FF22, 0x3355FF, 0xFF5511}));
+}
+
+TEST_F(Story, RocketsLaunchAfterTheirDelayAndTrailSmoke)
+{
+    srandom(5);
+    auto win = Open(1, 23);
+    ASSERT_TRUE(win->mWin);
+    mApp.mWidth = 480;
+    mApp.mHeight = 320;
+    for (int step = 1; step < StoryScreen::kFirstRocketDelay; ++step)
+    {
+        win->UpdateWin();
+        ASSERT_EQ(win->mRocketSteps, -1) << "no rocket before step 200";
+        ASSERT_TRUE(win->mParticles.empty());
+    }
+    for (int burst = 0; burst < 6; ++burst)
+    {
+        win->UpdateWin(); // the launch
+        ASSERT_EQ(win->mRocketDelay, 0);
+        const int flight = win->mRocketSteps;
+        EXPECT_GE(flight, 25);
+        EXPECT_LE(flight, 64);
+        EXPECT_EQ(win->mRocketY, 320.0f);
+        const bool left = win->mRocketX >= 60 && win->mRocketX < 240;
+        const bool right = win->mRocketX >= 300 && win->mRocketX < 480;
+        EXPECT_TRUE(left || right) << win->mRocketX;
+        win->UpdateWin();
+        EXPECT_EQ(win->mRocketY, 316.0f) << "four pixels up a step";
+        // Three smoke puffs a step of flight, each living 30 steps.
+        int smoke = 0;
+        for (const Particle& p : win->mParticles)
+            if (p.mKind == Particle::KIND_SMOKE)
+            {
+                ++smoke;
+                EXPECT_EQ(p.mLife, 30);
+                EXPECT_EQ(p.mColor, 0);
+            }
+        EXPECT_GE(smoke, 3);
+        for (int i = 1; i < flight; ++i)
+            win->UpdateWin();
+        EXPECT_EQ(win->mRocketSteps, 0) << "burst";
+        EXPECT_GE(win->mRocketDelay, 1);
+        EXPECT_LE(win->mRocketDelay, 250);
+        EXPECT_GE(win->mParticles.size(), 314u);
+        while (win->mRocketDelay > 1)
+        {
+            win->UpdateWin();
+            ASSERT_EQ(win->mRocketSteps, 0) << "waiting for the next launch";
+        }
+    }
+}
+
+TEST_F(Story, DeadParticlesAreSwappedOutByTheLastOne)
+{
+    auto win = Open(0, 11);
+    auto particle = [](int id, int frame, int life)
+    {
+        Particle p;
+        p.mX = float(id);
+        p.mFrame = frame;
+        p.mLife = life;
+        return p;
+    };
+    win->mParticles = {particle(1, 5, 5), particle(2, 0, 10), particle(3, 9, 9), particle(4, 2, 10)};
+    win->UpdateParticles();
+    // 1 is dead: 4 takes its place and steps; 3 is dead and the list's end is reached.
+    ASSERT_EQ(win->mParticles.size(), 2u);
+    EXPECT_EQ(win->mParticles[0].mX, 4.0f);
+    EXPECT_EQ(win->mParticles[0].mFrame, 3);
+    EXPECT_EQ(win->mParticles[1].mX, 2.0f);
+    EXPECT_EQ(win->mParticles[1].mFrame, 1);
+    EXPECT_FLOAT_EQ(win->mParticles[1].mVY, 0.01f) << "gravity after the move";
+}
+
+TEST_F(Story, CreditsListFollowsWhatTheProfileAchieved)
+{
+    struct Case
+    {
+        int pack;
+        int challenges, cleared, aced; // counts won in the pack
+        bool allAcedFlag;
+        int roomTrophies; // second pack: room trophies won
+        int list;
+    };
+    const Case cases[] = {
+        {0, 0, 55, 55, true, 0, 3},  {0, 39, 55, 0, false, 0, 0},  {0, 40, 54, 0, false, 0, 1},
+        {0, 40, 55, 0, false, 0, 2}, {0, 40, 55, 55, false, 0, 2}, {0, 40, 55, 55, true, 0, 3},
+        {1, 0, 0, 0, false, 0, 0},   {1, 0, 0, 0, false, 1, 0},    {1, 0, 0, 0, false, 3, 2},
+        {1, 0, 0, 0, false, 4, 3},
+    };
+    for (const Case& c : cases)
+    {
+        const int pack = c.pack;
+        mProfile.mTrophySet[pack].clear();
+        mProfile.mClearedLevelSet[pack].clear();
+        mProfile.mAcedLevelSet[pack].clear();
+        for (int i = 0; i < c.challenges; ++i)
+            mProfile.mTrophySet[pack].insert(i);
+        for (int i = 0; i < c.cleared; ++i)
+            mProfile.mClearedLevelSet[pack].insert("l" + std::to_string(i));
+        for (int i = 0; i < c.aced; ++i)
+            mProfile.mAcedLevelSet[pack].insert("l" + std::to_string(i));
+        mProfile.mRoomTrophiesWon.assign(4, 0);
+        for (int t = 0; t < c.roomTrophies; ++t)
+            mProfile.mRoomTrophiesWon[size_t(t)] = 1;
+        mApp.mShowAcedStory = c.allAcedFlag;
+        auto win = Open(pack, pack == 0 ? 11 : 23);
+        EXPECT_EQ(win->GetCreditsList(), c.list)
+            << "pack " << pack << " challenges " << c.challenges << " cleared " << c.cleared << " aced "
+            << c.aced << " trophies " << c.roomTrophies;
+    }
+    // A list without entries falls back to list 0.
+    mApp.mStageMgr->GetStageInfo(22)->mTextLists[3].clear();
+    EXPECT_EQ(Open(1, 23)->GetCreditsList(), 0);
+    mApp.mShowAcedStory = false;
+    mApp.mPlayerInfo = nullptr;
+    EXPECT_EQ(Open(0, 11, 0, true)->GetCreditsList(), 0) << "no profile";
+}
+
 TEST_F(Story, TouchCompletesTheTextAndNextSlidesInThenOpensTheBoard)
 {
     auto screen = Open(0, 4);

@@ -5,6 +5,7 @@
 #include "tools/mkbundle/HelpArt.h"
 #include "tools/mkbundle/MasterArt.h"
 #include "tools/mkbundle/SpinArt.h"
+#include "tools/mkbundle/StoryArt.h"
 #include "tools/mkbundle/TrophyRoomArt.h"
 
 #include <algorithm>
@@ -1653,6 +1654,9 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         break;
     case Art::TrophyRoomPiece:
         DrawTrophyRoomPiece(cr, a);
+        break;
+    case Art::RocketPuff:
+        DrawRocketPuff(cr, a);
         break;
     case Art::BubblePiece:
     {

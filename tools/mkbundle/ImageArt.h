@@ -61,6 +61,7 @@ enum class Art
     ArrowButton,     // button face with an arrow at the end the name points to; normal, pressed, disabled
     TrophyRoomPiece, // the trophy rooms: the first pack's with badges, trophies and cover; the second's, by
                      // name
+    RocketPuff,      // a rocket's smoke puff growing and thinning from cel to cel
     BubblePiece,     // one tile of a 3x3 speech bubble named by its suffix (_TL, _T, ..., _C, ..., _BR)
     BubblePointer,   // the pointer of a speech bubble named by its suffix (_TP, _BP, _LP, _RP)
     Effect,          // a board effect's picture, chosen by name (EffectArt.h); a glow for other names

@@ -412,10 +412,34 @@ int BadgeIndex(const std::string& name)
 
 } // namespace
 
+// The win screen's trophy strips, one trophy a cel. The first pack's by credits list (the
+// adventure, every challenge, every level cleared, every level aced); the second pack's by the
+// room trophy last won (the adventure, every challenge, every level cleared, every level aced).
+void StoryTrophy(cairo_t* cr, const CelArgs& a, bool secondPack)
+{
+    switch (a.cel % 4)
+    {
+    case 0:
+        Cup(cr, a, secondPack ? 0xb0a0ff : 0xf0c040, 0);
+        break;
+    case 1:
+        Cup(cr, a, 0xd8dce6, 1);
+        break;
+    case 2:
+        Cup(cr, a, secondPack ? 0xf0c040 : 0xe8b030, 2);
+        break;
+    default:
+        AcedBowl(cr, a);
+        break;
+    }
+}
+
 void DrawTrophyRoomPiece(cairo_t* cr, const CelArgs& a)
 {
     const std::string& name = a.name;
-    if (name.find("COVER") != std::string::npos)
+    if (name.find("STORY_TROPHIES") != std::string::npos)
+        StoryTrophy(cr, a, name.find("DUSKLEN") != std::string::npos);
+    else if (name.find("COVER") != std::string::npos)
         Cover(cr, a);
     else if (name.find("ACED") != std::string::npos)
         AcedBowl(cr, a);

@@ -12,7 +12,8 @@ namespace Vask::Bundle
 // trophies, the aced trophy and the cover of the trophy niche. The second pack's room at night
 // (a name with DUSKLEN): gilt frames where the masters' portraits hang, the mantel of the master
 // trophies and the table with the adventure trophy's hole, nothing drawn where trophies stand.
-// One function for every image, told apart by the name; sizes are base pixels of the rooms'
+// The win screen's trophy strips (a name with STORY_TROPHIES), one trophy a cel. One function for
+// every image, told apart by the name; sizes are base pixels of the rooms'
 // 480 x 320 layout.
 constexpr int kRoomBadgeSize = 26;
 constexpr int kRoomTrophyW = 48;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "game/SkelvDialog.h"
+
+namespace Vask
+{
+
+class CreditsWidget;
+class SkelvButton;
+class SkelvScrollWidget;
+class SkelvanderApp;
+
+// Who made the game (dialog 44): the credits lines in a scroll pane the finger moves, beside a
+// master's portrait under the title; BACK leads to the main menu.
+class CreditsScreen : public SkelvDialog
+{
+  public:
+    static constexpr int kDialogId = 44;
+    static constexpr int kBackdropGrow = 6;
+    static constexpr int kTitleColor = 0x63F7FF;
+
+    explicit CreditsScreen(SkelvanderApp* app);
+    ~CreditsScreen() override;
+
+    void Draw(Graphics* g) override;
+    void Resize(int x, int y, int width, int height) override;
+    void Resize(const TRect<int>& rect) override { SkelvDialog::Resize(rect); }
+    using SkelvDialog::ButtonDepress;
+    void ButtonDepress(int id) override;
+
+    SkelvanderApp* mApp;
+    SkelvButton* mBackButton;
+    CreditsWidget* mCreditsWidget;
+    SkelvScrollWidget* mScrollWidget;
+};
+
+} // namespace Vask
