@@ -4,15 +4,17 @@
 //              [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]
 //              [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--start-from PLAYER]
 //              [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...
+//              [--preset KEY:VALUE]... [--network online|offline]
 //
 // Makes a fresh player folder (config, documents, caches and an empty HOME) in DIR (default: a
 // new temporary folder), a copy of an earlier run's PLAYER folder with --start-from (a restart),
 // cuts each --damage file of it to its first half, adds the profile with mkprofile, scales the
 // script's touches from base (480x320) pixels to the display, runs the game headless on the fixed
 // clock with a screenshot at every probed frame, and checks each probe. A script line
-// "@WxH <line>" is used only at that display size. Each --setting names an integer setting that
-// the game must have stored by the end of the run, within MIN to MAX; each --expect-log text must
-// appear in the game's output; each --expect-file must exist after the run and each
+// "@WxH <line>" is used only at that display size. Each --preset stores an integer setting before
+// the run; --network online runs the game with --online. Each --setting names an integer setting
+// that the game must have stored by the end of the run, within MIN to MAX; each --expect-log text
+// must appear in the game's output; each --expect-file must exist after the run and each
 // --expect-empty folder be empty (paths within the player folder: config, data, cache, home).
 // Exit status 0 when every check holds, 1 when one fails, 2 for bad usage.
 #include "ProbeFile.h"
@@ -58,9 +60,10 @@ struct SettingCheck
 
 struct Options
 {
-    std::string game, mkprofile, display, script, probes, profile, localTime, out, startFrom;
+    std::string game, mkprofile, display, script, probes, profile, localTime, out, startFrom, network;
     std::vector<SettingCheck> settings;
     std::vector<std::string> expectedLog, damage, expectedFiles, expectedEmpty;
+    std::vector<std::pair<std::string, int>> presets;
 };
 
 // "KEY:MIN:MAX"; false when malformed.
@@ -170,6 +173,26 @@ int CheckFiles(const Options& o, const fs::path& player)
     return failures;
 }
 
+// Stores the preset integer settings as the game's preferences store keeps them, beside any
+// settings the store already holds.
+bool WritePresets(const Options& o, const fs::path& preferences)
+{
+    if (o.presets.empty())
+        return true;
+    std::string text;
+    nlohmann::json store = nlohmann::json::object();
+    if (ReadText(preferences.string(), text))
+        store = nlohmann::json::parse(text, nullptr, false);
+    if (!store.is_object())
+        store = nlohmann::json::object();
+    for (const auto& [key, value] : o.presets)
+        store[key] = {{"int", value}};
+    fs::create_directories(preferences.parent_path());
+    std::ofstream out(preferences, std::ios::binary | std::ios::trunc);
+    out << store.dump(2) << '\n';
+    return bool(out.flush());
+}
+
 // Runs a program with extra environment, its output into log; its exit status, or -1.
 int Run(std::vector<std::string> args, const std::vector<std::pair<std::string, std::string>>& env,
         const std::string& log)
@@ -224,7 +247,8 @@ int Usage()
                  "usage: screentest --game PATH --mkprofile PATH --display WxH --script FILE --probes FILE\n"
                  "                  [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]\n"
                  "                  [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--start-from PLAYER]\n"
-                 "                  [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...\n");
+                 "                  [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...\n"
+                 "                  [--preset KEY:VALUE]... [--network online|offline]\n");
     return 2;
 }
 
@@ -265,6 +289,15 @@ int main(int argc, char** argv)
             o.expectedFiles.push_back(value);
         else if (flag == "--expect-empty")
             o.expectedEmpty.push_back(value);
+        else if (flag == "--network")
+            o.network = value;
+        else if (flag == "--preset")
+        {
+            std::pair<std::string, int> preset;
+            if (!ParsePreset(value, preset.first, preset.second))
+                return Usage();
+            o.presets.push_back(preset);
+        }
         else if (flag == "--setting")
         {
             SettingCheck check;
@@ -278,7 +311,8 @@ int main(int argc, char** argv)
     int width = 0, height = 0;
     if (o.game.empty() || o.script.empty() || o.probes.empty() ||
         std::sscanf(o.display.c_str(), "%dx%d", &width, &height) != 2 ||
-        (!o.profile.empty() && o.mkprofile.empty()))
+        (!o.profile.empty() && o.mkprofile.empty()) ||
+        (!o.network.empty() && o.network != "online" && o.network != "offline"))
         return Usage();
 
     std::string scriptText, probeText, error;
@@ -340,6 +374,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    const fs::path preferences = player / "config/skelvander/preferences.json";
+    if (!WritePresets(o, preferences))
+    {
+        std::fprintf(stderr, "screentest: cannot write the preset settings to %s\n", preferences.c_str());
+        return 1;
+    }
+
     const int factor = ScaleFactorOf(width);
     const std::string scaled = (out / "script.txt").string();
     std::ofstream(scaled) << ScaleScript(ForDisplay(scriptText, o.display), factor);
@@ -363,6 +404,8 @@ int main(int argc, char** argv)
         args.push_back("--local-time");
         args.push_back(o.localTime);
     }
+    if (o.network == "online")
+        args.push_back("--online");
     auto shotOf = [&](int frame) { return (out / ("frame-" + std::to_string(frame) + ".png")).string(); };
     for (int frame : frames)
     {
@@ -406,7 +449,7 @@ int main(int argc, char** argv)
         if (!ok)
             ++failures;
     }
-    failures += CheckSettings(o, player / "config/skelvander/preferences.json");
+    failures += CheckSettings(o, preferences);
     failures += CheckLog(o, log);
     failures += CheckFiles(o, player);
     std::printf("screenshots and the game's output are in %s\n", out.c_str());
