@@ -1,6 +1,7 @@
 # vask_screen_test(NAME SCRIPT script PROBES probes [PROFILE name:point] [LOCAL_TIME time]
 #                  [NETWORK online|offline] [DISPLAYS WxH...] [SETTINGS key:min:max...]
-#                  [PRESETS key:value...] [EXPECT_LOG text...] [LABEL label])
+#                  [PRESETS key:value...] [EXPECT_LOG text...] [LABEL label] [AFTER test]
+#                  [DAMAGE file...] [EXPECT_FILES file...] [EXPECT_EMPTY folder...])
 # Adds one CTest per display size (480x320, 960x640 and 1024x768 unless DISPLAYS says otherwise),
 # named NAME/WxH: the game runs headless with the script (touches in 480x320 pixels) over a
 # documents folder holding the profile, and the probes are checked in its screenshots. Each run
@@ -8,9 +9,13 @@
 # is an integer setting the game must have stored by the end of the run, within min to max; each
 # of PRESETS an integer setting stored before the run; each of EXPECT_LOG a text the game must
 # print. NETWORK online makes the game see the network reachable. LABEL replaces the CTest label
-# "screen".
+# "screen". AFTER restarts the game over a copy of the player folder that test NAME left at the
+# same size (it runs first), with each of DAMAGE cut to its first half. Each of EXPECT_FILES must
+# exist and each of EXPECT_EMPTY be empty after the run (paths in the player folder: config, data,
+# cache, home).
 function(vask_screen_test name)
-  cmake_parse_arguments(ST "" "SCRIPT;PROBES;PROFILE;LOCAL_TIME;LABEL;NETWORK" "DISPLAYS;SETTINGS;EXPECT_LOG;PRESETS" ${ARGN})
+  cmake_parse_arguments(ST "" "SCRIPT;PROBES;PROFILE;LOCAL_TIME;LABEL;NETWORK;AFTER"
+    "DISPLAYS;SETTINGS;EXPECT_LOG;PRESETS;DAMAGE;EXPECT_FILES;EXPECT_EMPTY" ${ARGN})
   if(NOT ST_LABEL)
     set(ST_LABEL screen)
   endif()
@@ -38,7 +43,22 @@ function(vask_screen_test name)
     foreach(preset ${ST_PRESETS})
       list(APPEND args --preset ${preset})
     endforeach()
+    foreach(flag IN ITEMS DAMAGE EXPECT_FILES EXPECT_EMPTY)
+      string(TOLOWER ${flag} option)
+      string(REPLACE "_" "-" option ${option})
+      string(REGEX REPLACE "s$" "" option ${option})
+      foreach(path IN LISTS ST_${flag})
+        list(APPEND args --${option} ${path})
+      endforeach()
+    endforeach()
+    if(ST_AFTER)
+      list(APPEND args --start-from ${PROJECT_BINARY_DIR}/screentest/${ST_AFTER}/${display}/player)
+      set_property(TEST ${ST_AFTER}/${display} APPEND PROPERTY FIXTURES_SETUP ${ST_AFTER}/${display})
+    endif()
     add_test(NAME ${name}/${display} COMMAND screentest ${args})
     set_tests_properties(${name}/${display} PROPERTIES TIMEOUT 120 LABELS ${ST_LABEL})
+    if(ST_AFTER)
+      set_tests_properties(${name}/${display} PROPERTIES FIXTURES_REQUIRED ${ST_AFTER}/${display})
+    endif()
   endforeach()
 endfunction()

@@ -2,18 +2,21 @@
 //
 //   screentest --game PATH --mkprofile PATH --display WxH --script FILE --probes FILE
 //              [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]
-//              [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--player DIR]
+//              [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--start-from PLAYER]
+//              [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...
 //              [--preset KEY:VALUE]... [--network online|offline]
 //
 // Makes a fresh player folder (config, documents, caches and an empty HOME) in DIR (default: a
-// new temporary folder), or uses the --player folder as it stands (kept between runs),
-// adds the profile with mkprofile, scales the script's touches from base (480x320) pixels to the
-// display, runs the game headless on the fixed clock with a screenshot at every probed frame, and
-// checks each probe. A script line "@WxH <line>" is used only at that display size. Each
-// --setting names an integer setting that the game must have stored by the end of the run,
-// within MIN to MAX; each --expect-log text must appear in the game's output. Each --preset stores
-// an integer setting before the run; --network online runs the game with --online. Exit status 0
-// when every probe, setting and text holds, 1 when one fails, 2 for bad usage.
+// new temporary folder), a copy of an earlier run's PLAYER folder with --start-from (a restart),
+// cuts each --damage file of it to its first half, adds the profile with mkprofile, scales the
+// script's touches from base (480x320) pixels to the display, runs the game headless on the fixed
+// clock with a screenshot at every probed frame, and checks each probe. A script line
+// "@WxH <line>" is used only at that display size. Each --preset stores an integer setting before
+// the run; --network online runs the game with --online. Each --setting names an integer setting
+// that the game must have stored by the end of the run, within MIN to MAX; each --expect-log text
+// must appear in the game's output; each --expect-file must exist after the run and each
+// --expect-empty folder be empty (paths within the player folder: config, data, cache, home).
+// Exit status 0 when every check holds, 1 when one fails, 2 for bad usage.
 #include "ProbeFile.h"
 
 #include <nlohmann/json.hpp>
@@ -57,9 +60,9 @@ struct SettingCheck
 
 struct Options
 {
-    std::string game, mkprofile, display, script, probes, profile, localTime, out, player, network;
+    std::string game, mkprofile, display, script, probes, profile, localTime, out, startFrom, network;
     std::vector<SettingCheck> settings;
-    std::vector<std::string> expectedLog;
+    std::vector<std::string> expectedLog, damage, expectedFiles, expectedEmpty;
     std::vector<std::pair<std::string, int>> presets;
 };
 
@@ -143,6 +146,33 @@ int CheckLog(const Options& o, const std::string& log)
     return failures;
 }
 
+// Checks the files and empty folders expected in the player folder; prints one line each and
+// returns the failures. An empty folder's first entry is named.
+int CheckFiles(const Options& o, const fs::path& player)
+{
+    int failures = 0;
+    std::error_code ec;
+    for (const std::string& file : o.expectedFiles)
+    {
+        const bool ok = fs::is_regular_file(player / file, ec);
+        std::printf("file %s %s\n", file.c_str(), ok ? "ok" : "missing FAILED");
+        failures += ok ? 0 : 1;
+    }
+    for (const std::string& folder : o.expectedEmpty)
+    {
+        fs::recursive_directory_iterator entries(player / folder, ec);
+        const bool ok = !ec && entries == fs::recursive_directory_iterator();
+        if (ok)
+            std::printf("folder %s empty ok\n", folder.c_str());
+        else if (ec)
+            std::printf("folder %s: %s FAILED\n", folder.c_str(), ec.message().c_str());
+        else
+            std::printf("folder %s holds %s FAILED\n", folder.c_str(), entries->path().c_str());
+        failures += ok ? 0 : 1;
+    }
+    return failures;
+}
+
 // Stores the preset integer settings as the game's preferences store keeps them, beside any
 // settings the store already holds.
 bool WritePresets(const Options& o, const fs::path& preferences)
@@ -216,7 +246,8 @@ int Usage()
     std::fprintf(stderr,
                  "usage: screentest --game PATH --mkprofile PATH --display WxH --script FILE --probes FILE\n"
                  "                  [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]\n"
-                 "                  [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--player DIR]\n"
+                 "                  [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--start-from PLAYER]\n"
+                 "                  [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...\n"
                  "                  [--preset KEY:VALUE]... [--network online|offline]\n");
     return 2;
 }
@@ -248,10 +279,16 @@ int main(int argc, char** argv)
             o.localTime = value;
         else if (flag == "--out")
             o.out = value;
-        else if (flag == "--player")
-            o.player = value;
+        else if (flag == "--start-from")
+            o.startFrom = value;
         else if (flag == "--expect-log")
             o.expectedLog.push_back(value);
+        else if (flag == "--damage")
+            o.damage.push_back(value);
+        else if (flag == "--expect-file")
+            o.expectedFiles.push_back(value);
+        else if (flag == "--expect-empty")
+            o.expectedEmpty.push_back(value);
         else if (flag == "--network")
             o.network = value;
         else if (flag == "--preset")
@@ -300,11 +337,32 @@ int main(int argc, char** argv)
     }
     const fs::path out = o.out;
     std::error_code ec;
-    const fs::path player = o.player.empty() ? out / "player" : fs::path(o.player);
-    if (o.player.empty())
-        fs::remove_all(player, ec);
+    const fs::path player = out / "player";
+    fs::remove_all(player, ec);
+    fs::create_directories(out);
+    if (!o.startFrom.empty())
+    {
+        fs::copy(o.startFrom, player, fs::copy_options::recursive, ec);
+        if (ec)
+        {
+            std::fprintf(stderr, "screentest: cannot copy the player folder %s: %s\n", o.startFrom.c_str(),
+                         ec.message().c_str());
+            return 1;
+        }
+    }
     for (const char* folder : {"config", "data/skelvander", "cache", "home"})
         fs::create_directories(player / folder);
+    for (const std::string& file : o.damage)
+    {
+        std::string bytes;
+        if (!ReadText((player / file).string(), bytes) ||
+            !(std::ofstream(player / file, std::ios::binary | std::ios::trunc)
+              << bytes.substr(0, bytes.size() / 2)))
+        {
+            std::fprintf(stderr, "screentest: cannot damage %s\n", (player / file).c_str());
+            return 1;
+        }
+    }
     const std::string log = (out / "game.log").string();
     fs::remove(log, ec);
 
@@ -393,6 +451,7 @@ int main(int argc, char** argv)
     }
     failures += CheckSettings(o, preferences);
     failures += CheckLog(o, log);
+    failures += CheckFiles(o, player);
     std::printf("screenshots and the game's output are in %s\n", out.c_str());
     return failures == 0 ? 0 : 1;
 }
