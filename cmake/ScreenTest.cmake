@@ -1,12 +1,17 @@
 # vask_screen_test(NAME SCRIPT script PROBES probes [PROFILE name:point] [LOCAL_TIME time]
-#                  [DISPLAYS WxH...] [SETTINGS key:min:max...])
+#                  [DISPLAYS WxH...] [SETTINGS key:min:max...] [EXPECT_LOG text...]
+#                  [LABEL label])
 # Adds one CTest per display size (480x320, 960x640 and 1024x768 unless DISPLAYS says otherwise),
 # named NAME/WxH: the game runs headless with the script (touches in 480x320 pixels) over a
 # documents folder holding the profile, and the probes are checked in its screenshots. Each run
 # keeps its screenshots and output in the build tree under screentest/NAME/WxH. Each of SETTINGS
-# is an integer setting the game must have stored by the end of the run, within min to max.
+# is an integer setting the game must have stored by the end of the run, within min to max; each
+# of EXPECT_LOG a text the game must print. LABEL replaces the CTest label "screen".
 function(vask_screen_test name)
-  cmake_parse_arguments(ST "" "SCRIPT;PROBES;PROFILE;LOCAL_TIME" "DISPLAYS;SETTINGS" ${ARGN})
+  cmake_parse_arguments(ST "" "SCRIPT;PROBES;PROFILE;LOCAL_TIME;LABEL" "DISPLAYS;SETTINGS;EXPECT_LOG" ${ARGN})
+  if(NOT ST_LABEL)
+    set(ST_LABEL screen)
+  endif()
   if(NOT ST_DISPLAYS)
     set(ST_DISPLAYS 480x320 960x640 1024x768)
   endif()
@@ -22,7 +27,10 @@ function(vask_screen_test name)
     foreach(setting ${ST_SETTINGS})
       list(APPEND args --setting ${setting})
     endforeach()
+    foreach(text IN LISTS ST_EXPECT_LOG)
+      list(APPEND args --expect-log ${text})
+    endforeach()
     add_test(NAME ${name}/${display} COMMAND screentest ${args})
-    set_tests_properties(${name}/${display} PROPERTIES TIMEOUT 120 LABELS screen)
+    set_tests_properties(${name}/${display} PROPERTIES TIMEOUT 120 LABELS ${ST_LABEL})
   endforeach()
 endfunction()

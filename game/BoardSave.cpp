@@ -244,19 +244,23 @@ void Board::SyncState(DataSync& sync)
         }
     }
 
-    // Fields 47-48: the lucky spin. Its own record is not built yet, so a board writes it as
-    // not shown and refuses a record that carries one.
+    // Fields 47-48: the lucky spin, its wheel's record when it is shown.
     if (version >= 61)
     {
-        bool spinShown = false;
+        bool spinShown = SlotMachineShown();
         sync.SyncBoolBit(spinShown);
         sync.EndBit();
+        if (spinShown)
+            mSlotMachineDialog->SyncState(sync);
         if (reading)
         {
-            if (spinShown)
-                throw DataReaderException(L"Saved game: the lucky-spin record cannot be read");
-            if (SlotMachineShown())
+            if (!spinShown && SlotMachineShown())
                 RemoveSlotMachineDialog();
+            else if (spinShown && !SlotMachineShown() && mApp->mWidgetManager)
+            {
+                mApp->mWidgetManager->AddWidget(mSlotMachineDialog.get());
+                mSoundMgr->PauseMusic(true);
+            }
         }
     }
 

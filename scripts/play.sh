@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the game: in a window when there is a display,
-# otherwise headless, writing a few screenshots to build/screenshots/.
-# Extra arguments go to skelvander (skelvander --help lists them).
+# otherwise headless, playing the first-run script (tests/playthrough/first-run.txt) and writing
+# its screenshots to build/screenshots/.
+# Extra arguments go to skelvander in a window (skelvander --help lists them).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
@@ -11,19 +12,13 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 SHOTS="$BUILD_DIR/screenshots"
-mkdir -p "$SHOTS"
 echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless."
-# A throw-away player with one profile, so the loading screen's button leads to the menu.
-PLAYER="$BUILD_DIR/play-headless"
-rm -rf "$PLAYER"
-mkdir -p "$PLAYER/config" "$PLAYER/data/skelvander"
-"$BUILD_DIR/tools/mkprofile/mkprofile" "$PLAYER/data/skelvander" Player
-XDG_CONFIG_HOME="$PLAYER/config" XDG_DATA_HOME="$PLAYER/data" XDG_CACHE_HOME="$PLAYER/cache" \
-"$GAME" --headless --fixed-clock --frames 370 \
-  --script "$VASK_ROOT/scripts/headless-demo.txt" \
-  --screenshot "10:$SHOTS/frame-010.png" \
-  --screenshot "60:$SHOTS/frame-060.png" \
-  --screenshot "339:$SHOTS/frame-339.png" \
-  --screenshot "360:$SHOTS/frame-360.png" \
-  "$@"
-echo "Screenshots are in $SHOTS/ (the maker's logo, loading, ready, the main menu)"
+# A fresh player (settings, documents, caches and HOME under $SHOTS/player), checked by the
+# play-through's probes: loading, the name "Ann", the menu, the first pack's story, the board and
+# one aimed shot.
+PT="$VASK_ROOT/tests/playthrough"
+"$BUILD_DIR/tools/screentest/screentest" --game "$GAME" \
+  --mkprofile "$BUILD_DIR/tools/mkprofile/mkprofile" --display 960x640 \
+  --local-time 2025-03-04T10:00 --script "$PT/first-run.txt" --probes "$PT/first-run.probes" \
+  --expect-log "Playing Level Music:  Bank A Track 0" --out "$SHOTS" | tail -n 1
+echo "Screenshots (frame-<N>.png) and the game's output (game.log) are in $SHOTS/"

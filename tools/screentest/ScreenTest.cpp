@@ -2,15 +2,16 @@
 //
 //   screentest --game PATH --mkprofile PATH --display WxH --script FILE --probes FILE
 //              [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]
-//              [--setting KEY:MIN:MAX]...
+//              [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--player DIR]
 //
-// Makes a fresh player folder (config and documents) in DIR (default: a new temporary folder),
+// Makes a fresh player folder (config, documents, caches and an empty HOME) in DIR (default: a
+// new temporary folder), or uses the --player folder as it stands (kept between runs),
 // adds the profile with mkprofile, scales the script's touches from base (480x320) pixels to the
 // display, runs the game headless on the fixed clock with a screenshot at every probed frame, and
 // checks each probe. A script line "@WxH <line>" is used only at that display size. Each
 // --setting names an integer setting that the game must have stored by the end of the run,
-// within MIN to MAX. Exit status 0 when every probe and setting holds, 1 when one fails, 2 for
-// bad usage.
+// within MIN to MAX; each --expect-log text must appear in the game's output. Exit status 0 when
+// every probe, setting and text holds, 1 when one fails, 2 for bad usage.
 #include "ProbeFile.h"
 
 #include <nlohmann/json.hpp>
@@ -54,8 +55,9 @@ struct SettingCheck
 
 struct Options
 {
-    std::string game, mkprofile, display, script, probes, profile, localTime, out;
+    std::string game, mkprofile, display, script, probes, profile, localTime, out, player;
     std::vector<SettingCheck> settings;
+    std::vector<std::string> expectedLog;
 };
 
 // "KEY:MIN:MAX"; false when malformed.
@@ -123,6 +125,21 @@ int CheckSettings(const Options& o, const fs::path& preferences)
     return failures;
 }
 
+// Checks that the game printed each expected text; prints one line each and returns the failures.
+int CheckLog(const Options& o, const std::string& log)
+{
+    std::string text;
+    ReadText(log, text);
+    int failures = 0;
+    for (const std::string& expected : o.expectedLog)
+    {
+        const bool ok = text.find(expected) != std::string::npos;
+        std::printf("output \"%s\" %s\n", expected.c_str(), ok ? "ok" : "FAILED");
+        failures += ok ? 0 : 1;
+    }
+    return failures;
+}
+
 // Runs a program with extra environment, its output into log; its exit status, or -1.
 int Run(std::vector<std::string> args, const std::vector<std::pair<std::string, std::string>>& env,
         const std::string& log)
@@ -176,7 +193,7 @@ int Usage()
     std::fprintf(stderr,
                  "usage: screentest --game PATH --mkprofile PATH --display WxH --script FILE --probes FILE\n"
                  "                  [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]\n"
-                 "                  [--setting KEY:MIN:MAX]...\n");
+                 "                  [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--player DIR]\n");
     return 2;
 }
 
@@ -207,6 +224,10 @@ int main(int argc, char** argv)
             o.localTime = value;
         else if (flag == "--out")
             o.out = value;
+        else if (flag == "--player")
+            o.player = value;
+        else if (flag == "--expect-log")
+            o.expectedLog.push_back(value);
         else if (flag == "--setting")
         {
             SettingCheck check;
@@ -245,14 +266,16 @@ int main(int argc, char** argv)
     }
     const fs::path out = o.out;
     std::error_code ec;
-    fs::remove_all(out / "player", ec);
-    fs::create_directories(out / "player/config");
-    fs::create_directories(out / "player/data/skelvander");
+    const fs::path player = o.player.empty() ? out / "player" : fs::path(o.player);
+    if (o.player.empty())
+        fs::remove_all(player, ec);
+    for (const char* folder : {"config", "data/skelvander", "cache", "home"})
+        fs::create_directories(player / folder);
     const std::string log = (out / "game.log").string();
     fs::remove(log, ec);
 
     if (!o.profile.empty() &&
-        Run({o.mkprofile, (out / "player/data/skelvander").string(), o.profile}, {}, log) != 0)
+        Run({o.mkprofile, (player / "data/skelvander").string(), o.profile}, {}, log) != 0)
     {
         std::fprintf(stderr, "screentest: mkprofile failed for %s (see %s)\n", o.profile.c_str(),
                      log.c_str());
@@ -290,9 +313,10 @@ int main(int argc, char** argv)
         args.push_back(std::to_string(frame) + ":" + shotOf(frame));
     }
     const int status = Run(args,
-                           {{"XDG_CONFIG_HOME", (out / "player/config").string()},
-                            {"XDG_DATA_HOME", (out / "player/data").string()},
-                            {"XDG_CACHE_HOME", (out / "player/cache").string()},
+                           {{"XDG_CONFIG_HOME", (player / "config").string()},
+                            {"XDG_DATA_HOME", (player / "data").string()},
+                            {"XDG_CACHE_HOME", (player / "cache").string()},
+                            {"HOME", (player / "home").string()},
                             {"SDL_AUDIODRIVER", "dummy"}},
                            log);
     if (status != 0)
@@ -324,7 +348,8 @@ int main(int argc, char** argv)
         if (!ok)
             ++failures;
     }
-    failures += CheckSettings(o, out / "player/config/skelvander/preferences.json");
+    failures += CheckSettings(o, player / "config/skelvander/preferences.json");
+    failures += CheckLog(o, log);
     std::printf("screenshots and the game's output are in %s\n", out.c_str());
     return failures == 0 ? 0 : 1;
 }
