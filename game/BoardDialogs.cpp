@@ -1,5 +1,6 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
+#include "game/CharacterDialog.h"
 #include "game/LayoutConstants.h"
 #include "game/LevelInfo.h"
 #include "game/LogicMgr.h"
@@ -37,9 +38,12 @@ void Board::DoStageDialog(bool scroll)
 
 void Board::DoCharacterDialog(bool)
 {
-    // Until the master selection is built the stored choice stands and the level goes on at once.
-    mInDialog = false;
-    SyncCharacterOptions();
+    mInDialog = true;
+    auto* dialog = new CharacterDialog(this);
+    // Over the whole screen, both side gutters included.
+    const int w = dialog->mWidth;
+    dialog->Resize((SCREEN_WIDTH - w) / 2, 0, w + 2 * gGutterWidth, dialog->GetPreferredHeight(w));
+    mApp->AddDialog(CharacterDialog::kDialogId, dialog);
 }
 
 void Board::DoSlotMachineDialog(Ball* ball, PhysObj* rir)

@@ -1,26 +1,102 @@
 #pragma once
 
+#include "framework/widgets/CheckboxListener.h"
 #include "game/SkelvDialog.h"
+
+#include <array>
+#include <string>
 
 namespace Vask
 {
 
 class Board;
+class CharacterMgr;
+class PlayerInfo;
+class SkelvButton;
+class SkelvCheckbox;
+class SkelvanderApp;
 
-// The master selection before a level (dialog id 1, modal), over the whole screen. So far it
-// confirms the profile's selected master with one button and hands the choice to the board; the
-// gallery of masters comes with the master-selection screens.
-class CharacterDialog : public SkelvDialog
+// The two packed colours (alpha in the top byte) of the dialog's fill at a fade.
+struct CharacterDialogFill
+{
+    int stripe;
+    int body;
+};
+CharacterDialogFill CharacterDialogFillFor(float alpha);
+
+// The name of each master's power (id 0..11) for the information panel; refilled from the
+// string table whenever a master selection is built.
+extern std::array<std::wstring, 12> g_powerup_names;
+
+// The master selection before a level (dialog id 1, not modal, over the whole screen). One
+// player chooses on one page; a duel first chooses the opponent (a friend or the computer at a
+// skill), then player one's master, then player two's; a challenge duel chooses the player's
+// master only, the opponent coming from the challenge. A master is chosen when a grid cell is
+// touched; NEXT moves on a page, DONE stores the choices in the profile and hands them to the
+// board. Holding a finger on the dialog fades it so the board shows through.
+class CharacterDialog : public SkelvDialog, public CheckboxListener
 {
   public:
     static constexpr int kDialogId = 1;
+    static constexpr int kNumCharacters = 12; // masters 0..10 and the random master 11
+    static constexpr int kRandomCharacter = 11;
+    static constexpr int ID_NEXT = 1000;
+    static constexpr int ID_DONE = 1100;
+    // Radio ids.
+    static constexpr int ID_PLAY_FRIEND = 0;
+    static constexpr int ID_PLAY_COMPUTER = 1;
+    static constexpr int ID_EASY = 2; // then Normal, Hard, Master
 
     explicit CharacterDialog(Board* board);
+    ~CharacterDialog() override;
 
-    int GetPreferredHeight(int) override;
+    // Master 11 always; others only for a current profile that has unlocked them.
+    bool CanSelectCharacter(int id) const;
+    // In a plain duel the skill radios show exactly while "Play Computer" is checked.
+    void SyncDifficultyVisibility();
+    // Writes the choices into the profile and lets the board apply them.
+    void SaveDetails();
+    // Stops every playing sound; starts none.
+    void PlayCharacterSound(int id);
+
+    void Update() override;
+    void Draw(Graphics* g) override;
+    using Widget::DrawOverlay;
+    void DrawOverlay(Graphics* g) override;
+    void Resize(int x, int y, int w, int h) override { SkelvDialog::Resize(x, y, w, h); }
+    void Resize(const TRect<int>& rect) override { SkelvDialog::Resize(rect); }
+    int GetPreferredHeight(int width) override;
+    using SkelvDialog::ButtonPress;
+    void ButtonPress(int id, int clickCount) override;
     void ButtonDepress(int id) override;
+    void CheckboxChecked(int id, bool checked) override;
 
-    Board* mBoard; // not owned
+    void DrawLeftCharacter(Graphics* g, int id);
+    void DrawRightCharacter(Graphics* g, int id);
+    void DrawCharacterInfo(Graphics* g, int id);
+
+    SkelvanderApp* mApp;
+    Board* mBoard;
+    CharacterMgr* mCharacterMgr;
+    PlayerInfo* mPlayerInfo; // may be null
+    SkelvCheckbox* mPlayFriendCheckbox;
+    SkelvCheckbox* mPlayComputerCheckbox;
+    std::array<SkelvCheckbox*, 4> mDifficultyCheckboxes; // Easy, Normal, Hard, Master
+    float mAlpha;                                        // fade, 0.25 to 1
+    int mCurPlayer;                                      // whose master the grid sets
+    int mSelCharacter[2];                                // -1 none, else 0..11
+    std::array<SkelvButton*, kNumCharacters> mCharButtons;
+    SkelvButton* mNextButton;
+    SkelvButton* mDoneButton;
+    bool mTwoPlayer;
+    bool mChallengeDuel;
+
+  private:
+    // Checks the skill radio of index 0..3 (Easy..Master) and unchecks the others.
+    void CheckDifficulty(int index);
+    // The duel's opponent page moves on to player one's grid.
+    void ShowPlayerOnePage();
+    void Finish();
 };
 
 } // namespace Vask

@@ -6,22 +6,45 @@ namespace Vask
 {
 
 class Board;
+class SkelvanderApp;
 
 // The story dialog shown over the board when an adventure level starts (dialog id 35, not
-// modal, one button). So far it shows the level's story text with its title; the master's
-// picture and the tutorial page come with the in-level story screens. Closing it lets the level
-// begin.
+// modal, its one button the footer's). The story page shows the stage's master (or, on a pack's
+// first levels, an instruction picture) beside the level's story text. The first two levels of
+// a pack open on a tutorial page whose "Next" slides the story page in. Closing the story page
+// lets the level begin. The dialog draws no background: the board stays visible around it.
 class StageDialog : public SkelvDialog
 {
   public:
     static constexpr int kDialogId = 35;
+    static constexpr int kPageSlideSteps = 25;
 
     explicit StageDialog(Board* board);
 
+    // Resource id of the story page's picture for a level of a pack: an instruction picture
+    // (173 to 176) on the pack's first stage, else the portrait of the stage's master.
+    static int StoryPictureId(int levelPack, bool firstStageOfPack, int levelIndex, int stageInPack);
+    // Whether the level opens on the tutorial page.
+    bool IsTutorialLevel() const;
+
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void KeyChar(wchar_t) override {}
+    using SkelvDialog::MouseDown;
+    void MouseDown(int, int, int) override {}
     int GetPreferredHeight(int) override;
     void ButtonDepress(int id) override;
 
-    Board* mBoard; // not owned
+    SkelvanderApp* mApp; // not owned
+    Board* mBoard;       // not owned
+    int mPage;           // 1 on the tutorial page, else 0
+    int mSlideDuration;  // steps of the running page slide: 0 none, else kPageSlideSteps
+    int mSlideTime;      // steps of it done
+
+  private:
+    // The current level's stage is the first of the current pack.
+    bool OnFirstStageOfPack() const;
+    int LevelIndex() const;
 };
 
 } // namespace Vask

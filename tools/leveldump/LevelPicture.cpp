@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstdio>
 
 namespace Vask
 {
@@ -64,6 +65,20 @@ void DrawEmitter(cairo_t* cr, const Emitter& e)
     cairo_restore(cr);
 }
 
+// The outline of a polygon as the current path.
+void PolyPath(cairo_t* cr, Poly* poly)
+{
+    poly->EnsureLines();
+    for (size_t i = 0; i < poly->mLines.size(); ++i)
+    {
+        const Line& edge = *poly->mLines[i].get();
+        if (i == 0)
+            cairo_move_to(cr, edge.mX1, edge.mY1);
+        cairo_line_to(cr, edge.mX2, edge.mY2);
+    }
+    cairo_close_path(cr);
+}
+
 void DrawObject(cairo_t* cr, PhysObj* obj)
 {
     const double alpha = obj->mVisible ? 1.0 : 0.3;
@@ -83,15 +98,7 @@ void DrawObject(cairo_t* cr, PhysObj* obj)
     }
     else if (auto* poly = dynamic_cast<Poly*>(obj))
     {
-        poly->EnsureLines();
-        for (size_t i = 0; i < poly->mLines.size(); ++i)
-        {
-            const Line& edge = *poly->mLines[i].get();
-            if (i == 0)
-                cairo_move_to(cr, edge.mX1, edge.mY1);
-            cairo_line_to(cr, edge.mX2, edge.mY2);
-        }
-        cairo_close_path(cr);
+        PolyPath(cr, poly);
         if (obj->mRirInfo.get())
             cairo_set_source_rgba(cr, 0.25, 0.55, 1.0, alpha);
         else
@@ -158,6 +165,130 @@ bool DrawLevelSheet(const std::vector<std::pair<std::string, LevelFile::ObjectLi
         cairo_save(cr);
         cairo_translate(cr, (i % columns) * cellW + 5, (i / columns) * cellH + 5);
         DrawLevel(cr, levels[i].first, levels[i].second);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    const bool ok = cairo_surface_write_to_png(surface, pngPath.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+std::string ThumbnailCaption(const std::string& levelName)
+{
+    int stage = 0, level = 0, used = 0;
+    if (std::sscanf(levelName.c_str(), "s%2dl%1d%n", &stage, &level, &used) == 2 &&
+        used == static_cast<int>(levelName.size()))
+        return std::to_string(stage) + "-" + std::to_string(level);
+    return levelName;
+}
+
+namespace
+{
+
+void RoundedCel(cairo_t* cr, double w, double h, double r)
+{
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, w - r, r, r, -M_PI / 2, 0);
+    cairo_arc(cr, w - r, h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, r, h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, r, r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+// One cel: the sky, the level's bricks, lines and pegs scaled into it (about a quarter of the
+// pegs orange, as a level starts), the caption and a light edge.
+void DrawThumbnail(cairo_t* cr, const std::string& name, const LevelFile::ObjectList& objects, double w,
+                   double h, bool night)
+{
+    const double unit = w / 67.0;
+    RoundedCel(cr, w - 1, h - 1, 3 * unit);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+    if (night)
+    {
+        cairo_pattern_add_color_stop_rgb(sky, 0, 0.20, 0.14, 0.42);
+        cairo_pattern_add_color_stop_rgb(sky, 1, 0.05, 0.04, 0.14);
+    }
+    else
+    {
+        cairo_pattern_add_color_stop_rgb(sky, 0, 0.47, 0.70, 0.93);
+        cairo_pattern_add_color_stop_rgb(sky, 1, 0.16, 0.36, 0.62);
+    }
+    cairo_set_source(cr, sky);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(sky);
+    cairo_save(cr);
+    cairo_clip(cr);
+    const double scale = std::min(w / kFieldWidth, h / kFieldHeight);
+    cairo_translate(cr, (w - kFieldWidth * scale) / 2, (h - kFieldHeight * scale) / 2);
+    cairo_scale(cr, scale, scale);
+    const double pegRadius = std::max(8.0, 1.3 * unit / scale);
+    int peg = 0;
+    for (const SmartPtr<PhysObj>& obj : objects)
+    {
+        if (!obj->mVisible)
+            continue;
+        const bool scoring = obj->mRirInfo.get() != nullptr;
+        const bool orange = scoring && (peg++ * 7) % 29 < 8;
+        if (orange)
+            cairo_set_source_rgb(cr, 1.0, 0.54, 0.12);
+        else if (scoring)
+            cairo_set_source_rgb(cr, 0.18, 0.50, 0.88);
+        else
+            cairo_set_source_rgb(cr, 0.75, 0.78, 0.85);
+        if (auto* ball = dynamic_cast<Ball*>(obj.get()))
+        {
+            cairo_arc(cr, ball->GetX(), ball->GetY(), std::max<double>(ball->GetRadius(), pegRadius), 0,
+                      2 * M_PI);
+            cairo_fill(cr);
+        }
+        else if (auto* poly = dynamic_cast<Poly*>(obj.get()))
+        {
+            PolyPath(cr, poly);
+            cairo_fill(cr);
+        }
+        else if (auto* line = dynamic_cast<Line*>(obj.get()))
+        {
+            cairo_move_to(cr, line->mX1, line->mY1);
+            cairo_line_to(cr, line->mX2, line->mY2);
+            cairo_set_line_width(cr, pegRadius);
+            cairo_stroke(cr);
+        }
+    }
+    cairo_restore(cr);
+    // The caption at the top left, white with a dark outline.
+    const std::string caption = ThumbnailCaption(name);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 12 * unit);
+    cairo_move_to(cr, 3 * unit, 13 * unit);
+    cairo_text_path(cr, caption.c_str());
+    cairo_set_source_rgb(cr, 0.05, 0.08, 0.18);
+    cairo_set_line_width(cr, 2.4 * unit);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    RoundedCel(cr, w - 1, h - 1, 3 * unit);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+    cairo_set_line_width(cr, unit);
+    cairo_stroke(cr);
+}
+
+} // namespace
+
+bool DrawThumbnailSheet(const std::vector<std::pair<std::string, LevelFile::ObjectList>>& levels,
+                        const std::string& pngPath, int celW, int celH, int columns, bool night)
+{
+    if (levels.empty() || celW <= 0 || celH <= 0 || columns <= 0)
+        return false;
+    const int rows = (static_cast<int>(levels.size()) + columns - 1) / columns;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns * celW, rows * celH);
+    cairo_t* cr = cairo_create(surface);
+    for (size_t i = 0; i < levels.size(); ++i)
+    {
+        cairo_save(cr);
+        cairo_translate(cr, static_cast<double>(i % columns) * celW + 0.5,
+                        static_cast<double>(i / columns) * celH + 0.5);
+        DrawThumbnail(cr, levels[i].first, levels[i].second, celW, celH, night);
         cairo_restore(cr);
     }
     cairo_destroy(cr);

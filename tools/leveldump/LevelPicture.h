@@ -15,4 +15,13 @@ namespace Vask
 bool DrawLevelSheet(const std::vector<std::pair<std::string, LevelFile::ObjectList>>& levels,
                     const std::string& pngPath, double scale = 0.5);
 
+// The level picker's thumbnail sheet: one celW x celH cel a level, `columns` to a row, in the
+// order given. Each cel previews its level over a day (or night) sky, captioned "stage-level"
+// read from a name "sNNlM" (else the name itself). False when the PNG cannot be written.
+bool DrawThumbnailSheet(const std::vector<std::pair<std::string, LevelFile::ObjectList>>& levels,
+                        const std::string& pngPath, int celW, int celH, int columns, bool night);
+
+// The caption of a thumbnail: "sNNlM" gives "NN-M" without leading zeros; other names stay.
+std::string ThumbnailCaption(const std::string& levelName);
+
 } // namespace Vask

@@ -4,6 +4,8 @@
 //   leveldump --check FILE...                  the rules' expectations of every level
 //   leveldump --shots BASE FILE...             pegs touched by shots across the aiming range
 //   leveldump --png OUT.png [--base BASE] FILE...   a picture (a sheet for several files)
+//   leveldump --thumbnails OUT.png --cel WxH --columns N [--night] FILE...
+//                                              the level picker's sheet, one cel a level
 //
 // Exit status: 0 when everything passed, 1 when a file is damaged or fails, 2 for bad usage.
 
@@ -17,6 +19,7 @@
 #include "tools/leveldump/ShotCoverage.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -63,12 +66,44 @@ bool Load(const std::string& path, LevelFile::ObjectList& objects, std::string* 
     return true;
 }
 
+struct ThumbnailOptions
+{
+    int celW = 0;
+    int celH = 0;
+    int columns = 0;
+    bool night = false;
+};
+
+// "--thumbnails OUT.png --cel WxH --columns N [--night]": the options, and where the files begin.
+bool ParseThumbnailOptions(const std::vector<std::string>& args, ThumbnailOptions& options, size_t& first)
+{
+    size_t i = 2;
+    for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i)
+    {
+        if (args[i] == "--night")
+            options.night = true;
+        else if (args[i] == "--cel" && i + 1 < args.size())
+        {
+            char x = 0;
+            if (std::sscanf(args[++i].c_str(), "%d%c%d", &options.celW, &x, &options.celH) != 3 || x != 'x')
+                return false;
+        }
+        else if (args[i] == "--columns" && i + 1 < args.size())
+            options.columns = std::atoi(args[++i].c_str());
+        else
+            return false;
+    }
+    first = i;
+    return args.size() > 1 && options.celW > 0 && options.celH > 0 && options.columns > 0;
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: leveldump FILE...\n"
                          "       leveldump --check FILE...\n"
                          "       leveldump --shots BASE FILE...\n"
-                         "       leveldump --png OUT.png [--base BASE] FILE...\n");
+                         "       leveldump --png OUT.png [--base BASE] FILE...\n"
+                         "       leveldump --thumbnails OUT.png --cel WxH --columns N [--night] FILE...\n");
     return 2;
 }
 
@@ -84,7 +119,14 @@ int main(int argc, char** argv)
     size_t first = mode.empty() ? 0 : 1;
     LevelFile::ObjectList base;
     std::string png;
-    if (mode == "--shots" || mode == "--png")
+    ThumbnailOptions thumbs;
+    if (mode == "--thumbnails")
+    {
+        if (!ParseThumbnailOptions(args, thumbs, first))
+            return Usage();
+        png = args[1];
+    }
+    else if (mode == "--shots" || mode == "--png")
     {
         if (args.size() < 3)
             return Usage();
@@ -153,7 +195,16 @@ int main(int argc, char** argv)
     }
     if (mode == "--check" && ok)
         std::printf("leveldump: %zu levels pass\n", args.size() - first);
-    if (!png.empty() && !pictures.empty() && !DrawLevelSheet(pictures, png))
+    if (mode == "--thumbnails")
+    {
+        // A sheet with a level missing would shift every later cel: write none.
+        if (ok && !DrawThumbnailSheet(pictures, png, thumbs.celW, thumbs.celH, thumbs.columns, thumbs.night))
+        {
+            std::fprintf(stderr, "leveldump: cannot write %s\n", png.c_str());
+            ok = false;
+        }
+    }
+    else if (!png.empty() && !pictures.empty() && !DrawLevelSheet(pictures, png))
     {
         std::fprintf(stderr, "leveldump: cannot write %s\n", png.c_str());
         ok = false;

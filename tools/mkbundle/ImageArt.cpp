@@ -3,6 +3,7 @@
 #include "tools/mkbundle/EffectArt.h"
 
 #include "tools/mkbundle/HelpArt.h"
+#include "tools/mkbundle/MasterArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1270,6 +1271,20 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     case Art::Portrait:
         Portrait(cr, a, s, false);
         break;
+    case Art::MasterBust:
+    {
+        // A strip has one master per cel; a single image names its master by its number.
+        const int id = a.cels > 1 ? a.cel : (s.variant > 0 ? s.variant - 1 : 0);
+        if (id == 11)
+        {
+            // The random master: a question mark on a disc in the last master's colour
+            Orb(cr, a.w / 2, a.h / 2, std::min(a.w, a.h) * 0.4, Hex(0x5a4a9a));
+            Text(cr, a.fonts, "?", a.w * 0.25, a.h * 0.2, a.w * 0.5, a.h * 0.6, Hex(0xffffff), Hex(0x202040));
+            break;
+        }
+        DrawMasterBust(cr, id, a.w, a.h);
+        break;
+    }
     case Art::Silhouette:
         Portrait(cr, a, s, true);
         break;

@@ -31,6 +31,7 @@ enum class Art
     Backdrop,     // full landscape
     Hills,        // landscape layer with a clear sky
     Portrait,     // a character's face
+    MasterBust,   // a master's large portrait, the master named by the name's number
     Silhouette,   // a character's locked look
     Medal,        // badge with a ribbon
     Trophy,       // cup

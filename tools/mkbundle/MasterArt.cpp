@@ -460,4 +460,46 @@ void WriteMasters(const std::string& dataDir, const Resolution& res, const std::
     WriteFileAtomically(folder + "characters.cfg", Utf8ToUtf16Text(text, source));
 }
 
+void DrawMasterBust(cairo_t* cr, int id, double w, double h)
+{
+    // The figure's frame looking to the high-x side, scaled to the portrait's height and
+    // standing on its bottom edge, so the master is seen from the waist up facing right.
+    constexpr int kLookingRight = 2;
+    const double scale = h / kMasterFrameH;
+    cairo_save(cr);
+    cairo_translate(cr, (w - kMasterFrameW * scale) / 2, 0);
+    cairo_scale(cr, scale, scale);
+    // A soft halo in the master's colour behind the figure
+    const Colour robe = FromHex(MasterColour(id));
+    cairo_pattern_t* halo = cairo_pattern_create_radial(26, 22, 2, 26, 22, 26);
+    AddStop(halo, 0, Shade(robe, 0.6), 0.55);
+    AddStop(halo, 1, robe, 0);
+    cairo_set_source(cr, halo);
+    cairo_paint(cr);
+    cairo_pattern_destroy(halo);
+    DrawFigure(cr, id, kLookingRight);
+    // The eyes in the figure's eye holes: whites, and pupils turned to the right
+    for (const EyeHole& e : MasterEyeHoles(kLookingRight, 1))
+    {
+        const double cx = e.x + e.w / 2.0, cy = e.y + e.h / 2.0;
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, e.w / 2.0, e.h / 2.0);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+        cairo_restore(cr);
+        Paint(cr, FromHex(0xfbfbf6));
+        cairo_fill_preserve(cr);
+        Paint(cr, Shade(SkinOf(id), -0.6));
+        cairo_set_line_width(cr, 0.35);
+        cairo_stroke(cr);
+        cairo_arc(cr, cx + e.w * 0.18, cy + 0.1, e.h * 0.28, 0, 2 * kPi);
+        Paint(cr, FromHex(0x2a2030));
+        cairo_fill(cr);
+        cairo_arc(cr, cx + e.w * 0.1, cy - e.h * 0.12, e.h * 0.09, 0, 2 * kPi);
+        Paint(cr, FromHex(0xffffff));
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
 } // namespace Vask::Bundle

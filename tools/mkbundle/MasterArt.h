@@ -2,6 +2,8 @@
 
 #include "tools/mkbundle/BundleModel.h"
 
+#include <cairo.h>
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,10 @@ std::vector<EyeHole> MasterEyeHoles(int frame, int scale);
 
 // The theme colour of a master id (0xRRGGBB).
 uint32_t MasterColour(int id);
+
+// A master's large portrait of w x h base units: the figure from the waist up, facing right,
+// its eyes open and looking the same way, over a soft halo in the master's colour.
+void DrawMasterBust(cairo_t* cr, int id, double w, double h);
 
 // Draws every master named in <dataDir>/characters/characters.cfg (their ids in file order)
 // into <outDir>/characters/<res>/ as <name>.png, <name>mask.png, <name>mask2.png and

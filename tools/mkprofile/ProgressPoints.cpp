@@ -81,6 +81,14 @@ const std::vector<ProgressPoint>& ProgressPoints()
              WonFirstPack(p);
              WonSecondPack(p);
          }},
+        {"cleared", "levels 1-1 (aced) and 1-2 cleared, 1-3 the furthest",
+         [](PlayerInfo& p)
+         {
+             AtFirstPackStage(p, 0);
+             p.mMaxLevel[0] = 2;
+             p.mClearedLevelSet[0] = {"s01l1", "s01l2"};
+             p.mAcedLevelSet[0] = {"s01l1"};
+         }},
         {"challenges", "the first pack's adventure won and its challenges 1 and 2 won",
          [](PlayerInfo& p)
          {

@@ -6,14 +6,18 @@
 #include "game/Mover.h"
 #include "game/Poly.h"
 #include "tools/leveldump/LevelCheck.h"
+#include "tools/leveldump/LevelPicture.h"
 #include "tools/leveldump/LevelText.h"
 #include "tools/leveldump/ShotCoverage.h"
 
+#include <cairo.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <tuple>
+#include <unistd.h>
 
 using namespace Vask;
 
@@ -236,4 +240,40 @@ TEST(LevelDumpTest, ShotsTouchAnOpenFieldAndMissAShieldedPeg)
     EXPECT_EQ(coverage.mPegs, 49);
     EXPECT_GT(coverage.mTouched, 40);
     EXPECT_LT(coverage.mTouched, 49);
+}
+
+TEST(LevelDumpTest, ThumbnailCaptionsReadStageAndLevelFromTheName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"s01l1", "1-1"},       {"s12l5", "12-5"},    {"s23l3", "23-3"},
+        {"harbour", "harbour"}, {"s01l1b", "s01l1b"}, {"s1", "s1"},
+    };
+    for (const auto& [name, caption] : cases)
+        EXPECT_EQ(ThumbnailCaption(name), caption) << name;
+}
+
+// Two levels side by side: the first's one large peg in the middle of its cel, the second
+// empty, so the same spot of the second cel shows only sky.
+TEST(LevelDumpTest, ThumbnailSheetPreviewsEachLevelInItsOwnCel)
+{
+    LevelFile::ObjectList onePeg;
+    onePeg.push_back(Peg(325, 300, 60));
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("thumbs-" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(DrawThumbnailSheet({{"s01l1", onePeg}, {"s01l2", {}}}, path, 67, 59, 2, false));
+    cairo_surface_t* sheet = cairo_image_surface_create_from_png(path.c_str());
+    std::filesystem::remove(path);
+    ASSERT_EQ(cairo_surface_status(sheet), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(sheet), 134);
+    EXPECT_EQ(cairo_image_surface_get_height(sheet), 59);
+    cairo_surface_flush(sheet);
+    const unsigned char* data = cairo_image_surface_get_data(sheet);
+    const int stride = cairo_image_surface_get_stride(sheet);
+    auto pixel = [&](int x, int y) { return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4); };
+    EXPECT_NE(pixel(33, 30), pixel(33 + 67, 30)) << "the peg shows in the first cel only";
+    EXPECT_EQ(pixel(10, 50), pixel(10 + 67, 50)) << "the same sky away from the peg";
+    cairo_surface_destroy(sheet);
+
+    EXPECT_FALSE(DrawThumbnailSheet({}, path, 67, 59, 5, false));
+    EXPECT_FALSE(std::filesystem::exists(path));
 }

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -29,6 +30,7 @@ struct PointCase
     int updateCount;
     bool quickPlaySaved = false;
     std::set<int> firstPackChallenges = {};
+    std::vector<std::string> firstPackCleared = {};
 };
 
 TEST(ProgressPoints, EachPointIsStoredAndReadBack)
@@ -43,6 +45,7 @@ TEST(ProgressPoints, EachPointIsStoredAndReadBack)
         {"update", 0, 0, 11, 0, 3},
         {"quick-saved", 3, 0, 11, 0, 0, true},
         {"challenges", 11, 1, 11, 0, 0, false, {1, 2}},
+        {"cleared", 0, 0, 11, 0, 0, false, {}, {"s01l1", "s01l2"}},
     };
     for (const PointCase& c : cases)
     {
@@ -70,6 +73,9 @@ TEST(ProgressPoints, EachPointIsStoredAndReadBack)
         EXPECT_EQ(player->mAdventureWinCount[1], c.secondWins);
         EXPECT_EQ(player->mUpdateNoticeCount, c.updateCount);
         EXPECT_EQ(player->mTrophySet[0], c.firstPackChallenges);
+        EXPECT_EQ(
+            std::vector<std::string>(player->mClearedLevelSet[0].begin(), player->mClearedLevelSet[0].end()),
+            c.firstPackCleared);
         if (c.firstMaxStage > 0)
         {
             EXPECT_EQ(player->mLastStageStage[0], c.firstMaxStage) << "the adventure resumes there";

@@ -1,0 +1,203 @@
+// Drawing of the master selection: fill, frame, title, portraits, information panel, band, grid
+// and, in a duel, the players' badges above the chosen cels.
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "game/CharacterDialog.h"
+#include "game/CharacterMgr.h"
+#include "game/GameLevelPack.h"
+#include "game/LayoutConstants.h"
+#include "game/Resources.h"
+#include "game/SkelvButton.h"
+#include "game/SkelvCommon.h"
+#include "game/SkelvanderApp.h"
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kStripeColor = 0x120952;
+constexpr int kBodyColor = 0x170B64;
+constexpr int kTitleFontId = 11;
+constexpr int kFirstPortraitId = 107;
+
+// A packed colour with an alpha byte; a full alpha is written as 0, which also reads opaque.
+int WithAlpha(int rgb, int alpha)
+{
+    return alpha >= 255 ? rgb : (alpha << 24) | rgb;
+}
+
+Image* Portrait(int id)
+{
+    return id >= 0 && id < CharacterDialog::kNumCharacters ? GetImageById(kFirstPortraitId + id) : nullptr;
+}
+
+bool ValidId(int id)
+{
+    return id >= 0 && id < CharacterDialog::kNumCharacters;
+}
+
+} // namespace
+
+CharacterDialogFill CharacterDialogFillFor(float alpha)
+{
+    if (alpha >= 1.0f)
+        return {kStripeColor, kBodyColor};
+    return {WithAlpha(kStripeColor, int(alpha * 64.0f)), WithAlpha(kBodyColor, int(alpha * 255.0f))};
+}
+
+void CharacterDialog::Draw(Graphics* g)
+{
+    const int w = mWidth;
+    const int h = mHeight;
+    const float a = mAlpha;
+    const CharacterDialogFill fill = CharacterDialogFillFor(a);
+    DrawDialogFill(g, TRect<int>(0, 0, w, h), fill.body, fill.stripe);
+    if (a < 1.0f)
+    {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(255, 255, 255, int(a * 255.0f)));
+    }
+    else
+    {
+        g->SetColor(Color::White);
+    }
+    if (IMAGE_DLG_DIALOGBOX != nullptr)
+        g->DrawImageBox(TRect<int>(0, 0, w, h), IMAGE_DLG_DIALOGBOX);
+
+    if (Font* title = GetFontById(kTitleFontId))
+    {
+        g->SetFont(title);
+        WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y, mDialogHeader);
+    }
+
+    if (!mTwoPlayer)
+    {
+        DrawCharacterInfo(g, mSelCharacter[0]);
+    }
+    else
+    {
+        DrawLeftCharacter(g, mSelCharacter[0]);
+        DrawRightCharacter(g, mSelCharacter[1]);
+        if (IMAGE_16_VS != nullptr)
+            g->DrawImage(IMAGE_16_VS, CHAR_DIALOG_CHAR_SEL_VS_X, CHAR_DIALOG_CHAR_SEL_VS_Y);
+    }
+    const Color imageColor = g->GetColor();
+
+    // The shaded band behind the grid, with three fainter strips above it.
+    const int y0 = CHAR_DIALOG_LINE_FILL_Y;
+    g->SetColor(Color(0, 0, 0, int(a * 80.0f)));
+    g->FillRect(0, y0, w, CHAR_DIALOG_LINE_FILL_H);
+    const int strips[3] = {int(a * 70.0f), int(a * 30.0f), int(a * 10.0f)};
+    for (int k = 0; k < 3; ++k)
+    {
+        g->SetColor(Color(0, 0, 0, strips[k]));
+        g->FillRect(0, y0 - (k + 1) * CHAR_DIALOG_LINE_LINE_H, w, CHAR_DIALOG_LINE_LINE_H);
+    }
+    g->SetColor(imageColor);
+
+    const int chosen = mSelCharacter[mCurPlayer];
+    for (SkelvButton* button : mCharButtons)
+    {
+        if (button == nullptr || !button->mVisible)
+            continue;
+        const int id = button->mId;
+        Image* strip = button->mDisabled ? IMAGE_CHR_CHARACTERSHADOWS : IMAGE_CHR_CHARACTERS;
+        if (strip != nullptr)
+            g->DrawImageCel(strip, button->mX, button->mY, id);
+        if (id == chosen && IMAGE_CHARSEL_13_YELLOWFRAME != nullptr)
+            g->DrawImageBox(TRect<int>(button->mX, button->mY, button->mWidth, button->mHeight),
+                            IMAGE_CHARSEL_13_YELLOWFRAME);
+    }
+    g->SetColorizeImages(false);
+    DeferOverlay(0);
+}
+
+void CharacterDialog::DrawOverlay(Graphics* g)
+{
+    if (mAlpha < 1.0f)
+    {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(255, 255, 255, int(mAlpha * 10.0f)));
+    }
+    if (mTwoPlayer && !mChallengeDuel)
+    {
+        for (SkelvButton* button : mCharButtons)
+        {
+            if (button == nullptr || !button->mVisible)
+                continue;
+            const int id = button->mId;
+            if (mSelCharacter[0] == id && IMAGE_CHARSEL_14_ONE != nullptr)
+                g->DrawImage(IMAGE_CHARSEL_14_ONE, button->mX + CHAR_DIALOG_CHAR_SEL_1_X,
+                             button->mY + CHAR_DIALOG_CHAR_SEL_1_Y);
+            if (mCurPlayer > 0 && mSelCharacter[1] == id && IMAGE_CHARSEL_15_TWO != nullptr)
+                g->DrawImage(IMAGE_CHARSEL_15_TWO, button->mX + CHAR_DIALOG_CHAR_SEL_2_X,
+                             button->mY + CHAR_DIALOG_CHAR_SEL_2_Y);
+        }
+    }
+    g->SetColorizeImages(false);
+}
+
+void CharacterDialog::DrawLeftCharacter(Graphics* g, int id)
+{
+    // No choice (no profile) draws nothing.
+    if (Image* portrait = Portrait(id))
+        g->DrawImage(portrait, CHARACTER_IMAGE_DUEL_OFFSET_X[id], CHARACTER_IMAGE_DUEL_OFFSET_Y[id]);
+}
+
+void CharacterDialog::DrawRightCharacter(Graphics* g, int id)
+{
+    Image* portrait = Portrait(id);
+    if (portrait == nullptr)
+        return;
+    const int x = mWidth - portrait->GetWidth() - CHARACTER_IMAGE_DUEL_OFFSET_X[id];
+    const int y = CHARACTER_IMAGE_DUEL_OFFSET_Y[id];
+    // The masters face the left portrait; the random one is drawn as it is.
+    g->DrawImageMirror(portrait, x, y, id != kRandomCharacter);
+}
+
+void CharacterDialog::DrawCharacterInfo(Graphics* g, int id)
+{
+    if (!ValidId(id))
+        return;
+    const float a = mAlpha;
+    const Color white(255, 255, 255, int(a * 255.0f));
+    std::wstring name, desc;
+    if (id == kRandomCharacter)
+    {
+        name = mApp->mLoc.GetString(59, L"Random");
+        desc = mApp->mLoc.GetString(60, L"Choose a random character.");
+    }
+    else if (mCharacterMgr != nullptr)
+    {
+        name = mCharacterMgr->GetCharacterName(id);
+        desc = mCharacterMgr->GetCharacterDesc(id);
+    }
+    DrawLeftCharacter(g, id);
+    if (FONT_OVERLOAD16OUTLINE != nullptr)
+    {
+        g->SetFont(FONT_OVERLOAD16OUTLINE);
+        g->SetColor(white);
+        g->DrawString(name, CHAR_DIALOG_INFO_RECT_X, CHAR_DIALOG_INFO_RECT_Y);
+    }
+    Font* small = FONT_OVERLOAD12OUTLINE;
+    if (small == nullptr)
+        return;
+    g->SetFont(small);
+    const int y = CHAR_DIALOG_INFO_RECT_Y + small->GetMaxCharHeight();
+    if (id != kRandomCharacter)
+    {
+        const Color theme(GetColorForCharacter(id, GetGameLevelPack(), false));
+        g->SetColor(Color(theme.mRed, theme.mGreen, theme.mBlue, int(a * 255.0f)));
+        g->DrawString(g_powerup_names[size_t(id)], CHAR_DIALOG_INFO_RECT_X, y);
+    }
+    g->SetColor(white);
+    WriteWordWrapped(g,
+                     TRect<int>(CHAR_DIALOG_INFO_RECT_X, y + CHAR_DIALOG_INFO_END_GAP_Y,
+                                CHAR_DIALOG_INFO_RECT_W, CHAR_DIALOG_INFO_RECT_H),
+                     desc, -1, -1);
+}
+
+} // namespace Vask
