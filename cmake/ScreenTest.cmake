@@ -1,14 +1,16 @@
 # vask_screen_test(NAME SCRIPT script PROBES probes [PROFILE name:point] [LOCAL_TIME time]
-#                  [DISPLAYS WxH...] [SETTINGS key:min:max...] [EXPECT_LOG text...]
-#                  [LABEL label])
+#                  [NETWORK online|offline] [DISPLAYS WxH...] [SETTINGS key:min:max...]
+#                  [PRESETS key:value...] [EXPECT_LOG text...] [LABEL label])
 # Adds one CTest per display size (480x320, 960x640 and 1024x768 unless DISPLAYS says otherwise),
 # named NAME/WxH: the game runs headless with the script (touches in 480x320 pixels) over a
 # documents folder holding the profile, and the probes are checked in its screenshots. Each run
 # keeps its screenshots and output in the build tree under screentest/NAME/WxH. Each of SETTINGS
 # is an integer setting the game must have stored by the end of the run, within min to max; each
-# of EXPECT_LOG a text the game must print. LABEL replaces the CTest label "screen".
+# of PRESETS an integer setting stored before the run; each of EXPECT_LOG a text the game must
+# print. NETWORK online makes the game see the network reachable. LABEL replaces the CTest label
+# "screen".
 function(vask_screen_test name)
-  cmake_parse_arguments(ST "" "SCRIPT;PROBES;PROFILE;LOCAL_TIME;LABEL" "DISPLAYS;SETTINGS;EXPECT_LOG" ${ARGN})
+  cmake_parse_arguments(ST "" "SCRIPT;PROBES;PROFILE;LOCAL_TIME;LABEL;NETWORK" "DISPLAYS;SETTINGS;EXPECT_LOG;PRESETS" ${ARGN})
   if(NOT ST_LABEL)
     set(ST_LABEL screen)
   endif()
@@ -24,11 +26,17 @@ function(vask_screen_test name)
     if(ST_LOCAL_TIME)
       list(APPEND args --local-time ${ST_LOCAL_TIME})
     endif()
+    if(ST_NETWORK)
+      list(APPEND args --network ${ST_NETWORK})
+    endif()
     foreach(setting ${ST_SETTINGS})
       list(APPEND args --setting ${setting})
     endforeach()
     foreach(text IN LISTS ST_EXPECT_LOG)
       list(APPEND args --expect-log ${text})
+    endforeach()
+    foreach(preset ${ST_PRESETS})
+      list(APPEND args --preset ${preset})
     endforeach()
     add_test(NAME ${name}/${display} COMMAND screentest ${args})
     set_tests_properties(${name}/${display} PROPERTIES TIMEOUT 120 LABELS ${ST_LABEL})

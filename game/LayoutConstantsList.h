@@ -329,8 +329,8 @@ VASK_LAYOUT_INT(TROPHY_ROOM_TROPHYREVEAL_OFFSET_Y, 2) // chosen: halo just under
 VASK_LAYOUT_INT(TROPHY_ROOM_FEVERRAY_X, 0)            // chosen: rays centred on the trophy
 VASK_LAYOUT_INT(TROPHY_ROOM_FEVERRAY_Y, 10)           // chosen: rays stand slightly below the line
 VASK_LAYOUT_INT(TROPHY_ROOM_SPACE_STAR_W, 10)         // chosen: star drawn centred at -5
-VASK_LAYOUT_INT(TROPHY_ROOM_TROPHY_COVER_X, 180)      // chosen: cover over the trophy niche
-VASK_LAYOUT_INT(TROPHY_ROOM_TROPHY_COVER_Y, 200)      // chosen: cover over the trophy niche
+VASK_LAYOUT_INT(TROPHY_ROOM_TROPHY_COVER_X, 119)      // chosen: the cover fits the room's trophy niche
+VASK_LAYOUT_INT(TROPHY_ROOM_TROPHY_COVER_Y, 80)       // chosen: the cover fits the room's trophy niche
 
 VASK_LAYOUT_INT(SKELV_DIALOG_INSET_X, 12) // chosen: content inset left
 VASK_LAYOUT_INT(SKELV_DIALOG_INSET_Y, 3)

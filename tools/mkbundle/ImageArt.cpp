@@ -4,6 +4,7 @@
 
 #include "tools/mkbundle/HelpArt.h"
 #include "tools/mkbundle/MasterArt.h"
+#include "tools/mkbundle/TrophyRoomArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1620,6 +1621,9 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         break;
     case Art::ArrowButton:
         DrawArrowButton(cr, a, s.colour);
+        break;
+    case Art::TrophyRoomPiece:
+        DrawTrophyRoomPiece(cr, a);
         break;
     case Art::BubblePiece:
     {

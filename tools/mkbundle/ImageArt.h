@@ -50,18 +50,20 @@ enum class Art
     Hat,
     Lock,
     Ghost,
-    Bolt,          // lightning
-    Meter,         // level meter: cels fill up
-    Pillar,        // side column of the in-game frame: bevelled, riveted, with an inset panel
-    Plate,         // backing plate with an arch (behind the launcher)
-    Sun,           // glowing disc; a face when the name says HEAD
-    Moon,          // pale disc with craters
-    Corner,        // an L-shaped corner piece, its corner named by the suffix (_TL, _TR, _BL, _BR)
-    HelpPicture,   // a small illustrated panel of the help pages, a different one per cel
-    ArrowButton,   // button face with an arrow at the end the name points to; normal, pressed, disabled
-    BubblePiece,   // one tile of a 3x3 speech bubble named by its suffix (_TL, _T, ..., _C, ..., _BR)
-    BubblePointer, // the pointer of a speech bubble named by its suffix (_TP, _BP, _LP, _RP)
-    Effect,        // a board effect's picture, chosen by name (EffectArt.h); a glow for other names
+    Bolt,            // lightning
+    Meter,           // level meter: cels fill up
+    Pillar,          // side column of the in-game frame: bevelled, riveted, with an inset panel
+    Plate,           // backing plate with an arch (behind the launcher)
+    Sun,             // glowing disc; a face when the name says HEAD
+    Moon,            // pale disc with craters
+    Corner,          // an L-shaped corner piece, its corner named by the suffix (_TL, _TR, _BL, _BR)
+    HelpPicture,     // a small illustrated panel of the help pages, a different one per cel
+    ArrowButton,     // button face with an arrow at the end the name points to; normal, pressed, disabled
+    TrophyRoomPiece, // the trophy rooms: the first pack's with badges, trophies and cover; the second's, by
+                     // name
+    BubblePiece,     // one tile of a 3x3 speech bubble named by its suffix (_TL, _T, ..., _C, ..., _BR)
+    BubblePointer,   // the pointer of a speech bubble named by its suffix (_TP, _BP, _LP, _RP)
+    Effect,          // a board effect's picture, chosen by name (EffectArt.h); a glow for other names
 };
 
 // How an image looks and how big one cel is at the base resolution. Chosen by name pattern.

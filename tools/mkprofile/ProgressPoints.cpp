@@ -44,6 +44,19 @@ void WonSecondPack(PlayerInfo& p)
     p.mAdventureWinCount[1] = 1;
 }
 
+// The second pack's stage 2 reached with no master portrait revealed yet and the all-levels-cleared
+// room trophy won but not shown: the progress screen has two portraits and a trophy to reveal.
+void SecondPackRevealsDue(PlayerInfo& p)
+{
+    p.mMaxStage[1] = kSecondPackFirstStage + 2;
+    p.mMaxLevel[1] = 0;
+    p.mLastStageStage[1] = kSecondPackFirstStage + 2;
+    p.mLastStageLevel[1] = 0;
+    p.mNeedShowStory[1] = false;
+    p.mProgressPortrait = 0;
+    p.mRoomTrophiesWon[ETROPHY_CLEARED] = 1;
+}
+
 // A quick-play game in progress on the first level: the saved game's header, as much as the
 // continue question reads (score 12,345, 7 balls left, one shot). Its body is left out, so
 // continuing it reports the saved game as unreadable.
@@ -97,6 +110,8 @@ const std::vector<ProgressPoint>& ProgressPoints()
          }},
         {"update", "a new profile with an update to announce",
          [](PlayerInfo& p) { p.mUpdateNoticeCount = 3; }},
+        {"second-reveals", "the second pack's stage 2 reached, two portraits and one trophy to reveal",
+         SecondPackRevealsDue},
         {"quick-saved", "stage 3 reached and a quick-play game saved (its summary only)", QuickPlaySaved},
     };
     return points;

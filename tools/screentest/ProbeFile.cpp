@@ -1,6 +1,9 @@
 #include "ProbeFile.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
@@ -75,6 +78,22 @@ std::string ScaleScript(const std::string& text, int factor)
             out << line << '\n';
     }
     return out.str();
+}
+
+bool ParsePreset(const std::string& text, std::string& key, int& value)
+{
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size())
+        return false;
+    const std::string number = text.substr(colon + 1);
+    char* end = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(number.c_str(), &end, 10);
+    if (*end != '\0' || errno != 0 || parsed < INT32_MIN || parsed > INT32_MAX || std::isspace(number[0]))
+        return false;
+    key = text.substr(0, colon);
+    value = int(parsed);
+    return true;
 }
 
 int ScaleFactorOf(int displayWidth)

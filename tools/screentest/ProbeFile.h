@@ -30,6 +30,10 @@ bool ParseProbes(const std::string& text, std::vector<Probe>& probes, std::strin
 // are multiplied; every other line stays as it is.
 std::string ScaleScript(const std::string& text, int factor);
 
+// A preset integer setting, "KEY:VALUE" (the key may hold colons; the value is an int32);
+// false when malformed.
+bool ParsePreset(const std::string& text, std::string& key, int& value);
+
 // The layout factor of a display width: 1 for 480, else 2.
 int ScaleFactorOf(int displayWidth);
 

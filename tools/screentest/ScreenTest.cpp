@@ -3,6 +3,7 @@
 //   screentest --game PATH --mkprofile PATH --display WxH --script FILE --probes FILE
 //              [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]
 //              [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--player DIR]
+//              [--preset KEY:VALUE]... [--network online|offline]
 //
 // Makes a fresh player folder (config, documents, caches and an empty HOME) in DIR (default: a
 // new temporary folder), or uses the --player folder as it stands (kept between runs),
@@ -10,8 +11,9 @@
 // display, runs the game headless on the fixed clock with a screenshot at every probed frame, and
 // checks each probe. A script line "@WxH <line>" is used only at that display size. Each
 // --setting names an integer setting that the game must have stored by the end of the run,
-// within MIN to MAX; each --expect-log text must appear in the game's output. Exit status 0 when
-// every probe, setting and text holds, 1 when one fails, 2 for bad usage.
+// within MIN to MAX; each --expect-log text must appear in the game's output. Each --preset stores
+// an integer setting before the run; --network online runs the game with --online. Exit status 0
+// when every probe, setting and text holds, 1 when one fails, 2 for bad usage.
 #include "ProbeFile.h"
 
 #include <nlohmann/json.hpp>
@@ -55,9 +57,10 @@ struct SettingCheck
 
 struct Options
 {
-    std::string game, mkprofile, display, script, probes, profile, localTime, out, player;
+    std::string game, mkprofile, display, script, probes, profile, localTime, out, player, network;
     std::vector<SettingCheck> settings;
     std::vector<std::string> expectedLog;
+    std::vector<std::pair<std::string, int>> presets;
 };
 
 // "KEY:MIN:MAX"; false when malformed.
@@ -140,6 +143,26 @@ int CheckLog(const Options& o, const std::string& log)
     return failures;
 }
 
+// Stores the preset integer settings as the game's preferences store keeps them, beside any
+// settings the store already holds.
+bool WritePresets(const Options& o, const fs::path& preferences)
+{
+    if (o.presets.empty())
+        return true;
+    std::string text;
+    nlohmann::json store = nlohmann::json::object();
+    if (ReadText(preferences.string(), text))
+        store = nlohmann::json::parse(text, nullptr, false);
+    if (!store.is_object())
+        store = nlohmann::json::object();
+    for (const auto& [key, value] : o.presets)
+        store[key] = {{"int", value}};
+    fs::create_directories(preferences.parent_path());
+    std::ofstream out(preferences, std::ios::binary | std::ios::trunc);
+    out << store.dump(2) << '\n';
+    return bool(out.flush());
+}
+
 // Runs a program with extra environment, its output into log; its exit status, or -1.
 int Run(std::vector<std::string> args, const std::vector<std::pair<std::string, std::string>>& env,
         const std::string& log)
@@ -193,7 +216,8 @@ int Usage()
     std::fprintf(stderr,
                  "usage: screentest --game PATH --mkprofile PATH --display WxH --script FILE --probes FILE\n"
                  "                  [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]\n"
-                 "                  [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--player DIR]\n");
+                 "                  [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--player DIR]\n"
+                 "                  [--preset KEY:VALUE]... [--network online|offline]\n");
     return 2;
 }
 
@@ -228,6 +252,15 @@ int main(int argc, char** argv)
             o.player = value;
         else if (flag == "--expect-log")
             o.expectedLog.push_back(value);
+        else if (flag == "--network")
+            o.network = value;
+        else if (flag == "--preset")
+        {
+            std::pair<std::string, int> preset;
+            if (!ParsePreset(value, preset.first, preset.second))
+                return Usage();
+            o.presets.push_back(preset);
+        }
         else if (flag == "--setting")
         {
             SettingCheck check;
@@ -241,7 +274,8 @@ int main(int argc, char** argv)
     int width = 0, height = 0;
     if (o.game.empty() || o.script.empty() || o.probes.empty() ||
         std::sscanf(o.display.c_str(), "%dx%d", &width, &height) != 2 ||
-        (!o.profile.empty() && o.mkprofile.empty()))
+        (!o.profile.empty() && o.mkprofile.empty()) ||
+        (!o.network.empty() && o.network != "online" && o.network != "offline"))
         return Usage();
 
     std::string scriptText, probeText, error;
@@ -282,6 +316,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    const fs::path preferences = player / "config/skelvander/preferences.json";
+    if (!WritePresets(o, preferences))
+    {
+        std::fprintf(stderr, "screentest: cannot write the preset settings to %s\n", preferences.c_str());
+        return 1;
+    }
+
     const int factor = ScaleFactorOf(width);
     const std::string scaled = (out / "script.txt").string();
     std::ofstream(scaled) << ScaleScript(ForDisplay(scriptText, o.display), factor);
@@ -305,6 +346,8 @@ int main(int argc, char** argv)
         args.push_back("--local-time");
         args.push_back(o.localTime);
     }
+    if (o.network == "online")
+        args.push_back("--online");
     auto shotOf = [&](int frame) { return (out / ("frame-" + std::to_string(frame) + ".png")).string(); };
     for (int frame : frames)
     {
@@ -348,7 +391,7 @@ int main(int argc, char** argv)
         if (!ok)
             ++failures;
     }
-    failures += CheckSettings(o, player / "config/skelvander/preferences.json");
+    failures += CheckSettings(o, preferences);
     failures += CheckLog(o, log);
     std::printf("screenshots and the game's output are in %s\n", out.c_str());
     return failures == 0 ? 0 : 1;

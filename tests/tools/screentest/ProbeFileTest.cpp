@@ -63,6 +63,39 @@ TEST(ProbeFile, ScalesOnlyTouchCoordinates)
     EXPECT_EQ(ScaleFactorOf(1024), 2);
 }
 
+TEST(ProbeFile, PresetsAreKeyAndInt32)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        const char* key;
+        int value;
+    };
+    const Case cases[] = {
+        {"FirstLaunchTimeDay:61", true, "FirstLaunchTimeDay", 61},
+        {"a:b:-3", true, "a:b", -3},
+        {"Count:2147483647", true, "Count", 2147483647},
+        {"Count:2147483648", false, "", 0},
+        {"Count:", false, "", 0},
+        {":4", false, "", 0},
+        {"Count", false, "", 0},
+        {"Count:4x", false, "", 0},
+        {"Count: 4", false, "", 0},
+    };
+    for (const Case& c : cases)
+    {
+        std::string key;
+        int value = 0;
+        EXPECT_EQ(ParsePreset(c.text, key, value), c.ok) << c.text;
+        if (c.ok)
+        {
+            EXPECT_EQ(key, c.key) << c.text;
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
 TEST(ProbeFile, CountsMatchingPixelsInTheScaledBoxClippedToTheImage)
 {
     Rgb image;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "tools/mkbundle/ImageArt.h"
+
+#include <cairo.h>
+
+namespace Vask::Bundle
+{
+
+// The first pack's trophy room: the room picture with a lit niche and a shelf under every place
+// the room puts a badge or trophy (and under the mirrored copies), the thirteen badges and
+// trophies, the aced trophy and the cover of the trophy niche. The second pack's room at night
+// (a name with DUSKLEN): gilt frames where the masters' portraits hang, the mantel of the master
+// trophies and the table with the adventure trophy's hole, nothing drawn where trophies stand.
+// One function for every image, told apart by the name; sizes are base pixels of the rooms'
+// 480 x 320 layout.
+constexpr int kRoomBadgeSize = 26;
+constexpr int kRoomTrophyW = 48;
+constexpr int kRoomTrophyH = 56;
+
+void DrawTrophyRoomPiece(cairo_t* cr, const CelArgs& args);
+
+} // namespace Vask::Bundle
