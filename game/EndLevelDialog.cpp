@@ -426,13 +426,6 @@ void EndLevelDialog::SetVisible(bool visible)
         mNoButton->SetVisible(visible);
 }
 
-void EndLevelDialog::Draw(Graphics* g)
-{
-    // The board behind keeps its frame: the dialog draws its own box without dimming the screen.
-    DrawDialogFill(g, TRect<int>(0, 0, mWidth, mHeight), 0x120952, 0x170B64);
-    Dialog::Draw(g);
-}
-
 void EndLevelDialog::ButtonDepress(int buttonId)
 {
     if (mHighScores != nullptr)

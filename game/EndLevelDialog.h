@@ -67,7 +67,18 @@ class EndLevelDialog : public SkelvDialog
     void DrawSmallStat(Graphics* g, int xLeft, int xRight, int y, const std::wstring& label, int value);
 
     void Update() override;
+    // No box of its own: the board behind draws the fill, the children the content. Draw only
+    // asks for the overlay pass.
     void Draw(Graphics* g) override;
+    // At rest (y 0) the board's shadow, master and frame within the overlay clip are drawn
+    // again, in front of the dialog.
+    void DrawOverlay(Graphics* g) override;
+    using SkelvDialog::DrawOverlay;
+    // The dialog itself takes no touch: it is never dragged.
+    void MouseLeave() override { Widget::MouseLeave(); }
+    void MouseMove(int, int) override {}
+    using SkelvDialog::MouseDown;
+    void MouseDown(int x, int y, int clickCount) override { SkelvDialog::MouseDown(x, y, clickCount); }
     void SetVisible(bool visible) override;
     void Resize(int x, int y, int w, int h) override;
     void Resize(const TRect<int>& rect) override { SkelvDialog::Resize(rect); }

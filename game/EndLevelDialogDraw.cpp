@@ -7,7 +7,9 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "game/Board.h"
+#include "game/CharacterMgr.h"
 #include "game/EndLevelDialog.h"
+#include "game/InterfaceMgr.h"
 #include "game/LayoutConstants.h"
 #include "game/LogicMgr.h"
 #include "game/PickerCommon.h"
@@ -159,6 +161,28 @@ void DrawBigRow(Graphics* g, int xLeft, int xRight, int y, const std::wstring& l
 }
 
 } // namespace
+
+void EndLevelDialog::Draw(Graphics*)
+{
+    DeferOverlay(0);
+}
+
+void EndLevelDialog::DrawOverlay(Graphics* g)
+{
+    if (mY != 0 || mBoard == nullptr)
+        return;
+    g->Translate(mBoard->mX - mX, 0);
+    g->ClipRect(END_LEVEL_OVERLAY_CLIP_X, END_LEVEL_OVERLAY_CLIP_Y, END_LEVEL_OVERLAY_CLIP_W,
+                END_LEVEL_OVERLAY_CLIP_H);
+    mBoard->DrawShadow(g);
+    if (CharacterMgr* masters = mBoard->mCharacterMgr)
+    {
+        masters->DrawBack(g, g, mBoard);
+        masters->Draw(g, mBoard);
+    }
+    if (mBoard->mInterfaceMgr)
+        mBoard->mInterfaceMgr->DrawBack(g);
+}
 
 int EndLevelDialog::GetContentHeight()
 {

@@ -9,7 +9,9 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/CharacterMgr.h"
 #include "game/EndLevelWidget.h"
+#include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
 #include "game/SkelvScrollWidget.h"
 
@@ -24,6 +26,40 @@ using namespace Vask;
 
 namespace
 {
+
+// Where a board part was drawn: its name, the context's translation and clip.
+struct DrawnPart
+{
+    std::string mName;
+    float mTransX = 0;
+    float mTransY = 0;
+    TRect<int> mClip;
+};
+using DrawnParts = std::vector<DrawnPart>;
+
+void Note(DrawnParts* parts, const char* name, const Graphics* g)
+{
+    parts->push_back({name, g->mTransX, g->mTransY, g->mClipRect});
+}
+
+struct NotedMasters : CharacterMgr
+{
+    explicit NotedMasters(DrawnParts* parts) : mParts(parts) {}
+    void DrawBack(Graphics* field, Graphics* screen, Board*) override
+    {
+        EXPECT_EQ(field, screen) << "one context for both";
+        Note(mParts, "master back", screen);
+    }
+    void Draw(Graphics* g, Board*) override { Note(mParts, "master", g); }
+    DrawnParts* mParts;
+};
+
+struct NotedFrame : InterfaceMgr
+{
+    NotedFrame(Board* board, DrawnParts* parts) : InterfaceMgr(board), mParts(parts) {}
+    void DrawBack(Graphics* g) override { Note(mParts, "frame back", g); }
+    DrawnParts* mParts;
+};
 
 class EndLevelDialogDraw : public VaskTest::BoardFrameFixture
 {
@@ -205,6 +241,80 @@ TEST_F(EndLevelDialogDraw, TextsOfTheTallyAndTheTopTen)
     d.mTip = L"A tip";
     EXPECT_GE(d.GetContentHeight(), 0);
     DrawContentPass();
+}
+
+} // namespace
+
+namespace
+{
+
+// At rest the overlay draws the master and the frame's back layer again, in front of the
+// dialog, from the board's left edge and clipped to the overlay rectangle; while the dialog
+// slides nothing is drawn. The dialog's own drawing only asks for that overlay.
+TEST_F(EndLevelDialogDraw, TheOverlayRedrawsTheMasterAndFrameOnlyAtRest)
+{
+    Play(GAMEMODE_QUICKPLAY);
+    mBoard->InitEndLevelDialog(ENDLEVEL_OTHER, false);
+    mBoard->ShowEndLevelDialog();
+    EndLevelDialog& d = Dialog();
+    ASSERT_TRUE(mApp->mWidgetManager->HasWidget(&d));
+
+    DrawnParts parts;
+    NotedMasters masters(&parts);
+    CharacterMgr* const savedMasters = mBoard->mCharacterMgr;
+    mBoard->mCharacterMgr = &masters;
+    mBoard->mInterfaceMgr = std::make_unique<NotedFrame>(mBoard.get(), &parts);
+
+    struct Case
+    {
+        int y;
+        bool drawn;
+    };
+    for (const Case& c : {Case{0, true}, Case{-40, false}, Case{12, false}})
+    {
+        parts.clear();
+        d.CancelScroll();
+        d.Resize(mBoard->mX + BOARD_END_LEVEL_DIALOG_X, c.y, d.mWidth, d.mHeight);
+        mApp->mWidgetManager->DrawScreen();
+        if (!c.drawn)
+        {
+            EXPECT_TRUE(parts.empty()) << c.y;
+            continue;
+        }
+        ASSERT_EQ(parts.size(), 3u);
+        const char* const order[] = {"master back", "master", "frame back"};
+        for (size_t i = 0; i < parts.size(); ++i)
+        {
+            const DrawnPart& part = parts[i];
+            EXPECT_EQ(part.mName, order[i]);
+            EXPECT_EQ(part.mTransX, static_cast<float>(mBoard->mX)) << part.mName;
+            EXPECT_EQ(part.mTransY, 0.0f) << part.mName;
+            const TRect<int>& clip = part.mClip;
+            EXPECT_EQ(clip.mX, mBoard->mX + END_LEVEL_OVERLAY_CLIP_X) << part.mName;
+            EXPECT_EQ(clip.mY, END_LEVEL_OVERLAY_CLIP_Y) << part.mName;
+            EXPECT_EQ(clip.mWidth, END_LEVEL_OVERLAY_CLIP_W) << part.mName;
+            EXPECT_EQ(clip.mHeight, END_LEVEL_OVERLAY_CLIP_H) << part.mName;
+        }
+    }
+    mBoard->mCharacterMgr = savedMasters;
+}
+
+// A touch or a drag on the dialog away from its buttons and pane moves nothing.
+TEST_F(EndLevelDialogDraw, TheDialogIsNeverDragged)
+{
+    Play(GAMEMODE_QUICKPLAY);
+    mBoard->InitEndLevelDialog(ENDLEVEL_OTHER, false);
+    mBoard->ShowEndLevelDialog();
+    EndLevelDialog& d = Dialog();
+    d.CancelScroll();
+    d.Resize(mBoard->mX + BOARD_END_LEVEL_DIALOG_X, 0, d.mWidth, d.mHeight);
+    d.MouseDown(5, 5, 1);
+    d.MouseDrag(60, 80);
+    d.MouseMove(70, 90);
+    d.MouseUp(60, 80, 1);
+    d.MouseLeave();
+    EXPECT_EQ(d.mX, mBoard->mX + BOARD_END_LEVEL_DIALOG_X);
+    EXPECT_EQ(d.mY, 0);
 }
 
 } // namespace

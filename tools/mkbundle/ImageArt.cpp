@@ -4,6 +4,7 @@
 
 #include "tools/mkbundle/HelpArt.h"
 #include "tools/mkbundle/MasterArt.h"
+#include "tools/mkbundle/SpinArt.h"
 #include "tools/mkbundle/TrophyRoomArt.h"
 
 #include <algorithm>
@@ -608,29 +609,6 @@ void Medal(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     }
     const double w = a.w, h = a.h, r = std::min(w, h) * 0.38;
     const Rgb c = Hex(s.colour);
-    if (a.name.find("SPINNER") != std::string::npos)
-    {
-        // The lucky-spin wheel: coloured wedges with a hub
-        static const uint32_t wedges[] = {0xe83a3a, 0xf5d020, 0x3cc84a, 0x2f7fe0, 0xa04fe0, 0xff8a1f};
-        const double R = std::min(w, h) * 0.48;
-        for (int i = 0; i < 12; ++i)
-        {
-            cairo_move_to(cr, w / 2, h / 2);
-            cairo_arc(cr, w / 2, h / 2, R, i * kPi / 6, (i + 1) * kPi / 6);
-            cairo_close_path(cr);
-            Set(cr, Hex(wedges[i % 6]));
-            cairo_fill_preserve(cr);
-            Set(cr, {1, 1, 1}, 0.8);
-            cairo_set_line_width(cr, R * 0.02);
-            cairo_stroke(cr);
-        }
-        cairo_arc(cr, w / 2, h / 2, R, 0, 2 * kPi);
-        Set(cr, Hex(0x5a3a1a));
-        cairo_set_line_width(cr, R * 0.05);
-        cairo_stroke(cr);
-        Orb(cr, w / 2, h / 2, R * 0.16, Hex(0xf0c040));
-        return;
-    }
     // Ribbon tails
     for (int side = -1; side <= 1; side += 2)
     {
@@ -1077,7 +1055,7 @@ bool DrawMenuCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
 
 void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
 {
-    if (DrawMenuCel(cr, s, a))
+    if (DrawMenuCel(cr, s, a) || DrawSpinCel(cr, a))
         return;
     const double w = a.w, h = a.h, m = std::min(w, h);
     const Rgb c = Hex(s.colour), c2 = Hex(s.colour2);
