@@ -2,6 +2,7 @@
 
 #include "TarnLib/DataReaderException.h"
 #include "TarnLib/DataSync.h"
+#include "game/SkelvCommon.h"
 
 #include <algorithm>
 
@@ -76,6 +77,14 @@ int GameStats::GetTotalStyleShots() const
     int total = 0;
     for (int count : mStyleShotCounts)
         total += count;
+    return total;
+}
+
+int GameStats::GetTotalStylePoints() const
+{
+    int total = 0;
+    for (int shot = 0; shot < NUM_STYLESHOTS; ++shot)
+        total += mStyleShotCounts[shot] * GetStyleShotScore(static_cast<StyleShot>(shot), false, 0);
     return total;
 }
 

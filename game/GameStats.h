@@ -22,6 +22,8 @@ class GameStats
     void Add(const GameStats& other);
     int GetTotalFreeBalls() const;
     int GetTotalStyleShots() const;
+    // Each style shot's count times its points in ordinary play.
+    int GetTotalStylePoints() const;
 
     int mNumShots;
     int mBestShot;

@@ -5,6 +5,7 @@
 #include "framework/core/VaskCommon.h"
 #include "game/Board.h"
 #include "game/CharacterMgr.h"
+#include "game/EffectMgr.h"
 #include "game/LightningOrb.h"
 #include "game/LogicMgrLevelResults.h"
 #include "game/SoundMgr.h"
@@ -48,6 +49,8 @@ LogicMgr::~LogicMgr()
 {
     if (mBoard != nullptr && mBoard->mLevelResults == mLevelResults.get())
         mBoard->mLevelResults = nullptr;
+    if (mEndRewardStepSet && mBoard != nullptr && mBoard->mEffectMgr)
+        mBoard->mEffectMgr->mEndRewardStep = nullptr;
     KillSlowMoSound();
     KillSighSound();
 }

@@ -25,6 +25,7 @@ class AIBall;
 class Ball;
 class Board;
 class DataSync;
+class Effect;
 class FloatingText;
 class Graphics;
 class Gun;
@@ -281,8 +282,24 @@ class LogicMgr
     void AddStyleScoreText(int x, int y);
     int GetUniqueStyleShots();
     // End-of-level bonus, rewards and statistics.
+    enum EEndRewardType
+    {
+        END_REWARD_BADGE = 0,            // the master badge: a completed challenge
+        END_REWARD_ACED = 1,             // the aced ribbon
+        END_REWARD_CLEARED = 2,          // the blue ribbon: every peg cleared
+        END_REWARD_ACED_AND_CLEARED = 3, // the aced ribbon, which hands out the blue one after it
+    };
+    // Cashes in one ball of the frame's tube during the fever tally (checkOnly: only whether one
+    // can be); false when none is left, in a challenge of several levels with its own balls, or
+    // when the shot score text is gone.
     bool UpdateBallBonus(bool checkOnly);
+    // Books a finished adventure or quick-play level into the play statistics (those of cheated
+    // games apart) and the analytics bridge, and saves them.
     void RecordStats();
+    void RecordStats(bool cheated);
+    // Puts a reward on the field with its "Tap to Continue" prompt and fanfare; fromRibbon when a
+    // ribbon hands out its next reward. Answers the badge or ribbon effect.
+    Effect* AddEndReward(EEndRewardType kind, bool fromRibbon);
     int GetAdventureLevelReplayBonus();
     // Powers.
     void ActivatePowerups();
@@ -398,6 +415,7 @@ class LogicMgr
     bool mFlipperSpaceCleared = false;
     bool mInitLevelSkipped = false;     // the introduction was cut short
     bool mPowerupRirHitInLevel = false; // a green peg was hit since the last Clear
+    bool mEndRewardStepSet = false;     // the effect manager asks this engine for further rewards
     Board* mBoard;                      // not owned
     int mShotScore = 0;                 // score of the current shot
     int mShotSubtotal = 0;              // the hit pegs' values times the multiplier

@@ -43,7 +43,7 @@ constexpr int kBucketSlideTime = 20;    // over half of this many steps
 constexpr int kPanelFont = 12;
 constexpr int kTallyFont = 0;
 constexpr int kTallyTextDuration = 100000;
-constexpr int kBallBonusPause = 20; // steps the tally waits after the ball bonus was added
+constexpr int kBallBonusPause = 20; // steps the tally waits before the balls left are cashed in
 
 bool Accelerated(Board* board)
 {
@@ -281,15 +281,12 @@ bool LogicMgr::UpdateFeverScoreText()
             return false;
         text->mFontId = kTallyFont;
         text->SetText(VaskCommon::WStringToUTF8String(CommaSeparate(mFeverTallyShown)));
-        // The ball bonus (UpdateBallBonus(true), from the end-of-level bonus rules) is asked here
-        // once the count reaches the score: when it adds a bonus the tally pauses kBallBonusPause
-        // steps. Those rules are not on this branch yet.
-        (void)kBallBonusPause;
+        if (mFeverTallyShown == mShotScore && UpdateBallBonus(true))
+            mFeverTallyPause = kBallBonusPause;
         return true;
     }
-    // Busy while the ball bonus (UpdateBallBonus(false)) counts balls left; it joins with the
-    // end-of-level bonus rules.
-    return false;
+    // Busy while the balls left are cashed in.
+    return UpdateBallBonus(false);
 }
 
 void LogicMgr::AddFeverScoreText()

@@ -43,21 +43,6 @@ SmartPtr<Poly> MakeZone(const float (&corners)[4][2])
     return zone;
 }
 
-// Exactly 1000 swaps of two positions drawn from the shared generator, when there is more than
-// one peg.
-void ShuffleFlipperPegs(std::vector<PhysObj*>& pegs)
-{
-    const int n = static_cast<int>(pegs.size());
-    if (n < 2)
-        return;
-    for (int i = 0; i < 1000; ++i)
-    {
-        const int a = Rand() % n;
-        const int b = Rand() % n;
-        std::swap(pegs[static_cast<size_t>(a)], pegs[static_cast<size_t>(b)]);
-    }
-}
-
 } // namespace
 
 bool CheckFlipperOverlap(PhysObj* obj, Poly* left, Poly* right)
@@ -148,7 +133,7 @@ void LogicMgr::ClearFlipperSpace()
     std::vector<PhysObj*> pool;
     for (const SmartPtr<PhysObj>& peg : mOtherPegs)
         pool.push_back(peg.get());
-    ShuffleFlipperPegs(pool);
+    ShufflePegs(pool);
     for (size_t i = 0; i < lostOranges && i < pool.size(); ++i)
     {
         const SmartPtr<PhysObj> peg = pool[i];

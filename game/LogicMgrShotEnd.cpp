@@ -338,16 +338,31 @@ void LogicMgr::DoLevelDone()
     const std::string name = GetFileName(mBoard->mLevelName, true);
     if (name.empty())
         return;
+    const GameMode mode = mBoard->mGameMode;
+    const StageMgr* stages = mBoard->mApp != nullptr ? mBoard->mApp->mStageMgr : nullptr;
+    const LevelInfo* level = stages != nullptr ? stages->GetLevelInfoByName(name) : nullptr;
+    const bool aced =
+        mode != GAMEMODE_DUEL && level != nullptr && BeatLevel() && level->mAceScore <= mScore[0];
     SetState(LOGIC_LEVELDONE);
-    if (mReplay)
-        return;
-    // The statistics rules book the level here (RecordStats).
-    mBoard->DoLevelDone();
-    // The end rewards follow here (AddEndReward), by the dialog's result: for results 0 and 1
-    // outside the screensaver and challenge modes, 3 when aced and every peg was cleared, else
-    // 1 when aced, else 2 when every peg was cleared; 0 for a completed challenge (result 6).
-    // Aced: not a duel, the level is in the stage catalogue, BeatLevel() and player 0's score
-    // reaches the level's ace score.
+    if (!mReplay)
+    {
+        RecordStats();
+        mBoard->DoLevelDone();
+    }
+
+    const EndLevelMode result = mBoard->mEndLevelDialog->mMode;
+    if ((result == ENDLEVEL_ADVENTURE_WON || result == ENDLEVEL_OTHER) && mode != GAMEMODE_SCREENSAVER &&
+        mode != GAMEMODE_CHALLENGE)
+    {
+        if (aced && mAllPegsCleared)
+            AddEndReward(END_REWARD_ACED_AND_CLEARED, false);
+        else if (aced)
+            AddEndReward(END_REWARD_ACED, false);
+        else if (mAllPegsCleared)
+            AddEndReward(END_REWARD_CLEARED, false);
+    }
+    else if (result == ENDLEVEL_CHALLENGE_COMPLETE)
+        AddEndReward(END_REWARD_BADGE, false);
 }
 
 void LogicMgr::UpdateLevelDone()

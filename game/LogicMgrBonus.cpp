@@ -1,0 +1,210 @@
+// The end of a level: the balls left cashed in during the fever tally, the level booked into the
+// play statistics and the analytics bridge, and the end rewards with their prompt and fanfare.
+
+#include "framework/core/PathUtil.h"
+#include "framework/core/VaskCommon.h"
+#include "framework/core/VaskString.h"
+#include "framework/graphics/Image.h"
+#include "game/Board.h"
+#include "game/BoardAnalytics.h"
+#include "game/EffectMgr.h"
+#include "game/FloatingText.h"
+#include "game/FloatingTextMgr.h"
+#include "game/GameMode.h"
+#include "game/InterfaceMgr.h"
+#include "game/LayoutConstants.h"
+#include "game/LogicMgr.h"
+#include "game/PlayerInfo.h"
+#include "game/Resources.h"
+#include "game/SkelvanderApp.h"
+#include "game/SoundMgr.h"
+#include "game/StatsMgr.h"
+#include "game/TrophyInfo.h"
+
+#include <string>
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kBallBonus = 10000;
+constexpr int kDuelBallBonus = 5000;
+constexpr int kBallBonusTextDuration = 100;
+constexpr int kBallBonusPause = 10; // the tally waits this long after each ball
+
+constexpr char kCheatStatsFile[] = "LevelEditor/stats_cheat.dat";
+
+constexpr int kRewardDelay = 130;   // the level's reward shows this many steps after the end
+constexpr int kApplauseDelay = 160; // and its applause this many
+constexpr float kRewardX = 325;     // the badge and the first ribbon
+constexpr float kBadgeY = 275;
+constexpr float kRibbonY = 320;
+constexpr float kHandedOutX = 465; // a ribbon handed out by another one
+constexpr float kHandedOutY = 280;
+constexpr int kTapPromptFont = 8;
+constexpr int kTapPromptDelay = 300;
+
+bool IsAdventureMode(GameMode mode)
+{
+    return mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_DUSKLEN;
+}
+
+} // namespace
+
+bool LogicMgr::UpdateBallBonus(bool checkOnly)
+{
+    InterfaceMgr& frame = *mBoard->mInterfaceMgr;
+    const int balls = frame.GetNumBalls();
+    if (balls < 1)
+        return false;
+    const TrophyInfo* trophy = CurTrophy();
+    if (trophy != nullptr && trophy->mLevels.size() >= 2 && trophy->mBalls != 0)
+        return false;
+    FloatingText* scoreText =
+        mShotScoreTextId != 0 ? mBoard->mFloatingTextMgr->GetTextById(mShotScoreTextId) : nullptr;
+    if (scoreText == nullptr)
+        return false;
+    if (checkOnly)
+        return true;
+
+    const int bonus = mTwoPlayer ? kDuelBallBonus : kBallBonus;
+    const float ballHalf =
+        IMAGE_INT_BALL != nullptr ? static_cast<float>(IMAGE_INT_BALL->GetWidth()) / 2.0f : 0.0f;
+    const int x = static_cast<int>(static_cast<float>(frame.GetBallX() - mBoard->mFieldRect.mX) +
+                                   ballHalf * 600.0f / static_cast<float>(gPhysicalDisplayHeight));
+    const int y = frame.GetTopBallY() - mBoard->mFieldRect.mY;
+    if (y >= 0)
+    {
+        FloatingText* text = AddStandardText("+" + VaskCommon::WStringToUTF8String(CommaSeparate(bonus)),
+                                             static_cast<float>(x), static_cast<float>(y), -1);
+        text->mDuration = kBallBonusTextDuration;
+        text->mFadeOutFrames = 10;
+        text->mVelX = 0;
+        text->mVelY = -1.0f;
+    }
+
+    frame.SetNumBalls(balls - 1);
+    mShotScore += bonus;
+    mFeverTallyShown = mShotScore;
+    scoreText->SetText(VaskCommon::WStringToUTF8String(CommaSeparate(mShotScore)));
+    mFeverTallyPause = kBallBonusPause;
+    mBoard->mSoundMgr->AddSoundPitch(SOUND_SCORECOUNTER,
+                                     static_cast<float>(mNumBalls[mCurPlayer] - (balls - 1)), 1);
+    return true;
+}
+
+void LogicMgr::RecordStats()
+{
+    RecordStats(mBoard->Cheated());
+}
+
+void LogicMgr::RecordStats(bool cheated)
+{
+    const GameMode mode = mBoard->mGameMode;
+    if (mReplay || (!IsAdventureMode(mode) && mode != GAMEMODE_QUICKPLAY))
+        return;
+    SkelvanderApp& app = *mBoard->mApp;
+    StatsMgr* stats = cheated ? app.mCheatStatsMgr : app.mStatsMgr;
+    const std::string level = GetFileName(mBoard->mLevelName, true);
+    if (stats == nullptr || level.empty())
+        return;
+
+    PlayerInfo* profile = app.mPlayerInfo;
+    const bool firstRun =
+        IsAdventureMode(mode) && profile != nullptr && profile->GetmAdventureWinCount() == 0;
+    LevelStats& record = firstRun ? stats->GetStageStatsForLevel(level) : stats->GetStatsForLevel(level);
+
+    // The masters can be chosen freely.
+    if (profile != nullptr && profile->GetmMaxStage() > profile->mPackFirstStage &&
+        (!IsAdventureMode(mode) || profile->GetmMaxStage() >= profile->mPackLastStage))
+        stats->IncCharacterCount(profile->mSelCharacters[0]);
+
+    const bool won = ClearedLevel(false);
+    const int power = mPowerupType[0];
+    const int scoreK = mScore[0] / 1000;
+    if (won)
+    {
+        ++mLevelStats.mNumWins;
+        mLevelStats.mWinScoreK += scoreK;
+        mLevelStats.mBestScore = mScore[0];
+        mLevelStats.mBestCharacter = power;
+        if (firstRun)
+            stats->IncStageCharacterWinCount(power);
+        else
+            stats->IncCharacterWinCount(power);
+    }
+    else
+    {
+        if (firstRun)
+            stats->IncStageCharacterLossCount(power);
+        else
+            stats->IncCharacterLossCount(power);
+        ++mLevelStats.mNumLosses;
+        mLevelStats.mLossScoreK += scoreK;
+        std::fill(std::begin(mLevelStats.mBallsLeft), std::end(mLevelStats.mBallsLeft), 0);
+        mLevelStats.mGoalPegsLeft = GetGoalPegsLeft();
+    }
+
+    BoardAnalytics::BoardEndLogStats(mBoard, won ? 1 : 2);
+
+    record.Add(mLevelStats);
+    ++stats->mNumGames;
+    stats->Save(cheated ? kCheatStatsFile : nullptr);
+}
+
+Effect* LogicMgr::AddEndReward(EEndRewardType kind, bool fromRibbon)
+{
+    EffectMgr& effects = *mBoard->mEffectMgr;
+    // A ribbon standing for several rewards asks for the next one through the effect manager.
+    effects.mEndRewardStep = [this](int next, bool)
+    { return AddEndReward(static_cast<EEndRewardType>(next), true); };
+    mEndRewardStepSet = true;
+
+    Effect* reward = nullptr;
+    switch (kind)
+    {
+    case END_REWARD_BADGE:
+        reward = effects.AddMasterBadge(kRewardX, kBadgeY, kRewardDelay);
+        break;
+    case END_REWARD_ACED:
+        reward = effects.AddRibbon(kRewardX, kRibbonY, 1, kRewardDelay);
+        break;
+    case END_REWARD_CLEARED:
+        reward = fromRibbon ? effects.AddRibbon(kHandedOutX, kHandedOutY, 0, 0)
+                            : effects.AddRibbon(kRewardX, kRibbonY, 0, kRewardDelay);
+        break;
+    case END_REWARD_ACED_AND_CLEARED:
+        reward = effects.AddRibbon(kRewardX, kRibbonY, 2, kRewardDelay);
+        break;
+    }
+    mTapToContinue = true;
+
+    if (!mReplay)
+    {
+        const float y = 440.0f + 14400.0f / static_cast<float>(gPhysicalDisplayHeight);
+        FloatingText* text = AddStandardText("Tap to Continue", kRewardX, y, kTapPromptFont);
+        text->mLayer = 2;
+        text->mFadeInFrames = 30;
+        text->mFrame = -kTapPromptDelay;
+        text->mDuration = 0;
+        text->mVelX = 0;
+        text->mVelY = 0;
+        mTurnTextId = text->mId;
+        SoundMgr& sounds = *mBoard->mSoundMgr;
+        if (fromRibbon)
+        {
+            sounds.AddSound(SOUND_TING, -20);
+            sounds.AddSound(SOUND_APPLAUSE, 1);
+        }
+        else
+        {
+            sounds.AddSoundDelay(SOUND_TING, kRewardDelay, 1);
+            sounds.AddSoundDelay(SOUND_APPLAUSE, kApplauseDelay, 1);
+        }
+    }
+    return reward;
+}
+
+} // namespace Vask
