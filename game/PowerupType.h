@@ -3,8 +3,9 @@
 namespace Vask
 {
 
-// The masters' powers, in stored order.
-enum PowerupType
+// The masters' powers, in stored order. The underlying type is fixed so that a value read from a
+// file outside the table is still a value of the type, for the range checks to turn away.
+enum PowerupType : int
 {
     POWERUP_NONE = 0,
     POWERUP_GUIDE = 1,
