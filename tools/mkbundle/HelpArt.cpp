@@ -1,5 +1,7 @@
 #include "tools/mkbundle/HelpArt.h"
 
+#include "tools/mkbundle/CairoPaint.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -24,29 +26,6 @@ constexpr uint32_t kWhite = 0xffffff;
 
 constexpr uint32_t kTints[kHelpColumns] = {0x1f4f8f, 0x2a6a3a, 0x7a4a1a, 0x1a6a6a, 0x7a2a3a, 0x4a3a7a,
                                            0x6a5a1a, 0x1a4a7a, 0x5a2a6a, 0x2a5a5a, 0x6a3a2a, 0x3a3a6a};
-
-void Colour(cairo_t* cr, uint32_t rgb, double alpha = 1.0)
-{
-    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0,
-                          alpha);
-}
-
-void AddStop(cairo_pattern_t* p, double at, uint32_t rgb, double lighten, double alpha = 1.0)
-{
-    auto channel = [&](int shift)
-    {
-        const double v = ((rgb >> shift) & 0xff) / 255.0;
-        return lighten >= 0 ? v + (1 - v) * lighten : v * (1 + lighten);
-    };
-    cairo_pattern_add_color_stop_rgba(p, at, channel(16), channel(8), channel(0), alpha);
-}
-
-void Fill(cairo_t* cr, cairo_pattern_t* p)
-{
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-}
 
 // A shiny peg or ball.
 void Peg(cairo_t* cr, double x, double y, double r, uint32_t rgb)

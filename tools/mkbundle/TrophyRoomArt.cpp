@@ -1,5 +1,7 @@
 #include "tools/mkbundle/TrophyRoomArt.h"
 
+#include "tools/mkbundle/CairoPaint.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -32,28 +34,6 @@ constexpr double kNicheX = 119, kNicheY = 80, kNicheW = 200, kNicheH = 106;
 constexpr uint32_t kBadgeColours[10] = {0x2f7fe0, 0x3cc84a, 0xff8a1f, 0xa04fe0, 0xe83a3a,
                                         0x22c8d8, 0xf06aa8, 0xc8a030, 0x6a7ae8, 0x8ad040};
 
-void Rgb(cairo_t* cr, uint32_t c, double a = 1.0)
-{
-    cairo_set_source_rgba(cr, ((c >> 16) & 0xff) / 255.0, ((c >> 8) & 0xff) / 255.0, (c & 0xff) / 255.0, a);
-}
-
-void Stop(cairo_pattern_t* p, double at, uint32_t c, double shade, double a = 1.0)
-{
-    auto ch = [&](int shift)
-    {
-        const double v = ((c >> shift) & 0xff) / 255.0;
-        return shade >= 0 ? v + (1 - v) * shade : v * (1 + shade);
-    };
-    cairo_pattern_add_color_stop_rgba(p, at, ch(16), ch(8), ch(0), a);
-}
-
-void FillPattern(cairo_t* cr, cairo_pattern_t* p)
-{
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-}
-
 void Rounded(cairo_t* cr, double x, double y, double w, double h, double r)
 {
     r = std::min({r, w / 2, h / 2});
@@ -80,7 +60,7 @@ void Label(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double
     cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
     cairo_set_line_width(cr, size * 0.2);
     cairo_stroke_preserve(cr);
-    Rgb(cr, colour);
+    Colour(cr, colour);
     cairo_fill(cr);
     cairo_restore(cr);
 }
@@ -91,9 +71,9 @@ void Niche(cairo_t* cr, double x, double y, double w, double h)
     Rounded(cr, x, y, w, h, std::min(w, h) * 0.3);
     cairo_pattern_t* back =
         cairo_pattern_create_radial(x + w / 2, y + h * 0.45, 1, x + w / 2, y + h * 0.45, w * 0.8);
-    Stop(back, 0, 0x8a5a3a, 0.1);
-    Stop(back, 1, 0x2a140a, 0);
-    FillPattern(cr, back);
+    AddStop(back, 0, 0x8a5a3a, 0.1);
+    AddStop(back, 1, 0x2a140a, 0);
+    Fill(cr, back);
     Rounded(cr, x, y, w, h, std::min(w, h) * 0.3);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
     cairo_set_line_width(cr, 1.5);
@@ -101,9 +81,9 @@ void Niche(cairo_t* cr, double x, double y, double w, double h)
     const double shelfH = std::max(3.0, h * 0.1);
     cairo_rectangle(cr, x - 3, y + h - shelfH, w + 6, shelfH);
     cairo_pattern_t* shelf = cairo_pattern_create_linear(0, y + h - shelfH, 0, y + h);
-    Stop(shelf, 0, 0xd09a5a, 0.2);
-    Stop(shelf, 1, 0x6a3a1a, 0);
-    FillPattern(cr, shelf);
+    AddStop(shelf, 0, 0xd09a5a, 0.2);
+    AddStop(shelf, 1, 0x6a3a1a, 0);
+    Fill(cr, shelf);
 }
 
 void Room(cairo_t* cr, double w, double h)
@@ -111,9 +91,9 @@ void Room(cairo_t* cr, double w, double h)
     // Panelled wooden walls with a warm light from above.
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_pattern_t* wall = cairo_pattern_create_linear(0, 0, 0, h);
-    Stop(wall, 0, 0x7a4a2a, 0.05);
-    Stop(wall, 1, 0x3a1e10, 0);
-    FillPattern(cr, wall);
+    AddStop(wall, 0, 0x7a4a2a, 0.05);
+    AddStop(wall, 1, 0x3a1e10, 0);
+    Fill(cr, wall);
     for (int i = 0; i <= 12; ++i)
     {
         const double x = w * i / 12.0;
@@ -125,7 +105,7 @@ void Room(cairo_t* cr, double w, double h)
     cairo_pattern_add_color_stop_rgba(light, 0, 1, 0.9, 0.6, 0.35);
     cairo_pattern_add_color_stop_rgba(light, 1, 1, 0.9, 0.6, 0);
     cairo_rectangle(cr, 0, 0, w, h);
-    FillPattern(cr, light);
+    Fill(cr, light);
 
     // The trophy niche, an arched alcove of its own.
     cairo_new_sub_path(cr);
@@ -136,9 +116,9 @@ void Room(cairo_t* cr, double w, double h)
     cairo_close_path(cr);
     cairo_pattern_t* alcove = cairo_pattern_create_radial(kNicheX + kNicheW / 2, kNicheY + 40, 5,
                                                           kNicheX + kNicheW / 2, kNicheY + 40, kNicheW * 0.7);
-    Stop(alcove, 0, 0x3a2a6a, 0.25);
-    Stop(alcove, 1, 0x140a28, 0);
-    FillPattern(cr, alcove);
+    AddStop(alcove, 0, 0x3a2a6a, 0.25);
+    AddStop(alcove, 1, 0x140a28, 0);
+    Fill(cr, alcove);
 
     // A niche and shelf under every badge place and mirrored copy, and a pedestal per trophy.
     const double b = kRoomBadgeSize;
@@ -151,9 +131,9 @@ void Room(cairo_t* cr, double w, double h)
         const double x = kPlaces[row].x, y = kPlaces[row].y + kRoomTrophyH;
         cairo_rectangle(cr, x - 4, y - 2, kRoomTrophyW + 8, 6);
         cairo_pattern_t* top = cairo_pattern_create_linear(0, y - 2, 0, y + 4);
-        Stop(top, 0, 0xe8e0f0, 0);
-        Stop(top, 1, 0x6a6280, 0);
-        FillPattern(cr, top);
+        AddStop(top, 0, 0xe8e0f0, 0);
+        AddStop(top, 1, 0x6a6280, 0);
+        Fill(cr, top);
     }
     Niche(cr, kPlaces[13].x - 5, kPlaces[13].y - 4, kAcedW + 10, kAcedH + 9);
 }
@@ -169,19 +149,19 @@ void Badge(cairo_t* cr, const CelArgs& a, int index)
         cairo_line_to(cr, cx + side * r * 0.95, 0);
         cairo_line_to(cr, cx + side * r * 0.35, 0);
         cairo_close_path(cr);
-        Rgb(cr, c);
+        Colour(cr, c);
         cairo_fill(cr);
     }
     cairo_arc(cr, cx, cy, r, 0, kTau);
     cairo_pattern_t* gold = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.4, 1, cx, cy, r);
-    Stop(gold, 0, 0xffe680, 0.4);
-    Stop(gold, 1, 0xb07a10, 0);
-    FillPattern(cr, gold);
+    AddStop(gold, 0, 0xffe680, 0.4);
+    AddStop(gold, 1, 0xb07a10, 0);
+    Fill(cr, gold);
     cairo_arc(cr, cx, cy, r * 0.72, 0, kTau);
     cairo_pattern_t* face = cairo_pattern_create_radial(cx - r * 0.2, cy - r * 0.3, 1, cx, cy, r * 0.72);
-    Stop(face, 0, c, 0.45);
-    Stop(face, 1, c, -0.25);
-    FillPattern(cr, face);
+    AddStop(face, 0, c, 0.45);
+    AddStop(face, 1, c, -0.25);
+    Fill(cr, face);
     Label(cr, a.fonts, std::to_string(index + 1), cx, cy + r * 0.38, r * 1.0, 0xffffff);
 }
 
@@ -195,7 +175,7 @@ void Cup(cairo_t* cr, const CelArgs& a, uint32_t metal, int emblem)
     for (int side : {-1, 1})
     {
         cairo_arc(cr, cx + side * cupW * 0.5, cupTop + cupH * 0.3, cupW * 0.2, 0, kTau);
-        Rgb(cr, metal, 1);
+        Colour(cr, metal, 1);
         cairo_set_line_width(cr, std::max(1.5, w * 0.05));
         cairo_stroke(cr);
     }
@@ -207,19 +187,19 @@ void Cup(cairo_t* cr, const CelArgs& a, uint32_t metal, int emblem)
     cairo_curve_to(cr, cx - cupW * 0.1, cupTop + cupH, cx - cupW / 2, cupTop + cupH, cx - cupW / 2, cupTop);
     cairo_close_path(cr);
     cairo_pattern_t* body = cairo_pattern_create_linear(cx - cupW / 2, 0, cx + cupW / 2, 0);
-    Stop(body, 0, metal, -0.35);
-    Stop(body, 0.35, metal, 0.55);
-    Stop(body, 1, metal, -0.4);
-    FillPattern(cr, body);
+    AddStop(body, 0, metal, -0.35);
+    AddStop(body, 0.35, metal, 0.55);
+    AddStop(body, 1, metal, -0.4);
+    Fill(cr, body);
     // Stem and base.
     cairo_rectangle(cr, cx - w * 0.06, cupTop + cupH * 1.1, w * 0.12, h * 0.14);
-    Rgb(cr, metal);
+    Colour(cr, metal);
     cairo_fill(cr);
     Rounded(cr, cx - w * 0.3, h * 0.82, w * 0.6, h * 0.16, 2);
     cairo_pattern_t* base = cairo_pattern_create_linear(0, h * 0.82, 0, h);
-    Stop(base, 0, 0x5a3a2a, 0.2);
-    Stop(base, 1, 0x2a140a, 0);
-    FillPattern(cr, base);
+    AddStop(base, 0, 0x5a3a2a, 0.2);
+    AddStop(base, 1, 0x2a140a, 0);
+    Fill(cr, base);
     const double ex = cx, ey = cupTop + cupH * 0.42, er = cupW * 0.2;
     switch (emblem)
     {
@@ -230,12 +210,12 @@ void Cup(cairo_t* cr, const CelArgs& a, uint32_t metal, int emblem)
             cairo_line_to(cr, ex + rr * std::cos(ang), ey + rr * std::sin(ang));
         }
         cairo_close_path(cr);
-        Rgb(cr, 0xfff8d0);
+        Colour(cr, 0xfff8d0);
         cairo_fill(cr);
         break;
     case 1: // laurel ring
         cairo_arc(cr, ex, ey, er, kTau * 0.15, kTau * 0.85);
-        Rgb(cr, 0x3a8a3a);
+        Colour(cr, 0x3a8a3a);
         cairo_set_line_width(cr, er * 0.45);
         cairo_stroke(cr);
         break;
@@ -248,7 +228,7 @@ void Cup(cairo_t* cr, const CelArgs& a, uint32_t metal, int emblem)
         cairo_line_to(cr, ex + er, ey - er * 0.4);
         cairo_line_to(cr, ex + er, ey + er * 0.6);
         cairo_close_path(cr);
-        Rgb(cr, 0xe83a3a);
+        Colour(cr, 0xe83a3a);
         cairo_fill(cr);
         break;
     }
@@ -264,12 +244,12 @@ void AcedBowl(cairo_t* cr, const CelArgs& a)
     cairo_curve_to(cr, w * 0.4, h * 0.72, w * 0.05, h * 0.7, w * 0.05, h * 0.12);
     cairo_close_path(cr);
     cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, w, 0);
-    Stop(body, 0, 0xd83a2a, -0.3);
-    Stop(body, 0.4, 0xffb040, 0.3);
-    Stop(body, 1, 0xd83a2a, -0.3);
-    FillPattern(cr, body);
+    AddStop(body, 0, 0xd83a2a, -0.3);
+    AddStop(body, 0.4, 0xffb040, 0.3);
+    AddStop(body, 1, 0xd83a2a, -0.3);
+    Fill(cr, body);
     Rounded(cr, w * 0.3, h * 0.75, w * 0.4, h * 0.25, 2);
-    Rgb(cr, 0x5a2a1a);
+    Colour(cr, 0x5a2a1a);
     cairo_fill(cr);
     Label(cr, a.fonts, "ACE", w / 2, h * 0.55, h * 0.36, 0xfff0a0);
 }
@@ -285,9 +265,9 @@ void Cover(cairo_t* cr, const CelArgs& a)
     cairo_line_to(cr, w, h);
     cairo_close_path(cr);
     cairo_pattern_t* wood = cairo_pattern_create_linear(0, 0, 0, h);
-    Stop(wood, 0, 0x9a6a3a, 0.1);
-    Stop(wood, 1, 0x5a3418, 0);
-    FillPattern(cr, wood);
+    AddStop(wood, 0, 0x9a6a3a, 0.1);
+    AddStop(wood, 1, 0x5a3418, 0);
+    Fill(cr, wood);
     for (int i = 1; i < 6; ++i)
     {
         cairo_rectangle(cr, w * i / 6.0 - 0.75, 20, 1.5, h - 20);
@@ -298,13 +278,13 @@ void Cover(cairo_t* cr, const CelArgs& a)
     const double cx = w / 2, cy = h * 0.55;
     cairo_arc(cr, cx, cy - 8, 8, kTau / 2, kTau);
     cairo_set_line_width(cr, 3);
-    Rgb(cr, 0xb0b8c8);
+    Colour(cr, 0xb0b8c8);
     cairo_stroke(cr);
     Rounded(cr, cx - 12, cy - 8, 24, 20, 3);
-    Rgb(cr, 0xf0c040);
+    Colour(cr, 0xf0c040);
     cairo_fill(cr);
     cairo_arc(cr, cx, cy + 1, 2.5, 0, kTau);
-    Rgb(cr, 0x3a2a10);
+    Colour(cr, 0x3a2a10);
     cairo_fill(cr);
 }
 
@@ -328,9 +308,9 @@ void NightRoom(cairo_t* cr, double w, double h)
     // Dark panelled walls, a floor and two faint sconces.
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_pattern_t* wall = cairo_pattern_create_linear(0, 0, 0, h);
-    Stop(wall, 0, 0x1c1640, 0);
-    Stop(wall, 1, 0x100c26, 0);
-    FillPattern(cr, wall);
+    AddStop(wall, 0, 0x1c1640, 0);
+    AddStop(wall, 1, 0x100c26, 0);
+    Fill(cr, wall);
     for (int i = 0; i <= 10; ++i)
     {
         cairo_rectangle(cr, w * i / 10.0 - 1, 0, 2, h * 0.88);
@@ -339,39 +319,39 @@ void NightRoom(cairo_t* cr, double w, double h)
     }
     cairo_rectangle(cr, 0, h * 0.88, w, h * 0.12);
     cairo_pattern_t* floor = cairo_pattern_create_linear(0, h * 0.88, 0, h);
-    Stop(floor, 0, 0x2a1a18, 0);
-    Stop(floor, 1, 0x140c0c, 0);
-    FillPattern(cr, floor);
+    AddStop(floor, 0, 0x2a1a18, 0);
+    AddStop(floor, 1, 0x140c0c, 0);
+    Fill(cr, floor);
     for (double x : {22.0, w - 22})
     {
         cairo_pattern_t* glow = cairo_pattern_create_radial(x, 110, 1, x, 110, 40);
         cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.8, 0.45, 0.35);
         cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.8, 0.45, 0);
         cairo_rectangle(cr, x - 40, 70, 80, 80);
-        FillPattern(cr, glow);
+        Fill(cr, glow);
         Rounded(cr, x - 3, 108, 6, 12, 2);
-        Rgb(cr, 0xf0e0c0);
+        Colour(cr, 0xf0e0c0);
         cairo_fill(cr);
     }
 
     // The mantel under the master trophies, raised in the middle for the tallest one.
     Rounded(cr, 160, kMantelY, 162, 9, 2);
     cairo_pattern_t* mantel = cairo_pattern_create_linear(0, kMantelY, 0, kMantelY + 9);
-    Stop(mantel, 0, 0x8a7aa8, 0);
-    Stop(mantel, 1, 0x3a3058, 0);
-    FillPattern(cr, mantel);
+    AddStop(mantel, 0, 0x8a7aa8, 0);
+    AddStop(mantel, 1, 0x3a3058, 0);
+    Fill(cr, mantel);
     cairo_rectangle(cr, 214, 74, 54, kMantelY - 74);
     cairo_pattern_t* plinth = cairo_pattern_create_linear(214, 0, 268, 0);
-    Stop(plinth, 0, 0x4a4068, 0);
-    Stop(plinth, 0.4, 0x7a6a98, 0);
-    Stop(plinth, 1, 0x3a3058, 0);
-    FillPattern(cr, plinth);
+    AddStop(plinth, 0, 0x4a4068, 0);
+    AddStop(plinth, 0.4, 0x7a6a98, 0);
+    AddStop(plinth, 1, 0x3a3058, 0);
+    Fill(cr, plinth);
 
     // The table: a round top with the trophy hole's place in it, the apron and two legs.
     for (double x : {kTableLeft + 10, kTableLeft + kTableW - 18})
     {
         cairo_rectangle(cr, x, kHoleY + kTableApronH, 8, h * 0.92 - kHoleY - kTableApronH);
-        Rgb(cr, 0x3a2214);
+        Colour(cr, 0x3a2214);
         cairo_fill(cr);
     }
     cairo_save(cr);
@@ -380,26 +360,26 @@ void NightRoom(cairo_t* cr, double w, double h)
     cairo_arc(cr, 0, 0, 1, 0, kTau);
     cairo_restore(cr);
     cairo_pattern_t* top = cairo_pattern_create_radial(kHoleX, kHoleY - 6, 4, kHoleX, kHoleY, 62);
-    Stop(top, 0, 0x8a5a34, 0.1);
-    Stop(top, 1, 0x4a2a16, 0);
-    FillPattern(cr, top);
+    AddStop(top, 0, 0x8a5a34, 0.1);
+    AddStop(top, 1, 0x4a2a16, 0);
+    Fill(cr, top);
     cairo_rectangle(cr, kTableLeft, kHoleY, kTableW, kTableApronH);
     cairo_pattern_t* apron = cairo_pattern_create_linear(0, kHoleY, 0, kHoleY + kTableApronH);
-    Stop(apron, 0, 0x6a4028, 0);
-    Stop(apron, 1, 0x2a160c, 0);
-    FillPattern(cr, apron);
+    AddStop(apron, 0, 0x6a4028, 0);
+    AddStop(apron, 1, 0x2a160c, 0);
+    Fill(cr, apron);
 
     // A gilt frame with a dark backing at every portrait's place.
     for (const Frame& f : kPortraits)
     {
         Rounded(cr, f.x - 4, f.y - 4, f.w + 8, f.h + 8, 2);
         cairo_pattern_t* gilt = cairo_pattern_create_linear(f.x - 4, f.y - 4, f.x + f.w + 4, f.y + f.h + 4);
-        Stop(gilt, 0, 0xe0b850, 0.2);
-        Stop(gilt, 0.5, 0x9a7020, 0);
-        Stop(gilt, 1, 0xe0b850, -0.2);
-        FillPattern(cr, gilt);
+        AddStop(gilt, 0, 0xe0b850, 0.2);
+        AddStop(gilt, 0.5, 0x9a7020, 0);
+        AddStop(gilt, 1, 0xe0b850, -0.2);
+        Fill(cr, gilt);
         cairo_rectangle(cr, f.x - 1, f.y - 1, f.w + 2, f.h + 2);
-        Rgb(cr, 0x241a3a);
+        Colour(cr, 0x241a3a);
         cairo_fill(cr);
     }
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+
+namespace Vask::Bundle
+{
+
+// Small painting helpers shared by the hand-drawn art generators; colours are 0xRRGGBB.
+
+// Sets the source to the colour.
+inline void Colour(cairo_t* cr, uint32_t rgb, double alpha = 1.0)
+{
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0,
+                          alpha);
+}
+
+// Adds a gradient stop of the colour, lightened towards white (lighten > 0) or darkened towards
+// black (lighten < 0) by that fraction.
+inline void AddStop(cairo_pattern_t* p, double at, uint32_t rgb, double lighten, double alpha = 1.0)
+{
+    auto channel = [&](int shift)
+    {
+        const double v = ((rgb >> shift) & 0xff) / 255.0;
+        return lighten >= 0 ? v + (1 - v) * lighten : v * (1 + lighten);
+    };
+    cairo_pattern_add_color_stop_rgba(p, at, channel(16), channel(8), channel(0), alpha);
+}
+
+// Fills the current path with the pattern and releases it.
+inline void Fill(cairo_t* cr, cairo_pattern_t* p)
+{
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+} // namespace Vask::Bundle
