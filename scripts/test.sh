@@ -34,8 +34,10 @@ echo "Sheet of twelve levels: $BUILD_DIR/level_sheet.png"
 if [ "${VASK_SKIP_FUZZ:-0}" != "1" ]; then
   FUZZ_DIR="${BUILD_DIR}-fuzz"
   if [ ! -f "$FUZZ_DIR/CMakeCache.txt" ]; then
+    # Line tables only: reports keep file and line, and the tree stays small on disk.
     CC=clang CXX=clang++ cmake -S "$VASK_ROOT" -B "$FUZZ_DIR" "${VASK_GENERATOR[@]}" \
-      -DVASK_BUILD_FUZZ=ON -DVASK_BUILD_TESTS=OFF -DVASK_BUILD_BENCH=OFF
+      -DVASK_BUILD_FUZZ=ON -DVASK_BUILD_TESTS=OFF -DVASK_BUILD_BENCH=OFF \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS=-gline-tables-only -DCMAKE_CXX_FLAGS=-gline-tables-only
   fi
   cmake --build "$FUZZ_DIR" --target fuzz_all -j "$(nproc)"
   ctest --test-dir "$FUZZ_DIR" -L fuzz --output-on-failure -j "$(nproc)"
