@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <utility>
 
 namespace Vask
 {
@@ -105,14 +106,17 @@ void ReplayFileDialog::Resize(int x, int y, int w, int h)
     SkelvDialog::Resize(x, y, w, h);
     if (mYesButton != nullptr && mNoButton != nullptr)
     {
-        if (mEditButton != nullptr)
-            mEditButton->Layout(LAYOUT_SAME_WIDTH | LAYOUT_SAME_HEIGHT | LAYOUT_ABOVE | LAYOUT_SAME_LEFT,
-                                mYesButton);
+        constexpr int kAbove = LAYOUT_SAME_WIDTH | LAYOUT_SAME_HEIGHT | LAYOUT_ABOVE | LAYOUT_SAME_LEFT;
         mNoButton->Layout(LAYOUT_SAME_WIDTH | LAYOUT_SAME_HEIGHT | LAYOUT_RIGHT_OF | LAYOUT_SAME_TOP,
                           mYesButton);
-        if (mDeleteButton != nullptr)
-            mDeleteButton->Layout(LAYOUT_SAME_WIDTH | LAYOUT_SAME_HEIGHT | LAYOUT_ABOVE | LAYOUT_SAME_LEFT,
-                                  mNoButton);
+        // Play and Main Menu stand in the manager, Edit and Delete inside the browser.
+        for (auto [button, below] : {std::pair{mEditButton, mYesButton}, std::pair{mDeleteButton, mNoButton}})
+        {
+            if (button == nullptr)
+                continue;
+            button->Layout(kAbove, below);
+            button->Move(button->mX - x, button->mY - y);
+        }
     }
     const int width = w - REPLAY_FILE_DIALOG_OFFSET_W;
     mThumbnailsWidget->Resize(0, mThumbnailsWidget->mY, width, mThumbnailsWidget->GetPreferredHeight());
@@ -278,7 +282,8 @@ void ReplayFileDialog::RepositionDialog(Dialog* dialog)
 {
     if (dialog == nullptr)
         return;
-    int y = (mEditButton != nullptr ? mEditButton->mY : 0) - dialog->mHeight;
+    // The Edit button stands inside the browser, the message in the manager.
+    int y = mY + (mEditButton != nullptr ? mEditButton->mY : 0) - dialog->mHeight;
     y = std::max({y, 10, mY});
     dialog->Resize(dialog->mX, y, dialog->mWidth, dialog->mHeight);
     if (auto* game = dynamic_cast<SkelvDialog*>(dialog))

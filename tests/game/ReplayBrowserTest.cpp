@@ -409,6 +409,51 @@ TEST_F(ReplayBrowserTest, DeleteRemovesTheFileAndKeepsTheSelectionInTheList)
     browser->ButtonDepress(ReplayFileDialog::DELETE);
     browser->DialogButtonDepress(ReplayFileDialog::kDeleteDialogId, Dialog::ID_NO);
     EXPECT_EQ(list.mFileInfos.size(), 2u);
+
+    // A file that can't be removed: the error, and the row stays.
+    list.mFileInfos[1].mPath = Folder();
+    browser->ButtonDepress(ReplayFileDialog::DELETE);
+    browser->DialogButtonDepress(ReplayFileDialog::kDeleteDialogId, Dialog::ID_YES);
+    Dialog* error = mApp.GetDialog(ReplayFileDialog::kFileErrorDialogId);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->mDialogHeader, L"File Error");
+    EXPECT_EQ(list.mFileInfos.size(), 2u);
+    EXPECT_EQ(list.mSelectedIndex, 1);
+    EXPECT_TRUE(fs::is_directory(Folder()));
+}
+
+TEST_F(ReplayBrowserTest, EditAndDeleteStandAboveTheirButtonsWhereverTheBrowserIs)
+{
+    ReplayFields fields;
+    fields.level = LevelName(0, 0);
+    Write("Replay1.qrl", ReplayBytes(fields));
+    ReplayFileDialog* browser = OpenBrowser(true);
+    ASSERT_NE(browser, nullptr);
+    // Centred on a larger display the browser does not start at the corner.
+    browser->Resize(32, 64, browser->mWidth, browser->mHeight);
+    struct Pair
+    {
+        Widget* upper;
+        Widget* lower;
+    };
+    for (const Pair& p :
+         {Pair{browser->mEditButton, browser->mYesButton}, Pair{browser->mDeleteButton, browser->mNoButton}})
+    {
+        ASSERT_NE(p.upper, nullptr);
+        ASSERT_NE(p.lower, nullptr);
+        const TPoint<int> upper = p.upper->GetAbsPos();
+        const TPoint<int> lower = p.lower->GetAbsPos();
+        EXPECT_EQ(upper.mX, lower.mX);
+        EXPECT_EQ(upper.mY + p.upper->mHeight, lower.mY);
+        EXPECT_EQ(p.upper->mWidth, p.lower->mWidth);
+    }
+
+    // A message opened from the browser stands just above the Edit button.
+    browser->ButtonDepress(ReplayFileDialog::DELETE);
+    Dialog* question = mApp.GetDialog(ReplayFileDialog::kDeleteDialogId);
+    ASSERT_NE(question, nullptr);
+    static_cast<SkelvDialog*>(question)->FinishScroll();
+    EXPECT_EQ(question->mY + question->mHeight, browser->mEditButton->GetAbsPos().mY);
 }
 
 TEST_F(ReplayBrowserTest, PlayWatchesTheReplayAndStopComesBackToTheSameRow)

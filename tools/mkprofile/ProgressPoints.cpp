@@ -1,11 +1,26 @@
 #include "ProgressPoints.h"
 
+#include "TarnLib/DataSync.h"
 #include "TarnLib/DataWriter.h"
+#include "framework/app/VaskAppBase.h"
+#include "framework/app/VaskPlatform.h"
 #include "framework/core/PathUtil.h"
+#include "framework/graphics/ImageService.h"
+#include "game/Ball.h"
+#include "game/Board.h"
+#include "game/GameLevelPack.h"
 #include "game/GameMode.h"
+#include "game/LoadCatalogues.h"
+#include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
+#include "game/SkelvanderApp.h"
 #include "platform/AtomicFile.h"
+#include "platform/PlatformEnvironment.h"
+#include "platform/Preferences.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 
 namespace Vask
@@ -77,6 +92,107 @@ void QuickPlaySaved(PlayerInfo& p)
     WriteFileAtomically(path, writer.GetDataPtr(), writer.GetDataLen(), nullptr);
 }
 
+// An application that loads no screen art: enough to run a board over the bundle's levels.
+struct QuietApp : SkelvanderApp
+{
+    void UnloadLoadingBarResources() override {}
+    void UnloadMainMenuResources() override {}
+    void UnloadQuickplayResources() override {}
+    void LoadGameResources() override {}
+    void UnloadGameResources() override {}
+};
+
+struct FixtureReplay
+{
+    int number;
+    const wchar_t* caption;
+    int hour; // of 2025-03-04, UTC
+    int stage, level;
+    GameMode mode;
+};
+
+// A replay file as the board saves one, with a chosen save time.
+bool WriteReplay(const std::string& path, const std::wstring& caption, unsigned long savedAt,
+                 const DataWriter& snapshot)
+{
+    DataSync sync;
+    DataWriter* writer = sync.StartWriteMemory(snapshot.GetDataLen() + 256);
+    unsigned long version = 87;
+    sync.SyncLong(version);
+    std::wstring text = caption;
+    sync.SyncString(text);
+    sync.SyncLong(savedAt);
+    unsigned long count = 1;
+    sync.SyncShort(count);
+    unsigned long length = snapshot.GetDataLen();
+    sync.SyncLong(length);
+    writer->WriteBytes(snapshot.GetDataPtr(), length);
+    return WriteFileAtomically(path, writer->GetDataPtr(), writer->GetDataLen(), nullptr);
+}
+
+// One shot on a level, a ball in the air, recorded as a replay file.
+bool SaveFixtureReplay(QuietApp& app, const FixtureReplay& replay, const std::string& folder)
+{
+    app.mGameMode = replay.mode;
+    app.mCurStage = replay.stage;
+    app.mCurLevel = replay.level;
+    SetGameLevelPack(replay.stage < kSecondPackFirstStage ? 0 : 1);
+    Board board(&app);
+    if (!board.Reset())
+        return false;
+    board.mLogicMgr->SetState(LOGIC_SHOT);
+    auto* ball = new Ball(false);
+    ball->SetPos(240, 60);
+    ball->SetVelocity(0.5f, 1.0f);
+    board.AddObj(ball);
+    board.GetReplayPoint();
+    if (board.mReplayPoints.empty())
+        return false;
+    constexpr unsigned long kDay = 1741046400; // 2025-03-04 00:00 UTC
+    return WriteReplay(folder + "/Replay" + std::to_string(replay.number) + ".qrl", replay.caption,
+                       kDay + unsigned(replay.hour) * 3600, *board.mReplayPoints.front());
+}
+
+// Three saved replays, at 10:00 (first pack), 12:00 (second pack) and 11:00 (first pack, a duel),
+// with the replays tip seen. Written through a board over the bundle, in a scratch settings folder.
+void ReplaysSaved(PlayerInfo& p)
+{
+    AtFirstPackStage(p, 3);
+    p.SetTip(9);
+    const std::string folder = GetDocumentsDir() + "userdata/replays";
+    MakeDirectories(folder);
+    std::string scratch = (std::filesystem::temp_directory_path() / "mkprofile-XXXXXX").string();
+    if (mkdtemp(scratch.data()) == nullptr)
+        return;
+    Preferences::SetSharedDirectory(scratch);
+    const std::string savedPrefix = VaskAppBase::mResPathPrefix;
+    VaskAppBase::mResPathPrefix = "480x320/";
+    {
+        QuietApp app;
+        ImageService images;
+        app.SetImageService(&images);
+        app.mPlayerInfo = &p;
+        if (LoadCatalogues(*app.mStageMgr, *app.mTrophyMgr).empty())
+        {
+            const FixtureReplay replays[] = {
+                {1, L"Morning bank shot", 10, 0, 0, GAMEMODE_QUICKPLAY},
+                {2, L"Into the dusk", 12, 13, 2, GAMEMODE_QUICKPLAY},
+                {3, L"A long caption for the duel that was won by a single peg", 11, 2, 1, GAMEMODE_DUEL},
+            };
+            for (const FixtureReplay& replay : replays)
+                if (!SaveFixtureReplay(app, replay, folder))
+                    std::fprintf(stderr, "mkprofile: cannot write replay %d\n", replay.number);
+        }
+        else
+            std::fprintf(stderr, "mkprofile: cannot read the level catalogues\n");
+        app.mPlayerInfo = nullptr;
+    }
+    VaskAppBase::mResPathPrefix = savedPrefix;
+    SetGameLevelPack(0);
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+}
+
 } // namespace
 
 const std::vector<ProgressPoint>& ProgressPoints()
@@ -113,6 +229,8 @@ const std::vector<ProgressPoint>& ProgressPoints()
         {"second-reveals", "the second pack's stage 2 reached, two portraits and one trophy to reveal",
          SecondPackRevealsDue},
         {"quick-saved", "stage 3 reached and a quick-play game saved (its summary only)", QuickPlaySaved},
+        {"replays", "stage 3 reached, three replays saved (10:00, 12:00, 11:00) and their tip seen",
+         ReplaysSaved},
     };
     return points;
 }

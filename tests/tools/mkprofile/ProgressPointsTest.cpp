@@ -5,6 +5,7 @@
 #include "game/GameMode.h"
 #include "game/PlayerInfo.h"
 #include "game/ProfileMgr.h"
+#include "game/ReplayThumbnailsWidget.h"
 #include "game/SavedGameHeader.h"
 #include "platform/PlatformEnvironment.h"
 #include "support/TempDir.h"
@@ -99,6 +100,42 @@ TEST(ProgressPoints, EachPointIsStoredAndReadBack)
         Vask::PlatformEnvironment::SetDocumentsDir("");
     }
     EXPECT_EQ(Vask::FindProgressPoint("stage-99"), nullptr);
+}
+
+// The replays point records real shots: each head reads whole, with its caption, time and level.
+TEST(ProgressPoints, ReplaysAreCompleteFilesAtTheirHours)
+{
+    VaskTest::TempDir documents;
+    Vask::PlatformEnvironment::SetDocumentsDir(documents.Path());
+    Vask::PlayerInfo player;
+    player.mName = "Tester";
+    Vask::FindProgressPoint("replays")->apply(player);
+    struct Expected
+    {
+        int number;
+        int hour;
+        bool duel;
+        const char* level;
+    };
+    for (const Expected& e :
+         {Expected{1, 10, false, "s01l1"}, Expected{2, 12, false, nullptr}, Expected{3, 11, true, "s03l2"}})
+    {
+        SCOPED_TRACE(e.number);
+        std::ifstream in(documents / ("userdata/replays/Replay" + std::to_string(e.number) + ".qrl"),
+                         std::ios::binary);
+        ASSERT_TRUE(in);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        Vask::ReplayHeader header;
+        ASSERT_TRUE(
+            Vask::ReadReplayHeader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &header));
+        EXPECT_EQ(header.mTime, 1741046400ul + unsigned(e.hour) * 3600);
+        EXPECT_EQ(header.mDuel, e.duel);
+        EXPECT_FALSE(header.mCaption.empty());
+        if (e.level != nullptr)
+            EXPECT_EQ(header.mLevelName, e.level);
+        EXPECT_GT(bytes.size(), 1000u) << "a whole board";
+    }
+    Vask::PlatformEnvironment::SetDocumentsDir("");
 }
 
 } // namespace
