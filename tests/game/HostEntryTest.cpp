@@ -445,7 +445,9 @@ std::vector<std::string> PostedTypes(const VaskTest::LoopbackServer& server, con
         {
             types.push_back(record.value("eventType", "?"));
             if (std::string(key) == "adEvents")
+            {
                 EXPECT_EQ(record.value("transactionId", "").size(), 36u) << request.body;
+            }
         }
     }
     return types;

@@ -282,7 +282,9 @@ TEST_F(BonusFixture, EndRewardsWithTheirPromptAndFanfare)
         EXPECT_FLOAT_EQ(reward->mY, c.y);
         EXPECT_EQ(reward->mFrame, -c.delay);
         if (c.rewards >= 0)
+        {
             EXPECT_EQ(reward->mParam2, c.rewards);
+        }
         EXPECT_TRUE(rules.mTapToContinue);
         EXPECT_EQ(TextOf(rules.mTurnTextId), "Tap to Continue");
         EXPECT_EQ(GetBoard().mFloatingTextMgr->GetTextById(rules.mTurnTextId)->mFrame, -300);
@@ -361,7 +363,9 @@ TEST_F(BonusFixture, LevelEndPutsTheRewardItsResultEarns)
         ASSERT_EQ(ribbons.size(), c.ribbon ? 1u : 0u) << c.name;
         EXPECT_EQ(Rules().mTapToContinue, c.ribbon) << c.name;
         if (c.ribbon)
+        {
             EXPECT_EQ(ribbons[0]->mParam2, 0) << c.name << ": the blue ribbon";
+        }
     }
 }
 

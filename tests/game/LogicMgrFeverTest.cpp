@@ -81,7 +81,9 @@ TEST_F(FeverFixture, ShortSlowMotionHoldsThenRampsBackAndReportsTheMissOnce)
         Step();
         worldSteps += GetBoard().mSlowMoSkip ? 0 : 1;
         if (i < 100)
+        {
             ASSERT_EQ(GetBoard().mSlowMoSpeed, 100) << i;
+        }
     }
     EXPECT_EQ(worldSteps, 10) << "a tenth of the speed for 100 steps";
 
@@ -202,11 +204,15 @@ TEST_F(FeverFixture, BucketPartsSlideDownAndFeverBucketsComeUp)
     Step(10);
     for (size_t i = 0; i < parts.size(); ++i)
         if (parts[i] != pathless && parts[i] != foreground2)
+        {
             EXPECT_NEAR(parts[i]->GetYPos(), startY[i] + 50.0f, 0.01f) << parts[i]->mId << " " << i;
+        }
     Step(10);
     for (size_t i = 0; i < parts.size(); ++i)
         if (parts[i] != pathless && parts[i] != foreground2)
+        {
             EXPECT_NEAR(parts[i]->GetYPos(), startY[i] + 50.0f, 0.01f) << "stays down";
+        }
 }
 
 TEST_F(FeverFixture, DuelFeversAreCountedOnlyOutsideReplays)

@@ -233,7 +233,9 @@ TEST_F(SetupFixture, LevelPlacedColoursShowOnlyAtThePlayersFrontier)
         if (c.frontier)
             for (PhysObj* peg : greens)
                 if (peg != green)
+                {
                     EXPECT_GE(DistSq(peg, green), 150.0f * 150.0f);
+                }
     }
 }
 
