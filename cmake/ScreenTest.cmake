@@ -1,7 +1,7 @@
 # vask_screen_test(NAME SCRIPT script PROBES probes [PROFILE name:point] [LOCAL_TIME time]
 #                  [NETWORK online|offline] [DISPLAYS WxH...] [SETTINGS key:min:max...]
 #                  [PRESETS key:value...] [EXPECT_LOG text...] [LABEL label] [AFTER test]
-#                  [DAMAGE file...] [EXPECT_FILES file...] [EXPECT_EMPTY folder...])
+#                  [DAMAGE file...] [EXPECT_FILES file...] [EXPECT_EMPTY folder...] [XVFB])
 # Adds one CTest per display size (480x320, 960x640 and 1024x768 unless DISPLAYS says otherwise),
 # named NAME/WxH: the game runs headless with the script (touches in 480x320 pixels) over a
 # documents folder holding the profile, and the probes are checked in its screenshots. Each run
@@ -12,12 +12,20 @@
 # "screen". AFTER restarts the game over a copy of the player folder that test NAME left at the
 # same size (it runs first), with each of DAMAGE cut to its first half. Each of EXPECT_FILES must
 # exist and each of EXPECT_EMPTY be empty after the run (paths in the player folder: config, data,
-# cache, home).
+# cache, home). XVFB runs the game in a window under xvfb-run instead of headless; without
+# xvfb-run on the machine no test is added. At 1136x640 touches and probes move right by the
+# gutter that centres the layout.
 function(vask_screen_test name)
-  cmake_parse_arguments(ST "" "SCRIPT;PROBES;PROFILE;LOCAL_TIME;LABEL;NETWORK;AFTER"
+  cmake_parse_arguments(ST "XVFB" "SCRIPT;PROBES;PROFILE;LOCAL_TIME;LABEL;NETWORK;AFTER"
     "DISPLAYS;SETTINGS;EXPECT_LOG;PRESETS;DAMAGE;EXPECT_FILES;EXPECT_EMPTY" ${ARGN})
   if(NOT ST_LABEL)
     set(ST_LABEL screen)
+  endif()
+  if(ST_XVFB)
+    find_program(VASK_XVFB_RUN xvfb-run)
+    if(NOT VASK_XVFB_RUN)
+      return()
+    endif()
   endif()
   if(NOT ST_DISPLAYS)
     set(ST_DISPLAYS 480x320 960x640 1024x768)
@@ -51,6 +59,9 @@ function(vask_screen_test name)
         list(APPEND args --${option} ${path})
       endforeach()
     endforeach()
+    if(ST_XVFB)
+      list(APPEND args --xvfb ${VASK_XVFB_RUN})
+    endif()
     if(ST_AFTER)
       list(APPEND args --start-from ${PROJECT_BINARY_DIR}/screentest/${ST_AFTER}/${display}/player)
       set_property(TEST ${ST_AFTER}/${display} APPEND PROPERTY FIXTURES_SETUP ${ST_AFTER}/${display})

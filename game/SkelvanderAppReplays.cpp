@@ -12,6 +12,7 @@
 #include "game/LayoutConstants.h"
 #include "game/MainMenu.h"
 #include "game/PlayerInfo.h"
+#include "game/ProgressScreen.h"
 #include "game/ReplayDialog.h"
 #include "game/ReplayFile.h"
 #include "game/ReplayFileDialog.h"
@@ -76,6 +77,10 @@ bool SkelvanderApp::DoReplaysExist()
 void SkelvanderApp::ShowReplay(bool closeDialogs)
 {
     if (mPlayerInfo == nullptr || mHelpScreen != nullptr || !mLoadingThreadCompleted)
+        return;
+    // A progress screen that reveals room trophies (close destinations 3 and 4) is not interrupted.
+    if (const auto* progress = dynamic_cast<const ProgressScreen*>(mProgressScreen);
+        progress != nullptr && (progress->mCloseTo == 3 || progress->mCloseTo == 4))
         return;
     if (closeDialogs)
     {

@@ -6,6 +6,11 @@
 #include "framework/app/AppController.h"
 #include "framework/app/AppEntry.h"
 #include "framework/app/VaskAppBase.h"
+#include "game/MainMenu.h"
+#include "game/PlayerInfo.h"
+#include "game/ProfileMgr.h"
+#include "game/SimpleButton.h"
+#include "game/SkelvanderApp.h"
 #include "platform/PlatformEnvironment.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
@@ -14,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,23 +83,34 @@ class ContentUpdateRoad : public ::testing::Test
     }
 
     // One start of the game: loading, the frame that ends it, and the update check it started.
-    void RunGame()
+    // With menuFrames, the loading screen is tapped and the main menu runs that many frames;
+    // then onMenu sees the application.
+    void RunGame(int menuFrames = 0, const std::function<void(Vask::SkelvanderApp&)>& onMenu = {})
     {
         Vask::HostOptions options;
         options.headless = true;
         options.fixedClock = true;
         std::string script;
-        ASSERT_TRUE(options.script.Parse("0 wait-loaded\n", &script)) << script;
+        const std::string text =
+            menuFrames > 0 ? "0 wait-loaded\n10 down 480 320\n11 up 480 320\n" : "0 wait-loaded\n";
+        ASSERT_TRUE(options.script.Parse(text, &script)) << script;
         auto controller = std::make_unique<Vask::AppController>(
             options, Vask::AppEntryPoints{Vask::AppMain, Vask::AppExit});
         std::string error;
         ASSERT_TRUE(controller->Launch(&error)) << error;
         ASSERT_TRUE(controller->WaitForLoad(&error)) << error;
         ASSERT_NE(Vask::gVaskAppBase, nullptr);
-        for (int frame = 0; frame < 2; ++frame)
+        const int frames = menuFrames > 0 ? 12 + menuFrames : 2;
+        for (int frame = 0; frame < frames; ++frame)
             ASSERT_TRUE(controller->RunFrame());
         ASSERT_TRUE(Vask::gVaskAppBase->mLoadingCompletionReported);
         Vask::gVaskAppBase->mContentUpdateDriver->WaitForUpdateCheck();
+        if (onMenu)
+        {
+            auto* app = dynamic_cast<Vask::SkelvanderApp*>(Vask::gVaskAppBase);
+            ASSERT_NE(app, nullptr);
+            onMenu(*app);
+        }
         controller->Terminate();
     }
 
@@ -120,6 +137,68 @@ TEST_F(ContentUpdateRoad, TheFirstStartStagesTheUpdateAndTheNextInstallsIt)
     EXPECT_EQ(ReadFile((mDocs / "liveversion/current.txt").string()), "1.0.1.0, 24\n");
     EXPECT_FALSE(fs::exists(mDocs / "tmpcontent/net_content"));
     EXPECT_TRUE(mServer.TakeRequestedPaths().empty()); // the version file is fresh
+}
+
+// The newer version file the server sends is announced by the menu on three starts after the one
+// that installs it, and not on a fourth; the countdown is kept in the profile between starts.
+TEST_F(ContentUpdateRoad, ANewerVersionFileShowsTheNoticeOnThreeStarts)
+{
+    // The next content's version file in UTF-16 with a text, as the content server ships it.
+    std::string cfg = "\xFF\xFE";
+    for (wchar_t c : std::wstring(L"version: \"9.1\"\ntext_en: \"New levels!\"\n"))
+        cfg += {char(c & 0xFF), char(c >> 8)};
+    Tree next = kNext;
+    next["latestVersion.cfg"] = cfg;
+    VaskTest::WriteTree(mWork / "next", next);
+    std::string patch, error;
+    ASSERT_TRUE(Vask::DiffArchive::MakePatch(mWork / "shipped", mWork / "next", false, &patch, &error))
+        << error;
+    mServer.WriteFile("content/Borrin/1.0.0.0/en-us/update.vzu", patch);
+    {
+        Vask::ProfileMgr profiles;
+        profiles.Load();
+        Vask::PlayerInfo* ann = profiles.AddProfile("Ann");
+        ASSERT_NE(ann, nullptr);
+        ASSERT_TRUE(ann->SaveDetails());
+        ASSERT_TRUE(profiles.Save());
+    }
+
+    struct Start
+    {
+        int count = -1;
+        bool notice = false;
+        std::wstring version, text;
+    };
+    std::vector<Start> starts;
+    for (int start = 0; start < 5; ++start)
+        RunGame(60,
+                [&](Vask::SkelvanderApp& app)
+                {
+                    Start seen;
+                    ASSERT_NE(app.mPlayerInfo, nullptr);
+                    ASSERT_NE(app.mMainMenu, nullptr) << "start " << start;
+                    seen.count = int(app.mPlayerInfo->mUpdateNoticeCount);
+                    seen.version = app.mPlayerInfo->mLatestVersion;
+                    seen.text = app.mPlayerInfo->mUpdateNoticeText;
+                    seen.notice = app.mMainMenu->mUpdateTextButton != nullptr &&
+                                  app.mMainMenu->mUpdateTextButton->mVisible;
+                    starts.push_back(seen);
+                });
+    ASSERT_EQ(starts.size(), 5u);
+    // The first start only stages the update; the second installs it and announces it.
+    EXPECT_EQ(starts[0].count, 0);
+    EXPECT_FALSE(starts[0].notice);
+    std::vector<int> counts;
+    std::vector<bool> notices;
+    for (const Start& seen : starts)
+    {
+        counts.push_back(seen.count);
+        notices.push_back(seen.notice);
+    }
+    EXPECT_EQ(counts, (std::vector<int>{0, 3, 2, 1, 0}));
+    EXPECT_EQ(notices, (std::vector<bool>{false, true, true, true, false}));
+    EXPECT_EQ(starts[4].version, L"9.1");
+    EXPECT_EQ(starts[1].text, L"New levels!");
 }
 
 } // namespace

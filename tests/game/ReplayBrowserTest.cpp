@@ -133,6 +133,17 @@ class ReplayBrowserTest : public VaskTest::LiveBoardFixture
     }
 
     std::string Folder() const { return mDocs / "userdata/replays"; }
+    // A replay of a shot saved as Replay4.qrl and named for the application to show, the board
+    // gone and loading finished.
+    void SaveReplayToShow()
+    {
+        StartShot();
+        mBoard->GetReplayPoint();
+        ASSERT_TRUE(mBoard->SaveReplayFile(4, L"Shown"));
+        mBoard.reset();
+        mApp.mLoadingThreadCompleted = true;
+        mApp.mReplayFileName = Folder() + "/Replay4.qrl";
+    }
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes)
     {
         const std::string path = Folder() + "/" + name;
@@ -568,12 +579,7 @@ TEST_F(ReplayBrowserTest, TheReplaysTipComesOnceWithReplaysAndEveryTimeWithout)
 
 TEST_F(ReplayBrowserTest, TheApplicationShowsAReplayFileInANewBoard)
 {
-    StartShot();
-    mBoard->GetReplayPoint();
-    ASSERT_TRUE(mBoard->SaveReplayFile(4, L"Shown"));
-    mBoard.reset();
-    mApp.mLoadingThreadCompleted = true;
-    mApp.mReplayFileName = Folder() + "/Replay4.qrl";
+    ASSERT_NO_FATAL_FAILURE(SaveReplayToShow());
 
     mApp.ShowReplay(true);
     ASSERT_NE(mApp.mBoard, nullptr);
@@ -590,4 +596,21 @@ TEST_F(ReplayBrowserTest, TheApplicationShowsAReplayFileInANewBoard)
     mApp.mReplayFileName = Folder() + "/missing.qrl";
     mApp.ShowReplay(true);
     EXPECT_NE(mApp.mMainMenu, nullptr);
+}
+
+TEST_F(ReplayBrowserTest, AReplayWaitsWhileTheProgressScreenRevealsTrophies)
+{
+    ASSERT_NO_FATAL_FAILURE(SaveReplayToShow());
+
+    // Close destinations 3 and 4 (a room trophy on show) keep the progress screen; the others
+    // give way to the replay.
+    for (int closeTo : {3, 4, 2})
+    {
+        ASSERT_NE(mApp.ShowProgressScreen(closeTo), nullptr) << closeTo;
+        mApp.ShowReplay(true);
+        EXPECT_EQ(mApp.mBoard != nullptr, closeTo == 2) << closeTo;
+        mApp.CleanupScreens(true, true);
+        mApp.ProcessSafeDeleteList();
+        EXPECT_EQ(mApp.mProgressScreen, nullptr) << closeTo;
+    }
 }

@@ -235,7 +235,17 @@ void Icon(cairo_t* cr, const std::string& name, double cx, double cy, double s)
 {
     cairo_save(cr);
     Set(cr, {1, 1, 1}, 0.95);
-    if (name.find("PLAY") != std::string::npos || name.find("FFWD") != std::string::npos)
+    if (name.find("INSTANTREPLAY") != std::string::npos)
+    {
+        // A camera: body, viewfinder and a dark lens.
+        RoundRect(cr, cx - s * 0.42, cy - s * 0.24, s * 0.84, s * 0.56, s * 0.08);
+        cairo_rectangle(cr, cx - s * 0.16, cy - s * 0.36, s * 0.32, s * 0.14);
+        cairo_fill(cr);
+        cairo_set_source_rgba(cr, 0.1, 0.2, 0.4, 0.9);
+        cairo_arc(cr, cx, cy + s * 0.04, s * 0.17, 0, 2 * kPi);
+        cairo_fill(cr);
+    }
+    else if (name.find("PLAY") != std::string::npos || name.find("FFWD") != std::string::npos)
     {
         const int n = name.find("FFWD") != std::string::npos ? 2 : 1;
         for (int i = 0; i < n; ++i)

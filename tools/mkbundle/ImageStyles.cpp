@@ -129,7 +129,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_INT_WHEEL", Art::Wheel, 28, 160, 0x8a97a8, 0, "", 8, 1},
         {"IMAGE_INT_BALLGLASS", Art::Glow, 20, 20, 0xd8f0ff, 0, ""},
         {"IMAGE_INT_BALL", Art::Orb, 10, 10, 0xd8dde6, 0, ""},
-        {"IMAGE_INT_BUTTONCOVER", Art::Gem, 53, 68, 0x4a5a70, 0, ""},
+        // Closes over the camera button, 6 pixels in from its top left corner, down to the bottom.
+        {"IMAGE_INT_BUTTONCOVER", Art::Gem, 41, 37, 0x4a5a70, 0, ""},
         {"IMAGE_INT_FBCENTERDISC", Art::Orb, 24, 24, 0xffd040, 0, ""},
         {"IMAGE_INT_FBFREEBALL", Art::Label, 64, 16, 0xfff27a, 0x206030, "FREE BALL"},
         {"IMAGE_INT_FBPOINTS", Art::Label, 64, 16, 0xfff27a, 0x603020, "POINTS"},
@@ -140,7 +141,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_INT_FEVERGLOW*", Art::Glow, 24, 24, 0xff8ad0, 0, ""},
         {"IMAGE_INT_FEVERMETERBOTTOM", Art::Gem, 24, 16, 0x6a4a90, 0, ""},
         {"IMAGE_INT_FEVERMETERTOP", Art::Gem, 24, 16, 0x6a4a90, 0, ""},
-        {"IMAGE_INT_FEVERMETER", Art::Bar, 14, 160, 0xe04aa0, 0, ""},
+        // One of the meter's 25 lights, stacked 14 board units (7.5 pixels) apart.
+        {"IMAGE_INT_FEVERMETER", Art::Bar, 14, 7, 0xe04aa0, 0, ""},
         {"IMAGE_INT_FEVERRAILING", Art::Bar, 6, 160, 0xb0b8c8, 0, ""},
         {"IMAGE_INT_FIRE_BUTTON_FIRE_TEXT", Art::Label, 44, 16, 0xffffff, 0x802010, "FIRE"},
         {"IMAGE_INT_FIRE_BUTTON_FLIP_TEXT", Art::Label, 44, 16, 0xffffff, 0x102080, "FLIP"},
@@ -156,7 +158,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_IP_FFWD_GLOW_BUTTON", Art::Glow, 52, 32, 0x9ae0ff, 0, ""},
         {"IMAGE_IP_FFWD_BUTTON", Art::IconButton, 32, 32, 0x3a7ad0, 0, ""},
         {"IMAGE_FFWD_BACKING", Art::Panel, 48, 48, 0x203050, 0x6a8ab0, "", 1, 1, 0.8},
-        {"IMAGE_IP_INSTANTREPLAY", Art::Label, 96, 20, 0xffffff, 0x802020, "INSTANT REPLAY"},
+        // The camera button fills the corner below the fever meter, left of the right window.
+        {"IMAGE_IP_INSTANTREPLAY", Art::IconButton, 44, 40, 0x3a7ad0, 0, ""},
         {"IMAGE_IP_MENU", Art::Button, 56, 24, 0x3a7ad0, 0, "MENU"},
         {"IMAGE_IP_PLAYBUTTON", Art::IconButton, 32, 32, 0x3ab04a, 0, ""},
         {"IMAGE_IP_SAVEBUTTON", Art::IconButton, 32, 32, 0x3a7ad0, 0, ""},

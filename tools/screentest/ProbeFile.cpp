@@ -61,7 +61,7 @@ bool ParseProbes(const std::string& text, std::vector<Probe>& probes, std::strin
     return true;
 }
 
-std::string ScaleScript(const std::string& text, int factor)
+std::string ScaleScript(const std::string& text, int factor, int gutter)
 {
     std::istringstream lines(text);
     std::ostringstream out;
@@ -73,7 +73,8 @@ std::string ScaleScript(const std::string& text, int factor)
         float x = 0, y = 0;
         if ((fields >> frame >> command) && (command == "down" || command == "move" || command == "up") &&
             (fields >> x >> y) && frame[0] != '#')
-            out << frame << ' ' << command << ' ' << x * float(factor) << ' ' << y * float(factor) << '\n';
+            out << frame << ' ' << command << ' ' << x * float(factor) + float(gutter) << ' '
+                << y * float(factor) << '\n';
         else
             out << line << '\n';
     }
@@ -101,11 +102,16 @@ int ScaleFactorOf(int displayWidth)
     return displayWidth <= 480 ? 1 : 2;
 }
 
-int CountMatching(const Rgb& image, const Probe& probe, int factor, int* boxPixels)
+int GutterOf(int displayWidth)
 {
-    const int x0 = std::clamp(probe.x * factor, 0, image.width);
+    return displayWidth == 1136 ? 88 : 0;
+}
+
+int CountMatching(const Rgb& image, const Probe& probe, int factor, int* boxPixels, int gutter)
+{
+    const int x0 = std::clamp(probe.x * factor + gutter, 0, image.width);
     const int y0 = std::clamp(probe.y * factor, 0, image.height);
-    const int x1 = std::clamp((probe.x + probe.w) * factor, 0, image.width);
+    const int x1 = std::clamp((probe.x + probe.w) * factor + gutter, 0, image.width);
     const int y1 = std::clamp((probe.y + probe.h) * factor, 0, image.height);
     if (boxPixels != nullptr)
         *boxPixels = (x1 - x0) * (y1 - y0);

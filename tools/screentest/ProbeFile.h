@@ -27,8 +27,8 @@ struct Probe
 bool ParseProbes(const std::string& text, std::vector<Probe>& probes, std::string& error);
 
 // A script in base pixels made one for a scale factor: the coordinates of down, move and up lines
-// are multiplied; every other line stays as it is.
-std::string ScaleScript(const std::string& text, int factor);
+// are multiplied, and the gutter added to x; every other line stays as it is.
+std::string ScaleScript(const std::string& text, int factor, int gutter = 0);
 
 // A preset integer setting, "KEY:VALUE" (the key may hold colons; the value is an int32);
 // false when malformed.
@@ -37,6 +37,10 @@ bool ParsePreset(const std::string& text, std::string& key, int& value);
 // The layout factor of a display width: 1 for 480, else 2.
 int ScaleFactorOf(int displayWidth);
 
+// The margin in display pixels left of the layout of a display width: 88 for 1136 (the wide
+// display centres the 960-pixel layout), else 0.
+int GutterOf(int displayWidth);
+
 struct Rgb
 {
     int width = 0;
@@ -44,8 +48,8 @@ struct Rgb
     std::vector<unsigned char> pixels; // width * height * 3
 };
 
-// Pixels of the image in the probe's box (scaled by factor) that match its colour, and the number
-// of pixels of the box inside the image.
-int CountMatching(const Rgb& image, const Probe& probe, int factor, int* boxPixels = nullptr);
+// Pixels of the image in the probe's box (scaled by factor, moved right by the gutter) that match
+// its colour, and the number of pixels of the box inside the image.
+int CountMatching(const Rgb& image, const Probe& probe, int factor, int* boxPixels = nullptr, int gutter = 0);
 
 } // namespace ScreenTest

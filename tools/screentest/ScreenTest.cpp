@@ -4,7 +4,7 @@
 //              [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]
 //              [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--start-from PLAYER]
 //              [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...
-//              [--preset KEY:VALUE]... [--network online|offline]
+//              [--preset KEY:VALUE]... [--network online|offline] [--xvfb XVFB_RUN]
 //
 // Makes a fresh player folder (config, documents, caches and an empty HOME) in DIR (default: a
 // new temporary folder), a copy of an earlier run's PLAYER folder with --start-from (a restart),
@@ -16,7 +16,8 @@
 // that the game must have stored by the end of the run, within MIN to MAX; each --expect-log text
 // must appear in the game's output; each --expect-file must exist after the run and each
 // --expect-empty folder be empty (paths within the player folder: config, data, cache, home).
-// Exit status 0 when every check holds, 1 when one fails, 2 for bad usage.
+// With --xvfb the game runs in a window on a virtual X server started by that xvfb-run program
+// instead of headless. Exit status 0 when every check holds, 1 when one fails, 2 for bad usage.
 #include "ProbeFile.h"
 
 #include <nlohmann/json.hpp>
@@ -60,7 +61,7 @@ struct SettingCheck
 
 struct Options
 {
-    std::string game, mkprofile, display, script, probes, profile, localTime, out, startFrom, network;
+    std::string game, mkprofile, display, script, probes, profile, localTime, out, startFrom, network, xvfb;
     std::vector<SettingCheck> settings;
     std::vector<std::string> expectedLog, damage, expectedFiles, expectedEmpty;
     std::vector<std::pair<std::string, int>> presets;
@@ -248,7 +249,7 @@ int Usage()
                  "                  [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]\n"
                  "                  [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--start-from PLAYER]\n"
                  "                  [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...\n"
-                 "                  [--preset KEY:VALUE]... [--network online|offline]\n");
+                 "                  [--preset KEY:VALUE]... [--network online|offline] [--xvfb XVFB_RUN]\n");
     return 2;
 }
 
@@ -291,6 +292,8 @@ int main(int argc, char** argv)
             o.expectedEmpty.push_back(value);
         else if (flag == "--network")
             o.network = value;
+        else if (flag == "--xvfb")
+            o.xvfb = value;
         else if (flag == "--preset")
         {
             std::pair<std::string, int> preset;
@@ -381,24 +384,22 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const int factor = ScaleFactorOf(width);
+    const int factor = ScaleFactorOf(width), gutter = GutterOf(width);
     const std::string scaled = (out / "script.txt").string();
-    std::ofstream(scaled) << ScaleScript(ForDisplay(scriptText, o.display), factor);
+    std::ofstream(scaled) << ScaleScript(ForDisplay(scriptText, o.display), factor, gutter);
 
     std::set<int> frames;
     for (const Probe& probe : probes)
         if (probe.display.empty() || probe.display == o.display)
             frames.insert(probe.frame);
     const int lastFrame = frames.empty() ? 0 : *frames.rbegin();
-    std::vector<std::string> args = {o.game,
-                                     "--headless",
-                                     "--fixed-clock",
-                                     "--display",
-                                     o.display,
-                                     "--frames",
-                                     std::to_string(lastFrame + 2),
-                                     "--script",
-                                     scaled};
+    std::vector<std::string> args = {o.game,     "--fixed-clock", "--display",
+                                     o.display,  "--frames",      std::to_string(lastFrame + 2),
+                                     "--script", scaled};
+    if (o.xvfb.empty())
+        args.insert(args.begin() + 1, "--headless");
+    else
+        args.insert(args.begin(), {o.xvfb, "-a"});
     if (!o.localTime.empty())
     {
         args.push_back("--local-time");
@@ -440,7 +441,7 @@ int main(int argc, char** argv)
             continue;
         }
         int box = 0;
-        const int count = CountMatching(image, probe, factor, &box);
+        const int count = CountMatching(image, probe, factor, &box, gutter);
         const double share = box > 0 ? 100.0 * count / box : 0.0;
         const bool ok = box > 0 && share >= probe.min && (probe.max < 0 || share <= probe.max);
         std::printf("%s:%d: frame %d, %06X in (%d,%d %dx%d): %.1f%% %s\n", o.probes.c_str(), probe.line,

@@ -294,6 +294,32 @@ TEST_F(BundleTest, AtlasEntriesLieInsideTheirAtlasAndDoNotOverlap)
         }
 }
 
+// The board's bottom right corner, in base pixels: the camera button fills the slot below the fever
+// meter and left of the right window (x 380 to 427, y 277 to the bottom at 320), and each of the
+// meter's 25 lights is no taller than their 7.5-pixel spacing, so the meter ends above the button.
+TEST_F(BundleTest, CameraButtonAndFeverLightsFitTheBoardsRightColumn)
+{
+    for (const Bundle::Resolution& res : Resolutions())
+    {
+        SCOPED_TRACE(res.folder);
+        auto size = [&](const std::string& id, int& w, int& h)
+        {
+            const auto found = sEntries[res.folder].find(id);
+            ASSERT_NE(found, sEntries[res.folder].end()) << id;
+            // One cel: the camera button's normal and pressed looks stand side by side.
+            w = Int(*found->second.node, "width") / Int(*found->second.node, "cols");
+            h = Int(*found->second.node, "height") / Int(*found->second.node, "rows");
+        };
+        int w = 0, h = 0;
+        size("IMAGE_IP_INSTANTREPLAY", w, h);
+        EXPECT_GE(w, 32 * res.scale);
+        EXPECT_LE(w, (427 - 380) * res.scale);
+        EXPECT_LE(h, (320 - 277) * res.scale);
+        size("IMAGE_INT_FEVERMETER", w, h);
+        EXPECT_LE(h * 2, 15 * res.scale);
+    }
+}
+
 // A nine-slice image tiles when its middle third is the same all along each side.
 TEST_F(BundleTest, NineSliceFramesTile)
 {

@@ -61,6 +61,10 @@ TEST(ProbeFile, ScalesOnlyTouchCoordinates)
     EXPECT_EQ(ScaleFactorOf(480), 1);
     EXPECT_EQ(ScaleFactorOf(960), 2);
     EXPECT_EQ(ScaleFactorOf(1024), 2);
+    // The wide display's gutter moves touches right, in display pixels.
+    EXPECT_EQ(ScaleScript("5 down 10 20\n6 key q\n", 2, GutterOf(1136)), "5 down 108 40\n6 key q\n");
+    EXPECT_EQ(GutterOf(960), 0);
+    EXPECT_EQ(GutterOf(1024), 0);
 }
 
 TEST(ProbeFile, PresetsAreKeyAndInt32)
@@ -128,6 +132,9 @@ TEST(ProbeFile, CountsMatchingPixelsInTheScaledBoxClippedToTheImage)
     probe.w = 100; // runs past the edge
     EXPECT_EQ(CountMatching(image, probe, 2, &box), 3);
     EXPECT_EQ(box, 6 * 2) << "clipped to the image";
+    probe.w = 1; // the gutter moves the box right, onto (7, 3) alone
+    EXPECT_EQ(CountMatching(image, probe, 2, &box, 5), 1);
+    EXPECT_EQ(box, 1 * 2);
 }
 
 } // namespace
