@@ -291,6 +291,13 @@ void ProgressScreen::MouseDown(int x, int y, int)
     TapBubble(x - RoomOffsetX(), y);
 }
 
+void ProgressScreen::Resize(int x, int y, int width, int height)
+{
+    Widget::Resize(x, y, width, height);
+    mOkButton->Resize(PROGRESS_OK_BT_X - mOkButton->mWidth / 2 + RoomOffsetX(), mOkButton->mY,
+                      mOkButton->mWidth, mOkButton->mHeight);
+}
+
 int ProgressScreen::RoomOffsetX() const
 {
     const Image* room = IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN;

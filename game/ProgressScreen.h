@@ -62,6 +62,9 @@ class ProgressScreen : public Widget, public ButtonListener
 
     void SetState(EState state);
     void Update() override;
+    using Widget::Resize;
+    // Keeps the OK button centred on the room picture, which stands centred on a wider screen.
+    void Resize(int x, int y, int width, int height) override;
     void DoSingleUpdate();
     void Draw(Graphics* g) override;
     void DrawOverlay(Graphics*) override {}

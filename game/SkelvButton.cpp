@@ -1,6 +1,7 @@
 #include "game/SkelvButton.h"
 
 #include "framework/graphics/Graphics.h"
+#include "framework/widgets/ButtonListener.h"
 
 #include <utility>
 
@@ -24,6 +25,12 @@ SkelvButton::SkelvButton(Image* image, int id, ButtonListener* listener)
     mOverFadeInSpeed = 0.2;
     mTranslateX = 0;
     mTranslateY = 0;
+}
+
+void SkelvButton::MouseEnter()
+{
+    if (mListener != nullptr)
+        mListener->ButtonMouseEnter(mId);
 }
 
 void SkelvButton::Blink(int count, bool exact)

@@ -25,7 +25,9 @@ class SkelvButton : public DialogButton
 
     void Update() override;
     void Draw(Graphics* g) override;
-    void MouseEnter() override {}
+    // No highlight reset and no redraw on entering; the listener still learns which button the
+    // finger came onto.
+    void MouseEnter() override;
     void MouseDown(int x, int y, int clickCount) override { DialogButton::MouseDown(x, y, clickCount); }
     void MouseDown(int x, int y, int button, int clickCount) override
     {

@@ -24,7 +24,6 @@ constexpr float kSeekDistance = 200; // the wander ends only this far from the t
 constexpr int kSlowUpdates = 25;     // the phase coasts to a stop over these
 constexpr int kSlowEnd = 30;         // updates of slowing before the seek
 constexpr double kSeekUpdates = 100; // a seek's length in updates
-constexpr double kSeekStep = 500;    // pixels a seek covers in its 100 updates, at most
 
 } // namespace
 
@@ -121,7 +120,9 @@ void SpotlightEffect::Update()
         auto seek = [&](double step) { return mSeekCurve.GetOutVal(d > 0 ? done / (d / step) : 1.0); };
         if (mTargetScale != mStartScale)
             mScale = float(mStartScale + (mTargetScale - mStartScale) * seek(SPOTLIGHT_STEP_SIZE));
-        const double along = seek(kSeekStep);
+        // The hole covers at most one step a seek, in layout pixels like the scale step: on the
+        // doubled layout a fixed 500 pixels would leave it short of most portraits.
+        const double along = seek(SPOTLIGHT_STEP_SIZE);
         mPos = VaskVector2(float(mSeekStart.x + travel.x * along), float(mSeekStart.y + travel.y * along));
         if (GetSpotlightSeekPct() >= 1)
         {

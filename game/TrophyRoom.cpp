@@ -270,12 +270,33 @@ Image* TrophyRoom::RevealImage(int* x, int* y, int* mirrorX) const
     return mAcedEffectPlaying ? IMAGE_DLG_TROPHY_ACED : GetBadgeImage(mRevealIndex);
 }
 
+void TrophyRoom::Resize(int x, int y, int width, int height)
+{
+    Widget::Resize(x, y, width, height);
+    mContinueButton->Resize((SCREEN_WIDTH - mContinueButton->mWidth) / 2 + RoomOffsetX(), mContinueButton->mY,
+                            mContinueButton->mWidth, mContinueButton->mHeight);
+}
+
+int TrophyRoom::RoomOffsetX() const
+{
+    const Image* room = IMAGE_TROPHYROOM;
+    return room != nullptr ? std::max(0, (mWidth - room->GetWidth()) / 2 - gGutterWidth) : 0;
+}
+
 void TrophyRoom::Draw(Graphics* g)
+{
+    if (IMAGE_TROPHYROOM != nullptr)
+        g->DrawImage(IMAGE_TROPHYROOM, (mWidth - IMAGE_TROPHYROOM->GetWidth()) / 2 - gGutterWidth, 0);
+    const int roomX = RoomOffsetX();
+    g->Translate(roomX, 0);
+    DrawRoomContent(g);
+    g->Translate(-roomX, 0);
+}
+
+void TrophyRoom::DrawRoomContent(Graphics* g)
 {
     const int s = VaskAppBase::mLayoutScaleFactor;
     const int shown = mRevealIndex < 0 ? mEarnedBadgeCount : std::min(mRevealIndex, mEarnedBadgeCount);
-    if (IMAGE_TROPHYROOM != nullptr)
-        g->DrawImage(IMAGE_TROPHYROOM, (mWidth - IMAGE_TROPHYROOM->GetWidth()) / 2 - gGutterWidth, 0);
     if (mEarnedBadgeCount < kFurthestStage && IMAGE_DLG_TROPHY_COVER != nullptr)
         g->DrawImage(IMAGE_DLG_TROPHY_COVER, TROPHY_ROOM_TROPHY_COVER_X, TROPHY_ROOM_TROPHY_COVER_Y);
     for (int i = 0; i < shown; ++i)

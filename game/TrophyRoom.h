@@ -49,6 +49,12 @@ class TrophyRoom : public SkelvDialog
 
     void Update() override;
     void Draw(Graphics* g) override;
+    using Widget::Resize;
+    // Keeps the link centred on the room picture, which stands centred on a wider screen.
+    void Resize(int x, int y, int width, int height) override;
+    // How far right of the layout's left edge the room picture stands (0 unless the screen is
+    // wider than the picture and its gutters); badges, cover and effects follow it.
+    int RoomOffsetX() const;
     void ButtonDepress(int id) override;
 
     void LeaveRoom();
@@ -78,6 +84,8 @@ class TrophyRoom : public SkelvDialog
     DESTINATION mDestination;
 
   private:
+    // Cover, badges, trophies and the running reveal, in the room picture's coordinates.
+    void DrawRoomContent(Graphics* g);
     PlayerInfo* Profile() const;
     bool AcedTrophyDue() const;
     // Image, position and mirror x of the reveal running now (scaled).

@@ -37,6 +37,13 @@ struct Checks : CheckboxListener
     std::vector<std::string> log;
 };
 
+struct Entries : ButtonListener
+{
+    void ButtonMouseEnter(int id) override { entered.push_back(id); }
+    void ButtonDepress(int id) override { depressed.push_back(id); }
+    std::vector<int> entered, depressed;
+};
+
 struct GameButtons : ::testing::Test
 {
     GameButtons() { globals.Set(&FONT_BUTTON, &font); }
@@ -95,6 +102,24 @@ TEST_F(GameButtons, SecondaryReleaseAndConstructionDefaults)
     EXPECT_TRUE(button.mSecondaryRelease);
     button.MouseUp(3, 3, 1);
     EXPECT_FALSE(button.mSecondaryRelease);
+}
+
+// The main menu's note sequence counts the buttons a finger comes onto: entering reports the id
+// without touching the highlight, and sliding off before the release presses nothing.
+TEST_F(GameButtons, EnteringReportsTheButtonAndKeepsItsHighlight)
+{
+    Entries entries;
+    SkelvButton button(nullptr, 4, &entries);
+    button.mOverFade = 0.5;
+    button.mIsOver = true;
+    button.MouseEnter();
+    EXPECT_EQ(entries.entered, std::vector<int>{4});
+    EXPECT_DOUBLE_EQ(button.mOverFade, 0.5);
+    button.mIsOver = false;
+    button.MouseUp(3, 3, 1);
+    EXPECT_TRUE(entries.depressed.empty()) << "released off the button";
+    SkelvButton orphan(nullptr, 5, nullptr);
+    orphan.MouseEnter(); // no listener: nothing to tell
 }
 
 TEST_F(GameButtons, GameButtonGlowRisesFallsAndResetsWhenPressed)

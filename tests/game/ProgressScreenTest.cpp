@@ -455,3 +455,26 @@ TEST_F(ProgressScreenTest, PortraitGeometryByMasterAndScale)
 }
 
 } // namespace
+
+// On a screen wider than the room picture (1024 pixels for 960-pixel art) the picture stands
+// centred, and the OK link stands centred on it.
+TEST_F(ProgressScreenTest, TheLinkFollowsTheCentredPicture)
+{
+    VaskTest::SizedImage picture(480, 320);
+    mGlobals.Set(&IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN, &picture);
+    Progress(2, 2, {0, 0, 0, 0}, {0, 0, 0, 0});
+    struct Case
+    {
+        int screenWidth;
+        int offset;
+    };
+    for (const Case& c : {Case{480, 0}, Case{544, 32}, Case{400, 0}})
+    {
+        ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);
+        screen.Resize(0, 0, c.screenWidth, 320);
+        EXPECT_EQ(screen.RoomOffsetX(), c.offset) << c.screenWidth;
+        const HyperlinkWidget& link = *screen.mOkButton;
+        EXPECT_NEAR(link.mX + link.mWidth / 2, PROGRESS_OK_BT_X + c.offset, 1) << c.screenWidth;
+        EXPECT_EQ(link.mY, PROGRESS_OK_BT_Y);
+    }
+}

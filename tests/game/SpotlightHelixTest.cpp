@@ -101,6 +101,28 @@ TEST_F(Spotlight, LongSeekStopsShortOfItsTarget)
     EXPECT_FALSE(std::isnan(s.mPos.x));
 }
 
+// On the doubled layout a seek covers twice the distance, so the hole reaches a target 900
+// pixels away that it would fall short of on the base layout.
+TEST_F(Spotlight, SeekReachScalesWithTheLayout)
+{
+    for (int factor : {1, 2})
+    {
+        ResetLayoutConstantsForTesting();
+        scaleLayoutConstants(factor);
+        SpotlightEffect s;
+        s.mPos = VaskVector2(0, 0);
+        s.Seek(VaskVector2(900, 0), 0);
+        for (int i = 0; i < 101 && !s.IsPaused(); ++i)
+            s.Update();
+        ASSERT_TRUE(s.IsPaused());
+        if (factor == 1)
+            EXPECT_LT(s.mPos.x, 899) << "short of the target";
+        else
+            EXPECT_FLOAT_EQ(s.mPos.x, 900) << "on the target";
+    }
+    ResetLayoutConstantsForTesting();
+}
+
 TEST_F(Spotlight, DarknessFadesInAndOutAndStateOffDrawsNothing)
 {
     SpotlightEffect s;

@@ -6,6 +6,7 @@
 #include "GameWidgetsFixture.h"
 #include "PlayerDataFixture.h"
 #include "framework/widgets/HyperlinkWidget.h"
+#include "game/LayoutConstants.h"
 #include "game/PlayerInfo.h"
 #include "game/Resources.h"
 #include "game/SkelvanderApp.h"
@@ -250,3 +251,28 @@ TEST_F(TrophyRoomTest, WithoutAProfileTheRoomShowsNothingNewAndTheLink)
 }
 
 } // namespace
+
+// On a screen wider than the room picture (1024 pixels for 960-pixel art) the picture stands
+// centred; the link and the badges follow it.
+TEST_F(TrophyRoomTest, LinkAndContentFollowTheCentredPicture)
+{
+    VaskTest::SizedImage picture(480, 320);
+    Image* const bound = IMAGE_TROPHYROOM;
+    Progress(3, 0, 0, 0, 3);
+    struct Case
+    {
+        int screenWidth;
+        int offset;
+    };
+    for (const Case& c : {Case{480, 0}, Case{544, 32}, Case{400, 0}})
+    {
+        TrophyRoom room(&mApp, TrophyRoom::DEST_ADVENTURE_SCREEN);
+        IMAGE_TROPHYROOM = &picture; // after construction, which binds the room's resources
+        room.Resize(0, 0, c.screenWidth, 320);
+        EXPECT_EQ(room.RoomOffsetX(), c.offset) << c.screenWidth;
+        const HyperlinkWidget& link = *room.mContinueButton;
+        EXPECT_NEAR(link.mX + link.mWidth / 2, c.offset + 240, 1) << c.screenWidth;
+        EXPECT_EQ(link.mY, TROPHY_ROOM_CONT_BUTTON_Y);
+    }
+    IMAGE_TROPHYROOM = bound;
+}

@@ -32,6 +32,8 @@ struct PointCase
     bool quickPlaySaved = false;
     std::set<int> firstPackChallenges = {};
     std::vector<std::string> firstPackCleared = {};
+    int revealedPortraits = 0;
+    std::vector<int> roomTrophiesWon = {0, 0, 0, 0};
 };
 
 TEST(ProgressPoints, EachPointIsStoredAndReadBack)
@@ -47,6 +49,8 @@ TEST(ProgressPoints, EachPointIsStoredAndReadBack)
         {"quick-saved", 3, 0, 11, 0, 0, true},
         {"challenges", 11, 1, 11, 0, 0, false, {1, 2}},
         {"cleared", 0, 0, 11, 0, 0, false, {}, {"s01l1", "s01l2"}},
+        // Two second-pack portraits not yet revealed and the all-levels-cleared trophy not yet shown.
+        {"second-reveals", 0, 0, 13, 0, 0, false, {}, {}, 0, {0, 1, 0, 0}},
     };
     for (const PointCase& c : cases)
     {
@@ -77,6 +81,9 @@ TEST(ProgressPoints, EachPointIsStoredAndReadBack)
         EXPECT_EQ(
             std::vector<std::string>(player->mClearedLevelSet[0].begin(), player->mClearedLevelSet[0].end()),
             c.firstPackCleared);
+        EXPECT_EQ(player->mProgressPortrait, c.revealedPortraits);
+        EXPECT_EQ(player->mRoomTrophiesWon, c.roomTrophiesWon);
+        EXPECT_EQ(player->mRoomTrophiesShown, std::vector<int>(4, 0)) << "no room trophy shown yet";
         if (c.firstMaxStage > 0)
         {
             EXPECT_EQ(player->mLastStageStage[0], c.firstMaxStage) << "the adventure resumes there";
