@@ -13,6 +13,8 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export EGL_PLATFORM="${EGL_PLATFORM:-surfaceless}"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
 
+# The gallery, written by the CTest "gallery" above (one run): one picture a screen at 960x640.
+echo "Gallery of the game's screens: $BUILD_DIR/gallery"
 # Contact sheets of two groups' art, drawn by the real renderer, for a person to look at.
 for group in Game Dialog; do
   sheet="$BUILD_DIR/contact_sheet_${group}.png"
