@@ -1,4 +1,5 @@
 #include "ProgressPoints.h"
+#include "SavedBoards.h"
 
 #include "TarnLib/DataWriter.h"
 #include "framework/core/PathUtil.h"
@@ -113,6 +114,18 @@ const std::vector<ProgressPoint>& ProgressPoints()
         {"second-reveals", "the second pack's stage 2 reached, two portraits and one trophy to reveal",
          SecondPackRevealsDue},
         {"quick-saved", "stage 3 reached and a quick-play game saved (its summary only)", QuickPlaySaved},
+        {"spin-braking", "stage 3 reached, a quick-play game saved while the lucky-spin wheel brakes",
+         [](PlayerInfo& p)
+         {
+             AtFirstPackStage(p, 3);
+             SaveLuckySpinGame(p);
+         }},
+        {"level-end", "stage 3 reached, a quick-play game saved with its level ended and the results shown",
+         [](PlayerInfo& p)
+         {
+             AtFirstPackStage(p, 3);
+             SaveLevelEndGame(p);
+         }},
     };
     return points;
 }

@@ -4,7 +4,7 @@
 //              [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]
 //              [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--start-from PLAYER]
 //              [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...
-//              [--preset KEY:VALUE]... [--network online|offline]
+//              [--preset KEY:VALUE]... [--network online|offline] [--expect-wide-string FILE:TEXT]...
 //
 // Makes a fresh player folder (config, documents, caches and an empty HOME) in DIR (default: a
 // new temporary folder), a copy of an earlier run's PLAYER folder with --start-from (a restart),
@@ -15,7 +15,8 @@
 // the run; --network online runs the game with --online. Each --setting names an integer setting
 // that the game must have stored by the end of the run, within MIN to MAX; each --expect-log text
 // must appear in the game's output; each --expect-file must exist after the run and each
-// --expect-empty folder be empty (paths within the player folder: config, data, cache, home).
+// --expect-empty folder be empty (paths within the player folder: config, data, cache, home);
+// each --expect-wide-string FILE must hold TEXT as the game's serialiser writes a wide string.
 // Exit status 0 when every check holds, 1 when one fails, 2 for bad usage.
 #include "ProbeFile.h"
 
@@ -63,6 +64,7 @@ struct Options
     std::string game, mkprofile, display, script, probes, profile, localTime, out, startFrom, network;
     std::vector<SettingCheck> settings;
     std::vector<std::string> expectedLog, damage, expectedFiles, expectedEmpty;
+    std::vector<std::pair<std::string, std::string>> expectedWideStrings; // file, text
     std::vector<std::pair<std::string, int>> presets;
 };
 
@@ -173,6 +175,36 @@ int CheckFiles(const Options& o, const fs::path& player)
     return failures;
 }
 
+// The bytes the game's serialiser writes for a wide string of ASCII text: its byte count as a
+// 16-bit little-endian number, then each character as a 32-bit little-endian number.
+std::string WideStringBytes(const std::string& text)
+{
+    const size_t count = text.size() * 4;
+    std::string bytes = {char(count & 0xFF), char((count >> 8) & 0xFF)};
+    for (unsigned char c : text)
+        bytes += std::string{char(c), '\0', '\0', '\0'};
+    return bytes;
+}
+
+// Checks that each expected file holds its wide string; prints one line each and returns the
+// failures.
+int CheckWideStrings(const Options& o, const fs::path& player)
+{
+    int failures = 0;
+    for (const auto& [file, text] : o.expectedWideStrings)
+    {
+        std::string bytes;
+        const bool read = ReadText((player / file).string(), bytes);
+        const bool ok = read && bytes.find(WideStringBytes(text)) != std::string::npos;
+        std::printf("file %s holds \"%s\" %s\n", file.c_str(), text.c_str(),
+                    ok     ? "ok"
+                    : read ? "FAILED"
+                           : "missing FAILED");
+        failures += ok ? 0 : 1;
+    }
+    return failures;
+}
+
 // Stores the preset integer settings as the game's preferences store keeps them, beside any
 // settings the store already holds.
 bool WritePresets(const Options& o, const fs::path& preferences)
@@ -248,7 +280,8 @@ int Usage()
                  "                  [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]\n"
                  "                  [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--start-from PLAYER]\n"
                  "                  [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...\n"
-                 "                  [--preset KEY:VALUE]... [--network online|offline]\n");
+                 "                  [--preset KEY:VALUE]... [--network online|offline]\n"
+                 "                  [--expect-wide-string FILE:TEXT]...\n");
     return 2;
 }
 
@@ -291,6 +324,13 @@ int main(int argc, char** argv)
             o.expectedEmpty.push_back(value);
         else if (flag == "--network")
             o.network = value;
+        else if (flag == "--expect-wide-string")
+        {
+            const size_t colon = value.find(':');
+            if (colon == std::string::npos || colon == 0)
+                return Usage();
+            o.expectedWideStrings.emplace_back(value.substr(0, colon), value.substr(colon + 1));
+        }
         else if (flag == "--preset")
         {
             std::pair<std::string, int> preset;
@@ -452,6 +492,7 @@ int main(int argc, char** argv)
     failures += CheckSettings(o, preferences);
     failures += CheckLog(o, log);
     failures += CheckFiles(o, player);
+    failures += CheckWideStrings(o, player);
     std::printf("screenshots and the game's output are in %s\n", out.c_str());
     return failures == 0 ? 0 : 1;
 }
