@@ -1,7 +1,8 @@
 # vask_screen_test(NAME SCRIPT script PROBES probes [PROFILE name:point] [LOCAL_TIME time]
 #                  [NETWORK online|offline] [DISPLAYS WxH...] [SETTINGS key:min:max...]
 #                  [PRESETS key:value...] [EXPECT_LOG text...] [LABEL label] [AFTER test]
-#                  [DAMAGE file...] [EXPECT_FILES file...] [EXPECT_EMPTY folder...] [XVFB])
+#                  [DAMAGE file...] [EXPECT_FILES file...] [EXPECT_EMPTY folder...] [XVFB]
+#                  [EXPECT_WIDE_STRINGS file:text...])
 # Adds one CTest per display size (480x320, 960x640 and 1024x768 unless DISPLAYS says otherwise),
 # named NAME/WxH: the game runs headless with the script (touches in 480x320 pixels) over a
 # documents folder holding the profile, and the probes are checked in its screenshots. Each run
@@ -14,10 +15,11 @@
 # exist and each of EXPECT_EMPTY be empty after the run (paths in the player folder: config, data,
 # cache, home). XVFB runs the game in a window under xvfb-run instead of headless; without
 # xvfb-run on the machine no test is added. At 1136x640 touches and probes move right by the
-# gutter that centres the layout.
+# gutter that centres the layout. Each file of EXPECT_WIDE_STRINGS must hold its text as the
+# game's serialiser writes a wide string.
 function(vask_screen_test name)
   cmake_parse_arguments(ST "XVFB" "SCRIPT;PROBES;PROFILE;LOCAL_TIME;LABEL;NETWORK;AFTER"
-    "DISPLAYS;SETTINGS;EXPECT_LOG;PRESETS;DAMAGE;EXPECT_FILES;EXPECT_EMPTY" ${ARGN})
+    "DISPLAYS;SETTINGS;EXPECT_LOG;PRESETS;DAMAGE;EXPECT_FILES;EXPECT_EMPTY;EXPECT_WIDE_STRINGS" ${ARGN})
   if(NOT ST_LABEL)
     set(ST_LABEL screen)
   endif()
@@ -51,7 +53,7 @@ function(vask_screen_test name)
     foreach(preset ${ST_PRESETS})
       list(APPEND args --preset ${preset})
     endforeach()
-    foreach(flag IN ITEMS DAMAGE EXPECT_FILES EXPECT_EMPTY)
+    foreach(flag IN ITEMS DAMAGE EXPECT_FILES EXPECT_EMPTY EXPECT_WIDE_STRINGS)
       string(TOLOWER ${flag} option)
       string(REPLACE "_" "-" option ${option})
       string(REGEX REPLACE "s$" "" option ${option})

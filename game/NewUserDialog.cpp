@@ -1,5 +1,6 @@
 #include "game/NewUserDialog.h"
 
+#include "framework/app/VaskAppBase.h"
 #include "framework/core/VaskString.h"
 #include "framework/core/Win32Emulation.h"
 #include "framework/graphics/Font.h"
@@ -18,6 +19,15 @@
 
 namespace Vask
 {
+
+namespace
+{
+
+// The display the layout's screen positions are given for, before scaling.
+constexpr int kLayoutDisplayWidth = 480;
+constexpr int kLayoutDisplayHeight = 320;
+
+} // namespace
 
 NewUserDialog::NewUserDialog(SkelvanderApp* app, bool rename, bool certificate)
     : SkelvDialog(rename ? kRenameId : kCreateId, true,
@@ -216,8 +226,20 @@ void NewUserDialog::Resize(int x, int y, int w, int h)
     if (mEditWidget == nullptr)
         return;
     if (mCertificate)
-        mEditWidget->Resize(gGutterWidth + NEWUSER_CERTIFICATE_NAME_EDIT_X, NEWUSER_CERTIFICATE_NAME_EDIT_Y,
-                            NEWUSER_CERTIFICATE_NAME_EDIT_W, NEWUSER_CERTIFICATE_NAME_EDIT_H);
+    {
+        // The field's place is given for the certificate centred on the 480x320 display (scaled
+        // by the layout): it moves by the distance from there to where this certificate settles,
+        // and stays still while the certificate slides.
+        if (mSlidingOff)
+            return;
+        const int scale = VaskAppBase::mLayoutScaleFactor;
+        const int settledY = IsScrolling() ? mSlideTargetY : y;
+        const int shiftX = x - (kLayoutDisplayWidth * scale - w) / 2;
+        const int shiftY = settledY - (kLayoutDisplayHeight * scale - h) / 2;
+        mEditWidget->Resize(NEWUSER_CERTIFICATE_NAME_EDIT_X + shiftX,
+                            NEWUSER_CERTIFICATE_NAME_EDIT_Y + shiftY, NEWUSER_CERTIFICATE_NAME_EDIT_W,
+                            NEWUSER_CERTIFICATE_NAME_EDIT_H);
+    }
     else
         mEditWidget->Resize(x + NEWUSER_NOCERTIFICATE_NAME_EDIT_X, y + NEWUSER_NOCERTIFICATE_NAME_EDIT_Y,
                             w - NEWUSER_NOCERTIFICATE_NAME_EDIT_W, NEWUSER_NOCERTIFICATE_NAME_EDIT_H);

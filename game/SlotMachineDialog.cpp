@@ -370,12 +370,29 @@ void SlotMachineDialog::SyncState(DataSync& sync)
         throw DataReaderException(L"Saved game: lucky-spin speed out of range");
     CheckRange(mFullSpeedCount, 0, kMaxFullSpeedSteps - 1, L"full-speed count");
     CheckRange(mStartDelay, 0, kStartDelay, L"start delay");
+    // Placed for this display as the board places a new wheel: a game saved at another display
+    // size (or before the art was loaded) keeps its slide but stands centred on this board.
+    int width = rect[2];
+    int height = rect[3];
+    if (IMAGE_SPIN_SPINNER)
+    {
+        width = IMAGE_SPIN_SPINNER->GetWidth();
+        height = IMAGE_SPIN_SPINNER->GetHeight();
+    }
+    int y = rect[1];
+    if (mResultTimer < kSlideOffAt)
+    {
+        const int centreY = (mBoard->mHeight - height) / 2;
+        y = centreY + rect[1] - (slideTarget == NO_SLIDE ? rect[1] : slideTarget);
+        if (slideTarget != NO_SLIDE)
+            slideTarget = centreY;
+    }
     mSlideTargetY = slideTarget;
     mSlideDir = slideDir;
     mSlideStepX = 0;
     mSlidingOff = false;
     mDeleteWhenOff = false;
-    Resize(rect[0], rect[1], rect[2], rect[3]);
+    Resize(mBoard->mX + (mBoard->mWidth - width) / 2, y, width, height);
 }
 
 } // namespace Vask

@@ -2,6 +2,7 @@
 // and closing), the name errors, the picker's rows, deleting and renaming.
 #include "AppDialogsFixture.h"
 
+#include "framework/app/VaskAppBase.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/EditWidget.h"
 #include "game/LayoutConstants.h"
@@ -77,6 +78,50 @@ TEST(NewUserDialogText, StampShrinksFromThreeToOneOverTwentySteps)
     EXPECT_FLOAT_EQ(NewUserDialog::StampScale(19), 1.1f);
     EXPECT_FLOAT_EQ(NewUserDialog::StampScale(20), 1.0f);
     EXPECT_FLOAT_EQ(NewUserDialog::StampScale(129), 1.0f);
+}
+
+// The name field stands on the certificate's line at every display: where the layout puts it
+// on the 480x320 and 960x640 displays, and at the same place on the certificate on the others.
+// It is there already while the certificate slides in.
+TEST(NewUserDialogPlace, FieldKeepsItsPlaceOnTheCertificateAtEveryDisplay)
+{
+    struct Case
+    {
+        int width, height, scale;
+    } const cases[] = {{480, 320, 1}, {960, 640, 2}, {1024, 768, 2}, {1136, 640, 2}};
+    const int savedScale = Vask::VaskAppBase::mLayoutScaleFactor;
+    VaskTest::DialogsApp app;
+    int designDx = 0, designDy = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Vask::VaskAppBase::mLayoutScaleFactor = c.scale;
+        NewUserDialog dialog(&app, false, true);
+        const int w = dialog.mWidth;
+        const int h = dialog.GetPreferredHeight(w);
+        const int x = (c.width - w) / 2;
+        const int y = (c.height - h) / 2;
+        dialog.Resize(x, y, w, h);
+        dialog.DoScroll(1);
+        ASSERT_TRUE(dialog.IsScrolling());
+        ASSERT_NE(dialog.mY, y);
+        const Vask::EditWidget* field = dialog.mEditWidget;
+        if (c.width == 480 || c.width == 960)
+        {
+            EXPECT_EQ(field->mX, Vask::NEWUSER_CERTIFICATE_NAME_EDIT_X);
+            EXPECT_EQ(field->mY, Vask::NEWUSER_CERTIFICATE_NAME_EDIT_Y);
+            designDx = field->mX - x;
+            designDy = field->mY - y;
+        }
+        else
+        {
+            EXPECT_EQ(field->mX - x, designDx);
+            EXPECT_EQ(field->mY - y, designDy);
+        }
+        dialog.FinishScroll();
+        EXPECT_EQ(field->mY - y, designDy) << "the settled certificate keeps the field";
+    }
+    Vask::VaskAppBase::mLayoutScaleFactor = savedScale;
 }
 
 class Profiles : public VaskTest::AppDialogsFixture

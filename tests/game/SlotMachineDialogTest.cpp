@@ -363,6 +363,47 @@ TEST_F(SlotMachineTest, AGameSavedMidBrakingResumesTheSameSpin)
     EXPECT_FALSE(mBoard->mSoundMgr->IsMusicPaused());
 }
 
+// A record written at another display size (or before the art was loaded) comes back centred on
+// this board: a slide-in keeps its distance to the new centre, a slide-off stays where it was.
+TEST_F(SlotMachineTest, ALoadedWheelStandsCentredOnThisBoard)
+{
+    constexpr int kSize = 260;
+    const int centreX = mBoard->mX + (mBoard->mWidth - kSize) / 2;
+    const int centreY = (mBoard->mHeight - kSize) / 2;
+    constexpr int kNoSlide = SkelvDialog::NO_SLIDE;
+    struct Case
+    {
+        const char* name;
+        int resultTimer, storedTarget, storedY, y, target;
+    } const cases[] = {
+        {"settled", 0, kNoSlide, 700, centreY, kNoSlide},
+        {"sliding in", 0, 650, 600, centreY - 50, centreY},
+        {"blinking", 60, kNoSlide, 700, centreY, kNoSlide},
+        {"sliding off", SlotMachineDialog::kSlideOffAt + 3, 600, 430, 430, 600},
+    };
+    for (const Case& c : cases)
+    {
+        StartSpin(30, 10);
+        mWheel->mResultTimer = c.resultTimer;
+        mWheel->mSlideTargetY = c.storedTarget;
+        mWheel->mSlideDir = 1;
+        mWheel->Resize(900, c.storedY, kSize, kSize);
+        DataSync writeSync;
+        writeSync.StartWriteMemory(256);
+        mWheel->SyncState(writeSync);
+        DataWriter* writer = writeSync.GetWriter();
+
+        mWheel->Resize(0, 0, 1, 1);
+        DataSync readSync;
+        readSync.StartReadMemory(writer->GetDataPtr(), writer->GetDataLen(), false);
+        ASSERT_NO_THROW(mWheel->SyncState(readSync)) << c.name;
+        EXPECT_EQ(mWheel->mX, centreX) << c.name;
+        EXPECT_EQ(mWheel->mY, c.y) << c.name;
+        EXPECT_EQ(mWheel->mWidth, kSize) << c.name;
+        EXPECT_EQ(mWheel->mSlideTargetY, c.target) << c.name;
+    }
+}
+
 TEST_F(SlotMachineTest, ARecordWithAnIndexOutOfRangeIsRefused)
 {
     struct Case

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
 namespace
@@ -60,7 +61,16 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "mkprofile: cannot add the profile \"%s\"\n", name.c_str());
             return 1;
         }
-        point->apply(*player);
+        try
+        {
+            point->apply(*player);
+        }
+        catch (const std::exception& e)
+        {
+            std::fprintf(stderr, "mkprofile: \"%s\" at \"%s\": %s\n", name.c_str(), pointName.c_str(),
+                         e.what());
+            return 1;
+        }
         if (!player->SaveDetails())
         {
             std::fprintf(stderr, "mkprofile: cannot write the details of \"%s\"\n", name.c_str());

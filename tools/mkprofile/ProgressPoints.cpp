@@ -1,4 +1,5 @@
 #include "ProgressPoints.h"
+#include "SavedBoards.h"
 
 #include "TarnLib/DataSync.h"
 #include "TarnLib/DataWriter.h"
@@ -231,6 +232,18 @@ const std::vector<ProgressPoint>& ProgressPoints()
         {"quick-saved", "stage 3 reached and a quick-play game saved (its summary only)", QuickPlaySaved},
         {"replays", "stage 3 reached, three replays saved (10:00, 12:00, 11:00) and their tip seen",
          ReplaysSaved},
+        {"spin-braking", "stage 3 reached, a quick-play game saved while the lucky-spin wheel brakes",
+         [](PlayerInfo& p)
+         {
+             AtFirstPackStage(p, 3);
+             SaveLuckySpinGame(p);
+         }},
+        {"level-end", "stage 3 reached, a quick-play game saved with its level ended and the results shown",
+         [](PlayerInfo& p)
+         {
+             AtFirstPackStage(p, 3);
+             SaveLevelEndGame(p);
+         }},
     };
     return points;
 }

@@ -5,6 +5,7 @@
 //              [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--start-from PLAYER]
 //              [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...
 //              [--preset KEY:VALUE]... [--network online|offline] [--xvfb XVFB_RUN]
+//              [--expect-wide-string FILE:TEXT]...
 //
 // Makes a fresh player folder (config, documents, caches and an empty HOME) in DIR (default: a
 // new temporary folder), a copy of an earlier run's PLAYER folder with --start-from (a restart),
@@ -17,7 +18,8 @@
 // must appear in the game's output; each --expect-file must exist after the run and each
 // --expect-empty folder be empty (paths within the player folder: config, data, cache, home).
 // With --xvfb the game runs in a window on a virtual X server started by that xvfb-run program
-// instead of headless. Exit status 0 when every check holds, 1 when one fails, 2 for bad usage.
+// instead of headless. Each --expect-wide-string FILE must hold TEXT as the game's serialiser
+// writes a wide string. Exit status 0 when every check holds, 1 when one fails, 2 for bad usage.
 #include "ProbeFile.h"
 
 #include <nlohmann/json.hpp>
@@ -64,6 +66,7 @@ struct Options
     std::string game, mkprofile, display, script, probes, profile, localTime, out, startFrom, network, xvfb;
     std::vector<SettingCheck> settings;
     std::vector<std::string> expectedLog, damage, expectedFiles, expectedEmpty;
+    std::vector<std::pair<std::string, std::string>> expectedWideStrings; // file, text
     std::vector<std::pair<std::string, int>> presets;
 };
 
@@ -174,6 +177,36 @@ int CheckFiles(const Options& o, const fs::path& player)
     return failures;
 }
 
+// The bytes the game's serialiser writes for a wide string of ASCII text: its byte count as a
+// 16-bit little-endian number, then each character as a 32-bit little-endian number.
+std::string WideStringBytes(const std::string& text)
+{
+    const size_t count = text.size() * 4;
+    std::string bytes = {char(count & 0xFF), char((count >> 8) & 0xFF)};
+    for (unsigned char c : text)
+        bytes += std::string{char(c), '\0', '\0', '\0'};
+    return bytes;
+}
+
+// Checks that each expected file holds its wide string; prints one line each and returns the
+// failures.
+int CheckWideStrings(const Options& o, const fs::path& player)
+{
+    int failures = 0;
+    for (const auto& [file, text] : o.expectedWideStrings)
+    {
+        std::string bytes;
+        const bool read = ReadText((player / file).string(), bytes);
+        const bool ok = read && bytes.find(WideStringBytes(text)) != std::string::npos;
+        std::printf("file %s holds \"%s\" %s\n", file.c_str(), text.c_str(),
+                    ok     ? "ok"
+                    : read ? "FAILED"
+                           : "missing FAILED");
+        failures += ok ? 0 : 1;
+    }
+    return failures;
+}
+
 // Stores the preset integer settings as the game's preferences store keeps them, beside any
 // settings the store already holds.
 bool WritePresets(const Options& o, const fs::path& preferences)
@@ -249,7 +282,8 @@ int Usage()
                  "                  [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]\n"
                  "                  [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--start-from PLAYER]\n"
                  "                  [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...\n"
-                 "                  [--preset KEY:VALUE]... [--network online|offline] [--xvfb XVFB_RUN]\n");
+                 "                  [--preset KEY:VALUE]... [--network online|offline] [--xvfb XVFB_RUN]\n"
+                 "                  [--expect-wide-string FILE:TEXT]...\n");
     return 2;
 }
 
@@ -294,6 +328,13 @@ int main(int argc, char** argv)
             o.network = value;
         else if (flag == "--xvfb")
             o.xvfb = value;
+        else if (flag == "--expect-wide-string")
+        {
+            const size_t colon = value.find(':');
+            if (colon == std::string::npos || colon == 0)
+                return Usage();
+            o.expectedWideStrings.emplace_back(value.substr(0, colon), value.substr(colon + 1));
+        }
         else if (flag == "--preset")
         {
             std::pair<std::string, int> preset;
@@ -453,6 +494,7 @@ int main(int argc, char** argv)
     failures += CheckSettings(o, preferences);
     failures += CheckLog(o, log);
     failures += CheckFiles(o, player);
+    failures += CheckWideStrings(o, player);
     std::printf("screenshots and the game's output are in %s\n", out.c_str());
     return failures == 0 ? 0 : 1;
 }
