@@ -70,7 +70,7 @@ class VaskAppBase : public ButtonListener, public DialogListener, public WidgetH
     virtual void UpdateFrames();
     virtual bool Process(bool allowSleep = true);
     virtual void LoadingThreadCompleted() {}
-    virtual bool UpdateApp();
+    bool UpdateApp() override;
     bool DrawDirtyStuff();
     virtual void Redraw(TRect<int>* rect);
     virtual void SafeDeleteWidget(Widget* widget);
@@ -218,7 +218,7 @@ class VaskAppBase : public ButtonListener, public DialogListener, public WidgetH
     virtual void AddDialog(int id, Dialog* dialog);
     virtual void AddDialog(Dialog* dialog);
     virtual bool KillDialog(int id, bool removeWidget, bool deleteWidget);
-    virtual bool KillDialog(int id);
+    bool KillDialog(int id) override;
     virtual bool KillDialog(Dialog* dialog);
     virtual int GetDialogCount();
     // The host's text field, through the text-entry manager.

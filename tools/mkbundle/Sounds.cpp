@@ -5,9 +5,11 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace Vask::Bundle
@@ -27,11 +29,14 @@ enum class Synth
     Click,    // a short tick
     Noise,    // a low noise burst (explosions, shots, stamps)
     Whoosh,   // band noise sweeping from f0 to f1
-    Arpeggio, // chimes on the steps of `notes`
+    Arpeggio, // chimes (or struck bars of brightness f1, when f1 > 0) on the steps of `notes`
     Voice,    // a vowel-like hum gliding from f0 to f1
     Crowd,    // many small claps
     Roll,     // a drum roll of f0 hits per second
     Crackle,  // a loopable crackling noise
+    Plink,    // a struck harmonic tone with a clear pitch; f1 is its brightness (0 to 1)
+    Knock,    // a struck hollow body: one hit, or one a step of `notes` (semitones above f0)
+    Thump,    // a low boom gliding from f0 down to f1 under a burst of noise
 };
 
 struct Recipe
@@ -53,15 +58,15 @@ const std::vector<Recipe>& Recipes()
         {"SOUND_APPLAUSE", Synth::Crowd, 0, 0, 2.5, 0.7},
         {"SOUND_AWARD", Synth::Arpeggio, 523, 0, 1.0, 0.8, {0, 4, 7, 12}},
         {"SOUND_BUBBLES", Synth::Arpeggio, 700, 0, 0.6, 0.5, {0, 5, 2, 9, 4}},
-        {"SOUND_BUCKETHIT", Synth::Noise, 400, 0, 0.35, 0.8},
-        {"SOUND_BUTTON1", Synth::Click, 1200, 0, 0.06, 0.6},
-        {"SOUND_BUTTON2", Synth::Click, 800, 0, 0.08, 0.6},
-        {"SOUND_CANNONCOCK", Synth::Click, 300, 0, 0.12, 0.7},
-        {"SOUND_CANNONSHOT", Synth::Noise, 250, 0, 0.45, 0.9},
+        {"SOUND_BUCKETHIT", Synth::Knock, 330, 0, 0.45, 0.8},
+        {"SOUND_BUTTON1", Synth::Knock, 1250, 0, 0.09, 0.6},
+        {"SOUND_BUTTON2", Synth::Plink, 2637, 0.2, 0.12, 0.5},
+        {"SOUND_CANNONCOCK", Synth::Knock, 700, 0, 0.2, 0.7, {0, -5}},
+        {"SOUND_CANNONSHOT", Synth::Thump, 170, 55, 0.45, 0.9},
         {"SOUND_COINSPIN", Synth::Arpeggio, 1568, 0, 0.8, 0.5, {0, 12, 0, 12, 0, 12}},
         {"SOUND_COINSPIN_NO", Synth::Sweep, 440, 220, 0.5, 0.6},
         {"SOUND_CYMBAL", Synth::Noise, 6000, 0, 1.4, 0.6},
-        {"SOUND_DIALOG_MOVE", Synth::Whoosh, 500, 1500, 0.35, 0.5},
+        {"SOUND_DIALOG_MOVE", Synth::Whoosh, 250, 800, 0.35, 0.5},
         {"SOUND_DING", Synth::Chime, 1318, 0, 1.0, 0.7},
         {"SOUND_DRUMROLL", Synth::Roll, 18, 0, 1.6, 0.7},
         {"SOUND_EXPLODE", Synth::Noise, 180, 0, 1.0, 1.0},
@@ -88,25 +93,25 @@ const std::vector<Recipe>& Recipes()
         {"SOUND_LIGHTNING_START", Synth::Noise, 3000, 0, 0.6, 0.9},
         {"SOUND_MISS", Synth::Sweep, 300, 150, 0.5, 0.6},
         {"SOUND_MULTIBALL", Synth::Arpeggio, 659, 0, 0.5, 0.8, {0, 7, 0, 7}},
-        {"SOUND_PEGHIT", Synth::Chime, 880, 0, 0.35, 0.7},
-        {"SOUND_PEGHIT2", Synth::Chime, 988, 0, 0.35, 0.7},
-        {"SOUND_PEGHIT3", Synth::Chime, 1108, 0, 0.35, 0.7},
-        {"SOUND_PEGHIT_HIGH", Synth::Chime, 1480, 0, 0.35, 0.7},
-        {"SOUND_PEGHIT_LOW", Synth::Chime, 660, 0, 0.35, 0.7},
+        {"SOUND_PEGHIT", Synth::Plink, 784, 0.4, 0.35, 0.7},
+        {"SOUND_PEGHIT2", Synth::Plink, 784, 0.8, 0.35, 0.7},
+        {"SOUND_PEGHIT3", Synth::Chime, 1568, 0, 0.5, 0.7},
+        {"SOUND_PEGHIT_HIGH", Synth::Plink, 1568, 0.6, 0.35, 0.7},
+        {"SOUND_PEGHIT_LOW", Synth::Plink, 392, 0.4, 0.35, 0.7},
         {"SOUND_PEGPOP", Synth::Click, 1800, 0, 0.08, 0.6},
         {"SOUND_PEGSPARK", Synth::Noise, 5000, 0, 0.2, 0.5},
         {"SOUND_PENALTY", Synth::Sweep, 220, 110, 0.7, 0.8},
         {"SOUND_POINTBOOST", Synth::Sweep, 600, 1400, 0.4, 0.7},
         {"SOUND_POWERUP", Synth::Sweep, 400, 1600, 0.6, 0.7},
-        {"SOUND_POWERUP_00_GUIDE", Synth::Arpeggio, 698, 0, 0.7, 0.8, {0, 5, 9}},
-        {"SOUND_POWERUP_01_MULTIBALL", Synth::Arpeggio, 659, 0, 0.7, 0.8, {0, 7, 12, 7}},
-        {"SOUND_POWERUP_02_PYRAMID", Synth::Arpeggio, 587, 0, 0.8, 0.8, {0, 3, 7, 10}},
+        {"SOUND_POWERUP_00_GUIDE", Synth::Arpeggio, 1397, 0, 0.5, 0.8, {0, 5, 9}},
+        {"SOUND_POWERUP_01_MULTIBALL", Synth::Knock, 523, 0, 0.7, 0.8, {0, 7, 0, 7, 12}},
+        {"SOUND_POWERUP_02_PYRAMID", Synth::Arpeggio, 294, 0, 0.8, 0.8, {0, 3, 7, 10}},
         {"SOUND_POWERUP_03_SPACEBLAST", Synth::Sweep, 1600, 200, 0.8, 0.8},
-        {"SOUND_POWERUP_04_FLIPPERS", Synth::Arpeggio, 523, 0, 0.6, 0.8, {0, 12, 0, 12}},
+        {"SOUND_POWERUP_04_FLIPPERS", Synth::Arpeggio, 392, 0.5, 0.6, 0.8, {0, 7, 12, 19}},
         {"SOUND_POWERUP_05_SPOOKYBALL", Synth::Voice, 330, 220, 1.0, 0.6},
-        {"SOUND_POWERUP_06_FLOWERPOWER", Synth::Arpeggio, 784, 0, 0.8, 0.8, {0, 2, 4, 7, 9}},
-        {"SOUND_POWERUP_07_LUCKYSPIN", Synth::Arpeggio, 880, 0, 0.9, 0.8, {0, 4, 0, 4, 7}},
-        {"SOUND_POWERUP_08_FIREBALL", Synth::Whoosh, 200, 3000, 0.8, 0.8},
+        {"SOUND_POWERUP_06_FLOWERPOWER", Synth::Arpeggio, 1760, 0.8, 0.8, 0.8, {0, 2, 4, 7, 9, 12}},
+        {"SOUND_POWERUP_07_LUCKYSPIN", Synth::Knock, 2000, 0, 0.9, 0.7, {0, 0, 0, 0, 0, 0, 0, 12}},
+        {"SOUND_POWERUP_08_FIREBALL", Synth::Whoosh, 3000, 250, 1.0, 0.8},
         {"SOUND_POWERUP_09_ZEN", Synth::Chime, 440, 0, 2.0, 0.8},
         {"SOUND_POWERUP_10_LIGHTNING", Synth::Noise, 3500, 0, 0.9, 0.9},
         {"SOUND_POWERUP_LIGHTNING_HIT", Synth::Noise, 2500, 0, 0.4, 0.9},
@@ -116,14 +121,14 @@ const std::vector<Recipe>& Recipes()
         {"SOUND_SIGH", Synth::Voice, 260, 160, 1.0, 0.6},
         {"SOUND_SKILLSHOT", Synth::Arpeggio, 880, 0, 0.6, 0.8, {0, 7, 12}},
         {"SOUND_SLOWMO", Synth::Sweep, 400, 100, 1.2, 0.7},
-        {"SOUND_SPEECH_BUBBLE_POPUP", Synth::Sweep, 500, 900, 0.15, 0.6},
+        {"SOUND_SPEECH_BUBBLE_POPUP", Synth::Plink, 587, 0.3, 0.2, 0.6},
         {"SOUND_SPOOKYBALL2", Synth::Voice, 350, 250, 0.9, 0.6},
         {"SOUND_SPOOKYBALL3", Synth::Voice, 300, 200, 0.9, 0.6},
         {"SOUND_SPOOKYBALL4", Synth::Voice, 250, 330, 0.9, 0.6},
         {"SOUND_STAGE_DREAMY_IN", Synth::Arpeggio, 392, 0, 1.5, 0.6, {0, 4, 7, 11, 14}},
         {"SOUND_STAGE_DREAMY_OUT", Synth::Arpeggio, 392, 0, 1.5, 0.6, {14, 11, 7, 4, 0}},
         {"SOUND_STAMP", Synth::Noise, 300, 0, 0.3, 0.9},
-        {"SOUND_TEXT_WOOSH", Synth::Whoosh, 600, 2000, 0.4, 0.5},
+        {"SOUND_TEXT_WOOSH", Synth::Whoosh, 1500, 4500, 0.3, 0.5},
         {"SOUND_TING", Synth::Chime, 2093, 0, 0.6, 0.6},
         {"SOUND_TROPHY_PHOTO_IN", Synth::Whoosh, 1000, 300, 0.5, 0.6},
         {"SOUND_TROPHY_WIN_INTRO", Synth::Arpeggio, 523, 0, 2.0, 0.8, {0, 4, 7, 12, 16, 19, 24, 28}},
@@ -194,18 +199,52 @@ double Env(double t, double attack, double length)
     return std::exp(-5.0 * (t - attack) / std::max(length, 1e-3));
 }
 
+// The partials no higher than this are kept; higher ones would fold back as off-key tones.
+constexpr double kHighestPartial = 0.45 * kRate;
+
+// Adds decaying partials {ratio, gain, decay factor} of `f` from `start` for `length` seconds.
+void AddPartials(std::vector<float>& out, size_t start, double f, double length, double gain,
+                 std::initializer_list<std::array<double, 3>> partials)
+{
+    const size_t n = std::min(out.size() - std::min(out.size(), start), size_t(length * kRate));
+    for (const auto& [ratio, level, decay] : partials)
+    {
+        if (f * ratio >= kHighestPartial)
+            continue;
+        const double w = 2 * kPi * f * ratio / kRate, fall = std::exp(-decay / (length * kRate));
+        double g = gain * level;
+        for (size_t i = 0; i < n; ++i, g *= fall)
+            out[start + i] += float(g * std::sin(w * double(i)) * std::min(1.0, i / (0.002 * kRate)));
+    }
+}
+
+// Inharmonic bell partials.
 void AddChime(std::vector<float>& out, size_t start, double f, double length, double gain)
 {
-    static const double partials[][2] = {{1.0, 1.0}, {2.76, 0.45}, {5.40, 0.25}, {8.93, 0.12}};
-    const size_t n = std::min(out.size() - std::min(out.size(), start), size_t(length * kRate));
-    for (size_t i = 0; i < n; ++i)
-    {
-        const double t = i / kRate;
-        double v = 0;
-        for (const auto& p : partials)
-            v += p[1] * std::sin(2 * kPi * f * p[0] * t) * std::exp(-t * (3.0 + p[0]) / length);
-        out[start + i] += float(gain * v * std::min(1.0, t / 0.002));
-    }
+    AddPartials(out, start, f, length, gain,
+                {{1.0, 1.0, 4.0}, {2.76, 0.45, 5.76}, {5.40, 0.25, 8.4}, {8.93, 0.12, 11.93}});
+}
+
+// A struck bar: a strong fundamental with weaker harmonics, so the pitch is plain to hear.
+void AddPlink(std::vector<float>& out, size_t start, double f, double length, double gain, double brightness)
+{
+    AddPartials(out, start, f, length, gain,
+                {{1.0, 1.0, 5.0},
+                 {2.0, 0.1 + 0.25 * brightness, 8.0},
+                 {3.0, 0.12 * brightness, 12.0},
+                 {4.0, 0.2 * brightness, 20.0}});
+}
+
+// A hollow body knocked once: a few quickly fading modes over a short tick of noise.
+void AddKnock(std::vector<float>& out, size_t start, double f, double length, double gain, Noise& noise)
+{
+    AddPartials(out, start, f, length, gain,
+                {{1.0, 1.0, 7.0}, {1.52, 0.6, 9.0}, {2.31, 0.35, 12.0}, {3.7, 0.2, 16.0}});
+    LowPass lp;
+    lp.Set(f * 4);
+    const size_t tick = std::min(out.size() - std::min(out.size(), start), size_t(0.006 * kRate));
+    for (size_t i = 0; i < tick; ++i)
+        out[start + i] += float(gain * 0.8 * lp.Run(noise.Next()) * (1.0 - double(i) / tick));
 }
 
 void Normalise(std::vector<float>& s, double peak)
@@ -299,7 +338,14 @@ std::vector<float> Render(const Recipe& r)
         const size_t steps = r.notes.size();
         const double step = r.seconds / (steps + 1.5);
         for (size_t k = 0; k < steps; ++k)
-            AddChime(out, size_t(k * step * kRate), r.f0 * std::pow(2.0, r.notes[k] / 12.0), step * 2.5, 1.0);
+        {
+            const size_t start = size_t(k * step * kRate);
+            const double f = r.f0 * std::pow(2.0, r.notes[k] / 12.0);
+            if (r.f1 > 0)
+                AddPlink(out, start, f, step * 2.5, 1.0, r.f1);
+            else
+                AddChime(out, start, f, step * 2.5, 1.0);
+        }
         break;
     }
     case Synth::Voice:
@@ -352,16 +398,62 @@ std::vector<float> Render(const Recipe& r)
     }
     case Synth::Crackle:
     {
-        // Pops at random places on a soft band of noise; the level is flat so the sound loops.
+        // Pops at random places on a soft band of noise, rendered past the loop's end; that
+        // overhang is faded into the start, so the end runs on into the start without a seam.
+        const size_t overlap = size_t(0.1 * kRate);
+        std::vector<float> long_(n + overlap, 0.0f);
         BandPass bp;
         bp.Set(r.f0, 0.8);
-        for (size_t i = 0; i < n; ++i)
-            out[i] = float(0.25 * bp.Run(noise.Next()));
+        for (float& v : long_)
+            v = float(0.25 * bp.Run(noise.Next()));
         for (int pop = 0; pop < int(r.seconds * 40); ++pop)
         {
-            const size_t at = size_t((noise.Next() * 0.5 + 0.5) * (n - 200));
+            const size_t at = size_t((noise.Next() * 0.5 + 0.5) * double(long_.size() - 200));
             for (size_t i = 0; i < 120; ++i)
-                out[at + i] += float(noise.Next() * std::exp(-double(i) / 25.0));
+                long_[at + i] += float(noise.Next() * std::exp(-double(i) / 25.0));
+        }
+        for (size_t i = 0; i < n; ++i)
+            out[i] = long_[i];
+        for (size_t i = 0; i < overlap; ++i)
+        {
+            const double u = double(i) / overlap; // equal power, as the two ends are unrelated noise
+            out[i] = float(long_[i] * std::sqrt(u) + long_[n + i] * std::sqrt(1 - u));
+        }
+        break;
+    }
+    case Synth::Plink:
+        AddPlink(out, 0, r.f0, r.seconds, 1.0, r.f1);
+        {
+            // The strike: a millisecond of soft noise.
+            LowPass lp;
+            lp.Set(3 * r.f0);
+            for (size_t i = 0; i < size_t(0.0015 * kRate) && i < n; ++i)
+                out[i] += float(0.3 * lp.Run(noise.Next()));
+        }
+        break;
+    case Synth::Knock:
+        if (r.notes.empty())
+            AddKnock(out, 0, r.f0, r.seconds, 1.0, noise);
+        else
+        {
+            const double step = r.seconds / (r.notes.size() + 1.0);
+            for (size_t k = 0; k < r.notes.size(); ++k)
+                AddKnock(out, size_t(k * step * kRate), r.f0 * std::pow(2.0, r.notes[k] / 12.0), step * 2,
+                         1.0, noise);
+        }
+        break;
+    case Synth::Thump:
+    {
+        LowPass lp;
+        lp.Set(900);
+        double phase = 0;
+        for (size_t i = 0; i < n; ++i)
+        {
+            const double t = i / kRate, u = t / r.seconds;
+            phase += 2 * kPi * (r.f1 + (r.f0 - r.f1) * std::exp(-t * 25)) / kRate;
+            const double boom = std::sin(phase) * std::exp(-4 * u) * std::min(1.0, t / 0.003);
+            const double burst = lp.Run(noise.Next()) * std::exp(-t * 30);
+            out[i] = float(boom + 1.5 * burst);
         }
         break;
     }
@@ -396,6 +488,29 @@ void WriteAudio(const std::string& path, const std::vector<float>& samples, int 
     RenameOver(temp, path);
 }
 
+// A music track's character, by its place in MusicFiles(): the fever finale, the opening,
+// ten level tracks, the menu and the victory.
+struct MusicStyle
+{
+    int bpm;
+    int progression;
+    bool drums;
+    double lead; // the lead's brightness, 0 to 1
+};
+
+MusicStyle StyleOfTrack(int index)
+{
+    if (index == 0)
+        return {152, 0, true, 1.0};
+    if (index == 1)
+        return {88, 2, false, 0.3};
+    if (index == 12)
+        return {84, 3, false, 0.4};
+    if (index == 13)
+        return {132, 0, true, 0.8};
+    return {100 + (index * 9) % 36, index % 4, index % 2 == 0, 0.5};
+}
+
 } // namespace
 
 std::vector<float> SynthesiseSound(const std::string& name)
@@ -422,48 +537,58 @@ const std::vector<std::string>& MusicFiles()
 
 std::vector<float> SynthesiseMusic(int index)
 {
-    // Eight bars of bass, a chord pad and an arpeggio over a four-chord progression. Every
-    // voice ends inside the loop, so the track repeats without a seam.
+    // Eight bars of bass, a chord pad, an arpeggio, a lead tune and, for the lively tracks, drums,
+    // over a four-chord progression. The track is rendered past its end and the overhang (the
+    // tails of the last notes) is added onto its start, so every pass runs on into the next as if
+    // the music never stopped: the loop has no seam.
     static const int progressions[][4] = {{0, 5, 3, 4}, {0, 3, 4, 4}, {0, 4, 5, 3}, {5, 3, 0, 4}};
     static const int major[] = {0, 2, 4, 5, 7, 9, 11};
-    const int bpm = 96 + (index * 7) % 40;
-    const double beat = 60.0 / bpm;
+    // Rhythms of the lead tune, one bar each, in eighths.
+    static const std::vector<std::vector<int>> rhythms = {
+        {2, 2, 2, 2}, {3, 1, 2, 2}, {2, 1, 1, 4}, {1, 1, 2, 2, 2}, {4, 2, 2}};
+    const MusicStyle style = StyleOfTrack(index);
+    const double beat = 60.0 / style.bpm;
     const int bars = 8;
     const size_t n = size_t(bars * 4 * beat * kRate);
-    std::vector<float> out(n, 0.0f);
+    std::vector<float> out(n + size_t(3 * kRate), 0.0f);
     const double root = 130.81 * std::pow(2.0, ((index * 5) % 12) / 12.0); // C3 moved round the circle
-    const int* prog = progressions[index % 4];
+    const int* prog = progressions[style.progression];
     auto degreeFreq = [&](int degree, int octave)
     {
-        const int semis = major[degree % 7] + 12 * (degree / 7) + 12 * octave;
+        const int wrapped = ((degree % 7) + 7) % 7;
+        const int semis = major[wrapped] + 12 * ((degree - wrapped) / 7) + 12 * octave;
         return root * std::pow(2.0, semis / 12.0);
     };
+    auto at = [&](double beats) { return size_t(beats * beat * kRate); };
+    Noise noise(Seed("music" + std::to_string(index)));
+    int melody = 4; // the lead's scale degree, walking from note to note
     for (int bar = 0; bar < bars; ++bar)
     {
         const int chord = prog[bar % 4];
-        const size_t barStart = size_t(bar * 4 * beat * kRate);
-        // Pad: three soft sines over the whole bar
-        const size_t barLen = size_t(4 * beat * kRate);
+        const double barBeat = bar * 4.0;
+        // Pad: three soft sines over the whole bar, faded in and out within it.
+        const size_t barStart = at(barBeat), barLen = at(4);
         for (int voice = 0; voice < 3; ++voice)
         {
-            const double f = degreeFreq(chord + voice * 2, 1);
-            for (size_t i = 0; i < barLen && barStart + i < n; ++i)
+            const double w = 2 * kPi * degreeFreq(chord + voice * 2, 1) / kRate;
+            for (size_t i = 0; i < barLen; ++i)
             {
-                const double t = i / kRate;
-                const double env = std::min(1.0, t / 0.15) * std::min(1.0, (barLen - i) / (0.15 * kRate));
-                out[barStart + i] += float(0.08 * std::sin(2 * kPi * f * t) * env);
+                const double env =
+                    std::min(1.0, i / (0.15 * kRate)) * std::min(1.0, (barLen - i) / (0.15 * kRate));
+                out[barStart + i] += float(0.07 * std::sin(w * double(i)) * env);
             }
         }
-        // Bass on beats 1 and 3
+        // Bass on beats 1 and 3, with a short release so no note stops abruptly.
         for (int b = 0; b < 4; b += 2)
         {
-            const double f = degreeFreq(chord, 0) / 2;
-            const size_t start = barStart + size_t(b * beat * kRate);
-            const size_t len = size_t(beat * 1.8 * kRate);
-            for (size_t i = 0; i < len && start + i < n; ++i)
+            const double w = 2 * kPi * degreeFreq(chord, 0) / 2 / kRate;
+            const size_t start = at(barBeat + b), len = at(1.8);
+            for (size_t i = 0; i < len; ++i)
             {
                 const double t = i / kRate;
-                out[start + i] += float(0.3 * std::sin(2 * kPi * f * t) * Env(t, 0.01, beat * 1.8));
+                const double release = std::min(1.0, (len - i) / (0.02 * kRate));
+                out[start + i] += float(0.3 * (std::sin(w * double(i)) + 0.2 * std::sin(2 * w * double(i))) *
+                                        Env(t, 0.01, beat * 1.8) * release);
             }
         }
         // Arpeggio in eighths
@@ -471,10 +596,49 @@ std::vector<float> SynthesiseMusic(int index)
         {
             static const int pattern[] = {0, 2, 4, 7, 4, 2, 4, 9};
             const int step = pattern[(e + index) % 8];
-            AddChime(out, barStart + size_t(e * beat / 2 * kRate), degreeFreq(chord + step, 2), beat * 0.9,
-                     0.12);
+            AddChime(out, at(barBeat + e * 0.5), degreeFreq(chord + step, 2), beat * 0.9, 0.08);
+        }
+        // Lead tune: starts each bar on a tone of the chord, then walks the scale; the last bar
+        // comes home to the key's root so the loop closes.
+        const std::vector<int>& rhythm =
+            rhythms[(Seed(std::to_string(index * 31 + bar)) >> 3) % rhythms.size()];
+        double eighth = 0;
+        for (size_t k = 0; k < rhythm.size() && style.lead > 0; ++k)
+        {
+            if (k == 0)
+                melody = chord + 2 * int((noise.Next() * 0.5 + 0.5) * 2.99);
+            else
+                melody += int(std::lround(noise.Next() * 2.0));
+            if (bar == bars - 1 && k + 1 == rhythm.size())
+                melody = 7;
+            melody = std::clamp(melody, 0, 11);
+            const double length = rhythm[k] * beat * 0.5;
+            AddPartials(out, at(barBeat + eighth * 0.5), degreeFreq(melody, 2), length * 1.6, 0.16,
+                        {{1.0, 1.0, 3.0}, {2.0, 0.2 + 0.3 * style.lead, 4.5}, {3.0, 0.25 * style.lead, 6.0}});
+            eighth += rhythm[k];
+        }
+        // Drums: kick on 1 and 3, snare on 2 and 4, a hat on every eighth.
+        for (int e = 0; e < 8 && style.drums; ++e)
+        {
+            const size_t start = at(barBeat + e * 0.5);
+            LowPass lp;
+            lp.Set(2500);
+            for (size_t i = 0; i < size_t(0.25 * kRate); ++i)
+            {
+                const double t = i / kRate, white = noise.Next();
+                double v = 0.04 * (white - lp.Run(white)) * std::exp(-t / 0.015);
+                if (e % 4 == 0)
+                    v += 0.35 * std::sin(2 * kPi * (45 * t + 65 * (1 - std::exp(-t * 30)) / 30)) *
+                         std::exp(-t / 0.08);
+                else if (e % 4 == 2)
+                    v += 0.12 * lp.y * std::exp(-t / 0.05);
+                out[start + i] += float(v * std::min(1.0, i / (0.001 * kRate)));
+            }
         }
     }
+    for (size_t i = n; i < out.size(); ++i)
+        out[i - n] += out[i];
+    out.resize(n);
     Normalise(out, 0.7);
     return out;
 }
