@@ -3,8 +3,9 @@
 namespace Vask
 {
 
-// The states of the rules engine's turn machine.
-enum LogicState
+// The states of the rules engine's turn machine. The underlying type is fixed so that a state read
+// from a damaged record is still a value of the type, for the range check to turn away.
+enum LogicState : int
 {
     LOGIC_NONE = 0,
     LOGIC_PRESHOT = 1, // waiting for a shot

@@ -228,9 +228,13 @@ void SkelvanderApp::UnloadMainMenuResources()
     if (mStoryScreen == nullptr && !boardHolds)
         mResourceManager->DeleteResources("CharSelect");
     if (!mEveningStart)
-        UnloadGroups({"MainMenuCommon", "MainMenuBorrin", "Sunglow"});
+        UnloadGroups({"MainMenuCommon", "MainMenuBorrin"});
     else
-        UnloadGroups({"MainMenuCommon", "MainMenuDusklen", "DusklenForeground"});
+        UnloadGroups({"MainMenuCommon", "MainMenuDusklen"});
+    // The sun's glow and the evening foreground are the loading screen's art too: they stay while
+    // one exists (it may be sliding off under the new screen).
+    if (LoadingScreen::LiveCount() == 0)
+        UnloadGroups({mEveningStart ? "DusklenForeground" : "Sunglow"});
 }
 
 void SkelvanderApp::LoadQuickplayResources()

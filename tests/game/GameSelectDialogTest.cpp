@@ -178,8 +178,10 @@ TEST_F(GameSelect, NoAnswerWhileSlidingOff)
     mApp.mLog.clear();
     dialog->ButtonDepress(0);
     EXPECT_TRUE(mApp.mLog.empty()) << "a pack tapped as the dialog leaves starts nothing";
+    const Vask::SkelvButton* pack = dialog->mPackButton0; // the slide's end deletes the dialog
     Steps(60);
-    EXPECT_FALSE(InTree(dialog->mPackButton0));
+    EXPECT_FALSE(InTree(dialog));
+    EXPECT_FALSE(InTree(pack));
 }
 
 TEST_F(GameSelect, MissingPicturesLeaveOnlyTheMainMenuButton)

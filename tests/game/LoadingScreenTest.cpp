@@ -288,4 +288,24 @@ TEST_F(ResourceGroupsByScreen, TheLoadingBarFreesOnlyItsArtAndNotWhileAScreenLiv
     EXPECT_EQ(mManager->mLog, std::vector<std::string>{"free Load"});
 }
 
+TEST_F(ResourceGroupsByScreen, MenuArtTheLoadingScreenDrawsStaysWhileItLives)
+{
+    for (bool evening : {false, true})
+    {
+        SCOPED_TRACE(evening);
+        mApp.mEveningStart = evening;
+        const char* shared = evening ? "DusklenForeground" : "Sunglow";
+        const char* menu = evening ? "MainMenuDusklen" : "MainMenuBorrin";
+        Load({"MainMenuCommon", menu, shared});
+        // A board restored from the loading screen's tap replaces the menu art under it.
+        auto screen = std::make_unique<Vask::LoadingScreen>(&mApp);
+        mApp.UnloadMainMenuResources();
+        EXPECT_FALSE(mManager->IsGroupLoaded(menu));
+        EXPECT_TRUE(mManager->IsGroupLoaded(shared)) << "the sliding loading screen still draws it";
+        screen.reset();
+        mApp.UnloadMainMenuResources();
+        EXPECT_FALSE(mManager->IsGroupLoaded(shared));
+    }
+}
+
 } // namespace

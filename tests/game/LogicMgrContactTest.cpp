@@ -192,6 +192,7 @@ TEST_F(ContactFixture, ContactSoundsOnlyAfterAQuietSpellOrForHoles)
 TEST_F(ContactFixture, BallCaughtByAHoleIsNotHandledAgainInTheSamePass)
 {
     Ball* ball = AddBall(Bucket()->GetXPos(), Bucket()->GetYPos());
+    const Vask::SmartPtr<Ball> kept = ball; // the board lets go of the caught ball
     Rules().mShotPegsHit = 2;
     Touch(ball, Bucket());
     Touch(ball, Bucket());

@@ -360,6 +360,7 @@ TEST_F(SetupFixture, DuelStartsWithSixBallsOneGreenHalfFeverBucketsAndAlternatin
 
     // Once hit, the green peg is followed by one more at the next turn, and no more.
     PhysObj* green = ByType()[RirType_Green][0];
+    mBall = AddBall(300, 100); // the set-up's ball went with the first simulation
     rules.SetState(Vask::LOGIC_SHOT);
     Hit(green);
     rules.BeginTurn(false);

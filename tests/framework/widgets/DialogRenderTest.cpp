@@ -11,6 +11,8 @@
 #include "BundleRenderTest.h"
 #include "WidgetTestSupport.h"
 
+#include <memory>
+
 using namespace Vask;
 using namespace VaskTest;
 
@@ -43,8 +45,11 @@ constexpr Rgba kMagenta{255, 0, 255, 255};
 
 TEST_F(DialogRender, YesNoDialogWithAHeldButton)
 {
-    Image* box = Session().GetManager().GetAtlasImageThrow("IMAGE_DLG_DIALOGBOX");
-    Image* buttons = Session().GetManager().GetAtlasImageThrow("IMAGE_DLG_BUTTON3");
+    // Sub-images cut for the caller, who owns them.
+    const std::unique_ptr<Image> boxImage(Session().GetManager().GetAtlasImageThrow("IMAGE_DLG_DIALOGBOX"));
+    const std::unique_ptr<Image> buttonImage(Session().GetManager().GetAtlasImageThrow("IMAGE_DLG_BUTTON3"));
+    Image* box = boxImage.get();
+    Image* buttons = buttonImage.get();
     Font* font = Session().GetManager().GetFontThrow("FONT_OVERLOAD16");
     DialogListener listener;
     Dialog dialog(box, buttons, 5, true, L"Header", L"Body text", L"", 1, &listener);
