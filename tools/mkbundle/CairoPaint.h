@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <string>
 
 namespace Vask::Bundle
 {
@@ -34,6 +35,30 @@ inline void Fill(cairo_t* cr, cairo_pattern_t* p)
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
+}
+
+// Draws the text centred on cx at the baseline in the colour, over a black outline of the given
+// alpha whose width is outlineWidth times the size; nothing without a font face.
+inline void CentredOutlinedText(cairo_t* cr, cairo_font_face_t* face, const std::string& text, double cx,
+                                double baseline, double size, uint32_t rgb, double outlineAlpha,
+                                double outlineWidth, cairo_line_join_t join)
+{
+    if (face == nullptr)
+        return;
+    cairo_save(cr);
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    cairo_move_to(cr, cx - ext.width / 2 - ext.x_bearing, baseline);
+    cairo_text_path(cr, text.c_str());
+    cairo_set_source_rgba(cr, 0, 0, 0, outlineAlpha);
+    cairo_set_line_width(cr, size * outlineWidth);
+    cairo_set_line_join(cr, join);
+    cairo_stroke_preserve(cr);
+    Colour(cr, rgb);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 } // namespace Vask::Bundle

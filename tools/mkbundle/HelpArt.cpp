@@ -110,22 +110,8 @@ void Path(cairo_t* cr, std::initializer_list<double> xy, bool arrow = false, uin
 void Caption(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double cx, double y, double size,
              uint32_t rgb)
 {
-    if (fonts == nullptr || fonts->bold == nullptr)
-        return;
-    cairo_save(cr);
-    cairo_set_font_face(cr, fonts->bold);
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, text.c_str(), &ext);
-    cairo_move_to(cr, cx - ext.width / 2 - ext.x_bearing, y);
-    cairo_text_path(cr, text.c_str());
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.8);
-    cairo_set_line_width(cr, size * 0.18);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke_preserve(cr);
-    Colour(cr, rgb);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    CentredOutlinedText(cr, fonts ? fonts->bold : nullptr, text, cx, y, size, rgb, 0.8, 0.18,
+                        CAIRO_LINE_JOIN_ROUND);
 }
 
 // A round screen button with a symbol drawn by the caller in white.

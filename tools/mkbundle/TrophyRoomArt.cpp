@@ -48,21 +48,8 @@ void Rounded(cairo_t* cr, double x, double y, double w, double h, double r)
 void Label(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double cx, double baseline,
            double size, uint32_t colour)
 {
-    if (fonts == nullptr || fonts->bold == nullptr)
-        return;
-    cairo_save(cr);
-    cairo_set_font_face(cr, fonts->bold);
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, text.c_str(), &ext);
-    cairo_move_to(cr, cx - ext.width / 2 - ext.x_bearing, baseline);
-    cairo_text_path(cr, text.c_str());
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
-    cairo_set_line_width(cr, size * 0.2);
-    cairo_stroke_preserve(cr);
-    Colour(cr, colour);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    CentredOutlinedText(cr, fonts ? fonts->bold : nullptr, text, cx, baseline, size, colour, 0.6, 0.2,
+                        cairo_get_line_join(cr));
 }
 
 // A niche: a dark recess with a lit back, and a wooden shelf along its bottom.
