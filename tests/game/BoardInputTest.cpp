@@ -6,6 +6,7 @@
 #include "game/LayoutConstants.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
+#include "platform/PlatformEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -352,7 +353,8 @@ TEST(BoardPadLayoutTest, BothHandsAtTheBaseAndTheTabletLayout)
     for (const Case& c : cases)
     {
         Vask::ResetLayoutConstantsForTesting();
-        Vask::SelectDisplayClass(c.displayW, c.displayH);
+        // The application picks its display class from the platform's display.
+        Vask::PlatformEnvironment::SetDisplaySize(c.displayW, c.displayH);
         VaskTest::BoardTestApp app;
         Board board(&app);
         for (bool right : {true, false})
@@ -369,6 +371,7 @@ TEST(BoardPadLayoutTest, BothHandsAtTheBaseAndTheTabletLayout)
                 << c.displayH << (right ? " right" : " left");
         }
     }
+    Vask::PlatformEnvironment::SetDisplaySize(320, 480);
     Vask::ResetLayoutConstantsForTesting();
 }
 
@@ -386,7 +389,7 @@ TEST(BoardPadLayoutTest, TabletBoardIsTheWideLayoutMovedIntoTheLetterbox)
     const auto layoutAt = [](int displayW, int displayH, int dx, int dy)
     {
         Vask::ResetLayoutConstantsForTesting();
-        Vask::SelectDisplayClass(displayW, displayH);
+        Vask::PlatformEnvironment::SetDisplaySize(displayW, displayH);
         VaskTest::BoardTestApp app;
         Board board(&app);
         board.SetPadLayout(true);
@@ -414,6 +417,7 @@ TEST(BoardPadLayoutTest, TabletBoardIsTheWideLayoutMovedIntoTheLetterbox)
     // The field lies inside the frame's board, as on every display.
     EXPECT_LE(tablet.field[1] + tablet.field[3], tablet.board[3]);
     EXPECT_LE(tablet.field[0] + tablet.field[2], tablet.board[2]);
+    Vask::PlatformEnvironment::SetDisplaySize(320, 480);
     Vask::ResetLayoutConstantsForTesting();
 }
 
