@@ -13,7 +13,8 @@ struct Probe
 {
     int frame = 0;
     int x = 0, y = 0, w = 0, h = 0;
-    int color = 0; // 0xRRGGBB
+    int color = 0;                 // 0xRRGGBB
+    std::vector<int> alternatives; // further colours a pixel may match instead
     int tolerance = 0;
     double min = 0;           // percent
     double max = -1;          // percent; -1: no upper bound
@@ -28,7 +29,8 @@ inline constexpr const char* kLetterboxedMarker = "letterboxed";
 
 // Reads a probe file; false with "line N: ..." in error for a malformed line.
 //     # comment
-//     [@WxH] [letterboxed] <frame> <x> <y> <w> <h> <rrggbb> <tolerance> <min> [<max>]
+//     [@WxH] [letterboxed] <frame> <x> <y> <w> <h> <rrggbb>[|<rrggbb>...] <tolerance> <min> [<max>]
+// (a pixel counts when it is near any of the colours)
 bool ParseProbes(const std::string& text, std::vector<Probe>& probes, std::string& error);
 
 // Display pixels by which the letterbox moves the layout's picture: (32, 64) on the 1024x768
@@ -62,9 +64,12 @@ struct Rgb
     std::vector<unsigned char> pixels; // width * height * 3
 };
 
+// The probe's colours as written in a probe file: "55FF22|3355FF".
+std::string ColorsText(const Probe& probe);
+
 // Pixels of the image in the probe's box (scaled by factor, moved right by the gutter, and by the
-// letterbox when the probe is letterboxed) that match its colour, and the number of pixels of the
-// box inside the image.
+// letterbox when the probe is letterboxed) that match one of its colours, and the number of pixels
+// of the box inside the image.
 int CountMatching(const Rgb& image, const Probe& probe, int factor, int* boxPixels = nullptr, int gutter = 0,
                   Offset letterbox = {});
 
