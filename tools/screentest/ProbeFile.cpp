@@ -148,7 +148,8 @@ std::string ColorsText(const Probe& probe)
     return out;
 }
 
-int CountMatching(const Rgb& image, const Probe& probe, int factor, int* boxPixels, int gutter, Offset letterbox)
+int CountMatching(const Rgb& image, const Probe& probe, int factor, int* boxPixels, int gutter,
+                  Offset letterbox)
 {
     const int dx = gutter + (probe.letterboxed ? letterbox.x : 0);
     const int dy = probe.letterboxed ? letterbox.y : 0;
