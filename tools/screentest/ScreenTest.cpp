@@ -530,8 +530,8 @@ int main(int argc, char** argv)
         const int count = CountMatching(image, probe, factor, &box, gutter);
         const double share = box > 0 ? 100.0 * count / box : 0.0;
         const bool ok = box > 0 && share >= probe.min && (probe.max < 0 || share <= probe.max);
-        std::printf("%s:%d: frame %d, %06X in (%d,%d %dx%d): %.1f%% %s\n", o.probes.c_str(), probe.line,
-                    probe.frame, probe.color, probe.x, probe.y, probe.w, probe.h, share,
+        std::printf("%s:%d: frame %d, %s in (%d,%d %dx%d): %.1f%% %s\n", o.probes.c_str(), probe.line,
+                    probe.frame, ColorsText(probe).c_str(), probe.x, probe.y, probe.w, probe.h, share,
                     ok ? "ok" : "FAILED");
         if (!ok)
             ++failures;
