@@ -21,6 +21,7 @@
 #include "game/StatsMgr.h"
 #include "game/TrophyInfo.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Vask
@@ -73,12 +74,17 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
     const float ballHalf =
         IMAGE_INT_BALL != nullptr ? static_cast<float>(IMAGE_INT_BALL->GetWidth()) / 2.0f : 0.0f;
     const int x = static_cast<int>(static_cast<float>(frame.GetBallX() - mBoard->mFieldRect.mX) +
-                                   ballHalf * 600.0f / static_cast<float>(gPhysicalDisplayHeight));
+                                   ballHalf * 600.0f / static_cast<float>(gBoardDisplayHeight));
     const int y = frame.GetTopBallY() - mBoard->mFieldRect.mY;
     if (y >= 0)
     {
         FloatingText* text = AddStandardText("+" + VaskCommon::WStringToUTF8String(CommaSeparate(bonus)),
                                              static_cast<float>(x), static_cast<float>(y), -1);
+        // Centred on the ball tube at the screen's left edge, a wide text keeps its first
+        // character on the screen.
+        const float halfWidth = static_cast<float>(text->mDisplayWidth) / 2.0f * 600.0f /
+                                static_cast<float>(gPhysicalDisplayHeight);
+        text->mX = std::max(text->mX, halfWidth - static_cast<float>(mBoard->mFieldRect.mX));
         text->mDuration = kBallBonusTextDuration;
         text->mFadeOutFrames = 10;
         text->mVelX = 0;
@@ -183,7 +189,7 @@ Effect* LogicMgr::AddEndReward(EEndRewardType kind, bool fromRibbon)
 
     if (!mReplay)
     {
-        const float y = 440.0f + 14400.0f / static_cast<float>(gPhysicalDisplayHeight);
+        const float y = 440.0f + 14400.0f / static_cast<float>(gBoardDisplayHeight);
         FloatingText* text = AddStandardText("Tap to Continue", kRewardX, y, kTapPromptFont);
         text->mLayer = 2;
         text->mFadeInFrames = 30;
