@@ -65,6 +65,8 @@ bool IsBallInPlay(PhysObj* obj)
 
 } // namespace
 
+int Board::sLiveCount = 0;
+
 Board::Board(SkelvanderApp* app) : mApp(app), mCharacterMgr(app->mCharacterMgr), mServices(this)
 {
     mApp->UnloadLoadingBarResources();
@@ -123,11 +125,13 @@ Board::Board(SkelvanderApp* app) : mApp(app), mCharacterMgr(app->mCharacterMgr),
 
     mServices.Install();
     Clear(true);
+    ++sLiveCount;
 }
 
 Board::~Board()
 {
     CheckIncTip();
+    --sLiveCount;
     mApp->UnloadGameResources();
 
     // Nothing the board deletes stays in the widget tree.

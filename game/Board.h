@@ -69,6 +69,10 @@ class Board : public Widget, public ButtonListener
     explicit Board(SkelvanderApp* app);
     ~Board() override;
 
+    // Boards alive now: the game art stays loaded while one exists (it may be sliding off under
+    // the next screen), and the last board's destructor frees it.
+    static int LiveCount() { return sLiveCount; }
+
     // --- Structure and lifecycle ---
 
     // Empties the board for a new level or a restart; full also forgets the fixed masters and
@@ -401,6 +405,8 @@ class Board : public Widget, public ButtonListener
     ListWalk<ObjectList>::Registry mObjectWalks;
     ListWalk<BallList>::Registry mBallWalks;
     BoardServices mServices;
+
+    static int sLiveCount;
 };
 
 } // namespace Vask

@@ -193,7 +193,8 @@ void SkelvanderApp::LoadGameResources()
 
 void SkelvanderApp::UnloadGameResources()
 {
-    if (!mLoadGroupsOnDemand)
+    // A board sliding off under the next screen still draws the game art.
+    if (!mLoadGroupsOnDemand || Board::LiveCount() > 0)
         return;
     if (mStoryScreen == nullptr)
         UnloadGroups({"Game", "CharInGame"});

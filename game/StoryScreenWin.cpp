@@ -7,6 +7,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/TextDrawObserver.h"
 #include "framework/graphics/Transform.h"
 #include "game/LayoutConstants.h"
 #include "game/PlayerInfo.h"
@@ -288,6 +289,9 @@ void StoryScreen::DrawWin(Graphics* g)
     credits.FillRect(box);
     credits.SetColor(Color::White);
     credits.ClipRect(box);
+    // The lines scroll up through the box: its top and foot cut them on purpose.
+    if (TextDrawObserver* observer = GetTextDrawObserver())
+        observer->ScrollingViewDrawn(credits.mClipRect, false, true);
 
     const int list = GetCreditsList();
     PlayerInfo* profile = mApp->mPlayerInfo;

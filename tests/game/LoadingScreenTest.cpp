@@ -4,6 +4,7 @@
 #include "framework/core/Win32Emulation.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/Widget.h"
+#include "game/Board.h"
 #include "game/LayoutConstants.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvanderApp.h"
@@ -306,6 +307,17 @@ TEST_F(ResourceGroupsByScreen, MenuArtTheLoadingScreenDrawsStaysWhileItLives)
         mApp.UnloadMainMenuResources();
         EXPECT_FALSE(mManager->IsGroupLoaded(shared));
     }
+}
+
+TEST_F(ResourceGroupsByScreen, GameArtStaysWhileABoardSlidesOffUnderTheNextScreen)
+{
+    auto board = std::make_unique<Vask::Board>(&mApp);
+    ASSERT_TRUE(mManager->IsGroupLoaded("Game"));
+    // The next screen (menu, story, a picker) frees the game art as it is made.
+    mApp.UnloadGameResources();
+    EXPECT_TRUE(mManager->IsGroupLoaded("Game")) << "the sliding board still draws it";
+    board.reset();
+    EXPECT_FALSE(mManager->IsGroupLoaded("Game"));
 }
 
 } // namespace
