@@ -106,7 +106,7 @@ void Board::SyncModeOptions()
             return;
         }
         rules.mTwoPlayer = false;
-        rules.mIsComputer[1] = false;
+        rules.mIsComputer[0] = rules.mIsComputer[1] = false;
         rules.mScreensaver = false;
         std::string name = mTrophyInfo->mLevels[mTrophyLevelIndex];
         if (StartsWithNoCase(name, "rand"))
@@ -137,7 +137,7 @@ void Board::SyncModeOptions()
         if (!mEasterEggLevel)
             mLevelName = LevelPath(level->mName);
         rules.mTwoPlayer = false;
-        rules.mIsComputer[1] = false;
+        rules.mIsComputer[0] = rules.mIsComputer[1] = false;
         rules.mScreensaver = false;
         if (mGameMode == GAMEMODE_DUEL)
             rules.mTwoPlayer = true;
@@ -202,6 +202,9 @@ void Board::SyncCharacterOptions(bool)
             rules.mTwoPlayer = false;
             rules.mScreensaver = true;
             rules.mScreensaverSkill = kScreensaverSkill;
+            // The demo's only player is the computer opponent, playing at the screensaver's skill.
+            rules.mIsComputer[0] = true;
+            rules.mAISkill[0] = kScreensaverSkill;
         }
 
         if (master == kRandomMaster)

@@ -27,6 +27,7 @@ CreditsScreen::CreditsScreen(SkelvanderApp* app)
     : SkelvDialog(kDialogId, true, L"", L"", L"", 0), mApp(app), mBackButton(nullptr),
       mCreditsWidget(new CreditsWidget(app)), mScrollWidget(new SkelvScrollWidget())
 {
+    mFillHeaderBand = true;
     AddWidget(mScrollWidget);
     mScrollWidget->AddWidget(mCreditsWidget);
     mBackButton = MakeTwoLookButton(0, this, IMAGE_DLG_BUTTON_ORANGE, app->mLoc.GetString(1007, L"BACK"),

@@ -21,6 +21,7 @@
 #include "game/StatsMgr.h"
 #include "game/TrophyInfo.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Vask
@@ -79,6 +80,11 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
     {
         FloatingText* text = AddStandardText("+" + VaskCommon::WStringToUTF8String(CommaSeparate(bonus)),
                                              static_cast<float>(x), static_cast<float>(y), -1);
+        // Centred on the ball tube at the screen's left edge, a wide text keeps its first
+        // character on the screen.
+        const float halfWidth = static_cast<float>(text->mDisplayWidth) / 2.0f * 600.0f /
+                                static_cast<float>(gPhysicalDisplayHeight);
+        text->mX = std::max(text->mX, halfWidth - static_cast<float>(mBoard->mFieldRect.mX));
         text->mDuration = kBallBonusTextDuration;
         text->mFadeOutFrames = 10;
         text->mVelX = 0;

@@ -183,7 +183,8 @@ void SkelvDialog::Draw(Graphics* g)
     g->FillRect(0, 0, appWidth, SCREEN_HEIGHT);
     g->mTransX = transX;
     g->mTransY = transY;
-    DrawDialogFill(g, TRect<int>(0, 0, mWidth, mHeight), 0x120952, 0x170B64);
+    const int band = mFillHeaderBand ? DIALOG_FILL_MARGIN_TOP - DIALOG_FILL_MARGIN_LEFT : 0;
+    DrawDialogFill(g, TRect<int>(0, -band, mWidth, mHeight + band), 0x120952, 0x170B64);
     Dialog::Draw(g);
 }
 

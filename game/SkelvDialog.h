@@ -55,7 +55,10 @@ class SkelvDialog : public Dialog
     bool mFastSlideOff;    // slide off at 40 pixels a step
     bool mTextOnly;        // draw only the body text
     bool mFitFooterButton; // button mode 3: the button fits its label
-    int mOwnerValue = 0;   // free for the dialog's opener
+    // The fill reaches up under the header band too (the band shows the screen behind otherwise):
+    // for a dialog that covers the whole screen.
+    bool mFillHeaderBand = false;
+    int mOwnerValue = 0; // free for the dialog's opener
 };
 
 } // namespace Vask

@@ -4,6 +4,7 @@
 #include "framework/app/VaskAppBridge.h"
 #include "framework/core/Win32Emulation.h"
 #include "framework/graphics/ImageLib.h"
+#include "framework/graphics/TextDrawObserver.h"
 #include "framework/widgets/KeyInterpolator.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/host/FixedStepClock.h"
@@ -97,6 +98,12 @@ int AppController::Run()
     const int run = mFrame;
     Terminate();
     std::printf("skelvander: %d frames run, %d drawn, quit cleanly\n", run, drawn);
+    if (!mOptions.textReportPath.empty() && !mTextFit.WriteReport(mOptions.textReportPath))
+    {
+        std::fprintf(stderr, "skelvander: cannot write the text report %s\n",
+                     mOptions.textReportPath.c_str());
+        return 1;
+    }
     return mScreenshotFailed ? 1 : 0;
 }
 
@@ -198,7 +205,15 @@ bool AppController::RunFrame()
         return false;
     if (mIsAnimating)
     {
+        const bool measureTexts = !mOptions.textReportPath.empty() && IsScreenshotFrame(mFrame);
+        if (measureTexts)
+        {
+            mTextFit.SetFrame(mFrame);
+            SetTextDrawObserver(&mTextFit);
+        }
         RenderGLScene();
+        if (measureTexts)
+            SetTextDrawObserver(nullptr);
     }
     WriteScreenshots(mFrame);
     ++mFrame;
@@ -383,6 +398,12 @@ void AppController::WaitForLoadingIfScripted(int frame)
             }
         }
     }
+}
+
+bool AppController::IsScreenshotFrame(int frame) const
+{
+    return std::any_of(mOptions.screenshots.begin(), mOptions.screenshots.end(),
+                       [frame](const HostScreenshotRequest& request) { return request.frame == frame; });
 }
 
 void AppController::WriteScreenshots(int frame)

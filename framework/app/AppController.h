@@ -4,6 +4,7 @@
 #include "framework/app/GameViewController.h"
 #include "framework/app/HostOptions.h"
 #include "framework/app/HostTouch.h"
+#include "framework/app/TextFitRecorder.h"
 #include "framework/core/TouchTypes.h"
 #include "platform/host/HostTextField.h"
 
@@ -171,6 +172,7 @@ class AppController : public HostTextFieldDelegate
     // A script's wait-loaded line at this frame: blocks until the loading thread has ended.
     // Holds before a scripted frame until loading, or the program's network work, has ended.
     void WaitForLoadingIfScripted(int frame);
+    bool IsScreenshotFrame(int frame) const;
     void WriteScreenshots(int frame);
     void Suspend();
     void Resume();
@@ -224,6 +226,8 @@ class AppController : public HostTextFieldDelegate
     int mFrame = 0;
     int mFramesDrawn = 0;
     bool mScreenshotFailed = false;
+    // Measures the texts of the screenshot frames when a text report is asked for.
+    TextFitRecorder mTextFit;
 
     struct PointerState
     {

@@ -94,6 +94,7 @@ std::string HostOptions::Usage(const std::string& program)
            "  --photo PATH            the image file the photo picker picks when it is shown\n"
            "  --screenshot FRAME:PATH write the screen after that frame as a landscape PNG\n"
            "                          (repeatable)\n"
+           "  --text-report PATH      list each text drawn past its box in the screenshot frames\n"
            "  --display WxH           480x320, 960x640 (default), 1136x640 or 1024x768\n"
            "  --orientation 3|4       the landscape orientation to start in (default 3)\n"
            "  --window WxH            window size (default: the display's)\n"
@@ -146,6 +147,11 @@ HostOptions::Parse HostOptions::FromCommandLine(int argc, const char* const* arg
         else if (flag == "--script")
         {
             if (!value(i, "--script", options.scriptPath))
+                return Parse::Error;
+        }
+        else if (flag == "--text-report")
+        {
+            if (!value(i, "--text-report", options.textReportPath))
                 return Parse::Error;
         }
         else if (flag == "--photo")

@@ -1,5 +1,6 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/TextDrawObserver.h"
 
 #include <algorithm>
 
@@ -54,7 +55,12 @@ void Graphics::DrawString(const std::wstring& text, int x, int y)
         return;
     const int ty = int(float(y) + mTransY);
     if (mClipRect.mY <= ty && ty - mFont->mAscent < mClipRect.mY + mClipRect.mHeight)
+    {
+        TextDrawObserver* observer = GetTextDrawObserver();
+        if (observer != nullptr && !ScaleIsOn() && GetTransformStack().empty())
+            observer->TextDrawn(*mFont, text, int(float(x) + mTransX), ty, mClipRect);
         mFont->DrawString(this, x, y, text, mColor, mClipRect);
+    }
 }
 
 int Graphics::WriteString(const std::wstring& text, int x, int y, int width, int justification,

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/TextDrawObserver.h"
 #include "framework/widgets/CGPointOps.h"
 #include "framework/widgets/DrawStretchableImage.h"
 #include "framework/widgets/PageControl.h"
@@ -513,6 +514,9 @@ void ScrollWidget::Update()
 
 void ScrollWidget::Draw(Graphics* g)
 {
+    if (TextDrawObserver* observer = GetTextDrawObserver())
+        observer->ScrollingViewDrawn(g->mClipRect, (mScrollMode & SCROLL_HORIZONTAL) != 0,
+                                     (mScrollMode & SCROLL_VERTICAL) != 0);
     if (mBackgroundImage != nullptr)
     {
         g->DrawImage(mBackgroundImage, 0, 0);

@@ -125,7 +125,40 @@ void Room(cairo_t* cr, double w, double h)
     Niche(cr, kPlaces[13].x - 5, kPlaces[13].y - 4, kAcedW + 10, kAcedH + 9);
 }
 
-// A round medal with a ribbon and the stage number.
+// The stage number as rows of pips, each row centred, from the top row down.
+constexpr int kPipRows[10][4] = {{1},       {2},       {1, 2},    {2, 2},    {2, 1, 2},
+                                 {1, 2, 3}, {2, 3, 2}, {3, 2, 3}, {3, 3, 3}, {1, 2, 3, 4}};
+
+// The room also draws most badges mirrored beside the originals, so a badge is symmetric about
+// its vertical axis: the light falls from straight above and the stage number is shown as pips.
+void Pips(cairo_t* cr, int number, double cx, double cy, double faceR)
+{
+    const int(&rows)[4] = kPipRows[(number - 1) % 10];
+    int rowCount = 0, widest = 0;
+    for (int n : rows)
+        if (n > 0)
+        {
+            ++rowCount;
+            widest = std::max(widest, n);
+        }
+    const bool dense = std::max(rowCount, widest) >= 4;
+    const double step = faceR * (dense ? 0.4 : 0.52);
+    const double pip = faceR * (dense ? 0.14 : 0.19);
+    for (int row = 0; row < rowCount; ++row)
+        for (int i = 0; i < rows[row]; ++i)
+        {
+            const double x = cx + (i - (rows[row] - 1) / 2.0) * step;
+            const double y = cy + (row - (rowCount - 1) / 2.0) * step;
+            cairo_arc(cr, x, y, pip, 0, kTau);
+            Colour(cr, 0xffffff);
+            cairo_fill_preserve(cr);
+            cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+            cairo_set_line_width(cr, std::max(0.5, pip * 0.35));
+            cairo_stroke(cr);
+        }
+}
+
+// A round medal with a ribbon, pips for the stage number.
 void Badge(cairo_t* cr, const CelArgs& a, int index)
 {
     const uint32_t c = kBadgeColours[index % 10];
@@ -140,16 +173,16 @@ void Badge(cairo_t* cr, const CelArgs& a, int index)
         cairo_fill(cr);
     }
     cairo_arc(cr, cx, cy, r, 0, kTau);
-    cairo_pattern_t* gold = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.4, 1, cx, cy, r);
+    cairo_pattern_t* gold = cairo_pattern_create_radial(cx, cy - r * 0.45, 1, cx, cy, r);
     AddStop(gold, 0, 0xffe680, 0.4);
     AddStop(gold, 1, 0xb07a10, 0);
     Fill(cr, gold);
     cairo_arc(cr, cx, cy, r * 0.72, 0, kTau);
-    cairo_pattern_t* face = cairo_pattern_create_radial(cx - r * 0.2, cy - r * 0.3, 1, cx, cy, r * 0.72);
+    cairo_pattern_t* face = cairo_pattern_create_radial(cx, cy - r * 0.35, 1, cx, cy, r * 0.72);
     AddStop(face, 0, c, 0.45);
     AddStop(face, 1, c, -0.25);
     Fill(cr, face);
-    Label(cr, a.fonts, std::to_string(index + 1), cx, cy + r * 0.38, r * 1.0, 0xffffff);
+    Pips(cr, index + 1, cx, cy, r * 0.72);
 }
 
 // A cup on a base: gold for the adventure, silver with laurels for the challenges, a crowned

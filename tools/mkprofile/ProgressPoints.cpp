@@ -244,6 +244,15 @@ const std::vector<ProgressPoint>& ProgressPoints()
              AtFirstPackStage(p, 3);
              SaveLevelEndGame(p);
          }},
+        {"last-orange",
+         "stage 3 reached, a quick-play game saved with one orange peg left (played by the computer)",
+         [](PlayerInfo& p)
+         {
+             AtFirstPackStage(p, 3);
+             std::string lastOrange;
+             SaveLastOrangeGame(p, lastOrange);
+             std::printf("mkprofile: %s\n", lastOrange.c_str());
+         }},
     };
     return points;
 }

@@ -1,5 +1,6 @@
 #include "SavedBoards.h"
 
+#include "TarnLib/DataWriter.h"
 #include "framework/app/VaskAppBase.h"
 #include "framework/core/VaskString.h"
 #include "framework/graphics/ImageService.h"
@@ -8,6 +9,7 @@
 #include "game/Board.h"
 #include "game/GameLevelPack.h"
 #include "game/GameMode.h"
+#include "game/LayoutConstants.h"
 #include "game/LoadCatalogues.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
@@ -37,8 +39,12 @@ struct OffscreenApp : SkelvanderApp
 };
 
 constexpr int kMaxStartSteps = 2000;
+// The computer's turns on the way to the last orange peg: 10 balls and the free ones, each shot
+// well under 3,000 steps.
+constexpr int kMaxPlaySteps = 60000;
+constexpr int kComputerSkill = 10;
 
-// A quick-play board of level 1-1 for a profile, started, with a ball in the air.
+// A quick-play board of level 1-1 for a profile, started and waiting for the first shot.
 class LiveBoard
 {
   public:
@@ -66,6 +72,19 @@ class LiveBoard
             mBoard->Update();
         if (rules.mState != LOGIC_PRESHOT)
             throw std::runtime_error("the level of the saved game does not start");
+    }
+    ~LiveBoard()
+    {
+        mApp.mWidgetManager->RemoveWidget(mBoard.get());
+        mBoard.reset();
+        mApp.mPlayerInfo = nullptr;
+        VaskAppBase::mResPathPrefix = mSavedPrefix;
+    }
+
+    // Two shots taken, score 12,345, and a ball in the air.
+    void BallInFlight()
+    {
+        LogicMgr& rules = *mBoard->mLogicMgr;
         rules.mScore[0] = 12345;
         rules.mShotStats[0].mNumShots = 2;
         rules.SetState(LOGIC_SHOT);
@@ -75,13 +94,6 @@ class LiveBoard
         mBoard->AddObj(mBall);
         for (int i = 0; i < 20; ++i)
             mBoard->UpdateObjects(false);
-    }
-    ~LiveBoard()
-    {
-        mApp.mWidgetManager->RemoveWidget(mBoard.get());
-        mBoard.reset();
-        mApp.mPlayerInfo = nullptr;
-        VaskAppBase::mResPathPrefix = mSavedPrefix;
     }
 
     void Save()
@@ -102,6 +114,7 @@ class LiveBoard
 void SaveLuckySpinGame(PlayerInfo& player)
 {
     LiveBoard live(player);
+    live.BallInFlight();
     Board& board = *live.mBoard;
     LogicMgr& rules = *board.mLogicMgr;
     if (rules.mPegs.empty())
@@ -131,6 +144,7 @@ void SaveLuckySpinGame(PlayerInfo& player)
 void SaveLevelEndGame(PlayerInfo& player)
 {
     LiveBoard live(player);
+    live.BallInFlight();
     Board& board = *live.mBoard;
     LogicMgr& rules = *board.mLogicMgr;
     // The ball drained and none is left: the turn that would begin ends the level.
@@ -141,6 +155,110 @@ void SaveLevelEndGame(PlayerInfo& player)
         throw std::runtime_error("the level did not end");
     board.ShowEndLevelDialog();
     live.Save();
+}
+
+namespace
+{
+
+// The display the aim is searched for: taps reach the board in its pixels, twice the 480x320 ones.
+constexpr int kAimDisplayHeight = 640;
+constexpr int kAimScale = 2;
+constexpr int kMaxShotSteps = 3000;
+constexpr int kTurnSteps = 30;
+// The search for the aim, in 480x320 pixels: rows kRowStep apart up to kTopRow, kMaxReach to either
+// side of the peg within the field, each tap steady within kAimMargin.
+constexpr int kTopRow = 90;
+constexpr int kRowStep = 20;
+constexpr int kMaxReach = 160;
+constexpr int kFieldLeft = 45;
+constexpr int kFieldRight = 385;
+constexpr int kAimMargin = 2;
+
+// Whether a tap at (x, y) in 480x320 pixels, then the fire button, hits the last orange peg on the
+// board restored to point: the shot is played until no orange peg is left or the turn is over.
+bool TapHits(Board& board, DataWriter& point, int x, int y)
+{
+    if (!board.SetSyncPoint(&point, false))
+        throw std::runtime_error("the saved board cannot be restored");
+    LogicMgr& rules = *board.mLogicMgr;
+    for (int i = 0; i < kMaxStartSteps && rules.mPreShotCounter != 0; ++i)
+        board.Update();
+    rules.MouseMove(x * kAimScale, y * kAimScale);
+    rules.MouseUp(x * kAimScale, y * kAimScale, 1, false);
+    for (int i = 0; i < kTurnSteps; ++i) // the launcher turns to the aim
+        board.Update();
+    rules.MouseDown(0, 0, 1, false, false); // the fire button
+    rules.MouseUp(0, 0, 1, false);
+    bool fired = false;
+    for (int i = 0; i < kMaxShotSteps; ++i)
+    {
+        board.Update();
+        if (rules.mGoalPegs.empty())
+            return true;
+        fired = fired || rules.mState == LOGIC_SHOT;
+        if (fired && rules.mState != LOGIC_SHOT)
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+void SaveLastOrangeGame(PlayerInfo& player, std::string& lastOrange)
+{
+    LiveBoard live(player);
+    Board& board = *live.mBoard;
+    LogicMgr& rules = *board.mLogicMgr;
+    // The computer takes the player's turns until one orange peg is left and the next turn waits.
+    rules.mIsComputer[0] = true;
+    rules.mAISkill[0] = kComputerSkill;
+    int steps = 0;
+    while (steps < kMaxPlaySteps && !(rules.mGoalPegs.size() == 1 && rules.mState == LOGIC_PRESHOT))
+    {
+        if (rules.mState == LOGIC_LEVELDONE || rules.mGoalPegs.empty())
+            throw std::runtime_error("the level ended before one orange peg was left");
+        board.Update();
+        ++steps;
+    }
+    if (steps == kMaxPlaySteps)
+        throw std::runtime_error("the computer did not bring the level down to one orange peg");
+    rules.mIsComputer[0] = false;
+    live.Save();
+    const int ballsLeft = rules.mNumBalls[0];
+
+    // A tap that sends the ball to the last orange peg at 960x640, searched nearest the peg first
+    // on rows from the peg's height up; the board is played on from the saved point for each. The
+    // taps two pixels to either side must hit it too, so a ball that takes a slightly other way
+    // in the game still finds the peg.
+    const SmartPtr<PhysObj> peg = *rules.mGoalPegs.begin();
+    const int pegX = int((peg->GetXPos() + float(board.mFieldRect.mX)) * 320.0f / 600.0f + 0.5f);
+    const int pegY = int((peg->GetYPos() + float(board.mFieldRect.mY)) * 320.0f / 600.0f + 0.5f);
+    const int savedHeight = gPhysicalDisplayHeight;
+    gPhysicalDisplayHeight = kAimDisplayHeight;
+    std::unique_ptr<DataWriter> point = board.GetSyncPoint();
+    auto steady = [&](int x, int y)
+    {
+        for (int dx : {0, -kAimMargin, kAimMargin, -kAimMargin / 2, kAimMargin / 2})
+            if (!TapHits(board, *point, x + dx, y))
+                return false;
+        return true;
+    };
+    int tapX = -1, tapY = -1;
+    for (int y = pegY; y >= kTopRow && tapX < 0; y -= kRowStep)
+        for (int dx = 0; dx <= kMaxReach && tapX < 0; ++dx)
+            for (int x : {pegX - dx, pegX + dx})
+                if (tapX < 0 && x > kFieldLeft && x < kFieldRight && steady(x, y))
+                {
+                    tapX = x;
+                    tapY = y;
+                }
+    gPhysicalDisplayHeight = savedHeight;
+    if (tapX < 0)
+        throw std::runtime_error("no tap sends the ball to the last orange peg");
+    lastOrange = "the last orange peg at (" + std::to_string(pegX) + ", " + std::to_string(pegY) +
+                 "), hit by a tap at (" + std::to_string(tapX) + ", " + std::to_string(tapY) +
+                 ") in 480x320 pixels at 960x640, then the fire button; " + std::to_string(ballsLeft) +
+                 " balls left";
 }
 
 } // namespace Vask

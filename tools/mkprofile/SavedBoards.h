@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Vask
 {
 
@@ -14,5 +16,9 @@ class PlayerInfo;
 void SaveLuckySpinGame(PlayerInfo& player);
 // The last ball gone: the level has ended and its results are shown.
 void SaveLevelEndGame(PlayerInfo& player);
+// Played by the computer opponent's shots (for the player) down to one orange peg, saved as the
+// next turn waits for the player's shot. lastOrange: where that peg is and a tap (480x320 pixels,
+// at 960x640) whose shot hits it, found by playing the shot on from the saved board.
+void SaveLastOrangeGame(PlayerInfo& player, std::string& lastOrange);
 
 } // namespace Vask

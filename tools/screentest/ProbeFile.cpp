@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -42,8 +43,18 @@ bool ParseProbes(const std::string& text, std::vector<Probe>& probes, std::strin
                     ": expected [@WxH] FRAME X Y W H RRGGBB TOLERANCE MIN [MAX]";
             return false;
         }
-        probe.color = int(std::strtol(color.c_str(), &end, 16));
-        if (color.size() != 6 || *end != '\0' || probe.w <= 0 || probe.h <= 0)
+        bool colorsOk = true;
+        for (size_t at = 0; colorsOk && at <= color.size(); at += 7)
+        {
+            const std::string one = color.substr(at, 6);
+            const int value = int(std::strtol(one.c_str(), &end, 16));
+            colorsOk = one.size() == 6 && *end == '\0' && (at + 6 == color.size() || color[at + 6] == '|');
+            if (at == 0)
+                probe.color = value;
+            else
+                probe.alternatives.push_back(value);
+        }
+        if (!colorsOk || probe.w <= 0 || probe.h <= 0)
         {
             error = "line " + std::to_string(number) + ": bad colour or box";
             return false;
@@ -107,6 +118,19 @@ int GutterOf(int displayWidth)
     return displayWidth == 1136 ? 88 : 0;
 }
 
+std::string ColorsText(const Probe& probe)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%06X", unsigned(probe.color));
+    std::string out = text;
+    for (int color : probe.alternatives)
+    {
+        std::snprintf(text, sizeof text, "%06X", unsigned(color));
+        out += std::string("|") + text;
+    }
+    return out;
+}
+
 int CountMatching(const Rgb& image, const Probe& probe, int factor, int* boxPixels, int gutter)
 {
     const int x0 = std::clamp(probe.x * factor + gutter, 0, image.width);
@@ -115,16 +139,22 @@ int CountMatching(const Rgb& image, const Probe& probe, int factor, int* boxPixe
     const int y1 = std::clamp((probe.y + probe.h) * factor, 0, image.height);
     if (boxPixels != nullptr)
         *boxPixels = (x1 - x0) * (y1 - y0);
-    const int want[3] = {(probe.color >> 16) & 0xFF, (probe.color >> 8) & 0xFF, probe.color & 0xFF};
+    std::vector<int> colors = {probe.color};
+    colors.insert(colors.end(), probe.alternatives.begin(), probe.alternatives.end());
+    auto near = [&](const unsigned char* p, int color)
+    {
+        const int want[3] = {(color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF};
+        int diff = 0;
+        for (int c = 0; c < 3; ++c)
+            diff = std::max(diff, std::abs(int(p[c]) - want[c]));
+        return diff <= probe.tolerance;
+    };
     int count = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
         {
             const unsigned char* p = &image.pixels[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
-            int diff = 0;
-            for (int c = 0; c < 3; ++c)
-                diff = std::max(diff, std::abs(int(p[c]) - want[c]));
-            if (diff <= probe.tolerance)
+            if (std::any_of(colors.begin(), colors.end(), [&](int color) { return near(p, color); }))
                 ++count;
         }
     return count;

@@ -13,7 +13,8 @@ struct Probe
 {
     int frame = 0;
     int x = 0, y = 0, w = 0, h = 0;
-    int color = 0; // 0xRRGGBB
+    int color = 0;                 // 0xRRGGBB
+    std::vector<int> alternatives; // further colours a pixel may match instead
     int tolerance = 0;
     double min = 0;      // percent
     double max = -1;     // percent; -1: no upper bound
@@ -23,7 +24,8 @@ struct Probe
 
 // Reads a probe file; false with "line N: ..." in error for a malformed line.
 //     # comment
-//     [@WxH] <frame> <x> <y> <w> <h> <rrggbb> <tolerance> <min> [<max>]
+//     [@WxH] <frame> <x> <y> <w> <h> <rrggbb>[|<rrggbb>...] <tolerance> <min> [<max>]
+// (a pixel counts when it is near any of the colours)
 bool ParseProbes(const std::string& text, std::vector<Probe>& probes, std::string& error);
 
 // A script in base pixels made one for a scale factor: the coordinates of down, move and up lines
@@ -49,7 +51,10 @@ struct Rgb
 };
 
 // Pixels of the image in the probe's box (scaled by factor, moved right by the gutter) that match
-// its colour, and the number of pixels of the box inside the image.
+// one of its colours, and the number of pixels of the box inside the image.
+// The probe's colours as written in a probe file: "55FF22|3355FF".
+std::string ColorsText(const Probe& probe);
+
 int CountMatching(const Rgb& image, const Probe& probe, int factor, int* boxPixels = nullptr, int gutter = 0);
 
 } // namespace ScreenTest

@@ -5,7 +5,7 @@
 //              [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--start-from PLAYER]
 //              [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...
 //              [--preset KEY:VALUE]... [--network online|offline] [--xvfb XVFB_RUN]
-//              [--expect-wide-string FILE:TEXT]...
+//              [--expect-wide-string FILE:TEXT]... [--check-text]
 //
 // Makes a fresh player folder (config, documents, caches and an empty HOME) in DIR (default: a
 // new temporary folder), a copy of an earlier run's PLAYER folder with --start-from (a restart),
@@ -19,7 +19,10 @@
 // --expect-empty folder be empty (paths within the player folder: config, data, cache, home).
 // With --xvfb the game runs in a window on a virtual X server started by that xvfb-run program
 // instead of headless. Each --expect-wide-string FILE must hold TEXT as the game's serialiser
-// writes a wide string. Exit status 0 when every check holds, 1 when one fails, 2 for bad usage.
+// writes a wide string. With --check-text every text drawn in a probed frame must lie within the
+// box it is drawn in (the clip of the widget drawing it): each one reaching past it is a failure
+// naming the text, the frame and the display. Exit status 0 when every check holds, 1 when one
+// fails, 2 for bad usage.
 #include "ProbeFile.h"
 
 #include <nlohmann/json.hpp>
@@ -68,6 +71,7 @@ struct Options
     std::vector<std::string> expectedLog, damage, expectedFiles, expectedEmpty;
     std::vector<std::pair<std::string, std::string>> expectedWideStrings; // file, text
     std::vector<std::pair<std::string, int>> presets;
+    bool checkText = false;
 };
 
 // "KEY:MIN:MAX"; false when malformed.
@@ -227,6 +231,35 @@ bool WritePresets(const Options& o, const fs::path& preferences)
     return bool(out.flush());
 }
 
+// Checks the game's text report (one text drawn past its box a line: frame, the text's box, the
+// clip's box, the text); prints one line each and returns the failures.
+int CheckTexts(const std::string& report, const std::string& display)
+{
+    std::ifstream in(report);
+    if (!in)
+    {
+        std::printf("text report %s missing: FAILED\n", report.c_str());
+        return 1;
+    }
+    int failures = 0;
+    std::string line;
+    while (std::getline(in, line))
+    {
+        std::istringstream fields(line);
+        std::string frame, area, clip, text;
+        std::getline(fields, frame, '\t');
+        std::getline(fields, area, '\t');
+        std::getline(fields, clip, '\t');
+        std::getline(fields, text);
+        std::printf("frame %s at %s: text \"%s\" (%s) reaches past its box (%s): FAILED\n", frame.c_str(),
+                    display.c_str(), text.c_str(), area.c_str(), clip.c_str());
+        ++failures;
+    }
+    if (failures == 0)
+        std::printf("texts of the probed frames at %s: every one within its box, ok\n", display.c_str());
+    return failures;
+}
+
 // Runs a program with extra environment, its output into log; its exit status, or -1.
 int Run(std::vector<std::string> args, const std::vector<std::pair<std::string, std::string>>& env,
         const std::string& log)
@@ -283,7 +316,7 @@ int Usage()
                  "                  [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--start-from PLAYER]\n"
                  "                  [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...\n"
                  "                  [--preset KEY:VALUE]... [--network online|offline] [--xvfb XVFB_RUN]\n"
-                 "                  [--expect-wide-string FILE:TEXT]...\n");
+                 "                  [--expect-wide-string FILE:TEXT]... [--check-text]\n");
     return 2;
 }
 
@@ -295,6 +328,11 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
     {
         const std::string flag = argv[i];
+        if (flag == "--check-text")
+        {
+            o.checkText = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return Usage();
         const std::string value = argv[++i];
@@ -449,6 +487,13 @@ int main(int argc, char** argv)
     if (o.network == "online")
         args.push_back("--online");
     auto shotOf = [&](int frame) { return (out / ("frame-" + std::to_string(frame) + ".png")).string(); };
+    const std::string textReport = (out / "text-report.txt").string();
+    fs::remove(textReport, ec);
+    if (o.checkText)
+    {
+        args.push_back("--text-report");
+        args.push_back(textReport);
+    }
     for (int frame : frames)
     {
         fs::remove(shotOf(frame), ec);
@@ -485,8 +530,8 @@ int main(int argc, char** argv)
         const int count = CountMatching(image, probe, factor, &box, gutter);
         const double share = box > 0 ? 100.0 * count / box : 0.0;
         const bool ok = box > 0 && share >= probe.min && (probe.max < 0 || share <= probe.max);
-        std::printf("%s:%d: frame %d, %06X in (%d,%d %dx%d): %.1f%% %s\n", o.probes.c_str(), probe.line,
-                    probe.frame, probe.color, probe.x, probe.y, probe.w, probe.h, share,
+        std::printf("%s:%d: frame %d, %s in (%d,%d %dx%d): %.1f%% %s\n", o.probes.c_str(), probe.line,
+                    probe.frame, ColorsText(probe).c_str(), probe.x, probe.y, probe.w, probe.h, share,
                     ok ? "ok" : "FAILED");
         if (!ok)
             ++failures;
@@ -495,6 +540,8 @@ int main(int argc, char** argv)
     failures += CheckLog(o, log);
     failures += CheckFiles(o, player);
     failures += CheckWideStrings(o, player);
+    if (o.checkText)
+        failures += CheckTexts(textReport, o.display);
     std::printf("screenshots and the game's output are in %s\n", out.c_str());
     return failures == 0 ? 0 : 1;
 }

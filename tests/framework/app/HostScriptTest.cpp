@@ -95,11 +95,11 @@ TEST(HostCommandLine, ReadsEveryFlag)
 {
     HostOptions options;
     std::string error;
-    ASSERT_EQ(
-        ParseArgs({"--headless", "--frames", "12", "--fixed-clock", "--screenshot", "2:a.png", "--screenshot",
-                   "10:dir/b:c.png", "--display", "1136x640", "--orientation", "4", "--window", "568x320"},
-                  options, error),
-        HostOptions::Parse::Run)
+    ASSERT_EQ(ParseArgs({"--headless", "--frames", "12", "--fixed-clock", "--screenshot", "2:a.png",
+                         "--screenshot", "10:dir/b:c.png", "--display", "1136x640", "--orientation", "4",
+                         "--window", "568x320", "--text-report", "texts.txt"},
+                        options, error),
+              HostOptions::Parse::Run)
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.fixedClock);
@@ -111,6 +111,7 @@ TEST(HostCommandLine, ReadsEveryFlag)
     EXPECT_EQ(options.displayHeight, 640);
     EXPECT_EQ(options.orientation, 4);
     EXPECT_EQ(options.windowWidth, 568);
+    EXPECT_EQ(options.textReportPath, "texts.txt");
 
     HostOptions defaults;
     EXPECT_EQ(ParseArgs({}, defaults, error), HostOptions::Parse::Run);
@@ -118,6 +119,7 @@ TEST(HostCommandLine, ReadsEveryFlag)
     EXPECT_EQ(defaults.frames, -1);
     EXPECT_EQ(defaults.displayWidth, 960);
     EXPECT_EQ(defaults.orientation, 3);
+    EXPECT_TRUE(defaults.textReportPath.empty());
     HostOptions help;
     EXPECT_EQ(ParseArgs({"--headless", "--help"}, help, error), HostOptions::Parse::Help);
     EXPECT_NE(HostOptions::Usage("skelvander").find("--screenshot FRAME:PATH"), std::string::npos);
@@ -126,17 +128,9 @@ TEST(HostCommandLine, ReadsEveryFlag)
 TEST(HostCommandLine, BadValuesAreRefused)
 {
     const std::vector<std::vector<const char*>> cases = {
-        {"--frames"},
-        {"--frames", "0"},
-        {"--frames", "3x"},
-        {"--display", "800x600"},
-        {"--orientation", "1"},
-        {"--screenshot", "2"},
-        {"--screenshot", "a:b.png"},
-        {"--screenshot", "2:"},
-        {"--window", "x5"},
-        {"--script", "/nonexistent"},
-        {"--fullscreen"},
+        {"--frames"},           {"--frames", "0"},     {"--frames", "3x"},           {"--display", "800x600"},
+        {"--orientation", "1"}, {"--screenshot", "2"}, {"--screenshot", "a:b.png"},  {"--screenshot", "2:"},
+        {"--text-report"},      {"--window", "x5"},    {"--script", "/nonexistent"}, {"--fullscreen"},
     };
     for (const auto& args : cases)
     {

@@ -1,4 +1,5 @@
 #include "framework/app/VaskAppBridge.h"
+#include "framework/core/Win32Emulation.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/host/GLContextFunctions.h"
 #include "platform/host/HeadlessDisplay.h"
@@ -9,7 +10,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+#include <vector>
 
 using namespace Vask;
 using namespace VaskTest;
@@ -300,6 +303,31 @@ TEST_F(LifeCycle, ConstructionAndInitDefaults)
     plain.Init();
     EXPECT_NE(plain.mSoundManager, nullptr);
     EXPECT_NE(plain.mMusicInterface, nullptr);
+}
+
+// The C library generator is seeded from the tick count, which follows the host's clock: a run
+// on a fixed clock draws the same numbers every time, whatever came before.
+TEST_F(LifeCycle, InitSeedsRandomFromTheHostClock)
+{
+    Win32Emulation::SetTickSource([] { return VaskAppBase::Now(); });
+    auto drawsAfterInit = [&](unsigned earlierSeed)
+    {
+        Win32Emulation::SetGenesis();
+        clock.Advance(0.25);
+        srandom(earlierSeed);
+        TestApp app;
+        app.Init();
+        std::vector<long> draws;
+        for (int i = 0; i < 4; ++i)
+            draws.push_back(random());
+        return draws;
+    };
+    const std::vector<long> first = drawsAfterInit(1);
+    EXPECT_EQ(drawsAfterInit(2), first);
+    srandom(250); // the tick count a quarter second after the clock's start
+    for (long draw : first)
+        EXPECT_EQ(random(), draw);
+    Win32Emulation::SetTickSource(nullptr);
 }
 
 TEST_F(LifeCycle, InitAfterShutdownDoesNothing)

@@ -1,5 +1,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
+#include "framework/graphics/TextDrawObserver.h"
+#include "framework/graphics/VaskMatrix3.h"
 
 #include "TestFonts.h"
 
@@ -181,6 +183,41 @@ TEST_F(GraphicsTextTest, LinesOutsideTheClipAreNotDrawn)
     EXPECT_EQ(noFont.StringWidth(L"ab"), 0);
     EXPECT_EQ(noFont.WriteString(L"ab", 0, 0), 0);
     EXPECT_EQ(noFont.WriteWordWrapped(TRect<int>(0, 0, 10, 10), L"ab"), 0);
+}
+
+TEST_F(GraphicsTextTest, TheObserverSeesEachDrawnLineInScreenPixelsWithItsClip)
+{
+    struct Seen : TextDrawObserver
+    {
+        void TextDrawn(Font&, const std::wstring& text, int x, int baseline, const TRect<int>& clip) override
+        {
+            lines.push_back(std::to_wstring(x) + L"," + std::to_wstring(baseline) + L" " + text + L" in " +
+                            std::to_wstring(clip.mX) + L"," + std::to_wstring(clip.mY) + L"," +
+                            std::to_wstring(clip.mWidth) + L"," + std::to_wstring(clip.mHeight));
+        }
+        void ScrollingViewDrawn(const TRect<int>&, bool, bool) override {}
+        std::vector<std::wstring> lines;
+    } seen;
+    SetTextDrawObserver(&seen);
+    mG.Translate(30, 40);
+    mG.ClipRect(0, 0, 100, 50);
+    // Each coloured run is its own line; a line the clip skips is not seen.
+    mG.WriteString(L"ab^FF0000^cd", 5, 20);
+    mG.DrawString(L"ef", 0, -200);
+    // Scaled or transformed text lands elsewhere than its pen says: it is not seen.
+    VaskMatrix3 identity;
+    identity.LoadIdentity();
+    Graphics::PushTransform(identity);
+    mG.DrawString(L"gh", 0, 20);
+    Graphics::PopTransform();
+    mG.SetScale(2.0f, 2.0f, 0.0f, 0.0f);
+    mG.DrawString(L"ij", 0, 20);
+    SetTextDrawObserver(nullptr);
+    mG.SetScale(1.0f, 1.0f, 0.0f, 0.0f);
+    mG.DrawString(L"kl", 0, 20);
+    EXPECT_EQ(seen.lines,
+              (std::vector<std::wstring>{L"35,60 ab in 30,40,100,50", L"55,60 cd in 30,40,100,50"}));
+    EXPECT_EQ(mFont->Texts(), (std::vector<std::wstring>{L"ab", L"cd", L"gh", L"ij", L"kl"}));
 }
 
 TEST_F(GraphicsTextTest, WordWrapLineAccounting)

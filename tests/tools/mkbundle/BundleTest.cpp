@@ -13,6 +13,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -388,6 +389,44 @@ TEST_F(BundleTest, SunGlowBurstsFromItsPivot)
         EXPECT_NEAR(sy / n, 383.0 * res.displayHeight / 600.0, 3.0);
         cairo_surface_destroy(s);
     }
+}
+
+// The trophy room draws stage badges mirrored beside the originals: each badge reads the same
+// both ways (a digit on a badge would show mirror-written).
+TEST_F(BundleTest, StageBadgesAreTheSameMirrored)
+{
+    for (const Bundle::Resolution& res : Resolutions())
+        for (int badge = 0; badge < 10; ++badge)
+        {
+            const std::string id = "IMAGE_TR_BADGE0" + std::to_string(badge);
+            SCOPED_TRACE(res.folder + id);
+            const Entry& e = sEntries[res.folder].at(id);
+            const Node& png = e.atlas.empty() ? *e.node : *sEntries[res.folder].at(e.atlas).node;
+            const int x0 = e.atlas.empty() ? 0 : Int(*e.node, "x");
+            const int y0 = e.atlas.empty() ? 0 : Int(*e.node, "y");
+            cairo_surface_t* s = cairo_image_surface_create_from_png(File(png.attrs.at("path")).c_str());
+            ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+            const int w = e.atlas.empty() ? cairo_image_surface_get_width(s) : Int(*e.node, "width");
+            const int h = e.atlas.empty() ? cairo_image_surface_get_height(s) : Int(*e.node, "height");
+            const unsigned char* data = cairo_image_surface_get_data(s);
+            const int stride = cairo_image_surface_get_stride(s);
+            auto at = [&](int x, int y) { return data + size_t(y0 + y) * stride + size_t(x0 + x) * 4; };
+            int opaque = 0, differing = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                {
+                    opaque += at(x, y)[3] > 128 ? 1 : 0;
+                    for (int c = 0; c < 4; ++c)
+                        if (std::abs(int(at(x, y)[c]) - int(at(w - 1 - x, y)[c])) > 24)
+                        {
+                            ++differing;
+                            break;
+                        }
+                }
+            EXPECT_GT(opaque, w * h / 4) << "the badge shows something";
+            EXPECT_EQ(differing, 0);
+            cairo_surface_destroy(s);
+        }
 }
 
 // Every emitter picture is a square PNG in each folder, scaled with it, and shows something.

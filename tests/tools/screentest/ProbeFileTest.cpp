@@ -17,10 +17,11 @@ TEST(ProbeFile, ReadsProbesWithOptionalSizeAndMaximum)
     std::string error;
     ASSERT_TRUE(ParseProbes("# the menu\n\n"
                             "40 350 10 120 40 3a7ad0 40 12.5\n"
-                            "  @1024x768 41 0 0 10 10 FFFFFF 0 0 0\n",
+                            "  @1024x768 41 0 0 10 10 FFFFFF 0 0 0\n"
+                            "42 0 0 10 10 55ff22|3355FF|ff5511 60 0.5\n",
                             probes, error))
         << error;
-    ASSERT_EQ(probes.size(), 2u);
+    ASSERT_EQ(probes.size(), 3u);
     EXPECT_EQ(probes[0].frame, 40);
     EXPECT_EQ(probes[0].x, 350);
     EXPECT_EQ(probes[0].h, 40);
@@ -30,6 +31,10 @@ TEST(ProbeFile, ReadsProbesWithOptionalSizeAndMaximum)
     EXPECT_EQ(probes[0].line, 3);
     EXPECT_EQ(probes[1].display, "1024x768");
     EXPECT_DOUBLE_EQ(probes[1].max, 0);
+    EXPECT_TRUE(probes[1].alternatives.empty());
+    EXPECT_EQ(probes[2].color, 0x55FF22);
+    EXPECT_EQ(probes[2].alternatives, (std::vector<int>{0x3355FF, 0xFF5511}));
+    EXPECT_EQ(ColorsText(probes[2]), "55FF22|3355FF|FF5511");
 }
 
 TEST(ProbeFile, RejectsMalformedLinesWithTheirNumber)
@@ -40,6 +45,9 @@ TEST(ProbeFile, RejectsMalformedLinesWithTheirNumber)
         "-1 0 0 1 1 000000 0 0",       // negative frame
         "1 0 0 1 1 00000 0 0",         // five hex digits
         "1 0 0 1 1 00zz00 0 0",        // not hex
+        "1 0 0 1 1 000000| 0 0",       // an empty alternative
+        "1 0 0 1 1 000000|12345 0 0",  // an alternative of five digits
+        "1 0 0 1 1 000000,123456 0 0", // not separated by a bar
         "1 0 0 0 1 000000 0 0",        // empty box
         "1 0 0 1 1 000000 0 101",      // more than all of it
     };
@@ -135,6 +143,11 @@ TEST(ProbeFile, CountsMatchingPixelsInTheScaledBoxClippedToTheImage)
     probe.w = 1; // the gutter moves the box right, onto (7, 3) alone
     EXPECT_EQ(CountMatching(image, probe, 2, &box, 5), 1);
     EXPECT_EQ(box, 1 * 2);
+    // A pixel near any of the colours counts once.
+    probe.tolerance = 0;
+    probe.color = 0xFFFFFF;
+    probe.alternatives = {0x142030, 0x102030, 0x102031};
+    EXPECT_EQ(CountMatching(image, probe, 2), 2);
 }
 
 } // namespace

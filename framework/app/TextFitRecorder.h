@@ -1,0 +1,57 @@
+#pragma once
+
+#include "framework/graphics/TextDrawObserver.h"
+
+#include <string>
+#include <vector>
+
+namespace Vask
+{
+
+// Records each line of text drawn partly outside the clip it was drawn under: a label wider than
+// its button, a line reaching past its dialog, a text cut by the screen's edge. The line's box is
+// the pen's advance wide and runs from the top of the font's tallest glyph to the bottom of its
+// lowest. A line wholly outside its clip (or under an empty clip) cannot be seen and is not
+// recorded; neither is blank text. Within a scrolling view drawn in the same frame, a line cut by
+// the clip along the view's scrolling axis is content scrolled past the edge and not recorded.
+class TextFitRecorder : public TextDrawObserver
+{
+  public:
+    struct Overflow
+    {
+        int frame = 0;
+        std::wstring text;
+        TRect<int> area;
+        TRect<int> clip;
+    };
+
+    void TextDrawn(Font& font, const std::wstring& text, int x, int baseline,
+                   const TRect<int>& clip) override;
+    void ScrollingViewDrawn(const TRect<int>& view, bool horizontal, bool vertical) override;
+
+    // The frame the texts drawn from now on belong to; the scrolling views noted are forgotten.
+    void SetFrame(int frame)
+    {
+        mFrame = frame;
+        mScrollingViews.clear();
+    }
+    const std::vector<Overflow>& Overflows() const { return mOverflows; }
+    // One line an overflow: "frame<TAB>x y w h<TAB>x y w h<TAB>text" (area, then clip; text in
+    // UTF-8, tabs and line breaks as spaces).
+    static std::string FormatLine(const Overflow& overflow);
+    // Writes every overflow recorded, one a line; false when the file cannot be written.
+    bool WriteReport(const std::string& path) const;
+
+  private:
+    struct ScrollingView
+    {
+        TRect<int> view;
+        bool horizontal, vertical;
+    };
+
+    int mFrame = 0;
+    std::vector<ScrollingView> mScrollingViews;
+    std::vector<Overflow> mOverflows;
+};
+
+} // namespace Vask

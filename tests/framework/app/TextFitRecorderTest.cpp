@@ -1,0 +1,96 @@
+#include "framework/app/TextFitRecorder.h"
+
+#include "framework/graphics/Font.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using namespace Vask;
+
+namespace
+{
+
+// Every character 10 wide; ascent 12 with 2 of padding, height 16: a line's box runs from 10
+// above the baseline to 4 below it.
+struct TenWideFont : Font
+{
+    TenWideFont()
+    {
+        mAscent = 12;
+        mAscentPadding = 2;
+        mHeight = 16;
+    }
+    int StringWidth(const std::wstring& text) override { return 10 * int(text.size()); }
+};
+
+} // namespace
+
+TEST(TextFitRecorderTest, OnlyVisibleLinesReachingPastTheirClipAreRecorded)
+{
+    TenWideFont font;
+    const TRect<int> clip(100, 100, 50, 30); // x 100..150, y 100..130
+    const struct
+    {
+        const wchar_t* text;
+        int x, baseline;
+        bool recorded;
+    } cases[] = {
+        {L"abcde", 100, 110, false}, // exactly fills the width, top at 100
+        {L"abcdef", 100, 110, true}, // 10 too wide
+        {L"ab", 95, 120, true},      // starts left of the box
+        {L"ab", 120, 109, true},     // its top above the box
+        {L"ab", 120, 127, true},     // its bottom below the box
+        {L"ab", 120, 126, false},    // bottom on the box's edge
+        {L"ab", 160, 120, false},    // wholly outside: nothing of it shows
+        {L"   ", 90, 120, false},    // blank
+        {L"h\u00e9\tllo", 130, 120, true},
+    };
+    // In a view scrolling up and down, lines cut at its top and bottom are its content scrolled
+    // past; a line too wide for it is still recorded. The views are forgotten at the next frame.
+    TextFitRecorder scrolled;
+    scrolled.SetFrame(1);
+    scrolled.ScrollingViewDrawn(TRect<int>(90, 90, 70, 50), false, true);
+    scrolled.TextDrawn(font, L"ab", 120, 127, clip);
+    scrolled.TextDrawn(font, L"abcdef", 100, 110, clip);
+    scrolled.SetFrame(2);
+    scrolled.TextDrawn(font, L"ab", 120, 127, clip);
+    ASSERT_EQ(scrolled.Overflows().size(), 2u);
+    EXPECT_EQ(scrolled.Overflows()[0].text, L"abcdef");
+    EXPECT_EQ(scrolled.Overflows()[1].frame, 2);
+    // Under an empty clip nothing shows.
+    TextFitRecorder hidden;
+    hidden.TextDrawn(font, L"Credits", -43, 10, TRect<int>(0, 0, 0, 0));
+    EXPECT_TRUE(hidden.Overflows().empty());
+
+    TextFitRecorder recorder;
+    int frame = 0;
+    for (const auto& c : cases)
+    {
+        recorder.SetFrame(++frame);
+        const size_t before = recorder.Overflows().size();
+        recorder.TextDrawn(font, c.text, c.x, c.baseline, clip);
+        EXPECT_EQ(recorder.Overflows().size() - before, c.recorded ? 1u : 0u) << frame;
+    }
+    ASSERT_EQ(recorder.Overflows().size(), 5u);
+    EXPECT_EQ(TextFitRecorder::FormatLine(recorder.Overflows()[0]),
+              "2\t100 100 60 14\t100 100 50 30\tabcdef");
+    // Line breaks and tabs would split the report's fields; the text is UTF-8.
+    EXPECT_EQ(TextFitRecorder::FormatLine(recorder.Overflows()[4]),
+              "9\t130 110 60 14\t100 100 50 30\th\xc3\xa9 llo");
+
+    VaskTest::TempDir dir;
+    const std::string path = dir / "report.txt";
+    ASSERT_TRUE(recorder.WriteReport(path));
+    std::ifstream in(path);
+    std::stringstream read;
+    read << in.rdbuf();
+    const std::string text = read.str();
+    EXPECT_EQ(text.substr(0, text.find('\n')), TextFitRecorder::FormatLine(recorder.Overflows()[0]));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
+    EXPECT_FALSE(recorder.WriteReport(dir / "missing/report.txt"));
+}
