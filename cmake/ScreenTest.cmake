@@ -2,7 +2,7 @@
 #                  [NETWORK online|offline] [DISPLAYS WxH...] [SETTINGS key:min:max...]
 #                  [PRESETS key:value...] [EXPECT_LOG text...] [LABEL label] [AFTER test]
 #                  [DAMAGE file...] [EXPECT_FILES file...] [EXPECT_EMPTY folder...] [XVFB]
-#                  [EXPECT_WIDE_STRINGS file:text...])
+#                  [EXPECT_WIDE_STRINGS file:text...] [NO_TEXT_CHECK_AT WxH...])
 # Adds one CTest per display size (480x320, 960x640 and 1024x768 unless DISPLAYS says otherwise),
 # named NAME/WxH: the game runs headless with the script (touches in 480x320 pixels) over a
 # documents folder holding the profile, and the probes are checked in its screenshots. Each run
@@ -16,10 +16,12 @@
 # cache, home). XVFB runs the game in a window under xvfb-run instead of headless; without
 # xvfb-run on the machine no test is added. At 1136x640 touches and probes move right by the
 # gutter that centres the layout. Each file of EXPECT_WIDE_STRINGS must hold its text as the
-# game's serialiser writes a wide string.
+# game's serialiser writes a wide string. Every text drawn in a probed frame must lie within the
+# box it is drawn in (screentest --check-text), except at the display sizes NO_TEXT_CHECK_AT names.
 function(vask_screen_test name)
   cmake_parse_arguments(ST "XVFB" "SCRIPT;PROBES;PROFILE;LOCAL_TIME;LABEL;NETWORK;AFTER"
-    "DISPLAYS;SETTINGS;EXPECT_LOG;PRESETS;DAMAGE;EXPECT_FILES;EXPECT_EMPTY;EXPECT_WIDE_STRINGS" ${ARGN})
+    "DISPLAYS;SETTINGS;EXPECT_LOG;PRESETS;DAMAGE;EXPECT_FILES;EXPECT_EMPTY;EXPECT_WIDE_STRINGS;NO_TEXT_CHECK_AT"
+    ${ARGN})
   if(NOT ST_LABEL)
     set(ST_LABEL screen)
   endif()
@@ -63,6 +65,9 @@ function(vask_screen_test name)
     endforeach()
     if(ST_XVFB)
       list(APPEND args --xvfb ${VASK_XVFB_RUN})
+    endif()
+    if(NOT display IN_LIST ST_NO_TEXT_CHECK_AT)
+      list(APPEND args --check-text)
     endif()
     if(ST_AFTER)
       list(APPEND args --start-from ${PROJECT_BINARY_DIR}/screentest/${ST_AFTER}/${display}/player)
