@@ -389,17 +389,20 @@ void Board::Move(int x, int y)
 
 void Board::SetPadLayout(bool rightHanded)
 {
+    // The layout's picture: between the gutters, letterboxed on a taller display.
+    const int left = gGutterWidth + gLetterboxX;
+    const int top = gLetterboxY;
     const int wheelWidth = SCREEN_WIDTH - BOARD_W;
     if (rightHanded)
     {
-        Resize(gGutterWidth, 0, BOARD_W, SCREEN_HEIGHT);
-        mDialWidget->Resize(BOARD_W + gGutterWidth, 0, wheelWidth, SCREEN_HEIGHT);
+        Resize(left, top, BOARD_W, SCREEN_HEIGHT);
+        mDialWidget->Resize(BOARD_W + left, top, wheelWidth, SCREEN_HEIGHT);
         mFastForwardRect = TRect<int>(0, 0, BOARD_FFWD_RECT_W, BOARD_FFWD_RECT_H);
     }
     else
     {
-        Resize(wheelWidth + gGutterWidth, 0, BOARD_W, SCREEN_HEIGHT);
-        mDialWidget->Resize(gGutterWidth, 0, wheelWidth, SCREEN_HEIGHT);
+        Resize(wheelWidth + left, top, BOARD_W, SCREEN_HEIGHT);
+        mDialWidget->Resize(left, top, wheelWidth, SCREEN_HEIGHT);
         mFastForwardRect = TRect<int>(BOARD_W - BOARD_FFWD_RECT_W, 0, BOARD_FFWD_RECT_W, BOARD_FFWD_RECT_H);
     }
     if (mEndLevelDialog->mParent && mEndLevelDialog->mVisible)

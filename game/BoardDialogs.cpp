@@ -27,7 +27,7 @@ void Board::DoStageDialog(bool scroll)
 
     auto* dialog = new StageDialog(this);
     dialog->mContentInsets.mBottom /= 2;
-    dialog->Resize(mX + BOARD_STAGE_DIALOG_X, BOARD_STAGE_DIALOG_Y, BOARD_STAGE_DIALOG_W,
+    dialog->Resize(mX + BOARD_STAGE_DIALOG_X, mY + BOARD_STAGE_DIALOG_Y, BOARD_STAGE_DIALOG_W,
                    BOARD_STAGE_DIALOG_H);
     if (scroll)
         dialog->DoScroll(1);
@@ -40,9 +40,11 @@ void Board::DoCharacterDialog(bool)
 {
     mInDialog = true;
     auto* dialog = new CharacterDialog(this);
-    // Over the whole screen, both side gutters included.
+    // Over the whole layout, both side gutters included; letterboxed with the board on a taller
+    // display.
     const int w = dialog->mWidth;
-    dialog->Resize((SCREEN_WIDTH - w) / 2, 0, w + 2 * gGutterWidth, dialog->GetPreferredHeight(w));
+    dialog->Resize(gLetterboxX + (SCREEN_WIDTH - w) / 2, gLetterboxY, w + 2 * gGutterWidth,
+                   dialog->GetPreferredHeight(w));
     mApp->AddDialog(CharacterDialog::kDialogId, dialog);
 }
 
@@ -53,7 +55,7 @@ void Board::DoSlotMachineDialog(Ball* ball, PhysObj* rir)
     dialog->Init(ball, rir);
     const int w = dialog->mWidth;
     const int h = dialog->mHeight;
-    dialog->Resize(mX + (mWidth - w) / 2, (mHeight - h) / 2, w, h);
+    dialog->Resize(mX + (mWidth - w) / 2, mY + (mHeight - h) / 2, w, h);
     dialog->DoScroll(1);
     if (mApp->mWidgetManager)
         mApp->mWidgetManager->AddWidget(dialog);

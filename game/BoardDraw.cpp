@@ -117,9 +117,9 @@ bool Board::DoZoom(Graphics* g)
     {
         for (MarqueeWidget* marquee : {mLeftMarquee, mRightMarquee})
             marquee->SetVisible(false);
-        const float h = static_cast<float>(gPhysicalDisplayHeight);
+        const float h = static_cast<float>(gBoardDisplayHeight);
         const float cx = mZoomCenterX * h / 600.0f + static_cast<float>(mX);
-        const float cy = mZoomCenterY * h / 600.0f;
+        const float cy = mZoomCenterY * h / 600.0f + static_cast<float>(mY);
         const float s = mZoom * 1.0f + 1.0f;
         VaskTransform2D toCentre, scale, back;
         toCentre.Translate(-cx, -cy);
@@ -184,7 +184,7 @@ void Board::Draw(Graphics* g)
     const EndLevelDialog* endLevel = mEndLevelDialog.get();
     if (endLevel->mWidgetManager && endLevel->mVisible)
     {
-        DrawFrameOnly(g, &field, endLevel->mY != 0);
+        DrawFrameOnly(g, &field, endLevel->mY != mY);
         g->Translate(-mShakeX, -mShakeY);
         return;
     }
@@ -206,7 +206,7 @@ void Board::Draw(Graphics* g)
 
     Graphics objects(*g);
     objects.ClipRect(clip);
-    objects.Translate(clip.mX, static_cast<int>(mFieldRect.mY * gPhysicalDisplayHeight / 600 + 1.0));
+    objects.Translate(clip.mX, static_cast<int>(mFieldRect.mY * gBoardDisplayHeight / 600 + 1.0));
     CreateLayers();
     const bool zoomed = DoZoom(g);
     if (zoomed)
@@ -348,7 +348,7 @@ void Board::DrawOverlay(Graphics* g)
         const std::vector<VaskVector2>& guide = mGun->mGuidePoints;
         if (!guide.empty() && mLogicMgr->mState == LOGIC_PRESHOT)
         {
-            const float h = static_cast<float>(gPhysicalDisplayHeight);
+            const float h = static_cast<float>(gBoardDisplayHeight);
             const VaskVector2 screen((static_cast<float>(mFieldRect.mX) + guide.back().x) * h / 600.0f,
                                      (static_cast<float>(mFieldRect.mY) + guide.back().y) * h / 600.0f);
             const VaskVector2 p = Graphics::GetTransformStack().back() * screen;
@@ -561,11 +561,11 @@ void Board::PositionReplayDialog()
     if (mZoomFade > 10 && mApp->Is3DAccelerated())
     {
         const int d = (mZoomFade - 10) * 16 / 10;
-        const double shift = static_cast<double>(gPhysicalDisplayHeight) * d / 600.0;
+        const double shift = static_cast<double>(gBoardDisplayHeight) * d / 600.0;
         x = static_cast<int>(x - shift);
         y = static_cast<int>(y - shift);
     }
-    mReplayDialog->Resize(mX + x, y, w, h);
+    mReplayDialog->Resize(mX + x, mY + y, w, h);
 }
 
 } // namespace Vask

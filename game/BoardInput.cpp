@@ -219,8 +219,8 @@ void Board::BeginBorrinZoom()
     if (mTapZoom)
         return;
     mTapZoom = true;
-    mZoomCenterX = static_cast<float>(mZoomTapX * 600.0 / gPhysicalDisplayHeight);
-    mZoomCenterY = static_cast<float>(mZoomTapY * 600.0 / gPhysicalDisplayHeight);
+    mZoomCenterX = static_cast<float>(mZoomTapX * 600.0 / gBoardDisplayHeight);
+    mZoomCenterY = static_cast<float>(mZoomTapY * 600.0 / gBoardDisplayHeight);
     mFeverZoom = false;
     mShowZoomHint = mApp->mPlayerInfo && mApp->mPlayerInfo->SetTip(kZoomTip);
 }

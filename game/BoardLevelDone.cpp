@@ -312,8 +312,8 @@ void Board::FinishHighScoreEntryDialog(const std::string& name)
 
 void Board::ResizeEndLevelDialog()
 {
-    mEndLevelDialog->Resize(mX + BOARD_END_LEVEL_DIALOG_X, BOARD_END_LEVEL_DIALOG_Y, BOARD_END_LEVEL_DIALOG_W,
-                            SCREEN_HEIGHT);
+    mEndLevelDialog->Resize(mX + BOARD_END_LEVEL_DIALOG_X, mY + BOARD_END_LEVEL_DIALOG_Y,
+                            BOARD_END_LEVEL_DIALOG_W, SCREEN_HEIGHT);
 }
 
 void Board::ShowEndLevelDialog()

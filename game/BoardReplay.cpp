@@ -142,7 +142,7 @@ void Board::ShowReplayDialog()
         {
             // The slide ends where the bar was placed and starts 10 pixels below the board.
             mReplayDialog->DoScroll(-1);
-            mReplayDialog->Move(mReplayDialog->mX, mHeight + 10);
+            mReplayDialog->Move(mReplayDialog->mX, mY + mHeight + 10);
         }
         manager->AddWidget(mReplayDialog.get());
         CheckShowReplayTip();

@@ -6,10 +6,10 @@ namespace Vask
 {
 
 // The play field is 600 units high; a length in units becomes display pixels by
-// x gPhysicalDisplayHeight / 600, the product in float and the division in double.
+// x gBoardDisplayHeight / 600, the product in float and the division in double.
 inline double LevelToPixelsF(float units)
 {
-    return static_cast<double>(units * static_cast<float>(gPhysicalDisplayHeight)) / 600.0;
+    return static_cast<double>(units * static_cast<float>(gBoardDisplayHeight)) / 600.0;
 }
 
 // The same, truncated toward zero.

@@ -34,7 +34,7 @@ constexpr float kHalfPi = 1.5707964f;
 
 double DisplayHeight()
 {
-    return gPhysicalDisplayHeight;
+    return gBoardDisplayHeight;
 }
 
 int CurrentOrientation()
@@ -116,7 +116,7 @@ void CharacterMgr::CreateShooterImage(int)
     std::swap(saved, Graphics::GetTransformStack());
     {
         Graphics g(mShooterImage);
-        const long long h = gPhysicalDisplayHeight;
+        const long long h = gBoardDisplayHeight;
         const int x = static_cast<int>(static_cast<double>(h * 10) / 600);
         const int rowY[3] = {3, 67, 131};
         for (int cel = 0; cel < 3; ++cel)

@@ -158,7 +158,7 @@ void CharacterMgr::CalcEyePos(bool immediate)
     CharacterImage* frame = info ? info->GetCurImage() : nullptr;
     if (!frame)
         return;
-    const double height = gPhysicalDisplayHeight;
+    const double height = gBoardDisplayHeight;
     const int halfWidth = frame->mRect.mWidth / 2;
     const auto ox = static_cast<float>(info->mPos.x * height / 600 - halfWidth + frame->mCharOffX);
     const auto oy = static_cast<float>(info->mPos.y * height / 600 - frame->mRect.mHeight / 2 +

@@ -12,6 +12,8 @@
 #include "game/SkelvScrollWidget.h"
 #include "game/SkelvanderApp.h"
 
+#include <algorithm>
+
 namespace Vask
 {
 
@@ -47,15 +49,18 @@ CreditsScreen::~CreditsScreen()
 void CreditsScreen::Resize(int x, int y, int width, int height)
 {
     SkelvDialog::Resize(x, y, width, height);
+    // On a display taller than the layout the pane grows and the button keeps to the foot, as the
+    // pane grows with a wider one.
+    const int extraHeight = std::max(0, mHeight - SCREEN_HEIGHT);
     const int left = CREDITS_SCR_SCROLL_WIDGET_X + mContentInsets.mLeft;
     const int top = CREDITS_SCR_SCROLL_WIDGET_Y + mContentInsets.mTop;
     const int right = mWidth - CREDITS_SCR_SCROLL_WIDGET_W;
-    const int bottom = CREDITS_SCR_SCROLL_WIDGET_H;
+    const int bottom = CREDITS_SCR_SCROLL_WIDGET_H + extraHeight;
     mCreditsWidget->Resize(0, 0, right - left, mCreditsWidget->GetPreferredHeight());
     mScrollWidget->Resize(left, top, right - left, bottom - top);
     mScrollWidget->ClientSizeChanged();
     if (mBackButton != nullptr)
-        mBackButton->Move(CREDITS_SCR_DONE_BTN_X, CREDITS_SCR_DONE_BTN_Y);
+        mBackButton->Move(CREDITS_SCR_DONE_BTN_X, CREDITS_SCR_DONE_BTN_Y + extraHeight);
 }
 
 void CreditsScreen::Draw(Graphics* g)

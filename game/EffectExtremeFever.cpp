@@ -91,7 +91,7 @@ void EffectMgr::AddExtremeFever(float x, float y, bool allClear, int delay)
 {
     if (!ES::CurBoard())
         return;
-    const int h = gPhysicalDisplayHeight;
+    const int h = gBoardDisplayHeight;
     const int lineHeight = Effect::ExtremeFeverLineHeight(h);
     y += 20.0f;
 

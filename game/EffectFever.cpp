@@ -332,7 +332,7 @@ void Effect::DrawFeverCrackle(Graphics* g)
 
 void Effect::DrawFeverScoreText(Graphics* g)
 {
-    const int h = gPhysicalDisplayHeight;
+    const int h = gBoardDisplayHeight;
     const float angle = FeverPanelAngle(mFrame, mDuration);
     const int y = int(float(h) * 105.0f / 600.0f);
     const int cx = int(float(h) * 225.0f / 600.0f), cy = int(float(h) * 420.0f / 600.0f);
@@ -356,7 +356,7 @@ void Effect::DrawFeverRainbow(Graphics* g)
     Image* image = IMAGE_FEVERRAINBOW;
     if (!Graphics::Is3D() || !image)
         return;
-    const float h = float(gPhysicalDisplayHeight), s = ES::Scale();
+    const float h = float(gBoardDisplayHeight), s = ES::Scale();
     const float cx = mX * s, cy = mY * s;
     float rx = 370.0f * h / 600.0f, ry = 350.0f * h / 600.0f, band = 100.0f * h / 600.0f;
     float alpha = 255.0f, fade = 1.0f;

@@ -15,7 +15,7 @@ namespace Vask
 
 float EffectSupport::Scale()
 {
-    return float(gPhysicalDisplayHeight) / 600.0f;
+    return float(gBoardDisplayHeight) / 600.0f;
 }
 
 void EffectSupport::Tint(Graphics* g, int rgb, int alpha, bool additive)

@@ -169,7 +169,8 @@ void EndLevelDialog::Draw(Graphics*)
 
 void EndLevelDialog::DrawOverlay(Graphics* g)
 {
-    if (mY != 0 || mBoard == nullptr)
+    // Only at rest, level with the board's top.
+    if (mBoard == nullptr || mY != mBoard->mY)
         return;
     g->Translate(mBoard->mX - mX, 0);
     g->ClipRect(END_LEVEL_OVERLAY_CLIP_X, END_LEVEL_OVERLAY_CLIP_Y, END_LEVEL_OVERLAY_CLIP_W,

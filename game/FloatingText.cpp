@@ -441,7 +441,7 @@ void FloatingText::DrawImagePath(Graphics* g, int alpha)
         CreateTextImage();
     if (!mImage)
         return;
-    const float toPixels = float(gPhysicalDisplayHeight) / 600.0f;
+    const float toPixels = float(gBoardDisplayHeight) / 600.0f;
     Transform transform;
     if (mScale != 1.0f)
         transform.Scale(mScale, mScale);
@@ -470,7 +470,7 @@ void FloatingText::DrawImagePath(Graphics* g, int alpha)
 void FloatingText::DrawDirect(Graphics* g, int alpha)
 {
     // Board units to pixels; inside the text's own image positions are pixels already.
-    const float H = float(gPhysicalDisplayHeight);
+    const float H = float(gBoardDisplayHeight);
     auto px = [&](float v) { return mRenderingImage ? v : v * H / 600.0f; };
 
     Font* font = TextFont(mFontId);

@@ -92,7 +92,7 @@ void GameParticle::Draw(Graphics* g, int offsetX, int offsetY)
     }
     float angle = Emitter::DegToRad(float(e.mRotationCurve.GetOutVal(t))) + mRotation;
     const float scale = float(e.mScaleCurve.GetOutVal(t)) + mScale;
-    const float toPixels = float(gPhysicalDisplayHeight) / 600.0f;
+    const float toPixels = float(gBoardDisplayHeight) / 600.0f;
     const int w = mImage->mWidth, h = mImage->mHeight;
     const TRect<int> src(0, 0, w - 1, h - 1);
     if (angle != 0 || mOrientRotToVel)

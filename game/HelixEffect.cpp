@@ -92,7 +92,7 @@ void HelixEffect::Draw(Graphics* g, bool front)
     g->SetDrawMode(1);
     g->SetColorizeImages(true);
     for (const ParticleInfo& p : mParticles)
-        for (const TrailStep& s : Trail(p, front, image->mWidth, image->mHeight, gPhysicalDisplayHeight))
+        for (const TrailStep& s : Trail(p, front, image->mWidth, image->mHeight, gBoardDisplayHeight))
         {
             g->SetColor(Color(0xAAAA00, s.mAlpha));
             g->DrawImage(image, s.mX, s.mY, s.mW, s.mH);

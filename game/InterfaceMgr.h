@@ -81,6 +81,8 @@ class InterfaceMgr
     static Image* GetSkinImage(int id);
     virtual void DrawBack(Graphics* g);
     virtual void DrawFront(Graphics* g);
+    // The side bars in the gutters of a wide display, or the bands around the letterboxed layout
+    // of a taller one.
     virtual void DrawSidebars(Graphics* g);
     void DrawBalls(Graphics* g);
     void DrawShotMeter(Graphics* g);

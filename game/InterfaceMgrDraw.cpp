@@ -29,6 +29,8 @@ constexpr double kQuarterTurn = 1.5707963705062866;
 constexpr int kFeverLightsTopY = 509;
 constexpr int kFeverLightSpacing = 14;
 constexpr int kFeverGlowPattern[6] = {0, 1, 3, 7, 6, 4};
+// The bands around the letterboxed layout: a deep night blue.
+const Color kLetterboxColor(0x0b0733);
 
 int Units(int c)
 {
@@ -379,10 +381,23 @@ void InterfaceMgr::DrawFront(Graphics* g)
 
 void InterfaceMgr::DrawSidebars(Graphics* g)
 {
-    if (gGutterWidth <= 0)
-        return;
     Graphics unclipped(*g);
     unclipped.ClearClipRect();
+    if (gLetterboxX > 0 || gLetterboxY > 0)
+    {
+        // The screen in this graphics' coordinates, and the layout's picture in its middle.
+        const int sx = -static_cast<int>(g->mTransX), sy = -static_cast<int>(g->mTransY);
+        const int sw = SCREEN_WIDTH + 2 * (gGutterWidth + gLetterboxX), sh = SCREEN_HEIGHT + 2 * gLetterboxY;
+        const int lx = sx + gGutterWidth + gLetterboxX, ly = sy + gLetterboxY;
+        unclipped.SetColor(kLetterboxColor);
+        unclipped.FillRect(sx, sy, sw, ly - sy);
+        unclipped.FillRect(sx, ly + SCREEN_HEIGHT, sw, sy + sh - ly - SCREEN_HEIGHT);
+        unclipped.FillRect(sx, ly, lx - sx, SCREEN_HEIGHT);
+        unclipped.FillRect(lx + SCREEN_WIDTH, ly, sx + sw - lx - SCREEN_WIDTH, SCREEN_HEIGHT);
+        unclipped.SetColor(Color::White);
+    }
+    if (gGutterWidth <= 0)
+        return;
     Image* right = GetSkinImage(mRightBarImageId);
     const PlayerInfo* profile = mApp->mPlayerInfo;
     if (profile && profile->mLeftHanded)

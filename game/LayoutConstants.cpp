@@ -21,10 +21,14 @@ const int RESOLUTION_SCALE_FACTOR[NUM_DISPLAY_CLASSES] = {1, 2, 2};
 
 int gGutterWidth = 0;
 int gPhysicalDisplayHeight = 320;
+int gBoardDisplayHeight = 320;
+int gLetterboxX = 0;
+int gLetterboxY = 0;
 
 namespace
 {
 
+constexpr int kBaseDisplayWidth = 480;
 constexpr int kBaseDisplayHeight = 320;
 constexpr int kWideDisplayGutter = 88;
 
@@ -103,6 +107,21 @@ DisplayClass SelectDisplayClass(int physicalDisplayWidth, int physicalDisplayHei
     gGutterWidth = result.gutterWidth;
     if (result.layoutScaleFactor != 1)
         scaleLayoutConstants(result.layoutScaleFactor);
+
+    // A display taller than the layout (1024x768 shows the 960x640 layout) letterboxes the layout's
+    // picture in its centre, at one scale; the board is drawn at the layout's height there.
+    const int layoutWidth = kBaseDisplayWidth * result.layoutScaleFactor;
+    const int layoutHeight = kBaseDisplayHeight * result.layoutScaleFactor;
+    gBoardDisplayHeight = physicalDisplayWidth;
+    gLetterboxX = gLetterboxY = 0;
+    if (physicalDisplayWidth > layoutHeight)
+    {
+        gBoardDisplayHeight = layoutHeight;
+        gLetterboxX = std::max(0, (result.screenWidth - 2 * result.gutterWidth - layoutWidth) / 2);
+        gLetterboxY = (physicalDisplayWidth - layoutHeight) / 2;
+    }
+    result.letterboxX = gLetterboxX;
+    result.letterboxY = gLetterboxY;
     return result;
 }
 
@@ -121,7 +140,8 @@ void ResetLayoutConstantsForTesting()
     for (const ScaledLayoutConstant& c : kScaled)
         std::copy(c.baseValues, c.baseValues + c.count, c.values);
     gGutterWidth = 0;
-    gPhysicalDisplayHeight = kBaseDisplayHeight;
+    gPhysicalDisplayHeight = gBoardDisplayHeight = kBaseDisplayHeight;
+    gLetterboxX = gLetterboxY = 0;
     gScaled.store(false);
 }
 

@@ -246,7 +246,7 @@ void LightningOrb::Draw(Graphics* g)
         image = IMAGE_LIGHTNING_ROD_ZAP;
     else if (mState == kLingering || mState == kSinking)
         image = IMAGE_LIGHTNING_ROD;
-    const int S = gPhysicalDisplayHeight;
+    const int S = gBoardDisplayHeight;
     drawRings(g, IMAGE_LIGHTNING_ROD_RING_BACK, 40);
     if (image)
         g->DrawImage(image, mX * S / 600 - image->mWidth / 2,
@@ -259,7 +259,7 @@ void LightningOrb::drawRings(Graphics* g, Image* image, int offsetY)
 {
     if (!image || mRings.empty() || mRingLife < 1)
         return;
-    const float S = float(gPhysicalDisplayHeight);
+    const float S = float(gBoardDisplayHeight);
     g->SetColorizeImages(true);
     g->SetDrawMode(1);
     for (int left : mRings)

@@ -30,7 +30,7 @@ void LightningSparkEffect::Draw(Graphics* g, int x, int y)
         return;
     const int columns = std::max(1, image->mNumCols);
     const int celWidth = image->mWidth / columns;
-    const float toPixels = float(gPhysicalDisplayHeight) / 600.0f;
+    const float toPixels = float(gBoardDisplayHeight) / 600.0f;
     g->SetColorizeImages(true);
     g->SetColor(Color(255, 255, 255, 200));
     g->SetDrawMode(1);

@@ -42,8 +42,7 @@ constexpr int kHintDuration = 200;
 // A touch coordinate in the 600-unit space: truncated toward zero.
 int ToBoardUnits(int pixels)
 {
-    return static_cast<int>(static_cast<double>(pixels) * 600.0 /
-                            static_cast<double>(gPhysicalDisplayHeight));
+    return static_cast<int>(static_cast<double>(pixels) * 600.0 / static_cast<double>(gBoardDisplayHeight));
 }
 
 // From the launcher's pivot to the centre of a loaded ball of the default radius.

@@ -74,7 +74,7 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
     const float ballHalf =
         IMAGE_INT_BALL != nullptr ? static_cast<float>(IMAGE_INT_BALL->GetWidth()) / 2.0f : 0.0f;
     const int x = static_cast<int>(static_cast<float>(frame.GetBallX() - mBoard->mFieldRect.mX) +
-                                   ballHalf * 600.0f / static_cast<float>(gPhysicalDisplayHeight));
+                                   ballHalf * 600.0f / static_cast<float>(gBoardDisplayHeight));
     const int y = frame.GetTopBallY() - mBoard->mFieldRect.mY;
     if (y >= 0)
     {
@@ -189,7 +189,7 @@ Effect* LogicMgr::AddEndReward(EEndRewardType kind, bool fromRibbon)
 
     if (!mReplay)
     {
-        const float y = 440.0f + 14400.0f / static_cast<float>(gPhysicalDisplayHeight);
+        const float y = 440.0f + 14400.0f / static_cast<float>(gBoardDisplayHeight);
         FloatingText* text = AddStandardText("Tap to Continue", kRewardX, y, kTapPromptFont);
         text->mLayer = 2;
         text->mFadeInFrames = 30;

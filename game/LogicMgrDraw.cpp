@@ -29,7 +29,7 @@ constexpr float kAimedGlow = 2.0f; // the aimed-at peg glows as electrified
 // A length in board units as screen pixels, truncated.
 int ToScreen(double units)
 {
-    return static_cast<int>(units * gPhysicalDisplayHeight / 600.0);
+    return static_cast<int>(units * gBoardDisplayHeight / 600.0);
 }
 
 std::wstring Localized(int id, const wchar_t* english)
@@ -64,7 +64,7 @@ void LogicMgr::DrawBack(Graphics* g)
         if (!mCornerText.empty())
             width = std::max(width, font->StringWidth(mCornerText));
         DrawInBothCorners(g, label, left, right, width, ToScreen(top));
-        top += static_cast<int>(static_cast<double>(font->GetHeight()) * 600.0 / gPhysicalDisplayHeight);
+        top += static_cast<int>(static_cast<double>(font->GetHeight()) * 600.0 / gBoardDisplayHeight);
     }
     if (!mCornerText.empty())
         DrawInBothCorners(g, mCornerText, left, right, font->StringWidth(mCornerText), ToScreen(top));
@@ -78,7 +78,7 @@ void LogicMgr::Draw(Graphics* g)
         const std::wstring text = Localized(309, L"Tap to Flip");
         const TRect<int>& field = mBoard->mFieldRect;
         const double pad = LOGICMGR_TAP_TO_FLIP_PAD_X;
-        const double scale = gPhysicalDisplayHeight / 600.0;
+        const double scale = gBoardDisplayHeight / 600.0;
         g->SetFont(font);
         g->SetColor(kLabelColor);
         g->DrawString(text, static_cast<int>(field.mX * scale + pad), LOGICMGR_TAP_TO_FLIP_Y);

@@ -306,7 +306,7 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
     if (info.mType == RirType_Purple)
     {
         const float y = rir->GetYPos() + static_cast<float>(LOGICMGR_RIR_HIT_TEXT_OFFSET_Y) * 600.0f /
-                                             static_cast<float>(gPhysicalDisplayHeight);
+                                             static_cast<float>(gBoardDisplayHeight);
         FloatingText* boost = AddStandardText("Point Boost!", rir->GetXPos(), y, -1);
         AvoidSides(boost);
         boost->mColor = kPurpleTextColor;

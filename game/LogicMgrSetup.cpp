@@ -393,8 +393,8 @@ void LogicMgr::DoDuelRulesDialog()
         text(306, L"The goal is to ^00FF00^score more points^oldclr^ than your opponent.\n\n") +
         text(307, L"You are ^FF4444^penalized^oldclr^ if you ^00FF00^fail to hit an orange rir^oldclr^ "
                   L"on a shot!");
-    dialog->Resize(LOGICMGR_DUEL_RULES_X + mBoard->mX, LOGICMGR_DUEL_RULES_Y, LOGICMGR_DUEL_RULES_W,
-                   LOGICMGR_DUEL_RULES_H);
+    dialog->Resize(LOGICMGR_DUEL_RULES_X + mBoard->mX, LOGICMGR_DUEL_RULES_Y + mBoard->mY,
+                   LOGICMGR_DUEL_RULES_W, LOGICMGR_DUEL_RULES_H);
     if (mInitLevelSkipped)
         mInitLevelSkipped = false;
     else

@@ -57,7 +57,7 @@ std::string Comma(int value)
 // A pixel row of the layout as board units.
 float RowUnits(int pixels)
 {
-    return static_cast<float>(pixels) * 600.0f / static_cast<float>(gPhysicalDisplayHeight);
+    return static_cast<float>(pixels) * 600.0f / static_cast<float>(gBoardDisplayHeight);
 }
 
 } // namespace

@@ -38,8 +38,7 @@ std::wstring LocString(int id, const wchar_t* english)
 // A length in pixels as board units.
 float PixelsToUnits(float pixels)
 {
-    return static_cast<float>(static_cast<double>(pixels) * 600.0 /
-                              static_cast<double>(gPhysicalDisplayHeight));
+    return static_cast<float>(static_cast<double>(pixels) * 600.0 / static_cast<double>(gBoardDisplayHeight));
 }
 
 const char* const kTipMissedAim = "Use your ^00ff00^finger^oldclr^ to help aim!\n"

@@ -11,6 +11,7 @@
 #include "game/PickerCommon.h"
 #include "game/PlayerInfo.h"
 #include "game/Resources.h"
+#include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 
 #include <algorithm>
@@ -242,7 +243,7 @@ void ProgressScreen::DoSingleUpdate()
             WidgetManager* manager = mApp->mWidgetManager;
             const bool touching = manager != nullptr && manager->mLastMouseX >= 0;
             mTrophies.UpdateGlow(touching ? manager->mLastMouseX - RoomOffsetX() : -1,
-                                 manager != nullptr ? manager->mLastMouseY : -1);
+                                 manager != nullptr ? manager->mLastMouseY - RoomOffsetY() : -1);
         }
         break;
     case STATE_SEEKING_PORTRAIT:
@@ -288,20 +289,26 @@ void ProgressScreen::MouseDown(int x, int y, int)
 {
     if (mUpdateCount > kTouchShowsLinkAfter)
         mOkButton->SetVisible(true);
-    TapBubble(x - RoomOffsetX(), y);
+    TapBubble(x - RoomOffsetX(), y - RoomOffsetY());
 }
 
 void ProgressScreen::Resize(int x, int y, int width, int height)
 {
     Widget::Resize(x, y, width, height);
-    mOkButton->Resize(PROGRESS_OK_BT_X - mOkButton->mWidth / 2 + RoomOffsetX(), mOkButton->mY,
-                      mOkButton->mWidth, mOkButton->mHeight);
+    mOkButton->Resize(PROGRESS_OK_BT_X - mOkButton->mWidth / 2 + RoomOffsetX(),
+                      PROGRESS_OK_BT_Y + RoomOffsetY(), mOkButton->mWidth, mOkButton->mHeight);
 }
 
 int ProgressScreen::RoomOffsetX() const
 {
     const Image* room = IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN;
-    return room != nullptr ? std::max(0, (mWidth - room->mWidth) / 2 - gGutterWidth) : 0;
+    return room != nullptr ? CentredLayoutX(mWidth, room->mWidth) : 0;
+}
+
+int ProgressScreen::RoomOffsetY() const
+{
+    const Image* room = IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN;
+    return room != nullptr ? CentredLayoutY(mHeight, room->mHeight) : 0;
 }
 
 void ProgressScreen::ButtonDepress(int)
@@ -346,9 +353,11 @@ void ProgressScreen::Draw(Graphics* g)
     g->FillRect(0, 0, mWidth, mHeight);
     g->SetColor(Color::White);
     if (Image* room = IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN)
-        g->DrawImage(room, (mWidth - room->mWidth) / 2 - gGutterWidth, 0);
-    const int roomX = RoomOffsetX();
-    g->Translate(roomX, 0);
+        DrawPictureFillingScreen(g, room, CentredPictureX(mWidth, room->mWidth),
+                                 CentredPictureY(mHeight, room->mHeight),
+                                 TRect<int>(-gGutterWidth, 0, mWidth, mHeight));
+    const int roomX = RoomOffsetX(), roomY = RoomOffsetY();
+    g->Translate(roomX, roomY);
 
     PlayerInfo* profile = Profile();
     if (profile != nullptr)
@@ -391,7 +400,7 @@ void ProgressScreen::Draw(Graphics* g)
     mParticles.DrawOverlay(g);
     mTrophies.DrawTrophySparkles(g);
     DrawBubbles(g);
-    g->Translate(-roomX, 0);
+    g->Translate(-roomX, -roomY);
 
     if (shakeX != 0 || shakeY != 0)
         g->Translate(-shakeX, -shakeY);

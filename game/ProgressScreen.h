@@ -75,10 +75,11 @@ class ProgressScreen : public Widget, public ButtonListener
 
     // The state timer: updates since the state began.
     int GetStateTimer() const { return mUpdateCount; }
-    // Where the room picture's left edge falls in the screen (never left of it). Portraits,
-    // trophies, spotlight, particles and bubbles are placed from there, so they stay in the room's
-    // frames where the picture is narrower than the screen and stands centred.
+    // Where the room's layout area falls in the screen (never left of or above it): the picture
+    // stands centred, on a wider or taller screen too. Portraits, trophies, spotlight, particles,
+    // bubbles and the link are placed from there, so they stay in the room's frames.
     int RoomOffsetX() const;
+    int RoomOffsetY() const;
     // P: portraits revealed so far, from the profile (0 without one).
     int RevealedPortraits() const;
     // R: second-pack stages reached (0 without a profile).

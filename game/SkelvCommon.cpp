@@ -81,7 +81,7 @@ namespace
 // A screen pixel position on the board's axis in board units.
 int MouseToUnits(int screen, int boardPos)
 {
-    return static_cast<int>((screen - boardPos) * 600.0 / gPhysicalDisplayHeight);
+    return static_cast<int>((screen - boardPos) * 600.0 / gBoardDisplayHeight);
 }
 
 WidgetManager* Manager()

@@ -90,6 +90,19 @@ void DrawCircle(Graphics* g, float cx, float cy, float radius, Image* image, TRe
 void DrawEllipse(Graphics* g, float cx, float cy, float rx, float ry, Image* image);
 void DrawScreenFrame(Graphics* g);
 
+// A full-screen picture is drawn centred on a screen widget of the given size (gutter taken off);
+// the layout's area (SCREEN_WIDTH x SCREEN_HEIGHT) lies centred in the picture. These give the
+// picture's position and the offset of the layout's area, never negative; a picture the size of a
+// taller display fills it while its contents keep their place around the layout.
+int CentredPictureX(int screenWidth, int pictureWidth);
+int CentredPictureY(int screenHeight, int pictureHeight);
+int CentredLayoutX(int screenWidth, int pictureWidth);
+int CentredLayoutY(int screenHeight, int pictureHeight);
+// Draws the picture with its top-left corner at (x, y) and covers the rest of `screen` (same
+// coordinates) with the picture's edge rows and columns stretched outwards, so a picture smaller
+// than the display still fills it. Nothing is drawn outside `screen` beyond the picture itself.
+void DrawPictureFillingScreen(Graphics* g, Image* picture, int x, int y, const TRect<int>& screen);
+
 // Widget factories and styling. The factories return new widgets owned by the caller, or null
 // when an image they need is not loaded.
 

@@ -6,6 +6,7 @@
 #include "game/Resources.h"
 #include "game/SkelvCommon.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vask
@@ -119,6 +120,48 @@ void DrawEllipse(Graphics* g, float cx, float cy, float rx, float ry, Image* ima
     g->SetColorizeImages(true);
     g->DrawImage(image, int(cx - rx), int(cy - ry), int(2 * rx), int(2 * ry));
     g->SetColorizeImages(colorize);
+}
+
+int CentredPictureX(int screenWidth, int pictureWidth)
+{
+    return (screenWidth - pictureWidth) / 2 - gGutterWidth;
+}
+
+int CentredPictureY(int screenHeight, int pictureHeight)
+{
+    return (screenHeight - pictureHeight) / 2;
+}
+
+int CentredLayoutX(int screenWidth, int pictureWidth)
+{
+    return std::max(0, CentredPictureX(screenWidth, pictureWidth) + (pictureWidth - SCREEN_WIDTH) / 2);
+}
+
+int CentredLayoutY(int screenHeight, int pictureHeight)
+{
+    return std::max(0, CentredPictureY(screenHeight, pictureHeight) + (pictureHeight - SCREEN_HEIGHT) / 2);
+}
+
+void DrawPictureFillingScreen(Graphics* g, Image* picture, int x, int y, const TRect<int>& screen)
+{
+    const int w = picture->GetWidth(), h = picture->GetHeight();
+    // The edge is sampled a little inside, clear of any neighbour in an atlas.
+    const int inset = std::min(2, std::max(0, std::min(w, h) - 1));
+    struct Span
+    {
+        int dest, size, src, srcSize;
+    };
+    const Span columns[] = {{screen.mX, x - screen.mX, inset, 1},
+                            {x, w, 0, w},
+                            {x + w, screen.mX + screen.mWidth - (x + w), w - 1 - inset, 1}};
+    const Span rows[] = {{screen.mY, y - screen.mY, inset, 1},
+                         {y, h, 0, h},
+                         {y + h, screen.mY + screen.mHeight - (y + h), h - 1 - inset, 1}};
+    for (const Span& row : rows)
+        for (const Span& column : columns)
+            if (row.size > 0 && column.size > 0)
+                g->DrawImage(picture, TRect<int>(column.dest, row.dest, column.size, row.size),
+                             TRect<int>(column.src, row.src, column.srcSize, row.srcSize));
 }
 
 void DrawScreenFrame(Graphics* g)

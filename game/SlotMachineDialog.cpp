@@ -247,7 +247,8 @@ void SlotMachineDialog::Update()
     ++mResultTimer;
     if (mResultTimer == kSlideOffAt)
     {
-        mSlideTargetY = 600;
+        // Down to 600 pixels below the board's top, letterboxed or not.
+        mSlideTargetY = mBoard->mY + 600;
         mSlideDir = 1;
     }
     if (mResultTimer > kRemoveAfter)
@@ -382,7 +383,7 @@ void SlotMachineDialog::SyncState(DataSync& sync)
     int y = rect[1];
     if (mResultTimer < kSlideOffAt)
     {
-        const int centreY = (mBoard->mHeight - height) / 2;
+        const int centreY = mBoard->mY + (mBoard->mHeight - height) / 2;
         y = centreY + rect[1] - (slideTarget == NO_SLIDE ? rect[1] : slideTarget);
         if (slideTarget != NO_SLIDE)
             slideTarget = centreY;

@@ -185,10 +185,13 @@ void SpotlightEffect::Draw(Graphics* g, bool large)
     const int top = int(mPos.y - float(h / 2));
     const int right = left + w;
     const int bottom = top + h;
-    g->FillRect(-gGutterWidth, 0, left + gGutterWidth, SCREEN_HEIGHT);
-    g->FillRect(right, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    g->FillRect(left, 0, w, top);
-    g->FillRect(left, bottom, w, SCREEN_HEIGHT);
+    // The dark reaches past the layout's edges by a screen's width, over gutters and the bands
+    // around a letterboxed layout.
+    const int m = SCREEN_WIDTH;
+    g->FillRect(-m, -m, left + m, SCREEN_HEIGHT + 2 * m);
+    g->FillRect(right, -m, SCREEN_WIDTH + m - right, SCREEN_HEIGHT + 2 * m);
+    g->FillRect(left, -m, w, top + m);
+    g->FillRect(left, bottom, w, SCREEN_HEIGHT + m - bottom);
     g->DrawImage(image, left, top, w, h);
     g->SetColorizeImages(false);
 }

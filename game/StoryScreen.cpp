@@ -155,8 +155,9 @@ StoryScreen::StoryScreen(SkelvanderApp* app, bool forceWin, bool flag2)
     if (mWin && linkFont != nullptr)
     {
         mContinueLink->mUnderlineSize = 2;
-        mContinueLink->Move(gGutterWidth + STORY_CONTINUE_BT_X - mContinueLink->Width() / 2,
-                            STORY_CONTINUE_BT_Y);
+        const TPoint<int> layout = WinLayoutOrigin();
+        mContinueLink->Move(layout.mX + STORY_CONTINUE_BT_X - mContinueLink->Width() / 2,
+                            layout.mY + STORY_CONTINUE_BT_Y);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/graphics/TPoint.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/CurvedVal.h"
 #include "framework/widgets/Widget.h"
@@ -78,6 +79,11 @@ class StoryScreen : public Widget, public ButtonListener
     int GetCreditsList() const;
     // The box the credits scroll in, fixed the first time it is asked for.
     TRect<int> GetCreditsBox();
+    // The win screen's sky of the pack shown, or null before its group is loaded.
+    Image* WinSky();
+    // Where the layout's area stands in the win screen: inside the sky, which stands centred on
+    // the screen (gutter included; letterboxed on a taller display).
+    TPoint<int> WinLayoutOrigin();
 
     static constexpr int kFirstRocketDelay = 200;
 

@@ -11,6 +11,7 @@
 #include "game/LayoutConstants.h"
 #include "game/PlayerInfo.h"
 #include "game/Resources.h"
+#include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/StageInfo.h"
 #include "game/StageMgr.h"
@@ -247,19 +248,36 @@ TRect<int> StoryScreen::GetCreditsBox()
 {
     if (!mCreditsBoxSet)
     {
-        mCreditsBox =
-            TRect<int>(gGutterWidth + STORY_CONTENTS_X, STORY_CONTENTS_Y, STORY_CONTENTS_W, STORY_CONTENTS_H);
+        const TPoint<int> layout = WinLayoutOrigin();
+        mCreditsBox = TRect<int>(layout.mX + STORY_CONTENTS_X, layout.mY + STORY_CONTENTS_Y, STORY_CONTENTS_W,
+                                 STORY_CONTENTS_H);
         mCreditsBoxSet = true;
     }
     return mCreditsBox;
 }
 
+Image* StoryScreen::WinSky()
+{
+    return SecondPack() ? IMAGE_STORY_WIN_DUSKLEN : IMAGE_STORY_WIN;
+}
+
+TPoint<int> StoryScreen::WinLayoutOrigin()
+{
+    const Image* sky = WinSky();
+    if (sky == nullptr)
+        return TPoint<int>(gGutterWidth, 0);
+    return TPoint<int>(gGutterWidth + CentredLayoutX(mApp->mWidth, sky->mWidth),
+                       CentredLayoutY(mApp->mHeight, sky->mHeight));
+}
+
 void StoryScreen::DrawWin(Graphics* g)
 {
-    if (Image* sky = SecondPack() ? IMAGE_STORY_WIN_DUSKLEN : IMAGE_STORY_WIN)
+    if (Image* sky = WinSky())
     {
         g->SetColor(Color::White);
-        g->DrawImage(sky, (mApp->mWidth - sky->mWidth) / 2, 0);
+        DrawPictureFillingScreen(g, sky, (mApp->mWidth - sky->mWidth) / 2,
+                                 CentredPictureY(mApp->mHeight, sky->mHeight),
+                                 TRect<int>(0, 0, mApp->mWidth, mApp->mHeight));
     }
     if (mStageInfo == nullptr)
         return;
@@ -273,7 +291,8 @@ void StoryScreen::DrawWin(Graphics* g)
 
     const int list = GetCreditsList();
     PlayerInfo* profile = mApp->mPlayerInfo;
-    int y = int(gPhysicalDisplayHeight * 455.0 / 600.0 - mCreditsPos);
+    // The lines rise from near the foot of the layout's area.
+    int y = WinLayoutOrigin().mY + int(SCREEN_HEIGHT * 455.0 / 600.0 - mCreditsPos);
     const int centreX = box.mX + box.mWidth / 2;
     const std::vector<StoryData>& lines = mStageInfo->mTextLists[list];
     for (size_t i = 1; i < lines.size(); ++i)

@@ -273,24 +273,33 @@ Image* TrophyRoom::RevealImage(int* x, int* y, int* mirrorX) const
 void TrophyRoom::Resize(int x, int y, int width, int height)
 {
     Widget::Resize(x, y, width, height);
-    mContinueButton->Resize((SCREEN_WIDTH - mContinueButton->mWidth) / 2 + RoomOffsetX(), mContinueButton->mY,
-                            mContinueButton->mWidth, mContinueButton->mHeight);
+    mContinueButton->Resize((SCREEN_WIDTH - mContinueButton->mWidth) / 2 + RoomOffsetX(),
+                            TROPHY_ROOM_CONT_BUTTON_Y + RoomOffsetY(), mContinueButton->mWidth,
+                            mContinueButton->mHeight);
 }
 
 int TrophyRoom::RoomOffsetX() const
 {
     const Image* room = IMAGE_TROPHYROOM;
-    return room != nullptr ? std::max(0, (mWidth - room->GetWidth()) / 2 - gGutterWidth) : 0;
+    return room != nullptr ? CentredLayoutX(mWidth, room->GetWidth()) : 0;
+}
+
+int TrophyRoom::RoomOffsetY() const
+{
+    const Image* room = IMAGE_TROPHYROOM;
+    return room != nullptr ? CentredLayoutY(mHeight, room->GetHeight()) : 0;
 }
 
 void TrophyRoom::Draw(Graphics* g)
 {
-    if (IMAGE_TROPHYROOM != nullptr)
-        g->DrawImage(IMAGE_TROPHYROOM, (mWidth - IMAGE_TROPHYROOM->GetWidth()) / 2 - gGutterWidth, 0);
-    const int roomX = RoomOffsetX();
-    g->Translate(roomX, 0);
+    if (Image* room = IMAGE_TROPHYROOM)
+        DrawPictureFillingScreen(g, room, CentredPictureX(mWidth, room->GetWidth()),
+                                 CentredPictureY(mHeight, room->GetHeight()),
+                                 TRect<int>(-gGutterWidth, 0, mWidth, mHeight));
+    const int roomX = RoomOffsetX(), roomY = RoomOffsetY();
+    g->Translate(roomX, roomY);
     DrawRoomContent(g);
-    g->Translate(-roomX, 0);
+    g->Translate(-roomX, -roomY);
 }
 
 void TrophyRoom::DrawRoomContent(Graphics* g)

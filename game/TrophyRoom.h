@@ -52,9 +52,11 @@ class TrophyRoom : public SkelvDialog
     using Widget::Resize;
     // Keeps the link centred on the room picture, which stands centred on a wider screen.
     void Resize(int x, int y, int width, int height) override;
-    // How far right of the layout's left edge the room picture stands (0 unless the screen is
-    // wider than the picture and its gutters); badges, cover and effects follow it.
+    // How far right of and below the screen's layout area the room's layout area stands inside
+    // the centred picture (0 unless the screen is wider or taller than the layout and its
+    // gutters); badges, cover, effects and the link follow it.
     int RoomOffsetX() const;
+    int RoomOffsetY() const;
     void ButtonDepress(int id) override;
 
     void LeaveRoom();

@@ -59,7 +59,7 @@ class FieldDraw : public VaskTest::RendererTest
 
 TEST_F(FieldDraw, BallAndShadowOnATallDisplay)
 {
-    gPhysicalDisplayHeight = 768;
+    gBoardDisplayHeight = 768;
     Solid(ResId::IMAGE_BALL, 26, 26, 0xFFFFFF);
     Solid(ResId::IMAGE_BALLSHADOW, 26, 26, 0xFFFFFF);
     SmartPtr<Ball> ball = new Ball(false);

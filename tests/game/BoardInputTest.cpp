@@ -1,10 +1,12 @@
 #include "BoardFixture.h"
 
 #include "framework/widgets/WidgetManager.h"
+#include "game/BoardUnits.h"
 #include "game/DialWidget.h"
 #include "game/LayoutConstants.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
+#include "platform/PlatformEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -214,7 +216,7 @@ TEST_F(BoardInputTest, ADoubleTapStartsTheTapZoomOnlyOnThePlayersOwnLiveTurn)
         EXPECT_EQ(mBoard->mTapZoom, c.zooms) << c.computer << c.replay;
     }
     // Pixels to board units about the tap; a second double tap ends it.
-    Vask::gPhysicalDisplayHeight = 320;
+    Vask::gBoardDisplayHeight = 320;
     mRules->mIsComputer[0] = false;
     mRules->mReplay = false;
     mRules->SetState(Vask::LOGIC_PRESHOT);
@@ -337,16 +339,22 @@ TEST(BoardPadLayoutTest, BothHandsAtTheBaseAndTheTabletLayout)
          480,
          {{0, 0, 427, 320}, {427, 0, 53, 320}, {0, 0, 52, 32}},
          {{53, 0, 427, 320}, {0, 0, 53, 320}, {375, 0, 52, 32}}},
-        // The tablet class lays out the doubled base screen, 960 x 640.
+        // The tablet class lays out the doubled base screen, 960 x 640, letterboxed at (32, 64).
         {768,
          1024,
-         {{0, 0, 854, 640}, {854, 0, 106, 640}, {0, 0, 104, 64}},
-         {{106, 0, 854, 640}, {0, 0, 106, 640}, {750, 0, 104, 64}}},
+         {{32, 64, 854, 640}, {886, 64, 106, 640}, {0, 0, 104, 64}},
+         {{138, 64, 854, 640}, {32, 64, 106, 640}, {750, 0, 104, 64}}},
+        // The wide display centres it between its 88-pixel gutters.
+        {640,
+         1136,
+         {{88, 0, 854, 640}, {942, 0, 106, 640}, {0, 0, 104, 64}},
+         {{194, 0, 854, 640}, {88, 0, 106, 640}, {750, 0, 104, 64}}},
     };
     for (const Case& c : cases)
     {
         Vask::ResetLayoutConstantsForTesting();
-        Vask::SelectDisplayClass(c.displayW, c.displayH);
+        // The application picks its display class from the platform's display.
+        Vask::PlatformEnvironment::SetDisplaySize(c.displayW, c.displayH);
         VaskTest::BoardTestApp app;
         Board board(&app);
         for (bool right : {true, false})
@@ -363,6 +371,53 @@ TEST(BoardPadLayoutTest, BothHandsAtTheBaseAndTheTabletLayout)
                 << c.displayH << (right ? " right" : " left");
         }
     }
+    Vask::PlatformEnvironment::SetDisplaySize(320, 480);
+    Vask::ResetLayoutConstantsForTesting();
+}
+
+// The tablet shows the 960 x 640 board at one scale, letterboxed: its field, frame, master and
+// touches are those of the 960 x 640 display moved by (32, 64), so nothing parts from its frame.
+TEST(BoardPadLayoutTest, TabletBoardIsTheWideLayoutMovedIntoTheLetterbox)
+{
+    struct Layout
+    {
+        std::array<int, 4> board, field; // board on the screen; field in the board
+        std::array<int, 2> master;       // a master's place in the board, in pixels
+        std::array<int, 2> touched;      // board units of a touch on the field's centre
+        int height;
+    };
+    const auto layoutAt = [](int displayW, int displayH, int dx, int dy)
+    {
+        Vask::ResetLayoutConstantsForTesting();
+        Vask::PlatformEnvironment::SetDisplaySize(displayW, displayH);
+        VaskTest::BoardTestApp app;
+        Board board(&app);
+        board.SetPadLayout(true);
+        const Vask::TRect<int> field = board.ScaledFieldRect();
+        Vask::SetBoard(&board);
+        Vask::WidgetManager& manager = *app.mWidgetManager;
+        manager.mLastMouseX = board.mX + field.mX + field.mWidth / 2;
+        manager.mLastMouseY = board.mY + field.mY + field.mHeight / 2;
+        Layout l{{board.mX - dx, board.mY - dy, board.mWidth, board.mHeight},
+                 {field.mX, field.mY, field.mWidth, field.mHeight},
+                 {Vask::LevelToPixels(320.0f), Vask::LevelToPixels(40.0f)},
+                 {Vask::MouseToBoardX(), Vask::MouseToBoardY()},
+                 Vask::gBoardDisplayHeight};
+        Vask::SetBoard(nullptr);
+        return l;
+    };
+    const Layout wide = layoutAt(640, 960, 0, 0);
+    const Layout tablet = layoutAt(768, 1024, 32, 64);
+    EXPECT_EQ(tablet.board, wide.board);
+    EXPECT_EQ(tablet.field, wide.field);
+    EXPECT_EQ(tablet.master, wide.master);
+    EXPECT_EQ(tablet.touched, wide.touched);
+    EXPECT_EQ(tablet.height, 640);
+    EXPECT_EQ(Vask::gPhysicalDisplayHeight, 768) << "the screen itself stays the display's";
+    // The field lies inside the frame's board, as on every display.
+    EXPECT_LE(tablet.field[1] + tablet.field[3], tablet.board[3]);
+    EXPECT_LE(tablet.field[0] + tablet.field[2], tablet.board[2]);
+    Vask::PlatformEnvironment::SetDisplaySize(320, 480);
     Vask::ResetLayoutConstantsForTesting();
 }
 

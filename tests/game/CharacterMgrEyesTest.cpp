@@ -82,8 +82,8 @@ class TurningMaster : public ::testing::Test
     void Make(int frames, int tweenSpeed)
     {
         if (mSavedHeight == 0)
-            mSavedHeight = Vask::gPhysicalDisplayHeight;
-        Vask::gPhysicalDisplayHeight = 600;
+            mSavedHeight = Vask::gBoardDisplayHeight;
+        Vask::gBoardDisplayHeight = 600;
         CharacterInfo info;
         info.mPos = VaskVector2(400, 70);
         info.mTweenSpeed = tweenSpeed;
@@ -104,7 +104,7 @@ class TurningMaster : public ::testing::Test
     ~TurningMaster() override
     {
         if (mSavedHeight)
-            Vask::gPhysicalDisplayHeight = mSavedHeight;
+            Vask::gBoardDisplayHeight = mSavedHeight;
     }
 
     int Frame() { return mMgr.mCharacters[0].mCurImage; }

@@ -48,7 +48,7 @@ class EffectSheet : public ::testing::Test
         mApp.reset();
         if (mSession)
             gVaskAppBase = &mSession->GetApp();
-        gPhysicalDisplayHeight = 320;
+        gBoardDisplayHeight = 320;
         ClearResourceGlobals();
         Graphics::Set3D(true);
     }
@@ -78,7 +78,7 @@ class EffectSheet : public ::testing::Test
         mCanvasW = canvasW;
         mCanvasH = canvasH;
         // Last too: the application and the session set the display height of their own.
-        gPhysicalDisplayHeight = height;
+        gBoardDisplayHeight = height;
         gCommonMTRand.SRand(4357);
 #endif
     }
@@ -89,7 +89,7 @@ class EffectSheet : public ::testing::Test
     }
     static float S()
     {
-        return float(gPhysicalDisplayHeight) / 600.0f;
+        return float(gBoardDisplayHeight) / 600.0f;
     }
 
     void Run(int updates)

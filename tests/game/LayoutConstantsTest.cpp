@@ -88,6 +88,9 @@ TEST_F(LayoutScaling, WideDisplayGivesClassTwoWithGutterAndScalesOnce)
     EXPECT_EQ(d.screenHeight, 640);
     EXPECT_EQ(gGutterWidth, 88);
     EXPECT_EQ(gPhysicalDisplayHeight, 640);
+    EXPECT_EQ(gBoardDisplayHeight, 640);
+    EXPECT_EQ(gLetterboxX, 0) << "the gutter alone centres the layout";
+    EXPECT_EQ(gLetterboxY, 0);
 
     EXPECT_EQ(SCREEN_WIDTH, 960);
     EXPECT_EQ(SCREEN_HEIGHT, 640);
@@ -106,12 +109,21 @@ TEST_F(LayoutScaling, ClassesOneAndTwoScaleAlikeAndDifferInPrefix)
     EXPECT_EQ(gGutterWidth, 0);
     EXPECT_EQ(gPhysicalDisplayHeight, 768);
     ExpectAllScaledBy(2);
+    // The taller display letterboxes the 960 x 640 layout in its centre; the board's units
+    // follow the layout's height, not the display's.
+    EXPECT_EQ(gBoardDisplayHeight, 640);
+    EXPECT_EQ(gLetterboxX, 32);
+    EXPECT_EQ(gLetterboxY, 64);
+    EXPECT_EQ(d.letterboxX, 32);
+    EXPECT_EQ(d.letterboxY, 64);
 
     ResetLayoutConstantsForTesting();
     const DisplayClass retina = SelectDisplayClass(640, 960);
     EXPECT_EQ(retina.resolutionType, 2);
     EXPECT_EQ(retina.resPathPrefix, "960x640/");
     EXPECT_EQ(gGutterWidth, 0);
+    EXPECT_EQ(gBoardDisplayHeight, 640);
+    EXPECT_EQ(gLetterboxX + gLetterboxY, 0);
     ExpectAllScaledBy(2);
 }
 
@@ -150,13 +162,16 @@ TEST_F(LayoutScaling, ResetRestoresBaseValuesAndAllowsScalingAgain)
 {
     ASSERT_TRUE(scaleLayoutConstants(2));
     gGutterWidth = 88;
-    gPhysicalDisplayHeight = 640;
+    gPhysicalDisplayHeight = gBoardDisplayHeight = 640;
+    gLetterboxX = gLetterboxY = 1;
     ResetLayoutConstantsForTesting();
     ExpectAllScaledBy(1);
     EXPECT_EQ(SCREEN_WIDTH, 480);
     EXPECT_EQ(END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_W[5], 221);
     EXPECT_EQ(gGutterWidth, 0);
     EXPECT_EQ(gPhysicalDisplayHeight, 320);
+    EXPECT_EQ(gBoardDisplayHeight, 320);
+    EXPECT_EQ(gLetterboxX + gLetterboxY, 0);
     EXPECT_TRUE(scaleLayoutConstants(2));
     EXPECT_EQ(END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_W[5], 442);
 }

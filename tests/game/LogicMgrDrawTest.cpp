@@ -95,7 +95,7 @@ class RulesDraw : public BundleDrawTest
     // The field's top band, left and right halves.
     Box TopLeft(const Pixels& px) { return Yellow(px, 0, 0, kWidth / 2, kHeight / 2); }
     Box TopRight(const Pixels& px) { return Yellow(px, kWidth / 2, 0, kWidth, kHeight / 2); }
-    int ScreenX(int units) { return units * gPhysicalDisplayHeight / 600; }
+    int ScreenX(int units) { return units * gBoardDisplayHeight / 600; }
 
     std::unique_ptr<SkelvanderApp> mApp;
     std::unique_ptr<Board> mBoard;

@@ -3,6 +3,7 @@
 #include "game/ProgressScreen.h"
 
 #include "BoardFixture.h"
+#include "CentredPictureCases.h"
 #include "GameWidgetsFixture.h"
 #include "PlayerDataFixture.h"
 #include "framework/app/VaskAppBase.h"
@@ -456,25 +457,25 @@ TEST_F(ProgressScreenTest, PortraitGeometryByMasterAndScale)
 
 } // namespace
 
-// On a screen wider than the room picture (1024 pixels for 960-pixel art) the picture stands
-// centred, and the OK link stands centred on it.
+// On a screen wider or taller than the room picture (1024 x 768 for 960 x 640 art) the picture
+// stands centred, or fills a display of its own size, and the OK link stands centred on the
+// layout's area inside it.
 TEST_F(ProgressScreenTest, TheLinkFollowsTheCentredPicture)
 {
-    VaskTest::SizedImage picture(480, 320);
-    mGlobals.Set(&IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN, &picture);
+    Image* const bound = IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN;
     Progress(2, 2, {0, 0, 0, 0}, {0, 0, 0, 0});
-    struct Case
+    for (const VaskTest::CentredPictureCase& c : VaskTest::kCentredPictureCases)
     {
-        int screenWidth;
-        int offset;
-    };
-    for (const Case& c : {Case{480, 0}, Case{544, 32}, Case{400, 0}})
-    {
+        SCOPED_TRACE(c.Name());
+        VaskTest::SizedImage picture(c.pictureWidth, c.pictureHeight);
+        IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN = &picture;
         ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);
-        screen.Resize(0, 0, c.screenWidth, 320);
-        EXPECT_EQ(screen.RoomOffsetX(), c.offset) << c.screenWidth;
+        screen.Resize(0, 0, c.screenWidth, c.screenHeight);
+        EXPECT_EQ(screen.RoomOffsetX(), c.offsetX);
+        EXPECT_EQ(screen.RoomOffsetY(), c.offsetY);
         const HyperlinkWidget& link = *screen.mOkButton;
-        EXPECT_NEAR(link.mX + link.mWidth / 2, PROGRESS_OK_BT_X + c.offset, 1) << c.screenWidth;
-        EXPECT_EQ(link.mY, PROGRESS_OK_BT_Y);
+        EXPECT_NEAR(link.mX + link.mWidth / 2, PROGRESS_OK_BT_X + c.offsetX, 1);
+        EXPECT_EQ(link.mY, PROGRESS_OK_BT_Y + c.offsetY);
     }
+    IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN = bound;
 }

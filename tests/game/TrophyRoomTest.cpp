@@ -3,6 +3,7 @@
 #include "game/TrophyRoom.h"
 
 #include "BoardFixture.h"
+#include "CentredPictureCases.h"
 #include "GameWidgetsFixture.h"
 #include "PlayerDataFixture.h"
 #include "framework/widgets/HyperlinkWidget.h"
@@ -252,27 +253,25 @@ TEST_F(TrophyRoomTest, WithoutAProfileTheRoomShowsNothingNewAndTheLink)
 
 } // namespace
 
-// On a screen wider than the room picture (1024 pixels for 960-pixel art) the picture stands
-// centred; the link and the badges follow it.
+// On a screen wider or taller than the room picture (1024 x 768 for 960 x 640 art) the picture
+// stands centred; a picture the size of the taller display fills it with the layout's area in its
+// middle. The link and the badges follow the layout's area.
 TEST_F(TrophyRoomTest, LinkAndContentFollowTheCentredPicture)
 {
-    VaskTest::SizedImage picture(480, 320);
     Image* const bound = IMAGE_TROPHYROOM;
     Progress(3, 0, 0, 0, 3);
-    struct Case
+    for (const VaskTest::CentredPictureCase& c : VaskTest::kCentredPictureCases)
     {
-        int screenWidth;
-        int offset;
-    };
-    for (const Case& c : {Case{480, 0}, Case{544, 32}, Case{400, 0}})
-    {
+        SCOPED_TRACE(c.Name());
+        VaskTest::SizedImage picture(c.pictureWidth, c.pictureHeight);
         TrophyRoom room(&mApp, TrophyRoom::DEST_ADVENTURE_SCREEN);
         IMAGE_TROPHYROOM = &picture; // after construction, which binds the room's resources
-        room.Resize(0, 0, c.screenWidth, 320);
-        EXPECT_EQ(room.RoomOffsetX(), c.offset) << c.screenWidth;
+        room.Resize(0, 0, c.screenWidth, c.screenHeight);
+        EXPECT_EQ(room.RoomOffsetX(), c.offsetX);
+        EXPECT_EQ(room.RoomOffsetY(), c.offsetY);
         const HyperlinkWidget& link = *room.mContinueButton;
-        EXPECT_NEAR(link.mX + link.mWidth / 2, c.offset + 240, 1) << c.screenWidth;
-        EXPECT_EQ(link.mY, TROPHY_ROOM_CONT_BUTTON_Y);
+        EXPECT_NEAR(link.mX + link.mWidth / 2, c.offsetX + 240, 1);
+        EXPECT_EQ(link.mY, TROPHY_ROOM_CONT_BUTTON_Y + c.offsetY);
     }
     IMAGE_TROPHYROOM = bound;
 }

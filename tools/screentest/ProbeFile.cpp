@@ -32,6 +32,11 @@ bool ParseProbes(const std::string& text, std::vector<Probe>& probes, std::strin
             probe.display = first.substr(1);
             fields >> first;
         }
+        if (first == kLetterboxedMarker)
+        {
+            probe.letterboxed = true;
+            fields >> first;
+        }
         std::string color;
         char* end = nullptr;
         probe.frame = int(std::strtol(first.c_str(), &end, 10));
@@ -72,20 +77,32 @@ bool ParseProbes(const std::string& text, std::vector<Probe>& probes, std::strin
     return true;
 }
 
-std::string ScaleScript(const std::string& text, int factor, int gutter)
+Offset LetterboxOf(int displayWidth, int displayHeight)
+{
+    return displayWidth == 1024 && displayHeight == 768 ? Offset{32, 64} : Offset{};
+}
+
+std::string ScaleScript(const std::string& text, int factor, int gutter, Offset letterbox)
 {
     std::istringstream lines(text);
     std::ostringstream out;
     std::string line;
+    const std::string marker = std::string(kLetterboxedMarker) + " ";
     while (std::getline(lines, line))
     {
+        Offset shift{gutter, 0};
+        if (line.compare(0, marker.size(), marker) == 0)
+        {
+            line = line.substr(marker.size());
+            shift = Offset{gutter + letterbox.x, letterbox.y};
+        }
         std::istringstream fields(line);
         std::string frame, command;
         float x = 0, y = 0;
         if ((fields >> frame >> command) && (command == "down" || command == "move" || command == "up") &&
             (fields >> x >> y) && frame[0] != '#')
-            out << frame << ' ' << command << ' ' << x * float(factor) + float(gutter) << ' '
-                << y * float(factor) << '\n';
+            out << frame << ' ' << command << ' ' << x * float(factor) + float(shift.x) << ' '
+                << y * float(factor) + float(shift.y) << '\n';
         else
             out << line << '\n';
     }
@@ -131,12 +148,15 @@ std::string ColorsText(const Probe& probe)
     return out;
 }
 
-int CountMatching(const Rgb& image, const Probe& probe, int factor, int* boxPixels, int gutter)
+int CountMatching(const Rgb& image, const Probe& probe, int factor, int* boxPixels, int gutter,
+                  Offset letterbox)
 {
-    const int x0 = std::clamp(probe.x * factor + gutter, 0, image.width);
-    const int y0 = std::clamp(probe.y * factor, 0, image.height);
-    const int x1 = std::clamp((probe.x + probe.w) * factor + gutter, 0, image.width);
-    const int y1 = std::clamp((probe.y + probe.h) * factor, 0, image.height);
+    const int dx = gutter + (probe.letterboxed ? letterbox.x : 0);
+    const int dy = probe.letterboxed ? letterbox.y : 0;
+    const int x0 = std::clamp(probe.x * factor + dx, 0, image.width);
+    const int y0 = std::clamp(probe.y * factor + dy, 0, image.height);
+    const int x1 = std::clamp((probe.x + probe.w) * factor + dx, 0, image.width);
+    const int y1 = std::clamp((probe.y + probe.h) * factor + dy, 0, image.height);
     if (boxPixels != nullptr)
         *boxPixels = (x1 - x0) * (y1 - y0);
     std::vector<int> colors = {probe.color};

@@ -16,21 +16,35 @@ struct Probe
     int color = 0;                 // 0xRRGGBB
     std::vector<int> alternatives; // further colours a pixel may match instead
     int tolerance = 0;
-    double min = 0;      // percent
-    double max = -1;     // percent; -1: no upper bound
-    std::string display; // "WxH" the probe is limited to; empty: every size
+    double min = 0;           // percent
+    double max = -1;          // percent; -1: no upper bound
+    std::string display;      // "WxH" the probe is limited to; empty: every size
+    bool letterboxed = false; // on the layout's picture, which a taller display letterboxes
     int line = 0;
 };
 
+// The marker of probes and touches on the layout's picture (the board, its overlays, rooms and
+// the win screen), which a display taller than the layout shows letterboxed in its middle.
+inline constexpr const char* kLetterboxedMarker = "letterboxed";
+
 // Reads a probe file; false with "line N: ..." in error for a malformed line.
 //     # comment
-//     [@WxH] <frame> <x> <y> <w> <h> <rrggbb>[|<rrggbb>...] <tolerance> <min> [<max>]
+//     [@WxH] [letterboxed] <frame> <x> <y> <w> <h> <rrggbb>[|<rrggbb>...] <tolerance> <min> [<max>]
 // (a pixel counts when it is near any of the colours)
 bool ParseProbes(const std::string& text, std::vector<Probe>& probes, std::string& error);
 
+// Display pixels by which the letterbox moves the layout's picture: (32, 64) on the 1024x768
+// display, none elsewhere.
+struct Offset
+{
+    int x = 0, y = 0;
+};
+Offset LetterboxOf(int displayWidth, int displayHeight);
+
 // A script in base pixels made one for a scale factor: the coordinates of down, move and up lines
-// are multiplied, and the gutter added to x; every other line stays as it is.
-std::string ScaleScript(const std::string& text, int factor, int gutter = 0);
+// are multiplied, and the gutter added to x; a line starting with the letterboxed marker loses it
+// and its touch also moves by the letterbox. Every other line stays as it is.
+std::string ScaleScript(const std::string& text, int factor, int gutter = 0, Offset letterbox = {});
 
 // A preset integer setting, "KEY:VALUE" (the key may hold colons; the value is an int32);
 // false when malformed.
@@ -50,11 +64,13 @@ struct Rgb
     std::vector<unsigned char> pixels; // width * height * 3
 };
 
-// Pixels of the image in the probe's box (scaled by factor, moved right by the gutter) that match
-// one of its colours, and the number of pixels of the box inside the image.
 // The probe's colours as written in a probe file: "55FF22|3355FF".
 std::string ColorsText(const Probe& probe);
 
-int CountMatching(const Rgb& image, const Probe& probe, int factor, int* boxPixels = nullptr, int gutter = 0);
+// Pixels of the image in the probe's box (scaled by factor, moved right by the gutter, and by the
+// letterbox when the probe is letterboxed) that match one of its colours, and the number of pixels
+// of the box inside the image.
+int CountMatching(const Rgb& image, const Probe& probe, int factor, int* boxPixels = nullptr, int gutter = 0,
+                  Offset letterbox = {});
 
 } // namespace ScreenTest

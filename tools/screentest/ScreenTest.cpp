@@ -464,8 +464,9 @@ int main(int argc, char** argv)
     }
 
     const int factor = ScaleFactorOf(width), gutter = GutterOf(width);
+    const Offset letterbox = LetterboxOf(width, height);
     const std::string scaled = (out / "script.txt").string();
-    std::ofstream(scaled) << ScaleScript(ForDisplay(scriptText, o.display), factor, gutter);
+    std::ofstream(scaled) << ScaleScript(ForDisplay(scriptText, o.display), factor, gutter, letterbox);
 
     std::set<int> frames;
     for (const Probe& probe : probes)
@@ -527,7 +528,7 @@ int main(int argc, char** argv)
             continue;
         }
         int box = 0;
-        const int count = CountMatching(image, probe, factor, &box, gutter);
+        const int count = CountMatching(image, probe, factor, &box, gutter, letterbox);
         const double share = box > 0 ? 100.0 * count / box : 0.0;
         const bool ok = box > 0 && share >= probe.min && (probe.max < 0 || share <= probe.max);
         std::printf("%s:%d: frame %d, %s in (%d,%d %dx%d): %.1f%% %s\n", o.probes.c_str(), probe.line,

@@ -18,10 +18,15 @@ TEST(ProbeFile, ReadsProbesWithOptionalSizeAndMaximum)
     ASSERT_TRUE(ParseProbes("# the menu\n\n"
                             "40 350 10 120 40 3a7ad0 40 12.5\n"
                             "  @1024x768 41 0 0 10 10 FFFFFF 0 0 0\n"
-                            "42 0 0 10 10 55ff22|3355FF|ff5511 60 0.5\n",
+                            "42 0 0 10 10 55ff22|3355FF|ff5511 60 0.5\n"
+                            "@960x640 letterboxed 43 1 2 3 4 000000 0 50\n",
                             probes, error))
         << error;
-    ASSERT_EQ(probes.size(), 3u);
+    ASSERT_EQ(probes.size(), 4u);
+    EXPECT_FALSE(probes[1].letterboxed);
+    EXPECT_TRUE(probes[3].letterboxed);
+    EXPECT_EQ(probes[3].display, "960x640");
+    EXPECT_EQ(probes[3].frame, 43);
     EXPECT_EQ(probes[0].frame, 40);
     EXPECT_EQ(probes[0].x, 350);
     EXPECT_EQ(probes[0].h, 40);
@@ -73,6 +78,13 @@ TEST(ProbeFile, ScalesOnlyTouchCoordinates)
     EXPECT_EQ(ScaleScript("5 down 10 20\n6 key q\n", 2, GutterOf(1136)), "5 down 108 40\n6 key q\n");
     EXPECT_EQ(GutterOf(960), 0);
     EXPECT_EQ(GutterOf(1024), 0);
+    // Touches on the letterboxed layout move by the letterbox too; others, and other lines, not.
+    const Offset tablet = LetterboxOf(1024, 768);
+    EXPECT_EQ(ScaleScript("letterboxed 5 down 10 20\n6 down 10 20\nletterboxed 7 key q\n", 2, 0, tablet),
+              "5 down 52 104\n6 down 20 40\n7 key q\n");
+    EXPECT_EQ(ScaleScript("letterboxed 5 up 10 20\n", 2, GutterOf(1136), LetterboxOf(1136, 640)),
+              "5 up 108 40\n");
+    EXPECT_EQ(LetterboxOf(960, 640).x + LetterboxOf(960, 640).y, 0);
 }
 
 TEST(ProbeFile, PresetsAreKeyAndInt32)
@@ -148,6 +160,14 @@ TEST(ProbeFile, CountsMatchingPixelsInTheScaledBoxClippedToTheImage)
     probe.color = 0xFFFFFF;
     probe.alternatives = {0x142030, 0x102030, 0x102031};
     EXPECT_EQ(CountMatching(image, probe, 2), 2);
+    // A letterboxed probe moves by the letterbox as well: from (0, 0) onto (2, 2) and (3, 3).
+    probe.x = probe.y = 0;
+    probe.tolerance = 4;
+    probe.color = 0x102030;
+    probe.alternatives.clear();
+    EXPECT_EQ(CountMatching(image, probe, 2, &box, 0, Offset{2, 2}), 0) << "not letterboxed";
+    probe.letterboxed = true;
+    EXPECT_EQ(CountMatching(image, probe, 2, &box, 0, Offset{2, 2}), 2);
 }
 
 } // namespace
