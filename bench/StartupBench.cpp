@@ -3,9 +3,9 @@
 // start-up groups, music, catalogues, the loading screen), the loading procedure on this thread,
 // the completion hook and the main menu's groups; the loading bar's clock is not waited for.
 // Reported: both times per run and their ratio (the start-up's goal is at most 1.5 times the
-// plain decode).
+// plain decode), the distinct files and the decodes a start-up made (more decodes than files
+// means a file was decoded twice).
 #include "framework/app/AppServices.h"
-#include "framework/resources/ResourceManager.h"
 #include "game/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
 #include "platform/PlatformEnvironment.h"
@@ -16,30 +16,63 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
 
 namespace fs = std::filesystem;
 
-// The picture files the resource manager loads, as it loads them.
-struct PathLog : Vask::ResourceManager
+// Every PNG file the start-up decodes, whichever code reads it (images, glyph sheets, character
+// strips): the decoder hands its open file to libpng, whose set-up call is wrapped at link time.
+struct DecodeLog
 {
-    using ResourceManager::ResourceManager;
-    bool DoLoadImage(ImageRes* res) override
-    {
-        mPaths.insert(GetLoader()->GetResourceDir() + res->mPath);
-        return ResourceManager::DoLoadImage(res);
-    }
-    std::set<std::string> mPaths;
+    std::mutex lock;
+    std::set<std::string> paths;
+    int decodes = 0;
+    std::atomic<bool> on{false};
 };
+
+DecodeLog& TheDecodeLog()
+{
+    static DecodeLog log;
+    return log;
+}
+
+} // namespace
+
+extern "C" void __real_png_init_io(png_structp png, png_FILE_p file);
+
+extern "C" void __wrap_png_init_io(png_structp png, png_FILE_p file)
+{
+    DecodeLog& log = TheDecodeLog();
+    std::lock_guard<std::mutex> guard(log.lock);
+    if (log.on && file != nullptr)
+    {
+        char path[4096];
+        const std::string link = "/proc/self/fd/" + std::to_string(::fileno(file));
+        const ssize_t length = ::readlink(link.c_str(), path, sizeof path - 1);
+        if (length > 0)
+        {
+            log.paths.insert(std::string(path, size_t(length)));
+            ++log.decodes;
+        }
+    }
+    __real_png_init_io(png, file);
+}
+
+namespace
+{
 
 // Settings and documents in a scratch folder for one start-up.
 struct Scratch
@@ -63,8 +96,8 @@ struct Scratch
     fs::path mDir;
 };
 
-// One whole start-up; the picture files it loaded are added to paths.
-double StartUp(std::set<std::string>& paths)
+// One whole start-up; the files it decodes are added to the decode log.
+double StartUp()
 {
     Scratch scratch;
     const auto start = std::chrono::steady_clock::now();
@@ -73,16 +106,14 @@ double StartUp(std::set<std::string>& paths)
         Vask::AppServices::Options options;
         options.audioDevice = false;
         Vask::AppServices::Install(&app, options);
-        auto* log = new PathLog(app.mResourceManager->GetLoader());
-        delete app.mResourceManager;
-        app.mResourceManager = log;
+        TheDecodeLog().on = true;
         app.Init();
         app.mLoadingThreadStarted = true;
         app.LoadingThreadProc();
         app.mLoadingThreadCompleted = true;
         app.LoadingThreadCompleted();
         app.LoadMainMenuResources();
-        paths.insert(log->mPaths.begin(), log->mPaths.end());
+        TheDecodeLog().on = false;
         app.Shutdown();
         Vask::AppServices::Uninstall(&app);
     }
@@ -98,8 +129,7 @@ double PlainDecode(const std::set<std::string>& paths)
     {
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, (path + ".png").c_str()) &&
-            !png_image_begin_read_from_file(&image, path.c_str()))
+        if (!png_image_begin_read_from_file(&image, path.c_str()))
             continue;
         image.format = PNG_FORMAT_RGBA;
         pixels.resize(PNG_IMAGE_SIZE(image));
@@ -111,6 +141,9 @@ double PlainDecode(const std::set<std::string>& paths)
 
 void BM_StartUpBesidePlainDecode(benchmark::State& state)
 {
+    // The game's process keeps freed memory for reuse (its entry point sets the allocator up
+    // before anything else); the start-up measured here runs in the same setting.
+    Vask::AppServices::PrepareProcess();
     Vask::PlatformEnvironment::SetBundleDir(VASK_BUNDLE_DIR);
     Vask::PlatformEnvironment::SetDisplaySize(640, 960);
     std::string error;
@@ -128,13 +161,15 @@ void BM_StartUpBesidePlainDecode(benchmark::State& state)
     }
     screen->Bind();
 
-    std::set<std::string> paths;
+    DecodeLog& log = TheDecodeLog();
+    log.paths.clear();
+    log.decodes = 0;
     double startUp = 0.0;
     double decode = 0.0;
     for (auto _ : state)
     {
-        const double one = StartUp(paths);
-        const double plain = PlainDecode(paths);
+        const double one = StartUp();
+        const double plain = PlainDecode(log.paths);
         startUp += one;
         decode += plain;
         state.SetIterationTime(one);
@@ -143,7 +178,8 @@ void BM_StartUpBesidePlainDecode(benchmark::State& state)
     state.counters["startup_ms"] = startUp / runs * 1000.0;
     state.counters["png_decode_ms"] = decode / runs * 1000.0;
     state.counters["ratio"] = decode > 0.0 ? startUp / decode : 0.0;
-    state.counters["png_files"] = double(paths.size());
+    state.counters["png_files"] = double(log.paths.size());
+    state.counters["png_decodes"] = double(log.decodes) / runs;
     screen.reset();
     display->MainContext().Release();
     Vask::ResetLayoutConstantsForTesting();

@@ -9,6 +9,7 @@
 #include "framework/core/Win32Emulation.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/ImageLib.h"
+#include "framework/graphics/ImageService.h"
 #include "game/ImageMgr.h"
 
 #include <algorithm>
@@ -247,8 +248,11 @@ void CharacterMgr::ReadImage(ConfigParser& parser, CharacterInfo& info)
     const std::string name = "characters/" + VaskAppBase::mResPathPrefix + WStringToString(wideName);
     const std::string path = GetResourceDir() + name;
 
-    std::unique_ptr<Image> strip(gVaskAppBase != nullptr ? gVaskAppBase->GetImage(path, true) : nullptr);
+    // The file is decoded once: the strip's texture is made from the same pixels.
     std::unique_ptr<ImageLib::Image> pixels(ImageLib::GetImage(path, true));
+    std::unique_ptr<Image> strip(gVaskAppBase != nullptr && pixels != nullptr
+                                     ? ImageService::CreateImage(*pixels, PixelFormat(0), path)
+                                     : nullptr);
     std::unique_ptr<ImageLib::Image> mask(ImageLib::GetImage(path + "mask", true));
     std::unique_ptr<ImageLib::Image> mask2(ImageLib::GetImage(path + "mask2", true));
     if (strip == nullptr || pixels == nullptr)

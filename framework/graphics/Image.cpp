@@ -11,6 +11,8 @@
 
 #include <GLES/gl.h>
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace Vask
 {
@@ -109,11 +111,29 @@ Image::Image(PixelFormat format, int width, int height, void* pixels)
     unsigned glType = 0;
     const bool known = GetGLPixelFormat(format, &glFormat, &glType);
     const bool exact = texWidth == width && texHeight == height;
-    if (known)
+    if (known && !exact && pixels != nullptr)
+    {
+        // The pixels go to the top-left corner of the larger texture in the allocating call
+        // itself: the rest is cleared, and the driver's slow path of filling a part of freshly
+        // allocated storage is never taken.
+        const size_t bytesPerPixel = format == PixelFormat_RGBA8888 ? 4 : 2;
+        const size_t rowBytes = size_t(width) * bytesPerPixel;
+        const size_t texRowBytes = size_t(texWidth) * bytesPerPixel;
+        std::unique_ptr<unsigned char[]> padded(new unsigned char[texRowBytes * size_t(texHeight)]);
+        const auto* source = static_cast<const unsigned char*>(pixels);
+        for (int y = 0; y < height; ++y)
+        {
+            unsigned char* row = padded.get() + size_t(y) * texRowBytes;
+            std::memcpy(row, source + size_t(y) * rowBytes, rowBytes);
+            std::memset(row + rowBytes, 0, texRowBytes - rowBytes);
+        }
+        std::memset(padded.get() + size_t(height) * texRowBytes, 0, size_t(texHeight - height) * texRowBytes);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(glFormat), texWidth, texHeight, 0, glFormat, glType,
+                     padded.get());
+    }
+    else if (known)
         glTexImage2D(GL_TEXTURE_2D, 0, GLint(glFormat), texWidth, texHeight, 0, glFormat, glType,
                      exact ? pixels : nullptr);
-    if (known && !exact && pixels != nullptr)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, glFormat, glType, pixels);
     mMaxU = float(width) / float(texWidth);
     mMaxV = float(height) / float(texHeight);
 

@@ -2,7 +2,9 @@
 
 #include "framework/core/VaskString.h"
 
+#include <mutex>
 #include <new>
+#include <unordered_map>
 
 namespace ImageLib
 {
@@ -14,7 +16,34 @@ void FixBytes(uint16_t&) {}
 
 void FixBytes(int16_t&) {}
 
-uint32_t* AllocatePixels(int64_t width, int64_t height, const char* what)
+namespace
+{
+
+// Buffers handed out without zeroing, with their sizes, and the one kept for reuse. Shared by all
+// threads: an image decoded on the loading thread is often freed on the main thread.
+struct PixelPool
+{
+    std::mutex lock;
+    std::unordered_map<uint32_t*, size_t> lent; // buffer -> its pixel count
+    uint32_t* spare = nullptr;
+    size_t spareCount = 0;
+};
+
+// Never destroyed: images may be freed by other objects' destructors at exit.
+PixelPool& ThePixelPool()
+{
+    static PixelPool* pool = new PixelPool;
+    return *pool;
+}
+
+} // namespace
+
+Image::~Image()
+{
+    ReleasePixels(mBits);
+}
+
+uint32_t* AllocatePixels(int64_t width, int64_t height, const char* what, bool zeroed)
 {
     if (width <= 0 || height <= 0)
     {
@@ -26,11 +55,55 @@ uint32_t* AllocatePixels(int64_t width, int64_t height, const char* what)
         printf("ImageLib: %s is too large (%lld x %lld pixels)\n", what, (long long)width, (long long)height);
         return nullptr;
     }
-    uint32_t* bits = new (std::nothrow) uint32_t[size_t(width * height)]();
+    const size_t count = size_t(width * height);
+    uint32_t* bits = nullptr;
+    if (zeroed)
+        bits = new (std::nothrow) uint32_t[count]();
+    else
+    {
+        PixelPool& pool = ThePixelPool();
+        std::lock_guard<std::mutex> guard(pool.lock);
+        size_t capacity = count;
+        if (pool.spare != nullptr && pool.spareCount >= count)
+        {
+            bits = pool.spare;
+            capacity = pool.spareCount;
+            pool.spare = nullptr;
+            pool.spareCount = 0;
+        }
+        else
+            bits = new (std::nothrow) uint32_t[count];
+        if (bits != nullptr)
+            pool.lent[bits] = capacity;
+    }
     if (bits == nullptr)
         printf("ImageLib: out of memory for %s (%lld x %lld pixels)\n", what, (long long)width,
                (long long)height);
     return bits;
+}
+
+void ReleasePixels(uint32_t* bits)
+{
+    if (bits == nullptr)
+        return;
+    PixelPool& pool = ThePixelPool();
+    uint32_t* freed = bits;
+    {
+        std::lock_guard<std::mutex> guard(pool.lock);
+        auto it = pool.lent.find(bits);
+        if (it != pool.lent.end())
+        {
+            const size_t count = it->second;
+            pool.lent.erase(it);
+            if (count > pool.spareCount)
+            {
+                freed = pool.spare;
+                pool.spare = bits;
+                pool.spareCount = count;
+            }
+        }
+    }
+    delete[] freed;
 }
 
 Image* GetJPEG2000Image(const std::string&)

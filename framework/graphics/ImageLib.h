@@ -9,13 +9,14 @@ namespace ImageLib
 {
 
 // A decoded image file: mWidth x mHeight 32-bit pixels, rows top-down. Each pixel is the bytes
-// red, green, blue, alpha in memory (alpha straight, 0xFF opaque); mBits is owned.
+// red, green, blue, alpha in memory (alpha straight, 0xFF opaque); mBits is owned (new[] or
+// AllocatePixels) and given back with ReleasePixels.
 class Image
 {
   public:
     Image() = default;
     Image(int width, int height, uint32_t* bits) : mWidth(width), mHeight(height), mBits(bits) {}
-    virtual ~Image() { delete[] mBits; }
+    virtual ~Image();
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
@@ -52,8 +53,13 @@ Image* ReadGIFImage(FILE* file);
 void FixBytes(uint16_t& value);
 void FixBytes(int16_t& value);
 
-// A pixel buffer of width x height, zeroed; null with a message when the size is not positive
-// or above gMaxImagePixels.
-uint32_t* AllocatePixels(int64_t width, int64_t height, const char* what);
+// A pixel buffer of width x height, zeroed unless the caller writes every pixel itself (zeroed
+// false); null with a message when the size is not positive or above gMaxImagePixels. A buffer
+// asked for without zeroing may be one given back before, so that decoding image after image
+// reuses memory that is already mapped.
+uint32_t* AllocatePixels(int64_t width, int64_t height, const char* what, bool zeroed = true);
+// Frees a pixel buffer made by new[] or AllocatePixels; the largest buffer given back is kept
+// for the next AllocatePixels without zeroing. Null is ignored.
+void ReleasePixels(uint32_t* bits);
 
 } // namespace ImageLib

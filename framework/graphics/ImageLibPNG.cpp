@@ -23,7 +23,7 @@ Image* ReadPNG(FILE* file, uint32_t* volatile* bitsOut)
     if (setjmp(png_jmpbuf(png)))
     {
         png_destroy_read_struct(&png, &info, nullptr);
-        delete[] * bitsOut;
+        ReleasePixels(*bitsOut);
         *bitsOut = nullptr;
         return nullptr;
     }
@@ -53,7 +53,8 @@ Image* ReadPNG(FILE* file, uint32_t* volatile* bitsOut)
         return nullptr;
     }
 
-    *bitsOut = AllocatePixels(width, height, "PNG image");
+    // Every row is read below (all passes of an interlaced file), so the buffer needs no zeroing.
+    *bitsOut = AllocatePixels(width, height, "PNG image", false);
     if (*bitsOut == nullptr)
     {
         png_destroy_read_struct(&png, &info, nullptr);

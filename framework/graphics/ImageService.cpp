@@ -5,50 +5,102 @@
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/TexImageFile.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace Vask
 {
 
+namespace
+{
+
+// Pixels are handled in blocks of this many so that the compiler can turn each block's loop into
+// vector instructions; the rest go one by one.
+constexpr size_t kBlock = 16;
+
+// The pixel with its colours times alpha / 255, rounded down. For t = c * a up to 255 * 255,
+// (t + 1 + t / 256) / 256 equals t / 255 exactly.
+inline uint32_t PremultiplyOne(uint32_t p)
+{
+    const uint32_t a = p >> 24;
+    uint32_t r = (p & 0xFF) * a;
+    uint32_t g = ((p >> 8) & 0xFF) * a;
+    uint32_t b = ((p >> 16) & 0xFF) * a;
+    r = (r + 1 + (r >> 8)) >> 8;
+    g = (g + 1 + (g >> 8)) >> 8;
+    b = (b + 1 + (b >> 8)) >> 8;
+    return r | (g << 8) | (b << 16) | (a << 24);
+}
+
+// The pixel as one 16-bit word of the format.
+template <int kFormat> inline uint16_t PackOne(uint32_t p)
+{
+    const uint32_t r = p & 0xFF;
+    const uint32_t g = (p >> 8) & 0xFF;
+    const uint32_t b = (p >> 16) & 0xFF;
+    const uint32_t a = p >> 24;
+    if constexpr (kFormat == PixelFormat_RGBA4444)
+        return uint16_t(((r >> 4) << 12) | ((g >> 4) << 8) | ((b >> 4) << 4) | (a >> 4));
+    else if constexpr (kFormat == PixelFormat_RGBA5551)
+        return uint16_t(((r >> 3) << 11) | ((g >> 3) << 6) | ((b >> 3) << 1) | (a >> 7));
+    else
+        return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+// Packs the pixels into words from the start of the buffer. Word i lies below pixel i, and a
+// block is read whole before its words are written.
+template <int kFormat> void PackPixels(uint32_t* pixels, size_t count)
+{
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(pixels);
+    size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock)
+    {
+        uint32_t in[kBlock];
+        uint16_t out[kBlock];
+        std::memcpy(in, pixels + i, sizeof in);
+        for (size_t j = 0; j < kBlock; ++j)
+            out[j] = PackOne<kFormat>(in[j]);
+        std::memcpy(bytes + 2 * i, out, sizeof out);
+    }
+    for (; i < count; ++i)
+    {
+        const uint16_t word = PackOne<kFormat>(pixels[i]);
+        std::memcpy(bytes + 2 * i, &word, sizeof word);
+    }
+}
+
+} // namespace
+
 void ImageService::Premultiply(uint32_t* pixels, size_t count)
 {
-    for (size_t i = 0; i < count; ++i)
-    {
-        const uint32_t p = pixels[i];
-        const uint32_t a = p >> 24;
-        const uint32_t r = (p & 0xFF) * a / 255;
-        const uint32_t g = ((p >> 8) & 0xFF) * a / 255;
-        const uint32_t b = ((p >> 16) & 0xFF) * a / 255;
-        pixels[i] = r | (g << 8) | (b << 16) | (a << 24);
-    }
+    size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock)
+        for (size_t j = 0; j < kBlock; ++j)
+            pixels[i + j] = PremultiplyOne(pixels[i + j]);
+    for (; i < count; ++i)
+        pixels[i] = PremultiplyOne(pixels[i]);
 }
 
 bool ImageService::ConvertPixels(uint32_t* pixels, size_t count, int format)
 {
-    if (format == PixelFormat_RGBA8888)
-        return true;
-    if (format != PixelFormat_RGBA4444 && format != PixelFormat_RGBA5551 && format != PixelFormat_RGB565)
-        return false;
-    // Word i overlaps pixel i / 2 at most, which is already read.
-    uint16_t* out = reinterpret_cast<uint16_t*>(pixels);
-    for (size_t i = 0; i < count; ++i)
+    switch (format)
     {
-        const uint32_t p = pixels[i];
-        const uint32_t r = p & 0xFF;
-        const uint32_t g = (p >> 8) & 0xFF;
-        const uint32_t b = (p >> 16) & 0xFF;
-        const uint32_t a = p >> 24;
-        uint32_t word;
-        if (format == PixelFormat_RGBA4444)
-            word = ((r >> 4) << 12) | ((g >> 4) << 8) | ((b >> 4) << 4) | (a >> 4);
-        else if (format == PixelFormat_RGBA5551)
-            word = ((r >> 3) << 11) | ((g >> 3) << 6) | ((b >> 3) << 1) | (a >> 7);
-        else
-            word = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
-        out[i] = uint16_t(word);
+    case PixelFormat_RGBA8888:
+        return true;
+    case PixelFormat_RGBA4444:
+        PackPixels<PixelFormat_RGBA4444>(pixels, count);
+        return true;
+    case PixelFormat_RGBA5551:
+        PackPixels<PixelFormat_RGBA5551>(pixels, count);
+        return true;
+    case PixelFormat_RGB565:
+        PackPixels<PixelFormat_RGB565>(pixels, count);
+        return true;
+    default:
+        return false;
     }
-    return true;
 }
 
 DDImage* ImageService::LoadImage(const std::string& path, PixelFormat format)
@@ -60,15 +112,32 @@ DDImage* ImageService::LoadImage(const std::string& path, PixelFormat format)
     std::unique_ptr<ImageLib::Image> decoded(ImageLib::GetImage(path, true));
     if (!decoded)
         return nullptr;
-    const size_t count = size_t(decoded->mWidth) * size_t(decoded->mHeight);
-    Premultiply(decoded->mBits, count);
+    return MakeImage(decoded->mBits, decoded->mWidth, decoded->mHeight, format, path);
+}
+
+DDImage* ImageService::CreateImage(const ImageLib::Image& decoded, PixelFormat format,
+                                   const std::string& name)
+{
+    if (decoded.mBits == nullptr || decoded.mWidth <= 0 || decoded.mHeight <= 0)
+        return nullptr;
+    const size_t count = size_t(decoded.mWidth) * size_t(decoded.mHeight);
+    std::unique_ptr<uint32_t[]> copy(new uint32_t[count]);
+    std::copy(decoded.mBits, decoded.mBits + count, copy.get());
+    return MakeImage(copy.get(), decoded.mWidth, decoded.mHeight, format, name);
+}
+
+DDImage* ImageService::MakeImage(uint32_t* pixels, int width, int height, PixelFormat format,
+                                 const std::string& name)
+{
+    const size_t count = size_t(width) * size_t(height);
+    Premultiply(pixels, count);
     const int textureFormat = format == 0 ? int(PixelFormat_RGBA8888) : int(format);
-    if (!ConvertPixels(decoded->mBits, count, textureFormat))
+    if (!ConvertPixels(pixels, count, textureFormat))
     {
-        printf("ImageService::LoadImage - unsupported pixel format for %s\n", path.c_str());
+        printf("ImageService::LoadImage - unsupported pixel format for %s\n", name.c_str());
         return nullptr;
     }
-    return new DDImage(PixelFormat(textureFormat), decoded->mWidth, decoded->mHeight, decoded->mBits);
+    return new DDImage(PixelFormat(textureFormat), width, height, pixels);
 }
 
 DDImage* ImageService::NewEmptyImage()

@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <string>
 
+namespace ImageLib
+{
+class Image;
+}
+
 namespace Vask
 {
 
@@ -28,11 +33,20 @@ class ImageService
     // context.
     virtual DDImage* CopyImage(Image* source, const TRect<int>& rect);
 
+    // A new image of decoded pixels (straight alpha, left unchanged) premultiplied and converted
+    // to format (0 means RGBA 8888), or null; name is for the error message.
+    static DDImage* CreateImage(const ImageLib::Image& decoded, PixelFormat format, const std::string& name);
+
     // Colours times alpha / 255, rounded down; alpha kept. Pixels are red, green, blue, alpha.
     static void Premultiply(uint32_t* pixels, size_t count);
     // Converts in place to format (1 unchanged; 2, 3, 4 one 16-bit word a pixel from the start
     // of the buffer). False for any other format.
     static bool ConvertPixels(uint32_t* pixels, size_t count, int format);
+
+  private:
+    // The image of the pixels, premultiplied and converted in place; the caller keeps the buffer.
+    static DDImage* MakeImage(uint32_t* pixels, int width, int height, PixelFormat format,
+                              const std::string& name);
 };
 
 } // namespace Vask

@@ -7,11 +7,7 @@ namespace Vask
 
 EncodingParser::EncodingParser() = default;
 
-EncodingParser::~EncodingParser()
-{
-    if (mFile)
-        fclose(mFile);
-}
+EncodingParser::~EncodingParser() = default;
 
 void EncodingParser::SetEncodingType(EncodingType type)
 {
@@ -43,32 +39,32 @@ bool EncodingParser::OpenFile(const std::string& name)
     FILE* file = fopen(name.c_str(), "rb");
     if (!file)
         return false;
-    if (mFile)
-        fclose(mFile);
-    mFile = file;
+    // The whole file is read at once; a read error (a folder opened as a file, say) ends the
+    // source where it happened, like the end of the file, so loops waiting for the end finish.
+    mData.clear();
+    unsigned char chunk[65536];
+    for (;;)
+    {
+        const size_t got = fread(chunk, 1, sizeof chunk, file);
+        mData.insert(mData.end(), chunk, chunk + got);
+        if (got < sizeof chunk)
+            break;
+    }
+    mReadError = ferror(file) != 0;
+    fclose(file);
+    mPos = 0;
+    mHitEnd = false;
+    mOpen = true;
 
     if (!mEncodingForced)
     {
-        long length = 0;
-        if (fseek(mFile, 0, SEEK_END) == 0)
-            length = ftell(mFile);
-        fseek(mFile, 0, SEEK_SET);
         mCharReader = &EncodingParser::GetAsciiChar;
-
-        unsigned char bom[3] = {0, 0, 0};
-        if (length >= 2)
-        {
-            if (fread(bom, 1, 2, mFile) == 2 &&
-                ((bom[0] == 0xFF && bom[1] == 0xFE) || (bom[0] == 0xFE && bom[1] == 0xFF)))
-                mCharReader = &EncodingParser::GetUTF16Char;
-            fseek(mFile, 0, SEEK_SET); // the decoder reads the mark itself
-        }
-        if (mCharReader == &EncodingParser::GetAsciiChar && length >= 3)
-        {
-            if (fread(bom, 1, 3, mFile) == 3 && bom[0] == 0xEF && bom[1] == 0xBB && bom[2] == 0xBF)
-                mCharReader = &EncodingParser::GetUTF8Char;
-            fseek(mFile, 0, SEEK_SET);
-        }
+        // The decoder reads the mark itself.
+        if (mData.size() >= 2 &&
+            ((mData[0] == 0xFF && mData[1] == 0xFE) || (mData[0] == 0xFE && mData[1] == 0xFF)))
+            mCharReader = &EncodingParser::GetUTF16Char;
+        else if (mData.size() >= 3 && mData[0] == 0xEF && mData[1] == 0xBB && mData[2] == 0xBF)
+            mCharReader = &EncodingParser::GetUTF8Char;
     }
     mAtStart = true;
     return true;
@@ -76,18 +72,21 @@ bool EncodingParser::OpenFile(const std::string& name)
 
 bool EncodingParser::CloseFile()
 {
-    if (!mFile)
+    if (!mOpen)
         return false;
-    fclose(mFile);
-    mFile = nullptr;
+    mOpen = false;
+    mData.clear();
+    mPos = 0;
+    mHitEnd = false;
+    mReadError = false;
     return true;
 }
 
-// A read error (a folder opened as a file, say) ends the source like the end of the file, so
-// that loops waiting for the end always finish.
+// Like a file's end-of-file flag, the end counts once a read has met it; after a read error the
+// source ends where the error was.
 bool EncodingParser::SourceExhausted() const
 {
-    return !mFile || feof(mFile) || ferror(mFile);
+    return !mOpen || mHitEnd || (mReadError && mPos >= mData.size());
 }
 
 bool EncodingParser::EndOfFile()
@@ -139,7 +138,10 @@ bool EncodingParser::PutString(const std::wstring& text)
 
 int EncodingParser::ReadByte()
 {
-    return mFile ? fgetc(mFile) : EOF;
+    if (mPos < mData.size())
+        return int(mData[mPos++]);
+    mHitEnd = true;
+    return EOF;
 }
 
 bool EncodingParser::GetAsciiChar(wchar_t* c, bool*)

@@ -56,7 +56,11 @@ class EncodingParser
   protected:
     using CharReader = bool (EncodingParser::*)(wchar_t*, bool*);
 
-    FILE* mFile = nullptr;
+    std::vector<unsigned char> mData; // the open file's bytes
+    size_t mPos = 0;                  // the next byte to decode
+    bool mOpen = false;
+    bool mHitEnd = false;    // a read has met the end of the bytes
+    bool mReadError = false; // reading the file stopped at an error
     std::vector<wchar_t> mPushedChars;
     CharReader mCharReader = &EncodingParser::GetUTF8Char;
     bool mEncodingForced = false;

@@ -243,7 +243,7 @@ TEST_F(GameRun, LoadingScreenFramesByDayNightAndWide)
         const char* display;
     };
     for (const Shot& run : {Shot{"day", "10:30", "960x640"}, Shot{"night", "20:00", "960x640"},
-                            Shot{"wide", "10:30", "1136x640"}})
+                            Shot{"wide", "10:30", "1136x640"}, Shot{"nightwide", "20:00", "1136x640"}})
     {
         const std::string shot = Path(run.name);
         ASSERT_TRUE(
@@ -253,12 +253,13 @@ TEST_F(GameRun, LoadingScreenFramesByDayNightAndWide)
                    0))
             << Output();
     }
-    VaskTest::PngPixels logo, scene, ready, night, wide;
+    VaskTest::PngPixels logo, scene, ready, night, wide, nightWide;
     ASSERT_TRUE(VaskTest::ReadPng(Path("day10.png"), logo));
     ASSERT_TRUE(VaskTest::ReadPng(Path("day60.png"), scene));
     ASSERT_TRUE(VaskTest::ReadPng(Path("day330.png"), ready));
     ASSERT_TRUE(VaskTest::ReadPng(Path("night330.png"), night));
     ASSERT_TRUE(VaskTest::ReadPng(Path("wide330.png"), wide));
+    ASSERT_TRUE(VaskTest::ReadPng(Path("nightwide330.png"), nightWide));
 
     // Frame 10: black, but for the logo in the middle of the screen.
     int left = logo.width, right = -1, top = logo.height, bottom = -1;
@@ -295,9 +296,62 @@ TEST_F(GameRun, LoadingScreenFramesByDayNightAndWide)
             tm += ready.At(x, y)[0] < 40 && ready.At(x, y)[1] < 40 && ready.At(x, y)[2] < 40 ? 1 : 0;
     EXPECT_GT(tm, 20);
 
-    // By night the night art: its front's top edge across the top of the screen.
-    EXPECT_GT(OpaqueMatch(night, BundleRgba("IMAGE_LOAD_DUSKLEN_FRONT_TOP"), 0, 0, 8), 0.9);
-    EXPECT_LT(OpaqueMatch(ready, BundleRgba("IMAGE_LOAD_DUSKLEN_FRONT_TOP"), 0, 0, 8), 0.2);
+    // Frame 330: all 25 lights of the full bar lit beside the start button, 60 lower by night and
+    // 88 further right on the wide display.
+    struct Bar
+    {
+        const char* name;
+        const VaskTest::PngPixels* shot;
+        int dx;
+        int dy;
+    };
+    for (const Bar& bar : {Bar{"day", &ready, 0, 0}, Bar{"night", &night, 0, 60}, Bar{"wide", &wide, 88, 0},
+                           Bar{"night wide", &nightWide, 88, 60}})
+    {
+        int lit = 0;
+        for (int i = 0; i < 25; ++i)
+        {
+            // The light's cel is 16 x 28 pixels, its left edge where the layout puts it.
+            const int x = int(double(int(float(i) * 13.9f + 224.0f) * 640) / 600.0 + 52) + 8 + bar.dx;
+            const auto p = bar.shot->At(x, 444 + 14 + bar.dy);
+            lit += p[0] > 190 && p[1] > 170 && p[2] < 160 ? 1 : 0;
+        }
+        EXPECT_EQ(25, lit) << bar.name;
+    }
+
+    // By night the night art: the moon risen to the top of the sky with the full bar, and the
+    // foreground as one frame around the screen, its top across the top edge and its sides and
+    // grass below; by day neither.
+    auto moonPixels = [](const VaskTest::PngPixels& shot, int dx)
+    {
+        int count = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 302 + dx; x < 430 + dx; ++x)
+            {
+                const auto p = shot.At(x, y);
+                count += p[0] > 200 && p[1] > 195 && p[2] > 180 ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_GT(moonPixels(night, 0), 1500);
+    EXPECT_GT(moonPixels(nightWide, 88), 1500);
+    EXPECT_LT(moonPixels(ready, 0), 100);
+    const RgbaImage frontTop = BundleRgba("IMAGE_LOAD_DUSKLEN_FRONT_TOP");
+    const RgbaImage frontLow = BundleRgba("IMAGE_LOAD_DUSKLEN_FRONT");
+    EXPECT_GT(OpaqueMatch(night, frontTop, 0, 0, frontTop.height), 0.9);
+    EXPECT_GT(OpaqueMatch(night, frontLow, 0, frontTop.height, frontLow.height), 0.9);
+    EXPECT_LT(OpaqueMatch(ready, frontTop, 0, 0, frontTop.height), 0.2);
+    EXPECT_LT(OpaqueMatch(ready, frontLow, 0, frontTop.height, frontLow.height), 0.2);
+    // On the wide display the wide forms reach over both gutters, which the backdrop leaves black.
+    const RgbaImage wideTop = BundleRgba("IMAGE_LOAD_DUSKLEN_FRONT_TOP_WIDE");
+    const RgbaImage wideFront = BundleRgba("IMAGE_LOAD_DUSKLEN_FRONT_WIDE");
+    EXPECT_GT(OpaqueMatch(nightWide, wideTop, 0, 0, wideTop.height), 0.9);
+    EXPECT_GT(OpaqueMatch(nightWide, wideFront, 0, wideTop.height, wideFront.height), 0.9);
+    int black = 0;
+    for (int y = 0; y < 640; y += 4)
+        for (int x : {0, 40, 87, 1048, 1090, 1135})
+            black += Near(nightWide.At(x, y), {0, 0, 0}) ? 1 : 0;
+    EXPECT_EQ(0, black) << "the gutters are covered";
 }
 
 // The settings a first run leaves: the game's defaults and the first launch at --local-time; a

@@ -3,6 +3,7 @@
 #include "tools/mkbundle/EffectArt.h"
 
 #include "tools/mkbundle/HelpArt.h"
+#include "tools/mkbundle/LoadingArt.h"
 #include "tools/mkbundle/MasterArt.h"
 #include "tools/mkbundle/SpinArt.h"
 #include "tools/mkbundle/StoryArt.h"
@@ -472,10 +473,11 @@ void Interior(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     }
 }
 
-// The main menu's art. Its backdrops leave the sun and the moon to their own images.
+// The main menu's and the loading screen's backdrops leave the sun and the moon to their own
+// images.
 bool DrawsOwnSkyBody(const std::string& name)
 {
-    return name.rfind("IMAGE_MM_", 0) != 0;
+    return name.rfind("IMAGE_MM_", 0) != 0 && name.rfind("IMAGE_LOAD_", 0) != 0;
 }
 
 void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
@@ -993,60 +995,6 @@ void PackPicture(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     cairo_stroke(cr);
 }
 
-// Leaves hanging from the top corners of the evening foreground; the middle stays clear for the
-// moon.
-void DusklenFrontTop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
-{
-    const double w = a.w, h = a.h;
-    const Rgb c = Hex(s.colour);
-    Rand rnd(Seed(a.name, 0));
-    for (double x = 0; x < w; x += h * 0.6)
-    {
-        if (x > w * 0.22 && x < w * 0.78)
-            continue;
-        const double drop = h * (0.3 + rnd.Next() * 0.6);
-        cairo_move_to(cr, x - h * 0.35, 0);
-        cairo_curve_to(cr, x - h * 0.2, drop * 0.6, x - h * 0.05, drop, x, drop);
-        cairo_curve_to(cr, x + h * 0.05, drop, x + h * 0.2, drop * 0.6, x + h * 0.35, 0);
-        cairo_close_path(cr);
-    }
-    Set(cr, c);
-    cairo_fill(cr);
-}
-
-// The evening foreground below the top: clear in the middle, a dark bush at each side and a low
-// rim of grass along the bottom.
-void DusklenFront(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
-{
-    const double w = a.w, h = a.h;
-    const Rgb c = Hex(s.colour);
-    const double side = std::min(w * 0.07, 36.0);
-    for (const bool left : {true, false})
-    {
-        const double x0 = left ? 0 : w;
-        const double dir = left ? 1 : -1;
-        cairo_move_to(cr, x0, 0);
-        for (int i = 0; i <= 8; ++i)
-        {
-            const double y = h * i / 8.0;
-            const double bulge = side * (0.55 + 0.45 * std::sin(i * 1.7 + (left ? 0 : 1)));
-            cairo_line_to(cr, x0 + dir * bulge, y);
-        }
-        cairo_line_to(cr, x0, h);
-        cairo_close_path(cr);
-    }
-    cairo_move_to(cr, 0, h);
-    for (int i = 0; i <= 48; ++i)
-    {
-        const double x = w * i / 48.0;
-        cairo_line_to(cr, x, h - h * (i % 2 == 0 ? 0.05 : 0.09));
-    }
-    cairo_line_to(cr, w, h);
-    cairo_close_path(cr);
-    Set(cr, c);
-    cairo_fill(cr);
-}
-
 // The new-profile certificate, centred on the 480x320 screen: the name field stands at screen
 // (120, 123) 240x26 and the date's baseline at y 232, centred on x 230, both in certificate
 // units; the stamp lands centred on (120, 210), so the seal keeps to the lower right.
@@ -1102,10 +1050,6 @@ bool DrawMenuCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         SunRays(cr, a, s);
     else if (a.name == "IMAGE_DLG_BUTTON_BORRIN_BIG" || a.name == "IMAGE_DLG_BUTTON_DUSKLEN_BIG")
         PackPicture(cr, a, s);
-    else if (a.name.rfind("IMAGE_LOAD_DUSKLEN_FRONT_TOP", 0) == 0)
-        DusklenFrontTop(cr, a, s);
-    else if (a.name.rfind("IMAGE_LOAD_DUSKLEN_FRONT", 0) == 0)
-        DusklenFront(cr, a, s);
     else if (a.name == "IMAGE_CERTIFICATE")
         Certificate(cr, a, s);
     else
@@ -1117,7 +1061,7 @@ bool DrawMenuCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
 
 void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
 {
-    if (DrawMenuCel(cr, s, a) || DrawSpinCel(cr, a))
+    if (DrawMenuCel(cr, s, a) || DrawSpinCel(cr, a) || DrawLoadingCel(cr, s, a))
         return;
     const double w = a.w, h = a.h, m = std::min(w, h);
     const Rgb c = Hex(s.colour), c2 = Hex(s.colour2);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace ImageFixtures;
@@ -186,6 +187,47 @@ TEST_F(ImageFileTest, DamagedPngGivesNull)
     EXPECT_FALSE(Load(mDir / "cut.png"));
     WriteBytes(mDir / "junk.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
     EXPECT_FALSE(Load(mDir / "junk.png"));
+}
+
+// Decoding image after image reuses the largest freed buffer, whichever thread freed it, and
+// every pixel of the new image is its own: an interlaced file fills all of a reused buffer.
+TEST_F(ImageFileTest, DecodesReuseFreedPixelsWithoutStaleContent)
+{
+    // Larger than any other picture these tests decode, so it is the buffer the pool keeps.
+    WriteRgbaPng(mDir / "big.png", 300, 300, std::vector<uint32_t>(90000, Rgba(255, 255, 255, 255)));
+    const int w = 9;
+    const int h = 10;
+    Png small{w, h, PNG_COLOR_TYPE_RGB, 8, true, {}, {}, {}};
+    std::vector<uint32_t> expected;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const uint32_t p = Pattern(x, y) | 0xFF000000u;
+            expected.push_back(p);
+            for (int k = 0; k < 3; ++k)
+                small.data.push_back(uint8_t(p >> (8 * k)));
+        }
+    WritePng(mDir / "small.png", small);
+
+    uint32_t* freed = nullptr;
+    std::thread other(
+        [&]
+        {
+            auto big = Load(mDir / "big.png");
+            ASSERT_TRUE(big);
+            freed = big->mBits;
+        });
+    other.join();
+    ASSERT_NE(freed, nullptr);
+    auto image = Load(mDir / "small.png");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(freed, image->mBits) << "the freed buffer is decoded into";
+    EXPECT_EQ(expected, Pixels(*image));
+
+    // A buffer asked for zeroed is never a reused one.
+    image.reset();
+    std::unique_ptr<uint32_t[]> zeroed(ImageLib::AllocatePixels(20, 20, "test", true));
+    EXPECT_EQ(std::vector<uint32_t>(400, 0u), std::vector<uint32_t>(zeroed.get(), zeroed.get() + 400));
 }
 
 TEST_F(ImageFileTest, JpegDecodesOpaqueRgb)

@@ -124,6 +124,26 @@ TEST(ImagePixelsTest, PremultiplyRoundsDown)
     EXPECT_EQ(Rgba(128, 64, 0, 128), pixels[0]);
     EXPECT_EQ(Rgba(200, 100, 50, 255), pixels[1]);
     EXPECT_EQ(Rgba(0, 0, 0, 0), pixels[2]);
+
+    // Every colour value under every alpha, in whole blocks and in the odd pixels after them.
+    std::vector<uint32_t> all;
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t c = 0; c < 256; ++c)
+            all.push_back(Rgba(c, 255 - c, c / 3, a));
+    for (uint32_t c = 0; c < 7; ++c)
+        all.push_back(Rgba(c * 40, 255, 7, 200 - c));
+    std::vector<uint32_t> done = all;
+    ImageService::Premultiply(done.data(), done.size());
+    int wrong = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+    {
+        const uint32_t p = all[i];
+        const uint32_t a = p >> 24;
+        const uint32_t want =
+            Rgba((p & 0xFF) * a / 255, ((p >> 8) & 0xFF) * a / 255, ((p >> 16) & 0xFF) * a / 255, a);
+        wrong += done[i] != want ? 1 : 0;
+    }
+    EXPECT_EQ(0, wrong);
 }
 
 TEST(ImagePixelsTest, ConvertsToEachTextureFormat)
@@ -147,6 +167,21 @@ TEST(ImagePixelsTest, ConvertsToEachTextureFormat)
         const uint16_t* words = reinterpret_cast<const uint16_t*>(pixels.data());
         EXPECT_EQ(c.words, std::vector<uint16_t>(words, words + 2));
     }
+    // A long row packs in blocks and then pixel by pixel, each word from its own pixel.
+    std::vector<uint32_t> row;
+    for (uint32_t i = 0; i < 37; ++i)
+        row.push_back(Rgba(i * 7, 255 - i * 5, i * 3, i * 6));
+    std::vector<uint32_t> packed = row;
+    ASSERT_TRUE(ImageService::ConvertPixels(packed.data(), packed.size(), 2));
+    const uint16_t* words = reinterpret_cast<const uint16_t*>(packed.data());
+    for (size_t i = 0; i < row.size(); ++i)
+    {
+        const uint32_t p = row[i];
+        const uint16_t want =
+            uint16_t(((p & 0xF0) << 8) | ((p >> 4) & 0xF00) | ((p >> 16) & 0xF0) | (p >> 28));
+        EXPECT_EQ(want, words[i]) << i;
+    }
+
     std::vector<uint32_t> pixels = source;
     EXPECT_TRUE(ImageService::ConvertPixels(pixels.data(), pixels.size(), 1));
     EXPECT_EQ(source, pixels);
