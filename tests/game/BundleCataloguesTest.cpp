@@ -45,7 +45,12 @@ TEST_F(BundleCataloguesTest, StagesOfBothPacks)
         const StageInfo* stage = mStages.GetStageInfo(s);
         ASSERT_EQ(stage->GetNumLevels(), 5) << s;
         perPack[s < 11 ? 0 : 1] += stage->GetNumLevels();
-        EXPECT_FALSE(stage->mTextLists[0].empty()) << "story of stage " << s;
+        // List 0 is the story page's one-line heading, list 1 the story typed under it.
+        ASSERT_FALSE(stage->mTextLists[0].empty()) << "heading of stage " << s;
+        ASSERT_FALSE(stage->mTextLists[1].empty()) << "story of stage " << s;
+        const std::wstring& heading = stage->mTextLists[0].front().mText;
+        EXPECT_LE(heading.size(), 24u) << "heading of stage " << s;
+        EXPECT_GT(stage->mTextLists[1].front().mText.size(), heading.size()) << "story of stage " << s;
         for (int l = 0; l < 5; ++l)
         {
             const LevelInfo* level = stage->GetLevelInfo(l);

@@ -1097,10 +1097,12 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         break;
     case Art::Button:
     {
-        const int state = a.cel % 3; // normal, pressed, disabled
-        Rgb face = state == 2 ? Mix(c, Hex(0x9098a0), 0.7) : c;
-        const double dy = state == 1 ? 1 : 0;
-        Glossy(cr, 1, 1 + dy, w - 2, h - 2 - dy, h * 0.45, face, state == 1 ? 1.0 : 0.0);
+        // Two cels: normal, pressed. Three: normal, lit (the touch is over it), pressed.
+        const bool pressed = a.cels == 3 ? a.cel == 2 : a.cel % 2 == 1;
+        const Rgb face = a.cels == 3 && a.cel == 1 ? Light(c, 0.15) : c;
+        const double dy = pressed ? 1 : 0;
+        const double mx = 1 + s.marginX;
+        Glossy(cr, mx, 1 + dy, w - 2 * mx, h - 2 - dy, h * 0.45, face, pressed ? 1.0 : 0.0);
         if (!s.label.empty())
             Text(cr, a.fonts, s.label, w * 0.08, h * 0.14 + dy, w * 0.84, h * 0.66, {1, 1, 1},
                  Dark(face, 0.6));

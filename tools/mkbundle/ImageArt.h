@@ -15,7 +15,7 @@ enum class Art
     MarkedOrb, // sphere with a shape mark (colour-blind pegs)
     Brick,     // glossy rounded bar
     MarkedBrick,
-    Button,       // glossy button face; cel 0 normal, 1 pressed, 2 disabled
+    Button,       // glossy button face; cels normal and pressed, or normal, lit and pressed
     CheckBox,     // box, ticked from cel 2 on
     IconButton,   // round button with an icon (play, save, stop, menu, ...), normal and pressed
     Frame,        // nine-slice frame with a clear middle
@@ -80,6 +80,7 @@ struct ArtStyle
     int rows = 1;
     double fillAlpha = 1.0; // opacity of a panel's middle
     bool letters = false;   // a label with one letter per cel
+    int marginX = 0;        // clear columns on each side of a button face
     int variant = 0;        // the last number in the name (peg colour, mark shape)
 };
 

@@ -27,6 +27,7 @@ struct StyleRow
     int rows = 1;
     double fillAlpha = 1.0;
     bool letters = false;
+    int marginX = 0;
 };
 
 // Peg colours by index: blue, orange, purple, green, red, yellow, cyan, pink.
@@ -176,7 +177,9 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_IP*_WHEEL_FRAME", Art::Frame, 53, 248, kTheme, 0, ""},
         {"IMAGE_IP*_BALLOFRAME", Art::Frame, 40, 120, kTheme, 0, ""},
         {"IMAGE_IP*_FEVERMETER_FRAME", Art::Frame, 24, 200, kTheme, 0, ""},
-        {"IMAGE_IP*_B", Art::Gem, 40, 40, kTheme, 0, ""},
+        // The frame's bottom rail: drawn turned a quarter, from the tube frame's right edge to the
+        // fever frame along the bottom edge, below the menu and camera buttons.
+        {"IMAGE_IP*_B", Art::Pillar, 6, 368, kTheme, 0, ""},
         {"IMAGE_PAUSED", Art::Label, 140, 32, 0xffffff, 0x203060, "PAUSED"},
         {"IMAGE_TINYACEDRIBBON", Art::Ribbon, 40, 12, 0xffc030, 0, "ACED"},
         {"IMAGE_TINYBLUERIBBON", Art::Ribbon, 40, 12, 0x3a7ad0, 0, ""},
@@ -213,13 +216,15 @@ const std::vector<StyleRow>& StyleTable()
         // Dialogs and their widgets
         {"IMAGE_DLG_BUTTON1", Art::CheckBox, 24, 24, 0x3a7ad0, 0, ""},
         {"IMAGE_DLG_BUTTON2", Art::CheckBox, 24, 24, 0x3ab04a, 0, ""},
-        {"IMAGE_DLG_BUTTON3", Art::Button, 120, 32, 0x3a7ad0, 0, ""},
+        // Clear sides, so that buttons placed closer than their width still stand apart.
+        {"IMAGE_DLG_BUTTON3", Art::Button, 120, 32, 0x3a7ad0, 0, "", 1, 1, 1.0, false, 10},
         {"IMAGE_DLG_BUTTON_BLUE", Art::Button, 120, 32, 0x3a7ad0, 0, ""},
         {"IMAGE_DLG_BUTTON_ORANGE", Art::Button, 120, 32, 0xf08a2a, 0, ""},
         {"IMAGE_DLG_BUTTON_PURPLE", Art::Button, 120, 32, 0x9a4ad0, 0, ""},
-        {"IMAGE_DLG_BUTTON_DUSKLEN_BIG", Art::Button, 180, 110, 0x9a6ae0, 0, "DUSKLEN", 1, 2},
+        // The level-pack pictures fill the level-pack choice's two columns.
+        {"IMAGE_DLG_BUTTON_DUSKLEN_BIG", Art::Button, 220, 110, 0x9a6ae0, 0, "DUSKLEN", 1, 2},
         {"IMAGE_DLG_BUTTON_DUSKLEN", Art::Button, 120, 32, 0x5a3ab0, 0, ""},
-        {"IMAGE_DLG_BUTTON_BORRIN_BIG", Art::Button, 180, 110, 0x4ac07a, 0, "BORRIN", 1, 2},
+        {"IMAGE_DLG_BUTTON_BORRIN_BIG", Art::Button, 220, 110, 0x4ac07a, 0, "BORRIN", 1, 2},
         {"IMAGE_DLG_BUTTON_BORRIN", Art::Button, 120, 32, 0x2a9a5a, 0, ""},
         {"IMAGE_DLG_PLAYBUTTON3", Art::IconButton, 48, 48, 0x3ab04a, 0, ""},
         {"IMAGE_DLG_LEFT_ARROW_BUTTON", Art::ArrowButton, 60, 32, 0x3a7ad0, 0, "", 1, 3},
@@ -252,7 +257,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DLG_SLIDERORB", Art::Orb, 20, 20, 0xf08a2a, 0, ""},
         {"IMAGE_DLG_SLIDER", Art::Bar, 160, 12, 0x6a7a90, 0, ""},
         {"IMAGE_DLG_THUMBCORNER_*", Art::Corner, 12, 12, 0xc8a040, 0, ""},
-        {"IMAGE_DLG_THUMBFRAME", Art::Frame, 48, 48, 0xc8a040, 0, ""},
+        // Drawn at its own size over a level thumbnail: one thumbnail cel.
+        {"IMAGE_DLG_THUMBFRAME", Art::Frame, 67, 59, 0xc8a040, 0, ""},
         {"IMAGE_DLG_TIP", Art::Label, 48, 24, 0xffe060, 0x603010, "TIP"},
         {"IMAGE_DLG_TROPHY_ACED", Art::Label, 80, 24, 0xffe060, 0x803010, "ACED!"},
         {"IMAGE_DLG_TROPHY_COVER", Art::Gem, 64, 64, 0x6a5a8a, 0, ""},
@@ -455,6 +461,7 @@ ArtStyle StyleFor(const std::string& name)
         s.rows = row.rows;
         s.fillAlpha = row.fillAlpha;
         s.letters = row.letters;
+        s.marginX = row.marginX;
         const int number = LastNumber(name);
         s.variant = number < 0 ? 0 : number;
         if (s.colour == kPalette)
