@@ -458,6 +458,18 @@ void SkelvanderApp::Shutdown()
     VaskAppBase::Shutdown();
     CleanupScreens(true, true);
     mWidgetMover->Clear();
+    // No update ends the slide of a dialog leaving to its deletion: it goes now.
+    const WidgetContainer::WidgetList widgets = mWidgetManager->mWidgets;
+    for (Widget* widget : widgets)
+    {
+        auto* dialog = dynamic_cast<SkelvDialog*>(widget);
+        if (dialog != nullptr && dialog->mSlidingOff && dialog->mDeleteWhenOff)
+        {
+            mWidgetManager->RemoveWidget(dialog);
+            SafeDeleteWidget(dialog);
+        }
+    }
+    ProcessSafeDeleteList();
 }
 
 void SkelvanderApp::GotFocus()

@@ -6,6 +6,7 @@
 #include "BundleDrawTest.h"
 #include "LevelPickerFixture.h"
 #include "RecordingFont.h"
+#include "WidgetInTree.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
@@ -86,7 +87,7 @@ TEST_F(HelpScreenDraw, ModesPageShowsTheFourButtonPicturesOnBlack)
     ASSERT_NE(IMAGE_HELP_ICONS, nullptr);
     HelpScreen screen(&mApp());
     screen.Resize(0, 0, kWidth, kHeight);
-    mApp().mWidgetManager->AddWidget(&screen);
+    const VaskTest::WidgetInTree inTree(mApp().mWidgetManager, &screen);
     TurnTo(screen, 5);
     ASSERT_EQ(screen.mHelpWidget->mCurPage, 5);
     for (MemoryImage* image : screen.mHelpWidget->mModeButtonImages)
@@ -175,7 +176,7 @@ TEST_F(HelpScreenDraw, DuelPageShowsColumnFourOfThePictureGrid)
 
     HelpScreen screen(&mApp());
     screen.Resize(0, 0, kWidth, kHeight);
-    mApp().mWidgetManager->AddWidget(&screen);
+    const VaskTest::WidgetInTree inTree(mApp().mWidgetManager, &screen);
     TurnTo(screen, 6);
     const Pixels px = DrawScreen("help_page6.png");
     const TPoint<int> cell = CellOnScreen(screen, 0);

@@ -4,6 +4,7 @@
 
 #include "BundleDrawTest.h"
 #include "LevelPickerFixture.h"
+#include "WidgetInTree.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/CGPointOps.h"
 #include "framework/widgets/WidgetManager.h"
@@ -108,7 +109,7 @@ TEST_F(LevelScreenDraw, GridCoversLockedLevelsThenTheCardShowsTheLevel)
     mApp().mGameMode = GAMEMODE_QUICKPLAY;
     LevelScreen screen(&mApp(), true, false);
     screen.Resize(0, 0, kWidth, kHeight);
-    mApp().mWidgetManager->AddWidget(&screen);
+    const VaskTest::WidgetInTree inTree(mApp().mWidgetManager, &screen);
     // Stage 1 in view.
     screen.mScrollWidget->SetScrollOffset(CGPointMake(0.0f, -40.0f), false);
 
@@ -169,7 +170,7 @@ TEST_F(LevelScreenDraw, DuelCardShowsTheModeInsteadOfScores)
     mApp().mGameMode = GAMEMODE_DUEL;
     LevelScreen screen(&mApp(), true, false);
     screen.Resize(0, 0, kWidth, kHeight);
-    mApp().mWidgetManager->AddWidget(&screen);
+    const VaskTest::WidgetInTree inTree(mApp().mWidgetManager, &screen);
     screen.mThumbnailsWidget->MouseUp(20, 80, 1);
     LevelDetailsDialog* card = screen.mDetailsDialog;
     ASSERT_TRUE(mApp().mWidgetManager->HasWidget(card));

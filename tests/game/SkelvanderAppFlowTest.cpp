@@ -541,6 +541,28 @@ TEST_F(Flow, DialogScrollReplacesALiveDialogAtOnce)
     EXPECT_FALSE(InTree(first)) << "the old one went without a slide";
 }
 
+// A game dialog that counts its deletions.
+struct CountedDialog : Vask::SkelvDialog
+{
+    explicit CountedDialog(int* deletions) : SkelvDialog(13, false, L"", L"", L"Ok", 3), mDeletions(deletions)
+    {
+    }
+    ~CountedDialog() override { ++*mDeletions; }
+    int* mDeletions;
+};
+
+TEST_F(Flow, ADialogStillSlidingOffIsDeletedAtShutdown)
+{
+    int deletions = 0;
+    auto* leaving = new CountedDialog(&deletions);
+    mApp.AddDialog(13, leaving);
+    leaving->DoScrollOff(true);
+    ASSERT_TRUE(InTree(leaving)) << "still sliding";
+    mApp.Shutdown();
+    EXPECT_EQ(deletions, 1);
+    EXPECT_FALSE(InTree(leaving));
+}
+
 TEST_F(Flow, BringDialogsToFrontRaisesOnlyTheUpperOptionsDialog)
 {
     auto* lower = new Vask::OptionsDialog(&mApp, false);

@@ -575,6 +575,9 @@ class StoryFrames : public VaskTest::DisplayFrameTest
     {
         if (mApp != nullptr)
             mApp->mPlayerInfo = nullptr;
+        // A deleted widget stays in its container: the screen leaves the tree first.
+        if (mScreen != nullptr)
+            mApp->mWidgetManager->RemoveWidget(mScreen.get());
         mScreen.reset();
         mApp.reset();
         SetGameLevelPack(0);
