@@ -15,6 +15,26 @@ bool IsQuote(wchar_t c)
     return c == L'\'' || c == L'"';
 }
 
+// The values of a list of numbers written as numbers (no quotes, names or inner lists), which
+// convert as they stand; false for any other list. Resolving quotes and names would give the
+// same texts, so this only saves the copies.
+bool PlainNumbers(const ListDataElement* list, std::vector<int>* values)
+{
+    values->clear();
+    values->reserve(list->mElements.size());
+    for (const DataElement* item : list->mElements)
+    {
+        if (item->mIsList)
+            return false;
+        const std::wstring& text = static_cast<const SingleDataElement*>(item)->mString;
+        int value = 0;
+        if (!DescParser::IsImmediate(text) || IsQuote(text[0]) || !StringToInt(text, &value))
+            return false;
+        values->push_back(value);
+    }
+    return true;
+}
+
 } // namespace
 
 DescParser::DescParser() = default;
@@ -427,6 +447,8 @@ bool DescParser::DataToList(const DataElement* source, ListDataElement* values)
 
 bool DescParser::DataToIntVector(const DataElement* source, std::vector<int>* values)
 {
+    if (source->mIsList && PlainNumbers(static_cast<const ListDataElement*>(source), values))
+        return true;
     values->clear();
     std::vector<std::wstring> texts;
     if (!DataToStringVector(source, &texts))
