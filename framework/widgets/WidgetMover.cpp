@@ -31,16 +31,18 @@ VaskVector2 WidgetMover::EdgePoint(Widget* widget, WidgetScroll side) const
 {
     const float x = float(widget->mX);
     const float y = float(widget->mY);
+    // The screen's edges in the coordinates of the widget's container, which may be offset.
+    const TPoint<int> origin = widget->mParent != nullptr ? widget->mParent->GetAbsPos() : TPoint<int>();
     switch (side)
     {
     case 1:
-        return VaskVector2(float(mManager->mWidth), y); // beyond the right edge
+        return VaskVector2(float(mManager->mWidth - origin.mX), y); // beyond the right edge
     case 2:
-        return VaskVector2(float(-widget->mWidth), y); // beyond the left edge
+        return VaskVector2(float(-widget->mWidth - origin.mX), y); // beyond the left edge
     case 3:
-        return VaskVector2(x, float(-widget->mHeight)); // above the top
+        return VaskVector2(x, float(-widget->mHeight - origin.mY)); // above the top
     case 4:
-        return VaskVector2(x, float(mManager->mHeight)); // below the bottom
+        return VaskVector2(x, float(mManager->mHeight - origin.mY)); // below the bottom
     default:
         return VaskVector2(x, y);
     }

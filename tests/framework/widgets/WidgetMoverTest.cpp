@@ -99,6 +99,29 @@ TEST_F(Mover, SlideOffWithRemovalDeletesTheWidgetOnArrival)
     EXPECT_TRUE(back.mMouseVisible);
 }
 
+TEST_F(Mover, AChildOfAnOffsetContainerLeavesTheScreenWhole)
+{
+    // A dialog placed at (32, 64), as on a letterboxed display, with a child near its left edge.
+    LoggingWidget dialog(&log, "dialog", 32, 64, 400, 200);
+    LoggingWidget child(&log, "child", 10, 20, 100, 40);
+    manager.AddWidget(&dialog);
+    dialog.AddWidget(&child);
+    const struct
+    {
+        WidgetScroll kind;
+        int x, y; // the child's place in the dialog once it has left
+    } kinds[] = {{1, -132, 20}, {2, 448, 20}, {3, 10, 256}, {4, 10, -104}};
+    for (const auto& k : kinds)
+    {
+        child.Resize(10, 20, 100, 40);
+        mover.ScrollOff(&child, k.kind, false);
+        Steps(7);
+        EXPECT_EQ((std::vector<int>{child.mX, child.mY}), (std::vector<int>{k.x, k.y})) << "kind " << k.kind;
+    }
+    dialog.RemoveWidget(&child);
+    manager.RemoveWidget(&dialog);
+}
+
 TEST_F(Mover, HoldKeepsTheWidgetInFrontForAHundredSteps)
 {
     LoggingWidget held(&log, "held");
