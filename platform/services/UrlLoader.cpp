@@ -314,8 +314,9 @@ void UrlLoader::Finish(Transfer& transfer, int code, const std::string& error)
     Cancel(id);
     if (aborted)
         return;
-    if (sendHead)
-        delegate->OnResponseHead(head);
+    // A refused head ends the transfer, as it does when the body starts.
+    if (sendHead && !delegate->OnResponseHead(head))
+        return;
     delegate->OnComplete(code, error);
 }
 

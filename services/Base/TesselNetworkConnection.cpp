@@ -216,6 +216,8 @@ void TesselNetworkConnection::start()
 
 bool TesselNetworkConnection::OnResponseHead(const UrlResponseHead& head)
 {
+    // The connection may end in here and its last owner let go; it lives until the call returns.
+    std::shared_ptr<TesselNetworkConnection> keep = shared_from_this();
     std::lock_guard<std::recursive_mutex> guard(mStateLock);
     if (mEnded)
         return false;
@@ -282,6 +284,7 @@ bool TesselNetworkConnection::OnResponseHead(const UrlResponseHead& head)
 
 bool TesselNetworkConnection::OnResponseData(const uint8_t* data, size_t size)
 {
+    std::shared_ptr<TesselNetworkConnection> keep = shared_from_this();
     std::lock_guard<std::recursive_mutex> guard(mStateLock);
     if (mEnded)
         return false;
@@ -313,6 +316,7 @@ bool TesselNetworkConnection::OnResponseData(const uint8_t* data, size_t size)
 
 void TesselNetworkConnection::OnComplete(int curlCode, const std::string& message)
 {
+    std::shared_ptr<TesselNetworkConnection> keep = shared_from_this();
     std::lock_guard<std::recursive_mutex> guard(mStateLock);
     mTransferId = 0;
     if (mEnded)

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -215,6 +216,44 @@ TEST_F(TesselNetworkTest, DownloadsToAFileFollowTheOverwritePolicy)
     ASSERT_TRUE(unchanged->response().error());
     EXPECT_EQ(unchanged->response().error()->code(), 304);
     EXPECT_EQ(VaskTest::ReadFile(target), std::string(1500000, 'x'));
+}
+
+TEST_F(TesselNetworkTest, ASkippedDownloadLivesThroughItsCallbackAfterItsLastHandleGoes)
+{
+    // The policy ends the connection inside the transport's head callback (with the first bytes of
+    // the body, or at the end of an empty one); its completion waits there until the caller has
+    // dropped its handle, so the queue's reference is the last one.
+    TesselNetworkImpl& network = Network();
+    ASSERT_TRUE(Eventually([&] { return network.getNetworkStatus() == TESSEL_NETWORK_OK; }));
+    fs::create_directories(mHome / "downloads");
+    std::string target = mHome / "downloads/same.bin";
+    for (size_t size : {size_t(1000), size_t(0)})
+    {
+        VaskTest::WriteFile(target, std::string(size, 'x'));
+        Server().WriteFile("same.bin", std::string(size, 'y'));
+        Server().Control(R"({"path": "/same.bin", "headers": {}})");
+        auto request = TesselHttpRequest::requestWithURL(Server().Url("/same.bin"));
+        request->setTargetFilePath(target);
+        request->setOverwritePolicy(TesselHttpRequest::kSkipWhenSameSize);
+        std::promise<void> released;
+        std::shared_future<void> handleGone = released.get_future().share();
+        std::promise<bool> ended;
+        std::future<bool> endedWithoutError = ended.get_future();
+        TesselConnectionPtr handle =
+            network.sendRequest(request,
+                                [&, handleGone](TesselNetworkConnectionHandle& connection)
+                                {
+                                    handleGone.wait();
+                                    ended.set_value(!connection.response().error());
+                                });
+        handle.reset();
+        released.set_value();
+        ASSERT_EQ(endedWithoutError.wait_for(std::chrono::seconds(30)), std::future_status::ready) << size;
+        EXPECT_TRUE(endedWithoutError.get()) << size;
+        EXPECT_EQ(VaskTest::ReadFile(target), std::string(size, 'x'));
+        // The network thread has left the transfer's callbacks once a second request is answered.
+        EXPECT_FALSE(Get(network, Server().Url("/same.bin"))->response().error()) << size;
+    }
 }
 
 TEST_F(TesselNetworkTest, StatusFollowsRouteProbesAndPings)
