@@ -338,7 +338,7 @@ VASK_LAYOUT_INT(SKELV_DIALOG_INSET_W, 12) // chosen: content inset right
 VASK_LAYOUT_INT(SKELV_DIALOG_INSET_H, 12) // chosen: content inset bottom
 VASK_LAYOUT_INT(SKELV_DIALOG_YES_BUTTON_W, 50)
 VASK_LAYOUT_INT(SKELV_DIALOG_YES_BUTTON_MIN_W, 150)
-VASK_LAYOUT_INT(SKELV_BUTTON_POS_X, 30)           // chosen: check box label right of the box
+VASK_LAYOUT_INT(SKELV_BUTTON_POS_X, 20)           // chosen: check box label right of the box
 VASK_LAYOUT_INT(SKELV_BUTTON_SLIDER_X, 10)        // chosen: plate under the orb's path
 VASK_LAYOUT_INT(SKELV_BUTTON_SLIDER_Y, 12)        // chosen: plate centred on the orb
 VASK_LAYOUT_INT(SKELV_BUTTON_TEXT_OFFSET_X, -110) // chosen: label left of the bar

@@ -1134,7 +1134,10 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         break;
     }
     case Art::Frame:
-        NineSlice(cr, w, h, c, c2, 0, false);
+        cairo_save(cr);
+        cairo_translate(cr, s.marginX, 0);
+        NineSlice(cr, w - s.marginX - s.marginRight, h, c, c2, 0, false);
+        cairo_restore(cr);
         break;
     case Art::Panel:
         NineSlice(cr, w, h, c, c2, s.fillAlpha, true);
@@ -1269,7 +1272,14 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             Text(cr, a.fonts, "?", a.w * 0.25, a.h * 0.2, a.w * 0.5, a.h * 0.6, Hex(0xffffff), Hex(0x202040));
             break;
         }
-        DrawMasterBust(cr, id, a.w, a.h);
+        {
+            // A large portrait leaves its top fifth clear: the picker's title runs above it.
+            const double top = a.h >= 100 ? std::floor(a.h * 0.2) : 0.0;
+            cairo_save(cr);
+            cairo_translate(cr, 0, top);
+            DrawMasterBust(cr, id, a.w, a.h - top);
+            cairo_restore(cr);
+        }
         break;
     }
     case Art::Silhouette:

@@ -80,7 +80,8 @@ struct ArtStyle
     int rows = 1;
     double fillAlpha = 1.0; // opacity of a panel's middle
     bool letters = false;   // a label with one letter per cel
-    int marginX = 0;        // clear columns on each side of a button face
+    int marginX = 0;        // clear columns on each side of a button face, left of a frame
+    int marginRight = 0;    // clear columns right of a frame
     int variant = 0;        // the last number in the name (peg colour, mark shape)
 };
 

@@ -28,6 +28,7 @@ struct StyleRow
     double fillAlpha = 1.0;
     bool letters = false;
     int marginX = 0;
+    int marginRight = -1;
 };
 
 // Peg colours by index: blue, orange, purple, green, red, yellow, cyan, pink.
@@ -173,7 +174,10 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_IP*_LEFT_HANDED_BAR", Art::Pillar, 53, 320, kTheme, 0, ""},
         {"IMAGE_IP*_LEFT_BAR", Art::Pillar, 53, 320, kTheme, 0, ""},
         {"IMAGE_IP*_RIGHT_BAR", Art::Pillar, 16, 320, kTheme, 0, ""},
-        {"IMAGE_IP*_WINDOW_FRAME", Art::Frame, 100, 24, kTheme, 0, ""},
+        // The score pods: drawn right of the ball tube's frame and left of the fever meter's,
+        // each window frames its marquee (67..156 and 267..356 on the board) 4 pixels out.
+        {"IMAGE_IP*_LEFT_WINDOW_FRAME", Art::Frame, 126, 24, kTheme, 0, "", 1, 1, 1.0, false, 28, 1},
+        {"IMAGE_IP*_RIGHT_WINDOW_FRAME", Art::Frame, 140, 24, kTheme, 0, "", 1, 1, 1.0, false, 0, 43},
         {"IMAGE_IP*_WHEEL_FRAME", Art::Frame, 53, 248, kTheme, 0, ""},
         {"IMAGE_IP*_BALLOFRAME", Art::Frame, 40, 120, kTheme, 0, ""},
         {"IMAGE_IP*_FEVERMETER_FRAME", Art::Frame, 24, 200, kTheme, 0, ""},
@@ -462,6 +466,7 @@ ArtStyle StyleFor(const std::string& name)
         s.fillAlpha = row.fillAlpha;
         s.letters = row.letters;
         s.marginX = row.marginX;
+        s.marginRight = row.marginRight < 0 ? row.marginX : row.marginRight;
         const int number = LastNumber(name);
         s.variant = number < 0 ? 0 : number;
         if (s.colour == kPalette)
