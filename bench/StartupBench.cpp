@@ -6,7 +6,7 @@
 // plain decode), the distinct files and the decodes a start-up made (more decodes than files
 // means a file was decoded twice).
 #include "framework/app/AppServices.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/Preferences.h"

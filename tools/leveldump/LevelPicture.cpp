@@ -1,11 +1,11 @@
 #include "tools/leveldump/LevelPicture.h"
 
-#include "game/Ball.h"
-#include "game/Emitter.h"
-#include "game/Hole.h"
-#include "game/Line.h"
-#include "game/Mover.h"
-#include "game/Poly.h"
+#include "game/Field/Ball.h"
+#include "game/Field/Emitter.h"
+#include "game/Field/Hole.h"
+#include "game/Field/Line.h"
+#include "game/Field/Mover.h"
+#include "game/Field/Poly.h"
 #include "tools/leveldump/LevelCheck.h"
 
 #include <algorithm>
