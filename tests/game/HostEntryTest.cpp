@@ -322,6 +322,27 @@ TEST_F(GameRun, LoadingScreenFramesByDayNightAndWide)
         EXPECT_EQ(25, lit) << bar.name;
     }
 
+    // By night the bar under the frame stays inside the frame's rounded outline: where the frame
+    // leaves its rectangle clear, the hills show and not the bar's lilac.
+    const RgbaImage frame = BundleRgba("IMAGE_LOAD_OVERLAY");
+    const RgbaImage nightBar = BundleRgba("IMAGE_LOAD_DUSKLEN_LOADINGBAR");
+    for (const Bar& bar : {Bar{"night", &night, 0, 60}, Bar{"night wide", &nightWide, 88, 60}})
+    {
+        int clear = 0;
+        int lilac = 0;
+        for (int ay = 0; ay < nightBar.height && ay < frame.height; ++ay)
+            for (int ax = 0; ax < nightBar.width && ax < frame.width; ++ax)
+            {
+                if (frame.At(ax, ay)[3] != 0)
+                    continue;
+                ++clear;
+                const auto p = bar.shot->At(266 + bar.dx + ax, 416 + bar.dy + ay);
+                lilac += p[2] > 150 && p[2] - p[0] > 60 ? 1 : 0;
+            }
+        EXPECT_GT(clear, 20) << bar.name << ": the frame's rounded corners";
+        EXPECT_EQ(0, lilac) << bar.name;
+    }
+
     // By night the night art: the moon risen to the top of the sky with the full bar, and the
     // foreground as one frame around the screen, its top across the top edge and its sides and
     // grass below; by day neither.

@@ -145,6 +145,30 @@ void StartButton(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     cairo_restore(cr);
 }
 
+// The night bar lies under the top of the bar's frame, which has the same width and rounder
+// ends: the bar's own look is cut to the frame's outline, so neither end shows past the frame.
+void NightBar(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
+{
+    CelArgs barArgs = a;
+    barArgs.name = a.name + "_PLAIN";
+    cairo_push_group(cr);
+    DrawCel(cr, s, barArgs);
+    cairo_pattern_t* bar = cairo_pop_group(cr);
+
+    const ArtStyle frameStyle = StyleFor("IMAGE_LOAD_OVERLAY");
+    CelArgs frameArgs = a;
+    frameArgs.name = "IMAGE_LOAD_OVERLAY";
+    frameArgs.h = frameStyle.celH;
+    cairo_push_group(cr);
+    DrawCel(cr, frameStyle, frameArgs);
+    cairo_pattern_t* frame = cairo_pop_group(cr);
+
+    cairo_set_source(cr, bar);
+    cairo_mask(cr, frame);
+    cairo_pattern_destroy(frame);
+    cairo_pattern_destroy(bar);
+}
+
 } // namespace
 
 bool DrawLoadingCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
@@ -155,6 +179,8 @@ bool DrawLoadingCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         NightFrame(cr, a, s, kTopH);
     else if (a.name == "IMAGE_LOAD_PLAYNOW")
         StartButton(cr, s, a);
+    else if (a.name == "IMAGE_LOAD_DUSKLEN_LOADINGBAR")
+        NightBar(cr, s, a);
     else
         return false;
     return true;
