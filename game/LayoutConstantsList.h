@@ -363,7 +363,7 @@ VASK_LAYOUT_INT(CREDITS_SCR_TOVO_IMG_X, 20)   // chosen: picture at the left
 VASK_LAYOUT_INT(CREDITS_SCR_TOVO_IMG_Y, 0)
 VASK_LAYOUT_INT(CREDITS_SCR_DONE_BTN_X, 10)       // chosen: as MOREGAMES_BACK_BUTTON_X
 VASK_LAYOUT_INT(CREDITS_SCR_DONE_BTN_Y, 275)      // chosen: near the bottom
-VASK_LAYOUT_INT(CREDITS_SCR_SCROLL_WIDGET_X, 100) // chosen: pane left
+VASK_LAYOUT_INT(CREDITS_SCR_SCROLL_WIDGET_X, 180) // chosen: pane left, clear of the picture
 VASK_LAYOUT_INT(CREDITS_SCR_SCROLL_WIDGET_Y, 50)  // chosen: pane top
 VASK_LAYOUT_INT(CREDITS_SCR_SCROLL_WIDGET_W, 30)  // chosen: margin from the right edge
 VASK_LAYOUT_INT(CREDITS_SCR_SCROLL_WIDGET_H, 270) // chosen: pane bottom edge

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Vask::Bundle
 {
@@ -87,6 +88,10 @@ struct ArtStyle
 // The style of an image: the first pattern of the style table that matches the name, with
 // colours and labels filled in from the name.
 ArtStyle StyleFor(const std::string& name);
+
+// The rows of the style table that name one image but never apply, as an earlier pattern
+// matches the name first: "NAME (taken by PATTERN)".
+std::vector<std::string> ShadowedStyleNames();
 
 // Matches a name against a pattern where '*' stands for any run of characters.
 bool MatchPattern(const std::string& pattern, const std::string& name);

@@ -238,6 +238,13 @@ const std::vector<ProgressPoint>& ProgressPoints()
              AtFirstPackStage(p, 3);
              SaveLuckySpinGame(p);
          }},
+        {"spin-braking-left", "as spin-braking, the profile playing left-handed",
+         [](PlayerInfo& p)
+         {
+             AtFirstPackStage(p, 3);
+             p.mLeftHanded = true;
+             SaveLuckySpinGame(p);
+         }},
         {"level-end", "stage 3 reached, a quick-play game saved with its level ended and the results shown",
          [](PlayerInfo& p)
          {
