@@ -3,6 +3,7 @@
 #include "framework/graphics/ImageLib.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -187,6 +188,15 @@ TEST_F(ImageFileTest, DamagedPngGivesNull)
     EXPECT_FALSE(Load(mDir / "cut.png"));
     WriteBytes(mDir / "junk.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
     EXPECT_FALSE(Load(mDir / "junk.png"));
+
+    // One byte changed inside the compressed pixels: the chunk's CRC refuses the file.
+    std::vector<uint8_t> flipped = ReadFileBytes(mDir / "good.png");
+    const uint8_t idat[] = {'I', 'D', 'A', 'T'};
+    const auto chunk = std::search(flipped.begin(), flipped.end(), std::begin(idat), std::end(idat));
+    ASSERT_NE(chunk, flipped.end());
+    chunk[6] ^= 0x10;
+    WriteBytes(mDir / "flipped.png", flipped);
+    EXPECT_FALSE(Load(mDir / "flipped.png"));
 }
 
 // Decoding image after image reuses the largest freed buffer, whichever thread freed it, and
