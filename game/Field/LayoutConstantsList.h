@@ -288,9 +288,9 @@ VASK_LAYOUT_INT(STORY_TROPHY_PAD_TOP, 20)
 VASK_LAYOUT_INT(STORY_MASTER_TEXT_PAD_X, 18)
 VASK_LAYOUT_INT(STORY_SCREEN_CHAR_FRAME_GAP, 8)
 
-VASK_LAYOUT_INT(THUMBNAIL_DIALOG_INSET_X, 20)        // chosen: thumbnail inset in the frame
+VASK_LAYOUT_INT(THUMBNAIL_DIALOG_INSET_X, 36)        // chosen: room for the wider line under the thumbnail
 VASK_LAYOUT_INT(THUMBNAIL_DIALOG_INSET_Y, 10)        // chosen: thumbnail inset in the frame
-VASK_LAYOUT_INT(THUMBNAIL_DIALOG_CONTENT_X, 12)      // chosen: gap between thumbnail and text
+VASK_LAYOUT_INT(THUMBNAIL_DIALOG_CONTENT_X, 36)      // chosen: that line ends clear of the text beside
 VASK_LAYOUT_INT(THUMBNAIL_DIALOG_RECT_OFFSET_Y, 8)   // chosen: gap under the caption
 VASK_LAYOUT_INT(THUMBNAIL_DIALOG_BUTTON_Y, 244)      // chosen: buttons near the frame bottom (295)
 VASK_LAYOUT_INT(THUMBNAIL_DIALOG_BUTTON_INSET_X, 20) // chosen: buttons inset from the frame sides
