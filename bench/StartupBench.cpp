@@ -2,11 +2,12 @@
 // the same picture files. One start-up is the application object's constructor, Init (settings,
 // start-up groups, music, catalogues, the loading screen), the loading procedure on this thread,
 // the completion hook and the main menu's groups; the loading bar's clock is not waited for.
-// Reported: both times per run and their ratio (the start-up's goal is at most 1.5 times the
-// plain decode), the distinct files and the decodes a start-up made (more decodes than files
-// means a file was decoded twice).
+// Reported: both times per run, as wall time and as the process's processor time, and their
+// ratios (the start-up's goal is at most 1.5 times the plain decode; processor time is the steady
+// figure on a loaded machine), the distinct files and the decodes a start-up made (more decodes
+// than files means a file was decoded twice).
 #include "framework/app/AppServices.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/Preferences.h"
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace
@@ -96,11 +98,40 @@ struct Scratch
     fs::path mDir;
 };
 
+// Wall and processor seconds of one measured piece.
+struct Seconds
+{
+    double wall = 0.0;
+    double cpu = 0.0;
+};
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Measures from construction to Stop.
+class Stopwatch
+{
+  public:
+    Seconds Stop() const
+    {
+        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - mWall).count(),
+                ProcessCpuSeconds() - mCpu};
+    }
+
+  private:
+    std::chrono::steady_clock::time_point mWall = std::chrono::steady_clock::now();
+    double mCpu = ProcessCpuSeconds();
+};
+
 // One whole start-up; the files it decodes are added to the decode log.
-double StartUp()
+Seconds StartUp()
 {
     Scratch scratch;
-    const auto start = std::chrono::steady_clock::now();
+    const Stopwatch watch;
     {
         Vask::SkelvanderApp app;
         Vask::AppServices::Options options;
@@ -117,13 +148,13 @@ double StartUp()
         app.Shutdown();
         Vask::AppServices::Uninstall(&app);
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return watch.Stop();
 }
 
 // Decodes each file to RGBA with libpng's simplified interface; the seconds it took.
-double PlainDecode(const std::set<std::string>& paths)
+Seconds PlainDecode(const std::set<std::string>& paths)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const Stopwatch watch;
     std::vector<uint8_t> pixels;
     for (const std::string& path : paths)
     {
@@ -136,7 +167,7 @@ double PlainDecode(const std::set<std::string>& paths)
         png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
         benchmark::DoNotOptimize(pixels.data());
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return watch.Stop();
 }
 
 void BM_StartUpBesidePlainDecode(benchmark::State& state)
@@ -164,20 +195,25 @@ void BM_StartUpBesidePlainDecode(benchmark::State& state)
     DecodeLog& log = TheDecodeLog();
     log.paths.clear();
     log.decodes = 0;
-    double startUp = 0.0;
-    double decode = 0.0;
+    Seconds startUp;
+    Seconds decode;
     for (auto _ : state)
     {
-        const double one = StartUp();
-        const double plain = PlainDecode(log.paths);
-        startUp += one;
-        decode += plain;
-        state.SetIterationTime(one);
+        const Seconds one = StartUp();
+        const Seconds plain = PlainDecode(log.paths);
+        startUp.wall += one.wall;
+        startUp.cpu += one.cpu;
+        decode.wall += plain.wall;
+        decode.cpu += plain.cpu;
+        state.SetIterationTime(one.wall);
     }
     const double runs = double(state.iterations());
-    state.counters["startup_ms"] = startUp / runs * 1000.0;
-    state.counters["png_decode_ms"] = decode / runs * 1000.0;
-    state.counters["ratio"] = decode > 0.0 ? startUp / decode : 0.0;
+    state.counters["startup_ms"] = startUp.wall / runs * 1000.0;
+    state.counters["png_decode_ms"] = decode.wall / runs * 1000.0;
+    state.counters["ratio"] = decode.wall > 0.0 ? startUp.wall / decode.wall : 0.0;
+    state.counters["startup_cpu_ms"] = startUp.cpu / runs * 1000.0;
+    state.counters["png_decode_cpu_ms"] = decode.cpu / runs * 1000.0;
+    state.counters["cpu_ratio"] = decode.cpu > 0.0 ? startUp.cpu / decode.cpu : 0.0;
     state.counters["png_files"] = double(log.paths.size());
     state.counters["png_decodes"] = double(log.decodes) / runs;
     screen.reset();

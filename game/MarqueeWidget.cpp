@@ -4,7 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/TextDrawObserver.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/RunNotingFont.h"
 
 namespace Vask

@@ -148,9 +148,22 @@ Image::~Image()
     delete mAnimInfo;
 }
 
+namespace
+{
+bool PowerOf2TexturesForced = false;
+} // namespace
+
 bool Image::HasNonPowerOf2Textures()
 {
-    return IsGLExtensionSupported("GL_APPLE_texture_2D_limited_npot");
+    // The full extension of OpenGL ES allows all that the limited one does (clamped, unmipmapped
+    // textures of any size) and more.
+    return !PowerOf2TexturesForced && (IsGLExtensionSupported("GL_APPLE_texture_2D_limited_npot") ||
+                                       IsGLExtensionSupported("GL_OES_texture_npot"));
+}
+
+void Image::ForcePowerOf2TexturesForTesting(bool forced)
+{
+    PowerOf2TexturesForced = forced;
 }
 
 TRect<int> Image::GetCelRect(int cel) const

@@ -71,6 +71,8 @@ class Image
 
     // Whether textures may have any size (otherwise powers of two, at least 16).
     static bool HasNonPowerOf2Textures();
+    // Tests draw through padded power-of-two textures on a device that has the extension.
+    static void ForcePowerOf2TexturesForTesting(bool forced);
 
     int mWidth;
     int mHeight;

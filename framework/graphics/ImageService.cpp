@@ -10,6 +10,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Vask
 {
 
@@ -71,14 +75,38 @@ template <int kFormat> void PackPixels(uint32_t* pixels, size_t count)
     }
 }
 
+#if defined(__SSE2__)
+// PremultiplyOne on the two pixels of eight 16-bit channels (r, g, b, a, r, g, b, a): each
+// channel times its pixel's alpha, the alpha times 255, then the same exact division by 255.
+inline __m128i PremultiplyLanes(__m128i channels)
+{
+    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    __m128i factor = _mm_shufflelo_epi16(channels, _MM_SHUFFLE(3, 3, 3, 3));
+    factor = _mm_shufflehi_epi16(factor, _MM_SHUFFLE(3, 3, 3, 3));
+    factor = _mm_or_si128(_mm_and_si128(factor, colourLanes), alphaLanes);
+    const __m128i t = _mm_mullo_epi16(channels, factor);
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8));
+    return _mm_srli_epi16(sum, 8);
+}
+#endif
+
 } // namespace
 
 void ImageService::Premultiply(uint32_t* pixels, size_t count)
 {
     size_t i = 0;
-    for (; i + kBlock <= count; i += kBlock)
-        for (size_t j = 0; j < kBlock; ++j)
-            pixels[i + j] = PremultiplyOne(pixels[i + j]);
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4)
+    {
+        auto* four = reinterpret_cast<__m128i*>(pixels + i);
+        const __m128i p = _mm_loadu_si128(four);
+        const __m128i low = PremultiplyLanes(_mm_unpacklo_epi8(p, zero));
+        const __m128i high = PremultiplyLanes(_mm_unpackhi_epi8(p, zero));
+        _mm_storeu_si128(four, _mm_packus_epi16(low, high));
+    }
+#endif
     for (; i < count; ++i)
         pixels[i] = PremultiplyOne(pixels[i]);
 }

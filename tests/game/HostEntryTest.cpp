@@ -163,7 +163,10 @@ TEST_F(GameRun, LoadsAndLeadsOnToTheMenu)
     ASSERT_EQ(menu.height, 640);
     // The menu shows its own backdrop wherever its buttons, glow, sun, master and greeting leave
     // it visible (a good share of the screen), where it differs from the loading art too; the
-    // loading scene shows its backdrop above the logo.
+    // loading scene shows its backdrop above the logo. The backdrop is centred (it is drawn wide
+    // enough for the widest display of its folder).
+    const int backX = (menuBack.width - menu.width) / 2;
+    ASSERT_GE(backX, 0);
     int differing = 0;
     int backdrop = 0;
     int samples = 0;
@@ -172,9 +175,9 @@ TEST_F(GameRun, LoadsAndLeadsOnToTheMenu)
         for (int x = 4; x < 960; x += 40)
         {
             ++samples;
-            if (Near(menu.At(x, y), menuBack.At(x, y)))
+            if (Near(menu.At(x, y), menuBack.At(x + backX, y)))
                 ++backdrop;
-            if (!Near(menuBack.At(x, y), loadBack.At(x, y)))
+            if (!Near(menuBack.At(x + backX, y), loadBack.At(x, y)))
                 ++differing;
             if (y < 140)
             {
@@ -317,6 +320,27 @@ TEST_F(GameRun, LoadingScreenFramesByDayNightAndWide)
             lit += p[0] > 190 && p[1] > 170 && p[2] < 160 ? 1 : 0;
         }
         EXPECT_EQ(25, lit) << bar.name;
+    }
+
+    // By night the bar under the frame stays inside the frame's rounded outline: where the frame
+    // leaves its rectangle clear, the hills show and not the bar's lilac.
+    const RgbaImage frame = BundleRgba("IMAGE_LOAD_OVERLAY");
+    const RgbaImage nightBar = BundleRgba("IMAGE_LOAD_DUSKLEN_LOADINGBAR");
+    for (const Bar& bar : {Bar{"night", &night, 0, 60}, Bar{"night wide", &nightWide, 88, 60}})
+    {
+        int clear = 0;
+        int lilac = 0;
+        for (int ay = 0; ay < nightBar.height && ay < frame.height; ++ay)
+            for (int ax = 0; ax < nightBar.width && ax < frame.width; ++ax)
+            {
+                if (frame.At(ax, ay)[3] != 0)
+                    continue;
+                ++clear;
+                const auto p = bar.shot->At(266 + bar.dx + ax, 416 + bar.dy + ay);
+                lilac += p[2] > 150 && p[2] - p[0] > 60 ? 1 : 0;
+            }
+        EXPECT_GT(clear, 20) << bar.name << ": the frame's rounded corners";
+        EXPECT_EQ(0, lilac) << bar.name;
     }
 
     // By night the night art: the moon risen to the top of the sky with the full bar, and the

@@ -45,6 +45,13 @@ std::unique_ptr<Image> MakeCoordImage(int width, int height)
     return std::make_unique<Image>(PixelFormat_RGBA8888, width, height, pixels.data());
 }
 
+// Images made while it lives get padded power-of-two textures.
+struct PaddedTextures
+{
+    PaddedTextures() { Image::ForcePowerOf2TexturesForTesting(true); }
+    ~PaddedTextures() { Image::ForcePowerOf2TexturesForTesting(false); }
+};
+
 class ImageTest : public VaskTest::RendererTest
 {
   protected:
@@ -121,16 +128,17 @@ TEST(AnimInfoTest, ComputeAndCelTable)
 TEST_F(ImageTest, TextureSizesExtentsAndTexCoords)
 {
     std::vector<uint32_t> pixels(100 * 30, 0xFFFFFFFFu);
+    // The headless display offers non-power-of-two textures under the extension's full name.
+    EXPECT_TRUE(Image::HasNonPowerOf2Textures());
     Image wide(PixelFormat_RGBA8888, 100, 30, pixels.data());
-    if (Image::HasNonPowerOf2Textures())
+    EXPECT_EQ(wide.mMaxU, 1.0f);
+    EXPECT_EQ(wide.mMaxV, 1.0f);
     {
-        EXPECT_EQ(wide.mMaxU, 1.0f);
-        EXPECT_EQ(wide.mMaxV, 1.0f);
-    }
-    else
-    {
-        EXPECT_EQ(wide.mMaxU, 0.78125f);
-        EXPECT_EQ(wide.mMaxV, 0.9375f);
+        const PaddedTextures padding;
+        EXPECT_FALSE(Image::HasNonPowerOf2Textures());
+        Image padded(PixelFormat_RGBA8888, 100, 30, pixels.data());
+        EXPECT_EQ(padded.mMaxU, 0.78125f);
+        EXPECT_EQ(padded.mMaxV, 0.9375f);
     }
     Image small(PixelFormat_RGBA8888, 16, 16, pixels.data());
     EXPECT_EQ(small.mMaxU, 1.0f);
@@ -219,6 +227,54 @@ TEST_F(ImageTest, PlainDrawIsCutToTheClip)
     g.DrawImage(image.get(), 10, 100);
     EXPECT_EQ(Vertices[0].x, 10 * 8);
     FlushGraphics();
+}
+
+// A picture of odd size draws the same from a texture of its exact size as from one padded to
+// powers of two: whole, cut by the clip, mirrored and a piece reaching its right and bottom
+// edges show their source pixels, and a linear stretch matches inside; on the stretch's right
+// and bottom rows the exact texture keeps the edge pixels whole, as on its left and top.
+TEST_F(ImageTest, ExactAndPaddedTexturesDrawTheSame)
+{
+    ScreenPixels shots[2];
+    for (const bool padded : {false, true})
+    {
+        SCOPED_TRACE(padded ? "padded" : "exact");
+        std::unique_ptr<Image> image;
+        if (padded)
+        {
+            const PaddedTextures padding;
+            image = MakeCoordImage(37, 11);
+        }
+        else
+        {
+            image = MakeCoordImage(37, 11);
+        }
+        EXPECT_EQ(image->mMaxU, padded ? 37.0f / 64.0f : 1.0f);
+        EXPECT_EQ(image->mMaxV, padded ? 11.0f / 16.0f : 1.0f);
+        BeginFrame();
+        Graphics g;
+        g.DrawImage(image.get(), 10, 10);
+        g.DrawImage(image.get(), -5, 30);
+        g.DrawImageMirror(image.get(), 100, 10, true);
+        g.DrawImage(image.get(), 150, 10, TRect<int>(20, 3, 17, 8));
+        g.DrawImage(image.get(), TRect<int>(10, 60, 74, 22), TRect<int>(0, 0, 37, 11));
+        FinishFrame();
+        ExpectBox(10, 10, 37, 11, [](int dx, int dy) { return std::pair(dx, dy); });
+        ExpectBox(0, 30, 32, 11, [](int dx, int dy) { return std::pair(dx + 5, dy); });
+        ExpectBox(100, 10, 37, 11, [](int dx, int dy) { return std::pair(36 - dx, dy); });
+        ExpectBox(150, 10, 17, 8, [](int dx, int dy) { return std::pair(20 + dx, 3 + dy); });
+        shots[padded ? 1 : 0] = ReadScreen();
+    }
+    int differing = 0;
+    for (int y = 60; y < 81; ++y)
+        for (int x = 10; x < 83; ++x)
+            differing += Near(shots[0].At(x, y), shots[1].At(x, y)) ? 0 : 1;
+    EXPECT_EQ(0, differing);
+    // Column (row) d of the stretch samples source position d / 2 - 0.25: 2d + 1 in red (green)
+    // inside, the edge pixel's own value where that falls outside the picture.
+    EXPECT_TRUE(Near(shots[0].At(83, 64), {SourceAt(36, 0)[0], 9, 77, 255}, 2));
+    EXPECT_TRUE(Near(shots[0].At(10, 64), {SourceAt(0, 0)[0], 9, 77, 255}, 2));
+    EXPECT_TRUE(Near(shots[0].At(20, 81), {21, SourceAt(0, 10)[1], 77, 255}, 2));
 }
 
 TEST_F(ImageTest, NineSliceTilesEdgesAndCentre)
