@@ -3,7 +3,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 
 namespace Vask
 {

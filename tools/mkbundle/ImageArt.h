@@ -114,6 +114,9 @@ struct CelArgs
     // The display's short side in base pixels (its pixels over the folder's scale): 320, or 384
     // for the 1024x768 folder, whose screens place some art by the display height over 600.
     double displayHeight = 320;
+    // How far the picture runs on below its designed height, in base pixels: a figure that stands
+    // on the bottom edge of a display taller than its layout keeps its head where the layout has it.
+    double extendDown = 0;
 };
 
 // Draws one cel in base units with its top-left corner at the origin; the caller has set
