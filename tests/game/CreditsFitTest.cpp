@@ -2,9 +2,9 @@
 // folder: each line is centred in the credits box, whose sides cut what runs past them.
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Font.h"
-#include "game/LayoutConstants.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/LoadCatalogues.h"
-#include "game/Resources.h"
 #include "game/SkelvanderApp.h"
 #include "game/StageInfo.h"
 #include "game/StageMgr.h"
