@@ -232,7 +232,9 @@ void SkelvanderApp::ShowMoreGamesScreen()
 
 void SkelvanderApp::ShowUpdateAvailibleScreen()
 {
-    mUpdateAvailibleScreen = SwitchToScreen({}, false, AppScreen::UpdateAvailible, 0, 0, gGutterWidth);
+    // Sized to the whole display like the more-games screen: placed at the gutter, a screen as
+    // wide as the display would run past its right edge.
+    mUpdateAvailibleScreen = SwitchToScreen({}, false, AppScreen::UpdateAvailible, 0, 0, 0);
 }
 
 void SkelvanderApp::ShowHelpScreen(bool returnToBoard, bool)
