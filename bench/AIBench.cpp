@@ -9,8 +9,8 @@
 #include "framework/graphics/ImageService.h"
 #include "game/AIMgr.h"
 #include "game/Board.h"
-#include "game/LayoutConstants.h"
-#include "game/LevelFile.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/Field/LevelFile.h"
 #include "game/SkelvanderApp.h"
 #include "platform/PlatformEnvironment.h"
 

@@ -5,7 +5,7 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/graphics/ImageService.h"
 #include "game/Board.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
 #include "platform/PlatformEnvironment.h"
 

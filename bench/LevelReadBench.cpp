@@ -1,8 +1,8 @@
 // Reads every generated level file of the bundle (the base file and the 115 stage levels),
 // from bytes already in memory, without images. The goal: all of them in under 50 ms.
 
-#include "game/LevelFile.h"
-#include "game/PhysObj.h"
+#include "game/Field/LevelFile.h"
+#include "game/Field/PhysObj.h"
 #include "platform/AtomicFile.h"
 
 #include <benchmark/benchmark.h>

@@ -4,11 +4,11 @@
 // BM_AimGuide rebuilds the launcher's bouncing zen guide over the same pegs, as every update
 // step does while the player aims.
 
-#include "game/Ball.h"
-#include "game/CollisionMgr.h"
-#include "game/FieldView.h"
-#include "game/Gun.h"
-#include "game/Line.h"
+#include "game/Field/Ball.h"
+#include "game/Field/CollisionMgr.h"
+#include "game/Field/FieldView.h"
+#include "game/Field/Gun.h"
+#include "game/Field/Line.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>

@@ -7,7 +7,7 @@
 // figure on a loaded machine), the distinct files and the decodes a start-up made (more decodes
 // than files means a file was decoded twice).
 #include "framework/app/AppServices.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/Preferences.h"

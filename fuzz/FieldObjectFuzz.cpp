@@ -7,7 +7,7 @@
 
 #include "TarnLib/DataReaderException.h"
 #include "TarnLib/DataSync.h"
-#include "game/PhysObj.h"
+#include "game/Field/PhysObj.h"
 
 #include <cstdint>
 #include <cstdlib>

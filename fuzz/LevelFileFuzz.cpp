@@ -2,8 +2,8 @@
 // that file must read and write back to the same bytes.
 
 #include "TarnLib/DataReaderException.h"
-#include "game/LevelFile.h"
-#include "game/PhysObj.h"
+#include "game/Field/LevelFile.h"
+#include "game/Field/PhysObj.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 
 #include "game/AIMgr.h"
 #include "game/AIRules.h"
-#include "game/CollisionMgr.h"
-#include "game/Hole.h"
-#include "game/RirInfo.h"
+#include "game/Field/CollisionMgr.h"
+#include "game/Field/Hole.h"
+#include "game/Field/RirInfo.h"
 
 #include <algorithm>
 #include <climits>

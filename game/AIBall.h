@@ -2,7 +2,7 @@
 
 #include "framework/core/SmartPtr.h"
 #include "framework/graphics/VaskVector2.h"
-#include "game/Ball.h"
+#include "game/Field/Ball.h"
 #include "game/PowerupType.h"
 
 #include <cstdint>

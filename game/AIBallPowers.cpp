@@ -3,8 +3,8 @@
 #include "TarnLib/DataSync.h"
 #include "game/AIMgr.h"
 #include "game/AIRules.h"
-#include "game/LevelFile.h"
-#include "game/RirInfo.h"
+#include "game/Field/LevelFile.h"
+#include "game/Field/RirInfo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "framework/core/SmartPtr.h"
 #include "framework/graphics/VaskVector2.h"
-#include "game/PhysObj.h"
+#include "game/Field/PhysObj.h"
 
 #include <list>
 #include <memory>

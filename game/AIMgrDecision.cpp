@@ -5,7 +5,7 @@
 #include "game/AIBall.h"
 #include "game/AIRules.h"
 #include "game/Board.h"
-#include "game/Gun.h"
+#include "game/Field/Gun.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
 

@@ -4,11 +4,11 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/resources/AppProperties.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/GameStats.h"
-#include "game/LayoutConstants.h"
 #include "game/PickerCommon.h"
 #include "game/PlayerInfo.h"
-#include "game/Resources.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 

@@ -2,9 +2,9 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
-#include "game/EffectRandom.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/EffectRandom.h"
 #include "game/ParticleData.h"
-#include "game/Resources.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,12 +4,12 @@
 #include "framework/graphics/TRect.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
-#include "game/Ball.h"
 #include "game/BoardServices.h"
 #include "game/EndLevelMode.h"
+#include "game/Field/Ball.h"
+#include "game/Field/PhysObj.h"
 #include "game/GameMode.h"
 #include "game/ListWalk.h"
-#include "game/PhysObj.h"
 #include "game/TypingCheck.h"
 
 #include <cstdint>

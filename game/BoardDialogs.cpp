@@ -1,7 +1,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
 #include "game/CharacterDialog.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/LevelInfo.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/FieldEffects.h"
-#include "game/FieldView.h"
+#include "game/Field/FieldEffects.h"
+#include "game/Field/FieldView.h"
 #include "game/LightningOrbBoard.h"
 
 namespace Vask

@@ -4,8 +4,8 @@
 #include "framework/graphics/MemoryImage.h"
 #include "game/AIMgr.h"
 #include "game/Board.h"
-#include "game/Gun.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/Gun.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/LogicMgr.h"
 #include "game/SkelvCommon.h"
 

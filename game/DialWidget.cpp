@@ -5,15 +5,15 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
+#include "game/Catalogue/Resources.h"
 #include "game/CharacterMgr.h"
-#include "game/EditValObj.h"
+#include "game/Field/EditValObj.h"
+#include "game/Field/Gun.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/GameLevelPack.h"
-#include "game/Gun.h"
 #include "game/InterfaceMgr.h"
-#include "game/LayoutConstants.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
-#include "game/Resources.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 
@@ -192,14 +192,15 @@ void DialWidget::DrawOverlay(Graphics* g)
 
     if (profile && profile->mLeftHanded)
     {
-        const TRect<int> clip = g->mClipRect;
-        g->mClipRect.mWidth = width;
-        const int x = gGutterWidth + INTERFACE_BALLOTRON_OFFSET_X + width - 1;
+        // The edge of the board's ball counter that reaches over the wheel's column, clipped to
+        // the column. The widget's own coordinates already hold the gutter and the letterbox.
+        Graphics column(*g);
+        column.ClipRect(0, 0, width, SCREEN_HEIGHT);
+        const int x = INTERFACE_BALLOTRON_OFFSET_X + width - 1;
         if (Image* counter = SkinImage(mBoard->mInterfaceMgr->mBallFrameImageId))
-            g->DrawImage(counter, x, 0);
+            column.DrawImage(counter, x, 0);
         if (IMAGE_IP_BALLOTRON_BADGE)
-            g->DrawImage(IMAGE_IP_BALLOTRON_BADGE, x, INTERFACE_BALLOTRON_BADGE_OFFSET_Y);
-        g->mClipRect = clip;
+            column.DrawImage(IMAGE_IP_BALLOTRON_BADGE, x, INTERFACE_BALLOTRON_BADGE_OFFSET_Y);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 
 namespace Vask
 {

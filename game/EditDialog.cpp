@@ -4,8 +4,8 @@
 #include "framework/widgets/DialogListener.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/LayoutConstants.h"
-#include "game/Resources.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/SkelvCommon.h"
 
 namespace Vask

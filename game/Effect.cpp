@@ -1,7 +1,7 @@
 #include "game/Effect.h"
 
 #include "TarnLib/DataSync.h"
-#include "game/PhysObj.h"
+#include "game/Field/PhysObj.h"
 
 namespace Vask
 {

@@ -4,13 +4,13 @@
 #include "framework/graphics/Transform.h"
 #include "framework/graphics/TriVertex.h"
 #include "framework/resources/AppProperties.h"
-#include "game/Ball.h"
 #include "game/Board.h"
+#include "game/Catalogue/Resources.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
 #include "game/EffectSupport.h"
-#include "game/LayoutConstants.h"
-#include "game/Resources.h"
+#include "game/Field/Ball.h"
+#include "game/Field/LayoutConstants.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "game/Board.h"
 #include "game/EffectMgr.h"
 #include "game/EffectSupport.h"
-#include "game/LayoutConstants.h"
-#include "game/PhysObj.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/Field/PhysObj.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,12 +2,12 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/VaskVector2.h"
 #include "game/Board.h"
+#include "game/Catalogue/Resources.h"
 #include "game/EffectMgr.h"
 #include "game/EffectSupport.h"
+#include "game/Field/PhysObj.h"
 #include "game/LightningOrb.h"
 #include "game/LogicMgr.h"
-#include "game/PhysObj.h"
-#include "game/Resources.h"
 #include "game/SkelvCommon.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "framework/core/MTRand.h"
 #include "game/Board.h"
+#include "game/Catalogue/Resources.h"
 #include "game/EffectMgr.h"
 #include "game/EffectSupport.h"
-#include "game/PhysObj.h"
-#include "game/Resources.h"
+#include "game/Field/PhysObj.h"
 
 #include <cmath>
 

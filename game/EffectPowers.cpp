@@ -7,15 +7,15 @@
 #include "framework/graphics/Transform.h"
 #include "framework/graphics/TriVertex.h"
 #include "framework/graphics/VaskVector2.h"
-#include "game/Ball.h"
 #include "game/Board.h"
+#include "game/Catalogue/Resources.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
 #include "game/EffectSupport.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/Ball.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/LightningOrb.h"
 #include "game/LogicMgr.h"
-#include "game/Resources.h"
 #include "game/SkelvCommon.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform.h"
 #include "game/Board.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/LogicMgr.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"

@@ -1,12 +1,12 @@
 // The end-of-level tally: its values and the counting that runs the shown values up to them.
 
 #include "game/Board.h"
+#include "game/Catalogue/Resources.h"
 #include "game/EndLevelDialog.h"
 #include "game/InterfaceMgr.h"
 #include "game/LevelInfo.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
-#include "game/Resources.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/StageInfo.h"

@@ -8,10 +8,10 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PixelFormat.h"
 #include "framework/graphics/Transform.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/Field/PhysObj.h"
 #include "game/FloatingTextPatMgr.h"
-#include "game/LayoutConstants.h"
-#include "game/PhysObj.h"
-#include "game/Resources.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,10 +2,10 @@
 
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/LayoutConstants.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/MainMenu.h"
 #include "game/PickerCommon.h"
-#include "game/Resources.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"

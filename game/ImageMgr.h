@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/StringLessNoCase.h"
+#include "game/Field/FieldImages.h"
 
 #include <map>
 #include <set>
@@ -16,11 +17,11 @@ class MemoryImage;
 // and every later request for it, whatever its letter case, gets the same image. The cache owns
 // everything it holds and deletes it all in Clear; images handed out are invalid afterwards.
 // No lock: one thread at a time.
-class ImageMgr
+class ImageMgr : public FieldImages
 {
   public:
     ImageMgr() = default;
-    virtual ~ImageMgr();
+    ~ImageMgr() override;
     ImageMgr(const ImageMgr&) = delete;
     ImageMgr& operator=(const ImageMgr&) = delete;
 
@@ -28,7 +29,7 @@ class ImageMgr
     // false otherwise (also when this call loads one). With load, a path without an image is
     // loaded now through the application's GetImage; a failed load leaves a null entry and is
     // tried again by the next loading request. Every request leaves an entry for the path.
-    MemoryImage* GetImage(const std::string& path, bool* found, bool load);
+    MemoryImage* GetImage(const std::string& path, bool* found, bool load) override;
 
     // Takes ownership of image until the next Clear; null is ignored, a repeat registers once.
     void AddDeleteImage(Image* image);

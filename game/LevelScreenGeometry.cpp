@@ -1,6 +1,6 @@
 #include "game/LevelScreenGeometry.h"
 
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 
 namespace Vask
 {

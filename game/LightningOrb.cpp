@@ -4,13 +4,13 @@
 #include "TarnLib/TarnCommon.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "game/Catalogue/Resources.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
-#include "game/EffectRandom.h"
-#include "game/Hole.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/EffectRandom.h"
+#include "game/Field/Hole.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/LightningOrbBoard.h"
-#include "game/Resources.h"
 
 #include <algorithm>
 #include <cmath>

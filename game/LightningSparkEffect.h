@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/SparkTimeline.h"
+#include "game/Field/SparkTimeline.h"
 
 namespace Vask
 {

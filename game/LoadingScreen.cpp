@@ -4,9 +4,9 @@
 #include "framework/core/Win32Emulation.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/ResourceManager.h"
-#include "game/LayoutConstants.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/PlayerInfo.h"
-#include "game/Resources.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvanderApp.h"
 

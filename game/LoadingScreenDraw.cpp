@@ -5,9 +5,9 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform.h"
-#include "game/LayoutConstants.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/LoadingScreen.h"
-#include "game/Resources.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvanderApp.h"
 

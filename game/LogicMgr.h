@@ -3,10 +3,10 @@
 #include "framework/core/SmartPtr.h"
 #include "framework/graphics/VaskVector2.h"
 #include "framework/widgets/KeyCode.h"
+#include "game/Field/PhysObj.h"
 #include "game/GameStats.h"
 #include "game/LevelStats.h"
 #include "game/LogicState.h"
-#include "game/PhysObj.h"
 #include "game/PowerupType.h"
 #include "game/StyleShot.h"
 

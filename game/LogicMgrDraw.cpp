@@ -5,11 +5,11 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "game/Board.h"
-#include "game/LayoutConstants.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/Field/RirInfo.h"
 #include "game/LightningOrb.h"
 #include "game/LogicMgr.h"
-#include "game/Resources.h"
-#include "game/RirInfo.h"
 
 #include <algorithm>
 #include <string>

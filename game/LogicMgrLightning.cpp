@@ -2,16 +2,16 @@
 // a widening search, the bolts and sparks that follow one another, and the same beam as a hint
 // while an electrified ball is aimed.
 
-#include "game/Ball.h"
 #include "game/Board.h"
-#include "game/Brick.h"
+#include "game/Catalogue/Resources.h"
 #include "game/EffectMgr.h"
-#include "game/Hole.h"
+#include "game/Field/Ball.h"
+#include "game/Field/Brick.h"
+#include "game/Field/Hole.h"
+#include "game/Field/Line.h"
+#include "game/Field/RirInfo.h"
 #include "game/LightningOrb.h"
-#include "game/Line.h"
 #include "game/LogicMgr.h"
-#include "game/Resources.h"
-#include "game/RirInfo.h"
 #include "game/SoundMgr.h"
 
 #include <algorithm>

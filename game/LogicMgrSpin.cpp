@@ -5,14 +5,14 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/core/MTRand.h"
 #include "framework/core/VaskCommon.h"
-#include "game/Ball.h"
 #include "game/Board.h"
+#include "game/Catalogue/Resources.h"
 #include "game/CharacterInfo.h"
 #include "game/CharacterMgr.h"
+#include "game/Field/Ball.h"
+#include "game/Field/RirInfo.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
-#include "game/Resources.h"
-#include "game/RirInfo.h"
 #include "game/SoundMgr.h"
 
 #include <algorithm>

@@ -3,13 +3,13 @@
 // simulation and the ball takes the velocity of the trial that touched the most unhit pegs.
 
 #include "framework/core/MTRand.h"
-#include "game/Ball.h"
 #include "game/Board.h"
-#include "game/CollisionMgr.h"
+#include "game/Catalogue/Resources.h"
 #include "game/EffectMgr.h"
+#include "game/Field/Ball.h"
+#include "game/Field/CollisionMgr.h"
+#include "game/Field/RirInfo.h"
 #include "game/LogicMgr.h"
-#include "game/Resources.h"
-#include "game/RirInfo.h"
 #include "game/SoundMgr.h"
 #include "game/TrophyInfo.h"
 

@@ -4,14 +4,14 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Font.h"
 #include "game/Board.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/Gun.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/FloatingText.h"
 #include "game/FloatingTextMgr.h"
 #include "game/GameMode.h"
-#include "game/Gun.h"
-#include "game/LayoutConstants.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
-#include "game/Resources.h"
 
 #include <cstdio>
 #include <string>

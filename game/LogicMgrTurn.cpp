@@ -4,18 +4,18 @@
 
 #include "framework/core/MTRand.h"
 #include "game/AIMgr.h"
-#include "game/Ball.h"
 #include "game/Board.h"
 #include "game/CharacterMgr.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
+#include "game/Field/Ball.h"
+#include "game/Field/Gun.h"
+#include "game/Field/RirInfo.h"
 #include "game/FloatingTextMgr.h"
-#include "game/Gun.h"
 #include "game/InterfaceMgr.h"
 #include "game/LightningOrb.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
-#include "game/RirInfo.h"
 #include "game/SkelvanderApp.h"
 
 #include <algorithm>

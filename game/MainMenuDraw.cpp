@@ -5,11 +5,11 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/ResourceManager.h"
-#include "game/LayoutConstants.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/MainMenu.h"
 #include "game/PickerCommon.h"
 #include "game/PlayerInfo.h"
-#include "game/Resources.h"
 #include "game/SimpleButton.h"
 #include "game/SkelvanderApp.h"
 

@@ -3,7 +3,9 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
-#include "game/LayoutConstants.h"
+#include "framework/graphics/TextDrawObserver.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/RunNotingFont.h"
 
 namespace Vask
 {
@@ -57,8 +59,13 @@ void MarqueeWidget::SetText(const std::wstring& text, int justification)
     mTextImage->Clear();
     if (mFont == nullptr)
         return;
+    mPictureLines.clear();
+    RunNotingFont noting(*mFont,
+                         [this](const std::wstring& run, int x, int baseline) {
+                             mPictureLines.push_back({run, x, baseline});
+                         });
     Graphics g(mTextImage);
-    g.SetFont(mFont);
+    g.SetFont(&noting);
     g.SetColor(Color::White);
     g.WriteWordWrapped(TRect<int>(0, 0, mWidth, mTextImage->GetHeight()), text, mLineSpacing, justification);
 }
@@ -110,18 +117,36 @@ void MarqueeWidget::Draw(Graphics* g)
     if (mTextImage == nullptr)
         return;
     const int y = mTotalHeight - mTextImage->GetHeight();
+    const TRect<int> box = g->mClipRect;
     g->mClipRect.mY = BOARD_SCORE_POD_Y + BOARD_SCORE_POD_CLIP_OFFSET_Y;
+    const int left = int(g->mTransX), top = int(g->mTransY);
     if (mTotalHeight > mHeight)
     {
         g->Translate(0, -mScrollPos);
         g->DrawImage(mTextImage, 0, y);
         g->DrawImage(mTextImage, 0, y + mTotalHeight);
         g->Translate(0, mScrollPos);
+        ReportLines(top + y - mScrollPos, left, box);
+        ReportLines(top + y + mTotalHeight - mScrollPos, left, box);
     }
     else
     {
         g->DrawImage(mTextImage, 0, y);
+        ReportLines(top + y, left, box);
     }
+}
+
+void MarqueeWidget::ReportLines(int top, int left, const TRect<int>& box) const
+{
+    TextDrawObserver* observer = GetTextDrawObserver();
+    if (observer == nullptr || mFont == nullptr)
+        return;
+    // Between two lines the text is on its way up: the box cuts it on purpose. At rest on a line,
+    // the lines must fit the box as any text does.
+    if (mLineHeight > 0 && mScrollPos % mLineHeight != 0)
+        observer->ScrollingViewDrawn(box, false, true);
+    for (const PictureLine& line : mPictureLines)
+        observer->TextDrawn(*mFont, line.text, left + line.x, top + line.baseline, box);
 }
 
 } // namespace Vask

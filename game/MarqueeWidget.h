@@ -3,6 +3,7 @@
 #include "framework/widgets/Widget.h"
 
 #include <string>
+#include <vector>
 
 namespace Vask
 {
@@ -51,6 +52,19 @@ class MarqueeWidget : public Widget
     int mTotalHeight; // text height in whole lines
     int mLineHeight;
     std::wstring mText; // the text last set
+
+  private:
+    // A run of text in the picture: its pen's start and baseline in the picture's pixels.
+    struct PictureLine
+    {
+        std::wstring text;
+        int x = 0, baseline = 0;
+    };
+    // Tells the text draw observer of the picture's lines drawn with the picture's top at top
+    // (screen pixels), in the widget's box.
+    void ReportLines(int top, int left, const TRect<int>& box) const;
+
+    std::vector<PictureLine> mPictureLines;
 };
 
 } // namespace Vask

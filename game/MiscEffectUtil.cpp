@@ -3,7 +3,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/CurvedVal.h"
-#include "game/EffectRandom.h"
+#include "game/Field/EffectRandom.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,10 +6,10 @@
 #include "framework/core/PathUtil.h"
 #include "framework/core/VaskString.h"
 #include "framework/core/Win32Emulation.h"
+#include "game/Catalogue/Resources.h"
 #include "game/GameLevelPack.h"
 #include "game/HighScoreMgr.h"
 #include "game/PlayerFiles.h"
-#include "game/Resources.h"
 #include "game/SkelvCommon.h"
 #include "game/StageMgr.h"
 

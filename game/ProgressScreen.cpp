@@ -7,10 +7,10 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/LayoutConstants.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/PickerCommon.h"
 #include "game/PlayerInfo.h"
-#include "game/Resources.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 

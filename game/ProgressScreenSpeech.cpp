@@ -5,11 +5,11 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "game/Catalogue/Resources.h"
 #include "game/CharacterInfo.h"
 #include "game/CharacterMgr.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/GameLevelPack.h"
-#include "game/LayoutConstants.h"
-#include "game/Resources.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 

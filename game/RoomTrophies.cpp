@@ -4,9 +4,9 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "game/AreaParticleEffect.h"
-#include "game/LayoutConstants.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/PlayerInfo.h"
-#include "game/Resources.h"
 #include "game/SpotlightEffect.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/ButtonWidget.h"
-#include "game/LayoutConstants.h"
-#include "game/Resources.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/SkelvCommon.h"
 
 namespace Vask

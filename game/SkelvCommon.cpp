@@ -6,7 +6,7 @@
 #include "framework/core/MTRand.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
 
 namespace Vask
@@ -14,8 +14,6 @@ namespace Vask
 
 namespace
 {
-
-Board* gBoard = nullptr;
 
 constexpr int kWhite = 0xFFFFFF;
 
@@ -60,19 +58,16 @@ std::wstring Localize(const std::wstring& name, bool wide)
 
 } // namespace
 
-Board* GetBoard()
-{
-    return gBoard;
-}
-
 int ScreenToBoardX(int x)
 {
-    return gBoard ? gBoard->ScreenToBoardX(x) : x;
+    Board* board = GetBoard();
+    return board ? board->ScreenToBoardX(x) : x;
 }
 
 int ScreenToBoardY(int y)
 {
-    return gBoard ? gBoard->ScreenToBoardY(y) : y;
+    Board* board = GetBoard();
+    return board ? board->ScreenToBoardY(y) : y;
 }
 
 namespace
@@ -95,19 +90,16 @@ int MouseToBoardX()
 {
     const WidgetManager* manager = Manager();
     const int x = manager ? manager->mLastMouseX : 0;
-    return ScreenToBoardX(MouseToUnits(x, gBoard ? gBoard->mX : 0));
+    Board* board = GetBoard();
+    return ScreenToBoardX(MouseToUnits(x, board ? board->mX : 0));
 }
 
 int MouseToBoardY()
 {
     const WidgetManager* manager = Manager();
     const int y = manager ? manager->mLastMouseY : 0;
-    return ScreenToBoardY(MouseToUnits(y, gBoard ? gBoard->mY : 0));
-}
-
-void SetBoard(Board* board)
-{
-    gBoard = board;
+    Board* board = GetBoard();
+    return ScreenToBoardY(MouseToUnits(y, board ? board->mY : 0));
 }
 
 ImageMgr* GetImageMgr()

@@ -2,6 +2,8 @@
 
 #include "framework/core/Color.h"
 #include "framework/graphics/TRect.h"
+#include "game/Field/CurrentBoard.h"
+#include "game/Field/OutlineDrawing.h"
 #include "game/StyleShot.h"
 
 #include <array>
@@ -31,9 +33,6 @@ using ButtonFontColor = int;
 
 // The game's shared toolbox: board access, small helpers, theme tables and drawing helpers.
 
-// The current board, null outside a game; the game's application sets it.
-Board* GetBoard();
-void SetBoard(Board* board);
 // The game application's cache of images loaded by name; null without a game application.
 ImageMgr* GetImageMgr();
 // A position less the current board's field corner; unchanged without a board.
@@ -81,9 +80,6 @@ void MyDrawImageBox(Graphics* g, const TRect<int>& dest, Image* image);
 // The striped fill of game dialogs; colours packed 0xRRGGBB.
 void DrawDialogFill(Graphics* g, const TRect<int>& rect, int bodyColor, int stripeColor);
 void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& dest);
-// Outlines of line segments, one ring per unit of thickness.
-void DrawCircle(Graphics* g, int cx, int cy, int radius, int thickness, int segments);
-void DrawEllipse(Graphics* g, int cx, int cy, int rx, int ry, int thickness, int segments);
 // A disc image, unscaled when its source is exactly the disc's size, else stretched.
 void DrawCircle(Graphics* g, float cx, float cy, float radius, Image* image, TRect<int>* srcRect, int grow);
 // The image stretched over the ellipse's box, tinted by the current colour; leaves fast stretching on.

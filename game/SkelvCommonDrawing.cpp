@@ -2,8 +2,8 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/LayoutConstants.h"
-#include "game/Resources.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/SkelvCommon.h"
 
 #include <algorithm>
@@ -68,31 +68,6 @@ void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& des
         return;
     const int index = (stage < 11 ? stage : stage - 11) * 5 + level;
     g->DrawImageCel(sheet, dest, index % sheet->mNumCols, index / sheet->mNumCols);
-}
-
-void DrawEllipse(Graphics* g, int cx, int cy, int rx, int ry, int thickness, int segments)
-{
-    if (segments <= 0)
-        return;
-    for (int o = -(thickness / 2); o <= thickness - thickness / 2 - 1; ++o)
-    {
-        int prevX = 0, prevY = 0;
-        for (int i = 0; i <= segments; ++i)
-        {
-            const float a = float(i) * 6.2831855f / float(segments);
-            const int px = int(double(rx + o) * std::cos(double(a)));
-            const int py = int(double(ry + o) * std::sin(double(a)));
-            if (i != 0)
-                g->DrawLine(cx + px, cy + py, cx + prevX, cy + prevY);
-            prevX = px;
-            prevY = py;
-        }
-    }
-}
-
-void DrawCircle(Graphics* g, int cx, int cy, int radius, int thickness, int segments)
-{
-    DrawEllipse(g, cx, cy, radius, radius, thickness, segments);
 }
 
 void DrawCircle(Graphics* g, float cx, float cy, float radius, Image* image, TRect<int>* srcRect, int grow)

@@ -5,8 +5,8 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/LayoutConstants.h"
-#include "game/Resources.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 

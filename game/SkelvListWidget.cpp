@@ -4,7 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/ListListener.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/Resources.h"
+#include "game/Catalogue/Resources.h"
 #include "game/SkelvCommon.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/LayoutConstants.h"
-#include "game/Resources.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 
 namespace Vask
 {

@@ -7,8 +7,8 @@
 #include "framework/resources/PropertiesParser.h"
 #include "framework/resources/ResourceManager.h"
 #include "game/Board.h"
+#include "game/Catalogue/Resources.h"
 #include "game/LoadingScreen.h"
-#include "game/Resources.h"
 #include "game/SkelvanderApp.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/MainMenu.h"
 #include "game/OptionsDialog.h"
 #include "game/PlayerInfo.h"

@@ -1,7 +1,7 @@
 #include "framework/app/VaskPlatform.h"
 #include "framework/app/VaskTracker.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/MainMenu.h"
 #include "game/PlayerInfo.h"
 #include "game/RateViewController.h"

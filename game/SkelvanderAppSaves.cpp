@@ -2,7 +2,7 @@
 #include "framework/core/VaskString.h"
 #include "game/Board.h"
 #include "game/ContinueDialog.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/LevelInfo.h"
 #include "game/MainMenu.h"
 #include "game/PlayerInfo.h"

@@ -5,12 +5,12 @@
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetMover.h"
 #include "game/Board.h"
-#include "game/LayoutConstants.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/LoadingScreen.h"
 #include "game/MainMenu.h"
 #include "game/PlayerInfo.h"
 #include "game/RateViewController.h"
-#include "game/Resources.h"
 #include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
 #include "game/StageMgr.h"
@@ -232,7 +232,9 @@ void SkelvanderApp::ShowMoreGamesScreen()
 
 void SkelvanderApp::ShowUpdateAvailibleScreen()
 {
-    mUpdateAvailibleScreen = SwitchToScreen({}, false, AppScreen::UpdateAvailible, 0, 0, gGutterWidth);
+    // Sized to the whole display like the more-games screen: placed at the gutter, a screen as
+    // wide as the display would run past its right edge.
+    mUpdateAvailibleScreen = SwitchToScreen({}, false, AppScreen::UpdateAvailible, 0, 0, 0);
 }
 
 void SkelvanderApp::ShowHelpScreen(bool returnToBoard, bool)

@@ -7,10 +7,10 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "game/Board.h"
-#include "game/EditValObj.h"
-#include "game/LayoutConstants.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/EditValObj.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/LogicMgr.h"
-#include "game/Resources.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 

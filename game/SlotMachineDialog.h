@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/core/SmartPtr.h"
-#include "game/Ball.h"
+#include "game/Field/Ball.h"
 #include "game/PowerupType.h"
 #include "game/SkelvDialog.h"
 

@@ -6,11 +6,11 @@
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/GameLevelPack.h"
-#include "game/LayoutConstants.h"
 #include "game/LevelInfo.h"
 #include "game/PlayerInfo.h"
-#include "game/Resources.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 

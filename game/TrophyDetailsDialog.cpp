@@ -2,9 +2,9 @@
 
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
-#include "game/LayoutConstants.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/LevelInfo.h"
-#include "game/Resources.h"
 #include "game/SkelvCommon.h"
 #include "game/TrophyThumbnailsWidget.h"
 

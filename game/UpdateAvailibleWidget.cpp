@@ -1,9 +1,9 @@
 #include "game/UpdateAvailibleWidget.h"
 
 #include "framework/graphics/Graphics.h"
-#include "game/LayoutConstants.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/PlayerInfo.h"
-#include "game/Resources.h"
 #include "game/SkelvanderApp.h"
 
 namespace Vask

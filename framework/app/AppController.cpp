@@ -98,7 +98,7 @@ int AppController::Run()
     const int run = mFrame;
     Terminate();
     std::printf("skelvander: %d frames run, %d drawn, quit cleanly\n", run, drawn);
-    if (!mOptions.textReportPath.empty() && !mTextFit.WriteReport(mOptions.textReportPath))
+    if (!mOptions.textReportPath.empty() && !mTextChecks.WriteReport(mOptions.textReportPath))
     {
         std::fprintf(stderr, "skelvander: cannot write the text report %s\n",
                      mOptions.textReportPath.c_str());
@@ -208,8 +208,8 @@ bool AppController::RunFrame()
         const bool measureTexts = !mOptions.textReportPath.empty() && IsScreenshotFrame(mFrame);
         if (measureTexts)
         {
-            mTextFit.SetFrame(mFrame);
-            SetTextDrawObserver(&mTextFit);
+            mTextChecks.SetFrame(mFrame);
+            SetTextDrawObserver(&mTextChecks);
         }
         RenderGLScene();
         if (measureTexts)

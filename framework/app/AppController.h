@@ -4,7 +4,7 @@
 #include "framework/app/GameViewController.h"
 #include "framework/app/HostOptions.h"
 #include "framework/app/HostTouch.h"
-#include "framework/app/TextFitRecorder.h"
+#include "framework/app/TextCheckRecorder.h"
 #include "framework/core/TouchTypes.h"
 #include "platform/host/HostTextField.h"
 
@@ -226,8 +226,9 @@ class AppController : public HostTextFieldDelegate
     int mFrame = 0;
     int mFramesDrawn = 0;
     bool mScreenshotFailed = false;
-    // Measures the texts of the screenshot frames when a text report is asked for.
-    TextFitRecorder mTextFit;
+    // Checks the texts of the screenshot frames (past their box, hidden by art) when a text report
+    // is asked for.
+    TextCheckRecorder mTextChecks;
 
     struct PointerState
     {

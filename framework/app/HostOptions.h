@@ -27,8 +27,8 @@ struct HostOptions
     std::string scriptPath;
     HostScript script;
     std::vector<HostScreenshotRequest> screenshots;
-    // The file that lists each text drawn past its clip in the frames with a screenshot
-    // (--text-report); empty: texts are not measured.
+    // The file that lists each text drawn past its clip or hidden by art drawn over it in the
+    // frames with a screenshot (--text-report); empty: texts are not measured.
     std::string textReportPath;
     // The image file the photo picker picks as soon as it is shown; empty: it waits for a script's
     // photo line.

@@ -1,22 +1,14 @@
 #include "framework/app/TextFitRecorder.h"
 
-#include "framework/core/VaskString.h"
-#include "framework/graphics/Font.h"
+#include "framework/app/TextReportFields.h"
 
 #include <algorithm>
-#include <cwctype>
-#include <fstream>
 
 namespace Vask
 {
 
 namespace
 {
-
-bool Blank(const std::wstring& text)
-{
-    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return std::iswspace(wint_t(c)) != 0; });
-}
 
 bool Inside(const TRect<int>& area, const TRect<int>& clip)
 {
@@ -31,21 +23,14 @@ bool Meets(const TRect<int>& area, const TRect<int>& clip)
            clip.mY < area.mY + area.mHeight;
 }
 
-std::string RectText(const TRect<int>& r)
-{
-    return std::to_string(r.mX) + " " + std::to_string(r.mY) + " " + std::to_string(r.mWidth) + " " +
-           std::to_string(r.mHeight);
-}
-
 } // namespace
 
 void TextFitRecorder::TextDrawn(Font& font, const std::wstring& text, int x, int baseline,
                                 const TRect<int>& clip)
 {
-    if (Blank(text))
+    if (IsBlankText(text))
         return;
-    const int top = baseline - (font.GetAscent() - font.GetAscentPadding());
-    const TRect<int> area(x, top, font.StringWidth(text), baseline + font.GetDescent() - top);
+    const TRect<int> area = LineBox(font, text, x, baseline);
     if (Inside(area, clip) || !Meets(area, clip))
         return;
     for (const ScrollingView& scrolling : mScrollingViews)
@@ -78,20 +63,8 @@ void TextFitRecorder::ScrollingViewDrawn(const TRect<int>& view, bool horizontal
 
 std::string TextFitRecorder::FormatLine(const Overflow& overflow)
 {
-    std::string text = WStringToString(overflow.text);
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
-    return std::to_string(overflow.frame) + "\t" + RectText(overflow.area) + "\t" + RectText(overflow.clip) +
-           "\t" + text;
-}
-
-bool TextFitRecorder::WriteReport(const std::string& path) const
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (const Overflow& overflow : mOverflows)
-        out << FormatLine(overflow) << '\n';
-    out.flush();
-    return bool(out);
+    return std::to_string(overflow.frame) + "\t" + ReportRect(overflow.area) + "\t" +
+           ReportRect(overflow.clip) + "\t" + ReportText(overflow.text);
 }
 
 } // namespace Vask

@@ -39,8 +39,6 @@ class TextFitRecorder : public TextDrawObserver
     // One line an overflow: "frame<TAB>x y w h<TAB>x y w h<TAB>text" (area, then clip; text in
     // UTF-8, tabs and line breaks as spaces).
     static std::string FormatLine(const Overflow& overflow);
-    // Writes every overflow recorded, one a line; false when the file cannot be written.
-    bool WriteReport(const std::string& path) const;
 
   private:
     struct ScrollingView

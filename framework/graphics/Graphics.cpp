@@ -5,6 +5,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PolyClip.h"
+#include "framework/graphics/TextDrawObserver.h"
 #include "framework/graphics/Transform.h"
 #include "framework/graphics/VaskVector3.h"
 #include "framework/graphics/VertexBatch.h"
@@ -166,8 +167,9 @@ void Graphics::FillRect(int x, int y, int width, int height)
 {
     if (mColor.mAlpha == 0 || width <= 0 || height <= 0)
         return;
-    const TRect<int> r =
-        TRect<int>(int(float(x) + mTransX), int(float(y) + mTransY), width, height).Intersection(mClipRect);
+    const TRect<int> whole(int(float(x) + mTransX), int(float(y) + mTransY), width, height);
+    const TRect<int> r = whole.Intersection(mClipRect);
+    ReportArt(nullptr, whole, TRect<int>(), false);
 
     AutoCrit lock(GraphicsCritSect);
     SetupDestContext();
@@ -294,6 +296,29 @@ int Trunc(float v)
 
 } // namespace
 
+void Graphics::ReportArt(Image* image, const TRect<int>& dest, const TRect<int>& src, bool mirror) const
+{
+    TextDrawObserver* observer = GetTextDrawObserver();
+    if (observer == nullptr || mTextDepth > 0 || mDestImage != nullptr || mDrawMode == 1 ||
+        !gTransformStack.empty())
+        return;
+    ArtDraw art;
+    art.area = dest.Intersection(mClipRect);
+    if (art.area.mWidth <= 0 || art.area.mHeight <= 0)
+        return;
+    art.dest = dest;
+    art.image = image;
+    art.source = src;
+    art.mirror = mirror;
+    art.alpha = image != nullptr ? ImageColor().mAlpha : mColor.mAlpha;
+    int width = 0;
+    int height = 0;
+    GetScreenSize(&width, &height);
+    art.wholeScreen = art.area.mX <= 0 && art.area.mY <= 0 && art.area.mX + art.area.mWidth >= width &&
+                      art.area.mY + art.area.mHeight >= height;
+    observer->ArtDrawn(art);
+}
+
 TRect<int> Graphics::ScaledRect(const TRect<int>& r) const
 {
     const float dx = float(r.mX) - mScaleOrigX;
@@ -318,6 +343,8 @@ void Graphics::DrawImage(Image* image, int x, int y)
     const TRect<int> source(visible.mX - X, visible.mY - Y, visible.mWidth, visible.mHeight);
     if (source.mWidth <= 0 || source.mHeight <= 0)
         return;
+    ReportArt(image, TRect<int>(X, Y, image->mWidth, image->mHeight),
+              TRect<int>(0, 0, image->mWidth, image->mHeight), false);
     AutoCrit lock(GraphicsCritSect);
     SetupDestContext();
     image->Blt(visible.mX, visible.mY, source, ImageColor(), mDrawMode);
@@ -340,6 +367,7 @@ void Graphics::DrawImage(Image* image, int x, int y, const TRect<int>& src)
                             visible.mHeight);
     if (source.mWidth <= 0 || source.mHeight <= 0)
         return;
+    ReportArt(image, TRect<int>(X, Y, src.mWidth, src.mHeight), src, false);
     AutoCrit lock(GraphicsCritSect);
     SetupDestContext();
     image->Blt(visible.mX, visible.mY, source, ImageColor(), mDrawMode);
@@ -350,6 +378,8 @@ void Graphics::DrawImage(Image* image, const TRect<int>& dest, const TRect<int>&
     TRect<int> r(Trunc(float(dest.mX) + mTransX), Trunc(float(dest.mY) + mTransY), dest.mWidth, dest.mHeight);
     if (ScaleIsOn())
         r = ScaledRect(r);
+    else
+        ReportArt(image, r, src, false);
     AutoCrit lock(GraphicsCritSect);
     SetupDestContext();
     image->StretchBlt(r, src, mClipRect, ImageColor(), mDrawMode, mFastStretch, false);
@@ -358,6 +388,7 @@ void Graphics::DrawImage(Image* image, const TRect<int>& dest, const TRect<int>&
 void Graphics::DrawImage(Image* image, int x, int y, int width, int height)
 {
     const TRect<int> r(Trunc(float(x) + mTransX), Trunc(float(y) + mTransY), width, height);
+    ReportArt(image, r, TRect<int>(0, 0, image->mWidth, image->mHeight), false);
     AutoCrit lock(GraphicsCritSect);
     SetupDestContext();
     image->StretchBlt(r, TRect<int>(0, 0, image->mWidth, image->mHeight), mClipRect, ImageColor(), mDrawMode,
@@ -374,6 +405,8 @@ void Graphics::DrawImageF(Image* image, float x, float y)
                             int(visible.mHeight + 0.5));
     if (source.mWidth <= 0 || source.mHeight <= 0)
         return;
+    ReportArt(image, TRect<int>(Trunc(fx), Trunc(fy), image->mWidth, image->mHeight),
+              TRect<int>(0, 0, image->mWidth, image->mHeight), false);
     AutoCrit lock(GraphicsCritSect);
     SetupDestContext();
     image->BltF(float(visible.mX), float(visible.mY), source, ImageColor(), mDrawMode);
@@ -389,6 +422,7 @@ void Graphics::DrawImageF(Image* image, float x, float y, const TRect<int>& src)
                             int(visible.mHeight));
     if (source.mWidth <= 0 || source.mHeight <= 0)
         return;
+    ReportArt(image, TRect<int>(Trunc(fx), Trunc(fy), src.mWidth, src.mHeight), src, false);
     AutoCrit lock(GraphicsCritSect);
     SetupDestContext();
     image->BltF(float(visible.mX), float(visible.mY), source, ImageColor(), mDrawMode);
@@ -416,6 +450,7 @@ void Graphics::DrawImageMirror(Image* image, int x, int y, const TRect<int>& src
                             src.mY + visible.mY - Y, visible.mWidth, visible.mHeight);
     if (source.mWidth <= 0 || source.mHeight <= 0)
         return;
+    ReportArt(image, TRect<int>(X, Y, src.mWidth, src.mHeight), src, true);
     AutoCrit lock(GraphicsCritSect);
     SetupDestContext();
     image->BltMirror(visible.mX, visible.mY, source, ImageColor(), mDrawMode);
@@ -430,6 +465,7 @@ void Graphics::DrawImageMirror(Image* image, const TRect<int>& dest, const TRect
     }
     const TRect<int> r(Trunc(float(dest.mX) + mTransX), Trunc(float(dest.mY) + mTransY), dest.mWidth,
                        dest.mHeight);
+    ReportArt(image, r, src, true);
     AutoCrit lock(GraphicsCritSect);
     SetupDestContext();
     image->StretchBlt(r, src, mClipRect, ImageColor(), mDrawMode, mFastStretch, true);

@@ -159,9 +159,16 @@ class Graphics : public GraphicsState
     static inline bool m3D = true;
 
   private:
+    // Fonts' DrawString calls under way: the images they draw are glyphs, not art.
+    static inline int mTextDepth = 0;
+
     Color ImageColor() const { return mColorizeImages ? mColor : Color::White; }
     bool ScaleIsOn() const { return mScaleX != 1.0f || mScaleY != 1.0f; }
     TRect<int> ScaledRect(const TRect<int>& r) const;
+    // Tells the text draw observer of an image (null: a rectangle filled with the colour) whose
+    // source lands on dest in screen pixels, when it is drawn on the screen untransformed and not
+    // additively, and no text is drawing.
+    void ReportArt(Image* image, const TRect<int>& dest, const TRect<int>& src, bool mirror) const;
 };
 
 // One line of the word wrapper: WriteString of the span cut at maxChars; -1 without drawing when

@@ -57,9 +57,11 @@ void Graphics::DrawString(const std::wstring& text, int x, int y)
     if (mClipRect.mY <= ty && ty - mFont->mAscent < mClipRect.mY + mClipRect.mHeight)
     {
         TextDrawObserver* observer = GetTextDrawObserver();
-        if (observer != nullptr && !ScaleIsOn() && GetTransformStack().empty())
+        if (observer != nullptr && mDestImage == nullptr && !ScaleIsOn() && GetTransformStack().empty())
             observer->TextDrawn(*mFont, text, int(float(x) + mTransX), ty, mClipRect);
+        ++mTextDepth;
         mFont->DrawString(this, x, y, text, mColor, mClipRect);
+        --mTextDepth;
     }
 }
 

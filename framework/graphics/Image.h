@@ -5,6 +5,9 @@
 #include "framework/graphics/TRect.h"
 #include "framework/graphics/TriVertex.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace Vask
 {
 
@@ -59,6 +62,12 @@ class Image
                            bool linear, const TRect<int>* clip, float x, float y, bool center);
     void BltTrianglesTex(const TriVertex (*triangles)[3], int count, const TRect<int>& clip,
                          const Color& color, int drawMode, float tx, float ty, bool linear);
+
+    // The alpha of the source rectangle's pixels (this image's pixels), src.mWidth a row from its
+    // top row down, read back from the texture; false when it cannot be read (no framebuffer
+    // objects, no texture, a rectangle outside the image). Takes GraphicsCritSect and flushes the
+    // vertex batch first, so pending drawing into the texture is in it.
+    bool ReadAlpha(const TRect<int>& src, std::vector<uint8_t>& alpha) const;
 
     // Whether textures may have any size (otherwise powers of two, at least 16).
     static bool HasNonPowerOf2Textures();

@@ -29,6 +29,11 @@ Image* ReadPNG(FILE* file, uint32_t* volatile* bitsOut)
     }
 
     png_init_io(png, file);
+#ifdef PNG_IGNORE_ADLER32
+    // Each chunk's CRC is checked, so a damaged file is still refused; the zlib stream's own
+    // checksum over the inflated bytes would only repeat that check.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, info);
     png_uint_32 width = 0;
     png_uint_32 height = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/graphics/ArtDraw.h"
 #include "framework/graphics/TRect.h"
 
 #include <string>
@@ -9,9 +10,11 @@ namespace Vask
 
 class Font;
 
-// Told of each line of text a Graphics draws untransformed and unscaled, with the font, the pen's
-// start on the baseline and the clip it is drawn under, both in screen pixels. Installed
-// process-wide with SetTextDrawObserver; called on the drawing thread.
+// Told of each line of text a Graphics draws on the screen untransformed and unscaled, with the
+// font, the pen's start on the baseline and the clip it is drawn under, both in screen pixels; of
+// the images and filled rectangles drawn on the screen the same way (not those drawn additively
+// nor the glyphs of a text); and of the widget tree's layers as they draw. Installed process-wide
+// with SetTextDrawObserver; called on the drawing thread.
 class TextDrawObserver
 {
   public:
@@ -21,6 +24,12 @@ class TextDrawObserver
     // A view whose content scrolls along the axes named was drawn over view (screen pixels): its
     // edges cut the content's lines on purpose along those axes.
     virtual void ScrollingViewDrawn(const TRect<int>& view, bool horizontal, bool vertical) = 0;
+    // An image or a filled rectangle was drawn (before it reaches the screen).
+    virtual void ArtDrawn(const ArtDraw& /*art*/) {}
+    // What is drawn from now on belongs to the widget tree's layer: its top-level widget's place
+    // from the back, counted from 1 (a widget's deferred overlay belongs to the layer of the
+    // top-level widget holding it); 0: drawn outside the widget tree.
+    virtual void LayerDrawn(int /*layer*/) {}
 };
 
 // The observer told of every line of text drawn (none: null). The caller keeps it alive while it

@@ -2,6 +2,7 @@
 
 #include "framework/core/VaskString.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace Vask
@@ -31,6 +32,28 @@ bool PlainNumbers(const ListDataElement* list, std::vector<int>* values)
         if (!DescParser::IsImmediate(text) || IsQuote(text[0]) || !StringToInt(text, &value))
             return false;
         values->push_back(value);
+    }
+    return true;
+}
+
+// The texts of a list of quoted texts and numbers (no names or inner lists), as GetValues would
+// give them, without the copies; false for any other list.
+bool PlainTexts(const ListDataElement* list, std::vector<std::wstring>* values)
+{
+    values->reserve(list->mElements.size());
+    for (const DataElement* item : list->mElements)
+    {
+        if (item->mIsList)
+            return false;
+        const std::wstring& text = static_cast<const SingleDataElement*>(item)->mString;
+        if (text.empty())
+            continue;
+        if (IsQuote(text[0]))
+            values->push_back(DescParser::Unquote(text));
+        else if (DescParser::IsImmediate(text))
+            values->push_back(text);
+        else
+            return false;
     }
     return true;
 }
@@ -404,6 +427,9 @@ bool DescParser::DataToInt(const DataElement* source, int* value)
 bool DescParser::DataToStringVector(const DataElement* source, std::vector<std::wstring>* values)
 {
     values->clear();
+    if (source->mIsList && PlainTexts(static_cast<const ListDataElement*>(source), values))
+        return true;
+    values->clear();
     ListDataElement expanded;
     const ListDataElement* items = nullptr;
     if (!source->mIsList)
@@ -443,6 +469,24 @@ bool DescParser::DataToList(const DataElement* source, ListDataElement* values)
         return false;
     *values = *static_cast<const ListDataElement*>(defined);
     return true;
+}
+
+bool DescParser::DataToListOfLists(const DataElement* source, ListDataElement* storage,
+                                   const ListDataElement** lists)
+{
+    *lists = storage;
+    if (source->mIsList)
+    {
+        const auto* list = static_cast<const ListDataElement*>(source);
+        const bool allLists = std::all_of(list->mElements.begin(), list->mElements.end(),
+                                          [](const DataElement* item) { return item->mIsList; });
+        if (allLists)
+        {
+            *lists = list;
+            return true;
+        }
+    }
+    return DataToList(source, storage);
 }
 
 bool DescParser::DataToIntVector(const DataElement* source, std::vector<int>* values)

@@ -38,6 +38,11 @@ class DescParser : public EncodingParser
     bool DataToInt(const DataElement* source, int* value);
     bool DataToStringVector(const DataElement* source, std::vector<std::wstring>* values);
     bool DataToList(const DataElement* source, ListDataElement* values);
+    // DataToList for a list whose items are read as lists one by one: a list of lists is used as
+    // written (each is resolved when read); any other is resolved into storage. *lists is the one
+    // to read.
+    bool DataToListOfLists(const DataElement* source, ListDataElement* storage,
+                           const ListDataElement** lists);
     bool DataToIntVector(const DataElement* source, std::vector<int>* values);
     bool DataToDoubleVector(const DataElement* source, std::vector<double>* values);
 

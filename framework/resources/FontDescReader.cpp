@@ -470,30 +470,31 @@ bool FontDescReader::PerCharacterCommand(const ListDataElement& params, CharFiel
     FontLayer* layer = nullptr;
     std::vector<std::wstring> chars;
     std::vector<int> numbers;
-    ListDataElement entries;
+    ListDataElement resolved;
+    const ListDataElement* entries = &resolved;
     bool perEntryLists = field == CharField::ImageRect || field == CharField::Offset;
     if (!DataToLayer(params.mElements[1], &layer) || !DataToStringVector(params.mElements[2], &chars))
         return TypeError();
-    if (perEntryLists ? !DataToList(params.mElements[3], &entries)
+    if (perEntryLists ? !DataToListOfLists(params.mElements[3], &resolved, &entries)
                       : !DataToIntVector(params.mElements[3], &numbers))
         return TypeError();
 
     layer->SetLayerCharacterMap(chars);
-    size_t count = perEntryLists ? entries.mElements.size() : numbers.size();
+    size_t count = perEntryLists ? entries->mElements.size() : numbers.size();
     if (chars.size() != count)
         return Error(kSizeMismatch);
     if (field == CharField::ImageRect && !layer->mImage.HasImage())
         return Error(L"Layer image not set");
 
     bool wrongType = false;
+    std::vector<int> values;
     for (size_t i = 0; i < count; ++i)
     {
         // A character outside the layer's table (fixed by an earlier command) has no record.
         CharData* record = chars[i].size() == 1 ? layer->GetCharData(chars[i][0]) : nullptr;
-        std::vector<int> values;
         size_t wanted = field == CharField::ImageRect ? 4 : 2;
-        if (perEntryLists && (!entries.mElements[i]->mIsList ||
-                              !DataToIntVector(entries.mElements[i], &values) || values.size() != wanted))
+        if (perEntryLists && (!entries->mElements[i]->mIsList ||
+                              !DataToIntVector(entries->mElements[i], &values) || values.size() != wanted))
             record = nullptr;
         if (!record)
         {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace Vask
 {
 
@@ -55,15 +57,14 @@ bool ReadDouble(FILE* file, double* value)
     return true;
 }
 
+// From the file's size, without seeking: a seek would throw away the read-ahead buffer.
 long BytesLeft(FILE* file)
 {
-    long here = std::ftell(file);
-    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
+    struct stat info;
+    const long here = std::ftell(file);
+    if (here < 0 || fstat(fileno(file), &info) != 0 || info.st_size < here)
         return 0;
-    long end = std::ftell(file);
-    if (std::fseek(file, here, SEEK_SET) != 0 || end < here)
-        return 0;
-    return end - here;
+    return long(info.st_size - here);
 }
 
 bool ReadImageBody(FILE* file, ResourceManager::ImageRes* res)
@@ -151,7 +152,7 @@ bool ResourceManager::ReadVectorRes(FILE* file, std::vector<int>* list)
     uint32_t count;
     if (!ReadUInt32(file, &count))
         return false;
-    if (uint64_t(count) * 4 > uint64_t(BytesLeft(file)))
+    if (count > 0 && uint64_t(count) * 4 > uint64_t(BytesLeft(file)))
         return false;
     list->resize(count);
     for (int& value : *list)

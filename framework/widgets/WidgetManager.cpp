@@ -1,6 +1,7 @@
 #include "framework/widgets/WidgetManager.h"
 
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/TextDrawObserver.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetHost.h"
 
@@ -59,12 +60,15 @@ bool WidgetManager::DrawScreen()
     mCurrentGraphics = &screen;
     Graphics working(screen);
     const bool accelerated = mApp == nullptr || mApp->Is3DAccelerated();
+    int layer = 0;
     for (Widget* widget : mWidgets)
     {
+        ++layer;
         if (widget == mBaseModalWidget)
             flags.mIsOver = true;
         if (!widget->mVisible)
             continue;
+        EnterLayer(layer);
         Graphics copy(working);
         copy.SetFastStretch(!accelerated);
         copy.SetLinearBlend(accelerated);
@@ -72,6 +76,7 @@ bool WidgetManager::DrawScreen()
         widget->DrawAll(&flags, &copy);
     }
     FlushDeferredOverlayWidgets(NO_PRIORITY);
+    EnterLayer(0);
     mCurrentGraphics = nullptr;
     return true;
 }
@@ -127,7 +132,10 @@ void WidgetManager::FlushDeferredOverlayWidgets(int maxPriority)
                 copy.SetFastStretch(false);
                 copy.SetLinearBlend(true);
                 mDeferredOverlays[i].first = nullptr;
+                const int drawing = mDrawingLayer;
+                EnterLayer(LayerOf(widget));
                 widget->DrawOverlay(&copy, priority);
+                EnterLayer(drawing);
             }
             else if (priority < nextPriority)
             {
@@ -143,6 +151,27 @@ void WidgetManager::FlushDeferredOverlayWidgets(int maxPriority)
         if (nextPriority >= maxPriority)
             return;
     }
+}
+
+int WidgetManager::LayerOf(const Widget* widget) const
+{
+    while (widget != nullptr && widget->mParent != this)
+        widget = dynamic_cast<const Widget*>(widget->mParent);
+    int layer = 1;
+    for (const Widget* top : mWidgets)
+    {
+        if (top == widget)
+            return layer;
+        ++layer;
+    }
+    return 0;
+}
+
+void WidgetManager::EnterLayer(int layer)
+{
+    mDrawingLayer = layer;
+    if (TextDrawObserver* observer = GetTextDrawObserver())
+        observer->LayerDrawn(layer);
 }
 
 void WidgetManager::ToLocal(Widget* widget, _Touch* touch)

@@ -103,6 +103,12 @@ class WidgetManager : public WidgetContainer
     void SetBaseModal(Widget* widget, const FlagsMod& belowFlagsMod);
     // Converts both points of the touch into the widget's coordinates.
     static void ToLocal(Widget* widget, _Touch* touch);
+    // The place from the back, from 1, of the top-level widget holding widget; 0 when none does.
+    int LayerOf(const Widget* widget) const;
+    // Tells the text draw observer, if any, that the layer draws from now on.
+    void EnterLayer(int layer);
+
+    int mDrawingLayer = 0; // the layer drawing, told to the text draw observer
 
     bool mDrawingWidgetsTo = false; // overlays are not queued while DrawWidgetsTo runs
 };

@@ -2,8 +2,8 @@
 
 #include "game/AIBall.h"
 #include "game/AIMgr.h"
-#include "game/CollisionMgr.h"
-#include "game/Poly.h"
+#include "game/Field/CollisionMgr.h"
+#include "game/Field/Poly.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 #include "AIRulesFake.h"
 #include "BoardFixture.h"
-#include "RecordTestUtil.h"
+#include "tests/game/Field/RecordTestUtil.h"
 
 #include "framework/core/MTRand.h"
 #include "game/AIBall.h"
 #include "game/AIMgr.h"
-#include "game/CollisionMgr.h"
-#include "game/Gun.h"
-#include "game/Hole.h"
-#include "game/LevelFile.h"
-#include "game/Line.h"
-#include "game/Mover.h"
-#include "game/Poly.h"
+#include "game/Field/CollisionMgr.h"
+#include "game/Field/Gun.h"
+#include "game/Field/Hole.h"
+#include "game/Field/LevelFile.h"
+#include "game/Field/Line.h"
+#include "game/Field/Mover.h"
+#include "game/Field/Poly.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "BundleDrawTest.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
-#include "game/Emitter.h"
+#include "game/Field/Emitter.h"
 #include "game/ImageMgr.h"
 #include "game/MiscEffectUtil.h"
 #include "game/ParticleData.h"

@@ -3,12 +3,12 @@
 #include "framework/graphics/Image.h"
 #include "game/AIMgr.h"
 #include "game/Board.h"
+#include "game/Catalogue/Resources.h"
 #include "game/CharacterMgr.h"
 #include "game/EffectMgr.h"
 #include "game/FloatingTextMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
-#include "game/Resources.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/Board.h"
-#include "game/LayoutConstants.h"
-#include "game/Resources.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
 #include "platform/PlatformEnvironment.h"
 #include "tools/verify_bundle/BundleSession.h"

@@ -6,10 +6,10 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "game/Board.h"
+#include "game/Catalogue/Resources.h"
 #include "game/DialWidget.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/LogicMgr.h"
-#include "game/Resources.h"
 #include "game/SkelvanderApp.h"
 
 #include <gtest/gtest.h>

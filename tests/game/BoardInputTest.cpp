@@ -1,9 +1,9 @@
 #include "BoardFixture.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/BoardUnits.h"
 #include "game/DialWidget.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/BoardUnits.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
 #include "platform/PlatformEnvironment.h"

@@ -4,15 +4,15 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/DialWidget.h"
 #include "game/EndLevelDialog.h"
-#include "game/FieldView.h"
+#include "game/Field/FieldView.h"
+#include "game/Field/Gun.h"
+#include "game/Field/Hole.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/Field/RirSparks.h"
 #include "game/FloatingText.h"
-#include "game/Gun.h"
-#include "game/Hole.h"
-#include "game/LayoutConstants.h"
 #include "game/LightningOrbBoard.h"
 #include "game/LightningSparkEffect.h"
 #include "game/PlayerInfo.h"
-#include "game/RirSparks.h"
 
 #include <gtest/gtest.h>
 

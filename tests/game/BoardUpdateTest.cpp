@@ -5,7 +5,7 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/CollisionMgr.h"
+#include "game/Field/CollisionMgr.h"
 #include "game/MarqueeWidget.h"
 #include "game/ReplayDialog.h"
 #include "game/SkelvButton.h"

@@ -3,9 +3,9 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/EndLevelDialog.h"
+#include "game/Field/RirInfo.h"
 #include "game/LogicMgr.h"
 #include "game/MarqueeWidget.h"
-#include "game/RirInfo.h"
 
 #include <gtest/gtest.h>
 

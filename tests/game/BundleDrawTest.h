@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Resources.h"
+#include "game/Catalogue/Resources.h"
 #include "game/SkelvanderApp.h"
 #include "tools/verify_bundle/BundleSession.h"
 

@@ -10,8 +10,8 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/EndLevelDialog.h"
-#include "game/Gun.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/Gun.h"
+#include "game/Field/LayoutConstants.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>

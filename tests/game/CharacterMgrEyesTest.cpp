@@ -1,6 +1,6 @@
 #include "framework/graphics/ImageLib.h"
 #include "game/CharacterMgr.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -208,7 +208,7 @@ TEST_F(TurningMaster, TheCrossEyeFixHoldsOnTheEyesAndJustAboveTheFiguresCorner)
 } // namespace
 
 #include "BoardFixture.h"
-#include "game/Gun.h"
+#include "game/Field/Gun.h"
 #include "game/SkelvCommon.h"
 
 namespace

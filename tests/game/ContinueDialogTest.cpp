@@ -4,7 +4,7 @@
 
 #include "framework/widgets/DialogButton.h"
 #include "game/ContinueDialog.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 

@@ -2,9 +2,9 @@
 
 #include "framework/app/VaskAppBase.h"
 #include "framework/core/Color.h"
+#include "game/Catalogue/Resources.h"
 #include "game/DisplayClassSetup.h"
-#include "game/LayoutConstants.h"
-#include "game/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
 #include "tools/verify_bundle/BundleSession.h"
 

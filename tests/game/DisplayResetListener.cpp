@@ -3,7 +3,7 @@
 // display for the whole process, and one that plays the second pack leaves it chosen; the tests
 // after them in the same process would otherwise see those values.
 #include "game/DisplayClassSetup.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
 #include "platform/PlatformEnvironment.h"
 

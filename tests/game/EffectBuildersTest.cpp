@@ -1,12 +1,12 @@
 #include "EffectFixture.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/VaskVector2.h"
-#include "game/Ball.h"
 #include "game/Board.h"
+#include "game/Catalogue/Resources.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
+#include "game/Field/Ball.h"
 #include "game/LightningOrb.h"
-#include "game/Resources.h"
 
 #include <gtest/gtest.h>
 

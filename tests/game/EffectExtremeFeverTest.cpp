@@ -1,9 +1,9 @@
 #include "EffectFixture.h"
-#include "game/Ball.h"
+#include "game/Catalogue/Resources.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
-#include "game/LayoutConstants.h"
-#include "game/Resources.h"
+#include "game/Field/Ball.h"
+#include "game/Field/LayoutConstants.h"
 
 #include <gtest/gtest.h>
 

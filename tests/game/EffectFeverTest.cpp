@@ -1,12 +1,12 @@
 #include "EffectFixture.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/Ball.h"
+#include "game/Catalogue/Resources.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
-#include "game/Hole.h"
-#include "game/LayoutConstants.h"
-#include "game/Resources.h"
+#include "game/Field/Ball.h"
+#include "game/Field/Hole.h"
+#include "game/Field/LayoutConstants.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "BoardFixture.h"
 #include "framework/audio/NullSoundManager.h"
 #include "framework/core/MTRand.h"
-#include "game/Resources.h"
+#include "game/Catalogue/Resources.h"
 #include "game/SkelvCommon.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "game/EffectMgr.h"
 
 #include "SyncRoundTrip.h"
-#include "game/PhysObj.h"
+#include "game/Field/PhysObj.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "BundleDrawTest.h"
 #include "framework/graphics/Graphics.h"
-#include "game/Emitter.h"
+#include "game/Field/Emitter.h"
 #include "game/ImageMgr.h"
 
 #include <gtest/gtest.h>

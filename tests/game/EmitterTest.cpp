@@ -1,10 +1,10 @@
-#include "game/Emitter.h"
+#include "game/Field/Emitter.h"
 
-#include "RecordTestUtil.h"
 #include "framework/graphics/MemoryImage.h"
-#include "game/EditVal.h"
-#include "game/GameParticle.h"
+#include "game/Field/EditVal.h"
+#include "game/Field/GameParticle.h"
 #include "game/ImageMgr.h"
+#include "tests/game/Field/RecordTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // launcher and its guide. Written to build/field_frame.png for a person to look at.
 
 #include "BundleDrawTest.h"
-#include "FieldViewFake.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/Brick.h"
-#include "game/Gun.h"
-#include "game/LayoutConstants.h"
-#include "game/Resources.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/Brick.h"
+#include "game/Field/Gun.h"
+#include "game/Field/LayoutConstants.h"
+#include "tests/game/Field/FieldViewFake.h"
 
 #include <gtest/gtest.h>
 

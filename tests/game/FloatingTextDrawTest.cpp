@@ -7,9 +7,9 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/FloatingTextMgr.h"
-#include "game/LayoutConstants.h"
-#include "game/Resources.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Font.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/PhysObj.h"
 #include "game/FloatingTextMgr.h"
 #include "game/FloatingTextPatMgr.h"
-#include "game/PhysObj.h"
-#include "game/Resources.h"
 
 #include <gtest/gtest.h>
 

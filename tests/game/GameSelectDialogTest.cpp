@@ -1,8 +1,8 @@
 // The level-pack choice: its answers by type and button, and the place of its pack pictures.
 #include "MenuFixture.h"
 
+#include "game/Field/LayoutConstants.h"
 #include "game/GameSelectDialog.h"
-#include "game/LayoutConstants.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 

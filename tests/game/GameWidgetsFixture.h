@@ -2,7 +2,7 @@
 
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Image.h"
-#include "game/Resources.h"
+#include "game/Catalogue/Resources.h"
 
 #include <string>
 #include <utility>

@@ -12,8 +12,8 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/CGPointOps.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/HelpWidget.h"
-#include "game/LayoutConstants.h"
 #include "game/SkelvScrollWidget.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/CGPointOps.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/HelpWidget.h"
-#include "game/LayoutConstants.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvScrollWidget.h"
 

@@ -163,7 +163,10 @@ TEST_F(GameRun, LoadsAndLeadsOnToTheMenu)
     ASSERT_EQ(menu.height, 640);
     // The menu shows its own backdrop wherever its buttons, glow, sun, master and greeting leave
     // it visible (a good share of the screen), where it differs from the loading art too; the
-    // loading scene shows its backdrop above the logo.
+    // loading scene shows its backdrop above the logo. The backdrop is centred (it is drawn wide
+    // enough for the widest display of its folder).
+    const int backX = (menuBack.width - menu.width) / 2;
+    ASSERT_GE(backX, 0);
     int differing = 0;
     int backdrop = 0;
     int samples = 0;
@@ -172,9 +175,9 @@ TEST_F(GameRun, LoadsAndLeadsOnToTheMenu)
         for (int x = 4; x < 960; x += 40)
         {
             ++samples;
-            if (Near(menu.At(x, y), menuBack.At(x, y)))
+            if (Near(menu.At(x, y), menuBack.At(x + backX, y)))
                 ++backdrop;
-            if (!Near(menuBack.At(x, y), loadBack.At(x, y)))
+            if (!Near(menuBack.At(x + backX, y), loadBack.At(x, y)))
                 ++differing;
             if (y < 140)
             {

@@ -1,5 +1,5 @@
 #include "BoardFixture.h"
-#include "RecordTestUtil.h"
+#include "tests/game/Field/RecordTestUtil.h"
 
 #include "TarnLib/DataSync.h"
 #include "framework/graphics/MemoryImage.h"

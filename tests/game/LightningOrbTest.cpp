@@ -4,7 +4,7 @@
 #include "SyncRoundTrip.h"
 #include "framework/graphics/Graphics.h"
 #include "game/EffectMgr.h"
-#include "game/Hole.h"
+#include "game/Field/Hole.h"
 #include "game/LightningOrbBoard.h"
 
 #include <gtest/gtest.h>

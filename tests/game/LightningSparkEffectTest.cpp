@@ -3,8 +3,8 @@
 #include "BundleDrawTest.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/Resources.h"
-#include "game/RirSparks.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/RirSparks.h"
 
 #include <gtest/gtest.h>
 

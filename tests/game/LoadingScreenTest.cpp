@@ -5,7 +5,7 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/Widget.h"
 #include "game/Board.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvanderApp.h"
 #include "platform/PlatformEnvironment.h"

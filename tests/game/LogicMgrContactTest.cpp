@@ -1,8 +1,8 @@
+#include "game/Catalogue/Resources.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
-#include "game/Mover.h"
-#include "game/Poly.h"
-#include "game/Resources.h"
+#include "game/Field/Mover.h"
+#include "game/Field/Poly.h"
 #include "game/TrophyInfo.h"
 #include "tests/game/LogicMgrFixture.h"
 

@@ -7,12 +7,12 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "game/Board.h"
-#include "game/Hole.h"
-#include "game/LayoutConstants.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/Hole.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/Field/RirInfo.h"
 #include "game/LightningOrb.h"
 #include "game/LogicMgr.h"
-#include "game/Resources.h"
-#include "game/RirInfo.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
+#include "game/Catalogue/Resources.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/Field/Mover.h"
 #include "game/InterfaceMgr.h"
-#include "game/LayoutConstants.h"
-#include "game/Mover.h"
-#include "game/Resources.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

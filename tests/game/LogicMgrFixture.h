@@ -2,14 +2,14 @@
 
 #include "framework/audio/NullSoundManager.h"
 #include "framework/audio/SoundInstance.h"
-#include "game/Ball.h"
 #include "game/Board.h"
-#include "game/CollisionMgr.h"
+#include "game/Field/Ball.h"
+#include "game/Field/CollisionMgr.h"
+#include "game/Field/Hole.h"
+#include "game/Field/RirInfo.h"
 #include "game/FloatingText.h"
 #include "game/FloatingTextMgr.h"
-#include "game/Hole.h"
 #include "game/LogicMgr.h"
-#include "game/RirInfo.h"
 #include "game/SkelvanderApp.h"
 #include "tools/rulesim/RuleSim.h"
 

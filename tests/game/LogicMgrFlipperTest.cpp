@@ -1,4 +1,4 @@
-#include "game/Resources.h"
+#include "game/Catalogue/Resources.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
+#include "game/Catalogue/Resources.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
-#include "game/Hole.h"
+#include "game/Field/Hole.h"
 #include "game/LightningOrb.h"
-#include "game/Resources.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
+#include "game/Catalogue/Resources.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
+#include "game/Field/Gun.h"
 #include "game/FloatingText.h"
 #include "game/FloatingTextMgr.h"
-#include "game/Gun.h"
 #include "game/InterfaceMgr.h"
-#include "game/Resources.h"
 #include "game/SoundMgr.h"
 #include "tests/game/LogicMgrFixture.h"
 

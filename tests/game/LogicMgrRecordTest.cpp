@@ -1,10 +1,10 @@
 #include "TarnLib/DataSync.h"
-#include "game/Ball.h"
+#include "game/Field/Ball.h"
+#include "game/Field/RirInfo.h"
 #include "game/LightningOrb.h"
 #include "game/LogicMgr.h"
-#include "game/RirInfo.h"
 
-#include "RecordTestUtil.h"
+#include "tests/game/Field/RecordTestUtil.h"
 
 #include <gtest/gtest.h>
 

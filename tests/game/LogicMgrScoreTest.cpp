@@ -1,8 +1,8 @@
 #include "framework/core/MTRand.h"
+#include "game/Catalogue/Resources.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
 #include "game/InterfaceMgr.h"
-#include "game/Resources.h"
 #include "game/TrophyInfo.h"
 #include "tests/game/LogicMgrFixture.h"
 

@@ -1,9 +1,9 @@
+#include "game/Catalogue/Resources.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
 #include "game/EndLevelDialog.h"
 #include "game/InterfaceMgr.h"
 #include "game/PlayerInfo.h"
-#include "game/Resources.h"
 #include "game/TrophyInfo.h"
 #include "tests/game/LogicMgrFixture.h"
 

@@ -1,9 +1,9 @@
 #include "framework/core/MTRand.h"
+#include "game/Catalogue/Resources.h"
 #include "game/CharacterInfo.h"
 #include "game/CharacterMgr.h"
 #include "game/FloatingTextMgr.h"
 #include "game/PlayerInfo.h"
-#include "game/Resources.h"
 #include "game/SoundMgr.h"
 #include "tests/game/LogicMgrFixture.h"
 

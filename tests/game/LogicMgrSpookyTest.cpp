@@ -1,6 +1,6 @@
-#include "game/CollisionMgr.h"
+#include "game/Catalogue/Resources.h"
 #include "game/EffectMgr.h"
-#include "game/Resources.h"
+#include "game/Field/CollisionMgr.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "game/AIBall.h"
 #include "game/AIMgr.h"
+#include "game/Field/Gun.h"
 #include "game/GameMode.h"
-#include "game/Gun.h"
 #include "game/InterfaceMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/PowerupType.h"

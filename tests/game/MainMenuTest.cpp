@@ -3,7 +3,7 @@
 #include "MenuFixture.h"
 
 #include "framework/widgets/HyperlinkWidget.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/SimpleButton.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvDialog.h"

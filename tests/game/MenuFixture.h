@@ -9,11 +9,11 @@
 
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetMover.h"
+#include "game/Catalogue/Resources.h"
 #include "game/GameLevelPack.h"
 #include "game/MainMenu.h"
 #include "game/PlayerInfo.h"
 #include "game/ProfileMgr.h"
-#include "game/Resources.h"
 #include "game/SkelvanderApp.h"
 #include "game/StageMgr.h"
 #include "platform/PlatformEnvironment.h"

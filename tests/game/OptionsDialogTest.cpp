@@ -4,11 +4,11 @@
 
 #include "framework/widgets/HyperlinkWidget.h"
 #include "game/Board.h"
+#include "game/Catalogue/Resources.h"
 #include "game/EndLevelDialog.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/LogicMgr.h"
 #include "game/OptionsDialog.h"
-#include "game/Resources.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCheckbox.h"
 #include "game/SkelvSlider.h"

@@ -1,15 +1,15 @@
-#include "game/PhysObj.h"
-#include "game/Ball.h"
-#include "game/Line.h"
-#include "game/Poly.h"
+#include "game/Field/PhysObj.h"
+#include "game/Field/Ball.h"
+#include "game/Field/Line.h"
+#include "game/Field/Poly.h"
 
-#include "RecordTestUtil.h"
 #include "framework/app/VaskAppBase.h"
 #include "framework/app/VaskPlatform.h"
 #include "framework/graphics/Image.h"
-#include "game/EditVal.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/EditVal.h"
 #include "game/ImageMgr.h"
-#include "game/Resources.h"
+#include "tests/game/Field/RecordTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -55,15 +55,16 @@ class ProfileRun : public ::testing::Test
         return "--screenshot " + std::to_string(frame) + ":" + (mDir / name).string();
     }
 
-    // Share of grid points where the screen shows the menu's backdrop.
+    // Share of grid points where the screen shows the menu's backdrop, which is drawn centred.
     double MenuShare(const std::string& name) const
     {
         VaskTest::PngPixels screen, back;
         EXPECT_TRUE(VaskTest::ReadPng((mDir / name).string(), screen)) << name;
         EXPECT_TRUE(VaskTest::ReadPng(
             std::string(VASK_BUNDLE_DIR) + "/images/960x640/IMAGE_MM_BACKGROUND.png", back));
-        if (screen.width != 960 || back.width != 960)
+        if (screen.width != 960 || back.width < 960)
             return 0.0;
+        const int backX = (back.width - screen.width) / 2;
         int points = 0, matching = 0;
         for (int y = 4; y < 640; y += 40)
             for (int x = 4; x < 960; x += 40)
@@ -71,7 +72,7 @@ class ProfileRun : public ::testing::Test
                 ++points;
                 bool near = true;
                 for (size_t c = 0; c < 3; ++c)
-                    near = near && std::abs(int(screen.At(x, y)[c]) - int(back.At(x, y)[c])) <= 2;
+                    near = near && std::abs(int(screen.At(x, y)[c]) - int(back.At(x + backX, y)[c])) <= 2;
                 matching += near ? 1 : 0;
             }
         return double(matching) / double(points);

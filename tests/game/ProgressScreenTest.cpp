@@ -9,11 +9,11 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/Catalogue/Resources.h"
 #include "game/CharacterMgr.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/GameLevelPack.h"
-#include "game/LayoutConstants.h"
 #include "game/PlayerInfo.h"
-#include "game/Resources.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 

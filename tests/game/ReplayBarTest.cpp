@@ -8,11 +8,11 @@
 #include "framework/widgets/DialogListener.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/Catalogue/Resources.h"
 #include "game/EditDialog.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/MarqueeWidget.h"
 #include "game/ReplayDialog.h"
-#include "game/Resources.h"
 #include "game/SkelvButton.h"
 #include "platform/AtomicFile.h"
 

@@ -1,7 +1,7 @@
 // The group fetchers and atlas unpackers against a resource manager whose records come from a
 // manifest written here from the catalogue table, loaded through the fake loader.
 
-#include "game/Resources.h"
+#include "game/Catalogue/Resources.h"
 
 #include "framework/graphics/Image.h"
 #include "framework/resources/ResourceManager.h"

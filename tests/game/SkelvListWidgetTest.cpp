@@ -2,7 +2,7 @@
 
 #include "game/SkelvListWidget.h"
 #include "framework/widgets/ListListener.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/SkelvCommon.h"
 
 #include "GameWidgetsFixture.h"

@@ -7,8 +7,8 @@
 
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetMover.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/GameLevelPack.h"
-#include "game/LayoutConstants.h"
 #include "game/LoadingScreen.h"
 #include "game/MainMenu.h"
 #include "game/OptionsDialog.h"

@@ -5,7 +5,7 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/EditWidget.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/MainMenu.h"
 #include "game/NewUserDialog.h"
 #include "game/SkelvListWidget.h"

@@ -3,11 +3,11 @@
 
 #include "framework/widgets/DialogButton.h"
 #include "game/Board.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/Field/RirInfo.h"
 #include "game/LogicMgr.h"
 #include "game/MainMenu.h"
 #include "game/OptionsDialog.h"
-#include "game/RirInfo.h"
 #include "game/SkelvCheckbox.h"
 
 #include <gtest/gtest.h>

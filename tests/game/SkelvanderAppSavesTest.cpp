@@ -4,7 +4,7 @@
 #include "TarnLib/DataWriter.h"
 #include "game/Board.h"
 #include "game/ContinueDialog.h"
-#include "game/LayoutConstants.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/LevelInfo.h"
 #include "game/LogicMgr.h"
 #include "game/MainMenu.h"

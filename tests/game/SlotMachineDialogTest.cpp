@@ -8,7 +8,7 @@
 #include "TarnLib/DataSync.h"
 #include "framework/core/Buffer.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/EditValObj.h"
+#include "game/Field/EditValObj.h"
 #include "game/SlotMachineDialog.h"
 
 #include <gtest/gtest.h>

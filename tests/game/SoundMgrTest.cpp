@@ -1,12 +1,12 @@
 #include "game/SoundMgr.h"
 
-#include "RecordTestUtil.h"
 #include "TarnLib/DataReaderException.h"
 #include "framework/app/VaskAppBase.h"
 #include "framework/audio/NullSoundManager.h"
 #include "framework/audio/SoundInstance.h"
 #include "game/TonePlayer.h"
 #include "game/ToneStore.h"
+#include "tests/game/Field/RecordTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "BundleDrawTest.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
-#include "game/Resources.h"
+#include "game/Catalogue/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "BundleDrawTest.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/HelixEffect.h"
-#include "game/LayoutConstants.h"
 #include "game/SpotlightEffect.h"
 
 #include <gtest/gtest.h>

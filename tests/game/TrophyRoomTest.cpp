@@ -7,9 +7,9 @@
 #include "GameWidgetsFixture.h"
 #include "PlayerDataFixture.h"
 #include "framework/widgets/HyperlinkWidget.h"
-#include "game/LayoutConstants.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/PlayerInfo.h"
-#include "game/Resources.h"
 #include "game/SkelvanderApp.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Writes the resource catalogue's C++ from the catalogue table:
 //   gencatalogue <table> <Resources.h> <ResourcesData.inc>
 // The header declares every resource global, the catalogue functions and the group and unpacker
-// tables; the .inc defines the globals and the tables and is included by game/Resources.cpp.
+// tables; the .inc defines the globals and the tables and is included by game/Catalogue/Resources.cpp.
 // Files are only rewritten when their content changes.
 
 #include "tools/gencatalogue/CatalogueTable.h"
@@ -183,7 +183,7 @@ bool UnpackAtlasImages(const AtlasUnpackerInfo& unpacker, ResourceManager* manag
 std::string Data(const Table& table)
 {
     std::ostringstream d;
-    d << kBanner << "// Included once, by game/Resources.cpp.\n\nnamespace Vask\n{\n\n";
+    d << kBanner << "// Included once, by game/Catalogue/Resources.cpp.\n\nnamespace Vask\n{\n\n";
     for (const Resource& res : table.resources)
         d << CType(res.kind) << " " << res.name << (res.kind == Kind::Sound ? " = 0;\n" : " = nullptr;\n");
 

@@ -2,9 +2,9 @@
 
 #include "tools/leveldump/LevelGeometry.h"
 
-#include "game/Ball.h"
-#include "game/Line.h"
-#include "game/Poly.h"
+#include "game/Field/Ball.h"
+#include "game/Field/Line.h"
+#include "game/Field/Poly.h"
 
 #include <algorithm>
 #include <cmath>

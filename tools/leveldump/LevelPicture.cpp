@@ -1,11 +1,11 @@
 #include "tools/leveldump/LevelPicture.h"
 
-#include "game/Ball.h"
-#include "game/Emitter.h"
-#include "game/Hole.h"
-#include "game/Line.h"
-#include "game/Mover.h"
-#include "game/Poly.h"
+#include "game/Field/Ball.h"
+#include "game/Field/Emitter.h"
+#include "game/Field/Hole.h"
+#include "game/Field/Line.h"
+#include "game/Field/Mover.h"
+#include "game/Field/Poly.h"
 #include "tools/leveldump/LevelCheck.h"
 
 #include <algorithm>
@@ -255,11 +255,14 @@ void DrawThumbnail(cairo_t* cr, const std::string& name, const LevelFile::Object
         }
     }
     cairo_restore(cr);
-    // The caption at the top left, white with a dark outline.
+    // The caption at the top middle, white with a dark outline: the corners stay clear for what
+    // the screens draw over a thumbnail (stars, ribbons, tags, counts, frame corners).
     const std::string caption = ThumbnailCaption(name);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 12 * unit);
-    cairo_move_to(cr, 3 * unit, 13 * unit);
+    cairo_set_font_size(cr, 11 * unit);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, caption.c_str(), &extents);
+    cairo_move_to(cr, (w - 1 - extents.width) / 2 - extents.x_bearing, 15 * unit);
     cairo_text_path(cr, caption.c_str());
     cairo_set_source_rgb(cr, 0.05, 0.08, 0.18);
     cairo_set_line_width(cr, 2.4 * unit);

@@ -1,11 +1,11 @@
 #include "tools/leveldump/LevelText.h"
 
-#include "game/Ball.h"
-#include "game/Brick.h"
-#include "game/Emitter.h"
-#include "game/Hole.h"
-#include "game/Line.h"
-#include "game/Poly.h"
+#include "game/Field/Ball.h"
+#include "game/Field/Brick.h"
+#include "game/Field/Emitter.h"
+#include "game/Field/Hole.h"
+#include "game/Field/Line.h"
+#include "game/Field/Poly.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/LevelFile.h"
+#include "game/Field/LevelFile.h"
 
 #include <string>
 

@@ -11,7 +11,7 @@
 
 #include "TarnLib/DataReaderException.h"
 #include "framework/core/VaskCommon.h"
-#include "game/PhysObj.h"
+#include "game/Field/PhysObj.h"
 #include "platform/AtomicFile.h"
 #include "tools/leveldump/LevelCheck.h"
 #include "tools/leveldump/LevelPicture.h"

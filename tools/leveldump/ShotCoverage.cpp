@@ -1,8 +1,8 @@
 #include "tools/leveldump/ShotCoverage.h"
 
-#include "game/Ball.h"
-#include "game/CollisionMgr.h"
-#include "game/Hole.h"
+#include "game/Field/Ball.h"
+#include "game/Field/CollisionMgr.h"
+#include "game/Field/Hole.h"
 
 #include <cmath>
 #include <set>

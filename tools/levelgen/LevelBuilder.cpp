@@ -3,11 +3,11 @@
 #include "tools/leveldump/LevelCheck.h"
 #include "tools/leveldump/LevelGeometry.h"
 
-#include "game/Ball.h"
-#include "game/Brick.h"
-#include "game/EditValObj.h"
-#include "game/Mover.h"
-#include "game/Poly.h"
+#include "game/Field/Ball.h"
+#include "game/Field/Brick.h"
+#include "game/Field/EditValObj.h"
+#include "game/Field/Mover.h"
+#include "game/Field/Poly.h"
 
 #include <algorithm>
 #include <cmath>

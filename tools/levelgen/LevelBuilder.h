@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/graphics/VaskVector2.h"
-#include "game/LevelFile.h"
+#include "game/Field/LevelFile.h"
 
 #include <cstdint>
 #include <random>

@@ -1,10 +1,10 @@
 #include "tools/levelgen/LevelDesigns.h"
 
-#include "game/Ball.h"
-#include "game/Hole.h"
-#include "game/Line.h"
-#include "game/Mover.h"
-#include "game/Poly.h"
+#include "game/Field/Ball.h"
+#include "game/Field/Hole.h"
+#include "game/Field/Line.h"
+#include "game/Field/Mover.h"
+#include "game/Field/Poly.h"
 #include "tools/levelgen/LevelBuilder.h"
 #include "tools/levelgen/LevelEmitters.h"
 

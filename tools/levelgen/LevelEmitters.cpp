@@ -1,6 +1,6 @@
 #include "tools/levelgen/LevelEmitters.h"
 
-#include "game/Emitter.h"
+#include "game/Field/Emitter.h"
 #include "tools/levelgen/LevelBuilder.h"
 
 namespace Vask

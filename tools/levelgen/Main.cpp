@@ -5,13 +5,14 @@
 
 #include "TarnLib/ParserException.h"
 #include "framework/core/VaskCommon.h"
-#include "game/PhysObj.h"
-#include "game/StageMgr.h"
+#include "game/Field/PhysObj.h"
 #include "tools/levelgen/LevelDesigns.h"
+#include "tools/levelgen/StageLevels.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace Vask;
 
@@ -45,10 +46,10 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    StageMgr catalogue(nullptr);
+    std::vector<std::vector<std::string>> catalogue;
     try
     {
-        catalogue.Load(stages.c_str());
+        catalogue = ReadStageLevels(stages);
     }
     catch (const ParserException& e)
     {
@@ -59,15 +60,12 @@ int main(int argc, char** argv)
     PhysObj::mFastLoad = true; // nothing here draws
     bool ok = Write(out + "/_base.dat", BuildBaseLevel());
     int levels = 0;
-    for (int stage = 0; stage < catalogue.GetNumStages(); ++stage)
-    {
-        StageInfo* info = catalogue.GetStageInfo(stage);
-        for (int level = 0; level < info->GetNumLevels(); ++level, ++levels)
+    for (size_t stage = 0; stage < catalogue.size(); ++stage)
+        for (size_t level = 0; level < catalogue[stage].size(); ++level, ++levels)
         {
-            const std::string& name = info->mLevels[level]->mName;
-            ok = Write(out + "/" + name + ".dat", BuildStageLevel(name, stage, level)) && ok;
+            const std::string& name = catalogue[stage][level];
+            ok = Write(out + "/" + name + ".dat", BuildStageLevel(name, int(stage), int(level))) && ok;
         }
-    }
     for (const char* name : {"harbour", "piano", "pitcher", "tennisracket"})
         ok = Write(out + "/" + name + ".dat", BuildHiddenLevel(name)) && ok;
     if (ok)

@@ -13,6 +13,8 @@ struct Resolution
     std::string folder; // "480x320/" and the like, ending in "/"
     int scale = 1;
     int displayHeight = 320; // the display's short side in pixels
+    int displayWidth = 480;  // the display's long side in pixels
+    int widestDisplay = 480; // the long side of the widest display the folder serves (a gutter each side)
 };
 
 // The three folders, base size first.

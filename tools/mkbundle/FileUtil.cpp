@@ -13,7 +13,7 @@ namespace Vask::Bundle
 const std::vector<Resolution>& Resolutions()
 {
     static const std::vector<Resolution> all = {
-        {"480x320/", 1, 320}, {"960x640/", 2, 640}, {"1024x768/", 2, 768}};
+        {"480x320/", 1, 320, 480, 480}, {"960x640/", 2, 640, 960, 1136}, {"1024x768/", 2, 768, 1024, 1024}};
     return all;
 }
 

@@ -51,7 +51,9 @@ const std::vector<FontRecipe>& FontRecipes()
         {"FONT_PLAINOUTLINE", "DejaVuSans.ttf", 11, FontLook::Outline},
         {"FONT_SCORE_DISP", "DejaVuSansMono-Bold.ttf", 13, FontLook::Outline},
         {"FONT_SMALL", "DejaVuSans.ttf", 9, FontLook::Plain},
-        {"FONT_SMALL_DISP", "DejaVuSansCondensed-Bold.ttf", 9, FontLook::Shadow},
+        // The score pods' marquees roll one line per pod: a line is as tall as a pod (16).
+        {"FONT_SMALL_DISP", "DejaVuSansCondensed-Bold.ttf", 9, FontLook::Shadow, 0xffffff, 0xffffff, 0x000000,
+         16},
         {"FONT_STAGE", "DejaVuSerif-Bold.ttf", 18, FontLook::Gradient, 0xfff8d0, 0xe8a020, 0x3a1a00},
     };
     return specs;
@@ -239,10 +241,16 @@ FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::s
     if (FT_Set_Pixel_Sizes(face, 0, px) != 0)
         throw std::runtime_error(std::string("cannot size font ") + recipe.name);
 
-    const int ascent = static_cast<int>(std::ceil(face->size->metrics.ascender / 64.0));
+    int ascent = static_cast<int>(std::ceil(face->size->metrics.ascender / 64.0));
     const int descent = static_cast<int>(std::ceil(-face->size->metrics.descender / 64.0));
-    const int lineHeight = ascent + descent;
+    int lineHeight = ascent + descent;
     const double capHeight = ascent * 0.72;
+    if (recipe.lineHeight > 0)
+    {
+        // The space added to the face's line is shared above and below the glyphs.
+        ascent += (recipe.lineHeight * scale - lineHeight) / 2;
+        lineHeight = recipe.lineHeight * scale;
+    }
     const std::vector<char32_t> chars = FontCharacters();
 
     // Advances and kerning are shared by all layers, so the layers stay in step.

@@ -29,6 +29,7 @@ struct FontRecipe
     uint32_t top = 0xffffff; // gradient colours 0xRRGGBB
     uint32_t bottom = 0xffffff;
     uint32_t outline = 0x000000;
+    int lineHeight = 0; // base pixels from one line's top to the next, glyphs centred (0: the face's)
 };
 
 // Every font of the catalogue with its face, size and look.

@@ -547,7 +547,8 @@ void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 
 void Portrait(cairo_t* cr, const CelArgs& a, const ArtStyle& s, bool silhouette)
 {
-    const double w = a.w, h = a.h;
+    // The face is placed by the designed height; the robe runs on over any extension below it.
+    const double w = a.w, h = a.h - a.extendDown;
     const int index = a.cels > 1 ? a.cel : (s.variant > 0 ? s.variant - 1 : int(Seed(a.name, 0) % 11));
     Rgb robe = Hex(s.colour);
     if (a.cels > 1)
@@ -568,9 +569,22 @@ void Portrait(cairo_t* cr, const CelArgs& a, const ArtStyle& s, bool silhouette)
     }
     // Shoulders in the master's colour, then the face
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_rectangle(cr, 0, 0, w, a.h);
     cairo_clip(cr);
-    Glossy(cr, w * 0.1, h * 0.64, w * 0.8, h * 0.5, w * 0.3, robe);
+    Glossy(cr, w * 0.1, h * 0.64, w * 0.8, h * 0.5 + a.extendDown, w * 0.3, robe);
+    if (a.extendDown > 0)
+    {
+        // A belt with a buckle where the designed picture ends, so the longer robe reads as one.
+        cairo_rectangle(cr, w * 0.1, h * 0.98, w * 0.8, h * 0.07);
+        Set(cr, Dark(robe, 0.55));
+        cairo_fill(cr);
+        RoundRect(cr, w * 0.43, h * 0.965, w * 0.14, h * 0.1, h * 0.015);
+        Set(cr, Hex(0xf0c040));
+        cairo_fill_preserve(cr);
+        Set(cr, Dark(Hex(0xf0c040), 0.5));
+        cairo_set_line_width(cr, std::max(0.6, h * 0.01));
+        cairo_stroke(cr);
+    }
     cairo_restore(cr);
     Face(cr, w / 2, h * 0.4, std::min(w, h) * 0.3, Dark(robe, 0.2), index);
 }
@@ -1134,7 +1148,10 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         break;
     }
     case Art::Frame:
-        NineSlice(cr, w, h, c, c2, 0, false);
+        cairo_save(cr);
+        cairo_translate(cr, s.marginX, 0);
+        NineSlice(cr, w - s.marginX - s.marginRight, h, c, c2, 0, false);
+        cairo_restore(cr);
         break;
     case Art::Panel:
         NineSlice(cr, w, h, c, c2, s.fillAlpha, true);
@@ -1269,7 +1286,14 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             Text(cr, a.fonts, "?", a.w * 0.25, a.h * 0.2, a.w * 0.5, a.h * 0.6, Hex(0xffffff), Hex(0x202040));
             break;
         }
-        DrawMasterBust(cr, id, a.w, a.h);
+        {
+            // A large portrait leaves its top fifth clear: the picker's title runs above it.
+            const double top = a.h >= 100 ? std::floor(a.h * 0.2) : 0.0;
+            cairo_save(cr);
+            cairo_translate(cr, 0, top);
+            DrawMasterBust(cr, id, a.w, a.h - top);
+            cairo_restore(cr);
+        }
         break;
     }
     case Art::Silhouette:

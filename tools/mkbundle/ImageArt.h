@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Vask::Bundle
 {
@@ -80,13 +81,18 @@ struct ArtStyle
     int rows = 1;
     double fillAlpha = 1.0; // opacity of a panel's middle
     bool letters = false;   // a label with one letter per cel
-    int marginX = 0;        // clear columns on each side of a button face
+    int marginX = 0;        // clear columns on each side of a button face, left of a frame
+    int marginRight = 0;    // clear columns right of a frame
     int variant = 0;        // the last number in the name (peg colour, mark shape)
 };
 
 // The style of an image: the first pattern of the style table that matches the name, with
 // colours and labels filled in from the name.
 ArtStyle StyleFor(const std::string& name);
+
+// The rows of the style table that name one image but never apply, as an earlier pattern
+// matches the name first: "NAME (taken by PATTERN)".
+std::vector<std::string> ShadowedStyleNames();
 
 // Matches a name against a pattern where '*' stands for any run of characters.
 bool MatchPattern(const std::string& pattern, const std::string& name);
@@ -109,6 +115,9 @@ struct CelArgs
     // The display's short side in base pixels (its pixels over the folder's scale): 320, or 384
     // for the 1024x768 folder, whose screens place some art by the display height over 600.
     double displayHeight = 320;
+    // How far the picture runs on below its designed height, in base pixels: a figure that stands
+    // on the bottom edge of a display taller than its layout keeps its head where the layout has it.
+    double extendDown = 0;
 };
 
 // Draws one cel in base units with its top-left corner at the origin; the caller has set

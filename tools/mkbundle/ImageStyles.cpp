@@ -28,6 +28,7 @@ struct StyleRow
     double fillAlpha = 1.0;
     bool letters = false;
     int marginX = 0;
+    int marginRight = -1;
 };
 
 // Peg colours by index: blue, orange, purple, green, red, yellow, cyan, pink.
@@ -173,7 +174,10 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_IP*_LEFT_HANDED_BAR", Art::Pillar, 53, 320, kTheme, 0, ""},
         {"IMAGE_IP*_LEFT_BAR", Art::Pillar, 53, 320, kTheme, 0, ""},
         {"IMAGE_IP*_RIGHT_BAR", Art::Pillar, 16, 320, kTheme, 0, ""},
-        {"IMAGE_IP*_WINDOW_FRAME", Art::Frame, 100, 24, kTheme, 0, ""},
+        // The score pods: drawn right of the ball tube's frame and left of the fever meter's,
+        // each window frames its marquee (67..156 and 267..356 on the board) 4 pixels out.
+        {"IMAGE_IP*_LEFT_WINDOW_FRAME", Art::Frame, 126, 24, kTheme, 0, "", 1, 1, 1.0, false, 28, 1},
+        {"IMAGE_IP*_RIGHT_WINDOW_FRAME", Art::Frame, 140, 24, kTheme, 0, "", 1, 1, 1.0, false, 0, 43},
         {"IMAGE_IP*_WHEEL_FRAME", Art::Frame, 53, 248, kTheme, 0, ""},
         {"IMAGE_IP*_BALLOFRAME", Art::Frame, 40, 120, kTheme, 0, ""},
         {"IMAGE_IP*_FEVERMETER_FRAME", Art::Frame, 24, 200, kTheme, 0, ""},
@@ -260,8 +264,6 @@ const std::vector<StyleRow>& StyleTable()
         // Drawn at its own size over a level thumbnail: one thumbnail cel.
         {"IMAGE_DLG_THUMBFRAME", Art::Frame, 67, 59, 0xc8a040, 0, ""},
         {"IMAGE_DLG_TIP", Art::Label, 48, 24, 0xffe060, 0x603010, "TIP"},
-        {"IMAGE_DLG_TROPHY_ACED", Art::Label, 80, 24, 0xffe060, 0x803010, "ACED!"},
-        {"IMAGE_DLG_TROPHY_COVER", Art::Gem, 64, 64, 0x6a5a8a, 0, ""},
         {"IMAGE_DLG_ACEDRIBBON", Art::Ribbon, 80, 22, 0xffc030, 0, "ACED"},
         {"IMAGE_BLUERIBBON", Art::Ribbon, 80, 22, 0x3a7ad0, 0, "CLEARED"},
         {"IMAGE_16_VS", Art::Label, 48, 32, 0xffe060, 0x802010, "VS"},
@@ -297,11 +299,14 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_SPIN_SPINNER", Art::Medal, 140, 140, 0xe83a3a, 0, ""},
         {"IMAGE_SPIN_TRIPLEON", Art::Label, 78, 44, 0xfff27a, 0x803010, ""},
         // Story, trophies and badges
-        {"IMAGE_STORY_BIGSPARKLE", Art::Sparkle, 32, 32, 0xfff4c0, 0, "", 7, 2},
+        // The win screen's fireworks are drawn tinted with their burst's colour, added to the sky:
+        // white art shows every burst colour at full strength. The fire streak is drawn turned
+        // along its flight, so it stands upright.
+        {"IMAGE_STORY_BIGSPARKLE", Art::Sparkle, 32, 32, 0xffffff, 0, "", 7, 2},
         {"IMAGE_STORY_ROCKETFIRE", Art::RocketPuff, 24, 24, 0xd8d8d8, 0, "", 10, 3},
         {"IMAGE_STORY_ROCKET", Art::Arrow, 32, 64, 0xd0d4dc, 0, ""},
-        {"IMAGE_STORY_FIRESTREAK", Art::Streak, 96, 16, 0xff8a2a, 0, ""},
-        {"IMAGE_STORY_NUKESTREAK", Art::Streak, 96, 16, 0x9aff6a, 0, ""},
+        {"IMAGE_STORY_FIRESTREAK", Art::Streak, 16, 64, 0xffffff, 0, ""},
+        {"IMAGE_STORY_NUKESTREAK", Art::Streak, 16, 16, 0xffffff, 0, ""},
         // The win screen: trophy strips of four cels, night skies dark enough for fireworks.
         {"IMAGE_STORY_TROPHIES_DUSKLEN", Art::TrophyRoomPiece, 48, 64, 0xb0a0ff, 0, "", 4, 1},
         {"IMAGE_STORY_TROPHIES", Art::TrophyRoomPiece, 48, 64, 0xf0c040, 0, "", 4, 1},
@@ -328,8 +333,10 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_TR_DUSKLEN_SPEECH_*", Art::BubblePiece, 16, 16, 0x303040, 0xffffff, ""},
         {"IMAGE_TR_DUSKLEN_SPOTLIGHT", Art::Spotlight, 96, 96, 0xffffff, 0, ""},
         {"IMAGE_TR_DUSKLEN_TABLE_BOTTOM", Art::Bar, 98, 26, 0x6a4028, 0, ""},
-        {"IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN", Art::TrophyRoomPiece, 480, 320, 0x1c1640, 0, ""},
-        {"IMAGE_TROPHYROOM", Art::TrophyRoomPiece, 480, 320, 0x6a3a2a, 0, ""},
+        // The rooms cover the widest (1136) and the tallest (1024x768) display around their
+        // 480 x 320 layout, which stands in the middle.
+        {"IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN", Art::TrophyRoomPiece, 568, 384, 0x1c1640, 0, ""},
+        {"IMAGE_TROPHYROOM", Art::TrophyRoomPiece, 568, 384, 0x6a3a2a, 0, ""},
         // Screens
         {"IMAGE_LS_THUMBNAILS_*", Art::Thumbnail, 67, 59, 0x203a6a, 0, "", 5, 1},
         {"IMAGE_HELP_ICONS", Art::HelpPicture, 64, 70, 0x203a6a, 0, "", 12, 4},
@@ -444,6 +451,25 @@ bool MatchPattern(const std::string& pattern, const std::string& name)
     return p == pattern.size();
 }
 
+std::vector<std::string> ShadowedStyleNames()
+{
+    std::vector<std::string> shadowed;
+    const std::vector<StyleRow>& table = StyleTable();
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        const std::string name = table[i].pattern;
+        if (name.find('*') != std::string::npos)
+            continue;
+        for (size_t earlier = 0; earlier < i; ++earlier)
+            if (MatchPattern(table[earlier].pattern, name))
+            {
+                shadowed.push_back(name + " (taken by " + table[earlier].pattern + ")");
+                break;
+            }
+    }
+    return shadowed;
+}
+
 ArtStyle StyleFor(const std::string& name)
 {
     for (const StyleRow& row : StyleTable())
@@ -462,6 +488,7 @@ ArtStyle StyleFor(const std::string& name)
         s.fillAlpha = row.fillAlpha;
         s.letters = row.letters;
         s.marginX = row.marginX;
+        s.marginRight = row.marginRight < 0 ? row.marginX : row.marginRight;
         const int number = LastNumber(name);
         s.variant = number < 0 ? 0 : number;
         if (s.colour == kPalette)

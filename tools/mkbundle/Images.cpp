@@ -16,6 +16,43 @@ namespace
 
 const cairo_user_data_key_t kFaceKey{};
 
+// The layout every folder holds, in base pixels.
+constexpr int kLayoutW = 480;
+constexpr int kLayoutH = 320;
+
+// How a picture meets a display larger than the layout.
+enum class DisplayFit
+{
+    Centred, // drawn centred: as wide as the widest display of the folder and as high as the display
+    Whole,   // drawn from the left edge: as wide and as high as the display
+    Width,   // drawn from the left edge: as wide as the display
+    Down,    // runs on down to the display's bottom edge
+};
+
+struct DisplayFitRow
+{
+    const char* name;
+    DisplayFit fit;
+};
+
+// The display's extra size over the layout, in base pixels (0 and 0 when it is the layout's size).
+int ExtraDisplayWidth(const Resolution& res)
+{
+    return res.displayWidth / res.scale - kLayoutW;
+}
+
+int ExtraDisplayHeight(const Resolution& res)
+{
+    return res.displayHeight / res.scale - kLayoutH;
+}
+
+constexpr DisplayFitRow kDisplayFits[] = {
+    {"IMAGE_MM_BACKGROUND", DisplayFit::Centred},        {"IMAGE_MM_DUSKLEN_BACKGROUND", DisplayFit::Centred},
+    {"IMAGE_LOAD_DUSKLEN_FRONT_TOP", DisplayFit::Width}, {"IMAGE_LOAD_DUSKLEN_FRONT", DisplayFit::Whole},
+    {"IMAGE_LOAD_DUSKLEN_FRONT_WIDE", DisplayFit::Down}, {"IMAGE_MM_OSKEL", DisplayFit::Down},
+    {"IMAGE_MM_DUSKLEN_OSKEL", DisplayFit::Down},
+};
+
 void DoneFace(void* face)
 {
     CloseFreeTypeFace(static_cast<FT_Face>(face));
@@ -53,6 +90,7 @@ void DrawImage(cairo_t* cr, const ImagePlan& plan, const Resolution& res, const 
             args.cels = plan.cols * plan.rows;
             args.fonts = &fonts;
             args.displayHeight = double(res.displayHeight) / res.scale;
+            args.extendDown = plan.extendDown;
             DrawCel(cr, plan.style, args);
             cairo_restore(cr);
         }
@@ -81,7 +119,7 @@ LabelFontSet::~LabelFontSet()
     cairo_font_face_destroy(mFonts.serif);
 }
 
-ImagePlan PlanImage(const Catalogue::Resource& r)
+ImagePlan PlanImage(const Catalogue::Resource& r, const Resolution& res)
 {
     ImagePlan plan;
     plan.name = r.name;
@@ -121,6 +159,19 @@ ImagePlan PlanImage(const Catalogue::Resource& r)
         plan.cols = s.cols;
         plan.rows = s.rows;
     }
+    for (const DisplayFitRow& row : kDisplayFits)
+    {
+        if (r.name != row.name)
+            continue;
+        if (row.fit == DisplayFit::Centred)
+            plan.style.celW += res.widestDisplay / res.scale - kLayoutW;
+        else if (row.fit != DisplayFit::Down)
+            plan.style.celW += ExtraDisplayWidth(res);
+        if (row.fit != DisplayFit::Width)
+            plan.style.celH += ExtraDisplayHeight(res);
+        if (row.fit == DisplayFit::Down)
+            plan.extendDown = ExtraDisplayHeight(res);
+    }
     return plan;
 }
 
@@ -158,7 +209,7 @@ std::vector<ImageFile> WriteImages(const Catalogue::Table& table, const Resoluti
             std::vector<ImagePlan> plans;
             if (unpacker)
                 for (int id : unpacker->subImages)
-                    plans.push_back(PlanImage(*table.FindResource(id)));
+                    plans.push_back(PlanImage(*table.FindResource(id), res));
             const AtlasLayout layout = PackAtlas(plans);
             file.width = layout.width * scale;
             file.height = layout.height * scale;
@@ -184,7 +235,7 @@ std::vector<ImageFile> WriteImages(const Catalogue::Table& table, const Resoluti
         }
         else
         {
-            const ImagePlan plan = PlanImage(r);
+            const ImagePlan plan = PlanImage(r, res);
             file.width = plan.Width() * scale;
             file.height = plan.Height() * scale;
             file.rows = plan.rows;

@@ -17,16 +17,22 @@ struct ImagePlan
     ArtStyle style;
     int cols = 1;
     int rows = 1;
+    int extendDown = 0; // base pixels the picture runs on below its design (CelArgs::extendDown)
     int Width() const { return style.celW * cols; }
     int Height() const { return style.celH * rows; }
 };
 
-// The plan of a catalogue image: the catalogue's grid or cel count where it fixes one, else the
-// style's default grid.
-ImagePlan PlanImage(const Catalogue::Resource& resource);
+// The plan of a catalogue image in one folder: the catalogue's grid or cel count where it fixes
+// one, else the style's default grid. In a folder whose display is larger than the layout it
+// holds (1024x768 holds the 960x640 layout), the pictures drawn for the whole display cover it:
+// the night foreground takes the display's size, the centred menu backgrounds its height and the
+// width of the widest display the folder serves (1136 for 960x640), and the menu's masters,
+// who stand on its bottom edge, run on below their design so that their heads stay where the
+// layout has them.
+ImagePlan PlanImage(const Catalogue::Resource& resource, const Resolution& res);
 
 // Sub-image rectangles of an atlas in base pixels, in the order of the entries, and the atlas
-// size (powers of two). The same layout times the scale serves the larger folders.
+// size (powers of two). Each folder packs its own plans, drawn at its scale.
 struct AtlasLayout
 {
     int width = 0;

@@ -14,10 +14,9 @@ namespace
 {
 
 constexpr double kPi = 3.14159265358979323846;
-// The layout the loading screen is drawn for, in base units; a wide image adds a gutter of
-// (width - kLayoutW) / 2 on each side.
+// The layout width the loading screen is drawn for, in base units; a wider image adds a gutter
+// of (width - kLayoutW) / 2 on each side. The frame reaches down to the display's bottom edge.
 constexpr double kLayoutW = 480;
-constexpr double kLayoutH = 320;
 // The night foreground's top image is this high; the lower image starts there.
 constexpr double kTopH = 40;
 
@@ -35,36 +34,37 @@ struct Sequence
 // How far the frame reaches in from the layout's left (or right) edge at screen height y: tree
 // trunks down the sides, a canopy hanging from the top corners and bushes at the bottom, all
 // clear of the middle where the moon rises and the bar, its lights and the button sit.
-double SideDepth(double y, bool right)
+double SideDepth(double y, bool right, double screenH)
 {
     const double phase = right ? 2.1 : 0.0;
     double depth = 14 + 4 * std::sin(y * 0.11 + phase) + 3 * std::sin(y * 0.037 + 1 + phase);
     if (y < 60)
         depth += 70 * (1 - y / 60) * (1 - y / 60);
-    if (y > 250)
-        depth += 26 * ((y - 250) / 70) * ((y - 250) / 70);
+    if (y > screenH - 70)
+        depth += 26 * ((y - screenH + 70) / 70) * ((y - screenH + 70) / 70);
     return depth;
 }
 
 // One side of the frame in screen units, the gutter included; x0 is the screen's outer edge and
 // dir points inwards.
-void SidePath(cairo_t* cr, double x0, double dir, double gutter, bool right)
+void SidePath(cairo_t* cr, double x0, double dir, double gutter, bool right, double screenH)
 {
     cairo_move_to(cr, x0, -1);
-    for (double y = -1; y <= kLayoutH + 1; y += 2)
-        cairo_line_to(cr, x0 + dir * (gutter + SideDepth(y, right)), y);
-    cairo_line_to(cr, x0, kLayoutH + 1);
+    for (double y = -1; y <= screenH + 1; y += 2)
+        cairo_line_to(cr, x0 + dir * (gutter + SideDepth(y, right, screenH)), y);
+    cairo_line_to(cr, x0, screenH + 1);
     cairo_close_path(cr);
 }
 
 // Leaves along the lower edge of the canopy: round lobes and a few drops hanging from it. Each
 // is filled on its own with the current source, so overlaps never cancel out.
-void CanopyLeaves(cairo_t* cr, double x0, double dir, double gutter, bool right, Sequence& rnd)
+void CanopyLeaves(cairo_t* cr, double x0, double dir, double gutter, bool right, double screenH,
+                  Sequence& rnd)
 {
     for (double y = 4; y < 52; y += 5)
     {
         const double r = 4 + rnd.Next() * 5;
-        cairo_arc(cr, x0 + dir * (gutter + SideDepth(y, right) - r * 0.4), y, r, 0, 2 * kPi);
+        cairo_arc(cr, x0 + dir * (gutter + SideDepth(y, right, screenH) - r * 0.4), y, r, 0, 2 * kPi);
         cairo_fill(cr);
     }
     for (int i = 0; i < 5; ++i)
@@ -81,15 +81,15 @@ void CanopyLeaves(cairo_t* cr, double x0, double dir, double gutter, bool right,
 }
 
 // The grass along the bottom of the screen, blades of varying height.
-void GrassRim(cairo_t* cr, double width, Sequence& rnd)
+void GrassRim(cairo_t* cr, double width, double screenH, Sequence& rnd)
 {
-    cairo_move_to(cr, -1, kLayoutH + 1);
+    cairo_move_to(cr, -1, screenH + 1);
     for (double x = -1; x <= width + 1; x += 4)
     {
-        cairo_line_to(cr, x, kLayoutH - 9 + rnd.Next() * 3);
-        cairo_line_to(cr, x + 2, kLayoutH - 15 - rnd.Next() * 6);
+        cairo_line_to(cr, x, screenH - 9 + rnd.Next() * 3);
+        cairo_line_to(cr, x + 2, screenH - 15 - rnd.Next() * 6);
     }
-    cairo_line_to(cr, width + 1, kLayoutH + 1);
+    cairo_line_to(cr, width + 1, screenH + 1);
     cairo_close_path(cr);
 }
 
@@ -97,7 +97,7 @@ void GrassRim(cairo_t* cr, double width, Sequence& rnd)
 // the top and the lower image meet without a seam.
 void NightFrame(cairo_t* cr, const CelArgs& a, const ArtStyle& s, double screenY)
 {
-    const double w = a.w;
+    const double w = a.w, screenH = a.displayHeight;
     const double gutter = std::max(0.0, (w - kLayoutW) / 2);
     const uint32_t colour = s.colour;
     cairo_save(cr);
@@ -113,13 +113,13 @@ void NightFrame(cairo_t* cr, const CelArgs& a, const ArtStyle& s, double screenY
         AddStop(shade, gutter / (gutter + 90), colour, -0.2);
         AddStop(shade, 1, colour, 0.12);
         cairo_set_source(cr, shade);
-        SidePath(cr, x0, dir, gutter, right);
+        SidePath(cr, x0, dir, gutter, right, screenH);
         cairo_fill(cr);
-        CanopyLeaves(cr, x0, dir, gutter, right, rnd);
+        CanopyLeaves(cr, x0, dir, gutter, right, screenH, rnd);
         cairo_pattern_destroy(shade);
     }
-    GrassRim(cr, w, rnd);
-    cairo_pattern_t* ground = cairo_pattern_create_linear(0, kLayoutH - 22, 0, kLayoutH);
+    GrassRim(cr, w, screenH, rnd);
+    cairo_pattern_t* ground = cairo_pattern_create_linear(0, screenH - 22, 0, screenH);
     AddStop(ground, 0, colour, 0.1);
     AddStop(ground, 1, colour, -0.3);
     Fill(cr, ground);

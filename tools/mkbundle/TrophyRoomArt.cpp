@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace Vask::Bundle
 {
@@ -15,6 +16,9 @@ namespace
 {
 
 constexpr double kTau = 6.28318530717958647692;
+// The rooms' layout in base pixels; the room pictures may be larger, with the layout in the middle.
+constexpr double kLayoutW = 480;
+constexpr double kLayoutH = 320;
 
 // Where the room puts badge i (its top-left corner) and the mirrored copy (-1: none), at scale 1;
 // the same places as the game's table. Rows 10 to 12 are the trophies, 13 the aced trophy.
@@ -73,26 +77,102 @@ void Niche(cairo_t* cr, double x, double y, double w, double h)
     Fill(cr, shelf);
 }
 
+// Vertical panel seams every `step` base pixels, lined up with the layout's left edge at ox.
+void PanelSeams(cairo_t* cr, double w, double top, double bottom, double ox, double step, double alpha)
+{
+    for (double x = ox - step * std::floor(ox / step); x <= w; x += step)
+    {
+        cairo_rectangle(cr, x - 1, top, 2, bottom - top);
+        cairo_set_source_rgba(cr, 0, 0, 0, alpha);
+        cairo_fill(cr);
+    }
+}
+
+// A velvet drape hanging in the band [x0, x1] from the top, gathered by a gold tie-back at
+// tieY; `inner` is the edge that faces the room, where the cloth swings in.
+void Drape(cairo_t* cr, double x0, double x1, double h, double tieY, double inner, uint32_t cloth)
+{
+    const double out = inner == x0 ? x1 : x0;
+    const double waist = out + (inner - out) * 0.45;
+    cairo_move_to(cr, out, 0);
+    cairo_line_to(cr, inner, 0);
+    cairo_curve_to(cr, inner, tieY * 0.5, waist, tieY * 0.8, waist, tieY);
+    cairo_curve_to(cr, waist, tieY + 30, inner, h - 40, inner + (inner - out) * 0.1, h);
+    cairo_line_to(cr, out, h);
+    cairo_close_path(cr);
+    cairo_pattern_t* folds = cairo_pattern_create_linear(std::min(x0, x1), 0, std::max(x0, x1), 0);
+    for (int i = 0; i <= 8; ++i)
+        AddStop(folds, i / 8.0, cloth, i % 2 == 0 ? -0.45 : 0.12);
+    Fill(cr, folds);
+    // A shadow along the room side, a pelmet across the top and the tie-back with its tassel.
+    cairo_rectangle(cr, std::min(x0, x1), 0, std::fabs(x1 - x0), 14);
+    cairo_pattern_t* pelmet = cairo_pattern_create_linear(0, 0, 0, 14);
+    AddStop(pelmet, 0, cloth, 0.15);
+    AddStop(pelmet, 1, cloth, -0.5);
+    Fill(cr, pelmet);
+    cairo_rectangle(cr, std::min(x0, x1), 12, std::fabs(x1 - x0), 3);
+    Colour(cr, 0xe0b040);
+    cairo_fill(cr);
+    const double tx = waist + (inner - out) * 0.05;
+    Rounded(cr, std::min(out, tx) - 2, tieY - 3, std::fabs(tx - out) + 4, 6, 3);
+    cairo_pattern_t* cord = cairo_pattern_create_linear(0, tieY - 3, 0, tieY + 3);
+    AddStop(cord, 0, 0xf0c850, 0.3);
+    AddStop(cord, 1, 0x9a6a10, 0);
+    Fill(cr, cord);
+    cairo_move_to(cr, tx - 4, tieY + 14);
+    cairo_line_to(cr, tx + 4, tieY + 14);
+    cairo_line_to(cr, tx + 1.5, tieY + 2);
+    cairo_line_to(cr, tx - 1.5, tieY + 2);
+    cairo_close_path(cr);
+    Colour(cr, 0xe0b040);
+    cairo_fill(cr);
+}
+
+// The room picture is wider and taller than the 480 x 320 layout, which stands in its middle:
+// the strips beside and above it show on wider or taller displays, so the walls run on, drapes
+// frame the room at the sides and a floor lies under it.
 void Room(cairo_t* cr, double w, double h)
 {
+    const double ox = (w - kLayoutW) / 2, oy = (h - kLayoutH) / 2;
     // Panelled wooden walls with a warm light from above.
     cairo_rectangle(cr, 0, 0, w, h);
-    cairo_pattern_t* wall = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_t* wall = cairo_pattern_create_linear(0, oy, 0, oy + kLayoutH);
     AddStop(wall, 0, 0x7a4a2a, 0.05);
     AddStop(wall, 1, 0x3a1e10, 0);
     Fill(cr, wall);
-    for (int i = 0; i <= 12; ++i)
-    {
-        const double x = w * i / 12.0;
-        cairo_rectangle(cr, x - 1, 0, 2, h);
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
-        cairo_fill(cr);
-    }
-    cairo_pattern_t* light = cairo_pattern_create_radial(w / 2, -h * 0.1, 10, w / 2, -h * 0.1, h * 1.1);
+    PanelSeams(cr, w, 0, h, ox, kLayoutW / 12.0, 0.18);
+    cairo_pattern_t* light = cairo_pattern_create_radial(w / 2, oy - kLayoutH * 0.1, 10, w / 2,
+                                                         oy - kLayoutH * 0.1, kLayoutH * 1.1);
     cairo_pattern_add_color_stop_rgba(light, 0, 1, 0.9, 0.6, 0.35);
     cairo_pattern_add_color_stop_rgba(light, 1, 1, 0.9, 0.6, 0);
     cairo_rectangle(cr, 0, 0, w, h);
     Fill(cr, light);
+    if (oy > 0)
+    {
+        // A skirting board and floorboards below the layout.
+        const double floorY = oy + kLayoutH;
+        cairo_rectangle(cr, 0, floorY, w, h - floorY);
+        cairo_pattern_t* boards = cairo_pattern_create_linear(0, floorY, 0, h);
+        AddStop(boards, 0, 0x5a3018, 0);
+        AddStop(boards, 1, 0x2a140a, 0);
+        Fill(cr, boards);
+        cairo_rectangle(cr, 0, floorY, w, 5);
+        Colour(cr, 0x9a6a3a);
+        cairo_fill(cr);
+        cairo_rectangle(cr, 0, 0, w, oy);
+        cairo_pattern_t* cornice = cairo_pattern_create_linear(0, 0, 0, oy);
+        AddStop(cornice, 0, 0x2a140a, 0);
+        AddStop(cornice, 1, 0x6a3a1e, 0);
+        Fill(cr, cornice);
+        cairo_rectangle(cr, 0, oy - 4, w, 4);
+        Colour(cr, 0xc89a5a);
+        cairo_fill(cr);
+    }
+    if (ox > 0)
+        for (const auto& [x0, x1] : {std::pair{0.0, ox}, std::pair{w, w - ox}})
+            Drape(cr, x0, x1, h, oy + kLayoutH * 0.55, x1, 0x9a1a2a);
+    cairo_save(cr);
+    cairo_translate(cr, ox, oy);
 
     // The trophy niche, an arched alcove of its own.
     cairo_new_sub_path(cr);
@@ -123,6 +203,7 @@ void Room(cairo_t* cr, double w, double h)
         Fill(cr, top);
     }
     Niche(cr, kPlaces[13].x - 5, kPlaces[13].y - 4, kAcedW + 10, kAcedH + 9);
+    cairo_restore(cr);
 }
 
 // The stage number as rows of pips, each row centred, from the top row down.
@@ -323,26 +404,98 @@ constexpr double kHoleX = 240, kHoleY = 216;
 constexpr double kTableLeft = 191, kTableW = 98, kTableApronH = 26;
 constexpr double kMantelY = 92;
 
+// A tall arched window in the band [x0, x0 + w] of the wall: the night sky with a few stars,
+// mullions and a stone sill; the moonlight falls from it onto the floor at floorY.
+void NightWindow(cairo_t* cr, double x0, double top, double w, double bottom, double floorY, bool moon)
+{
+    const double r = w / 2;
+    auto arch = [&](double inset)
+    {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, x0 + inset, bottom);
+        cairo_line_to(cr, x0 + inset, top + r);
+        cairo_arc(cr, x0 + r, top + r, r - inset, kTau / 2, kTau);
+        cairo_line_to(cr, x0 + w - inset, bottom);
+        cairo_close_path(cr);
+    };
+    arch(0);
+    Colour(cr, 0x3a3058);
+    cairo_fill(cr);
+    arch(3);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, top, 0, bottom);
+    AddStop(sky, 0, 0x0a1440, 0);
+    AddStop(sky, 1, 0x2a3a7a, 0);
+    Fill(cr, sky);
+    cairo_save(cr);
+    arch(3);
+    cairo_clip(cr);
+    if (moon)
+    {
+        cairo_arc(cr, x0 + r, top + r * 1.2, r * 0.3, 0, kTau);
+        Colour(cr, 0xf0ecd0);
+        cairo_fill(cr);
+    }
+    unsigned seed = unsigned(x0 * 7 + top);
+    for (int i = 0; i < 9; ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        const double sx = x0 + 4 + (seed >> 8) % unsigned(std::max(1.0, w - 8));
+        seed = seed * 1103515245u + 12345u;
+        const double sy = top + 6 + (seed >> 8) % unsigned(std::max(1.0, bottom - top - 12));
+        cairo_arc(cr, sx, sy, 0.7, 0, kTau);
+        cairo_set_source_rgba(cr, 1, 1, 0.9, 0.8);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    // Mullions: one upright and two bars.
+    cairo_rectangle(cr, x0 + r - 1, top + 3, 2, bottom - top - 3);
+    for (double y : {top + (bottom - top) * 0.45, top + (bottom - top) * 0.75})
+        cairo_rectangle(cr, x0 + 3, y - 1, w - 6, 2);
+    Colour(cr, 0x241a3a);
+    cairo_fill(cr);
+    cairo_rectangle(cr, x0 - 3, bottom, w + 6, 5);
+    Colour(cr, 0x6a6288);
+    cairo_fill(cr);
+    // The moonlight on the floor.
+    cairo_move_to(cr, x0 + 3, bottom + 5);
+    cairo_line_to(cr, x0 + w - 3, bottom + 5);
+    cairo_line_to(cr, x0 + w + 10, floorY + 30);
+    cairo_line_to(cr, x0 - 10, floorY + 30);
+    cairo_close_path(cr);
+    cairo_pattern_t* beam = cairo_pattern_create_linear(0, bottom, 0, floorY + 30);
+    cairo_pattern_add_color_stop_rgba(beam, 0, 0.6, 0.65, 1, 0.12);
+    cairo_pattern_add_color_stop_rgba(beam, 1, 0.6, 0.65, 1, 0);
+    Fill(cr, beam);
+}
+
+// Like the first pack's room, the picture may be larger than the layout, which stands in its
+// middle: the walls and floor run on, and a moonlit window stands in each side strip.
 void NightRoom(cairo_t* cr, double w, double h)
 {
+    const double ox = (w - kLayoutW) / 2, oy = (h - kLayoutH) / 2;
+    const double floorY = oy + kLayoutH * 0.88;
     // Dark panelled walls, a floor and two faint sconces.
     cairo_rectangle(cr, 0, 0, w, h);
-    cairo_pattern_t* wall = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_t* wall = cairo_pattern_create_linear(0, oy, 0, oy + kLayoutH);
     AddStop(wall, 0, 0x1c1640, 0);
     AddStop(wall, 1, 0x100c26, 0);
     Fill(cr, wall);
-    for (int i = 0; i <= 10; ++i)
-    {
-        cairo_rectangle(cr, w * i / 10.0 - 1, 0, 2, h * 0.88);
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
-        cairo_fill(cr);
-    }
-    cairo_rectangle(cr, 0, h * 0.88, w, h * 0.12);
-    cairo_pattern_t* floor = cairo_pattern_create_linear(0, h * 0.88, 0, h);
+    PanelSeams(cr, w, 0, floorY, ox, kLayoutW / 10.0, 0.25);
+    cairo_rectangle(cr, 0, floorY, w, h - floorY);
+    cairo_pattern_t* floor = cairo_pattern_create_linear(0, floorY, 0, oy + kLayoutH);
     AddStop(floor, 0, 0x2a1a18, 0);
     AddStop(floor, 1, 0x140c0c, 0);
     Fill(cr, floor);
-    for (double x : {22.0, w - 22})
+    if (ox > 0)
+    {
+        // Within the 28 base pixels beside the layout that the 1024x768 display shows too.
+        const double windowW = std::min(22.0, ox * 0.5), inset = std::min(14.0, ox / 2);
+        NightWindow(cr, ox - inset - windowW / 2, oy + 40, windowW, oy + 190, floorY, false);
+        NightWindow(cr, w - ox + inset - windowW / 2, oy + 40, windowW, oy + 190, floorY, true);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, ox, oy);
+    for (double x : {22.0, kLayoutW - 22})
     {
         cairo_pattern_t* glow = cairo_pattern_create_radial(x, 110, 1, x, 110, 40);
         cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.8, 0.45, 0.35);
@@ -370,7 +523,7 @@ void NightRoom(cairo_t* cr, double w, double h)
     // The table: a round top with the trophy hole's place in it, the apron and two legs.
     for (double x : {kTableLeft + 10, kTableLeft + kTableW - 18})
     {
-        cairo_rectangle(cr, x, kHoleY + kTableApronH, 8, h * 0.92 - kHoleY - kTableApronH);
+        cairo_rectangle(cr, x, kHoleY + kTableApronH, 8, kLayoutH * 0.92 - kHoleY - kTableApronH);
         Colour(cr, 0x3a2214);
         cairo_fill(cr);
     }
@@ -402,6 +555,7 @@ void NightRoom(cairo_t* cr, double w, double h)
         Colour(cr, 0x241a3a);
         cairo_fill(cr);
     }
+    cairo_restore(cr);
 }
 
 int BadgeIndex(const std::string& name)

@@ -7,8 +7,8 @@
 #include "framework/app/VaskPlatform.h"
 #include "framework/core/PathUtil.h"
 #include "framework/graphics/ImageService.h"
-#include "game/Ball.h"
 #include "game/Board.h"
+#include "game/Field/Ball.h"
 #include "game/GameLevelPack.h"
 #include "game/GameMode.h"
 #include "game/LoadCatalogues.h"
@@ -236,6 +236,13 @@ const std::vector<ProgressPoint>& ProgressPoints()
          [](PlayerInfo& p)
          {
              AtFirstPackStage(p, 3);
+             SaveLuckySpinGame(p);
+         }},
+        {"spin-braking-left", "as spin-braking, the profile playing left-handed",
+         [](PlayerInfo& p)
+         {
+             AtFirstPackStage(p, 3);
+             p.mLeftHanded = true;
              SaveLuckySpinGame(p);
          }},
         {"level-end", "stage 3 reached, a quick-play game saved with its level ended and the results shown",

@@ -5,11 +5,11 @@
 //   physsim [--updates N]
 
 #include "TarnLib/DataSync.h"
-#include "game/Ball.h"
-#include "game/CollisionMgr.h"
-#include "game/Hole.h"
-#include "game/Line.h"
-#include "game/Poly.h"
+#include "game/Field/Ball.h"
+#include "game/Field/CollisionMgr.h"
+#include "game/Field/Hole.h"
+#include "game/Field/Line.h"
+#include "game/Field/Poly.h"
 
 #include <cmath>
 #include <cstdio>

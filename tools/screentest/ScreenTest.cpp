@@ -20,8 +20,9 @@
 // With --xvfb the game runs in a window on a virtual X server started by that xvfb-run program
 // instead of headless. Each --expect-wide-string FILE must hold TEXT as the game's serialiser
 // writes a wide string. With --check-text every text drawn in a probed frame must lie within the
-// box it is drawn in (the clip of the widget drawing it): each one reaching past it is a failure
-// naming the text, the frame and the display. Exit status 0 when every check holds, 1 when one
+// box it is drawn in (the clip of the widget drawing it) and must not be hidden by art drawn over
+// it later in the frame: each one reaching past its box or covered is a failure naming the text,
+// the frame and the display (and the art). Exit status 0 when every check holds, 1 when one
 // fails, 2 for bad usage.
 #include "ProbeFile.h"
 
@@ -231,8 +232,9 @@ bool WritePresets(const Options& o, const fs::path& preferences)
     return bool(out.flush());
 }
 
-// Checks the game's text report (one text drawn past its box a line: frame, the text's box, the
-// clip's box, the text); prints one line each and returns the failures.
+// Checks the game's text report (one text a line: frame, the text's box, the clip's box, the text
+// for a text drawn past its box; frame, the text's box, the art's box, the text, "covered by" and
+// the art for a text hidden by art); prints one line each and returns the failures.
 int CheckTexts(const std::string& report, const std::string& display)
 {
     std::ifstream in(report);
@@ -250,13 +252,21 @@ int CheckTexts(const std::string& report, const std::string& display)
         std::getline(fields, frame, '\t');
         std::getline(fields, area, '\t');
         std::getline(fields, clip, '\t');
-        std::getline(fields, text);
-        std::printf("frame %s at %s: text \"%s\" (%s) reaches past its box (%s): FAILED\n", frame.c_str(),
-                    display.c_str(), text.c_str(), area.c_str(), clip.c_str());
+        std::getline(fields, text, '\t');
+        std::string cover;
+        std::getline(fields, cover);
+        if (cover.empty())
+            std::printf("frame %s at %s: text \"%s\" (%s) reaches past its box (%s): FAILED\n", frame.c_str(),
+                        display.c_str(), text.c_str(), area.c_str(), clip.c_str());
+        else
+            std::printf("frame %s at %s: text \"%s\" (%s) is %s drawn over it at (%s): FAILED\n",
+                        frame.c_str(), display.c_str(), text.c_str(), area.c_str(), cover.c_str(),
+                        clip.c_str());
         ++failures;
     }
     if (failures == 0)
-        std::printf("texts of the probed frames at %s: every one within its box, ok\n", display.c_str());
+        std::printf("texts of the probed frames at %s: every one within its box and uncovered, ok\n",
+                    display.c_str());
     return failures;
 }
 

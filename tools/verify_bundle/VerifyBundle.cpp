@@ -11,7 +11,7 @@
 #include "framework/graphics/FontLayer.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
-#include "game/Resources.h"
+#include "game/Catalogue/Resources.h"
 #include "platform/PlatformEnvironment.h"
 #include "tools/verify_bundle/BundleSession.h"
 

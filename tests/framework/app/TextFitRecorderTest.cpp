@@ -1,34 +1,13 @@
 #include "framework/app/TextFitRecorder.h"
 
-#include "framework/graphics/Font.h"
-#include "support/TempDir.h"
+#include "tests/framework/app/TenWideFont.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 using namespace Vask;
-
-namespace
-{
-
-// Every character 10 wide; ascent 12 with 2 of padding, height 16: a line's box runs from 10
-// above the baseline to 4 below it.
-struct TenWideFont : Font
-{
-    TenWideFont()
-    {
-        mAscent = 12;
-        mAscentPadding = 2;
-        mHeight = 16;
-    }
-    int StringWidth(const std::wstring& text) override { return 10 * int(text.size()); }
-};
-
-} // namespace
+using VaskTest::TenWideFont;
 
 TEST(TextFitRecorderTest, OnlyVisibleLinesReachingPastTheirClipAreRecorded)
 {
@@ -82,15 +61,4 @@ TEST(TextFitRecorderTest, OnlyVisibleLinesReachingPastTheirClipAreRecorded)
     // Line breaks and tabs would split the report's fields; the text is UTF-8.
     EXPECT_EQ(TextFitRecorder::FormatLine(recorder.Overflows()[4]),
               "9\t130 110 60 14\t100 100 50 30\th\xc3\xa9 llo");
-
-    VaskTest::TempDir dir;
-    const std::string path = dir / "report.txt";
-    ASSERT_TRUE(recorder.WriteReport(path));
-    std::ifstream in(path);
-    std::stringstream read;
-    read << in.rdbuf();
-    const std::string text = read.str();
-    EXPECT_EQ(text.substr(0, text.find('\n')), TextFitRecorder::FormatLine(recorder.Overflows()[0]));
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
-    EXPECT_FALSE(recorder.WriteReport(dir / "missing/report.txt"));
 }

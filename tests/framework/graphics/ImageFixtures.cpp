@@ -34,6 +34,8 @@ void WritePng(const std::filesystem::path& path, const Png& png)
         throw std::runtime_error("libpng failed writing " + path.string());
     }
     png_init_io(writer, file);
+    if (png.compressionLevel >= 0)
+        png_set_compression_level(writer, png.compressionLevel);
     png_set_IHDR(writer, info, png_uint_32(png.width), png_uint_32(png.height), png.bitDepth, png.colorType,
                  png.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);

@@ -26,6 +26,7 @@ struct Png
     std::vector<uint8_t> data;         // rows in the PNG's own sample layout (16-bit samples big-endian)
     std::vector<uint8_t> palette;      // r, g, b triples
     std::vector<uint8_t> transparency; // tRNS alpha per palette entry
+    int compressionLevel = -1;         // zlib's level, 0 (stored) to 9; -1 the library's default
 };
 void WritePng(const std::filesystem::path& path, const Png& png);
 // An 8-bit RGBA PNG of width x height pixels as Rgba() makes them, row after row.

@@ -3,6 +3,7 @@
 #include "framework/graphics/ImageLib.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -187,6 +188,21 @@ TEST_F(ImageFileTest, DamagedPngGivesNull)
     EXPECT_FALSE(Load(mDir / "cut.png"));
     WriteBytes(mDir / "junk.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
     EXPECT_FALSE(Load(mDir / "junk.png"));
+
+    // One pixel byte changed inside stored (uncompressed) pixel data still inflates and filters
+    // cleanly: the chunk's CRC refuses the file.
+    Png stored = RgbaPng(4, 4, std::vector<uint32_t>(16, Rgba(1, 2, 3, 4)));
+    stored.compressionLevel = 0;
+    WritePng(mDir / "stored.png", stored);
+    ASSERT_TRUE(Load(mDir / "stored.png"));
+    std::vector<uint8_t> flipped = ReadFileBytes(mDir / "stored.png");
+    const uint8_t idat[] = {'I', 'D', 'A', 'T'};
+    const auto chunk = std::search(flipped.begin(), flipped.end(), std::begin(idat), std::end(idat));
+    ASSERT_NE(chunk, flipped.end());
+    // After the name: the zlib header (2 bytes), the stored block's header (5), row 0's filter.
+    chunk[4 + 2 + 5 + 1 + 1] ^= 0x10;
+    WriteBytes(mDir / "flipped.png", flipped);
+    EXPECT_FALSE(Load(mDir / "flipped.png"));
 }
 
 // Decoding image after image reuses the largest freed buffer, whichever thread freed it, and

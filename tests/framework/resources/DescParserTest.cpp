@@ -376,6 +376,29 @@ TEST(DescParser, ImmediateValuesAndConversions)
     auto names = p.Split(L"title (num)");
     EXPECT_TRUE(p.DataToList(names.get(), &out));
     EXPECT_EQ(DescParser::DataElementToString(&out, true), L"('Big Font', (42))");
+
+    // Quoted texts and numbers read as written; a name among them is resolved.
+    auto written = p.Split(L"'a b' \"q\" -3 'it\\'s'");
+    EXPECT_TRUE(p.DataToStringVector(written.get(), &strings));
+    EXPECT_EQ(strings, (std::vector<std::wstring>{L"a b", L"q", L"-3", L"it's"}));
+    auto named = p.Split(L"'a' num");
+    EXPECT_TRUE(p.DataToStringVector(named.get(), &strings));
+    EXPECT_EQ(strings, (std::vector<std::wstring>{L"a", L"42"}));
+
+    // A list of lists is read as written, its lists resolved one by one; any other list or name
+    // through the definitions.
+    const ListDataElement* lists = nullptr;
+    auto pairs = p.Split(L"(1 2) (num '3')");
+    EXPECT_TRUE(p.DataToListOfLists(pairs.get(), &out, &lists));
+    EXPECT_EQ(lists, pairs.get());
+    EXPECT_TRUE(p.DataToIntVector(lists->mElements[1], &ints));
+    EXPECT_EQ(ints, (std::vector<int>{42, 3}));
+    EXPECT_TRUE(p.DataToListOfLists(names.get(), &out, &lists));
+    EXPECT_EQ(lists, &out);
+    EXPECT_EQ(DescParser::DataElementToString(lists, true), L"('Big Font', (42))");
+    EXPECT_TRUE(p.DataToListOfLists(token(L"nested").get(), &out, &lists));
+    EXPECT_EQ(DescParser::DataElementToString(lists, true), L"(1, (2))");
+    EXPECT_FALSE(p.DataToListOfLists(token(L"num").get(), &out, &lists));
 }
 
 TEST(DescParser, WritingBack)

@@ -1,10 +1,10 @@
-#include "game/Ball.h"
-#include "game/Brick.h"
-#include "game/Emitter.h"
-#include "game/Hole.h"
-#include "game/Line.h"
-#include "game/Mover.h"
-#include "game/Poly.h"
+#include "game/Field/Ball.h"
+#include "game/Field/Brick.h"
+#include "game/Field/Emitter.h"
+#include "game/Field/Hole.h"
+#include "game/Field/Line.h"
+#include "game/Field/Mover.h"
+#include "game/Field/Poly.h"
 #include "tools/leveldump/LevelCheck.h"
 #include "tools/leveldump/LevelPicture.h"
 #include "tools/leveldump/LevelText.h"
@@ -276,4 +276,37 @@ TEST(LevelDumpTest, ThumbnailSheetPreviewsEachLevelInItsOwnCel)
 
     EXPECT_FALSE(DrawThumbnailSheet({}, path, 67, 59, 5, false));
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The screens draw over a thumbnail's corners: the challenge picker's star in the 14-pixel square
+// 4 pixels in from the top left, the details card's frame corners, the ribbons and tags at the
+// bottom. The widest caption ("23-3") stays in the top middle, clear of the top corners.
+TEST(LevelDumpTest, ThumbnailCaptionLeavesTheTopCornersClear)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("caption-" + std::to_string(::getpid()) + ".png"))
+            .string();
+    ASSERT_TRUE(DrawThumbnailSheet({{"s23l3", {}}}, path, 67, 59, 1, false));
+    cairo_surface_t* sheet = cairo_image_surface_create_from_png(path.c_str());
+    std::filesystem::remove(path);
+    ASSERT_EQ(cairo_surface_status(sheet), CAIRO_STATUS_SUCCESS);
+    cairo_surface_flush(sheet);
+    const unsigned char* data = cairo_image_surface_get_data(sheet);
+    const int stride = cairo_image_surface_get_stride(sheet);
+    // Caption letters are white; the sky and the outline are not.
+    auto whiteIn = [&](int x0, int y0, int x1, int y1)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const unsigned char* p = data + y * stride + x * 4;
+                count += p[0] >= 230 && p[1] >= 230 && p[2] >= 230 ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_EQ(whiteIn(0, 0, 19, 19), 0) << "the star's corner";
+    EXPECT_EQ(whiteIn(67 - 13, 0, 67, 13), 0) << "the top right frame corner";
+    EXPECT_GT(whiteIn(19, 0, 67 - 13, 19), 20) << "the caption itself";
+    cairo_surface_destroy(sheet);
 }

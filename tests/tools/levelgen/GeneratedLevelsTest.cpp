@@ -1,15 +1,18 @@
+#include "TarnLib/ParserException.h"
+#include "TarnLib/TempTextDir.h"
 #include "framework/core/VaskString.h"
-#include "game/Brick.h"
-#include "game/Emitter.h"
-#include "game/Hole.h"
-#include "game/Line.h"
-#include "game/Mover.h"
-#include "game/Poly.h"
+#include "game/Field/Brick.h"
+#include "game/Field/Emitter.h"
+#include "game/Field/Hole.h"
+#include "game/Field/Line.h"
+#include "game/Field/Mover.h"
+#include "game/Field/Poly.h"
 #include "game/StageMgr.h"
 #include "platform/AtomicFile.h"
 #include "tools/leveldump/LevelCheck.h"
 #include "tools/leveldump/ShotCoverage.h"
 #include "tools/levelgen/LevelDesigns.h"
+#include "tools/levelgen/StageLevels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,6 +83,50 @@ TEST_F(GeneratedLevels, CatalogueAndFilesAgree)
     EXPECT_EQ(expected.size(), 120u);
     const std::vector<std::string> files = LevelFileNames();
     EXPECT_EQ(std::set<std::string>(files.begin(), files.end()), expected);
+}
+
+// levelgen's own reader of the catalogue names the same levels, stage by stage, as the game's.
+TEST_F(GeneratedLevels, LevelgenReadsTheCatalogueAsTheGameDoes)
+{
+    StageMgr catalogue(nullptr);
+    catalogue.Load((kLevels + "stages.cfg").c_str());
+    const std::vector<std::vector<std::string>> stages = ReadStageLevels(kLevels + "stages.cfg");
+    ASSERT_EQ(stages.size(), size_t(catalogue.GetNumStages()));
+    for (size_t stage = 0; stage < stages.size(); ++stage)
+    {
+        std::vector<std::string> names;
+        for (const auto& level : catalogue.GetStageInfo(int(stage))->mLevels)
+            names.push_back(level->mName);
+        EXPECT_EQ(stages[stage], names) << "stage " << stage;
+    }
+}
+
+TEST(StageLevels, DamagedCatalogueThrowsWithItsLine)
+{
+    const struct
+    {
+        const wchar_t* text;
+        const char* expected;
+    } cases[] = {
+        {L"Stage \"A\"\n{\n  Level: s1l1\n}\nTips \"B\"\n{\n}\n", "stages.cfg:5"},
+        {L"Stage \"A\"\n{\n  Level: s1l1\n  Stage \"B\"\n  {\n  }\n}\n", "stages.cfg:4"},
+    };
+    TestSupport::TempTextDir dir;
+    for (const auto& c : cases)
+    {
+        const std::string path = dir.WriteUtf16("stages.cfg", c.text);
+        try
+        {
+            ReadStageLevels(path);
+            ADD_FAILURE() << "no error for: " << WStringToString(c.text);
+        }
+        catch (const ParserException& e)
+        {
+            EXPECT_NE(WStringToString(e.mMessage).find(c.expected), std::string::npos)
+                << WStringToString(e.mMessage);
+        }
+    }
+    EXPECT_THROW(ReadStageLevels(dir.Path("missing.cfg")), ParserException);
 }
 
 TEST_F(GeneratedLevels, EveryFileRewritesByteForByteAndPassesTheCheck)

@@ -243,6 +243,22 @@ TEST_F(BundleTest, CelGridsFollowTheCatalogueAndDivideTheImages)
         }
 }
 
+// The pictures drawn for the whole display, and the menu's masters standing on its bottom edge
+// (with the atlases that hold them), where a folder's displays are larger than its layout.
+bool DrawnForTheDisplay(const std::string& id)
+{
+    static const std::vector<std::string> ids = {"IMAGE_MM_BACKGROUND",
+                                                 "IMAGE_MM_DUSKLEN_BACKGROUND",
+                                                 "IMAGE_LOAD_DUSKLEN_FRONT_TOP",
+                                                 "IMAGE_LOAD_DUSKLEN_FRONT",
+                                                 "IMAGE_LOAD_DUSKLEN_FRONT_WIDE",
+                                                 "IMAGE_MM_OSKEL",
+                                                 "IMAGE_MM_DUSKLEN_OSKEL",
+                                                 "IMAGE_MM_MAINMENU",
+                                                 "IMAGE_MM_DUSKLEN_MAINMENUDUSKLEN"};
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
 TEST_F(BundleTest, LargerFoldersAreTwiceTheBase)
 {
     const auto& base = sEntries["480x320/"];
@@ -250,6 +266,8 @@ TEST_F(BundleTest, LargerFoldersAreTwiceTheBase)
         for (const auto& [id, e] : sEntries[folder])
         {
             SCOPED_TRACE(std::string(folder) + id);
+            if (DrawnForTheDisplay(id))
+                continue;
             const Entry& b = base.at(id);
             if (e.node->name == "atlas-entry")
             {
@@ -267,6 +285,48 @@ TEST_F(BundleTest, LargerFoldersAreTwiceTheBase)
                 EXPECT_EQ(h, 2 * bh);
             }
         }
+}
+
+// The main menu draws its background centred at the top, the night foreground's two images from
+// the top-left corner down, and its master centred on the bottom edge. In every folder they cover
+// the display (the 1024x768 display is taller and wider than the 960x640 layout it holds; the
+// background of the 960x640 folder also covers the 1136x640 display), and the master's head
+// stands where the layout has it: as far below the layout's top as at 960x640.
+TEST_F(BundleTest, MenuPicturesCoverTheDisplay)
+{
+    auto pngSize = [&](const std::string& folder, const char* id, int& w, int& h)
+    { ASSERT_TRUE(PngSize(File(sEntries[folder].at(id).node->attrs.at("path")), w, h)) << id; };
+    std::map<std::string, int> layoutMasterH; // in the 960x640 folder, by id
+    for (const Bundle::Resolution& res : Resolutions())
+    {
+        SCOPED_TRACE(res.folder);
+        for (const char* id : {"IMAGE_MM_BACKGROUND", "IMAGE_MM_DUSKLEN_BACKGROUND"})
+        {
+            int w = 0, h = 0;
+            pngSize(res.folder, id, w, h);
+            EXPECT_EQ(w, res.widestDisplay) << id;
+            EXPECT_EQ(h, res.displayHeight) << id;
+        }
+        int topW = 0, topH = 0, lowW = 0, lowH = 0;
+        pngSize(res.folder, "IMAGE_LOAD_DUSKLEN_FRONT_TOP", topW, topH);
+        pngSize(res.folder, "IMAGE_LOAD_DUSKLEN_FRONT", lowW, lowH);
+        EXPECT_EQ(topW, res.displayWidth);
+        EXPECT_EQ(lowW, res.displayWidth);
+        EXPECT_EQ(topH + lowH, res.displayHeight);
+        for (const char* id : {"IMAGE_MM_OSKEL", "IMAGE_MM_DUSKLEN_OSKEL"})
+        {
+            const int masterH = Int(*sEntries[res.folder].at(id).node, "height");
+            const int layoutH = 320 * res.scale;
+            if (res.folder == "960x640/")
+            {
+                layoutMasterH[id] = masterH;
+            }
+            else if (res.folder == "1024x768/")
+            {
+                EXPECT_EQ(masterH - (res.displayHeight - layoutH), layoutMasterH[id]) << id;
+            }
+        }
+    }
 }
 
 TEST_F(BundleTest, AtlasEntriesLieInsideTheirAtlasAndDoNotOverlap)

@@ -43,6 +43,16 @@ TEST(StyleFor, PegColoursFollowTheIndexAndLargePegsAreBigger)
     EXPECT_EQ(Bundle::StyleFor("IMAGE_BONUS_05_100000").label, "100,000");
 }
 
+TEST(StyleFor, EveryRowThatNamesOneImageApplies)
+{
+    // A row for one image below a pattern that already matches it would never be drawn.
+    for (const std::string& shadowed : Bundle::ShadowedStyleNames())
+        ADD_FAILURE() << shadowed;
+    // The first pack's trophy room draws its own niche cover and aced trophy.
+    EXPECT_EQ(Bundle::StyleFor("IMAGE_DLG_TROPHY_COVER").art, Bundle::Art::TrophyRoomPiece);
+    EXPECT_EQ(Bundle::StyleFor("IMAGE_DLG_TROPHY_ACED").art, Bundle::Art::TrophyRoomPiece);
+}
+
 TEST(PackShelves, RectanglesAreDisjointPaddedAndInside)
 {
     std::vector<Bundle::Size> sizes;

@@ -1,0 +1,47 @@
+#include "framework/app/TextCheckRecorder.h"
+
+#include <fstream>
+
+namespace Vask
+{
+
+void TextCheckRecorder::TextDrawn(Font& font, const std::wstring& text, int x, int baseline,
+                                  const TRect<int>& clip)
+{
+    mFit.TextDrawn(font, text, x, baseline, clip);
+    mCover.TextDrawn(font, text, x, baseline, clip);
+}
+
+void TextCheckRecorder::ScrollingViewDrawn(const TRect<int>& view, bool horizontal, bool vertical)
+{
+    mFit.ScrollingViewDrawn(view, horizontal, vertical);
+}
+
+void TextCheckRecorder::ArtDrawn(const ArtDraw& art)
+{
+    mCover.ArtDrawn(art);
+}
+
+void TextCheckRecorder::LayerDrawn(int layer)
+{
+    mCover.LayerDrawn(layer);
+}
+
+void TextCheckRecorder::SetFrame(int frame)
+{
+    mFit.SetFrame(frame);
+    mCover.SetFrame(frame);
+}
+
+bool TextCheckRecorder::WriteReport(const std::string& path) const
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const TextFitRecorder::Overflow& overflow : mFit.Overflows())
+        out << TextFitRecorder::FormatLine(overflow) << '\n';
+    for (const TextCoverRecorder::Cover& cover : mCover.Covers())
+        out << TextCoverRecorder::FormatLine(cover) << '\n';
+    out.flush();
+    return bool(out);
+}
+
+} // namespace Vask

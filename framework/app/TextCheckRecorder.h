@@ -1,0 +1,34 @@
+#pragma once
+
+#include "framework/app/TextCoverRecorder.h"
+#include "framework/app/TextFitRecorder.h"
+
+#include <string>
+
+namespace Vask
+{
+
+// Both checks of the texts drawn in the measured frames, fed by one observer: texts reaching past
+// their box (TextFitRecorder) and texts hidden by art drawn over them (TextCoverRecorder).
+class TextCheckRecorder : public TextDrawObserver
+{
+  public:
+    void TextDrawn(Font& font, const std::wstring& text, int x, int baseline,
+                   const TRect<int>& clip) override;
+    void ScrollingViewDrawn(const TRect<int>& view, bool horizontal, bool vertical) override;
+    void ArtDrawn(const ArtDraw& art) override;
+    void LayerDrawn(int layer) override;
+
+    void SetFrame(int frame);
+    const TextFitRecorder& Fit() const { return mFit; }
+    const TextCoverRecorder& Cover() const { return mCover; }
+    // Every overflow, then every cover, one a line in their recorders' formats; false when the
+    // file cannot be written.
+    bool WriteReport(const std::string& path) const;
+
+  private:
+    TextFitRecorder mFit;
+    TextCoverRecorder mCover;
+};
+
+} // namespace Vask

@@ -1,0 +1,109 @@
+#include "framework/app/TextCoverRecorder.h"
+
+#include "framework/app/TextReportFields.h"
+#include "framework/graphics/Image.h"
+
+#include <algorithm>
+
+namespace Vask
+{
+
+namespace
+{
+
+// A pixel at least this opaque (three quarters) hides what is under it; a dimming cover lets the
+// text show through.
+constexpr int kOpaque = 192;
+
+// The image's file, or its atlas's file with the rectangle it takes; a filled rectangle by its name.
+std::string ArtName(const ArtDraw& art)
+{
+    if (art.image == nullptr)
+        return "a filled rectangle";
+    const Image* root = art.image;
+    while (root->mParentImage != nullptr && (root->mFilePath == nullptr || *root->mFilePath == '\0'))
+        root = root->mParentImage;
+    std::string name = root->mFilePath != nullptr && *root->mFilePath != '\0' ? root->mFilePath : "an image";
+    if (root != art.image)
+        name += " at " + ReportRect(TRect<int>(art.image->mTexOffsetX, art.image->mTexOffsetY,
+                                               art.image->mWidth, art.image->mHeight));
+    return name + " (" + std::to_string(art.image->mWidth) + "x" + std::to_string(art.image->mHeight) +
+           ", source " + ReportRect(art.source) + ")";
+}
+
+} // namespace
+
+void TextCoverRecorder::TextDrawn(Font& font, const std::wstring& text, int x, int baseline,
+                                  const TRect<int>& clip)
+{
+    if (IsBlankText(text))
+        return;
+    const TRect<int> box = LineBox(font, text, x, baseline);
+    const TRect<int> area = box.Intersection(clip);
+    if (area.mWidth > 0 && area.mHeight > 0 && clip.mWidth > 0 && clip.mHeight > 0)
+        mLines.push_back({text, area, mLayer, false});
+}
+
+int TextCoverRecorder::OpaquePixels(const ArtDraw& art, const TRect<int>& r,
+                                    const std::vector<uint8_t>& alpha)
+{
+    if (art.image == nullptr || alpha.empty())
+        return art.alpha >= kOpaque ? r.mWidth * r.mHeight : 0;
+    const TRect<int>& s = art.source;
+    int count = 0;
+    for (int y = r.mY; y < r.mY + r.mHeight; ++y)
+    {
+        const int sy =
+            std::clamp(int((y - art.dest.mY + 0.5) * s.mHeight / art.dest.mHeight), 0, s.mHeight - 1);
+        for (int x = r.mX; x < r.mX + r.mWidth; ++x)
+        {
+            int sx = std::clamp(int((x - art.dest.mX + 0.5) * s.mWidth / art.dest.mWidth), 0, s.mWidth - 1);
+            if (art.mirror)
+                sx = s.mWidth - 1 - sx;
+            if (alpha[size_t(sy) * size_t(s.mWidth) + size_t(sx)] * art.alpha / 255 >= kOpaque)
+                ++count;
+        }
+    }
+    return count;
+}
+
+void TextCoverRecorder::ArtDrawn(const ArtDraw& art)
+{
+    if (art.wholeScreen || art.alpha < kOpaque || art.dest.mWidth <= 0 || art.dest.mHeight <= 0)
+        return;
+    std::vector<uint8_t> alpha;
+    bool read = false;
+    for (Line& line : mLines)
+    {
+        if (line.covered || mLayer > line.layer)
+            continue;
+        TRect<int> inner = line.area;
+        const int margin = std::max(1, line.area.mHeight / 16);
+        inner.Inflate(-margin, -margin);
+        const TRect<int> over = inner.Intersection(art.area);
+        // A rule along the line no thicker than the margin (a link's underline) leaves it readable.
+        if (over.mWidth <= 0 || over.mHeight <= margin)
+            continue;
+        if (art.image != nullptr && !read)
+        {
+            read = true;
+            // Art whose pixels cannot be read counts as opaque: a hidden line is never let pass.
+            if (art.source.mWidth <= 0 || art.source.mHeight <= 0 || !art.image->ReadAlpha(art.source, alpha))
+                alpha.clear();
+        }
+        const int opaque = OpaquePixels(art, over, alpha);
+        // A strip the margin wide down the whole line hides a letter.
+        if (opaque < std::max(margin * margin, margin * inner.mHeight))
+            continue;
+        line.covered = true;
+        mCovers.push_back({mFrame, line.text, line.area, art.area, ArtName(art)});
+    }
+}
+
+std::string TextCoverRecorder::FormatLine(const Cover& cover)
+{
+    return std::to_string(cover.frame) + "\t" + ReportRect(cover.area) + "\t" + ReportRect(cover.art) + "\t" +
+           ReportText(cover.text) + "\tcovered by " + cover.artName;
+}
+
+} // namespace Vask

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "framework/graphics/TextDrawObserver.h"
+
+#include <string>
+#include <vector>
+
+namespace Vask
+{
+
+// Records each line of text that art drawn after it in the same frame hides in part: an image or
+// a filled rectangle at least three quarters opaque over the line's box inset by a margin (a
+// sixteenth of the box's height, at least 1 pixel), on as many pixels as a strip the margin wide
+// down the whole inset box. Art that meets the inset box in a band along the line no taller than
+// the margin (a rule, a link's underline) leaves it readable. The line's box is the pen's advance
+// wide, from the top of the font's tallest glyph to the bottom of its lowest, cut by the clip.
+// Art over the whole screen (a fade, a curtain) and art of a layer of the widget tree in front of
+// the line's layer (a dialog over the screen) are no fault. A line is recorded once, with the
+// first art found hiding it.
+class TextCoverRecorder : public TextDrawObserver
+{
+  public:
+    struct Cover
+    {
+        int frame = 0;
+        std::wstring text;
+        TRect<int> area; // the line's box within its clip
+        TRect<int> art;  // where the art touches the screen
+        std::string artName;
+    };
+
+    void TextDrawn(Font& font, const std::wstring& text, int x, int baseline,
+                   const TRect<int>& clip) override;
+    void ScrollingViewDrawn(const TRect<int>& /*view*/, bool /*horizontal*/, bool /*vertical*/) override {}
+    void ArtDrawn(const ArtDraw& art) override;
+    void LayerDrawn(int layer) override { mLayer = layer; }
+
+    // The frame drawn from now on; the lines of the frame before are forgotten.
+    void SetFrame(int frame)
+    {
+        mFrame = frame;
+        mLayer = 0;
+        mLines.clear();
+    }
+    const std::vector<Cover>& Covers() const { return mCovers; }
+    // One line a cover: "frame<TAB>x y w h<TAB>x y w h<TAB>text<TAB>covered by NAME" (the line's
+    // box, then the art's; text in UTF-8, tabs and line breaks as spaces).
+    static std::string FormatLine(const Cover& cover);
+
+  private:
+    struct Line
+    {
+        std::wstring text;
+        TRect<int> area;
+        int layer = 0;
+        bool covered = false;
+    };
+
+    // The pixels of the art at least three quarters opaque within r (screen pixels in art.area).
+    static int OpaquePixels(const ArtDraw& art, const TRect<int>& r, const std::vector<uint8_t>& alpha);
+
+    int mFrame = 0;
+    int mLayer = 0;
+    std::vector<Line> mLines;
+    std::vector<Cover> mCovers;
+};
+
+} // namespace Vask

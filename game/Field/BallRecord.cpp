@@ -1,0 +1,132 @@
+#include "game/Field/Ball.h"
+
+#include "TarnLib/DataSync.h"
+
+namespace Vask
+{
+
+void Ball::SyncState(DataSync& sync)
+{
+    PhysObj::SyncState(sync);
+    const bool reading = sync.GetReader() != nullptr;
+    const int version = sync.GetVersion();
+    if (reading)
+    {
+        mRollAge = mReservedCount = kNever;
+        mWrapAround = false;
+        mHoleOutDelay = mRollStreakTimer = mRollStreakCount = 0;
+        mLastSlowBrickUpdate = -1000;
+        mHoleOut = nullptr;
+        mCollided = mReplayPlaced = false;
+    }
+
+    bool noPath = mMover.get() == nullptr;
+    bool hasRollAge = mRollAge < kNever;
+    bool hasReserved = mReservedCount < kNever;
+    bool hasHoleDelay = mHoleOutDelay != 0;
+    bool hasHoleExit = mHoleOut.get() != nullptr;
+    bool hasStreakTimer = mRollStreakTimer != 0;
+    bool hasLastSlow = mLastSlowBrickUpdate != -1000;
+    bool hasStreakCount = mRollStreakCount != 0;
+    bool hasFreeBall = mFreeBallFirstUpdate != 0;
+    // Written streams carry the reserved counter from version 85; level files from 82.
+    const bool reservedGate = version > 84 || (reading && mSyncType == 1 && version > 81);
+
+    for (bool* bit :
+         {&mFixed, &noPath, &hasRollAge, &mWrapAround, &mRealBall, &hasHoleDelay, &hasHoleExit, &mFireball})
+        sync.SyncBoolBit(*bit);
+    sync.EndBit();
+    if (reservedGate)
+    {
+        sync.SyncBoolBit(hasReserved);
+        sync.EndBit();
+    }
+    else
+        hasReserved = false;
+
+    if (noPath)
+    {
+        sync.SyncFloat(mX);
+        sync.SyncFloat(mY);
+    }
+    else if (reading)
+        TakePathPos(mX, mY, L"Ball record");
+    sync.SyncFloat(mRadius);
+
+    if (mShapeType == SHAPE_BALL)
+    {
+        for (float* value : {&mPrevX, &mPrevY, &mVelX, &mVelY, &mDrawX, &mDrawY})
+            sync.SyncFloat(*value);
+        sync.SyncLong(mStuckCount);
+        sync.SyncFloat(mStuckSamples[0].x);
+        sync.SyncFloat(mStuckSamples[0].y);
+        if (version > 11)
+            for (int i = 1; i < 5; ++i)
+            {
+                sync.SyncFloat(mStuckSamples[i].x);
+                sync.SyncFloat(mStuckSamples[i].y);
+            }
+        // Streams too old to carry a flag carry none of its fields either.
+        if (version <= 12)
+            hasStreakTimer = hasLastSlow = hasStreakCount = false;
+        if (version <= 29)
+            hasFreeBall = false;
+        if (version > 12)
+        {
+            for (bool* bit : {&mStuckWiggle, &mHasBounced, &hasStreakTimer, &hasLastSlow, &hasStreakCount,
+                              &mCollided, &mHitFlipper, &mFireballHitCover})
+                sync.SyncBoolBit(*bit);
+            sync.EndBit();
+        }
+        if (version > 23)
+            sync.SyncLong(mBallId);
+        if (version > 29)
+        {
+            for (bool* bit : {&mWrapped, &mHasHat, &mIsHat, &hasFreeBall, &mInBumperHole})
+                sync.SyncBoolBit(*bit);
+            if (version > 84)
+                sync.SyncBoolBit(mElectrified);
+            sync.EndBit();
+        }
+        if (hasRollAge)
+            sync.SyncLong(mRollAge);
+        if (hasReserved)
+            sync.SyncLong(mReservedCount);
+        if (hasHoleDelay)
+            sync.SyncLong(mHoleOutDelay);
+        if (hasHoleExit)
+            DataSync_SyncSmartPtrFactory<PhysObj>(sync, mHoleOut);
+        if (hasStreakTimer)
+            sync.SyncLong(mRollStreakTimer);
+        if (hasLastSlow)
+            sync.SyncLong(mLastSlowBrickUpdate);
+        if (hasStreakCount)
+            sync.SyncLong(mRollStreakCount);
+        if (hasFreeBall)
+        {
+            sync.SyncLong(mFreeBallFirstUpdate);
+            sync.SyncLong(mFreeBallCount);
+            if (version > 62)
+                sync.SyncLong(mFreeBallTopY);
+        }
+        if (version > 29 && mHasHat)
+            DataSync_SyncSmartPtr<Ball>(sync, mHatBall);
+        if (version > 74)
+        {
+            sync.SyncLong(mWallFirstUpdate);
+            sync.SyncLong(mWallCount);
+        }
+    }
+
+    if (!reading)
+        return;
+    SyncBounds();
+    mHatX = mX;
+    mHatY = mY;
+    if (mFireball)
+        StartFireballSound();
+    if (mElectrified)
+        StartLightningSound();
+}
+
+} // namespace Vask

@@ -1,0 +1,187 @@
+#include "tests/framework/graphics/RenderTestSupport.h"
+
+#include "framework/app/TextCheckRecorder.h"
+#include "framework/app/TextCoverRecorder.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/TextDrawObserver.h"
+#include "support/TempDir.h"
+#include "tests/framework/app/TenWideFont.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Vask;
+using VaskTest::TenWideFont;
+
+namespace
+{
+
+// An RGBA image whose pixel (x, y) has the alpha the function gives (white otherwise).
+std::unique_ptr<Image> MakeImage(int width, int height, const std::function<uint8_t(int, int)>& alpha)
+{
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 255);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3] = alpha(x, y);
+    return std::make_unique<Image>(PixelFormat_RGBA8888, width, height, pixels.data());
+}
+
+using TextCoverRecorderTest = VaskTest::RendererTest;
+
+} // namespace
+
+// The line "covered" has its box at (100, 100, 70, 14); its inner box, a margin of 1 in, runs
+// from x 101 to 169 and y 101 to 113. Each case draws it, then the art, through a Graphics.
+TEST_F(TextCoverRecorderTest, ArtDrawnOverALineHidesItArtBesideItDoesNot)
+{
+    TenWideFont font;
+    const auto solid = MakeImage(40, 20, [](int, int) { return uint8_t(255); });
+    const auto clear = MakeImage(40, 20, [](int, int) { return uint8_t(0); });
+    // A frame 2 pixels wide round a hole of 76 x 16: the line shows through the hole.
+    const auto frame = MakeImage(
+        80, 20, [](int x, int y) { return uint8_t(x < 2 || x >= 78 || y < 2 || y >= 18 ? 255 : 0); });
+    // Its left column opaque: stretched to 200 wide, the left half of the stretch.
+    const auto half = MakeImage(2, 1, [](int x, int) { return uint8_t(x == 0 ? 255 : 0); });
+    const struct
+    {
+        const char* name;
+        std::function<void(Graphics&, TextCoverRecorder&)> art;
+        bool covered;
+    } cases[] = {
+        {"an opaque image over the line",
+         [&](Graphics& g, TextCoverRecorder&) { g.DrawImage(solid.get(), 150, 95); }, true},
+        {"a neighbour's edge over its last letter",
+         [&](Graphics& g, TextCoverRecorder&) { g.DrawImage(solid.get(), 166, 95); }, true},
+        {"an opaque image beside it",
+         [&](Graphics& g, TextCoverRecorder&) { g.DrawImage(solid.get(), 175, 95); }, false},
+        {"an image touching only the box's edge",
+         [&](Graphics& g, TextCoverRecorder&) { g.DrawImage(solid.get(), 120, 113); }, false},
+        {"a transparent image over it",
+         [&](Graphics& g, TextCoverRecorder&) { g.DrawImage(clear.get(), 110, 95); }, false},
+        {"a frame round it", [&](Graphics& g, TextCoverRecorder&) { g.DrawImage(frame.get(), 97, 97); },
+         false},
+        {"an opaque filled rectangle",
+         [&](Graphics& g, TextCoverRecorder&)
+         {
+             g.SetColor(Color(0, 0, 80));
+             g.FillRect(90, 104, 30, 4);
+         },
+         true},
+        {"an underline along its foot",
+         [&](Graphics& g, TextCoverRecorder&)
+         {
+             g.SetColor(Color(0, 0, 80));
+             g.FillRect(100, 111, 70, 1);
+         },
+         false},
+        {"a dimming cover over a locked entry",
+         [&](Graphics& g, TextCoverRecorder&)
+         {
+             g.SetColor(Color(0, 0, 0, 150));
+             g.FillRect(90, 90, 100, 40);
+         },
+         false},
+        {"a curtain over the whole screen",
+         [&](Graphics& g, TextCoverRecorder&)
+         {
+             g.SetColor(Color(0, 0, 0));
+             g.FillRect(0, 0, 480, 320);
+         },
+         false},
+        {"an additive glow",
+         [&](Graphics& g, TextCoverRecorder&)
+         {
+             g.SetDrawMode(1);
+             g.DrawImage(solid.get(), 110, 95);
+             g.SetDrawMode(0);
+         },
+         false},
+        {"a layer in front: a dialog over the screen",
+         [&](Graphics& g, TextCoverRecorder& recorder)
+         {
+             recorder.LayerDrawn(2);
+             g.DrawImage(solid.get(), 110, 95);
+         },
+         false},
+        {"an image stretched with its clear half over it",
+         [&](Graphics& g, TextCoverRecorder&) { g.DrawImage(half.get(), 0, 90, 200, 30); }, false},
+        {"the same image mirrored: its opaque half over it",
+         [&](Graphics& g, TextCoverRecorder&)
+         { g.DrawImageMirror(half.get(), TRect<int>(0, 90, 200, 30), TRect<int>(0, 0, 2, 1), true); },
+         true},
+        {"an opaque image in the frame after",
+         [&](Graphics& g, TextCoverRecorder& recorder)
+         {
+             recorder.SetFrame(2);
+             g.DrawImage(solid.get(), 110, 95);
+         },
+         false},
+    };
+    for (const auto& c : cases)
+    {
+        TextCoverRecorder recorder;
+        recorder.SetFrame(1);
+        recorder.LayerDrawn(1);
+        SetTextDrawObserver(&recorder);
+        Graphics g;
+        g.SetFont(&font);
+        g.DrawString(L"covered", 100, 110);
+        c.art(g, recorder);
+        SetTextDrawObserver(nullptr);
+        EXPECT_EQ(recorder.Covers().size(), c.covered ? 1u : 0u) << c.name;
+    }
+
+    // An overlay of the layer behind drawn over the line of a layer in front still hides it; so
+    // does art drawn into the line's own layer later. A line is recorded once.
+    TextCoverRecorder recorder;
+    recorder.SetFrame(7);
+    recorder.LayerDrawn(2);
+    SetTextDrawObserver(&recorder);
+    Graphics g;
+    g.SetFont(&font);
+    g.DrawString(L"in\tfront", 100, 110);
+    recorder.LayerDrawn(1);
+    g.DrawImage(solid.get(), 110, 95);
+    g.DrawImage(solid.get(), 130, 95);
+    SetTextDrawObserver(nullptr);
+    ASSERT_EQ(recorder.Covers().size(), 1u);
+    const std::string line = TextCoverRecorder::FormatLine(recorder.Covers()[0]);
+    EXPECT_EQ(line.substr(0, line.find("\tcovered by ")), "7\t100 100 80 14\t110 95 40 20\tin front");
+    EXPECT_NE(line.find("\tcovered by an image (40x20, source 0 0 40 20)"), std::string::npos) << line;
+}
+
+TEST_F(TextCoverRecorderTest, TheReportListsTextsPastTheirBoxThenTextsCovered)
+{
+    TenWideFont font;
+    const auto solid = MakeImage(40, 20, [](int, int) { return uint8_t(255); });
+    TextCheckRecorder checks;
+    checks.SetFrame(3);
+    SetTextDrawObserver(&checks);
+    Graphics g;
+    g.SetFont(&font);
+    g.DrawString(L"under", 100, 110);
+    g.DrawImage(solid.get(), 110, 95);
+    g.ClipRect(0, 0, 60, 320);
+    g.DrawString(L"too wide", 10, 200);
+    SetTextDrawObserver(nullptr);
+    ASSERT_EQ(checks.Fit().Overflows().size(), 1u);
+    ASSERT_EQ(checks.Cover().Covers().size(), 1u);
+
+    VaskTest::TempDir dir;
+    const std::string path = dir / "report.txt";
+    ASSERT_TRUE(checks.WriteReport(path));
+    std::ifstream in(path);
+    std::stringstream read;
+    read << in.rdbuf();
+    EXPECT_EQ(read.str(), TextFitRecorder::FormatLine(checks.Fit().Overflows()[0]) + "\n" +
+                              TextCoverRecorder::FormatLine(checks.Cover().Covers()[0]) + "\n");
+    EXPECT_FALSE(checks.WriteReport(dir / "missing/report.txt"));
+}
