@@ -160,7 +160,10 @@ std::vector<double> Fingerprint(const Clip& clip)
     }
     double norm = 0;
     for (double& v : print)
-        norm += (v = std::sqrt(v)) * v;
+    {
+        v = std::sqrt(v);
+        norm += v * v;
+    }
     for (double& v : print)
         v /= std::sqrt(std::max(norm, 1e-12));
     return print;
