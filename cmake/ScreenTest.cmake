@@ -15,9 +15,11 @@
 # exist and each of EXPECT_EMPTY be empty after the run (paths in the player folder: config, data,
 # cache, home). XVFB runs the game in a window under xvfb-run instead of headless; without
 # xvfb-run on the machine no test is added. At 1136x640 touches and probes move right by the
-# gutter that centres the layout. Each file of EXPECT_WIDE_STRINGS must hold its text as the
-# game's serialiser writes a wide string. Every text drawn in a probed frame must lie within the
-# box it is drawn in (screentest --check-text), except at the display sizes NO_TEXT_CHECK_AT names.
+# gutter that centres the layout. The game sees LOCAL_TIME as its local calendar time, by default
+# a weekday morning, so no run depends on the hour it is made at. Each file of
+# EXPECT_WIDE_STRINGS must hold its text as the game's serialiser writes a wide string. Every
+# text drawn in a probed frame must lie within the box it is drawn in (screentest --check-text),
+# except at the display sizes NO_TEXT_CHECK_AT names.
 function(vask_screen_test name)
   cmake_parse_arguments(ST "XVFB" "SCRIPT;PROBES;PROFILE;LOCAL_TIME;LABEL;NETWORK;AFTER"
     "DISPLAYS;SETTINGS;EXPECT_LOG;PRESETS;DAMAGE;EXPECT_FILES;EXPECT_EMPTY;EXPECT_WIDE_STRINGS;NO_TEXT_CHECK_AT"
@@ -34,15 +36,16 @@ function(vask_screen_test name)
   if(NOT ST_DISPLAYS)
     set(ST_DISPLAYS 480x320 960x640 1024x768)
   endif()
+  if(NOT ST_LOCAL_TIME)
+    set(ST_LOCAL_TIME 2025-03-04T10:00)
+  endif()
   foreach(display ${ST_DISPLAYS})
     set(args --game $<TARGET_FILE:skelvander> --mkprofile $<TARGET_FILE:mkprofile> --display ${display}
       --script ${ST_SCRIPT} --probes ${ST_PROBES} --out ${PROJECT_BINARY_DIR}/screentest/${name}/${display})
     if(ST_PROFILE)
       list(APPEND args --profile ${ST_PROFILE})
     endif()
-    if(ST_LOCAL_TIME)
-      list(APPEND args --local-time ${ST_LOCAL_TIME})
-    endif()
+    list(APPEND args --local-time ${ST_LOCAL_TIME})
     if(ST_NETWORK)
       list(APPEND args --network ${ST_NETWORK})
     endif()
