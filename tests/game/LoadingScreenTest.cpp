@@ -164,6 +164,21 @@ TEST_F(LoadingScreenClock, TapsBeforeTheButtonDoNothingAndNoProfileAsksForOne)
     EXPECT_TRUE(mScreen->mStartButton->mDisabled);
 }
 
+// A load that failed names its resource where the button would be; a tap starts nothing.
+TEST_F(LoadingScreenClock, AFailedLoadShowsItsErrorInsteadOfTheButton)
+{
+    mApp.mResourceManager->Fail("Failed to load image IMAGE_FEVER_LOC");
+    mApp.mLoadingFailed = true;
+    mApp.mLoadingCompletionReported = true;
+    for (int i = 0; i < 30; ++i)
+        Step();
+    EXPECT_FALSE(mScreen->mStartButton->mVisible);
+    EXPECT_EQ(mScreen->mLoadError, L"Loading failed: Failed to load image IMAGE_FEVER_LOC");
+    mScreen->MouseDown(10, 10, 1);
+    mScreen->MouseDown(480, 320, 1);
+    EXPECT_TRUE(mApp.mLog.empty());
+}
+
 TEST(LoadingScreenSparks, LiveFortyThreeUpdatesAndSpawnByDisplay)
 {
     struct Case
