@@ -130,6 +130,21 @@ class BundleTest : public ::testing::Test
 
     static std::string File(const std::string& relative) { return (sDir / relative).string(); }
 
+    static std::string Contents(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    // A font description of the bundle, checked against the sheets beside it.
+    static FontCheck CheckBundleFont(const fs::path& path)
+    {
+        return CheckFontDescription(Contents(path), [&](const std::string& name, int& w, int& h)
+                                    { return PngSize((path.parent_path() / name).string(), w, h); });
+    }
+
     static inline std::unique_ptr<Catalogue::Table> sTable;
     static inline fs::path sDir;
     static inline std::map<std::string, std::unique_ptr<Node>> sManifests;
@@ -255,7 +270,11 @@ bool DrawnForTheDisplay(const std::string& id)
                                                  "IMAGE_MM_OSKEL",
                                                  "IMAGE_MM_DUSKLEN_OSKEL",
                                                  "IMAGE_MM_MAINMENU",
-                                                 "IMAGE_MM_DUSKLEN_MAINMENUDUSKLEN"};
+                                                 "IMAGE_MM_DUSKLEN_MAINMENUDUSKLEN",
+                                                 "IMAGE_LOAD_BACK",
+                                                 "IMAGE_LOAD_DUSKLEN_BACK",
+                                                 "IMAGE_LOAD_HILL",
+                                                 "IMAGE_LOAD_DUSKLEN_HILL"};
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
@@ -291,7 +310,9 @@ TEST_F(BundleTest, LargerFoldersAreTwiceTheBase)
 // the top-left corner down, and its master centred on the bottom edge. In every folder they cover
 // the display (the 1024x768 display is taller and wider than the 960x640 layout it holds; the
 // background of the 960x640 folder also covers the 1136x640 display), and the master's head
-// stands where the layout has it: as far below the layout's top as at 960x640.
+// stands where the layout has it: as far below the layout's top as at 960x640. The loading
+// screen's backdrops, drawn centred like the menu's, cover the display the same way, and its hills
+// span the widest display along the bottom edge.
 TEST_F(BundleTest, MenuPicturesCoverTheDisplay)
 {
     auto pngSize = [&](const std::string& folder, const char* id, int& w, int& h)
@@ -300,12 +321,21 @@ TEST_F(BundleTest, MenuPicturesCoverTheDisplay)
     for (const Bundle::Resolution& res : Resolutions())
     {
         SCOPED_TRACE(res.folder);
-        for (const char* id : {"IMAGE_MM_BACKGROUND", "IMAGE_MM_DUSKLEN_BACKGROUND"})
+        for (const char* id : {"IMAGE_MM_BACKGROUND", "IMAGE_MM_DUSKLEN_BACKGROUND", "IMAGE_LOAD_BACK",
+                               "IMAGE_LOAD_DUSKLEN_BACK"})
         {
             int w = 0, h = 0;
             pngSize(res.folder, id, w, h);
             EXPECT_EQ(w, res.widestDisplay) << id;
             EXPECT_EQ(h, res.displayHeight) << id;
+        }
+        for (const char* id : {"IMAGE_LOAD_HILL", "IMAGE_LOAD_DUSKLEN_HILL"})
+        {
+            int w = 0, h = 0, baseW = 0, baseH = 0;
+            pngSize(res.folder, id, w, h);
+            pngSize("480x320/", id, baseW, baseH);
+            EXPECT_EQ(w, res.widestDisplay) << id;
+            EXPECT_EQ(h, baseH * res.scale) << id << " keeps its height";
         }
         int topW = 0, topH = 0, lowW = 0, lowH = 0;
         pngSize(res.folder, "IMAGE_LOAD_DUSKLEN_FRONT_TOP", topW, topH);
@@ -525,12 +555,7 @@ TEST_F(BundleTest, FontDescriptionsUseTheCommandSetAndStayInsideTheirSheets)
                 continue;
             SCOPED_TRACE(res.folder + id);
             const fs::path path = File(e.node->attrs.at("path"));
-            std::ifstream in(path, std::ios::binary);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            const FontCheck check =
-                CheckFontDescription(ss.str(), [&](const std::string& name, int& w, int& h)
-                                     { return PngSize((path.parent_path() / name).string(), w, h); });
+            const FontCheck check = CheckBundleFont(path);
             EXPECT_TRUE(check.errors.empty()) << check.errors.front();
             const size_t chars = Bundle::FontCharacters().size();
             EXPECT_EQ(check.glyphRects, int(chars * check.layers.size()));
@@ -571,6 +596,43 @@ TEST_F(BundleTest, FontDescriptionsUseTheCommandSetAndStayInsideTheirSheets)
                 EXPECT_GE(check.layers.size(), 3u);
             }
         }
+}
+
+// Fonts drawn alike (the white fill of a plain font and of its outlined form, the shadow of the
+// gradient fonts of one size) share one glyph sheet: no two sheets named by a folder's
+// descriptions hold the same bytes, and fonts that share a sheet name it alike.
+TEST_F(BundleTest, FontsDrawnAlikeShareOneGlyphSheet)
+{
+    for (const Bundle::Resolution& res : Resolutions())
+    {
+        SCOPED_TRACE(res.folder);
+        std::map<std::string, std::vector<std::string>> users; // sheet path -> font:layer
+        for (const auto& [id, e] : sEntries[res.folder])
+        {
+            if (e.node->name != "font")
+                continue;
+            const fs::path path = File(e.node->attrs.at("path"));
+            const FontCheck check = CheckBundleFont(path);
+            for (const auto& [layer, image] : check.layerImages)
+                users[(path.parent_path() / image).string()].push_back(id + ":" + layer);
+        }
+        ASSERT_FALSE(users.empty());
+        std::map<std::string, std::string> byBytes; // contents -> sheet path
+        for (const auto& [sheet, fonts] : users)
+        {
+            const std::string bytes = Contents(sheet);
+            ASSERT_FALSE(bytes.empty()) << sheet;
+            const auto [it, added] = byBytes.emplace(bytes, sheet);
+            EXPECT_TRUE(added) << sheet << " holds the same glyphs as " << it->second;
+        }
+        const std::string folder = File(Bundle::FontFolder(res));
+        EXPECT_EQ(users.at(folder + "FONT_CAPTION_Main.png"),
+                  (std::vector<std::string>{"FONT_CAPTION:MAIN", "FONT_OVERLOAD12:MAIN",
+                                            "FONT_OVERLOAD12OUTLINE:MAIN"}));
+        EXPECT_EQ(users.at(folder + "FONT_OVERLOAD24GRAD1_Shadow.png").size(), 5u);
+        EXPECT_EQ(users.at(folder + "FONT_OVERLOAD24GRAD1_Main.png"),
+                  (std::vector<std::string>{"FONT_OVERLOAD24GRAD1:MAIN"}));
+    }
 }
 
 TEST_F(BundleTest, SoundsAndMusicOpenWithSndfile)
