@@ -277,8 +277,10 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_COINHILIGHT", Art::Effect, 64, 24, 0xfff4c0, 0, ""},
         {"IMAGE_SPEECHBUBBLE", Art::Bubble, 150, 70, 0xffffff, 0x303040, ""},
         {"IMAGE_RATE_SPEECH_BUBBLE", Art::Bubble, 240, 140, 0xffffff, 0x303040, ""},
-        {"IMAGE_UPDATE_BUBBLE", Art::Bubble, 160, 72, 0xffffff, 0x303040, ""},
-        {"IMAGE_UPDATE_TEXT", Art::Label, 120, 24, 0xffffff, 0x802010, "UPDATE!"},
+        // The menu's update call: the bubble's body holds the rate prompt's text above where
+        // UPDATE! is placed, its tail reaching the speaker's cameo to its lower left.
+        {"IMAGE_UPDATE_BUBBLE", Art::Bubble, 128, 72, 0xffffff, 0x303040, ""},
+        {"IMAGE_UPDATE_TEXT", Art::Label, 64, 18, 0xffffff, 0x802010, "UPDATE!"},
         // Holds the name field (screen 120, 123) and the date (baseline 232) when centred.
         {"IMAGE_CERTIFICATE", Art::Panel, 460, 260, 0xc8a040, 0xfbf4e0, ""},
         {"IMAGE_LOCK_SMALL", Art::Lock, 16, 20, 0xf0c040, 0, ""},
