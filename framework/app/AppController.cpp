@@ -199,7 +199,11 @@ bool AppController::RunFrame()
     QueueScriptInput(mFrame);
     HostEvent event;
     while (!mQuitRequested && mWindow->PollEvent(event))
+    {
+        if (mOptions.fixedClock)
+            event.timestamp = Uptime();
         HandleEvent(event);
+    }
     RunMainThreadCalls();
     if (mQuitRequested)
         return false;
@@ -296,6 +300,10 @@ uint32_t AppController::TickMilliseconds() const
 
 double AppController::Uptime() const
 {
+    // A fixed-clock run stamps its events on that clock: a script's swipe then has the same speed
+    // however slowly the machine draws its frames.
+    if (mOptions.fixedClock && mClock)
+        return mClock->Now();
     return mWindow ? mWindow->EventTime() : 0.0;
 }
 

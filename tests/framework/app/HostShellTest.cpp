@@ -3,6 +3,7 @@
 #include "HostTestApp.h"
 #include "framework/app/AppController.h"
 #include "framework/app/VaskAppBase.h"
+#include "platform/host/FramePacer.h"
 #include "platform/host/GLContextFunctions.h"
 #include "platform/host/HostDisplay.h"
 #include "platform/host/HostEvent.h"
@@ -138,6 +139,10 @@ TEST_P(HostShellTouches, ScriptedTouchArrivesAtItsGamePixel)
             EXPECT_GE(touches[i].timestamp, touches[i - 1].timestamp);
         }
     }
+    // On the fixed clock a script's touches are stamped with their frames' times, not with how
+    // long the machine took to draw them: a swipe has the same speed on any machine.
+    EXPECT_NEAR(touches[1].timestamp - touches[0].timestamp, Vask::FramePacer::kInterval30, 1e-9);
+    EXPECT_NEAR(touches[4].timestamp - touches[3].timestamp, Vask::FramePacer::kInterval30, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, HostShellTouches,
@@ -315,7 +320,7 @@ TEST_F(HostShell, TouchesOlderThanTheInputTimeStampAreDropped)
     EXPECT_TRUE(Vask::gHostTestApp->Touches().empty());
 
     Vask::HostTouchEvent fresh = stale;
-    fresh.timestamp = mController->Display()->EventTime() + 1.0;
+    fresh.timestamp = Vask::VaskAppBase::Now() + 1.0;
     mController->TouchesEnded(fresh.touches, &fresh);
     ASSERT_EQ(Vask::gHostTestApp->Touches().size(), 1u);
     EXPECT_EQ(Vask::gHostTestApp->Touches()[0].phase, 3);
