@@ -33,6 +33,9 @@ class SkelvDialog : public Dialog
     int GetTop();
     // Width of the content area.
     int GetWidth();
+    // The rectangle the striped fill covers, reaching under the header band when mFillHeaderBand
+    // is set.
+    TRect<int> GetFillRect() const;
 
     using Dialog::ButtonPress;
     void ButtonPress(int) override {}
