@@ -1,17 +1,55 @@
-# vask_library(<target> [DEPS <targets and libraries>...])
-# Builds every .cpp directly in the calling folder (not its subfolders) into one static library.
+# vask_library(<target> [UNITY] [DEPS <targets and libraries>...] [PRIVATE_DEPS ...])
+# Builds every .cpp directly in the calling folder (not its subfolders) into one static library,
+# leaving out the sources of the folder's parts (vask_library_part), which it links instead.
 # A folder with no sources yet becomes an interface library, so its dependants still link.
+# UNITY compiles the sources in batches (see vask_unity_build).
 function(vask_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  get_property(part_sources DIRECTORY PROPERTY VASK_PART_SOURCES)
+  get_property(part_targets DIRECTORY PROPERTY VASK_PART_TARGETS)
+  if(part_sources)
+    list(REMOVE_ITEM sources ${part_sources})
+  endif()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
-    target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    target_link_libraries(${target} PUBLIC ${part_targets} ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    if(ARG_UNITY)
+      vask_unity_build(${target})
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
-    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    target_link_libraries(${target} INTERFACE ${part_targets} ${ARG_DEPS})
+  endif()
+endfunction()
+
+# vask_library_part(<target> SOURCES <files of the calling folder>... [DEPS ...] [PRIVATE_DEPS ...])
+# Builds some sources of the calling folder into a library of their own, for programs that need
+# only that part of the folder (the bundle tools need the renderer core, not the font files).
+# The part must link on its own: its sources may use only its DEPS, never the rest of the
+# folder. The folder's vask_library(), called after it, leaves these sources out and links the
+# part. Parts are compiled in batches (see vask_unity_build).
+function(vask_library_part target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  vask_unity_build(${target})
+  set_property(DIRECTORY APPEND PROPERTY VASK_PART_SOURCES ${ARG_SOURCES})
+  set_property(DIRECTORY APPEND PROPERTY VASK_PART_TARGETS ${target})
+endfunction()
+
+# vask_unity_build(<target>)
+# Compiles the target's sources in batches of VASK_UNITY_BATCH files, each batch one translation
+# unit, so the headers they share are parsed once a batch. Names at file scope (anonymous
+# namespaces, statics) must then be unique across the target's sources. Used on the libraries
+# the bundle build compiles; VASK_UNITY=OFF compiles file by file.
+function(vask_unity_build target)
+  if(VASK_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VASK_UNITY_BATCH})
   endif()
 endfunction()
 

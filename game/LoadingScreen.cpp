@@ -95,10 +95,11 @@ LoadingScreen::LoadingScreen(SkelvanderApp* app) : mApp(app)
         mStartButton->mOverRect = TRect<int>(0, height, look->mWidth, height);
         mStartButton->Resize(0, 0, look->mWidth, height);
     }
-    int y = LOADING_START_BUTTON_Y;
+    // The button belongs to the bar, which stands in the layout: a taller display letterboxes it.
+    int y = LOADING_START_BUTTON_Y + gLetterboxY;
     if (mApp->mEveningStart)
         y += LOADING_DUSKLEN_LOAD_LIGHT_OFFSET;
-    mStartButton->Move(LOADING_START_BUTTON_X + gGutterWidth, y);
+    mStartButton->Move(LOADING_START_BUTTON_X + gGutterWidth + gLetterboxX, y);
     mStartButton->SetVisible(false);
     AddWidget(mStartButton);
 

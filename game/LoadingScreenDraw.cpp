@@ -22,10 +22,11 @@ namespace Vask
 namespace
 {
 
-// A design coordinate (600 units high) in pixels, plus a pixel offset, truncated.
-int Design(int u, int offset = 0)
+// A design coordinate (600 units high) in pixels of a frame height pixels high (the display's
+// short side unless given), plus a pixel offset, truncated.
+int Design(int u, int offset = 0, int height = gPhysicalDisplayHeight)
 {
-    return int(double(u * gPhysicalDisplayHeight) / 600.0 + offset);
+    return int(double(u * height) / 600.0 + offset);
 }
 
 float DesignF(float u)
@@ -223,8 +224,8 @@ void LoadingScreen::Draw(Graphics* g)
             centred(hill, Hs - hill->mHeight);
         if (IMAGE_LOAD_DUSKLEN_FRONT_TOP != nullptr)
             centred(IMAGE_LOAD_DUSKLEN_FRONT, IMAGE_LOAD_DUSKLEN_FRONT_TOP->mHeight);
-        Put(g, IMAGE_LOAD_DUSKLEN_LOADINGBAR, LOADING_BAR_X,
-            LOADING_BAR_Y + LOADING_DUSKLEN_LOAD_LIGHT_OFFSET);
+        Put(g, IMAGE_LOAD_DUSKLEN_LOADINGBAR, LOADING_BAR_X + gLetterboxX,
+            LOADING_BAR_Y + LOADING_DUSKLEN_LOAD_LIGHT_OFFSET + gLetterboxY);
     }
 
     if (t >= 50 && t < 70)
@@ -253,8 +254,8 @@ void LoadingScreen::Draw(Graphics* g)
         }
     }
 
-    Put(g, IMAGE_LOAD_OVERLAY, LOADING_BAR_X,
-        LOADING_BAR_Y + (night ? LOADING_DUSKLEN_LOAD_LIGHT_OFFSET : 0));
+    Put(g, IMAGE_LOAD_OVERLAY, LOADING_BAR_X + gLetterboxX,
+        LOADING_BAR_Y + (night ? LOADING_DUSKLEN_LOAD_LIGHT_OFFSET : 0) + gLetterboxY);
     for (int i = 0; i < mNumLights; ++i)
         DrawLight(g, i);
     DrawParticles(g);
@@ -273,7 +274,7 @@ void LoadingScreen::Draw(Graphics* g)
     }
     g->Translate(-gGutterWidth, 0);
 
-    const int textY = LOADING_BAR_TEXT_Y + LOADING_DUSKLEN_LOAD_LIGHT_OFFSET;
+    const int textY = LOADING_BAR_TEXT_Y + LOADING_DUSKLEN_LOAD_LIGHT_OFFSET + gLetterboxY;
     Font* font = FONT_OVERLOAD16OUTLINE;
     const std::wstring& text = mLoadError.empty() ? mPhrase : mLoadError;
     if (!text.empty() && !mStartButton->mVisible && font != nullptr)
@@ -299,8 +300,11 @@ void LoadingScreen::DrawLight(Graphics* g, int i)
         cel = 1;
     else if (i == 24)
         cel = 0;
-    const int x = Design(int(float(i) * 13.9f + 224.0f), LOADING_LEFT_OFFSET);
-    const int y = LOADING_LIGHT_Y + (mApp->mEveningStart ? LOADING_DUSKLEN_LOAD_LIGHT_OFFSET : 0);
+    // The lights sit in the bar's frame, which is placed in the layout's pixels: their design
+    // units follow the layout's height, not a taller display's, or the row overruns the frame.
+    const int x = Design(int(float(i) * 13.9f + 224.0f), LOADING_LEFT_OFFSET, SCREEN_HEIGHT) + gLetterboxX;
+    const int y =
+        LOADING_LIGHT_Y + (mApp->mEveningStart ? LOADING_DUSKLEN_LOAD_LIGHT_OFFSET : 0) + gLetterboxY;
     g->DrawImage(lights, x, y, lights->GetCelRect(cel));
 }
 

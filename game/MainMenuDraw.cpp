@@ -102,6 +102,9 @@ void MainMenu::Draw(Graphics* g)
         g->DrawImage(IMAGE_LOAD_DUSKLEN_FRONT, 0, IMAGE_LOAD_DUSKLEN_FRONT_TOP->GetHeight());
     }
 
+    // The update call is the master's line: UPDATE! sits in the bubble he speaks it with.
+    if (!mShowRateBubble && mUpdateTextButton != nullptr && mUpdateTextButton->mVisible)
+        DrawDavor(g);
     if (!mShowRateBubble)
         return;
     const std::wstring text = PickerText(0x3FC, L"Rate Me");

@@ -338,7 +338,8 @@ void ProgressScreen::StartTrophyRevealComments(int trophy)
         SpeechBubble* bubble = ShowSpeech(GetStageForCharacter(comment.first), comment.second, -1, 0, false);
         if (bubble == nullptr)
             continue;
-        const TRect<int> extents = bubble->GetExtents();
+        // Measured as drawn, arrow included, so that no kept bubble hides another's arrow.
+        const TRect<int> extents = bubble->GetCoveredRect();
         if (std::any_of(taken.begin(), taken.end(),
                         [&](const TRect<int>& r) { return r.Intersects(extents); }))
             continue;

@@ -356,6 +356,27 @@ void SpeechBubble::Update()
     }
 }
 
+TRect<int> SpeechBubble::ImageRect(int x, int y, double offset) const
+{
+    int left = mX + x;
+    if (mArrowPlacement == 1 || mArrowPlacement == 2)
+        left -= W(LP);
+    int top = int(mY + y + offset);
+    if (mArrowPlacement == 5 || mArrowPlacement == 6)
+        top -= H(TL);
+    return TRect<int>(left, top, mImage != nullptr ? mImage->GetWidth() : 0,
+                      mImage != nullptr ? mImage->GetHeight() : 0);
+}
+
+TRect<int> SpeechBubble::GetCoveredRect()
+{
+    if (mImage == nullptr || mImageDirty)
+        RefreshImage();
+    if (mImage == nullptr)
+        return GetExtents();
+    return ImageRect(0, 0, 0);
+}
+
 void SpeechBubble::Draw(Graphics* g, int x, int y)
 {
     if (mState == STATE_HIDDEN || mImage == nullptr)
@@ -364,18 +385,13 @@ void SpeechBubble::Draw(Graphics* g, int x, int y)
     const double alpha = hiding ? mHideAlpha.GetOutVal() : mShowAlpha.GetOutVal();
     const double scale = hiding ? mHideScale.GetOutVal() : mShowScale.GetOutVal();
     const double offset = hiding ? mHideOffsetY.GetOutVal() : mShowOffsetY.GetOutVal();
-    int left = mX + x;
-    if (mArrowPlacement == 1 || mArrowPlacement == 2)
-        left -= W(LP);
-    int top = int(mY + y + offset);
-    if (mArrowPlacement == 5 || mArrowPlacement == 6)
-        top -= H(TL);
-    const int iw = mImage->GetWidth();
-    const int ih = mImage->GetHeight();
+    const TRect<int> at = ImageRect(x, y, offset);
+    const int iw = at.mWidth;
+    const int ih = at.mHeight;
     g->SetColor(Color(255, 255, 255, int(255 * alpha)));
     g->SetColorizeImages(true);
     g->DrawImage(mImage,
-                 TRect<int>(int(left + iw * (1 - scale) / 2), int(top + ih * (1 - scale) / 2),
+                 TRect<int>(int(at.mX + iw * (1 - scale) / 2), int(at.mY + ih * (1 - scale) / 2),
                             int(iw * scale), int(ih * scale)),
                  TRect<int>(0, 0, iw, ih));
     g->SetColorizeImages(false);

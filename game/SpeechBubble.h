@@ -60,6 +60,9 @@ class SpeechBubble
     TRect<int> GetExtents() const;
     // The arrow's tip relative to the frame's top-left corner.
     VaskVector2 GetAttachPoint() const { return mTipPos; }
+    // The area the bubble covers once fully shown, arrow included; renders it first when needed,
+    // since rendering can move the frame to keep a side arrow's tip on its target.
+    TRect<int> GetCoveredRect();
 
     void Update();
     // Renders the frame, arrow and text into the bubble's image.
@@ -114,6 +117,8 @@ class SpeechBubble
         RP,
         TP
     };
+    // Where the rendered image goes for a draw at (x, y) with the pop animation's offset.
+    TRect<int> ImageRect(int x, int y, double offset) const;
     int W(Piece piece) const;
     int H(Piece piece) const;
     void refreshTextBounds();

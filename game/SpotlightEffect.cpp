@@ -192,7 +192,11 @@ void SpotlightEffect::Draw(Graphics* g, bool large)
     g->FillRect(right, -m, SCREEN_WIDTH + m - right, SCREEN_HEIGHT + 2 * m);
     g->FillRect(left, -m, w, top + m);
     g->FillRect(left, bottom, w, SCREEN_HEIGHT + m - bottom);
-    g->DrawImage(image, left, top, w, h);
+    // The hole is stretched from its inner texels: filtering at its outermost row would blend in
+    // the clear padding around it in its atlas and leave a light seam against the fills.
+    const int inset = image->mWidth > 2 && image->mHeight > 2 ? 1 : 0;
+    g->DrawImage(image, TRect<int>(left, top, w, h),
+                 TRect<int>(inset, inset, image->mWidth - 2 * inset, image->mHeight - 2 * inset));
     g->SetColorizeImages(false);
 }
 

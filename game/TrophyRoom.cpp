@@ -54,12 +54,17 @@ constexpr int kRays = 15;
 constexpr int kStagesTrophyColor = 0x404080;
 constexpr int kOtherTrophyColor = 0x808040;
 
-// Alpha of sparkle i: full until the burst, then fading at its own rate.
+// Alpha of sparkle i: full until the burst, then fading at its own rate. The rates are spread
+// over the frames left after the burst, so the slowest sparkle is gone by the effect's last frame
+// instead of being cut off while still lit.
 int SparkleAlpha(int frame, int i)
 {
     if (frame <= kBurstFrame)
         return 255;
-    return 255 - ((frame - kBurstFrame) * 255) / ((13 * i) % 98 + 2);
+    constexpr int kSlowestRate = 99; // the largest of (13 i mod 98) + 2
+    const int rate = (13 * i) % 98 + 2;
+    return 255 -
+           ((frame - kBurstFrame) * 255 * kSlowestRate) / (rate * (TrophyRoom::kEffectSteps - kBurstFrame));
 }
 
 // The burst's sideways and vertical displacement of sparkle i.

@@ -1,11 +1,7 @@
 #include "platform/PlatformEnvironment.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <sys/stat.h>
@@ -229,30 +225,6 @@ void PlatformEnvironment::SetPreferredLanguages(const std::vector<std::string>& 
     }
     std::lock_guard<std::mutex> lock(gMutex);
     TheState().languages = clean;
-}
-
-std::optional<std::string> PlatformEnvironment::BundleInfoString(const std::string& key)
-{
-    std::string path = BundleDir() + "/Info.json";
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json info = nlohmann::json::parse(text.str(), nullptr, false);
-    if (info.is_discarded() || !info.is_object())
-    {
-        std::printf("Unable to read the bundle information file %s: not a JSON object\n", path.c_str());
-        return std::nullopt;
-    }
-    auto it = info.find(key);
-    if (it == info.end())
-        return std::nullopt;
-    if (it->is_string())
-        return it->get<std::string>();
-    if (it->is_number())
-        return it->dump();
-    return std::nullopt;
 }
 
 bool PlatformEnvironment::SetDisplaySize(int width, int height)

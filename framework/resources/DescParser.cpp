@@ -369,6 +369,16 @@ std::wstring DescParser::DataElementToString(const DataElement* element, bool en
 
 bool DescParser::GetValues(const ListDataElement* source, ListDataElement* values)
 {
+    return Resolve(source, values, false);
+}
+
+bool DescParser::ResolveTextList(const ListDataElement* source, ListDataElement* values)
+{
+    return Resolve(source, values, true);
+}
+
+bool DescParser::Resolve(const ListDataElement* source, ListDataElement* values, bool namedTextsUnquoted)
+{
     values->Clear();
     for (const DataElement* item : source->mElements)
     {
@@ -376,7 +386,7 @@ bool DescParser::GetValues(const ListDataElement* source, ListDataElement* value
         {
             auto* inner = new ListDataElement();
             values->mElements.push_back(inner);
-            if (!GetValues(static_cast<const ListDataElement*>(item), inner))
+            if (!Resolve(static_cast<const ListDataElement*>(item), inner, namedTextsUnquoted))
                 return false;
             continue;
         }
@@ -388,7 +398,13 @@ bool DescParser::GetValues(const ListDataElement* source, ListDataElement* value
         else if (IsImmediate(text))
             values->mElements.push_back(new SingleDataElement(text));
         else if (DataElement* defined = Dereference(text))
-            values->mElements.push_back(defined->Duplicate());
+        {
+            if (namedTextsUnquoted && !defined->mIsList)
+                values->mElements.push_back(
+                    new SingleDataElement(Unquote(static_cast<const SingleDataElement*>(defined)->mString)));
+            else
+                values->mElements.push_back(defined->Duplicate());
+        }
         else
             return Error(L"Unable to Dereference \"" + text + L"\"");
     }
@@ -444,7 +460,7 @@ bool DescParser::DataToStringVector(const DataElement* source, std::vector<std::
     }
     else
     {
-        if (!GetValues(static_cast<const ListDataElement*>(source), &expanded))
+        if (!ResolveTextList(static_cast<const ListDataElement*>(source), &expanded))
             return false;
         items = &expanded;
     }

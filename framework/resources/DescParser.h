@@ -34,6 +34,9 @@ class DescParser : public EncodingParser
     static std::wstring DataElementToString(const DataElement* element, bool enclose);
 
     bool GetValues(const ListDataElement* source, ListDataElement* values);
+    // GetValues for a text list: a name defined as a single element gives that element's text
+    // without its quotes, so every item holds its final text.
+    bool ResolveTextList(const ListDataElement* source, ListDataElement* values);
     bool DataToString(const DataElement* source, std::wstring* value);
     bool DataToInt(const DataElement* source, int* value);
     bool DataToStringVector(const DataElement* source, std::vector<std::wstring>* values);
@@ -61,6 +64,7 @@ class DescParser : public EncodingParser
     std::map<std::wstring, DataElement*> mDefines;
 
   private:
+    bool Resolve(const ListDataElement* source, ListDataElement* values, bool namedTextsUnquoted);
     bool ParseToList(const std::wstring& text, ListDataElement* list, bool expectListEnd, size_t* pos,
                      int depth);
 };

@@ -210,7 +210,7 @@ bool FontDescReader::DoDefine(const ListDataElement& params)
     {
         auto list = std::make_unique<ListDataElement>();
         // The parser has reported the name it could not resolve.
-        if (!GetValues(static_cast<const ListDataElement*>(source), list.get()))
+        if (!ResolveTextList(static_cast<const ListDataElement*>(source), list.get()))
             return false;
         value = std::move(list);
     }

@@ -2,6 +2,7 @@
 
 #include "TarnLib/DataSync.h"
 #include "TarnLib/TarnCommon.h"
+#include "game/Field/FieldAngles.h"
 #include "game/Field/FieldView.h"
 #include "game/Field/LayoutConstants.h"
 
@@ -16,8 +17,8 @@ PhysObj* Gun::mTryFindCollisionRir = nullptr;
 namespace
 {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 2 * kPi;
+using FieldAngles::kPi;
+using FieldAngles::kTwoPi;
 
 // The signed shortest turn from `from` to `to`, in (-pi, pi].
 float CalcAngleDiff(float from, float to)

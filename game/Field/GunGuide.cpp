@@ -7,6 +7,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/BoardUnits.h"
 #include "game/Field/CollisionMgr.h"
+#include "game/Field/FieldAngles.h"
 #include "game/Field/FieldView.h"
 #include "game/Field/StackTriangles.h"
 
@@ -19,7 +20,7 @@ namespace Vask
 namespace
 {
 
-constexpr float kPi = 3.1415927f;
+using FieldAngles::kPi;
 constexpr int kMovingHitPoints = 5;
 constexpr int kBouncyPoints = 100;
 constexpr float kRibbonHalfWidth = 7;

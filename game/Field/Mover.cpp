@@ -2,6 +2,7 @@
 
 #include "TarnLib/DataSync.h"
 #include "framework/graphics/Graphics.h"
+#include "game/Field/FieldAngles.h"
 
 #include <cmath>
 #include <cstdint>
@@ -12,9 +13,9 @@ namespace Vask
 namespace
 {
 
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kPi = 3.1415927f;
+using FieldAngles::kHalfPi;
+using FieldAngles::kPi;
+using FieldAngles::kTwoPi;
 // Parent chains longer than this are treated as loops.
 constexpr int kMaxParentChain = 10000;
 

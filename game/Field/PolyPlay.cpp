@@ -2,6 +2,7 @@
 
 #include "framework/core/MTRand.h"
 #include "game/Catalogue/Resources.h"
+#include "game/Field/FieldAngles.h"
 #include "game/Field/FieldEffects.h"
 
 namespace Vask
@@ -10,7 +11,7 @@ namespace Vask
 namespace
 {
 
-constexpr float kPi = 3.1415927f;
+using FieldAngles::kPi;
 // A "movetoggle" object counts as standing at the start of its path this many steps into it.
 constexpr int kStandingPhase = 10;
 // It turns its picture around this many steps before it arrives.

@@ -163,10 +163,12 @@ TEST_F(GameRun, LoadsAndLeadsOnToTheMenu)
     ASSERT_EQ(menu.height, 640);
     // The menu shows its own backdrop wherever its buttons, glow, sun, master and greeting leave
     // it visible (a good share of the screen), where it differs from the loading art too; the
-    // loading scene shows its backdrop above the logo. The backdrop is centred (it is drawn wide
-    // enough for the widest display of its folder).
+    // loading scene shows its backdrop above the logo. Both backdrops are centred (each is drawn
+    // wide enough for the widest display of its folder).
     const int backX = (menuBack.width - menu.width) / 2;
+    const int loadX = (loadBack.width - menu.width) / 2;
     ASSERT_GE(backX, 0);
+    ASSERT_GE(loadX, 0);
     int differing = 0;
     int backdrop = 0;
     int samples = 0;
@@ -177,11 +179,12 @@ TEST_F(GameRun, LoadsAndLeadsOnToTheMenu)
             ++samples;
             if (Near(menu.At(x, y), menuBack.At(x + backX, y)))
                 ++backdrop;
-            if (!Near(menuBack.At(x + backX, y), loadBack.At(x, y)))
+            if (!Near(menuBack.At(x + backX, y), loadBack.At(x + loadX, y)))
                 ++differing;
             if (y < 140)
             {
-                EXPECT_TRUE(Near(loading.At(x, y), loadBack.At(x, y))) << "loading at " << x << "," << y;
+                EXPECT_TRUE(Near(loading.At(x, y), loadBack.At(x + loadX, y)))
+                    << "loading at " << x << "," << y;
             }
         }
     }

@@ -377,7 +377,7 @@ TEST_F(ProgressScreenTest, RevealCommentsAreSpacedAndNeverOverlap)
         }
         for (size_t i = 0; i < shown.size(); ++i)
             for (size_t j = i + 1; j < shown.size(); ++j)
-                EXPECT_FALSE(shown[i]->GetExtents().Intersects(shown[j]->GetExtents())) << trophy;
+                EXPECT_FALSE(shown[i]->GetCoveredRect().Intersects(shown[j]->GetCoveredRect())) << trophy;
         EXPECT_EQ(screen.mBubbles[size_t(1)], nullptr) << "the master without lines";
     }
 }

@@ -106,3 +106,48 @@ TEST_F(SpeechBubbleDraw, APointerPastItsLimitIsClampedAndTheBubbleFollows)
     EXPECT_TRUE(TipNear(px, 60, 280));
     EXPECT_EQ(px.At(56, 282), kBackground);
 }
+
+// The area a bubble covers, measured before it was ever updated (as the progress screen measures
+// a comment before keeping it), holds every pixel it then draws and its arrow's tip: a pointer
+// beside, below or clamped along the frame included.
+TEST_F(SpeechBubbleDraw, TheCoveredRectHoldsAllItDrawsArrowIncluded)
+{
+    struct Case
+    {
+        SpeechBubble::EArrowPlacement placement;
+        int x, y, offsetY;
+        const char* png;
+    };
+    const Case cases[] = {
+        {2, 40, 150, 0, "speech_cover_left.png"},
+        {4, 300, 150, 0, "speech_cover_right.png"},
+        {7, 150, 230, 0, "speech_cover_below.png"},
+        {1, 60, 280, 200, "speech_cover_clamped.png"},
+    };
+    for (const Case& c : cases)
+    {
+        SpeechBubble bubble;
+        bubble.SetText(L"Well played, that was a fine shot!", *FONT_PLAIN, Color(0, 0, 0));
+        bubble.Move(c.x, c.y, c.placement, 0, c.offsetY);
+        const TRect<int> covered = bubble.GetCoveredRect();
+        // The tip lies on the covered area's edge or within it.
+        EXPECT_TRUE(c.x >= covered.mX - 1 && c.x <= covered.mX + covered.mWidth && c.y >= covered.mY - 1 &&
+                    c.y <= covered.mY + covered.mHeight)
+            << c.png << " the tip";
+        ASSERT_TRUE(bubble.Show(0));
+        for (int i = 0; i < 1000 && bubble.mState != SpeechBubble::STATE_SHOWN; ++i)
+            bubble.Update();
+        Graphics g;
+        g.SetColor(Color(kBackground[0], kBackground[1], kBackground[2]));
+        g.FillRect(0, 0, kWidth, kHeight);
+        bubble.Draw(&g, 0, 0);
+        const Pixels px = SaveAndRead(c.png);
+        int outside = 0, inside = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (px.At(x, y) != kBackground)
+                    ++(covered.Contains(x, y) ? inside : outside);
+        EXPECT_GT(inside, 400) << c.png;
+        EXPECT_EQ(outside, 0) << c.png;
+    }
+}

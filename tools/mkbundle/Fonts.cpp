@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -229,6 +230,99 @@ std::string Colour(const Rgba& c)
     return os.str();
 }
 
+// Draws the glyphs into their packed places, each row in the colour colourAt gives for its
+// line row, and writes the sheet as a PNG at sheetPath.
+void WriteSheet(const std::vector<Glyph>& glyphs, const Packing& packing,
+                const std::function<Rgba(int)>& colourAt, int ascent, const std::string& sheetPath)
+{
+    // Owned here, so a failure to make the folder or write the file frees it too.
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> sheetOwner(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, packing.width, packing.height),
+        cairo_surface_destroy);
+    cairo_surface_t* sheet = sheetOwner.get();
+    cairo_surface_flush(sheet);
+    unsigned char* data = cairo_image_surface_get_data(sheet);
+    const int stride = cairo_image_surface_get_stride(sheet);
+    for (size_t i = 0; i < glyphs.size(); ++i)
+    {
+        const Glyph& g = glyphs[i];
+        const Rect& r = packing.rects[i];
+        for (int y = 0; y < g.h; ++y)
+        {
+            const Rgba c = colourAt(ascent - g.top + y);
+            uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(r.y + y) * stride) + r.x;
+            for (int x = 0; x < g.w; ++x)
+            {
+                const double a = g.alpha[size_t(y) * g.w + x] / 255.0 * c.a;
+                // Premultiplied ARGB, as cairo stores it.
+                const uint32_t A = uint32_t(std::lround(a * 255));
+                const uint32_t R = uint32_t(std::lround(c.r * a * 255));
+                const uint32_t G = uint32_t(std::lround(c.g * a * 255));
+                const uint32_t B = uint32_t(std::lround(c.b * a * 255));
+                row[x] = (A << 24) | (R << 16) | (G << 8) | B;
+            }
+        }
+    }
+    cairo_surface_mark_dirty(sheet);
+    EnsureParentDir(sheetPath);
+    const std::string temp = sheetPath + ".tmp";
+    const cairo_status_t status = cairo_surface_write_to_png(sheet, temp.c_str());
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot write " + sheetPath);
+    RenameOver(temp, sheetPath);
+}
+
+// The stroke radius of a recipe's outline in pixels at a scale.
+double OutlineRadius(const FontRecipe& recipe, int scale)
+{
+    const int stroke = std::max(1, static_cast<int>(std::lround(recipe.size / 12.0))) * scale;
+    return recipe.look == FontLook::Outline2 ? stroke * 1.5 : stroke;
+}
+
+bool HasOutline(const FontRecipe& recipe)
+{
+    const std::vector<std::string> layers = LayerNames(recipe.look);
+    return std::find(layers.begin(), layers.end(), "Outline") != layers.end();
+}
+
+// Whether a layer draws the glyphs grown by the outline: the outline itself, and the shadow
+// of a font that has one.
+bool OutlinedGlyphs(const FontRecipe& recipe, const std::string& layer)
+{
+    return layer == "Outline" || (layer == "Shadow" && HasOutline(recipe));
+}
+
+// What decides the pixels of a layer's sheet: the face, its pixel size, the outline grown into
+// the glyphs and the colouring. Colourings that depend on the font's own line (gradients, the
+// button's highlight) name the font, so only plain white fills, outlines and shadows are shared.
+std::string SheetKey(const FontRecipe& recipe, const std::string& layer, int scale)
+{
+    std::ostringstream key;
+    key << recipe.file << "@" << recipe.size * scale << "/"
+        << (OutlinedGlyphs(recipe, layer) ? OutlineRadius(recipe, scale) : 0.0) << "/";
+    if (layer == "Shadow")
+        key << "shadow";
+    else if (layer == "Outline")
+        key << (recipe.look == FontLook::Button ? 0xffffffu : recipe.outline);
+    else if (layer == "Main" && recipe.look != FontLook::Gradient)
+        key << "white";
+    else
+        key << recipe.name << "_" << layer;
+    return key.str();
+}
+
+// The sheet file a layer uses in its folder: that of the first recipe whose layer has the same
+// pixels, so fonts drawn alike share one file.
+std::string SheetName(const FontRecipe& recipe, const std::string& layer, int scale)
+{
+    const std::string key = SheetKey(recipe, layer, scale);
+    for (const FontRecipe& other : FontRecipes())
+        for (const std::string& otherLayer : LayerNames(other.look))
+            if (SheetKey(other, otherLayer, scale) == key)
+                return std::string(other.name) + "_" + otherLayer + ".png";
+    return std::string(recipe.name) + "_" + layer + ".png";
+}
+
 } // namespace
 
 FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::string& outDir,
@@ -284,16 +378,13 @@ FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::s
             }
     }
 
-    const int stroke = std::max(1, static_cast<int>(std::lround(recipe.size / 12.0))) * scale;
-    const double outlineRadius = recipe.look == FontLook::Outline2 ? stroke * 1.5 : stroke;
-    StrokerHolder stroker(outlineRadius);
+    StrokerHolder stroker(OutlineRadius(recipe, scale));
 
     std::vector<Glyph> plain, outlined;
     for (char32_t c : chars)
         plain.push_back(Rasterise(face, c, nullptr));
     const std::vector<std::string> layers = LayerNames(recipe.look);
-    const bool hasOutline = std::find(layers.begin(), layers.end(), "Outline") != layers.end();
-    if (hasOutline)
+    if (HasOutline(recipe))
         for (char32_t c : chars)
             outlined.push_back(Rasterise(face, c, stroker.Get()));
 
@@ -312,7 +403,7 @@ FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::s
     {
         const std::string& layer = layers[li];
         const bool shadow = layer == "Shadow";
-        const std::vector<Glyph>& glyphs = (layer == "Outline" || (shadow && hasOutline)) ? outlined : plain;
+        const std::vector<Glyph>& glyphs = OutlinedGlyphs(recipe, layer) ? outlined : plain;
 
         // Colour of a glyph pixel, given its row counted from the top of the line.
         auto colourAt = [&](int lineY) -> Rgba
@@ -340,43 +431,10 @@ FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::s
         for (const Glyph& g : glyphs)
             sizes.push_back(Size{g.w, g.h});
         const Packing packing = PackShelves(sizes, 1);
-        // Owned here, so a failure to make the folder or write the file frees it too.
-        const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> sheetOwner(
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, packing.width, packing.height),
-            cairo_surface_destroy);
-        cairo_surface_t* sheet = sheetOwner.get();
-        cairo_surface_flush(sheet);
-        unsigned char* data = cairo_image_surface_get_data(sheet);
-        const int stride = cairo_image_surface_get_stride(sheet);
-        for (size_t i = 0; i < glyphs.size(); ++i)
-        {
-            const Glyph& g = glyphs[i];
-            const Rect& r = packing.rects[i];
-            for (int y = 0; y < g.h; ++y)
-            {
-                const Rgba c = colourAt(ascent - g.top + y);
-                uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(r.y + y) * stride) + r.x;
-                for (int x = 0; x < g.w; ++x)
-                {
-                    const double a = g.alpha[size_t(y) * g.w + x] / 255.0 * c.a;
-                    // Premultiplied ARGB, as cairo stores it.
-                    const uint32_t A = uint32_t(std::lround(a * 255));
-                    const uint32_t R = uint32_t(std::lround(c.r * a * 255));
-                    const uint32_t G = uint32_t(std::lround(c.g * a * 255));
-                    const uint32_t B = uint32_t(std::lround(c.b * a * 255));
-                    row[x] = (A << 24) | (R << 16) | (G << 8) | B;
-                }
-            }
-        }
-        cairo_surface_mark_dirty(sheet);
-        const std::string sheetName = std::string(recipe.name) + "_" + layer + ".png";
-        const std::string sheetPath = outDir + "/" + folder + sheetName;
-        EnsureParentDir(sheetPath);
-        const std::string temp = sheetPath + ".tmp";
-        const cairo_status_t status = cairo_surface_write_to_png(sheet, temp.c_str());
-        if (status != CAIRO_STATUS_SUCCESS)
-            throw std::runtime_error("cannot write " + sheetPath);
-        RenameOver(temp, sheetPath);
+        // A sheet another font draws alike is written by that font; this one only points at it.
+        const std::string sheetName = SheetName(recipe, layer, scale);
+        if (sheetName == std::string(recipe.name) + "_" + layer + ".png")
+            WriteSheet(glyphs, packing, colourAt, ascent, outDir + "/" + folder + sheetName);
         file.sheets.push_back(folder + sheetName);
 
         std::vector<std::string> charItems, rects, offsets, widths;

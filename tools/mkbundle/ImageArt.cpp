@@ -171,6 +171,37 @@ void Glow(cairo_t* cr, double cx, double cy, double rx, double ry, Rgb c, double
     cairo_restore(cr);
 }
 
+// A band of shadow over a w x h field along the edge at (x0, y0), gone at (x1, y1).
+void EdgeShadow(cairo_t* cr, double x0, double y0, double x1, double y1, double alpha, double w, double h)
+{
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+    Stop(p, 0.0, {0, 0, 0}, alpha);
+    Stop(p, 0.35, {0, 0, 0}, alpha * 0.45);
+    Stop(p, 1.0, {0, 0, 0}, 0.0);
+    cairo_rectangle(cr, 0, 0, w, h);
+    FillWith(cr, p);
+}
+
+// The field under the frame: soft shadows inside its top, left and right edges and below the
+// master's window at the top middle (134..213 across, 28 deep), all fading out well before the
+// pegs' rows.
+void FieldShadow(cairo_t* cr, double w, double h)
+{
+    EdgeShadow(cr, 0, 0, 0, 16, 0.5, w, h);
+    EdgeShadow(cr, 0, 0, 10, 0, 0.4, w, h);
+    EdgeShadow(cr, w, 0, w - 10, 0, 0.4, w, h);
+    cairo_save(cr);
+    cairo_translate(cr, 172, 24);
+    cairo_scale(cr, 46, 14);
+    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    Stop(p, 0.0, {0, 0, 0}, 0.35);
+    Stop(p, 0.6, {0, 0, 0}, 0.18);
+    Stop(p, 1.0, {0, 0, 0}, 0.0);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    FillWith(cr, p);
+    cairo_restore(cr);
+}
+
 // Text centred in a box, shrunk to fit, with a dark outline and a light-to-colour fill.
 void Text(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double x, double y, double w,
           double h, Rgb fill, Rgb outline, bool serif = false)
@@ -1186,9 +1217,27 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     case Art::Orb:
         Orb(cr, w / 2, h / 2, m / 2, c);
         break;
-    case Art::MarkedOrb:
-        Orb(cr, w / 2, h / 2, m / 2, c);
-        Mark(cr, s.variant, w / 2, h / 2, m);
+    case Art::Peg:
+    case Art::MarkedPeg:
+    {
+        // The sphere fills the middle three quarters; its shadow falls down and to the left,
+        // as the ball's does.
+        const double r = m * 0.375;
+        // The shadow fades out before the image's edge (offset plus radius within 4/3 r).
+        const double sx = w / 2 - r * 0.1, sy = h / 2 + r * 0.18;
+        cairo_pattern_t* shadow = cairo_pattern_create_radial(sx, sy, 0, sx, sy, r * 1.15);
+        Stop(shadow, 0.0, {0, 0, 0}, 0.65);
+        Stop(shadow, 0.78, {0, 0, 0}, 0.5);
+        Stop(shadow, 1.0, {0, 0, 0}, 0.0);
+        cairo_rectangle(cr, 0, 0, w, h);
+        FillWith(cr, shadow);
+        Orb(cr, w / 2, h / 2, r, c);
+        if (s.art == Art::MarkedPeg)
+            Mark(cr, s.variant, w / 2, h / 2, r * 2);
+        break;
+    }
+    case Art::FieldShadow:
+        FieldShadow(cr, w, h);
         break;
     case Art::Brick:
     case Art::MarkedBrick:

@@ -12,9 +12,11 @@ namespace Vask::Bundle
 // The kinds of picture the image generator can draw.
 enum class Art
 {
-    Orb,       // glossy sphere
-    MarkedOrb, // sphere with a shape mark (colour-blind pegs)
-    Brick,     // glossy rounded bar
+    Orb,         // glossy sphere
+    Peg,         // glossy sphere over a soft shadow, in a margin a quarter of its size
+    MarkedPeg,   // peg with a shape mark (colour-blind pegs)
+    FieldShadow, // the soft shadow the frame and the master's window cast over the play field
+    Brick,       // glossy rounded bar
     MarkedBrick,
     Button,       // glossy button face; cels normal and pressed, or normal, lit and pressed
     CheckBox,     // plate with a box in its left third, ticked from cel 2 on (drawn as a nine-slice box)

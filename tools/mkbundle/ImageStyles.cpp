@@ -46,10 +46,12 @@ const std::vector<StyleRow>& StyleTable()
 {
     static const std::vector<StyleRow> rows = {
         // Pegs, balls and bricks of the board
-        {"IMAGE_BALLPEGCB*_LARGE", Art::MarkedOrb, 20, 20, kPalette, 0, ""},
-        {"IMAGE_BALLPEGCB*", Art::MarkedOrb, 12, 12, kPalette, 0, ""},
-        {"IMAGE_BALLPEG*_LARGE", Art::Orb, 20, 20, kPalette, 0, ""},
-        {"IMAGE_BALLPEG*", Art::Orb, 12, 12, kPalette, 0, ""},
+        // A peg's sphere is 12 pixels wide (21 when large); the rest holds its soft shadow.
+        // The large image is drawn into the small one's footprint, so both keep the same margin.
+        {"IMAGE_BALLPEGCB*_LARGE", Art::MarkedPeg, 28, 28, kPalette, 0, ""},
+        {"IMAGE_BALLPEGCB*", Art::MarkedPeg, 16, 16, kPalette, 0, ""},
+        {"IMAGE_BALLPEG*_LARGE", Art::Peg, 28, 28, kPalette, 0, ""},
+        {"IMAGE_BALLPEG*", Art::Peg, 16, 16, kPalette, 0, ""},
         {"IMAGE_BRICKCB*", Art::MarkedBrick, 26, 10, kPalette, 0, ""},
         {"IMAGE_BRICK*", Art::Brick, 26, 10, kPalette, 0, ""},
         {"IMAGE_BALLSHADOW", Art::Glow, 14, 14, 0x000000, 0, ""},
@@ -126,7 +128,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_FEVERTRAIL", Art::Streak, 48, 12, 0xffc8f0, 0, ""},
         {"IMAGE_FLAMETRAIL", Art::Effect, 64, 16, 0xff8a2a, 0, ""},
         // In-game interface
-        {"IMAGE_INT_BACKSHADOW", Art::Glow, 64, 64, 0x000000, 0, ""},
+        // Drawn at the field's top-left corner (40, 27), over the whole field.
+        {"IMAGE_INT_BACKSHADOW", Art::FieldShadow, 347, 293, 0x000000, 0, ""},
         {"IMAGE_INT_WHEEL_OVERLAY", Art::Frame, 38, 190, 0x6a7a90, 0, ""},
         {"IMAGE_INT_WHEEL", Art::Wheel, 28, 160, 0x8a97a8, 0, "", 8, 1},
         {"IMAGE_INT_BALLGLASS", Art::Glow, 20, 20, 0xd8f0ff, 0, ""},

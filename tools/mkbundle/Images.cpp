@@ -24,6 +24,7 @@ constexpr int kLayoutH = 320;
 enum class DisplayFit
 {
     Centred, // drawn centred: as wide as the widest display of the folder and as high as the display
+    Across,  // drawn centred: as wide as the widest display of the folder, its own height
     Whole,   // drawn from the left edge: as wide and as high as the display
     Width,   // drawn from the left edge: as wide as the display
     Down,    // runs on down to the display's bottom edge
@@ -50,7 +51,9 @@ constexpr DisplayFitRow kDisplayFits[] = {
     {"IMAGE_MM_BACKGROUND", DisplayFit::Centred},        {"IMAGE_MM_DUSKLEN_BACKGROUND", DisplayFit::Centred},
     {"IMAGE_LOAD_DUSKLEN_FRONT_TOP", DisplayFit::Width}, {"IMAGE_LOAD_DUSKLEN_FRONT", DisplayFit::Whole},
     {"IMAGE_LOAD_DUSKLEN_FRONT_WIDE", DisplayFit::Down}, {"IMAGE_MM_OSKEL", DisplayFit::Down},
-    {"IMAGE_MM_DUSKLEN_OSKEL", DisplayFit::Down},
+    {"IMAGE_MM_DUSKLEN_OSKEL", DisplayFit::Down},        {"IMAGE_LOAD_BACK", DisplayFit::Centred},
+    {"IMAGE_LOAD_DUSKLEN_BACK", DisplayFit::Centred},    {"IMAGE_LOAD_HILL", DisplayFit::Across},
+    {"IMAGE_LOAD_DUSKLEN_HILL", DisplayFit::Across},
 };
 
 void DoneFace(void* face)
@@ -163,11 +166,11 @@ ImagePlan PlanImage(const Catalogue::Resource& r, const Resolution& res)
     {
         if (r.name != row.name)
             continue;
-        if (row.fit == DisplayFit::Centred)
+        if (row.fit == DisplayFit::Centred || row.fit == DisplayFit::Across)
             plan.style.celW += res.widestDisplay / res.scale - kLayoutW;
         else if (row.fit != DisplayFit::Down)
             plan.style.celW += ExtraDisplayWidth(res);
-        if (row.fit != DisplayFit::Width)
+        if (row.fit != DisplayFit::Width && row.fit != DisplayFit::Across)
             plan.style.celH += ExtraDisplayHeight(res);
         if (row.fit == DisplayFit::Down)
             plan.extendDown = ExtraDisplayHeight(res);

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <jpeglib.h>
 #include <random>
-#include <regex>
 #include <stdexcept>
+#include <string_view>
 
 namespace Vask::Bundle
 {
@@ -356,6 +356,37 @@ void WriteJpeg(cairo_surface_t* surface, const std::string& path)
     RenameOver(temp, path);
 }
 
+// The line without its leading white space.
+std::string_view SkipSpace(std::string_view line)
+{
+    std::size_t start = line.find_first_not_of(" \t\r\n\f\v");
+    return start == std::string_view::npos ? std::string_view() : line.substr(start);
+}
+
+// A line that opens a stage: `Stage`, white space, then a quoted name.
+bool IsStageLine(std::string_view line)
+{
+    line = SkipSpace(line);
+    if (!line.starts_with("Stage"))
+        return false;
+    std::string_view rest = line.substr(5);
+    std::string_view name = SkipSpace(rest);
+    return name.size() < rest.size() && name.starts_with('"');
+}
+
+// The file name of a `Level:` line (the run of letters, digits and underscores after the key),
+// or empty for any other line.
+std::string LevelFileName(std::string_view line)
+{
+    line = SkipSpace(line);
+    if (!line.starts_with("Level:"))
+        return {};
+    line = SkipSpace(line.substr(6));
+    std::size_t end =
+        line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
+    return std::string(line.substr(0, end));
+}
+
 } // namespace
 
 std::vector<LevelBackground> LevelBackgrounds(const std::string& dataDir)
@@ -364,16 +395,14 @@ std::vector<LevelBackground> LevelBackgrounds(const std::string& dataDir)
     if (!in)
         throw std::runtime_error("cannot read " + dataDir + "/levels/stages.cfg");
     std::vector<LevelBackground> levels;
-    const std::regex stageLine(R"(^\s*Stage\s+")"), levelLine(R"(^\s*Level:\s*([A-Za-z0-9_]+))");
     int stage = -1;
     std::string line;
-    std::smatch match;
     while (std::getline(in, line))
     {
-        if (std::regex_search(line, stageLine))
+        if (IsStageLine(line))
             ++stage;
-        else if (std::regex_search(line, match, levelLine))
-            levels.push_back({match[1].str(), std::max(stage, 0)});
+        else if (std::string name = LevelFileName(line); !name.empty())
+            levels.push_back({name, std::max(stage, 0)});
     }
     // The hidden levels borrow the themes that suit them.
     levels.push_back({"harbour", 6});

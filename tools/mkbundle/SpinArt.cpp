@@ -99,7 +99,7 @@ struct Segment
 };
 constexpr Segment kSegments[4] = {
     {-0.75 * kPi, -0.25 * kPi, 0xd8402e}, // top: score tripler
-    {0.75 * kPi, 1.25 * kPi, 0x2f6fd0},   // left: hat
+    {0.75 * kPi, 1.25 * kPi, 0x2f6fd0},   // left: Magic Hat
     {0.25 * kPi, 0.75 * kPi, 0x2f9a44},   // bottom: random power
     {-0.25 * kPi, 0.25 * kPi, 0x8a46c8},  // right: Magic Hat
 };
@@ -146,7 +146,17 @@ void Sparkle(cairo_t* cr, double cx, double cy, double r, Shade c)
     cairo_fill(cr);
 }
 
-// A segment's emblem: "x3", a hat, a question mark or the Magic Hat with its sparkles.
+// The Magic Hat with its sparkles, centred on (cx, cy); side is 1 with the big sparkle to the
+// right, -1 with it to the left.
+void MagicHat(cairo_t* cr, double cx, double cy, double side, bool lit, Shade gold)
+{
+    TopHat(cr, cx, cy, lit ? 30 : 27, FromHex(lit ? 0x3a1a5a : 0x28143e), gold);
+    const Shade sparkle = FromHex(lit ? 0xffffff : 0xe0d8f0);
+    Sparkle(cr, cx + side * 14, cy - 20, lit ? 7 : 5, sparkle);
+    Sparkle(cr, cx - side * 13, cy - 22, lit ? 4 : 3, sparkle);
+}
+
+// A segment's emblem: "x3", a question mark, or the Magic Hat on both segments that grant it.
 void Emblem(cairo_t* cr, const CelArgs& a, int segment, bool lit)
 {
     const Shade gold = FromHex(lit ? 0xfff27a : 0xd8c070);
@@ -157,16 +167,13 @@ void Emblem(cairo_t* cr, const CelArgs& a, int segment, bool lit)
         Caption(cr, a, "x3", kHubX, 30, lit ? 26 : 24, 50, gold, dark);
         break;
     case 1:
-        TopHat(cr, 30, 70, lit ? 30 : 27, FromHex(lit ? 0x202038 : 0x181828),
-               FromHex(lit ? 0xff5a5a : 0xb03a3a));
+        MagicHat(cr, 2 * kHubX - 108, 72, -1, lit, gold);
         break;
     case 2:
         Caption(cr, a, "?", kHubX, 118, lit ? 14 : 12, 20, gold, dark);
         break;
     default:
-        TopHat(cr, 108, 72, lit ? 30 : 27, FromHex(lit ? 0x3a1a5a : 0x28143e), gold);
-        Sparkle(cr, 122, 52, lit ? 7 : 5, FromHex(lit ? 0xffffff : 0xe0d8f0));
-        Sparkle(cr, 95, 50, lit ? 4 : 3, FromHex(lit ? 0xffffff : 0xe0d8f0));
+        MagicHat(cr, 108, 72, 1, lit, gold);
         break;
     }
 }

@@ -384,6 +384,14 @@ TEST(DescParser, ImmediateValuesAndConversions)
     auto named = p.Split(L"'a' num");
     EXPECT_TRUE(p.DataToStringVector(named.get(), &strings));
     EXPECT_EQ(strings, (std::vector<std::wstring>{L"a", L"42"}));
+    // A name defined as a quoted text gives the text without its quotes, as a quoted item does.
+    auto quotedByName = p.Split(L"title 'b' num");
+    EXPECT_TRUE(p.DataToStringVector(quotedByName.get(), &strings));
+    EXPECT_EQ(strings, (std::vector<std::wstring>{L"Big Font", L"b", L"42"}));
+    p.Define(L"FIVE", L"'5'");
+    auto numberByName = p.Split(L"1 five");
+    EXPECT_TRUE(p.DataToIntVector(numberByName.get(), &ints));
+    EXPECT_EQ(ints, (std::vector<int>{1, 5}));
 
     // A list of lists is read as written, its lists resolved one by one; any other list or name
     // through the definitions.

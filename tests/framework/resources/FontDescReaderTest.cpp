@@ -325,6 +325,26 @@ TEST_F(FontDescReaderTest, NamesValuesAndTypes)
     EXPECT_EQ(mData.GetDefine(L"none"), L"");
 }
 
+// Characters given by the name of a quoted define, directly in a list or through a list define,
+// are the characters themselves, without their quotes.
+TEST_F(FontDescReaderTest, CharacterListsTakeQuotedCharactersByName)
+{
+    ASSERT_TRUE(LoadText("Define Apos '\\''; Define Bee 'b'; Define Pair ('a', Bee);\n"
+                         "CreateLayer Main;\n"
+                         "LayerSetCharWidths Main ('a', Apos, Bee) (5, 6, 7);\n"
+                         "LayerSetCharOrders Main Pair (1, 2);\n"))
+        << (mData.mErrorLog.empty() ? "" : ToString(mData.mErrorLog[0]));
+    FontLayer& main = Layer("MAIN");
+    ASSERT_EQ(main.mCharData.size(), 4u);
+    ASSERT_NE(main.GetCharData(L'\''), nullptr);
+    EXPECT_EQ(main.GetCharData(L'\'')->mWidth, 6);
+    ASSERT_NE(main.GetCharData(L'b'), nullptr);
+    EXPECT_EQ(main.GetCharData(L'b')->mWidth, 7);
+    EXPECT_EQ(main.GetCharData(L'a')->mOrder, 1);
+    EXPECT_EQ(main.GetCharData(L'b')->mOrder, 2);
+    EXPECT_EQ(mData.GetDefine(L"PAIR"), L"(a, b)");
+}
+
 TEST_F(FontDescReaderTest, HorizontalSpanRectangles)
 {
     ASSERT_TRUE(LoadText("CreateHorzSpanRectList Row (10, 20, 0, 16) (5, 7, 6);\n"

@@ -130,6 +130,21 @@ class BundleTest : public ::testing::Test
 
     static std::string File(const std::string& relative) { return (sDir / relative).string(); }
 
+    static std::string Contents(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    // A font description of the bundle, checked against the sheets beside it.
+    static FontCheck CheckBundleFont(const fs::path& path)
+    {
+        return CheckFontDescription(Contents(path), [&](const std::string& name, int& w, int& h)
+                                    { return PngSize((path.parent_path() / name).string(), w, h); });
+    }
+
     static inline std::unique_ptr<Catalogue::Table> sTable;
     static inline fs::path sDir;
     static inline std::map<std::string, std::unique_ptr<Node>> sManifests;
@@ -525,12 +540,7 @@ TEST_F(BundleTest, FontDescriptionsUseTheCommandSetAndStayInsideTheirSheets)
                 continue;
             SCOPED_TRACE(res.folder + id);
             const fs::path path = File(e.node->attrs.at("path"));
-            std::ifstream in(path, std::ios::binary);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            const FontCheck check =
-                CheckFontDescription(ss.str(), [&](const std::string& name, int& w, int& h)
-                                     { return PngSize((path.parent_path() / name).string(), w, h); });
+            const FontCheck check = CheckBundleFont(path);
             EXPECT_TRUE(check.errors.empty()) << check.errors.front();
             const size_t chars = Bundle::FontCharacters().size();
             EXPECT_EQ(check.glyphRects, int(chars * check.layers.size()));
@@ -571,6 +581,43 @@ TEST_F(BundleTest, FontDescriptionsUseTheCommandSetAndStayInsideTheirSheets)
                 EXPECT_GE(check.layers.size(), 3u);
             }
         }
+}
+
+// Fonts drawn alike (the white fill of a plain font and of its outlined form, the shadow of the
+// gradient fonts of one size) share one glyph sheet: no two sheets named by a folder's
+// descriptions hold the same bytes, and fonts that share a sheet name it alike.
+TEST_F(BundleTest, FontsDrawnAlikeShareOneGlyphSheet)
+{
+    for (const Bundle::Resolution& res : Resolutions())
+    {
+        SCOPED_TRACE(res.folder);
+        std::map<std::string, std::vector<std::string>> users; // sheet path -> font:layer
+        for (const auto& [id, e] : sEntries[res.folder])
+        {
+            if (e.node->name != "font")
+                continue;
+            const fs::path path = File(e.node->attrs.at("path"));
+            const FontCheck check = CheckBundleFont(path);
+            for (const auto& [layer, image] : check.layerImages)
+                users[(path.parent_path() / image).string()].push_back(id + ":" + layer);
+        }
+        ASSERT_FALSE(users.empty());
+        std::map<std::string, std::string> byBytes; // contents -> sheet path
+        for (const auto& [sheet, fonts] : users)
+        {
+            const std::string bytes = Contents(sheet);
+            ASSERT_FALSE(bytes.empty()) << sheet;
+            const auto [it, added] = byBytes.emplace(bytes, sheet);
+            EXPECT_TRUE(added) << sheet << " holds the same glyphs as " << it->second;
+        }
+        const std::string folder = File(Bundle::FontFolder(res));
+        EXPECT_EQ(users.at(folder + "FONT_CAPTION_Main.png"),
+                  (std::vector<std::string>{"FONT_CAPTION:MAIN", "FONT_OVERLOAD12:MAIN",
+                                            "FONT_OVERLOAD12OUTLINE:MAIN"}));
+        EXPECT_EQ(users.at(folder + "FONT_OVERLOAD24GRAD1_Shadow.png").size(), 5u);
+        EXPECT_EQ(users.at(folder + "FONT_OVERLOAD24GRAD1_Main.png"),
+                  (std::vector<std::string>{"FONT_OVERLOAD24GRAD1:MAIN"}));
+    }
 }
 
 TEST_F(BundleTest, SoundsAndMusicOpenWithSndfile)
