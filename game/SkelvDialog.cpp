@@ -190,10 +190,10 @@ void SkelvDialog::Draw(Graphics* g)
     Dialog::Draw(g);
 }
 
-TRect<int> SkelvDialog::GetFillRect() const
+TRect<int> SkelvDialog::GetFillRect(const TRect<int>& box) const
 {
     const int band = mFillHeaderBand ? DIALOG_FILL_MARGIN_TOP - DIALOG_FILL_MARGIN_LEFT : 0;
-    return TRect<int>(0, -band, mWidth, mHeight + band);
+    return TRect<int>(box.mX, box.mY - band, box.mWidth, box.mHeight + band);
 }
 
 void SkelvDialog::Resize(int x, int y, int w, int h)

@@ -620,6 +620,40 @@ void Portrait(cairo_t* cr, const CelArgs& a, const ArtStyle& s, bool silhouette)
     Face(cr, w / 2, h * 0.4, std::min(w, h) * 0.3, Dark(robe, 0.2), index);
 }
 
+// A portrait in an oval gold frame over a light sky, so a bust reads as a finished picture where
+// it stands on its own.
+void Cameo(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double w = a.w, h = a.h, edge = std::max(1.5, std::min(w, h) * 0.06);
+    const auto oval = [&](double inset)
+    {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, w / 2 - inset, h / 2 - inset);
+        cairo_new_path(cr);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+        cairo_restore(cr);
+    };
+    oval(edge);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+    Stop(sky, 0, Hex(0xd8eeff));
+    Stop(sky, 1, Hex(0x8ac4f0));
+    FillWith(cr, sky, true);
+    cairo_save(cr);
+    cairo_clip(cr);
+    Portrait(cr, a, s, false);
+    cairo_restore(cr);
+    oval(edge / 2);
+    const Rgb gold = Hex(0xf0c040);
+    Set(cr, gold);
+    cairo_set_line_width(cr, edge);
+    cairo_stroke(cr);
+    oval(0.4);
+    Set(cr, Dark(gold, 0.5));
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+}
+
 // The main menu's master: a figure left of the middle of a picture the menu centres on its
 // width, so that he stands clear of the more-games button, under the greeting bubble's tail,
 // with his chest above the row of small buttons and his robe behind Options, so the gaps
@@ -1415,6 +1449,9 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         break;
     case Art::MenuMaster:
         MenuMaster(cr, a, s);
+        break;
+    case Art::Cameo:
+        Cameo(cr, a, s);
         break;
     case Art::MasterBust:
     {
