@@ -255,13 +255,21 @@ SmartPtr<PhysObj> MakePoly(float x, float y, const std::vector<VaskVector2>& cor
     return SmartPtr<PhysObj>(poly);
 }
 
+SmartPtr<PhysObj> MakePlate(float x, float y, const std::vector<VaskVector2>& corners)
+{
+    SmartPtr<PhysObj> plate = MakePoly(x, y, corners);
+    plate->mSolidColor = 0xF0485668;
+    plate->mOutlineColor = 0xFFB8CAE0;
+    return plate;
+}
+
 SmartPtr<PhysObj> MakeBar(float x, float y, float length, float thickness, float angle)
 {
     const float c = std::cos(angle), s = -std::sin(angle); // y grows downwards
     const VaskVector2 along(c * length / 2, s * length / 2);
     const VaskVector2 across(-s * thickness / 2, c * thickness / 2);
     // Screen-anticlockwise: down the left end, along the bottom, up the right end.
-    return MakePoly(x, y, {along * -1 - across, along * -1 + across, along + across, along - across});
+    return MakePlate(x, y, {along * -1 - across, along * -1 + across, along + across, along - across});
 }
 
 VaskVector2 ArcBrickMiddle(float radius, float thickness, float angle, float sweep)

@@ -87,7 +87,10 @@ class LevelBuilder
 SmartPtr<PhysObj> MakePeg(float x, float y, float radius = 10);
 // A polygon of the given corners around (x, y), in screen-anticlockwise order.
 SmartPtr<PhysObj> MakePoly(float x, float y, const std::vector<VaskVector2>& corners);
-// A bar of the given length and thickness through (x, y) at angle (radians, anticlockwise).
+// A polygon drawn as a solid plate: a slate fill under a light rim (a polygon without a picture
+// draws only its colours).
+SmartPtr<PhysObj> MakePlate(float x, float y, const std::vector<VaskVector2>& corners);
+// A plate of the given length and thickness through (x, y) at angle (radians, anticlockwise).
 SmartPtr<PhysObj> MakeBar(float x, float y, float length, float thickness, float angle);
 // A rir brick shaped as a piece of the ring about (cx, cy) of inner radius radius, thickness
 // deep and sweep degrees wide, its middle in the direction angle (degrees, anticlockwise). Its

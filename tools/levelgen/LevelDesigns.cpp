@@ -540,7 +540,7 @@ class StageDesigner
             // Diamonds.
             const float size = mBuild.Uniform(14, 24);
             const std::vector<VaskVector2> diamond{{0, -size}, {-size, 0}, {0, size}, {size, 0}};
-            return AddSolids({MakePoly(x, y, diamond), MakePoly(650 - x, y, diamond)}, size + 2);
+            return AddSolids({MakePlate(x, y, diamond), MakePlate(650 - x, y, diamond)}, size + 2);
         }
         case 2:
         {

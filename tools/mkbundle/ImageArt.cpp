@@ -620,37 +620,35 @@ void Portrait(cairo_t* cr, const CelArgs& a, const ArtStyle& s, bool silhouette)
     Face(cr, w / 2, h * 0.4, std::min(w, h) * 0.3, Dark(robe, 0.2), index);
 }
 
-// A portrait in an oval gold frame over a light sky, so a bust reads as a finished picture where
-// it stands on its own.
+// A portrait set in an oval cameo with a gold rim over a pale sky, for a master who speaks from
+// the open sky of the menu: the bust ends inside the rim instead of being cut off in mid-air.
 void Cameo(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
-    const double w = a.w, h = a.h, edge = std::max(1.5, std::min(w, h) * 0.06);
-    const auto oval = [&](double inset)
+    const double w = a.w, h = a.h, rim = std::max(1.5, std::min(w, h) * 0.05);
+    auto oval = [&]()
     {
         cairo_save(cr);
         cairo_translate(cr, w / 2, h / 2);
-        cairo_scale(cr, w / 2 - inset, h / 2 - inset);
+        cairo_scale(cr, w / 2 - rim, h / 2 - rim);
         cairo_new_path(cr);
         cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
         cairo_restore(cr);
     };
-    oval(edge);
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
-    Stop(sky, 0, Hex(0xd8eeff));
-    Stop(sky, 1, Hex(0x8ac4f0));
+    oval();
+    cairo_pattern_t* sky = cairo_pattern_create_radial(w / 2, h * 0.4, 0, w / 2, h / 2, h / 2);
+    Stop(sky, 0, Hex(0xf4f8ff));
+    Stop(sky, 1, Hex(0xa8d0f4));
     FillWith(cr, sky, true);
     cairo_save(cr);
     cairo_clip(cr);
     Portrait(cr, a, s, false);
     cairo_restore(cr);
-    oval(edge / 2);
-    const Rgb gold = Hex(0xf0c040);
-    Set(cr, gold);
-    cairo_set_line_width(cr, edge);
-    cairo_stroke(cr);
-    oval(0.4);
-    Set(cr, Dark(gold, 0.5));
-    cairo_set_line_width(cr, 0.8);
+    oval();
+    Set(cr, Hex(0xf0c040));
+    cairo_set_line_width(cr, rim * 1.6);
+    cairo_stroke_preserve(cr);
+    Set(cr, Dark(Hex(0xf0c040), 0.55));
+    cairo_set_line_width(cr, rim * 0.5);
     cairo_stroke(cr);
 }
 
@@ -960,15 +958,19 @@ void Arrow(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 void Bubble(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
     const double w = a.w, h = a.h;
+    // The menu's update and rate calls: the body sits a little down from the top, where the
+    // call's text is placed, and the tail reaches down-left to the speaker's cameo.
+    const bool call = a.name == "IMAGE_UPDATE_BUBBLE";
     const double bh = h * 0.8;
     const double r = std::min(w, h) * 0.2;
-    const double x0 = 1, y0 = 1, x1 = w - 1, y1 = bh - 1;
+    const double x0 = 1, y0 = call ? h * 0.05 : 1, x1 = w - 1, y1 = bh - 1;
+    const double tailTip = call ? w * 0.02 : w * 0.14;
     // Body and tail as one outline
     cairo_new_path(cr);
     cairo_arc(cr, x1 - r, y0 + r, r, -kPi / 2, 0);
     cairo_arc(cr, x1 - r, y1 - r, r, 0, kPi / 2);
     cairo_line_to(cr, w * 0.34, y1);
-    cairo_line_to(cr, w * 0.14, h - 1);
+    cairo_line_to(cr, tailTip, h - 1);
     cairo_line_to(cr, w * 0.2, y1);
     cairo_arc(cr, x0 + r, y1 - r, r, kPi / 2, kPi);
     cairo_arc(cr, x0 + r, y0 + r, r, kPi, 3 * kPi / 2);
@@ -1445,13 +1447,13 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         Hill(cr, w, h, h * 0.5, h * 0.25, 2.6, 1.9, c);
         break;
     case Art::Portrait:
-        Portrait(cr, a, s, false);
+        if (a.name == "IMAGE_UPDATE_DAVOR")
+            Cameo(cr, a, s);
+        else
+            Portrait(cr, a, s, false);
         break;
     case Art::MenuMaster:
         MenuMaster(cr, a, s);
-        break;
-    case Art::Cameo:
-        Cameo(cr, a, s);
         break;
     case Art::MasterBust:
     {

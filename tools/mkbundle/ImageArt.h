@@ -36,7 +36,6 @@ enum class Art
     Hills,        // landscape layer with a clear sky
     Portrait,     // a character's face
     MenuMaster,   // the main menu's master, standing in the left part of the picture
-    Cameo,        // a portrait in an oval gold frame
     MasterBust,   // a master's large portrait, the master named by the name's number
     Silhouette,   // a character's locked look
     Medal,        // badge with a ribbon

@@ -205,8 +205,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DAVORSPEECH", Art::Bubble, 120, 60, 0xffffff, 0x303040, ""},
         {"IMAGE_DAVOR_WANTS_YOU", Art::Portrait, 150, 250, 0x3cc84a, 0, ""},
         {"IMAGE_DAVOR*", Art::Portrait, 64, 80, 0x3cc84a, 0, ""},
-        // The rate prompt's master stands alone in the menu's sky: framed, not cut off.
-        {"IMAGE_UPDATE_DAVOR", Art::Cameo, 64, 80, 0x3cc84a, 0, ""},
+        {"IMAGE_UPDATE_DAVOR", Art::Portrait, 64, 80, 0x3cc84a, 0, ""},
         // Centred on the menu and standing on its bottom edge (x 125 of the 480x320 layout): the
         // figure stands left of the picture's middle, his head under the greeting bubble's tail.
         {"IMAGE_MM_DUSKLEN_OSKEL", Art::MenuMaster, 230, 200, 0x6a4ac8, 0, ""},
@@ -286,10 +285,10 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_SPEECHBUBBLE", Art::Bubble, 150, 70, 0xffffff, 0x303040, ""},
         // Reaches past the right end of the rate prompt's message box (x 437 of the layout).
         {"IMAGE_RATE_SPEECH_BUBBLE", Art::Bubble, 285, 140, 0xffffff, 0x303040, ""},
-        // The rate prompt's bubble ends before the greeting bubble (x 190) and holds "Rate Me" and
-        // the update text, which stands 33 right of its left edge.
-        {"IMAGE_UPDATE_BUBBLE", Art::Bubble, 140, 72, 0xffffff, 0x303040, ""},
-        {"IMAGE_UPDATE_TEXT", Art::Label, 100, 24, 0xffffff, 0x802010, "UPDATE!"},
+        // The menu's update call: the bubble's body holds the rate prompt's text above where
+        // UPDATE! is placed, its tail reaching the speaker's cameo to its lower left.
+        {"IMAGE_UPDATE_BUBBLE", Art::Bubble, 128, 72, 0xffffff, 0x303040, ""},
+        {"IMAGE_UPDATE_TEXT", Art::Label, 64, 18, 0xffffff, 0x802010, "UPDATE!"},
         // Holds the name field (screen 120, 123) and the date (baseline 232) when centred.
         {"IMAGE_CERTIFICATE", Art::Panel, 460, 260, 0xc8a040, 0xfbf4e0, ""},
         {"IMAGE_LOCK_SMALL", Art::Lock, 16, 20, 0xf0c040, 0, ""},

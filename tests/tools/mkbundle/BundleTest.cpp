@@ -270,7 +270,11 @@ bool DrawnForTheDisplay(const std::string& id)
                                                  "IMAGE_MM_OSKEL",
                                                  "IMAGE_MM_DUSKLEN_OSKEL",
                                                  "IMAGE_MM_MAINMENU",
-                                                 "IMAGE_MM_DUSKLEN_MAINMENUDUSKLEN"};
+                                                 "IMAGE_MM_DUSKLEN_MAINMENUDUSKLEN",
+                                                 "IMAGE_LOAD_BACK",
+                                                 "IMAGE_LOAD_DUSKLEN_BACK",
+                                                 "IMAGE_LOAD_HILL",
+                                                 "IMAGE_LOAD_DUSKLEN_HILL"};
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
@@ -306,7 +310,9 @@ TEST_F(BundleTest, LargerFoldersAreTwiceTheBase)
 // the top-left corner down, and its master centred on the bottom edge. In every folder they cover
 // the display (the 1024x768 display is taller and wider than the 960x640 layout it holds; the
 // background of the 960x640 folder also covers the 1136x640 display), and the master's head
-// stands where the layout has it: as far below the layout's top as at 960x640.
+// stands where the layout has it: as far below the layout's top as at 960x640. The loading
+// screen's backdrops, drawn centred like the menu's, cover the display the same way, and its hills
+// span the widest display along the bottom edge.
 TEST_F(BundleTest, MenuPicturesCoverTheDisplay)
 {
     auto pngSize = [&](const std::string& folder, const char* id, int& w, int& h)
@@ -315,12 +321,21 @@ TEST_F(BundleTest, MenuPicturesCoverTheDisplay)
     for (const Bundle::Resolution& res : Resolutions())
     {
         SCOPED_TRACE(res.folder);
-        for (const char* id : {"IMAGE_MM_BACKGROUND", "IMAGE_MM_DUSKLEN_BACKGROUND"})
+        for (const char* id : {"IMAGE_MM_BACKGROUND", "IMAGE_MM_DUSKLEN_BACKGROUND", "IMAGE_LOAD_BACK",
+                               "IMAGE_LOAD_DUSKLEN_BACK"})
         {
             int w = 0, h = 0;
             pngSize(res.folder, id, w, h);
             EXPECT_EQ(w, res.widestDisplay) << id;
             EXPECT_EQ(h, res.displayHeight) << id;
+        }
+        for (const char* id : {"IMAGE_LOAD_HILL", "IMAGE_LOAD_DUSKLEN_HILL"})
+        {
+            int w = 0, h = 0, baseW = 0, baseH = 0;
+            pngSize(res.folder, id, w, h);
+            pngSize("480x320/", id, baseW, baseH);
+            EXPECT_EQ(w, res.widestDisplay) << id;
+            EXPECT_EQ(h, baseH * res.scale) << id << " keeps its height";
         }
         int topW = 0, topH = 0, lowW = 0, lowH = 0;
         pngSize(res.folder, "IMAGE_LOAD_DUSKLEN_FRONT_TOP", topW, topH);
