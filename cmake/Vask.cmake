@@ -42,6 +42,17 @@ function(vask_library_part target)
   set_property(DIRECTORY APPEND PROPERTY VASK_PART_TARGETS ${target})
 endfunction()
 
+# vask_line_tables_only(<target>...)
+# Programs that only run at build time (the bundle generators) and their libraries keep line
+# tables for backtraces but no variable locations in a RelWithDebInfo build, which saves about a
+# fifth of their compile time. Their optimisation is unchanged; a Debug build keeps full debug
+# information. The game's own libraries are never given this.
+function(vask_line_tables_only)
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  endforeach()
+endfunction()
+
 # vask_unity_build(<target>)
 # Compiles the target's sources in batches of VASK_UNITY_BATCH files, each batch one translation
 # unit, so the headers they share are parsed once a batch. Names at file scope (anonymous
