@@ -54,7 +54,7 @@ void CharacterDialog::Draw(Graphics* g)
     const int h = mHeight;
     const float a = mAlpha;
     const CharacterDialogFill fill = CharacterDialogFillFor(a);
-    DrawDialogFill(g, TRect<int>(0, 0, w, h), fill.body, fill.stripe);
+    DrawDialogFill(g, GetFillRect(), fill.body, fill.stripe);
     if (a < 1.0f)
     {
         g->SetColorizeImages(true);

@@ -41,11 +41,12 @@ const int MainMenu::kNotes[kNoteCount] = {2, 2, 3, 4, 4, 3, 2, 1, 0, 0, 1, 2, 2,
 
 MainMenu::MainMenu(SkelvanderApp* app)
     : mApp(app), mDavorX(-1), mDavorY(MAINMENU_UPDATE_DAVOR_Y), mUpdateCount(0),
-      mRateRect(0, 0, MAINMENU_UPDATE_DAVOR_RECT_W, MAINMENU_UPDATE_DAVOR_RECT_H), mUpdateTextButton(nullptr),
-      mShowRateBubble(false), mNotYouLink(nullptr), mAdventureButton(nullptr), mQuickPlayButton(nullptr),
-      mDuelButton(nullptr), mChallengeButton(nullptr), mStatsButton(nullptr), mReplaysButton(nullptr),
-      mOptionsButton(nullptr), mMoreGamesButton(nullptr), mLastAdventurePos{0, 0, kSecondPackFirstStage, 0},
-      mNoteIndex(0), mSunGlowFrame(0)
+      mRateRect(gGutterWidth, 0, MAINMENU_UPDATE_DAVOR_RECT_W, MAINMENU_UPDATE_DAVOR_RECT_H),
+      mUpdateTextButton(nullptr), mShowRateBubble(false), mNotYouLink(nullptr), mAdventureButton(nullptr),
+      mQuickPlayButton(nullptr), mDuelButton(nullptr), mChallengeButton(nullptr), mStatsButton(nullptr),
+      mReplaysButton(nullptr), mOptionsButton(nullptr),
+      mMoreGamesButton(nullptr), mLastAdventurePos{0, 0, kSecondPackFirstStage, 0}, mNoteIndex(0),
+      mSunGlowFrame(0)
 {
     mApp->UnloadGameResources();
     mApp->UnloadQuickplayResources();

@@ -116,16 +116,17 @@ void MainMenu::Draw(Graphics* g)
     g->SetFont(font);
     if (text.size() < kRateWrapLength)
     {
-        const int centreX = MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X;
+        const int centreX = gGutterWidth + MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X;
         g->DrawString(text, centreX - font->StringWidth(text) / 2,
                       MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_Y);
         return;
     }
-    WriteWordWrapped(g,
-                     TRect<int>(MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_X,
-                                MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_Y,
-                                MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_W, MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_H),
-                     text, -1, 0);
+    WriteWordWrapped(
+        g,
+        TRect<int>(gGutterWidth + MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_X,
+                   MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_Y,
+                   MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_W, MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_H),
+        text, -1, 0);
 }
 
 std::wstring MainMenu::GreetingLine() const
@@ -184,10 +185,12 @@ void MainMenu::DrawDavor(Graphics* g)
 {
     if (IMAGE_UPDATE_DAVOR == nullptr)
         return;
-    g->DrawImage(IMAGE_UPDATE_DAVOR, mDavorX, mDavorY);
+    // Like the greeting, the prompt stands inside the layout, right of the wide display's gutter.
+    const int x = gGutterWidth + mDavorX;
+    g->DrawImage(IMAGE_UPDATE_DAVOR, x, mDavorY);
     if (IMAGE_UPDATE_BUBBLE != nullptr)
         g->DrawImage(IMAGE_UPDATE_BUBBLE,
-                     mDavorX + IMAGE_UPDATE_DAVOR->GetWidth() + MAINMENU_UPDATE_BUBBLE_OFFSET_X,
+                     x + IMAGE_UPDATE_DAVOR->GetWidth() + MAINMENU_UPDATE_BUBBLE_OFFSET_X,
                      mDavorY - IMAGE_UPDATE_BUBBLE->GetHeight() + MAINMENU_UPDATE_BUBBLE_OFFSET_Y);
 }
 
@@ -203,11 +206,12 @@ void MainMenu::UpdateDavor()
         mDavorX = std::clamp(mDavorX + 2, -davorWidth, 0);
         mUpdateTextButton->SetVisible(true);
         Image* text = mUpdateTextButton->mImage;
-        mUpdateTextButton->Resize(
-            mDavorX + davorWidth + MAINMENU_UPDATE_BUBBLE_OFFSET_X + MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
-            mDavorY - bubbleHeight + MAINMENU_UPDATE_BUBBLE_OFFSET_Y + MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y,
-            text != nullptr ? text->GetWidth() : mUpdateTextButton->mWidth,
-            text != nullptr ? text->GetHeight() : mUpdateTextButton->mHeight);
+        mUpdateTextButton->Resize(gGutterWidth + mDavorX + davorWidth + MAINMENU_UPDATE_BUBBLE_OFFSET_X +
+                                      MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
+                                  mDavorY - bubbleHeight + MAINMENU_UPDATE_BUBBLE_OFFSET_Y +
+                                      MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y,
+                                  text != nullptr ? text->GetWidth() : mUpdateTextButton->mWidth,
+                                  text != nullptr ? text->GetHeight() : mUpdateTextButton->mHeight);
     }
     else if (player->mUpdateNoticeCount < 1 && mUpdateTextButton->mVisible)
     {

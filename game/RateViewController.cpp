@@ -1,5 +1,6 @@
 #include "game/RateViewController.h"
 
+#include "framework/app/VaskAppBase.h"
 #include "framework/app/VaskTracker.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
@@ -9,6 +10,8 @@
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
+
+#include <algorithm>
 
 namespace Vask
 {
@@ -31,6 +34,8 @@ RateViewController::RateViewController(SkelvanderApp* app)
       mBoxWidth(SCREEN_WIDTH), mBoxHeight(SCREEN_HEIGHT), mFadeAlpha(0.0f), mFading(1.0f),
       mRateNowButton(nullptr), mRateLaterButton(nullptr), mNoThanksButton(nullptr), mBoxX(0), mBoxY(0)
 {
+    // The prompt covers the menu: its title band is filled too.
+    mFillHeaderBand = true;
     const int width = IMAGE_DLG_BUTTON3 != nullptr ? IMAGE_DLG_BUTTON3->GetWidth() : 0;
     const int cel = IMAGE_DLG_BUTTON3 != nullptr ? IMAGE_DLG_BUTTON3->GetHeight() / 3 : 0;
     SkelvButton** buttons[] = {&mRateNowButton, &mRateLaterButton, &mNoThanksButton};
@@ -88,14 +93,19 @@ void RateViewController::Resize(int x, int y, int width, int height)
 void RateViewController::Draw(Graphics* g)
 {
     Dialog::Draw(g);
+    // The darkening covers the whole application area, also beside and below the layout.
     g->SetColor(Color(0, 0, 0, int(mFadeAlpha)));
-    g->FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    const int appWidth =
+        gVaskAppBase != nullptr ? std::max(gVaskAppBase->mWidth, SCREEN_WIDTH) : SCREEN_WIDTH;
+    const int appHeight =
+        gVaskAppBase != nullptr ? std::max(gVaskAppBase->mHeight, SCREEN_HEIGHT) : SCREEN_HEIGHT;
+    g->FillRect(-mX, -mY, appWidth, appHeight);
 
     mTextRect =
         TRect<int>(RATE_BOX_X + RATE_BOX_CONTENT_TEXT_X_OFFSET, RATE_BOX_Y + RATE_BOX_CONTENT_TEXT_Y_OFFSET,
                    RATE_BOX_CONTENT_TEXT_W, RATE_BOX_CONTENT_TEXT_H);
     const TRect<int> box(mBoxX, mBoxY, mBoxWidth, mBoxHeight);
-    DrawDialogFill(g, box, kFillColor, kStripeColor);
+    DrawDialogFill(g, GetFillRect(box), kFillColor, kStripeColor);
     if (IMAGE_DLG_DIALOGBOX != nullptr)
         g->DrawImageBox(box, IMAGE_DLG_DIALOGBOX);
 

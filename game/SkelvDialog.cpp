@@ -179,13 +179,21 @@ void SkelvDialog::Draw(Graphics* g)
     g->mTransX = 0.0f;
     g->mTransY = 0.0f;
     g->SetColor(Color(0, 0, 0, kDimAlpha));
+    // The whole application area: on the 1024x768 display it is taller than the layout.
     const int appWidth = gVaskAppBase != nullptr ? gVaskAppBase->mWidth : 0;
-    g->FillRect(0, 0, appWidth, SCREEN_HEIGHT);
+    const int appHeight =
+        gVaskAppBase != nullptr ? std::max(gVaskAppBase->mHeight, SCREEN_HEIGHT) : SCREEN_HEIGHT;
+    g->FillRect(0, 0, appWidth, appHeight);
     g->mTransX = transX;
     g->mTransY = transY;
-    const int band = mFillHeaderBand ? DIALOG_FILL_MARGIN_TOP - DIALOG_FILL_MARGIN_LEFT : 0;
-    DrawDialogFill(g, TRect<int>(0, -band, mWidth, mHeight + band), 0x120952, 0x170B64);
+    DrawDialogFill(g, GetFillRect(), 0x120952, 0x170B64);
     Dialog::Draw(g);
+}
+
+TRect<int> SkelvDialog::GetFillRect(const TRect<int>& box) const
+{
+    const int band = mFillHeaderBand ? DIALOG_FILL_MARGIN_TOP - DIALOG_FILL_MARGIN_LEFT : 0;
+    return TRect<int>(box.mX, box.mY - band, box.mWidth, box.mHeight + band);
 }
 
 void SkelvDialog::Resize(int x, int y, int w, int h)

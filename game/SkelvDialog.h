@@ -33,6 +33,10 @@ class SkelvDialog : public Dialog
     int GetTop();
     // Width of the content area.
     int GetWidth();
+    // The rectangle the striped fill covers for a box (the dialog's own by default), reaching
+    // under the header band when mFillHeaderBand is set.
+    TRect<int> GetFillRect() const { return GetFillRect(TRect<int>(0, 0, mWidth, mHeight)); }
+    TRect<int> GetFillRect(const TRect<int>& box) const;
 
     using Dialog::ButtonPress;
     void ButtonPress(int) override {}

@@ -652,6 +652,55 @@ void Cameo(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     cairo_stroke(cr);
 }
 
+// The main menu's master: a figure left of the middle of a picture the menu centres on its
+// width, so that he stands clear of the more-games button, under the greeting bubble's tail,
+// with his chest above the row of small buttons and his robe behind Options, so the gaps
+// between the small buttons stay clear. His robe widens down to the designed bottom
+// and runs on straight over any extension below it.
+void MenuMaster(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    struct Figure
+    {
+        const char* name;
+        double cx, headY, r; // head centre and radius in the picture
+    };
+    static const Figure kFigures[] = {{"IMAGE_MM_OSKEL", 63, 63, 32}, {"IMAGE_MM_DUSKLEN_OSKEL", 60, 52, 30}};
+    Figure f = kFigures[0];
+    for (const Figure& row : kFigures)
+        if (a.name == row.name)
+            f = row;
+    const Rgb robe = Hex(s.colour);
+    const int index = s.variant > 0 ? s.variant - 1 : int(Seed(a.name, 0) % 11);
+    const double cx = f.cx, r = f.r, top = f.headY + r * 0.8, hem = a.h - a.extendDown;
+    const double shoulder = r * 1.45, flare = r * 1.5;
+    cairo_move_to(cr, cx - shoulder, top + r * 0.7);
+    cairo_curve_to(cr, cx - shoulder, top + r * 0.1, cx - shoulder * 0.6, top, cx, top);
+    cairo_curve_to(cr, cx + shoulder * 0.6, top, cx + shoulder, top + r * 0.1, cx + shoulder, top + r * 0.7);
+    cairo_line_to(cr, cx + flare, hem);
+    cairo_line_to(cr, cx + flare, a.h + 1);
+    cairo_line_to(cr, cx - flare, a.h + 1);
+    cairo_line_to(cr, cx - flare, hem);
+    cairo_close_path(cr);
+    cairo_pattern_t* body = cairo_pattern_create_linear(cx - flare, 0, cx + flare, 0);
+    Stop(body, 0.0, Light(robe, 0.3));
+    Stop(body, 0.45, robe);
+    Stop(body, 1.0, Dark(robe, 0.4));
+    FillAndOutline(cr, body, Dark(robe, 0.55), std::max(0.8, r * 0.07));
+    // Collar and a row of buttons down the front
+    cairo_move_to(cr, cx - r * 0.45, top + r * 0.05);
+    cairo_line_to(cr, cx, top + r * 0.6);
+    cairo_line_to(cr, cx + r * 0.45, top + r * 0.05);
+    Set(cr, Light(robe, 0.55));
+    cairo_set_line_width(cr, r * 0.12);
+    cairo_stroke(cr);
+    for (int i = 0; i < 3; ++i)
+    {
+        cairo_arc(cr, cx, top + r * (0.95 + 0.5 * i), r * 0.08, 0, 2 * kPi);
+        cairo_fill(cr);
+    }
+    Face(cr, cx, f.headY, r, Dark(robe, 0.2), index);
+}
+
 // A won challenge's seal: a notched gold rim, a star and a "WON" banner, with a dark edge so it
 // reads over a busy level thumbnail.
 void Seal(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
@@ -1124,6 +1173,57 @@ void Certificate(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     cairo_fill(cr);
 }
 
+// A check box cel: a translucent plate the widget stretches across its width as a nine-slice
+// box, and the box itself in the left third, which the stretch never repeats, so the tick stands
+// once in the middle of the box. Clear columns right of the plate keep neighbours apart.
+void CheckBox(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double w = a.w, h = a.h, third = std::floor(w / 3);
+    const bool over = a.cel % 2 == 1;
+    const bool checked = a.cel >= 2;
+    const Rgb c = Hex(s.colour);
+    const double plateW = w - 1 - s.marginX;
+    RoundRect(cr, 1, 2, plateW, h - 4, (h - 4) * 0.3);
+    Set(cr, over ? Dark(c, 0.55) : Hex(0x0c0a34), over ? 0.8 : 0.6);
+    cairo_fill_preserve(cr);
+    Set(cr, Light(c, 0.35), 0.9);
+    cairo_set_line_width(cr, std::max(0.6, h * 0.05));
+    cairo_stroke(cr);
+    const double side = std::min(third, h) - 10, bx = (third - side) / 2, by = (h - side) / 2;
+    Glossy(cr, bx, by, side, side, side * 0.2, over ? Light(c, 0.7) : Hex(0xeef2f8));
+    if (!checked)
+        return;
+    const double cx = bx + side / 2, cy = by + side / 2;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, cx - side * 0.3, cy + side * 0.02);
+    cairo_line_to(cr, cx - side * 0.08, cy + side * 0.24);
+    cairo_line_to(cr, cx + side * 0.3, cy - side * 0.26);
+    Set(cr, Dark(c, 0.6));
+    cairo_set_line_width(cr, side * 0.26);
+    cairo_stroke_preserve(cr);
+    Set(cr, c);
+    cairo_set_line_width(cr, side * 0.16);
+    cairo_stroke(cr);
+}
+
+// A toggle button cel: a glossy plate the widget stretches as a nine-slice box, with a round lamp
+// in the left third that is dark when off, and lit with a glow on the last cel (on). Clear
+// columns right of the plate keep it apart from a button placed over the widget's right end.
+void ToggleButton(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double w = a.w, h = a.h, third = std::floor(w / 3);
+    const bool on = a.cel == a.cels - 1;
+    const bool over = !on && a.cel > 0;
+    const Rgb c = Hex(s.colour), off = Hex(0x4a5a86);
+    const Rgb face = on ? c : (over ? Light(off, 0.2) : off);
+    Glossy(cr, 1, 1, w - 2 - s.marginX, h - 2, (h - 2) * 0.45, face);
+    const double lx = third / 2 + 1, ly = h / 2, r = h * 0.24;
+    if (on)
+        Glow(cr, lx, ly, r * 2, r * 2, Light(c, 0.7), 0.8);
+    Orb(cr, lx, ly, r, on ? Light(c, 0.55) : Dark(off, 0.45));
+}
+
 // The main menu's own looks; false for any other image.
 bool DrawMenuCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
 {
@@ -1208,22 +1308,11 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         break;
     }
     case Art::CheckBox:
-    {
-        const bool down = a.cel % 2 == 1;
-        const bool checked = a.cel >= 2;
-        Glossy(cr, 1, 1, w - 2, h - 2, m * 0.2, down ? Light(c, 0.25) : Hex(0xe8ecf2), down ? 1 : 0);
-        if (checked)
-        {
-            Set(cr, c);
-            cairo_set_line_width(cr, m * 0.14);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            cairo_move_to(cr, w * 0.25, h * 0.52);
-            cairo_line_to(cr, w * 0.43, h * 0.72);
-            cairo_line_to(cr, w * 0.78, h * 0.28);
-            cairo_stroke(cr);
-        }
+        CheckBox(cr, a, s);
         break;
-    }
+    case Art::ToggleButton:
+        ToggleButton(cr, a, s);
+        break;
     case Art::IconButton:
     {
         const bool pressed = a.cel % 2 == 1;
@@ -1362,6 +1451,9 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             Cameo(cr, a, s);
         else
             Portrait(cr, a, s, false);
+        break;
+    case Art::MenuMaster:
+        MenuMaster(cr, a, s);
         break;
     case Art::MasterBust:
     {

@@ -19,7 +19,8 @@ enum class Art
     Brick,       // glossy rounded bar
     MarkedBrick,
     Button,       // glossy button face; cels normal and pressed, or normal, lit and pressed
-    CheckBox,     // box, ticked from cel 2 on
+    CheckBox,     // plate with a box in its left third, ticked from cel 2 on (drawn as a nine-slice box)
+    ToggleButton, // glossy plate with a lamp in its left third: off, lit under the finger, on
     IconButton,   // round button with an icon (play, save, stop, menu, ...), normal and pressed
     Frame,        // nine-slice frame with a clear middle
     Panel,        // nine-slice frame with a filled middle
@@ -34,6 +35,7 @@ enum class Art
     Backdrop,     // full landscape
     Hills,        // landscape layer with a clear sky
     Portrait,     // a character's face
+    MenuMaster,   // the main menu's master, standing in the left part of the picture
     MasterBust,   // a master's large portrait, the master named by the name's number
     Silhouette,   // a character's locked look
     Medal,        // badge with a ribbon

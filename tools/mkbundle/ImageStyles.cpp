@@ -206,8 +206,10 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DAVOR_WANTS_YOU", Art::Portrait, 150, 250, 0x3cc84a, 0, ""},
         {"IMAGE_DAVOR*", Art::Portrait, 64, 80, 0x3cc84a, 0, ""},
         {"IMAGE_UPDATE_DAVOR", Art::Portrait, 64, 80, 0x3cc84a, 0, ""},
-        {"IMAGE_MM_DUSKLEN_OSKEL", Art::Portrait, 120, 150, 0x6a4ac8, 0, ""},
-        {"IMAGE_MM_OSKEL", Art::Portrait, 120, 150, 0x2f7fe0, 0, ""},
+        // Centred on the menu and standing on its bottom edge (x 125 of the 480x320 layout): the
+        // figure stands left of the picture's middle, his head under the greeting bubble's tail.
+        {"IMAGE_MM_DUSKLEN_OSKEL", Art::MenuMaster, 230, 200, 0x6a4ac8, 0, ""},
+        {"IMAGE_MM_OSKEL", Art::MenuMaster, 230, 220, 0x2f7fe0, 0, ""},
         // The second pack's room portraits at the sizes of their frames in the room.
         {"IMAGE_TR_DUSKLEN_PORTRAIT_01", Art::Portrait, 28, 54, kPalette, 0, ""},
         {"IMAGE_TR_DUSKLEN_PORTRAIT_02", Art::Portrait, 36, 48, kPalette, 0, ""},
@@ -221,8 +223,12 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_TR_DUSKLEN_PORTRAIT_10", Art::Portrait, 32, 48, kPalette, 0, ""},
         {"IMAGE_TR_DUSKLEN_PORTRAIT_11", Art::Portrait, 24, 46, kPalette, 0, ""},
         // Dialogs and their widgets
-        {"IMAGE_DLG_BUTTON1", Art::CheckBox, 24, 24, 0x3a7ad0, 0, ""},
-        {"IMAGE_DLG_BUTTON2", Art::CheckBox, 24, 24, 0x3ab04a, 0, ""},
+        // The check box's and the toggle's cels are stretched across the label by the widget as
+        // nine-slice boxes: the box and the lamp sit in the left third, which is drawn once, at
+        // the height of the buttons beside them. Both keep clear columns on their right: the master
+        // selection's NEXT stands over the right end of its skill toggles.
+        {"IMAGE_DLG_BUTTON1", Art::CheckBox, 96, 32, 0x3ab04a, 0, "", 1, 1, 1.0, false, 6},
+        {"IMAGE_DLG_BUTTON2", Art::ToggleButton, 120, 24, 0x3ab04a, 0, "", 1, 1, 1.0, false, 24},
         // Clear sides, so that buttons placed closer than their width still stand apart.
         {"IMAGE_DLG_BUTTON3", Art::Button, 120, 32, 0x3a7ad0, 0, "", 1, 1, 1.0, false, 10},
         {"IMAGE_DLG_BUTTON_BLUE", Art::Button, 120, 32, 0x3a7ad0, 0, ""},
@@ -230,9 +236,10 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DLG_BUTTON_PURPLE", Art::Button, 120, 32, 0x9a4ad0, 0, ""},
         // The level-pack pictures fill the level-pack choice's two columns.
         {"IMAGE_DLG_BUTTON_DUSKLEN_BIG", Art::Button, 220, 110, 0x9a6ae0, 0, "DUSKLEN", 1, 2},
-        {"IMAGE_DLG_BUTTON_DUSKLEN", Art::Button, 120, 32, 0x5a3ab0, 0, ""},
+        // The level picker's buttons that swing its pane to the named pack's column.
+        {"IMAGE_DLG_BUTTON_DUSKLEN", Art::Button, 120, 32, 0x5a3ab0, 0, "DUSKLEN"},
         {"IMAGE_DLG_BUTTON_BORRIN_BIG", Art::Button, 220, 110, 0x4ac07a, 0, "BORRIN", 1, 2},
-        {"IMAGE_DLG_BUTTON_BORRIN", Art::Button, 120, 32, 0x2a9a5a, 0, ""},
+        {"IMAGE_DLG_BUTTON_BORRIN", Art::Button, 120, 32, 0x2a9a5a, 0, "BORRIN"},
         {"IMAGE_DLG_PLAYBUTTON3", Art::IconButton, 48, 48, 0x3ab04a, 0, ""},
         {"IMAGE_DLG_LEFT_ARROW_BUTTON", Art::ArrowButton, 60, 32, 0x3a7ad0, 0, "", 1, 3},
         {"IMAGE_DLG_RIGHT_ARROW_BUTTON", Art::ArrowButton, 60, 32, 0x3a7ad0, 0, "", 1, 3},
@@ -276,7 +283,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_COINTAILS", Art::Coin, 112, 112, 0xd0d4dc, 0, ""},
         {"IMAGE_COINHILIGHT", Art::Effect, 64, 24, 0xfff4c0, 0, ""},
         {"IMAGE_SPEECHBUBBLE", Art::Bubble, 150, 70, 0xffffff, 0x303040, ""},
-        {"IMAGE_RATE_SPEECH_BUBBLE", Art::Bubble, 240, 140, 0xffffff, 0x303040, ""},
+        // Reaches past the right end of the rate prompt's message box (x 437 of the layout).
+        {"IMAGE_RATE_SPEECH_BUBBLE", Art::Bubble, 285, 140, 0xffffff, 0x303040, ""},
         // The menu's update call: the bubble's body holds the rate prompt's text above where
         // UPDATE! is placed, its tail reaching the speaker's cameo to its lower left.
         {"IMAGE_UPDATE_BUBBLE", Art::Bubble, 128, 72, 0xffffff, 0x303040, ""},
