@@ -15,6 +15,14 @@ function(vask_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
     target_link_libraries(${target} PUBLIC ${part_targets} ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    if(VASK_SANITIZE)
+      # UBSan's vptr check makes a part's code name the type information of classes defined in
+      # the rest of the folder, so a sanitizer build links the part with the whole folder (a
+      # cycle of static libraries, which the linker resolves by repeating them).
+      foreach(part IN LISTS part_targets)
+        target_link_libraries(${part} PUBLIC ${target})
+      endforeach()
+    endif()
     if(ARG_UNITY)
       vask_unity_build(${target})
     endif()
