@@ -4,6 +4,7 @@
 // BM_AimGuide rebuilds the launcher's bouncing zen guide over the same pegs, as every update
 // step does while the player aims.
 
+#include "bench/ThreadClock.h"
 #include "game/Field/Ball.h"
 #include "game/Field/CollisionMgr.h"
 #include "game/Field/FieldView.h"
@@ -183,30 +184,38 @@ void BM_Box2DStep(benchmark::State& state)
 }
 BENCHMARK(BM_Box2DStep);
 
-// Both fields, timed side by side over the same number of updates.
+// Both fields, timed side by side over the same number of updates, by the wall clock and by the
+// thread's processor time (the steadier figure on a loaded machine).
 void BM_Ratio(benchmark::State& state)
 {
+    using VaskBench::ThreadCpuSeconds;
     GameField game;
     Box2DField box2d;
-    double gameSeconds = 0, box2dSeconds = 0;
+    double gameSeconds = 0, box2dSeconds = 0, gameCpu = 0, box2dCpu = 0;
     long updates = 0;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state)
     {
         auto start = Clock::now();
+        const double startCpu = ThreadCpuSeconds();
         for (int i = 0; i < 100; ++i)
             game.Update();
         auto middle = Clock::now();
+        const double middleCpu = ThreadCpuSeconds();
         for (int i = 0; i < 100; ++i)
             box2d.Update();
         auto end = Clock::now();
+        const double endCpu = ThreadCpuSeconds();
         gameSeconds += std::chrono::duration<double>(middle - start).count();
         box2dSeconds += std::chrono::duration<double>(end - middle).count();
+        gameCpu += middleCpu - startCpu;
+        box2dCpu += endCpu - middleCpu;
         updates += 100;
     }
     state.counters["game_ns_per_update"] = gameSeconds / static_cast<double>(updates) * 1e9;
     state.counters["box2d_ns_per_update"] = box2dSeconds / static_cast<double>(updates) * 1e9;
     state.counters["game_over_box2d"] = box2dSeconds > 0 ? gameSeconds / box2dSeconds : 0;
+    state.counters["cpu_game_over_box2d"] = box2dCpu > 0 ? gameCpu / box2dCpu : 0;
 }
 BENCHMARK(BM_Ratio);
 

@@ -41,7 +41,8 @@ void CollisionMgr::AddObj(PhysObj* obj, float* lowValue, float* highValue, std::
     // Objects may have moved since the last pass.
     SortEndPoints(mEndPointsX);
     SortEndPoints(mEndPointsY);
-    for (const EndPoint& point : {EndPoint{obj, lowValue, true}, EndPoint{obj, highValue, false}})
+    for (const EndPoint& point :
+         {EndPoint{*lowValue, true, obj, lowValue}, EndPoint{*highValue, false, obj, highValue}})
         list.insert(std::lower_bound(list.begin(), list.end(), point), point);
 }
 
@@ -70,11 +71,21 @@ void CollisionMgr::RemoveObj(PhysObj* obj)
 
 void CollisionMgr::SortEndPoints(std::vector<EndPoint>& list)
 {
-    for (size_t i = 1; i < list.size(); ++i)
+    // The list and its size stay put while the pair set changes, so they are held in locals.
+    EndPoint* const points = list.data();
+    const size_t count = list.size();
+    // One pass of independent loads refreshes the keys (only moved objects' keys change), so
+    // the sort below compares floats in the list itself.
+    for (size_t i = 0; i < count; ++i)
+        points[i].mKey = *points[i].mValue;
+    for (size_t i = 1; i < count; ++i)
+    {
+        if (!(points[i] < points[i - 1]))
+            continue;
         for (size_t j = i; j > 0; --j)
         {
-            EndPoint& a = list[j - 1];
-            EndPoint& b = list[j];
+            EndPoint& a = points[j - 1];
+            EndPoint& b = points[j];
             if (!(b < a))
                 break;
             if (!a.mIsLow && b.mIsLow)
@@ -99,6 +110,7 @@ void CollisionMgr::SortEndPoints(std::vector<EndPoint>& list)
             }
             std::swap(a, b);
         }
+    }
 }
 
 void CollisionMgr::NotifyCollision(PhysObj* a, PhysObj* b, void* data)

@@ -20,16 +20,20 @@ class Ball;
 class CollisionMgr
 {
   public:
+    // The sort compares mKey, a copy of the live bound kept in the list itself; SortEndPoints
+    // brings the copies of moved objects up to date before it sorts.
     struct EndPoint
     {
-        PhysObj* mObj;
-        float* mValue; // the live bound: left or right, top or bottom
+        float mKey;
         bool mIsLow;
+        PhysObj* mObj;
+        const float* mValue; // the live bound: left or right, top or bottom
 
         // Equal values put low end points first, so touching rectangles count as overlapping.
         bool operator<(const EndPoint& other) const
         {
-            return *mValue < *other.mValue || (*mValue == *other.mValue && mIsLow && !other.mIsLow);
+            // Bitwise, not short-circuit: no branch to mispredict on the many equal bounds.
+            return (mKey < other.mKey) | ((mKey == other.mKey) & mIsLow & !other.mIsLow);
         }
     };
 
@@ -51,6 +55,7 @@ class CollisionMgr
     // Moves the ball one update alone; true when it bounced, or went through a moving hole.
     bool UpdateOneBall(Ball* ball, VaskVector2* hitPos);
 
+    // Refreshes the keys, then insertion-sorts the list, keeping the pair set in step.
     void SortEndPoints(std::vector<EndPoint>& list);
     void AddObj(PhysObj* obj, float* lowValue, float* highValue, std::vector<EndPoint>& list);
     void RemoveObj(PhysObj* obj, std::vector<EndPoint>& list);
