@@ -1,6 +1,8 @@
-// Patch archives: loading a 32 MiB-body archive beside raw zlib inflate of the same stream, and
-// applying a patch that changes 20 of 200 files (10 MiB) beside copying and hashing that folder.
+// Patch archives: loading a 32 MiB-body archive beside raw zlib inflate of the same stream (and
+// both interleaved in one benchmark that reports the throughput ratio), and applying a patch
+// that changes 20 of 200 files (10 MiB) beside copying and hashing that folder.
 
+#include "bench/ThreadClock.h"
 #include "content/Archive.h"
 #include "content/FileHash.h"
 #include "content/FolderTree.h"
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +119,51 @@ void BM_RawInflate32MiB(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(big.bodySize));
 }
 BENCHMARK(BM_RawInflate32MiB)->Unit(benchmark::kMillisecond);
+
+// Loading the archive and raw inflate of its stream, one after the other in every iteration, so
+// both see the same load on the machine. Reported: the milliseconds of each and the loader's
+// throughput as a share of raw inflate's (the goal is at least 0.5), by the wall clock and by the
+// thread's processor time (the steadier figure on a loaded machine).
+void BM_LoadBesideRawInflate(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    using VaskBench::ThreadCpuSeconds;
+    BigArchive& big = Big();
+    std::string out(big.bodySize, '\0');
+    double loadWall = 0, inflateWall = 0, loadCpu = 0, inflateCpu = 0;
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        const double startCpu = ThreadCpuSeconds();
+        {
+            Archive archive;
+            if (!archive.LoadFromFile(big.path))
+                state.SkipWithError(archive.GetError().c_str());
+            benchmark::DoNotOptimize(archive.GetInstructions().size());
+        }
+        const auto middle = Clock::now();
+        const double middleCpu = ThreadCpuSeconds();
+        uLongf size = uLongf(out.size());
+        if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                       reinterpret_cast<const Bytef*>(big.stream.data()), uLong(big.stream.size())) != Z_OK)
+            state.SkipWithError("uncompress failed");
+        benchmark::DoNotOptimize(out.data());
+        const auto end = Clock::now();
+        const double endCpu = ThreadCpuSeconds();
+        loadWall += std::chrono::duration<double>(middle - start).count();
+        inflateWall += std::chrono::duration<double>(end - middle).count();
+        loadCpu += middleCpu - startCpu;
+        inflateCpu += endCpu - middleCpu;
+    }
+    const double runs = double(state.iterations());
+    state.counters["load_ms"] = loadWall / runs * 1000.0;
+    state.counters["inflate_ms"] = inflateWall / runs * 1000.0;
+    state.counters["load_over_inflate"] = loadWall > 0 ? inflateWall / loadWall : 0;
+    state.counters["load_cpu_ms"] = loadCpu / runs * 1000.0;
+    state.counters["inflate_cpu_ms"] = inflateCpu / runs * 1000.0;
+    state.counters["cpu_load_over_inflate"] = loadCpu > 0 ? inflateCpu / loadCpu : 0;
+}
+BENCHMARK(BM_LoadBesideRawInflate)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // 200 files of about 50 KiB (10 MiB), a patch changing 20 of them.
 struct PatchedFolder

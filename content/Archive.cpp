@@ -1,6 +1,7 @@
 #include "content/Archive.h"
 
 #include "content/AddFileInstruction.h"
+#include "content/BufferPool.h"
 #include "content/ChangeFileInstruction.h"
 #include "content/EntryName.h"
 #include "content/FolderTree.h"
@@ -9,10 +10,12 @@
 #include "content/ZipIn.h"
 #include "framework/core/VaskCommon.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Vask::DiffArchive
@@ -38,13 +41,35 @@ bool ReadU32(ZipIn* stream, uint32_t* value)
 }
 
 // Reads exactly `size` bytes; the length is checked against what the body still holds before
-// anything is allocated.
+// anything is allocated. The bytes are appended piece by piece, so the storage is allocated once
+// and written once, never zero-filled first.
 bool ReadBytes(ZipIn* stream, uint32_t size, std::vector<unsigned char>* bytes)
 {
     if (size > stream->GetDataAvailable())
         return false;
-    bytes->resize(size);
-    return size == 0 || stream->ReadData(bytes->data(), size, 1) == 1;
+    bytes->clear();
+    bytes->reserve(size);
+    unsigned char piece[16384];
+    while (bytes->size() < size)
+    {
+        const size_t count = std::min(sizeof piece, size - bytes->size());
+        if (stream->ReadData(piece, count, 1) != 1)
+            return false;
+        bytes->insert(bytes->end(), piece, piece + count);
+    }
+    return true;
+}
+
+// The most a body can inflate to from `compressed` bytes: deflate never expands a byte to more
+// than 1032, and the cap stands above that.
+size_t BodySizeBound(FILE* file, size_t maxBodySize)
+{
+    struct stat info;
+    const long position = std::ftell(file);
+    if (fstat(fileno(file), &info) != 0 || position < 0 || info.st_size < position)
+        return 0;
+    const auto compressed = static_cast<unsigned long long>(info.st_size - position);
+    return static_cast<size_t>(std::min<unsigned long long>(maxBodySize, compressed * 1032 + 1024));
 }
 
 // Removes the working folder on every way out, unless it was swapped in.
@@ -111,6 +136,10 @@ bool Archive::LoadFromFile(const std::string& path)
 
 bool Archive::LoadFileVersion0(FILE* file)
 {
+    // The ring that receives the body is sized once, from the file's size: it never grows and
+    // copies as the body comes in. Only the pages the body fills are touched.
+    if (const size_t bound = BodySizeBound(file, mMaxBodySize); bound > 0)
+        BufferPool::Instance().Reserve(bound + 1);
     ZipIn stream(2);
     stream.SetMaxOutput(mMaxBodySize);
     unsigned char piece[kReadPiece];

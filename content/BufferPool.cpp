@@ -37,7 +37,18 @@ ByteVector BufferPool::GetBuffer(size_t size)
             return buffer;
         }
     }
-    return ByteVector(size, 0);
+    return ByteVector(size);
+}
+
+void BufferPool::Reserve(size_t size)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    for (const ByteVector& buffer : mBuffers)
+    {
+        if (buffer.size() >= size)
+            return;
+    }
+    mBuffers.emplace_front(size);
 }
 
 void BufferPool::GiveBack(ByteVector&& buffer)

@@ -87,6 +87,23 @@ TEST(BufferPool, HandsOutTheFirstLargeEnoughVector)
     EXPECT_EQ(pool.Count(), BufferPool::kInitialCount - 1);
 }
 
+TEST(BufferPool, ReservePoolsOneVectorAtTheFrontOnlyWhenNoneIsLargeEnough)
+{
+    BufferPool pool;
+    pool.Reserve(512); // the initial vectors are large enough
+    EXPECT_EQ(pool.Count(), BufferPool::kInitialCount);
+    pool.Reserve(1 << 20);
+    pool.Reserve(4096);
+    EXPECT_EQ(pool.Count(), BufferPool::kInitialCount + 1);
+    ByteVector first = pool.GetBuffer(10);
+    EXPECT_EQ(first.size(), size_t(1) << 20);
+    first[(1 << 20) - 1] = 7; // all of it is usable
+    pool.GiveBack(std::move(first));
+    pool.Reserve(4096); // given back, it still serves
+    EXPECT_EQ(pool.Count(), BufferPool::kInitialCount + 1);
+    EXPECT_EQ(pool.GetBuffer(1 << 19).size(), size_t(1) << 20);
+}
+
 TEST(ZipIn, ReadDataTakesWholeItemsOnly)
 {
     ZipIn zip(2);
