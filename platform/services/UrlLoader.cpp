@@ -9,6 +9,7 @@
 #include <curl/curl.h>
 #include <mutex>
 #include <string_view>
+#include <strings.h>
 
 namespace Vask
 {
@@ -25,6 +26,7 @@ struct UrlLoader::Transfer
     UrlResponseHead head;
     bool headSent = false;
     bool aborted = false;
+    std::string refusedRedirect; // a redirect the policy refused, which ends the transfer
 };
 
 namespace
@@ -54,6 +56,33 @@ std::string HostOf(const std::string& url)
     std::transform(host.begin(), host.end(), host.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     return host;
+}
+
+// The scheme and host of a URL, lower case, after resolving `url` against `base` (when given).
+struct UrlParts
+{
+    std::string url, scheme, host;
+};
+
+UrlParts PartsOf(const std::string& base, const std::string& url)
+{
+    CURLU* handle = curl_url();
+    UrlParts parts;
+    bool ok = base.empty() || curl_url_set(handle, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK;
+    ok = ok && curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    for (auto [part, out] : {std::pair{CURLUPART_URL, &parts.url}, std::pair{CURLUPART_SCHEME, &parts.scheme},
+                             std::pair{CURLUPART_HOST, &parts.host}})
+    {
+        char* text = nullptr;
+        if (ok && curl_url_get(handle, part, &text, 0) == CURLUE_OK)
+            *out = text;
+        curl_free(text);
+    }
+    curl_url_cleanup(handle);
+    for (std::string* text : {&parts.scheme, &parts.host})
+        std::transform(text->begin(), text->end(), text->begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+    return parts;
 }
 
 bool UnderInvalid(const std::string& host)
@@ -116,6 +145,18 @@ void UrlLoader::Detach()
     if (mLoop)
         mLoop->SetWaitHooks(nullptr, nullptr);
     mLoop = nullptr;
+}
+
+bool UrlLoader::RedirectAllowed(const std::string& from, const std::string& to)
+{
+    GlobalInit();
+    const UrlParts source = PartsOf(std::string(), from);
+    const UrlParts target = PartsOf(from, to);
+    if (source.host.empty() || target.host != source.host)
+        return false;
+    if (target.scheme == "https")
+        return source.scheme == "http" || source.scheme == "https";
+    return target.scheme == "http" && source.scheme == "http";
 }
 
 bool UrlLoader::IsValidUrl(const std::string& text)
@@ -200,7 +241,9 @@ uint64_t UrlLoader::Start(const UrlTransferRequest& request, UrlTransferDelegate
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Redirects stay on the host and never leave https (OnHeader checks each one).
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                     PartsOf(std::string(), request.url).scheme == "https" ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(kMaxRedirects));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -263,6 +306,26 @@ size_t UrlLoader::OnHeader(char* data, size_t size, size_t count, void* user)
         size_t space = line.find(' ');
         if (space != std::string::npos)
             transfer.head.statusCode = std::atoi(line.c_str() + space + 1);
+        return size * count;
+    }
+    if (Trim(line).empty() && transfer.head.statusCode >= 300 && transfer.head.statusCode < 400)
+    {
+        // The end of a redirect's head: curl follows it only where the policy allows.
+        for (const auto& [name, value] : transfer.head.headers)
+        {
+            if (name.size() != 8 || strncasecmp(name.c_str(), "location", 8) != 0)
+                continue;
+            char* current = nullptr;
+            curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &current);
+            const std::string from = current ? current : "";
+            if (!RedirectAllowed(from, value))
+            {
+                transfer.refusedRedirect = PartsOf(from, value).url;
+                if (transfer.refusedRedirect.empty())
+                    transfer.refusedRedirect = value;
+                return 0;
+            }
+        }
         return size * count;
     }
     size_t colon = line.find(':');
@@ -335,7 +398,11 @@ void UrlLoader::Perform()
         if (!transfer || !mTransfers.count(transfer->id))
             continue;
         int code = message->data.result;
-        Finish(*transfer, code, code == CURLE_OK ? std::string() : curl_easy_strerror(CURLcode(code)));
+        if (!transfer->refusedRedirect.empty())
+            Finish(*transfer, CURLE_TOO_MANY_REDIRECTS,
+                   "Redirect refused (another host, or from https to http): " + transfer->refusedRedirect);
+        else
+            Finish(*transfer, code, code == CURLE_OK ? std::string() : curl_easy_strerror(CURLcode(code)));
     }
 }
 

@@ -14,7 +14,8 @@ class RunLoop;
 
 // HTTP and HTTPS transfers on one thread's run loop over a libcurl multi handle: the loop waits
 // in curl's poll until its next timer, and new work wakes it. Only http and https are spoken
-// (redirects too, at most 5), TLS peer and host checks are always on, and host names under
+// (redirects too, at most 5, on the same host and never from https to http), TLS peer and host checks are
+// always on, and host names under
 // ".invalid" never resolve (no lookup is made). Everything but Wake belongs on the loop's
 // thread.
 class UrlLoader
@@ -43,6 +44,9 @@ class UrlLoader
     void Cancel(uint64_t id);
     size_t ActiveCount() const { return mTransfers.size(); }
 
+    // Whether a redirect from the URL `from` to `to` (absolute or relative to `from`) is followed:
+    // only to the same host, and never from https to http (http to https is an allowed upgrade).
+    static bool RedirectAllowed(const std::string& from, const std::string& to);
     // An absolute http or https URL.
     static bool IsValidUrl(const std::string& text);
     // Percent-encodes every byte outside the unreserved set (letters, digits, "-._~").
