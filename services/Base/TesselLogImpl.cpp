@@ -104,7 +104,7 @@ std::string TesselLog::className(const std::type_info& type)
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-TesselLogImpl::TesselLogImpl() : mCache(std::vector<TesselLogRecord>{}) {}
+TesselLogImpl::TesselLogImpl() : mCache(std::deque<TesselLogRecord>{}) {}
 
 TesselLogImpl::~TesselLogImpl()
 {
@@ -169,8 +169,14 @@ void TesselLogImpl::connectToCore(const TesselLogCore* core)
     // Every held-back line was accepted against threshold 0: all of them are written.
     if (mCache)
     {
-        std::vector<TesselLogRecord> held = std::move(*mCache);
+        std::deque<TesselLogRecord> held = std::move(*mCache);
         mCache.reset();
+        mCacheBytes = 0;
+        if (mDroppedLines > 0)
+            writeLine(TESSEL_LOG_WARN,
+                      TesselFormat::string("TSL LOG> %lu earlier lines dropped while no core was connected",
+                                           (unsigned long)mDroppedLines));
+        mDroppedLines = 0;
         for (const auto& record : held)
             writeLine(record.level, record.message);
     }
@@ -284,7 +290,14 @@ void TesselLogImpl::writeTitled(int level, const std::string& title, const std::
     std::lock_guard<std::recursive_mutex> guard(mLock);
     if (mCache)
     {
+        mCacheBytes += text.size();
         mCache->push_back(TesselLogRecord{level, std::move(text)});
+        while (mCache->size() > kMaxHeldLines || (mCacheBytes > kMaxHeldBytes && !mCache->empty()))
+        {
+            mCacheBytes -= mCache->front().message.size();
+            mCache->pop_front();
+            ++mDroppedLines;
+        }
         return;
     }
     writeLine(level, text);
@@ -373,7 +386,21 @@ void TesselLogImpl::resetForTesting()
     mMessageLengthLimit = 0;
     mSizeLimit = kDefaultMaxFileSize;
     mCore = nullptr;
-    mCache = std::vector<TesselLogRecord>{};
+    mCache = std::deque<TesselLogRecord>{};
+    mCacheBytes = 0;
+    mDroppedLines = 0;
+}
+
+size_t TesselLogImpl::heldLineCount() const
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    return mCache ? mCache->size() : 0;
+}
+
+size_t TesselLogImpl::droppedLineCount() const
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    return mDroppedLines;
 }
 
 } // namespace Vask

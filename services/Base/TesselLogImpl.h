@@ -3,6 +3,7 @@
 #include "services/Base/TesselLog.h"
 #include "services/Base/TesselLogRecord.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,10 @@ class TesselLogImpl : public TesselLog
     static constexpr int kDefaultMaxFileSize = 1024;
     static constexpr const char* kDefaultDateFormat = "[yyyy-MM-dd HH:mm:ss.SSS]";
     static constexpr const char* kConfigurationFile = "TesselLog.json";
+    // Lines held back before the core connects: at most this many, and this many bytes of text;
+    // past either the oldest lines are dropped and counted.
+    static constexpr size_t kMaxHeldLines = 2000;
+    static constexpr size_t kMaxHeldBytes = 512 * 1024;
 
     TesselLogImpl();
     ~TesselLogImpl() override;
@@ -61,6 +66,9 @@ class TesselLogImpl : public TesselLog
     static void setConsoleSink(std::function<void(const std::string&)> sink);
     // Back to the state of a new log: threshold 0, lines held back, no file, no core.
     void resetForTesting();
+    // The lines held back now, and those dropped from the front of the held lines.
+    size_t heldLineCount() const;
+    size_t droppedLineCount() const;
 
   private:
     void writeLine(int level, const std::string& text);
@@ -79,7 +87,9 @@ class TesselLogImpl : public TesselLog
     unsigned mMessageLengthLimit = 0;
     int mSizeLimit = kDefaultMaxFileSize;
     const TesselLogCore* mCore = nullptr;
-    std::optional<std::vector<TesselLogRecord>> mCache;
+    std::optional<std::deque<TesselLogRecord>> mCache;
+    size_t mCacheBytes = 0;
+    size_t mDroppedLines = 0;
 };
 
 } // namespace Vask

@@ -89,6 +89,29 @@ TEST_F(TesselLogTest, HeldBackLinesFollowTheConfigurationLinesAllOfThem)
                                         "TSL_VERBOSE> early 1", "TSL_INFO>TESSEL> early 2"}));
 }
 
+TEST_F(TesselLogTest, HeldBackLinesAreBoundedOldestDroppedAndCounted)
+{
+    const size_t limit = TesselLogImpl::kMaxHeldLines;
+    for (size_t i = 0; i < limit + 5; ++i)
+        Log().write(TESSEL_LOG_INFO, "early %lu", (unsigned long)i);
+    EXPECT_EQ(Log().heldLineCount(), limit);
+    EXPECT_EQ(Log().droppedLineCount(), 5u);
+    Log().connectToCore(&mCore);
+    ASSERT_EQ(mLines.size(), limit + 2);
+    EXPECT_EQ(mLines[1], "TSL_WARN>TSL LOG> 5 earlier lines dropped while no core was connected");
+    EXPECT_EQ(mLines[2], "TSL_INFO> early 5");
+    EXPECT_EQ(mLines.back(), "TSL_INFO> early " + std::to_string(limit + 4));
+    EXPECT_EQ(Log().droppedLineCount(), 0u);
+
+    // Long lines count by their bytes.
+    Log().resetForTesting();
+    const std::string big(TesselLogImpl::kMaxHeldBytes / 2, 'x');
+    for (int i = 0; i < 3; ++i)
+        Log().write(TESSEL_LOG_INFO, "%@", big.c_str());
+    EXPECT_EQ(Log().heldLineCount(), 1u);
+    EXPECT_EQ(Log().droppedLineCount(), 2u);
+}
+
 TEST_F(TesselLogTest, LongLinesAreCutUnlessVerbose)
 {
     WriteConfiguration(R"({"Level": "info"})");
