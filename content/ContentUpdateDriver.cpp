@@ -110,14 +110,19 @@ void ContentUpdateDriver::ApplyUpdates()
     const std::string live = mLiveDirectory.ToString();
     RecoverFolderSwap(live);
     RemoveEntriesWithPrefix(RemoveTrailingSlash(mDocumentsDirectory), kNewLivePrefix);
-    RemoveEntriesWithPrefix(mStagingDirectory.ToString(), ".net_content.");
-    RemoveTree(mPartialContentDirectory);
+    // A staging folder that is a link (or no folder) is never entered: nothing staged counts.
+    const bool staging = IsRealDirectory(mStagingDirectory.ToString());
+    if (staging)
+    {
+        RemoveEntriesWithPrefix(mStagingDirectory.ToString(), ".net_content.");
+        RemoveTree(mPartialContentDirectory);
+    }
     if (!IsRealDirectory(live))
     {
         Log("LiveFilesExist() returned false. Calling ResetToStock()\n");
         ResetToStock();
     }
-    if (!IsRealDirectory(mStagingContentDirectory))
+    if (!staging || !IsRealDirectory(mStagingContentDirectory))
         return;
     bool installed = InstallUpdate();
     // The version file follows the live folder at once, so a crash before the staged content
@@ -172,7 +177,8 @@ bool ContentUpdateDriver::DeleteStagingNetContent()
 {
     const std::string staged = mStagingContentDirectory;
     struct stat info;
-    if (lstat(staged.c_str(), &info) != 0)
+    // Nothing is staged behind a staging folder that is a link: it is left alone.
+    if (!IsRealDirectory(mStagingDirectory.ToString()) || lstat(staged.c_str(), &info) != 0)
         return true;
     // Renamed away first, so a crash never leaves half of the staged content to be installed.
     const std::string trash = mStagingDirectory + ".net_content.removed";
@@ -241,6 +247,12 @@ void ContentUpdateDriver::ManageUpdate()
     {
         Log("mStagingDirectory does not exist, create it\n");
         mkdir(staging.c_str(), 0700);
+    }
+    // Never written through a link: a link (or anything else) in its place stops the check.
+    if (!IsRealDirectory(staging))
+    {
+        Log("mStagingDirectory is not a folder of its own (a link?): no update\n");
+        return;
     }
     if (!DownloadFile(mServerBase.ToStringWithTrailingSlash(), "latest.txt", staging))
     {

@@ -1,6 +1,7 @@
 #include "content/ContentUpdateDriver.h"
 #include "content/ContentTrees.h"
 #include "content/FaultInjection.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,33 @@ TEST_F(ContentDriver, AStagedLinkIsNeverFollowed)
     MakeDriver()->ApplyUpdates();
     EXPECT_EQ(ReadTree(mLive), ReadTree(mShipped));
     EXPECT_EQ(ReadTree(outside.Path()), (Tree{{"secret", "private"}}));
+}
+
+TEST_F(ContentDriver, AStagingFolderThatIsALinkIsNeverEntered)
+{
+    MakeDriver()->ApplyUpdates();
+    // What a staging folder would hold, outside, and the staging folder a link to it.
+    VaskTest::TempDir outside;
+    WriteTree(outside.Path() + "/net_content", {{"latestVersion.cfg", "version = 9.0.0.0"}});
+    WriteTree(outside.Path(), {{"latest.txt", "9.0.0.0, 1\n"}, {"update.vzu", "archive"}});
+    const Tree before = ReadTree(outside.Path());
+    ASSERT_EQ(symlink(outside.Path().c_str(), (mDocs + "/tmpcontent").c_str()), 0);
+
+    MakeDriver()->ApplyUpdates();
+    EXPECT_EQ(ReadTree(mLive), ReadTree(mShipped));
+    EXPECT_FALSE(std::filesystem::exists(mCurrent));
+
+    // The check writes nothing through the link either.
+    VaskTest::LoopbackServer& server = VaskTest::LoopbackServer::Shared();
+    ASSERT_TRUE(server.Ok());
+    server.Clear();
+    server.WriteFile("content/Borrin/latest.txt", "1.0.1.0, 24\n");
+    auto driver = MakeDriver();
+    driver->CheckForUpdates(server.Url("/content"), "Borrin", "en-us");
+    driver->WaitForUpdateCheck();
+    EXPECT_NE(mLog.find("not a folder of its own"), std::string::npos) << mLog;
+    EXPECT_EQ(ReadTree(outside.Path()), before);
+    EXPECT_TRUE(server.TakeRequestedPaths().empty());
 }
 
 // A start killed after any file operation of an install or a reset leaves, after the next start,
