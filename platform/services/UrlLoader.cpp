@@ -43,20 +43,6 @@ std::string Trim(std::string text)
 }
 
 // The host of a URL, lower case; empty when it has none.
-std::string HostOf(const std::string& url)
-{
-    CURLU* handle = curl_url();
-    std::string host;
-    char* part = nullptr;
-    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(handle, CURLUPART_HOST, &part, 0) == CURLUE_OK)
-        host = part;
-    curl_free(part);
-    curl_url_cleanup(handle);
-    std::transform(host.begin(), host.end(), host.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return host;
-}
 
 // The scheme and host of a URL, lower case, after resolving `url` against `base` (when given).
 struct UrlParts
@@ -83,6 +69,11 @@ UrlParts PartsOf(const std::string& base, const std::string& url)
         std::transform(text->begin(), text->end(), text->begin(),
                        [](unsigned char c) { return char(std::tolower(c)); });
     return parts;
+}
+
+std::string HostOf(const std::string& url)
+{
+    return PartsOf(std::string(), url).host;
 }
 
 bool UnderInvalid(const std::string& host)
