@@ -3,12 +3,13 @@
 //   group "<type>" "<name>"      a group starts
 //   key "<key>" "<value>"        a key and its value text
 //   end "<type>"                 the innermost group ends
-// then "error: <text>" when the reading stopped at an error (exit status 1).
+// then "error: <text>" on standard error when the reading stopped at an error (exit status 1).
 // Texts are printed in ASCII: backslash escapes for quotes, backslashes and control characters,
 // \uXXXX for everything outside printable ASCII.
 
 #include "TarnLib/ConfigParser.h"
 #include "TarnLib/ParserException.h"
+#include "platform/CommandLineHelp.h"
 
 #include <cstdio>
 #include <cstring>
@@ -55,10 +56,14 @@ std::string Quote(const std::wstring& text)
     return out + "\"";
 }
 
+const char kUsage[] = "usage: cfgdump [--throw] <file.cfg>\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
+        return 0;
     bool throwing = false;
     const char* path = nullptr;
     for (int i = 1; i < argc; ++i)
@@ -72,8 +77,7 @@ int main(int argc, char** argv)
     }
     if (!path)
     {
-        std::fprintf(stderr, "usage: cfgdump [--throw] <file.cfg>\n");
-        return 2;
+        return Vask::UsageError(kUsage);
     }
 
     Vask::ConfigParser parser(throwing);
@@ -108,7 +112,8 @@ int main(int argc, char** argv)
     const std::wstring& error = parser.GetError();
     if (!error.empty())
     {
-        std::printf("error: %s\n", Quote(error).c_str());
+        std::fflush(stdout);
+        std::fprintf(stderr, "error: %s\n", Quote(error).c_str());
         return 1;
     }
     return 0;

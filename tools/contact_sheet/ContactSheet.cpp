@@ -8,6 +8,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "platform/CommandLineHelp.h"
 #include "platform/PlatformEnvironment.h"
 #include "tools/verify_bundle/BundleSession.h"
 
@@ -38,12 +39,13 @@ struct Item
     std::unique_ptr<Image> owned;  // atlas sub-images
 };
 
+const char kUsage[] =
+    "usage: contact_sheet [--bundle <folder>] [--res <resolution folder>] [--font <font id>] "
+    "<group> <out.png>\n";
+
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: contact_sheet [--bundle <folder>] [--res <resolution folder>] [--font <font id>] "
-                 "<group> <out.png>\n");
-    return 2;
+    return Vask::UsageError(kUsage);
 }
 
 // The scale of an image's thumbnail.
@@ -69,6 +71,8 @@ std::string Describe(const Image* image)
 
 int main(int argc, char** argv)
 {
+    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
+        return 0;
     std::string bundle, resolution = "480x320/", fontId = "FONT_SMALL";
     std::vector<std::string> rest;
     for (int i = 1; i < argc; ++i)

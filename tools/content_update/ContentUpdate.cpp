@@ -7,13 +7,24 @@
 
 #include "content/ContentUpdateDriver.h"
 #include "content/ContentUpdateStart.h"
+#include "platform/CommandLineHelp.h"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+
+namespace
+{
+
+const char kUsage[] = "usage: content_update --bundle BUNDLE --docs DOCUMENTS [--ca FILE] [--no-check]\n";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
+        return 0;
     std::string bundle, docs, ca;
     bool check = true, ok = true;
     for (int i = 1; i < argc && ok; ++i)
@@ -33,9 +44,12 @@ int main(int argc, char** argv)
     }
     if (!ok || bundle.empty() || docs.empty())
     {
-        std::fprintf(stderr,
-                     "usage: content_update --bundle BUNDLE --docs DOCUMENTS [--ca FILE] [--no-check]\n");
-        return 2;
+        return Vask::UsageError(kUsage);
+    }
+    if (!std::filesystem::is_directory(bundle))
+    {
+        std::fprintf(stderr, "content_update: no bundle folder %s\n", bundle.c_str());
+        return 1;
     }
     Vask::DynamicContent::ContentUpdateDriver driver(docs, bundle + "/net_content");
     driver.SetCaFile(ca);

@@ -4,6 +4,7 @@
 
 #include "framework/core/VaskString.h"
 #include "framework/widgets/CurvedVal.h"
+#include "platform/CommandLineHelp.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,10 +13,11 @@
 namespace
 {
 
+const char kUsage[] = "usage: curvedump [--samples N] CURVE...\n";
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: curvedump [--samples N] CURVE...\n");
-    return 2;
+    return Vask::UsageError(kUsage);
 }
 
 void Dump(const std::string& text, int samples)
@@ -46,6 +48,8 @@ void Dump(const std::string& text, int samples)
 
 int main(int argc, char** argv)
 {
+    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
+        return 0;
     int samples = 10;
     int first = 1;
     if (argc > 2 && std::strcmp(argv[1], "--samples") == 0)

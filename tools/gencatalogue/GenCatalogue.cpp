@@ -4,6 +4,7 @@
 // tables; the .inc defines the globals and the tables and is included by game/Catalogue/Resources.cpp.
 // Files are only rewritten when their content changes.
 
+#include "platform/CommandLineHelp.h"
 #include "tools/gencatalogue/CatalogueTable.h"
 
 #include <cstdio>
@@ -263,14 +264,17 @@ void WriteIfChanged(const std::string& path, const std::string& content)
     }
 }
 
+const char kUsage[] = "usage: gencatalogue <table> <Resources.h> <ResourcesData.inc>\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
+        return 0;
     if (argc != 4)
     {
-        std::fprintf(stderr, "usage: gencatalogue <table> <Resources.h> <ResourcesData.inc>\n");
-        return 2;
+        return Vask::UsageError(kUsage);
     }
     try
     {

@@ -13,6 +13,7 @@
 #include "framework/core/VaskCommon.h"
 #include "game/Field/PhysObj.h"
 #include "platform/AtomicFile.h"
+#include "platform/CommandLineHelp.h"
 #include "tools/leveldump/LevelCheck.h"
 #include "tools/leveldump/LevelPicture.h"
 #include "tools/leveldump/LevelText.h"
@@ -97,20 +98,23 @@ bool ParseThumbnailOptions(const std::vector<std::string>& args, ThumbnailOption
     return args.size() > 1 && options.celW > 0 && options.celH > 0 && options.columns > 0;
 }
 
+const char kUsage[] = "usage: leveldump FILE...\n"
+                      "       leveldump --check FILE...\n"
+                      "       leveldump --shots BASE FILE...\n"
+                      "       leveldump --png OUT.png [--base BASE] FILE...\n"
+                      "       leveldump --thumbnails OUT.png --cel WxH --columns N [--night] FILE...\n";
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: leveldump FILE...\n"
-                         "       leveldump --check FILE...\n"
-                         "       leveldump --shots BASE FILE...\n"
-                         "       leveldump --png OUT.png [--base BASE] FILE...\n"
-                         "       leveldump --thumbnails OUT.png --cel WxH --columns N [--night] FILE...\n");
-    return 2;
+    return Vask::UsageError(kUsage);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
+        return 0;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return Usage();

@@ -6,6 +6,7 @@
 #include "TarnLib/ParserException.h"
 #include "framework/core/VaskCommon.h"
 #include "game/Field/PhysObj.h"
+#include "platform/CommandLineHelp.h"
 #include "tools/levelgen/LevelDesigns.h"
 #include "tools/levelgen/StageLevels.h"
 
@@ -28,10 +29,14 @@ bool Write(const std::string& path, const LevelFile::ObjectList& objects)
     return false;
 }
 
+const char kUsage[] = "usage: levelgen --stages STAGES.cfg --out DIR\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
+        return 0;
     std::string stages, out;
     for (int i = 1; i + 1 < argc; i += 2)
     {
@@ -42,8 +47,7 @@ int main(int argc, char** argv)
     }
     if (stages.empty() || out.empty() || argc != 5)
     {
-        std::fprintf(stderr, "usage: levelgen --stages STAGES.cfg --out DIR\n");
-        return 2;
+        return Vask::UsageError(kUsage);
     }
 
     std::vector<std::vector<std::string>> catalogue;

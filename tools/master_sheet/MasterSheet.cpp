@@ -9,6 +9,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
 #include "game/CharacterMgr.h"
+#include "platform/CommandLineHelp.h"
 #include "platform/PlatformEnvironment.h"
 #include "tools/verify_bundle/BundleSession.h"
 
@@ -56,10 +57,14 @@ void DrawFrame(Graphics& g, const CharacterInfo& info, const CharacterImage& fra
                 cut);
 }
 
+const char kUsage[] = "usage: master_sheet [--bundle <folder>] [--res <resolution folder>] <out.png>\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
+        return 0;
     std::string bundle, resolution = "960x640/", outPath;
     for (int i = 1; i < argc; ++i)
     {
@@ -72,9 +77,7 @@ int main(int argc, char** argv)
             outPath = arg;
         else
         {
-            std::fprintf(stderr,
-                         "usage: master_sheet [--bundle <folder>] [--res <resolution folder>] <out.png>\n");
-            return 2;
+            return Vask::UsageError(kUsage);
         }
     }
     if (outPath.empty())

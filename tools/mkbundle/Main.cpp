@@ -4,6 +4,7 @@
 // The version defaults to the project's; the build number to the one derived from the version.
 
 #include "BuildVersion.h"
+#include "platform/CommandLineHelp.h"
 #include "tools/mkbundle/Bundle.h"
 #include "tools/mkbundle/BundleInfo.h"
 
@@ -13,8 +14,19 @@
 #include <stdexcept>
 #include <string>
 
+namespace
+{
+
+const char kUsage[] =
+    "usage: mkbundle --catalogue <resources.txt> [--fonts <folder>] --out <folder>\n"
+    "               [--data <folder>] [--version <major.minor.patch>] [--build-number <n>]\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
+        return 0;
     std::string catalogue, fonts = "/usr/share/fonts/truetype/dejavu", out, version = VASK_BUILD_VERSION;
     std::string buildNumber, data;
     for (int i = 1; i < argc; ++i)
@@ -40,11 +52,7 @@ int main(int argc, char** argv)
     }
     if (catalogue.empty() || out.empty())
     {
-        std::fprintf(
-            stderr,
-            "usage: mkbundle --catalogue <resources.txt> [--fonts <folder>] --out <folder>\n"
-            "               [--data <folder>] [--version <major.minor.patch>] [--build-number <n>]\n");
-        return 2;
+        return Vask::UsageError(kUsage);
     }
     try
     {

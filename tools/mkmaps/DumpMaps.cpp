@@ -4,14 +4,25 @@
 // listing of ResourceDump. Exits 1 when a map file is damaged or the manifest fails.
 #include "framework/resources/BundleResourceLoader.h"
 #include "framework/resources/ResourceManager.h"
+#include "platform/CommandLineHelp.h"
 #include "tools/mkmaps/ResourceDump.h"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+
+namespace
+{
+
+const char kUsage[] = "usage: dumpmaps MAPDIR | dumpmaps --manifest [--resources DIR] MANIFEST\n";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
+        return 0;
     bool manifest = false;
     std::string resources = ".";
     int arg = 1;
@@ -26,8 +37,7 @@ int main(int argc, char** argv)
     }
     if (argc - arg != 1)
     {
-        std::fprintf(stderr, "usage: dumpmaps MAPDIR | dumpmaps --manifest [--resources DIR] MANIFEST\n");
-        return 2;
+        return Vask::UsageError(kUsage);
     }
     Vask::BundleResourceLoader loader(resources);
     Vask::ResourceManager manager(nullptr);
@@ -38,6 +48,11 @@ int main(int argc, char** argv)
         ok = manager.ReadManifest(argv[arg]);
         if (!ok)
             std::fprintf(stderr, "dumpmaps: %s\n", manager.GetErrorText().c_str());
+    }
+    else if (!std::filesystem::is_directory(argv[arg]))
+    {
+        std::fprintf(stderr, "dumpmaps: %s is not a folder\n", argv[arg]);
+        return 1;
     }
     else
     {

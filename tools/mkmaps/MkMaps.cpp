@@ -4,14 +4,24 @@
 // error or missing file fails the run and writes nothing.
 #include "framework/resources/BundleResourceLoader.h"
 #include "framework/resources/ResourceManager.h"
+#include "platform/CommandLineHelp.h"
 #include "tools/mkmaps/ResourceMapWriter.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+namespace
+{
+
+const char kUsage[] = "usage: mkmaps [--resources DIR] MANIFEST OUTDIR\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
+        return 0;
     std::string resources = ".";
     int arg = 1;
     if (arg + 1 < argc && std::strcmp(argv[arg], "--resources") == 0)
@@ -21,8 +31,7 @@ int main(int argc, char** argv)
     }
     if (argc - arg != 2)
     {
-        std::fprintf(stderr, "usage: mkmaps [--resources DIR] MANIFEST OUTDIR\n");
-        return 2;
+        return Vask::UsageError(kUsage);
     }
     Vask::BundleResourceLoader loader(resources);
     Vask::ResourceManager manager(nullptr);

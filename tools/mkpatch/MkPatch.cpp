@@ -4,6 +4,7 @@
 // left out).
 
 #include "platform/AtomicFile.h"
+#include "platform/CommandLineHelp.h"
 #include "tools/mkpatch/PatchMaker.h"
 
 #include <cstdio>
@@ -11,8 +12,17 @@
 #include <string>
 #include <vector>
 
+namespace
+{
+
+const char kUsage[] = "usage: mkpatch [--global] OLD_FOLDER NEW_FOLDER OUT.vzu\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
+        return 0;
     bool global = false;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
@@ -26,8 +36,7 @@ int main(int argc, char** argv)
         args.insert(args.begin(), "");
     if (args.size() != 3)
     {
-        std::fprintf(stderr, "usage: mkpatch [--global] OLD_FOLDER NEW_FOLDER OUT.vzu\n");
-        return 2;
+        return Vask::UsageError(kUsage);
     }
     std::string archive, error;
     if (!Vask::DiffArchive::MakePatch(args[0], args[1], global, &archive, &error))

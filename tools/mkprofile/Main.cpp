@@ -2,6 +2,7 @@
 // folder (the game's $XDG_DATA_HOME/skelvander), as the game's own profile creation would, and
 // writes its details at the progress point (default "new"). "mkprofile --points" lists them.
 #include "ProgressPoints.h"
+#include "platform/CommandLineHelp.h"
 
 #include "game/PlayerInfo.h"
 #include "game/ProfileMgr.h"
@@ -21,6 +22,8 @@ void PrintPoints(std::FILE* out)
         std::fprintf(out, "  %-11s %s\n", point.name, point.description);
 }
 
+const char kUsage[] = "usage: mkprofile DOCUMENTS NAME[:POINT]...\n       mkprofile --points\npoints:\n";
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -30,12 +33,13 @@ int main(int argc, char** argv)
         PrintPoints(stdout);
         return 0;
     }
-    if (argc < 3)
+    const bool help = Vask::PrintUsageIfAsked(argc, argv, kUsage);
+    if (help || argc < 3)
     {
-        std::fprintf(stderr,
-                     "usage: mkprofile DOCUMENTS NAME[:POINT]...\n       mkprofile --points\npoints:\n");
-        PrintPoints(stderr);
-        return 2;
+        if (!help)
+            std::fputs(kUsage, stderr);
+        PrintPoints(help ? stdout : stderr);
+        return help ? 0 : 2;
     }
     Vask::PlatformEnvironment::SetDocumentsDir(argv[1]);
     Vask::ProfileMgr profiles;

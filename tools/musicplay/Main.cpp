@@ -3,6 +3,7 @@
 //   musicplay [--seconds S] TRACK...   (each track plays S seconds from its start, default 3)
 
 #include "framework/audio/CoreAudioMusicInterface.h"
+#include "platform/CommandLineHelp.h"
 #include "platform/audio/SdlAudioDevice.h"
 
 #include <chrono>
@@ -31,10 +32,14 @@ void RunUpdates(Vask::CoreAudioMusicInterface& music, double seconds)
     }
 }
 
+const char kUsage[] = "usage: musicplay [--seconds S] TRACK...\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
+        return 0;
     double seconds = 3.0;
     std::vector<std::string> tracks;
     for (int i = 1; i < argc; ++i)
@@ -47,8 +52,7 @@ int main(int argc, char** argv)
     }
     if (tracks.empty() || !(seconds > 0.0))
     {
-        std::fprintf(stderr, "usage: musicplay [--seconds S] TRACK...\n");
-        return 2;
+        return Vask::UsageError(kUsage);
     }
 
     Vask::SdlAudioDevice device;

@@ -10,6 +10,7 @@
 #include "game/Field/Hole.h"
 #include "game/Field/Line.h"
 #include "game/Field/Poly.h"
+#include "platform/CommandLineHelp.h"
 
 #include <cmath>
 #include <cstdio>
@@ -119,10 +120,14 @@ const char* KindName(const PhysObj* obj)
     }
 }
 
+const char kUsage[] = "usage: physsim [--updates N]\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
+        return 0;
     int updates = 1200;
     for (int i = 1; i < argc; ++i)
     {
@@ -130,8 +135,7 @@ int main(int argc, char** argv)
             updates = std::atoi(argv[++i]);
         else
         {
-            std::fprintf(stderr, "usage: physsim [--updates N]\n");
-            return 2;
+            return Vask::UsageError(kUsage);
         }
     }
 

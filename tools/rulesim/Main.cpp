@@ -4,6 +4,7 @@
 //   rulesim SCRIPT --check GOLDEN   compares the trace with a golden trace; 1 when they differ
 //   rulesim SCRIPT --rewrite GOLDEN writes the trace as the new golden trace
 
+#include "platform/CommandLineHelp.h"
 #include "tools/rulesim/RuleSim.h"
 
 #include <cstdio>
@@ -17,10 +18,11 @@ using namespace Vask;
 namespace
 {
 
+const char kUsage[] = "usage: rulesim SCRIPT [--check GOLDEN | --rewrite GOLDEN]\n";
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: rulesim SCRIPT [--check GOLDEN | --rewrite GOLDEN]\n");
-    return 2;
+    return Vask::UsageError(kUsage);
 }
 
 bool ReadLines(const std::string& path, std::vector<std::string>& lines)
@@ -50,6 +52,8 @@ bool WriteLines(const std::string& path, const std::vector<std::string>& lines)
 
 int main(int argc, char** argv)
 {
+    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
+        return 0;
     if (argc != 2 && argc != 4)
         return Usage();
     const std::string script = argv[1];

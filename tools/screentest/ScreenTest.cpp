@@ -25,6 +25,7 @@
 // the frame and the display (and the art). Exit status 0 when every check holds, 1 when one
 // fails, 2 for bad usage.
 #include "ProbeFile.h"
+#include "platform/CommandLineHelp.h"
 
 #include <nlohmann/json.hpp>
 #include <png.h>
@@ -318,22 +319,25 @@ bool ReadPng(const std::string& path, Rgb& image)
     return true;
 }
 
+const char kUsage[] =
+    "usage: screentest --game PATH --mkprofile PATH --display WxH --script FILE --probes FILE\n"
+    "                  [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]\n"
+    "                  [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--start-from PLAYER]\n"
+    "                  [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...\n"
+    "                  [--preset KEY:VALUE]... [--network online|offline] [--xvfb XVFB_RUN]\n"
+    "                  [--expect-wide-string FILE:TEXT]... [--check-text]\n";
+
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: screentest --game PATH --mkprofile PATH --display WxH --script FILE --probes FILE\n"
-                 "                  [--profile NAME:POINT] [--local-time YYYY-MM-DDTHH:MM] [--out DIR]\n"
-                 "                  [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--start-from PLAYER]\n"
-                 "                  [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...\n"
-                 "                  [--preset KEY:VALUE]... [--network online|offline] [--xvfb XVFB_RUN]\n"
-                 "                  [--expect-wide-string FILE:TEXT]... [--check-text]\n");
-    return 2;
+    return Vask::UsageError(kUsage);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
+        return 0;
     Options o;
     for (int i = 1; i < argc; ++i)
     {

@@ -12,6 +12,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
 #include "game/Catalogue/Resources.h"
+#include "platform/CommandLineHelp.h"
 #include "platform/PlatformEnvironment.h"
 #include "tools/verify_bundle/BundleSession.h"
 
@@ -218,10 +219,14 @@ bool VerifyResolution(const std::string& bundle, std::string resolution)
     return true;
 }
 
+const char kUsage[] = "usage: verify_bundle [--bundle <folder>] [<resolution folder>...]\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
+        return 0;
     std::string bundle;
     std::vector<std::string> resolutions;
     for (int i = 1; i < argc; ++i)
@@ -231,8 +236,7 @@ int main(int argc, char** argv)
             bundle = argv[++i];
         else if (!arg.empty() && arg[0] == '-')
         {
-            std::fprintf(stderr, "usage: verify_bundle [--bundle <folder>] [<resolution folder>...]\n");
-            return 2;
+            return Vask::UsageError(kUsage);
         }
         else
             resolutions.push_back(arg);

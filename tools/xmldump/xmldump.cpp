@@ -7,6 +7,7 @@
 //   -e  force the encoding instead of detecting it from a byte-order mark
 
 #include "framework/resources/XMLParser.h"
+#include "platform/CommandLineHelp.h"
 
 #include <cstdio>
 #include <cstring>
@@ -89,16 +90,19 @@ const char* KindName(int kind)
     }
 }
 
+const char kUsage[] = "usage: xmldump [-c] [-e ascii|utf8|utf16|utf16le|utf16be] FILE\n";
+
 int Usage()
 {
-    fprintf(stderr, "usage: xmldump [-c] [-e ascii|utf8|utf16|utf16le|utf16be] FILE\n");
-    return 2;
+    return Vask::UsageError(kUsage);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
+        return 0;
     XMLParser parser;
     const char* path = nullptr;
     for (int i = 1; i < argc; ++i)
