@@ -18,6 +18,7 @@
 #include "platform/host/PickedImage.h"
 #include "platform/host/ScreenTarget.h"
 #include "platform/host/Screenshot.h"
+#include "platform/host/TerminationSignals.h"
 #include "platform/host/TextFieldOverlay.h"
 #include "platform/host/WindowDisplay.h"
 #include "platform/services/ApplicationNotifications.h"
@@ -184,6 +185,8 @@ bool AppController::WaitForLoad(std::string* error)
             if (event.type == HostEvent::Type::Quit)
                 mQuitRequested = true;
         }
+        if (TerminationSignals::Received() != 0)
+            mQuitRequested = true;
     }
     return true;
 }
@@ -205,6 +208,9 @@ bool AppController::RunFrame()
         HandleEvent(event);
     }
     RunMainThreadCalls();
+    // SIGINT or SIGTERM: the same orderly end as closing the window.
+    if (TerminationSignals::Received() != 0)
+        mQuitRequested = true;
     if (mQuitRequested)
         return false;
     if (mIsAnimating)

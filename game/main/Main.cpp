@@ -3,6 +3,7 @@
 #include "framework/app/AppEntry.h"
 #include "framework/app/AppServices.h"
 #include "framework/app/HostOptions.h"
+#include "platform/host/TerminationSignals.h"
 #include "services/Base/TesselBaseCore.h"
 #include "services/Base/TesselNetwork.h"
 #include "services/Base/TesselNetworkImpl.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv)
     }
     if (!options.servicesServer.empty())
         AimServicesAt(options.servicesServer);
+    // Before SDL starts, so its audio and video leave SIGINT and SIGTERM to the host's loop.
+    Vask::TerminationSignals::Install();
     // Before the display opens (VASK_KEEP_DRIVER_MEMORY=0 leaves the allocator's defaults).
     Vask::AppServices::PrepareProcess();
     Vask::AppController controller(options, Vask::AppEntryPoints{Vask::AppMain, Vask::AppExit, ServicesIdle});
