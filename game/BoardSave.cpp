@@ -21,6 +21,7 @@
 #include "game/GameLevelPack.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
+#include "game/PlayerFiles.h"
 #include "game/PlayerInfo.h"
 #include "game/ReplayDialog.h"
 #include "game/SkelvanderApp.h"
@@ -362,6 +363,7 @@ bool Board::SaveGame()
         WriteFileAtomically(path, writer->GetDataPtr(), writer->GetDataLen(), &error))
         return true;
     OutputDebugStringA(("SaveGame: " + path + ": " + error + "\n").c_str());
+    NotePlayerFileProblem({PlayerFileProblem::SAVE_FAILED, path, std::string()});
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "TarnLib/DataSync.h"
 
 #include <string>
+#include <vector>
 
 namespace Vask
 {
@@ -24,15 +25,17 @@ enum class RecordRead
 {
     Missing, // the file cannot be read
     Done,
-    Damaged, // the record is cut short or holds a bad count
+    Newer,   // a record of a later version, kept as it is
+    Damaged, // the record is cut short, holds a bad count or an impossible version
 };
 
-// Runs read(sync) over the file's bytes.
-template <class Read> RecordRead ReadRecordFile(const std::string& path, Read read)
+// How far above the version this build writes a record's version may be and still be taken
+// for a later version's record.
+constexpr int kNewerVersionMargin = 16;
+
+// Runs read(sync) over the bytes: Done, or Damaged when the reader throws.
+template <class Read> RecordRead ReadRecordBytes(const std::string& bytes, Read read)
 {
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes))
-        return RecordRead::Missing;
     DataSync sync;
     sync.StartReadMemory(bytes.data(), static_cast<unsigned long>(bytes.size()), false);
     try
@@ -45,6 +48,63 @@ template <class Read> RecordRead ReadRecordFile(const std::string& path, Read re
     }
     return RecordRead::Done;
 }
+
+// Runs read(sync) over the file's bytes.
+template <class Read> RecordRead ReadRecordFile(const std::string& path, Read read)
+{
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes))
+        return RecordRead::Missing;
+    return ReadRecordBytes(bytes, read);
+}
+
+// The first long of a record: its version; false when the bytes are too short.
+bool ReadRecordVersion(const std::string& bytes, int& version);
+// The bytes with their first long replaced by `version`.
+std::string WithRecordVersion(std::string bytes, int version);
+
+// For a record whose first field is its version (a long) and whose later versions only add
+// fields at the end. A version above `current` counts as later only when it is at most
+// kNewerVersionMargin above and trial(sync) reads the bytes cleanly as a record of version
+// `current` (later bytes ignored); else the record is damaged. A negative version is damaged.
+// read(sync) runs over every record that is not damaged.
+template <class Read, class Trial>
+RecordRead ReadVersionedRecordFile(const std::string& path, int current, Read read, Trial trial)
+{
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes))
+        return RecordRead::Missing;
+    int version = 0;
+    const bool later = ReadRecordVersion(bytes, version) && version > current;
+    if (version < 0 ||
+        (later && (version > current + kNewerVersionMargin ||
+                   ReadRecordBytes(WithRecordVersion(bytes, current), trial) != RecordRead::Done)))
+        return RecordRead::Damaged;
+    const RecordRead result = ReadRecordBytes(bytes, read);
+    return result == RecordRead::Done && later ? RecordRead::Newer : result;
+}
+
+// Moves a damaged file aside to "<path>.damaged-YYYY-MM-DD" (the platform's local date), or with "-2",
+// "-3"... after it when that name is taken; an existing file is never replaced. The new path, or empty when
+// the file could not be moved (it is then left where it is).
+std::string MoveDamagedFileAside(const std::string& path);
+
+// Problems with the player's files that the player is told about.
+struct PlayerFileProblem
+{
+    enum Kind
+    {
+        DAMAGED,    // mPath was damaged and moved aside to mKeptAs (empty when it could not be)
+        SAVE_FAILED // mPath could not be saved; the old file is whole
+    };
+    Kind mKind;
+    std::string mPath;
+    std::string mKeptAs;
+};
+
+void NotePlayerFileProblem(const PlayerFileProblem& problem);
+// The problems noted since the last call.
+std::vector<PlayerFileProblem> TakePlayerFileProblems();
 
 // Writes the record that write(sync) produces into memory, then saves it with WriteWholeFile.
 template <class Write> bool SaveRecordFile(const std::string& path, Write write)

@@ -381,8 +381,17 @@ void PlayerInfo::SyncDetails(DataSync& sync)
 
 void PlayerInfo::LoadDetails()
 {
-    if (ReadRecordFile(GetDetailsPath(), [&](DataSync& sync) { SyncDetails(sync); }) == RecordRead::Damaged)
-        Reset();
+    const std::string path = GetDetailsPath();
+    const RecordRead result = ReadVersionedRecordFile(
+        path, DETAILS_VERSION, [&](DataSync& sync) { SyncDetails(sync); },
+        [](DataSync& sync) { PlayerInfo().SyncDetails(sync); });
+    if (result != RecordRead::Damaged)
+        return;
+    Reset();
+    const std::string keptAs = MoveDamagedFileAside(path);
+    // A damaged file that cannot be moved aside is not overwritten either.
+    mNewerDetailsOnDisk = keptAs.empty();
+    NotePlayerFileProblem({PlayerFileProblem::DAMAGED, path, keptAs});
 }
 
 bool PlayerInfo::SaveDetails()

@@ -129,7 +129,9 @@ class PlayerInfo
     void SyncSummary(DataSync& sync);
     void SyncDetails(DataSync& sync);
     std::string GetDetailsPath() const;
-    // Reads the details file; a missing file changes nothing, a damaged one resets the profile.
+    // Reads the details file; a missing file changes nothing. A damaged one (cut short, or of a
+    // version that cannot be a later one) is moved aside, noted for the player, and the profile
+    // reset; a later version's file is kept and leaves the profile reset.
     void LoadDetails();
     // Writes the details file through a temporary file; false when that fails or when the file
     // on disk is of a newer version (it is kept).

@@ -61,11 +61,18 @@ void ProfileMgr::SyncState(DataSync& sync)
 
 void ProfileMgr::Load()
 {
-    const RecordRead result = ReadRecordFile(RosterPath(), [&](DataSync& sync) { SyncState(sync); });
+    const std::string path = RosterPath();
+    const RecordRead result = ReadVersionedRecordFile(
+        path, VERSION, [&](DataSync& sync) { SyncState(sync); },
+        [](DataSync& sync) { ProfileMgr().SyncState(sync); });
     if (result == RecordRead::Damaged)
     {
-        OutputDebugStringA(("Damaged profile roster, starting afresh: " + RosterPath()).c_str());
+        OutputDebugStringA(("Damaged profile roster, starting afresh: " + path).c_str());
         Clear();
+        const std::string keptAs = MoveDamagedFileAside(path);
+        // A damaged file that cannot be moved aside is not overwritten either.
+        mNewerFileOnDisk = keptAs.empty();
+        NotePlayerFileProblem({PlayerFileProblem::DAMAGED, path, keptAs});
     }
     NumberAboveDetailsFiles();
 }

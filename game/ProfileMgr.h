@@ -26,8 +26,9 @@ class ProfileMgr
     virtual ~ProfileMgr() = default;
 
     void Clear();
-    // Reads the roster file. A missing file leaves the roster as it was, a damaged one empties
-    // it; new profiles are then numbered above every details file on disk.
+    // Reads the roster file. A missing file leaves the roster as it was; a damaged one is moved
+    // aside, noted for the player, and the roster emptied; a later version's file is kept and
+    // leaves the roster as it was. New profiles are numbered above every details file on disk.
     void Load();
     // Writes the roster file through a temporary file; false when that fails or when the file on
     // disk is of a newer version (it is kept).

@@ -22,6 +22,7 @@
 #include "game/StageMgr.h"
 #include "game/TrophyInfo.h"
 #include "game/TrophyMgr.h"
+#include "platform/AtomicFile.h"
 
 #include <algorithm>
 #include <ctime>
@@ -142,6 +143,9 @@ void ReplayThumbnailsWidget::LoadReplayInfo()
     {
         do
         {
+            // A save in progress, or one a killed run left, is no replay.
+            if (IsAtomicTemporaryName(data.cFileName))
+                continue;
             FileInfo info;
             GetReplayDetails(data.cFileName, info);
             mFileInfos.push_back(std::move(info));

@@ -23,6 +23,7 @@
 #include "game/HighScoreMgr.h"
 #include "game/ImageMgr.h"
 #include "game/LoadingScreen.h"
+#include "game/PlayerFiles.h"
 #include "game/PlayerInfo.h"
 #include "game/ProfileMgr.h"
 #include "game/SkelvDialog.h"
@@ -31,6 +32,7 @@
 #include "game/StatsMgr.h"
 #include "game/Tessel/TesselMgr.h"
 #include "game/TrophyMgr.h"
+#include "platform/AtomicFile.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <cmath>
@@ -261,6 +263,9 @@ void SkelvanderApp::Init()
 void SkelvanderApp::LoadManagers()
 {
     LoadReported("Masters", [this] { mCharacterMgr->Load(); });
+    // Temporaries of saves that a killed run left behind.
+    for (const char* folder : {"userdata", "userdata/replays"})
+        RemoveStaleTemporaries(DocumentsPath(folder));
     mHighScoreMgr->Load();
     mProfileMgr->Load();
     LoadReported("Stages", [this] { mStageMgr->Load(nullptr); });
@@ -313,6 +318,7 @@ void SkelvanderApp::ShowLoadingScreen()
 void SkelvanderApp::UpdateFrames()
 {
     VaskAppBase::UpdateFrames();
+    ReportPlayerFileProblems();
     mWidgetMover->Update();
     UpdateMusic();
 }

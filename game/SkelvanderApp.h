@@ -286,6 +286,9 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     // question, or resumed at once (resumeAtOnce, or an adventure before its first shot or
     // without ask); false when there is none, and the caller starts the mode anew.
     virtual bool CheckSaveGame(bool ask, bool resumeAtOnce);
+    // Tells the player, once the loading screen is gone, of damaged player files moved aside
+    // and, once per run, of a failed save. Called every frame.
+    void ReportPlayerFileProblems();
     // Erases the saved game, then loads it onto a new board or starts the mode anew.
     virtual void FinishContinueDialog(bool continueGame);
 
@@ -392,6 +395,9 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     void ChooseProfile();
     // Writes the roster; a failure is logged and the profiles in memory stay as they are.
     void SaveRoster();
+    std::vector<std::string> mDamagedFilesToReport;
+    bool mSaveFailureToReport = false;
+    bool mSaveFailureReported = false;
     // Makes the profile current; the statistics take its name when they have none.
     void SetCurrentProfile(PlayerInfo* profile);
     // Opens a name error message over the entry that stays open under it.

@@ -70,8 +70,12 @@ bool SkelvanderApp::DoReplaysExist()
         Win32Emulation::FindFirstFileA((GetDocumentsDir() + "userdata/replays/*.qrl*").c_str(), &data);
     if (handle == Win32Emulation::INVALID_HANDLE_VALUE)
         return false;
+    bool found = false;
+    do
+        found = !IsAtomicTemporaryName(data.cFileName);
+    while (!found && Win32Emulation::FindNextFileA(handle, &data));
     Win32Emulation::FindClose(handle);
-    return true;
+    return found;
 }
 
 void SkelvanderApp::ShowReplay(bool closeDialogs)

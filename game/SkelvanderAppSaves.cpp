@@ -1,10 +1,13 @@
-// The saved-game check before a mode starts anew, its continue question and the answer.
+// The saved-game check before a mode starts anew, its continue question and the answer; the
+// player's word of damaged and unsaved player files.
+#include "framework/app/VaskPlatform.h"
 #include "framework/core/VaskString.h"
 #include "game/Board.h"
 #include "game/ContinueDialog.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/LevelInfo.h"
 #include "game/MainMenu.h"
+#include "game/PlayerFiles.h"
 #include "game/PlayerInfo.h"
 #include "game/SavedGameHeader.h"
 #include "game/SkelvCommon.h"
@@ -21,6 +24,8 @@ namespace
 
 // The newest saved-game version this check understands.
 constexpr int kMaxSavedGameVersion = 87;
+
+constexpr int kPlayerFileErrorDialog = 33;
 
 } // namespace
 
@@ -135,6 +140,42 @@ void SkelvanderApp::FinishContinueDialog(bool continueGame)
         return;
     }
     mBoard->PlayMusic();
+}
+
+void SkelvanderApp::ReportPlayerFileProblems()
+{
+    for (const PlayerFileProblem& problem : TakePlayerFileProblems())
+    {
+        if (problem.mKind == PlayerFileProblem::DAMAGED)
+            mDamagedFilesToReport.push_back(problem.mKeptAs.empty() ? problem.mPath : problem.mKeptAs);
+        else
+            mSaveFailureToReport = !mSaveFailureReported;
+    }
+    if (mLoadingScreen != nullptr || GetDialog(kPlayerFileErrorDialog) != nullptr ||
+        (mDamagedFilesToReport.empty() && !mSaveFailureToReport))
+        return;
+    std::wstring text;
+    if (!mDamagedFilesToReport.empty())
+    {
+        text = L"A player file was damaged and could not be read, so a new one was made. The damaged "
+               L"file is kept as:";
+        const std::string documents = GetDocumentsDir();
+        for (const std::string& path : mDamagedFilesToReport)
+            text +=
+                L"\n" + StringToWString(path.rfind(documents, 0) == 0 ? path.substr(documents.size()) : path);
+        mDamagedFilesToReport.clear();
+    }
+    if (mSaveFailureToReport)
+    {
+        if (!text.empty())
+            text += L"\n\n";
+        text += L"Unable to save your progress: the disk may be full or read-only. Your earlier saved "
+                L"files are kept as they were.";
+        mSaveFailureToReport = false;
+        mSaveFailureReported = true;
+    }
+    DoDialogScroll(kPlayerFileErrorDialog, true, mLoc.GetString(0x167, L"File Error"), text,
+                   mLoc.GetString(0x169, L"Ok"), 3);
 }
 
 } // namespace Vask

@@ -1,8 +1,10 @@
 #include "platform/AtomicFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,6 +87,53 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
     }
     if (error)
         error->clear();
+    return true;
+}
+
+bool IsAtomicTemporaryName(const std::string& fileName)
+{
+    constexpr size_t kSuffix = 7; // ".XXXXXX"
+    if (fileName.size() <= kSuffix || fileName[fileName.size() - kSuffix] != '.')
+        return false;
+    const std::string name = fileName.substr(0, fileName.size() - kSuffix);
+    if (name.find('.') == std::string::npos)
+        return false;
+    for (size_t i = fileName.size() - kSuffix + 1; i < fileName.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(fileName[i])))
+            return false;
+    return true;
+}
+
+int RemoveStaleTemporaries(const std::string& dir)
+{
+    DIR* folder = opendir(dir.c_str());
+    if (folder == nullptr)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = readdir(folder))
+    {
+        const std::string name = entry->d_name;
+        if (!IsAtomicTemporaryName(name))
+            continue;
+        struct stat info = {};
+        if (fstatat(dirfd(folder), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            unlinkat(dirfd(folder), name.c_str(), 0) == 0)
+            ++removed;
+    }
+    closedir(folder);
+    return removed;
+}
+
+bool RenameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // File systems without RENAME_NOREPLACE: a hard link fails as well when `to` exists.
+    if (link(from.c_str(), to.c_str()) != 0)
+        return false;
+    unlink(from.c_str());
     return true;
 }
 

@@ -17,6 +17,19 @@ namespace Vask
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error = nullptr,
                          unsigned mode = 0644);
 
+// Whether a file name is one of WriteFileAtomically's temporaries: "<name>.XXXXXX", the six
+// characters letters and digits, the name itself holding a dot.
+bool IsAtomicTemporaryName(const std::string& fileName);
+
+// Removes the regular files of the folder (not of folders below) whose names are
+// WriteFileAtomically's temporaries, left behind by a run that was killed while writing;
+// answers how many were removed. Only for folders no other process writes to.
+int RemoveStaleTemporaries(const std::string& dir);
+
+// Renames `from` to `to` unless `to` exists; an existing `to` is never replaced. False with
+// errno set when the rename fails (EEXIST when `to` exists).
+bool RenameWithoutReplacing(const std::string& from, const std::string& to);
+
 // Creates the folder and every missing folder above it with the permission bits `mode`; true
 // when the folder exists afterwards.
 bool MakeDirectories(const std::string& dir, unsigned mode = 0755);

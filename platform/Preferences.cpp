@@ -105,6 +105,7 @@ std::mutex& SharedMutex()
 Preferences::Preferences(std::string directory)
     : mDirectory(std::move(directory)), mPath(mDirectory + "/preferences.json")
 {
+    RemoveStaleTemporaries(mDirectory);
     Load();
 }
 

@@ -850,7 +850,10 @@ bool VaskAppBase::RegistryWrite(const std::string& key, uint32_t kind, const uns
         return false;
     Preferences& store = Preferences::Shared();
     store.Set(key, std::move(value));
-    return store.Synchronize();
+    if (store.Synchronize())
+        return true;
+    std::fprintf(stderr, "Settings not saved (%s): %s\n", key.c_str(), store.GetLastError().c_str());
+    return false;
 }
 
 bool VaskAppBase::RegistryRead(const std::string& key, uint32_t* kind, unsigned char* buffer,

@@ -5,6 +5,7 @@
 
 #include "TarnLib/DataSync.h"
 #include "TarnLib/DataWriter.h"
+#include "framework/app/FileSizeLimit.h"
 #include "framework/app/VaskAppBase.h"
 #include "framework/app/VaskPlatform.h"
 #include "framework/core/Buffer.h"
@@ -15,6 +16,7 @@
 #include "game/Field/Gun.h"
 #include "game/GameLevelPack.h"
 #include "game/LoadCatalogues.h"
+#include "game/PlayerFiles.h"
 #include "game/PlayerInfo.h"
 #include "game/ReplayDialog.h"
 #include "game/SkelvDialog.h"
@@ -77,6 +79,30 @@ TEST_F(BoardSaveTest, SaveLoadAndSaveAgainGiveTheSameBytesAndTheGamePlaysOn)
     EXPECT_EQ(Diff(std::vector<uint8_t>(file.GetDataPtr(), file.GetDataPtr() + file.GetDataLen()),
                    std::vector<uint8_t>(again.GetDataPtr(), again.GetDataPtr() + again.GetDataLen())),
               "same");
+}
+
+TEST_F(BoardSaveTest, AFailedSaveKeepsTheOldFileAndIsNotedForThePlayer)
+{
+    StartShot();
+    ASSERT_TRUE(mBoard->SaveGame());
+    const std::string path = mProfile.GetSavedGameName(GAMEMODE_QUICKPLAY, 0);
+    Buffer before;
+    ASSERT_TRUE(mApp.ReadBufferFromFile(path, &before));
+    TakePlayerFileProblems();
+    for (int i = 0; i < 30; ++i)
+        mBoard->UpdateObjects(false);
+    {
+        VaskTest::FileSizeLimit full(16);
+        EXPECT_FALSE(mBoard->SaveGame());
+    }
+    Buffer after;
+    ASSERT_TRUE(mApp.ReadBufferFromFile(path, &after));
+    EXPECT_EQ(std::vector<uint8_t>(after.GetDataPtr(), after.GetDataPtr() + after.GetDataLen()),
+              std::vector<uint8_t>(before.GetDataPtr(), before.GetDataPtr() + before.GetDataLen()));
+    const auto problems = TakePlayerFileProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].mKind, PlayerFileProblem::SAVE_FAILED);
+    EXPECT_EQ(problems[0].mPath, path);
 }
 
 TEST_F(BoardSaveTest, DamagedRecordsFailWithoutCrashing)

@@ -247,6 +247,78 @@ TEST_F(PlayerInfoTest, CutRecordsResetTheProfile)
     EXPECT_EQ(read.GetNumTrophiesWon(true), 1);
 }
 
+TEST_F(PlayerInfoTest, RecordsThatCannotBeLaterVersionsAreMovedAside)
+{
+    PlayerInfo p = FilledProfile();
+    const std::string record = DetailsRecord(p);
+    const std::string path = p.GetDetailsPath();
+    auto withVersion = [&](int version, size_t length)
+    {
+        std::string bytes = record.substr(0, length);
+        for (int i = 0; i < 4; ++i)
+            bytes[size_t(i)] = char((unsigned(version) >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool newer;
+    };
+    const Case cases[] = {
+        {"a later version with a whole record and more", withVersion(41, record.size()) + "tail", true},
+        {"a later version whose record is cut", withVersion(26, record.size() - 5), false},
+        {"a version beyond any later one", withVersion(42, record.size()), false},
+        {"a negative version", withVersion(-25, record.size()), false},
+        {"a version that is all ones", withVersion(-1, record.size()), false},
+    };
+    for (const Case& c : cases)
+    {
+        std::filesystem::remove_all(Docs("userdata"));
+        WriteFile(path, c.bytes);
+        PlayerInfo read = FilledProfile();
+        read.LoadDetails();
+        EXPECT_EQ(read.mMaxStage[0], 0) << c.what;
+        EXPECT_EQ(read.mName, "Red") << c.what;
+        const auto problems = TakePlayerFileProblems();
+        if (c.newer)
+        {
+            EXPECT_TRUE(problems.empty()) << c.what;
+            EXPECT_FALSE(read.SaveIfDirty()) << c.what;
+            EXPECT_EQ(ReadFile(path), c.bytes) << c.what;
+            continue;
+        }
+        // The damaged file is kept aside untouched, the player is told, and a new one is saved.
+        const auto copies = DamagedCopies(path);
+        ASSERT_EQ(copies.size(), 1u) << c.what;
+        EXPECT_EQ(ReadFile(copies[0]), c.bytes) << c.what;
+        ASSERT_EQ(problems.size(), 1u) << c.what;
+        EXPECT_EQ(problems[0].mKind, PlayerFileProblem::DAMAGED);
+        EXPECT_EQ(problems[0].mKeptAs, copies[0]);
+        EXPECT_TRUE(read.SaveIfDirty()) << c.what;
+        EXPECT_EQ(ReadFile(path)[0], char(25)) << c.what;
+    }
+}
+
+TEST_F(PlayerInfoTest, DamagedCopiesNeverReplaceEarlierOnes)
+{
+    PlayerInfo p = FilledProfile();
+    const std::string path = p.GetDetailsPath();
+    for (const char* bytes : {"one", "two", "three"})
+    {
+        WriteFile(path, bytes);
+        PlayerInfo read = FilledProfile();
+        read.LoadDetails();
+    }
+    const auto copies = DamagedCopies(path);
+    ASSERT_EQ(copies.size(), 3u);
+    EXPECT_EQ(ReadFile(copies[0]), "one");
+    EXPECT_EQ(ReadFile(copies[1]), "two");
+    EXPECT_EQ(ReadFile(copies[2]), "three");
+    EXPECT_EQ(copies[1], copies[0] + "-2");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(PlayerInfoTest, AdventureProgress)
 {
     PlayerInfo p;

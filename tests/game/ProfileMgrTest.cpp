@@ -125,6 +125,45 @@ TEST_F(ProfileMgrTest, DamagedAndNewerRosters)
     EXPECT_EQ(kept.mProfileMap.size(), 1u);
 }
 
+TEST_F(ProfileMgrTest, RostersThatCannotBeLaterVersionsAreMovedAside)
+{
+    mRoster.AddProfile("Ann");
+    mRoster.AddProfile("Bo");
+    ASSERT_TRUE(mRoster.Save());
+    const std::string path = Docs("userdata/users.dat");
+    const std::string bytes = ReadFile(path);
+    struct Case
+    {
+        const char* what;
+        char version;
+        size_t cut; // bytes taken off the end
+    };
+    for (const Case& c : {Case{"a later version cut short", 2, 3},
+                          Case{"a version beyond any later one", 18, 0}, Case{"a negative version", -3, 0}})
+    {
+        std::filesystem::remove_all(Docs("userdata"));
+        std::string damaged = bytes.substr(0, bytes.size() - c.cut);
+        damaged[0] = c.version;
+        damaged[3] = c.version < 0 ? char(0xFF) : 0;
+        WriteFile(path, damaged);
+        TakePlayerFileProblems();
+
+        ProfileMgr read;
+        read.Load();
+        EXPECT_TRUE(read.mProfileMap.empty()) << c.what;
+        ASSERT_EQ(TakePlayerFileProblems().size(), 1u) << c.what;
+        const auto copies = DamagedCopies(path);
+        ASSERT_EQ(copies.size(), 1u) << c.what;
+        EXPECT_EQ(ReadFile(copies[0]), damaged) << c.what;
+        // A profile made now is remembered at the next start.
+        read.AddProfile("New");
+        EXPECT_TRUE(read.Save()) << c.what;
+        ProfileMgr next;
+        next.Load();
+        EXPECT_EQ(next.mProfileMap.count("New"), 1u) << c.what;
+    }
+}
+
 TEST_F(ProfileMgrTest, ProfilesHandedOutLoadTheirDetails)
 {
     PlayerInfo* a = mRoster.AddProfile("Ann");

@@ -278,6 +278,10 @@ TEST_F(ReplayBrowserTest, RowsRunNewestFirstAndTapsSelectWithinRows)
     }
     Write("Replay4.qrl.bak", {1, 2, 3}); // a copy with a further extension is listed too
     Write("notes.txt", {1, 2, 3});
+    // A save cut short by a killed run, under the writer's temporary name, is no row.
+    ReplayFields cut;
+    cut.level = level;
+    Write("Replay5.qrl.k9Xy2Q", ReplayBytes(cut));
 
     ReplayThumbnailsWidget list(&mApp);
     list.LoadReplayInfo();
@@ -526,6 +530,7 @@ TEST_F(ReplayBrowserTest, ReplaysExistAsSoonAsOneFileMatches)
     EXPECT_FALSE(mApp.DoReplaysExist()) << "no folder";
     fs::create_directories(Folder());
     Write("notes.txt", {1});
+    Write("a.qrl.Ab12Cd", {1}); // a save in progress or cut short
     EXPECT_FALSE(mApp.DoReplaysExist());
     Write("a.qrl.old", {1});
     EXPECT_TRUE(mApp.DoReplaysExist());

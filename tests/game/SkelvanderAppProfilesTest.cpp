@@ -3,6 +3,7 @@
 #include "AppDialogsFixture.h"
 
 #include "framework/app/VaskAppBase.h"
+#include "framework/core/VaskString.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/EditWidget.h"
 #include "game/Field/LayoutConstants.h"
@@ -322,6 +323,37 @@ TEST_F(Profiles, FailedRosterWriteKeepsTheNewProfileCurrent)
     ASSERT_NE(mApp.mPlayerInfo, nullptr);
     EXPECT_EQ(mApp.mPlayerInfo->mName, "Ann");
     EXPECT_TRUE(Entry()->mApproved);
+}
+
+TEST_F(Profiles, PlayerIsToldOfADamagedProfileAndOnceOfFailedSaves)
+{
+    constexpr int kFileError = 33;
+    Vask::PlayerInfo* ann = AddProfile("Ann");
+    WriteFile(ann->GetDetailsPath(), "damaged");
+    ASSERT_EQ(mApp.mProfileMgr->GetProfile("Ann"), ann);
+    mApp.ReportPlayerFileProblems();
+    ASSERT_EQ(HeaderOf(kFileError), L"File Error");
+    const auto copies = DamagedCopies(ann->GetDetailsPath());
+    ASSERT_EQ(copies.size(), 1u);
+    const std::wstring lines = mApp.GetDialog(kFileError)->mDialogLines;
+    EXPECT_NE(lines.find(L"\nuserdata/" + std::filesystem::path(copies[0]).filename().wstring()),
+              std::wstring::npos)
+        << lines;
+    mApp.KillDialog(kFileError);
+    mApp.ReportPlayerFileProblems();
+    EXPECT_EQ(mApp.GetDialog(kFileError), nullptr) << "told once";
+
+    // Folders where the files go: no save can replace them.
+    std::filesystem::create_directories(ann->GetDetailsPath() + "/blocked");
+    std::filesystem::create_directories(Docs("userdata/users.dat/blocked"));
+    for (int run = 0; run < 2; ++run)
+    {
+        EXPECT_FALSE(ann->SaveDetails());
+        EXPECT_FALSE(mApp.mProfileMgr->Save());
+        mApp.ReportPlayerFileProblems();
+        EXPECT_EQ(HeaderOf(kFileError), run == 0 ? L"File Error" : L"") << "once per run";
+        mApp.KillDialog(kFileError);
+    }
 }
 
 TEST_F(Profiles, FullRosterDroppingTheCurrentProfileLeavesNoStaleSave)

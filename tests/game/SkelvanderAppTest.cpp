@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,28 @@ TEST(SkelvanderAppInit, CurUserNamingADeletedProfileTakesTheFirst)
         EXPECT_EQ(app.mPlayerInfo->mName, expected) << stored;
         app.Shutdown();
     }
+}
+
+TEST(SkelvanderAppInit, StartClearsStaleTemporariesAndKeepsADamagedRosterAside)
+{
+    AppFolders folders;
+    Vask::PlatformEnvironment::SetBundleDir(VASK_BUNDLE_DIR);
+    const fs::path userdata = folders.Docs() / "userdata";
+    fs::create_directories(userdata / "replays");
+    for (const fs::path& path : {userdata / "users.dat", userdata / "users.dat.Ab12Cd",
+                                 userdata / "replays/Replay3.qrl.x0Y9zz", userdata / "replays/Replay3.qrl"})
+        std::ofstream(path) << "\x7f damaged";
+    RecordingApp app;
+    app.Init();
+    EXPECT_FALSE(fs::exists(userdata / "users.dat.Ab12Cd"));
+    EXPECT_FALSE(fs::exists(userdata / "replays/Replay3.qrl.x0Y9zz"));
+    EXPECT_TRUE(fs::exists(userdata / "replays/Replay3.qrl")) << "a finished file stays";
+    EXPECT_FALSE(fs::exists(userdata / "users.dat"));
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(userdata))
+        kept += entry.path().filename().string().rfind("users.dat.damaged-", 0) == 0;
+    EXPECT_EQ(kept, 1);
+    app.Shutdown();
 }
 
 // The loading thread's procedure run on this thread over the 480x320 bundle, with a real

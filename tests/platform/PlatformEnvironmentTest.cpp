@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -149,4 +150,48 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAll)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         ++entries;
     EXPECT_EQ(entries, 2) << "no temporary file left behind";
+}
+
+TEST(AtomicFile, StaleTemporariesAreTheOnlyFilesRemoved)
+{
+    VaskTest::TempDir dir;
+    struct Case
+    {
+        const char* name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"users.dat.Ab12Cd", true},   {"Replay3.qrl.zz99QQ", true}, {"users.dat", false},
+        {"notes.Ab12Cd", false},      {"users.dat.Ab-2Cd", false},  {"users.dat.Ab12C", false},
+        {"users.dat.Ab12Cde", false}, {".Ab12Cd", false},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(Vask::WriteFileAtomically(dir / c.name, "x", 1));
+    std::filesystem::create_directory(dir / "sub.dat.Ab12Cd");
+    std::filesystem::create_symlink(dir / "users.dat", dir / "link.dat.Ab12Cd");
+    std::filesystem::create_directory(dir / "replays");
+    ASSERT_TRUE(Vask::WriteFileAtomically(dir / "replays/Replay1.qrl.Ab12Cd", "x", 1));
+
+    EXPECT_EQ(Vask::RemoveStaleTemporaries(dir.Path()), 2);
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(dir / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "sub.dat.Ab12Cd"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.dat.Ab12Cd"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "replays/Replay1.qrl.Ab12Cd")) << "only the folder given";
+    EXPECT_EQ(Vask::RemoveStaleTemporaries(dir / "missing"), 0);
+}
+
+TEST(AtomicFile, RenameWithoutReplacingKeepsAnExistingTarget)
+{
+    VaskTest::TempDir dir;
+    ASSERT_TRUE(Vask::WriteFileAtomically(dir / "a", "a", 1));
+    ASSERT_TRUE(Vask::WriteFileAtomically(dir / "b", "b", 1));
+    errno = 0;
+    EXPECT_FALSE(Vask::RenameWithoutReplacing(dir / "a", dir / "b"));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(ReadAll(dir / "a"), "a");
+    EXPECT_EQ(ReadAll(dir / "b"), "b");
+    EXPECT_TRUE(Vask::RenameWithoutReplacing(dir / "a", dir / "c"));
+    EXPECT_EQ(ReadAll(dir / "c"), "a");
+    EXPECT_FALSE(std::filesystem::exists(dir / "a"));
 }

@@ -4,6 +4,8 @@
 #include "TestApp.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 using namespace Vask;
 using namespace VaskTest;
@@ -202,12 +204,29 @@ TEST_F(Settings, AFailedWriteReportsFalseAndKeepsTheStoredFile)
 {
     VaskAppBase app;
     ASSERT_TRUE(app.RegistryWriteInteger("MaxStage", 7));
+    testing::internal::CaptureStderr();
     {
         FileSizeLimit limit(64);
         EXPECT_FALSE(app.RegistryWriteString("Big", std::string(200, 'z')));
     }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Settings not saved (Big)"), std::string::npos) << log;
     EXPECT_EQ(IntOnDisk("MaxStage"), 7);
     EXPECT_FALSE(OnDisk("Big").has_value());
+}
+
+TEST_F(Settings, TemporariesOfAKilledWriteAreRemovedAtStart)
+{
+    VaskAppBase app;
+    ASSERT_TRUE(app.RegistryWriteInteger("MaxStage", 7));
+    const std::string stale = home / "config/preferences.json.q1W2e3";
+    const std::string other = home / "config/notes.q1W2e3";
+    for (const std::string& path : {stale, other})
+        std::ofstream(path) << "{";
+    Restart();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(other)) << "not a name the writer makes";
+    EXPECT_EQ(IntOnDisk("MaxStage"), 7);
 }
 
 TEST(SettingsEncoding, IsUTF8)
