@@ -169,7 +169,8 @@ void ContentUpdateDriver::ResetToStock()
     if (!BuildLiveFolder(mShippedContentDirectory, true))
         Log("Failed to copy stock net_content to live.\n");
     DeleteStagingNetContent();
-    if (unlink(mVersionFilePath.ToString().c_str()) != 0)
+    // No version file yet is what a reset wants.
+    if (unlink(mVersionFilePath.ToString().c_str()) != 0 && errno != ENOENT)
         Log("Failed to remove file: %s\n", mVersionFilePath.ToString().c_str());
 }
 

@@ -10,6 +10,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/LoadingScreen.h"
 #include "game/SkelvanderApp.h"
+#include "platform/PlatformEnvironment.h"
 
 #include <cstdio>
 
@@ -77,12 +78,17 @@ void SkelvanderApp::LoadingThreadCompleted()
                     VaskCommon::WStringToUTF8String(parser.GetErrorText()).c_str());
         return;
     }
-    const std::string prefix = VaskCommon::WStringToUTF8String(GetString("ContentUpdateSitePrefix", L""));
+    // The host's --content-server, else the bundle's; a bundle that names no server asks none.
+    std::string prefix = PlatformEnvironment::ContentServer();
+    if (prefix.empty())
+        prefix = VaskCommon::WStringToUTF8String(GetString("ContentUpdateSitePrefix", L""));
     if (prefix.empty())
     {
-        std::printf("Content Update: Failed to find property 'ContentUpdateSitePrefix'.\n");
+        std::printf("Content Update: no content server configured\n");
         return;
     }
+    if (prefix.back() != '/')
+        prefix += '/';
     std::printf("Content Update: URL=%s\n", prefix.c_str());
     const std::string version = VaskCommon::WStringToUTF8String(GetString("ContentCurrentVersion", L""));
     if (mContentUpdateDriver == nullptr)

@@ -29,6 +29,7 @@ struct State
     int startupOrientation = 3;
     std::optional<std::string> machineIdentifier;
     std::optional<std::string> systemVersion;
+    std::string contentServer;
     std::optional<PlatformEnvironment::ReachabilityFlags> reachability =
         PlatformEnvironment::ReachabilityFlags{};
     std::function<bool(const std::string&)> urlOpener;
@@ -275,6 +276,18 @@ void PlatformEnvironment::SetMachineIdentifier(const std::string& identifier)
 {
     std::lock_guard<std::mutex> lock(gMutex);
     TheState().machineIdentifier = identifier;
+}
+
+std::string PlatformEnvironment::ContentServer()
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    return TheState().contentServer;
+}
+
+void PlatformEnvironment::SetContentServer(const std::string& url)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    TheState().contentServer = url;
 }
 
 std::string PlatformEnvironment::SystemVersion()

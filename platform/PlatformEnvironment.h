@@ -69,6 +69,11 @@ class PlatformEnvironment
     static std::string MachineIdentifier();
     static void SetMachineIdentifier(const std::string& identifier);
 
+    // The content server the game's update check asks (--content-server); empty: the bundle's
+    // configuration names it, and a bundle that names none makes no check.
+    static std::string ContentServer();
+    static void SetContentServer(const std::string& url);
+
     // The system version string. Default the release of uname.
     static std::string SystemVersion();
     static void SetSystemVersion(const std::string& version);

@@ -116,6 +116,7 @@ bool AppController::Launch(std::string* error)
         PlatformEnvironment::SetLocalTime(mOptions.localTime);
     if (mOptions.online)
         PlatformEnvironment::SetReachability(PlatformEnvironment::ReachabilityFlags{true, false, false});
+    PlatformEnvironment::SetContentServer(mOptions.contentServer);
     if (mOptions.fixedClock)
     {
         // Never 0.0: the update loop reads that as "never ran".
@@ -274,6 +275,7 @@ void AppController::Terminate()
         PlatformEnvironment::SetLocalTime(std::nullopt);
     if (mOptions.online)
         PlatformEnvironment::SetReachability(PlatformEnvironment::ReachabilityFlags{});
+    PlatformEnvironment::SetContentServer("");
 }
 
 void AppController::PerformOnMainThread(std::function<void()> call)

@@ -102,6 +102,9 @@ std::string HostOptions::Usage(const std::string& program)
            "  --hidden                open the window hidden\n"
            "  --local-time YYYY-MM-DDTHH:MM  the local calendar time the game sees, pinned\n"
            "  --services-server URL   aim the services back end and network probes at URL\n"
+           "                          (default: the services make no contact)\n"
+           "  --content-server URL    the content server the update check asks (default: the\n"
+           "                          bundle's, which names none: no check is made)\n"
            "  --online                report the network as reachable (default: no network)\n"
            "  --version, --help\n"
            "keys: r turns to the other landscape orientation, p suspends and resumes,\n"
@@ -164,15 +167,14 @@ HostOptions::Parse HostOptions::FromCommandLine(int argc, const char* const* arg
         {
             options.online = true;
         }
-        else if (flag == "--services-server")
+        else if (flag == "--services-server" || flag == "--content-server")
         {
-            if (!value(i, "--services-server", options.servicesServer))
+            std::string& url = flag == "--services-server" ? options.servicesServer : options.contentServer;
+            if (!value(i, flag.c_str(), url))
                 return Parse::Error;
-            if (options.servicesServer.rfind("http://", 0) != 0 &&
-                options.servicesServer.rfind("https://", 0) != 0)
+            if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
             {
-                error =
-                    "--services-server needs an http or https URL, not \"" + options.servicesServer + "\"";
+                error = flag + " needs an http or https URL, not \"" + url + "\"";
                 return Parse::Error;
             }
         }

@@ -46,6 +46,9 @@ struct HostOptions
     // The base URL the services SDK's back end and network probes are aimed at
     // (--services-server); empty: the SDK's own configuration.
     std::string servicesServer;
+    // The base URL of the content server the update check asks (--content-server); empty: the
+    // bundle's configuration, which names none unless it was built to.
+    std::string contentServer;
     // The platform's reachability answer says the default route is reachable (--online); without
     // it the host reports no network. No traffic is made to find out.
     bool online = false;

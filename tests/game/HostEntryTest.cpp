@@ -137,16 +137,16 @@ TEST_F(GameRun, LoadsAndLeadsOnToTheMenu)
 {
     WriteText(Path("script.txt"), "300 wait-loaded\n340 down 480 320\n341 up 480 320\n");
     const int status =
-        Run("--local-time 2025-03-04T10:30 --frames 370 --script " + Path("script.txt") +
-            " --screenshot 60:" + Path("loading.png") + " --screenshot 339:" + Path("ready.png") +
-            " --screenshot 360:" + Path("menu.png"));
+        Run("--local-time 2025-03-04T10:30 --content-server http://127.0.0.1:9 --frames 370 --script " +
+            Path("script.txt") + " --screenshot 60:" + Path("loading.png") +
+            " --screenshot 339:" + Path("ready.png") + " --screenshot 360:" + Path("menu.png"));
     const std::string out = Output();
     ASSERT_TRUE(Exited(status, 0)) << out;
     for (const char* file :
          {"finale", "opening", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12"})
         EXPECT_NE(out.find("Loaded music music/" + std::string(file) + ".caf -- ok"), std::string::npos)
             << file;
-    const size_t check = out.find("Content Update: URL=http://127.0.0.1:8765/");
+    const size_t check = out.find("Content Update: URL=http://127.0.0.1:9/");
     ASSERT_NE(check, std::string::npos) << out;
     // The tap runs the after-loading hook again for the update notice; the driver checks once.
     const size_t again = out.find("Content Update: URL=", check + 1);

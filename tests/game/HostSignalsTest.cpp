@@ -2,6 +2,7 @@
 // it ends through its own termination path (settings, profile and the saved game written) and
 // exits 0.
 #include "platform/host/HostTestSupport.h"
+#include "support/FileContents.h"
 #include "support/ProcessArgs.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -55,13 +55,6 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ostringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
 }
 
 // A child process with its output in a file; killed if still running at the end.
@@ -190,8 +183,8 @@ TEST_P(HostSignals, EndTheRunThroughTheGamesOwnTermination)
     ASSERT_GT(game.Pid(), 0);
     ASSERT_TRUE(
         WaitFor([&] { return fs::exists(dir / "mid.png") || !game.Running(); }, std::chrono::minutes(3)))
-        << ReadText(dir / "log.txt");
-    ASSERT_TRUE(game.Running()) << ReadText(dir / "log.txt");
+        << VaskTest::ReadFile((dir / "log.txt").string());
+    ASSERT_TRUE(game.Running()) << VaskTest::ReadFile((dir / "log.txt").string());
 
     const fs::path settings = dir / "config/skelvander/preferences.json";
     const fs::path profile = dir / "data/skelvander/userdata/user1.dat";
@@ -203,7 +196,7 @@ TEST_P(HostSignals, EndTheRunThroughTheGamesOwnTermination)
     ASSERT_EQ(kill(game.Pid(), c.signal), 0);
     // A generous limit: the fault is a run that never ends on the signal.
     ASSERT_TRUE(WaitFor([&] { return !game.Running(); }, std::chrono::seconds(20))) << "still running";
-    const std::string log = ReadText(dir / "log.txt");
+    const std::string log = VaskTest::ReadFile((dir / "log.txt").string());
     ASSERT_TRUE(WIFEXITED(game.Status())) << log;
     EXPECT_EQ(WEXITSTATUS(game.Status()), 0) << log;
     EXPECT_TRUE(fs::exists(savedGame)) << log;

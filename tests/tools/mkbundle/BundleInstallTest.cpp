@@ -366,9 +366,8 @@ TEST_F(BundleProperties, ValuesAreTheOnesTheReadersExpect)
 
     AppProperties content;
     ASSERT_TRUE(Parse("content.xml", &content));
-    const std::wstring prefix = content.GetString("ContentUpdateSitePrefix");
-    EXPECT_EQ(prefix.rfind(L"http://127.0.0.1:", 0), 0u) << "the content server is on this machine";
-    EXPECT_EQ(prefix.back(), L'/');
+    // The shipped bundle names no content server: a plain start asks none.
+    EXPECT_EQ(content.GetString("ContentUpdateSitePrefix", L"missing"), L"");
     EXPECT_EQ(content.GetString("ContentCurrentVersion"), L"1.0.0.0");
 }
 
@@ -423,7 +422,7 @@ TEST_F(BundleLookup, TheApplicationLoadsTheBundlesProperties)
     // The loading completion's read: the resource folder followed by the file name.
     PropertiesParser parser(&app);
     ASSERT_TRUE(parser.ParsePropertiesFile(GetResourceDir() + "properties/content.xml"));
-    EXPECT_FALSE(app.GetString("ContentUpdateSitePrefix").empty());
+    EXPECT_EQ(app.GetString("ContentCurrentVersion"), L"1.0.0.0");
 }
 
 } // namespace
