@@ -82,19 +82,12 @@ std::string DefaultBundleDir()
     if (!fromEnv.empty())
         return DropTrailingSlashes(fromEnv);
     std::string exeDir = ExecutableDir();
+    // An installed program: its prefix's data folder (the prefix may have moved since).
+    if (!exeDir.empty() && IsDirectory(exeDir + "/" VASK_INSTALLED_BUNDLE_DIR))
+        return exeDir + "/" VASK_INSTALLED_BUNDLE_DIR;
     if (!exeDir.empty() && IsDirectory(exeDir + "/../bundle"))
         return exeDir + "/../bundle";
     return VASK_BUILD_BUNDLE_DIR;
-}
-
-// $<variable>/skelvander, else $HOME/<underHome>/skelvander.
-std::string XdgFolder(const char* variable, const char* underHome)
-{
-    std::string xdg = Env(variable);
-    if (!xdg.empty())
-        return DropTrailingSlashes(xdg) + "/skelvander";
-    std::string home = Env("HOME");
-    return (home.empty() ? std::string(".") : DropTrailingSlashes(home)) + "/" + underHome + "/skelvander";
 }
 
 // A folder set by a flag, else its default.
@@ -167,6 +160,16 @@ std::string PlatformEnvironment::LanguageOfLocale(const std::string& locale)
             return std::string();
     }
     return language;
+}
+
+std::string PlatformEnvironment::XdgFolder(const char* variable, const char* underHome)
+{
+    std::string xdg = Env(variable);
+    // The base directory rules ignore a relative value.
+    if (!xdg.empty() && xdg[0] == '/')
+        return DropTrailingSlashes(xdg) + "/skelvander";
+    std::string home = Env("HOME");
+    return (home.empty() ? std::string(".") : DropTrailingSlashes(home)) + "/" + underHome + "/skelvander";
 }
 
 std::string PlatformEnvironment::BundleDir()

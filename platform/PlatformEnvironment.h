@@ -23,9 +23,14 @@ class PlatformEnvironment
         bool transient = false;
     };
 
+    // $<variable>/skelvander when the variable names an absolute folder (a relative value is
+    // ignored), else $HOME/<underHome>/skelvander: XdgFolder("XDG_DATA_HOME", ".local/share").
+    static std::string XdgFolder(const char* variable, const char* underHome);
+
     // The application bundle (resources): the folder set with SetBundleDir, else $VASK_BUNDLE_DIR,
-    // else "<folder of the executable>/../bundle" when it exists, else the build tree's bundle
-    // folder. No trailing "/". An empty argument restores the default.
+    // else the installed data folder beside the executable ("<bin>/../share/skelvander") when it
+    // exists, else "<folder of the executable>/../bundle" when it exists, else the build tree's
+    // bundle folder. No trailing "/". An empty argument restores the default.
     static std::string BundleDir();
     static void SetBundleDir(const std::string& folder);
 

@@ -1,6 +1,7 @@
 #include "platform/Preferences.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/PlatformEnvironment.h"
 
 #include <nlohmann/json.hpp>
 
@@ -111,11 +112,7 @@ Preferences::Preferences(std::string directory)
 
 std::string Preferences::DefaultDirectory()
 {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg)
-        return std::string(xdg) + "/skelvander";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.config/skelvander";
+    return PlatformEnvironment::XdgFolder("XDG_CONFIG_HOME", ".config");
 }
 
 Preferences& Preferences::Shared()

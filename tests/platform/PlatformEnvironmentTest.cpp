@@ -1,5 +1,6 @@
 #include "platform/PlatformEnvironment.h"
 #include "platform/AtomicFile.h"
+#include "platform/Preferences.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,16 @@ TEST_F(Environment, FoldersFollowTheVariablesUnlessSet)
     EXPECT_EQ(PlatformEnvironment::CachesDir(), "/cache/home/skelvander");
     PlatformEnvironment::SetCachesDir("/tmp/c/");
     EXPECT_EQ(PlatformEnvironment::CachesDir(), "/tmp/c");
+    PlatformEnvironment::SetCachesDir("");
+
+    // A relative value is ignored, as if unset.
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        env.Set(variable, "relative/dir");
+    EXPECT_EQ(PlatformEnvironment::DocumentsDir(), "/home/ada/.local/share/skelvander");
+    EXPECT_EQ(PlatformEnvironment::CachesDir(), "/home/ada/.cache/skelvander");
+    EXPECT_EQ(Vask::Preferences::DefaultDirectory(), "/home/ada/.config/skelvander");
+    env.Set("XDG_CONFIG_HOME", "/config/home");
+    EXPECT_EQ(Vask::Preferences::DefaultDirectory(), "/config/home/skelvander");
 
     PlatformEnvironment::SetBundleDir("/tmp/b/");
     PlatformEnvironment::SetDocumentsDir("/tmp/d");
