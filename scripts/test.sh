@@ -36,15 +36,5 @@ levels="$BUILD_DIR/bundle/levels"
   "$levels"/s23l5.dat "$levels"/harbour.dat >/dev/null
 echo "Sheet of twelve levels: $BUILD_DIR/level_sheet.png"
 
-# The fuzz targets, briefly, in a clang tree with sanitizers (skipped with VASK_SKIP_FUZZ=1).
-if [ "${VASK_SKIP_FUZZ:-0}" != "1" ]; then
-  FUZZ_DIR="${BUILD_DIR}-fuzz"
-  if [ ! -f "$FUZZ_DIR/CMakeCache.txt" ]; then
-    # Line tables only: reports keep file and line, and the tree stays small on disk.
-    CC=clang CXX=clang++ cmake -S "$VASK_ROOT" -B "$FUZZ_DIR" "${VASK_GENERATOR[@]}" \
-      -DVASK_BUILD_FUZZ=ON -DVASK_BUILD_TESTS=OFF -DVASK_BUILD_BENCH=OFF \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS=-gline-tables-only -DCMAKE_CXX_FLAGS=-gline-tables-only
-  fi
-  cmake --build "$FUZZ_DIR" --target fuzz_all -j "$(nproc)"
-  ctest --test-dir "$FUZZ_DIR" -L fuzz --output-on-failure -j "$(nproc)"
-fi
+# The fuzz targets' inputs ran above as the CTest <target>_replay tests (label "corpus"). Fuzzing
+# itself runs outside this script, in the clang fuzz tree: bash scripts/fuzz.sh TARGET MINUTES.
