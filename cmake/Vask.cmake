@@ -72,8 +72,11 @@ function(vask_unity_build target)
   endif()
 endfunction()
 
-# vask_test(<target> [DEPS ...])
+# vask_test(<target> [DEPS ...] [LABELS ...])
 # One GoogleTest executable from every .cpp in the calling tests folder, registered with CTest.
+# Its tests carry the label "unit" and one label a folder of their path under tests/, lower case
+# (tests/framework/core: "framework" and "core"; tests/game/Field: "game" and "field"), so
+# `ctest -L core` runs one library's tests.
 function(vask_test target)
   cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -85,17 +88,27 @@ function(vask_test target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE
     VASK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VASK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # Tests never touch the user's settings or documents: the default folders point into the
-  # build tree.
-  set(home ${CMAKE_CURRENT_BINARY_DIR}/${target}_home)
-  set(properties ENVIRONMENT "XDG_CONFIG_HOME=${home}/config\\;XDG_DATA_HOME=${home}/data\\;XDG_CACHE_HOME=${home}/cache")
-  if(ARG_LABELS)
-    list(APPEND properties LABELS "${ARG_LABELS}")
-  endif()
   # Listing the tests of a large sanitizer build on a busy machine takes longer than the default 5 s.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ${properties})
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} TEST_LIST ${target}_TESTS)
+
+  # Tests never touch the user's settings or documents: the default folders point into the
+  # build tree. List-valued properties are set here, on the tests the listing found: given to
+  # gtest_discover_tests, a list loses every element but its first.
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(TOLOWER "unit/${folder}" labels)
+  string(REPLACE "/" ";" labels "${labels}")
+  list(APPEND labels ${ARG_LABELS})
+  set(home ${CMAKE_CURRENT_BINARY_DIR}/${target}_home)
+  set(environment "XDG_CONFIG_HOME=${home}/config" "XDG_DATA_HOME=${home}/data" "XDG_CACHE_HOME=${home}/cache")
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
+  file(WRITE ${script}
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES\n"
+    "    ENVIRONMENT [==[${environment}]==] LABELS [==[${labels}]==])\n"
+    "endif()\n")
+  # After the listing's own include file, which defines ${target}_TESTS.
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # vask_add_subfolders()
