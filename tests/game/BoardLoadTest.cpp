@@ -40,7 +40,7 @@ using Vask::SmartPtr;
 namespace
 {
 
-const std::string kBundle = VASK_BINARY_DIR "/bundle/";
+const std::string kBundle = std::string(VASK_BINARY_DIR) + "/bundle/";
 
 // The application as level loading sees it: records the dialogs it opens and the music it
 // starts.

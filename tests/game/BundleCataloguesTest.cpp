@@ -18,7 +18,7 @@ using namespace Vask;
 namespace
 {
 
-const std::string kBundle = VASK_BINARY_DIR "/bundle/";
+const std::string kBundle = std::string(VASK_BINARY_DIR) + "/bundle/";
 
 // The catalogues as the bundle build writes them.
 class BundleCataloguesTest : public ::testing::Test

@@ -402,7 +402,7 @@ TEST_F(CharacterMgrPictures, EyesOfAStripAndTheEyeCover)
 // The bundle's masters, in every resolution folder.
 TEST_F(CharacterMgrPictures, TheBundlesMastersLoadInEveryFolder)
 {
-    const std::string bundle = VASK_BINARY_DIR "/bundle/";
+    const std::string bundle = std::string(VASK_BINARY_DIR) + "/bundle/";
     PlatformEnvironment::SetBundleDir(bundle);
     for (const char* res : {"480x320/", "960x640/", "1024x768/"})
     {

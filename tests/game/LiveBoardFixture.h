@@ -28,7 +28,7 @@ namespace VaskTest
 
 using namespace Vask;
 
-inline const std::string kBundle = VASK_BINARY_DIR "/bundle/";
+inline const std::string kBundle = std::string(VASK_BINARY_DIR) + "/bundle/";
 
 // Notes the dialogs it is asked to open; opens them too when mOpenDialogs is set.
 struct SaveApp : VaskTest::BoardTestApp

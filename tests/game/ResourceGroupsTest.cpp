@@ -27,7 +27,7 @@ namespace
 const Catalogue::Table& CatalogueTable()
 {
     static const Catalogue::Table table =
-        Catalogue::ReadTable(VASK_SOURCE_DIR "/data/catalogue/resources.txt");
+        Catalogue::ReadTable(std::string(VASK_SOURCE_DIR) + "/data/catalogue/resources.txt");
     return table;
 }
 
@@ -471,7 +471,7 @@ struct AnyFileLoader : ResTest::FakeLoader
 // The generated bundle declares what every fetcher and unpacker asks for, in every resolution.
 TEST_F(Fetchers, BundleManifestsServeEveryGroup)
 {
-#ifdef VASK_BUNDLE_RES_DIR
+#ifdef VASK_BUNDLE_DIR
     for (const char* folder : {"480x320", "960x640", "1024x768"})
     {
         AnyFileLoader loader;
@@ -480,7 +480,8 @@ TEST_F(Fetchers, BundleManifestsServeEveryGroup)
         sounds.mLoader = &loader;
         TrackingManager manager;
         manager.SetLoader(&loader);
-        ASSERT_TRUE(manager.ReadManifest(std::string(VASK_BUNDLE_RES_DIR "/") + folder + "/manifest.xml"))
+        ASSERT_TRUE(
+            manager.ReadManifest(std::string(VASK_BUNDLE_DIR) + "/data_res/" + folder + "/manifest.xml"))
             << folder << ": " << manager.GetErrorText();
         ClearGlobals();
         for (const GroupCount& g : kGroups)

@@ -108,10 +108,11 @@ void LoopbackServer::Start(const Options& options)
         close(in[1]);
         return;
     }
-    std::vector<std::string> args = {VASK_PYTHON3,     VASK_LOOPBACK_SERVER_SCRIPT,
-                                     "--root",         mRoot,
-                                     "--max-requests", std::to_string(options.maxRequests),
-                                     "--lifetime",     std::to_string(options.lifetimeSeconds)};
+    std::vector<std::string> args = {
+        VASK_PYTHON3,     VaskTest::SourceDir() + std::string("/tests/support/loopback_server.py"),
+        "--root",         mRoot,
+        "--max-requests", std::to_string(options.maxRequests),
+        "--lifetime",     std::to_string(options.lifetimeSeconds)};
     if (!options.certFile.empty())
     {
         args.insert(args.end(), {"--cert", options.certFile, "--key", options.keyFile});

@@ -461,7 +461,8 @@ TEST_F(FontLegacyTest, UnreadableDescriptions)
 // reading it and writing the result back must give the same bytes.
 TEST_F(FontBinaryTest, IndependentlyAssembledFileReadsAndWritesBackByteForByte)
 {
-    std::ifstream in(VASK_SOURCE_DIR "/fuzz/corpus/fontbinary/two_layers.dat", std::ios::binary);
+    std::ifstream in(std::string(VASK_SOURCE_DIR) + "/fuzz/corpus/fontbinary/two_layers.dat",
+                     std::ios::binary);
     std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(file.empty());
     mLoader.mResourceDir = "res/";

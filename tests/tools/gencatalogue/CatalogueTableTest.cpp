@@ -126,7 +126,7 @@ TEST(CatalogueTable, MissingFileIsAClearError)
 // What the bundle generator relies on from the game's own table.
 TEST(CatalogueTable, GameTableCarriesLayoutsForTheBundle)
 {
-    Table t = ReadTable(VASK_SOURCE_DIR "/data/catalogue/resources.txt");
+    Table t = ReadTable(std::string(VASK_SOURCE_DIR) + "/data/catalogue/resources.txt");
     EXPECT_EQ(t.limit, 670);
     EXPECT_EQ(t.resources.size(), 667u);
     EXPECT_EQ(t.groups.size(), 35u);
