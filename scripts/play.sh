@@ -4,6 +4,8 @@
 # its screenshots to build/screenshots/.
 # Extra arguments go to skelvander in a window (skelvander --help lists them).
 set -euo pipefail
+# Only what playing needs: the game, its bundle and the headless run's tools (target "play").
+VASK_BUILD_TARGETS=(play)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 GAME="$BUILD_DIR/game/skelvander"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Shared set-up of play.sh and test.sh: installs what is missing, configures and builds.
-# Sourced, not run. Honours BUILD_DIR (default: build) and extra CMake flags in CMAKE_ARGS.
+# Sourced, not run. Honours BUILD_DIR (default: build), extra CMake flags in CMAKE_ARGS and, set
+# by the sourcing script, VASK_BUILD_TARGETS (an array; default: everything).
 set -euo pipefail
 
 VASK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$VASK_ROOT/build}"
 
 VASK_PACKAGES=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config ccache lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libpng-dev libjpeg-dev zlib1g-dev libexpat1-dev
@@ -44,7 +45,9 @@ vask_build() {
   else
     cmake "$BUILD_DIR" ${CMAKE_ARGS:-} >/dev/null
   fi
-  cmake --build "$BUILD_DIR" -j "$(nproc)"
+  local targets=()
+  if [ -n "${VASK_BUILD_TARGETS+set}" ]; then targets=(--target "${VASK_BUILD_TARGETS[@]}"); fi
+  cmake --build "$BUILD_DIR" -j "$(nproc)" "${targets[@]}"
 }
 
 vask_install_packages
