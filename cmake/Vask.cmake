@@ -87,8 +87,13 @@ function(vask_test target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   vask_use_test_paths(${target})
+  # The test sources themselves only drive the libraries, which keep their optimisation: -O1
+  # compiles the assertion-heavy test files in about three quarters of the time of -O2.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
   # Listing the tests of a large sanitizer build on a busy machine takes longer than the default 5 s.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+  # A parameterised case is named by its parameter's name alone: the printed value may hold
+  # pointer bytes, which change from run to run.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} TEST_LIST ${target}_TESTS)
 
   # Tests never touch the user's settings or documents: the default folders point into the
