@@ -16,6 +16,7 @@
 #include "game/FloatingText.h"
 #include "game/FloatingTextMgr.h"
 #include "game/LogicMgr.h"
+#include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
@@ -258,8 +259,12 @@ bool LogicMgr::MouseDown(int x, int y, int button, bool replayed, bool fromUpdat
     if (mShowTapToFlip)
     {
         mShowTapToFlip = false;
-        // The profile's tap-to-flip counter (at most 100) is raised here once the profile keeps
-        // one.
+        PlayerInfo* profile = GetProfile();
+        if (!mReplay && profile != nullptr && profile->mFlipperTipCount < 100)
+        {
+            ++profile->mFlipperTipCount;
+            profile->mDirty = true;
+        }
     }
     mMouseHeld = true;
 

@@ -202,8 +202,9 @@ void LogicMgr::ActivatePowerup(PowerupType type, bool active)
         if (active)
         {
             ClearFlipperSpace();
-            // The profile keeps no count of flipper tips shown, so the tip shows to every human.
-            mShowTapToFlip = !mIsComputer[p] && !mReplay && GetProfile() != nullptr;
+            const PlayerInfo* profile = GetProfile();
+            mShowTapToFlip =
+                !mIsComputer[p] && !mReplay && profile != nullptr && profile->mFlipperTipCount < 2;
         }
         else
             FlipperClick(false);

@@ -106,6 +106,7 @@ void PlayerInfo::Reset()
     mNumTipsShown = 0;
     mOtherTipCount = 0;
     std::fill(std::begin(mTipCounts), std::end(mTipCounts), 0u);
+    mFlipperTipCount = 0;
     mPlayer2Name.clear();
     mDirty = true;
     mShowDuelRules = true;
@@ -312,7 +313,9 @@ void PlayerInfo::SyncDetails(DataSync& sync)
         mLeftHanded = bits[6];
     }
     sync.SyncLong(mComputerSkill);
-    for (int i = 0; i < 3; ++i)
+    // The first of three once reserved bytes, written 0 before the counter was kept.
+    sync.SyncByte(mFlipperTipCount);
+    for (int i = 0; i < 2; ++i)
         Reserved(sync, &DataSync::SyncByte, 0);
     SyncLevelSet(sync, mClearedLevelSet[0]);
     sync.SyncLong(mAdventureWinCount[0]);

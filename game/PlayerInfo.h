@@ -160,6 +160,7 @@ class PlayerInfo
     uint32_t mNumTipsShown;
     uint32_t mOtherTipCount;
     uint32_t mTipCounts[10];
+    int mFlipperTipCount; // "Tap to Flip" hints the player answered, at most 100
     std::string mPlayer2Name;
     bool mDirty;
     bool mShowDuelRules;

@@ -1,4 +1,5 @@
 #include "game/Catalogue/Resources.h"
+#include "game/PlayerInfo.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,46 @@ TEST_F(FlipperFixture, ActivationShowsAndHidesThePaddles)
     for (PhysObj* flipper : mFlippers)
         EXPECT_FALSE(flipper->IsCollidable());
     EXPECT_EQ(rules.mFreeBallTargetRadius, 260);
+}
+
+// The hint shows to a human with a profile until two presses answered it; each press that
+// clears the hint is counted on the profile, at most 100.
+TEST_F(FlipperFixture, TapToFlipShowsUntilTwoTaps)
+{
+    StartLevel(true);
+    LogicMgr& rules = Rules();
+    Vask::PlayerInfo profile;
+    profile.mDirty = false;
+    App().mPlayerInfo = &profile;
+    rules.mPowerupTurns[Vask::POWERUP_FLIPPERS][0] = 3;
+    const auto grantAndTap = [&]
+    {
+        rules.ActivatePowerup(Vask::POWERUP_FLIPPERS, true);
+        const bool shown = rules.mShowTapToFlip;
+        rules.MouseDown(300, 300, 1, false, false);
+        rules.MouseUp(300, 300, 1, false);
+        return shown;
+    };
+    EXPECT_TRUE(grantAndTap());
+    EXPECT_EQ(profile.mFlipperTipCount, 1);
+    EXPECT_TRUE(profile.mDirty);
+    EXPECT_TRUE(grantAndTap());
+    EXPECT_EQ(profile.mFlipperTipCount, 2);
+    EXPECT_FALSE(grantAndTap());
+    EXPECT_EQ(profile.mFlipperTipCount, 2);
+
+    // The counter stops at 100; a computer player never sees the hint.
+    profile.mFlipperTipCount = 1;
+    profile.mDirty = false;
+    rules.mShowTapToFlip = true;
+    profile.mFlipperTipCount = 100;
+    rules.MouseDown(300, 300, 1, false, false);
+    EXPECT_EQ(profile.mFlipperTipCount, 100);
+    EXPECT_FALSE(rules.mShowTapToFlip);
+    profile.mFlipperTipCount = 0;
+    rules.mIsComputer[0] = true;
+    rules.ActivatePowerup(Vask::POWERUP_FLIPPERS, true);
+    EXPECT_FALSE(rules.mShowTapToFlip);
 }
 
 TEST_F(FlipperFixture, ZonesByPositionAndFlag)

@@ -58,6 +58,7 @@ PlayerInfo FilledProfile()
     p.mNumTipsShown = 12;
     p.mOtherTipCount = 5;
     p.mTipCounts[9] = 200;
+    p.mFlipperTipCount = 37;
     p.mPlayer2Name = "Blue";
     p.mAdventureHighScores = {5, 5, 9};
     p.mTrophyTopScores = {{1, 100}, {50, 2000}};
@@ -160,6 +161,7 @@ TEST_F(PlayerInfoTest, Version25RoundTripsEveryMember)
     EXPECT_EQ(read.mAdventureHighScores, p.mAdventureHighScores);
     EXPECT_EQ(read.mUpdateNoticeText, L"Newer!");
     EXPECT_EQ(read.mTipBits, 0x80000001u);
+    EXPECT_EQ(read.mFlipperTipCount, 37);
     EXPECT_TRUE(read.mLeftHanded);
     EXPECT_FALSE(read.mNeedShowStory[0]);
     EXPECT_TRUE(read.mDirty);
@@ -200,6 +202,31 @@ TEST_F(PlayerInfoTest, Version20Record)
     EXPECT_EQ(read.mTotalStats.mBestFever, 4321);
     EXPECT_EQ(read.mClearedLevelSet[0], p.mClearedLevelSet[0]);
     EXPECT_EQ(PlayerInfo().mUpdateNoticeText, L"notice");
+}
+
+// The flipper tip counter sits in the byte after the computer's skill, which records written
+// before it kept 0; the record stays version 25.
+TEST_F(PlayerInfoTest, FlipperTipCountInTheFirstReservedByte)
+{
+    PlayerInfo p = FilledProfile();
+    std::string bytes = DetailsRecord(p);
+    const size_t fieldsTo14 = 8 * 4 + (2 + 4) + 4 + (4 + 8) + (4 + 12) + (4 + 16) + 2;
+    const size_t field17 = fieldsTo14 + 1 + 4;
+    EXPECT_EQ(bytes[0], char(25));
+    EXPECT_EQ(bytes.substr(field17, 3), (std::string{char(37), 0, 0}));
+
+    bytes[field17] = 0;
+    WriteFile(p.GetDetailsPath(), bytes);
+    PlayerInfo read;
+    read.mId = 7;
+    read.LoadDetails();
+    EXPECT_EQ(read.mFlipperTipCount, 0);
+    EXPECT_EQ(read.mComputerSkill, 2);
+    EXPECT_EQ(read.mClearedLevelSet[0], p.mClearedLevelSet[0]);
+    EXPECT_EQ(read.mMaxStage[1], p.mMaxStage[1]);
+    read.mFlipperTipCount = 2;
+    ASSERT_TRUE(read.SaveDetails());
+    EXPECT_EQ(ReadFile(p.GetDetailsPath())[field17], char(2));
 }
 
 TEST_F(PlayerInfoTest, OtherVersionsKeepOnlyNameAndNumber)
