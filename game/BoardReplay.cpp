@@ -63,6 +63,8 @@ bool Board::SetSyncPoint(DataWriter* point, bool withTaps)
         const int version = sync.GetVersion();
         if (withTaps && version >= 6 && sync.GetReader()->GetBitsLeft() >= 8)
             mLogicMgr->SyncClickTimes(sync);
+        else if (withTaps)
+            mLogicMgr->mClickInfos.clear(); // a point without a tap log plays no taps
         sync.SyncPointers();
         if (version < 29 && !mBalls.empty())
             mBalls.front()->mBallId = 0;

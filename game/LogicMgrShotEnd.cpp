@@ -21,6 +21,7 @@
 #include "game/LevelInfo.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
+#include "game/ReplayDialog.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/StageMgr.h"
@@ -413,7 +414,8 @@ void LogicMgr::UpdateLevelDone()
         text->mFadeInFrames = 20;
         text->mDuration = 0;
         text->mLayer = 2;
-        // The replay bar's done button blinks here once the bar has its buttons.
+        if (board.mReplayDialog != nullptr)
+            board.mReplayDialog->BlinkDoneButton();
         return;
     }
 

@@ -105,6 +105,26 @@ TEST_F(BoardSaveTest, AFailedSaveKeepsTheOldFileAndIsNotedForThePlayer)
     EXPECT_EQ(problems[0].mPath, path);
 }
 
+// A replay point restores its own tap log; one without a log leaves none behind.
+TEST_F(BoardSaveTest, ASyncPointWithoutTapsPlaysNoTaps)
+{
+    StartShot();
+    using Click = LogicMgr::ClickInfo;
+    std::unique_ptr<DataWriter> bare = mBoard->GetSyncPoint();
+    mBoard->mReplayPoints.push_back(mBoard->GetSyncPoint());
+    Rules().mClickInfos = {Click(4, false, false), Click(9, true, false)};
+    Rules().WriteClickTimes();
+
+    Rules().mClickInfos = {Click(20, false, false)};
+    ASSERT_TRUE(mBoard->SetSyncPoint(bare.get(), true));
+    EXPECT_TRUE(Rules().mClickInfos.empty());
+
+    ASSERT_TRUE(mBoard->SetSyncPoint(mBoard->mReplayPoints.back().get(), true));
+    ASSERT_EQ(Rules().mClickInfos.size(), 2u);
+    EXPECT_EQ(Rules().mClickInfos.front().mFrame, 4);
+    EXPECT_TRUE(Rules().mClickInfos.back().mRelease);
+}
+
 TEST_F(BoardSaveTest, DamagedRecordsFailWithoutCrashing)
 {
     StartShot(GAMEMODE_CHALLENGE);

@@ -371,3 +371,19 @@ TEST_F(ReplayBarTest, ReleasesWhileSlidingDoNothingAndStopReturnsToTheGame)
     EXPECT_TRUE(mBoard->mLeftMarquee->mVisible);
     EXPECT_TRUE(Bar().mSlidingOff);
 }
+
+// At the instant replay's closing text the stop button starts blinking; the text comes once.
+TEST_F(ReplayBarTest, StopButtonBlinksWhenTheInstantReplayEnds)
+{
+    ShowInstantReplay();
+    ASSERT_TRUE(Rules().mReplay);
+    SkelvButton& stop = *Bar().mButtons[ReplayDialog::STOP];
+    Rules().SetState(Vask::LOGIC_LEVELDONE);
+    for (int frame : {139, 141, 140})
+    {
+        EXPECT_EQ(stop.mBlinkCounter, 0) << frame;
+        Rules().mStateFrame = frame;
+        Rules().UpdateLevelDone();
+    }
+    EXPECT_GT(stop.mBlinkCounter, 0);
+}
