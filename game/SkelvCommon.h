@@ -82,8 +82,6 @@ void DrawDialogFill(Graphics* g, const TRect<int>& rect, int bodyColor, int stri
 void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& dest);
 // A disc image, unscaled when its source is exactly the disc's size, else stretched.
 void DrawCircle(Graphics* g, float cx, float cy, float radius, Image* image, TRect<int>* srcRect, int grow);
-// The image stretched over the ellipse's box, tinted by the current colour; leaves fast stretching on.
-void DrawEllipse(Graphics* g, float cx, float cy, float rx, float ry, Image* image);
 void DrawScreenFrame(Graphics* g);
 
 // A full-screen picture is drawn centred on a screen widget of the given size (gutter taken off);

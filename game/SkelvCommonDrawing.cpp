@@ -86,17 +86,6 @@ void DrawCircle(Graphics* g, float cx, float cy, float radius, Image* image, TRe
     g->DrawImage(image, TRect<int>(int(cx - r), int(cy - r), int(2 * r), int(2 * r)), src);
 }
 
-void DrawEllipse(Graphics* g, float cx, float cy, float rx, float ry, Image* image)
-{
-    if (image == nullptr)
-        return;
-    const bool colorize = g->GetColorizeImages();
-    g->SetFastStretch(true);
-    g->SetColorizeImages(true);
-    g->DrawImage(image, int(cx - rx), int(cy - ry), int(2 * rx), int(2 * ry));
-    g->SetColorizeImages(colorize);
-}
-
 int CentredPictureX(int screenWidth, int pictureWidth)
 {
     return (screenWidth - pictureWidth) / 2 - gGutterWidth;

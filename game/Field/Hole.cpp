@@ -9,6 +9,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Ball.h"
 #include "game/Field/BoardUnits.h"
+#include "game/Field/OutlineDrawing.h"
 
 #include <algorithm>
 
@@ -231,8 +232,17 @@ void Hole::DrawHole(Graphics* g, int fillColour, int edgeColour)
         g->SetColor(Color::Black);
         g->DrawRect(x0 - 1, y0 - 1, w + 2, h + 2);
     }
-    // The elliptical shape is drawn with the game's ellipse helper once it exists; until then an
-    // elliptical hole shows only its score.
+    else
+    {
+        const float rx = static_cast<float>(w) / 2;
+        const float ry = static_cast<float>(h) / 2;
+        g->SetColor(Color::Black);
+        DrawEllipse(g, float(cx), float(cy), rx + 1, ry + 1, IMAGE_CIRCLE);
+        g->SetColor(Color(edgeColour));
+        DrawEllipse(g, float(cx), float(cy), rx, ry, IMAGE_CIRCLE);
+        g->SetColor(Color(fillColour));
+        DrawEllipse(g, float(cx), float(cy), rx - 3, ry - 3, IMAGE_CIRCLE);
+    }
     if (mScore > 0 && FONT_PLAIN != nullptr)
     {
         g->SetFont(FONT_PLAIN);

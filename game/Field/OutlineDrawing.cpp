@@ -1,6 +1,7 @@
 #include "game/Field/OutlineDrawing.h"
 
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
 
 #include <cmath>
 
@@ -25,6 +26,17 @@ void DrawEllipse(Graphics* g, int cx, int cy, int rx, int ry, int thickness, int
             prevY = py;
         }
     }
+}
+
+void DrawEllipse(Graphics* g, float cx, float cy, float rx, float ry, Image* image)
+{
+    if (image == nullptr)
+        return;
+    const bool colorize = g->GetColorizeImages();
+    g->SetFastStretch(true);
+    g->SetColorizeImages(true);
+    g->DrawImage(image, int(cx - rx), int(cy - ry), int(2 * rx), int(2 * ry));
+    g->SetColorizeImages(colorize);
 }
 
 void DrawCircle(Graphics* g, int cx, int cy, int radius, int thickness, int segments)

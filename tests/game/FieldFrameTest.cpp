@@ -8,6 +8,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Brick.h"
 #include "game/Field/Gun.h"
+#include "game/Field/Hole.h"
 #include "game/Field/LayoutConstants.h"
 #include "tests/game/Field/FieldViewFake.h"
 
@@ -172,6 +173,54 @@ TEST_F(FieldFrame, EveryKindOfFieldObjectShows)
     EXPECT_TRUE(ribbonShown);
 
     mView.mMgr.RemoveObj(target);
+}
+
+// Holes drawn as shapes: the fill covers the centre (edge and fill swap while flashing; the
+// ellipse's fill is the tinted circle picture), and an ellipse leaves the corners of its box empty.
+TEST_F(FieldFrame, HolesShowTheirShapeAtEveryFlashCount)
+{
+    ASSERT_NE(IMAGE_CIRCLE, nullptr);
+    const int fill = 0x2080F0;
+    const int edge = 0xF0E020;
+    const auto near = [](const std::array<int, 3>& p, int rgb)
+    {
+        return std::abs(p[0] - (rgb >> 16 & 0xFF)) < 40 && std::abs(p[1] - (rgb >> 8 & 0xFF)) < 40 &&
+               std::abs(p[2] - (rgb & 0xFF)) < 40;
+    };
+    std::array<int, 3> ellipseCentre[3];
+    const int flashes[3] = {0, 15, 30};
+    for (int i = 0; i < 3; ++i)
+    {
+        const int flash = flashes[i];
+        SmartPtr<Hole> ellipse = new Hole();
+        ellipse->mCircular = true;
+        ellipse->SetSize(240, 120);
+        ellipse->SetPos(200, 300);
+        ellipse->SetFlashCount(flash);
+        SmartPtr<Hole> box = new Hole();
+        box->SetSize(240, 120);
+        box->SetPos(600, 300);
+        box->SetFlashCount(flash);
+
+        Graphics g;
+        g.SetColor(kBackground);
+        g.FillRect(0, 0, kWidth, kHeight);
+        ellipse->DrawHole(&g, fill, edge);
+        box->DrawHole(&g, fill, edge);
+        const Pixels px = SaveAndRead("hole_frame.png");
+
+        ellipseCentre[i] = px.At(Px(200), Px(300));
+        EXPECT_TRUE(Drawn(ellipseCentre[i])) << "ellipse, flash " << flash;
+        EXPECT_TRUE(near(px.At(Px(600), Px(300)), flash == 30 ? edge : fill)) << "box, flash " << flash;
+        // Near the top-left corner of each box: the rectangle is drawn there, the ellipse is not.
+        EXPECT_FALSE(Drawn(px.At(Px(200 - 110), Px(300 - 52)))) << "ellipse corner, flash " << flash;
+        EXPECT_TRUE(Drawn(px.At(Px(600 - 110), Px(300 - 52)))) << "box corner, flash " << flash;
+    }
+    EXPECT_EQ(ellipseCentre[0], ellipseCentre[1]);
+    EXPECT_NE(ellipseCentre[0], ellipseCentre[2]);
+    // The blue fill tints the centre blue, the yellow one (while flashing) does not.
+    EXPECT_GT(ellipseCentre[0][2], ellipseCentre[0][0]);
+    EXPECT_LT(ellipseCentre[2][2], ellipseCentre[2][0]);
 }
 
 } // namespace
