@@ -24,11 +24,11 @@ void GiveStorageBack(ByteVector&& storage)
 
 } // namespace
 
-CircularBuffer::CircularBuffer(size_t size)
+CircularBuffer::CircularBuffer(int size)
 {
     // Make sure the pool is in service before the first ring asks for storage.
     BufferPool::Instance();
-    mStorage = TakeStorage(size == 0 ? kDefaultSize : size);
+    mStorage = TakeStorage(static_cast<size_t>(size < 1 ? kDefaultSize : size));
 }
 
 CircularBuffer::~CircularBuffer()

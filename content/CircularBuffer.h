@@ -12,10 +12,10 @@ namespace Vask::DiffArchive
 class CircularBuffer
 {
   public:
-    static constexpr size_t kDefaultSize = 1024;
+    static constexpr int kDefaultSize = 1024;
 
-    // A size of 0 means kDefaultSize.
-    explicit CircularBuffer(size_t size = kDefaultSize);
+    // A size below 1 means kDefaultSize.
+    explicit CircularBuffer(int size = kDefaultSize);
     virtual ~CircularBuffer();
     CircularBuffer(const CircularBuffer&) = delete;
     CircularBuffer& operator=(const CircularBuffer&) = delete;

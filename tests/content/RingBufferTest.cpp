@@ -46,6 +46,17 @@ TEST(CircularBuffer, GrowsOnlyWhenAWriteWouldFillIt)
     EXPECT_EQ(grows.Held(), 1024u);
 }
 
+TEST(CircularBuffer, SizesBelowOneTakeTheDefault)
+{
+    for (int size : {-1, 0, -100000})
+    {
+        CircularBuffer ring(size);
+        EXPECT_EQ(ring.Capacity(), 1024u) << size;
+        ring.WriteData(Bytes(Pattern(1023)), 1023);
+        EXPECT_EQ(ring.Capacity(), 1024u) << size;
+    }
+}
+
 TEST(CircularBuffer, KeepsOrderAcrossWrapsAndGrowth)
 {
     CircularBuffer ring(16);
