@@ -6,7 +6,9 @@
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/TextDrawObserver.h"
 #include "framework/widgets/KeyInterpolator.h"
+#include "platform/DesktopUrlOpener.h"
 #include "platform/PlatformEnvironment.h"
+#include "platform/RecordingUrlOpener.h"
 #include "platform/host/FixedStepClock.h"
 #include "platform/host/FramePacer.h"
 #include "platform/host/GLContextFunctions.h"
@@ -133,6 +135,17 @@ bool AppController::Launch(std::string* error)
         mClock = std::make_unique<MonotonicClock>();
     }
     mPacer = std::make_unique<FramePacer>(*mClock);
+
+    // Links open in the desktop's browser; a headless run only keeps what it was asked to open.
+    if (mOptions.headless)
+    {
+        auto recorder = std::make_shared<RecordingUrlOpener>();
+        PlatformEnvironment::SetURLOpener([recorder](const std::string& url) { return recorder->Open(url); });
+    }
+    else
+    {
+        PlatformEnvironment::SetURLOpener(&DesktopUrlOpener::Open);
+    }
 
     std::string message;
     if (mOptions.headless)
@@ -276,6 +289,7 @@ void AppController::Terminate()
     if (mOptions.online)
         PlatformEnvironment::SetReachability(PlatformEnvironment::ReachabilityFlags{});
     PlatformEnvironment::SetContentServer("");
+    PlatformEnvironment::SetURLOpener(nullptr);
 }
 
 void AppController::PerformOnMainThread(std::function<void()> call)

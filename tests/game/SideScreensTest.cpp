@@ -20,6 +20,7 @@
 #include "game/UpdateAvailibleWidget.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/Preferences.h"
+#include "platform/RecordingUrlOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -84,12 +85,8 @@ class SideScreens : public VaskTest::PlayerDataFixture
     {
         PlayerDataFixture::SetUp();
         Vask::Preferences::SetSharedDirectory(mSettings.Path());
-        Vask::PlatformEnvironment::SetURLOpener(
-            [this](const std::string& url)
-            {
-                mOpened.push_back(url);
-                return true;
-            });
+        // The opener of headless runs: web addresses only.
+        Vask::PlatformEnvironment::SetURLOpener([this](const std::string& url) { return mOpener.Open(url); });
         VaskTest::PrepareApp(mApp, 480, 320);
         mGlobals.Set(&Vask::FONT_BUTTON, &mFont);
         mGlobals.Set(&Vask::IMAGE_DLG_BUTTON3, &mButtons);
@@ -116,7 +113,7 @@ class SideScreens : public VaskTest::PlayerDataFixture
     VaskTest::GlobalSwap mGlobals;
     VaskTest::TenPixelFont mFont;
     VaskTest::SizedImage mButtons{60, 120, 1, 3};
-    std::vector<std::string> mOpened;
+    Vask::RecordingUrlOpener mOpener;
     int mProfiles = 0;
 };
 
@@ -140,9 +137,10 @@ TEST_F(SideScreens, ARowOpensItsLinkOnlyInsideItsBand)
          {Tap{0, "http://first"}, Tap{39, "http://first"}, Tap{40, nullptr}, Tap{41, nullptr},
           Tap{42, "http://second"}, Tap{71, "http://second"}, Tap{72, nullptr}})
     {
-        mOpened.clear();
+        mOpener.Clear();
         list.MouseUp(5000, tap.y, 1); // only the height picks the row
-        EXPECT_EQ(mOpened, tap.opens ? std::vector<std::string>{tap.opens} : std::vector<std::string>{})
+        EXPECT_EQ(mOpener.Opened(),
+                  tap.opens ? std::vector<std::string>{tap.opens} : std::vector<std::string>{})
             << tap.y;
     }
 }
@@ -179,7 +177,7 @@ TEST_F(SideScreens, RatePromptDarkensAndEachAnswerIsRecordedAndLeaves)
         Vask::Preferences::Shared().Remove("kVaskAppRated");
         Vask::Preferences::Shared().Remove("kVaskAppDeclinedToRate");
         Vask::VaskTracker::sharedInstance()->setLaunchCount(7);
-        mOpened.clear();
+        mOpener.Clear();
         mApp.ShowRateView();
         Vask::RateViewController* prompt = mApp.mRateView;
         ASSERT_NE(prompt, nullptr);
@@ -221,7 +219,9 @@ TEST_F(SideScreens, RatePromptDarkensAndEachAnswerIsRecordedAndLeaves)
         if (answer == Vask::RateViewController::RATE_NOW)
         {
             EXPECT_FALSE(ready);
-            EXPECT_EQ(mOpened.size(), 1u) << "the store's review page";
+            ASSERT_EQ(mOpener.Opened().size(), 1u) << "the store's review page";
+            EXPECT_EQ(mOpener.Opened()[0].rfind("https://", 0), 0u);
+            EXPECT_NE(mOpener.Opened()[0].find("review"), std::string::npos);
         }
         else if (answer == Vask::RateViewController::RATE_LATER)
         {
@@ -231,12 +231,18 @@ TEST_F(SideScreens, RatePromptDarkensAndEachAnswerIsRecordedAndLeaves)
         else
         {
             EXPECT_FALSE(ready);
-            EXPECT_TRUE(mOpened.empty());
+            EXPECT_TRUE(mOpener.Opened().empty());
         }
     }
     int32_t shown = 0;
     mApp.RegistryReadInteger("ShowedAppRaterCount", &shown);
     EXPECT_EQ(shown, 3) << "every showing counts";
+
+    // Addresses other than web pages are refused on the way out.
+    mOpener.Clear();
+    EXPECT_FALSE(mApp.OpenURL("file:///etc/passwd"));
+    EXPECT_FALSE(mApp.OpenURL("javascript:alert(1)"));
+    EXPECT_TRUE(mOpener.Opened().empty());
 }
 
 TEST_F(SideScreens, RateInvitationIsArmedOnlyWhenDueOnlineReadyAndAfterTheFirstDay)
