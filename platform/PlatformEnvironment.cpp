@@ -32,6 +32,8 @@ struct State
     std::string contentServer;
     std::optional<PlatformEnvironment::ReachabilityFlags> reachability =
         PlatformEnvironment::ReachabilityFlags{};
+    std::vector<std::pair<uint64_t, std::function<void()>>> reachabilityObservers;
+    uint64_t lastReachabilityObserver = 0;
     std::function<bool(const std::string&)> urlOpener;
     bool idleTimerDisabled = false;
     bool localPlayerSignedIn = true;
@@ -317,8 +319,35 @@ std::optional<PlatformEnvironment::ReachabilityFlags> PlatformEnvironment::Reach
 
 void PlatformEnvironment::SetReachability(std::optional<ReachabilityFlags> flags)
 {
+    std::vector<std::function<void()>> observers;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        State& state = TheState();
+        if (state.reachability == flags)
+            return;
+        state.reachability = flags;
+        for (const auto& entry : state.reachabilityObservers)
+            observers.push_back(entry.second);
+    }
+    for (const auto& observer : observers)
+        observer();
+}
+
+uint64_t PlatformEnvironment::AddReachabilityObserver(std::function<void()> observer)
+{
     std::lock_guard<std::mutex> lock(gMutex);
-    TheState().reachability = flags;
+    State& state = TheState();
+    state.reachabilityObservers.emplace_back(++state.lastReachabilityObserver, std::move(observer));
+    return state.lastReachabilityObserver;
+}
+
+void PlatformEnvironment::RemoveReachabilityObserver(uint64_t id)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    auto& observers = TheState().reachabilityObservers;
+    observers.erase(std::remove_if(observers.begin(), observers.end(),
+                                   [id](const auto& entry) { return entry.first == id; }),
+                    observers.end());
 }
 
 bool PlatformEnvironment::OpenURL(const std::string& url)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -21,6 +22,8 @@ class PlatformEnvironment
         bool reachable = false;
         bool connectionRequired = false;
         bool transient = false;
+
+        bool operator==(const ReachabilityFlags&) const = default;
     };
 
     // $<variable>/skelvander when the variable names an absolute folder (a relative value is
@@ -87,7 +90,11 @@ class PlatformEnvironment
     // what was set, by default readable flags that say "not reachable". None means the flags
     // cannot be read.
     static std::optional<ReachabilityFlags> Reachability();
+    // A change of the answer calls every observer, on the caller's thread, after the answer is set.
     static void SetReachability(std::optional<ReachabilityFlags> flags);
+    // Observers of reachability changes; the id (never 0) removes one.
+    static uint64_t AddReachabilityObserver(std::function<void()> observer);
+    static void RemoveReachabilityObserver(uint64_t id);
 
     // Opening a URL is handed to the installed opener; without one nothing opens it and the
     // answer is false. No command is ever run.

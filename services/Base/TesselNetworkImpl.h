@@ -61,6 +61,8 @@ class TesselNetworkImpl : public TesselNetwork, public TesselLogSource
     void detect();
     size_t queueSize() const;
     bool hasNetworkThread() const;
+    // A detection (probe) is under way.
+    bool isDetecting() const { return mDetecting.load(); }
     bool isPinging() const;
     int detectionState() const { return mDetectionState.load(); }
 

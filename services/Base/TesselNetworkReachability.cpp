@@ -1,6 +1,7 @@
 #include "services/Base/TesselNetworkReachability.h"
 
 #include "platform/PlatformEnvironment.h"
+#include "platform/services/NotificationCenter.h"
 #include "services/Base/TesselLog.h"
 
 namespace Vask
@@ -9,6 +10,33 @@ namespace Vask
 std::shared_ptr<TesselNetworkReachability> TesselNetworkReachability::reachabilityForInternetConnection()
 {
     return std::make_shared<TesselNetworkReachability>();
+}
+
+TesselNetworkReachability::~TesselNetworkReachability()
+{
+    stopNotifier();
+}
+
+void TesselNetworkReachability::startNotifier()
+{
+    if (mObserver.load() != 0)
+        return;
+    std::weak_ptr<TesselNetworkReachability> weak = weak_from_this();
+    const uint64_t id = PlatformEnvironment::AddReachabilityObserver(
+        [weak]
+        {
+            if (std::shared_ptr<TesselNetworkReachability> self = weak.lock())
+                NotificationCenter::Default().Post(kChangeNotification, self.get());
+        });
+    uint64_t none = 0;
+    if (!mObserver.compare_exchange_strong(none, id))
+        PlatformEnvironment::RemoveReachabilityObserver(id);
+}
+
+void TesselNetworkReachability::stopNotifier()
+{
+    if (const uint64_t id = mObserver.exchange(0); id != 0)
+        PlatformEnvironment::RemoveReachabilityObserver(id);
 }
 
 void TesselNetworkReachability::check()

@@ -303,6 +303,45 @@ TEST_F(TesselNetworkTest, StatusFollowsRouteProbesAndPings)
     NotificationCenter::Default().RemoveObserver(token);
 }
 
+// Each change of the platform's reachability is announced once and runs one detection (one
+// probe); setting the same answer again is no change; a stopped component hears nothing.
+TEST_F(TesselNetworkTest, ReachabilityChangesRunADetectionEach)
+{
+    TesselNetworkImpl& network = Network(false);
+    ASSERT_TRUE(Eventually(
+        [&] { return network.getNetworkStatus() == TESSEL_NETWORK_OK && !network.isDetecting(); }));
+    int announced = 0;
+    auto token = NotificationCenter::Default().AddObserver(
+        TesselNetworkReachability::kChangeNotification, nullptr, [&](const Notification&) { ++announced; });
+    const auto probes = [&]
+    {
+        int n = 0;
+        for (const auto& request : Server().Requests())
+            n += request.path == "/" && request.method == "HEAD" ? 1 : 0;
+        return n;
+    };
+    Server().Clear();
+    Server().Control(R"({"path": "/", "body": "ok"})");
+    struct Step
+    {
+        bool up;
+        int announced;
+    } const steps[] = {{true, 1}, {true, 1}, {false, 2}, {true, 3}};
+    for (const Step& step : steps)
+    {
+        SetRoute(step.up);
+        EXPECT_EQ(announced, step.announced) << step.up;
+        ASSERT_TRUE(Eventually([&] { return probes() == step.announced && !network.isDetecting(); }))
+            << step.announced;
+    }
+    EXPECT_EQ(network.getNetworkStatus(), TESSEL_NETWORK_OK);
+
+    network.cleanup();
+    SetRoute(false);
+    EXPECT_EQ(announced, 3);
+    NotificationCenter::Default().RemoveObserver(token);
+}
+
 TEST_F(TesselNetworkTest, CleanupStopsTheThreadAndSetupDetectsAgain)
 {
     TesselNetworkImpl& network = Network();
