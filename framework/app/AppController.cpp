@@ -2,6 +2,8 @@
 
 #include "framework/app/VaskAppBase.h"
 #include "framework/app/VaskAppBridge.h"
+#include "framework/app/VaskGameCenter.h"
+#include "framework/app/VaskTracker.h"
 #include "framework/core/Win32Emulation.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/TextDrawObserver.h"
@@ -257,6 +259,8 @@ void AppController::Terminate()
     // The load finishes before anything is torn down; its activation is not needed any more.
     if (mLoadThread.joinable())
         mLoadThread.join();
+    // Launch counts still being stored are written before the process ends.
+    VaskTracker::WaitForPendingCounts();
     {
         std::lock_guard<std::mutex> lock(mMainQueueLock);
         mMainQueue.clear();
@@ -505,6 +509,13 @@ void AppController::HandleEvent(const HostEvent& event)
             mQuitRequested = true;
         else if (event.key == 'p')
             mInBackground ? Resume() : Suspend();
+        else if (event.key == 'n')
+        {
+            PlatformEnvironment::ReachabilityFlags flags =
+                PlatformEnvironment::Reachability().value_or(PlatformEnvironment::ReachabilityFlags{});
+            flags.reachable = !flags.reachable;
+            PlatformEnvironment::SetReachability(flags);
+        }
         else if (event.key == 'r' && mViewShown && mViewController)
             mViewController->RotateInterfaceTo(mViewController->InterfaceOrientation() == 3 ? 4 : 3);
         return;
@@ -654,6 +665,8 @@ void AppController::ApplicationDidBecomeActive()
     VaskAppBridge_AppBecameActive();
     StartAnimating();
     mStopAnimatingAfterRotation = false;
+    VaskTracker::appLaunched();
+    VaskGameCenter::isGameCenterAvailable();
 }
 
 void AppController::LoadGame()
@@ -734,8 +747,10 @@ void AppController::ApplicationDidEnterBackground()
 
 void AppController::ApplicationWillEnterForeground()
 {
-    if (mAppFinishedLoading && mViewShown)
-        VaskAppBridge_AppWillEnterForeground();
+    if (!mAppFinishedLoading || !mViewShown)
+        return;
+    VaskAppBridge_AppWillEnterForeground();
+    VaskTracker::appLaunched();
 }
 
 void AppController::ApplicationDidReceiveMemoryWarning()

@@ -108,7 +108,7 @@ std::string HostOptions::Usage(const std::string& program)
            "  --online                report the network as reachable (default: no network)\n"
            "  --version, --help\n"
            "keys: r turns to the other landscape orientation, p suspends and resumes,\n"
-           "      q or Escape quits; closing the window quits\n";
+           "      n switches the network on or off, q or Escape quits; closing the window quits\n";
 }
 
 HostOptions::Parse HostOptions::FromCommandLine(int argc, const char* const* argv, HostOptions& options,

@@ -569,6 +569,29 @@ TEST_F(GameRun, ServicesHearLaunchesAndTheBackground)
     }
 }
 
+// Every start counts one launch in the settings. From the fifth on, online, a day after the first
+// start and with no dialog open, the menu arms the rate invitation: a tap on the master's corner
+// then opens the prompt, which counts its showings.
+TEST_F(GameRun, LaunchesAreCountedAndTheRatePromptComesFromTheFifth)
+{
+    VaskTest::LoopbackServer server;
+    ASSERT_TRUE(server.Ok());
+    ServeServicesBackEnd(server);
+    WriteText(Path("script.txt"),
+              "300 wait-loaded\n340 down 480 320\n341 up 480 320\n380 down 40 40\n381 up 40 40\n");
+    for (int run = 1; run <= 6; ++run)
+    {
+        const char* day = run == 1 ? "2025-03-04T10:30" : "2025-03-05T11:00";
+        ASSERT_TRUE(Exited(Run("--online --services-server " + server.Url("") + " --local-time " + day +
+                               " --frames 400 --script " + Path("script.txt")),
+                           0))
+            << Output();
+        const nlohmann::json stored = Preferences();
+        EXPECT_EQ(stored.value("kVaskAppLaunchCount", 0), run);
+        EXPECT_EQ(stored.value("ShowedAppRaterCount", 0), std::max(0, run - 4)) << "run " << run;
+    }
+}
+
 TEST_F(GameRun, UnwritableScreenshotFailsTheRun)
 {
     EXPECT_TRUE(Exited(Run("--frames 2 --screenshot 1:/nonexistent-dir/x.png"), 1)) << Output();
