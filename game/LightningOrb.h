@@ -75,9 +75,6 @@ class LightningOrb
     int mPulsePeriod;        //
     int mRingInterval;       //
     std::vector<int> mRings; // updates left of each ring
-
-  private:
-    void UpdateStruck(bool inFever);
 };
 
 } // namespace Vask

@@ -9,6 +9,8 @@
 #include "game/LightningOrb.h"
 #include "game/LogicMgrLevelResults.h"
 #include "game/SoundMgr.h"
+#include "game/TonePlayer.h"
+#include "game/ToneStore.h"
 
 #include <cmath>
 
@@ -27,6 +29,10 @@ std::string PlayerName(int id, const wchar_t* english)
     const std::wstring text = gVaskAppBase != nullptr ? gVaskAppBase->mLoc.GetString(id, english) : english;
     return VaskCommon::WStringToUTF8String(text);
 }
+
+// The rules engine's rir-hit tone records: made at start-up, never filled or played.
+ToneStore gToneStore;
+TonePlayer gTonePlayer;
 
 } // namespace
 

@@ -3,6 +3,8 @@
 // request.
 
 #include "TarnLib/TarnCommon.h"
+#include "framework/app/VaskAppBase.h"
+#include "framework/core/VaskCommon.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/AIMgr.h"
 #include "game/Board.h"
@@ -284,8 +286,10 @@ void LogicMgr::ShowOneBallHint()
         Gun* gun = GetGun();
         const float x = gun != nullptr ? gun->mCenterX : 0;
         const float y = gun != nullptr ? gun->mCenterY : 0;
-        FloatingText* text =
-            AddStandardText("You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^", x, y + 130, 6);
+        const wchar_t* english = L"You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^";
+        const std::wstring hint =
+            gVaskAppBase != nullptr ? gVaskAppBase->mLoc.GetString(kHintStringId, english) : english;
+        FloatingText* text = AddStandardText(VaskCommon::WStringToUTF8String(hint), x, y + 130, 6);
         text->mColor = 0xFFFFFF;
         text->mVelY = 0;
         text->mDuration = kHintDuration;

@@ -56,7 +56,6 @@ class VaskApp : public VaskAppBase
 // the loading thread's groups, moves between screens, and shuts everything down in order.
 //
 // Operations the board and the later screens call are virtual so that a test can watch them.
-// Those of screens and dialogs that are not built yet answer "nothing to do" (see each one).
 class SkelvanderApp : public VaskApp, public NotificationListener
 {
   public:
@@ -349,7 +348,7 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     int mRestoreGameLevelPack = 0;
     std::string mReplayFileName;
     Board* mBoard = nullptr; // the play screen of the current game
-    // The top-level screens, at most one of each. Screens not built yet are plain widgets here.
+    // The top-level screens, at most one of each.
     Widget* mHelpScreen = nullptr;
     Widget* mLevelScreen = nullptr;
     LoadingScreen* mLoadingScreen = nullptr;

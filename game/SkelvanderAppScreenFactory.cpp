@@ -1,11 +1,9 @@
-// The one place that names the classes of the application's top-level screens. A screen whose
-// class is not built yet is a PendingScreen that leads on where that screen would.
+// The one place that names the classes of the application's top-level screens.
 #include "game/AdventureScreen.h"
 #include "game/CreditsScreen.h"
 #include "game/HelpScreen.h"
 #include "game/LevelScreen.h"
 #include "game/MoreGamesScreen.h"
-#include "game/PendingScreen.h"
 #include "game/ProgressScreen.h"
 #include "game/SkelvanderApp.h"
 #include "game/StoryScreen.h"
@@ -16,41 +14,33 @@
 namespace Vask
 {
 
-namespace
-{
-
-// Titles of the pending screens, by AppScreen.
-const wchar_t* const kPendingTitles[] = {
-    L"Story",       L"Progress", L"Level Select", L"Challenges",       L"Adventure Statistics",
-    L"Trophy Room", L"Credits",  L"More Games",   L"Update Available", L"Help",
-};
-
-} // namespace
-
 Widget* SkelvanderApp::NewScreen(AppScreen kind, int a, int b)
 {
-    // Built screens, constructed with the show operation's flags.
-    if (kind == AppScreen::Story)
+    // Each screen is constructed with the show operation's flags.
+    switch (kind)
+    {
+    case AppScreen::Story:
         return new StoryScreen(this, a != 0, b != 0);
-    if (kind == AppScreen::Level)
+    case AppScreen::Level:
         return new LevelScreen(this, a != 0, b != 0);
-    if (kind == AppScreen::Trophy)
+    case AppScreen::Trophy:
         return new TrophyScreen(this, a != 0);
-    if (kind == AppScreen::Help)
+    case AppScreen::Help:
         return new HelpScreen(this);
-    if (kind == AppScreen::Adventure)
+    case AppScreen::Adventure:
         return new AdventureScreen(this, a != 0);
-    if (kind == AppScreen::TrophyRoom)
+    case AppScreen::TrophyRoom:
         return new TrophyRoom(this, TrophyRoom::DESTINATION(a));
-    if (kind == AppScreen::MoreGames)
+    case AppScreen::MoreGames:
         return new MoreGamesScreen(this);
-    if (kind == AppScreen::UpdateAvailible)
+    case AppScreen::UpdateAvailible:
         return new UpdateAvailibleScreen(this);
-    if (kind == AppScreen::Credits)
+    case AppScreen::Credits:
         return new CreditsScreen(this);
-    if (kind == AppScreen::Progress)
+    case AppScreen::Progress:
         return new ProgressScreen(this, ProgressScreen::ECloseTo(a));
-    return new PendingScreen(kPendingTitles[int(kind)], [this] { DoToMenu(); });
+    }
+    return nullptr;
 }
 
 } // namespace Vask

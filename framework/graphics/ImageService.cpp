@@ -162,7 +162,7 @@ DDImage* ImageService::MakeImage(uint32_t* pixels, int width, int height, PixelF
     const int textureFormat = format == 0 ? int(PixelFormat_RGBA8888) : int(format);
     if (!ConvertPixels(pixels, count, textureFormat))
     {
-        printf("ImageService::LoadImage - unsupported pixel format for %s\n", name.c_str());
+        printf("VaskAppBase::GetImage - unsupported pixel format for %s\n", name.c_str());
         return nullptr;
     }
     return new DDImage(PixelFormat(textureFormat), width, height, pixels);

@@ -48,6 +48,11 @@ std::pair<int, int> IndicatorSpan(int track, int viewport, int content, float of
 
 } // namespace
 
+int ticksForSeconds(float seconds)
+{
+    return int(100.0f * seconds);
+}
+
 ScrollWidget::ScrollWidget()
 {
     Init(nullptr);

@@ -15,6 +15,9 @@ class PageControl;
 class ProxyWidget;
 class ScrollWidgetListener;
 
+// A duration in update steps (100 a second), truncated toward zero.
+int ticksForSeconds(float seconds);
+
 // A viewport on one larger client widget that the finger drags, with momentum, rubber-band edges,
 // paging, animated scrolling and fading scroll indicators. It takes every touch over its client
 // and decides whether the finger drags (scrolls) or taps (goes to the control under it).

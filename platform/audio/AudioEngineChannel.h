@@ -58,7 +58,6 @@ class AudioEngineChannel
     int32_t Input(uint32_t* ioPackets, const void** data);
     void Lock();
     void Unlock() { mLock.store(false, std::memory_order_release); }
-    void ApplyRate();
 
     AudioMixer* mMixer;
     int mIndex;

@@ -499,6 +499,18 @@ std::string TextOf(Vask::Board& board, int id)
     return joined;
 }
 
+// A press of a brand-new player during the shot shows the one-ball hint in the player's language.
+TEST_F(TurnFixture, OneBallHintIsTheLocalisedString)
+{
+    Start("set level none\n");
+    LogicMgr& rules = Rules();
+    rules.SetState(Vask::LOGIC_SHOT);
+    App().mLoc.SetString(554, L"Nur ^00FF00^eine Kugel^oldclr^!", true);
+    rules.MouseDown(0, 0, 1, false, false);
+    ASSERT_NE(rules.mTurnTextId, 0);
+    EXPECT_EQ(TextOf(GetBoard(), rules.mTurnTextId), "Nur ^00FF00^eine Kugel^oldclr^!");
+}
+
 TEST_F(TurnFixture, TurnAnnouncementNamesTheBallsLeft)
 {
     Start("set level none\n");

@@ -63,7 +63,10 @@ TEST_F(ImageServiceTest, DecodedImagesArePremultipliedAndConverted)
         EXPECT_EQ(c.format == 0 ? 1 : c.format, image->mPixelFormat);
         EXPECT_TRUE(Near(ReadPixel(image.get(), 1, 2), c.expected, c.tolerance));
     }
+    testing::internal::CaptureStdout();
     EXPECT_FALSE(mService.LoadImage((mDir / "glow.png").string(), PixelFormat(5)));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "VaskAppBase::GetImage - unsupported pixel format for " + (mDir / "glow.png").string() + "\n");
     EXPECT_FALSE(mService.LoadImage((mDir / "none.png").string(), PixelFormat(0)));
 }
 

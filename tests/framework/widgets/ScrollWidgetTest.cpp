@@ -199,3 +199,14 @@ TEST_F(Scrolling, RectIntoViewMovesOnlyAsFarAsNeeded)
     EXPECT_EQ(scroll->mScrollOffset.y, -20.0f) << "not while a finger is down";
     Send("up", 100, 50, 1.1);
 }
+
+TEST(ScrollTicks, SecondsBecomeHundredthsTruncatedTowardZero)
+{
+    const struct
+    {
+        float seconds;
+        int ticks;
+    } cases[] = {{0.0f, 0}, {1.0f, 100}, {0.25f, 25}, {0.019f, 1}, {0.009f, 0}, {-0.019f, -1}, {2.5f, 250}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ticksForSeconds(c.seconds), c.ticks) << c.seconds;
+}
