@@ -2,7 +2,8 @@
 #                  [NETWORK online|offline] [DISPLAYS WxH...] [SETTINGS key:min:max...]
 #                  [PRESETS key:value...] [EXPECT_LOG text...] [LABEL label] [AFTER test]
 #                  [DAMAGE file...] [EXPECT_FILES file...] [EXPECT_EMPTY folder...] [XVFB]
-#                  [EXPECT_WIDE_STRINGS file:text...] [NO_TEXT_CHECK_AT WxH...])
+#                  [EXPECT_WIDE_STRINGS file:text...] [NO_TEXT_CHECK_AT WxH...]
+#                  [MAX_PEAK_DBFS decibels])
 # Adds one CTest per display size (480x320, 960x640 and 1024x768 unless DISPLAYS says otherwise),
 # named NAME/WxH: the game runs headless with the script (touches in 480x320 pixels) over a
 # documents folder holding the profile, and the probes are checked in its screenshots. Each run
@@ -19,9 +20,10 @@
 # a weekday morning, so no run depends on the hour it is made at. Each file of
 # EXPECT_WIDE_STRINGS must hold its text as the game's serialiser writes a wide string. Every
 # text drawn in a probed frame must lie within the box it is drawn in (screentest --check-text),
-# except at the display sizes NO_TEXT_CHECK_AT names.
+# except at the display sizes NO_TEXT_CHECK_AT names. With MAX_PEAK_DBFS the game's sound is
+# recorded (SDL's disk audio driver) and no sample of it may pass that level.
 function(vask_screen_test name)
-  cmake_parse_arguments(ST "XVFB" "SCRIPT;PROBES;PROFILE;LOCAL_TIME;LABEL;NETWORK;AFTER"
+  cmake_parse_arguments(ST "XVFB" "SCRIPT;PROBES;PROFILE;LOCAL_TIME;LABEL;NETWORK;AFTER;MAX_PEAK_DBFS"
     "DISPLAYS;SETTINGS;EXPECT_LOG;PRESETS;DAMAGE;EXPECT_FILES;EXPECT_EMPTY;EXPECT_WIDE_STRINGS;NO_TEXT_CHECK_AT"
     ${ARGN})
   if(NOT ST_LABEL)
@@ -68,6 +70,9 @@ function(vask_screen_test name)
     endforeach()
     if(ST_XVFB)
       list(APPEND args --xvfb ${VASK_XVFB_RUN})
+    endif()
+    if(DEFINED ST_MAX_PEAK_DBFS)
+      list(APPEND args --max-peak-dbfs ${ST_MAX_PEAK_DBFS})
     endif()
     if(NOT display IN_LIST ST_NO_TEXT_CHECK_AT)
       list(APPEND args --check-text)

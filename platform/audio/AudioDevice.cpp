@@ -11,6 +11,7 @@ void AudioDevice::SetFormat(double sampleRate, uint32_t maxFrames)
     std::lock_guard<std::mutex> lock(mRenderMutex);
     mSampleRate = sampleRate;
     mMaxFrames = maxFrames;
+    mLimiter = PeakLimiter(sampleRate);
 }
 
 void AudioDevice::Attach(AudioRenderSource* source)
@@ -61,6 +62,7 @@ void AudioDevice::Pull(float* out, uint32_t frames)
             source->RenderInto(out + size_t(done) * 2, piece);
         done += piece;
     }
+    mLimiter.Process(out, frames);
 }
 
 bool AudioDevice::DeliverRequested()

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioNotificationClient.h"
 #include "platform/audio/AudioRenderSource.h"
+#include "platform/audio/PeakLimiter.h"
 
 #include <atomic>
 #include <cstdint>
@@ -12,9 +13,10 @@ namespace Vask
 {
 
 // An audio output: every render cycle it sums its attached sources into interleaved stereo
-// float frames. Sources may attach and detach at any time from any thread but the render
-// thread; once Detach returns, the source is not being rendered and will not be again.
-// Notification clients get their notifications delivered off the render thread.
+// float frames, limited so no sample passes -1 dBFS however many sounds play at once. Sources may attach and
+// detach at any time from any thread but the render thread; once Detach returns, the source is not being
+// rendered and will not be again. Notification clients get their notifications delivered off the render
+// thread.
 class AudioDevice
 {
   public:
@@ -38,7 +40,10 @@ class AudioDevice
     void RequestNotifications();
 
   protected:
-    AudioDevice(double sampleRate, uint32_t maxFrames) : mSampleRate(sampleRate), mMaxFrames(maxFrames) {}
+    AudioDevice(double sampleRate, uint32_t maxFrames)
+        : mSampleRate(sampleRate), mMaxFrames(maxFrames), mLimiter(sampleRate)
+    {
+    }
     void SetFormat(double sampleRate, uint32_t maxFrames);
 
     // One render cycle into out (any number of frames, rendered in pieces of GetMaxFrames).
@@ -53,6 +58,7 @@ class AudioDevice
     uint32_t mMaxFrames;
     std::mutex mRenderMutex; // held through each render cycle
     std::vector<AudioRenderSource*> mSources;
+    PeakLimiter mLimiter;    // on the sum of the sources, under mRenderMutex
     std::mutex mClientMutex; // held while notifications are delivered
     std::vector<AudioNotificationClient*> mClients;
     std::atomic<bool> mRequested{false};

@@ -5,7 +5,7 @@
 //              [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--start-from PLAYER]
 //              [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...
 //              [--preset KEY:VALUE]... [--network online|offline] [--xvfb XVFB_RUN]
-//              [--expect-wide-string FILE:TEXT]... [--check-text]
+//              [--expect-wide-string FILE:TEXT]... [--check-text] [--max-peak-dbfs DB]
 //
 // Makes a fresh player folder (config, documents, caches and an empty HOME) in DIR (default: a
 // new temporary folder), a copy of an earlier run's PLAYER folder with --start-from (a restart),
@@ -22,7 +22,9 @@
 // writes a wide string. With --check-text every text drawn in a probed frame must lie within the
 // box it is drawn in (the clip of the widget drawing it) and must not be hidden by art drawn over
 // it later in the frame: each one reaching past its box or covered is a failure naming the text,
-// the frame and the display (and the art). Exit status 0 when every check holds, 1 when one
+// the frame and the display (and the art). With --max-peak-dbfs the game plays its sound into a
+// file through SDL's disk audio driver, and the loudest sample of that recording must not pass DB
+// decibels of full scale. Exit status 0 when every check holds, 1 when one
 // fails, 2 for bad usage.
 #include "ProbeFile.h"
 #include "platform/CommandLineHelp.h"
@@ -30,6 +32,8 @@
 #include <nlohmann/json.hpp>
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +78,8 @@ struct Options
     std::vector<std::pair<std::string, std::string>> expectedWideStrings; // file, text
     std::vector<std::pair<std::string, int>> presets;
     bool checkText = false;
+    bool checkPeak = false;
+    double maxPeakDb = 0.0;
 };
 
 // "KEY:MIN:MAX"; false when malformed.
@@ -271,6 +277,40 @@ int CheckTexts(const std::string& report, const std::string& display)
     return failures;
 }
 
+// Checks the loudest sample of the game's sound, recorded as interleaved 32-bit float samples in
+// the machine's byte order; prints one line and returns the failures.
+int CheckPeak(const std::string& recording, double maxDb)
+{
+    std::ifstream in(recording, std::ios::binary);
+    float peak = 0.0f;
+    long long samples = 0, over = 0;
+    const float limit = float(std::pow(10.0, maxDb / 20.0));
+    float block[4096];
+    while (in)
+    {
+        in.read(reinterpret_cast<char*>(block), sizeof block);
+        const long long count = in.gcount() / long(sizeof(float));
+        for (long long i = 0; i < count; ++i)
+        {
+            const float v = std::fabs(block[i]);
+            peak = std::max(peak, v);
+            over += v > limit ? 1 : 0;
+        }
+        samples += count;
+    }
+    if (samples == 0)
+    {
+        std::printf("sound recording %s empty or missing: FAILED\n", recording.c_str());
+        return 1;
+    }
+    const double peakDb = peak > 0.0f ? 20.0 * std::log10(double(peak)) : -999.0;
+    // A hundredth of a decibel allows for the rounding of the limit itself.
+    const bool ok = peakDb <= maxDb + 0.01;
+    std::printf("sound peak %.2f dBFS over %lld samples (at most %.2f), %lld samples above it %s\n", peakDb,
+                samples, maxDb, over, ok ? "ok" : "FAILED");
+    return ok ? 0 : 1;
+}
+
 // Runs a program with extra environment, its output into log; its exit status, or -1.
 int Run(std::vector<std::string> args, const std::vector<std::pair<std::string, std::string>>& env,
         const std::string& log)
@@ -325,7 +365,7 @@ const char kUsage[] =
     "                  [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--start-from PLAYER]\n"
     "                  [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...\n"
     "                  [--preset KEY:VALUE]... [--network online|offline] [--xvfb XVFB_RUN]\n"
-    "                  [--expect-wide-string FILE:TEXT]... [--check-text]\n";
+    "                  [--expect-wide-string FILE:TEXT]... [--check-text] [--max-peak-dbfs DB]\n";
 
 int Usage()
 {
@@ -393,6 +433,14 @@ int main(int argc, char** argv)
             if (!ParsePreset(value, preset.first, preset.second))
                 return Usage();
             o.presets.push_back(preset);
+        }
+        else if (flag == "--max-peak-dbfs")
+        {
+            char* end = nullptr;
+            o.maxPeakDb = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0')
+                return Usage();
+            o.checkPeak = true;
         }
         else if (flag == "--setting")
         {
@@ -515,13 +563,19 @@ int main(int argc, char** argv)
         args.push_back("--screenshot");
         args.push_back(std::to_string(frame) + ":" + shotOf(frame));
     }
-    const int status = Run(args,
-                           {{"XDG_CONFIG_HOME", (player / "config").string()},
-                            {"XDG_DATA_HOME", (player / "data").string()},
-                            {"XDG_CACHE_HOME", (player / "cache").string()},
-                            {"HOME", (player / "home").string()},
-                            {"SDL_AUDIODRIVER", "dummy"}},
-                           log);
+    const std::string recording = (out / "sound.f32").string();
+    fs::remove(recording, ec);
+    std::vector<std::pair<std::string, std::string>> env = {{"XDG_CONFIG_HOME", (player / "config").string()},
+                                                            {"XDG_DATA_HOME", (player / "data").string()},
+                                                            {"XDG_CACHE_HOME", (player / "cache").string()},
+                                                            {"HOME", (player / "home").string()},
+                                                            {"SDL_AUDIODRIVER", "dummy"}};
+    if (o.checkPeak)
+    {
+        env.back().second = "disk";
+        env.emplace_back("SDL_DISKAUDIOFILE", recording);
+    }
+    const int status = Run(args, env, log);
     if (status != 0)
     {
         std::fprintf(stderr, "screentest: the game ended with status %d (see %s)\n", status, log.c_str());
@@ -557,6 +611,8 @@ int main(int argc, char** argv)
     failures += CheckWideStrings(o, player);
     if (o.checkText)
         failures += CheckTexts(textReport, o.display);
+    if (o.checkPeak)
+        failures += CheckPeak(recording, o.maxPeakDb);
     std::printf("screenshots and the game's output are in %s\n", out.c_str());
     return failures == 0 ? 0 : 1;
 }
