@@ -367,7 +367,9 @@ class Board : public Widget, public ButtonListener
     std::unique_ptr<DataWriter> mLiveSyncPoint;            // the live game while a replay plays
     ObjectList mObjects;                                   // every field object, in drawing and update order
     BallList mBalls;                                       // balls in play, each also in mObjects
-    const TRect<int> mFieldRect{75, 40, 650, 560};         // the field within the board, board units
+    static constexpr int kFieldWidth = 650;                // the field's size, board units
+    static constexpr int kFieldHeight = 560;
+    const TRect<int> mFieldRect{75, 40, kFieldWidth, kFieldHeight}; // the field within the board, board units
     int mPauseCount = 0;
     int mPauseFade = 0; // 0..10
     int mResumeUpdateCnt = 0;

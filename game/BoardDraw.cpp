@@ -23,6 +23,7 @@
 #include "game/SkelvanderApp.h"
 #include "game/SlotMachineDialog.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -144,10 +145,12 @@ void Board::DrawShadow(Graphics* g)
 
 void Board::DrawFrameOnly(Graphics* g, Graphics* field, bool masters)
 {
-    DrawDialogFill(g,
-                   TRect<int>(BOARD_CHAR_DIALOG_FILL_X, BOARD_CHAR_DIALOG_FILL_Y, BOARD_CHAR_DIALOG_FILL_W,
-                              BOARD_CHAR_DIALOG_FILL_H),
-                   kFillBody.ToInt(), kFillStripe.ToInt());
+    // The fill stops at the fever meter's left edge, so the meter's lights never stand on it.
+    const int fillW =
+        std::min(BOARD_CHAR_DIALOG_FILL_W, INTERFACE_MGR_FEVER_LIGHTS_MULT_X - BOARD_CHAR_DIALOG_FILL_X);
+    DrawDialogFill(
+        g, TRect<int>(BOARD_CHAR_DIALOG_FILL_X, BOARD_CHAR_DIALOG_FILL_Y, fillW, BOARD_CHAR_DIALOG_FILL_H),
+        kFillBody.ToInt(), kFillStripe.ToInt());
     DrawShadow(g);
     if (masters)
     {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 namespace Vask
 {
@@ -33,6 +34,36 @@ int R(int n)
 float Jitter()
 {
     return 1.0f - float(R(200)) / 100.0f;
+}
+
+// The part of a convex polygon between the columns left and right, its texture coordinates
+// carried along the cut edges.
+std::vector<TriVertex> ClipToColumns(const std::vector<TriVertex>& polygon, float left, float right)
+{
+    std::vector<TriVertex> out = polygon;
+    for (const float side : {-1.0f, 1.0f})
+    {
+        const float edge = side < 0.0f ? left : right;
+        // Positive inside: x >= left, or x <= right.
+        const auto inside = [&](const TriVertex& p) { return side < 0.0f ? p.x - edge : edge - p.x; };
+        std::vector<TriVertex> in;
+        in.swap(out);
+        for (size_t i = 0; i < in.size(); ++i)
+        {
+            const TriVertex& a = in[i];
+            const TriVertex& b = in[(i + 1) % in.size()];
+            const float da = inside(a), db = inside(b);
+            if (da >= 0.0f)
+                out.push_back(a);
+            if ((da >= 0.0f) != (db >= 0.0f))
+            {
+                const float t = da / (da - db);
+                out.emplace_back(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t,
+                                 a.v + (b.v - a.v) * t, a.color);
+            }
+        }
+    }
+    return out;
 }
 
 float Length(float x, float y)
@@ -382,6 +413,8 @@ void Effect::DrawFeverRainbow(Graphics* g)
         rx -= band;
         ry -= band;
     }
+    // The arc is seen through the field only: the frame's sides are not its sky.
+    const float fieldRight = float(Board::kFieldWidth) * s;
     int start, end;
     RainbowSpan(mFrame, mDuration, kPoints, start, end);
     const float u = (float((mFrame / 2) % 50) + 0.5f) / 50.0f;
@@ -408,8 +441,9 @@ void Effect::DrawFeverRainbow(Graphics* g)
         g->SetColor(Color(0xFFFFFF, std::clamp(a, 0, 255)));
         const TriVertex o0(outer0[0], outer0[1], u, 0.0f), o1(outer1[0], outer1[1], u, 0.0f);
         const TriVertex i0(inner0[0], inner0[1], u, 1.0f), i1(inner1[0], inner1[1], u, 1.0f);
-        g->DrawTriangleTex(image, o0, i0, o1);
-        g->DrawTriangleTex(image, i0, o1, i1);
+        const std::vector<TriVertex> piece = ClipToColumns({o0, o1, i1, i0}, 0.0f, fieldRight);
+        for (size_t k = 2; k < piece.size(); ++k)
+            g->DrawTriangleTex(image, piece[0], piece[k - 1], piece[k]);
     }
     ES::Finish(g);
 }

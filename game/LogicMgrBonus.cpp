@@ -82,8 +82,8 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
                                              static_cast<float>(x), static_cast<float>(y), -1);
         // Centred on the ball tube at the screen's left edge, a wide text keeps its first
         // character on the screen.
-        const float halfWidth = static_cast<float>(text->mDisplayWidth) / 2.0f * 600.0f /
-                                static_cast<float>(gPhysicalDisplayHeight);
+        const float halfWidth =
+            static_cast<float>(text->mDisplayWidth) / 2.0f * 600.0f / static_cast<float>(gBoardDisplayHeight);
         text->mX = std::max(text->mX, halfWidth - static_cast<float>(mBoard->mFieldRect.mX));
         text->mDuration = kBallBonusTextDuration;
         text->mFadeOutFrames = 10;

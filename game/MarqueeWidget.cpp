@@ -7,6 +7,8 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/RunNotingFont.h"
 
+#include <algorithm>
+
 namespace Vask
 {
 
@@ -118,8 +120,11 @@ void MarqueeWidget::Draw(Graphics* g)
         return;
     const int y = mTotalHeight - mTextImage->GetHeight();
     const TRect<int> box = g->mClipRect;
-    g->mClipRect.mY = BOARD_SCORE_POD_Y + BOARD_SCORE_POD_CLIP_OFFSET_Y;
     const int left = int(g->mTransX), top = int(g->mTransY);
+    // The clip starts just inside the pod's top, wherever the board stands on the screen.
+    const int clipTop = std::max(box.mY, top + BOARD_SCORE_POD_CLIP_OFFSET_Y);
+    g->mClipRect.mY = clipTop;
+    g->mClipRect.mHeight = std::max(0, box.mY + box.mHeight - clipTop);
     if (mTotalHeight > mHeight)
     {
         g->Translate(0, -mScrollPos);

@@ -1244,6 +1244,21 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
 {
     if (DrawMenuCel(cr, s, a) || DrawSpinCel(cr, a) || DrawLoadingCel(cr, s, a))
         return;
+    const bool margins = s.art == Art::Gem || s.art == Art::Medal || s.art == Art::Label;
+    if (margins && (s.marginX > 0 || s.marginRight > 0 || s.marginTop > 0))
+    {
+        // The picture in the columns and rows between the clear margins.
+        ArtStyle inner = s;
+        inner.marginX = inner.marginRight = inner.marginTop = 0;
+        CelArgs narrower = a;
+        narrower.w = a.w - s.marginX - s.marginRight;
+        narrower.h = a.h - s.marginTop;
+        cairo_save(cr);
+        cairo_translate(cr, s.marginX, s.marginTop);
+        DrawCel(cr, inner, narrower);
+        cairo_restore(cr);
+        return;
+    }
     const double w = a.w, h = a.h, m = std::min(w, h);
     const Rgb c = Hex(s.colour), c2 = Hex(s.colour2);
     const double phase = a.cels > 1 ? double(a.cel) / a.cels : 0.0;
@@ -1882,6 +1897,31 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         Set(cr, c);
         cairo_set_line_width(cr, t);
         cairo_stroke(cr);
+        break;
+    }
+    case Art::FeverMark:
+    {
+        // A ring around one light of the fever meter (18x8: the light 14x7 two columns in), or,
+        // for the lit marks, a bright inlay over the light's middle; warmer from cel to cel.
+        static const uint32_t tones[] = {0xffd060, 0xffa040, 0xff7040, 0xff4070};
+        const Rgb tone = Mix(Hex(tones[a.cel % 4]), c, 0.35);
+        if (a.name.find("LITES") != std::string::npos)
+        {
+            Glow(cr, w / 2, h / 2, w * 0.6, h * 0.9, Light(tone, 0.6), 0.9);
+            RoundRect(cr, 0.5, 0.5, w - 1, h - 1, (h - 1) * 0.5);
+            Set(cr, Light(tone, 0.75), 0.55);
+            cairo_fill(cr);
+        }
+        else
+        {
+            RoundRect(cr, 0.6, 0.35, w - 1.2, h - 0.7, (h - 0.7) * 0.5);
+            Set(cr, Dark(tone, 0.35));
+            cairo_set_line_width(cr, 1.1);
+            cairo_stroke_preserve(cr);
+            Set(cr, tone);
+            cairo_set_line_width(cr, 0.6);
+            cairo_stroke(cr);
+        }
         break;
     }
     case Art::Meter:

@@ -57,6 +57,7 @@ enum class Art
     Ghost,
     Bolt,            // lightning
     Meter,           // level meter: cels fill up
+    FeverMark,       // a multiplier's mark on the fever meter: a ring round its light, or its lit inlay
     Pillar,          // side column of the in-game frame: bevelled, riveted, with an inset panel
     Plate,           // backing plate with an arch (behind the launcher)
     Sun,             // glowing disc; a face when the name says HEAD
@@ -85,8 +86,9 @@ struct ArtStyle
     int rows = 1;
     double fillAlpha = 1.0; // opacity of a panel's middle
     bool letters = false;   // a label with one letter per cel
-    int marginX = 0;        // clear columns on each side of a button face, left of a frame
-    int marginRight = 0;    // clear columns right of a frame
+    int marginX = 0;        // clear columns on each side of a button face, left of a frame, gem or medal
+    int marginRight = 0;    // clear columns right of a frame, gem or medal
+    int marginTop = 0;      // clear rows above a label
     int variant = 0;        // the last number in the name (peg colour, mark shape)
 };
 

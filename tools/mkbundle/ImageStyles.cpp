@@ -29,6 +29,7 @@ struct StyleRow
     bool letters = false;
     int marginX = 0;
     int marginRight = -1;
+    int marginTop = 0;
 };
 
 // Peg colours by index: blue, orange, purple, green, red, yellow, cyan, pink.
@@ -108,12 +109,18 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_STREAK", Art::Effect, 8, 48, 0xffffff, 0, ""},
         {"IMAGE_YINYANG", Art::YinYang, 20, 20, 0x202020, 0xf8f8f8, ""},
         // Texts of the fever and bonus displays
-        {"IMAGE_BONUS_0*LIGHT", Art::Label, 80, 22, 0xfff27a, 0xa04a10, ""},
-        {"IMAGE_BONUS_*", Art::Label, 80, 22, 0xc8a040, 0x402810, ""},
+        // The buckets' values stand about 68 pixels apart, over the bottom rail: narrow and
+        // short enough to stay apart and whole.
+        {"IMAGE_BONUS_0*LIGHT", Art::Label, 60, 16, 0xfff27a, 0xa04a10, ""},
+        {"IMAGE_BONUS_*", Art::Label, 60, 16, 0xc8a040, 0x402810, ""},
         {"IMAGE_XFEVERGLOW", Art::Glow, 40, 40, 0xff9ad8, 0, ""},
         {"IMAGE_XFEVER", Art::Label, 28, 32, 0xffe040, 0xc02a6a, "ULTRAEXMFV", 1, 1, 1.0, true},
-        {"IMAGE_FEVERSCORETOP", Art::Label, 240, 28, 0xfff27a, 0x802060, "FEVER SCORE"},
-        {"IMAGE_FEVERSCORE", Art::Panel, 240, 80, 0x602080, 0xffd040, "", 1, 1, 0.85},
+        // The fever score's panel hangs from under the master's window (y 56) down past the
+        // score's line (y 159 to 175); its title, drawn from the same top, stands in its lower
+        // part, clear of the launcher that hangs over the panel's top.
+        {"IMAGE_FEVERSCORETOP", Art::Label, 240, 74, 0xfff27a, 0x802060, "FEVER SCORE", 1, 1, 1.0, false, 0,
+         0, 44},
+        {"IMAGE_FEVERSCORE", Art::Panel, 240, 144, 0x602080, 0xffd040, "", 1, 1, 0.85},
         {"IMAGE_FEVERCAM", Art::Label, 96, 20, 0xffffff, 0x802060, "FEVER CAM"},
         {"IMAGE_ZOOMCAM_RIGHT", Art::Label, 96, 20, 0xffffff, 0x204080, "ZOOM CAM"},
         {"IMAGE_ZOOMCAM", Art::Label, 96, 20, 0xffffff, 0x204080, "ZOOM CAM"},
@@ -141,8 +148,10 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_INT_FBPOINTS", Art::Label, 64, 16, 0xfff27a, 0x603020, "POINTS"},
         {"IMAGE_INT_FBGLOW", Art::Glow, 48, 48, 0xfff0a0, 0, ""},
         {"IMAGE_INT_FBLIGHTUP", Art::Glow, 64, 16, 0xfff27a, 0, ""},
-        {"IMAGE_INT_FEVERBARLITES", Art::Meter, 12, 40, 0xff6ab0, 0, ""},
-        {"IMAGE_INT_FEVERBARS", Art::Meter, 12, 40, 0xa03a80, 0, ""},
+        // The four multipliers' marks, each at the light that reaches it: a ring 2 pixels left
+        // of the lights' column, and its lit inlay 4 pixels right of the ring and 1 down.
+        {"IMAGE_INT_FEVERBARLITES", Art::FeverMark, 10, 5, 0xfff0f8, 0, "", 4, 1},
+        {"IMAGE_INT_FEVERBARS", Art::FeverMark, 18, 8, 0xffe0a0, 0, "", 4, 1},
         {"IMAGE_INT_FEVERGLOW*", Art::Glow, 24, 24, 0xff8ad0, 0, ""},
         {"IMAGE_INT_FEVERMETERBOTTOM", Art::Gem, 24, 16, 0x6a4a90, 0, ""},
         {"IMAGE_INT_FEVERMETERTOP", Art::Gem, 24, 16, 0x6a4a90, 0, ""},
@@ -157,15 +166,18 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_INT_FREEBALLMETER", Art::Meter, 10, 60, 0x4ac8ff, 0, ""},
         {"IMAGE_INT_PLUNGER", Art::Bar, 12, 40, 0xc8ccd8, 0, ""},
         {"IMAGE_INT_SCOREHILIGHT", Art::Glow, 89, 16, 0xfff0a0, 0, ""},
-        {"IMAGE_IP_BALL_METER_*", Art::Gem, 20, 12, 0x5a6a80, 0, ""},
-        {"IMAGE_IP_BALLOTRON_BADGE", Art::Medal, 24, 24, 0x4a8ad0, 0, ""},
+        // The tube's pieces are drawn 5 pixels left of the screen: their pictures start right of
+        // that margin, so they stand whole at the edge.
+        {"IMAGE_IP_BALL_METER_*", Art::Gem, 20, 12, 0x5a6a80, 0, "", 1, 1, 1.0, false, 5, 0},
+        {"IMAGE_IP_BALLOTRON_BADGE", Art::Medal, 24, 24, 0x4a8ad0, 0, "", 1, 1, 1.0, false, 5, 0},
         {"IMAGE_IP_FEVERMETER_BADGE", Art::Medal, 24, 24, 0xe04aa0, 0, ""},
         {"IMAGE_IP_FFWD_GLOW_BUTTON", Art::Glow, 52, 32, 0x9ae0ff, 0, ""},
         {"IMAGE_IP_FFWD_BUTTON", Art::IconButton, 32, 32, 0x3a7ad0, 0, ""},
         {"IMAGE_FFWD_BACKING", Art::Panel, 48, 48, 0x203050, 0x6a8ab0, "", 1, 1, 0.8},
         // The camera button fills the corner below the fever meter, left of the right window.
         {"IMAGE_IP_INSTANTREPLAY", Art::IconButton, 44, 40, 0x3a7ad0, 0, ""},
-        {"IMAGE_IP_MENU", Art::Button, 56, 24, 0x3a7ad0, 0, "MENU"},
+        // Drawn 3 pixels left of the screen: its face starts right of that margin.
+        {"IMAGE_IP_MENU", Art::Button, 56, 24, 0x3a7ad0, 0, "MENU", 1, 1, 1.0, false, 3},
         {"IMAGE_IP_PLAYBUTTON", Art::IconButton, 32, 32, 0x3ab04a, 0, ""},
         {"IMAGE_IP_SAVEBUTTON", Art::IconButton, 32, 32, 0x3a7ad0, 0, ""},
         {"IMAGE_IP_STOPBUTTON", Art::IconButton, 32, 32, 0xd04a3a, 0, ""},
@@ -175,14 +187,15 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_IP_SHOOTER", Art::Bar, 34, 32, 0x9aa4b8, 0, "", 1, 3},
         {"IMAGE_IP*_SHOOTERBACK", Art::Plate, 80, 56, kTheme, 0, ""},
         {"IMAGE_IP*_LEFT_HANDED_BAR", Art::Pillar, 53, 320, kTheme, 0, ""},
-        {"IMAGE_IP*_LEFT_BAR", Art::Pillar, 53, 320, kTheme, 0, ""},
-        {"IMAGE_IP*_RIGHT_BAR", Art::Pillar, 16, 320, kTheme, 0, ""},
+        // The side bars fill the 44-pixel gutters of the wide display.
+        {"IMAGE_IP*_LEFT_BAR", Art::Pillar, 44, 320, kTheme, 0, ""},
+        {"IMAGE_IP*_RIGHT_BAR", Art::Pillar, 44, 320, kTheme, 0, ""},
         // The score pods: drawn right of the ball tube's frame and left of the fever meter's,
         // each window frames its marquee (67..156 and 267..356 on the board) 4 pixels out.
         {"IMAGE_IP*_LEFT_WINDOW_FRAME", Art::Frame, 126, 24, kTheme, 0, "", 1, 1, 1.0, false, 28, 1},
         {"IMAGE_IP*_RIGHT_WINDOW_FRAME", Art::Frame, 140, 24, kTheme, 0, "", 1, 1, 1.0, false, 0, 43},
         {"IMAGE_IP*_WHEEL_FRAME", Art::Frame, 53, 248, kTheme, 0, ""},
-        {"IMAGE_IP*_BALLOFRAME", Art::Frame, 40, 120, kTheme, 0, ""},
+        {"IMAGE_IP*_BALLOFRAME", Art::Frame, 40, 120, kTheme, 0, "", 1, 1, 1.0, false, 5, 0},
         {"IMAGE_IP*_FEVERMETER_FRAME", Art::Frame, 24, 200, kTheme, 0, ""},
         // The frame's bottom rail: drawn turned a quarter, from the tube frame's right edge to the
         // fever frame along the bottom edge, below the menu and camera buttons.
@@ -502,6 +515,7 @@ ArtStyle StyleFor(const std::string& name)
         s.letters = row.letters;
         s.marginX = row.marginX;
         s.marginRight = row.marginRight < 0 ? row.marginX : row.marginRight;
+        s.marginTop = row.marginTop;
         const int number = LastNumber(name);
         s.variant = number < 0 ? 0 : number;
         if (s.colour == kPalette)
