@@ -131,13 +131,13 @@ void MarqueeWidget::Draw(Graphics* g)
         g->DrawImage(mTextImage, 0, y);
         g->DrawImage(mTextImage, 0, y + mTotalHeight);
         g->Translate(0, mScrollPos);
-        ReportLines(top + y - mScrollPos, left, box);
-        ReportLines(top + y + mTotalHeight - mScrollPos, left, box);
+        ReportLines(top + y - mScrollPos, left, g->mClipRect);
+        ReportLines(top + y + mTotalHeight - mScrollPos, left, g->mClipRect);
     }
     else
     {
         g->DrawImage(mTextImage, 0, y);
-        ReportLines(top + y, left, box);
+        ReportLines(top + y, left, g->mClipRect);
     }
 }
 

@@ -234,6 +234,7 @@ bool AppController::RunFrame()
         const bool measureTexts = !mOptions.textReportPath.empty() && IsScreenshotFrame(mFrame);
         if (measureTexts)
         {
+            mTextChecks.SetScreen(TRect<int>(0, 0, mOptions.displayWidth, mOptions.displayHeight));
             mTextChecks.SetFrame(mFrame);
             SetTextDrawObserver(&mTextChecks);
         }

@@ -20,6 +20,8 @@ class TextCheckRecorder : public TextDrawObserver
     void LayerDrawn(int layer) override;
 
     void SetFrame(int frame);
+    // The screen the texts must stay on (TextFitRecorder::SetScreen).
+    void SetScreen(const TRect<int>& screen) { mFit.SetScreen(screen); }
     const TextFitRecorder& Fit() const { return mFit; }
     const TextCoverRecorder& Cover() const { return mCover; }
     // Every overflow, then every cover, one a line in their recorders' formats; false when the

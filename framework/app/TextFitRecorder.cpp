@@ -23,13 +23,25 @@ bool Meets(const TRect<int>& area, const TRect<int>& clip)
            clip.mY < area.mY + area.mHeight;
 }
 
+// The part of clip on the screen; clip itself when there is no screen.
+TRect<int> OnScreen(const TRect<int>& clip, const TRect<int>& screen)
+{
+    if (screen.mWidth <= 0 || screen.mHeight <= 0)
+        return clip;
+    const int left = std::max(clip.mX, screen.mX), top = std::max(clip.mY, screen.mY);
+    const int right = std::min(clip.mX + clip.mWidth, screen.mX + screen.mWidth);
+    const int bottom = std::min(clip.mY + clip.mHeight, screen.mY + screen.mHeight);
+    return TRect<int>(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
 } // namespace
 
 void TextFitRecorder::TextDrawn(Font& font, const std::wstring& text, int x, int baseline,
-                                const TRect<int>& clip)
+                                const TRect<int>& drawClip)
 {
     if (IsBlankText(text))
         return;
+    const TRect<int> clip = OnScreen(drawClip, mScreen);
     const TRect<int> area = LineBox(font, text, x, baseline);
     if (Inside(area, clip) || !Meets(area, clip))
         return;

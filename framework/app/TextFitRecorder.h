@@ -14,9 +14,15 @@ namespace Vask
 // lowest. A line wholly outside its clip (or under an empty clip) cannot be seen and is not
 // recorded; neither is blank text. Within a scrolling view drawn in the same frame, a line cut by
 // the clip along the view's scrolling axis is content scrolled past the edge and not recorded.
+// Once the screen is set, a clip reaching past the screen only counts as far as the screen, so
+// a line cut by the screen's edge is recorded however large its clip (reported as the clip's
+// part on the screen).
 class TextFitRecorder : public TextDrawObserver
 {
   public:
+    // The screen in its own pixels; an empty rectangle: clips are taken as they are.
+    void SetScreen(const TRect<int>& screen) { mScreen = screen; }
+
     struct Overflow
     {
         int frame = 0;
@@ -48,6 +54,7 @@ class TextFitRecorder : public TextDrawObserver
     };
 
     int mFrame = 0;
+    TRect<int> mScreen{0, 0, 0, 0};
     std::vector<ScrollingView> mScrollingViews;
     std::vector<Overflow> mOverflows;
 };

@@ -62,3 +62,35 @@ TEST(TextFitRecorderTest, OnlyVisibleLinesReachingPastTheirClipAreRecorded)
     EXPECT_EQ(TextFitRecorder::FormatLine(recorder.Overflows()[4]),
               "9\t130 110 60 14\t100 100 50 30\th\xc3\xa9 llo");
 }
+
+// A clip reaching past the screen (a zoomed view, a board wider than a display) counts only as
+// far as the screen: a line cut by the screen's edge is recorded, with the clip's part on it.
+TEST(TextFitRecorderTest, ALineCutByTheScreensEdgeIsRecordedWhateverItsClip)
+{
+    TenWideFont font;
+    const TRect<int> wide(-10000, -10000, 20000, 20000);
+    const struct
+    {
+        int x, baseline;
+        bool recorded;
+    } cases[] = {
+        {0, 20, false},    // on the screen, at its left edge
+        {-5, 20, true},    // cut by the left edge
+        {460, 20, true},   // cut by the right edge (screen 480 wide)
+        {200, 4, true},    // cut by the top edge
+        {200, 325, true},  // cut by the bottom edge (screen 320 high)
+        {-100, 20, false}, // wholly off the screen: nothing of it shows
+    };
+    TextFitRecorder recorder;
+    recorder.SetScreen(TRect<int>(0, 0, 480, 320));
+    int frame = 0;
+    for (const auto& c : cases)
+    {
+        recorder.SetFrame(++frame);
+        const size_t before = recorder.Overflows().size();
+        recorder.TextDrawn(font, L"abc", c.x, c.baseline, wide);
+        EXPECT_EQ(recorder.Overflows().size() - before, c.recorded ? 1u : 0u) << frame;
+    }
+    ASSERT_FALSE(recorder.Overflows().empty());
+    EXPECT_EQ(TextFitRecorder::FormatLine(recorder.Overflows()[0]), "2\t-5 10 30 14\t0 0 480 320\tabc");
+}
