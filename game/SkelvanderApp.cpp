@@ -319,6 +319,7 @@ void SkelvanderApp::UpdateFrames()
 {
     VaskAppBase::UpdateFrames();
     ReportPlayerFileProblems();
+    ReportResourceError();
     mWidgetMover->Update();
     UpdateMusic();
 }

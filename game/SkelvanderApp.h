@@ -127,8 +127,14 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     virtual void LoadCharSelectResources();
     virtual void UnloadCharSelectResources();
     virtual void UnloadLoadingBarResources();
-    // Loads a group unless it is loaded and fills its globals; failures print the manager's text.
+    // Loads a group unless it is loaded and fills its globals; failures print the manager's text
+    // and are kept for ReportResourceError.
     virtual void LoadGroup(const std::string& group);
+    // Once the loading screen is gone: a group that failed to load stops the board that needs
+    // it (back to the main menu) and the player is shown the error naming the resource. Called
+    // every frame.
+    void ReportResourceError();
+    std::string mResourceErrorToReport;
     void UnloadGroups(std::initializer_list<const char*> groups);
 
     // Screen transitions.

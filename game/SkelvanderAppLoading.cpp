@@ -176,10 +176,30 @@ void SkelvanderApp::LoadGroup(const std::string& group)
 {
     if (mResourceManager->IsGroupLoaded(group))
         return;
-    if (!mResourceManager->LoadResources(group))
+    bool loaded = mResourceManager->LoadResources(group);
+    if (!loaded)
         ShowResourceError(true);
     if (!ExtractResourcesByName(mResourceManager, group.c_str(), true))
+    {
         ShowResourceError(true);
+        loaded = false;
+    }
+    if (!loaded && mResourceErrorToReport.empty())
+        mResourceErrorToReport = mResourceManager->GetErrorText();
+}
+
+void SkelvanderApp::ReportResourceError()
+{
+    constexpr int kLoadErrorDialog = 17;
+    if (mResourceErrorToReport.empty() || mLoadingScreen != nullptr || GetDialog(kLoadErrorDialog) != nullptr)
+        return;
+    const std::wstring text = L"Loading failed: " + VaskCommon::UTF8StringToWString(mResourceErrorToReport);
+    mResourceErrorToReport.clear();
+    // A board without its art draws nothing to play with.
+    if (mBoard != nullptr)
+        ShowMainMenu();
+    DoDialogScroll(kLoadErrorDialog, true, mLoc.GetString(25, L"Load Error"), text, mLoc.GetString(26, L"Ok"),
+                   3);
 }
 
 void SkelvanderApp::UnloadGroups(std::initializer_list<const char*> groups)

@@ -6,6 +6,7 @@
 #include "framework/audio/NullSoundManager.h"
 #include "framework/audio/SoundInstance.h"
 #include "framework/resources/ResourceManager.h"
+#include "framework/widgets/Dialog.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Ball.h"
 #include "game/Field/LayoutConstants.h"
@@ -342,6 +343,27 @@ TEST_F(SkelvanderAppLoading, ProgressCountsGroupsFourToElevenAndTheUpdateIsInsta
     EXPECT_FALSE(mManager->IsGroupLoaded("Game"));
     EXPECT_EQ(mApp->mCompletedLoadingThreadTasks, total) << "every counted resource was loaded";
     EXPECT_TRUE(fs::exists(mFolders.Docs() / "net_content")) << "the live content was installed";
+}
+
+TEST_F(SkelvanderAppLoading, ArtAScreenCannotLoadIsShownNamingTheResource)
+{
+    mApp->LoadGroup("Dialog");
+    ASSERT_TRUE(mManager->IsGroupLoaded("Dialog"));
+    auto atlas = mManager->mAtlasMap.find("IMAGE_BOARD");
+    ASSERT_NE(atlas, mManager->mAtlasMap.end());
+    atlas->second->mPath = "images/480x320/IMAGE_BOARD_MISSING.png";
+
+    mApp->LoadGroup("Game");
+    EXPECT_FALSE(mManager->IsGroupLoaded("Game"));
+    mApp->ReportResourceError();
+    Vask::Dialog* shown = mApp->GetDialog(17);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->mDialogHeader, L"Load Error");
+    EXPECT_NE(shown->mDialogLines.find(L"IMAGE_BOARD_MISSING.png"), std::wstring::npos)
+        << shown->mDialogLines;
+    mApp->KillDialog(17);
+    mApp->ReportResourceError();
+    EXPECT_EQ(mApp->GetDialog(17), nullptr) << "shown once";
 }
 
 TEST_F(SkelvanderAppLoading, AMissingFeverResourceStopsTheLoadBeforeTheUpdate)
