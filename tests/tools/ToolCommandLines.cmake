@@ -4,6 +4,7 @@
 set(m ${MISSING})
 set(o ${SCRATCH})
 # The command line of each tool with its input missing.
+set(missing_checkplayerfiles ${m})
 set(missing_cfgdump ${m}/levels.cfg)
 set(missing_contact_sheet --bundle ${m} GROUP ${o}/sheet.png)
 set(missing_content_update --bundle ${m} --docs ${o}/docs --no-check)
