@@ -160,6 +160,9 @@ bool AppController::Launch(std::string* error)
         window.width = mOptions.windowWidth > 0 ? mOptions.windowWidth : mOptions.displayWidth;
         window.height = mOptions.windowHeight > 0 ? mOptions.windowHeight : mOptions.displayHeight;
         window.hidden = mOptions.hiddenWindow;
+        window.fullscreen = mOptions.fullscreen;
+        window.pictureWidth = mOptions.displayWidth;
+        window.pictureHeight = mOptions.displayHeight;
         mWindow = WindowDisplay::Open(window, &message);
     }
     if (!mWindow)

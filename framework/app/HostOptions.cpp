@@ -100,6 +100,7 @@ std::string HostOptions::Usage(const std::string& program)
            "  --orientation 3|4       the landscape orientation to start in (default 3)\n"
            "  --window WxH            window size (default: the display's)\n"
            "  --hidden                open the window hidden\n"
+           "  --fullscreen            open the window full screen (F11 turns it on and off)\n"
            "  --local-time YYYY-MM-DDTHH:MM  the local calendar time the game sees, pinned\n"
            "  --services-server URL   aim the services back end and network probes at URL\n"
            "                          (default: the services make no contact)\n"
@@ -114,8 +115,15 @@ std::string HostOptions::Usage(const std::string& program)
 HostOptions::Parse HostOptions::FromCommandLine(int argc, const char* const* argv, HostOptions& options,
                                                 std::string& error)
 {
+    std::optional<std::string> inlineValue;
     auto value = [&](int& i, const char* flag, std::string& out)
     {
+        if (inlineValue)
+        {
+            out = *inlineValue;
+            inlineValue.reset();
+            return true;
+        }
         if (i + 1 >= argc)
         {
             error = std::string(flag) + " needs a value";
@@ -126,8 +134,19 @@ HostOptions::Parse HostOptions::FromCommandLine(int argc, const char* const* arg
     };
     for (int i = 1; i < argc; ++i)
     {
-        const std::string flag = argv[i];
+        std::string flag = argv[i];
         std::string text;
+        // "--flag=value" is "--flag value".
+        const size_t equals = flag.find('=');
+        if (flag.rfind("--", 0) == 0 && equals != std::string::npos)
+        {
+            inlineValue = flag.substr(equals + 1);
+            flag.resize(equals);
+        }
+        else
+        {
+            inlineValue.reset();
+        }
         if (flag == "--help" || flag == "-h")
             return Parse::Help;
         if (flag == "--version")
@@ -138,6 +157,8 @@ HostOptions::Parse HostOptions::FromCommandLine(int argc, const char* const* arg
             options.fixedClock = true;
         else if (flag == "--hidden")
             options.hiddenWindow = true;
+        else if (flag == "--fullscreen")
+            options.fullscreen = true;
         else if (flag == "--frames")
         {
             if (!value(i, "--frames", text))
@@ -248,6 +269,11 @@ HostOptions::Parse HostOptions::FromCommandLine(int argc, const char* const* arg
         else
         {
             error = "unknown flag \"" + flag + "\" (--help lists them)";
+            return Parse::Error;
+        }
+        if (inlineValue)
+        {
+            error = flag + " takes no value";
             return Parse::Error;
         }
     }

@@ -41,6 +41,8 @@ struct HostOptions
     int windowWidth = 0;
     int windowHeight = 0;
     bool hiddenWindow = false;
+    // The window covers the whole screen (F11 turns it on and off).
+    bool fullscreen = false;
     // The local calendar time the game sees, pinned (--local-time); empty: the system's.
     std::optional<std::tm> localTime;
     // The base URL the services SDK's back end and network probes are aimed at

@@ -1,6 +1,7 @@
 #include "platform/host/WindowDisplay.h"
 
 #include "platform/host/HostSupport.h"
+#include "platform/host/PictureFit.h"
 #include "platform/host/ScreenOrientation.h"
 #include "platform/host/ScreenTarget.h"
 #include "platform/host/Screenshot.h"
@@ -63,7 +64,11 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    const Uint32 flags = SDL_WINDOW_OPENGL | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    result->mPictureWidth = options.pictureWidth > 0 ? options.pictureWidth : options.width;
+    result->mPictureHeight = options.pictureHeight > 0 ? options.pictureHeight : options.height;
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
+                         (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) |
+                         (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     result->mWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        options.width, options.height, flags);
     if (result->mWindow == nullptr)
@@ -147,11 +152,14 @@ bool WindowDisplay::Present(const ScreenTarget& screen, int orientation)
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(mWindow, &width, &height);
-    glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
+    // The clear covers the bands; the picture goes in its place (GL counts rows from the bottom).
+    glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    const PictureFit fit = PictureFit::In(width, height, mPictureWidth, mPictureHeight);
+    glViewport(fit.x, height - fit.y - fit.height, fit.width, fit.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
@@ -214,13 +222,40 @@ bool WindowDisplay::PollWindowEvent(HostEvent& out)
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1)
     {
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11)
+        {
+            if (event.key.repeat == 0)
+                SetFullscreen(!IsFullscreen());
+            continue;
+        }
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(mWindow, &width, &height);
-        if (mTranslator.Translate(event, static_cast<float>(width), static_cast<float>(height), out))
-            return true;
+        if (!mTranslator.Translate(event, static_cast<float>(width), static_cast<float>(height), out))
+            continue;
+        if (out.type == HostEvent::Type::PointerDown || out.type == HostEvent::Type::PointerMove ||
+            out.type == HostEvent::Type::PointerUp)
+        {
+            // Window units to the picture's: the bands are outside it.
+            const PictureFit fit = PictureFit::In(width, height, mPictureWidth, mPictureHeight);
+            out.x -= static_cast<float>(fit.x);
+            out.y -= static_cast<float>(fit.y);
+            out.windowWidth = static_cast<float>(fit.width);
+            out.windowHeight = static_cast<float>(fit.height);
+        }
+        return true;
     }
     return false;
+}
+
+void WindowDisplay::SetFullscreen(bool fullscreen)
+{
+    SDL_SetWindowFullscreen(mWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool WindowDisplay::IsFullscreen() const
+{
+    return (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void WindowDisplay::StartTextInput()

@@ -19,13 +19,20 @@ struct WindowOptions
     // Size of the landscape window in window coordinates (the unit of pointer events).
     int width = 960;
     int height = 640;
-    bool hidden = false; // for tests: no window shown on screen
+    bool hidden = false;     // for tests: no window shown on screen
+    bool fullscreen = false; // the whole screen at the desktop's resolution
+    // The picture's shape: it keeps this aspect in a window of any size, with bands around it.
+    // 0: the window's initial size.
+    int pictureWidth = 0;
+    int pictureHeight = 0;
 };
 
 // An SDL2 window with an OpenGL ES 1.1 context through EGL. The main context shares textures with
 // the window's own context, and is bound with no surface like every other context. Present draws
-// the screen target's colour texture onto the whole window as one textured quad in the window's
-// context, turned for the orientation, then swaps; the renderer's GL state in the main context is
+// the screen target's colour texture as one textured quad in the window's context, turned for the
+// orientation, as large as the window allows at the picture's aspect (black bands around it),
+// then swaps; pointer events come in the picture's coordinates. The window may be resized, and F11
+// turns full screen on and off; the renderer's GL state in the main context is
 // never touched. Open, PollEvent and Present belong on the main thread.
 class WindowDisplay : public HostDisplay
 {
@@ -49,6 +56,9 @@ class WindowDisplay : public HostDisplay
     void RequestQuit();
 
     SDL_Window* Window() const { return mWindow; }
+    // Turns full screen on or off.
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
 
   protected:
     bool PollWindowEvent(HostEvent& event) override;
@@ -63,6 +73,8 @@ class WindowDisplay : public HostDisplay
     bool mVideoStarted = false;
     SdlEventTranslator mTranslator;
     ScreenImage* mCapture = nullptr;
+    int mPictureWidth = 960;
+    int mPictureHeight = 640;
 };
 
 } // namespace Vask

@@ -96,8 +96,8 @@ TEST(HostCommandLine, ReadsEveryFlag)
     HostOptions options;
     std::string error;
     ASSERT_EQ(ParseArgs({"--headless", "--frames", "12", "--fixed-clock", "--screenshot", "2:a.png",
-                         "--screenshot", "10:dir/b:c.png", "--display", "1136x640", "--orientation", "4",
-                         "--window", "568x320", "--text-report", "texts.txt"},
+                         "--screenshot", "10:dir/b:c.png", "--display=1136x640", "--orientation", "4",
+                         "--window", "568x320", "--text-report=texts.txt", "--fullscreen"},
                         options, error),
               HostOptions::Parse::Run)
         << error;
@@ -112,6 +112,7 @@ TEST(HostCommandLine, ReadsEveryFlag)
     EXPECT_EQ(options.orientation, 4);
     EXPECT_EQ(options.windowWidth, 568);
     EXPECT_EQ(options.textReportPath, "texts.txt");
+    EXPECT_TRUE(options.fullscreen);
 
     HostOptions defaults;
     EXPECT_EQ(ParseArgs({}, defaults, error), HostOptions::Parse::Run);
@@ -130,7 +131,8 @@ TEST(HostCommandLine, BadValuesAreRefused)
     const std::vector<std::vector<const char*>> cases = {
         {"--frames"},           {"--frames", "0"},     {"--frames", "3x"},           {"--display", "800x600"},
         {"--orientation", "1"}, {"--screenshot", "2"}, {"--screenshot", "a:b.png"},  {"--screenshot", "2:"},
-        {"--text-report"},      {"--window", "x5"},    {"--script", "/nonexistent"}, {"--fullscreen"},
+        {"--text-report"},      {"--window", "x5"},    {"--script", "/nonexistent"}, {"--headless=yes"},
+        {"--display=800x600"},  {"--frames="},
     };
     for (const auto& args : cases)
     {

@@ -1,5 +1,7 @@
-// Smoke run of the window display: open, draw and present 30 paced frames, then quit through the
-// window's event queue. Exits 0 when everything worked, 1 with a message otherwise.
+// Smoke run of the window display: open, draw and present 30 paced frames, then resize the window
+// and go full screen (the picture keeps its aspect between bands, a click lands on the picture's
+// point), then quit through the window's event queue. Exits 0 when everything worked, 1 with a message
+// otherwise.
 #include "platform/host/FramePacer.h"
 #include "platform/host/MonotonicClock.h"
 #include "platform/host/ScreenTarget.h"
@@ -7,7 +9,9 @@
 #include "platform/host/WindowDisplay.h"
 
 #include <GLES/gl.h>
+#include <SDL.h>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +74,114 @@ std::string CheckWindow(const Vask::ScreenImage& window, const Vask::ScreenImage
     }
     if (PixelAt(shot, 60, 40) != Rgb{255, 0, 0} || PixelAt(shot, 300, 40) != Rgb{0, 0, 255})
         return "the marker is not at the top-left";
+    return "";
+}
+
+// Polls the window's events until the drawable has the size (or a second has passed); the pointer
+// event seen meanwhile, if any, goes to pointer.
+bool SettleAt(Vask::WindowDisplay& display, int width, int height, Vask::HostEvent* pointer = nullptr)
+{
+    for (int tries = 0; tries < 100; ++tries)
+    {
+        Vask::HostEvent event;
+        while (display.PollEvent(event))
+            if (pointer != nullptr && event.type == Vask::HostEvent::Type::PointerDown)
+                *pointer = event;
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(display.Window(), &w, &h);
+        if (w == width && h == height)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// The window at width x height shows the 960x640 picture (twice the 480x320 shot) at (left, top),
+// scaled by scale, with black bands beside it.
+std::string CheckFitted(Vask::WindowDisplay& display, Vask::ScreenTarget& screen, int width, int height,
+                        int left, int top, double scale)
+{
+    std::string error;
+    screen.Bind();
+    DrawMarker(3);
+    Vask::ScreenImage shot, window;
+    if (!Vask::Screenshot::Capture(screen, 3, shot, &error))
+        return error;
+    // One frame first: the window system may hand the new size to the surface a frame late.
+    if (!display.Present(screen, 3))
+        return "presenting failed";
+    screen.Bind();
+    display.CaptureNextPresent(&window);
+    if (!display.Present(screen, 3))
+        return "presenting failed";
+    if (window.width != width || window.height != height)
+        return "the window image is " + std::to_string(window.width) + "x" + std::to_string(window.height);
+    if (left > 2 && (PixelAt(window, 1, height / 2) != Rgb{0, 0, 0} ||
+                     PixelAt(window, width - 2, height / 2) != Rgb{0, 0, 0}))
+        return "no black bands left and right";
+    if (top > 2 && (PixelAt(window, width / 2, 1) != Rgb{0, 0, 0} ||
+                    PixelAt(window, width / 2, height - 2) != Rgb{0, 0, 0}))
+        return "no black bands above and below";
+    const int probes[][2] = {{60, 40}, {10, 10}, {300, 40}, {60, 250}, {470, 310}, {470, 10}, {10, 310}};
+    for (const auto& p : probes)
+    {
+        const int x = left + int((2 * p[0] + 1) * scale), y = top + int((2 * p[1] + 1) * scale);
+        if (PixelAt(window, x, y) != PixelAt(shot, p[0], p[1]))
+        {
+            const Rgb seen = PixelAt(window, x, y);
+            return "the fitted picture differs from the shot at game point " + std::to_string(p[0]) + "," +
+                   std::to_string(p[1]) + " (window " + std::to_string(x) + "," + std::to_string(y) + ": " +
+                   std::to_string(seen[0]) + " " + std::to_string(seen[1]) + " " + std::to_string(seen[2]) +
+                   ")";
+        }
+    }
+    return "";
+}
+
+// Resized wider, the picture keeps its aspect between bands and a click on a point of the picture
+// arrives as that point; F11 goes full screen and back.
+std::string CheckResizeAndFullscreen(Vask::WindowDisplay& display, Vask::ScreenTarget& screen)
+{
+    SDL_SetWindowSize(display.Window(), 1200, 640);
+    if (!SettleAt(display, 1200, 640))
+        return "the window did not take the size 1200x640";
+    std::string problem = CheckFitted(display, screen, 1200, 640, 120, 0, 1.0);
+    if (!problem.empty())
+        return "resized: " + problem;
+
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.windowID = SDL_GetWindowID(display.Window());
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.state = SDL_PRESSED;
+    click.button.clicks = 1;
+    click.button.x = 120 + 600;
+    click.button.y = 160;
+    SDL_PushEvent(&click);
+    Vask::HostEvent pointer;
+    SettleAt(display, 1200, 640, &pointer);
+    if (pointer.type != Vask::HostEvent::Type::PointerDown || pointer.x != 600.0f || pointer.y != 160.0f ||
+        pointer.windowWidth != 960.0f || pointer.windowHeight != 640.0f)
+        return "the click at window point 720,160 did not arrive as picture point 600,160 of 960x640";
+
+    // F11 turns full screen on and off. (Without a window manager the X window keeps its size, so
+    // only the state is checked; the picture is fitted to whatever size the window has.)
+    for (const bool expected : {true, false})
+    {
+        SDL_Event f11{};
+        f11.type = SDL_KEYDOWN;
+        f11.key.windowID = SDL_GetWindowID(display.Window());
+        f11.key.state = SDL_PRESSED;
+        f11.key.keysym.sym = SDLK_F11;
+        f11.key.keysym.scancode = SDL_SCANCODE_F11;
+        SDL_PushEvent(&f11);
+        Vask::HostEvent event;
+        while (display.PollEvent(event))
+            if (event.type == Vask::HostEvent::Type::KeyDown)
+                return "F11 reached the game";
+        if (display.IsFullscreen() != expected)
+            return expected ? "F11 did not go full screen" : "a second F11 did not leave full screen";
+    }
     return "";
 }
 
@@ -164,7 +276,12 @@ int main(int argc, char** argv)
         if (glGetError() != GL_NO_ERROR)
             return Fail("GL error in frame " + std::to_string(frame));
         if (++presented == frames)
+        {
+            const std::string problem = CheckResizeAndFullscreen(*display, *screen);
+            if (!problem.empty())
+                return Fail(problem);
             display->RequestQuit();
+        }
     }
     if (!quit)
         return Fail("the quit request never came back");
