@@ -13,7 +13,7 @@ VASK_PACKAGES=(
   libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libpng-dev libjpeg-dev zlib1g-dev libexpat1-dev
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libicu-dev
-  libsndfile1-dev libcairo2-dev libfreetype-dev fonts-dejavu-core libbox2d-dev
+  libsndfile1-dev libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libbox2d-dev
   clang clang-format libclang-rt-14-dev xvfb xauth desktop-file-utils appstream
   python3 openssl
 )

@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fontconfig/fontconfig.h>
 #include <numbers>
-#include <sys/stat.h>
 
 namespace Vask
 {
@@ -173,15 +173,31 @@ std::string TextFieldOverlay::FontPath()
 {
     if (const char* chosen = std::getenv("VASK_TEXT_FIELD_FONT"); chosen != nullptr && chosen[0] != '\0')
         return chosen;
-    for (const char* candidate :
-         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
-          "/usr/share/fonts/dejavu/DejaVuSans.ttf"})
+    // The system's best match for the bundle's own face, else for any sans-serif face.
+    if (FcInit() == FcFalse)
+        return std::string();
+    std::string path;
+    for (const char* name : {"DejaVu Sans:style=Book", "sans-serif"})
     {
-        struct stat info;
-        if (stat(candidate, &info) == 0)
-            return candidate;
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
+        if (pattern == nullptr)
+            continue;
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcChar8* file = nullptr;
+        if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            file != nullptr)
+            path = reinterpret_cast<const char*>(file);
+        if (match != nullptr)
+            FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+        if (!path.empty())
+            break;
     }
-    return std::string();
+    return path;
 }
 
 std::vector<uint8_t> TextFieldOverlay::Rasterise(const std::u32string& text, int width, int height,

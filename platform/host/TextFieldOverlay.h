@@ -29,7 +29,8 @@ class TextFieldOverlay
     // times contentScale.
     void Draw(const HostTextField& field, const ScreenTarget& screen, float contentScale);
 
-    // The font file looked for: $VASK_TEXT_FIELD_FONT, else DejaVu Sans in the system's fonts.
+    // The font file used: $VASK_TEXT_FIELD_FONT, else fontconfig's best scalable match for DejaVu
+    // Sans, else for any sans-serif face; empty when there is none.
     static std::string FontPath();
     // True once a font face could be opened.
     bool HasFont() const { return mFace != nullptr; }

@@ -2,10 +2,12 @@
 #include "platform/host/TextFieldOverlay.h"
 
 #include "platform/host/HostTestSupport.h"
+#include "support/ScopedEnv.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -179,6 +181,21 @@ TEST(TextFieldUtf8, DecodesAndReplacesBrokenSequences)
     };
     for (const auto& c : cases)
         EXPECT_EQ(HostTextField::DecodeUtf8(c.bytes), c.text) << c.bytes;
+}
+
+// The face comes from the system's font configuration; the variable still picks a file.
+TEST(TextFieldOverlayText, FontIsFoundThroughTheFontConfigurationUnlessNamed)
+{
+    {
+        VaskTest::ScopedEnv unset("VASK_TEXT_FIELD_FONT", nullptr);
+        const std::string found = Vask::TextFieldOverlay::FontPath();
+        ASSERT_FALSE(found.empty()) << "no scalable sans-serif font configured";
+        EXPECT_TRUE(std::filesystem::is_regular_file(found)) << found;
+        EXPECT_TRUE(Vask::TextFieldOverlay().HasFont()) << found << " does not open";
+    }
+    VaskTest::ScopedEnv chosen("VASK_TEXT_FIELD_FONT", "/nonexistent/Chosen.ttf");
+    EXPECT_EQ(Vask::TextFieldOverlay::FontPath(), "/nonexistent/Chosen.ttf");
+    EXPECT_FALSE(Vask::TextFieldOverlay().HasFont());
 }
 
 TEST(TextFieldOverlayText, LongTextKeepsItsTailInTheBox)
