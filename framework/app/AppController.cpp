@@ -37,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace Vask
 {
@@ -645,6 +646,43 @@ void AppController::ApplicationDidFinishLaunching()
     mIsAnimating = false;
     // The pacer stands in for a display link of interval 2 over 60 Hz.
     mDisplayLinkSupported = true;
+    ShowSplash();
+}
+
+std::string AppController::SplashImagePath(const std::string& bundleDir, float longSidePoints)
+{
+    auto exists = [](const std::string& path)
+    {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(path, ec);
+    };
+    const std::string tall = bundleDir + "/Default-568h@2x.png";
+    if (std::fabs(longSidePoints - 568.0f) < 0.5f && exists(tall))
+        return tall;
+    const std::string plain = bundleDir + "/Default.png";
+    return exists(plain) ? plain : std::string();
+}
+
+void AppController::ShowSplash()
+{
+    const float shortSide = float(PlatformEnvironment::DisplayWidth());
+    const float longSide = float(PlatformEnvironment::DisplayHeight());
+    if (shortSide <= 0.0f)
+        return;
+    // View points: the application's scale factor makes the short side 320 points.
+    const std::string path = SplashImagePath(PlatformEnvironment::BundleDir(), longSide * 320.0f / shortSide);
+    if (path.empty() || !mWindow || !mWindow->IsWindowed())
+        return; // no picture, or nowhere to show it: the window stays empty until the first frame
+    std::unique_ptr<ImageLib::Image> image(ImageLib::GetPNGImage(path));
+    if (!image || image->mBits == nullptr)
+    {
+        std::fprintf(stderr, "The splash picture %s cannot be read\n", path.c_str());
+        return;
+    }
+    mLoader.assign(image->mBits, image->mBits + size_t(image->mWidth) * size_t(image->mHeight));
+    mLoaderWidth = image->mWidth;
+    mLoaderHeight = image->mHeight;
+    mWindow->ShowPicture(mLoader.data(), mLoaderWidth, mLoaderHeight);
 }
 
 void AppController::ApplicationDidBecomeActive()
@@ -662,6 +700,8 @@ void AppController::ApplicationDidBecomeActive()
         if (mLoadThread.joinable())
             mLoadThread.join();
         mViewShown = true;
+        mLoader.clear();
+        mLoader.shrink_to_fit();
         if (mViewController)
             mViewController->ViewDidAppear();
     }

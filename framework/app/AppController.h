@@ -55,6 +55,10 @@ class AppController : public HostTextFieldDelegate
 
     static AppController* SharedAppController();
 
+    // The splash picture's file in the bundle folder: "Default-568h@2x.png" on a screen whose long
+    // side is 568 points, when it exists, else "Default.png"; empty when neither exists.
+    static std::string SplashImagePath(const std::string& bundleDir, float longSidePoints);
+
     // Launches, loads, runs frames until quit (or the frame count), terminates. 0 when all went
     // well; 1 when the display or the load failed or a screenshot could not be written.
     int Run();
@@ -78,6 +82,7 @@ class AppController : public HostTextFieldDelegate
 
     // Application delegate.
     void ApplicationDidFinishLaunching();
+    void ShowSplash();
     void ApplicationDidBecomeActive();
     void ApplicationWillResignActive();
     void ApplicationDidEnterBackground();
@@ -217,6 +222,10 @@ class AppController : public HostTextFieldDelegate
     std::condition_variable mMainQueueSignal;
     std::deque<std::function<void()>> mMainQueue;
 
+    // The splash picture (RGBA bytes), shown from launch until the view is put in the window.
+    std::vector<uint32_t> mLoader;
+    int mLoaderWidth = 0;
+    int mLoaderHeight = 0;
     // The view was put in the window by the second activation: touches go to it from then on.
     bool mViewShown = false;
     bool mActive = true;

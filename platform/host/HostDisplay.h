@@ -3,6 +3,7 @@
 #include "platform/host/GlContext.h"
 #include "platform/host/HostEvent.h"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,11 @@ class HostDisplay
     // orientation (3 or 4 in a landscape window), and swaps; a headless one only flushes.
     // Call on the thread that holds the main context; it is current again afterwards.
     virtual bool Present(const ScreenTarget& screen, int orientation) = 0;
+
+    // Shows a picture on its own (the splash while the game loads): RGBA bytes, rows top-down,
+    // scaled to fit the window with bands around it, then swapped. Main thread; the caller's context
+    // is current again afterwards. A headless display has nowhere to show it and answers false.
+    virtual bool ShowPicture(const uint32_t* /*rgba*/, int /*width*/, int /*height*/) { return false; }
 
     // The next event, or false when there is none: events queued with PushEvent come first, then
     // the window's (call from the main thread: the window's events are read there).

@@ -8,6 +8,7 @@
 
 #include <GLES/gl.h>
 #include <SDL.h>
+#include <algorithm>
 #include <vector>
 
 namespace Vask
@@ -198,6 +199,71 @@ bool WindowDisplay::Present(const ScreenTarget& screen, int orientation)
     }
     const bool swapped = eglSwapBuffers(mDisplay, mSurface) == EGL_TRUE;
 
+    eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (previous != nullptr)
+        previous->MakeCurrent();
+    return swapped;
+}
+
+bool WindowDisplay::ShowPicture(const uint32_t* rgba, int width, int height)
+{
+    if (rgba == nullptr || width <= 0 || height <= 0)
+        return false;
+    GlContext* previous = GlContext::Current();
+    if (previous != nullptr)
+        previous->Release();
+    const EGLContext windowContext = static_cast<EGLContext>(mWindowContext);
+    if (eglMakeCurrent(mDisplay, mSurface, mSurface, windowContext) != EGL_TRUE)
+    {
+        if (previous != nullptr)
+            previous->MakeCurrent();
+        return false;
+    }
+
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GL_GetDrawableSize(mWindow, &windowWidth, &windowHeight);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+
+    // The largest rectangle of the picture's aspect that fits, centred; bands fill the rest.
+    const float fit = std::min(float(windowWidth) / float(width), float(windowHeight) / float(height));
+    const float halfW = fit * float(width) / float(std::max(windowWidth, 1));
+    const float halfH = fit * float(height) / float(std::max(windowHeight, 1));
+    const GLfloat vertices[8] = {-halfW, halfH, halfW, halfH, -halfW, -halfH, halfW, -halfH};
+    const GLfloat texCoords[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, vertices);
+    glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &texture);
+    if (mCapture != nullptr)
+    {
+        ReadWindow(windowWidth, windowHeight, *mCapture);
+        mCapture = nullptr;
+    }
+    const bool swapped = eglSwapBuffers(mDisplay, mSurface) == EGL_TRUE;
     eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (previous != nullptr)
         previous->MakeCurrent();

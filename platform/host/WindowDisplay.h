@@ -43,6 +43,7 @@ class WindowDisplay : public HostDisplay
 
     bool IsWindowed() const override { return true; }
     bool Present(const ScreenTarget& screen, int orientation) override;
+    bool ShowPicture(const uint32_t* rgba, int width, int height) override;
     double EventTime() const override;
     // SDL's text input; off until asked for, so that keys are only keys.
     void StartTextInput() override;

@@ -12,6 +12,7 @@
 #include "tools/mkbundle/MoreGamesBanners.h"
 #include "tools/mkbundle/ResourceMapsStep.h"
 #include "tools/mkbundle/Sounds.h"
+#include "tools/mkbundle/SplashArt.h"
 
 #include <exception>
 #include <mutex>
@@ -30,6 +31,8 @@ Result GenerateBundle(const Catalogue::Table& table, const Options& options)
     if (!options.version.empty())
         WriteFileAtomically(options.outDir + "/" + kInfoName,
                             BuildInfoJson(options.version, options.buildNumber));
+    if (options.images)
+        WriteSplashImages(options.outDir);
 
     if (!options.dataDir.empty())
     {

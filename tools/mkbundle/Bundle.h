@@ -19,6 +19,7 @@ namespace Vask::Bundle
 //   data_res/<res>/imageMap.dat, soundMap.dat, fontMap.dat, atlasMap.dat, atlasImageMap.dat
 //                                   the folder's binary resource maps, read from its manifest
 //   Info.json                       the bundle's versions (when a version is given)
+//   Default.png, Default-568h@2x.png   the splash pictures shown while the game loads
 //   levels/stages.cfg, levels/trophy.cfg   the stage and challenge catalogues (UTF-16 texts),
 //                                   from the data folder (when one is given)
 //   characters/<res>/characters.cfg the masters catalogue, with each master's figure strip,

@@ -14,6 +14,8 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -326,6 +328,43 @@ TEST_F(HostShell, TouchesOlderThanTheInputTimeStampAreDropped)
     EXPECT_EQ(Vask::gHostTestApp->Touches()[0].phase, 3);
     EXPECT_DOUBLE_EQ(Vask::gHostTestApp->Touches()[0].timestamp, fresh.timestamp)
         << "an end carries its event's stamp";
+}
+
+} // namespace
+
+namespace
+{
+
+// The splash picture chosen for a screen: the tall picture only on a 568-point screen and only
+// when it exists; the plain one otherwise; nothing when neither exists.
+TEST(SplashPicture, ChoosesByScreenLengthAndFallsBack)
+{
+    struct Case
+    {
+        bool tall;
+        bool plain;
+        float longSidePoints;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, true, 568.0f, "Default-568h@2x.png"},  {true, true, 480.0f, "Default.png"},
+        {false, true, 568.0f, "Default.png"},         {true, false, 480.0f, ""},
+        {true, false, 568.0f, "Default-568h@2x.png"}, {false, false, 568.0f, ""},
+    };
+    const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "splash-choice";
+    for (const Case& c : cases)
+    {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        if (c.tall)
+            std::ofstream(root / "Default-568h@2x.png") << "png";
+        if (c.plain)
+            std::ofstream(root / "Default.png") << "png";
+        const std::string chosen = AppController::SplashImagePath(root.string(), c.longSidePoints);
+        const std::string expected = *c.expected ? (root / c.expected).string() : std::string();
+        EXPECT_EQ(chosen, expected) << "tall " << c.tall << ", plain " << c.plain << ", " << c.longSidePoints;
+    }
+    std::filesystem::remove_all(root);
 }
 
 } // namespace

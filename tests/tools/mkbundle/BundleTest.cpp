@@ -520,6 +520,36 @@ TEST_F(BundleTest, StageBadgesAreTheSameMirrored)
 }
 
 // Every emitter picture is a square PNG in each folder, scaled with it, and shows something.
+// The splash pictures at the bundle's root: landscape, opaque, the tall one at the 568-point
+// screen's pixel size.
+TEST_F(BundleTest, SplashPicturesAreOpaqueLandscapes)
+{
+    const struct
+    {
+        const char* name;
+        int width, height;
+    } pictures[] = {{"Default.png", 480, 320}, {"Default-568h@2x.png", 1136, 640}};
+    for (const auto& picture : pictures)
+    {
+        SCOPED_TRACE(picture.name);
+        int w = 0, h = 0;
+        ASSERT_TRUE(PngSize(File(picture.name), w, h));
+        EXPECT_EQ(w, picture.width);
+        EXPECT_EQ(h, picture.height);
+        cairo_surface_t* s = cairo_image_surface_create_from_png(File(picture.name).c_str());
+        ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        int transparent = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                transparent +=
+                    (reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x] >> 24) != 0xFF;
+        EXPECT_EQ(transparent, 0);
+        cairo_surface_destroy(s);
+    }
+}
+
 TEST_F(BundleTest, EmitterPicturesInEveryFolder)
 {
     ASSERT_EQ(Bundle::EmitterImageNames().front(), "feverglowstar");

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -228,6 +229,27 @@ int main(int argc, char** argv)
     loader.reset();
     if (!loaderWorked)
         return Fail("a shared context could not be made current on another thread");
+
+    // A picture shown on its own keeps its aspect: a 2:1 red picture in the 3:2 window leaves black
+    // bands above and below it.
+    {
+        const std::vector<uint32_t> red(8, 0xFF0000FFu); // bytes R, G, B, A in memory
+        Vask::ScreenImage picture;
+        display->CaptureNextPresent(&picture);
+        if (!display->ShowPicture(red.data(), 4, 2))
+            return Fail("showing a picture failed");
+        if (!display->MainContext().IsCurrent())
+            return Fail("the main context was not current after showing a picture");
+        const int w = picture.width;
+        const int h = picture.height;
+        if (w <= 0 || h <= 0)
+            return Fail("the shown picture was not captured");
+        if (PixelAt(picture, w / 2, h / 2) != Rgb{255, 0, 0} ||
+            PixelAt(picture, w / 2, h / 20) != Rgb{0, 0, 0} ||
+            PixelAt(picture, w / 2, h - 1 - h / 20) != Rgb{0, 0, 0} ||
+            PixelAt(picture, 2, h / 2) != Rgb{255, 0, 0})
+            return Fail("the picture does not fill the window's width between two bands");
+    }
 
     Vask::MonotonicClock clock;
     Vask::FramePacer pacer(clock);
