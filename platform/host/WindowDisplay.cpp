@@ -8,7 +8,7 @@
 
 #include <GLES/gl.h>
 #include <SDL.h>
-#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace Vask
@@ -132,14 +132,31 @@ WindowDisplay::~WindowDisplay()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool WindowDisplay::Present(const ScreenTarget& screen, int orientation)
+namespace
 {
-    if (!ScreenOrientation::IsValid(orientation))
-        return false;
+
+// Draws the texture's (s, t) corners at the four vertices, as a strip, with the texture's colours.
+void DrawTexturedQuad(GLuint texture, const GLfloat vertices[8], const GLfloat texCoords[8])
+{
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, vertices);
+    glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+} // namespace
+
+bool WindowDisplay::DrawWindowFrame(int pictureWidth, int pictureHeight, const std::function<void()>& draw)
+{
     GlContext* previous = GlContext::Current();
     if (previous != nullptr)
     {
-        glFlush(); // the screen texture is complete before the window's context samples it
+        glFlush(); // what the caller drew is complete before the window's context samples it
         previous->Release();
     }
     const EGLContext windowContext = static_cast<EGLContext>(mWindowContext);
@@ -159,39 +176,13 @@ bool WindowDisplay::Present(const ScreenTarget& screen, int orientation)
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    const PictureFit fit = PictureFit::In(width, height, mPictureWidth, mPictureHeight);
+    const PictureFit fit = PictureFit::In(width, height, pictureWidth, pictureHeight);
     glViewport(fit.x, height - fit.y - fit.height, fit.width, fit.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-
-    // Corners of the window in (u, v), 0..1 with v down; each samples the portrait texture at the
-    // point the orientation puts there (texture t runs up, the portrait frame's y down).
-    static const float kCorners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    GLfloat vertices[8];
-    GLfloat texCoords[8];
-    for (int i = 0; i < 4; ++i)
-    {
-        const float u = kCorners[i][0];
-        const float v = kCorners[i][1];
-        float pu = 0.0f;
-        float pv = 0.0f;
-        ScreenOrientation::SeenToPortrait(orientation, u, v, 1.0f, 1.0f, pu, pv);
-        vertices[i * 2] = 2.0f * u - 1.0f;
-        vertices[i * 2 + 1] = 1.0f - 2.0f * v;
-        texCoords[i * 2] = pu;
-        texCoords[i * 2 + 1] = 1.0f - pv;
-    }
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, screen.ColourTexture());
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, vertices);
-    glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    draw();
     if (mCapture != nullptr)
     {
         ReadWindow(width, height, *mCapture);
@@ -205,69 +196,58 @@ bool WindowDisplay::Present(const ScreenTarget& screen, int orientation)
     return swapped;
 }
 
+bool WindowDisplay::Present(const ScreenTarget& screen, int orientation)
+{
+    if (!ScreenOrientation::IsValid(orientation))
+        return false;
+    return DrawWindowFrame(mPictureWidth, mPictureHeight,
+                           [&]
+                           {
+                               // Corners of the window in (u, v), 0..1 with v down; each samples the
+                               // portrait texture at the point the orientation puts there (texture t
+                               // runs up, the portrait frame's y down).
+                               static const float kCorners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+                               GLfloat vertices[8];
+                               GLfloat texCoords[8];
+                               for (int i = 0; i < 4; ++i)
+                               {
+                                   const float u = kCorners[i][0];
+                                   const float v = kCorners[i][1];
+                                   float pu = 0.0f;
+                                   float pv = 0.0f;
+                                   ScreenOrientation::SeenToPortrait(orientation, u, v, 1.0f, 1.0f, pu, pv);
+                                   vertices[i * 2] = 2.0f * u - 1.0f;
+                                   vertices[i * 2 + 1] = 1.0f - 2.0f * v;
+                                   texCoords[i * 2] = pu;
+                                   texCoords[i * 2 + 1] = 1.0f - pv;
+                               }
+                               DrawTexturedQuad(screen.ColourTexture(), vertices, texCoords);
+                           });
+}
+
 bool WindowDisplay::ShowPicture(const uint32_t* rgba, int width, int height)
 {
     if (rgba == nullptr || width <= 0 || height <= 0)
         return false;
-    GlContext* previous = GlContext::Current();
-    if (previous != nullptr)
-        previous->Release();
-    const EGLContext windowContext = static_cast<EGLContext>(mWindowContext);
-    if (eglMakeCurrent(mDisplay, mSurface, mSurface, windowContext) != EGL_TRUE)
-    {
-        if (previous != nullptr)
-            previous->MakeCurrent();
-        return false;
-    }
-
-    int windowWidth = 0;
-    int windowHeight = 0;
-    SDL_GL_GetDrawableSize(mWindow, &windowWidth, &windowHeight);
-    glViewport(0, 0, windowWidth, windowHeight);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-
-    // The largest rectangle of the picture's aspect that fits, centred; bands fill the rest.
-    const float fit = std::min(float(windowWidth) / float(width), float(windowHeight) / float(height));
-    const float halfW = fit * float(width) / float(std::max(windowWidth, 1));
-    const float halfH = fit * float(height) / float(std::max(windowHeight, 1));
-    const GLfloat vertices[8] = {-halfW, halfH, halfW, halfH, -halfW, -halfH, halfW, -halfH};
-    const GLfloat texCoords[8] = {0, 0, 1, 0, 0, 1, 1, 1};
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, vertices);
-    glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDeleteTextures(1, &texture);
-    if (mCapture != nullptr)
-    {
-        ReadWindow(windowWidth, windowHeight, *mCapture);
-        mCapture = nullptr;
-    }
-    const bool swapped = eglSwapBuffers(mDisplay, mSurface) == EGL_TRUE;
-    eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (previous != nullptr)
-        previous->MakeCurrent();
-    return swapped;
+    return DrawWindowFrame(width, height,
+                           [&]
+                           {
+                               GLuint texture = 0;
+                               glGenTextures(1, &texture);
+                               glBindTexture(GL_TEXTURE_2D, texture);
+                               glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                               glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                               glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                               glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                               glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+                               glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA,
+                                            GL_UNSIGNED_BYTE, rgba);
+                               // Rows run top-down in the picture: its first row at the top.
+                               static const GLfloat kVertices[8] = {-1, 1, 1, 1, -1, -1, 1, -1};
+                               static const GLfloat kTexCoords[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+                               DrawTexturedQuad(texture, kVertices, kTexCoords);
+                               glDeleteTextures(1, &texture);
+                           });
 }
 
 double WindowDisplay::EventTime() const

@@ -3,6 +3,7 @@
 #include "platform/host/HostDisplay.h"
 #include "platform/host/SdlEventTranslator.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -65,6 +66,11 @@ class WindowDisplay : public HostDisplay
     bool PollWindowEvent(HostEvent& event) override;
 
   private:
+    // One frame on the window: takes the window's context from the caller's (given back after),
+    // clears, sets the viewport to the place of a pictureWidth x pictureHeight picture fitted with
+    // bands and identity matrices, runs draw, captures if asked, and swaps.
+    bool DrawWindowFrame(int pictureWidth, int pictureHeight, const std::function<void()>& draw);
+
     WindowDisplay() = default;
 
     SDL_Window* mWindow = nullptr;

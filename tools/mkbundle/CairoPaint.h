@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,20 @@ inline void AddStop(cairo_pattern_t* p, double at, uint32_t rgb, double lighten,
         return lighten >= 0 ? v + (1 - v) * lighten : v * (1 + lighten);
     };
     cairo_pattern_add_color_stop_rgba(p, at, channel(16), channel(8), channel(0), alpha);
+}
+
+// A disc lit from the upper left: highlight, the colour (channels 0..1), a darker rim.
+inline void GlossyDisc(cairo_t* cr, double x, double y, double r, double red, double green, double blue)
+{
+    cairo_pattern_t* shade = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.35, r * 0.1, x, y, r);
+    cairo_pattern_add_color_stop_rgb(shade, 0.0, std::fmin(1.0, red + 0.45), std::fmin(1.0, green + 0.45),
+                                     std::fmin(1.0, blue + 0.45));
+    cairo_pattern_add_color_stop_rgb(shade, 0.6, red, green, blue);
+    cairo_pattern_add_color_stop_rgb(shade, 1.0, red * 0.55, green * 0.55, blue * 0.55);
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    cairo_set_source(cr, shade);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shade);
 }
 
 // Fills the current path with the pattern and releases it.

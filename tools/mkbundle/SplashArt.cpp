@@ -1,5 +1,6 @@
 #include "tools/mkbundle/SplashArt.h"
 
+#include "tools/mkbundle/CairoPaint.h"
 #include "tools/mkbundle/Images.h"
 
 #include <cairo.h>
@@ -11,20 +12,6 @@ namespace Vask::Bundle
 
 namespace
 {
-
-// A disc lit from the upper left: highlight, colour, darker rim.
-void GlossyDisc(cairo_t* cr, double x, double y, double r, double red, double green, double blue)
-{
-    cairo_pattern_t* shade = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.35, r * 0.1, x, y, r);
-    cairo_pattern_add_color_stop_rgb(shade, 0.0, std::fmin(1.0, red + 0.45), std::fmin(1.0, green + 0.45),
-                                     std::fmin(1.0, blue + 0.45));
-    cairo_pattern_add_color_stop_rgb(shade, 0.6, red, green, blue);
-    cairo_pattern_add_color_stop_rgb(shade, 1.0, red * 0.55, green * 0.55, blue * 0.55);
-    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-    cairo_set_source(cr, shade);
-    cairo_fill(cr);
-    cairo_pattern_destroy(shade);
-}
 
 // The scene on a 480-unit-wide landscape frame of the given height: a dusk sky, a moon, the
 // launcher at the top centre with a ball on its way, and a field of pegs, orange among blue.

@@ -1,6 +1,7 @@
 // mkicon --out FOLDER: writes FOLDER/<N>x<N>/apps/skelvander.png for each size of the hicolor icon
 // theme: a rounded sky tile with a row of glossy pegs and a silver ball leaving the launcher.
 #include "platform/CommandLineHelp.h"
+#include "tools/mkbundle/CairoPaint.h"
 
 #include <cairo.h>
 
@@ -12,23 +13,11 @@
 namespace
 {
 
+using Vask::Bundle::GlossyDisc;
+
 const char kUsage[] = "usage: mkicon --out FOLDER\n"
                       "writes FOLDER/<N>x<N>/apps/skelvander.png for N in 32 48 64 128 256\n";
 const int kSizes[] = {32, 48, 64, 128, 256};
-
-// A disc with a radial gloss: light at the upper left, the colour, a darker rim.
-void GlossyDisc(cairo_t* cr, double x, double y, double r, double red, double green, double blue)
-{
-    cairo_pattern_t* shade = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.35, r * 0.1, x, y, r);
-    cairo_pattern_add_color_stop_rgb(shade, 0.0, std::fmin(1.0, red + 0.45), std::fmin(1.0, green + 0.45),
-                                     std::fmin(1.0, blue + 0.45));
-    cairo_pattern_add_color_stop_rgb(shade, 0.6, red, green, blue);
-    cairo_pattern_add_color_stop_rgb(shade, 1.0, red * 0.55, green * 0.55, blue * 0.55);
-    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-    cairo_set_source(cr, shade);
-    cairo_fill(cr);
-    cairo_pattern_destroy(shade);
-}
 
 void RoundedSquare(cairo_t* cr, double x, double y, double side, double radius)
 {
