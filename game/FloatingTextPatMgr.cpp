@@ -126,7 +126,8 @@ bool FloatingTextPatMgr::IsRirMultiplier(std::wstring& text) const
     int a = 0, b = 0;
     if (pieces.size() != 4 || pieces[1] != L"x" || !Number(pieces[0], &a) || !Number(pieces[2], &b))
         return false;
-    if (pieces[3] == L"Peg")
+    // "Rir" is the singular older saved games and replays still carry.
+    if (pieces[3] == L"Peg" || pieces[3] == L"Rir")
         text = StrFormat(LocPattern(162, L"%S x %d Peg").c_str(), Separated(a).c_str(), b);
     else if (pieces[3] == L"Pegs")
         text = StrFormat(LocPattern(163, L"%S x %d Pegs").c_str(), Separated(a).c_str(), b);

@@ -72,10 +72,10 @@ constexpr LocText kRowTexts[8][4] = {
     {{177, L"\nPegs can be both round and rectangular."},
      {178, L"Orange pegs are worth 10x the value of blue pegs. Clear all of the orange pegs on a level to "
            L"beat the level."},
-     {179, L"The purple rir is worth 50x the value of the blue pegs. This rir changes location on every "
+     {179, L"The purple peg is worth 50x the value of the blue pegs. This peg changes location on every "
            L"shot."},
-     {180, L"The green rir activates your Magic Power. There are two green pegs per level."}},
-    {{182, L"Every rir that you hit on a shot adds to a subtotal score. The shot score is the subtotal "
+     {180, L"The green peg activates your Magic Power. There are two green pegs per level."}},
+    {{182, L"Every peg that you hit on a shot adds to a subtotal score. The shot score is the subtotal "
            L"score multiplied by the number of pegs hit."},
      {183, L"The value of the pegs goes up as you eliminate orange pegs. The Fevermeter on the right shows "
            L"the current score multiplier."},
@@ -99,11 +99,11 @@ constexpr LocText kRowTexts[8][4] = {
            L"become a Borrin Grand Master."}},
     {{197, L"In Duel Mode, two players take turns shooting the ball. The player with the most points at "
            L"the end of the game wins."},
-     {198, L"You must hit at least one orange rir on a shot. If you don't then you are penalized by losing "
+     {198, L"You must hit at least one orange peg on a shot. If you don't then you are penalized by losing "
            L"25% of your total score."},
      {199, L"In Duel Mode, you get style points instead of Free Balls. Also, there are no coin flip Free "
            L"Balls in Duel Mode."},
-     {200, L"The game ends either when a player eliminates the last orange rir or when both players run "
+     {200, L"The game ends either when a player eliminates the last orange peg or when both players run "
            L"out of balls."}},
     {{202, L"Touch the Camera icon on the bottom right of the screen to see a replay of the last shot."},
      {204, L"Hold down the fast forward button to activate fast forward during replays."},
@@ -129,25 +129,25 @@ struct StyleShotEntry
 constexpr StyleShotEntry kStyleShots[5][4] = {
     {{{624, L"FREE BALL SKILLS"},
       {625, L"5,000 / 2,500 points"},
-      {626, L"Bounce the ball directly from one (and only one) rir into the Free Ball Bucket."}},
+      {626, L"Bounce the ball directly from one (and only one) peg into the Free Ball Bucket."}},
      {{627, L"LONG SHOT"},
       {628, L"25,000 / 5,000 points"},
-      {629, L"Hit a non-blue rir first, travel 1/3 the width of the screen and hit another non-blue rir."}},
+      {629, L"Hit a non-blue peg first, travel 1/3 the width of the screen and hit another non-blue peg."}},
      {{630, L"DOUBLE LONG SHOT"},
       {631, L"25,000 / 10,000 points"},
-      {632, L"Get a LONG SHOT, then travel 1/3 the width of the screen and hit a third non-blue rir."}},
+      {632, L"Get a LONG SHOT, then travel 1/3 the width of the screen and hit a third non-blue peg."}},
      {{633, L"SUPER LONG SHOT"},
       {634, L"50,000 / 10,000 points"},
-      {635, L"Hit a non-blue rir first, travel 2/3 the width of the screen and hit another non-blue rir."}}},
+      {635, L"Hit a non-blue peg first, travel 2/3 the width of the screen and hit another non-blue peg."}}},
     {{{636, L"EXTREME SLIDE"},
       {637, L"50,000 / 5,000 points"},
       {638, L"Slide above a certain speed for 12 pegs."}},
      {{639, L"OFF THE WALL"},
       {640, L"25,000 / 5,000 points"},
-      {641, L"Bounce the ball off the wall, travel 1/5 the width of the screen and hit a non-blue rir."}},
+      {641, L"Bounce the ball off the wall, travel 1/5 the width of the screen and hit a non-blue peg."}},
      {{642, L"KICK THE BUCKET"},
       {643, L"25,000 / 5,000 points"},
-      {644, L"Bounce the ball off the Free Ball Bucket to hit the final orange rir for Fever."}},
+      {644, L"Bounce the ball off the Free Ball Bucket to hit the final orange peg for Fever."}},
      {{645, L"LUCKY BOUNCE"},
       {646, L"25,000 / 2,500 points"},
       {647, L"Bounce the ball off the Free Ball Bucket, then catch it again."}}},
@@ -165,13 +165,13 @@ constexpr StyleShotEntry kStyleShots[5][4] = {
       {659, L"Get Ultra Extreme Fever (100% pegs cleared) on a shot that hits at least two pegs."}}},
     {{{660, L"MULTIBALL MADNESS"},
       {661, L"25,000 / 5,000 points"},
-      {662, L"Get the Multiball after hitting the final orange rir for Fever."}},
+      {662, L"Get the Multiball after hitting the final orange peg for Fever."}},
      {{663, L"FREE BALL FRENZY"},
       {664, L"100,000 / 10,000 points"},
       {665, L"Have more than one ball go into the Free Ball Bucket in one shot."}},
      {{666, L"FLIPPER MANIAC"},
       {667, L"25,000 / 5,000 points"},
-      {668, L"Bounce off a Flipper and hit at least one rir; do this four times."}},
+      {668, L"Bounce off a Flipper and hit at least one peg; do this four times."}},
      {{669, L"SHOCK IT TO ME"},
       {670, L"25,000 / 5,000 points"},
       {671, L"Zap a dozen or more pegs with Ruvavozavir."}}},

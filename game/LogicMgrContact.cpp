@@ -393,7 +393,7 @@ void LogicMgr::RemoveHitPegs()
             if (subtotalText != nullptr)
             {
                 char line[64];
-                std::snprintf(line, sizeof line, counted == 1 ? "%s x %d Rir" : "%s x %d Pegs",
+                std::snprintf(line, sizeof line, counted == 1 ? "%s x %d Peg" : "%s x %d Pegs",
                               Comma(mShotSubtotal).c_str(), counted);
                 subtotalText->SetText(line);
             }

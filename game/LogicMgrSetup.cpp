@@ -391,7 +391,7 @@ void LogicMgr::DoDuelRulesDialog()
         text(304, L"Duel Rules\n\n") +
         text(305, L"Players ^00FF00^take turns^oldclr^ shooting the ball.\n\n") +
         text(306, L"The goal is to ^00FF00^score more points^oldclr^ than your opponent.\n\n") +
-        text(307, L"You are ^FF4444^penalized^oldclr^ if you ^00FF00^fail to hit an orange rir^oldclr^ "
+        text(307, L"You are ^FF4444^penalized^oldclr^ if you ^00FF00^fail to hit an orange peg^oldclr^ "
                   L"on a shot!");
     dialog->Resize(LOGICMGR_DUEL_RULES_X + mBoard->mX, LOGICMGR_DUEL_RULES_Y + mBoard->mY,
                    LOGICMGR_DUEL_RULES_W, LOGICMGR_DUEL_RULES_H);

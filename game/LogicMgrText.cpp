@@ -184,7 +184,7 @@ void LogicMgr::DoBeginTurnTip(int tip)
         break;
     case 4:
         if (mGoalPegs.size() == 1)
-            text = "You have ^FF8800^ONE ORANGE RIR^oldclr^ to go!\n"
+            text = "You have ^FF8800^ONE ORANGE PEG^oldclr^ to go!\n"
                    "Clear all of the ^FF8800^ORANGE PEGS^oldclr^ to win!";
         else
         {

@@ -60,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{L"__10k__+12345", L"+12,345"}, PatternCase{L"__10k__+0500", L"+0500"},
         PatternCase{L"__10k__+", L""}, PatternCase{L"+1234", L"+1,234"}, PatternCase{L"+2,500", L""},
         PatternCase{L"1500 x Pegs", L"1,500 x Pegs"}, PatternCase{L"1500 x 3 Pegs", L"1,500 x 3 Pegs"},
-        PatternCase{L"1500 x 1 Peg", L"1,500 x 1 Peg"}, PatternCase{L"1500  x 3 Pegs", L""},
+        PatternCase{L"1500 x 1 Peg", L"1,500 x 1 Peg"},
+        // Older saved games and replays keep the singular as "Rir".
+        PatternCase{L"770 x 1 Rir", L"770 x 1 Peg"}, PatternCase{L"1500  x 3 Pegs", L""},
         PatternCase{L"1500 y 3 Pegs", L""}, PatternCase{L"Player 1's Turn", L"Spieler 1's Turn"},
         PatternCase{L"Gnome77's Last Ball!", L"Gnome77's Last Ball!"}, PatternCase{L"'s Turn", L""},
         PatternCase{L"Next 3 Turns", L"Next 3 Turns"}, PatternCase{L"3 Turns", L"3 Turns"},

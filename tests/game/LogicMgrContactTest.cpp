@@ -503,7 +503,7 @@ TEST_F(ContactFixture, TallyCountsDownPendingPegsThenPopsTheListInHitOrder)
         subtotals.push_back(TextOf(rules.mShotTextId));
     }
     EXPECT_EQ(scores, (std::vector<std::string>{"1,700", "2,900", "4,100", "5,300", "5,300"}));
-    EXPECT_EQ(subtotals[0], "1,200 x 1 Rir");
+    EXPECT_EQ(subtotals[0], "1,200 x 1 Peg");
     EXPECT_EQ(subtotals[3], "1,200 x 4 Pegs");
     EXPECT_EQ(rules.mTallyCount, 4) << "the fifth call finds nothing to do";
     EXPECT_EQ(first->mDeactivateTimer, 4);

@@ -606,7 +606,7 @@ TEST_F(TurnFixture, OrangeTipCountsThePegsLeft)
             Rules().mGoalPegs.emplace(new Vask::Ball(true));
         Rules().mTurnTextId = 0;
         Rules().DoBeginTurnTip(4);
-        const std::string first = left == 1 ? "You have ^FF8800^ONE ORANGE RIR^oldclr^ to go!"
+        const std::string first = left == 1 ? "You have ^FF8800^ONE ORANGE PEG^oldclr^ to go!"
                                             : "You have ^FF8800^7 ORANGE PEGS^oldclr^ to go!";
         EXPECT_EQ(TextOf(GetBoard(), Rules().mTurnTextId),
                   first + "/Clear all of the ^FF8800^ORANGE PEGS^oldclr^ to win!");
