@@ -30,7 +30,7 @@ void CollisionMgr::Clear()
 void CollisionMgr::AddObj(PhysObj* obj)
 {
     for (const EndPoint& point : mEndPointsX)
-        if (point.mIsLow && PairRule(obj, point.mObj) && obj->CheckRectCollision(point.mObj))
+        if (point.IsLow() && PairRule(obj, point.mObj) && obj->CheckRectCollision(point.mObj))
             mPairs.insert(CollisionPair(obj, point.mObj));
     AddObj(obj, &obj->mLeft, &obj->mRight, mEndPointsX);
     AddObj(obj, &obj->mTop, &obj->mBottom, mEndPointsY);
@@ -41,8 +41,7 @@ void CollisionMgr::AddObj(PhysObj* obj, float* lowValue, float* highValue, std::
     // Objects may have moved since the last pass.
     SortEndPoints(mEndPointsX);
     SortEndPoints(mEndPointsY);
-    for (const EndPoint& point :
-         {EndPoint{*lowValue, true, obj, lowValue}, EndPoint{*highValue, false, obj, highValue}})
+    for (const EndPoint& point : {EndPoint::Make(obj, lowValue, true), EndPoint::Make(obj, highValue, false)})
         list.insert(std::lower_bound(list.begin(), list.end(), point), point);
 }
 
@@ -74,11 +73,24 @@ void CollisionMgr::SortEndPoints(std::vector<EndPoint>& list)
     // The list and its size stay put while the pair set changes, so they are held in locals.
     EndPoint* const points = list.data();
     const size_t count = list.size();
-    // One pass of independent loads refreshes the keys (only moved objects' keys change), so
-    // the sort below compares floats in the list itself.
+    // One pass of independent loads brings the keys of moved bounds up to date and finds the
+    // first end point out of order; the sort starts there.
+    size_t first = count;
+    uint64_t previous = 0;
     for (size_t i = 0; i < count; ++i)
-        points[i].mKey = *points[i].mValue;
-    for (size_t i = 1; i < count; ++i)
+    {
+        EndPoint& point = points[i];
+        const float value = *point.mValue;
+        if (std::bit_cast<uint32_t>(value) != point.mBits)
+        {
+            point.mBits = std::bit_cast<uint32_t>(value);
+            point.mKey = EndPoint::MakeKey(value, point.IsLow());
+        }
+        if (point.mKey < previous)
+            first = std::min(first, i);
+        previous = point.mKey;
+    }
+    for (size_t i = first; i < count; ++i)
     {
         if (!(points[i] < points[i - 1]))
             continue;
@@ -88,13 +100,13 @@ void CollisionMgr::SortEndPoints(std::vector<EndPoint>& list)
             EndPoint& b = points[j];
             if (!(b < a))
                 break;
-            if (!a.mIsLow && b.mIsLow)
+            if (!a.IsLow() && b.IsLow())
             {
                 // b's object starts to overlap a's on this axis.
                 if (PairRule(a.mObj, b.mObj) && a.mObj->CheckRectCollision(b.mObj))
                     mPairs.insert(CollisionPair(a.mObj, b.mObj));
             }
-            else if (a.mIsLow && !b.mIsLow)
+            else if (a.IsLow() && !b.IsLow())
             {
                 // They stop overlapping on this axis.
                 if (PairRule(a.mObj, b.mObj))
@@ -184,7 +196,7 @@ void CollisionMgr::BeginUpdateOneBall(Ball* ball)
     mOneBallObjs.clear();
     for (const EndPoint& point : mEndPointsX)
     {
-        if (point.mIsLow)
+        if (point.IsLow())
             continue;
         PhysObj* obj = point.mObj;
         if (mOneBallIgnorePegs && obj->mRirInfo.get())

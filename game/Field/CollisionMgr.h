@@ -3,6 +3,8 @@
 #include "game/Field/CollisionInfo.h"
 #include "game/Field/CollisionPair.h"
 
+#include <bit>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -20,21 +22,30 @@ class Ball;
 class CollisionMgr
 {
   public:
-    // The sort compares mKey, a copy of the live bound kept in the list itself; SortEndPoints
-    // brings the copies of moved objects up to date before it sorts.
+    // The sort compares mKey, the bound and the end point's side packed in one integer and kept
+    // in the list itself; SortEndPoints brings the keys of moved objects up to date first.
     struct EndPoint
     {
-        float mKey;
-        bool mIsLow;
+        uint64_t mKey;
+        uint32_t mBits; // the bound's bits mKey was made from
         PhysObj* mObj;
         const float* mValue; // the live bound: left or right, top or bottom
 
-        // Equal values put low end points first, so touching rectangles count as overlapping.
-        bool operator<(const EndPoint& other) const
+        static EndPoint Make(PhysObj* obj, const float* value, bool isLow)
         {
-            // Bitwise, not short-circuit: no branch to mispredict on the many equal bounds.
-            return (mKey < other.mKey) | ((mKey == other.mKey) & mIsLow & !other.mIsLow);
+            return {MakeKey(*value, isLow), std::bit_cast<uint32_t>(*value), obj, value};
         }
+        // The bound's bits mapped so that integers order as the floats do (-0 as +0), shifted
+        // up one bit; the low bit is 1 for a high end point, so equal values put low end points
+        // first and touching rectangles count as overlapping.
+        static uint64_t MakeKey(float value, bool isLow)
+        {
+            const uint32_t bits = std::bit_cast<uint32_t>(value + 0.0f);
+            const uint32_t flip = (0u - (bits >> 31)) | 0x80000000u;
+            return uint64_t(bits ^ flip) << 1 | (isLow ? 0u : 1u);
+        }
+        bool IsLow() const { return (mKey & 1) == 0; }
+        bool operator<(const EndPoint& other) const { return mKey < other.mKey; }
     };
 
     CollisionMgr() = default;

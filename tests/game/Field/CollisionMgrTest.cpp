@@ -83,6 +83,51 @@ TEST_F(CollisionMgrTest, PairRules)
     EXPECT_EQ(mMgr.mEndPointsX.size(), 8u);
 }
 
+// Bounds moved onto both sides of zero, negative zero included: the list's keys order them as
+// the floats compare, and touching edges still count as overlapping.
+TEST_F(CollisionMgrTest, MovedBoundsAcrossZeroPairAsTheFloatsCompare)
+{
+    struct Rect
+    {
+        float left, top, right, bottom;
+    };
+    const struct
+    {
+        Rect ball, line;
+        bool paired;
+    } cases[] = {
+        {{-10, -10, -0.0f, -0.0f}, {0, 0, 10, 10}, true}, // -0 touches +0
+        {{0, 0, 10, 10}, {-10, -10, -0.0f, -0.0f}, true},
+        {{-10, -10, -0.5f, -0.5f}, {-0.0f, -0.0f, 10, 10}, false},
+        {{-20, -20, -15, -15}, {-15, -15, -5, -5}, true},
+        {{-20, -20, -15.5f, -15}, {-15, -15, -5, -5}, false},
+        {{-3e38f, -1, -1e-38f, 1}, {1e-38f, -1, 3e38f, 1}, false},
+        {{-1e-45f, -1, 0, 1}, {0, -1, 5, 1}, true}, // the smallest denormal below zero
+    };
+    SmartPtr<Ball> ball = AddBall(500, 500);
+    SmartPtr<Line> line = new Line(600, 600, 610, 610);
+    mMgr.AddObj(line.get());
+    auto place = [](PhysObj* obj, const Rect& r)
+    {
+        obj->mLeft = r.left;
+        obj->mTop = r.top;
+        obj->mRight = r.right;
+        obj->mBottom = r.bottom;
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        place(ball.get(), cases[i].ball);
+        place(line.get(), cases[i].line);
+        Sort();
+        EXPECT_EQ(Paired(ball.get(), line.get()), cases[i].paired) << "case " << i;
+        place(ball.get(), {500, 500, 510, 510});
+        place(line.get(), {600, 600, 610, 610});
+        Sort();
+        EXPECT_FALSE(Paired(ball.get(), line.get())) << "case " << i << " moved apart";
+    }
+    mMgr.RemoveObj(line.get());
+}
+
 TEST_F(CollisionMgrTest, PairsListHolesFirstThenBallsThenRirsThenLines)
 {
     SmartPtr<Line> line = new Line(0, 104, 200, 104);
