@@ -19,8 +19,9 @@
 # gutter that centres the layout. The game sees LOCAL_TIME as its local calendar time, by default
 # a weekday morning, so no run depends on the hour it is made at. Each file of
 # EXPECT_WIDE_STRINGS must hold its text as the game's serialiser writes a wide string. Every
-# text drawn in a probed frame must lie within the box it is drawn in (screentest --check-text),
-# except at the display sizes NO_TEXT_CHECK_AT names. With MAX_PEAK_DBFS the game's sound is
+# text drawn in a probed frame must lie within the box it is drawn in, uncovered, and hold no
+# character its font lacks (screentest --check-text), except at the display sizes
+# NO_TEXT_CHECK_AT names. With MAX_PEAK_DBFS the game's sound is
 # recorded (SDL's disk audio driver) and no sample of it may pass that level.
 function(vask_screen_test name)
   cmake_parse_arguments(ST "XVFB" "SCRIPT;PROBES;PROFILE;LOCAL_TIME;LABEL;NETWORK;AFTER;MAX_PEAK_DBFS"

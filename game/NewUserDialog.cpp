@@ -17,6 +17,8 @@
 #include "game/SkelvanderApp.h"
 #include "platform/PlatformEnvironment.h"
 
+#include <algorithm>
+
 namespace Vask
 {
 
@@ -26,6 +28,8 @@ namespace
 // The display the layout's screen positions are given for, before scaling.
 constexpr int kLayoutDisplayWidth = 480;
 constexpr int kLayoutDisplayHeight = 320;
+constexpr int kPromptColor = 0x4a4a80;
+constexpr int kRefusedColor = 0xc01818;
 
 } // namespace
 
@@ -53,9 +57,15 @@ NewUserDialog::NewUserDialog(SkelvanderApp* app, bool rename, bool certificate)
     const int width =
         certificate && IMAGE_CERTIFICATE != nullptr ? IMAGE_CERTIFICATE->GetWidth() : NEWUSER_NOCERTIFICATE_W;
     Resize(mX, mY, width, mHeight);
-    for (DialogButton* button : {mYesButton, mNoButton})
-        if (button != nullptr)
-            button->SetVisible(false);
+    // OK confirms like the return key; the rename dialog can also be cancelled. The certificate
+    // has no Cancel: the game needs a profile to start.
+    if (mYesButton != nullptr)
+        mYesButton->mLabel = app->mLoc.GetString(575, L"OK");
+    if (mNoButton != nullptr)
+    {
+        mNoButton->mLabel = app->mLoc.GetString(576, L"Cancel");
+        mNoButton->SetVisible(!certificate);
+    }
 }
 
 NewUserDialog::~NewUserDialog()
@@ -123,13 +133,18 @@ float NewUserDialog::StampScale(int t)
 
 bool NewUserDialog::AllowChar(int, wchar_t c)
 {
-    if (c == L'^')
-        return false;
-    if ((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'))
-        return true;
-    if (c >= 192 && c <= 255)
-        return true;
-    return c == L' ';
+    const bool allowed = c != L'^' && ((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') ||
+                                       (c >= L'a' && c <= L'z') || (c >= 192 && c <= 383) || c == L' ');
+    if (!allowed)
+        mRefusedTimer = kRefusedSteps;
+    return allowed;
+}
+
+std::wstring NewUserDialog::PromptText() const
+{
+    if (ShowsRefusal())
+        return mApp->mLoc.GetString(1100, L"Letters, digits and spaces only.");
+    return mApp->mLoc.GetString(326, L"Please enter your name.");
 }
 
 void NewUserDialog::EditWidgetText(int, const std::wstring&)
@@ -164,8 +179,14 @@ void NewUserDialog::Update()
             --mFocusDelay;
     }
     SkelvDialog::Update();
+    if (mRefusedTimer > 0)
+        --mRefusedTimer;
     if (mApproved && mStampTimer < 1)
+    {
         mStampTimer = 1;
+        if (mYesButton != nullptr)
+            mYesButton->SetVisible(false);
+    }
     if (mStampTimer == 0)
         return;
     if (++mStampTimer != kCloseStep)
@@ -187,7 +208,15 @@ void NewUserDialog::Draw(Graphics* g)
 {
     if (!mCertificate)
     {
+        // The lines text is the prompt, or the warning in red.
+        const std::wstring prompt = mDialogLines;
+        const Color promptColor = GetColor(1);
+        mDialogLines = PromptText();
+        if (ShowsRefusal())
+            SetColor(1, Color(0xff6060));
         SkelvDialog::Draw(g);
+        mDialogLines = prompt;
+        SetColor(1, promptColor);
         DrawEditBox(g, mEditWidget);
         return;
     }
@@ -199,6 +228,13 @@ void NewUserDialog::Draw(Graphics* g)
         g->SetFont(FONT_PLAIN);
         g->DrawString(mDateString, NEWUSER_CERTIFICATE_DATE_X - FONT_PLAIN->StringWidth(mDateString) / 2,
                       NEWUSER_CERTIFICATE_DATE_Y);
+        if (mStampTimer == 0)
+        {
+            const std::wstring prompt = PromptText();
+            g->SetColor(Color(ShowsRefusal() ? kRefusedColor : kPromptColor));
+            g->DrawString(prompt, mWidth / 2 - FONT_PLAIN->StringWidth(prompt) / 2,
+                          NEWUSER_CERTIFICATE_PROMPT_Y);
+        }
     }
     if (mStampTimer > 0)
         DeferOverlay(0);
@@ -239,6 +275,10 @@ void NewUserDialog::Resize(int x, int y, int w, int h)
         mEditWidget->Resize(NEWUSER_CERTIFICATE_NAME_EDIT_X + shiftX,
                             NEWUSER_CERTIFICATE_NAME_EDIT_Y + shiftY, NEWUSER_CERTIFICATE_NAME_EDIT_W,
                             NEWUSER_CERTIFICATE_NAME_EDIT_H);
+        // OK stands centred under the prompt and slides with the certificate.
+        if (mYesButton != nullptr)
+            mYesButton->Resize(x + (w - NEWUSER_CERTIFICATE_OK_W) / 2, y + NEWUSER_CERTIFICATE_OK_Y,
+                               NEWUSER_CERTIFICATE_OK_W, mButtonHeight);
     }
     else
         mEditWidget->Resize(x + NEWUSER_NOCERTIFICATE_NAME_EDIT_X, y + NEWUSER_NOCERTIFICATE_NAME_EDIT_Y,
@@ -255,7 +295,11 @@ int NewUserDialog::GetPreferredHeight(int width)
     if (mCertificate)
         return IMAGE_CERTIFICATE != nullptr ? IMAGE_CERTIFICATE->GetHeight()
                                             : Dialog::GetPreferredHeight(width);
-    return Dialog::GetPreferredHeight(width) + NEWUSER_NOCERTIFICATE_PADDING_H;
+    // The OK and Cancel buttons stand under the name field, clear of its frame.
+    const int underField = NEWUSER_NOCERTIFICATE_NAME_EDIT_Y + NEWUSER_NOCERTIFICATE_NAME_EDIT_H +
+                           DIALOG_EDIT_BOX_PAD_H + mButtonHeight + mContentInsets.mBottom +
+                           mBackgroundInsets.mBottom + DIALOG_SAPCE_AFTER_HEADER;
+    return std::max(Dialog::GetPreferredHeight(width) + NEWUSER_NOCERTIFICATE_PADDING_H, underField);
 }
 
 } // namespace Vask

@@ -15,7 +15,8 @@ class SkelvanderApp;
 // The profile name entry: dialog 10 for a new profile, on a certificate that shows today's date
 // and takes an approval stamp before the dialog closes itself; dialog 20 for a rename, a plain
 // game dialog. The name field is a top-level widget of the manager while the dialog is in it;
-// the keyboard's return key answers the dialog as OK. Neither look shows a button.
+// the keyboard's return key or the OK button answers the dialog as OK. A refused character shows
+// a warning in place of the prompt for a while, so no keystroke vanishes unexplained.
 class NewUserDialog : public SkelvDialog, public EditListener
 {
   public:
@@ -26,6 +27,8 @@ class NewUserDialog : public SkelvDialog, public EditListener
     static constexpr int kCloseStep = 130;
     // Update steps over which the stamp shrinks to its own size.
     static constexpr int kStampLandSteps = 20;
+    // Update steps the warning about a refused character stays up.
+    static constexpr int kRefusedSteps = 300;
 
     NewUserDialog(SkelvanderApp* app, bool rename, bool certificate);
     ~NewUserDialog() override;
@@ -36,8 +39,13 @@ class NewUserDialog : public SkelvDialog, public EditListener
     // The application accepted the name: the stamp lands and the countdown to closing starts.
     void DoApproved();
 
-    // The name filter: ASCII letters and digits, the space and the characters 192 to 255.
+    // The name filter: ASCII letters and digits, the space and the letters of Latin-1 (192 to
+    // 255) and Latin Extended-A (256 to 383), which the fonts draw. A refused character raises
+    // the warning.
     bool AllowChar(int id, wchar_t c) override;
+    // The line under the name: the prompt, or the warning while a refused character is recent.
+    std::wstring PromptText() const;
+    bool ShowsRefusal() const { return mRefusedTimer > 0; }
     // Return ended the editing: the dialog answers as if OK was released.
     void EditWidgetText(int id, const std::wstring& text) override;
 
@@ -69,7 +77,8 @@ class NewUserDialog : public SkelvDialog, public EditListener
     int mStampTimer;          // steps since the approval, from 1; 0 while not approved
     bool mFocusPending;       // the name field still has to receive the focus
     bool mApproved;
-    int mFocusDelay; // steps to wait after the slide-in before the field takes the focus
+    int mFocusDelay;       // steps to wait after the slide-in before the field takes the focus
+    int mRefusedTimer = 0; // steps the refused-character warning stays up
 };
 
 } // namespace Vask

@@ -10,6 +10,7 @@ void TextCheckRecorder::TextDrawn(Font& font, const std::wstring& text, int x, i
 {
     mFit.TextDrawn(font, text, x, baseline, clip);
     mCover.TextDrawn(font, text, x, baseline, clip);
+    mGlyphs.TextDrawn(font, text, x, baseline, clip);
 }
 
 void TextCheckRecorder::ScrollingViewDrawn(const TRect<int>& view, bool horizontal, bool vertical)
@@ -31,6 +32,7 @@ void TextCheckRecorder::SetFrame(int frame)
 {
     mFit.SetFrame(frame);
     mCover.SetFrame(frame);
+    mGlyphs.SetFrame(frame);
 }
 
 bool TextCheckRecorder::WriteReport(const std::string& path) const
@@ -40,6 +42,8 @@ bool TextCheckRecorder::WriteReport(const std::string& path) const
         out << TextFitRecorder::FormatLine(overflow) << '\n';
     for (const TextCoverRecorder::Cover& cover : mCover.Covers())
         out << TextCoverRecorder::FormatLine(cover) << '\n';
+    for (const TextGlyphRecorder::Missing& missing : mGlyphs.Lines())
+        out << TextGlyphRecorder::FormatLine(missing) << '\n';
     out.flush();
     return bool(out);
 }

@@ -2,14 +2,16 @@
 
 #include "framework/app/TextCoverRecorder.h"
 #include "framework/app/TextFitRecorder.h"
+#include "framework/app/TextGlyphRecorder.h"
 
 #include <string>
 
 namespace Vask
 {
 
-// Both checks of the texts drawn in the measured frames, fed by one observer: texts reaching past
-// their box (TextFitRecorder) and texts hidden by art drawn over them (TextCoverRecorder).
+// The checks of the texts drawn in the measured frames, fed by one observer: texts reaching past
+// their box (TextFitRecorder), texts hidden by art drawn over them (TextCoverRecorder) and texts
+// with characters their font lacks (TextGlyphRecorder).
 class TextCheckRecorder : public TextDrawObserver
 {
   public:
@@ -24,13 +26,15 @@ class TextCheckRecorder : public TextDrawObserver
     void SetScreen(const TRect<int>& screen) { mFit.SetScreen(screen); }
     const TextFitRecorder& Fit() const { return mFit; }
     const TextCoverRecorder& Cover() const { return mCover; }
-    // Every overflow, then every cover, one a line in their recorders' formats; false when the
-    // file cannot be written.
+    const TextGlyphRecorder& Glyphs() const { return mGlyphs; }
+    // Every overflow, then every cover, then every text lacking glyphs, one a line in their
+    // recorders' formats; false when the file cannot be written.
     bool WriteReport(const std::string& path) const;
 
   private:
     TextFitRecorder mFit;
     TextCoverRecorder mCover;
+    TextGlyphRecorder mGlyphs;
 };
 
 } // namespace Vask

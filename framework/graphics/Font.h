@@ -38,6 +38,8 @@ class Font
     virtual int CharWidth(wchar_t c);
     // The advance of c after prevChar (0 for the first character).
     virtual int CharWidthKern(wchar_t c, wchar_t prevChar);
+    // Whether the font draws c; a character it lacks is skipped when drawn.
+    virtual bool HasChar(wchar_t /*c*/) { return true; }
     // Draws text with its baseline at y and left edge at x; clipRect is the context's clip.
     virtual void DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
                             const TRect<int>& clipRect);

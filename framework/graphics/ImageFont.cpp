@@ -257,6 +257,16 @@ int ImageFont::CharWidth(wchar_t c)
     return CharWidthKern(c, 0);
 }
 
+bool ImageFont::HasChar(wchar_t c)
+{
+    Prepare();
+    c = GetMappedChar(c);
+    for (const ActiveFontLayer& active : mActiveLayerList)
+        if (active.mBaseFontLayer->GetCharData(c) != nullptr)
+            return true;
+    return false;
+}
+
 int ImageFont::CharWidthKern(wchar_t c, wchar_t prevChar)
 {
     Prepare();

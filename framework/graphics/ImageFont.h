@@ -53,6 +53,8 @@ class ImageFont : public Font
     int StringWidth(const std::wstring& text) override;
     int CharWidth(wchar_t c) override;
     int CharWidthKern(wchar_t c, wchar_t prevChar) override;
+    // Whether a layer holds the character c is drawn as.
+    bool HasChar(wchar_t c) override;
     void DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
                     const TRect<int>& clipRect) override;
 

@@ -25,7 +25,7 @@ namespace
 using Vask::NewUserDialog;
 using Vask::UserDialog;
 
-TEST(NewUserDialogText, AllowCharTakesLettersDigitsSpaceAndTheUpperLatinHalf)
+TEST(NewUserDialogText, AllowCharTakesLettersDigitsSpaceAndTheLatinLetters)
 {
     struct Case
     {
@@ -33,16 +33,41 @@ TEST(NewUserDialogText, AllowCharTakesLettersDigitsSpaceAndTheUpperLatinHalf)
         bool allowed;
     };
     const Case cases[] = {
-        {L'^', false},         {L'-', false},          {L'_', false},        {L'.', false},
-        {L'\'', false},        {wchar_t(8364), false}, {L'/', false},        {wchar_t(191), false},
-        {wchar_t(256), false}, {L'0', true},           {L'9', true},         {L'A', true},
-        {L'z', true},          {L' ', true},           {wchar_t(201), true}, {wchar_t(223), true},
-        {wchar_t(215), true},  {wchar_t(247), true},   {wchar_t(255), true}, {wchar_t(192), true},
+        {L'^', false},          {L'-', false},
+        {L'_', false},          {L'.', false},
+        {L'\'', false},         {wchar_t(8364), false},
+        {L'/', false},          {wchar_t(191), false},
+        {wchar_t(384), false},  {wchar_t(0x2019), false},
+        {L'0', true},           {L'9', true},
+        {L'A', true},           {L'z', true},
+        {L' ', true},           {wchar_t(201), true},
+        {wchar_t(223), true},   {wchar_t(215), true},
+        {wchar_t(247), true},   {wchar_t(255), true},
+        {wchar_t(192), true},   {wchar_t(256), true},
+        {wchar_t(0x141), true}, {wchar_t(383), true},
     };
     VaskTest::DialogsApp app;
     NewUserDialog dialog(&app, false, true);
     for (const Case& c : cases)
+    {
+        dialog.mRefusedTimer = 0;
         EXPECT_EQ(dialog.AllowChar(0, c.c), c.allowed) << "character " << int(c.c);
+        // A refused character is never dropped unexplained: the prompt turns into the warning.
+        EXPECT_EQ(dialog.ShowsRefusal(), !c.allowed) << "character " << int(c.c);
+    }
+}
+
+TEST(NewUserDialogText, RefusalWarningReplacesThePromptForAWhile)
+{
+    VaskTest::DialogsApp app;
+    NewUserDialog dialog(&app, false, true);
+    const std::wstring prompt = dialog.PromptText();
+    EXPECT_EQ(prompt, L"Please enter your name.");
+    EXPECT_FALSE(dialog.AllowChar(0, L'-'));
+    EXPECT_NE(dialog.PromptText(), prompt);
+    for (int step = 0; step < NewUserDialog::kRefusedSteps; ++step)
+        dialog.Update();
+    EXPECT_EQ(dialog.PromptText(), prompt);
 }
 
 TEST(NewUserDialogText, CleanNameMakesOneSpaceBetweenWordsAndNoneAround)

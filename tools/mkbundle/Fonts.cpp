@@ -92,7 +92,13 @@ std::vector<char32_t> FontCharacters()
     std::vector<char32_t> chars;
     for (char32_t c = 32; c <= 126; ++c)
         chars.push_back(c);
-    for (char32_t c = 160; c <= 255; ++c)
+    // Latin-1 and Latin Extended-A, so names such as "Łukasz" draw.
+    for (char32_t c = 160; c <= 0x17F; ++c)
+        chars.push_back(c);
+    // Typographic dashes, quotes, bullet, ellipsis and the like that texts use.
+    for (char32_t c : {U'\u2010', U'\u2011', U'\u2012', U'\u2013', U'\u2014', U'\u2015', U'\u2018', U'\u2019',
+                       U'\u201A', U'\u201B', U'\u201C', U'\u201D', U'\u201E', U'\u201F', U'\u2020', U'\u2021',
+                       U'\u2022', U'\u2026', U'\u2030', U'\u2039', U'\u203A', U'\u20AC', U'\u2122'})
         chars.push_back(c);
     return chars;
 }

@@ -39,7 +39,8 @@ const FontRecipe* FindFontRecipe(const std::string& name);
 // Layer names of a look, in drawing order.
 std::vector<std::string> LayerNames(FontLook look);
 
-// The characters every font carries: ASCII 32-126 and Latin-1 160-255.
+// The characters every font carries: ASCII 32-126, Latin-1 160-255, Latin Extended-A and the
+// typographic dashes and quotes.
 std::vector<char32_t> FontCharacters();
 
 // Rasterises one font for one resolution: a glyph sheet per layer and the text description,

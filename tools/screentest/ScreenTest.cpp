@@ -21,8 +21,9 @@
 // instead of headless. Each --expect-wide-string FILE must hold TEXT as the game's serialiser
 // writes a wide string. With --check-text every text drawn in a probed frame must lie within the
 // box it is drawn in (the clip of the widget drawing it) and must not be hidden by art drawn over
-// it later in the frame: each one reaching past its box or covered is a failure naming the text,
-// the frame and the display (and the art). With --max-peak-dbfs the game plays its sound into a
+// it later in the frame, nor hold a character its font lacks: each one reaching past its box,
+// covered or drawn short is a failure naming the text, the frame and the display (and the art or
+// the characters). With --max-peak-dbfs the game plays its sound into a
 // file through SDL's disk audio driver, and the loudest sample of that recording must not pass DB
 // decibels of full scale. Exit status 0 when every check holds, 1 when one
 // fails, 2 for bad usage.
@@ -241,7 +242,8 @@ bool WritePresets(const Options& o, const fs::path& preferences)
 
 // Checks the game's text report (one text a line: frame, the text's box, the clip's box, the text
 // for a text drawn past its box; frame, the text's box, the art's box, the text, "covered by" and
-// the art for a text hidden by art); prints one line each and returns the failures.
+// the art for a text hidden by art; frame, the text's box twice, the text and "lacks" with the
+// characters for a text its font cannot draw whole); prints one line each and returns the failures.
 int CheckTexts(const std::string& report, const std::string& display)
 {
     std::ifstream in(report);
@@ -265,6 +267,9 @@ int CheckTexts(const std::string& report, const std::string& display)
         if (cover.empty())
             std::printf("frame %s at %s: text \"%s\" (%s) reaches past its box (%s): FAILED\n", frame.c_str(),
                         display.c_str(), text.c_str(), area.c_str(), clip.c_str());
+        else if (cover.rfind("lacks", 0) == 0)
+            std::printf("frame %s at %s: text \"%s\" (%s) is drawn with a font that %s: FAILED\n",
+                        frame.c_str(), display.c_str(), text.c_str(), area.c_str(), cover.c_str());
         else
             std::printf("frame %s at %s: text \"%s\" (%s) is %s drawn over it at (%s): FAILED\n",
                         frame.c_str(), display.c_str(), text.c_str(), area.c_str(), cover.c_str(),
@@ -272,7 +277,7 @@ int CheckTexts(const std::string& report, const std::string& display)
         ++failures;
     }
     if (failures == 0)
-        std::printf("texts of the probed frames at %s: every one within its box and uncovered, ok\n",
+        std::printf("texts of the probed frames at %s: every one within its box, uncovered and whole, ok\n",
                     display.c_str());
     return failures;
 }

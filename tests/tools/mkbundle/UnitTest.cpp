@@ -1,9 +1,13 @@
 #include "FontDescChecker.h"
 
+#include "tools/mkbundle/Fonts.h"
 #include "tools/mkbundle/ImageArt.h"
 #include "tools/mkbundle/Packing.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
 
 namespace Vask::BundleTest
 {
@@ -153,3 +157,20 @@ TEST(FontDescChecker, QuotesKeepSeparatorsAndEscapes)
 } // namespace
 
 } // namespace Vask::BundleTest
+
+TEST(FontCharacters, CoverLatinLettersAndTypographicPunctuation)
+{
+    const std::vector<char32_t> chars = Vask::Bundle::FontCharacters();
+    const std::set<char32_t> held(chars.begin(), chars.end());
+    EXPECT_EQ(held.size(), chars.size()) << "a character twice";
+    std::vector<char32_t> wanted;
+    for (char32_t c = 32; c <= 126; ++c)
+        wanted.push_back(c);
+    for (char32_t c = 160; c <= 0x17F; ++c) // Latin-1 and Latin Extended-A: every name letter
+        wanted.push_back(c);
+    for (char32_t c :
+         {U'\u2013', U'\u2014', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2026', U'\u20AC'})
+        wanted.push_back(c);
+    for (char32_t c : wanted)
+        EXPECT_EQ(held.count(c), 1u) << "U+" << std::hex << unsigned(c);
+}
