@@ -73,27 +73,40 @@ void CollisionMgr::SortEndPoints(std::vector<EndPoint>& list)
     // The list and its size stay put while the pair set changes, so they are held in locals.
     EndPoint* const points = list.data();
     const size_t count = list.size();
-    // One pass of independent loads brings the keys of moved bounds up to date and finds the
-    // first end point out of order; the sort starts there.
-    size_t first = count;
-    uint64_t previous = 0;
+    // One pass of independent loads brings the keys of moved bounds up to date and notes where
+    // they are.
+    mMovedPoints.clear();
     for (size_t i = 0; i < count; ++i)
     {
         EndPoint& point = points[i];
         const float value = *point.mValue;
-        if (std::bit_cast<uint32_t>(value) != point.mBits)
+        point.mMoved = std::bit_cast<uint32_t>(value) != point.mBits;
+        if (point.mMoved)
         {
             point.mBits = std::bit_cast<uint32_t>(value);
             point.mKey = EndPoint::MakeKey(value, point.IsLow());
+            mMovedPoints.push_back(i);
         }
-        if (point.mKey < previous)
-            first = std::min(first, i);
-        previous = point.mKey;
     }
-    for (size_t i = first; i < count; ++i)
+    // An insertion sort, with the passes that would find nothing to do skipped. The list was
+    // sorted on the old keys, so the points that did not move are still in order among
+    // themselves: once one of them is not below the largest key before it (its neighbour, the
+    // points before being sorted), none is up to the next moved point.
+    size_t nextMoved = 0;
+    for (size_t i = mMovedPoints.empty() ? count : std::max<size_t>(mMovedPoints[0], 1); i < count; ++i)
     {
         if (!(points[i] < points[i - 1]))
+        {
+            if (!points[i].mMoved)
+            {
+                while (nextMoved < mMovedPoints.size() && mMovedPoints[nextMoved] <= i)
+                    ++nextMoved;
+                if (nextMoved == mMovedPoints.size())
+                    break;
+                i = mMovedPoints[nextMoved] - 1;
+            }
             continue;
+        }
         for (size_t j = i; j > 0; --j)
         {
             EndPoint& a = points[j - 1];

@@ -27,13 +27,14 @@ class CollisionMgr
     struct EndPoint
     {
         uint64_t mKey;
-        uint32_t mBits; // the bound's bits mKey was made from
+        uint32_t mBits;  // the bound's bits mKey was made from
+        uint32_t mMoved; // whether the last refresh changed mKey
         PhysObj* mObj;
         const float* mValue; // the live bound: left or right, top or bottom
 
         static EndPoint Make(PhysObj* obj, const float* value, bool isLow)
         {
-            return {MakeKey(*value, isLow), std::bit_cast<uint32_t>(*value), obj, value};
+            return {MakeKey(*value, isLow), std::bit_cast<uint32_t>(*value), 0, obj, value};
         }
         // The bound's bits mapped so that integers order as the floats do (-0 as +0), shifted
         // up one bit; the low bit is 1 for a high end point, so equal values put low end points
@@ -66,7 +67,8 @@ class CollisionMgr
     // Moves the ball one update alone; true when it bounced, or went through a moving hole.
     bool UpdateOneBall(Ball* ball, VaskVector2* hitPos);
 
-    // Refreshes the keys, then insertion-sorts the list, keeping the pair set in step.
+    // Refreshes the keys, then insertion-sorts the list (the list was sorted, so only moved
+    // points and those they pass need work), keeping the pair set in step.
     void SortEndPoints(std::vector<EndPoint>& list);
     void AddObj(PhysObj* obj, float* lowValue, float* highValue, std::vector<EndPoint>& list);
     void RemoveObj(PhysObj* obj, std::vector<EndPoint>& list);
@@ -88,6 +90,10 @@ class CollisionMgr
     std::vector<PhysObj*> mOneBallObjs;
     bool mOneBallIgnorePegs = false;
     std::set<CollisionPair> mOneBallPairs;
+
+  private:
+    // SortEndPoints' list of the positions whose keys the refresh changed, kept for its storage.
+    std::vector<size_t> mMovedPoints;
 };
 
 } // namespace Vask

@@ -196,6 +196,16 @@ std::set<std::pair<int, int>> Kept(const CollisionMgr& mgr)
     return pairs;
 }
 
+// Every key made from its bound as it is now, in order.
+bool SortedOnLiveBounds(const std::vector<CollisionMgr::EndPoint>& list)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].mKey != CollisionMgr::EndPoint::MakeKey(*list[i].mValue, list[i].IsLow()) ||
+            (i > 0 && list[i] < list[i - 1]))
+            return false;
+    return true;
+}
+
 void Place(std::mt19937& rng, PhysObj* obj)
 {
     std::uniform_real_distribution<float> pos(0, 200);
@@ -252,6 +262,8 @@ TEST_F(CollisionMgrTest, SweepAndPruneMatchesBruteForce)
             mgr.SortEndPoints(mgr.mEndPointsX);
             mgr.SortEndPoints(mgr.mEndPointsY);
             ASSERT_EQ(Kept(mgr), BruteForce(objects)) << "scene " << scene << " move " << move;
+            ASSERT_TRUE(SortedOnLiveBounds(mgr.mEndPointsX) && SortedOnLiveBounds(mgr.mEndPointsY))
+                << "scene " << scene << " move " << move;
         }
         mgr.Clear();
     }
