@@ -6,6 +6,7 @@
 // ratios (the start-up's goal is at most 1.5 times the plain decode; processor time is the steady
 // figure on a loaded machine), the distinct files and the decodes a start-up made (more decodes
 // than files means a file was decoded twice).
+#include "bench/ThreadClock.h"
 #include "framework/app/AppServices.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
@@ -105,12 +106,7 @@ struct Seconds
     double cpu = 0.0;
 };
 
-double ProcessCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
+using VaskBench::ProcessCpuSeconds;
 
 // Measures from construction to Stop.
 class Stopwatch

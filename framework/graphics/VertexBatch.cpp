@@ -253,6 +253,10 @@ void SwitchToMainContext()
 
 void BeginFrame()
 {
+    // The previous frame's picture is finished before this one is drawn (its update ran while the
+    // driver drew it): at most one frame waits in the driver, so the driver's per-frame memory is
+    // that of one frame, not of a backlog that grows while drawing lags behind.
+    glFinish();
     if (NeedToSetWorldRotation)
     {
         ApplyWorldRotation();
