@@ -8,6 +8,7 @@
 #include "tools/mkbundle/SpinArt.h"
 #include "tools/mkbundle/StoryArt.h"
 #include "tools/mkbundle/TrophyRoomArt.h"
+#include "tools/mkbundle/TutorialArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1823,6 +1824,9 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     }
     case Art::HelpPicture:
         DrawHelpPicture(cr, a);
+        break;
+    case Art::Tutorial:
+        DrawTutorialPicture(cr, a);
         break;
     case Art::ArrowButton:
         DrawArrowButton(cr, a, s.colour);

@@ -64,6 +64,7 @@ enum class Art
     Moon,            // pale disc with craters
     Corner,          // an L-shaped corner piece, its corner named by the suffix (_TL, _TR, _BL, _BR)
     HelpPicture,     // a small illustrated panel of the help pages, a different one per cel
+    Tutorial,        // a story dialog's lesson: the player's hand making a gesture on the board, by name
     ArrowButton,     // button face with an arrow at the end the name points to; normal, pressed, disabled
     TrophyRoomPiece, // the trophy rooms: the first pack's with badges, trophies and cover; the second's, by
                      // name

@@ -267,12 +267,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DLG_STAGEBULLET", Art::Star, 14, 14, 0xffd030, 0, ""},
         {"IMAGE_DLG_LITTLE_GOLD_STAR", Art::Star, 14, 14, 0xffd030, 0, ""},
         {"IMAGE_DLG_QUESTIONMARK", Art::Thumbnail, 67, 59, 0x3a4a7a, 0xffffff, ""},
-        {"IMAGE_DLG_INSTRUCTIONS_WHEEL", Art::Bubble, 160, 80, 0xffffff, 0x303040, "TURN THE WHEEL TO AIM"},
-        {"IMAGE_DLG_INSTRUCTIONS_ZOOM", Art::Bubble, 160, 80, 0xffffff, 0x303040, "PINCH TO ZOOM"},
-        {"IMAGE_DLG_INSTRUCTIONS2", Art::Bubble, 98, 94, 0xffffff, 0x303040, "TAP FIRE TO SHOOT"},
-        {"IMAGE_DLG_INSTRUCTIONS3", Art::Bubble, 98, 94, 0xffffff, 0x303040, "HIT ALL ORANGE PEGS"},
-        {"IMAGE_DLG_INSTRUCTIONS4", Art::Bubble, 98, 94, 0xffffff, 0x303040, "CATCH THE BALL FOR A FREE ONE"},
-        {"IMAGE_DLG_INSTRUCTIONS", Art::Bubble, 98, 94, 0xffffff, 0x303040, "DRAG TO AIM"},
+        // The story dialog's lesson pictures, all at the size of its picture frame.
+        {"IMAGE_DLG_INSTRUCTIONS*", Art::Tutorial, 98, 94, 0, 0, ""},
         {"IMAGE_DLG_MASTERSTAGEPROGBAR", Art::Bar, 240, 14, 0xf08a2a, 0, ""},
         {"IMAGE_DLG_MASTERSTAGE", Art::Label, 160, 24, 0xffe060, 0x603010, "MASTER STAGE"},
         // The pack logos of the replay list's rows.

@@ -219,6 +219,14 @@ const std::vector<ProgressPoint>& ProgressPoints()
              p.mClearedLevelSet[0] = {"s01l1", "s01l2"};
              p.mAcedLevelSet[0] = {"s01l1"};
          }},
+        {"level-2", "level 1-1 cleared, 1-2 the furthest and next to play",
+         [](PlayerInfo& p)
+         {
+             AtFirstPackStage(p, 0);
+             p.mMaxLevel[0] = 1;
+             p.mLastStageLevel[0] = 1;
+             p.mClearedLevelSet[0] = {"s01l1"};
+         }},
         {"challenges", "the first pack's adventure won and its challenges 1 and 2 won",
          [](PlayerInfo& p)
          {

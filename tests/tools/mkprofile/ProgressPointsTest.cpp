@@ -49,6 +49,7 @@ TEST(ProgressPoints, EachPointIsStoredAndReadBack)
         {"quick-saved", 3, 0, 11, 0, 0, true},
         {"challenges", 11, 1, 11, 0, 0, false, {1, 2}},
         {"cleared", 0, 0, 11, 0, 0, false, {}, {"s01l1", "s01l2"}},
+        {"level-2", 0, 0, 11, 0, 0, false, {}, {"s01l1"}},
         // Two second-pack portraits not yet revealed and the all-levels-cleared trophy not yet shown.
         {"second-reveals", 0, 0, 13, 0, 0, false, {}, {}, 0, {0, 1, 0, 0}},
     };
