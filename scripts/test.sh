@@ -19,6 +19,10 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
 
 # The gallery, written by the CTest "gallery" above (one run): one picture a screen at 960x640.
 echo "Gallery of the game's screens: $BUILD_DIR/gallery"
+# Every screen of the gallery at 960x640 on one sheet, at half size, in the gallery's order.
+screens_sheet="$BUILD_DIR/contact_sheet_Screens.png"
+"$BUILD_DIR/tools/contact_sheet/contact_sheet" --bundle "$BUILD_DIR/bundle" --res 960x640/ \
+  --screens "$BUILD_DIR/gallery" "$screens_sheet" >/dev/null
 # Contact sheets of two groups' art, drawn by the real renderer, for a person to look at.
 for group in Game Dialog; do
   sheet="$BUILD_DIR/contact_sheet_${group}.png"
@@ -35,6 +39,7 @@ levels="$BUILD_DIR/bundle/levels"
   "$levels"/s09l1.dat "$levels"/s11l5.dat "$levels"/s13l2.dat "$levels"/s16l3.dat "$levels"/s19l4.dat \
   "$levels"/s23l5.dat "$levels"/harbour.dat >/dev/null
 echo "Sheet of twelve levels: $BUILD_DIR/level_sheet.png"
+echo "Contact sheet of every screen at 960x640: $screens_sheet"
 
 # The fuzz targets' inputs ran above as the CTest <target>_replay tests (label "corpus"). Fuzzing
 # itself runs outside this script, in the clang fuzz tree: bash scripts/fuzz.sh TARGET MINUTES.

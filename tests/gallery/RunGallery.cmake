@@ -3,7 +3,7 @@
 # Runs each road of the gallery through screentest (screenshots and the game's output in
 # OUT/<road>, OUT/<road>-WxH away from 960x640), with every text of the probed frames measured
 # against its box, then moves each screen's screenshot to OUT/<name>.png (<name>-WxH.png) as the
-# road's screens file names it.
+# road's screens file names it, and lists the pictures in the roads' order in OUT/index.txt.
 file(REMOVE_RECURSE ${OUT})
 
 # road: the name of its script (<road>.txt) and probes (<road>.probes); screens: its list of
@@ -34,6 +34,7 @@ function(run_road road screens profile display)
       message(FATAL_ERROR "no screenshot of frame ${frame} (${name}): ${road}.probes needs a probe at that frame")
     endif()
     file(RENAME ${OUT}/${road}${suffix}/frame-${frame}.png ${OUT}/${name}${suffix}.png)
+    file(APPEND ${OUT}/index.txt "${name}${suffix}.png\n")
   endforeach()
 endfunction()
 
