@@ -3,6 +3,7 @@
 #include "TarnLib/DataSync.h"
 #include "framework/graphics/Graphics.h"
 #include "game/Field/BoardUnits.h"
+#include "game/Field/OutlineDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,7 +163,7 @@ bool Line::IsPartlyInsideRect(const TRect<int>& rect) const
 void Line::Draw(Graphics* g)
 {
     g->SetColor(Color(static_cast<int>(mOutlineColor)));
-    g->DrawLine(LevelToPixels(mX1), LevelToPixels(mY1), LevelToPixels(mX2), LevelToPixels(mY2));
+    DrawFieldLine(g, LevelToPixels(mX1), LevelToPixels(mY1), LevelToPixels(mX2), LevelToPixels(mY2));
 }
 
 // --- Editing ---

@@ -8,6 +8,24 @@
 namespace Vask
 {
 
+void DrawFieldLine(Graphics* g, int x1, int y1, int x2, int y2)
+{
+    const std::list<VaskMatrix3>& stack = Graphics::GetTransformStack();
+    if (stack.empty())
+    {
+        g->DrawLine(x1, y1, x2, y2);
+        return;
+    }
+    // Each end where the screen has it, through the top transform, back in g's own coordinates.
+    const auto map = [&](int x, int y)
+    {
+        const VaskVector3 p = stack.back() * VaskVector3(float(x) + g->mTransX, float(y) + g->mTransY, 1.0f);
+        return TPoint<int>(int(std::lround(p.x - g->mTransX)), int(std::lround(p.y - g->mTransY)));
+    };
+    const TPoint<int> a = map(x1, y1), b = map(x2, y2);
+    g->DrawLine(a.mX, a.mY, b.mX, b.mY);
+}
+
 void DrawEllipse(Graphics* g, int cx, int cy, int rx, int ry, int thickness, int segments)
 {
     if (segments <= 0)

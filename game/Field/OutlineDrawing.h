@@ -6,6 +6,10 @@ namespace Vask
 class Graphics;
 class Image;
 
+// A one-pixel line that follows the transform stack (the board's zoom), which Graphics::DrawLine
+// leaves out: a field's lines stay on the field they bound.
+void DrawFieldLine(Graphics* g, int x1, int y1, int x2, int y2);
+
 // Outlines of line segments, one ring per unit of thickness.
 void DrawCircle(Graphics* g, int cx, int cy, int radius, int thickness, int segments);
 void DrawEllipse(Graphics* g, int cx, int cy, int rx, int ry, int thickness, int segments);

@@ -4,6 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "game/Field/BoardUnits.h"
+#include "game/Field/OutlineDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,8 +42,8 @@ void Poly::DrawPoly(Graphics* g, int fillColor, int outlineColor)
     {
         g->SetColor(Color(outlineColor));
         for (const SmartPtr<Line>& line : mLines)
-            g->DrawLine(LevelToPixels(line->mX1), LevelToPixels(line->mY1), LevelToPixels(line->mX2),
-                        LevelToPixels(line->mY2));
+            DrawFieldLine(g, LevelToPixels(line->mX1), LevelToPixels(line->mY1), LevelToPixels(line->mX2),
+                          LevelToPixels(line->mY2));
     }
 }
 

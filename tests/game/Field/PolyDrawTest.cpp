@@ -3,7 +3,9 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/PixelFormat.h"
+#include "framework/graphics/VaskTransform2D.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/Field/Line.h"
 #include "game/Field/Poly.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +102,33 @@ TEST_F(PolyDraw, ShadowOnlyForRirs)
     EXPECT_TRUE(Near(Probe(105, 108), {255, 255, 255, 255}));
     EXPECT_TRUE(Near(Probe(211, 108), {0, 0, 0, 255}));
     EXPECT_TRUE(Near(Probe(213, 100), {0, 0, 0, 255}));
+}
+
+// The board's zoom is a transform on the stack: a field's lines and a flat polygon's outline go
+// where it puts them, not where the field lies unzoomed (where they showed as thin light lines
+// at the field's edges in the zoomed fever view).
+TEST_F(PolyDraw, LinesAndOutlinesFollowTheBoardsZoom)
+{
+    SmartPtr<Line> line = new Line(0, 225, 300, 225); // pixels (0, 120) to (160, 120)
+    SmartPtr<Poly> box = new Poly();
+    box->InitFromRect(300, 150, 75, 75); // pixels (160, 80) to (200, 120)
+    box->mSolidColor = 0;
+    box->mOutlineColor = 0xFF0000;
+    // Twice the size about the pixel (100, 100).
+    VaskTransform2D toCentre, scale, back;
+    toCentre.Translate(-100, -100);
+    scale.Scale(2, 2);
+    back.Translate(100, 100);
+    Graphics::PushTransform(back * scale * toCentre, true);
+    Graphics g;
+    line->Draw(&g);
+    box->Draw(&g);
+    Graphics::PopTransform();
+    FinishFrame();
+    EXPECT_TRUE(Near(Probe(50, 140), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(Probe(50, 120), {0, 0, 0, 0}));
+    EXPECT_TRUE(Near(Probe(220, 100), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(Probe(160, 100), {0, 0, 0, 0}));
 }
 
 } // namespace
