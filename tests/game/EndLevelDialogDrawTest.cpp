@@ -317,4 +317,52 @@ TEST_F(EndLevelDialogDraw, TheDialogIsNeverDragged)
     EXPECT_EQ(d.mY, 0);
 }
 
+// The adventure's Next Level button in its play look, drawn alone on black: one clean glossy bar
+// as wide as the button, its top and bottom edges straight along the middle (no knobs where the
+// slices of a round picture repeat). Written to build/next_level_button.png.
+TEST_F(EndLevelDialogDraw, NextLevelButtonIsOneCleanBar)
+{
+    Play(GAMEMODE_ADVENTURE);
+    mApp->mCurStage = 3;
+    mApp->mCurLevel = 2;
+    mBoard->InitEndLevelDialog(ENDLEVEL_ADVENTURE_WON, false);
+    mBoard->ShowEndLevelDialog();
+    EndLevelDialog& d = Dialog();
+    ASSERT_TRUE(d.mNoButtonPlayLook);
+    DialogButton& button = *d.mNoButton;
+    ASSERT_TRUE(button.mVisible);
+
+    Graphics g;
+    g.SetColor(Color(0, 0, 0));
+    g.FillRect(0, 0, kWidth, kHeight);
+    Graphics at(g);
+    at.Translate(button.mX, button.mY);
+    button.Draw(&at);
+    const std::vector<uint8_t> px = ReadScreen("next_level_button.png");
+
+    // The lit rows of each column across the middle four fifths of the button.
+    const auto lit = [&](int x, int y) { return Sum(PixelAt(px, x, y)) > 60; };
+    int minTop = kHeight, maxTop = -1, minBottom = kHeight, maxBottom = -1;
+    for (int x = button.mX + button.mWidth / 10; x < button.mX + button.mWidth * 9 / 10; ++x)
+    {
+        int top = -1, bottom = -1;
+        for (int y = button.mY; y < button.mY + button.mHeight; ++y)
+            if (lit(x, y))
+            {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        ASSERT_GE(top, 0) << "a gap in the bar at x " << x;
+        minTop = std::min(minTop, top);
+        maxTop = std::max(maxTop, top);
+        minBottom = std::min(minBottom, bottom);
+        maxBottom = std::max(maxBottom, bottom);
+    }
+    EXPECT_LE(maxTop - minTop, 1) << "top edge from row " << minTop << " to " << maxTop;
+    EXPECT_LE(maxBottom - minBottom, 1) << "bottom edge from row " << minBottom << " to " << maxBottom;
+    // The bar fills the button's height, less its rim.
+    EXPECT_GE(minBottom - maxTop, button.mHeight * 3 / 4);
+}
+
 } // namespace

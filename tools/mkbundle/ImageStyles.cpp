@@ -253,7 +253,9 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DLG_BUTTON_DUSKLEN", Art::Button, 120, 32, 0x5a3ab0, 0, "DUSKLEN"},
         {"IMAGE_DLG_BUTTON_BORRIN_BIG", Art::Button, 220, 110, 0x4ac07a, 0, "BORRIN", 1, 2},
         {"IMAGE_DLG_BUTTON_BORRIN", Art::Button, 120, 32, 0x2a9a5a, 0, "BORRIN"},
-        {"IMAGE_DLG_PLAYBUTTON3", Art::IconButton, 48, 48, 0x3ab04a, 0, ""},
+        // The results' Next Level button: a green bar drawn as a nine-slice box across the
+        // button, its play chevrons in the right third; normal half above, pressed below.
+        {"IMAGE_DLG_PLAYBUTTON3", Art::ArrowButton, 60, 32, 0x3ab04a, 0, "", 1, 2},
         {"IMAGE_DLG_LEFT_ARROW_BUTTON", Art::ArrowButton, 60, 32, 0x3a7ad0, 0, "", 1, 3},
         {"IMAGE_DLG_RIGHT_ARROW_BUTTON", Art::ArrowButton, 60, 32, 0x3a7ad0, 0, "", 1, 3},
         {"IMAGE_DLG_BLUEFRAME", Art::Frame, 48, 48, 0x3a7ad0, 0, ""},
