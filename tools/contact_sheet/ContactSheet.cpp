@@ -106,8 +106,9 @@ std::vector<std::filesystem::path> ScreenFiles(const std::filesystem::path& fold
     std::string name;
     if (index)
     {
+        // A name listed twice is one picture (a later road wrote over it): it is drawn once.
         while (std::getline(index, name))
-            if (!name.empty())
+            if (!name.empty() && std::find(files.begin(), files.end(), folder / name) == files.end())
                 files.push_back(folder / name);
     }
     else

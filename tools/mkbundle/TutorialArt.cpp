@@ -495,14 +495,19 @@ void ZoomPage(cairo_t* cr, const CelArgs& a)
     // The lens: the tapped spot, three times as large.
     const Point lens{w * 0.3, h * 0.36};
     const double lr = 25;
-    cairo_move_to(cr, tap.x - 10, tap.y - 8);
-    cairo_line_to(cr, lens.x + lr * 0.2, lens.y - lr * 0.98);
-    cairo_line_to(cr, lens.x + lr * 0.85, lens.y + lr * 0.55);
-    cairo_line_to(cr, tap.x - 4, tap.y + 8);
+    // A beam from the tapped spot to the lens, touching the lens at its sides.
+    const double toTap = std::atan2(tap.y - lens.y, tap.x - lens.x), spot = 5;
+    const Point sides[] = {
+        {lens.x + lr * std::cos(toTap + kTau / 4), lens.y + lr * std::sin(toTap + kTau / 4)},
+        {lens.x + lr * std::cos(toTap - kTau / 4), lens.y + lr * std::sin(toTap - kTau / 4)}};
+    cairo_move_to(cr, sides[0].x, sides[0].y);
+    cairo_line_to(cr, tap.x + spot * std::cos(toTap + kTau / 4), tap.y + spot * std::sin(toTap + kTau / 4));
+    cairo_line_to(cr, tap.x + spot * std::cos(toTap - kTau / 4), tap.y + spot * std::sin(toTap - kTau / 4));
+    cairo_line_to(cr, sides[1].x, sides[1].y);
     cairo_close_path(cr);
-    Colour(cr, kAim, 0.3);
+    Colour(cr, kAim, 0.28);
     cairo_fill_preserve(cr);
-    Colour(cr, kAim, 0.7);
+    Colour(cr, kAim, 0.75);
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
     cairo_save(cr);

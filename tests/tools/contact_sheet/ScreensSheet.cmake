@@ -1,14 +1,15 @@
 # cmake -DCONTACT_SHEET=<tool> -DBUNDLE=<bundle folder> -DPICTURE=<a PNG> -DSCRATCH=<folder>
 #       -P ScreensSheet.cmake
 # contact_sheet --screens over a gallery folder of two pictures of the display and one of another
-# display, listed by its index: the sheet holds the two in the index's order and is written. An
-# empty folder and a listed picture that is missing are refused, and no sheet is written.
+# display, listed by its index (one of them twice): the sheet holds the two once each in the
+# index's order and is written. An empty folder and a listed picture that is missing are refused,
+# and no sheet is written.
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH}/gallery ${SCRATCH}/empty ${SCRATCH}/missing)
 foreach(name menu board board-1024x768)
   configure_file(${PICTURE} ${SCRATCH}/gallery/${name}.png COPYONLY)
 endforeach()
-file(WRITE ${SCRATCH}/gallery/index.txt "menu.png\nboard-1024x768.png\nboard.png\n")
+file(WRITE ${SCRATCH}/gallery/index.txt "menu.png\nboard-1024x768.png\nboard.png\nmenu.png\n")
 file(WRITE ${SCRATCH}/missing/index.txt "gone.png\n")
 
 function(sheet folder out)
