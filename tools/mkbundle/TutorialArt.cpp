@@ -371,12 +371,17 @@ void Hand(cairo_t* cr, double x, double y, double size, double angle)
     auto parts = [&]()
     {
         cairo_new_path(cr);
-        capsule(0, 4.5, 0, 26, 4.6);      // index finger
-        rounded(-7.5, 17, 28, 28, 9);     // fist
-        capsule(9.5, 22, 11, 24, 4.4);    // middle finger, curled
-        capsule(15, 25, 16, 28, 4.2);     // ring finger
-        capsule(19.5, 29.5, 20, 32, 3.8); // little finger
-        capsule(-8.5, 38, -3.5, 27, 4.4); // thumb, tucked along the side
+        capsule(0, 4.5, 0, 24, 4.6);      // index finger
+        rounded(-6.5, 17, 27, 28, 8);     // back of the hand
+        capsule(-8, 37, -3.5, 26.5, 4.2); // thumb, along the side
+    };
+    auto skin = [cr]()
+    {
+        cairo_pattern_t* p = cairo_pattern_create_linear(-8, 0, 24, 0);
+        AddStop(p, 0, kSkin, 0.3);
+        AddStop(p, 0.6, kSkin, 0);
+        AddStop(p, 1, kSkin, -0.18);
+        return p;
     };
     // Outline first, fills over it: only the silhouette's rim stays dark.
     parts();
@@ -385,23 +390,26 @@ void Hand(cairo_t* cr, double x, double y, double size, double angle)
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
     parts();
-    cairo_pattern_t* skin = cairo_pattern_create_linear(-8, 0, 24, 0);
-    AddStop(skin, 0, kSkin, 0.3);
-    AddStop(skin, 0.6, kSkin, 0);
-    AddStop(skin, 1, kSkin, -0.18);
-    Fill(cr, skin);
-    // Creases between the curled fingers and along the thumb.
+    Fill(cr, skin());
+    // The three folded fingers lie across the front, one roll each, the lowest the shortest.
+    const double rolls[][3] = {{19, 17.5, 7.4}, {25.6, 17.8, 7.4}, {32.2, 16, 7}};
+    for (const auto& roll : rolls)
+    {
+        rounded(3.6, roll[0], roll[1], roll[2], roll[2] / 2);
+        cairo_pattern_t* p = skin();
+        cairo_set_source(cr, p);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(p);
+        Colour(cr, kSkinLine, 0.85);
+        cairo_set_line_width(cr, 1.3);
+        cairo_stroke(cr);
+    }
+    // The crease of the thumb.
     cairo_set_line_width(cr, 1.1);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     Colour(cr, kSkinLine, 0.55);
-    cairo_move_to(cr, 5.2, 19);
-    cairo_line_to(cr, 5.2, 29);
-    cairo_move_to(cr, 12, 28.5);
-    cairo_line_to(cr, 13.5, 31.5);
-    cairo_move_to(cr, 17, 33);
-    cairo_line_to(cr, 18, 35.5);
-    cairo_move_to(cr, -4.5, 30);
-    cairo_curve_to(cr, -1, 34, 2, 37, 3, 41);
+    cairo_move_to(cr, -4, 31);
+    cairo_curve_to(cr, -1.5, 35, 0.5, 38, 1.5, 42);
     cairo_stroke(cr);
     // The fingernail and a highlight along the finger.
     rounded(-2.4, 1.8, 4.8, 6.2, 2.2);
