@@ -3,7 +3,7 @@
 #include "framework/core/SmartPtr.h"
 #include "framework/graphics/VaskVector2.h"
 #include "game/Field/Ball.h"
-#include "game/PowerupType.h"
+#include "game/model/PowerupType.h"
 
 #include <cstdint>
 #include <list>

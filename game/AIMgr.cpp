@@ -14,6 +14,7 @@
 #include "game/Field/LevelFile.h"
 #include "game/LogicAIRules.h"
 #include "game/SkelvCommon.h"
+#include "game/model/AngleConstraint.h"
 
 #include <algorithm>
 #include <cmath>

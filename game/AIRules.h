@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/LogicMgr.h"
-#include "game/PowerupType.h"
+#include "game/model/PowerupType.h"
 
 #include <list>
 

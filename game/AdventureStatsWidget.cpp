@@ -6,11 +6,11 @@
 #include "framework/resources/AppProperties.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameStats.h"
 #include "game/PickerCommon.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
+#include "game/model/GameStats.h"
 
 #include <cstdlib>
 

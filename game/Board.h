@@ -5,12 +5,12 @@
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
 #include "game/BoardServices.h"
-#include "game/EndLevelMode.h"
 #include "game/Field/Ball.h"
 #include "game/Field/PhysObj.h"
-#include "game/GameMode.h"
 #include "game/ListWalk.h"
 #include "game/TypingCheck.h"
+#include "game/model/EndLevelMode.h"
+#include "game/model/GameMode.h"
 
 #include <cstdint>
 #include <deque>

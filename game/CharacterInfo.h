@@ -2,7 +2,7 @@
 
 #include "framework/graphics/VaskVector2.h"
 #include "game/CharacterImage.h"
-#include "game/PowerupType.h"
+#include "game/model/PowerupType.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/EndLevelMode.h"
 #include "game/HighScoreEntry.h"
 #include "game/SkelvDialog.h"
+#include "game/model/EndLevelMode.h"
 
 #include <list>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/StyleShot.h"
+#include "game/model/StyleShot.h"
 
 #include <string>
 

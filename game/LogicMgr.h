@@ -4,11 +4,11 @@
 #include "framework/graphics/VaskVector2.h"
 #include "framework/widgets/KeyCode.h"
 #include "game/Field/PhysObj.h"
-#include "game/GameStats.h"
-#include "game/LevelStats.h"
 #include "game/LogicState.h"
-#include "game/PowerupType.h"
-#include "game/StyleShot.h"
+#include "game/model/GameStats.h"
+#include "game/model/LevelStats.h"
+#include "game/model/PowerupType.h"
+#include "game/model/StyleShot.h"
 
 #include "framework/widgets/KeyCode.h"
 

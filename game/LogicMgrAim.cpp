@@ -22,6 +22,7 @@
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
+#include "game/model/AngleConstraint.h"
 
 #include <cmath>
 #include <vector>

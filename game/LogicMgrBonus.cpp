@@ -12,7 +12,6 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/FloatingText.h"
 #include "game/FloatingTextMgr.h"
-#include "game/GameMode.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
@@ -20,6 +19,7 @@
 #include "game/SoundMgr.h"
 #include "game/StatsMgr.h"
 #include "game/TrophyInfo.h"
+#include "game/model/GameMode.h"
 
 #include <algorithm>
 #include <string>

@@ -12,12 +12,12 @@
 #include "game/Field/RirInfo.h"
 #include "game/FloatingText.h"
 #include "game/FloatingTextMgr.h"
-#include "game/GameMode.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/TrophyInfo.h"
+#include "game/model/GameMode.h"
 
 #include <algorithm>
 #include <cmath>

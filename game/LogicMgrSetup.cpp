@@ -12,13 +12,13 @@
 #include "game/Field/RirInfo.h"
 #include "game/FloatingText.h"
 #include "game/FloatingTextMgr.h"
-#include "game/GameMode.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
 #include "game/TrophyInfo.h"
+#include "game/model/GameMode.h"
 
 #include <cstddef>
 #include <iterator>

@@ -16,7 +16,6 @@
 #include "game/Field/RirInfo.h"
 #include "game/FloatingText.h"
 #include "game/FloatingTextMgr.h"
-#include "game/GameMode.h"
 #include "game/InterfaceMgr.h"
 #include "game/LevelInfo.h"
 #include "game/LogicMgr.h"
@@ -26,6 +25,7 @@
 #include "game/SoundMgr.h"
 #include "game/StageMgr.h"
 #include "game/TrophyInfo.h"
+#include "game/model/GameMode.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -9,9 +9,9 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/FloatingText.h"
 #include "game/FloatingTextMgr.h"
-#include "game/GameMode.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
+#include "game/model/GameMode.h"
 
 #include <cstdio>
 #include <string>

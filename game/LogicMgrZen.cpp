@@ -12,11 +12,11 @@
 #include "game/Field/Ball.h"
 #include "game/Field/Gun.h"
 #include "game/FloatingText.h"
-#include "game/GameMode.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
+#include "game/model/GameMode.h"
 
 #include <algorithm>
 #include <cmath>

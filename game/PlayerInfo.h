@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/core/StringLessNoCase.h"
-#include "game/GameMode.h"
-#include "game/GameStats.h"
+#include "game/model/GameMode.h"
+#include "game/model/GameStats.h"
 
 #include <cstdint>
 #include <map>

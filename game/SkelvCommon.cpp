@@ -108,11 +108,6 @@ ImageMgr* GetImageMgr()
     return app != nullptr ? app->GetImageMgr() : nullptr;
 }
 
-float GetAngleConstraint()
-{
-    return 83.5f;
-}
-
 void SetAppTitle(const std::wstring&) {}
 
 float GetRandFloat()
@@ -179,19 +174,6 @@ int GetCharacterForStage(int stage, int levelPack)
 int GetStageForCharacter(int masterId)
 {
     return Lookup(kStageOfMaster, masterId, 0);
-}
-
-int GetStyleShotScore(StyleShot shot, bool duel, int)
-{
-    static constexpr int kPlay[NUM_STYLESHOTS] = {25000,  25000, 50000, 50000, 50000, 25000, 10000,  25000,
-                                                  100000, 5000,  25000, 25000, 25000, 25000, 100000, 50000,
-                                                  10000,  0,     0,     0,     10000, 25000, 25000,  25000};
-    static constexpr int kDuel[NUM_STYLESHOTS] = {5000,  5000, 5000, 5000, 5000, 5000,  2500,  5000,
-                                                  10000, 2500, 2500, 5000, 2500, 5000,  10000, 10000,
-                                                  5000,  2500, 2500, 2500, 5000, 10000, 5000,  5000};
-    if (shot < 0 || shot >= NUM_STYLESHOTS)
-        return 0;
-    return duel ? kDuel[shot] : kPlay[shot];
 }
 
 } // namespace Vask

@@ -4,7 +4,6 @@
 #include "framework/graphics/TRect.h"
 #include "game/Field/CurrentBoard.h"
 #include "game/Field/OutlineDrawing.h"
-#include "game/StyleShot.h"
 
 #include <array>
 #include <string>
@@ -43,8 +42,6 @@ int ScreenToBoardY(int y);
 // only the scaling applies.
 int MouseToBoardX();
 int MouseToBoardY();
-// Degrees either side of straight up that the launcher may not aim into.
-float GetAngleConstraint();
 void SetAppTitle(const std::wstring& title);
 // -1.0 to 0.998 in steps of 0.002.
 float GetRandFloat();
@@ -140,9 +137,5 @@ void SetupEditWidget(EditWidget* edit, bool compact);
 EditWidget* CreateEditWidget(int id, EditListener* listener, bool compact);
 // The text box frame behind an edit widget, drawn by its dialog (which draws translated).
 void DrawEditBox(Graphics* g, EditWidget* edit);
-
-// The points of a style shot in ordinary play or in a duel; 0 outside the 24 shots. The third
-// argument has no effect.
-int GetStyleShotScore(StyleShot shot, bool duel, int);
 
 } // namespace Vask

@@ -4,8 +4,8 @@
 #include "framework/core/Buffer.h"
 #include "framework/widgets/MovingWidget.h"
 #include "game/FloatingTextPatMgr.h"
-#include "game/GameMode.h"
-#include "game/GameStats.h"
+#include "game/model/GameMode.h"
+#include "game/model/GameStats.h"
 
 #include <array>
 #include <ctime>

@@ -2,8 +2,8 @@
 
 #include "framework/core/SmartPtr.h"
 #include "game/Field/Ball.h"
-#include "game/PowerupType.h"
 #include "game/SkelvDialog.h"
+#include "game/model/PowerupType.h"
 
 namespace Vask
 {

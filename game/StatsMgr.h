@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/core/StringLessNoCase.h"
-#include "game/LevelStats.h"
 #include "game/TrophyStats.h"
+#include "game/model/LevelStats.h"
 
 #include <cstdint>
 #include <map>

@@ -2,8 +2,8 @@
 
 #include "framework/core/RefCount.h"
 #include "game/OpponentInfo.h"
-#include "game/PowerupType.h"
-#include "game/StyleShot.h"
+#include "game/model/PowerupType.h"
+#include "game/model/StyleShot.h"
 
 #include <string>
 #include <vector>

@@ -3,10 +3,10 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/FloatingText.h"
 #include "game/FloatingTextMgr.h"
-#include "game/GameMode.h"
 #include "game/LogicMgr.h"
 #include "game/SkelvCommon.h"
 #include "game/SoundMgr.h"
+#include "game/model/GameMode.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

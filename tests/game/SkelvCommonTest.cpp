@@ -1,4 +1,5 @@
 #include "game/SkelvCommon.h"
+#include "game/model/AngleConstraint.h"
 
 #include "framework/app/VaskAppBase.h"
 

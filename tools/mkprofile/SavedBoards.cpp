@@ -9,7 +9,6 @@
 #include "game/Field/Ball.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/GameLevelPack.h"
-#include "game/GameMode.h"
 #include "game/LoadCatalogues.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
@@ -17,6 +16,7 @@
 #include "game/SlotMachineDialog.h"
 #include "game/StageMgr.h"
 #include "game/TrophyMgr.h"
+#include "game/model/GameMode.h"
 
 #include <memory>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "game/PowerupType.h"
+#include "game/model/PowerupType.h"
 
 namespace Vask
 {

@@ -1,4 +1,4 @@
-#include "game/LevelStats.h"
+#include "game/model/LevelStats.h"
 
 #include "TarnLib/DataSync.h"
 

@@ -36,4 +36,8 @@ enum StyleShot
 // The names of the style shots in value order ("LongShot" ... "ShockItToMe").
 extern const wchar_t* const styleshot_names[NUM_STYLESHOTS];
 
+// The points of a style shot in ordinary play or in a duel; 0 outside the 24 shots. The third
+// argument has no effect.
+int GetStyleShotScore(StyleShot shot, bool duel, int);
+
 } // namespace Vask

@@ -1,8 +1,8 @@
-#include "game/GameStats.h"
+#include "game/model/GameStats.h"
 
 #include "TarnLib/DataReaderException.h"
 #include "TarnLib/DataSync.h"
-#include "game/SkelvCommon.h"
+#include "game/model/StyleShot.h"
 
 #include <algorithm>
 
