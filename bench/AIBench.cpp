@@ -68,7 +68,7 @@ class SearchSetup
         if (mPath.empty() || !mBoard->LoadLevel(mPath))
             return;
         int n = 0;
-        for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
+        for (const SmartPtr<PhysObj>& obj : mBoard->mField.mObjects)
             if (obj->mRirInfo.get())
             {
                 obj->SetRirType(n++ % 4 == 0 ? RirType_Orange : RirType_Blue);

@@ -181,7 +181,7 @@ void AIMgr::SetupSearch(float angle, int frames)
 
     if (mHasLightning && mMode == MODE_OPPONENT)
     {
-        Hole* bucket = mBoard->GetBucket();
+        Hole* bucket = mBoard->mField.GetBucket();
         mThinkFrames += bucket && bucket->mMover.get() ? bucket->mMover->mTime / 2 : 2000;
     }
 }
@@ -191,7 +191,8 @@ void AIMgr::CopyField()
     DataSync writer;
     DataWriter* out = writer.StartWriteMemory(64 * 1024);
     writer.SetVersion(LevelFile::kVersion);
-    DataSync_SyncSTLListImplSimple(writer, mBoard->mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+    DataSync_SyncSTLListImplSimple(writer, mBoard->mField.mObjects,
+                                   DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
     writer.SyncPointers();
 
     DataSync reader;
@@ -376,9 +377,9 @@ void AIMgr::Update()
         for (int i = 0; i < frames; ++i)
             UpdateOneFrame();
     }
-    else if (!mBoard->mSlowMoSkip)
+    else if (!mBoard->mField.mSlowMoSkip)
         ++mFrame;
-    if (mBoard->mSlowMoSkip)
+    if (mBoard->mField.mSlowMoSkip)
         return;
 
     // A budget reached on a slow-motion skip is decided on the next step.

@@ -51,18 +51,6 @@ constexpr int kMarqueeEndPause = 240;
 constexpr int kGunX = 400;
 constexpr int kGunY = 70;
 
-// The held pointer of a list that points at p. Compares raw pointers: a held pointer converts to
-// one implicitly, which some compilers find ambiguous against its own comparison.
-template <class List, class T> typename List::iterator FindHeld(List& list, const T* p)
-{
-    return std::find_if(list.begin(), list.end(), [p](const auto& held) { return held.get() == p; });
-}
-
-bool IsBallInPlay(PhysObj* obj)
-{
-    return obj->mShapeType == PhysObj::SHAPE_BALL;
-}
-
 } // namespace
 
 int Board::sLiveCount = 0;
@@ -75,7 +63,6 @@ Board::Board(SkelvanderApp* app) : mApp(app), mCharacterMgr(app->mCharacterMgr),
     mApp->LoadGameResources();
 
     mAIMgr = std::make_unique<AIMgr>(this);
-    mCollisionMgr = std::make_unique<CollisionMgr>();
     mEffectMgr = std::make_unique<EffectMgr>();
     mFloatingTextMgr = std::make_unique<FloatingTextMgr>();
     mInterfaceMgr = std::make_unique<InterfaceMgr>(this);
@@ -123,6 +110,7 @@ Board::Board(SkelvanderApp* app) : mApp(app), mCharacterMgr(app->mCharacterMgr),
     for (const char* phrase : kTypingPhrases)
         mTypingChecks.emplace_back(phrase);
 
+    mField.SetListener(this);
     mServices.Install();
     Clear(true);
     ++sLiveCount;
@@ -141,11 +129,10 @@ Board::~Board()
         if (widget->mParent)
             widget->mParent->RemoveWidget(widget);
 
-    // The objects go before the collision manager that points at them.
-    ClearObjects();
+    // The objects go before the managers they may call.
+    mField.ClearObjects();
     mGun = nullptr;
     mAIMgr.reset();
-    mCollisionMgr.reset();
     mEffectMgr.reset();
     mFloatingTextMgr.reset();
     mInterfaceMgr.reset();
@@ -171,7 +158,7 @@ void Board::Clear(bool full)
         mCharactersFixed = false;
     mAIMgr->Clear();
     mApp->mImageMgr->Clear();
-    mCollisionMgr->Clear();
+    mField.mCollisionMgr->Clear();
     mEffectMgr->Clear();
     mFloatingTextMgr->Clear();
     mInterfaceMgr->Clear();
@@ -180,134 +167,36 @@ void Board::Clear(bool full)
     mLogicMgr->Clear(full, false);
     mCharacterMgr->Clear(false);
     mCharacterMgr->CalcLookPos(this, true);
-    ClearObjects();
+    mField.ClearObjects();
     mLevelName.clear();
     PhysObj::mCurSortId = 0;
     mReplayStartDelay = 0;
     mHasBackgroundObj = false;
     mBaseLevelLoaded = false;
-    SetSlowMo(false, 250);
+    mField.SetSlowMo(false, 250);
     DeleteReplays(false);
     mDialWidget->Reset();
     mFastForwardHeld = false;
     mLevelAdvanced = false;
 }
 
-void Board::ClearObjects()
-{
-    ListWalk<BallList>::BeforeClear(mBallWalks, mBalls);
-    ListWalk<ObjectList>::BeforeClear(mObjectWalks, mObjects);
-    mBalls.clear();
-    mObjects.clear();
-}
-
-void Board::AddObj(PhysObj* obj)
-{
-    AddObj(obj, mObjects.end());
-}
-
-void Board::AddObj(PhysObj* obj, ObjectList::iterator pos)
-{
-    mObjects.insert(pos, SmartPtr<PhysObj>(obj));
-    mCollisionMgr->AddObj(obj);
-    if (IsBallInPlay(obj))
-    {
-        auto* ball = static_cast<Ball*>(obj);
-        if (!ball->mIsHat)
-        {
-            bool taken[2] = {false, false};
-            for (Ball* other : mBalls)
-                if (other->mBallId == 0 || other->mBallId == 1)
-                    taken[other->mBallId] = true;
-            if (!taken[0])
-                ball->mBallId = 0;
-            else if (!taken[1])
-                ball->mBallId = 1;
-            mBalls.push_back(SmartPtr<Ball>(ball));
-        }
-    }
-    obj->AddedToGame();
-}
-
-void Board::RemoveObj(PhysObj* obj)
-{
-    const auto it = FindHeld(mObjects, obj);
-    if (it == mObjects.end())
-        return;
-    // Held until the end: the lists may hold the last references.
-    const SmartPtr<PhysObj> held(obj);
-
-    if (IsBallInPlay(obj))
-    {
-        auto* ball = static_cast<Ball*>(obj);
-        const auto ballIt = FindHeld(mBalls, ball);
-        if (ball->mHasHat && ballIt != mBalls.end())
-        {
-            Effect* hat = mEffectMgr->AddEffect(EffectType::Hat, ball->mHatX + ball->mDrawX - ball->mX,
-                                                ball->mHatY + ball->mDrawY - ball->mY, 0, false);
-            hat->mVelX = ball->mVelX;
-            hat->mVelY = ball->mVelY;
-            hat->mGravity = PhysObj::mGravity;
-            hat->mDuration = 0;
-            hat->mParam2 = ball->mHatBall.get() ? 1 : 0;
-        }
-        if (ball->mHatBall.get())
-        {
-            const SmartPtr<Ball> hatBall = ball->mHatBall;
-            ball->mHatBall = nullptr;
-            RemoveObj(hatBall.get());
-        }
-        // The hat's removal may have changed the ball list: find the ball again.
-        const auto again = FindHeld(mBalls, ball);
-        if (again != mBalls.end())
-        {
-            ListWalk<BallList>::BeforeErase(mBallWalks, again);
-            mBalls.erase(again);
-        }
-    }
-
-    mCollisionMgr->RemoveObj(obj);
-    const auto objIt = FindHeld(mObjects, obj);
-    if (objIt != mObjects.end())
-    {
-        ListWalk<ObjectList>::BeforeErase(mObjectWalks, objIt);
-        mObjects.erase(objIt);
-    }
-}
-
-Board::ObjectList::iterator Board::FindObj(PhysObj* obj, bool next)
-{
-    auto it = FindHeld(mObjects, obj);
-    if (next && it != mObjects.end())
-        ++it;
-    return it;
-}
-
-void Board::KillAllBalls()
-{
-    ListWalk<BallList>(mBalls, mBallWalks)
-        .Run(
-            [this](Ball* ball)
-            {
-                if (!ball->mFixed)
-                    RemoveObj(ball);
-            });
-}
-
-Hole* Board::GetBucket()
-{
-    for (PhysObj* obj : mObjects)
-        if (obj->mBaseObj && obj->mShapeType == PhysObj::SHAPE_HOLE && obj->mId == "freeball")
-            return static_cast<Hole*>(obj);
-    return nullptr;
-}
-
 bool Board::IsLightningBallActive()
 {
     if (mGun->mBall.get() && mGun->mBall->mElectrified)
         return true;
-    return std::any_of(mBalls.begin(), mBalls.end(),
+    return std::any_of(mField.mBalls.begin(), mField.mBalls.end(),
                        [](const SmartPtr<Ball>& ball) { return ball->mElectrified; });
+}
+
+void Board::HatFallsOff(Ball& ball)
+{
+    Effect* hat = mEffectMgr->AddEffect(EffectType::Hat, ball.mHatX + ball.mDrawX - ball.mX,
+                                        ball.mHatY + ball.mDrawY - ball.mY, 0, false);
+    hat->mVelX = ball.mVelX;
+    hat->mVelY = ball.mVelY;
+    hat->mGravity = PhysObj::mGravity;
+    hat->mDuration = 0;
+    hat->mParam2 = ball.mHatBall.get() ? 1 : 0;
 }
 
 int64_t Board::GameID()
@@ -335,7 +224,7 @@ void Board::CheckIncTip()
 void Board::SetShowBackground(bool show)
 {
     mShowBackground = show;
-    for (PhysObj* obj : mObjects)
+    for (PhysObj* obj : mField.mObjects)
         if (obj->mBackground && obj->mImage && obj->mImage->GetWidth() > kBackgroundMinSize &&
             obj->mImage->GetHeight() > kBackgroundMinSize)
         {

@@ -7,7 +7,7 @@
 #include "game/BoardServices.h"
 #include "game/Field/Ball.h"
 #include "game/Field/PhysObj.h"
-#include "game/ListWalk.h"
+#include "game/Field/PlayField.h"
 #include "game/TypingCheck.h"
 #include "game/model/EndLevelMode.h"
 #include "game/model/GameMode.h"
@@ -25,7 +25,6 @@ namespace Vask
 class AIMgr;
 class Buffer;
 class CharacterMgr;
-class CollisionMgr;
 class DataSync;
 class DataWriter;
 class DialWidget;
@@ -47,18 +46,16 @@ class SlotMachineDialog;
 class SoundMgr;
 class TrophyInfo;
 
-// The play screen and the owner of one game: a widget beside the aiming wheel that holds the
-// field objects and the balls in play, owns the game's managers (rules, frame, opponent,
-// collisions, effects, floating texts, sounds) and its in-game dialogs, and runs the frame
-// update. Exactly one exists while a game is shown; the application object makes it, keeps it
-// as its current board and deletes it when the game screen is left. Main thread only.
-//
-// The object walks of the update survive objects added or removed by an object's own update.
-class Board : public Widget, public ButtonListener
+// The play screen and the owner of one game: a widget beside the aiming wheel that owns the play
+// field (the field objects, the balls in play, their collisions and the slow-motion clock), the
+// game's managers (rules, frame, opponent, effects, floating texts, sounds) and its in-game
+// dialogs, and runs the frame update. Exactly one exists while a game is shown; the application object makes
+// it, keeps it as its current board and deletes it when the game screen is left. Main thread only.
+class Board : public Widget, public ButtonListener, public PlayFieldListener
 {
   public:
-    using ObjectList = std::list<SmartPtr<PhysObj>>;
-    using BallList = std::list<SmartPtr<Ball>>;
+    using ObjectList = PlayField::ObjectList;
+    using BallList = PlayField::BallList;
 
     // Objects this far (board units) past an edge of the field leave it.
     static constexpr float kFieldMargin = 10.0f;
@@ -78,18 +75,6 @@ class Board : public Widget, public ButtonListener
     // Empties the board for a new level or a restart; full also forgets the fixed masters and
     // clears the rules fully.
     void Clear(bool full);
-    // Puts a field object at the end of the object list (or before pos) and into the collision
-    // pass; a ball in play also joins the ball list and gets a free ball number.
-    void AddObj(PhysObj* obj);
-    void AddObj(PhysObj* obj, ObjectList::iterator pos);
-    // Takes a field object out of the board; nothing for an object not on it.
-    void RemoveObj(PhysObj* obj);
-    // The object's position in the object list (the end when absent); with next, the one after.
-    ObjectList::iterator FindObj(PhysObj* obj, bool next);
-    // Removes every ball in play that is not fixed.
-    void KillAllBalls();
-    // The free-ball bucket: the first base-object hole with the id "freeball"; null when none.
-    Hole* GetBucket();
     bool IsLightningBallActive();
     // Names this game in analytics events: player id x 2^32 + mode x 2^16 + game number. Without
     // a profile the player id is 0.
@@ -124,10 +109,11 @@ class Board : public Widget, public ButtonListener
     void UpdateMgrs();
     // One step of the field; moreStepsFollow for every step of a frame but the last.
     void UpdateObjects(bool moreStepsFollow);
-    // Slow motion on or off at speed thousandths of full speed.
-    void SetSlowMo(bool on, int speed);
-    // One step of the slow-motion clock.
-    void UpdateSlowMo();
+    // The play field's listener: the hat's fall as an effect; slow motion off ends the rules'
+    // slow-motion sound and the zoom-in; recovering past 90 % tells the rules the fever missed.
+    void HatFallsOff(Ball& ball) override;
+    void SlowMoStopped() override;
+    void SlowMoRecovering() override;
     // Enters (true) or leaves (false) one level of pause.
     void Pause(bool pause);
     bool IsPaused() const { return mPauseCount > 0; }
@@ -306,20 +292,12 @@ class Board : public Widget, public ButtonListener
     int mFreezeSteps = 0; // update steps swallowed whole
     SmartPtr<Gun> mGun;   // the launcher at the top of the field
     bool mShowBackground = true;
-    bool mSlowMo = false;
-    bool mSlowMoSkip = false;   // this step is skipped by slow motion
-    bool mSlowMoEnding = false; // slow motion ramps back to full speed
     bool mBaseLevelLoaded = false;
     bool mReplayMode = false;
     bool mReplayViewer = false;
     bool mLevelCleared = false;
     bool mLevelAced = false;
     bool mEndOfRibbon[2] = {false, false}; // raised by the end-of-level ribbons as they leave
-    int mSlowMoTimer = 0;                  // steps of slow motion before it starts to end
-    int mSlowMoAccum = 0;                  // thousandths of a step
-    int mSlowMoSpeed = 250;                // thousandths of full speed
-    int mSlowMoTargetSpeed = 0;            // 0 = none
-    int mSlowMoSpeedStep = 20;
     int mTrophyTriesLeft = 1;
     int mFirstPlayerScore = 0;
     int mReplayStartDelay = 0;
@@ -351,7 +329,6 @@ class Board : public Widget, public ButtonListener
     bool mCharactersFixed = false;
     std::unique_ptr<AIMgr> mAIMgr;
     CharacterMgr* mCharacterMgr; // the application's
-    std::unique_ptr<CollisionMgr> mCollisionMgr;
     std::unique_ptr<EffectMgr> mEffectMgr;
     std::unique_ptr<FloatingTextMgr> mFloatingTextMgr;
     std::unique_ptr<InterfaceMgr> mInterfaceMgr;
@@ -365,8 +342,7 @@ class Board : public Widget, public ButtonListener
     std::unique_ptr<DialWidget> mDialWidget;
     std::deque<std::unique_ptr<DataWriter>> mReplayPoints; // snapshots of the last shot
     std::unique_ptr<DataWriter> mLiveSyncPoint;            // the live game while a replay plays
-    ObjectList mObjects;                                   // every field object, in drawing and update order
-    BallList mBalls;                                       // balls in play, each also in mObjects
+    PlayField mField;                                      // the world the rules act on
     static constexpr int kFieldWidth = 650;                // the field's size, board units
     static constexpr int kFieldHeight = 560;
     const TRect<int> mFieldRect{75, 40, kFieldWidth, kFieldHeight}; // the field within the board, board units
@@ -399,13 +375,9 @@ class Board : public Widget, public ButtonListener
     bool GuideInputShown();
     // The level's background picture as a base object, when the picture exists.
     void AddBackgroundObj(const std::string& levelPath);
-    // Empties the ball and object lists, ending any walk over them.
-    void ClearObjects();
     // Whether the menu and replay buttons and the replay controls take touches.
     void SetSideButtonsMouseVisible(bool visible);
 
-    ListWalk<ObjectList>::Registry mObjectWalks;
-    ListWalk<BallList>::Registry mBallWalks;
     BoardServices mServices;
 
     static int sLiveCount;

@@ -93,7 +93,7 @@ void Board::CreateLayers()
     for (std::vector<PhysObj*>& layer : mLayers)
         layer.clear();
     std::multimap<float, PhysObj*> sorted;
-    for (PhysObj* obj : mObjects)
+    for (PhysObj* obj : mField.mObjects)
     {
         if (InLightLayer(obj))
             mLayers[4].push_back(obj);
@@ -246,7 +246,7 @@ void Board::Draw(Graphics* g)
     DrawLayer(&objects, mLayers[1]);
     mEffectMgr->Draw(&field, 0);
     mFloatingTextMgr->Draw(&field, -1);
-    for (Ball* ball : mBalls)
+    for (Ball* ball : mField.mBalls)
         if (ball->mVisible)
             ball->Draw(&objects);
 
@@ -287,7 +287,7 @@ void Board::Draw(Graphics* g)
 
     const float boxX = kLauncherBoxX - static_cast<float>(mFieldRect.mX);
     const float boxY = kLauncherBoxY - static_cast<float>(mFieldRect.mY);
-    for (Ball* ball : mBalls)
+    for (Ball* ball : mField.mBalls)
     {
         if (ball->CheckRectCollision(boxX, boxY, boxX + kLauncherBoxSize, boxY + kLauncherBoxSize))
             ball->Draw(&field);
@@ -487,17 +487,17 @@ void Board::UpdateZoom()
     };
     if (mTapZoom)
         pushDown();
-    else if (!mBalls.empty())
+    else if (!mField.mBalls.empty())
     {
-        const Ball* ball = mBalls.front().get();
+        const Ball* ball = mField.mBalls.front().get();
         mZoomCenterX = ball->mDrawX + static_cast<float>(mFieldRect.mX);
         mZoomCenterY = ball->mDrawY + static_cast<float>(mFieldRect.mY);
         pushDown();
     }
 
-    if (mSlowMo && mZoomIn)
+    if (mField.mSlowMo && mZoomIn)
     {
-        if (mBalls.size() < 2)
+        if (mField.mBalls.size() < 2)
         {
             mZoom += mFeverZoom ? kFeverZoomGrow : kTapZoomGrow;
             if (mZoom >= 1.0f)
@@ -512,7 +512,7 @@ void Board::UpdateZoom()
     }
     else if (mZoom > 0.0f)
     {
-        if (!mSlowMo)
+        if (!mField.mSlowMo)
         {
             mZoomHoldTimer = 0;
             mZoom -= kZoomShrinkGentle;

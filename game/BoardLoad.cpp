@@ -78,14 +78,14 @@ bool Board::LoadLevel2(const std::string& pathIn)
     for (const SmartPtr<PhysObj>& obj : baseObjects)
     {
         obj->mBaseObj = true;
-        AddObj(obj.get());
+        mField.AddObj(obj.get());
     }
     if (!mBaseLevelLoaded)
         AddBackgroundObj(path);
     for (const SmartPtr<PhysObj>& obj : levelObjects)
     {
         obj->mBaseObj = false;
-        AddObj(obj.get());
+        mField.AddObj(obj.get());
     }
 
     mLevelName = path;
@@ -124,7 +124,7 @@ void Board::AddBackgroundObj(const std::string& levelPath)
                                static_cast<float>(kBoardCentreY - mFieldRect.mY));
     }
     background->mBaseObj = true;
-    AddObj(background.get());
+    mField.AddObj(background.get());
 }
 
 bool Board::LoadLevelBase(const std::string& path, ObjectList& objects, bool isBase)
@@ -281,7 +281,7 @@ bool Board::LoadEasterEggLevel(const std::string& name, int index)
 void Board::RefreshEmitters()
 {
     mEmitters.clear();
-    for (PhysObj* obj : mObjects)
+    for (PhysObj* obj : mField.mObjects)
         if (obj->mShapeType == PhysObj::SHAPE_EMITTER)
             mEmitters.emplace_back(static_cast<Emitter*>(obj));
 }
@@ -299,7 +299,7 @@ void Board::CheckForBackground()
 {
     mHasBackgroundObj = false;
     mInterfaceMgr->SyncStageNum();
-    for (PhysObj* obj : mObjects)
+    for (PhysObj* obj : mField.mObjects)
         if (obj->mBackground && obj->mImage && obj->mImage->GetWidth() > BOARD_BACKGROUND_OBJ_SIZE &&
             obj->mImage->GetHeight() > BOARD_BACKGROUND_OBJ_SIZE)
         {

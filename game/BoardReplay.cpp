@@ -66,15 +66,15 @@ bool Board::SetSyncPoint(DataWriter* point, bool withTaps)
         else if (withTaps)
             mLogicMgr->mClickInfos.clear(); // a point without a tap log plays no taps
         sync.SyncPointers();
-        if (version < 29 && !mBalls.empty())
-            mBalls.front()->mBallId = 0;
+        if (version < 29 && !mField.mBalls.empty())
+            mField.mBalls.front()->mBallId = 0;
         if (version >= 83 && mTapZoom)
         {
             mTapZoom = false;
             mZoomFade = 0;
             mZoomIn = false;
             mZoom = 0;
-            SetSlowMo(false, 1000);
+            mField.SetSlowMo(false, 1000);
         }
     }
     catch (const DataReaderException& e)

@@ -127,9 +127,9 @@ void Board::SyncState(DataSync& sync)
     }
     else
     {
-        int count = static_cast<int>(mObjects.size());
+        int count = static_cast<int>(mField.mObjects.size());
         sync.SyncLong(count);
-        for (SmartPtr<PhysObj>& obj : mObjects)
+        for (SmartPtr<PhysObj>& obj : mField.mObjects)
             DataSync_SyncSmartPtrFactory<PhysObj>(sync, obj);
     }
 
@@ -137,25 +137,25 @@ void Board::SyncState(DataSync& sync)
     if (version >= 4)
     {
         mGun->SyncState(sync);
-        sync.SyncBool(mSlowMo);
-        SyncInt(sync, mSlowMoAccum);
-        SyncInt(sync, mSlowMoSpeed);
+        sync.SyncBool(mField.mSlowMo);
+        SyncInt(sync, mField.mSlowMoAccum);
+        SyncInt(sync, mField.mSlowMoSpeed);
         if (version >= 14)
         {
-            sync.SyncBool(mSlowMoSkip);
-            sync.SyncBool(mSlowMoEnding);
-            SyncInt(sync, mSlowMoTimer);
+            sync.SyncBool(mField.mSlowMoSkip);
+            sync.SyncBool(mField.mSlowMoEnding);
+            SyncInt(sync, mField.mSlowMoTimer);
         }
         else if (reading)
         {
-            mSlowMoSkip = mSlowMoEnding = false;
-            mSlowMoTimer = mSlowMoAccum = 0;
-            mSlowMoSpeed = 250;
+            mField.mSlowMoSkip = mField.mSlowMoEnding = false;
+            mField.mSlowMoTimer = mField.mSlowMoAccum = 0;
+            mField.mSlowMoSpeed = 250;
         }
         if (version >= 18)
         {
-            SyncInt(sync, mSlowMoTargetSpeed);
-            SyncInt(sync, mSlowMoSpeedStep);
+            SyncInt(sync, mField.mSlowMoTargetSpeed);
+            SyncInt(sync, mField.mSlowMoSpeedStep);
         }
     }
 
@@ -296,8 +296,8 @@ void Board::SyncState(DataSync& sync)
 
 void Board::RebuildFieldFrom(ObjectList& objects)
 {
-    mCollisionMgr->Clear();
-    ClearObjects();
+    mField.mCollisionMgr->Clear();
+    mField.ClearObjects();
     const std::string& res = VaskAppBase::mResPathPrefix;
     for (const SmartPtr<PhysObj>& obj : objects)
     {
@@ -323,7 +323,7 @@ void Board::RebuildFieldFrom(ObjectList& objects)
         const int id = ball ? ball->mBallId : 0;
         const float prev[4] = {ball ? ball->mPrevX : 0, ball ? ball->mPrevY : 0, ball ? ball->mDrawX : 0,
                                ball ? ball->mDrawY : 0};
-        AddObj(obj.get());
+        mField.AddObj(obj.get());
         if (ball)
         {
             ball->mBallId = id;

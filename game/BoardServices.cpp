@@ -50,17 +50,17 @@ bool BoardServices::IsSavingForBackground()
 
 void BoardServices::AddObj(PhysObj* obj)
 {
-    mBoard->AddObj(obj);
+    mBoard->mField.AddObj(obj);
 }
 
 void BoardServices::RemoveObj(PhysObj* obj)
 {
-    mBoard->RemoveObj(obj);
+    mBoard->mField.RemoveObj(obj);
 }
 
 CollisionMgr* BoardServices::GetCollisionMgr()
 {
-    return mBoard->mCollisionMgr.get();
+    return mBoard->mField.mCollisionMgr.get();
 }
 
 int BoardServices::GetFieldHeight()
@@ -100,12 +100,12 @@ bool BoardServices::IsZoomedView()
 
 bool BoardServices::IsSlowMo()
 {
-    return mBoard->mSlowMo;
+    return mBoard->mField.mSlowMo;
 }
 
 Hole* BoardServices::GetBucket()
 {
-    return mBoard->GetBucket();
+    return mBoard->mField.GetBucket();
 }
 
 bool BoardServices::IsLightningBallActive()

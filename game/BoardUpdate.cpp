@@ -86,7 +86,7 @@ void Board::Update()
     int steps = 1;
     if (mLogicMgr->mReplay && mReplayDialog->IsFast())
     {
-        SetSlowMo(false, 250);
+        mField.SetSlowMo(false, 250);
         mReplayStartDelay = 0;
         steps = kFastShotSteps;
     }
@@ -94,12 +94,12 @@ void Board::Update()
     {
         if (mLogicMgr->mState != LOGIC_SHOT)
         {
-            SetSlowMo(false, 250);
+            mField.SetSlowMo(false, 250);
             steps = kFastForwardSteps;
         }
         else if (mFastShot)
         {
-            SetSlowMo(false, 250);
+            mField.SetSlowMo(false, 250);
             steps = kFastShotSteps;
         }
     }
@@ -108,9 +108,9 @@ void Board::Update()
         EndBorrinZoom();
     if (mTapZoom)
     {
-        SetSlowMo(true, 1000);
-        mSlowMoTimer = 100;
-        mSlowMo = true;
+        mField.SetSlowMo(true, 1000);
+        mField.mSlowMoTimer = 100;
+        mField.mSlowMo = true;
         mZoomIn = true;
     }
 
@@ -140,8 +140,8 @@ void Board::Update()
             mReplayStartDelay = 0;
         }
 
-        UpdateSlowMo();
-        if (!mSlowMoSkip)
+        mField.UpdateSlowMo();
+        if (!mField.mSlowMoSkip)
             ++mLevelUpdateCount;
         if (mShakeTimer != 0 && !SlotMachineShown())
             --mShakeTimer;
@@ -185,7 +185,7 @@ void Board::UpdateMgrs()
     if (!mLogicMgr->mReplay && !mLogicMgr->mZenShotFlag)
         mAIMgr->Update();
     mLogicMgr->Update();
-    if (mSlowMoSkip)
+    if (mField.mSlowMoSkip)
     {
         mCharacterMgr->UpdateSlowMo();
         mSoundMgr->UpdateSounds();
@@ -194,27 +194,27 @@ void Board::UpdateMgrs()
     {
         mCharacterMgr->CalcLookPos(this, false);
         mCharacterMgr->Update();
-        mEffectMgr->Update(mSlowMo);
+        mEffectMgr->Update(mField.mSlowMo);
         mSoundMgr->Update();
     }
-    if (mSlowMo)
-        mEffectMgr->UpdateSlowMo(static_cast<float>(mSlowMoSpeed) / 1000.0f);
+    if (mField.mSlowMo)
+        mEffectMgr->UpdateSlowMo(static_cast<float>(mField.mSlowMoSpeed) / 1000.0f);
     mFloatingTextMgr->Update();
     mInterfaceMgr->Update();
 }
 
 void Board::UpdateObjects(bool moreStepsFollow)
 {
-    if (!mSlowMoSkip)
+    if (!mField.mSlowMoSkip)
     {
-        if (mSlowMo)
+        if (mField.mSlowMo)
             PhysObj::mSlowMoPending = true;
-        ListWalk<ObjectList>(mObjects, mObjectWalks).Run([](PhysObj* obj) { obj->Update(); });
+        mField.ForEachObject([](PhysObj* obj) { obj->Update(); });
 
         if (!moreStepsFollow || mLogicMgr->mState == LOGIC_SHOT)
         {
             mGun->Update();
-            mCollisionMgr->Update(true);
+            mField.mCollisionMgr->Update(true);
 
             const LogicMgr& logic = *mLogicMgr;
             const PowerupType power = logic.mPowerupType[logic.mCurPlayer];
@@ -227,117 +227,58 @@ void Board::UpdateObjects(bool moreStepsFollow)
 
             const float width = static_cast<float>(mFieldRect.mWidth);
             const float height = static_cast<float>(mFieldRect.mHeight);
-            ListWalk<BallList>(mBalls, mBallWalks)
-                .Run(
-                    [&](Ball* ball)
+            mField.ForEachBall(
+                [&](Ball* ball)
+                {
+                    if (!ball->mMoved)
+                        ball->DoNonCollideUpdate();
+                    const float r = ball->GetRadius();
+                    const float top = ball->GetY() - r, bottom = ball->GetY() + r;
+                    const float left = ball->GetX() - r, right = ball->GetX() + r;
+                    if (top > height + kFieldMargin || left > width + kFieldMargin || right < -kFieldMargin ||
+                        bottom < -kFieldMargin)
                     {
-                        if (!ball->mMoved)
-                            ball->DoNonCollideUpdate();
-                        const float r = ball->GetRadius();
-                        const float top = ball->GetY() - r, bottom = ball->GetY() + r;
-                        const float left = ball->GetX() - r, right = ball->GetX() + r;
-                        if (top > height + kFieldMargin || left > width + kFieldMargin ||
-                            right < -kFieldMargin || bottom < -kFieldMargin)
-                        {
-                            RemoveObj(ball);
-                            return;
-                        }
-                        if (lookForFever && mBalls.size() < kFeverMaxBalls && CheckForFever(ball))
-                        {
-                            lookForFever = false;
-                            if (!mSlowMo)
-                                mLogicMgr->DoFeverSlow();
-                            else if (mZoomHoldTimer < 20)
-                                mZoomHoldTimer = 20;
-                        }
-                    });
+                        mField.RemoveObj(ball);
+                        return;
+                    }
+                    if (lookForFever && mField.mBalls.size() < kFeverMaxBalls && CheckForFever(ball))
+                    {
+                        lookForFever = false;
+                        if (!mField.mSlowMo)
+                            mLogicMgr->DoFeverSlow();
+                        else if (mZoomHoldTimer < 20)
+                            mZoomHoldTimer = 20;
+                    }
+                });
         }
-        if (mSlowMo)
+        if (mField.mSlowMo)
             PhysObj::mSlowMoPending = false;
     }
-    if (!mSlowMoSkip && moreStepsFollow && mLogicMgr->mState != LOGIC_SHOT)
+    if (!mField.mSlowMoSkip && moreStepsFollow && mLogicMgr->mState != LOGIC_SHOT)
         return;
 
-    if (mSlowMo)
+    if (mField.mSlowMo)
     {
-        const float fraction = static_cast<float>(mSlowMoAccum) / 1000.0f;
-        ListWalk<ObjectList>(mObjects, mObjectWalks)
-            .Run([fraction](PhysObj* obj) { obj->UpdateSlowMo(fraction); });
+        const float fraction = static_cast<float>(mField.mSlowMoAccum) / 1000.0f;
+        mField.ForEachObject([fraction](PhysObj* obj) { obj->UpdateSlowMo(fraction); });
     }
     mLogicMgr->CheckCollisions();
 }
 
-void Board::SetSlowMo(bool on, int speed)
+void Board::SlowMoStopped()
 {
-    mSlowMo = on;
-    mSlowMoEnding = false;
-    mSlowMoTimer = 0;
-    mSlowMoSkip = false;
-    mSlowMoAccum = 0;
-    mSlowMoSpeed = speed;
-    mSlowMoTargetSpeed = 0;
-    if (!on)
+    if (mLogicMgr->mSlowMo)
     {
-        if (mLogicMgr->mSlowMo)
-        {
-            mLogicMgr->KillSlowMoSound();
-            mLogicMgr->mSlowMo = false;
-        }
-        mZoomIn = false;
+        mLogicMgr->KillSlowMoSound();
+        mLogicMgr->mSlowMo = false;
     }
+    mZoomIn = false;
 }
 
-void Board::UpdateSlowMo()
+void Board::SlowMoRecovering()
 {
-    if (!mSlowMo)
-        return;
-    mSlowMoAccum += mSlowMoSpeed;
-    if (mSlowMoAccum < 1000)
-        mSlowMoSkip = true;
-    else
-    {
-        mSlowMoAccum %= 1000;
-        mSlowMoSkip = false;
-    }
-
-    if (!mSlowMoEnding && mSlowMoTimer > 0 && --mSlowMoTimer == 0)
-        mSlowMoEnding = true;
-
-    if (mSlowMoEnding)
-    {
-        mSlowMoSpeed += 20;
-        if (mSlowMoSpeed >= 900 && mSlowMoSpeed <= 919 && mLogicMgr->mFeverSlowMoArmed)
-            mLogicMgr->DoFeverMissed();
-        if (mSlowMoSpeed > 999)
-        {
-            SetSlowMo(false, 250);
-            return;
-        }
-    }
-
-    if (mSlowMoTargetSpeed != 0)
-    {
-        if (mSlowMoTargetSpeed < mSlowMoSpeed)
-        {
-            mSlowMoSpeed -= mSlowMoSpeedStep;
-            if (mSlowMoSpeed <= mSlowMoTargetSpeed)
-            {
-                mSlowMoSpeed = mSlowMoTargetSpeed;
-                mSlowMoTargetSpeed = 0;
-            }
-        }
-        else
-        {
-            mSlowMoSpeed += mSlowMoSpeedStep;
-            if (mSlowMoSpeed >= mSlowMoTargetSpeed)
-            {
-                mSlowMoSpeed = mSlowMoTargetSpeed;
-                mSlowMoTargetSpeed = 0;
-                if (mSlowMoSpeed > 999)
-                    SetSlowMo(false, 250);
-            }
-        }
-    }
+    if (mLogicMgr->mFeverSlowMoArmed)
+        mLogicMgr->DoFeverMissed();
 }
 
 void Board::Pause(bool pause)
@@ -411,15 +352,15 @@ bool Board::CheckForFever(Ball* ball)
     copy->SetRadius(ball->GetRadius());
     copy->SetVelocity(ball->mVelX, ball->mVelY);
     copy->mRealBall = false;
-    mCollisionMgr->mOneBallIgnorePegs = ball->mFireball;
+    mField.mCollisionMgr->mOneBallIgnorePegs = ball->mFireball;
     PhysObj::mNotifyCollisionFunc = nullptr;
-    mCollisionMgr->BeginUpdateOneBall(copy.get());
+    mField.mCollisionMgr->BeginUpdateOneBall(copy.get());
 
     bool hit = false;
     for (int i = 0; i < kFeverLookAheadSteps && !hit; ++i)
     {
         copy->Update();
-        mCollisionMgr->UpdateOneBall(copy.get(), nullptr);
+        mField.mCollisionMgr->UpdateOneBall(copy.get(), nullptr);
         if (copy->GetY() > static_cast<float>(mFieldRect.mHeight) + kFeverLostDepth)
             break;
         for (PhysObj* target : targets)
@@ -429,7 +370,7 @@ bool Board::CheckForFever(Ball* ball)
                 break;
             }
     }
-    mCollisionMgr->mOneBallIgnorePegs = false;
+    mField.mCollisionMgr->mOneBallIgnorePegs = false;
     return hit;
 }
 

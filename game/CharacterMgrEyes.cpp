@@ -37,9 +37,9 @@ void CharacterMgr::CalcLookPos(Board* board, bool force)
 
     VaskVector2 look(static_cast<float>(MouseToBoardX()), static_cast<float>(MouseToBoardY()));
     const Gun* gun = board->mGun.get();
-    if (state == LOGIC_SHOT && !board->mBalls.empty())
+    if (state == LOGIC_SHOT && !board->mField.mBalls.empty())
     {
-        const Ball* ball = board->mBalls.front().get();
+        const Ball* ball = board->mField.mBalls.front().get();
         look = VaskVector2(ball->GetX(), ball->GetY());
         mCrossEyeFix = false;
     }

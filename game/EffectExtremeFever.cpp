@@ -212,7 +212,7 @@ void Effect::UpdateExtremeFever()
         const TRect<int> around(int(px - 40.0f + fx), int(py - 40.0f + fy), 80, 80);
         const bool zoomed = ES::Accelerated() && board->mZoom > 0.0f;
         const float s = ES::Scale();
-        for (Ball* ball : board->mBalls)
+        for (Ball* ball : board->mField.mBalls)
         {
             float bx = ball->mX + fx, by = ball->mY + fy;
             if (zoomed)

@@ -73,7 +73,7 @@ float Length(float x, float y)
 
 Ball* NthBall(Board* board, int n)
 {
-    auto it = board->mBalls.begin();
+    auto it = board->mField.mBalls.begin();
     std::advance(it, n);
     return it->get();
 }
@@ -154,10 +154,11 @@ void Effect::UpdateSparkleFever()
     trail->mColor = AppProperties::HSLToRGB(mFrame % 255, 255, 128);
     trail->mFrame = -1;
 
-    if (board->mBalls.empty() || mFrame < 20)
+    if (board->mField.mBalls.empty() || mFrame < 20)
         return;
-    Ball* ball = NthBall(board, ((mParam2 % int(board->mBalls.size())) + int(board->mBalls.size())) %
-                                    int(board->mBalls.size()));
+    Ball* ball =
+        NthBall(board, ((mParam2 % int(board->mField.mBalls.size())) + int(board->mField.mBalls.size())) %
+                           int(board->mField.mBalls.size()));
     const float dx = ball->mX - mX, dy = ball->mY - mY;
     const float q = std::pow(dx * dx + dy * dy, 0.6f);
     if (q <= 0.0f)
@@ -184,15 +185,15 @@ void Effect::UpdateFeverSpark()
 {
     mParam2 += 1;
     Board* board = ES::CurBoard();
-    if (mParam3 == 0 || !board || (board->mSlowMo && board->mSlowMoSkip))
+    if (mParam3 == 0 || !board || (board->mField.mSlowMo && board->mField.mSlowMoSkip))
         return;
-    if (board->mBalls.empty())
+    if (board->mField.mBalls.empty())
     {
         mVelX *= 0.95f;
         mVelY *= 0.95f;
         return;
     }
-    Ball* ball = NthBall(board, R(int(board->mBalls.size())));
+    Ball* ball = NthBall(board, R(int(board->mField.mBalls.size())));
     const float dx = mX - ball->mX, dy = mY - ball->mY;
     if (dx == 0.0f && dy == 0.0f)
         return;

@@ -248,7 +248,7 @@ void EffectMgr::AddCatcherGlow(int delay, bool pyramid)
     if (!board)
         return;
     PhysObj* bucket = nullptr;
-    for (PhysObj* obj : board->mObjects)
+    for (PhysObj* obj : board->mField.mObjects)
         if (obj->mShapeType == PhysObj::SHAPE_HOLE && obj->mId == "freeball")
         {
             bucket = obj;

@@ -139,7 +139,7 @@ void EffectMgr::AddPyramid(float x, float y, bool)
     Board* board = EffectSupport::CurBoard();
     if (!board)
         return;
-    for (PhysObj* obj : board->mObjects)
+    for (PhysObj* obj : board->mField.mObjects)
         if (obj->mImageName == "bumperc")
         {
             Effect* e = AddEffect(EffectType::Pyramid2, x, y, 2, false);

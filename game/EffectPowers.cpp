@@ -51,7 +51,7 @@ constexpr Phrase kDavorPhrases[12] = {
 // The board's large background picture, or null.
 Image* BackgroundImage(Board* board)
 {
-    for (PhysObj* obj : board->mObjects)
+    for (PhysObj* obj : board->mField.mObjects)
         if (obj->mBackground && obj->mImage && obj->mImage->GetWidth() > BOARD_BACKGROUND_OBJ_SIZE &&
             obj->mImage->GetHeight() > BOARD_BACKGROUND_OBJ_SIZE)
             return obj->mImage;
@@ -104,7 +104,7 @@ void Effect::UpdateDavor()
     const int height = (IMAGE_DAVOR ? IMAGE_DAVOR->GetHeight() : 0) + 50;
     const TRect<int> corner(mParam2 != 0 ? board->mFieldRect.mWidth - width : 0,
                             board->mFieldRect.mHeight - height, width, height);
-    for (Ball* ball : board->mBalls)
+    for (Ball* ball : board->mField.mBalls)
         if (corner.Contains(int(ball->mX), int(ball->mY)))
         {
             // The master ducks away through the mirror frame of its rise, never back in time.
@@ -119,7 +119,7 @@ void Effect::UpdateSpookyTrail()
     if (!board)
         return;
     bool any = false;
-    for (Ball* ball : board->mBalls)
+    for (Ball* ball : board->mField.mBalls)
     {
         if (!IsSpooky(ball))
             continue;
@@ -525,10 +525,10 @@ void Effect::DrawSpookyGhost(Graphics* g)
 void Effect::DrawSpookyEyes(Graphics* g)
 {
     Board* board = ES::CurBoard();
-    if (!board || board->mBalls.empty())
+    if (!board || board->mField.mBalls.empty())
         return;
     const float s = ES::Scale();
-    for (Ball* ball : board->mBalls)
+    for (Ball* ball : board->mField.mBalls)
     {
         if (!IsSpooky(ball))
             continue;

@@ -54,10 +54,10 @@ std::string Comma(int value)
 void LogicMgr::CheckCollisions()
 {
     Board& board = *mBoard;
-    if (mFever && board.mSlowMo && board.mSlowMoTargetSpeed == 0 && !board.mSlowMoEnding)
+    if (mFever && board.mField.mSlowMo && board.mField.mSlowMoTargetSpeed == 0 && !board.mField.mSlowMoEnding)
     {
         const bool settled =
-            std::all_of(board.mBalls.begin(), board.mBalls.end(),
+            std::all_of(board.mField.mBalls.begin(), board.mField.mBalls.end(),
                         [](const SmartPtr<Ball>& ball)
                         {
                             const float speedSq = ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY;
@@ -65,14 +65,14 @@ void LogicMgr::CheckCollisions()
                         });
         if (settled)
         {
-            board.mSlowMoTargetSpeed = 1000;
-            board.mSlowMoSpeedStep = 1;
+            board.mField.mSlowMoTargetSpeed = 1000;
+            board.mField.mSlowMoSpeedStep = 1;
         }
     }
 
     // Taken whole: handling a contact may remove balls and objects from the board.
     std::vector<CollisionInfo> contacts;
-    contacts.swap(board.mCollisionMgr->mCollisions);
+    contacts.swap(board.mField.mCollisionMgr->mCollisions);
     // Balls a hole caught in this pass; their later contacts of the pass are stale.
     std::set<Ball*> caught;
     const TrophyInfo* trophy = CurTrophy();
@@ -157,7 +157,7 @@ void LogicMgr::HoleHit(Hole* hole, Ball* ball)
     if (hole->mId == "freeball")
     {
         FreeBallHit(hole, ball);
-        mBoard->RemoveObj(ball);
+        mBoard->mField.RemoveObj(ball);
         return;
     }
     if (hole->mId == "fever")
@@ -170,10 +170,10 @@ void LogicMgr::HoleHit(Hole* hole, Ball* ball)
         if (ball->mWrapAround)
             DoWrapAround(ball);
         else
-            mBoard->RemoveObj(ball);
+            mBoard->mField.RemoveObj(ball);
         return;
     }
-    mBoard->RemoveObj(ball);
+    mBoard->mField.RemoveObj(ball);
 }
 
 StyleShot LogicMgr::GetBucketStyleShot(Ball* ball, bool counted, bool skill, int window)
@@ -283,7 +283,7 @@ void LogicMgr::ActivateFreeBallCover(bool on)
 {
     if (mFever && on)
         return;
-    for (PhysObj* obj : mBoard->mObjects)
+    for (PhysObj* obj : mBoard->mField.mObjects)
         if (obj->mId == "freeballcover")
             obj->SetActiveWithGrowAnim(on);
 }
@@ -293,7 +293,7 @@ void LogicMgr::ActivateFreeBall(bool on)
     if (mFever && on)
         return;
     const bool grow = on && mPowerupTurns[POWERUP_PYRAMID][mCurPlayer] > 0;
-    for (PhysObj* obj : mBoard->mObjects)
+    for (PhysObj* obj : mBoard->mField.mObjects)
     {
         if (obj->mId == "bumperhole")
         {
@@ -327,7 +327,7 @@ void LogicMgr::UpdateFreeBallRadius()
     bool changed = false;
     // The parts may share one mover; each mover steps once.
     std::set<Mover*> stepped;
-    for (PhysObj* obj : mBoard->mObjects)
+    for (PhysObj* obj : mBoard->mField.mObjects)
     {
         if (obj->mId != "freeballcover" && obj->mId != "freeball" && obj->mId != "bumperhole")
             continue;
@@ -401,7 +401,7 @@ void LogicMgr::RemoveHitPegs()
     }
 
     mShotFrames = std::min(mShotFrames, KILLBALL_TIME3);
-    for (Ball* ball : mBoard->mBalls)
+    for (Ball* ball : mBoard->mField.mBalls)
         ball->mStuckCount = 0;
 }
 

@@ -39,7 +39,7 @@ constexpr float kTurnStartX = 320, kTurnStartY = 240;
 // The balls in play now, kept alive while effects and rules run beside them.
 std::vector<SmartPtr<Ball>> BallsInPlay(Board& board)
 {
-    return std::vector<SmartPtr<Ball>>(board.mBalls.begin(), board.mBalls.end());
+    return std::vector<SmartPtr<Ball>>(board.mField.mBalls.begin(), board.mField.mBalls.end());
 }
 
 } // namespace
@@ -82,7 +82,7 @@ void LogicMgr::Update()
     UpdateGun();
     mLightningOrb->Update();
 
-    if (mBoard->mSlowMoSkip)
+    if (mBoard->mField.mSlowMoSkip)
         return;
     ++mStateFrame;
     if (mFreeBallTargetRadius != 0)
@@ -387,7 +387,7 @@ void LogicMgr::UpdateShot()
     if (mMouseHeld && mLiftFrames > 0)
     {
         --mLiftFrames;
-        for (Ball* ball : mBoard->mBalls)
+        for (Ball* ball : mBoard->mField.mBalls)
             ball->mVelY -= 2 * PhysObj::mGravity;
     }
 
@@ -403,7 +403,7 @@ void LogicMgr::UpdateShot()
 
 bool LogicMgr::UpdateShotBalls()
 {
-    if (mBoard->mBalls.empty())
+    if (mBoard->mField.mBalls.empty())
         return false;
     for (const SmartPtr<Ball>& ball : BallsInPlay(*mBoard))
     {
@@ -416,7 +416,7 @@ bool LogicMgr::UpdateShotBalls()
     }
     UpdateWrapAroundBall();
 
-    const Ball* first = mBoard->mBalls.front().get();
+    const Ball* first = mBoard->mField.mBalls.front().get();
     if (first->mX > 0 && first->mX < 640 && first->mY > 0 && first->mY < 520)
         mLastBallPos = VaskVector2(first->mX, first->mY);
     CheckBallStop();
@@ -496,12 +496,12 @@ void LogicMgr::CheckBallStop()
         return;
     if (!mKillBalls)
     {
-        for (Ball* ball : mBoard->mBalls)
+        for (Ball* ball : mBoard->mField.mBalls)
             if (!ball->mFixed && ball->mStuckCount < kStuckLimit)
                 return;
     }
     mKillBalls = false;
-    for (Ball* ball : mBoard->mBalls)
+    for (Ball* ball : mBoard->mField.mBalls)
         ball->mStuckCount = 0;
     if (!mHitPegs.empty())
     {
@@ -511,7 +511,7 @@ void LogicMgr::CheckBallStop()
         RemoveHitPegs();
         return;
     }
-    mBoard->KillAllBalls();
+    mBoard->mField.KillAllBalls();
 }
 
 } // namespace Vask

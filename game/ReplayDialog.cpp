@@ -158,13 +158,13 @@ void ReplayDialog::Update()
         if (!mSlowMo)
         {
             mSlowMo = true;
-            mBoard->SetSlowMo(true, kSlowMoSpeed);
+            mBoard->mField.SetSlowMo(true, kSlowMoSpeed);
         }
     }
     else if (mSlowMo)
     {
         mSlowMo = false;
-        mBoard->SetSlowMo(false, kSlowMoSpeed);
+        mBoard->mField.SetSlowMo(false, kSlowMoSpeed);
     }
 }
 
@@ -175,7 +175,7 @@ void ReplayDialog::ButtonPress(int id)
     if (id == STOP)
     {
         mSlowMo = true;
-        mBoard->SetSlowMo(true, kSlowMoSpeed);
+        mBoard->mField.SetSlowMo(true, kSlowMoSpeed);
     }
 }
 

@@ -526,7 +526,7 @@ void SkelvanderApp::ResumeAudioSFX()
         RestartLoop(mSoundManager, ball->mLightningSound, SOUND_LIGHTNING_LOOP);
         RestartLoop(mSoundManager, ball->mFireballSound, SOUND_FIREBALLLOOP);
     };
-    for (auto& ball : mBoard->mBalls)
+    for (auto& ball : mBoard->mField.mBalls)
     {
         if (ball.get() != nullptr && ball->GetClass() == 4)
             restart(ball.get());

@@ -77,7 +77,7 @@ class AIMgrTest : public VaskTest::BoardFixture
         rir->SetIsRir(true);
         rir->SetRirType(type);
         rir->SetPos(x, y);
-        mBoard->AddObj(rir);
+        mBoard->mField.AddObj(rir);
         mRules.AddPeg(rir);
         return rir;
     }
@@ -93,11 +93,11 @@ class AIMgrTest : public VaskTest::BoardFixture
         for (const SmartPtr<PhysObj>& obj : base)
         {
             obj->mBaseObj = true;
-            mBoard->AddObj(obj.get());
+            mBoard->mField.AddObj(obj.get());
         }
         for (const SmartPtr<PhysObj>& obj : level)
         {
-            mBoard->AddObj(obj.get());
+            mBoard->mField.AddObj(obj.get());
             if (obj->mRirInfo.get())
                 mRules.AddPeg(obj.get());
         }
@@ -109,7 +109,7 @@ class AIMgrTest : public VaskTest::BoardFixture
         for (int i = 0; i < maxFrames && mRules.mFireRequests == 0; ++i)
         {
             mAI.Update();
-            for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
+            for (const SmartPtr<PhysObj>& obj : mBoard->mField.mObjects)
                 obj->Update();
         }
     }
@@ -215,7 +215,7 @@ TEST_F(AIMgrTest, TheCopyOfAGeneratedLevelKeepsSharedMoversShared)
 
     // Objects with a path keep their order in the copy's moving list.
     std::vector<PhysObj*> originals;
-    for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
+    for (const SmartPtr<PhysObj>& obj : mBoard->mField.mObjects)
         if (obj->mMover.get() && obj->mLogic.empty())
             originals.push_back(obj.get());
     std::vector<PhysObj*> copies;
@@ -243,7 +243,7 @@ TEST_F(AIMgrTest, TheCopyOfAGeneratedLevelKeepsSharedMoversShared)
 TEST_F(AIMgrTest, EveryRecordOfAGeneratedLevelSurvivesTheCopysRoundTrip)
 {
     LoadLevel("s10l4");
-    for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
+    for (const SmartPtr<PhysObj>& obj : mBoard->mField.mObjects)
     {
         auto syncs = [](SmartPtr<PhysObj>& o)
         { return [&o](Vask::DataSync& s) { Vask::DataSync_SyncSmartPtrFactory<PhysObj>(s, o); }; };
@@ -353,7 +353,7 @@ TEST_F(AIMgrTest, MovingCopiesStandWhereTheyWillStandAtTheLaunch)
 {
     LoadLevel("s08l1");
     std::vector<int> counts;
-    for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
+    for (const SmartPtr<PhysObj>& obj : mBoard->mField.mObjects)
         if (obj->mMover.get() && obj->mLogic.empty())
             counts.push_back(obj->mMoving ? obj->mMoveUpdateCnt + 600 : obj->mMoveUpdateCnt);
     AIMgr::mSkillLevel = 10;
@@ -384,7 +384,7 @@ TEST_F(AIMgrTest, TheCopiedBucketPathShrinksOnOddFramesOnly)
     EXPECT_EQ(path->mRadius, 200) << "odd frame 19: one step";
     mAI.UpdateOneFrame();
     EXPECT_EQ(path->mRadius, 200) << "even frame 20: none";
-    for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
+    for (const SmartPtr<PhysObj>& obj : mBoard->mField.mObjects)
         if (obj->mId == "freeball" && obj->mMover.get())
         {
             EXPECT_EQ(obj->mMover->mRadius, 260) << "the board's own bucket stays";
@@ -397,7 +397,7 @@ struct ContactRules : Vask::LogicMgr
     using LogicMgr::LogicMgr;
     void CheckCollisions() override
     {
-        for (const Vask::CollisionInfo& contact : mBoard->mCollisionMgr->mCollisions)
+        for (const Vask::CollisionInfo& contact : mBoard->mField.mCollisionMgr->mCollisions)
             mContacts.emplace_back(contact.mBall.get(), contact.mObj.get());
         LogicMgr::CheckCollisions();
     }
@@ -431,7 +431,7 @@ TEST_F(AIMgrTest, WithOneOrangePegLeftTheChosenAngleFiredByTheBoardHitsIt)
     auto* ball = new Ball(false);
     mBoard->mGun->Reload(ball);
     SmartPtr<Ball> shot = mBoard->mGun->Fire(false);
-    mBoard->AddObj(shot.get());
+    mBoard->mField.AddObj(shot.get());
     int hitFrame = -1;
     for (int frame = 1; frame <= 500 && hitFrame < 0; ++frame)
     {
@@ -452,7 +452,7 @@ class AIMgrFixtureLevel : public AIMgrTest
     {
         for (auto [x1, y1, x2, y2] :
              {std::array<float, 4>{0, 560, 0, -40}, {650, -40, 650, 560}, {650, -40, 0, -40}})
-            mBoard->AddObj(new Vask::Line(x1, y1, x2, y2));
+            mBoard->mField.AddObj(new Vask::Line(x1, y1, x2, y2));
         int n = 0;
         for (int row = 0; row < 4; ++row)
             for (int col = 0; col < 7; ++col, ++n)
@@ -477,7 +477,7 @@ class AIMgrFixtureLevel : public AIMgrTest
         bar->AddPoint(-60, 5);
         bar->Close();
         bar->SetPos(200, 500);
-        mBoard->AddObj(bar);
+        mBoard->mField.AddObj(bar);
         mRules.mPowerup[1] = Vask::POWERUP_MULTIBALL;
     }
 };

@@ -176,7 +176,7 @@ class BoardFixture : public ::testing::Test
         auto* ball = new Vask::Ball(false);
         ball->SetPos(x, y);
         ball->SetVelocity(vx, vy);
-        mBoard->AddObj(ball);
+        mBoard->mField.AddObj(ball);
         return ball;
     }
 

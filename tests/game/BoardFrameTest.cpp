@@ -74,7 +74,7 @@ TEST_F(BoardFrameTest, APegStandsWhereTheBoardUnitsPutItAndTheFieldStartsBlack)
     peg->SetIsRir(true);
     peg->SetRirType(RirType_Orange);
     peg->SetPos(100, 200);
-    mBoard->AddObj(peg);
+    mBoard->mField.AddObj(peg);
     DrawFrame();
     const Pixel shown = At(gGutterWidth + 187, 256);
     EXPECT_GT(shown[0], shown[2] + 60) << "orange: " << shown[0] << "," << shown[1] << "," << shown[2];

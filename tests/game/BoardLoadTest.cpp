@@ -114,7 +114,7 @@ class BoardLoadTest : public ::testing::Test
     std::vector<PhysObj*> Objects()
     {
         std::vector<PhysObj*> objects;
-        for (PhysObj* obj : mBoard->mObjects)
+        for (PhysObj* obj : mBoard->mField.mObjects)
             objects.push_back(obj);
         return objects;
     }
@@ -209,13 +209,13 @@ TEST_F(BoardLevelFileTest, AnEmptyLevelGetsBaseAndBackgroundAndAnUnderscoreLevel
     const std::string empty = WriteLevel("empty", 0);
     WritePicture("empty", 100, 80);
     ASSERT_TRUE(mBoard->LoadLevel(empty));
-    EXPECT_EQ(mBoard->mObjects.size(), 3u);
+    EXPECT_EQ(mBoard->mField.mObjects.size(), 3u);
     EXPECT_TRUE(Objects()[2]->mBackground);
 
     const std::string own = WriteLevel("_own", 1);
     WritePicture("_own", 100, 80);
     ASSERT_TRUE(mBoard->LoadLevel(own));
-    ASSERT_EQ(mBoard->mObjects.size(), 1u);
+    ASSERT_EQ(mBoard->mField.mObjects.size(), 1u);
     EXPECT_FALSE(Objects()[0]->mBaseObj);
     EXPECT_TRUE(mBoard->mBaseLevelLoaded);
     EXPECT_EQ(mBoard->mLevelName, own);
@@ -236,7 +236,7 @@ TEST_F(BoardLevelFileTest, TheStandardPictureStandsAtItsPointAnyOtherIsCentred)
         const std::string path = WriteLevel(name, 0);
         WritePicture(name, c.w, c.h);
         ASSERT_TRUE(mBoard->LoadLevel(path));
-        ASSERT_EQ(mBoard->mObjects.size(), 1u);
+        ASSERT_EQ(mBoard->mField.mObjects.size(), 1u);
         PhysObj* background = Objects()[0];
         ASSERT_NE(background->mImage, nullptr);
         EXPECT_FLOAT_EQ(background->GetXPos(), c.x) << c.w << "x" << c.h;
@@ -253,7 +253,7 @@ TEST_F(BoardLevelFileTest, AVersionTooNewOrADamagedFileShowsTheLoadErrorAndClear
     EXPECT_FALSE(mBoard->LoadLevel(WriteLevel("v88", 2, 88)));
     ASSERT_EQ(mApp.mDialogs.size(), 1u);
     EXPECT_EQ(mApp.mDialogs[0], "17 Load Error: Save game version is too new. [Ok 3]");
-    EXPECT_TRUE(mBoard->mObjects.empty());
+    EXPECT_TRUE(mBoard->mField.mObjects.empty());
     EXPECT_TRUE(mBoard->mLevelName.empty());
 
     // Cut short: the reader's own message.
@@ -262,14 +262,14 @@ TEST_F(BoardLevelFileTest, AVersionTooNewOrADamagedFileShowsTheLoadErrorAndClear
     EXPECT_FALSE(mBoard->LoadLevel(cut));
     ASSERT_EQ(mApp.mDialogs.size(), 2u);
     EXPECT_EQ(mApp.mDialogs[1].rfind("17 Load Error: ", 0), 0u) << mApp.mDialogs[1];
-    EXPECT_TRUE(mBoard->mObjects.empty());
+    EXPECT_TRUE(mBoard->mField.mObjects.empty());
 
     // A missing level file fails without a dialog; a missing base file is no error.
     EXPECT_FALSE(mBoard->LoadLevel(mDir.Path() + "/levels/none.dat"));
     EXPECT_EQ(mApp.mDialogs.size(), 2u);
     std::filesystem::remove(mDir.Path() + "/levels/_base.dat");
     EXPECT_TRUE(mBoard->LoadLevel(WriteLevel("nobase", 2)));
-    EXPECT_EQ(mBoard->mObjects.size(), 2u);
+    EXPECT_EQ(mBoard->mField.mObjects.size(), 2u);
 }
 
 TEST_F(BoardLevelFileTest, AResetWhoseLevelFailsPlaysNoMusicAndSetsNothingUp)
@@ -280,7 +280,7 @@ TEST_F(BoardLevelFileTest, AResetWhoseLevelFailsPlaysNoMusicAndSetsNothingUp)
     EXPECT_FALSE(mBoard->Reset());
     EXPECT_TRUE(mApp.mMusic.empty());
     EXPECT_TRUE(mRules->mInits.empty());
-    EXPECT_TRUE(mBoard->mObjects.empty());
+    EXPECT_TRUE(mBoard->mField.mObjects.empty());
 }
 
 TEST_F(BoardLevelFileTest, HiddenLevelsLoadOnlyInQuickPlayAndDuelAndOnlyWhenPresent)
@@ -298,7 +298,7 @@ TEST_F(BoardLevelFileTest, HiddenLevelsLoadOnlyInQuickPlayAndDuelAndOnlyWhenPres
     EXPECT_FALSE(mBoard->mEasterEggLevel);
     EXPECT_TRUE(mBoard->LoadEasterEggLevel("harbour", 0));
     EXPECT_TRUE(mBoard->mEasterEggLevel);
-    EXPECT_EQ(mBoard->mObjects.size(), 4u);
+    EXPECT_EQ(mBoard->mField.mObjects.size(), 4u);
     EXPECT_EQ(mBoard->mLevelName, mDir.Path() + "/levels/harbour.dat");
 }
 
@@ -482,7 +482,7 @@ TEST_F(BoardLoadTest, TheSlotMachineIsCentredOnTheBoardAndLeavesOnlyWhenShown)
     EXPECT_FALSE(mBoard->mSoundMgr->IsMusicPaused()) << "nothing shown: the music stays";
 
     auto* ball = new Vask::Ball(false);
-    mBoard->AddObj(ball);
+    mBoard->mField.AddObj(ball);
     mBoard->DoSlotMachineDialog(ball, nullptr);
     EXPECT_TRUE(mBoard->mSoundMgr->IsMusicPaused());
     EXPECT_TRUE(manager.HasWidget(wheel));
@@ -509,9 +509,9 @@ TEST_F(BoardLoadTest, EmittersAreFoundInListOrderAndTriggeredByTheHitObjectsId)
     b->mTriggerObj = "other";
     b->mSleeping = true;
     b->mTriggerSleep = false;
-    mBoard->AddObj(new Vask::Ball(true));
-    mBoard->AddObj(a);
-    mBoard->AddObj(b);
+    mBoard->mField.AddObj(new Vask::Ball(true));
+    mBoard->mField.AddObj(a);
+    mBoard->mField.AddObj(b);
     mBoard->RefreshEmitters();
     ASSERT_EQ(mBoard->mEmitters.size(), 2u);
     EXPECT_EQ(mBoard->mEmitters[0].get(), a);

@@ -48,24 +48,24 @@ class BoardSaveTest : public VaskTest::LiveBoardFixture
 TEST_F(BoardSaveTest, SaveLoadAndSaveAgainGiveTheSameBytesAndTheGamePlaysOn)
 {
     StartShot();
-    ASSERT_FALSE(mBoard->mBalls.empty());
+    ASSERT_FALSE(mBoard->mField.mBalls.empty());
     const std::vector<uint8_t> first = Snapshot();
-    const size_t objects = mBoard->mObjects.size();
+    const size_t objects = mBoard->mField.mObjects.size();
 
     auto point = mBoard->GetSyncPoint();
     for (int i = 0; i < 30; ++i)
         mBoard->UpdateObjects(false); // the present moves on
     ASSERT_TRUE(mBoard->SetSyncPoint(point.get(), false));
-    EXPECT_EQ(mBoard->mObjects.size(), objects);
+    EXPECT_EQ(mBoard->mField.mObjects.size(), objects);
     EXPECT_EQ(Diff(Snapshot(), first), "same");
     EXPECT_EQ(Rules().mScore[0], 12345);
     EXPECT_EQ(mBoard->mLevelName, kBundle + "levels/s04l3.dat");
 
     // The restored ball flies on.
-    const float y = mBoard->mBalls.front()->GetY();
+    const float y = mBoard->mField.mBalls.front()->GetY();
     for (int i = 0; i < 10; ++i)
         mBoard->UpdateObjects(false);
-    EXPECT_NE(mBoard->mBalls.front()->GetY(), y);
+    EXPECT_NE(mBoard->mField.mBalls.front()->GetY(), y);
 
     // The saved-game file holds the same record.
     ASSERT_TRUE(mBoard->SaveGame());
@@ -411,8 +411,8 @@ std::vector<uint8_t> OldRecord(Board& board, int version)
     }
     // The field objects, written by their records at that version.
     PhysObj::mSyncType = 0;
-    put(static_cast<int>(board.mObjects.size()));
-    for (SmartPtr<PhysObj>& obj : board.mObjects)
+    put(static_cast<int>(board.mField.mObjects.size()));
+    for (SmartPtr<PhysObj>& obj : board.mField.mObjects)
         DataSync_SyncSmartPtrFactory<PhysObj>(sync, obj);
     board.mGun->SyncState(sync);
     bool slowMo = false;
@@ -512,8 +512,8 @@ TEST_F(BoardSaveTest, OlderRecordsReadByTheirVersions)
         sync.StartReadMemory(record.data(), static_cast<unsigned long>(record.size()), false);
         EXPECT_NO_THROW(mBoard->SyncState(sync)) << c.version;
         EXPECT_EQ(sync.GetReader()->GetBitsLeft(), 0u) << c.version << ": the record was read to its end";
-        EXPECT_EQ(mBoard->mSlowMoSkip, !c.slowMoDefaults) << c.version;
-        EXPECT_EQ(mBoard->mSlowMoSpeed, c.slowMoDefaults ? 250 : 400) << c.version;
+        EXPECT_EQ(mBoard->mField.mSlowMoSkip, !c.slowMoDefaults) << c.version;
+        EXPECT_EQ(mBoard->mField.mSlowMoSpeed, c.slowMoDefaults ? 250 : 400) << c.version;
         EXPECT_EQ(mBoard->mGameMode, c.modeFromApp ? GAMEMODE_QUICKPLAY : GAMEMODE_DUEL) << c.version;
         EXPECT_EQ(mBoard->mLevelName, c.levelNameRead ? kBundle + "levels/s02l1.dat" : "kept") << c.version;
         EXPECT_EQ(mBoard->mLevelAced, c.acedRead) << c.version;

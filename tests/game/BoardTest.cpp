@@ -47,10 +47,10 @@ TEST(BoardLifecycleTest, TheBoardSwapsTheResourceGroupsAndInstallsItselfForTheFi
 
         // A field object asking for a hat gets it on this board.
         auto* ball = new Ball(false);
-        board.AddObj(ball);
+        board.mField.AddObj(ball);
         ball->SetHat(true, true);
-        EXPECT_EQ(board.mObjects.size(), 2u);
-        EXPECT_EQ(board.mBalls.size(), 1u) << "a hat ball is no ball in play";
+        EXPECT_EQ(board.mField.mObjects.size(), 2u);
+        EXPECT_EQ(board.mField.mBalls.size(), 1u) << "a hat ball is no ball in play";
     }
     EXPECT_EQ(app.mLog.back(), "unload game");
     EXPECT_EQ(Vask::FieldEffects::Get(), nullptr);
@@ -66,7 +66,7 @@ TEST_F(BoardTest, TheLauncherStandsAtTheTopOfTheFieldAndTurnsWithTheBoardsUpdate
     EXPECT_FLOAT_EQ(gun.GetXPos(), 325);
     EXPECT_FLOAT_EQ(gun.GetYPos(), 30);
     ASSERT_NE(Vask::FieldView::Get(), nullptr);
-    EXPECT_EQ(Vask::FieldView::Get()->GetCollisionMgr(), mBoard->mCollisionMgr.get());
+    EXPECT_EQ(Vask::FieldView::Get()->GetCollisionMgr(), mBoard->mField.mCollisionMgr.get());
     EXPECT_EQ(Vask::FieldView::Get()->GetFieldHeight(), 560);
 
     const float start = gun.mAngle;
@@ -94,11 +94,11 @@ TEST_F(BoardTest, BallsInPlayTakeTheFreeNumbersZeroAndOneAndAThirdKeepsItsOwn)
     EXPECT_EQ(first->mBallId, 0);
     EXPECT_EQ(second->mBallId, 1);
     EXPECT_EQ(third->mBallId, third->mSortId);
-    mBoard->RemoveObj(first);
+    mBoard->mField.RemoveObj(first);
     Ball* fourth = AddBall(40, 10);
     EXPECT_EQ(fourth->mBallId, 0) << "a freed number is reused";
-    EXPECT_EQ(mBoard->mBalls.size(), 3u);
-    EXPECT_EQ(mBoard->mBalls.back().get(), fourth);
+    EXPECT_EQ(mBoard->mField.mBalls.size(), 3u);
+    EXPECT_EQ(mBoard->mField.mBalls.back().get(), fourth);
 }
 
 TEST_F(BoardTest, AddObjAtAPositionAndFindObj)
@@ -106,16 +106,16 @@ TEST_F(BoardTest, AddObjAtAPositionAndFindObj)
     auto* a = new PhysObj();
     auto* b = new PhysObj();
     auto* c = new PhysObj();
-    mBoard->AddObj(a);
-    mBoard->AddObj(c);
-    mBoard->AddObj(b, mBoard->FindObj(a, true));
-    auto it = mBoard->mObjects.begin();
+    mBoard->mField.AddObj(a);
+    mBoard->mField.AddObj(c);
+    mBoard->mField.AddObj(b, mBoard->mField.FindObj(a, true));
+    auto it = mBoard->mField.mObjects.begin();
     EXPECT_EQ((it++)->get(), a);
     EXPECT_EQ((it++)->get(), b);
     EXPECT_EQ((it++)->get(), c);
-    EXPECT_EQ(mBoard->FindObj(c, true), mBoard->mObjects.end());
+    EXPECT_EQ(mBoard->mField.FindObj(c, true), mBoard->mField.mObjects.end());
     PhysObj stranger;
-    EXPECT_EQ(mBoard->FindObj(&stranger, true), mBoard->mObjects.end());
+    EXPECT_EQ(mBoard->mField.FindObj(&stranger, true), mBoard->mField.mObjects.end());
 }
 
 TEST_F(BoardTest, RemovingAnObjectNotOnTheBoardChangesNothing)
@@ -123,9 +123,9 @@ TEST_F(BoardTest, RemovingAnObjectNotOnTheBoardChangesNothing)
     AddBall(10, 10);
     Vask::SmartPtr<Ball> stranger(new Ball(false));
     stranger->SetHat(true, false);
-    mBoard->RemoveObj(stranger.get());
-    EXPECT_EQ(mBoard->mObjects.size(), 1u);
-    EXPECT_EQ(mBoard->mBalls.size(), 1u);
+    mBoard->mField.RemoveObj(stranger.get());
+    EXPECT_EQ(mBoard->mField.mObjects.size(), 1u);
+    EXPECT_EQ(mBoard->mField.mBalls.size(), 1u);
     EXPECT_EQ(mBoard->mEffectMgr->GetEffectByType(Vask::EffectType::Hat), nullptr);
 }
 
@@ -146,9 +146,9 @@ TEST_F(BoardTest, ABallWearingAHatLeavesWithItsHatBallAndStartsTheHatEffect)
         ball->mDrawX = 101;
         ball->mDrawY = 199;
         const float hatX = ball->mHatX, hatY = ball->mHatY;
-        mBoard->RemoveObj(ball);
-        EXPECT_TRUE(mBoard->mObjects.empty()) << "the hat ball goes with the ball";
-        EXPECT_TRUE(mBoard->mBalls.empty());
+        mBoard->mField.RemoveObj(ball);
+        EXPECT_TRUE(mBoard->mField.mObjects.empty()) << "the hat ball goes with the ball";
+        EXPECT_TRUE(mBoard->mField.mBalls.empty());
         Vask::Effect* hat = mBoard->mEffectMgr->GetEffectByType(Vask::EffectType::Hat);
         ASSERT_NE(hat, nullptr);
         EXPECT_EQ(hat->GetPriority(), 0);
@@ -169,9 +169,9 @@ TEST_F(BoardTest, KillAllBallsKeepsFixedBalls)
     Ball* fixed = AddBall(20, 10);
     fixed->mFixed = true;
     AddBall(30, 10);
-    mBoard->KillAllBalls();
-    ASSERT_EQ(mBoard->mBalls.size(), 1u);
-    EXPECT_EQ(mBoard->mBalls.front().get(), fixed);
+    mBoard->mField.KillAllBalls();
+    ASSERT_EQ(mBoard->mField.mBalls.size(), 1u);
+    EXPECT_EQ(mBoard->mField.mBalls.front().get(), fixed);
 }
 
 TEST_F(BoardTest, TheBucketIsTheFirstBaseObjectHoleNamedFreeball)
@@ -185,10 +185,10 @@ TEST_F(BoardTest, TheBucketIsTheFirstBaseObjectHoleNamedFreeball)
     bucket->mId = "freeball";
     bucket->mBaseObj = true;
     for (PhysObj* obj : {static_cast<PhysObj*>(loose), static_cast<PhysObj*>(other)})
-        mBoard->AddObj(obj);
-    EXPECT_EQ(mBoard->GetBucket(), nullptr);
-    mBoard->AddObj(bucket);
-    EXPECT_EQ(mBoard->GetBucket(), bucket);
+        mBoard->mField.AddObj(obj);
+    EXPECT_EQ(mBoard->mField.GetBucket(), nullptr);
+    mBoard->mField.AddObj(bucket);
+    EXPECT_EQ(mBoard->mField.GetBucket(), bucket);
 }
 
 TEST_F(BoardTest, GameIdPacksPlayerModeAndGameNumber)
@@ -219,14 +219,14 @@ TEST_F(BoardTest, ClearEmptiesTheFieldAndOnlyAFullClearForgetsTheFixedMasters)
     mBoard->mLevelName = "level";
     mBoard->mFreezeSteps = 5;
     mBoard->mCharactersFixed = true;
-    mBoard->SetSlowMo(true, 400);
+    mBoard->mField.SetSlowMo(true, 400);
     mBoard->Clear(false);
-    EXPECT_TRUE(mBoard->mObjects.empty());
-    EXPECT_TRUE(mBoard->mBalls.empty());
+    EXPECT_TRUE(mBoard->mField.mObjects.empty());
+    EXPECT_TRUE(mBoard->mField.mBalls.empty());
     EXPECT_TRUE(mBoard->mLevelName.empty());
     EXPECT_EQ(mBoard->mFreezeSteps, 0);
     EXPECT_EQ(PhysObj::mCurSortId, 0);
-    EXPECT_FALSE(mBoard->mSlowMo);
+    EXPECT_FALSE(mBoard->mField.mSlowMo);
     EXPECT_TRUE(mBoard->mCharactersFixed);
     mBoard->Clear(true);
     EXPECT_FALSE(mBoard->mCharactersFixed);
@@ -247,7 +247,7 @@ TEST_F(BoardTest, SetShowBackgroundHidesOnlyLargeBackgroundPictures)
     auto* foreground = new PhysObj();
     foreground->mImage = &large;
     for (PhysObj* obj : {backdrop, decoration, foreground})
-        mBoard->AddObj(obj);
+        mBoard->mField.AddObj(obj);
     mBoard->SetShowBackground(false);
     EXPECT_FALSE(backdrop->IsVisible());
     EXPECT_TRUE(decoration->IsVisible());

@@ -46,7 +46,7 @@ class BoardUpdateTest : public BoardFixture
   protected:
     BoardUpdateTest()
     {
-        mBoard->AddObj(new WatchedObj(&mLog, "object"));
+        mBoard->mField.AddObj(new WatchedObj(&mLog, "object"));
         mBoard->mSoundMgr->AddFadeSound(&mVoice);
     }
     ~BoardUpdateTest() override { mBoard->mSoundMgr->KillAllSounds(); }
@@ -66,7 +66,7 @@ TEST_F(BoardUpdateTest, AStepRunsTheManagersInOrderThenTheObjects)
 
 TEST_F(BoardUpdateTest, ASlowMotionStepRunsTheSlowPartsMovesNothingAndConsumesTheContacts)
 {
-    mBoard->SetSlowMo(true, 250);
+    mBoard->mField.SetSlowMo(true, 250);
     const BoardLog skipped{"opponent",     "rules", "masters slow",    "effects rate 250",
                            "texts tick 0", "frame", "object slow 250", "contacts"};
     EXPECT_EQ(Frame(), skipped);
@@ -87,7 +87,7 @@ TEST_F(BoardUpdateTest, AtQuarterSpeedTheFieldMovesEveryFourthStepAndEffectsAQua
     Vask::Effect* effect = mBoard->mEffectMgr->AddEffect(Vask::EffectType::Sparkle, 0, 0, 0, false);
     effect->mVelX = 1;
     effect->mDuration = 0;
-    mBoard->SetSlowMo(true, 250);
+    mBoard->mField.SetSlowMo(true, 250);
     for (int step = 1; step <= 8; ++step)
     {
         mBoard->Update();
@@ -96,8 +96,8 @@ TEST_F(BoardUpdateTest, AtQuarterSpeedTheFieldMovesEveryFourthStepAndEffectsAQua
         EXPECT_EQ(effect->mFrame, step / 4);
         EXPECT_FLOAT_EQ(ball->GetX(), 100.0f + 2.0f * (step / 4));
     }
-    EXPECT_TRUE(mBoard->mSlowMo);
-    EXPECT_EQ(mBoard->mSlowMoSpeed, 250);
+    EXPECT_TRUE(mBoard->mField.mSlowMo);
+    EXPECT_EQ(mBoard->mField.mSlowMoSpeed, 250);
 }
 
 struct StepsCase
@@ -142,12 +142,12 @@ TEST_F(BoardUpdateTest, FastForwardEndsSlowMotionUnlessItRunsOneStep)
 {
     mBoard->mFastForwardHeld = true;
     Rules().mState = Vask::LOGIC_SHOT;
-    mBoard->SetSlowMo(true, 250);
+    mBoard->mField.SetSlowMo(true, 250);
     mBoard->Update();
-    EXPECT_TRUE(mBoard->mSlowMo);
+    EXPECT_TRUE(mBoard->mField.mSlowMo);
     Rules().mState = Vask::LOGIC_PRESHOT;
     mBoard->Update();
-    EXPECT_FALSE(mBoard->mSlowMo);
+    EXPECT_FALSE(mBoard->mField.mSlowMo);
 }
 
 TEST_F(BoardUpdateTest, ZenShotStepsLeaveTheFieldAlone)
@@ -310,9 +310,9 @@ TEST_F(BoardUpdateTest, ABallMoreThanTenUnitsPastAnEdgeLeavesInThatStep)
         SCOPED_TRACE(c.name);
         Ball* ball = AddBall(c.x, c.y);
         mBoard->Update();
-        EXPECT_EQ(mBoard->FindObj(ball, false) != mBoard->mObjects.end(), c.stays);
-        EXPECT_EQ(mBoard->mBalls.size(), c.stays ? 1u : 0u);
-        mBoard->KillAllBalls();
+        EXPECT_EQ(mBoard->mField.FindObj(ball, false) != mBoard->mField.mObjects.end(), c.stays);
+        EXPECT_EQ(mBoard->mField.mBalls.size(), c.stays ? 1u : 0u);
+        mBoard->mField.KillAllBalls();
     }
 }
 
@@ -320,18 +320,18 @@ TEST_F(BoardUpdateTest, TheFeverLookAheadStartsTheSlowMotionBeforeTheLastOrangeP
 {
     auto* peg = new Ball(true);
     peg->SetPos(300, 300);
-    mBoard->AddObj(peg);
+    mBoard->mField.AddObj(peg);
     Rules().mGoalPegs.insert(peg);
     Rules().mState = Vask::LOGIC_SHOT;
     AddBall(300, 270, 0, 3);
 
     mBoard->Update();
-    EXPECT_FALSE(mBoard->mSlowMo) << "not armed";
+    EXPECT_FALSE(mBoard->mField.mSlowMo) << "not armed";
     Rules().mFeverSlowMoArmed = true;
     const BoardLog log = Frame();
     EXPECT_EQ(std::count(log.begin(), log.end(), "fever slow"), 1);
-    EXPECT_TRUE(mBoard->mSlowMo);
-    EXPECT_EQ(mBoard->mSlowMoSpeed, 100);
+    EXPECT_TRUE(mBoard->mField.mSlowMo);
+    EXPECT_EQ(mBoard->mField.mSlowMoSpeed, 100);
     EXPECT_TRUE(mBoard->mFeverZoom);
     EXPECT_EQ(Vask::PhysObj::mNotifyCollisionFunc, nullptr);
 }
@@ -340,57 +340,57 @@ TEST_F(BoardUpdateTest, TheFeverLookAheadIgnoresAPegOutOfReach)
 {
     auto* peg = new Ball(true);
     peg->SetPos(300, 500);
-    mBoard->AddObj(peg);
+    mBoard->mField.AddObj(peg);
     Rules().mGoalPegs.insert(peg);
     Rules().mState = Vask::LOGIC_SHOT;
     Rules().mFeverSlowMoArmed = true;
     AddBall(300, 270, 0, 3);
     mBoard->Update();
-    EXPECT_FALSE(mBoard->mSlowMo);
+    EXPECT_FALSE(mBoard->mField.mSlowMo);
 }
 
 TEST(BoardSlowMoTest, TheClockSkipsByTheAccumulatorAndRampsBackToFullSpeed)
 {
     VaskTest::BoardTestApp app;
     Board board(&app);
-    board.SetSlowMo(true, 250);
+    board.mField.SetSlowMo(true, 250);
     std::string skips;
     for (int i = 0; i < 8; ++i)
     {
-        board.UpdateSlowMo();
-        skips += board.mSlowMoSkip ? 's' : 'R';
+        board.mField.UpdateSlowMo();
+        skips += board.mField.mSlowMoSkip ? 's' : 'R';
     }
     EXPECT_EQ(skips, "sssRsssR");
 
-    board.SetSlowMo(true, 500);
-    board.mSlowMoTimer = 2;
-    board.UpdateSlowMo();
-    EXPECT_FALSE(board.mSlowMoEnding);
-    board.UpdateSlowMo();
-    EXPECT_TRUE(board.mSlowMoEnding);
-    EXPECT_EQ(board.mSlowMoSpeed, 520);
-    for (int i = 0; i < 24 && board.mSlowMo; ++i)
-        board.UpdateSlowMo();
-    EXPECT_FALSE(board.mSlowMo);
-    EXPECT_EQ(board.mSlowMoSpeed, 250) << "off leaves 250 for the next start";
+    board.mField.SetSlowMo(true, 500);
+    board.mField.mSlowMoTimer = 2;
+    board.mField.UpdateSlowMo();
+    EXPECT_FALSE(board.mField.mSlowMoEnding);
+    board.mField.UpdateSlowMo();
+    EXPECT_TRUE(board.mField.mSlowMoEnding);
+    EXPECT_EQ(board.mField.mSlowMoSpeed, 520);
+    for (int i = 0; i < 24 && board.mField.mSlowMo; ++i)
+        board.mField.UpdateSlowMo();
+    EXPECT_FALSE(board.mField.mSlowMo);
+    EXPECT_EQ(board.mField.mSlowMoSpeed, 250) << "off leaves 250 for the next start";
 
-    board.SetSlowMo(true, 100);
-    board.mSlowMoTargetSpeed = 500;
-    board.mSlowMoSpeedStep = 1;
+    board.mField.SetSlowMo(true, 100);
+    board.mField.mSlowMoTargetSpeed = 500;
+    board.mField.mSlowMoSpeedStep = 1;
     for (int i = 0; i < 400; ++i)
-        board.UpdateSlowMo();
-    EXPECT_EQ(board.mSlowMoSpeed, 500);
-    EXPECT_EQ(board.mSlowMoTargetSpeed, 0);
+        board.mField.UpdateSlowMo();
+    EXPECT_EQ(board.mField.mSlowMoSpeed, 500);
+    EXPECT_EQ(board.mField.mSlowMoTargetSpeed, 0);
 }
 
 TEST_F(BoardUpdateTest, RecoveryPastNinetyPercentReportsAMissedFever)
 {
     Rules().mFeverSlowMoArmed = true;
-    mBoard->SetSlowMo(true, 880);
-    mBoard->mSlowMoTimer = 1;
+    mBoard->mField.SetSlowMo(true, 880);
+    mBoard->mField.mSlowMoTimer = 1;
     mLog.clear();
     for (int i = 0; i < 10; ++i)
-        mBoard->UpdateSlowMo();
+        mBoard->mField.UpdateSlowMo();
     EXPECT_EQ(mLog, (BoardLog{"fever missed"}));
 }
 
@@ -400,13 +400,13 @@ TEST_F(BoardUpdateTest, ObjectWalksSurviveObjectsAddedOrRemovedDuringAnUpdate)
     auto* second = new WatchedObj(&mLog, "second");
     auto* third = new WatchedObj(&mLog, "third");
     for (auto* obj : {first, second, third})
-        mBoard->AddObj(obj);
+        mBoard->mField.AddObj(obj);
     // The first removes itself and the next one and adds a new one at the end.
     first->mAction = [&]
     {
-        mBoard->RemoveObj(second);
-        mBoard->RemoveObj(first);
-        mBoard->AddObj(new WatchedObj(&mLog, "added"));
+        mBoard->mField.RemoveObj(second);
+        mBoard->mField.RemoveObj(first);
+        mBoard->mField.AddObj(new WatchedObj(&mLog, "added"));
     };
     BoardLog log = Frame();
     log.erase(std::remove(log.begin(), log.end(), "contacts"), log.end());
@@ -418,11 +418,11 @@ TEST_F(BoardUpdateTest, ObjectWalksSurviveObjectsAddedOrRemovedDuringAnUpdate)
     Ball* a = AddBall(100, 100);
     Ball* b = AddBall(200, 100);
     auto* killer = new WatchedObj(&mLog, "killer");
-    killer->mAction = [&] { mBoard->KillAllBalls(); };
-    mBoard->AddObj(killer, mBoard->FindObj(a, false));
+    killer->mAction = [&] { mBoard->mField.KillAllBalls(); };
+    mBoard->mField.AddObj(killer, mBoard->mField.FindObj(a, false));
     mBoard->Update();
-    EXPECT_TRUE(mBoard->mBalls.empty());
-    EXPECT_EQ(mBoard->FindObj(b, false), mBoard->mObjects.end());
+    EXPECT_TRUE(mBoard->mField.mBalls.empty());
+    EXPECT_EQ(mBoard->mField.FindObj(b, false), mBoard->mField.mObjects.end());
 }
 
 } // namespace

@@ -23,7 +23,7 @@ TEST_F(BoardZoomTest, LayersSortByYKeepTiesInListOrderAndLightEveryLitPeg)
         auto* obj = new Vask::Ball(true);
         obj->SetPos(10.0f, y);
         obj->mDrawSort = drawSort;
-        mBoard->AddObj(obj);
+        mBoard->mField.AddObj(obj);
         return obj;
     };
     Vask::PhysObj* plain = add(0, false);
@@ -41,7 +41,7 @@ TEST_F(BoardZoomTest, LayersSortByYKeepTiesInListOrderAndLightEveryLitPeg)
     peg->SetIsRir(true);
     peg->mRirInfo->mHitCnt = 3;
     peg->mVisible = false;
-    mBoard->AddObj(peg);
+    mBoard->mField.AddObj(peg);
 
     mBoard->CreateLayers();
     using Layer = std::vector<Vask::PhysObj*>;
@@ -96,7 +96,7 @@ TEST_F(BoardZoomTest, TheZoomGrowsByItsKindIsHeldElevenStepsThenRecedes)
     for (const Case& c : {Case{false, 0.06f, 17}, Case{true, 0.02f, 51}})
     {
         mBoard->ClearZoom();
-        mBoard->mSlowMo = true;
+        mBoard->mField.mSlowMo = true;
         mBoard->mZoomIn = true;
         mBoard->mFeverZoom = c.fever;
         mBoard->UpdateZoom();
@@ -121,7 +121,7 @@ TEST_F(BoardZoomTest, TheZoomGrowsByItsKindIsHeldElevenStepsThenRecedes)
     Rules().mFever = true;
     mBoard->UpdateZoom();
     EXPECT_NEAR(mBoard->mZoom, 0.987f, 1e-5);
-    mBoard->mSlowMo = false;
+    mBoard->mField.mSlowMo = false;
     mBoard->mZoomHoldTimer = 5;
     mBoard->UpdateZoom();
     EXPECT_NEAR(mBoard->mZoom, 0.977f, 1e-5);
@@ -135,7 +135,7 @@ TEST_F(BoardZoomTest, TwoBallsStopTheZoomGrowing)
 {
     AddBall(100, 100);
     AddBall(200, 100);
-    mBoard->mSlowMo = true;
+    mBoard->mField.mSlowMo = true;
     mBoard->mZoomIn = true;
     mBoard->UpdateZoom();
     EXPECT_EQ(mBoard->mZoom, 0.0f);
@@ -144,7 +144,7 @@ TEST_F(BoardZoomTest, TwoBallsStopTheZoomGrowing)
 
 TEST_F(BoardZoomTest, TheCameraFrameComesInWithTheZoomAndLeavesWithIt)
 {
-    mBoard->mSlowMo = true;
+    mBoard->mField.mSlowMo = true;
     mBoard->mZoomIn = true;
     mBoard->UpdateZoom();
     EXPECT_EQ(mBoard->mZoomFade, 1) << "a growing zoom brings the frame at once";

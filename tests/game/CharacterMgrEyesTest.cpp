@@ -231,7 +231,7 @@ TEST_F(LookPoint, FollowsTheBallTheLauncherAndFreezesInTheZenState)
     EXPECT_EQ(mMasters.mLookPos, VaskVector2(175, 240)) << "the first ball, in board units";
     EXPECT_FALSE(mMasters.mCrossEyeFix);
 
-    mBoard->KillAllBalls();
+    mBoard->mField.KillAllBalls();
     logic.mLastBallPos = VaskVector2(50, 60);
     mMasters.CalcLookPos(mBoard.get(), false);
     EXPECT_EQ(mMasters.mLookPos, VaskVector2(125, 100)) << "the last watched ball position";

@@ -161,8 +161,8 @@ TEST_F(EffectBuilders, BumperHitsWithin35FramesShareOneFlashAndSound)
     auto* flash = new PhysObj();
     flash->mId = "lbump";
     flash->mImageName = "lbumpflash";
-    mBoard->AddObj(bumper);
-    mBoard->AddObj(flash);
+    mBoard->mField.AddObj(bumper);
+    mBoard->mField.AddObj(flash);
 
     Effect* first = Effects().AddLevelBumper(bumper);
     ASSERT_NE(first, nullptr);
@@ -205,7 +205,7 @@ TEST_F(EffectBuilders, MasterCameoDucksFromABallOnceAndSoundsOnce)
     Step();
     EXPECT_EQ(cameo->mFrame, 111) << "it never jumps back while the ball stays";
 
-    mBoard->RemoveObj(ball);
+    mBoard->mField.RemoveObj(ball);
     Effects().Clear();
     Effects().AddDavor(false, 0, 30);
     cameo = OfType(EffectType::Davor, -1).front();
@@ -272,7 +272,7 @@ TEST_F(EffectBuilders, PyramidRayNeedsTheCentreBumper)
     EXPECT_EQ(Total(), 0);
     auto* bumper = new PhysObj();
     bumper->mImageName = "bumperc";
-    mBoard->AddObj(bumper);
+    mBoard->mField.AddObj(bumper);
     Effects().AddPyramid(100, 100, false);
     ASSERT_EQ(OfType(EffectType::Pyramid2, 2).size(), 1u);
     EXPECT_EQ(OfType(EffectType::Pyramid2, 2).front()->mObj1.get(), bumper);
@@ -297,7 +297,7 @@ TEST_F(EffectBuilders, SpookyEyesEndAfterTheLastSpookyBall)
     Step();
     EXPECT_EQ(OfType(EffectType::SpookySparkle, 0).size(), 2u) << "a wrapped ball still trails";
 
-    mBoard->RemoveObj(ball);
+    mBoard->mField.RemoveObj(ball);
     Step();
     EXPECT_EQ(eyes->mDuration, eyes->mFrame + 1);
     Step();
@@ -312,8 +312,8 @@ TEST_F(EffectBuilders, LightningBoltAimsAtItsTargetOrTheOrb)
     from->mLeft = from->mRight = 100, from->mTop = from->mBottom = 100;
     auto* to = new PhysObj();
     to->mLeft = to->mRight = 300, to->mTop = to->mBottom = 300;
-    mBoard->AddObj(from);
-    mBoard->AddObj(to);
+    mBoard->mField.AddObj(from);
+    mBoard->mField.AddObj(to);
     Ball* ball = AddBall(50, 50);
 
     unsigned long before = Draws();
@@ -359,7 +359,7 @@ TEST_F(EffectBuilders, ShotUpdatesMoveAndEndTheirEffects)
     // A ball swirls into its hole's centre.
     auto* hole = new PhysObj();
     hole->mLeft = 200, hole->mRight = 220, hole->mTop = 300, hole->mBottom = 320;
-    mBoard->AddObj(hole);
+    mBoard->mField.AddObj(hole);
     Ball* ball = AddBall(180, 280);
     Effect* sink = Effects().AddEffect(EffectType::BallHole, 180, 280, 0, false);
     sink->mObj1 = ball;
@@ -408,7 +408,7 @@ TEST(EffectBoard, ANewBoardIsTheCurrentOneForItsEffectsUntilItGoes)
         board->mEffectMgr->GetEffectsByType(streaks, EffectType::Streak);
         EXPECT_EQ(streaks.size(), 20u) << "the cannon blast finds its board";
         auto* bumper = new PhysObj();
-        board->AddObj(bumper);
+        board->mField.AddObj(bumper);
         EXPECT_NE(board->mEffectMgr->AddLevelBumper(bumper), nullptr);
 
         // A second board takes over; the first one going leaves it in place.

@@ -159,15 +159,15 @@ TEST_F(ExtremeFeverLetters, BallNearFadesALetterFromFrame50)
     {
         // Keep the ball at the letter as it drifts up.
         letter->GetExtremeFeverPos(x, y);
-        mBoard->mBalls.front()->mX = x;
-        mBoard->mBalls.front()->mY = y;
+        mBoard->mField.mBalls.front()->mX = x;
+        mBoard->mField.mBalls.front()->mY = y;
         Step();
         alphas.push_back(letter->mColor);
     }
     EXPECT_EQ(alphas[0], 250);
     EXPECT_EQ(alphas[1], 245);
     EXPECT_EQ(alphas.back(), 100) << "down to 100";
-    mBoard->mBalls.front()->mX = 600;
+    mBoard->mField.mBalls.front()->mX = 600;
     Step();
     EXPECT_EQ(letter->mColor, 105) << "back up by 5 once the ball is gone";
 }

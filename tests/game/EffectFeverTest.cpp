@@ -214,7 +214,7 @@ TEST_F(FeverEffects, CatcherGlowNeedsTheBucket)
     auto* bucket = new Hole();
     bucket->mId = "freeball";
     bucket->mLeft = 300, bucket->mRight = 360, bucket->mTop = 540, bucket->mBottom = 560;
-    mBoard->AddObj(bucket);
+    mBoard->mField.AddObj(bucket);
     const unsigned long before = Draws();
     Effects().AddCatcherGlow(5, true);
     EXPECT_EQ(Draws() - before, 20u * 6);

@@ -146,7 +146,7 @@ PhysObj* Marker(Board& board, float x, float y, Image* image = nullptr)
     obj->mLeft = obj->mRight = x;
     obj->mTop = obj->mBottom = y;
     obj->mImage = image;
-    board.AddObj(obj);
+    board.mField.AddObj(obj);
     return obj;
 }
 
@@ -254,7 +254,7 @@ TEST_F(EffectSheet, PlayAndPowersAtThreeAges)
              auto* ball = new Ball(false);
              ball->SetPos(x, y);
              ball->mWrapAround = true;
-             board.AddObj(ball);
+             board.mField.AddObj(ball);
              m.AddSpookyBall(x, y, true);
          },
          {6, 20, 36}},

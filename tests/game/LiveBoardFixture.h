@@ -103,7 +103,7 @@ template <class App> class LiveBoardFixtureOn : public ::testing::Test
         auto* ball = new Ball(false);
         ball->SetPos(300, 120);
         ball->SetVelocity(1.5f, 2.0f);
-        mBoard->AddObj(ball);
+        mBoard->mField.AddObj(ball);
         for (int i = 0; i < 20; ++i)
             mBoard->UpdateObjects(false);
     }

@@ -62,7 +62,7 @@ class ContactFixture : public Vask::Testing::RulesFixture
     }
     bool OnBoard(Ball* ball)
     {
-        for (Ball* b : GetBoard().mBalls)
+        for (Ball* b : GetBoard().mField.mBalls)
             if (b == ball)
                 return true;
         return false;
@@ -97,7 +97,7 @@ TEST_F(ContactFixture, RimContactsCountOnlyPastNineUpdatesAndAwayFromTheSides)
         Rules().CheckCollisions();
         EXPECT_EQ(ball->mFreeBallFirstUpdate, c.firstFrame) << c.x << " " << c.gap;
         EXPECT_EQ(ball->mFreeBallCount, c.rimHits) << c.x << " " << c.gap;
-        GetBoard().RemoveObj(ball);
+        GetBoard().mField.RemoveObj(ball);
     }
 }
 
@@ -124,7 +124,7 @@ TEST_F(ContactFixture, ContactsMarkTheBallByTheObjectTheyTouch)
     EXPECT_TRUE(ball->mInBumperHole);
     EXPECT_EQ(rules.mShotFrames, LogicMgr::KILLBALL_TIME3) << "a flipper holds the stuck clock back";
     EXPECT_TRUE(rules.mShotHadContact);
-    EXPECT_TRUE(GetBoard().mCollisionMgr->mCollisions.empty());
+    EXPECT_TRUE(GetBoard().mField.mCollisionMgr->mCollisions.empty());
 }
 
 TEST_F(ContactFixture, FireballKnocksTheCoverAwayUnlessTheChallengeKeepsItOn)
@@ -172,7 +172,7 @@ TEST_F(ContactFixture, ContactSoundsOnlyAfterAQuietSpellOrForHoles)
     {
         PhysObj* obj =
             c.hole ? static_cast<PhysObj*>(new Vask::Hole()) : static_cast<PhysObj*>(new Vask::Poly());
-        GetBoard().AddObj(obj);
+        GetBoard().mField.AddObj(obj);
         obj->mSound = 4;
         Ball* ball = AddBall(100, 100);
         ball->mRollAge = c.rollAge;
@@ -183,7 +183,7 @@ TEST_F(ContactFixture, ContactSoundsOnlyAfterAQuietSpellOrForHoles)
         Rules().CheckCollisions();
         EXPECT_EQ(SoundIds(), c.sound ? std::vector<int>{c.sound} : std::vector<int>{})
             << c.rollAge << c.fireball << c.hole;
-        GetBoard().RemoveObj(obj);
+        GetBoard().mField.RemoveObj(obj);
     }
 }
 
@@ -208,8 +208,8 @@ TEST_F(ContactFixture, HoleScoresAreAddedUnmultipliedAndAnExitKeepsTheBall)
 {
     auto* entry = new Vask::Hole();
     auto* exit = new Vask::Hole();
-    GetBoard().AddObj(entry);
-    GetBoard().AddObj(exit);
+    GetBoard().mField.AddObj(entry);
+    GetBoard().mField.AddObj(exit);
     entry->mScore = 500;
     entry->mExitHole = exit;
     entry->mOutDelay = 30;
@@ -377,7 +377,7 @@ TEST_F(ContactFixture, FirstBucketStyleShotThatAppliesWins)
         rules.mStateFrame = 160; // 159 steps after a rim contact at 1, 100 after one at 60
         EXPECT_EQ(rules.GetBucketStyleShot(ball, c.counted, c.skill, 150), c.expected) << c.name;
         ball->mHatBall = nullptr;
-        GetBoard().RemoveObj(ball);
+        GetBoard().mField.RemoveObj(ball);
     }
 }
 
@@ -451,13 +451,13 @@ TEST_F(ContactFixture, FeverSlowMotionRampsUpOnceTheBallsSettleLow)
     } const cases[] = {{400, 3, 0, true}, {399, 0, 0, false}, {450, 3, 0.1f, false}};
     for (const Case& c : cases)
     {
-        GetBoard().SetSlowMo(true, 100);
+        GetBoard().mField.SetSlowMo(true, 100);
         Rules().mFever = true;
         Ball* ball = AddBall(300, c.y);
         ball->SetVelocity(c.vx, c.vy);
         Rules().CheckCollisions();
-        EXPECT_EQ(GetBoard().mSlowMoTargetSpeed, c.ramps ? 1000 : 0) << c.y << " " << c.vy;
-        GetBoard().RemoveObj(ball);
+        EXPECT_EQ(GetBoard().mField.mSlowMoTargetSpeed, c.ramps ? 1000 : 0) << c.y << " " << c.vy;
+        GetBoard().mField.RemoveObj(ball);
     }
 }
 

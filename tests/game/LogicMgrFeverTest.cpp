@@ -26,7 +26,7 @@ namespace ResId = Vask::ResId;
 struct MissWatchingRules : LogicMgr
 {
     using LogicMgr::LogicMgr;
-    void DoFeverMissed() override { mMissedAt.push_back(mBoard->mSlowMoSpeed); }
+    void DoFeverMissed() override { mMissedAt.push_back(mBoard->mField.mSlowMoSpeed); }
     std::vector<int> mMissedAt;
 };
 
@@ -67,7 +67,7 @@ TEST_F(FeverFixture, ShortSlowMotionHoldsThenRampsBackAndReportsTheMissOnce)
 
     ++App().mUpdateCount;
     rules.DoFeverSlow();
-    EXPECT_TRUE(GetBoard().mSlowMo);
+    EXPECT_TRUE(GetBoard().mField.mSlowMo);
     EXPECT_TRUE(rules.mSlowMo) << "one ball in play, moving";
     EXPECT_TRUE(GetBoard().mZoomIn);
     EXPECT_TRUE(GetBoard().mFeverZoom);
@@ -79,20 +79,20 @@ TEST_F(FeverFixture, ShortSlowMotionHoldsThenRampsBackAndReportsTheMissOnce)
     for (int i = 1; i <= 100; ++i)
     {
         Step();
-        worldSteps += GetBoard().mSlowMoSkip ? 0 : 1;
+        worldSteps += GetBoard().mField.mSlowMoSkip ? 0 : 1;
         if (i < 100)
         {
-            ASSERT_EQ(GetBoard().mSlowMoSpeed, 100) << i;
+            ASSERT_EQ(GetBoard().mField.mSlowMoSpeed, 100) << i;
         }
     }
     EXPECT_EQ(worldSteps, 10) << "a tenth of the speed for 100 steps";
 
     // The ramp: 120 after the hundredth step, then 20 more each step, off at 1,000.
-    std::vector<int> ramp{GetBoard().mSlowMoSpeed};
-    while (GetBoard().mSlowMo && ramp.size() < 100)
+    std::vector<int> ramp{GetBoard().mField.mSlowMoSpeed};
+    while (GetBoard().mField.mSlowMo && ramp.size() < 100)
     {
         Step();
-        ramp.push_back(GetBoard().mSlowMo ? GetBoard().mSlowMoSpeed : 1000);
+        ramp.push_back(GetBoard().mField.mSlowMo ? GetBoard().mField.mSlowMoSpeed : 1000);
     }
     ASSERT_EQ(ramp.size(), 45u);
     for (size_t i = 0; i < ramp.size(); ++i)
@@ -129,29 +129,29 @@ TEST_F(FeverFixture, FeverSlowMotionClimbsFromATenthToHalfSpeed)
     Rules().DoFever();
     Vask::Board& board = GetBoard();
     EXPECT_TRUE(Rules().mFever);
-    EXPECT_TRUE(board.mSlowMo);
-    EXPECT_EQ(board.mSlowMoSpeed, 100);
-    EXPECT_EQ(board.mSlowMoTargetSpeed, 500);
-    EXPECT_EQ(board.mSlowMoSpeedStep, 1);
-    EXPECT_EQ(board.mSlowMoTimer, 10000);
+    EXPECT_TRUE(board.mField.mSlowMo);
+    EXPECT_EQ(board.mField.mSlowMoSpeed, 100);
+    EXPECT_EQ(board.mField.mSlowMoTargetSpeed, 500);
+    EXPECT_EQ(board.mField.mSlowMoSpeedStep, 1);
+    EXPECT_EQ(board.mField.mSlowMoTimer, 10000);
     EXPECT_TRUE(board.mZoomIn);
     EXPECT_EQ(board.mInterfaceMgr->mFeverTimer, 1);
     EXPECT_EQ(CountEffects(EffectType::ExtremeFever) > 0, true);
 
     // One thousandth more each step, whether the world advances or not.
     Step(1);
-    EXPECT_EQ(board.mSlowMoSpeed, 101);
+    EXPECT_EQ(board.mField.mSlowMoSpeed, 101);
     Step(398);
-    EXPECT_EQ(board.mSlowMoSpeed, 499);
-    EXPECT_EQ(board.mSlowMoTimer, 10000 - 399) << "held for 10,000 steps";
+    EXPECT_EQ(board.mField.mSlowMoSpeed, 499);
+    EXPECT_EQ(board.mField.mSlowMoTimer, 10000 - 399) << "held for 10,000 steps";
     Step(1);
-    EXPECT_EQ(board.mSlowMoSpeed, 500);
-    EXPECT_TRUE(board.mSlowMo);
+    EXPECT_EQ(board.mField.mSlowMoSpeed, 500);
+    EXPECT_TRUE(board.mField.mSlowMo);
 
     // A second start changes nothing.
     const int fevers = CountEffects(EffectType::ExtremeFever);
     Rules().DoFever();
-    EXPECT_EQ(board.mSlowMoSpeed, 500);
+    EXPECT_EQ(board.mField.mSlowMoSpeed, 500);
     EXPECT_EQ(CountEffects(EffectType::ExtremeFever), fevers);
 }
 
@@ -162,7 +162,7 @@ TEST_F(FeverFixture, FeverWithoutTheArmedSlowMotionKeepsFullSpeed)
     GetBoard().mEffectMgr->AddEffect(EffectType::Pyramid, 10, 10, 0, false);
     Rules().DoFever();
     EXPECT_TRUE(Rules().mFever);
-    EXPECT_FALSE(GetBoard().mSlowMo);
+    EXPECT_FALSE(GetBoard().mField.mSlowMo);
     EXPECT_EQ(CountEffects(EffectType::Pyramid), 0);
 }
 

@@ -134,7 +134,7 @@ class RulesFixture : public ::testing::Test
     {
         auto* ball = new Ball(false);
         ball->SetPos(x, y);
-        GetBoard().AddObj(ball);
+        GetBoard().mField.AddObj(ball);
         ball->mBallId = id;
         return ball;
     }
@@ -145,7 +145,7 @@ class RulesFixture : public ::testing::Test
         peg->SetPos(x, y);
         peg->SetIsRir(true);
         peg->SetRirType(type);
-        GetBoard().AddObj(peg);
+        GetBoard().mField.AddObj(peg);
         Rules().mPegs.emplace_back(peg);
         if (type == RirType_Orange)
             Rules().mGoalPegs.emplace(peg);
@@ -157,15 +157,18 @@ class RulesFixture : public ::testing::Test
     std::vector<PhysObj*> Objects(const std::string& id)
     {
         std::vector<PhysObj*> found;
-        for (PhysObj* obj : GetBoard().mObjects)
+        for (PhysObj* obj : GetBoard().mField.mObjects)
             if (obj->mId == id)
                 found.push_back(obj);
         return found;
     }
     // The bucket's catch hole.
-    Hole* Bucket() { return GetBoard().GetBucket(); }
+    Hole* Bucket() { return GetBoard().mField.GetBucket(); }
     // Queues a contact for the next CheckCollisions.
-    void Touch(Ball* ball, PhysObj* obj) { GetBoard().mCollisionMgr->mCollisions.emplace_back(ball, obj); }
+    void Touch(Ball* ball, PhysObj* obj)
+    {
+        GetBoard().mField.mCollisionMgr->mCollisions.emplace_back(ball, obj);
+    }
 
     // A rules text; its id.
     int AddStandardTextId(const std::string& text)

@@ -223,20 +223,20 @@ TEST_F(PowerFixture, MultiballDirection)
         rules.mShotRand1 = c.rand1;
         mSounds.mStarted.clear();
         rules.DoMultiball(mBall, green);
-        Ball* added = GetBoard().mBalls.back().get();
+        Ball* added = GetBoard().mField.mBalls.back().get();
         EXPECT_FLOAT_EQ(added->mVelX, c.vx) << c.pegX << " " << c.rand1;
         EXPECT_FLOAT_EQ(added->mVelY, -3.0f);
         EXPECT_FLOAT_EQ(added->mX, c.pegX);
         EXPECT_FALSE(green->IsVisible() || green->IsCollidable());
         EXPECT_EQ(SoundIds(), std::vector<int>{ResId::SOUND_POWERUP_01_MULTIBALL});
-        GetBoard().RemoveObj(added);
+        GetBoard().mField.RemoveObj(added);
     }
 
     // A ball with a hat passes one on.
     mBall->SetHat(true, true);
     rules.DoMultiball(mBall, AddPeg(RirType_Green, 300, 130));
     Ball* added = nullptr;
-    for (Ball* b : GetBoard().mBalls)
+    for (Ball* b : GetBoard().mField.mBalls)
         if (!b->mIsHat && b != mBall)
             added = b;
     ASSERT_NE(added, nullptr);
@@ -310,8 +310,8 @@ TEST_F(PowerFixture, TimeBombTaps)
     rules.MouseDown(0, 0, 1, false, false);
     EXPECT_TRUE(nearFirst->mRirInfo->mHit);
     EXPECT_FALSE(nearSecond->mRirInfo->mHit);
-    ASSERT_EQ(GetBoard().mBalls.size(), 1u);
-    EXPECT_EQ(GetBoard().mBalls.front().get(), second);
+    ASSERT_EQ(GetBoard().mField.mBalls.size(), 1u);
+    EXPECT_EQ(GetBoard().mField.mBalls.front().get(), second);
     EXPECT_EQ(EffectsOf(EffectType::Explosion).size(), 1u);
     EXPECT_EQ(EffectsOf(EffectType::Explosion).front()->mParam1, 80);
     rules.MouseUp(0, 0, 1, false);
@@ -320,7 +320,7 @@ TEST_F(PowerFixture, TimeBombTaps)
     rules.MouseDown(0, 0, 1, false, false);
     EXPECT_TRUE(nearSecond->mRirInfo->mHit);
     EXPECT_FALSE(away->mRirInfo->mHit);
-    EXPECT_TRUE(GetBoard().mBalls.empty());
+    EXPECT_TRUE(GetBoard().mField.mBalls.empty());
     EXPECT_EQ(mSounds.Count(ResId::SOUND_EXPLODE), 2);
     EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_TIMEBOMB][0], 1);
 
@@ -347,7 +347,7 @@ TEST_F(PowerFixture, CameoOncePerShot)
     Ball* other = AddBall(500, 100, 1);
     rules.DoDavor();
     EXPECT_TRUE(EffectsOf(EffectType::Davor).empty());
-    GetBoard().RemoveObj(other);
+    GetBoard().mField.RemoveObj(other);
     mBall->SetPos(450, 100);
     rules.DoDavor();
     const std::vector<Effect*> shown = EffectsOf(EffectType::Davor);

@@ -54,7 +54,7 @@ class SetupFixture : public Vask::Testing::RulesFixture
         peg->SetIsRir(true);
         peg->SetRirType(type);
         peg->mRirInfo->mVariable = variable;
-        GetBoard().AddObj(peg);
+        GetBoard().mField.AddObj(peg);
         return peg;
     }
     // count pegs in rows of ten, 60 units apart, from y = 80 down.
@@ -451,7 +451,7 @@ TEST_F(SetupFixture, FlippersMoveBehindEveryOtherObject)
     PhysObj* last = AddFieldPeg(400, 100);
     Rules().InitLevel(true, false, false);
     std::vector<PhysObj*> order;
-    for (PhysObj* obj : GetBoard().mObjects)
+    for (PhysObj* obj : GetBoard().mField.mObjects)
         order.push_back(obj);
     ASSERT_GE(order.size(), 3u);
     EXPECT_EQ(order[order.size() - 2], flipperA);

@@ -57,7 +57,7 @@ class SpinFixture : public Vask::Testing::RulesFixture
     int HatObjects()
     {
         int hats = 0;
-        for (PhysObj* obj : GetBoard().mObjects)
+        for (PhysObj* obj : GetBoard().mField.mObjects)
             hats += obj->mShapeType == PhysObj::SHAPE_BALL && static_cast<Ball*>(obj)->mIsHat ? 1 : 0;
         return hats;
     }

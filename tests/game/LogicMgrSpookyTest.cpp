@@ -44,7 +44,7 @@ class SpookyFixture : public Vask::Testing::RulesFixture
 TEST_F(SpookyFixture, FireballKeepsItsCappedVelocity)
 {
     StartLevel("0/0");
-    Vask::CollisionMgr& collisions = *GetBoard().mCollisionMgr;
+    Vask::CollisionMgr& collisions = *GetBoard().mField.mCollisionMgr;
     PhysObj::mNotifyCollisionFunc = &OtherHook;
     collisions.mOneBallIgnorePegs = false;
     Ball* ball = FallingBall(325, 3, 4, 3);
@@ -145,12 +145,12 @@ TEST_F(SpookyFixture, FeverBucketSendsItBackToTheTop)
     Ball* ball = FallingBall(300, 0, 2, 2);
     ball->SetPos(300, 500);
     Rules().HoleHit(fever, ball);
-    ASSERT_EQ(GetBoard().mBalls.size(), 1u);
+    ASSERT_EQ(GetBoard().mField.mBalls.size(), 1u);
     EXPECT_FLOAT_EQ(ball->mY, 10);
 
     ball->mWrapAround = false;
     Rules().HoleHit(fever, ball);
-    EXPECT_TRUE(GetBoard().mBalls.empty());
+    EXPECT_TRUE(GetBoard().mField.mBalls.empty());
 }
 
 } // namespace

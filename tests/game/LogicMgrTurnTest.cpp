@@ -167,8 +167,8 @@ TEST_F(TurnFixture, PressFiresOnTheEighthUpdateAfterTheRequestIsTaken)
     EXPECT_EQ(Rules().mShotRand2, rand2);
     EXPECT_EQ(Rules().mState, Vask::LOGIC_SHOT);
     EXPECT_FALSE(Launcher().CanFire());
-    ASSERT_EQ(GetBoard().mBalls.size(), 1u);
-    EXPECT_EQ(GetBoard().mBalls.front()->mBallId, 0);
+    ASSERT_EQ(GetBoard().mField.mBalls.size(), 1u);
+    EXPECT_EQ(GetBoard().mField.mBalls.front()->mBallId, 0);
     EXPECT_TRUE(mSounds.Played(Vask::ResId::SOUND_CANNONSHOT));
     EXPECT_EQ(Rules().mShotStats[0].mNumShots, 1);
     EXPECT_EQ(GetBoard().mReplayPoints.size(), 1u);
@@ -246,21 +246,21 @@ TEST_F(TurnFixture, PressDuringSlowMotionGivesUpTheFeverSlowMotion)
     Start("set level none\n");
     LogicMgr& rules = Rules();
     rules.SetState(Vask::LOGIC_SHOT);
-    GetBoard().SetSlowMo(true, 100);
-    GetBoard().mSlowMoTimer = 40;
+    GetBoard().mField.SetSlowMo(true, 100);
+    GetBoard().mField.mSlowMoTimer = 40;
 
     // The computer's shot: a live tap changes nothing.
     rules.mIsComputer[0] = true;
     rules.mFeverSlowMoArmed = true;
     rules.MouseDown(0, 0, 1, false, false);
     EXPECT_TRUE(rules.mFeverSlowMoArmed);
-    EXPECT_EQ(GetBoard().mSlowMoTimer, 40);
+    EXPECT_EQ(GetBoard().mField.mSlowMoTimer, 40);
     EXPECT_TRUE(rules.mClickInfos.empty());
 
     rules.mIsComputer[0] = false;
     rules.MouseDown(0, 0, 1, false, false);
     EXPECT_FALSE(rules.mFeverSlowMoArmed);
-    EXPECT_EQ(GetBoard().mSlowMoTimer, 1) << "normal speed returns on the next update";
+    EXPECT_EQ(GetBoard().mField.mSlowMoTimer, 1) << "normal speed returns on the next update";
     EXPECT_EQ(rules.mClickInfos.size(), 1u);
 }
 
@@ -300,15 +300,15 @@ TEST_F(TurnFixture, TapAimsTheBallisticPathThroughTheTappedPoint)
         ASSERT_TRUE(ball.get());
         const float tx = static_cast<float>(GetBoard().ScreenToBoardX(rules.mMouseX));
         const float ty = static_cast<float>(GetBoard().ScreenToBoardY(rules.mMouseY));
-        GetBoard().AddObj(ball.get());
+        GetBoard().mField.AddObj(ball.get());
         float nearest = 1e9f;
-        for (int step = 0; step < 600 && !GetBoard().mBalls.empty(); ++step)
+        for (int step = 0; step < 600 && !GetBoard().mField.mBalls.empty(); ++step)
         {
             Step();
             nearest = std::min(nearest, std::hypot(ball->mX - tx, ball->mY - ty));
         }
         EXPECT_LT(nearest, 4.0f) << offset.first << "," << offset.second;
-        GetBoard().KillAllBalls();
+        GetBoard().mField.KillAllBalls();
         GetBoard().Reload();
     }
 
@@ -362,12 +362,12 @@ TEST_F(TurnFixture, LongShotWithoutHitsIsForceCheckedEveryThousandUpdates)
     Vask::Ball* ball = nullptr;
     for (int update = 1; update <= 3600; ++update)
     {
-        if (GetBoard().mBalls.empty())
+        if (GetBoard().mField.mBalls.empty())
         {
             checks.push_back(update - 1);
             ball = new Vask::Ball(false);
             ball->SetPos(300, 200);
-            GetBoard().AddObj(ball);
+            GetBoard().mField.AddObj(ball);
         }
         ball->mStuckCount = 0; // the ball keeps moving
         rules.UpdateShot();
@@ -394,24 +394,24 @@ TEST_F(TurnFixture, StuckCheckWaitsForEveryLooseBall)
     for (const Case& c : cases)
     {
         LogicMgr& rules = Rules();
-        GetBoard().KillAllBalls();
+        GetBoard().mField.KillAllBalls();
         rules.mHitPegs.clear();
         auto* ball = new Vask::Ball(false);
         ball->SetPos(300, 200);
-        GetBoard().AddObj(ball);
+        GetBoard().mField.AddObj(ball);
         ball->mStuckCount = c.stuck;
         if (c.fixedSecond)
         {
             auto* held = new Vask::Ball(false);
             held->mFixed = true;
-            GetBoard().AddObj(held);
+            GetBoard().mField.AddObj(held);
         }
         rules.mShotPegsHit = 3;
         if (c.hitPegs)
             rules.mHitPegs.emplace_back(new Vask::Ball(true));
         rules.CheckBallStop();
-        const bool present =
-            std::find(GetBoard().mBalls.begin(), GetBoard().mBalls.end(), ball) != GetBoard().mBalls.end();
+        const bool present = std::find(GetBoard().mField.mBalls.begin(), GetBoard().mField.mBalls.end(),
+                                       ball) != GetBoard().mField.mBalls.end();
         EXPECT_EQ(!present, c.killed) << c.name;
         if (c.hitPegs)
         {
@@ -679,10 +679,10 @@ TEST_F(TurnFixture, ReplayPutsEveryBallWhereTheShotHadIt)
 
     // The live shot: where each ball stands after every update, by state frame.
     std::map<std::pair<int, int>, std::pair<float, float>> live;
-    for (int i = 0; i < 300 && !GetBoard().mBalls.empty(); ++i)
+    for (int i = 0; i < 300 && !GetBoard().mField.mBalls.empty(); ++i)
     {
         Step();
-        for (Vask::Ball* ball : GetBoard().mBalls)
+        for (Vask::Ball* ball : GetBoard().mField.mBalls)
             live[{Rules().mStateFrame, ball->mBallId}] = {ball->mX, ball->mY};
     }
     ASSERT_GT(live.size(), 200u);
@@ -692,10 +692,10 @@ TEST_F(TurnFixture, ReplayPutsEveryBallWhereTheShotHadIt)
     ASSERT_TRUE(Rules().mReplay);
     EXPECT_EQ(Rules().mState, Vask::LOGIC_SHOT);
     size_t compared = 0;
-    for (int i = 0; i < 400 && !GetBoard().mBalls.empty(); ++i)
+    for (int i = 0; i < 400 && !GetBoard().mField.mBalls.empty(); ++i)
     {
         Step();
-        for (Vask::Ball* ball : GetBoard().mBalls)
+        for (Vask::Ball* ball : GetBoard().mField.mBalls)
         {
             // The rules placed the ball before its physics step of this update, which starts
             // from there: where the live ball stood after the previous update.
@@ -780,7 +780,7 @@ TEST_F(TurnFixture, PowersChangeTheFirePath)
     for (const Case& c : cases)
     {
         LogicMgr& rules = Rules();
-        GetBoard().KillAllBalls();
+        GetBoard().mField.KillAllBalls();
         for (auto& turns : rules.mPowerupTurns)
             turns[0] = 0;
         rules.mPowerupTurns[c.power][0] = 3;
@@ -800,7 +800,7 @@ TEST_F(TurnFixture, PowersChangeTheFirePath)
         EXPECT_EQ(rules.mState, Vask::LOGIC_PRESHOT) << c.name;
         Step();
         EXPECT_EQ(rules.mState, Vask::LOGIC_SHOT) << c.name;
-        ASSERT_FALSE(GetBoard().mBalls.empty()) << c.name;
+        ASSERT_FALSE(GetBoard().mField.mBalls.empty()) << c.name;
         // A fireball leaves its fire behind every update.
         const bool fire = GetBoard().mEffectMgr->GetEffectByType(Vask::EffectType::FireballFire) != nullptr;
         EXPECT_EQ(fire, c.power == Vask::POWERUP_FIREBALL) << c.name;

@@ -140,7 +140,7 @@ TEST_F(HelperFixture, ZenShotDivinesJudgesAndFiresOnTime)
     EXPECT_EQ(steps, 659) << "the ball leaves 30 steps after the result";
     EXPECT_EQ(Rules().mState, Vask::LOGIC_SHOT);
     EXPECT_EQ(Rules().mZenShotStep, -1);
-    EXPECT_EQ(GetBoard().mBalls.size(), 1u);
+    EXPECT_EQ(GetBoard().mField.mBalls.size(), 1u);
     const bool judged =
         HasText("Zen Achieved!") || HasText("No Improvement!") || HasText("MAXIMUM ZEN ACHIEVED!!");
     bool percent = false;

@@ -326,27 +326,27 @@ TEST_F(ReplayBarTest, AHeldFingerPlaysInSlowMotionUntilLifted)
     ShowInstantReplay();
     SetFinger(mBoard.get(), true);
     Bar().Update();
-    EXPECT_TRUE(mBoard->mSlowMo);
-    mBoard->mSlowMoAccum = 400; // slow motion runs on: a second update must not restart it
+    EXPECT_TRUE(mBoard->mField.mSlowMo);
+    mBoard->mField.mSlowMoAccum = 400; // slow motion runs on: a second update must not restart it
     Bar().Update();
-    EXPECT_EQ(mBoard->mSlowMoAccum, 400);
+    EXPECT_EQ(mBoard->mField.mSlowMoAccum, 400);
 
     SetFinger(mBoard.get(), false);
     Bar().Update();
-    EXPECT_FALSE(mBoard->mSlowMo);
+    EXPECT_FALSE(mBoard->mField.mSlowMo);
     EXPECT_FALSE(Bar().mSlowMo);
 
     // A finger on a button of the bar is not on the field.
     SetFinger(Bar().mButtons[ReplayDialog::PLAY], true);
     Bar().Update();
-    EXPECT_FALSE(mBoard->mSlowMo);
+    EXPECT_FALSE(mBoard->mField.mSlowMo);
 
     // Stop switches it on until the next update.
     SetFinger(Bar().mButtons[ReplayDialog::STOP], true);
     Bar().ButtonPress(ReplayDialog::STOP);
-    EXPECT_TRUE(mBoard->mSlowMo);
+    EXPECT_TRUE(mBoard->mField.mSlowMo);
     Bar().Update();
-    EXPECT_FALSE(mBoard->mSlowMo);
+    EXPECT_FALSE(mBoard->mField.mSlowMo);
 }
 
 TEST_F(ReplayBarTest, ReleasesWhileSlidingDoNothingAndStopReturnsToTheGame)

@@ -86,7 +86,7 @@ TEST_F(SavedFormatsTest, TheSpinGameIsReadMidShot)
     buffer.SetData(file.data(), static_cast<int>(file.size()));
     ASSERT_TRUE(mBoard->LoadGame(buffer));
     EXPECT_EQ(Rules().mState, LOGIC_SHOT);
-    EXPECT_FALSE(mBoard->mBalls.empty());
+    EXPECT_FALSE(mBoard->mField.mBalls.empty());
     EXPECT_TRUE(mBoard->SlotMachineShown());
 }
 

@@ -29,12 +29,12 @@ class SlotMachineTest : public VaskTest::LiveBoardFixture
         StartShot();
         mOldSounds = mApp.mSoundManager;
         mApp.mSoundManager = &mSounds;
-        mBall = mBoard->mBalls.front();
+        mBall = mBoard->mField.mBalls.front();
         mRir = new Ball(true);
         mRir->SetPos(200, 200);
         mRir->SetIsRir(true);
         mRir->SetRirType(RirType_Green);
-        mBoard->AddObj(mRir);
+        mBoard->mField.AddObj(mRir);
         mApp.mWidgetManager->AddWidget(mBoard.get());
         mWheel = mBoard->mSlotMachineDialog.get();
         SetSoundById(ResId::SOUND_DING, ResId::SOUND_DING); // not loaded here: give it its number
@@ -344,10 +344,10 @@ TEST_F(SlotMachineTest, AGameSavedMidBrakingResumesTheSameSpin)
     EXPECT_TRUE(mBoard->mSoundMgr->IsMusicPaused());
     EXPECT_EQ(Diff(Snapshot(), saved), "same");
     ASSERT_TRUE(mWheel->mBall.get() != nullptr);
-    EXPECT_EQ(mWheel->mBall.get(), mBoard->mBalls.front());
+    EXPECT_EQ(mWheel->mBall.get(), mBoard->mField.mBalls.front());
     ASSERT_TRUE(mWheel->mRir.get() != nullptr);
     EXPECT_EQ(mWheel->mRir->GetClass(), rirClass);
-    mBall = mBoard->mBalls.front(); // the loaded game's objects
+    mBall = mBoard->mField.mBalls.front(); // the loaded game's objects
     mRir = static_cast<Ball*>(mWheel->mRir.get());
 
     RunToStop();

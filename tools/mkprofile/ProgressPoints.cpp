@@ -145,7 +145,7 @@ bool SaveFixtureReplay(QuietApp& app, const FixtureReplay& replay, const std::st
     auto* ball = new Ball(false);
     ball->SetPos(240, 60);
     ball->SetVelocity(0.5f, 1.0f);
-    board.AddObj(ball);
+    board.mField.AddObj(ball);
     board.GetReplayPoint();
     if (board.mReplayPoints.empty())
         return false;

@@ -91,7 +91,7 @@ class LiveBoard
         mBall = new Ball(false);
         mBall->SetPos(300, 120);
         mBall->SetVelocity(1.5f, 2.0f);
-        mBoard->AddObj(mBall);
+        mBoard->mField.AddObj(mBall);
         for (int i = 0; i < 20; ++i)
             mBoard->UpdateObjects(false);
     }
@@ -148,7 +148,7 @@ void SaveLevelEndGame(PlayerInfo& player)
     Board& board = *live.mBoard;
     LogicMgr& rules = *board.mLogicMgr;
     // The ball drained and none is left: the turn that would begin ends the level.
-    board.RemoveObj(live.mBall);
+    board.mField.RemoveObj(live.mBall);
     rules.mNumBalls[0] = 0;
     rules.BeginTurn(false);
     if (rules.mState != LOGIC_LEVELDONE)

@@ -46,7 +46,7 @@ class RuleSim::Rules : public LogicMgr
     using LogicMgr::LogicMgr;
     void CheckCollisions() override
     {
-        std::vector<CollisionInfo>& queue = mBoard->mCollisionMgr->mCollisions;
+        std::vector<CollisionInfo>& queue = mBoard->mField.mCollisionMgr->mCollisions;
         queue.insert(queue.end(), mInjected.begin(), mInjected.end());
         mInjected.clear();
         mConsumed += static_cast<int>(queue.size());
@@ -94,7 +94,7 @@ std::string Fixed(float value)
 
 Ball* FindBall(Board& board, int id)
 {
-    for (Ball* ball : board.mBalls)
+    for (Ball* ball : board.mField.mBalls)
         if (ball->mBallId == id)
             return ball;
     return nullptr;
@@ -146,16 +146,16 @@ void RuleSim::SetUpField()
     for (PhysObj* obj : base)
     {
         obj->mBaseObj = true;
-        mBoard->AddObj(obj);
+        mBoard->mField.AddObj(obj);
     }
     const std::string name =
         "rulesim_" + std::to_string(mScript.mStage) + "_" + std::to_string(mScript.mLevel);
     for (PhysObj* obj : BuildStageLevel(name, mScript.mStage, mScript.mLevel))
-        mBoard->AddObj(obj);
+        mBoard->mField.AddObj(obj);
 
     // The fixed colouring (see the class comment).
     int index = 0;
-    for (PhysObj* obj : mBoard->mObjects)
+    for (PhysObj* obj : mBoard->mField.mObjects)
     {
         if (!obj->mRirInfo.get() || obj->mBaseObj)
             continue;
@@ -208,14 +208,14 @@ bool RuleSim::Apply(const RuleScript::Action& action, std::string* error)
         auto* ball = new Ball(false);
         ball->SetPos(static_cast<float>(number(0)), static_cast<float>(number(1)));
         ball->SetVelocity(static_cast<float>(number(2)), static_cast<float>(number(3)));
-        mBoard->AddObj(ball);
+        mBoard->mField.AddObj(ball);
     }
     else if (verb == "remove")
     {
         Ball* ball = FindBall(*mBoard, integer(0));
         if (!ball)
             return fail("no ball " + action.mArgs[0]);
-        mBoard->RemoveObj(ball);
+        mBoard->mField.RemoveObj(ball);
     }
     else if (verb == "power" || verb == "master")
     {
@@ -243,7 +243,7 @@ bool RuleSim::Apply(const RuleScript::Action& action, std::string* error)
         if (!ball)
             return fail("no ball " + action.mArgs[0]);
         const int index = integer(1);
-        const auto& list = verb == "contact" ? mBoard->mObjects : rules.mPegs;
+        const auto& list = verb == "contact" ? mBoard->mField.mObjects : rules.mPegs;
         if (index < 0 || index >= static_cast<int>(list.size()))
             return fail("no " + std::string(verb == "contact" ? "object " : "peg ") + action.mArgs[1]);
         mRules->mInjected.emplace_back(ball, std::next(list.begin(), index)->get());
@@ -278,7 +278,7 @@ std::string RuleSim::TraceLine(int step, const std::string& actions)
     line << " shot " << rules.mShotScore;
     line << " rand " << gCommonMTRand.GetDrawCount();
     line << " | play";
-    for (Ball* ball : mBoard->mBalls)
+    for (Ball* ball : mBoard->mField.mBalls)
         line << " " << ball->mBallId << "@" << Fixed(ball->GetX()) << "," << Fixed(ball->GetY());
     line << " | contacts " << mRules->mConsumed;
     line << " | texts";
