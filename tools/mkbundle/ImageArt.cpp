@@ -1930,13 +1930,32 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     }
     case Art::Meter:
     {
-        // A column of lights, lit up to the cel's level.
+        // The free-ball meter shows one half of a cel on each side of the ball tube (the left
+        // half, or the right one mirrored), so each half holds a whole column: of lights lit up
+        // to the cel's level, or, for the meter's top, the rounded end of the column below it.
+        const bool top = a.name.ends_with("TOP");
         const int lights = 5;
         const int lit = a.cels > 1 ? (a.cel + 1) * lights / a.cels : lights;
-        for (int i = 0; i < lights; ++i)
+        const double half = std::min(w, 10.0) / 2;
+        for (double x = 0; x + half <= w + 0.01; x += half)
         {
-            const double y = h - (i + 1) * h / lights;
-            Glossy(cr, 1, y + 1, w - 2, h / lights - 2, w * 0.3, i < lit ? c : Mix(c, Hex(0x303040), 0.75));
+            if (top)
+            {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x + half / 2, h - half / 2, half / 2 - 0.5, kPi, 0);
+                cairo_line_to(cr, x + half - 0.5, h);
+                cairo_line_to(cr, x + 0.5, h);
+                cairo_close_path(cr);
+                Set(cr, Light(c, 0.45));
+                cairo_fill(cr);
+                continue;
+            }
+            for (int i = 0; i < lights; ++i)
+            {
+                const double y = h - (i + 1) * h / lights;
+                Glossy(cr, x + 0.5, y + 1, half - 1, h / lights - 2, half * 0.3,
+                       i < lit ? c : Mix(c, Hex(0x303040), 0.75));
+            }
         }
         break;
     }

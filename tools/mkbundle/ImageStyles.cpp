@@ -162,7 +162,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_INT_FIRE_BUTTON_FLIP_TEXT", Art::Label, 44, 16, 0xffffff, 0x102080, "FLIP"},
         {"IMAGE_INT_FIRE_BUTTON_GLOW", Art::Glow, 60, 60, 0xffa040, 0, ""},
         {"IMAGE_INT_FIRE_BUTTON", Art::IconButton, 50, 50, 0xe8502a, 0, ""},
-        {"IMAGE_INT_FREEBALLMETERTOP", Art::Gem, 20, 12, 0x4a8ad0, 0, ""},
+        {"IMAGE_INT_FREEBALLMETERTOP", Art::Meter, 20, 12, 0x4ac8ff, 0, ""},
         {"IMAGE_INT_FREEBALLMETER", Art::Meter, 10, 60, 0x4ac8ff, 0, ""},
         {"IMAGE_INT_PLUNGER", Art::Bar, 12, 40, 0xc8ccd8, 0, ""},
         {"IMAGE_INT_SCOREHILIGHT", Art::Glow, 89, 16, 0xfff0a0, 0, ""},
