@@ -44,7 +44,7 @@ float GetBaseMouseWheelMove()
 LogicMgr::LogicMgr(Board* board)
     : mLightningOrb(std::make_unique<LightningOrb>(this)),
       mLevelResults(std::make_unique<LogicMgrLevelResults>(*this)), mLevelStyleShots(NUM_STYLESHOTS, 0),
-      mBoard(board)
+      mBoard(board), mField(board->mField)
 {
     Clear(true, false);
     if (mBoard != nullptr)

@@ -32,6 +32,7 @@ class Gun;
 class Hole;
 class LightningOrb;
 class LogicMgrLevelResults;
+class PlayField;
 class PlayerInfo;
 class Poly;
 class SoundInstance;
@@ -417,6 +418,7 @@ class LogicMgr
     bool mPowerupRirHitInLevel = false; // a green peg was hit since the last Clear
     bool mEndRewardStepSet = false;     // the effect manager asks this engine for further rewards
     Board* mBoard;                      // not owned
+    PlayField& mField;                  // the board's world the rules act on
     int mShotScore = 0;                 // score of the current shot
     int mShotSubtotal = 0;              // the hit pegs' values times the multiplier
     int mShotStyleScore = 0;            // style points of the current shot

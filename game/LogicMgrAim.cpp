@@ -198,7 +198,7 @@ bool LogicMgr::WantTapsAnywhere()
         return false;
     if (mPowerupTurns[POWERUP_FLIPPERS][mCurPlayer] > 0)
         return true;
-    return mBoard->mField.mSlowMo && mBoard->mZoom <= 0;
+    return mField.mSlowMo && mBoard->mZoom <= 0;
 }
 
 bool LogicMgr::MouseDown(int x, int y, int button, bool replayed, bool fromUpdate)
@@ -252,11 +252,11 @@ bool LogicMgr::MouseDown(int x, int y, int button, bool replayed, bool fromUpdat
         dropLogged();
         return true;
     }
-    if (mBoard->mField.mSlowMo && !mReplay)
+    if (mField.mSlowMo && !mReplay)
     {
         mFeverSlowMoArmed = false;
-        if (mBoard->mField.mSlowMoTimer > 0)
-            mBoard->mField.mSlowMoTimer = 1;
+        if (mField.mSlowMoTimer > 0)
+            mField.mSlowMoTimer = 1;
     }
 
     if (mShowTapToFlip)
@@ -275,7 +275,7 @@ bool LogicMgr::MouseDown(int x, int y, int button, bool replayed, bool fromUpdat
         FlipperClick(true);
     else if (mPowerupTurns[POWERUP_TIMEBOMB][mCurPlayer] > 0)
         DoTimeBomb();
-    else if (GetMaxLevel() == 0 && !mFever && !mBoard->mField.mSlowMo)
+    else if (GetMaxLevel() == 0 && !mFever && !mField.mSlowMo)
         ShowOneBallHint();
     return true;
 }
@@ -430,7 +430,7 @@ void LogicMgr::UpdateGun()
 
     if (mFireDelay != 0 || !mFirePending)
         return;
-    if (!gun->CanFire() || mBoard->mField.mSlowMoSkip || mState == LOGIC_ZENSHOT)
+    if (!gun->CanFire() || mField.mSlowMoSkip || mState == LOGIC_ZENSHOT)
         return;
     mAimPointShown = gun->NeedDrawMouseClick();
     if (mPowerupTurns[POWERUP_ZENBALL][mCurPlayer] > 0)
@@ -449,7 +449,7 @@ void LogicMgr::UpdateGun()
     if (mStealthHelperShot && mBoard->mAIMgr->IsThinking())
         mBoard->mAIMgr->Clear();
     SmartPtr<Ball> ball = gun->Fire(true);
-    mBoard->mField.AddObj(ball.get());
+    mField.AddObj(ball.get());
     BeginShot(true);
     if (mStealthHelperShot)
         gun->SetAngle(mGunAngle, true);

@@ -157,7 +157,7 @@ void LogicMgr::HoleHit(Hole* hole, Ball* ball)
     if (hole->mId == "freeball")
     {
         FreeBallHit(hole, ball);
-        mBoard->mField.RemoveObj(ball);
+        mField.RemoveObj(ball);
         return;
     }
     if (hole->mId == "fever")
@@ -170,10 +170,10 @@ void LogicMgr::HoleHit(Hole* hole, Ball* ball)
         if (ball->mWrapAround)
             DoWrapAround(ball);
         else
-            mBoard->mField.RemoveObj(ball);
+            mField.RemoveObj(ball);
         return;
     }
-    mBoard->mField.RemoveObj(ball);
+    mField.RemoveObj(ball);
 }
 
 StyleShot LogicMgr::GetBucketStyleShot(Ball* ball, bool counted, bool skill, int window)
@@ -283,7 +283,7 @@ void LogicMgr::ActivateFreeBallCover(bool on)
 {
     if (mFever && on)
         return;
-    for (PhysObj* obj : mBoard->mField.mObjects)
+    for (PhysObj* obj : mField.mObjects)
         if (obj->mId == "freeballcover")
             obj->SetActiveWithGrowAnim(on);
 }
@@ -293,7 +293,7 @@ void LogicMgr::ActivateFreeBall(bool on)
     if (mFever && on)
         return;
     const bool grow = on && mPowerupTurns[POWERUP_PYRAMID][mCurPlayer] > 0;
-    for (PhysObj* obj : mBoard->mField.mObjects)
+    for (PhysObj* obj : mField.mObjects)
     {
         if (obj->mId == "bumperhole")
         {
@@ -327,7 +327,7 @@ void LogicMgr::UpdateFreeBallRadius()
     bool changed = false;
     // The parts may share one mover; each mover steps once.
     std::set<Mover*> stepped;
-    for (PhysObj* obj : mBoard->mField.mObjects)
+    for (PhysObj* obj : mField.mObjects)
     {
         if (obj->mId != "freeballcover" && obj->mId != "freeball" && obj->mId != "bumperhole")
             continue;
@@ -401,7 +401,7 @@ void LogicMgr::RemoveHitPegs()
     }
 
     mShotFrames = std::min(mShotFrames, KILLBALL_TIME3);
-    for (Ball* ball : mBoard->mField.mBalls)
+    for (Ball* ball : mField.mBalls)
         ball->mStuckCount = 0;
 }
 

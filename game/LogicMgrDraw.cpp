@@ -91,7 +91,7 @@ void LogicMgr::Draw(Graphics* g)
     for (const SmartPtr<PhysObj>& peg : mPegs)
         if (RirInfo* info = peg->mRirInfo.get())
             info->mGlowTarget = 0;
-    if (mAimRir.get() == nullptr || mBoard->mField.GetBucket() == nullptr)
+    if (mAimRir.get() == nullptr || mField.GetBucket() == nullptr)
         return;
     std::vector<PhysObj*> pegs;
     std::vector<float> weights;

@@ -70,16 +70,16 @@ int NextTallyValue(int shown, int target)
 
 void LogicMgr::DoFeverSlow()
 {
-    mBoard->mField.SetSlowMo(true, kFeverRate);
-    mBoard->mField.mSlowMoTimer = kShortHold;
+    mField.SetSlowMo(true, kFeverRate);
+    mField.mSlowMoTimer = kShortHold;
     mBoard->mZoomIn = true;
     mBoard->mFeverZoom = true;
     mBoard->mSoundMgr->FadeMusic(kShortMusicDuck);
     KillSighSound();
     mBoard->mSoundMgr->AddSound(SOUND_SLOWMO, kSlowMoSoundGap);
-    if (mBoard->mField.mBalls.size() == 1 && !mSlowMo)
+    if (mField.mBalls.size() == 1 && !mSlowMo)
     {
-        const Ball* ball = mBoard->mField.mBalls.front().get();
+        const Ball* ball = mField.mBalls.front().get();
         if (ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY >= 1.0f)
             mSlowMo = true;
     }
@@ -109,11 +109,11 @@ void LogicMgr::DoFever()
 
     if (mFeverSlowMoArmed)
     {
-        mBoard->mField.SetSlowMo(true, kFeverRate);
+        mField.SetSlowMo(true, kFeverRate);
         mBoard->mZoomIn = true;
-        mBoard->mField.mSlowMoTargetSpeed = kFeverTargetRate;
-        mBoard->mField.mSlowMoSpeedStep = 1;
-        mBoard->mField.mSlowMoTimer = kFeverHold;
+        mField.mSlowMoTargetSpeed = kFeverTargetRate;
+        mField.mSlowMoSpeedStep = 1;
+        mField.mSlowMoTimer = kFeverHold;
         mBoard->mFeverZoom = true;
     }
 
@@ -121,7 +121,7 @@ void LogicMgr::DoFever()
     if (mBoard->mApp != nullptr)
         mBoard->mApp->PlayMusic(0, false);
 
-    for (PhysObj* obj : mBoard->mField.mObjects)
+    for (PhysObj* obj : mField.mObjects)
     {
         if (obj->mId == "fever")
         {

@@ -64,7 +64,7 @@ bool CheckFlipperOverlap(PhysObj* obj, Poly* left, Poly* right)
 void LogicMgr::FlipperClick(bool up)
 {
     bool moving = false;
-    for (PhysObj* obj : mBoard->mField.mObjects)
+    for (PhysObj* obj : mField.mObjects)
     {
         Mover* mover = obj->mMover.get();
         if (obj->mId != "flipper" || mover == nullptr || mover->mTime <= 0)
@@ -164,7 +164,7 @@ void LogicMgr::CheckDoFlippers()
     const float top = kAIBandTop - fy, bottom = kAIBandBottom - fy;
     const float leftEdge = kAILeft - fx, rightEdge = kAIRight - fx;
     bool press = false, longPress = false;
-    for (Ball* ball : mBoard->mField.mBalls)
+    for (Ball* ball : mField.mBalls)
     {
         const float x = ball->mX, y = ball->mY;
         const bool onLeft = x<leftEdge, onRight = x> rightEdge;

@@ -227,7 +227,7 @@ void LogicMgr::DoChainLightning(Ball* ball, PhysObj* rir)
     if (n >= kShockItToMeHits)
         DoStyleShot(ball, STYLESHOT_SHOCKITTOME);
 
-    if (Hole* bucket = mBoard->mField.GetBucket())
+    if (Hole* bucket = mField.GetBucket())
     {
         mLightningOrb->mX = static_cast<int>(bucket->GetXPos());
         mLightningOrb->mStateTimer = 0;

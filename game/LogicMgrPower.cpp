@@ -208,7 +208,7 @@ void LogicMgr::ActivatePowerup(PowerupType type, bool active)
         }
         else
             FlipperClick(false);
-        for (PhysObj* obj : mBoard->mField.mObjects)
+        for (PhysObj* obj : mField.mObjects)
         {
             if (obj->mId != "flipper")
                 continue;
@@ -373,12 +373,12 @@ void LogicMgr::DoMultiball(Ball* ball, PhysObj* rir)
     auto* extra = new Ball(false);
     extra->SetPos(x, y);
     extra->SetVelocity(vx, kMultiballSpeedY);
-    mBoard->mField.AddObj(extra);
+    mField.AddObj(extra);
     if (ball->mHatBall.get() != nullptr || ball->mIsHat)
         extra->SetHat(true, true);
     rir->SetActive(false);
 
-    if (mFever && mBoard->mField.mBalls.size() == 2)
+    if (mFever && mField.mBalls.size() == 2)
         DoStyleShot(ball, STYLESHOT_MULTIBALLMADNESS);
     else
         mBoard->mSoundMgr->AddSound(SOUND_POWERUP_01_MULTIBALL, 1);
@@ -409,9 +409,9 @@ void LogicMgr::DoExploder(Ball* ball, PhysObj* rir)
 
 void LogicMgr::DoTimeBomb()
 {
-    if (mBoard->mField.mBalls.empty())
+    if (mField.mBalls.empty())
         return;
-    const SmartPtr<Ball> ball = mBoard->mField.mBalls.front();
+    const SmartPtr<Ball> ball = mField.mBalls.front();
     const float x = ball->mX, y = ball->mY;
     Effect* blast = mBoard->mEffectMgr->AddEffect(EffectType::Explosion, x, y, kBombLayer, false);
     blast->mParam1 = static_cast<int>(kBombRadius);
@@ -424,7 +424,7 @@ void LogicMgr::DoTimeBomb()
         mBoard->mSoundMgr->AddSoundPitchDelay(SOUND_PEGHIT, static_cast<float>(mShotPegsHit - 12), 2, 1);
         RirHit(ball.get(), peg.get(), true);
     }
-    mBoard->mField.RemoveObj(ball.get());
+    mField.RemoveObj(ball.get());
     mBoard->mSoundMgr->AddSound(SOUND_EXPLODE, 1);
 }
 
@@ -469,7 +469,7 @@ void LogicMgr::DoDavor()
     if (mFever || mDavorShown || mBoard->mZoom > 0)
         return;
     float lo = 100000, hi = -100000;
-    for (Ball* ball : mBoard->mField.mBalls)
+    for (Ball* ball : mField.mBalls)
     {
         lo = std::min(lo, ball->mX);
         hi = std::max(hi, ball->mX);

@@ -344,7 +344,7 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
             spark->mGravity = PhysObj::mGravity;
             spark->mParam2 = i;
         }
-        if (mBoard->mField.mBalls.size() == 2)
+        if (mField.mBalls.size() == 2)
             DoStyleShot(ball, STYLESHOT_MULTIBALLMADNESS);
         else if (ball != nullptr && ball->mFreeBallFirstUpdate > 0)
             DoStyleShot(ball, STYLESHOT_BUCKETFEVER);
@@ -352,7 +352,7 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
     }
 
     if (everyPegGone)
-        for (PhysObj* obj : mBoard->mField.mObjects)
+        for (PhysObj* obj : mField.mObjects)
             if (obj->mShapeType == PhysObj::SHAPE_HOLE && obj->mId == "fever")
                 static_cast<Hole*>(obj)->mScore = 100000;
 

@@ -103,7 +103,7 @@ void LogicMgr::InitLevel(bool newGame, bool drawFirstPlayer, bool keepPegs)
     if (!keepPegs)
     {
         // Flippers go after every other object, in their own order.
-        Board::ObjectList& objects = mBoard->mField.mObjects;
+        Board::ObjectList& objects = mField.mObjects;
         std::vector<Board::ObjectList::iterator> flippers;
         for (auto it = objects.begin(); it != objects.end(); ++it)
             if ((*it)->mId == "flipper")
@@ -174,7 +174,7 @@ void LogicMgr::InitLevel(bool newGame, bool drawFirstPlayer, bool keepPegs)
     }
 
     if (mTwoPlayer && drawFirstPlayer)
-        for (PhysObj* obj : mBoard->mField.mObjects)
+        for (PhysObj* obj : mField.mObjects)
             if (obj->mId == "fever")
                 if (auto* hole = dynamic_cast<Hole*>(obj); hole != nullptr)
                     hole->mScore /= 2;
@@ -212,7 +212,7 @@ void LogicMgr::ReInitLevel()
 void LogicMgr::MakeGoalPegs()
 {
     std::vector<PhysObj*> candidates;
-    for (PhysObj* obj : mBoard->mField.mObjects)
+    for (PhysObj* obj : mField.mObjects)
     {
         RirInfo* info = obj->mRirInfo.get();
         if (info == nullptr)

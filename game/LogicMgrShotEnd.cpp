@@ -79,7 +79,7 @@ void LogicMgr::FinishShot()
         mBoard->mCharacterMgr->mYinYangEye = false;
     if (mIsComputer[mCurPlayer] && mPowerupTurns[POWERUP_FLIPPERS][mCurPlayer] > 0 && mFlipperAIFrame >= 0)
         FlipperClick(false);
-    mBoard->mField.SetSlowMo(false, 250);
+    mField.SetSlowMo(false, 250);
     WriteClickTimes();
 
     FloatingTextMgr& texts = *mBoard->mFloatingTextMgr;

@@ -44,7 +44,7 @@ void LogicMgr::DoSlotMachine(Ball* ball, PhysObj* rir)
     // A hat's spin credits the ball that carries it.
     if (ball != nullptr && ball->mIsHat)
     {
-        for (Ball* carrier : mBoard->mField.mBalls)
+        for (Ball* carrier : mField.mBalls)
             if (carrier->mHatBall.get() == ball)
             {
                 ball = carrier;

@@ -54,7 +54,7 @@ void LogicMgr::NotifySpookyCollision(PhysObj* ball, PhysObj* other, void* /*data
 void LogicMgr::UpdateWrapAroundBall()
 {
     const float bottom = static_cast<float>(mBoard->mFieldRect.mHeight);
-    const std::vector<SmartPtr<Ball>> balls(mBoard->mField.mBalls.begin(), mBoard->mField.mBalls.end());
+    const std::vector<SmartPtr<Ball>> balls(mField.mBalls.begin(), mField.mBalls.end());
     for (const SmartPtr<Ball>& ball : balls)
         if (ball->mWrapAround && ball->mY - ball->mRadius > bottom)
             DoWrapAround(ball.get());
@@ -86,7 +86,7 @@ void LogicMgr::DoWrapAround(Ball* ball)
         ball->SetVelocity(ball->mVelX * kMaxWrapSpeed / speed, ball->mVelY * kMaxWrapSpeed / speed);
 
     // The trials change the contact hook and the peg skipping: both are put back afterwards.
-    CollisionMgr& collisions = *mBoard->mField.mCollisionMgr;
+    CollisionMgr& collisions = *mField.mCollisionMgr;
     const PhysObj::NotifyCollisionFunc savedFunc = PhysObj::mNotifyCollisionFunc;
     void* const savedData = PhysObj::mNotifyCollisionData;
     const bool savedSkip = collisions.mOneBallIgnorePegs;

@@ -82,7 +82,7 @@ void LogicMgr::Update()
     UpdateGun();
     mLightningOrb->Update();
 
-    if (mBoard->mField.mSlowMoSkip)
+    if (mField.mSlowMoSkip)
         return;
     ++mStateFrame;
     if (mFreeBallTargetRadius != 0)
@@ -387,7 +387,7 @@ void LogicMgr::UpdateShot()
     if (mMouseHeld && mLiftFrames > 0)
     {
         --mLiftFrames;
-        for (Ball* ball : mBoard->mField.mBalls)
+        for (Ball* ball : mField.mBalls)
             ball->mVelY -= 2 * PhysObj::mGravity;
     }
 
@@ -403,7 +403,7 @@ void LogicMgr::UpdateShot()
 
 bool LogicMgr::UpdateShotBalls()
 {
-    if (mBoard->mField.mBalls.empty())
+    if (mField.mBalls.empty())
         return false;
     for (const SmartPtr<Ball>& ball : BallsInPlay(*mBoard))
     {
@@ -416,7 +416,7 @@ bool LogicMgr::UpdateShotBalls()
     }
     UpdateWrapAroundBall();
 
-    const Ball* first = mBoard->mField.mBalls.front().get();
+    const Ball* first = mField.mBalls.front().get();
     if (first->mX > 0 && first->mX < 640 && first->mY > 0 && first->mY < 520)
         mLastBallPos = VaskVector2(first->mX, first->mY);
     CheckBallStop();
@@ -496,12 +496,12 @@ void LogicMgr::CheckBallStop()
         return;
     if (!mKillBalls)
     {
-        for (Ball* ball : mBoard->mField.mBalls)
+        for (Ball* ball : mField.mBalls)
             if (!ball->mFixed && ball->mStuckCount < kStuckLimit)
                 return;
     }
     mKillBalls = false;
-    for (Ball* ball : mBoard->mField.mBalls)
+    for (Ball* ball : mField.mBalls)
         ball->mStuckCount = 0;
     if (!mHitPegs.empty())
     {
@@ -511,7 +511,7 @@ void LogicMgr::CheckBallStop()
         RemoveHitPegs();
         return;
     }
-    mBoard->mField.KillAllBalls();
+    mField.KillAllBalls();
 }
 
 } // namespace Vask

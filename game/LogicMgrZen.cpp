@@ -115,7 +115,7 @@ void LogicMgr::UpdateZenShot()
             return;
         mBoard->mSoundMgr->AddSound(SOUND_CANNONSHOT, 1);
         mBoard->mEffectMgr->AddCannonBlast(ball->mX, ball->mY, gun->mAngle);
-        mBoard->mField.AddObj(ball.get());
+        mField.AddObj(ball.get());
         mFirePending = false;
         mFireRequested = false;
         BeginShot(true);
