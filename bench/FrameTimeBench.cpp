@@ -1,12 +1,14 @@
 // Frame times of a busy level: the real game headless at 960x640 on the fixed clock, driven by
 // the demo's host script (main menu, Options, Demo), where a master plays the level by itself:
 // shots, fever, the finale and the next level. Each run is a child process of this program, so
-// its peak resident memory is its own; runs alternate between the driver's per-frame memory kept
-// (the game's setting) and the allocator's defaults, in pairs whose order swaps.
+// its peak resident memory is its own; runs alternate between the allocator left alone (the
+// game's setting) and the driver's per-frame memory kept (VASK_KEEP_DRIVER_MEMORY=1), in pairs
+// whose order swaps.
 // Reported for each setting: the median, 99th percentile and worst frame over the demo's frames
 // by the wall clock and by the process's processor time (the driver's threads included), the
-// 99th percentile over the median, the peak resident memory of the run and the resident memory
-// on the main menu, and the texture binds of the median and busiest frames.
+// 99th percentile over the median, the peak resident memory of the run, the resident memory on
+// the main menu and the most while the demo plays, and the texture binds of the median and
+// busiest frames.
 // Run by hand: build/bench/bench_frames [--frames=N] [--pairs=N] [benchmark flags].
 #include "bench/ThreadClock.h"
 #include "framework/app/AppController.h"
@@ -108,7 +110,9 @@ bool DemoBoardShown()
 // One run of the game in this process: the frames' times go to stdout, one line a frame.
 int RunChild(const std::string& folder, bool keepDriverMemory)
 {
-    Vask::AppServices::KeepDriverMemory(keepDriverMemory);
+    // As the game's start-up does: the allocator is left alone unless the memory is to be kept.
+    if (keepDriverMemory)
+        Vask::AppServices::KeepDriverMemory(true);
     setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (folder + "/cache").c_str(), 1);

@@ -87,8 +87,8 @@ bool AppServices::KeepDriverMemoryWanted()
 {
     const char* value = std::getenv("VASK_KEEP_DRIVER_MEMORY");
     if (value == nullptr)
-        return true;
-    return std::strcmp(value, "0") != 0 && strcasecmp(value, "no") != 0 && strcasecmp(value, "off") != 0;
+        return false;
+    return std::strcmp(value, "1") == 0 || strcasecmp(value, "yes") == 0 || strcasecmp(value, "on") == 0;
 }
 
 bool AppServices::KeepDriverMemory(bool keep)
@@ -100,8 +100,8 @@ bool AppServices::KeepDriverMemory(bool keep)
 
 bool AppServices::PrepareProcess()
 {
-    const bool keep = KeepDriverMemoryWanted();
-    return KeepDriverMemory(keep) && keep;
+    // Not asked: the allocator is left as it is, adapting its thresholds itself.
+    return KeepDriverMemoryWanted() && KeepDriverMemory(true);
 }
 
 } // namespace Vask

@@ -43,15 +43,16 @@ class AppServices
 
     // Process start-up of every program that draws (the game, the drawing tools, the benchmarks),
     // before the GL display opens. The GL driver allocates its scene memory every frame (and a
-    // large state block at every texture switch) and frees it at the frame's end; with the
-    // allocator's default trim and mmap thresholds that memory goes back to the kernel and is
-    // faulted in again on the next frame. Raising both keeps it. VASK_KEEP_DRIVER_MEMORY=0 in the
-    // environment leaves the defaults, for comparison. Returns whether the memory is kept.
+    // large state block at every texture switch) and frees it at the frame's end. By default the
+    // allocator keeps its own adaptive thresholds: the game's frames measure no faster with that
+    // memory kept, and it costs resident memory. VASK_KEEP_DRIVER_MEMORY=1 in the environment
+    // raises both thresholds so the memory is kept, for comparison. Returns whether it is kept.
     static bool PrepareProcess();
-    // Whether the environment asks to keep the driver's memory: yes unless
-    // VASK_KEEP_DRIVER_MEMORY is "0", "no" or "off".
+    // Whether the environment asks to keep the driver's memory: VASK_KEEP_DRIVER_MEMORY is "1",
+    // "yes" or "on".
     static bool KeepDriverMemoryWanted();
-    // Sets the thresholds: kept, or the allocator's defaults. False when the allocator refused.
+    // Sets the thresholds: kept, or the allocator's default values (which also ends its own
+    // adjusting of them). False when the allocator refused.
     static bool KeepDriverMemory(bool keep);
 };
 

@@ -64,7 +64,7 @@ int main(int argc, char** argv)
         AimServicesAt(options.servicesServer);
     // Before SDL starts, so its audio and video leave SIGINT and SIGTERM to the host's loop.
     Vask::TerminationSignals::Install();
-    // Before the display opens (VASK_KEEP_DRIVER_MEMORY=0 leaves the allocator's defaults).
+    // Before the display opens (VASK_KEEP_DRIVER_MEMORY=1 keeps the driver's per-frame memory).
     Vask::AppServices::PrepareProcess();
     Vask::AppController controller(options, Vask::AppEntryPoints{Vask::AppMain, Vask::AppExit, ServicesIdle});
     return controller.Run();

@@ -58,7 +58,7 @@ BundleSession::~BundleSession()
 bool BundleSession::Open(const std::string& bundleDir, const std::string& resolution, int width, int height,
                          std::string* error)
 {
-    // Before the display: the driver's per-frame memory stays in the process.
+    // Before the display, as in the game: the allocator setting of VASK_KEEP_DRIVER_MEMORY.
     AppServices::PrepareProcess();
     mDisplay = HeadlessDisplay::Open(error);
     if (!mDisplay)

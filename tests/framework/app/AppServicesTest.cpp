@@ -15,13 +15,14 @@ struct KeepMemoryEnv : VaskTest::ScopedEnv
     explicit KeepMemoryEnv(const char* value) : ScopedEnv("VASK_KEEP_DRIVER_MEMORY", value) {}
 };
 
-TEST(AppServicesAllocator, TheEnvironmentTurnsTheSettingOff)
+TEST(AppServicesAllocator, OnlyTheEnvironmentTurnsTheSettingOn)
 {
     const struct
     {
         const char* value;
         bool keep;
-    } cases[] = {{nullptr, true}, {"1", true}, {"", true}, {"0", false}, {"no", false}, {"OFF", false}};
+    } cases[] = {{nullptr, false}, {"", false}, {"0", false},  {"no", false},
+                 {"OFF", false},   {"1", true}, {"yes", true}, {"On", true}};
     for (const auto& c : cases)
     {
         KeepMemoryEnv env(c.value);
@@ -32,12 +33,12 @@ TEST(AppServicesAllocator, TheEnvironmentTurnsTheSettingOff)
 TEST(AppServicesAllocator, PrepareProcessAppliesTheWantedSetting)
 {
     {
-        KeepMemoryEnv env("0");
-        EXPECT_FALSE(AppServices::PrepareProcess()) << "turned off: the defaults stay";
+        KeepMemoryEnv env(nullptr);
+        EXPECT_FALSE(AppServices::PrepareProcess()) << "not asked: the allocator is left alone";
     }
 #if !defined(__SANITIZE_ADDRESS__)
     // The sanitizer's allocator has no thresholds to set.
-    KeepMemoryEnv env(nullptr);
+    KeepMemoryEnv env("1");
     EXPECT_TRUE(AppServices::PrepareProcess());
     EXPECT_TRUE(AppServices::KeepDriverMemory(false)) << "the defaults can be put back";
 #endif
