@@ -104,8 +104,6 @@ CharacterDialog::CharacterDialog(Board* board)
       mCurPlayer(0), mSelCharacter{-1, -1}, mCharButtons{}, mNextButton(nullptr), mDoneButton(nullptr),
       mTwoPlayer(false), mChallengeDuel(false)
 {
-    // The dialog covers the board: its title band is filled too.
-    mFillHeaderBand = true;
     const QuelLoc& loc = mApp->mLoc;
     for (int id = 0; id < kNumCharacters; ++id)
         g_powerup_names[size_t(id)] = loc.GetString(kPowerNames[id].textId, kPowerNames[id].fallback);

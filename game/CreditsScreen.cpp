@@ -1,5 +1,6 @@
 #include "game/CreditsScreen.h"
 
+#include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
@@ -13,6 +14,7 @@
 #include "game/SkelvanderApp.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vask
 {
@@ -29,7 +31,6 @@ CreditsScreen::CreditsScreen(SkelvanderApp* app)
     : SkelvDialog(kDialogId, true, L"", L"", L"", 0), mApp(app), mBackButton(nullptr),
       mCreditsWidget(new CreditsWidget(app)), mScrollWidget(new SkelvScrollWidget())
 {
-    mFillHeaderBand = true;
     AddWidget(mScrollWidget);
     mScrollWidget->AddWidget(mCreditsWidget);
     mBackButton = MakeTwoLookButton(0, this, IMAGE_DLG_BUTTON_ORANGE, app->mLoc.GetString(1007, L"BACK"),
@@ -55,7 +56,9 @@ void CreditsScreen::Resize(int x, int y, int width, int height)
     const int left = CREDITS_SCR_SCROLL_WIDGET_X + mContentInsets.mLeft;
     const int top = CREDITS_SCR_SCROLL_WIDGET_Y + mContentInsets.mTop;
     const int right = mWidth - CREDITS_SCR_SCROLL_WIDGET_W;
-    const int bottom = CREDITS_SCR_SCROLL_WIDGET_H + extraHeight;
+    // The pane ends under a whole line, so at rest no line shows cut.
+    const int bottom =
+        top + mCreditsWidget->WholeLinesHeight(CREDITS_SCR_SCROLL_WIDGET_H + extraHeight - top);
     mCreditsWidget->Resize(0, 0, right - left, mCreditsWidget->GetPreferredHeight());
     mScrollWidget->Resize(left, top, right - left, bottom - top);
     mScrollWidget->ClientSizeChanged();
@@ -72,13 +75,36 @@ void CreditsScreen::Draw(Graphics* g)
         g->SetFont(font);
         g->SetColor(Color(kTitleColor));
         g->DrawString(mApp->mLoc.GetString(70, L"Tovo Made It"), CREDITS_SCR_TOVO_TEXT_X,
-                      mBackgroundInsets.mTop + mContentInsets.mTop + font->GetAscent() -
-                          font->GetAscentPadding());
+                      HeaderBaseline(font));
     }
     if (Image* portrait = IMAGE_CHARSEL_10_TOVO_LARGE)
     {
         g->SetColor(Color::White);
         g->DrawImage(portrait, CREDITS_SCR_TOVO_IMG_X, CREDITS_SCR_TOVO_IMG_Y);
+    }
+    DrawScrollHints(g);
+}
+
+void CreditsScreen::DrawScrollHints(Graphics* g)
+{
+    // A bobbing arrow under the pane while more credits lie below, and one over it once scrolled.
+    const ScrollWidget& pane = *mScrollWidget;
+    const int s = VaskAppBase::mLayoutScaleFactor;
+    const int cx = pane.mX + pane.mWidth / 2;
+    const int bob = int(std::lround(2.0 * s * std::sin(mApp->mUpdateCount / 12.0)));
+    const int size = kHintSize * s;
+    g->SetColor(Color(kHintColor));
+    if (pane.mScrollOffset.y > pane.mMinOffset.y + 1)
+    {
+        const int top = pane.mY + pane.mHeight + kBackdropGrow + s + bob;
+        const TPoint<int> arrow[3] = {{cx - size, top}, {cx + size, top}, {cx, top + size}};
+        g->PolyFill(arrow, 3);
+    }
+    if (pane.mScrollOffset.y < pane.mMaxOffset.y - 1)
+    {
+        const int bottom = pane.mY - kBackdropGrow - s - bob;
+        const TPoint<int> arrow[3] = {{cx - size, bottom}, {cx + size, bottom}, {cx, bottom - size}};
+        g->PolyFill(arrow, 3);
     }
 }
 

@@ -18,6 +18,8 @@ class CreditsScreen : public SkelvDialog
     static constexpr int kDialogId = 44;
     static constexpr int kBackdropGrow = 6;
     static constexpr int kTitleColor = 0x63F7FF;
+    static constexpr int kHintColor = 0xFFFF88;
+    static constexpr int kHintSize = 6; // half the scroll arrow's width, unscaled
 
     explicit CreditsScreen(SkelvanderApp* app);
     ~CreditsScreen() override;
@@ -27,6 +29,9 @@ class CreditsScreen : public SkelvDialog
     void Resize(const TRect<int>& rect) override { SkelvDialog::Resize(rect); }
     using SkelvDialog::ButtonDepress;
     void ButtonDepress(int id) override;
+    // The arrows telling that the credits scroll: under the pane while more lie below, over it
+    // once scrolled down.
+    void DrawScrollHints(Graphics* g);
 
     SkelvanderApp* mApp;
     SkelvButton* mBackButton;

@@ -15,6 +15,8 @@ namespace
 {
 
 constexpr int kHeading = 1;
+constexpr int kHeadingColor = 0x7ADFFF; // headings in sky blue over the names in pale gold
+constexpr int kNameColor = 0xFFF0A0;
 const wchar_t* const kSeparator = L" ";
 
 int LineHeight()
@@ -45,6 +47,19 @@ std::vector<const StoryData*> CreditsWidget::GetLines() const
     return lines;
 }
 
+int CreditsWidget::WholeLinesHeight(int available) const
+{
+    Font* font = FONT_OVERLOAD16OUTLINE;
+    if (font == nullptr)
+        return available;
+    // Line k's baseline is h + k (h - 2); the pane ends under the lowest descender that fits.
+    const int h = font->GetHeight(), pitch = h - 2, descent = font->GetDescent();
+    if (pitch <= 0 || available < h + descent)
+        return available;
+    const int lines = (available - h - descent) / pitch + 1;
+    return h + (lines - 1) * pitch + descent;
+}
+
 int CreditsWidget::GetPreferredHeight() const
 {
     const int h = LineHeight();
@@ -61,7 +76,7 @@ void CreditsWidget::Draw(Graphics* g)
     int y = h;
     for (const StoryData* line : GetLines())
     {
-        g->SetColor(Color(line->mParam == kHeading ? 0xFFFF00 : 0xFFFF88));
+        g->SetColor(Color(line->mParam == kHeading ? kHeadingColor : kNameColor));
         WriteCenteredLine(g, y, line->mText);
         y += h - 2;
     }

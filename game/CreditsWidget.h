@@ -25,6 +25,8 @@ class CreditsWidget : public Widget
     void Draw(Graphics* g) override;
     // One font height, and one more less 2 pixels per credits line.
     int GetPreferredHeight() const;
+    // The most of an available height that ends under a whole line of the credits.
+    int WholeLinesHeight(int available) const;
     // The credits lines: none without the stage record or without the separator.
     std::vector<const StoryData*> GetLines() const;
 

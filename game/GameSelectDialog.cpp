@@ -31,8 +31,6 @@ GameSelectDialog::GameSelectDialog(SkelvanderApp* app, const std::wstring& text,
       mPackButton1(MakeEmbeddedButton(kSecondPackButton, this, IMAGE_DLG_BUTTON_DUSKLEN_BIG, false)),
       mType(GameSelectDialogType(type))
 {
-    // The dialog covers the main menu: its title band is filled too.
-    mFillHeaderBand = true;
 }
 
 GameSelectDialog::~GameSelectDialog()

@@ -85,18 +85,18 @@ void HelpScreen::Resize(int x, int y, int w, int h)
                            mYesButton->mWidth, mYesButton->mHeight);
         buttonY = mYesButton->mY - y;
     }
+    // The arrows keep their places beside OK on a screen wider than the layout.
+    const int layoutX = std::max(gGutterWidth, (mWidth - SCREEN_WIDTH) / 2);
     if (mNextButton != nullptr)
-        mNextButton->Resize(HELPSCREEN_NEXT_BTN_X + gGutterWidth, buttonY, HELPSCREEN_BTN_W,
-                            mNextButton->mHeight);
+        mNextButton->Resize(HELPSCREEN_NEXT_BTN_X + layoutX, buttonY, HELPSCREEN_BTN_W, mNextButton->mHeight);
     if (mPrevButton != nullptr)
-        mPrevButton->Resize(HELPSCREEN_PREV_BTN_X + gGutterWidth, buttonY, HELPSCREEN_BTN_W,
-                            mPrevButton->mHeight);
+        mPrevButton->Resize(HELPSCREEN_PREV_BTN_X + layoutX, buttonY, HELPSCREEN_BTN_W, mPrevButton->mHeight);
 }
 
 void HelpScreen::Draw(Graphics* g)
 {
     const TRect<int> box(0, 0, mWidth, mHeight);
-    DrawDialogFill(g, box, kBodyColor, kStripeColor);
+    DrawDialogFill(g, GetFillRect(box), kBodyColor, kStripeColor);
     if (IMAGE_DLG_DIALOGBOX != nullptr)
         g->DrawImageBox(box, IMAGE_DLG_DIALOGBOX);
 
@@ -115,8 +115,7 @@ void HelpScreen::Draw(Graphics* g)
     if (Font* heading = FONT_OVERLOAD24GRAD1)
     {
         g->SetFont(heading);
-        WriteCenteredLine(g, heading->GetHeight() - heading->GetDecorationOffset(),
-                          PickerText(224, L"How to Play"));
+        WriteCenteredLine(g, HeaderBaseline(heading), PickerText(224, L"How to Play"));
     }
     if (FONT_OVERLOAD16OUTLINE != nullptr)
     {

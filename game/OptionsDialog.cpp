@@ -105,8 +105,6 @@ OptionsDialog::OptionsDialog(SkelvanderApp* app, bool inGame)
       mDemoButton(nullptr), mDoneButton(nullptr), mCreditsLink(nullptr), mInGame(inGame), mMusicOn(false),
       mApp(app)
 {
-    // The dialog covers the menu or the board: its title band is filled too.
-    mFillHeaderBand = true;
     const QuelLoc& loc = app->mLoc;
     mMusicLabel = loc.GetString(567, L"Music Volume");
     mMusicOffLabel = loc.GetString(568, L"Music Volume (off)");

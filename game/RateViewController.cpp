@@ -34,8 +34,6 @@ RateViewController::RateViewController(SkelvanderApp* app)
       mBoxWidth(SCREEN_WIDTH), mBoxHeight(SCREEN_HEIGHT), mFadeAlpha(0.0f), mFading(1.0f),
       mRateNowButton(nullptr), mRateLaterButton(nullptr), mNoThanksButton(nullptr), mBoxX(0), mBoxY(0)
 {
-    // The prompt covers the menu: its title band is filled too.
-    mFillHeaderBand = true;
     const int width = IMAGE_DLG_BUTTON3 != nullptr ? IMAGE_DLG_BUTTON3->GetWidth() : 0;
     const int cel = IMAGE_DLG_BUTTON3 != nullptr ? IMAGE_DLG_BUTTON3->GetHeight() / 3 : 0;
     SkelvButton** buttons[] = {&mRateNowButton, &mRateLaterButton, &mNoThanksButton};
@@ -106,16 +104,20 @@ void RateViewController::Draw(Graphics* g)
                    RATE_BOX_CONTENT_TEXT_W, RATE_BOX_CONTENT_TEXT_H);
     const TRect<int> box(mBoxX, mBoxY, mBoxWidth, mBoxHeight);
     DrawDialogFill(g, GetFillRect(box), kFillColor, kStripeColor);
+
+    if (Image* master = IMAGE_DAVOR_WANTS_YOU)
+    {
+        // The picture is cut flat at its foot: it stands on the frame's bottom edge, which hides
+        // the cut, instead of ending in the middle of the fill.
+        const int footY = mBoxY + mBoxHeight - DIALOG_FILL_MARGIN_BOTTOM;
+        Graphics inside(*g);
+        inside.ClipRect(mBoxX, mBoxY, mBoxWidth, footY - mBoxY);
+        inside.DrawImage(master, RATE_DAVOR_X, std::max(RATE_DAVOR_Y, footY - master->GetHeight() + 1));
+        if (IMAGE_RATE_SPEECH_BUBBLE != nullptr)
+            g->DrawImage(IMAGE_RATE_SPEECH_BUBBLE, RATE_BUBBLE_X_OFFSET + master->GetWidth(), RATE_BUBBLE_Y);
+    }
     if (IMAGE_DLG_DIALOGBOX != nullptr)
         g->DrawImageBox(box, IMAGE_DLG_DIALOGBOX);
-
-    if (IMAGE_DAVOR_WANTS_YOU != nullptr)
-    {
-        g->DrawImage(IMAGE_DAVOR_WANTS_YOU, RATE_DAVOR_X, RATE_DAVOR_Y);
-        if (IMAGE_RATE_SPEECH_BUBBLE != nullptr)
-            g->DrawImage(IMAGE_RATE_SPEECH_BUBBLE, RATE_BUBBLE_X_OFFSET + IMAGE_DAVOR_WANTS_YOU->GetWidth(),
-                         RATE_BUBBLE_Y);
-    }
 
     if (Font* title = GetFontById(ResId::FONT_OVERLOAD24GRAD1))
     {

@@ -45,6 +45,7 @@ constexpr unsigned long kNewestStateVersion = 87;
 constexpr unsigned long kFirstDuelVersion = 52;
 constexpr int kSecondPackFirstStage = 11;
 constexpr int kFrameAlpha = 127;
+constexpr int kSelectedDateColor = 0xFFF0C8;
 constexpr int kSelectedFrameAlpha = 200;
 
 std::wstring Widen(const std::string& text)
@@ -277,9 +278,12 @@ void ReplayThumbnailsWidget::Draw(Graphics* g)
             g->SetColorizeImages(false);
         }
 
+        int logoX = inner.mX + inner.mWidth;
         if (Image* logo = secondPack ? IMAGE_DLG_REPLAY_LOGO_DUSKLEN : IMAGE_DLG_REPLAY_LOGO_BORRIN)
-            g->DrawImage(logo, inner.mX + inner.mWidth - logo->GetWidth(),
-                         inner.mY + (inner.mHeight - logo->GetHeight()) / 2);
+        {
+            logoX -= logo->GetWidth();
+            g->DrawImage(logo, logoX, inner.mY + (inner.mHeight - logo->GetHeight()) / 2);
+        }
 
         const TRect<int> thumb(row.mX + REPLAY_FILE_THUMB_INSET_W, row.mY + 4, REPLAY_FILE_THUMB_W,
                                REPLAY_FILE_THUMB_H);
@@ -295,7 +299,10 @@ void ReplayThumbnailsWidget::Draw(Graphics* g)
         {
             g->SetFont(font);
             g->SetColor(Color::White);
-            g->DrawString(FitCaption(info.mCaption, REPLAY_FILE_THUMBNAIL_MAX_STR_W, font), textX,
+            // The caption, shortened, ends clear of the pack's name.
+            const int room =
+                std::min(REPLAY_FILE_THUMBNAIL_MAX_STR_W, logoX - REPLAY_FILE_THUMB_GAP_W * 4 - textX);
+            g->DrawString(FitCaption(info.mCaption, room, font), textX,
                           thumb.mY + DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y + font->GetLineSpacing());
         }
         if (Font* font = FONT_BUTTON)
@@ -310,7 +317,8 @@ void ReplayThumbnailsWidget::Draw(Graphics* g)
         if (Font* font = FONT_SMALL)
         {
             g->SetFont(font);
-            g->SetColor(selected ? Color::Black : Color::White);
+            // Light on every row: the selected row's frame is dark too.
+            g->SetColor(selected ? Color(kSelectedDateColor) : Color::White);
             g->DrawString(info.mDate, textX, inner.mY + inner.mHeight - font->GetDescent());
         }
     }

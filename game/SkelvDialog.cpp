@@ -60,6 +60,15 @@ SkelvDialog::SkelvDialog(int id, bool isModal, const std::wstring& header, const
     SetColor(1, Color::White);
     SetColor(0, Color(99, 247, 255));
     mSpaceAfterHeader = DIALOG_SAPCE_AFTER_HEADER;
+    mHeaderDropY = DIALOG_HEADER_DROP_Y;
+}
+
+int SkelvDialog::HeaderBaseline(Font* font) const
+{
+    if (font == nullptr)
+        return 0;
+    return mBackgroundInsets.mTop + mContentInsets.mTop + font->GetAscent() - font->GetAscentPadding() +
+           mHeaderDropY;
 }
 
 void SkelvDialog::DoScroll(int dir)
@@ -192,7 +201,7 @@ void SkelvDialog::Draw(Graphics* g)
 
 TRect<int> SkelvDialog::GetFillRect(const TRect<int>& box) const
 {
-    const int band = mFillHeaderBand ? DIALOG_FILL_MARGIN_TOP - DIALOG_FILL_MARGIN_LEFT : 0;
+    const int band = DIALOG_FILL_MARGIN_TOP - DIALOG_FILL_MARGIN_LEFT;
     return TRect<int>(box.mX, box.mY - band, box.mWidth, box.mHeight + band);
 }
 

@@ -33,8 +33,10 @@ class SkelvDialog : public Dialog
     int GetTop();
     // Width of the content area.
     int GetWidth();
-    // The rectangle the striped fill covers for a box (the dialog's own by default), reaching
-    // under the header band when mFillHeaderBand is set.
+    // The baseline of a title in the font, inside the header band below the frame's top edge.
+    int HeaderBaseline(Font* font) const;
+    // The rectangle the striped fill covers for a box (the dialog's own by default), reaching up
+    // under the header band, so nothing behind the dialog shows through its title.
     TRect<int> GetFillRect() const { return GetFillRect(TRect<int>(0, 0, mWidth, mHeight)); }
     TRect<int> GetFillRect(const TRect<int>& box) const;
 
@@ -59,10 +61,7 @@ class SkelvDialog : public Dialog
     bool mFastSlideOff;    // slide off at 40 pixels a step
     bool mTextOnly;        // draw only the body text
     bool mFitFooterButton; // button mode 3: the button fits its label
-    // The fill reaches up under the header band too (the band shows the screen behind otherwise):
-    // for a dialog that covers the whole screen.
-    bool mFillHeaderBand = false;
-    int mOwnerValue = 0; // free for the dialog's opener
+    int mOwnerValue = 0;   // free for the dialog's opener
 };
 
 } // namespace Vask

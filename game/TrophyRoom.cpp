@@ -23,21 +23,25 @@
 namespace Vask
 {
 
+// The stage badges stand in two columns of niches on each wall, each mirrored on the opposite
+// wall; the three trophies stand in the alcove in the middle, the adventure's raised between the
+// others, and the aced trophy on its own shelf under the alcove. The title plaque tops the room
+// and the link stands under the aced trophy.
 const std::array<TrophyRoom::BadgeLocation, 14> TrophyRoom::BadgeLocations = {{
-    {25, 118, 353},
-    {23, 255, 389},
-    {103, 15, 280},
-    {73, 222, 346},
-    {84, 53, 274},
-    {27, 90, 398},
-    {185, 233, -1},
-    {90, 268, 290},
-    {21, 0, 351},
-    {201, 0, -1},
-    {260, 120, -1},
-    {129, 122, -1},
-    {190, 88, -1},
-    {202, 210, -1},
+    {26, 46, 428},
+    {80, 46, 374},
+    {26, 94, 428},
+    {80, 94, 374},
+    {26, 142, 428},
+    {80, 142, 374},
+    {26, 190, 428},
+    {80, 190, 374},
+    {26, 238, 428},
+    {80, 238, 374},
+    {216, 100, -1},
+    {156, 124, -1},
+    {276, 124, -1},
+    {218, 200, -1},
 }};
 
 namespace
@@ -45,6 +49,10 @@ namespace
 
 constexpr double kTwoPi = 6.28318530717958647692;
 constexpr int kLinkFontId = 8;
+constexpr int kTitleFontId = 11; // FONT_OVERLOAD24GRAD1
+// What a badge or trophy not yet earned leaves on its shelf: a faint silhouette.
+constexpr int kSilhouetteColor = 0x1a0c04;
+constexpr int kSilhouetteAlpha = 110;
 constexpr int kFurthestStage = 11;
 constexpr int kBadgeFadeStart = 134;
 constexpr int kBurstFrame = 175;
@@ -151,21 +159,21 @@ TrophyRoom::TrophyRoom(SkelvanderApp* app, DESTINATION destination)
         profile != nullptr ? std::clamp(profile->mBadgeCount, 0, kMaxBadges) : mEarnedBadgeCount;
     if (stored == mEarnedBadgeCount)
     {
-        mContinueButton->SetVisible(true);
+        mRevealsDone = true;
         mRevealIndex = -1;
     }
     else
     {
         mRevealIndex = stored;
         profile->SetBadgeCount(mEarnedBadgeCount);
-        mContinueButton->SetVisible(false);
+        mRevealsDone = false;
     }
     mFirstReveal = true;
     mRevealDelay = 0;
     mAllLevelsAced = profile != nullptr && int(profile->GetmAcedLevelSet().size()) >= levels;
     mAcedEffectPlaying = false;
     if (AcedTrophyDue())
-        mContinueButton->SetVisible(false);
+        mRevealsDone = false;
 }
 
 TrophyRoom::~TrophyRoom()
@@ -242,7 +250,7 @@ void TrophyRoom::Update()
             // Set directly: the flag goes out with the profile's next save.
             mAcedEffectPlaying = false;
             Profile()->mShowedAcedTrophy = true;
-            mContinueButton->SetVisible(true);
+            mRevealsDone = true;
         }
         return;
     }
@@ -261,7 +269,7 @@ void TrophyRoom::Update()
     }
     mRevealIndex = -1;
     if (!AcedTrophyDue())
-        mContinueButton->SetVisible(true);
+        mRevealsDone = true;
 }
 
 Image* TrophyRoom::RevealImage(int* x, int* y, int* mirrorX) const
@@ -311,6 +319,35 @@ void TrophyRoom::DrawRoomContent(Graphics* g)
 {
     const int s = VaskAppBase::mLayoutScaleFactor;
     const int shown = mRevealIndex < 0 ? mEarnedBadgeCount : std::min(mRevealIndex, mEarnedBadgeCount);
+    if (Font* title = GetFontById(kTitleFontId))
+    {
+        g->SetFont(title);
+        g->SetColor(Color::White);
+        const std::wstring text = PickerText(0x11, L"Trophies");
+        g->DrawString(text, (SCREEN_WIDTH - title->StringWidth(text)) / 2, TROPHY_ROOM_TITLE_Y);
+    }
+    // Silhouettes of the badges still to earn, and of the trophies once the cover is off.
+    g->SetColorizeImages(true);
+    g->SetColor(Color(kSilhouetteColor, kSilhouetteAlpha));
+    const int lastShelf = mEarnedBadgeCount < kFurthestStage ? kStageBadges : kMaxBadges;
+    for (int i = shown; i < lastShelf; ++i)
+    {
+        if (i == mRevealIndex &&
+            (mBadgeEffectFrame < mBadgeEffectDuration || mTrophyEffectFrame < mTrophyEffectDuration))
+            continue;
+        Image* badge = GetBadgeImage(i);
+        if (badge == nullptr)
+            continue;
+        const BadgeLocation& at = BadgeLocations[size_t(i)];
+        g->DrawImage(badge, at.x * s, at.y * s);
+        if (at.mirrorX >= 0)
+            g->DrawImageMirror(badge, at.mirrorX * s, at.y * s, true);
+    }
+    const PlayerInfo* owner = Profile();
+    if ((owner == nullptr || !owner->mShowedAcedTrophy) && !mAcedEffectPlaying &&
+        IMAGE_DLG_TROPHY_ACED != nullptr)
+        g->DrawImage(IMAGE_DLG_TROPHY_ACED, BadgeLocations[kAcedRow].x * s, BadgeLocations[kAcedRow].y * s);
+    g->SetColorizeImages(false);
     if (mEarnedBadgeCount < kFurthestStage && IMAGE_DLG_TROPHY_COVER != nullptr)
         g->DrawImage(IMAGE_DLG_TROPHY_COVER, TROPHY_ROOM_TROPHY_COVER_X, TROPHY_ROOM_TROPHY_COVER_Y);
     for (int i = 0; i < shown; ++i)

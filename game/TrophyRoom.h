@@ -15,7 +15,8 @@ class SkelvanderApp;
 // The first level pack's trophy room (dialog 41): a room with shelves holding a badge for each
 // adventure stage beaten and trophies for the adventure, every challenge and every level, plus
 // the aced trophy. Each opening reveals what was earned since the last visit, one badge or
-// trophy after the other, then shows a link to the destination given by the opener.
+// trophy after the other under its title; badges still to earn show as silhouettes on their
+// shelves. The link to the destination given by the opener shows throughout.
 class TrophyRoom : public SkelvDialog
 {
   public:
@@ -72,6 +73,7 @@ class TrophyRoom : public SkelvDialog
     static Image* GetBadgeImage(int index);
 
     SkelvanderApp* mApp;              // not owned
+    bool mRevealsDone = true;         // every earned badge and trophy has been revealed
     HyperlinkWidget* mContinueButton; // child widget, owned
     int mTrophyEffectFrame;
     int mTrophyEffectDuration;

@@ -111,9 +111,9 @@ void UserDialog::Draw(Graphics* g)
     {
         g->SetColor(Color(0x63, 0xF7, 0xFF));
         g->SetFont(mHeaderFont);
-        const int y = mBackgroundInsets.mTop + mContentInsets.mTop + mHeaderFont->GetAscent() -
-                      mHeaderFont->GetAscentPadding();
-        g->DrawString(mApp->mLoc.GetString(492, L"TOVO ARE YOU?"), USER_DIALOG_TOVO_STRING_X, y);
+        // Centred over the dialog, with Tovo's picture beside it at the left.
+        const std::wstring title = mApp->mLoc.GetString(492, L"TOVO ARE YOU?");
+        g->DrawString(title, (mWidth - mHeaderFont->StringWidth(title)) / 2, HeaderBaseline(mHeaderFont));
     }
     if (IMAGE_CHARSEL_10_TOVO_LARGE != nullptr)
         g->DrawImage(IMAGE_CHARSEL_10_TOVO_LARGE, USER_DIALOG_TOVO_IMG_X, 0);

@@ -179,7 +179,7 @@ void Dialog::Draw(Graphics* g)
         ty += mHeaderFont->GetAscent() - mHeaderFont->GetAscentPadding();
         g->SetFont(mHeaderFont);
         g->SetColor(GetColor(0));
-        WriteCenteredLine(g, ty, mDialogHeader);
+        WriteCenteredLine(g, ty + mHeaderDropY, mDialogHeader);
         ty += mHeaderFont->GetHeight() - mHeaderFont->GetAscent() + mSpaceAfterHeader;
     }
     if (mLinesFont != nullptr)

@@ -85,6 +85,7 @@ class Dialog : public Widget, public ButtonListener
     Insets mBackgroundInsets; // widget rectangle to box
     Insets mContentInsets;    // box to text and buttons
     int mSpaceAfterHeader;
+    int mHeaderDropY = 0; // moves the header line down without moving what follows it
     bool mDragging;
     int mDragMouseX;
     int mDragMouseY;

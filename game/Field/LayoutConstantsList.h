@@ -15,8 +15,9 @@
 
 // ---- Scaled constants -------------------------------------------------------------------------
 
-VASK_LAYOUT_INT(DIALOG_SAPCE_AFTER_HEADER, 8) // chosen: gap under a dialog header
-VASK_LAYOUT_INT(DIALOG_HEADER_FONT_OFFSET_Y, 28)
+VASK_LAYOUT_INT(DIALOG_SAPCE_AFTER_HEADER, 8)    // chosen: gap under a dialog header
+VASK_LAYOUT_INT(DIALOG_HEADER_FONT_OFFSET_Y, 31) // chosen: a title's baseline inside the header band
+VASK_LAYOUT_INT(DIALOG_HEADER_DROP_Y, 4)         // chosen: titles clear of the frame's top edge
 VASK_LAYOUT_INT(DIALOG_HELP_SUMMARY_RECT_WIDTH, 430)
 VASK_LAYOUT_INT(DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y, 5)
 VASK_LAYOUT_INT(DIALOG_THREE_BUTTONS_WIDTH, 420) // chosen: three buttons, inside 480
@@ -320,6 +321,7 @@ VASK_LAYOUT_INT(TROPHY_SCR_LEVEL_BIG_NUM_X, 50)
 VASK_LAYOUT_INT(TROPHY_SCR_LEVEL_SMALL_NUM_X, 55)
 VASK_LAYOUT_INT(TROPHY_SCR_SCROLL_OFFSET_TOP, 40)
 VASK_LAYOUT_INT(TROPHY_SCR_SCROLL_OFFSET_BOTTOM, 10)
+VASK_LAYOUT_INT(TROPHY_ROOM_TITLE_Y, 30)              // chosen: the title's baseline on the room's plaque
 VASK_LAYOUT_INT(TROPHY_ROOM_UNDERLINE_H, 2)           // chosen: as PROGRESS_OK_BT_UNDERLINE_SIZE
 VASK_LAYOUT_INT(TROPHY_ROOM_CONT_BUTTON_Y, 285)       // chosen: continue link near the bottom
 VASK_LAYOUT_INT(TROPHY_ROOM_CONT_BUTTON_H, 10)        // chosen: added to the font height
@@ -329,7 +331,7 @@ VASK_LAYOUT_INT(TROPHY_ROOM_TROPHYREVEAL_OFFSET_Y, 2) // chosen: halo just under
 VASK_LAYOUT_INT(TROPHY_ROOM_FEVERRAY_X, 0)            // chosen: rays centred on the trophy
 VASK_LAYOUT_INT(TROPHY_ROOM_FEVERRAY_Y, 10)           // chosen: rays stand slightly below the line
 VASK_LAYOUT_INT(TROPHY_ROOM_SPACE_STAR_W, 10)         // chosen: star drawn centred at -5
-VASK_LAYOUT_INT(TROPHY_ROOM_TROPHY_COVER_X, 119)      // chosen: the cover fits the room's trophy niche
+VASK_LAYOUT_INT(TROPHY_ROOM_TROPHY_COVER_X, 140)      // chosen: the cover fits the room's trophy niche
 VASK_LAYOUT_INT(TROPHY_ROOM_TROPHY_COVER_Y, 80)       // chosen: the cover fits the room's trophy niche
 
 VASK_LAYOUT_INT(SKELV_DIALOG_INSET_X, 12) // chosen: content inset left
@@ -389,9 +391,9 @@ VASK_LAYOUT_INT(HELPSCREEN_SCROLL_Y, 90)
 VASK_LAYOUT_INT(HELPSCREEN_SCROLL_INSET_W, 15)
 VASK_LAYOUT_INT(HELPSCREEN_SCROLL_H, 165)
 VASK_LAYOUT_INT(HELPSCREEN_BTN_W, 145)
-VASK_LAYOUT_INT(HELPSCREEN_BTN_Y, 10)
-VASK_LAYOUT_INT(HELPSCREEN_NEXT_BTN_X, 326)
-VASK_LAYOUT_INT(HELPSCREEN_PREV_BTN_X, 5)
+VASK_LAYOUT_INT(HELPSCREEN_BTN_Y, -2)       // chosen: buttons clear of the frame's bottom edge
+VASK_LAYOUT_INT(HELPSCREEN_NEXT_BTN_X, 320) // chosen: clear of the frame's right edge
+VASK_LAYOUT_INT(HELPSCREEN_PREV_BTN_X, 15)  // chosen: clear of the frame's left edge
 
 VASK_LAYOUT_INT(GUN_BALL_PADDING, 4)
 

@@ -125,8 +125,22 @@ TEST_F(CreditsTest, OnlyNumberOneIsAHeading)
     Credits({{L" ", -1}, {L"absent", -1}, {L"zero", 0}, {L"one", 1}, {L"two", 2}, {L"seven", 7}});
     CreditsWidget widget(&mApp);
     for (const ColourFont::Line& line : Draw(widget))
-        EXPECT_EQ(line.color, Color(line.text == L"one" ? 0xFFFF00 : 0xFFFF88))
+        EXPECT_EQ(line.color, Color(line.text == L"one" ? 0x7ADFFF : 0xFFF0A0))
             << std::string(line.text.begin(), line.text.end());
+}
+
+// Lines are 14 apart from a first baseline at 16 with 4 below each baseline: the pane ends under
+// the lowest whole line that fits, never across one.
+TEST_F(CreditsTest, ThePaneEndsUnderAWholeLine)
+{
+    CreditsWidget widget(&mApp);
+    struct Case
+    {
+        int available, height;
+    };
+    const Case cases[] = {{20, 20}, {33, 20}, {34, 34}, {47, 34}, {48, 48}, {270, 258}, {10, 10}};
+    for (const Case& c : cases)
+        EXPECT_EQ(widget.WholeLinesHeight(c.available), c.height) << c.available;
 }
 
 TEST_F(CreditsTest, WithoutStageTenThereAreNoLines)
@@ -147,7 +161,9 @@ TEST_F(CreditsTest, ThePaneFitsItsMarginsAndBackLeadsToTheMenu)
     EXPECT_EQ(pane.mX, CREDITS_SCR_SCROLL_WIDGET_X + screen.mContentInsets.mLeft);
     EXPECT_EQ(pane.mY, CREDITS_SCR_SCROLL_WIDGET_Y + screen.mContentInsets.mTop);
     EXPECT_EQ(pane.mX + pane.mWidth, 480 - CREDITS_SCR_SCROLL_WIDGET_W);
-    EXPECT_EQ(pane.mY + pane.mHeight, CREDITS_SCR_SCROLL_WIDGET_H);
+    // The pane ends under its last whole line, at most at its margin.
+    EXPECT_LE(pane.mY + pane.mHeight, CREDITS_SCR_SCROLL_WIDGET_H);
+    EXPECT_EQ(pane.mHeight, screen.mCreditsWidget->WholeLinesHeight(CREDITS_SCR_SCROLL_WIDGET_H - pane.mY));
     EXPECT_EQ(screen.mCreditsWidget->mWidth, pane.mWidth);
     EXPECT_EQ(screen.mCreditsWidget->mHeight, 16 + 14 * 2);
     ASSERT_NE(screen.mBackButton, nullptr);

@@ -106,9 +106,10 @@ TEST_F(GameDialogDraw, DialogWithTwoButtonsOverTheDimmedScreen)
     for (const auto& [x, y] : {std::pair{20, 20}, std::pair{470, 300}, std::pair{60, 150}})
         EXPECT_TRUE(Near(px.At(x, y), 85, 85, 85, 3)) << x << "," << y;
 
-    // The striped fill: the inner rectangle starts DIALOG_FILL_MARGIN_* inside the dialog, one
-    // stripe every DIALOG_FILL_STRIPES_SPACING_Y rows after the offset.
-    const int innerTop = 40 + DIALOG_FILL_MARGIN_TOP;
+    // The striped fill: the inner rectangle starts DIALOG_FILL_MARGIN_LEFT inside the dialog, up
+    // under the header band too, one stripe every DIALOG_FILL_STRIPES_SPACING_Y rows after the
+    // offset.
+    const int innerTop = 40 + DIALOG_FILL_MARGIN_LEFT;
     const int firstStripe = innerTop + DIALOG_FILL_STRIPES_OFFSET_Y;
     int stripes = 0, body = 0;
     for (int y = 140; y < 200; ++y)

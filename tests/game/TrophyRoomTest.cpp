@@ -67,12 +67,12 @@ class TrophyRoomTest : public VaskTest::PlayerDataFixture
         mProfile.mBadgeCount = stored;
     }
 
-    // Updates until the link shows, noting each reveal step as "badge i" or "trophy i" with the
+    // Updates until the reveals are done, noting each reveal step as "badge i" or "trophy i" with the
     // update it started on, and "aced" for the aced trophy; stops after limit updates.
     std::vector<std::pair<std::string, int>> RunReveals(TrophyRoom& room, int limit = 10000)
     {
         std::vector<std::pair<std::string, int>> steps;
-        for (int update = 1; update <= limit && !room.mContinueButton->mVisible; ++update)
+        for (int update = 1; update <= limit && !room.mRevealsDone; ++update)
         {
             const bool badge = room.mBadgeEffectFrame < room.mBadgeEffectDuration;
             const bool trophy = room.mTrophyEffectFrame < room.mTrophyEffectDuration;
@@ -84,8 +84,8 @@ class TrophyRoomTest : public VaskTest::PlayerDataFixture
                 steps.emplace_back("badge " + std::to_string(room.mRevealIndex), update);
             else if (!trophy && room.mTrophyEffectFrame < room.mTrophyEffectDuration)
                 steps.emplace_back("trophy " + std::to_string(room.mRevealIndex), update);
-            if (room.mContinueButton->mVisible)
-                steps.emplace_back("link", update);
+            if (room.mRevealsDone)
+                steps.emplace_back("done", update);
         }
         return steps;
     }
@@ -130,10 +130,10 @@ TEST_F(TrophyRoomTest, NewBadgesRevealOneByOneAfterAPauseAndTheCountIsStoredAtOn
     EXPECT_EQ(room.mEarnedBadgeCount, 10);
     EXPECT_EQ(mProfile.mBadgeCount, 10) << "written before any reveal";
     EXPECT_TRUE(mProfile.mDirty);
-    EXPECT_FALSE(room.mContinueButton->mVisible);
+    EXPECT_FALSE(room.mRevealsDone);
     // Each reveal: the step that starts it, 100 steps of pause, 250 of animation.
     const std::vector<std::pair<std::string, int>> expected = {
-        {"badge 7", 1}, {"badge 8", 352}, {"badge 9", 703}, {"link", 1054}};
+        {"badge 7", 1}, {"badge 8", 352}, {"badge 9", 703}, {"done", 1054}};
     EXPECT_EQ(RunReveals(room), expected);
     EXPECT_EQ(room.mRevealIndex, -1);
 }
@@ -151,13 +151,13 @@ TEST_F(TrophyRoomTest, TrophiesRiseAndTheAcedTrophyFollowsTheLastOne)
         {"trophy 12", 1054},
         // The step that ends the badges starts another pause before the aced trophy's own.
         {"aced", 1506},
-        {"link", 1857}};
+        {"done", 1857}};
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(mProfile.mShowedAcedTrophy);
 
-    // Next visit: nothing new, the link at once.
+    // Next visit: nothing new to reveal.
     TrophyRoom again(&mApp, TrophyRoom::DEST_MAIN_MENU);
-    EXPECT_TRUE(again.mContinueButton->mVisible);
+    EXPECT_TRUE(again.mRevealsDone);
     EXPECT_EQ(again.mRevealIndex, -1);
 }
 
@@ -165,14 +165,14 @@ TEST_F(TrophyRoomTest, TheAcedFlagIsSetOnlyWhenItsRevealEnds)
 {
     Progress(11, 40, 55, 55, 13);
     TrophyRoom room(&mApp, TrophyRoom::DEST_MAIN_MENU);
-    EXPECT_FALSE(room.mContinueButton->mVisible) << "the aced trophy is due";
+    EXPECT_FALSE(room.mRevealsDone) << "the aced trophy is due";
     for (int update = 0; update < 351; ++update)
         room.Update();
     EXPECT_TRUE(room.mAcedEffectPlaying);
     EXPECT_FALSE(mProfile.mShowedAcedTrophy) << "an interrupted reveal runs again next time";
     room.Update();
     EXPECT_TRUE(mProfile.mShowedAcedTrophy);
-    EXPECT_TRUE(room.mContinueButton->mVisible);
+    EXPECT_TRUE(room.mRevealsDone);
 }
 
 TEST_F(TrophyRoomTest, StoredCountsDecideWhatIsRevealed)
@@ -195,12 +195,12 @@ TEST_F(TrophyRoomTest, StoredCountsDecideWhatIsRevealed)
     {
         Progress(6, 0, 0, 0, c.stored);
         TrophyRoom room(&mApp, TrophyRoom::DEST_MAIN_MENU);
-        EXPECT_EQ(room.mContinueButton->mVisible, c.linkAtOnce) << c.what;
+        EXPECT_EQ(room.mRevealsDone, c.linkAtOnce) << c.what;
         EXPECT_EQ(mProfile.mBadgeCount, 6) << c.what;
         room.Update();
         if (c.firstIndex < 0)
         {
-            EXPECT_TRUE(room.mContinueButton->mVisible) << c.what;
+            EXPECT_TRUE(room.mRevealsDone) << c.what;
             EXPECT_EQ(room.mRevealIndex, -1) << c.what;
         }
         else
@@ -240,12 +240,60 @@ TEST_F(TrophyRoomTest, LinkLabelAndDestination)
     EXPECT_EQ(room.mContinueButton->mWidth, 10 * 6 + 8);
 }
 
+TEST_F(TrophyRoomTest, TheLinkShowsAndLeavesWhileTheRevealsRun)
+{
+    Progress(3, 0, 0, 0, 0);
+    TrophyRoom room(&mApp, TrophyRoom::DEST_ADVENTURE_SCREEN);
+    ASSERT_FALSE(room.mRevealsDone);
+    for (int update = 0; update < 200; ++update)
+        room.Update();
+    EXPECT_TRUE(room.mContinueButton->mVisible);
+    EXPECT_FALSE(room.mRevealsDone);
+    room.ButtonDepress(TrophyRoom::kContinueButtonId);
+    EXPECT_EQ(mApp.mLog, std::vector<std::string>{"adventure 0"});
+    EXPECT_EQ(mProfile.mBadgeCount, 3) << "an interrupted reveal is not shown again";
+}
+
+// Every niche (a badge or trophy with its shelf, and each mirrored copy) stands in the room apart
+// from every other, from the title plaque at the top and from the link at the bottom.
+TEST(TrophyRoomLayout, NichesStandApartInsideTheRoom)
+{
+    struct Box
+    {
+        int x, y, w, h;
+        std::string what;
+    };
+    constexpr int kBadge = 26, kTrophyW = 48, kTrophyH = 56, kAcedW = 44, kAcedH = 28, kShelf = 4;
+    std::vector<Box> boxes = {{160, 5, 160, 34, "title plaque"}, {150, 285, 180, 30, "link"}};
+    for (size_t row = 0; row < TrophyRoom::BadgeLocations.size(); ++row)
+    {
+        const TrophyRoom::BadgeLocation& at = TrophyRoom::BadgeLocations[row];
+        const int w = row == size_t(TrophyRoom::kAcedRow) ? kAcedW : row >= 10 ? kTrophyW : kBadge;
+        const int h = row == size_t(TrophyRoom::kAcedRow) ? kAcedH : row >= 10 ? kTrophyH : kBadge;
+        for (int x : {at.x, at.mirrorX})
+            if (x >= 0)
+                boxes.push_back({x - kShelf, at.y - kShelf, w + 2 * kShelf, h + 2 * kShelf,
+                                 "row " + std::to_string(row) + " at " + std::to_string(x)});
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+    {
+        const Box& a = boxes[i];
+        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= 480 && a.y + a.h <= 320) << a.what;
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+        {
+            const Box& b = boxes[j];
+            const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+            EXPECT_TRUE(apart) << a.what << " overlaps " << b.what;
+        }
+    }
+}
+
 TEST_F(TrophyRoomTest, WithoutAProfileTheRoomShowsNothingNewAndTheLink)
 {
     mApp.mPlayerInfo = nullptr;
     TrophyRoom room(&mApp, TrophyRoom::DEST_NEXT_LEVEL);
     EXPECT_EQ(room.mEarnedBadgeCount, 0);
-    EXPECT_TRUE(room.mContinueButton->mVisible);
+    EXPECT_TRUE(room.mRevealsDone);
     room.Update();
     room.ButtonDepress(TrophyRoom::kContinueButtonId);
     EXPECT_EQ(mApp.mLog, std::vector<std::string>{"board 010"});

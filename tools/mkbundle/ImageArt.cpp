@@ -1353,7 +1353,12 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     case Art::Glow:
     {
         const double pulse = a.cels > 1 ? 0.7 + 0.3 * std::sin(phase * 2 * kPi) : 1.0;
-        Glow(cr, w / 2, h / 2, w / 2 * pulse, h / 2 * pulse, c, s.colour == 0 ? 0.6 : 0.95);
+        if (a.name == "IMAGE_LOAD_SHADOW")
+            // The logo's shadow lies on the hill below the picture's top: a flat ellipse in its
+            // lower part, as wide as the logo.
+            Glow(cr, w / 2, h * 0.72, w / 2, h * 0.22, c, 0.75);
+        else
+            Glow(cr, w / 2, h / 2, w / 2 * pulse, h / 2 * pulse, c, s.colour == 0 ? 0.6 : 0.95);
         break;
     }
     case Art::Spotlight:

@@ -389,7 +389,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_LOAD_OVERLAY", Art::Bar, 214, 36, 0x6a4a2a, 0, ""},
         {"IMAGE_LOAD_PLAYNOW", Art::Button, 204, 40, 0x3ab04a, 0, "PLAY NOW", 1, 2},
         {"IMAGE_LOAD_QUELVE", Art::Label, 160, 40, 0xffffff, 0x204080, "QUELVE"},
-        {"IMAGE_LOAD_SHADOW", Art::Glow, 64, 16, 0x000000, 0, ""},
+        {"IMAGE_LOAD_SHADOW", Art::Glow, 308, 44, 0x000000, 0, ""},
         {"IMAGE_LOAD_SUNGLOW_LOAD", Art::Glow, 420, 410, 0xfff0a0, 0, ""},
         {"IMAGE_LOAD_SUNHEAD", Art::Sun, 64, 64, 0xffd040, 0, ""},
         {"IMAGE_LOAD_TM", Art::Label, 16, 10, 0xffffff, 0x303030, "TM"},

@@ -26,13 +26,15 @@ struct Place
 {
     int x, y, mirrorX;
 };
-constexpr Place kPlaces[14] = {{25, 118, 353}, {23, 255, 389}, {103, 15, 280}, {73, 222, 346}, {84, 53, 274},
-                               {27, 90, 398},  {185, 233, -1}, {90, 268, 290}, {21, 0, 351},   {201, 0, -1},
-                               {260, 120, -1}, {129, 122, -1}, {190, 88, -1},  {202, 210, -1}};
+constexpr Place kPlaces[14] = {{26, 46, 428},  {80, 46, 374},  {26, 94, 428},  {80, 94, 374},  {26, 142, 428},
+                               {80, 142, 374}, {26, 190, 428}, {80, 190, 374}, {26, 238, 428}, {80, 238, 374},
+                               {216, 100, -1}, {156, 124, -1}, {276, 124, -1}, {218, 200, -1}};
 constexpr int kAcedW = 44;
 constexpr int kAcedH = 28;
 // The trophy niche behind rows 10 to 12, which the cover hides until the adventure is won.
-constexpr double kNicheX = 119, kNicheY = 80, kNicheW = 200, kNicheH = 106;
+constexpr double kNicheX = 140, kNicheY = 80, kNicheW = 200, kNicheH = 106;
+// The plaque the game writes the room's title on.
+constexpr double kPlaqueX = 160, kPlaqueY = 5, kPlaqueW = 160, kPlaqueH = 34;
 
 // Badge colours, one per stage badge.
 constexpr uint32_t kBadgeColours[10] = {0x2f7fe0, 0x3cc84a, 0xff8a1f, 0xa04fe0, 0xe83a3a,
@@ -173,6 +175,27 @@ void Room(cairo_t* cr, double w, double h)
             Drape(cr, x0, x1, h, oy + kLayoutH * 0.55, x1, 0x9a1a2a);
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
+
+    // The title plaque: a dark board in a gilt frame, hung from two cords.
+    for (double side : {-1.0, 1.0})
+    {
+        cairo_move_to(cr, kLayoutW / 2 + side * 30, kPlaqueY - oy - 2);
+        cairo_line_to(cr, kLayoutW / 2 + side * 60, kPlaqueY + 4);
+        cairo_set_source_rgba(cr, 0.85, 0.7, 0.3, 0.9);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+    Rounded(cr, kPlaqueX, kPlaqueY, kPlaqueW, kPlaqueH, 6);
+    cairo_pattern_t* gilt = cairo_pattern_create_linear(0, kPlaqueY, 0, kPlaqueY + kPlaqueH);
+    AddStop(gilt, 0, 0xf0c860, 0.2);
+    AddStop(gilt, 0.5, 0xb08020, 0);
+    AddStop(gilt, 1, 0xe0b040, -0.1);
+    Fill(cr, gilt);
+    Rounded(cr, kPlaqueX + 3, kPlaqueY + 3, kPlaqueW - 6, kPlaqueH - 6, 4);
+    cairo_pattern_t* board = cairo_pattern_create_linear(0, kPlaqueY, 0, kPlaqueY + kPlaqueH);
+    AddStop(board, 0, 0x5a2a14, 0.1);
+    AddStop(board, 1, 0x2a1008, 0);
+    Fill(cr, board);
 
     // The trophy niche, an arched alcove of its own.
     cairo_new_sub_path(cr);
