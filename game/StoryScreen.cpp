@@ -520,7 +520,9 @@ void StoryScreen::DrawPage(Graphics* g)
     g->FillRect(0, h - 20, w, 20);
     g->FillRect(0, 0, 20, h);
     g->FillRect(w - 20, 0, 20, h);
-    DrawDialogFill(g, TRect<int>(0, 0, w, h), 0x170B64, 0x120952);
+    // The fill reaches up under the title band, as a game dialog's does.
+    const int band = DIALOG_FILL_MARGIN_TOP - DIALOG_FILL_MARGIN_LEFT;
+    DrawDialogFill(g, TRect<int>(0, -band, w, h + band), 0x170B64, 0x120952);
     if (IMAGE_DLG_DIALOGBOX != nullptr)
         g->DrawImageBox(TRect<int>(0, 0, w, h), IMAGE_DLG_DIALOGBOX);
 
@@ -551,7 +553,7 @@ void StoryScreen::DrawPage(Graphics* g)
     {
         g->SetColor(Color(0xDDDDFF));
         g->SetFont(titleFont);
-        WriteCenteredLine(g, titleFont->GetHeight() - titleFont->GetDecorationOffset(), GetTitle(index));
+        WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y, GetTitle(index));
     }
     const int boxX = DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X + 2 * gGutterWidth;
     const TRect<int> headingBox(boxX, DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y,

@@ -50,7 +50,7 @@ void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
     mScrollWidget->Resize(left, top, right - left, bottom - top);
     mScrollWidget->ClientSizeChanged();
     mMainMenuButton->Resize((mWidth - mMainMenuButton->mWidth) / 2,
-                            mHeight - mMainMenuButton->mHeight - mContentInsets.mBottom / 2,
+                            mHeight - mMainMenuButton->mHeight - mContentInsets.mBottom,
                             mMainMenuButton->mWidth, mMainMenuButton->mHeight);
 }
 
