@@ -27,6 +27,7 @@ DataSync::~DataSync()
 void DataSync::Reset()
 {
     ResetPointerTable();
+    mOpenRecords.clear();
     mReadDepth = 0;
 }
 
@@ -221,11 +222,18 @@ void DataSync::HoldUntilReset(RefCount* object)
     mHeld.emplace_back(object);
 }
 
-DataSync::RecordScope::RecordScope(DataSync& sync) : mSync(sync)
+DataSync::RecordScope::RecordScope(DataSync& sync, const RefCount* object) : mSync(sync), mObject(object)
 {
     if (mSync.mReadDepth >= kMaxReadDepth)
         throw DataReaderException(std::wstring());
     ++mSync.mReadDepth;
+    mSync.mOpenRecords.insert(mObject);
+}
+
+DataSync::RecordScope::~RecordScope()
+{
+    mSync.mOpenRecords.erase(mObject);
+    --mSync.mReadDepth;
 }
 
 } // namespace Vask

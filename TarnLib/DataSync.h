@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -73,17 +74,21 @@ class DataSync
     // object.
     void HoldUntilReset(RefCount* object);
 
+    // Reading: true while the object's own record is being read.
+    bool IsBeingRead(const RefCount* object) const { return mOpenRecords.count(object) != 0; }
+
     // Nesting of new-object records while reading; a damaged stream cannot recurse without end.
     class RecordScope
     {
       public:
-        explicit RecordScope(DataSync& sync);
-        ~RecordScope() { --mSync.mReadDepth; }
+        RecordScope(DataSync& sync, const RefCount* object);
+        ~RecordScope();
         RecordScope(const RecordScope&) = delete;
         RecordScope& operator=(const RecordScope&) = delete;
 
       private:
         DataSync& mSync;
+        const RefCount* mObject;
     };
 
     static constexpr long kMaxVectorCount = 100000;
@@ -100,6 +105,7 @@ class DataSync
     std::map<RefCount*, int> mObjectIds;
     std::map<int, RefCount*> mIdObjects;
     std::vector<SmartPtr<RefCount>> mHeld;
+    std::unordered_set<const RefCount*> mOpenRecords;
     int mReadDepth = 0;
 };
 
@@ -162,7 +168,7 @@ template <class T> void ReadNewRecord(DataSync& sync, T* object)
     object->CreateRef();
     try
     {
-        DataSync::RecordScope scope(sync);
+        DataSync::RecordScope scope(sync, object);
         sync.AddRefCount(object); // before the record, so references to it from inside resolve
         object->SyncState(sync);
     }
@@ -248,8 +254,12 @@ T* DataSync_SyncRefCountFactory(DataSync& sync, T* object, Factory factory = Fac
 namespace DataSyncDetail
 {
 
+// An owning reference to an object whose record is still being read points from inside that
+// object back at it: reference counts would never free the cycle, so the stream is refused.
 template <class T> void AssignRead(DataSync& sync, SmartPtr<T>& ptr, T* object)
 {
+    if (object && sync.IsBeingRead(object))
+        throw DataReaderException(L"an object refers to one that holds it");
     T* old = ptr.get();
     if (old && old != object && sync.IsRegistered(old))
         sync.HoldUntilReset(old);

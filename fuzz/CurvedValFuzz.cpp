@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Every input starts from an empty cache, so the run's memory stays flat.
-    Vask::CurvedVal::CurveCacheMap().clear();
+    Vask::CurvedVal::ClearCurveCache();
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (int mode = 0; mode < 3; ++mode)
     {

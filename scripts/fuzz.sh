@@ -42,9 +42,12 @@ name="${TARGET#fuzz_}"
 work="$FUZZ_DIR/fuzz/corpus/$name"
 artifacts="$FUZZ_DIR/fuzz/artifacts"
 mkdir -p "$work" "$artifacts"
-export ASAN_OPTIONS="abort_on_error=1:${ASAN_OPTIONS:-}"
+# A quarter of AddressSanitizer's default quarantine of freed memory (256 MB): with the allocator's
+# caches and the fuzzer's own data the default alone takes a run past its 512 MB limit while the
+# live heap stays near 30 MB.
+export ASAN_OPTIONS="abort_on_error=1:quarantine_size_mb=64:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$VASK_ROOT/cmake/LsanSuppressions.txt:print_suppressions=0:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 cd "$FUZZ_DIR/fuzz"
-exec "$FUZZ_DIR/fuzz/$TARGET" -max_total_time=$((MINUTES * 60)) -rss_limit_mb=2048 \
+exec "$FUZZ_DIR/fuzz/$TARGET" -max_total_time=$((MINUTES * 60)) -rss_limit_mb=512 \
   -artifact_prefix="$artifacts/" "$work"

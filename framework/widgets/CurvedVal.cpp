@@ -53,11 +53,21 @@ constexpr double kTwoPi = 6.28318;
 
 } // namespace
 
-std::map<std::string, CurvedVal::CurveCacheRecord>& CurvedVal::CurveCacheMap()
+CurvedVal::CurveCache& CurvedVal::Cache()
 {
     // Never destroyed: curves may be read until the very end of the process.
-    static auto* map = new std::map<std::string, CurveCacheRecord>();
-    return *map;
+    static auto* cache = new CurveCache();
+    return *cache;
+}
+
+size_t CurvedVal::CachedCurveCount()
+{
+    return Cache().mByText.size();
+}
+
+void CurvedVal::ClearCurveCache()
+{
+    Cache().mByText.clear();
 }
 
 void CurvedVal::SetCurve(const std::string& text, CurvedVal* linked)
@@ -125,15 +135,24 @@ void CurvedVal::ParseDataString(const std::string& text)
     if (!number(&mOutHigh) || !number(&mInStep) || (version == 1 && !number(&mInHigh)))
         return;
     const std::string pointText = text.substr(pos);
-    auto& cache = CurveCacheMap();
-    auto found = cache.find(pointText);
-    if (found != cache.end())
+    CurveCache& cache = Cache();
+    auto found = cache.mByText.find(pointText);
+    if (found != cache.mByText.end())
     {
-        mCacheRecord = &found->second;
+        found->second.mLastUse = ++cache.mUses;
+        mCacheRecord = found->second.mRecord;
         return;
     }
-    CurveCacheRecord& record = cache[pointText];
-    mCacheRecord = &record;
+    if (cache.mByText.size() >= kMaxCachedCurves)
+    {
+        auto oldest = std::min_element(cache.mByText.begin(), cache.mByText.end(),
+                                       [](const auto& a, const auto& b)
+                                       { return a.second.mLastUse < b.second.mLastUse; });
+        cache.mByText.erase(oldest);
+    }
+    mCacheRecord = std::make_shared<CurveCacheRecord>();
+    cache.mByText[pointText] = CachedCurve{mCacheRecord, ++cache.mUses};
+    CurveCacheRecord& record = *mCacheRecord;
 
     std::vector<DataPoint> points;
     float x = 0.0f;

@@ -3,7 +3,9 @@
 #include "framework/widgets/VaskMathHermite.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,10 @@ class CurvedVal
     // Points of one curve string that are read; the spline's dense system grows with the square
     // of their number, so a long string from a level file cannot stall or exhaust the game.
     static constexpr size_t kMaxPoints = 100;
+    // Distinct point texts whose records the cache keeps; the game's own curves are far fewer.
+    // Past it the least recently used record leaves the cache (curves holding it keep it), so
+    // hostile level files cannot grow memory without end.
+    static constexpr size_t kMaxCachedCurves = 256;
 
     struct DataPoint
     {
@@ -68,8 +74,9 @@ class CurvedVal
     // The application's update counter, which timed curves follow; none until the application
     // sets it.
     static void SetUpdateCounter(const int* counter) { mUpdateCounter = counter; }
-    // The shared records, by point text; they live until the process ends.
-    static std::map<std::string, CurveCacheRecord>& CurveCacheMap();
+    // The records of the cache, shared by point text.
+    static size_t CachedCurveCount();
+    static void ClearCurveCache();
 
     bool mKeepText = false;
     std::string mCurveText;
@@ -80,7 +87,7 @@ class CurvedVal
     double mOutHigh = 1.0;
     int mStartUpdateCount = 0;
     CurvedVal* mLinkedCurve = nullptr;
-    CurveCacheRecord* mCacheRecord = nullptr;
+    std::shared_ptr<CurveCacheRecord> mCacheRecord;
     double mOutVal = 0.0;
     double mPrevOutVal = 0.0;
     double mInLow = 0.0;
@@ -95,6 +102,18 @@ class CurvedVal
     double mInVal = 0.0;
 
   private:
+    struct CachedCurve
+    {
+        std::shared_ptr<CurveCacheRecord> mRecord;
+        uint64_t mLastUse = 0;
+    };
+    struct CurveCache
+    {
+        std::map<std::string, CachedCurve> mByText;
+        uint64_t mUses = 0;
+    };
+    static CurveCache& Cache();
+
     static inline const int* mUpdateCounter = nullptr;
 };
 

@@ -359,6 +359,46 @@ TEST_F(DataSyncTest, RecordDroppingASelfReferenceBeforeFailingFreesItOnce)
     EXPECT_EQ(TestNode::FreeAll(), 0u);
 }
 
+// An owning reference from inside a record back to an object whose record is still open would
+// make a cycle no reference count frees: refused, and nothing is left alive. A reference to an
+// object whose record has ended is fine.
+TEST_F(DataSyncTest, OwningReferenceToAnOpenRecordIsRefused)
+{
+    const int node = TestNode::kClassNode;
+    struct Case
+    {
+        const char* name;
+        Bytes stream;
+    };
+    const Case cases[] = {
+        {"a node holding itself", LE({1, node, 0, 3, 0})},
+        {"a child holding its parent", LE({1, node, 0, 1, node, 0, 3, 0, 0})},
+        {"a grandchild holding the root", LE({1, node, 0, 1, node, 0, 1, node, 0, 3, 0, 0, 0})},
+        {"a grandchild holding its parent", LE({1, node, 0, 1, node, 0, 1, node, 0, 4, 0, 0, 0})},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SmartPtr<TestNode> n;
+        EXPECT_THROW(Read(c.stream, [&](DataSync& d) { DataSync_SyncSmartPtrFactory(d, n); }),
+                     DataReaderException);
+        EXPECT_EQ(n.get(), nullptr);
+        EXPECT_EQ(TestNode::FreeAll(), 0u);
+    }
+
+    SmartPtr<TestNode> first, second;
+    Read(LE({1, node, 1, 0, 0, 1, node, 2, 3, 0}),
+         [&](DataSync& d)
+         {
+             DataSync_SyncSmartPtrFactory(d, first);
+             DataSync_SyncSmartPtrFactory(d, second);
+         });
+    ASSERT_NE(second.get(), nullptr);
+    EXPECT_EQ(second->mChild.get(), first.get());
+    first = second = nullptr;
+    EXPECT_TRUE(TestNode::Live().empty());
+}
+
 // A back-reference carries no class; one naming an object of another class is refused.
 TEST_F(DataSyncTest, BackReferenceOfWrongClassThrows)
 {

@@ -213,6 +213,32 @@ TEST(CurveStrings, SharedPointTextKeepsTheFirstUsersTable)
     EXPECT_LE(freshHighest, 1.0f) << "a table of its own is clipped";
 }
 
+TEST(CurveStrings, CacheStaysBoundedAndHeldRecordsLive)
+{
+    // Distinct point texts, as a hostile level file brings them: the cache keeps a bounded number;
+    // a curve still holding an evicted record reads on; a text in recent use stays shared.
+    CurvedVal::ClearCurveCache();
+    auto text = [](size_t i) { return "a0,1,0,#" + std::to_string(i) + "~"; };
+    CurvedVal first, recent;
+    first.SetCurve(text(0));
+    const double firstAtHalf = first.GetOutVal(0.5);
+    for (size_t i = 1; i < 3 * CurvedVal::kMaxCachedCurves; ++i)
+    {
+        CurvedVal curve;
+        curve.SetCurve(text(i));
+        recent.SetCurve(text(1)); // used again and again: never the least recent
+        EXPECT_LE(CurvedVal::CachedCurveCount(), CurvedVal::kMaxCachedCurves);
+    }
+    EXPECT_EQ(first.GetOutVal(0.5), firstAtHalf);
+    CurvedVal again;
+    again.SetCurve(text(1));
+    EXPECT_EQ(again.mCacheRecord, recent.mCacheRecord);
+    CurvedVal evicted;
+    evicted.SetCurve(text(0));
+    EXPECT_NE(evicted.mCacheRecord, first.mCacheRecord);
+    EXPECT_EQ(evicted.GetOutVal(0.5), firstAtHalf);
+}
+
 TEST(CurvedValues, ConstantsAndInputModes)
 {
     CurvedVal plain;

@@ -169,4 +169,19 @@ TEST_F(HoleTest, AnExitOfTheWrongClassIsRefused)
                  DataReaderException);
 }
 
+// A hole whose exit is itself would hold itself alive for good; its record is refused.
+TEST_F(HoleTest, AHoleExitingAtItselfIsRefused)
+{
+    SmartPtr<Hole> hole = new Hole();
+    hole->SetPos(10, 20);
+    hole->mExitHole = hole.get();
+    SmartPtr<PhysObj> obj = hole.get();
+    Bytes bytes = VaskTest::WriteRecord(87, 0, [&](DataSync& s) { SyncObj(s, obj); });
+    hole->mExitHole = nullptr;
+    SmartPtr<PhysObj> read;
+    EXPECT_THROW(VaskTest::ReadRecord(bytes, 87, 0, [&](DataSync& s) { SyncObj(s, read); }),
+                 DataReaderException);
+    EXPECT_EQ(read.get(), nullptr);
+}
+
 } // namespace
