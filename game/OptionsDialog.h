@@ -56,6 +56,8 @@ class OptionsDialog : public SkelvDialog, public SliderListener, public Checkbox
     void Resize(int x, int y, int w, int h) override;
     void Resize(const TRect<int>& rect) override { SkelvDialog::Resize(rect); }
     int GetPreferredHeight(int width) override;
+    // The back key is DONE.
+    int BackButtonId() override { return ID_YES; }
     using SkelvDialog::ButtonPress;
     void ButtonPress(int id) override;
     void ButtonDepress(int id) override;

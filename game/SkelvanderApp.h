@@ -272,6 +272,8 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     // Closes the options dialog (applying its check boxes when asked) and gives the pause back;
     // nothing at all when none is open.
     virtual void FinishOptionsDialog(bool apply, bool slide);
+    // The back key: the top dialog's back button, or on the board with no dialog open its menu.
+    bool BackRequested() override;
 
     // Profiles.
     // The name entry for a new profile (dialog 10), centred.

@@ -209,6 +209,16 @@ void SkelvanderApp::DoOptionsDialog()
     AddDialog(OptionsDialog::kDialogId, dialog);
 }
 
+bool SkelvanderApp::BackRequested()
+{
+    if (VaskAppBase::BackRequested())
+        return true;
+    if (GetDialogCount() != 0 || mBoard == nullptr || mBoard->mWidgetManager == nullptr)
+        return false;
+    mBoard->ButtonDepress(0); // the board's menu button
+    return GetDialog(OptionsDialog::kDialogId) != nullptr;
+}
+
 void SkelvanderApp::FinishOptionsDialog(bool apply, bool slide)
 {
     auto* dialog = dynamic_cast<OptionsDialog*>(GetDialog(OptionsDialog::kDialogId));

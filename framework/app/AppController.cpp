@@ -498,7 +498,15 @@ void AppController::HandleEvent(const HostEvent& event)
         mTextField->TypeText(event.text);
         return;
     case HostEvent::Type::KeyDown:
-        if (mTextField->IsFirstResponder() && event.key != HOST_KEY_ESCAPE)
+        // Esc is the back key, also while text is typed; it never quits.
+        if (event.key == HOST_KEY_ESCAPE)
+        {
+            if (!event.repeat && mViewShown && mActive && gVaskAppBase != nullptr &&
+                gVaskAppBase->mInitialized)
+                gVaskAppBase->BackRequested();
+            return;
+        }
+        if (mTextField->IsFirstResponder())
         {
             if (event.key == HOST_KEY_BACKSPACE)
                 mTextField->Backspace();
@@ -510,7 +518,7 @@ void AppController::HandleEvent(const HostEvent& event)
         }
         if (event.repeat)
             return;
-        if (event.key == 'q' || event.key == HOST_KEY_ESCAPE)
+        if (event.key == 'q')
             mQuitRequested = true;
         else if (event.key == 'p')
             mInBackground ? Resume() : Suspend();

@@ -79,6 +79,8 @@ class AppController : public HostTextFieldDelegate
     int FramesRun() const { return mFrame; }
     int FramesDrawn() const { return mFramesDrawn; }
     bool ScreenshotsFailed() const { return mScreenshotFailed; }
+    // A quit was asked for (the q key, the window's close button, a script's quit, a signal).
+    bool QuitRequested() const { return mQuitRequested; }
 
     // Application delegate.
     void ApplicationDidFinishLaunching();

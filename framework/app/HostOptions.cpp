@@ -109,7 +109,8 @@ std::string HostOptions::Usage(const std::string& program)
            "  --online                report the network as reachable (default: no network)\n"
            "  --version, --help\n"
            "keys: r turns to the other landscape orientation, p suspends and resumes,\n"
-           "      n switches the network on or off, q or Escape quits; closing the window quits\n";
+           "      n switches the network on or off, Escape goes back (closes a dialog, opens the\n"
+           "      game's menu), q quits; closing the window quits\n";
 }
 
 HostOptions::Parse HostOptions::FromCommandLine(int argc, const char* const* argv, HostOptions& options,

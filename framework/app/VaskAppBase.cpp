@@ -790,6 +790,11 @@ int VaskAppBase::GetDialogCount()
     return int(mDialogMap.size());
 }
 
+bool VaskAppBase::BackRequested()
+{
+    return !mDialogList.empty() && mDialogList.back()->Back();
+}
+
 TextEntryField* VaskAppBase::GetTextEntryField()
 {
     return EditManager::GetManager();

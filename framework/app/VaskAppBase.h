@@ -221,6 +221,9 @@ class VaskAppBase : public ButtonListener, public DialogListener, public WidgetH
     bool KillDialog(int id) override;
     virtual bool KillDialog(Dialog* dialog);
     virtual int GetDialogCount();
+    // The back key (Esc): the most recent dialog answers with its back button. False when no
+    // dialog is open or the top one has no back button.
+    virtual bool BackRequested();
     // The host's text field, through the text-entry manager.
     TextEntryField* GetTextEntryField() override;
     virtual void ModalOpen() {}

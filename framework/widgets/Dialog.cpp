@@ -257,6 +257,22 @@ void Dialog::ButtonPress(int id)
         mDialogListener->DialogButtonPress(mId, id);
 }
 
+int Dialog::BackButtonId()
+{
+    if (mButtonMode == 1 || mButtonMode == 2)
+        return ID_NO;
+    return mButtonMode == 3 ? ID_YES : NO_RESULT;
+}
+
+bool Dialog::Back()
+{
+    const int id = BackButtonId();
+    if (id == NO_RESULT)
+        return false;
+    ButtonDepress(id);
+    return true;
+}
+
 void Dialog::ButtonDepress(int id)
 {
     if (id != ID_YES && id != ID_NO)

@@ -51,6 +51,12 @@ class Dialog : public Widget, public ButtonListener
     virtual int WaitForResult(bool kill);
     void EnsureFonts() {}
 
+    // The button the back key (Esc) stands for: no in the two-button modes, the one button in
+    // mode 3, none (NO_RESULT) without buttons.
+    virtual int BackButtonId();
+    // Answers as if the back button was released; false when the dialog has none.
+    bool Back();
+
     using ButtonListener::ButtonPress;
     void ButtonPress(int id) override;
     void ButtonDepress(int id) override;

@@ -8,6 +8,7 @@
 #include "game/EndLevelDialog.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/LogicMgr.h"
+#include "game/NewUserDialog.h"
 #include "game/OptionsDialog.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCheckbox.h"
@@ -544,5 +545,62 @@ INSTANTIATE_TEST_SUITE_P(
                   true, ""},
         CheckCase{"quick_play", Vask::GAMEMODE_QUICKPLAY, 11, 0, true, true, 11, true, true, ""}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// The back key (Esc): the top dialog answers with its back button; on the board with no dialog
+// open the game's menu opens.
+TEST_F(Options, BackKeyOnTheBoardOpensTheMenuAndClosesItAgain)
+{
+    mApp.mPlayerInfo = AddProfile("Ann");
+    Vask::Board* board = StartBoard(Vask::GAMEMODE_QUICKPLAY);
+    ASSERT_TRUE(mApp.BackRequested());
+    auto* menu = Registered<OptionsDialog>(OptionsDialog::kDialogId);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->mDialogHeader, L"MENU") << "the in-game form";
+    EXPECT_EQ(board->mPauseCount, 1);
+    for (int i = 0; i < 300 && menu->IsScrolling(); ++i)
+        Steps(1);
+
+    ASSERT_TRUE(mApp.BackRequested());
+    EXPECT_EQ(mApp.GetDialog(OptionsDialog::kDialogId), nullptr);
+    EXPECT_EQ(board->mPauseCount, 0);
+    EXPECT_EQ(mApp.mBoard, board);
+}
+
+TEST_F(Options, BackKeyAQuestionIsAnsweredNo)
+{
+    mApp.mPlayerInfo = AddProfile("Ann");
+    Vask::Board* board = StartBoard(Vask::GAMEMODE_CHALLENGE);
+    mApp.DoConfirmNewChallengeDialog();
+    ASSERT_EQ(HeaderOf(7), L"New Challenge?");
+    ASSERT_TRUE(mApp.BackRequested());
+    Steps(100);
+    EXPECT_EQ(mApp.GetDialog(7), nullptr);
+    EXPECT_EQ(mApp.mBoard, board) << "the game goes on";
+    EXPECT_EQ(mApp.GetDialog(OptionsDialog::kDialogId), nullptr) << "the menu does not open with it";
+}
+
+TEST_F(Options, BackKeyNameEntryIsCancelledOrAskedAgain)
+{
+    // With a profile to go back to, the entry closes.
+    mApp.mPlayerInfo = AddProfile("Ann");
+    mApp.DoCreateUserDialog();
+    ASSERT_NE(Registered<Vask::NewUserDialog>(Vask::NewUserDialog::kCreateId), nullptr);
+    ASSERT_TRUE(mApp.BackRequested());
+    Steps(100);
+    EXPECT_EQ(mApp.GetDialog(Vask::NewUserDialog::kCreateId), nullptr);
+
+    // The first profile cannot be left out: the game asks for the name again.
+    mApp.mPlayerInfo = nullptr;
+    mApp.DoCreateUserDialog();
+    ASSERT_TRUE(mApp.BackRequested());
+    EXPECT_EQ(HeaderOf(11), L"Enter Your Name");
+    EXPECT_NE(mApp.GetDialog(Vask::NewUserDialog::kCreateId), nullptr);
+}
+
+TEST_F(Options, BackKeyNothingOpenOffTheBoardDoesNothing)
+{
+    EXPECT_FALSE(mApp.BackRequested());
+    EXPECT_EQ(mApp.GetDialogCount(), 0);
+}
 
 } // namespace

@@ -191,6 +191,25 @@ TEST_F(EditBridge, TypingDeletingAndReturnReachTheDelegate)
     EXPECT_EQ(editor.changes.size(), 5u);
 }
 
+// Esc is the back key: neither while a name is typed nor after does it quit or type; q quits
+// only outside text entry.
+TEST_F(EditBridge, EscapeNeverQuitsAndQQuitsOnlyOutsideTextEntry)
+{
+    Begin();
+    controller->HandleEvent(Key(HOST_KEY_ESCAPE));
+    controller->HandleEvent(Key('q'));
+    EXPECT_FALSE(controller->QuitRequested());
+    EXPECT_TRUE(controller->SharedUITextField()->IsFirstResponder());
+    ASSERT_EQ(editor.changes.size(), 0u) << "neither key is text";
+    controller->HandleEvent(Key(HOST_KEY_RETURN));
+    ASSERT_FALSE(controller->SharedUITextField()->IsFirstResponder());
+
+    controller->HandleEvent(Key(HOST_KEY_ESCAPE));
+    EXPECT_FALSE(controller->QuitRequested());
+    controller->HandleEvent(Key('q'));
+    EXPECT_TRUE(controller->QuitRequested());
+}
+
 TEST_F(EditBridge, RefusedChangesAndMissingDelegateKeepTheText)
 {
     Begin();
