@@ -200,8 +200,8 @@ bool SkelvanderApp::HasBundle()
         const std::string name = "data_res/" + mResPathPrefix + map.mName;
         if (GetResourceDir(name).empty() || !FileExists(GetResourceDir(name)))
         {
-            std::printf("skelvander: no game bundle in %s (%s is missing)\n",
-                        PlatformEnvironment::BundleDir().c_str(), name.c_str());
+            std::fprintf(stderr, "skelvander: no game bundle in %s (%s is missing)\n",
+                         PlatformEnvironment::BundleDir().c_str(), name.c_str());
             return false;
         }
     }

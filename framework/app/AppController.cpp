@@ -103,7 +103,8 @@ int AppController::Run()
     const int drawn = mFramesDrawn;
     const int run = mFrame;
     Terminate();
-    std::printf("skelvander: %d frames run, %d drawn, quit cleanly\n", run, drawn);
+    std::fprintf(mResults, "skelvander: %d frames run, %d drawn, quit cleanly\n", run, drawn);
+    std::fflush(mResults);
     if (!mOptions.textReportPath.empty() && !mTextChecks.WriteReport(mOptions.textReportPath))
     {
         std::fprintf(stderr, "skelvander: cannot write the text report %s\n",
@@ -462,7 +463,7 @@ void AppController::WriteScreenshots(int frame)
         VaskAppBridge_GraphicsUnlock();
         if (written)
         {
-            std::printf("skelvander: wrote %s\n", request.path.c_str());
+            std::fprintf(mResults, "skelvander: wrote %s\n", request.path.c_str());
         }
         else
         {

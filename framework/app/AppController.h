@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <map>
@@ -79,6 +80,8 @@ class AppController : public HostTextFieldDelegate
     int FramesRun() const { return mFrame; }
     int FramesDrawn() const { return mFramesDrawn; }
     bool ScreenshotsFailed() const { return mScreenshotFailed; }
+    // Where the host's results go (screenshots written, the frames run); stdout unless set.
+    void SetResultStream(std::FILE* stream) { mResults = stream; }
     // A quit was asked for (the q key, the window's close button, a script's quit, a signal).
     bool QuitRequested() const { return mQuitRequested; }
 
@@ -233,6 +236,7 @@ class AppController : public HostTextFieldDelegate
     bool mActive = true;
     bool mInBackground = false;
     bool mQuitRequested = false;
+    std::FILE* mResults = stdout;
     bool mTerminated = false;
     int mFrame = 0;
     int mFramesDrawn = 0;

@@ -39,7 +39,8 @@ AudioDevice* OpenAudioDevice()
         auto device = std::make_unique<SdlAudioDevice>();
         if (!device->Open() || !device->Start())
         {
-            std::fprintf(stderr, "No sound: %s\n", device->GetError().c_str());
+            std::fprintf(stderr, "No sound device (%s): the game plays without sound\n",
+                         device->GetError().c_str());
             return nullptr;
         }
         gAudioDevice = std::move(device);

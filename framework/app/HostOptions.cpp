@@ -107,6 +107,8 @@ std::string HostOptions::Usage(const std::string& program)
            "  --content-server URL    the content server the update check asks (default: the\n"
            "                          bundle's, which names none: no check is made)\n"
            "  --online                report the network as reachable (default: no network)\n"
+           "  --verbose               the game's log and the services' lines on stderr\n"
+           "                          (default: warnings and errors only)\n"
            "  --version, --help\n"
            "keys: r turns to the other landscape orientation, p suspends and resumes,\n"
            "      n switches the network on or off, Escape goes back (closes a dialog, opens the\n"
@@ -160,6 +162,8 @@ HostOptions::Parse HostOptions::FromCommandLine(int argc, const char* const* arg
             options.hiddenWindow = true;
         else if (flag == "--fullscreen")
             options.fullscreen = true;
+        else if (flag == "--verbose")
+            options.verbose = true;
         else if (flag == "--frames")
         {
             if (!value(i, "--frames", text))

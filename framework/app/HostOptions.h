@@ -54,6 +54,9 @@ struct HostOptions
     // The platform's reachability answer says the default route is reachable (--online); without
     // it the host reports no network. No traffic is made to find out.
     bool online = false;
+    // The game's log and the services SDK's lines on stderr (--verbose); without it stderr has
+    // only warnings and errors.
+    bool verbose = false;
 
     enum class Parse
     {

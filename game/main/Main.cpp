@@ -5,6 +5,8 @@
 #include "framework/app/HostOptions.h"
 #include "platform/host/TerminationSignals.h"
 #include "services/Base/TesselBaseCore.h"
+#include "services/Base/TesselConstants.h"
+#include "services/Base/TesselLogImpl.h"
 #include "services/Base/TesselNetwork.h"
 #include "services/Base/TesselNetworkImpl.h"
 #include "services/Base/TesselOmbrantEnvironmentUpdater.h"
@@ -13,6 +15,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -35,10 +39,37 @@ void AimServicesAt(const std::string& url)
     Vask::TesselNetworkImpl::setProbeUrls(url + "/", url + "/");
 }
 
+// The libraries write the game's log to stdout. It is a diagnostic: in a verbose run it goes to
+// stderr a line at a time, else nowhere. The host's results (screenshots written, frames run)
+// keep the program's own stdout, which is returned.
+std::FILE* SeparateGameLog(bool verbose)
+{
+    std::fflush(stdout);
+    const int results = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    const int log =
+        verbose ? fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3) : open("/dev/null", O_WRONLY | O_CLOEXEC);
+    std::FILE* out = results >= 0 && log >= 0 ? fdopen(results, "w") : nullptr;
+    if (out == nullptr || dup2(log, STDOUT_FILENO) < 0)
+    {
+        if (out != nullptr)
+            std::fclose(out);
+        else if (results >= 0)
+            close(results);
+        if (log >= 0)
+            close(log);
+        return stdout;
+    }
+    close(log);
+    setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    setvbuf(out, nullptr, _IOLBF, BUFSIZ);
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    setvbuf(stderr, nullptr, _IOLBF, BUFSIZ);
     Vask::HostOptions options;
     std::string error;
     switch (Vask::HostOptions::FromCommandLine(argc, argv, options, error))
@@ -55,6 +86,9 @@ int main(int argc, char** argv)
     case Vask::HostOptions::Parse::Run:
         break;
     }
+    // The services SDK's lines of the start, held back until now, show in a verbose run only.
+    Vask::TesselLogImpl::setConsoleLevel(options.verbose ? Vask::TESSEL_LOG_VERBOSE : Vask::TESSEL_LOG_ERROR);
+    std::FILE* results = SeparateGameLog(options.verbose);
     if (options.headless)
     {
         // No sound device either: SDL's silent driver, unless one was asked for.
@@ -67,5 +101,6 @@ int main(int argc, char** argv)
     // Before the display opens (VASK_KEEP_DRIVER_MEMORY=1 keeps the driver's per-frame memory).
     Vask::AppServices::PrepareProcess();
     Vask::AppController controller(options, Vask::AppEntryPoints{Vask::AppMain, Vask::AppExit, ServicesIdle});
+    controller.SetResultStream(results);
     return controller.Run();
 }

@@ -3,9 +3,31 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 
 namespace Vask
 {
+
+namespace
+{
+
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes each step of a failed device search to stderr itself; the failure reaches the
+// caller through GetError as one line. SDL loads the same library later and keeps the handler.
+void SilenceAlsaMessages()
+{
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (alsa == nullptr)
+        return;
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler != nullptr)
+        setHandler(&IgnoreAlsaMessage);
+    // The library stays loaded: the handler must outlive every later use of it.
+}
+
+} // namespace
 
 SdlAudioDevice::SdlAudioDevice() : AudioDevice(44100.0, 4096) {}
 
@@ -17,6 +39,8 @@ SdlAudioDevice::~SdlAudioDevice()
 bool SdlAudioDevice::Open(double sampleRate, uint32_t bufferFrames)
 {
     Close();
+    static const bool silenced = (SilenceAlsaMessages(), true);
+    (void)silenced;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         mError = std::string("SDL audio: ") + SDL_GetError();

@@ -32,6 +32,26 @@ std::function<void(const std::string&)>& Sink()
     return *sink;
 }
 
+struct ConsoleState
+{
+    int level = TesselLogImpl::kDefaultConsoleLevel;
+    bool set = false;
+    std::deque<std::pair<int, std::string>> backlog;
+};
+
+ConsoleState& Console()
+{
+    static auto* state = new ConsoleState;
+    return *state;
+}
+
+void WriteToStderr(const std::string& line)
+{
+    std::string text = line + "\n";
+    fwrite(text.data(), 1, text.size(), stderr);
+    fflush(stderr);
+}
+
 std::optional<TesselValue> ReadConfiguration()
 {
     std::ifstream in(PlatformEnvironment::BundleDir() + "/" + TesselLogImpl::kConfigurationFile);
@@ -118,7 +138,21 @@ void TesselLogImpl::setConsoleSink(std::function<void(const std::string&)> sink)
     Sink() = std::move(sink);
 }
 
-void TesselLogImpl::console(const std::string& line)
+void TesselLogImpl::setConsoleLevel(int level)
+{
+    std::lock_guard<std::mutex> guard(gSinkLock);
+    ConsoleState& state = Console();
+    state.level = level;
+    if (state.set)
+        return;
+    state.set = true;
+    for (const auto& [lineLevel, line] : state.backlog)
+        if (lineLevel >= level)
+            WriteToStderr(line);
+    state.backlog.clear();
+}
+
+void TesselLogImpl::console(const std::string& line, int level)
 {
     std::lock_guard<std::mutex> guard(gSinkLock);
     if (Sink())
@@ -126,9 +160,15 @@ void TesselLogImpl::console(const std::string& line)
         Sink()(line);
         return;
     }
-    std::string text = line + "\n";
-    fwrite(text.data(), 1, text.size(), stderr);
-    fflush(stderr);
+    ConsoleState& state = Console();
+    if (level >= state.level)
+        WriteToStderr(line);
+    else if (!state.set)
+    {
+        state.backlog.emplace_back(level, line);
+        if (state.backlog.size() > kMaxConsoleBacklog)
+            state.backlog.pop_front();
+    }
 }
 
 int TesselLogImpl::thresholdLevel() const
@@ -316,7 +356,7 @@ void TesselLogImpl::writeLine(int level, const std::string& text)
             line += TesselFormat::string("... and %lu chars more", characters - mMessageLengthLimit);
         }
     }
-    console(line);
+    console(line, level);
     if (mLogFile >= 0)
     {
         std::string stamp = mFormatter ? mFormatter->formatNow() : std::string();

@@ -64,6 +64,13 @@ class TesselLogImpl : public TesselLog
 
     // Where console lines go (stderr by default); tests capture them here.
     static void setConsoleSink(std::function<void(const std::string&)> sink);
+    // Lines below the level are not written to stderr (a sink gets every line). Until a program
+    // sets it the level is kDefaultConsoleLevel and the lower lines are held back (the newest
+    // kMaxConsoleBacklog), so a lower level set later (a verbose run) still shows the lines of
+    // the start; once set, lower lines are dropped.
+    static void setConsoleLevel(int level);
+    static constexpr int kDefaultConsoleLevel = TESSEL_LOG_ERROR;
+    static constexpr size_t kMaxConsoleBacklog = 200;
     // Back to the state of a new log: threshold 0, lines held back, no file, no core.
     void resetForTesting();
     // The lines held back now, and those dropped from the front of the held lines.
@@ -72,7 +79,8 @@ class TesselLogImpl : public TesselLog
 
   private:
     void writeLine(int level, const std::string& text);
-    void console(const std::string& line);
+    // Lines of the log itself count as information.
+    void console(const std::string& line, int level = TESSEL_LOG_INFO);
     void startGuardTimer();
     void stopGuardTimer();
     void closeFile();

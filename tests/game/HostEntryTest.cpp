@@ -84,14 +84,14 @@ class GameRun : public ::testing::Test
         Vask::PlatformEnvironment::SetDocumentsDir("");
     }
 
-    // Runs the game with the flags; its console output is kept in Output().
+    // Runs the game with the flags; its console output, with the game's log, is kept in Output().
     int Run(const std::string& arguments, const std::string& environment = "")
     {
         const std::string command = "XDG_CONFIG_HOME=\"" + (mDir / "config").string() +
                                     "\" XDG_DATA_HOME=\"" + (mDir / "data").string() +
                                     "\" XDG_CACHE_HOME=\"" + (mDir / "cache").string() + "\" " + environment +
-                                    " \"" + SKELVANDER_EXE + "\" --headless --fixed-clock " + arguments +
-                                    " > \"" + Log().string() + "\" 2>&1";
+                                    " \"" + SKELVANDER_EXE + "\" --headless --fixed-clock --verbose " +
+                                    arguments + " > \"" + Log().string() + "\" 2>&1";
         return std::system(command.c_str());
     }
 

@@ -540,9 +540,16 @@ int main(int argc, char** argv)
         if (probe.display.empty() || probe.display == o.display)
             frames.insert(probe.frame);
     const int lastFrame = frames.empty() ? 0 : *frames.rbegin();
-    std::vector<std::string> args = {o.game,     "--fixed-clock", "--display",
-                                     o.display,  "--frames",      std::to_string(lastFrame + 2),
-                                     "--script", scaled};
+    // Verbose: the probes' expected texts come from the game's log.
+    std::vector<std::string> args = {o.game,
+                                     "--fixed-clock",
+                                     "--verbose",
+                                     "--display",
+                                     o.display,
+                                     "--frames",
+                                     std::to_string(lastFrame + 2),
+                                     "--script",
+                                     scaled};
     if (o.xvfb.empty())
         args.insert(args.begin() + 1, "--headless");
     else
