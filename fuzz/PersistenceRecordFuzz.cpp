@@ -24,6 +24,15 @@ struct Setup
 
 } // namespace
 
+// The decoders recurse through nested arrays, maps and tags: nearly every new shape of nesting
+// gives allocation stacks AddressSanitizer has not seen, and it keeps each one for the rest of
+// the run. Ten frames name the place of a fault and keep that store from growing past the run's
+// memory limit.
+extern "C" const char* __asan_default_options()
+{
+    return "malloc_context_size=10";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Setup setup;
