@@ -21,7 +21,14 @@ add_custom_command(OUTPUT ${vask_icons}
   COMMAND mkicon --out ${vask_desktop_dir}/icons
   DEPENDS mkicon
   COMMENT "Drawing the program's icons")
-add_custom_target(icons ALL DEPENDS ${vask_icons})
+# The window's icon travels in the bundle.
+set(vask_window_icon ${PROJECT_BINARY_DIR}/bundle/skelvander-icon.png)
+add_custom_command(OUTPUT ${vask_window_icon}
+  COMMAND ${CMAKE_COMMAND} -E copy ${vask_desktop_dir}/icons/64x64/apps/skelvander.png ${vask_window_icon}
+  DEPENDS ${vask_desktop_dir}/icons/64x64/apps/skelvander.png
+  COMMENT "Copying the window's icon into the bundle")
+add_custom_target(icons ALL DEPENDS ${vask_icons} ${vask_window_icon})
+add_dependencies(skelvander icons)
 
 install(TARGETS skelvander RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_BINARY_DIR}/bundle/ DESTINATION ${CMAKE_INSTALL_DATADIR}/skelvander)

@@ -165,6 +165,7 @@ bool AppController::Launch(std::string* error)
         window.fullscreen = mOptions.fullscreen;
         window.pictureWidth = mOptions.displayWidth;
         window.pictureHeight = mOptions.displayHeight;
+        window.iconPath = PlatformEnvironment::BundleDir() + "/" + kWindowIconFile;
         mWindow = WindowDisplay::Open(window, &message);
     }
     if (!mWindow)

@@ -59,6 +59,8 @@ class AppController : public HostTextFieldDelegate
     // The splash picture's file in the bundle folder: "Default-568h@2x.png" on a screen whose long
     // side is 568 points, when it exists, else "Default.png"; empty when neither exists.
     static std::string SplashImagePath(const std::string& bundleDir, float longSidePoints);
+    // The window's icon in the bundle folder, drawn at build time.
+    static constexpr const char* kWindowIconFile = "skelvander-icon.png";
 
     // Launches, loads, runs frames until quit (or the frame count), terminates. 0 when all went
     // well; 1 when the display or the load failed or a screenshot could not be written.

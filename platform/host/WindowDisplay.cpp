@@ -8,7 +8,10 @@
 
 #include <GLES/gl.h>
 #include <SDL.h>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <png.h>
 #include <vector>
 
 namespace Vask
@@ -77,6 +80,8 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
         SetHostError(error, std::string("cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
+    if (!options.iconPath.empty())
+        result->mHasIcon = result->SetIcon(options.iconPath);
     result->mWindowContext = SDL_GL_CreateContext(result->mWindow);
     if (result->mWindowContext == nullptr)
     {
@@ -119,6 +124,32 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
     if (!result->mMainContext)
         return nullptr;
     return result;
+}
+
+bool WindowDisplay::SetIcon(const std::string& path)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGBA;
+    // A window icon is small: anything past 1024 pixels a side is not one.
+    if (image.width == 0 || image.height == 0 || image.width > 1024 || image.height > 1024)
+    {
+        png_image_free(&image);
+        return false;
+    }
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data(), int(image.width), int(image.height), 32, int(image.width) * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+        return false;
+    SDL_SetWindowIcon(mWindow, surface);
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 WindowDisplay::~WindowDisplay()

@@ -26,6 +26,8 @@ struct WindowOptions
     // 0: the window's initial size.
     int pictureWidth = 0;
     int pictureHeight = 0;
+    // A PNG file of the window's icon; none, or one that cannot be read, leaves the default.
+    std::string iconPath;
 };
 
 // An SDL2 window with an OpenGL ES 1.1 context through EGL. The main context shares textures with
@@ -61,6 +63,8 @@ class WindowDisplay : public HostDisplay
     // Turns full screen on or off.
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
+    // The window shows the icon of WindowOptions::iconPath.
+    bool HasIcon() const { return mHasIcon; }
 
   protected:
     bool PollWindowEvent(HostEvent& event) override;
@@ -72,8 +76,11 @@ class WindowDisplay : public HostDisplay
     bool DrawWindowFrame(int pictureWidth, int pictureHeight, const std::function<void()>& draw);
 
     WindowDisplay() = default;
+    // Sets the window's icon from a PNG file; false when it cannot be read.
+    bool SetIcon(const std::string& path);
 
     SDL_Window* mWindow = nullptr;
+    bool mHasIcon = false;
     void* mWindowContext = nullptr; // SDL_GLContext of the window (an EGLContext)
     EGLDisplay mDisplay = EGL_NO_DISPLAY;
     EGLSurface mSurface = EGL_NO_SURFACE;

@@ -1,7 +1,7 @@
-// Smoke run of the window display: open, draw and present 30 paced frames, then resize the window
-// and go full screen (the picture keeps its aspect between bands, a click lands on the picture's
-// point), then quit through the window's event queue. Exits 0 when everything worked, 1 with a message
-// otherwise.
+// Smoke run of the window display: the window's icon from a PNG file; open, draw and present 30 paced frames,
+// then resize the window and go full screen (the picture keeps its aspect between bands, a click lands on the
+// picture's point), then quit through the window's event queue. Exits 0 when everything worked, 1 with a
+// message otherwise.
 #include "platform/host/FramePacer.h"
 #include "platform/host/MonotonicClock.h"
 #include "platform/host/ScreenTarget.h"
@@ -200,6 +200,27 @@ int main(int argc, char** argv)
         return Fail("--frames needs a positive count");
 
     std::string error;
+    // The window's icon from a PNG file; a file that cannot be read leaves the default icon.
+    Vask::ScreenImage icon;
+    icon.width = icon.height = 32;
+    icon.rgb.assign(32 * 32 * 3, 200);
+    const std::string iconPath = "window-smoke-icon.png";
+    if (!Vask::Screenshot::WritePng(iconPath, icon, &error))
+        return Fail(error);
+    for (const std::string& path : {std::string("no-such-icon.png"), iconPath})
+    {
+        Vask::WindowOptions options;
+        options.title = "window smoke";
+        options.hidden = true;
+        options.iconPath = path;
+        auto display = Vask::WindowDisplay::Open(options, &error);
+        if (!display)
+            return Fail(error);
+        if (display->HasIcon() != (path == iconPath))
+            return Fail("the icon " + path + (display->HasIcon() ? " was set" : " was not set"));
+    }
+    std::remove(iconPath.c_str());
+
     Vask::WindowOptions options;
     options.title = "window smoke";
     auto display = Vask::WindowDisplay::Open(options, &error);
