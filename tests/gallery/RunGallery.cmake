@@ -1,18 +1,19 @@
-# cmake -DSCREENTEST=... -DGAME=... -DMKPROFILE=... -DHERE=<this folder> -DOUT=<gallery folder>
-#       -P RunGallery.cmake
+# cmake -DSCREENTEST=... -DGAME=... -DMKPROFILE=... -DHERE=<this folder> -DSCREENS=<screen tests'
+#       scripts> -DOUT=<gallery folder> -P RunGallery.cmake
 # Runs each road of the gallery through screentest (screenshots and the game's output in
 # OUT/<road>, OUT/<road>-WxH away from 960x640), with every text of the probed frames measured
-# against its box, then moves each screen's screenshot to OUT/<name>.png (<name>-WxH.png) as the
-# road's screens file names it, and lists the pictures in the roads' order in OUT/index.txt.
+# against its box, then moves each screen's screenshot to OUT/<name>.png (<name>-WxH.png) as
+# screens.txt names it, and lists the pictures in the roads' order in OUT/index.txt.
 file(REMOVE_RECURSE ${OUT})
 
-# road: the name of its script (<road>.txt) and probes (<road>.probes); screens: its list of
-# pictures (frame and name a line); profile: NAME:POINT for mkprofile, or "" for a fresh player;
-# display: WxH. Away from 960x640 the run's folder and each picture's name end in -WxH.
-function(run_road road screens profile display)
-  set(extra)
+# dir: the folder of the road's script (<road>.txt) and probes (<road>.probes); its pictures are
+# the lines of screens.txt that start with the road's name; profile: NAME:POINT for mkprofile, or
+# "" for a fresh player; display: WxH; any further arguments go to screentest. Away from 960x640
+# the run's folder and each picture's name end in -WxH.
+function(run_road dir road profile display)
+  set(extra ${ARGN})
   if(profile)
-    set(extra --profile ${profile})
+    list(APPEND extra --profile ${profile})
   endif()
   set(suffix)
   if(NOT display STREQUAL "960x640")
@@ -20,16 +21,19 @@ function(run_road road screens profile display)
   endif()
   execute_process(
     COMMAND ${SCREENTEST} --game ${GAME} --mkprofile ${MKPROFILE} --display ${display} --local-time 2025-03-04T10:00
-      --script ${HERE}/${road}.txt --probes ${HERE}/${road}.probes --out ${OUT}/${road}${suffix} --check-text ${extra}
+      --script ${dir}/${road}.txt --probes ${dir}/${road}.probes --out ${OUT}/${road}${suffix} --check-text ${extra}
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "the gallery's road ${road} failed its checks or did not run at ${display} (see ${OUT}/${road}${suffix})")
   endif()
-  file(STRINGS ${HERE}/${screens} lines REGEX "^[0-9]+ [a-z0-9-]+$")
+  file(STRINGS ${HERE}/screens.txt lines REGEX "^${road} [0-9]+ [a-z0-9-]+$")
+  if(NOT lines)
+    message(FATAL_ERROR "screens.txt names no picture of the road ${road}")
+  endif()
   foreach(line IN LISTS lines)
     string(REPLACE " " ";" fields "${line}")
-    list(GET fields 0 frame)
-    list(GET fields 1 name)
+    list(GET fields 1 frame)
+    list(GET fields 2 name)
     if(NOT EXISTS ${OUT}/${road}${suffix}/frame-${frame}.png)
       message(FATAL_ERROR "no screenshot of frame ${frame} (${name}): ${road}.probes needs a probe at that frame")
     endif()
@@ -38,9 +42,31 @@ function(run_road road screens profile display)
   endforeach()
 endfunction()
 
-run_road(gallery screens.txt "" 960x640)
+run_road(${HERE} gallery "" 960x640)
+# The screens a fresh player does not reach, along the screen tests' roads for players who have
+# progressed (mkprofile's points).
+run_road(${SCREENS} profile-entry "" 960x640)
+run_road(${SCREENS} side-update Ann:update 960x640)
+run_road(${SCREENS} side-rate Ann:stage-3 960x640 --network online --preset FirstLaunchTimeHour:10
+  --preset FirstLaunchTimeDay:61 --preset FirstLaunchTimeMonth:2 --preset FirstLaunchTimeYear:125)
+run_road(${SCREENS} side-more-games Ann:stage-1 960x640)
+run_road(${SCREENS} options-credits Ann:stage-3 960x640)
+run_road(${SCREENS} menu-notes-win Ann:stage-3 960x640)
+run_road(${SCREENS} story-dialog-zoom Ann:level-2 960x640)
+run_road(${SCREENS} quickplay-grid Ann:cleared 960x640)
+run_road(${SCREENS} masters-quickplay Ann:stage-3 960x640)
+run_road(${SCREENS} continue-quickplay Ann:quick-saved 960x640)
+run_road(${SCREENS} lucky-spin Ann:spin-braking 960x640)
+run_road(${SCREENS} level-results Ann:level-end 960x640)
+run_road(${SCREENS} replay-bar Ann:stage-3 960x640)
+run_road(${SCREENS} replays-browse Ann:replays 960x640)
+run_road(${SCREENS} challenge-card Ann:challenges 960x640)
+run_road(${SCREENS} masters-duel Ann:stage-3 960x640)
+run_road(${SCREENS} duel-banner Ann:stage-3 960x640)
+run_road(${SCREENS} adventure-stats Ann:stage-3 960x640)
+run_road(${SCREENS} progress-reveals Ann:second-reveals 960x640)
 # The finale's road also on the letterboxed 1024x768 display and between the wide display's gutters.
 foreach(display 960x640 1024x768 1136x640)
-  run_road(finale finale-screens.txt Ann:last-orange ${display})
+  run_road(${HERE} finale Ann:last-orange ${display})
 endforeach()
 message(STATUS "gallery: ${OUT}")
