@@ -8,8 +8,9 @@ file(REMOVE_RECURSE ${OUT})
 
 # dir: the folder of the road's script (<road>.txt) and probes (<road>.probes); its pictures are
 # the lines of screens.txt that start with the road's name; profile: NAME:POINT for mkprofile, or
-# "" for a fresh player; display: WxH; any further arguments go to screentest. Away from 960x640
-# the run's folder and each picture's name end in -WxH.
+# "" for a fresh player; display: WxH; any further arguments go to screentest after the others
+# (a later --probes or --local-time replaces the road's own). Away from 960x640 the run's folder
+# and each picture's name end in -WxH.
 function(run_road dir road profile display)
   set(extra ${ARGN})
   if(profile)
@@ -46,6 +47,11 @@ run_road(${HERE} gallery "" 960x640)
 # The screens a fresh player does not reach, along the screen tests' roads for players who have
 # progressed (mkprofile's points).
 run_road(${SCREENS} profile-entry "" 960x640)
+# The evening looks: the loading screen at night and the main menu after nightfall.
+run_road(${SCREENS} loading "" 960x640 --probes ${SCREENS}/loading-night.probes
+  --local-time 2025-03-04T20:00)
+run_road(${SCREENS} menu-adventure Tester:stage-3 960x640 --probes ${SCREENS}/menu-evening.probes
+  --local-time 2025-03-04T20:00)
 run_road(${SCREENS} side-update Ann:update 960x640)
 run_road(${SCREENS} side-rate Ann:stage-3 960x640 --network online --preset FirstLaunchTimeHour:10
   --preset FirstLaunchTimeDay:61 --preset FirstLaunchTimeMonth:2 --preset FirstLaunchTimeYear:125)
