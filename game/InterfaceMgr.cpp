@@ -565,4 +565,10 @@ void InterfaceMgr::Update()
         UpdateMarquees();
 }
 
+void InterfaceMgr::UpdatePaused()
+{
+    if (mMarqueeDirty)
+        UpdateMarquees();
+}
+
 } // namespace Vask

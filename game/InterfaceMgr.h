@@ -50,8 +50,9 @@ class InterfaceMgr
     virtual void UpdateHighScore(bool unused);
     // One update step.
     virtual void Update();
-    // Steps on which the board does not run its managers: nothing moves.
-    virtual void UpdatePaused() {}
+    // Steps on which the board does not run its managers (paused, lucky spin): nothing moves, but
+    // the pods take texts left pending, e.g. by a restored game.
+    virtual void UpdatePaused();
 
     // Ball tube.
     void SetNumBalls(int n);
