@@ -28,6 +28,7 @@ void DataSync::Reset()
 {
     ResetPointerTable();
     mOpenRecords.clear();
+    mLinkMayLoop = false;
     mReadDepth = 0;
 }
 
@@ -222,16 +223,19 @@ void DataSync::HoldUntilReset(RefCount* object)
     mHeld.emplace_back(object);
 }
 
-DataSync::RecordScope::RecordScope(DataSync& sync, const RefCount* object) : mSync(sync), mObject(object)
+DataSync::RecordScope::RecordScope(DataSync& sync, const RefCount* object)
+    : mSync(sync), mObject(object), mLinkMayLoop(sync.mLinkMayLoop)
 {
     if (mSync.mReadDepth >= kMaxReadDepth)
         throw DataReaderException(std::wstring());
     ++mSync.mReadDepth;
     mSync.mOpenRecords.insert(mObject);
+    mSync.mLinkMayLoop = false;
 }
 
 DataSync::RecordScope::~RecordScope()
 {
+    mSync.mLinkMayLoop = mLinkMayLoop;
     mSync.mOpenRecords.erase(mObject);
     --mSync.mReadDepth;
 }

@@ -77,6 +77,27 @@ class DataSync
     // Reading: true while the object's own record is being read.
     bool IsBeingRead(const RefCount* object) const { return mOpenRecords.count(object) != 0; }
 
+    // Reading: true while an owning reference may point back at an object whose record is open.
+    bool LinkMayLoop() const { return mLinkMayLoop; }
+
+    // Reading: while it lives, the references read may loop back to an open record (links that
+    // may form a ring by design, such as holes' exits). Records nested inside refuse loops again.
+    class LoopingLinkScope
+    {
+      public:
+        explicit LoopingLinkScope(DataSync& sync) : mSync(sync), mWas(sync.mLinkMayLoop)
+        {
+            mSync.mLinkMayLoop = true;
+        }
+        ~LoopingLinkScope() { mSync.mLinkMayLoop = mWas; }
+        LoopingLinkScope(const LoopingLinkScope&) = delete;
+        LoopingLinkScope& operator=(const LoopingLinkScope&) = delete;
+
+      private:
+        DataSync& mSync;
+        bool mWas;
+    };
+
     // Nesting of new-object records while reading; a damaged stream cannot recurse without end.
     class RecordScope
     {
@@ -89,6 +110,7 @@ class DataSync
       private:
         DataSync& mSync;
         const RefCount* mObject;
+        bool mLinkMayLoop;
     };
 
     static constexpr long kMaxVectorCount = 100000;
@@ -106,6 +128,7 @@ class DataSync
     std::map<int, RefCount*> mIdObjects;
     std::vector<SmartPtr<RefCount>> mHeld;
     std::unordered_set<const RefCount*> mOpenRecords;
+    bool mLinkMayLoop = false;
     int mReadDepth = 0;
 };
 
@@ -255,10 +278,11 @@ namespace DataSyncDetail
 {
 
 // An owning reference to an object whose record is still being read points from inside that
-// object back at it: reference counts would never free the cycle, so the stream is refused.
+// object back at it: reference counts would never free the cycle, so the stream is refused
+// unless the link may loop by design.
 template <class T> void AssignRead(DataSync& sync, SmartPtr<T>& ptr, T* object)
 {
-    if (object && sync.IsBeingRead(object))
+    if (object && !sync.LinkMayLoop() && sync.IsBeingRead(object))
         throw DataReaderException(L"an object refers to one that holds it");
     T* old = ptr.get();
     if (old && old != object && sync.IsRegistered(old))

@@ -7,6 +7,7 @@
 
 #include "TarnLib/DataReaderException.h"
 #include "TarnLib/DataSync.h"
+#include "game/Field/Hole.h"
 #include "game/Field/PhysObj.h"
 
 #include <cstdint>
@@ -24,6 +25,22 @@ constexpr int kMaxObjects = 64;
 struct Field
 {
     std::vector<SmartPtr<PhysObj>> mObjects;
+
+    // Holes' exits may loop and then keep each other alive: unlinked before the field goes.
+    ~Field()
+    {
+        std::vector<SmartPtr<PhysObj>> pending(mObjects.begin(), mObjects.end());
+        while (!pending.empty())
+        {
+            const SmartPtr<PhysObj> obj = pending.back();
+            pending.pop_back();
+            if (auto* hole = dynamic_cast<Hole*>(obj.get()); hole && hole->mExitHole.get())
+            {
+                pending.push_back(hole->mExitHole);
+                hole->mExitHole = nullptr;
+            }
+        }
+    }
 
     void SyncState(DataSync& sync)
     {

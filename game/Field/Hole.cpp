@@ -120,7 +120,11 @@ void Hole::SyncState(DataSync& sync)
     if (hasDelay)
         sync.SyncLong(mOutDelay);
     if (hasExit)
+    {
+        // An exit may itself be linked, back to this hole too.
+        DataSync::LoopingLinkScope loop(sync);
         DataSync_SyncSmartPtrFactory<PhysObj>(sync, mExitHole);
+    }
     if (hasPos)
     {
         sync.SyncFloat(mX);

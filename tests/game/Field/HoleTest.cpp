@@ -169,19 +169,35 @@ TEST_F(HoleTest, AnExitOfTheWrongClassIsRefused)
                  DataReaderException);
 }
 
-// A hole whose exit is itself would hold itself alive for good; its record is refused.
-TEST_F(HoleTest, AHoleExitingAtItselfIsRefused)
+// An exit may itself be linked: a hole exiting at itself and two holes exiting at each other
+// read back with their links whole (their owner unlinks them before dropping them).
+TEST_F(HoleTest, HolesLinkedInALoopReadBack)
 {
-    SmartPtr<Hole> hole = new Hole();
-    hole->SetPos(10, 20);
-    hole->mExitHole = hole.get();
-    SmartPtr<PhysObj> obj = hole.get();
-    Bytes bytes = VaskTest::WriteRecord(87, 0, [&](DataSync& s) { SyncObj(s, obj); });
-    hole->mExitHole = nullptr;
-    SmartPtr<PhysObj> read;
-    EXPECT_THROW(VaskTest::ReadRecord(bytes, 87, 0, [&](DataSync& s) { SyncObj(s, read); }),
-                 DataReaderException);
-    EXPECT_EQ(read.get(), nullptr);
+    for (const bool pair : {false, true})
+    {
+        SCOPED_TRACE(pair ? "two holes exiting at each other" : "a hole exiting at itself");
+        SmartPtr<Hole> hole = new Hole();
+        hole->SetPos(10, 20);
+        SmartPtr<Hole> other = pair ? new Hole() : hole.get();
+        other->SetPos(50, 60);
+        hole->mExitHole = other.get();
+        other->mExitHole = hole.get();
+        SmartPtr<PhysObj> obj = hole.get();
+        const Bytes bytes = VaskTest::WriteRecord(87, 0, [&](DataSync& s) { SyncObj(s, obj); });
+        hole->mExitHole = other->mExitHole = nullptr;
+
+        SmartPtr<PhysObj> read;
+        ASSERT_TRUE(VaskTest::ReadRecord(bytes, 87, 0, [&](DataSync& s) { SyncObj(s, read); }));
+        auto* first = dynamic_cast<Hole*>(read.get());
+        ASSERT_NE(first, nullptr);
+        auto* exit = dynamic_cast<Hole*>(first->mExitHole.get());
+        ASSERT_NE(exit, nullptr);
+        EXPECT_EQ(exit == first, !pair);
+        EXPECT_EQ(exit->mExitHole.get(), first);
+        EXPECT_EQ(VaskTest::WriteRecord(87, 0, [&](DataSync& s) { SyncObj(s, read); }), bytes);
+        exit->mExitHole = nullptr;
+        first->mExitHole = nullptr;
+    }
 }
 
 } // namespace
