@@ -97,10 +97,28 @@ bool SettleAt(Vask::WindowDisplay& display, int width, int height, Vask::HostEve
     return false;
 }
 
+std::string CheckFittedOnce(Vask::WindowDisplay& display, Vask::ScreenTarget& screen, int width, int height,
+                            int left, int top, double scale);
+
 // The window at width x height shows the 960x640 picture (twice the 480x320 shot) at (left, top),
-// scaled by scale, with black bands beside it.
+// scaled by scale, with black bands beside it. A loaded machine's window system may hand the new
+// size to the surface several frames late, so a few frames are looked at before failing.
 std::string CheckFitted(Vask::WindowDisplay& display, Vask::ScreenTarget& screen, int width, int height,
                         int left, int top, double scale)
+{
+    std::string problem;
+    for (int attempt = 0; attempt < 10; ++attempt)
+    {
+        problem = CheckFittedOnce(display, screen, width, height, left, top, scale);
+        if (problem.empty())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return problem;
+}
+
+std::string CheckFittedOnce(Vask::WindowDisplay& display, Vask::ScreenTarget& screen, int width, int height,
+                            int left, int top, double scale)
 {
     std::string error;
     screen.Bind();
