@@ -85,6 +85,10 @@ function(vask_screen_test name)
     add_test(NAME ${name}/${display} COMMAND screentest ${args})
     # A hang guard only: a loaded two-core machine takes minutes for the longest scripts.
     set_tests_properties(${name}/${display} PROPERTIES TIMEOUT 900 LABELS ${ST_LABEL})
+    if(ST_XVFB)
+      # xvfb-run -a can hand two runs started at once the same display: one X server at a time.
+      set_tests_properties(${name}/${display} PROPERTIES RESOURCE_LOCK xvfb)
+    endif()
     if(ST_AFTER)
       set_tests_properties(${name}/${display} PROPERTIES FIXTURES_REQUIRED ${ST_AFTER}/${display})
     endif()
