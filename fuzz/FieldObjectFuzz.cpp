@@ -27,20 +27,7 @@ struct Field
     std::vector<SmartPtr<PhysObj>> mObjects;
 
     // Holes' exits may loop and then keep each other alive: unlinked before the field goes.
-    ~Field()
-    {
-        std::vector<SmartPtr<PhysObj>> pending(mObjects.begin(), mObjects.end());
-        while (!pending.empty())
-        {
-            const SmartPtr<PhysObj> obj = pending.back();
-            pending.pop_back();
-            if (auto* hole = dynamic_cast<Hole*>(obj.get()); hole && hole->mExitHole.get())
-            {
-                pending.push_back(hole->mExitHole);
-                hole->mExitHole = nullptr;
-            }
-        }
-    }
+    ~Field() { Hole::UnlinkExits(mObjects); }
 
     void SyncState(DataSync& sync)
     {

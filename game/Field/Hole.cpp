@@ -93,7 +93,36 @@ bool Hole::EditGetSetValHook(const std::string& key, bool set)
     return false;
 }
 
+void Hole::UnlinkExits(std::vector<SmartPtr<PhysObj>> objects)
+{
+    while (!objects.empty())
+    {
+        const SmartPtr<PhysObj> obj = objects.back();
+        objects.pop_back();
+        if (auto* hole = dynamic_cast<Hole*>(obj.get()); hole && hole->mExitHole.get())
+        {
+            objects.push_back(hole->mExitHole);
+            hole->mExitHole = nullptr;
+        }
+    }
+}
+
 void Hole::SyncState(DataSync& sync)
+{
+    try
+    {
+        SyncFields(sync);
+    }
+    catch (...)
+    {
+        // A record that fails after its exit looped back is held by nothing but the loop.
+        if (sync.GetReader())
+            mExitHole = nullptr;
+        throw;
+    }
+}
+
+void Hole::SyncFields(DataSync& sync)
 {
     PhysObj::SyncState(sync);
     const bool reading = sync.GetReader() != nullptr;

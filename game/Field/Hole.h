@@ -2,6 +2,8 @@
 
 #include "game/Field/PhysObj.h"
 
+#include <vector>
+
 namespace Vask
 {
 
@@ -38,6 +40,10 @@ class Hole : public PhysObj
     void SetFlashCount(int count) { mFlashCount = count; }
     void DrawHole(Graphics* g, int fillColour, int edgeColour);
 
+    // Drops the exits of the holes among objects and of every hole those exits reach. Exits may
+    // loop and would keep each other alive: an owner lets go of its holes through this.
+    static void UnlinkExits(std::vector<SmartPtr<PhysObj>> objects);
+
     static constexpr int kFlashSteps = 100;
 
     SmartPtr<PhysObj> mExitHole;
@@ -50,6 +56,7 @@ class Hole : public PhysObj
     bool mCircular = false;
 
   private:
+    void SyncFields(DataSync& sync);
     bool IsFeverBucket() const { return mSubId != 0 && mId == "fever"; }
 };
 

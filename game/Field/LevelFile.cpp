@@ -2,6 +2,7 @@
 
 #include "TarnLib/DataSync.h"
 #include "framework/core/VaskString.h"
+#include "game/Field/Hole.h"
 #include "game/Field/PhysObj.h"
 #include "platform/AtomicFile.h"
 
@@ -62,8 +63,16 @@ void LevelFile::Read(const void* data, size_t length, ObjectList& objects)
     sync.SyncLong(count);
     sync.CheckReadCount(static_cast<long>(count) * kMinEntryBits);
     ObjectList read;
-    for (unsigned long i = 0; i < count; ++i)
-        read.push_back(ReadEntry(sync, i));
+    try
+    {
+        for (unsigned long i = 0; i < count; ++i)
+            read.push_back(ReadEntry(sync, i));
+    }
+    catch (...)
+    {
+        Hole::UnlinkExits({read.begin(), read.end()});
+        throw;
+    }
     sync.SyncPointers();
     objects.splice(objects.end(), read);
 }

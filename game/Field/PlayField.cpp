@@ -37,6 +37,7 @@ void PlayField::ClearObjects()
 {
     ListWalk<BallList>::BeforeClear(mBallWalks, mBalls);
     ListWalk<ObjectList>::BeforeClear(mObjectWalks, mObjects);
+    Hole::UnlinkExits({mObjects.begin(), mObjects.end()});
     mBalls.clear();
     mObjects.clear();
 }

@@ -59,7 +59,8 @@ class PlayField
     ObjectList::iterator FindObj(PhysObj* obj, bool next);
     // Removes every ball in play that is not fixed.
     void KillAllBalls();
-    // Empties the ball and object lists, ending any walk over them.
+    // Empties the ball and object lists, ending any walk over them. Holes' exits are dropped: they
+    // may loop and would keep each other alive.
     void ClearObjects();
     // The free-ball bucket: the first base-object hole with the id "freeball"; null when none.
     Hole* GetBucket();

@@ -3,6 +3,7 @@
 #include "game/Field/Ball.h"
 #include "game/Field/EditVal.h"
 #include "tests/game/Field/RecordTestUtil.h"
+#include "tests/game/Field/WatchedHole.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,21 @@ TEST_F(HoleTest, AnExitOfTheWrongClassIsRefused)
                  DataReaderException);
 }
 
+// The record of a hole exiting at itself, or at a second hole that exits back at it.
+Bytes LoopRecord(bool pair)
+{
+    SmartPtr<Hole> hole = new Hole();
+    hole->SetPos(10, 20);
+    SmartPtr<Hole> other = pair ? new Hole() : hole.get();
+    other->SetPos(50, 60);
+    hole->mExitHole = other.get();
+    other->mExitHole = hole.get();
+    SmartPtr<PhysObj> obj = hole.get();
+    const Bytes bytes = VaskTest::WriteRecord(87, 0, [&](DataSync& s) { SyncObj(s, obj); });
+    hole->mExitHole = other->mExitHole = nullptr;
+    return bytes;
+}
+
 // An exit may itself be linked: a hole exiting at itself and two holes exiting at each other
 // read back with their links whole (their owner unlinks them before dropping them).
 TEST_F(HoleTest, HolesLinkedInALoopReadBack)
@@ -176,15 +192,7 @@ TEST_F(HoleTest, HolesLinkedInALoopReadBack)
     for (const bool pair : {false, true})
     {
         SCOPED_TRACE(pair ? "two holes exiting at each other" : "a hole exiting at itself");
-        SmartPtr<Hole> hole = new Hole();
-        hole->SetPos(10, 20);
-        SmartPtr<Hole> other = pair ? new Hole() : hole.get();
-        other->SetPos(50, 60);
-        hole->mExitHole = other.get();
-        other->mExitHole = hole.get();
-        SmartPtr<PhysObj> obj = hole.get();
-        const Bytes bytes = VaskTest::WriteRecord(87, 0, [&](DataSync& s) { SyncObj(s, obj); });
-        hole->mExitHole = other->mExitHole = nullptr;
+        const Bytes bytes = LoopRecord(pair);
 
         SmartPtr<PhysObj> read;
         ASSERT_TRUE(VaskTest::ReadRecord(bytes, 87, 0, [&](DataSync& s) { SyncObj(s, read); }));
@@ -197,6 +205,44 @@ TEST_F(HoleTest, HolesLinkedInALoopReadBack)
         EXPECT_EQ(VaskTest::WriteRecord(87, 0, [&](DataSync& s) { SyncObj(s, read); }), bytes);
         exit->mExitHole = nullptr;
         first->mExitHole = nullptr;
+    }
+}
+
+// A loop closes inside the first hole's record: a stream cut after that must free both holes, and a
+// whole one reads a loop its owner lets go of through UnlinkExits.
+TEST_F(HoleTest, HolesLinkedInALoopAreFreedAfterACutOrUnlinking)
+{
+    for (const bool pair : {false, true})
+    {
+        SCOPED_TRACE(pair ? "two holes exiting at each other" : "a hole exiting at itself");
+        const Bytes bytes = LoopRecord(pair);
+
+        // The first hole watched; its exit comes from the stream's own factory.
+        bool alive = false;
+        const auto readWatched = [&](DataSync& s, SmartPtr<PhysObj>& read)
+        {
+            DataSync_SyncSmartPtrFactory<PhysObj>(s, read,
+                                                  [&](int classId) -> PhysObj* {
+                                                      return classId == 8 ? new VaskTest::WatchedHole(alive)
+                                                                          : PhysObj::ClassFactory(classId);
+                                                  });
+        };
+        for (size_t len = 0; len < bytes.size(); ++len)
+        {
+            const Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(len));
+            SmartPtr<PhysObj> read;
+            EXPECT_THROW(VaskTest::ReadRecord(cut, 87, 0, [&](DataSync& s) { readWatched(s, read); }),
+                         DataReaderException)
+                << "cut at " << len;
+            EXPECT_FALSE(alive) << "cut at " << len;
+        }
+
+        SmartPtr<PhysObj> read;
+        ASSERT_TRUE(VaskTest::ReadRecord(bytes, 87, 0, [&](DataSync& s) { readWatched(s, read); }));
+        ASSERT_TRUE(alive);
+        Hole::UnlinkExits({read});
+        read = nullptr;
+        EXPECT_FALSE(alive);
     }
 }
 

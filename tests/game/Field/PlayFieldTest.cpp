@@ -5,6 +5,7 @@
 
 #include "game/Field/Ball.h"
 #include "game/Field/Hole.h"
+#include "tests/game/Field/WatchedHole.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,39 @@ TEST_F(PlayFieldTest, TheBucketIsTheFreeBallHoleOfTheBaseLevel)
     EXPECT_EQ(mField.GetBucket(), bucket);
     bucket->mBaseObj = false;
     EXPECT_EQ(mField.GetBucket(), nullptr);
+}
+
+// Holes exiting at each other keep each other alive; clearing the field lets them go.
+TEST_F(PlayFieldTest, ClearingTheFieldFreesHolesWhoseExitsLoop)
+{
+    struct Case
+    {
+        const char* name;
+        bool exitOnField; // the second hole is a field object too, not only an exit
+        bool selfLoop;    // the first hole exits at itself
+    };
+    for (const Case& c : {Case{"a hole exiting at itself", true, true},
+                          Case{"two holes on the field exiting at each other", true, false},
+                          Case{"a hole and its exit off the field exiting at each other", false, false}})
+    {
+        SCOPED_TRACE(c.name);
+        bool firstAlive = false, secondAlive = false;
+        auto* first = new VaskTest::WatchedHole(firstAlive);
+        mField.AddObj(first);
+        if (c.selfLoop)
+            first->mExitHole = first;
+        else
+        {
+            auto* second = new VaskTest::WatchedHole(secondAlive);
+            if (c.exitOnField)
+                mField.AddObj(second);
+            first->mExitHole = second;
+            second->mExitHole = first;
+        }
+        mField.ClearObjects();
+        EXPECT_FALSE(firstAlive);
+        EXPECT_FALSE(secondAlive);
+    }
 }
 
 TEST_F(PlayFieldTest, SlowMotionSkipsStepsThenRampsBackToFullSpeed)
