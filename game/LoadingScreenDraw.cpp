@@ -265,11 +265,16 @@ void LoadingScreen::Draw(Graphics* g)
             g->DrawImageTransform(ball, Transform(), DesignF(mBallX) + float(LOADING_LEFT_OFFSET),
                                   DesignF(mBallY));
     }
-    if (mStartButtonShown && IMAGE_LOAD_TM != nullptr)
+    Image* logo = night ? IMAGE_LOAD_DUSKLEN_LOGO : IMAGE_LOAD_LOGO;
+    if (mStartButtonShown && IMAGE_LOAD_TM != nullptr && logo != nullptr)
     {
+        // The mark stands at the resting logo's top right, just past its last letter: the
+        // lettering spans the picture's middle 92 percent across and about its middle 42 down.
+        const int logoX = night ? Design(170) : Design(170, LOADING_LEFT_OFFSET);
+        const int logoY = Design(restY) - (night ? LOADING_DUSKLEN_LOGO_OFFSET : 0);
         g->SetColorizeImages(true);
-        g->SetColor(Color(0, 0, 0, 255));
-        g->DrawImage(IMAGE_LOAD_TM, Design(574, LOADING_LEFT_OFFSET), Design(310));
+        g->SetColor(night ? Color(0xE0D8FF) : Color(0, 0, 0, 255));
+        g->DrawImage(IMAGE_LOAD_TM, logoX + logo->mWidth * 97 / 100, logoY + logo->mHeight * 27 / 100);
         g->SetColorizeImages(false);
     }
     g->Translate(-gGutterWidth, 0);

@@ -135,14 +135,16 @@ void MainMenu::LayOut()
             button->Resize(columnX, slotTop(slot), button->mWidth, button->mHeight);
         ++slot;
     }
-    const int rowHeight = mStatsButton != nullptr ? mStatsButton->mHeight : 0;
-    const int rowY = slotTop(4) + h - rowHeight;
-    int x = MAINMENU_HORIZONTAL_BUTTONS_X;
+    // Stats, Options and Replays stand in a column of their own left of the master, on the mode
+    // column's last three slots, so none of them covers him.
+    const int smallHeight = mStatsButton != nullptr ? mStatsButton->mHeight : 0;
+    slot = 2;
     for (SkelvButton* button : {mStatsButton, mOptionsButton, mReplaysButton})
     {
         if (button != nullptr)
-            button->Resize(x, rowY, MAINMENU_BUTTON_W, rowHeight);
-        x += MAINMENU_HORIZONTAL_BUTTONS_GAP;
+            button->Resize(MAINMENU_HORIZONTAL_BUTTONS_X, slotTop(slot) + h - smallHeight, MAINMENU_BUTTON_W,
+                           smallHeight);
+        ++slot;
     }
     if (mMoreGamesButton != nullptr)
     {

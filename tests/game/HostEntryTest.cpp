@@ -289,16 +289,16 @@ TEST_F(GameRun, LoadingScreenFramesByDayNightAndWide)
             phrase += Near(scene.At(x, y), {255, 236, 145}) ? 1 : 0;
     EXPECT_GT(phrase, 30);
 
-    // Frame 330: the start button's normal look at (294, 442), 60 lower by night, 88 further
-    // right on the wide display; the TM sign drawn black.
+    // Frame 330: the start button's normal look at (294, 468), under the bar, 60 lower by night,
+    // 88 further right on the wide display; the TM sign drawn black at the logo's top right.
     const RgbaImage button = BundleRgba("IMAGE_LOAD_PLAYNOW");
-    EXPECT_GT(OpaqueMatch(ready, button, 294, 442, button.height / 2), 0.9);
-    EXPECT_LT(OpaqueMatch(scene, button, 294, 442, button.height / 2), 0.5) << "not before loading ends";
-    EXPECT_GT(OpaqueMatch(night, button, 294, 502, button.height / 2), 0.9);
-    EXPECT_GT(OpaqueMatch(wide, button, 294 + 88, 442, button.height / 2), 0.9);
+    EXPECT_GT(OpaqueMatch(ready, button, 294, 468, button.height / 2), 0.9);
+    EXPECT_LT(OpaqueMatch(scene, button, 294, 468, button.height / 2), 0.5) << "not before loading ends";
+    EXPECT_GT(OpaqueMatch(night, button, 294, 528, button.height / 2), 0.9);
+    EXPECT_GT(OpaqueMatch(wide, button, 294 + 88, 468, button.height / 2), 0.9);
     int tm = 0;
-    for (int y = 330; y < 350; ++y)
-        for (int x = 664; x < 696; ++x)
+    for (int y = 190; y < 212; ++y)
+        for (int x = 812; x < 848; ++x)
             tm += ready.At(x, y)[0] < 40 && ready.At(x, y)[1] < 40 && ready.At(x, y)[2] < 40 ? 1 : 0;
     EXPECT_GT(tm, 20);
 

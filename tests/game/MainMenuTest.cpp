@@ -496,7 +496,7 @@ TEST_F(Menu, GreetingShiftComesFromANumericPropertyOnly)
     EXPECT_EQ(menu.GreetingShiftX(), -6);
 }
 
-TEST_F(Menu, ButtonsStandInAColumnAndARow)
+TEST_F(Menu, ButtonsStandInTwoColumns)
 {
     Vask::MainMenu& menu = TheMenu();
     const int h = 40;
@@ -514,12 +514,17 @@ TEST_F(Menu, ButtonsStandInAColumnAndARow)
     }
     EXPECT_EQ(menu.mAdventureButton->mLabel, L"ADVENTURE");
     EXPECT_EQ(menu.mDuelButton->mId, 2);
-    ASSERT_NE(menu.mStatsButton, nullptr);
-    EXPECT_EQ(menu.mStatsButton->mY + menu.mStatsButton->mHeight, gap + 4 * (h + gap) + h)
-        << "the row ends with slot 4";
-    EXPECT_EQ(menu.mOptionsButton->mX - menu.mStatsButton->mX, Vask::MAINMENU_HORIZONTAL_BUTTONS_GAP);
-    EXPECT_EQ(menu.mReplaysButton->mX - menu.mOptionsButton->mX, Vask::MAINMENU_HORIZONTAL_BUTTONS_GAP);
-    EXPECT_EQ(menu.mReplaysButton->mWidth, Vask::MAINMENU_BUTTON_W);
+    // Stats, Options and Replays: a column at the left on the last three slots, bottoms aligned
+    // with the mode buttons'.
+    slot = 2;
+    for (Vask::SkelvButton* button : {menu.mStatsButton, menu.mOptionsButton, menu.mReplaysButton})
+    {
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->mX, Vask::MAINMENU_HORIZONTAL_BUTTONS_X);
+        EXPECT_EQ(button->mY + button->mHeight, gap + slot * (h + gap) + h) << "slot " << slot;
+        EXPECT_EQ(button->mWidth, Vask::MAINMENU_BUTTON_W);
+        ++slot;
+    }
     ASSERT_NE(menu.mNotYouLink, nullptr);
     EXPECT_EQ(menu.mNotYouLink->mX,
               Vask::MAINMENU_SPEECH_BUBBLE_POS_X + (150 - 10 * int(menu.mNotYouLink->mLabel.size())) / 2);

@@ -239,7 +239,9 @@ void Text(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double 
 
 // Nine-slice frame: the border runs straight through the middle third of each side and the
 // middle is flat, so stretching or tiling the middle slices leaves no seams.
-void NineSlice(cairo_t* cr, double w, double h, Rgb edge, Rgb fill, double fillAlpha, bool filled)
+// A sealed frame is opaque from its outer edge to 1.5 borders in.
+void NineSlice(cairo_t* cr, double w, double h, Rgb edge, Rgb fill, double fillAlpha, bool filled,
+               bool sealed = false)
 {
     const double m = std::min(w, h);
     const double t = std::max(1.0, std::floor(m / 10)); // border thickness
@@ -253,9 +255,18 @@ void NineSlice(cairo_t* cr, double w, double h, Rgb edge, Rgb fill, double fillA
     Set(cr, edge);
     cairo_set_line_width(cr, t);
     cairo_stroke(cr);
+    if (sealed)
+    {
+        // An opaque shadow band from the border to 1.5 borders in, where a dialog's fill begins:
+        // nothing behind the frame shows between the two.
+        RoundRect(cr, t * 1.225, t * 1.225, w - 2.45 * t, h - 2.45 * t, std::max(0.0, r - t * 0.725));
+        Set(cr, Dark(edge, 0.55));
+        cairo_set_line_width(cr, t * 0.6);
+        cairo_stroke(cr);
+    }
     // Light inner line and dark outer line give the border some depth.
     RoundRect(cr, t * 1.25, t * 1.25, w - 2.5 * t, h - 2.5 * t, std::max(0.0, r - t * 0.75));
-    Set(cr, Light(edge, 0.45), 0.9);
+    Set(cr, Light(edge, 0.45), sealed ? 1.0 : 0.9);
     cairo_set_line_width(cr, std::max(0.5, t * 0.3));
     cairo_stroke(cr);
     RoundRect(cr, 0.25, 0.25, w - 0.5, h - 0.5, r + t / 2);
@@ -1340,7 +1351,7 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     case Art::Frame:
         cairo_save(cr);
         cairo_translate(cr, s.marginX, 0);
-        NineSlice(cr, w - s.marginX - s.marginRight, h, c, c2, 0, false);
+        NineSlice(cr, w - s.marginX - s.marginRight, h, c, c2, 0, false, a.name == "IMAGE_DLG_DIALOGBOX");
         cairo_restore(cr);
         break;
     case Art::Panel:
