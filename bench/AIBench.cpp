@@ -74,7 +74,7 @@ class SearchSetup
                 obj->SetRirType(n++ % 4 == 0 ? RirType_Orange : RirType_Blue);
                 mRules.AddPeg(obj.get());
             }
-        mAI = std::make_unique<AIMgr>(mBoard.get());
+        mAI = std::make_unique<AIMgr>(mBoard->mField, mBoard->mRulesContext);
         mAI->SetRules(&mRules);
         mLoaded = true;
     }

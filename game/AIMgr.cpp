@@ -2,18 +2,14 @@
 
 #include "TarnLib/DataSync.h"
 #include "TarnLib/TarnCommon.h"
-#include "framework/graphics/Graphics.h"
 #include "game/AIBall.h"
 #include "game/AIRules.h"
-#include "game/Board.h"
-#include "game/CharacterMgr.h"
 #include "game/Field/CollisionMgr.h"
 #include "game/Field/Gun.h"
 #include "game/Field/Hole.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/LevelFile.h"
-#include "game/LogicAIRules.h"
-#include "game/SkelvCommon.h"
+#include "game/Field/PlayField.h"
 #include "game/model/AngleConstraint.h"
 
 #include <algorithm>
@@ -66,11 +62,9 @@ bool IsFreeBallPart(const std::string& id)
 
 } // namespace
 
-AIMgr::AIMgr(Board* board) : mBoard(board), mCollisionMgr(std::make_unique<CollisionMgr>())
+AIMgr::AIMgr(PlayField& field, const RulesContext& context)
+    : mField(field), mContext(context), mCollisionMgr(std::make_unique<CollisionMgr>())
 {
-    if (board)
-        mOwnRules = std::make_unique<LogicAIRules>(board);
-    mRules = mOwnRules.get();
     SetAngleLimits();
     Clear();
 }
@@ -78,11 +72,6 @@ AIMgr::AIMgr(Board* board) : mBoard(board), mCollisionMgr(std::make_unique<Colli
 AIMgr::~AIMgr()
 {
     AIMgr::Clear();
-}
-
-void AIMgr::SetRules(AIRules* rules)
-{
-    mRules = rules ? rules : mOwnRules.get();
 }
 
 void AIMgr::Clear()
@@ -116,14 +105,17 @@ void AIMgr::SetAngleLimits()
 
 VaskVector2 AIMgr::GetLookPos() const
 {
-    if (mBoard && mBoard->mCharacterMgr)
-        return mBoard->mCharacterMgr->GetLastLookPos();
-    return VaskVector2();
+    return mLookSource ? mLookSource() : VaskVector2();
+}
+
+Gun& AIMgr::GetGun() const
+{
+    return *mField.mGun.get();
 }
 
 void AIMgr::BeginThinking(bool, float angle, int mode, int frames)
 {
-    if (!mRules || !mBoard)
+    if (!mRules || !mField.mGun.get())
         return;
     CopyScope scope;
     mEyePos = GetLookPos();
@@ -136,7 +128,7 @@ void AIMgr::SetupSearch(float angle, int frames)
 {
     AIRules& rules = *mRules;
     const int player = rules.GetCurPlayer();
-    mFreeBallFrame = mBoard->mLevelUpdateCount + 1;
+    mFreeBallFrame = mField.mLevelUpdateCount + 1;
     mFreeBallRadius = rules.GetFreeBallTargetRadius();
 
     Clear();
@@ -176,12 +168,12 @@ void AIMgr::SetupSearch(float angle, int frames)
     if (mFreeBallRadius != 0)
         UpdateFreeBallRadius(lookAhead);
 
-    mTargetAngle = mBoard->mGun->mAngle;
+    mTargetAngle = GetGun().mAngle;
     LaunchBalls(BuildCandidates(angle), lookAhead, bombArmed, shared);
 
     if (mHasLightning && mMode == MODE_OPPONENT)
     {
-        Hole* bucket = mBoard->mField.GetBucket();
+        Hole* bucket = mField.GetBucket();
         mThinkFrames += bucket && bucket->mMover.get() ? bucket->mMover->mTime / 2 : 2000;
     }
 }
@@ -191,8 +183,7 @@ void AIMgr::CopyField()
     DataSync writer;
     DataWriter* out = writer.StartWriteMemory(64 * 1024);
     writer.SetVersion(LevelFile::kVersion);
-    DataSync_SyncSTLListImplSimple(writer, mBoard->mField.mObjects,
-                                   DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+    DataSync_SyncSTLListImplSimple(writer, mField.mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
     writer.SyncPointers();
 
     DataSync reader;
@@ -252,7 +243,7 @@ void AIMgr::SortCopy(int lookAhead, std::vector<RefCount*>& shared)
 void AIMgr::LaunchBalls(const std::vector<float>& angles, int lookAhead, bool bombArmed,
                         std::vector<RefCount*>& shared)
 {
-    Gun* gun = mBoard->mGun.get();
+    Gun* gun = &GetGun();
     const float gx = gun->mCenterX;
     const float gy = gun->mCenterY;
     const float radius = std::trunc(gun->mBall.get() ? gun->mBall->mRadius : Ball::mDefRadius);
@@ -377,9 +368,9 @@ void AIMgr::Update()
         for (int i = 0; i < frames; ++i)
             UpdateOneFrame();
     }
-    else if (!mBoard->mField.mSlowMoSkip)
+    else if (!mField.mSlowMoSkip)
         ++mFrame;
-    if (mBoard->mField.mSlowMoSkip)
+    if (mField.mSlowMoSkip)
         return;
 
     // A budget reached on a slow-motion skip is decided on the next step.
@@ -397,7 +388,7 @@ void AIMgr::Update()
     }
     if (mFrame >= mThinkFrames + mAimFrames)
     {
-        mBoard->mGun->SetAngle(mTargetAngle, true);
+        GetGun().SetAngle(mTargetAngle, true);
         mRules->SetGunAngle(mTargetAngle);
         mThinking = false;
         mRules->SetZenShotFlag(false);
@@ -410,7 +401,7 @@ void AIMgr::TurnGun()
 {
     constexpr float kHalfPi = 1.5707964f;
     constexpr float kTwoPi = 6.2831855f;
-    Gun* gun = mBoard->mGun.get();
+    Gun* gun = &GetGun();
     float g = gun->mAngle;
     float t = mTargetAngle;
     if (g == t)
@@ -419,7 +410,7 @@ void AIMgr::TurnGun()
         t += kTwoPi;
     if (g < kHalfPi)
         g += kTwoPi;
-    const float step = ClampRange(std::fabs(t - g) * 0.1f, 0.02f, 0.4f);
+    const float step = std::clamp(std::fabs(t - g) * 0.1f, 0.02f, 0.4f);
     if (g < t)
     {
         g += step;
@@ -434,17 +425,6 @@ void AIMgr::TurnGun()
     }
     gun->SetAngle(g, true);
     mRules->SetGunAngle(g);
-}
-
-void AIMgr::Draw(Graphics* g)
-{
-    if (!mShowPaths || !mBestBall.get())
-        return;
-    g->SetColor(Color(0, 255, 255));
-    for (const AIBall* ball : {mBestBall.get(), mShownBall.get()})
-        if (ball)
-            for (const VaskVector2& point : ball->mPath)
-                g->FillRect(static_cast<int>(point.x), static_cast<int>(point.y), 1, 1);
 }
 
 } // namespace Vask

@@ -4,6 +4,7 @@
 #include "framework/graphics/VaskVector2.h"
 #include "game/Field/PhysObj.h"
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -14,11 +15,12 @@ namespace Vask
 class AIBall;
 class AIRules;
 class Ball;
-class Board;
 class CollisionMgr;
 class DataSync;
-class Graphics;
+class Gun;
+class PlayField;
 class RefCount;
+struct RulesContext;
 
 // The computer opponent, which chooses a shot by trying it: it copies the field into a private
 // collision world, launches one simulated ball (AIBall) per candidate angle, advances them all
@@ -26,7 +28,7 @@ class RefCount;
 // angle and, for the opponent, asks the rules to fire. Modes: 0 the opponent of duels and
 // challenges, 1 the zen helper, 2 the stealth helper. Game thread only.
 //
-// Update, Clear and Draw are virtual so a test can watch the board drive them.
+// Update and Clear are virtual so a test can watch the board drive them.
 class AIMgr
 {
   public:
@@ -39,14 +41,20 @@ class AIMgr
         MODE_STEALTH = 2,
     };
 
-    explicit AIMgr(Board* board);
+    // Where the master looks, which the opponent's eyes start from.
+    using LookSource = std::function<VaskVector2()>;
+
+    // A search over field, reading context; both outlive it.
+    AIMgr(PlayField& field, const RulesContext& context);
     virtual ~AIMgr();
     AIMgr(const AIMgr&) = delete;
     AIMgr& operator=(const AIMgr&) = delete;
 
-    // The rules the search reads; null returns to the board's own rules engine.
-    void SetRules(AIRules* rules);
+    // The rules the search reads and drives, not owned; null for none (no search starts).
+    void SetRules(AIRules* rules) { mRules = rules; }
     AIRules* GetRules() const { return mRules; }
+    // Where the master looks; without a source the eyes start from the origin.
+    void SetLookSource(LookSource source) { mLookSource = std::move(source); }
 
     // Forgets the search: the copied field, the balls and the three chosen balls.
     virtual void Clear();
@@ -69,8 +77,6 @@ class AIMgr
     bool GetEyePos(VaskVector2& pos);
     // Advances the copied free-ball bucket's radius change by frames.
     void UpdateFreeBallRadius(int frames);
-    // Diagnostic path display of the best ball (only with mShowPaths).
-    virtual void Draw(Graphics* g);
 
     // Sets the angle limits from the launcher's constraint.
     void SetAngleLimits();
@@ -84,7 +90,8 @@ class AIMgr
     void AddBall(AIBall* ball);
     CollisionMgr* GetCollisionMgr() const { return mCollisionMgr.get(); }
 
-    Board* mBoard; // not owned
+    PlayField& mField;            // the world searched; not owned
+    const RulesContext& mContext; // not owned
     std::unique_ptr<CollisionMgr> mCollisionMgr;
     ObjectList mObjects;         // the moving copies and every simulated ball
     ObjectList mStaticObjects;   // copies without a path: collide, never updated
@@ -94,7 +101,7 @@ class AIMgr
     SmartPtr<AIBall> mBestBall;
     SmartPtr<AIBall> mCenterBall;
     SmartPtr<AIBall> mShownBall;
-    bool mShowPaths = false;
+    bool mShowPaths = false; // the board draws the best ball's path (a diagnostic)
     bool mThinking = false;
     int mThinkFrames = 0;
     int mFramesPerUpdate = 1;
@@ -128,11 +135,12 @@ class AIMgr
     void Decide();
     // Turns the launcher one frame towards the target.
     void TurnGun();
+    Gun& GetGun() const;
     // The master's last look position.
     VaskVector2 GetLookPos() const;
 
-    std::unique_ptr<AIRules> mOwnRules;   // the board's rules engine
-    AIRules* mRules = nullptr;            // mOwnRules or a caller's
+    AIRules* mRules = nullptr; // not owned
+    LookSource mLookSource;
     std::unique_ptr<DataSync> mLogicSync; // the logic copies, written once per search
     bool mDecided = false;                // the decision of this search is made
 };

@@ -4,10 +4,8 @@
 #include "framework/core/MTRand.h"
 #include "game/AIBall.h"
 #include "game/AIRules.h"
-#include "game/Board.h"
 #include "game/Field/Gun.h"
-#include "game/PlayerInfo.h"
-#include "game/SkelvanderApp.h"
+#include "game/model/RulesContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,14 +21,6 @@ namespace
 constexpr float kPi = 3.14159265f;
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kTwoPi = 6.2831855f;
-
-// A new player of the first pack gets the wider stealth spread.
-bool IsBeginner(Board* board)
-{
-    const PlayerInfo* player = board && board->mApp ? board->mApp->mPlayerInfo : nullptr;
-    return player && (player->mLastStageStage[0] == -1 || player->mLastStageStage[0] == 0) &&
-           player->mLastStageLevel[0] < 4;
-}
 
 } // namespace
 
@@ -48,7 +38,7 @@ float AIMgr::KeepAngleInRange(float angle)
 
 float AIMgr::GetAngleForRir(PhysObj* rir)
 {
-    const Gun* gun = mBoard->mGun.get();
+    const Gun* gun = &GetGun();
     const float gx = gun->mCenterX;
     const float gy = gun->mCenterY;
     const float px = rir->GetXPos();
@@ -100,7 +90,7 @@ std::vector<float> AIMgr::BuildCandidates(float angle)
     std::vector<float> angles;
     if (mMode != MODE_OPPONENT)
     {
-        const int h = mMode == MODE_ZEN ? 120 : (IsBeginner(mBoard) ? 3 : 2);
+        const int h = mMode == MODE_ZEN ? 120 : (mContext.IsFirstPackBeginner() ? 3 : 2);
         for (int k = -h; k <= h; ++k)
             angles.push_back(KeepAngleInRange(angle + static_cast<float>(k) * 0.001f));
         return angles;
@@ -182,7 +172,7 @@ void AIMgr::Decide()
     const bool duel = rules.IsDuel();
     const bool turnOrange = rules.TurnHitGoalRir();
     const int player = rules.GetCurPlayer();
-    const Gun* gun = mBoard->mGun.get();
+    const Gun* gun = &GetGun();
 
     AIBall* best = nullptr;
     int bestRating = 0;

@@ -62,7 +62,10 @@ Board::Board(SkelvanderApp* app) : mApp(app), mCharacterMgr(app->mCharacterMgr),
     mApp->UnloadQuickplayResources();
     mApp->LoadGameResources();
 
-    mAIMgr = std::make_unique<AIMgr>(this);
+    mRulesContext.mFieldRect = mFieldRect;
+    UpdateRulesContext();
+    mAIMgr = std::make_unique<AIMgr>(mField, mRulesContext);
+    mAIMgr->SetLookSource([this] { return mCharacterMgr ? mCharacterMgr->GetLastLookPos() : VaskVector2(); });
     mEffectMgr = std::make_unique<EffectMgr>();
     mFloatingTextMgr = std::make_unique<FloatingTextMgr>();
     mInterfaceMgr = std::make_unique<InterfaceMgr>(this);
@@ -72,8 +75,8 @@ Board::Board(SkelvanderApp* app) : mApp(app), mCharacterMgr(app->mCharacterMgr),
     mEndLevelDialog = std::make_unique<EndLevelDialog>(this);
     mSlotMachineDialog = std::make_unique<SlotMachineDialog>(this);
 
-    mGun = new Gun(this);
-    mGun->SetPos(static_cast<float>(kGunX - mFieldRect.mX), static_cast<float>(kGunY - mFieldRect.mY));
+    mField.mGun = new Gun(this);
+    mField.mGun->SetPos(static_cast<float>(kGunX - mFieldRect.mX), static_cast<float>(kGunY - mFieldRect.mY));
 
     // Without their images (a damaged bundle) the side buttons are left out.
     mMenuButton = MakeEmbeddedButton(0, this, IMAGE_IP_MENU, false);
@@ -131,7 +134,7 @@ Board::~Board()
 
     // The objects go before the managers they may call.
     mField.ClearObjects();
-    mGun = nullptr;
+    mField.mGun = nullptr;
     mAIMgr.reset();
     mEffectMgr.reset();
     mFloatingTextMgr.reset();
@@ -163,7 +166,7 @@ void Board::Clear(bool full)
     mFloatingTextMgr->Clear();
     mInterfaceMgr->Clear();
     mSoundMgr->Clear();
-    mGun->Clear();
+    mField.mGun->Clear();
     mLogicMgr->Clear(full, false);
     mCharacterMgr->Clear(false);
     mCharacterMgr->CalcLookPos(this, true);
@@ -180,9 +183,19 @@ void Board::Clear(bool full)
     mLevelAdvanced = false;
 }
 
+void Board::UpdateRulesContext()
+{
+    const PlayerInfo* profile = mApp->mPlayerInfo;
+    mRulesContext.mHasProfile = profile != nullptr;
+    mRulesContext.mFirstPackStage = profile != nullptr ? profile->mLastStageStage[0] : -1;
+    mRulesContext.mFirstPackLevel = profile != nullptr ? profile->mLastStageLevel[0] : 0;
+    mRulesContext.mDisplayHeight = gBoardDisplayHeight;
+    mRulesContext.mStrings = &mApp->mLoc;
+}
+
 bool Board::IsLightningBallActive()
 {
-    if (mGun->mBall.get() && mGun->mBall->mElectrified)
+    if (mField.mGun->mBall.get() && mField.mGun->mBall->mElectrified)
         return true;
     return std::any_of(mField.mBalls.begin(), mField.mBalls.end(),
                        [](const SmartPtr<Ball>& ball) { return ball->mElectrified; });

@@ -11,6 +11,7 @@
 #include "game/TypingCheck.h"
 #include "game/model/EndLevelMode.h"
 #include "game/model/GameMode.h"
+#include "game/model/RulesContext.h"
 
 #include <cstdint>
 #include <deque>
@@ -188,6 +189,8 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // the level up and starts the music. False when the level would not load; the board is then
     // empty and nothing plays.
     bool Reset();
+    // Reads the profile's place, the display's height and the language into the rules' context.
+    void UpdateRulesContext();
     // A new ball into the launcher, with the magic hat while the rules hold it active.
     void Reload();
     // Switches a quick-play or duel game to the hidden level "levels/<name>.dat"; false (the
@@ -282,15 +285,15 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
 
     // --- Members ---
 
+    RulesContext mRulesContext;            // what the rules read of the game around them
     LevelResults* mLevelResults = nullptr; // the rules' answers at the end of a level; not owned
     std::vector<TypingCheck> mTypingChecks;
     SkelvanderApp* mApp; // not owned
-    GameMode mGameMode = GAMEMODE_NONE;
+    GameMode& mGameMode = mRulesContext.mGameMode;
     bool mLevelAdvanced = false;
     bool mSavingInBackground = false;
     bool mUseCharacterColors = false;
     int mFreezeSteps = 0; // update steps swallowed whole
-    SmartPtr<Gun> mGun;   // the launcher at the top of the field
     bool mShowBackground = true;
     bool mBaseLevelLoaded = false;
     bool mReplayMode = false;
@@ -323,7 +326,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     bool mTipPending = false;
     bool mEasterEggLevel = false;
     int mEasterEggIndex = 0;
-    TrophyInfo* mTrophyInfo = nullptr; // not owned
+    TrophyInfo*& mTrophyInfo = mRulesContext.mChallenge; // not owned
     bool mInputEnabled = false;
     int mAutoPlay = 0; // while above 0 the board plays by itself: the lucky spin shows no wheel
     bool mCharactersFixed = false;
@@ -349,7 +352,6 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     int mPauseCount = 0;
     int mPauseFade = 0; // 0..10
     int mResumeUpdateCnt = 0;
-    int mLevelUpdateCount = 0;
     bool mFeverZoom = false;
     int mZoomTapX = 0, mZoomTapY = 0;
     bool mTapZoom = false;

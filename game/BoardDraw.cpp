@@ -3,6 +3,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/VaskTransform2D.h"
+#include "game/AIBall.h"
 #include "game/AIMgr.h"
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
@@ -32,6 +33,19 @@ namespace Vask
 
 namespace
 {
+
+// The paths of the opponent's best ball and its partner, one dot a frame (a diagnostic, with
+// mShowPaths).
+void DrawSearchPaths(const AIMgr& ai, Graphics* g)
+{
+    if (!ai.mShowPaths || !ai.mBestBall.get())
+        return;
+    g->SetColor(Color(0, 255, 255));
+    for (const AIBall* ball : {ai.mBestBall.get(), ai.mShownBall.get()})
+        if (ball)
+            for (const VaskVector2& point : ball->mPath)
+                g->FillRect(static_cast<int>(point.x), static_cast<int>(point.y), 1, 1);
+}
 
 // The zoom: its centre's lowest y before it is pushed further down, and its lowest y at all.
 constexpr float kZoomPushY = 400.0f;
@@ -251,11 +265,11 @@ void Board::Draw(Graphics* g)
             ball->Draw(&objects);
 
     const bool aiming = state == LOGIC_PRESHOT || state == LOGIC_ZENSHOT;
-    const std::vector<VaskVector2>& guide = mGun->mGuidePoints;
+    const std::vector<VaskVector2>& guide = mField.mGun->mGuidePoints;
     const bool earlyGuide =
         !guide.empty() && (guide.back().x < kGuideEdgeLeft || guide.back().x > kGuideEdgeRight);
     if (earlyGuide && GuideInputShown())
-        mGun->DrawGuide(&field, aiming);
+        mField.mGun->DrawGuide(&field, aiming);
 
     mLogicMgr->DrawFore(&objects);
     DrawLayer(&objects, mLayers[2]);
@@ -270,7 +284,7 @@ void Board::Draw(Graphics* g)
     mCharacterMgr->DrawFront(&field, g, this);
 
     if (!earlyGuide && GuideInputShown())
-        mGun->DrawGuide(&field, aiming);
+        mField.mGun->DrawGuide(&field, aiming);
 
     for (PhysObj* obj : mLayers[3])
     {
@@ -282,7 +296,7 @@ void Board::Draw(Graphics* g)
 
     mFloatingTextMgr->Draw(&field, 0);
     mFloatingTextMgr->Draw(&field, 1);
-    mAIMgr->Draw(&field);
+    DrawSearchPaths(*mAIMgr, &field);
     mLogicMgr->Draw(g);
 
     const float boxX = kLauncherBoxX - static_cast<float>(mFieldRect.mX);
@@ -348,7 +362,7 @@ void Board::DrawOverlay(Graphics* g)
     float hintX = 0.0f;
     if (zoomed)
     {
-        const std::vector<VaskVector2>& guide = mGun->mGuidePoints;
+        const std::vector<VaskVector2>& guide = mField.mGun->mGuidePoints;
         if (!guide.empty() && mLogicMgr->mState == LOGIC_PRESHOT)
         {
             const float h = static_cast<float>(gBoardDisplayHeight);

@@ -182,7 +182,7 @@ void Board::ActivateTypingCheck(int index)
     if (message.empty())
         return;
     if (FloatingText* text =
-            rules.AddStandardText(message, mGun->GetXPos(), mGun->GetYPos() + kMessageDrop, 12))
+            rules.AddStandardText(message, mField.mGun->GetXPos(), mField.mGun->GetYPos() + kMessageDrop, 12))
     {
         text->mDuration = kMessageDuration;
         text->mColor = kMessageColor;

@@ -17,7 +17,7 @@
 #include "game/PlayerInfo.h"
 #include "game/ReplayDialog.h"
 #include "game/SkelvanderApp.h"
-#include "game/TrophyInfo.h"
+#include "game/model/TrophyInfo.h"
 
 #include <algorithm>
 
@@ -153,7 +153,7 @@ bool Board::LoadLevelBase(const std::string& path, ObjectList& objects, bool isB
 
 void Board::SetupLevel()
 {
-    mLevelUpdateCount = 0;
+    mField.mLevelUpdateCount = 0;
     mUseCharacterColors = mCharactersFixed;
 
     LogicMgr& rules = *mLogicMgr;
@@ -179,8 +179,8 @@ void Board::SetupLevel()
 
     rules.InitLevel(mTrophyInfo == nullptr, true, false);
     mInterfaceMgr->InitLevel();
-    if (mGun->mTargetAngle != mGun->mAngle)
-        mGun->SetAngle(mGun->mTargetAngle, true);
+    if (mField.mGun->mTargetAngle != mField.mGun->mAngle)
+        mField.mGun->SetAngle(mField.mGun->mTargetAngle, true);
     mCharacterMgr->Resync();
     mInterfaceMgr->SyncStageNum();
 
@@ -200,6 +200,7 @@ bool Board::Reset()
     SubmitTotalStats();
     CheckIncTip();
     mGameMode = mApp->mGameMode;
+    UpdateRulesContext();
 
     mReplayButtonPresses = 0;
     mZoomTaps = 0;
@@ -261,7 +262,7 @@ void Board::Reload()
     SmartPtr<Ball> ball(new Ball(false));
     if (mLogicMgr->mMagicHatActive)
         ball->SetHat(true, true);
-    mGun->Reload(ball.get());
+    mField.mGun->Reload(ball.get());
 }
 
 bool Board::LoadEasterEggLevel(const std::string& name, int index)

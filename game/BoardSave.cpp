@@ -27,8 +27,8 @@
 #include "game/SkelvanderApp.h"
 #include "game/SlotMachineDialog.h"
 #include "game/SoundMgr.h"
-#include "game/TrophyInfo.h"
 #include "game/TrophyMgr.h"
+#include "game/model/TrophyInfo.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
@@ -136,7 +136,7 @@ void Board::SyncState(DataSync& sync)
     // Fields 14-22: the launcher and slow motion.
     if (version >= 4)
     {
-        mGun->SyncState(sync);
+        mField.mGun->SyncState(sync);
         sync.SyncBool(mField.mSlowMo);
         SyncInt(sync, mField.mSlowMoAccum);
         SyncInt(sync, mField.mSlowMoSpeed);
@@ -171,7 +171,7 @@ void Board::SyncState(DataSync& sync)
         RebuildFieldFrom(objects);
 
     if (version >= 5)
-        SyncInt(sync, mLevelUpdateCount);
+        SyncInt(sync, mField.mLevelUpdateCount);
     if (version >= 8)
     {
         SyncInt(sync, mTrophyTriesLeft);
@@ -334,8 +334,8 @@ void Board::RebuildFieldFrom(ObjectList& objects)
         }
     }
     mCharacterMgr->Resync();
-    if (mGun->mDoBouncyGuide)
-        mGun->UpdateBouncyGuide();
+    if (mField.mGun->mDoBouncyGuide)
+        mField.mGun->UpdateBouncyGuide();
     mZoom = 0;
     mZoomFade = 0;
     mZoomIn = false;
@@ -380,7 +380,7 @@ bool Board::LoadGame(const Buffer& buffer)
         {
             // Saved before the first shot: the level starts over.
             mLevelAttempt = 1;
-            mGun->Clear();
+            mField.mGun->Clear();
             mEffectMgr->Clear();
             mFloatingTextMgr->Clear();
             mInterfaceMgr->Clear();

@@ -13,8 +13,8 @@
 #include "game/SkelvanderApp.h"
 #include "game/StageInfo.h"
 #include "game/StageMgr.h"
-#include "game/TrophyInfo.h"
 #include "game/TrophyMgr.h"
+#include "game/model/TrophyInfo.h"
 
 #include <algorithm>
 #include <strings.h>

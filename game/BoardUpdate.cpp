@@ -142,7 +142,7 @@ void Board::Update()
 
         mField.UpdateSlowMo();
         if (!mField.mSlowMoSkip)
-            ++mLevelUpdateCount;
+            ++mField.mLevelUpdateCount;
         if (mShakeTimer != 0 && !SlotMachineShown())
             --mShakeTimer;
 
@@ -213,7 +213,7 @@ void Board::UpdateObjects(bool moreStepsFollow)
 
         if (!moreStepsFollow || mLogicMgr->mState == LOGIC_SHOT)
         {
-            mGun->Update();
+            mField.mGun->Update();
             mField.mCollisionMgr->Update(true);
 
             const LogicMgr& logic = *mLogicMgr;

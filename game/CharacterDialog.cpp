@@ -11,13 +11,13 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
-#include "game/OpponentInfo.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCheckbox.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
-#include "game/TrophyInfo.h"
+#include "game/model/OpponentInfo.h"
+#include "game/model/TrophyInfo.h"
 
 #include <algorithm>
 

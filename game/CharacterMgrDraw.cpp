@@ -184,7 +184,7 @@ bool CharacterMgr::PowerupCountVisible(int count) const
 
 bool CharacterMgr::WaitingBallPos(const Board& board, VaskVector2& pos)
 {
-    const Gun* gun = board.mGun.get();
+    const Gun* gun = board.mField.mGun.get();
     const Ball* ball = gun != nullptr ? gun->mBall.get() : nullptr;
     if (ball == nullptr)
         return false;
@@ -214,7 +214,7 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* screen, Board* board)
     screen->SetColor(Color::White);
     screen->SetColorizeImages(true);
 
-    Gun* gun = board->mGun.get();
+    Gun* gun = board->mField.mGun.get();
     if (gun == nullptr)
         return;
     const double h = DisplayHeight();
@@ -302,7 +302,7 @@ void CharacterMgr::Draw(Graphics* g, Board* board)
             clipped.SetColorizeImages(true);
             clipped.SetColor(Color(255, 255, 255, static_cast<int>(mYinYangFade * 255)));
         }
-        const double angle = board != nullptr ? board->mLevelUpdateCount * 0.05 : 0.0;
+        const double angle = board != nullptr ? board->mField.mLevelUpdateCount * 0.05 : 0.0;
         Image* yinYang = IMAGE_CHR_YINYANGEYE;
         for (const Eye& eye : eyes)
             if (eye.present)

@@ -36,7 +36,7 @@ void CharacterMgr::CalcLookPos(Board* board, bool force)
         return;
 
     VaskVector2 look(static_cast<float>(MouseToBoardX()), static_cast<float>(MouseToBoardY()));
-    const Gun* gun = board->mGun.get();
+    const Gun* gun = board->mField.mGun.get();
     if (state == LOGIC_SHOT && !board->mField.mBalls.empty())
     {
         const Ball* ball = board->mField.mBalls.front().get();

@@ -129,7 +129,7 @@ void DialWidget::Update()
         TurnLauncher(mVelocity);
         mVelocity = mVelocity * kInertiaKeep / 100;
     }
-    int angle = static_cast<int>(EditValObj::RadToDeg(mBoard->mGun->mAngle));
+    int angle = static_cast<int>(EditValObj::RadToDeg(mBoard->mField.mGun->mAngle));
     if (angle > 180)
         angle = 360 - angle;
     if (angle < 0)

@@ -347,7 +347,7 @@ void Effect::DrawBallHole(Graphics* g)
         ft.Scale(scale, scale);
         Board* board = ES::CurBoard();
         if (Graphics::Is3D() && board)
-            ft.RotateRad(float(board->mLevelUpdateCount) * 0.05f);
+            ft.RotateRad(float(board->mField.mLevelUpdateCount) * 0.05f);
         ES::Centred(g, IMAGE_FIREBALL, ft, mX * s, mY * s);
     }
     else

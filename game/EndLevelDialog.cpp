@@ -20,7 +20,7 @@
 #include "game/SkelvScrollWidget.h"
 #include "game/SkelvanderApp.h"
 #include "game/StageMgr.h"
-#include "game/TrophyInfo.h"
+#include "game/model/TrophyInfo.h"
 
 #include <algorithm>
 

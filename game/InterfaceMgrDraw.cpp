@@ -12,7 +12,7 @@
 #include "game/PlayerInfo.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvanderApp.h"
-#include "game/TrophyInfo.h"
+#include "game/model/TrophyInfo.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
 #include "game/StageMgr.h"
-#include "game/TrophyInfo.h"
+#include "game/model/TrophyInfo.h"
 
 namespace Vask
 {

@@ -1,7 +1,5 @@
 #include "game/LogicAIRules.h"
 
-#include "game/Board.h"
-
 namespace Vask
 {
 
@@ -15,11 +13,6 @@ int Player(int player)
 }
 
 } // namespace
-
-LogicMgr& LogicAIRules::Logic()
-{
-    return *mBoard->mLogicMgr;
-}
 
 int LogicAIRules::GetCurPlayer()
 {

@@ -5,13 +5,11 @@
 namespace Vask
 {
 
-class Board;
-
-// The opponent's view of the board's own rules engine.
+// The opponent's view of a rules engine.
 class LogicAIRules : public AIRules
 {
   public:
-    explicit LogicAIRules(Board* board) : mBoard(board) {}
+    explicit LogicAIRules(LogicMgr& logic) : mLogic(logic) {}
 
     int GetCurPlayer() override;
     bool IsDuel() override;
@@ -36,9 +34,9 @@ class LogicAIRules : public AIRules
     void SetAITapFrame(int frame) override;
 
   private:
-    LogicMgr& Logic();
+    LogicMgr& Logic() { return mLogic; }
 
-    Board* mBoard; // not owned
+    LogicMgr& mLogic; // not owned
 };
 
 } // namespace Vask

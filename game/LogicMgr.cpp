@@ -1,12 +1,12 @@
 #include "game/LogicMgr.h"
 
-#include "framework/app/VaskAppBase.h"
 #include "framework/audio/SoundInstance.h"
 #include "framework/core/VaskCommon.h"
 #include "game/Board.h"
 #include "game/CharacterMgr.h"
 #include "game/EffectMgr.h"
 #include "game/LightningOrb.h"
+#include "game/LogicAIRules.h"
 #include "game/LogicMgrLevelResults.h"
 #include "game/SoundMgr.h"
 #include "game/TonePlayer.h"
@@ -24,11 +24,13 @@ namespace
 constexpr int kPlayer1StringId = 497;
 constexpr int kPlayer2StringId = 498;
 
-std::string PlayerName(int id, const wchar_t* english)
+std::string PlayerName(const RulesContext& context, int id, const wchar_t* english)
 {
-    const std::wstring text = gVaskAppBase != nullptr ? gVaskAppBase->mLoc.GetString(id, english) : english;
-    return VaskCommon::WStringToUTF8String(text);
+    return VaskCommon::WStringToUTF8String(context.GetString(id, english));
 }
+
+// What an engine without a board reads: no profile, the English texts.
+const RulesContext kNoBoardContext;
 
 // The rules engine's rir-hit tone records: made at start-up, never filled or played.
 ToneStore gToneStore;
@@ -44,7 +46,9 @@ float GetBaseMouseWheelMove()
 LogicMgr::LogicMgr(Board* board)
     : mLightningOrb(std::make_unique<LightningOrb>(this)),
       mLevelResults(std::make_unique<LogicMgrLevelResults>(*this)), mLevelStyleShots(NUM_STYLESHOTS, 0),
-      mBoard(board), mField(board->mField)
+      mBoard(board), mField(board->mField),
+      mContext(board != nullptr ? board->mRulesContext : kNoBoardContext),
+      mAIView(std::make_unique<LogicAIRules>(*this))
 {
     Clear(true, false);
     if (mBoard != nullptr)
@@ -147,8 +151,8 @@ void LogicMgr::Clear(bool fullClear, bool keepPegs)
             mIsComputer[player] = false;
             mAISkill[player] = 0;
         }
-        mPlayerName[0] = PlayerName(kPlayer1StringId, L"Player1");
-        mPlayerName[1] = PlayerName(kPlayer2StringId, L"Player2");
+        mPlayerName[0] = PlayerName(mContext, kPlayer1StringId, L"Player1");
+        mPlayerName[1] = PlayerName(mContext, kPlayer2StringId, L"Player2");
         mNumGoalPegs = 0;
     }
 

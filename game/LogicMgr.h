@@ -8,6 +8,7 @@
 #include "game/model/GameStats.h"
 #include "game/model/LevelStats.h"
 #include "game/model/PowerupType.h"
+#include "game/model/RulesContext.h"
 #include "game/model/StyleShot.h"
 
 #include "framework/widgets/KeyCode.h"
@@ -31,6 +32,7 @@ class Graphics;
 class Gun;
 class Hole;
 class LightningOrb;
+class LogicAIRules;
 class LogicMgrLevelResults;
 class PlayField;
 class PlayerInfo;
@@ -48,8 +50,8 @@ void ShufflePegs(std::vector<PhysObj*>& pegs);
 bool CheckFlipperOverlap(PhysObj* obj, Poly* left, Poly* right);
 
 // A power's announcement with its turns on a second line ("Next Turn", "Next N Turns" when
-// next, else "N Turns"); empty below one turn.
-std::wstring MakeNextTurnString(const std::wstring& name, int turns, bool next);
+// next, else "N Turns") in the context's language; empty below one turn.
+std::wstring MakeNextTurnString(const RulesContext& context, const std::wstring& name, int turns, bool next);
 
 // The rules of one game, owned by its board: the turn state machine, the players' scores,
 // balls and powers, the pegs still to clear, and the tap and ball-position logs of the current
@@ -414,16 +416,18 @@ class LogicMgr
     bool mTapToContinue = false;               // a reward is shown; a tap continues
     bool mDavorShown = false;                  // the master cameo ran on this shot
     bool mFlipperSpaceCleared = false;
-    bool mInitLevelSkipped = false;     // the introduction was cut short
-    bool mPowerupRirHitInLevel = false; // a green peg was hit since the last Clear
-    bool mEndRewardStepSet = false;     // the effect manager asks this engine for further rewards
-    Board* mBoard;                      // not owned
-    PlayField& mField;                  // the board's world the rules act on
-    int mShotScore = 0;                 // score of the current shot
-    int mShotSubtotal = 0;              // the hit pegs' values times the multiplier
-    int mShotStyleScore = 0;            // style points of the current shot
-    int mLevelStylePoints = 0;          // style points earned in the level
-    int mScoreMult = 0;                 // current peg score multiplier
+    bool mInitLevelSkipped = false;        // the introduction was cut short
+    bool mPowerupRirHitInLevel = false;    // a green peg was hit since the last Clear
+    bool mEndRewardStepSet = false;        // the effect manager asks this engine for further rewards
+    Board* mBoard;                         // not owned
+    PlayField& mField;                     // the board's world the rules act on
+    const RulesContext& mContext;          // the board's: what the rules read of the game around them
+    std::unique_ptr<LogicAIRules> mAIView; // the computer opponent's view of these rules
+    int mShotScore = 0;                    // score of the current shot
+    int mShotSubtotal = 0;                 // the hit pegs' values times the multiplier
+    int mShotStyleScore = 0;               // style points of the current shot
+    int mLevelStylePoints = 0;             // style points earned in the level
+    int mScoreMult = 0;                    // current peg score multiplier
     int mMusicIntensity = 0;
     int mShotTextId = 0;           // the running subtotal text
     int mLevelPegsHit = 0;         // pegs of the level already hit or gone

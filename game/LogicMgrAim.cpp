@@ -3,7 +3,6 @@
 // request.
 
 #include "TarnLib/TarnCommon.h"
-#include "framework/app/VaskAppBase.h"
 #include "framework/core/VaskCommon.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/AIMgr.h"
@@ -44,9 +43,9 @@ constexpr int kHintStringId = 554;
 constexpr int kHintDuration = 200;
 
 // A touch coordinate in the 600-unit space: truncated toward zero.
-int ToBoardUnits(int pixels)
+int ToBoardUnits(int pixels, int displayHeight)
 {
-    return static_cast<int>(static_cast<double>(pixels) * 600.0 / static_cast<double>(gBoardDisplayHeight));
+    return static_cast<int>(static_cast<double>(pixels) * 600.0 / static_cast<double>(displayHeight));
 }
 
 // From the launcher's pivot to the centre of a loaded ball of the default radius.
@@ -78,15 +77,15 @@ bool LogicMgr::MouseMove(int x, int y)
 {
     if (mState == LOGIC_NONE || mWheelTimer != 0 || !IsHumanOnTurn())
         return true;
-    mMouseX = ToBoardUnits(x);
-    mMouseY = ToBoardUnits(y);
+    mMouseX = ToBoardUnits(x, mContext.mDisplayHeight);
+    mMouseY = ToBoardUnits(y, mContext.mDisplayHeight);
     AimAtMouse();
     return true;
 }
 
 bool LogicMgr::MouseDrag(int x, int y)
 {
-    const int bx = ToBoardUnits(x), by = ToBoardUnits(y);
+    const int bx = ToBoardUnits(x, mContext.mDisplayHeight), by = ToBoardUnits(y, mContext.mDisplayHeight);
     if (mWheelTimer != 0 || !IsHumanOnTurn() || (bx == mMouseX && by == mMouseY))
         return true;
     mMouseX = bx;
@@ -203,8 +202,8 @@ bool LogicMgr::WantTapsAnywhere()
 
 bool LogicMgr::MouseDown(int x, int y, int button, bool replayed, bool fromUpdate)
 {
-    mMouseX = ToBoardUnits(x);
-    mMouseY = ToBoardUnits(y);
+    mMouseX = ToBoardUnits(x, mContext.mDisplayHeight);
+    mMouseY = ToBoardUnits(y, mContext.mDisplayHeight);
     if (button < 0 && mState != LOGIC_INITLEVEL)
     {
         CalcCornerDisplay();
@@ -288,8 +287,7 @@ void LogicMgr::ShowOneBallHint()
         const float x = gun != nullptr ? gun->mCenterX : 0;
         const float y = gun != nullptr ? gun->mCenterY : 0;
         const wchar_t* english = L"You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^";
-        const std::wstring hint =
-            gVaskAppBase != nullptr ? gVaskAppBase->mLoc.GetString(kHintStringId, english) : english;
+        const std::wstring hint = mContext.GetString(kHintStringId, english);
         FloatingText* text = AddStandardText(VaskCommon::WStringToUTF8String(hint), x, y + 130, 6);
         text->mColor = 0xFFFFFF;
         text->mVelY = 0;
@@ -411,8 +409,8 @@ void LogicMgr::UpdateGun()
         if (const WidgetManager* manager = mBoard->mWidgetManager)
         {
             // Stored in board units, as every other touch.
-            mFireX = ToBoardUnits(manager->mLastMouseX - mBoard->mX);
-            mFireY = ToBoardUnits(manager->mLastMouseY - mBoard->mY);
+            mFireX = ToBoardUnits(manager->mLastMouseX - mBoard->mX, mContext.mDisplayHeight);
+            mFireY = ToBoardUnits(manager->mLastMouseY - mBoard->mY, mContext.mDisplayHeight);
         }
         mBoard->mSoundMgr->AddSound(SOUND_CANNONCOCK, 1);
         if (mPowerupTurns[POWERUP_ZENBALL][mCurPlayer] <= 0)

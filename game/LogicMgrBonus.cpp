@@ -18,8 +18,8 @@
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/StatsMgr.h"
-#include "game/TrophyInfo.h"
 #include "game/model/GameMode.h"
+#include "game/model/TrophyInfo.h"
 
 #include <algorithm>
 #include <string>
@@ -73,18 +73,18 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
     const int bonus = mTwoPlayer ? kDuelBallBonus : kBallBonus;
     const float ballHalf =
         IMAGE_INT_BALL != nullptr ? static_cast<float>(IMAGE_INT_BALL->GetWidth()) / 2.0f : 0.0f;
-    const int x = static_cast<int>(static_cast<float>(frame.GetBallX() - mBoard->mFieldRect.mX) +
-                                   ballHalf * 600.0f / static_cast<float>(gBoardDisplayHeight));
-    const int y = frame.GetTopBallY() - mBoard->mFieldRect.mY;
+    const int x = static_cast<int>(static_cast<float>(frame.GetBallX() - mContext.mFieldRect.mX) +
+                                   ballHalf * 600.0f / static_cast<float>(mContext.mDisplayHeight));
+    const int y = frame.GetTopBallY() - mContext.mFieldRect.mY;
     if (y >= 0)
     {
         FloatingText* text = AddStandardText("+" + VaskCommon::WStringToUTF8String(CommaSeparate(bonus)),
                                              static_cast<float>(x), static_cast<float>(y), -1);
         // Centred on the ball tube at the screen's left edge, a wide text keeps its first
         // character on the screen.
-        const float halfWidth =
-            static_cast<float>(text->mDisplayWidth) / 2.0f * 600.0f / static_cast<float>(gBoardDisplayHeight);
-        text->mX = std::max(text->mX, halfWidth - static_cast<float>(mBoard->mFieldRect.mX));
+        const float halfWidth = static_cast<float>(text->mDisplayWidth) / 2.0f * 600.0f /
+                                static_cast<float>(mContext.mDisplayHeight);
+        text->mX = std::max(text->mX, halfWidth - static_cast<float>(mContext.mFieldRect.mX));
         text->mDuration = kBallBonusTextDuration;
         text->mFadeOutFrames = 10;
         text->mVelX = 0;
@@ -108,7 +108,7 @@ void LogicMgr::RecordStats()
 
 void LogicMgr::RecordStats(bool cheated)
 {
-    const GameMode mode = mBoard->mGameMode;
+    const GameMode mode = mContext.mGameMode;
     if (mReplay || (!IsAdventureMode(mode) && mode != GAMEMODE_QUICKPLAY))
         return;
     SkelvanderApp& app = *mBoard->mApp;
@@ -189,7 +189,7 @@ Effect* LogicMgr::AddEndReward(EEndRewardType kind, bool fromRibbon)
 
     if (!mReplay)
     {
-        const float y = 440.0f + 14400.0f / static_cast<float>(gBoardDisplayHeight);
+        const float y = 440.0f + 14400.0f / static_cast<float>(mContext.mDisplayHeight);
         FloatingText* text = AddStandardText("Tap to Continue", kRewardX, y, kTapPromptFont);
         text->mLayer = 2;
         text->mFadeInFrames = 30;

@@ -20,7 +20,7 @@
 #include "game/LogicMgr.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
-#include "game/TrophyInfo.h"
+#include "game/model/TrophyInfo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -205,7 +205,7 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
     const bool noFreeBalls = trophy != nullptr && trophy->mNoFreeballs;
 
     int window = ball->mFreeBallCount < 1 ? 150 : 50;
-    if (static_cast<float>(mBoard->mFieldRect.mHeight) - static_cast<float>(ball->mFreeBallTopY) > 125.0f)
+    if (static_cast<float>(mContext.mFieldRect.mHeight) - static_cast<float>(ball->mFreeBallTopY) > 125.0f)
         window = static_cast<int>(static_cast<float>(window) * 0.4f);
 
     FloatingText* text = nullptr;

@@ -1,7 +1,6 @@
 // The rules' own drawing: the "Replay" label and the active power's name in the field's top
 // corners, the flipper hint, the lightning hint handed to the pegs and the lightning orb.
 
-#include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "game/Board.h"
@@ -27,14 +26,9 @@ constexpr int kCornerTopY = 45;    // and their first line this far below the fi
 constexpr float kAimedGlow = 2.0f; // the aimed-at peg glows as electrified
 
 // A length in board units as screen pixels, truncated.
-int ToScreen(double units)
+int ToScreen(double units, int displayHeight)
 {
-    return static_cast<int>(units * gBoardDisplayHeight / 600.0);
-}
-
-std::wstring Localized(int id, const wchar_t* english)
-{
-    return gVaskAppBase != nullptr ? gVaskAppBase->mLoc.GetString(id, english) : std::wstring(english);
+    return static_cast<int>(units * displayHeight / 600.0);
 }
 
 // The text at the left edge and, right-aligned by width, at the right edge of one line.
@@ -51,23 +45,24 @@ void LogicMgr::DrawBack(Graphics* g)
     Font* font = FONT_OVERLOAD10OUTLINE;
     if (font == nullptr || (!mReplay && mCornerText.empty()))
         return;
-    const TRect<int>& field = mBoard->mFieldRect;
-    const int left = ToScreen(field.mX + kCornerInsetX);
-    const int right = ToScreen(field.mX + field.mWidth - kCornerInsetX);
+    const TRect<int>& field = mContext.mFieldRect;
+    const int left = ToScreen(field.mX + kCornerInsetX, mContext.mDisplayHeight);
+    const int right = ToScreen(field.mX + field.mWidth - kCornerInsetX, mContext.mDisplayHeight);
     int top = field.mY + kCornerTopY;
     g->SetFont(font);
     g->SetColor(kLabelColor);
     if (mReplay)
     {
-        const std::wstring label = Localized(308, L"Replay");
+        const std::wstring label = mContext.GetString(308, L"Replay");
         int width = font->StringWidth(label);
         if (!mCornerText.empty())
             width = std::max(width, font->StringWidth(mCornerText));
-        DrawInBothCorners(g, label, left, right, width, ToScreen(top));
-        top += static_cast<int>(static_cast<double>(font->GetHeight()) * 600.0 / gBoardDisplayHeight);
+        DrawInBothCorners(g, label, left, right, width, ToScreen(top, mContext.mDisplayHeight));
+        top += static_cast<int>(static_cast<double>(font->GetHeight()) * 600.0 / mContext.mDisplayHeight);
     }
     if (!mCornerText.empty())
-        DrawInBothCorners(g, mCornerText, left, right, font->StringWidth(mCornerText), ToScreen(top));
+        DrawInBothCorners(g, mCornerText, left, right, font->StringWidth(mCornerText),
+                          ToScreen(top, mContext.mDisplayHeight));
 }
 
 void LogicMgr::Draw(Graphics* g)
@@ -75,10 +70,10 @@ void LogicMgr::Draw(Graphics* g)
     Font* font = FONT_OVERLOAD12OUTLINE;
     if (mShowTapToFlip && mState == LOGIC_SHOT && !mReplay && font != nullptr)
     {
-        const std::wstring text = Localized(309, L"Tap to Flip");
-        const TRect<int>& field = mBoard->mFieldRect;
+        const std::wstring text = mContext.GetString(309, L"Tap to Flip");
+        const TRect<int>& field = mContext.mFieldRect;
         const double pad = LOGICMGR_TAP_TO_FLIP_PAD_X;
-        const double scale = gBoardDisplayHeight / 600.0;
+        const double scale = mContext.mDisplayHeight / 600.0;
         g->SetFont(font);
         g->SetColor(kLabelColor);
         g->DrawString(text, static_cast<int>(field.mX * scale + pad), LOGICMGR_TAP_TO_FLIP_Y);

@@ -301,7 +301,7 @@ void LogicMgr::AddFeverScoreText()
     shotText->AddScale(1.0f, 30);
     mShotTextId = shotText->mId;
 
-    const float height = static_cast<float>(gBoardDisplayHeight);
+    const float height = static_cast<float>(mContext.mDisplayHeight);
     FloatingText* scoreText =
         AddStandardText("", static_cast<float>(kExtremeFeverX), 205.0f + 30000.0f / height, kPanelFont);
     scoreText->mFrame = 0;

@@ -159,8 +159,8 @@ void LogicMgr::CheckDoFlippers()
     if (t - mFlipperAIState < kAIPause)
         return;
 
-    const float fx = static_cast<float>(mBoard->mFieldRect.mX),
-                fy = static_cast<float>(mBoard->mFieldRect.mY);
+    const float fx = static_cast<float>(mContext.mFieldRect.mX),
+                fy = static_cast<float>(mContext.mFieldRect.mY);
     const float top = kAIBandTop - fy, bottom = kAIBandBottom - fy;
     const float leftEdge = kAILeft - fx, rightEdge = kAIRight - fx;
     bool press = false, longPress = false;

@@ -3,7 +3,6 @@
 // announcement, sound and music duck, and the powers that act on the spot (multiball, space
 // blast, flower power, time bomb, shot extender), the master cameo and the magic hat.
 
-#include "framework/app/VaskAppBase.h"
 #include "framework/core/VaskCommon.h"
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
@@ -21,7 +20,7 @@
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
-#include "game/TrophyInfo.h"
+#include "game/model/TrophyInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,11 +63,6 @@ constexpr int kDavorDelay = 30;
 
 // The depth of space blasts inside space blasts; 0 outside any.
 int gBlastDepth = 0;
-
-std::wstring LocText(int id, const wchar_t* english)
-{
-    return gVaskAppBase != nullptr ? gVaskAppBase->mLoc.GetString(id, english) : std::wstring(english);
-}
 
 // Fills the first %S of pattern with name and the first %d with count.
 std::wstring FillPattern(std::wstring pattern, const std::wstring& name, int count)
@@ -129,16 +123,16 @@ const TurnGrant* FindTurnGrant(PowerupType type)
 }
 
 // The announcement of a power the lucky spin grants that announces nothing itself.
-std::wstring SpinText(PowerupType type)
+std::wstring SpinText(const RulesContext& context, PowerupType type)
 {
     switch (type)
     {
     case POWERUP_MULTIBALL:
-        return LocText(768, L"Multiball!");
+        return context.GetString(768, L"Multiball!");
     case POWERUP_SPACEBLAST:
-        return LocText(769, L"SpaceBlast!");
+        return context.GetString(769, L"SpaceBlast!");
     case POWERUP_FLOWERPOWER:
-        return LocText(770, L"FlowerPower!");
+        return context.GetString(770, L"FlowerPower!");
     case POWERUP_SHOTEXTENDER:
         return L"ShotExtender!";
     case POWERUP_NUDGE:
@@ -152,15 +146,15 @@ std::wstring SpinText(PowerupType type)
 
 } // namespace
 
-std::wstring MakeNextTurnString(const std::wstring& name, int turns, bool next)
+std::wstring MakeNextTurnString(const RulesContext& context, const std::wstring& name, int turns, bool next)
 {
     if (turns < 1)
         return std::wstring();
     if (turns == 1)
-        return FillPattern(LocText(513, L"%S\nNext Turn"), name, turns);
+        return FillPattern(context.GetString(513, L"%S\nNext Turn"), name, turns);
     if (next)
-        return FillPattern(LocText(514, L"%S\nNext %d Turns"), name, turns);
-    return FillPattern(LocText(515, L"%S\n%d Turns"), name, turns);
+        return FillPattern(context.GetString(514, L"%S\nNext %d Turns"), name, turns);
+    return FillPattern(context.GetString(515, L"%S\n%d Turns"), name, turns);
 }
 
 void LogicMgr::ActivatePowerups()
@@ -263,7 +257,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* rir, PowerupType type, bool fromSp
 
     std::wstring text;
     if (fromSpin)
-        text = SpinText(type);
+        text = SpinText(mContext, type);
 
     const float x = rir->GetXPos();
     float y = rir->GetYPos();
@@ -280,8 +274,8 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* rir, PowerupType type, bool fromSp
     if (const TurnGrant* g = FindTurnGrant(type))
     {
         added = t == 0 ? g->mFirstTurns : g->mMoreTurns;
-        text =
-            MakeNextTurnString(LocText(g->mNameId, g->mName), g->mNext ? t + added - 1 : t + added, g->mNext);
+        text = MakeNextTurnString(mContext, mContext.GetString(g->mNameId, g->mName),
+                                  g->mNext ? t + added - 1 : t + added, g->mNext);
         sound = *g->mSound;
         duck = g->mDuck;
         if (type == POWERUP_PYRAMID && !mFever)
@@ -299,7 +293,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* rir, PowerupType type, bool fromSp
         break;
     case POWERUP_SPOOKYBALL:
         added = 1;
-        text = LocText(710, L"SpookyBall!");
+        text = mContext.GetString(710, L"SpookyBall!");
         if (t >= 1)
             sound = SOUND_SPOOKYBALL2;
         else
@@ -476,7 +470,7 @@ void LogicMgr::DoDavor()
     }
     if ((lo >= 200 || hi <= 400) && mBoard->mEffectMgr->GetEffectByType(EffectType::Davor) == nullptr)
     {
-        const int halfWidth = mBoard->mFieldRect.mWidth / 2;
+        const int halfWidth = mContext.mFieldRect.mWidth / 2;
         mBoard->mEffectMgr->AddDavor(lo < static_cast<float>(halfWidth), kDavorDelay, mShotRand2);
         mDavorShown = true;
     }

@@ -16,8 +16,8 @@
 #include "game/LogicMgr.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
-#include "game/TrophyInfo.h"
 #include "game/model/GameMode.h"
+#include "game/model/TrophyInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,9 +53,7 @@ int BasePoints(RirType type)
 
 const TrophyInfo* LogicMgr::CurTrophy() const
 {
-    if (mBoard == nullptr || mBoard->mGameMode != GAMEMODE_CHALLENGE)
-        return nullptr;
-    return mBoard->mTrophyInfo;
+    return mContext.mGameMode == GAMEMODE_CHALLENGE ? mContext.mChallenge : nullptr;
 }
 
 int LogicMgr::CalcScoreMult(int goalPegsLeft)
@@ -107,7 +105,7 @@ int LogicMgr::GetOrangeAttackThreshold(int oranges)
 
 bool LogicMgr::ClearedLevel(bool strict)
 {
-    if (mBoard != nullptr && mBoard->mGameMode == GAMEMODE_CHALLENGE && !mTwoPlayer &&
+    if (mBoard != nullptr && mContext.mGameMode == GAMEMODE_CHALLENGE && !mTwoPlayer &&
         mBoard->IsCurTrophyBeaten(false))
     {
         const TrophyInfo* trophy = CurTrophy();
@@ -197,8 +195,8 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
         {
             if (!mShotHadContact && mAimPointShown)
             {
-                const float dx = static_cast<float>(mFireX - mBoard->mFieldRect.mX) - rir->GetXPos();
-                const float dy = static_cast<float>(mFireY - mBoard->mFieldRect.mY) - rir->GetYPos();
+                const float dx = static_cast<float>(mFireX - mContext.mFieldRect.mX) - rir->GetXPos();
+                const float dy = static_cast<float>(mFireY - mContext.mFieldRect.mY) - rir->GetYPos();
                 if (dx * dx + dy * dy > kMissedAimDistance * kMissedAimDistance)
                     mMissedAimPoint = true;
             }
@@ -306,7 +304,7 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
     if (info.mType == RirType_Purple)
     {
         const float y = rir->GetYPos() + static_cast<float>(LOGICMGR_RIR_HIT_TEXT_OFFSET_Y) * 600.0f /
-                                             static_cast<float>(gBoardDisplayHeight);
+                                             static_cast<float>(mContext.mDisplayHeight);
         FloatingText* boost = AddStandardText("Point Boost!", rir->GetXPos(), y, -1);
         AvoidSides(boost);
         boost->mColor = kPurpleTextColor;

@@ -17,8 +17,8 @@
 #include "game/PlayerInfo.h"
 #include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
-#include "game/TrophyInfo.h"
 #include "game/model/GameMode.h"
+#include "game/model/TrophyInfo.h"
 
 #include <cstddef>
 #include <iterator>
@@ -412,7 +412,7 @@ void LogicMgr::CheckDoCharacterDialog()
     }
     if (const PlayerInfo* profile = GetProfile(); profile != nullptr)
     {
-        switch (mBoard->mGameMode)
+        switch (mContext.mGameMode)
         {
         case GAMEMODE_ADVENTURE:
         case GAMEMODE_ADVENTURE_DUSKLEN:

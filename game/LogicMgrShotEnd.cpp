@@ -24,8 +24,8 @@
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/StageMgr.h"
-#include "game/TrophyInfo.h"
 #include "game/model/GameMode.h"
+#include "game/model/TrophyInfo.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -56,9 +56,9 @@ std::string Comma(int value)
 }
 
 // A pixel row of the layout as board units.
-float RowUnits(int pixels)
+float RowUnits(int pixels, int displayHeight)
 {
-    return static_cast<float>(pixels) * 600.0f / static_cast<float>(gBoardDisplayHeight);
+    return static_cast<float>(pixels) * 600.0f / static_cast<float>(displayHeight);
 }
 
 } // namespace
@@ -124,10 +124,11 @@ void LogicMgr::FinishShot()
             line2 = percent;
         }
         const float x = static_cast<float>(BOARD_FLOATING_TEXT_POS_X);
-        FloatingText* subtotal =
-            AddStandardText(line1, x, RowUnits(BOARD_FLOATING_TEXT_POS_Y), kShotTextFont);
+        FloatingText* subtotal = AddStandardText(
+            line1, x, RowUnits(BOARD_FLOATING_TEXT_POS_Y, mContext.mDisplayHeight), kShotTextFont);
         FloatingText* score = AddStandardText(
-            line2, x, RowUnits(BOARD_FLOATING_TEXT_POS_Y + BOARD_FLOATING_TEXT_SCORE_OFFSET_Y),
+            line2, x,
+            RowUnits(BOARD_FLOATING_TEXT_POS_Y + BOARD_FLOATING_TEXT_SCORE_OFFSET_Y, mContext.mDisplayHeight),
             kShotScoreFont);
         for (FloatingText* text : {subtotal, score})
         {
@@ -143,7 +144,8 @@ void LogicMgr::FinishShot()
         AddStyleScoreText(
             static_cast<int>(x),
             static_cast<int>(RowUnits(BOARD_FLOATING_TEXT_POS_Y + BOARD_FLOATING_TEXT_SCORE_OFFSET_Y +
-                                      BOARD_FLOATING_TEXT_STYLE_SCORE_OFFSET_Y)));
+                                          BOARD_FLOATING_TEXT_STYLE_SCORE_OFFSET_Y,
+                                      mContext.mDisplayHeight)));
     }
 
     mLevelPegsHit =
@@ -339,7 +341,7 @@ void LogicMgr::DoLevelDone()
     const std::string name = GetFileName(mBoard->mLevelName, true);
     if (name.empty())
         return;
-    const GameMode mode = mBoard->mGameMode;
+    const GameMode mode = mContext.mGameMode;
     const StageMgr* stages = mBoard->mApp != nullptr ? mBoard->mApp->mStageMgr : nullptr;
     const LevelInfo* level = stages != nullptr ? stages->GetLevelInfoByName(name) : nullptr;
     const bool aced =

@@ -2,7 +2,6 @@
 // (a random power, the magic hat or the score tripler) is stored per green peg of the shot, so a
 // replay applies the recorded result without the wheel.
 
-#include "framework/app/VaskAppBase.h"
 #include "framework/core/MTRand.h"
 #include "framework/core/VaskCommon.h"
 #include "game/Board.h"
@@ -120,7 +119,7 @@ void LogicMgr::FinishSlotMachine(Ball* ball, PhysObj* rir)
     {
         const bool hat = result == kResultMagicHat;
         const std::wstring text =
-            MakeNextTurnString(hat ? L"Magic Hat!" : L"Score Tripler",
+            MakeNextTurnString(mContext, hat ? L"Magic Hat!" : L"Score Tripler",
                                (hat ? mMagicHatTurns[p] : mScoreTriplerTurns[p]) + 1, false);
         AddStandardText(VaskCommon::WStringToUTF8String(text), rir->GetXPos(), rir->GetYPos(), -1);
         return;

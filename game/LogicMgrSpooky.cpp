@@ -11,7 +11,7 @@
 #include "game/Field/RirInfo.h"
 #include "game/LogicMgr.h"
 #include "game/SoundMgr.h"
-#include "game/TrophyInfo.h"
+#include "game/model/TrophyInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +53,7 @@ void LogicMgr::NotifySpookyCollision(PhysObj* ball, PhysObj* other, void* /*data
 
 void LogicMgr::UpdateWrapAroundBall()
 {
-    const float bottom = static_cast<float>(mBoard->mFieldRect.mHeight);
+    const float bottom = static_cast<float>(mContext.mFieldRect.mHeight);
     const std::vector<SmartPtr<Ball>> balls(mField.mBalls.begin(), mField.mBalls.end());
     for (const SmartPtr<Ball>& ball : balls)
         if (ball->mWrapAround && ball->mY - ball->mRadius > bottom)
@@ -90,7 +90,7 @@ void LogicMgr::DoWrapAround(Ball* ball)
     const PhysObj::NotifyCollisionFunc savedFunc = PhysObj::mNotifyCollisionFunc;
     void* const savedData = PhysObj::mNotifyCollisionData;
     const bool savedSkip = collisions.mOneBallIgnorePegs;
-    const float exitY = static_cast<float>(mBoard->mFieldRect.mHeight) + kTrialExit;
+    const float exitY = static_cast<float>(mContext.mFieldRect.mHeight) + kTrialExit;
 
     int best = 0;
     for (int i = 0; i < kTrials; ++i)

@@ -1,7 +1,6 @@
 // The rules' floating texts: the common text factory, the turn announcements, the teaching tips
 // shown once per profile, and the corner display of the active power.
 
-#include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Font.h"
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
@@ -29,16 +28,10 @@ constexpr int kTipFont = 6;           // FONT_OVERLOAD12OUTLINE
 constexpr int kTipDelay = 70;
 constexpr int kTipOffsetY = 110;
 
-// A text of the string table, with its English form when the table lacks it.
-std::wstring LocString(int id, const wchar_t* english)
-{
-    return gVaskAppBase != nullptr ? gVaskAppBase->mLoc.GetString(id, english) : std::wstring(english);
-}
-
 // A length in pixels as board units.
-float PixelsToUnits(float pixels)
+float PixelsToUnits(float pixels, int displayHeight)
 {
-    return static_cast<float>(static_cast<double>(pixels) * 600.0 / static_cast<double>(gBoardDisplayHeight));
+    return static_cast<float>(static_cast<double>(pixels) * 600.0 / static_cast<double>(displayHeight));
 }
 
 const char* const kTipMissedAim = "Use your ^00ff00^finger^oldclr^ to help aim!\n"
@@ -102,7 +95,10 @@ void LogicMgr::DoBeginTurnText()
     else
     {
         t->HoldPos(15);
-        t->MoveTo(t->mX, PixelsToUnits(static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y)), 30);
+        t->MoveTo(
+            t->mX,
+            PixelsToUnits(static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y), mContext.mDisplayHeight),
+            30);
         t->mVelY = 0;
         t->AddScale(4.0f, 5);
         t->AddScale(3.0f, 12);
@@ -125,7 +121,7 @@ void LogicMgr::DoBeginTurnTip(int tip)
         delay = kTipDelay;
         const int maxLevel = GetMaxLevel();
         const bool adventure =
-            mBoard->mGameMode == GAMEMODE_ADVENTURE || mBoard->mGameMode == GAMEMODE_ADVENTURE_DUSKLEN;
+            mContext.mGameMode == GAMEMODE_ADVENTURE || mContext.mGameMode == GAMEMODE_ADVENTURE_DUSKLEN;
         struct Rule
         {
             bool mHolds;
@@ -205,8 +201,8 @@ void LogicMgr::DoBeginTurnTip(int tip)
         // The highlighted word: between the second and third '^' of the text, after the part
         // before the first '^'.
         const std::wstring measured =
-            LocString(296, L"Use your ^00ff00^finger^oldclr^ to help aim!\n"
-                           L"The shooter moves to ^00FF00^exactly^oldclr^ where you tap.");
+            mContext.GetString(296, L"Use your ^00ff00^finger^oldclr^ to help aim!\n"
+                                    L"The shooter moves to ^00FF00^exactly^oldclr^ where you tap.");
         const size_t first = measured.find(L'^');
         const size_t second = first == std::wstring::npos ? first : measured.find(L'^', first + 1);
         const size_t third = second == std::wstring::npos ? second : measured.find(L'^', second + 1);
@@ -231,8 +227,8 @@ void LogicMgr::DoBeginTurnTip(int tip)
     FloatingText* t = AddStandardText(text, x, y, kTipFont);
     if (fixedPos)
     {
-        t->mX += PixelsToUnits(static_cast<float>(t->mTextWidth) / 2);
-        t->mY += PixelsToUnits(static_cast<float>(t->mTextHeight) / 2);
+        t->mX += PixelsToUnits(static_cast<float>(t->mTextWidth) / 2, mContext.mDisplayHeight);
+        t->mY += PixelsToUnits(static_cast<float>(t->mTextHeight) / 2, mContext.mDisplayHeight);
     }
     t->mColor = kTipColor;
     t->mVelY = 0;
@@ -252,15 +248,15 @@ void LogicMgr::CalcCornerDisplay()
 {
     const int player = mCurPlayer;
     if (mScoreTriplerActive)
-        mCornerText = LocString(297, L"Triple Score");
+        mCornerText = mContext.GetString(297, L"Triple Score");
     else if (mPowerupTurns[POWERUP_ZENBALL][player] > 0)
-        mCornerText = LocString(298, L"ZenBall");
+        mCornerText = mContext.GetString(298, L"ZenBall");
     else if (mPowerupTurns[POWERUP_CHAINLIGHTNING][player] > 0)
-        mCornerText = LocString(299, L"Ruvavozavir");
+        mCornerText = mContext.GetString(299, L"Ruvavozavir");
     else if (mPowerupTurns[POWERUP_FIREBALL][player] > 0)
-        mCornerText = LocString(300, L"Fireball");
+        mCornerText = mContext.GetString(300, L"Fireball");
     else if (mMagicHatActive)
-        mCornerText = LocString(301, L"Magic Hat");
+        mCornerText = mContext.GetString(301, L"Magic Hat");
     else
         mCornerText.clear();
 }

@@ -14,6 +14,7 @@
 #include "game/FloatingTextMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/LightningOrb.h"
+#include "game/LogicAIRules.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
@@ -46,7 +47,7 @@ std::vector<SmartPtr<Ball>> BallsInPlay(Board& board)
 
 Gun* LogicMgr::GetGun() const
 {
-    return mBoard != nullptr ? mBoard->mGun.get() : nullptr;
+    return mBoard != nullptr ? mBoard->mField.mGun.get() : nullptr;
 }
 
 PlayerInfo* LogicMgr::GetProfile() const
@@ -295,6 +296,7 @@ void LogicMgr::UpdatePreShot()
         opponent.mFramesPerUpdate = 1;
         opponent.mAimFrames = kComputerWaitSteps;
         AIMgr::mSkillLevel = mAISkill[mCurPlayer];
+        opponent.SetRules(mAIView.get());
         opponent.BeginThinking(false, 0.0f, 0, -1);
     }
 }

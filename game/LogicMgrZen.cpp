@@ -12,6 +12,7 @@
 #include "game/Field/Ball.h"
 #include "game/Field/Gun.h"
 #include "game/FloatingText.h"
+#include "game/LogicAIRules.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
@@ -134,6 +135,7 @@ bool LogicMgr::DoHelperShot(bool stealth)
         ai.mAimFrames = 0;
         const int delay = std::max(1, mFireDelay);
         ai.mFramesPerUpdate = stealth ? kStealthBudget / delay : 1;
+        ai.SetRules(mAIView.get());
         ai.BeginThinking(false, mGunAngle, stealth ? AIMgr::MODE_STEALTH : AIMgr::MODE_ZEN,
                          stealth ? mFireDelay : -1);
     }
@@ -145,7 +147,7 @@ bool LogicMgr::DoHelperShot(bool stealth)
 
 bool LogicMgr::CheckDoStealthHelperShot()
 {
-    const GameMode mode = mBoard->mGameMode;
+    const GameMode mode = mContext.mGameMode;
     const PlayerInfo* profile = GetProfile();
     if ((mode != GAMEMODE_ADVENTURE && mode != GAMEMODE_ADVENTURE_DUSKLEN) || profile == nullptr ||
         profile->GetmAdventureWinCount() > 0)

@@ -531,8 +531,8 @@ void SkelvanderApp::ResumeAudioSFX()
         if (ball.get() != nullptr && ball->GetClass() == 4)
             restart(ball.get());
     }
-    if (mBoard->mGun.get() != nullptr && mBoard->mGun->mBall.get() != nullptr)
-        restart(mBoard->mGun->mBall.get());
+    if (mBoard->mField.mGun.get() != nullptr && mBoard->mField.mGun->mBall.get() != nullptr)
+        restart(mBoard->mField.mGun->mBall.get());
 }
 
 bool SkelvanderApp::ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION orientation)

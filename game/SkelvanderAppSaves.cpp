@@ -13,8 +13,8 @@
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/StageMgr.h"
-#include "game/TrophyInfo.h"
 #include "game/TrophyMgr.h"
+#include "game/model/TrophyInfo.h"
 
 namespace Vask
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/core/SmartPtr.h"
-#include "game/TrophyInfo.h"
+#include "game/model/TrophyInfo.h"
 
 #include <string>
 #include <vector>

@@ -13,10 +13,10 @@
 #include "game/SkelvanderApp.h"
 #include "game/StageMgr.h"
 #include "game/TrophyDetailsDialog.h"
-#include "game/TrophyInfo.h"
 #include "game/TrophyMgr.h"
 #include "game/TrophyPage.h"
 #include "game/TrophyThumbnailsWidget.h"
+#include "game/model/TrophyInfo.h"
 
 #include <algorithm>
 

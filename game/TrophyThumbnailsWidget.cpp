@@ -15,10 +15,10 @@
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/StageMgr.h"
-#include "game/TrophyInfo.h"
 #include "game/TrophyMgr.h"
 #include "game/TrophyPage.h"
 #include "game/TrophyThumbnailsWidgetListener.h"
+#include "game/model/TrophyInfo.h"
 
 #include <algorithm>
 #include <cwctype>

@@ -1,6 +1,7 @@
 #include "game/Field/PlayField.h"
 
 #include "game/Field/CollisionMgr.h"
+#include "game/Field/Gun.h"
 #include "game/Field/Hole.h"
 
 #include <algorithm>

@@ -12,6 +12,7 @@ namespace Vask
 {
 
 class CollisionMgr;
+class Gun;
 class Hole;
 
 // What a play field tells the screen around it.
@@ -85,6 +86,7 @@ class PlayField
     // --- Members ---
 
     std::unique_ptr<CollisionMgr> mCollisionMgr;
+    SmartPtr<Gun> mGun;  // the launcher at the top of the field
     ObjectList mObjects; // every field object, in drawing and update order
     BallList mBalls;     // balls in play, each also in mObjects
     bool mSlowMo = false;
@@ -95,6 +97,7 @@ class PlayField
     int mSlowMoSpeed = 250;     // thousandths of full speed
     int mSlowMoTargetSpeed = 0; // 0 = none
     int mSlowMoSpeedStep = 20;
+    int mLevelUpdateCount = 0; // steps of the level not skipped by slow motion
 
   private:
     PlayFieldListener* mListener = nullptr;

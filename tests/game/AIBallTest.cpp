@@ -3,7 +3,9 @@
 #include "game/AIBall.h"
 #include "game/AIMgr.h"
 #include "game/Field/CollisionMgr.h"
+#include "game/Field/PlayField.h"
 #include "game/Field/Poly.h"
+#include "game/model/RulesContext.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +71,9 @@ class AIBallTest : public ::testing::Test
     }
 
     FakeRules mRules;
-    AIMgr mAI{nullptr};
+    Vask::PlayField mField;
+    Vask::RulesContext mContext;
+    AIMgr mAI{mField, mContext};
     AIBall* mBall;
     Vask::SmartPtr<AIBall> mHold;
     std::vector<Vask::SmartPtr<PhysObj>> mObjects;

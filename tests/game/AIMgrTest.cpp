@@ -11,7 +11,11 @@
 #include "game/Field/LevelFile.h"
 #include "game/Field/Line.h"
 #include "game/Field/Mover.h"
+#include "game/Field/PlayField.h"
 #include "game/Field/Poly.h"
+#include "game/LogicAIRules.h"
+#include "game/PlayerInfo.h"
+#include "game/model/RulesContext.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +42,9 @@ float Radians(float degrees)
 
 TEST(AIMgrAngles, KeepAngleInRangeFoldsIntoTheLaunchersRange)
 {
-    AIMgr ai(nullptr);
+    Vask::PlayField field;
+    Vask::RulesContext context;
+    AIMgr ai(field, context);
     struct Case
     {
         float in;
@@ -63,7 +69,7 @@ TEST(AIMgrAngles, KeepAngleInRangeFoldsIntoTheLaunchersRange)
 class AIMgrTest : public VaskTest::BoardFixture
 {
   protected:
-    AIMgrTest() : mAI(mBoard.get())
+    AIMgrTest() : mAI(mBoard->mField, mBoard->mRulesContext)
     {
         mAI.SetRules(&mRules);
         AIMgr::mSkillLevel = 0;
@@ -184,6 +190,52 @@ TEST_F(AIMgrTest, HelperModesSpreadThousandthsAroundThePlayersAim)
     EXPECT_EQ(mAI.BuildCandidates(4.0f).size(), 5u) << "no beginner profile: 2 each side";
 }
 
+// The stealth helper spreads 3 thousandths each side for a profile early in the first pack's
+// adventure, 2 otherwise; the search reads the profile's place from its context alone.
+TEST(AIMgrStealth, TheSpreadFollowsTheProfilesPlaceInTheFirstPack)
+{
+    struct Case
+    {
+        bool profile;
+        int stage, level;
+        size_t candidates;
+    };
+    const Case cases[] = {
+        {true, -1, 0, 7u}, // never played
+        {true, 0, 3, 7u},  // the fourth level of the first stage
+        {true, 0, 4, 5u},  // the fifth
+        {true, 1, 0, 5u},  // a later stage
+        {false, -1, 0, 5u},
+    };
+    for (const Case& c : cases)
+    {
+        Vask::PlayField field;
+        Vask::RulesContext context;
+        context.mHasProfile = c.profile;
+        context.mFirstPackStage = c.stage;
+        context.mFirstPackLevel = c.level;
+        AIMgr ai(field, context);
+        ai.mMode = AIMgr::MODE_STEALTH;
+        EXPECT_EQ(ai.BuildCandidates(4.0f).size(), c.candidates)
+            << c.profile << " " << c.stage << " " << c.level;
+    }
+}
+
+TEST_F(AIMgrTest, TheBoardReadsTheProfilesPlaceIntoTheRulesContext)
+{
+    Vask::PlayerInfo profile;
+    profile.mLastStageStage[0] = 0;
+    profile.mLastStageLevel[0] = 2;
+    mApp.mPlayerInfo = &profile;
+    mBoard->UpdateRulesContext();
+    EXPECT_TRUE(mBoard->mRulesContext.IsFirstPackBeginner());
+    profile.mLastStageLevel[0] = 4;
+    EXPECT_TRUE(mBoard->mRulesContext.IsFirstPackBeginner()) << "a value until the board reads again";
+    mBoard->UpdateRulesContext();
+    EXPECT_FALSE(mBoard->mRulesContext.IsFirstPackBeginner());
+    mApp.mPlayerInfo = nullptr;
+}
+
 TEST_F(AIMgrTest, TheDefaultAngleAimsAtTheDensestOrangeCluster)
 {
     // Orange pegs within 100 units: 1, 2, 3 (the middle one), 2.
@@ -197,7 +249,7 @@ TEST_F(AIMgrTest, TheDefaultAngleAimsAtTheDensestOrangeCluster)
     mAI.mMode = AIMgr::MODE_ZEN;
     mRules.mGunAngle = 4.5f;
     EXPECT_EQ(mAI.CalcDefAngle(), 4.5f) << "the helpers fall back to the player's aim";
-    AIMgr empty(mBoard.get());
+    AIMgr empty(mBoard->mField, mBoard->mRulesContext);
     FakeRules none;
     empty.SetRules(&none);
     empty.mTargetAngle = 1.25f;
@@ -264,7 +316,7 @@ TEST_F(AIMgrTest, TheOpponentThinksTurnsTheLauncherAndAsksToFire)
     AddPeg(Vask::RirType_Blue, 150, 200);
     AIMgr::mSkillLevel = 10;
     mAI.mAimFrames = 100;
-    mBoard->mGun->SetAngle(Radians(200), true);
+    mBoard->mField.mGun->SetAngle(Radians(200), true);
     mAI.BeginThinking(false, 0, AIMgr::MODE_OPPONENT, -1);
     EXPECT_TRUE(mAI.IsThinking());
     EXPECT_EQ(mAI.mThinkFrames, 500);
@@ -279,15 +331,15 @@ TEST_F(AIMgrTest, TheOpponentThinksTurnsTheLauncherAndAsksToFire)
     EXPECT_FALSE(mAI.GetEyePos(eyes)) << "the eyes follow from the frame after the decision";
     mAI.Update();
     EXPECT_TRUE(mAI.GetEyePos(eyes));
-    const float start = mBoard->mGun->mAngle;
+    const float start = mBoard->mField.mGun->mAngle;
     for (int i = 0; i < 20; ++i)
         mAI.Update();
-    EXPECT_NE(mBoard->mGun->mAngle, start) << "the launcher turns from the 20th frame on";
-    EXPECT_EQ(rules.mGunAngle, mBoard->mGun->mAngle);
+    EXPECT_NE(mBoard->mField.mGun->mAngle, start) << "the launcher turns from the 20th frame on";
+    EXPECT_EQ(rules.mGunAngle, mBoard->mField.mGun->mAngle);
     RunUntilFire(100);
     EXPECT_EQ(rules.mFireRequests, 1);
     EXPECT_FALSE(mAI.IsThinking());
-    EXPECT_EQ(mBoard->mGun->mAngle, mAI.mTargetAngle);
+    EXPECT_EQ(mBoard->mField.mGun->mAngle, mAI.mTargetAngle);
     EXPECT_EQ(rules.mGunAngle, mAI.mTargetAngle);
     (void)orange;
 }
@@ -311,7 +363,7 @@ TEST_F(AIMgrTest, TheZenHelperDecidesAtItsBudgetAndAsksNoFireInTheZenState)
     EXPECT_FALSE(mAI.IsThinking());
     EXPECT_FALSE(mRules.mZenShotFlag) << "the search's end clears the zen flag";
     EXPECT_EQ(mRules.mFireRequests, 0) << "the zen state fires by itself";
-    EXPECT_EQ(mBoard->mGun->mAngle, mAI.mTargetAngle);
+    EXPECT_EQ(mBoard->mField.mGun->mAngle, mAI.mTargetAngle);
     EXPECT_EQ(mRules.mGunAngle, mAI.mTargetAngle);
 }
 
@@ -370,7 +422,7 @@ TEST_F(AIMgrTest, TheCopiedBucketPathShrinksOnOddFramesOnly)
 {
     LoadLevel("s01l1");
     mRules.mFreeBallTargetRadius = 130;
-    mBoard->mLevelUpdateCount = 10;
+    mBoard->mField.mLevelUpdateCount = 10;
     AIMgr::mSkillLevel = 10;
     mAI.mAimFrames = 0;
     mAI.BeginThinking(false, 0, AIMgr::MODE_STEALTH, 8);
@@ -429,8 +481,8 @@ TEST_F(AIMgrTest, WithOneOrangePegLeftTheChosenAngleFiredByTheBoardHitsIt)
     ASSERT_GT(simulatedHit, 0) << "the best candidate hits the orange peg";
 
     auto* ball = new Ball(false);
-    mBoard->mGun->Reload(ball);
-    SmartPtr<Ball> shot = mBoard->mGun->Fire(false);
+    mBoard->mField.mGun->Reload(ball);
+    SmartPtr<Ball> shot = mBoard->mField.mGun->Fire(false);
     mBoard->mField.AddObj(shot.get());
     int hitFrame = -1;
     for (int frame = 1; frame <= 500 && hitFrame < 0; ++frame)
@@ -530,13 +582,13 @@ TEST_F(AIMgrFixtureLevel, TheDecisionMatchesItsGoldenTrace)
 namespace
 {
 
-// The opponent reads the board's own rules engine unless a test hands it others.
-TEST_F(AIMgrTest, WithoutFakeRulesTheOpponentReadsAndDrivesTheBoardsRules)
+// The rules engine's view answers from the engine and drives it; the engine hands it to the
+// opponent it starts.
+TEST_F(AIMgrTest, TheRulesEnginesViewReadsAndDrivesTheEngine)
 {
-    AIMgr own(mBoard.get());
-    Vask::AIRules* rules = own.GetRules();
-    ASSERT_TRUE(rules);
     Vask::LogicMgr& logic = Rules();
+    Vask::LogicAIRules view(logic);
+    Vask::AIRules* rules = &view;
     logic.mTwoPlayer = true;
     logic.mCurPlayer = 1;
     logic.mIsComputer[1] = true;
@@ -559,10 +611,6 @@ TEST_F(AIMgrTest, WithoutFakeRulesTheOpponentReadsAndDrivesTheBoardsRules)
     EXPECT_EQ(logic.mGunAngle, 4.25f);
     EXPECT_TRUE(logic.mFirePending);
     EXPECT_EQ(logic.mAITapFrame, 120);
-    own.SetRules(&mRules);
-    EXPECT_EQ(own.GetRules(), &mRules);
-    own.SetRules(nullptr);
-    EXPECT_EQ(own.GetRules(), rules);
 }
 
 } // namespace

@@ -48,7 +48,9 @@ struct WatchedMasters : Vask::CharacterMgr
 
 struct WatchedOpponent : Vask::AIMgr
 {
-    WatchedOpponent(Vask::Board* board, BoardLog* log) : AIMgr(board), mLog(log) {}
+    WatchedOpponent(Vask::Board* board, BoardLog* log) : AIMgr(board->mField, board->mRulesContext), mLog(log)
+    {
+    }
     void Update() override { mLog->push_back("opponent"); }
     BoardLog* mLog;
 };

@@ -14,8 +14,8 @@
 #include "game/SkelvanderApp.h"
 #include "game/StageMgr.h"
 #include "game/StatsMgr.h"
-#include "game/TrophyInfo.h"
 #include "game/TrophyStats.h"
+#include "game/model/TrophyInfo.h"
 #include "platform/PlatformEnvironment.h"
 #include "support/TempDir.h"
 

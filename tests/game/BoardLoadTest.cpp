@@ -23,8 +23,8 @@
 #include "game/SlotMachineDialog.h"
 #include "game/StageInfo.h"
 #include "game/StageMgr.h"
-#include "game/TrophyInfo.h"
 #include "game/TrophyMgr.h"
+#include "game/model/TrophyInfo.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -21,8 +21,8 @@
 #include "game/ReplayDialog.h"
 #include "game/SkelvDialog.h"
 #include "game/StageMgr.h"
-#include "game/TrophyInfo.h"
 #include "game/TrophyMgr.h"
+#include "game/model/TrophyInfo.h"
 #include "platform/AtomicFile.h"
 #include "platform/PlatformEnvironment.h"
 
@@ -414,7 +414,7 @@ std::vector<uint8_t> OldRecord(Board& board, int version)
     put(static_cast<int>(board.mField.mObjects.size()));
     for (SmartPtr<PhysObj>& obj : board.mField.mObjects)
         DataSync_SyncSmartPtrFactory<PhysObj>(sync, obj);
-    board.mGun->SyncState(sync);
+    board.mField.mGun->SyncState(sync);
     bool slowMo = false;
     sync.SyncBool(slowMo);
     put(7);   // accumulator

@@ -62,7 +62,7 @@ TEST(BoardLifecycleTest, TheBoardSwapsTheResourceGroupsAndInstallsItselfForTheFi
 
 TEST_F(BoardTest, TheLauncherStandsAtTheTopOfTheFieldAndTurnsWithTheBoardsUpdate)
 {
-    Vask::Gun& gun = *mBoard->mGun.get();
+    Vask::Gun& gun = *mBoard->mField.mGun.get();
     EXPECT_FLOAT_EQ(gun.GetXPos(), 325);
     EXPECT_FLOAT_EQ(gun.GetYPos(), 30);
     ASSERT_NE(Vask::FieldView::Get(), nullptr);

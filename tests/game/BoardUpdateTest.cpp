@@ -77,7 +77,7 @@ TEST_F(BoardUpdateTest, ASlowMotionStepRunsTheSlowPartsMovesNothingAndConsumesTh
               (BoardLog{"opponent", "rules", "masters", "effects in slow motion tick 0", "effects rate 250",
                         "texts tick 1", "frame", "object", "object slow 0", "contacts"}));
     EXPECT_EQ(FadeSteps(), 4);
-    EXPECT_EQ(mBoard->mLevelUpdateCount, 1) << "skipped steps are not counted";
+    EXPECT_EQ(mBoard->mField.mLevelUpdateCount, 1) << "skipped steps are not counted";
 }
 
 TEST_F(BoardUpdateTest, AtQuarterSpeedTheFieldMovesEveryFourthStepAndEffectsAQuarterEachStep)

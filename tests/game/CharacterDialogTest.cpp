@@ -7,7 +7,7 @@
 #include "game/LogicMgr.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCheckbox.h"
-#include "game/TrophyInfo.h"
+#include "game/model/TrophyInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -160,7 +160,7 @@ TEST(MasterCountBlink, ShownAndHiddenHalfSecondsThenSteadyAndNever99)
 
 TEST_F(MasterCountTest, TheWaitingBallSlidesAlongTheBarrelAndHidesWhileTheTubeLoads)
 {
-    Gun& gun = *mBoard->mGun.get();
+    Gun& gun = *mBoard->mField.mGun.get();
     gun.SetAngle(0.7f, true);
     mBoard->Reload();
     ASSERT_NE(gun.mBall.get(), nullptr);
@@ -432,7 +432,7 @@ TEST_F(MasterFrameTest, YinYangEyesFadeInOverThePupilsAndAnAbsentEyeGetsNeither)
 TEST_F(MasterFrameTest, TheEndOfLevelDialogHidesTheLauncherButNotTheWaitingBall)
 {
     Board& board = *mBoard;
-    board.mGun->SetAngle(3 * 3.1415927f / 2, true); // aiming down
+    board.mField.mGun->SetAngle(3 * 3.1415927f / 2, true); // aiming down
     board.Reload();
     board.mLogicMgr->mPreShotCounter = 0;
     ASSERT_EQ(mMasters->mShooterImage, nullptr);
@@ -450,7 +450,7 @@ TEST_F(MasterFrameTest, TheEndOfLevelDialogHidesTheLauncherButNotTheWaitingBall)
     const std::vector<uint8_t> hidden = Frame(back);
     mApp->mWidgetManager->RemoveWidget(dialog);
 
-    Ball& ball = *board.mGun->mBall.get();
+    Ball& ball = *board.mField.mGun->mBall.get();
     const TRect<int> clip = board.ScaledFieldRect();
     const double h = gBoardDisplayHeight;
     const int bx = clip.mX + static_cast<int>(ball.GetX() * h / 600);
@@ -459,8 +459,8 @@ TEST_F(MasterFrameTest, TheEndOfLevelDialogHidesTheLauncherButNotTheWaitingBall)
         << "the ball shows under the dialog";
 
     // The launcher: pixels around the pivot that only the first frame has.
-    const int px = static_cast<int>((board.mGun->mCenterX + board.mFieldRect.mX) * h / 600);
-    const int py = static_cast<int>((board.mGun->mCenterY + board.mFieldRect.mY) * h / 600);
+    const int px = static_cast<int>((board.mField.mGun->mCenterX + board.mFieldRect.mX) * h / 600);
+    const int py = static_cast<int>((board.mField.mGun->mCenterY + board.mFieldRect.mY) * h / 600);
     int launcher = 0;
     for (int y = py - 120; y < py + 120; ++y)
         for (int x = px - 120; x < px + 120; ++x)

@@ -241,7 +241,7 @@ TEST_F(LookPoint, FollowsTheBallTheLauncherAndFreezesInTheZenState)
     EXPECT_EQ(mMasters.mLookPos, VaskVector2(125, 100)) << "frozen";
 
     logic.mState = Vask::LOGIC_PRESHOT;
-    Vask::Gun& gun = *mBoard->mGun.get();
+    Vask::Gun& gun = *mBoard->mField.mGun.get();
     gun.Reload(new Vask::Ball(false));
     mMasters.CalcLookPos(mBoard.get(), false);
     const VaskVector2 pivot(gun.mCenterX, gun.mCenterY);

@@ -15,7 +15,7 @@
 #include "game/PlayerInfo.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvScrollWidget.h"
-#include "game/TrophyInfo.h"
+#include "game/model/TrophyInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -190,7 +190,7 @@ TEST_F(GameHost, AdventureStartsOnTheFirstLevel)
     // The launcher: its picture drawn about its pivot. Emptied, the pixels around the pivot
     // change.
     Vask::Board& field = *app->mBoard;
-    const Vask::Gun& gun = *field.mGun.get();
+    const Vask::Gun& gun = *field.mField.mGun.get();
     const int px = field.mX + int((gun.mCenterX + float(field.mFieldRect.mX)) * board.height / 600);
     const int py = field.mY + int((gun.mCenterY + float(field.mFieldRect.mY)) * board.height / 600);
     const int reach = Vask::CHAR_MGR_SHOOTER_TRANS_OFFEST_Y + Vask::CHAR_MGR_SHOOTER_Y / 2;

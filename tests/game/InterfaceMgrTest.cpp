@@ -8,7 +8,7 @@
 #include "game/MarqueeWidget.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvButton.h"
-#include "game/TrophyInfo.h"
+#include "game/model/TrophyInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "game/EffectMgr.h"
 #include "game/Field/Mover.h"
 #include "game/Field/Poly.h"
-#include "game/TrophyInfo.h"
+#include "game/model/TrophyInfo.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

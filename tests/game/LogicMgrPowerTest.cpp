@@ -58,10 +58,11 @@ class PowerFixture : public Vask::Testing::RulesFixture
 
 TEST_F(PowerFixture, NextTurnStrings)
 {
-    EXPECT_EQ(Vask::MakeNextTurnString(L"Fireball", 0, true), L"");
-    EXPECT_EQ(Vask::MakeNextTurnString(L"Fireball", 1, false), L"Fireball\nNext Turn");
-    EXPECT_EQ(Vask::MakeNextTurnString(L"Super Guide", 3, true), L"Super Guide\nNext 3 Turns");
-    EXPECT_EQ(Vask::MakeNextTurnString(L"Flippers", 3, false), L"Flippers\n3 Turns");
+    EXPECT_EQ(Vask::MakeNextTurnString(Vask::RulesContext{}, L"Fireball", 0, true), L"");
+    EXPECT_EQ(Vask::MakeNextTurnString(Vask::RulesContext{}, L"Fireball", 1, false), L"Fireball\nNext Turn");
+    EXPECT_EQ(Vask::MakeNextTurnString(Vask::RulesContext{}, L"Super Guide", 3, true),
+              L"Super Guide\nNext 3 Turns");
+    EXPECT_EQ(Vask::MakeNextTurnString(Vask::RulesContext{}, L"Flippers", 3, false), L"Flippers\n3 Turns");
 }
 
 // Every power granted by a green peg: turns added, announcement, sound and music duck.
@@ -183,7 +184,7 @@ TEST_F(PowerFixture, TurnStartCountsDown)
     rules.ActivatePowerups();
     EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_FLIPPERS][0], 999);
     EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_GUIDE][0], 1);
-    EXPECT_TRUE(GetBoard().mGun->mDoBouncyGuide);
+    EXPECT_TRUE(GetBoard().mField.mGun->mDoBouncyGuide);
     EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_NUDGE][0], 0);
     EXPECT_EQ(rules.mLiftFrames, 0);
     EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_FIREBALL][1], 3);
@@ -196,7 +197,7 @@ TEST_F(PowerFixture, TurnStartCountsDown)
     rules.ActivatePowerups();
     EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_FLIPPERS][0], 999);
     EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_GUIDE][0], 0);
-    EXPECT_FALSE(GetBoard().mGun->mDoBouncyGuide);
+    EXPECT_FALSE(GetBoard().mField.mGun->mDoBouncyGuide);
     EXPECT_FALSE(rules.mScoreTriplerActive);
 
     rules.mPermanentPowerup[0] = Vask::POWERUP_NONE;

@@ -3,7 +3,7 @@
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
 #include "game/InterfaceMgr.h"
-#include "game/TrophyInfo.h"
+#include "game/model/TrophyInfo.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "game/PlayerInfo.h"
 #include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
-#include "game/TrophyInfo.h"
+#include "game/model/TrophyInfo.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>
@@ -397,7 +397,7 @@ TEST_F(SetupFixture, ChallengeModifiersApplyOnceAndNeverInAReplay)
     };
     for (const Case& c : cases)
     {
-        GetBoard().mGun->mFireSpeed = 4.0f;
+        GetBoard().mField.mGun->mFireSpeed = 4.0f;
         mTrophy = Vask::TrophyInfo();
         mTrophy.mGravityMod = c.gravityMod;
         mTrophy.mProjSpeedMod = c.speedMod;
@@ -412,7 +412,7 @@ TEST_F(SetupFixture, ChallengeModifiersApplyOnceAndNeverInAReplay)
             rules.mReplay = c.replay;
             rules.InitLevel(level == 0, true, false);
             EXPECT_FLOAT_EQ(Vask::PhysObj::mGravity, c.wantGravity) << c.gravityMod << " " << c.replay;
-            EXPECT_FLOAT_EQ(GetBoard().mGun->mFireSpeed, c.wantSpeed) << c.speedMod << " " << c.replay;
+            EXPECT_FLOAT_EQ(GetBoard().mField.mGun->mFireSpeed, c.wantSpeed) << c.speedMod << " " << c.replay;
             EXPECT_EQ(rules.mReplay, c.replay) << "the set-up keeps the replay mark";
             const bool applied = !c.replay;
             EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_FIREBALL][0], applied ? 3 : 0);

@@ -4,7 +4,7 @@
 #include "game/EndLevelDialog.h"
 #include "game/InterfaceMgr.h"
 #include "game/PlayerInfo.h"
-#include "game/TrophyInfo.h"
+#include "game/model/TrophyInfo.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

@@ -100,7 +100,7 @@ class HelperFixture : public Vask::Testing::RulesFixture
         App().mCurLevel = level;
         Rules().mReplayGrade = grade;
     }
-    Vask::Gun& Launcher() { return *GetBoard().mGun.get(); }
+    Vask::Gun& Launcher() { return *GetBoard().mField.mGun.get(); }
 
     Vask::PlayerInfo mProfile;
 };

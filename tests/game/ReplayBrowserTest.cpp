@@ -19,8 +19,8 @@
 #include "game/SkelvButton.h"
 #include "game/StageInfo.h"
 #include "game/StageMgr.h"
-#include "game/TrophyInfo.h"
 #include "game/TrophyMgr.h"
+#include "game/model/TrophyInfo.h"
 #include "platform/AtomicFile.h"
 
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/SkelvScrollWidget.h"
 #include "game/TrophyDetailsDialog.h"
-#include "game/TrophyInfo.h"
 #include "game/TrophyThumbnailsWidget.h"
 #include "game/TrophyThumbnailsWidgetListener.h"
+#include "game/model/TrophyInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/TrophyInfo.h"
+#include "game/model/TrophyInfo.h"
 
 namespace Vask
 {

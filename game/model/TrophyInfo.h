@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/core/RefCount.h"
-#include "game/OpponentInfo.h"
+#include "game/model/OpponentInfo.h"
 #include "game/model/PowerupType.h"
 #include "game/model/StyleShot.h"
 
