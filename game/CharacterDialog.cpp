@@ -32,7 +32,6 @@ namespace
 constexpr float kFadeStep = 0.05f;
 constexpr float kMinAlpha = 0.25f;
 constexpr float kFadeSnap = 0.001f;
-constexpr int kGridLeft = 14;
 constexpr int kFirstRowCells = 7;
 constexpr int kBlinkCount = 1000;
 
@@ -134,6 +133,9 @@ CharacterDialog::CharacterDialog(Board* board)
     const int celW = IMAGE_CHR_CHARACTERS != nullptr ? IMAGE_CHR_CHARACTERS->GetCelWidth() : 0;
     const int celH = IMAGE_CHR_CHARACTERS != nullptr ? IMAGE_CHR_CHARACTERS->GetCelHeight() : 0;
     const int stepX = celW + CHAR_DIALOG_CHAR_BUTTON_SPACE_X;
+    // The first row centred in the dialog; the second starts under it.
+    const int gridLeft =
+        gGutterWidth + (mWidth - (kFirstRowCells * stepX - CHAR_DIALOG_CHAR_BUTTON_SPACE_X)) / 2;
     for (int id = 0; id < kNumCharacters; ++id)
     {
         SkelvButton* button = MakeButton(id, this, L"");
@@ -143,7 +145,7 @@ CharacterDialog::CharacterDialog(Board* board)
         const int column = id < kFirstRowCells ? id : id - kFirstRowCells;
         const int y =
             CHAR_DIALOG_CHAR_BUTTON_Y + (id < kFirstRowCells ? 0 : celH + CHAR_DIALOG_CHAR_BUTTON_SPACE_Y);
-        button->Resize(gGutterWidth + kGridLeft + column * stepX, y, celW, celH);
+        button->Resize(gridLeft + column * stepX, y, celW, celH);
         button->SetDraw(false);
         if (id < kRandomCharacter && (mPlayerInfo == nullptr || !mPlayerInfo->CheckCharacterUnlocked(id)))
             button->SetDisabled(true);
@@ -155,7 +157,7 @@ CharacterDialog::CharacterDialog(Board* board)
     // NEXT centred in the room of the two cells the second row lacks; DONE on the same spot.
     if (mNextButton != nullptr)
     {
-        const int afterRow = gGutterWidth + kGridLeft + 5 * stepX;
+        const int afterRow = gridLeft + 5 * stepX;
         const int x = afterRow + ((CHAR_DIALOG_CHAR_BUTTON_SPACE_X + 2 * celW) - mNextButton->mWidth) / 2 +
                       CHAR_DIALOG_DUEL_NEXT_BUTTON_EXTRA_OFFSET_X;
         mNextButton->Resize(x, CHAR_DIALOG_NEXT_BUTTON_Y, mNextButton->mWidth, mNextButton->mHeight);

@@ -22,6 +22,11 @@ constexpr int kStripeColor = 0x120952;
 constexpr int kBodyColor = 0x170B64;
 constexpr int kTitleFontId = 11;
 constexpr int kFirstPortraitId = 107;
+// Inset of the body colour under the frame, inside its rounded outer corners.
+constexpr int kRimInset = 3;
+// The grid's band: its darkness, and the one-line steps of its soft upper edge.
+constexpr float kBandAlpha = 80.0f;
+constexpr int kBandFadeSteps = 12;
 
 // A packed colour with an alpha byte; a full alpha is written as 0, which also reads opaque.
 int WithAlpha(int rgb, int alpha)
@@ -54,6 +59,9 @@ void CharacterDialog::Draw(Graphics* g)
     const int h = mHeight;
     const float a = mAlpha;
     const CharacterDialogFill fill = CharacterDialogFillFor(a);
+    // The body colour under the frame's rim too, so nothing behind shows between rim and fill.
+    g->SetColor(Color(fill.body));
+    g->FillRect(kRimInset, kRimInset, w - 2 * kRimInset, h - 2 * kRimInset);
     DrawDialogFill(g, GetFillRect(), fill.body, fill.stripe);
     if (a < 1.0f)
     {
@@ -81,20 +89,23 @@ void CharacterDialog::Draw(Graphics* g)
     {
         DrawLeftCharacter(g, mSelCharacter[0]);
         DrawRightCharacter(g, mSelCharacter[1]);
+        // VS midway between the two portraits, which stand at mirrored places.
         if (IMAGE_16_VS != nullptr)
-            g->DrawImage(IMAGE_16_VS, CHAR_DIALOG_CHAR_SEL_VS_X, CHAR_DIALOG_CHAR_SEL_VS_Y);
+            g->DrawImage(IMAGE_16_VS, (w - IMAGE_16_VS->GetWidth()) / 2, CHAR_DIALOG_CHAR_SEL_VS_Y);
     }
     const Color imageColor = g->GetColor();
 
-    // The shaded band behind the grid, with three fainter strips above it.
+    // The shaded band behind the grid inside the frame, fading in over the strips above it.
     const int y0 = CHAR_DIALOG_LINE_FILL_Y;
-    g->SetColor(Color(0, 0, 0, int(a * 80.0f)));
-    g->FillRect(0, y0, w, CHAR_DIALOG_LINE_FILL_H);
-    const int strips[3] = {int(a * 70.0f), int(a * 30.0f), int(a * 10.0f)};
-    for (int k = 0; k < 3; ++k)
+    const int bandX = DIALOG_FILL_MARGIN_LEFT;
+    const int bandW = w - DIALOG_FILL_MARGIN_LEFT - DIALOG_FILL_MARGIN_RIGHT;
+    g->SetColor(Color(0, 0, 0, int(a * kBandAlpha)));
+    g->FillRect(bandX, y0, bandW, h - DIALOG_FILL_MARGIN_BOTTOM - y0);
+    for (int k = 0; k < kBandFadeSteps; ++k)
     {
-        g->SetColor(Color(0, 0, 0, strips[k]));
-        g->FillRect(0, y0 - (k + 1) * CHAR_DIALOG_LINE_LINE_H, w, CHAR_DIALOG_LINE_LINE_H);
+        const float share = float(kBandFadeSteps - k) / float(kBandFadeSteps + 1);
+        g->SetColor(Color(0, 0, 0, int(a * kBandAlpha * share)));
+        g->FillRect(bandX, y0 - (k + 1) * CHAR_DIALOG_LINE_LINE_H, bandW, CHAR_DIALOG_LINE_LINE_H);
     }
     g->SetColor(imageColor);
 
