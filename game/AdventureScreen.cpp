@@ -77,7 +77,7 @@ int AdventureScreen::GetPageInView() const
 void AdventureScreen::Draw(Graphics* g)
 {
     const TRect<int> screen(0, 0, mWidth, mHeight);
-    DrawDialogFill(g, screen, kBodyColor, kStripeColor);
+    DrawFramedRoomFill(g, screen, kBodyColor, kStripeColor);
     if (IMAGE_DLG_DIALOGBOX != nullptr)
         g->DrawImageBox(screen, IMAGE_DLG_DIALOGBOX);
 

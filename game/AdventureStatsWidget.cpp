@@ -30,6 +30,7 @@ constexpr int kAllLevels = 115;
 const Color kTitleColor(255, 211, 5);
 const Color kLabelColor(255, 255, 0);
 const Color kValueColor(136, 255, 136);
+const wchar_t* const kNoScoresText = L"No scores yet";
 
 // Each rank has its own hue.
 Color RankColor(int rank)
@@ -125,6 +126,19 @@ void AdventureStatsWidget::DrawScorePage(Graphics* g, int x, int y, const std::w
     if (!PageVisible(g, x, y))
         return;
     DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT, title);
+    if (rows.empty())
+    {
+        // An empty table says so instead of listing bare ranks.
+        if (Font* font = FONT_OVERLOAD16OUTLINE)
+        {
+            g->SetFont(font);
+            g->SetColor(kLabelColor);
+            const int baseline = FirstRowBaseline(y, 1) + font->GetAscent() / 2;
+            g->DrawString(kNoScoresText, x + (DIALOG_STATS_PAGE_WIDTH - font->StringWidth(kNoScoresText)) / 2,
+                          baseline);
+        }
+        return;
+    }
     const int spacing = FONT_OVERLOAD10OUTLINE != nullptr ? FONT_OVERLOAD10OUTLINE->GetLineSpacing() : 0;
     const int c1 = x + ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
     const int c2 = c1 + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X;

@@ -22,8 +22,6 @@ constexpr int kStripeColor = 0x120952;
 constexpr int kBodyColor = 0x170B64;
 constexpr int kTitleFontId = 11;
 constexpr int kFirstPortraitId = 107;
-// Inset of the body colour under the frame, inside its rounded outer corners.
-constexpr int kRimInset = 3;
 // The grid's band: its darkness, and the one-line steps of its soft upper edge.
 constexpr float kBandAlpha = 80.0f;
 constexpr int kBandFadeSteps = 12;
@@ -59,10 +57,7 @@ void CharacterDialog::Draw(Graphics* g)
     const int h = mHeight;
     const float a = mAlpha;
     const CharacterDialogFill fill = CharacterDialogFillFor(a);
-    // The body colour under the frame's rim too, so nothing behind shows between rim and fill.
-    g->SetColor(Color(fill.body));
-    g->FillRect(kRimInset, kRimInset, w - 2 * kRimInset, h - 2 * kRimInset);
-    DrawDialogFill(g, GetFillRect(), fill.body, fill.stripe);
+    DrawFramedRoomFill(g, TRect<int>(0, 0, w, h), fill.body, fill.stripe);
     if (a < 1.0f)
     {
         g->SetColorizeImages(true);

@@ -76,6 +76,9 @@ std::array<ImageBoxCell, 9> MyImageBoxCells(int imageWidth, int imageHeight, con
 void MyDrawImageBox(Graphics* g, const TRect<int>& dest, Image* image);
 // The striped fill of game dialogs; colours packed 0xRRGGBB.
 void DrawDialogFill(Graphics* g, const TRect<int>& rect, int bodyColor, int stripeColor);
+// The fill of a room framed by the dialog box: the body colour under the frame's rim (inside its
+// rounded corners) and the striped fill reaching up under the title band, so nothing behind shows.
+void DrawFramedRoomFill(Graphics* g, const TRect<int>& box, int bodyColor, int stripeColor);
 void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& dest);
 // A disc image, unscaled when its source is exactly the disc's size, else stretched.
 void DrawCircle(Graphics* g, float cx, float cy, float radius, Image* image, TRect<int>* srcRect, int grow);

@@ -61,6 +61,17 @@ void DrawDialogFill(Graphics* g, const TRect<int>& rect, int bodyColor, int stri
         g->FillRect(x, row, w, DIALOG_FILL_STRIPES_THICKNESS);
 }
 
+void DrawFramedRoomFill(Graphics* g, const TRect<int>& box, int bodyColor, int stripeColor)
+{
+    // The rim's inset in layout pixels: inside the frame's rounded outer corners.
+    const int rim = 3 * SCREEN_WIDTH / 480;
+    g->SetColor(Color(bodyColor));
+    g->FillRect(box.mX + rim, box.mY + rim, box.mWidth - 2 * rim, box.mHeight - 2 * rim);
+    const int band = DIALOG_FILL_MARGIN_TOP - DIALOG_FILL_MARGIN_LEFT;
+    DrawDialogFill(g, TRect<int>(box.mX, box.mY - band, box.mWidth, box.mHeight + band), bodyColor,
+                   stripeColor);
+}
+
 void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& dest)
 {
     Image* sheet = stage < 11 ? IMAGE_LS_THUMBNAILS_BORRIN : IMAGE_LS_THUMBNAILS_DUSKLEN;

@@ -94,17 +94,7 @@ class AdventureScreenTest : public VaskTest::PlayerDataFixture
     PlayerInfo mProfile;
 };
 
-std::vector<std::wstring> Ranks(const wchar_t* last = nullptr)
-{
-    std::vector<std::wstring> ranks;
-    for (int rank = 1; rank <= 10; ++rank)
-        ranks.push_back(std::to_wstring(rank) + L".");
-    if (last != nullptr)
-        ranks.push_back(last);
-    return ranks;
-}
-
-TEST_F(AdventureScreenTest, AFreshProfileShowsDefaultScoresBareRanksAndZeros)
+TEST_F(AdventureScreenTest, AFreshProfileShowsDefaultScoresNoScoresYetAndZeros)
 {
     mApp.mPlayerInfo = &mProfile;
     auto widget = MakeWidget();
@@ -122,9 +112,8 @@ TEST_F(AdventureScreenTest, AFreshProfileShowsDefaultScoresBareRanksAndZeros)
     }
     EXPECT_EQ(pages[0], table);
 
-    std::vector<std::wstring> personal = Ranks();
-    personal.insert(personal.begin(), L"Your Best Scores");
-    EXPECT_EQ(pages[1], personal);
+    // No scores of the player's own yet: the page says so rather than listing bare ranks.
+    EXPECT_EQ(pages[1], (std::vector<std::wstring>{L"Your Best Scores", L"No scores yet"}));
 
     EXPECT_EQ(pages[2], (std::vector<std::wstring>{
                             L"Your All-Time Stats", L"Shots:", L"0", L"Free Balls:", L"0", L"Style Shots:",
