@@ -290,8 +290,15 @@ void StoryScreen::InitText()
         }
         mTypingText->mColor =
             mMaster == 5 ? Color(int(kMasterFiveColor)) : Color(GetColorForCharacter(mMaster, pack, false));
-        mTypingText->mFont = FONT_OVERLOAD12OUTLINE;
-        const int height = mTypingText->GetPreferredHeight(STORY_TEXT_W, -1);
+        // The larger font where the whole text fits the page's box, else the smaller one, which
+        // scrolls when even it does not fit.
+        mTypingText->mFont = FONT_OVERLOAD16OUTLINE;
+        int height = mTypingText->GetPreferredHeight(STORY_TEXT_W, -1);
+        if (mTypingText->mFont == nullptr || height > STORY_TEXT_H)
+        {
+            mTypingText->mFont = FONT_OVERLOAD12OUTLINE;
+            height = mTypingText->GetPreferredHeight(STORY_TEXT_W, -1);
+        }
         mTypingText->Resize(0, 0, STORY_TEXT_W, height);
         const int x = STORY_TEXT_X + 2 * gGutterWidth;
         if (height > STORY_TEXT_H)
@@ -304,7 +311,8 @@ void StoryScreen::InitText()
         }
         else
         {
-            mTypingText->Move(x, STORY_TEXT_Y);
+            // The whole text's lines stand in the middle of the box while they are typed.
+            mTypingText->Move(x, STORY_TEXT_Y + (STORY_TEXT_H - height) / 2);
             AddWidget(mTypingText);
         }
         if (second)
@@ -324,10 +332,10 @@ void StoryScreen::InitText()
 
 TRect<int> StoryScreen::GetTextBox() const
 {
-    const Widget* box = mScrollWidget != nullptr ? static_cast<const Widget*>(mScrollWidget) : mTypingText;
-    if (box == nullptr)
+    if (mScrollWidget == nullptr && mTypingText == nullptr)
         return TRect<int>();
-    return TRect<int>(box->Left(), box->Top(), box->Width(), box->Height());
+    // The page's whole box, whatever the text's length, so the panel fills the page.
+    return TRect<int>(STORY_TEXT_X + 2 * gGutterWidth, STORY_TEXT_Y, STORY_TEXT_W, STORY_TEXT_H);
 }
 
 void StoryScreen::GetPortraitBoxPos(int* x, int* y) const

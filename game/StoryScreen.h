@@ -73,6 +73,8 @@ class StoryScreen : public Widget, public ButtonListener
     void UpdateParticles();
     void SpawnFireworks();
     void DrawWin(Graphics* g);
+    // The credits' panel and its frame around the box they scroll in.
+    void DrawCreditsPanel(Graphics* g, const TRect<int>& box);
     void DrawFireworks(Graphics* g);
     // Which of the last stage's credits lists the win screen shows: by pack and by what the
     // profile has achieved; 0 when that list is empty or missing.

@@ -283,10 +283,9 @@ void StoryScreen::DrawWin(Graphics* g)
     if (mStageInfo == nullptr)
         return;
 
-    Graphics credits(*g);
     const TRect<int> box = GetCreditsBox();
-    credits.SetColor(Color(kCreditsBoxColor, kCreditsBoxAlpha));
-    credits.FillRect(box);
+    DrawCreditsPanel(g, box);
+    Graphics credits(*g);
     credits.SetColor(Color::White);
     credits.ClipRect(box);
     // The lines scroll up through the box: its top and foot cut them on purpose.
@@ -348,6 +347,31 @@ void StoryScreen::DrawWin(Graphics* g)
     mFireworks = Graphics::Is3D();
     if (mFireworks)
         DrawFireworks(g);
+}
+
+void StoryScreen::DrawCreditsPanel(Graphics* g, const TRect<int>& box)
+{
+    // A rounded translucent panel a little larger than the credits' box, in the stats pane's frame.
+    const int grow = ADVERNTURE_TEXTRECT_INFLATE_OFFSET;
+    const TRect<int> panel(box.mX - grow, box.mY - grow, box.mWidth + 2 * grow, box.mHeight + 2 * grow);
+    if (IMAGE_DLG_TEXTRECT != nullptr)
+    {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(kCreditsBoxColor, kCreditsBoxAlpha));
+        MyDrawImageBox(g, panel, IMAGE_DLG_TEXTRECT);
+        g->SetColorizeImages(false);
+    }
+    else
+    {
+        g->SetColor(Color(kCreditsBoxColor, kCreditsBoxAlpha));
+        g->FillRect(panel);
+    }
+    const int frame = ADVERNTURE_BLUEFRAME_INFLATE_OFFSET;
+    g->SetColor(Color::White);
+    if (IMAGE_DLG_BLUEFRAME != nullptr)
+        g->DrawImageBox(TRect<int>(panel.mX - frame, panel.mY - frame, panel.mWidth + 2 * frame,
+                                   panel.mHeight + 2 * frame),
+                        IMAGE_DLG_BLUEFRAME);
 }
 
 void StoryScreen::DrawFireworks(Graphics* g)

@@ -546,11 +546,15 @@ void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
         }
         if (DrawsOwnSkyBody(a.name))
         {
-            Glow(cr, w * 0.78, h * 0.2, h * 0.22, h * 0.22, {1, 1, 0.85}, 0.35);
-            cairo_arc(cr, w * 0.78, h * 0.2, h * 0.07, 0, 2 * kPi);
+            // The win screen's moon stands in the top right corner, clear of its credits panel.
+            const bool corner = a.name.rfind("IMAGE_STORY_WIN", 0) == 0;
+            const double mx = corner ? w - h * 0.15 : w * 0.78, my = corner ? h * 0.13 : h * 0.2;
+            const double glow = corner ? h * 0.14 : h * 0.22;
+            Glow(cr, mx, my, glow, glow, {1, 1, 0.85}, 0.35);
+            cairo_arc(cr, mx, my, h * 0.07, 0, 2 * kPi);
             Set(cr, Hex(0xf4f0d8));
             cairo_fill(cr);
-            cairo_arc(cr, w * 0.78 + h * 0.025, h * 0.2 - h * 0.015, h * 0.055, 0, 2 * kPi);
+            cairo_arc(cr, mx + h * 0.025, my - h * 0.015, h * 0.055, 0, 2 * kPi);
             Set(cr, Dark(base, 0.35), 0.9); // a crescent
             cairo_fill(cr);
         }
@@ -1145,12 +1149,28 @@ void Certificate(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     const double w = a.w, h = a.h;
     const double left = (480.0 - w) / 2, top = (320.0 - h) / 2;
     const Rgb gold = Hex(s.colour), paper = Hex(s.colour2), ink = Hex(0x000080);
-    NineSlice(cr, w, h, gold, paper, 1.0, true);
-    RoundRect(cr, 12, 12, w - 24, h - 24, 8);
+    // One gold frame, light on its inside, with a fine gold rule inset on the paper; its rounded
+    // corners follow the frame's, so no line shows outside another.
+    const double t = 10, r = 16;
+    RoundRect(cr, t / 2, t / 2, w - t, h - t, r);
+    Set(cr, paper);
+    cairo_fill_preserve(cr);
+    Set(cr, gold);
+    cairo_set_line_width(cr, t);
+    cairo_stroke(cr);
+    RoundRect(cr, t, t, w - 2 * t, h - 2 * t, r - t / 2);
+    Set(cr, Light(gold, 0.45), 0.9);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    RoundRect(cr, 0.25, 0.25, w - 0.5, h - 0.5, r + t / 2);
+    Set(cr, Dark(gold, 0.5), 0.9);
+    cairo_set_line_width(cr, 0.5);
+    cairo_stroke(cr);
+    RoundRect(cr, 2 * t, 2 * t, w - 4 * t, h - 4 * t, r - t);
     Set(cr, gold, 0.8);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    Text(cr, a.fonts, "Certificate", w * 0.2, 20, w * 0.6, 40, gold, Dark(gold, 0.55), true);
+    Text(cr, a.fonts, "Certificate", w * 0.2, 24, w * 0.6, 40, gold, Dark(gold, 0.55), true);
     Text(cr, a.fonts, "This certifies that", w * 0.3, 62, w * 0.4, 16, ink, paper);
     auto rule = [&](double x0, double x1, double y)
     {
@@ -1162,8 +1182,9 @@ void Certificate(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     };
     const double nameBottom = 123 + 26 - top;
     rule(120 - left - 10, 360 - left + 10, nameBottom + 2);
-    rule(230 - 62, 230 + 62, 232 + 5);
-    Text(cr, a.fonts, "Date", 230 - 30, 240, 60, 12, ink, paper);
+    // The date's line and label on the paper, above the fine rule (the date's baseline is 214).
+    rule(230 - 62, 230 + 62, 214 + 5);
+    Text(cr, a.fonts, "Date", 230 - 30, 222, 60, 12, ink, paper);
     // The seal: a gold rosette with two ribbon tails.
     const double cx = w - 70, cy = h - 62;
     for (int side : {-1, 1})
