@@ -60,7 +60,8 @@ ProgressScreen::ProgressScreen(SkelvanderApp* app, ECloseTo closeTo)
     mOkButton->Resize(PROGRESS_OK_BT_X - width / 2, PROGRESS_OK_BT_Y, width,
                       (font != nullptr ? font->GetHeight() : 0) + PROGRESS_OK_BT_PAD_H);
     AddWidget(mOkButton);
-    mOkButton->SetVisible(false);
+    // The way back shows from the start, through the reveals too.
+    mOkButton->SetVisible(true);
 
     PlayerInfo* profile = Profile();
     if (profile == nullptr)

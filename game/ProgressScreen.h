@@ -92,6 +92,8 @@ class ProgressScreen : public Widget, public ButtonListener
     static void GetPortraitSpeechInfo(int stage, int& x, int& y, SpeechBubble::EArrowPlacement& arrow);
     // The portrait's top-left corner, from the layout constants (scaled).
     static void GetPortraitDrawLoc(int stage, int& x, int& y);
+    // The rectangle a stage's portrait fills in the room (empty without its image).
+    static TRect<int> PortraitRect(int stage);
     void DrawPortraitPost(Graphics* g, int stage, float alpha);
     // A new bubble in the stage's slot; null when the bubble there is not fully shown.
     SpeechBubble* ShowSpeech(int stage, const std::wstring& text, int expireTime, int delay, bool);

@@ -3,6 +3,7 @@
 #include "game/ProgressScreen.h"
 
 #include "framework/app/VaskAppBase.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "game/Catalogue/Resources.h"
@@ -148,6 +149,19 @@ void ProgressScreen::GetPortraitDrawLoc(int stage, int& x, int& y)
     y = p.drawY != nullptr ? *p.drawY : 0;
 }
 
+TRect<int> ProgressScreen::PortraitRect(int stage)
+{
+    const int master = GetCharacterForStage(stage, GetGameLevelPack());
+    const Image* image = master >= 0 && master < kStages
+                             ? GetImageById(ResId::IMAGE_TR_DUSKLEN_PORTRAIT_01 + master)
+                             : nullptr;
+    if (image == nullptr)
+        return TRect<int>();
+    int x = 0, y = 0;
+    GetPortraitDrawLoc(stage, x, y);
+    return TRect<int>(x, y, image->GetWidth(), image->GetHeight());
+}
+
 void ProgressScreen::DrawPortraitPost(Graphics* g, int stage, float alpha)
 {
     const int master = GetCharacterForStage(stage, GetGameLevelPack());
@@ -214,9 +228,14 @@ SpeechBubble* ProgressScreen::ShowSpeech(int stage, const std::wstring& text, in
     auto* bubble = new SpeechBubble();
     bubble->SetFontPadding(DUSKLEN_TROPHY_ROOM_SPEECH_BUBBLE_PAD_X, DUSKLEN_TROPHY_ROOM_SPEECH_BUBBLE_PAD_Y);
     bubble->SetTextMaxWidth(PROGRESS_SPEECH_TEXT_MAX_W);
+    bubble->SetFitWidth(true);
     bubble->SetFontJustification(0);
-    if (FONT_STAGE != nullptr)
-        bubble->SetText(text, *FONT_STAGE, Color(kSpeechColor));
+    // A plain bold face reads crisply in the white bubble.
+    if (Font* font = FONT_PLAIN2 != nullptr ? FONT_PLAIN2 : FONT_STAGE)
+    {
+        bubble->mLineSpacing = font->GetLineSpacing();
+        bubble->SetText(text, *font, Color(kSpeechColor));
+    }
     bubble->Move(x, y, arrow, 0, 0);
     bubble->Show(delay);
     bubble->SetExpireTime(expireTime);
@@ -338,10 +357,16 @@ void ProgressScreen::StartTrophyRevealComments(int trophy)
         SpeechBubble* bubble = ShowSpeech(GetStageForCharacter(comment.first), comment.second, -1, 0, false);
         if (bubble == nullptr)
             continue;
-        // Measured as drawn, arrow included, so that no kept bubble hides another's arrow.
+        // Measured as drawn, arrow included, so that no kept bubble hides another's arrow, nor a
+        // portrait already hanging in the room.
         const TRect<int> extents = bubble->GetCoveredRect();
         if (std::any_of(taken.begin(), taken.end(),
                         [&](const TRect<int>& r) { return r.Intersects(extents); }))
+            continue;
+        bool hidesPortrait = false;
+        for (int stage = 0; stage < RevealedPortraits() && stage < kStages; ++stage)
+            hidesPortrait = hidesPortrait || PortraitRect(stage).Intersects(extents);
+        if (hidesPortrait)
             continue;
         taken.push_back(extents);
         kept.push_back(comment);

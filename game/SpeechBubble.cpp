@@ -64,6 +64,12 @@ void SpeechBubble::SetTextMaxWidth(int width)
     refreshTextBounds();
 }
 
+void SpeechBubble::SetFitWidth(bool fit)
+{
+    mFitWidth = fit;
+    refreshTextBounds();
+}
+
 void SpeechBubble::SetFontPadding(int x, int y)
 {
     mPadX = x;
@@ -90,7 +96,22 @@ void SpeechBubble::refreshTextBounds()
         mBodyWidth = mTextMaxWidth;
         Graphics g;
         g.SetFont(mFont);
-        mBodyHeight = g.GetWordWrappedHeight(mBodyWidth - 2 * mPadX, mText, mLineSpacing) + 2 * mPadY;
+        const int height = g.GetWordWrappedHeight(mBodyWidth - 2 * mPadX, mText, mLineSpacing);
+        if (mFitWidth)
+        {
+            // The least width whose wrapping is no taller: lines as even as the text allows.
+            int low = 2 * mPadX + 1, high = mBodyWidth;
+            while (low < high)
+            {
+                const int mid = (low + high) / 2;
+                if (g.GetWordWrappedHeight(mid - 2 * mPadX, mText, mLineSpacing) <= height)
+                    high = mid;
+                else
+                    low = mid + 1;
+            }
+            mBodyWidth = high;
+        }
+        mBodyHeight = height + 2 * mPadY;
     }
     refreshAttachPoint();
 }
@@ -321,9 +342,13 @@ void SpeechBubble::RefreshImage()
     {
         g.SetColor(mTextColor);
         g.SetFont(mFont);
-        g.WriteWordWrapped(
-            TRect<int>(shiftX + W(TL) + mPadX, shiftY + H(TL) + mPadY, w - 2 * mPadX, h - 2 * mPadY), mText,
-            mLineSpacing, mJustification);
+        // A fitted bubble centres its lines in the body a minimum height made taller.
+        int top = shiftY + H(TL) + mPadY;
+        if (mFitWidth)
+            top +=
+                std::max(0, h - 2 * mPadY - g.GetWordWrappedHeight(w - 2 * mPadX, mText, mLineSpacing)) / 2;
+        g.WriteWordWrapped(TRect<int>(shiftX + W(TL) + mPadX, top, w - 2 * mPadX, h - 2 * mPadY), mText,
+                           mLineSpacing, mJustification);
     }
 }
 

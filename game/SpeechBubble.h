@@ -42,6 +42,9 @@ class SpeechBubble
 
     void SetText(const std::wstring& text, Font& font, const Color& color);
     void SetTextMaxWidth(int width);
+    // With fit on, the body narrows to the least width that wraps the text into as few lines as
+    // the maximum width does, so short lines make a small bubble; off, it is the maximum width.
+    void SetFitWidth(bool fit);
     void SetFontPadding(int x, int y);
     void SetFontJustification(int justification);
     void SetMinTextHeight(int height);
@@ -87,6 +90,7 @@ class SpeechBubble
     int mBodyHeight;
     int mMinTextHeight;
     int mTextMaxWidth;
+    bool mFitWidth = false;
     int mArrowOffsetX;
     int mArrowOffsetY;
     int mJustification;

@@ -124,7 +124,7 @@ TEST_F(ProgressScreenTest, TwoPortraitsThenATrophyAndEachRevealIsSaved)
     ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_STORY);
     EXPECT_EQ(screen.mState, ProgressScreen::STATE_SEEKING_PORTRAIT);
     EXPECT_EQ(screen.GetStateTimer(), ProgressScreen::kStartTimer);
-    EXPECT_FALSE(screen.mOkButton->mVisible);
+    EXPECT_TRUE(screen.mOkButton->mVisible) << "the way back shows from the start";
 
     struct Step
     {
@@ -174,11 +174,9 @@ TEST_F(ProgressScreenTest, TwoPortraitsThenATrophyAndEachRevealIsSaved)
     EXPECT_TRUE(mApp.mLog.empty()) << "no menu music when a trophy follows the portraits";
     EXPECT_EQ(screen.mCloseTo, ProgressScreen::CLOSE_TO_MAIN_MENU_AFTER_TROPHY);
 
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 21; ++i)
         screen.Update();
-    EXPECT_FALSE(screen.mOkButton->mVisible);
-    screen.Update();
-    EXPECT_TRUE(screen.mOkButton->mVisible) << "on the update that brings the timer to 21";
+    EXPECT_TRUE(screen.mOkButton->mVisible) << "after the reveals as through them";
     EXPECT_EQ(screen.mOkButton->mLabel, L"Continue") << "the label chosen at construction";
     screen.ButtonDepress(ProgressScreen::kOkButtonId);
     EXPECT_EQ(mApp.mLog.back(), "main menu");
@@ -209,21 +207,20 @@ TEST_F(ProgressScreenTest, NothingToRevealOrNoProfileRestsWithTheLink)
     EXPECT_EQ(mApp.mLog, (VaskTest::BoardLog{"adventure 1", "story"}));
 }
 
-TEST_F(ProgressScreenTest, ATouchShowsTheLinkOnceTheTimerPassesFive)
+TEST_F(ProgressScreenTest, TheWayBackShowsThroughTheRevealsAndTouches)
 {
     Progress(0, 1);
-    ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);
-    while (screen.GetStateTimer() < 5)
+    ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_ADVENTURE_SCREEN);
+    EXPECT_EQ(screen.mOkButton->mLabel, L"Back");
+    for (int i = 0; i < 20000 && screen.mState != ProgressScreen::STATE_RESTING_AFTER_REVEALS; ++i)
     {
-        screen.MouseDown(1, 1, 1);
-        ASSERT_FALSE(screen.mOkButton->mVisible) << "timer " << screen.GetStateTimer();
+        ASSERT_TRUE(screen.mOkButton->mVisible)
+            << "state " << int(screen.mState) << " timer " << screen.GetStateTimer();
+        if (i % 7 == 0)
+            screen.MouseDown(1, 1, 1);
         screen.Update();
-        ASSERT_EQ(screen.mState, ProgressScreen::STATE_SEEKING_PORTRAIT) << "still seeking";
     }
-    screen.MouseDown(1, 1, 1);
-    EXPECT_FALSE(screen.mOkButton->mVisible);
-    screen.Update();
-    screen.MouseDown(1, 1, 1);
+    EXPECT_EQ(screen.mState, ProgressScreen::STATE_RESTING_AFTER_REVEALS);
     EXPECT_TRUE(screen.mOkButton->mVisible);
 }
 

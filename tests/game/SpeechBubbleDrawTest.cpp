@@ -3,6 +3,7 @@
 #include "game/SpeechBubble.h"
 
 #include "BundleDrawTest.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "game/Catalogue/Resources.h"
@@ -33,9 +34,10 @@ class SpeechBubbleDraw : public BundleDrawTest
         ASSERT_NE(FONT_PLAIN, nullptr);
     }
     // Shows the bubble with its tip on (x, y) and draws it over the background.
-    Pixels ShowAndDraw(SpeechBubble& bubble, int x, int y, int offsetY, const std::string& png)
+    Pixels ShowAndDraw(SpeechBubble& bubble, int x, int y, int offsetY, const std::string& png,
+                       const wchar_t* text = L"Well played, that was a fine shot!")
     {
-        bubble.SetText(L"Well played, that was a fine shot!", *FONT_PLAIN, Color(0, 0, 0));
+        bubble.SetText(text, *FONT_PLAIN, Color(0, 0, 0));
         bubble.Move(x, y, 1, 0, offsetY);
         EXPECT_TRUE(bubble.Show(0));
         for (int i = 0; i < 1000 && bubble.mState != SpeechBubble::STATE_SHOWN; ++i)
@@ -149,5 +151,62 @@ TEST_F(SpeechBubbleDraw, TheCoveredRectHoldsAllItDrawsArrowIncluded)
                     ++(covered.Contains(x, y) ? inside : outside);
         EXPECT_GT(inside, 400) << c.png;
         EXPECT_EQ(outside, 0) << c.png;
+    }
+}
+
+// A fitted bubble is as narrow as its text allows without a further line, and its lines stand
+// in the middle of a body its minimum height made taller; unfitted, it keeps the maximum width.
+TEST_F(SpeechBubbleDraw, AFittedBubbleNarrowsToItsLinesAndCentresThem)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        bool fit;
+    };
+    const Case cases[] = {
+        {L"Short words.", true},
+        {L"Well played, that was a fine shot! The old trees are in bloom again.", true},
+        {L"Short words.", false},
+    };
+    for (const Case& c : cases)
+    {
+        SpeechBubble bubble;
+        bubble.SetTextMaxWidth(240);
+        bubble.SetFitWidth(c.fit);
+        bubble.SetMinTextHeight(60);
+        bubble.mLineSpacing = FONT_PLAIN->GetLineSpacing();
+        bubble.SetText(c.text, *FONT_PLAIN, Color(0, 0, 0));
+        Graphics measure;
+        measure.SetFont(FONT_PLAIN);
+        const int lines = measure.GetWordWrappedHeight(240 - 2 * bubble.mPadX, c.text, bubble.mLineSpacing);
+        if (!c.fit)
+        {
+            EXPECT_EQ(bubble.mBodyWidth, 240) << "unfitted";
+            continue;
+        }
+        EXPECT_LT(bubble.mBodyWidth, 240) << "fitted";
+        const int textWidth = bubble.mBodyWidth - 2 * bubble.mPadX;
+        EXPECT_EQ(measure.GetWordWrappedHeight(textWidth, c.text, bubble.mLineSpacing), lines)
+            << "no further line";
+        EXPECT_GT(measure.GetWordWrappedHeight(textWidth - 8, c.text, bubble.mLineSpacing), lines)
+            << "as narrow as the lines allow";
+
+        // The text's dark rows lie around the body's middle row, not at its top.
+        const Pixels px = ShowAndDraw(bubble, 60, 200, 0, "speech_fitted.png", c.text);
+        const TRect<int> frame = bubble.GetExtents();
+        int top = -1, bottom = -1;
+        for (int y = frame.mY; y < frame.mY + frame.mHeight; ++y)
+            for (int x = frame.mX + 16; x < frame.mX + frame.mWidth - 16; ++x)
+            {
+                const auto p = px.At(x, y);
+                if (p[0] < 80 && p[1] < 80 && p[2] < 80 && y > frame.mY + 8 &&
+                    y < frame.mY + frame.mHeight - 8)
+                {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+            }
+        ASSERT_GE(top, 0) << "no text";
+        EXPECT_NEAR((top + bottom) / 2, frame.mY + frame.mHeight / 2, 8) << "lines centred";
     }
 }
