@@ -209,6 +209,12 @@ void Room(cairo_t* cr, double w, double h)
     AddStop(alcove, 0, 0x3a2a6a, 0.25);
     AddStop(alcove, 1, 0x140a28, 0);
     Fill(cr, alcove);
+    // Its sill, a little wider than the alcove, under the cover's foot.
+    cairo_rectangle(cr, kNicheX - 7, kNicheY + kNicheH - 3, kNicheW + 14, 7);
+    cairo_pattern_t* sill = cairo_pattern_create_linear(0, kNicheY + kNicheH - 3, 0, kNicheY + kNicheH + 4);
+    AddStop(sill, 0, 0xd09a5a, 0.2);
+    AddStop(sill, 1, 0x5a3418, 0);
+    Fill(cr, sill);
 
     // A niche and shelf under every badge place and mirrored copy, and a pedestal per trophy.
     const double b = kRoomBadgeSize;
@@ -378,28 +384,56 @@ void AcedBowl(cairo_t* cr, const CelArgs& a)
     Label(cr, a.fonts, "ACE", w / 2, h * 0.55, h * 0.36, 0xfff0a0);
 }
 
-// A carved wooden panel with a padlock, covering the trophy niche.
+// A carved wooden panel with a padlock, covering the trophy niche: the arched doors in a dark
+// moulding with a light bevel, a rail along their foot, and the padlock on a gold plate.
 void Cover(cairo_t* cr, const CelArgs& a)
 {
     const double w = a.w, h = a.h;
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, 0, h);
-    cairo_line_to(cr, 0, 40);
-    cairo_curve_to(cr, 0, -8, w, -8, w, 40);
-    cairo_line_to(cr, w, h);
-    cairo_close_path(cr);
+    auto arch = [&](double inset)
+    {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, inset, h - inset);
+        cairo_line_to(cr, inset, 40);
+        cairo_curve_to(cr, inset, -8 + inset * 1.6, w - inset, -8 + inset * 1.6, w - inset, 40);
+        cairo_line_to(cr, w - inset, h - inset);
+        cairo_close_path(cr);
+    };
+    arch(0);
     cairo_pattern_t* wood = cairo_pattern_create_linear(0, 0, 0, h);
     AddStop(wood, 0, 0x9a6a3a, 0.1);
     AddStop(wood, 1, 0x5a3418, 0);
     Fill(cr, wood);
+    // The two doors meet in the middle; each has two raised panels.
     for (int i = 1; i < 6; ++i)
     {
-        cairo_rectangle(cr, w * i / 6.0 - 0.75, 20, 1.5, h - 20);
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+        cairo_rectangle(cr, w * i / 6.0 - 0.75, 20, 1.5, h - 28);
+        cairo_set_source_rgba(cr, 0, 0, 0, i == 3 ? 0.45 : 0.18);
         cairo_fill(cr);
     }
-    // Padlock.
+    arch(2);
+    cairo_set_source_rgba(cr, 1.0, 0.85, 0.6, 0.35);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    arch(0.75);
+    Colour(cr, 0x3a2010);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    // The rail along the foot, lit on its top.
+    cairo_rectangle(cr, 0, h - 9, w, 9);
+    cairo_pattern_t* rail = cairo_pattern_create_linear(0, h - 9, 0, h);
+    AddStop(rail, 0, 0xd09a5a, 0.2);
+    AddStop(rail, 1, 0x4a2a12, 0);
+    Fill(cr, rail);
+    // Padlock on its plate, with a soft shadow.
     const double cx = w / 2, cy = h * 0.55;
+    Rounded(cr, cx - 17, cy - 24, 34, 42, 6);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
+    cairo_fill(cr);
+    Rounded(cr, cx - 16, cy - 26, 32, 40, 6);
+    cairo_pattern_t* plate = cairo_pattern_create_linear(0, cy - 26, 0, cy + 14);
+    AddStop(plate, 0, 0x5a5a68, 0.1);
+    AddStop(plate, 1, 0x24242c, 0);
+    Fill(cr, plate);
     cairo_arc(cr, cx, cy - 8, 8, kTau / 2, kTau);
     cairo_set_line_width(cr, 3);
     Colour(cr, 0xb0b8c8);
@@ -407,6 +441,10 @@ void Cover(cairo_t* cr, const CelArgs& a)
     Rounded(cr, cx - 12, cy - 8, 24, 20, 3);
     Colour(cr, 0xf0c040);
     cairo_fill(cr);
+    Rounded(cr, cx - 12, cy - 8, 24, 20, 3);
+    Colour(cr, 0x6a4a10);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
     cairo_arc(cr, cx, cy + 1, 2.5, 0, kTau);
     Colour(cr, 0x3a2a10);
     cairo_fill(cr);
