@@ -2,6 +2,7 @@
 // that file must read and write back to the same bytes.
 
 #include "TarnLib/DataReaderException.h"
+#include "game/Field/Hole.h"
 #include "game/Field/LevelFile.h"
 #include "game/Field/PhysObj.h"
 
@@ -11,24 +12,36 @@
 
 using namespace Vask;
 
+namespace
+{
+
+// A list of read objects whose holes are unlinked when it goes: their exits may loop.
+struct ReadObjects
+{
+    LevelFile::ObjectList mList;
+    ~ReadObjects() { Hole::UnlinkExits({mList.begin(), mList.end()}); }
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     PhysObj::mFastLoad = true;
-    LevelFile::ObjectList objects;
+    ReadObjects objects;
     try
     {
-        LevelFile::Read(data, size, objects);
+        LevelFile::Read(data, size, objects.mList);
     }
     catch (const DataReaderException&)
     {
         return 0;
     }
     std::vector<uint8_t> first, second;
-    if (!LevelFile::Write(objects, first))
+    if (!LevelFile::Write(objects.mList, first))
         std::abort();
-    LevelFile::ObjectList again;
-    LevelFile::Read(first.data(), first.size(), again);
-    if (!LevelFile::Write(again, second) || first != second)
+    ReadObjects again;
+    LevelFile::Read(first.data(), first.size(), again.mList);
+    if (!LevelFile::Write(again.mList, second) || first != second)
         std::abort();
     return 0;
 }
