@@ -9,10 +9,10 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/VertexBatch.h"
 #include "platform/host/GLContextFunctions.h"
+#include "platform/host/GlApi.h"
 #include "platform/host/HeadlessDisplay.h"
 #include "platform/host/ScreenTarget.h"
 
-#include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

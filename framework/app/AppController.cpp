@@ -14,6 +14,7 @@
 #include "platform/host/FixedStepClock.h"
 #include "platform/host/FramePacer.h"
 #include "platform/host/GLContextFunctions.h"
+#include "platform/host/GlApi.h"
 #include "platform/host/GlContext.h"
 #include "platform/host/HeadlessDisplay.h"
 #include "platform/host/HostEvent.h"
@@ -29,8 +30,6 @@
 #include "platform/services/FakeRunLoopClock.h"
 #include "platform/services/NotificationCenter.h"
 #include "platform/services/RunLoop.h"
-
-#include <GLES/gl.h>
 
 #include <algorithm>
 #include <chrono>

@@ -1,14 +1,12 @@
 #include "framework/app/EAGLView.h"
 
 #include "platform/host/GLContextFunctions.h"
+#include "platform/host/GlApi.h"
 #include "platform/host/GlContext.h"
 #include "platform/host/HostDisplay.h"
 #include "platform/host/OesFramebuffer.h"
 #include "platform/host/ScreenOrientation.h"
 #include "platform/host/ScreenTarget.h"
-
-#include <GLES/gl.h>
-#include <GLES/glext.h>
 
 #include <cmath>
 #include <cstdio>

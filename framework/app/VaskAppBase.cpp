@@ -34,8 +34,7 @@
 #include "platform/Preferences.h"
 #include "platform/host/FrameClock.h"
 #include "platform/host/GLContextFunctions.h"
-
-#include <GLES/gl.h>
+#include "platform/host/GlApi.h"
 
 #include <algorithm>
 #include <climits>

@@ -9,8 +9,8 @@
 #include "framework/graphics/Transform.h"
 #include "framework/graphics/VaskVector3.h"
 #include "framework/graphics/VertexBatch.h"
+#include "platform/host/GlApi.h"
 
-#include <GLES/gl.h>
 #include <cmath>
 
 namespace Vask

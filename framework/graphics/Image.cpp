@@ -8,8 +8,8 @@
 #include "framework/graphics/VaskTransform2D.h"
 #include "framework/graphics/VaskVector3.h"
 #include "framework/graphics/VertexBatch.h"
+#include "platform/host/GlApi.h"
 
-#include <GLES/gl.h>
 #include <algorithm>
 #include <cstring>
 #include <memory>

@@ -2,10 +2,8 @@
 #include "framework/core/CritSect.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/VertexBatch.h"
+#include "platform/host/GlApi.h"
 #include "platform/host/OesFramebuffer.h"
-
-#include <GLES/gl.h>
-#include <GLES/glext.h>
 
 namespace Vask
 {

@@ -4,10 +4,9 @@
 #include "framework/core/CritSect.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/VertexBatch.h"
+#include "platform/host/GlApi.h"
 #include "platform/host/OesFramebuffer.h"
 
-#include <GLES/gl.h>
-#include <GLES/glext.h>
 #include <algorithm>
 
 namespace Vask

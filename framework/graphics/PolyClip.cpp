@@ -2,8 +2,8 @@
 
 #include "framework/graphics/PointClipper.h"
 #include "framework/graphics/VertexBatch.h"
+#include "platform/host/GlApi.h"
 
-#include <GLES/gl.h>
 #include <functional>
 
 namespace Vask

@@ -5,10 +5,9 @@
 #include "framework/core/CritSect.h"
 #include "framework/graphics/Image.h"
 #include "platform/host/GLContextFunctions.h"
+#include "platform/host/GlApi.h"
 #include "platform/host/OesFramebuffer.h"
 
-#include <GLES/gl.h>
-#include <GLES/glext.h>
 #include <cstring>
 
 namespace Vask

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <EGL/egl.h>
+#include "platform/host/GlApi.h"
 #include <memory>
 #include <string>
 

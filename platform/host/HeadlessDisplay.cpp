@@ -1,9 +1,8 @@
 #include "platform/host/HeadlessDisplay.h"
 
+#include "platform/host/GlApi.h"
 #include "platform/host/HostSupport.h"
 
-#include <EGL/eglext.h>
-#include <GLES/gl.h>
 #include <map>
 #include <mutex>
 
@@ -96,6 +95,8 @@ std::unique_ptr<HeadlessDisplay> HeadlessDisplay::Open(std::string* error)
 
 std::unique_ptr<HeadlessDisplay> HeadlessDisplay::Open(const HeadlessOptions& options, std::string* error)
 {
+    if (!LoadGl(error))
+        return nullptr;
     std::unique_ptr<HeadlessDisplay> result(new HeadlessDisplay);
     EGLDisplay display = options.useSurfacelessPlatform ? SurfacelessPlatformDisplay() : EGL_NO_DISPLAY;
     result->mSurfaceless = AcquireDisplay(display);

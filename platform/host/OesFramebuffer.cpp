@@ -1,6 +1,6 @@
 #include "platform/host/OesFramebuffer.h"
 
-#include <EGL/egl.h>
+#include "platform/host/GlApi.h"
 
 namespace Vask
 {

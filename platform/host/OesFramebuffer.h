@@ -1,7 +1,6 @@
 #pragma once
 
-#include <GLES/gl.h>
-#include <GLES/glext.h>
+#include "platform/host/GlApi.h"
 
 namespace Vask
 {

@@ -1,14 +1,12 @@
 #include "platform/host/TextFieldOverlay.h"
 
+#include "platform/host/GlApi.h"
 #include "platform/host/HostTextField.h"
 #include "platform/host/OesFramebuffer.h"
 #include "platform/host/ScreenTarget.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-
-#include <GLES/gl.h>
-#include <GLES/glext.h>
 
 #include <algorithm>
 #include <cmath>

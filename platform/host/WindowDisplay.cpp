@@ -1,12 +1,12 @@
 #include "platform/host/WindowDisplay.h"
 
+#include "platform/host/GlApi.h"
 #include "platform/host/HostSupport.h"
 #include "platform/host/PictureFit.h"
 #include "platform/host/ScreenOrientation.h"
 #include "platform/host/ScreenTarget.h"
 #include "platform/host/Screenshot.h"
 
-#include <GLES/gl.h>
 #include <SDL.h>
 #include <cstdint>
 #include <cstring>
@@ -89,6 +89,8 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
         return nullptr;
     }
 
+    if (!LoadGl(error))
+        return nullptr;
     KeepGlDriverLoaded();
     // SDL made its context current through EGL: take the display, surface and config from there.
     result->mDisplay = eglGetCurrentDisplay();

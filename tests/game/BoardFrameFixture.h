@@ -5,9 +5,9 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
 #include "platform/PlatformEnvironment.h"
+#include "platform/host/GlApi.h"
 #include "tools/verify_bundle/BundleSession.h"
 
-#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>

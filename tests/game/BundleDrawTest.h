@@ -2,9 +2,9 @@
 
 #include "game/Catalogue/Resources.h"
 #include "game/SkelvanderApp.h"
+#include "platform/host/GlApi.h"
 #include "tools/verify_bundle/BundleSession.h"
 
-#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>

@@ -12,8 +12,8 @@
 #include "game/EndLevelDialog.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
+#include "platform/host/GlApi.h"
 
-#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>

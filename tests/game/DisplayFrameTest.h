@@ -6,9 +6,9 @@
 #include "game/DisplayClassSetup.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
+#include "platform/host/GlApi.h"
 #include "tools/verify_bundle/BundleSession.h"
 
-#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -14,9 +14,9 @@
 #include "game/Field/Ball.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvCommon.h"
+#include "platform/host/GlApi.h"
 #include "tools/verify_bundle/BundleSession.h"
 
-#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>

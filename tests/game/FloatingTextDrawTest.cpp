@@ -10,8 +10,8 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/FloatingTextMgr.h"
+#include "platform/host/GlApi.h"
 
-#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>

@@ -4,8 +4,8 @@
 
 #include "framework/app/VaskAppBase.h"
 #include "framework/graphics/DDImage.h"
+#include "platform/host/GlApi.h"
 
-#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>

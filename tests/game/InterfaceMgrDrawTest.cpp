@@ -15,9 +15,9 @@
 #include "game/LogicMgr.h"
 #include "game/SkelvanderApp.h"
 #include "platform/PlatformEnvironment.h"
+#include "platform/host/GlApi.h"
 #include "tools/verify_bundle/BundleSession.h"
 
-#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>

@@ -14,9 +14,9 @@
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
 #include "game/SpotlightEffect.h"
+#include "platform/host/GlApi.h"
 #include "tools/verify_bundle/BundleSession.h"
 
-#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>

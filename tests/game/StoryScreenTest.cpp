@@ -20,9 +20,8 @@
 #include "game/StageMgr.h"
 #include "game/TypingTextWidget.h"
 #include "platform/PlatformEnvironment.h"
+#include "platform/host/GlApi.h"
 #include "tools/verify_bundle/BundleSession.h"
-
-#include <GLES/gl.h>
 
 #include <gtest/gtest.h>
 

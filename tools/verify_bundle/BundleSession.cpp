@@ -9,11 +9,10 @@
 #include "framework/graphics/VertexBatch.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/host/GLContextFunctions.h"
+#include "platform/host/GlApi.h"
 #include "platform/host/HeadlessDisplay.h"
 #include "platform/host/ScreenTarget.h"
 #include "platform/host/Screenshot.h"
-
-#include <GLES/gl.h>
 
 namespace Vask
 {

@@ -8,8 +8,8 @@
 #include "framework/graphics/VertexBatch.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/host/GlApi.h"
 
-#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <memory>

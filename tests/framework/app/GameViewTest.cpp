@@ -3,13 +3,12 @@
 #include "framework/app/GameViewController.h"
 #include "framework/app/VaskAppBase.h"
 #include "platform/host/GLContextFunctions.h"
+#include "platform/host/GlApi.h"
 #include "platform/host/GlContext.h"
 #include "platform/host/HeadlessDisplay.h"
 #include "platform/host/OesFramebuffer.h"
 #include "platform/host/ScreenTarget.h"
 
-#include <GLES/gl.h>
-#include <GLES/glext.h>
 #include <gtest/gtest.h>
 
 #include <memory>

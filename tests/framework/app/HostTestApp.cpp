@@ -7,8 +7,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/host/GLContextFunctions.h"
-
-#include <GLES/gl.h>
+#include "platform/host/GlApi.h"
 
 #include <cstdio>
 

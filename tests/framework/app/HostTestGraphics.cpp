@@ -3,9 +3,8 @@
 #include "framework/app/VaskAppBase.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/host/GLContextFunctions.h"
+#include "platform/host/GlApi.h"
 #include "platform/host/OesFramebuffer.h"
-
-#include <GLES/gl.h>
 
 namespace Vask
 {

@@ -1,8 +1,7 @@
 #include "HostTestScreen.h"
 
 #include "HostTestApp.h"
-
-#include <GLES/gl.h>
+#include "platform/host/GlApi.h"
 
 namespace Vask
 {

@@ -4,9 +4,8 @@
 #include "platform/host/GLContextFunctions.h"
 #include "platform/host/HeadlessDisplay.h"
 
-#include <GLES/gl.h>
-
 #include "TestApp.h"
+#include "platform/host/GlApi.h"
 
 #include <atomic>
 #include <chrono>

@@ -3,9 +3,9 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/FontImageLoader.h"
 #include "framework/graphics/ImageService.h"
+#include "platform/host/GlApi.h"
 #include "platform/host/OesFramebuffer.h"
 
-#include <GLES/glext.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -10,10 +10,9 @@
 #include "framework/graphics/Transform.h"
 #include "framework/graphics/VaskTransform2D.h"
 #include "framework/graphics/VertexBatch.h"
+#include "platform/host/GlApi.h"
 #include "platform/host/OesFramebuffer.h"
 
-#include <GLES/gl.h>
-#include <GLES/glext.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>

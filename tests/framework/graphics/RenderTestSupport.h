@@ -3,10 +3,10 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/VertexBatch.h"
 #include "platform/host/GLContextFunctions.h"
+#include "platform/host/GlApi.h"
 #include "platform/host/HeadlessDisplay.h"
 #include "platform/host/ScreenTarget.h"
 
-#include <GLES/gl.h>
 #include <array>
 #include <cstdint>
 #include <gtest/gtest.h>

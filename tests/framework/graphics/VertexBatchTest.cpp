@@ -2,8 +2,8 @@
 
 #include "framework/core/Color.h"
 #include "framework/graphics/VertexBatch.h"
+#include "platform/host/GlApi.h"
 
-#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 using namespace Vask;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/graphics/VertexBatch.h"
+#include "platform/host/GlApi.h"
 #include "tools/verify_bundle/BundleSession.h"
 
-#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "platform/host/GLContextFunctions.h"
+#include "platform/host/GlApi.h"
 #include "platform/host/GlContext.h"
 #include "platform/host/HeadlessDisplay.h"
 
-#include <GLES/gl.h>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>

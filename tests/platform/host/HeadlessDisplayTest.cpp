@@ -1,9 +1,9 @@
 #include "HostTestSupport.h"
 
+#include "platform/host/GlApi.h"
 #include "platform/host/HeadlessDisplay.h"
 #include "platform/host/ScreenTarget.h"
 
-#include <GLES/gl.h>
 #include <cstdlib>
 #include <thread>
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/host/GlApi.h"
 #include "platform/host/GlContext.h"
 #include "platform/host/HeadlessDisplay.h"
 #include "platform/host/ScreenTarget.h"
 
-#include <GLES/gl.h>
 #include <array>
 #include <cstdint>
 #include <cstdio>

@@ -1,10 +1,10 @@
 #include "platform/host/HostTextField.h"
 #include "platform/host/TextFieldOverlay.h"
 
+#include "platform/host/GlApi.h"
 #include "platform/host/HostTestSupport.h"
 #include "support/ScopedEnv.h"
 
-#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,9 +1,8 @@
 #include "HostTestSupport.h"
 
+#include "platform/host/GlApi.h"
 #include "platform/host/Screenshot.h"
 
-#include <GLES/gl.h>
-#include <GLES/glext.h>
 #include <filesystem>
 #include <fstream>
 

@@ -1,6 +1,7 @@
 #include "HostTestSupport.h"
 
-#include <GLES/gl.h>
+#include "platform/host/GlApi.h"
+
 #include <cstdlib>
 #include <thread>
 

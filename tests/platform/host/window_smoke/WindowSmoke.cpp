@@ -3,12 +3,12 @@
 // picture's point), then quit through the window's event queue. Exits 0 when everything worked, 1 with a
 // message otherwise.
 #include "platform/host/FramePacer.h"
+#include "platform/host/GlApi.h"
 #include "platform/host/MonotonicClock.h"
 #include "platform/host/ScreenTarget.h"
 #include "platform/host/Screenshot.h"
 #include "platform/host/WindowDisplay.h"
 
-#include <GLES/gl.h>
 #include <SDL.h>
 #include <array>
 #include <chrono>
