@@ -21,8 +21,9 @@ EditDialog::EditDialog(int id, const std::wstring& header, const std::wstring& p
       mRestrictChars(restrictChars), mPrompt(prompt), mFocusPending(true), mEditOffsetY(0)
 {
     mEditWidget->mMaxChars = restrictChars ? kMaxRestrictedChars : kMaxChars;
-    // Glide to the top edge from the first update on, leaving the rest of the screen to the keyboard.
-    mSlideTargetY = 0;
+    // Glide to the top from the first update on, leaving the rest of the screen to the keyboard;
+    // the frame stays clear of the screen's edge.
+    mSlideTargetY = EDIT_DIALOG_MARGIN;
     mSlideDir = -1;
     mSlidingOff = false;
 }
@@ -32,6 +33,12 @@ EditDialog::~EditDialog()
     if (mEditWidget->mWidgetManager != nullptr)
         mEditWidget->mWidgetManager->RemoveWidget(mEditWidget);
     delete mEditWidget;
+}
+
+void EditDialog::PlaceForCaption(int screenWidth)
+{
+    mEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
+    PositionDialog(this, screenWidth - 2 * EDIT_DIALOG_MARGIN, false);
 }
 
 void EditDialog::SetString(const std::wstring& text)

@@ -24,6 +24,9 @@ class EditDialog : public SkelvDialog, public EditListener
     EditDialog(int id, const std::wstring& header, const std::wstring& prompt, bool restrictChars);
     ~EditDialog() override;
 
+    // Sizes the dialog for a caption over the keyboard: as wide as the screen less a margin on
+    // each side, gliding to that margin below the top edge, the field lowered under the prompt.
+    void PlaceForCaption(int screenWidth);
     void SetString(const std::wstring& text);
     std::wstring GetString() const;
 

@@ -16,11 +16,12 @@ namespace Vask
 namespace
 {
 
-// Centres a pack button on y; it keeps the size of one cel of its picture.
-void PlacePackButton(SkelvButton* button, int x, int centreY, int dropY)
+// Centres a pack button in its column and on y; it keeps the size of one cel of its picture.
+void PlacePackButton(SkelvButton* button, int columnX, int columnWidth, int centreY)
 {
     if (button != nullptr)
-        button->Resize(x, centreY - button->mHeight / 2 + dropY, button->mWidth, button->mHeight);
+        button->Resize(columnX + (columnWidth - button->mWidth) / 2, centreY - button->mHeight / 2,
+                       button->mWidth, button->mHeight);
 }
 
 } // namespace
@@ -77,8 +78,9 @@ void GameSelectDialog::Resize(int x, int y, int w, int h)
     const int top = GetTop();
     const int halfGap = mYesButton != nullptr ? (mYesButton->mY - top) / 2 : 0;
     const int x0 = x + bg.mLeft + ct.mLeft + mButtonSidePadding + gGutterWidth / 2;
-    PlacePackButton(mPackButton0, x0, top + halfGap, 0);
-    PlacePackButton(mPackButton1, x0 + columnWidth + mButtonHorzSpacing, top + halfGap, kSecondPackDropY);
+    // Both pictures on one line, each in the middle of its half.
+    PlacePackButton(mPackButton0, x0, columnWidth, top + halfGap);
+    PlacePackButton(mPackButton1, x0 + columnWidth + mButtonHorzSpacing, columnWidth, top + halfGap);
     if (mYesButton != nullptr)
         mYesButton->Resize(x + w / 2 - columnWidth / 2, mYesButton->mY, columnWidth, mYesButton->mHeight);
 }

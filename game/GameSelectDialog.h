@@ -28,8 +28,6 @@ class GameSelectDialog : public SkelvDialog
     static constexpr int kDialogId = 45;
     static constexpr int kFirstPackButton = 0;
     static constexpr int kSecondPackButton = 1;
-    // How much lower the second pack's picture sits than the first's.
-    static constexpr int kSecondPackDropY = 8;
 
     GameSelectDialog(SkelvanderApp* app, const std::wstring& text, int type);
     ~GameSelectDialog() override;

@@ -43,6 +43,7 @@ HelpScreen::HelpScreen(SkelvanderApp* app)
 
     mHelpWidget = new HelpWidget(app);
     mScrollWidget = new SkelvScrollWidget();
+    mScrollWidget->mShowScrollCues = true;
     mScrollWidget->mShadowColor = kScrollShadowColor;
     mScrollWidget->AddWidget(mHelpWidget);
     AddWidget(mScrollWidget);

@@ -65,6 +65,7 @@ LevelScreen::LevelScreen(SkelvanderApp* app, bool freshStart, bool curPackOnly)
 
     mThumbnailsWidget = new LevelThumbnailsWidget(mApp, this);
     mScrollWidget = new SkelvScrollWidget();
+    mScrollWidget->mShowScrollCues = true;
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_VERTICAL);
     mScrollWidget->AddWidget(mThumbnailsWidget);
     AddWidget(mScrollWidget);

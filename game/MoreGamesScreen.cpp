@@ -99,9 +99,10 @@ void MoreGamesScreen::Draw(Graphics* g)
     {
         g->SetFont(FONT_PLAINOUTLINE);
         g->SetColor(Color::White);
-        g->WriteWordWrapped(
-            TRect<int>(mScrollWidget->mX, GetTop(), mScrollWidget->mWidth, 2 * CaptionLineSpacing()), mText,
-            -1, 0);
+        // The caption is the title's subtitle: centred under it across the dialog.
+        g->WriteWordWrapped(TRect<int>(mBackgroundInsets.mLeft + mContentInsets.mLeft, GetTop(), GetWidth(),
+                                       2 * CaptionLineSpacing()),
+                            mText, -1, 0);
     }
     DrawPaneBackdrop(g, mScrollWidget, kBackdropGrow);
 }

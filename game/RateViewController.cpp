@@ -102,6 +102,19 @@ void RateViewController::Draw(Graphics* g)
     mTextRect =
         TRect<int>(RATE_BOX_X + RATE_BOX_CONTENT_TEXT_X_OFFSET, RATE_BOX_Y + RATE_BOX_CONTENT_TEXT_Y_OFFSET,
                    RATE_BOX_CONTENT_TEXT_W, RATE_BOX_CONTENT_TEXT_H);
+    Image* bubble = IMAGE_RATE_SPEECH_BUBBLE;
+    if (IMAGE_DAVOR_WANTS_YOU != nullptr && bubble != nullptr && FONT_OVERLOAD12 != nullptr)
+    {
+        // The message stands in the middle of the bubble's body, the picture's upper four fifths
+        // above its tail, with a margin inside its outline.
+        const int bubbleX = RATE_BUBBLE_X_OFFSET + IMAGE_DAVOR_WANTS_YOU->GetWidth();
+        const int bodyHeight = bubble->GetHeight() * 4 / 5;
+        const int width = bubble->GetWidth() * 84 / 100;
+        g->SetFont(FONT_OVERLOAD12);
+        const int height = GetWordWrappedHeight(g, width, mMessage, -1);
+        mTextRect = TRect<int>(bubbleX + (bubble->GetWidth() - width) / 2,
+                               RATE_BUBBLE_Y + std::max(0, (bodyHeight - height) / 2), width, height);
+    }
     const TRect<int> box(mBoxX, mBoxY, mBoxWidth, mBoxHeight);
     DrawDialogFill(g, GetFillRect(box), kFillColor, kStripeColor);
 

@@ -224,9 +224,7 @@ void ReplayDialog::SaveReplay()
         dialog->mYesButton->mLabel = app->mLoc.GetString(0x23B, L"OK");
     if (dialog->mNoButton != nullptr)
         dialog->mNoButton->mLabel = app->mLoc.GetString(0x23C, L"Cancel");
-    dialog->mEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
-    dialog->mContentInsets.mBottom /= 2;
-    PositionDialog(dialog, app->mWidth, false);
+    dialog->PlaceForCaption(app->mWidth);
     app->AddDialog(kSaveDialogId, dialog);
 }
 

@@ -57,6 +57,7 @@ ReplayFileDialog::ReplayFileDialog(SkelvanderApp* app, bool fresh)
     mApp->LoadQuickplayResources();
 
     mScrollWidget = new SkelvScrollWidget();
+    mScrollWidget->mShowScrollCues = true;
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_VERTICAL);
     mThumbnailsWidget = new ReplayThumbnailsWidget(mApp);
     mScrollWidget->AddWidget(mThumbnailsWidget);
@@ -148,9 +149,7 @@ void ReplayFileDialog::ButtonDepress(int id)
             dialog->mNoButton->mLabel = mApp->mLoc.GetString(0x23E, L"Cancel");
         dialog->mDialogListener = this;
         dialog->SetString(mThumbnailsWidget->mFileInfos[size_t(selected)].mCaption);
-        dialog->mEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
-        dialog->mContentInsets.mBottom /= 2;
-        PositionDialog(dialog, mApp->mWidth, false);
+        dialog->PlaceForCaption(mApp->mWidth);
         mApp->AddDialog(kEditDialogId, dialog);
         return;
     }

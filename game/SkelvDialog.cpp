@@ -22,7 +22,6 @@ namespace
 constexpr int kHeaderFontId = 11; // FONT_OVERLOAD24GRAD1
 constexpr int kBodyFontId = 21;   // FONT_PLAINOUTLINE
 constexpr int kFastSlideStep = 40;
-constexpr int kDimAlpha = 170;
 
 // A game button in place of a framework dialog button; the old one stays when no image is loaded.
 DialogButton* Reskin(DialogButton* old)
@@ -183,11 +182,18 @@ void SkelvDialog::Draw(Graphics* g)
                          mDialogLines, mLinesFont->GetLineSpacing() + mLineSpacingOffset, mTextAlign);
         return;
     }
+    DimBehind(g, kDimAlpha);
+    DrawDialogFill(g, GetFillRect(), 0x120952, 0x170B64);
+    Dialog::Draw(g);
+}
+
+void SkelvDialog::DimBehind(Graphics* g, int alpha)
+{
     const float transX = g->mTransX;
     const float transY = g->mTransY;
     g->mTransX = 0.0f;
     g->mTransY = 0.0f;
-    g->SetColor(Color(0, 0, 0, kDimAlpha));
+    g->SetColor(Color(0, 0, 0, alpha));
     // The whole application area: on the 1024x768 display it is taller than the layout.
     const int appWidth = gVaskAppBase != nullptr ? gVaskAppBase->mWidth : 0;
     const int appHeight =
@@ -195,8 +201,6 @@ void SkelvDialog::Draw(Graphics* g)
     g->FillRect(0, 0, appWidth, appHeight);
     g->mTransX = transX;
     g->mTransY = transY;
-    DrawDialogFill(g, GetFillRect(), 0x120952, 0x170B64);
-    Dialog::Draw(g);
 }
 
 TRect<int> SkelvDialog::GetFillRect(const TRect<int>& box) const

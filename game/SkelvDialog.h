@@ -39,6 +39,11 @@ class SkelvDialog : public Dialog
     // under the header band, so nothing behind the dialog shows through its title.
     TRect<int> GetFillRect() const { return GetFillRect(TRect<int>(0, 0, mWidth, mHeight)); }
     TRect<int> GetFillRect(const TRect<int>& box) const;
+    // Darkens the whole application area behind a dialog by alpha (0 to 255), wherever the
+    // graphics' translation stands.
+    static void DimBehind(Graphics* g, int alpha);
+    // The dimming of the screen behind every game dialog.
+    static constexpr int kDimAlpha = 200;
 
     using Dialog::ButtonPress;
     void ButtonPress(int) override {}

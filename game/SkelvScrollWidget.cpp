@@ -2,15 +2,42 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/Transform.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
+
+#include <numbers>
 
 namespace Vask
 {
 
-SkelvScrollWidget::SkelvScrollWidget() : mShadowColor(0x100840), mShowTopShadow(true), mShowBottomShadow(true)
+namespace
+{
+
+constexpr int kCueTabColor = 0x100840; // the pane's shadow...
+constexpr int kCueTabAlpha = 200;      // ...mostly opaque
+constexpr int kCueArrowColor = 0xFFD040;
+// Below this many pixels of content past the edge there is nothing worth scrolling to.
+constexpr float kCueSlack = 2.0f;
+
+} // namespace
+
+SkelvScrollWidget::SkelvScrollWidget()
+    : mShadowColor(0x100840), mShowTopShadow(true), mShowBottomShadow(true), mShowScrollCues(false)
 {
     EnableIndicators(IMAGE_DLG_SCROLL_INDICATOR);
+}
+
+bool SkelvScrollWidget::HasMoreBelow() const
+{
+    return mClient != nullptr && (mScrollAxes & SCROLL_VERTICAL) != 0 &&
+           mScrollOffset.y > mMinOffset.y + kCueSlack;
+}
+
+bool SkelvScrollWidget::HasMoreAbove() const
+{
+    return mClient != nullptr && (mScrollAxes & SCROLL_VERTICAL) != 0 &&
+           mScrollOffset.y < mMaxOffset.y - kCueSlack;
 }
 
 void SkelvScrollWidget::Draw(Graphics* g)
@@ -46,8 +73,33 @@ void SkelvScrollWidget::DrawOverlay(Graphics* g)
                        mWidth, bottom->GetHeight()),
             TRect<int>(0, 0, bottom->GetWidth(), bottom->GetHeight()));
     }
-    g->SetColorizeImages(false);
     g->mClipRect = savedClip;
+    Image* arrow = IMAGE_DLG_SCROLL_INDICATOR;
+    if (mShowScrollCues && arrow != nullptr)
+    {
+        // A slim tab just outside the edge, so it hides none of the content; the arrow picture
+        // points down and the cue above turns it over.
+        const int tabH = arrow->GetHeight() * 3 / 4;
+        const int tabW = tabH * 4;
+        const int side = tabH * 4 / 5;
+        const int tabX = parentX + (mWidth - tabW) / 2;
+        for (const bool below : {false, true})
+        {
+            if (below ? !HasMoreBelow() : !HasMoreAbove())
+                continue;
+            const int tabY = below ? parentY + mHeight : parentY - tabH;
+            g->SetColor(Color(kCueTabColor, kCueTabAlpha));
+            g->FillRect(tabX, tabY, tabW, tabH);
+            g->SetColor(Color(kCueArrowColor));
+            Transform turn;
+            turn.Scale(float(side) / float(arrow->GetWidth()), float(side) / float(arrow->GetHeight()));
+            if (!below)
+                turn.RotateRad(std::numbers::pi_v<float>);
+            g->DrawImageTransform(arrow, turn, float(tabX) + float(tabW) / 2.0f,
+                                  float(tabY) + float(tabH) / 2.0f);
+        }
+    }
+    g->SetColorizeImages(false);
 }
 
 } // namespace Vask

@@ -5,8 +5,9 @@
 namespace Vask
 {
 
-// The framework scroll widget in the game's look: the game's indicator image and two tinted
-// shadow strips along its top and bottom edges, drawn over everything else on the screen.
+// The framework scroll widget in the game's look: the game's indicator image, two tinted shadow
+// strips along its top and bottom edges and, when asked, cues at the edges the content runs past,
+// drawn over everything else on the screen.
 class SkelvScrollWidget : public ScrollWidget
 {
   public:
@@ -16,9 +17,17 @@ class SkelvScrollWidget : public ScrollWidget
     using Widget::DrawOverlay;
     void DrawOverlay(Graphics* g) override;
 
+    // Whether the pane holds more below (or above) what it shows: the content runs past the
+    // pane's edge at the current scroll position.
+    bool HasMoreBelow() const;
+    bool HasMoreAbove() const;
+
     int mShadowColor; // packed 0xAARRGGBB; alpha 0 is opaque
     bool mShowTopShadow;
     bool mShowBottomShadow;
+    // A lasting cue just outside the middle of an edge past which the content runs: a gold arrow
+    // on a dark tab, pointing the way to scroll.
+    bool mShowScrollCues;
 };
 
 } // namespace Vask

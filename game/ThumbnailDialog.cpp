@@ -18,7 +18,6 @@ namespace
 
 constexpr int kFrameInsetX = 58;
 constexpr int kFrameInsetY = 25;
-constexpr int kDimAlpha = 130;
 const Color kContentFill(20, 24, 50);
 const Color kCaptionColor(57, 165, 66);
 
@@ -197,11 +196,11 @@ void ThumbnailDialog::Update()
 
 void ThumbnailDialog::Draw(Graphics* g)
 {
+    // The screen behind darkens as the card turns over, like behind every other dialog.
     int alpha = int(mFlipper.GetPercentComplete() / 100.0f * kDimAlpha);
     if (mFlipper.mDirection == 1)
         alpha = kDimAlpha - alpha;
-    g->SetColor(Color(0, 0, 0, alpha));
-    g->FillRect(0, 0, mWidth, mHeight);
+    DimBehind(g, alpha);
     if (mFlipper.GetPercentComplete() >= 100.0f)
         DrawContent(g);
     else

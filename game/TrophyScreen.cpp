@@ -46,6 +46,7 @@ TrophyScreen::TrophyScreen(SkelvanderApp* app, bool freshStart)
     mApp->LoadQuickplayResources();
     mThumbnailsWidget = new TrophyThumbnailsWidget(mApp, this);
     mScrollWidget = new SkelvScrollWidget();
+    mScrollWidget->mShowScrollCues = true;
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_VERTICAL);
     mScrollWidget->AddWidget(mThumbnailsWidget);
     AddWidget(mScrollWidget);

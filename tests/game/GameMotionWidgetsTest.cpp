@@ -1,7 +1,10 @@
-// Timing of the marquee, the card turn and the speech bubble, without drawing.
+// Timing of the marquee, the card turn and the speech bubble, and the scroll pane's cues, without
+// drawing.
 
+#include "framework/widgets/CGPointOps.h"
 #include "game/ImageFlipper.h"
 #include "game/MarqueeWidget.h"
+#include "game/SkelvScrollWidget.h"
 #include "game/SpeechBubble.h"
 
 #include "GameWidgetsFixture.h"
@@ -182,4 +185,39 @@ TEST(SpeechBubbleStates, ShowDelayHideAndExpiry)
     EXPECT_EQ(bubble.mState, SpeechBubble::STATE_SHOWN);
     bubble.Update();
     EXPECT_EQ(bubble.mState, SpeechBubble::STATE_HIDING) << "expired";
+}
+
+TEST(ScrollCues, FollowTheContentPastEitherEdge)
+{
+    SkelvScrollWidget pane;
+    pane.SetScrollMode(ScrollWidget::SCROLL_VERTICAL);
+    Widget content;
+    content.Resize(0, 0, 100, 250);
+    pane.AddWidget(&content);
+    pane.Resize(0, 0, 100, 100);
+    pane.ClientSizeChanged();
+    const struct
+    {
+        float offset;
+        bool above, below;
+    } cases[] = {
+        {0.0f, false, true},    // at the top: more below only
+        {-75.0f, true, true},   // in the middle: both
+        {-150.0f, true, false}, // at the bottom: more above only
+        {-149.0f, true, false}, // a pixel short of an end is nothing to scroll to
+        {-1.0f, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        pane.SetScrollOffset(CGPointMake(0.0f, c.offset), false);
+        EXPECT_EQ(pane.HasMoreAbove(), c.above) << c.offset;
+        EXPECT_EQ(pane.HasMoreBelow(), c.below) << c.offset;
+    }
+    // Content no taller than the pane never cues.
+    content.Resize(0, 0, 100, 100);
+    pane.ClientSizeChanged();
+    pane.SetScrollOffset(CGPointMake(0.0f, 0.0f), false);
+    EXPECT_FALSE(pane.HasMoreAbove());
+    EXPECT_FALSE(pane.HasMoreBelow());
+    pane.RemoveWidget(&content);
 }

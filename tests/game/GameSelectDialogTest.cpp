@@ -150,15 +150,17 @@ TEST_F(GameSelect, LayoutOfThePicturesAndTheMainMenuButton)
     const int column = (dialog->mWidth - ct.mLeft - ct.mRight - bg.mLeft - bg.mRight -
                         2 * dialog->mButtonSidePadding - dialog->mButtonHorzSpacing) /
                        2;
-    EXPECT_EQ(first->mX,
-              dialog->mX + bg.mLeft + ct.mLeft + dialog->mButtonSidePadding + Vask::gGutterWidth / 2);
-    EXPECT_EQ(second->mX, first->mX + column + dialog->mButtonHorzSpacing);
+    // Each picture in the middle of its column...
+    const int firstColumn =
+        dialog->mX + bg.mLeft + ct.mLeft + dialog->mButtonSidePadding + Vask::gGutterWidth / 2;
+    EXPECT_EQ(first->mX, firstColumn + (column - 160) / 2);
+    EXPECT_EQ(second->mX, firstColumn + column + dialog->mButtonHorzSpacing + (column - 150) / 2);
 
-    // Both centred halfway between the top of the content and the Main Menu button; the second
-    // picture 8 pixels lower.
+    // ...and both centred on one line, halfway between the top of the content and the Main Menu
+    // button.
     const int middle = dialog->GetTop() + (back->mY - dialog->GetTop()) / 2;
     EXPECT_EQ(first->mY, middle - 44 / 2);
-    EXPECT_EQ(second->mY, middle - 40 / 2 + 8);
+    EXPECT_EQ(second->mY, middle - 40 / 2);
 
     EXPECT_EQ(back->mWidth, column);
     EXPECT_EQ(back->mX, dialog->mX + dialog->mWidth / 2 - column / 2);
@@ -167,7 +169,7 @@ TEST_F(GameSelect, LayoutOfThePicturesAndTheMainMenuButton)
     const int firstY = first->mY;
     dialog->Move(dialog->mX, dialog->mY - 100);
     EXPECT_EQ(first->mY, firstY - 100);
-    EXPECT_EQ(second->mY - first->mY, 44 / 2 - 40 / 2 + 8);
+    EXPECT_EQ(second->mY - first->mY, 44 / 2 - 40 / 2);
 }
 
 TEST_F(GameSelect, NoAnswerWhileSlidingOff)

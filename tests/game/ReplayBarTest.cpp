@@ -95,7 +95,7 @@ TEST(EditDialogTest, ReturnAnswersAsOkAndFocusWaitsForTheGlide)
         EXPECT_EQ(dialog->mEditWidget->mY - dialog->mY, fieldOffset) << "the field follows the slide";
         ++steps;
     }
-    EXPECT_EQ(dialog->mY, 0);
+    EXPECT_EQ(dialog->mY, Vask::EDIT_DIALOG_MARGIN) << "clear of the screen's top edge";
     EXPECT_GT(steps, 1);
     dialog->Update();
     EXPECT_EQ(app.mWidgetManager->mFocusWidget, dialog->mEditWidget);
