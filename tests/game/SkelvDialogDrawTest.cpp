@@ -88,7 +88,7 @@ TEST_F(GameDialogDraw, ButtonFontSchemesRecolourTheThreeLayers)
 TEST_F(GameDialogDraw, DialogWithTwoButtonsOverTheDimmedScreen)
 {
     ASSERT_EQ(gVaskAppBase, &mSession.GetApp());
-    SkelvDialog dialog(6, true, L"PAUSED", L"", L"", 1);
+    SkelvDialog dialog(Vask::DialogId::RestartLevel, true, L"PAUSED", L"", L"", 1);
     ASSERT_NE(dialog.mYesButton, nullptr);
     ASSERT_NE(dialog.mNoButton, nullptr);
     dialog.Resize(90, 40, 300, 240);
@@ -102,9 +102,9 @@ TEST_F(GameDialogDraw, DialogWithTwoButtonsOverTheDimmedScreen)
     manager.DrawScreen();
     const Pixels px = SaveAndRead("skelv_dialog.png");
 
-    // Black at alpha 170 over white outside the box.
+    // Black at alpha 200 over white outside the box.
     for (const auto& [x, y] : {std::pair{20, 20}, std::pair{470, 300}, std::pair{60, 150}})
-        EXPECT_TRUE(Near(px.At(x, y), 85, 85, 85, 3)) << x << "," << y;
+        EXPECT_TRUE(Near(px.At(x, y), 55, 55, 55, 3)) << x << "," << y;
 
     // The striped fill: the inner rectangle starts DIALOG_FILL_MARGIN_LEFT inside the dialog, up
     // under the header band too, one stripe every DIALOG_FILL_STRIPES_SPACING_Y rows after the
