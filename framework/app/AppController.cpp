@@ -248,6 +248,7 @@ bool AppController::RunFrame()
             SetTextDrawObserver(nullptr);
     }
     WriteScreenshots(mFrame);
+    WriteWindowShot(mFrame);
     ++mFrame;
     if (mOptions.frames > 0 && mFrame >= mOptions.frames)
         mQuitRequested = true;
@@ -404,9 +405,71 @@ void AppController::QueueScriptInput(int frame)
         case HostScriptCommand::Type::WaitLoaded:
         case HostScriptCommand::Type::WaitNetwork:
             continue; // held before the frame began
+        case HostScriptCommand::Type::WindowSize:
+        case HostScriptCommand::Type::Fullscreen:
+        case HostScriptCommand::Type::MouseDown:
+        case HostScriptCommand::Type::MouseUp:
+        case HostScriptCommand::Type::WindowShot:
+            RunWindowCommand(command);
+            continue;
         }
         mWindow->PushEvent(event);
     }
+}
+
+void AppController::RunWindowCommand(const HostScriptCommand& command)
+{
+    auto* window = dynamic_cast<WindowDisplay*>(mWindow.get());
+    if (window == nullptr)
+    {
+        std::fprintf(stderr, "skelvander: script line %d: a window command in a run without a window\n",
+                     command.line);
+        mScreenshotFailed = true;
+        return;
+    }
+    switch (command.type)
+    {
+    case HostScriptCommand::Type::WindowSize:
+        window->SetSize(int(command.x), int(command.y));
+        break;
+    case HostScriptCommand::Type::Fullscreen:
+        window->SetFullscreen(command.key != 0);
+        break;
+    case HostScriptCommand::Type::MouseDown:
+    case HostScriptCommand::Type::MouseUp:
+        // Through the window system's queue, so the click takes the path of a real one.
+        window->PostMouseButton(command.type == HostScriptCommand::Type::MouseDown,
+                                int(std::lround(command.x)), int(std::lround(command.y)));
+        break;
+    case HostScriptCommand::Type::WindowShot:
+        mWindowShot = std::make_unique<ScreenImage>();
+        mWindowShotPath = command.text;
+        window->CaptureNextPresent(mWindowShot.get());
+        break;
+    default:
+        break;
+    }
+}
+
+void AppController::WriteWindowShot(int frame)
+{
+    if (!mWindowShot)
+        return;
+    auto* window = dynamic_cast<WindowDisplay*>(mWindow.get());
+    if (window != nullptr)
+        window->CaptureNextPresent(nullptr);
+    std::string error = "nothing was shown in the window in frame " + std::to_string(frame);
+    if (mWindowShot->width > 0 && Screenshot::WritePng(mWindowShotPath, *mWindowShot, &error))
+    {
+        std::fprintf(mResults, "skelvander: wrote %s (%s)\n", mWindowShotPath.c_str(),
+                     window != nullptr && window->IsFullscreen() ? "full screen" : "windowed");
+    }
+    else
+    {
+        std::fprintf(stderr, "skelvander: window shot %s: %s\n", mWindowShotPath.c_str(), error.c_str());
+        mScreenshotFailed = true;
+    }
+    mWindowShot.reset();
 }
 
 void AppController::WaitForLoadingIfScripted(int frame)

@@ -33,7 +33,9 @@ class HostDisplay;
 class HostImagePicker;
 class TextFieldOverlay;
 struct HostEvent;
+struct HostScriptCommand;
 struct PickedImage;
+struct ScreenImage;
 
 // The host shell's application delegate. It owns the window (a HostDisplay: an SDL window or a
 // headless EGL display), the view controller and GL view and the frame driver; runs the two-phase
@@ -186,6 +188,11 @@ class AppController : public HostTextFieldDelegate
     void WaitForLoadingIfScripted(int frame);
     bool IsScreenshotFrame(int frame) const;
     void WriteScreenshots(int frame);
+    // A script's window command (size, full screen, mouse button, window shot); an error in a run
+    // without a window.
+    void RunWindowCommand(const HostScriptCommand& command);
+    // Writes the window shot asked for in this frame, once the frame is presented.
+    void WriteWindowShot(int frame);
     void Suspend();
     void Resume();
     void ResignActive();
@@ -243,6 +250,9 @@ class AppController : public HostTextFieldDelegate
     int mFrame = 0;
     int mFramesDrawn = 0;
     bool mScreenshotFailed = false;
+    // The window's picture a script asked for in this frame, and its file.
+    std::unique_ptr<ScreenImage> mWindowShot;
+    std::string mWindowShotPath;
     // Checks the texts of the screenshot frames (past their box, hidden by art) when a text report
     // is asked for.
     TextCheckRecorder mTextChecks;

@@ -43,6 +43,9 @@ bool ParseFrame(const std::string& text, int& frame)
     return true;
 }
 
+// The largest window side a script may ask for.
+constexpr int kMaxWindowSide = 16384;
+
 bool ParseCoordinate(const std::string& text, float& value)
 {
     if (text.empty())
@@ -102,7 +105,7 @@ bool HostScript::Parse(const std::string& text, std::string* error)
             std::string frameWord;
             std::string verb;
             head >> frameWord >> verb;
-            if (verb == "text" || verb == "photo")
+            if (verb == "text" || verb == "photo" || verb == "window-shot")
             {
                 HostScriptCommand command;
                 command.line = lineNumber;
@@ -112,8 +115,9 @@ bool HostScript::Parse(const std::string& text, std::string* error)
                 const size_t argumentAt = verbAt + verb.size() + 1;
                 if (argumentAt > line.size() || line[argumentAt - 1] != ' ' || argumentAt == line.size())
                     return fail("\"" + verb + "\" needs its " + (verb == "text" ? "text" : "path"));
-                command.type =
-                    verb == "text" ? HostScriptCommand::Type::Text : HostScriptCommand::Type::Photo;
+                command.type = verb == "text"    ? HostScriptCommand::Type::Text
+                               : verb == "photo" ? HostScriptCommand::Type::Photo
+                                                 : HostScriptCommand::Type::WindowShot;
                 command.text = line.substr(argumentAt);
                 commands.push_back(command);
                 continue;
@@ -135,15 +139,38 @@ bool HostScript::Parse(const std::string& text, std::string* error)
             return fail("a command must follow the frame number");
         const std::string& verb = parts[1];
         size_t arguments = 0;
-        if (verb == "down" || verb == "move" || verb == "up")
+        if (verb == "down" || verb == "move" || verb == "up" || verb == "mouse-down" || verb == "mouse-up")
         {
-            command.type = verb == "down"   ? HostScriptCommand::Type::Down
-                           : verb == "move" ? HostScriptCommand::Type::Move
-                                            : HostScriptCommand::Type::Up;
+            command.type = verb == "down"         ? HostScriptCommand::Type::Down
+                           : verb == "move"       ? HostScriptCommand::Type::Move
+                           : verb == "up"         ? HostScriptCommand::Type::Up
+                           : verb == "mouse-down" ? HostScriptCommand::Type::MouseDown
+                                                  : HostScriptCommand::Type::MouseUp;
             arguments = 2;
             if (parts.size() == 4 &&
                 (!ParseCoordinate(parts[2], command.x) || !ParseCoordinate(parts[3], command.y)))
                 return fail("\"" + verb + "\" needs two numbers");
+        }
+        else if (verb == "window-size")
+        {
+            command.type = HostScriptCommand::Type::WindowSize;
+            arguments = 2;
+            int width = 0, height = 0;
+            if (parts.size() == 4 &&
+                (!ParseFrame(parts[2], width) || !ParseFrame(parts[3], height) || width < 1 || height < 1 ||
+                 width > kMaxWindowSide || height > kMaxWindowSide))
+                return fail("\"window-size\" needs a width and a height from 1 to " +
+                            std::to_string(kMaxWindowSide));
+            command.x = float(width);
+            command.y = float(height);
+        }
+        else if (verb == "fullscreen")
+        {
+            command.type = HostScriptCommand::Type::Fullscreen;
+            arguments = 1;
+            if (parts.size() == 3 && parts[2] != "on" && parts[2] != "off")
+                return fail("\"fullscreen\" takes on or off");
+            command.key = parts.size() == 3 && parts[2] == "on" ? 1 : 0;
         }
         else if (verb == "key")
         {

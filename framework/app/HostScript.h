@@ -22,10 +22,19 @@ namespace Vask
 //                               rest of the line)
 //     <frame> photo-cancel      the photo picker, when shown, is cancelled
 //     <frame> quit              the window is closed
+//     <frame> window-size <w> <h>   the window is resized to w x h window units
+//     <frame> fullscreen on|off     the window goes full screen, or back
+//     <frame> mouse-down <x> <y>    a mouse button goes down at window point (x, y), through the
+//                                   window system's own event queue (bands included)
+//     <frame> mouse-up <x> <y>      it is released there
+//     <frame> window-shot <path>    the window's picture of this frame, bands included, is written
+//                                   as a PNG file (the rest of the line)
 //     <frame> wait-loaded       before this frame, frames and clock stand still until the
 //                               game's loading thread has ended
 //     <frame> wait-network      before this frame, frames and clock stand still until the
 //                               program's network work has ended (a minute at most)
+//
+// The window commands need a window: a headless run reports them as errors.
 //
 // Frames count from 0, the first frame after the game has loaded. Commands of one frame run in
 // the order written.
@@ -44,14 +53,19 @@ struct HostScriptCommand
         Quit,
         WaitLoaded,
         WaitNetwork,
+        WindowSize,
+        Fullscreen,
+        MouseDown,
+        MouseUp,
+        WindowShot,
     };
 
     int frame = 0;
     Type type = Type::Quit;
-    float x = 0.0f;
-    float y = 0.0f;
-    int key = 0;      // a HostKey
-    std::string text; // Text: the typed text; Photo: the path
+    float x = 0.0f;   // also WindowSize's width
+    float y = 0.0f;   // also WindowSize's height
+    int key = 0;      // a HostKey; Fullscreen: 1 on, 0 off
+    std::string text; // Text: the typed text; Photo, WindowShot: the path
     int line = 0;
 };
 

@@ -30,6 +30,7 @@
     X(Initialize)                                                                                            \
     X(MakeCurrent)                                                                                           \
     X(QueryContext)                                                                                          \
+    X(QuerySurface)                                                                                          \
     X(QueryString)                                                                                           \
     X(SwapBuffers)                                                                                           \
     X(SwapInterval)                                                                                          \
@@ -130,6 +131,7 @@ bool LoadGl(std::string* error = nullptr);
 #define eglInitialize ::Vask::Gl().EglInitialize
 #define eglMakeCurrent ::Vask::Gl().EglMakeCurrent
 #define eglQueryContext ::Vask::Gl().EglQueryContext
+#define eglQuerySurface ::Vask::Gl().EglQuerySurface
 #define eglQueryString ::Vask::Gl().EglQueryString
 #define eglSwapBuffers ::Vask::Gl().EglSwapBuffers
 #define eglSwapInterval ::Vask::Gl().EglSwapInterval

@@ -8,6 +8,7 @@
 #include "platform/host/Screenshot.h"
 
 #include <SDL.h>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -202,7 +203,7 @@ bool WindowDisplay::DrawWindowFrame(int pictureWidth, int pictureHeight, const s
 
     int width = 0;
     int height = 0;
-    SDL_GL_GetDrawableSize(mWindow, &width, &height);
+    SurfacePixels(width, height);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     // The clear covers the bands; the picture goes in its place (GL counts rows from the bottom).
@@ -296,6 +297,53 @@ void WindowDisplay::RequestQuit()
     SDL_PushEvent(&event);
 }
 
+void WindowDisplay::PostMouseButton(bool down, int x, int y)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.timestamp = SDL_GetTicks();
+    event.button.windowID = SDL_GetWindowID(mWindow);
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+void WindowDisplay::SurfacePixels(int& width, int& height) const
+{
+    EGLint w = 0;
+    EGLint h = 0;
+    if (eglQuerySurface(mDisplay, mSurface, EGL_WIDTH, &w) == EGL_TRUE &&
+        eglQuerySurface(mDisplay, mSurface, EGL_HEIGHT, &h) == EGL_TRUE && w > 0 && h > 0)
+    {
+        width = w;
+        height = h;
+        return;
+    }
+    SDL_GL_GetDrawableSize(mWindow, &width, &height);
+}
+
+void WindowDisplay::ShownSize(int& width, int& height) const
+{
+    int sdlWidth = 0, sdlHeight = 0, sdlPixelsWide = 0, sdlPixelsHigh = 0;
+    SDL_GetWindowSize(mWindow, &sdlWidth, &sdlHeight);
+    SDL_GL_GetDrawableSize(mWindow, &sdlPixelsWide, &sdlPixelsHigh);
+    SurfacePixels(width, height);
+    // Pixels to window units at SDL's own ratio of the two (1 but on high-density displays).
+    if (sdlPixelsWide > 0 && sdlPixelsHigh > 0)
+    {
+        width = static_cast<int>(std::lround(double(width) * sdlWidth / sdlPixelsWide));
+        height = static_cast<int>(std::lround(double(height) * sdlHeight / sdlPixelsHigh));
+    }
+}
+
+void WindowDisplay::SetSize(int width, int height)
+{
+    SDL_SetWindowSize(mWindow, width, height);
+}
+
 bool WindowDisplay::PollWindowEvent(HostEvent& out)
 {
     SDL_Event event;
@@ -309,7 +357,7 @@ bool WindowDisplay::PollWindowEvent(HostEvent& out)
         }
         int width = 0;
         int height = 0;
-        SDL_GetWindowSize(mWindow, &width, &height);
+        ShownSize(width, height);
         if (!mTranslator.Translate(event, static_cast<float>(width), static_cast<float>(height), out))
             continue;
         if (out.type == HostEvent::Type::PointerDown || out.type == HostEvent::Type::PointerMove ||

@@ -58,6 +58,12 @@ class WindowDisplay : public HostDisplay
 
     // Posts a quit request to the window's event queue (it comes back as a Quit event).
     void RequestQuit();
+    // Posts a left mouse button press or release at window point (x, y) to the window's event
+    // queue: it comes back through PollEvent as a pointer event in the picture's coordinates.
+    void PostMouseButton(bool down, int x, int y);
+    // Asks the window system for a window of width x height window units; it may take a few
+    // frames to arrive.
+    void SetSize(int width, int height);
 
     SDL_Window* Window() const { return mWindow; }
     // Turns full screen on or off.
@@ -76,6 +82,12 @@ class WindowDisplay : public HostDisplay
     bool DrawWindowFrame(int pictureWidth, int pictureHeight, const std::function<void()>& draw);
 
     WindowDisplay() = default;
+    // The window surface's real size in pixels (SDL's drawable size when EGL cannot tell). The
+    // window system may not have given the window the size SDL reports: during a resize, or full
+    // screen without a window manager.
+    void SurfacePixels(int& width, int& height) const;
+    // The same in window units, the unit of pointer events.
+    void ShownSize(int& width, int& height) const;
     // Sets the window's icon from a PNG file; false when it cannot be read.
     bool SetIcon(const std::string& path);
 

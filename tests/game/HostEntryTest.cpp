@@ -597,6 +597,16 @@ TEST_F(GameRun, UnwritableScreenshotFailsTheRun)
     EXPECT_TRUE(Exited(Run("--frames 2 --screenshot 1:/nonexistent-dir/x.png"), 1)) << Output();
 }
 
+// A window command has nothing to act on in a headless run: the run fails and says why.
+TEST_F(GameRun, WindowCommandsFailAHeadlessRun)
+{
+    WriteText(Path("script.txt"), "0 window-shot " + Path("window.png") + "\n");
+    EXPECT_TRUE(Exited(Run("--frames 2 --script " + Path("script.txt")), 1)) << Output();
+    EXPECT_NE(Output().find("line 1: a window command in a run without a window"), std::string::npos)
+        << Output();
+    EXPECT_FALSE(fs::exists(Path("window.png")));
+}
+
 #endif
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,18 @@ TEST(HostCommandLine, BadValuesAreRefused)
 namespace
 {
 
+// Each one-line script is refused, the error naming line 1.
+void ExpectEachRefusedOnLine1(std::initializer_list<const char*> scripts)
+{
+    for (const char* bad : scripts)
+    {
+        HostScript script;
+        std::string error;
+        EXPECT_FALSE(script.Parse(bad, &error)) << bad;
+        EXPECT_EQ(error.rfind("line 1:", 0), 0u) << bad << " gave " << error;
+    }
+}
+
 TEST(HostScriptFormat, TextAndPhotoLinesTakeTheRestOfTheLine)
 {
     HostScript script;
@@ -169,11 +182,38 @@ TEST(HostScriptFormat, TextAndPhotoLinesTakeTheRestOfTheLine)
     EXPECT_EQ(c[3].text, "/tmp/my photo.png");
     EXPECT_EQ(c[4].type, Type::PhotoCancel);
 
-    for (const char* bad : {"1 text\n", "1 text \n", "x text a\n", "1 photo\n", "1 photo-cancel now\n"})
-    {
-        EXPECT_FALSE(script.Parse(bad, &error)) << bad;
-        EXPECT_EQ(error.rfind("line 1:", 0), 0u) << bad << " gave " << error;
-    }
+    ExpectEachRefusedOnLine1({"1 text\n", "1 text \n", "x text a\n", "1 photo\n", "1 photo-cancel now\n"});
+}
+
+TEST(HostScriptFormat, WindowCommandsReadSizesPointsAndAPath)
+{
+    HostScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("1 window-size 1200 640\n"
+                             "2 fullscreen on\n"
+                             "3 fullscreen off # back\n"
+                             "4 mouse-down 496.5 548\n"
+                             "4 mouse-up 496 548\n"
+                             "5 window-shot /tmp/a window #1.png\n",
+                             &error))
+        << error;
+    const auto& c = script.Commands();
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_EQ(c[0].type, Type::WindowSize);
+    EXPECT_FLOAT_EQ(c[0].x, 1200.0f);
+    EXPECT_FLOAT_EQ(c[0].y, 640.0f);
+    EXPECT_EQ(c[1].type, Type::Fullscreen);
+    EXPECT_EQ(c[1].key, 1);
+    EXPECT_EQ(c[2].key, 0);
+    EXPECT_EQ(c[3].type, Type::MouseDown);
+    EXPECT_FLOAT_EQ(c[3].x, 496.5f);
+    EXPECT_EQ(c[4].type, Type::MouseUp);
+    EXPECT_EQ(c[5].type, Type::WindowShot);
+    EXPECT_EQ(c[5].text, "/tmp/a window #1.png");
+
+    ExpectEachRefusedOnLine1({"1 window-size 1200\n", "1 window-size 0 640\n", "1 window-size 1200.5 640\n",
+                              "1 window-size 99999 640\n", "1 fullscreen\n", "1 fullscreen yes\n",
+                              "1 mouse-down 1\n", "1 mouse-up 1 x\n", "1 window-shot\n"});
 }
 
 TEST(HostCommandLine, PhotoFlagNamesThePickersFile)
