@@ -1,5 +1,7 @@
 #include "content/EntryName.h"
 
+#include "platform/Unicode.h"
+
 namespace Vask::DiffArchive
 {
 
@@ -7,19 +9,13 @@ bool DecodeEntryName(const std::vector<uint16_t>& units, std::wstring* name)
 {
     std::wstring out;
     out.reserve(units.size());
-    for (size_t i = 0; i < units.size(); ++i)
+    for (size_t i = 0; i < units.size();)
     {
-        uint32_t unit = units[i];
-        if (unit == 0 || (unit >= 0xDC00 && unit <= 0xDFFF))
+        const Unicode::Decoded c = Unicode::DecodeUtf16(units.data() + i, units.size() - i);
+        if (!c.valid || c.code == 0)
             return false;
-        if (unit >= 0xD800 && unit <= 0xDBFF)
-        {
-            if (i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)
-                return false;
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (uint32_t(units[i + 1]) - 0xDC00);
-            ++i;
-        }
-        out.push_back(wchar_t(unit));
+        out.push_back(wchar_t(c.code));
+        i += c.length;
     }
     *name = std::move(out);
     return true;
@@ -28,19 +24,11 @@ bool DecodeEntryName(const std::vector<uint16_t>& units, std::wstring* name)
 std::vector<uint16_t> EncodeEntryName(const std::wstring& name)
 {
     std::vector<uint16_t> units;
+    units.reserve(name.size());
     for (wchar_t c : name)
     {
-        uint32_t code = uint32_t(c);
-        if (code >= 0x10000)
-        {
-            code -= 0x10000;
-            units.push_back(uint16_t(0xD800 + (code >> 10)));
-            units.push_back(uint16_t(0xDC00 + (code & 0x3FF)));
-        }
-        else
-        {
-            units.push_back(uint16_t(code));
-        }
+        uint16_t pair[2] = {};
+        units.insert(units.end(), pair, pair + Unicode::EncodeUtf16(uint32_t(c), pair));
     }
     return units;
 }

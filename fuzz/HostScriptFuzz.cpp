@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the host's script reader, and to the text field as typed text.
 
 #include "framework/app/HostScript.h"
+#include "platform/Unicode.h"
 #include "platform/host/HostTextField.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     for (char32_t c : decoded)
     {
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        if (!Vask::Unicode::IsScalarValue(c))
             std::abort();
     }
     return 0;

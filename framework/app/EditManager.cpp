@@ -4,6 +4,7 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/core/Color.h"
 #include "framework/widgets/EditManagerDelegate.h"
+#include "platform/Unicode.h"
 #include "platform/host/HostTextField.h"
 
 #include <algorithm>
@@ -97,13 +98,9 @@ void EditManager::SetText(const std::wstring& text)
         return;
     std::u32string converted;
     converted.reserve(text.size());
+    // Not a character: the platform string would refuse the whole text.
     for (wchar_t c : text)
-    {
-        const uint32_t code = uint32_t(c);
-        // Not a character: the platform string would refuse the whole text.
-        converted.push_back(code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ? U'\uFFFD'
-                                                                                  : char32_t(code));
-    }
+        converted.push_back(Unicode::ScalarOrReplacement(uint32_t(c)));
     field->SetText(converted);
 }
 

@@ -32,6 +32,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/AudioSession.h"
 #include "platform/Preferences.h"
+#include "platform/Unicode.h"
 #include "platform/host/FrameClock.h"
 #include "platform/host/GLContextFunctions.h"
 #include "platform/host/GlApi.h"
@@ -65,60 +66,6 @@ void GetWidthHeightForOrientation(UI_ORIENTATION orientation, int* width, int* h
     int displayHeight = GetPhysicalDisplayHeight();
     *width = portrait ? displayWidth : displayHeight;
     *height = portrait ? displayHeight : displayWidth;
-}
-
-// Strict UTF-8: no overlong forms, surrogates or values above U+10FFFF.
-bool IsValidUTF8(const unsigned char* p, size_t n)
-{
-    size_t i = 0;
-    while (i < n)
-    {
-        unsigned c = p[i];
-        size_t extra;
-        unsigned min;
-        if (c < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0)
-        {
-            extra = 1;
-            min = 0x80;
-            c &= 0x1F;
-        }
-        else if ((c & 0xF0) == 0xE0)
-        {
-            extra = 2;
-            min = 0x800;
-            c &= 0x0F;
-        }
-        else if ((c & 0xF8) == 0xF0)
-        {
-            extra = 3;
-            min = 0x10000;
-            c &= 0x07;
-        }
-        else
-            return false;
-        if (i + extra >= n)
-            return false;
-        for (size_t k = 1; k <= extra; ++k)
-        {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (p[i + k] & 0x3F);
-        }
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-bool IsValidUTF8(const std::string& text)
-{
-    return IsValidUTF8(reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }
 
 // Stored volumes are whole percent, rounded to the nearest.
@@ -828,7 +775,7 @@ bool VaskAppBase::RegistryWrite(const std::string& key, uint32_t kind, const uns
         if (bytes == nullptr)
             return false;
         std::string text(reinterpret_cast<const char*>(bytes));
-        if (!IsValidUTF8(text))
+        if (!Unicode::IsValidUtf8(text))
             return false;
         value = std::move(text);
         break;
@@ -850,7 +797,7 @@ bool VaskAppBase::RegistryWrite(const std::string& key, uint32_t kind, const uns
     default:
         return false;
     }
-    if (!IsValidUTF8(key))
+    if (!Unicode::IsValidUtf8(key))
         return false;
     Preferences& store = Preferences::Shared();
     store.Set(key, std::move(value));
@@ -863,7 +810,7 @@ bool VaskAppBase::RegistryWrite(const std::string& key, uint32_t kind, const uns
 bool VaskAppBase::RegistryRead(const std::string& key, uint32_t* kind, unsigned char* buffer,
                                uint32_t* capacity)
 {
-    if (!IsValidUTF8(key))
+    if (!Unicode::IsValidUtf8(key))
         return false;
     auto value = Preferences::Shared().Get(key);
     if (!value)

@@ -1,6 +1,6 @@
 #include "framework/core/Buffer.h"
 
-#include "framework/core/VaskString.h"
+#include "platform/Unicode.h"
 
 namespace Vask
 {
@@ -39,22 +39,10 @@ int Buffer::GetDataLen() const
 
 std::wstring Buffer::UTF8ToWideString() const
 {
-    std::wstring result;
-    result.reserve(mData.size());
-    const char* pos = reinterpret_cast<const char*>(mData.data());
-    int left = int(mData.size());
-    bool first = true;
-    while (left > 0)
-    {
-        wchar_t c = 0;
-        int used = GetUTF8Char(&pos, left, &c);
-        if (used == 0)
-            break;
-        left -= used;
-        if (!(first && c == 0xFEFF))
-            result.push_back(c);
-        first = false;
-    }
+    std::wstring result =
+        Unicode::Utf8ToWide(std::string_view(reinterpret_cast<const char*>(mData.data()), mData.size()));
+    if (!result.empty() && result[0] == 0xFEFF)
+        result.erase(0, 1);
     return result;
 }
 

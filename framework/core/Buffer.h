@@ -25,8 +25,8 @@ class Buffer
     unsigned char* GetDataPtr() const;
     int GetDataLen() const;
 
-    // The content decoded as UTF-8, without a leading byte-order mark; decoding stops at the
-    // first bad sequence and keeps the text before it.
+    // The content decoded as UTF-8, without a leading byte-order mark; each bad sequence becomes
+    // U+FFFD.
     std::wstring UTF8ToWideString() const;
 
   private:

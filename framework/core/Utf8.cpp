@@ -1,16 +1,14 @@
 #include "framework/core/Utf8.h"
 
-#include "framework/core/VaskString.h"
+#include "platform/Unicode.h"
 
 namespace Vask
 {
 
 Utf8::Utf8(const wchar_t* text)
 {
-    if (text == nullptr)
-        return;
-    for (; *text != 0; ++text)
-        AppendUTF8Char(mText, static_cast<unsigned int>(*text));
+    if (text != nullptr)
+        mText = Unicode::WideToUtf8(text);
 }
 
 } // namespace Vask

@@ -6,7 +6,7 @@ namespace Vask
 {
 
 // The UTF-8 form of a wide text, held for the length of one call (file names handed to the C
-// library). Characters from 0x110000 up, and negative ones, are left out; a null text is empty.
+// library). A character that is no Unicode scalar value becomes U+FFFD; a null text is empty.
 class Utf8
 {
   public:

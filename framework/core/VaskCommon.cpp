@@ -1,6 +1,7 @@
 #include "framework/core/VaskCommon.h"
 
 #include "framework/core/VaskString.h"
+#include "platform/Unicode.h"
 
 #include <cwchar>
 #include <cwctype>
@@ -107,28 +108,12 @@ template <class S> S GetPathFromT(const S& relPath, const S& dir)
 
 std::string WStringToUTF8String(const std::wstring& text)
 {
-    std::string result;
-    result.reserve(text.size());
-    for (wchar_t c : text)
-        AppendUTF8Char(result, uint32_t(c));
-    return result;
+    return Unicode::WideToUtf8(text);
 }
 
 std::wstring UTF8StringToWString(const std::string& text)
 {
-    std::wstring result;
-    const char* p = text.data();
-    int left = int(text.size());
-    wchar_t c;
-    while (left > 0)
-    {
-        int used = GetUTF8Char(&p, left, &c);
-        if (used == 0)
-            break;
-        result += c;
-        left -= used;
-    }
-    return result;
+    return Unicode::Utf8ToWide(text);
 }
 
 std::wstring StringToWString(const std::string& text)

@@ -7,8 +7,8 @@ namespace Vask::VaskCommon
 {
 
 // Text. Wide strings hold 32-bit characters; narrow ones UTF-8 or bytes.
+// Both UTF-8 conversions put U+FFFD in place of each bad sequence or non-scalar character.
 std::string WStringToUTF8String(const std::wstring& text);
-// Stops at the first malformed or truncated sequence, keeping what was decoded before it.
 std::wstring UTF8StringToWString(const std::string& text);
 // Each byte becomes the character of the same value.
 std::wstring StringToWString(const std::string& text);

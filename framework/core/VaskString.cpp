@@ -1,5 +1,7 @@
 #include "framework/core/VaskString.h"
 
+#include "platform/Unicode.h"
+
 #include <atomic>
 #include <cctype>
 #include <cstdarg>
@@ -172,61 +174,6 @@ template <typename Char> bool ParseDouble(const std::basic_string<Char>& text, d
         }
     }
     *result = negative ? -value : value;
-    return true;
-}
-
-// Strict UTF-8 decoding of the whole text: scalar values only, no overlong forms.
-bool DecodeStrictUtf8(const std::string& text, std::wstring* out)
-{
-    out->clear();
-    out->reserve(text.size());
-    size_t i = 0;
-    while (i < text.size())
-    {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        unsigned int value;
-        size_t extra;
-        unsigned int minimum;
-        if (lead < 0x80)
-        {
-            out->push_back(wchar_t(lead));
-            ++i;
-            continue;
-        }
-        if (lead >= 0xC2 && lead <= 0xDF)
-        {
-            value = lead & 0x1F;
-            extra = 1;
-            minimum = 0x80;
-        }
-        else if (lead >= 0xE0 && lead <= 0xEF)
-        {
-            value = lead & 0x0F;
-            extra = 2;
-            minimum = 0x800;
-        }
-        else if (lead >= 0xF0 && lead <= 0xF4)
-        {
-            value = lead & 0x07;
-            extra = 3;
-            minimum = 0x10000;
-        }
-        else
-            return false;
-        if (text.size() - i <= extra)
-            return false;
-        for (size_t k = 1; k <= extra; ++k)
-        {
-            unsigned char c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80)
-                return false;
-            value = (value << 6) | (c & 0x3F);
-        }
-        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        out->push_back(wchar_t(value));
-        i += extra + 1;
-    }
     return true;
 }
 
@@ -461,10 +408,10 @@ wchar_t* _wcstok(wchar_t* text, const wchar_t* delimiters)
 
 std::wstring StringToWString(const std::string& text)
 {
+    if (Unicode::IsValidUtf8(text))
+        return Unicode::Utf8ToWide(text);
     std::wstring result;
-    if (DecodeStrictUtf8(text, &result))
-        return result;
-    result.clear();
+    result.reserve(text.size());
     for (char c : text)
         result.push_back(wchar_t(static_cast<unsigned char>(c)));
     return result;
@@ -472,15 +419,10 @@ std::wstring StringToWString(const std::string& text)
 
 std::string WStringToString(const std::wstring& text)
 {
-    std::string result;
-    result.reserve(text.size());
     for (wchar_t c : text)
-    {
-        unsigned int value = static_cast<unsigned int>(c);
-        if ((value >= 0xD800 && value <= 0xDFFF) || !AppendUTF8Char(result, value))
+        if (!Unicode::IsScalarValue(uint32_t(c)))
             return std::string();
-    }
-    return result;
+    return Unicode::WideToUtf8(text);
 }
 
 VaskString StringToVaskString(const std::string& text)
@@ -506,76 +448,21 @@ VaskString ToVaskString(const std::wstring& text)
 
 int GetUTF8Char(const char** text, int length, wchar_t* out)
 {
-    static const unsigned short aMaskData[] = {0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
     if (length <= 0)
         return 0;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(*text);
-    unsigned int lead = p[0];
-    unsigned int value = lead;
-    int count = 1;
-    if (lead >= 0x80)
-    {
-        if (lead < 0xC0)
-            return 0;
-        count = 0;
-        unsigned int mask = 0;
-        for (int k = 0; k < 5; ++k)
-        {
-            mask = aMaskData[k];
-            if ((lead & mask) == (mask & (mask << 1)))
-            {
-                count = k + 1;
-                break;
-            }
-        }
-        if (count == 0)
-            return 0;
-        value = lead & ~mask;
-        if (count > length)
-            return 0;
-        for (int k = 1; k < count; ++k)
-        {
-            unsigned int c = p[k];
-            if ((c & 0xC0) != 0x80)
-                return 0;
-            value = (value << 6) | (c & 0x3F);
-        }
-        unsigned int second = count > 1 ? p[1] : 0;
-        if ((count == 2 && lead < 0xC2) || (count == 3 && lead == 0xE0 && second < 0xA0) ||
-            (count == 4 && lead == 0xF0 && second < 0x90) || (count == 5 && lead == 0xF8 && second < 0x88))
-            return 0;
-    }
-    if ((value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF)
+    const Unicode::Decoded c = Unicode::DecodeUtf8(*text, size_t(length));
+    if (!c.valid || c.code == 0xFFFE || c.code == 0xFFFF)
         return 0;
-    *out = wchar_t(value);
-    *text += count;
-    return count;
+    *out = wchar_t(c.code);
+    *text += c.length;
+    return int(c.length);
 }
 
 bool AppendUTF8Char(std::string& out, unsigned int c)
 {
-    if (c < 0x80)
-        out.push_back(char(c));
-    else if (c < 0x800)
-    {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
-    else if (c < 0x10000)
-    {
-        out.push_back(char(0xE0 | (c >> 12)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
-    else if (c < 0x110000)
-    {
-        out.push_back(char(0xF0 | (c >> 18)));
-        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
-    else
+    if (!Unicode::IsScalarValue(c))
         return false;
+    Unicode::AppendUtf8(out, c);
     return true;
 }
 

@@ -62,12 +62,12 @@ std::string VaskStringToString(const VaskString& text);
 std::string ToString(const std::wstring& text);
 VaskString ToVaskString(const std::wstring& text);
 
-// Decodes one UTF-8 character at *text with length bytes left. Answers the bytes consumed and
-// advances *text, or 0 (nothing touched) for a malformed, truncated, overlong, surrogate,
-// U+FFFE or U+FFFF sequence. 4- and 5-byte forms up to 0x3FFFFFF are accepted.
+// Decodes one UTF-8 character at *text with length bytes left (platform/Unicode.h rules).
+// Answers the bytes consumed and advances *text, or 0 (nothing touched) for a sequence that is
+// no character, and for U+FFFE and U+FFFF.
 int GetUTF8Char(const char** text, int length, wchar_t* out);
-// Appends the UTF-8 form of c (surrogates included); values from 0x110000 up add nothing and
-// answer false.
+// Appends the UTF-8 form of c; a surrogate or a value from 0x110000 up adds nothing and answers
+// false.
 bool AppendUTF8Char(std::string& out, unsigned int c);
 
 } // namespace Vask

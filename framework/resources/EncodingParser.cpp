@@ -1,6 +1,7 @@
 #include "framework/resources/EncodingParser.h"
 
 #include "framework/core/VaskString.h"
+#include "platform/Unicode.h"
 
 namespace Vask
 {
@@ -164,65 +165,34 @@ bool EncodingParser::GetUTF8Char(wchar_t* c, bool* error)
             *error = false;
             return false;
         }
-        if (lead < 0x80)
-        {
-            *c = wchar_t(lead);
-            *error = false;
-            return true;
-        }
-        if ((lead & 0xC0) == 0x80)
-            return false; // stray continuation byte
-
-        int length;
-        unsigned value;
-        if ((lead & 0xE0) == 0xC0)
-            length = 2, value = unsigned(lead & 0x1F);
-        else if ((lead & 0xF0) == 0xE0)
-            length = 3, value = unsigned(lead & 0x0F);
-        else if ((lead & 0xF8) == 0xF0)
-            length = 4, value = unsigned(lead & 0x07);
-        else if ((lead & 0xFC) == 0xF8)
-            length = 5, value = unsigned(lead & 0x03);
-        else
-            return false; // 0xFC to 0xFF
-
-        int second = 0;
-        for (int i = 1; i < length; ++i)
+        // The lead's prefix bits announce the length (110xxxxx two bytes up to 111110xx five);
+        // the continuation bytes are read up to the first that is none (it is consumed too),
+        // and the shared decoder judges the sequence.
+        size_t length = 0;
+        while (length < 6 && (lead & (0x80 >> length)) != 0)
+            ++length;
+        if (length == 0)
+            length = 1; // ASCII
+        else if (length == 1 || length > 5)
+            return false; // a continuation byte, or 0xFC to 0xFF
+        char bytes[5] = {char(lead)};
+        size_t read = 1;
+        while (read < length)
         {
             int b = ReadByte();
             if (b == EOF || (b & 0xC0) != 0x80)
                 return false;
-            if (i == 1)
-                second = b;
-            value = value * 64 + unsigned(b & 0x3F);
+            bytes[read++] = char(b);
         }
-
-        bool overlong = false;
-        switch (length)
-        {
-        case 2:
-            overlong = (lead & 0x3E) == 0;
-            break;
-        case 3:
-            overlong = (lead & 0x1F) == 0 && (second & 0x20) == 0;
-            break;
-        case 4:
-            overlong = (lead & 0x0F) == 0 && (second & 0x30) == 0;
-            break;
-        case 5:
-            overlong = (lead & 0x07) == 0 && (second & 0x38) == 0;
-            break;
-        }
-        if (overlong)
+        const Unicode::Decoded decoded = Unicode::DecodeUtf8(bytes, read);
+        if (!decoded.valid || decoded.length != length || decoded.code == 0xFFFE || decoded.code == 0xFFFF)
             return false;
-        if ((value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF)
-            return false;
-        if (value == 0xFEFF && mAtStart)
+        if (decoded.code == 0xFEFF && mAtStart)
         {
             mAtStart = false;
             continue; // a byte-order mark is skipped once
         }
-        *c = wchar_t(value);
+        *c = wchar_t(decoded.code);
         *error = false;
         return true;
     }
@@ -242,15 +212,21 @@ bool EncodingParser::ReadUnit(bool bigEndian, unsigned* unit)
 
 bool EncodingParser::DecodeUTF16(unsigned first, bool bigEndian, wchar_t* c, bool* error)
 {
+    *error = true;
+    uint16_t units[2] = {uint16_t(first), 0};
+    size_t count = 1;
     if (first >= 0xD800 && first <= 0xDBFF)
     {
-        *error = true;
+        // Both units are consumed even when they make no pair.
         unsigned second = 0;
-        if (!ReadUnit(bigEndian, &second) || second < 0xDC00 || second > 0xDFFF)
+        if (!ReadUnit(bigEndian, &second))
             return false;
-        first = ((first & 0x3FF) * 1024 + (second & 0x3FF)) + 0x10000;
+        units[count++] = uint16_t(second);
     }
-    *c = wchar_t(first);
+    const Unicode::Decoded decoded = Unicode::DecodeUtf16(units, count);
+    if (!decoded.valid)
+        return false;
+    *c = wchar_t(decoded.code);
     *error = false;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/host/HostTextField.h"
 
+#include "platform/Unicode.h"
+
 namespace Vask
 {
 
@@ -105,52 +107,7 @@ bool HostTextField::Clear()
 
 std::u32string HostTextField::DecodeUtf8(const std::string& utf8)
 {
-    std::u32string out;
-    const size_t n = utf8.size();
-    size_t i = 0;
-    while (i < n)
-    {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        int extra = 0;
-        char32_t c = 0;
-        char32_t least = 0;
-        if (lead < 0x80)
-        {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        else if ((lead & 0xE0) == 0xC0)
-            extra = 1, c = lead & 0x1F, least = 0x80;
-        else if ((lead & 0xF0) == 0xE0)
-            extra = 2, c = lead & 0x0F, least = 0x800;
-        else if ((lead & 0xF8) == 0xF0)
-            extra = 3, c = lead & 0x07, least = 0x10000;
-        else
-        {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        size_t j = i + 1;
-        for (; j < n && j <= i + size_t(extra); ++j)
-        {
-            const unsigned char b = static_cast<unsigned char>(utf8[j]);
-            if ((b & 0xC0) != 0x80)
-                break;
-            c = (c << 6) | (b & 0x3F);
-        }
-        if (j != i + 1 + size_t(extra) || c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        {
-            // A broken sequence is one replacement character; the next byte starts afresh.
-            out.push_back(0xFFFD);
-            i = j > i + 1 ? j : i + 1;
-            continue;
-        }
-        out.push_back(c);
-        i = j;
-    }
-    return out;
+    return Unicode::Utf8ToWide<std::u32string>(utf8);
 }
 
 } // namespace Vask

@@ -1,7 +1,10 @@
 #include "services/Base/DravPropertyList.h"
 
+#include "platform/Unicode.h"
+
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace Vask
 {
@@ -205,42 +208,15 @@ class Reader
     // UTF-16 big-endian code units to UTF-8; an unpaired surrogate becomes U+FFFD.
     std::string Utf16(size_t at, size_t count) const
     {
-        std::string out;
+        std::vector<uint16_t> units(count);
         for (size_t i = 0; i < count; ++i)
+            units[i] = uint16_t(Unsigned(at + 2 * i, 2));
+        std::string out;
+        for (size_t i = 0; i < count;)
         {
-            uint32_t unit = uint32_t(Unsigned(at + 2 * i, 2));
-            uint32_t code = unit;
-            if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < count)
-            {
-                uint32_t low = uint32_t(Unsigned(at + 2 * (i + 1), 2));
-                if (low >= 0xDC00 && low < 0xE000)
-                {
-                    code = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                    ++i;
-                }
-            }
-            if (code >= 0xD800 && code < 0xE000)
-                code = 0xFFFD;
-            if (code < 0x80)
-                out += char(code);
-            else if (code < 0x800)
-            {
-                out += char(0xC0 | (code >> 6));
-                out += char(0x80 | (code & 0x3F));
-            }
-            else if (code < 0x10000)
-            {
-                out += char(0xE0 | (code >> 12));
-                out += char(0x80 | ((code >> 6) & 0x3F));
-                out += char(0x80 | (code & 0x3F));
-            }
-            else
-            {
-                out += char(0xF0 | (code >> 18));
-                out += char(0x80 | ((code >> 12) & 0x3F));
-                out += char(0x80 | ((code >> 6) & 0x3F));
-                out += char(0x80 | (code & 0x3F));
-            }
+            const Unicode::Decoded c = Unicode::DecodeUtf16(units.data() + i, count - i);
+            Unicode::AppendUtf8(out, c.code);
+            i += c.length;
         }
         return out;
     }

@@ -1,5 +1,6 @@
 #include "tools/mkbundle/ConfigTexts.h"
 
+#include "platform/Unicode.h"
 #include "tools/mkbundle/FileUtil.h"
 
 #include <filesystem>
@@ -19,20 +20,6 @@ void AppendUnit(std::string& out, unsigned unit)
     out += static_cast<char>((unit >> 8) & 0xFF);
 }
 
-// Length of the sequence that a lead byte starts, or 0 for a byte that cannot start one.
-int SequenceLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
 } // namespace
 
 std::string Utf8ToUtf16Text(const std::string& utf8, const std::string& name)
@@ -42,35 +29,15 @@ std::string Utf8ToUtf16Text(const std::string& utf8, const std::string& name)
     size_t i = 0;
     while (i < utf8.size())
     {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        const int length = SequenceLength(lead);
-        bool valid = length > 0 && i + static_cast<size_t>(length) <= utf8.size();
-        unsigned code = length == 1 ? lead : lead & (0xFFu >> (length + 1));
-        for (int k = 1; valid && k < length; ++k)
-        {
-            const unsigned char c = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-            valid = (c & 0xC0) == 0x80;
-            code = (code << 6) | (c & 0x3Fu);
-        }
-        // Overlong forms, surrogates and values above U+10FFFF are not UTF-8.
-        if (valid && ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) ||
-                      (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF))
-            valid = false;
-        if (!valid)
+        const Unicode::Decoded c = Unicode::DecodeUtf8(utf8.data() + i, utf8.size() - i);
+        if (!c.valid)
             throw std::runtime_error(name + ":" + std::to_string(line) + ": not valid UTF-8");
-        if (code == '\n')
+        if (c.code == '\n')
             ++line;
-        if (code >= 0x10000)
-        {
-            code -= 0x10000;
-            AppendUnit(out, 0xD800 + (code >> 10));
-            AppendUnit(out, 0xDC00 + (code & 0x3FF));
-        }
-        else
-        {
-            AppendUnit(out, code);
-        }
-        i += static_cast<size_t>(length);
+        uint16_t units[2] = {};
+        for (int k = 0, n = Unicode::EncodeUtf16(c.code, units); k < n; ++k)
+            AppendUnit(out, units[k]);
+        i += c.length;
     }
     return out;
 }

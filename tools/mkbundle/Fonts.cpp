@@ -1,5 +1,6 @@
 #include "tools/mkbundle/Fonts.h"
 
+#include "platform/Unicode.h"
 #include "tools/mkbundle/FileUtil.h"
 #include "tools/mkbundle/FreeTypeShared.h"
 #include "tools/mkbundle/Packing.h"
@@ -199,19 +200,7 @@ std::string QuoteChar(char32_t c)
     std::string s = "'";
     if (c == U'\'' || c == U'\\')
         s += '\\';
-    if (c < 0x80)
-        s += static_cast<char>(c);
-    else if (c < 0x800)
-    {
-        s += static_cast<char>(0xc0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3f));
-    }
-    else
-    {
-        s += static_cast<char>(0xe0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        s += static_cast<char>(0x80 | (c & 0x3f));
-    }
+    Unicode::AppendUtf8(s, c);
     s += "'";
     return s;
 }

@@ -8,6 +8,7 @@
 
 #include "framework/resources/XMLParser.h"
 #include "platform/CommandLineHelp.h"
+#include "platform/Unicode.h"
 
 #include <cstdio>
 #include <cstring>
@@ -41,26 +42,8 @@ std::string Quote(const std::wstring& text)
             snprintf(buffer, sizeof buffer, "\\x%02X", c);
             out += buffer;
         }
-        else if (c < 0x80)
-            out += char(c);
-        else if (c < 0x800)
-        {
-            out += char(0xC0 | c >> 6);
-            out += char(0x80 | (c & 0x3F));
-        }
-        else if (c < 0x10000 && !(c >= 0xD800 && c <= 0xDFFF))
-        {
-            out += char(0xE0 | c >> 12);
-            out += char(0x80 | (c >> 6 & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-        else if (c >= 0x10000 && c <= 0x10FFFF)
-        {
-            out += char(0xF0 | c >> 18);
-            out += char(0x80 | (c >> 12 & 0x3F));
-            out += char(0x80 | (c >> 6 & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
+        else if (Unicode::IsScalarValue(c))
+            Unicode::AppendUtf8(out, c);
         else
         {
             snprintf(buffer, sizeof buffer, "\\u{%X}", c);

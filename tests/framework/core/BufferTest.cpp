@@ -53,8 +53,10 @@ TEST(Buffer, UTF8ToWideString)
     EXPECT_EQ(Decode({0xEF, 0xBB, 0xBF, 0x41}), L"A");
     EXPECT_EQ(Decode({0x41, 0xEF, 0xBB, 0xBF}), L"A\uFEFF");
     EXPECT_EQ(Decode({0xEF, 0xBB, 0xBF, 0xEF, 0xBB, 0xBF}), L"\uFEFF");
-    EXPECT_EQ(Decode({0x41, 0xFF, 0x42}), L"A");
-    EXPECT_EQ(Decode({0x41, 0xC3}), L"A");
+    // A bad sequence becomes U+FFFD and the text after it is kept.
+    EXPECT_EQ(Decode({0x41, 0xFF, 0x42}), L"A\uFFFDB");
+    EXPECT_EQ(Decode({0x41, 0xC3}), L"A\uFFFD");
+    EXPECT_EQ(Decode({0xEF, 0xBB, 0xBF, 0xED, 0xA0, 0x80, 0x41}), L"\uFFFD\uFFFD\uFFFDA");
     EXPECT_EQ(Decode({'c', 'a', 'f', 0xC3, 0xA9, '!'}), L"caf\u00E9!");
     EXPECT_EQ(Decode({'a', 0x00, 'b'}), std::wstring(L"a\0b", 3));
 }

@@ -46,15 +46,17 @@ TEST(VaskCommon, GetPathFromBothSeparatorsAndPrefixes)
 TEST(VaskCommon, TextConversions)
 {
     EXPECT_EQ(WStringToUTF8String(L"\u20AC"), "\xE2\x82\xAC");
-    EXPECT_EQ(WStringToUTF8String(std::wstring(1, wchar_t(0x110000))), "");
+    EXPECT_EQ(WStringToUTF8String(L"a" + std::wstring(1, wchar_t(0x110000))), "a\xEF\xBF\xBD");
+    EXPECT_EQ(WStringToUTF8String(std::wstring(1, wchar_t(0xD800))), "\xEF\xBF\xBD");
     EXPECT_EQ(WStringToUTF8String(L"a\u00E9\U0001F600"), "a\xC3\xA9\xF0\x9F\x98\x80");
-    EXPECT_EQ(UTF8StringToWString("\x41\x80\x42"), L"A");
+    // Each bad sequence becomes U+FFFD; the text after it is kept.
+    EXPECT_EQ(UTF8StringToWString("\x41\x80\x42"), L"A\uFFFDB");
     EXPECT_EQ(UTF8StringToWString("\xEF\xBB\xBF\x41"), L"\uFEFFA");
-    EXPECT_EQ(UTF8StringToWString("ok\xC0\x80"), L"ok");     // overlong
-    EXPECT_EQ(UTF8StringToWString("ok\xED\xA0\x80"), L"ok"); // surrogate
-    EXPECT_EQ(UTF8StringToWString("ok\xEF\xBF\xBE"), L"ok"); // U+FFFE
-    EXPECT_EQ(UTF8StringToWString("ok\xC3"), L"ok");         // truncated
-    EXPECT_EQ(UTF8StringToWString("\xF4\x90\x80\x80"), std::wstring(1, wchar_t(0x110000)));
+    EXPECT_EQ(UTF8StringToWString("ok\xC0\x80!"), L"ok\uFFFD\uFFFD!");               // overlong
+    EXPECT_EQ(UTF8StringToWString("ok\xED\xA0\x80"), L"ok\uFFFD\uFFFD\uFFFD");       // surrogate
+    EXPECT_EQ(UTF8StringToWString("ok\xEF\xBF\xBE"), L"ok\uFFFE");                   // a noncharacter
+    EXPECT_EQ(UTF8StringToWString("ok\xC3"), L"ok\uFFFD");                           // truncated
+    EXPECT_EQ(UTF8StringToWString("\xF4\x90\x80\x80"), L"\uFFFD\uFFFD\uFFFD\uFFFD"); // above U+10FFFF
     EXPECT_EQ(UTF8StringToWString(WStringToUTF8String(L"\u0141\u00E9\U0001F600")), L"\u0141\u00E9\U0001F600");
 
     EXPECT_EQ(StringToWString("\xE9z"), L"\u00E9z");

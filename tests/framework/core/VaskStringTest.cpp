@@ -325,9 +325,10 @@ TEST(GetUTF8Char, DecodingTable)
         {Bytes({0xC3, 0xA9}), -1, 2, 0xE9},
         {Bytes({0xE2, 0x82, 0xAC}), -1, 3, 0x20AC},
         {Bytes({0xF0, 0x9F, 0x98, 0x80}), -1, 4, 0x1F600},
-        {Bytes({0xF4, 0x90, 0x80, 0x80}), -1, 4, 0x110000},
-        {Bytes({0xF8, 0x88, 0x80, 0x80, 0x80}), -1, 5, 0x200000},
-        {Bytes({0xFB, 0xBF, 0xBF, 0xBF, 0xBF}), -1, 5, 0x3FFFFFF},
+        {Bytes({0xF4, 0x8F, 0xBF, 0xBF}), -1, 4, 0x10FFFF},
+        {Bytes({0xF4, 0x90, 0x80, 0x80}), -1, 0, 0}, // above U+10FFFF
+        {Bytes({0xF8, 0x88, 0x80, 0x80, 0x80}), -1, 0, 0},
+        {Bytes({0xFB, 0xBF, 0xBF, 0xBF, 0xBF}), -1, 0, 0},
         {Bytes({0xC3, 0xA9}), 1, 0, 0}, // cut short
         {Bytes({0xC3}), -1, 0, 0},
         {Bytes({}), -1, 0, 0},     // nothing left
@@ -370,10 +371,10 @@ TEST(Utf8, EncodingTable)
         {L"\u00E9", Bytes({0xC3, 0xA9})},
         {L"\u20AC", Bytes({0xE2, 0x82, 0xAC})},
         {L"\U0001F600", Bytes({0xF0, 0x9F, 0x98, 0x80})},
-        {std::wstring(1, wchar_t(0x110000)), ""},
-        {std::wstring(1, wchar_t(-5)), ""},
-        {std::wstring(1, wchar_t(0xD800)), Bytes({0xED, 0xA0, 0x80})},
-        {L"a" + std::wstring(1, wchar_t(0x7FFFFFFF)) + L"b", "ab"},
+        {std::wstring(1, wchar_t(0x110000)), Bytes({0xEF, 0xBF, 0xBD})},
+        {std::wstring(1, wchar_t(-5)), Bytes({0xEF, 0xBF, 0xBD})},
+        {std::wstring(1, wchar_t(0xD800)), Bytes({0xEF, 0xBF, 0xBD})},
+        {L"a" + std::wstring(1, wchar_t(0x7FFFFFFF)) + L"b", Bytes({'a', 0xEF, 0xBF, 0xBD, 'b'})},
     };
     for (const auto& [wide, bytes] : cases)
         EXPECT_EQ(std::string(static_cast<const char*>(Utf8(wide.c_str()))), bytes);

@@ -95,7 +95,18 @@ TEST(EncodingParser, DecodesFilesByMarkAndForcedEncoding)
          -1,
          {kBad, Ok(L'A'), kEnd}},
         {"utf8_four_bytes", "\xEF\xBB\xBF\xF0\x9F\x98\x80", -1, {Ok(0x1F600), kEnd}},
-        {"utf8_five_bytes", "\xEF\xBB\xBF\xF8\x88\x80\x80\x80", -1, {Ok(0x200000), kEnd}},
+        {"utf8_last_scalar", "\xEF\xBB\xBF\xF4\x8F\xBF\xBF", -1, {Ok(0x10FFFF), kEnd}},
+        // Sequences are read whole and then refused.
+        {"utf8_above_10ffff",
+         "\xEF\xBB\xBF\xF4\x90\x80\x80"
+         "A",
+         -1,
+         {kBad, Ok(L'A'), kEnd}},
+        {"utf8_five_bytes",
+         "\xEF\xBB\xBF\xF8\x88\x80\x80\x80"
+         "A",
+         -1,
+         {kBad, Ok(L'A'), kEnd}},
         {"utf8_cut_off", "\xEF\xBB\xBF\xE2\x82", -1, {kBad, kEnd}},
         {"utf8_bad_continuation_consumed",
          "\xEF\xBB\xBF\xE2"
@@ -118,7 +129,11 @@ TEST(EncodingParser, DecodesFilesByMarkAndForcedEncoding)
          "A\0"s,
          -1,
          {kBad, kEnd}},
-        {"utf16_lone_low", "\xFF\xFE\x00\xDE"s, -1, {Ok(0xDE00), kEnd}},
+        {"utf16_lone_low",
+         "\xFF\xFE\x00\xDE"
+         "A\0"s,
+         -1,
+         {kBad, Ok(L'A'), kEnd}},
         {"utf16_high_at_end", "\xFF\xFE\x3D\xD8"s, -1, {kBad, kEnd}},
         {"utf16_odd_trailing_byte",
          "\xFF\xFE"

@@ -126,13 +126,21 @@ TEST(PropertiesParser, TruncatedOrEmptyDocumentsKeepWhatWasRead)
         EXPECT_TRUE(ok) << xml;
         EXPECT_LE(app.mIntProperties.size(), 1u);
     }
-    // Decoding stops at the first malformed byte: the cut document ends inside a text.
+    // A document cut inside a text.
     AppProperties app;
     bool ok = true;
-    EXPECT_EQ(Parse(&app, "<Properties><String id=\"s\">a\xFF</String></Properties>", &ok),
-              L"Unexpected End of File on Line 1");
+    EXPECT_EQ(Parse(&app, "<Properties><String id=\"s\">a", &ok), L"Unexpected End of File on Line 1");
     EXPECT_FALSE(ok);
     EXPECT_TRUE(app.mStringProperties.empty());
+    // A malformed byte becomes U+FFFD and the rest of the document is read.
+    AppProperties replaced;
+    EXPECT_EQ(Parse(&replaced,
+                    "<Properties><String id=\"s\">a\xFF</String><Integer id=\"n\">2</Integer></Properties>",
+                    &ok),
+              L"");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(replaced.mStringProperties["s"], L"a\uFFFD");
+    EXPECT_EQ(replaced.mIntProperties["n"], 2);
 }
 
 TEST(PropertiesParser, FileErrorsNameTheFileAsText)

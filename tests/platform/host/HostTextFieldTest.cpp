@@ -173,11 +173,13 @@ TEST(TextFieldUtf8, DecodesAndReplacesBrokenSequences)
          "b",
          U"a\uFFFD"
          "b"},
-        {"\xC0\xAF", U"\uFFFD"},         // overlong
-        {"\xED\xA0\x80", U"\uFFFD"},     // a surrogate
-        {"\xE2\x82", U"\uFFFD"},         // cut short at the end
-        {"\xE2\x82x", U"\uFFFDx"},       // cut short before a character
-        {"\xF4\x90\x80\x80", U"\uFFFD"}, // above U+10FFFF
+        // A sequence cut short is one replacement; a byte that cannot begin or continue any
+        // character (overlong leads, surrogate and out-of-range continuations) is one each.
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},                     // overlong
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},           // a surrogate
+        {"\xE2\x82", U"\uFFFD"},                           // cut short at the end
+        {"\xE2\x82x", U"\uFFFDx"},                         // cut short before a character
+        {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF
     };
     for (const auto& c : cases)
         EXPECT_EQ(HostTextField::DecodeUtf8(c.bytes), c.text) << c.bytes;
