@@ -8,6 +8,8 @@
 #include <cmath>
 #include <curl/curl.h>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <string_view>
 #include <strings.h>
 
@@ -164,38 +166,35 @@ bool UrlLoader::IsValidUrl(const std::string& text)
     return valid;
 }
 
+// curl's escape functions take no handle from this version on.
+static_assert(LIBCURL_VERSION_NUM >= 0x075200, "libcurl 7.82 or later");
+
 std::string UrlLoader::Escape(const std::string& text)
 {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text)
-    {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~')
-            out += char(c);
-        else
-        {
-            out += '%';
-            out += kDigits[c >> 4];
-            out += kDigits[c & 15];
-        }
-    }
+    if (text.size() > size_t(INT_MAX))
+        throw std::length_error("UrlLoader::Escape: text too long");
+    if (text.empty())
+        return std::string(); // a length of 0 would make curl measure the text itself
+    char* escaped = curl_easy_escape(nullptr, text.data(), int(text.size()));
+    if (escaped == nullptr)
+        throw std::bad_alloc();
+    std::string out(escaped);
+    curl_free(escaped);
     return out;
 }
 
 std::string UrlLoader::Unescape(const std::string& text)
 {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2])))
-        {
-            out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        }
-        else
-            out += text[i];
-    }
+    if (text.size() > size_t(INT_MAX))
+        throw std::length_error("UrlLoader::Unescape: text too long");
+    if (text.empty())
+        return std::string();
+    int length = 0;
+    char* plain = curl_easy_unescape(nullptr, text.data(), int(text.size()), &length);
+    if (plain == nullptr)
+        throw std::bad_alloc();
+    std::string out(plain, size_t(length));
+    curl_free(plain);
     return out;
 }
 

@@ -49,9 +49,10 @@ class UrlLoader
     static bool RedirectAllowed(const std::string& from, const std::string& to);
     // An absolute http or https URL.
     static bool IsValidUrl(const std::string& text);
-    // Percent-encodes every byte outside the unreserved set (letters, digits, "-._~").
+    // Percent-encodes every byte outside the unreserved set (letters, digits, "-._~"), with
+    // upper-case hex digits.
     static std::string Escape(const std::string& text);
-    // Decodes %XX sequences; other bytes stay.
+    // Decodes %XX sequences; other bytes ("+" too, and a "%" without two hex digits) stay.
     static std::string Unescape(const std::string& text);
 
     struct Transfer;

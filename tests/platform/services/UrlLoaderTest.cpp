@@ -100,3 +100,63 @@ TEST(UrlLoaderRedirects, ARedirectToAnotherHostEndsTheTransferWithAnError)
 }
 
 } // namespace
+
+TEST(UrlLoaderEscape, EncodesEverythingOutsideTheUnreservedSet)
+{
+    const struct
+    {
+        std::string plain, escaped;
+    } cases[] = {
+        {"", ""},
+        {"AZaz09-._~", "AZaz09-._~"},
+        {"1.4.2 (310)", "1.4.2%20%28310%29"},
+        {"a b&c=d", "a%20b%26c%3Dd"},
+        {"1+1", "1%2B1"},
+        {"100%", "100%25"},
+        {"/?#[]@!$'*,;:", "%2F%3F%23%5B%5D%40%21%24%27%2A%2C%3B%3A"},
+        {"{\"k\":[1]}", "%7B%22k%22%3A%5B1%5D%7D"},
+        {"caf\xC3\xA9", "caf%C3%A9"},
+        {"\xF0\x9F\x98\x80", "%F0%9F%98%80"},
+        {std::string("a\0b", 3), "a%00b"},
+        {"\r\n\t", "%0D%0A%09"},
+        {"\xFF\x80", "%FF%80"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(UrlLoader::Escape(c.plain), c.escaped) << c.plain;
+        EXPECT_EQ(UrlLoader::Unescape(c.escaped), c.plain) << c.escaped;
+    }
+}
+
+TEST(UrlLoaderEscape, UnescapeLeavesWhatIsNoEscape)
+{
+    const struct
+    {
+        std::string text, plain;
+    } cases[] = {
+        {"a+b", "a+b"},         // "+" is no space in a query value
+        {"%", "%"},             // nothing after it
+        {"%4", "%4"},           // one digit
+        {"x%4", "x%4"},         // one digit at the end
+        {"%zz1", "%zz1"},       // no hex digits
+        {"%4g", "%4g"},         // one hex digit
+        {"%41%4", "A%4"},       // a good escape then a cut one
+        {"%c3%A9", "\xC3\xA9"}, // either case of hex digit
+        {"%00", std::string(1, '\0')},
+        {"%2541", "%41"}, // decoded once only
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UrlLoader::Unescape(c.text), c.plain) << c.text;
+}
+
+TEST(UrlLoaderEscape, EveryByteRoundTrips)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+    const std::string escaped = UrlLoader::Escape(all);
+    EXPECT_EQ(
+        escaped.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~%"),
+        std::string::npos);
+    EXPECT_EQ(UrlLoader::Unescape(escaped), all);
+}

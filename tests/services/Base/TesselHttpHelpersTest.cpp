@@ -48,6 +48,14 @@ TEST_F(TesselHttpHelpersTest, ParameterStringsAndUrls)
     EXPECT_EQ(TesselNetwork::generateURL("http://h/p", TesselValue::Dictionary{}), "http://h/p?");
     EXPECT_EQ(TesselNetwork::generateURL("http://h/p", TesselValue::Dictionary{{"a", "1"}}),
               "http://h/p?a=1");
+    // The parameters every request carries, with values that need escaping.
+    EXPECT_EQ(TesselNetwork::generateURL("https://api.example.test/v1/config",
+                                         TesselValue::Dictionary{{"appVer", "2.0 (beta+1)"},
+                                                                 {"appLang", "pt-BR"},
+                                                                 {"hwId", "ab:cd/ef=="},
+                                                                 {"name", "Zo\xC3\xAB & co"}}),
+              "https://api.example.test/v1/config?appLang=pt-BR&appVer=2.0%20%28beta%2B1%29"
+              "&hwId=ab%3Acd%2Fef%3D%3D&name=Zo%C3%AB%20%26%20co");
     EXPECT_FALSE(TesselNetwork::generateURL("not a url", std::nullopt));
     EXPECT_FALSE(TesselNetwork::generateURL("file:///etc/passwd", std::nullopt));
 
