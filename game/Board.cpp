@@ -27,6 +27,7 @@
 #include "game/SkelvanderApp.h"
 #include "game/SlotMachineDialog.h"
 #include "game/SoundMgr.h"
+#include "game/model/DialogId.h"
 
 #include <algorithm>
 
@@ -277,8 +278,8 @@ void Board::NotifyRemoving()
         manager->RemoveWidget(mSlotMachineDialog.get());
     }
     HideEndLevelDialog();
-    mApp->KillDialog(1);
-    mApp->KillDialog(35);
+    mApp->KillDialog(DialogId::MasterSelection);
+    mApp->KillDialog(DialogId::StoryPages);
 }
 
 void Board::SetVisible(bool visible)
@@ -313,9 +314,9 @@ void Board::SetPadLayout(bool rightHanded)
     }
     if (mEndLevelDialog->mParent && mEndLevelDialog->mVisible)
         mEndLevelDialog->Move(mX + BOARD_END_LEVEL_DIALOG_X, mEndLevelDialog->mY);
-    if (Dialog* tip = mApp->GetDialog(13))
+    if (Dialog* tip = mApp->GetDialog(DialogId::DuelRules))
         tip->Move(mX + BOARD_GAMETIP_DIALOG_X, tip->mY);
-    if (Dialog* stage = mApp->GetDialog(35))
+    if (Dialog* stage = mApp->GetDialog(DialogId::StoryPages))
         stage->Move(mX + BOARD_STAGE_DIALOG_X, stage->mY);
 }
 

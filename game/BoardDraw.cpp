@@ -23,6 +23,7 @@
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/SlotMachineDialog.h"
+#include "game/model/DialogId.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -71,8 +72,8 @@ constexpr float kLauncherBoxY = -33.0f;
 constexpr float kLauncherBoxSize = 200.0f;
 constexpr double kYinYangTurn = 0.0628;
 constexpr int kPauseAlphaMax = 100;
-constexpr int kGameTipDialog = 13;
-constexpr int kStageDialog = 35;
+constexpr DialogId kGameTipDialog = DialogId::DuelRules;
+constexpr DialogId kStageDialog = DialogId::StoryPages;
 const Color kFillBody(0x120952);
 const Color kFillStripe(0x170B64);
 

@@ -17,6 +17,7 @@
 #include "game/PlayerInfo.h"
 #include "game/ReplayDialog.h"
 #include "game/SkelvanderApp.h"
+#include "game/model/DialogId.h"
 #include "game/model/TrophyInfo.h"
 
 #include <algorithm>
@@ -27,8 +28,8 @@ namespace Vask
 namespace
 {
 
-constexpr int kLoadErrorDialog = 17;
-constexpr int kMasterDialogId = 1;
+constexpr DialogId kLoadErrorDialog = DialogId::LoadError;
+constexpr DialogId kMasterDialogId = DialogId::MasterSelection;
 // Where the background picture stands: the standard picture at its own point, any other
 // centred on (400, 300) of the board.
 constexpr float kBackgroundX = 325.0f;

@@ -17,6 +17,7 @@
 #include "game/ReplayDialog.h"
 #include "game/ReplayFile.h"
 #include "game/SkelvanderApp.h"
+#include "game/model/DialogId.h"
 #include "platform/AtomicFile.h"
 
 #include <ctime>
@@ -27,7 +28,7 @@ namespace Vask
 namespace
 {
 
-constexpr int kReplayErrorDialog = 34;
+constexpr DialogId kReplayErrorDialog = DialogId::ReplayLoadError;
 using ReplayFile::kFirstCountedVersion;
 using ReplayFile::kFirstNamedVersion;
 constexpr size_t kMaxReplayFileSize = ReplayFile::kMaxSize;

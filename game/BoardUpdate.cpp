@@ -14,6 +14,7 @@
 #include "game/SkelvButton.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
+#include "game/model/DialogId.h"
 
 namespace Vask
 {
@@ -35,9 +36,9 @@ constexpr float kFeverLostDepth = 20.0f;
 // Radius (squared, board units) an explosion catches.
 constexpr float kExploderReach2 = 10000.0f;
 // Dialogs under which a pause leaves the music alone: high-score entry, end of level, picker.
-constexpr int kHighScoreEntryDialog = 16;
-constexpr int kEndLevelDialogId = 12;
-constexpr int kPickerDialog = 15;
+constexpr DialogId kHighScoreEntryDialog = DialogId::HighScoreEntry;
+constexpr DialogId kEndLevelDialogId = DialogId::EndLevel;
+constexpr DialogId kPickerDialog = DialogId::Picker;
 
 bool IsGreenUnhit(PhysObj* peg)
 {

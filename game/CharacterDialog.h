@@ -2,6 +2,7 @@
 
 #include "framework/widgets/CheckboxListener.h"
 #include "game/SkelvDialog.h"
+#include "game/model/DialogId.h"
 
 #include <array>
 #include <string>
@@ -28,7 +29,7 @@ CharacterDialogFill CharacterDialogFillFor(float alpha);
 // string table whenever a master selection is built.
 extern std::array<std::wstring, 12> g_powerup_names;
 
-// The master selection before a level (dialog id 1, not modal, over the whole screen). One
+// The master selection before a level (DialogId::MasterSelection, not modal, over the whole screen). One
 // player chooses on one page; a duel first chooses the opponent (a friend or the computer at a
 // skill), then player one's master, then player two's; a challenge duel chooses the player's
 // master only, the opponent coming from the challenge. A master is chosen when a grid cell is
@@ -37,7 +38,7 @@ extern std::array<std::wstring, 12> g_powerup_names;
 class CharacterDialog : public SkelvDialog, public CheckboxListener
 {
   public:
-    static constexpr int kDialogId = 1;
+    static constexpr DialogId kDialogId = DialogId::MasterSelection;
     static constexpr int kNumCharacters = 12; // masters 0..10 and the random master 11
     static constexpr int kRandomCharacter = 11;
     static constexpr int ID_NEXT = 1000;

@@ -86,7 +86,7 @@ void ContinueDialog::ButtonDepress(int id)
         mApp->FinishContinueDialog(id == 0);
         return;
     }
-    mApp->DoScrollOff(mId);
+    mApp->DoScrollOff(Id());
 }
 
 } // namespace Vask

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/SkelvDialog.h"
+#include "game/model/DialogId.h"
 
 #include <string>
 
@@ -10,13 +11,13 @@ namespace Vask
 class SkelvButton;
 class SkelvanderApp;
 
-// The continue question (dialog 25): the saved game's summary, a continue button and a
+// The continue question (DialogId::Continue): the saved game's summary, a continue button and a
 // start-again button ("Restart Level" in an adventure, else "New Game") side by side above the
 // centred "Cancel". The two choice buttons are top-level widgets beside the dialog, owned by it.
 class ContinueDialog : public SkelvDialog
 {
   public:
-    static constexpr int kDialogId = 25;
+    static constexpr DialogId kDialogId = DialogId::Continue;
 
     ContinueDialog(SkelvanderApp* app, const std::wstring& text);
     ~ContinueDialog() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/SkelvDialog.h"
+#include "game/model/DialogId.h"
 
 namespace Vask
 {
@@ -10,12 +11,12 @@ class SkelvButton;
 class SkelvScrollWidget;
 class SkelvanderApp;
 
-// Who made the game (dialog 44): the credits lines in a scroll pane the finger moves, beside a
+// Who made the game (DialogId::InfoScreen): the credits lines in a scroll pane the finger moves, beside a
 // master's portrait under the title; BACK leads to the main menu.
 class CreditsScreen : public SkelvDialog
 {
   public:
-    static constexpr int kDialogId = 44;
+    static constexpr DialogId kDialogId = DialogId::InfoScreen;
     static constexpr int kBackdropGrow = 6;
     static constexpr int kTitleColor = 0x63F7FF;
     static constexpr int kHintColor = 0xFFFF88;

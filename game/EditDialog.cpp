@@ -16,7 +16,8 @@ namespace
 constexpr int kPromptFontId = 21; // FONT_PLAINOUTLINE
 }
 
-EditDialog::EditDialog(int id, const std::wstring& header, const std::wstring& prompt, bool restrictChars)
+EditDialog::EditDialog(DialogId id, const std::wstring& header, const std::wstring& prompt,
+                       bool restrictChars)
     : SkelvDialog(id, true, header, L"", L"", 2), mEditWidget(CreateEditWidget(0, this, false)),
       mRestrictChars(restrictChars), mPrompt(prompt), mFocusPending(true), mEditOffsetY(0)
 {

@@ -21,7 +21,7 @@ class EditDialog : public SkelvDialog, public EditListener
     static constexpr int kMaxRestrictedChars = 12;
 
     // restrictChars: letters, digits and spaces only, at most 12 characters (else any, 32).
-    EditDialog(int id, const std::wstring& header, const std::wstring& prompt, bool restrictChars);
+    EditDialog(DialogId id, const std::wstring& header, const std::wstring& prompt, bool restrictChars);
     ~EditDialog() override;
 
     // Sizes the dialog for a caption over the keyboard: as wide as the screen less a margin on

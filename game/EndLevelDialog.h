@@ -2,6 +2,7 @@
 
 #include "game/HighScoreEntry.h"
 #include "game/SkelvDialog.h"
+#include "game/model/DialogId.h"
 #include "game/model/EndLevelMode.h"
 
 #include <list>
@@ -17,14 +18,14 @@ class SkelvButton;
 class SkelvScrollWidget;
 class SkelvanderApp;
 
-// The end-of-level results (dialog id 12, not modal, two buttons), owned by the board for its
+// The end-of-level results (DialogId::EndLevel, not modal, two buttons), owned by the board for its
 // whole life and slid in over it when a level ends. A scrolling pane holds the title's content:
 // duel result, score tally, outcome message, tip and top-ten list; up to three buttons below it
 // lead on. The tally counts up while the dialog is shown.
 class EndLevelDialog : public SkelvDialog
 {
   public:
-    static constexpr int kDialogId = 12;
+    static constexpr DialogId kDialogId = DialogId::EndLevel;
     static constexpr int kExtraButtonId = 0;
     // Counting steps of the tally: 1500 points a step, the efficiency bonus 100000.
     static constexpr int kScoreStep = 1500;

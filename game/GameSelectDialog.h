@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/SkelvDialog.h"
+#include "game/model/DialogId.h"
 
 #include <string>
 
@@ -19,13 +20,13 @@ enum GameSelectDialogType
     GAME_SELECT_STATS = 2,
 };
 
-// The level-pack choice (dialog 45): one big picture button per pack side by side, a "Main Menu"
-// button under them. What a pick does depends on the type. The pack buttons live in the widget
-// manager beside the dialog, in screen coordinates, and follow it when it moves.
+// The level-pack choice (DialogId::LevelPackChoice): one big picture button per pack side by side, a "Main
+// Menu" button under them. What a pick does depends on the type. The pack buttons live in the widget manager
+// beside the dialog, in screen coordinates, and follow it when it moves.
 class GameSelectDialog : public SkelvDialog
 {
   public:
-    static constexpr int kDialogId = 45;
+    static constexpr DialogId kDialogId = DialogId::LevelPackChoice;
     static constexpr int kFirstPackButton = 0;
     static constexpr int kSecondPackButton = 1;
 

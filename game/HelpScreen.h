@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/SkelvDialog.h"
+#include "game/model/DialogId.h"
 
 namespace Vask
 {
@@ -10,13 +11,13 @@ class SkelvButton;
 class SkelvScrollWidget;
 class SkelvanderApp;
 
-// The paged how-to-play guide (dialog 42): a heading, the page title, a scrolling area holding
+// The paged how-to-play guide (DialogId::Help): a heading, the page title, a scrolling area holding
 // the page widget, OK to close and Next and Previous to turn the thirteen pages. Page 5 (the
 // menu's game modes) is skipped while a game is running.
 class HelpScreen : public SkelvDialog
 {
   public:
-    static constexpr int kDialogId = 42;
+    static constexpr DialogId kDialogId = DialogId::Help;
     static constexpr int kPrevButtonId = 1;
     static constexpr int kNextButtonId = 2;
 

@@ -2,6 +2,7 @@
 
 #include "game/HighScoreMgr.h"
 #include "game/ThumbnailDialog.h"
+#include "game/model/DialogId.h"
 
 #include <string>
 
@@ -15,7 +16,7 @@ class SkelvanderApp;
 class LevelDetailsDialog : public ThumbnailDialog
 {
   public:
-    static constexpr int kDialogId = 39;
+    static constexpr DialogId kDialogId = DialogId::LevelDetails;
     static constexpr int kTopScores = 5;
 
     LevelDetailsDialog(SkelvanderApp* app, ThumbnailDialogListener* listener);

@@ -3,6 +3,7 @@
 #include "game/LevelThumbnailsWidgetListener.h"
 #include "game/SkelvDialog.h"
 #include "game/ThumbnailDialogListener.h"
+#include "game/model/DialogId.h"
 
 namespace Vask
 {
@@ -19,7 +20,7 @@ class SkelvanderApp;
 class LevelScreen : public SkelvDialog, public ThumbnailDialogListener, public LevelThumbnailsWidgetListener
 {
   public:
-    static constexpr int kDialogId = 15;
+    static constexpr DialogId kDialogId = DialogId::Picker;
     static constexpr int kFirstPackButton = 0;
     static constexpr int kSecondPackButton = 1;
 

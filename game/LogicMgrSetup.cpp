@@ -17,6 +17,7 @@
 #include "game/PlayerInfo.h"
 #include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
+#include "game/model/DialogId.h"
 #include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
 
@@ -39,7 +40,7 @@ constexpr int kDefaultGoalPegs = 25;
 constexpr int kShuffleSwaps = 1000;
 constexpr float kGreenMaxY = 350.0f;               // green pegs are preferred above this row
 constexpr float kGreenMinDistSq = 150.0f * 150.0f; // and this far from one another
-constexpr int kDuelRulesDialog = 13;
+constexpr DialogId kDuelRulesDialog = DialogId::DuelRules;
 constexpr float kLaunchSpeed = 4.0f;      // the launcher's own ball speed
 constexpr int kBackgroundWait = 30;       // steps before the pegs pop in over a background
 constexpr int kDuelRulesDelay = 15;       // steps after the duel rules before the master dialog

@@ -14,6 +14,7 @@
 #include "game/SkelvCommon.h"
 #include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
+#include "game/model/DialogId.h"
 
 namespace Vask
 {
@@ -21,7 +22,7 @@ namespace Vask
 namespace
 {
 
-constexpr int kLockedDialogId = 38;
+constexpr DialogId kLockedDialogId = DialogId::Locked;
 // The second pack's stages are numbered from 11: its first stage is finished at 12.
 constexpr int kSecondPackDuelStage = 12;
 constexpr int kSecondPackFirstStage = 11;

@@ -44,7 +44,7 @@ class MainMenu : public Widget, public ButtonListener
 
     // Takes the profile's last adventure positions and raises its trophy level.
     void SyncPlayerInfo();
-    // Starts the application's current game mode, or refuses a locked one with dialog 38.
+    // Starts the application's current game mode, or refuses a locked one with DialogId::Locked.
     void StartGame();
     // Shows the "Locked" dialog with the text; a width of 0 or more widens and centres it.
     void DoNotYet(const std::wstring& text, int width);

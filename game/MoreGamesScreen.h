@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/SkelvDialog.h"
+#include "game/model/DialogId.h"
 
 #include <string>
 
@@ -12,13 +13,13 @@ class SkelvButton;
 class SkelvScrollWidget;
 class SkelvanderApp;
 
-// The maker's other games (dialog 44): a caption and a scrolling column of banners read from the
+// The maker's other games (DialogId::InfoScreen): a caption and a scrolling column of banners read from the
 // bundle's "net_content/<resolution>/more_games.xml", beside the master's portrait; BACK leads to
 // the main menu.
 class MoreGamesScreen : public SkelvDialog
 {
   public:
-    static constexpr int kDialogId = 44;
+    static constexpr DialogId kDialogId = DialogId::InfoScreen;
     static constexpr int kBackdropGrow = 6;
 
     explicit MoreGamesScreen(SkelvanderApp* app);

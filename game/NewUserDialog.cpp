@@ -15,6 +15,7 @@
 #include "game/MainMenu.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
+#include "game/model/DialogId.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <algorithm>
@@ -196,8 +197,8 @@ void NewUserDialog::Update()
         mStampTimer = 0;
         return;
     }
-    mApp->KillDialog(24);
-    mApp->DoScrollOff(mId);
+    mApp->KillDialog(DialogId::ProfilePicker);
+    mApp->DoScrollOff(Id());
     if (mApp->mMainMenu != nullptr)
         mApp->mWidgetManager->SetFocus(mApp->mMainMenu);
     else

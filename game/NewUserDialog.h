@@ -3,6 +3,7 @@
 #include "framework/graphics/TRect.h"
 #include "framework/widgets/EditListener.h"
 #include "game/SkelvDialog.h"
+#include "game/model/DialogId.h"
 
 #include <string>
 
@@ -12,16 +13,16 @@ namespace Vask
 class EditWidget;
 class SkelvanderApp;
 
-// The profile name entry: dialog 10 for a new profile, on a certificate that shows today's date
-// and takes an approval stamp before the dialog closes itself; dialog 20 for a rename, a plain
+// The profile name entry: DialogId::CreateProfile for a new profile, on a certificate that shows today's date
+// and takes an approval stamp before the dialog closes itself; DialogId::RenameProfile for a rename, a plain
 // game dialog. The name field is a top-level widget of the manager while the dialog is in it;
 // the keyboard's return key or the OK button answers the dialog as OK. A refused character shows
 // a warning in place of the prompt for a while, so no keystroke vanishes unexplained.
 class NewUserDialog : public SkelvDialog, public EditListener
 {
   public:
-    static constexpr int kCreateId = 10;
-    static constexpr int kRenameId = 20;
+    static constexpr DialogId kCreateId = DialogId::CreateProfile;
+    static constexpr DialogId kRenameId = DialogId::RenameProfile;
     static constexpr int kMaxNameChars = 7;
     // Update steps from the approval to the dialog closing itself, counted from 1.
     static constexpr int kCloseStep = 130;

@@ -17,6 +17,7 @@
 #include "game/SkelvCommon.h"
 #include "game/SkelvSlider.h"
 #include "game/SkelvanderApp.h"
+#include "game/model/DialogId.h"
 
 namespace Vask
 {
@@ -371,7 +372,7 @@ void OptionsDialog::DemoButtonDepress()
         return;
     }
     auto* locked = dynamic_cast<SkelvDialog*>(app->DoDialog(
-        38, true, app->mLoc.GetString(345, L"Locked"),
+        DialogId::Locked, true, app->mLoc.GetString(345, L"Locked"),
         app->mLoc.GetString(344, L"^FFFF00^DEMO MODE LOCKED!^oldclr^\nThis mode shows how the "
                                  L"Masters play.\n\n^FFFF00^To Unlock:^oldclr^\nFinish Stage 2 of "
                                  L"Adventure Mode!"),

@@ -3,6 +3,7 @@
 #include "framework/widgets/CheckboxListener.h"
 #include "framework/widgets/SliderListener.h"
 #include "game/SkelvDialog.h"
+#include "game/model/DialogId.h"
 
 #include <string>
 
@@ -15,7 +16,7 @@ class SkelvCheckbox;
 class SkelvSlider;
 class SkelvanderApp;
 
-// The options dialog (dialog id 19) over the whole screen. The menu form (from the main menu)
+// The options dialog (DialogId::Options) over the whole screen. The menu form (from the main menu)
 // holds the volume sliders, the colour-blind and left-handed boxes, Help, Demo, the Credits link
 // and DONE; the in-game form (over a board) swaps Demo and Credits for MAIN MENU, the level
 // navigation button and, in a challenge, New Challenge. The sliders act at once; the boxes are
@@ -24,7 +25,7 @@ class SkelvanderApp;
 class OptionsDialog : public SkelvDialog, public SliderListener, public CheckboxListener
 {
   public:
-    static constexpr int kDialogId = 19;
+    static constexpr DialogId kDialogId = DialogId::Options;
     // Control ids.
     static constexpr int ID_MUSIC = 0;
     static constexpr int ID_SFX = 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/SkelvDialog.h"
+#include "game/model/DialogId.h"
 
 #include <string>
 
@@ -10,13 +11,13 @@ namespace Vask
 class SkelvButton;
 class SkelvanderApp;
 
-// The rate prompt (dialog 57): the menu master with a speech bubble, a title, a message and
+// The rate prompt (DialogId::RatePrompt): the menu master with a speech bubble, a title, a message and
 // three answers over a screen that darkens as it comes in. An answer is recorded, and the prompt
 // leaves the screen at once and is deleted after the update.
 class RateViewController : public SkelvDialog
 {
   public:
-    static constexpr int kDialogId = 57;
+    static constexpr DialogId kDialogId = DialogId::RatePrompt;
     enum
     {
         RATE_NOW = 0,

@@ -230,7 +230,7 @@ void ReplayDialog::SaveReplay()
 
 void ReplayDialog::DialogButtonDepress(int dialogId, int buttonId)
 {
-    if (dialogId != kSaveDialogId)
+    if (DialogId(dialogId) != kSaveDialogId)
         return;
     SkelvanderApp* app = mBoard->mApp;
     auto* dialog = dynamic_cast<EditDialog*>(app->GetDialog(kSaveDialogId));

@@ -2,6 +2,7 @@
 
 #include "framework/widgets/DialogListener.h"
 #include "game/SkelvDialog.h"
+#include "game/model/DialogId.h"
 
 namespace Vask
 {
@@ -9,15 +10,15 @@ namespace Vask
 class Board;
 class SkelvButton;
 
-// The replay controls bar (dialog id 22, modal, no dialog buttons), owned by the board: play,
+// The replay controls bar (DialogId::ReplayControls, modal, no dialog buttons), owned by the board: play,
 // save and stop in one column over a frame at the lower right. A finger held on the field plays
-// the replay in slow motion; save asks for a caption (dialog 30) and writes a replay file.
+// the replay in slow motion; save asks for a caption (DialogId::ReplayCaption) and writes a replay file.
 class ReplayDialog : public SkelvDialog, public DialogListener
 {
   public:
-    static constexpr int kDialogId = 22;
-    static constexpr int kSaveDialogId = 30;
-    static constexpr int kFileErrorDialogId = 32;
+    static constexpr DialogId kDialogId = DialogId::ReplayControls;
+    static constexpr DialogId kSaveDialogId = DialogId::ReplayCaption;
+    static constexpr DialogId kFileErrorDialogId = DialogId::ReplayFileError;
     enum ButtonId
     {
         PLAY = 0,

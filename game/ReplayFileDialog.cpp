@@ -185,15 +185,16 @@ void ReplayFileDialog::ButtonDepress(int id)
 
 void ReplayFileDialog::DialogButtonDepress(int dialogId, int buttonId)
 {
-    if (dialogId == kEditDialogId && buttonId == ID_YES)
+    const auto id = DialogId(dialogId);
+    if (id == kEditDialogId && buttonId == ID_YES)
     {
         if (FinishRenameFile())
             mApp->DoScrollOff(kEditDialogId);
         return;
     }
-    if (dialogId == kDeleteDialogId && buttonId == ID_YES)
+    if (id == kDeleteDialogId && buttonId == ID_YES)
         FinishDeleteFile();
-    mApp->DoScrollOff(dialogId);
+    mApp->DoScrollOff(id);
 }
 
 void ReplayFileDialog::ShowFileError(const std::wstring& text)

@@ -3,6 +3,7 @@
 #include "framework/widgets/DialogListener.h"
 #include "framework/widgets/EditListener.h"
 #include "game/SkelvDialog.h"
+#include "game/model/DialogId.h"
 
 #include <string>
 
@@ -15,16 +16,16 @@ class SkelvButton;
 class SkelvScrollWidget;
 class SkelvanderApp;
 
-// The replay browser (dialog 28): the saved replays in a scrolling list, with Play, Edit
-// (caption, dialog 31), Delete (dialog 29) and Main Menu. Play loads the file into a board in
-// replay mode; the replay bar's stop comes back here at the same place.
+// The replay browser (DialogId::ReplayBrowser): the saved replays in a scrolling list, with Play, Edit
+// (caption, DialogId::RenameReplay), Delete (DialogId::DeleteReplay) and Main Menu. Play loads the file into
+// a board in replay mode; the replay bar's stop comes back here at the same place.
 class ReplayFileDialog : public SkelvDialog, public EditListener, public DialogListener
 {
   public:
-    static constexpr int kDialogId = 28;
-    static constexpr int kDeleteDialogId = 29;
-    static constexpr int kEditDialogId = 31;
-    static constexpr int kFileErrorDialogId = 32;
+    static constexpr DialogId kDialogId = DialogId::ReplayBrowser;
+    static constexpr DialogId kDeleteDialogId = DialogId::DeleteReplay;
+    static constexpr DialogId kEditDialogId = DialogId::RenameReplay;
+    static constexpr DialogId kFileErrorDialogId = DialogId::ReplayFileError;
     enum ButtonId
     {
         EDIT = 0,

@@ -39,9 +39,10 @@ DialogButton* Reskin(DialogButton* old)
 
 } // namespace
 
-SkelvDialog::SkelvDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
+SkelvDialog::SkelvDialog(DialogId id, bool isModal, const std::wstring& header, const std::wstring& lines,
                          const std::wstring& footer, int buttonMode)
-    : Dialog(IMAGE_DLG_DIALOGBOX, IMAGE_DLG_BUTTON3, id, isModal, header, lines, footer, buttonMode),
+    : Dialog(IMAGE_DLG_DIALOGBOX, IMAGE_DLG_BUTTON3, static_cast<int>(id), isModal, header, lines, footer,
+             buttonMode),
       mSlideTargetY(NO_SLIDE), mSlideStepX(0), mSlideDir(-1), mSlidingOff(false), mDeleteWhenOff(false),
       mFastSlideOff(true), mTextOnly(false), mFitFooterButton(false)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/widgets/Dialog.h"
+#include "game/model/DialogId.h"
 
 namespace Vask
 {
@@ -13,8 +14,10 @@ class SkelvDialog : public Dialog
   public:
     static constexpr int NO_SLIDE = -100000;
 
-    SkelvDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
+    SkelvDialog(DialogId id, bool isModal, const std::wstring& header, const std::wstring& lines,
                 const std::wstring& footer, int buttonMode);
+
+    DialogId Id() const { return DialogId(mId); }
 
     // dir 1 slides down from above the screen, -1 up from below it, 0 shows the dialog at its
     // target on the next update. A negative y targets a sixth of the display height.

@@ -32,6 +32,7 @@
 #include "game/StatsMgr.h"
 #include "game/Tessel/TesselMgr.h"
 #include "game/TrophyMgr.h"
+#include "game/model/DialogId.h"
 #include "platform/AtomicFile.h"
 #include "platform/PlatformEnvironment.h"
 
@@ -409,7 +410,7 @@ void SkelvanderApp::WriteRestoreInfo()
     // A touch under way when the application left is over.
     if (mBoard != nullptr)
         mBoard->mIsDown = false;
-    if (Dialog* masters = GetDialog(1))
+    if (Dialog* masters = GetDialog(DialogId::MasterSelection))
         masters->mIsDown = false;
     if (mSoundManager != nullptr)
         mSoundManager->StopAllSounds();

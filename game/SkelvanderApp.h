@@ -4,6 +4,7 @@
 #include "framework/core/Buffer.h"
 #include "framework/widgets/MovingWidget.h"
 #include "game/FloatingTextPatMgr.h"
+#include "game/model/DialogId.h"
 #include "game/model/GameMode.h"
 #include "game/model/GameStats.h"
 
@@ -210,15 +211,16 @@ class SkelvanderApp : public VaskApp, public NotificationListener
                       const std::wstring& footer, int buttonMode) override;
     // Opens a game dialog through the registry (replacing one under the same id) and slides it
     // in from above; null when the registry made no game dialog.
-    virtual SkelvDialog* DoDialogScroll(int id, bool isModal, const std::wstring& header,
+    virtual SkelvDialog* DoDialogScroll(DialogId id, bool isModal, const std::wstring& header,
                                         const std::wstring& lines, const std::wstring& footer,
                                         int buttonMode);
     // Slides the dialog registered under id off; nothing when none is.
-    void DoScrollOff(int id);
+    void DoScrollOff(DialogId id);
     // Raises the topmost options dialog above everything; nothing without one.
     virtual void BringDialogsToFront();
     // Routes a dialog's answer by its id; yes is the first button (1000).
     void DialogButtonDepress(int dialogId, int buttonId) override;
+    using VaskAppBase::DialogButtonDepress;
     // 1 shuts the application down (the host leaves its loop); 3 switches the screen mode.
     void ButtonDepress(int buttonId) override;
     // The level of the current stage and level, or null when the catalogue lacks either.
@@ -238,7 +240,7 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     bool DoReplaysExist();
     // Shows the replay file named by mReplayFileName in a board in replay mode.
     virtual void ShowReplay(bool closeDialogs);
-    // Shows a tip (dialog 14) when it is due; whether it did.
+    // Shows a tip (DialogId::Tip) when it is due; whether it did.
     bool DoTipDialog(int tip);
     virtual void FinishTipDialog(bool yes);
     // Rewrites a replay file's caption, keeping its time and every snapshot; false when the file
@@ -276,16 +278,18 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     bool BackRequested() override;
 
     // Profiles.
-    // The name entry for a new profile (dialog 10), centred.
+    // The name entry for a new profile (DialogId::CreateProfile), centred.
     virtual void DoCreateUserDialog();
     virtual void FinishCreateUserDialog(bool yes);
-    // The answer of a name error (11 after dialog 10, 21 after 20): the entry takes the keys again.
-    virtual void FinishNameErrorDialog(int id);
+    // The answer of a name error (CreateNameError after a new profile's entry, RenameNameError
+    // after a rename): the entry takes the keys again.
+    virtual void FinishNameErrorDialog(DialogId id);
     virtual void DoUserDialog();
     virtual void FinishUserDialog(bool yes);
     virtual void DoConfirmDeleteUserDialog(const std::string& name);
     virtual void FinishConfirmDeleteUserDialog(bool yes);
-    // The name entry for a rename (dialog 20), prefilled with the name, 10 pixels below the top.
+    // The name entry for a rename (DialogId::RenameProfile), prefilled with the name, 10 pixels below the
+    // top.
     virtual void DoRenameUserDialog(const std::string& name);
     virtual void FinishRenameUserDialog(bool yes);
 
@@ -301,7 +305,8 @@ class SkelvanderApp : public VaskApp, public NotificationListener
 
     // Operations of screens and dialogs that later work builds. Until then they do nothing and
     // answer as if nothing was open or due.
-    // The level-pack choice (dialog 45) for the type (a GameSelectDialogType), slid in by the mover.
+    // The level-pack choice (DialogId::LevelPackChoice) for the type (a GameSelectDialogType), slid in by the
+    // mover.
     virtual void ShowGameSelectDialog(int type);
     // Slides the level-pack choice off and shows the main menu anew; nothing when it is not open.
     virtual void FinishGameSelectDialog();
@@ -408,7 +413,7 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     // Makes the profile current; the statistics take its name when they have none.
     void SetCurrentProfile(PlayerInfo* profile);
     // Opens a name error message over the entry that stays open under it.
-    void ShowNameError(int id, int header, const wchar_t* headerText, int button);
+    void ShowNameError(DialogId id, int header, const wchar_t* headerText, int button);
     // The two players' lines of a summary, from the text firstId on.
     std::wstring SavedGameScores(const SavedGameHeader& header, int firstId);
 };

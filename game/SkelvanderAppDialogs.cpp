@@ -16,12 +16,12 @@ namespace Vask
 Dialog* SkelvanderApp::NewDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
                                  const std::wstring& footer, int buttonMode)
 {
-    auto* dialog = new SkelvDialog(id, isModal, header, lines, footer, buttonMode);
+    auto* dialog = new SkelvDialog(DialogId(id), isModal, header, lines, footer, buttonMode);
     PositionDialog(dialog, DIALOG_DEFAULT_WIDTH);
     return dialog;
 }
 
-SkelvDialog* SkelvanderApp::DoDialogScroll(int id, bool isModal, const std::wstring& header,
+SkelvDialog* SkelvanderApp::DoDialogScroll(DialogId id, bool isModal, const std::wstring& header,
                                            const std::wstring& lines, const std::wstring& footer,
                                            int buttonMode)
 {
@@ -31,7 +31,7 @@ SkelvDialog* SkelvanderApp::DoDialogScroll(int id, bool isModal, const std::wstr
     return dialog;
 }
 
-void SkelvanderApp::DoScrollOff(int id)
+void SkelvanderApp::DoScrollOff(DialogId id)
 {
     if (auto* dialog = dynamic_cast<SkelvDialog*>(GetDialog(id)))
         dialog->DoScrollOff(true);
@@ -52,9 +52,9 @@ void SkelvanderApp::ShowGameSelectDialog(int type)
 
 void SkelvanderApp::FinishGameSelectDialog()
 {
-    if (GetDialog(45) == nullptr)
+    if (GetDialog(DialogId::LevelPackChoice) == nullptr)
         return;
-    DoScrollOff(45);
+    DoScrollOff(DialogId::LevelPackChoice);
     ShowMainMenu();
 }
 
@@ -74,53 +74,54 @@ void SkelvanderApp::BringDialogsToFront()
 void SkelvanderApp::DialogButtonDepress(int dialogId, int buttonId)
 {
     const bool yes = buttonId == Dialog::ID_YES;
-    switch (dialogId)
+    const auto id = DialogId(dialogId);
+    switch (id)
     {
-    case 2:
+    case DialogId::DeleteProfile:
         FinishConfirmDeleteUserDialog(yes);
         return;
-    case 4:
+    case DialogId::LeaveGame:
         FinishConfirmMainMenuDialog(yes);
         return;
-    case 5:
+    case DialogId::Quit:
         FinishConfirmQuitDialog(yes);
         return;
-    case 6:
+    case DialogId::RestartLevel:
         FinishConfirmRestartLevelDialog(yes);
         return;
-    case 7:
+    case DialogId::NewChallenge:
         FinishConfirmNewChallengeDialog(yes);
         return;
-    case 8:
+    case DialogId::RestartAdventure:
         FinishConfirmRestartAdventureDialog(yes);
         return;
-    case 10:
+    case DialogId::CreateProfile:
         FinishCreateUserDialog(yes);
         return;
-    case 11:
-    case 21:
-        FinishNameErrorDialog(dialogId);
+    case DialogId::CreateNameError:
+    case DialogId::RenameNameError:
+        FinishNameErrorDialog(id);
         return;
-    case 13:
+    case DialogId::DuelRules:
         // The duel rules notice held the board's play while it showed.
-        DoScrollOff(13);
+        DoScrollOff(DialogId::DuelRules);
         if (mBoard != nullptr)
             mBoard->mInDialog = false;
         return;
-    case 14:
+    case DialogId::Tip:
         FinishTipDialog(yes);
         return;
-    case 19:
+    case DialogId::Options:
         FinishOptionsDialog(yes, true);
         return;
-    case 20:
+    case DialogId::RenameProfile:
         FinishRenameUserDialog(yes);
         return;
-    case 24:
+    case DialogId::ProfilePicker:
         FinishUserDialog(yes);
         return;
-    case 34:
-        KillDialog(34);
+    case DialogId::ReplayLoadError:
+        KillDialog(DialogId::ReplayLoadError);
         if (mBoard != nullptr)
         {
             mBoard->Pause(false);
@@ -130,7 +131,7 @@ void SkelvanderApp::DialogButtonDepress(int dialogId, int buttonId)
         }
         return;
     default:
-        DoScrollOff(dialogId);
+        DoScrollOff(id);
         return;
     }
 }

@@ -12,6 +12,7 @@
 #include "game/StageInfo.h"
 #include "game/StageMgr.h"
 #include "game/TrophyMgr.h"
+#include "game/model/DialogId.h"
 
 #include <algorithm>
 
@@ -21,7 +22,7 @@ namespace Vask
 namespace
 {
 
-constexpr int kLoadErrorDialog = 17;
+constexpr DialogId kLoadErrorDialog = DialogId::LoadError;
 constexpr int kMaxWinCount = 1000000;
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/LoadingScreen.h"
 #include "game/SkelvanderApp.h"
+#include "game/model/DialogId.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <cstdio>
@@ -190,7 +191,7 @@ void SkelvanderApp::LoadGroup(const std::string& group)
 
 void SkelvanderApp::ReportResourceError()
 {
-    constexpr int kLoadErrorDialog = 17;
+    constexpr DialogId kLoadErrorDialog = DialogId::LoadError;
     if (mResourceErrorToReport.empty() || mLoadingScreen != nullptr || GetDialog(kLoadErrorDialog) != nullptr)
         return;
     const std::wstring text = L"Loading failed: " + VaskCommon::UTF8StringToWString(mResourceErrorToReport);
@@ -251,7 +252,7 @@ void SkelvanderApp::UnloadMainMenuResources()
     if (!mLoadGroupsOnDemand)
         return;
     // The board keeps the masters' art while one of its own dialogs holds its play.
-    const bool boardHolds = mBoard != nullptr && GetDialog(1) != nullptr;
+    const bool boardHolds = mBoard != nullptr && GetDialog(DialogId::MasterSelection) != nullptr;
     if (mStoryScreen == nullptr && !boardHolds)
         mResourceManager->DeleteResources("CharSelect");
     if (!mEveningStart)

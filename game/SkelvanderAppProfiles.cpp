@@ -15,6 +15,7 @@
 #include "game/StageMgr.h"
 #include "game/StatsMgr.h"
 #include "game/UserDialog.h"
+#include "game/model/DialogId.h"
 
 namespace Vask
 {
@@ -33,13 +34,14 @@ void SkelvanderApp::SetCurrentProfile(PlayerInfo* profile)
         mStatsMgr->mName = profile->mName;
 }
 
-void SkelvanderApp::ShowNameError(int id, int header, const wchar_t* headerText, int button)
+void SkelvanderApp::ShowNameError(DialogId id, int header, const wchar_t* headerText, int button)
 {
     const std::wstring text =
-        id == 11 ? mLoc.GetString(454, L"Please enter your name to create a new user profile "
-                                       L"for storing high score data and game progress.")
-                 : mLoc.GetString(467, L"The name you entered is already being used.  "
-                                       L"Please enter a unique player name.");
+        id == DialogId::CreateNameError
+            ? mLoc.GetString(454, L"Please enter your name to create a new user profile "
+                                  L"for storing high score data and game progress.")
+            : mLoc.GetString(467, L"The name you entered is already being used.  "
+                                  L"Please enter a unique player name.");
     DoDialogScroll(id, true, mLoc.GetString(header, headerText), text, mLoc.GetString(button, L"OK"), 3);
 }
 
@@ -70,12 +72,12 @@ void SkelvanderApp::FinishCreateUserDialog(bool yes)
     }
     if (name.empty() && yes)
     {
-        ShowNameError(11, 455, L"Enter Your Name", 456);
+        ShowNameError(DialogId::CreateNameError, 455, L"Enter Your Name", 456);
         return;
     }
     if (mPlayerInfo == nullptr && !yes)
     {
-        ShowNameError(11, 457, L"Enter Your Name", 458);
+        ShowNameError(DialogId::CreateNameError, 457, L"Enter Your Name", 458);
         return;
     }
     if (!yes)
@@ -88,7 +90,7 @@ void SkelvanderApp::FinishCreateUserDialog(bool yes)
     PlayerInfo* profile = mProfileMgr->AddProfile(name);
     if (profile == nullptr)
     {
-        ShowNameError(11, 459, L"Name Conflict", 461);
+        ShowNameError(DialogId::CreateNameError, 459, L"Name Conflict", 461);
         return;
     }
     SaveRoster();
@@ -108,11 +110,11 @@ void SkelvanderApp::FinishCreateUserDialog(bool yes)
     }
 }
 
-void SkelvanderApp::FinishNameErrorDialog(int id)
+void SkelvanderApp::FinishNameErrorDialog(DialogId id)
 {
     DoScrollOff(id);
     auto* entry = dynamic_cast<NewUserDialog*>(
-        GetDialog(id == 11 ? NewUserDialog::kCreateId : NewUserDialog::kRenameId));
+        GetDialog(id == DialogId::CreateNameError ? NewUserDialog::kCreateId : NewUserDialog::kRenameId));
     if (entry != nullptr)
         mWidgetManager->SetFocus(entry->mEditWidget);
 }
@@ -153,12 +155,12 @@ void SkelvanderApp::FinishUserDialog(bool yes)
 
 void SkelvanderApp::DoConfirmDeleteUserDialog(const std::string& name)
 {
-    KillDialog(2);
+    KillDialog(DialogId::DeleteProfile);
     const std::wstring text =
         StrFormat(mLoc.GetString(463, L"This will permanently remove '%S' from the player roster!").c_str(),
                   StringToWString(name).c_str());
-    auto* dialog =
-        dynamic_cast<SkelvDialog*>(DoDialog(2, true, mLoc.GetString(462, L"Delete User?"), text, L"", 1));
+    auto* dialog = dynamic_cast<SkelvDialog*>(
+        DoDialog(DialogId::DeleteProfile, true, mLoc.GetString(462, L"Delete User?"), text, L"", 1));
     if (dialog == nullptr)
         return;
     dialog->DoScroll(1);
@@ -170,7 +172,7 @@ void SkelvanderApp::DoConfirmDeleteUserDialog(const std::string& name)
 
 void SkelvanderApp::FinishConfirmDeleteUserDialog(bool yes)
 {
-    DoScrollOff(2);
+    DoScrollOff(DialogId::DeleteProfile);
     if (!yes)
         return;
     auto* picker = dynamic_cast<UserDialog*>(GetDialog(UserDialog::kDialogId));
@@ -231,7 +233,7 @@ void SkelvanderApp::FinishRenameUserDialog(bool yes)
     const bool renamingCurrent = mPlayerInfo != nullptr && mProfileMgr->GetProfile(oldName) == mPlayerInfo;
     if (!mProfileMgr->RenameProfile(oldName, newName))
     {
-        ShowNameError(21, 466, L"Name Conflict", 468);
+        ShowNameError(DialogId::RenameNameError, 466, L"Name Conflict", 468);
         return;
     }
     SaveRoster();

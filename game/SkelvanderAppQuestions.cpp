@@ -10,6 +10,7 @@
 #include "game/SkelvCommon.h"
 #include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
+#include "game/model/DialogId.h"
 
 namespace Vask
 {
@@ -30,7 +31,7 @@ void Relabel(Dialog* dialog, const std::wstring& yes, const std::wstring& no)
 void SkelvanderApp::DoConfirmQuitDialog()
 {
     SkelvDialog* dialog =
-        DoDialogScroll(5, true, mLoc.GetString(396, L"Quit Borrin?"),
+        DoDialogScroll(DialogId::Quit, true, mLoc.GetString(396, L"Quit Borrin?"),
                        mLoc.GetString(397, L"Are you sure you want to\nquit the game?"), L"", 1);
     if (dialog == nullptr)
         return;
@@ -43,10 +44,10 @@ void SkelvanderApp::FinishConfirmQuitDialog(bool yes)
 {
     if (!yes)
     {
-        DoScrollOff(5);
+        DoScrollOff(DialogId::Quit);
         return;
     }
-    KillDialog(5);
+    KillDialog(DialogId::Quit);
     Shutdown();
 }
 
@@ -59,7 +60,7 @@ void SkelvanderApp::DoConfirmMainMenuDialog()
         return;
     }
     auto* dialog = dynamic_cast<SkelvDialog*>(DoDialog(
-        4, true, mLoc.GetString(422, L"Leave Game?"),
+        DialogId::LeaveGame, true, mLoc.GetString(422, L"Leave Game?"),
         mLoc.GetString(423, L"Your game session will be saved upon leaving.  Do you want to continue?"), L"",
         2));
     if (dialog == nullptr)
@@ -72,7 +73,7 @@ void SkelvanderApp::DoConfirmMainMenuDialog()
 
 void SkelvanderApp::FinishConfirmMainMenuDialog(bool yes)
 {
-    DoScrollOff(4);
+    DoScrollOff(DialogId::LeaveGame);
     if (!yes)
         return;
     if (mPlayerInfo != nullptr)
@@ -109,7 +110,7 @@ void SkelvanderApp::DoConfirmRestartLevelDialog(int y)
         text = mLoc.GetString(431, L"Are you sure that you want to pick a new level?");
         yesLabel = mLoc.GetString(432, L"New Level");
     }
-    SkelvDialog* dialog = DoDialogScroll(6, true, header, text, L"", 2);
+    SkelvDialog* dialog = DoDialogScroll(DialogId::RestartLevel, true, header, text, L"", 2);
     if (dialog == nullptr)
         return;
     Relabel(dialog, yesLabel, mLoc.GetString(758, L"Cancel"));
@@ -125,7 +126,7 @@ void SkelvanderApp::DoConfirmRestartLevelDialog(int y)
 
 void SkelvanderApp::FinishConfirmRestartLevelDialog(bool yes)
 {
-    auto* question = dynamic_cast<SkelvDialog*>(GetDialog(6));
+    auto* question = dynamic_cast<SkelvDialog*>(GetDialog(DialogId::RestartLevel));
     if (question != nullptr)
         question->DoScrollOff(true);
     if (!yes || mBoard == nullptr)
@@ -153,7 +154,7 @@ void SkelvanderApp::FinishConfirmRestartLevelDialog(bool yes)
 void SkelvanderApp::DoConfirmNewChallengeDialog()
 {
     Dialog* dialog =
-        DoDialog(7, true, mLoc.GetString(433, L"New Challenge?"),
+        DoDialog(DialogId::NewChallenge, true, mLoc.GetString(433, L"New Challenge?"),
                  mLoc.GetString(434, L"Are you sure that you want to choose a new challenge? Your "
                                      L"progress on this challenge will be lost."),
                  L"", 2);
@@ -167,7 +168,7 @@ void SkelvanderApp::DoConfirmNewChallengeDialog()
 
 void SkelvanderApp::FinishConfirmNewChallengeDialog(bool yes)
 {
-    DoScrollOff(7);
+    DoScrollOff(DialogId::NewChallenge);
     if (!yes)
         return;
     FinishOptionsDialog(true, true);
@@ -179,7 +180,7 @@ void SkelvanderApp::FinishConfirmNewChallengeDialog(bool yes)
 void SkelvanderApp::DoConfirmRestartAdventureDialog()
 {
     auto* question = dynamic_cast<SkelvDialog*>(DoDialog(
-        8, true, mLoc.GetString(802, L"Adventure Complete"),
+        DialogId::RestartAdventure, true, mLoc.GetString(802, L"Adventure Complete"),
         mLoc.GetString(801, L"You've already completed the last level in Adventure. Do you want to start a "
                             L"^00FF00^NEW GAME?^oldclr^"),
         L"", 2));
@@ -192,7 +193,7 @@ void SkelvanderApp::DoConfirmRestartAdventureDialog()
 
 void SkelvanderApp::FinishConfirmRestartAdventureDialog(bool yes)
 {
-    DoScrollOff(8);
+    DoScrollOff(DialogId::RestartAdventure);
     if (!yes || mPlayerInfo == nullptr)
         return;
     mPlayerInfo->RestartAdventure();

@@ -19,6 +19,7 @@
 #include "game/ReplayThumbnailsWidget.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
+#include "game/model/DialogId.h"
 #include "platform/AtomicFile.h"
 
 namespace Vask
@@ -30,7 +31,7 @@ namespace
 using ReplayFile::kFirstCountedVersion;
 using ReplayFile::kFirstNamedVersion;
 
-constexpr int kTipDialog = 14;
+constexpr DialogId kTipDialog = DialogId::Tip;
 constexpr int kReplaysTip = 9;
 
 } // namespace
@@ -91,14 +92,14 @@ void SkelvanderApp::ShowReplay(bool closeDialogs)
         while (!mDialogMap.empty())
         {
             // A tip stays: the player reads it first.
-            if (mDialogMap.begin()->first == kTipDialog)
+            if (DialogId(mDialogMap.begin()->first) == kTipDialog)
                 return;
             KillDialog(mDialogMap.begin()->first);
         }
     }
     if (!mDialogMap.empty())
     {
-        if (mDialogMap.size() != 1 || mDialogMap.begin()->first != ReplayFileDialog::kDialogId)
+        if (mDialogMap.size() != 1 || DialogId(mDialogMap.begin()->first) != ReplayFileDialog::kDialogId)
             return;
         KillDialog(ReplayFileDialog::kDialogId);
         PauseBoard(false);

@@ -14,6 +14,7 @@
 #include "game/SkelvanderApp.h"
 #include "game/StageMgr.h"
 #include "game/TrophyMgr.h"
+#include "game/model/DialogId.h"
 #include "game/model/TrophyInfo.h"
 
 namespace Vask
@@ -25,7 +26,7 @@ namespace
 // The newest saved-game version this check understands.
 constexpr int kMaxSavedGameVersion = 87;
 
-constexpr int kPlayerFileErrorDialog = 33;
+constexpr DialogId kPlayerFileErrorDialog = DialogId::PlayerFileError;
 
 } // namespace
 
@@ -134,7 +135,7 @@ void SkelvanderApp::FinishContinueDialog(bool continueGame)
     if (!mBoard->LoadGame(mSaveGameBuffer))
     {
         ShowMainMenu();
-        DoDialogScroll(26, true, mLoc.GetString(419, L"Save Game Error"),
+        DoDialogScroll(DialogId::SaveGameError, true, mLoc.GetString(419, L"Save Game Error"),
                        mLoc.GetString(420, L"The save game file was corrupt."), mLoc.GetString(421, L"OK"),
                        3);
         return;

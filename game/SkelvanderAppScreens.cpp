@@ -14,6 +14,7 @@
 #include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
 #include "game/StageMgr.h"
+#include "game/model/DialogId.h"
 
 namespace Vask
 {
@@ -80,7 +81,8 @@ void SkelvanderApp::CleanupScreens(bool board, bool mainMenu)
         mWidgetManager->RemoveBaseModal(mRateView);
         clear(mRateView);
     }
-    for (int id : {1, 35, 45, 28})
+    for (DialogId id : {DialogId::MasterSelection, DialogId::StoryPages, DialogId::LevelPackChoice,
+                        DialogId::ReplayBrowser})
         KillDialog(id);
 }
 
@@ -117,7 +119,7 @@ void SkelvanderApp::ShowMainMenu()
     CheckScrollOff(mBoard, 2, true);
     CheckScrollOff(mProgressScreen, 2, true);
     // An open options dialog leaves diagonally.
-    if (auto* options = dynamic_cast<SkelvDialog*>(GetDialog(19)))
+    if (auto* options = dynamic_cast<SkelvDialog*>(GetDialog(DialogId::Options)))
         options->mSlideStepX = 40;
     CleanupScreens(true, true);
     FinishOptionsDialog(true, true);
@@ -134,7 +136,7 @@ void SkelvanderApp::ShowMainMenu()
 
 void SkelvanderApp::DoToMenu()
 {
-    KillDialog(13);
+    KillDialog(DialogId::DuelRules);
     ShowMainMenu();
 }
 

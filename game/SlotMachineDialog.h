@@ -3,6 +3,7 @@
 #include "framework/core/SmartPtr.h"
 #include "game/Field/Ball.h"
 #include "game/SkelvDialog.h"
+#include "game/model/DialogId.h"
 #include "game/model/PowerupType.h"
 
 namespace Vask
@@ -12,7 +13,7 @@ class Board;
 class DataSync;
 class SkelvanderApp;
 
-// The lucky-spin wheel (dialog id 23, not modal), owned by the board and shown in the widget
+// The lucky-spin wheel (DialogId::LuckySpin, not modal), owned by the board and shown in the widget
 // tree while a spin runs. A pointer turns over a fixed face of four prize segments ringed by 40
 // rim lights: it waits, turns at full speed, brakes and stops on a segment, hands the segment's
 // result to the rules, blinks the segment and slides off, and then lets the rules finish the
@@ -20,7 +21,7 @@ class SkelvanderApp;
 class SlotMachineDialog : public SkelvDialog
 {
   public:
-    static constexpr int kDialogId = 23;
+    static constexpr DialogId kDialogId = DialogId::LuckySpin;
     static constexpr int kNumLights = 40;
     static constexpr int kLightMax = 30;    // a rim light's full brightness
     static constexpr int kStartDelay = 40;  // waiting steps before the pointer moves

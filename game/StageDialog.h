@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/SkelvDialog.h"
+#include "game/model/DialogId.h"
 
 namespace Vask
 {
@@ -8,7 +9,7 @@ namespace Vask
 class Board;
 class SkelvanderApp;
 
-// The story dialog shown over the board when an adventure level starts (dialog id 35, not
+// The story dialog shown over the board when an adventure level starts (DialogId::StoryPages, not
 // modal, its one button the footer's). The story page shows the stage's master (or, on a pack's
 // first levels, an instruction picture) beside the level's story text. The first two levels of
 // a pack open on a tutorial page whose "Next" slides the story page in. Closing the story page
@@ -16,7 +17,7 @@ class SkelvanderApp;
 class StageDialog : public SkelvDialog
 {
   public:
-    static constexpr int kDialogId = 35;
+    static constexpr DialogId kDialogId = DialogId::StoryPages;
     static constexpr int kPageSlideSteps = 25;
 
     explicit StageDialog(Board* board);

@@ -23,7 +23,7 @@ const Color kCaptionColor(57, 165, 66);
 
 } // namespace
 
-ThumbnailDialog::ThumbnailDialog(int id, ThumbnailDialogListener* listener)
+ThumbnailDialog::ThumbnailDialog(DialogId id, ThumbnailDialogListener* listener)
     : SkelvDialog(id, true, L"", L"", L"", 0), mListener(listener), mCaptionWidth(0), mCaption(L""),
       mPlayButton(nullptr), mBackButton(nullptr), mPicture(nullptr)
 {

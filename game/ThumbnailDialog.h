@@ -18,7 +18,7 @@ class ThumbnailDialog : public SkelvDialog
   public:
     static constexpr int kFlipSteps = 25;
 
-    ThumbnailDialog(int id, ThumbnailDialogListener* listener);
+    ThumbnailDialog(DialogId id, ThumbnailDialogListener* listener);
     ~ThumbnailDialog() override;
 
     // Keeps the pointer: the text must outlive the dialog.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/ThumbnailDialog.h"
+#include "game/model/DialogId.h"
 
 #include <string>
 
@@ -16,7 +17,7 @@ class SkelvanderApp;
 class TrophyDetailsDialog : public ThumbnailDialog
 {
   public:
-    static constexpr int kDialogId = 40;
+    static constexpr DialogId kDialogId = DialogId::ChallengeDetails;
     static constexpr int kMaxLevels = 3;
     static constexpr int kBadgeDelaySteps = 50;
     static constexpr int kBadgeFadeSteps = 40;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/SkelvDialog.h"
+#include "game/model/DialogId.h"
 
 #include <array>
 
@@ -12,7 +13,7 @@ class Image;
 class PlayerInfo;
 class SkelvanderApp;
 
-// The first level pack's trophy room (dialog 41): a room with shelves holding a badge for each
+// The first level pack's trophy room (DialogId::TrophyRoom): a room with shelves holding a badge for each
 // adventure stage beaten and trophies for the adventure, every challenge and every level, plus
 // the aced trophy. Each opening reveals what was earned since the last visit, one badge or
 // trophy after the other under its title; badges still to earn show as silhouettes on their
@@ -27,7 +28,7 @@ class TrophyRoom : public SkelvDialog
         DEST_NEXT_LEVEL = 2,
     };
 
-    static constexpr int kDialogId = 41;
+    static constexpr DialogId kDialogId = DialogId::TrophyRoom;
     static constexpr int kContinueButtonId = 3000;
     static constexpr int kMaxBadges = 13;
     static constexpr int kStageBadges = 10; // badges below this fade in; the trophies rise

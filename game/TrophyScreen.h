@@ -3,6 +3,7 @@
 #include "game/SkelvDialog.h"
 #include "game/ThumbnailDialogListener.h"
 #include "game/TrophyThumbnailsWidgetListener.h"
+#include "game/model/DialogId.h"
 
 namespace Vask
 {
@@ -18,7 +19,7 @@ class TrophyThumbnailsWidget;
 class TrophyScreen : public SkelvDialog, public ThumbnailDialogListener, public TrophyThumbnailsWidgetListener
 {
   public:
-    static constexpr int kDialogId = 15;
+    static constexpr DialogId kDialogId = DialogId::Picker;
 
     // freshStart shows the top of the grid, else where it was when a challenge last started.
     TrophyScreen(SkelvanderApp* app, bool freshStart);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/SkelvDialog.h"
+#include "game/model/DialogId.h"
 
 namespace Vask
 {
@@ -10,12 +11,12 @@ class SkelvScrollWidget;
 class SkelvanderApp;
 class UpdateAvailibleWidget;
 
-// The update notice (dialog 44): the profile's notice text in a dark scrolling box beside the
+// The update notice (DialogId::InfoScreen): the profile's notice text in a dark scrolling box beside the
 // master's portrait. "Main Menu" ends the notice for good and shows the menu.
 class UpdateAvailibleScreen : public SkelvDialog
 {
   public:
-    static constexpr int kDialogId = 44;
+    static constexpr DialogId kDialogId = DialogId::InfoScreen;
     static constexpr int kMainMenuButtonId = 1;
     static constexpr int kBackdropGrow = 6;
 

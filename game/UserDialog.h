@@ -2,6 +2,7 @@
 
 #include "framework/widgets/ListListener.h"
 #include "game/SkelvDialog.h"
+#include "game/model/DialogId.h"
 
 #include <string>
 
@@ -13,14 +14,14 @@ class SkelvListWidget;
 class SkelvScrollWidget;
 class SkelvanderApp;
 
-// The profile picker (dialog 24): the roster's names in a scrolling list, the current profile
+// The profile picker (DialogId::ProfilePicker): the roster's names in a scrolling list, the current profile
 // first and selected, then the others in the roster's order; Rename, Delete and Create New User
 // above the framework's OK and Cancel. It changes no profile itself: the application does and
 // calls back to update the rows.
 class UserDialog : public SkelvDialog, public ListListener
 {
   public:
-    static constexpr int kDialogId = 24;
+    static constexpr DialogId kDialogId = DialogId::ProfilePicker;
 
     explicit UserDialog(SkelvanderApp* app);
     ~UserDialog() override;

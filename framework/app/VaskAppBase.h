@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace Vask
@@ -220,6 +221,25 @@ class VaskAppBase : public ButtonListener, public DialogListener, public WidgetH
     virtual bool KillDialog(int id, bool removeWidget, bool deleteWidget);
     bool KillDialog(int id) override;
     virtual bool KillDialog(Dialog* dialog);
+    // The registry's operations for an application's own enumeration of dialog ids.
+    template <class Id>
+    requires std::is_enum_v<Id> Dialog* DoDialog(Id id, bool isModal, const std::wstring& header,
+                                                 const std::wstring& lines, const std::wstring& footer,
+                                                 int buttonMode)
+    {
+        return DoDialog(static_cast<int>(id), isModal, header, lines, footer, buttonMode);
+    }
+    template <class Id>
+    requires std::is_enum_v<Id> Dialog* GetDialog(Id id) { return GetDialog(static_cast<int>(id)); }
+    template <class Id>
+    requires std::is_enum_v<Id>
+    void AddDialog(Id id, Dialog* dialog) { AddDialog(static_cast<int>(id), dialog); }
+    template <class Id>
+    requires std::is_enum_v<Id>
+    bool KillDialog(Id id, bool removeWidget = true, bool deleteWidget = true)
+    {
+        return KillDialog(static_cast<int>(id), removeWidget, deleteWidget);
+    }
     virtual int GetDialogCount();
     // The back key (Esc): the most recent dialog answers with its back button. False when no
     // dialog is open or the top one has no back button.
@@ -230,6 +250,9 @@ class VaskAppBase : public ButtonListener, public DialogListener, public WidgetH
     virtual void ModalClose() {}
     void DialogButtonPress(int dialogId, int buttonId) override;
     void DialogButtonDepress(int dialogId, int buttonId) override;
+    template <class Id>
+    requires std::is_enum_v<Id>
+    void DialogButtonDepress(Id id, int buttonId) { DialogButtonDepress(static_cast<int>(id), buttonId); }
 
     // Focus and the audio session.
     virtual void GotFocus();

@@ -61,13 +61,13 @@ template <typename App = DialogsApp> class AppDialogsFixtureOf : public PlayerDa
 
     void Steps(int count) { RunAppSteps(mApp, count); }
 
-    template <typename T = Vask::SkelvDialog> T* Registered(int id)
+    template <typename T = Vask::SkelvDialog> T* Registered(Vask::DialogId id)
     {
         return dynamic_cast<T*>(mApp.GetDialog(id));
     }
 
     // The header of the dialog registered under id; empty when none is.
-    std::wstring HeaderOf(int id)
+    std::wstring HeaderOf(Vask::DialogId id)
     {
         Vask::Dialog* dialog = mApp.GetDialog(id);
         return dialog != nullptr ? dialog->mDialogHeader : std::wstring();

@@ -24,6 +24,7 @@
 #include "game/StageInfo.h"
 #include "game/StageMgr.h"
 #include "game/TrophyMgr.h"
+#include "game/model/DialogId.h"
 #include "game/model/TrophyInfo.h"
 #include "platform/PlatformEnvironment.h"
 
@@ -31,6 +32,8 @@
 
 #include <filesystem>
 #include <fstream>
+
+using Vask::DialogId;
 
 using Vask::Board;
 using Vask::LevelFile;
@@ -46,10 +49,11 @@ const std::string kBundle = std::string(VASK_BINARY_DIR) + "/bundle/";
 // starts.
 struct LoadApp : VaskTest::BoardTestApp
 {
-    Vask::SkelvDialog* DoDialogScroll(int id, bool, const std::wstring& header, const std::wstring& lines,
-                                      const std::wstring& footer, int buttonMode) override
+    Vask::SkelvDialog* DoDialogScroll(Vask::DialogId id, bool, const std::wstring& header,
+                                      const std::wstring& lines, const std::wstring& footer,
+                                      int buttonMode) override
     {
-        mDialogs.push_back(std::to_string(id) + " " + Vask::WStringToString(header) + ": " +
+        mDialogs.push_back(std::to_string(int(id)) + " " + Vask::WStringToString(header) + ": " +
                            Vask::WStringToString(lines) + " [" + Vask::WStringToString(footer) + " " +
                            std::to_string(buttonMode) + "]");
         return nullptr;
@@ -450,24 +454,24 @@ TEST_F(BoardLoadTest, TheStageDialogShowsOnlyOnTheFirstAttemptOfALevelWithAStory
     mBoard->mLevelAttempt = 1;
     mBoard->DoStageDialog(true);
     EXPECT_TRUE(mBoard->mInDialog);
-    Vask::Dialog* dialog = mApp.GetDialog(35);
+    Vask::Dialog* dialog = mApp.GetDialog(DialogId::StoryPages);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->mX, mBoard->mX + Vask::BOARD_STAGE_DIALOG_X);
     EXPECT_EQ(dialog->mWidth, Vask::BOARD_STAGE_DIALOG_W);
     EXPECT_TRUE(static_cast<Vask::SkelvDialog*>(dialog)->IsScrolling());
-    mApp.KillDialog(35);
+    mApp.KillDialog(DialogId::StoryPages);
 
     mBoard->mInDialog = false;
     mBoard->mLevelAttempt = 2;
     mBoard->DoStageDialog(true);
     EXPECT_FALSE(mBoard->mInDialog);
-    EXPECT_EQ(mApp.GetDialog(35), nullptr);
+    EXPECT_EQ(mApp.GetDialog(DialogId::StoryPages), nullptr);
 
     level->mDialogText.clear();
     mBoard->mLevelAttempt = 1;
     mBoard->DoStageDialog(true);
     EXPECT_FALSE(mBoard->mInDialog);
-    EXPECT_EQ(mApp.GetDialog(35), nullptr);
+    EXPECT_EQ(mApp.GetDialog(DialogId::StoryPages), nullptr);
 }
 
 TEST_F(BoardLoadTest, TheSlotMachineIsCentredOnTheBoardAndLeavesOnlyWhenShown)

@@ -9,10 +9,13 @@
 #include "game/MarqueeWidget.h"
 #include "game/ReplayDialog.h"
 #include "game/SkelvButton.h"
+#include "game/model/DialogId.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+using Vask::DialogId;
 
 using Vask::Ball;
 using Vask::Board;
@@ -218,13 +221,13 @@ TEST_F(BoardUpdateTest, PausingPausesTheMusicOfTrackZeroUnlessTheEndOfLevelDialo
     mBoard->Pause(false);
     EXPECT_FALSE(mBoard->mSoundMgr->IsMusicPaused());
 
-    auto* endLevel = new Vask::Dialog(nullptr, nullptr, 12, false, L"", L"", L"", 0);
-    mApp.AddDialog(12, endLevel);
+    auto* endLevel = new Vask::Dialog(nullptr, nullptr, int(DialogId::EndLevel), false, L"", L"", L"", 0);
+    mApp.AddDialog(DialogId::EndLevel, endLevel);
     mBoard->Pause(true);
     EXPECT_FALSE(mBoard->mSoundMgr->IsMusicPaused());
     EXPECT_EQ(mBoard->mPauseCount, 1);
     EXPECT_FALSE(mBoard->mMenuButton->mMouseVisible);
-    mApp.KillDialog(12, true, false);
+    mApp.KillDialog(DialogId::EndLevel, true, false);
     delete endLevel;
 
     mApp.mCurMusicTrack = 3;

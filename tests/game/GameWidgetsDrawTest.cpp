@@ -163,7 +163,7 @@ TEST_F(GameWidgetsDraw, ThumbnailDialogOpensAndCloses)
 {
     Picker picker;
     picker.thumb = IMAGE_DLG_BUTTON_ORANGE;
-    ThumbnailDialog dialog(3, &picker);
+    ThumbnailDialog dialog(Vask::DialogId::LevelDetails, &picker);
     ASSERT_NE(dialog.mPlayButton, nullptr);
     ASSERT_NE(dialog.mBackButton, nullptr);
     EXPECT_EQ(dialog.mPlayButton->mLabel, L"PLAY");

@@ -33,10 +33,11 @@ inline const std::string kBundle = std::string(VASK_BINARY_DIR) + "/bundle/";
 // Notes the dialogs it is asked to open; opens them too when mOpenDialogs is set.
 struct SaveApp : VaskTest::BoardTestApp
 {
-    SkelvDialog* DoDialogScroll(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
-                                const std::wstring& footer, int buttonMode) override
+    SkelvDialog* DoDialogScroll(DialogId id, bool isModal, const std::wstring& header,
+                                const std::wstring& lines, const std::wstring& footer,
+                                int buttonMode) override
     {
-        mDialogs.push_back(std::to_string(id) + " " + WStringToString(header));
+        mDialogs.push_back(std::to_string(int(id)) + " " + WStringToString(header));
         if (!mOpenDialogs)
             return nullptr;
         return BoardTestApp::DoDialogScroll(id, isModal, header, lines, footer, buttonMode);

@@ -7,6 +7,7 @@
 #include "game/PlayerInfo.h"
 #include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
+#include "game/model/DialogId.h"
 #include "game/model/TrophyInfo.h"
 #include "tests/game/LogicMgrFixture.h"
 
@@ -16,6 +17,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+using Vask::DialogId;
 
 namespace
 {
@@ -521,7 +524,7 @@ TEST_F(SetupFixture, ATapShowsEveryPegAndTheDuelRulesOpenWithoutSliding)
         else
             Step(30);
         Step();
-        auto* dialog = dynamic_cast<Vask::SkelvDialog*>(App().GetDialog(13));
+        auto* dialog = dynamic_cast<Vask::SkelvDialog*>(App().GetDialog(DialogId::DuelRules));
         ASSERT_NE(dialog, nullptr) << tap;
         EXPECT_TRUE(GetBoard().mInDialog);
         EXPECT_EQ(dialog->IsScrolling(), !tap) << "slides in unless the introduction was cut";
@@ -529,7 +532,7 @@ TEST_F(SetupFixture, ATapShowsEveryPegAndTheDuelRulesOpenWithoutSliding)
         EXPECT_NE(dialog->mDialogLines.find(L"penalized"), std::wstring::npos);
 
         // Closed, the rules wait 15 steps, then the first turn follows.
-        App().DialogButtonDepress(13, Vask::Dialog::ID_YES);
+        App().DialogButtonDepress(DialogId::DuelRules, Vask::Dialog::ID_YES);
         EXPECT_FALSE(GetBoard().mInDialog);
         Step(15);
         EXPECT_EQ(rules.mState, Vask::LOGIC_INITLEVEL) << tap;

@@ -7,6 +7,7 @@
 #include "game/SimpleButton.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvDialog.h"
+#include "game/model/DialogId.h"
 
 #include <filesystem>
 
@@ -15,6 +16,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+using Vask::DialogId;
 
 namespace
 {
@@ -180,7 +183,7 @@ TEST_F(Menu, StartGameStartsTheModeOrRefusesItWhileLocked)
         TheMenu().StartGame();
 
         EXPECT_EQ(mApp.mLog, c.log);
-        auto* locked = dynamic_cast<Vask::SkelvDialog*>(mApp.GetDialog(38));
+        auto* locked = dynamic_cast<Vask::SkelvDialog*>(mApp.GetDialog(DialogId::Locked));
         ASSERT_EQ(locked != nullptr, c.start != nullptr);
         if (locked == nullptr)
             continue;
@@ -193,7 +196,7 @@ TEST_F(Menu, StartGameStartsTheModeOrRefusesItWhileLocked)
             EXPECT_GE(locked->mWidth, Vask::MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
         else
             EXPECT_EQ(locked->mWidth, Vask::DIALOG_DEFAULT_WIDTH) << "as the registry made it";
-        mApp.KillDialog(38);
+        mApp.KillDialog(DialogId::Locked);
     }
     Steps(2);
 }
@@ -248,19 +251,19 @@ TEST_F(Menu, ButtonsRouteToTheFlowOrTheLockedDialog)
         TheMenu().ButtonDepress(c.button);
 
         EXPECT_EQ(mApp.mLog, c.log);
-        auto* locked = dynamic_cast<Vask::SkelvDialog*>(mApp.GetDialog(38));
+        auto* locked = dynamic_cast<Vask::SkelvDialog*>(mApp.GetDialog(DialogId::Locked));
         ASSERT_EQ(locked != nullptr, c.locked != nullptr);
         if (locked != nullptr)
         {
             EXPECT_EQ(locked->mDialogLines.rfind(c.locked, 0), 0u);
             EXPECT_EQ(locked->mWidth, Vask::DIALOG_DEFAULT_WIDTH) << "width -1";
-            mApp.KillDialog(38);
+            mApp.KillDialog(DialogId::Locked);
         }
     }
     EXPECT_EQ(mApp.mGameMode, Vask::GAMEMODE_NONE) << "only quick play and duel set the mode";
     TheMenu().ButtonDepress(2);
     EXPECT_EQ(mApp.mGameMode, Vask::GAMEMODE_DUEL);
-    mApp.KillDialog(38);
+    mApp.KillDialog(DialogId::Locked);
     Steps(2);
 }
 
@@ -412,7 +415,7 @@ TEST_F(Menu, UpdateCountsGlowsAndSyncsOnlyWhileNothingIsOpen)
     EXPECT_EQ(menu.mUpdateCount, 1);
     EXPECT_EQ(menu.mSunGlowFrame, 2);
     EXPECT_EQ(menu.mDavorX, 0) << "the notice moves under a dialog";
-    mApp.KillDialog(38);
+    mApp.KillDialog(DialogId::Locked);
     Steps(1);
 
     menu.mSunGlowFrame = 7200;

@@ -13,6 +13,7 @@
 #include "game/SkelvButton.h"
 #include "game/SkelvCheckbox.h"
 #include "game/SkelvSlider.h"
+#include "game/model/DialogId.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+using Vask::DialogId;
 
 namespace
 {
@@ -342,20 +345,20 @@ TEST_P(OptionsDemo, StartsTheDemonstrationOrSaysItIsLocked)
     {
         EXPECT_EQ(mApp.mShown, std::vector<std::string>{"board mode 6"});
         EXPECT_EQ(mApp.GetDialog(OptionsDialog::kDialogId), nullptr) << "applied and closed";
-        EXPECT_EQ(mApp.GetDialog(38), nullptr);
+        EXPECT_EQ(mApp.GetDialog(DialogId::Locked), nullptr);
         return;
     }
     EXPECT_TRUE(mApp.mShown.empty());
     EXPECT_EQ(mApp.mGameMode, Vask::GAMEMODE_QUICKPLAY);
     EXPECT_EQ(mApp.GetDialog(OptionsDialog::kDialogId), dialog) << "stays open";
-    Vask::SkelvDialog* locked = Registered(38);
+    Vask::SkelvDialog* locked = Registered(DialogId::Locked);
     ASSERT_NE(locked, nullptr);
     EXPECT_EQ(locked->mDialogHeader, L"Locked");
     EXPECT_NE(locked->mDialogLines.find(L"DEMO MODE LOCKED!"), std::wstring::npos);
     EXPECT_TRUE(locked->mFitFooterButton);
     EXPECT_EQ(locked->mYesButton->mLabel, L"Ok");
-    mApp.DialogButtonDepress(38, Vask::Dialog::ID_YES);
-    EXPECT_EQ(mApp.GetDialog(38), nullptr);
+    mApp.DialogButtonDepress(DialogId::Locked, Vask::Dialog::ID_YES);
+    EXPECT_EQ(mApp.GetDialog(DialogId::Locked), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OptionsDemo,
@@ -407,9 +410,9 @@ TEST_F(Options, NewChallengeAnswersAtOnceOnlyWhenTheLevelIsOver)
     Vask::Board* board = StartBoard(Vask::GAMEMODE_CHALLENGE);
     OptionsDialog* dialog = Open();
     dialog->ButtonDepress(OptionsDialog::ID_NEWCHALLENGE);
-    EXPECT_EQ(HeaderOf(7), L"New Challenge?");
+    EXPECT_EQ(HeaderOf(DialogId::NewChallenge), L"New Challenge?");
     EXPECT_EQ(mApp.mBoard, board) << "the question waits";
-    mApp.DialogButtonDepress(7, Vask::Dialog::ID_NO);
+    mApp.DialogButtonDepress(DialogId::NewChallenge, Vask::Dialog::ID_NO);
 
     mApp.mWidgetManager->AddWidget(board->mEndLevelDialog.get());
     dialog->ButtonDepress(OptionsDialog::ID_NEWCHALLENGE);
@@ -457,7 +460,7 @@ TEST_P(OptionsLevelButton, MovesOnOrAsks)
     dialog->ButtonDepress(OptionsDialog::ID_LEVEL);
     if (c.movesOn)
     {
-        EXPECT_EQ(mApp.GetDialog(6), nullptr);
+        EXPECT_EQ(mApp.GetDialog(DialogId::RestartLevel), nullptr);
         EXPECT_EQ(board->mLevelAttempt, attempt + 1) << "the next game on the board";
         EXPECT_EQ(mApp.GetDialog(OptionsDialog::kDialogId), nullptr);
         if (c.mode == Vask::GAMEMODE_CHALLENGE)
@@ -467,10 +470,10 @@ TEST_P(OptionsLevelButton, MovesOnOrAsks)
         }
         return;
     }
-    EXPECT_EQ(HeaderOf(6), c.question);
+    EXPECT_EQ(HeaderOf(DialogId::RestartLevel), c.question);
     EXPECT_EQ(board->mLevelAttempt, attempt);
     EXPECT_EQ(mApp.GetDialog(OptionsDialog::kDialogId), dialog);
-    mApp.DialogButtonDepress(6, Vask::Dialog::ID_NO);
+    mApp.DialogButtonDepress(DialogId::RestartLevel, Vask::Dialog::ID_NO);
     EXPECT_EQ(mApp.GetDialog(OptionsDialog::kDialogId), dialog) << "cancel keeps the options open";
 }
 
@@ -571,10 +574,10 @@ TEST_F(Options, BackKeyAQuestionIsAnsweredNo)
     mApp.mPlayerInfo = AddProfile("Ann");
     Vask::Board* board = StartBoard(Vask::GAMEMODE_CHALLENGE);
     mApp.DoConfirmNewChallengeDialog();
-    ASSERT_EQ(HeaderOf(7), L"New Challenge?");
+    ASSERT_EQ(HeaderOf(DialogId::NewChallenge), L"New Challenge?");
     ASSERT_TRUE(mApp.BackRequested());
     Steps(100);
-    EXPECT_EQ(mApp.GetDialog(7), nullptr);
+    EXPECT_EQ(mApp.GetDialog(DialogId::NewChallenge), nullptr);
     EXPECT_EQ(mApp.mBoard, board) << "the game goes on";
     EXPECT_EQ(mApp.GetDialog(OptionsDialog::kDialogId), nullptr) << "the menu does not open with it";
 }
@@ -593,7 +596,7 @@ TEST_F(Options, BackKeyNameEntryIsCancelledOrAskedAgain)
     mApp.mPlayerInfo = nullptr;
     mApp.DoCreateUserDialog();
     ASSERT_TRUE(mApp.BackRequested());
-    EXPECT_EQ(HeaderOf(11), L"Enter Your Name");
+    EXPECT_EQ(HeaderOf(DialogId::CreateNameError), L"Enter Your Name");
     EXPECT_NE(mApp.GetDialog(Vask::NewUserDialog::kCreateId), nullptr);
 }
 

@@ -14,6 +14,7 @@
 #include "game/MarqueeWidget.h"
 #include "game/ReplayDialog.h"
 #include "game/SkelvButton.h"
+#include "game/model/DialogId.h"
 #include "platform/AtomicFile.h"
 
 #include <gtest/gtest.h>
@@ -61,13 +62,13 @@ TEST(EditDialogTest, CharacterFilterAndLength)
           Case{true, 32, true}, Case{true, L'7', true}, Case{true, 33, false}, Case{true, 47, false},
           Case{true, 95, false}, Case{true, 8364, false}, Case{true, 191, false}, Case{true, 256, false}})
     {
-        EditDialog dialog(30, L"Save", L"Name it", c.restricted);
+        EditDialog dialog(DialogId::ReplayCaption, L"Save", L"Name it", c.restricted);
         EXPECT_EQ(dialog.AllowChar(0, c.c), c.allowed) << int(c.c) << (c.restricted ? " restricted" : "");
     }
 
     for (bool restricted : {false, true})
     {
-        EditDialog dialog(31, L"Rename", L"", restricted);
+        EditDialog dialog(DialogId::RenameReplay, L"Rename", L"", restricted);
         const size_t limit = restricted ? 12 : 32;
         EXPECT_TRUE(Type(dialog.mEditWidget, std::wstring(limit, L'a')));
         EXPECT_FALSE(Type(dialog.mEditWidget, L"b")) << "one past " << limit;
@@ -80,10 +81,10 @@ TEST(EditDialogTest, ReturnAnswersAsOkAndFocusWaitsForTheGlide)
     VaskTest::BoardTestApp app;
     ASSERT_TRUE(app.mWidgetManager);
     AnswerLog log;
-    auto* dialog = new EditDialog(30, L"Save Replay", L"Describe it", false);
+    auto* dialog = new EditDialog(DialogId::ReplayCaption, L"Save Replay", L"Describe it", false);
     dialog->mDialogListener = &log;
     dialog->Resize(0, 200, 480, dialog->GetPreferredHeight(480));
-    app.AddDialog(30, dialog);
+    app.AddDialog(DialogId::ReplayCaption, dialog);
     EXPECT_TRUE(app.mWidgetManager->HasWidget(dialog->mEditWidget)) << "the field is top-level";
 
     int fieldOffset = dialog->mEditWidget->mY - dialog->mY;
@@ -105,7 +106,7 @@ TEST(EditDialogTest, ReturnAnswersAsOkAndFocusWaitsForTheGlide)
     EXPECT_EQ(log.mAnswers, std::vector<std::string>{"30 1000"});
     EXPECT_EQ(dialog->GetString(), L"my shot");
 
-    app.KillDialog(30, true, true);
+    app.KillDialog(DialogId::ReplayCaption);
     EXPECT_FALSE(app.mWidgetManager->HasWidget(dialog->mEditWidget));
 }
 
@@ -148,7 +149,7 @@ class ReplayBarTest : public VaskTest::LiveBoardFixture
         ASSERT_NE(edit, nullptr);
         EXPECT_TRUE(mBoard->IsPaused());
         edit->SetString(caption);
-        Bar().DialogButtonDepress(ReplayDialog::kSaveDialogId, button);
+        Bar().DialogButtonDepress(int(ReplayDialog::kSaveDialogId), button);
         EXPECT_FALSE(mBoard->IsPaused());
         EXPECT_EQ(mApp.GetDialog(ReplayDialog::kSaveDialogId), nullptr);
     }
@@ -315,7 +316,7 @@ TEST_F(ReplayBarTest, ADialogGoneBeforeOkSavesNothing)
     mApp.mNextReplayId = 1;
     Bar().ButtonDepress(ReplayDialog::SAVE);
     mApp.KillDialog(ReplayDialog::kSaveDialogId);
-    Bar().DialogButtonDepress(ReplayDialog::kSaveDialogId, Dialog::ID_YES);
+    Bar().DialogButtonDepress(int(ReplayDialog::kSaveDialogId), Dialog::ID_YES);
     EXPECT_FALSE(fs::exists(ReplayFile(1)));
     EXPECT_EQ(mApp.mNextReplayId, 1);
     EXPECT_FALSE(mBoard->IsPaused());

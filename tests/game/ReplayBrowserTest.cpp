@@ -20,6 +20,7 @@
 #include "game/StageInfo.h"
 #include "game/StageMgr.h"
 #include "game/TrophyMgr.h"
+#include "game/model/DialogId.h"
 #include "game/model/TrophyInfo.h"
 #include "platform/AtomicFile.h"
 
@@ -345,7 +346,7 @@ TEST_F(ReplayBrowserTest, RenameRewritesOnlyTheCaption)
             return false;
         EXPECT_EQ(edit->GetString(), browser->mThumbnailsWidget->mFileInfos[0].mCaption);
         edit->SetString(text);
-        browser->DialogButtonDepress(ReplayFileDialog::kEditDialogId, Dialog::ID_YES);
+        browser->DialogButtonDepress(int(ReplayFileDialog::kEditDialogId), Dialog::ID_YES);
         const bool closed = mApp.GetDialog(ReplayFileDialog::kEditDialogId) == nullptr;
         mApp.KillDialog(ReplayFileDialog::kEditDialogId);
         return closed;
@@ -415,20 +416,20 @@ TEST_F(ReplayBrowserTest, DeleteRemovesTheFileAndKeepsTheSelectionInTheList)
 
     browser->ButtonDepress(ReplayFileDialog::DELETE);
     ASSERT_NE(mApp.GetDialog(ReplayFileDialog::kDeleteDialogId), nullptr);
-    browser->DialogButtonDepress(ReplayFileDialog::kDeleteDialogId, Dialog::ID_YES);
+    browser->DialogButtonDepress(int(ReplayFileDialog::kDeleteDialogId), Dialog::ID_YES);
     EXPECT_FALSE(fs::exists(Folder() + "/Replay1.qrl")) << "the oldest, last in the list";
     ASSERT_EQ(list.mFileInfos.size(), 2u);
     EXPECT_EQ(list.mSelectedIndex, 1);
 
     // Cancel keeps the file.
     browser->ButtonDepress(ReplayFileDialog::DELETE);
-    browser->DialogButtonDepress(ReplayFileDialog::kDeleteDialogId, Dialog::ID_NO);
+    browser->DialogButtonDepress(int(ReplayFileDialog::kDeleteDialogId), Dialog::ID_NO);
     EXPECT_EQ(list.mFileInfos.size(), 2u);
 
     // A file that can't be removed: the error, and the row stays.
     list.mFileInfos[1].mPath = Folder();
     browser->ButtonDepress(ReplayFileDialog::DELETE);
-    browser->DialogButtonDepress(ReplayFileDialog::kDeleteDialogId, Dialog::ID_YES);
+    browser->DialogButtonDepress(int(ReplayFileDialog::kDeleteDialogId), Dialog::ID_YES);
     Dialog* error = mApp.GetDialog(ReplayFileDialog::kFileErrorDialogId);
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->mDialogHeader, L"File Error");
@@ -540,7 +541,7 @@ TEST_F(ReplayBrowserTest, TheReplaysTipComesOnceWithReplaysAndEveryTimeWithout)
 {
     auto tip = [&]() -> std::wstring
     {
-        Dialog* dialog = mApp.GetDialog(14);
+        Dialog* dialog = mApp.GetDialog(DialogId::Tip);
         return dialog != nullptr ? dialog->mDialogLines : L"<none>";
     };
     // No replay yet: the longer text, on every visit, and closing it opens nothing.
@@ -549,7 +550,7 @@ TEST_F(ReplayBrowserTest, TheReplaysTipComesOnceWithReplaysAndEveryTimeWithout)
         mApp.ViewReplaysWithTip();
         EXPECT_NE(tip().find(L"You don't have any saved replays"), std::wstring::npos) << visit;
         mApp.FinishTipDialog(true);
-        mApp.KillDialog(14);
+        mApp.KillDialog(DialogId::Tip);
         EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kDialogId), nullptr) << visit;
     }
 
@@ -563,7 +564,7 @@ TEST_F(ReplayBrowserTest, TheReplaysTipComesOnceWithReplaysAndEveryTimeWithout)
     mApp.ViewReplaysWithTip();
     EXPECT_EQ(tip().find(L"You don't have"), std::wstring::npos);
     EXPECT_NE(tip().find(L"Camera"), std::wstring::npos);
-    auto* dialog = dynamic_cast<SkelvDialog*>(mApp.GetDialog(14));
+    auto* dialog = dynamic_cast<SkelvDialog*>(mApp.GetDialog(DialogId::Tip));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->mFitFooterButton);
     EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kDialogId), nullptr) << "the tip comes first";
@@ -572,7 +573,7 @@ TEST_F(ReplayBrowserTest, TheReplaysTipComesOnceWithReplaysAndEveryTimeWithout)
     EXPECT_EQ(mApp.mGameMode, GAMEMODE_REPLAY);
 
     mApp.KillDialog(ReplayFileDialog::kDialogId);
-    mApp.KillDialog(14);
+    mApp.KillDialog(DialogId::Tip);
     mApp.ViewReplaysWithTip();
     EXPECT_EQ(tip(), L"<none>") << "seen";
     EXPECT_NE(mApp.GetDialog(ReplayFileDialog::kDialogId), nullptr);

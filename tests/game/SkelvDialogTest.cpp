@@ -27,7 +27,10 @@ namespace
 // Notes its deletion.
 struct CountedDialog : SkelvDialog
 {
-    CountedDialog(bool* deleted) : SkelvDialog(9, true, L"Header", L"Body", L"", 1), mDeleted(deleted) {}
+    CountedDialog(bool* deleted)
+        : SkelvDialog(DialogId::Tip, true, L"Header", L"Body", L"", 1), mDeleted(deleted)
+    {
+    }
     ~CountedDialog() override { *mDeleted = true; }
     bool* mDeleted;
 };
@@ -68,14 +71,14 @@ struct GameDialogs : ::testing::Test
 
 TEST_F(GameDialogs, SlideInMovesAFifthOfTheWayBetweenTenAndForty)
 {
-    SkelvDialog dialog(1, false, L"", L"", L"", 0);
+    SkelvDialog dialog(DialogId::MasterSelection, false, L"", L"", L"", 0);
     dialog.Resize(100, 60, 280, 140);
     dialog.DoScroll(1);
     EXPECT_EQ(dialog.mY, -140) << "starts just above the screen";
     EXPECT_EQ(Slide(dialog), (std::vector<int>{-100, -68, -43, -23, -7, 6, 16, 26, 36, 46, 56, 60}));
     EXPECT_FALSE(dialog.IsScrolling());
 
-    SkelvDialog high(2, false, L"", L"", L"", 0);
+    SkelvDialog high(DialogId::StoryPages, false, L"", L"", L"", 0);
     high.Resize(100, -1, 280, 140);
     high.DoScroll(-1);
     EXPECT_EQ(high.mY, gPhysicalDisplayHeight) << "starts just below the screen";
@@ -83,7 +86,7 @@ TEST_F(GameDialogs, SlideInMovesAFifthOfTheWayBetweenTenAndForty)
     ASSERT_FALSE(ys.empty());
     EXPECT_EQ(ys.back(), gPhysicalDisplayHeight * 100 / 600) << "a sixth of the display height";
 
-    SkelvDialog instant(3, false, L"", L"", L"", 0);
+    SkelvDialog instant(DialogId::EndLevel, false, L"", L"", L"", 0);
     instant.Resize(100, 60, 280, 140);
     instant.DoScroll(0);
     EXPECT_EQ(Slide(instant), (std::vector<int>{60})) << "no visible slide";
@@ -106,13 +109,13 @@ TEST_F(GameDialogs, SlideOffStopsTouchesRisesAndLeavesTheTree)
     auto* dialog = new CountedDialog(&deleted);
     dialog->Resize(100, 60, 280, 140);
     app.AddDialog(dialog);
-    ASSERT_EQ(app.GetDialog(9), dialog);
+    ASSERT_EQ(app.GetDialog(DialogId::Tip), dialog);
     WidgetManager& manager = *app.mWidgetManager;
     int lx = 0, ly = 0;
     EXPECT_EQ(manager.GetWidgetAt(240, 100, &lx, &ly), dialog);
 
     dialog->DoScrollOff(true);
-    EXPECT_EQ(app.GetDialog(9), nullptr) << "the application forgets it at once";
+    EXPECT_EQ(app.GetDialog(DialogId::Tip), nullptr) << "the application forgets it at once";
     EXPECT_NE(manager.GetWidgetAt(240, 100, &lx, &ly), dialog) << "no more touches";
     std::vector<int> ys;
     for (int i = 0; i < 20 && manager.HasWidget(dialog); ++i)
@@ -129,7 +132,7 @@ TEST_F(GameDialogs, SlideOffStopsTouchesRisesAndLeavesTheTree)
 TEST_F(GameDialogs, GameButtonsReportReleasesOnlyAndTheDialogDoesNotDrag)
 {
     DialogLog listener;
-    SkelvDialog dialog(4, true, L"Header", L"Body", L"", 1);
+    SkelvDialog dialog(DialogId::LeaveGame, true, L"Header", L"Body", L"", 1);
     dialog.mDialogListener = &listener;
     ASSERT_NE(dynamic_cast<SkelvButton*>(dialog.mYesButton), nullptr);
     ASSERT_NE(dynamic_cast<SkelvButton*>(dialog.mNoButton), nullptr);
@@ -159,7 +162,7 @@ TEST_F(GameDialogs, GameButtonsReportReleasesOnlyAndTheDialogDoesNotDrag)
 
 TEST_F(GameDialogs, FooterButtonFitsItsLabel)
 {
-    SkelvDialog dialog(5, false, L"", L"", L"CONTINUE PLAYING NOW", 3);
+    SkelvDialog dialog(DialogId::DuelRules, false, L"", L"", L"CONTINUE PLAYING NOW", 3);
     dialog.mFitFooterButton = true;
     dialog.Resize(40, 20, 400, 200);
     const int width = std::max(200 + SKELV_DIALOG_YES_BUTTON_W, SKELV_DIALOG_YES_BUTTON_MIN_W);

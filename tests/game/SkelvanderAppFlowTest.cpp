@@ -16,6 +16,7 @@
 #include "game/ProfileMgr.h"
 #include "game/SkelvDialog.h"
 #include "game/StageMgr.h"
+#include "game/model/DialogId.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+using Vask::DialogId;
 
 namespace
 {
@@ -73,7 +76,10 @@ struct FlowApp : VaskTest::BoardTestApp
     void FinishConfirmNewChallengeDialog(bool yes) override { Note("new challenge", yes); }
     void FinishConfirmRestartAdventureDialog(bool yes) override { Note("restart adventure", yes); }
     void FinishCreateUserDialog(bool yes) override { Note("create user", yes); }
-    void FinishNameErrorDialog(int id) override { mLog.push_back("name error " + std::to_string(id)); }
+    void FinishNameErrorDialog(Vask::DialogId id) override
+    {
+        mLog.push_back("name error " + std::to_string(int(id)));
+    }
     void FinishTipDialog(bool yes) override { Note("tip", yes); }
     void FinishRenameUserDialog(bool yes) override { Note("rename user", yes); }
     void FinishUserDialog(bool yes) override { Note("user", yes); }
@@ -420,7 +426,7 @@ TEST_F(Flow, ALevelMissingFromTheCatalogueLeadsBackToTheMenuWithAnError)
     mApp.ShowBoard(false, true, false);
     EXPECT_EQ(mApp.mBoard, nullptr);
     EXPECT_NE(mApp.mMainMenu, nullptr);
-    auto* error = dynamic_cast<Vask::SkelvDialog*>(mApp.GetDialog(17));
+    auto* error = dynamic_cast<Vask::SkelvDialog*>(mApp.GetDialog(DialogId::LoadError));
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->mDialogHeader, L"Load Error");
 }
@@ -451,7 +457,7 @@ TEST_F(Flow, TryShowNewTrophyOpensTheStoryForANewRank)
     EXPECT_FALSE(mApp.TryShowNewTrophy());
 }
 
-// Every dialog id of the routing table, answered yes and no.
+// Every dialog id of the routing table, answered yes and no, by the numbers the dialogs report.
 TEST_F(Flow, AnswersAreRoutedByDialogId)
 {
     struct Route
@@ -488,7 +494,7 @@ TEST_F(Flow, AnswersAreRoutedByDialogId)
     // The notices and every id without an entry slide off, whichever button.
     for (int id : {1, 12, 13, 15, 17, 22, 23, 25, 26, 28, 32, 35, 38, 39, 40, 41, 42, 44, 45, 57, 99})
     {
-        Vask::SkelvDialog* dialog = mApp.DoDialogScroll(id, false, L"H", L"L", L"F", 3);
+        Vask::SkelvDialog* dialog = mApp.DoDialogScroll(Vask::DialogId(id), false, L"H", L"L", L"F", 3);
         ASSERT_NE(dialog, nullptr);
         mApp.mLog.clear();
         mApp.DialogButtonDepress(id, Vask::Dialog::ID_NO);
@@ -497,11 +503,11 @@ TEST_F(Flow, AnswersAreRoutedByDialogId)
         EXPECT_TRUE(mApp.mLog.empty()) << id;
     }
     // Without a board the replay load error only goes.
-    mApp.DoDialogScroll(34, true, L"Replay Load Error", L"", L"Ok", 3);
-    mApp.DialogButtonDepress(34, Vask::Dialog::ID_YES);
-    EXPECT_EQ(mApp.GetDialog(34), nullptr);
+    mApp.DoDialogScroll(DialogId::ReplayLoadError, true, L"Replay Load Error", L"", L"Ok", 3);
+    mApp.DialogButtonDepress(DialogId::ReplayLoadError, Vask::Dialog::ID_YES);
+    EXPECT_EQ(mApp.GetDialog(DialogId::ReplayLoadError), nullptr);
     // An id that is not open.
-    mApp.DoScrollOff(77);
+    mApp.DoScrollOff(Vask::DialogId(77));
     Steps(60);
 }
 
@@ -512,17 +518,17 @@ TEST_F(Flow, BoardNoticesReleaseTheBoard)
     mApp.ShowBoard(false, false, false);
     Vask::Board* board = mApp.mBoard;
     board->mInDialog = true;
-    mApp.DoDialogScroll(13, false, L"Duel Rules", L"", L"Ok", 3);
-    mApp.DialogButtonDepress(13, Vask::Dialog::ID_YES);
+    mApp.DoDialogScroll(DialogId::DuelRules, false, L"Duel Rules", L"", L"Ok", 3);
+    mApp.DialogButtonDepress(DialogId::DuelRules, Vask::Dialog::ID_YES);
     EXPECT_FALSE(board->mInDialog);
 
     board->Pause(true);
-    mApp.DoDialogScroll(34, true, L"Replay Load Error", L"", L"Ok", 3);
+    mApp.DoDialogScroll(DialogId::ReplayLoadError, true, L"Replay Load Error", L"", L"Ok", 3);
     mApp.mWidgetManager->SetFocus(nullptr);
     board->mReplayViewer = true;
     mApp.mLog.clear();
-    mApp.DialogButtonDepress(34, Vask::Dialog::ID_YES);
-    EXPECT_EQ(mApp.GetDialog(34), nullptr) << "removed at once";
+    mApp.DialogButtonDepress(DialogId::ReplayLoadError, Vask::Dialog::ID_YES);
+    EXPECT_EQ(mApp.GetDialog(DialogId::ReplayLoadError), nullptr) << "removed at once";
     EXPECT_FALSE(board->IsPaused());
     EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, board);
     EXPECT_EQ(mApp.mLog, VaskTest::BoardLog{"replay files"});
@@ -531,20 +537,23 @@ TEST_F(Flow, BoardNoticesReleaseTheBoard)
 
 TEST_F(Flow, DialogScrollReplacesALiveDialogAtOnce)
 {
-    Vask::SkelvDialog* first = mApp.DoDialogScroll(26, true, L"Save Game Error", L"one", L"Ok", 3);
+    Vask::SkelvDialog* first =
+        mApp.DoDialogScroll(DialogId::SaveGameError, true, L"Save Game Error", L"one", L"Ok", 3);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->IsScrolling()) << "slides in";
     EXPECT_GE(first->mWidth, Vask::DIALOG_DEFAULT_WIDTH);
     EXPECT_EQ(first->mX, (960 - first->mWidth) / 2) << "centred";
-    Vask::SkelvDialog* second = mApp.DoDialogScroll(26, true, L"Save Game Error", L"two", L"Ok", 3);
-    EXPECT_EQ(mApp.GetDialog(26), second);
+    Vask::SkelvDialog* second =
+        mApp.DoDialogScroll(DialogId::SaveGameError, true, L"Save Game Error", L"two", L"Ok", 3);
+    EXPECT_EQ(mApp.GetDialog(DialogId::SaveGameError), second);
     EXPECT_FALSE(InTree(first)) << "the old one went without a slide";
 }
 
 // A game dialog that counts its deletions.
 struct CountedDialog : Vask::SkelvDialog
 {
-    explicit CountedDialog(int* deletions) : SkelvDialog(13, false, L"", L"", L"Ok", 3), mDeletions(deletions)
+    explicit CountedDialog(int* deletions)
+        : SkelvDialog(DialogId::DuelRules, false, L"", L"", L"Ok", 3), mDeletions(deletions)
     {
     }
     ~CountedDialog() override { ++*mDeletions; }
@@ -555,7 +564,7 @@ TEST_F(Flow, ADialogStillSlidingOffIsDeletedAtShutdown)
 {
     int deletions = 0;
     auto* leaving = new CountedDialog(&deletions);
-    mApp.AddDialog(13, leaving);
+    mApp.AddDialog(DialogId::DuelRules, leaving);
     leaving->DoScrollOff(true);
     ASSERT_TRUE(InTree(leaving)) << "still sliding";
     mApp.Shutdown();
@@ -567,7 +576,7 @@ TEST_F(Flow, BringDialogsToFrontRaisesOnlyTheUpperOptionsDialog)
 {
     auto* lower = new Vask::OptionsDialog(&mApp, false);
     auto* upper = new Vask::OptionsDialog(&mApp, false);
-    auto* other = mApp.DoDialogScroll(26, true, L"Other", L"", L"Ok", 3);
+    auto* other = mApp.DoDialogScroll(DialogId::SaveGameError, true, L"Other", L"", L"Ok", 3);
     mApp.mWidgetManager->AddWidget(lower);
     mApp.mWidgetManager->AddWidget(upper);
     mApp.mWidgetManager->BringToFront(other);
@@ -594,7 +603,7 @@ TEST_F(Flow, BringDialogsToFrontRaisesOnlyTheUpperOptionsDialog)
 TEST_F(Flow, OpenOptionsDialogLeavesDiagonallyWhenTheMenuOpens)
 {
     AddProfile();
-    auto* options = mApp.DoDialogScroll(19, true, L"Options", L"", L"Ok", 3);
+    auto* options = mApp.DoDialogScroll(DialogId::Options, true, L"Options", L"", L"Ok", 3);
     mApp.ShowMainMenu();
     EXPECT_EQ(options->mSlideStepX, 40);
     EXPECT_NE(std::find(mApp.mLog.begin(), mApp.mLog.end(), "finish options yes apply"), mApp.mLog.end());

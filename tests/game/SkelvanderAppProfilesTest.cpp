@@ -12,12 +12,15 @@
 #include "game/SkelvListWidget.h"
 #include "game/StatsMgr.h"
 #include "game/UserDialog.h"
+#include "game/model/DialogId.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+using Vask::DialogId;
 
 namespace
 {
@@ -153,11 +156,11 @@ TEST(NewUserDialogPlace, FieldKeepsItsPlaceOnTheCertificateAtEveryDisplay)
 class Profiles : public VaskTest::AppDialogsFixture
 {
   protected:
-    NewUserDialog* Entry(int id = NewUserDialog::kCreateId) { return Registered<NewUserDialog>(id); }
+    NewUserDialog* Entry(DialogId id = NewUserDialog::kCreateId) { return Registered<NewUserDialog>(id); }
     UserDialog* Picker() { return Registered<UserDialog>(UserDialog::kDialogId); }
 
     // Types a name into the open entry and presses return.
-    void Enter(const std::wstring& text, int id = NewUserDialog::kCreateId)
+    void Enter(const std::wstring& text, DialogId id = NewUserDialog::kCreateId)
     {
         NewUserDialog* entry = Entry(id);
         ASSERT_NE(entry, nullptr);
@@ -285,7 +288,7 @@ TEST_P(ProfilesCreate, AnswersTheEntry)
     mApp.DoCreateUserDialog();
     Entry()->SetName(c.typed);
     mApp.DialogButtonDepress(NewUserDialog::kCreateId, c.yes ? Vask::Dialog::ID_YES : Vask::Dialog::ID_NO);
-    EXPECT_EQ(HeaderOf(11), c.errorHeader);
+    EXPECT_EQ(HeaderOf(DialogId::CreateNameError), c.errorHeader);
     EXPECT_EQ(Entry() != nullptr, c.entryStays);
     EXPECT_EQ(mApp.mProfileMgr->mProfileMap.size(), c.profiles);
     if (c.haveProfile && c.profiles == 1)
@@ -315,7 +318,7 @@ TEST_F(Profiles, CancelledFirstEntryUsesItsOwnMessageTexts)
 {
     mApp.DoCreateUserDialog();
     mApp.FinishCreateUserDialog(false);
-    Vask::Dialog* message = mApp.GetDialog(11);
+    Vask::Dialog* message = mApp.GetDialog(DialogId::CreateNameError);
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->mDialogLines.substr(0, 22), L"Please enter your name");
     ASSERT_NE(message->mYesButton, nullptr);
@@ -330,10 +333,10 @@ TEST_F(Profiles, AnsweringANameErrorGivesTheEntryTheKeysAgain)
     NewUserDialog* entry = Entry();
     ASSERT_EQ(mApp.mWidgetManager->mFocusWidget, entry->mEditWidget);
     Enter(L"rED");
-    ASSERT_EQ(HeaderOf(11), L"Name Conflict");
+    ASSERT_EQ(HeaderOf(DialogId::CreateNameError), L"Name Conflict");
     Steps(60);
-    mApp.DialogButtonDepress(11, Vask::Dialog::ID_YES);
-    EXPECT_EQ(mApp.GetDialog(11), nullptr);
+    mApp.DialogButtonDepress(DialogId::CreateNameError, Vask::Dialog::ID_YES);
+    EXPECT_EQ(mApp.GetDialog(DialogId::CreateNameError), nullptr);
     EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, entry->mEditWidget);
     EXPECT_TRUE(entry->mEditWidget->mEditing || mApp.GetTextEntryField() == nullptr);
     EXPECT_EQ(entry->mEditWidget->mText, L"rED") << "the refused text stays";
@@ -352,7 +355,7 @@ TEST_F(Profiles, FailedRosterWriteKeepsTheNewProfileCurrent)
 
 TEST_F(Profiles, PlayerIsToldOfADamagedProfileAndOnceOfFailedSaves)
 {
-    constexpr int kFileError = 33;
+    constexpr DialogId kFileError = DialogId::PlayerFileError;
     Vask::PlayerInfo* ann = AddProfile("Ann");
     WriteFile(ann->GetDetailsPath(), "damaged");
     ASSERT_EQ(mApp.mProfileMgr->GetProfile("Ann"), ann);
@@ -406,7 +409,7 @@ TEST_F(Profiles, PickerListsTheCurrentProfileFirstThenTheRosterOrder)
     Picker()->ButtonDepress(0);
     Picker()->ButtonDepress(1);
     EXPECT_EQ(mApp.GetDialog(NewUserDialog::kRenameId), nullptr);
-    EXPECT_EQ(mApp.GetDialog(2), nullptr);
+    EXPECT_EQ(mApp.GetDialog(DialogId::DeleteProfile), nullptr);
 
     mApp.mPlayerInfo = mApp.mProfileMgr->GetProfile("Bob");
     mApp.DoUserDialog();
@@ -456,8 +459,8 @@ TEST_P(ProfilesDelete, DropsTheRowAndMovesTheSelection)
     mApp.DoUserDialog();
     SelectRow(c.row);
     Picker()->ButtonDepress(1);
-    ASSERT_EQ(HeaderOf(2), L"Delete User?");
-    mApp.DialogButtonDepress(2, Vask::Dialog::ID_YES);
+    ASSERT_EQ(HeaderOf(DialogId::DeleteProfile), L"Delete User?");
+    mApp.DialogButtonDepress(DialogId::DeleteProfile, Vask::Dialog::ID_YES);
     EXPECT_EQ(Rows(), c.rowsAfter);
     EXPECT_EQ(Picker()->GetSelName(), c.selectedAfter);
     EXPECT_EQ(mApp.mPlayerInfo != nullptr ? mApp.mPlayerInfo->mName : "", c.currentAfter);
@@ -483,12 +486,12 @@ TEST_F(Profiles, DeleteQuestionNamesTheProfileAndCancelKeepsIt)
     mApp.DoUserDialog();
     SelectRow(0);
     Picker()->ButtonDepress(1);
-    Vask::Dialog* question = mApp.GetDialog(2);
+    Vask::Dialog* question = mApp.GetDialog(DialogId::DeleteProfile);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->mDialogLines, L"This will permanently remove 'Jos\u00e9' from the player roster!");
     EXPECT_EQ(question->mYesButton->mLabel, L"Delete");
     EXPECT_EQ(question->mNoButton->mLabel, L"Cancel");
-    mApp.DialogButtonDepress(2, Vask::Dialog::ID_NO);
+    mApp.DialogButtonDepress(DialogId::DeleteProfile, Vask::Dialog::ID_NO);
     EXPECT_EQ(mApp.mProfileMgr->mProfileMap.size(), 1u);
     EXPECT_EQ(Rows().size(), 1u);
 }
@@ -512,9 +515,9 @@ TEST_F(Profiles, RenameStandsNearTheTopAndKeepsTheRowInPlace)
 
     // Another profile's name in other letters is refused with the rename's own message.
     Enter(L"ZED", NewUserDialog::kRenameId);
-    EXPECT_EQ(HeaderOf(21), L"Name Conflict");
+    EXPECT_EQ(HeaderOf(DialogId::RenameNameError), L"Name Conflict");
     EXPECT_NE(Entry(NewUserDialog::kRenameId), nullptr);
-    mApp.DialogButtonDepress(21, Vask::Dialog::ID_YES);
+    mApp.DialogButtonDepress(DialogId::RenameNameError, Vask::Dialog::ID_YES);
     EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, entry->mEditWidget);
 
     // Its own name in other letters is accepted; the current profile keeps its new name.
@@ -557,7 +560,7 @@ TEST_F(Profiles, AccentedNameRoundTrip)
     mApp.mPlayerInfo = mApp.mProfileMgr->GetProfile("Jose");
     mApp.DoCreateUserDialog();
     Enter(L"Jos\u00e9");
-    ASSERT_EQ(mApp.GetDialog(11), nullptr) << "no false conflict";
+    ASSERT_EQ(mApp.GetDialog(DialogId::CreateNameError), nullptr) << "no false conflict";
     EXPECT_EQ(mApp.mPlayerInfo->mName, "Jos\xc3\xa9");
     mApp.KillDialog(NewUserDialog::kCreateId);
 
@@ -580,7 +583,7 @@ TEST_F(Profiles, AccentedNameRoundTrip)
     EXPECT_EQ(mApp.mProfileMgr->mProfileMap.count("Jose"), 1u);
 
     Picker()->ButtonDepress(1);
-    mApp.DialogButtonDepress(2, Vask::Dialog::ID_YES);
+    mApp.DialogButtonDepress(DialogId::DeleteProfile, Vask::Dialog::ID_YES);
     EXPECT_EQ(mApp.mProfileMgr->mProfileMap.count("Jos\xc3\xa9"
                                                   "e"),
               0u);

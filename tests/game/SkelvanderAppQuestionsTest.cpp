@@ -9,10 +9,13 @@
 #include "game/MainMenu.h"
 #include "game/OptionsDialog.h"
 #include "game/SkelvCheckbox.h"
+#include "game/model/DialogId.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+using Vask::DialogId;
 
 namespace
 {
@@ -37,7 +40,10 @@ class Questions : public VaskTest::AppDialogsFixture
         return mApp.mBoard;
     }
 
-    void Answer(int id, bool yes) { mApp.DialogButtonDepress(id, yes ? Dialog::ID_YES : Dialog::ID_NO); }
+    void Answer(Vask::DialogId id, bool yes)
+    {
+        mApp.DialogButtonDepress(id, yes ? Dialog::ID_YES : Dialog::ID_NO);
+    }
 
     // Runs update steps until the dialog's slide has ended.
     void SlideIn(Vask::SkelvDialog* dialog)
@@ -54,21 +60,21 @@ TEST_F(Questions, QuitQuestionRisesToItsPlaceOnEveryDisplay)
     {
         Vask::gPhysicalDisplayHeight = display;
         mApp.DoConfirmQuitDialog();
-        Vask::SkelvDialog* question = Registered(5);
+        Vask::SkelvDialog* question = Registered(DialogId::Quit);
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->mY, display) << "starts at the bottom edge";
         SlideIn(question);
         EXPECT_EQ(question->mX, 235);
         EXPECT_EQ(question->mY, 280) << display;
-        Answer(5, false);
-        EXPECT_EQ(mApp.GetDialog(5), nullptr);
+        Answer(DialogId::Quit, false);
+        EXPECT_EQ(mApp.GetDialog(DialogId::Quit), nullptr);
         EXPECT_FALSE(mApp.mShutdown);
     }
     Vask::gPhysicalDisplayHeight = saved;
 
     mApp.DoConfirmQuitDialog();
-    Answer(5, true);
-    EXPECT_EQ(mApp.GetDialog(5), nullptr);
+    Answer(DialogId::Quit, true);
+    EXPECT_EQ(mApp.GetDialog(DialogId::Quit), nullptr);
     EXPECT_TRUE(mApp.mShutdown);
 }
 
@@ -96,7 +102,7 @@ TEST_P(QuestionsLeave, AsksOnlyWhenEverythingHolds)
     if (c.board)
         StartBoard(Vask::GAMEMODE_ADVENTURE, c.shot)->mAllowSaveGame = c.needSave;
     mApp.DoConfirmMainMenuDialog();
-    EXPECT_EQ(HeaderOf(4), c.asks ? L"Leave Game?" : L"");
+    EXPECT_EQ(HeaderOf(DialogId::LeaveGame), c.asks ? L"Leave Game?" : L"");
     EXPECT_EQ(mApp.mMainMenu != nullptr, !c.asks) << "no question: the menu at once";
 }
 
@@ -115,18 +121,18 @@ TEST_F(Questions, LeaveAnswersCountTheConfirmationOrKeepTheOptionsOpen)
     StartBoard(Vask::GAMEMODE_ADVENTURE, true);
     mApp.DoOptionsDialog();
     mApp.DoConfirmMainMenuDialog();
-    Vask::SkelvDialog* question = Registered(4);
+    Vask::SkelvDialog* question = Registered(DialogId::LeaveGame);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->mYesButton->mLabel, L"Leave");
     EXPECT_EQ(question->mNoButton->mLabel, L"Cancel");
     EXPECT_EQ(question->mSlideTargetY, 320 - question->mHeight / 2) << "centred over the options";
-    Answer(4, false);
+    Answer(DialogId::LeaveGame, false);
     EXPECT_NE(mApp.GetDialog(Vask::OptionsDialog::kDialogId), nullptr);
     EXPECT_NE(mApp.mBoard, nullptr);
 
     mApp.mPlayerInfo->mDirty = false;
     mApp.DoConfirmMainMenuDialog();
-    Answer(4, true);
+    Answer(DialogId::LeaveGame, true);
     EXPECT_EQ(mApp.mPlayerInfo->mMainMenuConfirmCount, 1);
     // The menu closed the options dialog, applying it, which saved the changed profile.
     Vask::PlayerInfo stored = *mApp.mPlayerInfo;
@@ -142,7 +148,7 @@ TEST_F(Questions, RestartInQuickPlayWithoutSaveNeedGoesStraightToTheLevelPicker)
     mApp.mPlayerInfo = AddProfile("Ann");
     StartBoard(Vask::GAMEMODE_QUICKPLAY, false);
     mApp.DoConfirmRestartLevelDialog(-1);
-    EXPECT_EQ(mApp.GetDialog(6), nullptr);
+    EXPECT_EQ(mApp.GetDialog(DialogId::RestartLevel), nullptr);
     EXPECT_EQ(mApp.mBoard, nullptr);
     ASSERT_NE(mApp.mLevelScreen, nullptr);
     EXPECT_EQ(mApp.mScreens.back(), Vask::SkelvanderApp::AppScreen::Level);
@@ -156,10 +162,10 @@ TEST_F(Questions, RestartWithoutABoardOnlySlidesTheQuestionOff)
 {
     mApp.mGameMode = Vask::GAMEMODE_DUEL;
     mApp.DoConfirmRestartLevelDialog(-1);
-    EXPECT_EQ(HeaderOf(6), L"New Level?");
-    EXPECT_EQ(Registered(6)->mYesButton->mLabel, L"New Level");
-    Answer(6, true);
-    EXPECT_EQ(mApp.GetDialog(6), nullptr);
+    EXPECT_EQ(HeaderOf(DialogId::RestartLevel), L"New Level?");
+    EXPECT_EQ(Registered(DialogId::RestartLevel)->mYesButton->mLabel, L"New Level");
+    Answer(DialogId::RestartLevel, true);
+    EXPECT_EQ(mApp.GetDialog(DialogId::RestartLevel), nullptr);
     EXPECT_EQ(mApp.mLevelScreen, nullptr);
 }
 
@@ -170,10 +176,10 @@ TEST_F(Questions, ChallengeRestartGoesBackToTheFirstLevel)
     board->mTrophyLevelIndex = 2;
     board->mGameNum = 3;
     mApp.DoConfirmRestartLevelDialog(-1);
-    Vask::SkelvDialog* question = Registered(6);
+    Vask::SkelvDialog* question = Registered(DialogId::RestartLevel);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->mDialogHeader, L"Restart Challenge?");
-    Answer(6, true);
+    Answer(DialogId::RestartLevel, true);
     EXPECT_EQ(mApp.mBoard, board) << "the same board starts again";
     EXPECT_EQ(board->mTrophyLevelIndex, 0);
     EXPECT_TRUE(question->mYesButton->mDisabled);
@@ -189,16 +195,17 @@ TEST_F(Questions, RestartFromTheEndOfLevelSlidesToItsY)
         if (options)
             mApp.DoOptionsDialog();
         mApp.DoConfirmRestartLevelDialog(200);
-        Vask::SkelvDialog* question = Registered(6);
+        Vask::SkelvDialog* question = Registered(DialogId::RestartLevel);
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->mDialogHeader, L"Restart Level?");
         SlideIn(question);
         EXPECT_EQ(question->mY, 200) << "options open: " << options;
-        Answer(6, false);
+        Answer(DialogId::RestartLevel, false);
     }
     // Without a y: centred over the options dialog.
     mApp.DoConfirmRestartLevelDialog(0);
-    EXPECT_EQ(Registered(6)->mSlideTargetY, 320 - Registered(6)->mHeight / 2);
+    EXPECT_EQ(Registered(DialogId::RestartLevel)->mSlideTargetY,
+              320 - Registered(DialogId::RestartLevel)->mHeight / 2);
 }
 
 TEST_F(Questions, NewChallengeErasesThePacksSavedGameAfterTheBoardLeaves)
@@ -208,9 +215,9 @@ TEST_F(Questions, NewChallengeErasesThePacksSavedGameAfterTheBoardLeaves)
     const std::string saved = mApp.mPlayerInfo->GetSavedGameName(Vask::GAMEMODE_CHALLENGE, 0);
     WriteFile(saved, "old");
     mApp.DoConfirmNewChallengeDialog();
-    EXPECT_EQ(HeaderOf(7), L"New Challenge?");
-    EXPECT_EQ(Registered(7)->mWidth, Vask::DIALOG_NEW_CHALLENGE_W);
-    Answer(7, true);
+    EXPECT_EQ(HeaderOf(DialogId::NewChallenge), L"New Challenge?");
+    EXPECT_EQ(Registered(DialogId::NewChallenge)->mWidth, Vask::DIALOG_NEW_CHALLENGE_W);
+    Answer(DialogId::NewChallenge, true);
     EXPECT_NE(mApp.mTrophyScreen, nullptr);
     EXPECT_EQ(mApp.mBoard, nullptr);
     EXPECT_FALSE(std::filesystem::exists(saved));

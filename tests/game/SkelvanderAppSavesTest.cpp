@@ -10,11 +10,14 @@
 #include "game/MainMenu.h"
 #include "game/SavedGameHeader.h"
 #include "game/SkelvButton.h"
+#include "game/model/DialogId.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+
+using Vask::DialogId;
 
 namespace
 {
@@ -75,7 +78,10 @@ class Saves : public VaskTest::AppDialogsFixture
         const Vask::LevelInfo* level = mApp.GetCurLevelInfo();
         return level != nullptr ? level->mName : "";
     }
-    std::wstring Question() { return mApp.GetDialog(25) ? mApp.GetDialog(25)->mDialogLines : L""; }
+    std::wstring Question()
+    {
+        return mApp.GetDialog(DialogId::Continue) ? mApp.GetDialog(DialogId::Continue)->mDialogLines : L"";
+    }
 };
 
 TEST_F(Saves, HeaderCasesThatCountAsNoSavedGame)
@@ -101,9 +107,9 @@ TEST_F(Saves, HeaderCasesThatCountAsNoSavedGame)
     };
     for (const Case& c : cases)
     {
-        mApp.KillDialog(25);
+        mApp.KillDialog(DialogId::Continue);
         EXPECT_EQ(Check(Vask::GAMEMODE_ADVENTURE, c.bytes), c.offered) << c.what;
-        EXPECT_EQ(mApp.GetDialog(25) != nullptr, c.offered) << c.what;
+        EXPECT_EQ(mApp.GetDialog(DialogId::Continue) != nullptr, c.offered) << c.what;
         EXPECT_TRUE(std::filesystem::exists(SavePath())) << c.what << ": the file stays";
     }
 }
@@ -128,7 +134,7 @@ TEST_F(Saves, AdventureSummaryCountsStagesFromOneInEachPack)
     };
     for (const Case& c : {Case{0, 1}, Case{10, 11}, Case{11, 1}, Case{22, 12}})
     {
-        mApp.KillDialog(25);
+        mApp.KillDialog(DialogId::Continue);
         mApp.SetLevelPack(c.stage > 10 ? 1 : 0);
         mApp.mCurStage = c.stage;
         mApp.mCurLevel = 2;
@@ -141,7 +147,8 @@ TEST_F(Saves, AdventureSummaryCountsStagesFromOneInEachPack)
                                       mApp.GetCurLevelInfo()->mDisplayName +
                                       L"\nScore: 4,321\nBalls Left: 9\n\n";
         EXPECT_NE(Question().find(expected), std::wstring::npos) << c.stage;
-        EXPECT_EQ(Registered<Vask::ContinueDialog>(25)->mRestartButton->mLabel, L"Restart Level");
+        EXPECT_EQ(Registered<Vask::ContinueDialog>(DialogId::Continue)->mRestartButton->mLabel,
+                  L"Restart Level");
     }
 }
 
@@ -150,11 +157,11 @@ TEST_F(Saves, AdventureBeforeItsFirstShotResumesAtOnceAndABadBodyIsReported)
     mApp.mCurStage = 0;
     mApp.mCurLevel = 0;
     EXPECT_TRUE(Check(Vask::GAMEMODE_ADVENTURE, HeaderBytes({87, true, 0, 0, 10, CurLevelName()})));
-    EXPECT_EQ(mApp.GetDialog(25), nullptr) << "no question";
+    EXPECT_EQ(mApp.GetDialog(DialogId::Continue), nullptr) << "no question";
     EXPECT_FALSE(std::filesystem::exists(SavePath())) << "erased as it resumed";
     // The header has no body: back to the menu with the error.
     EXPECT_NE(mApp.mMainMenu, nullptr);
-    EXPECT_EQ(HeaderOf(26), L"Save Game Error");
+    EXPECT_EQ(HeaderOf(DialogId::SaveGameError), L"Save Game Error");
 }
 
 TEST_F(Saves, NewGameErasesTheFileAndStartsTheModeThroughTheMenu)
@@ -163,15 +170,15 @@ TEST_F(Saves, NewGameErasesTheFileAndStartsTheModeThroughTheMenu)
     ASSERT_TRUE(Check(Vask::GAMEMODE_QUICKPLAY, HeaderBytes({87, true, 1, 1500, 5, "s01l1"})));
     EXPECT_NE(Question().find(L"Level: "), std::wstring::npos);
     EXPECT_NE(Question().find(L"Score: 1,500\n"), std::wstring::npos);
-    auto* dialog = Registered<Vask::ContinueDialog>(25);
+    auto* dialog = Registered<Vask::ContinueDialog>(DialogId::Continue);
     EXPECT_EQ(dialog->mRestartButton->mLabel, L"New Game");
     EXPECT_EQ(dialog->mHeight, Vask::SCREEN_HEIGHT);
     dialog->ButtonDepress(1000);
-    EXPECT_EQ(mApp.GetDialog(25), nullptr) << "cancel slides it off";
+    EXPECT_EQ(mApp.GetDialog(DialogId::Continue), nullptr) << "cancel slides it off";
     EXPECT_TRUE(std::filesystem::exists(SavePath())) << "and keeps the file";
 
     ASSERT_TRUE(mApp.CheckSaveGame(true, false));
-    Registered<Vask::ContinueDialog>(25)->ButtonDepress(1);
+    Registered<Vask::ContinueDialog>(DialogId::Continue)->ButtonDepress(1);
     EXPECT_FALSE(std::filesystem::exists(SavePath()));
     ASSERT_FALSE(mApp.mScreens.empty());
     EXPECT_EQ(mApp.mScreens.back(), Vask::SkelvanderApp::AppScreen::Level) << "quick play starts anew";
@@ -192,10 +199,10 @@ TEST_F(Saves, ContinueLoadsTheBoardsOwnSavedGame)
     mApp.mBoard->mAllowSaveGame = false;
     mApp.ShowMainMenu();
     ASSERT_TRUE(mApp.CheckSaveGame(true, false));
-    Registered<Vask::ContinueDialog>(25)->ButtonDepress(0);
+    Registered<Vask::ContinueDialog>(DialogId::Continue)->ButtonDepress(0);
     ASSERT_NE(mApp.mBoard, nullptr);
     EXPECT_EQ(mApp.mBoard->mLogicMgr->mScore[0], 2000);
-    EXPECT_EQ(mApp.GetDialog(26), nullptr);
+    EXPECT_EQ(mApp.GetDialog(DialogId::SaveGameError), nullptr);
     EXPECT_FALSE(std::filesystem::exists(SavePath()));
 }
 

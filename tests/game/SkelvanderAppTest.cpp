@@ -14,6 +14,7 @@
 #include "game/PlayerInfo.h"
 #include "game/ProfileMgr.h"
 #include "game/SkelvanderApp.h"
+#include "game/model/DialogId.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/Preferences.h"
 #include "platform/host/HostTestSupport.h"
@@ -25,6 +26,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+using Vask::DialogId;
 
 namespace
 {
@@ -356,14 +359,14 @@ TEST_F(SkelvanderAppLoading, ArtAScreenCannotLoadIsShownNamingTheResource)
     mApp->LoadGroup("Game");
     EXPECT_FALSE(mManager->IsGroupLoaded("Game"));
     mApp->ReportResourceError();
-    Vask::Dialog* shown = mApp->GetDialog(17);
+    Vask::Dialog* shown = mApp->GetDialog(DialogId::LoadError);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->mDialogHeader, L"Load Error");
     EXPECT_NE(shown->mDialogLines.find(L"IMAGE_BOARD_MISSING.png"), std::wstring::npos)
         << shown->mDialogLines;
-    mApp->KillDialog(17);
+    mApp->KillDialog(DialogId::LoadError);
     mApp->ReportResourceError();
-    EXPECT_EQ(mApp->GetDialog(17), nullptr) << "shown once";
+    EXPECT_EQ(mApp->GetDialog(DialogId::LoadError), nullptr) << "shown once";
 }
 
 TEST_F(SkelvanderAppLoading, AMissingFeverResourceStopsTheLoadBeforeTheUpdate)
