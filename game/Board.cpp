@@ -1,4 +1,5 @@
 #include "game/Board.h"
+#include "game/play/BoardRulesListener.h"
 
 #include "TarnLib/DataWriter.h"
 #include "framework/graphics/Image.h"
@@ -65,12 +66,13 @@ Board::Board(SkelvanderApp* app) : mApp(app), mCharacterMgr(app->mCharacterMgr),
 
     mRulesContext.mFieldRect = mFieldRect;
     UpdateRulesContext();
+    mRulesListener = std::make_unique<BoardRulesListener>(*this);
     mAIMgr = std::make_unique<AIMgr>(mField, mRulesContext);
     mAIMgr->SetLookSource([this] { return mCharacterMgr ? mCharacterMgr->GetLastLookPos() : VaskVector2(); });
     mEffectMgr = std::make_unique<EffectMgr>();
     mFloatingTextMgr = std::make_unique<FloatingTextMgr>();
     mInterfaceMgr = std::make_unique<InterfaceMgr>(this);
-    mLogicMgr = std::make_unique<LogicMgr>(this);
+    mLogicMgr = std::make_unique<LogicMgr>(this, *mRulesListener);
     mSoundMgr = std::make_unique<SoundMgr>();
     mReplayDialog = std::make_unique<ReplayDialog>(this);
     mEndLevelDialog = std::make_unique<EndLevelDialog>(this);

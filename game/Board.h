@@ -24,6 +24,7 @@ namespace Vask
 {
 
 class AIMgr;
+class BoardRulesListener;
 class Buffer;
 class CharacterMgr;
 class DataSync;
@@ -330,6 +331,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     bool mInputEnabled = false;
     int mAutoPlay = 0; // while above 0 the board plays by itself: the lucky spin shows no wheel
     bool mCharactersFixed = false;
+    std::unique_ptr<BoardRulesListener> mRulesListener; // what the rules report; outlives them
     std::unique_ptr<AIMgr> mAIMgr;
     CharacterMgr* mCharacterMgr; // the application's
     std::unique_ptr<EffectMgr> mEffectMgr;

@@ -43,12 +43,12 @@ float GetBaseMouseWheelMove()
     return 0.1f;
 }
 
-LogicMgr::LogicMgr(Board* board)
+LogicMgr::LogicMgr(Board* board, RulesListener& listener)
     : mLightningOrb(std::make_unique<LightningOrb>(this)),
       mLevelResults(std::make_unique<LogicMgrLevelResults>(*this)), mLevelStyleShots(NUM_STYLESHOTS, 0),
       mBoard(board), mField(board->mField),
       mContext(board != nullptr ? board->mRulesContext : kNoBoardContext),
-      mAIView(std::make_unique<LogicAIRules>(*this))
+      mAIView(std::make_unique<LogicAIRules>(*this)), mListener(listener)
 {
     Clear(true, false);
     if (mBoard != nullptr)
@@ -179,10 +179,7 @@ void LogicMgr::KillSighSound()
 {
     if (mSighSound == nullptr)
         return;
-    if (mBoard != nullptr && mBoard->mSoundMgr)
-        mBoard->mSoundMgr->AddFadeSound(mSighSound);
-    else
-        mSighSound->Release();
+    mListener.VoiceEnded(mSighSound);
     mSighSound = nullptr;
 }
 
@@ -196,8 +193,7 @@ void LogicMgr::SetCharacters(int first, int second)
 {
     mCharacter[0] = first;
     mCharacter[1] = second;
-    if (mBoard != nullptr && mBoard->mCharacterMgr != nullptr)
-        mBoard->mCharacterMgr->SetCurCharacter(mCharacter[mCurPlayer]);
+    mListener.MasterOnTurn(mCharacter[mCurPlayer], false);
 }
 
 int LogicMgr::GetGoalPegsLeft() const

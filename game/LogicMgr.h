@@ -10,6 +10,7 @@
 #include "game/model/PowerupType.h"
 #include "game/model/RulesContext.h"
 #include "game/model/StyleShot.h"
+#include "game/rules/RulesListener.h"
 
 #include "framework/widgets/KeyCode.h"
 
@@ -36,6 +37,7 @@ class LogicAIRules;
 class LogicMgrLevelResults;
 class PlayField;
 class PlayerInfo;
+class RulesListener;
 class Poly;
 class SoundInstance;
 class TrophyInfo;
@@ -136,7 +138,8 @@ class LogicMgr
     // Shot scores that earn a ball.
     static constexpr int kExtraBallScores[3] = {25000, 75000, 125000};
 
-    explicit LogicMgr(Board* board);
+    // listener hears what the player must see and hear; it outlives the rules.
+    LogicMgr(Board* board, RulesListener& listener);
     virtual ~LogicMgr();
     LogicMgr(const LogicMgr&) = delete;
     LogicMgr& operator=(const LogicMgr&) = delete;
@@ -423,6 +426,7 @@ class LogicMgr
     PlayField& mField;                     // the board's world the rules act on
     const RulesContext& mContext;          // the board's: what the rules read of the game around them
     std::unique_ptr<LogicAIRules> mAIView; // the computer opponent's view of these rules
+    RulesListener& mListener;              // not owned
     int mShotScore = 0;                    // score of the current shot
     int mShotSubtotal = 0;                 // the hit pegs' values times the multiplier
     int mShotStyleScore = 0;               // style points of the current shot

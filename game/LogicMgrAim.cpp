@@ -197,7 +197,7 @@ bool LogicMgr::WantTapsAnywhere()
         return false;
     if (mPowerupTurns[POWERUP_FLIPPERS][mCurPlayer] > 0)
         return true;
-    return mField.mSlowMo && mBoard->mZoom <= 0;
+    return mField.mSlowMo && !mListener.Zoomed();
 }
 
 bool LogicMgr::MouseDown(int x, int y, int button, bool replayed, bool fromUpdate)
@@ -297,7 +297,7 @@ void LogicMgr::ShowOneBallHint()
         text->mBackShade = true;
         mTurnTextId = text->mId;
     }
-    mBoard->mSoundMgr->AddSound(SOUND_COINSPIN_NO, 5);
+    mListener.Sound({.mId = SOUND_COINSPIN_NO, .mRepeatGap = 5});
 }
 
 bool LogicMgr::MouseUp(int /*x*/, int /*y*/, int button, bool fromUpdate)
@@ -375,8 +375,7 @@ void LogicMgr::UpdateGun()
     if (mGunAngleDirty && !mReplay)
     {
         mGunAngleDirty = false;
-        const bool endDialogShown = mBoard->mEndLevelDialog && mBoard->mEndLevelDialog->mParent != nullptr;
-        if (!endDialogShown && !mBoard->mInDialog)
+        if (!mListener.EndLevelDialogShown() && !mListener.InDialog())
             CalcGunAngle(false);
     }
     MeasureGuideSensitivity();
@@ -412,7 +411,7 @@ void LogicMgr::UpdateGun()
             mFireX = ToBoardUnits(manager->mLastMouseX - mBoard->mX, mContext.mDisplayHeight);
             mFireY = ToBoardUnits(manager->mLastMouseY - mBoard->mY, mContext.mDisplayHeight);
         }
-        mBoard->mSoundMgr->AddSound(SOUND_CANNONCOCK, 1);
+        mListener.Sound({.mId = SOUND_CANNONCOCK, .mRepeatGap = 1});
         if (mPowerupTurns[POWERUP_ZENBALL][mCurPlayer] <= 0)
         {
             mFireDelay = kFireDelay;
@@ -452,8 +451,8 @@ void LogicMgr::UpdateGun()
     if (mStealthHelperShot)
         gun->SetAngle(mGunAngle, true);
     mTargetGunAngle = 0;
-    mBoard->mSoundMgr->AddSound(ball->mFireball || ball->mElectrified ? SOUND_FIREBALLSHOT : SOUND_CANNONSHOT,
-                                1);
+    mListener.Sound({.mId = ball->mFireball || ball->mElectrified ? SOUND_FIREBALLSHOT : SOUND_CANNONSHOT,
+                     .mRepeatGap = 1});
     mBoard->mEffectMgr->AddCannonBlast(ball->mX, ball->mY, mGunAngle);
 }
 

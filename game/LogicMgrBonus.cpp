@@ -96,8 +96,9 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
     mFeverTallyShown = mShotScore;
     scoreText->SetText(VaskCommon::WStringToUTF8String(CommaSeparate(mShotScore)));
     mFeverTallyPause = kBallBonusPause;
-    mBoard->mSoundMgr->AddSoundPitch(SOUND_SCORECOUNTER,
-                                     static_cast<float>(mNumBalls[mCurPlayer] - (balls - 1)), 1);
+    mListener.Sound({.mId = SOUND_SCORECOUNTER,
+                     .mPitch = static_cast<float>(mNumBalls[mCurPlayer] - (balls - 1)),
+                     .mRepeatGap = 1});
     return true;
 }
 
@@ -198,16 +199,15 @@ Effect* LogicMgr::AddEndReward(EEndRewardType kind, bool fromRibbon)
         text->mVelX = 0;
         text->mVelY = 0;
         mTurnTextId = text->mId;
-        SoundMgr& sounds = *mBoard->mSoundMgr;
         if (fromRibbon)
         {
-            sounds.AddSound(SOUND_TING, -20);
-            sounds.AddSound(SOUND_APPLAUSE, 1);
+            mListener.Sound({.mId = SOUND_TING, .mRepeatGap = -20});
+            mListener.Sound({.mId = SOUND_APPLAUSE, .mRepeatGap = 1});
         }
         else
         {
-            sounds.AddSoundDelay(SOUND_TING, kRewardDelay, 1);
-            sounds.AddSoundDelay(SOUND_APPLAUSE, kApplauseDelay, 1);
+            mListener.Sound({.mId = SOUND_TING, .mDelay = kRewardDelay, .mRepeatGap = 1});
+            mListener.Sound({.mId = SOUND_APPLAUSE, .mDelay = kApplauseDelay, .mRepeatGap = 1});
         }
     }
     return reward;

@@ -54,10 +54,10 @@ std::string Comma(int value)
 void LogicMgr::CheckCollisions()
 {
     Board& board = *mBoard;
-    if (mFever && board.mField.mSlowMo && board.mField.mSlowMoTargetSpeed == 0 && !board.mField.mSlowMoEnding)
+    if (mFever && mField.mSlowMo && mField.mSlowMoTargetSpeed == 0 && !mField.mSlowMoEnding)
     {
         const bool settled =
-            std::all_of(board.mField.mBalls.begin(), board.mField.mBalls.end(),
+            std::all_of(mField.mBalls.begin(), mField.mBalls.end(),
                         [](const SmartPtr<Ball>& ball)
                         {
                             const float speedSq = ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY;
@@ -65,14 +65,14 @@ void LogicMgr::CheckCollisions()
                         });
         if (settled)
         {
-            board.mField.mSlowMoTargetSpeed = 1000;
-            board.mField.mSlowMoSpeedStep = 1;
+            mField.mSlowMoTargetSpeed = 1000;
+            mField.mSlowMoSpeedStep = 1;
         }
     }
 
     // Taken whole: handling a contact may remove balls and objects from the board.
     std::vector<CollisionInfo> contacts;
-    contacts.swap(board.mField.mCollisionMgr->mCollisions);
+    contacts.swap(mField.mCollisionMgr->mCollisions);
     // Balls a hole caught in this pass; their later contacts of the pass are stale.
     std::set<Ball*> caught;
     const TrophyInfo* trophy = CurTrophy();
@@ -103,7 +103,7 @@ void LogicMgr::CheckCollisions()
                 ball->mFireballHitCover = true;
                 if (trophy == nullptr || !trophy->mFreeballCovered)
                     obj->SetActiveWithGrowAnim(false);
-                board.mSoundMgr->AddSound(SOUND_FIREBALLBOUNCE, 1);
+                mListener.Sound({.mId = SOUND_FIREBALLBOUNCE, .mRepeatGap = 1});
             }
         }
         else if (id == "lbump")
@@ -122,7 +122,7 @@ void LogicMgr::CheckCollisions()
         else if (id == "freeball")
         {
             if (ball->mFireball)
-                board.mSoundMgr->AddSound(SOUND_FIREBALLBOUNCE, 1);
+                mListener.Sound({.mId = SOUND_FIREBALLBOUNCE, .mRepeatGap = 1});
             const float width = static_cast<float>(board.mFieldRect.mWidth);
             if (ball->mX > kRimSideMargin && ball->mX < width - kRimSideMargin)
             {
@@ -135,7 +135,8 @@ void LogicMgr::CheckCollisions()
 
         if (obj->mSound != 0 && (ball->mRollAge > kSoftContactQuiet || hole) &&
             obj->mSound == kContactSoundKind)
-            board.mSoundMgr->AddSound(ball->mFireball ? SOUND_FIREBALLBOUNCE : SOUND_RICHOCHET, 1);
+            mListener.Sound(
+                {.mId = ball->mFireball ? SOUND_FIREBALLBOUNCE : SOUND_RICHOCHET, .mRepeatGap = 1});
         mShotHadContact = true;
     }
 }
@@ -164,7 +165,7 @@ void LogicMgr::HoleHit(Hole* hole, Ball* ball)
     {
         const int score = hole->mScore * (mTwoPlayer ? 2 : 1);
         const int rank = score <= 10000 ? 0 : score <= 50000 ? 1 : 2;
-        mBoard->mSoundMgr->AddSound(rank == 2 ? SOUND_FIREWORKS2 : SOUND_FIREWORKS1, 1);
+        mListener.Sound({.mId = rank == 2 ? SOUND_FIREWORKS2 : SOUND_FIREWORKS1, .mRepeatGap = 1});
         mBoard->mEffectMgr->AddFeverHoleEffect(hole->GetXPos(), hole->GetYPos(), rank);
         // A spooky ball goes back to the top and stays in play.
         if (ball->mWrapAround)
@@ -256,7 +257,7 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
             return;
         if (!quiet)
         {
-            mBoard->mSoundMgr->AddSound(SOUND_FREEBALL, 1);
+            mListener.Sound({.mId = SOUND_FREEBALL, .mRepeatGap = 1});
             text = AddStandardText("Free Ball!", x, textY, kFreeBallFont);
             mFreeBallTextId = text->mId;
         }
@@ -367,7 +368,7 @@ void LogicMgr::RemoveHitPegs()
     }
     if (remaining > 0)
         mRemovePegsTimer = std::clamp(8 - remaining / 10, 1, 5);
-    mBoard->mSoundMgr->AddSound(SOUND_PEGPOP, 3);
+    mListener.Sound({.mId = SOUND_PEGPOP, .mRepeatGap = 3});
     ++mTallyCount;
 
     FloatingTextMgr& texts = *mBoard->mFloatingTextMgr;

@@ -45,11 +45,6 @@ constexpr int kTallyFont = 0;
 constexpr int kTallyTextDuration = 100000;
 constexpr int kBallBonusPause = 20; // steps the tally waits before the balls left are cashed in
 
-bool Accelerated(Board* board)
-{
-    return board->mApp == nullptr || board->mApp->Is3DAccelerated();
-}
-
 // The tally's next shown value: large steps while much is left, small ones at the end.
 int NextTallyValue(int shown, int target)
 {
@@ -72,11 +67,10 @@ void LogicMgr::DoFeverSlow()
 {
     mField.SetSlowMo(true, kFeverRate);
     mField.mSlowMoTimer = kShortHold;
-    mBoard->mZoomIn = true;
-    mBoard->mFeverZoom = true;
-    mBoard->mSoundMgr->FadeMusic(kShortMusicDuck);
+    mListener.FeverZoom();
+    mListener.MusicDucked(kShortMusicDuck);
     KillSighSound();
-    mBoard->mSoundMgr->AddSound(SOUND_SLOWMO, kSlowMoSoundGap);
+    mListener.Sound({.mId = SOUND_SLOWMO, .mRepeatGap = kSlowMoSoundGap});
     if (mField.mBalls.size() == 1 && !mSlowMo)
     {
         const Ball* ball = mField.mBalls.front().get();
@@ -89,37 +83,29 @@ void LogicMgr::DoFever()
 {
     if (mFever)
         return;
-    SoundMgr& sounds = *mBoard->mSoundMgr;
     if (mSlowMoSound != nullptr)
     {
-        sounds.AddFadeSound(mSlowMoSound);
+        mListener.VoiceEnded(mSlowMoSound);
         mSlowMoSound = nullptr;
     }
     KillSighSound();
-    if (mTwoPlayer && !mReplay && mBoard->mApp != nullptr)
-        ++mBoard->mApp->mTwoPlayerFevers[mCurPlayer];
-    mBoard->mEffectMgr->EraseAllOfType(EffectType::Pyramid);
-
     mFeverTallyShown = 0;
     mFeverTallyPause = 0;
     mFeverStartFrame = mStateFrame;
-    mBoard->mInterfaceMgr->DoFever();
+    mListener.FeverStarted(mCurPlayer, mTwoPlayer && !mReplay);
     mFever = true;
     AddExtremeFeverEffect(10);
 
     if (mFeverSlowMoArmed)
     {
         mField.SetSlowMo(true, kFeverRate);
-        mBoard->mZoomIn = true;
         mField.mSlowMoTargetSpeed = kFeverTargetRate;
         mField.mSlowMoSpeedStep = 1;
         mField.mSlowMoTimer = kFeverHold;
-        mBoard->mFeverZoom = true;
+        mListener.FeverZoom();
     }
 
-    sounds.CancelFade();
-    if (mBoard->mApp != nullptr)
-        mBoard->mApp->PlayMusic(0, false);
+    mListener.FeverMusic();
 
     for (PhysObj* obj : mField.mObjects)
     {
@@ -155,7 +141,7 @@ void LogicMgr::AddExtremeFeverEffect(int delay)
     effects.EraseAllOfType(EffectType::ExtremeFever);
     effects.EraseAllOfType(EffectType::Ember);
     const bool allClear = mGoalPegs.empty() && mOtherPegs.empty();
-    const float y = Accelerated(mBoard) && mBoard->mZoomEnabled ? 50.0f : 100.0f;
+    const float y = mListener.Accelerated() && mBoard->mZoomEnabled ? 50.0f : 100.0f;
     effects.AddExtremeFever(static_cast<float>(kExtremeFeverX), y, allClear, delay);
 }
 
@@ -170,7 +156,7 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
     float px = ball->mX - ux * ball->mTrailDist;
     float py = ball->mY - uy * ball->mTrailDist;
     const float back = std::atan2(vy, vx) + static_cast<float>(M_PI);
-    const bool accelerated = Accelerated(mBoard);
+    const bool accelerated = mListener.Accelerated();
     EffectMgr& effects = *mBoard->mEffectMgr;
 
     while (ball->mTrailDist >= kTrailStep)
@@ -235,7 +221,7 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
 
 bool LogicMgr::UpdateFeverScoreText()
 {
-    const bool accelerated = Accelerated(mBoard);
+    const bool accelerated = mListener.Accelerated();
     const int panelStep = accelerated ? 70 : 50;
     const int countStep = accelerated ? 120 : 100;
 
@@ -253,7 +239,7 @@ bool LogicMgr::UpdateFeverScoreText()
             if (accelerated)
             {
                 mBoard->mEffectMgr->AddFeverRainbow(100000);
-                mBoard->mSoundMgr->AddSound(SOUND_RAINBOW, 1);
+                mListener.Sound({.mId = SOUND_RAINBOW, .mRepeatGap = 1});
             }
         }
         else
@@ -274,7 +260,7 @@ bool LogicMgr::UpdateFeverScoreText()
     if (mFeverTallyShown < mShotScore)
     {
         mFeverTallyShown = NextTallyValue(mFeverTallyShown, mShotScore);
-        mBoard->mSoundMgr->AddSound(SOUND_SCORECOUNTER, 10);
+        mListener.Sound({.mId = SOUND_SCORECOUNTER, .mRepeatGap = 10});
         FloatingText* text =
             mShotScoreTextId != 0 ? mBoard->mFloatingTextMgr->GetTextById(mShotScoreTextId) : nullptr;
         if (text == nullptr)

@@ -89,7 +89,7 @@ void LogicMgr::FlipperClick(bool up)
         }
     }
     if (moving)
-        mBoard->mSoundMgr->AddSound(up ? SOUND_FLIPPERUP : SOUND_FLIPPERDOWN, 1);
+        mListener.Sound({.mId = up ? SOUND_FLIPPERUP : SOUND_FLIPPERDOWN, .mRepeatGap = 1});
 }
 
 void LogicMgr::ClearFlipperSpace()

@@ -162,7 +162,7 @@ bool BrickEdgeNear(Brick* brick, const Beam& beam, float radius)
 
 void LogicMgr::DoChainLightning(Ball* ball, PhysObj* rir)
 {
-    mBoard->mSoundMgr->AddSound(SOUND_POWERUP_LIGHTNING_HIT, 1);
+    mListener.Sound({.mId = SOUND_POWERUP_LIGHTNING_HIT, .mRepeatGap = 1});
     const Beam beam(rir->GetXPos(), rir->GetYPos(), static_cast<float>(mLightningOrb->mX), mLightningOrb->mY);
 
     std::vector<RirDistInfo> candidates = Candidates(beam, mPegs);
@@ -204,7 +204,7 @@ void LogicMgr::DoChainLightning(Ball* ball, PhysObj* rir)
         radius += reached < 0.25f ? 0.25f : reached < 0.5f ? 0.5f : 1.0f;
     }
 
-    mBoard->mShakeTimer = std::max(mBoard->mShakeTimer, kMinShake);
+    mListener.Shake(kMinShake);
     if (hits.empty())
         return;
 
@@ -216,8 +216,10 @@ void LogicMgr::DoChainLightning(Ball* ball, PhysObj* rir)
     {
         PhysObj* hit = hits[static_cast<size_t>(i)].mRir;
         const int delay = kChainSteps * i / n;
-        mBoard->mSoundMgr->AddSoundPitchDelay(SOUND_PEGSPARK, static_cast<float>(mShotPegsHit - 12), delay,
-                                              1);
+        mListener.Sound({.mId = SOUND_PEGSPARK,
+                         .mPitch = static_cast<float>(mShotPegsHit - 12),
+                         .mDelay = delay,
+                         .mRepeatGap = 1});
         RirHit(ball, hit, true);
         effects.AddLightningBolt(ball, prev, hit, delay, ball != nullptr && ball->mFireball, true);
         prev = hit;

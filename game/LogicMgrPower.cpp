@@ -222,8 +222,8 @@ void LogicMgr::ActivatePowerup(PowerupType type, bool active)
             mBoard->mEffectMgr->EraseAllOfType(EffectType::Pyramid);
         break;
     case POWERUP_ZENBALL:
-        if (active && mState != LOGIC_SHOT && mBoard->mCharacterMgr != nullptr)
-            mBoard->mCharacterMgr->SetYinYangEye(true);
+        if (active && mState != LOGIC_SHOT)
+            mListener.YinYangEye(true, true);
         break;
     case POWERUP_NUDGE:
         mLiftFrames = active ? kLiftSteps : 0;
@@ -267,9 +267,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* rir, PowerupType type, bool fromSp
     int sound = 0;
     int duck = 0;
 
-    if (mBoard->mCharacterMgr != nullptr)
-        mBoard->mCharacterMgr->DoPowerupBlink(type == POWERUP_MULTIBALL || type == POWERUP_SPOOKYBALL ? 4
-                                                                                                      : 2);
+    mListener.PowerWon(type == POWERUP_MULTIBALL || type == POWERUP_SPOOKYBALL ? 4 : 2);
 
     if (const TurnGrant* g = FindTurnGrant(type))
     {
@@ -307,7 +305,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* rir, PowerupType type, bool fromSp
         break;
     case POWERUP_SHOTEXTENDER:
         grant = false;
-        mBoard->mSoundMgr->AddSound(SOUND_POWERUP, 1);
+        mListener.Sound({.mId = SOUND_POWERUP, .mRepeatGap = 1});
         mShotExtenderPending = true;
         break;
     case POWERUP_FLOWERPOWER:
@@ -344,9 +342,9 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* rir, PowerupType type, bool fromSp
     }
     if (sound != 0)
     {
-        mBoard->mSoundMgr->AddSound(sound, 1);
+        mListener.Sound({.mId = sound, .mRepeatGap = 1});
         if (duck != 0)
-            mBoard->mSoundMgr->FadeMusic(duck);
+            mListener.MusicDucked(duck);
     }
     // A type outside the powers (a master without one) is never written past the counters.
     if (grant && IsPower(type))
@@ -375,7 +373,7 @@ void LogicMgr::DoMultiball(Ball* ball, PhysObj* rir)
     if (mFever && mField.mBalls.size() == 2)
         DoStyleShot(ball, STYLESHOT_MULTIBALLMADNESS);
     else
-        mBoard->mSoundMgr->AddSound(SOUND_POWERUP_01_MULTIBALL, 1);
+        mListener.Sound({.mId = SOUND_POWERUP_01_MULTIBALL, .mRepeatGap = 1});
 }
 
 void LogicMgr::DoExploder(Ball* ball, PhysObj* rir)
@@ -393,11 +391,11 @@ void LogicMgr::DoExploder(Ball* ball, PhysObj* rir)
         if (IsLivePeg(peg.get()) && DistSq(peg.get(), x, y) <= kBlastRadiusSq)
             RirHit(ball, peg.get(), true);
 
-    mBoard->mShakeTimer = std::max(mBoard->mShakeTimer, depth > 1 ? kNestedBlastShake : kBlastShake);
+    mListener.Shake(depth > 1 ? kNestedBlastShake : kBlastShake);
     if (depth == 1)
-        mBoard->mSoundMgr->AddSound(SOUND_POWERUP_03_SPACEBLAST, 1);
+        mListener.Sound({.mId = SOUND_POWERUP_03_SPACEBLAST, .mRepeatGap = 1});
     else
-        mBoard->mSoundMgr->AddSoundPitch(SOUND_EXPLODE, kNestedBlastPitch, 1);
+        mListener.Sound({.mId = SOUND_EXPLODE, .mPitch = kNestedBlastPitch, .mRepeatGap = 1});
     --gBlastDepth;
 }
 
@@ -415,11 +413,14 @@ void LogicMgr::DoTimeBomb()
     {
         if (!IsLivePeg(peg.get()) || DistSq(peg.get(), x, y) > kBombRadius * kBombRadius)
             continue;
-        mBoard->mSoundMgr->AddSoundPitchDelay(SOUND_PEGHIT, static_cast<float>(mShotPegsHit - 12), 2, 1);
+        mListener.Sound({.mId = SOUND_PEGHIT,
+                         .mPitch = static_cast<float>(mShotPegsHit - 12),
+                         .mDelay = 2,
+                         .mRepeatGap = 1});
         RirHit(ball.get(), peg.get(), true);
     }
     mField.RemoveObj(ball.get());
-    mBoard->mSoundMgr->AddSound(SOUND_EXPLODE, 1);
+    mListener.Sound({.mId = SOUND_EXPLODE, .mRepeatGap = 1});
 }
 
 void LogicMgr::DoFeverTron(Ball* ball, PhysObj* rir)
@@ -444,23 +445,26 @@ void LogicMgr::DoFeverTron(Ball* ball, PhysObj* rir)
     {
         PhysObj* peg = candidates[i].get();
         delay += 2;
-        mBoard->mSoundMgr->AddSoundPitchDelay(SOUND_PEGHIT, static_cast<float>(mShotPegsHit - 12), delay, 1);
+        mListener.Sound({.mId = SOUND_PEGHIT,
+                         .mPitch = static_cast<float>(mShotPegsHit - 12),
+                         .mDelay = delay,
+                         .mRepeatGap = 1});
         RirHit(ball, peg, true);
         peg->mRirInfo->mFlower = true;
         mBoard->mEffectMgr->AddFlowerSparkles(peg->GetXPos(), peg->GetYPos());
     }
-    mBoard->mSoundMgr->AddSound(SOUND_POWERUP_06_FLOWERPOWER, 1);
+    mListener.Sound({.mId = SOUND_POWERUP_06_FLOWERPOWER, .mRepeatGap = 1});
 }
 
 void LogicMgr::UpdateShotExtender()
 {
-    if (mBoard->mInterfaceMgr->mBallsSettled)
+    if (mListener.BallsSettled())
         BeginTurn2();
 }
 
 void LogicMgr::DoDavor()
 {
-    if (mFever || mDavorShown || mBoard->mZoom > 0)
+    if (mFever || mDavorShown || mListener.Zoomed())
         return;
     float lo = 100000, hi = -100000;
     for (Ball* ball : mField.mBalls)

@@ -121,10 +121,7 @@ void LogicMgr::IncScore(int amount, bool settle)
     if (amount < 0 && score + amount < 0)
         amount = -score;
     score += amount;
-    if (mCurPlayer == 0)
-        mBoard->mFirstPlayerScore += amount;
-    if (settle)
-        mBoard->mInterfaceMgr->SettleDown();
+    mListener.ScoreChanged(mCurPlayer, amount, settle);
 }
 
 void LogicMgr::IncShotScore(int amount)
@@ -140,15 +137,14 @@ void LogicMgr::IncShotScore(int amount)
     {
         if (old >= kExtraBallScores[i] || mShotScore < kExtraBallScores[i])
             continue;
-        mBoard->mInterfaceMgr->mShotMeterPeak = mShotScore;
-        mBoard->mInterfaceMgr->DoShotMeterBlink();
+        mListener.ExtraBallMark(mShotScore);
         if (mTwoPlayer)
             DoStyleShot(100, 88, STYLESHOT_MEGASHOT, nullptr);
         else if (allowed)
             IncNumBalls(1, 0, false);
         if (allowed)
         {
-            mBoard->mSoundMgr->AddSound(*kExtraBallSounds[i], 1);
+            mListener.Sound({.mId = *kExtraBallSounds[i], .mRepeatGap = 1});
             ++mShotStats[mCurPlayer].mFreeBalls[1 + i];
             mGotScoreBall = true;
         }
@@ -161,10 +157,7 @@ void LogicMgr::IncNumBalls(int count, int delay, bool fromBottom)
     balls = std::max(0, balls + count);
     if (count <= 0)
         return;
-    if (fromBottom)
-        mBoard->mInterfaceMgr->AddBottomBall(delay);
-    else
-        mBoard->mInterfaceMgr->AddTopBalls(count);
+    mListener.BallsEarned(count, delay, fromBottom);
 }
 
 void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
@@ -222,7 +215,7 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
     info.SetHit(true);
     info.DoFlash(0);
     if (!rir->mId.empty())
-        mBoard->TriggerEmitters(rir->mId);
+        mListener.EmittersTriggered(rir->mId);
 
     const SmartPtr<PhysObj> held(rir);
     const bool orange = info.mType == RirType_Orange;
@@ -233,13 +226,13 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
         const int left = static_cast<int>(mGoalPegs.size());
         const int newMult = CalcScoreMult(left);
         if (newMult != mScoreMult && newMult < 100)
-            mBoard->mInterfaceMgr->DoFeverMultBlink();
+            mListener.MultiplierRose();
         ++mShotGoalHits;
         if (mShotGoalHits == GetOrangeAttackThreshold(left + mShotGoalHits))
             DoStyleShot(ball, STYLESHOT_ORANGEATTACK);
         const int intensity = CalcMusicIntensity(left);
-        if (intensity > mMusicIntensity && mBoard->mApp != nullptr)
-            mBoard->mApp->SetMusicIntensityIncreasePending(intensity);
+        if (intensity > mMusicIntensity)
+            mListener.MusicIntensityRose(intensity);
         mMusicIntensity = intensity;
     }
     else
@@ -311,25 +304,27 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
         boost->mVelY = -0.5f;
         boost->mFrame = -35;
         boost->mFadeOutFrames = 10;
-        mBoard->mSoundMgr->AddSound(SOUND_POINTBOOST, 1);
+        mListener.Sound({.mId = SOUND_POINTBOOST, .mRepeatGap = 1});
     }
 
     if (contact)
     {
         if (mShotScore >= kExtraBallScores[1])
-            mBoard->mSoundMgr->AddSound(SOUND_PEGHIT3, 1);
+            mListener.Sound({.mId = SOUND_PEGHIT3, .mRepeatGap = 1});
         else if (mShotPegsHit >= 12)
-            mBoard->mSoundMgr->AddSoundPitch(SOUND_PEGHIT_HIGH, static_cast<float>(mShotPegsHit - 24), 1);
+            mListener.Sound(
+                {.mId = SOUND_PEGHIT_HIGH, .mPitch = static_cast<float>(mShotPegsHit - 24), .mRepeatGap = 1});
         else
-            mBoard->mSoundMgr->AddSoundPitch(mShotScore >= kExtraBallScores[0] ? SOUND_PEGHIT2 : SOUND_PEGHIT,
-                                             static_cast<float>(mShotPegsHit - 12), 1);
+            mListener.Sound({.mId = mShotScore >= kExtraBallScores[0] ? SOUND_PEGHIT2 : SOUND_PEGHIT,
+                             .mPitch = static_cast<float>(mShotPegsHit - 12),
+                             .mRepeatGap = 1});
     }
 
     if (ClearedLevel(true) && !mFever)
     {
         const float x = rir->GetXPos(), y = rir->GetYPos();
         mBoard->mEffectMgr->AddFeverBlast(x, y);
-        mBoard->mSoundMgr->AddSound(SOUND_CYMBAL, 1);
+        mListener.Sound({.mId = SOUND_CYMBAL, .mRepeatGap = 1});
         for (int i = 0; i < 8; ++i)
         {
             const double angle = i * 45.0 * M_PI / 180.0;

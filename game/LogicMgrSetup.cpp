@@ -40,12 +40,11 @@ constexpr int kDefaultGoalPegs = 25;
 constexpr int kShuffleSwaps = 1000;
 constexpr float kGreenMaxY = 350.0f;               // green pegs are preferred above this row
 constexpr float kGreenMinDistSq = 150.0f * 150.0f; // and this far from one another
-constexpr DialogId kDuelRulesDialog = DialogId::DuelRules;
-constexpr float kLaunchSpeed = 4.0f;      // the launcher's own ball speed
-constexpr int kBackgroundWait = 30;       // steps before the pegs pop in over a background
-constexpr int kDuelRulesDelay = 15;       // steps after the duel rules before the master dialog
-constexpr int kCharDialogTextCut = 200;   // steps of the master dialog before its texts are cut
-constexpr int kIntroTextSkipFrame = 1000; // a cut text jumps to this frame
+constexpr float kLaunchSpeed = 4.0f;               // the launcher's own ball speed
+constexpr int kBackgroundWait = 30;                // steps before the pegs pop in over a background
+constexpr int kDuelRulesDelay = 15;                // steps after the duel rules before the master dialog
+constexpr int kCharDialogTextCut = 200;            // steps of the master dialog before its texts are cut
+constexpr int kIntroTextSkipFrame = 1000;          // a cut text jumps to this frame
 
 // The tutorial gate: a new profile's first levels of a pack hold a colour back. firstPackLevels
 // and secondPackLevels are the levels of the first stage that stay without it.
@@ -159,20 +158,10 @@ void LogicMgr::InitLevel(bool newGame, bool drawFirstPlayer, bool keepPegs)
     const TrophyInfo* trophy = CurTrophy();
     ActivateFreeBallCover(trophy != nullptr && trophy->mFreeballCovered);
 
-    InterfaceMgr& frame = *mBoard->mInterfaceMgr;
-    frame.SettleDown();
-    if (mBoard->mCharacterMgr != nullptr)
-        mBoard->mCharacterMgr->SetCurCharacter(mCharacter[mCurPlayer]);
+    mListener.ScoresSettled();
+    mListener.MasterOnTurn(mCharacter[mCurPlayer], false);
     if (!mPegs.empty())
-    {
-        if (!newGame && mBoard->mLevelAttempt != 1)
-            frame.SetNumBalls(mNumBalls[mCurPlayer]);
-        else
-        {
-            frame.SetNumBalls(0);
-            frame.AddTopBalls(mNumBalls[mCurPlayer]);
-        }
-    }
+        mListener.BallsShown(mNumBalls[mCurPlayer], newGame || mBoard->mLevelAttempt == 1);
 
     if (mTwoPlayer && drawFirstPlayer)
         for (PhysObj* obj : mField.mObjects)
@@ -342,7 +331,7 @@ void LogicMgr::BeginInitLevel()
     for (const SmartPtr<PhysObj>& peg : mPegs)
         peg->mVisible = false;
     mTurnTextId = mShotScoreTextId = mStyleScoreTextId = mFreeBallTextId = 0;
-    mBoard->RefreshEmitters();
+    mListener.EmittersRestarted();
 }
 
 void LogicMgr::UpdateInitLevel()
@@ -368,7 +357,7 @@ void LogicMgr::UpdateInitLevel()
         mCharDialogDelay = kDuelRulesDelay;
         return;
     }
-    if (mBoard->mApp->GetDialogCount() != 0)
+    if (mListener.DialogCount() != 0)
         return;
     if (mCharDialogDelay > 0)
         --mCharDialogDelay;
@@ -378,28 +367,8 @@ void LogicMgr::UpdateInitLevel()
 
 void LogicMgr::DoDuelRulesDialog()
 {
-    SkelvanderApp& app = *mBoard->mApp;
-    const auto text = [&](int id, const wchar_t* english) { return app.mLoc.GetString(id, english); };
-    auto* dialog = dynamic_cast<SkelvDialog*>(
-        app.DoDialog(kDuelRulesDialog, false, text(302, L"Duel Rules"), L"", text(303, L"Continue"), 3));
-    mBoard->mInDialog = true;
-    if (dialog == nullptr)
-        return;
-    dialog->mContentInsets.mBottom += DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y;
-    dialog->mSpaceAfterHeader = 0;
-    dialog->mFitFooterButton = true;
-    // The header carries the title; the rules start two lines below it.
-    dialog->mDialogLines =
-        L"\n\n" + text(305, L"Players ^00FF00^take turns^oldclr^ shooting the ball.\n\n") +
-        text(306, L"The goal is to ^00FF00^score more points^oldclr^ than your opponent.\n\n") +
-        text(307, L"You are ^FF4444^penalized^oldclr^ if you ^00FF00^fail to hit an orange peg^oldclr^ "
-                  L"on a shot!");
-    dialog->Resize(LOGICMGR_DUEL_RULES_X + mBoard->mX, LOGICMGR_DUEL_RULES_Y + mBoard->mY,
-                   LOGICMGR_DUEL_RULES_W, LOGICMGR_DUEL_RULES_H);
-    if (mInitLevelSkipped)
+    if (mListener.DuelRulesWanted(!mInitLevelSkipped))
         mInitLevelSkipped = false;
-    else
-        dialog->DoScroll(1);
 }
 
 void LogicMgr::CheckDoCharacterDialog()
@@ -417,15 +386,12 @@ void LogicMgr::CheckDoCharacterDialog()
         {
         case GAMEMODE_ADVENTURE:
         case GAMEMODE_ADVENTURE_DUSKLEN:
-            if (mMaxStage < profile->mPackLastStage)
-                mBoard->DoStageDialog(slideIn);
-            else
-                mBoard->DoCharacterDialog(slideIn);
+            mListener.MasterPickerWanted(mMaxStage < profile->mPackLastStage, slideIn);
             break;
         case GAMEMODE_QUICKPLAY:
         case GAMEMODE_DUEL:
         case GAMEMODE_CHALLENGE:
-            mBoard->DoCharacterDialog(slideIn);
+            mListener.MasterPickerWanted(false, slideIn);
             break;
         default:
             break;
@@ -436,9 +402,9 @@ void LogicMgr::CheckDoCharacterDialog()
 
 void LogicMgr::UpdateCharacterDialog()
 {
-    if (mStateFrame < 2 || !mBoard->mInterfaceMgr->mBallsSettled)
+    if (mStateFrame < 2 || !mListener.BallsSettled())
         return;
-    if (!mBoard->mInDialog)
+    if (!mListener.InDialog())
         FinishInitLevel();
     else if (mStateFrame >= kCharDialogTextCut && mTurnTextId != 0)
         FinishInitLevelText();
@@ -488,8 +454,8 @@ void LogicMgr::SpeedTransition()
             texts.EraseText(*id);
         *id = 0;
     }
-    mBoard->mInterfaceMgr->SettleDown();
-    mBoard->mInterfaceMgr->SetNumBalls(mNumBalls[mCurPlayer]);
+    mListener.ScoresSettled();
+    mListener.BallsShown(mNumBalls[mCurPlayer], false);
 }
 
 } // namespace Vask

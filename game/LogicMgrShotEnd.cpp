@@ -75,8 +75,7 @@ bool LogicMgr::IsShotScorePenalty()
 
 void LogicMgr::FinishShot()
 {
-    if (mBoard->mCharacterMgr != nullptr)
-        mBoard->mCharacterMgr->mYinYangEye = false;
+    mListener.YinYangEye(false, false);
     if (mIsComputer[mCurPlayer] && mPowerupTurns[POWERUP_FLIPPERS][mCurPlayer] > 0 && mFlipperAIFrame >= 0)
         FlipperClick(false);
     mField.SetSlowMo(false, 250);
@@ -101,7 +100,7 @@ void LogicMgr::FinishShot()
         return;
     }
 
-    mBoard->mInterfaceMgr->DoFeverBlink();
+    mListener.TallyStarted();
     SetState(LOGIC_POSTSHOT);
     texts.EraseText(mShotTextId);
     texts.EraseText(mTurnTextId);
@@ -199,7 +198,7 @@ void LogicMgr::UpdatePostShot()
     {
         if (++mTriplerTimer == kTriplerShowStep && subtotal != nullptr)
         {
-            mBoard->mSoundMgr->AddSound(SOUND_AAH, 1);
+            mListener.Sound({.mId = SOUND_AAH, .mRepeatGap = 1});
             IncShotScore(2 * mShotScore);
             subtotal->SetText("Score Tripled!");
             mFeverTallyShown = mShotScore;
@@ -217,9 +216,8 @@ void LogicMgr::UpdatePostShot()
                                (trophy == nullptr || !trophy->mNoFreeballs);
         if (totalMiss)
         {
-            mBoard->mSoundMgr->AddSound(SOUND_COINSPIN, 1);
-            mBoard->EndShot();
-            mBoard->mInterfaceMgr->EndShot();
+            mListener.Sound({.mId = SOUND_COINSPIN, .mRepeatGap = 1});
+            mListener.ShotEnded();
             mBoard->mEffectMgr->AddCoinFlip(325, 280, GetTotalMissIsFreeBall());
             mHadTotalMiss = true;
             SetState(LOGIC_TOTALMISS);
@@ -237,7 +235,8 @@ void LogicMgr::UpdatePostShot()
             subtotal->mFrame = -delay;
             if (score != nullptr)
                 score->mFrame = -delay;
-            mBoard->mSoundMgr->AddSoundDelay(percent >= 0 ? SOUND_RAINBOW : SOUND_PENALTY, delay, 1);
+            mListener.Sound(
+                {.mId = percent >= 0 ? SOUND_RAINBOW : SOUND_PENALTY, .mDelay = delay, .mRepeatGap = 1});
         }
         mShotScore = mShotStyleScore = 0;
         // floor(score x |p| / 5) x 5 in whole numbers: p is a whole percentage.
@@ -268,7 +267,7 @@ void LogicMgr::UpdatePostShot()
         score->AddScale(1.0f, d2 + hold);
         score->AddScale(0.5f, d2 + hold + 10);
         score->mDuration = d2 + hold + 10;
-        mBoard->mInterfaceMgr->AddScoreUpdateDelay(score->mDuration - score->mFrame);
+        mListener.ScoreUpdateDelayed(score->mDuration - score->mFrame);
         if (subtotal != nullptr)
             subtotal->mDuration = d1 + hold;
         if (style != nullptr)
@@ -283,8 +282,7 @@ void LogicMgr::UpdatePostShot()
         }
     }
 
-    mBoard->EndShot();
-    mBoard->mInterfaceMgr->EndShot();
+    mListener.ShotEnded();
     SetState(LOGIC_POSTPOSTSHOT);
 }
 
@@ -306,13 +304,13 @@ void LogicMgr::UpdateTotalMiss()
     const bool freeBall = coin != nullptr ? coin->mColor != 0 : GetTotalMissIsFreeBall();
     if (freeBall)
     {
-        mBoard->mSoundMgr->AddSound(SOUND_FREEBALL, 1);
+        mListener.Sound({.mId = SOUND_FREEBALL, .mRepeatGap = 1});
         IncNumBalls(1, 0, false);
         SetState(LOGIC_POSTPOSTSHOT);
     }
     else
     {
-        mBoard->mSoundMgr->AddSound(SOUND_COINSPIN_NO, 1);
+        mListener.Sound({.mId = SOUND_COINSPIN_NO, .mRepeatGap = 1});
         BeginTurn(true);
     }
 }
@@ -321,7 +319,7 @@ void LogicMgr::UpdatePostPostShot()
 {
     if (mTwoPlayer && mStateFrame <= kDuelTurnWait)
         return;
-    if (!mBoard->mInterfaceMgr->mBallsSettled)
+    if (!mListener.BallsSettled())
         return;
     if (ClearedLevel(false))
         DoLevelDone();
@@ -350,7 +348,7 @@ void LogicMgr::DoLevelDone()
     if (!mReplay)
     {
         RecordStats();
-        mBoard->DoLevelDone();
+        mListener.LevelDone();
     }
 
     const EndLevelMode result = mBoard->mEndLevelDialog->mMode;
@@ -371,15 +369,14 @@ void LogicMgr::DoLevelDone()
 void LogicMgr::UpdateLevelDone()
 {
     Board& board = *mBoard;
-    InterfaceMgr& frame = *board.mInterfaceMgr;
     if (!mReplay)
     {
         if (board.mGameMode == GAMEMODE_SCREENSAVER)
         {
-            if (!frame.IsScoreAccurate())
+            if (!mListener.ScoresShown())
                 mStateFrame = 0;
             else if (mStateFrame > kLevelEndWait)
-                board.Reset();
+                mListener.ScreensaverLevelDone();
             return;
         }
         if (mTapToContinue && mStateFrame < kLevelEndWait)
@@ -387,10 +384,9 @@ void LogicMgr::UpdateLevelDone()
             mStateFrame = 0;
             return;
         }
-        if (mStateFrame <= kLevelEndWait || board.mEndLevelDialog->mParent != nullptr ||
-            !frame.IsScoreAccurate())
+        if (mStateFrame <= kLevelEndWait || mListener.EndLevelDialogShown() || !mListener.ScoresShown())
             return;
-        board.ShowEndLevelDialog();
+        mListener.EndLevelDialogWanted();
         int sound = SOUND_LEVELLOST;
         if (mTwoPlayer)
             sound = SOUND_LEVELDONE;
@@ -398,7 +394,7 @@ void LogicMgr::UpdateLevelDone()
             sound = SOUND_LEVELWON;
         else if (BeatLevel())
             sound = SOUND_LEVELDONE;
-        board.mSoundMgr->AddSound(sound, 1);
+        mListener.Sound({.mId = sound, .mRepeatGap = 1});
         return;
     }
 
@@ -416,8 +412,7 @@ void LogicMgr::UpdateLevelDone()
         text->mFadeInFrames = 20;
         text->mDuration = 0;
         text->mLayer = 2;
-        if (board.mReplayDialog != nullptr)
-            board.mReplayDialog->BlinkDoneButton();
+        mListener.InstantReplayEnded();
         return;
     }
 
@@ -427,8 +422,8 @@ void LogicMgr::UpdateLevelDone()
     board.mEffectMgr->GetEffectsByType(ribbons, EffectType::Ribbon);
     const bool youngRibbon =
         std::any_of(ribbons.begin(), ribbons.end(), [](const Effect* e) { return e->mFrame < 100; });
-    if (frame.IsScoreAccurate() && !youngRibbon)
-        board.mApp->DoReplayFileDialog(true, false);
+    if (mListener.ScoresShown() && !youngRibbon)
+        mListener.ReplayFilesWanted();
     else
         --mStateFrame;
 }

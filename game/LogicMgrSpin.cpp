@@ -63,8 +63,8 @@ void LogicMgr::DoSlotMachine(Ball* ball, PhysObj* rir)
         }
         return;
     }
-    mBoard->mSoundMgr->AddSound(SOUND_POWERUP_07_LUCKYSPIN, 1);
-    mBoard->DoSlotMachineDialog(ball, rir);
+    mListener.Sound({.mId = SOUND_POWERUP_07_LUCKYSPIN, .mRepeatGap = 1});
+    mListener.LuckySpinWanted(ball, rir);
 }
 
 void LogicMgr::SetSlotMachineResult(int result)
@@ -105,7 +105,7 @@ void LogicMgr::DoSlotMachineResult(int result, Ball* /*ball*/)
         break;
     }
     if (sound != 0)
-        mBoard->mSoundMgr->AddSound(sound, 1);
+        mListener.Sound({.mId = sound, .mRepeatGap = 1});
     SetSlotMachineResult(result);
 }
 

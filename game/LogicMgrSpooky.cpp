@@ -69,7 +69,7 @@ void LogicMgr::DoWrapAround(Ball* ball)
         sound = SOUND_SPOOKYBALL4;
     else if (turns == 2)
         sound = SOUND_SPOOKYBALL3;
-    mBoard->mSoundMgr->AddSound(sound, 1);
+    mListener.Sound({.mId = sound, .mRepeatGap = 1});
 
     ball->mWrapped = true;
     if (--turns <= 0)
@@ -134,7 +134,7 @@ void LogicMgr::DoWrapAround(Ball* ball)
     ball->mFreeBallFirstUpdate = 0;
     ball->mFreeBallCount = 0;
     mBoard->mEffectMgr->AddSpookyBallWrap(ball->mX, kWrapY, x0, y0);
-    mBoard->ClearZoom();
+    mListener.ZoomEnded();
 }
 
 } // namespace Vask

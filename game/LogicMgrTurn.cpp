@@ -153,8 +153,7 @@ void LogicMgr::PlayBackTaps()
 
 void LogicMgr::BeginTurn(bool nextPlayer)
 {
-    if (mBoard->mCharacterMgr != nullptr)
-        mBoard->mCharacterMgr->mYinYangEye = false;
+    mListener.YinYangEye(false, false);
     if (mReplay)
     {
         SetState(LOGIC_LEVELDONE);
@@ -188,13 +187,10 @@ void LogicMgr::BeginTurn(bool nextPlayer)
         SetGunAngle(saved);
         if (gun != nullptr)
             gun->SetAngle(saved, false);
-        mBoard->mInterfaceMgr->SetNumBalls(mNumBalls[mCurPlayer]);
+        mListener.BallsShown(mNumBalls[mCurPlayer], false);
     }
 
-    if (mBoard->mCharacterMgr != nullptr)
-        mBoard->mCharacterMgr->SetCurCharacter(mCharacter[mCurPlayer]);
-    if (mTwoPlayer && nextPlayer)
-        mBoard->mInterfaceMgr->UpdateInterfaceColor();
+    mListener.MasterOnTurn(mCharacter[mCurPlayer], mTwoPlayer && nextPlayer);
 
     DoBeginTurnText();
     mPendingTurnTip = true;
@@ -261,9 +257,8 @@ void LogicMgr::BeginTurn2()
     Gun* gun = GetGun();
     if (gun == nullptr)
         return;
-    mBoard->Reload();
     // The frame's tube sets mPreShotCounter to 2 when the ball arrives.
-    mBoard->mInterfaceMgr->LoadGun();
+    mListener.BallLoading();
 
     if (mPowerupTurns[POWERUP_CHAINLIGHTNING][mCurPlayer] > 0)
         gun->SetElectrified(true);
@@ -340,7 +335,7 @@ void LogicMgr::BeginShot(bool takeReplayPoint)
     SetState(LOGIC_SHOT);
     mRirHitInfos.clear();
 
-    mBoard->BeginShot();
+    mListener.ShotStarted();
     ++mShotStats[mCurPlayer].mNumShots;
 
     for (const SmartPtr<PhysObj>& peg : mPegs)
@@ -364,11 +359,11 @@ void LogicMgr::BeginShot(bool takeReplayPoint)
     mShotRand1 = Rand();
     mShotRand2 = Rand();
 
-    mBoard->mInterfaceMgr->BeginShot();
+    mListener.ShotCounted();
     mClickInfos.clear();
     mBallPosInfos.clear();
     if (takeReplayPoint)
-        mBoard->GetReplayPoint();
+        mListener.ReplayPointWanted();
 }
 
 void LogicMgr::UpdateShot()

@@ -71,7 +71,7 @@ void LogicMgr::UpdateZenShot()
     const float px = gun->mCenterX, py = gun->mCenterY + kZenTextOffsetY;
     if (mStateFrame == 1)
     {
-        mBoard->mSoundMgr->AddSoundPitch(SOUND_GONG, 5.0f, 5);
+        mListener.Sound({.mId = SOUND_GONG, .mPitch = 5.0f, .mRepeatGap = 5});
         FloatingText* text = AddStandardText("Divining Best Shot...", px, py, kZenFont);
         text->mFadeInFrames = 10;
         text->mFadeOutFrames = 10;
@@ -95,7 +95,7 @@ void LogicMgr::UpdateZenShot()
         text->mFadeInFrames = 10;
         text->mFadeOutFrames = 10;
         text->mLayer = 3;
-        mBoard->mSoundMgr->AddSound(SOUND_GONG, 1);
+        mListener.Sound({.mId = SOUND_GONG, .mRepeatGap = 1});
         gun->SetAngle(mTargetGunAngle, true);
         gun->UpdateBouncyGuide();
         if (const Ball* loaded = gun->mBall.get())
@@ -108,13 +108,12 @@ void LogicMgr::UpdateZenShot()
     }
     else if (mZenShotStep > 0 && mStateFrame >= mZenShotStep + kFireAfterResult)
     {
-        if (mBoard->mCharacterMgr != nullptr)
-            mBoard->mCharacterMgr->SetYinYangEye(false);
+        mListener.YinYangEye(false, true);
         mZenShotStep = -1;
         SmartPtr<Ball> ball = gun->Fire(true);
         if (ball.get() == nullptr)
             return;
-        mBoard->mSoundMgr->AddSound(SOUND_CANNONSHOT, 1);
+        mListener.Sound({.mId = SOUND_CANNONSHOT, .mRepeatGap = 1});
         mBoard->mEffectMgr->AddCannonBlast(ball->mX, ball->mY, gun->mAngle);
         mField.AddObj(ball.get());
         mFirePending = false;

@@ -11,6 +11,7 @@
 #include "game/LogicMgr.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
+#include "game/play/BoardRulesListener.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ struct WatchedOpponent : Vask::AIMgr
 
 struct WatchedRules : Vask::LogicMgr
 {
-    WatchedRules(Vask::Board* board, BoardLog* log) : LogicMgr(board), mLog(log) {}
+    WatchedRules(Vask::Board* board, BoardLog* log) : LogicMgr(board, *board->mRulesListener), mLog(log) {}
     void Update() override { mLog->push_back("rules"); }
     void CheckCollisions() override
     {

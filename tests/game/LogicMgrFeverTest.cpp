@@ -4,6 +4,7 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/Mover.h"
 #include "game/InterfaceMgr.h"
+#include "game/play/BoardRulesListener.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ class FeverFixture : public Vask::Testing::RulesFixture
 TEST_F(FeverFixture, ShortSlowMotionHoldsThenRampsBackAndReportsTheMissOnce)
 {
     Begin("set level none\n", Vask::LOGIC_NONE);
-    auto watching = std::make_unique<MissWatchingRules>(&GetBoard());
+    auto watching = std::make_unique<MissWatchingRules>(&GetBoard(), *GetBoard().mRulesListener);
     MissWatchingRules& rules = *watching;
     GetBoard().mLogicMgr = std::move(watching);
     rules.mFeverSlowMoArmed = true;

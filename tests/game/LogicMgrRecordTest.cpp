@@ -3,6 +3,7 @@
 #include "game/Field/RirInfo.h"
 #include "game/LightningOrb.h"
 #include "game/LogicMgr.h"
+#include "game/rules/QuietRulesListener.h"
 
 #include "tests/game/Field/RecordTestUtil.h"
 
@@ -16,6 +17,9 @@
 
 namespace
 {
+
+// The records are read and written with no screen to hear the rules.
+Vask::QuietRulesListener sQuiet;
 
 using Vask::LogicMgr;
 using Vask::PhysObj;
@@ -135,11 +139,11 @@ class LogicMgrRecordTest : public VaskTest::FieldObjectTest
 
 TEST_F(LogicMgrRecordTest, RecordWrittenReadAndRewrittenIsByteIdentical)
 {
-    LogicMgr written(nullptr);
+    LogicMgr written(nullptr, sQuiet);
     FillGame(written);
     const Bytes first = Write(written);
 
-    LogicMgr read(nullptr);
+    LogicMgr read(nullptr, sQuiet);
     Read(read, first);
     EXPECT_EQ(Write(read), first);
 
@@ -167,7 +171,7 @@ TEST_F(LogicMgrRecordTest, RecordWrittenReadAndRewrittenIsByteIdentical)
 
 TEST_F(LogicMgrRecordTest, VersionGatesRestoreOrDefaultTheirFields)
 {
-    LogicMgr written(nullptr);
+    LogicMgr written(nullptr, sQuiet);
     FillGame(written);
     written.mPowerupRirHit = true;
     written.mScoreTriplerTurns[1] = 4;
@@ -191,7 +195,7 @@ TEST_F(LogicMgrRecordTest, VersionGatesRestoreOrDefaultTheirFields)
     for (const Case& c : cases)
     {
         const Bytes bytes = Write(written, c.version);
-        LogicMgr read(nullptr);
+        LogicMgr read(nullptr, sQuiet);
         read.mScoreTriplerTurns[1] = read.mMagicHatTurns[0] = 9; // zeroed by old versions
         Read(read, bytes, c.version);
         EXPECT_EQ(read.mPowerupTurns[Vask::POWERUP_CHAINLIGHTNING][0], c.chainTurns) << c.version;
@@ -207,16 +211,16 @@ TEST_F(LogicMgrRecordTest, VersionGatesRestoreOrDefaultTheirFields)
 
     // Before version 46 no green hit means no green count.
     written.mPowerupRirHit = false;
-    LogicMgr read(nullptr);
+    LogicMgr read(nullptr, sQuiet);
     Read(read, Write(written, 45), 45);
     EXPECT_EQ(read.mShotPowerupPegsHit, 0);
 }
 
 TEST_F(LogicMgrRecordTest, ReplayBoardForgetsBothLuckySpinResults)
 {
-    LogicMgr written(nullptr);
+    LogicMgr written(nullptr, sQuiet);
     FillGame(written);
-    LogicMgr replay(nullptr);
+    LogicMgr replay(nullptr, sQuiet);
     replay.mReplay = true;
     Read(replay, Write(written));
     EXPECT_EQ(replay.mSlotMachineResult1, -1);
@@ -242,11 +246,11 @@ TEST_F(LogicMgrRecordTest, RecordOutOfRangeFailsWithClearError)
     };
     for (const Case& c : cases)
     {
-        LogicMgr written(nullptr);
+        LogicMgr written(nullptr, sQuiet);
         FillGame(written);
         c.damage(written);
         const Bytes bytes = Write(written);
-        LogicMgr read(nullptr);
+        LogicMgr read(nullptr, sQuiet);
         try
         {
             Read(read, bytes);
@@ -259,31 +263,31 @@ TEST_F(LogicMgrRecordTest, RecordOutOfRangeFailsWithClearError)
     }
 
     // A thousand balls is still a record.
-    LogicMgr written(nullptr);
+    LogicMgr written(nullptr, sQuiet);
     FillGame(written);
     written.mNumBalls[0] = 1000;
-    LogicMgr read(nullptr);
+    LogicMgr read(nullptr, sQuiet);
     Read(read, Write(written));
     EXPECT_EQ(read.mNumBalls[0], 1000);
 }
 
 TEST_F(LogicMgrRecordTest, RecordCutShortFails)
 {
-    LogicMgr written(nullptr);
+    LogicMgr written(nullptr, sQuiet);
     FillGame(written);
     const Bytes bytes = Write(written);
     // Every tenth cut: each one is a stream that ends inside the record.
     for (size_t len = 0; len < bytes.size(); len += 10)
     {
         Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(len));
-        LogicMgr read(nullptr);
+        LogicMgr read(nullptr, sQuiet);
         EXPECT_THROW(Read(read, cut), Vask::DataReaderException) << "cut at " << len;
     }
 }
 
 TEST_F(LogicMgrRecordTest, StyleCountsKeepExactlyTwentyFour)
 {
-    LogicMgr written(nullptr);
+    LogicMgr written(nullptr, sQuiet);
     FillGame(written);
     for (int i = 0; i < Vask::NUM_STYLESHOTS; ++i)
         written.mStyleShotCounts[i] = 0x5A000000 + i;
@@ -311,7 +315,7 @@ TEST_F(LogicMgrRecordTest, StyleCountsKeepExactlyTwentyFour)
 
     for (const Bytes* stream : {&longer, &shorter})
     {
-        LogicMgr read(nullptr);
+        LogicMgr read(nullptr, sQuiet);
         Read(read, *stream);
         const bool extra = stream == &longer;
         EXPECT_EQ(read.mStyleShotCounts[0], 0x5A000000);
@@ -342,7 +346,7 @@ class ShotLogTest : public LogicMgrRecordTest
 
 TEST_F(ShotLogTest, InterleavedBallsAreWrittenAsGroupsAndReadLatestFirst)
 {
-    LogicMgr rules(nullptr);
+    LogicMgr rules(nullptr, sQuiet);
     FillInterleaved(rules);
     rules.mSlotMachineResult1 = 2;
     rules.mSlotMachineResult2 = 0;
@@ -370,7 +374,7 @@ TEST_F(ShotLogTest, InterleavedBallsAreWrittenAsGroupsAndReadLatestFirst)
     const Bytes again = WriteLogs(rules);
     EXPECT_EQ(again.size(), expected.size() + 4);
 
-    LogicMgr read(nullptr);
+    LogicMgr read(nullptr, sQuiet);
     VaskTest::ReadRecord(bytes, kVersion, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); });
     ASSERT_EQ(read.mClickInfos.size(), 2u);
     EXPECT_TRUE(read.mClickInfos.back().mRelease);
@@ -442,12 +446,12 @@ TEST_F(ShotLogTest, ReadLogIsWrittenBackAsItWasRead)
         const Bytes end = Long(0);
         bytes.insert(bytes.end(), end.begin(), end.end());
 
-        LogicMgr first(nullptr);
+        LogicMgr first(nullptr, sQuiet);
         ASSERT_TRUE(
             VaskTest::ReadRecord(bytes, c.version, 0, [&](Vask::DataSync& s) { first.SyncClickTimes(s); }))
             << c.what;
         const Bytes rewritten = WriteLogs(first);
-        LogicMgr second(nullptr);
+        LogicMgr second(nullptr, sQuiet);
         ASSERT_TRUE(VaskTest::ReadRecord(rewritten, kVersion, 0,
                                          [&](Vask::DataSync& s) { second.SyncClickTimes(s); }))
             << c.what;
@@ -455,17 +459,17 @@ TEST_F(ShotLogTest, ReadLogIsWrittenBackAsItWasRead)
         EXPECT_EQ(WriteLogs(second), rewritten) << c.what;
     }
 
-    LogicMgr played(nullptr);
+    LogicMgr played(nullptr, sQuiet);
     FillInterleaved(played);
     const Bytes made = WriteLogs(played);
-    LogicMgr read(nullptr);
+    LogicMgr read(nullptr, sQuiet);
     VaskTest::ReadRecord(made, kVersion, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); });
     EXPECT_EQ(WriteLogs(read), made);
 }
 
 TEST_F(ShotLogTest, OldSnapshotsReadTheirOwnShape)
 {
-    LogicMgr rules(nullptr);
+    LogicMgr rules(nullptr, sQuiet);
     rules.AddBallPos(4, 1, 1);
     rules.AddBallPos(9, 2, 2);
     rules.mClickInfos = {{3, false, false}};
@@ -479,7 +483,7 @@ TEST_F(ShotLogTest, OldSnapshotsReadTheirOwnShape)
         return out;
     };
 
-    LogicMgr read(nullptr);
+    LogicMgr read(nullptr, sQuiet);
     VaskTest::ReadRecord(bytes, 46, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); });
     EXPECT_EQ(ids(read), (std::vector<int>{9, 4}));
 
@@ -503,7 +507,7 @@ TEST_F(ShotLogTest, OldSnapshotsReadTheirOwnShape)
 
 TEST_F(ShotLogTest, PositionLogKeepsAtMostSixtyThousand)
 {
-    LogicMgr rules(nullptr);
+    LogicMgr rules(nullptr, sQuiet);
     for (int i = 0; i < 60010; ++i)
     {
         rules.mStateFrame = i;
@@ -522,7 +526,7 @@ TEST_F(ShotLogTest, PositionLogKeepsAtMostSixtyThousand)
     }
     const Bytes end = Long(0);
     bytes.insert(bytes.end(), end.begin(), end.end());
-    LogicMgr read(nullptr);
+    LogicMgr read(nullptr, sQuiet);
     EXPECT_TRUE(VaskTest::ReadRecord(bytes, kVersion, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); }));
     ASSERT_EQ(read.mBallPosInfos.size(), LogicMgr::kMaxBallPositions);
     EXPECT_EQ(read.mBallPosInfos.front().mFrame, 59999);
@@ -554,7 +558,7 @@ TEST_F(ShotLogTest, DamagedPositionGroupsFail)
             const Bytes b = Long(value);
             bytes.insert(bytes.end(), b.begin(), b.end());
         }
-        LogicMgr read(nullptr);
+        LogicMgr read(nullptr, sQuiet);
         EXPECT_THROW(
             VaskTest::ReadRecord(bytes, kVersion, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); }),
             Vask::DataReaderException)
@@ -564,7 +568,7 @@ TEST_F(ShotLogTest, DamagedPositionGroupsFail)
 
 TEST_F(LogicMgrRecordTest, ClearForNewLevelKeepsPegsAndPlayers)
 {
-    LogicMgr rules(nullptr);
+    LogicMgr rules(nullptr, sQuiet);
     FillGame(rules);
     rules.mTwoPlayer = true;
     rules.mScore[1] = 321;
@@ -604,7 +608,7 @@ TEST_F(LogicMgrRecordTest, ClearForNewLevelKeepsPegsAndPlayers)
 
 TEST_F(LogicMgrRecordTest, ClearForNewGameNamesThePlayers)
 {
-    LogicMgr rules(nullptr);
+    LogicMgr rules(nullptr, sQuiet);
     FillGame(rules);
     rules.mPowerupType[1] = Vask::POWERUP_FIREBALL;
     rules.mIsComputer[1] = true;

@@ -2,6 +2,7 @@
 #include "TarnLib/DataSync.h"
 #include "game/Board.h"
 #include "game/LogicMgr.h"
+#include "game/rules/QuietRulesListener.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@
 
 namespace
 {
+
+// The records are read and written with no screen to hear the rules.
+Vask::QuietRulesListener sQuiet;
 
 std::vector<std::string> Trace(const std::string& text)
 {
@@ -119,7 +123,7 @@ TEST(RuleSimTest, ShotLogsAppendToTheNewestReplaySnapshot)
     int head = 0;
     reading.SyncLong(head);
     EXPECT_EQ(head, 0xABCD);
-    Vask::LogicMgr replay(nullptr);
+    Vask::LogicMgr replay(nullptr, sQuiet);
     replay.SyncClickTimes(reading);
     ASSERT_EQ(replay.mClickInfos.size(), 1u);
     EXPECT_EQ(replay.mClickInfos.front().mFrame, 4);

@@ -16,6 +16,7 @@
 #include "game/LogicMgr.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
+#include "game/play/BoardRulesListener.h"
 #include "tools/levelgen/LevelDesigns.h"
 
 #include <cstdio>
@@ -118,7 +119,7 @@ RuleSim::RuleSim(const RuleScript& script) : mScript(script)
     mBoard = std::make_unique<Board>(mApp.get());
     mApp->mBoard = mBoard.get();
     SetBoard(mBoard.get());
-    auto rules = std::make_unique<Rules>(mBoard.get());
+    auto rules = std::make_unique<Rules>(mBoard.get(), *mBoard->mRulesListener);
     mRules = rules.get();
     mBoard->mLogicMgr = std::move(rules);
     SetUpField();

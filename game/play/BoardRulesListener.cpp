@@ -1,0 +1,293 @@
+#include "game/play/BoardRulesListener.h"
+
+#include "framework/audio/SoundInstance.h"
+#include "game/Board.h"
+#include "game/CharacterMgr.h"
+#include "game/EffectMgr.h"
+#include "game/EndLevelDialog.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/InterfaceMgr.h"
+#include "game/ReplayDialog.h"
+#include "game/SkelvDialog.h"
+#include "game/SkelvanderApp.h"
+#include "game/SoundMgr.h"
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kDuelRulesDialog = 13;
+
+} // namespace
+
+void BoardRulesListener::Sound(const SoundCue& cue)
+{
+    mBoard.mSoundMgr->AddSound(cue.mId, cue.mPitch, 0, cue.mDelay, cue.mRepeatGap, -1.0f);
+}
+
+void BoardRulesListener::VoiceEnded(SoundInstance* voice)
+{
+    if (mBoard.mSoundMgr)
+        mBoard.mSoundMgr->AddFadeSound(voice);
+    else
+        voice->Release();
+}
+
+void BoardRulesListener::MusicDucked(int updates)
+{
+    mBoard.mSoundMgr->FadeMusic(updates);
+}
+
+void BoardRulesListener::MusicIntensityRose(int intensity)
+{
+    if (mBoard.mApp != nullptr)
+        mBoard.mApp->SetMusicIntensityIncreasePending(intensity);
+}
+
+void BoardRulesListener::ScoreChanged(int player, int amount, bool settle)
+{
+    if (player == 0)
+        mBoard.mFirstPlayerScore += amount;
+    if (settle)
+        mBoard.mInterfaceMgr->SettleDown();
+}
+
+void BoardRulesListener::ScoresSettled()
+{
+    mBoard.mInterfaceMgr->SettleDown();
+}
+
+void BoardRulesListener::ExtraBallMark(int shotScore)
+{
+    mBoard.mInterfaceMgr->mShotMeterPeak = shotScore;
+    mBoard.mInterfaceMgr->DoShotMeterBlink();
+}
+
+void BoardRulesListener::BallsEarned(int count, int delay, bool fromBottom)
+{
+    if (fromBottom)
+        mBoard.mInterfaceMgr->AddBottomBall(delay);
+    else
+        mBoard.mInterfaceMgr->AddTopBalls(count);
+}
+
+void BoardRulesListener::BallsShown(int balls, bool fillFromTop)
+{
+    if (!fillFromTop)
+    {
+        mBoard.mInterfaceMgr->SetNumBalls(balls);
+        return;
+    }
+    mBoard.mInterfaceMgr->SetNumBalls(0);
+    mBoard.mInterfaceMgr->AddTopBalls(balls);
+}
+
+void BoardRulesListener::MultiplierRose()
+{
+    mBoard.mInterfaceMgr->DoFeverMultBlink();
+}
+
+void BoardRulesListener::ScoreUpdateDelayed(int updates)
+{
+    mBoard.mInterfaceMgr->AddScoreUpdateDelay(updates);
+}
+
+void BoardRulesListener::MasterOnTurn(int master, bool newPlayer)
+{
+    if (mBoard.mCharacterMgr != nullptr)
+        mBoard.mCharacterMgr->SetCurCharacter(master);
+    if (newPlayer)
+        mBoard.mInterfaceMgr->UpdateInterfaceColor();
+}
+
+void BoardRulesListener::YinYangEye(bool open, bool animated)
+{
+    if (mBoard.mCharacterMgr == nullptr)
+        return;
+    if (animated)
+        mBoard.mCharacterMgr->SetYinYangEye(open);
+    else
+        mBoard.mCharacterMgr->mYinYangEye = open;
+}
+
+void BoardRulesListener::PowerWon(int blinks)
+{
+    if (mBoard.mCharacterMgr != nullptr)
+        mBoard.mCharacterMgr->DoPowerupBlink(blinks);
+}
+
+void BoardRulesListener::BallLoading()
+{
+    mBoard.Reload();
+    mBoard.mInterfaceMgr->LoadGun();
+}
+
+void BoardRulesListener::ShotStarted()
+{
+    mBoard.BeginShot();
+}
+
+void BoardRulesListener::ShotCounted()
+{
+    mBoard.mInterfaceMgr->BeginShot();
+}
+
+void BoardRulesListener::ReplayPointWanted()
+{
+    mBoard.GetReplayPoint();
+}
+
+void BoardRulesListener::TallyStarted()
+{
+    mBoard.mInterfaceMgr->DoFeverBlink();
+}
+
+void BoardRulesListener::ShotEnded()
+{
+    mBoard.EndShot();
+    mBoard.mInterfaceMgr->EndShot();
+}
+
+void BoardRulesListener::EmittersTriggered(const std::string& id)
+{
+    mBoard.TriggerEmitters(id);
+}
+
+void BoardRulesListener::EmittersRestarted()
+{
+    mBoard.RefreshEmitters();
+}
+
+void BoardRulesListener::FeverZoom()
+{
+    mBoard.mZoomIn = true;
+    mBoard.mFeverZoom = true;
+}
+
+void BoardRulesListener::FeverStarted(int player, bool counted)
+{
+    if (counted && mBoard.mApp != nullptr)
+        ++mBoard.mApp->mTwoPlayerFevers[player];
+    mBoard.mEffectMgr->EraseAllOfType(EffectType::Pyramid);
+    mBoard.mInterfaceMgr->DoFever();
+}
+
+void BoardRulesListener::FeverMusic()
+{
+    mBoard.mSoundMgr->CancelFade();
+    if (mBoard.mApp != nullptr)
+        mBoard.mApp->PlayMusic(0, false);
+}
+
+void BoardRulesListener::Shake(int updates)
+{
+    mBoard.mShakeTimer = std::max(mBoard.mShakeTimer, updates);
+}
+
+void BoardRulesListener::ZoomEnded()
+{
+    mBoard.ClearZoom();
+}
+
+void BoardRulesListener::MasterPickerWanted(bool stage, bool slideIn)
+{
+    if (stage)
+        mBoard.DoStageDialog(slideIn);
+    else
+        mBoard.DoCharacterDialog(slideIn);
+}
+
+bool BoardRulesListener::DuelRulesWanted(bool scroll)
+{
+    SkelvanderApp& app = *mBoard.mApp;
+    const auto text = [&](int id, const wchar_t* english) { return app.mLoc.GetString(id, english); };
+    auto* dialog = dynamic_cast<SkelvDialog*>(
+        app.DoDialog(kDuelRulesDialog, false, text(302, L"Duel Rules"), L"", text(303, L"Continue"), 3));
+    mBoard.mInDialog = true;
+    if (dialog == nullptr)
+        return false;
+    dialog->mContentInsets.mBottom += DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y;
+    dialog->mSpaceAfterHeader = 0;
+    dialog->mFitFooterButton = true;
+    // The header carries the title; the rules start two lines below it.
+    dialog->mDialogLines =
+        L"\n\n" + text(305, L"Players ^00FF00^take turns^oldclr^ shooting the ball.\n\n") +
+        text(306, L"The goal is to ^00FF00^score more points^oldclr^ than your opponent.\n\n") +
+        text(307, L"You are ^FF4444^penalized^oldclr^ if you ^00FF00^fail to hit an orange peg^oldclr^ "
+                  L"on a shot!");
+    dialog->Resize(LOGICMGR_DUEL_RULES_X + mBoard.mX, LOGICMGR_DUEL_RULES_Y + mBoard.mY,
+                   LOGICMGR_DUEL_RULES_W, LOGICMGR_DUEL_RULES_H);
+    if (scroll)
+        dialog->DoScroll(1);
+    return true;
+}
+
+void BoardRulesListener::LuckySpinWanted(Ball* ball, PhysObj* rir)
+{
+    mBoard.DoSlotMachineDialog(ball, rir);
+}
+
+void BoardRulesListener::LevelDone()
+{
+    mBoard.DoLevelDone();
+}
+
+void BoardRulesListener::EndLevelDialogWanted()
+{
+    mBoard.ShowEndLevelDialog();
+}
+
+void BoardRulesListener::InstantReplayEnded()
+{
+    if (mBoard.mReplayDialog != nullptr)
+        mBoard.mReplayDialog->BlinkDoneButton();
+}
+
+void BoardRulesListener::ScreensaverLevelDone()
+{
+    mBoard.Reset();
+}
+
+void BoardRulesListener::ReplayFilesWanted()
+{
+    mBoard.mApp->DoReplayFileDialog(true, false);
+}
+
+bool BoardRulesListener::InDialog() const
+{
+    return mBoard.mInDialog;
+}
+
+bool BoardRulesListener::EndLevelDialogShown() const
+{
+    return mBoard.mEndLevelDialog && mBoard.mEndLevelDialog->mParent != nullptr;
+}
+
+int BoardRulesListener::DialogCount() const
+{
+    return mBoard.mApp->GetDialogCount();
+}
+
+bool BoardRulesListener::BallsSettled() const
+{
+    return mBoard.mInterfaceMgr->mBallsSettled;
+}
+
+bool BoardRulesListener::ScoresShown() const
+{
+    return mBoard.mInterfaceMgr->IsScoreAccurate();
+}
+
+bool BoardRulesListener::Accelerated() const
+{
+    return mBoard.mApp == nullptr || mBoard.mApp->Is3DAccelerated();
+}
+
+bool BoardRulesListener::Zoomed() const
+{
+    return mBoard.mZoom > 0;
+}
+
+} // namespace Vask

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "game/rules/RulesListener.h"
+
+namespace Vask
+{
+
+class Board;
+
+// The board's answer to what its rules report: its sound scheduler, frame, masters, camera and
+// dialogs.
+class BoardRulesListener : public RulesListener
+{
+  public:
+    explicit BoardRulesListener(Board& board) : mBoard(board) {}
+
+    void Sound(const SoundCue& cue) override;
+    void VoiceEnded(SoundInstance* voice) override;
+    void MusicDucked(int updates) override;
+    void MusicIntensityRose(int intensity) override;
+
+    void ScoreChanged(int player, int amount, bool settle) override;
+    void ScoresSettled() override;
+    void ExtraBallMark(int shotScore) override;
+    void BallsEarned(int count, int delay, bool fromBottom) override;
+    void BallsShown(int balls, bool fillFromTop) override;
+    void MultiplierRose() override;
+    void ScoreUpdateDelayed(int updates) override;
+
+    void MasterOnTurn(int master, bool newPlayer) override;
+    void YinYangEye(bool open, bool animated) override;
+    void PowerWon(int blinks) override;
+    void BallLoading() override;
+    void ShotStarted() override;
+    void ShotCounted() override;
+    void ReplayPointWanted() override;
+    void TallyStarted() override;
+    void ShotEnded() override;
+    void EmittersTriggered(const std::string& id) override;
+    void EmittersRestarted() override;
+
+    void FeverZoom() override;
+    void FeverStarted(int player, bool counted) override;
+    void FeverMusic() override;
+    void Shake(int updates) override;
+    void ZoomEnded() override;
+
+    void MasterPickerWanted(bool stage, bool slideIn) override;
+    bool DuelRulesWanted(bool scroll) override;
+    void LuckySpinWanted(Ball* ball, PhysObj* rir) override;
+    void LevelDone() override;
+    void EndLevelDialogWanted() override;
+    void InstantReplayEnded() override;
+    void ScreensaverLevelDone() override;
+    void ReplayFilesWanted() override;
+
+    bool InDialog() const override;
+    bool EndLevelDialogShown() const override;
+    int DialogCount() const override;
+    bool BallsSettled() const override;
+    bool ScoresShown() const override;
+    bool Accelerated() const override;
+    bool Zoomed() const override;
+
+  private:
+    Board& mBoard;
+};
+
+} // namespace Vask

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "game/rules/RulesListener.h"
+
+namespace Vask
+{
+
+// Hears nothing: for rules that run with no screen (a simulation, a record read back). No
+// dialog is open, the frame has settled, the camera shows the whole field.
+class QuietRulesListener : public RulesListener
+{
+  public:
+    void Sound(const SoundCue&) override {}
+    void VoiceEnded(SoundInstance*) override {}
+    void MusicDucked(int) override {}
+    void MusicIntensityRose(int) override {}
+
+    void ScoreChanged(int, int, bool) override {}
+    void ScoresSettled() override {}
+    void ExtraBallMark(int) override {}
+    void BallsEarned(int, int, bool) override {}
+    void BallsShown(int, bool) override {}
+    void MultiplierRose() override {}
+    void ScoreUpdateDelayed(int) override {}
+
+    void MasterOnTurn(int, bool) override {}
+    void YinYangEye(bool, bool) override {}
+    void PowerWon(int) override {}
+    void BallLoading() override {}
+    void ShotStarted() override {}
+    void ShotCounted() override {}
+    void ReplayPointWanted() override {}
+    void TallyStarted() override {}
+    void ShotEnded() override {}
+    void EmittersTriggered(const std::string&) override {}
+    void EmittersRestarted() override {}
+
+    void FeverZoom() override {}
+    void FeverStarted(int, bool) override {}
+    void FeverMusic() override {}
+    void Shake(int) override {}
+    void ZoomEnded() override {}
+
+    void MasterPickerWanted(bool, bool) override {}
+    bool DuelRulesWanted(bool) override { return false; }
+    void LuckySpinWanted(Ball*, PhysObj*) override {}
+    void LevelDone() override {}
+    void EndLevelDialogWanted() override {}
+    void InstantReplayEnded() override {}
+    void ScreensaverLevelDone() override {}
+    void ReplayFilesWanted() override {}
+
+    bool InDialog() const override { return false; }
+    bool EndLevelDialogShown() const override { return false; }
+    int DialogCount() const override { return 0; }
+    bool BallsSettled() const override { return true; }
+    bool ScoresShown() const override { return true; }
+    bool Accelerated() const override { return true; }
+    bool Zoomed() const override { return false; }
+};
+
+} // namespace Vask

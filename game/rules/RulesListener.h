@@ -1,0 +1,125 @@
+#pragma once
+
+#include <string>
+
+namespace Vask
+{
+
+class Ball;
+class PhysObj;
+class SoundInstance;
+
+// One sound the rules ask for: soundId at a pitch offset, after delay updates, unless it played
+// within repeatGap updates.
+struct SoundCue
+{
+    int mId = 0;
+    float mPitch = 0;
+    int mDelay = 0;
+    int mRepeatGap = 1;
+};
+
+// What the rules report to the screen that shows them: what the player must see and hear, and
+// the few things of the screen the rules wait on. The rules call it in the order things happen
+// within a step; the screen answers with sounds, its frame, the masters, the camera and dialogs.
+class RulesListener
+{
+  public:
+    virtual ~RulesListener() = default;
+
+    // --- Sound and music ---
+    virtual void Sound(const SoundCue& cue) = 0;
+    // A looping voice the rules held ends: faded out and released.
+    virtual void VoiceEnded(SoundInstance* voice) = 0;
+    // The music ducks for this many updates.
+    virtual void MusicDucked(int updates) = 0;
+    // Fewer orange pegs left: the music may grow to intensity.
+    virtual void MusicIntensityRose(int intensity) = 0;
+
+    // --- Scores and balls ---
+    // amount was added to player's score; settle shows every score at its value at once.
+    virtual void ScoreChanged(int player, int amount, bool settle) = 0;
+    // The scores and balls shown jump to their values.
+    virtual void ScoresSettled() = 0;
+    // The shot's score passed an extra-ball mark.
+    virtual void ExtraBallMark(int shotScore) = 0;
+    // count balls were earned; fromBottom: one ball rolls in from the bucket after delay updates.
+    virtual void BallsEarned(int count, int delay, bool fromBottom) = 0;
+    // The player on turn has balls left; fillFromTop lets them drop into an empty tube.
+    virtual void BallsShown(int balls, bool fillFromTop) = 0;
+    // The peg score multiplier rose.
+    virtual void MultiplierRose() = 0;
+    // The level's score of the shot waits this many updates before it joins the frame's score.
+    virtual void ScoreUpdateDelayed(int updates) = 0;
+
+    // --- Turns and shots ---
+    // master is the master shown; newPlayer when the turn passed to the other player of a duel.
+    virtual void MasterOnTurn(int master, bool newPlayer) = 0;
+    // The master's yin-yang eye opens or closes; animated or at once.
+    virtual void YinYangEye(bool open, bool animated) = 0;
+    // A power was won: the master's portrait blinks this many times.
+    virtual void PowerWon(int blinks) = 0;
+    // The turn's ball is put into the launcher's tube.
+    virtual void BallLoading() = 0;
+    // A ball left the launcher (before the rules count the shot), and once counted.
+    virtual void ShotStarted() = 0;
+    virtual void ShotCounted() = 0;
+    // A snapshot of the game before the shot, for the instant replay.
+    virtual void ReplayPointWanted() = 0;
+    // The shot's balls are gone; the tally of its score begins.
+    virtual void TallyStarted() = 0;
+    // The shot's score is booked.
+    virtual void ShotEnded() = 0;
+    // A peg with emitters named id was hit; the level's emitters start again.
+    virtual void EmittersTriggered(const std::string& id) = 0;
+    virtual void EmittersRestarted() = 0;
+
+    // --- Fever and camera ---
+    // The slow motion's camera zooms in on the ball.
+    virtual void FeverZoom() = 0;
+    // The fever began for player; counted when it counts for the duel's statistics.
+    virtual void FeverStarted(int player, bool counted) = 0;
+    // The fever's music plays.
+    virtual void FeverMusic() = 0;
+    // The field shakes for at least this many updates.
+    virtual void Shake(int updates) = 0;
+    // The camera goes back to the whole field.
+    virtual void ZoomEnded() = 0;
+
+    // --- Dialogs and level end ---
+    // The master or stage picker before the level; slideIn when it slides in.
+    virtual void MasterPickerWanted(bool stage, bool slideIn) = 0;
+    // The duel's rules panel before a new player's first duel, scrolling in when scroll; false
+    // when no panel could be made.
+    virtual bool DuelRulesWanted(bool scroll) = 0;
+    // The lucky spin for the green peg rir hit by ball.
+    virtual void LuckySpinWanted(Ball* ball, PhysObj* rir) = 0;
+    // The level ended; the end-of-level dialog opens.
+    virtual void LevelDone() = 0;
+    // The end-of-level dialog opens after the tally.
+    virtual void EndLevelDialogWanted() = 0;
+    // The instant replay played to its end.
+    virtual void InstantReplayEnded() = 0;
+    // The screensaver's level ended: a new one begins.
+    virtual void ScreensaverLevelDone() = 0;
+    // A recorded game's replay ended: the replay files are offered.
+    virtual void ReplayFilesWanted() = 0;
+
+    // --- What the rules wait on ---
+    // A dialog is open over the board.
+    virtual bool InDialog() const = 0;
+    // The end-of-level dialog is shown.
+    virtual bool EndLevelDialogShown() const = 0;
+    // Dialogs the application shows.
+    virtual int DialogCount() const = 0;
+    // The frame's balls have reached their places.
+    virtual bool BallsSettled() const = 0;
+    // The frame shows every score at its value.
+    virtual bool ScoresShown() const = 0;
+    // The renderer draws with a graphics accelerator.
+    virtual bool Accelerated() const = 0;
+    // The camera is zoomed in.
+    virtual bool Zoomed() const = 0;
+};
+
+} // namespace Vask
