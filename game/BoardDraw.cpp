@@ -24,6 +24,7 @@
 #include "game/SkelvanderApp.h"
 #include "game/SlotMachineDialog.h"
 #include "game/model/DialogId.h"
+#include "game/play/RulesView.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -255,7 +256,7 @@ void Board::Draw(Graphics* g)
         objects.SetColor(Color::White);
     }
 
-    mLogicMgr->DrawBack(g);
+    RulesView::DrawBack(g, *mLogicMgr, mFieldRect);
     mEffectMgr->Draw(&field, -1);
     DrawShadow(g);
     DrawLayer(&objects, mLayers[1]);
@@ -272,7 +273,7 @@ void Board::Draw(Graphics* g)
     if (earlyGuide && GuideInputShown())
         mField.mGun->DrawGuide(&field, aiming);
 
-    mLogicMgr->DrawFore(&objects);
+    RulesView::DrawFore(&objects, *mLogicMgr);
     DrawLayer(&objects, mLayers[2]);
     for (PhysObj* obj : mLayers[4])
         obj->DrawLight(&objects);
@@ -298,7 +299,7 @@ void Board::Draw(Graphics* g)
     mFloatingTextMgr->Draw(&field, 0);
     mFloatingTextMgr->Draw(&field, 1);
     DrawSearchPaths(*mAIMgr, &field);
-    mLogicMgr->Draw(g);
+    RulesView::Draw(g, *mLogicMgr, mFieldRect);
 
     const float boxX = kLauncherBoxX - static_cast<float>(mFieldRect.mX);
     const float boxY = kLauncherBoxY - static_cast<float>(mFieldRect.mY);

@@ -29,7 +29,6 @@ class Board;
 class DataSync;
 class Effect;
 class FloatingText;
-class Graphics;
 class Gun;
 class Hole;
 class LightningOrb;
@@ -199,11 +198,6 @@ class LogicMgr
     bool KeyDown(KeyCode) { return false; }
     // A tap anywhere acts as the fire button.
     virtual bool WantTapsAnywhere();
-    // The rules' own drawing: the corner labels (the replay label and the active power), then
-    // the flipper hint with the lightning hint values of the pegs, then the lightning orb.
-    virtual void DrawBack(Graphics* g);
-    virtual void Draw(Graphics* g);
-    virtual void DrawFore(Graphics* g);
     // A rules text at (x, y), board units: yellow, centred, drifting up, 100 steps in layer 1;
     // font 6 when fontId is negative. The caller adjusts the rest.
     virtual FloatingText* AddStandardText(const std::string& text, float x, float y, int fontId);
@@ -316,7 +310,7 @@ class LogicMgr
     void DoTimeBomb();
     void UpdateShotExtender();
     void DoChainLightning(Ball* ball, PhysObj* rir);
-    void getLightningHintPegs(PhysObj& rir, std::vector<PhysObj*>& pegs, std::vector<float>& weights);
+    void getLightningHintPegs(PhysObj& rir, std::vector<PhysObj*>& pegs, std::vector<float>& weights) const;
     void DoSlotMachine(Ball* ball, PhysObj* rir);
     void SetSlotMachineResult(int result);
     int GetSlotMachineResult();

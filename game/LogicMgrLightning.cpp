@@ -237,7 +237,8 @@ void LogicMgr::DoChainLightning(Ball* ball, PhysObj* rir)
     }
 }
 
-void LogicMgr::getLightningHintPegs(PhysObj& rir, std::vector<PhysObj*>& pegs, std::vector<float>& weights)
+void LogicMgr::getLightningHintPegs(PhysObj& rir, std::vector<PhysObj*>& pegs,
+                                    std::vector<float>& weights) const
 {
     const Beam beam(rir.GetXPos(), rir.GetYPos(), static_cast<float>(mLightningOrb->mX), mLightningOrb->mY);
     for (const RirDistInfo& c : Candidates(beam, mPegs))

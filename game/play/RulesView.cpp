@@ -1,11 +1,11 @@
-// The rules' own drawing: the "Replay" label and the active power's name in the field's top
-// corners, the flipper hint, the lightning hint handed to the pegs and the lightning orb.
+#include "game/play/RulesView.h"
 
+#include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
-#include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
 #include "game/LightningOrb.h"
 #include "game/LogicMgr.h"
@@ -26,9 +26,14 @@ constexpr int kCornerTopY = 45;    // and their first line this far below the fi
 constexpr float kAimedGlow = 2.0f; // the aimed-at peg glows as electrified
 
 // A length in board units as screen pixels, truncated.
-int ToScreen(double units, int displayHeight)
+int ToScreen(double units)
 {
-    return static_cast<int>(units * displayHeight / 600.0);
+    return static_cast<int>(units * gBoardDisplayHeight / 600.0);
+}
+
+std::wstring Localized(int id, const wchar_t* english)
+{
+    return gVaskAppBase != nullptr ? gVaskAppBase->mLoc.GetString(id, english) : std::wstring(english);
 }
 
 // The text at the left edge and, right-aligned by width, at the right edge of one line.
@@ -40,40 +45,38 @@ void DrawInBothCorners(Graphics* g, const std::wstring& text, int left, int righ
 
 } // namespace
 
-void LogicMgr::DrawBack(Graphics* g)
+void RulesView::DrawBack(Graphics* g, const LogicMgr& rules, const TRect<int>& field)
 {
     Font* font = FONT_OVERLOAD10OUTLINE;
-    if (font == nullptr || (!mReplay && mCornerText.empty()))
+    if (font == nullptr || (!rules.mReplay && rules.mCornerText.empty()))
         return;
-    const TRect<int>& field = mContext.mFieldRect;
-    const int left = ToScreen(field.mX + kCornerInsetX, mContext.mDisplayHeight);
-    const int right = ToScreen(field.mX + field.mWidth - kCornerInsetX, mContext.mDisplayHeight);
+    const int left = ToScreen(field.mX + kCornerInsetX);
+    const int right = ToScreen(field.mX + field.mWidth - kCornerInsetX);
     int top = field.mY + kCornerTopY;
     g->SetFont(font);
     g->SetColor(kLabelColor);
-    if (mReplay)
+    if (rules.mReplay)
     {
-        const std::wstring label = mContext.GetString(308, L"Replay");
+        const std::wstring label = Localized(308, L"Replay");
         int width = font->StringWidth(label);
-        if (!mCornerText.empty())
-            width = std::max(width, font->StringWidth(mCornerText));
-        DrawInBothCorners(g, label, left, right, width, ToScreen(top, mContext.mDisplayHeight));
-        top += static_cast<int>(static_cast<double>(font->GetHeight()) * 600.0 / mContext.mDisplayHeight);
+        if (!rules.mCornerText.empty())
+            width = std::max(width, font->StringWidth(rules.mCornerText));
+        DrawInBothCorners(g, label, left, right, width, ToScreen(top));
+        top += static_cast<int>(static_cast<double>(font->GetHeight()) * 600.0 / gBoardDisplayHeight);
     }
-    if (!mCornerText.empty())
-        DrawInBothCorners(g, mCornerText, left, right, font->StringWidth(mCornerText),
-                          ToScreen(top, mContext.mDisplayHeight));
+    if (!rules.mCornerText.empty())
+        DrawInBothCorners(g, rules.mCornerText, left, right, font->StringWidth(rules.mCornerText),
+                          ToScreen(top));
 }
 
-void LogicMgr::Draw(Graphics* g)
+void RulesView::Draw(Graphics* g, const LogicMgr& rules, const TRect<int>& field)
 {
     Font* font = FONT_OVERLOAD12OUTLINE;
-    if (mShowTapToFlip && mState == LOGIC_SHOT && !mReplay && font != nullptr)
+    if (rules.mShowTapToFlip && rules.mState == LOGIC_SHOT && !rules.mReplay && font != nullptr)
     {
-        const std::wstring text = mContext.GetString(309, L"Tap to Flip");
-        const TRect<int>& field = mContext.mFieldRect;
+        const std::wstring text = Localized(309, L"Tap to Flip");
         const double pad = LOGICMGR_TAP_TO_FLIP_PAD_X;
-        const double scale = mContext.mDisplayHeight / 600.0;
+        const double scale = gBoardDisplayHeight / 600.0;
         g->SetFont(font);
         g->SetColor(kLabelColor);
         g->DrawString(text, static_cast<int>(field.mX * scale + pad), LOGICMGR_TAP_TO_FLIP_Y);
@@ -83,24 +86,25 @@ void LogicMgr::Draw(Graphics* g)
     }
 
     // The lightning hint: each peg's glow target, drawn by the peg from the next frame on.
-    for (const SmartPtr<PhysObj>& peg : mPegs)
+    for (const SmartPtr<PhysObj>& peg : rules.mPegs)
         if (RirInfo* info = peg->mRirInfo.get())
             info->mGlowTarget = 0;
-    if (mAimRir.get() == nullptr || mField.GetBucket() == nullptr)
+    PhysObj* aim = rules.mAimRir.get();
+    if (aim == nullptr || rules.mField.GetBucket() == nullptr)
         return;
     std::vector<PhysObj*> pegs;
     std::vector<float> weights;
-    getLightningHintPegs(*mAimRir.get(), pegs, weights);
+    rules.getLightningHintPegs(*aim, pegs, weights);
     for (size_t i = 0; i < pegs.size(); ++i)
         pegs[i]->mRirInfo->mGlowTarget = weights[i];
-    if (RirInfo* aimed = mAimRir->mRirInfo.get())
+    if (RirInfo* aimed = aim->mRirInfo.get())
         aimed->mGlowTarget = kAimedGlow;
 }
 
-void LogicMgr::DrawFore(Graphics* g)
+void RulesView::DrawFore(Graphics* g, const LogicMgr& rules)
 {
-    if (mBoard != nullptr && mLightningOrb->mState != LightningOrb::kIdle)
-        mLightningOrb->Draw(g);
+    if (rules.mLightningOrb->mState != LightningOrb::kIdle)
+        rules.mLightningOrb->Draw(g);
 }
 
 } // namespace Vask

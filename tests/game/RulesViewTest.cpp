@@ -3,6 +3,7 @@
 // build/rules_<case>.png for a person to look at. The lightning hint values run on the rules
 // harness's board.
 
+#include "game/play/RulesView.h"
 #include "BundleDrawTest.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
@@ -88,8 +89,8 @@ class RulesDraw : public BundleDrawTest
         Graphics g;
         g.SetColor(Color::Black);
         g.FillRect(0, 0, kWidth, kHeight);
-        Rules().DrawBack(&g);
-        Rules().Draw(&g);
+        RulesView::DrawBack(&g, Rules(), mBoard->mFieldRect);
+        RulesView::Draw(&g, Rules(), mBoard->mFieldRect);
         return SaveAndRead("rules_" + name + ".png");
     }
     // The field's top band, left and right halves.
@@ -206,12 +207,12 @@ TEST_F(HintFixture, PegsGlowOnlyForAnElectrifiedAim)
 
     // No electrified ball: the aim names no peg, and every hint is off.
     Rules().mAimRir = nullptr;
-    Rules().Draw(nullptr);
+    RulesView::Draw(nullptr, Rules(), GetBoard().mFieldRect);
     for (PhysObj* peg : {aimed, below, aside})
         EXPECT_EQ(Glow(peg), 0.0f);
 
     Rules().mAimRir = aimed;
-    Rules().Draw(nullptr);
+    RulesView::Draw(nullptr, Rules(), GetBoard().mFieldRect);
     EXPECT_EQ(Glow(aimed), 2.0f);
     EXPECT_GT(Glow(below), 0.8f);
     EXPECT_LT(Glow(below), 1.0f);
@@ -226,7 +227,7 @@ TEST_F(HintFixture, NoHintsWithoutTheBucket)
     Rules().mLightningOrb->mX = 400;
     Rules().mLightningOrb->mY = 500;
     Rules().mAimRir = aimed;
-    Rules().Draw(nullptr);
+    RulesView::Draw(nullptr, Rules(), GetBoard().mFieldRect);
     EXPECT_EQ(Glow(aimed), 0.0f);
     EXPECT_EQ(Glow(below), 0.0f);
 }
