@@ -389,10 +389,7 @@ void LogicMgr::UpdateGun()
         const int period = std::fabs(previous - mGunAngle) < 3 * kDegToRad ? 10 : 5;
         if (mStateFrame % period == 0)
         {
-            Effect* ember = mBoard->mEffectMgr->AddEffect(EffectType::FireballEmber, gun->mBall->mX,
-                                                          gun->mBall->mY, 0, false);
-            ember->mDuration = 100;
-            ember->mGravity = PhysObj::mGravity * 0.5f;
+            mListener.FireballEmber(gun->mBall->mX, gun->mBall->mY);
         }
     }
 
@@ -453,7 +450,7 @@ void LogicMgr::UpdateGun()
     mTargetGunAngle = 0;
     mListener.Sound({.mId = ball->mFireball || ball->mElectrified ? SOUND_FIREBALLSHOT : SOUND_CANNONSHOT,
                      .mRepeatGap = 1});
-    mBoard->mEffectMgr->AddCannonBlast(ball->mX, ball->mY, mGunAngle);
+    mListener.BallLaunched(ball->mX, ball->mY, mGunAngle);
 }
 
 void LogicMgr::MeasureGuideSensitivity()

@@ -107,7 +107,7 @@ void LogicMgr::CheckCollisions()
             }
         }
         else if (id == "lbump")
-            board.mEffectMgr->AddLevelBumper(obj);
+            mListener.BumperHit(obj);
 
         const bool hole = obj->mShapeType == PhysObj::SHAPE_HOLE;
         if (hole)
@@ -146,12 +146,7 @@ void LogicMgr::HoleHit(Hole* hole, Ball* ball)
     IncShotScore(hole->mScore);
     if (hole->mExitHole.get())
     {
-        Effect* effect = mBoard->mEffectMgr->AddEffect(EffectType::BallHole, ball->mX, ball->mY, 0, false);
-        effect->mObj1 = ball;
-        effect->mObj2 = hole;
-        effect->mVelX = ball->mVelX;
-        effect->mVelY = ball->mVelY;
-        effect->mDuration = 10;
+        mListener.BallIntoHole(ball, hole);
         ball->SetHoleOut(hole->mExitHole.get(), hole->mOutDelay);
         return;
     }
@@ -166,7 +161,7 @@ void LogicMgr::HoleHit(Hole* hole, Ball* ball)
         const int score = hole->mScore * (mTwoPlayer ? 2 : 1);
         const int rank = score <= 10000 ? 0 : score <= 50000 ? 1 : 2;
         mListener.Sound({.mId = rank == 2 ? SOUND_FIREWORKS2 : SOUND_FIREWORKS1, .mRepeatGap = 1});
-        mBoard->mEffectMgr->AddFeverHoleEffect(hole->GetXPos(), hole->GetYPos(), rank);
+        mListener.FeverHoleReached(hole->GetXPos(), hole->GetYPos(), rank);
         // A spooky ball goes back to the top and stays in play.
         if (ball->mWrapAround)
             DoWrapAround(ball);
@@ -218,8 +213,7 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
     }
     else
     {
-        const bool glowShowing = mBoard->mEffectMgr->EraseAllOfType(EffectType::CatcherGlow) > 0;
-        mBoard->mEffectMgr->AddCatcherGlow(glowShowing ? 0 : 10, ball->mInBumperHole);
+        const bool glowShowing = mListener.BucketGlow(ball->mInBumperHole);
         if (glowShowing)
             follow = nullptr;
         if (mFreeBallTextId != 0)

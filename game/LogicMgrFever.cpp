@@ -137,12 +137,8 @@ void LogicMgr::DoFever()
 
 void LogicMgr::AddExtremeFeverEffect(int delay)
 {
-    EffectMgr& effects = *mBoard->mEffectMgr;
-    effects.EraseAllOfType(EffectType::ExtremeFever);
-    effects.EraseAllOfType(EffectType::Ember);
-    const bool allClear = mGoalPegs.empty() && mOtherPegs.empty();
-    const float y = mListener.Accelerated() && mBoard->mZoomEnabled ? 50.0f : 100.0f;
-    effects.AddExtremeFever(static_cast<float>(kExtremeFeverX), y, allClear, delay);
+    mListener.ExtremeFeverShown(static_cast<float>(kExtremeFeverX), mGoalPegs.empty() && mOtherPegs.empty(),
+                                delay);
 }
 
 void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
@@ -238,7 +234,7 @@ bool LogicMgr::UpdateFeverScoreText()
             mStateFrame = 2;
             if (accelerated)
             {
-                mBoard->mEffectMgr->AddFeverRainbow(100000);
+                mListener.FeverRainbow();
                 mListener.Sound({.mId = SOUND_RAINBOW, .mRepeatGap = 1});
             }
         }
@@ -277,7 +273,7 @@ bool LogicMgr::UpdateFeverScoreText()
 
 void LogicMgr::AddFeverScoreText()
 {
-    mBoard->mEffectMgr->AddFeverScoreText();
+    mListener.FeverTallyPanel();
 
     FloatingText* shotText = AddStandardText("", static_cast<float>(kExtremeFeverX), 175.0f, kPanelFont);
     shotText->mVelY = 0;

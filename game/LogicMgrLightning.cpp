@@ -210,7 +210,6 @@ void LogicMgr::DoChainLightning(Ball* ball, PhysObj* rir)
 
     std::stable_sort(hits.begin(), hits.end());
     const int n = static_cast<int>(hits.size());
-    EffectMgr& effects = *mBoard->mEffectMgr;
     PhysObj* prev = rir;
     for (int i = 0; i < n; ++i)
     {
@@ -221,10 +220,10 @@ void LogicMgr::DoChainLightning(Ball* ball, PhysObj* rir)
                          .mDelay = delay,
                          .mRepeatGap = 1});
         RirHit(ball, hit, true);
-        effects.AddLightningBolt(ball, prev, hit, delay, ball != nullptr && ball->mFireball, true);
+        mListener.LightningBolt(ball, prev, hit, delay, ball != nullptr && ball->mFireball);
         prev = hit;
     }
-    effects.AddLightningBolt(ball, prev, nullptr, kChainSteps, false, true);
+    mListener.LightningBolt(ball, prev, nullptr, kChainSteps, false);
 
     if (n >= kShockItToMeHits)
         DoStyleShot(ball, STYLESHOT_SHOCKITTOME);

@@ -57,7 +57,6 @@ constexpr int kNestedBlastShake = 50;
 constexpr float kNestedBlastPitch = -24.0f;
 
 constexpr float kBombRadius = 80;
-constexpr int kBombLayer = 2;
 
 constexpr int kDavorDelay = 30;
 
@@ -219,7 +218,7 @@ void LogicMgr::ActivatePowerup(PowerupType type, bool active)
         if (active && mState == LOGIC_SHOT)
             ActivateFreeBall(true);
         else if (!active)
-            mBoard->mEffectMgr->EraseAllOfType(EffectType::Pyramid);
+            mListener.PyramidEnded();
         break;
     case POWERUP_ZENBALL:
         if (active && mState != LOGIC_SHOT)
@@ -277,7 +276,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* rir, PowerupType type, bool fromSp
         sound = *g->mSound;
         duck = g->mDuck;
         if (type == POWERUP_PYRAMID && !mFever)
-            mBoard->mEffectMgr->AddPyramid(x, y, t < 1);
+            mListener.PyramidShown(x, y, t < 1);
     }
     switch (type)
     {
@@ -297,7 +296,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* rir, PowerupType type, bool fromSp
         else
             sound = ball->mWrapped ? SOUND_SPOOKYBALL3 : SOUND_POWERUP_05_SPOOKYBALL;
         duck = 100;
-        mBoard->mEffectMgr->AddSpookyBall(x, y, !ball->mWrapAround && !ball->mWrapped);
+        mListener.SpookyBallShown(x, y, !ball->mWrapAround && !ball->mWrapped);
         ball->mWrapAround = true;
         ActivateFreeBallCover(true);
         if (RirInfo* info = rir->mRirInfo.get())
@@ -383,7 +382,7 @@ void LogicMgr::DoExploder(Ball* ball, PhysObj* rir)
     const float x = rir->GetXPos(), y = rir->GetYPos();
     if (RirInfo* info = rir->mRirInfo.get())
         info->mFlashCnt = 0;
-    mBoard->mEffectMgr->AddSpaceBlast(x, y, std::clamp((depth - 1) * 30, 0, 50));
+    mListener.SpaceBlast(x, y, std::clamp((depth - 1) * 30, 0, 50));
 
     // The peg list may change under nested powers: walk a copy, keeping each peg alive.
     const std::vector<SmartPtr<PhysObj>> pegs(mPegs.begin(), mPegs.end());
@@ -405,8 +404,7 @@ void LogicMgr::DoTimeBomb()
         return;
     const SmartPtr<Ball> ball = mField.mBalls.front();
     const float x = ball->mX, y = ball->mY;
-    Effect* blast = mBoard->mEffectMgr->AddEffect(EffectType::Explosion, x, y, kBombLayer, false);
-    blast->mParam1 = static_cast<int>(kBombRadius);
+    mListener.BombExploded(x, y, static_cast<int>(kBombRadius));
 
     const std::vector<SmartPtr<PhysObj>> pegs(mPegs.begin(), mPegs.end());
     for (const SmartPtr<PhysObj>& peg : pegs)
@@ -451,7 +449,7 @@ void LogicMgr::DoFeverTron(Ball* ball, PhysObj* rir)
                          .mRepeatGap = 1});
         RirHit(ball, peg, true);
         peg->mRirInfo->mFlower = true;
-        mBoard->mEffectMgr->AddFlowerSparkles(peg->GetXPos(), peg->GetYPos());
+        mListener.FlowerSparkles(peg->GetXPos(), peg->GetYPos());
     }
     mListener.Sound({.mId = SOUND_POWERUP_06_FLOWERPOWER, .mRepeatGap = 1});
 }
@@ -472,11 +470,11 @@ void LogicMgr::DoDavor()
         lo = std::min(lo, ball->mX);
         hi = std::max(hi, ball->mX);
     }
-    if ((lo >= 200 || hi <= 400) && mBoard->mEffectMgr->GetEffectByType(EffectType::Davor) == nullptr)
+    if (lo >= 200 || hi <= 400)
     {
         const int halfWidth = mContext.mFieldRect.mWidth / 2;
-        mBoard->mEffectMgr->AddDavor(lo < static_cast<float>(halfWidth), kDavorDelay, mShotRand2);
-        mDavorShown = true;
+        if (mListener.CameoWanted(lo < static_cast<float>(halfWidth), kDavorDelay, mShotRand2))
+            mDavorShown = true;
     }
 }
 

@@ -218,7 +218,7 @@ void LogicMgr::UpdatePostShot()
         {
             mListener.Sound({.mId = SOUND_COINSPIN, .mRepeatGap = 1});
             mListener.ShotEnded();
-            mBoard->mEffectMgr->AddCoinFlip(325, 280, GetTotalMissIsFreeBall());
+            mListener.CoinTossed(GetTotalMissIsFreeBall());
             mHadTotalMiss = true;
             SetState(LOGIC_TOTALMISS);
             return;
@@ -253,7 +253,7 @@ void LogicMgr::UpdatePostShot()
     mLevelStylePoints += mShotStyleScore;
     IncScore(mShotScore + mShotStyleScore, false);
     if (mFever)
-        mBoard->mEffectMgr->FinishFeverRainbow();
+        mListener.FeverRainbowEnded();
 
     if (score != nullptr)
     {

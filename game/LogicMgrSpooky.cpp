@@ -133,7 +133,7 @@ void LogicMgr::DoWrapAround(Ball* ball)
     ball->SetAbsPos(ball->mX, kWrapY);
     ball->mFreeBallFirstUpdate = 0;
     ball->mFreeBallCount = 0;
-    mBoard->mEffectMgr->AddSpookyBallWrap(ball->mX, kWrapY, x0, y0);
+    mListener.SpookyWrap(ball->mX, kWrapY, x0, y0);
     mListener.ZoomEnded();
 }
 

@@ -101,9 +101,8 @@ void LogicMgr::UpdateZenShot()
         if (const Ball* loaded = gun->mBall.get())
         {
             const double ahead = static_cast<double>(mTargetGunAngle) + M_PI / 2;
-            mBoard->mEffectMgr->AddZenPowerup(
-                loaded->mX + kSparkRingDistance * static_cast<float>(std::sin(ahead)),
-                loaded->mY + kSparkRingDistance * static_cast<float>(std::cos(ahead)));
+            mListener.ZenSparkRing(loaded->mX + kSparkRingDistance * static_cast<float>(std::sin(ahead)),
+                                   loaded->mY + kSparkRingDistance * static_cast<float>(std::cos(ahead)));
         }
     }
     else if (mZenShotStep > 0 && mStateFrame >= mZenShotStep + kFireAfterResult)
@@ -114,7 +113,7 @@ void LogicMgr::UpdateZenShot()
         if (ball.get() == nullptr)
             return;
         mListener.Sound({.mId = SOUND_CANNONSHOT, .mRepeatGap = 1});
-        mBoard->mEffectMgr->AddCannonBlast(ball->mX, ball->mY, gun->mAngle);
+        mListener.BallLaunched(ball->mX, ball->mY, gun->mAngle);
         mField.AddObj(ball.get());
         mFirePending = false;
         mFireRequested = false;

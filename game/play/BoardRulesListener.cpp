@@ -3,8 +3,10 @@
 #include "framework/audio/SoundInstance.h"
 #include "game/Board.h"
 #include "game/CharacterMgr.h"
+#include "game/Effect.h"
 #include "game/EffectMgr.h"
 #include "game/EndLevelDialog.h"
+#include "game/Field/Ball.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/InterfaceMgr.h"
 #include "game/ReplayDialog.h"
@@ -19,6 +21,7 @@ namespace
 {
 
 constexpr int kDuelRulesDialog = 13;
+constexpr int kBombLayer = 2; // the time bomb's blast draws above the pegs
 
 } // namespace
 
@@ -189,6 +192,128 @@ void BoardRulesListener::Shake(int updates)
 void BoardRulesListener::ZoomEnded()
 {
     mBoard.ClearZoom();
+}
+
+void BoardRulesListener::BallLaunched(float x, float y, float angle)
+{
+    mBoard.mEffectMgr->AddCannonBlast(x, y, angle);
+}
+
+void BoardRulesListener::FireballEmber(float x, float y)
+{
+    Effect* ember = mBoard.mEffectMgr->AddEffect(EffectType::FireballEmber, x, y, 0, false);
+    ember->mDuration = 100;
+    ember->mGravity = PhysObj::mGravity * 0.5f;
+}
+
+void BoardRulesListener::ZenSparkRing(float x, float y)
+{
+    mBoard.mEffectMgr->AddZenPowerup(x, y);
+}
+
+void BoardRulesListener::BumperHit(PhysObj* bumper)
+{
+    mBoard.mEffectMgr->AddLevelBumper(bumper);
+}
+
+void BoardRulesListener::BallIntoHole(Ball* ball, PhysObj* hole)
+{
+    Effect* effect = mBoard.mEffectMgr->AddEffect(EffectType::BallHole, ball->mX, ball->mY, 0, false);
+    effect->mObj1 = ball;
+    effect->mObj2 = hole;
+    effect->mVelX = ball->mVelX;
+    effect->mVelY = ball->mVelY;
+    effect->mDuration = 10;
+}
+
+void BoardRulesListener::FeverHoleReached(float x, float y, int rank)
+{
+    mBoard.mEffectMgr->AddFeverHoleEffect(x, y, rank);
+}
+
+bool BoardRulesListener::BucketGlow(bool pyramid)
+{
+    const bool glowShowing = mBoard.mEffectMgr->EraseAllOfType(EffectType::CatcherGlow) > 0;
+    mBoard.mEffectMgr->AddCatcherGlow(glowShowing ? 0 : 10, pyramid);
+    return glowShowing;
+}
+
+void BoardRulesListener::ExtremeFeverShown(float x, bool allClear, int delay)
+{
+    EffectMgr& effects = *mBoard.mEffectMgr;
+    effects.EraseAllOfType(EffectType::ExtremeFever);
+    effects.EraseAllOfType(EffectType::Ember);
+    const float y = Accelerated() && mBoard.mZoomEnabled ? 50.0f : 100.0f;
+    effects.AddExtremeFever(x, y, allClear, delay);
+}
+
+void BoardRulesListener::FeverRainbow()
+{
+    mBoard.mEffectMgr->AddFeverRainbow(100000);
+}
+
+void BoardRulesListener::FeverRainbowEnded()
+{
+    mBoard.mEffectMgr->FinishFeverRainbow();
+}
+
+void BoardRulesListener::FeverTallyPanel()
+{
+    mBoard.mEffectMgr->AddFeverScoreText();
+}
+
+void BoardRulesListener::LightningBolt(Ball* ball, PhysObj* from, PhysObj* to, int delay, bool fire)
+{
+    mBoard.mEffectMgr->AddLightningBolt(ball, from, to, delay, fire, true);
+}
+
+void BoardRulesListener::PyramidShown(float x, float y, bool first)
+{
+    mBoard.mEffectMgr->AddPyramid(x, y, first);
+}
+
+void BoardRulesListener::PyramidEnded()
+{
+    mBoard.mEffectMgr->EraseAllOfType(EffectType::Pyramid);
+}
+
+void BoardRulesListener::SpookyBallShown(float x, float y, bool fresh)
+{
+    mBoard.mEffectMgr->AddSpookyBall(x, y, fresh);
+}
+
+void BoardRulesListener::SpookyWrap(float x, float y, float x0, float y0)
+{
+    mBoard.mEffectMgr->AddSpookyBallWrap(x, y, x0, y0);
+}
+
+void BoardRulesListener::SpaceBlast(float x, float y, int delay)
+{
+    mBoard.mEffectMgr->AddSpaceBlast(x, y, delay);
+}
+
+void BoardRulesListener::BombExploded(float x, float y, int radius)
+{
+    Effect* blast = mBoard.mEffectMgr->AddEffect(EffectType::Explosion, x, y, kBombLayer, false);
+    blast->mParam1 = radius;
+}
+
+void BoardRulesListener::FlowerSparkles(float x, float y)
+{
+    mBoard.mEffectMgr->AddFlowerSparkles(x, y);
+}
+
+bool BoardRulesListener::CameoWanted(bool fromRight, int delay, int seed)
+{
+    if (mBoard.mEffectMgr->GetEffectByType(EffectType::Davor) != nullptr)
+        return false;
+    mBoard.mEffectMgr->AddDavor(fromRight, delay, seed);
+    return true;
+}
+
+void BoardRulesListener::CoinTossed(bool freeBall)
+{
+    mBoard.mEffectMgr->AddCoinFlip(325, 280, freeBall);
 }
 
 void BoardRulesListener::MasterPickerWanted(bool stage, bool slideIn)

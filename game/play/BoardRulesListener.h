@@ -45,6 +45,28 @@ class BoardRulesListener : public RulesListener
     void Shake(int updates) override;
     void ZoomEnded() override;
 
+    void BallLaunched(float x, float y, float angle) override;
+    void FireballEmber(float x, float y) override;
+    void ZenSparkRing(float x, float y) override;
+    void BumperHit(PhysObj* bumper) override;
+    void BallIntoHole(Ball* ball, PhysObj* hole) override;
+    void FeverHoleReached(float x, float y, int rank) override;
+    bool BucketGlow(bool pyramid) override;
+    void ExtremeFeverShown(float x, bool allClear, int delay) override;
+    void FeverRainbow() override;
+    void FeverRainbowEnded() override;
+    void FeverTallyPanel() override;
+    void LightningBolt(Ball* ball, PhysObj* from, PhysObj* to, int delay, bool fire) override;
+    void PyramidShown(float x, float y, bool first) override;
+    void PyramidEnded() override;
+    void SpookyBallShown(float x, float y, bool fresh) override;
+    void SpookyWrap(float x, float y, float x0, float y0) override;
+    void SpaceBlast(float x, float y, int delay) override;
+    void BombExploded(float x, float y, int radius) override;
+    void FlowerSparkles(float x, float y) override;
+    bool CameoWanted(bool fromRight, int delay, int seed) override;
+    void CoinTossed(bool freeBall) override;
+
     void MasterPickerWanted(bool stage, bool slideIn) override;
     bool DuelRulesWanted(bool scroll) override;
     void LuckySpinWanted(Ball* ball, PhysObj* rir) override;

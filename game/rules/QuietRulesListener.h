@@ -41,6 +41,28 @@ class QuietRulesListener : public RulesListener
     void Shake(int) override {}
     void ZoomEnded() override {}
 
+    void BallLaunched(float, float, float) override {}
+    void FireballEmber(float, float) override {}
+    void ZenSparkRing(float, float) override {}
+    void BumperHit(PhysObj*) override {}
+    void BallIntoHole(Ball*, PhysObj*) override {}
+    void FeverHoleReached(float, float, int) override {}
+    bool BucketGlow(bool) override { return false; }
+    void ExtremeFeverShown(float, bool, int) override {}
+    void FeverRainbow() override {}
+    void FeverRainbowEnded() override {}
+    void FeverTallyPanel() override {}
+    void LightningBolt(Ball*, PhysObj*, PhysObj*, int, bool) override {}
+    void PyramidShown(float, float, bool) override {}
+    void PyramidEnded() override {}
+    void SpookyBallShown(float, float, bool) override {}
+    void SpookyWrap(float, float, float, float) override {}
+    void SpaceBlast(float, float, int) override {}
+    void BombExploded(float, float, int) override {}
+    void FlowerSparkles(float, float) override {}
+    bool CameoWanted(bool, int, int) override { return true; }
+    void CoinTossed(bool) override {}
+
     void MasterPickerWanted(bool, bool) override {}
     bool DuelRulesWanted(bool) override { return false; }
     void LuckySpinWanted(Ball*, PhysObj*) override {}

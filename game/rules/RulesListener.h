@@ -86,6 +86,48 @@ class RulesListener
     // The camera goes back to the whole field.
     virtual void ZoomEnded() = 0;
 
+    // --- Effects on the field ---
+    // A ball left the launcher at (x, y) along angle.
+    virtual void BallLaunched(float x, float y, float angle) = 0;
+    // An ember drops from the loaded fireball at (x, y).
+    virtual void FireballEmber(float x, float y) = 0;
+    // The zen ball's sparks ring at (x, y).
+    virtual void ZenSparkRing(float x, float y) = 0;
+    // A ball touched a level bumper.
+    virtual void BumperHit(PhysObj* bumper) = 0;
+    // A ball went into a hole with an exit.
+    virtual void BallIntoHole(Ball* ball, PhysObj* hole) = 0;
+    // A ball reached a fever hole at (x, y) of rank 0 to 2.
+    virtual void FeverHoleReached(float x, float y, int rank) = 0;
+    // The bucket glows for a catch (pyramid: through the pyramid); true when a glow was showing.
+    virtual bool BucketGlow(bool pyramid) = 0;
+    // The extreme-fever letters at x after delay updates; allClear when every peg is gone.
+    virtual void ExtremeFeverShown(float x, bool allClear, int delay) = 0;
+    // The fever's rainbow rises; it ends with the shot.
+    virtual void FeverRainbow() = 0;
+    virtual void FeverRainbowEnded() = 0;
+    // The fever tally's panel appears.
+    virtual void FeverTallyPanel() = 0;
+    // A lightning bolt from one peg to the next (none: the end of the chain) after delay updates.
+    virtual void LightningBolt(Ball* ball, PhysObj* from, PhysObj* to, int delay, bool fire) = 0;
+    // The pyramid shows at (x, y) (first: newly won), or goes.
+    virtual void PyramidShown(float x, float y, bool first) = 0;
+    virtual void PyramidEnded() = 0;
+    // The spooky ball's mark at (x, y); fresh when the ball has not wrapped yet.
+    virtual void SpookyBallShown(float x, float y, bool fresh) = 0;
+    // The spooky ball wraps from (x, y) to the top at (x0, y0).
+    virtual void SpookyWrap(float x, float y, float x0, float y0) = 0;
+    // A space blast at (x, y) after delay updates; a time bomb's blast of radius.
+    virtual void SpaceBlast(float x, float y, int delay) = 0;
+    virtual void BombExploded(float x, float y, int radius) = 0;
+    // A peg the flower power hit sparkles at (x, y).
+    virtual void FlowerSparkles(float x, float y) = 0;
+    // The master's cameo, entering from the right or the left, after delay updates; false when
+    // one is showing.
+    virtual bool CameoWanted(bool fromRight, int delay, int seed) = 0;
+    // The coin of a total miss is tossed; freeBall is the face it lands on.
+    virtual void CoinTossed(bool freeBall) = 0;
+
     // --- Dialogs and level end ---
     // The master or stage picker before the level; slideIn when it slides in.
     virtual void MasterPickerWanted(bool stage, bool slideIn) = 0;
