@@ -17,7 +17,6 @@
 #include "game/PlayerInfo.h"
 #include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
-#include "game/model/DialogId.h"
 #include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
 

@@ -13,6 +13,7 @@
 #include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
+#include "game/model/DialogId.h"
 
 namespace Vask
 {
@@ -20,7 +21,7 @@ namespace Vask
 namespace
 {
 
-constexpr int kDuelRulesDialog = 13;
+constexpr DialogId kDuelRulesDialog = DialogId::DuelRules;
 constexpr int kBombLayer = 2; // the time bomb's blast draws above the pegs
 
 } // namespace
