@@ -161,9 +161,10 @@ void Board::DrawShadow(Graphics* g)
 
 void Board::DrawFrameOnly(Graphics* g, Graphics* field, bool masters)
 {
-    // The fill stops at the fever meter's left edge, so the meter's lights never stand on it.
+    // The fill stops at the field's right edge, clear of the fever meter's frame.
+    const TRect<int> fieldRect = ScaledFieldRect();
     const int fillW =
-        std::min(BOARD_CHAR_DIALOG_FILL_W, INTERFACE_MGR_FEVER_LIGHTS_MULT_X - BOARD_CHAR_DIALOG_FILL_X);
+        std::min(BOARD_CHAR_DIALOG_FILL_W, fieldRect.mX + fieldRect.mWidth + 2 - BOARD_CHAR_DIALOG_FILL_X);
     DrawDialogFill(
         g, TRect<int>(BOARD_CHAR_DIALOG_FILL_X, BOARD_CHAR_DIALOG_FILL_Y, fillW, BOARD_CHAR_DIALOG_FILL_H),
         kFillBody.ToInt(), kFillStripe.ToInt());

@@ -200,7 +200,8 @@ void DialWidget::DrawOverlay(Graphics* g)
         if (Image* counter = SkinImage(mBoard->mInterfaceMgr->mBallFrameImageId))
             column.DrawImage(counter, x, 0);
         if (IMAGE_IP_BALLOTRON_BADGE)
-            column.DrawImage(IMAGE_IP_BALLOTRON_BADGE, x, INTERFACE_BALLOTRON_BADGE_OFFSET_Y);
+            column.DrawImage(IMAGE_IP_BALLOTRON_BADGE, x + INTERFACE_BALLOTRON_BADGE_OFFSET_X,
+                             INTERFACE_BALLOTRON_BADGE_OFFSET_Y);
     }
 }
 

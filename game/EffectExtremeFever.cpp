@@ -292,7 +292,8 @@ void Effect::DrawExtremeFever(Graphics* g)
     if (Image* image = IMAGE_XFEVERGLOW)
     {
         const int cels = std::max(1, image->mNumCols * image->mNumRows);
-        ES::Tint(g, 0xFFFFFF, alpha, true);
+        // Blended over the field, not added to it: the bubble hides the pegs behind its letter.
+        ES::Tint(g, 0xFFFFFF, alpha, false);
         ES::Centred(g, image, t, image->GetCelRect(std::clamp(glow, 0, cels - 1)), px * s, py * s + 30.0f);
     }
     if (Image* image = IMAGE_XFEVER)

@@ -66,6 +66,8 @@ class EndLevelDialog : public SkelvDialog
     void DrawBigStatAced(Graphics* g, int xLeft, int xRight, int y, const std::wstring& label, int value,
                          bool underline);
     void DrawSmallStat(Graphics* g, int xLeft, int xRight, int y, const std::wstring& label, int value);
+    void DrawSmallStat(Graphics* g, int xLeft, int xRight, int y, const std::wstring& label,
+                       const std::wstring& value);
 
     void Update() override;
     // No box of its own: the board behind draws the fill, the children the content. Draw only

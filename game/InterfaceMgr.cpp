@@ -19,7 +19,6 @@ namespace Vask
 namespace
 {
 
-constexpr int kBallSpacing = 20;
 constexpr int kMaxVisibleBalls = 25;
 constexpr int kMaxSpringBalls = 15;
 constexpr float kTubeTop = 130.0f;

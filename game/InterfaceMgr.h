@@ -64,6 +64,8 @@ class InterfaceMgr
     int GetTopBallY() const;
     int GetBallX() const { return 30; }
     int GetBallBottom() const;
+    // Board units between two resting balls of the tube.
+    static constexpr int kBallSpacing = 20;
 
     // Scores and meters.
     void SettleDown();

@@ -15,6 +15,7 @@
 #include "game/model/TrophyInfo.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vask
 {
@@ -26,7 +27,8 @@ constexpr int kDrawNormal = 0;
 constexpr int kDrawAdditive = 1;
 // The "_B" frame turns by the single-precision value of a quarter turn.
 constexpr double kQuarterTurn = 1.5707963705062866;
-constexpr int kFeverLightsTopY = 509;
+// The lowest light's top (board units); the lights stack upward from it inside the fever frame.
+constexpr int kFeverLightsTopY = 479;
 constexpr int kFeverLightSpacing = 14;
 constexpr int kFeverGlowPattern[6] = {0, 1, 3, 7, 6, 4};
 // The bands around the letterboxed layout: a deep night blue.
@@ -60,13 +62,6 @@ void DrawButtonImage(Graphics* g, SkelvButton* button)
     g->Translate(-button->mX, -button->mY);
 }
 
-// The image centred on a board-unit point, integer halves.
-void DrawCentred(Graphics* g, Image* image, int x, int y)
-{
-    if (image)
-        g->DrawImage(image, Units(x) - image->mWidth / 2, Units(y) - image->mHeight / 2);
-}
-
 void NormalMode(Graphics* g)
 {
     g->SetDrawMode(kDrawNormal);
@@ -80,7 +75,8 @@ void InterfaceMgr::DrawBack(Graphics* g)
     const int x0 = INTERFACE_BALLOTRON_OFFSET_X - 1;
     Image* tubeFrame = GetSkinImage(mBallFrameImageId);
     DrawAt(g, tubeFrame, x0, 0);
-    DrawAt(g, IMAGE_IP_BALLOTRON_BADGE, x0, INTERFACE_BALLOTRON_BADGE_OFFSET_Y);
+    DrawAt(g, IMAGE_IP_BALLOTRON_BADGE, x0 + INTERFACE_BALLOTRON_BADGE_OFFSET_X,
+           INTERFACE_BALLOTRON_BADGE_OFFSET_Y);
     DrawAt(g, GetSkinImage(mLeftWindowImageId), x0 + Width(tubeFrame), 0);
     if (IMAGE_IP_SHOOTERORB)
         g->DrawImage(IMAGE_IP_SHOOTERORB,
@@ -140,11 +136,21 @@ void InterfaceMgr::DrawBalls(Graphics* g)
     clipped.ClipRect(INTERFACE_MGR_BALLS_CLIP_X, INTERFACE_MGR_BALLS_CLIP_Y, INTERFACE_MGR_BALLS_CLIP_W,
                      INTERFACE_MGR_BALLS_CLIP_H);
     const int x = GetBallX();
-    DrawAt(&clipped, IMAGE_INT_PLUNGER, Units(x - 2), Units(GetBallBottom() + 17));
+    const int bottom = GetBallBottom();
+    DrawAt(&clipped, IMAGE_INT_PLUNGER, Units(x - 2), Units(bottom + 17));
+    // Balls a whole spacing apart stand a whole number of pixels apart: the column's gaps are even.
+    const int step = Units(kBallSpacing);
     if (IMAGE_INT_BALL)
         for (int i = 0; i < GetNumVisibleBalls(); ++i)
-            clipped.DrawImage(IMAGE_INT_BALL, Units(x), LevelToPixels(mTubeBalls[static_cast<size_t>(i)].mY));
-    DrawAt(g, IMAGE_INT_BALLGLASS, Units(3), Units(92));
+        {
+            const float above = static_cast<float>(bottom) - mTubeBalls[static_cast<size_t>(i)].mY;
+            const int y = Units(bottom) - static_cast<int>(std::lround(above * step / kBallSpacing));
+            clipped.DrawImage(IMAGE_INT_BALL, Units(x), y);
+        }
+    // The glass stands behind the ball count, below the badge.
+    if (Image* glass = IMAGE_INT_BALLGLASS)
+        g->DrawImage(glass, INTERFACE_MGR_NUM_BALL_X - glass->mWidth / 2,
+                     INTERFACE_MGR_NUM_BALL_Y - glass->mHeight / 2);
 }
 
 void InterfaceMgr::DrawScoreBlink(Graphics* g)
@@ -197,6 +203,8 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
     if (mFeverBlinkTimer > 0)
         glowFrom = mFeverBlinkBase;
 
+    const int lightW = Width(IMAGE_INT_FEVERMETER),
+              lightH = IMAGE_INT_FEVERMETER ? IMAGE_INT_FEVERMETER->mHeight : 0;
     for (int i = 0; i < std::min(lit, kNumFeverLights); ++i)
     {
         Image* light = i == 0                     ? IMAGE_INT_FEVERMETERBOTTOM
@@ -204,8 +212,13 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
                                                   : IMAGE_INT_FEVERMETER;
         if (light == nullptr)
             continue;
-        const int y = Units(kFeverLightsTopY - kFeverLightSpacing * i);
-        g->DrawImage(light, INTERFACE_MGR_FEVER_LIGHTS_X, y);
+        // The caps are centred on the column; the top cap ends where its light would, the bottom
+        // one starts there.
+        const int x = INTERFACE_MGR_FEVER_LIGHTS_X + (lightW - light->mWidth) / 2;
+        int y = Units(kFeverLightsTopY - kFeverLightSpacing * i);
+        if (i == kNumFeverLights - 1)
+            y += lightH - light->mHeight;
+        g->DrawImage(light, x, y);
         int level = -1;
         if (fever && mFeverLights[i] != 0)
             level = mFeverLights[i] * 170 / 20;
@@ -216,7 +229,7 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
         g->SetDrawMode(kDrawAdditive);
         g->SetColorizeImages(true);
         g->SetColor(Color(level, level, level));
-        g->DrawImage(light, INTERFACE_MGR_FEVER_LIGHTS_X, y);
+        g->DrawImage(light, x, y);
         NormalMode(g);
     }
 
@@ -250,12 +263,14 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
     g->SetColorizeImages(true);
     g->SetColor(Color(150, 150, 150));
     const int v = kFeverGlowPattern[((mFeverTimer / 10) + 5) % 6];
-    if (v & 4)
-        DrawCentred(g, IMAGE_INT_FEVERGLOW3, 759, 126);
-    if (v & 2)
-        DrawCentred(g, IMAGE_INT_FEVERGLOW2, 759, 126);
-    if (v & 1)
-        DrawCentred(g, IMAGE_INT_FEVERGLOW1, 759, 126);
+    // The glows pulse around the meter's badge.
+    Image* badge = IMAGE_IP_FEVERMETER_BADGE;
+    const int glowX = BOARD_W - Width(badge) / 2;
+    const int glowY = INTERFACE_FEVERMETER_BADGE_OFFSET_Y + (badge ? badge->mHeight / 2 : 0);
+    for (const auto& [bit, glow] : {std::pair{4, IMAGE_INT_FEVERGLOW3}, std::pair{2, IMAGE_INT_FEVERGLOW2},
+                                    std::pair{1, IMAGE_INT_FEVERGLOW1}})
+        if ((v & bit) != 0 && glow != nullptr)
+            g->DrawImage(glow, glowX - glow->mWidth / 2, glowY - glow->mHeight / 2);
     const int b = v * 255 / 7;
     g->SetColor(Color(b, b * 128 / 255, b * 80 / 255));
     DrawAt(g, IMAGE_INT_FEVERGLOW, Units(682), Units(49));

@@ -15,8 +15,8 @@ namespace Vask
 MarqueeWidget::MarqueeWidget(Font* font, int startDelay, int scrollDelay, int linePause, int endPause,
                              int lineHeight)
     : mPaused(false), mRepeats(-1), mRepeatsLeft(-1), mFont(font), mTextImage(nullptr),
-      mScrollDelay(scrollDelay), mLinePause(linePause), mScrollPos(0), mScrollCountdown(scrollDelay),
-      mPauseCountdown(startDelay),
+      mScrollDelay(scrollDelay), mScrollStep(1), mLinePause(linePause), mScrollPos(0),
+      mScrollCountdown(scrollDelay), mPauseCountdown(startDelay),
       mLineSpacing(lineHeight == -1 && font != nullptr ? font->GetHeight() : lineHeight),
       mStartDelay(startDelay), mEndPause(endPause), mTotalHeight(0), mLineHeight(mLineSpacing)
 {
@@ -93,10 +93,14 @@ void MarqueeWidget::Update()
         return;
     if (--mScrollCountdown != 0)
         return;
-    ++mScrollPos;
     mScrollCountdown = mScrollDelay;
+    const int step = std::max(mScrollStep, 1);
     if (mLineHeight <= 0)
+    {
+        mScrollPos += step;
         return;
+    }
+    mScrollPos = std::min(mScrollPos + step, (mScrollPos / mLineHeight + 1) * mLineHeight);
     if (mScrollPos == mTotalHeight)
     {
         mScrollPos = 0;

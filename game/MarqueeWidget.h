@@ -12,7 +12,7 @@ class Font;
 class MemoryImage;
 
 // A text rolled upward line by line: word-wrapped to the widget's width and rendered once into
-// an off-screen image that creeps up a pixel every few updates, pausing at each line, longer at
+// an off-screen image that creeps up a step of pixels every few updates, pausing at each line, longer at
 // the last line and at the start, wrapping around seamlessly. A repeat count can make it stop on
 // its last line.
 class MarqueeWidget : public Widget
@@ -41,7 +41,8 @@ class MarqueeWidget : public Widget
     int mRepeatsLeft; // passes before stopping on the last line; -1 forever
     Font* mFont;      // not owned
     MemoryImage* mTextImage;
-    int mScrollDelay; // updates per pixel
+    int mScrollDelay; // updates per move
+    int mScrollStep;  // pixels per move, at least 1; a move never passes the next line
     int mLinePause;
     int mScrollPos; // 0..mTotalHeight
     int mScrollCountdown;

@@ -193,6 +193,7 @@ void Hole::Draw(Graphics* g)
     float lift = 0;
     Image* number = nullptr;
     Image* lit = nullptr;
+    int labelTop = 0;
     if (fever)
     {
         lift = mSubId == 3 ? 25.0f : (mSubId >= 1 && mSubId <= 5) ? 20.0f : 0.0f;
@@ -215,11 +216,13 @@ void Hole::Draw(Graphics* g)
                 lit = GetImageById(entry.lit);
             }
         const int cx = LevelToPixels(mX);
+        const int haloTop = LevelToPixels(mY - lift - 40);
         if (IMAGE_BONUSHALO)
-            g->DrawImage(IMAGE_BONUSHALO, cx - IMAGE_BONUSHALO->GetWidth() / 2,
-                         LevelToPixels(mY - lift - 40));
+            g->DrawImage(IMAGE_BONUSHALO, cx - IMAGE_BONUSHALO->GetWidth() / 2, haloTop);
+        // The value (and its lit picture) stands on the halo's arch, above the frame's bottom rail.
+        labelTop = haloTop - (number ? number->GetHeight() * 3 / 4 : 0);
         if (number)
-            g->DrawImage(number, cx - number->GetWidth() / 2, LevelToPixels(mY - lift - 25));
+            g->DrawImage(number, cx - number->GetWidth() / 2, labelTop);
     }
     PhysObj::DrawImage(g, mX, mY, 0, true, false);
     if (mOutlineMode == 1)
@@ -238,7 +241,7 @@ void Hole::Draw(Graphics* g)
         if (blink && lit)
         {
             g->SetColor(Color(0x808080));
-            g->DrawImage(lit, cx - lit->GetWidth() / 2, LevelToPixels(mY - lift - 40));
+            g->DrawImage(lit, cx - lit->GetWidth() / 2, labelTop);
         }
         g->SetColorizeImages(false);
         g->SetDrawMode(0);

@@ -215,11 +215,30 @@ TEST_F(EndLevelDialogDraw, TextsOfTheTallyAndTheTopTen)
     EXPECT_EQ(ranks, (std::vector<std::string>{"1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "10."}));
     EXPECT_EQ(texts(mono).size(), 6u + 4u) << "six scores and the four bare ranks";
     EXPECT_TRUE(has(texts(small), "New High Score!"));
-    // A level without pegs shows nothing cleared.
+    // A level without pegs shows nothing cleared; the share's sign follows its number.
     const std::vector<std::string> rows = texts(plain);
-    const auto cleared = std::find(rows.begin(), rows.end(), "% Cleared:");
+    const auto cleared = std::find(rows.begin(), rows.end(), "Cleared:");
     ASSERT_NE(cleared, rows.end());
-    EXPECT_EQ(*std::next(cleared), "0");
+    EXPECT_EQ(*std::next(cleared), "0%");
+    EXPECT_FALSE(has(rows, "% Cleared:"));
+
+    // The tip's icon says "TIP": a tip's own leading "Tip:" is not repeated beside it.
+    const struct
+    {
+        const wchar_t* tip;
+        const char* shown;
+    } tips[] = {{L"Tip: aim low.", "Aim low."},
+                {L"TIP:  aim low.", "Aim low."},
+                {L"Tipping aims low.", "Tipping aims low."},
+                {L"Aim low, tip: yes.", "Aim low, tip: yes."}};
+    for (const auto& c : tips)
+    {
+        plain.mLines->clear();
+        d.mTip = c.tip;
+        DrawContentPass();
+        EXPECT_TRUE(has(texts(plain), c.shown)) << WStringToString(c.tip);
+    }
+    d.mTip.clear();
 
     // " Aced!!" from the step the shown level score passes the ace score on.
     small.mLines->clear();

@@ -85,6 +85,18 @@ TEST_F(Marquee, RepeatsStopOnTheLastLine)
     EXPECT_EQ(marquee.mScrollPos, pos);
 }
 
+// A step of several pixels keeps the pace on a larger display and still rests on every line:
+// a move never passes a line's boundary, where the pauses fall.
+TEST_F(Marquee, LargerStepsStopAtEachLine)
+{
+    marquee.mScrollStep = 3;
+    EXPECT_EQ(UpdatesUntil(3), 242);
+    EXPECT_EQ(UpdatesUntil(18), 5 * 3);
+    EXPECT_EQ(UpdatesUntil(20), 3) << "the last move is cut short at the line";
+    EXPECT_EQ(marquee.mPauseCountdown, 240) << "the last line's pause";
+    EXPECT_EQ(UpdatesUntil(0, 300), 239 + 3 * 7) << "wraps at 40 as it does one pixel at a time";
+}
+
 TEST_F(Marquee, AScrollDelayOfZeroNeverMoves)
 {
     MarqueeWidget still(nullptr, 0, 0, 30, 240, 20);

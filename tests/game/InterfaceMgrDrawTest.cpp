@@ -164,6 +164,38 @@ TEST_P(InterfaceMgrDrawTest, TheTubeShowsItsBallsWithinItsClip)
     EXPECT_GE(seen, 2);
 }
 
+// Resting balls stand a whole number of pixels apart at every size: down the middle of the
+// column the picture repeats with one period from the top ball down to the plunger's.
+TEST_P(InterfaceMgrDrawTest, TheTubesRestingBallsStandEvenlyApart)
+{
+    ASSERT_NE(IMAGE_INT_BALL, nullptr);
+    Frame().SetNumBalls(8);
+    const auto shown = Draw("even_balls");
+    for (InterfaceMgr::BallInfo& ball : Frame().mTubeBalls)
+        ball.mY -= 1000;
+    const auto hidden = Draw("even_no_balls");
+    const int x = LevelToPixels(30) + IMAGE_INT_BALL->mWidth / 2;
+    int first = -1, last = -1;
+    for (int y = INTERFACE_MGR_BALLS_CLIP_Y; y < INTERFACE_MGR_BALLS_CLIP_Y + INTERFACE_MGR_BALLS_CLIP_H; ++y)
+        if (At(shown, x, y) != At(hidden, x, y))
+        {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    ASSERT_GT(last - first, 4 * IMAGE_INT_BALL->mHeight) << "several balls in the clip";
+    int period = 0;
+    for (int p = IMAGE_INT_BALL->mHeight / 2; p <= 2 * IMAGE_INT_BALL->mHeight && period == 0; ++p)
+    {
+        bool repeats = true;
+        // The lowest ball stands on the plunger: the balls above it repeat.
+        for (int y = first; y + p <= last - IMAGE_INT_BALL->mHeight && repeats; ++y)
+            repeats = At(shown, x, y) == At(shown, x, y + p);
+        if (repeats)
+            period = p;
+    }
+    EXPECT_GT(period, 0) << "the gaps between the balls differ";
+}
+
 TEST_P(InterfaceMgrDrawTest, TheShotMeterFillsItsSegmentAndThenShowsItWon)
 {
     Image* meter = IMAGE_INT_FREEBALLMETER;

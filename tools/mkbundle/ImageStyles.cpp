@@ -113,7 +113,7 @@ const std::vector<StyleRow>& StyleTable()
         // short enough to stay apart and whole.
         {"IMAGE_BONUS_0*LIGHT", Art::Label, 60, 16, 0xfff27a, 0xa04a10, ""},
         {"IMAGE_BONUS_*", Art::Label, 60, 16, 0xc8a040, 0x402810, ""},
-        {"IMAGE_XFEVERGLOW", Art::Glow, 40, 40, 0xff9ad8, 0, ""},
+        {"IMAGE_XFEVERGLOW", Art::Glow, 40, 40, 0xffd8f0, 0, ""},
         {"IMAGE_XFEVER", Art::Label, 28, 32, 0xffe040, 0xc02a6a, "ULTRAEXMFV", 1, 1, 1.0, true},
         // The fever score's panel hangs from under the master's window (y 56) down past the
         // score's line (y 159 to 175); its title, drawn from the same top, stands in its lower
@@ -141,8 +141,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_INT_WHEEL", Art::Wheel, 28, 160, 0x8a97a8, 0, "", 8, 1},
         {"IMAGE_INT_BALLGLASS", Art::Glow, 20, 20, 0xd8f0ff, 0, ""},
         {"IMAGE_INT_BALL", Art::Orb, 10, 10, 0xd8dde6, 0, ""},
-        // Closes over the camera button, 6 pixels in from its top left corner, down to the bottom.
-        {"IMAGE_INT_BUTTONCOVER", Art::Gem, 41, 37, 0x4a5a70, 0, ""},
+        // Closes over the whole camera button (44x40), corner to corner.
+        {"IMAGE_INT_BUTTONCOVER", Art::Gem, 44, 40, 0x4a5a70, 0, ""},
         {"IMAGE_INT_FBCENTERDISC", Art::Orb, 24, 24, 0xffd040, 0, ""},
         {"IMAGE_INT_FBFREEBALL", Art::Label, 64, 16, 0xfff27a, 0x206030, "FREE BALL"},
         {"IMAGE_INT_FBPOINTS", Art::Label, 64, 16, 0xfff27a, 0x603020, "POINTS"},
@@ -153,8 +153,9 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_INT_FEVERBARLITES", Art::FeverMark, 10, 5, 0xfff0f8, 0, "", 4, 1},
         {"IMAGE_INT_FEVERBARS", Art::FeverMark, 18, 8, 0xffe0a0, 0, "", 4, 1},
         {"IMAGE_INT_FEVERGLOW*", Art::Glow, 24, 24, 0xff8ad0, 0, ""},
-        {"IMAGE_INT_FEVERMETERBOTTOM", Art::Gem, 24, 16, 0x6a4a90, 0, ""},
-        {"IMAGE_INT_FEVERMETERTOP", Art::Gem, 24, 16, 0x6a4a90, 0, ""},
+        // The meter's end caps, centred on its column of lights inside the fever frame.
+        {"IMAGE_INT_FEVERMETERBOTTOM", Art::Gem, 18, 12, 0x6a4a90, 0, ""},
+        {"IMAGE_INT_FEVERMETERTOP", Art::Gem, 18, 12, 0x6a4a90, 0, ""},
         // One of the meter's 25 lights, stacked 14 board units (7.5 pixels) apart.
         {"IMAGE_INT_FEVERMETER", Art::Bar, 14, 7, 0xe04aa0, 0, ""},
         {"IMAGE_INT_FEVERRAILING", Art::Bar, 6, 160, 0xb0b8c8, 0, ""},
@@ -182,7 +183,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_IP_SAVEBUTTON", Art::IconButton, 32, 32, 0x3a7ad0, 0, ""},
         {"IMAGE_IP_STOPBUTTON", Art::IconButton, 32, 32, 0xd04a3a, 0, ""},
         // A column holding play, save and stop (32x32 each) at y 10, 52 and 90.
-        {"IMAGE_IP_REPLAYFRAME", Art::Panel, 36, 132, 0x203050, 0x6a8ab0, "", 1, 1, 0.85},
+        {"IMAGE_IP_REPLAYFRAME", Art::Panel, 36, 132, 0x203050, 0x6a8ab0, "", 1, 1, 1.0},
         {"IMAGE_IP_SHOOTERORB", Art::Orb, 16, 16, 0x9ad0ff, 0, ""},
         {"IMAGE_IP_SHOOTER", Art::Bar, 34, 32, 0x9aa4b8, 0, "", 1, 3},
         {"IMAGE_IP*_SHOOTERBACK", Art::Plate, 80, 56, kTheme, 0, ""},
@@ -196,7 +197,9 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_IP*_RIGHT_WINDOW_FRAME", Art::Frame, 140, 24, kTheme, 0, "", 1, 1, 1.0, false, 0, 43},
         {"IMAGE_IP*_WHEEL_FRAME", Art::Frame, 53, 248, kTheme, 0, ""},
         {"IMAGE_IP*_BALLOFRAME", Art::Frame, 40, 120, kTheme, 0, "", 1, 1, 1.0, false, 5, 0},
-        {"IMAGE_IP*_FEVERMETER_FRAME", Art::Frame, 24, 200, kTheme, 0, ""},
+        // The fever meter's rail: its badge at the top, its lights and their four marks inside,
+        // down to just above the camera button (y 277).
+        {"IMAGE_IP*_FEVERMETER_FRAME", Art::Frame, 24, 274, kTheme, 0, ""},
         // The frame's bottom rail: drawn turned a quarter, from the tube frame's right edge to the
         // fever frame along the bottom edge, below the menu and camera buttons.
         {"IMAGE_IP*_B", Art::Pillar, 6, 368, kTheme, 0, ""},
