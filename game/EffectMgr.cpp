@@ -1,5 +1,7 @@
 #include "game/EffectMgr.h"
 
+#include "framework/graphics/VertexBatch.h"
+
 #include "TarnLib/DataSync.h"
 
 #include <algorithm>
@@ -100,6 +102,9 @@ void EffectMgr::Clear()
 {
     for (std::list<Effect>& list : mEffects)
         list.clear();
+    // A level starts here: the effects' blend modes, colours and pictures must not make the
+    // driver build its programs in the middle of play.
+    WarmUpDrawStates();
 }
 
 void EffectMgr::SyncState(DataSync& sync)

@@ -100,8 +100,11 @@ std::list<VaskMatrix3>& Graphics::GetTransformStack()
 void Graphics::SetupDestContext()
 {
     if (mDestImage != nullptr)
+    {
         SelectRenderTarget(unsigned(mDestImage->mRenderTargetId), mDestImage->mFrameBuffer,
                            mDestImage->mTexWidth, mDestImage->mTexHeight);
+        mDestImage->DrawnInto();
+    }
     else
         SelectRenderTarget(0, 0, 0, 0);
 }

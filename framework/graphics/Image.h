@@ -69,6 +69,10 @@ class Image
     // vertex batch first, so pending drawing into the texture is in it.
     bool ReadAlpha(const TRect<int>& src, std::vector<uint8_t>& alpha) const;
 
+    // Brings the texture the blits sample up to date with drawing done into the image; nothing
+    // for an image that is no drawing destination. Callers hold GraphicsCritSect.
+    virtual void UpdateTexture() {}
+
     // Whether textures may have any size (otherwise powers of two, at least 16).
     static bool HasNonPowerOf2Textures();
     // Tests draw through padded power-of-two textures on a device that has the extension.

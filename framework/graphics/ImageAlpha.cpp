@@ -19,6 +19,8 @@ bool Image::ReadAlpha(const TRect<int>& src, std::vector<uint8_t>& alpha) const
         return false;
     AutoCrit lock(GraphicsCritSect);
     FlushGraphics();
+    Image* root = mParentImage != nullptr ? mParentImage : const_cast<Image*>(this);
+    root->UpdateTexture();
     // Errors left by earlier calls must not read as this one's.
     while (glGetError() != GL_NO_ERROR)
     {

@@ -4,6 +4,7 @@
 #include "framework/core/Color.h"
 #include "framework/core/CritSect.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/MemoryImage.h"
 #include "platform/host/GLContextFunctions.h"
 #include "platform/host/GlApi.h"
 #include "platform/host/OesFramebuffer.h"
@@ -34,6 +35,8 @@ bool gGLTextureEnabled = false;
 bool gGLColorArrayEnabled = false;
 uint32_t glGLGlobalColor = 0xFFFFFFFF;
 int CurrentDrawingMode = 0;
+
+bool gDrawStatesWarm = false; // WarmUpDrawStates ran on the current context
 
 float WorldRotation = 0.0f;
 bool NeedToSetWorldRotation = false;
@@ -230,6 +233,7 @@ void ForgetGLState()
     CurrentDrawingMode = 0;
     LastDrawTarget = 0;
     NeedToSetWorldRotation = false;
+    gDrawStatesWarm = false;
 }
 
 void SetWorldRotation(float degrees)
@@ -248,6 +252,55 @@ void SwitchToMainContext()
     SetRenderTargetToMainFrameBuffer();
     LastDrawTarget = 0;
     ++gStats.targetSwitches;
+}
+
+void WarmUpDrawStates()
+{
+    AutoCrit lock(GraphicsCritSect);
+    if (gDrawStatesWarm || glGetString(GL_RENDERER) == nullptr || !OesFramebuffer::Get().Available())
+        return;
+    gDrawStatesWarm = true;
+    SwitchToMainContext();
+    // Sources: images made from pixels are clamped and exactly sized (power-of-two or not); the
+    // pictures of drawing destinations repeat and have power-of-two sides.
+    const uint8_t texels[4 * 4 * 4] = {255, 255, 255, 255};
+    Image npot8888(PixelFormat_RGBA8888, 3, 3, const_cast<uint8_t*>(texels));
+    Image pot8888(PixelFormat_RGBA8888, 4, 4, const_cast<uint8_t*>(texels));
+    Image npot4444(PixelFormat_RGBA4444, 3, 3, const_cast<uint8_t*>(texels));
+    Image pot4444(PixelFormat_RGBA4444, 4, 4, const_cast<uint8_t*>(texels));
+    MemoryImage picture8888;
+    picture8888.Create(4, 4, PixelFormat_RGBA8888);
+    MemoryImage picture4444;
+    picture4444.Create(4, 4, PixelFormat_RGBA4444);
+    Image* const sources[] = {nullptr, &npot8888, &pot8888, &npot4444, &pot4444, &picture8888, &picture4444};
+    // Destinations: the screen's format is the 8888 one.
+    MemoryImage target8888;
+    target8888.Create(4, 4, PixelFormat_RGBA8888);
+    MemoryImage target4444;
+    target4444.Create(4, 4, PixelFormat_RGBA4444);
+    for (MemoryImage* target : {&target8888, &target4444})
+    {
+        SelectRenderTarget(unsigned(target->mRenderTargetId), target->mFrameBuffer, target->mTexWidth,
+                           target->mTexHeight);
+        for (Image* source : sources)
+            for (int drawMode = 0; drawMode < 2; ++drawMode)
+                for (bool perVertex : {false, true})
+                    for (unsigned primitive : {GLenum(GL_TRIANGLES), GLenum(GL_LINES)})
+                    {
+                        // Lines are drawn without a texture only.
+                        if (source != nullptr && primitive == GL_LINES)
+                            continue;
+                        SetupDraw(source, drawMode, true);
+                        const int count = primitive == GL_TRIANGLES ? 3 : 2;
+                        BeginPrimitive(count, primitive);
+                        for (int i = 0; i < count; ++i)
+                            AddVertex(float(i % 2), float(i / 2),
+                                      perVertex && i == 1 ? 0x80FFFFFF : 0xFFFFFFFF, float(i % 2),
+                                      float(i / 2));
+                        FlushGraphics();
+                    }
+    }
+    SwitchToMainContext();
 }
 
 void BeginFrame()
@@ -377,8 +430,10 @@ void SetupDraw(Image* image, int drawMode, bool linear)
     Image* root = nullptr;
     if (image != nullptr)
     {
-        BindTexture(image->mTexture);
         root = image->mParentImage != nullptr ? image->mParentImage : image;
+        // A drawing destination's picture is brought up to date before it is bound.
+        root->UpdateTexture();
+        BindTexture(image->mTexture);
         filterChange = root->mLinearFilter != linear;
     }
     else

@@ -72,6 +72,14 @@ void ForgetGLState();
 void SetWorldRotation(float degrees);
 // Flushes and returns to the screen when an image was the target.
 void SwitchToMainContext();
+// Draws a few pixels in each combination of the states the game draws with (no texture, or a
+// linear-filtered texture of either format, power-of-two sized or not, clamped or repeating; each
+// blend mode; one colour or a colour a vertex; triangles, and lines without a texture) into
+// throwaway off-screen images of the screen's format and of the drawing destinations' formats,
+// so the driver builds its programs for them now instead of in the middle of play. Once per
+// context; nothing without a context or framebuffer objects. Takes GraphicsCritSect and leaves
+// the screen the target.
+void WarmUpDrawStates();
 // Applies a pending rotation, clears the screen to transparent black, forgets the bound texture.
 void BeginFrame();
 // Flushes the batch.

@@ -44,6 +44,7 @@
     X(Color4f)                                                                                               \
     X(Color4ub)                                                                                              \
     X(ColorPointer)                                                                                          \
+    X(CopyTexSubImage2D)                                                                                     \
     X(DeleteTextures)                                                                                        \
     X(Disable)                                                                                               \
     X(DisableClientState)                                                                                    \
@@ -143,6 +144,7 @@ bool LoadGl(std::string* error = nullptr);
 #define glColor4f ::Vask::Gl().GlColor4f
 #define glColor4ub ::Vask::Gl().GlColor4ub
 #define glColorPointer ::Vask::Gl().GlColorPointer
+#define glCopyTexSubImage2D ::Vask::Gl().GlCopyTexSubImage2D
 #define glDeleteTextures ::Vask::Gl().GlDeleteTextures
 #define glDisable ::Vask::Gl().GlDisable
 #define glDisableClientState ::Vask::Gl().GlDisableClientState

@@ -546,6 +546,71 @@ TEST_F(ImageTest, DrawingIntoAMemoryImageThenDrawingIt)
     EXPECT_TRUE(Near(Probe(200, 120), {0, 0, 0, 0}));
 }
 
+// The screen samples a copy of what was drawn into an image: each draw of the image shows the
+// picture as it was drawn into up to then, in the same frame too, and its alpha reads back.
+TEST_F(ImageTest, AMemoryImageShowsWhatWasDrawnIntoItLast)
+{
+    MemoryImage canvas;
+    canvas.Create(20, 10, PixelFormat_RGBA8888);
+    Graphics screen;
+    const struct
+    {
+        Color fill;
+        int x;
+        Rgba expected;
+    } steps[] = {
+        {Color(255, 0, 0), 100, {255, 0, 0, 255}},
+        {Color(0, 0, 255), 150, {0, 0, 255, 255}},
+        {Color(0, 255, 0, 128), 200, {0, 128, 0, 128}},
+    };
+    for (const auto& step : steps)
+    {
+        {
+            Graphics g(&canvas);
+            g.Clear();
+            g.SetColor(step.fill);
+            g.FillRect(0, 0, 20, 10);
+        }
+        screen.DrawImage(&canvas, step.x, 50);
+    }
+    std::vector<uint8_t> alpha;
+    ASSERT_TRUE(canvas.ReadAlpha(TRect<int>(0, 0, 2, 1), alpha));
+    EXPECT_EQ(alpha, (std::vector<uint8_t>{128, 128}));
+    FinishFrame();
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.x);
+        EXPECT_TRUE(Near(Probe(step.x + 5, 55), step.expected));
+        EXPECT_TRUE(Near(Probe(step.x + 25, 55), {0, 0, 0, 0}));
+    }
+}
+
+// The warm-up draws off the screen and leaves the batch as it found it: the screen keeps what
+// was drawn before and shows what is drawn after, from an image made after the warm-up's own
+// images were deleted.
+TEST_F(ImageTest, WarmingUpTheDrawStatesLeavesTheScreenAlone)
+{
+    Graphics screen;
+    screen.SetColor(Color(255, 0, 0));
+    screen.FillRect(10, 10, 10, 10);
+    auto before = MakeCoordImage(8, 8);
+    screen.DrawImage(before.get(), 40, 10);
+    WarmUpDrawStates();
+    EXPECT_EQ(LastDrawTarget, 0u);
+    auto after = MakeCoordImage(8, 8);
+    screen.DrawImage(after.get(), 60, 10);
+    screen.DrawImage(before.get(), 80, 10);
+    FinishFrame();
+    EXPECT_TRUE(Near(Probe(0, 0), {0, 0, 0, 0}));
+    EXPECT_TRUE(Near(Probe(1, 1), {0, 0, 0, 0}));
+    EXPECT_TRUE(Near(Probe(15, 15), {255, 0, 0, 255}));
+    for (int x : {40, 60, 80})
+    {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(Near(Probe(x + 3, 13), SourceAt(3, 3)));
+    }
+}
+
 TEST_F(ImageTest, CopyImageStartsAtTheRectangle)
 {
     auto source = MakeCoordImage(64, 64);
