@@ -20,6 +20,17 @@ constexpr bool IsScalarValue(uint32_t code)
     return code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
 }
 
+// The first unit of a UTF-16 surrogate pair.
+constexpr bool IsHighSurrogate(uint32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+constexpr bool IsLowSurrogate(uint32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
 // code itself when it is a scalar value, else U+FFFD.
 constexpr char32_t ScalarOrReplacement(uint32_t code)
 {
@@ -85,7 +96,7 @@ constexpr Decoded DecodeUtf16(const uint16_t* units, size_t left)
     const uint32_t first = units[0];
     if (first < 0xD800 || first > 0xDFFF)
         return {char32_t(first), 1, true};
-    if (first <= 0xDBFF && left >= 2 && units[1] >= 0xDC00 && units[1] <= 0xDFFF)
+    if (IsHighSurrogate(first) && left >= 2 && IsLowSurrogate(units[1]))
         return {char32_t(0x10000 + ((first - 0xD800) << 10) + (units[1] - 0xDC00u)), 2, true};
     return {kReplacement, 1, false};
 }

@@ -215,7 +215,7 @@ bool EncodingParser::DecodeUTF16(unsigned first, bool bigEndian, wchar_t* c, boo
     *error = true;
     uint16_t units[2] = {uint16_t(first), 0};
     size_t count = 1;
-    if (first >= 0xD800 && first <= 0xDBFF)
+    if (Unicode::IsHighSurrogate(first))
     {
         // Both units are consumed even when they make no pair.
         unsigned second = 0;
