@@ -10,9 +10,10 @@ namespace Vask::DiffArchive
 void AddFileInstruction::SetFileData(const unsigned char* data, unsigned long size)
 {
     if (data)
-        mData.assign(data, data + size);
+        mOwned.assign(data, data + size);
     else
-        mData.clear();
+        mOwned.clear();
+    mData = mOwned;
 }
 
 void AddFileInstruction::Execute(const std::wstring& folder)

@@ -2,6 +2,7 @@
 
 #include "content/DiffInstruction.h"
 
+#include <span>
 #include <vector>
 
 namespace Vask::DiffArchive
@@ -13,17 +14,23 @@ class AddFileInstruction : public DiffInstruction
   public:
     explicit AddFileInstruction(CabinetEntry* final) : DiffInstruction(nullptr, final) {}
 
-    // Replaces the owned bytes with a copy; a null pointer leaves none.
+    // Replaces the bytes with an owned copy; a null pointer leaves none.
     void SetFileData(const unsigned char* data, unsigned long size);
-    void SetFileData(std::vector<unsigned char>&& data) { mData = std::move(data); }
-    const std::vector<unsigned char>& GetFileData() const { return mData; }
+    // Points at bytes kept alive by the caller (the archive's body) instead of copying them.
+    void SetFileView(std::span<const unsigned char> data)
+    {
+        mOwned.clear();
+        mData = data;
+    }
+    std::span<const unsigned char> GetFileData() const { return mData; }
 
     void Execute(const std::wstring& folder) override;
     bool VerifyInitialState(const std::wstring& folder) override;
     bool VerifyFinalState(const std::wstring& folder) override;
 
   private:
-    std::vector<unsigned char> mData;
+    std::vector<unsigned char> mOwned;
+    std::span<const unsigned char> mData;
 };
 
 } // namespace Vask::DiffArchive

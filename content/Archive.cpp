@@ -40,26 +40,6 @@ bool ReadU32(ZipIn* stream, uint32_t* value)
     return true;
 }
 
-// Reads exactly `size` bytes; the length is checked against what the body still holds before
-// anything is allocated. The bytes are appended piece by piece, so the storage is allocated once
-// and written once, never zero-filled first.
-bool ReadBytes(ZipIn* stream, uint32_t size, std::vector<unsigned char>* bytes)
-{
-    if (size > stream->GetDataAvailable())
-        return false;
-    bytes->clear();
-    bytes->reserve(size);
-    unsigned char piece[16384];
-    while (bytes->size() < size)
-    {
-        const size_t count = std::min(sizeof piece, size - bytes->size());
-        if (stream->ReadData(piece, count, 1) != 1)
-            return false;
-        bytes->insert(bytes->end(), piece, piece + count);
-    }
-    return true;
-}
-
 // The most a body can inflate to from `compressed` bytes: deflate never expands a byte to more
 // than 1032, and the cap stands above that.
 size_t BodySizeBound(FILE* file, size_t maxBodySize)
@@ -98,9 +78,18 @@ class WorkingFolder
 
 Archive::~Archive()
 {
+    Clear();
+}
+
+void Archive::Clear()
+{
     mInstructions.clear();
     mInitialCabinet.RemoveAllEntries();
     mFinalCabinet.RemoveAllEntries();
+    // The instructions pointing into the body are gone: its storage can serve the next ring.
+    if (gUsingBufferPool && !mBody.empty())
+        BufferPool::Instance().GiveBack(std::move(mBody));
+    mBody = ByteVector();
 }
 
 bool Archive::Fail(const std::string& error)
@@ -117,9 +106,7 @@ bool Archive::LoadFromFile(const std::wstring& path)
 
 bool Archive::LoadFromFile(const std::string& path)
 {
-    mInstructions.clear();
-    mInitialCabinet.RemoveAllEntries();
-    mFinalCabinet.RemoveAllEntries();
+    Clear();
     mError.clear();
     FILE* file = std::fopen(path.c_str(), "rbe");
     if (!file)
@@ -136,10 +123,11 @@ bool Archive::LoadFromFile(const std::string& path)
 
 bool Archive::LoadFileVersion0(FILE* file)
 {
-    // The ring that receives the body is sized once, from the file's size: it never grows and
-    // copies as the body comes in. Only the pages the body fills are touched.
+    // The ring that receives the body is sized once, from the file's size (with room for the
+    // last inflate call's output area): it never grows and copies as the body comes in. Only the
+    // pages the body fills are touched.
     if (const size_t bound = BodySizeBound(file, mMaxBodySize); bound > 0)
-        BufferPool::Instance().Reserve(bound + 1);
+        BufferPool::Instance().Reserve(bound + ZipIn::kOutputPiece + 1);
     ZipIn stream(2);
     stream.SetMaxOutput(mMaxBodySize);
     unsigned char piece[kReadPiece];
@@ -166,6 +154,15 @@ bool Archive::LoadFileVersion0(FILE* file)
     if (!stream.StreamEnded())
         return Fail("The compressed body is cut short");
 
+    // The whole body is inflated before the first read, so it lies in one piece from the ring's
+    // start and the instructions' bytes are read in place; the archive keeps the ring's storage
+    // as its body, whatever the outcome.
+    struct KeepBody
+    {
+        ZipIn& stream;
+        ByteVector& body;
+        ~KeepBody() { body = stream.ReleaseOutput(); }
+    } keep{stream, mBody};
     if (!ReadCabinetVersion0(&stream, &mInitialCabinet) || !ReadCabinetVersion0(&stream, &mFinalCabinet))
         return false;
     uint32_t count = 0;
@@ -238,7 +235,7 @@ bool Archive::ReadInstruction(ZipIn* stream)
             ChangeFileInstruction::ChangeBlockInfo block;
             if (!ReadU32(stream, &block.copyUpTo) || !ReadU32(stream, &block.skipLength) ||
                 !ReadU32(stream, &block.reserved) || !ReadU32(stream, &block.dataSize) ||
-                !ReadBytes(stream, block.dataSize, &block.data))
+                !stream->ReadSpan(block.dataSize, &block.data))
                 return false;
             change->AddChangeBlock(std::move(block));
         }
@@ -257,11 +254,11 @@ bool Archive::ReadInstruction(ZipIn* stream)
     {
         CabinetEntry* final = indexed(mFinalCabinet, first);
         uint32_t size = 0;
-        std::vector<unsigned char> data;
-        if (!final || !ReadU32(stream, &size) || !ReadBytes(stream, size, &data))
+        std::span<const unsigned char> data;
+        if (!final || !ReadU32(stream, &size) || !stream->ReadSpan(size, &data))
             return false;
         auto add = std::make_unique<AddFileInstruction>(final);
-        add->SetFileData(std::move(data));
+        add->SetFileView(data);
         mInstructions.push_back(std::move(add));
         return true;
     }

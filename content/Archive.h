@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/BufferPool.h"
 #include "content/DiffInstruction.h"
 #include "content/FileCabinet.h"
 
@@ -58,12 +59,16 @@ class Archive
     const std::string& GetError() const { return mError; }
 
   private:
+    // Deletes the instructions and entries and gives the body back to the pool.
+    void Clear();
     bool Fail(const std::string& error);
     bool ReadInstruction(ZipIn* stream);
 
     FileCabinet mInitialCabinet;
     FileCabinet mFinalCabinet;
     std::vector<std::unique_ptr<DiffInstruction>> mInstructions;
+    // The decompressed body; the instructions' bytes point into it.
+    ByteVector mBody;
     size_t mMaxBodySize = kDefaultMaxBodySize;
     std::string mError;
 };

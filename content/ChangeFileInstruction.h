@@ -3,6 +3,7 @@
 #include "content/DiffInstruction.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Vask::DiffArchive
@@ -13,14 +14,15 @@ class ChangeFileInstruction : public DiffInstruction
 {
   public:
     // Old bytes up to copyUpTo are copied, then the data is inserted, then skipLength old bytes
-    // are dropped.
+    // are dropped. The data bytes are not owned: they lie in the body of the archive that read
+    // the block.
     struct ChangeBlockInfo
     {
         uint32_t copyUpTo = 0;
         uint32_t skipLength = 0;
         uint32_t reserved = 0;
         uint32_t dataSize = 0;
-        std::vector<unsigned char> data;
+        std::span<const unsigned char> data;
     };
 
     ChangeFileInstruction(CabinetEntry* initial, CabinetEntry* final) : DiffInstruction(initial, final) {}

@@ -50,6 +50,8 @@ void CircularBuffer::WriteData(const unsigned char* data, size_t count)
 
 void CircularBuffer::PeekData(unsigned char* buffer, size_t count) const
 {
+    if (count == 0)
+        return;
     size_t first = std::min(count, Capacity() - mRead);
     std::memcpy(buffer, mStorage.data() + mRead, first);
     std::memcpy(buffer + first, mStorage.data(), count - first);
@@ -57,7 +59,48 @@ void CircularBuffer::PeekData(unsigned char* buffer, size_t count) const
 
 void CircularBuffer::Discard(size_t count)
 {
+    if (count == 0)
+        return;
     mRead = (mRead + std::min(count, Held())) % Capacity();
+}
+
+unsigned char* CircularBuffer::WriteSpace(size_t count)
+{
+    if (Held() + count >= Capacity())
+        MoveToStorage(2 * (Capacity() + count) + 1);
+    else if (mWrite < mRead || Capacity() - mWrite < count)
+        MoveToStorage(Capacity());
+    return mStorage.data() + mWrite;
+}
+
+void CircularBuffer::CommitWrite(size_t count)
+{
+    mWrite = (mWrite + count) % Capacity();
+}
+
+bool CircularBuffer::ReadSpan(size_t count, std::span<const unsigned char>* span)
+{
+    if (count > Held())
+        return false;
+    if (count == 0)
+    {
+        *span = {};
+        return true;
+    }
+    if (Capacity() - mRead < count)
+        AlignBuffer();
+    *span = {mStorage.data() + mRead, count};
+    Discard(count);
+    return true;
+}
+
+ByteVector CircularBuffer::ReleaseStorage()
+{
+    ByteVector storage = std::move(mStorage);
+    mStorage = ByteVector();
+    mRead = 0;
+    mWrite = 0;
+    return storage;
 }
 
 void CircularBuffer::AlignBuffer() const

@@ -3,6 +3,7 @@
 #include "content/BufferPool.h"
 
 #include <cstddef>
+#include <span>
 
 namespace Vask::DiffArchive
 {
@@ -31,7 +32,21 @@ class CircularBuffer
     // Moves the held bytes to the start of fresh storage.
     void AlignBuffer() const;
 
-    size_t Held() const { return (mWrite + Capacity() - mRead) % Capacity(); }
+    // Room for `count` bytes written in place: answers where they go, `count` contiguous bytes at
+    // the write position, growing or aligning the ring first as WriteData would. Nothing is held
+    // until CommitWrite.
+    unsigned char* WriteSpace(size_t count);
+    // Holds the first `count` bytes (at most the WriteSpace asked for) written at WriteSpace.
+    void CommitWrite(size_t count);
+    // Consumes `count` held bytes and points `span` at them, contiguous (the ring is aligned
+    // first when they wrap); false, consuming nothing, when fewer are held. The bytes stay where
+    // they are until the next write or alignment.
+    bool ReadSpan(size_t count, std::span<const unsigned char>* span);
+    // Hands the storage over, bytes and all, and leaves the ring without storage (holding
+    // nothing) until the next write.
+    ByteVector ReleaseStorage();
+
+    size_t Held() const { return Capacity() == 0 ? 0 : (mWrite + Capacity() - mRead) % Capacity(); }
     size_t Capacity() const { return mStorage.size(); }
 
   private:

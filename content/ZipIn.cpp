@@ -6,8 +6,7 @@
 namespace Vask::DiffArchive
 {
 
-ZipIn::ZipIn(int dataTypeHint)
-    : mInput(new unsigned char[kInputSize]), mPiece(new unsigned char[kOutputPiece]), mOutput()
+ZipIn::ZipIn(int dataTypeHint) : mInput(new unsigned char[kInputSize]), mOutput()
 {
     mStream.data_type = dataTypeHint;
     if (inflateInit(&mStream) != Z_OK)
@@ -55,7 +54,9 @@ bool ZipIn::InflateInput()
     mStream.avail_in = uInt(mInputCount);
     for (;;)
     {
-        mStream.next_out = mPiece.get();
+        // Inflate writes in place into the ring; what it produced is held only once it passed the
+        // size cap.
+        mStream.next_out = mOutput.WriteSpace(kOutputPiece);
         mStream.avail_out = uInt(kOutputPiece);
         int result = inflate(&mStream, Z_NO_FLUSH);
         if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
@@ -71,7 +72,7 @@ bool ZipIn::InflateInput()
             break;
         }
         mTotalOutput += produced;
-        mOutput.WriteData(mPiece.get(), produced);
+        mOutput.CommitWrite(produced);
         if (result == Z_STREAM_END)
         {
             endedHere = !mEnded;

@@ -4,13 +4,14 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <zlib.h>
 
 namespace Vask::DiffArchive
 {
 
-// Inflates a zlib stream (RFC 1950) handed in as pieces, keeping the decompressed bytes in a
-// ring buffer until they are read. The first inflate error latches: every later call does
+// Inflates a zlib stream (RFC 1950) handed in as pieces, straight into a ring buffer that keeps
+// the decompressed bytes until they are read. The first inflate error latches: every later call does
 // nothing. The decompressed size is capped; going over it is an error too.
 class ZipIn
 {
@@ -34,6 +35,16 @@ class ZipIn
     bool Flush();
     // Copies out whole items of decompressed data and answers how many; a partial item stays.
     unsigned long ReadData(void* buffer, unsigned long itemSize, unsigned long itemCount);
+    // Consumes `count` decompressed bytes in place and points `span` at them; false, consuming
+    // nothing, when fewer are held. When the whole stream was inflated before the first read,
+    // the bytes never move: they stay in the storage ReleaseOutput hands over.
+    bool ReadSpan(size_t count, std::span<const unsigned char>* span)
+    {
+        return mOutput.ReadSpan(count, span);
+    }
+    // Hands over the ring's storage (every span read from it points into it) and holds nothing
+    // after.
+    ByteVector ReleaseOutput() { return mOutput.ReleaseStorage(); }
     unsigned long GetDataAvailable() const { return mOutput.Held(); }
 
     bool Failed() const { return mError; }
@@ -49,7 +60,6 @@ class ZipIn
     z_stream mStream{};
     std::unique_ptr<unsigned char[]> mInput;
     size_t mInputCount = 0;
-    std::unique_ptr<unsigned char[]> mPiece;
     CircularBuffer mOutput;
     size_t mMaxOutput = kDefaultMaxOutput;
     size_t mTotalOutput = 0;

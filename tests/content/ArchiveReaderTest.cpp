@@ -3,6 +3,7 @@
 #include "content/ChangeFileInstruction.h"
 #include "content/ContentTrees.h"
 #include "content/RemoveFileInstruction.h"
+#include "framework/core/VaskCommon.h"
 #include "platform/Sha256.h"
 #include "support/TempDir.h"
 #include "tools/mkpatch/ArchiveWriter.h"
@@ -102,6 +103,66 @@ TEST_F(ArchiveReader, SurrogatePairsBecomeOneCharacterAndUtf8Paths)
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->GetName().size(), 10u);
     EXPECT_EQ(entry->GetPath(), "d\xc3\xa9j\xc3\xa0/\xf0\x9f\x98\x80.txt");
+}
+
+// One file changed by a block and one added, both of `size` bytes of `fill`.
+std::string ChangeAndAdd(size_t size, char fill)
+{
+    const std::string bytes(size, fill);
+    ArchiveWriter w;
+    w.PutU32(1);
+    w.PutEntry(0, HashOf("old"), L"a");
+    w.PutU32(2);
+    w.PutEntry(0, HashOf(bytes + "old"), L"a");
+    w.PutEntry(1, HashOf(bytes), L"b");
+    w.PutU32(2);
+    w.PutTag("CHNG");
+    w.PutU32(0);
+    w.PutU32(0);
+    w.PutU32(1);
+    for (uint32_t field : {0u, 0u, 0u, uint32_t(size)})
+        w.PutU32(field);
+    w.PutBytes(bytes);
+    w.PutTag("ADD ");
+    w.PutU32(1);
+    w.PutU32(uint32_t(size));
+    w.PutBytes(bytes);
+    return w.Finish();
+}
+
+// The instructions' bytes lie in the archive's body, whose storage goes back to the pool only
+// with the archive: other archives loading and going meanwhile never overwrite them.
+TEST_F(ArchiveReader, AnArchivesBytesOutliveOtherArchives)
+{
+    constexpr size_t kSize = 300000;
+    Archive kept;
+    ASSERT_TRUE(Load(ChangeAndAdd(kSize, 'k'), &kept)) << kept.GetError();
+    for (char fill : {'x', 'y'})
+    {
+        Archive other;
+        ASSERT_TRUE(Load(ChangeAndAdd(kSize, fill), &other)) << other.GetError();
+    }
+    Archive reloaded;
+    ASSERT_TRUE(Load(ChangeAndAdd(kSize, 'r'), &reloaded));
+    ASSERT_TRUE(Load(ChangeAndAdd(kSize / 2, 's'), &reloaded)); // loading again gives the body back
+    ASSERT_TRUE(Load(ChangeAndAdd(kSize, 't'), &reloaded));
+
+    ASSERT_EQ(kept.GetInstructions().size(), 2u);
+    auto* change = dynamic_cast<ChangeFileInstruction*>(kept.GetInstructions()[0].get());
+    auto* add = dynamic_cast<AddFileInstruction*>(kept.GetInstructions()[1].get());
+    ASSERT_TRUE(change && add);
+    ASSERT_EQ(change->GetChangeBlocks().size(), 1u);
+    // Compared whole, but reported short: the strings are long.
+    const std::string expected(kSize, 'k');
+    const auto& block = change->GetChangeBlocks()[0].data;
+    EXPECT_TRUE(std::string(block.begin(), block.end()) == expected);
+    EXPECT_TRUE(std::string(add->GetFileData().begin(), add->GetFileData().end()) == expected);
+
+    // The bytes are applied as read.
+    VaskTest::WriteTree(mDir / "target", {{"a", "old"}});
+    EXPECT_EQ(kept.RunInstructions(Vask::VaskCommon::UTF8StringToWString(mDir / "target")),
+              Archive::kApplied);
+    EXPECT_TRUE(VaskTest::ReadTree(mDir / "target") == (Tree{{"a", expected + "old"}, {"b", expected}}));
 }
 
 struct BadArchive

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,28 +62,49 @@ TEST(CircularBuffer, SizesBelowOneTakeTheDefault)
 TEST(CircularBuffer, KeepsOrderAcrossWrapsAndGrowth)
 {
     CircularBuffer ring(16);
-    std::string expected;
     std::string out;
     const std::string data = Pattern(5000, 7);
     size_t written = 0;
-    // Interleave writes and reads of awkward sizes so the ring wraps, aligns and grows.
+    // Interleave writes and reads of awkward sizes so the ring wraps, aligns and grows; copies
+    // and in-place writes and reads take turns.
     for (size_t step = 1; written < data.size(); ++step)
     {
         size_t n = std::min(data.size() - written, step * 7 % 97 + 1);
-        ring.WriteData(Bytes(data) + written, n);
+        if (step % 2 == 0)
+        {
+            ring.WriteData(Bytes(data) + written, n);
+        }
+        else
+        {
+            // Ask for more room than is used, as inflate does.
+            unsigned char* space = ring.WriteSpace(n + 11);
+            std::memcpy(space, Bytes(data) + written, n);
+            ring.CommitWrite(n);
+        }
         written += n;
         size_t take = std::min(ring.Held(), step * 5 % 61);
-        std::string piece(take, '\0');
-        ring.PeekData(reinterpret_cast<unsigned char*>(piece.data()), take);
-        ring.Discard(take);
-        out += piece;
+        if (step % 3 == 0)
+        {
+            std::span<const unsigned char> span;
+            ASSERT_TRUE(ring.ReadSpan(take, &span));
+            out.append(reinterpret_cast<const char*>(span.data()), span.size());
+        }
+        else
+        {
+            std::string piece(take, '\0');
+            ring.PeekData(reinterpret_cast<unsigned char*>(piece.data()), take);
+            ring.Discard(take);
+            out += piece;
+        }
         if (step % 9 == 0)
             ring.AlignBuffer();
     }
-    std::string rest(ring.Held(), '\0');
-    ring.PeekData(reinterpret_cast<unsigned char*>(rest.data()), rest.size());
-    out += rest;
+    std::span<const unsigned char> span;
+    EXPECT_FALSE(ring.ReadSpan(ring.Held() + 1, &span));
+    ASSERT_TRUE(ring.ReadSpan(ring.Held(), &span));
+    out.append(reinterpret_cast<const char*>(span.data()), span.size());
     EXPECT_EQ(out, data);
+    EXPECT_EQ(ring.Held(), 0u);
 }
 
 TEST(BufferPool, HandsOutTheFirstLargeEnoughVector)
