@@ -4,6 +4,7 @@
 // its peak resident memory is its own; runs alternate between the allocator left alone (the
 // game's setting) and the driver's per-frame memory kept (VASK_KEEP_DRIVER_MEMORY=1), in pairs
 // whose order swaps.
+// Each frame is timed from its start to its own glFinish.
 // Reported for each setting: the median, 99th percentile and worst frame over the demo's frames
 // by the wall clock and by the process's processor time (the driver's threads included), the
 // 99th percentile over the median, the peak resident memory of the run, the resident memory on
@@ -18,6 +19,7 @@
 #include "framework/graphics/VertexBatch.h"
 #include "game/SkelvanderApp.h"
 #include "platform/PlatformEnvironment.h"
+#include "platform/host/GlApi.h"
 
 #include <benchmark/benchmark.h>
 
@@ -151,6 +153,8 @@ int RunChild(const std::string& folder, bool keepDriverMemory)
         const auto start = std::chrono::steady_clock::now();
         const double startCpu = ProcessCpuSeconds();
         running = controller.RunFrame();
+        // The driver's drawing of this frame counts in this frame, not in the next one's wait.
+        glFinish();
         const double cpu = ProcessCpuSeconds() - startCpu;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         // The frame's start on the monotonic clock, to find it in a profile (perf record -k mono).
