@@ -129,6 +129,7 @@ class ProgressScreen : public Widget, public ButtonListener
     std::array<std::vector<int>, kStages> mLineOrder;
     std::vector<std::pair<int, std::wstring>> mTrophyComments; // (master id, line)
     int mLastHoveredTrophy;
+    int mLastPlacementCover = 0; // what the last placed bubble still covers, in square pixels
 
   private:
     PlayerInfo* Profile() const;
@@ -137,6 +138,14 @@ class ProgressScreen : public Widget, public ButtonListener
     void FinishPortraitReveal();
     void FinishTrophyReveal(int trophy);
     static void DeleteBubble(SpeechBubble*& bubble);
+    // What a stage's bubble keeps clear of: the mantel, the table, the other frames, the trophies
+    // on show, the way back and the other slots' bubbles.
+    std::vector<TRect<int>> BubbleObstacles(int stage) const;
+    // Moves the bubble beside the stage's frame, on the side and at the width (the master's own
+    // side and the full width first) where it covers least; answers what it still covers.
+    int PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::EArrowPlacement preferred);
+    // Only masters whose portraits hang in the room speak.
+    bool Hangs(int stage) const;
 };
 
 } // namespace Vask

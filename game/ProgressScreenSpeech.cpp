@@ -6,11 +6,13 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/widgets/HyperlinkWidget.h"
 #include "game/Catalogue/Resources.h"
 #include "game/CharacterInfo.h"
 #include "game/CharacterMgr.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/GameLevelPack.h"
+#include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 
@@ -27,6 +29,25 @@ const char* const kPortraitBurstCurve = "b+0,1,0,1,#### %d6)1 @~###   pGmD-   m#
 constexpr int kSpeechColor = 0x494A8F;
 constexpr int kIdleExpire = 400;
 constexpr int kFirstCommentDelay = 100;
+
+// Parts of the room picture a bubble keeps clear of, at the 480 x 320 layout: the mantel under
+// the master trophies and the table with its legs.
+const TRect<int> kMantel(156, 86, 170, 16);
+const TRect<int> kTable(174, 198, 132, 86);
+// The gilt frame around a portrait's image, and the gap between a frame and a bubble's tip.
+constexpr int kFrameBorder = 4;
+constexpr int kTipGap = 2;
+// Sides tried for a bubble, after the master's own; narrower bodies are tried after every side.
+constexpr SpeechBubble::EArrowPlacement kSides[] = {2, 1, 4, 3, 7, 8, 5, 6};
+constexpr int kWidthSteps[] = {12, 8, 6, 4, 3};
+
+int OverlapArea(const TRect<int>& a, const TRect<int>& b)
+{
+    if (!a.Intersects(b))
+        return 0;
+    const TRect<int> common = a.Intersection(b);
+    return common.mWidth * common.mHeight;
+}
 
 // At the 480 x 320 layout, by master id; the last row is every other id.
 struct PortraitPlace
@@ -204,6 +225,11 @@ void ProgressScreen::SetUpPortraitReveal(int stage)
     mParticles.mDuration = kPortraitDuration;
 }
 
+bool ProgressScreen::Hangs(int stage) const
+{
+    return stage >= 0 && stage < std::min(RevealedPortraits(), kStages);
+}
+
 void ProgressScreen::DeleteBubble(SpeechBubble*& bubble)
 {
     delete bubble;
@@ -236,16 +262,129 @@ SpeechBubble* ProgressScreen::ShowSpeech(int stage, const std::wstring& text, in
         bubble->mLineSpacing = font->GetLineSpacing();
         bubble->SetText(text, *font, Color(kSpeechColor));
     }
+    bubble->SetMinTextHeight(PROGRESS_SPEECH_TEXT_MIN_H);
     bubble->Move(x, y, arrow, 0, 0);
+    mLastPlacementCover = PortraitRect(stage).mWidth > 0 ? PlaceBubble(*bubble, stage, arrow) : 0;
     bubble->Show(delay);
     bubble->SetExpireTime(expireTime);
-    bubble->SetMinTextHeight(PROGRESS_SPEECH_TEXT_MIN_H);
 
     for (SpeechBubble* other : mBubbles)
         if (other != nullptr && !other->IsHidden())
             other->Hide(0);
     mBubbles[size_t(stage)] = bubble;
     return bubble;
+}
+
+std::vector<TRect<int>> ProgressScreen::BubbleObstacles(int stage) const
+{
+    const int s = Scale();
+    const auto scaled = [s](const TRect<int>& r)
+    { return TRect<int>(r.mX * s, r.mY * s, r.mWidth * s, r.mHeight * s); };
+    std::vector<TRect<int>> obstacles{scaled(kMantel), scaled(kTable)};
+    for (int other = 0; other < kStages; ++other)
+    {
+        TRect<int> frame = PortraitRect(other);
+        // The speaker's own frame is where the tail ends.
+        if (other != stage && frame.mWidth > 0)
+            obstacles.push_back(frame.Inflate(kFrameBorder * s, kFrameBorder * s));
+    }
+    const PlayerInfo* profile = mApp->mPlayerInfo;
+    for (int t = 0; t < RoomTrophies::kTrophies; ++t)
+    {
+        const bool shown = profile != nullptr && size_t(t) < profile->mRoomTrophiesShown.size() &&
+                           profile->mRoomTrophiesShown[size_t(t)] != 0;
+        if (!shown && !(mState == STATE_REVEALING_TROPHY && mTrophies.mCurTrophy == t))
+            continue;
+        TRect<int> r;
+        int x = 0, y = 0;
+        RoomTrophies::GetTrophyDrawLoc(t, x, y, &r.mX, &r.mY, &r.mWidth, &r.mHeight);
+        obstacles.push_back(r);
+    }
+    if (mOkButton != nullptr)
+        obstacles.emplace_back(mOkButton->mX - RoomOffsetX(), mOkButton->mY - RoomOffsetY(),
+                               mOkButton->mWidth, mOkButton->mHeight);
+    for (int other = 0; other < kStages; ++other)
+        if (other != stage && mBubbles[size_t(other)] != nullptr)
+            obstacles.push_back(mBubbles[size_t(other)]->GetCoveredRect());
+    return obstacles;
+}
+
+int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::EArrowPlacement preferred)
+{
+    const int s = Scale();
+    TRect<int> frame = PortraitRect(stage);
+    frame.Inflate(kFrameBorder * s, kFrameBorder * s);
+    const TRect<int> room(0, 0, 480 * s, 320 * s);
+    const std::vector<TRect<int>> obstacles = BubbleObstacles(stage);
+    // Whatever the bubble covers of the room's furniture, frames and other bubbles, and four
+    // times what it leaves the room by.
+    const auto cover = [&](const TRect<int>& r)
+    {
+        int area = 4 * (r.mWidth * r.mHeight - OverlapArea(r, room));
+        for (const TRect<int>& obstacle : obstacles)
+            area += OverlapArea(r, obstacle);
+        return area;
+    };
+    // The tip lands a number of eighths along the frame's side, tried from the middle outwards.
+    const auto tipFor = [&](SpeechBubble::EArrowPlacement side, int eighth)
+    {
+        const int gap = kTipGap * s;
+        const int alongX = frame.mX + frame.mWidth * eighth / 8;
+        const int alongY = frame.mY + frame.mHeight * eighth / 8;
+        switch (side)
+        {
+        case 1:
+        case 2:
+            return TPoint<int>(frame.mX + frame.mWidth + gap, alongY);
+        case 3:
+        case 4:
+            return TPoint<int>(frame.mX - gap, alongY);
+        case 5:
+        case 6:
+            return TPoint<int>(alongX, frame.mY + frame.mHeight + gap);
+        default:
+            return TPoint<int>(alongX, frame.mY - gap);
+        }
+    };
+    std::vector<SpeechBubble::EArrowPlacement> sides{preferred};
+    for (SpeechBubble::EArrowPlacement side : kSides)
+        if (side != preferred)
+            sides.push_back(side);
+    int best = -1, bestSide = preferred, bestWidth = PROGRESS_SPEECH_TEXT_MAX_W, bestEighth = 4;
+    for (int step : kWidthSteps)
+    {
+        const int width = PROGRESS_SPEECH_TEXT_MAX_W * step / kWidthSteps[0];
+        bubble.SetTextMaxWidth(width);
+        for (SpeechBubble::EArrowPlacement side : sides)
+        {
+            // Rendered once per side and width; the other tips only move the rectangle.
+            const TPoint<int> middle = tipFor(side, 4);
+            bubble.Move(middle.mX, middle.mY, side, 0, 0);
+            const TRect<int> covered = bubble.GetCoveredRect();
+            for (int eighth : {4, 2, 6, 1, 7, 0, 8})
+            {
+                const TPoint<int> tip = tipFor(side, eighth);
+                TRect<int> moved = covered;
+                moved.Offset(tip.mX - middle.mX, tip.mY - middle.mY);
+                const int area = cover(moved);
+                if (best < 0 || area < best)
+                {
+                    best = area;
+                    bestSide = side;
+                    bestWidth = width;
+                    bestEighth = eighth;
+                }
+            }
+            if (best == 0)
+                break;
+        }
+        if (best == 0)
+            break;
+    }
+    bubble.SetTextMaxWidth(bestWidth);
+    const TPoint<int> tip = tipFor(bestSide, bestEighth);
+    bubble.Move(tip.mX, tip.mY, bestSide, 0, 0);
+    return best;
 }
 
 void ProgressScreen::Greet(int stage)
@@ -268,7 +407,7 @@ void ProgressScreen::getTrophyWinDialogue(int trophy, std::vector<std::pair<int,
         if (info == nullptr)
             continue;
         const std::wstring& line = TrophyLine(*info, trophy);
-        if (!line.empty())
+        if (!line.empty() && Hangs(GetStageForCharacter(master)))
             out.emplace_back(master, line);
     }
 }
@@ -308,7 +447,7 @@ bool ProgressScreen::TryAddIdleSpeech()
             mStageOrder.pop_back();
             info = masters != nullptr ? masters->GetCharacterInfo(GetCharacterForStage(stage, 1)) : nullptr;
         }
-        if (info == nullptr || stage >= ReachedStages())
+        if (info == nullptr || stage >= ReachedStages() || !Hangs(stage))
             return false;
         std::vector<int>& lines = mLineOrder[size_t(stage)];
         if (lines.empty())
@@ -354,20 +493,21 @@ void ProgressScreen::StartTrophyRevealComments(int trophy)
     std::vector<TRect<int>> taken;
     for (const auto& comment : comments)
     {
-        SpeechBubble* bubble = ShowSpeech(GetStageForCharacter(comment.first), comment.second, -1, 0, false);
+        const int stage = GetStageForCharacter(comment.first);
+        SpeechBubble* bubble = ShowSpeech(stage, comment.second, -1, 0, false);
         if (bubble == nullptr)
             continue;
-        // Measured as drawn, arrow included, so that no kept bubble hides another's arrow, nor a
-        // portrait already hanging in the room.
+        // Measured as drawn, arrow included, and placed clear of the kept ones: a bubble that
+        // cannot keep clear of them, the frames and the furniture is dropped at once, so that
+        // the comments said later are placed exactly as measured here.
         const TRect<int> extents = bubble->GetCoveredRect();
-        if (std::any_of(taken.begin(), taken.end(),
+        if (mLastPlacementCover > 0 ||
+            std::any_of(taken.begin(), taken.end(),
                         [&](const TRect<int>& r) { return r.Intersects(extents); }))
+        {
+            DeleteBubble(mBubbles[size_t(stage)]);
             continue;
-        bool hidesPortrait = false;
-        for (int stage = 0; stage < RevealedPortraits() && stage < kStages; ++stage)
-            hidesPortrait = hidesPortrait || PortraitRect(stage).Intersects(extents);
-        if (hidesPortrait)
-            continue;
+        }
         taken.push_back(extents);
         kept.push_back(comment);
     }

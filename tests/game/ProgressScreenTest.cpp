@@ -278,13 +278,17 @@ TEST_F(ProgressScreenTest, ASlotRefusesANewLineWhileItsBubbleAppears)
     EXPECT_EQ(screen.ShowSpeech(11, L"Nobody", -1, 0, false), nullptr);
 }
 
-TEST_F(ProgressScreenTest, IdleChatterOnlyByReachedStagesAndOnlyInSilence)
+TEST_F(ProgressScreenTest, IdleChatterOnlyByHungPortraitsAndOnlyInSilence)
 {
-    for (int reached : {0, 3})
+    // (portraits hung, stages reached): a reached stage whose portrait is not yet hung is silent.
+    for (const auto [hung, reached] : {std::pair{0, 0}, std::pair{3, 3}, std::pair{3, 6}})
     {
-        Progress(reached, reached);
+        Progress(hung, reached);
         ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);
-        ASSERT_EQ(screen.mState, ProgressScreen::STATE_RESTING);
+        // At rest with portraits still to reveal.
+        ASSERT_EQ(screen.mState,
+                  hung == reached ? ProgressScreen::STATE_RESTING : ProgressScreen::STATE_SEEKING_PORTRAIT);
+        screen.SetState(ProgressScreen::STATE_RESTING);
         std::vector<int> speakers;
         for (int i = 0; i < 30000; ++i)
         {
@@ -304,8 +308,8 @@ TEST_F(ProgressScreenTest, IdleChatterOnlyByReachedStagesAndOnlyInSilence)
         {
             EXPECT_GE(speakers.size(), 5u);
             EXPECT_TRUE(
-                std::all_of(speakers.begin(), speakers.end(), [&](int s) { return s < reached && s != 1; }))
-                << "only reached stages, and the master without lines never";
+                std::all_of(speakers.begin(), speakers.end(), [&](int s) { return s < hung && s != 1; }))
+                << "only hung portraits, and the master without lines never";
         }
     }
 }
@@ -377,6 +381,20 @@ TEST_F(ProgressScreenTest, RevealCommentsAreSpacedAndNeverOverlap)
                 EXPECT_FALSE(shown[i]->GetCoveredRect().Intersects(shown[j]->GetCoveredRect())) << trophy;
         EXPECT_EQ(screen.mBubbles[size_t(1)], nullptr) << "the master without lines";
     }
+}
+
+TEST_F(ProgressScreenTest, OnlyHungPortraitsCommentOnATrophy)
+{
+    Progress(3, 11, {1, 1, 0, 0}, {1, 1, 0, 0});
+    ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);
+    std::vector<std::pair<int, std::wstring>> comments;
+    screen.getTrophyWinDialogue(1, comments);
+    ASSERT_FALSE(comments.empty());
+    for (const auto& comment : comments)
+        EXPECT_LT(GetStageForCharacter(comment.first), 3) << "an empty frame never speaks";
+    screen.StartTrophyRevealComments(1);
+    for (int stage = 3; stage < ProgressScreen::kStages; ++stage)
+        EXPECT_EQ(screen.mBubbles[size_t(stage)], nullptr) << stage;
 }
 
 TEST_F(ProgressScreenTest, ATapHidesTheHigherStagesBubbleOnly)
