@@ -3,15 +3,15 @@
 // decision), and one frame of the zen helper's 241 balls. Goal: the whole search within 33 ms.
 // One peg in four is orange, the way a level is set up with 25 of about 100.
 
-#include "AIRulesFake.h"
+#include "tests/game/rules/AIRulesFake.h"
 
 #include "framework/app/VaskAppBase.h"
 #include "framework/graphics/ImageService.h"
-#include "game/AIMgr.h"
 #include "game/Board.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/LevelFile.h"
 #include "game/SkelvanderApp.h"
+#include "game/rules/AIMgr.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <benchmark/benchmark.h>

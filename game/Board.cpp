@@ -5,7 +5,6 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/AIMgr.h"
 #include "game/Catalogue/Resources.h"
 #include "game/CharacterMgr.h"
 #include "game/DialWidget.h"
@@ -29,6 +28,7 @@
 #include "game/SlotMachineDialog.h"
 #include "game/SoundMgr.h"
 #include "game/model/DialogId.h"
+#include "game/rules/AIMgr.h"
 
 #include <algorithm>
 

@@ -3,8 +3,6 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/VaskTransform2D.h"
-#include "game/AIBall.h"
-#include "game/AIMgr.h"
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/CharacterMgr.h"
@@ -25,6 +23,8 @@
 #include "game/SlotMachineDialog.h"
 #include "game/model/DialogId.h"
 #include "game/play/RulesView.h"
+#include "game/rules/AIBall.h"
+#include "game/rules/AIMgr.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,4 @@
 #include "framework/widgets/WidgetManager.h"
-#include "game/AIMgr.h"
 #include "game/Board.h"
 #include "game/CharacterMgr.h"
 #include "game/DialWidget.h"
@@ -15,6 +14,7 @@
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/model/DialogId.h"
+#include "game/rules/AIMgr.h"
 
 namespace Vask
 {

@@ -2,12 +2,12 @@
 
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
-#include "game/AIMgr.h"
 #include "game/Board.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/LogicMgr.h"
 #include "game/SkelvCommon.h"
+#include "game/rules/AIMgr.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/AIRules.h"
+#include "game/LogicMgr.h"
+#include "game/rules/AIRules.h"
 
 namespace Vask
 {

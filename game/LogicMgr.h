@@ -10,6 +10,7 @@
 #include "game/model/PowerupType.h"
 #include "game/model/RulesContext.h"
 #include "game/model/StyleShot.h"
+#include "game/rules/PegSet.h"
 #include "game/rules/RulesListener.h"
 
 #include "framework/widgets/KeyCode.h"
@@ -63,16 +64,8 @@ std::wstring MakeNextTurnString(const RulesContext& context, const std::wstring&
 class LogicMgr
 {
   public:
-    // Pegs in the order they were made (their sort id), never by address.
-    struct PegOrder
-    {
-        bool operator()(const SmartPtr<PhysObj>& a, const SmartPtr<PhysObj>& b) const
-        {
-            return a->mSortId < b->mSortId;
-        }
-    };
-    using PegSet = std::set<SmartPtr<PhysObj>, PegOrder>;
-    using PegList = std::list<SmartPtr<PhysObj>>;
+    using PegSet = Vask::PegSet;
+    using PegList = Vask::PegList;
 
     // One entry of the tap log: a press or release at a state frame.
     struct ClickInfo

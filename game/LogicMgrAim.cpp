@@ -5,7 +5,6 @@
 #include "TarnLib/TarnCommon.h"
 #include "framework/core/VaskCommon.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/AIMgr.h"
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Effect.h"
@@ -22,6 +21,7 @@
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/model/AngleConstraint.h"
+#include "game/rules/AIMgr.h"
 
 #include <cmath>
 #include <vector>

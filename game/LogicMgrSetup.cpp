@@ -3,7 +3,6 @@
 // and the introduction in which the pegs pop in before the master dialog and the first turn.
 
 #include "framework/core/MTRand.h"
-#include "game/AIMgr.h"
 #include "game/Board.h"
 #include "game/CharacterMgr.h"
 #include "game/Field/Gun.h"
@@ -19,6 +18,7 @@
 #include "game/SkelvanderApp.h"
 #include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
+#include "game/rules/AIMgr.h"
 
 #include <cstddef>
 #include <iterator>

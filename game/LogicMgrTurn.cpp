@@ -3,7 +3,6 @@
 // and the playback of a recorded shot on a replay board.
 
 #include "framework/core/MTRand.h"
-#include "game/AIMgr.h"
 #include "game/Board.h"
 #include "game/CharacterMgr.h"
 #include "game/Effect.h"
@@ -18,6 +17,7 @@
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
+#include "game/rules/AIMgr.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,6 @@
 // who struggle. Both run the computer opponent's search in one of its helper modes.
 
 #include "framework/core/VaskString.h"
-#include "game/AIBall.h"
-#include "game/AIMgr.h"
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/CharacterMgr.h"
@@ -18,6 +16,8 @@
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/model/GameMode.h"
+#include "game/rules/AIBall.h"
+#include "game/rules/AIMgr.h"
 
 #include <algorithm>
 #include <cmath>

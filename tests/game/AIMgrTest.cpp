@@ -1,10 +1,8 @@
-#include "AIRulesFake.h"
 #include "BoardFixture.h"
 #include "tests/game/Field/RecordTestUtil.h"
+#include "tests/game/rules/AIRulesFake.h"
 
 #include "framework/core/MTRand.h"
-#include "game/AIBall.h"
-#include "game/AIMgr.h"
 #include "game/Field/CollisionMgr.h"
 #include "game/Field/Gun.h"
 #include "game/Field/Hole.h"
@@ -16,6 +14,8 @@
 #include "game/LogicAIRules.h"
 #include "game/PlayerInfo.h"
 #include "game/model/RulesContext.h"
+#include "game/rules/AIBall.h"
+#include "game/rules/AIMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/graphics/Image.h"
-#include "game/AIMgr.h"
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/CharacterMgr.h"
@@ -12,6 +11,7 @@
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/play/BoardRulesListener.h"
+#include "game/rules/AIMgr.h"
 
 #include <gtest/gtest.h>
 

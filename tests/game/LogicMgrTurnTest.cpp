@@ -1,6 +1,5 @@
 #include "framework/audio/NullSoundManager.h"
 #include "framework/core/MTRand.h"
-#include "game/AIMgr.h"
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Effect.h"
@@ -15,6 +14,7 @@
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
+#include "game/rules/AIMgr.h"
 #include "tools/rulesim/RuleSim.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "game/AIBall.h"
-#include "game/AIMgr.h"
 #include "game/Field/Gun.h"
 #include "game/InterfaceMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/model/GameMode.h"
 #include "game/model/PowerupType.h"
+#include "game/rules/AIBall.h"
+#include "game/rules/AIMgr.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "game/LogicMgr.h"
 #include "game/model/PowerupType.h"
-
-#include <list>
+#include "game/rules/PegSet.h"
 
 namespace Vask
 {
@@ -14,8 +12,8 @@ namespace Vask
 class AIRules
 {
   public:
-    using PegList = std::list<SmartPtr<PhysObj>>;
-    using PegSet = LogicMgr::PegSet;
+    using PegList = Vask::PegList;
+    using PegSet = Vask::PegSet;
 
     virtual ~AIRules() = default;
 

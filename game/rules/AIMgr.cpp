@@ -1,9 +1,7 @@
-#include "game/AIMgr.h"
+#include "game/rules/AIMgr.h"
 
 #include "TarnLib/DataSync.h"
 #include "TarnLib/TarnCommon.h"
-#include "game/AIBall.h"
-#include "game/AIRules.h"
 #include "game/Field/CollisionMgr.h"
 #include "game/Field/Gun.h"
 #include "game/Field/Hole.h"
@@ -11,6 +9,8 @@
 #include "game/Field/LevelFile.h"
 #include "game/Field/PlayField.h"
 #include "game/model/AngleConstraint.h"
+#include "game/rules/AIBall.h"
+#include "game/rules/AIRules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/AIRules.h"
+#include "game/rules/AIRules.h"
 
 namespace VaskTest
 {

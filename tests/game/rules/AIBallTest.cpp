@@ -1,11 +1,11 @@
 #include "AIRulesFake.h"
 
-#include "game/AIBall.h"
-#include "game/AIMgr.h"
 #include "game/Field/CollisionMgr.h"
 #include "game/Field/PlayField.h"
 #include "game/Field/Poly.h"
 #include "game/model/RulesContext.h"
+#include "game/rules/AIBall.h"
+#include "game/rules/AIMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "game/AIBall.h"
+#include "game/rules/AIBall.h"
 
 #include "TarnLib/DataSync.h"
-#include "game/AIMgr.h"
-#include "game/AIRules.h"
 #include "game/Field/LevelFile.h"
 #include "game/Field/RirInfo.h"
+#include "game/rules/AIMgr.h"
+#include "game/rules/AIRules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "game/AIMgr.h"
+#include "game/rules/AIMgr.h"
 
 #include "TarnLib/TarnCommon.h"
 #include "framework/core/MTRand.h"
-#include "game/AIBall.h"
-#include "game/AIRules.h"
 #include "game/Field/Gun.h"
 #include "game/model/RulesContext.h"
+#include "game/rules/AIBall.h"
+#include "game/rules/AIRules.h"
 
 #include <algorithm>
 #include <cmath>
