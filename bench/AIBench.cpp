@@ -1,18 +1,16 @@
-// The computer opponent's search on the densest generated level (the most pegs), headless at
-// 960x640: the whole search of the opponent at skill 10 (copy, candidates, 500 frames and the
-// decision), and one frame of the zen helper's 241 balls. Goal: the whole search within 33 ms.
+// The computer opponent's search on the densest generated level (the most pegs), on a bare play
+// field with no board or application: the whole search of the opponent at skill 10 (copy,
+// candidates, 500 frames and the decision), and one frame of the zen helper's 241 balls. Goal: the
+// whole search within 33 ms.
 // One peg in four is orange, the way a level is set up with 25 of about 100.
 
 #include "tests/game/rules/AIRulesFake.h"
 
-#include "framework/app/VaskAppBase.h"
-#include "framework/graphics/ImageService.h"
-#include "game/Board.h"
-#include "game/Field/LayoutConstants.h"
+#include "game/Field/Gun.h"
 #include "game/Field/LevelFile.h"
-#include "game/SkelvanderApp.h"
+#include "game/Field/PlayField.h"
+#include "game/model/RulesContext.h"
 #include "game/rules/AIMgr.h"
-#include "platform/PlatformEnvironment.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,35 +51,42 @@ std::string DensestLevel()
     return best;
 }
 
-// A board with the densest level loaded and rules that see its pegs.
+// A play field with the densest level on its base objects, the launcher at its pivot, and rules
+// that see its pegs.
 class SearchSetup
 {
   public:
     SearchSetup()
     {
-        PlatformEnvironment::SetBundleDir(std::string(VASK_BUNDLE_DIR) + "/");
-        VaskAppBase::mResPathPrefix = "960x640/";
-        gPhysicalDisplayHeight = 640;
-        mApp.SetImageService(&mImages);
-        mBoard = std::make_unique<Board>(&mApp);
         mPath = DensestLevel();
-        if (mPath.empty() || !mBoard->LoadLevel(mPath))
+        LevelFile::ObjectList base;
+        LevelFile::ObjectList level;
+        if (mPath.empty() || !LevelFile::ReadFile(std::string(VASK_BUNDLE_DIR) + "/levels/_base.dat", base) ||
+            !LevelFile::ReadFile(mPath, level))
             return;
+        for (const SmartPtr<PhysObj>& obj : base)
+        {
+            obj->mBaseObj = true;
+            mField.AddObj(obj.get());
+        }
+        for (const SmartPtr<PhysObj>& obj : level)
+            mField.AddObj(obj.get());
+        mField.mGun = new Gun();
+        mField.mGun->SetPos(Gun::kPivotX, Gun::kPivotY);
         int n = 0;
-        for (const SmartPtr<PhysObj>& obj : mBoard->mField.mObjects)
+        for (const SmartPtr<PhysObj>& obj : mField.mObjects)
             if (obj->mRirInfo.get())
             {
                 obj->SetRirType(n++ % 4 == 0 ? RirType_Orange : RirType_Blue);
                 mRules.AddPeg(obj.get());
             }
-        mAI = std::make_unique<AIMgr>(mBoard->mField, mBoard->mRulesContext);
+        mAI = std::make_unique<AIMgr>(mField, mContext);
         mAI->SetRules(&mRules);
         mLoaded = true;
     }
 
-    ImageService mImages;
-    SkelvanderApp mApp;
-    std::unique_ptr<Board> mBoard;
+    PlayField mField;
+    RulesContext mContext;
     VaskTest::FakeRules mRules;
     std::unique_ptr<AIMgr> mAI;
     std::string mPath;

@@ -260,7 +260,7 @@ class GuideField : public FieldView
 void BM_AimGuide(benchmark::State& state)
 {
     GuideField field;
-    SmartPtr<Gun> gun = new Gun(nullptr);
+    SmartPtr<Gun> gun = new Gun();
     gun->SetPos(325, 30);
     gun->mZenGuide = true;
     gun->SetDoBouncyGuide(true);

@@ -52,9 +52,6 @@ constexpr int kMarqueeLinePause = 200;
 constexpr int kMarqueeEndPause = 240;
 // The base layout's height, in whose pixels the marquees' pace is given.
 constexpr int kBaseScreenHeight = 320;
-// The launcher's pivot on the board, board units.
-constexpr int kGunX = 400;
-constexpr int kGunY = 70;
 
 } // namespace
 
@@ -81,8 +78,8 @@ Board::Board(SkelvanderApp* app) : mApp(app), mCharacterMgr(app->mCharacterMgr),
     mEndLevelDialog = std::make_unique<EndLevelDialog>(this);
     mSlotMachineDialog = std::make_unique<SlotMachineDialog>(this);
 
-    mField.mGun = new Gun(this);
-    mField.mGun->SetPos(static_cast<float>(kGunX - mFieldRect.mX), static_cast<float>(kGunY - mFieldRect.mY));
+    mField.mGun = new Gun();
+    mField.mGun->SetPos(Gun::kPivotX, Gun::kPivotY);
 
     // Without their images (a damaged bundle) the side buttons are left out.
     mMenuButton = MakeEmbeddedButton(0, this, IMAGE_IP_MENU, false);

@@ -2,7 +2,7 @@
 
 #include "framework/core/Color.h"
 #include "framework/graphics/TRect.h"
-#include "game/Field/CurrentBoard.h"
+#include "game/CurrentBoard.h"
 #include "game/Field/OutlineDrawing.h"
 
 #include <array>

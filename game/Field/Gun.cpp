@@ -40,7 +40,7 @@ int sign(float x)
 
 } // namespace
 
-Gun::Gun(Board* board) : mBoard(board)
+Gun::Gun()
 {
     mGuideBall = new Ball(false);
     CalcPoints();

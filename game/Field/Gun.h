@@ -10,8 +10,6 @@
 namespace Vask
 {
 
-class Board;
-
 // The launcher at the top of the field: a triangle turning about its pivot that holds the next
 // ball at its muzzle and fires it at a fixed speed along its angle. It keeps the aim guide, the
 // simulated path of a shot along the current aim. The rules engine requests angles, loads and
@@ -20,7 +18,7 @@ class Board;
 class Gun : public Poly
 {
   public:
-    explicit Gun(Board* board);
+    Gun();
     ~Gun() override;
 
     void SyncState(DataSync& sync) override;
@@ -61,6 +59,9 @@ class Gun : public Poly
                      int from, bool complete);
     void DrawBouncyGuide(Graphics* g);
 
+    // The pivot on the play field, field units.
+    static constexpr float kPivotX = 325;
+    static constexpr float kPivotY = 30;
     static constexpr float kTurnStep = 0.2f;
     static constexpr int kSteadySteps = 30;
     static constexpr int kSteadyFireWindow = 10;
@@ -70,7 +71,6 @@ class Gun : public Poly
     static constexpr int kProbeSteps = 120;
     static constexpr int kLastShotSteps = 150;
 
-    Board* mBoard; // not owned
     int mUpdateCount = 0;
     float mAngle = 0;
     float mTargetAngle = 0;

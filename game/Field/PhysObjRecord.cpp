@@ -3,7 +3,6 @@
 #include "TarnLib/DataSync.h"
 #include "game/Field/Ball.h"
 #include "game/Field/Brick.h"
-#include "game/Field/CurrentBoard.h"
 #include "game/Field/Emitter.h"
 #include "game/Field/Gun.h"
 #include "game/Field/Hole.h"
@@ -30,7 +29,7 @@ PhysObj* PhysObj::ClassFactory(int classId)
     case 6:
         return new Brick();
     case 7:
-        return new Gun(GetBoard());
+        return new Gun();
     case 8:
         return new Hole();
     case 9:

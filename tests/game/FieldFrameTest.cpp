@@ -113,7 +113,7 @@ TEST_F(FieldFrame, EveryKindOfFieldObjectShows)
     Ball* hatted = PlayBall(400, 300);
     hatted->mHasHat = true;
 
-    SmartPtr<Gun> gun = new Gun(nullptr);
+    SmartPtr<Gun> gun = new Gun();
     gun->SetPos(700, 30);
     gun->SetAngle(3 * 3.1415927f / 2, true);
     Ball* target = Peg(703, 324, RirType_Blue, false); // met by the guide in step 37

@@ -31,7 +31,7 @@ class GunGuide : public VaskTest::FieldObjectTest
     void SetUp() override
     {
         ResetLayoutConstantsForTesting();
-        mGun = new Gun(nullptr);
+        mGun = new Gun();
         mGun->SetPos(325, 30);
         mGun->SetAngle(kDown, true);
         mView.mState = FieldView::STATE_PRESHOT;
@@ -153,7 +153,7 @@ class GunGuideDraw : public VaskTest::RendererTest
         Solid(ResId::IMAGE_GUIDEHIT, 0xFF0000);
         Solid(ResId::IMAGE_ALPHABALL, 0x00FF00);
         Solid(ResId::IMAGE_GUIDERECT2, 0xFF0000);
-        mGun = new Gun(nullptr);
+        mGun = new Gun();
         mGun->SetPos(325, 30);
         mGun->SetAngle(kDown, true);
         mView.mState = FieldView::STATE_PRESHOT;

@@ -22,7 +22,7 @@ class GunTest : public VaskTest::FieldObjectTest
     void SetUp() override
     {
         ResetLayoutConstantsForTesting();
-        mGun = new Gun(nullptr);
+        mGun = new Gun();
         mGun->SetPos(325, 30);
     }
 
@@ -175,7 +175,7 @@ TEST_F(GunTest, AnEmptyRecordHoldsThePolygonPartBitsAngleAndNoBall)
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(VaskTest::Hex(all), VaskTest::Hex(expected));
 
-    SmartPtr<Gun> read = new Gun(nullptr);
+    SmartPtr<Gun> read = new Gun();
     read->mLastShotSpeed = 3; // a stale shot does not survive a record without one
     ASSERT_TRUE(VaskTest::ReadRecord(all, 87, 2, [&](DataSync& s) { read->SyncState(s); }));
     EXPECT_EQ(read->mAngle, 4.25f);
@@ -195,7 +195,7 @@ TEST_F(GunTest, AFullRecordRoundTripsAndEveryCutFails)
     mGun->Reload(new Ball(false));
     const Bytes bytes = VaskTest::WriteRecord(87, 2, [&](DataSync& s) { mGun->SyncState(s); });
 
-    SmartPtr<Gun> read = new Gun(nullptr);
+    SmartPtr<Gun> read = new Gun();
     ASSERT_TRUE(VaskTest::ReadRecord(bytes, 87, 2, [&](DataSync& s) { read->SyncState(s); }));
     EXPECT_EQ(read->mUpdateCount, 77);
     EXPECT_TRUE(read->mDoBouncyGuide && read->mZenGuide);
@@ -209,7 +209,7 @@ TEST_F(GunTest, AFullRecordRoundTripsAndEveryCutFails)
     VaskTest::ExpectEveryCutThrows(bytes, 87, 2,
                                    [&](DataSync& s)
                                    {
-                                       SmartPtr<Gun> gun = new Gun(nullptr);
+                                       SmartPtr<Gun> gun = new Gun();
                                        gun->SyncState(s);
                                    });
 }

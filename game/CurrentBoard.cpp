@@ -1,4 +1,4 @@
-#include "game/Field/CurrentBoard.h"
+#include "game/CurrentBoard.h"
 
 namespace Vask
 {
