@@ -83,7 +83,10 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     int64_t GameID();
     bool HasShot();
     bool Cheated() { return false; }
-    bool EditingLevel() { return false; }
+    bool EditingLevel() { return mRulesContext.mEditingLevel; }
+    // The answers to the end-of-level bookings: the stand-in when one is set, else the rules';
+    // null without rules.
+    LevelResults* GetLevelResults();
     void SyncColorblind() {}
     void MakeThumbnail() {}
     // Counts the end-of-level dialog's tip as seen when one is pending.
@@ -287,7 +290,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // --- Members ---
 
     RulesContext mRulesContext;            // what the rules read of the game around them
-    LevelResults* mLevelResults = nullptr; // the rules' answers at the end of a level; not owned
+    LevelResults* mLevelResults = nullptr; // stands in for the rules' end-of-level answers; not owned
     std::vector<TypingCheck> mTypingChecks;
     SkelvanderApp* mApp; // not owned
     GameMode& mGameMode = mRulesContext.mGameMode;
@@ -298,18 +301,18 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     bool mShowBackground = true;
     bool mBaseLevelLoaded = false;
     bool mReplayMode = false;
-    bool mReplayViewer = false;
+    bool& mReplayViewer = mRulesContext.mReplayViewer;
     bool mLevelCleared = false;
     bool mLevelAced = false;
     bool mEndOfRibbon[2] = {false, false}; // raised by the end-of-level ribbons as they leave
     int mTrophyTriesLeft = 1;
     int mFirstPlayerScore = 0;
     int mReplayStartDelay = 0;
-    bool mHasBackgroundObj = false;
+    bool& mHasBackgroundObj = mRulesContext.mHasBackdrop;
     bool mInDialog = false;
     int mGameNum = 0;
     int mTrophyLevelIndex = 0;
-    int mLevelAttempt = 0;
+    int& mLevelAttempt = mRulesContext.mLevelAttempt;
     float mZoom = 0.0f;
     int mReplayButtonPresses = 0;
     int mZoomTaps = 0;
@@ -329,8 +332,9 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     int mEasterEggIndex = 0;
     TrophyInfo*& mTrophyInfo = mRulesContext.mChallenge; // not owned
     bool mInputEnabled = false;
-    int mAutoPlay = 0; // while above 0 the board plays by itself: the lucky spin shows no wheel
-    bool mCharactersFixed = false;
+    int& mAutoPlay =
+        mRulesContext.mAutoPlay; // while above 0 the board plays by itself: the lucky spin shows no wheel
+    bool& mCharactersFixed = mRulesContext.mMastersFixed;
     std::unique_ptr<BoardRulesListener> mRulesListener; // what the rules report; outlives them
     std::unique_ptr<AIMgr> mAIMgr;
     CharacterMgr* mCharacterMgr; // the application's
@@ -363,7 +367,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     MarqueeWidget* mLeftMarquee = nullptr; // children: the texts of the two score pods
     MarqueeWidget* mRightMarquee = nullptr;
     bool mRestartMarquees = true;
-    std::string mLevelName;
+    std::string& mLevelName = mRulesContext.mLevelName;
     std::vector<PhysObj*> mLayers[5];
     std::vector<SmartPtr<Emitter>> mEmitters; // the level's particle emitters
 

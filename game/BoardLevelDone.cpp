@@ -57,9 +57,16 @@ int AceScoreOf(const SkelvanderApp& app, const std::string& key)
 
 } // namespace
 
+LevelResults* Board::GetLevelResults()
+{
+    if (mLevelResults != nullptr)
+        return mLevelResults;
+    return mLogicMgr ? mLogicMgr->GetLevelResults() : nullptr;
+}
+
 void Board::DoLevelDone()
 {
-    if (!mLevelResults)
+    if (!GetLevelResults())
     {
         OutputDebugStringA("DoLevelDone: no rules results; nothing booked\n");
         return;
@@ -76,10 +83,10 @@ void Board::DoLevelDone()
     if (profile)
     {
         SubmitTotalStats();
-        if (IsAdventure(mGameMode) && mLevelResults->BeatLevel())
+        if (IsAdventure(mGameMode) && GetLevelResults()->BeatLevel())
         {
-            profile->SetmAdventureScore(profile->GetmAdventureScore() + mLevelResults->GetScore(0) +
-                                        mLevelResults->GetAdventureLevelReplayBonus());
+            profile->SetmAdventureScore(profile->GetmAdventureScore() + GetLevelResults()->GetScore(0) +
+                                        GetLevelResults()->GetAdventureLevelReplayBonus());
             profile->mDirty = true;
             mApp->IncLevel(1);
             mLevelAdvanced = true;
@@ -100,7 +107,7 @@ void Board::DoLevelDone()
 
 void Board::CalcEndLevelDialog()
 {
-    bool beat = mLevelResults->BeatLevel();
+    bool beat = GetLevelResults()->BeatLevel();
     if (mTrophyInfo && (beat || mTrophyInfo->mNoForceWin))
         beat = IsCurTrophyBeaten(true);
 
@@ -126,15 +133,15 @@ void Board::CalcEndLevelDialog()
 
 bool Board::IsCurTrophyBeaten(bool final)
 {
-    if (!mTrophyInfo || !mLevelResults)
+    if (!mTrophyInfo || !GetLevelResults())
         return false;
     const TrophyInfo& trophy = *mTrophyInfo;
-    bool beaten = mLevelResults->BeatLevel();
+    bool beaten = GetLevelResults()->BeatLevel();
     if (trophy.mNoForceWin)
         beaten = final || !trophy.mNoEndOnWin;
     if (mTrophyLevelIndex >= static_cast<int>(trophy.mLevels.size()) - 1)
     {
-        const int score = mLevelResults->GetScore(0);
+        const int score = GetLevelResults()->GetScore(0);
         if (trophy.mScoreCeil > 0)
             beaten = beaten && score < trophy.mScoreCeil;
         if (trophy.mScoreReq > 0)
@@ -145,15 +152,15 @@ bool Board::IsCurTrophyBeaten(bool final)
 
 bool Board::VerifyStyleShotsCompleted()
 {
-    if (!mTrophyInfo || !mLevelResults)
+    if (!mTrophyInfo || !GetLevelResults())
         return true;
     const TrophyInfo& trophy = *mTrophyInfo;
     if (RequiresStyleShots(trophy))
         for (int shot = 0; shot < NUM_STYLESHOTS; ++shot)
-            if (mLevelResults->GetStyleShotsLeft(static_cast<StyleShot>(shot)) > 0)
+            if (GetLevelResults()->GetStyleShotsLeft(static_cast<StyleShot>(shot)) > 0)
                 return false;
-    return mLevelResults->GetUniqueStyleShots() >= trophy.mUniqueStyleShotsReq &&
-           mLevelResults->GetStyleScore() >= trophy.mStyleScoreReq;
+    return GetLevelResults()->GetUniqueStyleShots() >= trophy.mUniqueStyleShotsReq &&
+           GetLevelResults()->GetStyleScore() >= trophy.mStyleScoreReq;
 }
 
 void Board::RecordTrophyResult(bool won)
@@ -171,13 +178,13 @@ void Board::SubmitHighScore()
     const std::string key = GetFileName(mLevelName, true);
     const TrophyInfo* trophy = mTrophyInfo;
     if (mLogicMgr->mTwoPlayer || (trophy && trophy->mClearLevel) || ChangedOrangeCount(trophy) ||
-        mLevelResults->HasTypedPower(0) || mGameMode == GAMEMODE_SCREENSAVER ||
+        GetLevelResults()->HasTypedPower(0) || mGameMode == GAMEMODE_SCREENSAVER ||
         (trophy && trophy->mLevels.size() > 1 && !trophy->mScoreReset) || key.empty())
         return;
 
     if (mGameMode == GAMEMODE_CHALLENGE && trophy)
     {
-        if (!trophy->mNoForceWin && !mLevelResults->ClearedLevel(false))
+        if (!trophy->mNoForceWin && !GetLevelResults()->ClearedLevel(false))
             return;
         const bool scoreKind = trophy->mScoreReq != 0 || trophy->mScoreCeil != 0;
         const bool styleScoreKind = trophy->mStyleScoreReq > 0;
@@ -185,20 +192,20 @@ void Board::SubmitHighScore()
         const bool styleShotKind = RequiresStyleShots(*trophy);
         if (scoreKind + styleScoreKind + uniqueKind + styleShotKind > 1 || !mApp->mPlayerInfo)
             return;
-        int value = mLevelResults->GetScore(0);
+        int value = GetLevelResults()->GetScore(0);
         bool lowerIsBetter = false;
         if (scoreKind)
             lowerIsBetter = trophy->mScoreCeil > 0;
         else if (styleScoreKind)
-            value = mLevelResults->GetStyleScore();
+            value = GetLevelResults()->GetStyleScore();
         else if (uniqueKind)
-            value = mLevelResults->GetUniqueStyleShots();
+            value = GetLevelResults()->GetUniqueStyleShots();
         else if (styleShotKind)
         {
             value = 0;
             for (int shot = 0; shot < NUM_STYLESHOTS; ++shot)
                 value += trophy->mStyleShots[shot] -
-                         mLevelResults->GetStyleShotsLeft(static_cast<StyleShot>(shot));
+                         GetLevelResults()->GetStyleShotsLeft(static_cast<StyleShot>(shot));
         }
         mApp->mPlayerInfo->CheckTrophyTopScore(trophy->mId, value, lowerIsBetter);
         return;
@@ -209,9 +216,9 @@ void Board::SubmitHighScore()
     const int ace = AceScoreOf(*mApp, key);
     bool reload = true;
     for (int player = 0; player < 2; ++player)
-        if (!mLevelResults->IsComputer(player) &&
-            mApp->mHighScoreMgr->Submit(key, mLevelResults->GetPlayerName(player),
-                                        mLevelResults->GetScore(player), true, reload, ace))
+        if (!GetLevelResults()->IsComputer(player) &&
+            mApp->mHighScoreMgr->Submit(key, GetLevelResults()->GetPlayerName(player),
+                                        GetLevelResults()->GetScore(player), true, reload, ace))
             reload = false;
 }
 
@@ -221,7 +228,7 @@ void Board::CheckClearAccomplishment()
         return;
     const std::string key = GetFileName(mLevelName, true);
     PlayerInfo* profile = mApp->mPlayerInfo;
-    if (mLevelResults->AllPegsCleared() && !key.empty() && profile &&
+    if (GetLevelResults()->AllPegsCleared() && !key.empty() && profile &&
         profile->GetmClearedLevelSet().insert(key).second)
         profile->mDirty = true;
 }
@@ -242,14 +249,14 @@ void Board::CheckAcedAccomplishment()
 {
     if (mGameMode == GAMEMODE_CHALLENGE || mLogicMgr->mTwoPlayer || mGameMode == GAMEMODE_SCREENSAVER ||
         (mTrophyInfo && mTrophyInfo->mClearLevel) || ChangedOrangeCount(mTrophyInfo) ||
-        mLevelResults->HasTypedPower(0))
+        GetLevelResults()->HasTypedPower(0))
         return;
     const std::string key = GetFileName(mLevelName, true);
-    if (!mLevelResults->BeatLevel() || mTrophyInfo || key.empty())
+    if (!GetLevelResults()->BeatLevel() || mTrophyInfo || key.empty())
         return;
     const int ace = AceScoreOf(*mApp, key);
     PlayerInfo* profile = mApp->mPlayerInfo;
-    if (ace >= 0 && mLevelResults->GetScore(0) >= ace && profile &&
+    if (ace >= 0 && GetLevelResults()->GetScore(0) >= ace && profile &&
         profile->GetmAcedLevelSet().insert(key).second)
         profile->mDirty = true;
 }
@@ -272,7 +279,7 @@ void Board::SubmitTotalStats()
 void Board::UpdateTwoPlayerStats()
 {
     SkelvanderApp& app = *mApp;
-    const int score[2] = {mLevelResults->GetScore(0), mLevelResults->GetScore(1)};
+    const int score[2] = {GetLevelResults()->GetScore(0), GetLevelResults()->GetScore(1)};
     const int winner = score[0] > score[1] ? 0 : score[1] > score[0] ? 1 : -1;
     // A tie is nobody's win.
     if (winner >= 0)

@@ -84,8 +84,9 @@ void InterfaceMgr::UpdateMarquees()
             if (trophy->mStyleScoreReq != 0)
                 left += label(698, L"\nStyle Shot Points\n") + CommaSeparate(rules.mLevelStylePoints);
             else if (trophy->mUniqueStyleShotsReq >= 0)
-                left += filled(699, L"\nUnique Style Shots\n%d",
-                               mBoard->mLevelResults ? mBoard->mLevelResults->GetUniqueStyleShots() : 0);
+                left +=
+                    filled(699, L"\nUnique Style Shots\n%d",
+                           mBoard->GetLevelResults() ? mBoard->GetLevelResults()->GetUniqueStyleShots() : 0);
         }
         else
             left +=

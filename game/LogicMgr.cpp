@@ -51,18 +51,19 @@ LogicMgr::LogicMgr(Board* board, RulesListener& listener)
       mAIView(std::make_unique<LogicAIRules>(*this)), mListener(listener)
 {
     Clear(true, false);
-    if (mBoard != nullptr)
-        mBoard->mLevelResults = mLevelResults.get();
 }
 
 LogicMgr::~LogicMgr()
 {
-    if (mBoard != nullptr && mBoard->mLevelResults == mLevelResults.get())
-        mBoard->mLevelResults = nullptr;
     if (mEndRewardStepSet && mBoard != nullptr && mBoard->mEffectMgr)
         mBoard->mEffectMgr->mEndRewardStep = nullptr;
     KillSlowMoSound();
     KillSighSound();
+}
+
+LevelResults* LogicMgr::GetLevelResults() const
+{
+    return mLevelResults.get();
 }
 
 void LogicMgr::Clear(bool fullClear, bool keepPegs)

@@ -34,9 +34,9 @@ class Gun;
 class Hole;
 class LightningOrb;
 class LogicAIRules;
+class LevelResults;
 class LogicMgrLevelResults;
 class PlayField;
-class PlayerInfo;
 class RulesListener;
 class Poly;
 class SoundInstance;
@@ -200,6 +200,8 @@ class LogicMgr
     virtual void ActivatePowerup(PowerupType type, bool active);
     // The loaded ball wears the magic hat (or takes it off).
     virtual void SetWearHat(bool wear);
+    // The answers to the board's end-of-level bookings; they live as long as these rules.
+    LevelResults* GetLevelResults() const;
     // Orange pegs left, with the other pegs that must go when every peg counts.
     int GetGoalPegsLeft() const;
     // The first goal peg, else the first other peg, else null.
@@ -368,8 +370,7 @@ class LogicMgr
     int mZenShotStep = -1;            // mStateFrame when the zen search finished, -1 = none
     bool mZenShotFlag = false;        // the zen search runs; the opponent clears it
     std::unique_ptr<LightningOrb> mLightningOrb;
-    // The rules' answers to the board's end-of-level bookings; the board holds it while this
-    // engine lives.
+    // The rules' answers to the board's end-of-level bookings.
     std::unique_ptr<LogicMgrLevelResults> mLevelResults;
     int mStyleShotFrame = -1000;               // a shot frame the style-shot rules keep, -1000 = none
     float mWheelMove = 0;                      // aiming-wheel step
@@ -485,10 +486,9 @@ class LogicMgr
     Gun* GetGun() const;
     // The challenge being played; null outside a challenge.
     const TrophyInfo* CurTrophy() const;
-    PlayerInfo* GetProfile() const;
     // The profile's furthest adventure level as 5 x stage + level; 0 without a profile.
     int GetMaxLevel() const;
-    // A profile is current and the level played is its furthest.
+    // A profile plays and the level played is its furthest.
     bool OnMaxLevel() const;
     bool IsHumanOnTurn() const;
     // The routine of the current state.

@@ -16,9 +16,7 @@
 #include "game/FloatingText.h"
 #include "game/FloatingTextMgr.h"
 #include "game/LogicMgr.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/model/AngleConstraint.h"
 #include "game/rules/AIMgr.h"
@@ -261,12 +259,9 @@ bool LogicMgr::MouseDown(int x, int y, int button, bool replayed, bool fromUpdat
     if (mShowTapToFlip)
     {
         mShowTapToFlip = false;
-        PlayerInfo* profile = GetProfile();
-        if (!mReplay && profile != nullptr && profile->mFlipperTipCount < 100)
-        {
-            ++profile->mFlipperTipCount;
-            profile->mDirty = true;
-        }
+        const RulesProgress progress = mListener.Progress();
+        if (!mReplay && progress.mHasProfile && progress.mFlipperTips < 100)
+            mListener.FlipperTipAnswered();
     }
     mMouseHeld = true;
 
@@ -333,7 +328,7 @@ void LogicMgr::DoEndLevelTap()
     EffectMgr& effects = *mBoard->mEffectMgr;
     std::vector<Effect*> ribbons;
     effects.GetEffectsByType(ribbons, EffectType::Ribbon);
-    if (SkelvanderApp::mGameLevelPack == 1)
+    if (mListener.Progress().mPack == 1)
     {
         if (ribbons.size() == 2)
         {
@@ -402,11 +397,11 @@ void LogicMgr::UpdateGun()
     {
         mFireRequested = false;
         mFirePending = true;
-        if (const WidgetManager* manager = mBoard->mWidgetManager)
+        if (int x = 0, y = 0; mListener.LastTouch(x, y))
         {
             // Stored in board units, as every other touch.
-            mFireX = ToBoardUnits(manager->mLastMouseX - mBoard->mX, mContext.mDisplayHeight);
-            mFireY = ToBoardUnits(manager->mLastMouseY - mBoard->mY, mContext.mDisplayHeight);
+            mFireX = ToBoardUnits(x, mContext.mDisplayHeight);
+            mFireY = ToBoardUnits(y, mContext.mDisplayHeight);
         }
         mListener.Sound({.mId = SOUND_CANNONCOCK, .mRepeatGap = 1});
         if (mPowerupTurns[POWERUP_ZENBALL][mCurPlayer] <= 0)

@@ -6,7 +6,6 @@
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Image.h"
 #include "game/Board.h"
-#include "game/BoardAnalytics.h"
 #include "game/Catalogue/Resources.h"
 #include "game/EffectMgr.h"
 #include "game/Field/LayoutConstants.h"
@@ -14,10 +13,7 @@
 #include "game/FloatingTextMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
-#include "game/PlayerInfo.h"
-#include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
-#include "game/StatsMgr.h"
 #include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
 
@@ -34,8 +30,6 @@ constexpr int kBallBonus = 10000;
 constexpr int kDuelBallBonus = 5000;
 constexpr int kBallBonusTextDuration = 100;
 constexpr int kBallBonusPause = 10; // the tally waits this long after each ball
-
-constexpr char kCheatStatsFile[] = "LevelEditor/stats_cheat.dat";
 
 constexpr int kRewardDelay = 130;   // the level's reward shows this many steps after the end
 constexpr int kApplauseDelay = 160; // and its applause this many
@@ -104,7 +98,7 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
 
 void LogicMgr::RecordStats()
 {
-    RecordStats(mBoard->Cheated());
+    RecordStats(mListener.Cheated());
 }
 
 void LogicMgr::RecordStats(bool cheated)
@@ -112,21 +106,8 @@ void LogicMgr::RecordStats(bool cheated)
     const GameMode mode = mContext.mGameMode;
     if (mReplay || (!IsAdventureMode(mode) && mode != GAMEMODE_QUICKPLAY))
         return;
-    SkelvanderApp& app = *mBoard->mApp;
-    StatsMgr* stats = cheated ? app.mCheatStatsMgr : app.mStatsMgr;
-    const std::string level = GetFileName(mBoard->mLevelName, true);
-    if (stats == nullptr || level.empty())
+    if (!mListener.BooksLevelStats(cheated) || GetFileName(mContext.mLevelName, true).empty())
         return;
-
-    PlayerInfo* profile = app.mPlayerInfo;
-    const bool firstRun =
-        IsAdventureMode(mode) && profile != nullptr && profile->GetmAdventureWinCount() == 0;
-    LevelStats& record = firstRun ? stats->GetStageStatsForLevel(level) : stats->GetStatsForLevel(level);
-
-    // The masters can be chosen freely.
-    if (profile != nullptr && profile->GetmMaxStage() > profile->mPackFirstStage &&
-        (!IsAdventureMode(mode) || profile->GetmMaxStage() >= profile->mPackLastStage))
-        stats->IncCharacterCount(profile->mSelCharacters[0]);
 
     const bool won = ClearedLevel(false);
     const int power = mPowerupType[0];
@@ -137,28 +118,16 @@ void LogicMgr::RecordStats(bool cheated)
         mLevelStats.mWinScoreK += scoreK;
         mLevelStats.mBestScore = mScore[0];
         mLevelStats.mBestCharacter = power;
-        if (firstRun)
-            stats->IncStageCharacterWinCount(power);
-        else
-            stats->IncCharacterWinCount(power);
     }
     else
     {
-        if (firstRun)
-            stats->IncStageCharacterLossCount(power);
-        else
-            stats->IncCharacterLossCount(power);
         ++mLevelStats.mNumLosses;
         mLevelStats.mLossScoreK += scoreK;
         std::fill(std::begin(mLevelStats.mBallsLeft), std::end(mLevelStats.mBallsLeft), 0);
         mLevelStats.mGoalPegsLeft = GetGoalPegsLeft();
     }
 
-    BoardAnalytics::BoardEndLogStats(mBoard, won ? 1 : 2);
-
-    record.Add(mLevelStats);
-    ++stats->mNumGames;
-    stats->Save(cheated ? kCheatStatsFile : nullptr);
+    mListener.LevelStatsBooked(mLevelStats, cheated, won, power);
 }
 
 Effect* LogicMgr::AddEndReward(EEndRewardType kind, bool fromRibbon)

@@ -18,7 +18,6 @@
 #include "game/FloatingText.h"
 #include "game/FloatingTextMgr.h"
 #include "game/LogicMgr.h"
-#include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/model/TrophyInfo.h"
 
@@ -317,7 +316,7 @@ void LogicMgr::ActivateFreeBall(bool on)
 
 void LogicMgr::UpdateFreeBallRadius()
 {
-    if (mBoard->mUpdateCount % 2 == 0)
+    if (mListener.UpdateCount() % 2 == 0)
         return;
     bool changed = false;
     // The parts may share one mover; each mover steps once.

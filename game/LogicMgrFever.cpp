@@ -17,7 +17,6 @@
 #include "game/FloatingTextMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
-#include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 
 #include <cmath>

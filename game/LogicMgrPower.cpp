@@ -17,8 +17,6 @@
 #include "game/FloatingTextMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
-#include "game/PlayerInfo.h"
-#include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/model/TrophyInfo.h"
 
@@ -195,9 +193,8 @@ void LogicMgr::ActivatePowerup(PowerupType type, bool active)
         if (active)
         {
             ClearFlipperSpace();
-            const PlayerInfo* profile = GetProfile();
-            mShowTapToFlip =
-                !mIsComputer[p] && !mReplay && profile != nullptr && profile->mFlipperTipCount < 2;
+            const RulesProgress progress = mListener.Progress();
+            mShowTapToFlip = !mIsComputer[p] && !mReplay && progress.mHasProfile && progress.mFlipperTips < 2;
         }
         else
             FlipperClick(false);

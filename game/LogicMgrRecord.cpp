@@ -419,9 +419,10 @@ void LogicMgr::SyncClickTimes(DataSync& sync)
 
 void LogicMgr::WriteClickTimes()
 {
-    if (mBoard == nullptr || mBoard->mReplayPoints.empty() || !mBoard->mReplayPoints.back())
+    DataWriter* point = mListener.NewestReplayPoint();
+    if (point == nullptr)
         return;
-    DataSync sync(*mBoard->mReplayPoints.back());
+    DataSync sync(*point);
     SyncClickTimes(sync);
 }
 

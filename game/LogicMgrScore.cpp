@@ -14,7 +14,6 @@
 #include "game/FloatingTextMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
-#include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
@@ -105,8 +104,7 @@ int LogicMgr::GetOrangeAttackThreshold(int oranges)
 
 bool LogicMgr::ClearedLevel(bool strict)
 {
-    if (mBoard != nullptr && mContext.mGameMode == GAMEMODE_CHALLENGE && !mTwoPlayer &&
-        mBoard->IsCurTrophyBeaten(false))
+    if (mContext.mGameMode == GAMEMODE_CHALLENGE && !mTwoPlayer && mListener.ChallengeBeaten())
     {
         const TrophyInfo* trophy = CurTrophy();
         if (!strict || trophy == nullptr || !trophy->mNoForceWin)

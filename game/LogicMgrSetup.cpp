@@ -13,9 +13,7 @@
 #include "game/FloatingTextMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvDialog.h"
-#include "game/SkelvanderApp.h"
 #include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
 #include "game/rules/AIMgr.h"
@@ -47,12 +45,12 @@ constexpr int kIntroTextSkipFrame = 1000;          // a cut text jumps to this f
 
 // The tutorial gate: a new profile's first levels of a pack hold a colour back. firstPackLevels
 // and secondPackLevels are the levels of the first stage that stay without it.
-bool HeldBack(const PlayerInfo* profile, int firstPackLevels, int secondPackLevels)
+bool HeldBack(const RulesProgress& progress, int firstPackLevels, int secondPackLevels)
 {
-    if (profile == nullptr)
+    if (!progress.mHasProfile)
         return false;
-    const int levels = SkelvanderApp::mGameLevelPack == 1 ? secondPackLevels : firstPackLevels;
-    return profile->GetmMaxStage() - profile->mPackFirstStage == 0 && profile->GetmMaxLevel() < levels;
+    const int levels = progress.mPack == 1 ? secondPackLevels : firstPackLevels;
+    return progress.mMaxStage - progress.mPackFirstStage == 0 && progress.mMaxLevel < levels;
 }
 
 bool IsType(const PhysObj* peg, RirType type)
@@ -86,10 +84,10 @@ void LogicMgr::InitLevel(bool newGame, bool drawFirstPlayer, bool keepPegs)
     Clear(false, keepPegs);
     mReplay = replay;
 
-    if (const PlayerInfo* profile = GetProfile(); profile != nullptr)
+    if (const RulesProgress progress = mListener.Progress(); progress.mHasProfile)
     {
-        mMaxStage = profile->GetmMaxStage();
-        mReplayGrade = profile->GetmAdventureLevelReplay();
+        mMaxStage = progress.mMaxStage;
+        mReplayGrade = progress.mAdventureLevelReplay;
     }
     if (newGame)
         for (int player = 0; player < 2; ++player)
@@ -118,7 +116,7 @@ void LogicMgr::InitLevel(bool newGame, bool drawFirstPlayer, bool keepPegs)
     }
 
     CalcGunAngle(true);
-    if (!mBoard->EditingLevel() && !keepPegs)
+    if (!mContext.mEditingLevel && !keepPegs)
     {
         MakeGoalPegs();
         MakeScoreRir();
@@ -160,7 +158,7 @@ void LogicMgr::InitLevel(bool newGame, bool drawFirstPlayer, bool keepPegs)
     mListener.ScoresSettled();
     mListener.MasterOnTurn(mCharacter[mCurPlayer], false);
     if (!mPegs.empty())
-        mListener.BallsShown(mNumBalls[mCurPlayer], newGame || mBoard->mLevelAttempt == 1);
+        mListener.BallsShown(mNumBalls[mCurPlayer], newGame || mContext.mLevelAttempt == 1);
 
     if (mTwoPlayer && drawFirstPlayer)
         for (PhysObj* obj : mField.mObjects)
@@ -231,7 +229,7 @@ void LogicMgr::MakeGoalPegs()
         mOtherPegs.emplace(peg);
 
     // Purple and green pegs the level placed show their colour only at the player's frontier.
-    const bool onMaxLevel = mBoard->mApp != nullptr && mBoard->mApp->OnMaxLevel();
+    const bool onMaxLevel = mListener.Progress().OnFurthestLevel();
     if (!onMaxLevel)
         for (const SmartPtr<PhysObj>& peg : mOtherPegs)
             if (!IsType(peg.get(), RirType_Blue))
@@ -242,7 +240,7 @@ void LogicMgr::MakeGoalPegs()
 
 void LogicMgr::MakeScoreRir()
 {
-    if (HeldBack(GetProfile(), 3, 2))
+    if (HeldBack(mListener.Progress(), 3, 2))
         return;
 
     std::vector<PhysObj*> candidates;
@@ -274,7 +272,7 @@ void LogicMgr::MakeScoreRir()
 
 void LogicMgr::MakePowerupRir()
 {
-    if (HeldBack(GetProfile(), 2, 1))
+    if (HeldBack(mListener.Progress(), 2, 1))
         return;
 
     int wanted = mTwoPlayer ? 1 : 2;
@@ -335,7 +333,7 @@ void LogicMgr::BeginInitLevel()
 
 void LogicMgr::UpdateInitLevel()
 {
-    if (mBoard->mHasBackgroundObj && mStateFrame < kBackgroundWait)
+    if (mContext.mHasBackdrop && mStateFrame < kBackgroundWait)
         return;
 
     for (const SmartPtr<PhysObj>& peg : mPegs)
@@ -348,8 +346,8 @@ void LogicMgr::UpdateInitLevel()
         return;
     }
 
-    const PlayerInfo* profile = GetProfile();
-    if (mTwoPlayer && !mDuelRulesShown && profile != nullptr && profile->mShowDuelRules)
+    const RulesProgress progress = mListener.Progress();
+    if (mTwoPlayer && !mDuelRulesShown && progress.mHasProfile && progress.mShowDuelRules)
     {
         mDuelRulesShown = true;
         DoDuelRulesDialog();
@@ -374,18 +372,18 @@ void LogicMgr::CheckDoCharacterDialog()
 {
     const bool slideIn = !mInitLevelSkipped;
     mInitLevelSkipped = false;
-    if (mBoard->mCharactersFixed)
+    if (mContext.mMastersFixed)
     {
         FinishInitLevel();
         return;
     }
-    if (const PlayerInfo* profile = GetProfile(); profile != nullptr)
+    if (const RulesProgress progress = mListener.Progress(); progress.mHasProfile)
     {
         switch (mContext.mGameMode)
         {
         case GAMEMODE_ADVENTURE:
         case GAMEMODE_ADVENTURE_DUSKLEN:
-            mListener.MasterPickerWanted(mMaxStage < profile->mPackLastStage, slideIn);
+            mListener.MasterPickerWanted(mMaxStage < progress.mPackLastStage, slideIn);
             break;
         case GAMEMODE_QUICKPLAY:
         case GAMEMODE_DUEL:

@@ -10,20 +10,15 @@
 #include "game/CharacterMgr.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
-#include "game/EndLevelDialog.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/RirInfo.h"
 #include "game/FloatingText.h"
 #include "game/FloatingTextMgr.h"
 #include "game/InterfaceMgr.h"
-#include "game/LevelInfo.h"
 #include "game/LogicMgr.h"
-#include "game/PlayerInfo.h"
 #include "game/ReplayDialog.h"
-#include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
-#include "game/StageMgr.h"
 #include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
 
@@ -31,6 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -289,8 +285,8 @@ void LogicMgr::UpdatePostShot()
 bool LogicMgr::GetTotalMissIsFreeBall()
 {
     const int limit = mNumBalls[mCurPlayer] < 1 ? 80 : 60;
-    const PlayerInfo* profile = GetProfile();
-    if (!mTwoPlayer && !mIsComputer[0] && profile != nullptr && !profile->IsTipSet(2))
+    const RulesProgress progress = mListener.Progress();
+    if (!mTwoPlayer && !mIsComputer[0] && progress.mHasProfile && !progress.IsTipSet(2))
         return true;
     return static_cast<unsigned>(mShotRand2) % 100 <= static_cast<unsigned>(limit);
 }
@@ -336,14 +332,12 @@ bool LogicMgr::BeatLevel()
 
 void LogicMgr::DoLevelDone()
 {
-    const std::string name = GetFileName(mBoard->mLevelName, true);
+    const std::string name = GetFileName(mContext.mLevelName, true);
     if (name.empty())
         return;
     const GameMode mode = mContext.mGameMode;
-    const StageMgr* stages = mBoard->mApp != nullptr ? mBoard->mApp->mStageMgr : nullptr;
-    const LevelInfo* level = stages != nullptr ? stages->GetLevelInfoByName(name) : nullptr;
-    const bool aced =
-        mode != GAMEMODE_DUEL && level != nullptr && BeatLevel() && level->mAceScore <= mScore[0];
+    const std::optional<int> aceScore = mListener.AceScore(name);
+    const bool aced = mode != GAMEMODE_DUEL && aceScore.has_value() && BeatLevel() && *aceScore <= mScore[0];
     SetState(LOGIC_LEVELDONE);
     if (!mReplay)
     {
@@ -351,7 +345,7 @@ void LogicMgr::DoLevelDone()
         mListener.LevelDone();
     }
 
-    const EndLevelMode result = mBoard->mEndLevelDialog->mMode;
+    const EndLevelMode result = mListener.EndResult();
     if ((result == ENDLEVEL_ADVENTURE_WON || result == ENDLEVEL_OTHER) && mode != GAMEMODE_SCREENSAVER &&
         mode != GAMEMODE_CHALLENGE)
     {
@@ -368,10 +362,9 @@ void LogicMgr::DoLevelDone()
 
 void LogicMgr::UpdateLevelDone()
 {
-    Board& board = *mBoard;
     if (!mReplay)
     {
-        if (board.mGameMode == GAMEMODE_SCREENSAVER)
+        if (mContext.mGameMode == GAMEMODE_SCREENSAVER)
         {
             if (!mListener.ScoresShown())
                 mStateFrame = 0;
@@ -398,7 +391,7 @@ void LogicMgr::UpdateLevelDone()
         return;
     }
 
-    if (board.mGameMode != GAMEMODE_REPLAY)
+    if (mContext.mGameMode != GAMEMODE_REPLAY)
     {
         if (mStateFrame != kInstantReplayEndStep)
             return;
@@ -416,10 +409,10 @@ void LogicMgr::UpdateLevelDone()
         return;
     }
 
-    if (mStateFrame != kLevelEndWait || board.mReplayPoints.size() >= 2 || board.mReplayViewer)
+    if (mStateFrame != kLevelEndWait || mListener.ReplayPointCount() >= 2 || mContext.mReplayViewer)
         return;
     std::vector<Effect*> ribbons;
-    board.mEffectMgr->GetEffectsByType(ribbons, EffectType::Ribbon);
+    mBoard->mEffectMgr->GetEffectsByType(ribbons, EffectType::Ribbon);
     const bool youngRibbon =
         std::any_of(ribbons.begin(), ribbons.end(), [](const Effect* e) { return e->mFrame < 100; });
     if (mListener.ScoresShown() && !youngRibbon)

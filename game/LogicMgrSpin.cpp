@@ -11,7 +11,6 @@
 #include "game/Field/Ball.h"
 #include "game/Field/RirInfo.h"
 #include "game/LogicMgr.h"
-#include "game/PlayerInfo.h"
 #include "game/SoundMgr.h"
 
 #include <algorithm>
@@ -50,7 +49,7 @@ void LogicMgr::DoSlotMachine(Ball* ball, PhysObj* rir)
                 break;
             }
     }
-    const bool autoPlay = mBoard->mAutoPlay > 0;
+    const bool autoPlay = mContext.mAutoPlay > 0;
     if (autoPlay)
         SetSlotMachineResult(Rand() % kNumResults);
     if (mReplay || autoPlay)
@@ -131,10 +130,10 @@ PowerupType LogicMgr::GetSlotMachinePowerup()
 {
     // Without a profile no stage is reached: the list stays empty.
     int masters = 0;
-    if (const PlayerInfo* profile = GetProfile())
+    if (const RulesProgress progress = mListener.Progress(); progress.mHasProfile)
     {
-        const int a = std::min(profile->mMaxStage[0], kFirstPackStages);
-        int b = std::min(profile->mMaxStage[1] - kSecondPackFirstStage, kSecondPackStages);
+        const int a = std::min(progress.mPackMaxStage[0], kFirstPackStages);
+        int b = std::min(progress.mPackMaxStage[1] - kSecondPackFirstStage, kSecondPackStages);
         if (b == 8)
             b = 9;
         masters = std::max(a, b);

@@ -9,7 +9,6 @@
 #include "game/FloatingText.h"
 #include "game/FloatingTextMgr.h"
 #include "game/LogicMgr.h"
-#include "game/PlayerInfo.h"
 #include "game/model/GameMode.h"
 
 #include <cstdio>
@@ -111,15 +110,15 @@ void LogicMgr::DoBeginTurnText()
 
 void LogicMgr::DoBeginTurnTip(int tip)
 {
-    PlayerInfo* profile = GetProfile();
-    if (mTwoPlayer || profile == nullptr || mIsComputer[0])
+    const RulesProgress progress = mListener.Progress();
+    if (mTwoPlayer || !progress.mHasProfile || mIsComputer[0])
         return;
 
     int delay = 0;
     if (tip < 0)
     {
         delay = kTipDelay;
-        const int maxLevel = GetMaxLevel();
+        const int maxLevel = progress.FurthestLevel();
         const bool adventure =
             mContext.mGameMode == GAMEMODE_ADVENTURE || mContext.mGameMode == GAMEMODE_ADVENTURE_DUSKLEN;
         struct Rule
@@ -138,7 +137,7 @@ void LogicMgr::DoBeginTurnTip(int tip)
             {maxLevel < 10 && mMissedAimPoint, 8, 8},
         };
         for (const Rule& rule : rules)
-            if (rule.mHolds && profile->SetTip(rule.mBit))
+            if (rule.mHolds && mListener.TipMarked(rule.mBit))
             {
                 tip = rule.mTip;
                 break;

@@ -15,8 +15,6 @@
 #include "game/LightningOrb.h"
 #include "game/LogicAIRules.h"
 #include "game/LogicMgr.h"
-#include "game/PlayerInfo.h"
-#include "game/SkelvanderApp.h"
 #include "game/rules/AIMgr.h"
 
 #include <algorithm>
@@ -50,23 +48,14 @@ Gun* LogicMgr::GetGun() const
     return mBoard != nullptr ? mBoard->mField.mGun.get() : nullptr;
 }
 
-PlayerInfo* LogicMgr::GetProfile() const
-{
-    return mBoard != nullptr && mBoard->mApp != nullptr ? mBoard->mApp->mPlayerInfo : nullptr;
-}
-
 int LogicMgr::GetMaxLevel() const
 {
-    const PlayerInfo* profile = GetProfile();
-    return profile != nullptr ? profile->GetMaxLevel() : 0;
+    return mListener.Progress().FurthestLevel();
 }
 
 bool LogicMgr::OnMaxLevel() const
 {
-    if (GetProfile() == nullptr)
-        return false;
-    const SkelvanderApp& app = *mBoard->mApp;
-    return app.mCurStage * 5 + app.mCurLevel == GetMaxLevel();
+    return mListener.Progress().OnFurthestLevel();
 }
 
 bool LogicMgr::IsHumanOnTurn() const
@@ -284,7 +273,7 @@ void LogicMgr::UpdatePreShot()
 
     if (!mIsComputer[mCurPlayer] || !mBoard->mAIMgr)
         return;
-    const int delay = mBoard->mReplayPoints.empty() ? kComputerDelayFirstShot : kComputerDelay;
+    const int delay = mListener.ReplayPointCount() == 0 ? kComputerDelayFirstShot : kComputerDelay;
     AIMgr& opponent = *mBoard->mAIMgr;
     if (mStateFrame >= delay && !opponent.IsThinking())
     {

@@ -12,8 +12,6 @@
 #include "game/FloatingText.h"
 #include "game/LogicAIRules.h"
 #include "game/LogicMgr.h"
-#include "game/PlayerInfo.h"
-#include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/model/GameMode.h"
 #include "game/rules/AIBall.h"
@@ -146,17 +144,17 @@ bool LogicMgr::DoHelperShot(bool stealth)
 bool LogicMgr::CheckDoStealthHelperShot()
 {
     const GameMode mode = mContext.mGameMode;
-    const PlayerInfo* profile = GetProfile();
-    if ((mode != GAMEMODE_ADVENTURE && mode != GAMEMODE_ADVENTURE_DUSKLEN) || profile == nullptr ||
-        profile->GetmAdventureWinCount() > 0)
+    const RulesProgress progress = mListener.Progress();
+    if ((mode != GAMEMODE_ADVENTURE && mode != GAMEMODE_ADVENTURE_DUSKLEN) || !progress.mHasProfile ||
+        progress.mAdventureWins > 0)
         return false;
 
     int grade = mReplayGrade - 1;
     int limit = 0;
-    if (mBoard->mApp->mCurStage == 0)
+    if (progress.mStage == 0)
     {
         grade = mReplayGrade;
-        if (mBoard->mApp->mCurLevel == 0)
+        if (progress.mLevel == 0)
             limit = 6;
     }
     if (grade >= 4)

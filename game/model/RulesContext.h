@@ -24,6 +24,13 @@ struct RulesContext
     TRect<int> mFieldRect;              // the field within the board, board units
     int mDisplayHeight = 320;           // the board's height on the display, pixels
     const QuelLoc* mStrings = nullptr;  // the player's language; null keeps the English texts
+    std::string mLevelName;             // the level file played; empty for none
+    bool mHasBackdrop = false;          // the level has a background object to wait for
+    bool mMastersFixed = false;         // the masters were set by the game and may not be changed
+    int mAutoPlay = 0;                  // above 0 the board plays by itself
+    int mLevelAttempt = 0;              // how often this level was started in a row, 1 the first time
+    bool mReplayViewer = false;         // a replay file is viewed on its own, outside a game
+    bool mEditingLevel = false;         // the level is edited, not played
 
     // The string table's text for id; english without a table or such a text.
     std::wstring GetString(int id, const wchar_t* english) const;

@@ -1,7 +1,10 @@
 #include "game/play/BoardRulesListener.h"
 
 #include "framework/audio/SoundInstance.h"
+#include "framework/core/PathUtil.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
+#include "game/BoardAnalytics.h"
 #include "game/CharacterMgr.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
@@ -9,10 +12,14 @@
 #include "game/Field/Ball.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/InterfaceMgr.h"
+#include "game/LevelInfo.h"
+#include "game/PlayerInfo.h"
 #include "game/ReplayDialog.h"
 #include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
+#include "game/StageMgr.h"
+#include "game/StatsMgr.h"
 #include "game/model/DialogId.h"
 
 namespace Vask
@@ -23,6 +30,12 @@ namespace
 
 constexpr DialogId kDuelRulesDialog = DialogId::DuelRules;
 constexpr int kBombLayer = 2; // the time bomb's blast draws above the pegs
+constexpr char kCheatStatsFile[] = "LevelEditor/stats_cheat.dat";
+
+bool IsAdventureMode(GameMode mode)
+{
+    return mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_DUSKLEN;
+}
 
 } // namespace
 
@@ -414,6 +427,136 @@ bool BoardRulesListener::Accelerated() const
 bool BoardRulesListener::Zoomed() const
 {
     return mBoard.mZoom > 0;
+}
+
+RulesProgress BoardRulesListener::Progress() const
+{
+    RulesProgress progress;
+    progress.mPack = SkelvanderApp::mGameLevelPack == 1 ? 1 : 0;
+    const SkelvanderApp* app = mBoard.mApp;
+    if (app == nullptr)
+        return progress;
+    progress.mStage = app->mCurStage;
+    progress.mLevel = app->mCurLevel;
+    const PlayerInfo* profile = app->mPlayerInfo;
+    if (profile == nullptr)
+        return progress;
+    progress.mHasProfile = true;
+    progress.mMaxStage = profile->GetmMaxStage();
+    progress.mMaxLevel = profile->GetmMaxLevel();
+    progress.mPackMaxStage[0] = profile->mMaxStage[0];
+    progress.mPackMaxStage[1] = profile->mMaxStage[1];
+    progress.mPackFirstStage = profile->mPackFirstStage;
+    progress.mPackLastStage = profile->mPackLastStage;
+    progress.mAdventureWins = profile->GetmAdventureWinCount();
+    progress.mAdventureLevelReplay = profile->GetmAdventureLevelReplay();
+    progress.mFlipperTips = profile->mFlipperTipCount;
+    progress.mShowDuelRules = profile->mShowDuelRules;
+    progress.mTips = profile->mTipBits;
+    progress.mSelectedMaster = profile->mSelCharacters[0];
+    return progress;
+}
+
+void BoardRulesListener::FlipperTipAnswered()
+{
+    if (mBoard.mApp == nullptr || mBoard.mApp->mPlayerInfo == nullptr)
+        return;
+    PlayerInfo& profile = *mBoard.mApp->mPlayerInfo;
+    ++profile.mFlipperTipCount;
+    profile.mDirty = true;
+}
+
+bool BoardRulesListener::TipMarked(int tip)
+{
+    PlayerInfo* profile = mBoard.mApp != nullptr ? mBoard.mApp->mPlayerInfo : nullptr;
+    return profile != nullptr && profile->SetTip(tip);
+}
+
+bool BoardRulesListener::Cheated() const
+{
+    return mBoard.Cheated();
+}
+
+bool BoardRulesListener::BooksLevelStats(bool cheated) const
+{
+    const SkelvanderApp* app = mBoard.mApp;
+    return app != nullptr && (cheated ? app->mCheatStatsMgr : app->mStatsMgr) != nullptr;
+}
+
+void BoardRulesListener::LevelStatsBooked(const LevelStats& record, bool cheated, bool won, int power)
+{
+    SkelvanderApp& app = *mBoard.mApp;
+    StatsMgr& stats = *(cheated ? app.mCheatStatsMgr : app.mStatsMgr);
+    const GameMode mode = mBoard.mGameMode;
+    const std::string level = GetFileName(mBoard.mLevelName, true);
+    const PlayerInfo* profile = app.mPlayerInfo;
+    const bool firstRun =
+        IsAdventureMode(mode) && profile != nullptr && profile->GetmAdventureWinCount() == 0;
+    LevelStats& booked = firstRun ? stats.GetStageStatsForLevel(level) : stats.GetStatsForLevel(level);
+
+    // The masters can be chosen freely.
+    if (profile != nullptr && profile->GetmMaxStage() > profile->mPackFirstStage &&
+        (!IsAdventureMode(mode) || profile->GetmMaxStage() >= profile->mPackLastStage))
+        stats.IncCharacterCount(profile->mSelCharacters[0]);
+
+    if (won && firstRun)
+        stats.IncStageCharacterWinCount(power);
+    else if (won)
+        stats.IncCharacterWinCount(power);
+    else if (firstRun)
+        stats.IncStageCharacterLossCount(power);
+    else
+        stats.IncCharacterLossCount(power);
+
+    BoardAnalytics::BoardEndLogStats(&mBoard, won ? 1 : 2);
+
+    booked.Add(record);
+    ++stats.mNumGames;
+    stats.Save(cheated ? kCheatStatsFile : nullptr);
+}
+
+std::optional<int> BoardRulesListener::AceScore(const std::string& level) const
+{
+    const StageMgr* stages = mBoard.mApp != nullptr ? mBoard.mApp->mStageMgr : nullptr;
+    const LevelInfo* info = stages != nullptr ? stages->GetLevelInfoByName(level) : nullptr;
+    if (info == nullptr)
+        return std::nullopt;
+    return info->mAceScore;
+}
+
+EndLevelMode BoardRulesListener::EndResult() const
+{
+    return mBoard.mEndLevelDialog->mMode;
+}
+
+bool BoardRulesListener::ChallengeBeaten() const
+{
+    return mBoard.IsCurTrophyBeaten(false);
+}
+
+int BoardRulesListener::UpdateCount() const
+{
+    return mBoard.mUpdateCount;
+}
+
+bool BoardRulesListener::LastTouch(int& x, int& y) const
+{
+    const WidgetManager* manager = mBoard.mWidgetManager;
+    if (manager == nullptr)
+        return false;
+    x = manager->mLastMouseX - mBoard.mX;
+    y = manager->mLastMouseY - mBoard.mY;
+    return true;
+}
+
+int BoardRulesListener::ReplayPointCount() const
+{
+    return static_cast<int>(mBoard.mReplayPoints.size());
+}
+
+DataWriter* BoardRulesListener::NewestReplayPoint()
+{
+    return mBoard.mReplayPoints.empty() ? nullptr : mBoard.mReplayPoints.back().get();
 }
 
 } // namespace Vask

@@ -84,6 +84,20 @@ class BoardRulesListener : public RulesListener
     bool Accelerated() const override;
     bool Zoomed() const override;
 
+    RulesProgress Progress() const override;
+    void FlipperTipAnswered() override;
+    bool TipMarked(int tip) override;
+    bool Cheated() const override;
+    bool BooksLevelStats(bool cheated) const override;
+    void LevelStatsBooked(const LevelStats& record, bool cheated, bool won, int power) override;
+    std::optional<int> AceScore(const std::string& level) const override;
+    EndLevelMode EndResult() const override;
+    bool ChallengeBeaten() const override;
+    int UpdateCount() const override;
+    bool LastTouch(int& x, int& y) const override;
+    int ReplayPointCount() const override;
+    DataWriter* NewestReplayPoint() override;
+
   private:
     Board& mBoard;
 };

@@ -6,7 +6,8 @@ namespace Vask
 {
 
 // Hears nothing: for rules that run with no screen (a simulation, a record read back). No
-// dialog is open, the frame has settled, the camera shows the whole field.
+// dialog is open, the frame has settled, the camera shows the whole field; no profile plays,
+// no statistics book the level and no replay snapshot is kept.
 class QuietRulesListener : public RulesListener
 {
   public:
@@ -79,6 +80,20 @@ class QuietRulesListener : public RulesListener
     bool ScoresShown() const override { return true; }
     bool Accelerated() const override { return true; }
     bool Zoomed() const override { return false; }
+
+    RulesProgress Progress() const override { return {}; }
+    void FlipperTipAnswered() override {}
+    bool TipMarked(int) override { return false; }
+    bool Cheated() const override { return false; }
+    bool BooksLevelStats(bool) const override { return false; }
+    void LevelStatsBooked(const LevelStats&, bool, bool, int) override {}
+    std::optional<int> AceScore(const std::string&) const override { return std::nullopt; }
+    EndLevelMode EndResult() const override { return ENDLEVEL_LOST; }
+    bool ChallengeBeaten() const override { return false; }
+    int UpdateCount() const override { return 0; }
+    bool LastTouch(int&, int&) const override { return false; }
+    int ReplayPointCount() const override { return 0; }
+    DataWriter* NewestReplayPoint() override { return nullptr; }
 };
 
 } // namespace Vask

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "game/model/EndLevelMode.h"
+#include "game/model/RulesProgress.h"
+
+#include <optional>
 #include <string>
 
 namespace Vask
 {
 
 class Ball;
+class DataWriter;
+class LevelStats;
 class PhysObj;
 class SoundInstance;
 
@@ -162,6 +168,34 @@ class RulesListener
     virtual bool Accelerated() const = 0;
     // The camera is zoomed in.
     virtual bool Zoomed() const = 0;
+
+    // --- The profile, the statistics and the board's records ---
+    // Where the profile stands and the level played, now.
+    virtual RulesProgress Progress() const = 0;
+    // The profile answered a "Tap to Flip" hint.
+    virtual void FlipperTipAnswered() = 0;
+    // Marks tip as shown to the profile; false when it was shown before.
+    virtual bool TipMarked(int tip) = 0;
+    // The game was played with cheats: its statistics are kept apart.
+    virtual bool Cheated() const = 0;
+    // Statistics take a finished level (cheated: those kept apart for cheated games).
+    virtual bool BooksLevelStats(bool cheated) const = 0;
+    // The finished level is booked, won or lost with the first player's power; record is the
+    // rules' record of the level, already updated.
+    virtual void LevelStatsBooked(const LevelStats& record, bool cheated, bool won, int power) = 0;
+    // The score that aces the level file named; none for a level the stages do not hold.
+    virtual std::optional<int> AceScore(const std::string& level) const = 0;
+    // The outcome the end-of-level dialog shows.
+    virtual EndLevelMode EndResult() const = 0;
+    // The challenge played is beaten so far.
+    virtual bool ChallengeBeaten() const = 0;
+    // The board's update steps so far.
+    virtual int UpdateCount() const = 0;
+    // The last touch, pixels from the board's corner; false when the screen has none.
+    virtual bool LastTouch(int& x, int& y) const = 0;
+    // The instant replay's snapshots; the newest, null when there is none, takes the shot's logs.
+    virtual int ReplayPointCount() const = 0;
+    virtual DataWriter* NewestReplayPoint() = 0;
 };
 
 } // namespace Vask
