@@ -11,6 +11,7 @@
 // the main menu and the most while the demo plays, and the texture binds of the median and
 // busiest frames.
 // Run by hand: build/bench/bench_frames [--frames=N] [--pairs=N] [benchmark flags].
+#include "bench/BenchMain.h"
 #include "bench/ThreadClock.h"
 #include "framework/app/AppController.h"
 #include "framework/app/AppEntry.h"
@@ -356,13 +357,10 @@ void TakeOwnFlags(int* argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // As the game's entry point does, before anything else; the runs inherit the setting.
+    Vask::AppServices::RestartWithHugePages(argv);
     TakeOwnFlags(&argc, argv);
     if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0)
         return RunChild(argv[2], std::strcmp(argv[3], "keep") == 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return VaskBench::RunBenchmarks(argc, argv);
 }

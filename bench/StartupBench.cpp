@@ -6,6 +6,7 @@
 // ratios (the start-up's goal is at most 1.5 times the plain decode; processor time is the steady
 // figure on a loaded machine), the distinct files and the decodes a start-up made (more decodes
 // than files means a file was decoded twice).
+#include "bench/BenchMain.h"
 #include "bench/ThreadClock.h"
 #include "framework/app/AppServices.h"
 #include "game/Field/LayoutConstants.h"
@@ -221,4 +222,9 @@ BENCHMARK(BM_StartUpBesidePlainDecode)->UseManualTime()->Unit(benchmark::kMillis
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // As the game's entry point does, before anything else.
+    Vask::AppServices::RestartWithHugePages(argv);
+    return VaskBench::RunBenchmarks(argc, argv);
+}

@@ -16,6 +16,7 @@
 #include <malloc.h>
 #include <memory>
 #include <strings.h>
+#include <unistd.h>
 
 namespace Vask
 {
@@ -97,6 +98,34 @@ bool AppServices::KeepDriverMemory(bool keep)
     const bool trim = mallopt(M_TRIM_THRESHOLD, keep ? kKeptTrimThreshold : kDefaultTrimThreshold) == 1;
     const bool mmap = mallopt(M_MMAP_THRESHOLD, keep ? kKeptMmapThreshold : kDefaultMmapThreshold) == 1;
     return trim && mmap;
+}
+
+std::string AppServices::HugePageTunables(const char* tunables)
+{
+    static const char kSetting[] = "glibc.malloc.hugetlb";
+    const std::string existing = tunables == nullptr ? "" : tunables;
+    if (existing.find(kSetting) != std::string::npos)
+        return "";
+    return existing + (existing.empty() ? "" : ":") + kSetting + "=1";
+}
+
+void AppServices::RestartWithHugePages(char** argv)
+{
+    const std::string tunables = HugePageTunables(std::getenv("GLIBC_TUNABLES"));
+    if (tunables.empty() || argv == nullptr || argv[0] == nullptr)
+        return;
+    char mode[64] = {};
+    if (FILE* file = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "re"))
+    {
+        const size_t got = std::fread(mode, 1, sizeof mode - 1, file);
+        std::fclose(file);
+        mode[got] = '\0';
+    }
+    if (std::strstr(mode, "[never]") != nullptr || mode[0] == '\0')
+        return;
+    // Set even when the exec fails, so no later program of this process tree tries again.
+    setenv("GLIBC_TUNABLES", tunables.c_str(), 1);
+    execv("/proc/self/exe", argv);
 }
 
 bool AppServices::PrepareProcess()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Vask
 {
 
@@ -48,6 +50,15 @@ class AppServices
     // memory kept, and it costs resident memory. VASK_KEEP_DRIVER_MEMORY=1 in the environment
     // raises both thresholds so the memory is kept, for comparison. Returns whether it is kept.
     static bool PrepareProcess();
+    // The first thing a drawing program's main does: unless the allocator already has a word on
+    // huge pages (GLIBC_TUNABLES names glibc.malloc.hugetlb) or transparent huge pages are off,
+    // the program starts itself again (same arguments) with the allocator asking for transparent
+    // huge pages for the large blocks it maps. The GL driver zero-fills the storage of every new
+    // texture; page by page, those first touches cost a start-up more than decoding the images.
+    // Returns only when the program goes on as it is.
+    static void RestartWithHugePages(char** argv);
+    // GLIBC_TUNABLES (null: unset) with the huge page setting added; empty when it has one.
+    static std::string HugePageTunables(const char* tunables);
     // Whether the environment asks to keep the driver's memory: VASK_KEEP_DRIVER_MEMORY is "1",
     // "yes" or "on".
     static bool KeepDriverMemoryWanted();

@@ -69,6 +69,8 @@ std::FILE* SeparateGameLog(bool verbose)
 
 int main(int argc, char** argv)
 {
+    // Before anything else: the program may start itself again.
+    Vask::AppServices::RestartWithHugePages(argv);
     setvbuf(stderr, nullptr, _IOLBF, BUFSIZ);
     Vask::HostOptions options;
     std::string error;

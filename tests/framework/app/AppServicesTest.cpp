@@ -44,4 +44,20 @@ TEST(AppServicesAllocator, PrepareProcessAppliesTheWantedSetting)
 #endif
 }
 
+TEST(AppServicesAllocator, HugePagesAreAddedToTheTunablesUnlessNamed)
+{
+    const struct
+    {
+        const char* tunables;
+        const char* added;
+    } cases[] = {{nullptr, "glibc.malloc.hugetlb=1"},
+                 {"", "glibc.malloc.hugetlb=1"},
+                 {"glibc.malloc.arena_max=2", "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1"},
+                 {"glibc.malloc.hugetlb=0", ""}, // the user's own word stands
+                 {"glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AppServices::HugePageTunables(c.tunables), c.added)
+            << (c.tunables ? c.tunables : "(unset)");
+}
+
 } // namespace
