@@ -28,8 +28,7 @@ namespace
 constexpr int kVersionColor = 0x30307F;
 constexpr int kCreditsColor = 0xFFFF88;
 constexpr int kCreditsOverColor = 0x0000FF;
-// Gaps of the menu form, in plain pixels on every display.
-constexpr int kMenuHelpGap = 15;
+// The gap between a row's button and its check box, in plain pixels on every display.
 constexpr int kMenuGap = 5;
 
 bool IsAdventure(GameMode mode)
@@ -88,11 +87,12 @@ void RightOf(Widget* widget, Widget* anchor, int gap)
         widget->Resize(anchor->mX + anchor->mWidth + gap, anchor->mY, anchor->mWidth, anchor->mHeight);
 }
 
-// In the column at left, under the anchor by gap, colW wide, keeping its own height.
-void ColumnUnder(Widget* widget, Widget* anchor, int gap, int left, int colW)
+// Centred on the form's row at centreY, at x, w wide (its own width when w is 0), keeping its
+// own height.
+void OnRow(Widget* widget, int x, int centreY, int w = 0)
 {
-    if (widget != nullptr && anchor != nullptr)
-        widget->Resize(left, anchor->mY + anchor->mHeight + gap, colW, widget->mHeight);
+    if (widget != nullptr)
+        widget->Resize(x, centreY - widget->mHeight / 2, w > 0 ? w : widget->mWidth, widget->mHeight);
 }
 
 } // namespace
@@ -214,20 +214,31 @@ void OptionsDialog::Resize(int x, int y, int w, int h)
     mSfxSlider->Resize(OPTIONS_SFX_SLIDER_X + gGutterWidth, mInGame ? OPTIONS_TOP_INGAME : OPTIONS_TOP,
                        OPTIONS_SFX_SLIDER_OFFSET_W + highlight, OPTIONS_SFX_SLIDER_H);
     Below(mMusicSlider, mSfxSlider, OPTIONS_MUSIC_SLIDER_PAD_H);
+    // The rows under the sliders keep the sliders' pitch; the check boxes' labels start in one
+    // column just past their squares.
+    for (SkelvCheckbox* box : {mColorblindCheckbox, mLeftHandedCheckbox})
+        if (box != nullptr)
+            box->mLabelLeft = box->mHeight + box->mHeight / 4;
 
     if (!mInGame)
     {
-        ColumnUnder(mHelpButton, mMusicSlider, kMenuHelpGap, left, colW);
-        Below(mDemoButton, mHelpButton, kMenuGap);
+        OnRow(mHelpButton, left, RowCentre(2), colW);
+        OnRow(mDemoButton, left, RowCentre(3), colW);
         RightOf(mColorblindCheckbox, mHelpButton, kMenuGap);
-        Below(mLeftHandedCheckbox, mColorblindCheckbox, kMenuGap);
-        MoveTo(mDoneButton, OPTIONS_DONE_BT_X + 2 * gGutterWidth, OPTIONS_DONE_BT_Y);
+        RightOf(mLeftHandedCheckbox, mDemoButton, kMenuGap);
+        MoveTo(mDoneButton, mWidth / 2 - mDoneButton->mWidth / 2, OPTIONS_DONE_BT_Y);
         Font* font = mCreditsLink->mFont;
         mCreditsLink->Resize(OPTIONS_CREDITS_BT_X, OPTIONS_CREDITS_BT_Y, OPTIONS_CREDITS_BT_W,
                              (font != nullptr ? font->GetHeight() : 0) + OPTIONS_CREDITS_BT_PAD_H);
         return;
     }
     LayOutInGame(left, colW);
+}
+
+int OptionsDialog::RowCentre(int row) const
+{
+    const int pitch = mMusicSlider->mY - mSfxSlider->mY;
+    return mSfxSlider->mY + mSfxSlider->mHeight / 2 + row * pitch;
 }
 
 void OptionsDialog::LayOutInGame(int left, int colW)
@@ -237,27 +248,23 @@ void OptionsDialog::LayOutInGame(int left, int colW)
     const GameMode mode = mApp->mGameMode;
     if (IsAdventure(mode) || mode == GAMEMODE_QUICKPLAY || mode == GAMEMODE_DUEL)
     {
-        ColumnUnder(mHelpButton, mMusicSlider, OPTIONS_HELP_BT_PAD_TOP, left, colW);
-        Below(mLevelButton, mHelpButton, OPTIONS_RESTART_BT_PAD_TOP);
+        OnRow(mHelpButton, left, RowCentre(2), colW);
+        OnRow(mLevelButton, left, RowCentre(3), colW);
         RightOf(mColorblindCheckbox, mHelpButton, kMenuGap);
-        Below(mLeftHandedCheckbox, mColorblindCheckbox, OPTIONS_LEFTHAND_BT_PAD_TOP);
+        RightOf(mLeftHandedCheckbox, mLevelButton, kMenuGap);
     }
     else if (IsReplayOrDemo(mode))
     {
-        if (mColorblindCheckbox != nullptr)
-            mColorblindCheckbox->Resize(mWidth / 2 - colW / 2,
-                                        mMusicSlider->mY + mMusicSlider->mHeight +
-                                            OPTIONS_REPLAY_COLORBLIND_BT_PAD_TOP,
-                                        colW, mColorblindCheckbox->mHeight);
-        Below(mLeftHandedCheckbox, mColorblindCheckbox, OPTIONS_REPLAY_LEFTHAND_BT_PAD_TOP);
+        OnRow(mColorblindCheckbox, mWidth / 2 - colW / 2, RowCentre(2), colW);
+        OnRow(mLeftHandedCheckbox, mWidth / 2 - colW / 2, RowCentre(3), colW);
     }
     if (mode == GAMEMODE_CHALLENGE)
     {
-        ColumnUnder(mLevelButton, mMusicSlider, OPTIONS_TROPHY_RESTART_BT_PAD_TOP, left, colW);
-        Below(mNewChallengeButton, mLevelButton, OPTIONS_TROPHY_NEWCHALLENGE_BT_PAD_TOP);
+        OnRow(mLevelButton, left, RowCentre(2), colW);
+        OnRow(mNewChallengeButton, left, RowCentre(3), colW);
         Show(mHelpButton, false);
         RightOf(mColorblindCheckbox, mLevelButton, kMenuGap);
-        Below(mLeftHandedCheckbox, mColorblindCheckbox, OPTIONS_TROPHY_COLORBLIND_BT_PAD_TOP);
+        RightOf(mLeftHandedCheckbox, mNewChallengeButton, kMenuGap);
     }
 }
 

@@ -90,6 +90,9 @@ class OptionsDialog : public SkelvDialog, public SliderListener, public Checkbox
     void LevelButtonDepress();
     void DemoButtonDepress();
     void LayOutInGame(int left, int colW);
+    // The vertical centre of the form's row: 0 and 1 are the sliders, the others follow at
+    // their pitch.
+    int RowCentre(int row) const;
 };
 
 } // namespace Vask

@@ -65,6 +65,8 @@ void SkelvCheckbox::Draw(Graphics* g)
     g->SetColor(Color(0xFFFFFF));
     int x = (mWidth - mFont->StringWidth(mLabel)) / 2;
     x += mStyle == 1 ? mLabelOffsetX : SKELV_BUTTON_POS_X;
+    if (mStyle == 0 && mLabelLeft >= 0)
+        x = mLabelLeft;
     const int y = (mHeight - mFont->GetHeight()) / 2 + mFont->GetAscent() + mLabelOffsetY;
     g->DrawString(mLabel, x, y);
 }

@@ -40,7 +40,8 @@ class SkelvCheckbox : public Checkbox
     bool mRadio;       // a checked box ignores touches
     int mLabelOffsetX; // style 1 only
     int mLabelOffsetY;
-    int mStyle; // 0 check-box look, 1 button look
+    int mLabelLeft = -1; // style 0: where the label starts; below 0 it stands centred
+    int mStyle;          // 0 check-box look, 1 button look
     TRect<int> mUncheckedOverRect;
     TRect<int> mCheckedOverRect;
     double mOverFade; // 0..1

@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                                false, L"New Level"}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(Options, InGameLayoutStacksTheColumnUnderTheSliders)
+TEST_F(Options, InGameLayoutRowsKeepTheSlidersPitch)
 {
     mApp.mPlayerInfo = AddProfile("Ann");
     StartBoard(Vask::GAMEMODE_ADVENTURE);
@@ -183,10 +183,18 @@ TEST_F(Options, InGameLayoutStacksTheColumnUnderTheSliders)
     EXPECT_EQ(sfx->mY, Vask::OPTIONS_TOP_INGAME);
     EXPECT_EQ(music->mY, sfx->mY + sfx->mHeight + Vask::OPTIONS_MUSIC_SLIDER_PAD_H) << "sound above music";
     Vask::SkelvButton* help = dialog->mHelpButton;
-    EXPECT_EQ(help->mY, music->mY + music->mHeight + Vask::OPTIONS_HELP_BT_PAD_TOP);
+    const auto centre = [](const Vask::Widget* w) { return w->mY + w->mHeight / 2; };
+    const int pitch = music->mY - sfx->mY;
+    EXPECT_EQ(centre(help) - centre(music), pitch) << "even rows";
+    EXPECT_EQ(centre(dialog->mLevelButton) - centre(help), pitch);
     EXPECT_EQ(help->mWidth, Vask::OPTIONS_CHECKBOX_W);
-    EXPECT_EQ(dialog->mLevelButton->mY, help->mY + help->mHeight + Vask::OPTIONS_RESTART_BT_PAD_TOP);
     EXPECT_EQ(dialog->mColorblindCheckbox->mX, help->mX + help->mWidth + 5);
+    EXPECT_EQ(centre(dialog->mColorblindCheckbox), centre(help));
+    EXPECT_EQ(centre(dialog->mLeftHandedCheckbox), centre(dialog->mLevelButton));
+    EXPECT_EQ(dialog->mLeftHandedCheckbox->mX, dialog->mColorblindCheckbox->mX);
+    EXPECT_GE(dialog->mColorblindCheckbox->mLabelLeft, dialog->mColorblindCheckbox->mHeight)
+        << "labels in one column past the squares";
+    EXPECT_EQ(dialog->mLeftHandedCheckbox->mLabelLeft, dialog->mColorblindCheckbox->mLabelLeft);
     EXPECT_EQ(dialog->mMainMenuButton->mY, Vask::OPTIONS_NAV_BUTTONS_Y);
     EXPECT_EQ(dialog->mDoneButton->mY, Vask::OPTIONS_NAV_BUTTONS_Y);
     EXPECT_EQ(dialog->mDoneButton->mWidth, 120) << "as wide as its image";
