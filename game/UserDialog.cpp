@@ -129,8 +129,11 @@ void UserDialog::Resize(int x, int y, int w, int h)
     mListWidget->Resize(0, 0, USER_DIALOG_W, mListWidget->GetOptimalHeight());
     if (mYesButton == nullptr || mNoButton == nullptr)
         return;
-    mYesButton->Resize(USER_DIALOG_BTN_X, mYesButton->mY, USER_DIALOG_BTN_W, mYesButton->mHeight);
-    mNoButton->Resize(USER_DIALOG_BTN_X + USER_DIALOG_NO_BTN_X, mNoButton->mY, USER_DIALOG_BTN_W,
+    // The application halves the bottom inset; OK and Cancel still keep a whole inset above the
+    // frame's bottom line.
+    const int buttonY = y + h - mBackgroundInsets.mBottom - SKELV_DIALOG_INSET_H - mYesButton->mHeight;
+    mYesButton->Resize(USER_DIALOG_BTN_X, buttonY, USER_DIALOG_BTN_W, mYesButton->mHeight);
+    mNoButton->Resize(USER_DIALOG_BTN_X + USER_DIALOG_NO_BTN_X, buttonY, USER_DIALOG_BTN_W,
                       mNoButton->mHeight);
     // The own buttons are children: screen positions less the dialog's corner.
     auto above = [&](SkelvButton* button, const Widget* below, int right)
