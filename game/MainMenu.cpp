@@ -72,9 +72,9 @@ MainMenu::MainMenu(SkelvanderApp* app)
     mDuelButton = MakeModeButton(ID_DUEL, 0x3EB, L"DUEL");
     mMoreGamesButton = MakeEmbeddedButton(
         ID_MORE_GAMES, this, evening ? IMAGE_MM_DUSKLEN_MOREGAMES_BUTTON : IMAGE_MM_MOREGAMES_BUTTON, false);
-    mReplaysButton = MakeButton(ID_REPLAYS, this, PickerText(0x136, L"Replays"));
-    mOptionsButton = MakeButton(ID_OPTIONS, this, PickerText(0x137, L"Options"));
-    mStatsButton = MakeButton(ID_STATS, this, PickerText(0x138, L"Stats"));
+    mReplaysButton = MakeSideButton(ID_REPLAYS, 0x136, L"Replays");
+    mOptionsButton = MakeSideButton(ID_OPTIONS, 0x137, L"Options");
+    mStatsButton = MakeSideButton(ID_STATS, 0x138, L"Stats");
 
     mNotYouLink = new HyperlinkWidget(ID_NOT_YOU, this);
     mNotYouLink->SetFont(FONT_SMALL);
@@ -123,6 +123,17 @@ SkelvButton* MainMenu::MakeModeButton(int id, int textId, const wchar_t* fallbac
                              PickerText(textId, fallback), evening ? kEveningSchemeColor : kDaySchemeColor);
 }
 
+SkelvButton* MainMenu::MakeSideButton(int id, int textId, const wchar_t* fallback)
+{
+    if (!mApp->mEveningStart)
+        return MakeButton(id, this, PickerText(textId, fallback));
+    // In the evening in the mode buttons' purple, at the day's small size.
+    SkelvButton* button = MakeModeButton(id, textId, fallback);
+    if (button != nullptr && IMAGE_DLG_BUTTON3 != nullptr)
+        button->Resize(0, 0, IMAGE_DLG_BUTTON3->GetWidth(), IMAGE_DLG_BUTTON3->GetHeight() / 3);
+    return button;
+}
+
 void MainMenu::LayOut()
 {
     const int h = mAdventureButton != nullptr ? mAdventureButton->mHeight : 0;
@@ -142,9 +153,11 @@ void MainMenu::LayOut()
     slot = 2;
     for (SkelvButton* button : {mStatsButton, mOptionsButton, mReplaysButton})
     {
+        // The evening's buttons keep their own width, centred on the day's column.
+        const int width = mApp->mEveningStart && button != nullptr ? button->mWidth : MAINMENU_BUTTON_W;
         if (button != nullptr)
-            button->Resize(MAINMENU_HORIZONTAL_BUTTONS_X, slotTop(slot) + h - smallHeight, MAINMENU_BUTTON_W,
-                           smallHeight);
+            button->Resize(MAINMENU_HORIZONTAL_BUTTONS_X + (MAINMENU_BUTTON_W - width) / 2,
+                           slotTop(slot) + h - smallHeight, width, smallHeight);
         ++slot;
     }
     if (mMoreGamesButton != nullptr)

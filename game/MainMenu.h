@@ -95,6 +95,8 @@ class MainMenu : public Widget, public ButtonListener
 
   private:
     SkelvButton* MakeModeButton(int id, int textId, const wchar_t* fallback);
+    // Stats, Options and Replays: the day's blue, or the evening's purple.
+    SkelvButton* MakeSideButton(int id, int textId, const wchar_t* fallback);
     void LayOut();
     // Loads a missing menu group; whether it had to.
     bool EnsureGroup(const char* group);
