@@ -74,8 +74,9 @@ void CreditsScreen::Draw(Graphics* g)
     {
         g->SetFont(font);
         g->SetColor(Color(kTitleColor));
-        g->DrawString(mApp->mLoc.GetString(70, L"Tovo Made It"), CREDITS_SCR_TOVO_TEXT_X,
-                      HeaderBaseline(font));
+        // Centred over the dialog, with Tovo's picture beside it at the left.
+        const std::wstring title = mApp->mLoc.GetString(70, L"Tovo Made It");
+        g->DrawString(title, (mWidth - font->StringWidth(title)) / 2, HeaderBaseline(font));
     }
     if (Image* portrait = IMAGE_CHARSEL_10_TOVO_LARGE)
     {
