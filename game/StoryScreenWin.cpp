@@ -280,6 +280,10 @@ void StoryScreen::DrawWin(Graphics* g)
                                  CentredPictureY(mApp->mHeight, sky->mHeight),
                                  TRect<int>(0, 0, mApp->mWidth, mApp->mHeight));
     }
+    // The rockets burst in the sky behind the panel.
+    mFireworks = Graphics::Is3D();
+    if (mFireworks)
+        DrawFireworks(g);
     if (mStageInfo == nullptr)
         return;
 
@@ -343,10 +347,6 @@ void StoryScreen::DrawWin(Graphics* g)
         if (y >= box.mY)
             credits.DrawString(text, centreX - font->StringWidth(text) / 2, y);
     }
-
-    mFireworks = Graphics::Is3D();
-    if (mFireworks)
-        DrawFireworks(g);
 }
 
 void StoryScreen::DrawCreditsPanel(Graphics* g, const TRect<int>& box)
