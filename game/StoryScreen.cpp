@@ -1,5 +1,6 @@
 #include "game/StoryScreen.h"
 
+#include "framework/app/VaskAppBase.h"
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
@@ -46,6 +47,7 @@ constexpr int kFramedPortraitId = 122;
 constexpr int kDusklenPortraitId = 134;
 constexpr int kFirstSparkleId = 145;
 constexpr int kSecondPackLastStage = 22;
+constexpr int kTextMargin = 6; // at the 480 x 320 layout
 // The renderer is always OpenGL: the wave and the sparkles are always drawn.
 constexpr bool kRenderer3D = true;
 
@@ -292,20 +294,23 @@ void StoryScreen::InitText()
             mMaster == 5 ? Color(int(kMasterFiveColor)) : Color(GetColorForCharacter(mMaster, pack, false));
         // The larger font where the whole text fits the page's box, else the smaller one, which
         // scrolls when even it does not fit.
+        // The lines keep a margin inside the page's box on both sides.
+        const int margin = kTextMargin * std::max(VaskAppBase::mLayoutScaleFactor, 1);
+        const int textW = STORY_TEXT_W - 2 * margin;
         mTypingText->mFont = FONT_OVERLOAD16OUTLINE;
-        int height = mTypingText->GetPreferredHeight(STORY_TEXT_W, -1);
+        int height = mTypingText->GetPreferredHeight(textW, -1);
         if (mTypingText->mFont == nullptr || height > STORY_TEXT_H)
         {
             mTypingText->mFont = FONT_OVERLOAD12OUTLINE;
-            height = mTypingText->GetPreferredHeight(STORY_TEXT_W, -1);
+            height = mTypingText->GetPreferredHeight(textW, -1);
         }
-        mTypingText->Resize(0, 0, STORY_TEXT_W, height);
-        const int x = STORY_TEXT_X + 2 * gGutterWidth;
+        mTypingText->Resize(0, 0, textW, height);
+        const int x = STORY_TEXT_X + 2 * gGutterWidth + margin;
         if (height > STORY_TEXT_H)
         {
             mScrollWidget = new ScrollWidget();
             mScrollWidget->EnableIndicators(IMAGE_DLG_SCROLL_INDICATOR);
-            mScrollWidget->Resize(x, STORY_TEXT_Y, STORY_TEXT_W, STORY_TEXT_H);
+            mScrollWidget->Resize(x, STORY_TEXT_Y, textW, STORY_TEXT_H);
             mScrollWidget->AddWidget(mTypingText);
             AddWidget(mScrollWidget);
         }
@@ -563,9 +568,10 @@ void StoryScreen::DrawPage(Graphics* g)
         g->SetFont(titleFont);
         WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y, GetTitle(index));
     }
+    // The heading stands centred under the title, as wide as the space right of the master.
     const int boxX = DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X + 2 * gGutterWidth;
-    const TRect<int> headingBox(boxX, DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y,
-                                w - boxX - STORY_MASTER_TEXT_PAD_X, 0);
+    const int headingW = w - boxX - STORY_MASTER_TEXT_PAD_X;
+    const TRect<int> headingBox(w / 2 - headingW / 2, DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y, headingW, 0);
     if (SecondPack())
         DrawPortraits(g);
     TRect<int> textBox = GetTextBox();
@@ -581,8 +587,8 @@ void StoryScreen::DrawPage(Graphics* g)
     {
         g->SetColor(Color::White);
         g->SetFont(headingFont);
-        g->WriteWordWrapped(headingBox, GetHeading(), 3 * headingFont->GetMaxCharHeight() / 2, -1, nullptr,
-                            -1, nullptr, nullptr);
+        g->WriteWordWrapped(headingBox, GetHeading(), 3 * headingFont->GetMaxCharHeight() / 2, 0, nullptr, -1,
+                            nullptr, nullptr);
     }
 }
 
