@@ -1,5 +1,7 @@
 #include "game/ContinueDialog.h"
 
+#include <algorithm>
+
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
@@ -11,8 +13,27 @@
 namespace Vask
 {
 
+namespace
+{
+
+// Pixels between the row of the two choices and the framework button under it.
+constexpr int kChoiceGap = 5;
+// Pixels between the message and the row of the two choices.
+constexpr int kTextGap = 8;
+
+// The message without its trailing line breaks, which would only leave blank lines above the
+// choices.
+std::wstring WithoutTrailingBreaks(std::wstring text)
+{
+    while (!text.empty() && text.back() == L'\n')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
 ContinueDialog::ContinueDialog(SkelvanderApp* app, const std::wstring& text)
-    : SkelvDialog(kDialogId, true, app->mLoc.GetString(64, L"Continue Game?"), text,
+    : SkelvDialog(kDialogId, true, app->mLoc.GetString(64, L"Continue Game?"), WithoutTrailingBreaks(text),
                   app->mLoc.GetString(65, L"Cancel"), 3),
       mApp(app), mContinueButton(nullptr), mRestartButton(nullptr)
 {
@@ -68,14 +89,20 @@ void ContinueDialog::Resize(int x, int y, int width, int height)
                                  : mContinueButton->mHeight;
     mYesButton->Resize(x + width / 2 - buttonWidth / 2, mYesButton->mY, buttonWidth, mYesButton->mHeight);
     const int left = x + mContentInsets.mLeft + mBackgroundInsets.mLeft + mButtonSidePadding;
-    const int top = mYesButton->mY - buttonHeight - 5;
+    const int top = mYesButton->mY - buttonHeight - kChoiceGap;
     mContinueButton->Resize(left, top, buttonWidth, buttonHeight);
     mRestartButton->Resize(left + buttonWidth + mButtonHorzSpacing, top, buttonWidth, buttonHeight);
 }
 
-int ContinueDialog::GetPreferredHeight(int)
+// As tall as its text and the framework button need, plus the row of the two choices above that
+// button, apart from the text by a gap.
+int ContinueDialog::GetPreferredHeight(int width)
 {
-    return SCREEN_HEIGHT;
+    const int choiceHeight = mContinueButton != nullptr && mContinueButton->mComponentImage != nullptr
+                                 ? mContinueButton->mComponentImage->GetHeight() / 3
+                                 : 0;
+    return std::min(SCREEN_HEIGHT,
+                    SkelvDialog::GetPreferredHeight(width) + kTextGap + choiceHeight + kChoiceGap);
 }
 
 void ContinueDialog::ButtonDepress(int id)

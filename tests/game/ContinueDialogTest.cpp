@@ -76,7 +76,6 @@ TEST_F(Continue, ChoicesStandSideBySideAboveTheCentredCancel)
     ContinueDialog* dialog = Open(Vask::GAMEMODE_QUICKPLAY);
     SlideIn(dialog);
     EXPECT_EQ(dialog->mWidth, Vask::DIALOG_CONTINUE_W);
-    EXPECT_EQ(dialog->mHeight, Vask::SCREEN_HEIGHT);
     const int bw = (dialog->mWidth - dialog->mBackgroundInsets.mLeft - dialog->mBackgroundInsets.mRight -
                     dialog->mContentInsets.mLeft - dialog->mContentInsets.mRight -
                     2 * dialog->mButtonSidePadding - dialog->mButtonHorzSpacing) /
@@ -95,6 +94,18 @@ TEST_F(Continue, ChoicesStandSideBySideAboveTheCentredCancel)
     EXPECT_EQ(left->mX, dialog->mX + dialog->mContentInsets.mLeft + dialog->mBackgroundInsets.mLeft +
                             dialog->mButtonSidePadding);
     EXPECT_EQ(right->mX, left->mX + bw + dialog->mButtonHorzSpacing);
+}
+
+// The question is as tall as its content: a short summary leaves no empty band above the choices,
+// Cancel still stands inside it, and trailing line breaks of the summary add no blank lines.
+TEST_F(Continue, HeightFollowsTheSummary)
+{
+    ContinueDialog* dialog = Open(Vask::GAMEMODE_QUICKPLAY, L"Level: Apple Rain\nScore: 1\n\n");
+    SlideIn(dialog);
+    EXPECT_EQ(dialog->mDialogLines, L"Level: Apple Rain\nScore: 1");
+    EXPECT_LT(dialog->mHeight, Vask::SCREEN_HEIGHT / 2 + 40);
+    const Vask::DialogButton* cancel = dialog->mYesButton;
+    EXPECT_LE(cancel->mY + cancel->mHeight, dialog->mY + dialog->mHeight);
 }
 
 TEST_F(Continue, ChoiceButtonsStandInFrontAndLeaveWithTheDialog)

@@ -120,7 +120,7 @@ TEST_F(Saves, DuelNeedsTheTwoPlayerFlag)
     EXPECT_FALSE(Check(Vask::GAMEMODE_DUEL, HeaderBytes({87, true, 1, 100, 5, level, false})));
     EXPECT_FALSE(Check(Vask::GAMEMODE_DUEL, HeaderBytes({51, true, 1, 100, 5, level, true})));
     ASSERT_TRUE(Check(Vask::GAMEMODE_DUEL, HeaderBytes({87, true, 1, 100, 5, level, true})));
-    EXPECT_NE(Question().find(L"Ann - 100 points\nJos\u00e9 - 678 points\n"), std::wstring::npos)
+    EXPECT_NE(Question().find(L"Ann - 100 points\nJos\u00e9 - 678 points"), std::wstring::npos)
         << "names widened as UTF-8";
     EXPECT_EQ(mApp.mCurStage, 0);
     EXPECT_EQ(mApp.mCurLevel, 0);
@@ -144,8 +144,7 @@ TEST_F(Saves, AdventureSummaryCountsStagesFromOneInEachPack)
         ASSERT_FALSE(CurLevelName().empty()) << c.stage;
         ASSERT_TRUE(Check(mode, HeaderBytes({87, true, 3, 4321, 9, CurLevelName()})));
         const std::wstring expected = L"Stage " + std::to_wstring(c.shown) + L"-3: " +
-                                      mApp.GetCurLevelInfo()->mDisplayName +
-                                      L"\nScore: 4,321\nBalls Left: 9\n\n";
+                                      mApp.GetCurLevelInfo()->mDisplayName + L"\nScore: 4,321\nBalls Left: 9";
         EXPECT_NE(Question().find(expected), std::wstring::npos) << c.stage;
         EXPECT_EQ(Registered<Vask::ContinueDialog>(DialogId::Continue)->mRestartButton->mLabel,
                   L"Restart Level");
@@ -169,10 +168,10 @@ TEST_F(Saves, NewGameErasesTheFileAndStartsTheModeThroughTheMenu)
     mApp.ShowMainMenu();
     ASSERT_TRUE(Check(Vask::GAMEMODE_QUICKPLAY, HeaderBytes({87, true, 1, 1500, 5, "s01l1"})));
     EXPECT_NE(Question().find(L"Level: "), std::wstring::npos);
-    EXPECT_NE(Question().find(L"Score: 1,500\n"), std::wstring::npos);
+    EXPECT_NE(Question().find(L"Score: 1,500"), std::wstring::npos);
     auto* dialog = Registered<Vask::ContinueDialog>(DialogId::Continue);
     EXPECT_EQ(dialog->mRestartButton->mLabel, L"New Game");
-    EXPECT_EQ(dialog->mHeight, Vask::SCREEN_HEIGHT);
+    EXPECT_LT(dialog->mHeight, Vask::SCREEN_HEIGHT) << "as tall as its summary";
     dialog->ButtonDepress(1000);
     EXPECT_EQ(mApp.GetDialog(DialogId::Continue), nullptr) << "cancel slides it off";
     EXPECT_TRUE(std::filesystem::exists(SavePath())) << "and keeps the file";
