@@ -157,11 +157,17 @@ void LevelScreen::Resize(int x, int y, int w, int h)
                               (ROW_HEIGHT + LEVEL_SCREEN_STAGE_ROW_GAP) * rows);
     // The footer button is a top-level widget: its y is on the screen.
     const int footerY = mYesButton != nullptr ? mYesButton->mY - y : h;
-    mScrollWidget->Resize(left, top, right - left, footerY - LEVEL_SCREEN_OFFSET_BOTTOM_Y - top);
+    // The pane shows whole bands: no band stands cut through its thumbnails' captions before the
+    // first scroll.
+    const int room = footerY - LEVEL_SCREEN_OFFSET_BOTTOM_Y - top;
+    const int rowStep = ROW_HEIGHT + LEVEL_SCREEN_STAGE_ROW_GAP;
+    const int wholeRows = (room + LEVEL_SCREEN_STAGE_ROW_GAP) / rowStep;
+    const int paneHeight = wholeRows > 0 ? wholeRows * rowStep - LEVEL_SCREEN_STAGE_ROW_GAP : room;
+    mScrollWidget->Resize(left, top, right - left, paneHeight);
     mScrollWidget->ClientSizeChanged();
-    mBorrinButton->Move(mContentInsets.mLeft / 2, footerY - LEVEL_SCREEN_BORRINBT_OFFSET_BOTTOM_Y);
-    mDusklenButton->Move(w - mContentInsets.mLeft / 2 - mDusklenButton->mWidth,
-                         footerY - LEVEL_SCREEN_DUSKLENBT_OFFSET_BOTTOM_Y);
+    // The pack buttons stand inside the frame, flush with the pane's sides.
+    mBorrinButton->Move(left, footerY - LEVEL_SCREEN_BORRINBT_OFFSET_BOTTOM_Y);
+    mDusklenButton->Move(right - mDusklenButton->mWidth, footerY - LEVEL_SCREEN_DUSKLENBT_OFFSET_BOTTOM_Y);
 }
 
 void LevelScreen::Draw(Graphics* g)

@@ -199,10 +199,10 @@ void LevelThumbnailsWidget::Update()
     }
 }
 
-void LevelThumbnailsWidget::DrawBand(Graphics* g, int x, int y, int w, int h, int color)
+void LevelThumbnailsWidget::DrawBand(Graphics* g, int x, int y, int w, int h, int color, int alpha)
 {
     g->SetColorizeImages(true);
-    g->SetColor(Color(color, kBandAlpha));
+    g->SetColor(Color(color, alpha));
     if (IMAGE_DLG_GROUPRECT != nullptr)
         MyDrawImageBox(g, TRect<int>(x, y, w, h), IMAGE_DLG_GROUPRECT);
     g->SetColorizeImages(false);
@@ -286,7 +286,8 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
 
     if (visible(0, RANDOM_BUTTON_HEIGHT))
     {
-        DrawBand(g, 0, 0, mWidth, RANDOM_BUTTON_HEIGHT, kRandomBandColor);
+        // Opaque: the random entry reads as a lit button, not a dimmed one, until it is covered.
+        DrawBand(g, 0, 0, mWidth, RANDOM_BUTTON_HEIGHT, kRandomBandColor, 255);
         if (Font* font = FONT_OVERLOAD16OUTLINE)
         {
             static int randomWidth = -1; // measured once per process
@@ -313,7 +314,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
         const int top = row * RowStep();
         if (!visible(top, ROW_HEIGHT))
             continue;
-        DrawBand(g, 0, top, mWidth, ROW_HEIGHT, GetColorForStage(row - 1, pack, true));
+        DrawBand(g, 0, top, mWidth, ROW_HEIGHT, GetColorForStage(row - 1, pack, true), kBandAlpha);
         DrawStageRow(g, row, 0, LEVEL_SCREEN_STAGE_THUMB_INSET, kLeftFrameColor);
         DrawStageLabel(g, top, row, stageWidth);
     }
@@ -323,7 +324,8 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
         if (!visible(top, ROW_HEIGHT))
             continue;
         if (row == kRightRows)
-            DrawBand(g, THUMB_STAGE_WIDTH, top, paneWidth, ROW_HEIGHT, GetColorForStage(row - 1, pack, true));
+            DrawBand(g, THUMB_STAGE_WIDTH, top, paneWidth, ROW_HEIGHT, GetColorForStage(row - 1, pack, true),
+                     kBandAlpha);
         DrawStageRow(g, row, StageMgr::FIRST_PACK_STAGES, mWidth - THUMB_STAGE_WIDTH, kRightFrameColor);
         if (row == kRightRows)
             DrawStageLabel(g, top, row, stageWidth);

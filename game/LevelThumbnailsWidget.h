@@ -72,7 +72,7 @@ class LevelThumbnailsWidget : public Widget
     void DrawStageRow(Graphics* g, int row, int firstStage, int columnX, int frameColor);
     void DrawThumbnail(Graphics* g, int item, const TRect<int>& rect);
     void DrawStageLabel(Graphics* g, int top, int number, int stageWidth);
-    void DrawBand(Graphics* g, int x, int y, int w, int h, int color);
+    void DrawBand(Graphics* g, int x, int y, int w, int h, int color, int alpha);
 };
 
 // The ribbons of a level at a thumbnail's bottom-right corner: cleared in the corner, aced
