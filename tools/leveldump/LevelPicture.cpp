@@ -173,13 +173,27 @@ bool DrawLevelSheet(const std::vector<std::pair<std::string, LevelFile::ObjectLi
     return ok;
 }
 
-std::string ThumbnailCaption(const std::string& levelName)
+namespace
+{
+
+// The stage of a name "sNNlM", else 0.
+int StageOfName(const std::string& levelName)
 {
     int stage = 0, level = 0, used = 0;
     if (std::sscanf(levelName.c_str(), "s%2dl%1d%n", &stage, &level, &used) == 2 &&
         used == static_cast<int>(levelName.size()))
-        return std::to_string(stage) + "-" + std::to_string(level);
-    return levelName;
+        return stage;
+    return 0;
+}
+
+} // namespace
+
+std::string ThumbnailCaption(const std::string& levelName, int firstStage)
+{
+    const int stage = StageOfName(levelName);
+    if (stage <= 0 || stage < firstStage)
+        return levelName;
+    return std::to_string(stage - firstStage + 1) + "-" + levelName.substr(levelName.size() - 1);
 }
 
 namespace
@@ -197,8 +211,8 @@ void RoundedCel(cairo_t* cr, double w, double h, double r)
 
 // One cel: the sky, the level's bricks, lines and pegs scaled into it (about a quarter of the
 // pegs orange, as a level starts), the caption and a light edge.
-void DrawThumbnail(cairo_t* cr, const std::string& name, const LevelFile::ObjectList& objects, double w,
-                   double h, bool night)
+void DrawThumbnail(cairo_t* cr, const std::string& name, int firstStage, const LevelFile::ObjectList& objects,
+                   double w, double h, bool night)
 {
     const double unit = w / 67.0;
     RoundedCel(cr, w - 1, h - 1, 3 * unit);
@@ -257,7 +271,7 @@ void DrawThumbnail(cairo_t* cr, const std::string& name, const LevelFile::Object
     cairo_restore(cr);
     // The caption at the top middle, white with a dark outline: the corners stay clear for what
     // the screens draw over a thumbnail (stars, ribbons, tags, counts, frame corners).
-    const std::string caption = ThumbnailCaption(name);
+    const std::string caption = ThumbnailCaption(name, firstStage);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 11 * unit);
     cairo_text_extents_t extents;
@@ -286,12 +300,17 @@ bool DrawThumbnailSheet(const std::vector<std::pair<std::string, LevelFile::Obje
     const int rows = (static_cast<int>(levels.size()) + columns - 1) / columns;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns * celW, rows * celH);
     cairo_t* cr = cairo_create(surface);
+    // Each pack counts its stages from its own first: the sheet's lowest stage is its stage 1.
+    int firstStage = 0;
+    for (const auto& level : levels)
+        if (const int stage = StageOfName(level.first); stage > 0 && (firstStage == 0 || stage < firstStage))
+            firstStage = stage;
     for (size_t i = 0; i < levels.size(); ++i)
     {
         cairo_save(cr);
         cairo_translate(cr, static_cast<double>(i % columns) * celW + 0.5,
                         static_cast<double>(i / columns) * celH + 0.5);
-        DrawThumbnail(cr, levels[i].first, levels[i].second, celW, celH, night);
+        DrawThumbnail(cr, levels[i].first, firstStage, levels[i].second, celW, celH, night);
         cairo_restore(cr);
     }
     cairo_destroy(cr);

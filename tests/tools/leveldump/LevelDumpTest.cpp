@@ -244,12 +244,19 @@ TEST(LevelDumpTest, ShotsTouchAnOpenFieldAndMissAShieldedPeg)
 
 TEST(LevelDumpTest, ThumbnailCaptionsReadStageAndLevelFromTheName)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"s01l1", "1-1"},       {"s12l5", "12-5"},    {"s23l3", "23-3"},
-        {"harbour", "harbour"}, {"s01l1b", "s01l1b"}, {"s1", "s1"},
+    // The second pack's files begin at s12l1: its captions count from there.
+    const struct
+    {
+        const char* name;
+        int firstStage;
+        const char* caption;
+    } cases[] = {
+        {"s01l1", 1, "1-1"},  {"s12l5", 1, "12-5"},   {"s23l3", 1, "23-3"},      {"s12l1", 12, "1-1"},
+        {"s14l3", 12, "3-3"}, {"s23l5", 12, "12-5"},  {"harbour", 1, "harbour"}, {"s01l1b", 1, "s01l1b"},
+        {"s1", 1, "s1"},      {"s03l2", 12, "s03l2"},
     };
-    for (const auto& [name, caption] : cases)
-        EXPECT_EQ(ThumbnailCaption(name), caption) << name;
+    for (const auto& c : cases)
+        EXPECT_EQ(ThumbnailCaption(c.name, c.firstStage), c.caption) << c.name << " from " << c.firstStage;
 }
 
 // Two levels side by side: the first's one large peg in the middle of its cel, the second
@@ -280,13 +287,14 @@ TEST(LevelDumpTest, ThumbnailSheetPreviewsEachLevelInItsOwnCel)
 
 // The screens draw over a thumbnail's corners: the challenge picker's star in the 14-pixel square
 // 4 pixels in from the top left, the details card's frame corners, the ribbons and tags at the
-// bottom. The widest caption ("23-3") stays in the top middle, clear of the top corners.
+// bottom. The widest caption (the second pack's "12-5", on a sheet counted from s12l1) stays in
+// the top middle, clear of the top corners.
 TEST(LevelDumpTest, ThumbnailCaptionLeavesTheTopCornersClear)
 {
     const std::string path =
         (std::filesystem::temp_directory_path() / ("caption-" + std::to_string(::getpid()) + ".png"))
             .string();
-    ASSERT_TRUE(DrawThumbnailSheet({{"s23l3", {}}}, path, 67, 59, 1, false));
+    ASSERT_TRUE(DrawThumbnailSheet({{"s23l5", {}}, {"s12l1", {}}}, path, 67, 59, 2, false));
     cairo_surface_t* sheet = cairo_image_surface_create_from_png(path.c_str());
     std::filesystem::remove(path);
     ASSERT_EQ(cairo_surface_status(sheet), CAIRO_STATUS_SUCCESS);
