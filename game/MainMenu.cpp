@@ -127,10 +127,10 @@ SkelvButton* MainMenu::MakeSideButton(int id, int textId, const wchar_t* fallbac
 {
     if (!mApp->mEveningStart)
         return MakeButton(id, this, PickerText(textId, fallback));
-    // In the evening in the mode buttons' purple, at the day's small size.
+    // In the evening in the mode buttons' purple, as large as the day's blue face shows.
     SkelvButton* button = MakeModeButton(id, textId, fallback);
     if (button != nullptr && IMAGE_DLG_BUTTON3 != nullptr)
-        button->Resize(0, 0, IMAGE_DLG_BUTTON3->GetWidth(), IMAGE_DLG_BUTTON3->GetHeight() / 3);
+        button->Resize(0, 0, MAINMENU_BUTTON_W * 5 / 6, IMAGE_DLG_BUTTON3->GetHeight() / 3);
     return button;
 }
 
