@@ -174,7 +174,7 @@ TEST_F(HelpScreenTest, RowsAndPanelsFollowThePageKind)
     // The pictures share their rows with the panels.
     EXPECT_EQ(HelpWidget::GetPictureCell(3, 10).mY, HelpWidget::GetPanelRect2(3, 10, true).mY);
     EXPECT_EQ(HelpWidget::GetPictureCell(3, 2).mY, HelpWidget::GetPanelRect2(3, 2, false).mY);
-    EXPECT_EQ(HelpWidget::GetPictureCell(1, 2).mX, 8);
+    EXPECT_EQ(HelpWidget::GetPictureCell(1, 2).mX, 12) << "the frame stands inside the pane";
 }
 
 TEST_F(HelpScreenTest, PagesClampAndTextsOutsideThePagesAreEmpty)

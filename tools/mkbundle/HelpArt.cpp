@@ -589,8 +589,12 @@ void DrawArrowButton(cairo_t* cr, const CelArgs& a, uint32_t colour)
     cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    // Gloss over the upper half.
-    cairo_rectangle(cr, r * 0.6, 2 + dy, w - r * 1.2, h * 0.38);
+    // Gloss over the upper half, its ends rounded like the face's.
+    const double gx = r * 0.6, gy = 2 + dy, gw = w - r * 1.2, gh = h * 0.38, gr = gh / 2;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, gx + gw - gr, gy + gr, gr, -kTau / 4, kTau / 4);
+    cairo_arc(cr, gx + gr, gy + gr, gr, kTau / 4, kTau * 3 / 4);
+    cairo_close_path(cr);
     cairo_set_source_rgba(cr, 1, 1, 1, state == 1 ? 0.12 : 0.3);
     cairo_fill(cr);
 
