@@ -268,10 +268,11 @@ void LoadingScreen::Draw(Graphics* g)
     Image* logo = night ? IMAGE_LOAD_DUSKLEN_LOGO : IMAGE_LOAD_LOGO;
     if (mStartButtonShown && IMAGE_LOAD_TM != nullptr && logo != nullptr)
     {
-        // The mark stands at the resting logo's top right, just past its last letter: the
-        // lettering spans the picture's middle 92 percent across and about its middle 42 down.
+        // The mark stands at the logo's top right, just past its last letter, and rides with it
+        // while it still flies to rest: the lettering spans the picture's middle 92 percent
+        // across and about its middle 42 down.
         const int logoX = night ? Design(170) : Design(170, LOADING_LEFT_OFFSET);
-        const int logoY = Design(restY) - (night ? LOADING_DUSKLEN_LOGO_OFFSET : 0);
+        const int logoY = Design(t < 70 ? pathY : restY) - (night ? LOADING_DUSKLEN_LOGO_OFFSET : 0);
         g->SetColorizeImages(true);
         g->SetColor(night ? Color(0xE0D8FF) : Color(0, 0, 0, 255));
         g->DrawImage(IMAGE_LOAD_TM, logoX + logo->mWidth * 97 / 100, logoY + logo->mHeight * 27 / 100);
