@@ -68,6 +68,49 @@ void NormalMode(Graphics* g)
     g->SetColorizeImages(false);
 }
 
+// A plate cut from a side bar (a vertical pillar of the wide display's gutters) to fill one
+// letterbox band: the pillar's outer and inner edges side by side, as thick as the band, its end
+// caps at the band's ends and its middle repeated between them. Across a horizontal band the
+// pieces are turned a quarter.
+void DrawLetterboxPlate(const Graphics& base, Image* pillar, const TRect<int>& dest, bool across)
+{
+    if (pillar == nullptr || dest.mWidth <= 0 || dest.mHeight <= 0)
+        return;
+    const int pw = pillar->GetWidth(), ph = pillar->GetHeight();
+    const int thickness = across ? dest.mHeight : dest.mWidth;
+    const int length = across ? dest.mWidth : dest.mHeight;
+    const int outer = std::min(thickness / 2, pw / 2);
+    const int inner = std::min(thickness - outer, pw - outer);
+    const int cap = std::min(ph / 8, length / 2);
+    const int middle = ph - 2 * cap;
+    if (outer <= 0 || cap <= 0 || middle <= 0)
+        return;
+    Graphics g(base);
+    g.ClipRect(dest);
+    const auto piece = [&](int srcX, int srcY, int w, int h, int along, int offset)
+    {
+        const TRect<int> src(srcX, srcY, w, h);
+        if (!across)
+        {
+            g.DrawImage(pillar, dest.mX + offset, dest.mY + along, src);
+            return;
+        }
+        // Turned about its centre, the piece covers h x w with its centre at the footprint's.
+        const float cx = float(dest.mX + along) + float(h) / 2, cy = float(dest.mY + offset) + float(w) / 2;
+        g.DrawImageRotatedF(pillar, cx - float(w) / 2, cy - float(h) / 2, kQuarterTurn, &src);
+    };
+    const auto segment = [&](int srcY, int h, int along)
+    {
+        // The quarter turn mirrors the plate across the band: there the inner edge comes first.
+        piece(0, srcY, outer, h, along, across ? inner : 0);
+        piece(pw - inner, srcY, inner, h, along, across ? 0 : outer);
+    };
+    segment(0, cap, 0);
+    for (int along = cap; along < length - cap; along += middle)
+        segment(cap, middle, along);
+    segment(ph - cap, cap, length - cap);
+}
+
 } // namespace
 
 void InterfaceMgr::DrawBack(Graphics* g)
@@ -410,6 +453,17 @@ void InterfaceMgr::DrawSidebars(Graphics* g)
         unclipped.FillRect(sx, ly, lx - sx, SCREEN_HEIGHT);
         unclipped.FillRect(lx + SCREEN_WIDTH, ly, sx + sw - lx - SCREEN_WIDTH, SCREEN_HEIGHT);
         unclipped.SetColor(Color::White);
+        // The letterbox is plated like the wide display's gutters: pillars down both sides, the
+        // same plates turned across the top and bottom between them.
+        Image* left = GetSkinImage(mLeftBarImageId);
+        Image* right = GetSkinImage(mRightBarImageId);
+        DrawLetterboxPlate(unclipped, left, TRect<int>(sx, sy, lx - sx, sh), false);
+        DrawLetterboxPlate(unclipped, right,
+                           TRect<int>(lx + SCREEN_WIDTH, sy, sx + sw - lx - SCREEN_WIDTH, sh), false);
+        DrawLetterboxPlate(unclipped, left, TRect<int>(lx, sy, SCREEN_WIDTH, ly - sy), true);
+        DrawLetterboxPlate(unclipped, right,
+                           TRect<int>(lx, ly + SCREEN_HEIGHT, SCREEN_WIDTH, sy + sh - ly - SCREEN_HEIGHT),
+                           true);
     }
     if (gGutterWidth <= 0)
         return;
