@@ -87,7 +87,8 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
         captionWidth = font->StringWidth(caption);
     g->SetFont(font);
     g->SetColor(kTextColor);
-    g->DrawString(caption, mInfoRect.mX + mInfoRect.mWidth / 2 - captionWidth / 2, y);
+    // Centred over the list it heads (ranks to the scores' right edge), not over the wider pane.
+    g->DrawString(caption, (rankX + scoreRight) / 2 - captionWidth / 2, y);
     y += LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_GAP_Y;
 
     Font* rowFont = FONT_OVERLOAD10OUTLINE;
