@@ -61,14 +61,6 @@ float SensitivityOf(float bounceTurn)
     return std::clamp(turn / static_cast<float>(M_PI), kMinSensitivity, 1.0f);
 }
 
-// Ends an end-of-level effect 20 steps from now in layer 2; its new address.
-Effect* EndInTopLayer(EffectMgr& effects, Effect* effect)
-{
-    effect = effects.SetPriority(effect, 2);
-    effect->mDuration = effect->mFrame + 20;
-    return effect;
-}
-
 } // namespace
 
 bool LogicMgr::MouseMove(int x, int y)
@@ -140,8 +132,8 @@ void LogicMgr::CalcGunAngle(bool setLauncherNow)
         return;
     }
     const float px = gun->mCenterX, py = gun->mCenterY;
-    const float tx = static_cast<float>(mBoard->ScreenToBoardX(mMouseX));
-    const float ty = static_cast<float>(mBoard->ScreenToBoardY(mMouseY));
+    const float tx = static_cast<float>(mMouseX - mContext.mFieldRect.mX);
+    const float ty = static_cast<float>(mMouseY - mContext.mFieldRect.mY);
     const float direct = std::atan2(py - ty, tx - px);
 
     // Lift the aim against gravity, more for far and sideways targets.
@@ -324,42 +316,7 @@ void LogicMgr::DoEndLevelTap()
     if (mTurnTextId != 0)
         mBoard->mFloatingTextMgr->EraseText(mTurnTextId);
     mTurnTextId = 0;
-
-    EffectMgr& effects = *mBoard->mEffectMgr;
-    std::vector<Effect*> ribbons;
-    effects.GetEffectsByType(ribbons, EffectType::Ribbon);
-    if (mListener.Progress().mPack == 1)
-    {
-        if (ribbons.size() == 2)
-        {
-            // Moving an effect changes its address: find both first, then move them.
-            for (Effect* ribbon : ribbons)
-            {
-                ribbon = EndInTopLayer(effects, ribbon);
-                if (ribbon->mParam2 == 1)
-                    ribbon->mParam3 = -1;
-            }
-        }
-        else if (ribbons.size() == 1)
-            EndInTopLayer(effects, ribbons.front());
-        // With a ribbon shown, the story screen opens here when the end-of-level dialog recorded
-        // new challenge wins (SkelvanderApp::ShowStoryScreen), unless the adventure was just
-        // beaten for the first time.
-        if (Effect* badge = effects.GetEffectByType(EffectType::MasterBadge))
-            badge->mDuration = badge->mFrame + 20;
-        // Then the story screen (new trophy wins) or the trophy screen opens here
-        // (SkelvanderApp::ShowStoryScreen, ShowTrophyScreen).
-        return;
-    }
-    // SkelvanderApp::TryShowNewTrophy is asked first here (nothing else happens when it shows a
-    // trophy), unless the adventure was just beaten for the first time.
-    if (!ribbons.empty())
-        EndInTopLayer(effects, ribbons.front());
-    if (Effect* badge = effects.GetEffectByType(EffectType::MasterBadge))
-    {
-        badge->mDuration = badge->mFrame + 20;
-        // The trophy screen opens here (SkelvanderApp::ShowTrophyScreen(false)).
-    }
+    mListener.EndRewardsDismissed(mListener.Progress().mPack == 1);
 }
 
 void LogicMgr::UpdateGun()

@@ -52,7 +52,6 @@ std::string Comma(int value)
 
 void LogicMgr::CheckCollisions()
 {
-    Board& board = *mBoard;
     if (mFever && mField.mSlowMo && mField.mSlowMoTargetSpeed == 0 && !mField.mSlowMoEnding)
     {
         const bool settled =
@@ -122,7 +121,7 @@ void LogicMgr::CheckCollisions()
         {
             if (ball->mFireball)
                 mListener.Sound({.mId = SOUND_FIREBALLBOUNCE, .mRepeatGap = 1});
-            const float width = static_cast<float>(board.mFieldRect.mWidth);
+            const float width = static_cast<float>(mContext.mFieldRect.mWidth);
             if (ball->mX > kRimSideMargin && ball->mX < width - kRimSideMargin)
             {
                 if (ball->mFreeBallFirstUpdate < 1)

@@ -152,24 +152,26 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
     float py = ball->mY - uy * ball->mTrailDist;
     const float back = std::atan2(vy, vx) + static_cast<float>(M_PI);
     const bool accelerated = mListener.Accelerated();
-    EffectMgr& effects = *mBoard->mEffectMgr;
 
     while (ball->mTrailDist >= kTrailStep)
     {
         ball->mTrailDist -= kTrailStep;
-        Effect* piece =
-            effects.AddEffect(EffectType::FeverTrail, px, py, py < kTrailTopLayerY ? 2 : 0, false);
-        piece->mDuration = accelerated ? 150 : 75;
-        piece->mFrame = -1;
+        ParticleCue piece{.mKind = ParticleCue::Kind::FeverTrail,
+                          .mX = px,
+                          .mY = py,
+                          .mLayer = py < kTrailTopLayerY ? 2 : 0};
+        piece.mDuration = accelerated ? 150 : 75;
+        piece.mFrame = -1;
         if (zen)
-            piece->mColor = 0;
+            piece.mColor = 0;
         else
         {
-            piece->mParam2 = 1;
-            piece->mColor = AppProperties::HSLToRGB(mStateFrame % 255, 255, 128);
+            piece.mParam2 = 1;
+            piece.mColor = AppProperties::HSLToRGB(mStateFrame % 255, 255, 128);
         }
-        const float x = piece->mX, y = piece->mY;
-        const int life = piece->mDuration;
+        mListener.Particle(piece);
+        const float x = piece.mX, y = piece.mY;
+        const int life = piece.mDuration;
 
         int rest = static_cast<int>(1.0f + 2.0f * static_cast<float>(Rand() % 1000) / 1000.0f);
         int drift = static_cast<int>(10.0f * static_cast<float>(Rand() % 1000) / 1000.0f);
@@ -180,34 +182,35 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
         }
         for (int i = 0; i < rest + drift; ++i)
         {
-            Effect* spark = effects.AddEffect(EffectType::FeverSpark, x, y, 3, false);
-            spark->mGravity = 0;
-            spark->mDuration = life + 25;
+            ParticleCue spark{.mKind = ParticleCue::Kind::FeverSpark, .mX = x, .mY = y, .mLayer = 3};
+            spark.mGravity = 0;
+            spark.mDuration = life + 25;
             if (zen)
             {
-                spark->mParam3 = 1 + static_cast<int>(Rand() % 2);
-                spark->mColor = 0xFFFF88;
+                spark.mParam3 = 1 + static_cast<int>(Rand() % 2);
+                spark.mColor = 0xFFFF88;
             }
             else
             {
-                spark->mParam2 = 1;
-                spark->mColor = static_cast<int>(Rand() % 0xFFFFFF);
+                spark.mParam2 = 1;
+                spark.mColor = static_cast<int>(Rand() % 0xFFFFFF);
             }
-            spark->mX += static_cast<float>(static_cast<int>(Rand() % 9) - 4);
-            spark->mY += static_cast<float>(static_cast<int>(Rand() % 9) - 4);
+            spark.mX += static_cast<float>(static_cast<int>(Rand() % 9) - 4);
+            spark.mY += static_cast<float>(static_cast<int>(Rand() % 9) - 4);
             // The spin's draw is kept so the sequence of random numbers stays; it spins not.
-            spark->mAngleSpeed = (static_cast<float>(Rand() % 1000) / 500.0f - 1.0f) * 0.0f;
-            spark->mAngle = static_cast<float>(Rand() % 360) * static_cast<float>(M_PI) / 180.0f;
-            spark->mFrame = -1;
-            spark->mParam1 = 1;
+            spark.mAngleSpeed = (static_cast<float>(Rand() % 1000) / 500.0f - 1.0f) * 0.0f;
+            spark.mAngle = static_cast<float>(Rand() % 360) * static_cast<float>(M_PI) / 180.0f;
+            spark.mFrame = -1;
+            spark.mParam1 = 1;
             if (i >= rest)
             {
                 const float f = static_cast<float>(Rand() % 1000) / 1000.0f;
                 const float dir = Rand() % 2 != 0 ? back - 0.3f : back + 0.3f;
-                spark->mVelX = f * std::cos(dir);
-                spark->mVelY = f * std::sin(dir);
-                spark->mDuration = 80 + static_cast<int>(Rand() % 80);
+                spark.mVelX = f * std::cos(dir);
+                spark.mVelY = f * std::sin(dir);
+                spark.mDuration = 80 + static_cast<int>(Rand() % 80);
             }
+            mListener.Particle(spark);
         }
         px += ux * kTrailStep;
         py += uy * kTrailStep;
@@ -227,8 +230,7 @@ bool LogicMgr::UpdateFeverScoreText()
             mStateFrame = 0;
             return true;
         }
-        const Effect* star = mBoard->mEffectMgr->GetEffectByType(EffectType::FeverStar);
-        if (star == nullptr || star->mFrame >= star->mDuration - 30)
+        if (!mListener.FeverStarShining())
         {
             mStateFrame = 2;
             if (accelerated)

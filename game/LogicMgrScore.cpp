@@ -282,7 +282,7 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
         text->AddScale(0.2f, 0);
         text->AddScale(1.6f, 10);
         text->AddScale(1.3f, 12);
-        mBoard->mEffectMgr->AddFeverPointsBlast(text->mX, text->mY);
+        mListener.FeverPointsBlast(text->mX, text->mY);
     }
     else
         text->mPixelLineOffset = true;
@@ -321,19 +321,20 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
     if (ClearedLevel(true) && !mFever)
     {
         const float x = rir->GetXPos(), y = rir->GetYPos();
-        mBoard->mEffectMgr->AddFeverBlast(x, y);
+        mListener.LastPegBlast(x, y);
         mListener.Sound({.mId = SOUND_CYMBAL, .mRepeatGap = 1});
         for (int i = 0; i < 8; ++i)
         {
             const double angle = i * 45.0 * M_PI / 180.0;
             const float cx = static_cast<float>(std::cos(angle)), cy = static_cast<float>(std::sin(angle));
-            Effect* spark =
-                mBoard->mEffectMgr->AddEffect(EffectType::SparkleFever, x + 4 * cx, y + 4 * cy, 2, false);
-            spark->mDuration = 1000;
-            spark->mVelX = 4 * cx * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
-            spark->mVelY = 4 * cy * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
-            spark->mGravity = PhysObj::mGravity;
-            spark->mParam2 = i;
+            ParticleCue spark{
+                .mKind = ParticleCue::Kind::ClearSparkle, .mX = x + 4 * cx, .mY = y + 4 * cy, .mLayer = 2};
+            spark.mDuration = 1000;
+            spark.mVelX = 4 * cx * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
+            spark.mVelY = 4 * cy * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
+            spark.mGravity = PhysObj::mGravity;
+            spark.mParam2 = i;
+            mListener.Particle(spark);
         }
         if (mField.mBalls.size() == 2)
             DoStyleShot(ball, STYLESHOT_MULTIBALLMADNESS);

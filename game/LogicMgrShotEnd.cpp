@@ -293,11 +293,11 @@ bool LogicMgr::GetTotalMissIsFreeBall()
 
 void LogicMgr::UpdateTotalMiss()
 {
-    const Effect* coin = mBoard->mEffectMgr->GetEffectByType(EffectType::CoinFlip);
-    if (coin != nullptr && coin->mAngle >= 0)
+    const CoinShown coin = mListener.Coin();
+    if (coin == CoinShown::Spinning)
         return;
     // The coin shows the face chosen when it was tossed; a tip shown meanwhile changes nothing.
-    const bool freeBall = coin != nullptr ? coin->mColor != 0 : GetTotalMissIsFreeBall();
+    const bool freeBall = coin != CoinShown::None ? coin == CoinShown::FreeBall : GetTotalMissIsFreeBall();
     if (freeBall)
     {
         mListener.Sound({.mId = SOUND_FREEBALL, .mRepeatGap = 1});
@@ -411,10 +411,7 @@ void LogicMgr::UpdateLevelDone()
 
     if (mStateFrame != kLevelEndWait || mListener.ReplayPointCount() >= 2 || mContext.mReplayViewer)
         return;
-    std::vector<Effect*> ribbons;
-    mBoard->mEffectMgr->GetEffectsByType(ribbons, EffectType::Ribbon);
-    const bool youngRibbon =
-        std::any_of(ribbons.begin(), ribbons.end(), [](const Effect* e) { return e->mFrame < 100; });
+    const bool youngRibbon = mListener.RibbonAppearing();
     if (mListener.ScoresShown() && !youngRibbon)
         mListener.ReplayFilesWanted();
     else

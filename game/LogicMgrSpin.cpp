@@ -6,14 +6,13 @@
 #include "framework/core/VaskCommon.h"
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
-#include "game/CharacterInfo.h"
-#include "game/CharacterMgr.h"
 #include "game/Field/Ball.h"
 #include "game/Field/RirInfo.h"
 #include "game/LogicMgr.h"
 #include "game/SoundMgr.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace Vask
@@ -139,11 +138,11 @@ PowerupType LogicMgr::GetSlotMachinePowerup()
         masters = std::max(a, b);
     }
     std::vector<PowerupType> powers;
-    for (int i = 0; i < masters && mBoard->mCharacterMgr != nullptr; ++i)
+    for (int i = 0; i < masters; ++i)
     {
-        const CharacterInfo* info = mBoard->mCharacterMgr->GetCharacterInfo(i);
-        if (info != nullptr && info->mPowerup != POWERUP_LUCKYSPIN)
-            powers.push_back(info->mPowerup);
+        const std::optional<PowerupType> power = mListener.MasterPower(i);
+        if (power.has_value() && *power != POWERUP_LUCKYSPIN)
+            powers.push_back(*power);
     }
     if (powers.empty())
         return POWERUP_GUIDE;

@@ -36,9 +36,9 @@ constexpr int kPreShotCounterEnd = 30;
 constexpr float kTurnStartX = 320, kTurnStartY = 240;
 
 // The balls in play now, kept alive while effects and rules run beside them.
-std::vector<SmartPtr<Ball>> BallsInPlay(Board& board)
+std::vector<SmartPtr<Ball>> BallsInPlay(const PlayField& field)
 {
-    return std::vector<SmartPtr<Ball>>(board.mField.mBalls.begin(), board.mField.mBalls.end());
+    return std::vector<SmartPtr<Ball>>(field.mBalls.begin(), field.mBalls.end());
 }
 
 } // namespace
@@ -391,7 +391,7 @@ bool LogicMgr::UpdateShotBalls()
 {
     if (mField.mBalls.empty())
         return false;
-    for (const SmartPtr<Ball>& ball : BallsInPlay(*mBoard))
+    for (const SmartPtr<Ball>& ball : BallsInPlay(mField))
     {
         if (!mReplay)
             AddBallPos(ball->mBallId, ball->mX, ball->mY);
@@ -435,9 +435,10 @@ void LogicMgr::AddBallTrail(Ball* ball)
         ball->mFreeBallTopY = std::min(ball->mFreeBallTopY, static_cast<int>(ball->mY));
     if (ball->mFireball)
     {
-        Effect* fire = mBoard->mEffectMgr->AddEffect(EffectType::FireballFire, ball->mX, ball->mY, 0, false);
-        fire->mDuration = 60;
-        fire->mParam1 = Rand() % 360;
+        ParticleCue fire{.mKind = ParticleCue::Kind::FireballFlame, .mX = ball->mX, .mY = ball->mY};
+        fire.mDuration = 60;
+        fire.mParam1 = Rand() % 360;
+        mListener.Particle(fire);
     }
     else if (mFever || mSlowMo)
         AddFeverSparks(ball, false);
@@ -453,9 +454,9 @@ void LogicMgr::AddBallTrail(Ball* ball)
 
 void LogicMgr::AddSlideStreak(Ball* ball)
 {
-    Effect* streak = mBoard->mEffectMgr->AddEffect(EffectType::Streak, ball->mX, ball->mY, 0, false);
-    streak->mDuration = 25;
-    streak->mGravity = PhysObj::mGravity * 0.25f;
+    ParticleCue streak{.mKind = ParticleCue::Kind::SlideStreak, .mX = ball->mX, .mY = ball->mY};
+    streak.mDuration = 25;
+    streak.mGravity = PhysObj::mGravity * 0.25f;
     const float vx = ball->mVelX, vy = ball->mVelY;
     const float speed = std::sqrt(vx * vx + vy * vy);
     const float nx = ball->mLastNormal.x, ny = ball->mLastNormal.y;
@@ -470,10 +471,11 @@ void LogicMgr::AddSlideStreak(Ball* ball)
         velX *= 3.0f / q;
         velY *= 3.0f / q;
     }
-    streak->mVelX = velX;
-    streak->mVelY = velY;
-    streak->mX += 2 * velX - 4.5f * nx;
-    streak->mY += 2 * velY - 4.5f * ny;
+    streak.mVelX = velX;
+    streak.mVelY = velY;
+    streak.mX += 2 * velX - 4.5f * nx;
+    streak.mY += 2 * velY - 4.5f * ny;
+    mListener.Particle(streak);
 }
 
 void LogicMgr::CheckBallStop()

@@ -5,6 +5,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
 #include "game/BoardAnalytics.h"
+#include "game/CharacterInfo.h"
 #include "game/CharacterMgr.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
@@ -22,6 +23,9 @@
 #include "game/StatsMgr.h"
 #include "game/model/DialogId.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Vask
 {
 
@@ -31,6 +35,32 @@ namespace
 constexpr DialogId kDuelRulesDialog = DialogId::DuelRules;
 constexpr int kBombLayer = 2; // the time bomb's blast draws above the pegs
 constexpr char kCheatStatsFile[] = "LevelEditor/stats_cheat.dat";
+
+EffectType ParticleType(ParticleCue::Kind kind)
+{
+    switch (kind)
+    {
+    case ParticleCue::Kind::FireballFlame:
+        return EffectType::FireballFire;
+    case ParticleCue::Kind::SlideStreak:
+        return EffectType::Streak;
+    case ParticleCue::Kind::FeverTrail:
+        return EffectType::FeverTrail;
+    case ParticleCue::Kind::FeverSpark:
+        return EffectType::FeverSpark;
+    case ParticleCue::Kind::ClearSparkle:
+        return EffectType::SparkleFever;
+    }
+    return EffectType::None;
+}
+
+// Ends an end-of-level effect 20 steps from now in layer 2; its new address.
+Effect* EndInTopLayer(EffectMgr& effects, Effect* effect)
+{
+    effect = effects.SetPriority(effect, 2);
+    effect->mDuration = effect->mFrame + 20;
+    return effect;
+}
 
 bool IsAdventureMode(GameMode mode)
 {
@@ -330,6 +360,71 @@ void BoardRulesListener::CoinTossed(bool freeBall)
     mBoard.mEffectMgr->AddCoinFlip(325, 280, freeBall);
 }
 
+void BoardRulesListener::Particle(const ParticleCue& cue)
+{
+    Effect* effect = mBoard.mEffectMgr->AddEffect(ParticleType(cue.mKind), cue.mX, cue.mY, cue.mLayer, false);
+    effect->mFrame = cue.mFrame;
+    effect->mDuration = cue.mDuration;
+    effect->mVelX = cue.mVelX;
+    effect->mVelY = cue.mVelY;
+    effect->mGravity = cue.mGravity;
+    effect->mAngle = cue.mAngle;
+    effect->mAngleSpeed = cue.mAngleSpeed;
+    effect->mColor = cue.mColor;
+    effect->mParam1 = cue.mParam1;
+    effect->mParam2 = cue.mParam2;
+    effect->mParam3 = cue.mParam3;
+}
+
+void BoardRulesListener::FeverPointsBlast(float x, float y)
+{
+    mBoard.mEffectMgr->AddFeverPointsBlast(x, y);
+}
+
+void BoardRulesListener::LastPegBlast(float x, float y)
+{
+    mBoard.mEffectMgr->AddFeverBlast(x, y);
+}
+
+void BoardRulesListener::EndRewardsDismissed(bool secondPack)
+{
+    EffectMgr& effects = *mBoard.mEffectMgr;
+    std::vector<Effect*> ribbons;
+    effects.GetEffectsByType(ribbons, EffectType::Ribbon);
+    if (secondPack)
+    {
+        if (ribbons.size() == 2)
+        {
+            // Moving an effect changes its address: find both first, then move them.
+            for (Effect* ribbon : ribbons)
+            {
+                ribbon = EndInTopLayer(effects, ribbon);
+                if (ribbon->mParam2 == 1)
+                    ribbon->mParam3 = -1;
+            }
+        }
+        else if (ribbons.size() == 1)
+            EndInTopLayer(effects, ribbons.front());
+        // With a ribbon shown, the story screen opens here when the end-of-level dialog recorded
+        // new challenge wins (SkelvanderApp::ShowStoryScreen), unless the adventure was just
+        // beaten for the first time.
+        if (Effect* badge = effects.GetEffectByType(EffectType::MasterBadge))
+            badge->mDuration = badge->mFrame + 20;
+        // Then the story screen (new trophy wins) or the trophy screen opens here
+        // (SkelvanderApp::ShowStoryScreen, ShowTrophyScreen).
+        return;
+    }
+    // SkelvanderApp::TryShowNewTrophy is asked first here (nothing else happens when it shows a
+    // trophy), unless the adventure was just beaten for the first time.
+    if (!ribbons.empty())
+        EndInTopLayer(effects, ribbons.front());
+    if (Effect* badge = effects.GetEffectByType(EffectType::MasterBadge))
+    {
+        badge->mDuration = badge->mFrame + 20;
+        // The trophy screen opens here (SkelvanderApp::ShowTrophyScreen(false)).
+    }
+}
+
 void BoardRulesListener::MasterPickerWanted(bool stage, bool slideIn)
 {
     if (stage)
@@ -427,6 +522,38 @@ bool BoardRulesListener::Accelerated() const
 bool BoardRulesListener::Zoomed() const
 {
     return mBoard.mZoom > 0;
+}
+
+bool BoardRulesListener::FeverStarShining() const
+{
+    const Effect* star = mBoard.mEffectMgr->GetEffectByType(EffectType::FeverStar);
+    return star != nullptr && star->mFrame < star->mDuration - 30;
+}
+
+CoinShown BoardRulesListener::Coin() const
+{
+    const Effect* coin = mBoard.mEffectMgr->GetEffectByType(EffectType::CoinFlip);
+    if (coin == nullptr)
+        return CoinShown::None;
+    if (coin->mAngle >= 0)
+        return CoinShown::Spinning;
+    return coin->mColor != 0 ? CoinShown::FreeBall : CoinShown::NoFreeBall;
+}
+
+bool BoardRulesListener::RibbonAppearing() const
+{
+    std::vector<Effect*> ribbons;
+    mBoard.mEffectMgr->GetEffectsByType(ribbons, EffectType::Ribbon);
+    return std::any_of(ribbons.begin(), ribbons.end(), [](const Effect* e) { return e->mFrame < 100; });
+}
+
+std::optional<PowerupType> BoardRulesListener::MasterPower(int master) const
+{
+    const CharacterInfo* info =
+        mBoard.mCharacterMgr != nullptr ? mBoard.mCharacterMgr->GetCharacterInfo(master) : nullptr;
+    if (info == nullptr)
+        return std::nullopt;
+    return info->mPowerup;
 }
 
 RulesProgress BoardRulesListener::Progress() const

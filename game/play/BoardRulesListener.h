@@ -66,6 +66,10 @@ class BoardRulesListener : public RulesListener
     void FlowerSparkles(float x, float y) override;
     bool CameoWanted(bool fromRight, int delay, int seed) override;
     void CoinTossed(bool freeBall) override;
+    void Particle(const ParticleCue& cue) override;
+    void FeverPointsBlast(float x, float y) override;
+    void LastPegBlast(float x, float y) override;
+    void EndRewardsDismissed(bool secondPack) override;
 
     void MasterPickerWanted(bool stage, bool slideIn) override;
     bool DuelRulesWanted(bool scroll) override;
@@ -83,6 +87,10 @@ class BoardRulesListener : public RulesListener
     bool ScoresShown() const override;
     bool Accelerated() const override;
     bool Zoomed() const override;
+    bool FeverStarShining() const override;
+    CoinShown Coin() const override;
+    bool RibbonAppearing() const override;
+    std::optional<PowerupType> MasterPower(int master) const override;
 
     RulesProgress Progress() const override;
     void FlipperTipAnswered() override;

@@ -63,6 +63,10 @@ class QuietRulesListener : public RulesListener
     void FlowerSparkles(float, float) override {}
     bool CameoWanted(bool, int, int) override { return true; }
     void CoinTossed(bool) override {}
+    void Particle(const ParticleCue&) override {}
+    void FeverPointsBlast(float, float) override {}
+    void LastPegBlast(float, float) override {}
+    void EndRewardsDismissed(bool) override {}
 
     void MasterPickerWanted(bool, bool) override {}
     bool DuelRulesWanted(bool) override { return false; }
@@ -80,6 +84,10 @@ class QuietRulesListener : public RulesListener
     bool ScoresShown() const override { return true; }
     bool Accelerated() const override { return true; }
     bool Zoomed() const override { return false; }
+    bool FeverStarShining() const override { return false; }
+    CoinShown Coin() const override { return CoinShown::None; }
+    bool RibbonAppearing() const override { return false; }
+    std::optional<PowerupType> MasterPower(int) const override { return std::nullopt; }
 
     RulesProgress Progress() const override { return {}; }
     void FlipperTipAnswered() override {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/model/EndLevelMode.h"
+#include "game/model/PowerupType.h"
 #include "game/model/RulesProgress.h"
 
 #include <optional>
@@ -23,6 +24,38 @@ struct SoundCue
     float mPitch = 0;
     int mDelay = 0;
     int mRepeatGap = 1;
+};
+
+// A particle the rules put on the field. Fields a kind does not use keep a new particle's values.
+struct ParticleCue
+{
+    enum class Kind
+    {
+        FireballFlame, // a flame left behind by the fireball
+        SlideStreak,   // a streak behind a ball sliding along a surface
+        FeverTrail,    // a piece of the fever or zen ball's trail
+        FeverSpark,    // a spark thrown off that trail
+        ClearSparkle,  // a sparkle of the last peg's blast
+    };
+    Kind mKind = Kind::FireballFlame;
+    float mX = 0, mY = 0; // board units
+    int mLayer = 0;       // drawing layer, -1 to 3
+    int mFrame = 0;       // age in steps; negative: a delay
+    int mDuration = 100;  // life in steps, 0 endless
+    float mVelX = 0, mVelY = 0;
+    float mGravity = 0;
+    float mAngle = 0, mAngleSpeed = 0;         // radians, radians per step
+    int mColor = 0;                            // 0xRRGGBB
+    int mParam1 = 0, mParam2 = 0, mParam3 = 0; // per kind
+};
+
+// The coin of a total miss as the screen shows it.
+enum class CoinShown
+{
+    None,      // no coin is shown
+    Spinning,  // still in the air
+    FreeBall,  // landed on the free ball's face
+    NoFreeBall // landed on the other face
 };
 
 // What the rules report to the screen that shows them: what the player must see and hear, and
@@ -133,6 +166,14 @@ class RulesListener
     virtual bool CameoWanted(bool fromRight, int delay, int seed) = 0;
     // The coin of a total miss is tossed; freeBall is the face it lands on.
     virtual void CoinTossed(bool freeBall) = 0;
+    // A particle on the field.
+    virtual void Particle(const ParticleCue& cue) = 0;
+    // The blast behind a peg's points in the fever, at (x, y).
+    virtual void FeverPointsBlast(float x, float y) = 0;
+    // The blast of the level's last goal peg at (x, y).
+    virtual void LastPegBlast(float x, float y) = 0;
+    // A tap dismisses the end-of-level rewards; secondPack: the second pack's rewards.
+    virtual void EndRewardsDismissed(bool secondPack) = 0;
 
     // --- Dialogs and level end ---
     // The master or stage picker before the level; slideIn when it slides in.
@@ -168,6 +209,14 @@ class RulesListener
     virtual bool Accelerated() const = 0;
     // The camera is zoomed in.
     virtual bool Zoomed() const = 0;
+    // The fever's star shows, more than 30 steps before its end.
+    virtual bool FeverStarShining() const = 0;
+    // The coin of the total miss.
+    virtual CoinShown Coin() const = 0;
+    // A ribbon of the level's end is still appearing (younger than 100 steps).
+    virtual bool RibbonAppearing() const = 0;
+    // The power of master; none for a master the screen does not know.
+    virtual std::optional<PowerupType> MasterPower(int master) const = 0;
 
     // --- The profile, the statistics and the board's records ---
     // Where the profile stands and the level played, now.
