@@ -55,8 +55,6 @@ LogicMgr::LogicMgr(Board* board, RulesListener& listener)
 
 LogicMgr::~LogicMgr()
 {
-    if (mEndRewardStepSet && mBoard != nullptr && mBoard->mEffectMgr)
-        mBoard->mEffectMgr->mEndRewardStep = nullptr;
     KillSlowMoSound();
     KillSighSound();
 }

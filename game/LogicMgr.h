@@ -293,8 +293,8 @@ class LogicMgr
     void RecordStats();
     void RecordStats(bool cheated);
     // Puts a reward on the field with its "Tap to Continue" prompt and fanfare; fromRibbon when a
-    // ribbon hands out its next reward. Answers the badge or ribbon effect.
-    Effect* AddEndReward(EEndRewardType kind, bool fromRibbon);
+    // ribbon hands out its next reward.
+    void AddEndReward(EEndRewardType kind, bool fromRibbon);
     int GetAdventureLevelReplayBonus();
     // Powers.
     void ActivatePowerups();
@@ -409,7 +409,6 @@ class LogicMgr
     bool mFlipperSpaceCleared = false;
     bool mInitLevelSkipped = false;        // the introduction was cut short
     bool mPowerupRirHitInLevel = false;    // a green peg was hit since the last Clear
-    bool mEndRewardStepSet = false;        // the effect manager asks this engine for further rewards
     Board* mBoard;                         // not owned
     PlayField& mField;                     // the board's world the rules act on
     const RulesContext& mContext;          // the board's: what the rules read of the game around them

@@ -130,31 +130,27 @@ void LogicMgr::RecordStats(bool cheated)
     mListener.LevelStatsBooked(mLevelStats, cheated, won, power);
 }
 
-Effect* LogicMgr::AddEndReward(EEndRewardType kind, bool fromRibbon)
+void LogicMgr::AddEndReward(EEndRewardType kind, bool fromRibbon)
 {
-    EffectMgr& effects = *mBoard->mEffectMgr;
-    // A ribbon standing for several rewards asks for the next one through the effect manager.
-    effects.mEndRewardStep = [this](int next, bool)
-    { return AddEndReward(static_cast<EEndRewardType>(next), true); };
-    mEndRewardStepSet = true;
-
-    Effect* reward = nullptr;
+    EndRewardCue reward{.mX = kRewardX, .mY = kRibbonY, .mDelay = kRewardDelay};
     switch (kind)
     {
     case END_REWARD_BADGE:
-        reward = effects.AddMasterBadge(kRewardX, kBadgeY, kRewardDelay);
+        reward.mBadge = true;
+        reward.mY = kBadgeY;
         break;
     case END_REWARD_ACED:
-        reward = effects.AddRibbon(kRewardX, kRibbonY, 1, kRewardDelay);
+        reward.mRewards = 1;
         break;
     case END_REWARD_CLEARED:
-        reward = fromRibbon ? effects.AddRibbon(kHandedOutX, kHandedOutY, 0, 0)
-                            : effects.AddRibbon(kRewardX, kRibbonY, 0, kRewardDelay);
+        if (fromRibbon)
+            reward = {.mX = kHandedOutX, .mY = kHandedOutY};
         break;
     case END_REWARD_ACED_AND_CLEARED:
-        reward = effects.AddRibbon(kRewardX, kRibbonY, 2, kRewardDelay);
+        reward.mRewards = 2;
         break;
     }
+    mListener.EndRewardShown(reward);
     mTapToContinue = true;
 
     if (!mReplay)
@@ -179,7 +175,6 @@ Effect* LogicMgr::AddEndReward(EEndRewardType kind, bool fromRibbon)
             mListener.Sound({.mId = SOUND_APPLAUSE, .mDelay = kApplauseDelay, .mRepeatGap = 1});
         }
     }
-    return reward;
 }
 
 } // namespace Vask

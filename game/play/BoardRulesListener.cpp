@@ -14,6 +14,7 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/InterfaceMgr.h"
 #include "game/LevelInfo.h"
+#include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/ReplayDialog.h"
 #include "game/SkelvDialog.h"
@@ -384,6 +385,24 @@ void BoardRulesListener::FeverPointsBlast(float x, float y)
 void BoardRulesListener::LastPegBlast(float x, float y)
 {
     mBoard.mEffectMgr->AddFeverBlast(x, y);
+}
+
+void BoardRulesListener::EndRewardShown(const EndRewardCue& cue)
+{
+    EffectMgr& effects = *mBoard.mEffectMgr;
+    // A ribbon standing for several rewards asks the rules for the next one through the effect
+    // manager. Set once: a step running must not replace itself.
+    if (!effects.mEndRewardStep)
+        effects.mEndRewardStep = [this](int next, bool) -> Effect*
+        {
+            if (!mBoard.mLogicMgr)
+                return nullptr;
+            mNewestReward = nullptr;
+            mBoard.mLogicMgr->AddEndReward(static_cast<LogicMgr::EEndRewardType>(next), true);
+            return mNewestReward;
+        };
+    mNewestReward = cue.mBadge ? effects.AddMasterBadge(cue.mX, cue.mY, cue.mDelay)
+                               : effects.AddRibbon(cue.mX, cue.mY, cue.mRewards, cue.mDelay);
 }
 
 void BoardRulesListener::EndRewardsDismissed(bool secondPack)

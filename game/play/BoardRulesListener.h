@@ -6,6 +6,7 @@ namespace Vask
 {
 
 class Board;
+class Effect;
 
 // The board's answer to what its rules report: its sound scheduler, frame, masters, camera and
 // dialogs.
@@ -69,6 +70,7 @@ class BoardRulesListener : public RulesListener
     void Particle(const ParticleCue& cue) override;
     void FeverPointsBlast(float x, float y) override;
     void LastPegBlast(float x, float y) override;
+    void EndRewardShown(const EndRewardCue& cue) override;
     void EndRewardsDismissed(bool secondPack) override;
 
     void MasterPickerWanted(bool stage, bool slideIn) override;
@@ -108,6 +110,7 @@ class BoardRulesListener : public RulesListener
 
   private:
     Board& mBoard;
+    Effect* mNewestReward = nullptr; // the reward effect shown last; valid while it has not moved
 };
 
 } // namespace Vask

@@ -66,6 +66,7 @@ class QuietRulesListener : public RulesListener
     void Particle(const ParticleCue&) override {}
     void FeverPointsBlast(float, float) override {}
     void LastPegBlast(float, float) override {}
+    void EndRewardShown(const EndRewardCue&) override {}
     void EndRewardsDismissed(bool) override {}
 
     void MasterPickerWanted(bool, bool) override {}

@@ -49,6 +49,16 @@ struct ParticleCue
     int mParam1 = 0, mParam2 = 0, mParam3 = 0; // per kind
 };
 
+// A reward at the level's end: the master badge, or a ribbon standing for more rewards
+// (0 the blue ribbon, 1 the aced ribbon, 2 the aced ribbon that hands out the blue one).
+struct EndRewardCue
+{
+    bool mBadge = false;
+    float mX = 0, mY = 0; // board units
+    int mRewards = 0;     // a ribbon's
+    int mDelay = 0;       // steps before it shows
+};
+
 // The coin of a total miss as the screen shows it.
 enum class CoinShown
 {
@@ -172,6 +182,9 @@ class RulesListener
     virtual void FeverPointsBlast(float x, float y) = 0;
     // The blast of the level's last goal peg at (x, y).
     virtual void LastPegBlast(float x, float y) = 0;
+    // A reward shows at the level's end. A ribbon standing for further rewards asks the rules for
+    // each (LogicMgr::AddEndReward) when its time comes.
+    virtual void EndRewardShown(const EndRewardCue& cue) = 0;
     // A tap dismisses the end-of-level rewards; secondPack: the second pack's rewards.
     virtual void EndRewardsDismissed(bool secondPack) = 0;
 

@@ -275,7 +275,8 @@ TEST_F(BonusFixture, EndRewardsWithTheirPromptAndFanfare)
         Begin();
         LogicMgr& rules = Rules();
         ++App().mUpdateCount;
-        Effect* reward = rules.AddEndReward(c.kind, c.fromRibbon);
+        rules.AddEndReward(c.kind, c.fromRibbon);
+        const Effect* reward = GetBoard().mEffectMgr->GetEffectByType(c.type);
         ASSERT_NE(reward, nullptr);
         EXPECT_EQ(reward->mType, c.type);
         EXPECT_FLOAT_EQ(reward->mX, c.x);
@@ -311,7 +312,8 @@ TEST_F(BonusFixture, EndRewardsWithTheirPromptAndFanfare)
     // A replay board shows the reward without the prompt.
     Begin();
     Rules().mReplay = true;
-    EXPECT_NE(Rules().AddEndReward(LogicMgr::END_REWARD_ACED, false), nullptr);
+    Rules().AddEndReward(LogicMgr::END_REWARD_ACED, false);
+    EXPECT_NE(GetBoard().mEffectMgr->GetEffectByType(EffectType::Ribbon), nullptr);
     EXPECT_EQ(Rules().mTurnTextId, 0);
     EXPECT_FALSE(HasText("Tap to Continue"));
 }
@@ -319,7 +321,8 @@ TEST_F(BonusFixture, EndRewardsWithTheirPromptAndFanfare)
 TEST_F(BonusFixture, RibbonStandingForTwoRewardsHandsOutTheBlueOne)
 {
     LogicMgr& rules = Rules();
-    Effect* ribbon = rules.AddEndReward(LogicMgr::END_REWARD_ACED_AND_CLEARED, false);
+    rules.AddEndReward(LogicMgr::END_REWARD_ACED_AND_CLEARED, false);
+    const Effect* ribbon = GetBoard().mEffectMgr->GetEffectByType(EffectType::Ribbon);
     ASSERT_NE(ribbon, nullptr);
     std::vector<Effect*> ribbons;
     for (int step = 0; step < 400 && ribbons.size() < 2; ++step)
