@@ -37,6 +37,7 @@ class FloatingTextMgr;
 class Graphics;
 class Gun;
 class Hole;
+class Image;
 class InterfaceMgr;
 class LevelResults;
 class LogicMgr;
@@ -370,6 +371,11 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     std::string& mLevelName = mRulesContext.mLevelName;
     std::vector<PhysObj*> mLayers[5];
     std::vector<SmartPtr<Emitter>> mEmitters; // the level's particle emitters
+    // The parts of the shadow image that are not wholly transparent, found once for the image
+    // (mShadowImage with its texture); empty: draw it whole.
+    std::vector<TRect<int>> mShadowRects;
+    const Image* mShadowImage = nullptr;
+    unsigned mShadowTexture = 0;
 
   private:
     // Puts the objects of a record just read back on the board.

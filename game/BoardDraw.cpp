@@ -3,6 +3,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/VaskTransform2D.h"
+#include "framework/graphics/VisibleRects.h"
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/CharacterMgr.h"
@@ -49,6 +50,10 @@ void DrawSearchPaths(const AIMgr& ai, Graphics* g)
                 g->FillRect(static_cast<int>(point.x), static_cast<int>(point.y), 1, 1);
 }
 
+// The shadow image is drawn in squares of this size that hold any pixel within the margin of a
+// visible one (the margin covers the linear filter's reach when the fever camera scales it).
+constexpr int kShadowTile = 16;
+constexpr int kShadowMargin = 2;
 // The zoom: its centre's lowest y before it is pushed further down, and its lowest y at all.
 constexpr float kZoomPushY = 400.0f;
 constexpr float kZoomMaxY = 610.0f;
@@ -155,8 +160,27 @@ bool Board::DoZoom(Graphics* g)
 
 void Board::DrawShadow(Graphics* g)
 {
-    if (IMAGE_INT_BACKSHADOW)
-        g->DrawImage(IMAGE_INT_BACKSHADOW, BOARD_SHADOW_X, BOARD_SHADOW_Y);
+    Image* shadow = IMAGE_INT_BACKSHADOW;
+    if (shadow == nullptr)
+        return;
+    // The image is a frame of shadow around a clear middle; its clear squares are not drawn.
+    if (mShadowImage != shadow || mShadowTexture != shadow->mTexture)
+    {
+        mShadowImage = shadow;
+        mShadowTexture = shadow->mTexture;
+        std::vector<uint8_t> alpha;
+        const TRect<int> whole(0, 0, shadow->mWidth, shadow->mHeight);
+        mShadowRects.clear();
+        if (shadow->ReadAlpha(whole, alpha))
+            mShadowRects = VisibleRects(alpha, whole.mWidth, whole.mHeight, kShadowTile, kShadowMargin);
+    }
+    if (mShadowRects.empty() || g->ScaleIsOn())
+    {
+        g->DrawImage(shadow, BOARD_SHADOW_X, BOARD_SHADOW_Y);
+        return;
+    }
+    for (const TRect<int>& r : mShadowRects)
+        g->DrawImage(shadow, BOARD_SHADOW_X + r.mX, BOARD_SHADOW_Y + r.mY, r);
 }
 
 void Board::DrawFrameOnly(Graphics* g, Graphics* field, bool masters)

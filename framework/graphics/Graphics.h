@@ -71,6 +71,7 @@ class Graphics : public GraphicsState
     void ClipRect(const TRect<int>& rect);
     void Translate(int dx, int dy);
     void SetScale(float sx, float sy, float cx, float cy);
+    bool ScaleIsOn() const { return mScaleX != 1.0f || mScaleY != 1.0f; }
 
     // Shapes.
     void Clear();
@@ -163,7 +164,6 @@ class Graphics : public GraphicsState
     static inline int mTextDepth = 0;
 
     Color ImageColor() const { return mColorizeImages ? mColor : Color::White; }
-    bool ScaleIsOn() const { return mScaleX != 1.0f || mScaleY != 1.0f; }
     TRect<int> ScaledRect(const TRect<int>& r) const;
     // Tells the text draw observer of an image (null: a rectangle filled with the colour) whose
     // source lands on dest in screen pixels, when it is drawn on the screen untransformed and not
