@@ -168,11 +168,21 @@ void Board::DrawShadow(Graphics* g)
     {
         mShadowImage = shadow;
         mShadowTexture = shadow->mTexture;
-        std::vector<uint8_t> alpha;
-        const TRect<int> whole(0, 0, shadow->mWidth, shadow->mHeight);
+        // Read back a band of rows at a time: one whole readback is a large passing allocation.
+        const int w = shadow->mWidth, h = shadow->mHeight;
+        std::vector<uint8_t> alpha(size_t(w) * size_t(h));
+        std::vector<uint8_t> band;
+        bool read = w > 0 && h > 0;
+        for (int y = 0; read && y < h; y += kShadowTile)
+        {
+            const int rows = std::min(kShadowTile, h - y);
+            read = shadow->ReadAlpha(TRect<int>(0, y, w, rows), band);
+            if (read)
+                std::copy(band.begin(), band.end(), alpha.begin() + ptrdiff_t(y) * w);
+        }
         mShadowRects.clear();
-        if (shadow->ReadAlpha(whole, alpha))
-            mShadowRects = VisibleRects(alpha, whole.mWidth, whole.mHeight, kShadowTile, kShadowMargin);
+        if (read)
+            mShadowRects = VisibleRects(alpha, w, h, kShadowTile, kShadowMargin);
     }
     if (mShadowRects.empty() || g->ScaleIsOn())
     {
