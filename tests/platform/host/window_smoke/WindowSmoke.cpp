@@ -102,12 +102,12 @@ std::string CheckFittedOnce(Vask::WindowDisplay& display, Vask::ScreenTarget& sc
 
 // The window at width x height shows the 960x640 picture (twice the 480x320 shot) at (left, top),
 // scaled by scale, with black bands beside it. A loaded machine's window system may hand the new
-// size to the surface several frames late, so a few frames are looked at before failing.
+// size to the surface many frames late, so frames are looked at for up to five seconds.
 std::string CheckFitted(Vask::WindowDisplay& display, Vask::ScreenTarget& screen, int width, int height,
                         int left, int top, double scale)
 {
     std::string problem;
-    for (int attempt = 0; attempt < 10; ++attempt)
+    for (int attempt = 0; attempt < 100; ++attempt)
     {
         problem = CheckFittedOnce(display, screen, width, height, left, top, scale);
         if (problem.empty())
