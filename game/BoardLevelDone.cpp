@@ -31,11 +31,6 @@ namespace
 // Running duel point totals restart past this.
 constexpr int kMaxTwoPlayerPoints = 999999999;
 
-bool IsAdventure(GameMode mode)
-{
-    return mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_DUSKLEN;
-}
-
 bool RequiresStyleShots(const TrophyInfo& trophy)
 {
     return std::any_of(std::begin(trophy.mStyleShots), std::end(trophy.mStyleShots),
@@ -83,7 +78,7 @@ void Board::DoLevelDone()
     if (profile)
     {
         SubmitTotalStats();
-        if (IsAdventure(mGameMode) && GetLevelResults()->BeatLevel())
+        if (IsAdventureMode(mGameMode) && GetLevelResults()->BeatLevel())
         {
             profile->SetmAdventureScore(profile->GetmAdventureScore() + GetLevelResults()->GetScore(0) +
                                         GetLevelResults()->GetAdventureLevelReplayBonus());
@@ -112,7 +107,7 @@ void Board::CalcEndLevelDialog()
         beat = IsCurTrophyBeaten(true);
 
     EndLevelMode mode = ENDLEVEL_OTHER;
-    if (IsAdventure(mGameMode))
+    if (IsAdventureMode(mGameMode))
         mode = beat ? ENDLEVEL_ADVENTURE_WON : ENDLEVEL_LOST;
     else if (mGameMode == GAMEMODE_CHALLENGE && mTrophyInfo)
     {
@@ -266,7 +261,7 @@ void Board::SubmitTotalStats()
     const GameMode mode = mApp->mGameMode;
     if (mTotalStatsSubmitted || mLogicMgr->mTwoPlayer)
         return;
-    if (!IsAdventure(mode) && mode != GAMEMODE_QUICKPLAY && mode != GAMEMODE_CHALLENGE)
+    if (!IsAdventureMode(mode) && mode != GAMEMODE_QUICKPLAY && mode != GAMEMODE_CHALLENGE)
         return;
     const GameStats& stats = mLogicMgr->mShotStats[0];
     if (stats.mNumShots < 1)

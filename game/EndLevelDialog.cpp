@@ -40,11 +40,6 @@ constexpr int kTipMasters = 10;
 constexpr int kFinalStage = 10;
 constexpr int kFinalLevel = 4;
 
-bool IsAdventure(GameMode mode)
-{
-    return mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_DUSKLEN;
-}
-
 // text with its first "%d" replaced by the number.
 std::wstring WithNumber(std::wstring text, int value)
 {
@@ -134,7 +129,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* highScor
     mTallyPause = 15;
     mTallyTicks = 0;
 
-    mAdventureWinView = mode == ENDLEVEL_ADVENTURE_WON && IsAdventure(boardMode);
+    mAdventureWinView = mode == ENDLEVEL_ADVENTURE_WON && IsAdventureMode(boardMode);
     mJustBeatAdventure = false;
     mMessage.clear();
     if (mAdventureWinView && profile != nullptr)
@@ -151,7 +146,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* highScor
                               !mBoard->mTrophyInfo->mScoreReset;
     mShowTwoPlayerResult = rules.mTwoPlayer && !scoreCarries;
     mShowDuelTallies = mShowTwoPlayerResult && boardMode != GAMEMODE_CHALLENGE;
-    mShowStats = IsAdventure(boardMode) || boardMode == GAMEMODE_QUICKPLAY;
+    mShowStats = IsAdventureMode(boardMode) || boardMode == GAMEMODE_QUICKPLAY;
     mShowHighScores = boardMode == GAMEMODE_QUICKPLAY && highScores != nullptr;
 
     InitTip();
@@ -186,7 +181,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* highScor
         second->StopBlink();
         second->mSmoothBlink = true;
         second->mBlinkPeriod = kSecondButtonBlinkPeriod;
-        if (IsAdventure(boardMode))
+        if (IsAdventureMode(boardMode))
             second->Blink(kAdventureBlinks, true);
     }
 
@@ -341,7 +336,7 @@ void EndLevelDialog::InitTip()
     mTipCharacter = -1;
     const GameMode boardMode = mBoard->mGameMode;
     PlayerInfo* profile = mApp->mPlayerInfo;
-    const bool tallyMode = IsAdventure(boardMode) || boardMode == GAMEMODE_QUICKPLAY;
+    const bool tallyMode = IsAdventureMode(boardMode) || boardMode == GAMEMODE_QUICKPLAY;
     // The first run's progress view at an adventure win has no room for a tip.
     const bool progressView = mMode == ENDLEVEL_ADVENTURE_WON && (mAdventureWinView || mJustBeatAdventure);
     if (!tallyMode || mShowHighScores || progressView || profile == nullptr)

@@ -41,11 +41,6 @@ constexpr float kHandedOutY = 280;
 constexpr int kTapPromptFont = 8;
 constexpr int kTapPromptDelay = 300;
 
-bool IsAdventureMode(GameMode mode)
-{
-    return mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_DUSKLEN;
-}
-
 } // namespace
 
 bool LogicMgr::UpdateBallBonus(bool checkOnly)

@@ -16,4 +16,10 @@ enum GameMode
     GAMEMODE_ADVENTURE_DUSKLEN = 8, // the adventure of the second level pack
 };
 
+// The adventure of either level pack.
+inline bool IsAdventureMode(GameMode mode)
+{
+    return mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_DUSKLEN;
+}
+
 } // namespace Vask

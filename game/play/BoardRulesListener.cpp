@@ -63,11 +63,6 @@ Effect* EndInTopLayer(EffectMgr& effects, Effect* effect)
     return effect;
 }
 
-bool IsAdventureMode(GameMode mode)
-{
-    return mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_DUSKLEN;
-}
-
 } // namespace
 
 void BoardRulesListener::Sound(const SoundCue& cue)
