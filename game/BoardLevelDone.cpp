@@ -10,13 +10,13 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/HighScoreMgr.h"
 #include "game/LevelInfo.h"
-#include "game/LevelResults.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
 #include "game/StageMgr.h"
 #include "game/StatsMgr.h"
 #include "game/TrophyStats.h"
+#include "game/model/LevelResults.h"
 #include "game/model/TrophyInfo.h"
 
 #include <algorithm>

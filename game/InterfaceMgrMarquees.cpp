@@ -3,12 +3,12 @@
 #include "game/Board.h"
 #include "game/InterfaceMgr.h"
 #include "game/LevelInfo.h"
-#include "game/LevelResults.h"
 #include "game/LogicMgr.h"
 #include "game/MarqueeWidget.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
 #include "game/StageMgr.h"
+#include "game/model/LevelResults.h"
 #include "game/model/TrophyInfo.h"
 
 namespace Vask

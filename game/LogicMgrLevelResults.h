@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/LevelResults.h"
+#include "game/model/LevelResults.h"
 
 namespace Vask
 {
