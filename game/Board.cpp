@@ -67,12 +67,12 @@ Board::Board(SkelvanderApp* app) : mApp(app), mCharacterMgr(app->mCharacterMgr),
     mRulesContext.mFieldRect = mFieldRect;
     UpdateRulesContext();
     mRulesListener = std::make_unique<BoardRulesListener>(*this);
-    mAIMgr = std::make_unique<AIMgr>(mField, mRulesContext);
-    mAIMgr->SetLookSource([this] { return mCharacterMgr ? mCharacterMgr->GetLastLookPos() : VaskVector2(); });
     mEffectMgr = std::make_unique<EffectMgr>();
     mFloatingTextMgr = std::make_unique<FloatingTextMgr>();
     mInterfaceMgr = std::make_unique<InterfaceMgr>(this);
     mLogicMgr = std::make_unique<LogicMgr>(this, *mRulesListener);
+    mLogicMgr->mAIMgr->SetLookSource(
+        [this] { return mCharacterMgr ? mCharacterMgr->GetLastLookPos() : VaskVector2(); });
     mSoundMgr = std::make_unique<SoundMgr>();
     mReplayDialog = std::make_unique<ReplayDialog>(this);
     mEndLevelDialog = std::make_unique<EndLevelDialog>(this);
@@ -140,7 +140,7 @@ Board::~Board()
     // The objects go before the managers they may call.
     mField.ClearObjects();
     mField.mGun = nullptr;
-    mAIMgr.reset();
+    mLogicMgr->mAIMgr.reset();
     mEffectMgr.reset();
     mFloatingTextMgr.reset();
     mInterfaceMgr.reset();
@@ -158,13 +158,18 @@ Board::~Board()
     mDialWidget.reset();
 }
 
+AIMgr* Board::Opponent() const
+{
+    return mLogicMgr ? mLogicMgr->mAIMgr.get() : nullptr;
+}
+
 void Board::Clear(bool full)
 {
     mFreezeSteps = 0;
     mEmitters.clear();
     if (full)
         mCharactersFixed = false;
-    mAIMgr->Clear();
+    mLogicMgr->mAIMgr->Clear();
     mApp->mImageMgr->Clear();
     mField.mCollisionMgr->Clear();
     mEffectMgr->Clear();

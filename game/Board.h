@@ -88,6 +88,8 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // The answers to the end-of-level bookings: the stand-in when one is set, else the rules';
     // null without rules.
     LevelResults* GetLevelResults();
+    // The rules' computer opponent; null while the board is torn down.
+    AIMgr* Opponent() const;
     void SyncColorblind() {}
     void MakeThumbnail() {}
     // Counts the end-of-level dialog's tip as seen when one is pending.
@@ -337,8 +339,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
         mRulesContext.mAutoPlay; // while above 0 the board plays by itself: the lucky spin shows no wheel
     bool& mCharactersFixed = mRulesContext.mMastersFixed;
     std::unique_ptr<BoardRulesListener> mRulesListener; // what the rules report; outlives them
-    std::unique_ptr<AIMgr> mAIMgr;
-    CharacterMgr* mCharacterMgr; // the application's
+    CharacterMgr* mCharacterMgr;                        // the application's
     std::unique_ptr<EffectMgr> mEffectMgr;
     std::unique_ptr<FloatingTextMgr> mFloatingTextMgr;
     std::unique_ptr<InterfaceMgr> mInterfaceMgr;

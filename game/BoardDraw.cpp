@@ -333,7 +333,7 @@ void Board::Draw(Graphics* g)
 
     mFloatingTextMgr->Draw(&field, 0);
     mFloatingTextMgr->Draw(&field, 1);
-    DrawSearchPaths(*mAIMgr, &field);
+    DrawSearchPaths(*mLogicMgr->mAIMgr, &field);
     RulesView::Draw(g, *mLogicMgr, mFieldRect);
 
     const float boxX = kLauncherBoxX - static_cast<float>(mFieldRect.mX);

@@ -184,7 +184,7 @@ void Board::Update()
 void Board::UpdateMgrs()
 {
     if (!mLogicMgr->mReplay && !mLogicMgr->mZenShotFlag)
-        mAIMgr->Update();
+        mLogicMgr->mAIMgr->Update();
     mLogicMgr->Update();
     if (mField.mSlowMoSkip)
     {

@@ -63,7 +63,7 @@ void CharacterMgr::CalcLookPos(Board* board, bool force)
         if (logic.mIsComputer[logic.mCurPlayer == 1 ? 1 : 0])
         {
             VaskVector2 target;
-            if (board->mAIMgr && board->mAIMgr->GetEyePos(target))
+            if (AIMgr* opponent = board->Opponent(); opponent != nullptr && opponent->GetEyePos(target))
             {
                 look = target;
                 opponentTarget = true;

@@ -11,6 +11,7 @@
 #include "game/SoundMgr.h"
 #include "game/TonePlayer.h"
 #include "game/ToneStore.h"
+#include "game/rules/AIMgr.h"
 
 #include <cmath>
 
@@ -48,7 +49,8 @@ LogicMgr::LogicMgr(Board* board, RulesListener& listener)
       mLevelResults(std::make_unique<LogicMgrLevelResults>(*this)), mLevelStyleShots(NUM_STYLESHOTS, 0),
       mBoard(board), mField(board->mField),
       mContext(board != nullptr ? board->mRulesContext : kNoBoardContext),
-      mAIView(std::make_unique<LogicAIRules>(*this)), mListener(listener)
+      mAIView(std::make_unique<LogicAIRules>(*this)), mAIMgr(std::make_unique<AIMgr>(mField, mContext)),
+      mListener(listener)
 {
     Clear(true, false);
 }

@@ -25,6 +25,7 @@ namespace Vask
 {
 
 class AIBall;
+class AIMgr;
 class Ball;
 class Board;
 class DataSync;
@@ -413,6 +414,7 @@ class LogicMgr
     PlayField& mField;                     // the board's world the rules act on
     const RulesContext& mContext;          // the board's: what the rules read of the game around them
     std::unique_ptr<LogicAIRules> mAIView; // the computer opponent's view of these rules
+    std::unique_ptr<AIMgr> mAIMgr;         // the computer opponent and the zen and stealth helpers
     RulesListener& mListener;              // not owned
     int mShotScore = 0;                    // score of the current shot
     int mShotSubtotal = 0;                 // the hit pegs' values times the multiplier

@@ -392,8 +392,8 @@ void LogicMgr::UpdateGun()
     mFireDelay = 0;
     // A stealth search that outlasts the fire delay ends here: the ball leaves at the angle it
     // has, and a late choice must not request the next shot during this one.
-    if (mStealthHelperShot && mBoard->mAIMgr->IsThinking())
-        mBoard->mAIMgr->Clear();
+    if (mStealthHelperShot && mAIMgr->IsThinking())
+        mAIMgr->Clear();
     SmartPtr<Ball> ball = gun->Fire(true);
     mField.AddObj(ball.get());
     BeginShot(true);

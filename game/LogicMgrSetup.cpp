@@ -79,8 +79,8 @@ void LogicMgr::InitLevel(bool newGame, bool drawFirstPlayer, bool keepPegs)
     // The board's set-up marks a replay before the level is set up; the clear keeps that mark.
     const bool replay = mReplay;
 
-    if (mBoard->mAIMgr)
-        mBoard->mAIMgr->Clear();
+    if (mAIMgr)
+        mAIMgr->Clear();
     Clear(false, keepPegs);
     mReplay = replay;
 

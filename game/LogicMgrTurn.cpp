@@ -45,7 +45,7 @@ std::vector<SmartPtr<Ball>> BallsInPlay(const PlayField& field)
 
 Gun* LogicMgr::GetGun() const
 {
-    return mBoard != nullptr ? mBoard->mField.mGun.get() : nullptr;
+    return mBoard != nullptr ? mField.mGun.get() : nullptr; // a board-less rules object has no field
 }
 
 int LogicMgr::GetMaxLevel() const
@@ -229,8 +229,8 @@ void LogicMgr::BeginTurn2()
         SetState(LOGIC_NONE);
         return;
     }
-    if (mBoard->mAIMgr)
-        mBoard->mAIMgr->Clear();
+    if (mAIMgr)
+        mAIMgr->Clear();
     SetState(LOGIC_PRESHOT);
     ActivateFreeBall(true);
 
@@ -271,10 +271,10 @@ void LogicMgr::UpdatePreShot()
     if (mPreShotCounter > 1 && ++mPreShotCounter >= kPreShotCounterEnd)
         mPreShotCounter = 0;
 
-    if (!mIsComputer[mCurPlayer] || !mBoard->mAIMgr)
+    if (!mIsComputer[mCurPlayer] || !mAIMgr)
         return;
     const int delay = mListener.ReplayPointCount() == 0 ? kComputerDelayFirstShot : kComputerDelay;
-    AIMgr& opponent = *mBoard->mAIMgr;
+    AIMgr& opponent = *mAIMgr;
     if (mStateFrame >= delay && !opponent.IsThinking())
     {
         opponent.mFramesPerUpdate = 1;

@@ -86,7 +86,7 @@ void LogicMgr::UpdateZenShot()
             if (mZenShotFlag)
                 return;
             mZenShotStep = mStateFrame;
-            const AIMgr& ai = *mBoard->mAIMgr;
+            const AIMgr& ai = *mAIMgr;
             result = ZenResultText(ai.GetCenterBall(), ai.GetBestBall(), mClearAllPegs);
         }
         FloatingText* text = AddStandardText(result, px, py, kZenFont);
@@ -124,7 +124,7 @@ bool LogicMgr::DoHelperShot(bool stealth)
     if (stealth && GetGun()->mDoBouncyGuide)
         return false;
     mTargetGunAngle = mGunAngle;
-    AIMgr& ai = *mBoard->mAIMgr;
+    AIMgr& ai = *mAIMgr;
     if (stealth || (mZenShotFlag && !ai.IsThinking()))
     {
         AIMgr::mSkillLevel = kHelperSkill;

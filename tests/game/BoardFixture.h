@@ -156,8 +156,8 @@ class BoardFixture : public ::testing::Test
         delete mApp.mCharacterMgr;
         mApp.mCharacterMgr = new WatchedMasters(&mLog);
         mBoard = std::make_unique<Vask::Board>(&mApp);
-        mBoard->mAIMgr = std::make_unique<WatchedOpponent>(mBoard.get(), &mLog);
         mBoard->mLogicMgr = std::make_unique<WatchedRules>(mBoard.get(), &mLog);
+        mBoard->mLogicMgr->mAIMgr = std::make_unique<WatchedOpponent>(mBoard.get(), &mLog);
         mBoard->mEffectMgr = std::make_unique<WatchedEffects>(mBoard.get(), &mLog);
         mBoard->mFloatingTextMgr = std::make_unique<WatchedTexts>(mBoard.get(), &mLog);
         mBoard->mInterfaceMgr = std::make_unique<WatchedFrame>(mBoard.get(), &mLog);

@@ -752,11 +752,11 @@ TEST_F(TurnFixture, AimingPhaseBlinksTheGuidePegsAndStartsTheComputer)
     rules.mAISkill[0] = 1;
     rules.BeginTurn(false);
     Step(99);
-    EXPECT_FALSE(GetBoard().mAIMgr->IsThinking());
+    EXPECT_FALSE(GetBoard().Opponent()->IsThinking());
     Step();
-    EXPECT_TRUE(GetBoard().mAIMgr->IsThinking());
+    EXPECT_TRUE(GetBoard().Opponent()->IsThinking());
     EXPECT_EQ(Vask::AIMgr::mSkillLevel, 1);
-    EXPECT_EQ(GetBoard().mAIMgr->mAimFrames, 100);
+    EXPECT_EQ(GetBoard().Opponent()->mAimFrames, 100);
 
     // Its shot starts the blinking pegs' rest.
     rules.BeginShot(false);

@@ -125,7 +125,7 @@ TEST_F(HelperFixture, ZenShotDivinesJudgesAndFiresOnTime)
         Step();
         ++steps;
         if (steps == 200)
-            searching = Rules().mZenShotFlag && GetBoard().mAIMgr->IsThinking();
+            searching = Rules().mZenShotFlag && GetBoard().Opponent()->IsThinking();
         if (resultStep < 0 && Rules().mZenShotStep > 0)
         {
             resultStep = Rules().mZenShotStep;
@@ -167,14 +167,14 @@ TEST_F(HelperFixture, StealthGateFollowsTheLevelGradeAndBallsLeft)
     {
         PlayAdventure(c.stage, c.level, c.grade);
         Rules().mNumBalls[0] = c.balls;
-        GetBoard().mAIMgr->Clear();
+        GetBoard().Opponent()->Clear();
         EXPECT_EQ(Rules().CheckDoStealthHelperShot(), c.helps)
             << c.stage << "/" << c.level << " grade " << c.grade << " balls " << c.balls;
-        EXPECT_EQ(GetBoard().mAIMgr->IsThinking(), c.helps);
+        EXPECT_EQ(GetBoard().Opponent()->IsThinking(), c.helps);
         if (c.helps)
         {
-            EXPECT_EQ(GetBoard().mAIMgr->mMode, Vask::AIMgr::MODE_STEALTH);
-            EXPECT_EQ(GetBoard().mAIMgr->mFramesPerUpdate, 75);
+            EXPECT_EQ(GetBoard().Opponent()->mMode, Vask::AIMgr::MODE_STEALTH);
+            EXPECT_EQ(GetBoard().Opponent()->mFramesPerUpdate, 75);
         }
     }
 }
@@ -186,9 +186,9 @@ TEST_F(HelperFixture, StealthNeverActsOutsideAStrugglingAdventure)
     const auto check = [&](const char* what)
     {
         Rules().mNumBalls[0] = 1;
-        GetBoard().mAIMgr->Clear();
+        GetBoard().Opponent()->Clear();
         EXPECT_FALSE(Rules().CheckDoStealthHelperShot()) << what;
-        EXPECT_FALSE(GetBoard().mAIMgr->IsThinking()) << what;
+        EXPECT_FALSE(GetBoard().Opponent()->IsThinking()) << what;
         PlayAdventure(0, 0, 0);
         mProfile.SetmAdventureWinCount(0);
         Launcher().mDoBouncyGuide = false;
@@ -204,7 +204,7 @@ TEST_F(HelperFixture, StealthNeverActsOutsideAStrugglingAdventure)
     check("the bouncing guide");
 
     GetBoard().mGameMode = Vask::GAMEMODE_ADVENTURE_DUSKLEN;
-    GetBoard().mAIMgr->Clear();
+    GetBoard().Opponent()->Clear();
     EXPECT_TRUE(Rules().CheckDoStealthHelperShot()) << "the second pack's adventure";
 }
 
@@ -219,7 +219,7 @@ TEST_F(HelperFixture, StealthSearchEndsWithinTheFireDelay)
     EXPECT_TRUE(Rules().mStealthHelperShot);
     Step(8);
     ASSERT_EQ(Rules().mState, Vask::LOGIC_SHOT);
-    EXPECT_FALSE(GetBoard().mAIMgr->IsThinking());
+    EXPECT_FALSE(GetBoard().Opponent()->IsThinking());
     EXPECT_LE(std::fabs(Rules().mGunAngle - own), 0.0031f) << "within three candidate steps";
     EXPECT_EQ(Launcher().mAngle, Rules().mGunAngle);
     Step(30);
@@ -236,10 +236,10 @@ TEST_F(HelperFixture, StealthSearchStillRunningAtTheShotIsCancelled)
     Rules().MouseDown(0, 0, 1, false, false);
     Step();
     ASSERT_TRUE(Rules().mStealthHelperShot);
-    ASSERT_EQ(GetBoard().mAIMgr->mThinkFrames, 1000);
+    ASSERT_EQ(GetBoard().Opponent()->mThinkFrames, 1000);
     Step(8);
     ASSERT_EQ(Rules().mState, Vask::LOGIC_SHOT);
-    EXPECT_FALSE(GetBoard().mAIMgr->IsThinking());
+    EXPECT_FALSE(GetBoard().Opponent()->IsThinking());
     EXPECT_EQ(Rules().mGunAngle, own) << "the ball left at the player's own aim";
     for (int i = 0; i < 40 && Rules().mState == Vask::LOGIC_SHOT; ++i)
     {
