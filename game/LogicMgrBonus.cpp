@@ -4,14 +4,12 @@
 #include "framework/core/PathUtil.h"
 #include "framework/core/VaskCommon.h"
 #include "framework/core/VaskString.h"
-#include "framework/graphics/Image.h"
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/EffectMgr.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/FloatingText.h"
 #include "game/FloatingTextMgr.h"
-#include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
 #include "game/SoundMgr.h"
 #include "game/model/GameMode.h"
@@ -45,8 +43,8 @@ constexpr int kTapPromptDelay = 300;
 
 bool LogicMgr::UpdateBallBonus(bool checkOnly)
 {
-    InterfaceMgr& frame = *mBoard->mInterfaceMgr;
-    const int balls = frame.GetNumBalls();
+    const BallTube tube = mListener.Tube();
+    const int balls = tube.mBalls;
     if (balls < 1)
         return false;
     const TrophyInfo* trophy = CurTrophy();
@@ -60,11 +58,10 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
         return true;
 
     const int bonus = mTwoPlayer ? kDuelBallBonus : kBallBonus;
-    const float ballHalf =
-        IMAGE_INT_BALL != nullptr ? static_cast<float>(IMAGE_INT_BALL->GetWidth()) / 2.0f : 0.0f;
-    const int x = static_cast<int>(static_cast<float>(frame.GetBallX() - mContext.mFieldRect.mX) +
-                                   ballHalf * 600.0f / static_cast<float>(mContext.mDisplayHeight));
-    const int y = frame.GetTopBallY() - mContext.mFieldRect.mY;
+    const int x =
+        static_cast<int>(static_cast<float>(tube.mBallX - mContext.mFieldRect.mX) +
+                         tube.mBallHalfWidth * 600.0f / static_cast<float>(mContext.mDisplayHeight));
+    const int y = tube.mTopBallY - mContext.mFieldRect.mY;
     if (y >= 0)
     {
         FloatingText* text = AddStandardText("+" + VaskCommon::WStringToUTF8String(CommaSeparate(bonus)),
@@ -80,7 +77,7 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
         text->mVelY = -1.0f;
     }
 
-    frame.SetNumBalls(balls - 1);
+    mListener.TubeBallCashed(balls - 1);
     mShotScore += bonus;
     mFeverTallyShown = mShotScore;
     scoreText->SetText(VaskCommon::WStringToUTF8String(CommaSeparate(mShotScore)));

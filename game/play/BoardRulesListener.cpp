@@ -2,9 +2,11 @@
 
 #include "framework/audio/SoundInstance.h"
 #include "framework/core/PathUtil.h"
+#include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
 #include "game/BoardAnalytics.h"
+#include "game/Catalogue/Resources.h"
 #include "game/CharacterInfo.h"
 #include "game/CharacterMgr.h"
 #include "game/Effect.h"
@@ -125,6 +127,11 @@ void BoardRulesListener::BallsShown(int balls, bool fillFromTop)
     }
     mBoard.mInterfaceMgr->SetNumBalls(0);
     mBoard.mInterfaceMgr->AddTopBalls(balls);
+}
+
+void BoardRulesListener::TubeBallCashed(int ballsLeft)
+{
+    mBoard.mInterfaceMgr->SetNumBalls(ballsLeft);
 }
 
 void BoardRulesListener::MultiplierRose()
@@ -542,6 +549,16 @@ bool BoardRulesListener::FeverStarShining() const
 {
     const Effect* star = mBoard.mEffectMgr->GetEffectByType(EffectType::FeverStar);
     return star != nullptr && star->mFrame < star->mDuration - 30;
+}
+
+BallTube BoardRulesListener::Tube() const
+{
+    const InterfaceMgr& frame = *mBoard.mInterfaceMgr;
+    return {.mBalls = frame.GetNumBalls(),
+            .mBallX = frame.GetBallX(),
+            .mTopBallY = frame.GetTopBallY(),
+            .mBallHalfWidth =
+                IMAGE_INT_BALL != nullptr ? static_cast<float>(IMAGE_INT_BALL->GetWidth()) / 2.0f : 0.0f};
 }
 
 CoinShown BoardRulesListener::Coin() const

@@ -25,6 +25,7 @@ class BoardRulesListener : public RulesListener
     void ExtraBallMark(int shotScore) override;
     void BallsEarned(int count, int delay, bool fromBottom) override;
     void BallsShown(int balls, bool fillFromTop) override;
+    void TubeBallCashed(int ballsLeft) override;
     void MultiplierRose() override;
     void ScoreUpdateDelayed(int updates) override;
 
@@ -90,6 +91,7 @@ class BoardRulesListener : public RulesListener
     bool Accelerated() const override;
     bool Zoomed() const override;
     bool FeverStarShining() const override;
+    BallTube Tube() const override;
     CoinShown Coin() const override;
     bool RibbonAppearing() const override;
     std::optional<PowerupType> MasterPower(int master) const override;

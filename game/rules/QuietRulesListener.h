@@ -21,6 +21,7 @@ class QuietRulesListener : public RulesListener
     void ExtraBallMark(int) override {}
     void BallsEarned(int, int, bool) override {}
     void BallsShown(int, bool) override {}
+    void TubeBallCashed(int) override {}
     void MultiplierRose() override {}
     void ScoreUpdateDelayed(int) override {}
 
@@ -86,6 +87,7 @@ class QuietRulesListener : public RulesListener
     bool Accelerated() const override { return true; }
     bool Zoomed() const override { return false; }
     bool FeverStarShining() const override { return false; }
+    BallTube Tube() const override { return {}; }
     CoinShown Coin() const override { return CoinShown::None; }
     bool RibbonAppearing() const override { return false; }
     std::optional<PowerupType> MasterPower(int) const override { return std::nullopt; }

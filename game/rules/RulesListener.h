@@ -68,6 +68,16 @@ enum class CoinShown
     NoFreeBall // landed on the other face
 };
 
+// The frame's ball tube as the fever tally cashes it: the balls in it, the screen place of its
+// top ball and that ball's half width, in pixels.
+struct BallTube
+{
+    int mBalls = 0;
+    int mBallX = 0;
+    int mTopBallY = 0;
+    float mBallHalfWidth = 0;
+};
+
 // What the rules report to the screen that shows them: what the player must see and hear, and
 // the few things of the screen the rules wait on. The rules call it in the order things happen
 // within a step; the screen answers with sounds, its frame, the masters, the camera and dialogs.
@@ -96,6 +106,8 @@ class RulesListener
     virtual void BallsEarned(int count, int delay, bool fromBottom) = 0;
     // The player on turn has balls left; fillFromTop lets them drop into an empty tube.
     virtual void BallsShown(int balls, bool fillFromTop) = 0;
+    // The fever tally cashed the tube's top ball; ballsLeft stay in the tube.
+    virtual void TubeBallCashed(int ballsLeft) = 0;
     // The peg score multiplier rose.
     virtual void MultiplierRose() = 0;
     // The level's score of the shot waits this many updates before it joins the frame's score.
@@ -224,6 +236,8 @@ class RulesListener
     virtual bool Zoomed() const = 0;
     // The fever's star shows, more than 30 steps before its end.
     virtual bool FeverStarShining() const = 0;
+    // The frame's ball tube; no balls when the screen shows none.
+    virtual BallTube Tube() const = 0;
     // The coin of the total miss.
     virtual CoinShown Coin() const = 0;
     // A ribbon of the level's end is still appearing (younger than 100 steps).
