@@ -2,6 +2,7 @@
 
 #include "framework/audio/SoundManager.h"
 #include "game/Board.h"
+#include "game/Effect.h"
 #include "game/EffectMgr.h"
 #include "game/Field/Hole.h"
 #include "game/Field/PhysObj.h"
@@ -12,6 +13,8 @@
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
+
+#include <cstdlib>
 
 namespace Vask
 {
@@ -118,9 +121,16 @@ bool BoardServices::IsFeverActive()
     return mBoard->mLogicMgr->mFever;
 }
 
-EffectMgr* BoardServices::GetEffectMgr()
+bool BoardServices::ShowsEffects()
 {
-    return mBoard->mEffectMgr.get();
+    return mBoard->mEffectMgr != nullptr;
+}
+
+void BoardServices::Crackle(float x, float y, int color)
+{
+    Effect* crackle = mBoard->mEffectMgr->AddEffect(EffectType::LightningCrackle, x, y, 1, false);
+    crackle->mDuration = 60 + int(random() % 40);
+    crackle->mColor = color;
 }
 
 void BoardServices::Install()

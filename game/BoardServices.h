@@ -2,7 +2,7 @@
 
 #include "game/Field/FieldEffects.h"
 #include "game/Field/FieldView.h"
-#include "game/LightningOrbBoard.h"
+#include "game/rules/LightningOrbBoard.h"
 
 namespace Vask
 {
@@ -40,7 +40,8 @@ class BoardServices : public FieldEffects, public FieldView, public LightningOrb
     Hole* GetBucket() override;
     bool IsLightningBallActive() override;
     bool IsFeverActive() override;
-    EffectMgr* GetEffectMgr() override;
+    bool ShowsEffects() override;
+    void Crackle(float x, float y, int color) override;
 
     // Installs this board as the current board (GetBoard), its answers, the drawn rir sparks and
     // (when none is set) the application's image cache for the field objects, or takes them away

@@ -25,8 +25,13 @@ int LightningSparkEffect::SparkCel(int life, float angle, int sparkLife, int col
 
 void LightningSparkEffect::Draw(Graphics* g, int x, int y)
 {
+    DrawSparks(g, *this, x, y);
+}
+
+void LightningSparkEffect::DrawSparks(Graphics* g, const SparkTimeline& sparks, int x, int y)
+{
     Image* image = IMAGE_LIGHTNING_BALLSPARK;
-    if (!image || GetSparks().empty())
+    if (!image || sparks.GetSparks().empty())
         return;
     const int columns = std::max(1, image->mNumCols);
     const int celWidth = image->mWidth / columns;
@@ -34,11 +39,11 @@ void LightningSparkEffect::Draw(Graphics* g, int x, int y)
     g->SetColorizeImages(true);
     g->SetColor(Color(255, 255, 255, 200));
     g->SetDrawMode(1);
-    for (const Spark& spark : GetSparks())
+    for (const Spark& spark : sparks.GetSparks())
     {
         const int cel = SparkCel(spark.mLife, spark.mAngle, kSparkLife, columns);
         Transform transform;
-        transform.Scale(GetScale(), GetScale());
+        transform.Scale(sparks.GetScale(), sparks.GetScale());
         transform.RotateRad(std::fabs(spark.mAngle));
         g->DrawImageTransform(image, transform, TRect<int>(cel * celWidth, 0, celWidth, image->mHeight),
                               x * toPixels, y * toPixels);

@@ -15,6 +15,8 @@ class LightningSparkEffect : public SparkTimeline
   public:
     // Sparks at (x, y) board units; nothing without the spark image.
     void Draw(Graphics* g, int x, int y) override;
+    // The sparks of any timeline drawn as lightning sparks.
+    static void DrawSparks(Graphics* g, const SparkTimeline& sparks, int x, int y);
 
     // The cel of the strip a spark with life updates left shows: the last cel when new, counting
     // down; a negative angle plays the cels the other way. Always within 0..columns - 1.

@@ -5,13 +5,13 @@
 #include "game/Board.h"
 #include "game/CharacterMgr.h"
 #include "game/EffectMgr.h"
-#include "game/LightningOrb.h"
 #include "game/LogicAIRules.h"
 #include "game/LogicMgrLevelResults.h"
 #include "game/SoundMgr.h"
 #include "game/TonePlayer.h"
 #include "game/ToneStore.h"
 #include "game/rules/AIMgr.h"
+#include "game/rules/LightningOrb.h"
 
 #include <cmath>
 

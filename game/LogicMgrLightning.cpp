@@ -10,9 +10,9 @@
 #include "game/Field/Hole.h"
 #include "game/Field/Line.h"
 #include "game/Field/RirInfo.h"
-#include "game/LightningOrb.h"
 #include "game/LogicMgr.h"
 #include "game/SoundMgr.h"
+#include "game/rules/LightningOrb.h"
 
 #include <algorithm>
 #include <cmath>

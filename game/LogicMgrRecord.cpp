@@ -1,8 +1,8 @@
 #include "TarnLib/DataSync.h"
 #include "framework/core/VaskCommon.h"
 #include "game/Board.h"
-#include "game/LightningOrb.h"
 #include "game/LogicMgr.h"
+#include "game/rules/LightningOrb.h"
 
 #include <algorithm>
 #include <climits>

@@ -12,10 +12,10 @@
 #include "game/Field/RirInfo.h"
 #include "game/FloatingTextMgr.h"
 #include "game/InterfaceMgr.h"
-#include "game/LightningOrb.h"
 #include "game/LogicAIRules.h"
 #include "game/LogicMgr.h"
 #include "game/rules/AIMgr.h"
+#include "game/rules/LightningOrb.h"
 
 #include <algorithm>
 #include <cmath>

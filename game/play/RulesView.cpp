@@ -7,8 +7,9 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
-#include "game/LightningOrb.h"
 #include "game/LogicMgr.h"
+#include "game/play/LightningOrbView.h"
+#include "game/rules/LightningOrb.h"
 
 #include <algorithm>
 #include <string>
@@ -104,7 +105,7 @@ void RulesView::Draw(Graphics* g, const LogicMgr& rules, const TRect<int>& field
 void RulesView::DrawFore(Graphics* g, const LogicMgr& rules)
 {
     if (rules.mLightningOrb->mState != LightningOrb::kIdle)
-        rules.mLightningOrb->Draw(g);
+        LightningOrbView::Draw(g, *rules.mLightningOrb);
 }
 
 } // namespace Vask

@@ -3,6 +3,8 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/DialWidget.h"
+#include "game/Effect.h"
+#include "game/EffectMgr.h"
 #include "game/EndLevelDialog.h"
 #include "game/Field/FieldView.h"
 #include "game/Field/Gun.h"
@@ -10,9 +12,9 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/RirSparks.h"
 #include "game/FloatingText.h"
-#include "game/LightningOrbBoard.h"
 #include "game/LightningSparkEffect.h"
 #include "game/PlayerInfo.h"
+#include "game/rules/LightningOrbBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +41,17 @@ TEST(BoardLifecycleTest, TheBoardSwapsTheResourceGroupsAndInstallsItselfForTheFi
                   (BoardLog{"unload loading bar", "unload main menu", "unload quick play", "load game"}));
         EXPECT_NE(Vask::FieldEffects::Get(), nullptr);
         ASSERT_NE(Vask::LightningOrbBoard::Get(), nullptr);
-        EXPECT_EQ(Vask::LightningOrbBoard::Get()->GetEffectMgr(), board.mEffectMgr.get());
+        // The orb's crackles go to the board's effects, each living 60 to 99 steps.
+        ASSERT_TRUE(Vask::LightningOrbBoard::Get()->ShowsEffects());
+        Vask::LightningOrbBoard::Get()->Crackle(400, 500, 0x9AD0FF);
+        std::vector<Vask::Effect*> crackles;
+        board.mEffectMgr->GetEffectsByType(crackles, Vask::EffectType::LightningCrackle);
+        ASSERT_EQ(crackles.size(), 1u);
+        EXPECT_EQ(crackles[0]->mX, 400.0f);
+        EXPECT_EQ(crackles[0]->mY, 500.0f);
+        EXPECT_EQ(crackles[0]->mColor, 0x9AD0FF);
+        EXPECT_GE(crackles[0]->mDuration, 60);
+        EXPECT_LT(crackles[0]->mDuration, 100);
         // Electrified pegs get the drawn sparks; floating texts the application's patterns.
         std::unique_ptr<Vask::RirSparks> sparks(Vask::RirSparks::Create());
         EXPECT_NE(dynamic_cast<Vask::LightningSparkEffect*>(sparks.get()), nullptr);

@@ -6,7 +6,7 @@
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
 #include "game/Field/Ball.h"
-#include "game/LightningOrb.h"
+#include "game/rules/LightningOrb.h"
 
 #include <gtest/gtest.h>
 

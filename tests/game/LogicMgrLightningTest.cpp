@@ -2,7 +2,7 @@
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
 #include "game/Field/Hole.h"
-#include "game/LightningOrb.h"
+#include "game/rules/LightningOrb.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "TarnLib/DataSync.h"
 #include "game/Field/Ball.h"
 #include "game/Field/RirInfo.h"
-#include "game/LightningOrb.h"
 #include "game/LogicMgr.h"
+#include "game/rules/LightningOrb.h"
 #include "game/rules/QuietRulesListener.h"
 
 #include "tests/game/Field/RecordTestUtil.h"

@@ -1,15 +1,13 @@
-#include "game/LightningOrb.h"
+#include "game/rules/LightningOrb.h"
 
-#include "BundleDrawTest.h"
-#include "SyncRoundTrip.h"
-#include "framework/graphics/Graphics.h"
-#include "game/EffectMgr.h"
 #include "game/Field/Hole.h"
-#include "game/LightningOrbBoard.h"
+#include "game/SyncRoundTrip.h"
+#include "game/rules/LightningOrbBoard.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 using namespace Vask;
 using VaskTest::ReadStream;
@@ -28,10 +26,16 @@ class FakeBoard : public LightningOrbBoard
     Hole* GetBucket() override { return mHasBucket ? mBucket.get() : nullptr; }
     bool IsLightningBallActive() override { return mLightning; }
     bool IsFeverActive() override { return mFever; }
-    EffectMgr* GetEffectMgr() override { return &mEffects; }
+    bool ShowsEffects() override { return true; }
+    void Crackle(float x, float y, int color) override { mCrackles.push_back({x, y, color}); }
 
+    struct Crackled
+    {
+        float mX, mY;
+        int mColor;
+    };
     SmartPtr<Hole> mBucket;
-    EffectMgr mEffects;
+    std::vector<Crackled> mCrackles;
     bool mSlowMo = false, mHasBucket = true, mLightning = false, mFever = false;
 };
 
@@ -151,7 +155,7 @@ TEST_F(LightningOrbTest, StruckOrbCracklesThenSinksOrResetsInTheFever)
     for (bool fever : {false, true})
     {
         mBoard.mFever = fever;
-        mBoard.mEffects.Clear();
+        mBoard.mCrackles.clear();
         LightningOrb orb(nullptr);
         orb.mState = LightningOrb::kHovering;
         orb.mY = 514;
@@ -161,13 +165,12 @@ TEST_F(LightningOrbTest, StruckOrbCracklesThenSinksOrResetsInTheFever)
         orb.mState = LightningOrb::kStruck;
         const int steps = RunWhile(orb, LightningOrb::kStruck);
         EXPECT_EQ(steps, fever ? 101 : 51);
-        std::vector<Effect*> crackles;
-        mBoard.mEffects.GetEffectsByType(crackles, EffectType::LightningCrackle);
-        EXPECT_EQ(crackles.size(), 13u) << "one every 4 of the 50 crackling updates";
-        for (Effect* crackle : crackles)
+        EXPECT_EQ(mBoard.mCrackles.size(), 13u) << "one every 4 of the 50 crackling updates";
+        for (const FakeBoard::Crackled& crackle : mBoard.mCrackles)
         {
-            EXPECT_LE(std::abs(crackle->mX - 400), 24.0f);
-            EXPECT_LE(std::abs(crackle->mY - 514), 24.0f);
+            EXPECT_LE(std::abs(crackle.mX - 400), 24.0f);
+            EXPECT_LE(std::abs(crackle.mY - 514), 24.0f);
+            EXPECT_EQ(crackle.mColor, 0x9AD0FF);
         }
         if (fever)
         {
@@ -237,56 +240,6 @@ TEST_F(LightningOrbTest, RecordKeepsTheFieldsInOrder)
     huge[countAt + 3] = 0x10;
     LightningOrb refused(nullptr);
     EXPECT_THROW(ReadStream(87, huge, [&](DataSync& s) { refused.SyncState(s); }), DataReaderException);
-}
-
-// Drawn by the real renderer with the bundle's rod and ring pictures, headless at 480 x 320.
-class LightningOrbDraw : public VaskTest::BundleDrawTest
-{
-  protected:
-    void SetUp() override
-    {
-        OpenBundle({"Game"});
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_NE(IMAGE_LIGHTNING_ROD_ZAP, nullptr);
-        LightningOrbBoard::Set(&mBoard);
-    }
-    void TearDown() override { LightningOrbBoard::Set(nullptr); }
-
-    FakeBoard mBoard;
-};
-
-TEST_F(LightningOrbDraw, RodAndRingsOverTheBucket)
-{
-    LightningOrb orb(nullptr);
-    orb.mState = LightningOrb::kHovering;
-    orb.mX = orb.mDrawX = 400; // pixel x 213
-    orb.mY = 512;              // pixel y 273
-    orb.mRingLife = 90;
-    orb.mRings = {45};
-
-    Graphics g;
-    g.SetColor(Color(0, 0, 0));
-    g.FillRect(0, 0, kWidth, kHeight);
-    orb.Draw(&g);
-    EXPECT_EQ(g.GetDrawMode(), 0);
-    EXPECT_FALSE(g.GetColorizeImages());
-    LightningOrb below(nullptr); // below the field nothing is drawn
-    below.mX = 100;
-    below.mY = 600;
-    below.Draw(&g);
-    Pixels px = SaveAndRead("lightning_orb.png");
-
-    int near = 0, far = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-        {
-            auto p = px.At(x, y);
-            if (p[0] + p[1] + p[2] >= 30)
-                ++(std::abs(x - 213) <= 20 && y >= 240 && y <= 300 ? near : far);
-        }
-    EXPECT_GT(near, 40) << "the rod and its rings around the orb's point";
-    EXPECT_EQ(far, 0);
 }
 
 } // namespace

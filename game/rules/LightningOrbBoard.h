@@ -3,7 +3,6 @@
 namespace Vask
 {
 
-class EffectMgr;
 class Hole;
 
 // What the lightning orb asks of the board it hovers over. The board installs itself while it
@@ -21,8 +20,11 @@ class LightningOrbBoard
     virtual bool IsLightningBallActive() = 0;
     // The fever finale is running.
     virtual bool IsFeverActive() = 0;
-    // Where the orb's crackles go; null adds none.
-    virtual EffectMgr* GetEffectMgr() = 0;
+    // The board shows effects: the orb's crackles go somewhere.
+    virtual bool ShowsEffects() = 0;
+    // A crackle of colour at (x, y); its life, 60 to 99 steps, is drawn from random() once it
+    // is made.
+    virtual void Crackle(float x, float y, int color) = 0;
 
     // The installed board, or null.
     static LightningOrbBoard* Get() { return sCurrent; }

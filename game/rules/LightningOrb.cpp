@@ -1,16 +1,11 @@
-#include "game/LightningOrb.h"
+#include "game/rules/LightningOrb.h"
 
 #include "TarnLib/DataSync.h"
 #include "TarnLib/TarnCommon.h"
-#include "framework/graphics/Graphics.h"
-#include "framework/graphics/Image.h"
-#include "game/Catalogue/Resources.h"
-#include "game/Effect.h"
-#include "game/EffectMgr.h"
 #include "game/Field/EffectRandom.h"
 #include "game/Field/Hole.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/LightningOrbBoard.h"
+#include "game/rules/LightningOrbBoard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,14 +169,11 @@ void LightningOrb::Update()
         break;
     case kStruck:
         if (mStateTimer < kStruckCrackleSteps && mStateTimer % kCrackleInterval == 0)
-            if (EffectMgr* effects = board->GetEffectMgr())
+            if (board->ShowsEffects())
             {
                 const float dx = float(random() % (2 * kCrackleSpread + 1) - kCrackleSpread);
                 const float dy = float(random() % (2 * kCrackleSpread + 1) - kCrackleSpread);
-                Effect* crackle =
-                    effects->AddEffect(EffectType::LightningCrackle, float(mX) + dx, mY + dy, 1, false);
-                crackle->mDuration = 60 + int(random() % 40);
-                crackle->mColor = kCrackleColor;
+                board->Crackle(float(mX) + dx, mY + dy, kCrackleColor);
             }
         if (board->IsFeverActive())
         {
@@ -234,54 +226,6 @@ void LightningOrb::Update()
         break;
     }
     ++mStateTimer;
-}
-
-void LightningOrb::Draw(Graphics* g)
-{
-    LightningOrbBoard* board = LightningOrbBoard::Get();
-    if (mY >= 600 || !board || !board->GetBucket())
-        return;
-    Image* image = IMAGE_LIGHTNING_ROD_ON;
-    if (mState == kRising || mState == kHovering)
-        image = IMAGE_LIGHTNING_ROD_ZAP;
-    else if (mState == kLingering || mState == kSinking)
-        image = IMAGE_LIGHTNING_ROD;
-    const int S = gBoardDisplayHeight;
-    drawRings(g, IMAGE_LIGHTNING_ROD_RING_BACK, 40);
-    if (image)
-        g->DrawImage(image, mX * S / 600 - image->mWidth / 2,
-                     int(mY * float(S) / 600 - float(image->mHeight / 2)));
-    mSparks.Draw(g, mX, int(mY - 2));
-    drawRings(g, IMAGE_LIGHTNING_ROD_RING_FRONT, 40);
-}
-
-void LightningOrb::drawRings(Graphics* g, Image* image, int offsetY)
-{
-    if (!image || mRings.empty() || mRingLife < 1)
-        return;
-    const float S = float(gBoardDisplayHeight);
-    g->SetColorizeImages(true);
-    g->SetDrawMode(1);
-    for (int left : mRings)
-    {
-        const float t = 1 - float(left) / float(mRingLife);
-        float alpha = 205;
-        if (t < 0.4f)
-            alpha = t / 0.4f * 205;
-        if (t > 0.6f)
-            alpha *= 1 - (t - 0.6f) / 0.39999998f;
-        g->SetColor(Color(0xFFFFFF, std::clamp(EffectRandom::Truncate(alpha), 0, 255)));
-        const float m = t * 0.4f + 0.45f;
-        const int rw = EffectRandom::Truncate(image->mWidth * m),
-                  rh = EffectRandom::Truncate(image->mHeight * m);
-        g->DrawImage(image, EffectRandom::Truncate(float(mDrawX - rw / 2) * S / 600),
-                     EffectRandom::Truncate((mY - float(rh / 2) + float(offsetY) - t * 44) * S / 600),
-                     EffectRandom::Truncate(S * float(rw) / 600),
-                     EffectRandom::Truncate(float(rh) * S / 600));
-    }
-    g->SetDrawMode(0);
-    g->SetColor(Color::White);
-    g->SetColorizeImages(false);
 }
 
 void LightningOrb::SyncState(DataSync& sync)
