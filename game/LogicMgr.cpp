@@ -8,10 +8,10 @@
 #include "game/LogicAIRules.h"
 #include "game/LogicMgrLevelResults.h"
 #include "game/SoundMgr.h"
-#include "game/TonePlayer.h"
-#include "game/ToneStore.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/LightningOrb.h"
+#include "game/rules/TonePlayer.h"
+#include "game/rules/ToneStore.h"
 
 #include <cmath>
 

@@ -4,8 +4,6 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/audio/NullSoundManager.h"
 #include "framework/audio/SoundInstance.h"
-#include "game/TonePlayer.h"
-#include "game/ToneStore.h"
 #include "tests/game/Field/RecordTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -276,32 +274,4 @@ TEST_F(SoundMgrFixture, AQueueCountBeyondTheBytesLeftThrows)
                      Vask::DataReaderException)
             << count;
     }
-}
-
-TEST(ToneRecords, StartAndResetToTheirValues)
-{
-    Vask::ToneStore store;
-    store.mNamedTexts["Key"] = "value";
-    store.mToneLists[1].push_back(Vask::Tone{2.0f, 3});
-    store.mListGains[2] = 0.5f;
-    store.mCounters[0] = 4;
-    store.mScale = 1.0f;
-    store.mCount = 9;
-    store.Reset();
-    for (int i = 0; i < Vask::ToneStore::kListCount; ++i)
-    {
-        EXPECT_TRUE(store.mToneLists[i].empty());
-        EXPECT_EQ(store.mListGains[i], 1.0f);
-        EXPECT_EQ(store.mCounters[i], 0);
-    }
-    EXPECT_EQ(store.mScale, 3.0f);
-    EXPECT_EQ(store.mCount, 0);
-    EXPECT_EQ(store.mNamedTexts.at("KEY"), "value");
-
-    Vask::TonePlayer player;
-    EXPECT_TRUE(player.mToneManagers.empty());
-    for (int index : player.mIndices)
-        EXPECT_EQ(index, -1);
-    EXPECT_EQ(player.mValues[0], 0);
-    EXPECT_TRUE(Vask::Tone::mParseError.empty());
 }

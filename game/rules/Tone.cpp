@@ -1,4 +1,4 @@
-#include "game/Tone.h"
+#include "game/rules/Tone.h"
 
 namespace Vask
 {

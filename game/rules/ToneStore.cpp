@@ -1,4 +1,4 @@
-#include "game/ToneStore.h"
+#include "game/rules/ToneStore.h"
 
 namespace Vask
 {

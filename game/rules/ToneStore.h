@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/core/StringLessNoCase.h"
-#include "game/Tone.h"
+#include "game/rules/Tone.h"
 
 #include <cstdint>
 #include <map>

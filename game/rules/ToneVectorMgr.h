@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Tone.h"
+#include "game/rules/Tone.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ToneVectorMgr.h"
+#include "game/rules/ToneVectorMgr.h"
 
 #include <list>
 
