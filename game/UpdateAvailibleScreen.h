@@ -33,6 +33,8 @@ class UpdateAvailibleScreen : public SkelvDialog
     SkelvButton* mMainMenuButton;
     UpdateAvailibleWidget* mUpdateWidget;
     SkelvScrollWidget* mScrollWidget;
+    // Where the master's portrait stands: level with the text box.
+    int mPortraitY = 0;
 };
 
 } // namespace Vask

@@ -20,12 +20,21 @@ int UpdateAvailibleWidget::GetPreferredHeight()
     return UPDATEAVAILSCREEN_WIN_HEIGHT;
 }
 
+int UpdateAvailibleWidget::GetTextHeight(int width) const
+{
+    if (FONT_OVERLOAD24 == nullptr)
+        return 0;
+    Graphics measure;
+    measure.SetFont(FONT_OVERLOAD24);
+    return measure.GetWordWrappedHeight(width, mText, -1);
+}
+
 void UpdateAvailibleWidget::Draw(Graphics* g)
 {
-    if (FONT_OVERLOAD16 == nullptr || mParent == nullptr)
+    if (FONT_OVERLOAD24 == nullptr || mParent == nullptr)
         return;
     const Widget* box = static_cast<const Widget*>(mParent);
-    g->SetFont(FONT_OVERLOAD16);
+    g->SetFont(FONT_OVERLOAD24);
     g->SetColor(Color::White);
     const int textHeight = GetWordWrappedHeight(g, box->mWidth, mText, -1);
     WriteWordWrapped(g, TRect<int>(0, (box->mHeight - textHeight) / 2, box->mWidth, box->mHeight), mText, -1,

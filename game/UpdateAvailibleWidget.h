@@ -18,6 +18,8 @@ class UpdateAvailibleWidget : public Widget
 
     void Draw(Graphics* g) override;
     int GetPreferredHeight();
+    // The height of the text wrapped to a width (0 without its font).
+    int GetTextHeight(int width) const;
 
     SkelvanderApp* mApp;
     std::wstring mText;

@@ -16,6 +16,7 @@
 #include "game/ProfileMgr.h"
 #include "game/RateViewController.h"
 #include "game/SkelvButton.h"
+#include "game/SkelvScrollWidget.h"
 #include "game/UpdateAvailibleScreen.h"
 #include "game/UpdateAvailibleWidget.h"
 #include "platform/PlatformEnvironment.h"
@@ -158,7 +159,12 @@ TEST_F(SideScreens, UpdateNoticeShowsTheProfilesTextAndMainMenuEndsIt)
         screen->Resize(0, 0, 480, 320);
         EXPECT_EQ(screen->mUpdateWidget->mText, L"Version 2 is out.");
         EXPECT_EQ(screen->mUpdateWidget->GetPreferredHeight(), Vask::UPDATEAVAILSCREEN_WIN_HEIGHT);
-        EXPECT_EQ(screen->mMainMenuButton->mX, (480 - mButtons.GetWidth()) / 2);
+        // The button stands centred under the text box, inside the screen.
+        const Vask::Widget* box = screen->mScrollWidget;
+        const Vask::Widget* button = screen->mMainMenuButton;
+        EXPECT_NEAR(button->mX + button->mWidth / 2, box->mX + box->mWidth / 2, 1);
+        EXPECT_GT(button->mY, box->mY + box->mHeight);
+        EXPECT_LE(button->mY + button->mHeight, 320);
         screen->ButtonDepress(0);
         EXPECT_EQ(profile->mUpdateNoticeCount, count) << "only Main Menu ends the notice";
         screen->ButtonDepress(Vask::UpdateAvailibleScreen::kMainMenuButtonId);
