@@ -24,6 +24,13 @@ constexpr int kStripeColor = 0x170B64;
 constexpr int kMessageColor = 0x0B0639;
 constexpr float kFadeStep = 10.0f;
 constexpr float kFadeTop = 100.0f;
+// Layout units of the 480x320 class between the master's hem and the frame's bottom edge.
+constexpr int kFootMargin = 6;
+
+int LayoutScale()
+{
+    return std::max(VaskAppBase::mLayoutScaleFactor, 1);
+}
 
 } // namespace
 
@@ -102,16 +109,28 @@ void RateViewController::Draw(Graphics* g)
     mTextRect =
         TRect<int>(RATE_BOX_X + RATE_BOX_CONTENT_TEXT_X_OFFSET, RATE_BOX_Y + RATE_BOX_CONTENT_TEXT_Y_OFFSET,
                    RATE_BOX_CONTENT_TEXT_W, RATE_BOX_CONTENT_TEXT_H);
+    Font* messageFont = FONT_OVERLOAD12;
     Image* bubble = IMAGE_RATE_SPEECH_BUBBLE;
     if (IMAGE_DAVOR_WANTS_YOU != nullptr && bubble != nullptr && FONT_OVERLOAD12 != nullptr)
     {
         // The message stands in the middle of the bubble's body, the picture's upper four fifths
-        // above its tail, with a margin inside its outline.
+        // above its tail, with a margin inside its outline; in the larger font when that fits.
         const int bubbleX = RATE_BUBBLE_X_OFFSET + IMAGE_DAVOR_WANTS_YOU->GetWidth();
         const int bodyHeight = bubble->GetHeight() * 4 / 5;
         const int width = bubble->GetWidth() * 84 / 100;
+        const int room = bodyHeight * 84 / 100;
         g->SetFont(FONT_OVERLOAD12);
-        const int height = GetWordWrappedHeight(g, width, mMessage, -1);
+        int height = GetWordWrappedHeight(g, width, mMessage, -1);
+        if (FONT_OVERLOAD16 != nullptr)
+        {
+            g->SetFont(FONT_OVERLOAD16);
+            const int larger = GetWordWrappedHeight(g, width, mMessage, -1);
+            if (larger <= room)
+            {
+                messageFont = FONT_OVERLOAD16;
+                height = larger;
+            }
+        }
         mTextRect = TRect<int>(bubbleX + (bubble->GetWidth() - width) / 2,
                                RATE_BUBBLE_Y + std::max(0, (bodyHeight - height) / 2), width, height);
     }
@@ -120,12 +139,9 @@ void RateViewController::Draw(Graphics* g)
 
     if (Image* master = IMAGE_DAVOR_WANTS_YOU)
     {
-        // The picture is cut flat at its foot: it stands on the frame's bottom edge, which hides
-        // the cut, instead of ending in the middle of the fill.
-        const int footY = mBoxY + mBoxHeight - DIALOG_FILL_MARGIN_BOTTOM;
-        Graphics inside(*g);
-        inside.ClipRect(mBoxX, mBoxY, mBoxWidth, footY - mBoxY);
-        inside.DrawImage(master, RATE_DAVOR_X, std::max(RATE_DAVOR_Y, footY - master->GetHeight() + 1));
+        // The whole figure stands inside the fill, his hem a margin above the frame's bottom edge.
+        const int footY = mBoxY + mBoxHeight - DIALOG_FILL_MARGIN_BOTTOM - kFootMargin * LayoutScale();
+        g->DrawImage(master, RATE_DAVOR_X, std::max(RATE_DAVOR_Y, footY - master->GetHeight()));
         if (IMAGE_RATE_SPEECH_BUBBLE != nullptr)
             g->DrawImage(IMAGE_RATE_SPEECH_BUBBLE, RATE_BUBBLE_X_OFFSET + master->GetWidth(), RATE_BUBBLE_Y);
     }
@@ -138,10 +154,10 @@ void RateViewController::Draw(Graphics* g)
         g->SetFont(title);
         WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y, mApp->mLoc.GetString(1015, L"Borrin Needs You!"));
     }
-    if (FONT_OVERLOAD12 != nullptr)
+    if (messageFont != nullptr)
     {
         g->SetColor(Color(kMessageColor));
-        g->SetFont(FONT_OVERLOAD12);
+        g->SetFont(messageFont);
         WriteWordWrapped(g, mTextRect, mMessage, -1, 0);
     }
 }

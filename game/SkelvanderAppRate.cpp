@@ -39,7 +39,8 @@ void SkelvanderApp::ShowRateView()
 {
     CleanupScreens(true, false);
     mRateView = new RateViewController(this);
-    mRateView->Resize(gGutterWidth, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    // On a display taller than the layout the prompt stands in the letterboxed layout's middle.
+    mRateView->Resize(gGutterWidth + gLetterboxX, gLetterboxY, SCREEN_WIDTH, SCREEN_HEIGHT);
     mWidgetManager->AddWidget(mRateView);
     mWidgetManager->SetFocus(mRateView);
     mWidgetManager->AddBaseModal(mRateView);

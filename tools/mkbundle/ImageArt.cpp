@@ -592,11 +592,53 @@ void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
         Text(cr, a.fonts, s.label, w * 0.15, h * 0.04, w * 0.7, h * 0.14, Hex(0xffe060), Hex(0x402010), true);
 }
 
+// A master's robe under a head of radius r centred at cx: rounded shoulders at top, widening to
+// flare on each side at hem, then straight down to foot, its lower corners rounded by round; then
+// a collar and a row of buttons down the front.
+void Robe(cairo_t* cr, double cx, double top, double r, double flare, double hem, double foot, double round,
+          Rgb robe)
+{
+    const double shoulder = r * 1.45;
+    cairo_move_to(cr, cx - shoulder, top + r * 0.7);
+    cairo_curve_to(cr, cx - shoulder, top + r * 0.1, cx - shoulder * 0.6, top, cx, top);
+    cairo_curve_to(cr, cx + shoulder * 0.6, top, cx + shoulder, top + r * 0.1, cx + shoulder, top + r * 0.7);
+    cairo_line_to(cr, cx + flare, hem);
+    cairo_line_to(cr, cx + flare, foot - round);
+    cairo_curve_to(cr, cx + flare, foot, cx + flare, foot, cx + flare - round, foot);
+    cairo_line_to(cr, cx - flare + round, foot);
+    cairo_curve_to(cr, cx - flare, foot, cx - flare, foot, cx - flare, foot - round);
+    cairo_line_to(cr, cx - flare, hem);
+    cairo_close_path(cr);
+    cairo_pattern_t* body = cairo_pattern_create_linear(cx - flare, 0, cx + flare, 0);
+    Stop(body, 0.0, Light(robe, 0.3));
+    Stop(body, 0.45, robe);
+    Stop(body, 1.0, Dark(robe, 0.4));
+    FillAndOutline(cr, body, Dark(robe, 0.55), std::max(0.8, r * 0.07));
+    cairo_move_to(cr, cx - r * 0.45, top + r * 0.05);
+    cairo_line_to(cr, cx, top + r * 0.6);
+    cairo_line_to(cr, cx + r * 0.45, top + r * 0.05);
+    Set(cr, Light(robe, 0.55));
+    cairo_set_line_width(cr, r * 0.12);
+    cairo_stroke(cr);
+    for (int i = 0; i < 3; ++i)
+    {
+        cairo_arc(cr, cx, top + r * (0.95 + 0.5 * i), r * 0.08, 0, 2 * kPi);
+        cairo_fill(cr);
+    }
+}
+
+// The rate view's large master is the one who invites the player on the menu (its cameo), seen
+// whole: his robe ends in a rounded hem inside the picture instead of running off its foot.
+constexpr const char* kRateMaster = "IMAGE_DAVOR_WANTS_YOU";
+constexpr const char* kMenuRateMaster = "IMAGE_UPDATE_DAVOR";
+
 void Portrait(cairo_t* cr, const CelArgs& a, const ArtStyle& s, bool silhouette)
 {
     // The face is placed by the designed height; the robe runs on over any extension below it.
     const double w = a.w, h = a.h - a.extendDown;
-    const int index = a.cels > 1 ? a.cel : (s.variant > 0 ? s.variant - 1 : int(Seed(a.name, 0) % 11));
+    const bool whole = a.name == kRateMaster;
+    const std::string faceKey = whole ? std::string(kMenuRateMaster) : a.name;
+    const int index = a.cels > 1 ? a.cel : (s.variant > 0 ? s.variant - 1 : int(Seed(faceKey, 0) % 11));
     Rgb robe = Hex(s.colour);
     if (a.cels > 1)
     {
@@ -618,8 +660,16 @@ void Portrait(cairo_t* cr, const CelArgs& a, const ArtStyle& s, bool silhouette)
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, w, a.h);
     cairo_clip(cr);
-    Glossy(cr, w * 0.1, h * 0.64, w * 0.8, h * 0.5 + a.extendDown, w * 0.3, robe);
-    if (a.extendDown > 0)
+    if (whole)
+    {
+        // The robe widens from under the head to a rounded hem inside the picture.
+        const double r = std::min(w, h) * 0.3;
+        const double hem = h * 0.97, round = r * 0.35;
+        Robe(cr, w / 2, h * 0.4 + r * 0.8, r, std::min(r * 1.6, w / 2 - 2), hem - round, hem, round, robe);
+    }
+    else
+        Glossy(cr, w * 0.1, h * 0.64, w * 0.8, h * 0.5 + a.extendDown, w * 0.3, robe);
+    if (a.extendDown > 0 && !whole)
     {
         // A belt with a buckle where the designed picture ends, so the longer robe reads as one.
         cairo_rectangle(cr, w * 0.1, h * 0.98, w * 0.8, h * 0.07);
@@ -687,33 +737,9 @@ void MenuMaster(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
             f = row;
     const Rgb robe = Hex(s.colour);
     const int index = s.variant > 0 ? s.variant - 1 : int(Seed(a.name, 0) % 11);
-    const double cx = f.cx, r = f.r, top = f.headY + r * 0.8, hem = a.h - a.extendDown;
-    const double shoulder = r * 1.45, flare = r * 1.5;
-    cairo_move_to(cr, cx - shoulder, top + r * 0.7);
-    cairo_curve_to(cr, cx - shoulder, top + r * 0.1, cx - shoulder * 0.6, top, cx, top);
-    cairo_curve_to(cr, cx + shoulder * 0.6, top, cx + shoulder, top + r * 0.1, cx + shoulder, top + r * 0.7);
-    cairo_line_to(cr, cx + flare, hem);
-    cairo_line_to(cr, cx + flare, a.h + 1);
-    cairo_line_to(cr, cx - flare, a.h + 1);
-    cairo_line_to(cr, cx - flare, hem);
-    cairo_close_path(cr);
-    cairo_pattern_t* body = cairo_pattern_create_linear(cx - flare, 0, cx + flare, 0);
-    Stop(body, 0.0, Light(robe, 0.3));
-    Stop(body, 0.45, robe);
-    Stop(body, 1.0, Dark(robe, 0.4));
-    FillAndOutline(cr, body, Dark(robe, 0.55), std::max(0.8, r * 0.07));
-    // Collar and a row of buttons down the front
-    cairo_move_to(cr, cx - r * 0.45, top + r * 0.05);
-    cairo_line_to(cr, cx, top + r * 0.6);
-    cairo_line_to(cr, cx + r * 0.45, top + r * 0.05);
-    Set(cr, Light(robe, 0.55));
-    cairo_set_line_width(cr, r * 0.12);
-    cairo_stroke(cr);
-    for (int i = 0; i < 3; ++i)
-    {
-        cairo_arc(cr, cx, top + r * (0.95 + 0.5 * i), r * 0.08, 0, 2 * kPi);
-        cairo_fill(cr);
-    }
+    const double cx = f.cx, r = f.r, top = f.headY + r * 0.8;
+    // The robe runs straight on from the designed bottom over any extension below it.
+    Robe(cr, cx, top, r, r * 1.5, a.h - a.extendDown, a.h + 1, 0, robe);
     Face(cr, cx, f.headY, r, Dark(robe, 0.2), index);
 }
 
