@@ -16,6 +16,8 @@
 #include "game/SkelvScrollWidget.h"
 #include "game/SkelvanderApp.h"
 
+#include <algorithm>
+
 namespace Vask
 {
 
@@ -24,6 +26,13 @@ namespace
 
 constexpr int kPortrait = 7;
 constexpr int kOrangeScheme = 3;
+
+// The dark panel's margin around the banners: clear of their ribbons' tips.
+int PanelMargin()
+{
+    constexpr int kMargin = 12;
+    return kMargin * std::max(VaskAppBase::mLayoutScaleFactor, 1);
+}
 
 int CaptionLineSpacing()
 {
@@ -78,15 +87,31 @@ void MoreGamesScreen::Resize(int x, int y, int width, int height)
         IMAGE_CHARSEL_08_DRUMM_LARGE != nullptr ? IMAGE_CHARSEL_08_DRUMM_LARGE->GetWidth() : 0;
     const int left =
         portraitWidth + CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[kPortrait] + DIALOG_MORE_GAMES_GAP_X;
-    const int top = GetTop() + 3 * CaptionLineSpacing();
-    const int listWidth = mWidth - left - DIALOG_MORE_GAMES_GAP_X;
-    const int boxHeight = mHeight - top - mContentInsets.mBottom;
+    // The box fits its banners, with a margin of the dark panel around them, and stands in the
+    // middle of the space between the caption and the frame's foot.
+    const int areaTop = GetTop() - mY + 3 * CaptionLineSpacing();
+    const int areaBottom = mHeight - mContentInsets.mBottom;
+    const int margin = PanelMargin();
+    const int boxHeight =
+        std::max(0, std::min(mListWidget->GetPreferredHeight(), areaBottom - areaTop - 2 * margin));
+    const int top = areaTop + std::max(0, (areaBottom - areaTop - boxHeight) / 2);
+    // The panel's right side keeps the gap from the frame.
+    const int listWidth = mWidth - left - DIALOG_MORE_GAMES_GAP_X - margin;
     mListWidget->Resize(0, 0, listWidth, mListWidget->GetPreferredHeight());
     mScrollWidget->Resize(left, top, listWidth, boxHeight);
     mScrollWidget->ClientSizeChanged();
+    // Edge shadows only where banners run on past the box.
+    const bool scrolls = boxHeight < mListWidget->GetPreferredHeight();
+    mScrollWidget->mShowTopShadow = scrolls;
+    mScrollWidget->mShowBottomShadow = scrolls;
     if (mBackButton != nullptr)
-        mBackButton->Resize(MOREGAMES_BACK_BUTTON_X, MOREGAMES_BACK_BUTTON_Y, mBackButton->mWidth,
-                            mBackButton->mHeight);
+    {
+        // As far above the frame's foot as in the layout, also on a taller display.
+        const int layoutHeight = SCREEN_HEIGHT;
+        mBackButton->Resize(MOREGAMES_BACK_BUTTON_X,
+                            MOREGAMES_BACK_BUTTON_Y + std::max(0, mHeight - layoutHeight),
+                            mBackButton->mWidth, mBackButton->mHeight);
+    }
 }
 
 void MoreGamesScreen::Draw(Graphics* g)
@@ -104,7 +129,7 @@ void MoreGamesScreen::Draw(Graphics* g)
                                        2 * CaptionLineSpacing()),
                             mText, -1, 0);
     }
-    DrawPaneBackdrop(g, mScrollWidget, kBackdropGrow);
+    DrawPaneBackdrop(g, mScrollWidget, PanelMargin());
 }
 
 void MoreGamesScreen::ButtonDepress(int)

@@ -20,7 +20,6 @@ class MoreGamesScreen : public SkelvDialog
 {
   public:
     static constexpr DialogId kDialogId = DialogId::InfoScreen;
-    static constexpr int kBackdropGrow = 6;
 
     explicit MoreGamesScreen(SkelvanderApp* app);
     ~MoreGamesScreen() override;
