@@ -40,23 +40,29 @@ AdventureScreen::AdventureScreen(SkelvanderApp* app, bool showProgressScreen)
     mBackButton = MakeButton(kBackButtonId, this, PickerText(0x253, L"Back"));
     if (mTrophiesButton != nullptr)
         AddWidget(mTrophiesButton);
+    // On a display taller than the layout the pane and its buttons stand in the letterboxed
+    // layout's middle; the title stays in the frame's header.
+    const int left = gGutterWidth + gLetterboxX;
     if (mBackButton != nullptr)
     {
         AddWidget(mBackButton);
-        mBackButton->Resize(ADVERNTURE_SCREEN_MENU_BUTTON_X + gGutterWidth, ADVERNTURE_SCREEN_MENU_BUTTON_Y,
+        mBackButton->Resize(ADVERNTURE_SCREEN_MENU_BUTTON_X + left,
+                            ADVERNTURE_SCREEN_MENU_BUTTON_Y + gLetterboxY,
                             ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH, mBackButton->mHeight);
     }
     if (mTrophiesButton != nullptr)
-        mTrophiesButton->Resize(ADVERNTURE_SCREEN_CONT_BUTTON_X + gGutterWidth,
-                                ADVERNTURE_SCREEN_MENU_BUTTON_Y, ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH,
+        mTrophiesButton->Resize(ADVERNTURE_SCREEN_CONT_BUTTON_X + left,
+                                ADVERNTURE_SCREEN_MENU_BUTTON_Y + gLetterboxY,
+                                ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH,
                                 mBackButton != nullptr ? mBackButton->mHeight : mTrophiesButton->mHeight);
 
     mStatsWidget = new AdventureStatsWidget(app);
     mStatsWidget->Resize(0, 0, AdventureStatsWidget::kPages * DIALOG_STATS_PAGE_WIDTH,
                          DIALOG_STATS_PAGE_HEIGHT);
     mScrollWidget = new ScrollWidget();
-    mScrollWidget->Resize(mWidth / 2 - DIALOG_STATS_PAGE_WIDTH / 2, ADVERNTURE_SCREEN_SCROLL_TOP_Y,
-                          DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT);
+    mScrollWidget->Resize(mWidth / 2 - DIALOG_STATS_PAGE_WIDTH / 2,
+                          ADVERNTURE_SCREEN_SCROLL_TOP_Y + gLetterboxY, DIALOG_STATS_PAGE_WIDTH,
+                          DIALOG_STATS_PAGE_HEIGHT);
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_HORIZONTAL);
     mScrollWidget->EnablePaging(true);
     mScrollWidget->AddWidget(mStatsWidget);

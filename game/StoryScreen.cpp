@@ -126,8 +126,10 @@ StoryScreen::StoryScreen(SkelvanderApp* app, bool forceWin, bool flag2)
                               linkFont->GetHeight() + 18);
     mContinueLink->SetVisible(false);
 
-    mNextRestX = STORY_OK_BT_X + 2 * gGutterWidth;
-    mNextRestY = STORY_OK_BT_Y;
+    // On a display taller than the layout the page's content stands in the letterboxed layout's
+    // middle; its frame fills the display and the title stays in the frame's header.
+    mNextRestX = STORY_OK_BT_X + 2 * gGutterWidth + gLetterboxX;
+    mNextRestY = STORY_OK_BT_Y + gLetterboxY;
     mNextButton->Move(mNextRestX, mNextRestY);
     AddWidget(mNextButton);
     AddWidget(mContinueLink);
@@ -305,19 +307,20 @@ void StoryScreen::InitText()
             height = mTypingText->GetPreferredHeight(textW, -1);
         }
         mTypingText->Resize(0, 0, textW, height);
-        const int x = STORY_TEXT_X + 2 * gGutterWidth + margin;
+        const int x = STORY_TEXT_X + 2 * gGutterWidth + gLetterboxX + margin;
+        const int y = STORY_TEXT_Y + gLetterboxY;
         if (height > STORY_TEXT_H)
         {
             mScrollWidget = new ScrollWidget();
             mScrollWidget->EnableIndicators(IMAGE_DLG_SCROLL_INDICATOR);
-            mScrollWidget->Resize(x, STORY_TEXT_Y, textW, STORY_TEXT_H);
+            mScrollWidget->Resize(x, y, textW, STORY_TEXT_H);
             mScrollWidget->AddWidget(mTypingText);
             AddWidget(mScrollWidget);
         }
         else
         {
             // The whole text's lines stand in the middle of the box while they are typed.
-            mTypingText->Move(x, STORY_TEXT_Y + (STORY_TEXT_H - height) / 2);
+            mTypingText->Move(x, y + (STORY_TEXT_H - height) / 2);
             AddWidget(mTypingText);
         }
         if (second)
@@ -340,7 +343,8 @@ TRect<int> StoryScreen::GetTextBox() const
     if (mScrollWidget == nullptr && mTypingText == nullptr)
         return TRect<int>();
     // The page's whole box, whatever the text's length, so the panel fills the page.
-    return TRect<int>(STORY_TEXT_X + 2 * gGutterWidth, STORY_TEXT_Y, STORY_TEXT_W, STORY_TEXT_H);
+    return TRect<int>(STORY_TEXT_X + 2 * gGutterWidth + gLetterboxX, STORY_TEXT_Y + gLetterboxY, STORY_TEXT_W,
+                      STORY_TEXT_H);
 }
 
 void StoryScreen::GetPortraitBoxPos(int* x, int* y) const
@@ -551,8 +555,8 @@ void StoryScreen::DrawPage(Graphics* g)
         {
             g->SetColor(Color::White);
             const float scale = CHARACTER_IMAGE_STORY_SCREEN_SCALE[m];
-            const int x = CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[m];
-            const int y = CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[m];
+            const int x = CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[m] + gLetterboxX;
+            const int y = CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[m] + gLetterboxY;
             if (scale == 1.0f)
                 g->DrawImage(large, x, y);
             else
@@ -569,9 +573,10 @@ void StoryScreen::DrawPage(Graphics* g)
         WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y, GetTitle(index));
     }
     // The heading stands centred under the title, as wide as the space right of the master.
-    const int boxX = DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X + 2 * gGutterWidth;
-    const int headingW = w - boxX - STORY_MASTER_TEXT_PAD_X;
-    const TRect<int> headingBox(w / 2 - headingW / 2, DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y, headingW, 0);
+    const int boxX = DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X + 2 * gGutterWidth + gLetterboxX;
+    const int headingW = w - boxX - STORY_MASTER_TEXT_PAD_X - gLetterboxX;
+    const TRect<int> headingBox(w / 2 - headingW / 2, DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y + gLetterboxY,
+                                headingW, 0);
     if (SecondPack())
         DrawPortraits(g);
     TRect<int> textBox = GetTextBox();

@@ -649,9 +649,10 @@ TEST_P(StoryFrames, FirstPackPageTypesInTheMastersColourAndNextComesToRest)
     Font* title = FONT_OVERLOAD24OUTLINE;
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(Finds(TRect<int>(w / 4, 0, w / 2, title->GetHeight()), Color(0xDDDDFF), 24)) << "title";
-    const int headingX = DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X + 2 * gGutterWidth;
-    EXPECT_TRUE(Finds(TRect<int>(headingX, DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y, w - headingX, h / 10),
-                      Color::White, 16))
+    const int headingX = DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X + 2 * gGutterWidth + gLetterboxX;
+    EXPECT_TRUE(Finds(
+        TRect<int>(headingX, DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y + gLetterboxY, w - headingX, h / 10),
+        Color::White, 16))
         << "the stage's heading";
     const TRect<int> box = mScreen->GetTextBox();
     const Color ink(GetColorForCharacter(mScreen->mMaster, 0, false));
@@ -662,8 +663,9 @@ TEST_P(StoryFrames, FirstPackPageTypesInTheMastersColourAndNextComesToRest)
     mScreen->MouseDown(box.mX + 4, box.mY + 4, 1);
     for (int i = 0; i < 100; ++i)
         Step(1);
-    EXPECT_EQ(mScreen->mNextButton->Left(), STORY_OK_BT_X + 2 * gGutterWidth);
-    EXPECT_EQ(mScreen->mNextButton->Top(), STORY_OK_BT_Y);
+    // On the taller display the page's content stands in the letterboxed layout.
+    EXPECT_EQ(mScreen->mNextButton->Left(), STORY_OK_BT_X + 2 * gGutterWidth + gLetterboxX);
+    EXPECT_EQ(mScreen->mNextButton->Top(), STORY_OK_BT_Y + gLetterboxY);
     Frame("story_first_next");
     const Color under =
         At(mScreen->mNextButton->Left() + mScreen->mNextButton->Width() / 2, mScreen->mNextButton->Top() + 3);
