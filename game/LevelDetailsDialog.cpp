@@ -1,5 +1,6 @@
 #include "game/LevelDetailsDialog.h"
 
+#include "framework/app/VaskAppBase.h"
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
@@ -17,8 +18,13 @@ namespace
 {
 
 const Color kTextColor(0x88FF88, 255);
-constexpr int kModeTextShiftX = -10;
-constexpr int kModeTextShiftY = 30;
+const Color kOddRowFill(255, 255, 255, 18);
+const Color kEvenRowFill(0, 0, 0, 40);
+// In layout pixels: the gap under the heading, the ranks' and scores' inset in their bands and
+// the gap between bands.
+constexpr int kHeadingGap = 4;
+constexpr int kRowPad = 8;
+constexpr int kRowGap = 3;
 
 } // namespace
 
@@ -66,41 +72,41 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
                  : PickerText(0x101, L"Pick a level for the challenge!");
         g->SetFont(font);
         g->SetColor(kTextColor);
-        TRect<int> rect = mInfoRect;
-        rect.mX += kModeTextShiftX;
-        rect.mY += kModeTextShiftY;
-        WriteWordWrapped(g, rect, line, font->GetLineSpacing(), 0);
+        WriteBalancedCentred(g, mInfoRect, line, font->GetLineSpacing());
         return;
     }
-    if (mScores == nullptr || font == nullptr || FONT_OVERLOAD10OUTLINE == nullptr ||
-        FONT_OVERLOAD10 == nullptr)
+    if (mScores == nullptr || font == nullptr || FONT_OVERLOAD12OUTLINE == nullptr ||
+        FONT_OVERLOAD12 == nullptr)
         return;
 
-    int y = mInfoRect.mY + LEVEL_DETAILS_DLG_HIGHSCORE_CAPTION_OFFSET_Y;
-    const int rankX = mInfoRect.mX;
-    const int nameX = rankX + LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_NAME_OFFSET_X;
-    const int scoreRight = nameX + LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_SCORE_OFFSET_X;
-
-    static int captionWidth = -1; // measured once per process
+    // The heading over the list, then the five rows spread down the rest of the panel, each on a
+    // faint band, ranks at the left, scores at the right edge.
+    const int f = VaskAppBase::mLayoutScaleFactor;
     const std::wstring caption = PickerText(0x102, L"Top Five Scores");
-    if (captionWidth < 0)
-        captionWidth = font->StringWidth(caption);
     g->SetFont(font);
     g->SetColor(kTextColor);
-    // Centred over the list it heads (ranks to the scores' right edge), not over the wider pane.
-    g->DrawString(caption, (rankX + scoreRight) / 2 - captionWidth / 2, y);
-    y += LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_GAP_Y;
+    const int headingH = font->GetHeight() + kHeadingGap * f;
+    g->DrawString(caption, mInfoRect.mX + (mInfoRect.mWidth - font->StringWidth(caption)) / 2,
+                  mInfoRect.mY + font->GetAscent());
 
-    Font* rowFont = FONT_OVERLOAD10OUTLINE;
-    const int rowStep = rowFont->GetHeight();
+    Font* rowFont = FONT_OVERLOAD12OUTLINE;
+    const int rowStep = (mInfoRect.mHeight - headingH) / kTopScores;
+    const int rankX = mInfoRect.mX + kRowPad * f;
+    const int nameX = rankX + LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_NAME_OFFSET_X;
+    const int scoreRight = mInfoRect.mX + mInfoRect.mWidth - kRowPad * f;
     Graphics names(*g);
     names.ClipRect(0, 0, scoreRight - LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_RIGHT_CLIP_X, mHeight);
     names.SetFont(rowFont);
     int rank = 1;
+    int rowY = mInfoRect.mY + headingH;
     for (const HighScoreEntry& entry : *mScores)
     {
         if (rank > kTopScores)
             break;
+        const int bandH = rowStep - kRowGap * f;
+        g->SetColor(rank % 2 == 1 ? kOddRowFill : kEvenRowFill);
+        g->FillRect(mInfoRect.mX, rowY, mInfoRect.mWidth, bandH);
+        const int y = rowY + (bandH - rowFont->GetHeight()) / 2 + rowFont->GetAscent();
         const Color color = TopScoreColor(rank);
         g->SetColor(color);
         g->SetFont(rowFont);
@@ -108,9 +114,9 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
         names.SetColor(color);
         names.DrawString(GetLocalizedPlayerName(entry.mName), nameX, y);
         const std::wstring score = CommaSeparate(entry.mScore);
-        g->SetFont(FONT_OVERLOAD10);
-        g->DrawString(score, scoreRight - FONT_OVERLOAD10->StringWidth(score), y);
-        y += rowStep;
+        g->SetFont(FONT_OVERLOAD12);
+        g->DrawString(score, scoreRight - FONT_OVERLOAD12->StringWidth(score), y);
+        rowY += rowStep;
         ++rank;
     }
 }

@@ -19,13 +19,23 @@ namespace
 constexpr int kFrameInsetX = 58;
 constexpr int kFrameInsetY = 25;
 const Color kContentFill(20, 24, 50);
+const Color kPanelFill(30, 38, 78);
 const Color kCaptionColor(57, 165, 66);
+// In layout pixels: the body's panels inset from the frame's sides and apart, clear of the
+// buttons, the left panel's room beside the thumbnail (for the wider line under it), the inset
+// of the details in their panel, and the line under the thumbnail.
+constexpr int kPanelSide = 14;
+constexpr int kPanelGap = 10;
+constexpr int kPanelAboveButtons = 10;
+constexpr int kThumbPanelExtraW = 60;
+constexpr int kPanelPad = 8;
+constexpr int kThumbLineH = 22;
 
 } // namespace
 
 ThumbnailDialog::ThumbnailDialog(DialogId id, ThumbnailDialogListener* listener)
     : SkelvDialog(id, true, L"", L"", L"", 0), mListener(listener), mCaptionWidth(0), mCaption(L""),
-      mPlayButton(nullptr), mBackButton(nullptr), mPicture(nullptr)
+      mPlayButton(nullptr), mBackButton(nullptr), mPicture(nullptr), mCaptionY(0)
 {
     mPlayButton = MakeCardButton(IMAGE_DLG_BUTTON_BLUE, ID_YES, 1011, L"PLAY");
     mBackButton = MakeCardButton(IMAGE_DLG_BUTTON_ORANGE, ID_NO, 1010, L"BACK");
@@ -104,7 +114,7 @@ void ThumbnailDialog::DrawThumbFrame(Graphics* g)
 {
     const TRect<int>& r = mThumbRect;
     g->SetColorizeImages(true);
-    g->SetColor(kContentFill);
+    g->SetColor(kPanelFill);
     if (Image* tl = IMAGE_DLG_THUMBCORNER_TL)
         g->DrawImage(tl, r.mX, r.mY);
     if (Image* tr = IMAGE_DLG_THUMBCORNER_TR)
@@ -118,6 +128,16 @@ void ThumbnailDialog::DrawThumbFrame(Graphics* g)
         g->DrawImage(IMAGE_DLG_THUMBFRAME, r.mX, r.mY);
 }
 
+void ThumbnailDialog::DrawPanel(Graphics* g, const TRect<int>& rect)
+{
+    // The fill stops under the frame's border, so none of it shows past the rounded corners.
+    const int border = 4 * VaskAppBase::mLayoutScaleFactor;
+    g->SetColor(kPanelFill);
+    g->FillRect(rect.mX + border, rect.mY + border, rect.mWidth - 2 * border, rect.mHeight - 2 * border);
+    if (IMAGE_DLG_BLUEFRAME != nullptr)
+        MyDrawImageBox(g, rect, IMAGE_DLG_BLUEFRAME);
+}
+
 void ThumbnailDialog::DrawContent(Graphics* g)
 {
     const TRect<int>& f = mFrameRect;
@@ -129,9 +149,10 @@ void ThumbnailDialog::DrawContent(Graphics* g)
     {
         g->SetColor(kCaptionColor);
         g->SetFont(FONT_OVERLOAD16);
-        g->DrawString(mCaption, mWidth / 2 - mCaptionWidth / 2,
-                      mThumbRect.mY - FONT_OVERLOAD16->GetMaxCharHeight() / 2);
+        g->DrawString(mCaption, mWidth / 2 - mCaptionWidth / 2, mCaptionY);
     }
+    DrawPanel(g, mThumbPanel);
+    DrawPanel(g, mInfoPanel);
 }
 
 void ThumbnailDialog::Resize(int x, int y, int w, int h)
@@ -146,14 +167,20 @@ void ThumbnailDialog::Resize(int x, int y, int w, int h)
         thumbH = cel.mHeight;
     }
     const int fontHeight = FONT_OVERLOAD16 != nullptr ? FONT_OVERLOAD16->GetHeight() : 0;
-    mThumbRect =
-        TRect<int>(mFrameRect.mX + THUMBNAIL_DIALOG_INSET_X,
-                   mFrameRect.mY + THUMBNAIL_DIALOG_INSET_Y + fontHeight + THUMBNAIL_DIALOG_RECT_OFFSET_Y,
-                   thumbW, thumbH);
-    const int infoX = mThumbRect.mX + mThumbRect.mWidth + THUMBNAIL_DIALOG_CONTENT_X;
-    mInfoRect = TRect<int>(infoX, mThumbRect.mY,
-                           mFrameRect.mX + mFrameRect.mWidth - THUMBNAIL_DIALOG_CONTENT_X - infoX,
-                           mThumbRect.mHeight);
+    const int bodyY = mFrameRect.mY + THUMBNAIL_DIALOG_INSET_Y + fontHeight + THUMBNAIL_DIALOG_RECT_OFFSET_Y;
+    mCaptionY = bodyY - (FONT_OVERLOAD16 != nullptr ? FONT_OVERLOAD16->GetMaxCharHeight() / 2 : 0);
+    // The body fills the card down to the buttons: the thumbnail with the line under it centred
+    // in the left panel, the details in the right one.
+    const int f = VaskAppBase::mLayoutScaleFactor;
+    const int bodyH = THUMBNAIL_DIALOG_BUTTON_Y - kPanelAboveButtons * f - bodyY;
+    mThumbPanel = TRect<int>(mFrameRect.mX + kPanelSide * f, bodyY, thumbW + kThumbPanelExtraW * f, bodyH);
+    const int infoX = mThumbPanel.mX + mThumbPanel.mWidth + kPanelGap * f;
+    mInfoPanel = TRect<int>(infoX, bodyY, mFrameRect.mX + mFrameRect.mWidth - kPanelSide * f - infoX, bodyH);
+    mThumbRect = TRect<int>(mThumbPanel.mX + (mThumbPanel.mWidth - thumbW) / 2,
+                            bodyY + (bodyH - thumbH - kThumbLineH * f) / 2, thumbW, thumbH);
+    const int pad = kPanelPad * f;
+    mInfoRect = TRect<int>(mInfoPanel.mX + pad, mInfoPanel.mY + pad, mInfoPanel.mWidth - 2 * pad,
+                           mInfoPanel.mHeight - 2 * pad);
     if (mPlayButton != nullptr)
     {
         mPlayButton->Move(mFrameRect.mX + mFrameRect.mWidth - mPlayButton->mWidth -

@@ -32,6 +32,8 @@ class ThumbnailDialog : public SkelvDialog
     MemoryImage* GetPicture();
     // The thumbnail's frame: tinted corners and the frame image over mThumbRect.
     void DrawThumbFrame(Graphics* g);
+    // An inset panel of the card's body: a lighter fill inside a blue frame.
+    static void DrawPanel(Graphics* g, const TRect<int>& rect);
     // The dialog's content in its own coordinates; the derived dialogs draw their details.
     virtual void DrawContent(Graphics* g);
 
@@ -51,6 +53,11 @@ class ThumbnailDialog : public SkelvDialog
     SkelvButton* mBackButton;
     ImageFlipper mFlipper;
     MemoryImage* mPicture;
+    // The body between the caption and the buttons: a panel on the left around the thumbnail
+    // (and the line under it), one on the right around the details (mInfoRect, inside it).
+    TRect<int> mThumbPanel;
+    TRect<int> mInfoPanel;
+    int mCaptionY;
 
   private:
     SkelvButton* MakeCardButton(Image* image, int id, int stringId, const wchar_t* fallback);

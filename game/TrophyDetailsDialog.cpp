@@ -5,6 +5,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/LevelInfo.h"
+#include "game/PickerCommon.h"
 #include "game/SkelvCommon.h"
 #include "game/TrophyThumbnailsWidget.h"
 
@@ -92,15 +93,21 @@ void TrophyDetailsDialog::DrawContent(Graphics* g)
         DrawThumbFrame(g);
     }
 
-    if (FONT_OVERLOAD12OUTLINE != nullptr && !mDescription.empty())
+    // The description in the larger outlined font, the smaller where it would not fit its panel.
+    Font* font = FONT_OVERLOAD16OUTLINE;
+    if (font != nullptr && !mDescription.empty())
     {
-        Font* font = FONT_OVERLOAD12OUTLINE;
+        g->SetFont(font);
+        if (g->GetWordWrappedHeight(mInfoRect.mWidth, mDescription, font->GetLineSpacing()) >
+            mInfoRect.mHeight)
+            font = FONT_OVERLOAD12OUTLINE;
+    }
+    if (font != nullptr && !mDescription.empty())
+    {
         g->SetFont(font);
         g->SetColor(kDescriptionColor);
-        TRect<int> rect = mInfoRect;
-        rect.mY += 30;
-        rect.mHeight -= 40;
-        g->WriteWordWrapped(rect, mDescription, font->GetLineSpacing(), 0);
+        // Evenly wrapped in the middle of its panel.
+        WriteBalancedCentred(g, mInfoRect, mDescription, font->GetLineSpacing());
     }
 
     if (mWon && mBadgeDelay == 0 && IMAGE_MASTERBADGE != nullptr)

@@ -1047,7 +1047,22 @@ void Ribbon(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     }
     Glossy(cr, w * 0.1, 0, w * 0.8, h * 0.8, h * 0.1, c);
     if (!s.label.empty())
+    {
         Text(cr, a.fonts, s.label, w * 0.12, 0, w * 0.76, h * 0.8, {1, 1, 1}, Dark(c, 0.6));
+        return;
+    }
+    // No label: a white tick in the band's middle, outlined in the ribbon's dark.
+    const double cx = w / 2, cy = h * 0.4, k = h * 0.3;
+    cairo_move_to(cr, cx - k * 1.1, cy);
+    cairo_line_to(cr, cx - k * 0.3, cy + k * 0.8);
+    cairo_line_to(cr, cx + k * 1.2, cy - k * 0.9);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    Set(cr, Dark(c, 0.6));
+    cairo_set_line_width(cr, k * 0.9);
+    cairo_stroke_preserve(cr);
+    Set(cr, {1, 1, 1});
+    cairo_set_line_width(cr, k * 0.5);
+    cairo_stroke(cr);
 }
 
 void Ghost(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
@@ -1880,19 +1895,18 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             cairo_translate(cr, 0, h);
             cairo_scale(cr, 1, -1);
         }
-        const double t = m * 0.3;
-        cairo_move_to(cr, 0.5, h - 0.5);
-        cairo_line_to(cr, 0.5, m * 0.25);
-        cairo_arc(cr, m * 0.25 + 0.5, m * 0.25 + 0.5, m * 0.25, kPi, 3 * kPi / 2);
-        cairo_line_to(cr, w - 0.5, 0.5);
-        cairo_line_to(cr, w - 0.5, t);
-        cairo_line_to(cr, t, t);
-        cairo_line_to(cr, t, h - 0.5);
+        // The square corner outside a rounded frame's edge, filled opaque: tinted with the fill
+        // behind the frame, it hides a square picture's corner there. Its arc runs under the
+        // frame's border (a 67x59 frame's outer edge has a radius of about w), so no seam shows.
+        const double r = w * 0.8;
+        cairo_move_to(cr, 0, 0);
+        cairo_line_to(cr, w, 0);
+        cairo_line_to(cr, w, h - r);
+        cairo_arc_negative(cr, w, h, r, 3 * kPi / 2, kPi);
+        cairo_line_to(cr, 0, h);
         cairo_close_path(cr);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, h);
-        Stop(p, 0, Light(c, 0.5));
-        Stop(p, 1, Dark(c, 0.2));
-        FillAndOutline(cr, p, Dark(c, 0.5), 0.6);
+        Set(cr, {1, 1, 1});
+        cairo_fill(cr);
         cairo_restore(cr);
         break;
     }

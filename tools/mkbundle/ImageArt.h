@@ -62,7 +62,7 @@ enum class Art
     Plate,           // backing plate with an arch (behind the launcher)
     Sun,             // glowing disc; a face when the name says HEAD
     Moon,            // pale disc with craters
-    Corner,          // an L-shaped corner piece, its corner named by the suffix (_TL, _TR, _BL, _BR)
+    Corner,          // the white square corner outside a rounded frame, named by the suffix (_TL, ...)
     HelpPicture,     // a small illustrated panel of the help pages, a different one per cel
     Tutorial,        // a story dialog's lesson: the player's hand making a gesture on the board, by name
     ArrowButton,     // button face with an arrow at the end the name points to; normal, pressed, disabled

@@ -284,7 +284,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DLG_SLIDERHILIGHT", Art::Bar, 160, 12, 0xffd060, 0, ""},
         {"IMAGE_DLG_SLIDERORB", Art::Orb, 20, 20, 0xf08a2a, 0, ""},
         {"IMAGE_DLG_SLIDER", Art::Bar, 160, 12, 0x6a7a90, 0, ""},
-        {"IMAGE_DLG_THUMBCORNER_*", Art::Corner, 12, 12, 0xc8a040, 0, ""},
+        // Tinted with the card's fill, they round off a thumbnail's square corners outside the frame.
+        {"IMAGE_DLG_THUMBCORNER_*", Art::Corner, 16, 16, 0xffffff, 0, ""},
         // Drawn at its own size over a level thumbnail: one thumbnail cel.
         {"IMAGE_DLG_THUMBFRAME", Art::Frame, 67, 59, 0xc8a040, 0, ""},
         {"IMAGE_DLG_TIP", Art::Label, 48, 24, 0xffe060, 0x603010, "TIP"},
