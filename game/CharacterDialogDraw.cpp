@@ -146,11 +146,23 @@ void CharacterDialog::DrawOverlay(Graphics* g)
     g->SetColorizeImages(false);
 }
 
+namespace
+{
+
+// The busts share one canvas: each stands on the grid's band, all at one height, none reaching
+// behind the roster.
+int PortraitY(const Image* portrait)
+{
+    return CHAR_DIALOG_LINE_FILL_Y - portrait->GetHeight();
+}
+
+} // namespace
+
 void CharacterDialog::DrawLeftCharacter(Graphics* g, int id)
 {
     // No choice (no profile) draws nothing.
     if (Image* portrait = Portrait(id))
-        g->DrawImage(portrait, CHARACTER_IMAGE_DUEL_OFFSET_X[id], CHARACTER_IMAGE_DUEL_OFFSET_Y[id]);
+        g->DrawImage(portrait, CHARACTER_IMAGE_DUEL_OFFSET_X[id], PortraitY(portrait));
 }
 
 void CharacterDialog::DrawRightCharacter(Graphics* g, int id)
@@ -159,7 +171,7 @@ void CharacterDialog::DrawRightCharacter(Graphics* g, int id)
     if (portrait == nullptr)
         return;
     const int x = mWidth - portrait->GetWidth() - CHARACTER_IMAGE_DUEL_OFFSET_X[id];
-    const int y = CHARACTER_IMAGE_DUEL_OFFSET_Y[id];
+    const int y = PortraitY(portrait);
     // The masters face the left portrait; the random one is drawn as it is.
     g->DrawImageMirror(portrait, x, y, id != kRandomCharacter);
 }
