@@ -15,7 +15,7 @@
 #include "game/Field/Gun.h"
 #include "game/Field/Hole.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/FloatingTextMgr.h"
+#include "game/FloatingTextView.h"
 #include "game/ImageMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
@@ -29,6 +29,7 @@
 #include "game/SoundMgr.h"
 #include "game/model/DialogId.h"
 #include "game/rules/AIMgr.h"
+#include "game/rules/FloatingTextMgr.h"
 
 #include <algorithm>
 
@@ -68,9 +69,10 @@ Board::Board(SkelvanderApp* app) : mApp(app), mCharacterMgr(app->mCharacterMgr),
     UpdateRulesContext();
     mRulesListener = std::make_unique<BoardRulesListener>(*this);
     mEffectMgr = std::make_unique<EffectMgr>();
-    mFloatingTextMgr = std::make_unique<FloatingTextMgr>();
+    mTextMetrics = std::make_unique<FontTextMetrics>(&mApp->mFloatingTextPatMgr);
+    mFloatingTextMgr = std::make_unique<FloatingTextMgr>(mTextMetrics.get());
     mInterfaceMgr = std::make_unique<InterfaceMgr>(this);
-    mLogicMgr = std::make_unique<LogicMgr>(this, *mRulesListener);
+    mLogicMgr = std::make_unique<LogicMgr>(this, *mRulesListener, *mFloatingTextMgr);
     mLogicMgr->mAIMgr->SetLookSource(
         [this] { return mCharacterMgr ? mCharacterMgr->GetLastLookPos() : VaskVector2(); });
     mSoundMgr = std::make_unique<SoundMgr>();

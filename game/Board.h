@@ -34,6 +34,7 @@ class EffectMgr;
 class EndLevelDialog;
 class Emitter;
 class FloatingTextMgr;
+class FontTextMetrics;
 class Graphics;
 class Gun;
 class Hole;
@@ -341,6 +342,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     std::unique_ptr<BoardRulesListener> mRulesListener; // what the rules report; outlives them
     CharacterMgr* mCharacterMgr;                        // the application's
     std::unique_ptr<EffectMgr> mEffectMgr;
+    std::unique_ptr<FontTextMetrics> mTextMetrics; // the texts' fonts and language; outlives them
     std::unique_ptr<FloatingTextMgr> mFloatingTextMgr;
     std::unique_ptr<InterfaceMgr> mInterfaceMgr;
     std::unique_ptr<LogicMgr> mLogicMgr;

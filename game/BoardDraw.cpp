@@ -13,7 +13,7 @@
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/RirInfo.h"
-#include "game/FloatingTextMgr.h"
+#include "game/FloatingTextView.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
 #include "game/MarqueeWidget.h"
@@ -26,6 +26,7 @@
 #include "game/play/RulesView.h"
 #include "game/rules/AIBall.h"
 #include "game/rules/AIMgr.h"
+#include "game/rules/FloatingTextMgr.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -296,7 +297,7 @@ void Board::Draw(Graphics* g)
     DrawShadow(g);
     DrawLayer(&objects, mLayers[1]);
     mEffectMgr->Draw(&field, 0);
-    mFloatingTextMgr->Draw(&field, -1);
+    DrawFloatingTexts(&field, *mFloatingTextMgr, -1);
     for (Ball* ball : mField.mBalls)
         if (ball->mVisible)
             ball->Draw(&objects);
@@ -331,8 +332,8 @@ void Board::Draw(Graphics* g)
         objects.mClipRect = saved;
     }
 
-    mFloatingTextMgr->Draw(&field, 0);
-    mFloatingTextMgr->Draw(&field, 1);
+    DrawFloatingTexts(&field, *mFloatingTextMgr, 0);
+    DrawFloatingTexts(&field, *mFloatingTextMgr, 1);
     DrawSearchPaths(*mLogicMgr->mAIMgr, &field);
     RulesView::Draw(g, *mLogicMgr, mFieldRect);
 
@@ -391,7 +392,7 @@ void Board::DrawOverlay(Graphics* g)
     bool zoomed = DoZoom(g);
 
     mEffectMgr->Draw(&field, 2);
-    mFloatingTextMgr->Draw(&field, 2);
+    DrawFloatingTexts(&field, *mFloatingTextMgr, 2);
     if (mCharacterMgr->CharMoving())
         mCharacterMgr->Draw(g, this);
 
@@ -416,7 +417,7 @@ void Board::DrawOverlay(Graphics* g)
     }
 
     mEffectMgr->Draw(&field, 3);
-    mFloatingTextMgr->Draw(&field, 3);
+    DrawFloatingTexts(&field, *mFloatingTextMgr, 3);
 
     if (mZoomFade > 0 && mApp->Is3DAccelerated())
         DrawZoomFrame(g);

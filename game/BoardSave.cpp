@@ -17,7 +17,6 @@
 #include "game/Field/CollisionMgr.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LevelFile.h"
-#include "game/FloatingTextMgr.h"
 #include "game/GameLevelPack.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
@@ -29,6 +28,7 @@
 #include "game/SoundMgr.h"
 #include "game/TrophyMgr.h"
 #include "game/model/TrophyInfo.h"
+#include "game/rules/FloatingTextMgr.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>

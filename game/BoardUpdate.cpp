@@ -5,7 +5,6 @@
 #include "game/EffectMgr.h"
 #include "game/Field/CollisionMgr.h"
 #include "game/Field/Gun.h"
-#include "game/FloatingTextMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
 #include "game/MarqueeWidget.h"
@@ -15,6 +14,7 @@
 #include "game/SoundMgr.h"
 #include "game/model/DialogId.h"
 #include "game/rules/AIMgr.h"
+#include "game/rules/FloatingTextMgr.h"
 
 namespace Vask
 {

@@ -44,13 +44,13 @@ float GetBaseMouseWheelMove()
     return 0.1f;
 }
 
-LogicMgr::LogicMgr(Board* board, RulesListener& listener)
+LogicMgr::LogicMgr(Board* board, RulesListener& listener, FloatingTextMgr& texts)
     : mLightningOrb(std::make_unique<LightningOrb>(this)),
       mLevelResults(std::make_unique<LogicMgrLevelResults>(*this)), mLevelStyleShots(NUM_STYLESHOTS, 0),
       mBoard(board), mField(board->mField),
       mContext(board != nullptr ? board->mRulesContext : kNoBoardContext),
       mAIView(std::make_unique<LogicAIRules>(*this)), mAIMgr(std::make_unique<AIMgr>(mField, mContext)),
-      mListener(listener)
+      mListener(listener), mTexts(texts)
 {
     Clear(true, false);
 }

@@ -31,6 +31,7 @@ class Board;
 class DataSync;
 class Effect;
 class FloatingText;
+class FloatingTextMgr;
 class Gun;
 class Hole;
 class LightningOrb;
@@ -131,8 +132,9 @@ class LogicMgr
     // Shot scores that earn a ball.
     static constexpr int kExtraBallScores[3] = {25000, 75000, 125000};
 
-    // listener hears what the player must see and hear; it outlives the rules.
-    LogicMgr(Board* board, RulesListener& listener);
+    // listener hears what the player must see and hear; texts holds the floating texts the rules
+    // show. Both outlive the rules.
+    LogicMgr(Board* board, RulesListener& listener, FloatingTextMgr& texts);
     virtual ~LogicMgr();
     LogicMgr(const LogicMgr&) = delete;
     LogicMgr& operator=(const LogicMgr&) = delete;
@@ -416,6 +418,7 @@ class LogicMgr
     std::unique_ptr<LogicAIRules> mAIView; // the computer opponent's view of these rules
     std::unique_ptr<AIMgr> mAIMgr;         // the computer opponent and the zen and stealth helpers
     RulesListener& mListener;              // not owned
+    FloatingTextMgr& mTexts;               // not owned: the texts the rules add, move and erase
     int mShotScore = 0;                    // score of the current shot
     int mShotSubtotal = 0;                 // the hit pegs' values times the multiplier
     int mShotStyleScore = 0;               // style points of the current shot

@@ -13,13 +13,13 @@
 #include "game/Field/Ball.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/FloatingText.h"
-#include "game/FloatingTextMgr.h"
 #include "game/LogicMgr.h"
 #include "game/SkelvCommon.h"
 #include "game/SoundMgr.h"
 #include "game/model/AngleConstraint.h"
 #include "game/rules/AIMgr.h"
+#include "game/rules/FloatingText.h"
+#include "game/rules/FloatingTextMgr.h"
 
 #include <cmath>
 #include <vector>
@@ -268,7 +268,7 @@ bool LogicMgr::MouseDown(int x, int y, int button, bool replayed, bool fromUpdat
 
 void LogicMgr::ShowOneBallHint()
 {
-    if (mTurnTextId == 0 || mBoard->mFloatingTextMgr->GetTextById(mTurnTextId) == nullptr)
+    if (mTurnTextId == 0 || mTexts.GetTextById(mTurnTextId) == nullptr)
     {
         Gun* gun = GetGun();
         const float x = gun != nullptr ? gun->mCenterX : 0;
@@ -314,7 +314,7 @@ void LogicMgr::DoEndLevelTap()
 {
     mStateFrame = kEndLevelTapFrames + 1;
     if (mTurnTextId != 0)
-        mBoard->mFloatingTextMgr->EraseText(mTurnTextId);
+        mTexts.EraseText(mTurnTextId);
     mTurnTextId = 0;
     mListener.EndRewardsDismissed(mListener.Progress().mPack == 1);
 }

@@ -8,12 +8,12 @@
 #include "game/Catalogue/Resources.h"
 #include "game/EffectMgr.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/FloatingText.h"
-#include "game/FloatingTextMgr.h"
 #include "game/LogicMgr.h"
 #include "game/SoundMgr.h"
 #include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
+#include "game/rules/FloatingText.h"
+#include "game/rules/FloatingTextMgr.h"
 
 #include <algorithm>
 #include <string>
@@ -50,8 +50,7 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
     const TrophyInfo* trophy = CurTrophy();
     if (trophy != nullptr && trophy->mLevels.size() >= 2 && trophy->mBalls != 0)
         return false;
-    FloatingText* scoreText =
-        mShotScoreTextId != 0 ? mBoard->mFloatingTextMgr->GetTextById(mShotScoreTextId) : nullptr;
+    FloatingText* scoreText = mShotScoreTextId != 0 ? mTexts.GetTextById(mShotScoreTextId) : nullptr;
     if (scoreText == nullptr)
         return false;
     if (checkOnly)

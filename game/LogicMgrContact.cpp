@@ -15,11 +15,11 @@
 #include "game/Field/Mover.h"
 #include "game/Field/Poly.h"
 #include "game/Field/RirInfo.h"
-#include "game/FloatingText.h"
-#include "game/FloatingTextMgr.h"
 #include "game/LogicMgr.h"
 #include "game/SoundMgr.h"
 #include "game/model/TrophyInfo.h"
+#include "game/rules/FloatingText.h"
+#include "game/rules/FloatingTextMgr.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -215,7 +215,7 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
         if (glowShowing)
             follow = nullptr;
         if (mFreeBallTextId != 0)
-            mBoard->mFloatingTextMgr->EraseText(mFreeBallTextId);
+            mTexts.EraseText(mFreeBallTextId);
         mFreeBallTextId = 0;
 
         bool skill = false;
@@ -363,18 +363,18 @@ void LogicMgr::RemoveHitPegs()
     mListener.Sound({.mId = SOUND_PEGPOP, .mRepeatGap = 3});
     ++mTallyCount;
 
-    FloatingTextMgr& texts = *mBoard->mFloatingTextMgr;
-    FloatingText* scoreText = mShotScoreTextId != 0 ? texts.GetTextById(mShotScoreTextId) : nullptr;
+    FloatingText* scoreText = mShotScoreTextId != 0 ? mTexts.GetTextById(mShotScoreTextId) : nullptr;
     if (scoreText != nullptr)
     {
-        FloatingText* subtotalText = mShotTextId != 0 ? texts.GetTextById(mShotTextId) : nullptr;
+        FloatingText* subtotalText = mShotTextId != 0 ? mTexts.GetTextById(mShotTextId) : nullptr;
         int counted = mShotPegsHit - static_cast<int>(mHitPegs.size()) - mTallyPending;
         if (mHitGoalRir)
             counted = std::min(mTallyCount, mShotPegsHit);
         counted = std::max(1, counted);
         if (!mHitGoalRir && mTwoPlayer)
         {
-            FloatingText* styleText = mStyleScoreTextId != 0 ? texts.GetTextById(mStyleScoreTextId) : nullptr;
+            FloatingText* styleText =
+                mStyleScoreTextId != 0 ? mTexts.GetTextById(mStyleScoreTextId) : nullptr;
             for (FloatingText* text : {scoreText, subtotalText, styleText})
                 if (text != nullptr)
                     text->mFrame = -1000;

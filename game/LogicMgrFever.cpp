@@ -13,11 +13,11 @@
 #include "game/Field/Ball.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/Mover.h"
-#include "game/FloatingText.h"
-#include "game/FloatingTextMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
 #include "game/SoundMgr.h"
+#include "game/rules/FloatingText.h"
+#include "game/rules/FloatingTextMgr.h"
 
 #include <cmath>
 #include <string>
@@ -258,8 +258,7 @@ bool LogicMgr::UpdateFeverScoreText()
     {
         mFeverTallyShown = NextTallyValue(mFeverTallyShown, mShotScore);
         mListener.Sound({.mId = SOUND_SCORECOUNTER, .mRepeatGap = 10});
-        FloatingText* text =
-            mShotScoreTextId != 0 ? mBoard->mFloatingTextMgr->GetTextById(mShotScoreTextId) : nullptr;
+        FloatingText* text = mShotScoreTextId != 0 ? mTexts.GetTextById(mShotScoreTextId) : nullptr;
         if (text == nullptr)
             return false;
         text->mFontId = kTallyFont;

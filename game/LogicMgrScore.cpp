@@ -10,13 +10,13 @@
 #include "game/Field/Hole.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/RirInfo.h"
-#include "game/FloatingText.h"
-#include "game/FloatingTextMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
 #include "game/SoundMgr.h"
 #include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
+#include "game/rules/FloatingText.h"
+#include "game/rules/FloatingTextMgr.h"
 
 #include <algorithm>
 #include <cmath>

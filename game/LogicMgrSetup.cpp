@@ -9,14 +9,14 @@
 #include "game/Field/Hole.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/RirInfo.h"
-#include "game/FloatingText.h"
-#include "game/FloatingTextMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
 #include "game/SkelvDialog.h"
 #include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
 #include "game/rules/AIMgr.h"
+#include "game/rules/FloatingText.h"
+#include "game/rules/FloatingTextMgr.h"
 
 #include <cstddef>
 #include <iterator>
@@ -409,15 +409,14 @@ void LogicMgr::UpdateCharacterDialog()
 
 void LogicMgr::FinishInitLevelText()
 {
-    FloatingTextMgr& texts = *mBoard->mFloatingTextMgr;
     for (int* id : {&mTurnTextId, &mShotScoreTextId})
     {
         if (*id == 0)
             continue;
-        if (FloatingText* text = texts.GetTextById(*id); text != nullptr)
+        if (FloatingText* text = mTexts.GetTextById(*id); text != nullptr)
         {
             if (text->mFrame < 0)
-                texts.EraseText(*id);
+                mTexts.EraseText(*id);
             else if (text->mFrame < kIntroTextSkipFrame)
                 text->mFrame = kIntroTextSkipFrame;
         }
@@ -444,11 +443,10 @@ void LogicMgr::SpeedTransition()
         if (peg->mRirInfo.get() != nullptr)
             peg->mRirInfo->mFlashCnt = 0;
     }
-    FloatingTextMgr& texts = *mBoard->mFloatingTextMgr;
     for (int* id : {&mTurnTextId, &mShotScoreTextId, &mStyleScoreTextId, &mShotTextId})
     {
-        if (*id != 0 && texts.GetTextById(*id) != nullptr)
-            texts.EraseText(*id);
+        if (*id != 0 && mTexts.GetTextById(*id) != nullptr)
+            mTexts.EraseText(*id);
         *id = 0;
     }
     mListener.ScoresSettled();

@@ -13,14 +13,14 @@
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/RirInfo.h"
-#include "game/FloatingText.h"
-#include "game/FloatingTextMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
 #include "game/ReplayDialog.h"
 #include "game/SoundMgr.h"
 #include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
+#include "game/rules/FloatingText.h"
+#include "game/rules/FloatingTextMgr.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -77,10 +77,9 @@ void LogicMgr::FinishShot()
     mField.SetSlowMo(false, 250);
     WriteClickTimes();
 
-    FloatingTextMgr& texts = *mBoard->mFloatingTextMgr;
     if (mShotExtenderPending && !mFever)
     {
-        texts.EraseText(mShotTextId);
+        mTexts.EraseText(mShotTextId);
         mShotTextId = 0;
         const Gun* gun = GetGun();
         FloatingText* text = AddStandardText("Shot Extender!", gun != nullptr ? gun->mCenterX : 0,
@@ -98,8 +97,8 @@ void LogicMgr::FinishShot()
 
     mListener.TallyStarted();
     SetState(LOGIC_POSTSHOT);
-    texts.EraseText(mShotTextId);
-    texts.EraseText(mTurnTextId);
+    mTexts.EraseText(mShotTextId);
+    mTexts.EraseText(mTurnTextId);
     mShotTextId = mTurnTextId = 0;
 
     const bool penalty = IsShotScorePenalty();
@@ -181,9 +180,8 @@ void LogicMgr::UpdatePostShot()
     if (mRemovePegsTimer != 0)
         return;
 
-    FloatingTextMgr& texts = *mBoard->mFloatingTextMgr;
-    FloatingText* subtotal = mShotTextId != 0 ? texts.GetTextById(mShotTextId) : nullptr;
-    FloatingText* score = mShotScoreTextId != 0 ? texts.GetTextById(mShotScoreTextId) : nullptr;
+    FloatingText* subtotal = mShotTextId != 0 ? mTexts.GetTextById(mShotTextId) : nullptr;
+    FloatingText* score = mShotScoreTextId != 0 ? mTexts.GetTextById(mShotScoreTextId) : nullptr;
 
     if (mScoreTriplerActive && mTriplerTimer == 0 && (!mTwoPlayer || mHitGoalRir))
     {
@@ -253,7 +251,7 @@ void LogicMgr::UpdatePostShot()
 
     if (score != nullptr)
     {
-        FloatingText* style = mStyleScoreTextId != 0 ? texts.GetTextById(mStyleScoreTextId) : nullptr;
+        FloatingText* style = mStyleScoreTextId != 0 ? mTexts.GetTextById(mStyleScoreTextId) : nullptr;
         const int hold = style != nullptr ? 130 : 100;
         const int d1 = subtotal != nullptr ? std::max(0, subtotal->mFrame) : 0;
         const int d2 = std::max(0, score->mFrame);

@@ -3,16 +3,17 @@
 
 #include "framework/core/VaskCommon.h"
 #include "framework/core/VaskString.h"
-#include "framework/graphics/Font.h"
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Ball.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/RirInfo.h"
-#include "game/FloatingText.h"
 #include "game/LogicMgr.h"
 #include "game/SkelvCommon.h"
 #include "game/SoundMgr.h"
+#include "game/rules/FloatingText.h"
+#include "game/rules/FloatingTextMgr.h"
+#include "game/rules/TextMetrics.h"
 
 #include <cstdio>
 #include <string>
@@ -23,8 +24,8 @@ namespace Vask
 namespace
 {
 
-constexpr int kNameFont = 8;
-constexpr int kPointsFont = 6;
+constexpr int kNameFont = 8;   // FONT_OVERLOAD16OUTLINE
+constexpr int kPointsFont = 6; // FONT_OVERLOAD12OUTLINE
 constexpr int kTextColor = 0x80FF80;
 constexpr int kStyleScoreColor = 0x88FF88;
 constexpr int kRepeatWindow = 20;    // updates within which a second award counts as repeated
@@ -109,9 +110,9 @@ const char* DoublePowerupName(PowerupType type)
 float lastStyleX = 0, lastStyleY = 0;
 int aRepeatCount = 0;
 
-int NameWidth(Font* font, const std::string& name)
+int NameWidth(const TextMetrics* metrics, int fontId, const std::string& name)
 {
-    return font != nullptr ? font->StringWidth(VaskCommon::UTF8StringToWString(name)) : 0;
+    return metrics != nullptr ? metrics->LineWidth(fontId, VaskCommon::UTF8StringToWString(name), false) : 0;
 }
 
 float DistSq(const LogicMgr::RirHitInfo& a, const LogicMgr::RirHitInfo& b)
@@ -191,8 +192,9 @@ void LogicMgr::DoStyleShot(float x, float y, StyleShot shot, PhysObj* /*obj*/)
             if (isName)
             {
                 AvoidSides(text);
-                lineX = text->mX + static_cast<float>((NameWidth(FONT_OVERLOAD16OUTLINE, name) -
-                                                       NameWidth(FONT_OVERLOAD12OUTLINE, name)) /
+                const TextMetrics* metrics = mTexts.GetMetrics();
+                lineX = text->mX + static_cast<float>((NameWidth(metrics, kNameFont, name) -
+                                                       NameWidth(metrics, kPointsFont, name)) /
                                                       2);
             }
             text->mLayer = 2;

@@ -1,15 +1,15 @@
 // The rules' floating texts: the common text factory, the turn announcements, the teaching tips
 // shown once per profile, and the corner display of the active power.
 
-#include "framework/graphics/Font.h"
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/FloatingText.h"
-#include "game/FloatingTextMgr.h"
 #include "game/LogicMgr.h"
 #include "game/model/GameMode.h"
+#include "game/rules/FloatingText.h"
+#include "game/rules/FloatingTextMgr.h"
+#include "game/rules/TextMetrics.h"
 
 #include <cstdio>
 #include <string>
@@ -40,7 +40,7 @@ const char* const kTipMissedAim = "Use your ^00ff00^finger^oldclr^ to help aim!\
 
 FloatingText* LogicMgr::AddStandardText(const std::string& text, float x, float y, int fontId)
 {
-    FloatingText* t = mBoard->mFloatingTextMgr->AddText();
+    FloatingText* t = mTexts.AddText();
     t->mFontId = fontId < 0 ? kTipFont : fontId;
     t->mX = x;
     t->mY = y;
@@ -205,12 +205,14 @@ void LogicMgr::DoBeginTurnTip(int tip)
         const size_t first = measured.find(L'^');
         const size_t second = first == std::wstring::npos ? first : measured.find(L'^', first + 1);
         const size_t third = second == std::wstring::npos ? second : measured.find(L'^', second + 1);
-        if (Font* font = GetFontById(kTipFont); font != nullptr && third != std::wstring::npos)
+        const TextMetrics* metrics = mTexts.GetMetrics();
+        if (metrics != nullptr && metrics->HasFont(kTipFont) && third != std::wstring::npos)
         {
-            const int prefix = font->StringWidth(measured.substr(0, first));
+            const int prefix = metrics->LineWidth(kTipFont, measured.substr(0, first), false);
             spanStart = prefix;
-            spanEnd = prefix + font->StringWidth(measured.substr(second + 1, third - second - 1));
-            spanY = font->GetHeight() - 6;
+            spanEnd =
+                prefix + metrics->LineWidth(kTipFont, measured.substr(second + 1, third - second - 1), false);
+            spanY = metrics->FontHeight(kTipFont) - 6;
         }
         break;
     }
@@ -219,7 +221,7 @@ void LogicMgr::DoBeginTurnTip(int tip)
     }
 
     if (mTurnTextId != 0)
-        mBoard->mFloatingTextMgr->EraseText(mTurnTextId);
+        mTexts.EraseText(mTurnTextId);
     const Gun* gun = GetGun();
     const float x = fixedPos ? fixedX : (gun != nullptr ? gun->mCenterX : 0);
     const float y = fixedPos ? fixedY : (gun != nullptr ? gun->mCenterY : 0) + kTipOffsetY;

@@ -10,11 +10,11 @@
 #include "game/Field/Ball.h"
 #include "game/Field/Gun.h"
 #include "game/Field/RirInfo.h"
-#include "game/FloatingTextMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicAIRules.h"
 #include "game/LogicMgr.h"
 #include "game/rules/AIMgr.h"
+#include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LightningOrb.h"
 
 #include <algorithm>
@@ -80,7 +80,7 @@ void LogicMgr::Update()
     if (mRemovePegsTimer != 0 && --mRemovePegsTimer == 0)
         RemoveHitPegs();
     UpdateStateRoutine();
-    if (mPendingTurnTip && !mBoard->mFloatingTextMgr->AnyActive())
+    if (mPendingTurnTip && !mTexts.AnyActive())
     {
         mPendingTurnTip = false;
         DoBeginTurnTip(-1);
@@ -336,7 +336,7 @@ void LogicMgr::BeginShot(bool takeReplayPoint)
 
     if (mTurnTextId != 0)
     {
-        mBoard->mFloatingTextMgr->EraseText(mTurnTextId);
+        mTexts.EraseText(mTurnTextId);
         mTurnTextId = 0;
     }
 

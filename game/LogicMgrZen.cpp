@@ -9,13 +9,13 @@
 #include "game/EffectMgr.h"
 #include "game/Field/Ball.h"
 #include "game/Field/Gun.h"
-#include "game/FloatingText.h"
 #include "game/LogicAIRules.h"
 #include "game/LogicMgr.h"
 #include "game/SoundMgr.h"
 #include "game/model/GameMode.h"
 #include "game/rules/AIBall.h"
 #include "game/rules/AIMgr.h"
+#include "game/rules/FloatingText.h"
 
 #include <algorithm>
 #include <cmath>

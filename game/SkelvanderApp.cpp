@@ -19,7 +19,6 @@
 #include "game/Field/Ball.h"
 #include "game/Field/Gun.h"
 #include "game/Field/RirInfo.h"
-#include "game/FloatingText.h"
 #include "game/HighScoreMgr.h"
 #include "game/ImageMgr.h"
 #include "game/LoadingScreen.h"
@@ -144,7 +143,6 @@ SkelvanderApp::SkelvanderApp()
     mTrophyMgr = new TrophyMgr(this);
     mWidgetMover = new WidgetMover(mWidgetManager);
     SOUND_PEGHIT = -1;
-    FloatingText::SetPatternMgr(&mFloatingTextPatMgr);
     InitPropertiesHook();
     srandom(unsigned(std::time(nullptr)));
     TesselMgr::EnableTracking(true);
@@ -161,8 +159,6 @@ SkelvanderApp::~SkelvanderApp()
     if (mWidgetMover != nullptr)
         mWidgetMover->Clear();
     ProcessSafeDeleteList();
-    if (FloatingText::GetPatternMgr() == &mFloatingTextPatMgr)
-        FloatingText::SetPatternMgr(nullptr);
     delete mCharacterMgr;
     delete mHighScoreMgr;
     delete mImageMgr;

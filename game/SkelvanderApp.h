@@ -384,7 +384,7 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     StatsMgr* mCheatStatsMgr;    // owned
     TrophyMgr* mTrophyMgr;       // owned
     WidgetMover* mWidgetMover;   // owned
-    // Localises floating texts; installed for them while the application lives.
+    // Localises floating texts; the board's text metrics use it.
     FloatingTextPatMgr mFloatingTextPatMgr;
     PlayerInfo* mPlayerInfo = nullptr; // the current profile, owned by mProfileMgr
     int mTwoPlayerWins[2] = {0, 0};

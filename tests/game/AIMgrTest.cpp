@@ -458,7 +458,7 @@ struct ContactRules : Vask::LogicMgr
 
 TEST_F(AIMgrTest, WithOneOrangePegLeftTheChosenAngleFiredByTheBoardHitsIt)
 {
-    auto* contacts = new ContactRules(mBoard.get(), *mBoard->mRulesListener);
+    auto* contacts = new ContactRules(mBoard.get(), *mBoard->mRulesListener, *mBoard->mFloatingTextMgr);
     mBoard->mLogicMgr.reset(contacts);
     LoadLevel("s03l2");
     ASSERT_GT(mRules.mPegs.size(), 20u);

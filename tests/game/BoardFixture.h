@@ -5,13 +5,14 @@
 #include "game/Catalogue/Resources.h"
 #include "game/CharacterMgr.h"
 #include "game/EffectMgr.h"
-#include "game/FloatingTextMgr.h"
+#include "game/FloatingTextView.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/play/BoardRulesListener.h"
 #include "game/rules/AIMgr.h"
+#include "game/rules/FloatingTextMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,10 @@ struct WatchedOpponent : Vask::AIMgr
 
 struct WatchedRules : Vask::LogicMgr
 {
-    WatchedRules(Vask::Board* board, BoardLog* log) : LogicMgr(board, *board->mRulesListener), mLog(log) {}
+    WatchedRules(Vask::Board* board, BoardLog* log)
+        : LogicMgr(board, *board->mRulesListener, *board->mFloatingTextMgr), mLog(log)
+    {
+    }
     void Update() override { mLog->push_back("rules"); }
     void CheckCollisions() override
     {
@@ -100,7 +104,10 @@ struct WatchedEffects : Vask::EffectMgr
 
 struct WatchedTexts : Vask::FloatingTextMgr
 {
-    WatchedTexts(Vask::Board* board, BoardLog* log) : mBoard(board), mLog(log) {}
+    WatchedTexts(Vask::Board* board, BoardLog* log)
+        : FloatingTextMgr(board->mTextMetrics.get()), mBoard(board), mLog(log)
+    {
+    }
     void Update() override
     {
         mLog->push_back("texts tick " + std::to_string(mBoard->mSoundMgr->GetTick()));
@@ -156,10 +163,11 @@ class BoardFixture : public ::testing::Test
         delete mApp.mCharacterMgr;
         mApp.mCharacterMgr = new WatchedMasters(&mLog);
         mBoard = std::make_unique<Vask::Board>(&mApp);
+        // The texts before the rules, which keep them.
+        mBoard->mFloatingTextMgr = std::make_unique<WatchedTexts>(mBoard.get(), &mLog);
         mBoard->mLogicMgr = std::make_unique<WatchedRules>(mBoard.get(), &mLog);
         mBoard->mLogicMgr->mAIMgr = std::make_unique<WatchedOpponent>(mBoard.get(), &mLog);
         mBoard->mEffectMgr = std::make_unique<WatchedEffects>(mBoard.get(), &mLog);
-        mBoard->mFloatingTextMgr = std::make_unique<WatchedTexts>(mBoard.get(), &mLog);
         mBoard->mInterfaceMgr = std::make_unique<WatchedFrame>(mBoard.get(), &mLog);
         Vask::PhysObj::mGravity = Vask::PhysObj::mDefaultGravity;
     }

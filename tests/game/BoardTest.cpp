@@ -11,9 +11,10 @@
 #include "game/Field/Hole.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/RirSparks.h"
-#include "game/FloatingText.h"
+#include "game/FloatingTextView.h"
 #include "game/LightningSparkEffect.h"
 #include "game/PlayerInfo.h"
+#include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LightningOrbBoard.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,9 @@ TEST(BoardLifecycleTest, TheBoardSwapsTheResourceGroupsAndInstallsItselfForTheFi
         // Electrified pegs get the drawn sparks; floating texts the application's patterns.
         std::unique_ptr<Vask::RirSparks> sparks(Vask::RirSparks::Create());
         EXPECT_NE(dynamic_cast<Vask::LightningSparkEffect*>(sparks.get()), nullptr);
-        EXPECT_EQ(Vask::FloatingText::GetPatternMgr(), &app.mFloatingTextPatMgr);
+        ASSERT_NE(board.mTextMetrics, nullptr);
+        EXPECT_EQ(board.mTextMetrics->GetPatterns(), &app.mFloatingTextPatMgr);
+        EXPECT_EQ(board.mFloatingTextMgr->GetMetrics(), board.mTextMetrics.get());
 
         // A field object asking for a hat gets it on this board.
         auto* ball = new Ball(false);

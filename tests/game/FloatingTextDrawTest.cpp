@@ -1,7 +1,7 @@
 // Floating texts drawn by the real renderer with the bundle's fonts and box art, headless:
 // the direct path and the image path of a scaled text, with shade, shadow and a colour code.
 
-#include "game/FloatingText.h"
+#include "game/FloatingTextView.h"
 
 #include "BundleDrawTest.h"
 #include "framework/graphics/Font.h"
@@ -9,7 +9,8 @@
 #include "framework/graphics/MemoryImage.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/FloatingTextMgr.h"
+#include "game/rules/FloatingText.h"
+#include "game/rules/FloatingTextMgr.h"
 #include "platform/host/GlApi.h"
 
 #include <gtest/gtest.h>
@@ -116,11 +117,12 @@ class FloatingTextDraw : public BundleDrawTest
         Graphics g;
         g.SetColor(kBackground);
         g.FillRect(0, 0, kWidth, kHeight);
-        mTexts.Draw(&g, 1);
+        DrawFloatingTexts(&g, mTexts, 1);
         return SaveAndRead(png);
     }
 
-    FloatingTextMgr mTexts;
+    FontTextMetrics mMetrics{nullptr};
+    FloatingTextMgr mTexts{&mMetrics};
 };
 
 TEST_F(FloatingTextDraw, ShadedShadowedColouredTextDirectAndScaledThroughItsImage)

@@ -59,7 +59,8 @@ class FeverFixture : public Vask::Testing::RulesFixture
 TEST_F(FeverFixture, ShortSlowMotionHoldsThenRampsBackAndReportsTheMissOnce)
 {
     Begin("set level none\n", Vask::LOGIC_NONE);
-    auto watching = std::make_unique<MissWatchingRules>(&GetBoard(), *GetBoard().mRulesListener);
+    auto watching = std::make_unique<MissWatchingRules>(&GetBoard(), *GetBoard().mRulesListener,
+                                                        *GetBoard().mFloatingTextMgr);
     MissWatchingRules& rules = *watching;
     GetBoard().mLogicMgr = std::move(watching);
     rules.mFeverSlowMoArmed = true;

@@ -2,10 +2,10 @@
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
 #include "game/Field/Gun.h"
-#include "game/FloatingText.h"
-#include "game/FloatingTextMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/SoundMgr.h"
+#include "game/rules/FloatingText.h"
+#include "game/rules/FloatingTextMgr.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 #include "game/Catalogue/Resources.h"
 #include "game/CharacterInfo.h"
 #include "game/CharacterMgr.h"
-#include "game/FloatingTextMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SoundMgr.h"
+#include "game/rules/FloatingTextMgr.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

@@ -8,13 +8,15 @@
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/RirInfo.h"
-#include "game/FloatingText.h"
-#include "game/FloatingTextMgr.h"
+#include "game/FloatingTextView.h"
 #include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
 #include "game/rules/AIMgr.h"
+#include "game/rules/FakeTextMetrics.h"
+#include "game/rules/FloatingText.h"
+#include "game/rules/FloatingTextMgr.h"
 #include "tools/rulesim/RuleSim.h"
 
 #include <gtest/gtest.h>
@@ -616,20 +618,55 @@ TEST_F(TurnFixture, OrangeTipCountsThePegsLeft)
 TEST_F(TurnFixture, TextsKeepClearOfTheSides)
 {
     Start("set level none\n");
+    // Widths come from the texts' metrics: four characters of 10 pixels.
+    VaskTest::FakeTextMetrics metrics;
+    Vask::FloatingTextMgr& texts = *GetBoard().mFloatingTextMgr;
+    texts.SetMetrics(&metrics);
     const struct
     {
         float x;
-        int width;
         float expected;
-    } cases[] = {{5, 40, 50}, {300, 40, 300}, {690, 40, 650}, {50, 40, 50}};
+    } cases[] = {{5, 50}, {300, 300}, {690, 650}, {50, 50}};
     for (const auto& c : cases)
     {
-        Vask::FloatingText* text = Rules().AddStandardText("x", c.x, 100, -1);
+        Vask::FloatingText* text = Rules().AddStandardText("xxxx", c.x, 100, -1);
         EXPECT_EQ(text->mFontId, 6);
-        text->mTextWidth = c.width;
+        EXPECT_EQ(text->mTextWidth, 40);
         Rules().AvoidSides(text);
         EXPECT_EQ(text->mX, c.expected) << c.x;
     }
+    texts.Clear();
+    texts.SetMetrics(GetBoard().mTextMetrics.get());
+}
+
+TEST_F(TurnFixture, AimingTipMeasuresItsWordWithTheTextMetrics)
+{
+    Start("set level none\n");
+    Vask::PlayerInfo profile;
+    App().mPlayerInfo = &profile;
+    VaskTest::FakeTextMetrics metrics;
+    metrics.mCharWidth[6] = 8; // the tips' font
+    Vask::FloatingTextMgr& texts = *GetBoard().mFloatingTextMgr;
+    texts.SetMetrics(&metrics);
+    Rules().DoBeginTurnTip(8);
+    const Vask::FloatingText* tip = texts.GetTextById(Rules().mTurnTextId);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->mTipArrow, 3);
+    EXPECT_EQ(tip->mTipWordStart, 72) << "\"Use your \" in the tips' font";
+    EXPECT_EQ(tip->mTipWordEnd, 72 + 48) << "then \"finger\"";
+    EXPECT_EQ(tip->mTipWordY, 20 - 6);
+
+    // Without metrics the word has no place.
+    texts.SetMetrics(nullptr);
+    Rules().mTurnTextId = 0;
+    Rules().DoBeginTurnTip(8);
+    tip = texts.GetTextById(Rules().mTurnTextId);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->mTipWordStart, 0);
+    EXPECT_EQ(tip->mTipWordEnd, 0);
+    EXPECT_EQ(tip->mTipWordY, 0);
+    texts.Clear();
+    texts.SetMetrics(GetBoard().mTextMetrics.get());
 }
 
 TEST_F(TurnFixture, CornerNamesThePowerOnTurn)

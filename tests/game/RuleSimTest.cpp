@@ -2,6 +2,7 @@
 #include "TarnLib/DataSync.h"
 #include "game/Board.h"
 #include "game/LogicMgr.h"
+#include "game/rules/FloatingTextMgr.h"
 #include "game/rules/QuietRulesListener.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +124,8 @@ TEST(RuleSimTest, ShotLogsAppendToTheNewestReplaySnapshot)
     int head = 0;
     reading.SyncLong(head);
     EXPECT_EQ(head, 0xABCD);
-    Vask::LogicMgr replay(nullptr, sQuiet);
+    Vask::FloatingTextMgr texts;
+    Vask::LogicMgr replay(nullptr, sQuiet, texts);
     replay.SyncClickTimes(reading);
     ASSERT_EQ(replay.mClickInfos.size(), 1u);
     EXPECT_EQ(replay.mClickInfos.front().mFrame, 4);

@@ -11,12 +11,12 @@
 #include "game/Field/CollisionMgr.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/RirInfo.h"
-#include "game/FloatingText.h"
-#include "game/FloatingTextMgr.h"
 #include "game/LogicMgr.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/play/BoardRulesListener.h"
+#include "game/rules/FloatingText.h"
+#include "game/rules/FloatingTextMgr.h"
 #include "tools/levelgen/LevelDesigns.h"
 
 #include <cstdio>
@@ -119,7 +119,7 @@ RuleSim::RuleSim(const RuleScript& script) : mScript(script)
     mBoard = std::make_unique<Board>(mApp.get());
     mApp->mBoard = mBoard.get();
     SetBoard(mBoard.get());
-    auto rules = std::make_unique<Rules>(mBoard.get(), *mBoard->mRulesListener);
+    auto rules = std::make_unique<Rules>(mBoard.get(), *mBoard->mRulesListener, *mBoard->mFloatingTextMgr);
     mRules = rules.get();
     mBoard->mLogicMgr = std::move(rules);
     SetUpField();

@@ -1,13 +1,9 @@
-#include "game/FloatingText.h"
+#include "game/rules/FloatingText.h"
 
-#include "SyncRoundTrip.h"
-#include "framework/app/VaskAppBase.h"
-#include "framework/core/VaskString.h"
-#include "framework/graphics/Font.h"
-#include "game/Catalogue/Resources.h"
 #include "game/Field/PhysObj.h"
-#include "game/FloatingTextMgr.h"
-#include "game/FloatingTextPatMgr.h"
+#include "game/SyncRoundTrip.h"
+#include "game/rules/FakeTextMetrics.h"
+#include "game/rules/FloatingTextMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +13,7 @@
 #include <vector>
 
 using namespace Vask;
+using VaskTest::FakeTextMetrics;
 using VaskTest::ReadStream;
 using VaskTest::StreamBytes;
 using VaskTest::WriteStream;
@@ -27,36 +24,10 @@ namespace
 static_assert(!std::is_copy_constructible_v<FloatingText>, "a copy would share the owned image");
 static_assert(std::is_nothrow_move_constructible_v<FloatingText>);
 
-// Every character 10 pixels wide, lines 20 high.
-class FixedFont : public Font
-{
-  public:
-    int GetHeight() override { return 20; }
-    int StringWidth(const std::wstring& text) override { return 10 * int(text.size()); }
-};
-
-// Installs the fixed font as FONT_PLAIN (18) and FONT_OVERLOAD16OUTLINE (8), and an
-// application object whose string properties and table the texts read.
+// A manager whose texts are localised and measured by the made-up metrics.
 class FloatingTextTest : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        for (int id : {8, 18})
-        {
-            mSavedFonts.push_back(GetFontById(id));
-            SetFontById(id, &mFont);
-        }
-        SetCommaSeparator(L',');
-        FloatingText::SetPatternMgr(&mPatterns);
-    }
-    void TearDown() override
-    {
-        FloatingText::SetPatternMgr(nullptr);
-        SetFontById(8, mSavedFonts[0]);
-        SetFontById(18, mSavedFonts[1]);
-    }
-
     FloatingText* NewText(const std::string& text, int fontId = 18)
     {
         FloatingText* t = mMgr.AddText();
@@ -65,11 +36,8 @@ class FloatingTextTest : public ::testing::Test
         return t;
     }
 
-    FixedFont mFont;
-    std::vector<Font*> mSavedFonts;
-    VaskAppBase mApp;
-    FloatingTextPatMgr mPatterns;
-    FloatingTextMgr mMgr;
+    FakeTextMetrics mMetrics;
+    FloatingTextMgr mMgr{&mMetrics};
 };
 
 std::vector<std::wstring> Display(const FloatingText& t)
@@ -277,6 +245,7 @@ TEST_F(FloatingTextTest, SpinFinishesItsTurnAndStopsUpright)
 TEST_F(FloatingTextTest, LinesAndMeasures)
 {
     FloatingText* t = NewText("A\n");
+    EXPECT_EQ(t->GetMetrics(), &mMetrics) << "the manager's";
     EXPECT_EQ(Display(*t), (std::vector<std::wstring>{L"A", L""}));
     EXPECT_EQ(t->mTextHeight, 40);
     EXPECT_EQ(t->mDisplayHeight, 40);
@@ -292,33 +261,68 @@ TEST_F(FloatingTextTest, LinesAndMeasures)
               (std::vector<int>{40, 30}))
         << "colour codes take no room";
     EXPECT_EQ(coded->mDisplayWidth, 40);
+
+    mMetrics.mCharWidth[8] = 16;
+    EXPECT_EQ(NewText("abc", 8)->mDisplayWidth, 48) << "measured in the text's own font";
+    FloatingText* fontless = NewText("abc", 30);
+    EXPECT_EQ(fontless->mDisplayWidth, 0);
+    EXPECT_EQ(fontless->mDisplayHeight, 0);
 }
 
 TEST_F(FloatingTextTest, LocalisedLineByLineAndAsAWhole)
 {
-    mApp.SetString("Last Ball!", L"Letzte Kugel!");
+    mMetrics.mLines["Last Ball!"] = L"Letzte Kugel!";
+    mMetrics.mPatterns["+2500 Style Points"] = L"+2,500 Style Points";
+    mMetrics.mWholes["Last Ball!\n+2500 Style Points"] = L"never asked";
     FloatingText* t = NewText("Last Ball!\n+2500 Style Points");
-    EXPECT_EQ(Display(*t), (std::vector<std::wstring>{L"Letzte Kugel!", L"+2,500 Style Points"}));
+    EXPECT_EQ(Display(*t), (std::vector<std::wstring>{L"Letzte Kugel!", L"+2,500 Style Points"}))
+        << "a rewritten line keeps the text from being looked up as a whole";
     EXPECT_EQ(std::vector<std::string>(t->mLines.begin(), t->mLines.end()),
               (std::vector<std::string>{"Last Ball!", "+2500 Style Points"}))
         << "the untranslated lines are kept";
+    EXPECT_EQ(t->mTextWidth, 180) << "the lines as set";
+    EXPECT_EQ(t->mDisplayWidth, 190) << "the lines shown";
 
-    mApp.SetString("Two\nLines", L"Zwei Zeilen");
+    mMetrics.mLines["Two"] = L"Zwei";
+    mMetrics.mWholes["Two\nLines"] = L"Zwei Zeilen";
     FloatingText* whole = NewText("Two\nLines");
     EXPECT_EQ(Display(*whole), std::vector<std::wstring>{L"Zwei Zeilen"});
     EXPECT_EQ(whole->mLines.size(), 2u);
     EXPECT_EQ(whole->mDisplayHeight, 20);
+    EXPECT_EQ(whole->mDisplayWidth, 110);
+    EXPECT_EQ(whole->mTextHeight, 40);
+}
 
-    mApp.mLoc.SetString(168, L"Noch %d %S!\nLos!", true);
-    FloatingText* tip = NewText("You have ^FF8800^10 ORANGE PEGS^oldclr^ to go!\nClear all of the "
-                                "^FF8800^ORANGE PEGS^oldclr^ to win!");
-    EXPECT_EQ(Display(*tip), (std::vector<std::wstring>{L"Noch 10 PEGS!", L"Los!"}));
-    EXPECT_TRUE(tip->mHasColorCodes);
+// Without metrics (the rules on their own) a text shows its lines as set and takes no room; a
+// record read by a manager with metrics is localised and measured by them.
+TEST(FloatingTextWithoutMetricsTest, ShownAsSetUntilReadWithMetrics)
+{
+    FloatingTextMgr bare;
+    FloatingText* t = bare.AddText();
+    t->mFontId = 18;
+    t->SetText("Last Ball!\nab^FF8800^cd");
+    EXPECT_EQ(t->GetMetrics(), nullptr);
+    EXPECT_EQ(Display(*t), (std::vector<std::wstring>{L"Last Ball!", L"ab^FF8800^cd"}));
+    EXPECT_TRUE(t->mHasColorCodes);
+    EXPECT_EQ(std::vector<int>(t->mDisplayLineWidths.begin(), t->mDisplayLineWidths.end()),
+              (std::vector<int>{0, 0}));
+    EXPECT_EQ(t->mTextWidth, 0);
+    EXPECT_EQ(t->mDisplayHeight, 0);
+    t->SetVaskText(L"x\ny\nz");
+    EXPECT_EQ(t->mDisplayLines.size(), 3u);
+    EXPECT_EQ(t->mDisplayWidth, 0);
 
-    // Without a pattern manager the lines stay as they are.
-    FloatingText::SetPatternMgr(nullptr);
-    FloatingText* plain = NewText("+2500 Style Points");
-    EXPECT_EQ(Display(*plain), std::vector<std::wstring>{L"+2500 Style Points"});
+    const StreamBytes bytes = WriteStream(87, [&](DataSync& s) { bare.SyncState(s); });
+    FakeTextMetrics metrics;
+    metrics.mLines["Last Ball!"] = L"Letzte Kugel!";
+    FloatingTextMgr measured(&metrics);
+    ReadStream(87, bytes, [&](DataSync& s) { measured.SyncState(s); });
+    ASSERT_EQ(measured.mTexts.size(), 1u);
+    const FloatingText& r = measured.mTexts.front();
+    EXPECT_EQ(r.GetMetrics(), &metrics);
+    EXPECT_EQ(Display(r), (std::vector<std::wstring>{L"Letzte Kugel!", L"ab^FF8800^cd"}));
+    EXPECT_EQ(r.mDisplayWidth, 130);
+    EXPECT_EQ(r.mTextHeight, 40);
 }
 
 // --- Saved record ---
@@ -330,6 +334,7 @@ TEST_F(FloatingTextTest, RecordRoundTrip)
     SmartPtr<PhysObj> obj(new PhysObj());
     obj->mLeft = obj->mRight = 40;
     obj->mId = "freeball";
+    mMetrics.mPatterns["+2500 Style Points"] = L"+2,500 Style Points";
     mMgr.mLastId = 41;
     FloatingText* t = NewText("+2500 Style Points\nsecond", 8);
     t->mJustify = -1;
@@ -363,7 +368,7 @@ TEST_F(FloatingTextTest, RecordRoundTrip)
     other->SetRefObj(obj);
 
     StreamBytes bytes = WriteStream(kVersion, [&](DataSync& s) { mMgr.SyncState(s); });
-    FloatingTextMgr in;
+    FloatingTextMgr in(&mMetrics);
     in.AddText();
     ReadStream(kVersion, bytes, [&](DataSync& s) { in.SyncState(s); });
 

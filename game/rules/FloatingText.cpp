@@ -1,17 +1,10 @@
-#include "game/FloatingText.h"
+#include "game/rules/FloatingText.h"
 
 #include "TarnLib/DataSync.h"
-#include "framework/app/VaskAppBase.h"
 #include "framework/core/VaskString.h"
-#include "framework/graphics/Font.h"
-#include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
-#include "framework/graphics/PixelFormat.h"
-#include "framework/graphics/Transform.h"
-#include "game/Catalogue/Resources.h"
-#include "game/Field/LayoutConstants.h"
 #include "game/Field/PhysObj.h"
-#include "game/FloatingTextPatMgr.h"
+#include "game/rules/TextMetrics.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,22 +18,6 @@ namespace
 constexpr int kNumFonts = 26;      // font numbers 0..25 (FONT_BONK .. FONT_STAGE)
 constexpr int kDefaultFontId = 18; // FONT_PLAIN
 constexpr float kTwoPi = 6.2831855f;
-
-const FloatingTextPatMgr* gPatternMgr = nullptr;
-
-Font* TextFont(int fontId)
-{
-    return fontId >= 0 && fontId < kNumFonts ? GetFontById(fontId) : nullptr;
-}
-
-// The application's string property of key, when it has one.
-const std::wstring* StringProperty(const std::string& key)
-{
-    if (!gVaskAppBase)
-        return nullptr;
-    auto it = gVaskAppBase->mStringProperties.find(key);
-    return it == gVaskAppBase->mStringProperties.end() ? nullptr : &it->second;
-}
 
 template <class Text> std::list<Text> SplitLines(const Text& text)
 {
@@ -86,16 +63,6 @@ struct SyncKeyFunc
 };
 
 } // namespace
-
-void FloatingText::SetPatternMgr(const FloatingTextPatMgr* patterns)
-{
-    gPatternMgr = patterns;
-}
-
-const FloatingTextPatMgr* FloatingText::GetPatternMgr()
-{
-    return gPatternMgr;
-}
 
 FloatingText::FloatingText() : mImage(nullptr)
 {
@@ -168,12 +135,20 @@ void FloatingText::MoveFrom(FloatingText& other)
     mRefLastY = other.mRefLastY;
     mRenderingImage = other.mRenderingImage;
     mPixelLineOffset = other.mPixelLineOffset;
+    mMetrics = other.mMetrics;
 }
 
 void FloatingText::DeleteImage()
 {
     delete mImage;
     mImage = nullptr;
+}
+
+void FloatingText::SetImage(MemoryImage* image)
+{
+    if (image != mImage)
+        DeleteImage();
+    mImage = image;
 }
 
 void FloatingText::Reset()
@@ -203,16 +178,14 @@ void FloatingText::Reset()
 
 // --- Text ---
 
-int FloatingText::MeasureLine(const std::wstring& line, Font* font)
+int FloatingText::MeasureLine(const std::wstring& line) const
 {
-    if (!font)
-        return 0;
-    if (!mHasColorCodes)
-        return font->StringWidth(line);
-    // The colour-aware writer, measuring only: the codes take no room.
-    Graphics g;
-    g.SetFont(font);
-    return g.WriteString(line, 0, 0, -1, -1, false);
+    return mMetrics ? mMetrics->LineWidth(mFontId, line, mHasColorCodes) : 0;
+}
+
+int FloatingText::FontHeight() const
+{
+    return mMetrics ? mMetrics->FontHeight(mFontId) : 0;
 }
 
 void FloatingText::SetText(const std::string& text)
@@ -222,7 +195,6 @@ void FloatingText::SetText(const std::string& text)
     mDisplayLineWidths.clear();
     mLines.clear();
     mLineWidths.clear();
-    Font* font = TextFont(mFontId);
     if (text.find('^') != std::string::npos)
         mHasColorCodes = true;
 
@@ -230,12 +202,12 @@ void FloatingText::SetText(const std::string& text)
     for (std::string& line : SplitLines(text))
     {
         std::wstring display = LocalizeString(line, rewritten);
-        mLineWidths.push_back(MeasureLine(StringToWString(line), font));
-        mDisplayLineWidths.push_back(MeasureLine(display, font));
+        mLineWidths.push_back(MeasureLine(StringToWString(line)));
+        mDisplayLineWidths.push_back(MeasureLine(display));
         mLines.push_back(std::move(line));
         mDisplayLines.push_back(std::move(display));
     }
-    const int height = font ? font->GetHeight() : 0;
+    const int height = FontHeight();
     mTextWidth = Widest(mLineWidths);
     mDisplayWidth = Widest(mDisplayLineWidths);
     mTextHeight = int(mLines.size()) * height;
@@ -244,21 +216,16 @@ void FloatingText::SetText(const std::string& text)
     if (rewritten)
         return;
     // A message of several lines may be known as a whole.
-    std::wstring whole = StringToWString(text);
-    if (gPatternMgr && gPatternMgr->HandlePattern(whole))
+    std::wstring whole;
+    if (mMetrics && mMetrics->LocalizeWhole(text, whole))
         SetVaskText(whole);
-    else if (const std::wstring* property = StringProperty(text))
-        SetVaskText(*property);
 }
 
 std::wstring FloatingText::LocalizeString(const std::string& line, bool& rewritten)
 {
-    if (const std::wstring* property = StringProperty(line))
-        return *property;
-    std::wstring wide = StringToVaskString(line);
-    if (gPatternMgr && gPatternMgr->HandlePattern(wide))
-        rewritten = true;
-    return wide;
+    if (mMetrics)
+        return mMetrics->LocalizeLine(line, rewritten);
+    return StringToVaskString(line);
 }
 
 void FloatingText::SetVaskText(const std::wstring& text)
@@ -267,18 +234,18 @@ void FloatingText::SetVaskText(const std::wstring& text)
     mDisplayLineWidths.clear();
     if (text.find(L'^') != std::wstring::npos)
         mHasColorCodes = true;
-    SetDisplayLines(text, TextFont(mFontId));
+    SetDisplayLines(text);
 }
 
-void FloatingText::SetDisplayLines(const std::wstring& text, Font* font)
+void FloatingText::SetDisplayLines(const std::wstring& text)
 {
     for (std::wstring& line : SplitLines(text))
     {
-        mDisplayLineWidths.push_back(MeasureLine(line, font));
+        mDisplayLineWidths.push_back(MeasureLine(line));
         mDisplayLines.push_back(std::move(line));
     }
     mDisplayWidth = Widest(mDisplayLineWidths);
-    mDisplayHeight = int(mDisplayLines.size()) * (font ? font->GetHeight() : 0);
+    mDisplayHeight = int(mDisplayLines.size()) * FontHeight();
 }
 
 // --- Key frames and update ---
@@ -409,7 +376,7 @@ void FloatingText::UpdateRotation()
         mRotation = mFrame < mSpinUntil ? mRotation + kTwoPi : 0.0f;
 }
 
-// --- Drawing ---
+// --- Alpha ---
 
 int FloatingText::GetDrawAlpha() const
 {
@@ -422,180 +389,6 @@ int FloatingText::GetDrawAlpha() const
     if (mFadeOutFrames > 0 && mFrame > mDuration - mFadeOutFrames)
         return std::clamp(255 - (mFrame - (mDuration - mFadeOutFrames)) * 255 / mFadeOutFrames, 0, 255);
     return 255;
-}
-
-void FloatingText::Draw(Graphics* g)
-{
-    const int alpha = GetDrawAlpha();
-    if (alpha < 1)
-        return;
-    if (mScale != 1.0f || mRotation != 0.0f || mImage)
-        DrawImagePath(g, alpha);
-    else
-        DrawDirect(g, alpha);
-}
-
-void FloatingText::DrawImagePath(Graphics* g, int alpha)
-{
-    if (!mImage)
-        CreateTextImage();
-    if (!mImage)
-        return;
-    const float toPixels = float(gBoardDisplayHeight) / 600.0f;
-    Transform transform;
-    if (mScale != 1.0f)
-        transform.Scale(mScale, mScale);
-    // The renderer here always draws in 3-D, so a scaled text turns as well.
-    if (mRotation != 0.0f)
-        transform.RotateRad(mRotation);
-    float cx = mX * toPixels, cy = mY * toPixels;
-    const int halfW = mImage->mWidth / 2, halfH = mImage->mHeight / 2;
-    if (mJustify == -1)
-        cx += halfW;
-    else if (mJustify == 1)
-        cx -= halfW;
-    if (mVJustify == -1)
-        cy += halfH;
-    else if (mVJustify == 1)
-        cy -= halfH;
-    if (alpha != 255)
-    {
-        g->SetColorizeImages(true);
-        g->SetColor(Color(0xFFFFFF, alpha));
-    }
-    g->DrawImageTransform(mImage, transform, cx, cy);
-    g->SetColorizeImages(false);
-}
-
-void FloatingText::DrawDirect(Graphics* g, int alpha)
-{
-    // Board units to pixels; inside the text's own image positions are pixels already.
-    const float H = float(gBoardDisplayHeight);
-    auto px = [&](float v) { return mRenderingImage ? v : v * H / 600.0f; };
-
-    Font* font = TextFont(mFontId);
-    g->SetFont(font);
-    const int h = font ? font->GetHeight() : 0;
-    const float x = mX;
-    float y = mY + (mPixelLineOffset && !mRenderingImage ? h * 600.0f / H : float(h));
-    if (mVJustify == 0)
-        y -= mDisplayHeight / 2;
-    const int top = int(y);
-    int left = 0;
-    if (mJustify == 0)
-        left = int(px(x) - mDisplayWidth / 2);
-    else if (mJustify == 1)
-        left = int(px(x) - mDisplayWidth);
-    else
-        left = int(px(x));
-
-    if (mBackShade && IMAGE_DLG_TEXTRECT)
-    {
-        const int pad = FLOAT_TEXT_MGR_BACK_SHADE_PAD;
-        TRect<int> box(left - pad, int(px(y) - h), mDisplayWidth + 2 * pad, mDisplayHeight + pad);
-        box.Inflate(2, 2);
-        g->SetColor(Color(0x000000, alpha * 125 / 255));
-        g->SetColorizeImages(true);
-        g->DrawImageBox(box, IMAGE_DLG_TEXTRECT);
-        g->SetColorizeImages(false);
-    }
-
-    int color = mColor;
-    y = px(y);
-    auto width = mDisplayLineWidths.begin();
-    for (const std::wstring& line : mDisplayLines)
-    {
-        const int w = width != mDisplayLineWidths.end() ? *width++ : 0;
-        int d = mJustify == 0 ? w / 2 : mJustify == 1 ? w : 0;
-        const float lineLeft = mRenderingImage ? x - d : x - d * 600.0f / H;
-        const int lx = int(px(lineLeft));
-        const int ly = int(y);
-        if (mShadowColor != 0)
-        {
-            g->SetColor(Color(mShadowColor, alpha));
-            if (mHasColorCodes)
-                g->DrawStringColor(line, lx + 2, ly + 2, -1);
-            else
-                g->DrawString(line, lx + 2, ly + 2);
-        }
-        g->SetColor(Color(color, alpha));
-        if (mHasColorCodes)
-        {
-            g->DrawStringColor(line, lx, ly, mColor);
-            color = g->GetColor().ToInt();
-            if (color == -1)
-                color = 0xFFFFFF;
-        }
-        else
-            g->DrawString(line, lx, ly);
-        y += h;
-    }
-
-    if (mTipArrow != 0 && IMAGE_TIPARROW)
-    {
-        if (alpha != 255)
-        {
-            g->SetColorizeImages(true);
-            g->SetColor(Color(0xFFFFFF, alpha));
-        }
-        const int arrowTop = int(px(float(top)) - h);
-        const int q = (IMAGE_TIPARROW->mWidth / 2) / 2;
-        if (mTipArrow == 1)
-            g->DrawImageCel(IMAGE_TIPARROW, left - q - 6, arrowTop - 7, 0);
-        else if (mTipArrow == 2)
-            g->DrawImageCel(IMAGE_TIPARROW, left - q - 6, arrowTop + mDisplayHeight - 7, 1);
-        g->SetColorizeImages(false);
-    }
-}
-
-void FloatingText::CreateTextImage()
-{
-    mRenderingImage = true;
-    DeleteImage();
-    std::list<VaskMatrix3>& stack = Graphics::GetTransformStack();
-    const bool popped = !stack.empty();
-    VaskMatrix3 top;
-    if (popped)
-    {
-        top = stack.back();
-        Graphics::PopTransform();
-    }
-
-    Font* font = TextFont(mFontId);
-    const int pad = font ? 2 * font->StringWidth(L"W") : 0;
-    const int extra = (font ? font->GetHeight() : 0) + 10;
-    int width = mDisplayWidth + pad;
-    int height = mDisplayHeight + extra;
-    if (height % 2 != 0)
-        ++height;
-    auto* image = new MemoryImage();
-    image->Create(width, height, PixelFormat(1));
-
-    const int savedBlink = mBlinkFrames, savedVJustify = mVJustify, savedFadeIn = mFadeInFrames;
-    const float savedX = mX, savedY = mY, savedScale = mScale, savedRotation = mRotation;
-    mBlinkFrames = 0;
-    mVJustify = 0;
-    mFadeInFrames = 0;
-    mScale = 1.0f;
-    mRotation = 0.0f;
-    mX = mJustify == 0 ? width / 2 : mJustify == 1 ? width - pad / 2 : pad / 2;
-    // The block of lines centred in the image.
-    mY = (height - mDisplayHeight) / 2 + mDisplayHeight / 2;
-    {
-        Graphics g(image);
-        Draw(&g);
-    }
-    mBlinkFrames = savedBlink;
-    mVJustify = savedVJustify;
-    mFadeInFrames = savedFadeIn;
-    mX = savedX;
-    mY = savedY;
-    mScale = savedScale;
-    mRotation = savedRotation;
-    mImage = image;
-    mRenderingImage = false;
-    if (popped)
-        Graphics::PushTransform(top, true);
 }
 
 // --- Saved record ---

@@ -1,4 +1,4 @@
-#include "game/FloatingTextMgr.h"
+#include "game/rules/FloatingTextMgr.h"
 
 #include "TarnLib/DataSync.h"
 
@@ -15,6 +15,7 @@ FloatingText* FloatingTextMgr::AddText()
         mLastId = 1;
     FloatingText& text = mTexts.emplace_back();
     text.mId = mLastId;
+    text.SetMetrics(mMetrics);
     return &text;
 }
 
@@ -44,13 +45,6 @@ void FloatingTextMgr::Update()
     }
 }
 
-void FloatingTextMgr::Draw(Graphics* g, int layer)
-{
-    for (FloatingText& text : mTexts)
-        if (text.mLayer == layer)
-            text.Draw(g);
-}
-
 void FloatingTextMgr::Clear()
 {
     mTexts.clear();
@@ -59,7 +53,13 @@ void FloatingTextMgr::Clear()
 void FloatingTextMgr::SyncState(DataSync& sync)
 {
     sync.SyncLong(mLastId);
-    DataSync_SyncSTLListImplSimple(sync, mTexts, DataSyncFunc_SyncClass<FloatingText>());
+    // A text read is localised and measured as it is read: it gets the metrics first.
+    DataSync_SyncSTLListImplSimple(sync, mTexts,
+                                   [this](DataSync& s, FloatingText& text)
+                                   {
+                                       text.SetMetrics(mMetrics);
+                                       text.SyncState(s);
+                                   });
 }
 
 } // namespace Vask

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/FloatingText.h"
+#include "game/rules/FloatingText.h"
 
 #include <list>
 
@@ -8,14 +8,15 @@ namespace Vask
 {
 
 class DataSync;
-class Graphics;
+class TextMetrics;
 
 // The floating texts of one game, held by value, oldest first, each with an id. A pointer from
-// AddText or GetTextById stays valid until that text is erased. Main thread only.
+// AddText or GetTextById stays valid until that text is erased. Every text is localised and
+// measured through the manager's metrics (none: shown as set, widths 0). Main thread only.
 class FloatingTextMgr
 {
   public:
-    FloatingTextMgr() = default;
+    explicit FloatingTextMgr(const TextMetrics* metrics = nullptr) : mMetrics(metrics) {}
     virtual ~FloatingTextMgr() = default;
     FloatingTextMgr(const FloatingTextMgr&) = delete;
     FloatingTextMgr& operator=(const FloatingTextMgr&) = delete;
@@ -27,16 +28,21 @@ class FloatingTextMgr
     FloatingText* GetTextById(int id);
     // One step of every text in list order; a text whose time is over is erased at once.
     virtual void Update();
-    // The texts of layer, in list order.
-    void Draw(Graphics* g, int layer);
     // Erases every text; the ids go on.
     virtual void Clear();
     bool AnyActive() const { return !mTexts.empty(); }
     // The last id, then the texts; reading empties the list first.
     void SyncState(DataSync& sync);
+    // Where the texts are localised and measured (not owned); may be null. Setting it applies
+    // to texts added or read later.
+    const TextMetrics* GetMetrics() const { return mMetrics; }
+    void SetMetrics(const TextMetrics* metrics) { mMetrics = metrics; }
 
     int mLastId = 0;
     std::list<FloatingText> mTexts;
+
+  private:
+    const TextMetrics* mMetrics;
 };
 
 } // namespace Vask

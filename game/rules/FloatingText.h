@@ -10,17 +10,16 @@ namespace Vask
 {
 
 class DataSync;
-class FloatingTextPatMgr;
-class Font;
-class Graphics;
 class MemoryImage;
 class PhysObj;
+class TextMetrics;
 
 // One floating text over the play field: lines in a font, life time, delay, blink, fades,
 // key-framed position and scale, spin, a draw layer, and optionally a field object it rides on.
-// A scaled or turned text is rendered once into an image of its own and that image is drawn
-// transformed. Positions are board units (800 x 600); widths and heights are screen pixels.
-// Texts are set in English and localised line by line. Move-only: the image is owned.
+// Positions are board units (800 x 600); widths and heights are screen pixels. Texts are set in
+// English and localised line by line through the text metrics; without metrics the lines are
+// shown as set and measure 0. The view that draws a scaled or turned text renders it once into
+// an image the text keeps (mImage) until its lines change. Move-only: the image is owned.
 class FloatingText
 {
   public:
@@ -46,10 +45,9 @@ class FloatingText
     FloatingText& operator=(const FloatingText&) = delete;
     virtual ~FloatingText();
 
-    // Where texts are localised: the owner of the pattern manager (the application object)
-    // installs it; without one, lines go through the string properties only.
-    static void SetPatternMgr(const FloatingTextPatMgr* patterns);
-    static const FloatingTextPatMgr* GetPatternMgr();
+    // Where the text is localised and measured (not owned; kept by Reset); null: nowhere.
+    void SetMetrics(const TextMetrics* metrics) { mMetrics = metrics; }
+    const TextMetrics* GetMetrics() const { return mMetrics; }
 
     // Drops the image and sets every field to its reset value; the followed object is released.
     void Reset();
@@ -76,14 +74,14 @@ class FloatingText
     void UpdatePos();
     void UpdateRotation();
 
-    // Renders the text into a new mImage, untransformed.
-    void CreateTextImage();
-    // The alpha Draw uses at this frame (fades), 0 while the text is not drawn (delay, blink).
+    // The alpha the text is drawn with at this frame (fades), 0 while it is not drawn (delay,
+    // blink).
     int GetDrawAlpha() const;
-    void Draw(Graphics* g);
+    // Replaces the rendered image with image (owned from now on; null drops it).
+    void SetImage(MemoryImage* image);
     void SyncState(DataSync& sync);
 
-    MemoryImage* mImage;                       // owned; made by Draw when needed
+    MemoryImage* mImage;                       // owned; made by the view when needed
     std::list<std::string> mLines;             // the text as set, untranslated
     std::list<std::wstring> mDisplayLines;     // what is drawn
     std::list<int> mLineWidths;                // pixel width of each of mLines
@@ -118,17 +116,18 @@ class FloatingText
     int mTipWordStart, mTipWordEnd, mTipWordY; // a tip's highlighted word, kept and saved
     SmartPtr<PhysObj> mRefObj;                 // followed object
     float mRefLastX, mRefLastY;                // its position at the last step
-    bool mRenderingImage;                      // CreateTextImage is drawing into mImage
+    bool mRenderingImage;                      // the view is drawing the text into mImage
     bool mPixelLineOffset;                     // first baseline one font height in pixels
 
   private:
     void MoveFrom(FloatingText& other);
     void DeleteImage();
     // Splits text at '\n' into the display lines and measures them.
-    void SetDisplayLines(const std::wstring& text, Font* font);
-    int MeasureLine(const std::wstring& line, Font* font);
-    void DrawImagePath(Graphics* g, int alpha);
-    void DrawDirect(Graphics* g, int alpha);
+    void SetDisplayLines(const std::wstring& text);
+    int MeasureLine(const std::wstring& line) const;
+    int FontHeight() const;
+
+    const TextMetrics* mMetrics = nullptr;
 };
 
 } // namespace Vask

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "game/rules/TextMetrics.h"
+
+namespace Vask
+{
+
+class FloatingText;
+class FloatingTextMgr;
+class FloatingTextPatMgr;
+class Graphics;
+
+// The floating texts' fonts and language on this application: fonts by number from the game's
+// font table, lines localised through the application's string properties and the localisation
+// patterns.
+class FontTextMetrics final : public TextMetrics
+{
+  public:
+    // Without patterns, lines go through the string properties only.
+    explicit FontTextMetrics(const FloatingTextPatMgr* patterns) : mPatterns(patterns) {}
+
+    std::wstring LocalizeLine(const std::string& line, bool& rewritten) const override;
+    bool LocalizeWhole(const std::string& text, std::wstring& display) const override;
+    bool HasFont(int fontId) const override;
+    int LineWidth(int fontId, const std::wstring& line, bool colorCodes) const override;
+    int FontHeight(int fontId) const override;
+
+    const FloatingTextPatMgr* GetPatterns() const { return mPatterns; }
+
+  private:
+    const FloatingTextPatMgr* mPatterns;
+};
+
+// Draws the text at its place, alpha and layer-independent; a scaled or turned text (or one that
+// has its image already) is rendered once into the text's image and that image is drawn
+// transformed.
+void DrawFloatingText(Graphics* g, FloatingText& text);
+// The texts of layer, in list order.
+void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer);
+// Renders the text into a new image of its own, untransformed.
+void CreateFloatingTextImage(FloatingText& text);
+
+} // namespace Vask
