@@ -2,7 +2,6 @@
 // shown once per profile, and the corner display of the active power.
 
 #include "game/Board.h"
-#include "game/Catalogue/Resources.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/LogicMgr.h"
