@@ -72,7 +72,7 @@ Board::Board(SkelvanderApp* app) : mApp(app), mCharacterMgr(app->mCharacterMgr),
     mTextMetrics = std::make_unique<FontTextMetrics>(&mApp->mFloatingTextPatMgr);
     mFloatingTextMgr = std::make_unique<FloatingTextMgr>(mTextMetrics.get());
     mInterfaceMgr = std::make_unique<InterfaceMgr>(this);
-    mLogicMgr = std::make_unique<LogicMgr>(this, *mRulesListener, *mFloatingTextMgr);
+    mLogicMgr = std::make_unique<LogicMgr>(mField, mRulesContext, *mRulesListener, *mFloatingTextMgr);
     mLogicMgr->mAIMgr->SetLookSource(
         [this] { return mCharacterMgr ? mCharacterMgr->GetLastLookPos() : VaskVector2(); });
     mSoundMgr = std::make_unique<SoundMgr>();

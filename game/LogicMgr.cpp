@@ -1,13 +1,10 @@
 #include "game/LogicMgr.h"
+#include "game/Field/PlayField.h"
 
 #include "framework/audio/SoundInstance.h"
 #include "framework/core/VaskCommon.h"
-#include "game/Board.h"
-#include "game/CharacterMgr.h"
-#include "game/EffectMgr.h"
 #include "game/LogicAIRules.h"
 #include "game/LogicMgrLevelResults.h"
-#include "game/SoundMgr.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/LightningOrb.h"
 #include "game/rules/TonePlayer.h"
@@ -31,7 +28,6 @@ std::string PlayerName(const RulesContext& context, int id, const wchar_t* engli
 }
 
 // What an engine without a board reads: no profile, the English texts.
-const RulesContext kNoBoardContext;
 
 // The rules engine's rir-hit tone records: made at start-up, never filled or played.
 ToneStore gToneStore;
@@ -44,13 +40,12 @@ float GetBaseMouseWheelMove()
     return 0.1f;
 }
 
-LogicMgr::LogicMgr(Board* board, RulesListener& listener, FloatingTextMgr& texts)
+LogicMgr::LogicMgr(PlayField& field, const RulesContext& context, RulesListener& listener,
+                   FloatingTextMgr& texts)
     : mLightningOrb(std::make_unique<LightningOrb>(this)),
       mLevelResults(std::make_unique<LogicMgrLevelResults>(*this)), mLevelStyleShots(NUM_STYLESHOTS, 0),
-      mBoard(board), mField(board->mField),
-      mContext(board != nullptr ? board->mRulesContext : kNoBoardContext),
-      mAIView(std::make_unique<LogicAIRules>(*this)), mAIMgr(std::make_unique<AIMgr>(mField, mContext)),
-      mListener(listener), mTexts(texts)
+      mField(field), mContext(context), mAIView(std::make_unique<LogicAIRules>(*this)),
+      mAIMgr(std::make_unique<AIMgr>(mField, mContext)), mListener(listener), mTexts(texts)
 {
     Clear(true, false);
 }

@@ -27,7 +27,6 @@ namespace Vask
 class AIBall;
 class AIMgr;
 class Ball;
-class Board;
 class DataSync;
 class Effect;
 class FloatingText;
@@ -134,7 +133,7 @@ class LogicMgr
 
     // listener hears what the player must see and hear; texts holds the floating texts the rules
     // show. Both outlive the rules.
-    LogicMgr(Board* board, RulesListener& listener, FloatingTextMgr& texts);
+    LogicMgr(PlayField& field, const RulesContext& context, RulesListener& listener, FloatingTextMgr& texts);
     virtual ~LogicMgr();
     LogicMgr(const LogicMgr&) = delete;
     LogicMgr& operator=(const LogicMgr&) = delete;
@@ -412,7 +411,6 @@ class LogicMgr
     bool mFlipperSpaceCleared = false;
     bool mInitLevelSkipped = false;        // the introduction was cut short
     bool mPowerupRirHitInLevel = false;    // a green peg was hit since the last Clear
-    Board* mBoard;                         // not owned
     PlayField& mField;                     // the board's world the rules act on
     const RulesContext& mContext;          // the board's: what the rules read of the game around them
     std::unique_ptr<LogicAIRules> mAIView; // the computer opponent's view of these rules

@@ -3,13 +3,12 @@
 // oranges given to other pegs), and the computer opponent's flipper play.
 
 #include "framework/core/MTRand.h"
-#include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Ball.h"
+#include "game/Field/PlayField.h"
 #include "game/Field/Poly.h"
 #include "game/Field/RirInfo.h"
 #include "game/LogicMgr.h"
-#include "game/SoundMgr.h"
 
 #include <vector>
 

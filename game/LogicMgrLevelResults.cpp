@@ -1,5 +1,6 @@
 #include "game/LogicMgrLevelResults.h"
 
+#include "game/Field/PlayField.h"
 #include "game/LogicMgr.h"
 
 namespace Vask

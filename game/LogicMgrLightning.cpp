@@ -2,16 +2,14 @@
 // a widening search, the bolts and sparks that follow one another, and the same beam as a hint
 // while an electrified ball is aimed.
 
-#include "game/Board.h"
 #include "game/Catalogue/Resources.h"
-#include "game/EffectMgr.h"
 #include "game/Field/Ball.h"
 #include "game/Field/Brick.h"
 #include "game/Field/Hole.h"
 #include "game/Field/Line.h"
+#include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
 #include "game/LogicMgr.h"
-#include "game/SoundMgr.h"
 #include "game/rules/LightningOrb.h"
 
 #include <algorithm>

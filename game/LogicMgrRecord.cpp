@@ -1,6 +1,6 @@
 #include "TarnLib/DataSync.h"
 #include "framework/core/VaskCommon.h"
-#include "game/Board.h"
+#include "game/Field/PlayField.h"
 #include "game/LogicMgr.h"
 #include "game/rules/LightningOrb.h"
 

@@ -2,17 +2,13 @@
 // extra-ball thresholds, the players' scores and balls, and whether the level is cleared.
 
 #include "framework/core/MTRand.h"
-#include "game/Board.h"
 #include "game/Catalogue/Resources.h"
-#include "game/Effect.h"
-#include "game/EffectMgr.h"
 #include "game/Field/Ball.h"
 #include "game/Field/Hole.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
-#include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
-#include "game/SoundMgr.h"
 #include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
 #include "game/rules/FloatingText.h"

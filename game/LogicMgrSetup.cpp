@@ -3,15 +3,12 @@
 // and the introduction in which the pegs pop in before the master dialog and the first turn.
 
 #include "framework/core/MTRand.h"
-#include "game/Board.h"
-#include "game/CharacterMgr.h"
 #include "game/Field/Gun.h"
 #include "game/Field/Hole.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
-#include "game/InterfaceMgr.h"
 #include "game/LogicMgr.h"
-#include "game/SkelvDialog.h"
 #include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
 #include "game/rules/AIMgr.h"
@@ -100,8 +97,8 @@ void LogicMgr::InitLevel(bool newGame, bool drawFirstPlayer, bool keepPegs)
     if (!keepPegs)
     {
         // Flippers go after every other object, in their own order.
-        Board::ObjectList& objects = mField.mObjects;
-        std::vector<Board::ObjectList::iterator> flippers;
+        PlayField::ObjectList& objects = mField.mObjects;
+        std::vector<PlayField::ObjectList::iterator> flippers;
         for (auto it = objects.begin(); it != objects.end(); ++it)
             if ((*it)->mId == "flipper")
                 flippers.push_back(it);

@@ -4,12 +4,11 @@
 
 #include "framework/core/MTRand.h"
 #include "framework/core/VaskCommon.h"
-#include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Ball.h"
+#include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
 #include "game/LogicMgr.h"
-#include "game/SoundMgr.h"
 
 #include <algorithm>
 #include <optional>

@@ -3,14 +3,12 @@
 // simulation and the ball takes the velocity of the trial that touched the most unhit pegs.
 
 #include "framework/core/MTRand.h"
-#include "game/Board.h"
 #include "game/Catalogue/Resources.h"
-#include "game/EffectMgr.h"
 #include "game/Field/Ball.h"
 #include "game/Field/CollisionMgr.h"
+#include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
 #include "game/LogicMgr.h"
-#include "game/SoundMgr.h"
 #include "game/model/TrophyInfo.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The rules' floating texts: the common text factory, the turn announcements, the teaching tips
 // shown once per profile, and the corner display of the active power.
 
-#include "game/Board.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/Field/PlayField.h"
 #include "game/LogicMgr.h"
 #include "game/model/GameMode.h"
 #include "game/rules/FloatingText.h"

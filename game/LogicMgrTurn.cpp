@@ -3,14 +3,10 @@
 // and the playback of a recorded shot on a replay board.
 
 #include "framework/core/MTRand.h"
-#include "game/Board.h"
-#include "game/CharacterMgr.h"
-#include "game/Effect.h"
-#include "game/EffectMgr.h"
 #include "game/Field/Ball.h"
 #include "game/Field/Gun.h"
+#include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
-#include "game/InterfaceMgr.h"
 #include "game/LogicAIRules.h"
 #include "game/LogicMgr.h"
 #include "game/rules/AIMgr.h"
@@ -45,7 +41,7 @@ std::vector<SmartPtr<Ball>> BallsInPlay(const PlayField& field)
 
 Gun* LogicMgr::GetGun() const
 {
-    return mBoard != nullptr ? mField.mGun.get() : nullptr; // a board-less rules object has no field
+    return mField.mGun.get();
 }
 
 int LogicMgr::GetMaxLevel() const

@@ -3,15 +3,12 @@
 // who struggle. Both run the computer opponent's search in one of its helper modes.
 
 #include "framework/core/VaskString.h"
-#include "game/Board.h"
 #include "game/Catalogue/Resources.h"
-#include "game/CharacterMgr.h"
-#include "game/EffectMgr.h"
 #include "game/Field/Ball.h"
 #include "game/Field/Gun.h"
+#include "game/Field/PlayField.h"
 #include "game/LogicAIRules.h"
 #include "game/LogicMgr.h"
-#include "game/SoundMgr.h"
 #include "game/model/GameMode.h"
 #include "game/rules/AIBall.h"
 #include "game/rules/AIMgr.h"

@@ -449,7 +449,7 @@ struct ContactRules : Vask::LogicMgr
     using LogicMgr::LogicMgr;
     void CheckCollisions() override
     {
-        for (const Vask::CollisionInfo& contact : mBoard->mField.mCollisionMgr->mCollisions)
+        for (const Vask::CollisionInfo& contact : mField.mCollisionMgr->mCollisions)
             mContacts.emplace_back(contact.mBall.get(), contact.mObj.get());
         LogicMgr::CheckCollisions();
     }
@@ -458,7 +458,8 @@ struct ContactRules : Vask::LogicMgr
 
 TEST_F(AIMgrTest, WithOneOrangePegLeftTheChosenAngleFiredByTheBoardHitsIt)
 {
-    auto* contacts = new ContactRules(mBoard.get(), *mBoard->mRulesListener, *mBoard->mFloatingTextMgr);
+    auto* contacts = new ContactRules(mBoard->mField, mBoard->mRulesContext, *mBoard->mRulesListener,
+                                      *mBoard->mFloatingTextMgr);
     mBoard->mLogicMgr.reset(contacts);
     LoadLevel("s03l2");
     ASSERT_GT(mRules.mPegs.size(), 20u);

@@ -60,7 +60,8 @@ struct WatchedOpponent : Vask::AIMgr
 struct WatchedRules : Vask::LogicMgr
 {
     WatchedRules(Vask::Board* board, BoardLog* log)
-        : LogicMgr(board, *board->mRulesListener, *board->mFloatingTextMgr), mLog(log)
+        : LogicMgr(board->mField, board->mRulesContext, *board->mRulesListener, *board->mFloatingTextMgr),
+          mLog(log)
     {
     }
     void Update() override { mLog->push_back("rules"); }

@@ -24,7 +24,10 @@ namespace
 // A rules engine that writes down what the board's input hands it.
 struct InputRules : Vask::LogicMgr
 {
-    explicit InputRules(Board* board) : LogicMgr(board, *board->mRulesListener, *board->mFloatingTextMgr) {}
+    explicit InputRules(Board* board)
+        : LogicMgr(board->mField, board->mRulesContext, *board->mRulesListener, *board->mFloatingTextMgr)
+    {
+    }
     bool MouseMove(int x, int y) override { return Note("move " + Pos(x, y)); }
     bool MouseDrag(int x, int y) override { return Note("drag " + Pos(x, y)); }
     bool MouseDown(int, int, int, bool, bool) override { return Note("down"); }

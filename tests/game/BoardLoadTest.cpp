@@ -67,7 +67,10 @@ struct LoadApp : VaskTest::BoardTestApp
 // A rules engine that writes down level set-up and the masters it is given.
 struct SetupRules : Vask::LogicMgr
 {
-    explicit SetupRules(Board* board) : LogicMgr(board, *board->mRulesListener, *board->mFloatingTextMgr) {}
+    explicit SetupRules(Board* board)
+        : LogicMgr(board->mField, board->mRulesContext, *board->mRulesListener, *board->mFloatingTextMgr)
+    {
+    }
     void InitLevel(bool noChallenge, bool, bool) override { mInits.push_back(noChallenge); }
     void SetCharacters(int first, int second) override
     {

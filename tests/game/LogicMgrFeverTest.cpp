@@ -27,7 +27,7 @@ namespace ResId = Vask::ResId;
 struct MissWatchingRules : LogicMgr
 {
     using LogicMgr::LogicMgr;
-    void DoFeverMissed() override { mMissedAt.push_back(mBoard->mField.mSlowMoSpeed); }
+    void DoFeverMissed() override { mMissedAt.push_back(mField.mSlowMoSpeed); }
     std::vector<int> mMissedAt;
 };
 
@@ -59,8 +59,9 @@ class FeverFixture : public Vask::Testing::RulesFixture
 TEST_F(FeverFixture, ShortSlowMotionHoldsThenRampsBackAndReportsTheMissOnce)
 {
     Begin("set level none\n", Vask::LOGIC_NONE);
-    auto watching = std::make_unique<MissWatchingRules>(&GetBoard(), *GetBoard().mRulesListener,
-                                                        *GetBoard().mFloatingTextMgr);
+    auto watching =
+        std::make_unique<MissWatchingRules>(GetBoard().mField, GetBoard().mRulesContext,
+                                            *GetBoard().mRulesListener, *GetBoard().mFloatingTextMgr);
     MissWatchingRules& rules = *watching;
     GetBoard().mLogicMgr = std::move(watching);
     rules.mFeverSlowMoArmed = true;

@@ -1,7 +1,9 @@
 #include "TarnLib/DataSync.h"
 #include "game/Field/Ball.h"
+#include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
 #include "game/LogicMgr.h"
+#include "game/model/RulesContext.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LightningOrb.h"
 #include "game/rules/QuietRulesListener.h"
@@ -22,6 +24,8 @@ namespace
 // The records are read and written with no screen to hear the rules nor show their texts.
 Vask::QuietRulesListener sQuiet;
 Vask::FloatingTextMgr sTexts;
+Vask::PlayField sField;
+const Vask::RulesContext sContext;
 
 using Vask::LogicMgr;
 using Vask::PhysObj;
@@ -141,11 +145,11 @@ class LogicMgrRecordTest : public VaskTest::FieldObjectTest
 
 TEST_F(LogicMgrRecordTest, RecordWrittenReadAndRewrittenIsByteIdentical)
 {
-    LogicMgr written(nullptr, sQuiet, sTexts);
+    LogicMgr written(sField, sContext, sQuiet, sTexts);
     FillGame(written);
     const Bytes first = Write(written);
 
-    LogicMgr read(nullptr, sQuiet, sTexts);
+    LogicMgr read(sField, sContext, sQuiet, sTexts);
     Read(read, first);
     EXPECT_EQ(Write(read), first);
 
@@ -173,7 +177,7 @@ TEST_F(LogicMgrRecordTest, RecordWrittenReadAndRewrittenIsByteIdentical)
 
 TEST_F(LogicMgrRecordTest, VersionGatesRestoreOrDefaultTheirFields)
 {
-    LogicMgr written(nullptr, sQuiet, sTexts);
+    LogicMgr written(sField, sContext, sQuiet, sTexts);
     FillGame(written);
     written.mPowerupRirHit = true;
     written.mScoreTriplerTurns[1] = 4;
@@ -197,7 +201,7 @@ TEST_F(LogicMgrRecordTest, VersionGatesRestoreOrDefaultTheirFields)
     for (const Case& c : cases)
     {
         const Bytes bytes = Write(written, c.version);
-        LogicMgr read(nullptr, sQuiet, sTexts);
+        LogicMgr read(sField, sContext, sQuiet, sTexts);
         read.mScoreTriplerTurns[1] = read.mMagicHatTurns[0] = 9; // zeroed by old versions
         Read(read, bytes, c.version);
         EXPECT_EQ(read.mPowerupTurns[Vask::POWERUP_CHAINLIGHTNING][0], c.chainTurns) << c.version;
@@ -213,16 +217,16 @@ TEST_F(LogicMgrRecordTest, VersionGatesRestoreOrDefaultTheirFields)
 
     // Before version 46 no green hit means no green count.
     written.mPowerupRirHit = false;
-    LogicMgr read(nullptr, sQuiet, sTexts);
+    LogicMgr read(sField, sContext, sQuiet, sTexts);
     Read(read, Write(written, 45), 45);
     EXPECT_EQ(read.mShotPowerupPegsHit, 0);
 }
 
 TEST_F(LogicMgrRecordTest, ReplayBoardForgetsBothLuckySpinResults)
 {
-    LogicMgr written(nullptr, sQuiet, sTexts);
+    LogicMgr written(sField, sContext, sQuiet, sTexts);
     FillGame(written);
-    LogicMgr replay(nullptr, sQuiet, sTexts);
+    LogicMgr replay(sField, sContext, sQuiet, sTexts);
     replay.mReplay = true;
     Read(replay, Write(written));
     EXPECT_EQ(replay.mSlotMachineResult1, -1);
@@ -248,11 +252,11 @@ TEST_F(LogicMgrRecordTest, RecordOutOfRangeFailsWithClearError)
     };
     for (const Case& c : cases)
     {
-        LogicMgr written(nullptr, sQuiet, sTexts);
+        LogicMgr written(sField, sContext, sQuiet, sTexts);
         FillGame(written);
         c.damage(written);
         const Bytes bytes = Write(written);
-        LogicMgr read(nullptr, sQuiet, sTexts);
+        LogicMgr read(sField, sContext, sQuiet, sTexts);
         try
         {
             Read(read, bytes);
@@ -265,31 +269,31 @@ TEST_F(LogicMgrRecordTest, RecordOutOfRangeFailsWithClearError)
     }
 
     // A thousand balls is still a record.
-    LogicMgr written(nullptr, sQuiet, sTexts);
+    LogicMgr written(sField, sContext, sQuiet, sTexts);
     FillGame(written);
     written.mNumBalls[0] = 1000;
-    LogicMgr read(nullptr, sQuiet, sTexts);
+    LogicMgr read(sField, sContext, sQuiet, sTexts);
     Read(read, Write(written));
     EXPECT_EQ(read.mNumBalls[0], 1000);
 }
 
 TEST_F(LogicMgrRecordTest, RecordCutShortFails)
 {
-    LogicMgr written(nullptr, sQuiet, sTexts);
+    LogicMgr written(sField, sContext, sQuiet, sTexts);
     FillGame(written);
     const Bytes bytes = Write(written);
     // Every tenth cut: each one is a stream that ends inside the record.
     for (size_t len = 0; len < bytes.size(); len += 10)
     {
         Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(len));
-        LogicMgr read(nullptr, sQuiet, sTexts);
+        LogicMgr read(sField, sContext, sQuiet, sTexts);
         EXPECT_THROW(Read(read, cut), Vask::DataReaderException) << "cut at " << len;
     }
 }
 
 TEST_F(LogicMgrRecordTest, StyleCountsKeepExactlyTwentyFour)
 {
-    LogicMgr written(nullptr, sQuiet, sTexts);
+    LogicMgr written(sField, sContext, sQuiet, sTexts);
     FillGame(written);
     for (int i = 0; i < Vask::NUM_STYLESHOTS; ++i)
         written.mStyleShotCounts[i] = 0x5A000000 + i;
@@ -317,7 +321,7 @@ TEST_F(LogicMgrRecordTest, StyleCountsKeepExactlyTwentyFour)
 
     for (const Bytes* stream : {&longer, &shorter})
     {
-        LogicMgr read(nullptr, sQuiet, sTexts);
+        LogicMgr read(sField, sContext, sQuiet, sTexts);
         Read(read, *stream);
         const bool extra = stream == &longer;
         EXPECT_EQ(read.mStyleShotCounts[0], 0x5A000000);
@@ -348,7 +352,7 @@ class ShotLogTest : public LogicMgrRecordTest
 
 TEST_F(ShotLogTest, InterleavedBallsAreWrittenAsGroupsAndReadLatestFirst)
 {
-    LogicMgr rules(nullptr, sQuiet, sTexts);
+    LogicMgr rules(sField, sContext, sQuiet, sTexts);
     FillInterleaved(rules);
     rules.mSlotMachineResult1 = 2;
     rules.mSlotMachineResult2 = 0;
@@ -376,7 +380,7 @@ TEST_F(ShotLogTest, InterleavedBallsAreWrittenAsGroupsAndReadLatestFirst)
     const Bytes again = WriteLogs(rules);
     EXPECT_EQ(again.size(), expected.size() + 4);
 
-    LogicMgr read(nullptr, sQuiet, sTexts);
+    LogicMgr read(sField, sContext, sQuiet, sTexts);
     VaskTest::ReadRecord(bytes, kVersion, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); });
     ASSERT_EQ(read.mClickInfos.size(), 2u);
     EXPECT_TRUE(read.mClickInfos.back().mRelease);
@@ -448,12 +452,12 @@ TEST_F(ShotLogTest, ReadLogIsWrittenBackAsItWasRead)
         const Bytes end = Long(0);
         bytes.insert(bytes.end(), end.begin(), end.end());
 
-        LogicMgr first(nullptr, sQuiet, sTexts);
+        LogicMgr first(sField, sContext, sQuiet, sTexts);
         ASSERT_TRUE(
             VaskTest::ReadRecord(bytes, c.version, 0, [&](Vask::DataSync& s) { first.SyncClickTimes(s); }))
             << c.what;
         const Bytes rewritten = WriteLogs(first);
-        LogicMgr second(nullptr, sQuiet, sTexts);
+        LogicMgr second(sField, sContext, sQuiet, sTexts);
         ASSERT_TRUE(VaskTest::ReadRecord(rewritten, kVersion, 0,
                                          [&](Vask::DataSync& s) { second.SyncClickTimes(s); }))
             << c.what;
@@ -461,17 +465,17 @@ TEST_F(ShotLogTest, ReadLogIsWrittenBackAsItWasRead)
         EXPECT_EQ(WriteLogs(second), rewritten) << c.what;
     }
 
-    LogicMgr played(nullptr, sQuiet, sTexts);
+    LogicMgr played(sField, sContext, sQuiet, sTexts);
     FillInterleaved(played);
     const Bytes made = WriteLogs(played);
-    LogicMgr read(nullptr, sQuiet, sTexts);
+    LogicMgr read(sField, sContext, sQuiet, sTexts);
     VaskTest::ReadRecord(made, kVersion, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); });
     EXPECT_EQ(WriteLogs(read), made);
 }
 
 TEST_F(ShotLogTest, OldSnapshotsReadTheirOwnShape)
 {
-    LogicMgr rules(nullptr, sQuiet, sTexts);
+    LogicMgr rules(sField, sContext, sQuiet, sTexts);
     rules.AddBallPos(4, 1, 1);
     rules.AddBallPos(9, 2, 2);
     rules.mClickInfos = {{3, false, false}};
@@ -485,7 +489,7 @@ TEST_F(ShotLogTest, OldSnapshotsReadTheirOwnShape)
         return out;
     };
 
-    LogicMgr read(nullptr, sQuiet, sTexts);
+    LogicMgr read(sField, sContext, sQuiet, sTexts);
     VaskTest::ReadRecord(bytes, 46, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); });
     EXPECT_EQ(ids(read), (std::vector<int>{9, 4}));
 
@@ -509,7 +513,7 @@ TEST_F(ShotLogTest, OldSnapshotsReadTheirOwnShape)
 
 TEST_F(ShotLogTest, PositionLogKeepsAtMostSixtyThousand)
 {
-    LogicMgr rules(nullptr, sQuiet, sTexts);
+    LogicMgr rules(sField, sContext, sQuiet, sTexts);
     for (int i = 0; i < 60010; ++i)
     {
         rules.mStateFrame = i;
@@ -528,7 +532,7 @@ TEST_F(ShotLogTest, PositionLogKeepsAtMostSixtyThousand)
     }
     const Bytes end = Long(0);
     bytes.insert(bytes.end(), end.begin(), end.end());
-    LogicMgr read(nullptr, sQuiet, sTexts);
+    LogicMgr read(sField, sContext, sQuiet, sTexts);
     EXPECT_TRUE(VaskTest::ReadRecord(bytes, kVersion, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); }));
     ASSERT_EQ(read.mBallPosInfos.size(), LogicMgr::kMaxBallPositions);
     EXPECT_EQ(read.mBallPosInfos.front().mFrame, 59999);
@@ -560,7 +564,7 @@ TEST_F(ShotLogTest, DamagedPositionGroupsFail)
             const Bytes b = Long(value);
             bytes.insert(bytes.end(), b.begin(), b.end());
         }
-        LogicMgr read(nullptr, sQuiet, sTexts);
+        LogicMgr read(sField, sContext, sQuiet, sTexts);
         EXPECT_THROW(
             VaskTest::ReadRecord(bytes, kVersion, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); }),
             Vask::DataReaderException)
@@ -570,7 +574,7 @@ TEST_F(ShotLogTest, DamagedPositionGroupsFail)
 
 TEST_F(LogicMgrRecordTest, ClearForNewLevelKeepsPegsAndPlayers)
 {
-    LogicMgr rules(nullptr, sQuiet, sTexts);
+    LogicMgr rules(sField, sContext, sQuiet, sTexts);
     FillGame(rules);
     rules.mTwoPlayer = true;
     rules.mScore[1] = 321;
@@ -610,7 +614,7 @@ TEST_F(LogicMgrRecordTest, ClearForNewLevelKeepsPegsAndPlayers)
 
 TEST_F(LogicMgrRecordTest, ClearForNewGameNamesThePlayers)
 {
-    LogicMgr rules(nullptr, sQuiet, sTexts);
+    LogicMgr rules(sField, sContext, sQuiet, sTexts);
     FillGame(rules);
     rules.mPowerupType[1] = Vask::POWERUP_FIREBALL;
     rules.mIsComputer[1] = true;

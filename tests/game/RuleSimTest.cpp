@@ -1,7 +1,9 @@
 #include "tools/rulesim/RuleSim.h"
 #include "TarnLib/DataSync.h"
 #include "game/Board.h"
+#include "game/Field/PlayField.h"
 #include "game/LogicMgr.h"
+#include "game/model/RulesContext.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/QuietRulesListener.h"
 
@@ -125,7 +127,9 @@ TEST(RuleSimTest, ShotLogsAppendToTheNewestReplaySnapshot)
     reading.SyncLong(head);
     EXPECT_EQ(head, 0xABCD);
     Vask::FloatingTextMgr texts;
-    Vask::LogicMgr replay(nullptr, sQuiet, texts);
+    Vask::PlayField field;
+    const Vask::RulesContext context;
+    Vask::LogicMgr replay(field, context, sQuiet, texts);
     replay.SyncClickTimes(reading);
     ASSERT_EQ(replay.mClickInfos.size(), 1u);
     EXPECT_EQ(replay.mClickInfos.front().mFrame, 4);

@@ -77,7 +77,7 @@ TEST_F(RulesEventsTest, AShotHittingPegsAFreeBallAndTheFeverIsHeardInOrder)
 {
     Start("set level 0/1\n"); // a generated level with its bucket; its pegs are not these rules'
     RecordingListener heard;
-    LogicMgr rules(&GetBoard(), heard, *GetBoard().mFloatingTextMgr);
+    LogicMgr rules(GetBoard().mField, GetBoard().mRulesContext, heard, *GetBoard().mFloatingTextMgr);
     rules.mNumBalls[0] = 5;
     rules.mFeverSlowMoArmed = true;
     PhysObj* blue = AddPegTo(rules, Vask::RirType_Blue, 200, 200);

@@ -47,7 +47,7 @@ class RuleSim::Rules : public LogicMgr
     using LogicMgr::LogicMgr;
     void CheckCollisions() override
     {
-        std::vector<CollisionInfo>& queue = mBoard->mField.mCollisionMgr->mCollisions;
+        std::vector<CollisionInfo>& queue = mField.mCollisionMgr->mCollisions;
         queue.insert(queue.end(), mInjected.begin(), mInjected.end());
         mInjected.clear();
         mConsumed += static_cast<int>(queue.size());
@@ -119,7 +119,8 @@ RuleSim::RuleSim(const RuleScript& script) : mScript(script)
     mBoard = std::make_unique<Board>(mApp.get());
     mApp->mBoard = mBoard.get();
     SetBoard(mBoard.get());
-    auto rules = std::make_unique<Rules>(mBoard.get(), *mBoard->mRulesListener, *mBoard->mFloatingTextMgr);
+    auto rules = std::make_unique<Rules>(mBoard->mField, mBoard->mRulesContext, *mBoard->mRulesListener,
+                                         *mBoard->mFloatingTextMgr);
     mRules = rules.get();
     mBoard->mLogicMgr = std::move(rules);
     SetUpField();
