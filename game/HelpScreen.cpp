@@ -70,12 +70,29 @@ int HelpScreen::GetScrollHeight(int page)
     return HelpWidget::GetSummaryHeight(page) + HelpWidget::GetRowCount(page) * HelpWidget::GetRowPitch(page);
 }
 
+int HelpScreen::GetVisibleHeight(int page)
+{
+    const int summary = HelpWidget::GetSummaryHeight(page);
+    const int pitch = HelpWidget::GetRowPitch(page);
+    const int frameBelow = HELPSCREEN_FRAME_DOUBLE_W - HELPSCREEN_FRAME_W;
+    const int rows = HelpWidget::GetRowCount(page);
+    for (int whole = rows; whole >= 1; --whole)
+    {
+        const int bottom = summary + (whole - 1) * pitch + (pitch - HELPSCREEN_ICON_SPACING_W) + frameBelow;
+        if (bottom > HELPSCREEN_SCROLL_H)
+            continue;
+        return whole == rows ? HELPSCREEN_SCROLL_H
+                             : std::min(HELPSCREEN_SCROLL_H, summary + whole * pitch - HELPSCREEN_FRAME_W);
+    }
+    return HELPSCREEN_SCROLL_H;
+}
+
 void HelpScreen::Resize(int x, int y, int w, int h)
 {
     SkelvDialog::Resize(x, y, w, h);
     mHelpWidget->Resize(0, 0, w - HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(mHelpWidget->mCurPage));
     mScrollWidget->Resize(HELPSCREEN_SCROLL_INSET_W, HELPSCREEN_SCROLL_Y,
-                          mWidth - 2 * HELPSCREEN_SCROLL_INSET_W, HELPSCREEN_SCROLL_H);
+                          mWidth - 2 * HELPSCREEN_SCROLL_INSET_W, GetVisibleHeight(mHelpWidget->mCurPage));
     mScrollWidget->ClientSizeChanged();
 
     // The OK button is a top-level widget; the arrow buttons are children and line up with it.
@@ -105,7 +122,7 @@ void HelpScreen::Draw(Graphics* g)
     {
         const TRect<int> backdrop(mScrollWidget->mX, mScrollWidget->mY - HELPSCREEN_SCROLL_INFLATE_OFFSET_Y,
                                   mScrollWidget->mWidth,
-                                  mScrollWidget->mHeight + 2 * HELPSCREEN_SCROLL_INFLATE_OFFSET_Y);
+                                  HELPSCREEN_SCROLL_H + 2 * HELPSCREEN_SCROLL_INFLATE_OFFSET_Y);
         g->SetColorizeImages(true);
         g->SetColor(Color(0x000000, kScrollBackdropAlpha));
         MyDrawImageBox(g, backdrop, IMAGE_DLG_TEXTRECT);
@@ -153,6 +170,8 @@ void HelpScreen::ButtonDepress(int id)
     }
     const int newPage = std::clamp(page + step, HelpWidget::kFirstPage, HelpWidget::kLastPage);
     mHelpWidget->Resize(0, 0, mApp->mWidth - HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(newPage));
+    mScrollWidget->Resize(mScrollWidget->mX, mScrollWidget->mY, mScrollWidget->mWidth,
+                          GetVisibleHeight(newPage));
     mScrollWidget->ClientSizeChanged();
     mHelpWidget->SetCurPage(newPage);
     UpdateButtons();

@@ -36,6 +36,9 @@ class HelpScreen : public SkelvDialog
     void UpdateButtons();
     // Height of the page widget for a page.
     int GetScrollHeight(int page);
+    // The pane's visible height on a page: down to just above the first row that does not fit
+    // whole under the summary, so no row shows cut off before scrolling.
+    static int GetVisibleHeight(int page);
 
     SkelvanderApp* mApp;              // not owned
     HelpWidget* mHelpWidget;          // owned by the scrolling area

@@ -208,12 +208,14 @@ std::wstring Text(const LocText& text)
     return PickerText(text.id, text.text);
 }
 
-// The picture cell size: the cel size of the loaded grid, else a square of the row height so
-// the frames keep their places without the pictures.
+// The picture cell size: the row's height, as wide as the loaded grid's cels keep their shape
+// at that height (the pictures are drawn scaled into it), else a square.
 TPoint<int> CelSize()
 {
-    if (IMAGE_HELP_ICONS != nullptr && IMAGE_HELP_ICONS->mNumCols > 0 && IMAGE_HELP_ICONS->mNumRows > 0)
-        return {IMAGE_HELP_ICONS->GetCelWidth(), IMAGE_HELP_ICONS->GetCelHeight()};
+    if (IMAGE_HELP_ICONS != nullptr && IMAGE_HELP_ICONS->mNumCols > 0 && IMAGE_HELP_ICONS->mNumRows > 0 &&
+        IMAGE_HELP_ICONS->GetCelHeight() > 0)
+        return {IMAGE_HELP_ICONS->GetCelWidth() * HELPSCREEN_ICON_H / IMAGE_HELP_ICONS->GetCelHeight(),
+                HELPSCREEN_ICON_H};
     return {HELPSCREEN_ICON_H, HELPSCREEN_ICON_H};
 }
 
@@ -314,16 +316,17 @@ void HelpWidget::DrawPictures(Graphics* g, int page)
             MemoryImage* picture = mModeButtonImages[size_t(row)];
             if (picture != nullptr && IMAGE_DLG_BUTTON_PURPLE != nullptr)
             {
-                const TRect<int> dest(at.mX + cel.mX / 2 - HELPSCREEN_SCALE_W / 2,
-                                      at.mY + cel.mY / 2 - HELPSCREEN_SCALE_H / 2, HELPSCREEN_SCALE_W,
-                                      HELPSCREEN_SCALE_H);
+                // The button's picture keeps its shape, no wider than the cell.
+                const int w = std::min(HELPSCREEN_SCALE_W, cel.mX);
+                const int h = HELPSCREEN_SCALE_H * w / std::max(HELPSCREEN_SCALE_W, 1);
+                const TRect<int> dest(at.mX + cel.mX / 2 - w / 2, at.mY + cel.mY / 2 - h / 2, w, h);
                 const TRect<int> src(0, 0, IMAGE_DLG_BUTTON_PURPLE->GetWidth(),
                                      IMAGE_DLG_BUTTON_PURPLE->GetHeight() / 2);
                 g->DrawImage(picture, dest, src);
             }
         }
         else if (IMAGE_HELP_ICONS != nullptr)
-            g->DrawImageCel(IMAGE_HELP_ICONS, at.mX, at.mY, column, row);
+            g->DrawImageCel(IMAGE_HELP_ICONS, TRect<int>(at.mX, at.mY, cel.mX, cel.mY), column, row);
         if (IMAGE_DLG_BLUEFRAME != nullptr)
             MyDrawImageBox(g,
                            TRect<int>(at.mX - HELPSCREEN_FRAME_W, at.mY - HELPSCREEN_FRAME_W,
@@ -382,6 +385,21 @@ TRect<int> HelpWidget::GetPanelRect2(int row, int page, bool styleShot)
     return TRect<int>(HELPSCREEN_PANEL_RECT_X,
                       GetSummaryHeight(page) + row * (HELPSCREEN_ICON_SPACING_W + height),
                       HELPSCREEN_PANEL_RECT_W, height);
+}
+
+int HelpWidget::GetRowTextBottom(int row, int page)
+{
+    Font* font = FONT_PLAINOUTLINE;
+    if (font == nullptr || !OnPage(page) || row < 0 || row >= GetRowCount(page))
+        return 0;
+    Graphics g;
+    g.SetFont(font);
+    if (page < kFirstStyleShotPage)
+        return g.GetWordWrappedHeight(HELPSCREEN_PANEL_RECT_W, Text(kRowTexts[page - 1][row]), -1);
+    // The name's line, then the description from under it (as DrawStyleShotText places them).
+    const StyleShotEntry& entry = kStyleShots[page - kFirstStyleShotPage][row];
+    return HELPSCREEN_ICON_STYLSHOT_EXTRA_H + font->GetHeight() / 2 +
+           g.GetWordWrappedHeight(HELPSCREEN_PANEL_RECT_W, Text(entry.description), -1);
 }
 
 void HelpWidget::DrawSummaryText(Graphics* g, const std::wstring& text)

@@ -52,6 +52,8 @@ class HelpWidget : public Widget
     static TPoint<int> GetPictureCell(int row, int page);
     // The text panel of a row; styleShot makes it taller and the rows further apart.
     static TRect<int> GetPanelRect2(int row, int page, bool styleShot);
+    // How far below its panel's top a row's text reaches with the loaded font (0 without it).
+    static int GetRowTextBottom(int row, int page);
 
     static void DrawSummaryText(Graphics* g, const std::wstring& text);
     static void DrawPanelRect2(Graphics* g, int row, int page, const std::wstring& text);

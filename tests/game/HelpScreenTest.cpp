@@ -133,7 +133,7 @@ TEST_F(HelpScreenTest, ButtonsLineUpWithTheOkButtonBelowTheScrollingArea)
         std::vector<int>({HELPSCREEN_NEXT_BTN_X + gGutterWidth, 145, HELPSCREEN_PREV_BTN_X + gGutterWidth}));
     const SkelvScrollWidget& area = *screen->mScrollWidget;
     EXPECT_EQ(std::vector<int>({area.mX, area.mY, area.mWidth, area.mHeight}),
-              std::vector<int>({15, 90, 450, 165}));
+              std::vector<int>({15, 90, 450, HelpScreen::GetVisibleHeight(1)}));
     EXPECT_EQ(screen->mHelpWidget->mWidth, 465);
     EXPECT_EQ(screen->mHelpWidget->mHeight, screen->GetScrollHeight(1));
 }
@@ -148,9 +148,12 @@ TEST_F(HelpScreenTest, RowsAndPanelsFollowThePageKind)
     const int s10 = HelpWidget::GetSummaryHeight(10);
 
     HelpScreen screen(&mApp);
-    EXPECT_EQ(screen.GetScrollHeight(7), s7 + 3 * (20 + 70));
-    EXPECT_EQ(screen.GetScrollHeight(2), s2 + 4 * (20 + 70));
-    EXPECT_EQ(screen.GetScrollHeight(10), s10 + 4 * (20 + 70 + 10));
+    // Rows of 48 with 18 between them (10 more on the style-shot pages): two whole rows fit the
+    // 165-pixel pane under a one- or two-line summary.
+    EXPECT_EQ(screen.GetScrollHeight(7), s7 + 3 * (18 + 48));
+    EXPECT_EQ(screen.GetScrollHeight(2), s2 + 4 * (18 + 48));
+    EXPECT_EQ(screen.GetScrollHeight(10), s10 + 4 * (18 + 48 + 10));
+    EXPECT_LE(s2 + 18 + 2 * 48 + 8, 165) << "the second row's picture and frame stay in the pane";
 
     struct Case
     {
@@ -159,10 +162,10 @@ TEST_F(HelpScreenTest, RowsAndPanelsFollowThePageKind)
         TRect<int> panel;
     };
     const Case cases[] = {
-        {0, 2, false, {85, s2, 352, 70}},
-        {3, 2, false, {85, s2 + 270, 352, 70}},
-        {2, 10, true, {85, s10 + 200, 352, 80}},
-        {3, 10, true, {85, s10 + 300, 352, 80}},
+        {0, 2, false, {85, s2, 352, 48}},
+        {3, 2, false, {85, s2 + 198, 352, 48}},
+        {2, 10, true, {85, s10 + 152, 352, 58}},
+        {3, 10, true, {85, s10 + 228, 352, 58}},
     };
     for (const Case& c : cases)
     {
@@ -174,7 +177,26 @@ TEST_F(HelpScreenTest, RowsAndPanelsFollowThePageKind)
     // The pictures share their rows with the panels.
     EXPECT_EQ(HelpWidget::GetPictureCell(3, 10).mY, HelpWidget::GetPanelRect2(3, 10, true).mY);
     EXPECT_EQ(HelpWidget::GetPictureCell(3, 2).mY, HelpWidget::GetPanelRect2(3, 2, false).mY);
-    EXPECT_EQ(HelpWidget::GetPictureCell(1, 2).mX, 12) << "the frame stands inside the pane";
+    EXPECT_EQ(HelpWidget::GetPictureCell(1, 2).mX, 20) << "the frame stands clear of the pane's edge";
+}
+
+TEST_F(HelpScreenTest, ThePaneShowsOnlyWholeRowsBeforeScrolling)
+{
+    for (int page = HelpWidget::kFirstPage; page <= HelpWidget::kLastPage; ++page)
+    {
+        const int visible = HelpScreen::GetVisibleHeight(page);
+        EXPECT_LE(visible, HELPSCREEN_SCROLL_H) << page;
+        int whole = 0;
+        for (int row = 0; row < HelpWidget::GetRowCount(page); ++row)
+        {
+            const int top = HelpWidget::GetPictureCell(row, page).mY - HELPSCREEN_FRAME_W;
+            const int bottom = top + HELPSCREEN_ICON_H + HELPSCREEN_FRAME_DOUBLE_W;
+            if (top < visible)
+                EXPECT_LE(bottom, visible) << "page " << page << " row " << row << " shows cut off";
+            whole += bottom <= visible ? 1 : 0;
+        }
+        EXPECT_GE(whole, 1) << page;
+    }
 }
 
 TEST_F(HelpScreenTest, PagesClampAndTextsOutsideThePagesAreEmpty)
@@ -203,7 +225,9 @@ TEST_F(HelpScreenTest, PagesClampAndTextsOutsideThePagesAreEmpty)
 
 TEST_F(HelpScreenTest, PagesWriteTheirRowsFromTheStringTable)
 {
-    // Page 7: three rows, the middle one id 204.
+    // Page 7: three rows, the middle one id 204. The last row's text is shortened so that this
+    // wide test font keeps it inside its row.
+    mApp.mLoc.SetString(203, L"Save replays.", true);
     std::vector<RecordingFont::Line> lines = DrawPage(7);
     const TRect<int> middle = HelpWidget::GetPanelRect2(1, 7, false);
     const RecordingFont::Line* line = FirstIn(lines, middle);
@@ -217,7 +241,10 @@ TEST_F(HelpScreenTest, PagesWriteTheirRowsFromTheStringTable)
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text, L"Keep the button down.");
 
-    // Row 0 of pages 1 and 2 begins with a line break: its text starts a line lower.
+    // Row 0 of pages 1 and 2 begins with a line break: its text starts a line lower (the texts
+    // shortened to stay inside their rows in this wide test font).
+    mApp.mLoc.SetString(174, L"\nFire.", true);
+    mApp.mLoc.SetString(177, L"\nRound and rectangular.", true);
     for (int page : {1, 2})
     {
         lines = DrawPage(page);
