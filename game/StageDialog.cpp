@@ -26,6 +26,7 @@ constexpr int kFirstInstructionId = 173;   // IMAGE_DLG_INSTRUCTIONS, then 2, 3 
 constexpr int kFirstPackPortraitId = 122;  // IMAGE_CHR_CHARACTER01
 constexpr int kSecondPackPortraitId = 134; // IMAGE_CHR_DUSKLEN_CHARACTER01
 constexpr int kSecondPackFirstStage = 11;
+constexpr int kPanelAlpha = 230;
 
 // The picture of a resource id, or null when the id names no image.
 Image* PictureById(int id)
@@ -126,6 +127,7 @@ void StageDialog::Update()
 void StageDialog::Draw(Graphics* g)
 {
     SkelvDialog::Draw(g);
+    DrawPanel(g);
     const int h = mHeight;
     int d = mPage * h;
     if (mSlideTime != mSlideDuration)
@@ -155,14 +157,7 @@ void StageDialog::Draw(Graphics* g)
             g->DrawImageBox(TRect<int>(box.mX - f, box.mY - f, box.mWidth + 2 * f, box.mHeight + 2 * f),
                             IMAGE_DLG_SELECTORFRAME);
         }
-        const std::wstring text =
-            index == 0
-                ? mApp->mLoc.GetString(372, L"\nUse the ^64D8FD^WHEEL^oldclr^ to adjust your "
-                                            L"^FFE078^AIM.^oldclr^\n\nPress ^FC920A^FIRE^oldclr^ to "
-                                            L"shoot the ball.")
-                : mApp->mLoc.GetString(373, L"^FC920A^PRECISION!^oldclr^\n\n^64D8FD^DOUBLE TAP^oldclr^ "
-                                            L"the screen to ^FFE078^ZOOM IN!^oldclr^");
-        DrawPageText(this, g, text, STAGE_DIALOG_TEXT_RECT_Y + h);
+        DrawPageText(this, g, TutorialText(), STAGE_DIALOG_TEXT_RECT_Y + h);
     }
 
     // The story page: the picture and the level's story.
@@ -176,6 +171,58 @@ void StageDialog::Draw(Graphics* g)
 
     g->Translate(0, d);
     g->PopState();
+}
+
+TRect<int> StageDialog::GetPanelRect(int textBottom) const
+{
+    // Around the picture's frame and the pages' text, a margin beyond them, ending above the
+    // footer button.
+    const int margin = STAGE_DIALOG_ICON_FRAME_W;
+    const int frame = STAGE_DIALOG_ICON_FRAME_W;
+    const int left = STAGE_DIALOG_ICON_CLIP_X - frame - margin;
+    const int right = STAGE_DIALOG_TEXT_RECT_X + STAGE_DIALOG_TEXT_RECT_W + margin / 2;
+    const int top = STAGE_DIALOG_ICON_CLIP_Y - frame - margin;
+    int bottom = std::max(STAGE_DIALOG_ICON_CLIP_Y + STAGE_DIALOG_ICON_CLIP_H + frame, textBottom) + margin;
+    if (mYesButton != nullptr)
+        bottom = std::min(bottom, mYesButton->mY - mY - margin);
+    return TRect<int>(left, top, right - left, std::max(0, bottom - top));
+}
+
+void StageDialog::DrawPanel(Graphics* g)
+{
+    // The pages stand on a dark card in a blue frame, clear of the board's empty field behind;
+    // it reaches down past the longer page's text.
+    int textBottom = 0;
+    if (FONT_PLAINOUTLINE != nullptr)
+    {
+        g->SetFont(FONT_PLAINOUTLINE);
+        const LevelInfo* level = mApp->GetCurLevelInfo();
+        for (const std::wstring& text : {IsTutorialLevel() ? TutorialText() : std::wstring(),
+                                         level != nullptr ? level->mDialogText : std::wstring()})
+            textBottom = std::max(textBottom, STAGE_DIALOG_TEXT_RECT_Y +
+                                                  GetWordWrappedHeight(g, STAGE_DIALOG_TEXT_RECT_W, text,
+                                                                       FONT_PLAINOUTLINE->GetLineSpacing()));
+    }
+    const TRect<int> panel = GetPanelRect(textBottom);
+    if (IMAGE_DLG_TEXTRECT != nullptr)
+    {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(0x0a0626, kPanelAlpha));
+        MyDrawImageBox(g, panel, IMAGE_DLG_TEXTRECT);
+        g->SetColorizeImages(false);
+    }
+    if (IMAGE_DLG_BLUEFRAME != nullptr)
+        g->DrawImageBox(panel, IMAGE_DLG_BLUEFRAME);
+}
+
+std::wstring StageDialog::TutorialText() const
+{
+    return LevelIndex() == 0
+               ? mApp->mLoc.GetString(372, L"\nUse the ^64D8FD^WHEEL^oldclr^ to adjust your "
+                                           L"^FFE078^AIM.^oldclr^\n\nPress ^FC920A^FIRE^oldclr^ to "
+                                           L"shoot the ball.")
+               : mApp->mLoc.GetString(373, L"^FC920A^PRECISION!^oldclr^\n\n^64D8FD^DOUBLE TAP^oldclr^ "
+                                           L"the screen to ^FFE078^ZOOM IN!^oldclr^");
 }
 
 void StageDialog::ButtonDepress(int id)

@@ -35,6 +35,9 @@ class StageDialog : public SkelvDialog
     void MouseDown(int, int, int) override {}
     int GetPreferredHeight(int) override;
     void ButtonDepress(int id) override;
+    // The dark card behind the pages in the dialog's coordinates, reaching down past textBottom
+    // (the lowest page text's foot) and ending above the footer button.
+    TRect<int> GetPanelRect(int textBottom) const;
 
     SkelvanderApp* mApp; // not owned
     Board* mBoard;       // not owned
@@ -46,6 +49,9 @@ class StageDialog : public SkelvDialog
     // The current level's stage is the first of the current pack.
     bool OnFirstStageOfPack() const;
     int LevelIndex() const;
+    void DrawPanel(Graphics* g);
+    // The tutorial page's text of the current level.
+    std::wstring TutorialText() const;
 };
 
 } // namespace Vask
