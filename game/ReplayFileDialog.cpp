@@ -1,5 +1,6 @@
 #include "game/ReplayFileDialog.h"
 
+#include "framework/app/VaskAppBase.h"
 #include "framework/core/PathUtil.h"
 #include "framework/core/Win32Emulation.h"
 #include "framework/graphics/Graphics.h"
@@ -35,6 +36,36 @@ namespace
 
 // The shaded frame behind the list reaches this far past the pane.
 constexpr int kPaneFrame = 6;
+// The scroll bar beside the pane, in layout units of the 480x320 class: its gap from the
+// pane's backdrop, its width and its thumb's least height.
+constexpr int kBarGap = 4;
+constexpr int kBarWidth = 6;
+constexpr int kMinThumb = 16;
+
+// A slim bar right of the pane's backdrop: a dark track as tall as the pane, and a light thumb
+// whose height is the pane's share of the list and whose place follows the scrolling. Nothing
+// while the whole list fits.
+void DrawScrollBar(Graphics* g, const SkelvScrollWidget* pane)
+{
+    const float range = pane->mMaxOffset.y - pane->mMinOffset.y;
+    const int total = pane->mClient != nullptr ? pane->mClient->mHeight : 0;
+    if (range < 1.0f || total <= pane->mHeight)
+        return;
+    const int s = std::max(VaskAppBase::mLayoutScaleFactor, 1);
+    const TRect<int> track(pane->mX + pane->mWidth + (kPaneFrame + kBarGap) * s, pane->mY, kBarWidth * s,
+                           pane->mHeight);
+    const int thumbH = std::max(kMinThumb * s, track.mHeight * pane->mHeight / total);
+    const float done = std::clamp((pane->mMaxOffset.y - pane->mScrollOffset.y) / range, 0.0f, 1.0f);
+    const TRect<int> thumb(track.mX, track.mY + int(done * float(track.mHeight - thumbH)), track.mWidth,
+                           thumbH);
+    g->SetColor(Color(0, 0, 0, 127));
+    g->FillRect(track);
+    g->SetColor(Color(0x8ab0e0));
+    g->FillRect(thumb);
+    // A darker edge down the thumb's right side gives it some depth.
+    g->SetColor(Color(0x4a70a8));
+    g->FillRect(thumb.mX + thumb.mWidth - s, thumb.mY, s, thumb.mHeight);
+}
 
 bool SameIgnoringCase(const std::wstring& a, const std::wstring& b)
 {
@@ -129,6 +160,7 @@ void ReplayFileDialog::Draw(Graphics* g)
 {
     SkelvDialog::Draw(g);
     DrawPaneBackdrop(g, mScrollWidget, kPaneFrame);
+    DrawScrollBar(g, mScrollWidget);
 }
 
 void ReplayFileDialog::ButtonDepress(int id)
