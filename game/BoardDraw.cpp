@@ -3,10 +3,12 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/VaskTransform2D.h"
+#include "framework/graphics/VertexBatch.h"
 #include "framework/graphics/VisibleRects.h"
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/CharacterMgr.h"
+#include "game/DialWidget.h"
 #include "game/EffectMgr.h"
 #include "game/EndLevelDialog.h"
 #include "game/Field/BoardUnits.h"
@@ -90,6 +92,41 @@ bool InLightLayer(PhysObj* obj)
     return rir && (rir->mHitCnt != 0 || rir->mFlashCnt != 0 || rir->mType == RirType_Purple ||
                    rir->mType == RirType_Green);
 }
+
+// While the dial's overlay blacks out its column over the zoomed board, the board's drawing is
+// limited to the rest of the screen (when that is one rectangle: the column spans the screen's
+// height at one of its sides). Lifted when it goes out of scope.
+class ZoomScreenLimit
+{
+  public:
+    explicit ZoomScreenLimit(const DialWidget& dial)
+    {
+        int w = 0, h = 0;
+        GetScreenSize(&w, &h);
+        const int x0 = dial.mX, x1 = dial.mX + dial.mWidth;
+        if (!dial.BlacksOutColumn() || dial.mY > 0 || dial.mY + dial.mHeight < h || x1 <= x0)
+            return;
+        TRect<int> rest;
+        if (x0 > 0 && x1 >= w)
+            rest = TRect<int>(0, 0, x0, h);
+        else if (x0 <= 0 && x1 < w)
+            rest = TRect<int>(x1, 0, w - x1, h);
+        else
+            return;
+        Graphics::LimitScreen(&rest);
+        mLimited = true;
+    }
+    ~ZoomScreenLimit()
+    {
+        if (mLimited)
+            Graphics::LimitScreen(nullptr);
+    }
+    ZoomScreenLimit(const ZoomScreenLimit&) = delete;
+    ZoomScreenLimit& operator=(const ZoomScreenLimit&) = delete;
+
+  private:
+    bool mLimited = false;
+};
 
 void DrawLayer(Graphics* g, const std::vector<PhysObj*>& layer)
 {
@@ -266,6 +303,7 @@ void Board::Draw(Graphics* g)
     const bool zoomed = DoZoom(g);
     if (zoomed)
         objects.SetClipRect(-10000, -10000, 20000, 20000);
+    const ZoomScreenLimit limit(*mDialWidget);
 
     // The background, black for the first steps of a level and fading in after them.
     const int t = mLogicMgr->mStateFrame;
@@ -385,6 +423,7 @@ void Board::DrawRibbons(Graphics* g)
 
 void Board::DrawOverlay(Graphics* g)
 {
+    const ZoomScreenLimit limit(*mDialWidget);
     g->Translate(mShakeX, mShakeY);
     Graphics field(*g);
     const TRect<int> fieldPixels = ScaledFieldRect();

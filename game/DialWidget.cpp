@@ -144,6 +144,12 @@ void DialWidget::Draw(Graphics*)
         DeferOverlay(0);
 }
 
+bool DialWidget::BlacksOutColumn() const
+{
+    return mWidgetManager != nullptr && mVisible && mBoard->mFreezeSteps <= 0 &&
+           (mBoard->mZoom != 0.0f || mBoard->mZoomFade != 0);
+}
+
 void DialWidget::DrawOverlay(Graphics* g)
 {
     const int width = SCREEN_WIDTH - BOARD_W;

@@ -23,6 +23,8 @@ class DialWidget : public Widget
     void ReleaseButton();
 
     void Update() override;
+    // Whether this frame's overlay fills the widget's column black, over the zoomed board.
+    bool BlacksOutColumn() const;
     // Asks for the overlay pass, where all drawing happens.
     void Draw(Graphics* g) override;
     using Widget::DrawOverlay;

@@ -92,6 +92,12 @@ void Graphics::PopTransform()
         gTransformStack.pop_back();
 }
 
+void Graphics::LimitScreen(const TRect<int>* rect)
+{
+    AutoCrit lock(GraphicsCritSect);
+    LimitScreenDrawing(rect);
+}
+
 std::list<VaskMatrix3>& Graphics::GetTransformStack()
 {
     return gTransformStack;

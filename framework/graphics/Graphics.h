@@ -44,6 +44,9 @@ class Graphics : public GraphicsState
     static void PushTransform(const VaskMatrix3& m, bool concatenate = true);
     static void PopTransform();
     static std::list<VaskMatrix3>& GetTransformStack();
+    // Limits drawing into the screen to rect, in screen pixels, or lifts the limit (null); see
+    // LimitScreenDrawing. Takes GraphicsCritSect.
+    static void LimitScreen(const TRect<int>* rect);
 
     void SetupDestContext();
 

@@ -9,6 +9,7 @@
 #include "platform/host/GlApi.h"
 #include "platform/host/OesFramebuffer.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace Vask
@@ -42,6 +43,11 @@ float WorldRotation = 0.0f;
 bool NeedToSetWorldRotation = false;
 
 RenderStats gStats;
+
+// The screen's drawing limit (LimitScreenDrawing) and whether GL's scissor test is on.
+bool gScreenLimited = false;
+TRect<int> gScreenLimit;
+bool gGLScissorOn = false;
 
 // The screen in logical pixels as the application sees it (landscape: wider than high).
 int gScreenWidth = 0;
@@ -138,6 +144,50 @@ void SetRenderTarget(unsigned framebuffer, int width, int height)
     glScalef(0.125f, 0.125f, 1.0f);
 }
 
+// Sets GL's scissor test for the current target: the screen's limit mapped through the world
+// rotation into the window's pixels (origin at the bottom left), or off.
+void ApplyScreenLimit()
+{
+    bool on = gScreenLimited && LastDrawTarget == 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    if (on)
+    {
+        int w = 0, h = 0;
+        ScreenSize(&w, &h);
+        const int s = w < h ? w : h;
+        const int l = w < h ? h : w;
+        const double radians = double(WorldRotation) * 3.14159265358979323846 / 180.0;
+        const double c = std::cos(radians), n = std::sin(radians);
+        const int ci = int(std::lround(c)), ni = int(std::lround(n));
+        on = std::abs(c - ci) < 1e-6 && std::abs(n - ni) < 1e-6;
+        // A point of the screen goes through the modelview of ApplyWorldRotation, then the
+        // projection's flip of y.
+        const auto map = [&](int px, int py, int* wx, int* wy)
+        {
+            const int dx = 2 * px - w, dy = 2 * py - h;
+            *wx = (ci * dx - ni * dy + s) / 2;
+            *wy = l - (ni * dx + ci * dy + l) / 2;
+        };
+        const TRect<int>& r = gScreenLimit;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        map(r.mX, r.mY, &x0, &y0);
+        map(r.mX + r.mWidth, r.mY + r.mHeight, &x1, &y1);
+        x = x0 < x1 ? x0 : x1;
+        y = y0 < y1 ? y0 : y1;
+        width = r.mWidth <= 0 || r.mHeight <= 0 ? 0 : (x0 < x1 ? x1 - x0 : x0 - x1);
+        height = r.mWidth <= 0 || r.mHeight <= 0 ? 0 : (y0 < y1 ? y1 - y0 : y0 - y1);
+    }
+    if (on)
+    {
+        glScissor(x, y, width, height);
+        if (!gGLScissorOn)
+            glEnable(GL_SCISSOR_TEST);
+    }
+    else if (gGLScissorOn)
+        glDisable(GL_SCISSOR_TEST);
+    gGLScissorOn = on;
+}
+
 void InitializeContext()
 {
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -156,6 +206,9 @@ void InitializeContext()
     glDisable(GL_TEXTURE_2D);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     gGLTextureEnabled = false;
+    glDisable(GL_SCISSOR_TEST);
+    gGLScissorOn = false;
+    gScreenLimited = false;
 }
 
 } // namespace
@@ -234,6 +287,8 @@ void ForgetGLState()
     LastDrawTarget = 0;
     NeedToSetWorldRotation = false;
     gDrawStatesWarm = false;
+    gScreenLimited = false;
+    gGLScissorOn = false;
 }
 
 void SetWorldRotation(float degrees)
@@ -251,6 +306,7 @@ void SwitchToMainContext()
     NoTextureBound = true;
     SetRenderTargetToMainFrameBuffer();
     LastDrawTarget = 0;
+    ApplyScreenLimit();
     ++gStats.targetSwitches;
 }
 
@@ -314,6 +370,8 @@ void BeginFrame()
         ApplyWorldRotation();
         NeedToSetWorldRotation = false;
     }
+    gScreenLimited = false;
+    ApplyScreenLimit();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     NoTextureBound = true;
@@ -336,7 +394,23 @@ void SelectRenderTarget(unsigned id, unsigned framebuffer, int width, int height
     else
         SetRenderTargetToMainFrameBuffer();
     LastDrawTarget = id;
+    ApplyScreenLimit();
     ++gStats.targetSwitches;
+}
+
+void LimitScreenDrawing(const TRect<int>* rect)
+{
+    const bool limited = rect != nullptr;
+    const TRect<int>& old = gScreenLimit;
+    if (limited == gScreenLimited &&
+        (!limited || (rect->mX == old.mX && rect->mY == old.mY && rect->mWidth == old.mWidth &&
+                      rect->mHeight == old.mHeight)))
+        return;
+    FlushGraphics();
+    gScreenLimited = limited;
+    if (limited)
+        gScreenLimit = *rect;
+    ApplyScreenLimit();
 }
 
 void BeginPrimitive(int vertexCount, unsigned primitive)

@@ -98,6 +98,13 @@ uint32_t PremultiplyColor(const Color& color);
 // Packed 0xAARRGGBB (an alpha byte of 0 is opaque) to batch format.
 uint32_t PremultiplyColor(uint32_t packed);
 
+// Limits drawing into the screen to rect (logical screen pixels, as the application is laid out):
+// pixels outside it are left as they are; null lifts the limit. Off-screen targets are never
+// limited, and the limit is lifted at each BeginFrame. Under a world rotation that is no multiple
+// of a right angle nothing is limited, so callers limit only drawing that is covered outside rect
+// later in the frame. Flushes the batch when the limit changes.
+void LimitScreenDrawing(const TRect<int>* rect);
+
 // Makes GL draw into render target id: 0 the screen, else an off-screen framebuffer of the given
 // texture size. Nothing happens while id is already the target.
 void SelectRenderTarget(unsigned id, unsigned framebuffer, int width, int height);

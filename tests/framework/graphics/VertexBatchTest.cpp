@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace Vask;
 using VaskTest::RendererTest;
 
@@ -177,3 +179,32 @@ TEST_F(VertexBatchTest, MoreVerticesThanAnnouncedNeverOverrunTheBatch)
 }
 
 } // namespace
+
+TEST_F(VertexBatchTest, ScreenLimitKeepsDrawingInsideItUnderEitherRotationUntilTheNextFrame)
+{
+    const TRect<int> limit(100, 50, 200, 150);
+    for (const bool minus : {false, true})
+    {
+        SCOPED_TRACE(minus ? "rotation -90" : "rotation +90");
+        SetWorldRotation(minus ? -90.0f : 90.0f);
+        BeginFrame();
+        LimitScreenDrawing(&limit);
+        Graphics g;
+        g.SetColor(Color(255, 0, 0));
+        g.FillRect(0, 0, kLong, kShort);
+        FinishFrame();
+        // Inside corners drawn; the pixels just outside each side untouched.
+        for (const auto& [x, y] :
+             {std::pair{100, 50}, std::pair{299, 50}, std::pair{100, 199}, std::pair{299, 199}})
+            EXPECT_TRUE(VaskTest::Near(Probe(x, y, minus), {255, 0, 0, 255})) << x << "," << y;
+        for (const auto& [x, y] :
+             {std::pair{99, 50}, std::pair{300, 199}, std::pair{100, 49}, std::pair{299, 200}})
+            EXPECT_TRUE(VaskTest::Near(Probe(x, y, minus), {0, 0, 0, 0})) << x << "," << y;
+
+        // The next frame draws everywhere again.
+        BeginFrame();
+        g.FillRect(0, 0, kLong, kShort);
+        FinishFrame();
+        EXPECT_TRUE(VaskTest::Near(Probe(10, 10, minus), {255, 0, 0, 255}));
+    }
+}
