@@ -5,6 +5,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -24,6 +25,7 @@ constexpr float kSeekDistance = 200; // the wander ends only this far from the t
 constexpr int kSlowUpdates = 25;     // the phase coasts to a stop over these
 constexpr int kSlowEnd = 30;         // updates of slowing before the seek
 constexpr double kSeekUpdates = 100; // a seek's length in updates
+constexpr int kMaxDarkness = 100;    // of 255: the darkest the room gets around the hole
 
 } // namespace
 
@@ -180,7 +182,8 @@ void SpotlightEffect::Draw(Graphics* g, bool large)
     int h = 0;
     GetHoleSize(image->mWidth, image->mHeight, large, &w, &h);
     g->SetColorizeImages(true);
-    g->SetColor(Color(0, 0, 0, alpha));
+    // The room stays readable around the hole: dimmed, never blacked out.
+    g->SetColor(Color(0, 0, 0, std::min(alpha, kMaxDarkness)));
     const int left = int(mPos.x - float(w / 2));
     const int top = int(mPos.y - float(h / 2));
     const int right = left + w;

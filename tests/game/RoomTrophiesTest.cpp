@@ -368,7 +368,9 @@ TEST_P(TrophyFrames, SpotlightHoleOverAPortraitPlace)
     {
         const auto [x, y] = outside[i];
         ASSERT_GT(plainOutside[i], 60) << "the backdrop is not dark by itself at " << x << "," << y;
-        EXPECT_LT(Sum(x, y), plainOutside[i] * 4 / 10) << "dark at " << x << "," << y;
+        // Dimmed to about three fifths: darker, but the room still reads.
+        EXPECT_LT(Sum(x, y), plainOutside[i] * 7 / 10) << "dimmed at " << x << "," << y;
+        EXPECT_GT(Sum(x, y), plainOutside[i] * 5 / 10) << "not blacked out at " << x << "," << y;
     }
 }
 

@@ -257,7 +257,7 @@ class SpotlightFrame : public VaskTest::BundleDrawTest
     }
 };
 
-TEST_F(SpotlightFrame, HoleShowsTheBackgroundAndTheRestIsBlack)
+TEST_F(SpotlightFrame, HoleShowsTheBackgroundAndTheRestIsDimmed)
 {
     SpotlightEffect s;
     s.Start(VaskVector2(300, 120), 0);
@@ -269,14 +269,15 @@ TEST_F(SpotlightFrame, HoleShowsTheBackgroundAndTheRestIsBlack)
     g.FillRect(0, 0, kWidth, kHeight);
     s.Draw(&g, false);
     const Pixels px = SaveAndRead("spotlight_frame.png");
-    // The darkness at rest is the fade curve's end value.
+    // The darkness at rest is the fade curve's end value, capped: the room stays readable.
     const int background = 200 + 180 + 60;
     const auto inside = px.At(300, 120);
     EXPECT_GT(inside[0] + inside[1] + inside[2], background * 9 / 10) << "background in the hole";
     for (auto [x, y] : {std::pair{20, 20}, {460, 300}, {300, 20}, {300, 300}, {200, 120}, {400, 120}})
     {
         const auto p = px.At(x, y);
-        EXPECT_LT(p[0] + p[1] + p[2], background * 4 / 10) << x << "," << y;
+        EXPECT_LT(p[0] + p[1] + p[2], background * 7 / 10) << x << "," << y;
+        EXPECT_GT(p[0] + p[1] + p[2], background * 5 / 10) << x << "," << y;
     }
 }
 
