@@ -630,23 +630,50 @@ int BadgeIndex(const std::string& name)
 // The win screen's trophy strips, one trophy a cel. The first pack's by credits list (the
 // adventure, every challenge, every level cleared, every level aced); the second pack's by the
 // room trophy last won (the adventure, every challenge, every level cleared, every level aced).
+// The win screen's trophy: a warm glow with soft rays behind it, the trophy standing large in
+// the cel's middle, so the reward shines in the credits' panel.
 void StoryTrophy(cairo_t* cr, const CelArgs& a, bool secondPack)
 {
+    const double w = a.w, h = a.h, cx = w / 2, cy = h * 0.48, r = std::min(w, h) * 0.5;
+    const uint32_t light = secondPack ? 0xc8b8ff : 0xffd860;
+    for (int i = 0; i < 12; ++i)
+    {
+        const double from = i * kTau / 12, to = from + kTau / 30;
+        cairo_move_to(cr, cx, cy);
+        cairo_arc(cr, cx, cy, r, from, to);
+        cairo_close_path(cr);
+    }
+    cairo_pattern_t* rays = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    AddStop(rays, 0, light, 0.3, 0.55);
+    AddStop(rays, 1, light, 0, 0);
+    Fill(cr, rays);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r * 0.8);
+    AddStop(glow, 0, light, 0.4, 0.7);
+    AddStop(glow, 0.5, light, 0, 0.3);
+    AddStop(glow, 1, light, 0, 0);
+    cairo_rectangle(cr, 0, 0, w, h);
+    Fill(cr, glow);
+    CelArgs inner = a;
+    inner.h = h * 0.8;
+    inner.w = inner.h * 0.75;
+    cairo_save(cr);
+    cairo_translate(cr, cx - inner.w / 2, h * 0.1);
     switch (a.cel % 4)
     {
     case 0:
-        Cup(cr, a, secondPack ? 0xb0a0ff : 0xf0c040, 0);
+        Cup(cr, inner, secondPack ? 0xb0a0ff : 0xf0c040, 0);
         break;
     case 1:
-        Cup(cr, a, 0xd8dce6, 1);
+        Cup(cr, inner, 0xd8dce6, 1);
         break;
     case 2:
-        Cup(cr, a, secondPack ? 0xf0c040 : 0xe8b030, 2);
+        Cup(cr, inner, secondPack ? 0xf0c040 : 0xe8b030, 2);
         break;
     default:
-        AcedBowl(cr, a);
+        AcedBowl(cr, inner);
         break;
     }
+    cairo_restore(cr);
 }
 
 void DrawTrophyRoomPiece(cairo_t* cr, const CelArgs& a)
