@@ -6,6 +6,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 
+#include <algorithm>
 #include <numbers>
 
 namespace Vask
@@ -17,13 +18,15 @@ namespace
 constexpr int kCueTabColor = 0x100840; // the pane's shadow...
 constexpr int kCueTabAlpha = 200;      // ...mostly opaque
 constexpr int kCueArrowColor = 0xFFD040;
+constexpr int kCueRimAlpha = 150;
 // Below this many pixels of content past the edge there is nothing worth scrolling to.
 constexpr float kCueSlack = 2.0f;
 
 } // namespace
 
 SkelvScrollWidget::SkelvScrollWidget()
-    : mShadowColor(0x100840), mShowTopShadow(true), mShowBottomShadow(true), mShowScrollCues(false)
+    : mShadowColor(0x100840), mShowTopShadow(true), mShowBottomShadow(true), mShowScrollCues(false),
+      mScrollCuesAtRight(false)
 {
     EnableIndicators(IMAGE_DLG_SCROLL_INDICATOR);
 }
@@ -82,7 +85,8 @@ void SkelvScrollWidget::DrawOverlay(Graphics* g)
         const int tabH = arrow->GetHeight() * 3 / 4;
         const int tabW = tabH * 4;
         const int side = tabH * 4 / 5;
-        const int tabX = parentX + (mWidth - tabW) / 2;
+        const int tabX =
+            mScrollCuesAtRight ? parentX + mWidth - tabW - 2 * tabH : parentX + (mWidth - tabW) / 2;
         for (const bool below : {false, true})
         {
             if (below ? !HasMoreBelow() : !HasMoreAbove())
@@ -90,6 +94,12 @@ void SkelvScrollWidget::DrawOverlay(Graphics* g)
             const int tabY = below ? parentY + mHeight : parentY - tabH;
             g->SetColor(Color(kCueTabColor, kCueTabAlpha));
             g->FillRect(tabX, tabY, tabW, tabH);
+            // A thin gold rim along the tab's outer sides, open towards the pane.
+            g->SetColor(Color(kCueArrowColor, kCueRimAlpha));
+            const int rim = std::max(1, tabH / 12);
+            g->FillRect(tabX, tabY, rim, tabH);
+            g->FillRect(tabX + tabW - rim, tabY, rim, tabH);
+            g->FillRect(tabX, below ? tabY + tabH - rim : tabY, tabW, rim);
             g->SetColor(Color(kCueArrowColor));
             Transform turn;
             turn.Scale(float(side) / float(arrow->GetWidth()), float(side) / float(arrow->GetHeight()));

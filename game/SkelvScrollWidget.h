@@ -28,6 +28,9 @@ class SkelvScrollWidget : public ScrollWidget
     // A lasting cue just outside the middle of an edge past which the content runs: a gold arrow
     // on a dark tab, pointing the way to scroll.
     bool mShowScrollCues;
+    // The cues stand near the right end of their edge instead of its middle, clear of a button
+    // centred under the pane.
+    bool mScrollCuesAtRight;
 };
 
 } // namespace Vask
