@@ -229,8 +229,9 @@ void InterfaceMgr::DrawTwoPlayer(Graphics* g)
     }
     else
         DrawScoreBlink(g);
+    // The glow lies on the player's marquee, inside its pod's plate (it has the marquee's size).
     DrawAt(g, IMAGE_INT_SCOREHILIGHT,
-           rules.mCurPlayer == 0 ? INTERFACE_LEFT_SCORE_POD_DRAW_X : INTERFACE_RIGHT_SCORE_POD_DRAW_X, 0);
+           rules.mCurPlayer == 0 ? BOARD_LEFT_SCORE_POD_X : BOARD_RIGHT_SCORE_POD_X, BOARD_SCORE_POD_Y);
 }
 
 void InterfaceMgr::DrawFeverLights(Graphics* g)
