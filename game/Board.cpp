@@ -18,7 +18,6 @@
 #include "game/FloatingTextView.h"
 #include "game/ImageMgr.h"
 #include "game/InterfaceMgr.h"
-#include "game/LogicMgr.h"
 #include "game/MarqueeWidget.h"
 #include "game/PlayerInfo.h"
 #include "game/ReplayDialog.h"
@@ -30,6 +29,7 @@
 #include "game/model/DialogId.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 

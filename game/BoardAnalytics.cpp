@@ -3,9 +3,9 @@
 #include "framework/app/VaskPlatform.h"
 #include "game/Board.h"
 #include "game/LevelInfo.h"
-#include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
+#include "game/rules/LogicMgr.h"
 
 namespace Vask
 {

@@ -3,12 +3,12 @@
 #include "game/CharacterDialog.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/LevelInfo.h"
-#include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
 #include "game/SlotMachineDialog.h"
 #include "game/SoundMgr.h"
 #include "game/StageDialog.h"
+#include "game/rules/LogicMgr.h"
 
 namespace Vask
 {

@@ -17,7 +17,6 @@
 #include "game/Field/RirInfo.h"
 #include "game/FloatingTextView.h"
 #include "game/InterfaceMgr.h"
-#include "game/LogicMgr.h"
 #include "game/MarqueeWidget.h"
 #include "game/PlayerInfo.h"
 #include "game/ReplayDialog.h"
@@ -29,6 +28,7 @@
 #include "game/rules/AIBall.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 #include <cstdlib>

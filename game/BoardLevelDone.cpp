@@ -10,7 +10,6 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/HighScoreMgr.h"
 #include "game/LevelInfo.h"
-#include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
 #include "game/StageMgr.h"
@@ -18,6 +17,7 @@
 #include "game/TrophyStats.h"
 #include "game/model/LevelResults.h"
 #include "game/model/TrophyInfo.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 #include <iterator>

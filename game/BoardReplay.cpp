@@ -13,11 +13,11 @@
 #include "game/EndLevelDialog.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/InterfaceMgr.h"
-#include "game/LogicMgr.h"
 #include "game/ReplayDialog.h"
 #include "game/ReplayFile.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
+#include "game/rules/LogicMgr.h"
 #include "platform/AtomicFile.h"
 
 #include <ctime>

@@ -19,7 +19,6 @@
 #include "game/Field/LevelFile.h"
 #include "game/GameLevelPack.h"
 #include "game/InterfaceMgr.h"
-#include "game/LogicMgr.h"
 #include "game/PlayerFiles.h"
 #include "game/PlayerInfo.h"
 #include "game/ReplayDialog.h"
@@ -29,6 +28,7 @@
 #include "game/TrophyMgr.h"
 #include "game/model/TrophyInfo.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>

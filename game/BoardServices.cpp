@@ -9,10 +9,10 @@
 #include "game/Field/RirSparks.h"
 #include "game/ImageMgr.h"
 #include "game/LightningSparkEffect.h"
-#include "game/LogicMgr.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
+#include "game/rules/LogicMgr.h"
 
 #include <cstdlib>
 

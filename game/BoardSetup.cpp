@@ -6,7 +6,6 @@
 #include "game/GameLevelPack.h"
 #include "game/InterfaceMgr.h"
 #include "game/LevelInfo.h"
-#include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/ReplayDialog.h"
 #include "game/SkelvCommon.h"
@@ -15,6 +14,7 @@
 #include "game/StageMgr.h"
 #include "game/TrophyMgr.h"
 #include "game/model/TrophyInfo.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 #include <strings.h>

@@ -6,7 +6,6 @@
 #include "game/Field/CollisionMgr.h"
 #include "game/Field/Gun.h"
 #include "game/InterfaceMgr.h"
-#include "game/LogicMgr.h"
 #include "game/MarqueeWidget.h"
 #include "game/ReplayDialog.h"
 #include "game/SkelvButton.h"
@@ -15,6 +14,7 @@
 #include "game/model/DialogId.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
 
 namespace Vask
 {

@@ -10,7 +10,6 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/InterfaceMgr.h"
-#include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCheckbox.h"
@@ -18,6 +17,7 @@
 #include "game/SkelvanderApp.h"
 #include "game/model/OpponentInfo.h"
 #include "game/model/TrophyInfo.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 

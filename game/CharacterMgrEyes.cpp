@@ -5,9 +5,9 @@
 #include "game/Board.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/LogicMgr.h"
 #include "game/SkelvCommon.h"
 #include "game/rules/AIMgr.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,10 +12,10 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/GameLevelPack.h"
 #include "game/InterfaceMgr.h"
-#include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
+#include "game/rules/LogicMgr.h"
 
 #include <cstdlib>
 

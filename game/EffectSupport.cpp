@@ -5,10 +5,10 @@
 #include "framework/graphics/Transform.h"
 #include "game/Board.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/LogicMgr.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
+#include "game/rules/LogicMgr.h"
 
 namespace Vask
 {

@@ -12,7 +12,6 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/GameLevelPack.h"
 #include "game/HighScoreMgr.h"
-#include "game/LogicMgr.h"
 #include "game/PickerCommon.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvButton.h"
@@ -21,6 +20,7 @@
 #include "game/SkelvanderApp.h"
 #include "game/StageMgr.h"
 #include "game/model/TrophyInfo.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 

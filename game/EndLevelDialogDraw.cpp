@@ -12,12 +12,12 @@
 #include "game/EndLevelDialog.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/InterfaceMgr.h"
-#include "game/LogicMgr.h"
 #include "game/PickerCommon.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
 #include "game/SkelvanderApp.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,12 +5,12 @@
 #include "game/EndLevelDialog.h"
 #include "game/InterfaceMgr.h"
 #include "game/LevelInfo.h"
-#include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/StageInfo.h"
 #include "game/StageMgr.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 

@@ -4,11 +4,11 @@
 #include "framework/core/PathUtil.h"
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
-#include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,13 +3,13 @@
 #include "game/Board.h"
 #include "game/InterfaceMgr.h"
 #include "game/LevelInfo.h"
-#include "game/LogicMgr.h"
 #include "game/MarqueeWidget.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
 #include "game/StageMgr.h"
 #include "game/model/LevelResults.h"
 #include "game/model/TrophyInfo.h"
+#include "game/rules/LogicMgr.h"
 
 namespace Vask
 {

@@ -10,7 +10,6 @@
 #include "game/Catalogue/Resources.h"
 #include "game/EndLevelDialog.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCheckbox.h"
@@ -18,6 +17,7 @@
 #include "game/SkelvSlider.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
+#include "game/rules/LogicMgr.h"
 
 namespace Vask
 {

@@ -9,11 +9,11 @@
 #include "game/DialWidget.h"
 #include "game/EditDialog.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/LogicMgr.h"
 #include "game/MarqueeWidget.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
+#include "game/rules/LogicMgr.h"
 
 #include <filesystem>
 #include <system_error>

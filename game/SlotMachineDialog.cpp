@@ -10,9 +10,9 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/EditValObj.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/LogicMgr.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
+#include "game/rules/LogicMgr.h"
 
 #include <cmath>
 #include <string>

@@ -40,6 +40,9 @@ class Color
     int mAlpha;
 };
 
+// A hue, saturation and lightness, each 0..255, as an opaque 0xAARRGGBB colour.
+int HSLToRGB(int hue, int saturation, int lightness);
+
 bool operator!=(const Color& a, const Color& b);
 bool operator==(const Color& a, const Color& b);
 

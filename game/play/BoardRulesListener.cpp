@@ -16,7 +16,6 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/InterfaceMgr.h"
 #include "game/LevelInfo.h"
-#include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/ReplayDialog.h"
 #include "game/SkelvDialog.h"
@@ -25,6 +24,7 @@
 #include "game/StageMgr.h"
 #include "game/StatsMgr.h"
 #include "game/model/DialogId.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 #include <vector>

@@ -7,9 +7,9 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
-#include "game/LogicMgr.h"
 #include "game/play/LightningOrbView.h"
 #include "game/rules/LightningOrb.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 #include <string>

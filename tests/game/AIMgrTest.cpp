@@ -11,11 +11,11 @@
 #include "game/Field/Mover.h"
 #include "game/Field/PlayField.h"
 #include "game/Field/Poly.h"
-#include "game/LogicAIRules.h"
 #include "game/PlayerInfo.h"
 #include "game/model/RulesContext.h"
 #include "game/rules/AIBall.h"
 #include "game/rules/AIMgr.h"
+#include "game/rules/LogicAIRules.h"
 
 #include <gtest/gtest.h>
 

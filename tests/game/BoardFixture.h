@@ -7,12 +7,12 @@
 #include "game/EffectMgr.h"
 #include "game/FloatingTextView.h"
 #include "game/InterfaceMgr.h"
-#include "game/LogicMgr.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/play/BoardRulesListener.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
 
 #include <gtest/gtest.h>
 

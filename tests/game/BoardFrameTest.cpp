@@ -9,8 +9,8 @@
 #include "game/Catalogue/Resources.h"
 #include "game/DialWidget.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/LogicMgr.h"
 #include "game/SkelvanderApp.h"
+#include "game/rules/LogicMgr.h"
 
 #include <gtest/gtest.h>
 

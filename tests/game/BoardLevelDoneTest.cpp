@@ -8,7 +8,6 @@
 #include "game/EndLevelDialog.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/HighScoreMgr.h"
-#include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
 #include "game/StageMgr.h"
@@ -16,6 +15,7 @@
 #include "game/TrophyStats.h"
 #include "game/model/LevelResults.h"
 #include "game/model/TrophyInfo.h"
+#include "game/rules/LogicMgr.h"
 #include "platform/PlatformEnvironment.h"
 #include "support/TempDir.h"
 

@@ -4,10 +4,10 @@
 
 #include "game/Board.h"
 #include "game/CharacterDialog.h"
-#include "game/LogicMgr.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCheckbox.h"
 #include "game/model/TrophyInfo.h"
+#include "game/rules/LogicMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "LiveBoardFixture.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/LogicMgr.h"
 #include "game/model/GameMode.h"
+#include "game/rules/LogicMgr.h"
 
 #include <gtest/gtest.h>
 

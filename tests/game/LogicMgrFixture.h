@@ -7,10 +7,10 @@
 #include "game/Field/CollisionMgr.h"
 #include "game/Field/Hole.h"
 #include "game/Field/RirInfo.h"
-#include "game/LogicMgr.h"
 #include "game/SkelvanderApp.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
 #include "tools/rulesim/RuleSim.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 #include "game/Field/Ball.h"
 #include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
-#include "game/LogicMgr.h"
 #include "game/model/RulesContext.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LightningOrb.h"
+#include "game/rules/LogicMgr.h"
 #include "game/rules/QuietRulesListener.h"
 
 #include "tests/game/Field/RecordTestUtil.h"

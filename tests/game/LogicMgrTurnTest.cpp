@@ -10,13 +10,13 @@
 #include "game/Field/RirInfo.h"
 #include "game/FloatingTextView.h"
 #include "game/InterfaceMgr.h"
-#include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/FakeTextMetrics.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
 #include "tools/rulesim/RuleSim.h"
 
 #include <gtest/gtest.h>

@@ -7,13 +7,13 @@
 #include "game/Catalogue/Resources.h"
 #include "game/EndLevelDialog.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/LogicMgr.h"
 #include "game/NewUserDialog.h"
 #include "game/OptionsDialog.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCheckbox.h"
 #include "game/SkelvSlider.h"
 #include "game/model/DialogId.h"
+#include "game/rules/LogicMgr.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

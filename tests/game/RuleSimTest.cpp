@@ -2,9 +2,9 @@
 #include "TarnLib/DataSync.h"
 #include "game/Board.h"
 #include "game/Field/PlayField.h"
-#include "game/LogicMgr.h"
 #include "game/model/RulesContext.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
 #include "game/rules/QuietRulesListener.h"
 
 #include <gtest/gtest.h>

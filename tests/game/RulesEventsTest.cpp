@@ -1,5 +1,5 @@
 #include "game/Catalogue/Resources.h"
-#include "game/LogicMgr.h"
+#include "game/rules/LogicMgr.h"
 #include "game/rules/QuietRulesListener.h"
 #include "tests/game/LogicMgrFixture.h"
 

@@ -12,8 +12,8 @@
 #include "game/Field/Hole.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/RirInfo.h"
-#include "game/LogicMgr.h"
 #include "game/rules/LightningOrb.h"
+#include "game/rules/LogicMgr.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

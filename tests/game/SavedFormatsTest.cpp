@@ -10,10 +10,10 @@
 #include "TarnLib/DataWriter.h"
 #include "framework/core/Buffer.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/ProfileMgr.h"
 #include "game/StatsMgr.h"
+#include "game/rules/LogicMgr.h"
 #include "platform/AtomicFile.h"
 
 #include <gtest/gtest.h>

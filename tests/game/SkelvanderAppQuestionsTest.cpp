@@ -5,11 +5,11 @@
 #include "game/Board.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/RirInfo.h"
-#include "game/LogicMgr.h"
 #include "game/MainMenu.h"
 #include "game/OptionsDialog.h"
 #include "game/SkelvCheckbox.h"
 #include "game/model/DialogId.h"
+#include "game/rules/LogicMgr.h"
 
 #include <gtest/gtest.h>
 

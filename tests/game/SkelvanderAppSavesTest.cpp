@@ -6,11 +6,11 @@
 #include "game/ContinueDialog.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/LevelInfo.h"
-#include "game/LogicMgr.h"
 #include "game/MainMenu.h"
 #include "game/SavedGameHeader.h"
 #include "game/SkelvButton.h"
 #include "game/model/DialogId.h"
+#include "game/rules/LogicMgr.h"
 
 #include <gtest/gtest.h>
 

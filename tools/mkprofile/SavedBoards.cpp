@@ -10,13 +10,13 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/GameLevelPack.h"
 #include "game/LoadCatalogues.h"
-#include "game/LogicMgr.h"
 #include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
 #include "game/SlotMachineDialog.h"
 #include "game/StageMgr.h"
 #include "game/TrophyMgr.h"
 #include "game/model/GameMode.h"
+#include "game/rules/LogicMgr.h"
 
 #include <memory>
 #include <stdexcept>

@@ -11,12 +11,12 @@
 #include "game/Field/CollisionMgr.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/RirInfo.h"
-#include "game/LogicMgr.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/play/BoardRulesListener.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
 #include "tools/levelgen/LevelDesigns.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "game/LogicAIRules.h"
+#include "game/rules/LogicAIRules.h"
 
 namespace Vask
 {

@@ -1,7 +1,7 @@
-#include "game/LogicMgrLevelResults.h"
+#include "game/rules/LogicMgrLevelResults.h"
 
 #include "game/Field/PlayField.h"
-#include "game/LogicMgr.h"
+#include "game/rules/LogicMgr.h"
 
 namespace Vask
 {

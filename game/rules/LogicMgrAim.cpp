@@ -4,17 +4,16 @@
 
 #include "TarnLib/TarnCommon.h"
 #include "framework/core/VaskCommon.h"
-#include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Ball.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/PlayField.h"
-#include "game/LogicMgr.h"
 #include "game/model/AngleConstraint.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
 
 #include <cmath>
 #include <vector>

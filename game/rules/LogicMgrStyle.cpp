@@ -8,9 +8,9 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
-#include "game/LogicMgr.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
 #include "game/rules/TextMetrics.h"
 
 #include <cstdio>

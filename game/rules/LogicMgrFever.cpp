@@ -2,18 +2,18 @@
 // before a predicted last hit, the extreme-fever letters, the rainbow and zen trails behind a
 // ball, and the tally that counts a fever shot's score up in the big panel.
 
+#include "framework/core/Color.h"
 #include "framework/core/MTRand.h"
 #include "framework/core/VaskCommon.h"
 #include "framework/core/VaskString.h"
-#include "framework/resources/AppProperties.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Ball.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/Mover.h"
 #include "game/Field/PlayField.h"
-#include "game/LogicMgr.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
 
 #include <cmath>
 #include <string>
@@ -163,7 +163,7 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
         else
         {
             piece.mParam2 = 1;
-            piece.mColor = AppProperties::HSLToRGB(mStateFrame % 255, 255, 128);
+            piece.mColor = HSLToRGB(mStateFrame % 255, 255, 128);
         }
         mListener.Particle(piece);
         const float x = piece.mX, y = piece.mY;

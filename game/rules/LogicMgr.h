@@ -4,16 +4,14 @@
 #include "framework/graphics/VaskVector2.h"
 #include "framework/widgets/KeyCode.h"
 #include "game/Field/PhysObj.h"
-#include "game/LogicState.h"
 #include "game/model/GameStats.h"
 #include "game/model/LevelStats.h"
 #include "game/model/PowerupType.h"
 #include "game/model/RulesContext.h"
 #include "game/model/StyleShot.h"
+#include "game/rules/LogicState.h"
 #include "game/rules/PegSet.h"
 #include "game/rules/RulesListener.h"
-
-#include "framework/widgets/KeyCode.h"
 
 #include <list>
 #include <memory>

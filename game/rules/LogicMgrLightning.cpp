@@ -9,8 +9,8 @@
 #include "game/Field/Line.h"
 #include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
-#include "game/LogicMgr.h"
 #include "game/rules/LightningOrb.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 #include <cmath>

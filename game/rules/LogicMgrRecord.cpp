@@ -1,8 +1,8 @@
 #include "TarnLib/DataSync.h"
 #include "framework/core/VaskCommon.h"
 #include "game/Field/PlayField.h"
-#include "game/LogicMgr.h"
 #include "game/rules/LightningOrb.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,12 +1,12 @@
-#include "game/LogicMgr.h"
+#include "game/rules/LogicMgr.h"
 #include "game/Field/PlayField.h"
 
 #include "framework/audio/SoundInstance.h"
 #include "framework/core/VaskCommon.h"
-#include "game/LogicAIRules.h"
-#include "game/LogicMgrLevelResults.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/LightningOrb.h"
+#include "game/rules/LogicAIRules.h"
+#include "game/rules/LogicMgrLevelResults.h"
 #include "game/rules/TonePlayer.h"
 #include "game/rules/ToneStore.h"
 

@@ -7,12 +7,12 @@
 #include "game/Field/Ball.h"
 #include "game/Field/Gun.h"
 #include "game/Field/PlayField.h"
-#include "game/LogicAIRules.h"
-#include "game/LogicMgr.h"
 #include "game/model/GameMode.h"
 #include "game/rules/AIBall.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/FloatingText.h"
+#include "game/rules/LogicAIRules.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,8 +8,8 @@
 #include "game/Field/CollisionMgr.h"
 #include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
-#include "game/LogicMgr.h"
 #include "game/model/TrophyInfo.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,10 +10,10 @@
 #include "game/Field/PlayField.h"
 #include "game/Field/Poly.h"
 #include "game/Field/RirInfo.h"
-#include "game/LogicMgr.h"
 #include "game/model/TrophyInfo.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 #include <cmath>

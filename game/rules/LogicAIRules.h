@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/LogicMgr.h"
 #include "game/rules/AIRules.h"
+#include "game/rules/LogicMgr.h"
 
 namespace Vask
 {

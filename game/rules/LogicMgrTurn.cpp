@@ -7,11 +7,11 @@
 #include "game/Field/Gun.h"
 #include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
-#include "game/LogicAIRules.h"
-#include "game/LogicMgr.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LightningOrb.h"
+#include "game/rules/LogicAIRules.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 #include <cmath>

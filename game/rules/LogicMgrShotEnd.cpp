@@ -10,11 +10,11 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
-#include "game/LogicMgr.h"
 #include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "game/Field/PlayField.h"
 #include "game/Field/Poly.h"
 #include "game/Field/RirInfo.h"
-#include "game/LogicMgr.h"
+#include "game/rules/LogicMgr.h"
 
 #include <vector>
 

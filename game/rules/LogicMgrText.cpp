@@ -4,10 +4,10 @@
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/PlayField.h"
-#include "game/LogicMgr.h"
 #include "game/model/GameMode.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
 #include "game/rules/TextMetrics.h"
 
 #include <cstdio>
