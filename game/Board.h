@@ -61,8 +61,6 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     using ObjectList = PlayField::ObjectList;
     using BallList = PlayField::BallList;
 
-    // Objects this far (board units) past an edge of the field leave it.
-    static constexpr float kFieldMargin = 10.0f;
     static constexpr int kNumTypingChecks = 9;
     // The typed phrases, by typing-check index.
     static const char* const kTypingPhrases[kNumTypingChecks];
@@ -129,10 +127,6 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // Called by the rules when a shot starts and after it.
     void BeginShot();
     void EndShot();
-    // Whether the ball is about to touch the peg that ends the level (a four-step look-ahead).
-    bool CheckForFever(Ball* ball);
-    // Whether an explosion centred on rir would catch every remaining goal peg.
-    bool CheckExploderForFever(PhysObj* rir);
     // --- Drawing and zoom ---
 
     void Draw(Graphics* g) override;
@@ -199,8 +193,6 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     bool Reset();
     // Reads the profile's place, the display's height and the language into the rules' context.
     void UpdateRulesContext();
-    // A new ball into the launcher, with the magic hat while the rules hold it active.
-    void Reload();
     // Switches a quick-play or duel game to the hidden level "levels/<name>.dat"; false (the
     // game as it was) in another mode or when the level is missing.
     bool LoadEasterEggLevel(const std::string& name, int index);

@@ -258,14 +258,6 @@ bool Board::Reset()
     return true;
 }
 
-void Board::Reload()
-{
-    SmartPtr<Ball> ball(new Ball(false));
-    if (mLogicMgr->mMagicHatActive)
-        ball->SetHat(true, true);
-    mField.mGun->Reload(ball.get());
-}
-
 bool Board::LoadEasterEggLevel(const std::string& name, int index)
 {
     if (mApp->mGameMode != GAMEMODE_QUICKPLAY && mApp->mGameMode != GAMEMODE_DUEL)

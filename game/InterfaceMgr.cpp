@@ -198,7 +198,7 @@ void InterfaceMgr::AddBottomBall(int delay)
 
 void InterfaceMgr::SetPreShotReady()
 {
-    mBoard->mLogicMgr->mPreShotCounter = 2;
+    mBoard->mLogicMgr->BallArrived();
 }
 
 void InterfaceMgr::LoadGun()

@@ -170,7 +170,6 @@ void BoardRulesListener::PowerWon(int blinks)
 
 void BoardRulesListener::BallLoading()
 {
-    mBoard.Reload();
     mBoard.mInterfaceMgr->LoadGun();
 }
 

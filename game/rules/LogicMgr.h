@@ -169,6 +169,24 @@ class LogicMgr
     virtual void DoFeverSlow();
     // Called while slow motion recovers past 90 % speed with the fever still possible.
     virtual void DoFeverMissed() {}
+    // A new ball into the launcher, with the magic hat while these rules hold it active.
+    void LoadBall();
+    // The turn's ball has arrived in the launcher as the screen shows it: the guide starts.
+    void BallArrived() { mPreShotCounter = 2; }
+    // One step of the field under these rules (moreStepsFollow for every step of a frame but the
+    // last): every object's update; on the frame's last step or in a shot also the launcher, the
+    // collision pass, the balls' own moves, balls leaving the field and the fever look-ahead;
+    // then the slow-motion fraction and the step's contacts. True when the look-ahead saw the
+    // fever coming while slow motion already ran.
+    bool StepField(bool moreStepsFollow);
+    // Whether the ball is about to touch the peg that ends the level (a four-step look-ahead).
+    bool FeverAhead(Ball* ball);
+    // Whether an explosion centred on rir would catch every remaining goal peg.
+    bool ExploderClearsAll(PhysObj* rir);
+    // The field's slow motion was turned off: the slow-motion sound ends.
+    void SlowMoStopped();
+    // The field's slow motion recovers past 90 % speed: an armed fever was missed.
+    void SlowMoRecovering();
     // Sets the loaded level up and starts its introduction: newGame resets balls and scores,
     // drawFirstPlayer lets a duel draw who starts, keepPegs keeps the peg colours already set
     // (a saved game was read).
@@ -206,6 +224,8 @@ class LogicMgr
     int GetGoalPegsLeft() const;
     // The first goal peg, else the first other peg, else null.
     PhysObj* GetRemainingGoalRir() const;
+    // Objects this far (board units) past an edge of the field leave it.
+    static constexpr float kFieldMargin = 10.0f;
 
     // --- The rest of the rules (declared here, defined as their rules land) ---
 

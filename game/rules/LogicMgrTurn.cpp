@@ -218,6 +218,17 @@ void LogicMgr::BeginTurn(bool nextPlayer)
     BeginTurn2();
 }
 
+void LogicMgr::LoadBall()
+{
+    Gun* gun = GetGun();
+    if (gun == nullptr)
+        return;
+    SmartPtr<Ball> ball(new Ball(false));
+    if (mMagicHatActive)
+        ball->SetHat(true, true);
+    gun->Reload(ball.get());
+}
+
 void LogicMgr::BeginTurn2()
 {
     if (mReplay)
@@ -242,7 +253,8 @@ void LogicMgr::BeginTurn2()
     Gun* gun = GetGun();
     if (gun == nullptr)
         return;
-    // The frame's tube sets mPreShotCounter to 2 when the ball arrives.
+    LoadBall();
+    // The frame's tube shows it coming and calls BallArrived when it is there.
     mListener.BallLoading();
 
     if (mPowerupTurns[POWERUP_CHAINLIGHTNING][mCurPlayer] > 0)

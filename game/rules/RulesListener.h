@@ -120,7 +120,8 @@ class RulesListener
     virtual void YinYangEye(bool open, bool animated) = 0;
     // A power was won: the master's portrait blinks this many times.
     virtual void PowerWon(int blinks) = 0;
-    // The turn's ball is put into the launcher's tube.
+    // The turn's ball was put into the launcher; the screen calls LogicMgr::BallArrived once it
+    // has shown the ball arriving.
     virtual void BallLoading() = 0;
     // A ball left the launcher (before the rules count the shot), and once counted.
     virtual void ShotStarted() = 0;

@@ -162,7 +162,7 @@ TEST_F(MasterCountTest, TheWaitingBallSlidesAlongTheBarrelAndHidesWhileTheTubeLo
 {
     Gun& gun = *mBoard->mField.mGun.get();
     gun.SetAngle(0.7f, true);
-    mBoard->Reload();
+    mBoard->mLogicMgr->LoadBall();
     ASSERT_NE(gun.mBall.get(), nullptr);
     const float radius = gun.mBall->mRadius;
     const VaskVector2 pivot(gun.mCenterX, gun.mCenterY);
@@ -433,7 +433,7 @@ TEST_F(MasterFrameTest, TheEndOfLevelDialogHidesTheLauncherButNotTheWaitingBall)
 {
     Board& board = *mBoard;
     board.mField.mGun->SetAngle(3 * 3.1415927f / 2, true); // aiming down
-    board.Reload();
+    board.mLogicMgr->LoadBall();
     board.mLogicMgr->mPreShotCounter = 0;
     ASSERT_EQ(mMasters->mShooterImage, nullptr);
     auto back = [&](Graphics& g, Graphics& field) { mMasters->DrawBack(&field, &g, &board); };

@@ -11,7 +11,7 @@
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
-#include "tools/rulesim/RuleSim.h"
+#include "tests/game/boardsim/BoardRuleSim.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ class RulesFixture : public ::testing::Test
         RuleScript script;
         std::string error;
         ASSERT_TRUE(script.Parse(options, &error)) << error;
-        mSim = std::make_unique<RuleSim>(script);
+        mSim = std::make_unique<BoardRuleSim>(script);
         mSounds.mStarted.clear();
         mOldSounds = App().mSoundManager;
         App().mSoundManager = &mSounds;
@@ -199,7 +199,7 @@ class RulesFixture : public ::testing::Test
         return false;
     }
 
-    std::unique_ptr<RuleSim> mSim;
+    std::unique_ptr<BoardRuleSim> mSim;
     RulesSounds mSounds;
     SoundManager* mOldSounds = nullptr;
 };

@@ -17,7 +17,7 @@
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
-#include "tools/rulesim/RuleSim.h"
+#include "tests/game/boardsim/BoardRuleSim.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ class TurnFixture : public ::testing::Test
         Vask::RuleScript script;
         std::string error;
         ASSERT_TRUE(script.Parse(options, &error)) << error;
-        mSim = std::make_unique<Vask::RuleSim>(script);
+        mSim = std::make_unique<Vask::BoardRuleSim>(script);
         mOldSounds = App().mSoundManager;
         App().mSoundManager = &mSounds;
         Vask::SOUND_CANNONCOCK = Vask::ResId::SOUND_CANNONCOCK;
@@ -113,7 +113,7 @@ class TurnFixture : public ::testing::Test
         return {static_cast<int>(std::ceil(x * scale)), static_cast<int>(std::ceil(y * scale))};
     }
 
-    std::unique_ptr<Vask::RuleSim> mSim;
+    std::unique_ptr<Vask::BoardRuleSim> mSim;
     RecordingSounds mSounds;
     Vask::SoundManager* mOldSounds = nullptr;
 };
@@ -311,7 +311,7 @@ TEST_F(TurnFixture, TapAimsTheBallisticPathThroughTheTappedPoint)
         }
         EXPECT_LT(nearest, 4.0f) << offset.first << "," << offset.second;
         GetBoard().mField.KillAllBalls();
-        GetBoard().Reload();
+        GetBoard().mLogicMgr->LoadBall();
     }
 
     // A tap by the muzzle keeps the direct angle, lifted against gravity.

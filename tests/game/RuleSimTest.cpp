@@ -1,4 +1,3 @@
-#include "tools/rulesim/RuleSim.h"
 #include "TarnLib/DataSync.h"
 #include "game/Board.h"
 #include "game/Field/PlayField.h"
@@ -6,8 +5,12 @@
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
 #include "game/rules/QuietRulesListener.h"
+#include "tests/game/boardsim/BoardRuleSim.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -18,94 +21,41 @@ namespace
 // The records are read and written with no screen to hear the rules.
 Vask::QuietRulesListener sQuiet;
 
-std::vector<std::string> Trace(const std::string& text)
+// A trace line's rules columns: everything before what the screen made of the step.
+std::string RulesColumns(const std::string& line)
 {
-    Vask::RuleScript script;
-    std::string error;
-    EXPECT_TRUE(script.Parse(text, &error)) << error;
-    Vask::RuleSim sim(script);
-    std::vector<std::string> trace;
-    EXPECT_TRUE(sim.Run(trace, &error)) << error;
-    return trace;
+    return line.substr(0, std::min(line.find(" | fx"), line.find(" | heard")));
 }
 
-const char* const kDropScript = R"(
-set level 2/1
-0 ball 325 60 0.7 0
-30 ball 120 60 0 0
-31 peg 1 2
-250 end
-)";
-
-TEST(RuleSimTest, ScriptAndSeedRunTwiceGiveTheSameTrace)
+// Where the board's screen draws no number from the shared generator (its effects do) and no tap
+// is aimed (the board reads taps at its application's display height), the rules on a bare field
+// and on the board give the same states, scores, balls, draws, contacts and texts at every step.
+TEST(BoardRuleSimTest, TheBareFieldAndTheBoardAgreeOnTheRules)
 {
-    for (const char* height : {"320", "640", "768"})
+    for (const char* name : {"contacts_768", "drop_320", "stage7_640"})
     {
-        const std::string script = std::string("set height ") + height + kDropScript;
-        const std::vector<std::string> first = Trace(script);
-        ASSERT_EQ(first.size(), 251u) << height;
-        EXPECT_EQ(Trace(script), first) << height;
-        // The ball moves under the real physics; the injected contact reaches the rules.
-        EXPECT_NE(first[10].substr(first[10].find("| play")), first[20].substr(first[20].find("| play")))
-            << height;
-        EXPECT_NE(first[31].find("contacts 1"), std::string::npos) << first[31];
-        EXPECT_NE(first[31].find("> peg 1 2"), std::string::npos) << first[31];
-    }
-}
-
-TEST(RuleSimTest, ActionsOnMissingBallsOrObjectsFail)
-{
-    struct Case
-    {
-        const char* script;
-        const char* error;
-    } const cases[] = {
-        {"0 remove 0\n", "line 1: no ball 0"},
-        {"set level none\n0 ball 10 10 0 0\n1 peg 0 0\n", "line 3: no peg 0"},
-        {"set level none\n0 ball 10 10 0 0\n1 contact 0 99\n", "line 3: no object 99"},
-    };
-    for (const Case& c : cases)
-    {
-        Vask::RuleScript script;
+        const std::string path = std::string(VASK_SOURCE_DIR) + "/tests/game/data/rulesim/" + name + ".sim";
+        std::vector<std::string> bare, board;
         std::string error;
-        ASSERT_TRUE(script.Parse(c.script, &error)) << error;
-        Vask::RuleSim sim(script);
-        std::vector<std::string> trace;
-        EXPECT_FALSE(sim.Run(trace, &error));
-        EXPECT_EQ(error, c.error);
-    }
-}
-
-TEST(RuleSimTest, BadScriptsAreRefusedWithTheirLine)
-{
-    struct Case
-    {
-        const char* script;
-        const char* error;
-    } const cases[] = {
-        {"0 jump\n", "line 1: unknown verb: jump"},
-        {"0 ball 1 2 3\n", "line 1: ball takes 4 arguments"},
-        {"5 press\n2 release\n", "line 2: steps must not go back"},
-        {"set height 480\n", "line 1: bad setting: height 480"},
-        {"0 press\nset seed 3\n", "line 2: settings come before the actions"},
-        {"0 aim x 3\n", "line 1: not a number: x"},
-        {"set level 30/0\n", "line 1: level is STAGE/LEVEL with a stage 0..21 and a level 0..4"},
-    };
-    for (const Case& c : cases)
-    {
-        Vask::RuleScript script;
-        std::string error;
-        EXPECT_FALSE(script.Parse(c.script, &error)) << c.script;
-        EXPECT_EQ(error, c.error);
+        ASSERT_TRUE(Vask::RunRuleScriptFile(
+            path, [](const Vask::RuleScript& s) { return std::make_unique<Vask::RuleSim>(s); }, bare, &error))
+            << error;
+        ASSERT_TRUE(Vask::RunRuleScriptFile(
+            path, [](const Vask::RuleScript& s) { return std::make_unique<Vask::BoardRuleSim>(s); }, board,
+            &error))
+            << error;
+        ASSERT_EQ(bare.size(), board.size()) << name;
+        for (size_t i = 0; i < bare.size(); ++i)
+            ASSERT_EQ(RulesColumns(bare[i]), RulesColumns(board[i])) << name << " step " << i;
     }
 }
 
 // The logs of a shot go to the newest replay snapshot, after what it already holds.
-TEST(RuleSimTest, ShotLogsAppendToTheNewestReplaySnapshot)
+TEST(BoardRuleSimTest, ShotLogsAppendToTheNewestReplaySnapshot)
 {
     Vask::RuleScript script;
     ASSERT_TRUE(script.Parse("set level none\n", nullptr));
-    Vask::RuleSim sim(script);
+    Vask::BoardRuleSim sim(script);
     Vask::Board& board = sim.GetBoard();
     Vask::LogicMgr& rules = *board.mLogicMgr;
     rules.WriteClickTimes(); // no snapshot: nothing to do

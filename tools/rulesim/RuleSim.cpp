@@ -1,24 +1,25 @@
 #include "tools/rulesim/RuleSim.h"
 
-#include "framework/audio/NullSoundManager.h"
 #include "framework/core/MTRand.h"
-#include "game/Board.h"
 #include "game/Catalogue/Resources.h"
-#include "game/Effect.h"
-#include "game/EffectMgr.h"
 #include "game/Field/Ball.h"
-#include "game/Field/CollisionInfo.h"
 #include "game/Field/CollisionMgr.h"
+#include "game/Field/FieldEffects.h"
+#include "game/Field/FieldView.h"
+#include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
-#include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
-#include "game/play/BoardRulesListener.h"
+#include "game/model/RulesContext.h"
+#include "game/rules/AIMgr.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
-#include "game/rules/LogicMgr.h"
+#include "game/rules/LightningOrbBoard.h"
+#include "game/rules/TextMetrics.h"
 #include "tools/levelgen/LevelDesigns.h"
+#include "tools/rulesim/HeardRules.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -27,58 +28,8 @@
 namespace Vask
 {
 
-// The application's sound manager: writes down every sound asked for; plays none.
-class RuleSim::Sounds : public NullSoundManager
-{
-  public:
-    SoundInstance* GetSoundInstance(unsigned int id) override
-    {
-        mStarted.push_back(static_cast<int>(id));
-        return nullptr;
-    }
-    std::vector<int> mStarted;
-};
-
-// The real rules; the script's contacts join the queue the collision pass filled before the
-// rules consume it, and the trace counts what they consumed.
-class RuleSim::Rules : public LogicMgr
-{
-  public:
-    using LogicMgr::LogicMgr;
-    void CheckCollisions() override
-    {
-        std::vector<CollisionInfo>& queue = mField.mCollisionMgr->mCollisions;
-        queue.insert(queue.end(), mInjected.begin(), mInjected.end());
-        mInjected.clear();
-        mConsumed += static_cast<int>(queue.size());
-        LogicMgr::CheckCollisions();
-    }
-    std::vector<CollisionInfo> mInjected;
-    int mConsumed = 0; // contacts taken in this step
-};
-
-// The application, whose renderer counts as hardware accelerated as the script says.
-class RuleSim::App : public SkelvanderApp
-{
-  public:
-    explicit App(bool accelerated) : mAccelerated(accelerated) {}
-    bool Is3DAccelerated() override { return mAccelerated; }
-
-  private:
-    bool mAccelerated;
-};
-
 namespace
 {
-
-// Every sound global named after its resource number (on), or back to 0 as before loading (off),
-// so that the trace names the sounds the rules start.
-void NumberSounds(bool on)
-{
-    for (int id = 0; id < NUM_RESOURCE_IDS; ++id)
-        if (GetResourceKindById(id) == ResourceKind::Sound)
-            SetSoundById(id, on ? id : 0);
-}
 
 // The portrait display of each landscape height.
 int DisplayLongSide(int height)
@@ -93,46 +44,68 @@ std::string Fixed(float value)
     return text;
 }
 
-Ball* FindBall(Board& board, int id)
+Ball* FindBall(PlayField& field, int id)
 {
-    for (Ball* ball : board.mField.mBalls)
+    for (Ball* ball : field.mBalls)
         if (ball->mBallId == id)
             return ball;
     return nullptr;
 }
 
+// The field's size and place on the board, board units.
+const TRect<int> kFieldRect{75, 40, 650, 560};
+
+// Texts with no fonts loaded: shown as set, measured as nothing.
+class NoFonts : public TextMetrics
+{
+  public:
+    std::wstring LocalizeLine(const std::string& line, bool&) const override
+    {
+        return std::wstring(line.begin(), line.end());
+    }
+    bool LocalizeWhole(const std::string&, std::wstring&) const override { return false; }
+    bool HasFont(int) const override { return false; }
+    int LineWidth(int, const std::wstring&, bool) const override { return 0; }
+    int FontHeight(int) const override { return 0; }
+};
+
+// A settled screen shows the turn's ball in the launcher at once.
+class FieldHeard : public HeardRules
+{
+  public:
+    using HeardRules::HeardRules;
+    void BallLoading() override
+    {
+        HeardRules::BallLoading();
+        mRules->BallArrived();
+    }
+    LogicMgr* mRules = nullptr;
+};
+
 } // namespace
 
-RuleSim::RuleSim(const RuleScript& script) : mScript(script)
+// --- What every harness shares ---
+
+void ScriptedRules::CheckCollisions()
+{
+    std::vector<CollisionInfo>& queue = mField.mCollisionMgr->mCollisions;
+    queue.insert(queue.end(), mInjected.begin(), mInjected.end());
+    mInjected.clear();
+    mConsumed += static_cast<int>(queue.size());
+    LogicMgr::CheckCollisions();
+}
+
+RuleSimBase::RuleSimBase(const RuleScript& script) : mScript(script)
 {
     ResetLayoutConstantsForTesting();
     SelectDisplayClass(mScript.mDisplayHeight, DisplayLongSide(mScript.mDisplayHeight));
     PhysObj::mFastLoad = true;
     PhysObj::mGravity = PhysObj::mDefaultGravity;
     gCommonMTRand.SRand(mScript.mSeed);
-
-    mApp = std::make_unique<App>(mScript.mAccelerated);
-    // After the application's construction, which marks one sound as not loaded.
-    NumberSounds(true);
-    mSounds = new Sounds();
-    mApp->mSoundManager = mSounds;
-    mBoard = std::make_unique<Board>(mApp.get());
-    mApp->mBoard = mBoard.get();
-    SetBoard(mBoard.get());
-    auto rules = std::make_unique<Rules>(mBoard->mField, mBoard->mRulesContext, *mBoard->mRulesListener,
-                                         *mBoard->mFloatingTextMgr);
-    mRules = rules.get();
-    mBoard->mLogicMgr = std::move(rules);
-    SetUpField();
 }
 
-RuleSim::~RuleSim()
+RuleSimBase::~RuleSimBase()
 {
-    // The application's slot lets go of the board first: its shutdown cleans up the screens.
-    mApp->mBoard = nullptr;
-    SetBoard(nullptr);
-    mBoard.reset();
-    mApp.reset();
     PhysObj::mFastLoad = false;
     PhysObj::mGravity = PhysObj::mDefaultGravity;
     ResetLayoutConstantsForTesting();
@@ -140,7 +113,14 @@ RuleSim::~RuleSim()
     gCommonMTRand.SRand(4357);
 }
 
-void RuleSim::SetUpField()
+void RuleSimBase::NumberSounds(bool on)
+{
+    for (int id = 0; id < NUM_RESOURCE_IDS; ++id)
+        if (GetResourceKindById(id) == ResourceKind::Sound)
+            SetSoundById(id, on ? id : 0);
+}
+
+void RuleSimBase::SetUpField(PlayField& field, ScriptedRules& rules)
 {
     if (mScript.mEmptyField)
         return;
@@ -148,32 +128,32 @@ void RuleSim::SetUpField()
     for (PhysObj* obj : base)
     {
         obj->mBaseObj = true;
-        mBoard->mField.AddObj(obj);
+        field.AddObj(obj);
     }
     const std::string name =
         "rulesim_" + std::to_string(mScript.mStage) + "_" + std::to_string(mScript.mLevel);
     for (PhysObj* obj : BuildStageLevel(name, mScript.mStage, mScript.mLevel))
-        mBoard->mField.AddObj(obj);
+        field.AddObj(obj);
 
     // The fixed colouring (see the class comment).
     int index = 0;
-    for (PhysObj* obj : mBoard->mField.mObjects)
+    for (PhysObj* obj : field.mObjects)
     {
         if (!obj->mRirInfo.get() || obj->mBaseObj)
             continue;
-        mRules->mPegs.emplace_back(obj);
+        rules.mPegs.emplace_back(obj);
         if (index++ % 4 == 1)
         {
             obj->SetRirType(RirType_Orange);
-            mRules->mGoalPegs.emplace(obj);
+            rules.mGoalPegs.emplace(obj);
         }
         else
-            mRules->mOtherPegs.emplace(obj);
+            rules.mOtherPegs.emplace(obj);
     }
-    mRules->mNumBalls[0] = 10;
+    rules.mNumBalls[0] = 10;
 }
 
-bool RuleSim::Apply(const RuleScript::Action& action, std::string* error)
+bool RuleSimBase::Apply(const RuleScript::Action& action, std::string* error)
 {
     const auto number = [&](size_t i) { return std::strtod(action.mArgs[i].c_str(), nullptr); };
     const auto integer = [&](size_t i)
@@ -199,25 +179,20 @@ bool RuleSim::Apply(const RuleScript::Action& action, std::string* error)
     else if (verb == "turn")
         rules.BeginTurn(false);
     else if (verb == "key")
-    {
-        const char c = action.mArgs[0][0];
-        rules.KeyChar(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-        for (TypingCheck& check : mBoard->mTypingChecks)
-            check.Check(c);
-    }
+        TypeKey(action.mArgs[0][0]);
     else if (verb == "ball")
     {
         auto* ball = new Ball(false);
         ball->SetPos(static_cast<float>(number(0)), static_cast<float>(number(1)));
         ball->SetVelocity(static_cast<float>(number(2)), static_cast<float>(number(3)));
-        mBoard->mField.AddObj(ball);
+        Field().AddObj(ball);
     }
     else if (verb == "remove")
     {
-        Ball* ball = FindBall(*mBoard, integer(0));
+        Ball* ball = FindBall(Field(), integer(0));
         if (!ball)
             return fail("no ball " + action.mArgs[0]);
-        mBoard->mField.RemoveObj(ball);
+        Field().RemoveObj(ball);
     }
     else if (verb == "power" || verb == "master")
     {
@@ -241,11 +216,11 @@ bool RuleSim::Apply(const RuleScript::Action& action, std::string* error)
     }
     else if (verb == "contact" || verb == "peg")
     {
-        Ball* ball = FindBall(*mBoard, integer(0));
+        Ball* ball = FindBall(Field(), integer(0));
         if (!ball)
             return fail("no ball " + action.mArgs[0]);
         const int index = integer(1);
-        const auto& list = verb == "contact" ? mBoard->mField.mObjects : rules.mPegs;
+        const auto& list = verb == "contact" ? Field().mObjects : rules.mPegs;
         if (index < 0 || index >= static_cast<int>(list.size()))
             return fail("no " + std::string(verb == "contact" ? "object " : "peg ") + action.mArgs[1]);
         mRules->mInjected.emplace_back(ball, std::next(list.begin(), index)->get());
@@ -253,19 +228,7 @@ bool RuleSim::Apply(const RuleScript::Action& action, std::string* error)
     return true;
 }
 
-void RuleSim::Step()
-{
-    ++mApp->mUpdateCount;
-    if (mScript.mPhysics)
-    {
-        mBoard->Update();
-        return;
-    }
-    mBoard->UpdateMgrs();
-    mRules->CheckCollisions();
-}
-
-std::string RuleSim::TraceLine(int step, const std::string& actions)
+std::string RuleSimBase::TraceLine(int step, const std::string& actions)
 {
     const LogicMgr& rules = *mRules;
     std::ostringstream line;
@@ -280,11 +243,11 @@ std::string RuleSim::TraceLine(int step, const std::string& actions)
     line << " shot " << rules.mShotScore;
     line << " rand " << gCommonMTRand.GetDrawCount();
     line << " | play";
-    for (Ball* ball : mBoard->mField.mBalls)
+    for (Ball* ball : Field().mBalls)
         line << " " << ball->mBallId << "@" << Fixed(ball->GetX()) << "," << Fixed(ball->GetY());
     line << " | contacts " << mRules->mConsumed;
     line << " | texts";
-    for (const FloatingText& text : mBoard->mFloatingTextMgr->mTexts)
+    for (const FloatingText& text : Texts().mTexts)
     {
         line << " " << text.mId << ":\"";
         bool first = true;
@@ -295,24 +258,11 @@ std::string RuleSim::TraceLine(int step, const std::string& actions)
         }
         line << "\"";
     }
-    line << " | fx";
-    for (int list = 0; list < EffectMgr::kNumLists; ++list)
-    {
-        line << " " << list + EffectMgr::kMinPriority << ":";
-        bool first = true;
-        for (const Effect& effect : mBoard->mEffectMgr->mEffects[list])
-        {
-            line << (first ? "" : ",") << static_cast<int>(effect.mType);
-            first = false;
-        }
-    }
-    line << " | snd";
-    for (int id : mSounds->mStarted)
-        line << " " << id;
+    TraceScreen(line);
     return line.str();
 }
 
-bool RuleSim::Run(std::vector<std::string>& trace, std::string* error)
+bool RuleSimBase::Run(std::vector<std::string>& trace, std::string* error)
 {
     int last = mScript.mEndStep;
     if (last < 0)
@@ -321,7 +271,7 @@ bool RuleSim::Run(std::vector<std::string>& trace, std::string* error)
     for (int step = 0; step <= last; ++step)
     {
         std::string actions;
-        mSounds->mStarted.clear();
+        StepBegins();
         mRules->mConsumed = 0;
         for (; next != mScript.mActions.end() && next->mStep == step; ++next)
         {
@@ -335,7 +285,167 @@ bool RuleSim::Run(std::vector<std::string>& trace, std::string* error)
     return true;
 }
 
-bool RunRuleScriptFile(const std::string& path, std::vector<std::string>& trace, std::string* error)
+// --- The bare field ---
+
+// What stands around the rules on a bare field: the field, its context and texts, the heard
+// events, and the services field objects ask of a play screen (sounds and crackles are heard,
+// bubbles dropped, objects added to the field).
+class RuleSim::Screen : public FieldEffects,
+                        public FieldView,
+                        public LightningOrbBoard,
+                        public PlayFieldListener
+{
+  public:
+    explicit Screen(bool accelerated) : mTexts(&mFonts), mHeard(accelerated)
+    {
+        mContext.mFieldRect = kFieldRect;
+        mContext.mDisplayHeight = gBoardDisplayHeight;
+        mField.mGun = new Gun();
+        mField.mGun->SetPos(Gun::kPivotX, Gun::kPivotY);
+        mField.SetListener(this);
+        FieldEffects::Set(this);
+        FieldView::Set(this);
+        LightningOrbBoard::Set(this);
+    }
+    ~Screen() override
+    {
+        // The objects go before the rules they may call.
+        mField.ClearObjects();
+        mField.mGun = nullptr;
+        if (mRules)
+            mRules->mAIMgr.reset();
+        mRules.reset();
+        FieldEffects::Set(nullptr);
+        FieldView::Set(nullptr);
+        LightningOrbBoard::Set(nullptr);
+    }
+
+    // FieldEffects
+    void AddSound(int soundId, int) override { mHeard.Note("field-sound " + std::to_string(soundId)); }
+    void AddBubble(float, float) override {}
+    void SetBubbleFrame(int) override {}
+    SoundInstance* GetSoundInstance(int) override { return nullptr; }
+    void AddFadeSound(SoundInstance*) override {}
+    bool IsSavingForBackground() override { return false; }
+    void AddObj(PhysObj* obj) override { mField.AddObj(obj); }
+    void RemoveObj(PhysObj* obj) override { mField.RemoveObj(obj); }
+
+    // FieldView
+    CollisionMgr* GetCollisionMgr() override { return mField.mCollisionMgr.get(); }
+    int GetFieldHeight() override { return kFieldRect.mHeight; }
+    int GetUpdateCount() override { return mHeard.UpdateCount(); }
+    int GetLogicState() override { return mRules->mState; }
+    int GetLogicStateCount() override { return mRules->mStateFrame; }
+    int GetGuideReveal() override { return mRules->mPreShotCounter; }
+    bool IsZenTurn() override { return mRules->mZenShot; }
+    bool IsZoomedView() override { return false; }
+
+    // LightningOrbBoard (and FieldView's question)
+    bool IsSlowMo() override { return mField.mSlowMo; }
+    Hole* GetBucket() override { return mField.GetBucket(); }
+    bool IsLightningBallActive() override
+    {
+        if (mField.mGun->mBall.get() && mField.mGun->mBall->mElectrified)
+            return true;
+        return std::any_of(mField.mBalls.begin(), mField.mBalls.end(),
+                           [](const SmartPtr<Ball>& ball) { return ball->mElectrified; });
+    }
+    bool IsFeverActive() override { return mRules->mFever; }
+    bool ShowsEffects() override { return false; }
+    void Crackle(float, float, int) override { mHeard.Note("crackle"); }
+
+    // PlayFieldListener
+    void HatFallsOff(Ball&) override { mHeard.Note("hat-falls"); }
+    void SlowMoStopped() override { mRules->SlowMoStopped(); }
+    void SlowMoRecovering() override { mRules->SlowMoRecovering(); }
+
+    PlayField mField;
+    RulesContext mContext;
+    NoFonts mFonts;
+    FloatingTextMgr mTexts;
+    FieldHeard mHeard;
+    std::unique_ptr<ScriptedRules> mRules;
+};
+
+RuleSim::RuleSim(const RuleScript& script) : RuleSimBase(script)
+{
+    NumberSounds(true);
+    mScreen = std::make_unique<Screen>(mScript.mAccelerated);
+    mScreen->mRules =
+        std::make_unique<ScriptedRules>(mScreen->mField, mScreen->mContext, mScreen->mHeard, mScreen->mTexts);
+    mRules = mScreen->mRules.get();
+    mScreen->mHeard.mRules = mRules;
+    PhysObj::mCurSortId = 0;
+    SetUpField(mScreen->mField, *mRules);
+}
+
+RuleSim::~RuleSim()
+{
+    mRules = nullptr;
+    mScreen.reset();
+}
+
+PlayField& RuleSim::Field()
+{
+    return mScreen->mField;
+}
+
+const FloatingTextMgr& RuleSim::Texts() const
+{
+    return mScreen->mTexts;
+}
+
+void RuleSim::StepBegins()
+{
+    mScreen->mHeard.TakeHeard();
+}
+
+// The board's step without its screen: the slow-motion clock, the opponent, the rules and the
+// texts, then the field under the rules (with physics on).
+void RuleSim::Step()
+{
+    PlayField& field = mScreen->mField;
+    if (!mScript.mPhysics)
+    {
+        if (!mRules->mReplay && !mRules->mZenShotFlag)
+            mRules->mAIMgr->Update();
+        mRules->Update();
+        mScreen->mTexts.Update();
+        mRules->CheckCollisions();
+        return;
+    }
+    mScreen->mHeard.CountUpdate();
+    field.UpdateSlowMo();
+    if (!field.mSlowMoSkip)
+        ++field.mLevelUpdateCount;
+    if (!mRules->mReplay && !mRules->mZenShotFlag)
+        mRules->mAIMgr->Update();
+    mRules->Update();
+    mScreen->mTexts.Update();
+    if (mRules->mState != LOGIC_ZENSHOT)
+        mRules->StepField(false);
+}
+
+void RuleSim::TypeKey(char c)
+{
+    mRules->KeyChar(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+}
+
+void RuleSim::TraceScreen(std::ostream& line)
+{
+    line << " | heard";
+    bool first = true;
+    for (const std::string& event : mScreen->mHeard.TakeHeard())
+    {
+        line << (first ? " " : ", ") << event;
+        first = false;
+    }
+}
+
+// --- Running scripts ---
+
+bool RunRuleScriptFile(const std::string& path, const RuleSimMaker& make, std::vector<std::string>& trace,
+                       std::string* error)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -353,8 +463,8 @@ bool RunRuleScriptFile(const std::string& path, std::vector<std::string>& trace,
             *error = path + ": " + why;
         return false;
     }
-    RuleSim sim(script);
-    if (!sim.Run(trace, &why))
+    std::unique_ptr<RuleSimBase> sim = make(script);
+    if (!sim->Run(trace, &why))
     {
         if (error)
             *error = path + ": " + why;

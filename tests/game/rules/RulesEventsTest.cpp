@@ -1,7 +1,15 @@
 #include "game/Catalogue/Resources.h"
+#include "game/Field/Ball.h"
+#include "game/Field/CollisionMgr.h"
+#include "game/Field/Gun.h"
+#include "game/Field/Hole.h"
+#include "game/Field/PlayField.h"
+#include "game/model/RulesContext.h"
+#include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
 #include "game/rules/QuietRulesListener.h"
-#include "tests/game/LogicMgrFixture.h"
+#include "tests/game/rules/FakeTextMetrics.h"
+#include "tools/levelgen/LevelDesigns.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +59,37 @@ std::string Sound(int id)
     return "sound " + std::to_string(id);
 }
 
-class RulesEventsTest : public Vask::Testing::RulesFixture
+// A play field with the base level's walls and bucket, the rules' context and texts, and every
+// sound global holding its resource number so the events name the sounds.
+class RulesEventsTest : public ::testing::Test
 {
   protected:
+    void SetUp() override
+    {
+        Vask::PhysObj::mFastLoad = true;
+        NumberSounds(true);
+        for (PhysObj* obj : Vask::BuildBaseLevel())
+        {
+            obj->mBaseObj = true;
+            mField.AddObj(obj);
+        }
+        mField.mGun = new Vask::Gun();
+        mField.mGun->SetPos(Vask::Gun::kPivotX, Vask::Gun::kPivotY);
+    }
+    void TearDown() override
+    {
+        mField.ClearObjects();
+        mField.mGun = nullptr;
+        NumberSounds(false);
+        Vask::PhysObj::mFastLoad = false;
+    }
+
+    static void NumberSounds(bool on)
+    {
+        for (int id = 0; id < Vask::NUM_RESOURCE_IDS; ++id)
+            if (Vask::GetResourceKindById(id) == Vask::ResourceKind::Sound)
+                Vask::SetSoundById(id, on ? id : 0);
+    }
     // A round peg of a type on the field and in these rules' peg containers.
     PhysObj* AddPegTo(LogicMgr& rules, Vask::RirType type, float x, float y)
     {
@@ -61,7 +97,7 @@ class RulesEventsTest : public Vask::Testing::RulesFixture
         peg->SetPos(x, y);
         peg->SetIsRir(true);
         peg->SetRirType(type);
-        GetBoard().mField.AddObj(peg);
+        mField.AddObj(peg);
         rules.mPegs.emplace_back(peg);
         if (type == Vask::RirType_Orange)
             rules.mGoalPegs.emplace(peg);
@@ -69,15 +105,31 @@ class RulesEventsTest : public Vask::Testing::RulesFixture
             rules.mOtherPegs.emplace(peg);
         return peg;
     }
+    // A ball in play at (x, y) with the given id.
+    Ball* AddBall(float x, float y, int id = 0)
+    {
+        auto* ball = new Ball(false);
+        ball->SetPos(x, y);
+        mField.AddObj(ball);
+        ball->mBallId = id;
+        return ball;
+    }
+    // Queues a contact for the next CheckCollisions.
+    void Touch(Ball* ball, PhysObj* obj) { mField.mCollisionMgr->mCollisions.emplace_back(ball, obj); }
+    Vask::Hole* Bucket() { return mField.GetBucket(); }
+
+    Vask::PlayField mField;
+    Vask::RulesContext mContext;
+    VaskTest::FakeTextMetrics mMetrics;
+    Vask::FloatingTextMgr mTexts{&mMetrics};
 };
 
 // Rules on a play field with a recording listener: one shot hits a blue and an orange peg, falls
 // into the bucket, and a second ball hits the last orange peg.
 TEST_F(RulesEventsTest, AShotHittingPegsAFreeBallAndTheFeverIsHeardInOrder)
 {
-    Start("set level 0/1\n"); // a generated level with its bucket; its pegs are not these rules'
     RecordingListener heard;
-    LogicMgr rules(GetBoard().mField, GetBoard().mRulesContext, heard, *GetBoard().mFloatingTextMgr);
+    LogicMgr rules(mField, mContext, heard, mTexts);
     rules.mNumBalls[0] = 5;
     rules.mFeverSlowMoArmed = true;
     PhysObj* blue = AddPegTo(rules, Vask::RirType_Blue, 200, 200);

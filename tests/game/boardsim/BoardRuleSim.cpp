@@ -1,0 +1,117 @@
+#include "tests/game/boardsim/BoardRuleSim.h"
+
+#include "framework/audio/NullSoundManager.h"
+#include "game/Board.h"
+#include "game/Effect.h"
+#include "game/EffectMgr.h"
+#include "game/SkelvCommon.h"
+#include "game/SkelvanderApp.h"
+#include "game/play/BoardRulesListener.h"
+#include "game/rules/FloatingTextMgr.h"
+
+namespace Vask
+{
+
+// The application's sound manager: writes down every sound asked for; plays none.
+class BoardRuleSim::Sounds : public NullSoundManager
+{
+  public:
+    SoundInstance* GetSoundInstance(unsigned int id) override
+    {
+        mStarted.push_back(static_cast<int>(id));
+        return nullptr;
+    }
+    std::vector<int> mStarted;
+};
+
+// The application, whose renderer counts as hardware accelerated as the script says.
+class BoardRuleSim::App : public SkelvanderApp
+{
+  public:
+    explicit App(bool accelerated) : mAccelerated(accelerated) {}
+    bool Is3DAccelerated() override { return mAccelerated; }
+
+  private:
+    bool mAccelerated;
+};
+
+BoardRuleSim::BoardRuleSim(const RuleScript& script) : RuleSimBase(script)
+{
+    mApp = std::make_unique<App>(mScript.mAccelerated);
+    // After the application's construction, which marks one sound as not loaded.
+    NumberSounds(true);
+    mSounds = new Sounds();
+    mApp->mSoundManager = mSounds;
+    mBoard = std::make_unique<Board>(mApp.get());
+    mApp->mBoard = mBoard.get();
+    SetBoard(mBoard.get());
+    auto rules = std::make_unique<ScriptedRules>(mBoard->mField, mBoard->mRulesContext,
+                                                 *mBoard->mRulesListener, *mBoard->mFloatingTextMgr);
+    mRules = rules.get();
+    mBoard->mLogicMgr = std::move(rules);
+    SetUpField(mBoard->mField, *mRules);
+}
+
+BoardRuleSim::~BoardRuleSim()
+{
+    // The application's slot lets go of the board first: its shutdown cleans up the screens.
+    mApp->mBoard = nullptr;
+    SetBoard(nullptr);
+    mRules = nullptr;
+    mBoard.reset();
+    mApp.reset();
+}
+
+PlayField& BoardRuleSim::Field()
+{
+    return mBoard->mField;
+}
+
+const FloatingTextMgr& BoardRuleSim::Texts() const
+{
+    return *mBoard->mFloatingTextMgr;
+}
+
+void BoardRuleSim::StepBegins()
+{
+    mSounds->mStarted.clear();
+}
+
+void BoardRuleSim::Step()
+{
+    ++mApp->mUpdateCount;
+    if (mScript.mPhysics)
+    {
+        mBoard->Update();
+        return;
+    }
+    mBoard->UpdateMgrs();
+    mRules->CheckCollisions();
+}
+
+void BoardRuleSim::TypeKey(char c)
+{
+    mRules->KeyChar(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    for (TypingCheck& check : mBoard->mTypingChecks)
+        check.Check(c);
+}
+
+void BoardRuleSim::TraceScreen(std::ostream& line)
+{
+    line << " | fx";
+    for (int list = 0; list < EffectMgr::kNumLists; ++list)
+    {
+        line << " " << list + EffectMgr::kMinPriority << ":";
+        bool first = true;
+        for (const Effect& effect : mBoard->mEffectMgr->mEffects[list])
+        {
+            line << (first ? "" : ",") << static_cast<int>(effect.mType);
+            first = false;
+        }
+    }
+    line << " | snd";
+    for (int id : mSounds->mStarted)
+        line << " " << id;
+}
+
+} // namespace Vask
