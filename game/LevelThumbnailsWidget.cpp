@@ -32,6 +32,8 @@ constexpr int kRightRows = 12; // second pack stages
 constexpr int kBandAlpha = 127;
 constexpr int kCoverAlpha = 150;
 constexpr int kRandomBandColor = 0xD033C3;
+constexpr int kRandomTextColor = 0xFFE070; // the random entry's words, gold like a lit sign
+constexpr int kGlossAlpha = 110;           // the top of the random band's gloss
 constexpr int kLeftFrameColor = 0xEAC76A;
 constexpr int kRightFrameColor = 0xFF55E9;
 constexpr int kThumbOutlineColor = 0x808080;
@@ -208,6 +210,45 @@ void LevelThumbnailsWidget::DrawBand(Graphics* g, int x, int y, int w, int h, in
     g->SetColorizeImages(false);
 }
 
+void LevelThumbnailsWidget::DrawRandomBand(Graphics* g, int paneWidth)
+{
+    // Opaque and glossed: the random entry reads as a lit button, not a dimmed one.
+    DrawBand(g, 0, 0, mWidth, RANDOM_BUTTON_HEIGHT, kRandomBandColor, 255);
+    const int inset = RANDOM_BUTTON_HEIGHT / 8;
+    const int glossH = RANDOM_BUTTON_HEIGHT * 2 / 5;
+    for (int i = 0; i < glossH; ++i)
+    {
+        g->SetColor(Color(255, 255, 255, kGlossAlpha * (glossH - i) / glossH));
+        g->FillRect(inset, inset + i, mWidth - 2 * inset, 1);
+    }
+    PlayerInfo* player = mApp->mPlayerInfo;
+    const bool locked =
+        player != nullptr && !player->IsLevelUnlocked(0, 1) && !player->IsLevelUnlocked(11, 1);
+    Font* font = FONT_OVERLOAD16OUTLINE;
+    static int randomWidth = -1; // measured once per process
+    const std::wstring text = PickerText(0x24E, L"RANDOM LEVEL");
+    if (font != nullptr && randomWidth < 0)
+        randomWidth = font->StringWidth(text);
+    const int centres[] = {paneWidth / 2, THUMB_STAGE_WIDTH + paneWidth / 2};
+    if (font != nullptr)
+    {
+        const bool selected = mSelectedIndex >= 0 && mSelectedIndex == GetRandomLevelIndex();
+        g->SetColor(selected ? Color::White : Color(kRandomTextColor));
+        g->SetFont(font);
+        for (int cx : centres)
+            g->DrawString(text, cx - randomWidth / 2, RANDOM_BUTTON_HEIGHT / 2 + font->GetCenteredHeight());
+    }
+    if (!locked)
+        return;
+    g->SetColor(Color(0, 0, 0, kCoverAlpha));
+    g->FillRect(0, 0, mWidth, RANDOM_BUTTON_HEIGHT);
+    // Locked until a first level is cleared: a lock before the words says why.
+    if (Image* lock = IMAGE_LOCK_SMALL; lock != nullptr && font != nullptr)
+        for (int cx : centres)
+            g->DrawImage(lock, cx - randomWidth / 2 - lock->GetWidth() - RANDOM_BUTTON_HEIGHT / 6,
+                         RANDOM_BUTTON_HEIGHT / 2 - lock->GetHeight() / 2);
+}
+
 void LevelThumbnailsWidget::DrawThumbnail(Graphics* g, int item, const TRect<int>& rect)
 {
     const LevelDisplayInfo& info = mDisplayInfo[size_t(item)];
@@ -285,29 +326,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
     const int pack = GetGameLevelPack();
 
     if (visible(0, RANDOM_BUTTON_HEIGHT))
-    {
-        // Opaque: the random entry reads as a lit button, not a dimmed one, until it is covered.
-        DrawBand(g, 0, 0, mWidth, RANDOM_BUTTON_HEIGHT, kRandomBandColor, 255);
-        if (Font* font = FONT_OVERLOAD16OUTLINE)
-        {
-            static int randomWidth = -1; // measured once per process
-            const std::wstring text = PickerText(0x24E, L"RANDOM LEVEL");
-            if (randomWidth < 0)
-                randomWidth = font->StringWidth(text);
-            const bool selected = mSelectedIndex >= 0 && mSelectedIndex == GetRandomLevelIndex();
-            g->SetColor(selected ? Color(255, 255, 0) : Color::White);
-            g->SetFont(font);
-            const int y = RANDOM_BUTTON_HEIGHT / 2 + font->GetCenteredHeight();
-            g->DrawString(text, paneWidth / 2 - randomWidth / 2, y);
-            g->DrawString(text, THUMB_STAGE_WIDTH + paneWidth / 2 - randomWidth / 2, y);
-        }
-        PlayerInfo* player = mApp->mPlayerInfo;
-        if (player != nullptr && !player->IsLevelUnlocked(0, 1) && !player->IsLevelUnlocked(11, 1))
-        {
-            g->SetColor(Color(0, 0, 0, kCoverAlpha));
-            g->FillRect(0, 0, mWidth, RANDOM_BUTTON_HEIGHT);
-        }
-    }
+        DrawRandomBand(g, paneWidth);
 
     for (int row = 1; row <= kLeftRows; ++row)
     {

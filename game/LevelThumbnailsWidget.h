@@ -73,6 +73,7 @@ class LevelThumbnailsWidget : public Widget
     void DrawThumbnail(Graphics* g, int item, const TRect<int>& rect);
     void DrawStageLabel(Graphics* g, int top, int number, int stageWidth);
     void DrawBand(Graphics* g, int x, int y, int w, int h, int color, int alpha);
+    void DrawRandomBand(Graphics* g, int paneWidth);
 };
 
 // The ribbons of a level at a thumbnail's bottom-right corner: cleared in the corner, aced
