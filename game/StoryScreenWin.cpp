@@ -39,8 +39,10 @@ constexpr int kBigSparkleCels = 14;
 constexpr int kLastRocketWait = 250;
 constexpr float kRocketSpeed = -4.0f;
 constexpr float kCreditsStep = 0.25f;
-constexpr int kCreditsBoxColor = 0x00005E;
-constexpr int kCreditsBoxAlpha = 155;
+constexpr int kCreditsBoxColor = 0x121A6C;
+constexpr int kCreditsGlowColor = 0x3C5CD0; // the light falling on the panel's upper part
+constexpr int kCreditsGlowAlpha = 70;
+constexpr int kCreditsBoxAlpha = 255; // opaque: the hills and stars stay behind the panel
 constexpr int kCreditsGap = 20;
 constexpr int kRoomTrophies = 4;
 
@@ -351,7 +353,7 @@ void StoryScreen::DrawWin(Graphics* g)
 
 void StoryScreen::DrawCreditsPanel(Graphics* g, const TRect<int>& box)
 {
-    // A rounded translucent panel a little larger than the credits' box, in the stats pane's frame.
+    // A rounded opaque panel a little larger than the credits' box, in the stats pane's frame.
     const int grow = ADVERNTURE_TEXTRECT_INFLATE_OFFSET;
     const TRect<int> panel(box.mX - grow, box.mY - grow, box.mWidth + 2 * grow, box.mHeight + 2 * grow);
     if (IMAGE_DLG_TEXTRECT != nullptr)
@@ -365,6 +367,18 @@ void StoryScreen::DrawCreditsPanel(Graphics* g, const TRect<int>& box)
     {
         g->SetColor(Color(kCreditsBoxColor, kCreditsBoxAlpha));
         g->FillRect(panel);
+    }
+    // Lit from above: a soft band of light across the panel's upper part, clear of its rounded
+    // corners and its rim, fading in and out.
+    const int inset = grow * 3 / 4;
+    const int glowTop = panel.mY + 2 * grow;
+    const int glowH = panel.mHeight / 2 - 2 * grow;
+    for (int i = 0; i < glowH; ++i)
+    {
+        const float t = float(i) / float(glowH);
+        const float rise = std::min(1.0f, t * 4.0f);
+        g->SetColor(Color(kCreditsGlowColor, int(kCreditsGlowAlpha * rise * (1.0f - t))));
+        g->FillRect(panel.mX + inset, glowTop + i, panel.mWidth - 2 * inset, 1);
     }
     const int frame = ADVERNTURE_BLUEFRAME_INFLATE_OFFSET;
     g->SetColor(Color::White);
