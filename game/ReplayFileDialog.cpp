@@ -152,7 +152,12 @@ void ReplayFileDialog::Resize(int x, int y, int w, int h)
     }
     const int width = w - REPLAY_FILE_DIALOG_OFFSET_W;
     mThumbnailsWidget->Resize(0, mThumbnailsWidget->mY, width, mThumbnailsWidget->GetPreferredHeight());
-    mScrollWidget->Resize(REPLAY_FILE_DIALOG_X, REPLAY_FILE_DIALOG_Y, width, REPLAY_FILE_SCROLL_H);
+    // The pane shows whole rows, none cut by its foot, and stands in the middle of its space.
+    const int pitch = ReplayThumbnailsWidget::RowPitch();
+    const int rows = std::max(1, (REPLAY_FILE_SCROLL_H + REPLAY_FILE_ROW_GAP_W) / pitch);
+    const int paneH = std::min(REPLAY_FILE_SCROLL_H, rows * pitch - REPLAY_FILE_ROW_GAP_W);
+    mScrollWidget->Resize(REPLAY_FILE_DIALOG_X, REPLAY_FILE_DIALOG_Y + (REPLAY_FILE_SCROLL_H - paneH) / 2,
+                          width, paneH);
     mScrollWidget->ClientSizeChanged();
 }
 
