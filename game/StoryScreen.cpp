@@ -570,7 +570,8 @@ void StoryScreen::DrawPage(Graphics* g)
     {
         g->SetColor(Color(0xDDDDFF));
         g->SetFont(titleFont);
-        WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y, GetTitle(index));
+        // The title heads the letterboxed layout, so the stage's name stays close under it.
+        WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y + gLetterboxY, GetTitle(index));
     }
     // The heading stands centred under the title, as wide as the space right of the master.
     const int boxX = DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X + 2 * gGutterWidth + gLetterboxX;

@@ -648,7 +648,9 @@ TEST_P(StoryFrames, FirstPackPageTypesInTheMastersColourAndNextComesToRest)
         EXPECT_TRUE(Finds(TRect<int>(x, y, 3, 3), Color(0x000080), 8)) << "edge band at " << x << "," << y;
     Font* title = FONT_OVERLOAD24OUTLINE;
     ASSERT_NE(title, nullptr);
-    EXPECT_TRUE(Finds(TRect<int>(w / 4, 0, w / 2, title->GetHeight()), Color(0xDDDDFF), 24)) << "title";
+    // The title heads the letterboxed layout, close over the stage's heading.
+    EXPECT_TRUE(Finds(TRect<int>(w / 4, gLetterboxY, w / 2, title->GetHeight()), Color(0xDDDDFF), 24))
+        << "title";
     const int headingX = DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X + 2 * gGutterWidth + gLetterboxX;
     EXPECT_TRUE(Finds(
         TRect<int>(headingX, DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y + gLetterboxY, w - headingX, h / 10),
