@@ -4,6 +4,7 @@
 #include "game/model/DialogId.h"
 
 #include <string>
+#include <vector>
 
 namespace Vask
 {
@@ -27,6 +28,10 @@ class TrophyDetailsDialog : public ThumbnailDialog
 
     void Update() override;
     void DrawContent(Graphics* g) override;
+    // The right panel's heading: each fixed level as "Stage 2-3: Name", or the random level.
+    std::vector<std::wstring> LevelLines() const;
+    // The level's ace score for a challenge on one fixed level; empty otherwise.
+    std::wstring AceLine() const;
 
     SkelvanderApp* mApp; // not owned
     std::wstring mDescription;
