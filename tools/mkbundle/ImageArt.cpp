@@ -595,6 +595,84 @@ void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 // A master's robe under a head of radius r centred at cx: rounded shoulders at top, widening to
 // flare on each side at hem, then straight down to foot, its lower corners rounded by round; then
 // a collar and a row of buttons down the front.
+// The tailoring of a coat whose shape is the current path (kept): a sheen on the near shoulder,
+// the arms' seams with darker sleeves, a light shirt in the V under the chin and buttons down a
+// placket to bottom. cx and top: the neck; r: the head's radius; halfW: the shoulders' half width.
+void Tailoring(cairo_t* cr, double cx, double top, double r, double halfW, double bottom, Rgb robe)
+{
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    cairo_new_path(cr);
+    cairo_pattern_t* sheen =
+        cairo_pattern_create_radial(cx - r * 0.5, top + r * 0.35, 0, cx - r * 0.5, top + r * 0.35, r * 1.1);
+    Stop(sheen, 0, {1, 1, 1}, 0.3);
+    Stop(sheen, 1, {1, 1, 1}, 0);
+    cairo_set_source(cr, sheen);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sheen);
+    for (int side = -1; side <= 1; side += 2)
+    {
+        auto seam = [&]()
+        {
+            cairo_move_to(cr, cx + side * halfW * 0.72, top + r * 0.2);
+            cairo_curve_to(cr, cx + side * halfW * 0.6, top + r * 0.6, cx + side * halfW * 0.6, top + r * 1.2,
+                           cx + side * halfW * 0.62, bottom);
+        };
+        seam();
+        cairo_line_to(cr, cx + side * halfW * 1.5, bottom);
+        cairo_line_to(cr, cx + side * halfW * 1.5, top);
+        cairo_close_path(cr);
+        Set(cr, {0, 0, 0}, side < 0 ? 0.08 : 0.18);
+        cairo_fill(cr);
+        seam();
+        Set(cr, Dark(robe, 0.5), 0.8);
+        cairo_set_line_width(cr, std::max(0.5, r * 0.05));
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    cairo_move_to(cr, cx - r * 0.42, top + r * 0.02);
+    cairo_line_to(cr, cx, top + r * 0.6);
+    cairo_line_to(cr, cx + r * 0.42, top + r * 0.02);
+    cairo_close_path(cr);
+    Set(cr, Light(robe, 0.75));
+    cairo_fill(cr);
+    cairo_move_to(cr, cx - r * 0.47, top);
+    cairo_line_to(cr, cx, top + r * 0.65);
+    cairo_line_to(cr, cx + r * 0.47, top);
+    Set(cr, Dark(robe, 0.35));
+    cairo_set_line_width(cr, std::max(0.6, r * 0.08));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_move_to(cr, cx, top + r * 0.65);
+    cairo_line_to(cr, cx, bottom);
+    Set(cr, Dark(robe, 0.3), 0.7);
+    cairo_set_line_width(cr, std::max(0.4, r * 0.04));
+    cairo_stroke(cr);
+    for (int i = 0; i < 3 && top + r * (0.95 + 0.5 * i) < bottom - r * 0.15; ++i)
+    {
+        cairo_arc(cr, cx, top + r * (0.95 + 0.5 * i), r * 0.08, 0, 2 * kPi);
+        Set(cr, Light(robe, 0.7));
+        cairo_fill_preserve(cr);
+        Set(cr, Dark(robe, 0.45));
+        cairo_set_line_width(cr, std::max(0.3, r * 0.025));
+        cairo_stroke(cr);
+    }
+}
+
+// Fills a coat's path (the current one) with body (released here), tailors it and outlines it.
+void DressCoat(cairo_t* cr, cairo_pattern_t* body, double cx, double top, double r, double halfW,
+               double bottom, Rgb robe, double outline)
+{
+    cairo_set_source(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(body);
+    Tailoring(cr, cx, top, r, halfW, bottom, robe);
+    Set(cr, Dark(robe, 0.55));
+    cairo_set_line_width(cr, outline);
+    cairo_stroke(cr);
+}
+
 void Robe(cairo_t* cr, double cx, double top, double r, double flare, double hem, double foot, double round,
           Rgb robe)
 {
@@ -613,18 +691,23 @@ void Robe(cairo_t* cr, double cx, double top, double r, double flare, double hem
     Stop(body, 0.0, Light(robe, 0.3));
     Stop(body, 0.45, robe);
     Stop(body, 1.0, Dark(robe, 0.4));
-    FillAndOutline(cr, body, Dark(robe, 0.55), std::max(0.8, r * 0.07));
-    cairo_move_to(cr, cx - r * 0.45, top + r * 0.05);
-    cairo_line_to(cr, cx, top + r * 0.6);
-    cairo_line_to(cr, cx + r * 0.45, top + r * 0.05);
-    Set(cr, Light(robe, 0.55));
-    cairo_set_line_width(cr, r * 0.12);
-    cairo_stroke(cr);
-    for (int i = 0; i < 3; ++i)
-    {
-        cairo_arc(cr, cx, top + r * (0.95 + 0.5 * i), r * 0.08, 0, 2 * kPi);
-        cairo_fill(cr);
-    }
+    DressCoat(cr, body, cx, top, r, shoulder, foot, robe, std::max(0.8, r * 0.07));
+}
+
+// A bust's coat: rounded shoulders from the neck at (cx, top), running off the picture's foot.
+void Coat(cairo_t* cr, double cx, double top, double r, double halfW, double bottom, Rgb robe)
+{
+    cairo_move_to(cr, cx - halfW, bottom);
+    cairo_line_to(cr, cx - halfW, top + r * 0.7);
+    cairo_curve_to(cr, cx - halfW, top + r * 0.1, cx - halfW * 0.6, top, cx, top);
+    cairo_curve_to(cr, cx + halfW * 0.6, top, cx + halfW, top + r * 0.1, cx + halfW, top + r * 0.7);
+    cairo_line_to(cr, cx + halfW, bottom);
+    cairo_close_path(cr);
+    cairo_pattern_t* body = cairo_pattern_create_linear(cx - halfW, top, cx + halfW, bottom);
+    Stop(body, 0.0, Light(robe, 0.3));
+    Stop(body, 0.5, robe);
+    Stop(body, 1.0, Dark(robe, 0.35));
+    DressCoat(cr, body, cx, top, r, halfW, bottom, robe, std::max(0.6, r * 0.06));
 }
 
 // The rate view's large master is the one who invites the player on the menu (its cameo), seen
@@ -668,7 +751,7 @@ void Portrait(cairo_t* cr, const CelArgs& a, const ArtStyle& s, bool silhouette)
         Robe(cr, w / 2, h * 0.4 + r * 0.8, r, std::min(r * 1.6, w / 2 - 2), hem - round, hem, round, robe);
     }
     else
-        Glossy(cr, w * 0.1, h * 0.64, w * 0.8, h * 0.5 + a.extendDown, w * 0.3, robe);
+        Coat(cr, w / 2, h * 0.64, std::min(w, h) * 0.3, w * 0.4, a.h + 1, robe);
     if (a.extendDown > 0 && !whole)
     {
         // A belt with a buckle where the designed picture ends, so the longer robe reads as one.

@@ -129,27 +129,109 @@ void DrawFigure(cairo_t* cr, int id, int frame)
     cairo_fill(cr);
     cairo_pattern_destroy(shadow);
 
-    cairo_move_to(cr, 9 + turn, h);
-    cairo_curve_to(cr, 9 + turn, 38, 13, 31, 26 + turn * 2, 30);
-    cairo_curve_to(cr, 39, 31, 43 + turn, 38, 43 + turn, h);
-    cairo_close_path(cr);
-    cairo_pattern_t* cloth = cairo_pattern_create_linear(8, 30, 44, h);
-    AddStop(cloth, 0, Shade(robe, 0.35));
-    AddStop(cloth, 0.55, robe);
-    AddStop(cloth, 1, Shade(robe, -0.35));
-    FillOutlined(cr, cloth, Shade(robe, -0.55), 0.8);
-    cairo_move_to(cr, 21 + turn * 2, 31);
-    cairo_line_to(cr, 26 + turn * 2.5, 38);
-    cairo_line_to(cr, 31 + turn * 2, 31);
-    Paint(cr, Shade(robe, 0.6));
-    cairo_set_line_width(cr, 1.4);
+    // The robe: rounded shoulders sloping down from the neck, the sides falling to the frame's
+    // foot, lit from the upper left.
+    const double left = 8 + turn, right = 44 + turn, neck = 26 + turn * 2;
+    auto robePath = [&]()
+    {
+        cairo_move_to(cr, left, h);
+        cairo_curve_to(cr, left, 40, left + 0.6, 35, left + 5, 32.8);
+        cairo_curve_to(cr, left + 8.5, 30.6, neck - 6, 30, neck, 30);
+        cairo_curve_to(cr, neck + 6, 30, right - 8.5, 30.6, right - 5, 32.8);
+        cairo_curve_to(cr, right - 0.6, 35, right, 40, right, h);
+        cairo_close_path(cr);
+    };
+    robePath();
+    cairo_pattern_t* cloth = cairo_pattern_create_linear(left, 30, right, h);
+    AddStop(cloth, 0, Shade(robe, 0.3));
+    AddStop(cloth, 0.5, robe);
+    AddStop(cloth, 1, Shade(robe, -0.3));
+    cairo_set_source(cr, cloth);
+    cairo_fill(cr);
+    cairo_pattern_destroy(cloth);
+
+    cairo_save(cr);
+    robePath();
+    cairo_clip(cr);
+    // A soft sheen across the chest and the near shoulder.
+    cairo_pattern_t* sheen = cairo_pattern_create_radial(neck - 6, 33, 1, neck - 6, 33, 13);
+    AddStop(sheen, 0, {1, 1, 1}, 0.35);
+    AddStop(sheen, 1, {1, 1, 1}, 0);
+    cairo_set_source(cr, sheen);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sheen);
+    // The arms hang at the sides: each a darker sleeve behind a seam from the shoulder down.
+    for (int side = -1; side <= 1; side += 2)
+    {
+        const double edge = side < 0 ? left : right;
+        const double seam = edge - side * 6.2;
+        cairo_move_to(cr, edge - side * 4.6, 32.6);
+        cairo_curve_to(cr, seam + side * 0.4, 36, seam, 42, seam - side * 0.3, h);
+        cairo_line_to(cr, edge + side * 2, h);
+        cairo_line_to(cr, edge + side * 2, 30);
+        cairo_close_path(cr);
+        Paint(cr, {0, 0, 0}, side < 0 ? 0.1 : 0.2);
+        cairo_fill_preserve(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, edge - side * 4.6, 32.6);
+        cairo_curve_to(cr, seam + side * 0.4, 36, seam, 42, seam - side * 0.3, h);
+        Paint(cr, Shade(robe, -0.5), 0.8);
+        cairo_set_line_width(cr, 0.6);
+        cairo_stroke(cr);
+    }
+    // The head's shadow on the collar.
+    cairo_save(cr);
+    cairo_translate(cr, neck + turn, 30.8);
+    cairo_scale(cr, 7.5, 2.6);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    Paint(cr, {0, 0, 0}, 0.25);
+    cairo_fill(cr);
+    // A belt at the waist with a gold buckle.
+    cairo_rectangle(cr, 0, h - 3.2, w, 2.4);
+    Paint(cr, Shade(robe, -0.55));
+    cairo_fill(cr);
+    cairo_rectangle(cr, neck + turn * 0.5 - 1.8, h - 3.6, 3.6, 3.2);
+    Paint(cr, FromHex(0xf0c040));
+    cairo_fill_preserve(cr);
+    Paint(cr, FromHex(0x8a6a20));
+    cairo_set_line_width(cr, 0.5);
     cairo_stroke(cr);
-    // Buttons down the front
+    cairo_restore(cr);
+
+    robePath();
+    Paint(cr, Shade(robe, -0.55));
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    // The neck opening: a light shirt in a V between two lapels.
+    cairo_move_to(cr, neck - 5, 30.4);
+    cairo_line_to(cr, neck + turn * 0.5, 37.5);
+    cairo_line_to(cr, neck + 5, 30.4);
+    cairo_close_path(cr);
+    Paint(cr, Shade(robe, 0.75));
+    cairo_fill(cr);
+    cairo_move_to(cr, neck - 5.6, 30.2);
+    cairo_line_to(cr, neck + turn * 0.5, 38.2);
+    cairo_line_to(cr, neck + 5.6, 30.2);
+    Paint(cr, Shade(robe, -0.35));
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    // Buttons down the front, on a placket line
+    cairo_move_to(cr, neck + turn * 0.5, 38.2);
+    cairo_line_to(cr, neck + turn * 0.5, h - 3.2);
+    Paint(cr, Shade(robe, -0.3), 0.7);
+    cairo_set_line_width(cr, 0.5);
+    cairo_stroke(cr);
     for (int i = 0; i < 2; ++i)
     {
-        cairo_arc(cr, 26 + turn * 2.5, 41 + i * 4, 0.9, 0, 2 * kPi);
+        cairo_arc(cr, neck + turn * 0.5, 40.4 + i * 3.2, 0.85, 0, 2 * kPi);
         Paint(cr, Shade(robe, 0.7));
-        cairo_fill(cr);
+        cairo_fill_preserve(cr);
+        Paint(cr, Shade(robe, -0.45));
+        cairo_set_line_width(cr, 0.35);
+        cairo_stroke(cr);
     }
 
     // Head
