@@ -163,6 +163,26 @@ inline bool IsValidUtf8(std::string_view text)
     return true;
 }
 
+// Characters of a UTF-8 text, each bad sequence counted as the one U+FFFD it decodes to.
+inline size_t Utf8CharacterCount(std::string_view text)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++count)
+        i += DecodeUtf8(text.data() + i, text.size() - i).length;
+    return count;
+}
+
+// Byte offset at which character `index` of a UTF-8 text starts (counted as
+// Utf8CharacterCount counts), or the text's size when it has no more characters. Cutting
+// there never splits a sequence.
+inline size_t Utf8CharacterOffset(std::string_view text, size_t index)
+{
+    size_t i = 0;
+    for (; i < text.size() && index > 0; --index)
+        i += DecodeUtf8(text.data() + i, text.size() - i).length;
+    return i;
+}
+
 // UTF-8 to 32-bit characters, U+FFFD for each bad sequence.
 template <class WideString = std::wstring> WideString Utf8ToWide(std::string_view text)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/PlatformEnvironment.h"
+#include "platform/Unicode.h"
 #include "platform/services/RunLoop.h"
 #include "platform/services/RunLoopTimer.h"
 #include "services/Base/TesselDateFormatter.h"
@@ -63,25 +64,6 @@ std::optional<TesselValue> ReadConfiguration()
     if (!configuration || !configuration->isDictionary())
         return std::nullopt;
     return configuration;
-}
-
-// Number of characters (code points) of UTF-8 text, and the byte offset after the first `count`.
-size_t CharacterCount(const std::string& text)
-{
-    size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-
-size_t OffsetOfCharacter(const std::string& text, size_t count)
-{
-    size_t seen = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == count)
-            return i;
-    return text.size();
 }
 
 } // namespace
@@ -349,10 +331,10 @@ void TesselLogImpl::writeLine(int level, const std::string& text)
     std::lock_guard<std::recursive_mutex> guard(mLock);
     if (mMessageLengthLimit > 0)
     {
-        size_t characters = CharacterCount(line);
+        size_t characters = Unicode::Utf8CharacterCount(line);
         if (characters > mMessageLengthLimit)
         {
-            line.resize(OffsetOfCharacter(line, mMessageLengthLimit));
+            line.resize(Unicode::Utf8CharacterOffset(line, mMessageLengthLimit));
             line += TesselFormat::string("... and %lu chars more", characters - mMessageLengthLimit);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "platform/PlatformEnvironment.h"
 #include "platform/Sha256.h"
+#include "platform/Unicode.h"
 #include "platform/crypto/SecureRandom.h"
 #include "services/Base/TesselJson.h"
 #include "services/Base/TesselLog.h"
@@ -13,7 +14,6 @@
 #include <iterator>
 #include <limits>
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 namespace Vask
 {
@@ -30,14 +30,12 @@ bool AllInCategories(const TesselValue& value, uint32_t mask)
     if (!TesselUtility::validString(value))
         return false;
     const std::string& text = *value.string();
-    int32_t length = int32_t(text.size());
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    for (int32_t i = 0; i < length;)
+    for (size_t i = 0; i < text.size();)
     {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0 || (U_GET_GC_MASK(c) & mask) == 0)
+        const Unicode::Decoded c = Unicode::DecodeUtf8(text.data() + i, text.size() - i);
+        if (!c.valid || (U_GET_GC_MASK(UChar32(c.code)) & mask) == 0)
             return false;
+        i += c.length;
     }
     return true;
 }

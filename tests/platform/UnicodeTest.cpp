@@ -81,6 +81,26 @@ TEST_P(Utf8Decoding, GivesCharactersOrReplacements)
     EXPECT_EQ(Utf8ToWide<std::wstring>(back), std::wstring(c.text.begin(), c.text.end()));
 }
 
+TEST_P(Utf8Decoding, CountsAndCutsAtCharacters)
+{
+    const Utf8Case& c = GetParam();
+    EXPECT_EQ(Utf8CharacterCount(c.bytes), c.text.size());
+    // A cut before character k keeps exactly the first k characters, and every offset lies on
+    // a boundary: the pieces decode to the whole text.
+    std::u32string pieces;
+    for (size_t k = 0; k <= c.text.size(); ++k)
+    {
+        const size_t cut = Utf8CharacterOffset(c.bytes, k);
+        ASSERT_LE(cut, c.bytes.size()) << k;
+        EXPECT_EQ(Utf8ToWide<std::u32string>(std::string_view(c.bytes).substr(0, cut)), c.text.substr(0, k))
+            << k;
+        const size_t next = Utf8CharacterOffset(c.bytes, k + 1);
+        pieces += Utf8ToWide<std::u32string>(std::string_view(c.bytes).substr(cut, next - cut));
+    }
+    EXPECT_EQ(pieces, c.text);
+    EXPECT_EQ(Utf8CharacterOffset(c.bytes, c.text.size()), c.bytes.size());
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, Utf8Decoding, testing::ValuesIn(kUtf8Cases),
                          [](const testing::TestParamInfo<Utf8Case>& info)
                          {

@@ -1,4 +1,5 @@
 #include "framework/resources/XMLParser.h"
+#include "platform/Unicode.h"
 
 #include "TempFiles.h"
 
@@ -271,13 +272,7 @@ TEST(XmlDump, PrintsKindPathValueAndAttributesForEveryEncoding)
     std::string utf8 = "\xEF\xBB\xBF", le = "\xFF\xFE", be = "\xFE\xFF";
     for (wchar_t c : doc)
     {
-        if (c < 0x80)
-            utf8 += char(c);
-        else
-        {
-            utf8 += char(0xC0 | (c >> 6));
-            utf8 += char(0x80 | (c & 0x3F));
-        }
+        Vask::Unicode::AppendUtf8(utf8, uint32_t(c));
         le += char(c & 0xFF);
         le += char(c >> 8);
         be += char(c >> 8);

@@ -122,6 +122,31 @@ TEST_F(TesselLogTest, LongLinesAreCutUnlessVerbose)
     ASSERT_EQ(mLines.size(), 1u);
     EXPECT_EQ(mLines[0], "TSL_INFO>T> " + std::string(988, 'x') + "... and 500 chars more");
 
+    // The limit counts characters, a bad byte as one (it shows as one replacement), and never
+    // cuts inside a sequence.
+    const struct
+    {
+        const char* name;
+        std::string unit; // one character's bytes
+    } characters[] = {
+        {"two bytes", "\xC3\xA9"},
+        {"four bytes", "\xF0\x9F\x98\x80"},
+        {"stray continuation byte", "\x80"},
+        {"overlong lead without its byte", "\xC0"},
+    };
+    for (const auto& c : characters)
+    {
+        std::string body, kept;
+        for (int i = 0; i < 1488; ++i)
+            body += c.unit;
+        for (int i = 0; i < 988; ++i)
+            kept += c.unit;
+        mLines.clear();
+        Log().writeTitle(TESSEL_LOG_INFO, "T", "%@", body);
+        ASSERT_EQ(mLines.size(), 1u) << c.name;
+        EXPECT_EQ(mLines[0], "TSL_INFO>T> " + kept + "... and 500 chars more") << c.name;
+    }
+
     WriteConfiguration(R"({"Level": "VeRbOsE"})");
     Log().configure();
     EXPECT_EQ(Log().thresholdLevel(), 100);

@@ -62,7 +62,11 @@ TEST(TesselUtilityTest, UnicodeCategoryChecks)
         {"ab1", false, true, false},
         {"\xc2\xbd", false, true, false}, // vulgar fraction: a number, not a decimal digit
         {"a b", false, false, false},
-        {"12\xff", false, false, false}, // invalid UTF-8
+        {"12\xff", false, false, false},           // invalid UTF-8
+        {"\xc1\x81", false, false, false},         // an overlong "A"
+        {"ab\xc3", false, false, false},           // cut short
+        {"\xed\xa0\x80", false, false, false},     // a surrogate
+        {"\xf4\x90\x80\x80", false, false, false}, // above U+10FFFF
     };
     for (const Case& c : cases)
     {

@@ -1,5 +1,7 @@
 #include "FontDescChecker.h"
 
+#include "platform/Unicode.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -134,15 +136,6 @@ class Parser
     const std::string& mText;
     size_t mPos = 0;
 };
-
-size_t Utf8Length(const std::string& s)
-{
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xc0) != 0x80)
-            ++n;
-    return n;
-}
 
 std::string Upper(std::string s)
 {
@@ -312,7 +305,7 @@ FontCheck CheckFontDescription(const std::string& text,
                 const size_t want = keyword == "LAYERSETKERNINGPAIRS" ? 2 : 1;
                 if (keyword != "LAYERSETEXINFO")
                     for (const Element& k : keys.items)
-                        if (!k.quoted || Utf8Length(k.text) != want)
+                        if (!k.quoted || Unicode::Utf8CharacterCount(k.text) != want)
                             fail("Invalid Paramater Type: character item '" + k.text + "'");
                 if (keyword == "LAYERSETIMAGEMAP")
                 {
