@@ -9,7 +9,10 @@ int HostTextField::Utf16Length(const std::u32string& text)
 {
     int length = 0;
     for (char32_t c : text)
-        length += c > 0xFFFF ? 2 : 1;
+    {
+        uint16_t units[2] = {};
+        length += Unicode::EncodeUtf16(uint32_t(c), units);
+    }
     return length;
 }
 

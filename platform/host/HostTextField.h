@@ -50,7 +50,8 @@ class HostTextField
     // Text.
     void SetText(const std::u32string& text) { mText = text; }
     const std::u32string& Text() const { return mText; }
-    // The text's length in UTF-16 units (characters above U+FFFF count two).
+    // The text's length in UTF-16 units as the converter writes them (characters above U+FFFF
+    // count two, a value that is no character one U+FFFD).
     int Utf16Length() const;
     static int Utf16Length(const std::u32string& text);
 

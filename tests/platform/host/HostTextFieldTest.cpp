@@ -107,6 +107,8 @@ TEST_F(TextField, CharactersOutsideTheBasicPlaneCountTwoUnits)
     field.SetText(U"a\U0001F600");
     EXPECT_EQ(field.Utf16Length(), 3);
     EXPECT_EQ(HostTextField::Utf16Length(U"\U0001F600"), 2);
+    // Units as the converter writes them: a non-character is one U+FFFD.
+    EXPECT_EQ(HostTextField::Utf16Length(std::u32string{U'a', char32_t(0x110000), char32_t(0xD800)}), 3);
     field.BecomeFirstResponder();
     field.TypeText("\xF0\x9F\x98\x80"); // U+1F600 typed
     ASSERT_EQ(delegate.changes.size(), 1u);
