@@ -48,11 +48,6 @@ constexpr int kFrameAlpha = 127;
 constexpr int kSelectedDateColor = 0xFFF0C8;
 constexpr int kSelectedFrameAlpha = 200;
 
-std::wstring Widen(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
 std::wstring FormatDate(SkelvanderApp* app, long seconds)
 {
     const std::time_t time = static_cast<std::time_t>(seconds);
@@ -185,7 +180,7 @@ bool ReplayThumbnailsWidget::GetReplayDetails(const char* fileName, FileInfo& in
     else if (header.mHasVersion)
     {
         info.mTime = static_cast<int>(FileModificationTime(info.mPath));
-        info.mCaption = Widen(GetFileName(fileName, true));
+        info.mCaption = StringToWString(GetFileName(fileName, true));
     }
     if (header.mHasVersion)
         info.mDate = FormatDate(mApp, info.mTime);

@@ -4,6 +4,7 @@
 
 #include "framework/app/VaskAppBase.h"
 #include "framework/core/MTRand.h"
+#include "framework/core/VaskString.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
 #include "game/Field/LayoutConstants.h"
@@ -141,8 +142,8 @@ bool isalnum(wchar_t c)
 
 std::wstring GetLocalizedPlayerName(const std::string& name)
 {
-    // Internal names are ASCII: each byte is a character.
-    return Localize(std::wstring(name.begin(), name.end()), false);
+    // Player names are stored as UTF-8; the built-in ones are ASCII.
+    return Localize(StringToWString(name), false);
 }
 
 std::wstring GetLocalizedPlayerName(const std::wstring& name)

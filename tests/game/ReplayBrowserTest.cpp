@@ -244,6 +244,11 @@ TEST_F(ReplayBrowserTest, HeadsGiveTheRowsTexts)
     EXPECT_EQ(info.mCaption, L"Replay9");
     EXPECT_EQ(info.mTime, FileModificationTime(path));
     EXPECT_NEAR(info.mTime, std::time(nullptr) - 400L * 24 * 3600, 5);
+
+    // A file name is UTF-8 text.
+    Write("R\xC3\xA9play.qrl", ReplayBytes(old));
+    EXPECT_TRUE(list.GetReplayDetails("R\xC3\xA9play.qrl", info));
+    EXPECT_EQ(info.mCaption, L"R\u00E9play");
 }
 
 TEST_F(ReplayBrowserTest, AHeadCutAnywhereIsAFailedReadWithWhatCameBefore)

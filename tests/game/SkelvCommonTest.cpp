@@ -106,4 +106,6 @@ TEST(SkelvCommon, PlayerNamesComeFromTheStringTable)
     EXPECT_EQ(GetLocalizedPlayerName(std::string("Computer")), L"Computer") << "id 471 has no text: fallback";
     EXPECT_EQ(GetLocalizedPlayerName(std::string("player 1")), L"player 1");
     EXPECT_EQ(GetLocalizedPlayerName(std::string("")), L"");
+    // A typed name is stored as UTF-8 and shows as its characters.
+    EXPECT_EQ(GetLocalizedPlayerName(std::string("Jos\xC3\xA9")), L"Jos\u00E9");
 }
