@@ -10,7 +10,9 @@
 // 99th percentile over the median, the peak resident memory of the run, the resident memory on
 // the main menu and the most while the demo plays, and the texture binds of the median and
 // busiest frames.
-// Run by hand: build/bench/bench_frames [--frames=N] [--pairs=N] [benchmark flags].
+// --detail=FILE writes every measured frame of every run (setting, run, frame, wall and processor
+// milliseconds, texture binds, draw calls, the board's zoom) to FILE, to find the slowest frames.
+// Run by hand: build/bench/bench_frames [--frames=N] [--pairs=N] [--detail=FILE] [benchmark flags].
 #include "bench/BenchMain.h"
 #include "bench/ThreadClock.h"
 #include "framework/app/AppController.h"
@@ -18,6 +20,7 @@
 #include "framework/app/AppServices.h"
 #include "framework/app/HostOptions.h"
 #include "framework/graphics/VertexBatch.h"
+#include "game/Board.h"
 #include "game/SkelvanderApp.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/host/GlApi.h"
@@ -60,6 +63,7 @@ constexpr int kMenuFrame = 55;
 // Enough for the first level's fever and finale and the start of the next level.
 int gFrames = 4500;
 int gPairs = 1;
+std::string gDetailPath;
 
 using VaskBench::ProcessCpuSeconds;
 
@@ -108,6 +112,13 @@ bool DemoBoardShown()
 {
     const auto* app = dynamic_cast<const Vask::SkelvanderApp*>(Vask::gVaskAppBase);
     return app != nullptr && app->mGameMode == Vask::GAMEMODE_SCREENSAVER && app->mBoard != nullptr;
+}
+
+// The board's zoom now (0 without a board), to tell the fever camera's frames.
+float BoardZoom()
+{
+    const auto* app = dynamic_cast<const Vask::SkelvanderApp*>(Vask::gVaskAppBase);
+    return app != nullptr && app->mBoard != nullptr ? app->mBoard->mZoom : 0.0f;
 }
 
 // One run of the game in this process: the frames' times go to stdout, one line a frame.
@@ -160,8 +171,9 @@ int RunChild(const std::string& folder, bool keepDriverMemory)
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         // The frame's start on the monotonic clock, to find it in a profile (perf record -k mono).
         const double at = std::chrono::duration<double>(start.time_since_epoch()).count();
-        std::fprintf(results, "frame %d %.6f %.6f %ld %.6f %ld\n", frame, wall * 1000.0, cpu * 1000.0,
-                     Vask::GetRenderStats().textureBinds, at, ResidentKiB());
+        std::fprintf(results, "frame %d %.6f %.6f %ld %.6f %ld %.3f %ld\n", frame, wall * 1000.0,
+                     cpu * 1000.0, Vask::GetRenderStats().textureBinds, at, ResidentKiB(), BoardZoom(),
+                     Vask::GetRenderStats().drawCalls);
         if (frame == kMenuFrame)
             std::fprintf(results, "menu_rss %ld\n", StatusKiB("VmRSS:"));
         if (frame == kFirstMeasuredFrame && !DemoBoardShown())
@@ -177,9 +189,12 @@ int RunChild(const std::string& folder, bool keepDriverMemory)
 
 struct Frame
 {
+    int index = 0;
+    float zoom = 0;
     double wall = 0;
     double cpu = 0;
     long binds = 0;
+    long draws = 0;
     long residentKiB = 0;
 };
 
@@ -258,7 +273,8 @@ bool RunOnce(bool keepDriverMemory, Run* run, std::string* error)
             int frame = 0;
             Frame f;
             double at = 0;
-            lines >> frame >> f.wall >> f.cpu >> f.binds >> at >> f.residentKiB;
+            lines >> frame >> f.wall >> f.cpu >> f.binds >> at >> f.residentKiB >> f.zoom >> f.draws;
+            f.index = frame;
             if (frame >= kFirstMeasuredFrame)
                 run->frames.push_back(f);
         }
@@ -334,10 +350,20 @@ void BM_BusyLevelFrames(benchmark::State& state)
     }
     Report(state, "kept_", kept);
     Report(state, "default_", defaults);
+    if (!gDetailPath.empty())
+    {
+        std::ofstream detail(gDetailPath);
+        detail << "setting run frame wall_ms cpu_ms binds draws zoom\n";
+        for (const auto& [name, runs] : {std::pair{"kept", &kept}, std::pair{"default", &defaults}})
+            for (size_t run = 0; run < runs->size(); ++run)
+                for (const Frame& f : (*runs)[run].frames)
+                    detail << name << ' ' << run << ' ' << f.index << ' ' << f.wall << ' ' << f.cpu << ' '
+                           << f.binds << ' ' << f.draws << ' ' << f.zoom << '\n';
+    }
 }
 BENCHMARK(BM_BusyLevelFrames)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Takes --frames=N and --pairs=N out of the command line.
+// Takes --frames=N, --pairs=N and --detail=FILE out of the command line.
 void TakeOwnFlags(int* argc, char** argv)
 {
     int kept = 1;
@@ -347,6 +373,8 @@ void TakeOwnFlags(int* argc, char** argv)
             gFrames = std::max(kFirstMeasuredFrame + 1, std::atoi(argv[i] + 9));
         else if (std::strncmp(argv[i], "--pairs=", 8) == 0)
             gPairs = std::max(1, std::atoi(argv[i] + 8));
+        else if (std::strncmp(argv[i], "--detail=", 9) == 0)
+            gDetailPath = argv[i] + 9;
         else
             argv[kept++] = argv[i];
     }
