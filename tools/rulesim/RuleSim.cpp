@@ -1,6 +1,7 @@
 #include "tools/rulesim/RuleSim.h"
 
 #include "framework/core/MTRand.h"
+#include "framework/core/VaskString.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Ball.h"
 #include "game/Field/CollisionMgr.h"
@@ -61,7 +62,7 @@ class NoFonts : public TextMetrics
   public:
     std::wstring LocalizeLine(const std::string& line, bool&) const override
     {
-        return std::wstring(line.begin(), line.end());
+        return StringToVaskString(line);
     }
     bool LocalizeWhole(const std::string&, std::wstring&) const override { return false; }
     bool HasFont(int) const override { return false; }
