@@ -56,7 +56,11 @@ FloatingText* LogicMgr::AddStandardText(const std::string& text, float x, float 
 
 void LogicMgr::AvoidSides(FloatingText* text)
 {
-    const float margin = static_cast<float>(text->mTextWidth + 10);
+    // The text's width is measured on the display; the margin takes it at the 320-line base
+    // display's scale, so a larger display keeps a centred text where the base one has it.
+    const float width =
+        static_cast<float>(text->mTextWidth) * 320.0f / static_cast<float>(mContext.mDisplayHeight);
+    const float margin = width + 10;
     if (text->mX < margin)
         text->mX = margin;
     if (text->mX > 700 - margin)
