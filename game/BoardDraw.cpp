@@ -650,8 +650,9 @@ void Board::PositionReplayDialog()
 {
     const int w = IMAGE_IP_REPLAYFRAME ? IMAGE_IP_REPLAYFRAME->GetWidth() : 0;
     const int h = mReplayDialog->GetPreferredHeight(w);
+    // The bar stands on the replay button, clear of it, so the button stays whole below.
     int x = mWidth - w + REPLAY_CONTROLS_OFFSET_X;
-    int y = SCREEN_HEIGHT - h;
+    int y = BOARD_REPLAY_BUTTON_Y - h - REPLAY_BAR_GAP_Y;
     if (mZoomFade > 10 && mApp->Is3DAccelerated())
     {
         const int d = (mZoomFade - 10) * 16 / 10;

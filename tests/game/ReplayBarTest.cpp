@@ -209,11 +209,14 @@ TEST_F(ReplayBarTest, ButtonsStandInOneColumnOverTheFrame)
     }
     EXPECT_LT(ys[0], ys[1]);
     EXPECT_LT(ys[1], ys[2]);
+    // Evenly spaced: the same gap between the buttons, the same margin above and below them.
+    EXPECT_EQ(ys[1] - ys[0], ys[2] - ys[1]);
+    EXPECT_EQ(ys[0], 132 - ys[2] - 32);
 }
 
-// The bar slides up from just below the board and stops at the screen's bottom, at the board's
+// The bar slides up from just below the board and stops above the replay button, at the board's
 // right edge.
-TEST_F(ReplayBarTest, SlidesInFromBelowTheBoardToTheBottomOfTheScreen)
+TEST_F(ReplayBarTest, SlidesInFromBelowTheBoardToAboveTheReplayButton)
 {
     PressReplayAfterShot();
     ASSERT_TRUE(mApp.mWidgetManager->HasWidget(&Bar()));
@@ -222,7 +225,9 @@ TEST_F(ReplayBarTest, SlidesInFromBelowTheBoardToTheBottomOfTheScreen)
     for (int step = 0; step < 100 && Bar().IsScrolling(); ++step)
         Bar().Update();
     EXPECT_FALSE(Bar().IsScrolling());
-    EXPECT_EQ(Bar().mY, SCREEN_HEIGHT - 132);
+    EXPECT_EQ(Bar().mY, mBoard->mY + BOARD_REPLAY_BUTTON_Y - 132 - REPLAY_BAR_GAP_Y);
+    ASSERT_NE(mBoard->mReplayButton, nullptr);
+    EXPECT_LT(Bar().mY + Bar().mHeight, mBoard->mY + mBoard->mReplayButton->mY) << "the button shows whole";
     EXPECT_EQ(Bar().mX, mBoard->mX + mBoard->mWidth - 36 + REPLAY_CONTROLS_OFFSET_X);
 }
 
