@@ -14,7 +14,9 @@ namespace Vask
 namespace
 {
 constexpr int kPromptFontId = 21; // FONT_PLAINOUTLINE
-}
+// A caption's letters about the dialog's text size, well inside the field's box.
+constexpr float kCaptionFontScale = 0.65f;
+} // namespace
 
 EditDialog::EditDialog(DialogId id, const std::wstring& header, const std::wstring& prompt,
                        bool restrictChars)
@@ -22,6 +24,7 @@ EditDialog::EditDialog(DialogId id, const std::wstring& header, const std::wstri
       mRestrictChars(restrictChars), mPrompt(prompt), mFocusPending(true), mEditOffsetY(0)
 {
     mEditWidget->mMaxChars = restrictChars ? kMaxRestrictedChars : kMaxChars;
+    mEditWidget->mFieldFontScale = kCaptionFontScale;
     // Glide to the top from the first update on, leaving the rest of the screen to the keyboard;
     // the frame stays clear of the screen's edge.
     mSlideTargetY = EDIT_DIALOG_MARGIN;

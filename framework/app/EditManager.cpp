@@ -133,6 +133,12 @@ int EditManager::GetTextLength()
     return field != nullptr ? field->Utf16Length() : 0;
 }
 
+void EditManager::SetFontScale(float scale)
+{
+    if (HostTextField* field = Field())
+        field->mFontScale = scale;
+}
+
 void EditManager::SetTextColor(const Color& color)
 {
     if (HostTextField* field = Field())

@@ -47,6 +47,7 @@ class EditManager : public TextEntryField
     void SetKeyboardType(KEYBOARD_TYPE type) override;
     void SetAutoCapitalizationType(AUTO_CAPITALIZATION_TYPE type) override;
     void SetBorderStyle(EDIT_BORDER_STYLE style) override;
+    void SetFontScale(float scale) override;
     void SetReturnKeyType(RETURN_KEY_TYPE type) override;
 
     // The field's events, from the bridge.

@@ -80,6 +80,7 @@ void EditWidget::GotFocus()
     field->SetAutoCapitalizationType(mAutoCapitalization);
     field->SetBorderStyle(mBorderStyle);
     field->SetReturnKeyType(mReturnKeyType);
+    field->SetFontScale(mFieldFontScale);
     field->BeginEditing();
 }
 

@@ -54,7 +54,8 @@ class EditWidget : public Widget, public EditManagerDelegate
     AUTO_CAPITALIZATION_TYPE mAutoCapitalization;
     EDIT_BORDER_STYLE mBorderStyle;
     RETURN_KEY_TYPE mReturnKeyType;
-    TRect<int> mFieldRect; // where the field was placed, screen coordinates
+    float mFieldFontScale = 1.0f; // the system field's font at this share of its own size
+    TRect<int> mFieldRect;        // where the field was placed, screen coordinates
 
   private:
     TextEntryField* Field();

@@ -75,6 +75,8 @@ class TextEntryField
     virtual void SetAutoCapitalizationType(AUTO_CAPITALIZATION_TYPE type) = 0;
     virtual void SetBorderStyle(EDIT_BORDER_STYLE style) = 0;
     virtual void SetReturnKeyType(RETURN_KEY_TYPE type) = 0;
+    // The field's font at this share of its own size (1: as the platform sets it).
+    virtual void SetFontScale(float scale) = 0;
 
   protected:
     ~TextEntryField() = default;

@@ -67,6 +67,7 @@ class HostTextField
     }
     const std::string& FontName() const { return mFontName; }
     float FontSize() const { return mFontSize; }
+    float mFontScale = 1.0f; // the drawn text's share of the font size
     int mKeyboardType = 0;
     int mAutocapitalizationType = 0;
     int mAutocorrectionType = 0;

@@ -262,7 +262,7 @@ void TextFieldOverlay::Draw(const HostTextField& field, const ScreenTarget& scre
         return;
 
     // The text box at one texel per screen pixel. The font is no taller than the field allows.
-    const float pixelSize = std::min(field.FontSize() * toPixels, float(height) * 0.75f);
+    const float pixelSize = std::min(field.FontSize() * field.mFontScale * toPixels, float(height) * 0.75f);
     if (field.Text() != mCachedText || width != mCachedWidth || height != mCachedHeight ||
         pixelSize != mCachedSize || mTexture == 0)
     {

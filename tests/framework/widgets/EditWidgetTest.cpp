@@ -41,6 +41,7 @@ struct FakeField : TextEntryField
     void SetAutoCapitalizationType(AUTO_CAPITALIZATION_TYPE type) override { mCapitalization = type; }
     void SetBorderStyle(EDIT_BORDER_STYLE) override {}
     void SetReturnKeyType(RETURN_KEY_TYPE type) override { mReturnKey = type; }
+    void SetFontScale(float scale) override { mFontScale = scale; }
 
     // The user's edits.
     bool Change(int start, int length, const std::wstring& text)
@@ -67,6 +68,7 @@ struct FakeField : TextEntryField
     Color mTextColor;
     int mCapitalization = -1;
     int mReturnKey = -1;
+    float mFontScale = -1.0f;
 };
 
 struct FakeHost : WidgetHost
@@ -144,6 +146,7 @@ TEST_F(Editing, ATouchHandsTheFieldToTheWidget)
     EXPECT_TRUE(field.mReturnAutomatically) << "return needs text unless always enabled";
     EXPECT_EQ(field.mCapitalization, 1);
     EXPECT_EQ(field.mReturnKey, 9);
+    EXPECT_EQ(field.mFontScale, 1.0f) << "the field's own font size";
     edit.SetText(L"Ann");
     EXPECT_EQ(field.mText, L"Ann") << "focused: the field too";
 
@@ -153,6 +156,11 @@ TEST_F(Editing, ATouchHandsTheFieldToTheWidget)
     EXPECT_FALSE(field.mEditing);
     EXPECT_EQ(field.mDelegate, nullptr);
     EXPECT_TRUE(listener.mTexts.empty());
+
+    // A widget with a smaller font hands its share to the field.
+    edit.mFieldFontScale = 0.5f;
+    Tap(130, 80);
+    EXPECT_EQ(field.mFontScale, 0.5f);
 }
 
 TEST_F(Editing, TheLimitHoldsForEveryChange)
