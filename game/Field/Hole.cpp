@@ -9,6 +9,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Ball.h"
 #include "game/Field/BoardUnits.h"
+#include "game/Field/FieldView.h"
 #include "game/Field/OutlineDrawing.h"
 
 #include <algorithm>
@@ -194,6 +195,9 @@ void Hole::Draw(Graphics* g)
     Image* number = nullptr;
     Image* lit = nullptr;
     int labelTop = 0;
+    // The zoomed view puts the values under the frame's bottom rail: they wait for the whole field.
+    FieldView* view = FieldView::Get();
+    const bool showValue = view == nullptr || !view->IsZoomedView();
     if (fever)
     {
         lift = mSubId == 3 ? 25.0f : (mSubId >= 1 && mSubId <= 5) ? 20.0f : 0.0f;
@@ -221,7 +225,7 @@ void Hole::Draw(Graphics* g)
             g->DrawImage(IMAGE_BONUSHALO, cx - IMAGE_BONUSHALO->GetWidth() / 2, haloTop);
         // The value (and its lit picture) stands on the halo's arch, above the frame's bottom rail.
         labelTop = haloTop - (number ? number->GetHeight() * 3 / 4 : 0);
-        if (number)
+        if (number && showValue)
             g->DrawImage(number, cx - number->GetWidth() / 2, labelTop);
     }
     PhysObj::DrawImage(g, mX, mY, 0, true, false);
@@ -238,7 +242,7 @@ void Hole::Draw(Graphics* g)
         const int cx = LevelToPixels(mX);
         if (glow)
             g->DrawImage(glow, cx - glow->GetWidth() / 2, LevelToPixels(mY - 55));
-        if (blink && lit)
+        if (blink && lit && showValue)
         {
             g->SetColor(Color(0x808080));
             g->DrawImage(lit, cx - lit->GetWidth() / 2, labelTop);
