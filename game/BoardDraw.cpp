@@ -233,13 +233,13 @@ void Board::DrawShadow(Graphics* g)
 
 void Board::DrawFrameOnly(Graphics* g, Graphics* field, bool masters)
 {
-    // The fill stops at the field's right edge, clear of the fever meter's frame.
-    const TRect<int> fieldRect = ScaledFieldRect();
-    const int fillW =
-        std::min(BOARD_CHAR_DIALOG_FILL_W, fieldRect.mX + fieldRect.mWidth + 2 - BOARD_CHAR_DIALOG_FILL_X);
-    DrawDialogFill(
-        g, TRect<int>(BOARD_CHAR_DIALOG_FILL_X, BOARD_CHAR_DIALOG_FILL_Y, fillW, BOARD_CHAR_DIALOG_FILL_H),
-        kFillBody.ToInt(), kFillStripe.ToInt());
+    // The fill covers exactly the field: the frame's rails and the fever meter stay as they are.
+    const TRect<int> area = ScaledFieldRect();
+    DrawDialogFill(g,
+                   TRect<int>(area.mX - DIALOG_FILL_MARGIN_LEFT, area.mY - DIALOG_FILL_MARGIN_TOP,
+                              area.mWidth + DIALOG_FILL_MARGIN_LEFT + DIALOG_FILL_MARGIN_RIGHT,
+                              area.mHeight + DIALOG_FILL_MARGIN_TOP + DIALOG_FILL_MARGIN_BOTTOM),
+                   kFillBody.ToInt(), kFillStripe.ToInt());
     DrawShadow(g);
     if (masters)
     {
