@@ -1500,7 +1500,17 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         cairo_restore(cr);
         break;
     case Art::Panel:
-        NineSlice(cr, w, h, c, c2, s.fillAlpha, true);
+        if (a.name == "IMAGE_GUIDERECT")
+        {
+            // A dash of the aiming guide: a short rounded bar along the path (the cel's x axis),
+            // well apart from the next one, so the dashes read as a dotted line.
+            const double length = w * 0.34, thickness = h * 0.22;
+            RoundRect(cr, (w - length) / 2, (h - thickness) / 2, length, thickness, thickness / 2);
+            Set(cr, c, 0.9);
+            cairo_fill(cr);
+        }
+        else
+            NineSlice(cr, w, h, c, c2, s.fillAlpha, true);
         break;
     case Art::Effect:
         if (DrawEffectCel(cr, a))
