@@ -37,6 +37,8 @@ const TRect<int> kTable(174, 198, 132, 86);
 // The gilt frame around a portrait's image, and the gap between a frame and a bubble's tip.
 constexpr int kFrameBorder = 4;
 constexpr int kTipGap = 2;
+// How far a bubble keeps from the room's edges: nearer counts as leaving it.
+constexpr int kEdgeMargin = 8;
 // Sides tried for a bubble, after the master's own; narrower bodies are tried after every side.
 constexpr SpeechBubble::EArrowPlacement kSides[] = {2, 1, 4, 3, 7, 8, 5, 6};
 constexpr int kWidthSteps[] = {12, 8, 6, 4, 3};
@@ -314,10 +316,11 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
     const int s = Scale();
     TRect<int> frame = PortraitRect(stage);
     frame.Inflate(kFrameBorder * s, kFrameBorder * s);
-    const TRect<int> room(0, 0, 480 * s, 320 * s);
+    const TRect<int> room(kEdgeMargin * s, kEdgeMargin * s, (480 - 2 * kEdgeMargin) * s,
+                          (320 - 2 * kEdgeMargin) * s);
     const std::vector<TRect<int>> obstacles = BubbleObstacles(stage);
     // Whatever the bubble covers of the room's furniture, frames and other bubbles, and four
-    // times what it leaves the room by.
+    // times what it comes nearer the room's edges than their margin by.
     const auto cover = [&](const TRect<int>& r)
     {
         int area = 4 * (r.mWidth * r.mHeight - OverlapArea(r, room));

@@ -6,6 +6,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/PickerCommon.h"
 #include "game/SkelvCommon.h"
 
 #include <algorithm>
@@ -97,20 +98,11 @@ void SpeechBubble::refreshTextBounds()
         Graphics g;
         g.SetFont(mFont);
         const int height = g.GetWordWrappedHeight(mBodyWidth - 2 * mPadX, mText, mLineSpacing);
+        // The least width whose wrapping is no taller, never narrower than the widest word: lines
+        // as even as the text allows.
         if (mFitWidth)
-        {
-            // The least width whose wrapping is no taller: lines as even as the text allows.
-            int low = 2 * mPadX + 1, high = mBodyWidth;
-            while (low < high)
-            {
-                const int mid = (low + high) / 2;
-                if (g.GetWordWrappedHeight(mid - 2 * mPadX, mText, mLineSpacing) <= height)
-                    high = mid;
-                else
-                    low = mid + 1;
-            }
-            mBodyWidth = high;
-        }
+            mBodyWidth = std::min(
+                mBodyWidth, BalancedWrapWidth(&g, mText, mBodyWidth - 2 * mPadX, mLineSpacing) + 2 * mPadX);
         mBodyHeight = height + 2 * mPadY;
     }
     refreshAttachPoint();
