@@ -187,14 +187,20 @@ void DialWidget::DrawOverlay(Graphics* g)
     const bool aimingOrShot = rules.mState == LOGIC_PRESHOT || rules.mState == LOGIC_SHOT;
     const bool glow = mIsDown && mBoard->mGameMode != GAMEMODE_SCREENSAVER && aimingOrShot && !mDragging &&
                       mWidgetManager && mWidgetManager->mLastMouseY < mFireRect.mHeight;
+    // The button's face, or its glow centred on it while held.
+    const int faceW = IMAGE_INT_FIRE_BUTTON ? IMAGE_INT_FIRE_BUTTON->GetWidth() : 0;
+    const int faceH = IMAGE_INT_FIRE_BUTTON ? IMAGE_INT_FIRE_BUTTON->GetHeight() : 0;
     if (Image* button = glow ? IMAGE_INT_FIRE_BUTTON_GLOW : IMAGE_INT_FIRE_BUTTON)
-        g->DrawImage(button, BOARD_FIRE_BUTTON_X, BOARD_FIRE_BUTTON_Y);
+        g->DrawImage(button, BOARD_FIRE_BUTTON_X + (faceW - button->GetWidth()) / 2,
+                     BOARD_FIRE_BUTTON_Y + (faceH - button->GetHeight()) / 2);
     const int player = rules.mCurPlayer;
     const PowerupType active = rules.mPermanentPowerup[player];
     const bool flip =
         rules.mState != LOGIC_PRESHOT && active != POWERUP_NONE && rules.mPowerupTurns[active][player] > 0;
+    // The word on the face's lower rim, below the crosshair.
     if (Image* label = flip ? IMAGE_INT_FIRE_BUTTON_FLIP_TEXT : IMAGE_INT_FIRE_BUTTON_FIRE_TEXT)
-        g->DrawImage(label, BOARD_FIRE_BUTTON_X, BOARD_FIRE_BUTTON_Y);
+        g->DrawImage(label, BOARD_FIRE_BUTTON_X + (faceW - label->GetWidth()) / 2,
+                     BOARD_FIRE_BUTTON_Y + faceH - label->GetHeight() * 3 / 4);
 
     if (profile && profile->mLeftHanded)
     {
