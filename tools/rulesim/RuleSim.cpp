@@ -406,24 +406,20 @@ void RuleSim::StepBegins()
 void RuleSim::Step()
 {
     PlayField& field = mScreen->mField;
-    if (!mScript.mPhysics)
+    if (mScript.mPhysics)
     {
-        if (!mRules->mReplay && !mRules->mZenShotFlag)
-            mRules->mAIMgr->Update();
-        mRules->Update();
-        mScreen->mTexts.Update();
-        mRules->CheckCollisions();
-        return;
+        mScreen->mHeard.CountUpdate();
+        field.UpdateSlowMo();
+        if (!field.mSlowMoSkip)
+            ++field.mLevelUpdateCount;
     }
-    mScreen->mHeard.CountUpdate();
-    field.UpdateSlowMo();
-    if (!field.mSlowMoSkip)
-        ++field.mLevelUpdateCount;
     if (!mRules->mReplay && !mRules->mZenShotFlag)
         mRules->mAIMgr->Update();
     mRules->Update();
     mScreen->mTexts.Update();
-    if (mRules->mState != LOGIC_ZENSHOT)
+    if (!mScript.mPhysics)
+        mRules->CheckCollisions();
+    else if (mRules->mState != LOGIC_ZENSHOT)
         mRules->StepField(false);
 }
 
