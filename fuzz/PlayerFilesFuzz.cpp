@@ -4,10 +4,10 @@
 
 #include "TarnLib/DataReaderException.h"
 #include "TarnLib/DataSync.h"
-#include "game/HighScoreMgr.h"
-#include "game/PlayerInfo.h"
-#include "game/ProfileMgr.h"
-#include "game/StatsMgr.h"
+#include "game/records/HighScoreMgr.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/ProfileMgr.h"
+#include "game/records/StatsMgr.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -9,10 +9,10 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/PickerCommon.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/PlayerInfo.h"
 
 namespace Vask
 {

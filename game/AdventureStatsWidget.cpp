@@ -7,10 +7,10 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/PickerCommon.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/GameStats.h"
+#include "game/records/PlayerInfo.h"
 
 #include <cstdlib>
 

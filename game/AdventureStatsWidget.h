@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/widgets/Widget.h"
-#include "game/HighScoreMgr.h"
+#include "game/records/HighScoreMgr.h"
 
 #include <string>
 #include <vector>

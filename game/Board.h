@@ -8,10 +8,10 @@
 #include "game/Field/Ball.h"
 #include "game/Field/PhysObj.h"
 #include "game/Field/PlayField.h"
-#include "game/TypingCheck.h"
 #include "game/model/EndLevelMode.h"
 #include "game/model/GameMode.h"
 #include "game/model/RulesContext.h"
+#include "game/records/TypingCheck.h"
 
 #include <cstdint>
 #include <deque>

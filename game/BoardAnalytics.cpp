@@ -2,9 +2,9 @@
 
 #include "framework/app/VaskPlatform.h"
 #include "game/Board.h"
-#include "game/LevelInfo.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/LevelInfo.h"
+#include "game/records/PlayerInfo.h"
 #include "game/rules/LogicMgr.h"
 
 namespace Vask

@@ -3,10 +3,10 @@
 #include "game/DialWidget.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/PlayerInfo.h"
 #include "game/ReplayDialog.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/PlayerInfo.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/LogicMgr.h"
 

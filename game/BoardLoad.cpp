@@ -13,11 +13,11 @@
 #include "game/Field/Poly.h"
 #include "game/ImageMgr.h"
 #include "game/InterfaceMgr.h"
-#include "game/PlayerInfo.h"
 #include "game/ReplayDialog.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
 #include "game/model/TrophyInfo.h"
+#include "game/records/PlayerInfo.h"
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>

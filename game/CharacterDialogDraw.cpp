@@ -7,10 +7,11 @@
 #include "game/CharacterDialog.h"
 #include "game/CharacterMgr.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameLevelPack.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/StageThemes.h"
 
 namespace Vask
 {

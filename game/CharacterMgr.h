@@ -3,7 +3,7 @@
 #include "framework/graphics/TPoint.h"
 #include "framework/graphics/TRect.h"
 #include "framework/graphics/VaskVector2.h"
-#include "game/CharacterInfo.h"
+#include "game/records/CharacterInfo.h"
 
 #include <cstdint>
 #include <list>

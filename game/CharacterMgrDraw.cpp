@@ -13,11 +13,12 @@
 #include "game/EndLevelDialog.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameLevelPack.h"
 #include "game/InterfaceMgr.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageThemes.h"
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/HighScoreEntry.h"
 #include "game/SkelvDialog.h"
 #include "game/model/DialogId.h"
 #include "game/model/EndLevelMode.h"
+#include "game/records/HighScoreEntry.h"
 
 #include <list>
 #include <string>

@@ -13,10 +13,10 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/InterfaceMgr.h"
 #include "game/PickerCommon.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/PlayerInfo.h"
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>

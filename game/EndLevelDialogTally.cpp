@@ -4,12 +4,12 @@
 #include "game/Catalogue/Resources.h"
 #include "game/EndLevelDialog.h"
 #include "game/InterfaceMgr.h"
-#include "game/LevelInfo.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
-#include "game/StageInfo.h"
-#include "game/StageMgr.h"
+#include "game/records/LevelInfo.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageInfo.h"
+#include "game/records/StageMgr.h"
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>

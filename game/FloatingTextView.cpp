@@ -9,7 +9,7 @@
 #include "framework/graphics/Transform.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/FloatingTextPatMgr.h"
+#include "game/records/FloatingTextPatMgr.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
 

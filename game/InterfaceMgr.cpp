@@ -4,10 +4,10 @@
 #include "framework/core/PathUtil.h"
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
+#include "game/records/PlayerInfo.h"
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>

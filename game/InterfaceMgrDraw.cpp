@@ -8,10 +8,10 @@
 #include "game/Field/BoardUnits.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/InterfaceMgr.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/TrophyInfo.h"
+#include "game/records/PlayerInfo.h"
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>

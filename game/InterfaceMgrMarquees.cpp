@@ -2,13 +2,13 @@
 #include "framework/core/VaskString.h"
 #include "game/Board.h"
 #include "game/InterfaceMgr.h"
-#include "game/LevelInfo.h"
 #include "game/MarqueeWidget.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
-#include "game/StageMgr.h"
 #include "game/model/LevelResults.h"
 #include "game/model/TrophyInfo.h"
+#include "game/records/LevelInfo.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageMgr.h"
 #include "game/rules/LogicMgr.h"
 
 namespace Vask

@@ -4,13 +4,14 @@
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/CharacterMgr.h"
-#include "game/HighScoreMgr.h"
 #include "game/InterfaceMgr.h"
-#include "game/LevelInfo.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
-#include "game/StageMgr.h"
+#include "game/records/HighScoreMgr.h"
+#include "game/records/LevelInfo.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageMgr.h"
+#include "game/records/StageThemes.h"
 
 namespace Vask
 {

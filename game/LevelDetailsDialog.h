@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/HighScoreMgr.h"
 #include "game/ThumbnailDialog.h"
 #include "game/model/DialogId.h"
+#include "game/records/HighScoreMgr.h"
 
 #include <string>
 

@@ -7,16 +7,17 @@
 #include "framework/widgets/ScrollWidget.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameLevelPack.h"
-#include "game/LevelInfo.h"
 #include "game/LevelScreenGeometry.h"
 #include "game/LevelThumbnailsWidgetListener.h"
 #include "game/PickerCommon.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
-#include "game/StageInfo.h"
-#include "game/StageMgr.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/LevelInfo.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageInfo.h"
+#include "game/records/StageMgr.h"
+#include "game/records/StageThemes.h"
 
 #include <algorithm>
 

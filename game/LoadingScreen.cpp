@@ -6,9 +6,9 @@
 #include "framework/resources/ResourceManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/PlayerInfo.h"
 
 #include <algorithm>
 #include <cmath>

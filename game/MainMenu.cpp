@@ -8,13 +8,13 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/PickerCommon.h"
-#include "game/PlayerInfo.h"
 #include "game/SimpleButton.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
+#include "game/records/PlayerInfo.h"
 
 namespace Vask
 {

@@ -9,9 +9,9 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/MainMenu.h"
 #include "game/PickerCommon.h"
-#include "game/PlayerInfo.h"
 #include "game/SimpleButton.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/PlayerInfo.h"
 
 #include <algorithm>
 #include <numbers>

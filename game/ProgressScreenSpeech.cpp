@@ -8,13 +8,14 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/HyperlinkWidget.h"
 #include "game/Catalogue/Resources.h"
-#include "game/CharacterInfo.h"
 #include "game/CharacterMgr.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameLevelPack.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/CharacterInfo.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageThemes.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -12,7 +12,6 @@
 #include "game/EditDialog.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/ImageMgr.h"
-#include "game/LevelInfo.h"
 #include "game/MainMenu.h"
 #include "game/MarqueeWidget.h"
 #include "game/PickerCommon.h"
@@ -22,7 +21,8 @@
 #include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
 #include "game/SkelvanderApp.h"
-#include "game/StageMgr.h"
+#include "game/records/LevelInfo.h"
+#include "game/records/StageMgr.h"
 
 #include <algorithm>
 #include <cwctype>

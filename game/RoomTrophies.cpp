@@ -6,8 +6,8 @@
 #include "game/AreaParticleEffect.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/PlayerInfo.h"
 #include "game/SpotlightEffect.h"
+#include "game/records/PlayerInfo.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -54,15 +54,6 @@ bool isalnum(wchar_t c);
 std::wstring GetLocalizedPlayerName(const std::string& name);
 std::wstring GetLocalizedPlayerName(const std::wstring& name);
 
-// Theme colours, packed 0xRRGGBB; white outside the tables.
-int GetColorForCharacter(int masterId, int = 0, bool = false);
-// The second pack's order when levelPack is not 0 and firstPackOrder is false.
-int GetColorForStage(int stage, int levelPack, bool firstPackOrder);
-// The master of a stage of a level pack; 0 outside the tables.
-int GetCharacterForStage(int stage, int levelPack);
-// The stage of a master; 0 outside masters 0 to 11.
-int GetStageForCharacter(int masterId);
-
 // One cell of a nine-slice box: a source rectangle of the image and where it goes.
 struct ImageBoxCell
 {

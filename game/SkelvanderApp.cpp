@@ -19,19 +19,19 @@
 #include "game/Field/Ball.h"
 #include "game/Field/Gun.h"
 #include "game/Field/RirInfo.h"
-#include "game/HighScoreMgr.h"
 #include "game/ImageMgr.h"
 #include "game/LoadingScreen.h"
-#include "game/PlayerFiles.h"
-#include "game/PlayerInfo.h"
-#include "game/ProfileMgr.h"
 #include "game/SkelvDialog.h"
-#include "game/StageInfo.h"
-#include "game/StageMgr.h"
-#include "game/StatsMgr.h"
 #include "game/Tessel/TesselMgr.h"
-#include "game/TrophyMgr.h"
 #include "game/model/DialogId.h"
+#include "game/records/HighScoreMgr.h"
+#include "game/records/PlayerFiles.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/ProfileMgr.h"
+#include "game/records/StageInfo.h"
+#include "game/records/StageMgr.h"
+#include "game/records/StatsMgr.h"
+#include "game/records/TrophyMgr.h"
 #include "platform/AtomicFile.h"
 #include "platform/PlatformEnvironment.h"
 
@@ -269,7 +269,8 @@ void SkelvanderApp::LoadManagers()
     mStatsMgr->Load(nullptr);
     mCheatStatsMgr->Load("LevelEditor/stats_cheat.dat");
     // The challenges name masters: those just read from the bundle.
-    mTrophyMgr->SetCharacterMgr(mCharacterMgr);
+    mTrophyMgr->SetCharacterLookup([characters = mCharacterMgr](const std::wstring& name)
+                                   { return characters->GetCharacterIdByName(name); });
     LoadReported("Challenges", [this] { mTrophyMgr->Load(nullptr); });
 }
 

@@ -3,10 +3,10 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/core/Buffer.h"
 #include "framework/widgets/MovingWidget.h"
-#include "game/FloatingTextPatMgr.h"
 #include "game/model/DialogId.h"
 #include "game/model/GameMode.h"
 #include "game/model/GameStats.h"
+#include "game/records/FloatingTextPatMgr.h"
 
 #include <array>
 #include <ctime>

@@ -2,8 +2,8 @@
 #include "framework/app/VaskPlatform.h"
 #include "framework/app/VaskTracker.h"
 #include "framework/core/Buffer.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/PlayerInfo.h"
 
 #include <algorithm>
 

@@ -3,16 +3,17 @@
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
-#include "game/GameLevelPack.h"
 #include "game/LoadingScreen.h"
 #include "game/MainMenu.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
-#include "game/StageInfo.h"
-#include "game/StageMgr.h"
-#include "game/TrophyMgr.h"
 #include "game/model/DialogId.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageInfo.h"
+#include "game/records/StageMgr.h"
+#include "game/records/StageThemes.h"
+#include "game/records/TrophyMgr.h"
 
 #include <algorithm>
 

@@ -5,17 +5,17 @@
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/HighScoreMgr.h"
 #include "game/MainMenu.h"
 #include "game/NewUserDialog.h"
-#include "game/PlayerInfo.h"
-#include "game/ProfileMgr.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
-#include "game/StageMgr.h"
-#include "game/StatsMgr.h"
 #include "game/UserDialog.h"
 #include "game/model/DialogId.h"
+#include "game/records/HighScoreMgr.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/ProfileMgr.h"
+#include "game/records/StageMgr.h"
+#include "game/records/StatsMgr.h"
 
 namespace Vask
 {

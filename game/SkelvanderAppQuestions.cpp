@@ -5,12 +5,12 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/MainMenu.h"
 #include "game/OptionsDialog.h"
-#include "game/PlayerInfo.h"
 #include "game/ReplayDialog.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
+#include "game/records/PlayerInfo.h"
 
 namespace Vask
 {

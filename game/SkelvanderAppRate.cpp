@@ -3,9 +3,9 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/MainMenu.h"
-#include "game/PlayerInfo.h"
 #include "game/RateViewController.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/PlayerInfo.h"
 
 namespace Vask
 {

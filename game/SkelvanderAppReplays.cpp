@@ -11,15 +11,15 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/ImageMgr.h"
 #include "game/MainMenu.h"
-#include "game/PlayerInfo.h"
 #include "game/ProgressScreen.h"
 #include "game/ReplayDialog.h"
-#include "game/ReplayFile.h"
 #include "game/ReplayFileDialog.h"
 #include "game/ReplayThumbnailsWidget.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/ReplayFile.h"
 #include "platform/AtomicFile.h"
 
 namespace Vask

@@ -4,9 +4,9 @@
 #include "framework/core/Win32Emulation.h"
 #include "game/Board.h"
 #include "game/InterfaceMgr.h"
-#include "game/PlayerInfo.h"
 #include "game/ReplayFileDialog.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/PlayerInfo.h"
 
 namespace Vask
 {

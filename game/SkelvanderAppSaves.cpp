@@ -5,17 +5,17 @@
 #include "game/Board.h"
 #include "game/ContinueDialog.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/LevelInfo.h"
 #include "game/MainMenu.h"
-#include "game/PlayerFiles.h"
-#include "game/PlayerInfo.h"
-#include "game/SavedGameHeader.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
-#include "game/StageMgr.h"
-#include "game/TrophyMgr.h"
 #include "game/model/DialogId.h"
 #include "game/model/TrophyInfo.h"
+#include "game/records/LevelInfo.h"
+#include "game/records/PlayerFiles.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/SavedGameHeader.h"
+#include "game/records/StageMgr.h"
+#include "game/records/TrophyMgr.h"
 
 namespace Vask
 {

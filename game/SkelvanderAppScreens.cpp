@@ -9,12 +9,12 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/LoadingScreen.h"
 #include "game/MainMenu.h"
-#include "game/PlayerInfo.h"
 #include "game/RateViewController.h"
 #include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
-#include "game/StageMgr.h"
 #include "game/model/DialogId.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageMgr.h"
 
 namespace Vask
 {

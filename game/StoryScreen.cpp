@@ -12,15 +12,16 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameLevelPack.h"
 #include "game/MiscEffectUtil.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
-#include "game/StageInfo.h"
-#include "game/StageMgr.h"
 #include "game/TypingTextWidget.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageInfo.h"
+#include "game/records/StageMgr.h"
+#include "game/records/StageThemes.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -11,13 +11,13 @@
 #include "framework/graphics/Transform.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
-#include "game/StageInfo.h"
-#include "game/StageMgr.h"
-#include "game/StoryData.h"
-#include "game/TrophyMgr.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageInfo.h"
+#include "game/records/StageMgr.h"
+#include "game/records/StoryData.h"
+#include "game/records/TrophyMgr.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,13 +9,13 @@
 #include "framework/widgets/HyperlinkWidget.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameLevelPack.h"
 #include "game/PickerCommon.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
-#include "game/StageMgr.h"
-#include "game/TrophyMgr.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageMgr.h"
+#include "game/records/TrophyMgr.h"
 
 #include <algorithm>
 #include <cmath>

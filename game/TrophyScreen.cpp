@@ -11,12 +11,12 @@
 #include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
 #include "game/SkelvanderApp.h"
-#include "game/StageMgr.h"
 #include "game/TrophyDetailsDialog.h"
-#include "game/TrophyMgr.h"
-#include "game/TrophyPage.h"
 #include "game/TrophyThumbnailsWidget.h"
 #include "game/model/TrophyInfo.h"
+#include "game/records/StageMgr.h"
+#include "game/records/TrophyMgr.h"
+#include "game/records/TrophyPage.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "game/TypingTextWidget.h"
 
 #include "framework/graphics/Graphics.h"
-#include "game/GameLevelPack.h"
 #include "game/StoryScreen.h"
+#include "game/records/GameLevelPack.h"
 
 namespace Vask
 {

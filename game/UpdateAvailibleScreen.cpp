@@ -6,12 +6,12 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/PickerCommon.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
 #include "game/SkelvanderApp.h"
 #include "game/UpdateAvailibleWidget.h"
+#include "game/records/PlayerInfo.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "framework/graphics/Graphics.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/PlayerInfo.h"
 
 namespace Vask
 {

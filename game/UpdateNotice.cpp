@@ -4,7 +4,7 @@
 #include "TarnLib/ParserException.h"
 #include "framework/app/VaskDevice.h"
 #include "framework/core/VaskCommon.h"
-#include "game/PlayerInfo.h"
+#include "game/records/PlayerInfo.h"
 
 #include <strings.h>
 

@@ -7,13 +7,13 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/PlayerInfo.h"
-#include "game/ProfileMgr.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvListWidget.h"
 #include "game/SkelvScrollWidget.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/ProfileMgr.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 // The profile's awards reported as achievements, and the sign-in offer with its notice file.
 #include "BoardFixture.h"
-#include "PlayerDataFixture.h"
+#include "game/records/PlayerDataFixture.h"
 
 #include "framework/app/VaskDevice.h"
 #include "framework/app/VaskGameCenter.h"
 #include "framework/app/VaskTracker.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/PlayerInfo.h"
 #include "platform/LocalGameCenter.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/Preferences.h"

@@ -3,7 +3,6 @@
 #include "game/AdventureScreen.h"
 
 #include "BoardFixture.h"
-#include "PlayerDataFixture.h"
 #include "RecordingFont.h"
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Graphics.h"
@@ -12,12 +11,13 @@
 #include "framework/widgets/WidgetMover.h"
 #include "game/AdventureStatsWidget.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameLevelPack.h"
-#include "game/HighScoreMgr.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/HighScoreMgr.h"
+#include "game/records/PlayerDataFixture.h"
+#include "game/records/PlayerInfo.h"
 
 #include <gtest/gtest.h>
 

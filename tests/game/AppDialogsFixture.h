@@ -3,14 +3,14 @@
 #include "AppTestSteps.h"
 #include "BoardFixture.h"
 #include "GameWidgetsFixture.h"
-#include "PlayerDataFixture.h"
+#include "game/records/PlayerDataFixture.h"
 
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetMover.h"
-#include "game/PlayerInfo.h"
-#include "game/ProfileMgr.h"
 #include "game/SkelvDialog.h"
-#include "game/StageMgr.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/ProfileMgr.h"
+#include "game/records/StageMgr.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <string>

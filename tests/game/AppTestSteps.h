@@ -3,7 +3,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetMover.h"
 #include "game/SkelvanderApp.h"
-#include "game/StageMgr.h"
+#include "game/records/StageMgr.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <algorithm>

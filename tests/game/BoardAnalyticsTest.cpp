@@ -1,9 +1,9 @@
 #include "game/BoardAnalytics.h"
 
-#include "game/LevelInfo.h"
-#include "game/PlayerInfo.h"
-#include "game/StageInfo.h"
-#include "game/StageMgr.h"
+#include "game/records/LevelInfo.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageInfo.h"
+#include "game/records/StageMgr.h"
 #include "platform/PlatformEnvironment.h"
 
 #include "BoardFixture.h"

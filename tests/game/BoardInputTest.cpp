@@ -4,8 +4,8 @@
 #include "game/DialWidget.h"
 #include "game/Field/BoardUnits.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
+#include "game/records/PlayerInfo.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <gtest/gtest.h>

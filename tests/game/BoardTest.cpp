@@ -13,7 +13,7 @@
 #include "game/Field/RirSparks.h"
 #include "game/FloatingTextView.h"
 #include "game/LightningSparkEffect.h"
-#include "game/PlayerInfo.h"
+#include "game/records/PlayerInfo.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LightningOrbBoard.h"
 

@@ -1,8 +1,8 @@
-#include "CatalogueTestSupport.h"
-#include "game/LoadCatalogues.h"
-#include "game/MasterNames.h"
-#include "game/StageMgr.h"
-#include "game/TrophyMgr.h"
+#include "game/records/CatalogueTestSupport.h"
+#include "game/records/LoadCatalogues.h"
+#include "game/records/MasterNames.h"
+#include "game/records/StageMgr.h"
+#include "game/records/TrophyMgr.h"
 
 #include "TarnLib/ConfigParser.h"
 #include "framework/core/VaskString.h"

@@ -2,12 +2,12 @@
 
 #include "tests/framework/app/AppImageFileTest.h"
 
-#include "CatalogueTestSupport.h"
 #include "TarnLib/DataSync.h"
 #include "framework/app/VaskAppBase.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
-#include "game/MasterNames.h"
+#include "game/records/CatalogueTestSupport.h"
+#include "game/records/MasterNames.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "game/SkelvButton.h"
 #include "game/SkelvScrollWidget.h"
 #include "game/SkelvanderApp.h"
-#include "game/StageInfo.h"
-#include "game/StageMgr.h"
+#include "game/records/StageInfo.h"
+#include "game/records/StageMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -9,13 +9,13 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/EndLevelWidget.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameLevelPack.h"
-#include "game/HighScoreMgr.h"
 #include "game/InterfaceMgr.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvScrollWidget.h"
 #include "game/model/TrophyInfo.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/HighScoreMgr.h"
+#include "game/records/PlayerInfo.h"
 
 #include <gtest/gtest.h>
 

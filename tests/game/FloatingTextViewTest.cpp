@@ -7,7 +7,7 @@
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Font.h"
 #include "game/Catalogue/Resources.h"
-#include "game/FloatingTextPatMgr.h"
+#include "game/records/FloatingTextPatMgr.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
 

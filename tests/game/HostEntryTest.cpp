@@ -1,7 +1,7 @@
 // The skelvander executable, run headless as a player would run it: loading screen, the tap that
 // leads on, the main menu, the settings it leaves behind.
-#include "game/PlayerInfo.h"
-#include "game/ProfileMgr.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/ProfileMgr.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/host/HostTestSupport.h"
 #include "support/LoopbackServer.h"

@@ -6,9 +6,9 @@
 #include "framework/resources/ResourceManager.h"
 #include "game/InterfaceMgr.h"
 #include "game/MarqueeWidget.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvButton.h"
 #include "game/model/TrophyInfo.h"
+#include "game/records/PlayerInfo.h"
 
 #include <gtest/gtest.h>
 

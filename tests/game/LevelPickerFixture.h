@@ -1,13 +1,13 @@
 #pragma once
 
 #include "framework/core/VaskString.h"
-#include "game/GameLevelPack.h"
-#include "game/LevelInfo.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
-#include "game/StageInfo.h"
-#include "game/StageMgr.h"
-#include "game/TrophyMgr.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/LevelInfo.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageInfo.h"
+#include "game/records/StageMgr.h"
+#include "game/records/TrophyMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "game/Catalogue/Resources.h"
-#include "game/PlayerInfo.h"
+#include "game/records/PlayerInfo.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

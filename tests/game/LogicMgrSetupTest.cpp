@@ -3,11 +3,11 @@
 #include "game/Field/Gun.h"
 #include "game/Field/Hole.h"
 #include "game/InterfaceMgr.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
 #include "game/model/TrophyInfo.h"
+#include "game/records/PlayerInfo.h"
 #include "game/rules/LogicMgr.h"
 #include "tests/game/LogicMgrFixture.h"
 

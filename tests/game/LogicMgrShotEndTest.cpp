@@ -3,8 +3,8 @@
 #include "game/EffectMgr.h"
 #include "game/EndLevelDialog.h"
 #include "game/InterfaceMgr.h"
-#include "game/PlayerInfo.h"
 #include "game/model/TrophyInfo.h"
+#include "game/records/PlayerInfo.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "framework/core/MTRand.h"
 #include "game/Catalogue/Resources.h"
-#include "game/CharacterInfo.h"
 #include "game/CharacterMgr.h"
-#include "game/PlayerInfo.h"
 #include "game/SoundMgr.h"
+#include "game/records/CharacterInfo.h"
+#include "game/records/PlayerInfo.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "tests/game/LogicMgrFixture.h"
 

@@ -5,17 +5,17 @@
 #include "AppTestSteps.h"
 #include "BoardFixture.h"
 #include "GameWidgetsFixture.h"
-#include "PlayerDataFixture.h"
+#include "game/records/PlayerDataFixture.h"
 
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetMover.h"
 #include "game/Catalogue/Resources.h"
-#include "game/GameLevelPack.h"
 #include "game/MainMenu.h"
-#include "game/PlayerInfo.h"
-#include "game/ProfileMgr.h"
 #include "game/SkelvanderApp.h"
-#include "game/StageMgr.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/ProfileMgr.h"
+#include "game/records/StageMgr.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <algorithm>

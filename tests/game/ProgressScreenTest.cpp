@@ -5,17 +5,18 @@
 #include "BoardFixture.h"
 #include "CentredPictureCases.h"
 #include "GameWidgetsFixture.h"
-#include "PlayerDataFixture.h"
 #include "framework/app/VaskAppBase.h"
 #include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/CharacterMgr.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameLevelPack.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/PlayerDataFixture.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageThemes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "framework/app/VaskPlatform.h"
 #include "game/ReplayFileDialog.h"
-#include "game/StageMgr.h"
+#include "game/records/StageMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include "game/Catalogue/Resources.h"
 #include "game/DisplayClassSetup.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
 #include "game/SpotlightEffect.h"
+#include "game/records/PlayerInfo.h"
 #include "platform/host/GlApi.h"
 #include "tools/verify_bundle/BundleSession.h"
 

@@ -10,9 +10,9 @@
 #include "TarnLib/DataWriter.h"
 #include "framework/core/Buffer.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/PlayerInfo.h"
-#include "game/ProfileMgr.h"
-#include "game/StatsMgr.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/ProfileMgr.h"
+#include "game/records/StatsMgr.h"
 #include "game/rules/LogicMgr.h"
 #include "platform/AtomicFile.h"
 

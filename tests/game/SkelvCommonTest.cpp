@@ -2,6 +2,7 @@
 #include "game/model/AngleConstraint.h"
 
 #include "framework/app/VaskAppBase.h"
+#include "game/records/StageThemes.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "game/MainMenu.h"
 #include "game/NewUserDialog.h"
 #include "game/SkelvListWidget.h"
-#include "game/StatsMgr.h"
 #include "game/UserDialog.h"
 #include "game/model/DialogId.h"
+#include "game/records/StatsMgr.h"
 
 #include <gtest/gtest.h>
 

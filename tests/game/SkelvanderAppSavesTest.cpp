@@ -5,11 +5,11 @@
 #include "game/Board.h"
 #include "game/ContinueDialog.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/LevelInfo.h"
 #include "game/MainMenu.h"
-#include "game/SavedGameHeader.h"
 #include "game/SkelvButton.h"
 #include "game/model/DialogId.h"
+#include "game/records/LevelInfo.h"
+#include "game/records/SavedGameHeader.h"
 #include "game/rules/LogicMgr.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,11 @@
 
 #include "framework/widgets/DialogButton.h"
 #include "game/Board.h"
-#include "game/GameLevelPack.h"
-#include "game/LevelInfo.h"
 #include "game/SkelvCommon.h"
 #include "game/StageDialog.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/LevelInfo.h"
+#include "game/records/StageThemes.h"
 
 #include <gtest/gtest.h>
 

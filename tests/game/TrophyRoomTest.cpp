@@ -5,12 +5,12 @@
 #include "BoardFixture.h"
 #include "CentredPictureCases.h"
 #include "GameWidgetsFixture.h"
-#include "PlayerDataFixture.h"
 #include "framework/widgets/HyperlinkWidget.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/PlayerDataFixture.h"
+#include "game/records/PlayerInfo.h"
 
 #include <gtest/gtest.h>
 

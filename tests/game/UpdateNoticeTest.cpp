@@ -2,12 +2,12 @@
 // version file, and the profile's countdown of starts that show it.
 #include "game/UpdateNotice.h"
 
-#include "PlayerDataFixture.h"
 #include "TarnLib/TempTextDir.h"
 #include "framework/core/VaskString.h"
 #include "game/LoadingScreen.h"
-#include "game/PlayerInfo.h"
 #include "game/SkelvanderApp.h"
+#include "game/records/PlayerDataFixture.h"
+#include "game/records/PlayerInfo.h"
 
 #include <gtest/gtest.h>
 

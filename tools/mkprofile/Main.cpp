@@ -4,8 +4,8 @@
 #include "ProgressPoints.h"
 #include "platform/CommandLineHelp.h"
 
-#include "game/PlayerInfo.h"
-#include "game/ProfileMgr.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/ProfileMgr.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "game/Field/Line.h"
 #include "game/Field/Mover.h"
 #include "game/Field/Poly.h"
-#include "game/StageMgr.h"
+#include "game/records/StageMgr.h"
 #include "platform/AtomicFile.h"
 #include "tools/leveldump/LevelCheck.h"
 #include "tools/leveldump/ShotCoverage.h"
