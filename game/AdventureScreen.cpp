@@ -11,8 +11,8 @@
 #include "game/PickerCommon.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
 
 namespace Vask
 {
@@ -30,7 +30,7 @@ const Color kBullet(127, 127, 255);
 
 } // namespace
 
-AdventureScreen::AdventureScreen(SkelvanderApp* app, bool showProgressScreen)
+AdventureScreen::AdventureScreen(AppRoles* app, bool showProgressScreen)
     : mApp(app), mStatsWidget(nullptr), mScrollWidget(nullptr), mBackButton(nullptr),
       mTrophiesButton(nullptr), mShowProgressScreen(showProgressScreen)
 {

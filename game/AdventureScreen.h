@@ -9,7 +9,7 @@ namespace Vask
 class AdventureStatsWidget;
 class ScrollWidget;
 class SkelvButton;
-class SkelvanderApp;
+class AppRoles;
 
 // The adventure statistics screen: the profile's four statistics pages in a horizontal paging
 // pane with a bullet per page, Trophies to the trophy display of the pack and Back to the
@@ -21,7 +21,7 @@ class AdventureScreen : public Widget, public ButtonListener
     static constexpr int kBackButtonId = 1;
 
     // showProgressScreen: Trophies opens the progress screen (second pack), else the trophy room.
-    AdventureScreen(SkelvanderApp* app, bool showProgressScreen);
+    AdventureScreen(AppRoles* app, bool showProgressScreen);
     ~AdventureScreen() override;
 
     void Draw(Graphics* g) override;
@@ -32,7 +32,7 @@ class AdventureScreen : public Widget, public ButtonListener
     // The page whose bullet is lit.
     int GetPageInView() const;
 
-    SkelvanderApp* mApp;                // not owned
+    AppRoles* mApp;                     // not owned
     AdventureStatsWidget* mStatsWidget; // owned by the pane
     ScrollWidget* mScrollWidget;        // child widget
     SkelvButton* mBackButton;           // child widget

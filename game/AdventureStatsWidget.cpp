@@ -8,9 +8,9 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/PickerCommon.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/model/GameStats.h"
 #include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
 
 #include <cstdlib>
 
@@ -65,7 +65,7 @@ void DoDrawStat(Graphics* g, const std::wstring& label, const std::wstring& valu
     g->DrawString(value, rightX - g->StringWidth(value), y);
 }
 
-AdventureStatsWidget::AdventureStatsWidget(SkelvanderApp* app)
+AdventureStatsWidget::AdventureStatsWidget(AppRoles* app)
     : mApp(app), mPlayerInfo(app->mPlayerInfo), mHighScores(nullptr), mTitleHeight(0)
 {
     if (mApp->mHighScoreMgr != nullptr)

@@ -11,7 +11,7 @@ namespace Vask
 
 class GameStats;
 class PlayerInfo;
-class SkelvanderApp;
+class AppRoles;
 
 // The adventure statistics on four pages side by side, each DIALOG_STATS_PAGE_WIDTH wide: the
 // adventure high-score table, the profile's own best adventure scores, its all-time statistics
@@ -24,7 +24,7 @@ class AdventureStatsWidget : public Widget
     static constexpr int kScoreRows = 10;
 
     // Takes the current profile (may be null) and the current pack's adventure high scores.
-    explicit AdventureStatsWidget(SkelvanderApp* app);
+    explicit AdventureStatsWidget(AppRoles* app);
 
     void Draw(Graphics* g) override;
 
@@ -39,7 +39,7 @@ class AdventureStatsWidget : public Widget
     // Baseline of the first of n rows under the page title of a page whose top is y.
     int FirstRowBaseline(int y, int rows);
 
-    SkelvanderApp* mApp;                  // not owned
+    AppRoles* mApp;                       // not owned
     PlayerInfo* mPlayerInfo;              // the current profile when built; null without one
     HighScoreMgr::ScoreList* mHighScores; // owned by the high-score manager; may be null
     int mTitleHeight;                     // height of the page-title font

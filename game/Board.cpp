@@ -22,11 +22,11 @@
 #include "game/ReplayDialog.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/SlotMachineDialog.h"
 #include "game/SoundMgr.h"
 #include "game/model/DialogId.h"
 #include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
@@ -58,7 +58,7 @@ constexpr int kBaseScreenHeight = 320;
 
 int Board::sLiveCount = 0;
 
-Board::Board(SkelvanderApp* app) : mApp(app), mCharacterMgr(app->mCharacterMgr), mServices(this)
+Board::Board(AppRoles* app) : mApp(app), mCharacterMgr(app->mCharacterMgr), mServices(this)
 {
     mApp->UnloadLoadingBarResources();
     mApp->UnloadMainMenuResources();

@@ -45,7 +45,7 @@ class LogicMgr;
 class MarqueeWidget;
 class ReplayDialog;
 class SkelvButton;
-class SkelvanderApp;
+class AppRoles;
 class SlotMachineDialog;
 class SoundMgr;
 class TrophyInfo;
@@ -65,7 +65,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // The typed phrases, by typing-check index.
     static const char* const kTypingPhrases[kNumTypingChecks];
 
-    explicit Board(SkelvanderApp* app);
+    explicit Board(AppRoles* app);
     ~Board() override;
 
     // Boards alive now: the game art stays loaded while one exists (it may be sliding off under
@@ -288,7 +288,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     RulesContext mRulesContext;            // what the rules read of the game around them
     LevelResults* mLevelResults = nullptr; // stands in for the rules' end-of-level answers; not owned
     std::vector<TypingCheck> mTypingChecks;
-    SkelvanderApp* mApp; // not owned
+    AppRoles* mApp; // not owned
     GameMode& mGameMode = mRulesContext.mGameMode;
     bool mLevelAdvanced = false;
     bool mSavingInBackground = false;

@@ -2,9 +2,9 @@
 
 #include "framework/app/VaskPlatform.h"
 #include "game/Board.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/LevelInfo.h"
 #include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 
 namespace Vask
@@ -17,7 +17,7 @@ TesselMgr::BoardStats BoardAnalytics::Snapshot(Board& board)
     stats.gameMode = int(board.mGameMode);
     stats.replaysOpened = board.mReplayButtonPresses;
     stats.zooms = board.mZoomTaps;
-    if (SkelvanderApp* app = board.mApp)
+    if (AppRoles* app = board.mApp)
     {
         if (LevelInfo* level = app->GetCurLevelInfo())
         {

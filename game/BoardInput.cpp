@@ -5,8 +5,8 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/ReplayDialog.h"
 #include "game/SkelvButton.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/LogicMgr.h"
 

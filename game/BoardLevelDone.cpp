@@ -8,7 +8,6 @@
 #include "game/Board.h"
 #include "game/EndLevelDialog.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvanderApp.h"
 #include "game/model/LevelResults.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/HighScoreMgr.h"
@@ -17,6 +16,7 @@
 #include "game/records/StageMgr.h"
 #include "game/records/StatsMgr.h"
 #include "game/records/TrophyStats.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>
@@ -44,7 +44,7 @@ bool ChangedOrangeCount(const TrophyInfo* trophy)
 }
 
 // The level's ace score from the stage catalogue; -1 for a level it does not list.
-int AceScoreOf(const SkelvanderApp& app, const std::string& key)
+int AceScoreOf(const AppRoles& app, const std::string& key)
 {
     const LevelInfo* level = app.mStageMgr ? app.mStageMgr->GetLevelInfoByName(key) : nullptr;
     return level ? level->mAceScore : -1;
@@ -273,7 +273,7 @@ void Board::SubmitTotalStats()
 
 void Board::UpdateTwoPlayerStats()
 {
-    SkelvanderApp& app = *mApp;
+    AppRoles& app = *mApp;
     const int score[2] = {GetLevelResults()->GetScore(0), GetLevelResults()->GetScore(1)};
     const int winner = score[0] > score[1] ? 0 : score[1] > score[0] ? 1 : -1;
     // A tie is nobody's win.

@@ -14,10 +14,10 @@
 #include "game/ImageMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/ReplayDialog.h"
-#include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>

@@ -14,9 +14,9 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/InterfaceMgr.h"
 #include "game/ReplayDialog.h"
-#include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
 #include "game/records/ReplayFile.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 #include "platform/AtomicFile.h"
 

@@ -10,8 +10,8 @@
 #include "game/ImageMgr.h"
 #include "game/LightningSparkEffect.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 
 #include <cstdlib>

@@ -6,7 +6,6 @@
 #include "game/InterfaceMgr.h"
 #include "game/ReplayDialog.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/LevelInfo.h"
@@ -15,6 +14,7 @@
 #include "game/records/StageMgr.h"
 #include "game/records/StageThemes.h"
 #include "game/records/TrophyMgr.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>

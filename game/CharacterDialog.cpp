@@ -13,10 +13,10 @@
 #include "game/SkelvButton.h"
 #include "game/SkelvCheckbox.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/model/OpponentInfo.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>

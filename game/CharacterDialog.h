@@ -15,7 +15,7 @@ class CharacterMgr;
 class PlayerInfo;
 class SkelvButton;
 class SkelvCheckbox;
-class SkelvanderApp;
+class AppRoles;
 
 // The two packed colours (alpha in the top byte) of the dialog's fill at a fade.
 struct CharacterDialogFill
@@ -76,7 +76,7 @@ class CharacterDialog : public SkelvDialog, public CheckboxListener
     void DrawRightCharacter(Graphics* g, int id);
     void DrawCharacterInfo(Graphics* g, int id);
 
-    SkelvanderApp* mApp;
+    AppRoles* mApp;
     Board* mBoard;
     CharacterMgr* mCharacterMgr;
     PlayerInfo* mPlayerInfo; // may be null

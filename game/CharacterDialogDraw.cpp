@@ -9,9 +9,9 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/StageThemes.h"
+#include "game/roles/AppRoles.h"
 
 namespace Vask
 {

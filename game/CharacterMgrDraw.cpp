@@ -15,10 +15,10 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/InterfaceMgr.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageThemes.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>
@@ -80,7 +80,7 @@ bool FigureShownAtLevelStart(const Board& board)
         return true;
     if (board.mGameMode != GAMEMODE_ADVENTURE && board.mGameMode != GAMEMODE_ADVENTURE_DUSKLEN)
         return false;
-    const SkelvanderApp* app = board.mApp;
+    const AppRoles* app = board.mApp;
     if (app == nullptr)
         return false;
     const int lastStage =

@@ -8,7 +8,7 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
+#include "game/roles/AppRoles.h"
 
 namespace Vask
 {
@@ -32,7 +32,7 @@ std::wstring WithoutTrailingBreaks(std::wstring text)
 
 } // namespace
 
-ContinueDialog::ContinueDialog(SkelvanderApp* app, const std::wstring& text)
+ContinueDialog::ContinueDialog(AppRoles* app, const std::wstring& text)
     : SkelvDialog(kDialogId, true, app->mLoc.GetString(64, L"Continue Game?"), WithoutTrailingBreaks(text),
                   app->mLoc.GetString(65, L"Cancel"), 3),
       mApp(app), mContinueButton(nullptr), mRestartButton(nullptr)

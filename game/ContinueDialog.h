@@ -9,7 +9,7 @@ namespace Vask
 {
 
 class SkelvButton;
-class SkelvanderApp;
+class AppRoles;
 
 // The continue question (DialogId::Continue): the saved game's summary, a continue button and a
 // start-again button ("Restart Level" in an adventure, else "New Game") side by side above the
@@ -19,7 +19,7 @@ class ContinueDialog : public SkelvDialog
   public:
     static constexpr DialogId kDialogId = DialogId::Continue;
 
-    ContinueDialog(SkelvanderApp* app, const std::wstring& text);
+    ContinueDialog(AppRoles* app, const std::wstring& text);
     ~ContinueDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;
@@ -30,7 +30,7 @@ class ContinueDialog : public SkelvDialog
     // 0 continues, 1 starts again (each closing the dialog at once); anything else slides it off.
     void ButtonDepress(int id) override;
 
-    SkelvanderApp* mApp;          // not owned
+    AppRoles* mApp;               // not owned
     SkelvButton* mContinueButton; // id 0
     SkelvButton* mRestartButton;  // id 1
 };

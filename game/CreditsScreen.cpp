@@ -11,7 +11,7 @@
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
-#include "game/SkelvanderApp.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +27,7 @@ constexpr int kBlinks = 1000;
 
 } // namespace
 
-CreditsScreen::CreditsScreen(SkelvanderApp* app)
+CreditsScreen::CreditsScreen(AppRoles* app)
     : SkelvDialog(kDialogId, true, L"", L"", L"", 0), mApp(app), mBackButton(nullptr),
       mCreditsWidget(new CreditsWidget(app)), mScrollWidget(new SkelvScrollWidget())
 {

@@ -9,7 +9,7 @@ namespace Vask
 class CreditsWidget;
 class SkelvButton;
 class SkelvScrollWidget;
-class SkelvanderApp;
+class AppRoles;
 
 // Who made the game (DialogId::InfoScreen): the credits lines in a scroll pane the finger moves, beside a
 // master's portrait under the title; BACK leads to the main menu.
@@ -22,7 +22,7 @@ class CreditsScreen : public SkelvDialog
     static constexpr int kHintColor = 0xFFFF88;
     static constexpr int kHintSize = 6; // half the scroll arrow's width, unscaled
 
-    explicit CreditsScreen(SkelvanderApp* app);
+    explicit CreditsScreen(AppRoles* app);
     ~CreditsScreen() override;
 
     void Draw(Graphics* g) override;
@@ -34,7 +34,7 @@ class CreditsScreen : public SkelvDialog
     // once scrolled down.
     void DrawScrollHints(Graphics* g);
 
-    SkelvanderApp* mApp;
+    AppRoles* mApp;
     SkelvButton* mBackButton;
     CreditsWidget* mCreditsWidget;
     SkelvScrollWidget* mScrollWidget;

@@ -3,10 +3,10 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "game/Catalogue/Resources.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/StageInfo.h"
 #include "game/records/StageMgr.h"
 #include "game/records/StoryData.h"
+#include "game/roles/AppRoles.h"
 
 namespace Vask
 {
@@ -26,7 +26,7 @@ int LineHeight()
 
 } // namespace
 
-CreditsWidget::CreditsWidget(SkelvanderApp* app)
+CreditsWidget::CreditsWidget(AppRoles* app)
     : mApp(app), mStageInfo(app->mStageMgr != nullptr ? app->mStageMgr->GetStageInfo(kCreditsStage) : nullptr)
 {
 }

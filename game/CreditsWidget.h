@@ -7,7 +7,7 @@
 namespace Vask
 {
 
-class SkelvanderApp;
+class AppRoles;
 class StageInfo;
 struct StoryData;
 
@@ -19,7 +19,7 @@ class CreditsWidget : public Widget
     static constexpr int kCreditsStage = 10;
     static constexpr int kCreditsTextList = 1;
 
-    explicit CreditsWidget(SkelvanderApp* app);
+    explicit CreditsWidget(AppRoles* app);
     ~CreditsWidget() override = default;
 
     void Draw(Graphics* g) override;
@@ -30,7 +30,7 @@ class CreditsWidget : public Widget
     // The credits lines: none without the stage record or without the separator.
     std::vector<const StoryData*> GetLines() const;
 
-    SkelvanderApp* mApp;
+    AppRoles* mApp;
     StageInfo* mStageInfo; // not owned; null when the catalogue has no such stage
 };
 

@@ -12,10 +12,10 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/InterfaceMgr.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageThemes.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 
 #include <cstdlib>
@@ -161,7 +161,7 @@ void DialWidget::DrawOverlay(Graphics* g)
         g->SetColor(Color::White);
     }
 
-    const SkelvanderApp* app = mBoard->mApp;
+    const AppRoles* app = mBoard->mApp;
     const PlayerInfo* profile = app->mPlayerInfo;
     const int master = mBoard->mCharacterMgr->GetCurCharacter();
     int color;

@@ -10,7 +10,7 @@
 #include "game/EffectSupport.h"
 #include "game/Field/Ball.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvanderApp.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,8 +6,8 @@
 #include "game/Board.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 
 namespace Vask

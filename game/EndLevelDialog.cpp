@@ -14,12 +14,12 @@
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
-#include "game/SkelvanderApp.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/HighScoreMgr.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageMgr.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>
@@ -119,7 +119,7 @@ EndLevelDialog::~EndLevelDialog()
 void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* highScores)
 {
     LogicMgr& rules = *mBoard->mLogicMgr;
-    SkelvanderApp& app = *mApp;
+    AppRoles& app = *mApp;
     PlayerInfo* profile = app.mPlayerInfo;
     const GameMode boardMode = mBoard->mGameMode;
 
@@ -426,7 +426,7 @@ void EndLevelDialog::ButtonDepress(int buttonId)
     if (mHighScores != nullptr)
         for (HighScoreEntry& entry : *mHighScores)
             entry.mIsFresh = false;
-    SkelvanderApp& app = *mApp;
+    AppRoles& app = *mApp;
     app.StopMusic();
     PlayerInfo* profile = app.mPlayerInfo;
     const GameMode mode = mBoard->mGameMode;

@@ -16,7 +16,7 @@ class EndLevelWidget;
 class Font;
 class SkelvButton;
 class SkelvScrollWidget;
-class SkelvanderApp;
+class AppRoles;
 
 // The end-of-level results (DialogId::EndLevel, not modal, two buttons), owned by the board for its
 // whole life and slid in over it when a level ends. A scrolling pane holds the title's content:
@@ -88,7 +88,7 @@ class EndLevelDialog : public SkelvDialog
     int GetPreferredHeight(int width) override;
     void ButtonDepress(int buttonId) override;
 
-    SkelvanderApp* mApp;              // not owned
+    AppRoles* mApp;                   // not owned
     EndLevelWidget* mContentWidget;   // owned by the pane
     SkelvScrollWidget* mScrollWidget; // child widget
     Board* mBoard;                    // not owned

@@ -15,8 +15,8 @@
 #include "game/PickerCommon.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>
@@ -375,7 +375,7 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
         const int step = FontHeight(FONT_PLAIN) - 3;
         if (done)
         {
-            const SkelvanderApp& app = *mApp;
+            const AppRoles& app = *mApp;
             const int streak = app.mTwoPlayerWinner == player ? app.mTwoPlayerWinStreak : 0;
             const std::wstring rows[] = {
                 Row(PickerText(154, L"Wins:"), app.mTwoPlayerWins[player]),

@@ -8,7 +8,7 @@
 #include "game/PickerCommon.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
+#include "game/roles/AppRoles.h"
 
 namespace Vask
 {
@@ -26,7 +26,7 @@ void PlacePackButton(SkelvButton* button, int columnX, int columnWidth, int cent
 
 } // namespace
 
-GameSelectDialog::GameSelectDialog(SkelvanderApp* app, const std::wstring& text, int type)
+GameSelectDialog::GameSelectDialog(AppRoles* app, const std::wstring& text, int type)
     : SkelvDialog(kDialogId, true, PickerText(580, L"Select Game"), text, PickerText(621, L"Main Menu"), 3),
       mApp(app), mPackButton0(MakeEmbeddedButton(kFirstPackButton, this, IMAGE_DLG_BUTTON_BORRIN_BIG, false)),
       mPackButton1(MakeEmbeddedButton(kSecondPackButton, this, IMAGE_DLG_BUTTON_DUSKLEN_BIG, false)),
@@ -100,7 +100,7 @@ void GameSelectDialog::ButtonDepress(int id)
     const bool pack = id == kFirstPackButton || id == kSecondPackButton;
     if (!pack && id != ID_YES)
         return;
-    SkelvanderApp* app = mApp; // this dialog may be queued for deletion from here on
+    AppRoles* app = mApp; // this dialog may be queued for deletion from here on
     switch (mType)
     {
     case GAME_SELECT_ADVENTURE:

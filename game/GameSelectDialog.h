@@ -9,7 +9,7 @@ namespace Vask
 {
 
 class SkelvButton;
-class SkelvanderApp;
+class AppRoles;
 class WidgetManager;
 
 // Why the level-pack choice was opened.
@@ -30,7 +30,7 @@ class GameSelectDialog : public SkelvDialog
     static constexpr int kFirstPackButton = 0;
     static constexpr int kSecondPackButton = 1;
 
-    GameSelectDialog(SkelvanderApp* app, const std::wstring& text, int type);
+    GameSelectDialog(AppRoles* app, const std::wstring& text, int type);
     ~GameSelectDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;
@@ -41,7 +41,7 @@ class GameSelectDialog : public SkelvDialog
     int GetPreferredHeight(int width) override;
     void ButtonDepress(int id) override;
 
-    SkelvanderApp* mApp;       // not owned
+    AppRoles* mApp;            // not owned
     SkelvButton* mPackButton0; // owned; null without its picture
     SkelvButton* mPackButton1; // owned; null without its picture
     GameSelectDialogType mType;

@@ -11,7 +11,7 @@
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
-#include "game/SkelvanderApp.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 
@@ -28,7 +28,7 @@ constexpr int kScrollBackdropAlpha = 127;
 
 } // namespace
 
-HelpScreen::HelpScreen(SkelvanderApp* app)
+HelpScreen::HelpScreen(AppRoles* app)
     : SkelvDialog(kDialogId, true, PickerText(210, L"How to Play"), L"", PickerText(211, L""), 3), mApp(app),
       mHelpWidget(nullptr), mScrollWidget(nullptr), mNextButton(nullptr), mPrevButton(nullptr)
 {

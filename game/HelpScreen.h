@@ -9,7 +9,7 @@ namespace Vask
 class HelpWidget;
 class SkelvButton;
 class SkelvScrollWidget;
-class SkelvanderApp;
+class AppRoles;
 
 // The paged how-to-play guide (DialogId::Help): a heading, the page title, a scrolling area holding
 // the page widget, OK to close and Next and Previous to turn the thirteen pages. Page 5 (the
@@ -22,7 +22,7 @@ class HelpScreen : public SkelvDialog
     static constexpr int kNextButtonId = 2;
 
     // Opens on page 1; the creator sizes it and adds it to the widget tree.
-    explicit HelpScreen(SkelvanderApp* app);
+    explicit HelpScreen(AppRoles* app);
     // Unloads the "Help" group and frees the images nothing uses any more.
     ~HelpScreen() override;
 
@@ -40,7 +40,7 @@ class HelpScreen : public SkelvDialog
     // whole under the summary, so no row shows cut off before scrolling.
     static int GetVisibleHeight(int page);
 
-    SkelvanderApp* mApp;              // not owned
+    AppRoles* mApp;                   // not owned
     HelpWidget* mHelpWidget;          // owned by the scrolling area
     SkelvScrollWidget* mScrollWidget; // child widget
     SkelvButton* mNextButton;         // child widget

@@ -7,7 +7,7 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/PickerCommon.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 
@@ -221,7 +221,7 @@ TPoint<int> CelSize()
 
 } // namespace
 
-HelpWidget::HelpWidget(SkelvanderApp* app) : mCurPage(-1), mApp(app)
+HelpWidget::HelpWidget(AppRoles* app) : mCurPage(-1), mApp(app)
 {
     const bool evening = mApp != nullptr && mApp->mEveningStart;
     for (int i = 0; i < int(mModeButtonImages.size()); ++i)

@@ -11,7 +11,7 @@ namespace Vask
 
 class Graphics;
 class MemoryImage;
-class SkelvanderApp;
+class AppRoles;
 
 // One page of the help screen: a centred summary, then three or four rows of a framed picture on
 // the left and a text panel (pages 1 to 8) or a style-shot entry (pages 9 to 13) on the right.
@@ -26,7 +26,7 @@ class HelpWidget : public Widget
 
     // Renders the mode-button pictures in the evening (purple) or day (blue) style; without the
     // button image loaded there are none.
-    explicit HelpWidget(SkelvanderApp* app);
+    explicit HelpWidget(AppRoles* app);
     // Frees the mode-button pictures.
     ~HelpWidget() override;
 
@@ -61,7 +61,7 @@ class HelpWidget : public Widget
                                   const std::wstring& points, const std::wstring& description);
 
     int mCurPage;                                    // 1..13; -1 until the first SetCurPage
-    SkelvanderApp* mApp;                             // not owned
+    AppRoles* mApp;                                  // not owned
     std::array<MemoryImage*, 4> mModeButtonImages{}; // owned; adventure, quick play, duel, challenge
 
   private:

@@ -5,9 +5,9 @@
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/SkelvButton.h"
-#include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@ class Board;
 class DataSync;
 class Graphics;
 class Image;
-class SkelvanderApp;
+class AppRoles;
 
 // The in-game frame around the field, owned by the board: the ball tube on the left, the two
 // score pods with their marquees, the high score, the free-ball shot meter, the fever meter with
@@ -105,7 +105,7 @@ class InterfaceMgr
     void UpdateShotMeter();
     void CheckHighScoreSync();
 
-    SkelvanderApp* mApp;         // the board's application, not owned
+    AppRoles* mApp;              // the board's application, not owned
     Board* mBoard;               // not owned
     int mShotStartGoalHits = -1; // orange pegs hit when the shot began; -1 no shot in flight
     int mFeverBlinkTimer = 0;    // blink of the lights the last shot earned; 0 off

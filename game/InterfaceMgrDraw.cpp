@@ -9,9 +9,9 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/InterfaceMgr.h"
 #include "game/SkelvButton.h"
-#include "game/SkelvanderApp.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>

@@ -3,12 +3,12 @@
 #include "game/Board.h"
 #include "game/InterfaceMgr.h"
 #include "game/MarqueeWidget.h"
-#include "game/SkelvanderApp.h"
 #include "game/model/LevelResults.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/LevelInfo.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageMgr.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 
 namespace Vask

@@ -6,12 +6,12 @@
 #include "game/CharacterMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/HighScoreMgr.h"
 #include "game/records/LevelInfo.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageMgr.h"
 #include "game/records/StageThemes.h"
+#include "game/roles/AppRoles.h"
 
 namespace Vask
 {
@@ -78,7 +78,7 @@ void InterfaceMgr::SyncStageNum()
     if (masters == nullptr)
         return;
     const int master = masters->GetCurCharacter();
-    const int pack = SkelvanderApp::mGameLevelPack;
+    const int pack = AppRoles::mGameLevelPack;
     masters->CreateShooterImage(mBoard->mUseCharacterColors && master >= 0 && master <= 10
                                     ? GetColorForCharacter(master, pack, false)
                                     : GetColorForStage(mSkinStage - first, pack, false));

@@ -9,7 +9,7 @@
 #include "game/LevelThumbnailsWidget.h"
 #include "game/PickerCommon.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
+#include "game/roles/AppRoles.h"
 
 namespace Vask
 {
@@ -33,7 +33,7 @@ Color TopScoreColor(int rank)
     return Color(VaskAppBase::HSLToRGB(10 * rank, 255, 128) & 0xFFFFFF, 255);
 }
 
-LevelDetailsDialog::LevelDetailsDialog(SkelvanderApp* app, ThumbnailDialogListener* listener)
+LevelDetailsDialog::LevelDetailsDialog(AppRoles* app, ThumbnailDialogListener* listener)
     : ThumbnailDialog(kDialogId, listener), mScores(nullptr), mCleared(false), mAced(false), mApp(app),
       mStage(0), mLevel(0)
 {

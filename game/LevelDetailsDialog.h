@@ -9,7 +9,7 @@
 namespace Vask
 {
 
-class SkelvanderApp;
+class AppRoles;
 
 // The card over the level picker: the level's thumbnail with its ribbons and ace score, and in
 // quick play its top five scores; in a duel or a challenge a line about the mode instead.
@@ -19,7 +19,7 @@ class LevelDetailsDialog : public ThumbnailDialog
     static constexpr DialogId kDialogId = DialogId::LevelDetails;
     static constexpr int kTopScores = 5;
 
-    LevelDetailsDialog(SkelvanderApp* app, ThumbnailDialogListener* listener);
+    LevelDetailsDialog(AppRoles* app, ThumbnailDialogListener* listener);
     ~LevelDetailsDialog() override;
 
     void DrawContent(Graphics* g) override;
@@ -28,7 +28,7 @@ class LevelDetailsDialog : public ThumbnailDialog
     bool mCleared;
     bool mAced;
     std::wstring mAceScoreText;
-    SkelvanderApp* mApp; // not owned
+    AppRoles* mApp; // not owned
     int mStage;
     int mLevel;
 };

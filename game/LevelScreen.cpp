@@ -15,7 +15,6 @@
 #include "game/PickerCommon.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
-#include "game/SkelvanderApp.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/HighScoreMgr.h"
@@ -24,6 +23,7 @@
 #include "game/records/StageInfo.h"
 #include "game/records/StageMgr.h"
 #include "game/records/TrophyMgr.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 
@@ -50,10 +50,10 @@ void SetLevelPackForStage(int stage)
 {
     const int pack = stage < StageMgr::FIRST_PACK_STAGES ? 0 : 1;
     SetGameLevelPack(pack);
-    SkelvanderApp::mGameLevelPack = pack;
+    AppRoles::mGameLevelPack = pack;
 }
 
-LevelScreen::LevelScreen(SkelvanderApp* app, bool freshStart, bool curPackOnly)
+LevelScreen::LevelScreen(AppRoles* app, bool freshStart, bool curPackOnly)
     : SkelvDialog(kDialogId, true, L"", L"", L"", 3), mApp(app), mDetailsDialog(nullptr),
       mBorrinButton(nullptr), mDusklenButton(nullptr), mCurPackOnly(curPackOnly), mThumbnailsWidget(nullptr),
       mScrollWidget(nullptr)

@@ -12,7 +12,7 @@ class GameButton;
 class LevelDetailsDialog;
 class LevelThumbnailsWidget;
 class SkelvScrollWidget;
-class SkelvanderApp;
+class AppRoles;
 
 // The level picker of quick play, duels and challenges: the level grid in a vertical pane, two
 // buttons that swing the pane between the packs' columns, and a footer back to the main menu.
@@ -26,7 +26,7 @@ class LevelScreen : public SkelvDialog, public ThumbnailDialogListener, public L
 
     // freshStart shows the top of the first pack's column, else the position of the last level
     // started from a picker; curPackOnly offers the current level pack's column only.
-    LevelScreen(SkelvanderApp* app, bool freshStart, bool curPackOnly);
+    LevelScreen(AppRoles* app, bool freshStart, bool curPackOnly);
     ~LevelScreen() override;
 
     void Draw(Graphics* g) override;
@@ -43,7 +43,7 @@ class LevelScreen : public SkelvDialog, public ThumbnailDialogListener, public L
 
     void DoPlay();
 
-    SkelvanderApp* mApp;                // not owned
+    AppRoles* mApp;                     // not owned
     LevelDetailsDialog* mDetailsDialog; // owned; in the widget manager only while shown
     GameButton* mBorrinButton;          // child widget, owned
     GameButton* mDusklenButton;         // child widget, owned

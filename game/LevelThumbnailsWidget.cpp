@@ -11,13 +11,13 @@
 #include "game/LevelThumbnailsWidgetListener.h"
 #include "game/PickerCommon.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/LevelInfo.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageInfo.h"
 #include "game/records/StageMgr.h"
 #include "game/records/StageThemes.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 
@@ -69,7 +69,7 @@ void DrawLevelRibbons(Graphics* g, const TRect<int>& thumb, bool cleared, bool a
     }
 }
 
-LevelThumbnailsWidget::LevelThumbnailsWidget(SkelvanderApp* app, LevelThumbnailsWidgetListener* listener)
+LevelThumbnailsWidget::LevelThumbnailsWidget(AppRoles* app, LevelThumbnailsWidgetListener* listener)
     : mSelectedIndex(-1), mApp(app), mListener(listener), mThumbnailDirty(true), mSelectedThumbnail(nullptr)
 {
     AssignLevelScreenGeometry();

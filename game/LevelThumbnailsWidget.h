@@ -13,7 +13,7 @@ class Image;
 class LevelInfo;
 class LevelThumbnailsWidgetListener;
 class MemoryImage;
-class SkelvanderApp;
+class AppRoles;
 
 // The scrolling content of the level picker: a random band on top, then one band per stage with
 // its five level thumbnails. The first pack's stages run down the left column, the second pack's
@@ -36,7 +36,7 @@ class LevelThumbnailsWidget : public Widget
         LevelInfo* mLevelInfo = nullptr; // null when the catalogue lacks the level
     };
 
-    LevelThumbnailsWidget(SkelvanderApp* app, LevelThumbnailsWidgetListener* listener);
+    LevelThumbnailsWidget(AppRoles* app, LevelThumbnailsWidgetListener* listener);
     ~LevelThumbnailsWidget() override;
 
     void LoadDisplayInfo();
@@ -60,7 +60,7 @@ class LevelThumbnailsWidget : public Widget
     void MouseUp(int x, int y, int clickCount) override;
 
     int mSelectedIndex;
-    SkelvanderApp* mApp;                        // not owned
+    AppRoles* mApp;                             // not owned
     LevelThumbnailsWidgetListener* mListener;   // not owned
     std::vector<LevelDisplayInfo> mDisplayInfo; // kNumItems records in item order
     bool mThumbnailDirty;

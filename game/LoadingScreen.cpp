@@ -7,8 +7,8 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvButton.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +82,7 @@ uint32_t& LoadingScreen::TickStart()
     return aTickStart;
 }
 
-LoadingScreen::LoadingScreen(SkelvanderApp* app) : mApp(app)
+LoadingScreen::LoadingScreen(AppRoles* app) : mApp(app)
 {
     ++sLiveCount;
     mStartButton = new SkelvButton(nullptr, 0, this);

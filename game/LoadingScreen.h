@@ -11,7 +11,7 @@ namespace Vask
 {
 
 class Graphics;
-class SkelvanderApp;
+class AppRoles;
 class SkelvButton;
 
 // One spark of the loading ball's trail, in design units (600 high).
@@ -40,7 +40,7 @@ class LoadingScreen : public Widget, public ButtonListener
     static constexpr int kPhraseUpdates = 300;
     static constexpr float kBarSeconds = 9.885f;
 
-    explicit LoadingScreen(SkelvanderApp* app);
+    explicit LoadingScreen(AppRoles* app);
     ~LoadingScreen() override;
 
     void Update() override;
@@ -68,7 +68,7 @@ class LoadingScreen : public Widget, public ButtonListener
     // The tick the bar's clock started from (0: not taken yet), process-wide; tests reset it.
     static uint32_t& TickStart();
 
-    SkelvanderApp* mApp;
+    AppRoles* mApp;
     SkelvButton* mStartButton = nullptr;
     float mProgress = 0;
     float mSunAngle = 0;

@@ -9,7 +9,7 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/LoadingScreen.h"
 #include "game/SkelvButton.h"
-#include "game/SkelvanderApp.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 #include <array>

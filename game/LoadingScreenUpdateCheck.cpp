@@ -1,8 +1,8 @@
 #include "framework/app/VaskPlatform.h"
 #include "framework/core/VaskCommon.h"
 #include "game/LoadingScreen.h"
-#include "game/SkelvanderApp.h"
 #include "game/UpdateNotice.h"
+#include "game/roles/AppRoles.h"
 
 #include <cstdio>
 

@@ -12,9 +12,9 @@
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvDialog.h"
-#include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
 #include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
 
 namespace Vask
 {
@@ -40,7 +40,7 @@ constexpr ButtonFontColor kEveningSchemeColor = 8;
 
 const int MainMenu::kNotes[kNoteCount] = {2, 2, 3, 4, 4, 3, 2, 1, 0, 0, 1, 2, 2, 1, 1};
 
-MainMenu::MainMenu(SkelvanderApp* app)
+MainMenu::MainMenu(AppRoles* app)
     : mApp(app), mDavorX(-1), mDavorY(MAINMENU_UPDATE_DAVOR_Y), mUpdateCount(0),
       mRateRect(gGutterWidth, 0, MAINMENU_UPDATE_DAVOR_RECT_W, MAINMENU_UPDATE_DAVOR_RECT_H),
       mUpdateTextButton(nullptr), mShowRateBubble(false), mNotYouLink(nullptr), mAdventureButton(nullptr),
@@ -228,7 +228,7 @@ void MainMenu::StartGame()
         mApp->ShowLevelScreen(false, true, false);
         return;
     case GAMEMODE_CHALLENGE:
-        if (player != nullptr && SkelvanderApp::mGameLevelPack == 1 && player->mAdventureWinCount[1] < 1)
+        if (player != nullptr && AppRoles::mGameLevelPack == 1 && player->mAdventureWinCount[1] < 1)
         {
             DoNotYet(PickerText(0x2D0,
                                 L"^FFFF00^BORRIN DUSKLEN CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents "
@@ -237,7 +237,7 @@ void MainMenu::StartGame()
                      MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
             return;
         }
-        if (player != nullptr && SkelvanderApp::mGameLevelPack != 1 && player->mAdventureWinCount[0] < 1)
+        if (player != nullptr && AppRoles::mGameLevelPack != 1 && player->mAdventureWinCount[0] < 1)
         {
             DoNotYet(PickerText(0x2D1,
                                 L"^FFFF00^BORRIN CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents 40 "

@@ -13,7 +13,7 @@ class Graphics;
 class HyperlinkWidget;
 class SimpleButton;
 class SkelvButton;
-class SkelvanderApp;
+class AppRoles;
 
 // The main menu: four mode buttons in a column, a row of small buttons, the more-games button,
 // the greeting with a "Not You?" link, the update notice and the rate prompt, over the day or
@@ -39,7 +39,7 @@ class MainMenu : public Widget, public ButtonListener
     static const int kNotes[kNoteCount];
     static constexpr int kMaxUpdateCount = 2147483647;
 
-    explicit MainMenu(SkelvanderApp* app);
+    explicit MainMenu(AppRoles* app);
     ~MainMenu() override;
 
     // Takes the profile's last adventure positions and raises its trophy level.
@@ -72,7 +72,7 @@ class MainMenu : public Widget, public ButtonListener
     // The sun glow's turn in degrees.
     double SunGlowDegrees() const { return mSunGlowFrame * 0.05; }
 
-    SkelvanderApp* mApp; // not owned
+    AppRoles* mApp; // not owned
     int mDavorX;
     int mDavorY;
     int mUpdateCount; // update steps, stops at kMaxUpdateCount

@@ -10,8 +10,8 @@
 #include "game/MainMenu.h"
 #include "game/PickerCommon.h"
 #include "game/SimpleButton.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 #include <numbers>

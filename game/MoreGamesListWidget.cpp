@@ -4,7 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/XMLParser.h"
-#include "game/SkelvanderApp.h"
+#include "game/roles/AppRoles.h"
 
 namespace Vask
 {
@@ -51,7 +51,7 @@ void MoreGamesListWidget::ReadList(XMLParser& parser, std::vector<Entry>& entrie
     }
 }
 
-MoreGamesListWidget::MoreGamesListWidget(SkelvanderApp* app) : mApp(app) {}
+MoreGamesListWidget::MoreGamesListWidget(AppRoles* app) : mApp(app) {}
 
 MoreGamesListWidget::~MoreGamesListWidget()
 {

@@ -9,7 +9,7 @@ namespace Vask
 {
 
 class Image;
-class SkelvanderApp;
+class AppRoles;
 class XMLParser;
 
 // The more-games screen's column of banners; a release within a banner's band opens its link.
@@ -35,7 +35,7 @@ class MoreGamesListWidget : public Widget
 
     static constexpr int kRowGap = 2;
 
-    explicit MoreGamesListWidget(SkelvanderApp* app);
+    explicit MoreGamesListWidget(AppRoles* app);
     ~MoreGamesListWidget() override;
     MoreGamesListWidget(const MoreGamesListWidget&) = delete;
     MoreGamesListWidget& operator=(const MoreGamesListWidget&) = delete;
@@ -49,7 +49,7 @@ class MoreGamesListWidget : public Widget
     // The banners' heights with a gap between each two.
     int GetPreferredHeight();
 
-    SkelvanderApp* mApp;
+    AppRoles* mApp;
     std::vector<GameInfo> mGames;
 };
 

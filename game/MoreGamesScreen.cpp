@@ -14,7 +14,7 @@
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
-#include "game/SkelvanderApp.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 
@@ -41,7 +41,7 @@ int CaptionLineSpacing()
 
 } // namespace
 
-MoreGamesScreen::MoreGamesScreen(SkelvanderApp* app)
+MoreGamesScreen::MoreGamesScreen(AppRoles* app)
     : SkelvDialog(kDialogId, true, app->mLoc.GetString(323, L"More Games!"), L"", L"", 0), mApp(app),
       mBackButton(nullptr), mListWidget(nullptr), mScrollWidget(nullptr)
 {

@@ -11,7 +11,7 @@ namespace Vask
 class MoreGamesListWidget;
 class SkelvButton;
 class SkelvScrollWidget;
-class SkelvanderApp;
+class AppRoles;
 
 // The maker's other games (DialogId::InfoScreen): a caption and a scrolling column of banners read from the
 // bundle's "net_content/<resolution>/more_games.xml", beside the master's portrait; BACK leads to
@@ -21,7 +21,7 @@ class MoreGamesScreen : public SkelvDialog
   public:
     static constexpr DialogId kDialogId = DialogId::InfoScreen;
 
-    explicit MoreGamesScreen(SkelvanderApp* app);
+    explicit MoreGamesScreen(AppRoles* app);
     ~MoreGamesScreen() override;
 
     void Draw(Graphics* g) override;
@@ -32,7 +32,7 @@ class MoreGamesScreen : public SkelvDialog
     // Reads the list file into the list and the caption; a missing file gives neither.
     void LoadGames();
 
-    SkelvanderApp* mApp;
+    AppRoles* mApp;
     SkelvButton* mBackButton;
     MoreGamesListWidget* mListWidget;
     SkelvScrollWidget* mScrollWidget;

@@ -14,8 +14,8 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/MainMenu.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
+#include "game/roles/AppRoles.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <algorithm>
@@ -34,7 +34,7 @@ constexpr int kRefusedColor = 0xc01818;
 
 } // namespace
 
-NewUserDialog::NewUserDialog(SkelvanderApp* app, bool rename, bool certificate)
+NewUserDialog::NewUserDialog(AppRoles* app, bool rename, bool certificate)
     : SkelvDialog(rename ? kRenameId : kCreateId, true,
                   rename ? app->mLoc.GetString(324, L"Rename User") : app->mLoc.GetString(325, L"New User"),
                   app->mLoc.GetString(326, L"Please enter your name."), L"", 2),

@@ -11,7 +11,7 @@ namespace Vask
 {
 
 class EditWidget;
-class SkelvanderApp;
+class AppRoles;
 
 // The profile name entry: DialogId::CreateProfile for a new profile, on a certificate that shows today's date
 // and takes an approval stamp before the dialog closes itself; DialogId::RenameProfile for a rename, a plain
@@ -31,7 +31,7 @@ class NewUserDialog : public SkelvDialog, public EditListener
     // Update steps the warning about a refused character stays up.
     static constexpr int kRefusedSteps = 300;
 
-    NewUserDialog(SkelvanderApp* app, bool rename, bool certificate);
+    NewUserDialog(AppRoles* app, bool rename, bool certificate);
     ~NewUserDialog() override;
 
     // The entered text with runs of spaces made one and none at either end; UTF-8.
@@ -71,7 +71,7 @@ class NewUserDialog : public SkelvDialog, public EditListener
     // The stamp's scale t steps after the approval: from 3 down to 1 over the landing steps.
     static float StampScale(int t);
 
-    SkelvanderApp* mApp;      // not owned
+    AppRoles* mApp;           // not owned
     EditWidget* mEditWidget;  // owned; id 0
     bool mCertificate;        // certificate look (new profile) or plain look (rename)
     std::wstring mDateString; // today's date as printed on the certificate

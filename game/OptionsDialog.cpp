@@ -14,9 +14,9 @@
 #include "game/SkelvCheckbox.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvSlider.h"
-#include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
 #include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 
 namespace Vask
@@ -97,7 +97,7 @@ void OnRow(Widget* widget, int x, int centreY, int w = 0)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(SkelvanderApp* app, bool inGame)
+OptionsDialog::OptionsDialog(AppRoles* app, bool inGame)
     : SkelvDialog(kDialogId, true,
                   inGame ? app->mLoc.GetString(327, L"MENU") : app->mLoc.GetString(328, L"OPTIONS"), L"",
                   app->mLoc.GetString(329, L""), 0),
@@ -332,7 +332,7 @@ void OptionsDialog::ButtonDepress(int id)
         return;
     // DONE (1000) reaches the application here, which applies and closes the dialog.
     Dialog::ButtonDepress(id);
-    SkelvanderApp* app = mApp;
+    AppRoles* app = mApp;
     Board* board = app->mBoard;
     switch (id)
     {
@@ -368,7 +368,7 @@ void OptionsDialog::ButtonDepress(int id)
 
 void OptionsDialog::DemoButtonDepress()
 {
-    SkelvanderApp* app = mApp;
+    AppRoles* app = mApp;
     const PlayerInfo* profile = app->mPlayerInfo;
     const bool unlocked = profile == nullptr || profile->mMaxStage[0] >= 2 || profile->mMaxStage[1] >= 13;
     if (unlocked)
@@ -393,7 +393,7 @@ void OptionsDialog::DemoButtonDepress()
 
 void OptionsDialog::LevelButtonDepress()
 {
-    SkelvanderApp* app = mApp;
+    AppRoles* app = mApp;
     Board* board = app->mBoard;
     const bool over = board == nullptr || EndLevelShowing(board) || board->mLevelAdvanced ||
                       (board->mLogicMgr != nullptr && board->mLogicMgr->mState == LOGIC_LEVELDONE &&
@@ -414,7 +414,7 @@ void OptionsDialog::LevelButtonDepress()
     app->FinishOptionsDialog(true, true);
 }
 
-bool OptionsDialog::NextLevelSafteyCheck(SkelvanderApp* app)
+bool OptionsDialog::NextLevelSafteyCheck(AppRoles* app)
 {
     const Board* board = app->mBoard;
     const PlayerInfo* profile = app->mPlayerInfo;

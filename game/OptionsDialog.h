@@ -14,7 +14,7 @@ class HyperlinkWidget;
 class SkelvButton;
 class SkelvCheckbox;
 class SkelvSlider;
-class SkelvanderApp;
+class AppRoles;
 
 // The options dialog (DialogId::Options) over the whole screen. The menu form (from the main menu)
 // holds the volume sliders, the colour-blind and left-handed boxes, Help, Demo, the Credits link
@@ -40,7 +40,7 @@ class OptionsDialog : public SkelvDialog, public SliderListener, public Checkbox
     // Below this music volume the music is switched off, above it on.
     static constexpr double kMusicThreshold = 0.01;
 
-    OptionsDialog(SkelvanderApp* app, bool inGame);
+    OptionsDialog(AppRoles* app, bool inGame);
     ~OptionsDialog() override;
 
     // The check boxes' states; without a box (its art not loaded) the profile's setting, or off.
@@ -49,7 +49,7 @@ class OptionsDialog : public SkelvDialog, public SliderListener, public Checkbox
 
     // Whether the player may go to the next game on the board now (true), or has been sent to
     // the story screen, the trophy room or the progress screen first (false).
-    static bool NextLevelSafteyCheck(SkelvanderApp* app);
+    static bool NextLevelSafteyCheck(AppRoles* app);
 
     void Update() override;
     void Draw(Graphics* g) override;
@@ -82,7 +82,7 @@ class OptionsDialog : public SkelvDialog, public SliderListener, public Checkbox
     std::wstring mMusicOffLabel;
     std::wstring mSfxLabel;
     std::wstring mSfxOffLabel;
-    SkelvanderApp* mApp; // not owned
+    AppRoles* mApp; // not owned
     std::wstring mVersionText;
 
   private:

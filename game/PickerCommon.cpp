@@ -8,7 +8,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 
@@ -63,7 +63,7 @@ int WriteBalancedCentred(Graphics* g, const TRect<int>& rect, const std::wstring
     return height;
 }
 
-bool IsShownByApp(SkelvanderApp* app, Widget* widget)
+bool IsShownByApp(AppRoles* app, Widget* widget)
 {
     return widget != nullptr && app->mWidgetManager != nullptr && app->mWidgetManager->HasWidget(widget);
 }

@@ -9,7 +9,7 @@ namespace Vask
 
 class Graphics;
 class MemoryImage;
-class SkelvanderApp;
+class AppRoles;
 class Widget;
 
 // Helpers shared by the level and challenge pickers.
@@ -23,7 +23,7 @@ int BalancedWrapWidth(Graphics* g, const std::wstring& text, int width, int line
 // block's height.
 int WriteBalancedCentred(Graphics* g, const TRect<int>& rect, const std::wstring& text, int lineSpacing);
 // Whether the widget is in the application's widget manager.
-bool IsShownByApp(SkelvanderApp* app, Widget* widget);
+bool IsShownByApp(AppRoles* app, Widget* widget);
 // The dark panel behind a picker's pane: the pane's rectangle grown by extra on every side.
 void DrawPaneBackdrop(Graphics* g, const Widget* pane, int extra);
 // The off-screen image of a selected thumbnail (RGB 565, one level thumbnail's size), made on

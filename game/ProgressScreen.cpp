@@ -11,8 +11,8 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/PickerCommon.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,7 +31,7 @@ constexpr float kSeekTrophyDone = 0.8f;
 
 } // namespace
 
-ProgressScreen::ProgressScreen(SkelvanderApp* app, ECloseTo closeTo)
+ProgressScreen::ProgressScreen(AppRoles* app, ECloseTo closeTo)
     : mApp(app), mOkButton(nullptr), mState(STATE_NONE), mCloseTo(closeTo), mStateDuration(100),
       mSpawnHelix(false), mBubbles{}, mIdleTimer(150 + int(random() % 1000)), mLastHoveredTrophy(-1)
 {

@@ -18,7 +18,7 @@ namespace Vask
 
 class HyperlinkWidget;
 class PlayerInfo;
-class SkelvanderApp;
+class AppRoles;
 
 // The second level pack's trophy room: the masters' portraits of the stages reached and the room
 // trophies won. Each opening first reveals what is new, one portrait or trophy after the other
@@ -55,7 +55,7 @@ class ProgressScreen : public Widget, public ButtonListener
     static constexpr int kStartTimer = -150;
     static constexpr int kTrophyCommentTime = 375;
 
-    ProgressScreen(SkelvanderApp* app, ECloseTo closeTo);
+    ProgressScreen(AppRoles* app, ECloseTo closeTo);
     ~ProgressScreen() override;
     ProgressScreen(const ProgressScreen&) = delete;
     ProgressScreen& operator=(const ProgressScreen&) = delete;
@@ -111,7 +111,7 @@ class ProgressScreen : public Widget, public ButtonListener
     // Every slot's bubble asked to hide and moved to the hiding list.
     void HideAllBubbles();
 
-    SkelvanderApp* mApp;        // not owned
+    AppRoles* mApp;             // not owned
     HyperlinkWidget* mOkButton; // child widget, owned
     EState mState;
     ECloseTo mCloseTo;

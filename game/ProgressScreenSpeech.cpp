@@ -11,11 +11,11 @@
 #include "game/CharacterMgr.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/CharacterInfo.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageThemes.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 #include <cstdlib>

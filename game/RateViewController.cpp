@@ -9,7 +9,7 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 
@@ -34,7 +34,7 @@ int LayoutScale()
 
 } // namespace
 
-RateViewController::RateViewController(SkelvanderApp* app)
+RateViewController::RateViewController(AppRoles* app)
     : SkelvDialog(kDialogId, true, L"", L"", L"", 0), mApp(app),
       mMessage(app->mLoc.GetString(1019, L"Borrin nEEds you! Think Borrin is AwEsomE? 5 stAr AwEsomE?  WEll, "
                                          L"now\u2019s your chAncE to tEll thE world.")),
@@ -190,7 +190,7 @@ void RateViewController::ButtonDepress(int id)
     case NO_THANKS:
     {
         AppDidDeclineToRate();
-        SkelvanderApp* app = mApp;
+        AppRoles* app = mApp;
         Dismiss();
         app->CheckConditionsToRate();
         break;

@@ -9,7 +9,7 @@ namespace Vask
 {
 
 class SkelvButton;
-class SkelvanderApp;
+class AppRoles;
 
 // The rate prompt (DialogId::RatePrompt): the menu master with a speech bubble, a title, a message and
 // three answers over a screen that darkens as it comes in. An answer is recorded, and the prompt
@@ -25,7 +25,7 @@ class RateViewController : public SkelvDialog
         NO_THANKS = 2,
     };
 
-    explicit RateViewController(SkelvanderApp* app);
+    explicit RateViewController(AppRoles* app);
     ~RateViewController() override;
 
     void AddedToManager(WidgetManager* manager) override;
@@ -37,7 +37,7 @@ class RateViewController : public SkelvDialog
     using SkelvDialog::ButtonDepress;
     void ButtonDepress(int id) override;
 
-    SkelvanderApp* mApp;
+    AppRoles* mApp;
     std::wstring mMessage;
     TRect<int> mTextRect;
     int mBoxWidth, mBoxHeight;

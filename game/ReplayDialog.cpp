@@ -12,7 +12,7 @@
 #include "game/MarqueeWidget.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 
 #include <filesystem>
@@ -214,7 +214,7 @@ void ReplayDialog::ButtonDepress(int id)
 
 void ReplayDialog::SaveReplay()
 {
-    SkelvanderApp* app = mBoard->mApp;
+    AppRoles* app = mBoard->mApp;
     mBoard->Pause(true);
     auto* dialog = new EditDialog(kSaveDialogId, app->mLoc.GetString(0x15B, L"Save Replay"),
                                   app->mLoc.GetString(0x15C, L"Enter a description for this replay."), false);
@@ -232,7 +232,7 @@ void ReplayDialog::DialogButtonDepress(int dialogId, int buttonId)
 {
     if (DialogId(dialogId) != kSaveDialogId)
         return;
-    SkelvanderApp* app = mBoard->mApp;
+    AppRoles* app = mBoard->mApp;
     auto* dialog = dynamic_cast<EditDialog*>(app->GetDialog(kSaveDialogId));
     bool failed = false;
     if (buttonId == ID_YES && dialog != nullptr)

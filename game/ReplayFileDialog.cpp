@@ -20,9 +20,9 @@
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/LevelInfo.h"
 #include "game/records/StageMgr.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -79,7 +79,7 @@ bool SameIgnoringCase(const std::wstring& a, const std::wstring& b)
 
 } // namespace
 
-ReplayFileDialog::ReplayFileDialog(SkelvanderApp* app, bool fresh)
+ReplayFileDialog::ReplayFileDialog(AppRoles* app, bool fresh)
     : SkelvDialog(kDialogId, true, app->mLoc.GetString(0x161, L"Show Replay"), L"", L"", 2), mApp(app),
       mBoard(app->mBoard)
 {

@@ -14,7 +14,7 @@ class Board;
 class ReplayThumbnailsWidget;
 class SkelvButton;
 class SkelvScrollWidget;
-class SkelvanderApp;
+class AppRoles;
 
 // The replay browser (DialogId::ReplayBrowser): the saved replays in a scrolling list, with Play, Edit
 // (caption, DialogId::RenameReplay), Delete (DialogId::DeleteReplay) and Main Menu. Play loads the file into
@@ -33,7 +33,7 @@ class ReplayFileDialog : public SkelvDialog, public EditListener, public DialogL
     };
 
     // fresh: newest replay selected, list at its top; else where the last Play left them.
-    ReplayFileDialog(SkelvanderApp* app, bool fresh);
+    ReplayFileDialog(AppRoles* app, bool fresh);
     ~ReplayFileDialog() override;
 
     void Draw(Graphics* g) override;
@@ -58,8 +58,8 @@ class ReplayFileDialog : public SkelvDialog, public EditListener, public DialogL
     // Removes the selected file and lists again; false (with the file error shown) when it stays.
     bool FinishDeleteFile();
 
-    SkelvanderApp* mApp; // not owned
-    Board* mBoard;       // not owned: the application's board
+    AppRoles* mApp; // not owned
+    Board* mBoard;  // not owned: the application's board
     SkelvButton* mEditButton = nullptr;
     SkelvButton* mDeleteButton = nullptr;
     ReplayThumbnailsWidget* mThumbnailsWidget = nullptr; // owned by the pane

@@ -15,7 +15,6 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/LevelInfo.h"
 #include "game/records/LocPattern.h"
@@ -23,6 +22,7 @@
 #include "game/records/StageMgr.h"
 #include "game/records/StageThemes.h"
 #include "game/records/TrophyMgr.h"
+#include "game/roles/AppRoles.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
@@ -49,7 +49,7 @@ constexpr int kFrameAlpha = 127;
 constexpr int kSelectedDateColor = 0xFFF0C8;
 constexpr int kSelectedFrameAlpha = 200;
 
-std::wstring FormatDate(SkelvanderApp* app, long seconds)
+std::wstring FormatDate(AppRoles* app, long seconds)
 {
     const std::time_t time = static_cast<std::time_t>(seconds);
     std::tm local{};
@@ -123,7 +123,7 @@ bool ReadReplayHeader(const uint8_t* data, size_t size, ReplayHeader* header)
     return true;
 }
 
-ReplayThumbnailsWidget::ReplayThumbnailsWidget(SkelvanderApp* app) : mApp(app) {}
+ReplayThumbnailsWidget::ReplayThumbnailsWidget(AppRoles* app) : mApp(app) {}
 
 int ReplayThumbnailsWidget::RowPitch()
 {

@@ -11,7 +11,7 @@ namespace Vask
 {
 
 class Font;
-class SkelvanderApp;
+class AppRoles;
 
 // What the head of a replay file says: its caption and time, and of its first snapshot the
 // level, the challenge and whether it was a duel.
@@ -54,7 +54,7 @@ class ReplayThumbnailsWidget : public Widget
         bool operator<(const FileInfo& other) const { return mTime > other.mTime; }
     };
 
-    explicit ReplayThumbnailsWidget(SkelvanderApp* app);
+    explicit ReplayThumbnailsWidget(AppRoles* app);
 
     // Lists the replay files again; selects the first row unless a row is selected.
     void LoadReplayInfo();
@@ -72,7 +72,7 @@ class ReplayThumbnailsWidget : public Widget
     using Widget::MouseUp;
     void MouseUp(int x, int y, int clickCount) override;
 
-    SkelvanderApp* mApp; // not owned
+    AppRoles* mApp; // not owned
     std::vector<FileInfo> mFileInfos;
     int mSelectedIndex = -1;
 };

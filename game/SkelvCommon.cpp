@@ -8,7 +8,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvanderApp.h"
+#include "game/roles/AppRoles.h"
 
 namespace Vask
 {
@@ -88,7 +88,7 @@ int MouseToBoardY()
 
 ImageMgr* GetImageMgr()
 {
-    auto* app = dynamic_cast<SkelvanderApp*>(gVaskAppBase);
+    auto* app = dynamic_cast<AppRoles*>(gVaskAppBase);
     return app != nullptr ? app->GetImageMgr() : nullptr;
 }
 

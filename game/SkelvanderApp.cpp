@@ -44,8 +44,6 @@
 namespace Vask
 {
 
-int SkelvanderApp::mGameLevelPack = 0;
-
 namespace
 {
 

@@ -1,12 +1,6 @@
 #pragma once
 
-#include "framework/app/VaskAppBase.h"
-#include "framework/core/Buffer.h"
-#include "framework/widgets/MovingWidget.h"
-#include "game/model/DialogId.h"
-#include "game/model/GameMode.h"
-#include "game/model/GameStats.h"
-#include "game/records/FloatingTextPatMgr.h"
+#include "game/roles/AppRoles.h"
 
 #include <array>
 #include <ctime>
@@ -47,17 +41,12 @@ class NotificationListener
     virtual void DidReceiveLocalNotification(const StructuredData*) {}
 };
 
-// The framework's application class as the game derives from it; it adds nothing.
-class VaskApp : public VaskAppBase
-{
-};
-
 // The game's application object: builds the application-wide managers, picks the layout class,
 // reads the game's settings, loads the start-up groups and music, shows the loading screen, runs
 // the loading thread's groups, moves between screens, and shuts everything down in order.
 //
 // Operations the board and the later screens call are virtual so that a test can watch them.
-class SkelvanderApp : public VaskApp, public NotificationListener
+class SkelvanderApp : public AppRoles, public NotificationListener
 {
   public:
     // Group list of the loading thread; groups 4 to 11 load there (0 to 3 by their screens).
@@ -96,38 +85,38 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     void ShowLoadingScreen();
     // The group names of the loading thread, in order (index 5 follows mEveningStart).
     std::array<std::string, kNumLoadingGroups> LoadingGroups() const;
-    void MakeFeverStars();
+    void MakeFeverStars() override;
     void GetResourceData() {}
 
     // Focus.
     void PauseBoard(bool pause);
-    virtual void ResumeAudioSFX();
+    void ResumeAudioSFX() override;
     // Stores the colour-blind option; false when it already had that value.
     bool SetColorblind(bool on);
 
     // Music.
     void LoadMusic(int track, const std::string& path);
-    virtual void PlayMusic(int track, bool loop);
-    virtual void PlayMenuMusic();
-    void StopMusic();
-    virtual void PlayLevelMusicTrack();
-    void PlayVictoryTrack();
-    virtual void PlayChallengeTrack();
+    void PlayMusic(int track, bool loop) override;
+    void PlayMenuMusic() override;
+    void StopMusic() override;
+    void PlayLevelMusicTrack() override;
+    void PlayVictoryTrack() override;
+    void PlayChallengeTrack() override;
     void UpdateMusic() {}
     void SetMusicSpeed(float) {}
-    void SetMusicIntensityIncreasePending(int level);
+    void SetMusicIntensityIncreasePending(int level) override;
     int GetMusicOrder(int) { return -1; }
 
     // Resource groups by screen.
-    virtual void LoadGameResources();
-    virtual void UnloadGameResources();
-    virtual void LoadMainMenuResources();
-    virtual void UnloadMainMenuResources();
-    virtual void LoadQuickplayResources();
-    virtual void UnloadQuickplayResources();
-    virtual void LoadCharSelectResources();
-    virtual void UnloadCharSelectResources();
-    virtual void UnloadLoadingBarResources();
+    void LoadGameResources() override;
+    void UnloadGameResources() override;
+    void LoadMainMenuResources() override;
+    void UnloadMainMenuResources() override;
+    void LoadQuickplayResources() override;
+    void UnloadQuickplayResources() override;
+    void LoadCharSelectResources() override;
+    void UnloadCharSelectResources() override;
+    void UnloadLoadingBarResources() override;
     // Loads a group unless it is loaded and fills its globals; failures print the manager's text
     // and are kept for ReportResourceError.
     virtual void LoadGroup(const std::string& group);
@@ -136,7 +125,7 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     // every frame.
     void ReportResourceError();
     std::string mResourceErrorToReport;
-    void UnloadGroups(std::initializer_list<const char*> groups);
+    void UnloadGroups(std::initializer_list<const char*> groups) override;
 
     // Screen transitions.
     // The screens the show operations build; NewScreen is the one place that names their classes.
@@ -156,52 +145,38 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     virtual Widget* NewScreen(AppScreen kind, int a, int b);
     // Removes and deletes one screen now, unless a removing slide-off already owns it.
     void CleanupScreen(Widget* screen);
-    // Clears every screen slot (the board and the main menu only when asked; a board saves its
-    // game first when it needs to) and closes the dialogs 1, 35, 45 and 28.
-    void CleanupScreens(bool board, bool mainMenu);
-    // Slides a screen off, when there is one, and remembers a non-zero direction.
-    void CheckScrollOff(Widget* screen, WidgetScroll direction, bool remove);
-    // Slides a screen in from the remembered direction; shows it in place for 0.
-    void ScrollOn(Widget* screen);
+    void CleanupScreens(bool board, bool mainMenu) override;
+    void CheckScrollOff(Widget* screen, WidgetScroll direction, bool remove) override;
+    void ScrollOn(Widget* screen) override;
     // Places a new full-screen widget: sized from left, added with the focus, slid in.
     void PlaceScreen(Widget* screen, int left, bool slide = true);
     // Slides the screens off with removal, clears the slots (the main menu's when asked), and
     // builds and places the new screen.
     Widget* SwitchToScreen(std::initializer_list<std::pair<Widget*, WidgetScroll>> slideOff, bool mainMenu,
                            AppScreen kind, int a, int b, int left, bool slide = true);
-    virtual void ShowMainMenu();
-    void DoToMenu();
-    virtual void ShowStoryScreen(bool a, bool b);
-    // The progress screen: the one showing, or a new one.
-    virtual Widget* ShowProgressScreen(int closeTo);
-    void EndProgressScreen();
-    virtual void ShowLevelScreen(bool noSlide, bool a, bool b);
-    virtual void ShowTrophyScreen(bool a);
-    virtual void ShowAdventureScreen(bool a);
-    virtual void ShowTrophyRoom(int destination);
-    virtual void ShowCreditsScreen();
-    virtual void ShowMoreGamesScreen();
-    virtual void ShowUpdateAvailibleScreen();
-    // Covers the screen below with the help screen; nothing when it is open.
-    virtual void ShowHelpScreen(bool returnToBoard, bool);
-    void EndHelpScreen();
+    void ShowMainMenu() override;
+    void DoToMenu() override;
+    void ShowStoryScreen(bool a, bool b) override;
+    Widget* ShowProgressScreen(int closeTo) override;
+    void EndProgressScreen() override;
+    void ShowLevelScreen(bool noSlide, bool a, bool b) override;
+    void ShowTrophyScreen(bool a) override;
+    void ShowAdventureScreen(bool a) override;
+    void ShowTrophyRoom(int destination) override;
+    void ShowCreditsScreen() override;
+    void ShowMoreGamesScreen() override;
+    void ShowUpdateAvailibleScreen() override;
+    void ShowHelpScreen(bool returnToBoard, bool) override;
+    void EndHelpScreen() override;
 
-    // Starting games and level progression.
-    // Sets the current level pack (this and the process-wide one) and the profile's stage range.
-    void SetLevelPack(int pack);
-    // The adventure entry of the level-pack choice: mode 1 or 8; other modes do nothing.
-    virtual void StartGame(int mode);
-    // Starts the current profile's adventure of the mode (nothing without a profile).
-    virtual void StartAdventureGame(GameMode mode);
+    void SetLevelPack(int pack) override;
+    void StartGame(int mode) override;
+    void StartAdventureGame(GameMode mode) override;
     // The profile's last position in the current pack's adventure, clamped to the catalogue.
     void GoToLastAdventurePosition();
-    // Builds a new board over every screen; with reset it starts the current level, and a level
-    // that fails to load leads back to the main menu with its error shown.
-    virtual void ShowBoard(bool, bool reset, bool);
-    // Moves the adventure by delta levels; nothing for a stage the catalogue lacks.
-    virtual void IncLevel(int delta);
+    void ShowBoard(bool, bool reset, bool) override;
+    void IncLevel(int delta) override;
     int GetMaxLevel() const;
-    int GetCurLevel() const { return 5 * mCurStage + mCurLevel; }
     bool OnMaxLevel() const;
     // Opens the story screen for a new rank or the aced ending; whether it did.
     bool TryShowNewTrophy();
@@ -209,13 +184,10 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     // Dialogs.
     Dialog* NewDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
                       const std::wstring& footer, int buttonMode) override;
-    // Opens a game dialog through the registry (replacing one under the same id) and slides it
-    // in from above; null when the registry made no game dialog.
-    virtual SkelvDialog* DoDialogScroll(DialogId id, bool isModal, const std::wstring& header,
-                                        const std::wstring& lines, const std::wstring& footer,
-                                        int buttonMode);
-    // Slides the dialog registered under id off; nothing when none is.
-    void DoScrollOff(DialogId id);
+    SkelvDialog* DoDialogScroll(DialogId id, bool isModal, const std::wstring& header,
+                                const std::wstring& lines, const std::wstring& footer,
+                                int buttonMode) override;
+    void DoScrollOff(DialogId id) override;
     // Raises the topmost options dialog above everything; nothing without one.
     virtual void BringDialogsToFront();
     // Routes a dialog's answer by its id; yes is the first button (1000).
@@ -223,97 +195,67 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     using VaskAppBase::DialogButtonDepress;
     // 1 shuts the application down (the host leaves its loop); 3 switches the screen mode.
     void ButtonDepress(int buttonId) override;
-    // The level of the current stage and level, or null when the catalogue lacks either.
-    virtual LevelInfo* GetCurLevelInfo();
-    // The highest master the player may meet.
-    int GetMaxUnlockedCharacter() const { return 20; }
+    LevelInfo* GetCurLevelInfo() override;
 
-    // Replays.
-    // Opens the replay browser over a cleared screen; fresh starts at the newest replay, else
-    // where the last Play left the list.
-    virtual void DoReplayFileDialog(bool, bool fresh);
-    // The main menu's replays: the replays tip when it is due, else the browser at once.
-    virtual void ViewReplaysWithTip();
+    void DoReplayFileDialog(bool, bool fresh) override;
+    void ViewReplaysWithTip() override;
     // The profile's colour-blind option, game mode 5, a fresh browser.
     void ViewReplays();
     // Whether the replays folder holds any "*.qrl*" file.
     bool DoReplaysExist();
-    // Shows the replay file named by mReplayFileName in a board in replay mode.
-    virtual void ShowReplay(bool closeDialogs);
+    void ShowReplay(bool closeDialogs) override;
     // Shows a tip (DialogId::Tip) when it is due; whether it did.
     bool DoTipDialog(int tip);
     virtual void FinishTipDialog(bool yes);
-    // Rewrites a replay file's caption, keeping its time and every snapshot; false when the file
-    // can't be read, is older than the counted layout, or can't be written.
-    bool ChangeReplayCaption(const std::string& path, const std::wstring& caption);
+    bool ChangeReplayCaption(const std::string& path, const std::wstring& caption) override;
 
     // Restore point.
     void ReadRestoreInfo();
     void WriteRestoreInfo();
     void ResetTwoPlayerStats();
-    // Reopens the restore point's saved game without asking; whether a board is open after it.
-    virtual bool RestoreGame();
+    bool RestoreGame() override;
 
     // Questions and the options dialog. Each Finish operation is the answer of its dialog; yes
     // is its first button.
     virtual void DoConfirmQuitDialog();
     virtual void FinishConfirmQuitDialog(bool yes);
-    // Asks before leaving a game only while the profile has confirmed fewer than three times.
-    virtual void DoConfirmMainMenuDialog();
+    void DoConfirmMainMenuDialog() override;
     virtual void FinishConfirmMainMenuDialog(bool yes);
-    // y below 1: centred over an options dialog, else slid down to that y.
-    virtual void DoConfirmRestartLevelDialog(int y);
+    void DoConfirmRestartLevelDialog(int y) override;
     virtual void FinishConfirmRestartLevelDialog(bool yes);
-    virtual void DoConfirmNewChallengeDialog();
-    virtual void FinishConfirmNewChallengeDialog(bool yes);
-    // Asked by the main menu before an adventure the profile has just completed starts anew.
-    virtual void DoConfirmRestartAdventureDialog();
+    void DoConfirmNewChallengeDialog() override;
+    void FinishConfirmNewChallengeDialog(bool yes) override;
+    void DoConfirmRestartAdventureDialog() override;
     virtual void FinishConfirmRestartAdventureDialog(bool yes);
-    // Opens the options dialog over the menu or the board, holding one pause of the board.
-    virtual void DoOptionsDialog();
-    // Closes the options dialog (applying its check boxes when asked) and gives the pause back;
-    // nothing at all when none is open.
-    virtual void FinishOptionsDialog(bool apply, bool slide);
+    void DoOptionsDialog() override;
+    void FinishOptionsDialog(bool apply, bool slide) override;
     // The back key: the top dialog's back button, or on the board with no dialog open its menu.
     bool BackRequested() override;
 
-    // Profiles.
-    // The name entry for a new profile (DialogId::CreateProfile), centred.
-    virtual void DoCreateUserDialog();
+    void DoCreateUserDialog() override;
     virtual void FinishCreateUserDialog(bool yes);
     // The answer of a name error (CreateNameError after a new profile's entry, RenameNameError
     // after a rename): the entry takes the keys again.
     virtual void FinishNameErrorDialog(DialogId id);
-    virtual void DoUserDialog();
-    virtual void FinishUserDialog(bool yes);
-    virtual void DoConfirmDeleteUserDialog(const std::string& name);
+    void DoUserDialog() override;
+    void FinishUserDialog(bool yes) override;
+    void DoConfirmDeleteUserDialog(const std::string& name) override;
     virtual void FinishConfirmDeleteUserDialog(bool yes);
-    // The name entry for a rename (DialogId::RenameProfile), prefilled with the name, 10 pixels below the
-    // top.
-    virtual void DoRenameUserDialog(const std::string& name);
+    void DoRenameUserDialog(const std::string& name) override;
     virtual void FinishRenameUserDialog(bool yes);
 
-    // Saved games. A valid saved game of the current mode and pack is offered in the continue
-    // question, or resumed at once (resumeAtOnce, or an adventure before its first shot or
-    // without ask); false when there is none, and the caller starts the mode anew.
-    virtual bool CheckSaveGame(bool ask, bool resumeAtOnce);
+    bool CheckSaveGame(bool ask, bool resumeAtOnce) override;
     // Tells the player, once the loading screen is gone, of damaged player files moved aside
     // and, once per run, of a failed save. Called every frame.
     void ReportPlayerFileProblems();
-    // Erases the saved game, then loads it onto a new board or starts the mode anew.
-    virtual void FinishContinueDialog(bool continueGame);
+    void FinishContinueDialog(bool continueGame) override;
 
-    // Operations of screens and dialogs that later work builds. Until then they do nothing and
-    // answer as if nothing was open or due.
-    // The level-pack choice (DialogId::LevelPackChoice) for the type (a GameSelectDialogType), slid in by the
-    // mover.
-    virtual void ShowGameSelectDialog(int type);
-    // Slides the level-pack choice off and shows the main menu anew; nothing when it is not open.
-    virtual void FinishGameSelectDialog();
+    void ShowGameSelectDialog(int type) override;
+    void FinishGameSelectDialog() override;
 
     // Achievements: the current profile's awards reported as complete, again on every sync.
     static constexpr int kNumAchievements = 29;
-    virtual void SyncGameCenterAchievements();
+    void SyncGameCenterAchievements() override;
     // The achievement's identifier; empty outside 0 to 28.
     static std::string GetAchievementGameCenterID(int row);
     // Offers the sign-in once a run (or again when forced); the first offer on a device only
@@ -322,82 +264,8 @@ class SkelvanderApp : public VaskApp, public NotificationListener
     // Whether the notice file exists; creates it when it does not.
     bool IsGameCenterUserNotifed();
 
-    // The rate prompt: arms the main menu's invitation when it is due, and opens the prompt.
-    virtual void CheckConditionsToRate();
-    virtual void ShowRateView();
-
-    static int mGameLevelPack; // the current level pack, 0 or 1
-
-    bool mLoadGroupsOnDemand = true;
-    std::tm mLaunchTime{};
-    bool mEveningStart = false;
-    bool mShowAcedStory = false;
-    int mLevelListOffset[2] = {0, 0};
-    // The level grid's place in the picker's pane when a level was last started from a picker;
-    // a negative x had the second pack's column in view.
-    int mLevelScreenScrollX = 0;
-    int mLevelScreenScrollY = 0;
-    // The challenge grid's y in its pane when a challenge was last started; 0 or negative.
-    int mTrophyScreenScrollY = 0;
-    int mTrophyListOffset = 0;
-    int mReplayListOffset = 0;
-    int mReplayListSelection = -1;
-    Buffer mSaveGameBuffer;
-    WidgetScroll mScrollDirection = WidgetScroll(0);
-    RateViewController* mRateView = nullptr; // the prompt on screen, null once answered
-    bool mGameCenterLoginOffered = false;    // the sign-in was considered in this run
-    GameMode mGameMode = GAMEMODE_NONE;      // mode of the current or last game
-    int mCurStage = 0;
-    int mCurLevel = 0;
-    int mCurTrophyId = 0;
-    int mMaxStage = 1;
-    int mMaxLevel = 5;
-    bool mHelpFromGame = false;
-    int mCurMusicTrack = -1; // the playing music track, -1 none
-    double mFeverVolume = 0.85;
-    int mNextReplayId = 1000;
-    int mRestoreLocation = 0;
-    int mRestoreGameMode = 0;
-    int mRestoreGameLevelPack = 0;
-    std::string mReplayFileName;
-    Board* mBoard = nullptr; // the play screen of the current game
-    // The top-level screens, at most one of each.
-    Widget* mHelpScreen = nullptr;
-    Widget* mLevelScreen = nullptr;
-    LoadingScreen* mLoadingScreen = nullptr;
-    MainMenu* mMainMenu = nullptr;
-    Widget* mTrophyScreen = nullptr;
-    Widget* mStoryScreen = nullptr;
-    Widget* mProgressScreen = nullptr;
-    Widget* mAdventureScreen = nullptr;
-    Widget* mTrophyRoom = nullptr;
-    Widget* mMoreGamesScreen = nullptr;
-    Widget* mUpdateAvailibleScreen = nullptr;
-    Widget* mCreditsScreen = nullptr;
-    std::array<Image*, 12> mFeverStars{};
-    CharacterMgr* mCharacterMgr; // owned
-    HighScoreMgr* mHighScoreMgr; // owned
-    ImageMgr* mImageMgr;         // owned
-    ProfileMgr* mProfileMgr;     // owned
-    StageMgr* mStageMgr;         // owned
-    StatsMgr* mStatsMgr;         // owned
-    StatsMgr* mCheatStatsMgr;    // owned
-    TrophyMgr* mTrophyMgr;       // owned
-    WidgetMover* mWidgetMover;   // owned
-    // Localises floating texts; the board's text metrics use it.
-    FloatingTextPatMgr mFloatingTextPatMgr;
-    PlayerInfo* mPlayerInfo = nullptr; // the current profile, owned by mProfileMgr
-    int mTwoPlayerWins[2] = {0, 0};
-    int mTwoPlayerFevers[2] = {0, 0};
-    int mTwoPlayerPoints[2] = {0, 0};
-    int mTwoPlayerWinner = -1;
-    int mTwoPlayerWinStreak = 0;
-    GameStats mTwoPlayerStats[2];
-    int mFirstLaunchTime[4] = {0, 0, 0, 0}; // hour, day of the year, month, years since 1900
-    bool mFirstLaunchDayPassed = false;
-    bool mMenuMusicPlaying = false;
-
-    ImageMgr* GetImageMgr() { return mImageMgr; }
+    void CheckConditionsToRate() override;
+    void ShowRateView() override;
 
   private:
     // Whether the bundle has the resolution folder's maps; prints the folder when it has not.

@@ -10,8 +10,8 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/EditValObj.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 
 #include <cmath>

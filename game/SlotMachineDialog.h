@@ -11,7 +11,7 @@ namespace Vask
 
 class Board;
 class DataSync;
-class SkelvanderApp;
+class AppRoles;
 
 // The lucky-spin wheel (DialogId::LuckySpin, not modal), owned by the board and shown in the widget
 // tree while a spin runs. A pointer turns over a fixed face of four prize segments ringed by 40
@@ -62,8 +62,8 @@ class SlotMachineDialog : public SkelvDialog
     // Whether a light lies across a segment border (5, 15, 25, 35).
     static bool IsBorderLight(int light) { return (light - 5) % 10 == 0; }
 
-    SkelvanderApp* mApp; // not owned
-    Board* mBoard;       // not owned
+    AppRoles* mApp; // not owned
+    Board* mBoard;  // not owned
     int mCurSlot = 0;
     int mResultTimer = 0; // 0 while turning; from 1 the steps since the stop
     SmartPtr<Ball> mBall;

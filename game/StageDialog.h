@@ -7,7 +7,7 @@ namespace Vask
 {
 
 class Board;
-class SkelvanderApp;
+class AppRoles;
 
 // The story dialog shown over the board when an adventure level starts (DialogId::StoryPages, not
 // modal, its one button the footer's). The story page shows the stage's master (or, on a pack's
@@ -39,11 +39,11 @@ class StageDialog : public SkelvDialog
     // (the lowest page text's foot) and ending above the footer button.
     TRect<int> GetPanelRect(int textBottom) const;
 
-    SkelvanderApp* mApp; // not owned
-    Board* mBoard;       // not owned
-    int mPage;           // 1 on the tutorial page, else 0
-    int mSlideDuration;  // steps of the running page slide: 0 none, else kPageSlideSteps
-    int mSlideTime;      // steps of it done
+    AppRoles* mApp;     // not owned
+    Board* mBoard;      // not owned
+    int mPage;          // 1 on the tutorial page, else 0
+    int mSlideDuration; // steps of the running page slide: 0 none, else kPageSlideSteps
+    int mSlideTime;     // steps of it done
 
   private:
     // The current level's stage is the first of the current pack.

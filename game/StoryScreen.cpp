@@ -15,13 +15,13 @@
 #include "game/MiscEffectUtil.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/TypingTextWidget.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageInfo.h"
 #include "game/records/StageMgr.h"
 #include "game/records/StageThemes.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -88,7 +88,7 @@ void EndCurve(CurvedVal& curve)
 
 } // namespace
 
-StoryScreen::StoryScreen(SkelvanderApp* app, bool forceWin, bool flag2)
+StoryScreen::StoryScreen(AppRoles* app, bool forceWin, bool flag2)
     : mApp(app), mForceWin(forceWin), mFlag2(flag2)
 {
     mRevealTime.SetCurve(kRevealTimeCurve);

@@ -17,7 +17,7 @@ class HyperlinkWidget;
 class Image;
 class MemoryImage;
 class ScrollWidget;
-class SkelvanderApp;
+class AppRoles;
 class SkelvButton;
 class StageInfo;
 class TypingTextWidget;
@@ -35,7 +35,7 @@ class StoryScreen : public Widget, public ButtonListener
     static constexpr int kFadeSteps = 20;
     static constexpr unsigned kMasterFiveColor = 0xFFAC32;
 
-    StoryScreen(SkelvanderApp* app, bool forceWin, bool flag2);
+    StoryScreen(AppRoles* app, bool forceWin, bool flag2);
     ~StoryScreen() override;
 
     void Update() override;
@@ -89,7 +89,7 @@ class StoryScreen : public Widget, public ButtonListener
 
     static constexpr int kFirstRocketDelay = 200;
 
-    SkelvanderApp* mApp;
+    AppRoles* mApp;
     SkelvButton* mNextButton = nullptr;
     HyperlinkWidget* mContinueLink = nullptr;
     TypingTextWidget* mTypingText = nullptr;

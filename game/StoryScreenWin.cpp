@@ -12,12 +12,12 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageInfo.h"
 #include "game/records/StageMgr.h"
 #include "game/records/StoryData.h"
 #include "game/records/TrophyMgr.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 #include <cmath>

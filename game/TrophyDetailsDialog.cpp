@@ -30,7 +30,7 @@ constexpr int kSmallMargin = 2;
 
 } // namespace
 
-TrophyDetailsDialog::TrophyDetailsDialog(SkelvanderApp* app, ThumbnailDialogListener* listener)
+TrophyDetailsDialog::TrophyDetailsDialog(AppRoles* app, ThumbnailDialogListener* listener)
     : ThumbnailDialog(kDialogId, listener), mApp(app), mLevels{}, mNumLevels(0), mRandomLevels(false),
       mWon(false), mBadgeFade(0), mBadgeDelay(kBadgeDelaySteps)
 {

@@ -10,7 +10,7 @@ namespace Vask
 {
 
 class LevelInfo;
-class SkelvanderApp;
+class AppRoles;
 
 // The card over the challenge picker: the challenge's level picture (three small ones for three
 // fixed levels, the question mark with the level count for random levels), its description, and
@@ -23,7 +23,7 @@ class TrophyDetailsDialog : public ThumbnailDialog
     static constexpr int kBadgeDelaySteps = 50;
     static constexpr int kBadgeFadeSteps = 40;
 
-    TrophyDetailsDialog(SkelvanderApp* app, ThumbnailDialogListener* listener);
+    TrophyDetailsDialog(AppRoles* app, ThumbnailDialogListener* listener);
     ~TrophyDetailsDialog() override;
 
     void Update() override;
@@ -33,7 +33,7 @@ class TrophyDetailsDialog : public ThumbnailDialog
     // The level's ace score for a challenge on one fixed level; empty otherwise.
     std::wstring AceLine() const;
 
-    SkelvanderApp* mApp; // not owned
+    AppRoles* mApp; // not owned
     std::wstring mDescription;
     LevelInfo* mLevels[kMaxLevels]; // not owned; null past the challenge's levels or for unknown names
     int mNumLevels;

@@ -11,11 +11,11 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/PickerCommon.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageMgr.h"
 #include "game/records/TrophyMgr.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,7 +123,7 @@ Image* TrophyRoom::GetBadgeImage(int index)
     return GetImageById(kFirstBadgeImageId + index);
 }
 
-TrophyRoom::TrophyRoom(SkelvanderApp* app, DESTINATION destination)
+TrophyRoom::TrophyRoom(AppRoles* app, DESTINATION destination)
     : SkelvDialog(kDialogId, true, L"", L"", L"", 0), mApp(app), mContinueButton(nullptr),
       mTrophyEffectFrame(0), mTrophyEffectDuration(0), mBadgeEffectFrame(0), mBadgeEffectDuration(0),
       mAcedEffectPlaying(false), mAllLevelsAced(false), mRevealIndex(-1), mEarnedBadgeCount(0),

@@ -11,7 +11,7 @@ namespace Vask
 class HyperlinkWidget;
 class Image;
 class PlayerInfo;
-class SkelvanderApp;
+class AppRoles;
 
 // The first level pack's trophy room (DialogId::TrophyRoom): a room with shelves holding a badge for each
 // adventure stage beaten and trophies for the adventure, every challenge and every level, plus
@@ -45,7 +45,7 @@ class TrophyRoom : public SkelvDialog
 
     // Loads the "TrophyRoom" group, counts the earned badges and stores the count in the profile
     // at once, so interrupted reveals are not shown again.
-    TrophyRoom(SkelvanderApp* app, DESTINATION destination);
+    TrophyRoom(AppRoles* app, DESTINATION destination);
     // Unloads the group and clears its image globals.
     ~TrophyRoom() override;
 
@@ -73,7 +73,7 @@ class TrophyRoom : public SkelvDialog
     // The image of badge i (0..12); null outside or when not loaded.
     static Image* GetBadgeImage(int index);
 
-    SkelvanderApp* mApp;              // not owned
+    AppRoles* mApp;                   // not owned
     bool mRevealsDone = true;         // every earned badge and trophy has been revealed
     HyperlinkWidget* mContinueButton; // child widget, owned
     int mTrophyEffectFrame;

@@ -10,13 +10,13 @@
 #include "game/PickerCommon.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
-#include "game/SkelvanderApp.h"
 #include "game/TrophyDetailsDialog.h"
 #include "game/TrophyThumbnailsWidget.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/StageMgr.h"
 #include "game/records/TrophyMgr.h"
 #include "game/records/TrophyPage.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 
@@ -36,7 +36,7 @@ bool IsPick(const TrophyInfo* trophy)
 
 } // namespace
 
-TrophyScreen::TrophyScreen(SkelvanderApp* app, bool freshStart)
+TrophyScreen::TrophyScreen(AppRoles* app, bool freshStart)
     : SkelvDialog(kDialogId, true, PickerText(0x1E4, L"MASTER CHALLENGES"), L"", PickerText(0x1E5, L""), 3),
       mApp(app), mDetailsDialog(nullptr), mThumbnailsWidget(nullptr), mScrollWidget(nullptr)
 {

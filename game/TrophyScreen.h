@@ -9,7 +9,7 @@ namespace Vask
 {
 
 class SkelvScrollWidget;
-class SkelvanderApp;
+class AppRoles;
 class TrophyDetailsDialog;
 class TrophyThumbnailsWidget;
 
@@ -22,7 +22,7 @@ class TrophyScreen : public SkelvDialog, public ThumbnailDialogListener, public 
     static constexpr DialogId kDialogId = DialogId::Picker;
 
     // freshStart shows the top of the grid, else where it was when a challenge last started.
-    TrophyScreen(SkelvanderApp* app, bool freshStart);
+    TrophyScreen(AppRoles* app, bool freshStart);
     ~TrophyScreen() override;
 
     void Draw(Graphics* g) override;
@@ -38,7 +38,7 @@ class TrophyScreen : public SkelvDialog, public ThumbnailDialogListener, public 
 
     void DoPlay();
 
-    SkelvanderApp* mApp;                       // not owned
+    AppRoles* mApp;                            // not owned
     TrophyDetailsDialog* mDetailsDialog;       // owned; in the widget manager only while shown
     TrophyThumbnailsWidget* mThumbnailsWidget; // owned by the pane
     SkelvScrollWidget* mScrollWidget;          // child widget, owned

@@ -10,7 +10,6 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/PickerCommon.h"
 #include "game/SkelvCommon.h"
-#include "game/SkelvanderApp.h"
 #include "game/TrophyThumbnailsWidgetListener.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/GameLevelPack.h"
@@ -20,6 +19,7 @@
 #include "game/records/StageThemes.h"
 #include "game/records/TrophyMgr.h"
 #include "game/records/TrophyPage.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -78,7 +78,7 @@ std::wstring LevelCountText(int count)
     return StrFormat(L"%d", count);
 }
 
-TrophyThumbnailsWidget::TrophyThumbnailsWidget(SkelvanderApp* app, TrophyThumbnailsWidgetListener* listener)
+TrophyThumbnailsWidget::TrophyThumbnailsWidget(AppRoles* app, TrophyThumbnailsWidgetListener* listener)
     : mSelectedIndex(-1), mApp(app), mListener(listener), mSelectedThumbnail(nullptr), mThumbnailDirty(true)
 {
     AssignTrophyScreenGeometry();

@@ -11,7 +11,7 @@ namespace Vask
 class Image;
 class LevelInfo;
 class MemoryImage;
-class SkelvanderApp;
+class AppRoles;
 class TrophyInfo;
 class TrophyThumbnailsWidgetListener;
 struct TrophyPage;
@@ -39,7 +39,7 @@ class TrophyThumbnailsWidget : public Widget
         LevelInfo* mFirstLevel = nullptr; // null for random challenges and unknown names
     };
 
-    TrophyThumbnailsWidget(SkelvanderApp* app, TrophyThumbnailsWidgetListener* listener);
+    TrophyThumbnailsWidget(AppRoles* app, TrophyThumbnailsWidgetListener* listener);
     ~TrophyThumbnailsWidget() override;
 
     void LoadDisplayInfo();
@@ -54,7 +54,7 @@ class TrophyThumbnailsWidget : public Widget
     void MouseUp(int x, int y, int clickCount) override;
 
     int mSelectedIndex;
-    SkelvanderApp* mApp;                       // not owned
+    AppRoles* mApp;                            // not owned
     TrophyThumbnailsWidgetListener* mListener; // not owned
     std::vector<TrophyDisplayInfo> mDisplayInfo;
     MemoryImage* mSelectedThumbnail; // owned

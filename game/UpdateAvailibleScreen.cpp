@@ -9,9 +9,9 @@
 #include "game/SkelvButton.h"
 #include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
-#include "game/SkelvanderApp.h"
 #include "game/UpdateAvailibleWidget.h"
 #include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 
@@ -30,7 +30,7 @@ constexpr int kButtonGap = 22;
 
 } // namespace
 
-UpdateAvailibleScreen::UpdateAvailibleScreen(SkelvanderApp* app)
+UpdateAvailibleScreen::UpdateAvailibleScreen(AppRoles* app)
     : SkelvDialog(kDialogId, true, app->mLoc.GetString(763, L"Update Availible!"), L"", L"", 0), mApp(app),
       mMainMenuButton(nullptr), mUpdateWidget(nullptr), mScrollWidget(nullptr)
 {

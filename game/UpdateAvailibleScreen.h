@@ -8,7 +8,7 @@ namespace Vask
 
 class SkelvButton;
 class SkelvScrollWidget;
-class SkelvanderApp;
+class AppRoles;
 class UpdateAvailibleWidget;
 
 // The update notice (DialogId::InfoScreen): the profile's notice text in a dark scrolling box beside the
@@ -20,7 +20,7 @@ class UpdateAvailibleScreen : public SkelvDialog
     static constexpr int kMainMenuButtonId = 1;
     static constexpr int kBackdropGrow = 6;
 
-    explicit UpdateAvailibleScreen(SkelvanderApp* app);
+    explicit UpdateAvailibleScreen(AppRoles* app);
     ~UpdateAvailibleScreen() override;
 
     void Draw(Graphics* g) override;
@@ -29,7 +29,7 @@ class UpdateAvailibleScreen : public SkelvDialog
     using SkelvDialog::ButtonDepress;
     void ButtonDepress(int id) override;
 
-    SkelvanderApp* mApp;
+    AppRoles* mApp;
     SkelvButton* mMainMenuButton;
     UpdateAvailibleWidget* mUpdateWidget;
     SkelvScrollWidget* mScrollWidget;

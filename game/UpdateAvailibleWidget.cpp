@@ -3,13 +3,13 @@
 #include "framework/graphics/Graphics.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
 
 namespace Vask
 {
 
-UpdateAvailibleWidget::UpdateAvailibleWidget(SkelvanderApp* app) : mApp(app)
+UpdateAvailibleWidget::UpdateAvailibleWidget(AppRoles* app) : mApp(app)
 {
     if (app->mPlayerInfo != nullptr)
         mText = app->mPlayerInfo->mUpdateNoticeText;

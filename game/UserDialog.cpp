@@ -11,16 +11,16 @@
 #include "game/SkelvCommon.h"
 #include "game/SkelvListWidget.h"
 #include "game/SkelvScrollWidget.h"
-#include "game/SkelvanderApp.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/ProfileMgr.h"
+#include "game/roles/AppRoles.h"
 
 #include <algorithm>
 
 namespace Vask
 {
 
-UserDialog::UserDialog(SkelvanderApp* app)
+UserDialog::UserDialog(AppRoles* app)
     : SkelvDialog(kDialogId, true, app->mLoc.GetString(487, L""), L"", L"", 2), mApp(app),
       mListWidget(MakeListWidget(0, this)),
       mRenameButton(MakeButton(0, this, app->mLoc.GetString(488, L"Rename"))),

@@ -12,7 +12,7 @@ namespace Vask
 class SkelvButton;
 class SkelvListWidget;
 class SkelvScrollWidget;
-class SkelvanderApp;
+class AppRoles;
 
 // The profile picker (DialogId::ProfilePicker): the roster's names in a scrolling list, the current profile
 // first and selected, then the others in the roster's order; Rename, Delete and Create New User
@@ -23,7 +23,7 @@ class UserDialog : public SkelvDialog, public ListListener
   public:
     static constexpr DialogId kDialogId = DialogId::ProfilePicker;
 
-    explicit UserDialog(SkelvanderApp* app);
+    explicit UserDialog(AppRoles* app);
     ~UserDialog() override;
 
     // The selected profile's name; empty when no profile row is selected.
@@ -44,7 +44,7 @@ class UserDialog : public SkelvDialog, public ListListener
     // A tap selects the row; a double tap also answers the picker as OK.
     void ListClicked(int id, int index, int clickCount) override;
 
-    SkelvanderApp* mApp;              // not owned
+    AppRoles* mApp;                   // not owned
     SkelvListWidget* mListWidget;     // list id 0, child of the scroll pane
     SkelvButton* mRenameButton;       // id 0
     SkelvButton* mDeleteButton;       // id 1

@@ -16,7 +16,6 @@
 #include "game/InterfaceMgr.h"
 #include "game/ReplayDialog.h"
 #include "game/SkelvDialog.h"
-#include "game/SkelvanderApp.h"
 #include "game/SoundMgr.h"
 #include "game/model/DialogId.h"
 #include "game/records/CharacterInfo.h"
@@ -24,6 +23,7 @@
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageMgr.h"
 #include "game/records/StatsMgr.h"
+#include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>
@@ -426,22 +426,22 @@ void BoardRulesListener::EndRewardsDismissed(bool secondPack)
         else if (ribbons.size() == 1)
             EndInTopLayer(effects, ribbons.front());
         // With a ribbon shown, the story screen opens here when the end-of-level dialog recorded
-        // new challenge wins (SkelvanderApp::ShowStoryScreen), unless the adventure was just
+        // new challenge wins (Navigation::ShowStoryScreen), unless the adventure was just
         // beaten for the first time.
         if (Effect* badge = effects.GetEffectByType(EffectType::MasterBadge))
             badge->mDuration = badge->mFrame + 20;
         // Then the story screen (new trophy wins) or the trophy screen opens here
-        // (SkelvanderApp::ShowStoryScreen, ShowTrophyScreen).
+        // (Navigation::ShowStoryScreen, ShowTrophyScreen).
         return;
     }
-    // SkelvanderApp::TryShowNewTrophy is asked first here (nothing else happens when it shows a
+    // The application's TryShowNewTrophy is asked first here (nothing else happens when it shows a
     // trophy), unless the adventure was just beaten for the first time.
     if (!ribbons.empty())
         EndInTopLayer(effects, ribbons.front());
     if (Effect* badge = effects.GetEffectByType(EffectType::MasterBadge))
     {
         badge->mDuration = badge->mFrame + 20;
-        // The trophy screen opens here (SkelvanderApp::ShowTrophyScreen(false)).
+        // The trophy screen opens here (Navigation::ShowTrophyScreen(false)).
     }
 }
 
@@ -455,7 +455,7 @@ void BoardRulesListener::MasterPickerWanted(bool stage, bool slideIn)
 
 bool BoardRulesListener::DuelRulesWanted(bool scroll)
 {
-    SkelvanderApp& app = *mBoard.mApp;
+    AppRoles& app = *mBoard.mApp;
     const auto text = [&](int id, const wchar_t* english) { return app.mLoc.GetString(id, english); };
     auto* dialog = dynamic_cast<SkelvDialog*>(
         app.DoDialog(kDuelRulesDialog, false, text(302, L"Duel Rules"), L"", text(303, L"Continue"), 3));
@@ -589,8 +589,8 @@ std::optional<PowerupType> BoardRulesListener::MasterPower(int master) const
 RulesProgress BoardRulesListener::Progress() const
 {
     RulesProgress progress;
-    progress.mPack = SkelvanderApp::mGameLevelPack == 1 ? 1 : 0;
-    const SkelvanderApp* app = mBoard.mApp;
+    progress.mPack = AppRoles::mGameLevelPack == 1 ? 1 : 0;
+    const AppRoles* app = mBoard.mApp;
     if (app == nullptr)
         return progress;
     progress.mStage = app->mCurStage;
@@ -636,13 +636,13 @@ bool BoardRulesListener::Cheated() const
 
 bool BoardRulesListener::BooksLevelStats(bool cheated) const
 {
-    const SkelvanderApp* app = mBoard.mApp;
+    const AppRoles* app = mBoard.mApp;
     return app != nullptr && (cheated ? app->mCheatStatsMgr : app->mStatsMgr) != nullptr;
 }
 
 void BoardRulesListener::LevelStatsBooked(const LevelStats& record, bool cheated, bool won, int power)
 {
-    SkelvanderApp& app = *mBoard.mApp;
+    AppRoles& app = *mBoard.mApp;
     StatsMgr& stats = *(cheated ? app.mCheatStatsMgr : app.mStatsMgr);
     const GameMode mode = mBoard.mGameMode;
     const std::string level = GetFileName(mBoard.mLevelName, true);

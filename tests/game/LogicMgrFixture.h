@@ -99,7 +99,7 @@ class RulesFixture : public ::testing::Test
     }
 
     Board& GetBoard() { return mSim->GetBoard(); }
-    SkelvanderApp& App() { return *GetBoard().mApp; }
+    AppRoles& App() { return *GetBoard().mApp; }
     LogicMgr& Rules() { return *GetBoard().mLogicMgr; }
 
     // Board updates, as the application runs them.

@@ -79,7 +79,7 @@ class TurnFixture : public ::testing::Test
     }
 
     Vask::Board& GetBoard() { return mSim->GetBoard(); }
-    Vask::SkelvanderApp& App() { return *GetBoard().mApp; }
+    Vask::AppRoles& App() { return *GetBoard().mApp; }
     LogicMgr& Rules() { return *GetBoard().mLogicMgr; }
     Vask::Gun& Launcher() { return *GetBoard().mField.mGun.get(); }
 

@@ -1,0 +1,8 @@
+#include "game/roles/AppRoles.h"
+
+namespace Vask
+{
+
+int GameSession::mGameLevelPack = 0;
+
+} // namespace Vask
