@@ -8,9 +8,10 @@
 #include "game/AdventureStatsWidget.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/GameDrawing.h"
+#include "game/GameWidgets.h"
 #include "game/PickerCommon.h"
 #include "game/SkelvButton.h"
-#include "game/SkelvCommon.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
 

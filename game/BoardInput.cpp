@@ -1,5 +1,6 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
+#include "game/BoardCoords.h"
 #include "game/DialWidget.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"

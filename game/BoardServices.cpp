@@ -2,6 +2,7 @@
 
 #include "framework/audio/SoundManager.h"
 #include "game/Board.h"
+#include "game/CurrentBoard.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
 #include "game/Field/Hole.h"
@@ -9,7 +10,6 @@
 #include "game/Field/RirSparks.h"
 #include "game/ImageMgr.h"
 #include "game/LightningSparkEffect.h"
-#include "game/SkelvCommon.h"
 #include "game/SoundMgr.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"

@@ -5,7 +5,6 @@
 #include "game/CharacterMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/ReplayDialog.h"
-#include "game/SkelvCommon.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/LevelInfo.h"

@@ -14,7 +14,6 @@
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/InterfaceMgr.h"
-#include "game/SkelvCommon.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageThemes.h"

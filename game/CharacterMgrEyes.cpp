@@ -1,11 +1,12 @@
+#include "game/BoardCoords.h"
 #include "game/CharacterMgr.h"
 
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 #include "game/Board.h"
+#include "game/CurrentBoard.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvCommon.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/LogicMgr.h"
 

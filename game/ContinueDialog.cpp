@@ -6,8 +6,8 @@
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/GameWidgets.h"
 #include "game/SkelvButton.h"
-#include "game/SkelvCommon.h"
 #include "game/roles/AppRoles.h"
 
 namespace Vask

@@ -7,9 +7,9 @@
 #include "game/Catalogue/Resources.h"
 #include "game/CreditsWidget.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/GameWidgets.h"
 #include "game/PickerCommon.h"
 #include "game/SkelvButton.h"
-#include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
 #include "game/roles/AppRoles.h"
 

@@ -6,7 +6,8 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvCommon.h"
+#include "game/GameHelpers.h"
+#include "game/GameWidgets.h"
 
 namespace Vask
 {

@@ -6,7 +6,7 @@
 #include "game/EffectMgr.h"
 #include "game/EffectSupport.h"
 #include "game/Field/PhysObj.h"
-#include "game/SkelvCommon.h"
+#include "game/GameHelpers.h"
 #include "game/rules/LightningOrb.h"
 #include "game/rules/LogicMgr.h"
 

@@ -14,7 +14,7 @@
 #include "game/EffectSupport.h"
 #include "game/Field/Ball.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvCommon.h"
+#include "game/GameDrawing.h"
 #include "game/rules/LightningOrb.h"
 #include "game/rules/LogicMgr.h"
 

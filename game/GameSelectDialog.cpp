@@ -4,10 +4,10 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/GameWidgets.h"
 #include "game/MainMenu.h"
 #include "game/PickerCommon.h"
 #include "game/SkelvButton.h"
-#include "game/SkelvCommon.h"
 #include "game/roles/AppRoles.h"
 
 namespace Vask

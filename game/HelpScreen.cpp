@@ -6,10 +6,11 @@
 #include "framework/widgets/DialogButton.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/GameDrawing.h"
+#include "game/GameWidgets.h"
 #include "game/HelpWidget.h"
 #include "game/PickerCommon.h"
 #include "game/SkelvButton.h"
-#include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
 #include "game/roles/AppRoles.h"
 

@@ -5,8 +5,8 @@
 #include "framework/graphics/MemoryImage.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/GameDrawing.h"
 #include "game/PickerCommon.h"
-#include "game/SkelvCommon.h"
 #include "game/roles/AppRoles.h"
 
 #include <algorithm>

@@ -6,9 +6,10 @@
 #include "framework/graphics/Graphics.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/GameDrawing.h"
+#include "game/GameHelpers.h"
 #include "game/LevelThumbnailsWidget.h"
 #include "game/PickerCommon.h"
-#include "game/SkelvCommon.h"
 #include "game/roles/AppRoles.h"
 
 namespace Vask

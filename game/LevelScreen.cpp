@@ -13,7 +13,6 @@
 #include "game/LevelScreenGeometry.h"
 #include "game/LevelThumbnailsWidget.h"
 #include "game/PickerCommon.h"
-#include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/GameLevelPack.h"

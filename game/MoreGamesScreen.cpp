@@ -9,10 +9,10 @@
 #include "framework/resources/XMLParser.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/GameWidgets.h"
 #include "game/MoreGamesListWidget.h"
 #include "game/PickerCommon.h"
 #include "game/SkelvButton.h"
-#include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
 #include "game/roles/AppRoles.h"
 

@@ -7,7 +7,7 @@
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
-#include "game/SkelvCommon.h"
+#include "game/GameDrawing.h"
 #include "game/roles/AppRoles.h"
 
 #include <algorithm>

@@ -9,8 +9,8 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/GameDrawing.h"
 #include "game/PickerCommon.h"
-#include "game/SkelvCommon.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
 

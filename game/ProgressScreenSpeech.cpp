@@ -10,7 +10,6 @@
 #include "game/Catalogue/Resources.h"
 #include "game/CharacterMgr.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvCommon.h"
 #include "game/records/CharacterInfo.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/PlayerInfo.h"

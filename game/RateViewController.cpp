@@ -7,8 +7,9 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/GameDrawing.h"
+#include "game/GameWidgets.h"
 #include "game/SkelvButton.h"
-#include "game/SkelvCommon.h"
 #include "game/roles/AppRoles.h"
 
 #include <algorithm>

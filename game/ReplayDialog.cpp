@@ -9,9 +9,9 @@
 #include "game/DialWidget.h"
 #include "game/EditDialog.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/GameWidgets.h"
 #include "game/MarqueeWidget.h"
 #include "game/SkelvButton.h"
-#include "game/SkelvCommon.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 

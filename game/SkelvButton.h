@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/widgets/DialogButton.h"
-#include "game/SkelvCommon.h"
+#include "game/GameWidgets.h"
 
 namespace Vask
 {

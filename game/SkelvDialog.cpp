@@ -7,8 +7,10 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/GameDrawing.h"
+#include "game/GameHelpers.h"
+#include "game/GameWidgets.h"
 #include "game/SkelvButton.h"
-#include "game/SkelvCommon.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "framework/widgets/ListListener.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
-#include "game/SkelvCommon.h"
+#include "game/GameDrawing.h"
 
 #include <algorithm>
 #include <cmath>

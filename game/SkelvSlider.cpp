@@ -5,7 +5,7 @@
 #include "framework/graphics/Image.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvCommon.h"
+#include "game/GameWidgets.h"
 
 #include <algorithm>
 

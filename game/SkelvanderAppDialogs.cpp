@@ -5,8 +5,8 @@
 #include "game/Board.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/GameSelectDialog.h"
+#include "game/GameWidgets.h"
 #include "game/OptionsDialog.h"
-#include "game/SkelvCommon.h"
 #include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
 

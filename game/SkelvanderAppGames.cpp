@@ -5,7 +5,6 @@
 #include "game/Board.h"
 #include "game/LoadingScreen.h"
 #include "game/MainMenu.h"
-#include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
 #include "game/records/GameLevelPack.h"

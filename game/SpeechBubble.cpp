@@ -6,8 +6,8 @@
 #include "framework/graphics/MemoryImage.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/GameHelpers.h"
 #include "game/PickerCommon.h"
-#include "game/SkelvCommon.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvCommon.h"
+#include "game/GameDrawing.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/LevelInfo.h"
 #include "game/records/PlayerInfo.h"

@@ -11,7 +11,7 @@
 #include "framework/graphics/Transform.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvCommon.h"
+#include "game/GameDrawing.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageInfo.h"
 #include "game/records/StageMgr.h"

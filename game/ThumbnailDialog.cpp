@@ -6,8 +6,9 @@
 #include "framework/graphics/MemoryImage.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/GameDrawing.h"
+#include "game/GameWidgets.h"
 #include "game/SkelvButton.h"
-#include "game/SkelvCommon.h"
 #include "game/ThumbnailDialogListener.h"
 
 namespace Vask

@@ -8,7 +8,6 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/PickerCommon.h"
-#include "game/SkelvCommon.h"
 #include "game/SkelvScrollWidget.h"
 #include "game/TrophyDetailsDialog.h"
 #include "game/TrophyThumbnailsWidget.h"

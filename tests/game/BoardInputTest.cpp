@@ -1,10 +1,11 @@
 #include "BoardFixture.h"
 
 #include "framework/widgets/WidgetManager.h"
+#include "game/BoardCoords.h"
+#include "game/CurrentBoard.h"
 #include "game/DialWidget.h"
 #include "game/Field/BoardUnits.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvCommon.h"
 #include "game/records/PlayerInfo.h"
 #include "platform/PlatformEnvironment.h"
 

@@ -14,7 +14,6 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/LevelFile.h"
 #include "game/Field/Poly.h"
-#include "game/SkelvCommon.h"
 #include "game/SkelvDialog.h"
 #include "game/SlotMachineDialog.h"
 #include "game/model/DialogId.h"

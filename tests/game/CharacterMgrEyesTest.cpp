@@ -1,4 +1,5 @@
 #include "framework/graphics/ImageLib.h"
+#include "game/BoardCoords.h"
 #include "game/CharacterMgr.h"
 #include "game/Field/LayoutConstants.h"
 
@@ -209,7 +210,6 @@ TEST_F(TurningMaster, TheCrossEyeFixHoldsOnTheEyesAndJustAboveTheFiguresCorner)
 
 #include "BoardFixture.h"
 #include "game/Field/Gun.h"
-#include "game/SkelvCommon.h"
 
 namespace
 {

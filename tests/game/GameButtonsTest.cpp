@@ -3,10 +3,10 @@
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/CheckboxListener.h"
 #include "game/GameButton.h"
+#include "game/GameWidgets.h"
 #include "game/SimpleButton.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCheckbox.h"
-#include "game/SkelvCommon.h"
 #include "game/SkelvSlider.h"
 
 #include "GameWidgetsFixture.h"

@@ -1,7 +1,7 @@
 #include "game/Catalogue/Resources.h"
+#include "game/CurrentBoard.h"
 #include "game/Field/Ball.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvCommon.h"
 #include "game/SoundMgr.h"
 #include "game/model/GameMode.h"
 #include "game/rules/FloatingText.h"

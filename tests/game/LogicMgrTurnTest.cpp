@@ -1,6 +1,7 @@
 #include "framework/audio/NullSoundManager.h"
 #include "framework/core/MTRand.h"
 #include "game/Board.h"
+#include "game/BoardCoords.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"

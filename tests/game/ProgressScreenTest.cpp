@@ -11,7 +11,6 @@
 #include "game/Catalogue/Resources.h"
 #include "game/CharacterMgr.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/PlayerDataFixture.h"

@@ -11,7 +11,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvCommon.h"
+#include "game/GameWidgets.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "game/SkelvListWidget.h"
 #include "framework/widgets/ListListener.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvCommon.h"
+#include "game/GameWidgets.h"
 
 #include "GameWidgetsFixture.h"
 

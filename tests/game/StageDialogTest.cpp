@@ -4,7 +4,6 @@
 
 #include "framework/widgets/DialogButton.h"
 #include "game/Board.h"
-#include "game/SkelvCommon.h"
 #include "game/StageDialog.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/LevelInfo.h"

@@ -12,7 +12,6 @@
 #include "game/DisplayClassSetup.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvButton.h"
-#include "game/SkelvCommon.h"
 #include "game/SkelvanderApp.h"
 #include "game/TypingTextWidget.h"
 #include "game/records/GameLevelPack.h"

@@ -1,10 +1,10 @@
 // The toolbox's drawing helpers.
 
+#include "game/GameDrawing.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvCommon.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,6 @@
-#include "game/SkelvCommon.h"
+#include "game/GameHelpers.h"
+#include "game/CurrentBoard.h"
+#include "game/GameDrawing.h"
 #include "game/model/AngleConstraint.h"
 
 #include "framework/app/VaskAppBase.h"

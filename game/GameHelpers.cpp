@@ -1,12 +1,10 @@
 // The toolbox's non-drawing helpers and theme tables.
 
-#include "game/SkelvCommon.h"
+#include "game/GameHelpers.h"
 
 #include "framework/app/VaskAppBase.h"
 #include "framework/core/MTRand.h"
 #include "framework/core/VaskString.h"
-#include "framework/widgets/WidgetManager.h"
-#include "game/Board.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/roles/AppRoles.h"
 
@@ -41,50 +39,6 @@ std::wstring Localize(const std::wstring& name, bool wide)
 }
 
 } // namespace
-
-int ScreenToBoardX(int x)
-{
-    Board* board = GetBoard();
-    return board ? board->ScreenToBoardX(x) : x;
-}
-
-int ScreenToBoardY(int y)
-{
-    Board* board = GetBoard();
-    return board ? board->ScreenToBoardY(y) : y;
-}
-
-namespace
-{
-
-// A screen pixel position on the board's axis in board units.
-int MouseToUnits(int screen, int boardPos)
-{
-    return static_cast<int>((screen - boardPos) * 600.0 / gBoardDisplayHeight);
-}
-
-WidgetManager* Manager()
-{
-    return gVaskAppBase ? gVaskAppBase->mWidgetManager : nullptr;
-}
-
-} // namespace
-
-int MouseToBoardX()
-{
-    const WidgetManager* manager = Manager();
-    const int x = manager ? manager->mLastMouseX : 0;
-    Board* board = GetBoard();
-    return ScreenToBoardX(MouseToUnits(x, board ? board->mX : 0));
-}
-
-int MouseToBoardY()
-{
-    const WidgetManager* manager = Manager();
-    const int y = manager ? manager->mLastMouseY : 0;
-    Board* board = GetBoard();
-    return ScreenToBoardY(MouseToUnits(y, board ? board->mY : 0));
-}
 
 ImageMgr* GetImageMgr()
 {

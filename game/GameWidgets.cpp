@@ -1,5 +1,6 @@
 // The toolbox's widget factories and styling.
 
+#include "game/GameWidgets.h"
 #include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/FontData.h"
@@ -13,7 +14,6 @@
 #include "game/SimpleButton.h"
 #include "game/SkelvButton.h"
 #include "game/SkelvCheckbox.h"
-#include "game/SkelvCommon.h"
 #include "game/SkelvListWidget.h"
 
 namespace Vask

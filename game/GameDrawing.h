@@ -1,0 +1,48 @@
+#pragma once
+
+#include "framework/graphics/TRect.h"
+#include "game/Field/OutlineDrawing.h"
+
+#include <array>
+
+namespace Vask
+{
+
+class Graphics;
+class Image;
+
+// One cell of a nine-slice box: a source rectangle of the image and where it goes.
+struct ImageBoxCell
+{
+    TRect<int> mSrc;
+    TRect<int> mDest;
+    bool mStretched;
+};
+// The nine cells of MyDrawImageBox in drawing order: four corners, left, right, top and bottom
+// edges, centre. Corner cells are a third of the image; the middle ones take the remainder.
+std::array<ImageBoxCell, 9> MyImageBoxCells(int imageWidth, int imageHeight, const TRect<int>& dest);
+void MyDrawImageBox(Graphics* g, const TRect<int>& dest, Image* image);
+// The striped fill of game dialogs; colours packed 0xRRGGBB.
+void DrawDialogFill(Graphics* g, const TRect<int>& rect, int bodyColor, int stripeColor);
+// The fill of a room framed by the dialog box: the body colour under the frame's rim (inside its
+// rounded corners) and the striped fill reaching up under the title band, so nothing behind shows.
+void DrawFramedRoomFill(Graphics* g, const TRect<int>& box, int bodyColor, int stripeColor);
+void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& dest);
+// A disc image, unscaled when its source is exactly the disc's size, else stretched.
+void DrawCircle(Graphics* g, float cx, float cy, float radius, Image* image, TRect<int>* srcRect, int grow);
+void DrawScreenFrame(Graphics* g);
+
+// A full-screen picture is drawn centred on a screen widget of the given size (gutter taken off);
+// the layout's area (SCREEN_WIDTH x SCREEN_HEIGHT) lies centred in the picture. These give the
+// picture's position and the offset of the layout's area, never negative; a picture the size of a
+// taller display fills it while its contents keep their place around the layout.
+int CentredPictureX(int screenWidth, int pictureWidth);
+int CentredPictureY(int screenHeight, int pictureHeight);
+int CentredLayoutX(int screenWidth, int pictureWidth);
+int CentredLayoutY(int screenHeight, int pictureHeight);
+// Draws the picture with its top-left corner at (x, y) and covers the rest of `screen` (same
+// coordinates) with the picture's edge rows and columns stretched outwards, so a picture smaller
+// than the display still fills it. Nothing is drawn outside `screen` beyond the picture itself.
+void DrawPictureFillingScreen(Graphics* g, Image* picture, int x, int y, const TRect<int>& screen);
+
+} // namespace Vask
