@@ -8,12 +8,12 @@
 #include "game/AdventureStatsWidget.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameDrawing.h"
-#include "game/GameWidgets.h"
-#include "game/PickerCommon.h"
-#include "game/SkelvButton.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/PickerCommon.h"
+#include "game/ui/SkelvButton.h"
 
 namespace Vask
 {

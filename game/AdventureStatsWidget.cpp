@@ -6,11 +6,11 @@
 #include "framework/resources/AppProperties.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameHelpers.h"
-#include "game/PickerCommon.h"
 #include "game/model/GameStats.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameHelpers.h"
+#include "game/ui/PickerCommon.h"
 
 #include <cstdlib>
 

@@ -5,8 +5,8 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
-#include "game/CurrentBoard.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/ui/CurrentBoard.h"
 
 namespace Vask
 {

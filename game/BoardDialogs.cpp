@@ -3,12 +3,12 @@
 #include "game/CharacterDialog.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/SlotMachineDialog.h"
-#include "game/SoundMgr.h"
 #include "game/StageDialog.h"
 #include "game/records/LevelInfo.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/SoundMgr.h"
 
 namespace Vask
 {

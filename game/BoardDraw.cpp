@@ -16,9 +16,7 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/RirInfo.h"
 #include "game/FloatingTextView.h"
-#include "game/GameDrawing.h"
 #include "game/InterfaceMgr.h"
-#include "game/MarqueeWidget.h"
 #include "game/ReplayDialog.h"
 #include "game/SlotMachineDialog.h"
 #include "game/model/DialogId.h"
@@ -29,6 +27,8 @@
 #include "game/rules/AIMgr.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/MarqueeWidget.h"
 
 #include <algorithm>
 #include <cstdlib>

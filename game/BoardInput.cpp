@@ -5,11 +5,11 @@
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/ReplayDialog.h"
-#include "game/SkelvButton.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/SkelvButton.h"
 
 namespace Vask
 {

@@ -11,7 +11,6 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/LevelFile.h"
 #include "game/Field/Poly.h"
-#include "game/ImageMgr.h"
 #include "game/InterfaceMgr.h"
 #include "game/ReplayDialog.h"
 #include "game/model/DialogId.h"
@@ -19,6 +18,7 @@
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/ImageMgr.h"
 
 #include <algorithm>
 

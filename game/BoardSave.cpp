@@ -20,7 +20,6 @@
 #include "game/InterfaceMgr.h"
 #include "game/ReplayDialog.h"
 #include "game/SlotMachineDialog.h"
-#include "game/SoundMgr.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/PlayerFiles.h"
@@ -29,6 +28,7 @@
 #include "game/roles/AppRoles.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/SoundMgr.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>

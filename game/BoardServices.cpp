@@ -2,17 +2,17 @@
 
 #include "framework/audio/SoundManager.h"
 #include "game/Board.h"
-#include "game/CurrentBoard.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
 #include "game/Field/Hole.h"
 #include "game/Field/PhysObj.h"
 #include "game/Field/RirSparks.h"
-#include "game/ImageMgr.h"
 #include "game/LightningSparkEffect.h"
-#include "game/SoundMgr.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/CurrentBoard.h"
+#include "game/ui/ImageMgr.h"
+#include "game/ui/SoundMgr.h"
 
 #include <cstdlib>
 

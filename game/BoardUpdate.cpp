@@ -6,15 +6,15 @@
 #include "game/Field/CollisionMgr.h"
 #include "game/Field/Gun.h"
 #include "game/InterfaceMgr.h"
-#include "game/MarqueeWidget.h"
 #include "game/ReplayDialog.h"
-#include "game/SkelvButton.h"
-#include "game/SoundMgr.h"
 #include "game/model/DialogId.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/MarqueeWidget.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SoundMgr.h"
 
 namespace Vask
 {

@@ -9,15 +9,15 @@
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameWidgets.h"
 #include "game/InterfaceMgr.h"
-#include "game/SkelvButton.h"
-#include "game/SkelvCheckbox.h"
 #include "game/model/OpponentInfo.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvCheckbox.h"
 
 #include <algorithm>
 

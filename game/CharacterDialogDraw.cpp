@@ -7,11 +7,11 @@
 #include "game/CharacterDialog.h"
 #include "game/CharacterMgr.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameDrawing.h"
-#include "game/SkelvButton.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/StageThemes.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/SkelvButton.h"
 
 namespace Vask
 {

@@ -10,7 +10,7 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/ImageService.h"
-#include "game/ImageMgr.h"
+#include "game/ui/ImageMgr.h"
 
 #include <algorithm>
 #include <memory>

@@ -4,11 +4,11 @@
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 #include "game/Board.h"
-#include "game/CurrentBoard.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/CurrentBoard.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,9 +6,9 @@
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameWidgets.h"
-#include "game/SkelvButton.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/SkelvButton.h"
 
 namespace Vask
 {

@@ -6,9 +6,9 @@
 #include "game/EffectMgr.h"
 #include "game/EffectSupport.h"
 #include "game/Field/PhysObj.h"
-#include "game/GameHelpers.h"
 #include "game/rules/LightningOrb.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/GameHelpers.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -14,9 +14,9 @@
 #include "game/EffectSupport.h"
 #include "game/Field/Ball.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameDrawing.h"
 #include "game/rules/LightningOrb.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/GameDrawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,11 +4,11 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform.h"
 #include "game/Board.h"
-#include "game/CurrentBoard.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SoundMgr.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/CurrentBoard.h"
+#include "game/ui/SoundMgr.h"
 
 namespace Vask
 {

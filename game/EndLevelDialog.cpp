@@ -10,10 +10,6 @@
 #include "game/CharacterMgr.h"
 #include "game/EndLevelWidget.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameWidgets.h"
-#include "game/PickerCommon.h"
-#include "game/SkelvButton.h"
-#include "game/SkelvScrollWidget.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/HighScoreMgr.h"
@@ -21,6 +17,10 @@
 #include "game/records/StageMgr.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/PickerCommon.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvScrollWidget.h"
 
 #include <algorithm>
 

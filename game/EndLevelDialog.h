@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/SkelvDialog.h"
 #include "game/model/DialogId.h"
 #include "game/model/EndLevelMode.h"
 #include "game/records/HighScoreEntry.h"
+#include "game/ui/SkelvDialog.h"
 
 #include <list>
 #include <string>

@@ -11,13 +11,13 @@
 #include "game/CharacterMgr.h"
 #include "game/EndLevelDialog.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameHelpers.h"
 #include "game/InterfaceMgr.h"
-#include "game/PickerCommon.h"
-#include "game/SkelvScrollWidget.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/GameHelpers.h"
+#include "game/ui/PickerCommon.h"
+#include "game/ui/SkelvScrollWidget.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,13 +4,13 @@
 #include "game/Catalogue/Resources.h"
 #include "game/EndLevelDialog.h"
 #include "game/InterfaceMgr.h"
-#include "game/SoundMgr.h"
 #include "game/records/LevelInfo.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageInfo.h"
 #include "game/records/StageMgr.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/SoundMgr.h"
 
 #include <algorithm>
 

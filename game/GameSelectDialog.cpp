@@ -4,11 +4,11 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameWidgets.h"
 #include "game/MainMenu.h"
-#include "game/PickerCommon.h"
-#include "game/SkelvButton.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/PickerCommon.h"
+#include "game/ui/SkelvButton.h"
 
 namespace Vask
 {

@@ -6,13 +6,13 @@
 #include "framework/widgets/DialogButton.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameDrawing.h"
-#include "game/GameWidgets.h"
 #include "game/HelpWidget.h"
-#include "game/PickerCommon.h"
-#include "game/SkelvButton.h"
-#include "game/SkelvScrollWidget.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/PickerCommon.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvScrollWidget.h"
 
 #include <algorithm>
 

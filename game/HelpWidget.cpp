@@ -5,9 +5,9 @@
 #include "framework/graphics/MemoryImage.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameDrawing.h"
-#include "game/PickerCommon.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/PickerCommon.h"
 
 #include <algorithm>
 

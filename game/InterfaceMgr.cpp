@@ -4,11 +4,11 @@
 #include "framework/core/PathUtil.h"
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
-#include "game/SkelvButton.h"
-#include "game/SoundMgr.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SoundMgr.h"
 
 #include <algorithm>
 #include <cmath>

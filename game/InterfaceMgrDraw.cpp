@@ -8,11 +8,11 @@
 #include "game/Field/BoardUnits.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/InterfaceMgr.h"
-#include "game/SkelvButton.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/SkelvButton.h"
 
 #include <algorithm>
 #include <cmath>

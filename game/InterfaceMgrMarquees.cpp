@@ -2,7 +2,6 @@
 #include "framework/core/VaskString.h"
 #include "game/Board.h"
 #include "game/InterfaceMgr.h"
-#include "game/MarqueeWidget.h"
 #include "game/model/LevelResults.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/LevelInfo.h"
@@ -10,6 +9,7 @@
 #include "game/records/StageMgr.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/MarqueeWidget.h"
 
 namespace Vask
 {

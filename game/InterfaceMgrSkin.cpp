@@ -4,7 +4,6 @@
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/CharacterMgr.h"
-#include "game/GameHelpers.h"
 #include "game/InterfaceMgr.h"
 #include "game/records/HighScoreMgr.h"
 #include "game/records/LevelInfo.h"
@@ -12,6 +11,7 @@
 #include "game/records/StageMgr.h"
 #include "game/records/StageThemes.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameHelpers.h"
 
 namespace Vask
 {

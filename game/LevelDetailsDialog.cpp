@@ -6,11 +6,11 @@
 #include "framework/graphics/Graphics.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameDrawing.h"
-#include "game/GameHelpers.h"
 #include "game/LevelThumbnailsWidget.h"
-#include "game/PickerCommon.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/GameHelpers.h"
+#include "game/ui/PickerCommon.h"
 
 namespace Vask
 {

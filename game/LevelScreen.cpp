@@ -8,12 +8,9 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameButton.h"
 #include "game/LevelDetailsDialog.h"
 #include "game/LevelScreenGeometry.h"
 #include "game/LevelThumbnailsWidget.h"
-#include "game/PickerCommon.h"
-#include "game/SkelvScrollWidget.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/HighScoreMgr.h"
@@ -23,6 +20,9 @@
 #include "game/records/StageMgr.h"
 #include "game/records/TrophyMgr.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameButton.h"
+#include "game/ui/PickerCommon.h"
+#include "game/ui/SkelvScrollWidget.h"
 
 #include <algorithm>
 

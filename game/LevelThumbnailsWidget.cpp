@@ -7,10 +7,8 @@
 #include "framework/widgets/ScrollWidget.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameDrawing.h"
 #include "game/LevelScreenGeometry.h"
 #include "game/LevelThumbnailsWidgetListener.h"
-#include "game/PickerCommon.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/LevelInfo.h"
 #include "game/records/PlayerInfo.h"
@@ -18,6 +16,8 @@
 #include "game/records/StageMgr.h"
 #include "game/records/StageThemes.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/PickerCommon.h"
 
 #include <algorithm>
 

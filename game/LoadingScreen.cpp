@@ -6,9 +6,9 @@
 #include "framework/resources/ResourceManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvButton.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/SkelvButton.h"
 
 #include <algorithm>
 #include <cmath>

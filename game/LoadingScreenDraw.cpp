@@ -8,8 +8,8 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/LoadingScreen.h"
-#include "game/SkelvButton.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/SkelvButton.h"
 
 #include <algorithm>
 #include <array>

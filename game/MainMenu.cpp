@@ -7,14 +7,14 @@
 #include "framework/widgets/HyperlinkWidget.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameWidgets.h"
-#include "game/PickerCommon.h"
-#include "game/SimpleButton.h"
-#include "game/SkelvButton.h"
-#include "game/SkelvDialog.h"
 #include "game/model/DialogId.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/PickerCommon.h"
+#include "game/ui/SimpleButton.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvDialog.h"
 
 namespace Vask
 {

@@ -8,10 +8,10 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/MainMenu.h"
-#include "game/PickerCommon.h"
-#include "game/SimpleButton.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/PickerCommon.h"
+#include "game/ui/SimpleButton.h"
 
 #include <algorithm>
 #include <numbers>

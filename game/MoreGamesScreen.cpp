@@ -9,12 +9,12 @@
 #include "framework/resources/XMLParser.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameWidgets.h"
 #include "game/MoreGamesListWidget.h"
-#include "game/PickerCommon.h"
-#include "game/SkelvButton.h"
-#include "game/SkelvScrollWidget.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/PickerCommon.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvScrollWidget.h"
 
 #include <algorithm>
 

@@ -12,10 +12,10 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameWidgets.h"
 #include "game/MainMenu.h"
 #include "game/model/DialogId.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameWidgets.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <algorithm>

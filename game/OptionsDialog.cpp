@@ -10,14 +10,14 @@
 #include "game/Catalogue/Resources.h"
 #include "game/EndLevelDialog.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameWidgets.h"
-#include "game/SkelvButton.h"
-#include "game/SkelvCheckbox.h"
-#include "game/SkelvSlider.h"
 #include "game/model/DialogId.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvCheckbox.h"
+#include "game/ui/SkelvSlider.h"
 
 namespace Vask
 {

@@ -2,8 +2,8 @@
 
 #include "framework/widgets/CheckboxListener.h"
 #include "framework/widgets/SliderListener.h"
-#include "game/SkelvDialog.h"
 #include "game/model/DialogId.h"
+#include "game/ui/SkelvDialog.h"
 
 #include <string>
 

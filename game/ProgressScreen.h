@@ -2,11 +2,11 @@
 
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
-#include "game/AreaParticleEffect.h"
-#include "game/HelixEffect.h"
 #include "game/RoomTrophies.h"
-#include "game/SpeechBubble.h"
-#include "game/SpotlightEffect.h"
+#include "game/ui/AreaParticleEffect.h"
+#include "game/ui/HelixEffect.h"
+#include "game/ui/SpeechBubble.h"
+#include "game/ui/SpotlightEffect.h"
 
 #include <array>
 #include <string>

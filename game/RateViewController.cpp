@@ -7,10 +7,10 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameDrawing.h"
-#include "game/GameWidgets.h"
-#include "game/SkelvButton.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/SkelvButton.h"
 
 #include <algorithm>
 

@@ -7,13 +7,13 @@
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/DialWidget.h"
-#include "game/EditDialog.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameWidgets.h"
-#include "game/MarqueeWidget.h"
-#include "game/SkelvButton.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/EditDialog.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/MarqueeWidget.h"
+#include "game/ui/SkelvButton.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/widgets/DialogListener.h"
-#include "game/SkelvDialog.h"
 #include "game/model/DialogId.h"
+#include "game/ui/SkelvDialog.h"
 
 namespace Vask
 {

@@ -2,8 +2,8 @@
 
 #include "framework/widgets/DialogListener.h"
 #include "framework/widgets/EditListener.h"
-#include "game/SkelvDialog.h"
 #include "game/model/DialogId.h"
+#include "game/ui/SkelvDialog.h"
 
 #include <string>
 

@@ -14,8 +14,6 @@
 #include "framework/widgets/ScrollWidget.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameDrawing.h"
-#include "game/GameWidgets.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/LevelInfo.h"
 #include "game/records/LocPattern.h"
@@ -24,6 +22,8 @@
 #include "game/records/StageThemes.h"
 #include "game/records/TrophyMgr.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/GameWidgets.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>

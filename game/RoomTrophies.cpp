@@ -3,11 +3,11 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/AreaParticleEffect.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SpotlightEffect.h"
 #include "game/records/PlayerInfo.h"
+#include "game/ui/AreaParticleEffect.h"
+#include "game/ui/SpotlightEffect.h"
 
 #include <algorithm>
 #include <cstdlib>

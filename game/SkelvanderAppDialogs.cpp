@@ -5,10 +5,10 @@
 #include "game/Board.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/GameSelectDialog.h"
-#include "game/GameWidgets.h"
 #include "game/OptionsDialog.h"
-#include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/SkelvDialog.h"
 
 namespace Vask
 {

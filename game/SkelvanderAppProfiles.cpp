@@ -5,7 +5,6 @@
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/GameWidgets.h"
 #include "game/MainMenu.h"
 #include "game/NewUserDialog.h"
 #include "game/SkelvanderApp.h"
@@ -16,6 +15,7 @@
 #include "game/records/ProfileMgr.h"
 #include "game/records/StageMgr.h"
 #include "game/records/StatsMgr.h"
+#include "game/ui/GameWidgets.h"
 
 namespace Vask
 {

@@ -3,14 +3,14 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameWidgets.h"
 #include "game/MainMenu.h"
 #include "game/OptionsDialog.h"
 #include "game/ReplayDialog.h"
-#include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
 #include "game/records/PlayerInfo.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/SkelvDialog.h"
 
 namespace Vask
 {

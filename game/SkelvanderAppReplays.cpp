@@ -9,8 +9,6 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Board.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameWidgets.h"
-#include "game/ImageMgr.h"
 #include "game/MainMenu.h"
 #include "game/ProgressScreen.h"
 #include "game/ReplayDialog.h"
@@ -20,6 +18,8 @@
 #include "game/model/DialogId.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/ReplayFile.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/ImageMgr.h"
 #include "platform/AtomicFile.h"
 
 namespace Vask

@@ -5,7 +5,6 @@
 #include "game/Board.h"
 #include "game/ContinueDialog.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameWidgets.h"
 #include "game/MainMenu.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
@@ -16,6 +15,7 @@
 #include "game/records/SavedGameHeader.h"
 #include "game/records/StageMgr.h"
 #include "game/records/TrophyMgr.h"
+#include "game/ui/GameWidgets.h"
 
 namespace Vask
 {

@@ -10,11 +10,11 @@
 #include "game/LoadingScreen.h"
 #include "game/MainMenu.h"
 #include "game/RateViewController.h"
-#include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageMgr.h"
+#include "game/ui/SkelvDialog.h"
 
 namespace Vask
 {

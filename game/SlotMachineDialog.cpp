@@ -10,9 +10,9 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/EditValObj.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SoundMgr.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/SoundMgr.h"
 
 #include <cmath>
 #include <string>

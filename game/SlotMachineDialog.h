@@ -2,9 +2,9 @@
 
 #include "framework/core/SmartPtr.h"
 #include "game/Field/Ball.h"
-#include "game/SkelvDialog.h"
 #include "game/model/DialogId.h"
 #include "game/model/PowerupType.h"
+#include "game/ui/SkelvDialog.h"
 
 namespace Vask
 {

@@ -8,12 +8,12 @@
 #include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameDrawing.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/LevelInfo.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageThemes.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
 
 #include <algorithm>
 

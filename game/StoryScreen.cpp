@@ -12,11 +12,6 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameDrawing.h"
-#include "game/GameHelpers.h"
-#include "game/GameWidgets.h"
-#include "game/MiscEffectUtil.h"
-#include "game/SkelvButton.h"
 #include "game/TypingTextWidget.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/PlayerInfo.h"
@@ -24,6 +19,11 @@
 #include "game/records/StageMgr.h"
 #include "game/records/StageThemes.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/GameHelpers.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/MiscEffectUtil.h"
+#include "game/ui/SkelvButton.h"
 
 #include <algorithm>
 #include <cstdlib>

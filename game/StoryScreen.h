@@ -4,8 +4,8 @@
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/CurvedVal.h"
 #include "framework/widgets/Widget.h"
-#include "game/AreaParticleEffect.h"
-#include "game/Particle.h"
+#include "game/ui/AreaParticleEffect.h"
+#include "game/ui/Particle.h"
 
 #include <string>
 #include <vector>

@@ -11,13 +11,13 @@
 #include "framework/graphics/Transform.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameDrawing.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageInfo.h"
 #include "game/records/StageMgr.h"
 #include "game/records/StoryData.h"
 #include "game/records/TrophyMgr.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
 
 #include <algorithm>
 #include <cmath>

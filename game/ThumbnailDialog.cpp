@@ -6,10 +6,10 @@
 #include "framework/graphics/MemoryImage.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameDrawing.h"
-#include "game/GameWidgets.h"
-#include "game/SkelvButton.h"
 #include "game/ThumbnailDialogListener.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/SkelvButton.h"
 
 namespace Vask
 {

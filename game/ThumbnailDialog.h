@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/ImageFlipper.h"
-#include "game/SkelvDialog.h"
+#include "game/ui/ImageFlipper.h"
+#include "game/ui/SkelvDialog.h"
 
 namespace Vask
 {

@@ -5,12 +5,12 @@
 #include "framework/graphics/Graphics.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameDrawing.h"
-#include "game/PickerCommon.h"
 #include "game/TrophyThumbnailsWidget.h"
 #include "game/records/LevelInfo.h"
 #include "game/records/LocPattern.h"
 #include "game/records/StageMgr.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/PickerCommon.h"
 
 #include <algorithm>
 #include <vector>

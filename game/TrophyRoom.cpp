@@ -9,14 +9,14 @@
 #include "framework/widgets/HyperlinkWidget.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameDrawing.h"
-#include "game/GameHelpers.h"
-#include "game/PickerCommon.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageMgr.h"
 #include "game/records/TrophyMgr.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/GameHelpers.h"
+#include "game/ui/PickerCommon.h"
 
 #include <algorithm>
 #include <cmath>

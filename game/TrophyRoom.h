@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/SkelvDialog.h"
 #include "game/model/DialogId.h"
+#include "game/ui/SkelvDialog.h"
 
 #include <array>
 

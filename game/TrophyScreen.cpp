@@ -7,8 +7,6 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/PickerCommon.h"
-#include "game/SkelvScrollWidget.h"
 #include "game/TrophyDetailsDialog.h"
 #include "game/TrophyThumbnailsWidget.h"
 #include "game/model/TrophyInfo.h"
@@ -16,6 +14,8 @@
 #include "game/records/TrophyMgr.h"
 #include "game/records/TrophyPage.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/PickerCommon.h"
+#include "game/ui/SkelvScrollWidget.h"
 
 #include <algorithm>
 

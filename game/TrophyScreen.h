@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/SkelvDialog.h"
 #include "game/ThumbnailDialogListener.h"
 #include "game/TrophyThumbnailsWidgetListener.h"
 #include "game/model/DialogId.h"
+#include "game/ui/SkelvDialog.h"
 
 namespace Vask
 {

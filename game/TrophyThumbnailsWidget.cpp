@@ -8,8 +8,6 @@
 #include "framework/widgets/ScrollWidget.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameDrawing.h"
-#include "game/PickerCommon.h"
 #include "game/TrophyThumbnailsWidgetListener.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/GameLevelPack.h"
@@ -20,6 +18,8 @@
 #include "game/records/TrophyMgr.h"
 #include "game/records/TrophyPage.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/PickerCommon.h"
 
 #include <algorithm>
 #include <cwctype>

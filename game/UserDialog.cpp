@@ -7,14 +7,14 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameDrawing.h"
-#include "game/GameWidgets.h"
-#include "game/SkelvButton.h"
-#include "game/SkelvListWidget.h"
-#include "game/SkelvScrollWidget.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/ProfileMgr.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvListWidget.h"
+#include "game/ui/SkelvScrollWidget.h"
 
 #include <algorithm>
 

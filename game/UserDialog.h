@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/widgets/ListListener.h"
-#include "game/SkelvDialog.h"
 #include "game/model/DialogId.h"
+#include "game/ui/SkelvDialog.h"
 
 #include <string>
 

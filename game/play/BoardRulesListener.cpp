@@ -15,8 +15,6 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/InterfaceMgr.h"
 #include "game/ReplayDialog.h"
-#include "game/SkelvDialog.h"
-#include "game/SoundMgr.h"
 #include "game/model/DialogId.h"
 #include "game/records/CharacterInfo.h"
 #include "game/records/LevelInfo.h"
@@ -25,6 +23,8 @@
 #include "game/records/StatsMgr.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/SkelvDialog.h"
+#include "game/ui/SoundMgr.h"
 
 #include <algorithm>
 #include <vector>

@@ -11,13 +11,13 @@
 #include "framework/widgets/WidgetMover.h"
 #include "game/AdventureStatsWidget.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameHelpers.h"
-#include "game/SkelvButton.h"
 #include "game/SkelvanderApp.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/HighScoreMgr.h"
 #include "game/records/PlayerDataFixture.h"
 #include "game/records/PlayerInfo.h"
+#include "game/ui/GameHelpers.h"
+#include "game/ui/SkelvButton.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetMover.h"
-#include "game/SkelvDialog.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/ProfileMgr.h"
 #include "game/records/StageMgr.h"
+#include "game/ui/SkelvDialog.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <string>

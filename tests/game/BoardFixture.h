@@ -8,11 +8,11 @@
 #include "game/FloatingTextView.h"
 #include "game/InterfaceMgr.h"
 #include "game/SkelvanderApp.h"
-#include "game/SoundMgr.h"
 #include "game/play/BoardRulesListener.h"
 #include "game/rules/AIMgr.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/SoundMgr.h"
 
 #include <gtest/gtest.h>
 

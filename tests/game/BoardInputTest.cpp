@@ -2,11 +2,11 @@
 
 #include "framework/widgets/WidgetManager.h"
 #include "game/BoardCoords.h"
-#include "game/CurrentBoard.h"
 #include "game/DialWidget.h"
 #include "game/Field/BoardUnits.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/records/PlayerInfo.h"
+#include "game/ui/CurrentBoard.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <gtest/gtest.h>

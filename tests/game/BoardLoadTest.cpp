@@ -14,7 +14,6 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/LevelFile.h"
 #include "game/Field/Poly.h"
-#include "game/SkelvDialog.h"
 #include "game/SlotMachineDialog.h"
 #include "game/model/DialogId.h"
 #include "game/model/TrophyInfo.h"
@@ -26,6 +25,7 @@
 #include "game/records/StageMgr.h"
 #include "game/records/StageThemes.h"
 #include "game/records/TrophyMgr.h"
+#include "game/ui/SkelvDialog.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <gtest/gtest.h>

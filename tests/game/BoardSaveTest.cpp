@@ -15,7 +15,6 @@
 #include "game/EndLevelDialog.h"
 #include "game/Field/Gun.h"
 #include "game/ReplayDialog.h"
-#include "game/SkelvDialog.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/LoadCatalogues.h"
@@ -23,6 +22,7 @@
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageMgr.h"
 #include "game/records/TrophyMgr.h"
+#include "game/ui/SkelvDialog.h"
 #include "platform/AtomicFile.h"
 #include "platform/PlatformEnvironment.h"
 

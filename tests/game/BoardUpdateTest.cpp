@@ -6,10 +6,10 @@
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/CollisionMgr.h"
-#include "game/MarqueeWidget.h"
 #include "game/ReplayDialog.h"
-#include "game/SkelvButton.h"
 #include "game/model/DialogId.h"
+#include "game/ui/MarqueeWidget.h"
+#include "game/ui/SkelvButton.h"
 
 #include <gtest/gtest.h>
 

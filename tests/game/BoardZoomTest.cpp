@@ -4,8 +4,8 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/EndLevelDialog.h"
 #include "game/Field/RirInfo.h"
-#include "game/MarqueeWidget.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/MarqueeWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "game/Board.h"
 #include "game/CharacterDialog.h"
-#include "game/SkelvButton.h"
-#include "game/SkelvCheckbox.h"
 #include "game/model/TrophyInfo.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvCheckbox.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "framework/widgets/DialogButton.h"
 #include "game/ContinueDialog.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameWidgets.h"
-#include "game/SkelvButton.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/SkelvButton.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include "framework/graphics/Graphics.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvButton.h"
-#include "game/SkelvScrollWidget.h"
 #include "game/SkelvanderApp.h"
 #include "game/records/StageInfo.h"
 #include "game/records/StageMgr.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvScrollWidget.h"
 
 #include <gtest/gtest.h>
 

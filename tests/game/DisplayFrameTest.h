@@ -3,9 +3,9 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/core/Color.h"
 #include "game/Catalogue/Resources.h"
-#include "game/DisplayClassSetup.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
+#include "game/ui/DisplayClassSetup.h"
 #include "platform/host/GlApi.h"
 #include "tools/verify_bundle/BundleSession.h"
 

@@ -2,9 +2,9 @@
 // builds the application at a larger display scales the layout constants and sets the platform's
 // display for the whole process, and one that plays the second pack leaves it chosen; the tests
 // after them in the same process would otherwise see those values.
-#include "game/DisplayClassSetup.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
+#include "game/ui/DisplayClassSetup.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <gtest/gtest.h>

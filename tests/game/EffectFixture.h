@@ -4,7 +4,7 @@
 #include "framework/audio/NullSoundManager.h"
 #include "framework/core/MTRand.h"
 #include "game/Catalogue/Resources.h"
-#include "game/CurrentBoard.h"
+#include "game/ui/CurrentBoard.h"
 
 #include <algorithm>
 #include <utility>

@@ -9,11 +9,11 @@
 #include "framework/core/MTRand.h"
 #include "framework/graphics/Graphics.h"
 #include "game/Catalogue/Resources.h"
-#include "game/CurrentBoard.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
 #include "game/Field/Ball.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/ui/CurrentBoard.h"
 #include "platform/host/GlApi.h"
 #include "tools/verify_bundle/BundleSession.h"
 

@@ -1,7 +1,7 @@
 #include "BundleDrawTest.h"
 #include "framework/graphics/Graphics.h"
 #include "game/Field/Emitter.h"
-#include "game/ImageMgr.h"
+#include "game/ui/ImageMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "game/Field/EditVal.h"
 #include "game/Field/GameParticle.h"
-#include "game/ImageMgr.h"
+#include "game/ui/ImageMgr.h"
 #include "tests/game/Field/RecordTestUtil.h"
 
 #include <gtest/gtest.h>

@@ -12,8 +12,8 @@
 #include "game/CharacterMgr.h"
 #include "game/EndLevelWidget.h"
 #include "game/InterfaceMgr.h"
-#include "game/SkelvScrollWidget.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/SkelvScrollWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -10,12 +10,12 @@
 #include "game/EndLevelWidget.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/InterfaceMgr.h"
-#include "game/SkelvButton.h"
-#include "game/SkelvScrollWidget.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/HighScoreMgr.h"
 #include "game/records/PlayerInfo.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvScrollWidget.h"
 
 #include <gtest/gtest.h>
 

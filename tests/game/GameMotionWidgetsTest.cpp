@@ -2,10 +2,10 @@
 // drawing.
 
 #include "framework/widgets/CGPointOps.h"
-#include "game/ImageFlipper.h"
-#include "game/MarqueeWidget.h"
-#include "game/SkelvScrollWidget.h"
-#include "game/SpeechBubble.h"
+#include "game/ui/ImageFlipper.h"
+#include "game/ui/MarqueeWidget.h"
+#include "game/ui/SkelvScrollWidget.h"
+#include "game/ui/SpeechBubble.h"
 
 #include "GameWidgetsFixture.h"
 

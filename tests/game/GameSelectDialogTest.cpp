@@ -3,8 +3,8 @@
 
 #include "game/Field/LayoutConstants.h"
 #include "game/GameSelectDialog.h"
-#include "game/GameWidgets.h"
-#include "game/SkelvButton.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/SkelvButton.h"
 
 #include <gtest/gtest.h>
 

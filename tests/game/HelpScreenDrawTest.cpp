@@ -14,7 +14,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/HelpWidget.h"
-#include "game/SkelvScrollWidget.h"
+#include "game/ui/SkelvScrollWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/HelpWidget.h"
-#include "game/SkelvButton.h"
-#include "game/SkelvScrollWidget.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvScrollWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ResourceManager.h"
 #include "game/InterfaceMgr.h"
-#include "game/MarqueeWidget.h"
-#include "game/SkelvButton.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/PlayerInfo.h"
+#include "game/ui/MarqueeWidget.h"
+#include "game/ui/SkelvButton.h"
 
 #include <gtest/gtest.h>
 

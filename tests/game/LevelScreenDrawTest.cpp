@@ -10,8 +10,8 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/LevelDetailsDialog.h"
 #include "game/LevelThumbnailsWidget.h"
-#include "game/SkelvScrollWidget.h"
 #include "game/ThumbnailDialog.h"
+#include "game/ui/SkelvScrollWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include "framework/widgets/CGPointOps.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameButton.h"
 #include "game/LevelDetailsDialog.h"
 #include "game/LevelScreenGeometry.h"
 #include "game/LevelThumbnailsWidget.h"
 #include "game/LevelThumbnailsWidgetListener.h"
-#include "game/SkelvScrollWidget.h"
+#include "game/ui/GameButton.h"
+#include "game/ui/SkelvScrollWidget.h"
 
 #include <gtest/gtest.h>
 

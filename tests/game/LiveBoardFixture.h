@@ -10,10 +10,10 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/core/VaskString.h"
 #include "framework/graphics/ImageService.h"
-#include "game/SkelvDialog.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/LoadCatalogues.h"
 #include "game/records/PlayerInfo.h"
+#include "game/ui/SkelvDialog.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/Preferences.h"
 

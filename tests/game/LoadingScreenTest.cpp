@@ -6,8 +6,8 @@
 #include "framework/widgets/Widget.h"
 #include "game/Board.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SkelvButton.h"
 #include "game/SkelvanderApp.h"
+#include "game/ui/SkelvButton.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <gtest/gtest.h>

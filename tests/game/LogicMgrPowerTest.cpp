@@ -3,9 +3,9 @@
 #include "game/EffectMgr.h"
 #include "game/Field/Gun.h"
 #include "game/InterfaceMgr.h"
-#include "game/SoundMgr.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "game/ui/SoundMgr.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

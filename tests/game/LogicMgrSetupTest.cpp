@@ -3,12 +3,12 @@
 #include "game/Field/Gun.h"
 #include "game/Field/Hole.h"
 #include "game/InterfaceMgr.h"
-#include "game/SkelvDialog.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/PlayerInfo.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/SkelvDialog.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "framework/core/MTRand.h"
 #include "game/Catalogue/Resources.h"
 #include "game/CharacterMgr.h"
-#include "game/SoundMgr.h"
 #include "game/records/CharacterInfo.h"
 #include "game/records/PlayerInfo.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "game/ui/SoundMgr.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

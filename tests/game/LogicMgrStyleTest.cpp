@@ -1,12 +1,12 @@
 #include "game/Catalogue/Resources.h"
-#include "game/CurrentBoard.h"
 #include "game/Field/Ball.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SoundMgr.h"
 #include "game/model/GameMode.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/CurrentBoard.h"
+#include "game/ui/SoundMgr.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 
 #include "framework/widgets/HyperlinkWidget.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/SimpleButton.h"
-#include "game/SkelvButton.h"
-#include "game/SkelvDialog.h"
 #include "game/model/DialogId.h"
+#include "game/ui/SimpleButton.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvDialog.h"
 
 #include <filesystem>
 

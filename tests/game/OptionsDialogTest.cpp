@@ -9,11 +9,11 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/NewUserDialog.h"
 #include "game/OptionsDialog.h"
-#include "game/SkelvButton.h"
-#include "game/SkelvCheckbox.h"
-#include "game/SkelvSlider.h"
 #include "game/model/DialogId.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvCheckbox.h"
+#include "game/ui/SkelvSlider.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

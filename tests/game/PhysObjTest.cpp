@@ -8,7 +8,7 @@
 #include "framework/graphics/Image.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/EditVal.h"
-#include "game/ImageMgr.h"
+#include "game/ui/ImageMgr.h"
 #include "tests/game/Field/RecordTestUtil.h"
 
 #include <gtest/gtest.h>

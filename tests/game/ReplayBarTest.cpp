@@ -9,12 +9,12 @@
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
-#include "game/EditDialog.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/MarqueeWidget.h"
 #include "game/ReplayDialog.h"
-#include "game/SkelvButton.h"
 #include "game/model/DialogId.h"
+#include "game/ui/EditDialog.h"
+#include "game/ui/MarqueeWidget.h"
+#include "game/ui/SkelvButton.h"
 #include "platform/AtomicFile.h"
 
 #include <gtest/gtest.h>

@@ -8,13 +8,11 @@
 #include "TarnLib/DataWriter.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
-#include "game/EditDialog.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/MainMenu.h"
 #include "game/ReplayDialog.h"
 #include "game/ReplayFileDialog.h"
 #include "game/ReplayThumbnailsWidget.h"
-#include "game/SkelvButton.h"
 #include "game/model/DialogId.h"
 #include "game/model/TrophyInfo.h"
 #include "game/records/LevelInfo.h"
@@ -22,6 +20,8 @@
 #include "game/records/StageInfo.h"
 #include "game/records/StageMgr.h"
 #include "game/records/TrophyMgr.h"
+#include "game/ui/EditDialog.h"
+#include "game/ui/SkelvButton.h"
 #include "platform/AtomicFile.h"
 
 #include <gtest/gtest.h>

@@ -11,12 +11,12 @@
 #include "game/LoadingScreen.h"
 #include "game/MainMenu.h"
 #include "game/OptionsDialog.h"
-#include "game/SkelvDialog.h"
 #include "game/model/DialogId.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/ProfileMgr.h"
 #include "game/records/StageMgr.h"
+#include "game/ui/SkelvDialog.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <gtest/gtest.h>

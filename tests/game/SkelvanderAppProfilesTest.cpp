@@ -9,10 +9,10 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/MainMenu.h"
 #include "game/NewUserDialog.h"
-#include "game/SkelvListWidget.h"
 #include "game/UserDialog.h"
 #include "game/model/DialogId.h"
 #include "game/records/StatsMgr.h"
+#include "game/ui/SkelvListWidget.h"
 
 #include <gtest/gtest.h>
 

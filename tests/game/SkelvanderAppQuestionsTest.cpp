@@ -7,9 +7,9 @@
 #include "game/Field/RirInfo.h"
 #include "game/MainMenu.h"
 #include "game/OptionsDialog.h"
-#include "game/SkelvCheckbox.h"
 #include "game/model/DialogId.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/SkelvCheckbox.h"
 
 #include <gtest/gtest.h>
 

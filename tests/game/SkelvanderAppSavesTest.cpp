@@ -6,11 +6,11 @@
 #include "game/ContinueDialog.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/MainMenu.h"
-#include "game/SkelvButton.h"
 #include "game/model/DialogId.h"
 #include "game/records/LevelInfo.h"
 #include "game/records/SavedGameHeader.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/SkelvButton.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "LevelPickerFixture.h"
 #include "framework/widgets/CGPointOps.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/SkelvScrollWidget.h"
 #include "game/TrophyDetailsDialog.h"
 #include "game/TrophyThumbnailsWidget.h"
 #include "game/TrophyThumbnailsWidgetListener.h"
 #include "game/model/TrophyInfo.h"
+#include "game/ui/SkelvScrollWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 
 #include "framework/audio/NullSoundManager.h"
 #include "game/Board.h"
-#include "game/CurrentBoard.h"
 #include "game/Effect.h"
 #include "game/EffectMgr.h"
 #include "game/SkelvanderApp.h"
 #include "game/play/BoardRulesListener.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "game/ui/CurrentBoard.h"
 
 namespace Vask
 {

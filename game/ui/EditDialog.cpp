@@ -1,0 +1,115 @@
+#include "game/ui/EditDialog.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/widgets/DialogListener.h"
+#include "framework/widgets/EditWidget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/ui/GameHelpers.h"
+#include "game/ui/GameWidgets.h"
+
+namespace Vask
+{
+
+namespace
+{
+constexpr int kPromptFontId = 21; // FONT_PLAINOUTLINE
+// A caption's letters about the dialog's text size, well inside the field's box.
+constexpr float kCaptionFontScale = 0.65f;
+} // namespace
+
+EditDialog::EditDialog(DialogId id, const std::wstring& header, const std::wstring& prompt,
+                       bool restrictChars)
+    : SkelvDialog(id, true, header, L"", L"", 2), mEditWidget(CreateEditWidget(0, this, false)),
+      mRestrictChars(restrictChars), mPrompt(prompt), mFocusPending(true), mEditOffsetY(0)
+{
+    mEditWidget->mMaxChars = restrictChars ? kMaxRestrictedChars : kMaxChars;
+    mEditWidget->mFieldFontScale = kCaptionFontScale;
+    // Glide to the top from the first update on, leaving the rest of the screen to the keyboard;
+    // the frame stays clear of the screen's edge.
+    mSlideTargetY = EDIT_DIALOG_MARGIN;
+    mSlideDir = -1;
+    mSlidingOff = false;
+}
+
+EditDialog::~EditDialog()
+{
+    if (mEditWidget->mWidgetManager != nullptr)
+        mEditWidget->mWidgetManager->RemoveWidget(mEditWidget);
+    delete mEditWidget;
+}
+
+void EditDialog::PlaceForCaption(int screenWidth)
+{
+    mEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
+    PositionDialog(this, screenWidth - 2 * EDIT_DIALOG_MARGIN, false);
+}
+
+void EditDialog::SetString(const std::wstring& text)
+{
+    mEditWidget->SetText(text);
+}
+
+std::wstring EditDialog::GetString() const
+{
+    return mEditWidget->mText;
+}
+
+void EditDialog::AddedToManager(WidgetManager* manager)
+{
+    SkelvDialog::AddedToManager(manager);
+    manager->AddWidget(mEditWidget);
+}
+
+void EditDialog::RemovedFromManager(WidgetManager* manager)
+{
+    SkelvDialog::RemovedFromManager(manager);
+    manager->RemoveWidget(mEditWidget);
+}
+
+void EditDialog::Update()
+{
+    if (mFocusPending && !IsScrolling() && mWidgetManager != nullptr)
+    {
+        mWidgetManager->SetFocus(mEditWidget);
+        mFocusPending = false;
+    }
+    SkelvDialog::Update();
+}
+
+void EditDialog::Draw(Graphics* g)
+{
+    SkelvDialog::Draw(g);
+    DrawEditBox(g, mEditWidget);
+    g->SetFont(GetFontById(kPromptFontId));
+    g->SetColor(GetColor(1));
+    WriteCenteredLine(g, EDIT_DIALOG_PROMT_TEXT_Y - DIALOG_SAVE_REPLAY_EDIT_EXT_CHAR_OFFSET_FIX, mPrompt);
+}
+
+void EditDialog::Resize(int x, int y, int w, int h)
+{
+    SkelvDialog::Resize(x, y, w, h);
+    mEditWidget->Resize(GetLeft() + EDIT_DIALOG_OFFSET_X, GetTop() + EDIT_DIALOG_OFFSET_Y + mEditOffsetY,
+                        GetWidth() + EDIT_DIALOG_OFFSET_W, mEditWidget->mHeight);
+}
+
+int EditDialog::GetPreferredHeight(int)
+{
+    return EDIT_DIALOG_H;
+}
+
+bool EditDialog::AllowChar(int, wchar_t c)
+{
+    if (!mRestrictChars)
+        return true;
+    return c == L' ' || isalnum(c);
+}
+
+void EditDialog::EditWidgetText(int, const std::wstring&)
+{
+    if (mDialogListener != nullptr)
+        mDialogListener->DialogButtonDepress(mId, ID_YES);
+}
+
+} // namespace Vask

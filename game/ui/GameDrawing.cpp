@@ -1,0 +1,156 @@
+// The toolbox's drawing helpers.
+
+#include "game/ui/GameDrawing.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vask
+{
+
+std::array<ImageBoxCell, 9> MyImageBoxCells(int iw, int ih, const TRect<int>& d)
+{
+    const int cw = iw / 3;
+    const int ch = ih / 3;
+    const int mw = iw - 2 * cw;
+    const int mh = ih - 2 * ch;
+    const int right = d.mX + d.mWidth - cw;
+    const int bottom = d.mY + d.mHeight - ch;
+    return {{
+        {{0, 0, cw, ch}, {d.mX, d.mY, cw, ch}, false},
+        {{cw + mw, 0, cw, ch}, {right, d.mY, cw, ch}, false},
+        {{0, ch + mh, cw, ch}, {d.mX, bottom, cw, ch}, false},
+        {{cw + mw, ch + mh, cw, ch}, {right, bottom, cw, ch}, false},
+        {{0, ch, cw, mh}, {d.mX, d.mY + ch, cw, d.mHeight - 2 * ch}, true},
+        {{cw + mw, ch, cw, mh}, {right, d.mY + ch, cw, d.mHeight - 2 * ch}, true},
+        {{cw, 0, mw, ch}, {d.mX + cw, d.mY, d.mWidth - 2 * cw, ch}, true},
+        {{cw, ch + mh, mw, ch}, {d.mX + cw, bottom, d.mWidth - 2 * cw, ch}, true},
+        {{cw, ch, mw, mh}, {d.mX + cw, d.mY + ch, d.mWidth - 2 * cw, d.mHeight - 2 * ch}, true},
+    }};
+}
+
+void MyDrawImageBox(Graphics* g, const TRect<int>& dest, Image* image)
+{
+    if (image == nullptr)
+        return;
+    for (const ImageBoxCell& cell : MyImageBoxCells(image->GetWidth(), image->GetHeight(), dest))
+    {
+        if (cell.mStretched)
+            g->DrawImage(image, cell.mDest, cell.mSrc);
+        else
+            g->DrawImage(image, cell.mDest.mX, cell.mDest.mY, cell.mSrc);
+    }
+}
+
+void DrawDialogFill(Graphics* g, const TRect<int>& rect, int bodyColor, int stripeColor)
+{
+    const int x = rect.mX + DIALOG_FILL_MARGIN_LEFT;
+    const int y = rect.mY + DIALOG_FILL_MARGIN_TOP;
+    const int w = rect.mWidth - DIALOG_FILL_MARGIN_LEFT - DIALOG_FILL_MARGIN_RIGHT;
+    const int h = rect.mHeight - DIALOG_FILL_MARGIN_BOTTOM - DIALOG_FILL_MARGIN_TOP;
+    g->SetColor(Color(bodyColor));
+    g->FillRect(x, y, w, h);
+    g->SetColor(Color(stripeColor));
+    // A spacing of 0 or less would never end.
+    const int spacing = DIALOG_FILL_STRIPES_SPACING_Y > 0 ? DIALOG_FILL_STRIPES_SPACING_Y : 1;
+    for (int row = y + DIALOG_FILL_STRIPES_OFFSET_Y; row < y + h; row += spacing)
+        g->FillRect(x, row, w, DIALOG_FILL_STRIPES_THICKNESS);
+}
+
+void DrawFramedRoomFill(Graphics* g, const TRect<int>& box, int bodyColor, int stripeColor)
+{
+    // The rim's inset in layout pixels: inside the frame's rounded outer corners.
+    const int rim = 3 * SCREEN_WIDTH / 480;
+    g->SetColor(Color(bodyColor));
+    g->FillRect(box.mX + rim, box.mY + rim, box.mWidth - 2 * rim, box.mHeight - 2 * rim);
+    const int band = DIALOG_FILL_MARGIN_TOP - DIALOG_FILL_MARGIN_LEFT;
+    DrawDialogFill(g, TRect<int>(box.mX, box.mY - band, box.mWidth, box.mHeight + band), bodyColor,
+                   stripeColor);
+}
+
+void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& dest)
+{
+    Image* sheet = stage < 11 ? IMAGE_LS_THUMBNAILS_BORRIN : IMAGE_LS_THUMBNAILS_DUSKLEN;
+    if (sheet == nullptr || sheet->mNumCols <= 0)
+        return;
+    const int index = (stage < 11 ? stage : stage - 11) * 5 + level;
+    g->DrawImageCel(sheet, dest, index % sheet->mNumCols, index / sheet->mNumCols);
+}
+
+void DrawCircle(Graphics* g, float cx, float cy, float radius, Image* image, TRect<int>* srcRect, int grow)
+{
+    if (image == nullptr)
+        return;
+    const TRect<int> src =
+        srcRect != nullptr ? *srcRect : TRect<int>(0, 0, image->GetWidth(), image->GetHeight());
+    const float r = radius + float(grow);
+    if (float(src.mWidth) == 2 * r && float(src.mHeight) == 2 * r)
+    {
+        // Drawing always goes through the 3D path: the fractional placement.
+        g->DrawImageF(image, cx - float(src.mWidth) / 2, cy - float(src.mHeight) / 2, src);
+        return;
+    }
+    g->DrawImage(image, TRect<int>(int(cx - r), int(cy - r), int(2 * r), int(2 * r)), src);
+}
+
+int CentredPictureX(int screenWidth, int pictureWidth)
+{
+    return (screenWidth - pictureWidth) / 2 - gGutterWidth;
+}
+
+int CentredPictureY(int screenHeight, int pictureHeight)
+{
+    return (screenHeight - pictureHeight) / 2;
+}
+
+int CentredLayoutX(int screenWidth, int pictureWidth)
+{
+    return std::max(0, CentredPictureX(screenWidth, pictureWidth) + (pictureWidth - SCREEN_WIDTH) / 2);
+}
+
+int CentredLayoutY(int screenHeight, int pictureHeight)
+{
+    return std::max(0, CentredPictureY(screenHeight, pictureHeight) + (pictureHeight - SCREEN_HEIGHT) / 2);
+}
+
+void DrawPictureFillingScreen(Graphics* g, Image* picture, int x, int y, const TRect<int>& screen)
+{
+    const int w = picture->GetWidth(), h = picture->GetHeight();
+    // The edge is sampled a little inside, clear of any neighbour in an atlas.
+    const int inset = std::min(2, std::max(0, std::min(w, h) - 1));
+    struct Span
+    {
+        int dest, size, src, srcSize;
+    };
+    const Span columns[] = {{screen.mX, x - screen.mX, inset, 1},
+                            {x, w, 0, w},
+                            {x + w, screen.mX + screen.mWidth - (x + w), w - 1 - inset, 1}};
+    const Span rows[] = {{screen.mY, y - screen.mY, inset, 1},
+                         {y, h, 0, h},
+                         {y + h, screen.mY + screen.mHeight - (y + h), h - 1 - inset, 1}};
+    for (const Span& row : rows)
+        for (const Span& column : columns)
+            if (row.size > 0 && column.size > 0)
+                g->DrawImage(picture, TRect<int>(column.dest, row.dest, column.size, row.size),
+                             TRect<int>(column.src, row.src, column.srcSize, row.srcSize));
+}
+
+void DrawScreenFrame(Graphics* g)
+{
+    Image* left = IMAGE_SCREENFRAMELEFT;
+    Image* top = IMAGE_SCREENFRAMETOP;
+    Image* bottom = IMAGE_SCREENFRAMEBOTTOM;
+    Image* right = IMAGE_SCREENFRAMERIGHT;
+    if (left == nullptr || top == nullptr || bottom == nullptr || right == nullptr)
+        return;
+    g->DrawImage(left, 0, 0);
+    g->DrawImage(top, left->GetWidth(), 0);
+    g->DrawImage(bottom, left->GetWidth(), left->GetHeight() - bottom->GetHeight());
+    g->DrawImage(right, left->GetWidth() + top->GetWidth(), 0);
+}
+
+} // namespace Vask

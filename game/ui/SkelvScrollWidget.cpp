@@ -1,0 +1,115 @@
+#include "game/ui/SkelvScrollWidget.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/Transform.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+
+#include <algorithm>
+#include <numbers>
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kCueTabColor = 0x100840; // the pane's shadow...
+constexpr int kCueTabAlpha = 200;      // ...mostly opaque
+constexpr int kCueArrowColor = 0xFFD040;
+constexpr int kCueRimAlpha = 150;
+// Below this many pixels of content past the edge there is nothing worth scrolling to.
+constexpr float kCueSlack = 2.0f;
+
+} // namespace
+
+SkelvScrollWidget::SkelvScrollWidget()
+    : mShadowColor(0x100840), mShowTopShadow(true), mShowBottomShadow(true), mShowScrollCues(false),
+      mScrollCuesAtRight(false)
+{
+    EnableIndicators(IMAGE_DLG_SCROLL_INDICATOR);
+}
+
+bool SkelvScrollWidget::HasMoreBelow() const
+{
+    return mClient != nullptr && (mScrollAxes & SCROLL_VERTICAL) != 0 &&
+           mScrollOffset.y > mMinOffset.y + kCueSlack;
+}
+
+bool SkelvScrollWidget::HasMoreAbove() const
+{
+    return mClient != nullptr && (mScrollAxes & SCROLL_VERTICAL) != 0 &&
+           mScrollOffset.y < mMaxOffset.y - kCueSlack;
+}
+
+void SkelvScrollWidget::Draw(Graphics* g)
+{
+    ScrollWidget::Draw(g);
+    DeferOverlay(0);
+}
+
+void SkelvScrollWidget::DrawOverlay(Graphics* g)
+{
+    const TRect<int> savedClip = g->mClipRect;
+    // The overlay context is translated by the own position only: the parent's is added here too.
+    const int parentX = mParent != nullptr ? mParent->mX : 0;
+    const int parentY = mParent != nullptr ? mParent->mY : 0;
+    g->SetClipRect(parentX, parentY, mWidth, mHeight);
+    g->SetColorizeImages(true);
+    g->SetColor(Color(mShadowColor));
+    Image* top = IMAGE_DLG_SCROLLSHADOW_TOP;
+    Image* bottom = IMAGE_DLG_SCROLLSHADOW_BOTTOM;
+    if (mShowTopShadow && top != nullptr)
+    {
+        g->DrawImage(top,
+                     TRect<int>(parentX, parentY - SKELV_SCROLL_WIDGET_CORNER_ALPHA_OFFSET_Y, mWidth,
+                                top->GetHeight()),
+                     TRect<int>(0, 0, top->GetWidth(), top->GetHeight()));
+    }
+    if (mShowBottomShadow && bottom != nullptr)
+    {
+        g->DrawImage(
+            bottom,
+            TRect<int>(parentX,
+                       parentY + mHeight - bottom->GetHeight() + SKELV_SCROLL_WIDGET_CORNER_ALPHA_OFFSET_Y,
+                       mWidth, bottom->GetHeight()),
+            TRect<int>(0, 0, bottom->GetWidth(), bottom->GetHeight()));
+    }
+    g->mClipRect = savedClip;
+    Image* arrow = IMAGE_DLG_SCROLL_INDICATOR;
+    if (mShowScrollCues && arrow != nullptr)
+    {
+        // A slim tab just outside the edge, so it hides none of the content; the arrow picture
+        // points down and the cue above turns it over.
+        const int tabH = arrow->GetHeight() * 3 / 4;
+        const int tabW = tabH * 4;
+        const int side = tabH * 4 / 5;
+        const int tabX =
+            mScrollCuesAtRight ? parentX + mWidth - tabW - 2 * tabH : parentX + (mWidth - tabW) / 2;
+        for (const bool below : {false, true})
+        {
+            if (below ? !HasMoreBelow() : !HasMoreAbove())
+                continue;
+            const int tabY = below ? parentY + mHeight : parentY - tabH;
+            g->SetColor(Color(kCueTabColor, kCueTabAlpha));
+            g->FillRect(tabX, tabY, tabW, tabH);
+            // A thin gold rim along the tab's outer sides, open towards the pane.
+            g->SetColor(Color(kCueArrowColor, kCueRimAlpha));
+            const int rim = std::max(1, tabH / 12);
+            g->FillRect(tabX, tabY, rim, tabH);
+            g->FillRect(tabX + tabW - rim, tabY, rim, tabH);
+            g->FillRect(tabX, below ? tabY + tabH - rim : tabY, tabW, rim);
+            g->SetColor(Color(kCueArrowColor));
+            Transform turn;
+            turn.Scale(float(side) / float(arrow->GetWidth()), float(side) / float(arrow->GetHeight()));
+            if (!below)
+                turn.RotateRad(std::numbers::pi_v<float>);
+            g->DrawImageTransform(arrow, turn, float(tabX) + float(tabW) / 2.0f,
+                                  float(tabY) + float(tabH) / 2.0f);
+        }
+    }
+    g->SetColorizeImages(false);
+}
+
+} // namespace Vask

@@ -1,0 +1,193 @@
+#include "game/ui/AreaParticleEffect.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
+#include "game/BundleDrawTest.h"
+#include "game/Field/Emitter.h"
+#include "game/ui/ImageMgr.h"
+#include "game/ui/MiscEffectUtil.h"
+#include "game/ui/ParticleData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+using namespace Vask;
+
+namespace
+{
+
+// A burst over a 200 x 100 area centred at (300, 200), with one image id.
+void SetUpBurst(AreaParticleEffect& burst, int duration)
+{
+    burst.Reset();
+    burst.mCenter = VaskVector2(300, 200);
+    burst.mWidth = 200;
+    burst.mHeight = 100;
+    burst.mDuration = duration;
+    burst.AddParticleImageId(0);
+}
+
+TEST(AreaParticleEffect, AnEllipseSpawnsHalfAgainAsManyAsARectangle)
+{
+    srandom(5);
+    AreaParticleEffect rect, ellipse;
+    SetUpBurst(rect, 100);
+    SetUpBurst(ellipse, 100);
+    ellipse.mCircular = true;
+    for (int i = 0; i < 40; ++i) // a particle lives 40 updates
+    {
+        rect.Update();
+        ellipse.Update();
+    }
+    ASSERT_GT(rect.mSpawnAccum, 5.0);
+    EXPECT_NEAR(ellipse.mSpawnAccum, rect.mSpawnAccum * 1.5, 1e-9);
+    EXPECT_EQ(int(rect.mParticles.size()), int(rect.mSpawnAccum)) << "none has died yet";
+    EXPECT_EQ(int(ellipse.mParticles.size()), int(ellipse.mSpawnAccum));
+    for (const ParticleData* p : ellipse.mParticles)
+    {
+        // Inside the ellipse with radii 100 and 50 (the distance curve reaches the edge at most).
+        const double dx = (p->mX - 300) / 100.0, dy = (p->mY - 200) / 50.0;
+        EXPECT_LE(dx * dx + dy * dy, 1.0001);
+    }
+}
+
+TEST(AreaParticleEffect, EdgeBandsHoldEveryParticle)
+{
+    srandom(9);
+    AreaParticleEffect burst;
+    SetUpBurst(burst, 200);
+    burst.mEdgeX = 6;
+    burst.mEdgeY = 4;
+    for (int i = 0; i < 40; ++i)
+        burst.Update();
+    ASSERT_GT(burst.mParticles.size(), 30u);
+    int sides = 0;
+    for (const ParticleData* p : burst.mParticles)
+    {
+        const bool left = p->mX > 200 - 0.01f && p->mX<206, right = p->mX> 394 && p->mX <= 400;
+        const bool top = p->mY > 150 - 0.01f && p->mY<154, bottom = p->mY> 246 && p->mY <= 250;
+        EXPECT_TRUE(left || right || top || bottom) << p->mX << ", " << p->mY;
+        sides += left || right;
+    }
+    const double share = double(sides) / double(burst.mParticles.size());
+    EXPECT_GT(share, 0.3);
+    EXPECT_LT(share, 0.7);
+
+    // Bands of width 0 put the particles on the edges themselves.
+    SetUpBurst(burst, 200);
+    burst.mEdgeX = burst.mEdgeY = 0;
+    for (int i = 0; i < 50; ++i)
+        burst.Update();
+    ASSERT_FALSE(burst.mParticles.empty());
+    for (const ParticleData* p : burst.mParticles)
+        EXPECT_TRUE(p->mX == 200 || p->mX == 400 || p->mY == 150 || p->mY == 250) << p->mX << ", " << p->mY;
+}
+
+TEST(AreaParticleEffect, TheBurstEndsWhenItsTimeIsOverAndItsParticlesAreGone)
+{
+    srandom(1);
+    AreaParticleEffect burst;
+    SetUpBurst(burst, 40);
+    burst.mVelXRange = 1000;
+    int steps = 0;
+    bool hadParticles = false;
+    while (burst.Update())
+    {
+        hadParticles = hadParticles || !burst.mParticles.empty();
+        ASSERT_LT(++steps, 1000);
+    }
+    EXPECT_TRUE(hadParticles);
+    EXPECT_TRUE(burst.mParticles.empty());
+    EXPECT_GT(steps, 40) << "particles outlive the run time";
+
+    // Without image ids or without run time nothing spawns and nothing divides.
+    SetUpBurst(burst, 40);
+    burst.ClearParticleImageIds();
+    for (int i = 0; i < 40; ++i)
+        EXPECT_TRUE(burst.Update());
+    EXPECT_FALSE(burst.Update());
+    SetUpBurst(burst, 0);
+    EXPECT_FALSE(burst.Update());
+    EXPECT_TRUE(burst.mParticles.empty());
+    SetUpBurst(burst, 40);
+    burst.mWidth = burst.mHeight = 0;
+    burst.mRatePerArea = 1;
+    for (int i = 0; i < 5; ++i)
+        burst.Update();
+}
+
+TEST(DreamImage, StripsCoverTheImageAndShiftBySine)
+{
+    constexpr int kStrips = 20;
+    TriVertex triangles[2 * kStrips][3];
+    // Amp 0: the image undistorted, as n strips of two triangles each.
+    ASSERT_EQ(
+        MiscEffectUtil::DreamStripTriangles(triangles, 0, kStrips, kStrips, 64, 41, 10, 5, 2, 0, 0.7, 2.5f),
+        2 * kStrips);
+    for (int i = 0; i < kStrips; ++i)
+    {
+        const TriVertex* a = triangles[2 * i];
+        const TriVertex* b = triangles[2 * i + 1];
+        EXPECT_EQ(a[0].x, 10.0f);
+        EXPECT_EQ(a[1].x, 74.0f);
+        EXPECT_EQ(a[0].y, float(5 + 2 * i));
+        EXPECT_EQ(b[1].y, float(7 + 2 * i));
+        EXPECT_FLOAT_EQ(a[0].v, 2.0f * i / 41);
+        EXPECT_FLOAT_EQ(b[1].v, 2.0f * (i + 1) / 41);
+        EXPECT_EQ(a[1].u, 1.0f);
+        EXPECT_EQ(b[2].u, 0.0f);
+    }
+
+    // With amp 20 each strip is 40 wider and shifted by its sine, truncated.
+    MiscEffectUtil::DreamStripTriangles(triangles, 0, kStrips, kStrips, 64, 40, 0, 0, 2, 20, 0, 2.5f);
+    for (int i = 0; i < kStrips; ++i)
+    {
+        const int off = int(std::sin(2.5 * 3.1415927410125732 * 2 * i / kStrips) * 20);
+        EXPECT_EQ(triangles[2 * i][0].x, float(off - 20)) << i;
+        EXPECT_EQ(triangles[2 * i][1].x, float(off + 64 + 20)) << i;
+    }
+}
+
+// The dream image drawn by the real renderer: with amp 0 it matches the plain image.
+class DreamImageDraw : public VaskTest::BundleDrawTest
+{
+};
+
+TEST_F(DreamImageDraw, WithoutAmplitudeItIsThePlainImage)
+{
+    OpenBundle({});
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ImageMgr cache;
+    bool found = false;
+    Image* image = cache.GetImage(Emitter::ParticleImagePath("smokepuff"), &found, true);
+    ASSERT_NE(image, nullptr);
+    CurvedVal amp, phase;
+    amp.SetConstant(0);
+    phase.SetConstant(1);
+
+    Graphics g;
+    g.SetColor(Color(0, 0, 0));
+    g.FillRect(0, 0, kWidth, kHeight);
+    MiscEffectUtil::DrawDreamImage(&g, image, 25, 20, 0.5, 40, 40, amp, phase, 2, 2.5f);
+    g.DrawImage(image, 140, 40);
+    MiscEffectUtil::DrawDreamImage(&g, image, 25, 20, 0.5, 240, 40, amp, phase, 0, 2.5f); // no strips
+    Pixels px = SaveAndRead("dream_image.png");
+
+    int lit = 0;
+    for (int y = 40; y < 40 + image->mHeight; ++y)
+        for (int x = 0; x < image->mWidth; ++x)
+        {
+            const auto dream = px.At(40 + x, y), plain = px.At(140 + x, y);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(dream[c], plain[c], 8) << x << ", " << y;
+            lit += plain[0] + plain[1] + plain[2] >= 30;
+            const auto none = px.At(240 + x, y);
+            EXPECT_EQ(none[0] + none[1] + none[2], 0);
+        }
+    EXPECT_GT(lit, 50);
+}
+
+} // namespace

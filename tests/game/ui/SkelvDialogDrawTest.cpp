@@ -1,0 +1,141 @@
+// The game's dialog and button font drawn headless from the real bundle.
+
+#include "game/ui/SkelvDialog.h"
+
+#include "framework/app/VaskAppBase.h"
+#include "framework/graphics/FontData.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/ImageFont.h"
+#include "framework/widgets/DialogButton.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/BundleDrawTest.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/ui/GameWidgets.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+using namespace Vask;
+
+namespace
+{
+
+using VaskTest::BundleDrawTest;
+using Pixels = BundleDrawTest::Pixels;
+
+bool Near(const std::array<int, 3>& p, int r, int g, int b, int tolerance)
+{
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+           std::abs(p[2] - b) <= tolerance;
+}
+
+int Count(const Pixels& px, const TRect<int>& area, int r, int g, int b, int tolerance)
+{
+    int count = 0;
+    for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+        for (int x = area.mX; x < area.mX + area.mWidth; ++x)
+            count += Near(px.At(x, y), r, g, b, tolerance) ? 1 : 0;
+    return count;
+}
+
+class GameDialogDraw : public BundleDrawTest
+{
+  protected:
+    void SetUp() override
+    {
+        OpenBundle({"LoadingThread", "Dialog"});
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_NE(FONT_BUTTON, nullptr);
+        ASSERT_NE(IMAGE_DLG_DIALOGBOX, nullptr);
+        ASSERT_NE(IMAGE_DLG_BUTTON3, nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(GameDialogDraw, ButtonFontSchemesRecolourTheThreeLayers)
+{
+    auto* font = dynamic_cast<ImageFont*>(FONT_BUTTON);
+    ASSERT_NE(font, nullptr);
+    std::vector<FontLayer*> layers;
+    for (FontLayer& layer : font->mFontData->mFontLayerList)
+        layers.push_back(&layer);
+    ASSERT_EQ(layers.size(), 3u);
+
+    SetButtonFontColor(3, 0.5f);
+    EXPECT_EQ(layers[0]->mColorMult, Color(130, 28, 1, 127));
+    EXPECT_EQ(layers[1]->mColorMult, Color(255, 243, 163, 127));
+    EXPECT_EQ(layers[2]->mColorMult.mAlpha, 0);
+    EXPECT_EQ(layers[2]->mColorAdd, Color(255, 204, 0, 45));
+    SetButtonFontColor(3, 1.0f);
+    EXPECT_EQ(layers[0]->mColorMult.mAlpha, 255);
+    EXPECT_EQ(layers[2]->mColorAdd.mAlpha, 90);
+
+    // Outside the table nothing changes.
+    for (int scheme : {-1, 17, 40})
+    {
+        SetButtonFontColor(scheme, 0.25f);
+        EXPECT_EQ(layers[0]->mColorMult, Color(130, 28, 1, 255)) << scheme;
+        EXPECT_EQ(layers[2]->mColorAdd, Color(255, 204, 0, 90)) << scheme;
+    }
+}
+
+TEST_F(GameDialogDraw, DialogWithTwoButtonsOverTheDimmedScreen)
+{
+    ASSERT_EQ(gVaskAppBase, &mSession.GetApp());
+    SkelvDialog dialog(Vask::DialogId::RestartLevel, true, L"PAUSED", L"", L"", 1);
+    ASSERT_NE(dialog.mYesButton, nullptr);
+    ASSERT_NE(dialog.mNoButton, nullptr);
+    dialog.Resize(90, 40, 300, 240);
+
+    Graphics g;
+    g.SetColor(Color(255, 255, 255));
+    g.FillRect(0, 0, kWidth, kHeight);
+    WidgetManager manager(nullptr);
+    manager.Resize(kWidth, kHeight);
+    manager.AddWidget(&dialog);
+    manager.DrawScreen();
+    const Pixels px = SaveAndRead("skelv_dialog.png");
+
+    // Black at alpha 200 over white outside the box.
+    for (const auto& [x, y] : {std::pair{20, 20}, std::pair{470, 300}, std::pair{60, 150}})
+        EXPECT_TRUE(Near(px.At(x, y), 55, 55, 55, 3)) << x << "," << y;
+
+    // The striped fill: the inner rectangle starts DIALOG_FILL_MARGIN_LEFT inside the dialog, up
+    // under the header band too, one stripe every DIALOG_FILL_STRIPES_SPACING_Y rows after the
+    // offset.
+    const int innerTop = 40 + DIALOG_FILL_MARGIN_LEFT;
+    const int firstStripe = innerTop + DIALOG_FILL_STRIPES_OFFSET_Y;
+    int stripes = 0, body = 0;
+    for (int y = 140; y < 200; ++y)
+    {
+        const bool stripe = (y - firstStripe) % DIALOG_FILL_STRIPES_SPACING_Y < DIALOG_FILL_STRIPES_THICKNESS;
+        const auto p = px.At(120, y);
+        if (stripe)
+            stripes += Near(p, 23, 11, 100, 2) ? 1 : 0;
+        else
+            body += Near(p, 18, 9, 82, 2) ? 1 : 0;
+        EXPECT_TRUE(stripe ? Near(p, 23, 11, 100, 2) : Near(p, 18, 9, 82, 2))
+            << "row " << y << ": " << p[0] << "," << p[1] << "," << p[2];
+    }
+    EXPECT_GT(stripes, 5);
+    EXPECT_GT(body, 30);
+
+    // The header in its colour, in the top part of the dialog.
+    EXPECT_GT(Count(px, TRect<int>(90, 40, 300, 50), 99, 247, 255, 40), 20) << "no header pixels";
+
+    // Both labels on their buttons, in the scheme's light layer colours.
+    for (DialogButton* button : {dialog.mYesButton, dialog.mNoButton})
+    {
+        const TRect<int> r = button->GetRect();
+        EXPECT_GT(r.mY, 40 + 240 / 2) << "buttons along the bottom";
+        EXPECT_GT(Count(px, r, 255, 243, 163, 40) + Count(px, r, 255, 204, 0, 40), 10)
+            << "no label on the button at " << r.mX;
+    }
+    manager.RemoveWidget(&dialog);
+}
