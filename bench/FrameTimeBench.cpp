@@ -20,8 +20,8 @@
 #include "framework/app/AppServices.h"
 #include "framework/app/HostOptions.h"
 #include "framework/graphics/VertexBatch.h"
-#include "game/Board.h"
 #include "game/SkelvanderApp.h"
+#include "game/play/Board.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/host/GlApi.h"
 

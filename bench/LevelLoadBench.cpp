@@ -4,9 +4,9 @@
 
 #include "framework/app/VaskAppBase.h"
 #include "framework/graphics/ImageService.h"
-#include "game/Board.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
+#include "game/play/Board.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <benchmark/benchmark.h>

@@ -2,11 +2,11 @@
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetMover.h"
-#include "game/Board.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/GameSelectDialog.h"
 #include "game/OptionsDialog.h"
 #include "game/SkelvanderApp.h"
+#include "game/play/Board.h"
 #include "game/ui/GameWidgets.h"
 #include "game/ui/SkelvDialog.h"
 

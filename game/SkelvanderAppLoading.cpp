@@ -6,11 +6,11 @@
 #include "framework/core/VaskCommon.h"
 #include "framework/resources/PropertiesParser.h"
 #include "framework/resources/ResourceManager.h"
-#include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/LoadingScreen.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
+#include "game/play/Board.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <cstdio>

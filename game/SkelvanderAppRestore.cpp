@@ -2,10 +2,10 @@
 // into the saved game at the next start.
 
 #include "framework/core/Win32Emulation.h"
-#include "game/Board.h"
-#include "game/InterfaceMgr.h"
 #include "game/ReplayFileDialog.h"
 #include "game/SkelvanderApp.h"
+#include "game/play/Board.h"
+#include "game/play/InterfaceMgr.h"
 #include "game/records/PlayerInfo.h"
 
 namespace Vask

@@ -5,7 +5,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/EffectRandom.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/LightningSparkEffect.h"
+#include "game/play/LightningSparkEffect.h"
 #include "game/rules/LightningOrb.h"
 #include "game/rules/LightningOrbBoard.h"
 

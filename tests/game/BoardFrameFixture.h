@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/Board.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
+#include "game/play/Board.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/host/GlApi.h"
 #include "tools/verify_bundle/BundleSession.h"

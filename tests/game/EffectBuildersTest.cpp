@@ -1,11 +1,11 @@
 #include "EffectFixture.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/VaskVector2.h"
-#include "game/Board.h"
 #include "game/Catalogue/Resources.h"
-#include "game/Effect.h"
-#include "game/EffectMgr.h"
 #include "game/Field/Ball.h"
+#include "game/play/Board.h"
+#include "game/play/Effect.h"
+#include "game/play/EffectMgr.h"
 #include "game/rules/LightningOrb.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Floating texts drawn by the real renderer with the bundle's fonts and box art, headless:
 // the direct path and the image path of a scaled text, with shade, shadow and a colour code.
 
-#include "game/FloatingTextView.h"
+#include "game/play/FloatingTextView.h"
 
 #include "BundleDrawTest.h"
 #include "framework/graphics/Font.h"

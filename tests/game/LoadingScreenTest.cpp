@@ -4,9 +4,9 @@
 #include "framework/core/Win32Emulation.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/Widget.h"
-#include "game/Board.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
+#include "game/play/Board.h"
 #include "game/ui/SkelvButton.h"
 #include "platform/PlatformEnvironment.h"
 

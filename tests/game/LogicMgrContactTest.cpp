@@ -1,9 +1,9 @@
 #include "game/Catalogue/Resources.h"
-#include "game/Effect.h"
-#include "game/EffectMgr.h"
 #include "game/Field/Mover.h"
 #include "game/Field/Poly.h"
 #include "game/model/TrophyInfo.h"
+#include "game/play/Effect.h"
+#include "game/play/EffectMgr.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "game/Catalogue/Resources.h"
-#include "game/Effect.h"
-#include "game/EffectMgr.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/Mover.h"
-#include "game/InterfaceMgr.h"
 #include "game/play/BoardRulesListener.h"
+#include "game/play/Effect.h"
+#include "game/play/EffectMgr.h"
+#include "game/play/InterfaceMgr.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 
 #include "framework/audio/NullSoundManager.h"
 #include "framework/audio/SoundInstance.h"
-#include "game/Board.h"
 #include "game/Field/Ball.h"
 #include "game/Field/CollisionMgr.h"
 #include "game/Field/Hole.h"
 #include "game/Field/RirInfo.h"
 #include "game/SkelvanderApp.h"
+#include "game/play/Board.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"

@@ -1,7 +1,7 @@
 #include "game/Catalogue/Resources.h"
-#include "game/Effect.h"
-#include "game/EffectMgr.h"
 #include "game/Field/Hole.h"
+#include "game/play/Effect.h"
+#include "game/play/EffectMgr.h"
 #include "game/rules/LightningOrb.h"
 #include "tests/game/LogicMgrFixture.h"
 

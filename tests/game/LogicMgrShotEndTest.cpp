@@ -1,9 +1,9 @@
 #include "game/Catalogue/Resources.h"
-#include "game/Effect.h"
-#include "game/EffectMgr.h"
-#include "game/EndLevelDialog.h"
-#include "game/InterfaceMgr.h"
 #include "game/model/TrophyInfo.h"
+#include "game/play/Effect.h"
+#include "game/play/EffectMgr.h"
+#include "game/play/EndLevelDialog.h"
+#include "game/play/InterfaceMgr.h"
 #include "game/records/PlayerInfo.h"
 #include "tests/game/LogicMgrFixture.h"
 

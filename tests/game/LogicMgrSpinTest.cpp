@@ -1,6 +1,6 @@
 #include "framework/core/MTRand.h"
 #include "game/Catalogue/Resources.h"
-#include "game/CharacterMgr.h"
+#include "game/play/CharacterMgr.h"
 #include "game/records/CharacterInfo.h"
 #include "game/records/PlayerInfo.h"
 #include "game/rules/FloatingTextMgr.h"

@@ -1,6 +1,6 @@
 #include "game/Catalogue/Resources.h"
-#include "game/EffectMgr.h"
 #include "game/Field/CollisionMgr.h"
+#include "game/play/EffectMgr.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>

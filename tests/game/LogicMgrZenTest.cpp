@@ -1,7 +1,7 @@
 #include "game/Field/Gun.h"
-#include "game/InterfaceMgr.h"
 #include "game/model/GameMode.h"
 #include "game/model/PowerupType.h"
+#include "game/play/InterfaceMgr.h"
 #include "game/records/PlayerInfo.h"
 #include "game/rules/AIBall.h"
 #include "game/rules/AIMgr.h"

@@ -1,7 +1,7 @@
 #include "TarnLib/DataSync.h"
-#include "game/Board.h"
 #include "game/Field/PlayField.h"
 #include "game/model/RulesContext.h"
+#include "game/play/Board.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
 #include "game/rules/QuietRulesListener.h"

@@ -2,12 +2,12 @@
 #include "AppDialogsFixture.h"
 
 #include "framework/widgets/DialogButton.h"
-#include "game/Board.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/RirInfo.h"
 #include "game/MainMenu.h"
 #include "game/OptionsDialog.h"
 #include "game/model/DialogId.h"
+#include "game/play/Board.h"
 #include "game/rules/LogicMgr.h"
 #include "game/ui/SkelvCheckbox.h"
 

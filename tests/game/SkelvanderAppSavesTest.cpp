@@ -2,11 +2,11 @@
 #include "AppDialogsFixture.h"
 
 #include "TarnLib/DataWriter.h"
-#include "game/Board.h"
 #include "game/ContinueDialog.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/MainMenu.h"
 #include "game/model/DialogId.h"
+#include "game/play/Board.h"
 #include "game/records/LevelInfo.h"
 #include "game/records/SavedGameHeader.h"
 #include "game/rules/LogicMgr.h"

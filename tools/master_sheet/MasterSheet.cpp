@@ -8,7 +8,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
-#include "game/CharacterMgr.h"
+#include "game/play/CharacterMgr.h"
 #include "platform/CommandLineHelp.h"
 #include "platform/PlatformEnvironment.h"
 #include "tools/verify_bundle/BundleSession.h"

@@ -1,11 +1,11 @@
 #include "tests/game/boardsim/BoardRuleSim.h"
 
 #include "framework/audio/NullSoundManager.h"
-#include "game/Board.h"
-#include "game/Effect.h"
-#include "game/EffectMgr.h"
 #include "game/SkelvanderApp.h"
+#include "game/play/Board.h"
 #include "game/play/BoardRulesListener.h"
+#include "game/play/Effect.h"
+#include "game/play/EffectMgr.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/ui/CurrentBoard.h"
 

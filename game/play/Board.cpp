@@ -1,0 +1,348 @@
+#include "game/play/Board.h"
+#include "game/play/BoardRulesListener.h"
+
+#include "TarnLib/DataWriter.h"
+#include "framework/graphics/Image.h"
+#include "framework/widgets/Dialog.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/CollisionMgr.h"
+#include "game/Field/Emitter.h"
+#include "game/Field/Gun.h"
+#include "game/Field/Hole.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/model/DialogId.h"
+#include "game/play/CharacterMgr.h"
+#include "game/play/DialWidget.h"
+#include "game/play/EffectMgr.h"
+#include "game/play/EndLevelDialog.h"
+#include "game/play/FloatingTextView.h"
+#include "game/play/InterfaceMgr.h"
+#include "game/play/ReplayDialog.h"
+#include "game/play/SlotMachineDialog.h"
+#include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
+#include "game/rules/AIMgr.h"
+#include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/ImageMgr.h"
+#include "game/ui/MarqueeWidget.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SoundMgr.h"
+
+#include <algorithm>
+
+namespace Vask
+{
+
+const char* const Board::kTypingPhrases[kNumTypingChecks] = {
+    "flipout", "tophat", "scenery", "zoomzoom", "hurry", "harbour", "piano", "pitcher", "racket",
+};
+
+namespace
+{
+
+// A background picture large enough to count as the level's backdrop.
+constexpr int kBackgroundMinSize = 280;
+// The score-pod marquees' timing, update steps: a line rolls up in a moment and then rests whole,
+// so the pods read as lines, not as text cut in two.
+constexpr int kMarqueeStartDelay = 240;
+constexpr int kMarqueeScrollDelay = 1;
+constexpr int kMarqueeLinePause = 200;
+constexpr int kMarqueeEndPause = 240;
+// The base layout's height, in whose pixels the marquees' pace is given.
+constexpr int kBaseScreenHeight = 320;
+
+} // namespace
+
+int Board::sLiveCount = 0;
+
+Board::Board(AppRoles* app) : mApp(app), mCharacterMgr(app->mCharacterMgr), mServices(this)
+{
+    mApp->UnloadLoadingBarResources();
+    mApp->UnloadMainMenuResources();
+    mApp->UnloadQuickplayResources();
+    mApp->LoadGameResources();
+
+    mRulesContext.mFieldRect = mFieldRect;
+    UpdateRulesContext();
+    mRulesListener = std::make_unique<BoardRulesListener>(*this);
+    mEffectMgr = std::make_unique<EffectMgr>();
+    mTextMetrics = std::make_unique<FontTextMetrics>(&mApp->mFloatingTextPatMgr);
+    mFloatingTextMgr = std::make_unique<FloatingTextMgr>(mTextMetrics.get());
+    mInterfaceMgr = std::make_unique<InterfaceMgr>(this);
+    mLogicMgr = std::make_unique<LogicMgr>(mField, mRulesContext, *mRulesListener, *mFloatingTextMgr);
+    mLogicMgr->mAIMgr->SetLookSource(
+        [this] { return mCharacterMgr ? mCharacterMgr->GetLastLookPos() : VaskVector2(); });
+    mSoundMgr = std::make_unique<SoundMgr>();
+    mReplayDialog = std::make_unique<ReplayDialog>(this);
+    mEndLevelDialog = std::make_unique<EndLevelDialog>(this);
+    mSlotMachineDialog = std::make_unique<SlotMachineDialog>(this);
+
+    mField.mGun = new Gun();
+    mField.mGun->SetPos(Gun::kPivotX, Gun::kPivotY);
+
+    // Without their images (a damaged bundle) the side buttons are left out.
+    mMenuButton = MakeEmbeddedButton(0, this, IMAGE_IP_MENU, false);
+    if (mMenuButton)
+    {
+        mMenuButton->Move(BOARD_MENU_BUTTON_X, BOARD_MENU_BUTTON_Y);
+        AddWidget(mMenuButton);
+    }
+    mReplayButton = MakeEmbeddedButton(1, this, IMAGE_IP_INSTANTREPLAY, false);
+    if (mReplayButton)
+    {
+        mReplayButton->Move(BOARD_REPLAY_BUTTON_X, BOARD_REPLAY_BUTTON_Y);
+        mReplayButton->SetDraw(false);
+        mReplayButton->SetDisabled(true);
+        AddWidget(mReplayButton);
+    }
+
+    mDialWidget = std::make_unique<DialWidget>(this);
+
+    mLeftMarquee = new MarqueeWidget(FONT_SMALL_DISP, kMarqueeStartDelay, kMarqueeScrollDelay,
+                                     kMarqueeLinePause, kMarqueeEndPause, -1);
+    mLeftMarquee->Resize(BOARD_LEFT_SCORE_POD_X, BOARD_SCORE_POD_Y, BOARD_SCORE_POD_WIDTH,
+                         BOARD_SCORE_POD_HEIGHT);
+    mRightMarquee = new MarqueeWidget(FONT_SMALL_DISP, kMarqueeStartDelay, kMarqueeScrollDelay,
+                                      kMarqueeLinePause, kMarqueeEndPause, -1);
+    mRightMarquee->Resize(BOARD_RIGHT_SCORE_POD_X, BOARD_SCORE_POD_Y, BOARD_SCORE_POD_WIDTH,
+                          BOARD_SCORE_POD_HEIGHT);
+    for (MarqueeWidget* marquee : {mLeftMarquee, mRightMarquee})
+    {
+        // The roll keeps its pace in layout pixels on the larger displays.
+        marquee->mScrollStep = std::max(1, SCREEN_HEIGHT / kBaseScreenHeight);
+        marquee->Pause();
+        AddWidget(marquee);
+    }
+
+    for (const char* phrase : kTypingPhrases)
+        mTypingChecks.emplace_back(phrase);
+
+    mField.SetListener(this);
+    mServices.Install();
+    Clear(true);
+    ++sLiveCount;
+}
+
+Board::~Board()
+{
+    CheckIncTip();
+    --sLiveCount;
+    mApp->UnloadGameResources();
+
+    // Nothing the board deletes stays in the widget tree.
+    for (Widget* widget :
+         {static_cast<Widget*>(mReplayDialog.get()), static_cast<Widget*>(mEndLevelDialog.get()),
+          static_cast<Widget*>(mSlotMachineDialog.get()), static_cast<Widget*>(mDialWidget.get())})
+        if (widget->mParent)
+            widget->mParent->RemoveWidget(widget);
+
+    // The objects go before the managers they may call.
+    mField.ClearObjects();
+    mField.mGun = nullptr;
+    mLogicMgr->mAIMgr.reset();
+    mEffectMgr.reset();
+    mFloatingTextMgr.reset();
+    mInterfaceMgr.reset();
+    mLogicMgr.reset();
+    // Balls let go above hand their looping voices to the sound scheduler, which releases them.
+    mServices.Uninstall();
+    mSoundMgr.reset();
+    mReplayDialog.reset();
+    mEndLevelDialog.reset();
+    mSlotMachineDialog.reset();
+
+    mTypingChecks.clear();
+    DeleteReplays(false);
+    RemoveAllWidgets(true);
+    mDialWidget.reset();
+}
+
+AIMgr* Board::Opponent() const
+{
+    return mLogicMgr ? mLogicMgr->mAIMgr.get() : nullptr;
+}
+
+void Board::Clear(bool full)
+{
+    mFreezeSteps = 0;
+    mEmitters.clear();
+    if (full)
+        mCharactersFixed = false;
+    mLogicMgr->mAIMgr->Clear();
+    mApp->mImageMgr->Clear();
+    mField.mCollisionMgr->Clear();
+    mEffectMgr->Clear();
+    mFloatingTextMgr->Clear();
+    mInterfaceMgr->Clear();
+    mSoundMgr->Clear();
+    mField.mGun->Clear();
+    mLogicMgr->Clear(full, false);
+    mCharacterMgr->Clear(false);
+    mCharacterMgr->CalcLookPos(this, true);
+    mField.ClearObjects();
+    mLevelName.clear();
+    PhysObj::mCurSortId = 0;
+    mReplayStartDelay = 0;
+    mHasBackgroundObj = false;
+    mBaseLevelLoaded = false;
+    mField.SetSlowMo(false, 250);
+    DeleteReplays(false);
+    mDialWidget->Reset();
+    mFastForwardHeld = false;
+    mLevelAdvanced = false;
+}
+
+void Board::UpdateRulesContext()
+{
+    const PlayerInfo* profile = mApp->mPlayerInfo;
+    mRulesContext.mHasProfile = profile != nullptr;
+    mRulesContext.mFirstPackStage = profile != nullptr ? profile->mLastStageStage[0] : -1;
+    mRulesContext.mFirstPackLevel = profile != nullptr ? profile->mLastStageLevel[0] : 0;
+    mRulesContext.mDisplayHeight = gBoardDisplayHeight;
+    mRulesContext.mStrings = &mApp->mLoc;
+}
+
+bool Board::IsLightningBallActive()
+{
+    if (mField.mGun->mBall.get() && mField.mGun->mBall->mElectrified)
+        return true;
+    return std::any_of(mField.mBalls.begin(), mField.mBalls.end(),
+                       [](const SmartPtr<Ball>& ball) { return ball->mElectrified; });
+}
+
+void Board::HatFallsOff(Ball& ball)
+{
+    Effect* hat = mEffectMgr->AddEffect(EffectType::Hat, ball.mHatX + ball.mDrawX - ball.mX,
+                                        ball.mHatY + ball.mDrawY - ball.mY, 0, false);
+    hat->mVelX = ball.mVelX;
+    hat->mVelY = ball.mVelY;
+    hat->mGravity = PhysObj::mGravity;
+    hat->mDuration = 0;
+    hat->mParam2 = ball.mHatBall.get() ? 1 : 0;
+}
+
+int64_t Board::GameID()
+{
+    // Packed in unsigned arithmetic: a player id from 2^31 on fills the sign bit without overflow.
+    const uint64_t playerId = mApp->mPlayerInfo ? uint64_t(mApp->mPlayerInfo->mId) : 0;
+    return static_cast<int64_t>((playerId << 32) + (uint64_t(int64_t(mGameMode)) << 16) +
+                                uint64_t(int64_t(mGameNum)));
+}
+
+bool Board::HasShot()
+{
+    return mLogicMgr->mShotStats[0].mNumShots >= 1;
+}
+
+void Board::CheckIncTip()
+{
+    if (!mTipPending)
+        return;
+    if (mApp->mPlayerInfo)
+        mApp->mPlayerInfo->IncTip(mEndLevelDialog->mTipCharacter);
+    mTipPending = false;
+}
+
+void Board::SetShowBackground(bool show)
+{
+    mShowBackground = show;
+    for (PhysObj* obj : mField.mObjects)
+        if (obj->mBackground && obj->mImage && obj->mImage->GetWidth() > kBackgroundMinSize &&
+            obj->mImage->GetHeight() > kBackgroundMinSize)
+        {
+            obj->mVisible = show;
+            mHasBackgroundObj = show;
+        }
+}
+
+void Board::DeleteReplays(bool keepRestorePoint)
+{
+    if (!keepRestorePoint)
+        mLiveSyncPoint.reset();
+    mReplayPoints.clear();
+}
+
+void Board::AddedToManager(WidgetManager* manager)
+{
+    Widget::AddedToManager(manager);
+    manager->AddWidget(mDialWidget.get());
+    const PlayerInfo* profile = mApp->mPlayerInfo;
+    SetPadLayout(!(profile && profile->mLeftHanded));
+}
+
+void Board::RemovedFromManager(WidgetManager* manager)
+{
+    Widget::RemovedFromManager(manager);
+    manager->RemoveWidget(mDialWidget.get());
+    NotifyRemoving();
+}
+
+void Board::NotifyRemoving()
+{
+    mSoundMgr->PauseMusic(false);
+    if (WidgetManager* manager = mApp->mWidgetManager)
+    {
+        manager->RemoveWidget(mReplayDialog.get());
+        manager->RemoveWidget(mSlotMachineDialog.get());
+    }
+    HideEndLevelDialog();
+    mApp->KillDialog(DialogId::MasterSelection);
+    mApp->KillDialog(DialogId::StoryPages);
+}
+
+void Board::SetVisible(bool visible)
+{
+    Widget::SetVisible(visible);
+    mDialWidget->SetVisible(visible);
+}
+
+void Board::Move(int x, int y)
+{
+    mDialWidget->Move(mDialWidget->mX + (x - mX), mDialWidget->mY + (y - mY));
+    Widget::Move(x, y);
+}
+
+void Board::SetPadLayout(bool rightHanded)
+{
+    // The layout's picture: between the gutters, letterboxed on a taller display.
+    const int left = gGutterWidth + gLetterboxX;
+    const int top = gLetterboxY;
+    const int wheelWidth = SCREEN_WIDTH - BOARD_W;
+    if (rightHanded)
+    {
+        Resize(left, top, BOARD_W, SCREEN_HEIGHT);
+        mDialWidget->Resize(BOARD_W + left, top, wheelWidth, SCREEN_HEIGHT);
+        mFastForwardRect = TRect<int>(0, 0, BOARD_FFWD_RECT_W, BOARD_FFWD_RECT_H);
+    }
+    else
+    {
+        Resize(wheelWidth + left, top, BOARD_W, SCREEN_HEIGHT);
+        mDialWidget->Resize(left, top, wheelWidth, SCREEN_HEIGHT);
+        mFastForwardRect = TRect<int>(BOARD_W - BOARD_FFWD_RECT_W, 0, BOARD_FFWD_RECT_W, BOARD_FFWD_RECT_H);
+    }
+    if (mEndLevelDialog->mParent && mEndLevelDialog->mVisible)
+        mEndLevelDialog->Move(mX + BOARD_END_LEVEL_DIALOG_X, mEndLevelDialog->mY);
+    if (Dialog* tip = mApp->GetDialog(DialogId::DuelRules))
+        tip->Move(mX + BOARD_GAMETIP_DIALOG_X, tip->mY);
+    if (Dialog* stage = mApp->GetDialog(DialogId::StoryPages))
+        stage->Move(mX + BOARD_STAGE_DIALOG_X, stage->mY);
+}
+
+void Board::HideEndLevelDialog()
+{
+    EndLevelDialog* dialog = mEndLevelDialog.get();
+    if (dialog->mWidgetManager && dialog->mVisible && mWidgetManager)
+        dialog->DoScrollOff(false);
+    else if (dialog->mParent)
+        dialog->mParent->RemoveWidget(dialog);
+}
+
+bool Board::SlotMachineShown() const
+{
+    return mSlotMachineDialog->mWidgetManager != nullptr;
+}
+
+} // namespace Vask

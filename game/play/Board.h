@@ -1,0 +1,395 @@
+#pragma once
+
+#include "framework/core/SmartPtr.h"
+#include "framework/graphics/TRect.h"
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/Widget.h"
+#include "game/Field/Ball.h"
+#include "game/Field/PhysObj.h"
+#include "game/Field/PlayField.h"
+#include "game/model/EndLevelMode.h"
+#include "game/model/GameMode.h"
+#include "game/model/RulesContext.h"
+#include "game/play/BoardServices.h"
+#include "game/records/TypingCheck.h"
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vask
+{
+
+class AIMgr;
+class BoardRulesListener;
+class Buffer;
+class CharacterMgr;
+class DataSync;
+class DataWriter;
+class DialWidget;
+class EffectMgr;
+class EndLevelDialog;
+class Emitter;
+class FloatingTextMgr;
+class FontTextMetrics;
+class Graphics;
+class Gun;
+class Hole;
+class Image;
+class InterfaceMgr;
+class LevelResults;
+class LogicMgr;
+class MarqueeWidget;
+class ReplayDialog;
+class SkelvButton;
+class AppRoles;
+class SlotMachineDialog;
+class SoundMgr;
+class TrophyInfo;
+
+// The play screen and the owner of one game: a widget beside the aiming wheel that owns the play
+// field (the field objects, the balls in play, their collisions and the slow-motion clock), the
+// game's managers (rules, frame, opponent, effects, floating texts, sounds) and its in-game
+// dialogs, and runs the frame update. Exactly one exists while a game is shown; the application object makes
+// it, keeps it as its current board and deletes it when the game screen is left. Main thread only.
+class Board : public Widget, public ButtonListener, public PlayFieldListener
+{
+  public:
+    using ObjectList = PlayField::ObjectList;
+    using BallList = PlayField::BallList;
+
+    static constexpr int kNumTypingChecks = 9;
+    // The typed phrases, by typing-check index.
+    static const char* const kTypingPhrases[kNumTypingChecks];
+
+    explicit Board(AppRoles* app);
+    ~Board() override;
+
+    // Boards alive now: the game art stays loaded while one exists (it may be sliding off under
+    // the next screen), and the last board's destructor frees it.
+    static int LiveCount() { return sLiveCount; }
+
+    // --- Structure and lifecycle ---
+
+    // Empties the board for a new level or a restart; full also forgets the fixed masters and
+    // clears the rules fully.
+    void Clear(bool full);
+    bool IsLightningBallActive();
+    // Names this game in analytics events: player id x 2^32 + mode x 2^16 + game number. Without
+    // a profile the player id is 0.
+    int64_t GameID();
+    bool HasShot();
+    bool Cheated() { return false; }
+    bool EditingLevel() { return mRulesContext.mEditingLevel; }
+    // The answers to the end-of-level bookings: the stand-in when one is set, else the rules';
+    // null without rules.
+    LevelResults* GetLevelResults();
+    // The rules' computer opponent; null while the board is torn down.
+    AIMgr* Opponent() const;
+    void SyncColorblind() {}
+    void MakeThumbnail() {}
+    // Counts the end-of-level dialog's tip as seen when one is pending.
+    void CheckIncTip();
+    // Shows or hides the background objects whose image exceeds 280 pixels both ways.
+    void SetShowBackground(bool show);
+    // Drops the replay points and, unless keepRestorePoint, the live game's snapshot.
+    void DeleteReplays(bool keepRestorePoint);
+
+    // --- Widget life cycle ---
+
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    // Resumes the music and takes the board's dialogs out of the widget tree.
+    void NotifyRemoving();
+    void SetVisible(bool visible) override;
+    void Move(int x, int y) override;
+    // Places the board, the aiming wheel and the fast-forward area for the playing hand.
+    void SetPadLayout(bool rightHanded);
+
+    // --- Frame update ---
+
+    void Update() override;
+    // One step of the managers.
+    void UpdateMgrs();
+    // One step of the field; moreStepsFollow for every step of a frame but the last.
+    void UpdateObjects(bool moreStepsFollow);
+    // The play field's listener: the hat's fall as an effect; slow motion off ends the rules'
+    // slow-motion sound and the zoom-in; recovering past 90 % tells the rules the fever missed.
+    void HatFallsOff(Ball& ball) override;
+    void SlowMoStopped() override;
+    void SlowMoRecovering() override;
+    // Enters (true) or leaves (false) one level of pause.
+    void Pause(bool pause);
+    bool IsPaused() const { return mPauseCount > 0; }
+    // Called by the rules when a shot starts and after it.
+    void BeginShot();
+    void EndShot();
+    // --- Drawing and zoom ---
+
+    void Draw(Graphics* g) override;
+    using Widget::DrawOverlay;
+    // The overlay pass: the top effect and text layers, the zoom frame, the pause dimming, the
+    // fast-forward button and the zoom hint.
+    void DrawOverlay(Graphics* g) override;
+    // Sorts the visible objects into the background, middle, foreground and top layers and the
+    // lit pegs into the light layer.
+    void CreateLayers();
+    // Pushes the zoom transform when the zoom applies; whether it did.
+    bool DoZoom(Graphics* g);
+    void DrawShadow(Graphics* g);
+    // The field rectangle in pixels.
+    TRect<int> ScaledFieldRect() const;
+    // One step of the zoom: its centre, amount and camera frame.
+    void UpdateZoom();
+    // Drops every zoom at once.
+    void ClearZoom();
+    // Places the replay controls at the board's lower right, drawn in with the zoom frame.
+    void PositionReplayDialog();
+    // Starts the tap zoom about the last double tap; ends it.
+    void BeginBorrinZoom();
+    void EndBorrinZoom();
+    // Slides the end-of-level dialog off when it shows over a board in the tree, else takes it
+    // out of the tree.
+    void HideEndLevelDialog();
+    // The slot-machine dialog is in the widget tree.
+    bool SlotMachineShown() const;
+
+    // --- Input ---
+
+    void TouchBegan(_Touch* touch) override;
+    void TouchMoved(_Touch* touch) override;
+    void TouchEnded(_Touch* touch) override;
+    void MouseWheel(int delta) override;
+    void KeyChar(wchar_t c) override;
+    void KeyDown(KeyCode key) override;
+    // The side buttons: 0 menu, 1 instant replay.
+    void ButtonDepress(int id) override;
+    // Runs the effect of typed word index.
+    void ActivateTypingCheck(int index);
+    // A position in the board's pixels less the field's corner (board units when the position
+    // is in board units).
+    int ScreenToBoardX(int x) const;
+    int ScreenToBoardY(int y) const;
+
+    // --- Level loading and game setup ---
+
+    // Loads the level file at path over the shared base file and sets the level up; false (the
+    // board cleared) when the file is missing or damaged, a damaged one with the load error
+    // shown.
+    bool LoadLevel(const std::string& path);
+    bool LoadLevel2(const std::string& path);
+    // Reads one level file into objects. A missing file gives isBase; a damaged one clears the
+    // board, shows the load error and gives false.
+    bool LoadLevelBase(const std::string& path, ObjectList& objects, bool isBase);
+    // The start state of the loaded level: challenge values, rules, frame, launcher, masters
+    // and the level's ribbons.
+    void SetupLevel();
+    // Restarts the game for the application's mode: chooses level and masters, loads and sets
+    // the level up and starts the music. False when the level would not load; the board is then
+    // empty and nothing plays.
+    bool Reset();
+    // Reads the profile's place, the display's height and the language into the rules' context.
+    void UpdateRulesContext();
+    // Switches a quick-play or duel game to the hidden level "levels/<name>.dat"; false (the
+    // game as it was) in another mode or when the level is missing.
+    bool LoadEasterEggLevel(const std::string& name, int index);
+    // Rebuilds the emitter list from the objects, in list order.
+    void RefreshEmitters();
+    // Triggers every emitter whose trigger name is id (a hit object's id string; empty: none).
+    void TriggerEmitters(const std::string& id);
+    // Rescans the objects for large background pictures.
+    void CheckForBackground();
+    // Chooses the level for the game mode, then the masters.
+    void SyncModeOptions();
+    // Chooses and applies both players' masters, names and the opponent.
+    void SyncCharacterOptions(bool = false);
+    // Starts the music of the game mode; other modes leave the music playing.
+    void PlayMusic();
+    // The computer opponent's skill for a difficulty code: -1, 1, 2 give -1, 1, 10, else 0.
+    static int OpponentSkill(int code);
+    // The last master drawn at random for each player slot, for the whole process; -1 none.
+    static int mLastRandomCharacter[2];
+
+    // --- In-game dialogs ---
+
+    // The level's story on its first attempt, when the level has one.
+    void DoStageDialog(bool scroll);
+    // The master selection.
+    void DoCharacterDialog(bool);
+    // Starts the lucky spin for the ball and peg, centred on the board, with the music paused.
+    void DoSlotMachineDialog(Ball* ball, PhysObj* rir);
+    // Takes the lucky spin out of the tree and resumes the music; nothing when it is not shown.
+    void RemoveSlotMachineDialog();
+
+    // --- End of level ---
+
+    // The whole end-of-level booking, once per finished level; called by the rules.
+    void DoLevelDone();
+    // Decides the outcome and stores it in the end-of-level dialog.
+    void CalcEndLevelDialog();
+    // Whether the current challenge counts as beaten now; false outside a challenge.
+    bool IsCurTrophyBeaten(bool final);
+    // Whether the challenge's style-shot, unique-shot and style-score requirements are met.
+    bool VerifyStyleShotsCompleted();
+    // Counts a win or loss of the current challenge in the statistics and saves them.
+    void RecordTrophyResult(bool won);
+    void SubmitHighScore();
+    void CheckClearAccomplishment();
+    void CheckTrophyAccomplishments();
+    void CheckAcedAccomplishment();
+    // Adds the first player's game statistics to the profile's totals, once per game.
+    void SubmitTotalStats();
+    // The application's duel tally: wins, streak, statistics and point totals.
+    void UpdateTwoPlayerStats();
+    // Fills and places the end-of-level dialog; scroll slides it in.
+    void InitEndLevelDialog(EndLevelMode mode, bool scroll);
+    void ResizeEndLevelDialog();
+    void ShowEndLevelDialog();
+    // The name typed for a fresh high score goes to the end-of-level dialog's list.
+    void FinishHighScoreEntryDialog(const std::string& name);
+
+    // --- Saved games and replays ---
+
+    // Writes or reads the board's record: the saved game and every replay snapshot. Reading
+    // throws DataReaderException on a damaged record, a level name that is not a plain name,
+    // a background picture outside the bundle or a challenge the catalogue lacks.
+    void SyncState(DataSync& sync);
+    // Writes the saved-game file of the current player, mode and level pack through a temporary
+    // file; false when there is none to write or the write failed (the older file stays).
+    bool SaveGame();
+    // Restores the game from a saved-game file's bytes; false when the record cannot be read.
+    bool LoadGame(const Buffer& buffer);
+    // Whether the game in progress is worth saving now.
+    bool NeedSaveGame();
+    // The board's snapshot, owned by the caller.
+    std::unique_ptr<DataWriter> GetSyncPoint();
+    // Restores the board from point, with the tap log after it when withTaps; false when there
+    // is no point or it cannot be read.
+    bool SetSyncPoint(DataWriter* point, bool withTaps);
+    // The snapshot at the start of a shot; the newest only is kept.
+    void GetReplayPoint();
+    // Shows replay point index, the newest for a negative index.
+    void ShowReplay(int index);
+    // Ends a replay being shown and returns to the present.
+    void EndReplay();
+    void ShowReplayDialog();
+    void CheckShowReplayTip() {}
+    // Fills the replay points from a replay file; false when it cannot be read or is cut short
+    // (the points read so far stay).
+    bool LoadReplayFile(const std::string& path);
+    // Writes replay point 0 to "userdata/replays/Replay<number>.qrl" through a temporary file.
+    bool SaveReplayFile(int number, const std::wstring& name);
+
+    // --- Members ---
+
+    RulesContext mRulesContext;            // what the rules read of the game around them
+    LevelResults* mLevelResults = nullptr; // stands in for the rules' end-of-level answers; not owned
+    std::vector<TypingCheck> mTypingChecks;
+    AppRoles* mApp; // not owned
+    GameMode& mGameMode = mRulesContext.mGameMode;
+    bool mLevelAdvanced = false;
+    bool mSavingInBackground = false;
+    bool mUseCharacterColors = false;
+    int mFreezeSteps = 0; // update steps swallowed whole
+    bool mShowBackground = true;
+    bool mBaseLevelLoaded = false;
+    bool mReplayMode = false;
+    bool& mReplayViewer = mRulesContext.mReplayViewer;
+    bool mLevelCleared = false;
+    bool mLevelAced = false;
+    bool mEndOfRibbon[2] = {false, false}; // raised by the end-of-level ribbons as they leave
+    int mTrophyTriesLeft = 1;
+    int mFirstPlayerScore = 0;
+    int mReplayStartDelay = 0;
+    bool& mHasBackgroundObj = mRulesContext.mHasBackdrop;
+    bool mInDialog = false;
+    int mGameNum = 0;
+    int mTrophyLevelIndex = 0;
+    int& mLevelAttempt = mRulesContext.mLevelAttempt;
+    float mZoom = 0.0f;
+    int mReplayButtonPresses = 0;
+    int mZoomTaps = 0;
+    float mZoomCenterX = 0.0f, mZoomCenterY = 0.0f;
+    int mZoomHoldTimer = 0;
+    int mZoomFade = 0;
+    int mShakeTimer = 0;
+    int mShakeX = 0, mShakeY = 0;
+    bool mZoomIn = false;
+    bool mZoomEnabled = true;
+    bool mFastShot = false;
+    bool mTotalStatsSubmitted = false;
+    bool mAllowSaveGame = true;
+    bool mResumePending = false;
+    bool mTipPending = false;
+    bool mEasterEggLevel = false;
+    int mEasterEggIndex = 0;
+    TrophyInfo*& mTrophyInfo = mRulesContext.mChallenge; // not owned
+    bool mInputEnabled = false;
+    int& mAutoPlay =
+        mRulesContext.mAutoPlay; // while above 0 the board plays by itself: the lucky spin shows no wheel
+    bool& mCharactersFixed = mRulesContext.mMastersFixed;
+    std::unique_ptr<BoardRulesListener> mRulesListener; // what the rules report; outlives them
+    CharacterMgr* mCharacterMgr;                        // the application's
+    std::unique_ptr<EffectMgr> mEffectMgr;
+    std::unique_ptr<FontTextMetrics> mTextMetrics; // the texts' fonts and language; outlives them
+    std::unique_ptr<FloatingTextMgr> mFloatingTextMgr;
+    std::unique_ptr<InterfaceMgr> mInterfaceMgr;
+    std::unique_ptr<LogicMgr> mLogicMgr;
+    std::unique_ptr<SoundMgr> mSoundMgr;
+    std::unique_ptr<ReplayDialog> mReplayDialog;
+    std::unique_ptr<EndLevelDialog> mEndLevelDialog;
+    std::unique_ptr<SlotMachineDialog> mSlotMachineDialog;
+    SkelvButton* mMenuButton = nullptr;   // child, id 0
+    SkelvButton* mReplayButton = nullptr; // child, id 1
+    std::unique_ptr<DialWidget> mDialWidget;
+    std::deque<std::unique_ptr<DataWriter>> mReplayPoints; // snapshots of the last shot
+    std::unique_ptr<DataWriter> mLiveSyncPoint;            // the live game while a replay plays
+    PlayField mField;                                      // the world the rules act on
+    static constexpr int kFieldWidth = 650;                // the field's size, board units
+    static constexpr int kFieldHeight = 560;
+    const TRect<int> mFieldRect{75, 40, kFieldWidth, kFieldHeight}; // the field within the board, board units
+    int mPauseCount = 0;
+    int mPauseFade = 0; // 0..10
+    int mResumeUpdateCnt = 0;
+    bool mFeverZoom = false;
+    int mZoomTapX = 0, mZoomTapY = 0;
+    bool mTapZoom = false;
+    bool mShowZoomHint = false;
+    bool mFastForwardHeld = false;
+    TRect<int> mFastForwardRect;
+    MarqueeWidget* mLeftMarquee = nullptr; // children: the texts of the two score pods
+    MarqueeWidget* mRightMarquee = nullptr;
+    bool mRestartMarquees = true;
+    std::string& mLevelName = mRulesContext.mLevelName;
+    std::vector<PhysObj*> mLayers[5];
+    std::vector<SmartPtr<Emitter>> mEmitters; // the level's particle emitters
+    // The parts of the shadow image that are not wholly transparent, found once for the image
+    // (mShadowImage with its texture); empty: draw it whole.
+    std::vector<TRect<int>> mShadowRects;
+    const Image* mShadowImage = nullptr;
+    unsigned mShadowTexture = 0;
+
+  private:
+    // Puts the objects of a record just read back on the board.
+    void RebuildFieldFrom(ObjectList& objects);
+    // Only the frame and the masters' backdrop, under a dialog.
+    void DrawFrameOnly(Graphics* g, Graphics* field, bool masters);
+    void DrawRibbons(Graphics* g);
+    void DrawZoomFrame(Graphics* g);
+    void DrawPauseDimming(Graphics* g);
+    // The aim guide shows: the board takes input or the computer plays the turn.
+    bool GuideInputShown();
+    // The level's background picture as a base object, when the picture exists.
+    void AddBackgroundObj(const std::string& levelPath);
+    // Whether the menu and replay buttons and the replay controls take touches.
+    void SetSideButtonsMouseVisible(bool visible);
+
+    BoardServices mServices;
+
+    static int sLiveCount;
+};
+
+} // namespace Vask

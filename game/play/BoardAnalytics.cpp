@@ -1,0 +1,50 @@
+#include "game/play/BoardAnalytics.h"
+
+#include "framework/app/VaskPlatform.h"
+#include "game/play/Board.h"
+#include "game/records/LevelInfo.h"
+#include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
+#include "game/rules/LogicMgr.h"
+
+namespace Vask
+{
+
+TesselMgr::BoardStats BoardAnalytics::Snapshot(Board& board)
+{
+    TesselMgr::BoardStats stats;
+    stats.gameId = static_cast<unsigned long long>(board.GameID());
+    stats.gameMode = int(board.mGameMode);
+    stats.replaysOpened = board.mReplayButtonPresses;
+    stats.zooms = board.mZoomTaps;
+    if (AppRoles* app = board.mApp)
+    {
+        if (LevelInfo* level = app->GetCurLevelInfo())
+        {
+            stats.hasLevel = true;
+            stats.stage = level->mStageNum;
+            stats.level = level->mLevelNum;
+        }
+        if (app->mPlayerInfo)
+            stats.selectedMaster = app->mPlayerInfo->mSelCharacters[0];
+        stats.muted = app->IsMuted();
+    }
+    if (const LogicMgr* rules = board.mLogicMgr.get())
+    {
+        stats.score = rules->mScore[0];
+        stats.scoreAtClear = rules->mStartScore[0];
+        stats.shots = rules->mShotStats[0].mNumShots;
+        stats.levelPlays = rules->mLevelStats.mNumWins + rules->mLevelStats.mNumLosses;
+    }
+    stats.connected = IsConnectedToNetwork();
+    return stats;
+}
+
+bool BoardAnalytics::BoardEndLogStats(Board* board, int result)
+{
+    if (board)
+        TesselMgr::BoardEndLogStats(Snapshot(*board), result);
+    return true;
+}
+
+} // namespace Vask

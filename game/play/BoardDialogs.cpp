@@ -1,0 +1,77 @@
+#include "framework/widgets/WidgetManager.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/play/Board.h"
+#include "game/play/CharacterDialog.h"
+#include "game/play/SlotMachineDialog.h"
+#include "game/play/StageDialog.h"
+#include "game/records/LevelInfo.h"
+#include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
+#include "game/rules/LogicMgr.h"
+#include "game/ui/SoundMgr.h"
+
+namespace Vask
+{
+
+void Board::DoStageDialog(bool scroll)
+{
+    const LevelInfo* level = mApp->GetCurLevelInfo();
+    if (!level || level->mDialogText.empty() || mLevelAttempt >= 2)
+        return;
+    mInDialog = true;
+
+    const PlayerInfo* player = mApp->mPlayerInfo;
+    if (player && player->GetmMaxStage() < player->mPackLastStage &&
+        mLogicMgr->mCharacter[0] != mApp->mCurStage)
+        SyncCharacterOptions(true);
+
+    auto* dialog = new StageDialog(this);
+    dialog->mContentInsets.mBottom /= 2;
+    dialog->Resize(mX + BOARD_STAGE_DIALOG_X, mY + BOARD_STAGE_DIALOG_Y, BOARD_STAGE_DIALOG_W,
+                   BOARD_STAGE_DIALOG_H);
+    if (scroll)
+        dialog->DoScroll(1);
+    mApp->AddDialog(StageDialog::kDialogId, dialog);
+    if (mApp->mWidgetManager)
+        mApp->mWidgetManager->SetFocus(dialog);
+}
+
+void Board::DoCharacterDialog(bool)
+{
+    mInDialog = true;
+    auto* dialog = new CharacterDialog(this);
+    // Over the whole layout, both side gutters included; letterboxed with the board on a taller
+    // display.
+    const int w = dialog->mWidth;
+    dialog->Resize(gLetterboxX + (SCREEN_WIDTH - w) / 2, gLetterboxY, w + 2 * gGutterWidth,
+                   dialog->GetPreferredHeight(w));
+    mApp->AddDialog(CharacterDialog::kDialogId, dialog);
+}
+
+void Board::DoSlotMachineDialog(Ball* ball, PhysObj* rir)
+{
+    mSoundMgr->PauseMusic(true);
+    SlotMachineDialog* dialog = mSlotMachineDialog.get();
+    dialog->Init(ball, rir);
+    const int w = dialog->mWidth;
+    const int h = dialog->mHeight;
+    dialog->Resize(mX + (mWidth - w) / 2, mY + (mHeight - h) / 2, w, h);
+    dialog->DoScroll(1);
+    if (mApp->mWidgetManager)
+        mApp->mWidgetManager->AddWidget(dialog);
+}
+
+void Board::RemoveSlotMachineDialog()
+{
+    SlotMachineDialog* dialog = mSlotMachineDialog.get();
+    WidgetManager* manager = dialog->mWidgetManager;
+    if (!manager)
+        return;
+    if (dialog->mParent)
+        dialog->mParent->RemoveWidget(dialog);
+    mSoundMgr->PauseMusic(false);
+    mResumeUpdateCnt = 0;
+    mIsOver = Contains(manager->mLastMouseX, manager->mLastMouseY);
+}
+
+} // namespace Vask

@@ -1,0 +1,666 @@
+#include "framework/core/VaskString.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/VaskTransform2D.h"
+#include "framework/graphics/VertexBatch.h"
+#include "framework/graphics/VisibleRects.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/BoardUnits.h"
+#include "game/Field/Gun.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/Field/RirInfo.h"
+#include "game/model/DialogId.h"
+#include "game/play/Board.h"
+#include "game/play/CharacterMgr.h"
+#include "game/play/DialWidget.h"
+#include "game/play/EffectMgr.h"
+#include "game/play/EndLevelDialog.h"
+#include "game/play/FloatingTextView.h"
+#include "game/play/InterfaceMgr.h"
+#include "game/play/ReplayDialog.h"
+#include "game/play/RulesView.h"
+#include "game/play/SlotMachineDialog.h"
+#include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
+#include "game/rules/AIBall.h"
+#include "game/rules/AIMgr.h"
+#include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/MarqueeWidget.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace Vask
+{
+
+namespace
+{
+
+// The paths of the opponent's best ball and its partner, one dot a frame (a diagnostic, with
+// mShowPaths).
+void DrawSearchPaths(const AIMgr& ai, Graphics* g)
+{
+    if (!ai.mShowPaths || !ai.mBestBall.get())
+        return;
+    g->SetColor(Color(0, 255, 255));
+    for (const AIBall* ball : {ai.mBestBall.get(), ai.mShownBall.get()})
+        if (ball)
+            for (const VaskVector2& point : ball->mPath)
+                g->FillRect(static_cast<int>(point.x), static_cast<int>(point.y), 1, 1);
+}
+
+// The shadow image is drawn in squares of this size that hold any pixel within the margin of a
+// visible one (the margin covers the linear filter's reach when the fever camera scales it).
+constexpr int kShadowTile = 16;
+constexpr int kShadowMargin = 2;
+// The zoom: its centre's lowest y before it is pushed further down, and its lowest y at all.
+constexpr float kZoomPushY = 400.0f;
+constexpr float kZoomMaxY = 610.0f;
+// Growth per step of the fever zoom and of the tap zoom, and the shrink rates.
+constexpr float kFeverZoomGrow = 0.02f;
+constexpr float kTapZoomGrow = 0.06f;
+constexpr float kZoomShrinkFever = 0.003f;
+constexpr float kZoomShrinkGentle = 0.01f;
+constexpr float kZoomShrinkFast = 0.06f;
+constexpr int kZoomHoldSteps = 10;
+constexpr int kZoomFadeSteps = 20;
+
+// The level's start: a black field for this many steps, then the background fades in.
+constexpr int kLevelStartBlack = 10;
+constexpr int kLevelStartFade = 20;
+// The early guide: a guide ending this close to a side is drawn below the frame.
+constexpr float kGuideEdgeLeft = 20.0f;
+constexpr float kGuideEdgeRight = 630.0f;
+// Balls in this rectangle (board units, from the launcher's corner) draw again above the frame.
+constexpr float kLauncherBoxX = 300.0f;
+constexpr float kLauncherBoxY = -33.0f;
+constexpr float kLauncherBoxSize = 200.0f;
+constexpr double kYinYangTurn = 0.0628;
+constexpr int kPauseAlphaMax = 100;
+constexpr DialogId kGameTipDialog = DialogId::DuelRules;
+constexpr DialogId kStageDialog = DialogId::StoryPages;
+const Color kFillBody(0x120952);
+const Color kFillStripe(0x170B64);
+
+bool InLightLayer(PhysObj* obj)
+{
+    const RirInfo* rir = obj->mRirInfo.get();
+    return rir && (rir->mHitCnt != 0 || rir->mFlashCnt != 0 || rir->mType == RirType_Purple ||
+                   rir->mType == RirType_Green);
+}
+
+// While the dial's overlay blacks out its column over the zoomed board, the board's drawing is
+// limited to the rest of the screen (when that is one rectangle: the column spans the screen's
+// height at one of its sides). Lifted when it goes out of scope.
+class ZoomScreenLimit
+{
+  public:
+    explicit ZoomScreenLimit(const DialWidget& dial)
+    {
+        int w = 0, h = 0;
+        GetScreenSize(&w, &h);
+        const int x0 = dial.mX, x1 = dial.mX + dial.mWidth;
+        if (!dial.BlacksOutColumn() || dial.mY > 0 || dial.mY + dial.mHeight < h || x1 <= x0)
+            return;
+        TRect<int> rest;
+        if (x0 > 0 && x1 >= w)
+            rest = TRect<int>(0, 0, x0, h);
+        else if (x0 <= 0 && x1 < w)
+            rest = TRect<int>(x1, 0, w - x1, h);
+        else
+            return;
+        Graphics::LimitScreen(&rest);
+        mLimited = true;
+    }
+    ~ZoomScreenLimit()
+    {
+        if (mLimited)
+            Graphics::LimitScreen(nullptr);
+    }
+    ZoomScreenLimit(const ZoomScreenLimit&) = delete;
+    ZoomScreenLimit& operator=(const ZoomScreenLimit&) = delete;
+
+  private:
+    bool mLimited = false;
+};
+
+void DrawLayer(Graphics* g, const std::vector<PhysObj*>& layer)
+{
+    for (PhysObj* obj : layer)
+        obj->Draw(g);
+}
+
+int Scaled(int units)
+{
+    return LevelToPixels(static_cast<float>(units));
+}
+
+} // namespace
+
+TRect<int> Board::ScaledFieldRect() const
+{
+    return TRect<int>(Scaled(mFieldRect.mX), Scaled(mFieldRect.mY), Scaled(mFieldRect.mWidth),
+                      Scaled(mFieldRect.mHeight));
+}
+
+void Board::CreateLayers()
+{
+    for (std::vector<PhysObj*>& layer : mLayers)
+        layer.clear();
+    std::multimap<float, PhysObj*> sorted;
+    for (PhysObj* obj : mField.mObjects)
+    {
+        if (InLightLayer(obj))
+            mLayers[4].push_back(obj);
+        if (!obj->mVisible)
+            continue;
+        if (obj->mBackground)
+            mLayers[0].push_back(obj);
+        else if (obj->mForeground)
+            mLayers[obj->mForeground2 ? 3 : 2].push_back(obj);
+        else if (obj->mDrawSort)
+            sorted.emplace(obj->GetYPos(), obj); // equal keys keep their insertion order
+        else if (obj->mShapeType != PhysObj::SHAPE_BALL)
+            mLayers[1].push_back(obj);
+    }
+    for (const auto& [y, obj] : sorted)
+        mLayers[1].push_back(obj);
+}
+
+bool Board::DoZoom(Graphics* g)
+{
+    if (mZoom > 0.0f && mApp->Is3DAccelerated() && mZoomEnabled)
+    {
+        for (MarqueeWidget* marquee : {mLeftMarquee, mRightMarquee})
+            marquee->SetVisible(false);
+        const float h = static_cast<float>(gBoardDisplayHeight);
+        const float cx = mZoomCenterX * h / 600.0f + static_cast<float>(mX);
+        const float cy = mZoomCenterY * h / 600.0f + static_cast<float>(mY);
+        const float s = mZoom * 1.0f + 1.0f;
+        VaskTransform2D toCentre, scale, back;
+        toCentre.Translate(-cx, -cy);
+        scale.Scale(s, s);
+        back.Translate(cx, cy);
+        Graphics::PushTransform(back * scale * toCentre, true);
+        RirInfo::mFullSized = true;
+        (void)g;
+        return true;
+    }
+    RirInfo::mFullSized = false;
+    for (MarqueeWidget* marquee : {mLeftMarquee, mRightMarquee})
+        marquee->SetVisible(true);
+    return false;
+}
+
+void Board::DrawShadow(Graphics* g)
+{
+    Image* shadow = IMAGE_INT_BACKSHADOW;
+    if (shadow == nullptr)
+        return;
+    // The image is a frame of shadow around a clear middle; its clear squares are not drawn.
+    if (mShadowImage != shadow || mShadowTexture != shadow->mTexture)
+    {
+        mShadowImage = shadow;
+        mShadowTexture = shadow->mTexture;
+        // Read back a band of rows at a time: one whole readback is a large passing allocation.
+        const int w = shadow->mWidth, h = shadow->mHeight;
+        std::vector<uint8_t> alpha(size_t(w) * size_t(h));
+        std::vector<uint8_t> band;
+        bool read = w > 0 && h > 0;
+        for (int y = 0; read && y < h; y += kShadowTile)
+        {
+            const int rows = std::min(kShadowTile, h - y);
+            read = shadow->ReadAlpha(TRect<int>(0, y, w, rows), band);
+            if (read)
+                std::copy(band.begin(), band.end(), alpha.begin() + ptrdiff_t(y) * w);
+        }
+        mShadowRects.clear();
+        if (read)
+            mShadowRects = VisibleRects(alpha, w, h, kShadowTile, kShadowMargin);
+    }
+    if (mShadowRects.empty() || g->ScaleIsOn())
+    {
+        g->DrawImage(shadow, BOARD_SHADOW_X, BOARD_SHADOW_Y);
+        return;
+    }
+    for (const TRect<int>& r : mShadowRects)
+        g->DrawImage(shadow, BOARD_SHADOW_X + r.mX, BOARD_SHADOW_Y + r.mY, r);
+}
+
+void Board::DrawFrameOnly(Graphics* g, Graphics* field, bool masters)
+{
+    // The fill covers exactly the field: the frame's rails and the fever meter stay as they are.
+    const TRect<int> area = ScaledFieldRect();
+    DrawDialogFill(g,
+                   TRect<int>(area.mX - DIALOG_FILL_MARGIN_LEFT, area.mY - DIALOG_FILL_MARGIN_TOP,
+                              area.mWidth + DIALOG_FILL_MARGIN_LEFT + DIALOG_FILL_MARGIN_RIGHT,
+                              area.mHeight + DIALOG_FILL_MARGIN_TOP + DIALOG_FILL_MARGIN_BOTTOM),
+                   kFillBody.ToInt(), kFillStripe.ToInt());
+    DrawShadow(g);
+    if (masters)
+    {
+        mCharacterMgr->DrawBack(field, g, this);
+        mCharacterMgr->Draw(g, this);
+    }
+    mInterfaceMgr->DrawBack(g);
+    mInterfaceMgr->DrawFront(g);
+    mInterfaceMgr->DrawSidebars(g);
+}
+
+bool Board::GuideInputShown()
+{
+    return mInputEnabled || mLogicMgr->mIsComputer[mLogicMgr->mCurPlayer];
+}
+
+void Board::Draw(Graphics* g)
+{
+    if (EditingLevel())
+        return;
+    if (mShakeTimer == 0)
+        mShakeX = mShakeY = 0;
+    else
+    {
+        const int a = BOARD_SHAKE_LARGE;
+        mShakeX = std::rand() % a - a / 2;
+        mShakeY = std::rand() % a - a / 2;
+        g->Translate(mShakeX, mShakeY);
+    }
+    const TRect<int> clip = ScaledFieldRect();
+    Graphics field(*g);
+    field.Translate(clip.mX, clip.mY);
+
+    const EndLevelDialog* endLevel = mEndLevelDialog.get();
+    if (endLevel->mWidgetManager && endLevel->mVisible)
+    {
+        DrawFrameOnly(g, &field, endLevel->mY != mY);
+        g->Translate(-mShakeX, -mShakeY);
+        return;
+    }
+    const LogicState state = mLogicMgr->mState;
+    if ((state == LOGIC_INITLEVEL || state == LOGIC_CHARACTERDIALOG) &&
+        (mApp->GetDialog(kGameTipDialog) || mApp->GetDialog(kStageDialog)))
+    {
+        Graphics objects(*g);
+        objects.ClipRect(clip);
+        objects.Translate(clip.mX, clip.mY);
+        for (PhysObj* obj : mLayers[1])
+            if (obj->mShapeType == PhysObj::SHAPE_RIR_BALL && obj->GetEditVal() == nullptr &&
+                obj->mMover.get() && obj->IsMoving())
+                obj->Draw(&objects);
+        DrawFrameOnly(g, &field, true);
+        g->Translate(-mShakeX, -mShakeY);
+        return;
+    }
+
+    Graphics objects(*g);
+    objects.ClipRect(clip);
+    objects.Translate(clip.mX, static_cast<int>(mFieldRect.mY * gBoardDisplayHeight / 600 + 1.0));
+    CreateLayers();
+    const bool zoomed = DoZoom(g);
+    if (zoomed)
+        objects.SetClipRect(-10000, -10000, 20000, 20000);
+    const ZoomScreenLimit limit(*mDialWidget);
+
+    // The background, black for the first steps of a level and fading in after them.
+    const int t = mLogicMgr->mStateFrame;
+    const auto fillField = [&]
+    {
+        g->SetColor(Color::Black);
+        g->FillRect(clip);
+        g->SetColor(Color::White);
+    };
+    if (state == LOGIC_INITLEVEL && t <= kLevelStartBlack)
+        fillField();
+    else
+    {
+        if (state == LOGIC_INITLEVEL && t - kLevelStartBlack < kLevelStartFade)
+        {
+            fillField();
+            objects.SetColorizeImages(true);
+            objects.SetColor(Color(255, 255, 255, (t - kLevelStartBlack) * 255 / kLevelStartFade));
+        }
+        else if (!mHasBackgroundObj || PhysObj::mOutlineMode == 2)
+            fillField();
+        DrawLayer(&objects, mLayers[0]);
+        objects.SetColorizeImages(false);
+        objects.SetColor(Color::White);
+    }
+
+    RulesView::DrawBack(g, *mLogicMgr, mFieldRect);
+    mEffectMgr->Draw(&field, -1);
+    DrawShadow(g);
+    DrawLayer(&objects, mLayers[1]);
+    mEffectMgr->Draw(&field, 0);
+    DrawFloatingTexts(&field, *mFloatingTextMgr, -1);
+    for (Ball* ball : mField.mBalls)
+        if (ball->mVisible)
+            ball->Draw(&objects);
+
+    const bool aiming = state == LOGIC_PRESHOT || state == LOGIC_ZENSHOT;
+    const std::vector<VaskVector2>& guide = mField.mGun->mGuidePoints;
+    const bool earlyGuide =
+        !guide.empty() && (guide.back().x < kGuideEdgeLeft || guide.back().x > kGuideEdgeRight);
+    if (earlyGuide && GuideInputShown())
+        mField.mGun->DrawGuide(&field, aiming);
+
+    RulesView::DrawFore(&objects, *mLogicMgr);
+    DrawLayer(&objects, mLayers[2]);
+    for (PhysObj* obj : mLayers[4])
+        obj->DrawLight(&objects);
+    mEffectMgr->Draw(&field, 1);
+
+    mCharacterMgr->DrawBack(&field, g, this);
+    mCharacterMgr->Draw(g, this);
+    mInterfaceMgr->DrawBack(g);
+    mInterfaceMgr->DrawFront(g);
+    mCharacterMgr->DrawFront(&field, g, this);
+
+    if (!earlyGuide && GuideInputShown())
+        mField.mGun->DrawGuide(&field, aiming);
+
+    for (PhysObj* obj : mLayers[3])
+    {
+        const TRect<int> saved = objects.mClipRect;
+        objects.mClipRect.mHeight += BOARD_CLIP_EXTRA_H;
+        obj->Draw(&objects);
+        objects.mClipRect = saved;
+    }
+
+    DrawFloatingTexts(&field, *mFloatingTextMgr, 0);
+    DrawFloatingTexts(&field, *mFloatingTextMgr, 1);
+    DrawSearchPaths(*mLogicMgr->mAIMgr, &field);
+    RulesView::Draw(g, *mLogicMgr, mFieldRect);
+
+    const float boxX = kLauncherBoxX - static_cast<float>(mFieldRect.mX);
+    const float boxY = kLauncherBoxY - static_cast<float>(mFieldRect.mY);
+    for (Ball* ball : mField.mBalls)
+    {
+        if (ball->CheckRectCollision(boxX, boxY, boxX + kLauncherBoxSize, boxY + kLauncherBoxSize))
+            ball->Draw(&field);
+        if (mLogicMgr->mYinYang && IMAGE_YINYANG)
+        {
+            field.SetDrawMode(1);
+            const float x =
+                static_cast<float>(LevelToPixelsF(ball->mDrawX)) - IMAGE_YINYANG->GetWidth() / 2.0f;
+            const float y =
+                static_cast<float>(LevelToPixelsF(ball->mDrawY)) - IMAGE_YINYANG->GetHeight() / 2.0f;
+            if (mApp->Is3DAccelerated())
+                field.DrawImageRotatedF(IMAGE_YINYANG, x, y, (mUpdateCount % 100) * kYinYangTurn);
+            else
+                field.DrawImage(IMAGE_YINYANG, static_cast<int>(x), static_cast<int>(y));
+            field.SetDrawMode(0);
+        }
+    }
+
+    DrawRibbons(g);
+
+    if (zoomed)
+        Graphics::PopTransform();
+    g->Translate(-mShakeX, -mShakeY);
+    DeferOverlay(0);
+}
+
+void Board::DrawRibbons(Graphics* g)
+{
+    const PlayerInfo* profile = mApp->mPlayerInfo;
+    const bool leftHanded = profile && profile->mLeftHanded;
+    const bool both = mLevelCleared && mLevelAced;
+    int x;
+    if (both)
+        x = leftHanded ? BOARD_DOUBLE_RIBBON_LHS_OFFSET_X : BOARD_DOUBLE_RIBBON_RHS_OFFSET_X;
+    else
+        x = leftHanded ? BOARD_SINGLE_RIBBON_LHS_OFFSET_X : BOARD_SINGLE_RIBBON_RHS_OFFSET_X;
+    const bool blue = mLevelCleared && IMAGE_TINYBLUERIBBON;
+    if (blue)
+        g->DrawImage(IMAGE_TINYBLUERIBBON, x, BOARD_RIBBON_OFFSET_Y);
+    if (mLevelAced && IMAGE_TINYACEDRIBBON)
+        g->DrawImage(IMAGE_TINYACEDRIBBON, blue ? x - IMAGE_TINYBLUERIBBON->GetWidth() : x, 1);
+}
+
+void Board::DrawOverlay(Graphics* g)
+{
+    const ZoomScreenLimit limit(*mDialWidget);
+    g->Translate(mShakeX, mShakeY);
+    Graphics field(*g);
+    const TRect<int> fieldPixels = ScaledFieldRect();
+    field.Translate(fieldPixels.mX, fieldPixels.mY);
+    bool zoomed = DoZoom(g);
+
+    mEffectMgr->Draw(&field, 2);
+    DrawFloatingTexts(&field, *mFloatingTextMgr, 2);
+    if (mCharacterMgr->CharMoving())
+        mCharacterMgr->Draw(g, this);
+
+    bool guideOffScreen = false;
+    float hintX = 0.0f;
+    if (zoomed)
+    {
+        const std::vector<VaskVector2>& guide = mField.mGun->mGuidePoints;
+        if (!guide.empty() && mLogicMgr->mState == LOGIC_PRESHOT)
+        {
+            const float h = static_cast<float>(gBoardDisplayHeight);
+            const VaskVector2 screen((static_cast<float>(mFieldRect.mX) + guide.back().x) * h / 600.0f,
+                                     (static_cast<float>(mFieldRect.mY) + guide.back().y) * h / 600.0f);
+            const VaskVector2 p = Graphics::GetTransformStack().back() * screen;
+            const float s = mZoom + 1.0f;
+            guideOffScreen = p.y < 0.0f || p.x < 0.0f ||
+                             p.x >= static_cast<float>(mFieldRect.mX + mFieldRect.mWidth) * s * h / 600.0f;
+            hintX = p.x;
+        }
+        Graphics::PopTransform();
+        zoomed = false;
+    }
+
+    mEffectMgr->Draw(&field, 3);
+    DrawFloatingTexts(&field, *mFloatingTextMgr, 3);
+
+    if (mZoomFade > 0 && mApp->Is3DAccelerated())
+        DrawZoomFrame(g);
+    else
+        EndBorrinZoom();
+
+    mInterfaceMgr->DrawSidebars(g);
+
+    if (mPauseFade != 0)
+        DrawPauseDimming(g);
+
+    g->Translate(-mShakeX, -mShakeY);
+
+    if (mLogicMgr->mState == LOGIC_PRESHOT || (mLogicMgr->mFever && mZoomFade == 0))
+    {
+        if (Image* button = mFastForwardHeld ? IMAGE_IP_FFWD_GLOW_BUTTON : IMAGE_IP_FFWD_BUTTON)
+            g->DrawImage(button, mFastForwardRect.mX + BOARD_FFWD_RECT_EXTRA_X,
+                         mFastForwardRect.mY + BOARD_FFWD_RECT_EXTRA_Y);
+        if (guideOffScreen && IMAGE_GUIDEHINT)
+        {
+            const int half = IMAGE_GUIDEHINT->GetWidth() / 2;
+            int x = static_cast<int>(hintX);
+            if (x > mWidth)
+                x = mWidth - half;
+            if (x < 0)
+                x = half;
+            g->DrawImage(IMAGE_GUIDEHINT, x - half, 10);
+        }
+    }
+
+    if (mTapZoom && mShowZoomHint && FONT_OVERLOAD12OUTLINE)
+    {
+        g->SetFont(FONT_OVERLOAD12OUTLINE);
+        g->SetColor(Color(0xFFFF00));
+        g->DrawString(mApp->mLoc.GetString(38, L"Double-tap to exit Zoom"), BOARD_ZOOM_HINT_X,
+                      BOARD_ZOOM_HINT_Y);
+        g->SetColor(Color::White);
+    }
+}
+
+void Board::DrawZoomFrame(Graphics* g)
+{
+    const float f = (kZoomFadeSteps - mZoomFade) * 0.1f / kZoomFadeSteps + 1.0f;
+    const bool pushed = f > 1.0f;
+    if (pushed)
+    {
+        const float cx = mWidth / 2.0f, cy = mHeight / 2.0f;
+        VaskTransform2D toCentre, scale, back;
+        toCentre.Translate(-cx, -cy);
+        scale.Scale(f, f);
+        back.Translate(cx, cy);
+        Graphics::PushTransform(back * scale * toCentre, true);
+    }
+    DrawScreenFrame(g);
+    const PlayerInfo* profile = mApp->mPlayerInfo;
+    if (mFeverZoom)
+    {
+        if (IMAGE_FEVERCAM)
+            g->DrawImage(IMAGE_FEVERCAM, 0, 0);
+    }
+    else if (!(profile && profile->mLeftHanded))
+    {
+        if (IMAGE_ZOOMCAM_RIGHT)
+            g->DrawImage(IMAGE_ZOOMCAM_RIGHT, mWidth - IMAGE_ZOOMCAM_RIGHT->GetWidth(), 0);
+        if (IMAGE_FFWD_BACKING)
+            g->DrawImage(IMAGE_FFWD_BACKING, 0, 0);
+    }
+    else
+    {
+        if (IMAGE_ZOOMCAM)
+            g->DrawImage(IMAGE_ZOOMCAM, 0, 0);
+        if (IMAGE_FFWD_BACKING)
+            g->DrawImageMirror(IMAGE_FFWD_BACKING, mWidth - IMAGE_FFWD_BACKING->GetWidth(), 0, true);
+    }
+    if (pushed)
+        Graphics::PopTransform();
+}
+
+void Board::DrawPauseDimming(Graphics* g)
+{
+    SlotMachineDialog* wheel = mSlotMachineDialog.get();
+    if (wheel->mWidgetManager)
+    {
+        // The wheel's own drawing reads the fade: it draws here undimmed, over the dimming.
+        const int fade = mPauseFade;
+        mPauseFade = 0;
+        Graphics wheelG(*g);
+        wheelG.Translate(wheel->mX - mX, wheel->mY - mY);
+        wheelG.ClipRect(0, 0, wheel->mWidth, wheel->mHeight);
+        wheel->Draw(&wheelG);
+        mPauseFade = fade;
+    }
+    const EndLevelDialog* endLevel = mEndLevelDialog.get();
+    if (!mApp->mDialogMap.empty() || (endLevel->mWidgetManager && endLevel->mVisible))
+        return;
+    g->SetColor(Color(0, 0, 0, mPauseFade * kPauseAlphaMax / 10));
+    g->FillRect(0, 0, mWidth, mHeight);
+    if (IMAGE_PAUSED)
+    {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(255, 255, 255, mPauseFade * 255 / 10));
+        g->DrawImage(IMAGE_PAUSED, (mWidth - IMAGE_PAUSED->GetWidth()) / 2,
+                     (mHeight - IMAGE_PAUSED->GetHeight()) / 2);
+        g->SetColorizeImages(false);
+    }
+    g->SetColor(Color::White);
+}
+
+void Board::UpdateZoom()
+{
+    const auto pushDown = [this]
+    {
+        if (mZoomCenterY > kZoomPushY)
+        {
+            mZoomCenterY += (mZoomCenterY - kZoomPushY) * 1.0f;
+            if (mZoomCenterY > kZoomMaxY)
+                mZoomCenterY = kZoomMaxY;
+        }
+    };
+    if (mTapZoom)
+        pushDown();
+    else if (!mField.mBalls.empty())
+    {
+        const Ball* ball = mField.mBalls.front().get();
+        mZoomCenterX = ball->mDrawX + static_cast<float>(mFieldRect.mX);
+        mZoomCenterY = ball->mDrawY + static_cast<float>(mFieldRect.mY);
+        pushDown();
+    }
+
+    if (mField.mSlowMo && mZoomIn)
+    {
+        if (mField.mBalls.size() < 2)
+        {
+            mZoom += mFeverZoom ? kFeverZoomGrow : kTapZoomGrow;
+            if (mZoom >= 1.0f)
+            {
+                mZoom = 1.0f;
+                mZoomHoldTimer = kZoomHoldSteps;
+                mZoomIn = false;
+            }
+        }
+        else
+            mZoomIn = false;
+    }
+    else if (mZoom > 0.0f)
+    {
+        if (!mField.mSlowMo)
+        {
+            mZoomHoldTimer = 0;
+            mZoom -= kZoomShrinkGentle;
+        }
+        else if (mZoomHoldTimer < 0)
+        {
+            if (mLogicMgr->mFever)
+                mZoom -= kZoomShrinkFever;
+            else
+                mZoom -= mFeverZoom ? kZoomShrinkGentle : kZoomShrinkFast;
+        }
+        else
+            --mZoomHoldTimer;
+        if (mZoom < 0.0f)
+            mZoom = 0.0f;
+    }
+
+    if (mZoomEnabled && (mZoom > 0.1f || (mZoom > 0.0f && mZoomIn)))
+    {
+        if (mZoomFade < kZoomFadeSteps)
+        {
+            ++mZoomFade;
+            if (mReplayDialog->mVisible && mReplayDialog->mWidgetManager)
+                PositionReplayDialog();
+        }
+    }
+    else if (mZoomFade > 0)
+    {
+        --mZoomFade;
+        if (mReplayDialog->mVisible && mReplayDialog->mWidgetManager)
+            PositionReplayDialog();
+    }
+}
+
+void Board::ClearZoom()
+{
+    mZoom = 0.0f;
+    mZoomHoldTimer = 0;
+    mZoomFade = 0;
+    PositionReplayDialog();
+}
+
+void Board::PositionReplayDialog()
+{
+    const int w = IMAGE_IP_REPLAYFRAME ? IMAGE_IP_REPLAYFRAME->GetWidth() : 0;
+    const int h = mReplayDialog->GetPreferredHeight(w);
+    // The bar stands on the replay button, clear of it, so the button stays whole below.
+    int x = mWidth - w + REPLAY_CONTROLS_OFFSET_X;
+    int y = BOARD_REPLAY_BUTTON_Y - h - REPLAY_BAR_GAP_Y;
+    if (mZoomFade > 10 && mApp->Is3DAccelerated())
+    {
+        const int d = (mZoomFade - 10) * 16 / 10;
+        const double shift = static_cast<double>(gBoardDisplayHeight) * d / 600.0;
+        x = static_cast<int>(x - shift);
+        y = static_cast<int>(y - shift);
+    }
+    mReplayDialog->Resize(mX + x, mY + y, w, h);
+}
+
+} // namespace Vask

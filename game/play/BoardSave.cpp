@@ -1,0 +1,433 @@
+// The board's record, which is at once the saved game, the snapshot behind every instant replay
+// and the content of replay files, and the saved-game file around it.
+
+#include "TarnLib/DataReaderException.h"
+#include "TarnLib/DataSync.h"
+#include "framework/app/VaskPlatform.h"
+#include "framework/core/Buffer.h"
+#include "framework/core/PathUtil.h"
+#include "framework/core/VaskCommon.h"
+#include "framework/core/VaskString.h"
+#include "framework/core/Win32Emulation.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/Field/CollisionMgr.h"
+#include "game/Field/Gun.h"
+#include "game/Field/LevelFile.h"
+#include "game/model/TrophyInfo.h"
+#include "game/play/Board.h"
+#include "game/play/CharacterMgr.h"
+#include "game/play/EffectMgr.h"
+#include "game/play/EndLevelDialog.h"
+#include "game/play/InterfaceMgr.h"
+#include "game/play/ReplayDialog.h"
+#include "game/play/SlotMachineDialog.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/PlayerFiles.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/TrophyMgr.h"
+#include "game/roles/AppRoles.h"
+#include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
+#include "game/ui/SoundMgr.h"
+#include "platform/AtomicFile.h"
+
+#include <algorithm>
+
+namespace Vask
+{
+
+namespace
+{
+
+// A level name stored in a record must name a level file of the bundle, nothing else.
+bool IsPlainLevelName(const std::string& name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(),
+                                        [](char c)
+                                        {
+                                            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                                   (c >= '0' && c <= '9') || c == '_' || c == '-';
+                                        });
+}
+
+// A background picture's name stays inside the bundle: relative, no "..", no backslash.
+bool IsBundleImageName(const std::string& name)
+{
+    return !name.empty() && name[0] != '/' && name.find("..") == std::string::npos &&
+           name.find('\\') == std::string::npos;
+}
+
+void SyncInt(DataSync& sync, int& value)
+{
+    sync.SyncLong(value);
+}
+
+} // namespace
+
+void Board::SyncState(DataSync& sync)
+{
+    const bool reading = sync.GetReader() != nullptr;
+    LogicMgr& rules = *mLogicMgr;
+
+    // Fields 1-2: version and valid flag; the version gates everything after them.
+    int version = LevelFile::kVersion;
+    sync.SyncLong(version);
+    int valid = 1;
+    sync.SyncByte(valid);
+    sync.SetVersion(version);
+
+    // Fields 3-12: the header of the continue offer; the board keeps only the level's name.
+    if (version >= 21)
+    {
+        int header[5] = {mTrophyLevelIndex, rules.mShotStats[0].mNumShots, rules.mScore[0],
+                         rules.mNumBalls[0], mTrophyInfo ? mTrophyInfo->mId : 0};
+        for (int& value : header)
+            sync.SyncLong(value);
+        std::string level = GetFileName(mLevelName, true);
+        sync.SyncString(level);
+        if (reading)
+        {
+            if (!IsPlainLevelName(level))
+                throw DataReaderException(L"Saved game names no plain level: " +
+                                          VaskCommon::UTF8StringToWString(level));
+            mLevelName = GetResourceDir() + "levels/" + level + ".dat";
+        }
+    }
+    if (version >= 52)
+    {
+        bool duel = rules.mTwoPlayer;
+        sync.SyncBoolBit(duel);
+        sync.EndBit();
+        if (duel)
+        {
+            int score = rules.mScore[1];
+            sync.SyncLong(score);
+            std::string names[2] = {rules.mPlayerName[0], rules.mPlayerName[1]};
+            sync.SyncString(names[0]);
+            sync.SyncString(names[1]);
+        }
+    }
+
+    // Field 13: the field objects.
+    PhysObj::mSyncType = 0;
+    ObjectList objects;
+    if (reading)
+    {
+        int count = 0;
+        sync.SyncLong(count);
+        sync.CheckReadCount(static_cast<long>(count) * 32);
+        for (int i = 0; i < count; ++i)
+        {
+            SmartPtr<PhysObj> obj;
+            DataSync_SyncSmartPtrFactory<PhysObj>(sync, obj);
+            // An entry that holds nothing or names an object already listed adds nothing.
+            if (obj.get() && std::find(objects.begin(), objects.end(), obj) == objects.end())
+                objects.push_back(obj);
+        }
+    }
+    else
+    {
+        int count = static_cast<int>(mField.mObjects.size());
+        sync.SyncLong(count);
+        for (SmartPtr<PhysObj>& obj : mField.mObjects)
+            DataSync_SyncSmartPtrFactory<PhysObj>(sync, obj);
+    }
+
+    // Fields 14-22: the launcher and slow motion.
+    if (version >= 4)
+    {
+        mField.mGun->SyncState(sync);
+        sync.SyncBool(mField.mSlowMo);
+        SyncInt(sync, mField.mSlowMoAccum);
+        SyncInt(sync, mField.mSlowMoSpeed);
+        if (version >= 14)
+        {
+            sync.SyncBool(mField.mSlowMoSkip);
+            sync.SyncBool(mField.mSlowMoEnding);
+            SyncInt(sync, mField.mSlowMoTimer);
+        }
+        else if (reading)
+        {
+            mField.mSlowMoSkip = mField.mSlowMoEnding = false;
+            mField.mSlowMoTimer = mField.mSlowMoAccum = 0;
+            mField.mSlowMoSpeed = 250;
+        }
+        if (version >= 18)
+        {
+            SyncInt(sync, mField.mSlowMoTargetSpeed);
+            SyncInt(sync, mField.mSlowMoSpeedStep);
+        }
+    }
+
+    // Fields 23-28: the managers' own records.
+    mCharacterMgr->SyncState(sync);
+    mEffectMgr->SyncState(sync);
+    mFloatingTextMgr->SyncState(sync);
+    mLogicMgr->SyncState(sync);
+    mSoundMgr->SyncState(sync);
+    mInterfaceMgr->SyncState(sync);
+
+    if (reading)
+        RebuildFieldFrom(objects);
+
+    if (version >= 5)
+        SyncInt(sync, mField.mLevelUpdateCount);
+    if (version >= 8)
+    {
+        SyncInt(sync, mTrophyTriesLeft);
+        SyncInt(sync, mFirstPlayerScore);
+    }
+    if (version >= 19)
+    {
+        SyncInt(sync, mGameNum);
+        SyncInt(sync, mTrophyLevelIndex);
+        int mode = mGameMode;
+        sync.SyncLong(mode);
+        int trophyId = mTrophyInfo ? mTrophyInfo->mId : 0;
+        sync.SyncLong(trophyId);
+        if (reading)
+        {
+            mGameMode = static_cast<GameMode>(mode);
+            mTrophyInfo = nullptr;
+            if (trophyId != 0)
+            {
+                mTrophyInfo = mApp->mTrophyMgr ? mApp->mTrophyMgr->GetTrophyInfoById(trophyId) : nullptr;
+                if (!mTrophyInfo)
+                    throw DataReaderException(StrFormat(L"Trophy not found: %d", trophyId));
+            }
+        }
+    }
+    else if (reading)
+        mGameMode = mApp->mGameMode;
+
+    if (version >= 25)
+    {
+        bool reserved[2] = {false, false};
+        sync.SyncBoolBit(reserved[0]);
+        sync.SyncBoolBit(reserved[1]);
+        sync.SyncBoolBit(mLevelCleared);
+        sync.EndBit();
+    }
+    if (version >= 45)
+    {
+        bool zoomed = mZoom != 0;
+        sync.SyncBoolBit(mZoomIn);
+        sync.SyncBoolBit(zoomed);
+        sync.EndBit();
+        if (zoomed)
+        {
+            sync.SyncFloat(mZoom);
+            sync.SyncFloat(mZoomCenterX);
+            sync.SyncFloat(mZoomCenterY);
+            SyncInt(sync, mZoomFade);
+        }
+    }
+
+    // Fields 45-46: the end of a level in progress.
+    if (version >= 21 && rules.mState == LOGIC_LEVELDONE)
+    {
+        int mode = mEndLevelDialog->mMode;
+        sync.SyncLong(mode);
+        bool shown = mEndLevelDialog->mWidgetManager && mEndLevelDialog->mVisible;
+        const bool hasShownBit = version >= 53 && mGameMode != GAMEMODE_SCREENSAVER;
+        if (hasShownBit)
+        {
+            sync.SyncBoolBit(shown);
+            sync.EndBit();
+        }
+        if (reading)
+        {
+            if (mode < ENDLEVEL_ADVENTURE_WON || mode > ENDLEVEL_CHALLENGE_COMPLETE)
+                throw DataReaderException(StrFormat(L"Saved game: end-of-level mode %d", mode));
+            InitEndLevelDialog(static_cast<EndLevelMode>(mode), true);
+            if (shown || version < 53)
+                ShowEndLevelDialog();
+        }
+    }
+
+    // Fields 47-48: the lucky spin, its wheel's record when it is shown.
+    if (version >= 61)
+    {
+        bool spinShown = SlotMachineShown();
+        sync.SyncBoolBit(spinShown);
+        sync.EndBit();
+        if (spinShown)
+            mSlotMachineDialog->SyncState(sync);
+        if (reading)
+        {
+            if (!spinShown && SlotMachineShown())
+                RemoveSlotMachineDialog();
+            else if (spinShown && !SlotMachineShown() && mApp->mWidgetManager)
+            {
+                mApp->mWidgetManager->AddWidget(mSlotMachineDialog.get());
+                mSoundMgr->PauseMusic(true);
+            }
+        }
+    }
+
+    // Fields 49-53.
+    if (version >= 83)
+    {
+        sync.SyncBoolBit(mFeverZoom);
+        sync.SyncBoolBit(mTapZoom);
+        if (version >= 85)
+            sync.SyncBoolBit(mLevelAced);
+        sync.EndBit();
+    }
+    if (version >= 87)
+    {
+        SyncInt(sync, mReplayButtonPresses);
+        SyncInt(sync, mZoomTaps);
+    }
+
+    if (reading)
+    {
+        mShakeTimer = 0;
+        RefreshEmitters();
+        CheckForBackground();
+        if (mReplayDialog->mVisible && mReplayDialog->mWidgetManager)
+        {
+            mZoomFade = 0;
+            PositionReplayDialog();
+        }
+    }
+    mRestartMarquees = rules.mState == LOGIC_PRESHOT;
+}
+
+void Board::RebuildFieldFrom(ObjectList& objects)
+{
+    mField.mCollisionMgr->Clear();
+    mField.ClearObjects();
+    const std::string& res = VaskAppBase::mResPathPrefix;
+    for (const SmartPtr<PhysObj>& obj : objects)
+    {
+        if (obj->IsBackground())
+        {
+            if (!IsBundleImageName(obj->mImageName))
+                throw DataReaderException(L"Saved game: background image outside the bundle");
+            // A picture saved at another resolution is taken from this one's folder.
+            const std::string folder = res.substr(0, res.find('/'));
+            if (!folder.empty() && obj->mImageName.find(folder) == std::string::npos)
+            {
+                const std::string& name = obj->mImageName;
+                const size_t first = name.find('/');
+                const size_t last = name.rfind('/');
+                obj->mImageName = (first == std::string::npos ? std::string() : name.substr(0, first + 1)) +
+                                  res + (last == std::string::npos ? name : name.substr(last + 1));
+                obj->DeleteImage();
+                obj->EditReloadImage();
+            }
+        }
+        // A restored ball keeps the id and the last positions its record gave it.
+        auto* ball = dynamic_cast<Ball*>(obj.get());
+        const int id = ball ? ball->mBallId : 0;
+        const float prev[4] = {ball ? ball->mPrevX : 0, ball ? ball->mPrevY : 0, ball ? ball->mDrawX : 0,
+                               ball ? ball->mDrawY : 0};
+        mField.AddObj(obj.get());
+        if (ball)
+        {
+            ball->mBallId = id;
+            ball->mPrevX = prev[0];
+            ball->mPrevY = prev[1];
+            ball->mDrawX = prev[2];
+            ball->mDrawY = prev[3];
+        }
+    }
+    mCharacterMgr->Resync();
+    if (mField.mGun->mDoBouncyGuide)
+        mField.mGun->UpdateBouncyGuide();
+    mZoom = 0;
+    mZoomFade = 0;
+    mZoomIn = false;
+}
+
+bool Board::SaveGame()
+{
+    EndReplay();
+    mTipPending = false;
+    PlayerInfo* profile = mApp->mPlayerInfo;
+    if (!profile)
+        return false;
+    const std::string name = profile->GetSavedGameName(mGameMode, GetGameLevelPack());
+    if (name.empty())
+        return false;
+    DataSync sync;
+    DataWriter* writer = sync.StartWriteMemory(32);
+    SyncState(sync);
+    sync.SyncPointers();
+    // The profile names the file under the documents folder already.
+    const std::string path = name;
+    // Through a temporary file, so a failed write leaves the older saved game as it was.
+    std::string error;
+    if (MakeDirectories(GetFileDir(path)) &&
+        WriteFileAtomically(path, writer->GetDataPtr(), writer->GetDataLen(), &error))
+        return true;
+    OutputDebugStringA(("SaveGame: " + path + ": " + error + "\n").c_str());
+    NotePlayerFileProblem({PlayerFileProblem::SAVE_FAILED, path, std::string()});
+    return false;
+}
+
+bool Board::LoadGame(const Buffer& buffer)
+{
+    try
+    {
+        DataSync sync;
+        sync.StartReadMemory(buffer.GetDataPtr(), static_cast<unsigned long>(buffer.GetDataLen()), false);
+        SyncState(sync);
+        sync.SyncPointers();
+        const bool adventure = mGameMode == GAMEMODE_ADVENTURE || mGameMode == GAMEMODE_ADVENTURE_DUSKLEN;
+        if (adventure && mLogicMgr->mShotStats[0].mNumShots == 0)
+        {
+            // Saved before the first shot: the level starts over.
+            mLevelAttempt = 1;
+            mField.mGun->Clear();
+            mEffectMgr->Clear();
+            mFloatingTextMgr->Clear();
+            mInterfaceMgr->Clear();
+            mSoundMgr->Clear();
+            mLogicMgr->InitLevel(true, false, true);
+        }
+        else if (mLogicMgr->mState == LOGIC_CHARACTERDIALOG)
+            DoCharacterDialog(false);
+    }
+    catch (const DataReaderException& e)
+    {
+        OutputDebugStringA(("LoadGame: " + VaskCommon::WStringToUTF8String(e.GetMessage()) + "\n").c_str());
+        return false;
+    }
+    mInterfaceMgr->UpdateHighScore(false);
+    return true;
+}
+
+bool Board::NeedSaveGame()
+{
+    EndReplay();
+    if (!mAllowSaveGame)
+        return false;
+    const LogicMgr& rules = *mLogicMgr;
+    if (rules.mState == LOGIC_LEVELDONE)
+    {
+        const EndLevelMode mode = mEndLevelDialog->mMode;
+        return mGameMode == GAMEMODE_CHALLENGE && mTrophyInfo &&
+               (mode == ENDLEVEL_ADVENTURE_WON || mode == ENDLEVEL_CHALLENGE_RETRY ||
+                mode == ENDLEVEL_CHALLENGE_CONTINUES || mode == ENDLEVEL_CHALLENGE_LEVEL_WON);
+    }
+    if (!mApp->mPlayerInfo)
+        return false;
+    switch (mGameMode)
+    {
+    case GAMEMODE_ADVENTURE:
+    case GAMEMODE_ADVENTURE_DUSKLEN:
+        return true;
+    case GAMEMODE_QUICKPLAY:
+        return rules.mScore[0] > 0;
+    case GAMEMODE_CHALLENGE:
+        return mTrophyLevelIndex >= 1 || rules.mScore[0] > 0;
+    case GAMEMODE_DUEL:
+        return rules.mScore[0] > 0 || rules.mScore[1] > 0;
+    default:
+        return false;
+    }
+}
+
+} // namespace Vask

@@ -1,0 +1,222 @@
+// Drawing of the master selection: fill, frame, title, portraits, information panel, band, grid
+// and, in a duel, the players' badges above the chosen cels.
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/play/CharacterDialog.h"
+#include "game/play/CharacterMgr.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/StageThemes.h"
+#include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/SkelvButton.h"
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kStripeColor = 0x120952;
+constexpr int kBodyColor = 0x170B64;
+constexpr int kTitleFontId = 11;
+constexpr int kFirstPortraitId = 107;
+// The grid's band: its darkness, and the one-line steps of its soft upper edge.
+constexpr float kBandAlpha = 80.0f;
+constexpr int kBandFadeSteps = 12;
+
+// A packed colour with an alpha byte; a full alpha is written as 0, which also reads opaque.
+int WithAlpha(int rgb, int alpha)
+{
+    return alpha >= 255 ? rgb : (alpha << 24) | rgb;
+}
+
+Image* Portrait(int id)
+{
+    return id >= 0 && id < CharacterDialog::kNumCharacters ? GetImageById(kFirstPortraitId + id) : nullptr;
+}
+
+bool ValidId(int id)
+{
+    return id >= 0 && id < CharacterDialog::kNumCharacters;
+}
+
+} // namespace
+
+CharacterDialogFill CharacterDialogFillFor(float alpha)
+{
+    if (alpha >= 1.0f)
+        return {kStripeColor, kBodyColor};
+    return {WithAlpha(kStripeColor, int(alpha * 64.0f)), WithAlpha(kBodyColor, int(alpha * 255.0f))};
+}
+
+void CharacterDialog::Draw(Graphics* g)
+{
+    const int w = mWidth;
+    const int h = mHeight;
+    const float a = mAlpha;
+    const CharacterDialogFill fill = CharacterDialogFillFor(a);
+    DrawFramedRoomFill(g, TRect<int>(0, 0, w, h), fill.body, fill.stripe);
+    if (a < 1.0f)
+    {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(255, 255, 255, int(a * 255.0f)));
+    }
+    else
+    {
+        g->SetColor(Color::White);
+    }
+    if (IMAGE_DLG_DIALOGBOX != nullptr)
+        g->DrawImageBox(TRect<int>(0, 0, w, h), IMAGE_DLG_DIALOGBOX);
+
+    if (Font* title = GetFontById(kTitleFontId))
+    {
+        g->SetFont(title);
+        WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y, mDialogHeader);
+    }
+
+    if (!mTwoPlayer)
+    {
+        DrawCharacterInfo(g, mSelCharacter[0]);
+    }
+    else
+    {
+        DrawLeftCharacter(g, mSelCharacter[0]);
+        DrawRightCharacter(g, mSelCharacter[1]);
+        // VS midway between the two portraits, which stand at mirrored places.
+        if (IMAGE_16_VS != nullptr)
+            g->DrawImage(IMAGE_16_VS, (w - IMAGE_16_VS->GetWidth()) / 2, CHAR_DIALOG_CHAR_SEL_VS_Y);
+    }
+    const Color imageColor = g->GetColor();
+
+    // The shaded band behind the grid inside the frame, fading in over the strips above it.
+    const int y0 = CHAR_DIALOG_LINE_FILL_Y;
+    const int bandX = DIALOG_FILL_MARGIN_LEFT;
+    const int bandW = w - DIALOG_FILL_MARGIN_LEFT - DIALOG_FILL_MARGIN_RIGHT;
+    g->SetColor(Color(0, 0, 0, int(a * kBandAlpha)));
+    g->FillRect(bandX, y0, bandW, h - DIALOG_FILL_MARGIN_BOTTOM - y0);
+    for (int k = 0; k < kBandFadeSteps; ++k)
+    {
+        const float share = float(kBandFadeSteps - k) / float(kBandFadeSteps + 1);
+        g->SetColor(Color(0, 0, 0, int(a * kBandAlpha * share)));
+        g->FillRect(bandX, y0 - (k + 1) * CHAR_DIALOG_LINE_LINE_H, bandW, CHAR_DIALOG_LINE_LINE_H);
+    }
+    g->SetColor(imageColor);
+
+    const int chosen = mSelCharacter[mCurPlayer];
+    for (SkelvButton* button : mCharButtons)
+    {
+        if (button == nullptr || !button->mVisible)
+            continue;
+        const int id = button->mId;
+        Image* strip = button->mDisabled ? IMAGE_CHR_CHARACTERSHADOWS : IMAGE_CHR_CHARACTERS;
+        if (strip != nullptr)
+            g->DrawImageCel(strip, button->mX, button->mY, id);
+        if (id == chosen && IMAGE_CHARSEL_13_YELLOWFRAME != nullptr)
+            g->DrawImageBox(TRect<int>(button->mX, button->mY, button->mWidth, button->mHeight),
+                            IMAGE_CHARSEL_13_YELLOWFRAME);
+    }
+    g->SetColorizeImages(false);
+    DeferOverlay(0);
+}
+
+void CharacterDialog::DrawOverlay(Graphics* g)
+{
+    if (mAlpha < 1.0f)
+    {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(255, 255, 255, int(mAlpha * 10.0f)));
+    }
+    if (mTwoPlayer && !mChallengeDuel)
+    {
+        for (SkelvButton* button : mCharButtons)
+        {
+            if (button == nullptr || !button->mVisible)
+                continue;
+            const int id = button->mId;
+            if (mSelCharacter[0] == id && IMAGE_CHARSEL_14_ONE != nullptr)
+                g->DrawImage(IMAGE_CHARSEL_14_ONE, button->mX + CHAR_DIALOG_CHAR_SEL_1_X,
+                             button->mY + CHAR_DIALOG_CHAR_SEL_1_Y);
+            if (mCurPlayer > 0 && mSelCharacter[1] == id && IMAGE_CHARSEL_15_TWO != nullptr)
+                g->DrawImage(IMAGE_CHARSEL_15_TWO, button->mX + CHAR_DIALOG_CHAR_SEL_2_X,
+                             button->mY + CHAR_DIALOG_CHAR_SEL_2_Y);
+        }
+    }
+    g->SetColorizeImages(false);
+}
+
+namespace
+{
+
+// The busts share one canvas: each stands on the grid's band, all at one height, none reaching
+// behind the roster.
+int PortraitY(const Image* portrait)
+{
+    return CHAR_DIALOG_LINE_FILL_Y - portrait->GetHeight();
+}
+
+} // namespace
+
+void CharacterDialog::DrawLeftCharacter(Graphics* g, int id)
+{
+    // No choice (no profile) draws nothing.
+    if (Image* portrait = Portrait(id))
+        g->DrawImage(portrait, CHARACTER_IMAGE_DUEL_OFFSET_X[id], PortraitY(portrait));
+}
+
+void CharacterDialog::DrawRightCharacter(Graphics* g, int id)
+{
+    Image* portrait = Portrait(id);
+    if (portrait == nullptr)
+        return;
+    const int x = mWidth - portrait->GetWidth() - CHARACTER_IMAGE_DUEL_OFFSET_X[id];
+    const int y = PortraitY(portrait);
+    // The masters face the left portrait; the random one is drawn as it is.
+    g->DrawImageMirror(portrait, x, y, id != kRandomCharacter);
+}
+
+void CharacterDialog::DrawCharacterInfo(Graphics* g, int id)
+{
+    if (!ValidId(id))
+        return;
+    const float a = mAlpha;
+    const Color white(255, 255, 255, int(a * 255.0f));
+    std::wstring name, desc;
+    if (id == kRandomCharacter)
+    {
+        name = mApp->mLoc.GetString(59, L"Random");
+        desc = mApp->mLoc.GetString(60, L"Choose a random character.");
+    }
+    else if (mCharacterMgr != nullptr)
+    {
+        name = mCharacterMgr->GetCharacterName(id);
+        desc = mCharacterMgr->GetCharacterDesc(id);
+    }
+    DrawLeftCharacter(g, id);
+    if (FONT_OVERLOAD16OUTLINE != nullptr)
+    {
+        g->SetFont(FONT_OVERLOAD16OUTLINE);
+        g->SetColor(white);
+        g->DrawString(name, CHAR_DIALOG_INFO_RECT_X, CHAR_DIALOG_INFO_RECT_Y);
+    }
+    Font* small = FONT_OVERLOAD12OUTLINE;
+    if (small == nullptr)
+        return;
+    g->SetFont(small);
+    const int y = CHAR_DIALOG_INFO_RECT_Y + small->GetMaxCharHeight();
+    if (id != kRandomCharacter)
+    {
+        const Color theme(GetColorForCharacter(id, GetGameLevelPack(), false));
+        g->SetColor(Color(theme.mRed, theme.mGreen, theme.mBlue, int(a * 255.0f)));
+        g->DrawString(g_powerup_names[size_t(id)], CHAR_DIALOG_INFO_RECT_X, y);
+    }
+    g->SetColor(white);
+    WriteWordWrapped(g,
+                     TRect<int>(CHAR_DIALOG_INFO_RECT_X, y + CHAR_DIALOG_INFO_END_GAP_Y,
+                                CHAR_DIALOG_INFO_RECT_W, CHAR_DIALOG_INFO_RECT_H),
+                     desc, -1, -1);
+}
+
+} // namespace Vask

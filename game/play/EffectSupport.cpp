@@ -1,0 +1,103 @@
+#include "game/play/EffectSupport.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/Transform.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/play/Board.h"
+#include "game/roles/AppRoles.h"
+#include "game/rules/LogicMgr.h"
+#include "game/ui/CurrentBoard.h"
+#include "game/ui/SoundMgr.h"
+
+namespace Vask
+{
+
+float EffectSupport::Scale()
+{
+    return float(gBoardDisplayHeight) / 600.0f;
+}
+
+void EffectSupport::Tint(Graphics* g, int rgb, int alpha, bool additive)
+{
+    g->SetDrawMode(additive ? 1 : 0);
+    g->SetColorizeImages(true);
+    g->SetColor(Color(rgb & 0xFFFFFF, alpha));
+}
+
+void EffectSupport::Dim(Graphics* g, float f)
+{
+    Color c = g->GetColor();
+    c.mRed = int(float(c.mRed) * f);
+    c.mGreen = int(float(c.mGreen) * f);
+    c.mBlue = int(float(c.mBlue) * f);
+    g->SetColor(c);
+}
+
+void EffectSupport::Finish(Graphics* g)
+{
+    g->SetDrawMode(0);
+    g->SetColorizeImages(false);
+    g->SetColor(Color::White);
+}
+
+void EffectSupport::Centred(Graphics* g, Image* image, const Transform& t, float x, float y, bool subPixel)
+{
+    if (image)
+        Centred(g, image, t, TRect<int>(0, 0, image->GetWidth(), image->GetHeight()), x, y, subPixel);
+}
+
+void EffectSupport::Centred(Graphics* g, Image* image, const Transform& t, const TRect<int>& src, float x,
+                            float y, bool subPixel)
+{
+    if (!image)
+        return;
+    if (subPixel)
+        g->DrawImageTransformF(image, t, src, x, y);
+    else
+        g->DrawImageTransform(image, t, src, x, y);
+}
+
+void EffectSupport::Square(Graphics* g, Image* image, int x, int y, int size)
+{
+    if (image && size > 0)
+        g->DrawImage(image, TRect<int>(x, y, size, size),
+                     TRect<int>(0, 0, image->GetWidth(), image->GetHeight()));
+}
+
+int EffectSupport::Columns(Image* image)
+{
+    return image && image->mNumCols > 0 ? image->mNumCols : 1;
+}
+
+Board* EffectSupport::CurBoard()
+{
+    return GetBoard();
+}
+
+void EffectSupport::PlaySound(int soundId, int repeatGap)
+{
+    if (Board* board = GetBoard(); board && board->mSoundMgr)
+        board->mSoundMgr->AddSound(soundId, repeatGap);
+}
+
+std::wstring EffectSupport::Text(int id, const wchar_t* fallback)
+{
+    Board* board = GetBoard();
+    return board && board->mApp ? board->mApp->mLoc.GetString(id, fallback) : std::wstring(fallback);
+}
+
+bool EffectSupport::Accelerated()
+{
+    Board* board = GetBoard();
+    return !board || !board->mApp || board->mApp->Is3DAccelerated();
+}
+
+bool EffectSupport::AllPegsCleared()
+{
+    Board* board = GetBoard();
+    return board && board->mLogicMgr && board->mLogicMgr->mGoalPegs.empty() &&
+           board->mLogicMgr->mOtherPegs.empty();
+}
+
+} // namespace Vask

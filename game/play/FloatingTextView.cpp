@@ -1,0 +1,277 @@
+#include "game/play/FloatingTextView.h"
+
+#include "framework/app/VaskAppBase.h"
+#include "framework/core/VaskString.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/PixelFormat.h"
+#include "framework/graphics/Transform.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/records/FloatingTextPatMgr.h"
+#include "game/rules/FloatingText.h"
+#include "game/rules/FloatingTextMgr.h"
+
+#include <list>
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kNumFonts = 26; // font numbers 0..25 (FONT_BONK .. FONT_STAGE)
+
+Font* TextFont(int fontId)
+{
+    return fontId >= 0 && fontId < kNumFonts ? GetFontById(fontId) : nullptr;
+}
+
+// The application's string property of key, when it has one.
+const std::wstring* StringProperty(const std::string& key)
+{
+    if (!gVaskAppBase)
+        return nullptr;
+    auto it = gVaskAppBase->mStringProperties.find(key);
+    return it == gVaskAppBase->mStringProperties.end() ? nullptr : &it->second;
+}
+
+void DrawImagePath(Graphics* g, FloatingText& t, int alpha)
+{
+    if (!t.mImage)
+        CreateFloatingTextImage(t);
+    if (!t.mImage)
+        return;
+    const float toPixels = float(gBoardDisplayHeight) / 600.0f;
+    Transform transform;
+    if (t.mScale != 1.0f)
+        transform.Scale(t.mScale, t.mScale);
+    // The renderer here always draws in 3-D, so a scaled text turns as well.
+    if (t.mRotation != 0.0f)
+        transform.RotateRad(t.mRotation);
+    float cx = t.mX * toPixels, cy = t.mY * toPixels;
+    const int halfW = t.mImage->mWidth / 2, halfH = t.mImage->mHeight / 2;
+    if (t.mJustify == -1)
+        cx += halfW;
+    else if (t.mJustify == 1)
+        cx -= halfW;
+    if (t.mVJustify == -1)
+        cy += halfH;
+    else if (t.mVJustify == 1)
+        cy -= halfH;
+    if (alpha != 255)
+    {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(0xFFFFFF, alpha));
+    }
+    g->DrawImageTransform(t.mImage, transform, cx, cy);
+    g->SetColorizeImages(false);
+}
+
+void DrawDirect(Graphics* g, const FloatingText& t, int alpha)
+{
+    // Board units to pixels; inside the text's own image positions are pixels already.
+    const float H = float(gBoardDisplayHeight);
+    auto px = [&](float v) { return t.mRenderingImage ? v : v * H / 600.0f; };
+
+    Font* font = TextFont(t.mFontId);
+    g->SetFont(font);
+    const int h = font ? font->GetHeight() : 0;
+    const float x = t.mX;
+    float y = t.mY + (t.mPixelLineOffset && !t.mRenderingImage ? h * 600.0f / H : float(h));
+    if (t.mVJustify == 0)
+        y -= t.mDisplayHeight / 2;
+    const int top = int(y);
+    int left = 0;
+    if (t.mJustify == 0)
+        left = int(px(x) - t.mDisplayWidth / 2);
+    else if (t.mJustify == 1)
+        left = int(px(x) - t.mDisplayWidth);
+    else
+        left = int(px(x));
+
+    if (t.mBackShade && IMAGE_DLG_TEXTRECT)
+    {
+        const int pad = FLOAT_TEXT_MGR_BACK_SHADE_PAD;
+        TRect<int> box(left - pad, int(px(y) - h), t.mDisplayWidth + 2 * pad, t.mDisplayHeight + pad);
+        box.Inflate(2, 2);
+        g->SetColor(Color(0x000000, alpha * 125 / 255));
+        g->SetColorizeImages(true);
+        g->DrawImageBox(box, IMAGE_DLG_TEXTRECT);
+        g->SetColorizeImages(false);
+    }
+
+    int color = t.mColor;
+    y = px(y);
+    auto width = t.mDisplayLineWidths.begin();
+    for (const std::wstring& line : t.mDisplayLines)
+    {
+        const int w = width != t.mDisplayLineWidths.end() ? *width++ : 0;
+        int d = t.mJustify == 0 ? w / 2 : t.mJustify == 1 ? w : 0;
+        const float lineLeft = t.mRenderingImage ? x - d : x - d * 600.0f / H;
+        const int lx = int(px(lineLeft));
+        const int ly = int(y);
+        if (t.mShadowColor != 0)
+        {
+            g->SetColor(Color(t.mShadowColor, alpha));
+            if (t.mHasColorCodes)
+                g->DrawStringColor(line, lx + 2, ly + 2, -1);
+            else
+                g->DrawString(line, lx + 2, ly + 2);
+        }
+        g->SetColor(Color(color, alpha));
+        if (t.mHasColorCodes)
+        {
+            g->DrawStringColor(line, lx, ly, t.mColor);
+            color = g->GetColor().ToInt();
+            if (color == -1)
+                color = 0xFFFFFF;
+        }
+        else
+            g->DrawString(line, lx, ly);
+        y += h;
+    }
+
+    if (t.mTipArrow != 0 && IMAGE_TIPARROW)
+    {
+        if (alpha != 255)
+        {
+            g->SetColorizeImages(true);
+            g->SetColor(Color(0xFFFFFF, alpha));
+        }
+        const int arrowTop = int(px(float(top)) - h);
+        const int q = (IMAGE_TIPARROW->mWidth / 2) / 2;
+        if (t.mTipArrow == 1)
+            g->DrawImageCel(IMAGE_TIPARROW, left - q - 6, arrowTop - 7, 0);
+        else if (t.mTipArrow == 2)
+            g->DrawImageCel(IMAGE_TIPARROW, left - q - 6, arrowTop + t.mDisplayHeight - 7, 1);
+        g->SetColorizeImages(false);
+    }
+}
+
+} // namespace
+
+// --- Metrics ---
+
+std::wstring FontTextMetrics::LocalizeLine(const std::string& line, bool& rewritten) const
+{
+    if (const std::wstring* property = StringProperty(line))
+        return *property;
+    std::wstring wide = StringToVaskString(line);
+    if (mPatterns && mPatterns->HandlePattern(wide))
+        rewritten = true;
+    return wide;
+}
+
+bool FontTextMetrics::LocalizeWhole(const std::string& text, std::wstring& display) const
+{
+    std::wstring whole = StringToWString(text);
+    if (mPatterns && mPatterns->HandlePattern(whole))
+    {
+        display = std::move(whole);
+        return true;
+    }
+    if (const std::wstring* property = StringProperty(text))
+    {
+        display = *property;
+        return true;
+    }
+    return false;
+}
+
+bool FontTextMetrics::HasFont(int fontId) const
+{
+    return TextFont(fontId) != nullptr;
+}
+
+int FontTextMetrics::LineWidth(int fontId, const std::wstring& line, bool colorCodes) const
+{
+    Font* font = TextFont(fontId);
+    if (!font)
+        return 0;
+    if (!colorCodes)
+        return font->StringWidth(line);
+    // The colour-aware writer, measuring only: the codes take no room.
+    Graphics g;
+    g.SetFont(font);
+    return g.WriteString(line, 0, 0, -1, -1, false);
+}
+
+int FontTextMetrics::FontHeight(int fontId) const
+{
+    Font* font = TextFont(fontId);
+    return font ? font->GetHeight() : 0;
+}
+
+// --- Drawing ---
+
+void DrawFloatingText(Graphics* g, FloatingText& text)
+{
+    const int alpha = text.GetDrawAlpha();
+    if (alpha < 1)
+        return;
+    if (text.mScale != 1.0f || text.mRotation != 0.0f || text.mImage)
+        DrawImagePath(g, text, alpha);
+    else
+        DrawDirect(g, text, alpha);
+}
+
+void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer)
+{
+    for (FloatingText& text : texts.mTexts)
+        if (text.mLayer == layer)
+            DrawFloatingText(g, text);
+}
+
+void CreateFloatingTextImage(FloatingText& t)
+{
+    t.mRenderingImage = true;
+    t.SetImage(nullptr);
+    std::list<VaskMatrix3>& stack = Graphics::GetTransformStack();
+    const bool popped = !stack.empty();
+    VaskMatrix3 top;
+    if (popped)
+    {
+        top = stack.back();
+        Graphics::PopTransform();
+    }
+
+    Font* font = TextFont(t.mFontId);
+    const int pad = font ? 2 * font->StringWidth(L"W") : 0;
+    const int extra = (font ? font->GetHeight() : 0) + 10;
+    int width = t.mDisplayWidth + pad;
+    int height = t.mDisplayHeight + extra;
+    if (height % 2 != 0)
+        ++height;
+    auto* image = new MemoryImage();
+    image->Create(width, height, PixelFormat(1));
+
+    const int savedBlink = t.mBlinkFrames, savedVJustify = t.mVJustify, savedFadeIn = t.mFadeInFrames;
+    const float savedX = t.mX, savedY = t.mY, savedScale = t.mScale, savedRotation = t.mRotation;
+    t.mBlinkFrames = 0;
+    t.mVJustify = 0;
+    t.mFadeInFrames = 0;
+    t.mScale = 1.0f;
+    t.mRotation = 0.0f;
+    t.mX = t.mJustify == 0 ? width / 2 : t.mJustify == 1 ? width - pad / 2 : pad / 2;
+    // The block of lines centred in the image.
+    t.mY = (height - t.mDisplayHeight) / 2 + t.mDisplayHeight / 2;
+    {
+        Graphics g(image);
+        DrawFloatingText(&g, t);
+    }
+    t.mBlinkFrames = savedBlink;
+    t.mVJustify = savedVJustify;
+    t.mFadeInFrames = savedFadeIn;
+    t.mX = savedX;
+    t.mY = savedY;
+    t.mScale = savedScale;
+    t.mRotation = savedRotation;
+    t.SetImage(image);
+    t.mRenderingImage = false;
+    if (popped)
+        Graphics::PushTransform(top, true);
+}
+
+} // namespace Vask

@@ -1,0 +1,253 @@
+#include "game/play/StageDialog.h"
+
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/widgets/DialogButton.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/play/Board.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/LevelInfo.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageThemes.h"
+#include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
+
+#include <algorithm>
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kFirstInstructionId = 173;   // IMAGE_DLG_INSTRUCTIONS, then 2, 3 and 4
+constexpr int kFirstPackPortraitId = 122;  // IMAGE_CHR_CHARACTER01
+constexpr int kSecondPackPortraitId = 134; // IMAGE_CHR_DUSKLEN_CHARACTER01
+constexpr int kSecondPackFirstStage = 11;
+constexpr int kPanelAlpha = 230;
+
+// The picture of a resource id, or null when the id names no image.
+Image* PictureById(int id)
+{
+    return GetResourceKindById(id) == ResourceKind::Image ? GetImageById(id) : nullptr;
+}
+
+// The picture at its own size with the selector frame around it.
+void DrawFramedPicture(Graphics* g, Image* picture, int x, int y)
+{
+    if (picture == nullptr)
+        return;
+    g->DrawImage(picture, x, y);
+    if (IMAGE_DLG_SELECTORFRAME != nullptr)
+    {
+        const int f = STAGE_DIALOG_ICON_FRAME_W;
+        g->DrawImageBox(TRect<int>(x - f, y - f, picture->GetWidth() + 2 * f, picture->GetHeight() + 2 * f),
+                        IMAGE_DLG_SELECTORFRAME);
+    }
+}
+
+void DrawPageText(Widget* widget, Graphics* g, const std::wstring& text, int y)
+{
+    if (FONT_PLAINOUTLINE == nullptr)
+        return;
+    g->SetFont(FONT_PLAINOUTLINE);
+    g->SetColor(Color::White);
+    widget->WriteWordWrapped(
+        g, TRect<int>(STAGE_DIALOG_TEXT_RECT_X, y, STAGE_DIALOG_TEXT_RECT_W, STAGE_DIALOG_TEXT_RECT_H), text,
+        FONT_PLAINOUTLINE->GetLineSpacing(), 0);
+}
+
+} // namespace
+
+StageDialog::StageDialog(Board* board)
+    : SkelvDialog(kDialogId, false, L"", L"", board->mApp->mLoc.GetString(370, L"Ok"), 3), mApp(board->mApp),
+      mBoard(board), mPage(0), mSlideDuration(0), mSlideTime(0)
+{
+    // No dimmed screen and no box: only the (empty) lines text and the fitted footer button.
+    mTextOnly = true;
+    mFitFooterButton = true;
+    if (IsTutorialLevel())
+    {
+        mPage = 1;
+        if (mYesButton != nullptr)
+            mYesButton->mLabel = mApp->mLoc.GetString(371, L"Next");
+    }
+}
+
+bool StageDialog::OnFirstStageOfPack() const
+{
+    const LevelInfo* level = mApp->GetCurLevelInfo();
+    if (level == nullptr)
+        return false;
+    const PlayerInfo* profile = mApp->mPlayerInfo;
+    const int firstStage =
+        profile != nullptr ? profile->mPackFirstStage : (GetGameLevelPack() == 0 ? 0 : kSecondPackFirstStage);
+    return level->mStageNum == firstStage;
+}
+
+int StageDialog::LevelIndex() const
+{
+    const LevelInfo* level = mApp->GetCurLevelInfo();
+    return level != nullptr ? level->mLevelNum : 0;
+}
+
+bool StageDialog::IsTutorialLevel() const
+{
+    const int index = LevelIndex();
+    return OnFirstStageOfPack() && (index == 0 || index == 1);
+}
+
+int StageDialog::StoryPictureId(int levelPack, bool firstStageOfPack, int levelIndex, int stageInPack)
+{
+    const int instructionLevels = levelPack == 0 ? 4 : 3;
+    if (firstStageOfPack && levelIndex >= 0 && levelIndex < instructionLevels)
+        return kFirstInstructionId + levelIndex + (levelPack != 0 && levelIndex > 0 ? 1 : 0);
+    const int master = GetCharacterForStage(stageInPack, levelPack);
+    return (levelPack == 0 ? kFirstPackPortraitId : kSecondPackPortraitId) + master;
+}
+
+int StageDialog::GetPreferredHeight(int)
+{
+    return STAGE_DIALOG_H;
+}
+
+void StageDialog::Update()
+{
+    SkelvDialog::Update();
+    if (mSlideTime < mSlideDuration)
+    {
+        ++mSlideTime;
+        if (mSlideTime == mSlideDuration && mYesButton != nullptr)
+            mYesButton->SetVisible(true);
+    }
+}
+
+void StageDialog::Draw(Graphics* g)
+{
+    SkelvDialog::Draw(g);
+    DrawPanel(g);
+    const int h = mHeight;
+    int d = mPage * h;
+    if (mSlideTime != mSlideDuration)
+        d = int(float(mPage * h) + (1.0f - float(mSlideTime) / float(mSlideDuration)) * float(h));
+
+    g->PushState();
+    // Everything above the clip line is cut off, in screen coordinates, and everything below the
+    // dialog: a display taller than the layout would otherwise show the page lying below.
+    const int bottom = std::min(STAGE_DIALOG_CLIP_Y + SCREEN_HEIGHT, int(g->mTransY) + h);
+    g->mClipRect =
+        TRect<int>(0, STAGE_DIALOG_CLIP_Y, SCREEN_WIDTH, std::max(0, bottom - STAGE_DIALOG_CLIP_Y));
+    g->Translate(0, -d);
+
+    const int index = LevelIndex();
+    const bool firstStage = OnFirstStageOfPack();
+    if (firstStage && (index == 0 || index == 1))
+    {
+        // The tutorial page lies one dialog height below the story page.
+        Image* picture = index == 0 ? IMAGE_DLG_INSTRUCTIONS_WHEEL : IMAGE_DLG_INSTRUCTIONS_ZOOM;
+        const TRect<int> box(STAGE_DIALOG_ICON_CLIP_X, STAGE_DIALOG_ICON_CLIP_Y + h, STAGE_DIALOG_ICON_CLIP_W,
+                             STAGE_DIALOG_ICON_CLIP_H);
+        if (picture != nullptr)
+            g->DrawImage(picture, box.mX, box.mY, box.mWidth, box.mHeight);
+        if (IMAGE_DLG_SELECTORFRAME != nullptr)
+        {
+            const int f = STAGE_DIALOG_ICON_FRAME_W;
+            g->DrawImageBox(TRect<int>(box.mX - f, box.mY - f, box.mWidth + 2 * f, box.mHeight + 2 * f),
+                            IMAGE_DLG_SELECTORFRAME);
+        }
+        DrawPageText(this, g, TutorialText(), STAGE_DIALOG_TEXT_RECT_Y + h);
+    }
+
+    // The story page: the picture and the level's story.
+    const int pack = GetGameLevelPack();
+    const PlayerInfo* profile = mApp->mPlayerInfo;
+    const int stageInPack = mApp->mCurStage - (profile != nullptr ? profile->mPackFirstStage : 0);
+    DrawFramedPicture(g, PictureById(StoryPictureId(pack, firstStage, index, stageInPack)),
+                      STAGE_DIALOG_ICON_CLIP_X, STAGE_DIALOG_ICON_CLIP_Y);
+    if (const LevelInfo* level = mApp->GetCurLevelInfo())
+        DrawPageText(this, g, level->mDialogText, STAGE_DIALOG_TEXT_RECT_Y);
+
+    g->Translate(0, d);
+    g->PopState();
+}
+
+TRect<int> StageDialog::GetPanelRect(int textBottom) const
+{
+    // Around the picture's frame and the pages' text, a margin beyond them, ending above the
+    // footer button.
+    const int margin = STAGE_DIALOG_ICON_FRAME_W;
+    const int frame = STAGE_DIALOG_ICON_FRAME_W;
+    const int left = STAGE_DIALOG_ICON_CLIP_X - frame - margin;
+    const int right = STAGE_DIALOG_TEXT_RECT_X + STAGE_DIALOG_TEXT_RECT_W + margin / 2;
+    const int top = STAGE_DIALOG_ICON_CLIP_Y - frame - margin;
+    int bottom = std::max(STAGE_DIALOG_ICON_CLIP_Y + STAGE_DIALOG_ICON_CLIP_H + frame, textBottom) + margin;
+    if (mYesButton != nullptr)
+        bottom = std::min(bottom, mYesButton->mY - mY - margin);
+    return TRect<int>(left, top, right - left, std::max(0, bottom - top));
+}
+
+void StageDialog::DrawPanel(Graphics* g)
+{
+    // The pages stand on a dark card in a blue frame, clear of the board's empty field behind;
+    // it reaches down past the longer page's text.
+    int textBottom = 0;
+    if (FONT_PLAINOUTLINE != nullptr)
+    {
+        g->SetFont(FONT_PLAINOUTLINE);
+        const LevelInfo* level = mApp->GetCurLevelInfo();
+        for (const std::wstring& text : {IsTutorialLevel() ? TutorialText() : std::wstring(),
+                                         level != nullptr ? level->mDialogText : std::wstring()})
+            textBottom = std::max(textBottom, STAGE_DIALOG_TEXT_RECT_Y +
+                                                  GetWordWrappedHeight(g, STAGE_DIALOG_TEXT_RECT_W, text,
+                                                                       FONT_PLAINOUTLINE->GetLineSpacing()));
+    }
+    const TRect<int> panel = GetPanelRect(textBottom);
+    if (IMAGE_DLG_TEXTRECT != nullptr)
+    {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(0x0a0626, kPanelAlpha));
+        MyDrawImageBox(g, panel, IMAGE_DLG_TEXTRECT);
+        g->SetColorizeImages(false);
+    }
+    if (IMAGE_DLG_BLUEFRAME != nullptr)
+        g->DrawImageBox(panel, IMAGE_DLG_BLUEFRAME);
+}
+
+std::wstring StageDialog::TutorialText() const
+{
+    return LevelIndex() == 0
+               ? mApp->mLoc.GetString(372, L"\nUse the ^64D8FD^WHEEL^oldclr^ to adjust your "
+                                           L"^FFE078^AIM.^oldclr^\n\nPress ^FC920A^FIRE^oldclr^ to "
+                                           L"shoot the ball.")
+               : mApp->mLoc.GetString(373, L"^FC920A^PRECISION!^oldclr^\n\n^64D8FD^DOUBLE TAP^oldclr^ "
+                                           L"the screen to ^FFE078^ZOOM IN!^oldclr^");
+}
+
+void StageDialog::ButtonDepress(int id)
+{
+    if (id != ID_YES || IsScrolling())
+        return;
+    if (mPage > 0)
+    {
+        // The story page slides in; the button comes back when it is in place.
+        --mPage;
+        if (mYesButton != nullptr)
+        {
+            mYesButton->SetVisible(false);
+            mYesButton->mLabel = mApp->mLoc.GetString(375, L"Ok");
+        }
+        mSlideTime = 0;
+        mSlideDuration = kPageSlideSteps;
+        return;
+    }
+    // The application slides the dialog off; the level begins.
+    Dialog::ButtonDepress(id);
+    mBoard->mInDialog = false;
+    if (mApp->mWidgetManager != nullptr)
+        mApp->mWidgetManager->SetFocus(mBoard);
+}
+
+} // namespace Vask

@@ -1,0 +1,521 @@
+// Saved games and replays: the board's record on a generated level, the saved-game file, the
+// replay points and replay files.
+
+#include "game/LiveBoardFixture.h"
+
+#include "TarnLib/DataSync.h"
+#include "TarnLib/DataWriter.h"
+#include "framework/app/FileSizeLimit.h"
+#include "framework/app/VaskAppBase.h"
+#include "framework/app/VaskPlatform.h"
+#include "framework/core/Buffer.h"
+#include "framework/core/VaskString.h"
+#include "framework/graphics/ImageService.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/Field/Gun.h"
+#include "game/model/TrophyInfo.h"
+#include "game/play/EndLevelDialog.h"
+#include "game/play/ReplayDialog.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/LoadCatalogues.h"
+#include "game/records/PlayerFiles.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageMgr.h"
+#include "game/records/TrophyMgr.h"
+#include "game/ui/SkelvDialog.h"
+#include "platform/AtomicFile.h"
+#include "platform/PlatformEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace Vask;
+using VaskTest::Bytes;
+using VaskTest::Diff;
+using VaskTest::kBundle;
+
+namespace
+{
+
+class BoardSaveTest : public VaskTest::LiveBoardFixture
+{
+};
+
+} // namespace
+
+TEST_F(BoardSaveTest, SaveLoadAndSaveAgainGiveTheSameBytesAndTheGamePlaysOn)
+{
+    StartShot();
+    ASSERT_FALSE(mBoard->mField.mBalls.empty());
+    const std::vector<uint8_t> first = Snapshot();
+    const size_t objects = mBoard->mField.mObjects.size();
+
+    auto point = mBoard->GetSyncPoint();
+    for (int i = 0; i < 30; ++i)
+        mBoard->UpdateObjects(false); // the present moves on
+    ASSERT_TRUE(mBoard->SetSyncPoint(point.get(), false));
+    EXPECT_EQ(mBoard->mField.mObjects.size(), objects);
+    EXPECT_EQ(Diff(Snapshot(), first), "same");
+    EXPECT_EQ(Rules().mScore[0], 12345);
+    EXPECT_EQ(mBoard->mLevelName, kBundle + "levels/s04l3.dat");
+
+    // The restored ball flies on.
+    const float y = mBoard->mField.mBalls.front()->GetY();
+    for (int i = 0; i < 10; ++i)
+        mBoard->UpdateObjects(false);
+    EXPECT_NE(mBoard->mField.mBalls.front()->GetY(), y);
+
+    // The saved-game file holds the same record.
+    ASSERT_TRUE(mBoard->SaveGame());
+    const std::string path = mProfile.GetSavedGameName(GAMEMODE_QUICKPLAY, 0);
+    Buffer file;
+    ASSERT_TRUE(mApp.ReadBufferFromFile(path, &file));
+    ASSERT_TRUE(mBoard->LoadGame(file));
+    ASSERT_TRUE(mBoard->SaveGame());
+    Buffer again;
+    ASSERT_TRUE(mApp.ReadBufferFromFile(path, &again));
+    EXPECT_EQ(Diff(std::vector<uint8_t>(file.GetDataPtr(), file.GetDataPtr() + file.GetDataLen()),
+                   std::vector<uint8_t>(again.GetDataPtr(), again.GetDataPtr() + again.GetDataLen())),
+              "same");
+}
+
+TEST_F(BoardSaveTest, AFailedSaveKeepsTheOldFileAndIsNotedForThePlayer)
+{
+    StartShot();
+    ASSERT_TRUE(mBoard->SaveGame());
+    const std::string path = mProfile.GetSavedGameName(GAMEMODE_QUICKPLAY, 0);
+    Buffer before;
+    ASSERT_TRUE(mApp.ReadBufferFromFile(path, &before));
+    TakePlayerFileProblems();
+    for (int i = 0; i < 30; ++i)
+        mBoard->UpdateObjects(false);
+    {
+        VaskTest::FileSizeLimit full(16);
+        EXPECT_FALSE(mBoard->SaveGame());
+    }
+    Buffer after;
+    ASSERT_TRUE(mApp.ReadBufferFromFile(path, &after));
+    EXPECT_EQ(std::vector<uint8_t>(after.GetDataPtr(), after.GetDataPtr() + after.GetDataLen()),
+              std::vector<uint8_t>(before.GetDataPtr(), before.GetDataPtr() + before.GetDataLen()));
+    const auto problems = TakePlayerFileProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].mKind, PlayerFileProblem::SAVE_FAILED);
+    EXPECT_EQ(problems[0].mPath, path);
+}
+
+// A replay point restores its own tap log; one without a log leaves none behind.
+TEST_F(BoardSaveTest, ASyncPointWithoutTapsPlaysNoTaps)
+{
+    StartShot();
+    using Click = LogicMgr::ClickInfo;
+    std::unique_ptr<DataWriter> bare = mBoard->GetSyncPoint();
+    mBoard->mReplayPoints.push_back(mBoard->GetSyncPoint());
+    Rules().mClickInfos = {Click(4, false, false), Click(9, true, false)};
+    Rules().WriteClickTimes();
+
+    Rules().mClickInfos = {Click(20, false, false)};
+    ASSERT_TRUE(mBoard->SetSyncPoint(bare.get(), true));
+    EXPECT_TRUE(Rules().mClickInfos.empty());
+
+    ASSERT_TRUE(mBoard->SetSyncPoint(mBoard->mReplayPoints.back().get(), true));
+    ASSERT_EQ(Rules().mClickInfos.size(), 2u);
+    EXPECT_EQ(Rules().mClickInfos.front().mFrame, 4);
+    EXPECT_TRUE(Rules().mClickInfos.back().mRelease);
+}
+
+TEST_F(BoardSaveTest, DamagedRecordsFailWithoutCrashing)
+{
+    StartShot(GAMEMODE_CHALLENGE);
+    std::vector<uint8_t> bytes = Snapshot();
+    struct Case
+    {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> spoil;
+    };
+    const Case cases[] = {
+        {"cut short", [](std::vector<uint8_t>& b) { b.resize(b.size() / 2); }},
+        {"level name with a path",
+         [](std::vector<uint8_t>& b)
+         {
+             // The level name follows the 4+1+5*4 header bytes: its 16-bit length, then "s04l3".
+             b[27] = '.';
+             b[28] = '/';
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> spoilt = bytes;
+        c.spoil(spoilt);
+        Buffer buffer;
+        buffer.SetData(spoilt.data(), int(spoilt.size()));
+        EXPECT_FALSE(mBoard->LoadGame(buffer)) << c.name;
+    }
+}
+
+TEST_F(BoardSaveTest, AChallengeTheCatalogueLacksFailsTheLoad)
+{
+    StartShot();
+    TrophyInfo missing;
+    missing.mId = 7777;
+    mBoard->mTrophyInfo = &missing;
+    DataSync write;
+    DataWriter* writer = write.StartWriteMemory(32);
+    mBoard->SyncState(write);
+    DataSync read;
+    read.StartReadMemory(writer->GetDataPtr(), writer->GetDataLen(), false);
+    try
+    {
+        mBoard->SyncState(read);
+        ADD_FAILURE() << "read a challenge the catalogue lacks";
+    }
+    catch (const DataReaderException& e)
+    {
+        EXPECT_EQ(e.GetMessage(), L"Trophy not found: 7777");
+    }
+}
+
+TEST_F(BoardSaveTest, AnAdventureSavedBeforeItsFirstShotStartsOver)
+{
+    for (int shots : {0, 1})
+    {
+        StartShot(GAMEMODE_ADVENTURE);
+        Rules().mShotStats[0].mNumShots = shots;
+        mBoard->mLevelAttempt = 3;
+        auto point = mBoard->GetSyncPoint();
+        Buffer buffer;
+        buffer.SetData(static_cast<unsigned char*>(const_cast<void*>(point->GetDataPtr())),
+                       int(point->GetDataLen()));
+        ASSERT_TRUE(mBoard->LoadGame(buffer));
+        EXPECT_EQ(mBoard->mLevelAttempt, shots == 0 ? 1 : 3) << shots;
+    }
+}
+
+TEST_F(BoardSaveTest, NeedSaveGameByModeScoreAndOutcome)
+{
+    StartShot();
+    struct Case
+    {
+        GameMode mode;
+        int score0, score1, levelIndex;
+        bool levelDone;
+        EndLevelMode outcome;
+        bool need;
+    };
+    const Case cases[] = {
+        {GAMEMODE_ADVENTURE, 0, 0, 0, false, ENDLEVEL_OTHER, true},
+        {GAMEMODE_ADVENTURE_DUSKLEN, 0, 0, 0, false, ENDLEVEL_OTHER, true},
+        {GAMEMODE_QUICKPLAY, 0, 0, 0, false, ENDLEVEL_OTHER, false},
+        {GAMEMODE_QUICKPLAY, 10, 0, 0, false, ENDLEVEL_OTHER, true},
+        {GAMEMODE_CHALLENGE, 0, 0, 0, false, ENDLEVEL_OTHER, false},
+        {GAMEMODE_CHALLENGE, 0, 0, 1, false, ENDLEVEL_OTHER, true},
+        {GAMEMODE_DUEL, 0, 0, 0, false, ENDLEVEL_OTHER, false},
+        {GAMEMODE_DUEL, 0, 5, 0, false, ENDLEVEL_OTHER, true},
+        {GAMEMODE_SCREENSAVER, 100, 0, 0, false, ENDLEVEL_OTHER, false},
+        {GAMEMODE_ADVENTURE, 100, 0, 0, true, ENDLEVEL_ADVENTURE_WON, false},
+    };
+    TrophyInfo trophy;
+    for (const Case& c : cases)
+    {
+        mBoard->mGameMode = c.mode;
+        mBoard->mTrophyInfo = c.mode == GAMEMODE_CHALLENGE ? &trophy : nullptr;
+        Rules().mScore[0] = c.score0;
+        Rules().mScore[1] = c.score1;
+        mBoard->mTrophyLevelIndex = c.levelIndex;
+        Rules().mState = c.levelDone ? LOGIC_LEVELDONE : LOGIC_PRESHOT;
+        mBoard->mEndLevelDialog->mMode = c.outcome;
+        EXPECT_EQ(mBoard->NeedSaveGame(), c.need) << c.mode << " " << c.score0;
+    }
+    // At the end of a challenge level only the outcomes that go on are worth saving.
+    mBoard->mGameMode = GAMEMODE_CHALLENGE;
+    mBoard->mTrophyInfo = &trophy;
+    Rules().mState = LOGIC_LEVELDONE;
+    for (int mode = 0; mode <= 6; ++mode)
+    {
+        mBoard->mEndLevelDialog->mMode = static_cast<EndLevelMode>(mode);
+        EXPECT_EQ(mBoard->NeedSaveGame(), mode == 0 || mode == 3 || mode == 4 || mode == 5) << mode;
+    }
+    mBoard->mAllowSaveGame = false;
+    mBoard->mEndLevelDialog->mMode = ENDLEVEL_CHALLENGE_RETRY;
+    EXPECT_FALSE(mBoard->NeedSaveGame());
+    mBoard->mTrophyInfo = nullptr;
+}
+
+TEST_F(BoardSaveTest, ShowingTheReplayAndEndingItRestoresThePresent)
+{
+    StartShot();
+    EXPECT_TRUE(mBoard->mReplayPoints.empty());
+    mBoard->ShowReplay(-1); // no shot yet: nothing
+    EXPECT_FALSE(mBoard->mLiveSyncPoint);
+
+    mBoard->GetReplayPoint();
+    for (int i = 0; i < 15; ++i)
+        mBoard->UpdateObjects(false);
+    mBoard->GetReplayPoint();
+    EXPECT_EQ(mBoard->mReplayPoints.size(), 1u); // during play only the latest shot's start
+
+    for (int i = 0; i < 15; ++i)
+        mBoard->UpdateObjects(false);
+    const std::vector<uint8_t> present = Snapshot();
+    mBoard->ShowReplay(-1);
+    ASSERT_TRUE(mBoard->mLiveSyncPoint);
+    EXPECT_TRUE(Rules().mShowingReplay);
+    EXPECT_EQ(mBoard->mReplayStartDelay, 50);
+    mBoard->EndReplay();
+    EXPECT_FALSE(mBoard->mLiveSyncPoint);
+    EXPECT_FALSE(Rules().mShowingReplay);
+    EXPECT_EQ(Diff(Snapshot(), present), "same");
+}
+
+TEST_F(BoardSaveTest, TheReplayButtonShowsTheNewestShot)
+{
+    PressReplayAfterShot();
+    ASSERT_TRUE(mBoard->mLiveSyncPoint);
+    EXPECT_TRUE(Rules().mShowingReplay);
+    EXPECT_EQ(mBoard->mReplayStartDelay, 50);
+    ASSERT_TRUE(mApp.mWidgetManager);
+    EXPECT_TRUE(mApp.mWidgetManager->HasWidget(mBoard->mReplayDialog.get()));
+    mBoard->EndReplay();
+    EXPECT_FALSE(Rules().mShowingReplay);
+    EXPECT_EQ(Rules().mState, LOGIC_PRESHOT);
+    EXPECT_EQ(mBoard->mReplayButtonPresses, 1) << "the live game, with its press, is back";
+}
+
+TEST_F(BoardSaveTest, ADamagedSnapshotKeepsTheGameAndShowsTheError)
+{
+    StartShot();
+    mBoard->GetReplayPoint();
+    const std::vector<uint8_t> present = Snapshot();
+    DataWriter& point = *mBoard->mReplayPoints.front();
+    std::vector<uint8_t> cut = Bytes(point);
+    cut.resize(cut.size() / 3);
+    mBoard->mReplayPoints.front() = std::make_unique<DataWriter>();
+    mBoard->mReplayPoints.front()->OpenMemory(64);
+    mBoard->mReplayPoints.front()->WriteBytes(cut.data(), static_cast<unsigned long>(cut.size()));
+
+    mBoard->ShowReplay(0);
+    EXPECT_TRUE(mBoard->mReplayPoints.empty());
+    EXPECT_TRUE(mBoard->IsPaused());
+    EXPECT_EQ(mApp.mDialogs, std::vector<std::string>{"34 Replay Load Error"});
+    // The live game is back as it was.
+    mBoard->Pause(false);
+    EXPECT_EQ(Diff(Snapshot(), present), "same");
+}
+
+TEST_F(BoardSaveTest, ReplayFilesOfEveryLayout)
+{
+    StartShot();
+    mBoard->GetReplayPoint();
+    const size_t bare = mBoard->mReplayPoints.front()->GetDataLen();
+    ASSERT_TRUE(mBoard->SaveReplayFile(1001, L"Long one"));
+    // Saved mid-shot, the point gained the taps made so far.
+    const std::vector<uint8_t> snapshot = Bytes(*mBoard->mReplayPoints.front());
+    EXPECT_GT(snapshot.size(), bare);
+    const std::string saved = mDocs / "userdata/replays/Replay1001.qrl";
+
+    // 87, the name, the time, count 1 and the one snapshot.
+    DataSync sync;
+    auto bytes = ReadRegularFile(saved, 1 << 26);
+    ASSERT_TRUE(bytes);
+    sync.StartReadMemory(bytes->data(), static_cast<unsigned long>(bytes->size()), false);
+    unsigned long version = 0, time = 0, count = 0, length = 0;
+    std::wstring name;
+    sync.SyncLong(version);
+    sync.SyncString(name);
+    sync.SyncLong(time);
+    sync.SyncShort(count);
+    sync.SyncLong(length);
+    EXPECT_EQ(version, 87u);
+    EXPECT_EQ(name, L"Long one");
+    EXPECT_GT(time, 1600000000u);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(length, snapshot.size());
+    EXPECT_EQ(bytes->size(), 4 + 2 + 32 + 4 + 2 + 4 + snapshot.size());
+
+    auto write = [&](const std::string& file, const std::vector<uint8_t>& content)
+    {
+        std::ofstream(mDocs / file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(content.data()), std::streamsize(content.size()));
+        return mDocs / file;
+    };
+    auto le32 = [](std::vector<uint8_t>& out, uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(v >> (8 * i)));
+    };
+    // Version 70: no name and no time; two snapshots announced, one held.
+    std::vector<uint8_t> v70;
+    le32(v70, 70);
+    v70.push_back(2);
+    v70.push_back(0);
+    le32(v70, uint32_t(snapshot.size()));
+    v70.insert(v70.end(), snapshot.begin(), snapshot.end());
+    EXPECT_FALSE(mBoard->LoadReplayFile(write("v70.qrl", v70)));
+    ASSERT_EQ(mBoard->mReplayPoints.size(), 1u);
+    EXPECT_EQ(Bytes(*mBoard->mReplayPoints.front()), snapshot);
+    v70[4] = 1;
+    EXPECT_TRUE(mBoard->LoadReplayFile(write("v70.qrl", v70)));
+    EXPECT_EQ(mBoard->mReplayPoints.size(), 1u);
+
+    // Version 84 with its name and time, as written above.
+    EXPECT_TRUE(mBoard->LoadReplayFile(saved));
+    ASSERT_EQ(mBoard->mReplayPoints.size(), 1u);
+    EXPECT_EQ(Bytes(*mBoard->mReplayPoints.front()), snapshot);
+
+    // Below version 50 the whole file is one bare record.
+    std::vector<uint8_t> v40 = snapshot;
+    v40[0] = 40;
+    EXPECT_TRUE(mBoard->LoadReplayFile(write("v40.qrl", v40)));
+    ASSERT_EQ(mBoard->mReplayPoints.size(), 1u);
+    EXPECT_EQ(Bytes(*mBoard->mReplayPoints.front()), v40);
+
+    // A missing file leaves the points alone; a snapshot longer than the file loads nothing.
+    EXPECT_FALSE(mBoard->LoadReplayFile(mDocs / "none.qrl"));
+    EXPECT_EQ(mBoard->mReplayPoints.size(), 1u);
+    std::vector<uint8_t> huge;
+    le32(huge, 70);
+    huge.push_back(1);
+    huge.push_back(0);
+    le32(huge, 0xFFFFFFF0u);
+    EXPECT_FALSE(mBoard->LoadReplayFile(write("huge.qrl", huge)));
+    EXPECT_TRUE(mBoard->mReplayPoints.empty());
+}
+
+namespace
+{
+
+// A board record as an older version wrote it, from the board's present state: only the fields
+// that version has, in their places, and the managers' records at that version.
+std::vector<uint8_t> OldRecord(Board& board, int version)
+{
+    DataSync sync;
+    DataWriter* writer = sync.StartWriteMemory(64);
+    sync.SetVersion(version);
+    auto put = [&](int value) { sync.SyncLong(value); };
+    put(version);
+    int valid = 1;
+    sync.SyncByte(valid);
+    if (version >= 21)
+    {
+        for (int i = 0; i < 5; ++i)
+            put(0);
+        std::string level = "s02l1";
+        sync.SyncString(level);
+    }
+    if (version >= 52)
+    {
+        bool duel = false;
+        sync.SyncBoolBit(duel);
+        sync.EndBit();
+    }
+    // The field objects, written by their records at that version.
+    PhysObj::mSyncType = 0;
+    put(static_cast<int>(board.mField.mObjects.size()));
+    for (SmartPtr<PhysObj>& obj : board.mField.mObjects)
+        DataSync_SyncSmartPtrFactory<PhysObj>(sync, obj);
+    board.mField.mGun->SyncState(sync);
+    bool slowMo = false;
+    sync.SyncBool(slowMo);
+    put(7);   // accumulator
+    put(400); // speed
+    if (version >= 14)
+    {
+        bool skip = true, ending = true;
+        sync.SyncBool(skip);
+        sync.SyncBool(ending);
+        put(9);
+    }
+    if (version >= 18)
+    {
+        put(0);
+        put(20);
+    }
+    board.mCharacterMgr->SyncState(sync);
+    board.mEffectMgr->SyncState(sync);
+    board.mFloatingTextMgr->SyncState(sync);
+    board.mLogicMgr->SyncState(sync);
+    board.mSoundMgr->SyncState(sync);
+    board.mInterfaceMgr->SyncState(sync);
+    put(0); // update count
+    if (version >= 8)
+    {
+        put(1);
+        put(0);
+    }
+    if (version >= 19)
+    {
+        put(4); // game number
+        put(0);
+        put(GAMEMODE_DUEL);
+        put(0);
+    }
+    if (version >= 25)
+    {
+        bool bits[3] = {false, false, true};
+        for (bool& bit : bits)
+            sync.SyncBoolBit(bit);
+        sync.EndBit();
+    }
+    if (version >= 45)
+    {
+        bool bits[2] = {false, false};
+        for (bool& bit : bits)
+            sync.SyncBoolBit(bit);
+        sync.EndBit();
+    }
+    if (version >= 61)
+    {
+        bool spin = false;
+        sync.SyncBoolBit(spin);
+        sync.EndBit();
+    }
+    if (version >= 83)
+    {
+        bool feverZoom = false, tapZoom = false, aced = true;
+        sync.SyncBoolBit(feverZoom);
+        sync.SyncBoolBit(tapZoom);
+        if (version >= 85)
+            sync.SyncBoolBit(aced);
+        sync.EndBit();
+    }
+    sync.SyncPointers();
+    const auto* data = static_cast<const uint8_t*>(writer->GetDataPtr());
+    return std::vector<uint8_t>(data, data + writer->GetDataLen());
+}
+
+} // namespace
+
+TEST_F(BoardSaveTest, OlderRecordsReadByTheirVersions)
+{
+    StartShot();
+    mApp.mGameMode = GAMEMODE_QUICKPLAY;
+    struct Case
+    {
+        int version;
+        bool slowMoDefaults; // skip and ending false, speed 250
+        bool modeFromApp;
+        bool levelNameRead;
+        bool acedRead;
+    };
+    const Case cases[] = {
+        {13, true, true, false, false},  {18, false, true, false, false}, {20, false, false, false, false},
+        {83, false, false, true, false}, {85, false, false, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<uint8_t> record = OldRecord(*mBoard, c.version);
+        mBoard->mLevelName = "kept";
+        mBoard->mLevelAced = false;
+        mBoard->mGameMode = GAMEMODE_CHALLENGE;
+        DataSync sync;
+        sync.StartReadMemory(record.data(), static_cast<unsigned long>(record.size()), false);
+        EXPECT_NO_THROW(mBoard->SyncState(sync)) << c.version;
+        EXPECT_EQ(sync.GetReader()->GetBitsLeft(), 0u) << c.version << ": the record was read to its end";
+        EXPECT_EQ(mBoard->mField.mSlowMoSkip, !c.slowMoDefaults) << c.version;
+        EXPECT_EQ(mBoard->mField.mSlowMoSpeed, c.slowMoDefaults ? 250 : 400) << c.version;
+        EXPECT_EQ(mBoard->mGameMode, c.modeFromApp ? GAMEMODE_QUICKPLAY : GAMEMODE_DUEL) << c.version;
+        EXPECT_EQ(mBoard->mLevelName, c.levelNameRead ? kBundle + "levels/s02l1.dat" : "kept") << c.version;
+        EXPECT_EQ(mBoard->mLevelAced, c.acedRead) << c.version;
+    }
+}

@@ -1,0 +1,213 @@
+#include "game/BoardFixture.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/Field/RirInfo.h"
+#include "game/play/EndLevelDialog.h"
+#include "game/rules/LogicMgr.h"
+#include "game/ui/MarqueeWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+
+using BoardZoomTest = VaskTest::BoardFixture;
+
+TEST_F(BoardZoomTest, LayersSortByYKeepTiesInListOrderAndLightEveryLitPeg)
+{
+    const auto add = [this](float y, bool drawSort)
+    {
+        auto* obj = new Vask::Ball(true);
+        obj->SetPos(10.0f, y);
+        obj->mDrawSort = drawSort;
+        mBoard->mField.AddObj(obj);
+        return obj;
+    };
+    Vask::PhysObj* plain = add(0, false);
+    Vask::PhysObj* low = add(300, true);
+    Vask::PhysObj* highA = add(100, true);
+    Vask::PhysObj* highB = add(100, true);
+    Vask::PhysObj* back = add(0, false);
+    back->mBackground = true;
+    Vask::PhysObj* front = add(0, false);
+    front->mForeground = true;
+    Vask::PhysObj* top = add(0, false);
+    top->mForeground = top->mForeground2 = true;
+    AddBall(50, 50);
+    auto* peg = new Vask::Ball(true);
+    peg->SetIsRir(true);
+    peg->mRirInfo->mHitCnt = 3;
+    peg->mVisible = false;
+    mBoard->mField.AddObj(peg);
+
+    mBoard->CreateLayers();
+    using Layer = std::vector<Vask::PhysObj*>;
+    EXPECT_EQ(mBoard->mLayers[0], Layer{back});
+    EXPECT_EQ(mBoard->mLayers[1], (Layer{plain, highA, highB, low})) << "balls are drawn on their own";
+    EXPECT_EQ(mBoard->mLayers[2], Layer{front});
+    EXPECT_EQ(mBoard->mLayers[3], Layer{top});
+    EXPECT_EQ(mBoard->mLayers[4], Layer{peg}) << "an invisible peg with a hit counter still lights";
+}
+
+TEST_F(BoardZoomTest, TheCentreFollowsTheFirstBallAndIsPushedDownBelow400)
+{
+    struct Case
+    {
+        float ballY;           // field coordinates
+        std::vector<float> ys; // the centre after each step
+    };
+    // Field top is 40: a ball at 460 puts the centre at 500, pushed to 600.
+    const Case cases[] = {{460.0f, {600.0f, 600.0f}}, {360.0f, {400.0f, 400.0f}}};
+    for (const Case& c : cases)
+    {
+        mBoard->Clear(true);
+        Vask::Ball* ball = AddBall(100.0f, c.ballY);
+        ball->mDrawX = 100.0f;
+        ball->mDrawY = c.ballY;
+        for (float expected : c.ys)
+        {
+            mBoard->UpdateZoom();
+            EXPECT_FLOAT_EQ(mBoard->mZoomCenterX, 175.0f);
+            EXPECT_FLOAT_EQ(mBoard->mZoomCenterY, expected) << "ball y " << c.ballY;
+        }
+    }
+    // The tap zoom keeps its own centre and pushes it further each step, up to 610.
+    mBoard->Clear(true);
+    mBoard->mTapZoom = true;
+    mBoard->mZoomCenterY = 500.0f;
+    mBoard->UpdateZoom();
+    EXPECT_FLOAT_EQ(mBoard->mZoomCenterY, 600.0f);
+    mBoard->UpdateZoom();
+    EXPECT_FLOAT_EQ(mBoard->mZoomCenterY, 610.0f);
+}
+
+TEST_F(BoardZoomTest, TheZoomGrowsByItsKindIsHeldElevenStepsThenRecedes)
+{
+    struct Case
+    {
+        bool fever;
+        float grow;
+        int stepsToFull;
+    };
+    // Fifty float steps of 0.02 stay just under 1: the fever zoom is full on the 51st.
+    for (const Case& c : {Case{false, 0.06f, 17}, Case{true, 0.02f, 51}})
+    {
+        mBoard->ClearZoom();
+        mBoard->mField.mSlowMo = true;
+        mBoard->mZoomIn = true;
+        mBoard->mFeverZoom = c.fever;
+        mBoard->UpdateZoom();
+        EXPECT_NEAR(mBoard->mZoom, c.grow, 1e-6);
+        int steps = 1;
+        while (mBoard->mZoomIn && steps < 100)
+        {
+            mBoard->UpdateZoom();
+            ++steps;
+        }
+        EXPECT_EQ(steps, c.stepsToFull) << "fever " << c.fever;
+        EXPECT_FLOAT_EQ(mBoard->mZoom, 1.0f);
+        for (int i = 0; i < 11; ++i)
+        {
+            mBoard->UpdateZoom();
+            EXPECT_FLOAT_EQ(mBoard->mZoom, 1.0f) << "held step " << i;
+        }
+        mBoard->UpdateZoom();
+        EXPECT_NEAR(mBoard->mZoom, c.fever ? 0.99f : 0.94f, 1e-5);
+    }
+    // During fever it recedes slowly; without slow motion by 0.01 and the hold is dropped.
+    Rules().mFever = true;
+    mBoard->UpdateZoom();
+    EXPECT_NEAR(mBoard->mZoom, 0.987f, 1e-5);
+    mBoard->mField.mSlowMo = false;
+    mBoard->mZoomHoldTimer = 5;
+    mBoard->UpdateZoom();
+    EXPECT_NEAR(mBoard->mZoom, 0.977f, 1e-5);
+    EXPECT_EQ(mBoard->mZoomHoldTimer, 0);
+    mBoard->mZoom = 0.005f;
+    mBoard->UpdateZoom();
+    EXPECT_EQ(mBoard->mZoom, 0.0f) << "never below 0";
+}
+
+TEST_F(BoardZoomTest, TwoBallsStopTheZoomGrowing)
+{
+    AddBall(100, 100);
+    AddBall(200, 100);
+    mBoard->mField.mSlowMo = true;
+    mBoard->mZoomIn = true;
+    mBoard->UpdateZoom();
+    EXPECT_EQ(mBoard->mZoom, 0.0f);
+    EXPECT_FALSE(mBoard->mZoomIn);
+}
+
+TEST_F(BoardZoomTest, TheCameraFrameComesInWithTheZoomAndLeavesWithIt)
+{
+    mBoard->mField.mSlowMo = true;
+    mBoard->mZoomIn = true;
+    mBoard->UpdateZoom();
+    EXPECT_EQ(mBoard->mZoomFade, 1) << "a growing zoom brings the frame at once";
+    for (int i = 0; i < 40; ++i)
+        mBoard->UpdateZoom();
+    EXPECT_EQ(mBoard->mZoomFade, 20);
+    mBoard->mZoomEnabled = false;
+    mBoard->UpdateZoom();
+    EXPECT_EQ(mBoard->mZoomFade, 19);
+    mBoard->ClearZoom();
+    EXPECT_EQ(mBoard->mZoom, 0.0f);
+    EXPECT_EQ(mBoard->mZoomFade, 0);
+}
+
+TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
+{
+    mBoard->mZoom = 0.5f;
+    const size_t depth = Vask::Graphics::GetTransformStack().size();
+    struct Case
+    {
+        bool accelerated, enabled, applies;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}})
+    {
+        mApp.m3D = c.accelerated;
+        mBoard->mZoomEnabled = c.enabled;
+        EXPECT_EQ(mBoard->DoZoom(nullptr), c.applies);
+        EXPECT_EQ(Vask::RirInfo::mFullSized, c.applies);
+        EXPECT_EQ(mBoard->mLeftMarquee->mVisible, !c.applies) << "the score pods hide under the zoom";
+        if (c.applies)
+        {
+            EXPECT_EQ(Vask::Graphics::GetTransformStack().size(), depth + 1);
+            Vask::Graphics::PopTransform();
+        }
+        EXPECT_EQ(Vask::Graphics::GetTransformStack().size(), depth);
+    }
+    Vask::RirInfo::mFullSized = false;
+}
+
+TEST_F(BoardZoomTest, LeavingTheTreeSlidesAShownEndOfLevelDialogOffElseTakesItOut)
+{
+    Vask::WidgetManager& manager = *mApp.mWidgetManager;
+    Vask::EndLevelDialog* dialog = mBoard->mEndLevelDialog.get();
+    for (bool boardInTree : {true, false})
+    {
+        if (boardInTree)
+            manager.AddWidget(mBoard.get());
+        manager.AddWidget(dialog);
+        dialog->SetVisible(true);
+        mBoard->NotifyRemoving();
+        if (boardInTree)
+        {
+            EXPECT_TRUE(dialog->mSlidingOff);
+            EXPECT_TRUE(manager.HasWidget(dialog)) << "it leaves at the end of its slide";
+            EXPECT_FALSE(dialog->mMouseVisible);
+            manager.RemoveWidget(dialog);
+            manager.RemoveWidget(mBoard.get());
+            dialog->CancelScroll();
+            dialog->mSlidingOff = false;
+        }
+        else
+            EXPECT_FALSE(manager.HasWidget(dialog));
+    }
+}
+
+} // namespace

@@ -1,0 +1,328 @@
+// The master selection: choosing on the grid, the skill radios, the duel's pages, what DONE
+// stores and hands to the board, and the fade while a finger holds the dialog.
+#include "game/AppDialogsFixture.h"
+
+#include "game/model/TrophyInfo.h"
+#include "game/play/Board.h"
+#include "game/play/CharacterDialog.h"
+#include "game/rules/LogicMgr.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvCheckbox.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+
+using Vask::CharacterDialog;
+
+// Notes the master-selection art instead of loading it.
+struct MastersApp : VaskTest::DialogsApp
+{
+    void LoadCharSelectResources() override { ++mCharSelectLoads; }
+    void UnloadCharSelectResources() override { ++mCharSelectUnloads; }
+    int mCharSelectLoads = 0;
+    int mCharSelectUnloads = 0;
+};
+
+class Masters : public VaskTest::AppDialogsFixtureOf<MastersApp>
+{
+  protected:
+    void SetUp() override
+    {
+        AppDialogsFixtureOf::SetUp();
+        mGlobals.Set(&Vask::IMAGE_DLG_BUTTON2, &mBoxes);
+        mGlobals.Set(&Vask::IMAGE_DLG_BUTTON_BLUE, &mButtons);
+    }
+
+    Vask::Board* StartBoard(Vask::GameMode mode, bool twoPlayer)
+    {
+        mApp.mGameMode = mode;
+        mApp.ShowBoard(false, false, false);
+        mApp.mBoard->mGameMode = mode;
+        mApp.mBoard->mLogicMgr->mTwoPlayer = twoPlayer;
+        return mApp.mBoard;
+    }
+
+    Vask::PlayerInfo* Profile(int firstPackStage = 3)
+    {
+        Vask::PlayerInfo* player = mApp.mPlayerInfo = AddProfile("Ann");
+        player->mMaxStage[0] = firstPackStage;
+        return player;
+    }
+
+    // The dialog as the board opens it.
+    CharacterDialog* Open()
+    {
+        mApp.mBoard->DoCharacterDialog(false);
+        return Registered<CharacterDialog>(CharacterDialog::kDialogId);
+    }
+
+    // A master the profile has not unlocked, or -1.
+    int LockedMaster() const
+    {
+        for (int id = 0; id < 11; ++id)
+            if (!mApp.mPlayerInfo->CheckCharacterUnlocked(id))
+                return id;
+        return -1;
+    }
+
+    static int CheckedSkill(const CharacterDialog& dialog)
+    {
+        for (int k = 0; k < 4; ++k)
+            if (dialog.mDifficultyCheckboxes[size_t(k)]->mChecked)
+                return k;
+        return -1;
+    }
+};
+
+TEST_F(Masters, GridPressChoosesAtOnceAndSkipsLockedMasters)
+{
+    Vask::PlayerInfo* player = Profile();
+    player->mSelCharacters[0] = 1;
+    StartBoard(Vask::GAMEMODE_QUICKPLAY, false);
+    CharacterDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(mApp.mBoard->mInDialog);
+    EXPECT_EQ(dialog->mDialogHeader, L"Choose Character");
+    EXPECT_EQ(dialog->mSelCharacter[0], 1);
+    EXPECT_FALSE(dialog->mNextButton->mVisible);
+    EXPECT_TRUE(dialog->mDoneButton->mVisible);
+    EXPECT_EQ(dialog->mNextButton->mX, dialog->mDoneButton->mX) << "one rectangle";
+    EXPECT_EQ(dialog->mNextButton->mY, dialog->mDoneButton->mY);
+
+    const int locked = LockedMaster();
+    ASSERT_GE(locked, 0);
+    EXPECT_TRUE(dialog->mCharButtons[size_t(locked)]->mDisabled);
+    dialog->ButtonPress(locked, 1);
+    EXPECT_EQ(dialog->mSelCharacter[0], 1) << "a locked master is ignored";
+    dialog->ButtonPress(CharacterDialog::kRandomCharacter, 1);
+    EXPECT_EQ(dialog->mSelCharacter[0], 11) << "the random master is always taken";
+    dialog->ButtonPress(0, 1);
+    EXPECT_EQ(dialog->mSelCharacter[0], 0) << "on touch-down, before any release";
+}
+
+TEST_F(Masters, StoredMasterNowLockedOpensAsTheFirst)
+{
+    Vask::PlayerInfo* player = Profile();
+    const int locked = LockedMaster();
+    player->mSelCharacters[0] = locked;
+    player->mSelCharacters[1] = 99;
+    StartBoard(Vask::GAMEMODE_DUEL, true);
+    CharacterDialog* dialog = Open();
+    EXPECT_EQ(dialog->mSelCharacter[0], 0);
+    EXPECT_EQ(dialog->mSelCharacter[1], 0);
+}
+
+TEST_F(Masters, ProfileSkillPicksTheRadio)
+{
+    const struct
+    {
+        int stored;
+        int radio; // 0 Easy .. 3 Master
+    } cases[] = {{-1, 0}, {0, 1}, {1, 2}, {2, 3}, {5, 1}, {-7, 1}};
+    Vask::PlayerInfo* player = Profile();
+    StartBoard(Vask::GAMEMODE_DUEL, true);
+    for (const auto& c : cases)
+    {
+        player->mComputerSkill = c.stored;
+        EXPECT_EQ(CheckedSkill(*Open()), c.radio) << c.stored;
+    }
+}
+
+TEST_F(Masters, ChallengeOpponentSkillPicksTheRadioAndStoresOnlyMasterOne)
+{
+    const struct
+    {
+        int skill;
+        int radio;
+    } cases[] = {{-1, 0}, {0, 1}, {1, 2}, {2, 3}, {7, 3}};
+    Vask::PlayerInfo* player = Profile();
+    player->mComputerPlayer = false;
+    player->mComputerSkill = -1;
+    player->mPlayer2Name = "Bea";
+    Vask::Board* board = StartBoard(Vask::GAMEMODE_CHALLENGE, true);
+    Vask::TrophyInfo challenge;
+    challenge.mOpponents.push_back({});
+    board->mTrophyInfo = &challenge;
+    for (const auto& c : cases)
+    {
+        challenge.mOpponents[0].mCharacterId = 4;
+        challenge.mOpponents[0].mDifficulty = c.skill;
+        const CharacterDialog& dialog = *Open();
+        EXPECT_TRUE(dialog.mChallengeDuel);
+        EXPECT_EQ(CheckedSkill(dialog), c.radio) << c.skill;
+        EXPECT_EQ(dialog.mSelCharacter[1], 4);
+        EXPECT_TRUE(dialog.mDoneButton->mVisible);
+        EXPECT_FALSE(dialog.mPlayComputerCheckbox->mVisible);
+        EXPECT_TRUE(dialog.mCharButtons[0]->mVisible) << "one page with the grid";
+        EXPECT_TRUE(dialog.mDifficultyCheckboxes[0]->mDisabled) << "the challenge sets the skill";
+    }
+    CharacterDialog* dialog = Open();
+    dialog->ButtonPress(0, 1);
+    dialog->ButtonDepress(CharacterDialog::ID_DONE);
+    EXPECT_EQ(player->mSelCharacters[0], 0);
+    EXPECT_FALSE(player->mComputerPlayer);
+    EXPECT_EQ(player->mComputerSkill, -1);
+    EXPECT_EQ(player->mPlayer2Name, "Bea");
+    board->mTrophyInfo = nullptr;
+}
+
+struct SaveCase
+{
+    const char* what;
+    bool computer;
+    int radio; // the one checked, -1 none
+    int skill;
+    const char* name;
+};
+
+class MastersSave : public Masters, public ::testing::WithParamInterface<SaveCase>
+{
+};
+
+TEST_P(MastersSave, DuelStoresTheFirstCheckedSkillAndTheSecondName)
+{
+    const SaveCase& c = GetParam();
+    Vask::PlayerInfo* player = Profile();
+    StartBoard(Vask::GAMEMODE_DUEL, true);
+    CharacterDialog& dialog = *Open();
+    dialog.mPlayComputerCheckbox->mChecked = c.computer;
+    dialog.mPlayFriendCheckbox->mChecked = !c.computer;
+    for (int k = 0; k < 4; ++k)
+        dialog.mDifficultyCheckboxes[size_t(k)]->mChecked = k == c.radio;
+    dialog.mSelCharacter[0] = 2;
+    dialog.mSelCharacter[1] = 11;
+    dialog.SaveDetails();
+    EXPECT_EQ(player->mComputerPlayer, c.computer);
+    EXPECT_EQ(player->mComputerSkill, c.skill);
+    EXPECT_EQ(player->mPlayer2Name, c.name);
+    EXPECT_EQ(player->mSelCharacters[0], 2);
+    EXPECT_EQ(player->mSelCharacters[1], 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MastersSave,
+                         ::testing::Values(SaveCase{"easy", true, 0, -1, "Computer"},
+                                           SaveCase{"normal", true, 1, 0, "Computer"},
+                                           SaveCase{"hard", true, 2, 1, "Computer"},
+                                           SaveCase{"master", true, 3, 2, "Computer"},
+                                           SaveCase{"none_is_master", true, -1, 2, "Computer"},
+                                           SaveCase{"friend", false, 1, 0, "Player 2"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Masters, DuelPassesTheOpponentPageThenEachPlayersGrid)
+{
+    Vask::PlayerInfo* player = Profile();
+    player->mComputerPlayer = false;
+    Vask::Board* board = StartBoard(Vask::GAMEMODE_DUEL, true);
+    CharacterDialog* dialog = Open();
+    EXPECT_EQ(dialog->mDialogHeader, L"Select Opponent");
+    EXPECT_FALSE(dialog->mCharButtons[0]->mVisible) << "the grid waits";
+    EXPECT_TRUE(dialog->mPlayFriendCheckbox->mVisible);
+    EXPECT_FALSE(dialog->mDifficultyCheckboxes[0]->mVisible) << "a friend plays";
+    dialog->CheckboxChecked(CharacterDialog::ID_PLAY_COMPUTER, true);
+    dialog->mPlayComputerCheckbox->mChecked = true;
+    dialog->CheckboxChecked(CharacterDialog::ID_PLAY_COMPUTER, true);
+    EXPECT_FALSE(dialog->mPlayFriendCheckbox->mChecked);
+    EXPECT_TRUE(dialog->mDifficultyCheckboxes[0]->mVisible) << "the skills show for the computer";
+
+    dialog->ButtonDepress(CharacterDialog::ID_NEXT);
+    EXPECT_EQ(dialog->mDialogHeader, L"Select Player One");
+    EXPECT_TRUE(dialog->mCharButtons[0]->mVisible);
+    dialog->ButtonPress(0, 1);
+    dialog->ButtonDepress(CharacterDialog::ID_NEXT);
+    EXPECT_EQ(dialog->mDialogHeader, L"Select Player Two");
+    EXPECT_EQ(dialog->mCurPlayer, 1);
+    EXPECT_FALSE(dialog->mNextButton->mVisible);
+    EXPECT_TRUE(dialog->mDoneButton->mVisible);
+    dialog->ButtonPress(CharacterDialog::kRandomCharacter, 1);
+    EXPECT_EQ(dialog->mSelCharacter[0], 0);
+    EXPECT_EQ(dialog->mSelCharacter[1], 11);
+
+    dialog->ButtonDepress(CharacterDialog::ID_DONE);
+    EXPECT_EQ(mApp.GetDialog(CharacterDialog::kDialogId), nullptr);
+    EXPECT_FALSE(board->mInDialog);
+    EXPECT_TRUE(board->mUseCharacterColors);
+    EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, board);
+    EXPECT_TRUE(player->mComputerPlayer);
+    EXPECT_EQ(player->mSelCharacters[0], 0);
+    EXPECT_EQ(player->mSelCharacters[1], 11);
+    EXPECT_EQ(mApp.mCharSelectLoads, 1);
+    EXPECT_EQ(mApp.mCharSelectUnloads, 1) << "given back when DONE ends it";
+    Steps(1);
+    EXPECT_EQ(mApp.mCharSelectUnloads, 2) << "and again by the deleted dialog";
+}
+
+TEST_F(Masters, ClosingWhileThePagesSlideLeavesTheMoverNoneOfItsControls)
+{
+    Profile();
+    StartBoard(Vask::GAMEMODE_DUEL, true);
+    CharacterDialog* dialog = Open();
+    dialog->ButtonDepress(CharacterDialog::ID_NEXT);
+    Vask::WidgetMover* mover = mApp.mWidgetMover;
+    ASSERT_NE(mover->GetWidgetData(dialog->mCharButtons[0], false), nullptr) << "the grid slides in";
+    ASSERT_NE(mover->GetWidgetData(dialog->mPlayFriendCheckbox, false), nullptr) << "the radios slide off";
+    dialog->ButtonPress(0, 1);
+    dialog->ButtonDepress(CharacterDialog::ID_NEXT);
+    dialog->ButtonDepress(CharacterDialog::ID_DONE);
+    Steps(1);
+    EXPECT_EQ(mApp.GetDialog(CharacterDialog::kDialogId), nullptr);
+    EXPECT_TRUE(mover->mMovingWidgets.empty()) << "the deleted controls slide no more";
+    Steps(10);
+}
+
+TEST_F(Masters, WithoutAProfileNothingIsChosenOrStored)
+{
+    Vask::Board* board = StartBoard(Vask::GAMEMODE_QUICKPLAY, false);
+    CharacterDialog* dialog = Open();
+    EXPECT_EQ(dialog->mSelCharacter[0], -1);
+    dialog->ButtonPress(3, 1);
+    EXPECT_EQ(dialog->mSelCharacter[0], -1) << "every master but the random one is locked";
+    dialog->ButtonDepress(CharacterDialog::ID_DONE);
+    EXPECT_FALSE(board->mInDialog);
+    EXPECT_EQ(mApp.GetDialog(CharacterDialog::kDialogId), nullptr);
+}
+
+TEST_F(Masters, HoldingTheDialogFadesItToAQuarterAndBack)
+{
+    Profile();
+    StartBoard(Vask::GAMEMODE_QUICKPLAY, false);
+    CharacterDialog* dialog = Open();
+    dialog->mIsDown = true;
+    int steps = 0;
+    while (dialog->mAlpha > 0.25f && steps < 100)
+    {
+        dialog->Update();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 15);
+    dialog->Update();
+    EXPECT_FLOAT_EQ(dialog->mAlpha, 0.25f) << "held at a quarter";
+    EXPECT_FLOAT_EQ(dialog->mDoneButton->mFadeAlpha, 0.0625f) << "buttons take the square";
+    EXPECT_EQ(dialog->mColors[0].mAlpha, 63);
+    dialog->mIsDown = false;
+    steps = 0;
+    while (dialog->mAlpha < 1.0f && steps < 100)
+    {
+        dialog->Update();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 15);
+    EXPECT_FLOAT_EQ(dialog->mDoneButton->mFadeAlpha, 1.0f);
+}
+
+TEST_F(Masters, FillColoursFollowTheFade)
+{
+    const Vask::CharacterDialogFill full = Vask::CharacterDialogFillFor(1.0f);
+    EXPECT_EQ(full.stripe, 0x120952);
+    EXPECT_EQ(full.body, 0x170B64);
+    const Vask::CharacterDialogFill faded = Vask::CharacterDialogFillFor(0.95f);
+    EXPECT_EQ(uint32_t(faded.stripe) >> 24, 60u);
+    EXPECT_EQ(uint32_t(faded.body) >> 24, 242u);
+    EXPECT_EQ(faded.body & 0xFFFFFF, 0x170B64);
+}
+
+} // namespace

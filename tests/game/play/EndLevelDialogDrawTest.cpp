@@ -1,0 +1,387 @@
+// The end-of-level dialog drawn headless at 960 x 640 from the generated bundle: the tally's labels
+// and values in their colours, the measured content height against a drawn pass, the duel rows
+// once the count passes the lower score, the top-ten ranks, " Aced!!" and the cleared share.
+// The drawn dialog is written to build/end_level.png.
+#include "game/play/EndLevelDialog.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/widgets/DialogButton.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/BoardFrameFixture.h"
+#include "game/RecordingFont.h"
+#include "game/play/CharacterMgr.h"
+#include "game/play/EndLevelWidget.h"
+#include "game/play/InterfaceMgr.h"
+#include "game/rules/LogicMgr.h"
+#include "game/ui/SkelvScrollWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <list>
+#include <string>
+#include <vector>
+
+using namespace Vask;
+
+namespace
+{
+
+// Where a board part was drawn: its name, the context's translation and clip.
+struct DrawnPart
+{
+    std::string mName;
+    float mTransX = 0;
+    float mTransY = 0;
+    TRect<int> mClip;
+};
+using DrawnParts = std::vector<DrawnPart>;
+
+void Note(DrawnParts* parts, const char* name, const Graphics* g)
+{
+    parts->push_back({name, g->mTransX, g->mTransY, g->mClipRect});
+}
+
+struct NotedMasters : CharacterMgr
+{
+    explicit NotedMasters(DrawnParts* parts) : mParts(parts) {}
+    void DrawBack(Graphics* field, Graphics* screen, Board*) override
+    {
+        EXPECT_EQ(field, screen) << "one context for both";
+        Note(mParts, "master back", screen);
+    }
+    void Draw(Graphics* g, Board*) override { Note(mParts, "master", g); }
+    DrawnParts* mParts;
+};
+
+struct NotedFrame : InterfaceMgr
+{
+    NotedFrame(Board* board, DrawnParts* parts) : InterfaceMgr(board), mParts(parts) {}
+    void DrawBack(Graphics* g) override { Note(mParts, "frame back", g); }
+    DrawnParts* mParts;
+};
+
+class EndLevelDialogDraw : public VaskTest::BoardFrameFixture
+{
+  protected:
+    void SetUp() override
+    {
+        OpenBoard({"LoadingThread", "LoadCommon", "Dialog"});
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mApp->mWidth = kWidth;
+        mApp->mHeight = kHeight;
+        mApp->mWidgetManager->Resize(kWidth, kHeight);
+        MakeBoard();
+    }
+
+    EndLevelDialog& Dialog() { return *mBoard->mEndLevelDialog; }
+    void Play(GameMode mode)
+    {
+        mBoard->mGameMode = mode;
+        mApp->mGameMode = mode;
+    }
+    // The content drawn on the screen context at the content widget's place; the height reached.
+    int DrawContentPass()
+    {
+        Graphics g;
+        EndLevelDialog& d = Dialog();
+        g.Translate(d.mX + d.mScrollWidget->mX, d.mY + d.mScrollWidget->mY);
+        d.DrawContents(&g);
+        return d.mDrawY;
+    }
+    // Pixels of the content area whose colour is within tolerance of rgb.
+    int CountNear(const std::vector<uint8_t>& px, int rgb, const TRect<int>& area)
+    {
+        const Pixel want{(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF};
+        int n = 0;
+        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+            for (int x = area.mX; x < area.mX + area.mWidth; ++x)
+                if (Diff(PixelAt(px, x, y), want) < 40)
+                    ++n;
+        return n;
+    }
+};
+
+TEST_F(EndLevelDialogDraw, QuickPlayTallyShowsCyanLabelsAndYellowValues)
+{
+    Play(GAMEMODE_QUICKPLAY);
+    mBoard->mLogicMgr->mScore[0] = 42000;
+    mBoard->InitEndLevelDialog(ENDLEVEL_OTHER, false);
+    mBoard->ShowEndLevelDialog();
+    EndLevelDialog& d = Dialog();
+    ASSERT_TRUE(mApp->mWidgetManager->HasWidget(&d));
+    ASSERT_GT(d.mContentHeight, 0);
+
+    Graphics g;
+    g.SetColor(Color(0, 0, 0));
+    g.FillRect(0, 0, kWidth, kHeight);
+    mApp->mWidgetManager->DrawScreen();
+    const std::vector<uint8_t> px = ReadScreen("end_level.png");
+
+    const TRect<int> content(d.mX + d.mScrollWidget->mX, d.mY + d.mScrollWidget->mY, END_LEVEL_SCROLL_W,
+                             std::min(d.mContentHeight, d.mScrollWidget->mHeight));
+    // The big row: "Score:" at the left in cyan, 42,000 right-aligned in yellow.
+    const int half = END_LEVEL_STATS_X1A_X + (END_LEVEL_STATS_X1B_X - END_LEVEL_STATS_X1A_X) / 2;
+    const TRect<int> left(content.mX, content.mY, half, content.mHeight);
+    const TRect<int> right(content.mX + half, content.mY, END_LEVEL_SCROLL_W - half, content.mHeight);
+    EXPECT_GT(CountNear(px, 0x66FFFF, left), 20) << "labels";
+    EXPECT_GT(CountNear(px, 0xFEED00, right), 20) << "values";
+    EXPECT_EQ(CountNear(px, 0xFEED00, left), 0) << "no value on the label side";
+}
+
+TEST_F(EndLevelDialogDraw, MeasuredHeightIsTheFinishedDuelLayoutAndTheCountPassesBigScores)
+{
+    Play(GAMEMODE_DUEL);
+    LogicMgr& rules = *mBoard->mLogicMgr;
+    rules.mTwoPlayer = true;
+    rules.mScore[0] = 20000000;
+    rules.mScore[1] = 15000000;
+    mBoard->InitEndLevelDialog(ENDLEVEL_OTHER, false);
+    EndLevelDialog& d = Dialog();
+    ASSERT_TRUE(d.mShowDuelTallies);
+    ASSERT_EQ(WStringToString(d.mDialogHeader), "Results");
+
+    d.mTallyTicks = 250;
+    EXPECT_EQ(DrawContentPass(), d.mContentHeight) << "the finished layout";
+    // A third of the way the count (6.6 million) is below both scores: no duel rows yet.
+    d.mTallyTicks = 66;
+    EXPECT_LT(DrawContentPass(), d.mContentHeight);
+    // Three quarters of the way it has passed the lower score: the rows are in. The count
+    // 150 x 20,000,000 needs more than 32 bits.
+    d.mTallyTicks = 150;
+    EXPECT_EQ(DrawContentPass(), d.mContentHeight);
+}
+
+TEST_F(EndLevelDialogDraw, TextsOfTheTallyAndTheTopTen)
+{
+    VaskTest::RecordingFont small, mono, big, plain;
+    // The bundle's fonts come back however the test ends.
+    struct Restore
+    {
+        Font* fonts[5] = {FONT_OVERLOAD12OUTLINE, FONT_OVERLOADMONO12, FONT_OVERLOAD16OUTLINE, FONT_PLAIN,
+                          FONT_OVERLOAD24OUTLINE};
+        ~Restore()
+        {
+            FONT_OVERLOAD12OUTLINE = fonts[0];
+            FONT_OVERLOADMONO12 = fonts[1];
+            FONT_OVERLOAD16OUTLINE = fonts[2];
+            FONT_PLAIN = fonts[3];
+            FONT_OVERLOAD24OUTLINE = fonts[4];
+        }
+    } restore;
+    FONT_OVERLOAD12OUTLINE = &small;
+    FONT_OVERLOADMONO12 = &mono;
+    FONT_OVERLOAD16OUTLINE = &big;
+    FONT_PLAIN = &plain;
+    auto texts = [](const VaskTest::RecordingFont& font)
+    {
+        std::vector<std::string> out;
+        for (const auto& line : *font.mLines)
+            out.push_back(WStringToString(line.text));
+        return out;
+    };
+    auto has = [](const std::vector<std::string>& lines, const std::string& text)
+    { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
+
+    Play(GAMEMODE_QUICKPLAY);
+    LogicMgr& rules = *mBoard->mLogicMgr;
+    rules.mScore[0] = 6000;
+    rules.mPegs.clear();
+    rules.mLevelPegsHit = 4;
+    std::list<HighScoreEntry> scores(6);
+    int score = 9000;
+    for (HighScoreEntry& entry : scores)
+    {
+        entry.mName = "P" + std::to_string(score);
+        entry.mScore = score -= 1000;
+    }
+    std::next(scores.begin(), 2)->mIsFresh = true;
+    EndLevelDialog& d = Dialog();
+    d.Init(ENDLEVEL_OTHER, &scores);
+    mBoard->ResizeEndLevelDialog();
+    ASSERT_TRUE(d.mShowHighScores);
+    EXPECT_EQ(d.mContentHeight, d.GetContentHeight());
+    EXPECT_EQ(DrawContentPass(), d.mContentHeight);
+
+    // Six entries, then the bare ranks up to 10.
+    std::vector<std::string> ranks;
+    for (const std::string& text : texts(small))
+        if (!text.empty() && text.back() == '.')
+            ranks.push_back(text);
+    for (const std::string& text : texts(mono))
+        if (!text.empty() && text.back() == '.')
+            ranks.push_back(text);
+    EXPECT_EQ(ranks, (std::vector<std::string>{"1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "10."}));
+    EXPECT_EQ(texts(mono).size(), 6u + 4u) << "six scores and the four bare ranks";
+    EXPECT_TRUE(has(texts(small), "New High Score!"));
+    // A level without pegs shows nothing cleared; the share's sign follows its number.
+    const std::vector<std::string> rows = texts(plain);
+    const auto cleared = std::find(rows.begin(), rows.end(), "Cleared:");
+    ASSERT_NE(cleared, rows.end());
+    EXPECT_EQ(*std::next(cleared), "0%");
+    EXPECT_FALSE(has(rows, "% Cleared:"));
+
+    // The tip's icon says "TIP": a tip's own leading "Tip:" is not repeated beside it.
+    const struct
+    {
+        const wchar_t* tip;
+        const char* shown;
+    } tips[] = {{L"Tip: aim low.", "Aim low."},
+                {L"TIP:  aim low.", "Aim low."},
+                {L"Tipping aims low.", "Tipping aims low."},
+                {L"Aim low, tip: yes.", "Aim low, tip: yes."}};
+    for (const auto& c : tips)
+    {
+        plain.mLines->clear();
+        d.mTip = c.tip;
+        DrawContentPass();
+        EXPECT_TRUE(has(texts(plain), c.shown)) << WStringToString(c.tip);
+    }
+    d.mTip.clear();
+
+    // " Aced!!" from the step the shown level score passes the ace score on.
+    small.mLines->clear();
+    EXPECT_FALSE(has(texts(big), " Aced!!")) << "no ace score for a level outside the catalogue";
+    big.mLines->clear();
+    d.mAceScore = 5000;
+    d.mLevelScoreShown = 5000;
+    DrawContentPass();
+    EXPECT_FALSE(has(texts(big), " Aced!!"));
+    EXPECT_TRUE(has(texts(big), "Ace Score:"));
+    d.mLevelScoreShown = 5001;
+    DrawContentPass();
+    EXPECT_TRUE(has(texts(big), " Aced!!"));
+
+    // Without fonts and images the blocks measure nothing and draw nothing.
+    FONT_OVERLOAD12OUTLINE = FONT_OVERLOADMONO12 = FONT_OVERLOAD16OUTLINE = FONT_PLAIN = nullptr;
+    FONT_OVERLOAD24OUTLINE = nullptr;
+    d.mMessage = L"A message";
+    d.mTip = L"A tip";
+    EXPECT_GE(d.GetContentHeight(), 0);
+    DrawContentPass();
+}
+
+} // namespace
+
+namespace
+{
+
+// At rest the overlay draws the master and the frame's back layer again, in front of the
+// dialog, from the board's left edge and clipped to the overlay rectangle; while the dialog
+// slides nothing is drawn. The dialog's own drawing only asks for that overlay.
+TEST_F(EndLevelDialogDraw, TheOverlayRedrawsTheMasterAndFrameOnlyAtRest)
+{
+    Play(GAMEMODE_QUICKPLAY);
+    mBoard->InitEndLevelDialog(ENDLEVEL_OTHER, false);
+    mBoard->ShowEndLevelDialog();
+    EndLevelDialog& d = Dialog();
+    ASSERT_TRUE(mApp->mWidgetManager->HasWidget(&d));
+
+    DrawnParts parts;
+    NotedMasters masters(&parts);
+    CharacterMgr* const savedMasters = mBoard->mCharacterMgr;
+    mBoard->mCharacterMgr = &masters;
+    mBoard->mInterfaceMgr = std::make_unique<NotedFrame>(mBoard.get(), &parts);
+
+    struct Case
+    {
+        int y;
+        bool drawn;
+    };
+    for (const Case& c : {Case{0, true}, Case{-40, false}, Case{12, false}})
+    {
+        parts.clear();
+        d.CancelScroll();
+        d.Resize(mBoard->mX + BOARD_END_LEVEL_DIALOG_X, c.y, d.mWidth, d.mHeight);
+        mApp->mWidgetManager->DrawScreen();
+        if (!c.drawn)
+        {
+            EXPECT_TRUE(parts.empty()) << c.y;
+            continue;
+        }
+        ASSERT_EQ(parts.size(), 3u);
+        const char* const order[] = {"master back", "master", "frame back"};
+        for (size_t i = 0; i < parts.size(); ++i)
+        {
+            const DrawnPart& part = parts[i];
+            EXPECT_EQ(part.mName, order[i]);
+            EXPECT_EQ(part.mTransX, static_cast<float>(mBoard->mX)) << part.mName;
+            EXPECT_EQ(part.mTransY, 0.0f) << part.mName;
+            const TRect<int>& clip = part.mClip;
+            EXPECT_EQ(clip.mX, mBoard->mX + END_LEVEL_OVERLAY_CLIP_X) << part.mName;
+            EXPECT_EQ(clip.mY, END_LEVEL_OVERLAY_CLIP_Y) << part.mName;
+            EXPECT_EQ(clip.mWidth, END_LEVEL_OVERLAY_CLIP_W) << part.mName;
+            EXPECT_EQ(clip.mHeight, END_LEVEL_OVERLAY_CLIP_H) << part.mName;
+        }
+    }
+    mBoard->mCharacterMgr = savedMasters;
+}
+
+// A touch or a drag on the dialog away from its buttons and pane moves nothing.
+TEST_F(EndLevelDialogDraw, TheDialogIsNeverDragged)
+{
+    Play(GAMEMODE_QUICKPLAY);
+    mBoard->InitEndLevelDialog(ENDLEVEL_OTHER, false);
+    mBoard->ShowEndLevelDialog();
+    EndLevelDialog& d = Dialog();
+    d.CancelScroll();
+    d.Resize(mBoard->mX + BOARD_END_LEVEL_DIALOG_X, 0, d.mWidth, d.mHeight);
+    d.MouseDown(5, 5, 1);
+    d.MouseDrag(60, 80);
+    d.MouseMove(70, 90);
+    d.MouseUp(60, 80, 1);
+    d.MouseLeave();
+    EXPECT_EQ(d.mX, mBoard->mX + BOARD_END_LEVEL_DIALOG_X);
+    EXPECT_EQ(d.mY, 0);
+}
+
+// The adventure's Next Level button in its play look, drawn alone on black: one clean glossy bar
+// as wide as the button, its top and bottom edges straight along the middle (no knobs where the
+// slices of a round picture repeat). Written to build/next_level_button.png.
+TEST_F(EndLevelDialogDraw, NextLevelButtonIsOneCleanBar)
+{
+    Play(GAMEMODE_ADVENTURE);
+    mApp->mCurStage = 3;
+    mApp->mCurLevel = 2;
+    mBoard->InitEndLevelDialog(ENDLEVEL_ADVENTURE_WON, false);
+    mBoard->ShowEndLevelDialog();
+    EndLevelDialog& d = Dialog();
+    ASSERT_TRUE(d.mNoButtonPlayLook);
+    DialogButton& button = *d.mNoButton;
+    ASSERT_TRUE(button.mVisible);
+
+    Graphics g;
+    g.SetColor(Color(0, 0, 0));
+    g.FillRect(0, 0, kWidth, kHeight);
+    Graphics at(g);
+    at.Translate(button.mX, button.mY);
+    button.Draw(&at);
+    const std::vector<uint8_t> px = ReadScreen("next_level_button.png");
+
+    // The lit rows of each column across the middle four fifths of the button.
+    const auto lit = [&](int x, int y) { return Sum(PixelAt(px, x, y)) > 60; };
+    int minTop = kHeight, maxTop = -1, minBottom = kHeight, maxBottom = -1;
+    for (int x = button.mX + button.mWidth / 10; x < button.mX + button.mWidth * 9 / 10; ++x)
+    {
+        int top = -1, bottom = -1;
+        for (int y = button.mY; y < button.mY + button.mHeight; ++y)
+            if (lit(x, y))
+            {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        ASSERT_GE(top, 0) << "a gap in the bar at x " << x;
+        minTop = std::min(minTop, top);
+        maxTop = std::max(maxTop, top);
+        minBottom = std::min(minBottom, bottom);
+        maxBottom = std::max(maxBottom, bottom);
+    }
+    EXPECT_LE(maxTop - minTop, 1) << "top edge from row " << minTop << " to " << maxTop;
+    EXPECT_LE(maxBottom - minBottom, 1) << "bottom edge from row " << minBottom << " to " << maxBottom;
+    // The bar fills the button's height, less its rim.
+    EXPECT_GE(minBottom - maxTop, button.mHeight * 3 / 4);
+}
+
+} // namespace

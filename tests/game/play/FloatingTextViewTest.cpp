@@ -1,0 +1,119 @@
+// The floating texts' metrics on this application: the game's fonts by number, the string
+// properties and the localisation patterns.
+
+#include "game/play/FloatingTextView.h"
+
+#include "framework/app/VaskAppBase.h"
+#include "framework/core/VaskString.h"
+#include "framework/graphics/Font.h"
+#include "game/Catalogue/Resources.h"
+#include "game/records/FloatingTextPatMgr.h"
+#include "game/rules/FloatingText.h"
+#include "game/rules/FloatingTextMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Vask;
+
+namespace
+{
+
+// Every character 10 pixels wide, lines 20 high.
+class FixedFont : public Font
+{
+  public:
+    int GetHeight() override { return 20; }
+    int StringWidth(const std::wstring& text) override { return 10 * int(text.size()); }
+};
+
+// Installs the fixed font as FONT_PLAIN (18) and FONT_OVERLOAD16OUTLINE (8), and an
+// application object whose string properties and table the texts read.
+class FontTextMetricsTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        for (int id : {8, 18})
+        {
+            mSavedFonts.push_back(GetFontById(id));
+            SetFontById(id, &mFont);
+        }
+        SetCommaSeparator(L',');
+    }
+    void TearDown() override
+    {
+        SetFontById(8, mSavedFonts[0]);
+        SetFontById(18, mSavedFonts[1]);
+    }
+
+    FloatingText* NewText(const std::string& text, int fontId = 18)
+    {
+        FloatingText* t = mMgr.AddText();
+        t->mFontId = fontId;
+        t->SetText(text);
+        return t;
+    }
+
+    FixedFont mFont;
+    std::vector<Font*> mSavedFonts;
+    VaskAppBase mApp;
+    FloatingTextPatMgr mPatterns;
+    FontTextMetrics mMetrics{&mPatterns};
+    FloatingTextMgr mMgr{&mMetrics};
+};
+
+std::vector<std::wstring> Display(const FloatingText& t)
+{
+    return std::vector<std::wstring>(t.mDisplayLines.begin(), t.mDisplayLines.end());
+}
+
+TEST_F(FontTextMetricsTest, MeasuresWithTheGameFonts)
+{
+    EXPECT_TRUE(mMetrics.HasFont(18));
+    EXPECT_FALSE(mMetrics.HasFont(26)) << "numbers past the table have no font";
+    EXPECT_EQ(mMetrics.FontHeight(8), 20);
+    EXPECT_EQ(mMetrics.FontHeight(-1), 0);
+    EXPECT_EQ(mMetrics.LineWidth(30, L"abc", false), 0);
+
+    FloatingText* coded = NewText("ab^FF8800^cd\nxyz");
+    EXPECT_TRUE(coded->mHasColorCodes);
+    EXPECT_EQ(std::vector<int>(coded->mDisplayLineWidths.begin(), coded->mDisplayLineWidths.end()),
+              (std::vector<int>{40, 30}))
+        << "colour codes take no room in the colour-aware writer";
+    EXPECT_EQ(coded->mDisplayWidth, 40);
+    EXPECT_EQ(coded->mTextHeight, 40);
+}
+
+TEST_F(FontTextMetricsTest, LocalisedLineByLineAndAsAWhole)
+{
+    mApp.SetString("Last Ball!", L"Letzte Kugel!");
+    FloatingText* t = NewText("Last Ball!\n+2500 Style Points");
+    EXPECT_EQ(Display(*t), (std::vector<std::wstring>{L"Letzte Kugel!", L"+2,500 Style Points"}));
+    EXPECT_EQ(std::vector<std::string>(t->mLines.begin(), t->mLines.end()),
+              (std::vector<std::string>{"Last Ball!", "+2500 Style Points"}))
+        << "the untranslated lines are kept";
+
+    mApp.SetString("Two\nLines", L"Zwei Zeilen");
+    FloatingText* whole = NewText("Two\nLines");
+    EXPECT_EQ(Display(*whole), std::vector<std::wstring>{L"Zwei Zeilen"});
+    EXPECT_EQ(whole->mLines.size(), 2u);
+    EXPECT_EQ(whole->mDisplayHeight, 20);
+
+    mApp.mLoc.SetString(168, L"Noch %d %S!\nLos!", true);
+    FloatingText* tip = NewText("You have ^FF8800^10 ORANGE PEGS^oldclr^ to go!\nClear all of the "
+                                "^FF8800^ORANGE PEGS^oldclr^ to win!");
+    EXPECT_EQ(Display(*tip), (std::vector<std::wstring>{L"Noch 10 PEGS!", L"Los!"}));
+    EXPECT_TRUE(tip->mHasColorCodes);
+
+    // Without patterns the lines go through the string properties only.
+    FontTextMetrics propertiesOnly(nullptr);
+    FloatingTextMgr plainTexts(&propertiesOnly);
+    FloatingText* plain = plainTexts.AddText();
+    plain->SetText("+2500 Style Points\nLast Ball!");
+    EXPECT_EQ(Display(*plain), (std::vector<std::wstring>{L"+2500 Style Points", L"Letzte Kugel!"}));
+}
+
+} // namespace
