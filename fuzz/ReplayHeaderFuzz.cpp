@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as the head of a replay file, as the replay browser lists it: every read
 // must stay inside the bytes, and a complete head must hold what it promised.
 
-#include "game/ReplayThumbnailsWidget.h"
+#include "game/screens/ReplayThumbnailsWidget.h"
 
 #include <cstdint>
 #include <cstdlib>

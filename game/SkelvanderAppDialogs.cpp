@@ -3,10 +3,10 @@
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetMover.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/GameSelectDialog.h"
-#include "game/OptionsDialog.h"
 #include "game/SkelvanderApp.h"
+#include "game/dialogs/OptionsDialog.h"
 #include "game/play/Board.h"
+#include "game/screens/GameSelectDialog.h"
 #include "game/ui/GameWidgets.h"
 #include "game/ui/SkelvDialog.h"
 

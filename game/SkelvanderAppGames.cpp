@@ -2,8 +2,6 @@
 #include "framework/core/VaskCommon.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/LoadingScreen.h"
-#include "game/MainMenu.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
 #include "game/play/Board.h"
@@ -13,6 +11,8 @@
 #include "game/records/StageMgr.h"
 #include "game/records/StageThemes.h"
 #include "game/records/TrophyMgr.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/screens/MainMenu.h"
 
 #include <algorithm>
 

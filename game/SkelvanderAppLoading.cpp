@@ -7,10 +7,10 @@
 #include "framework/resources/PropertiesParser.h"
 #include "framework/resources/ResourceManager.h"
 #include "game/Catalogue/Resources.h"
-#include "game/LoadingScreen.h"
 #include "game/SkelvanderApp.h"
 #include "game/model/DialogId.h"
 #include "game/play/Board.h"
+#include "game/screens/LoadingScreen.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <cstdio>

@@ -2,10 +2,10 @@
 #include "framework/app/VaskTracker.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/MainMenu.h"
-#include "game/RateViewController.h"
 #include "game/SkelvanderApp.h"
+#include "game/dialogs/RateViewController.h"
 #include "game/records/PlayerInfo.h"
+#include "game/screens/MainMenu.h"
 
 namespace Vask
 {

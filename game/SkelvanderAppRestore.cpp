@@ -2,11 +2,11 @@
 // into the saved game at the next start.
 
 #include "framework/core/Win32Emulation.h"
-#include "game/ReplayFileDialog.h"
 #include "game/SkelvanderApp.h"
 #include "game/play/Board.h"
 #include "game/play/InterfaceMgr.h"
 #include "game/records/PlayerInfo.h"
+#include "game/screens/ReplayFileDialog.h"
 
 namespace Vask
 {

@@ -2,10 +2,9 @@
 // player's word of damaged and unsaved player files.
 #include "framework/app/VaskPlatform.h"
 #include "framework/core/VaskString.h"
-#include "game/ContinueDialog.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/MainMenu.h"
 #include "game/SkelvanderApp.h"
+#include "game/dialogs/ContinueDialog.h"
 #include "game/model/DialogId.h"
 #include "game/model/TrophyInfo.h"
 #include "game/play/Board.h"
@@ -15,6 +14,7 @@
 #include "game/records/SavedGameHeader.h"
 #include "game/records/StageMgr.h"
 #include "game/records/TrophyMgr.h"
+#include "game/screens/MainMenu.h"
 #include "game/ui/GameWidgets.h"
 
 namespace Vask

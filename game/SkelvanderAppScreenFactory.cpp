@@ -1,15 +1,15 @@
 // The one place that names the classes of the application's top-level screens.
-#include "game/AdventureScreen.h"
-#include "game/CreditsScreen.h"
-#include "game/HelpScreen.h"
-#include "game/LevelScreen.h"
-#include "game/MoreGamesScreen.h"
-#include "game/ProgressScreen.h"
 #include "game/SkelvanderApp.h"
-#include "game/StoryScreen.h"
-#include "game/TrophyRoom.h"
-#include "game/TrophyScreen.h"
-#include "game/UpdateAvailibleScreen.h"
+#include "game/screens/AdventureScreen.h"
+#include "game/screens/CreditsScreen.h"
+#include "game/screens/HelpScreen.h"
+#include "game/screens/LevelScreen.h"
+#include "game/screens/MoreGamesScreen.h"
+#include "game/screens/ProgressScreen.h"
+#include "game/screens/StoryScreen.h"
+#include "game/screens/TrophyRoom.h"
+#include "game/screens/TrophyScreen.h"
+#include "game/screens/UpdateAvailibleScreen.h"
 
 namespace Vask
 {

@@ -6,14 +6,14 @@
 #include "framework/widgets/WidgetMover.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/LoadingScreen.h"
-#include "game/MainMenu.h"
-#include "game/RateViewController.h"
 #include "game/SkelvanderApp.h"
+#include "game/dialogs/RateViewController.h"
 #include "game/model/DialogId.h"
 #include "game/play/Board.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageMgr.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/screens/MainMenu.h"
 #include "game/ui/SkelvDialog.h"
 
 namespace Vask

@@ -10,12 +10,12 @@
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetMover.h"
 #include "game/Catalogue/Resources.h"
-#include "game/MainMenu.h"
 #include "game/SkelvanderApp.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/ProfileMgr.h"
 #include "game/records/StageMgr.h"
+#include "game/screens/MainMenu.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <algorithm>

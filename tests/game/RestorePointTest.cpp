@@ -4,8 +4,8 @@
 #include "LiveBoardFixture.h"
 
 #include "framework/app/VaskPlatform.h"
-#include "game/ReplayFileDialog.h"
 #include "game/records/StageMgr.h"
+#include "game/screens/ReplayFileDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/EditWidget.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/MainMenu.h"
-#include "game/NewUserDialog.h"
-#include "game/UserDialog.h"
 #include "game/model/DialogId.h"
 #include "game/records/StatsMgr.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/NewUserDialog.h"
+#include "game/screens/UserDialog.h"
 #include "game/ui/SkelvListWidget.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 #include "framework/widgets/DialogButton.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/RirInfo.h"
-#include "game/MainMenu.h"
-#include "game/OptionsDialog.h"
+#include "game/dialogs/OptionsDialog.h"
 #include "game/model/DialogId.h"
 #include "game/play/Board.h"
 #include "game/rules/LogicMgr.h"
+#include "game/screens/MainMenu.h"
 #include "game/ui/SkelvCheckbox.h"
 
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 #include "AppDialogsFixture.h"
 
 #include "TarnLib/DataWriter.h"
-#include "game/ContinueDialog.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/MainMenu.h"
+#include "game/dialogs/ContinueDialog.h"
 #include "game/model/DialogId.h"
 #include "game/play/Board.h"
 #include "game/records/LevelInfo.h"
 #include "game/records/SavedGameHeader.h"
 #include "game/rules/LogicMgr.h"
+#include "game/screens/MainMenu.h"
 #include "game/ui/SkelvButton.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 // game reads them, and the settings store; prints each file that does not load whole and each
 // replay row the browser would list that cannot be played. Exit status 0 when all load.
 #include "framework/core/Buffer.h"
-#include "game/ReplayThumbnailsWidget.h"
 #include "game/records/HighScoreMgr.h"
 #include "game/records/PlayerFiles.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/ProfileMgr.h"
 #include "game/records/SavedGameHeader.h"
 #include "game/records/StatsMgr.h"
+#include "game/screens/ReplayThumbnailsWidget.h"
 #include "platform/AtomicFile.h"
 #include "platform/CommandLineHelp.h"
 

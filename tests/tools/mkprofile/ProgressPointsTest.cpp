@@ -2,11 +2,11 @@
 #include "ProgressPoints.h"
 
 #include "framework/core/Buffer.h"
-#include "game/ReplayThumbnailsWidget.h"
 #include "game/model/GameMode.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/ProfileMgr.h"
 #include "game/records/SavedGameHeader.h"
+#include "game/screens/ReplayThumbnailsWidget.h"
 #include "platform/PlatformEnvironment.h"
 #include "support/TempDir.h"
 

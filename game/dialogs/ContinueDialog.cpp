@@ -1,0 +1,119 @@
+#include "game/dialogs/ContinueDialog.h"
+
+#include <algorithm>
+
+#include "framework/graphics/Image.h"
+#include "framework/widgets/DialogButton.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/roles/AppRoles.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/SkelvButton.h"
+
+namespace Vask
+{
+
+namespace
+{
+
+// Pixels between the row of the two choices and the framework button under it.
+constexpr int kChoiceGap = 5;
+// Pixels between the message and the row of the two choices.
+constexpr int kTextGap = 8;
+
+// The message without its trailing line breaks, which would only leave blank lines above the
+// choices.
+std::wstring WithoutTrailingBreaks(std::wstring text)
+{
+    while (!text.empty() && text.back() == L'\n')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+ContinueDialog::ContinueDialog(AppRoles* app, const std::wstring& text)
+    : SkelvDialog(kDialogId, true, app->mLoc.GetString(64, L"Continue Game?"), WithoutTrailingBreaks(text),
+                  app->mLoc.GetString(65, L"Cancel"), 3),
+      mApp(app), mContinueButton(nullptr), mRestartButton(nullptr)
+{
+    mTextAlign = -1;
+    const bool adventure =
+        app->mGameMode == GAMEMODE_ADVENTURE || app->mGameMode == GAMEMODE_ADVENTURE_DUSKLEN;
+    mContinueButton = MakeButton(
+        0, this, adventure ? app->mLoc.GetString(66, L"Continue") : app->mLoc.GetString(68, L"Continue"));
+    mRestartButton = MakeButton(1, this,
+                                adventure ? app->mLoc.GetString(67, L"Restart Level")
+                                          : app->mLoc.GetString(69, L"New Game"));
+}
+
+ContinueDialog::~ContinueDialog()
+{
+    for (SkelvButton* button : {mContinueButton, mRestartButton})
+    {
+        if (button == nullptr)
+            continue;
+        if (button->mWidgetManager != nullptr)
+            button->mWidgetManager->RemoveWidget(button);
+        delete button;
+    }
+}
+
+void ContinueDialog::AddedToManager(WidgetManager* manager)
+{
+    SkelvDialog::AddedToManager(manager);
+    for (SkelvButton* button : {mContinueButton, mRestartButton})
+        if (button != nullptr)
+            manager->AddWidget(button);
+}
+
+void ContinueDialog::RemovedFromManager(WidgetManager* manager)
+{
+    SkelvDialog::RemovedFromManager(manager);
+    for (SkelvButton* button : {mContinueButton, mRestartButton})
+        if (button != nullptr)
+            manager->RemoveWidget(button);
+}
+
+void ContinueDialog::Resize(int x, int y, int width, int height)
+{
+    SkelvDialog::Resize(x, y, width, height);
+    if (mContinueButton == nullptr || mRestartButton == nullptr || mYesButton == nullptr)
+        return;
+    const int buttonWidth =
+        (width - mBackgroundInsets.mLeft - mBackgroundInsets.mRight - mContentInsets.mLeft -
+         mContentInsets.mRight - 2 * mButtonSidePadding - mButtonHorzSpacing) /
+        2;
+    const int buttonHeight = mContinueButton->mComponentImage != nullptr
+                                 ? mContinueButton->mComponentImage->GetHeight() / 3
+                                 : mContinueButton->mHeight;
+    mYesButton->Resize(x + width / 2 - buttonWidth / 2, mYesButton->mY, buttonWidth, mYesButton->mHeight);
+    const int left = x + mContentInsets.mLeft + mBackgroundInsets.mLeft + mButtonSidePadding;
+    const int top = mYesButton->mY - buttonHeight - kChoiceGap;
+    mContinueButton->Resize(left, top, buttonWidth, buttonHeight);
+    mRestartButton->Resize(left + buttonWidth + mButtonHorzSpacing, top, buttonWidth, buttonHeight);
+}
+
+// As tall as its text and the framework button need, plus the row of the two choices above that
+// button, apart from the text by a gap.
+int ContinueDialog::GetPreferredHeight(int width)
+{
+    const int choiceHeight = mContinueButton != nullptr && mContinueButton->mComponentImage != nullptr
+                                 ? mContinueButton->mComponentImage->GetHeight() / 3
+                                 : 0;
+    return std::min(SCREEN_HEIGHT,
+                    SkelvDialog::GetPreferredHeight(width) + kTextGap + choiceHeight + kChoiceGap);
+}
+
+void ContinueDialog::ButtonDepress(int id)
+{
+    if (id == 0 || id == 1)
+    {
+        mApp->KillDialog(this);
+        mApp->FinishContinueDialog(id == 0);
+        return;
+    }
+    mApp->DoScrollOff(Id());
+}
+
+} // namespace Vask

@@ -1,0 +1,460 @@
+#include "game/dialogs/OptionsDialog.h"
+
+#include "framework/app/VaskPlatform.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/widgets/HyperlinkWidget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/model/DialogId.h"
+#include "game/play/Board.h"
+#include "game/play/EndLevelDialog.h"
+#include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
+#include "game/rules/LogicMgr.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvCheckbox.h"
+#include "game/ui/SkelvSlider.h"
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kVersionColor = 0x30307F;
+constexpr int kCreditsColor = 0xFFFF88;
+constexpr int kCreditsOverColor = 0x0000FF;
+// The gap between a row's button and its check box, in plain pixels on every display.
+constexpr int kMenuGap = 5;
+
+bool IsAdventure(GameMode mode)
+{
+    return mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_DUSKLEN;
+}
+
+bool IsReplayOrDemo(GameMode mode)
+{
+    return mode == GAMEMODE_REPLAY || mode == GAMEMODE_SCREENSAVER;
+}
+
+bool EndLevelShowing(const Board* board)
+{
+    return board != nullptr && board->mEndLevelDialog != nullptr &&
+           board->mEndLevelDialog->mWidgetManager != nullptr;
+}
+
+// The end-of-level dialog exists and was filled for a won adventure level.
+bool EndLevelWon(const Board* board)
+{
+    return board != nullptr && board->mEndLevelDialog != nullptr &&
+           board->mEndLevelDialog->mMode == ENDLEVEL_ADVENTURE_WON;
+}
+
+// A two-look button over one of the dialog button images (normal above pressed).
+SkelvButton* MakeFooterButton(int id, ButtonListener* listener, Image* image, const std::wstring& label)
+{
+    return MakeTwoLookButton(id, listener, image, label, 3);
+}
+
+void Show(Widget* widget, bool visible)
+{
+    if (widget != nullptr)
+        widget->SetVisible(visible);
+}
+
+// Places the widget at (x, y), keeping its size.
+void MoveTo(Widget* widget, int x, int y)
+{
+    if (widget != nullptr)
+        widget->Resize(x, y, widget->mWidth, widget->mHeight);
+}
+
+// Below the anchor by gap, with the anchor's size.
+void Below(Widget* widget, Widget* anchor, int gap)
+{
+    if (widget != nullptr && anchor != nullptr)
+        widget->Resize(anchor->mX, anchor->mY + anchor->mHeight + gap, anchor->mWidth, anchor->mHeight);
+}
+
+// Right of the anchor by gap, with the anchor's size.
+void RightOf(Widget* widget, Widget* anchor, int gap)
+{
+    if (widget != nullptr && anchor != nullptr)
+        widget->Resize(anchor->mX + anchor->mWidth + gap, anchor->mY, anchor->mWidth, anchor->mHeight);
+}
+
+// Centred on the form's row at centreY, at x, w wide (its own width when w is 0), keeping its
+// own height.
+void OnRow(Widget* widget, int x, int centreY, int w = 0)
+{
+    if (widget != nullptr)
+        widget->Resize(x, centreY - widget->mHeight / 2, w > 0 ? w : widget->mWidth, widget->mHeight);
+}
+
+} // namespace
+
+OptionsDialog::OptionsDialog(AppRoles* app, bool inGame)
+    : SkelvDialog(kDialogId, true,
+                  inGame ? app->mLoc.GetString(327, L"MENU") : app->mLoc.GetString(328, L"OPTIONS"), L"",
+                  app->mLoc.GetString(329, L""), 0),
+      mMusicSlider(nullptr), mSfxSlider(nullptr), mColorblindCheckbox(nullptr), mLeftHandedCheckbox(nullptr),
+      mHelpButton(nullptr), mMainMenuButton(nullptr), mLevelButton(nullptr), mNewChallengeButton(nullptr),
+      mDemoButton(nullptr), mDoneButton(nullptr), mCreditsLink(nullptr), mInGame(inGame), mMusicOn(false),
+      mApp(app)
+{
+    const QuelLoc& loc = app->mLoc;
+    mMusicLabel = loc.GetString(567, L"Music Volume");
+    mMusicOffLabel = loc.GetString(568, L"Music Volume (off)");
+    mSfxLabel = loc.GetString(330, L"Sound Effects");
+    mSfxOffLabel = loc.GetString(722, L"Sound Effects (off)");
+    mMusicOn = app->mMusicAllowed;
+
+    // The sliders clamp stored volumes outside 0 to 1.
+    mMusicSlider = new SkelvSlider(mMusicOn ? mMusicLabel : mMusicOffLabel, ID_MUSIC, this);
+    mMusicSlider->SetValue(mMusicOn ? app->GetMusicVolume() : 0.0);
+    mSfxSlider = new SkelvSlider(app->GetSfxVolume() > 0.0 ? mSfxLabel : mSfxOffLabel, ID_SFX, this);
+    mSfxSlider->SetValue(app->GetSfxVolume());
+
+    mColorblindCheckbox = MakeCheckbox2(ID_COLORBLIND, this, loc.GetString(331, L"Colorblind Mode"), 0);
+    mHelpButton = MakeButton(ID_HELP, this, loc.GetString(332, L"Help"));
+    mDemoButton = MakeButton(ID_DEMO, this, loc.GetString(333, L"Demo"));
+    mLeftHandedCheckbox = MakeCheckbox2(ID_LEFTHANDED, this, loc.GetString(334, L"Left Handed"), 0);
+    const PlayerInfo* profile = app->mPlayerInfo;
+    if (mLeftHandedCheckbox != nullptr)
+        mLeftHandedCheckbox->SetChecked(profile != nullptr && profile->mLeftHanded, false);
+
+    mMainMenuButton =
+        MakeFooterButton(ID_MAINMENU, this, IMAGE_DLG_BUTTON_ORANGE, loc.GetString(1005, L"MAIN MENU"));
+    mLevelButton = MakeButton(ID_LEVEL, this, loc.GetString(335, L"New Level"));
+    mNewChallengeButton = MakeButton(ID_NEWCHALLENGE, this, loc.GetString(336, L"New Challenge"));
+    mDoneButton = MakeFooterButton(ID_YES, this, IMAGE_DLG_BUTTON_BLUE, loc.GetString(1006, L"DONE"));
+
+    const GameMode mode = app->mGameMode;
+    const Board* board = app->mBoard;
+    if (mLevelButton != nullptr)
+    {
+        if (inGame && mode == GAMEMODE_CHALLENGE)
+            mLevelButton->mLabel = loc.GetString(337, L"Restart Challenge");
+        else if (IsAdventure(mode))
+            mLevelButton->mLabel = board != nullptr && board->mLevelAdvanced
+                                       ? loc.GetString(338, L"Next Level")
+                                       : loc.GetString(339, L"Restart Level");
+    }
+    if (profile != nullptr && mColorblindCheckbox != nullptr)
+        mColorblindCheckbox->SetChecked(profile->mColorblind, false);
+
+    Show(mDemoButton, !inGame && profile != nullptr);
+    Show(mMainMenuButton, inGame);
+    Show(mLevelButton, inGame);
+    Show(mNewChallengeButton, inGame && mode == GAMEMODE_CHALLENGE);
+    Show(mHelpButton, true);
+    Show(mLeftHandedCheckbox, true);
+    if (inGame && IsReplayOrDemo(mode))
+    {
+        Show(mLevelButton, false);
+        Show(mHelpButton, false);
+    }
+
+    mCreditsLink = new HyperlinkWidget(ID_CREDITS, this);
+    mCreditsLink->SetFont(FONT_OVERLOAD12OUTLINE);
+    mCreditsLink->mColor = Color(kCreditsColor);
+    mCreditsLink->mOverColor = Color(kCreditsOverColor);
+    mCreditsLink->mLabel = loc.GetString(340, L"Credits");
+    mCreditsLink->mUnderlineSize = 1;
+    mCreditsLink->mUnderlineOffset = 1;
+    if (!inGame)
+        mCreditsLink->SetVisible(true);
+
+    for (Widget* child : std::initializer_list<Widget*>{
+             mCreditsLink, mMusicSlider, mSfxSlider, mColorblindCheckbox, mLeftHandedCheckbox,
+             mMainMenuButton, mLevelButton, mNewChallengeButton, mHelpButton, mDemoButton, mDoneButton})
+    {
+        if (child != nullptr)
+            AddWidget(child);
+    }
+
+    mVersionText = GetBundleShortVersionString() + L"(" + std::to_wstring(GetBundleVersionInteger()) + L")";
+}
+
+OptionsDialog::~OptionsDialog()
+{
+    RemoveAllWidgets(true, true);
+}
+
+bool OptionsDialog::ColorblindChecked()
+{
+    if (mColorblindCheckbox != nullptr)
+        return mColorblindCheckbox->IsChecked();
+    return mApp->mPlayerInfo != nullptr && mApp->mPlayerInfo->mColorblind;
+}
+
+bool OptionsDialog::LeftHandedChecked()
+{
+    if (mLeftHandedCheckbox != nullptr)
+        return mLeftHandedCheckbox->IsChecked();
+    return mApp->mPlayerInfo != nullptr && mApp->mPlayerInfo->mLeftHanded;
+}
+
+int OptionsDialog::GetPreferredHeight(int)
+{
+    return SCREEN_HEIGHT;
+}
+
+void OptionsDialog::Resize(int x, int y, int w, int h)
+{
+    SkelvDialog::Resize(x, y, w, h);
+    const int left = GetLeft() + gGutterWidth + OPTIONS_CHECKBOX_LEFT_OFFSET;
+    const int colW = OPTIONS_CHECKBOX_W;
+
+    const int highlight = IMAGE_DLG_SLIDERHILIGHT != nullptr ? IMAGE_DLG_SLIDERHILIGHT->GetWidth() : 0;
+    mSfxSlider->Resize(OPTIONS_SFX_SLIDER_X + gGutterWidth, mInGame ? OPTIONS_TOP_INGAME : OPTIONS_TOP,
+                       OPTIONS_SFX_SLIDER_OFFSET_W + highlight, OPTIONS_SFX_SLIDER_H);
+    Below(mMusicSlider, mSfxSlider, OPTIONS_MUSIC_SLIDER_PAD_H);
+    // The rows under the sliders keep the sliders' pitch; the check boxes' labels start in one
+    // column just past their squares.
+    for (SkelvCheckbox* box : {mColorblindCheckbox, mLeftHandedCheckbox})
+        if (box != nullptr)
+            box->mLabelLeft = box->mHeight + box->mHeight / 4;
+
+    if (!mInGame)
+    {
+        OnRow(mHelpButton, left, RowCentre(2), colW);
+        OnRow(mDemoButton, left, RowCentre(3), colW);
+        RightOf(mColorblindCheckbox, mHelpButton, kMenuGap);
+        RightOf(mLeftHandedCheckbox, mDemoButton, kMenuGap);
+        MoveTo(mDoneButton, mWidth / 2 - mDoneButton->mWidth / 2, OPTIONS_DONE_BT_Y);
+        Font* font = mCreditsLink->mFont;
+        mCreditsLink->Resize(OPTIONS_CREDITS_BT_X, OPTIONS_CREDITS_BT_Y, OPTIONS_CREDITS_BT_W,
+                             (font != nullptr ? font->GetHeight() : 0) + OPTIONS_CREDITS_BT_PAD_H);
+        return;
+    }
+    LayOutInGame(left, colW);
+}
+
+int OptionsDialog::RowCentre(int row) const
+{
+    const int pitch = mMusicSlider->mY - mSfxSlider->mY;
+    return mSfxSlider->mY + mSfxSlider->mHeight / 2 + row * pitch;
+}
+
+void OptionsDialog::LayOutInGame(int left, int colW)
+{
+    MoveTo(mMainMenuButton, OPTIONS_MAINMENU_BT_X + gGutterWidth, OPTIONS_NAV_BUTTONS_Y);
+    MoveTo(mDoneButton, OPTIONS_INGAME_DONE_BT_X + gGutterWidth, OPTIONS_NAV_BUTTONS_Y);
+    const GameMode mode = mApp->mGameMode;
+    if (IsAdventure(mode) || mode == GAMEMODE_QUICKPLAY || mode == GAMEMODE_DUEL)
+    {
+        OnRow(mHelpButton, left, RowCentre(2), colW);
+        OnRow(mLevelButton, left, RowCentre(3), colW);
+        RightOf(mColorblindCheckbox, mHelpButton, kMenuGap);
+        RightOf(mLeftHandedCheckbox, mLevelButton, kMenuGap);
+    }
+    else if (IsReplayOrDemo(mode))
+    {
+        OnRow(mColorblindCheckbox, mWidth / 2 - colW / 2, RowCentre(2), colW);
+        OnRow(mLeftHandedCheckbox, mWidth / 2 - colW / 2, RowCentre(3), colW);
+    }
+    if (mode == GAMEMODE_CHALLENGE)
+    {
+        OnRow(mLevelButton, left, RowCentre(2), colW);
+        OnRow(mNewChallengeButton, left, RowCentre(3), colW);
+        Show(mHelpButton, false);
+        RightOf(mColorblindCheckbox, mLevelButton, kMenuGap);
+        RightOf(mLeftHandedCheckbox, mNewChallengeButton, kMenuGap);
+    }
+}
+
+void OptionsDialog::Update()
+{
+    SkelvDialog::Update();
+    if (mMusicOn && !mApp->mMusicAllowed)
+    {
+        // Music was switched off elsewhere: the slider drops to 0, its label stays.
+        mMusicOn = false;
+        mMusicSlider->SetValue(0.0);
+    }
+}
+
+void OptionsDialog::Draw(Graphics* g)
+{
+    SkelvDialog::Draw(g);
+    if (FONT_SMALL == nullptr)
+        return;
+    g->SetFont(FONT_SMALL);
+    g->SetColor(Color(kVersionColor));
+    g->DrawString(mVersionText, mWidth / 2 - FONT_SMALL->StringWidth(mVersionText) / 2, OPTIONS_VERSION_Y);
+}
+
+void OptionsDialog::SliderVal(int id, double value)
+{
+    if (IsScrolling())
+        return;
+    if (id == ID_SFX)
+    {
+        mApp->SetSfxVolume(value);
+        mSfxSlider->mLabel = mApp->GetSfxVolume() > 0.0 ? mSfxLabel : mSfxOffLabel;
+        // Heard once, when the finger is lifted.
+        if (!mSfxSlider->mDragging)
+            mApp->PlaySample(SOUND_BUTTON1);
+        return;
+    }
+    if (id != ID_MUSIC)
+        return;
+    if (value > kMusicThreshold && !mApp->mMusicAllowed)
+    {
+        mApp->EnableMusic(true);
+        mApp->ResumeAudioSFX();
+    }
+    else if (value < kMusicThreshold && mApp->mMusicAllowed)
+    {
+        mApp->EnableMusic(false);
+    }
+    mMusicOn = mApp->mMusicAllowed;
+    mMusicSlider->mLabel = mMusicOn ? mMusicLabel : mMusicOffLabel;
+    // Stored even when the music has just been switched off.
+    mApp->SetMusicVolume(value);
+}
+
+void OptionsDialog::ButtonPress(int id)
+{
+    if (IsScrolling())
+        return;
+    SkelvDialog::ButtonPress(id);
+}
+
+void OptionsDialog::ButtonDepress(int id)
+{
+    if (IsScrolling())
+        return;
+    // DONE (1000) reaches the application here, which applies and closes the dialog.
+    Dialog::ButtonDepress(id);
+    AppRoles* app = mApp;
+    Board* board = app->mBoard;
+    switch (id)
+    {
+    case ID_HELP:
+        app->ShowHelpScreen(false, mInGame && board != nullptr && board->mGameMode == GAMEMODE_DUEL);
+        // From the menu the options close behind the help screen; in a game they stay under it.
+        if (board == nullptr)
+            app->FinishOptionsDialog(true, true);
+        return;
+    case ID_MAINMENU:
+        app->DoConfirmMainMenuDialog();
+        return;
+    case ID_LEVEL:
+        LevelButtonDepress();
+        return;
+    case ID_NEWCHALLENGE:
+        app->DoConfirmNewChallengeDialog();
+        if (board == nullptr || EndLevelShowing(board))
+            app->FinishConfirmNewChallengeDialog(true);
+        return;
+    case ID_DEMO:
+        DemoButtonDepress();
+        return;
+    case ID_CREDITS:
+        app->ShowCreditsScreen();
+        if (board == nullptr)
+            app->FinishOptionsDialog(true, true);
+        return;
+    default:
+        return;
+    }
+}
+
+void OptionsDialog::DemoButtonDepress()
+{
+    AppRoles* app = mApp;
+    const PlayerInfo* profile = app->mPlayerInfo;
+    const bool unlocked = profile == nullptr || profile->mMaxStage[0] >= 2 || profile->mMaxStage[1] >= 13;
+    if (unlocked)
+    {
+        app->mGameMode = GAMEMODE_SCREENSAVER;
+        app->FinishOptionsDialog(true, true);
+        app->ShowBoard(true, true, false);
+        return;
+    }
+    auto* locked = dynamic_cast<SkelvDialog*>(app->DoDialog(
+        DialogId::Locked, true, app->mLoc.GetString(345, L"Locked"),
+        app->mLoc.GetString(344, L"^FFFF00^DEMO MODE LOCKED!^oldclr^\nThis mode shows how the "
+                                 L"Masters play.\n\n^FFFF00^To Unlock:^oldclr^\nFinish Stage 2 of "
+                                 L"Adventure Mode!"),
+        app->mLoc.GetString(346, L"Ok"), 3));
+    if (locked == nullptr)
+        return;
+    locked->mFitFooterButton = true;
+    locked->Resize(locked->mX, locked->mY, locked->mWidth, locked->mHeight);
+    locked->DoScroll(1);
+}
+
+void OptionsDialog::LevelButtonDepress()
+{
+    AppRoles* app = mApp;
+    Board* board = app->mBoard;
+    const bool over = board == nullptr || EndLevelShowing(board) || board->mLevelAdvanced ||
+                      (board->mLogicMgr != nullptr && board->mLogicMgr->mState == LOGIC_LEVELDONE &&
+                       board->mLogicMgr->BeatLevel());
+    if (!over)
+    {
+        app->DoConfirmRestartLevelDialog(-1);
+        return;
+    }
+    if (app->mGameMode == GAMEMODE_CHALLENGE && board != nullptr)
+    {
+        // The next game begins the challenge from its first level.
+        board->mGameNum = 0;
+        board->mTrophyLevelIndex = 0;
+    }
+    if (NextLevelSafteyCheck(app) && app->mBoard != nullptr)
+        app->mBoard->Reset();
+    app->FinishOptionsDialog(true, true);
+}
+
+bool OptionsDialog::NextLevelSafteyCheck(AppRoles* app)
+{
+    const Board* board = app->mBoard;
+    const PlayerInfo* profile = app->mPlayerInfo;
+    const int stage = app->mCurStage;
+    const int level = app->mCurLevel;
+    if (app->mGameMode == GAMEMODE_ADVENTURE)
+    {
+        if (board != nullptr && board->mLevelAdvanced && level == 0 && stage > 10)
+        {
+            // The first pack's adventure has just been completed.
+            app->StopMusic();
+            app->ShowStoryScreen(false, false);
+            return false;
+        }
+        if (board != nullptr && board->mEndLevelDialog != nullptr && level == 0 && profile != nullptr &&
+            stage <= profile->mPackLastStage && profile->GetmMaxStage() == stage && EndLevelWon(board))
+        {
+            // A stage reached for the first time.
+            app->ShowTrophyRoom(2);
+            return false;
+        }
+        return true;
+    }
+    if (app->mGameMode == GAMEMODE_ADVENTURE_DUSKLEN)
+    {
+        if (board == nullptr || !board->mLevelAdvanced)
+            return true;
+        if (level == 0 && stage > 22)
+        {
+            app->ShowStoryScreen(true, false);
+            return false;
+        }
+        if (profile != nullptr && profile->GetmNeedShowStory() && EndLevelWon(board))
+        {
+            app->ShowProgressScreen(1);
+            return false;
+        }
+        return true;
+    }
+    return true;
+}
+
+} // namespace Vask

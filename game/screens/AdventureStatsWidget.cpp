@@ -1,0 +1,222 @@
+#include "game/screens/AdventureStatsWidget.h"
+
+#include "framework/core/VaskString.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/resources/AppProperties.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/model/GameStats.h"
+#include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
+#include "game/ui/GameHelpers.h"
+#include "game/ui/PickerCommon.h"
+
+#include <cstdlib>
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kPageTitleFontId = 8;
+constexpr int kAllTimeRows = 8;
+constexpr int kCurrentRows = 7;
+// Challenges and levels of both packs together.
+constexpr int kAllChallenges = 100;
+constexpr int kAllLevels = 115;
+
+const Color kTitleColor(255, 211, 5);
+const Color kLabelColor(255, 255, 0);
+const Color kValueColor(136, 255, 136);
+const wchar_t* const kNoScoresText = L"No scores yet";
+
+// Each rank has its own hue.
+Color RankColor(int rank)
+{
+    return Color(AppProperties::HSLToRGB((rank * 245 + 70) % 256, 255, 128));
+}
+
+} // namespace
+
+std::wstring FillInPattern(const std::wstring& pattern, const std::wstring& value)
+{
+    for (size_t i = 0; i + 1 < pattern.size(); ++i)
+        if (pattern[i] == L'%' && (pattern[i + 1] == L'd' || pattern[i + 1] == L's'))
+            return pattern.substr(0, i) + value + pattern.substr(i + 2);
+    return pattern;
+}
+
+void DoDrawStat(Graphics* g, const wchar_t* label, int value, int leftX, int rightX, int y, int total)
+{
+    std::wstring text = CommaSeparate(value);
+    if (total > 0)
+        text += FillInPattern(PickerText(5, L" / %d"), std::to_wstring(total));
+    DoDrawStat(g, std::wstring(label), text, leftX, rightX, y);
+}
+
+void DoDrawStat(Graphics* g, const std::wstring& label, const std::wstring& value, int leftX, int rightX,
+                int y)
+{
+    g->SetColor(kLabelColor);
+    g->DrawString(label, leftX, y);
+    g->SetColor(kValueColor);
+    g->DrawString(value, rightX - g->StringWidth(value), y);
+}
+
+AdventureStatsWidget::AdventureStatsWidget(AppRoles* app)
+    : mApp(app), mPlayerInfo(app->mPlayerInfo), mHighScores(nullptr), mTitleHeight(0)
+{
+    if (mApp->mHighScoreMgr != nullptr)
+        mHighScores = mApp->mHighScoreMgr->GetScores("_adventure", false, -1);
+    if (FONT_OVERLOAD16OUTLINE != nullptr)
+        mTitleHeight = FONT_OVERLOAD16OUTLINE->GetHeight();
+}
+
+int AdventureStatsWidget::PageInView(int widgetX)
+{
+    if (DIALOG_STATS_PAGE_WIDTH <= 0)
+        return 0;
+    return std::abs(widgetX - DIALOG_STATS_PAGE_WIDTH / 2) / DIALOG_STATS_PAGE_WIDTH;
+}
+
+void AdventureStatsWidget::Draw(Graphics* g)
+{
+    const int w = DIALOG_STATS_PAGE_WIDTH;
+    DrawHighScores(g, 0, 0);
+    DrawPersonalHighScores(g, w, 0);
+    DrawStats(g, 2 * w, 0, false);
+    DrawStats(g, 3 * w, 0, true);
+}
+
+bool AdventureStatsWidget::PageVisible(Graphics* g, int x, int y) const
+{
+    const TRect<int> page(x + int(g->mTransX), y + int(g->mTransY), DIALOG_STATS_PAGE_WIDTH,
+                          DIALOG_STATS_PAGE_HEIGHT);
+    return page.Intersects(g->mClipRect);
+}
+
+void AdventureStatsWidget::DrawStatsPageTitle(Graphics* g, int x, int y, int w, int,
+                                              const std::wstring& title)
+{
+    Font* font = GetFontById(kPageTitleFontId);
+    if (font == nullptr)
+        return;
+    g->SetFont(font);
+    g->SetColor(kTitleColor);
+    g->DrawString(title, x + (w - font->StringWidth(title)) / 2, y + mTitleHeight + mY);
+}
+
+int AdventureStatsWidget::FirstRowBaseline(int y, int rows)
+{
+    Font* font = FONT_OVERLOAD10OUTLINE;
+    if (font == nullptr)
+        return y + mY + mTitleHeight;
+    const int spacing = font->GetLineSpacing();
+    const int offset =
+        (mHeight - (y + mY + mTitleHeight + rows * spacing)) / 2 - (spacing - font->GetAscent());
+    return y + mY + mTitleHeight + offset + font->GetHeight();
+}
+
+void AdventureStatsWidget::DrawScorePage(Graphics* g, int x, int y, const std::wstring& title,
+                                         const std::vector<ScoreRow>& rows, const LocPattern& filledRank,
+                                         const LocPattern& emptyRank, bool emptyInHue)
+{
+    if (!PageVisible(g, x, y))
+        return;
+    DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT, title);
+    if (rows.empty())
+    {
+        // An empty table says so instead of listing bare ranks.
+        if (Font* font = FONT_OVERLOAD16OUTLINE)
+        {
+            g->SetFont(font);
+            g->SetColor(kLabelColor);
+            const int baseline = FirstRowBaseline(y, 1) + font->GetAscent() / 2;
+            g->DrawString(kNoScoresText, x + (DIALOG_STATS_PAGE_WIDTH - font->StringWidth(kNoScoresText)) / 2,
+                          baseline);
+        }
+        return;
+    }
+    const int spacing = FONT_OVERLOAD10OUTLINE != nullptr ? FONT_OVERLOAD10OUTLINE->GetLineSpacing() : 0;
+    const int c1 = x + ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
+    const int c2 = c1 + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X;
+    const int c3 = c2 + ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
+    int rowY = FirstRowBaseline(y, kScoreRows);
+    for (int rank = 1; rank <= kScoreRows; ++rank, rowY += spacing)
+    {
+        const bool filled = rank <= int(rows.size());
+        g->SetColor(filled || emptyInHue ? RankColor(rank) : Color::White);
+        g->SetFont(FONT_OVERLOAD10OUTLINE);
+        const LocPattern& pattern = filled ? filledRank : emptyRank;
+        g->DrawString(FillInPattern(PickerText(pattern.id, pattern.text), std::to_wstring(rank)), c1, rowY);
+        if (!filled)
+            continue;
+        const ScoreRow& row = rows[size_t(rank - 1)];
+        g->DrawString(row.name, c2, rowY);
+        g->SetFont(FONT_OVERLOADMONO12);
+        const std::wstring score = CommaSeparate(row.score);
+        g->DrawString(score, c3 - g->StringWidth(score), rowY);
+    }
+}
+
+void AdventureStatsWidget::DrawHighScores(Graphics* g, int x, int y)
+{
+    std::vector<ScoreRow> rows;
+    if (mHighScores != nullptr)
+        for (const HighScoreEntry& entry : *mHighScores)
+            if (rows.size() < size_t(kScoreRows))
+                rows.push_back({GetLocalizedPlayerName(entry.mName), entry.mScore});
+    DrawScorePage(g, x, y, PickerText(0, L"High Scores"), rows, {1, L"%d."}, {2, L"%d."}, false);
+}
+
+void AdventureStatsWidget::DrawPersonalHighScores(Graphics* g, int x, int y)
+{
+    std::vector<ScoreRow> rows;
+    if (mPlayerInfo != nullptr)
+        for (auto score = mPlayerInfo->mAdventureHighScores.rbegin();
+             score != mPlayerInfo->mAdventureHighScores.rend() && rows.size() < size_t(kScoreRows); ++score)
+            rows.push_back({GetLocalizedPlayerName(mPlayerInfo->mName), *score});
+    DrawScorePage(g, x, y, PickerText(3, L"Your Best Scores"), rows, {4, L"%d."}, {4, L"%d."}, true);
+}
+
+void AdventureStatsWidget::DrawStats(Graphics* g, int x, int y, bool current)
+{
+    if (!PageVisible(g, x, y))
+        return;
+    DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT,
+                       current ? PickerText(6, L"Your Current Adventure Stats")
+                               : PickerText(7, L"Your All-Time Stats"));
+    g->SetFont(FONT_OVERLOAD10OUTLINE);
+    static const GameStats kNoStats;
+    const GameStats& stats = mPlayerInfo == nullptr ? kNoStats
+                             : current              ? mPlayerInfo->GetmCurAdventureStats()
+                                                    : mPlayerInfo->mTotalStats;
+    const int spacing = FONT_OVERLOAD10OUTLINE != nullptr ? FONT_OVERLOAD10OUTLINE->GetLineSpacing() : 0;
+    const int left = x + 10, right = x + DIALOG_STATS_PAGE_WIDTH - 10;
+    int rowY = FirstRowBaseline(y, current ? kCurrentRows : kAllTimeRows);
+    auto row = [&](int id, const wchar_t* fallback, int value, int total)
+    {
+        DoDrawStat(g, PickerText(id, fallback).c_str(), value, left, right, rowY, total);
+        rowY += spacing;
+    };
+    row(8, L"Shots:", stats.mNumShots, 0);
+    row(9, L"Free Balls:", stats.GetTotalFreeBalls(), 0);
+    row(10, L"Style Shots:", stats.GetTotalStyleShots(), 0);
+    row(11, L"Best Shot:", stats.mBestShot, 0);
+    row(12, L"Best Fever:", stats.mBestFever, 0);
+    const PlayerInfo* p = mPlayerInfo;
+    if (current)
+    {
+        row(13, L"Total Score:", p != nullptr ? p->GetmAdventureScore() : 0, 0);
+        row(14, L"Retries:", p != nullptr ? p->GetmAdventureNumRetries() : 0, 0);
+        return;
+    }
+    auto both = [p](const auto& sets) { return p != nullptr ? int(sets[0].size() + sets[1].size()) : 0; };
+    row(15, L"Challenges Finished:", p != nullptr ? both(p->mTrophySet) : 0, kAllChallenges);
+    row(16, L"Levels 100% Cleared:", p != nullptr ? both(p->mClearedLevelSet) : 0, kAllLevels);
+    row(0x241, L"Levels Aced:", p != nullptr ? both(p->mAcedLevelSet) : 0, kAllLevels);
+}
+
+} // namespace Vask

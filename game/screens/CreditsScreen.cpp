@@ -1,0 +1,117 @@
+#include "game/screens/CreditsScreen.h"
+
+#include "framework/app/VaskAppBase.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/roles/AppRoles.h"
+#include "game/screens/CreditsWidget.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/PickerCommon.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvScrollWidget.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kOrangeScheme = 3;
+constexpr int kBlinks = 1000;
+
+} // namespace
+
+CreditsScreen::CreditsScreen(AppRoles* app)
+    : SkelvDialog(kDialogId, true, L"", L"", L"", 0), mApp(app), mBackButton(nullptr),
+      mCreditsWidget(new CreditsWidget(app)), mScrollWidget(new SkelvScrollWidget())
+{
+    AddWidget(mScrollWidget);
+    mScrollWidget->AddWidget(mCreditsWidget);
+    mBackButton = MakeTwoLookButton(0, this, IMAGE_DLG_BUTTON_ORANGE, app->mLoc.GetString(1007, L"BACK"),
+                                    kOrangeScheme);
+    if (mBackButton != nullptr)
+    {
+        AddWidget(mBackButton);
+        mBackButton->Blink(kBlinks, true);
+    }
+}
+
+CreditsScreen::~CreditsScreen()
+{
+    RemoveAllWidgets(true, true);
+}
+
+void CreditsScreen::Resize(int x, int y, int width, int height)
+{
+    SkelvDialog::Resize(x, y, width, height);
+    // On a display taller than the layout the pane grows and the button keeps to the foot, as the
+    // pane grows with a wider one.
+    const int extraHeight = std::max(0, mHeight - SCREEN_HEIGHT);
+    const int left = CREDITS_SCR_SCROLL_WIDGET_X + mContentInsets.mLeft;
+    const int top = CREDITS_SCR_SCROLL_WIDGET_Y + mContentInsets.mTop;
+    const int right = mWidth - CREDITS_SCR_SCROLL_WIDGET_W;
+    // The pane ends under a whole line, so at rest no line shows cut.
+    const int bottom =
+        top + mCreditsWidget->WholeLinesHeight(CREDITS_SCR_SCROLL_WIDGET_H + extraHeight - top);
+    mCreditsWidget->Resize(0, 0, right - left, mCreditsWidget->GetPreferredHeight());
+    mScrollWidget->Resize(left, top, right - left, bottom - top);
+    mScrollWidget->ClientSizeChanged();
+    if (mBackButton != nullptr)
+        mBackButton->Move(CREDITS_SCR_DONE_BTN_X, CREDITS_SCR_DONE_BTN_Y + extraHeight);
+}
+
+void CreditsScreen::Draw(Graphics* g)
+{
+    SkelvDialog::Draw(g);
+    DrawPaneBackdrop(g, mScrollWidget, kBackdropGrow);
+    if (Font* font = mHeaderFont)
+    {
+        g->SetFont(font);
+        g->SetColor(Color(kTitleColor));
+        // Centred over the dialog, with Tovo's picture beside it at the left.
+        const std::wstring title = mApp->mLoc.GetString(70, L"Tovo Made It");
+        g->DrawString(title, (mWidth - font->StringWidth(title)) / 2, HeaderBaseline(font));
+    }
+    if (Image* portrait = IMAGE_CHARSEL_10_TOVO_LARGE)
+    {
+        g->SetColor(Color::White);
+        g->DrawImage(portrait, CREDITS_SCR_TOVO_IMG_X, CREDITS_SCR_TOVO_IMG_Y);
+    }
+    DrawScrollHints(g);
+}
+
+void CreditsScreen::DrawScrollHints(Graphics* g)
+{
+    // A bobbing arrow under the pane while more credits lie below, and one over it once scrolled.
+    const ScrollWidget& pane = *mScrollWidget;
+    const int s = VaskAppBase::mLayoutScaleFactor;
+    const int cx = pane.mX + pane.mWidth / 2;
+    const int bob = int(std::lround(2.0 * s * std::sin(mApp->mUpdateCount / 12.0)));
+    const int size = kHintSize * s;
+    g->SetColor(Color(kHintColor));
+    if (pane.mScrollOffset.y > pane.mMinOffset.y + 1)
+    {
+        const int top = pane.mY + pane.mHeight + kBackdropGrow + s + bob;
+        const TPoint<int> arrow[3] = {{cx - size, top}, {cx + size, top}, {cx, top + size}};
+        g->PolyFill(arrow, 3);
+    }
+    if (pane.mScrollOffset.y < pane.mMaxOffset.y - 1)
+    {
+        const int bottom = pane.mY - kBackdropGrow - s - bob;
+        const TPoint<int> arrow[3] = {{cx - size, bottom}, {cx + size, bottom}, {cx, bottom - size}};
+        g->PolyFill(arrow, 3);
+    }
+}
+
+void CreditsScreen::ButtonDepress(int)
+{
+    mApp->DoToMenu();
+}
+
+} // namespace Vask

@@ -1,0 +1,182 @@
+#include "game/screens/HelpScreen.h"
+
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/resources/ResourceManager.h"
+#include "framework/widgets/DialogButton.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/roles/AppRoles.h"
+#include "game/screens/HelpWidget.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/PickerCommon.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvScrollWidget.h"
+
+#include <algorithm>
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kBodyColor = 0x292073;
+constexpr int kStripeColor = 0x31297E;
+constexpr int kScrollShadowColor = 0x181439;
+constexpr int kScrollBackdropAlpha = 127;
+
+} // namespace
+
+HelpScreen::HelpScreen(AppRoles* app)
+    : SkelvDialog(kDialogId, true, PickerText(210, L"How to Play"), L"", PickerText(211, L""), 3), mApp(app),
+      mHelpWidget(nullptr), mScrollWidget(nullptr), mNextButton(nullptr), mPrevButton(nullptr)
+{
+    mFitFooterButton = true;
+    if (mYesButton != nullptr)
+        mYesButton->mLabel = PickerText(212, L"OK");
+
+    mNextButton = MakeButton(kNextButtonId, this, PickerText(213, L"Next"), IMAGE_DLG_RIGHT_ARROW_BUTTON);
+    AddWidget(mNextButton);
+    mPrevButton = MakeButton(kPrevButtonId, this, PickerText(214, L"Previous"), IMAGE_DLG_LEFT_ARROW_BUTTON);
+    AddWidget(mPrevButton);
+
+    mHelpWidget = new HelpWidget(app);
+    mScrollWidget = new SkelvScrollWidget();
+    mScrollWidget->mShowScrollCues = true;
+    mScrollWidget->mShadowColor = kScrollShadowColor;
+    mScrollWidget->AddWidget(mHelpWidget);
+    AddWidget(mScrollWidget);
+
+    mHelpWidget->SetCurPage(HelpWidget::kFirstPage);
+    UpdateButtons();
+}
+
+HelpScreen::~HelpScreen()
+{
+    if (mApp != nullptr && mApp->mResourceManager != nullptr)
+    {
+        mApp->mResourceManager->DeleteResources("Help");
+        // The group's only image is gone with it: the global must not point at freed memory.
+        IMAGE_HELP_ICONS = nullptr;
+        mApp->CleanSharedImages();
+    }
+    // The scrolling area deletes the page widget.
+    RemoveAllWidgets(true, false);
+}
+
+int HelpScreen::GetScrollHeight(int page)
+{
+    return HelpWidget::GetSummaryHeight(page) + HelpWidget::GetRowCount(page) * HelpWidget::GetRowPitch(page);
+}
+
+int HelpScreen::GetVisibleHeight(int page)
+{
+    const int summary = HelpWidget::GetSummaryHeight(page);
+    const int pitch = HelpWidget::GetRowPitch(page);
+    const int frameBelow = HELPSCREEN_FRAME_DOUBLE_W - HELPSCREEN_FRAME_W;
+    const int rows = HelpWidget::GetRowCount(page);
+    for (int whole = rows; whole >= 1; --whole)
+    {
+        const int bottom = summary + (whole - 1) * pitch + (pitch - HELPSCREEN_ICON_SPACING_W) + frameBelow;
+        if (bottom > HELPSCREEN_SCROLL_H)
+            continue;
+        return whole == rows ? HELPSCREEN_SCROLL_H
+                             : std::min(HELPSCREEN_SCROLL_H, summary + whole * pitch - HELPSCREEN_FRAME_W);
+    }
+    return HELPSCREEN_SCROLL_H;
+}
+
+void HelpScreen::Resize(int x, int y, int w, int h)
+{
+    SkelvDialog::Resize(x, y, w, h);
+    mHelpWidget->Resize(0, 0, w - HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(mHelpWidget->mCurPage));
+    mScrollWidget->Resize(HELPSCREEN_SCROLL_INSET_W, HELPSCREEN_SCROLL_Y,
+                          mWidth - 2 * HELPSCREEN_SCROLL_INSET_W, GetVisibleHeight(mHelpWidget->mCurPage));
+    mScrollWidget->ClientSizeChanged();
+
+    // The OK button is a top-level widget; the arrow buttons are children and line up with it.
+    int buttonY = h;
+    if (mYesButton != nullptr)
+    {
+        mYesButton->Resize(x + (mWidth - mYesButton->mWidth) / 2, mYesButton->mY + HELPSCREEN_BTN_Y,
+                           mYesButton->mWidth, mYesButton->mHeight);
+        buttonY = mYesButton->mY - y;
+    }
+    // The arrows keep their places beside OK on a screen wider than the layout.
+    const int layoutX = std::max(gGutterWidth, (mWidth - SCREEN_WIDTH) / 2);
+    if (mNextButton != nullptr)
+        mNextButton->Resize(HELPSCREEN_NEXT_BTN_X + layoutX, buttonY, HELPSCREEN_BTN_W, mNextButton->mHeight);
+    if (mPrevButton != nullptr)
+        mPrevButton->Resize(HELPSCREEN_PREV_BTN_X + layoutX, buttonY, HELPSCREEN_BTN_W, mPrevButton->mHeight);
+}
+
+void HelpScreen::Draw(Graphics* g)
+{
+    const TRect<int> box(0, 0, mWidth, mHeight);
+    DrawDialogFill(g, GetFillRect(box), kBodyColor, kStripeColor);
+    if (IMAGE_DLG_DIALOGBOX != nullptr)
+        g->DrawImageBox(box, IMAGE_DLG_DIALOGBOX);
+
+    if (IMAGE_DLG_TEXTRECT != nullptr)
+    {
+        const TRect<int> backdrop(mScrollWidget->mX, mScrollWidget->mY - HELPSCREEN_SCROLL_INFLATE_OFFSET_Y,
+                                  mScrollWidget->mWidth,
+                                  HELPSCREEN_SCROLL_H + 2 * HELPSCREEN_SCROLL_INFLATE_OFFSET_Y);
+        g->SetColorizeImages(true);
+        g->SetColor(Color(0x000000, kScrollBackdropAlpha));
+        MyDrawImageBox(g, backdrop, IMAGE_DLG_TEXTRECT);
+        g->SetColorizeImages(false);
+    }
+
+    g->SetColor(Color::White);
+    if (Font* heading = FONT_OVERLOAD24GRAD1)
+    {
+        g->SetFont(heading);
+        WriteCenteredLine(g, HeaderBaseline(heading), PickerText(224, L"How to Play"));
+    }
+    if (FONT_OVERLOAD16OUTLINE != nullptr)
+    {
+        g->SetFont(FONT_OVERLOAD16OUTLINE);
+        WriteCenteredLine(g, HELPSCREEN_TITLE_Y, HelpWidget::GetTitleText(mHelpWidget->mCurPage));
+    }
+}
+
+void HelpScreen::UpdateButtons()
+{
+    const int page = mHelpWidget->mCurPage;
+    if (mNextButton != nullptr)
+        mNextButton->mVisible = page != HelpWidget::kLastPage;
+    if (mPrevButton != nullptr)
+        mPrevButton->mVisible = page != HelpWidget::kFirstPage;
+}
+
+void HelpScreen::ButtonDepress(int id)
+{
+    if (id != kNextButtonId && id != kPrevButtonId)
+    {
+        mApp->EndHelpScreen();
+        return;
+    }
+    int step = id == kNextButtonId ? 1 : -1;
+    // The game-mode page means nothing during a game.
+    const int page = mHelpWidget->mCurPage;
+    if (mApp->mLoadGroupsOnDemand && mApp->mBoard != nullptr)
+    {
+        if (step > 0 && page == HelpWidget::kModeButtonPage - 1)
+            step = 2;
+        else if (step < 0 && page == HelpWidget::kModeButtonPage + 1)
+            step = -2;
+    }
+    const int newPage = std::clamp(page + step, HelpWidget::kFirstPage, HelpWidget::kLastPage);
+    mHelpWidget->Resize(0, 0, mApp->mWidth - HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(newPage));
+    mScrollWidget->Resize(mScrollWidget->mX, mScrollWidget->mY, mScrollWidget->mWidth,
+                          GetVisibleHeight(newPage));
+    mScrollWidget->ClientSizeChanged();
+    mHelpWidget->SetCurPage(newPage);
+    UpdateButtons();
+    mScrollWidget->ScrollToMin(false);
+}
+
+} // namespace Vask

@@ -1,0 +1,369 @@
+// What the loading screen draws: the day or night scene, the bar and its lights, the trail, the
+// ball, the phrase, and the overlay with the maker's logo and the start button's flash.
+#include "TarnLib/TarnCommon.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/Transform.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/roles/AppRoles.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/ui/SkelvButton.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+
+namespace Vask
+{
+
+namespace
+{
+
+// A design coordinate (600 units high) in pixels of a frame height pixels high (the display's
+// short side unless given), plus a pixel offset, truncated.
+int Design(int u, int offset = 0, int height = gPhysicalDisplayHeight)
+{
+    return int(double(u * height) / 600.0 + offset);
+}
+
+float DesignF(float u)
+{
+    return float(double(u * float(gPhysicalDisplayHeight)) / 600.0);
+}
+
+// The logo path's coefficients, fitted once per process.
+struct LogoPath
+{
+    bool fitted = false;
+    float a = 0;
+    float b = 0;
+    float c = 490;
+};
+
+LogoPath& TheLogoPath()
+{
+    static LogoPath path;
+    return path;
+}
+
+// The images drawn once, 1x1, while the loading screen shows, so that their textures are ready.
+Image** const kPreflightImages[] = {
+    &IMAGE_LOAD_DUSKLEN_BACK,
+    &IMAGE_LOAD_DUSKLEN_BALL,
+    &IMAGE_LOAD_DUSKLEN_FRONT,
+    &IMAGE_LOAD_DUSKLEN_HILL,
+    &IMAGE_LOAD_DUSKLEN_LOADINGBAR,
+    &IMAGE_LOAD_DUSKLEN_LOGO,
+    &IMAGE_LOAD_DUSKLEN_LOGO_OVERLAY,
+    &IMAGE_LOAD_DUSKLEN_MOON,
+    &IMAGE_LOAD_BACK,
+    &IMAGE_LOAD_BALL,
+    &IMAGE_LOAD_HILL,
+    &IMAGE_LOAD_LOGO,
+    &IMAGE_LOAD_SHADOW,
+    &IMAGE_LOAD_SUNGLOW_LOAD,
+    &IMAGE_LOAD_SUNHEAD,
+    &IMAGE_LOAD_QUELVE,
+    &IMAGE_LOAD_TM,
+    &IMAGE_LOAD_OVERLAY,
+    &IMAGE_LOAD_LIGHTS,
+    &IMAGE_LOAD_PLAYNOW,
+    &IMAGE_INTERFACE,
+    &IMAGE_INT_BACKSHADOW,
+    &IMAGE_CHARDIALOG,
+    &IMAGE_CHARDIALOGDUSKLEN,
+    &IMAGE_SCREENFRAMELEFT,
+    &IMAGE_SCREENFRAMERIGHT,
+    &IMAGE_SCREENFRAMETOP,
+    &IMAGE_SCREENFRAMEBOTTOM,
+    &IMAGE_CERTIFICATE,
+    &IMAGE_UPDATE_DAVOR,
+    &IMAGE_UPDATE_BUBBLE,
+    &IMAGE_UPDATE_TEXT,
+    &IMAGE_LOCK_SMALL,
+    &IMAGE_LS_THUMBNAILS_BORRIN,
+    &IMAGE_LS_THUMBNAILS_DUSKLEN,
+    &IMAGE_BOARD,
+    &IMAGE_FEVER_LOC,
+    &IMAGE_TIPARROW,
+    &IMAGE_TROPHYROOM,
+    &IMAGE_BADGES,
+    &IMAGE_TROPHYDUSKLEN,
+    &IMAGE_TROPHYDUSKLEN_LOC,
+    &IMAGE_DIALOG,
+    &IMAGE_DIALOG_LOC,
+    &IMAGE_CHR_YINYANGEYE,
+    &IMAGE_LUCKYSPIN_LOC,
+    &IMAGE_STORY_WIN,
+    &IMAGE_STORY_WIN_DUSKLEN,
+};
+constexpr size_t kNumPreflightImages = sizeof kPreflightImages / sizeof kPreflightImages[0];
+static_assert(kNumPreflightImages == 48);
+
+std::array<bool, kNumPreflightImages>& PreflightDone()
+{
+    static std::array<bool, kNumPreflightImages> done{};
+    return done;
+}
+
+// Draws an image when it is loaded; a missing one is skipped.
+void Put(Graphics* g, Image* image, int x, int y)
+{
+    if (image != nullptr)
+        g->DrawImage(image, x, y);
+}
+
+} // namespace
+
+void LoadingScreen::PreflightNextImage(Graphics* g)
+{
+    std::array<bool, kNumPreflightImages>& done = PreflightDone();
+    for (size_t i = 0; i < kNumPreflightImages; ++i)
+    {
+        Image* image = *kPreflightImages[i];
+        if (done[i] || image == nullptr)
+            continue;
+        g->DrawImage(image, 0, 0, TRect<int>(0, 0, 1, 1));
+        done[i] = true;
+        return;
+    }
+}
+
+void LoadingScreen::Draw(Graphics* g)
+{
+    const bool night = mApp->mEveningStart;
+    const int n = mUpdateCount;
+    const int W = mWidth;
+    const int Hs = mHeight;
+    const float p = mShownProgress;
+    const int t = mLogoClock;
+    const int k = mBounceFlash;
+    auto centredX = [&](Image* image) { return (W - image->mWidth) / 2 - gGutterWidth; };
+    auto centred = [&](Image* image, int y)
+    {
+        if (image != nullptr)
+            g->DrawImage(image, centredX(image), y);
+    };
+
+    if (gGutterWidth != 0)
+    {
+        IMAGE_LOAD_DUSKLEN_FRONT_TOP = IMAGE_LOAD_DUSKLEN_FRONT_TOP_WIDE;
+        IMAGE_LOAD_DUSKLEN_FRONT = IMAGE_LOAD_DUSKLEN_FRONT_WIDE;
+    }
+    PreflightNextImage(g);
+    g->Translate(gGutterWidth, 0);
+    if (mDoneCount == 0 && n < 160)
+    {
+        g->Translate(-gGutterWidth, 0);
+        DeferOverlay(0);
+        return;
+    }
+
+    centred(night ? IMAGE_LOAD_DUSKLEN_BACK : IMAGE_LOAD_BACK, 0);
+    const int sunY = int((1.0f - p) * 500.0f - 214.0f);
+    if (!night)
+    {
+        if (Image* glow = IMAGE_LOAD_SUNGLOW_LOAD)
+        {
+            const int x = Design(-36, LOADING_LEFT_OFFSET);
+            const int y = Design(sunY);
+            if (mSunAngle == 0)
+                g->DrawImage(glow, x, y);
+            else
+                g->DrawImageRotated(glow, x, y, double(mSunAngle * 3.14159265f / 180.0f), Design(394),
+                                    Design(383));
+        }
+        if (mSunAngle != 0)
+            Put(g, IMAGE_LOAD_SUNHEAD, Design(283, LOADING_LEFT_OFFSET), Design(sunY + 307));
+    }
+    else
+    {
+        Put(g, IMAGE_LOAD_DUSKLEN_MOON, Design(283), Design(sunY + 230 - LOADING_DUSKLEN_LOGO_OFFSET));
+    }
+
+    LogoPath& path = TheLogoPath();
+    if (!path.fitted)
+    {
+        path.c = 490;
+        Solve2Eq(2500, 50, 80 - path.c, 4900, 70, 140 - path.c, path.a, path.b);
+        path.fitted = true;
+    }
+    const int pathY = int(path.a * float(t) * float(t) + path.b * float(t) + path.c);
+    const int bump = (k > 0 && k < 10) ? int(8 - 1.5 * k) : 0;
+    const int restY = 140 + bump;
+    auto drawLogo = [&](int y)
+    {
+        if (!night)
+            Put(g, IMAGE_LOAD_LOGO, Design(170, LOADING_LEFT_OFFSET), Design(y));
+        else
+            Put(g, IMAGE_LOAD_DUSKLEN_LOGO, Design(170), Design(y) - LOADING_DUSKLEN_LOGO_OFFSET);
+    };
+
+    if (night)
+        centred(IMAGE_LOAD_DUSKLEN_FRONT_TOP, 0);
+    if (t < 50)
+        drawLogo(pathY);
+    if (!night)
+    {
+        if (Image* hill = IMAGE_LOAD_HILL)
+            centred(hill, Hs - hill->mHeight);
+        if (IMAGE_LOAD_SHADOW != nullptr)
+        {
+            g->SetColorizeImages(true);
+            g->SetColor(Color(16, 16, 16, int(p * 120.0f * p)));
+            g->DrawImage(IMAGE_LOAD_SHADOW, Design(162, LOADING_LEFT_OFFSET), Design(290 + bump));
+            g->SetColorizeImages(false);
+        }
+    }
+    else
+    {
+        if (Image* hill = IMAGE_LOAD_DUSKLEN_HILL)
+            centred(hill, Hs - hill->mHeight);
+        if (IMAGE_LOAD_DUSKLEN_FRONT_TOP != nullptr)
+            centred(IMAGE_LOAD_DUSKLEN_FRONT, IMAGE_LOAD_DUSKLEN_FRONT_TOP->mHeight);
+        Put(g, IMAGE_LOAD_DUSKLEN_LOADINGBAR, LOADING_BAR_X + gLetterboxX,
+            LOADING_BAR_Y + LOADING_DUSKLEN_LOAD_LIGHT_OFFSET + gLetterboxY);
+    }
+
+    if (t >= 50 && t < 70)
+    {
+        drawLogo(pathY);
+    }
+    else if (t >= 70)
+    {
+        drawLogo(restY);
+        if (!night && k != 0 && IMAGE_LOAD_LOGO != nullptr)
+        {
+            const float flash = InterpValF(k, 5, 25, 0.0f, 1.0f, 0.0f);
+            g->SetColorizeImages(true);
+            g->SetDrawMode(1);
+            g->SetColor(Color(255, 255, 255, int(flash * 128.0f)));
+            g->DrawImage(IMAGE_LOAD_LOGO, Design(170, LOADING_LEFT_OFFSET), Design(restY));
+            g->SetColorizeImages(false);
+            g->SetDrawMode(0);
+        }
+        if (night && mBallState > 1 && IMAGE_LOAD_DUSKLEN_LOGO_OVERLAY != nullptr)
+        {
+            g->SetDrawMode(1);
+            g->DrawImage(IMAGE_LOAD_DUSKLEN_LOGO_OVERLAY, Design(170),
+                         Design(restY) - LOADING_DUSKLEN_LOGO_OFFSET);
+            g->SetDrawMode(0);
+        }
+    }
+
+    Put(g, IMAGE_LOAD_OVERLAY, LOADING_BAR_X + gLetterboxX,
+        LOADING_BAR_Y + (night ? LOADING_DUSKLEN_LOAD_LIGHT_OFFSET : 0) + gLetterboxY);
+    for (int i = 0; i < mNumLights; ++i)
+        DrawLight(g, i);
+    DrawParticles(g);
+    if (mBallState == 1 || mBallState == 2)
+    {
+        if (Image* ball = night ? IMAGE_LOAD_DUSKLEN_BALL : IMAGE_LOAD_BALL)
+            g->DrawImageTransform(ball, Transform(), DesignF(mBallX) + float(LOADING_LEFT_OFFSET),
+                                  DesignF(mBallY));
+    }
+    Image* logo = night ? IMAGE_LOAD_DUSKLEN_LOGO : IMAGE_LOAD_LOGO;
+    if (mStartButtonShown && IMAGE_LOAD_TM != nullptr && logo != nullptr)
+    {
+        // The mark stands at the logo's top right, just past its last letter, and rides with it
+        // while it still flies to rest: the lettering spans the picture's middle 92 percent
+        // across and about its middle 42 down.
+        const int logoX = night ? Design(170) : Design(170, LOADING_LEFT_OFFSET);
+        const int logoY = Design(t < 70 ? pathY : restY) - (night ? LOADING_DUSKLEN_LOGO_OFFSET : 0);
+        g->SetColorizeImages(true);
+        g->SetColor(night ? Color(0xE0D8FF) : Color(0, 0, 0, 255));
+        g->DrawImage(IMAGE_LOAD_TM, logoX + logo->mWidth * 97 / 100, logoY + logo->mHeight * 27 / 100);
+        g->SetColorizeImages(false);
+    }
+    g->Translate(-gGutterWidth, 0);
+
+    const int textY = LOADING_BAR_TEXT_Y + LOADING_DUSKLEN_LOAD_LIGHT_OFFSET + gLetterboxY;
+    Font* font = FONT_OVERLOAD16OUTLINE;
+    const std::wstring& text = mLoadError.empty() ? mPhrase : mLoadError;
+    if (!text.empty() && !mStartButton->mVisible && font != nullptr)
+    {
+        g->SetFont(font);
+        g->SetColor(Color(255, 236, 145, 255));
+        g->DrawString(text, (W - g->StringWidth(text)) / 2, textY);
+    }
+    DeferOverlay(0);
+}
+
+void LoadingScreen::DrawLight(Graphics* g, int i)
+{
+    Image* lights = IMAGE_LOAD_LIGHTS;
+    if (lights == nullptr)
+        return;
+    int cel = 2;
+    if (i == 0)
+        cel = 4;
+    else if (i == 1)
+        cel = 3;
+    else if (i == 23)
+        cel = 1;
+    else if (i == 24)
+        cel = 0;
+    // The lights sit in the bar's frame, which is placed in the layout's pixels: their design
+    // units follow the layout's height, not a taller display's, or the row overruns the frame.
+    const int x = Design(int(float(i) * 13.9f + 224.0f), LOADING_LEFT_OFFSET, SCREEN_HEIGHT) + gLetterboxX;
+    const int y =
+        LOADING_LIGHT_Y + (mApp->mEveningStart ? LOADING_DUSKLEN_LOAD_LIGHT_OFFSET : 0) + gLetterboxY;
+    g->DrawImage(lights, x, y, lights->GetCelRect(cel));
+}
+
+void LoadingScreen::DrawParticles(Graphics* g)
+{
+    g->SetDrawMode(1);
+    for (const TrailParticle& spark : mParticles)
+    {
+        const int r = int(random() % 128);
+        const int gr = int(random() % 128);
+        const int b = int(random() % 128);
+        g->SetColor(Color(r, gr, b, spark.mAlpha));
+        const int x = int(double(spark.mX * float(gPhysicalDisplayHeight)) / 600.0 - 1.0 +
+                          LOADING_PARTICLE_TRAIL_OFFSET_X);
+        const int y = int(double(spark.mY * float(gPhysicalDisplayHeight)) / 600.0 - 1.0);
+        const int width = int(random() % 2) + 1;
+        const int height = int(random() % 2) + 1;
+        g->FillRect(x, y, width, height);
+    }
+    g->SetDrawMode(0);
+}
+
+void LoadingScreen::DrawOverlay(Graphics* g)
+{
+    if (mDoneCount > 0 && mDoneCount < 50)
+    {
+        const float v = float(mDoneCount < 25 ? mDoneCount : 50 - mDoneCount) / 25.0f * 100.0f;
+        std::unique_ptr<Graphics> copy(g->Create());
+        copy->SetColorizeImages(true);
+        copy->SetDrawMode(1);
+        copy->SetColor(Color(int(v), int(v), int(v), 255));
+        copy->Translate(mStartButton->mX, mStartButton->mY);
+        mStartButton->Draw(copy.get());
+    }
+    g->Translate(gGutterWidth, 0);
+    const int n = mUpdateCount;
+    if (mDoneCount == 0)
+    {
+        if (n < 160)
+        {
+            g->SetColor(Color(0, 0, 0, std::min(255, (160 - n) * 255 / 100)));
+            g->FillRect(0, 0, mWidth, mHeight);
+        }
+        if (n < 128 && IMAGE_LOAD_QUELVE != nullptr)
+        {
+            Image* logo = IMAGE_LOAD_QUELVE;
+            g->SetColorizeImages(true);
+            g->SetColor(Color(255, 255, 255, 255 - 2 * n));
+            g->DrawImage(logo, (mWidth - logo->mWidth) / 2 - gGutterWidth, (mHeight - logo->mHeight) / 2);
+            g->SetColorizeImages(false);
+        }
+    }
+    g->Translate(-gGutterWidth, 0);
+}
+
+} // namespace Vask

@@ -1,0 +1,230 @@
+// The main menu's art, greeting bubble, update notice and rate prompt.
+#include "framework/app/VaskAppBase.h"
+#include "framework/core/VaskCommon.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/resources/ResourceManager.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
+#include "game/screens/MainMenu.h"
+#include "game/ui/PickerCommon.h"
+#include "game/ui/SimpleButton.h"
+
+#include <algorithm>
+#include <numbers>
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kCanvasHeight = 600;
+// The art's base point and the glow's pivot on the canvas.
+constexpr int kArtX = -170;
+constexpr int kArtY = -190;
+constexpr int kGlowPivotX = 394;
+constexpr int kGlowPivotY = 383;
+constexpr int kSunX = 149;
+constexpr int kSunY = 117;
+constexpr int kMoonX = 239;
+constexpr int kMoonY = -53;
+constexpr int kBubbleDropY = 10;
+constexpr int kNameLineGap = 4;
+constexpr int kGreetingColor = 0x86065D;
+// Texts of this many characters or more are word-wrapped in the rate bubble.
+constexpr size_t kRateWrapLength = 12;
+
+} // namespace
+
+int MenuCanvasToPixels(int value)
+{
+    return int(double(value) * double(gPhysicalDisplayHeight) / double(kCanvasHeight));
+}
+
+bool MainMenu::EnsureGroup(const char* group)
+{
+    ResourceManager* resources = mApp->mResourceManager;
+    if (resources == nullptr || resources->IsGroupLoaded(group))
+        return false;
+    if (!resources->LoadResources(group) || !ExtractResourcesByName(resources, group, true))
+        mApp->ShowResourceError(true);
+    return true;
+}
+
+void MainMenu::Draw(Graphics* g)
+{
+    const bool evening = mApp->mEveningStart;
+    if (mApp->mLoadGroupsOnDemand)
+    {
+        bool loaded = EnsureGroup("MainMenuCommon");
+        loaded = EnsureGroup(evening ? "MainMenuDusklen" : "MainMenuBorrin") || loaded;
+        loaded = EnsureGroup("CharSelect") || loaded;
+        if (loaded)
+            return;
+    }
+    if (mApp->mHelpScreen != nullptr && mApp->mHelpScreen->mX == 0)
+        return;
+
+    if (Image* background = evening ? IMAGE_MM_DUSKLEN_BACKGROUND : IMAGE_MM_BACKGROUND)
+        g->DrawImage(background, (mWidth - background->GetWidth()) / 2, 0);
+    g->SetColorizeImages(false);
+
+    ResourceManager* resources = mApp->mResourceManager;
+    Image* master = evening ? IMAGE_MM_DUSKLEN_OSKEL : IMAGE_MM_OSKEL;
+    if (!evening)
+    {
+        if (IMAGE_LOAD_SUNGLOW_LOAD != nullptr && resources != nullptr && resources->IsGroupLoaded("Sunglow"))
+        {
+            const double radians = SunGlowDegrees() * std::numbers::pi / 180.0;
+            g->DrawImageRotated(IMAGE_LOAD_SUNGLOW_LOAD, MenuCanvasToPixels(kArtX), MenuCanvasToPixels(kArtY),
+                                radians, MenuCanvasToPixels(kGlowPivotX), MenuCanvasToPixels(kGlowPivotY));
+        }
+        if (IMAGE_MM_BLANKSUN != nullptr)
+            g->DrawImage(IMAGE_MM_BLANKSUN, MenuCanvasToPixels(kSunX), MenuCanvasToPixels(kSunY));
+    }
+    else if (IMAGE_MM_DUSKLEN_MOON != nullptr)
+    {
+        g->DrawImage(IMAGE_MM_DUSKLEN_MOON, MenuCanvasToPixels(kMoonX), MenuCanvasToPixels(kMoonY));
+    }
+    if (master != nullptr)
+        g->DrawImage(master, (mWidth - master->GetWidth()) / 2, mHeight - master->GetHeight());
+
+    DrawSpeechBubble(g, 0, 255, true);
+
+    if (evening && IMAGE_LOAD_DUSKLEN_FRONT_TOP != nullptr && IMAGE_LOAD_DUSKLEN_FRONT != nullptr &&
+        resources != nullptr && resources->IsGroupLoaded("DusklenForeground"))
+    {
+        g->DrawImage(IMAGE_LOAD_DUSKLEN_FRONT_TOP, 0, 0);
+        g->DrawImage(IMAGE_LOAD_DUSKLEN_FRONT, 0, IMAGE_LOAD_DUSKLEN_FRONT_TOP->GetHeight());
+    }
+
+    // The update call is the master's line: UPDATE! sits in the bubble he speaks it with.
+    if (!mShowRateBubble && mUpdateTextButton != nullptr && mUpdateTextButton->mVisible)
+        DrawDavor(g);
+    if (!mShowRateBubble)
+        return;
+    const std::wstring text = PickerText(0x3FC, L"Rate Me");
+    DrawDavor(g);
+    Font* font = FONT_OVERLOAD10OUTLINE;
+    if (font == nullptr)
+        return;
+    g->SetColor(Color(0xFFFFFF));
+    g->SetFont(font);
+    if (text.size() < kRateWrapLength)
+    {
+        const int centreX = gGutterWidth + MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X;
+        g->DrawString(text, centreX - font->StringWidth(text) / 2,
+                      MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_Y);
+        return;
+    }
+    WriteWordWrapped(
+        g,
+        TRect<int>(gGutterWidth + MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_X,
+                   MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_Y,
+                   MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_W, MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_H),
+        text, -1, 0);
+}
+
+std::wstring MainMenu::GreetingLine() const
+{
+    const PlayerInfo* player = mApp->mPlayerInfo;
+    if (player == nullptr || player->mName.empty())
+        return L"";
+    return player->GetmLastStageStage() < 0 ? PickerText(0x13B, L"Welcome to Borrin,")
+                                            : PickerText(0x13C, L"Welcome Back,");
+}
+
+std::wstring MainMenu::NameLine() const
+{
+    const PlayerInfo* player = mApp->mPlayerInfo;
+    if (player == nullptr || player->mName.empty())
+        return L"";
+    // Profile names are stored as UTF-8.
+    return VaskCommon::UTF8StringToWString(player->mName) + PickerText(0x13D, L"!");
+}
+
+int MainMenu::GreetingShiftX() const
+{
+    // The property parser keeps only numbers as integers: anything else reads as the default.
+    return mApp->GetInteger("MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSETX", 0);
+}
+
+void MainMenu::DrawSpeechBubble(Graphics* g, int, int alpha, bool)
+{
+    int bx = MAINMENU_SPEECH_BUBBLE_POS_X + gGutterWidth;
+    int by = MAINMENU_SPEECH_BUBBLE_POS_Y;
+    if (mApp->mEveningStart)
+    {
+        bx += MAINMENU_DUSKLEN_SPEECH_BUBBLE_OFFSET_X;
+        by += MAINMENU_DUSKLEN_SPEECH_BUBBLE_OFFSET_Y;
+    }
+    if (IMAGE_SPEECHBUBBLE != nullptr)
+        g->DrawImage(IMAGE_SPEECHBUBBLE, bx, by + kBubbleDropY);
+
+    const std::wstring greeting = GreetingLine();
+    Font* font = FONT_SMALL;
+    if (greeting.empty() || font == nullptr)
+        return;
+    const int left = bx + MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_X;
+    const int top = by + MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_Y;
+    const int width = MAINMENU_SPEECHBUBBLE_WELCOMETEXT_W;
+    g->SetFont(font);
+    g->SetColor(Color(kGreetingColor, alpha));
+    const int shift = GreetingShiftX();
+    const int y1 = top + font->GetHeight();
+    g->DrawString(greeting, left + (width - font->StringWidth(greeting)) / 2 + shift, y1);
+    const std::wstring name = NameLine();
+    g->DrawString(name, left + (width - font->StringWidth(name)) / 2, y1 + font->GetHeight() + kNameLineGap);
+}
+
+void MainMenu::DrawDavor(Graphics* g)
+{
+    if (IMAGE_UPDATE_DAVOR == nullptr)
+        return;
+    // Like the greeting, the prompt stands inside the layout, right of the wide display's gutter.
+    const int x = gGutterWidth + mDavorX;
+    g->DrawImage(IMAGE_UPDATE_DAVOR, x, mDavorY);
+    if (IMAGE_UPDATE_BUBBLE != nullptr)
+        g->DrawImage(IMAGE_UPDATE_BUBBLE,
+                     x + IMAGE_UPDATE_DAVOR->GetWidth() + MAINMENU_UPDATE_BUBBLE_OFFSET_X,
+                     mDavorY - IMAGE_UPDATE_BUBBLE->GetHeight() + MAINMENU_UPDATE_BUBBLE_OFFSET_Y);
+}
+
+void MainMenu::UpdateDavor()
+{
+    const PlayerInfo* player = mApp->mPlayerInfo;
+    if (player == nullptr || mUpdateTextButton == nullptr)
+        return;
+    if (player->mUpdateNoticeCount > 0 && mDavorX < 0)
+    {
+        const int davorWidth = IMAGE_UPDATE_DAVOR != nullptr ? IMAGE_UPDATE_DAVOR->GetWidth() : 0;
+        const int bubbleHeight = IMAGE_UPDATE_BUBBLE != nullptr ? IMAGE_UPDATE_BUBBLE->GetHeight() : 0;
+        mDavorX = std::clamp(mDavorX + 2, -davorWidth, 0);
+        mUpdateTextButton->SetVisible(true);
+        Image* text = mUpdateTextButton->mImage;
+        mUpdateTextButton->Resize(gGutterWidth + mDavorX + davorWidth + MAINMENU_UPDATE_BUBBLE_OFFSET_X +
+                                      MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
+                                  mDavorY - bubbleHeight + MAINMENU_UPDATE_BUBBLE_OFFSET_Y +
+                                      MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y,
+                                  text != nullptr ? text->GetWidth() : mUpdateTextButton->mWidth,
+                                  text != nullptr ? text->GetHeight() : mUpdateTextButton->mHeight);
+    }
+    else if (player->mUpdateNoticeCount < 1 && mUpdateTextButton->mVisible)
+    {
+        mUpdateTextButton->SetVisible(false);
+    }
+}
+
+void MainMenu::MouseDown(int x, int y, int)
+{
+    if (!mShowRateBubble || !mRateRect.Contains(x, y))
+        return;
+    mShowRateBubble = false;
+    mApp->ShowRateView();
+}
+
+} // namespace Vask

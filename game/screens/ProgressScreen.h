@@ -1,0 +1,151 @@
+#pragma once
+
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/Widget.h"
+#include "game/screens/RoomTrophies.h"
+#include "game/ui/AreaParticleEffect.h"
+#include "game/ui/HelixEffect.h"
+#include "game/ui/SpeechBubble.h"
+#include "game/ui/SpotlightEffect.h"
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Vask
+{
+
+class HyperlinkWidget;
+class PlayerInfo;
+class AppRoles;
+
+// The second level pack's trophy room: the masters' portraits of the stages reached and the room
+// trophies won. Each opening first reveals what is new, one portrait or trophy after the other
+// under a seeking spotlight, and then rests: the masters chatter in speech bubbles, trophies glow
+// under the finger and sparkle, and an underlined link leaves for the opener's destination. What
+// was revealed lives in the profile only.
+class ProgressScreen : public Widget, public ButtonListener
+{
+  public:
+    enum EState
+    {
+        STATE_NONE = 0,
+        STATE_RESTING_AFTER_REVEALS = 1, // the link shows after 20 updates
+        STATE_RESTING = 2,               // the link shows at once
+        STATE_SEEKING_PORTRAIT = 3,
+        STATE_REVEALING_PORTRAIT = 4,
+        STATE_SEEKING_TROPHY = 5,
+        STATE_REVEALING_TROPHY = 6,
+    };
+
+    // Where the link leads.
+    enum ECloseTo
+    {
+        CLOSE_TO_ADVENTURE_SCREEN = 0,
+        CLOSE_TO_STORY = 1,
+        CLOSE_TO_MAIN_MENU = 2,
+        CLOSE_TO_MAIN_MENU_AFTER_TROPHY = 4,
+    };
+
+    static constexpr int kOkButtonId = 0;
+    static constexpr int kStages = 11; // portraits and speech slots, one per second-pack stage
+    static constexpr int kPortraitDuration = 200;
+    static constexpr int kTrophyDuration = 400;
+    static constexpr int kStartTimer = -150;
+    static constexpr int kTrophyCommentTime = 375;
+
+    ProgressScreen(AppRoles* app, ECloseTo closeTo);
+    ~ProgressScreen() override;
+    ProgressScreen(const ProgressScreen&) = delete;
+    ProgressScreen& operator=(const ProgressScreen&) = delete;
+
+    void SetState(EState state);
+    void Update() override;
+    using Widget::Resize;
+    // Keeps the OK button centred on the room picture, which stands centred on a wider screen.
+    void Resize(int x, int y, int width, int height) override;
+    void DoSingleUpdate();
+    void Draw(Graphics* g) override;
+    void DrawOverlay(Graphics*) override {}
+    void KeyChar(wchar_t) override {}
+    void MouseDown(int x, int y, int clickCount) override;
+    using Widget::MouseDown;
+    void ButtonDepress(int id) override;
+
+    // The state timer: updates since the state began.
+    int GetStateTimer() const { return mUpdateCount; }
+    // Where the room's layout area falls in the screen (never left of or above it): the picture
+    // stands centred, on a wider or taller screen too. Portraits, trophies, spotlight, particles,
+    // bubbles and the link are placed from there, so they stay in the room's frames.
+    int RoomOffsetX() const;
+    int RoomOffsetY() const;
+    // P: portraits revealed so far, from the profile (0 without one).
+    int RevealedPortraits() const;
+    // R: second-pack stages reached (0 without a profile).
+    int ReachedStages() const;
+
+    // Portraits and speech; stages 0 to 10, geometry by the stage's master.
+    static void GetPortraitCenterLoc(int stage, int& x, int& y, int* burstX, int* burstY, int* burstW,
+                                     int* burstH, bool* elliptical);
+    static float GetPortraitExtraScaling(int stage);
+    static void GetPortraitSpeechInfo(int stage, int& x, int& y, SpeechBubble::EArrowPlacement& arrow);
+    // The portrait's top-left corner, from the layout constants (scaled).
+    static void GetPortraitDrawLoc(int stage, int& x, int& y);
+    // The rectangle a stage's portrait fills in the room (empty without its image).
+    static TRect<int> PortraitRect(int stage);
+    void DrawPortraitPost(Graphics* g, int stage, float alpha);
+    // A new bubble in the stage's slot; null when the bubble there is not fully shown.
+    SpeechBubble* ShowSpeech(int stage, const std::wstring& text, int expireTime, int delay, bool);
+    bool TryAddIdleSpeech();
+    // The stage's master says its "TrophyWin" line until tapped away or replaced.
+    void Greet(int stage);
+    void getTrophyWinDialogue(int trophy, std::vector<std::pair<int, std::wstring>>& out);
+    // The masters' comments when the trophy's reveal is well under way.
+    void StartTrophyRevealComments(int trophy);
+    void SetUpPortraitReveal(int stage);
+    void UpdateBubbles();
+    // Hides the topmost bubble under the point; true when one went.
+    bool TapBubble(int x, int y);
+    void DrawBubbles(Graphics* g);
+    // Every slot's bubble asked to hide and moved to the hiding list.
+    void HideAllBubbles();
+
+    AppRoles* mApp;             // not owned
+    HyperlinkWidget* mOkButton; // child widget, owned
+    EState mState;
+    ECloseTo mCloseTo;
+    int mStateDuration;
+    AreaParticleEffect mParticles;
+    SpotlightEffect mSpotlight;
+    HelixEffect mHelix;
+    RoomTrophies mTrophies;
+    bool mSpawnHelix; // this update's helix spawn flag
+
+    std::array<SpeechBubble*, kStages> mBubbles; // owned; null: nobody speaks there
+    std::vector<SpeechBubble*> mHidingBubbles;   // owned
+    int mIdleTimer;
+    std::vector<int> mStageOrder;
+    std::array<std::vector<int>, kStages> mLineOrder;
+    std::vector<std::pair<int, std::wstring>> mTrophyComments; // (master id, line)
+    int mLastHoveredTrophy;
+    int mLastPlacementCover = 0; // what the last placed bubble still covers, in square pixels
+
+  private:
+    PlayerInfo* Profile() const;
+    void AimSpotlightAtPortrait(int stage);
+    // The portrait reveal's end: greeting, the next reveal or rest.
+    void FinishPortraitReveal();
+    void FinishTrophyReveal(int trophy);
+    static void DeleteBubble(SpeechBubble*& bubble);
+    // What a stage's bubble keeps clear of: the mantel, the table, the other frames, the trophies
+    // on show, the way back and the other slots' bubbles.
+    std::vector<TRect<int>> BubbleObstacles(int stage) const;
+    // Moves the bubble beside the stage's frame, on the side and at the width (the master's own
+    // side and the full width first) where it covers least; answers what it still covers.
+    int PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::EArrowPlacement preferred);
+    // Only masters whose portraits hang in the room speak.
+    bool Hangs(int stage) const;
+};
+
+} // namespace Vask

@@ -1,0 +1,589 @@
+// The progress screen's master portraits and their speech bubbles: geometry, the portrait reveal's
+// burst, greetings, idle chatter, trophy comments and the bubbles' upkeep.
+#include "game/screens/ProgressScreen.h"
+
+#include "framework/app/VaskAppBase.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/widgets/HyperlinkWidget.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/play/CharacterMgr.h"
+#include "game/records/CharacterInfo.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageThemes.h"
+#include "game/roles/AppRoles.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Vask
+{
+
+namespace
+{
+
+const char* const kPortraitBurstCurve = "b+0,1,0,1,#### %d6)1 @~###   pGmD-   m#M:'";
+constexpr int kSpeechColor = 0x494A8F;
+constexpr int kIdleExpire = 400;
+constexpr int kFirstCommentDelay = 100;
+
+// Parts of the room picture a bubble keeps clear of, at the 480 x 320 layout: the mantel under
+// the master trophies and the table with its legs.
+const TRect<int> kMantel(156, 86, 170, 16);
+const TRect<int> kTable(174, 198, 132, 86);
+// The gilt frame around a portrait's image, and the gap between a frame and a bubble's tip.
+constexpr int kFrameBorder = 4;
+constexpr int kTipGap = 2;
+// How far a bubble keeps from the room's edges: nearer counts as leaving it.
+constexpr int kEdgeMargin = 8;
+// Sides tried for a bubble, after the master's own; narrower bodies are tried after every side.
+constexpr SpeechBubble::EArrowPlacement kSides[] = {2, 1, 4, 3, 7, 8, 5, 6};
+constexpr int kWidthSteps[] = {12, 8, 6, 4, 3};
+
+int OverlapArea(const TRect<int>& a, const TRect<int>& b)
+{
+    if (!a.Intersects(b))
+        return 0;
+    const TRect<int> common = a.Intersection(b);
+    return common.mWidth * common.mHeight;
+}
+
+// At the 480 x 320 layout, by master id; the last row is every other id.
+struct PortraitPlace
+{
+    int* drawX;
+    int* drawY;
+    int centreX, centreY;
+    int burstX, burstY, burstW, burstH;
+    bool elliptical;
+    float spotlightScale;
+    int speechDX, speechDY;
+    SpeechBubble::EArrowPlacement arrow;
+    bool hasSpeech;
+};
+
+const PortraitPlace kPlaces[ProgressScreen::kStages + 1] = {
+    {&PROGRESS_PORTRAIT_OSKEL_X, &PROGRESS_PORTRAIT_OSKEL_Y, 60, 184, 63, 184, 33, 47, false, 0.6f, 9, -1, 2,
+     true},
+    {&PROGRESS_PORTRAIT_DAVOR_X, &PROGRESS_PORTRAIT_DAVOR_Y, 344, 248, 344, 248, 41, 51, false, 0.6f, -7, -3,
+     4, true},
+    {&PROGRESS_PORTRAIT_IRVA_X, &PROGRESS_PORTRAIT_IRVA_Y, 67, 268, 67, 268, 27, 51, true, 0.5f, 10, -15, 7,
+     true},
+    {&PROGRESS_PORTRAIT_GONDRIX_X, &PROGRESS_PORTRAIT_GONDRIX_Y, 122, 82, 122, 82, 30, 54, false, 0.6f, 2, -2,
+     1, true},
+    {&PROGRESS_PORTRAIT_FENNICK_X, &PROGRESS_PORTRAIT_FENNICK_Y, 359, 81, 359, 81, 35, 62, false, 0.6f, -10,
+     0, 3, true},
+    {&PROGRESS_PORTRAIT_HALVERN_X, &PROGRESS_PORTRAIT_HALVERN_Y, 117, 170, 117, 170, 22, 43, true, 0.5f, 8,
+     -7, 2, true},
+    {&PROGRESS_PORTRAIT_WENNA_X, &PROGRESS_PORTRAIT_WENNA_Y, 167, 178, 167, 178, 31, 41, false, 0.5f, 4, -8,
+     2, true},
+    {&PROGRESS_PORTRAIT_DRUMMEL_X, &PROGRESS_PORTRAIT_DRUMMEL_Y, 337, 171, 337, 171, 27, 51, true, 0.5f, -10,
+     3, 4, true},
+    {&PROGRESS_PORTRAIT_MALLOW_X, &PROGRESS_PORTRAIT_MALLOW_Y, 133, 255, 133, 255, 32, 41, false, 0.5f, 10, 0,
+     7, true},
+    {&PROGRESS_PORTRAIT_TOVO_X, &PROGRESS_PORTRAIT_TOVO_Y, 405, 174, 405, 174, 35, 55, false, 0.6f, -8, -3, 4,
+     true},
+    {&PROGRESS_PORTRAIT_QUENNET_X, &PROGRESS_PORTRAIT_QUENNET_Y, 416, 262, 416, 262, 27, 50, true, 0.5f, -10,
+     5, 4, true},
+    {nullptr, nullptr, -100, -100, 0, 0, 10, 10, false, 0.0f, 0, 0, 0, false},
+};
+
+// Geometry follows the second pack's masters.
+const PortraitPlace& PlaceOfStage(int stage)
+{
+    const int master = GetCharacterForStage(stage, 1);
+    return kPlaces[master >= 0 && master < ProgressScreen::kStages ? master : ProgressScreen::kStages];
+}
+
+int Scale()
+{
+    return VaskAppBase::mLayoutScaleFactor > 0 ? VaskAppBase::mLayoutScaleFactor : 1;
+}
+
+template <typename T> void Shuffle(std::vector<T>& list)
+{
+    for (size_t i = list.size(); i > 1; --i)
+        std::swap(list[i - 1], list[size_t(random() % long(i))]);
+}
+
+const std::wstring& TrophyLine(const CharacterInfo& info, int trophy)
+{
+    static const std::wstring none;
+    switch (trophy)
+    {
+    case 0:
+        return info.mTrophyWinAdventure;
+    case 1:
+        return info.mTrophyWinAllClear;
+    case 2:
+        return info.mTrophyWinChallenge;
+    case 3:
+        return info.mTrophyWinAce;
+    default:
+        return none;
+    }
+}
+
+} // namespace
+
+void ProgressScreen::GetPortraitCenterLoc(int stage, int& x, int& y, int* burstX, int* burstY, int* burstW,
+                                          int* burstH, bool* elliptical)
+{
+    const PortraitPlace& p = PlaceOfStage(stage);
+    const int s = Scale();
+    x = p.centreX * s;
+    y = p.centreY * s;
+    if (burstX != nullptr)
+        *burstX = p.burstX * s;
+    if (burstY != nullptr)
+        *burstY = p.burstY * s;
+    if (burstW != nullptr)
+        *burstW = p.burstW * s;
+    if (burstH != nullptr)
+        *burstH = p.burstH * s;
+    if (elliptical != nullptr)
+        *elliptical = p.elliptical;
+}
+
+float ProgressScreen::GetPortraitExtraScaling(int stage)
+{
+    return PlaceOfStage(stage).spotlightScale;
+}
+
+void ProgressScreen::GetPortraitSpeechInfo(int stage, int& x, int& y, SpeechBubble::EArrowPlacement& arrow)
+{
+    const PortraitPlace& p = PlaceOfStage(stage);
+    GetPortraitCenterLoc(stage, x, y, nullptr, nullptr, nullptr, nullptr, nullptr);
+    arrow = p.arrow;
+    if (!p.hasSpeech)
+        return;
+    x += p.speechDX;
+    y += p.speechDY;
+}
+
+void ProgressScreen::GetPortraitDrawLoc(int stage, int& x, int& y)
+{
+    const int master = GetCharacterForStage(stage, GetGameLevelPack());
+    const PortraitPlace& p = kPlaces[master >= 0 && master < kStages ? master : kStages];
+    x = p.drawX != nullptr ? *p.drawX : 0;
+    y = p.drawY != nullptr ? *p.drawY : 0;
+}
+
+TRect<int> ProgressScreen::PortraitRect(int stage)
+{
+    const int master = GetCharacterForStage(stage, GetGameLevelPack());
+    const Image* image = master >= 0 && master < kStages
+                             ? GetImageById(ResId::IMAGE_TR_DUSKLEN_PORTRAIT_01 + master)
+                             : nullptr;
+    if (image == nullptr)
+        return TRect<int>();
+    int x = 0, y = 0;
+    GetPortraitDrawLoc(stage, x, y);
+    return TRect<int>(x, y, image->GetWidth(), image->GetHeight());
+}
+
+void ProgressScreen::DrawPortraitPost(Graphics* g, int stage, float alpha)
+{
+    const int master = GetCharacterForStage(stage, GetGameLevelPack());
+    if (master < 0 || master >= kStages)
+        return;
+    Image* image = GetImageById(ResId::IMAGE_TR_DUSKLEN_PORTRAIT_01 + master);
+    if (image == nullptr)
+        return;
+    int x = 0, y = 0;
+    GetPortraitDrawLoc(stage, x, y);
+    if (alpha >= 1.0f)
+    {
+        g->DrawImage(image, x, y);
+        return;
+    }
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, int(alpha * 255)));
+    g->DrawImage(image, x, y);
+    g->SetColorizeImages(false);
+    g->SetColor(Color::White);
+}
+
+void ProgressScreen::SetUpPortraitReveal(int stage)
+{
+    int bx = 0, by = 0, bw = 0, bh = 0, cx = 0, cy = 0;
+    bool elliptical = false;
+    GetPortraitCenterLoc(stage, cx, cy, &bx, &by, &bw, &bh, &elliptical);
+    mParticles.Reset();
+    for (int id : {ResId::IMAGE_TR_DUSKLEN_PARTICLE1, ResId::IMAGE_TR_DUSKLEN_PARTICLE2,
+                   ResId::IMAGE_TR_DUSKLEN_PARTICLE3, ResId::IMAGE_TR_DUSKLEN_PARTICLE4,
+                   ResId::IMAGE_TR_DUSKLEN_PARTICLE5, ResId::IMAGE_TR_DUSKLEN_PARTICLE6})
+        mParticles.AddParticleImageId(id);
+    mParticles.mRateCurve.SetCurve(kPortraitBurstCurve);
+    mParticles.mCenter = VaskVector2(float(bx), float(by));
+    mParticles.mWidth = bw;
+    mParticles.mHeight = bh;
+    mParticles.mCircular = elliptical;
+    mParticles.mAdditive = true;
+    mParticles.mAlphaScale = 1.0f;
+    mParticles.mDuration = kPortraitDuration;
+}
+
+bool ProgressScreen::Hangs(int stage) const
+{
+    return stage >= 0 && stage < std::min(RevealedPortraits(), kStages);
+}
+
+void ProgressScreen::DeleteBubble(SpeechBubble*& bubble)
+{
+    delete bubble;
+    bubble = nullptr;
+}
+
+SpeechBubble* ProgressScreen::ShowSpeech(int stage, const std::wstring& text, int expireTime, int delay, bool)
+{
+    if (stage < 0 || stage >= kStages)
+        return nullptr;
+    if (SpeechBubble* old = mBubbles[size_t(stage)])
+    {
+        if (!old->Hide(0))
+            return nullptr;
+        mHidingBubbles.push_back(old);
+        mBubbles[size_t(stage)] = nullptr;
+    }
+    int x = 0, y = 0;
+    SpeechBubble::EArrowPlacement arrow = 0;
+    GetPortraitSpeechInfo(stage, x, y, arrow);
+
+    auto* bubble = new SpeechBubble();
+    bubble->SetFontPadding(DUSKLEN_TROPHY_ROOM_SPEECH_BUBBLE_PAD_X, DUSKLEN_TROPHY_ROOM_SPEECH_BUBBLE_PAD_Y);
+    bubble->SetTextMaxWidth(PROGRESS_SPEECH_TEXT_MAX_W);
+    bubble->SetFitWidth(true);
+    bubble->SetFontJustification(0);
+    // A plain bold face reads crisply in the white bubble.
+    if (Font* font = FONT_PLAIN2 != nullptr ? FONT_PLAIN2 : FONT_STAGE)
+    {
+        bubble->mLineSpacing = font->GetLineSpacing();
+        bubble->SetText(text, *font, Color(kSpeechColor));
+    }
+    bubble->SetMinTextHeight(PROGRESS_SPEECH_TEXT_MIN_H);
+    bubble->Move(x, y, arrow, 0, 0);
+    mLastPlacementCover = PortraitRect(stage).mWidth > 0 ? PlaceBubble(*bubble, stage, arrow) : 0;
+    bubble->Show(delay);
+    bubble->SetExpireTime(expireTime);
+
+    for (SpeechBubble* other : mBubbles)
+        if (other != nullptr && !other->IsHidden())
+            other->Hide(0);
+    mBubbles[size_t(stage)] = bubble;
+    return bubble;
+}
+
+std::vector<TRect<int>> ProgressScreen::BubbleObstacles(int stage) const
+{
+    const int s = Scale();
+    const auto scaled = [s](const TRect<int>& r)
+    { return TRect<int>(r.mX * s, r.mY * s, r.mWidth * s, r.mHeight * s); };
+    std::vector<TRect<int>> obstacles{scaled(kMantel), scaled(kTable)};
+    for (int other = 0; other < kStages; ++other)
+    {
+        TRect<int> frame = PortraitRect(other);
+        // The speaker's own frame is where the tail ends.
+        if (other != stage && frame.mWidth > 0)
+            obstacles.push_back(frame.Inflate(kFrameBorder * s, kFrameBorder * s));
+    }
+    const PlayerInfo* profile = mApp->mPlayerInfo;
+    for (int t = 0; t < RoomTrophies::kTrophies; ++t)
+    {
+        const bool shown = profile != nullptr && size_t(t) < profile->mRoomTrophiesShown.size() &&
+                           profile->mRoomTrophiesShown[size_t(t)] != 0;
+        if (!shown && !(mState == STATE_REVEALING_TROPHY && mTrophies.mCurTrophy == t))
+            continue;
+        TRect<int> r;
+        int x = 0, y = 0;
+        RoomTrophies::GetTrophyDrawLoc(t, x, y, &r.mX, &r.mY, &r.mWidth, &r.mHeight);
+        obstacles.push_back(r);
+    }
+    if (mOkButton != nullptr)
+        obstacles.emplace_back(mOkButton->mX - RoomOffsetX(), mOkButton->mY - RoomOffsetY(),
+                               mOkButton->mWidth, mOkButton->mHeight);
+    for (int other = 0; other < kStages; ++other)
+        if (other != stage && mBubbles[size_t(other)] != nullptr)
+            obstacles.push_back(mBubbles[size_t(other)]->GetCoveredRect());
+    return obstacles;
+}
+
+int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::EArrowPlacement preferred)
+{
+    const int s = Scale();
+    TRect<int> frame = PortraitRect(stage);
+    frame.Inflate(kFrameBorder * s, kFrameBorder * s);
+    const TRect<int> room(kEdgeMargin * s, kEdgeMargin * s, (480 - 2 * kEdgeMargin) * s,
+                          (320 - 2 * kEdgeMargin) * s);
+    const std::vector<TRect<int>> obstacles = BubbleObstacles(stage);
+    // Whatever the bubble covers of the room's furniture, frames and other bubbles, and four
+    // times what it comes nearer the room's edges than their margin by.
+    const auto cover = [&](const TRect<int>& r)
+    {
+        int area = 4 * (r.mWidth * r.mHeight - OverlapArea(r, room));
+        for (const TRect<int>& obstacle : obstacles)
+            area += OverlapArea(r, obstacle);
+        return area;
+    };
+    // The tip lands a number of eighths along the frame's side, tried from the middle outwards.
+    const auto tipFor = [&](SpeechBubble::EArrowPlacement side, int eighth)
+    {
+        const int gap = kTipGap * s;
+        const int alongX = frame.mX + frame.mWidth * eighth / 8;
+        const int alongY = frame.mY + frame.mHeight * eighth / 8;
+        switch (side)
+        {
+        case 1:
+        case 2:
+            return TPoint<int>(frame.mX + frame.mWidth + gap, alongY);
+        case 3:
+        case 4:
+            return TPoint<int>(frame.mX - gap, alongY);
+        case 5:
+        case 6:
+            return TPoint<int>(alongX, frame.mY + frame.mHeight + gap);
+        default:
+            return TPoint<int>(alongX, frame.mY - gap);
+        }
+    };
+    std::vector<SpeechBubble::EArrowPlacement> sides{preferred};
+    for (SpeechBubble::EArrowPlacement side : kSides)
+        if (side != preferred)
+            sides.push_back(side);
+    int best = -1, bestSide = preferred, bestWidth = PROGRESS_SPEECH_TEXT_MAX_W, bestEighth = 4;
+    for (int step : kWidthSteps)
+    {
+        const int width = PROGRESS_SPEECH_TEXT_MAX_W * step / kWidthSteps[0];
+        bubble.SetTextMaxWidth(width);
+        for (SpeechBubble::EArrowPlacement side : sides)
+        {
+            // Rendered once per side and width; the other tips only move the rectangle.
+            const TPoint<int> middle = tipFor(side, 4);
+            bubble.Move(middle.mX, middle.mY, side, 0, 0);
+            const TRect<int> covered = bubble.GetCoveredRect();
+            for (int eighth : {4, 2, 6, 1, 7, 0, 8})
+            {
+                const TPoint<int> tip = tipFor(side, eighth);
+                TRect<int> moved = covered;
+                moved.Offset(tip.mX - middle.mX, tip.mY - middle.mY);
+                const int area = cover(moved);
+                if (best < 0 || area < best)
+                {
+                    best = area;
+                    bestSide = side;
+                    bestWidth = width;
+                    bestEighth = eighth;
+                }
+            }
+            if (best == 0)
+                break;
+        }
+        if (best == 0)
+            break;
+    }
+    bubble.SetTextMaxWidth(bestWidth);
+    const TPoint<int> tip = tipFor(bestSide, bestEighth);
+    bubble.Move(tip.mX, tip.mY, bestSide, 0, 0);
+    return best;
+}
+
+void ProgressScreen::Greet(int stage)
+{
+    const int master = GetCharacterForStage(stage, GetGameLevelPack());
+    const CharacterInfo* info =
+        mApp->mCharacterMgr != nullptr ? mApp->mCharacterMgr->GetCharacterInfo(master) : nullptr;
+    if (info != nullptr && !info->mTrophyWin.empty())
+        ShowSpeech(stage, info->mTrophyWin, -1, 0, false);
+}
+
+void ProgressScreen::getTrophyWinDialogue(int trophy, std::vector<std::pair<int, std::wstring>>& out)
+{
+    out.clear();
+    if (mApp->mCharacterMgr == nullptr)
+        return;
+    for (int master = 0; master < kStages; ++master)
+    {
+        const CharacterInfo* info = mApp->mCharacterMgr->GetCharacterInfo(master);
+        if (info == nullptr)
+            continue;
+        const std::wstring& line = TrophyLine(*info, trophy);
+        if (!line.empty() && Hangs(GetStageForCharacter(master)))
+            out.emplace_back(master, line);
+    }
+}
+
+bool ProgressScreen::TryAddIdleSpeech()
+{
+    int hovered = -1;
+    for (int t = 0; t < RoomTrophies::kTrophies && hovered == -1; ++t)
+        if (mTrophies.mGlow[size_t(t)] >= 1.0f)
+            hovered = t;
+    if (hovered != -1 && hovered != mLastHoveredTrophy)
+        mIdleTimer = std::min(mIdleTimer, 10);
+    if (hovered == -1)
+        mLastHoveredTrophy = -1;
+
+    for (SpeechBubble* bubble : mBubbles)
+        if (bubble != nullptr)
+            return false;
+    if (--mIdleTimer > 0)
+        return false;
+
+    bool started = false;
+    CharacterMgr* masters = mApp->mCharacterMgr;
+    if (hovered == -1)
+    {
+        if (mStageOrder.empty())
+        {
+            for (int stage = 0; stage < kStages; ++stage)
+                mStageOrder.push_back(stage);
+            Shuffle(mStageOrder);
+        }
+        const CharacterInfo* info = nullptr;
+        int stage = -1;
+        while (info == nullptr && !mStageOrder.empty())
+        {
+            stage = mStageOrder.back();
+            mStageOrder.pop_back();
+            info = masters != nullptr ? masters->GetCharacterInfo(GetCharacterForStage(stage, 1)) : nullptr;
+        }
+        if (info == nullptr || stage >= ReachedStages() || !Hangs(stage))
+            return false;
+        std::vector<int>& lines = mLineOrder[size_t(stage)];
+        if (lines.empty())
+        {
+            for (int i = 0; i < int(info->mTrophyIdle.size()); ++i)
+                lines.push_back(i);
+            Shuffle(lines);
+        }
+        if (lines.empty())
+            return false;
+        const int index = lines.back();
+        lines.pop_back();
+        started = ShowSpeech(stage, info->mTrophyIdle[size_t(index)], kIdleExpire, 0, false) != nullptr;
+    }
+    else
+    {
+        if (hovered != mLastHoveredTrophy || (mTrophyComments.empty() && hovered != 0))
+        {
+            mLastHoveredTrophy = hovered;
+            getTrophyWinDialogue(hovered, mTrophyComments);
+            Shuffle(mTrophyComments);
+        }
+        if (!mTrophyComments.empty())
+        {
+            const auto [master, line] = mTrophyComments.back();
+            mTrophyComments.pop_back();
+            started = ShowSpeech(GetStageForCharacter(master), line, kIdleExpire, 0, false) != nullptr;
+        }
+    }
+    if (started || hovered != -1)
+        mIdleTimer = 750 + int(random() % 800);
+    return started;
+}
+
+void ProgressScreen::StartTrophyRevealComments(int trophy)
+{
+    std::vector<std::pair<int, std::wstring>> comments;
+    getTrophyWinDialogue(trophy, comments);
+    Shuffle(comments);
+    if (trophy == 0)
+        comments.clear();
+    std::vector<std::pair<int, std::wstring>> kept;
+    std::vector<TRect<int>> taken;
+    for (const auto& comment : comments)
+    {
+        const int stage = GetStageForCharacter(comment.first);
+        SpeechBubble* bubble = ShowSpeech(stage, comment.second, -1, 0, false);
+        if (bubble == nullptr)
+            continue;
+        // Measured as drawn, arrow included, and placed clear of the kept ones: a bubble that
+        // cannot keep clear of them, the frames and the furniture is dropped at once, so that
+        // the comments said later are placed exactly as measured here.
+        const TRect<int> extents = bubble->GetCoveredRect();
+        if (mLastPlacementCover > 0 ||
+            std::any_of(taken.begin(), taken.end(),
+                        [&](const TRect<int>& r) { return r.Intersects(extents); }))
+        {
+            DeleteBubble(mBubbles[size_t(stage)]);
+            continue;
+        }
+        taken.push_back(extents);
+        kept.push_back(comment);
+    }
+    for (SpeechBubble*& bubble : mBubbles)
+        DeleteBubble(bubble);
+    int delay = kFirstCommentDelay;
+    for (size_t i = 0; i < kept.size(); ++i)
+    {
+        if (i > 0)
+            delay += 20 + int(random() % 15);
+        ShowSpeech(GetStageForCharacter(kept[i].first), kept[i].second, -1, delay, false);
+    }
+}
+
+void ProgressScreen::UpdateBubbles()
+{
+    for (SpeechBubble*& bubble : mBubbles)
+    {
+        if (bubble == nullptr)
+            continue;
+        bubble->Update();
+        if (bubble->IsHidden() && !bubble->IsStatePending())
+            DeleteBubble(bubble);
+    }
+    for (size_t i = 0; i < mHidingBubbles.size();)
+    {
+        SpeechBubble* bubble = mHidingBubbles[i];
+        bubble->Update();
+        if (bubble->IsHidden() && !bubble->IsStatePending())
+        {
+            delete bubble;
+            mHidingBubbles.erase(mHidingBubbles.begin() + long(i));
+            continue;
+        }
+        bubble->Hide(0);
+        ++i;
+    }
+}
+
+bool ProgressScreen::TapBubble(int x, int y)
+{
+    for (int stage = kStages - 1; stage >= 0; --stage)
+    {
+        SpeechBubble*& bubble = mBubbles[size_t(stage)];
+        if (bubble == nullptr || !bubble->GetExtents().Contains(x, y))
+            continue;
+        bubble->Hide(0);
+        mHidingBubbles.push_back(bubble);
+        bubble = nullptr;
+        return true;
+    }
+    return false;
+}
+
+void ProgressScreen::HideAllBubbles()
+{
+    for (SpeechBubble*& bubble : mBubbles)
+    {
+        if (bubble == nullptr)
+            continue;
+        bubble->Hide(0);
+        mHidingBubbles.push_back(bubble);
+        bubble = nullptr;
+    }
+}
+
+void ProgressScreen::DrawBubbles(Graphics* g)
+{
+    for (SpeechBubble* bubble : mBubbles)
+        if (bubble != nullptr)
+            bubble->Draw(g, 0, 0);
+    for (SpeechBubble* bubble : mHidingBubbles)
+        bubble->Draw(g, 0, 0);
+}
+
+} // namespace Vask

@@ -1,0 +1,364 @@
+#include "game/screens/ReplayFileDialog.h"
+
+#include "framework/app/VaskAppBase.h"
+#include "framework/core/PathUtil.h"
+#include "framework/core/Win32Emulation.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/widgets/CGPointOps.h"
+#include "framework/widgets/ScrollWidget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/play/Board.h"
+#include "game/play/ReplayDialog.h"
+#include "game/records/LevelInfo.h"
+#include "game/records/StageMgr.h"
+#include "game/roles/AppRoles.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/ReplayThumbnailsWidget.h"
+#include "game/ui/EditDialog.h"
+#include "game/ui/GameHelpers.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/ImageMgr.h"
+#include "game/ui/MarqueeWidget.h"
+#include "game/ui/PickerCommon.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvScrollWidget.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <utility>
+
+namespace Vask
+{
+
+namespace
+{
+
+// The shaded frame behind the list reaches this far past the pane.
+constexpr int kPaneFrame = 6;
+// The scroll bar beside the pane, in layout units of the 480x320 class: its gap from the
+// pane's backdrop, its width and its thumb's least height.
+constexpr int kBarGap = 4;
+constexpr int kBarWidth = 6;
+constexpr int kMinThumb = 16;
+
+// A slim bar right of the pane's backdrop: a dark track as tall as the pane, and a light thumb
+// whose height is the pane's share of the list and whose place follows the scrolling. Nothing
+// while the whole list fits.
+void DrawScrollBar(Graphics* g, const SkelvScrollWidget* pane)
+{
+    const float range = pane->mMaxOffset.y - pane->mMinOffset.y;
+    const int total = pane->mClient != nullptr ? pane->mClient->mHeight : 0;
+    if (range < 1.0f || total <= pane->mHeight)
+        return;
+    const int s = std::max(VaskAppBase::mLayoutScaleFactor, 1);
+    const TRect<int> track(pane->mX + pane->mWidth + (kPaneFrame + kBarGap) * s, pane->mY, kBarWidth * s,
+                           pane->mHeight);
+    const int thumbH = std::max(kMinThumb * s, track.mHeight * pane->mHeight / total);
+    const float done = std::clamp((pane->mMaxOffset.y - pane->mScrollOffset.y) / range, 0.0f, 1.0f);
+    const TRect<int> thumb(track.mX, track.mY + int(done * float(track.mHeight - thumbH)), track.mWidth,
+                           thumbH);
+    g->SetColor(Color(0, 0, 0, 127));
+    g->FillRect(track);
+    g->SetColor(Color(0x8ab0e0));
+    g->FillRect(thumb);
+    // A darker edge down the thumb's right side gives it some depth.
+    g->SetColor(Color(0x4a70a8));
+    g->FillRect(thumb.mX + thumb.mWidth - s, thumb.mY, s, thumb.mHeight);
+}
+
+bool SameIgnoringCase(const std::wstring& a, const std::wstring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::towlower(a[i]) != std::towlower(b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+ReplayFileDialog::ReplayFileDialog(AppRoles* app, bool fresh)
+    : SkelvDialog(kDialogId, true, app->mLoc.GetString(0x161, L"Show Replay"), L"", L"", 2), mApp(app),
+      mBoard(app->mBoard)
+{
+    gReplayRowHeight = REPLAY_FILE_THUMB_H + REPLAY_FILE_CAPTION_H + 2 * REPLAY_FILE_THUMB_GAP_W;
+    mApp->UnloadMainMenuResources();
+    mApp->LoadQuickplayResources();
+
+    mScrollWidget = new SkelvScrollWidget();
+    mScrollWidget->mShowScrollCues = true;
+    mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_VERTICAL);
+    mThumbnailsWidget = new ReplayThumbnailsWidget(mApp);
+    mScrollWidget->AddWidget(mThumbnailsWidget);
+
+    mEditButton = MakeButton(EDIT, this, mApp->mLoc.GetString(0x162, L"Edit"));
+    mDeleteButton = MakeButton(DELETE, this, mApp->mLoc.GetString(0x163, L"Delete"));
+
+    mThumbnailsWidget->LoadReplayInfo();
+    if (!fresh)
+    {
+        mScrollWidget->SetScrollOffset(CGPointMake(0.0f, float(mApp->mReplayListOffset)), false);
+        // The list may have shrunk since the selection was remembered.
+        mThumbnailsWidget->mSelectedIndex = mApp->mReplayListSelection;
+        mThumbnailsWidget->ClampSelection();
+    }
+    if (mYesButton != nullptr)
+        mYesButton->mLabel = mApp->mLoc.GetString(0x164, L"Play");
+    if (mNoButton != nullptr)
+        mNoButton->mLabel = mApp->mLoc.GetString(0x165, L"Main Menu");
+
+    AddWidget(mScrollWidget);
+    for (SkelvButton* button : {mDeleteButton, mEditButton})
+        if (button != nullptr)
+            AddWidget(button);
+}
+
+ReplayFileDialog::~ReplayFileDialog()
+{
+    mApp->UnloadQuickplayResources();
+    for (Widget* child : {static_cast<Widget*>(mScrollWidget), static_cast<Widget*>(mDeleteButton),
+                          static_cast<Widget*>(mEditButton)})
+    {
+        if (child == nullptr)
+            continue;
+        RemoveWidget(child);
+        delete child;
+    }
+}
+
+int ReplayFileDialog::GetPreferredHeight(int)
+{
+    return SCREEN_HEIGHT;
+}
+
+void ReplayFileDialog::Resize(int x, int y, int w, int h)
+{
+    SkelvDialog::Resize(x, y, w, h);
+    if (mYesButton != nullptr && mNoButton != nullptr)
+    {
+        constexpr int kAbove = LAYOUT_SAME_WIDTH | LAYOUT_SAME_HEIGHT | LAYOUT_ABOVE | LAYOUT_SAME_LEFT;
+        mNoButton->Layout(LAYOUT_SAME_WIDTH | LAYOUT_SAME_HEIGHT | LAYOUT_RIGHT_OF | LAYOUT_SAME_TOP,
+                          mYesButton);
+        // Play and Main Menu stand in the manager, Edit and Delete inside the browser.
+        for (auto [button, below] : {std::pair{mEditButton, mYesButton}, std::pair{mDeleteButton, mNoButton}})
+        {
+            if (button == nullptr)
+                continue;
+            button->Layout(kAbove, below);
+            button->Move(button->mX - x, button->mY - y);
+        }
+    }
+    const int width = w - REPLAY_FILE_DIALOG_OFFSET_W;
+    mThumbnailsWidget->Resize(0, mThumbnailsWidget->mY, width, mThumbnailsWidget->GetPreferredHeight());
+    // The pane shows whole rows, none cut by its foot, and stands in the middle of its space.
+    const int pitch = ReplayThumbnailsWidget::RowPitch();
+    const int rows = std::max(1, (REPLAY_FILE_SCROLL_H + REPLAY_FILE_ROW_GAP_W) / pitch);
+    const int paneH = std::min(REPLAY_FILE_SCROLL_H, rows * pitch - REPLAY_FILE_ROW_GAP_W);
+    mScrollWidget->Resize(REPLAY_FILE_DIALOG_X, REPLAY_FILE_DIALOG_Y + (REPLAY_FILE_SCROLL_H - paneH) / 2,
+                          width, paneH);
+    mScrollWidget->ClientSizeChanged();
+}
+
+void ReplayFileDialog::Draw(Graphics* g)
+{
+    SkelvDialog::Draw(g);
+    DrawPaneBackdrop(g, mScrollWidget, kPaneFrame);
+    DrawScrollBar(g, mScrollWidget);
+}
+
+void ReplayFileDialog::ButtonDepress(int id)
+{
+    const int selected = mThumbnailsWidget->mSelectedIndex;
+    switch (id)
+    {
+    case EDIT:
+    {
+        if (selected < 0)
+            return;
+        auto* dialog =
+            new EditDialog(kEditDialogId, mApp->mLoc.GetString(0x16E, L"Edit Replay"),
+                           mApp->mLoc.GetString(0x16F, L"Enter a description for this replay."), false);
+        if (dialog->mYesButton != nullptr)
+            dialog->mYesButton->mLabel = mApp->mLoc.GetString(0x23D, L"OK");
+        if (dialog->mNoButton != nullptr)
+            dialog->mNoButton->mLabel = mApp->mLoc.GetString(0x23E, L"Cancel");
+        dialog->mDialogListener = this;
+        dialog->SetString(mThumbnailsWidget->mFileInfos[size_t(selected)].mCaption);
+        dialog->PlaceForCaption(mApp->mWidth);
+        mApp->AddDialog(kEditDialogId, dialog);
+        return;
+    }
+    case DELETE:
+    {
+        if (selected < 0)
+            return;
+        SkelvDialog* dialog = mApp->DoDialogScroll(
+            kDeleteDialogId, true, mApp->mLoc.GetString(0x16A, L"Delete Replay?"),
+            mApp->mLoc.GetString(0x16B, L"Are you sure you want to delete the replay?"), L"", 1);
+        if (dialog == nullptr)
+            return;
+        if (dialog->mYesButton != nullptr)
+            dialog->mYesButton->mLabel = mApp->mLoc.GetString(0x16C, L"Delete");
+        if (dialog->mNoButton != nullptr)
+            dialog->mNoButton->mLabel = mApp->mLoc.GetString(0x16D, L"Cancel");
+        dialog->mDialogListener = this;
+        RepositionDialog(dialog);
+        return;
+    }
+    case ID_YES:
+        if (HandleYes())
+            KillDialog();
+        return;
+    case ID_NO:
+        KillDialog();
+        mApp->ShowMainMenu();
+        return;
+    default:
+        return;
+    }
+}
+
+void ReplayFileDialog::DialogButtonDepress(int dialogId, int buttonId)
+{
+    const auto id = DialogId(dialogId);
+    if (id == kEditDialogId && buttonId == ID_YES)
+    {
+        if (FinishRenameFile())
+            mApp->DoScrollOff(kEditDialogId);
+        return;
+    }
+    if (id == kDeleteDialogId && buttonId == ID_YES)
+        FinishDeleteFile();
+    mApp->DoScrollOff(id);
+}
+
+void ReplayFileDialog::ShowFileError(const std::wstring& text)
+{
+    if (SkelvDialog* error =
+            mApp->DoDialogScroll(kFileErrorDialogId, true, mApp->mLoc.GetString(0x167, L"File Error"), text,
+                                 mApp->mLoc.GetString(0x169, L"Ok"), 3))
+        RepositionDialog(error);
+}
+
+bool ReplayFileDialog::HandleYes(bool)
+{
+    const int selected = mThumbnailsWidget->mSelectedIndex;
+    if (selected < 0)
+        return false;
+    mApp->mReplayListOffset = mThumbnailsWidget->mY;
+    mApp->mReplayListSelection = selected;
+
+    if (mBoard == nullptr)
+    {
+        mBoard = new Board(mApp);
+        mBoard->Resize(0, 0, mWidth, mHeight);
+        mBoard->SetVisible(false);
+        mApp->mWidgetManager->AddWidget(mBoard);
+        mBoard->Reset();
+        mApp->mBoard = mBoard;
+    }
+
+    const std::string& path = mThumbnailsWidget->mFileInfos[size_t(selected)].mPath;
+    if (!mApp->FileExists(path) || !LoadFile(path))
+    {
+        ShowFileError(mApp->mLoc.GetString(0x168, L"Unable to open replay file."));
+        return false;
+    }
+
+    if (ImageMgr* images = mApp->GetImageMgr())
+        images->Clear();
+    mBoard->mReplayViewer = false;
+    ReplayDialog* bar = mBoard->mReplayDialog.get();
+    if (bar->mWidgetManager != nullptr)
+        bar->mWidgetManager->RemoveWidget(bar);
+    bar->SetMode(mBoard->mReplayMode, mBoard->mReplayPoints.size() > 1, true);
+    for (MarqueeWidget* marquee : {mBoard->mLeftMarquee, mBoard->mRightMarquee})
+    {
+        if (marquee == nullptr)
+            continue;
+        marquee->Resume();
+        marquee->SetRepeats(0);
+        marquee->SetVisible(true);
+    }
+    mBoard->mUseCharacterColors = true;
+    mBoard->ShowReplay(0);
+    bar->mReplayIndex = 0;
+    // The pack of the replayed level.
+    if (const LevelInfo* level = mApp->mStageMgr->GetLevelInfoByName(GetFileName(mBoard->mLevelName, true)))
+        mApp->SetLevelPack(level->mStageNum < StageMgr::FIRST_PACK_STAGES ? 0 : 1);
+    mBoard->Pause(false);
+    mBoard->PlayMusic();
+    if (!mBoard->mVisible)
+    {
+        mApp->CheckScrollOff(mApp->mMainMenu, WidgetScroll(1), true);
+        mApp->CleanupScreens(false, true);
+        mApp->ScrollOn(mBoard);
+        mBoard->SetVisible(true);
+    }
+    return true;
+}
+
+void ReplayFileDialog::KillDialog()
+{
+    mApp->KillDialog(kDialogId);
+    if (mBoard == nullptr)
+        return;
+    if (mBoard->mWidgetManager != nullptr)
+        mBoard->mWidgetManager->SetFocus(mBoard);
+    mBoard->Pause(false);
+}
+
+bool ReplayFileDialog::LoadFile(const std::string& path)
+{
+    return mBoard != nullptr && mBoard->LoadReplayFile(path);
+}
+
+void ReplayFileDialog::RepositionDialog(Dialog* dialog)
+{
+    if (dialog == nullptr)
+        return;
+    // The Edit button stands inside the browser, the message in the manager.
+    int y = mY + (mEditButton != nullptr ? mEditButton->mY : 0) - dialog->mHeight;
+    y = std::max({y, 10, mY});
+    dialog->Resize(dialog->mX, y, dialog->mWidth, dialog->mHeight);
+    if (auto* game = dynamic_cast<SkelvDialog*>(dialog))
+        game->DoScroll(1);
+}
+
+bool ReplayFileDialog::FinishRenameFile()
+{
+    auto* edit = dynamic_cast<EditDialog*>(mApp->GetDialog(kEditDialogId));
+    const int selected = mThumbnailsWidget->mSelectedIndex;
+    if (edit == nullptr || selected < 0)
+        return true;
+    ReplayThumbnailsWidget::FileInfo& info = mThumbnailsWidget->mFileInfos[size_t(selected)];
+    const std::wstring caption = edit->GetString();
+    if (caption.empty() || SameIgnoringCase(caption, info.mCaption))
+        return true;
+    if (!mApp->ChangeReplayCaption(info.mPath, caption))
+        return false;
+    info.mCaption = caption;
+    return true;
+}
+
+bool ReplayFileDialog::FinishDeleteFile()
+{
+    const int selected = mThumbnailsWidget->mSelectedIndex;
+    if (selected < 0)
+        return true;
+    if (!Win32Emulation::DeleteFileA(mThumbnailsWidget->mFileInfos[size_t(selected)].mPath.c_str()))
+    {
+        ShowFileError(L"Unable to delete the replay file.");
+        return false;
+    }
+    mThumbnailsWidget->LoadReplayInfo();
+    mThumbnailsWidget->Resize(mThumbnailsWidget->mX, mThumbnailsWidget->mY, mThumbnailsWidget->mWidth,
+                              mThumbnailsWidget->GetPreferredHeight());
+    mScrollWidget->ClientSizeChanged();
+    return true;
+}
+
+} // namespace Vask

@@ -1,0 +1,324 @@
+#include "game/screens/ReplayThumbnailsWidget.h"
+
+#include "TarnLib/DataReader.h"
+#include "TarnLib/DataReaderException.h"
+#include "TarnLib/DataSync.h"
+#include "framework/app/VaskPlatform.h"
+#include "framework/core/Buffer.h"
+#include "framework/core/PathUtil.h"
+#include "framework/core/VaskString.h"
+#include "framework/core/Win32Emulation.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/widgets/ScrollWidget.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/model/TrophyInfo.h"
+#include "game/records/LevelInfo.h"
+#include "game/records/LocPattern.h"
+#include "game/records/ReplayFile.h"
+#include "game/records/StageMgr.h"
+#include "game/records/StageThemes.h"
+#include "game/records/TrophyMgr.h"
+#include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/GameWidgets.h"
+#include "platform/AtomicFile.h"
+
+#include <algorithm>
+#include <ctime>
+#include <cwchar>
+
+#include <sys/stat.h>
+
+namespace Vask
+{
+
+int gReplayRowHeight = 0;
+
+namespace
+{
+
+using ReplayFile::kFirstNamedVersion;
+// The newest board state this game reads.
+constexpr unsigned long kNewestStateVersion = 87;
+// From this state version on a snapshot says whether it was a duel.
+constexpr unsigned long kFirstDuelVersion = 52;
+constexpr int kSecondPackFirstStage = 11;
+constexpr int kFrameAlpha = 127;
+constexpr int kSelectedDateColor = 0xFFF0C8;
+constexpr int kSelectedFrameAlpha = 200;
+
+std::wstring FormatDate(AppRoles* app, long seconds)
+{
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (localtime_r(&time, &local) == nullptr)
+        return L"";
+    const std::wstring format = app->mLoc.GetString(0x15D, L"%A %B %d, %Y %I:%M%p");
+    wchar_t text[81] = {};
+    if (std::wcsftime(text, 80, format.c_str(), &local) == 0)
+        return L"";
+    return text;
+}
+
+// Stage numbers as the player counts them: each pack from 1.
+int ShownStage(int stage)
+{
+    return stage < kSecondPackFirstStage ? stage + 1 : stage - 10;
+}
+
+} // namespace
+
+long FileModificationTime(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    return stat(path.c_str(), &status) == 0 ? static_cast<long>(status.st_mtime) : 0;
+}
+
+bool ReadReplayHeader(const uint8_t* data, size_t size, ReplayHeader* header)
+{
+    try
+    {
+        DataSync sync;
+        sync.StartReadMemory(data, static_cast<unsigned long>(size), false);
+        sync.SyncLong(header->mVersion);
+        header->mHasVersion = true;
+        if (header->mVersion >= kFirstNamedVersion)
+        {
+            header->mNamed = true;
+            sync.SyncString(header->mCaption);
+            sync.SyncLong(header->mTime);
+        }
+        unsigned long count = 0;
+        sync.SyncShort(count);
+        if (count != 1)
+            return false;
+        unsigned long length = 0;
+        sync.SyncLong(length);
+        if (length > sync.GetReader()->GetBitsLeft() / 8)
+            return false;
+        sync.SyncLong(header->mStateVersion);
+        bool valid = false;
+        sync.SyncBool(valid);
+        if (!valid || header->mStateVersion > kNewestStateVersion)
+            return false;
+        int skipped = 0;
+        for (int i = 0; i < 4; ++i)
+            sync.SyncLong(skipped);
+        sync.SyncLong(header->mChallengeId);
+        sync.SyncString(header->mLevelName);
+        if (header->mStateVersion >= kFirstDuelVersion)
+        {
+            sync.SyncBoolBit(header->mDuel);
+            sync.EndBit();
+        }
+    }
+    catch (const DataReaderException&)
+    {
+        return false;
+    }
+    return true;
+}
+
+ReplayThumbnailsWidget::ReplayThumbnailsWidget(AppRoles* app) : mApp(app) {}
+
+int ReplayThumbnailsWidget::RowPitch()
+{
+    return gReplayRowHeight + REPLAY_FILE_ROW_GAP_W;
+}
+
+void ReplayThumbnailsWidget::LoadReplayInfo()
+{
+    mFileInfos.clear();
+    Win32Emulation::_WIN32_FIND_DATAA data;
+    void* handle =
+        Win32Emulation::FindFirstFileA((GetDocumentsDir() + "userdata/replays/*.qrl*").c_str(), &data);
+    if (handle != Win32Emulation::INVALID_HANDLE_VALUE)
+    {
+        do
+        {
+            // A save in progress, or one a killed run left, is no replay.
+            if (IsAtomicTemporaryName(data.cFileName))
+                continue;
+            FileInfo info;
+            GetReplayDetails(data.cFileName, info);
+            mFileInfos.push_back(std::move(info));
+        } while (Win32Emulation::FindNextFileA(handle, &data));
+        Win32Emulation::FindClose(handle);
+    }
+    std::stable_sort(mFileInfos.begin(), mFileInfos.end());
+    if (mSelectedIndex == -1 && !mFileInfos.empty())
+        mSelectedIndex = 0;
+    ClampSelection();
+}
+
+void ReplayThumbnailsWidget::ClampSelection()
+{
+    const int count = static_cast<int>(mFileInfos.size());
+    if (count == 0)
+        mSelectedIndex = -1;
+    else
+        mSelectedIndex = std::clamp(mSelectedIndex, 0, count - 1);
+}
+
+bool ReplayThumbnailsWidget::GetReplayDetails(const char* fileName, FileInfo& info)
+{
+    info.mPath = GetDocumentsDir() + "userdata/replays/" + fileName;
+    Buffer buffer;
+    if (!mApp->ReadBufferFromFile(info.mPath, &buffer))
+        return false;
+
+    ReplayHeader header;
+    const bool complete = ReadReplayHeader(buffer.GetDataPtr(), buffer.GetDataLen(), &header);
+    if (header.mNamed)
+    {
+        info.mCaption = header.mCaption;
+        info.mTime = static_cast<int>(header.mTime);
+    }
+    else if (header.mHasVersion)
+    {
+        info.mTime = static_cast<int>(FileModificationTime(info.mPath));
+        info.mCaption = StringToWString(GetFileName(fileName, true));
+    }
+    if (header.mHasVersion)
+        info.mDate = FormatDate(mApp, info.mTime);
+    if (!complete)
+        return false;
+
+    const LevelInfo* level =
+        mApp->mStageMgr != nullptr ? mApp->mStageMgr->GetLevelInfoByName(header.mLevelName) : nullptr;
+    if (level == nullptr)
+        return false;
+    info.mStage = level->mStageNum;
+    info.mLevel = level->mLevelNum;
+    if (header.mChallengeId == 0)
+    {
+        const int id = header.mDuel ? 0x15F : 0x160;
+        const std::wstring pattern =
+            LocPattern(id, header.mDuel ? L"Duel: Stage %d-%d: %S" : L"Stage %d-%d: %S");
+        info.mDescription =
+            StrFormat(pattern.c_str(), ShownStage(info.mStage), info.mLevel + 1, level->mDisplayName.c_str());
+        return true;
+    }
+    const TrophyInfo* challenge =
+        mApp->mTrophyMgr != nullptr ? mApp->mTrophyMgr->GetTrophyInfoById(header.mChallengeId) : nullptr;
+    if (challenge == nullptr)
+        return false;
+    info.mDescription = mApp->mLoc.GetString(0x15E, L"Challenge: ") + challenge->mName;
+    return true;
+}
+
+int ReplayThumbnailsWidget::GetPreferredHeight() const
+{
+    if (mFileInfos.empty())
+        return 0;
+    return RowPitch() * static_cast<int>(mFileInfos.size()) - REPLAY_FILE_ROW_GAP_W;
+}
+
+void ReplayThumbnailsWidget::MouseUp(int x, int y, int)
+{
+    if (x <= REPLAY_FILE_THUMB_INSET_W || y < 0)
+        return;
+    const int row = y / RowPitch();
+    if (row >= static_cast<int>(mFileInfos.size()))
+        return;
+    mSelectedIndex = row;
+    if (auto* pane = dynamic_cast<ScrollWidget*>(mParent))
+        pane->ScrollRectIntoView(TRect<int>(0, row * RowPitch(), mWidth, gReplayRowHeight), true);
+}
+
+std::wstring ReplayThumbnailsWidget::FitCaption(const std::wstring& caption, int width, Font* font)
+{
+    if (font == nullptr)
+        return caption;
+    size_t length = caption.size();
+    while (length > 1 && font->StringWidth(caption.substr(0, length)) > width)
+        --length;
+    if (length >= caption.size())
+        return caption;
+    if (length >= 3)
+        length -= 3;
+    return caption.substr(0, length) + L"...";
+}
+
+void ReplayThumbnailsWidget::Draw(Graphics* g)
+{
+    mApp->LoadQuickplayResources();
+    const int paneHeight = mParent != nullptr ? static_cast<Widget*>(mParent)->mHeight : mHeight;
+    const TRect<int> band(0, -mY, mWidth, paneHeight);
+    for (size_t i = 0; i < mFileInfos.size(); ++i)
+    {
+        const FileInfo& info = mFileInfos[i];
+        const TRect<int> row(0, static_cast<int>(i) * RowPitch(), mWidth, gReplayRowHeight);
+        if (!row.Intersects(band))
+            continue;
+        const bool selected = static_cast<int>(i) == mSelectedIndex;
+        const bool secondPack = info.mStage >= kSecondPackFirstStage;
+        const int colour = GetColorForStage(secondPack ? info.mStage - kSecondPackFirstStage : info.mStage,
+                                            secondPack ? 1 : 0, false);
+        const TRect<int> inner(row.mX + 3, row.mY + 3, row.mWidth - 6, row.mHeight - 6);
+
+        if (IMAGE_DLG_GROUPRECT != nullptr)
+        {
+            g->SetColorizeImages(true);
+            g->SetColor(Color(colour, kFrameAlpha));
+            MyDrawImageBox(g, row, IMAGE_DLG_GROUPRECT);
+            if (selected)
+            {
+                g->SetColor(Color(colour, kSelectedFrameAlpha));
+                MyDrawImageBox(g, inner, IMAGE_DLG_GROUPRECT);
+            }
+            g->SetColorizeImages(false);
+        }
+
+        int logoX = inner.mX + inner.mWidth;
+        if (Image* logo = secondPack ? IMAGE_DLG_REPLAY_LOGO_DUSKLEN : IMAGE_DLG_REPLAY_LOGO_BORRIN)
+        {
+            logoX -= logo->GetWidth();
+            g->DrawImage(logo, logoX, inner.mY + (inner.mHeight - logo->GetHeight()) / 2);
+        }
+
+        const TRect<int> thumb(row.mX + REPLAY_FILE_THUMB_INSET_W, row.mY + 4, REPLAY_FILE_THUMB_W,
+                               REPLAY_FILE_THUMB_H);
+        DrawLevelThumbnail(g, info.mStage, info.mLevel, thumb);
+        g->SetColor(selected ? Color(0xFFFF00) : Color(0x808080));
+        g->DrawRect(thumb.mX, thumb.mY, thumb.mWidth - 1, thumb.mHeight - 1);
+        if (selected)
+            g->DrawRect(thumb.mX - 1, thumb.mY - 1, thumb.mWidth + 1, thumb.mHeight + 1);
+
+        const int textX =
+            thumb.mX + REPLAY_FILE_THUMB_W + REPLAY_FILE_THUMBNAIL_GAP_EXTRA_W + REPLAY_FILE_THUMB_GAP_W;
+        if (Font* font = FONT_OVERLOAD16OUTLINE)
+        {
+            g->SetFont(font);
+            g->SetColor(Color::White);
+            // The caption, shortened, ends clear of the pack's name.
+            const int room =
+                std::min(REPLAY_FILE_THUMBNAIL_MAX_STR_W, logoX - REPLAY_FILE_THUMB_GAP_W * 4 - textX);
+            g->DrawString(FitCaption(info.mCaption, room, font), textX,
+                          thumb.mY + DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y + font->GetLineSpacing());
+        }
+        if (Font* font = FONT_BUTTON)
+        {
+            SetButtonFontColor(3, 1.0f);
+            g->SetFont(font);
+            g->SetColor(Color::White);
+            g->DrawString(info.mDescription, textX,
+                          thumb.mY + DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y +
+                              (REPLAY_FILE_THUMB_H + font->GetAscent()) / 2);
+        }
+        if (Font* font = FONT_SMALL)
+        {
+            g->SetFont(font);
+            // Light on every row: the selected row's frame is dark too.
+            g->SetColor(selected ? Color(kSelectedDateColor) : Color::White);
+            g->DrawString(info.mDate, textX, inner.mY + inner.mHeight - font->GetDescent());
+        }
+    }
+}
+
+} // namespace Vask

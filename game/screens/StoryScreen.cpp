@@ -1,0 +1,700 @@
+#include "game/screens/StoryScreen.h"
+
+#include "framework/app/VaskAppBase.h"
+#include "framework/core/VaskString.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/resources/ResourceManager.h"
+#include "framework/widgets/HyperlinkWidget.h"
+#include "framework/widgets/ScrollWidget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageInfo.h"
+#include "game/records/StageMgr.h"
+#include "game/records/StageThemes.h"
+#include "game/roles/AppRoles.h"
+#include "game/screens/TypingTextWidget.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/GameHelpers.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/MiscEffectUtil.h"
+#include "game/ui/SkelvButton.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Vask
+{
+
+namespace
+{
+
+const char* const kRevealTimeCurve = "b+0,1,0.01,2,#/k@         ~~###";
+const char* const kRevealAmpCurve = "b+0,1,0.01,2,~###       ^=oz^  C#H}8";
+const char* const kRevealPhaseCurve = "b+0,1,0.01,2,#0ik         ~~###";
+const char* const kDreamAlphaCurve = "b+0,1,0.01,1,~###   ?~###      M####7####";
+const char* const kDreamAmpCurve = "b+0,1,0.01,1,#)9*   H7.c%      X~b$h";
+const char* const kDreamPhaseCurve = "b+0,1,0.01,1,~xDn   :bnTt      g#F+7";
+const char* const kSparkleRateCurve = "b+0,1,0,1,.### %g5cC R~###     IPjAg  &#C<v";
+const char* const kSparkleScaleCurve = "b+0,1,0.01,0.7,####    `i###     AM###";
+const char* const kSparkleAlphaCurve = "b+0,1,0.01,0.7,f###    Y~###     G####";
+
+// Resource ids of the portraits: the first pack's large ones, the framed ones, the second pack's.
+constexpr int kLargePortraitId = 107;
+constexpr int kFramedPortraitId = 122;
+constexpr int kDusklenPortraitId = 134;
+constexpr int kFirstSparkleId = 145;
+constexpr int kSecondPackLastStage = 22;
+constexpr int kTextMargin = 6; // at the 480 x 320 layout
+// The renderer is always OpenGL: the wave and the sparkles are always drawn.
+constexpr bool kRenderer3D = true;
+
+struct StageWord
+{
+    int id;
+    const wchar_t* fallback;
+};
+
+constexpr StageWord kStageWords[12] = {
+    {0x179, L"One"},  {0x17a, L"Two"}, {0x17b, L"Three"},  {0x17c, L"Four"},
+    {0x17d, L"Five"}, {0x17e, L"Six"}, {0x17f, L"Seven"},  {0x180, L"Eight"},
+    {0x181, L"Nine"}, {0x182, L"Ten"}, {0x183, L"Eleven"}, {0x2e0, L"Twelve"},
+};
+
+const std::wstring& FirstEntry(const StageInfo* stage, int list)
+{
+    static const std::wstring empty;
+    if (stage == nullptr || list < 0 || list >= StageInfo::NUM_TEXT_LISTS || stage->mTextLists[list].empty())
+        return empty;
+    return stage->mTextLists[list].front().mText;
+}
+
+// The blue frame around a portrait drawn at (x, y).
+void DrawPortraitFrame(Graphics* g, Image* image, int x, int y)
+{
+    const int gap = STORY_SCREEN_CHAR_FRAME_GAP;
+    if (IMAGE_DLG_BLUEFRAME != nullptr)
+        g->DrawImageBox(TRect<int>(x - gap, y - gap, image->mWidth + 2 * gap, image->mHeight + 2 * gap),
+                        IMAGE_DLG_BLUEFRAME);
+}
+
+void EndCurve(CurvedVal& curve)
+{
+    curve.SetInVal(curve.mInHigh);
+}
+
+} // namespace
+
+StoryScreen::StoryScreen(AppRoles* app, bool forceWin, bool flag2)
+    : mApp(app), mForceWin(forceWin), mFlag2(flag2)
+{
+    mRevealTime.SetCurve(kRevealTimeCurve);
+    mRevealAmp.SetCurve(kRevealAmpCurve);
+    mRevealPhase.SetCurve(kRevealPhaseCurve);
+    mDreamAlpha.SetCurve(kDreamAlphaCurve);
+    mDreamAmp.SetCurve(kDreamAmpCurve);
+    mDreamPhase.SetCurve(kDreamPhaseCurve);
+
+    mApp->UnloadMainMenuResources();
+    mApp->UnloadGameResources();
+    if (mApp->mLoadGroupsOnDemand)
+    {
+        EnsureGroup("CharSelect", ExtractCharSelectResources);
+        EnsureGroup("CharInGame", ExtractCharInGameResources);
+    }
+
+    mNextButton = MakeEmbeddedButton(0, this, IMAGE_DLG_BUTTON_BLUE, false);
+    if (mNextButton == nullptr)
+        mNextButton = new SkelvButton(nullptr, 0, this);
+    mNextButton->mLabel = mApp->mLoc.GetString(0x3f6, L"NEXT");
+    mNextButton->SetFont(FONT_BUTTON);
+
+    mContinueLink = new HyperlinkWidget(0, this);
+    Font* linkFont = GetFontById(ResId::FONT_OVERLOAD16OUTLINE);
+    mContinueLink->SetFont(linkFont);
+    mContinueLink->mColor = Color(0xFFFF88);
+    mContinueLink->mOverColor = Color(0x88FF88);
+    mContinueLink->mLabel = mApp->mLoc.GetString(0x178, L"Continue");
+    mContinueLink->mUnderlineSize = 0;
+    mContinueLink->mUnderlineOffset = 0;
+    if (linkFont != nullptr)
+        mContinueLink->Resize(30, gPhysicalDisplayHeight - 31,
+                              linkFont->StringWidth(mContinueLink->mLabel) +
+                                  2 * linkFont->GetDecorationOffset(),
+                              linkFont->GetHeight() + 18);
+    mContinueLink->SetVisible(false);
+
+    // On a display taller than the layout the page's content stands in the letterboxed layout's
+    // middle; its frame fills the display and the title stays in the frame's header.
+    mNextRestX = STORY_OK_BT_X + 2 * gGutterWidth + gLetterboxX;
+    mNextRestY = STORY_OK_BT_Y + gLetterboxY;
+    mNextButton->Move(mNextRestX, mNextRestY);
+    AddWidget(mNextButton);
+    AddWidget(mContinueLink);
+
+    mSparkles.mAdditive = true;
+    mSparkles.mAlphaScale = 1.0f;
+    mSparkles.mRateCurve.SetCurve(kSparkleRateCurve);
+    mSparkles.mScaleCurve.SetCurve(kSparkleScaleCurve);
+    mSparkles.mAlphaCurve.SetCurve(kSparkleAlphaCurve);
+    for (int i = 0; i < 6; ++i)
+        mSparkles.AddParticleImageId(kFirstSparkleId + i);
+    mSparkles.mCenter = VaskVector2(0, 0);
+    mSparkles.mWidth = 0;
+    mSparkles.mHeight = 0;
+    mSparkles.mDuration = 200;
+    mSparkles.mEdgeX = 5;
+    mSparkles.mEdgeY = 5;
+    mSparkles.mVelXRange = 200;
+    mSparkles.mVelYRange = 200;
+    mSparkles.mRatePerArea = 0.00006;
+
+    int first = 0, last = 0;
+    GetStageRange(&first, &last);
+    mStage = mApp->mPlayerInfo != nullptr ? std::max(mApp->mPlayerInfo->GetmLastStageStage(), first) : first;
+    InitText();
+
+    if (mWin && linkFont != nullptr)
+    {
+        mContinueLink->mUnderlineSize = 2;
+        const TPoint<int> layout = WinLayoutOrigin();
+        mContinueLink->Move(layout.mX + STORY_CONTINUE_BT_X - mContinueLink->Width() / 2,
+                            layout.mY + STORY_CONTINUE_BT_Y);
+    }
+}
+
+StoryScreen::~StoryScreen()
+{
+    delete mDreamSnapshot;
+    ResourceManager* resources = mApp->mResourceManager;
+    if (mApp->mLoadGroupsOnDemand && resources != nullptr)
+    {
+        resources->DeleteResources("CharSelect");
+        if (mApp->mBoard == nullptr)
+            resources->DeleteResources("CharInGame");
+    }
+    if (mWin && resources != nullptr)
+    {
+        if (IMAGE_STORY_WIN != nullptr || IMAGE_STORY_WIN_WIDE != nullptr)
+        {
+            resources->DeleteResources("Story");
+            IMAGE_STORY_WIN = IMAGE_STORY_WIN_WIDE = nullptr;
+        }
+        if (IMAGE_STORY_WIN_DUSKLEN != nullptr || IMAGE_STORY_WIN_DUSKLEN_WIDE != nullptr)
+        {
+            resources->DeleteResources("StoryDusklen");
+            IMAGE_STORY_WIN_DUSKLEN = IMAGE_STORY_WIN_DUSKLEN_WIDE = nullptr;
+        }
+    }
+    mApp->CleanSharedImages();
+    RemoveAllWidgets(true, false);
+}
+
+void StoryScreen::EnsureGroup(const char* group, bool (*extract)(ResourceManager*, bool))
+{
+    ResourceManager* resources = mApp->mResourceManager;
+    if (resources == nullptr)
+        return;
+    if (!resources->IsGroupLoaded(group) && !resources->LoadResources(group))
+        mApp->ShowResourceError(true);
+    if (!extract(resources, true))
+        mApp->ShowResourceError(true);
+}
+
+bool StoryScreen::SecondPack() const
+{
+    return GetGameLevelPack() != 0;
+}
+
+void StoryScreen::GetStageRange(int* first, int* last) const
+{
+    if (const PlayerInfo* profile = mApp->mPlayerInfo)
+    {
+        *first = profile->mPackFirstStage;
+        *last = profile->mPackLastStage;
+        return;
+    }
+    // No profile: the pack's own stages.
+    *first = SecondPack() ? StageMgr::FIRST_PACK_STAGES : 0;
+    *last = SecondPack() ? kSecondPackLastStage : StageMgr::FIRST_PACK_STAGES - 1;
+}
+
+int StoryScreen::TextListForWins(int wins)
+{
+    if (wins < 4)
+        return 1 + std::max(wins, 0);
+    return 2 + int(random() % 3);
+}
+
+void StoryScreen::InitText()
+{
+    mTypingText = nullptr;
+    mScrollWidget = nullptr;
+    int first = 0, last = 0;
+    GetStageRange(&first, &last);
+    const int shown = mForceWin ? last : ClampRange(mStage, first, last);
+    mStageInfo = mApp->mStageMgr != nullptr ? mApp->mStageMgr->GetStageInfo(shown) : nullptr;
+    mWin = mStage == last + 1 || mForceWin;
+    const bool second = SecondPack();
+
+    if (!mWin)
+        mApp->PlayMenuMusic();
+    else
+    {
+        if (second)
+            EnsureGroup("StoryDusklen", ExtractStoryDusklenResources);
+        else
+            EnsureGroup("Story", ExtractStoryResources);
+        mApp->PlayVictoryTrack();
+    }
+    if (gGutterWidth != 0)
+    {
+        IMAGE_STORY_WIN_DUSKLEN = IMAGE_STORY_WIN_DUSKLEN_WIDE;
+        IMAGE_STORY_WIN = IMAGE_STORY_WIN_WIDE;
+    }
+
+    mTypingDone = false;
+    if (second)
+    {
+        mPhase = 0;
+        mFadeCounter = 0;
+    }
+    mPauseCounter = kStartPause;
+    mNextButton->SetVisible(false);
+    mNextButton->Move(-mNextButton->Width() - STORY_OK_BT_START_OFFSCREEN_OFFSET, mNextRestY);
+    mCreditsPos = 0;
+    mTextIndex = 0;
+    mAutoScroll = true;
+
+    if (!mWin)
+    {
+        const int pack = GetGameLevelPack();
+        mMaster = GetCharacterForStage(mStage - first, pack);
+        if (mStageInfo != nullptr && !mStageInfo->mTextLists[0].empty() &&
+            mStageInfo->mTextLists[0].front().mParam >= 0)
+            mMaster = mStageInfo->mTextLists[0].front().mParam;
+        mMaster %= second ? 11 : 10;
+
+        mTypingText = new TypingTextWidget(this);
+        if (second)
+        {
+            mTypingText->mText = FirstEntry(mStageInfo, 1);
+            mTypingText->mText2 = FirstEntry(mStageInfo, 2);
+        }
+        else
+        {
+            mTextIndex = 1;
+            if (mApp->mPlayerInfo != nullptr)
+                mTextIndex = TextListForWins(mApp->mPlayerInfo->GetmAdventureWinCount());
+            if (mStageInfo == nullptr || mStageInfo->mTextLists[mTextIndex].empty())
+                mTextIndex = 1;
+            mTypingText->mText = FirstEntry(mStageInfo, mTextIndex);
+        }
+        mTypingText->mColor =
+            mMaster == 5 ? Color(int(kMasterFiveColor)) : Color(GetColorForCharacter(mMaster, pack, false));
+        // The larger font where the whole text fits the page's box, else the smaller one, which
+        // scrolls when even it does not fit.
+        // The lines keep a margin inside the page's box on both sides.
+        const int margin = kTextMargin * std::max(VaskAppBase::mLayoutScaleFactor, 1);
+        const int textW = STORY_TEXT_W - 2 * margin;
+        mTypingText->mFont = FONT_OVERLOAD16OUTLINE;
+        int height = mTypingText->GetPreferredHeight(textW, -1);
+        if (mTypingText->mFont == nullptr || height > STORY_TEXT_H)
+        {
+            mTypingText->mFont = FONT_OVERLOAD12OUTLINE;
+            height = mTypingText->GetPreferredHeight(textW, -1);
+        }
+        mTypingText->Resize(0, 0, textW, height);
+        const int x = STORY_TEXT_X + 2 * gGutterWidth + gLetterboxX + margin;
+        const int y = STORY_TEXT_Y + gLetterboxY;
+        if (height > STORY_TEXT_H)
+        {
+            mScrollWidget = new ScrollWidget();
+            mScrollWidget->EnableIndicators(IMAGE_DLG_SCROLL_INDICATOR);
+            mScrollWidget->Resize(x, y, textW, STORY_TEXT_H);
+            mScrollWidget->AddWidget(mTypingText);
+            AddWidget(mScrollWidget);
+        }
+        else
+        {
+            // The whole text's lines stand in the middle of the box while they are typed.
+            mTypingText->Move(x, y + (STORY_TEXT_H - height) / 2);
+            AddWidget(mTypingText);
+        }
+        if (second)
+        {
+            Image* portrait = GetImageById(kFramedPortraitId);
+            const int w = portrait != nullptr ? portrait->mWidth : 0;
+            const int h = portrait != nullptr ? portrait->mHeight : 0;
+            int x0 = 0, y0 = 0;
+            GetPortraitBoxPos(&x0, &y0);
+            mSparkles.mCenter = VaskVector2(float(x0 + w / 2), float(y0 + h / 2));
+            mSparkles.mWidth = w;
+            mSparkles.mHeight = h;
+        }
+    }
+    mContinueLink->SetVisible(mWin);
+}
+
+TRect<int> StoryScreen::GetTextBox() const
+{
+    if (mScrollWidget == nullptr && mTypingText == nullptr)
+        return TRect<int>();
+    // The page's whole box, whatever the text's length, so the panel fills the page.
+    return TRect<int>(STORY_TEXT_X + 2 * gGutterWidth + gLetterboxX, STORY_TEXT_Y + gLetterboxY, STORY_TEXT_W,
+                      STORY_TEXT_H);
+}
+
+void StoryScreen::GetPortraitBoxPos(int* x, int* y) const
+{
+    Image* portrait = GetImageById(kFramedPortraitId);
+    const TRect<int> box = GetTextBox();
+    *x = (box.mX - (portrait != nullptr ? portrait->mWidth : 0)) / 2;
+    *y = box.mY;
+}
+
+void StoryScreen::Update()
+{
+    Widget::Update();
+    if (SecondPack() && mDreamStarted)
+        return;
+    if (mNextButton->mVisible)
+    {
+        int x = mNextButton->Left();
+        int y = mNextButton->Top();
+        if (y != mNextRestY)
+            y = std::max(y - 15, mNextRestY);
+        if (x != mNextRestX)
+            x = std::min(x + 30, mNextRestX);
+        mNextButton->Move(x, y);
+        MarkDirty();
+    }
+    DoUpdate();
+}
+
+void StoryScreen::EndReveal()
+{
+    EndCurve(mRevealTime);
+    EndCurve(mRevealAmp);
+    EndCurve(mRevealPhase);
+}
+
+void StoryScreen::DoUpdate()
+{
+    if (mWin)
+    {
+        UpdateWin();
+        return;
+    }
+    int first = 0, last = 0;
+    GetStageRange(&first, &last);
+    const bool second = SecondPack();
+    if (second)
+    {
+        if (mPhase == 2 && mStage != last - 1)
+            mSparkles.Update();
+        if (mWidgetManager != nullptr)
+            mWidgetManager->BringToFront(this);
+    }
+    if (mTypingDone)
+        return;
+    if (mPauseCounter > 0)
+    {
+        if (--mPauseCounter == 0)
+        {
+            if (mTypingText != nullptr)
+                mTypingText->mDelay = 20;
+            MarkDirty();
+            if (second)
+            {
+                mFadeCounter = 1;
+                ++mPhase;
+                if (mPhase == 2 && mStage == last - 1)
+                {
+                    mFadeCounter = 0;
+                    EndReveal();
+                }
+            }
+        }
+        return;
+    }
+    if (second)
+    {
+        if (mPhase > 1 && mRevealTime.IncInVal() && mRevealAmp.IncInVal() && mRevealPhase.IncInVal())
+        {
+            MarkDirty();
+            return;
+        }
+        if (mFadeCounter != 0)
+        {
+            MarkDirty();
+            if (++mFadeCounter >= kFadeSteps)
+                mFadeCounter = 0;
+        }
+    }
+    if (mTypingText != nullptr && !mTypingText->IsDone())
+    {
+        if (mAutoScroll && mScrollWidget != nullptr && mTypingText->mFont != nullptr)
+        {
+            const int h = mTypingText->mFont->GetHeight();
+            mScrollWidget->ScrollRectIntoView(
+                TRect<int>(0, mTypingText->mLineCount * h, mTypingText->Width(), h), false);
+        }
+        return;
+    }
+    mTypingDone = true;
+    mNextButton->SetVisible(true);
+    mNextButton->Blink(1000, true);
+    mAutoScroll = false;
+}
+
+void StoryScreen::MouseDown(int, int, int clickCount)
+{
+    if (clickCount <= 0)
+        return;
+    StopTyping();
+    if (SecondPack())
+    {
+        mPauseCounter = 0;
+        mFadeCounter = 0;
+        mPhase = 2;
+        EndReveal();
+        mSparkles.mRateCurve.mOutLow = 0;
+        mSparkles.mRateCurve.mOutHigh = 0;
+        MarkDirty();
+    }
+}
+
+void StoryScreen::StopTyping()
+{
+    if (mTypingText != nullptr)
+        mTypingText->Finish();
+    mPauseCounter = 0;
+    MarkDirty();
+}
+
+void StoryScreen::ButtonDepress(int)
+{
+    if (!mWin)
+    {
+        if (mApp->mPlayerInfo != nullptr)
+            mApp->mPlayerInfo->SetmAdventureLevelReplay(0);
+        mApp->ShowBoard(true, true, false);
+        return;
+    }
+    // Win mode leads on to the progress screen (second pack) or, after clearing the all-aced
+    // flag, to the trophy room (first pack). Either may take this screen away: nothing after.
+    if (SecondPack())
+    {
+        mApp->ShowProgressScreen(2);
+        return;
+    }
+    mApp->mShowAcedStory = false;
+    mApp->ShowTrophyRoom(1);
+}
+
+void StoryScreen::Draw(Graphics* g)
+{
+    if (mWin)
+    {
+        DrawWin(g);
+        return;
+    }
+    if (SecondPack() && mDreamStarted)
+    {
+        DrawDream(g);
+        return;
+    }
+    DrawPage(g);
+}
+
+std::wstring StoryScreen::GetTitle(int stageIndex) const
+{
+    if (stageIndex >= 0 && stageIndex <= 11)
+    {
+        const StageWord& word = kStageWords[stageIndex];
+        return StrFormat(mApp->mLoc.GetString(0x184, L"Stage %S").c_str(),
+                         mApp->mLoc.GetString(word.id, word.fallback).c_str());
+    }
+    return StrFormat(mApp->mLoc.GetString(0x185, L"Stage %d").c_str(), stageIndex + 1);
+}
+
+std::wstring StoryScreen::GetHeading() const
+{
+    if (SecondPack() || mTextIndex == 1)
+        return FirstEntry(mStageInfo, 0);
+    return mApp->mLoc.GetString(0x186, L"A few choice words of\nBorrin Wisdom");
+}
+
+void StoryScreen::DrawPage(Graphics* g)
+{
+    const int w = mWidth;
+    const int h = mHeight;
+    g->SetColor(Color(0x000080));
+    g->FillRect(0, 0, w, 20);
+    g->FillRect(0, h - 20, w, 20);
+    g->FillRect(0, 0, 20, h);
+    g->FillRect(w - 20, 0, 20, h);
+    // The fill reaches up under the title band, as a game dialog's does.
+    const int band = DIALOG_FILL_MARGIN_TOP - DIALOG_FILL_MARGIN_LEFT;
+    DrawDialogFill(g, TRect<int>(0, -band, w, h + band), 0x170B64, 0x120952);
+    if (IMAGE_DLG_DIALOGBOX != nullptr)
+        g->DrawImageBox(TRect<int>(0, 0, w, h), IMAGE_DLG_DIALOGBOX);
+
+    int first = 0, last = 0;
+    GetStageRange(&first, &last);
+    const int index = mStage - first;
+    if (!SecondPack())
+    {
+        int m = GetCharacterForStage(index, 0);
+        if (m < 0 || m > 9)
+            m = 0;
+        if (Image* large = GetImageById(kLargePortraitId + m))
+        {
+            g->SetColor(Color::White);
+            const float scale = CHARACTER_IMAGE_STORY_SCREEN_SCALE[m];
+            const int x = CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[m] + gLetterboxX;
+            const int y = CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[m] + gLetterboxY;
+            if (scale == 1.0f)
+                g->DrawImage(large, x, y);
+            else
+                g->DrawImage(large, x, y, int(large->mWidth * scale), int(large->mHeight * scale));
+        }
+    }
+    if (mStageInfo == nullptr)
+        return;
+
+    if (Font* titleFont = GetFontById(ResId::FONT_OVERLOAD24OUTLINE))
+    {
+        g->SetColor(Color(0xDDDDFF));
+        g->SetFont(titleFont);
+        // The title heads the letterboxed layout, so the stage's name stays close under it.
+        WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y + gLetterboxY, GetTitle(index));
+    }
+    // The heading stands centred under the title, as wide as the space right of the master.
+    const int boxX = DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X + 2 * gGutterWidth + gLetterboxX;
+    const int headingW = w - boxX - STORY_MASTER_TEXT_PAD_X - gLetterboxX;
+    const TRect<int> headingBox(w / 2 - headingW / 2, DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y + gLetterboxY,
+                                headingW, 0);
+    if (SecondPack())
+        DrawPortraits(g);
+    TRect<int> textBox = GetTextBox();
+    textBox.Inflate(8, 8);
+    if (IMAGE_DLG_TEXTRECT != nullptr)
+    {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(0, 0, 0, 128));
+        MyDrawImageBox(g, textBox, IMAGE_DLG_TEXTRECT);
+        g->SetColorizeImages(false);
+    }
+    if (Font* headingFont = FONT_OVERLOAD16OUTLINE)
+    {
+        g->SetColor(Color::White);
+        g->SetFont(headingFont);
+        g->WriteWordWrapped(headingBox, GetHeading(), 3 * headingFont->GetMaxCharHeight() / 2, 0, nullptr, -1,
+                            nullptr, nullptr);
+    }
+}
+
+void StoryScreen::DrawPortraits(Graphics* g)
+{
+    int first = 0, last = 0;
+    GetStageRange(&first, &last);
+    const int index = mStage - first;
+    Image* framed = GetImageById(kFramedPortraitId);
+    const int w = framed != nullptr ? framed->mWidth : 0;
+    const int h = framed != nullptr ? framed->mHeight : 0;
+    int x = 0, y = 0;
+    GetPortraitBoxPos(&x, &y);
+    for (int i = 0; i < 2 && i < mPhase; ++i)
+    {
+        int alpha = 255;
+        if (mFadeCounter > 0 && i == mPhase - 1)
+            alpha = mFadeCounter * 255 / kFadeSteps;
+        g->SetColorizeImages(true);
+        if (i == 0)
+        {
+            g->SetColor(Color(255, 255, 255, alpha));
+            DrawCharacterPlusFrame(g, mStage == last ? 0 : index, x, y);
+        }
+        else
+        {
+            g->SetColor(Color(255, 255, 255, int(mRevealTime.GetOutVal() * 255)));
+            g->SetClipRect(x, y, w, h);
+            DrawNewCharacterPlusFrame(g, index, x, y, kRenderer3D && mStage != last - 1);
+            g->ClearClipRect();
+        }
+        g->SetColor(Color(255, 255, 255, alpha));
+        g->SetColorizeImages(false);
+    }
+    if (kRenderer3D)
+    {
+        mSparkles.Draw(g);
+        mSparkles.DrawOverlay(g);
+    }
+}
+
+void StoryScreen::DrawCharacterPlusFrame(Graphics* g, int index, int x, int y)
+{
+    if (index < 0 || index > 10)
+        index = 11;
+    Image* image = GetImageById((index == 10 ? kDusklenPortraitId : kFramedPortraitId) +
+                                GetCharacterForStage(index, GetGameLevelPack()));
+    if (image == nullptr)
+        return;
+    g->DrawImage(image, x, y);
+    DrawPortraitFrame(g, image, x, y);
+}
+
+void StoryScreen::DrawNewCharacterPlusFrame(Graphics* g, int index, int x, int y, bool dream)
+{
+    if (index < 0 || index > 10)
+        index = 10;
+    Image* image = GetImageById(kDusklenPortraitId + GetCharacterForStage(index, GetGameLevelPack()));
+    if (image == nullptr)
+        return;
+    if (!dream)
+        g->DrawImage(image, x, y);
+    else
+        MiscEffectUtil::DrawDreamImage(g, image, 25.0, 20.0, mRevealTime.GetInVal(), x, y, mRevealAmp,
+                                       mRevealPhase, 2, 2.5f);
+    DrawPortraitFrame(g, image, x, y);
+}
+
+void StoryScreen::StartDreamTransition()
+{
+    if (mDreamSnapshot == nullptr && mWidgetManager != nullptr)
+    {
+        auto* snapshot = new MemoryImage();
+        snapshot->Create(mWidgetManager->mWidth, mWidgetManager->mHeight, PixelFormat_RGBA8888);
+        Graphics* g = snapshot->GetGraphics();
+        mWidgetManager->DrawWidgetsTo(g);
+        delete g;
+        mDreamStart = mApp->mUpdateCount;
+        mDreamSnapshot = snapshot;
+        mContinueLink->SetVisible(false);
+        mNextButton->SetVisible(false);
+    }
+    mDreamStarted = true;
+}
+
+void StoryScreen::DrawDream(Graphics* g)
+{
+    if (mDreamSnapshot == nullptr)
+        return;
+    const double t = (mApp->mUpdateCount - mDreamStart) / 100.0;
+    if (t > mDreamAlpha.mInHigh)
+        return;
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, int(255 * mDreamAlpha.GetOutVal(t))));
+    MiscEffectUtil::DrawDreamImage(g, mDreamSnapshot, 15.0, 120.0, t, 0, 0, mDreamAmp, mDreamPhase, 2, 6.0f);
+    g->SetColor(Color::White);
+    g->SetColorizeImages(false);
+}
+
+} // namespace Vask

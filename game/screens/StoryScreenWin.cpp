@@ -1,0 +1,451 @@
+// The story screen's win mode: the credits scrolling in their box, the rockets and their
+// fireworks.
+#include "game/screens/StoryScreen.h"
+
+#include "framework/core/MTRand.h"
+#include "framework/core/VaskCommon.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/TextDrawObserver.h"
+#include "framework/graphics/Transform.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageInfo.h"
+#include "game/records/StageMgr.h"
+#include "game/records/StoryData.h"
+#include "game/records/TrophyMgr.h"
+#include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr double kTurn = 6.283;
+constexpr float kHalfTurn = 3.1415f;
+constexpr int kBurstColors[] = {0x55FF22, 0x3355FF, 0xFF5511};
+constexpr int kSmokePerStep = 3;
+constexpr int kSmokeLife = 30;
+constexpr int kSmokeCels = 30;
+constexpr int kBigSparkleCels = 14;
+constexpr int kLastRocketWait = 250;
+constexpr float kRocketSpeed = -4.0f;
+constexpr float kCreditsStep = 0.25f;
+constexpr int kCreditsBoxColor = 0x121A6C;
+constexpr int kCreditsGlowColor = 0x3C5CD0; // the light falling on the panel's upper part
+constexpr int kCreditsGlowAlpha = 70;
+constexpr int kCreditsBoxAlpha = 255; // opaque: the hills and stars stay behind the panel
+constexpr int kCreditsGap = 20;
+constexpr int kRoomTrophies = 4;
+
+// Credit line numbers.
+constexpr int kCreditPlain = 0;
+constexpr int kCreditHeading = 1;
+constexpr int kCreditGap = 2;
+
+int R(int n)
+{
+    return int(random() % n);
+}
+
+// One group of a burst's particles. Each takes, in this order: an x and a y jitter of
+// r mod jitter - jitter / 2, an angle of angleBase + angleSpan * (r mod 100) / 100, a speed of
+// speedScale * (speedBase + r mod speedMod), then its life.
+struct BurstGroup
+{
+    int count;
+    int jitter;
+    double angleBase, angleSpan;
+    double speedScale;
+    int speedBase, speedMod;
+    int kind;
+};
+
+constexpr BurstGroup kBurst[] = {
+    {45, 10, 0, kTurn, 0.2, 2, 8, Particle::KIND_BIG_SPARKLE},
+    {90, 10, 0, kTurn, 0.2, 2, 8, Particle::KIND_DOT},
+    {45, 8, 0, kTurn, 0.1, 10, 10, Particle::KIND_STREAK},
+};
+
+// The first figure: two fans to the sides and one downwards.
+constexpr BurstGroup kFans[] = {
+    {22, 8, 2.2, 0.4, 0.2, 4, 2, Particle::KIND_FIGURE_DOT},
+    {45, 8, -2.2, -0.4, 0.2, 4, 2, Particle::KIND_FIGURE_DOT},
+    {67, 10, -1.0, 2.0, 0.2, 5, 1, Particle::KIND_FIGURE_DOT},
+};
+
+// The second figure: a heart of 142 dots.
+constexpr int kHeartDots = 142;
+constexpr int kHeartJitter = 6;
+
+Particle Spark(float x, float y, int jitter)
+{
+    Particle p;
+    p.mX = x + float(R(jitter) - jitter / 2);
+    p.mY = y + float(R(jitter) - jitter / 2);
+    return p;
+}
+
+void AddGroup(std::vector<Particle>& out, const BurstGroup& group, float x, float y, int color)
+{
+    for (int i = 0; i < group.count; ++i)
+    {
+        Particle p = Spark(x, y, group.jitter);
+        const double angle = group.angleBase + group.angleSpan * R(100) / 100.0;
+        const double speed = group.speedScale * (group.speedBase + R(group.speedMod));
+        p.mVX = float(speed * std::sin(angle));
+        p.mVY = float(speed * std::cos(angle));
+        p.mKind = group.kind;
+        p.mColor = color;
+        p.mLife = GetParticleDuration();
+        out.push_back(p);
+    }
+}
+
+void AddHeart(std::vector<Particle>& out, float x, float y, int color)
+{
+    for (int i = 0; i < kHeartDots; ++i)
+    {
+        Particle p = Spark(x, y, kHeartJitter);
+        const double angle = kTurn * R(100) / 100.0;
+        const double speed = 0.95 * (1 + std::cos(angle));
+        double vx = speed * std::sin(angle);
+        const double vy = speed * std::cos(angle);
+        if (vy > 0)
+            vx *= 1 - std::cos(angle);
+        p.mVX = float(vx);
+        p.mVY = float(vy - 0.75);
+        p.mKind = Particle::KIND_FIGURE_DOT;
+        p.mColor = color;
+        p.mLife = GetParticleDuration();
+        out.push_back(p);
+    }
+}
+
+// A transform that squeezes an image and turns it along a flight (vx, vy).
+Transform AlongFlight(float scaleX, float scaleY, float vx, float vy)
+{
+    Transform t;
+    t.Scale(scaleX, scaleY);
+    t.RotateRad(std::atan2(vx, vy) + kHalfTurn);
+    return t;
+}
+
+} // namespace
+
+void StoryScreen::UpdateWin()
+{
+    if (mRocketDelay >= 1)
+    {
+        if (--mRocketDelay == 0)
+        {
+            const bool rightHalf = R(2) == 1;
+            const int halfWidth = mApp->mWidth / 2;
+            mRocketY = float(mApp->mHeight);
+            mRocketX =
+                float(halfWidth / 4 + Rand() % std::max(1, 3 * halfWidth / 4) + (rightHalf ? halfWidth : 0));
+            mRocketVX = 0.12f * float(10 - R(20));
+            mRocketVY = kRocketSpeed;
+            mRocketSteps = 25 + R(40);
+        }
+    }
+    else if (mRocketSteps > 0)
+    {
+        --mRocketSteps;
+        mRocketX += mRocketVX;
+        mRocketY += mRocketVY;
+        if (mRocketSteps == 0)
+        {
+            SpawnFireworks();
+            mRocketDelay = 1 + R(kLastRocketWait);
+        }
+    }
+    UpdateParticles();
+    mCreditsPos += kCreditsStep;
+    if (mCreditsPos > float(STORY_CREDITS_LENGTH))
+        mCreditsPos = 0;
+    MarkDirty();
+}
+
+void StoryScreen::UpdateParticles()
+{
+    if (mRocketSteps > 0)
+    {
+        for (int i = 0; i < kSmokePerStep; ++i)
+        {
+            Particle p;
+            p.mX = mRocketX + float(R(3));
+            p.mY = mRocketY + float(R(3) - 1);
+            const double angle = kTurn * R(100) / 100.0;
+            const double speed = 0.03 * R(10);
+            p.mVX = float(speed * std::sin(angle));
+            p.mVY = float(speed * std::cos(angle));
+            p.mLife = kSmokeLife;
+            p.mKind = Particle::KIND_SMOKE;
+            mParticles.push_back(p);
+        }
+    }
+    // A dead particle's place goes to the last one, which is looked at next.
+    for (size_t i = 0; i < mParticles.size();)
+    {
+        Particle& p = mParticles[i];
+        if (p.mFrame < p.mLife)
+        {
+            p.Update();
+            ++i;
+            continue;
+        }
+        p = mParticles.back();
+        mParticles.pop_back();
+    }
+}
+
+void StoryScreen::SpawnFireworks()
+{
+    const int color = kBurstColors[R(3)];
+    for (const BurstGroup& group : kBurst)
+        AddGroup(mParticles, group, mRocketX, mRocketY, color);
+    if (R(2) == 0)
+    {
+        for (const BurstGroup& group : kFans)
+            AddGroup(mParticles, group, mRocketX, mRocketY, color);
+    }
+    else
+        AddHeart(mParticles, mRocketX, mRocketY, color);
+}
+
+int StoryScreen::GetCreditsList() const
+{
+    PlayerInfo* profile = mApp->mPlayerInfo;
+    int list = 0;
+    if (profile != nullptr && SecondPack())
+        list = std::max(profile->GetNumTrophiesWon(false) - 1, 0);
+    else if (profile != nullptr)
+    {
+        const size_t trophies =
+            mApp->mTrophyMgr != nullptr ? size_t(mApp->mTrophyMgr->GetNumTrophiesCurGame()) : 0;
+        const size_t levels = mApp->mStageMgr != nullptr ? size_t(mApp->mStageMgr->GetNumLevelsCurGame()) : 0;
+        if (profile->GetmTrophySet().size() >= trophies)
+        {
+            list = 1;
+            if (profile->GetmClearedLevelSet().size() >= levels)
+                list = 2;
+        }
+        if (profile->GetmAcedLevelSet().size() >= levels && mApp->mShowAcedStory)
+            list = 3;
+    }
+    if (mStageInfo == nullptr || list >= StageInfo::NUM_TEXT_LISTS || mStageInfo->mTextLists[list].empty())
+        list = 0;
+    return list;
+}
+
+TRect<int> StoryScreen::GetCreditsBox()
+{
+    if (!mCreditsBoxSet)
+    {
+        const TPoint<int> layout = WinLayoutOrigin();
+        mCreditsBox = TRect<int>(layout.mX + STORY_CONTENTS_X, layout.mY + STORY_CONTENTS_Y, STORY_CONTENTS_W,
+                                 STORY_CONTENTS_H);
+        mCreditsBoxSet = true;
+    }
+    return mCreditsBox;
+}
+
+Image* StoryScreen::WinSky()
+{
+    return SecondPack() ? IMAGE_STORY_WIN_DUSKLEN : IMAGE_STORY_WIN;
+}
+
+TPoint<int> StoryScreen::WinLayoutOrigin()
+{
+    const Image* sky = WinSky();
+    if (sky == nullptr)
+        return TPoint<int>(gGutterWidth, 0);
+    return TPoint<int>(gGutterWidth + CentredLayoutX(mApp->mWidth, sky->mWidth),
+                       CentredLayoutY(mApp->mHeight, sky->mHeight));
+}
+
+void StoryScreen::DrawWin(Graphics* g)
+{
+    if (Image* sky = WinSky())
+    {
+        g->SetColor(Color::White);
+        DrawPictureFillingScreen(g, sky, (mApp->mWidth - sky->mWidth) / 2,
+                                 CentredPictureY(mApp->mHeight, sky->mHeight),
+                                 TRect<int>(0, 0, mApp->mWidth, mApp->mHeight));
+    }
+    // The rockets burst in the sky behind the panel.
+    mFireworks = Graphics::Is3D();
+    if (mFireworks)
+        DrawFireworks(g);
+    if (mStageInfo == nullptr)
+        return;
+
+    const TRect<int> box = GetCreditsBox();
+    DrawCreditsPanel(g, box);
+    Graphics credits(*g);
+    credits.SetColor(Color::White);
+    credits.ClipRect(box);
+    // The lines scroll up through the box: its top and foot cut them on purpose.
+    if (TextDrawObserver* observer = GetTextDrawObserver())
+        observer->ScrollingViewDrawn(credits.mClipRect, false, true);
+
+    const int list = GetCreditsList();
+    PlayerInfo* profile = mApp->mPlayerInfo;
+    // The lines rise from near the foot of the layout's area.
+    int y = WinLayoutOrigin().mY + int(SCREEN_HEIGHT * 455.0 / 600.0 - mCreditsPos);
+    const int centreX = box.mX + box.mWidth / 2;
+    const std::vector<StoryData>& lines = mStageInfo->mTextLists[list];
+    for (size_t i = 1; i < lines.size(); ++i)
+    {
+        const StoryData& line = lines[i];
+        if (line.mParam == kCreditGap)
+        {
+            y += kCreditsGap;
+            continue;
+        }
+        const bool big = line.mParam == kCreditPlain || line.mParam == kCreditHeading;
+        Font* font = GetFontById(big ? ResId::FONT_OVERLOAD16OUTLINE : ResId::FONT_PLAIN2OUTLINE);
+        credits.SetFont(font);
+        credits.SetColor(Color(line.mParam == kCreditPlain     ? 0xFFFF88
+                               : line.mParam == kCreditHeading ? 0xFFFF00
+                                                               : 0xFFFFAA));
+        if (!line.mText.empty() && line.mText[0] == L'$')
+        {
+            const int pad = STORY_TROPHY_PAD_TOP;
+            Image* strip = SecondPack() ? IMAGE_STORY_TROPHIES_DUSKLEN : IMAGE_STORY_TROPHIES;
+            if (strip == nullptr)
+                continue;
+            int cel = list;
+            if (SecondPack())
+            {
+                cel = 0;
+                if (profile != nullptr)
+                    cel = profile->GetNumTrophiesWon(true) == kRoomTrophies ? R(kRoomTrophies)
+                                                                            : profile->mLastRoomTrophy;
+            }
+            cel = std::clamp(cel, 0, strip->mNumRows * strip->mNumCols - 1);
+            credits.DrawImageCel(strip, centreX - strip->GetCelWidth() / 2, y + pad, cel);
+            y += strip->GetCelHeight() + 2 * pad;
+            continue;
+        }
+        if (font == nullptr)
+            continue;
+        const std::wstring text =
+            !line.mText.empty() && line.mText[0] == L'@'
+                ? (profile != nullptr ? StringToWString(profile->mName) : std::wstring())
+                : line.mText;
+        y += font->GetHeight();
+        if (y > box.mY + box.mHeight + font->GetHeight())
+            break;
+        if (y >= box.mY)
+            credits.DrawString(text, centreX - font->StringWidth(text) / 2, y);
+    }
+}
+
+void StoryScreen::DrawCreditsPanel(Graphics* g, const TRect<int>& box)
+{
+    // A rounded opaque panel a little larger than the credits' box, in the stats pane's frame.
+    const int grow = ADVERNTURE_TEXTRECT_INFLATE_OFFSET;
+    const TRect<int> panel(box.mX - grow, box.mY - grow, box.mWidth + 2 * grow, box.mHeight + 2 * grow);
+    if (IMAGE_DLG_TEXTRECT != nullptr)
+    {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(kCreditsBoxColor, kCreditsBoxAlpha));
+        MyDrawImageBox(g, panel, IMAGE_DLG_TEXTRECT);
+        g->SetColorizeImages(false);
+    }
+    else
+    {
+        g->SetColor(Color(kCreditsBoxColor, kCreditsBoxAlpha));
+        g->FillRect(panel);
+    }
+    // Lit from above: a soft band of light across the panel's upper part, clear of its rounded
+    // corners and its rim, fading in and out.
+    const int inset = grow * 3 / 4;
+    const int glowTop = panel.mY + 2 * grow;
+    const int glowH = panel.mHeight / 2 - 2 * grow;
+    for (int i = 0; i < glowH; ++i)
+    {
+        const float t = float(i) / float(glowH);
+        const float rise = std::min(1.0f, t * 4.0f);
+        g->SetColor(Color(kCreditsGlowColor, int(kCreditsGlowAlpha * rise * (1.0f - t))));
+        g->FillRect(panel.mX + inset, glowTop + i, panel.mWidth - 2 * inset, 1);
+    }
+    const int frame = ADVERNTURE_BLUEFRAME_INFLATE_OFFSET;
+    g->SetColor(Color::White);
+    if (IMAGE_DLG_BLUEFRAME != nullptr)
+        g->DrawImageBox(TRect<int>(panel.mX - frame, panel.mY - frame, panel.mWidth + 2 * frame,
+                                   panel.mHeight + 2 * frame),
+                        IMAGE_DLG_BLUEFRAME);
+}
+
+void StoryScreen::DrawFireworks(Graphics* g)
+{
+    g->SetColorizeImages(true);
+    for (const Particle& p : mParticles)
+    {
+        const float f = float(p.mFrame) / float(p.mLife);
+        const int fade = int(255.0f - f * 255.0f);
+        switch (p.mKind)
+        {
+        case Particle::KIND_SMOKE:
+            if (Image* puff = IMAGE_STORY_ROCKETFIRE)
+            {
+                const int k = std::min(int(f * kSmokeCels), kSmokeCels - 1);
+                const int cols = std::max(puff->mNumCols, 1);
+                g->SetColor(Color(0, 0, 0, 40 - k));
+                g->DrawImageCel(puff, int(p.mX - 4), int(p.mY - 4), k % cols, k / cols);
+            }
+            break;
+        case Particle::KIND_BIG_SPARKLE:
+            if (Image* sparkle = IMAGE_STORY_BIGSPARKLE)
+            {
+                g->SetDrawMode(1);
+                g->SetColor(Color(p.mColor, 120));
+                g->DrawImageCel(sparkle, TRect<int>(int(p.mX - 15), int(p.mY - 15), 30, 30),
+                                std::min(int(f * kBigSparkleCels), kBigSparkleCels - 1));
+                g->SetDrawMode(0);
+            }
+            break;
+        case Particle::KIND_DOT:
+        case Particle::KIND_FIGURE_DOT:
+            if (Image* dot = IMAGE_STORY_NUKESTREAK)
+            {
+                g->SetDrawMode(1);
+                g->SetColor(Color(p.mColor, fade));
+                g->DrawImage(dot, int(p.mX - 6), int(p.mY - 6), 13, 13);
+                g->SetDrawMode(0);
+            }
+            break;
+        case Particle::KIND_STREAK:
+            if (Image* streak = IMAGE_STORY_FIRESTREAK)
+            {
+                g->SetDrawMode(1);
+                g->SetColor(Color(p.mColor, fade));
+                g->DrawImageTransform(streak, AlongFlight(0.75f, 1.0f, p.mVX, p.mVY), p.mX, p.mY);
+                g->SetDrawMode(0);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (mRocketSteps >= 0 && mRocketDelay == 0 && IMAGE_STORY_ROCKET != nullptr)
+    {
+        g->SetColor(Color::White);
+        g->DrawImageTransform(IMAGE_STORY_ROCKET, AlongFlight(0.75f, 0.5f, mRocketVX, mRocketVY), mRocketX,
+                              mRocketY);
+    }
+    g->SetColorizeImages(false);
+}
+
+} // namespace Vask

@@ -1,0 +1,198 @@
+#include "game/screens/TrophyDetailsDialog.h"
+
+#include "framework/core/VaskString.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/records/LevelInfo.h"
+#include "game/records/LocPattern.h"
+#include "game/records/StageMgr.h"
+#include "game/screens/TrophyThumbnailsWidget.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/PickerCommon.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Vask
+{
+
+namespace
+{
+
+const Color kOutlineGrey(0x808080);
+const Color kDescriptionColor(255, 255, 0);
+const Color kLevelColor(0x88FF88);         // the challenge's levels, as the level card's heading
+const Color kAceColor(0x44DAFB);           // the level's ace score
+const Color kRuleColor(255, 255, 255, 40); // the faint rules between the panel's parts
+constexpr int kSmallMargin = 2;
+
+} // namespace
+
+TrophyDetailsDialog::TrophyDetailsDialog(AppRoles* app, ThumbnailDialogListener* listener)
+    : ThumbnailDialog(kDialogId, listener), mApp(app), mLevels{}, mNumLevels(0), mRandomLevels(false),
+      mWon(false), mBadgeFade(0), mBadgeDelay(kBadgeDelaySteps)
+{
+}
+
+TrophyDetailsDialog::~TrophyDetailsDialog() = default;
+
+void TrophyDetailsDialog::Update()
+{
+    ThumbnailDialog::Update();
+    if (IsAnimating() || !mWon)
+        return;
+    if (mBadgeDelay >= 1)
+    {
+        if (--mBadgeDelay == 0)
+            mBadgeFade = 0;
+    }
+    else if (mBadgeFade < kBadgeFadeSteps)
+    {
+        ++mBadgeFade;
+    }
+}
+
+std::vector<std::wstring> TrophyDetailsDialog::LevelLines() const
+{
+    std::vector<std::wstring> lines;
+    if (mRandomLevels)
+    {
+        lines.push_back(PickerText(0x106, L"Random Level"));
+        return lines;
+    }
+    const std::wstring pattern = LocPattern(0x160, L"Stage %d-%d: %S");
+    for (int i = 0; i < std::min(mNumLevels, kMaxLevels); ++i)
+    {
+        const LevelInfo* level = mLevels[i];
+        if (level == nullptr)
+            continue;
+        const int stage =
+            level->mStageNum < StageMgr::FIRST_PACK_STAGES ? level->mStageNum + 1 : level->mStageNum - 10;
+        lines.push_back(StrFormat(pattern.c_str(), stage, level->mLevelNum + 1, level->mDisplayName.c_str()));
+    }
+    return lines;
+}
+
+std::wstring TrophyDetailsDialog::AceLine() const
+{
+    if (mRandomLevels || mNumLevels != 1 || mLevels[0] == nullptr)
+        return std::wstring();
+    return StrFormat(PickerText(0x2C1, L"Ace Score: %S").c_str(),
+                     CommaSeparate(mLevels[0]->mAceScore).c_str());
+}
+
+void TrophyDetailsDialog::DrawContent(Graphics* g)
+{
+    ThumbnailDialog::DrawContent(g);
+    const TRect<int>& r = mThumbRect;
+    if (mRandomLevels || mLevels[0] == nullptr)
+    {
+        // Random levels, and a challenge whose level cannot be found, show the question mark.
+        if (IMAGE_DLG_QUESTIONMARK != nullptr)
+            g->DrawImage(IMAGE_DLG_QUESTIONMARK, r.mX, r.mY, r.mWidth, r.mHeight);
+        if (mRandomLevels && FONT_OVERLOAD16OUTLINE != nullptr)
+        {
+            Font* font = FONT_OVERLOAD16OUTLINE;
+            g->SetFont(font);
+            g->SetColor(Color::White);
+            const int offset = mNumLevels < TrophyThumbnailsWidget::kMaxLevelCountText
+                                   ? TROPHY_DETAILS_LEVEL_NUM_SMALL_OFFSET_X
+                                   : TROPHY_DETAILS_LEVEL_NUM_BIG_OFFSET_X;
+            g->DrawString(LevelCountText(mNumLevels), r.mX + r.mWidth - offset,
+                          r.mY + r.mHeight - 2 * font->GetDecorationOffset());
+        }
+        DrawThumbFrame(g);
+    }
+    else if (mNumLevels == kMaxLevels)
+    {
+        const int tw = TROPHY_DETAILS_W;
+        const int th = TROPHY_DETAILS_H;
+        const TRect<int> places[kMaxLevels] = {
+            {r.mX + r.mWidth / 2 - tw / 2, r.mY + kSmallMargin, tw, th},
+            {r.mX + kSmallMargin, r.mY + r.mHeight - th - 4, tw, th},
+            {r.mX + r.mWidth - tw - kSmallMargin, r.mY + r.mHeight - th - 4, tw, th},
+        };
+        for (int i = kMaxLevels - 1; i >= 0; --i)
+        {
+            const TRect<int>& p = places[i];
+            if (mLevels[i] != nullptr)
+                DrawLevelThumbnail(g, mLevels[i]->mStageNum, mLevels[i]->mLevelNum, p);
+            else if (IMAGE_DLG_QUESTIONMARK != nullptr)
+                g->DrawImage(IMAGE_DLG_QUESTIONMARK, p.mX, p.mY, p.mWidth, p.mHeight);
+            g->SetColor(kOutlineGrey);
+            g->DrawRect(p.mX - 1, p.mY - 1, p.mWidth + 1, p.mHeight + 1);
+        }
+    }
+    else
+    {
+        DrawLevelThumbnail(g, mLevels[0]->mStageNum, mLevels[0]->mLevelNum, r);
+        DrawThumbFrame(g);
+    }
+
+    // The panel: the challenge's level (or levels) at its top, the description in the middle and,
+    // for one fixed level, the score that aces it at its foot.
+    TRect<int> middle = mInfoRect;
+    if (Font* small = FONT_OVERLOAD12OUTLINE)
+    {
+        const std::vector<std::wstring> heading = LevelLines();
+        g->SetFont(small);
+        const int line = small->GetLineSpacing();
+        int y = mInfoRect.mY;
+        for (const std::wstring& text : heading)
+        {
+            g->SetColor(kLevelColor);
+            g->DrawString(text, mInfoRect.mX + (mInfoRect.mWidth - small->StringWidth(text)) / 2,
+                          y + small->GetAscent());
+            y += line;
+        }
+        const int pad = line / 2;
+        if (!heading.empty())
+        {
+            g->SetColor(kRuleColor);
+            g->FillRect(mInfoRect.mX, y + pad / 2, mInfoRect.mWidth, std::max(1, pad / 4));
+            middle.mY = y + pad;
+        }
+        const std::wstring ace = AceLine();
+        if (!ace.empty())
+        {
+            const int footY = mInfoRect.mY + mInfoRect.mHeight - line;
+            g->SetColor(kRuleColor);
+            g->FillRect(mInfoRect.mX, footY - pad / 2 - std::max(1, pad / 4), mInfoRect.mWidth,
+                        std::max(1, pad / 4));
+            g->SetColor(kAceColor);
+            g->DrawString(ace, mInfoRect.mX + (mInfoRect.mWidth - small->StringWidth(ace)) / 2,
+                          footY + small->GetAscent());
+            middle.mHeight = footY - pad - middle.mY;
+        }
+        else
+            middle.mHeight = mInfoRect.mY + mInfoRect.mHeight - middle.mY;
+    }
+
+    // The description in the larger outlined font, the smaller where it would not fit its space.
+    Font* font = FONT_OVERLOAD16OUTLINE;
+    if (font != nullptr && !mDescription.empty())
+    {
+        g->SetFont(font);
+        if (g->GetWordWrappedHeight(middle.mWidth, mDescription, font->GetLineSpacing()) > middle.mHeight)
+            font = FONT_OVERLOAD12OUTLINE;
+    }
+    if (font != nullptr && !mDescription.empty())
+    {
+        g->SetFont(font);
+        g->SetColor(kDescriptionColor);
+        // Evenly wrapped in the middle of its space.
+        WriteBalancedCentred(g, middle, mDescription, font->GetLineSpacing());
+    }
+
+    if (mWon && mBadgeDelay == 0 && IMAGE_MASTERBADGE != nullptr)
+    {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(255, 255, 255, mBadgeFade * 255 / kBadgeFadeSteps));
+        g->DrawImage(IMAGE_MASTERBADGE, r.mX, r.mY, r.mWidth, r.mHeight);
+        g->SetColorizeImages(false);
+    }
+}
+
+} // namespace Vask

@@ -1,0 +1,271 @@
+#include "game/screens/TrophyThumbnailsWidget.h"
+
+#include "framework/core/VaskString.h"
+#include "framework/core/Win32Emulation.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/widgets/ScrollWidget.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/model/TrophyInfo.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/LevelInfo.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageMgr.h"
+#include "game/records/StageThemes.h"
+#include "game/records/TrophyMgr.h"
+#include "game/records/TrophyPage.h"
+#include "game/roles/AppRoles.h"
+#include "game/screens/TrophyThumbnailsWidgetListener.h"
+#include "game/ui/GameDrawing.h"
+#include "game/ui/PickerCommon.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace Vask
+{
+
+int TROPHY_ROW_HEIGHT = 0;
+int TROPHY_ROW_WIDTH = 0;
+
+namespace
+{
+
+const Color kOutlineGrey(128, 128, 128);
+constexpr int kBandAlpha = 127;
+constexpr int kStarInset = 4;
+constexpr int kMaxLevelCountTextEntries = TrophyThumbnailsWidget::kMaxLevelCountText + 1;
+
+int RowPitch()
+{
+    return TROPHY_ROW_HEIGHT + TROPHY_SCR_ROW_GAP_W;
+}
+
+int ColumnPitch()
+{
+    return TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W;
+}
+
+bool EqualsNoCase(const std::string& a, const char* b)
+{
+    return StrPrefixNoCase(a.c_str(), b) && a.size() == std::char_traits<char>::length(b);
+}
+
+} // namespace
+
+void AssignTrophyScreenGeometry()
+{
+    TROPHY_ROW_HEIGHT = TROPHY_SCR_THUMB_H + TROPHY_SCR_CAPTION_H + 2 * TROPHY_SCR_THUMB_GAP_W;
+    TROPHY_ROW_WIDTH = 5 * TROPHY_SCR_THUMB_W + 2 * TROPHY_SCR_THUMB_INSET_W + 4 * TROPHY_SCR_THUMB_GAP_W;
+}
+
+bool IsRandomLevelChallenge(const TrophyInfo* trophy)
+{
+    if (trophy == nullptr || trophy->mLevels.empty())
+        return false;
+    const std::string& first = trophy->mLevels.front();
+    return StrPrefixNoCase(first.c_str(), "rand") || EqualsNoCase(first, "pick");
+}
+
+std::wstring LevelCountText(int count)
+{
+    static const wchar_t* const kTexts[kMaxLevelCountTextEntries] = {L"0", L"1", L"2", L"3", L"4", L"5",
+                                                                     L"6", L"7", L"8", L"9", L"10"};
+    if (count >= 0 && count < kMaxLevelCountTextEntries)
+        return kTexts[count];
+    return StrFormat(L"%d", count);
+}
+
+TrophyThumbnailsWidget::TrophyThumbnailsWidget(AppRoles* app, TrophyThumbnailsWidgetListener* listener)
+    : mSelectedIndex(-1), mApp(app), mListener(listener), mSelectedThumbnail(nullptr), mThumbnailDirty(true)
+{
+    AssignTrophyScreenGeometry();
+    LoadDisplayInfo();
+}
+
+TrophyThumbnailsWidget::~TrophyThumbnailsWidget()
+{
+    delete mSelectedThumbnail;
+}
+
+void TrophyThumbnailsWidget::LoadDisplayInfo()
+{
+    TrophyMgr& trophies = *mApp->mTrophyMgr;
+    const int pages = trophies.GetNumPages();
+    mDisplayInfo.clear();
+    mDisplayInfo.reserve(size_t(pages) * kPerPage);
+    PlayerInfo* player = mApp->mPlayerInfo;
+    for (int i = 0; i < pages * kPerPage; ++i)
+    {
+        TrophyDisplayInfo info;
+        TrophyPage* page = trophies.GetTrophyPage(i / kPerPage);
+        info.mPage = page;
+        const size_t slot = size_t(i % kPerPage);
+        if (page != nullptr && slot < page->mTrophies.size())
+            info.mTrophyInfo = page->mTrophies[slot].get();
+        if (TrophyInfo* trophy = info.mTrophyInfo)
+        {
+            if (player != nullptr)
+                info.mWon = player->GetmTrophySet().count(trophy->mId) != 0;
+            info.mIsRandom = IsRandomLevelChallenge(trophy);
+            if (!info.mIsRandom && !trophy->mLevels.empty())
+            {
+                info.mFirstLevel = mApp->mStageMgr->GetLevelInfoByName(trophy->mLevels.front());
+                if (info.mFirstLevel == nullptr)
+                    OutputDebugStringA(("Challenge " + std::to_string(trophy->mId) + ": unknown level " +
+                                        trophy->mLevels.front() + "\n")
+                                           .c_str());
+            }
+            else if (trophy->mLevels.empty())
+            {
+                OutputDebugStringA(("Challenge " + std::to_string(trophy->mId) + " has no levels\n").c_str());
+            }
+        }
+        mDisplayInfo.push_back(info);
+    }
+}
+
+int TrophyThumbnailsWidget::GetPreferredWidth() const
+{
+    return TROPHY_ROW_WIDTH;
+}
+
+int TrophyThumbnailsWidget::FirstPage()
+{
+    return GetGameLevelPack() == 1 ? TrophyMgr::FIRST_PACK_PAGES : 0;
+}
+
+void TrophyThumbnailsWidget::DrawPicture(Graphics* g, const TrophyDisplayInfo& info, const TRect<int>& rect)
+{
+    if (info.mFirstLevel != nullptr)
+    {
+        DrawLevelThumbnail(g, info.mFirstLevel->mStageNum, info.mFirstLevel->mLevelNum, rect);
+    }
+    else if (IMAGE_DLG_QUESTIONMARK != nullptr)
+    {
+        // Random levels, and challenges whose level cannot be found.
+        g->DrawImage(IMAGE_DLG_QUESTIONMARK, rect.mX, rect.mY, rect.mWidth, rect.mHeight);
+    }
+}
+
+Image* TrophyThumbnailsWidget::GetSelectedThumbnail()
+{
+    if (mSelectedThumbnail != nullptr && !mThumbnailDirty)
+        return mSelectedThumbnail;
+    if (EnsureThumbnailImage(mSelectedThumbnail) == nullptr)
+        return nullptr;
+    const int w = mSelectedThumbnail->GetWidth();
+    const int h = mSelectedThumbnail->GetHeight();
+    Graphics g(mSelectedThumbnail);
+    if (mSelectedIndex >= 0 && mSelectedIndex < int(mDisplayInfo.size()))
+    {
+        const TrophyDisplayInfo& info = mDisplayInfo[size_t(mSelectedIndex)];
+        DrawPicture(&g, info, TRect<int>(0, 0, w, h));
+        if (info.mWon && IMAGE_DLG_LITTLE_GOLD_STAR != nullptr)
+        {
+            Image* star = IMAGE_DLG_LITTLE_GOLD_STAR;
+            g.DrawImage(star, kStarInset, kStarInset, star->GetWidth() * 2, star->GetHeight() * 2);
+        }
+    }
+    g.SetColor(kOutlineGrey);
+    g.DrawRect(0, 0, w - 1, h - 1);
+    mThumbnailDirty = false;
+    return mSelectedThumbnail;
+}
+
+void TrophyThumbnailsWidget::GetSelectedRect(TRect<int>* rect)
+{
+    int row = mSelectedIndex / kPerPage;
+    if (row >= TrophyMgr::FIRST_PACK_PAGES)
+        row -= TrophyMgr::FIRST_PACK_PAGES;
+    const int column = mSelectedIndex % kPerPage;
+    *rect = TRect<int>(TROPHY_SCR_THUMB_INSET_W + column * ColumnPitch(),
+                       TROPHY_SCR_CAPTION_H + row * RowPitch(), TROPHY_SCR_THUMB_W, TROPHY_SCR_THUMB_H);
+}
+
+void TrophyThumbnailsWidget::Draw(Graphics* g)
+{
+    mApp->LoadQuickplayResources();
+    const int paneHeight = mParent != nullptr ? mParent->mHeight : mHeight;
+    const int viewTop = -mY;
+    const int viewBottom = viewTop + paneHeight;
+    const int rows = mApp->mTrophyMgr->GetNumPagesCurGame();
+    const int pack = GetGameLevelPack();
+    for (int row = 0; row < rows; ++row)
+    {
+        const int top = row * RowPitch();
+        if (top >= viewBottom || top + TROPHY_ROW_HEIGHT <= viewTop)
+            continue;
+        const int first = (FirstPage() + row) * kPerPage;
+        if (first + kPerPage > int(mDisplayInfo.size()))
+            break;
+        g->SetColorizeImages(true);
+        g->SetColor(Color(GetColorForStage(row, pack, true), kBandAlpha));
+        if (IMAGE_DLG_GROUPRECT != nullptr)
+            MyDrawImageBox(g, TRect<int>(0, top, TROPHY_ROW_WIDTH, TROPHY_ROW_HEIGHT), IMAGE_DLG_GROUPRECT);
+        g->SetColorizeImages(false);
+
+        if (FONT_CAPTION != nullptr && mDisplayInfo[size_t(first)].mPage != nullptr)
+        {
+            g->SetFont(FONT_CAPTION);
+            g->SetColor(Color::White);
+            WriteCenteredLine(g, top + TROPHY_SCR_CAPTION_H - TROPHY_SCR_CAPTION_GAP_H,
+                              mDisplayInfo[size_t(first)].mPage->mName);
+        }
+        const int y = top + TROPHY_SCR_CAPTION_H;
+        for (int k = 0; k < kPerPage; ++k)
+        {
+            const TrophyDisplayInfo& info = mDisplayInfo[size_t(first + k)];
+            const int x = TROPHY_SCR_THUMB_INSET_W + k * ColumnPitch();
+            if (info.mTrophyInfo == nullptr)
+            {
+                g->SetColor(Color(0x303040));
+                g->FillRect(x, y, TROPHY_SCR_THUMB_W, TROPHY_SCR_THUMB_H);
+                continue;
+            }
+            DrawPicture(g, info, TRect<int>(x, y, TROPHY_SCR_THUMB_W, TROPHY_SCR_THUMB_H));
+            const int count = int(info.mTrophyInfo->mLevels.size());
+            if (count > 1 && FONT_OVERLOAD12OUTLINE != nullptr)
+            {
+                Font* font = FONT_OVERLOAD12OUTLINE;
+                g->SetFont(font);
+                g->SetColor(Color::White);
+                const int numX = x + (count < kMaxLevelCountText ? TROPHY_SCR_LEVEL_SMALL_NUM_X
+                                                                 : TROPHY_SCR_LEVEL_BIG_NUM_X);
+                g->DrawString(LevelCountText(count), numX,
+                              y + TROPHY_SCR_THUMB_H - font->GetDecorationOffset());
+            }
+            if (info.mWon && IMAGE_DLG_LITTLE_GOLD_STAR != nullptr)
+                g->DrawImage(IMAGE_DLG_LITTLE_GOLD_STAR, x + kStarInset, y + kStarInset);
+        }
+        g->SetColor(kOutlineGrey);
+        for (int k = 0; k < kPerPage; ++k)
+            g->DrawRect(TROPHY_SCR_THUMB_INSET_W + k * ColumnPitch(), y, TROPHY_SCR_THUMB_W - 1,
+                        TROPHY_SCR_THUMB_H - 1);
+    }
+}
+
+void TrophyThumbnailsWidget::MouseUp(int x, int y, int)
+{
+    if (x <= TROPHY_SCR_THUMB_INSET_W || y < 0)
+        return;
+    const int column = std::min((x - TROPHY_SCR_THUMB_INSET_W) / ColumnPitch(), kPerPage - 1);
+    const int row = y / RowPitch();
+    if (row >= mApp->mTrophyMgr->GetNumPagesCurGame())
+        return;
+    const int index = (FirstPage() + row) * kPerPage + column;
+    // A slot its page lacks cannot be chosen.
+    if (index >= int(mDisplayInfo.size()) || mDisplayInfo[size_t(index)].mTrophyInfo == nullptr)
+        return;
+    if (index != mSelectedIndex)
+        mThumbnailDirty = true;
+    mSelectedIndex = index;
+    if (auto* pane = dynamic_cast<ScrollWidget*>(mParent))
+        pane->ScrollRectIntoView(TRect<int>(0, row * RowPitch(), mWidth, TROPHY_ROW_HEIGHT), true);
+    if (mListener != nullptr)
+        mListener->SelectionChanged();
+}
+
+} // namespace Vask

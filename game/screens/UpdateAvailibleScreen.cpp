@@ -1,0 +1,104 @@
+#include "game/screens/UpdateAvailibleScreen.h"
+
+#include "framework/app/VaskAppBase.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/records/PlayerInfo.h"
+#include "game/roles/AppRoles.h"
+#include "game/screens/UpdateAvailibleWidget.h"
+#include "game/ui/GameWidgets.h"
+#include "game/ui/PickerCommon.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvScrollWidget.h"
+
+#include <algorithm>
+
+namespace Vask
+{
+
+namespace
+{
+
+constexpr int kPortrait = 7;
+// In layout units of the 480x320 class: the margin around the text inside its box, the box's
+// least height, and the gap between the box and the button under it.
+constexpr int kTextPad = 22;
+constexpr int kMinBoxHeight = 72;
+constexpr int kButtonGap = 22;
+
+} // namespace
+
+UpdateAvailibleScreen::UpdateAvailibleScreen(AppRoles* app)
+    : SkelvDialog(kDialogId, true, app->mLoc.GetString(763, L"Update Availible!"), L"", L"", 0), mApp(app),
+      mMainMenuButton(nullptr), mUpdateWidget(nullptr), mScrollWidget(nullptr)
+{
+    mUpdateWidget = new UpdateAvailibleWidget(app);
+    mScrollWidget = new SkelvScrollWidget();
+    AddWidget(mScrollWidget);
+    mScrollWidget->AddWidget(mUpdateWidget);
+    // The blue footer button of the other dialogs, as wide as their DONE.
+    mMainMenuButton = MakeTwoLookButton(kMainMenuButtonId, this, IMAGE_DLG_BUTTON_BLUE,
+                                        app->mLoc.GetString(767, L"Main Menu"), 3);
+    if (mMainMenuButton == nullptr)
+        mMainMenuButton = MakeButton(kMainMenuButtonId, this, app->mLoc.GetString(767, L"Main Menu"));
+    AddWidget(mMainMenuButton);
+}
+
+UpdateAvailibleScreen::~UpdateAvailibleScreen()
+{
+    RemoveAllWidgets(true, true);
+}
+
+void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
+{
+    SkelvDialog::Resize(x, y, width, height);
+    const int scale = std::max(VaskAppBase::mLayoutScaleFactor, 1);
+    const int left = UPDATEAVAILSCREEN_WIN_OFFSET_LEFT + mContentInsets.mLeft;
+    const int right = mWidth - UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT;
+    // The box fits its text, up to the designed height; the box and the button under it stand as
+    // one group in the middle of the space between the title and the frame's foot.
+    const int maxHeight = UPDATEAVAILSCREEN_WIN_OFFSET_BTM - UPDATEAVAILSCREEN_WIN_OFFSET_TOP;
+    const int boxHeight = std::clamp(mUpdateWidget->GetTextHeight(right - left) + 2 * kTextPad * scale,
+                                     kMinBoxHeight * scale, std::max(maxHeight, kMinBoxHeight * scale));
+    const int buttonHeight = mMainMenuButton->mHeight;
+    const int areaTop = GetTop() - mY;
+    const int areaBottom = mHeight - mBackgroundInsets.mBottom - mContentInsets.mBottom;
+    const int groupHeight = boxHeight + kButtonGap * scale + buttonHeight;
+    const int top = std::max(areaTop, areaTop + (areaBottom - areaTop - groupHeight) / 2);
+    mUpdateWidget->Resize(0, 0, right - left, std::max(boxHeight, mUpdateWidget->GetPreferredHeight()));
+    mScrollWidget->Resize(left, top, right - left, boxHeight);
+    mScrollWidget->ClientSizeChanged();
+    // The button is centred under the box.
+    mMainMenuButton->Resize(left + (right - left - mMainMenuButton->mWidth) / 2,
+                            top + boxHeight + kButtonGap * scale, mMainMenuButton->mWidth, buttonHeight);
+    // The master's figure (the portrait's lower four fifths) faces the box at its height.
+    const int portraitHeight =
+        IMAGE_CHARSEL_08_DRUMM_LARGE != nullptr ? IMAGE_CHARSEL_08_DRUMM_LARGE->GetHeight() : 0;
+    mPortraitY = std::max(CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[kPortrait],
+                          top + boxHeight / 2 - portraitHeight * 3 / 5);
+}
+
+void UpdateAvailibleScreen::Draw(Graphics* g)
+{
+    SkelvDialog::Draw(g);
+    if (Image* portrait = IMAGE_CHARSEL_08_DRUMM_LARGE)
+        g->DrawImage(portrait, CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[kPortrait], mPortraitY);
+    DrawPaneBackdrop(g, mScrollWidget, kBackdropGrow);
+}
+
+void UpdateAvailibleScreen::ButtonDepress(int id)
+{
+    if (id != kMainMenuButtonId)
+        return;
+    // Marked changed so that the next save keeps the notice ended.
+    if (PlayerInfo* profile = mApp->mPlayerInfo; profile != nullptr && profile->mUpdateNoticeCount != 0)
+    {
+        profile->mUpdateNoticeCount = 0;
+        profile->mDirty = true;
+    }
+    mApp->ShowMainMenu();
+}
+
+} // namespace Vask

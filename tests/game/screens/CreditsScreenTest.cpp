@@ -1,0 +1,178 @@
+// The credits screen: the lines after the separator of stage 10's second story text, their
+// colours and spacing, the pane's layout and BACK.
+#include "game/screens/CreditsScreen.h"
+#include "game/screens/CreditsWidget.h"
+
+#include "framework/graphics/Graphics.h"
+#include "game/BoardFixture.h"
+#include "game/Catalogue/Resources.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/GameWidgetsFixture.h"
+#include "game/SkelvanderApp.h"
+#include "game/records/StageInfo.h"
+#include "game/records/StageMgr.h"
+#include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvScrollWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Vask;
+
+namespace
+{
+
+// Ten pixels a character and 16 high; remembers each line drawn with its colour.
+struct ColourFont : VaskTest::TenPixelFont
+{
+    struct Line
+    {
+        int y;
+        std::wstring text;
+        Color color;
+    };
+    Font* Duplicate() override { return new ColourFont(*this); }
+    void DrawString(Graphics*, int, int y, const std::wstring& text, const Color& color,
+                    const TRect<int>&) override
+    {
+        mLines->push_back({y, text, color});
+    }
+    std::shared_ptr<std::vector<Line>> mLines = std::make_shared<std::vector<Line>>();
+};
+
+struct CreditsApp : VaskTest::BoardTestApp
+{
+    CreditsApp()
+    {
+        for (int s = 0; s <= 10; ++s)
+            mStageMgr->mStages.push_back(new StageInfo());
+    }
+    void ShowMainMenu() override { mLog.push_back("menu"); }
+};
+
+class CreditsTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ResetLayoutConstantsForTesting();
+        mGlobals.Set(&FONT_OVERLOAD16OUTLINE, &mFont);
+        mGlobals.Set(&FONT_BUTTON, &mFont);
+        mGlobals.Set(&IMAGE_DLG_BUTTON_ORANGE, &mButton);
+    }
+
+    // Stage 10's second story text.
+    void Credits(std::vector<StoryData> entries)
+    {
+        mApp.mStageMgr->GetStageInfo(10)->mTextLists[1] = std::move(entries);
+    }
+
+    std::vector<ColourFont::Line> Draw(CreditsWidget& widget)
+    {
+        mFont.mLines->clear();
+        Graphics g;
+        g.mClipRect = TRect<int>(-10000, -10000, 20000, 20000);
+        widget.Draw(&g);
+        return *mFont.mLines;
+    }
+
+    ColourFont mFont;
+    VaskTest::SizedImage mButton{120, 64};
+    VaskTest::GlobalSwap mGlobals;
+    CreditsApp mApp;
+};
+
+TEST_F(CreditsTest, LinesFollowTheFirstSeparatorOnly)
+{
+    const int h = 16;
+    struct Case
+    {
+        const char* what;
+        std::vector<StoryData> entries;
+        std::vector<std::wstring> lines;
+    };
+    const std::vector<Case> cases = {
+        {"no separator", {{L"Clockwork Tower", -1}, {L"Tovo", 1}}, {}},
+        {"separator first", {{L" ", -1}, {L"Tovo", 1}, {L"Gears", -1}}, {L"Tovo", L"Gears"}},
+        {"after the story text",
+         {{L"Clockwork Tower", -1}, {L" ", -1}, {L"Tovo", 1}, {L" ", -1}, {L"Gears", 0}},
+         {L"Tovo", L" ", L"Gears"}},
+        {"nothing after it", {{L"Clockwork Tower", -1}, {L" ", -1}}, {}},
+        {"two spaces are no separator", {{L"  ", -1}, {L"Tovo", 1}}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        Credits(c.entries);
+        CreditsWidget widget(&mApp);
+        std::vector<std::wstring> drawn;
+        int expectedY = h;
+        for (const ColourFont::Line& line : Draw(widget))
+        {
+            drawn.push_back(line.text);
+            EXPECT_EQ(line.y, expectedY) << c.what;
+            expectedY += h - 2;
+        }
+        EXPECT_EQ(drawn, c.lines) << c.what;
+        EXPECT_EQ(widget.GetPreferredHeight(), h + (h - 2) * int(c.lines.size())) << c.what;
+    }
+}
+
+TEST_F(CreditsTest, OnlyNumberOneIsAHeading)
+{
+    Credits({{L" ", -1}, {L"absent", -1}, {L"zero", 0}, {L"one", 1}, {L"two", 2}, {L"seven", 7}});
+    CreditsWidget widget(&mApp);
+    for (const ColourFont::Line& line : Draw(widget))
+        EXPECT_EQ(line.color, Color(line.text == L"one" ? 0x7ADFFF : 0xFFF0A0))
+            << std::string(line.text.begin(), line.text.end());
+}
+
+// Lines are 14 apart from a first baseline at 16 with 4 below each baseline: the pane ends under
+// the lowest whole line that fits, never across one.
+TEST_F(CreditsTest, ThePaneEndsUnderAWholeLine)
+{
+    CreditsWidget widget(&mApp);
+    struct Case
+    {
+        int available, height;
+    };
+    const Case cases[] = {{20, 20}, {33, 20}, {34, 34}, {47, 34}, {48, 48}, {270, 258}, {10, 10}};
+    for (const Case& c : cases)
+        EXPECT_EQ(widget.WholeLinesHeight(c.available), c.height) << c.available;
+}
+
+TEST_F(CreditsTest, WithoutStageTenThereAreNoLines)
+{
+    mApp.mStageMgr->mStages.resize(5);
+    CreditsWidget widget(&mApp);
+    EXPECT_EQ(widget.mStageInfo, nullptr);
+    EXPECT_TRUE(Draw(widget).empty());
+    EXPECT_EQ(widget.GetPreferredHeight(), 16);
+}
+
+TEST_F(CreditsTest, ThePaneFitsItsMarginsAndBackLeadsToTheMenu)
+{
+    Credits({{L" ", -1}, {L"Tovo", 1}, {L"Gears", -1}});
+    CreditsScreen screen(&mApp);
+    screen.Resize(0, 0, 480, 320);
+    const Widget& pane = *screen.mScrollWidget;
+    EXPECT_EQ(pane.mX, CREDITS_SCR_SCROLL_WIDGET_X + screen.mContentInsets.mLeft);
+    EXPECT_EQ(pane.mY, CREDITS_SCR_SCROLL_WIDGET_Y + screen.mContentInsets.mTop);
+    EXPECT_EQ(pane.mX + pane.mWidth, 480 - CREDITS_SCR_SCROLL_WIDGET_W);
+    // The pane ends under its last whole line, at most at its margin.
+    EXPECT_LE(pane.mY + pane.mHeight, CREDITS_SCR_SCROLL_WIDGET_H);
+    EXPECT_EQ(pane.mHeight, screen.mCreditsWidget->WholeLinesHeight(CREDITS_SCR_SCROLL_WIDGET_H - pane.mY));
+    EXPECT_EQ(screen.mCreditsWidget->mWidth, pane.mWidth);
+    EXPECT_EQ(screen.mCreditsWidget->mHeight, 16 + 14 * 2);
+    ASSERT_NE(screen.mBackButton, nullptr);
+    EXPECT_EQ(screen.mBackButton->mX, CREDITS_SCR_DONE_BTN_X);
+    EXPECT_EQ(screen.mBackButton->mY, CREDITS_SCR_DONE_BTN_Y);
+    EXPECT_EQ(screen.mBackButton->mHeight, 32) << "half the image: two looks stacked";
+    EXPECT_EQ(screen.mBackButton->mLabel, L"BACK");
+    screen.ButtonDepress(0);
+    EXPECT_EQ(mApp.mLog, (VaskTest::BoardLog{"menu"}));
+}
+
+} // namespace

@@ -1,0 +1,496 @@
+// The second pack's trophy room without a renderer: the order of the reveals and what each saves,
+// the link's timing and destination, the speech slots, idle chatter, trophy comments and taps.
+#include "game/screens/ProgressScreen.h"
+
+#include "framework/app/VaskAppBase.h"
+#include "framework/widgets/HyperlinkWidget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/BoardFixture.h"
+#include "game/Catalogue/Resources.h"
+#include "game/CentredPictureCases.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/GameWidgetsFixture.h"
+#include "game/SkelvanderApp.h"
+#include "game/play/CharacterMgr.h"
+#include "game/records/GameLevelPack.h"
+#include "game/records/PlayerDataFixture.h"
+#include "game/records/PlayerInfo.h"
+#include "game/records/StageThemes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace Vask;
+
+namespace
+{
+
+struct ProgressApp : VaskTest::BoardTestApp
+{
+    void ShowMainMenu() override { mLog.push_back("main menu"); }
+    void ShowStoryScreen(bool, bool) override { mLog.push_back("story"); }
+    void ShowAdventureScreen(bool a) override { mLog.push_back(std::string("adventure ") + (a ? "1" : "0")); }
+    void PlayMenuMusic() override { mLog.push_back("menu music"); }
+};
+
+class ProgressScreenTest : public VaskTest::PlayerDataFixture
+{
+  protected:
+    void SetUp() override
+    {
+        PlayerDataFixture::SetUp();
+        ResetLayoutConstantsForTesting();
+        VaskAppBase::mLayoutScaleFactor = 1;
+        gGutterWidth = 0;
+        SetGameLevelPack(1);
+        srandom(7);
+        mGlobals.Set(&FONT_OVERLOAD16OUTLINE, &mFont);
+        mGlobals.Set(&FONT_STAGE, &mFont);
+        mProfile.mName = "Ann";
+        mProfile.mId = 3;
+        mApp.mPlayerInfo = &mProfile;
+        // Every master greets, chatters and comments, except the master of stage 1.
+        mApp.mCharacterMgr->mCharacters.resize(12);
+        for (int m = 0; m < 12; ++m)
+        {
+            if (m == GetCharacterForStage(1, 1))
+                continue;
+            CharacterInfo& info = mApp.mCharacterMgr->mCharacters[size_t(m)];
+            const std::wstring name = L"M" + std::to_wstring(m);
+            info.mTrophyWin = name + L" greets";
+            info.mTrophyIdle = {name + L" idles", name + L" yawns"};
+            info.mTrophyWinAdventure = name + L" on the adventure";
+            info.mTrophyWinAllClear = name + L" on clearing";
+            info.mTrophyWinChallenge = name + L" on challenges";
+            info.mTrophyWinAce = name + L" on aces";
+        }
+    }
+    void TearDown() override
+    {
+        mApp.mPlayerInfo = nullptr;
+        ResetLayoutConstantsForTesting();
+        VaskAppBase::mLayoutScaleFactor = mSavedFactor;
+        gGutterWidth = mSavedGutter;
+        PlayerDataFixture::TearDown();
+    }
+
+    // P revealed portraits, R reached stages, the won and shown room trophies.
+    void Progress(int p, int r, std::vector<int> won = {0, 0, 0, 0}, std::vector<int> shown = {0, 0, 0, 0})
+    {
+        mProfile.mProgressPortrait = p;
+        mProfile.mMaxStage[1] = 11 + r;
+        mProfile.mRoomTrophiesWon = won;
+        mProfile.mRoomTrophiesShown = shown;
+    }
+
+    // The profile as saved on disk.
+    PlayerInfo Saved()
+    {
+        PlayerInfo saved;
+        saved.mName = mProfile.mName;
+        saved.mId = mProfile.mId;
+        saved.LoadDetails();
+        return saved;
+    }
+
+    static int Bubbles(const ProgressScreen& s)
+    {
+        return int(std::count_if(s.mBubbles.begin(), s.mBubbles.end(), [](auto* b) { return b != nullptr; }));
+    }
+
+    // Updates until the bubble in the slot is fully shown.
+    static void ShowFully(ProgressScreen& s, int stage)
+    {
+        for (int i = 0; i < 1000 && s.mBubbles[size_t(stage)]->mState != SpeechBubble::STATE_SHOWN; ++i)
+            s.mBubbles[size_t(stage)]->Update();
+        ASSERT_EQ(s.mBubbles[size_t(stage)]->mState, SpeechBubble::STATE_SHOWN);
+    }
+
+    VaskTest::TenPixelFont mFont;
+    VaskTest::GlobalSwap mGlobals;
+    ProgressApp mApp;
+    PlayerInfo mProfile;
+    int mSavedFactor = VaskAppBase::mLayoutScaleFactor;
+    int mSavedGutter = gGutterWidth;
+};
+
+TEST_F(ProgressScreenTest, TwoPortraitsThenATrophyAndEachRevealIsSaved)
+{
+    Progress(0, 2, {0, 1, 0, 0});
+    ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_STORY);
+    EXPECT_EQ(screen.mState, ProgressScreen::STATE_SEEKING_PORTRAIT);
+    EXPECT_EQ(screen.GetStateTimer(), ProgressScreen::kStartTimer);
+    EXPECT_TRUE(screen.mOkButton->mVisible) << "the way back shows from the start";
+
+    struct Step
+    {
+        int state;
+        int savedPortraits;   // P on disk when the state began
+        int savedTrophyShown; // trophy 1's shown flag on disk then
+        bool greeting;        // a bubble in the slot of the portrait just revealed
+    };
+    std::vector<Step> steps = {{screen.mState, 0, 0, false}};
+    std::vector<int> comments; // delays of the trophy comments when they were started
+    for (int i = 0; i < 20000 && screen.mState != ProgressScreen::STATE_RESTING_AFTER_REVEALS; ++i)
+    {
+        const int before = screen.mState;
+        const int revealed = screen.RevealedPortraits();
+        screen.Update();
+        if (screen.mState == ProgressScreen::STATE_REVEALING_TROPHY &&
+            screen.GetStateTimer() == ProgressScreen::kTrophyCommentTime)
+            for (SpeechBubble* b : screen.mBubbles)
+                if (b != nullptr)
+                    comments.push_back(b->mPendingDelay);
+        if (screen.mState != before)
+        {
+            const PlayerInfo saved = Saved();
+            const bool greeting = before == ProgressScreen::STATE_REVEALING_PORTRAIT &&
+                                  screen.mBubbles[size_t(revealed)] != nullptr;
+            steps.push_back({screen.mState, saved.mProgressPortrait, saved.mRoomTrophiesShown[1], greeting});
+        }
+    }
+    const std::vector<int> states = [&]
+    {
+        std::vector<int> out;
+        for (const Step& s : steps)
+            out.push_back(s.state);
+        return out;
+    }();
+    EXPECT_EQ(states, (std::vector<int>{3, 4, 3, 4, 5, 6, 1}));
+    ASSERT_EQ(steps.size(), 7u);
+    EXPECT_EQ(steps[2].savedPortraits, 1) << "saved after the first portrait";
+    EXPECT_TRUE(steps[2].greeting) << "the master of stage 0 greets";
+    EXPECT_EQ(steps[4].savedPortraits, 2);
+    EXPECT_FALSE(steps[4].greeting) << "the master of stage 1 has no lines";
+    EXPECT_EQ(steps[5].savedTrophyShown, 0) << "not shown before its reveal ends";
+    EXPECT_EQ(steps[6].savedTrophyShown, 1) << "saved at the end of its reveal";
+    ASSERT_FALSE(comments.empty());
+    // Started at 375 with the first after 100 updates, one of which has just passed.
+    EXPECT_EQ(*std::min_element(comments.begin(), comments.end()), 99);
+    EXPECT_TRUE(mApp.mLog.empty()) << "no menu music when a trophy follows the portraits";
+    EXPECT_EQ(screen.mCloseTo, ProgressScreen::CLOSE_TO_MAIN_MENU_AFTER_TROPHY);
+
+    for (int i = 0; i < 21; ++i)
+        screen.Update();
+    EXPECT_TRUE(screen.mOkButton->mVisible) << "after the reveals as through them";
+    EXPECT_EQ(screen.mOkButton->mLabel, L"Continue") << "the label chosen at construction";
+    screen.ButtonDepress(ProgressScreen::kOkButtonId);
+    EXPECT_EQ(mApp.mLog.back(), "main menu");
+}
+
+TEST_F(ProgressScreenTest, NothingToRevealOrNoProfileRestsWithTheLink)
+{
+    Progress(2, 2, {1, 0, 0, 0}, {1, 0, 0, 0});
+    {
+        ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_ADVENTURE_SCREEN);
+        EXPECT_EQ(screen.mState, ProgressScreen::STATE_RESTING);
+        EXPECT_TRUE(screen.mOkButton->mVisible);
+        EXPECT_EQ(screen.mOkButton->mLabel, L"Back");
+        screen.ButtonDepress(ProgressScreen::kOkButtonId);
+    }
+    mApp.mPlayerInfo = nullptr;
+    {
+        ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_STORY);
+        EXPECT_EQ(screen.mState, ProgressScreen::STATE_RESTING);
+        EXPECT_TRUE(screen.mOkButton->mVisible);
+        screen.mIdleTimer = 1;
+        for (int i = 0; i < 300; ++i)
+            screen.Update();
+        EXPECT_EQ(Bubbles(screen), 0) << "nobody chatters without a profile";
+        EXPECT_TRUE(screen.mTrophies.mSparkles.empty());
+        screen.ButtonDepress(ProgressScreen::kOkButtonId);
+    }
+    EXPECT_EQ(mApp.mLog, (VaskTest::BoardLog{"adventure 1", "story"}));
+}
+
+TEST_F(ProgressScreenTest, TheWayBackShowsThroughTheRevealsAndTouches)
+{
+    Progress(0, 1);
+    ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_ADVENTURE_SCREEN);
+    EXPECT_EQ(screen.mOkButton->mLabel, L"Back");
+    for (int i = 0; i < 20000 && screen.mState != ProgressScreen::STATE_RESTING_AFTER_REVEALS; ++i)
+    {
+        ASSERT_TRUE(screen.mOkButton->mVisible)
+            << "state " << int(screen.mState) << " timer " << screen.GetStateTimer();
+        if (i % 7 == 0)
+            screen.MouseDown(1, 1, 1);
+        screen.Update();
+    }
+    EXPECT_EQ(screen.mState, ProgressScreen::STATE_RESTING_AFTER_REVEALS);
+    EXPECT_TRUE(screen.mOkButton->mVisible);
+}
+
+TEST_F(ProgressScreenTest, PressingMidRevealMarksEverythingShownInMemoryOnly)
+{
+    Progress(1, 4, {1, 0, 1, 0});
+    mProfile.SaveDetails();
+    ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_ADVENTURE_SCREEN);
+    for (int i = 0; i < 20000 && screen.mState != ProgressScreen::STATE_REVEALING_PORTRAIT; ++i)
+        screen.Update();
+    ASSERT_EQ(screen.mState, ProgressScreen::STATE_REVEALING_PORTRAIT);
+
+    mApp.mAdventureScreen = &screen; // still sliding in: the press is ignored
+    screen.ButtonDepress(ProgressScreen::kOkButtonId);
+    mApp.mAdventureScreen = nullptr;
+    EXPECT_EQ(mProfile.mProgressPortrait, 1);
+    EXPECT_TRUE(mApp.mLog.empty());
+
+    screen.ButtonDepress(ProgressScreen::kOkButtonId);
+    EXPECT_EQ(mProfile.mProgressPortrait, 4);
+    EXPECT_EQ(mProfile.mRoomTrophiesShown, (std::vector<int>{1, 0, 1, 0}));
+    const PlayerInfo saved = Saved();
+    EXPECT_EQ(saved.mProgressPortrait, 1) << "not saved by the press";
+    EXPECT_EQ(saved.mRoomTrophiesShown, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(mApp.mLog, (VaskTest::BoardLog{"adventure 1"}));
+}
+
+TEST_F(ProgressScreenTest, ASlotRefusesANewLineWhileItsBubbleAppears)
+{
+    Progress(3, 3);
+    ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);
+    SpeechBubble* first = screen.ShowSpeech(2, L"Hello", -1, 0, false);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(screen.ShowSpeech(2, L"Again", -1, 0, false), nullptr) << "still appearing";
+    EXPECT_EQ(screen.mBubbles[2], first);
+
+    ShowFully(screen, 2);
+    SpeechBubble* second = screen.ShowSpeech(2, L"Again", -1, 0, false);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(screen.mBubbles[2], second);
+    ASSERT_EQ(screen.mHidingBubbles.size(), 1u);
+    EXPECT_EQ(screen.mHidingBubbles[0], first);
+    EXPECT_EQ(first->mState, SpeechBubble::STATE_HIDING);
+
+    // A new line elsewhere asks the fully shown bubbles to go.
+    ShowFully(screen, 2);
+    ASSERT_NE(screen.ShowSpeech(5, L"Me too", 400, 0, false), nullptr);
+    EXPECT_EQ(second->mState, SpeechBubble::STATE_HIDING);
+    for (int i = 0; i < 1000 && (screen.mBubbles[2] != nullptr || !screen.mHidingBubbles.empty()); ++i)
+        screen.UpdateBubbles();
+    EXPECT_EQ(screen.mBubbles[2], nullptr) << "a hidden bubble leaves its slot";
+    EXPECT_TRUE(screen.mHidingBubbles.empty());
+    EXPECT_NE(screen.mBubbles[5], nullptr);
+
+    EXPECT_EQ(screen.ShowSpeech(11, L"Nobody", -1, 0, false), nullptr);
+}
+
+TEST_F(ProgressScreenTest, IdleChatterOnlyByHungPortraitsAndOnlyInSilence)
+{
+    // (portraits hung, stages reached): a reached stage whose portrait is not yet hung is silent.
+    for (const auto [hung, reached] : {std::pair{0, 0}, std::pair{3, 3}, std::pair{3, 6}})
+    {
+        Progress(hung, reached);
+        ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);
+        // At rest with portraits still to reveal.
+        ASSERT_EQ(screen.mState,
+                  hung == reached ? ProgressScreen::STATE_RESTING : ProgressScreen::STATE_SEEKING_PORTRAIT);
+        screen.SetState(ProgressScreen::STATE_RESTING);
+        std::vector<int> speakers;
+        for (int i = 0; i < 30000; ++i)
+        {
+            const int before = Bubbles(screen);
+            const auto slots = screen.mBubbles;
+            screen.Update();
+            for (int s = 0; s < ProgressScreen::kStages; ++s)
+                if (screen.mBubbles[size_t(s)] != nullptr && screen.mBubbles[size_t(s)] != slots[size_t(s)])
+                {
+                    ASSERT_EQ(before, 0) << "a line started while a master spoke";
+                    speakers.push_back(s);
+                }
+        }
+        if (reached == 0)
+            EXPECT_TRUE(speakers.empty());
+        else
+        {
+            EXPECT_GE(speakers.size(), 5u);
+            EXPECT_TRUE(
+                std::all_of(speakers.begin(), speakers.end(), [&](int s) { return s < hung && s != 1; }))
+                << "only hung portraits, and the master without lines never";
+        }
+    }
+}
+
+TEST_F(ProgressScreenTest, AFingerOnAShownTrophyBringsAComment)
+{
+    Progress(5, 5, {1, 1, 0, 0}, {1, 1, 0, 0});
+    ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);
+    screen.mIdleTimer = 100000;
+    int x = 0, y = 0, rx = 0, ry = 0, rw = 0, rh = 0;
+    RoomTrophies::GetTrophyDrawLoc(1, x, y, &rx, &ry, &rw, &rh);
+    mApp.mWidgetManager->mLastMouseX = rx + rw / 2;
+    mApp.mWidgetManager->mLastMouseY = ry + rh / 2;
+    int glowing = -1, spoke = -1;
+    for (int i = 0; i < 200 && spoke == -1; ++i)
+    {
+        screen.Update();
+        if (glowing == -1 && screen.mTrophies.mGlow[1] >= 1.0f)
+            glowing = i;
+        if (Bubbles(screen) > 0)
+            spoke = i;
+    }
+    ASSERT_NE(glowing, -1);
+    ASSERT_NE(spoke, -1);
+    EXPECT_LE(spoke - glowing, 10);
+    const auto it = std::find_if(screen.mBubbles.begin(), screen.mBubbles.end(), [](auto* b) { return b; });
+    EXPECT_NE((*it)->mText.find(L"on clearing"), std::wstring::npos);
+    EXPECT_EQ(screen.mLastHoveredTrophy, 1);
+
+    mApp.mWidgetManager->mLastMouseX = -1;
+    mApp.mWidgetManager->mLastMouseY = -1;
+    for (int i = 0; i < 60; ++i)
+        screen.Update();
+    EXPECT_EQ(screen.mTrophies.mGlow[1], 0.0f);
+    EXPECT_EQ(screen.mLastHoveredTrophy, -1);
+}
+
+TEST_F(ProgressScreenTest, RevealCommentsAreSpacedAndNeverOverlap)
+{
+    Progress(11, 11);
+    ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);
+    screen.StartTrophyRevealComments(0);
+    EXPECT_EQ(Bubbles(screen), 0) << "nobody comments on the adventure trophy";
+
+    for (int trophy : {1, 2, 3})
+    {
+        for (SpeechBubble*& b : screen.mBubbles)
+        {
+            delete b;
+            b = nullptr;
+        }
+        screen.StartTrophyRevealComments(trophy);
+        std::vector<SpeechBubble*> shown;
+        for (SpeechBubble* b : screen.mBubbles)
+            if (b != nullptr)
+                shown.push_back(b);
+        ASSERT_FALSE(shown.empty()) << trophy;
+        std::sort(shown.begin(), shown.end(),
+                  [](auto* a, auto* b) { return a->mPendingDelay < b->mPendingDelay; });
+        EXPECT_EQ(shown[0]->mPendingDelay, 100);
+        for (size_t i = 1; i < shown.size(); ++i)
+        {
+            const int gap = shown[i]->mPendingDelay - shown[i - 1]->mPendingDelay;
+            EXPECT_GE(gap, 20);
+            EXPECT_LE(gap, 34);
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->GetCoveredRect().Intersects(shown[j]->GetCoveredRect())) << trophy;
+        EXPECT_EQ(screen.mBubbles[size_t(1)], nullptr) << "the master without lines";
+    }
+}
+
+TEST_F(ProgressScreenTest, OnlyHungPortraitsCommentOnATrophy)
+{
+    Progress(3, 11, {1, 1, 0, 0}, {1, 1, 0, 0});
+    ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);
+    std::vector<std::pair<int, std::wstring>> comments;
+    screen.getTrophyWinDialogue(1, comments);
+    ASSERT_FALSE(comments.empty());
+    for (const auto& comment : comments)
+        EXPECT_LT(GetStageForCharacter(comment.first), 3) << "an empty frame never speaks";
+    screen.StartTrophyRevealComments(1);
+    for (int stage = 3; stage < ProgressScreen::kStages; ++stage)
+        EXPECT_EQ(screen.mBubbles[size_t(stage)], nullptr) << stage;
+}
+
+TEST_F(ProgressScreenTest, ATapHidesTheHigherStagesBubbleOnly)
+{
+    Progress(11, 11);
+    ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);
+    SpeechBubble* low = screen.ShowSpeech(2, L"Overlapping words", -1, 0, false);
+    SpeechBubble* high = screen.ShowSpeech(9, L"Overlapping words", -1, 0, false);
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(high, nullptr);
+    ShowFully(screen, 2);
+    ShowFully(screen, 9);
+    low->Move(200, 200, 7, 0, 0);
+    high->Move(205, 205, 7, 0, 0);
+    const TRect<int> l = low->GetExtents();
+    const TRect<int> h = high->GetExtents();
+    const int tapX = h.mX + 1, tapY = h.mY + 1;
+    ASSERT_TRUE(l.Contains(tapX, tapY) && h.Contains(tapX, tapY));
+    screen.MouseDown(tapX, tapY, 1);
+    EXPECT_EQ(screen.mBubbles[9], nullptr);
+    EXPECT_EQ(screen.mBubbles[2], low);
+    ASSERT_EQ(screen.mHidingBubbles.size(), 1u);
+    EXPECT_EQ(screen.mHidingBubbles[0], high);
+    screen.MouseDown(-50, -50, 1);
+    EXPECT_EQ(screen.mBubbles[2], low) << "a tap beside every bubble";
+}
+
+TEST_F(ProgressScreenTest, PortraitGeometryByMasterAndScale)
+{
+    struct Row
+    {
+        int master;
+        int drawX, drawY, cx, cy, bx, by, bw, bh;
+        bool elliptical;
+        float scale;
+        int sx, sy, arrow;
+    };
+    const Row rows[] = {
+        {0, 46, 157, 60, 184, 63, 184, 33, 47, false, 0.6f, 69, 183, 2},
+        {2, 53, 240, 67, 268, 67, 268, 27, 51, true, 0.5f, 77, 253, 7},
+        {10, 404, 239, 416, 262, 416, 262, 27, 50, true, 0.5f, 406, 267, 4},
+    };
+    for (int factor : {1, 2})
+    {
+        ResetLayoutConstantsForTesting();
+        if (factor == 2)
+            scaleLayoutConstants(2);
+        VaskAppBase::mLayoutScaleFactor = factor;
+        for (const Row& r : rows)
+        {
+            const int stage = GetStageForCharacter(r.master);
+            ASSERT_EQ(GetCharacterForStage(stage, 1), r.master);
+            int x = 0, y = 0, bx = 0, by = 0, bw = 0, bh = 0;
+            bool elliptical = !r.elliptical;
+            ProgressScreen::GetPortraitDrawLoc(stage, x, y);
+            EXPECT_EQ(x, r.drawX * factor) << r.master;
+            EXPECT_EQ(y, r.drawY * factor) << r.master;
+            ProgressScreen::GetPortraitCenterLoc(stage, x, y, &bx, &by, &bw, &bh, &elliptical);
+            EXPECT_EQ(std::vector<int>({x, y, bx, by, bw, bh}),
+                      std::vector<int>({r.cx * factor, r.cy * factor, r.bx * factor, r.by * factor,
+                                        r.bw * factor, r.bh * factor}))
+                << r.master;
+            EXPECT_EQ(elliptical, r.elliptical);
+            EXPECT_FLOAT_EQ(ProgressScreen::GetPortraitExtraScaling(stage), r.scale);
+            SpeechBubble::EArrowPlacement arrow = -1;
+            ProgressScreen::GetPortraitSpeechInfo(stage, x, y, arrow);
+            // The speech offset is added after scaling.
+            EXPECT_EQ(x, r.cx * factor + (r.sx - r.cx)) << r.master;
+            EXPECT_EQ(y, r.cy * factor + (r.sy - r.cy)) << r.master;
+            EXPECT_EQ(arrow, r.arrow);
+        }
+    }
+    ResetLayoutConstantsForTesting();
+}
+
+} // namespace
+
+// On a screen wider or taller than the room picture (1024 x 768 for 960 x 640 art) the picture
+// stands centred, or fills a display of its own size, and the OK link stands centred on the
+// layout's area inside it.
+TEST_F(ProgressScreenTest, TheLinkFollowsTheCentredPicture)
+{
+    Image* const bound = IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN;
+    Progress(2, 2, {0, 0, 0, 0}, {0, 0, 0, 0});
+    for (const VaskTest::CentredPictureCase& c : VaskTest::kCentredPictureCases)
+    {
+        SCOPED_TRACE(c.Name());
+        VaskTest::SizedImage picture(c.pictureWidth, c.pictureHeight);
+        IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN = &picture;
+        ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);
+        screen.Resize(0, 0, c.screenWidth, c.screenHeight);
+        EXPECT_EQ(screen.RoomOffsetX(), c.offsetX);
+        EXPECT_EQ(screen.RoomOffsetY(), c.offsetY);
+        const HyperlinkWidget& link = *screen.mOkButton;
+        EXPECT_NEAR(link.mX + link.mWidth / 2, PROGRESS_OK_BT_X + c.offsetX, 1);
+        EXPECT_EQ(link.mY, PROGRESS_OK_BT_Y + c.offsetY);
+    }
+    IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN = bound;
+}
