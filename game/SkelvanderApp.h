@@ -10,26 +10,9 @@
 namespace Vask
 {
 
-class Board;
-class CharacterMgr;
-class HighScoreMgr;
-class Image;
-class ImageMgr;
 class Dialog;
-class LevelInfo;
-class LoadingScreen;
-class MainMenu;
-class PlayerInfo;
-class ProfileMgr;
-class RateViewController;
-class SkelvDialog;
 struct SavedGameHeader;
-class StageMgr;
-class StatsMgr;
 class StructuredData;
-class TrophyMgr;
-class Widget;
-class WidgetMover;
 
 // Remote and local notification callbacks; the game leaves them empty.
 class NotificationListener

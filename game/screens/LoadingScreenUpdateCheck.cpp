@@ -1,6 +1,6 @@
 #include "framework/app/VaskPlatform.h"
 #include "framework/core/VaskCommon.h"
-#include "game/dialogs/UpdateNotice.h"
+#include "game/records/UpdateNotice.h"
 #include "game/roles/AppRoles.h"
 #include "game/screens/LoadingScreen.h"
 

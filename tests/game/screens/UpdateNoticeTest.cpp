@@ -1,6 +1,6 @@
 // The update notice: reading the announced version and its text from the live content folder's
 // version file, and the profile's countdown of starts that show it.
-#include "game/dialogs/UpdateNotice.h"
+#include "game/records/UpdateNotice.h"
 
 #include "TarnLib/TempTextDir.h"
 #include "framework/core/VaskString.h"

@@ -1,4 +1,4 @@
-#include "game/dialogs/UpdateNotice.h"
+#include "game/records/UpdateNotice.h"
 
 #include "TarnLib/ConfigParser.h"
 #include "TarnLib/ParserException.h"
