@@ -127,7 +127,9 @@ void Orb(cairo_t* cr, double cx, double cy, double r, Rgb c)
     cairo_restore(cr);
 }
 
-void Glossy(cairo_t* cr, double x, double y, double w, double h, double r, Rgb c, double press = 0)
+// `shine` scales the gloss: below 1 for a face whose light label needs a darker top.
+void Glossy(cairo_t* cr, double x, double y, double w, double h, double r, Rgb c, double press = 0,
+            double shine = 1)
 {
     cairo_pattern_t* body = cairo_pattern_create_linear(0, y, 0, y + h);
     Stop(body, 0.0, Light(c, 0.35 - press * 0.3));
@@ -137,8 +139,8 @@ void Glossy(cairo_t* cr, double x, double y, double w, double h, double r, Rgb c
     FillAndOutline(cr, body, Dark(c, 0.55), std::max(0.6, std::min(w, h) * 0.06));
     // Gloss on the upper half
     cairo_pattern_t* gloss = cairo_pattern_create_linear(0, y, 0, y + h * 0.5);
-    Stop(gloss, 0.0, {1, 1, 1}, 0.55 - press * 0.3);
-    Stop(gloss, 1.0, {1, 1, 1}, 0.08);
+    Stop(gloss, 0.0, {1, 1, 1}, (0.55 - press * 0.3) * shine);
+    Stop(gloss, 1.0, {1, 1, 1}, 0.08 * shine);
     const double in = std::min(w, h) * 0.1;
     RoundRect(cr, x + in, y + in * 0.7, w - 2 * in, h * 0.45, r * 0.8);
     FillWith(cr, gloss);
@@ -1473,7 +1475,9 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         const Rgb face = a.cels == 3 && a.cel == 1 ? Light(c, 0.15) : c;
         const double dy = pressed ? 1 : 0;
         const double mx = 1 + s.marginX;
-        Glossy(cr, mx, 1 + dy, w - 2 * mx, h - 2 - dy, h * 0.45, face, pressed ? 1.0 : 0.0);
+        // The evening menu's face: its lavender labels read on a dark violet with a soft gloss.
+        const double shine = a.name == "IMAGE_DLG_BUTTON_PURPLE" ? 0.4 : 1.0;
+        Glossy(cr, mx, 1 + dy, w - 2 * mx, h - 2 - dy, h * 0.45, face, pressed ? 1.0 : 0.0, shine);
         if (!s.label.empty())
             Text(cr, a.fonts, s.label, w * 0.08, h * 0.14 + dy, w * 0.84, h * 0.66, {1, 1, 1},
                  Dark(face, 0.6));

@@ -249,7 +249,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DLG_BUTTON3", Art::Button, 120, 32, 0x3a7ad0, 0, "", 1, 1, 1.0, false, 10},
         {"IMAGE_DLG_BUTTON_BLUE", Art::Button, 120, 32, 0x3a7ad0, 0, ""},
         {"IMAGE_DLG_BUTTON_ORANGE", Art::Button, 120, 32, 0xf08a2a, 0, ""},
-        {"IMAGE_DLG_BUTTON_PURPLE", Art::Button, 120, 32, 0x9a4ad0, 0, ""},
+        {"IMAGE_DLG_BUTTON_PURPLE", Art::Button, 120, 32, 0x4e2494, 0, ""},
         // The level-pack pictures fill the level-pack choice's two columns.
         {"IMAGE_DLG_BUTTON_DUSKLEN_BIG", Art::Button, 220, 110, 0x9a6ae0, 0, "DUSKLEN", 1, 2},
         // The level picker's buttons that swing its pane to the named pack's column.
