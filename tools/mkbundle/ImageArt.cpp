@@ -205,9 +205,10 @@ void FieldShadow(cairo_t* cr, double w, double h)
     cairo_restore(cr);
 }
 
-// Text centred in a box, shrunk to fit, with a dark outline and a light-to-colour fill.
+// Text centred in a box, shrunk to fit, with a dark outline and a light-to-colour fill; `lift` is
+// how much lighter the fill's top is.
 void Text(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double x, double y, double w,
-          double h, Rgb fill, Rgb outline, bool serif = false)
+          double h, Rgb fill, Rgb outline, bool serif = false, double lift = 0.6)
 {
     if (text.empty() || !fonts)
         return;
@@ -233,7 +234,7 @@ void Text(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double 
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, ty + ext.y_bearing, 0, ty);
-    Stop(p, 0.0, Light(fill, 0.6));
+    Stop(p, 0.0, Light(fill, lift));
     Stop(p, 1.0, fill);
     FillWith(cr, p);
     cairo_restore(cr);
@@ -1628,7 +1629,10 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         }
         const bool title =
             a.name.find("LOAD_") != std::string::npos && a.name.find("LOGO") != std::string::npos;
-        Text(cr, a.fonts, text, 0, 0, w, h, fill, c2, title);
+        // The fever score's title stands on a panel drawn additively, near white over a bright
+        // sky: a deep fill that stays dark to its top.
+        const double lift = a.name == "IMAGE_FEVERSCORETOP" ? 0.2 : 0.6;
+        Text(cr, a.fonts, text, 0, 0, w, h, fill, c2, title, lift);
         break;
     }
     case Art::Ribbon:

@@ -118,7 +118,7 @@ const std::vector<StyleRow>& StyleTable()
         // The fever score's panel hangs from under the master's window (y 56) down past the
         // score's line (y 159 to 175); its title, drawn from the same top, stands in its lower
         // part, clear of the launcher that hangs over the panel's top.
-        {"IMAGE_FEVERSCORETOP", Art::Label, 240, 74, 0xfff27a, 0x802060, "FEVER SCORE", 1, 1, 1.0, false, 0,
+        {"IMAGE_FEVERSCORETOP", Art::Label, 240, 74, 0xc0187a, 0x3a0630, "FEVER SCORE", 1, 1, 1.0, false, 0,
          0, 44},
         {"IMAGE_FEVERSCORE", Art::Panel, 240, 144, 0x602080, 0xffd040, "", 1, 1, 0.85},
         {"IMAGE_FEVERCAM", Art::Label, 96, 20, 0xffffff, 0x802060, "FEVER CAM"},
