@@ -58,13 +58,17 @@ void Label(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double
                         cairo_get_line_join(cr));
 }
 
-// A niche: a dark recess with a lit back, and a wooden shelf along its bottom.
+// A niche: a recess whose back is lit warm and pale where the badge stands, dark at its rim, and
+// a wooden shelf along its bottom. The game draws a badge still to earn as a dark silhouette,
+// which reads as a clear shape only on a pale back.
 void Niche(cairo_t* cr, double x, double y, double w, double h)
 {
     Rounded(cr, x, y, w, h, std::min(w, h) * 0.3);
     cairo_pattern_t* back =
-        cairo_pattern_create_radial(x + w / 2, y + h * 0.45, 1, x + w / 2, y + h * 0.45, w * 0.8);
-    AddStop(back, 0, 0x8a5a3a, 0.1);
+        cairo_pattern_create_radial(x + w / 2, y + h * 0.45, 1, x + w / 2, y + h * 0.45, w * 0.75);
+    AddStop(back, 0, 0xe8b47a, 0.15);
+    AddStop(back, 0.45, 0xc08a58, 0);
+    AddStop(back, 0.8, 0x6a4020, 0);
     AddStop(back, 1, 0x2a140a, 0);
     Fill(cr, back);
     Rounded(cr, x, y, w, h, std::min(w, h) * 0.3);
