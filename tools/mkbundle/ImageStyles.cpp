@@ -172,8 +172,10 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_IP_BALL_METER_*", Art::Gem, 20, 12, 0x5a6a80, 0, "", 1, 1, 1.0, false, 5, 0},
         {"IMAGE_IP_BALLOTRON_BADGE", Art::Medal, 24, 24, 0x4a8ad0, 0, "", 1, 1, 1.0, false, 5, 0},
         {"IMAGE_IP_FEVERMETER_BADGE", Art::Medal, 24, 24, 0xe04aa0, 0, ""},
-        {"IMAGE_IP_FFWD_GLOW_BUTTON", Art::Glow, 52, 32, 0x9ae0ff, 0, ""},
-        {"IMAGE_IP_FFWD_BUTTON", Art::IconButton, 32, 32, 0x3a7ad0, 0, ""},
+        // The fast-forward button stands in the tube frame's top, above its badge (y 29) and
+        // inside its right border; held, the same button lit.
+        {"IMAGE_IP_FFWD_GLOW_BUTTON", Art::IconButton, 26, 26, 0x6ab8ff, 0, ""},
+        {"IMAGE_IP_FFWD_BUTTON", Art::IconButton, 26, 26, 0x3a7ad0, 0, ""},
         {"IMAGE_FFWD_BACKING", Art::Panel, 48, 48, 0x203050, 0x6a8ab0, "", 1, 1, 0.8},
         // The camera button fills the corner below the fever meter, left of the right window.
         {"IMAGE_IP_INSTANTREPLAY", Art::IconButton, 44, 40, 0x3a7ad0, 0, ""},
