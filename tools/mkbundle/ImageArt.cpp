@@ -2053,40 +2053,44 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     {
         // A tail sloping out of the bubble: its tip in the corner where the bubble's attach
         // point lies (bottom-left for LP and BP, bottom-right for RP, top-left for TP), its
-        // open base along the side that overlaps the bubble's edge.
+        // open base along the side that overlaps the bubble's edge. The base spans most of that
+        // side and the flanks bow in a little, so even the smallest piece reads as a tail.
         const std::string suffix = a.name.substr(a.name.rfind('_') + 1);
         const double t = std::max(1.0, m / 10);
+        constexpr double kBase0 = 0.04, kBase1 = 0.9;
         double tip[2] = {t / 2, h - t / 2};
-        double base[2][2] = {{w, 0.1 * h}, {w, 0.6 * h}}; // LP: base on the right side
+        double base[2][2] = {{w, kBase0 * h}, {w, kBase1 * h}}; // LP: base on the right side
         if (suffix == "RP")
         {
             tip[0] = w - t / 2;
             base[0][0] = base[1][0] = 0;
         }
-        else if (suffix == "TP")
+        else if (suffix == "TP" || suffix == "BP")
         {
-            tip[1] = t / 2;
-            base[0][0] = 0.1 * w;
-            base[0][1] = h;
-            base[1][0] = 0.6 * w;
-            base[1][1] = h;
+            tip[1] = suffix == "TP" ? t / 2 : h - t / 2;
+            base[0][0] = kBase0 * w;
+            base[1][0] = kBase1 * w;
+            base[0][1] = base[1][1] = suffix == "TP" ? h : 0;
         }
-        else if (suffix == "BP")
+        const double gx = (base[0][0] + base[1][0] + tip[0]) / 3, gy = (base[0][1] + base[1][1] + tip[1]) / 3;
+        // A flank from a base corner to the tip, bowed towards the tail's middle.
+        auto flank = [&](const double* from, const double* to)
         {
-            base[0][0] = 0.1 * w;
-            base[0][1] = 0;
-            base[1][0] = 0.6 * w;
-            base[1][1] = 0;
-        }
-        cairo_move_to(cr, base[0][0], base[0][1]);
-        cairo_line_to(cr, tip[0], tip[1]);
-        cairo_line_to(cr, base[1][0], base[1][1]);
+            const double mx = (from[0] + to[0]) / 2, my = (from[1] + to[1]) / 2;
+            const double cx = mx + (gx - mx) * 0.45, cy = my + (gy - my) * 0.45;
+            cairo_curve_to(cr, cx, cy, cx, cy, to[0], to[1]);
+        };
+        auto outline = [&]()
+        {
+            cairo_move_to(cr, base[0][0], base[0][1]);
+            flank(base[0], tip);
+            flank(tip, base[1]);
+        };
+        outline();
         cairo_close_path(cr);
         Set(cr, c2);
         cairo_fill(cr);
-        cairo_move_to(cr, base[0][0], base[0][1]);
-        cairo_line_to(cr, tip[0], tip[1]);
-        cairo_line_to(cr, base[1][0], base[1][1]);
+        outline();
         Set(cr, c);
         cairo_set_line_width(cr, t);
         cairo_stroke(cr);

@@ -360,7 +360,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_TR_DUSKLEN_PARTICLE_WHITE_MED_ROUND", Art::Glow, 12, 12, 0xffffff, 0, ""},
         {"IMAGE_TR_DUSKLEN_PARTICLE*", Art::Sparkle, 12, 12, kPalette, 0, ""},
         {"IMAGE_TR_DUSKLEN_SPARKLE", Art::Sparkle, 16, 16, 0xffffff, 0, ""},
-        {"IMAGE_TR_DUSKLEN_SPEECH_*P", Art::BubblePointer, 16, 16, 0x303040, 0xffffff, ""},
+        {"IMAGE_TR_DUSKLEN_SPEECH_*P", Art::BubblePointer, 20, 20, 0x303040, 0xffffff, ""},
         {"IMAGE_TR_DUSKLEN_SPEECH_*", Art::BubblePiece, 16, 16, 0x303040, 0xffffff, ""},
         {"IMAGE_TR_DUSKLEN_SPOTLIGHT", Art::Spotlight, 96, 96, 0xffffff, 0, ""},
         {"IMAGE_TR_DUSKLEN_TABLE_BOTTOM", Art::Bar, 98, 26, 0x6a4028, 0, ""},
