@@ -1715,6 +1715,23 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             break;
         }
         (void)rows;
+        if (a.name == "IMAGE_LEVEL_CATCHERA" || a.name == "IMAGE_LEVEL_CATCHERB")
+        {
+            // The moving bucket rides with its middle at the bottom rail's top edge, which hides
+            // the lower half of the cel: a whole tray in the upper half, its rim lit, its body
+            // rounded off above the rail, and nothing below to be cut.
+            const double trayH = h * 0.5;
+            cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, trayH);
+            Stop(body, 0, Light(c, 0.45));
+            Stop(body, 0.4, c);
+            Stop(body, 1, Dark(c, 0.35));
+            RoundRect(cr, 0.5, 0.5, w - 1, trayH - 1, trayH * 0.45);
+            FillAndOutline(cr, body, Dark(c, 0.55), std::max(0.6, m * 0.08));
+            RoundRect(cr, w * 0.12, trayH * 0.22, w * 0.76, trayH * 0.3, trayH * 0.15);
+            Set(cr, Dark(c, 0.5), 0.55);
+            cairo_fill(cr);
+            break;
+        }
         cairo_pattern_t* p =
             vertical ? cairo_pattern_create_linear(0, 0, w, 0) : cairo_pattern_create_linear(0, 0, 0, h);
         Stop(p, 0, Light(c, 0.4));
