@@ -1556,6 +1556,26 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         break;
     }
     case Art::Ring:
+        if (a.name == "IMAGE_BONUSHALO")
+        {
+            // A fever bin's halo rises with the bin to stand on the bottom rail, its middle just
+            // above the rail's top edge: an arch over the bin, its glow and its feet ending at
+            // that middle, so the rail cuts nothing of it.
+            cairo_save(cr);
+            cairo_rectangle(cr, 0, 0, w, h / 2);
+            cairo_clip(cr);
+            Glow(cr, w / 2, h / 2, w / 2, h / 2, c, 0.25);
+            cairo_restore(cr);
+            cairo_save(cr);
+            cairo_translate(cr, w / 2, h / 2);
+            cairo_scale(cr, w / 2, h / 2);
+            cairo_arc(cr, 0, 0, 0.78, kPi, 2 * kPi);
+            cairo_restore(cr);
+            Set(cr, c, 0.95);
+            cairo_set_line_width(cr, m * 0.1);
+            cairo_stroke(cr);
+            break;
+        }
         Glow(cr, w / 2, h / 2, w / 2, h / 2, c, 0.25);
         cairo_save(cr);
         cairo_translate(cr, w / 2, h / 2);
