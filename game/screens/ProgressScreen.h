@@ -50,6 +50,9 @@ class ProgressScreen : public Widget, public ButtonListener
 
     static constexpr int kOkButtonId = 0;
     static constexpr int kStages = 11; // portraits and speech slots, one per second-pack stage
+    // Every portrait's size at the 480 x 320 layout, as the room picture's frames hold them.
+    static constexpr int kPortraitWidth = 32;
+    static constexpr int kPortraitHeight = 44;
     static constexpr int kPortraitDuration = 200;
     static constexpr int kTrophyDuration = 400;
     static constexpr int kStartTimer = -150;
@@ -85,7 +88,8 @@ class ProgressScreen : public Widget, public ButtonListener
     // R: second-pack stages reached (0 without a profile).
     int ReachedStages() const;
 
-    // Portraits and speech; stages 0 to 10, geometry by the stage's master.
+    // Portraits and speech; stages 0 to 10, geometry by the stage's master: the centre, the
+    // burst over the picture and the speech point on its frame all follow its draw position.
     static void GetPortraitCenterLoc(int stage, int& x, int& y, int* burstX, int* burstY, int* burstW,
                                      int* burstH, bool* elliptical);
     static float GetPortraitExtraScaling(int stage);
@@ -141,8 +145,9 @@ class ProgressScreen : public Widget, public ButtonListener
     // What a stage's bubble keeps clear of: the mantel, the table, the other frames, the trophies
     // on show, the way back and the other slots' bubbles.
     std::vector<TRect<int>> BubbleObstacles(int stage) const;
-    // Moves the bubble beside the stage's frame, on the side and at the width (the master's own
-    // side and the full width first) where it covers least; answers what it still covers.
+    // Moves the bubble beside the stage's frame, on the side and at the width (the side towards
+    // the room's middle and the full width first) where it covers least; answers what it still
+    // covers.
     int PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::EArrowPlacement preferred);
     // Only masters whose portraits hang in the room speak.
     bool Hangs(int stage) const;

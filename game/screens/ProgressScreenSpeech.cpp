@@ -51,51 +51,37 @@ int OverlapArea(const TRect<int>& a, const TRect<int>& b)
     return common.mWidth * common.mHeight;
 }
 
-// At the 480 x 320 layout, by master id; the last row is every other id.
+// Where each master's portrait hangs, by master id: its draw constants (top-left corner).
 struct PortraitPlace
 {
     int* drawX;
     int* drawY;
-    int centreX, centreY;
-    int burstX, burstY, burstW, burstH;
-    bool elliptical;
-    float spotlightScale;
-    int speechDX, speechDY;
-    SpeechBubble::EArrowPlacement arrow;
-    bool hasSpeech;
 };
 
-const PortraitPlace kPlaces[ProgressScreen::kStages + 1] = {
-    {&PROGRESS_PORTRAIT_OSKEL_X, &PROGRESS_PORTRAIT_OSKEL_Y, 60, 184, 63, 184, 33, 47, false, 0.6f, 9, -1, 2,
-     true},
-    {&PROGRESS_PORTRAIT_DAVOR_X, &PROGRESS_PORTRAIT_DAVOR_Y, 344, 248, 344, 248, 41, 51, false, 0.6f, -7, -3,
-     4, true},
-    {&PROGRESS_PORTRAIT_IRVA_X, &PROGRESS_PORTRAIT_IRVA_Y, 67, 268, 67, 268, 27, 51, true, 0.5f, 10, -15, 7,
-     true},
-    {&PROGRESS_PORTRAIT_GONDRIX_X, &PROGRESS_PORTRAIT_GONDRIX_Y, 122, 82, 122, 82, 30, 54, false, 0.6f, 2, -2,
-     1, true},
-    {&PROGRESS_PORTRAIT_FENNICK_X, &PROGRESS_PORTRAIT_FENNICK_Y, 359, 81, 359, 81, 35, 62, false, 0.6f, -10,
-     0, 3, true},
-    {&PROGRESS_PORTRAIT_HALVERN_X, &PROGRESS_PORTRAIT_HALVERN_Y, 117, 170, 117, 170, 22, 43, true, 0.5f, 8,
-     -7, 2, true},
-    {&PROGRESS_PORTRAIT_WENNA_X, &PROGRESS_PORTRAIT_WENNA_Y, 167, 178, 167, 178, 31, 41, false, 0.5f, 4, -8,
-     2, true},
-    {&PROGRESS_PORTRAIT_DRUMMEL_X, &PROGRESS_PORTRAIT_DRUMMEL_Y, 337, 171, 337, 171, 27, 51, true, 0.5f, -10,
-     3, 4, true},
-    {&PROGRESS_PORTRAIT_MALLOW_X, &PROGRESS_PORTRAIT_MALLOW_Y, 133, 255, 133, 255, 32, 41, false, 0.5f, 10, 0,
-     7, true},
-    {&PROGRESS_PORTRAIT_TOVO_X, &PROGRESS_PORTRAIT_TOVO_Y, 405, 174, 405, 174, 35, 55, false, 0.6f, -8, -3, 4,
-     true},
-    {&PROGRESS_PORTRAIT_QUENNET_X, &PROGRESS_PORTRAIT_QUENNET_Y, 416, 262, 416, 262, 27, 50, true, 0.5f, -10,
-     5, 4, true},
-    {nullptr, nullptr, -100, -100, 0, 0, 10, 10, false, 0.0f, 0, 0, 0, false},
+const PortraitPlace kPlaces[ProgressScreen::kStages] = {
+    {&PROGRESS_PORTRAIT_OSKEL_X, &PROGRESS_PORTRAIT_OSKEL_Y},
+    {&PROGRESS_PORTRAIT_DAVOR_X, &PROGRESS_PORTRAIT_DAVOR_Y},
+    {&PROGRESS_PORTRAIT_IRVA_X, &PROGRESS_PORTRAIT_IRVA_Y},
+    {&PROGRESS_PORTRAIT_GONDRIX_X, &PROGRESS_PORTRAIT_GONDRIX_Y},
+    {&PROGRESS_PORTRAIT_FENNICK_X, &PROGRESS_PORTRAIT_FENNICK_Y},
+    {&PROGRESS_PORTRAIT_HALVERN_X, &PROGRESS_PORTRAIT_HALVERN_Y},
+    {&PROGRESS_PORTRAIT_WENNA_X, &PROGRESS_PORTRAIT_WENNA_Y},
+    {&PROGRESS_PORTRAIT_DRUMMEL_X, &PROGRESS_PORTRAIT_DRUMMEL_Y},
+    {&PROGRESS_PORTRAIT_MALLOW_X, &PROGRESS_PORTRAIT_MALLOW_Y},
+    {&PROGRESS_PORTRAIT_TOVO_X, &PROGRESS_PORTRAIT_TOVO_Y},
+    {&PROGRESS_PORTRAIT_QUENNET_X, &PROGRESS_PORTRAIT_QUENNET_Y},
 };
+// How far the spotlight's hole opens over a portrait; every portrait has the same size.
+constexpr float kSpotlightScale = 0.5f;
+// Where a stage without a master's portrait puts its spotlight and burst, at the 480 x 320 layout.
+constexpr int kNowhere = -100;
+constexpr int kNowhereBurst = 10;
 
-// Geometry follows the second pack's masters.
-const PortraitPlace& PlaceOfStage(int stage)
+// The place of the stage's master as the room draws it; null for a stage without one.
+const PortraitPlace* PlaceOfStage(int stage)
 {
-    const int master = GetCharacterForStage(stage, 1);
-    return kPlaces[master >= 0 && master < ProgressScreen::kStages ? master : ProgressScreen::kStages];
+    const int master = GetCharacterForStage(stage, GetGameLevelPack());
+    return master >= 0 && master < ProgressScreen::kStages ? &kPlaces[master] : nullptr;
 }
 
 int Scale()
@@ -127,49 +113,93 @@ const std::wstring& TrophyLine(const CharacterInfo& info, int trophy)
     }
 }
 
+// Where a tip kTipGap beyond the frame lands on the side a bubble's arrow points from, a number
+// of eighths along that side.
+TPoint<int> TipOnFrame(const TRect<int>& frame, SpeechBubble::EArrowPlacement side, int eighth, int gap)
+{
+    const int alongX = frame.mX + frame.mWidth * eighth / 8;
+    const int alongY = frame.mY + frame.mHeight * eighth / 8;
+    switch (side)
+    {
+    case 1:
+    case 2:
+        return TPoint<int>(frame.mX + frame.mWidth + gap, alongY);
+    case 3:
+    case 4:
+        return TPoint<int>(frame.mX - gap, alongY);
+    case 5:
+    case 6:
+        return TPoint<int>(alongX, frame.mY + frame.mHeight + gap);
+    default:
+        return TPoint<int>(alongX, frame.mY - gap);
+    }
+}
+
+// How far along the bubble's edge a tail on the top or bottom side moves: the bubble places one
+// near the right end (6, 8) a tail's width short of where it mirrors one near the left end (5,
+// 7), so it is moved over to hang as far in from the right corner as that one from the left.
+int TailShift(SpeechBubble::EArrowPlacement side)
+{
+    const Image* tail = side == 6   ? IMAGE_TR_DUSKLEN_SPEECH_TP
+                        : side == 8 ? IMAGE_TR_DUSKLEN_SPEECH_BP
+                                    : nullptr;
+    return tail != nullptr ? tail->GetWidth() : 0;
+}
+
 } // namespace
 
 void ProgressScreen::GetPortraitCenterLoc(int stage, int& x, int& y, int* burstX, int* burstY, int* burstW,
                                           int* burstH, bool* elliptical)
 {
-    const PortraitPlace& p = PlaceOfStage(stage);
     const int s = Scale();
-    x = p.centreX * s;
-    y = p.centreY * s;
+    const bool hangs = PlaceOfStage(stage) != nullptr;
+    int drawX = 0, drawY = 0;
+    GetPortraitDrawLoc(stage, drawX, drawY);
+    x = hangs ? drawX + kPortraitWidth * s / 2 : kNowhere * s;
+    y = hangs ? drawY + kPortraitHeight * s / 2 : kNowhere * s;
+    // The burst covers the picture.
     if (burstX != nullptr)
-        *burstX = p.burstX * s;
+        *burstX = hangs ? x : 0;
     if (burstY != nullptr)
-        *burstY = p.burstY * s;
+        *burstY = hangs ? y : 0;
     if (burstW != nullptr)
-        *burstW = p.burstW * s;
+        *burstW = (hangs ? kPortraitWidth : kNowhereBurst) * s;
     if (burstH != nullptr)
-        *burstH = p.burstH * s;
+        *burstH = (hangs ? kPortraitHeight : kNowhereBurst) * s;
     if (elliptical != nullptr)
-        *elliptical = p.elliptical;
+        *elliptical = false;
 }
 
 float ProgressScreen::GetPortraitExtraScaling(int stage)
 {
-    return PlaceOfStage(stage).spotlightScale;
+    return PlaceOfStage(stage) != nullptr ? kSpotlightScale : 0.0f;
 }
 
 void ProgressScreen::GetPortraitSpeechInfo(int stage, int& x, int& y, SpeechBubble::EArrowPlacement& arrow)
 {
-    const PortraitPlace& p = PlaceOfStage(stage);
     GetPortraitCenterLoc(stage, x, y, nullptr, nullptr, nullptr, nullptr, nullptr);
-    arrow = p.arrow;
-    if (!p.hasSpeech)
+    arrow = 0;
+    if (PlaceOfStage(stage) == nullptr)
         return;
-    x += p.speechDX;
-    y += p.speechDY;
+    // The bubble's first side is towards the room's middle: under a frame in the upper half,
+    // above one in the lower, its body reaching inwards from the arrow.
+    const int s = Scale();
+    const bool upper = y < 160 * s, left = x < 240 * s;
+    arrow = upper ? (left ? 5 : 6) : (left ? 7 : 8);
+    int drawX = 0, drawY = 0;
+    GetPortraitDrawLoc(stage, drawX, drawY);
+    TRect<int> frame(drawX, drawY, kPortraitWidth * s, kPortraitHeight * s);
+    frame.Inflate(kFrameBorder * s, kFrameBorder * s);
+    const TPoint<int> tip = TipOnFrame(frame, arrow, 4, kTipGap * s);
+    x = tip.mX;
+    y = tip.mY;
 }
 
 void ProgressScreen::GetPortraitDrawLoc(int stage, int& x, int& y)
 {
-    const int master = GetCharacterForStage(stage, GetGameLevelPack());
-    const PortraitPlace& p = kPlaces[master >= 0 && master < kStages ? master : kStages];
-    x = p.drawX != nullptr ? *p.drawX : 0;
-    y = p.drawY != nullptr ? *p.drawY : 0;
+    const PortraitPlace* p = PlaceOfStage(stage);
+    x = p != nullptr ? *p->drawX : 0;
+    y = p != nullptr ? *p->drawY : 0;
 }
 
 TRect<int> ProgressScreen::PortraitRect(int stage)
@@ -305,8 +335,9 @@ std::vector<TRect<int>> ProgressScreen::BubbleObstacles(int stage) const
     if (mOkButton != nullptr)
         obstacles.emplace_back(mOkButton->mX - RoomOffsetX(), mOkButton->mY - RoomOffsetY(),
                                mOkButton->mWidth, mOkButton->mHeight);
+    // Only the bubbles still waiting to appear: one on show gives way, as ShowSpeech hides it.
     for (int other = 0; other < kStages; ++other)
-        if (other != stage && mBubbles[size_t(other)] != nullptr)
+        if (other != stage && mBubbles[size_t(other)] != nullptr && mBubbles[size_t(other)]->IsHidden())
             obstacles.push_back(mBubbles[size_t(other)]->GetCoveredRect());
     return obstacles;
 }
@@ -330,25 +361,7 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
     };
     // The tip lands a number of eighths along the frame's side, tried from the middle outwards.
     const auto tipFor = [&](SpeechBubble::EArrowPlacement side, int eighth)
-    {
-        const int gap = kTipGap * s;
-        const int alongX = frame.mX + frame.mWidth * eighth / 8;
-        const int alongY = frame.mY + frame.mHeight * eighth / 8;
-        switch (side)
-        {
-        case 1:
-        case 2:
-            return TPoint<int>(frame.mX + frame.mWidth + gap, alongY);
-        case 3:
-        case 4:
-            return TPoint<int>(frame.mX - gap, alongY);
-        case 5:
-        case 6:
-            return TPoint<int>(alongX, frame.mY + frame.mHeight + gap);
-        default:
-            return TPoint<int>(alongX, frame.mY - gap);
-        }
-    };
+    { return TipOnFrame(frame, side, eighth, kTipGap * s); };
     std::vector<SpeechBubble::EArrowPlacement> sides{preferred};
     for (SpeechBubble::EArrowPlacement side : kSides)
         if (side != preferred)
@@ -362,7 +375,7 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
         {
             // Rendered once per side and width; the other tips only move the rectangle.
             const TPoint<int> middle = tipFor(side, 4);
-            bubble.Move(middle.mX, middle.mY, side, 0, 0);
+            bubble.Move(middle.mX, middle.mY, side, TailShift(side), 0);
             const TRect<int> covered = bubble.GetCoveredRect();
             for (int eighth : {4, 2, 6, 1, 7, 0, 8})
             {
@@ -386,7 +399,7 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
     }
     bubble.SetTextMaxWidth(bestWidth);
     const TPoint<int> tip = tipFor(bestSide, bestEighth);
-    bubble.Move(tip.mX, tip.mY, bestSide, 0, 0);
+    bubble.Move(tip.mX, tip.mY, bestSide, TailShift(bestSide), 0);
     return best;
 }
 

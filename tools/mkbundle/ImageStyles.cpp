@@ -228,18 +228,9 @@ const std::vector<StyleRow>& StyleTable()
         // figure stands left of the picture's middle, his head under the greeting bubble's tail.
         {"IMAGE_MM_DUSKLEN_OSKEL", Art::MenuMaster, 230, 200, 0x6a4ac8, 0, ""},
         {"IMAGE_MM_OSKEL", Art::MenuMaster, 230, 220, 0x2f7fe0, 0, ""},
-        // The second pack's room portraits at the sizes of their frames in the room.
-        {"IMAGE_TR_DUSKLEN_PORTRAIT_01", Art::Portrait, 28, 54, kPalette, 0, ""},
-        {"IMAGE_TR_DUSKLEN_PORTRAIT_02", Art::Portrait, 36, 48, kPalette, 0, ""},
-        {"IMAGE_TR_DUSKLEN_PORTRAIT_03", Art::Portrait, 28, 56, kPalette, 0, ""},
-        {"IMAGE_TR_DUSKLEN_PORTRAIT_04", Art::Portrait, 32, 56, kPalette, 0, ""},
-        {"IMAGE_TR_DUSKLEN_PORTRAIT_05", Art::Portrait, 32, 64, kPalette, 0, ""},
-        {"IMAGE_TR_DUSKLEN_PORTRAIT_06", Art::Portrait, 24, 40, kPalette, 0, ""},
-        {"IMAGE_TR_DUSKLEN_PORTRAIT_07", Art::Portrait, 34, 38, kPalette, 0, ""},
-        {"IMAGE_TR_DUSKLEN_PORTRAIT_08", Art::Portrait, 22, 44, kPalette, 0, ""},
-        {"IMAGE_TR_DUSKLEN_PORTRAIT_09", Art::Portrait, 32, 40, kPalette, 0, ""},
-        {"IMAGE_TR_DUSKLEN_PORTRAIT_10", Art::Portrait, 32, 48, kPalette, 0, ""},
-        {"IMAGE_TR_DUSKLEN_PORTRAIT_11", Art::Portrait, 24, 46, kPalette, 0, ""},
+        // The second pack's room portraits: one size, that of the room's frames (ProgressScreen's
+        // kPortraitWidth x kPortraitHeight).
+        {"IMAGE_TR_DUSKLEN_PORTRAIT_*", Art::Portrait, 32, 44, kPalette, 0, ""},
         // Dialogs and their widgets
         // The check box's and the toggle's cels are stretched across the label by the widget as
         // nine-slice boxes: the box and the lamp sit in the left third, which is drawn once, at

@@ -454,17 +454,15 @@ void Cover(cairo_t* cr, const CelArgs& a)
     cairo_fill(cr);
 }
 
-// The second pack's room at night, in base pixels of the 480 x 320 layout: where the masters'
-// portraits hang (top-left, size), the trophy table with its hole, and the mantel the three master
-// trophies stand on. The same places as the progress screen's tables.
-struct Frame
-{
-    int x, y, w, h;
-};
-constexpr Frame kPortraits[11] = {{46, 157, 28, 54},  {326, 224, 36, 48}, {53, 240, 28, 56},
-                                  {106, 54, 32, 56},  {343, 49, 32, 64},  {105, 150, 24, 40},
-                                  {150, 159, 34, 38}, {326, 149, 22, 44}, {117, 235, 32, 40},
-                                  {389, 150, 32, 48}, {404, 239, 24, 46}};
+// The second pack's room at night, in base pixels of the 480 x 320 layout. The masters' portraits
+// hang on an even grid, the same on either wall: two rows of three frames a side, every picture
+// kPortraitW x kPortraitH (top-left corners below); the right wall's lower middle place holds a
+// wall clock. The same places as the progress screen's PROGRESS_PORTRAIT_* constants. Then the
+// trophy table with its hole, and the mantel the three master trophies stand on.
+constexpr int kPortraitW = 32, kPortraitH = 44;
+constexpr int kGridColumns[6] = {16, 68, 120, 328, 380, 432};
+constexpr int kGridRows[2] = {28, 210};
+constexpr int kClockColumn = 4, kClockRow = 1;
 constexpr double kHoleX = 240, kHoleY = 216;
 constexpr double kTableLeft = 191, kTableW = 98, kTableApronH = 26;
 constexpr double kMantelY = 92;
@@ -531,6 +529,66 @@ void NightWindow(cairo_t* cr, double x0, double top, double w, double bottom, do
     cairo_pattern_add_color_stop_rgba(beam, 0, 0.6, 0.65, 1, 0.12);
     cairo_pattern_add_color_stop_rgba(beam, 1, 0.6, 0.65, 1, 0);
     Fill(cr, beam);
+}
+
+// A gilt frame 4 pixels wide around a portrait's place at (x, y), with its dark backing.
+void PortraitFrame(cairo_t* cr, double x, double y)
+{
+    const double w = kPortraitW, h = kPortraitH;
+    Rounded(cr, x - 4, y - 4, w + 8, h + 8, 2);
+    cairo_pattern_t* gilt = cairo_pattern_create_linear(x - 4, y - 4, x + w + 4, y + h + 4);
+    AddStop(gilt, 0, 0xe0b850, 0.2);
+    AddStop(gilt, 0.5, 0x9a7020, 0);
+    AddStop(gilt, 1, 0xe0b850, -0.2);
+    Fill(cr, gilt);
+    cairo_rectangle(cr, x - 1, y - 1, w + 2, h + 2);
+    Colour(cr, 0x241a3a);
+    cairo_fill(cr);
+}
+
+// A round wall clock of radius r centred on (cx, cy): a gilt rim, a pale face with twelve marks,
+// and its hands at ten past ten.
+void WallClock(cairo_t* cr, double cx, double cy, double r)
+{
+    cairo_arc(cr, cx + 1, cy + 2, r, 0, kTau);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r, 0, kTau);
+    cairo_pattern_t* rim = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
+    AddStop(rim, 0, 0xe0b850, 0.2);
+    AddStop(rim, 0.5, 0x9a7020, 0);
+    AddStop(rim, 1, 0xe0b850, -0.2);
+    Fill(cr, rim);
+    const double face = r - 3.5;
+    cairo_arc(cr, cx, cy, face, 0, kTau);
+    cairo_pattern_t* dial = cairo_pattern_create_radial(cx - face * 0.3, cy - face * 0.3, 1, cx, cy, face);
+    AddStop(dial, 0, 0xf4ecd4, 0.05);
+    AddStop(dial, 1, 0xc8b890, 0);
+    Fill(cr, dial);
+    Colour(cr, 0x3a2a1a);
+    for (int i = 0; i < 12; ++i)
+    {
+        const double a = i * kTau / 12, inner = face * (i % 3 == 0 ? 0.7 : 0.8);
+        cairo_move_to(cr, cx + std::cos(a) * inner, cy + std::sin(a) * inner);
+        cairo_line_to(cr, cx + std::cos(a) * face * 0.9, cy + std::sin(a) * face * 0.9);
+    }
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    // The hour hand towards ten, the minute hand towards two.
+    const double hour = -kTau / 4 - kTau * 2 / 12, minute = -kTau / 4 + kTau * 2 / 12;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx + std::cos(hour) * face * 0.5, cy + std::sin(hour) * face * 0.5);
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx + std::cos(minute) * face * 0.75, cy + std::sin(minute) * face * 0.75);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_arc(cr, cx, cy, 1.5, 0, kTau);
+    Colour(cr, 0x9a7020);
+    cairo_fill(cr);
 }
 
 // Like the first pack's room, the picture may be larger than the layout, which stands in its
@@ -607,19 +665,16 @@ void NightRoom(cairo_t* cr, double w, double h)
     AddStop(apron, 1, 0x2a160c, 0);
     Fill(cr, apron);
 
-    // A gilt frame with a dark backing at every portrait's place.
-    for (const Frame& f : kPortraits)
-    {
-        Rounded(cr, f.x - 4, f.y - 4, f.w + 8, f.h + 8, 2);
-        cairo_pattern_t* gilt = cairo_pattern_create_linear(f.x - 4, f.y - 4, f.x + f.w + 4, f.y + f.h + 4);
-        AddStop(gilt, 0, 0xe0b850, 0.2);
-        AddStop(gilt, 0.5, 0x9a7020, 0);
-        AddStop(gilt, 1, 0xe0b850, -0.2);
-        Fill(cr, gilt);
-        cairo_rectangle(cr, f.x - 1, f.y - 1, f.w + 2, f.h + 2);
-        Colour(cr, 0x241a3a);
-        cairo_fill(cr);
-    }
+    // A gilt frame with a dark backing at every portrait's place, and the clock in its own.
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 6; ++column)
+        {
+            const double x = kGridColumns[column], y = kGridRows[row];
+            if (row == kClockRow && column == kClockColumn)
+                WallClock(cr, x + kPortraitW / 2.0, y + kPortraitH / 2.0, kPortraitW / 2.0 + 3);
+            else
+                PortraitFrame(cr, x, y);
+        }
     cairo_restore(cr);
 }
 

@@ -428,14 +428,15 @@ TEST_F(ProgressScreenTest, PortraitGeometryByMasterAndScale)
     {
         int master;
         int drawX, drawY, cx, cy, bx, by, bw, bh;
-        bool elliptical;
-        float scale;
         int sx, sy, arrow;
     };
+    // The centre and the burst over the 32 x 44 picture, the speech point 2 pixels beyond the
+    // middle of its 4-pixel frame's side towards the room's middle.
     const Row rows[] = {
-        {0, 46, 157, 60, 184, 63, 184, 33, 47, false, 0.6f, 69, 183, 2},
-        {2, 53, 240, 67, 268, 67, 268, 27, 51, true, 0.5f, 77, 253, 7},
-        {10, 404, 239, 416, 262, 416, 262, 27, 50, true, 0.5f, 406, 267, 4},
+        {0, 16, 28, 32, 50, 32, 50, 32, 44, 32, 78, 5},
+        {2, 328, 28, 344, 50, 344, 50, 32, 44, 344, 78, 6},
+        {8, 68, 210, 84, 232, 84, 232, 32, 44, 84, 204, 7},
+        {10, 432, 210, 448, 232, 448, 232, 32, 44, 448, 204, 8},
     };
     for (int factor : {1, 2})
     {
@@ -448,7 +449,7 @@ TEST_F(ProgressScreenTest, PortraitGeometryByMasterAndScale)
             const int stage = GetStageForCharacter(r.master);
             ASSERT_EQ(GetCharacterForStage(stage, 1), r.master);
             int x = 0, y = 0, bx = 0, by = 0, bw = 0, bh = 0;
-            bool elliptical = !r.elliptical;
+            bool elliptical = true;
             ProgressScreen::GetPortraitDrawLoc(stage, x, y);
             EXPECT_EQ(x, r.drawX * factor) << r.master;
             EXPECT_EQ(y, r.drawY * factor) << r.master;
@@ -457,15 +458,20 @@ TEST_F(ProgressScreenTest, PortraitGeometryByMasterAndScale)
                       std::vector<int>({r.cx * factor, r.cy * factor, r.bx * factor, r.by * factor,
                                         r.bw * factor, r.bh * factor}))
                 << r.master;
-            EXPECT_EQ(elliptical, r.elliptical);
-            EXPECT_FLOAT_EQ(ProgressScreen::GetPortraitExtraScaling(stage), r.scale);
+            EXPECT_FALSE(elliptical);
+            EXPECT_FLOAT_EQ(ProgressScreen::GetPortraitExtraScaling(stage), 0.5f);
             SpeechBubble::EArrowPlacement arrow = -1;
             ProgressScreen::GetPortraitSpeechInfo(stage, x, y, arrow);
-            // The speech offset is added after scaling.
-            EXPECT_EQ(x, r.cx * factor + (r.sx - r.cx)) << r.master;
-            EXPECT_EQ(y, r.cy * factor + (r.sy - r.cy)) << r.master;
+            EXPECT_EQ(x, r.sx * factor) << r.master;
+            EXPECT_EQ(y, r.sy * factor) << r.master;
             EXPECT_EQ(arrow, r.arrow);
         }
+        // A stage without a master's portrait keeps its spotlight and words off the room.
+        int x = 0, y = 0;
+        SpeechBubble::EArrowPlacement arrow = -1;
+        ProgressScreen::GetPortraitSpeechInfo(ProgressScreen::kStages, x, y, arrow);
+        EXPECT_EQ(std::vector<int>({x, y, arrow}), std::vector<int>({-100 * factor, -100 * factor, 0}));
+        EXPECT_EQ(ProgressScreen::GetPortraitExtraScaling(ProgressScreen::kStages), 0.0f);
     }
     ResetLayoutConstantsForTesting();
 }
