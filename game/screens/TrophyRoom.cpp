@@ -6,7 +6,6 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform.h"
 #include "framework/resources/ResourceManager.h"
-#include "framework/widgets/HyperlinkWidget.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/records/GameLevelPack.h"
@@ -16,7 +15,9 @@
 #include "game/roles/AppRoles.h"
 #include "game/ui/GameDrawing.h"
 #include "game/ui/GameHelpers.h"
+#include "game/ui/GameWidgets.h"
 #include "game/ui/PickerCommon.h"
+#include "game/ui/SkelvButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,9 +52,10 @@ namespace
 constexpr double kTwoPi = 6.28318530717958647692;
 constexpr int kLinkFontId = 8;
 constexpr int kTitleFontId = 11; // FONT_OVERLOAD24GRAD1
-// What a badge or trophy not yet earned leaves on its shelf: a faint silhouette.
+// What a badge or trophy not yet earned leaves on its shelf: a dark silhouette that reads as a
+// shape on the niche's lit back.
 constexpr int kSilhouetteColor = 0x1a0c04;
-constexpr int kSilhouetteAlpha = 110;
+constexpr int kSilhouetteAlpha = 150;
 constexpr int kFurthestStage = 11;
 constexpr int kBadgeFadeStart = 134;
 constexpr int kBurstFrame = 175;
@@ -138,18 +140,22 @@ TrophyRoom::TrophyRoom(AppRoles* app, DESTINATION destination)
             mApp->ShowResourceError(true);
     }
 
-    mContinueButton = new HyperlinkWidget(kContinueButtonId, this);
-    Font* font = GetFontById(kLinkFontId);
-    mContinueButton->SetFont(font);
-    mContinueButton->mColor = Color(0xFFFF88);
-    mContinueButton->mOverColor = Color(0x88FF88);
-    mContinueButton->mLabel =
+    // The way out is a button like the stats screen's, centred under the aced trophy's shelf.
+    const std::wstring label =
         destination == DEST_ADVENTURE_SCREEN ? PickerText(762, L"Back") : PickerText(483, L"Continue");
-    mContinueButton->mUnderlineSize = TROPHY_ROOM_UNDERLINE_H;
-    mContinueButton->mUnderlineOffset = (font != nullptr ? font->GetDescent() : 0) - TROPHY_ROOM_UNDERLINE_H;
-    const int width = (font != nullptr ? font->StringWidth(mContinueButton->mLabel) : 0) + 8;
-    mContinueButton->Resize((SCREEN_WIDTH - width) / 2, TROPHY_ROOM_CONT_BUTTON_Y, width,
-                            TROPHY_ROOM_CONT_BUTTON_H + (font != nullptr ? font->GetHeight() : 0));
+    mContinueButton = MakeButton(kContinueButtonId, this, label);
+    if (mContinueButton == nullptr)
+    {
+        // Without the button art: a bare label as wide as its text.
+        mContinueButton = new SkelvButton(nullptr, kContinueButtonId, this);
+        mContinueButton->mLabel = label;
+        Font* font = GetFontById(kLinkFontId);
+        mContinueButton->SetFont(font);
+        mContinueButton->Resize(0, 0, (font != nullptr ? font->StringWidth(label) : 0) + 8,
+                                TROPHY_ROOM_CONT_BUTTON_H + (font != nullptr ? font->GetHeight() : 0));
+    }
+    mContinueButton->Resize((SCREEN_WIDTH - mContinueButton->mWidth) / 2, TROPHY_ROOM_CONT_BUTTON_Y,
+                            mContinueButton->mWidth, mContinueButton->mHeight);
     AddWidget(mContinueButton);
 
     PlayerInfo* profile = Profile();

@@ -8,16 +8,16 @@
 namespace Vask
 {
 
-class HyperlinkWidget;
 class Image;
 class PlayerInfo;
 class AppRoles;
+class SkelvButton;
 
 // The first level pack's trophy room (DialogId::TrophyRoom): a room with shelves holding a badge for each
 // adventure stage beaten and trophies for the adventure, every challenge and every level, plus
 // the aced trophy. Each opening reveals what was earned since the last visit, one badge or
 // trophy after the other under its title; badges still to earn show as silhouettes on their
-// shelves. The link to the destination given by the opener shows throughout.
+// shelves. The button to the destination given by the opener shows throughout.
 class TrophyRoom : public SkelvDialog
 {
   public:
@@ -52,11 +52,11 @@ class TrophyRoom : public SkelvDialog
     void Update() override;
     void Draw(Graphics* g) override;
     using Widget::Resize;
-    // Keeps the link centred on the room picture, which stands centred on a wider screen.
+    // Keeps the button centred on the room picture, which stands centred on a wider screen.
     void Resize(int x, int y, int width, int height) override;
     // How far right of and below the screen's layout area the room's layout area stands inside
     // the centred picture (0 unless the screen is wider or taller than the layout and its
-    // gutters); badges, cover, effects and the link follow it.
+    // gutters); badges, cover, effects and the button follow it.
     int RoomOffsetX() const;
     int RoomOffsetY() const;
     void ButtonDepress(int id) override;
@@ -73,9 +73,9 @@ class TrophyRoom : public SkelvDialog
     // The image of badge i (0..12); null outside or when not loaded.
     static Image* GetBadgeImage(int index);
 
-    AppRoles* mApp;                   // not owned
-    bool mRevealsDone = true;         // every earned badge and trophy has been revealed
-    HyperlinkWidget* mContinueButton; // child widget, owned
+    AppRoles* mApp;               // not owned
+    bool mRevealsDone = true;     // every earned badge and trophy has been revealed
+    SkelvButton* mContinueButton; // child widget, owned
     int mTrophyEffectFrame;
     int mTrophyEffectDuration;
     int mBadgeEffectFrame;

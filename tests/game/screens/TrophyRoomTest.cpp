@@ -1,8 +1,8 @@
 // The first pack's trophy room without a renderer: the earned count, the order and timing of the
 // reveals, the aced trophy after them, the stored count, and where the link leads.
 #include "game/screens/TrophyRoom.h"
+#include "game/ui/SkelvButton.h"
 
-#include "framework/widgets/HyperlinkWidget.h"
 #include "game/BoardFixture.h"
 #include "game/Catalogue/Resources.h"
 #include "game/CentredPictureCases.h"
@@ -317,7 +317,7 @@ TEST_F(TrophyRoomTest, LinkAndContentFollowTheCentredPicture)
         room.Resize(0, 0, c.screenWidth, c.screenHeight);
         EXPECT_EQ(room.RoomOffsetX(), c.offsetX);
         EXPECT_EQ(room.RoomOffsetY(), c.offsetY);
-        const HyperlinkWidget& link = *room.mContinueButton;
+        const Widget& link = *room.mContinueButton;
         EXPECT_NEAR(link.mX + link.mWidth / 2, c.offsetX + 240, 1);
         EXPECT_EQ(link.mY, TROPHY_ROOM_CONT_BUTTON_Y + c.offsetY);
     }
