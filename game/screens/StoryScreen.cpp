@@ -7,7 +7,6 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ResourceManager.h"
-#include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/ScrollWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
@@ -114,20 +113,16 @@ StoryScreen::StoryScreen(AppRoles* app, bool forceWin, bool flag2)
     mNextButton->mLabel = mApp->mLoc.GetString(0x3f6, L"NEXT");
     mNextButton->SetFont(FONT_BUTTON);
 
-    mContinueLink = new HyperlinkWidget(0, this);
-    Font* linkFont = GetFontById(ResId::FONT_OVERLOAD16OUTLINE);
-    mContinueLink->SetFont(linkFont);
-    mContinueLink->mColor = Color(0xFFFF88);
-    mContinueLink->mOverColor = Color(0x88FF88);
-    mContinueLink->mLabel = mApp->mLoc.GetString(0x178, L"Continue");
-    mContinueLink->mUnderlineSize = 0;
-    mContinueLink->mUnderlineOffset = 0;
-    if (linkFont != nullptr)
-        mContinueLink->Resize(30, gPhysicalDisplayHeight - 31,
-                              linkFont->StringWidth(mContinueLink->mLabel) +
-                                  2 * linkFont->GetDecorationOffset(),
-                              linkFont->GetHeight() + 18);
-    mContinueLink->SetVisible(false);
+    // Continue is a button like the game's others; without its art a bare label.
+    const std::wstring continueLabel = mApp->mLoc.GetString(0x178, L"Continue");
+    mContinueButton = MakeButton(0, this, continueLabel);
+    if (mContinueButton == nullptr)
+    {
+        mContinueButton = new SkelvButton(nullptr, 0, this);
+        mContinueButton->mLabel = continueLabel;
+        mContinueButton->SetFont(FONT_BUTTON);
+    }
+    mContinueButton->SetVisible(false);
 
     // On a display taller than the layout the page's content stands in the letterboxed layout's
     // middle; its frame fills the display and the title stays in the frame's header.
@@ -135,7 +130,7 @@ StoryScreen::StoryScreen(AppRoles* app, bool forceWin, bool flag2)
     mNextRestY = STORY_OK_BT_Y + gLetterboxY;
     mNextButton->Move(mNextRestX, mNextRestY);
     AddWidget(mNextButton);
-    AddWidget(mContinueLink);
+    AddWidget(mContinueButton);
 
     mSparkles.mAdditive = true;
     mSparkles.mAlphaScale = 1.0f;
@@ -159,12 +154,12 @@ StoryScreen::StoryScreen(AppRoles* app, bool forceWin, bool flag2)
     mStage = mApp->mPlayerInfo != nullptr ? std::max(mApp->mPlayerInfo->GetmLastStageStage(), first) : first;
     InitText();
 
-    if (mWin && linkFont != nullptr)
+    if (mWin)
     {
-        mContinueLink->mUnderlineSize = 2;
+        // Centred under the credits' panel on the sky picture.
         const TPoint<int> layout = WinLayoutOrigin();
-        mContinueLink->Move(layout.mX + STORY_CONTINUE_BT_X - mContinueLink->Width() / 2,
-                            layout.mY + STORY_CONTINUE_BT_Y);
+        mContinueButton->Move(layout.mX + STORY_CONTINUE_BT_X - mContinueButton->Width() / 2,
+                              layout.mY + STORY_CONTINUE_BT_Y);
     }
 }
 
@@ -338,7 +333,7 @@ void StoryScreen::InitText()
             mSparkles.mHeight = h;
         }
     }
-    mContinueLink->SetVisible(mWin);
+    mContinueButton->SetVisible(mWin);
 }
 
 TRect<int> StoryScreen::GetTextBox() const
@@ -677,7 +672,7 @@ void StoryScreen::StartDreamTransition()
         delete g;
         mDreamStart = mApp->mUpdateCount;
         mDreamSnapshot = snapshot;
-        mContinueLink->SetVisible(false);
+        mContinueButton->SetVisible(false);
         mNextButton->SetVisible(false);
     }
     mDreamStarted = true;

@@ -13,7 +13,6 @@
 namespace Vask
 {
 
-class HyperlinkWidget;
 class Image;
 class MemoryImage;
 class ScrollWidget;
@@ -27,7 +26,7 @@ class TypingTextWidget;
 // blinking. In the second level pack the story has two texts with a pause between them, in which
 // the new master's portrait waves in with sparkles. Win mode (the adventure completed) scrolls the
 // pack's credits in a box over a night sky while rockets burst into fireworks, and shows the
-// Continue link. The screen can photograph itself and wave that picture out (the dream).
+// Continue button. The screen can photograph itself and wave that picture out (the dream).
 class StoryScreen : public Widget, public ButtonListener
 {
   public:
@@ -91,7 +90,7 @@ class StoryScreen : public Widget, public ButtonListener
 
     AppRoles* mApp;
     SkelvButton* mNextButton = nullptr;
-    HyperlinkWidget* mContinueLink = nullptr;
+    SkelvButton* mContinueButton = nullptr;
     TypingTextWidget* mTypingText = nullptr;
     ScrollWidget* mScrollWidget = nullptr;
     StageInfo* mStageInfo = nullptr;

@@ -2,6 +2,7 @@
 // fireworks.
 #include "game/screens/StoryScreen.h"
 
+#include "framework/app/VaskAppBase.h"
 #include "framework/core/MTRand.h"
 #include "framework/core/VaskCommon.h"
 #include "framework/graphics/Font.h"
@@ -152,8 +153,11 @@ void StoryScreen::UpdateWin()
             mRocketY = float(mApp->mHeight);
             mRocketX =
                 float(halfWidth / 4 + Rand() % std::max(1, 3 * halfWidth / 4) + (rightHalf ? halfWidth : 0));
-            mRocketVX = 0.12f * float(10 - R(20));
-            mRocketVY = kRocketSpeed;
+            // The flight scales with the layout, so the rockets climb into the sky above the hills
+            // on every display instead of bursting low, around the panel's foot.
+            const float scale = float(std::max(VaskAppBase::mLayoutScaleFactor, 1));
+            mRocketVX = scale * 0.12f * float(10 - R(20));
+            mRocketVY = scale * kRocketSpeed;
             mRocketSteps = 25 + R(40);
         }
     }

@@ -241,7 +241,7 @@ TEST_F(Story, StageAfterTheLastOpensWinMode)
     auto win = Open(0, 11);
     EXPECT_TRUE(win->mWin);
     EXPECT_EQ(win->mTypingText, nullptr);
-    EXPECT_TRUE(win->mContinueLink->mVisible);
+    EXPECT_TRUE(win->mContinueButton->mVisible);
     EXPECT_FALSE(win->mNextButton->mVisible);
     EXPECT_EQ(win->mStageInfo, mApp.mStageMgr->GetStageInfo(10)) << "the credits of the last stage";
 
@@ -251,7 +251,7 @@ TEST_F(Story, StageAfterTheLastOpensWinMode)
 
     auto story = Open(0, 10);
     EXPECT_FALSE(story->mWin);
-    EXPECT_FALSE(story->mContinueLink->mVisible);
+    EXPECT_FALSE(story->mContinueButton->mVisible);
     EXPECT_GT(mApp.mMenuMusic, 0);
 }
 
