@@ -12,6 +12,7 @@
 #include "game/ui/GameHelpers.h"
 #include "game/ui/PickerCommon.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Vask
@@ -31,6 +32,8 @@ const Color kTitleColor(255, 211, 5);
 const Color kLabelColor(255, 255, 0);
 const Color kValueColor(136, 255, 136);
 const wchar_t* const kNoScoresText = L"No scores yet";
+// The empty slot lines of a table without scores, faint in their rank's hue.
+constexpr int kEmptySlotAlpha = 70;
 
 // Each rank has its own hue.
 Color RankColor(int rank)
@@ -128,15 +131,7 @@ void AdventureStatsWidget::DrawScorePage(Graphics* g, int x, int y, const std::w
     DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT, title);
     if (rows.empty())
     {
-        // An empty table says so instead of listing bare ranks.
-        if (Font* font = FONT_OVERLOAD16OUTLINE)
-        {
-            g->SetFont(font);
-            g->SetColor(kLabelColor);
-            const int baseline = FirstRowBaseline(y, 1) + font->GetAscent() / 2;
-            g->DrawString(kNoScoresText, x + (DIALOG_STATS_PAGE_WIDTH - font->StringWidth(kNoScoresText)) / 2,
-                          baseline);
-        }
+        DrawEmptyScorePage(g, x, y, emptyRank, emptyInHue);
         return;
     }
     const int spacing = FONT_OVERLOAD10OUTLINE != nullptr ? FONT_OVERLOAD10OUTLINE->GetLineSpacing() : 0;
@@ -159,6 +154,40 @@ void AdventureStatsWidget::DrawScorePage(Graphics* g, int x, int y, const std::w
         const std::wstring score = CommaSeparate(row.score);
         g->DrawString(score, c3 - g->StringWidth(score), rowY);
     }
+}
+
+void AdventureStatsWidget::DrawEmptyScorePage(Graphics* g, int x, int y, const LocPattern& rank, bool inHue)
+{
+    Font* rowFont = FONT_OVERLOAD10OUTLINE;
+    if (rowFont == nullptr)
+        return;
+    // The table's ranks stand in their column with an empty slot line each where a name and a
+    // score would go, and the message stands under the table.
+    const int spacing = rowFont->GetLineSpacing();
+    const int c1 = x + ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
+    const int c2 = c1 + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X;
+    const int c3 = c2 + ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
+    const int firstBaseline = FirstRowBaseline(y, kScoreRows);
+    const int lineH = std::max(1, rowFont->GetAscent() / 8);
+    int rowY = firstBaseline;
+    for (int r = 1; r <= kScoreRows; ++r, rowY += spacing)
+    {
+        const Color hue = inHue ? RankColor(r) : Color::White;
+        g->SetFont(rowFont);
+        g->SetColor(hue);
+        g->DrawString(FillInPattern(PickerText(rank.id, rank.text), std::to_wstring(r)), c1, rowY);
+        g->SetColor(Color(hue.mRed, hue.mGreen, hue.mBlue, kEmptySlotAlpha));
+        g->FillRect(c2, rowY - lineH, c3 - c2, lineH);
+    }
+    Font* font = FONT_OVERLOAD16OUTLINE;
+    if (font == nullptr)
+        return;
+    // Two rows under the table's last, inside the page.
+    const int baseline = std::min(rowY + spacing, y + mY + DIALOG_STATS_PAGE_HEIGHT - font->GetDescent() - 1);
+    g->SetFont(font);
+    g->SetColor(kLabelColor);
+    g->DrawString(kNoScoresText, x + (DIALOG_STATS_PAGE_WIDTH - font->StringWidth(kNoScoresText)) / 2,
+                  baseline);
 }
 
 void AdventureStatsWidget::DrawHighScores(Graphics* g, int x, int y)
