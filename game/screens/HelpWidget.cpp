@@ -219,6 +219,14 @@ TPoint<int> CelSize()
     return {HELPSCREEN_ICON_H, HELPSCREEN_ICON_H};
 }
 
+// The summary's box: flush left with the pictures' frames and reaching to the rows' text's right
+// edge, so every text of the page keeps one alignment (left) within the page's columns.
+TRect<int> SummaryRect()
+{
+    const int left = HELPSCREEN_SUMMARY_ICON_GAP_X - HELPSCREEN_FRAME_W;
+    return TRect<int>(left, 0, HELPSCREEN_PANEL_RECT_X + HELPSCREEN_PANEL_RECT_W - left, 0);
+}
+
 } // namespace
 
 HelpWidget::HelpWidget(AppRoles* app) : mCurPage(-1), mApp(app)
@@ -357,8 +365,7 @@ int HelpWidget::GetSummaryHeight(int page)
         return 0;
     Graphics g;
     g.SetFont(font);
-    return g.GetWordWrappedHeight(DIALOG_HELP_SUMMARY_RECT_WIDTH, GetSummaryText(page), -1) +
-           font->GetLineSpacing();
+    return g.GetWordWrappedHeight(SummaryRect().mWidth, GetSummaryText(page), -1) + font->GetLineSpacing();
 }
 
 int HelpWidget::GetRowPitch(int page)
@@ -406,8 +413,7 @@ void HelpWidget::DrawSummaryText(Graphics* g, const std::wstring& text)
 {
     g->SetFont(FONT_PLAINOUTLINE);
     g->SetColor(Color(0xFFFFAA));
-    g->WriteWordWrapped(TRect<int>(HELPSCREEN_SUMMARY_TEXT_X, 0, DIALOG_HELP_SUMMARY_RECT_WIDTH, 0), text, -1,
-                        0);
+    g->WriteWordWrapped(SummaryRect(), text, -1, -1);
 }
 
 void HelpWidget::DrawPanelRect2(Graphics* g, int row, int page, const std::wstring& text)

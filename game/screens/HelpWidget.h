@@ -13,7 +13,7 @@ class Graphics;
 class MemoryImage;
 class AppRoles;
 
-// One page of the help screen: a centred summary, then three or four rows of a framed picture on
+// One page of the help screen: a summary, then three or four rows of a framed picture on
 // the left and a text panel (pages 1 to 8) or a style-shot entry (pages 9 to 13) on the right.
 // The pictures are cels of IMAGE_HELP_ICONS, one column per page; page 5 shows pictures of the
 // main menu's four mode buttons instead, rendered once by the constructor.
