@@ -26,6 +26,30 @@ constexpr int kBodyColor = 0x292073;
 constexpr int kStripeColor = 0x31297E;
 constexpr int kScrollShadowColor = 0x181439;
 constexpr int kScrollBackdropAlpha = 127;
+// A page turn not available (Previous on the first page, Next on the last) keeps its place as a
+// faint button, so the row of buttons stays balanced around OK.
+constexpr int kGhostButtonAlpha = 70;
+
+void DrawGhostButton(Graphics* g, const SkelvButton* button)
+{
+    if (button == nullptr || button->mVisible || button->mComponentImage == nullptr)
+        return;
+    const TRect<int> box(button->mX, button->mY, button->mWidth, button->mHeight);
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, kGhostButtonAlpha));
+    g->DrawImageBox(box, button->mNormalRect, button->mComponentImage);
+    g->SetColorizeImages(false);
+    if (Font* font = button->mFont)
+    {
+        g->SetFont(font);
+        g->SetColor(Color(255, 255, 255, kGhostButtonAlpha));
+        const int ascent = font->GetAscent();
+        const int x = box.mX + (box.mWidth - font->StringWidth(button->mLabel)) / 2 + button->mTextOffsetX;
+        const int y = box.mY + (box.mHeight + ascent - font->GetAscentPadding() - ascent / 6 - 1) / 2 +
+                      button->mTextOffsetY;
+        g->DrawString(button->mLabel, x, y);
+    }
+}
 
 } // namespace
 
@@ -129,6 +153,9 @@ void HelpScreen::Draw(Graphics* g)
         MyDrawImageBox(g, backdrop, IMAGE_DLG_TEXTRECT);
         g->SetColorizeImages(false);
     }
+
+    DrawGhostButton(g, mPrevButton);
+    DrawGhostButton(g, mNextButton);
 
     g->SetColor(Color::White);
     if (Font* heading = FONT_OVERLOAD24GRAD1)
