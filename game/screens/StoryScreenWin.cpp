@@ -159,6 +159,12 @@ void StoryScreen::UpdateWin()
             mRocketVX = scale * 0.12f * float(10 - R(20));
             mRocketVY = scale * kRocketSpeed;
             mRocketSteps = 25 + R(40);
+            // A rocket bursts no lower than the credits panel's middle: its burst stands in the sky
+            // around the panel, not down by the hills and Continue.
+            const TRect<int> box = GetCreditsBox();
+            const float highest = float(box.mY + box.mHeight / 2);
+            while (mRocketY + mRocketVY * float(mRocketSteps) > highest)
+                ++mRocketSteps;
         }
     }
     else if (mRocketSteps > 0)
