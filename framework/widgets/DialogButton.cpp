@@ -71,13 +71,20 @@ void DialogButton::Draw(Graphics* g)
     {
         g->SetFont(mFont);
         g->SetColor(GetColor(mIsOver ? 1 : 0));
-        const int ascent = mFont->GetAscent();
-        const int x = (mWidth - mFont->StringWidth(mLabel)) / 2 + mTextOffsetX;
-        const int y = (mHeight + ascent - mFont->GetAscentPadding() - ascent / 6 - 1) / 2 + mTextOffsetY;
-        g->DrawString(mLabel, x, y);
+        const TPoint<int> at = LabelPosition();
+        g->DrawString(mLabel, at.mX, at.mY);
     }
     if (down)
         g->Translate(-mTranslateX, -mTranslateY);
+}
+
+TPoint<int> DialogButton::LabelPosition() const
+{
+    if (mFont == nullptr)
+        return {0, 0};
+    const int ascent = mFont->GetAscent();
+    return {(mWidth - mFont->StringWidth(mLabel)) / 2 + mTextOffsetX,
+            (mHeight + ascent - mFont->GetAscentPadding() - ascent / 6 - 1) / 2 + mTextOffsetY};
 }
 
 } // namespace Vask

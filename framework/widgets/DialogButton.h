@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/graphics/TPoint.h"
 #include "framework/widgets/ButtonWidget.h"
 
 namespace Vask
@@ -16,6 +17,9 @@ class DialogButton : public ButtonWidget
     DialogButton(Image* componentImage, int id, ButtonListener* listener);
 
     void Draw(Graphics* g) override;
+    // Where Draw writes the label in the button's own coordinates (its baseline's start); (0, 0)
+    // without a font.
+    TPoint<int> LabelPosition() const;
 
     Image* mComponentImage; // may be null: the plain button frame
     int mTranslateX;        // offset while held down

@@ -43,11 +43,8 @@ void DrawGhostButton(Graphics* g, const SkelvButton* button)
     {
         g->SetFont(font);
         g->SetColor(Color(255, 255, 255, kGhostButtonAlpha));
-        const int ascent = font->GetAscent();
-        const int x = box.mX + (box.mWidth - font->StringWidth(button->mLabel)) / 2 + button->mTextOffsetX;
-        const int y = box.mY + (box.mHeight + ascent - font->GetAscentPadding() - ascent / 6 - 1) / 2 +
-                      button->mTextOffsetY;
-        g->DrawString(button->mLabel, x, y);
+        const TPoint<int> at = button->LabelPosition();
+        g->DrawString(button->mLabel, box.mX + at.mX, box.mY + at.mY);
     }
 }
 
