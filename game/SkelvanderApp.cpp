@@ -128,7 +128,7 @@ void MergeMaxStage(int& stage, int& level, int memoryStage, int memoryLevel)
 SkelvanderApp::SkelvanderApp()
 {
     // The display class: landscape screen size, layout scale, resource folder, gutter.
-    SetUpDisplayClass(this);
+    mDisplay = SetUpDisplayClass(this).layout;
     mProductName = "Borrin";
     mTitle = L"Skelvander";
     mCharacterMgr = new CharacterMgr();

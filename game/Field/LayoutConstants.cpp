@@ -82,7 +82,7 @@ DisplayClass ClassifyScreenWidth(int screenWidth)
         break;
     case 1136:
         result.resolutionType = 2;
-        result.gutterWidth = kWideDisplayGutter;
+        result.layout.gutterWidth = kWideDisplayGutter;
         break;
     case 1024:
         result.resolutionType = 1;
@@ -103,25 +103,27 @@ DisplayClass SelectDisplayClass(int physicalDisplayWidth, int physicalDisplayHei
     result.screenWidth = physicalDisplayHeight;
     result.screenHeight = physicalDisplayWidth;
 
-    gPhysicalDisplayHeight = physicalDisplayWidth;
-    gGutterWidth = result.gutterWidth;
     if (result.layoutScaleFactor != 1)
         scaleLayoutConstants(result.layoutScaleFactor);
 
     // A display taller than the layout (1024x768 shows the 960x640 layout) letterboxes the layout's
     // picture in its centre, at one scale; the board is drawn at the layout's height there.
+    DisplayLayout& layout = result.layout;
     const int layoutWidth = kBaseDisplayWidth * result.layoutScaleFactor;
     const int layoutHeight = kBaseDisplayHeight * result.layoutScaleFactor;
-    gBoardDisplayHeight = physicalDisplayWidth;
-    gLetterboxX = gLetterboxY = 0;
+    layout.physicalHeight = physicalDisplayWidth;
+    layout.boardHeight = physicalDisplayWidth;
     if (physicalDisplayWidth > layoutHeight)
     {
-        gBoardDisplayHeight = layoutHeight;
-        gLetterboxX = std::max(0, (result.screenWidth - 2 * result.gutterWidth - layoutWidth) / 2);
-        gLetterboxY = (physicalDisplayWidth - layoutHeight) / 2;
+        layout.boardHeight = layoutHeight;
+        layout.letterboxX = std::max(0, (result.screenWidth - 2 * layout.gutterWidth - layoutWidth) / 2);
+        layout.letterboxY = (physicalDisplayWidth - layoutHeight) / 2;
     }
-    result.letterboxX = gLetterboxX;
-    result.letterboxY = gLetterboxY;
+    gPhysicalDisplayHeight = layout.physicalHeight;
+    gBoardDisplayHeight = layout.boardHeight;
+    gGutterWidth = layout.gutterWidth;
+    gLetterboxX = layout.letterboxX;
+    gLetterboxY = layout.letterboxY;
     return result;
 }
 

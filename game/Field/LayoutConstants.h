@@ -40,6 +40,26 @@ extern int gLetterboxY;
 // once per process: a second call changes nothing and returns false.
 bool scaleLayoutConstants(int factor);
 
+// Where the layout stands on the current display. Chosen once with the display class; the
+// application keeps it and hands it to the screens and the board.
+struct DisplayLayout
+{
+    // Height in pixels of the landscape screen (the display's short side).
+    int physicalHeight = 320;
+    // Height in pixels of the board's picture: board units become pixels by x boardHeight / 600.
+    // The layout's height, so the field matches its frame (and effects in a letterboxed room match
+    // the room): physicalHeight except on a display taller than the layout (640 at 1024x768).
+    int boardHeight = 320;
+    // Horizontal margin that centres the 960-pixel layout on a 1136-pixel display; 0 elsewhere.
+    int gutterWidth = 0;
+    // Offset of the layout's picture on a display taller than the layout, which shows it
+    // letterboxed and centred: (32, 64) at 1024x768, (0, 0) elsewhere.
+    int letterboxX = 0;
+    int letterboxY = 0;
+
+    bool operator==(const DisplayLayout&) const = default;
+};
+
 // What the display-class selection decided.
 struct DisplayClass
 {
@@ -48,9 +68,7 @@ struct DisplayClass
     std::string resPathPrefix; // PATH_RESOLUTION_PREFIX[resolutionType]
     int screenWidth = 0;       // landscape screen width: the display's long side
     int screenHeight = 0;      // landscape screen height: the display's short side
-    int gutterWidth = 0;
-    int letterboxX = 0; // where the layout's picture stands on a taller display
-    int letterboxY = 0;
+    DisplayLayout layout;
 };
 
 // The class for a landscape screen width, with its gutter: 960 and 1136 give class 2 (1136 with

@@ -3,6 +3,7 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/core/Buffer.h"
 #include "framework/widgets/MovingWidget.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/model/DialogId.h"
 #include "game/model/GameMode.h"
 #include "game/model/GameStats.h"
@@ -265,6 +266,9 @@ class GameSession
 // game's roles. The game's application object implements it.
 class AppRoles : public VaskApp, public Navigation, public AppMedia, public AppStore, public GameSession
 {
+  public:
+    // Where the layout stands on this display; set once by the application's display-class step.
+    DisplayLayout mDisplay;
 };
 
 } // namespace Vask

@@ -96,8 +96,8 @@ TEST_P(SkelvanderAppDisplay, PicksTheLayoutClassFromTheDisplay)
     EXPECT_EQ(Vask::VaskAppBase::mResoultionType, c.resolutionType);
     EXPECT_EQ(Vask::VaskAppBase::mResPathPrefix, c.prefix);
     EXPECT_EQ(Vask::VaskAppBase::mLayoutScaleFactor, c.scale);
-    EXPECT_EQ(Vask::gGutterWidth, c.gutter);
-    EXPECT_EQ(Vask::gPhysicalDisplayHeight, c.shortSide);
+    EXPECT_EQ(app.mDisplay.gutterWidth, c.gutter);
+    EXPECT_EQ(app.mDisplay.physicalHeight, c.shortSide);
     EXPECT_EQ(app.mWidth, c.longSide);
     EXPECT_EQ(app.mHeight, c.shortSide);
     EXPECT_EQ(app.mProductName, "Borrin");

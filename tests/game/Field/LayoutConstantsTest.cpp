@@ -37,7 +37,7 @@ TEST(DisplayClass, ScreenWidthPicksClassFactorPrefixAndGutter)
         EXPECT_EQ(d.resolutionType, c.resolutionType);
         EXPECT_EQ(d.layoutScaleFactor, c.factor);
         EXPECT_EQ(d.resPathPrefix, c.prefix);
-        EXPECT_EQ(d.gutterWidth, c.gutter);
+        EXPECT_EQ(d.layout.gutterWidth, c.gutter);
     }
 }
 
@@ -91,6 +91,7 @@ TEST_F(LayoutScaling, WideDisplayGivesClassTwoWithGutterAndScalesOnce)
     EXPECT_EQ(gBoardDisplayHeight, 640);
     EXPECT_EQ(gLetterboxX, 0) << "the gutter alone centres the layout";
     EXPECT_EQ(gLetterboxY, 0);
+    EXPECT_EQ(d.layout, (DisplayLayout{640, 640, 88, 0, 0}));
 
     EXPECT_EQ(SCREEN_WIDTH, 960);
     EXPECT_EQ(SCREEN_HEIGHT, 640);
@@ -114,8 +115,7 @@ TEST_F(LayoutScaling, ClassesOneAndTwoScaleAlikeAndDifferInPrefix)
     EXPECT_EQ(gBoardDisplayHeight, 640);
     EXPECT_EQ(gLetterboxX, 32);
     EXPECT_EQ(gLetterboxY, 64);
-    EXPECT_EQ(d.letterboxX, 32);
-    EXPECT_EQ(d.letterboxY, 64);
+    EXPECT_EQ(d.layout, (DisplayLayout{768, 640, 0, 32, 64}));
 
     ResetLayoutConstantsForTesting();
     const DisplayClass retina = SelectDisplayClass(640, 960);
