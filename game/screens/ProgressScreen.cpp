@@ -43,6 +43,7 @@ ProgressScreen::ProgressScreen(AppRoles* app, ECloseTo closeTo)
             mApp->ShowResourceError(true);
     }
     mUpdateCount = 0;
+    mTrophies.SetDisplay(app->mDisplay);
     mTrophies.mSpotlight = &mSpotlight;
     mTrophies.mBurst = &mParticles;
     mTrophies.mProfile = Profile();
@@ -303,7 +304,7 @@ void ProgressScreen::Resize(int x, int y, int width, int height)
 int ProgressScreen::RoomOffsetX() const
 {
     const Image* room = IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN;
-    return room != nullptr ? CentredLayoutX(mWidth, room->mWidth) : 0;
+    return room != nullptr ? CentredLayoutX(mWidth, room->mWidth, mApp->mDisplay.gutterWidth) : 0;
 }
 
 int ProgressScreen::RoomOffsetY() const
@@ -354,9 +355,9 @@ void ProgressScreen::Draw(Graphics* g)
     g->FillRect(0, 0, mWidth, mHeight);
     g->SetColor(Color::White);
     if (Image* room = IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN)
-        DrawPictureFillingScreen(g, room, CentredPictureX(mWidth, room->mWidth),
+        DrawPictureFillingScreen(g, room, CentredPictureX(mWidth, room->mWidth, mApp->mDisplay.gutterWidth),
                                  CentredPictureY(mHeight, room->mHeight),
-                                 TRect<int>(-gGutterWidth, 0, mWidth, mHeight));
+                                 TRect<int>(-mApp->mDisplay.gutterWidth, 0, mWidth, mHeight));
     const int roomX = RoomOffsetX(), roomY = RoomOffsetY();
     g->Translate(roomX, roomY);
 
@@ -379,7 +380,7 @@ void ProgressScreen::Draw(Graphics* g)
         }
     }
     mParticles.Draw(g);
-    mHelix.Draw(g, false);
+    mHelix.Draw(g, false, mApp->mDisplay.boardHeight);
 
     if (profile != nullptr)
     {
@@ -396,7 +397,7 @@ void ProgressScreen::Draw(Graphics* g)
         }
     }
 
-    mHelix.Draw(g, true);
+    mHelix.Draw(g, true, mApp->mDisplay.boardHeight);
     mSpotlight.Draw(g, mState == STATE_SEEKING_TROPHY || mState == STATE_REVEALING_TROPHY);
     mParticles.DrawOverlay(g);
     mTrophies.DrawTrophySparkles(g);

@@ -122,7 +122,7 @@ Image* TrophyImage(int trophy)
 
 } // namespace
 
-RoomTrophies::RoomTrophies()
+RoomTrophies::RoomTrophies() : mSparkleCoords(ComputeSparkleCoords(mDisplay.physicalHeight))
 {
     mRiseCurve.SetCurve(kRiseCurve);
     mSparkleSizeCurve.SetCurve(kSparkleSizeCurve);
@@ -172,10 +172,10 @@ RoomTrophies::SparkleTable RoomTrophies::ComputeSparkleCoords(int displayHeight)
     return table;
 }
 
-const RoomTrophies::SparkleTable& RoomTrophies::sparkleCoords()
+void RoomTrophies::SetDisplay(const DisplayLayout& display)
 {
-    static const SparkleTable table = ComputeSparkleCoords(gPhysicalDisplayHeight);
-    return table;
+    mDisplay = display;
+    mSparkleCoords = ComputeSparkleCoords(display.physicalHeight);
 }
 
 bool RoomTrophies::IsWon(const PlayerInfo* profile, int trophy)
@@ -192,7 +192,7 @@ void RoomTrophies::UpdateGlow(int managerX, int managerY)
 {
     // The widget manager's x runs from the display's left edge; the screen's from the gutter.
     const bool touching = managerX >= 0 && managerY >= 0;
-    const int x = managerX - gGutterWidth;
+    const int x = managerX - mDisplay.gutterWidth;
     const int y = managerY;
     for (int t = 0; t < kTrophies; ++t)
     {

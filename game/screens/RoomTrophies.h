@@ -2,6 +2,7 @@
 
 #include "framework/graphics/VaskVector2.h"
 #include "framework/widgets/CurvedVal.h"
+#include "game/Field/LayoutConstants.h"
 
 #include <array>
 #include <vector>
@@ -18,8 +19,8 @@ class SpotlightEffect;
 // under the finger, the reveals (the adventure trophy rising out of a hole in the table, the
 // others fading in), the sparkles over won trophies and the aim of the spotlight at the next
 // trophy to reveal. The screen owns this object, the spotlight and the burst effect, sets the
-// profile, and drives the reveal counter. Screen pixels; trophy values outside 0 to 3 take the
-// "other" geometry and draw nothing.
+// display and the profile, and drives the reveal counter. Screen pixels; trophy values outside 0 to 3 take
+// the "other" geometry and draw nothing.
 class RoomTrophies
 {
   public:
@@ -46,8 +47,12 @@ class RoomTrophies
     static void GetTrophyCenterParticleData(int trophy, int& x, int& y, int* cx, int* cy, int* w, int* h);
     // The sparkle offsets for a display whose short side is displayHeight pixels.
     static SparkleTable ComputeSparkleCoords(int displayHeight);
-    // The table of this run, filled from gPhysicalDisplayHeight on first use.
-    static const SparkleTable& sparkleCoords();
+    // The sparkle offsets on the display set.
+    const SparkleTable& sparkleCoords() const { return mSparkleCoords; }
+
+    // The display the screen stands on (the base display until set): the sparkle points follow
+    // its height, the touches its gutter.
+    void SetDisplay(const DisplayLayout& display);
 
     // One glow step for a finger at (managerX, managerY) in the widget manager's coordinates,
     // (-1, -1) with no finger: only trophies already shown glow.
@@ -84,6 +89,9 @@ class RoomTrophies
     int mRevealDuration = kRevealDuration;
 
   private:
+    DisplayLayout mDisplay;
+    SparkleTable mSparkleCoords;
+
     static bool IsWon(const PlayerInfo* profile, int trophy);
     static bool IsShown(const PlayerInfo* profile, int trophy);
     void DrawAdventureRise(Graphics* g);

@@ -278,8 +278,9 @@ TPoint<int> StoryScreen::WinLayoutOrigin()
 {
     const Image* sky = WinSky();
     if (sky == nullptr)
-        return TPoint<int>(gGutterWidth, 0);
-    return TPoint<int>(gGutterWidth + CentredLayoutX(mApp->mWidth, sky->mWidth),
+        return TPoint<int>(mApp->mDisplay.gutterWidth, 0);
+    return TPoint<int>(mApp->mDisplay.gutterWidth +
+                           CentredLayoutX(mApp->mWidth, sky->mWidth, mApp->mDisplay.gutterWidth),
                        CentredLayoutY(mApp->mHeight, sky->mHeight));
 }
 

@@ -301,7 +301,7 @@ void TrophyRoom::Resize(int x, int y, int width, int height)
 int TrophyRoom::RoomOffsetX() const
 {
     const Image* room = IMAGE_TROPHYROOM;
-    return room != nullptr ? CentredLayoutX(mWidth, room->GetWidth()) : 0;
+    return room != nullptr ? CentredLayoutX(mWidth, room->GetWidth(), mApp->mDisplay.gutterWidth) : 0;
 }
 
 int TrophyRoom::RoomOffsetY() const
@@ -313,9 +313,10 @@ int TrophyRoom::RoomOffsetY() const
 void TrophyRoom::Draw(Graphics* g)
 {
     if (Image* room = IMAGE_TROPHYROOM)
-        DrawPictureFillingScreen(g, room, CentredPictureX(mWidth, room->GetWidth()),
+        DrawPictureFillingScreen(g, room,
+                                 CentredPictureX(mWidth, room->GetWidth(), mApp->mDisplay.gutterWidth),
                                  CentredPictureY(mHeight, room->GetHeight()),
-                                 TRect<int>(-gGutterWidth, 0, mWidth, mHeight));
+                                 TRect<int>(-mApp->mDisplay.gutterWidth, 0, mWidth, mHeight));
     const int roomX = RoomOffsetX(), roomY = RoomOffsetY();
     g->Translate(roomX, roomY);
     DrawRoomContent(g);

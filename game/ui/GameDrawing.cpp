@@ -97,9 +97,9 @@ void DrawCircle(Graphics* g, float cx, float cy, float radius, Image* image, TRe
     g->DrawImage(image, TRect<int>(int(cx - r), int(cy - r), int(2 * r), int(2 * r)), src);
 }
 
-int CentredPictureX(int screenWidth, int pictureWidth)
+int CentredPictureX(int screenWidth, int pictureWidth, int gutterWidth)
 {
-    return (screenWidth - pictureWidth) / 2 - gGutterWidth;
+    return (screenWidth - pictureWidth) / 2 - gutterWidth;
 }
 
 int CentredPictureY(int screenHeight, int pictureHeight)
@@ -107,9 +107,10 @@ int CentredPictureY(int screenHeight, int pictureHeight)
     return (screenHeight - pictureHeight) / 2;
 }
 
-int CentredLayoutX(int screenWidth, int pictureWidth)
+int CentredLayoutX(int screenWidth, int pictureWidth, int gutterWidth)
 {
-    return std::max(0, CentredPictureX(screenWidth, pictureWidth) + (pictureWidth - SCREEN_WIDTH) / 2);
+    return std::max(0, CentredPictureX(screenWidth, pictureWidth, gutterWidth) +
+                           (pictureWidth - SCREEN_WIDTH) / 2);
 }
 
 int CentredLayoutY(int screenHeight, int pictureHeight)

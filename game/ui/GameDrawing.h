@@ -32,13 +32,14 @@ void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& des
 void DrawCircle(Graphics* g, float cx, float cy, float radius, Image* image, TRect<int>* srcRect, int grow);
 void DrawScreenFrame(Graphics* g);
 
-// A full-screen picture is drawn centred on a screen widget of the given size (gutter taken off);
-// the layout's area (SCREEN_WIDTH x SCREEN_HEIGHT) lies centred in the picture. These give the
-// picture's position and the offset of the layout's area, never negative; a picture the size of a
-// taller display fills it while its contents keep their place around the layout.
-int CentredPictureX(int screenWidth, int pictureWidth);
+// A full-screen picture is drawn centred on a screen widget of the given size (the display's
+// gutter taken off); the layout's area (SCREEN_WIDTH x SCREEN_HEIGHT) lies centred in the picture.
+// These give the picture's position and the offset of the layout's area, never negative; a
+// picture the size of a taller display fills it while its contents keep their place around the
+// layout.
+int CentredPictureX(int screenWidth, int pictureWidth, int gutterWidth);
 int CentredPictureY(int screenHeight, int pictureHeight);
-int CentredLayoutX(int screenWidth, int pictureWidth);
+int CentredLayoutX(int screenWidth, int pictureWidth, int gutterWidth);
 int CentredLayoutY(int screenHeight, int pictureHeight);
 // Draws the picture with its top-left corner at (x, y) and covers the rest of `screen` (same
 // coordinates) with the picture's edge rows and columns stretched outwards, so a picture smaller

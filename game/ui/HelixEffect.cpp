@@ -3,7 +3,6 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "game/Catalogue/Resources.h"
-#include "game/Field/LayoutConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +83,7 @@ std::vector<HelixEffect::TrailStep> HelixEffect::Trail(const ParticleInfo& p, bo
     return steps;
 }
 
-void HelixEffect::Draw(Graphics* g, bool front)
+void HelixEffect::Draw(Graphics* g, bool front, int displayHeight)
 {
     Image* image = IMAGE_TR_DUSKLEN_PARTICLE_WHITE_MED_ROUND;
     if (image == nullptr)
@@ -92,7 +91,7 @@ void HelixEffect::Draw(Graphics* g, bool front)
     g->SetDrawMode(1);
     g->SetColorizeImages(true);
     for (const ParticleInfo& p : mParticles)
-        for (const TrailStep& s : Trail(p, front, image->mWidth, image->mHeight, gBoardDisplayHeight))
+        for (const TrailStep& s : Trail(p, front, image->mWidth, image->mHeight, displayHeight))
         {
             g->SetColor(Color(0xAAAA00, s.mAlpha));
             g->DrawImage(image, s.mX, s.mY, s.mW, s.mH);

@@ -39,7 +39,8 @@ class HelixEffect
                                         int displayHeight);
 
     void Update(bool spawn);
-    void Draw(Graphics* g, bool front);
+    // The trails laid out over a picture displayHeight pixels high (the board's height).
+    void Draw(Graphics* g, bool front, int displayHeight);
 
     std::vector<ParticleInfo> mParticles;
     int mSpawnCountdown = 0;

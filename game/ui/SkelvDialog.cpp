@@ -7,6 +7,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/roles/AppRoles.h"
 #include "game/ui/GameDrawing.h"
 #include "game/ui/GameHelpers.h"
 #include "game/ui/GameWidgets.h"
@@ -75,9 +76,15 @@ int SkelvDialog::HeaderBaseline(Font* font) const
 
 void SkelvDialog::DoScroll(int dir)
 {
+    const auto* app = dynamic_cast<const AppRoles*>(gVaskAppBase);
+    DoScroll(dir, app != nullptr ? app->mDisplay : DisplayLayout());
+}
+
+void SkelvDialog::DoScroll(int dir, const DisplayLayout& display)
+{
     mSlideDir = dir;
-    mSlideTargetY = mY >= 0 ? mY : int(gPhysicalDisplayHeight * 100.0 / 600.0);
-    const int startY = dir < 1 ? gPhysicalDisplayHeight : -mHeight;
+    mSlideTargetY = mY >= 0 ? mY : int(display.physicalHeight * 100.0 / 600.0);
+    const int startY = dir < 1 ? display.physicalHeight : -mHeight;
     mSlidingOff = false;
     mDeleteWhenOff = false;
     Resize(mX, startY, mWidth, mHeight);

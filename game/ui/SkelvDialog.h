@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/widgets/Dialog.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/model/DialogId.h"
 
 namespace Vask
@@ -19,8 +20,11 @@ class SkelvDialog : public Dialog
 
     DialogId Id() const { return DialogId(mId); }
 
-    // dir 1 slides down from above the screen, -1 up from below it, 0 shows the dialog at its
-    // target on the next update. A negative y targets a sixth of the display height.
+    // dir 1 slides down from above the screen, -1 up from below the display, 0 shows the dialog at
+    // its target on the next update. A negative y targets a sixth of the display's height.
+    void DoScroll(int dir, const DisplayLayout& display);
+    // The same on the display of the application the dialog reports to (the base display when
+    // that is no game application), for openers that do not hold the layout.
     void DoScroll(int dir);
     // Slides off the top; the application forgets the dialog at once and it takes no more
     // touches. At the end it leaves the widget tree and, when asked, is deleted.

@@ -55,10 +55,10 @@ class Questions : public VaskTest::AppDialogsFixture
 
 TEST_F(Questions, QuitQuestionRisesToItsPlaceOnEveryDisplay)
 {
-    const int saved = Vask::gPhysicalDisplayHeight;
+    const int saved = mApp.mDisplay.physicalHeight;
     for (int display : {320, 640, 768})
     {
-        Vask::gPhysicalDisplayHeight = display;
+        mApp.mDisplay.physicalHeight = display;
         mApp.DoConfirmQuitDialog();
         Vask::SkelvDialog* question = Registered(DialogId::Quit);
         ASSERT_NE(question, nullptr);
@@ -70,7 +70,7 @@ TEST_F(Questions, QuitQuestionRisesToItsPlaceOnEveryDisplay)
         EXPECT_EQ(mApp.GetDialog(DialogId::Quit), nullptr);
         EXPECT_FALSE(mApp.mShutdown);
     }
-    Vask::gPhysicalDisplayHeight = saved;
+    mApp.mDisplay.physicalHeight = saved;
 
     mApp.DoConfirmQuitDialog();
     Answer(DialogId::Quit, true);

@@ -45,7 +45,7 @@ class ProgressScreenTest : public VaskTest::PlayerDataFixture
         PlayerDataFixture::SetUp();
         ResetLayoutConstantsForTesting();
         VaskAppBase::mLayoutScaleFactor = 1;
-        gGutterWidth = 0;
+        mApp.mDisplay.gutterWidth = 0;
         SetGameLevelPack(1);
         srandom(7);
         mGlobals.Set(&FONT_OVERLOAD16OUTLINE, &mFont);
@@ -74,7 +74,6 @@ class ProgressScreenTest : public VaskTest::PlayerDataFixture
         mApp.mPlayerInfo = nullptr;
         ResetLayoutConstantsForTesting();
         VaskAppBase::mLayoutScaleFactor = mSavedFactor;
-        gGutterWidth = mSavedGutter;
         PlayerDataFixture::TearDown();
     }
 
@@ -115,7 +114,6 @@ class ProgressScreenTest : public VaskTest::PlayerDataFixture
     ProgressApp mApp;
     PlayerInfo mProfile;
     int mSavedFactor = VaskAppBase::mLayoutScaleFactor;
-    int mSavedGutter = gGutterWidth;
 };
 
 TEST_F(ProgressScreenTest, TwoPortraitsThenATrophyAndEachRevealIsSaved)

@@ -145,7 +145,9 @@ TEST_F(Trophies, OnlyShownTrophiesGlowUnderTheFingerInScreenCoordinates)
     EXPECT_EQ(trophies.mGlow[0], 0.0f) << "held at 0";
 
     // On the widest display the manager's x counts the gutter as well.
-    gGutterWidth = 88;
+    DisplayLayout wide;
+    wide.gutterWidth = 88;
+    trophies.SetDisplay(wide);
     trophies.UpdateGlow(200 + 88, 140);
     EXPECT_NEAR(trophies.mGlow[0], 0.02f, 1e-6);
     trophies.UpdateGlow(200, 140); // inside the rectangle only if the gutter were ignored
@@ -217,7 +219,7 @@ TEST_F(Trophies, FullTrophiesPassTheSearchOnAndAllFullAddsNone)
     trophies.mProfile = &profile;
     // Trophy 2's thirteen points hold at most nine places (fewer where the scaling makes two
     // meet): all taken.
-    const RoomTrophies::SparkleTable& coords = RoomTrophies::sparkleCoords();
+    const RoomTrophies::SparkleTable& coords = trophies.sparkleCoords();
     int x = 0, y = 0;
     RoomTrophies::GetTrophyDrawLoc(2, x, y, nullptr, nullptr, nullptr, nullptr);
     std::set<std::pair<float, float>> places;

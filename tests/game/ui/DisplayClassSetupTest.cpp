@@ -64,8 +64,8 @@ TEST_F(DisplayClassSetup, PhysicalDisplayChoosesClassAndScreen)
         EXPECT_EQ(VaskAppBase::mResoultionType, c.type);
         EXPECT_EQ(VaskAppBase::mLayoutScaleFactor, c.factor);
         EXPECT_EQ(VaskAppBase::mResPathPrefix, c.prefix);
-        EXPECT_EQ(gGutterWidth, c.gutter);
-        EXPECT_EQ(gPhysicalDisplayHeight, c.physicalWidth);
+        EXPECT_EQ(chosen.layout.gutterWidth, c.gutter);
+        EXPECT_EQ(chosen.layout.physicalHeight, c.physicalWidth);
         EXPECT_EQ(SCREEN_WIDTH, c.screenWidthConstant);
     }
 }

@@ -78,13 +78,26 @@ TEST_F(GameDialogs, SlideInMovesAFifthOfTheWayBetweenTenAndForty)
     EXPECT_EQ(Slide(dialog), (std::vector<int>{-100, -68, -43, -23, -7, 6, 16, 26, 36, 46, 56, 60}));
     EXPECT_FALSE(dialog.IsScrolling());
 
-    SkelvDialog high(DialogId::StoryPages, false, L"", L"", L"", 0);
-    high.Resize(100, -1, 280, 140);
-    high.DoScroll(-1);
-    EXPECT_EQ(high.mY, gPhysicalDisplayHeight) << "starts just below the screen";
-    const std::vector<int> ys = Slide(high);
-    ASSERT_FALSE(ys.empty());
-    EXPECT_EQ(ys.back(), gPhysicalDisplayHeight * 100 / 600) << "a sixth of the display height";
+    // Rising from below: the start and a negative y's target follow the display handed in, and
+    // the base display's without one (the application here is no game application).
+    for (const int height : {640, 0})
+    {
+        SCOPED_TRACE(height);
+        SkelvDialog high(DialogId::StoryPages, false, L"", L"", L"", 0);
+        high.Resize(100, -1, 280, 140);
+        DisplayLayout display;
+        if (height != 0)
+        {
+            display.physicalHeight = height;
+            high.DoScroll(-1, display);
+        }
+        else
+            high.DoScroll(-1);
+        EXPECT_EQ(high.mY, display.physicalHeight) << "starts just below the screen";
+        const std::vector<int> ys = Slide(high);
+        ASSERT_FALSE(ys.empty());
+        EXPECT_EQ(ys.back(), display.physicalHeight * 100 / 600) << "a sixth of the display height";
+    }
 
     SkelvDialog instant(DialogId::EndLevel, false, L"", L"", L"", 0);
     instant.Resize(100, 60, 280, 140);
