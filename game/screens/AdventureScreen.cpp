@@ -43,17 +43,17 @@ AdventureScreen::AdventureScreen(AppRoles* app, bool showProgressScreen)
         AddWidget(mTrophiesButton);
     // On a display taller than the layout the pane and its buttons stand in the letterboxed
     // layout's middle; the title stays in the frame's header.
-    const int left = gGutterWidth + gLetterboxX;
+    const int left = mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX;
     if (mBackButton != nullptr)
     {
         AddWidget(mBackButton);
         mBackButton->Resize(ADVERNTURE_SCREEN_MENU_BUTTON_X + left,
-                            ADVERNTURE_SCREEN_MENU_BUTTON_Y + gLetterboxY,
+                            ADVERNTURE_SCREEN_MENU_BUTTON_Y + mApp->mDisplay.letterboxY,
                             ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH, mBackButton->mHeight);
     }
     if (mTrophiesButton != nullptr)
         mTrophiesButton->Resize(ADVERNTURE_SCREEN_CONT_BUTTON_X + left,
-                                ADVERNTURE_SCREEN_MENU_BUTTON_Y + gLetterboxY,
+                                ADVERNTURE_SCREEN_MENU_BUTTON_Y + mApp->mDisplay.letterboxY,
                                 ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH,
                                 mBackButton != nullptr ? mBackButton->mHeight : mTrophiesButton->mHeight);
 
@@ -62,7 +62,7 @@ AdventureScreen::AdventureScreen(AppRoles* app, bool showProgressScreen)
                          DIALOG_STATS_PAGE_HEIGHT);
     mScrollWidget = new ScrollWidget();
     mScrollWidget->Resize(mWidth / 2 - DIALOG_STATS_PAGE_WIDTH / 2,
-                          ADVERNTURE_SCREEN_SCROLL_TOP_Y + gLetterboxY, DIALOG_STATS_PAGE_WIDTH,
+                          ADVERNTURE_SCREEN_SCROLL_TOP_Y + mApp->mDisplay.letterboxY, DIALOG_STATS_PAGE_WIDTH,
                           DIALOG_STATS_PAGE_HEIGHT);
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_HORIZONTAL);
     mScrollWidget->EnablePaging(true);

@@ -77,7 +77,7 @@ void GameSelectDialog::Resize(int x, int y, int w, int h)
         (w - ct.mLeft - ct.mRight - bg.mLeft - bg.mRight - 2 * mButtonSidePadding - mButtonHorzSpacing) / 2;
     const int top = GetTop();
     const int halfGap = mYesButton != nullptr ? (mYesButton->mY - top) / 2 : 0;
-    const int x0 = x + bg.mLeft + ct.mLeft + mButtonSidePadding + gGutterWidth / 2;
+    const int x0 = x + bg.mLeft + ct.mLeft + mButtonSidePadding + mApp->mDisplay.gutterWidth / 2;
     // Both pictures on one line, each in the middle of its half.
     PlacePackButton(mPackButton0, x0, columnWidth, top + halfGap);
     PlacePackButton(mPackButton1, x0 + columnWidth + mButtonHorzSpacing, columnWidth, top + halfGap);

@@ -126,7 +126,7 @@ void HelpScreen::Resize(int x, int y, int w, int h)
         buttonY = mYesButton->mY - y;
     }
     // The arrows keep their places beside OK on a screen wider than the layout.
-    const int layoutX = std::max(gGutterWidth, (mWidth - SCREEN_WIDTH) / 2);
+    const int layoutX = std::max(mApp->mDisplay.gutterWidth, (mWidth - SCREEN_WIDTH) / 2);
     if (mNextButton != nullptr)
         mNextButton->Resize(HELPSCREEN_NEXT_BTN_X + layoutX, buttonY, HELPSCREEN_BTN_W, mNextButton->mHeight);
     if (mPrevButton != nullptr)

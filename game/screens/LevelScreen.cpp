@@ -247,7 +247,7 @@ void LevelScreen::SelectionChanged()
     mDetailsDialog->mAced = info.mAced;
     mDetailsDialog->mAceScoreText = StrFormat(PickerText(0x2C1, L"Ace Score: %S").c_str(),
                                               CommaSeparate(info.mLevelInfo->mAceScore).c_str());
-    const int dw = gGutterWidth * 2 + SCREEN_WIDTH;
+    const int dw = mApp->mDisplay.gutterWidth * 2 + SCREEN_WIDTH;
     const int dh = SCREEN_HEIGHT;
     mDetailsDialog->Resize(mWidth / 2 - dw / 2, mHeight / 2 - dh / 2, dw, dh);
     mApp->mWidgetManager->AddWidget(mDetailsDialog);

@@ -96,10 +96,10 @@ LoadingScreen::LoadingScreen(AppRoles* app) : mApp(app)
         mStartButton->Resize(0, 0, look->mWidth, height);
     }
     // The button belongs to the bar, which stands in the layout: a taller display letterboxes it.
-    int y = LOADING_START_BUTTON_Y + gLetterboxY;
+    int y = LOADING_START_BUTTON_Y + mApp->mDisplay.letterboxY;
     if (mApp->mEveningStart)
         y += LOADING_DUSKLEN_LOAD_LIGHT_OFFSET;
-    mStartButton->Move(LOADING_START_BUTTON_X + gGutterWidth + gLetterboxX, y);
+    mStartButton->Move(LOADING_START_BUTTON_X + mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX, y);
     mStartButton->SetVisible(false);
     AddWidget(mStartButton);
 

@@ -22,16 +22,16 @@ namespace Vask
 namespace
 {
 
-// A design coordinate (600 units high) in pixels of a frame height pixels high (the display's
-// short side unless given), plus a pixel offset, truncated.
-int Design(int u, int offset = 0, int height = gPhysicalDisplayHeight)
+// A design coordinate (600 units high) in pixels of a frame height pixels high, plus a pixel
+// offset, truncated.
+int Design(int u, int offset, int height)
 {
     return int(double(u * height) / 600.0 + offset);
 }
 
-float DesignF(float u)
+float DesignF(float u, int height)
 {
-    return float(double(u * float(gPhysicalDisplayHeight)) / 600.0);
+    return float(double(u * float(height)) / 600.0);
 }
 
 // The logo path's coefficients, fitted once per process.
@@ -141,23 +141,27 @@ void LoadingScreen::Draw(Graphics* g)
     const float p = mShownProgress;
     const int t = mLogoClock;
     const int k = mBounceFlash;
-    auto centredX = [&](Image* image) { return (W - image->mWidth) / 2 - gGutterWidth; };
+    const DisplayLayout& display = mApp->mDisplay;
+    // Design units over the display's short side.
+    const auto design = [&display](int u, int offset = 0)
+    { return Design(u, offset, display.physicalHeight); };
+    auto centredX = [&](Image* image) { return (W - image->mWidth) / 2 - display.gutterWidth; };
     auto centred = [&](Image* image, int y)
     {
         if (image != nullptr)
             g->DrawImage(image, centredX(image), y);
     };
 
-    if (gGutterWidth != 0)
+    if (display.gutterWidth != 0)
     {
         IMAGE_LOAD_DUSKLEN_FRONT_TOP = IMAGE_LOAD_DUSKLEN_FRONT_TOP_WIDE;
         IMAGE_LOAD_DUSKLEN_FRONT = IMAGE_LOAD_DUSKLEN_FRONT_WIDE;
     }
     PreflightNextImage(g);
-    g->Translate(gGutterWidth, 0);
+    g->Translate(display.gutterWidth, 0);
     if (mDoneCount == 0 && n < 160)
     {
-        g->Translate(-gGutterWidth, 0);
+        g->Translate(-display.gutterWidth, 0);
         DeferOverlay(0);
         return;
     }
@@ -168,20 +172,20 @@ void LoadingScreen::Draw(Graphics* g)
     {
         if (Image* glow = IMAGE_LOAD_SUNGLOW_LOAD)
         {
-            const int x = Design(-36, LOADING_LEFT_OFFSET);
-            const int y = Design(sunY);
+            const int x = design(-36, LOADING_LEFT_OFFSET);
+            const int y = design(sunY);
             if (mSunAngle == 0)
                 g->DrawImage(glow, x, y);
             else
-                g->DrawImageRotated(glow, x, y, double(mSunAngle * 3.14159265f / 180.0f), Design(394),
-                                    Design(383));
+                g->DrawImageRotated(glow, x, y, double(mSunAngle * 3.14159265f / 180.0f), design(394),
+                                    design(383));
         }
         if (mSunAngle != 0)
-            Put(g, IMAGE_LOAD_SUNHEAD, Design(283, LOADING_LEFT_OFFSET), Design(sunY + 307));
+            Put(g, IMAGE_LOAD_SUNHEAD, design(283, LOADING_LEFT_OFFSET), design(sunY + 307));
     }
     else
     {
-        Put(g, IMAGE_LOAD_DUSKLEN_MOON, Design(283), Design(sunY + 230 - LOADING_DUSKLEN_LOGO_OFFSET));
+        Put(g, IMAGE_LOAD_DUSKLEN_MOON, design(283), design(sunY + 230 - LOADING_DUSKLEN_LOGO_OFFSET));
     }
 
     LogoPath& path = TheLogoPath();
@@ -197,9 +201,9 @@ void LoadingScreen::Draw(Graphics* g)
     auto drawLogo = [&](int y)
     {
         if (!night)
-            Put(g, IMAGE_LOAD_LOGO, Design(170, LOADING_LEFT_OFFSET), Design(y));
+            Put(g, IMAGE_LOAD_LOGO, design(170, LOADING_LEFT_OFFSET), design(y));
         else
-            Put(g, IMAGE_LOAD_DUSKLEN_LOGO, Design(170), Design(y) - LOADING_DUSKLEN_LOGO_OFFSET);
+            Put(g, IMAGE_LOAD_DUSKLEN_LOGO, design(170), design(y) - LOADING_DUSKLEN_LOGO_OFFSET);
     };
 
     if (night)
@@ -214,7 +218,7 @@ void LoadingScreen::Draw(Graphics* g)
         {
             g->SetColorizeImages(true);
             g->SetColor(Color(16, 16, 16, int(p * 120.0f * p)));
-            g->DrawImage(IMAGE_LOAD_SHADOW, Design(162, LOADING_LEFT_OFFSET), Design(290 + bump));
+            g->DrawImage(IMAGE_LOAD_SHADOW, design(162, LOADING_LEFT_OFFSET), design(290 + bump));
             g->SetColorizeImages(false);
         }
     }
@@ -224,8 +228,8 @@ void LoadingScreen::Draw(Graphics* g)
             centred(hill, Hs - hill->mHeight);
         if (IMAGE_LOAD_DUSKLEN_FRONT_TOP != nullptr)
             centred(IMAGE_LOAD_DUSKLEN_FRONT, IMAGE_LOAD_DUSKLEN_FRONT_TOP->mHeight);
-        Put(g, IMAGE_LOAD_DUSKLEN_LOADINGBAR, LOADING_BAR_X + gLetterboxX,
-            LOADING_BAR_Y + LOADING_DUSKLEN_LOAD_LIGHT_OFFSET + gLetterboxY);
+        Put(g, IMAGE_LOAD_DUSKLEN_LOADINGBAR, LOADING_BAR_X + display.letterboxX,
+            LOADING_BAR_Y + LOADING_DUSKLEN_LOAD_LIGHT_OFFSET + display.letterboxY);
     }
 
     if (t >= 50 && t < 70)
@@ -241,29 +245,30 @@ void LoadingScreen::Draw(Graphics* g)
             g->SetColorizeImages(true);
             g->SetDrawMode(1);
             g->SetColor(Color(255, 255, 255, int(flash * 128.0f)));
-            g->DrawImage(IMAGE_LOAD_LOGO, Design(170, LOADING_LEFT_OFFSET), Design(restY));
+            g->DrawImage(IMAGE_LOAD_LOGO, design(170, LOADING_LEFT_OFFSET), design(restY));
             g->SetColorizeImages(false);
             g->SetDrawMode(0);
         }
         if (night && mBallState > 1 && IMAGE_LOAD_DUSKLEN_LOGO_OVERLAY != nullptr)
         {
             g->SetDrawMode(1);
-            g->DrawImage(IMAGE_LOAD_DUSKLEN_LOGO_OVERLAY, Design(170),
-                         Design(restY) - LOADING_DUSKLEN_LOGO_OFFSET);
+            g->DrawImage(IMAGE_LOAD_DUSKLEN_LOGO_OVERLAY, design(170),
+                         design(restY) - LOADING_DUSKLEN_LOGO_OFFSET);
             g->SetDrawMode(0);
         }
     }
 
-    Put(g, IMAGE_LOAD_OVERLAY, LOADING_BAR_X + gLetterboxX,
-        LOADING_BAR_Y + (night ? LOADING_DUSKLEN_LOAD_LIGHT_OFFSET : 0) + gLetterboxY);
+    Put(g, IMAGE_LOAD_OVERLAY, LOADING_BAR_X + display.letterboxX,
+        LOADING_BAR_Y + (night ? LOADING_DUSKLEN_LOAD_LIGHT_OFFSET : 0) + display.letterboxY);
     for (int i = 0; i < mNumLights; ++i)
         DrawLight(g, i);
     DrawParticles(g);
     if (mBallState == 1 || mBallState == 2)
     {
         if (Image* ball = night ? IMAGE_LOAD_DUSKLEN_BALL : IMAGE_LOAD_BALL)
-            g->DrawImageTransform(ball, Transform(), DesignF(mBallX) + float(LOADING_LEFT_OFFSET),
-                                  DesignF(mBallY));
+            g->DrawImageTransform(ball, Transform(),
+                                  DesignF(mBallX, display.physicalHeight) + float(LOADING_LEFT_OFFSET),
+                                  DesignF(mBallY, display.physicalHeight));
     }
     Image* logo = night ? IMAGE_LOAD_DUSKLEN_LOGO : IMAGE_LOAD_LOGO;
     if (mStartButtonShown && IMAGE_LOAD_TM != nullptr && logo != nullptr)
@@ -271,16 +276,16 @@ void LoadingScreen::Draw(Graphics* g)
         // The mark stands at the logo's top right, just past its last letter, and rides with it
         // while it still flies to rest: the lettering spans the picture's middle 92 percent
         // across and about its middle 42 down.
-        const int logoX = night ? Design(170) : Design(170, LOADING_LEFT_OFFSET);
-        const int logoY = Design(t < 70 ? pathY : restY) - (night ? LOADING_DUSKLEN_LOGO_OFFSET : 0);
+        const int logoX = night ? design(170) : design(170, LOADING_LEFT_OFFSET);
+        const int logoY = design(t < 70 ? pathY : restY) - (night ? LOADING_DUSKLEN_LOGO_OFFSET : 0);
         g->SetColorizeImages(true);
         g->SetColor(night ? Color(0xE0D8FF) : Color(0, 0, 0, 255));
         g->DrawImage(IMAGE_LOAD_TM, logoX + logo->mWidth * 97 / 100, logoY + logo->mHeight * 27 / 100);
         g->SetColorizeImages(false);
     }
-    g->Translate(-gGutterWidth, 0);
+    g->Translate(-display.gutterWidth, 0);
 
-    const int textY = LOADING_BAR_TEXT_Y + LOADING_DUSKLEN_LOAD_LIGHT_OFFSET + gLetterboxY;
+    const int textY = LOADING_BAR_TEXT_Y + LOADING_DUSKLEN_LOAD_LIGHT_OFFSET + display.letterboxY;
     Font* font = FONT_OVERLOAD16OUTLINE;
     const std::wstring& text = mLoadError.empty() ? mPhrase : mLoadError;
     if (!text.empty() && !mStartButton->mVisible && font != nullptr)
@@ -308,9 +313,10 @@ void LoadingScreen::DrawLight(Graphics* g, int i)
         cel = 0;
     // The lights sit in the bar's frame, which is placed in the layout's pixels: their design
     // units follow the layout's height, not a taller display's, or the row overruns the frame.
-    const int x = Design(int(float(i) * 13.9f + 224.0f), LOADING_LEFT_OFFSET, SCREEN_HEIGHT) + gLetterboxX;
-    const int y =
-        LOADING_LIGHT_Y + (mApp->mEveningStart ? LOADING_DUSKLEN_LOAD_LIGHT_OFFSET : 0) + gLetterboxY;
+    const int x = Design(int(float(i) * 13.9f + 224.0f), LOADING_LEFT_OFFSET, SCREEN_HEIGHT) +
+                  mApp->mDisplay.letterboxX;
+    const int y = LOADING_LIGHT_Y + (mApp->mEveningStart ? LOADING_DUSKLEN_LOAD_LIGHT_OFFSET : 0) +
+                  mApp->mDisplay.letterboxY;
     g->DrawImage(lights, x, y, lights->GetCelRect(cel));
 }
 
@@ -323,9 +329,9 @@ void LoadingScreen::DrawParticles(Graphics* g)
         const int gr = int(random() % 128);
         const int b = int(random() % 128);
         g->SetColor(Color(r, gr, b, spark.mAlpha));
-        const int x = int(double(spark.mX * float(gPhysicalDisplayHeight)) / 600.0 - 1.0 +
+        const int x = int(double(spark.mX * float(mApp->mDisplay.physicalHeight)) / 600.0 - 1.0 +
                           LOADING_PARTICLE_TRAIL_OFFSET_X);
-        const int y = int(double(spark.mY * float(gPhysicalDisplayHeight)) / 600.0 - 1.0);
+        const int y = int(double(spark.mY * float(mApp->mDisplay.physicalHeight)) / 600.0 - 1.0);
         const int width = int(random() % 2) + 1;
         const int height = int(random() % 2) + 1;
         g->FillRect(x, y, width, height);
@@ -345,7 +351,7 @@ void LoadingScreen::DrawOverlay(Graphics* g)
         copy->Translate(mStartButton->mX, mStartButton->mY);
         mStartButton->Draw(copy.get());
     }
-    g->Translate(gGutterWidth, 0);
+    g->Translate(mApp->mDisplay.gutterWidth, 0);
     const int n = mUpdateCount;
     if (mDoneCount == 0)
     {
@@ -359,11 +365,12 @@ void LoadingScreen::DrawOverlay(Graphics* g)
             Image* logo = IMAGE_LOAD_QUELVE;
             g->SetColorizeImages(true);
             g->SetColor(Color(255, 255, 255, 255 - 2 * n));
-            g->DrawImage(logo, (mWidth - logo->mWidth) / 2 - gGutterWidth, (mHeight - logo->mHeight) / 2);
+            g->DrawImage(logo, (mWidth - logo->mWidth) / 2 - mApp->mDisplay.gutterWidth,
+                         (mHeight - logo->mHeight) / 2);
             g->SetColorizeImages(false);
         }
     }
-    g->Translate(-gGutterWidth, 0);
+    g->Translate(-mApp->mDisplay.gutterWidth, 0);
 }
 
 } // namespace Vask

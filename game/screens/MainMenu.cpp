@@ -42,7 +42,7 @@ const int MainMenu::kNotes[kNoteCount] = {2, 2, 3, 4, 4, 3, 2, 1, 0, 0, 1, 2, 2,
 
 MainMenu::MainMenu(AppRoles* app)
     : mApp(app), mDavorX(-1), mDavorY(MAINMENU_UPDATE_DAVOR_Y), mUpdateCount(0),
-      mRateRect(gGutterWidth, 0, MAINMENU_UPDATE_DAVOR_RECT_W, MAINMENU_UPDATE_DAVOR_RECT_H),
+      mRateRect(app->mDisplay.gutterWidth, 0, MAINMENU_UPDATE_DAVOR_RECT_W, MAINMENU_UPDATE_DAVOR_RECT_H),
       mUpdateTextButton(nullptr), mShowRateBubble(false), mNotYouLink(nullptr), mAdventureButton(nullptr),
       mQuickPlayButton(nullptr), mDuelButton(nullptr), mChallengeButton(nullptr), mStatsButton(nullptr),
       mReplaysButton(nullptr), mOptionsButton(nullptr),
@@ -86,7 +86,7 @@ MainMenu::MainMenu(AppRoles* app)
     const int labelWidth = FONT_SMALL != nullptr ? FONT_SMALL->StringWidth(mNotYouLink->mLabel) : 0;
     const int labelHeight = (FONT_SMALL != nullptr ? FONT_SMALL->GetHeight() : 0) + 8;
     const int bubbleWidth = IMAGE_SPEECHBUBBLE != nullptr ? IMAGE_SPEECHBUBBLE->GetWidth() : 0;
-    int linkX = gGutterWidth + MAINMENU_SPEECH_BUBBLE_POS_X + (bubbleWidth - labelWidth) / 2;
+    int linkX = mApp->mDisplay.gutterWidth + MAINMENU_SPEECH_BUBBLE_POS_X + (bubbleWidth - labelWidth) / 2;
     int linkY = MAINMENU_LINK_MENU_Y;
     if (evening)
     {
@@ -139,7 +139,7 @@ void MainMenu::LayOut()
     const int h = mAdventureButton != nullptr ? mAdventureButton->mHeight : 0;
     const int gap = (SCREEN_HEIGHT - 5 * h) / 6;
     const auto slotTop = [&](int k) { return gap + k * (h + gap); };
-    const int columnX = MAINMENU_VERTICAL_BUTTONS_X + 2 * gGutterWidth;
+    const int columnX = MAINMENU_VERTICAL_BUTTONS_X + 2 * mApp->mDisplay.gutterWidth;
     int slot = 0;
     for (SkelvButton* button : {mAdventureButton, mQuickPlayButton, mChallengeButton, mDuelButton})
     {
@@ -164,8 +164,8 @@ void MainMenu::LayOut()
     {
         const int y = MAINMENU_MOREGAMES_BUTTON_Y +
                       (mApp->mEveningStart ? MAINMENU_DUSKLEN_MOREGAMES_BUTTON_OFFSET_Y : 0);
-        mMoreGamesButton->Resize(gGutterWidth + MAINMENU_MOREGAMES_BUTTON_X, y, mMoreGamesButton->mWidth,
-                                 mMoreGamesButton->mHeight);
+        mMoreGamesButton->Resize(mApp->mDisplay.gutterWidth + MAINMENU_MOREGAMES_BUTTON_X, y,
+                                 mMoreGamesButton->mWidth, mMoreGamesButton->mHeight);
     }
 }
 
@@ -262,7 +262,7 @@ void MainMenu::DoNotYet(const std::wstring& text, int width)
     if (width >= 0)
         PositionDialog(dialog, width, false, -1);
     dialog->mFitFooterButton = true;
-    dialog->DoScroll(1);
+    dialog->DoScroll(1, mApp->mDisplay);
 }
 
 void MainMenu::Update()

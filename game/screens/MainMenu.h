@@ -102,7 +102,8 @@ class MainMenu : public Widget, public ButtonListener
     bool EnsureGroup(const char* group);
 };
 
-// A canvas value of the menu art (600 units high) in pixels of the running display.
-int MenuCanvasToPixels(int value);
+// A canvas value of the menu art (600 units high) in pixels of a display whose short side is
+// displayHeight pixels.
+int MenuCanvasToPixels(int value, int displayHeight);
 
 } // namespace Vask

@@ -40,9 +40,9 @@ constexpr size_t kRateWrapLength = 12;
 
 } // namespace
 
-int MenuCanvasToPixels(int value)
+int MenuCanvasToPixels(int value, int displayHeight)
 {
-    return int(double(value) * double(gPhysicalDisplayHeight) / double(kCanvasHeight));
+    return int(double(value) * double(displayHeight) / double(kCanvasHeight));
 }
 
 bool MainMenu::EnsureGroup(const char* group)
@@ -75,20 +75,25 @@ void MainMenu::Draw(Graphics* g)
 
     ResourceManager* resources = mApp->mResourceManager;
     Image* master = evening ? IMAGE_MM_DUSKLEN_OSKEL : IMAGE_MM_OSKEL;
+    const int displayHeight = mApp->mDisplay.physicalHeight;
     if (!evening)
     {
         if (IMAGE_LOAD_SUNGLOW_LOAD != nullptr && resources != nullptr && resources->IsGroupLoaded("Sunglow"))
         {
             const double radians = SunGlowDegrees() * std::numbers::pi / 180.0;
-            g->DrawImageRotated(IMAGE_LOAD_SUNGLOW_LOAD, MenuCanvasToPixels(kArtX), MenuCanvasToPixels(kArtY),
-                                radians, MenuCanvasToPixels(kGlowPivotX), MenuCanvasToPixels(kGlowPivotY));
+            g->DrawImageRotated(IMAGE_LOAD_SUNGLOW_LOAD, MenuCanvasToPixels(kArtX, displayHeight),
+                                MenuCanvasToPixels(kArtY, displayHeight), radians,
+                                MenuCanvasToPixels(kGlowPivotX, displayHeight),
+                                MenuCanvasToPixels(kGlowPivotY, displayHeight));
         }
         if (IMAGE_MM_BLANKSUN != nullptr)
-            g->DrawImage(IMAGE_MM_BLANKSUN, MenuCanvasToPixels(kSunX), MenuCanvasToPixels(kSunY));
+            g->DrawImage(IMAGE_MM_BLANKSUN, MenuCanvasToPixels(kSunX, displayHeight),
+                         MenuCanvasToPixels(kSunY, displayHeight));
     }
     else if (IMAGE_MM_DUSKLEN_MOON != nullptr)
     {
-        g->DrawImage(IMAGE_MM_DUSKLEN_MOON, MenuCanvasToPixels(kMoonX), MenuCanvasToPixels(kMoonY));
+        g->DrawImage(IMAGE_MM_DUSKLEN_MOON, MenuCanvasToPixels(kMoonX, displayHeight),
+                     MenuCanvasToPixels(kMoonY, displayHeight));
     }
     if (master != nullptr)
         g->DrawImage(master, (mWidth - master->GetWidth()) / 2, mHeight - master->GetHeight());
@@ -116,17 +121,18 @@ void MainMenu::Draw(Graphics* g)
     g->SetFont(font);
     if (text.size() < kRateWrapLength)
     {
-        const int centreX = gGutterWidth + MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X;
+        const int centreX =
+            mApp->mDisplay.gutterWidth + MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X;
         g->DrawString(text, centreX - font->StringWidth(text) / 2,
                       MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_Y);
         return;
     }
-    WriteWordWrapped(
-        g,
-        TRect<int>(gGutterWidth + MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_X,
-                   MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_Y,
-                   MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_W, MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_H),
-        text, -1, 0);
+    WriteWordWrapped(g,
+                     TRect<int>(mApp->mDisplay.gutterWidth + MAINMENU_RATE_BUBBLE_X +
+                                    MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_X,
+                                MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_Y,
+                                MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_W, MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_H),
+                     text, -1, 0);
 }
 
 std::wstring MainMenu::GreetingLine() const
@@ -155,7 +161,7 @@ int MainMenu::GreetingShiftX() const
 
 void MainMenu::DrawSpeechBubble(Graphics* g, int, int alpha, bool)
 {
-    int bx = MAINMENU_SPEECH_BUBBLE_POS_X + gGutterWidth;
+    int bx = MAINMENU_SPEECH_BUBBLE_POS_X + mApp->mDisplay.gutterWidth;
     int by = MAINMENU_SPEECH_BUBBLE_POS_Y;
     if (mApp->mEveningStart)
     {
@@ -186,7 +192,7 @@ void MainMenu::DrawDavor(Graphics* g)
     if (IMAGE_UPDATE_DAVOR == nullptr)
         return;
     // Like the greeting, the prompt stands inside the layout, right of the wide display's gutter.
-    const int x = gGutterWidth + mDavorX;
+    const int x = mApp->mDisplay.gutterWidth + mDavorX;
     g->DrawImage(IMAGE_UPDATE_DAVOR, x, mDavorY);
     if (IMAGE_UPDATE_BUBBLE != nullptr)
         g->DrawImage(IMAGE_UPDATE_BUBBLE,
@@ -206,8 +212,8 @@ void MainMenu::UpdateDavor()
         mDavorX = std::clamp(mDavorX + 2, -davorWidth, 0);
         mUpdateTextButton->SetVisible(true);
         Image* text = mUpdateTextButton->mImage;
-        mUpdateTextButton->Resize(gGutterWidth + mDavorX + davorWidth + MAINMENU_UPDATE_BUBBLE_OFFSET_X +
-                                      MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
+        mUpdateTextButton->Resize(mApp->mDisplay.gutterWidth + mDavorX + davorWidth +
+                                      MAINMENU_UPDATE_BUBBLE_OFFSET_X + MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
                                   mDavorY - bubbleHeight + MAINMENU_UPDATE_BUBBLE_OFFSET_Y +
                                       MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y,
                                   text != nullptr ? text->GetWidth() : mUpdateTextButton->mWidth,

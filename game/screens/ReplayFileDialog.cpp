@@ -325,7 +325,7 @@ void ReplayFileDialog::RepositionDialog(Dialog* dialog)
     y = std::max({y, 10, mY});
     dialog->Resize(dialog->mX, y, dialog->mWidth, dialog->mHeight);
     if (auto* game = dynamic_cast<SkelvDialog*>(dialog))
-        game->DoScroll(1);
+        game->DoScroll(1, mApp->mDisplay);
 }
 
 bool ReplayFileDialog::FinishRenameFile()

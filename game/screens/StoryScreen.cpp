@@ -126,8 +126,8 @@ StoryScreen::StoryScreen(AppRoles* app, bool forceWin, bool flag2)
 
     // On a display taller than the layout the page's content stands in the letterboxed layout's
     // middle; its frame fills the display and the title stays in the frame's header.
-    mNextRestX = STORY_OK_BT_X + 2 * gGutterWidth + gLetterboxX;
-    mNextRestY = STORY_OK_BT_Y + gLetterboxY;
+    mNextRestX = STORY_OK_BT_X + 2 * mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX;
+    mNextRestY = STORY_OK_BT_Y + mApp->mDisplay.letterboxY;
     mNextButton->Move(mNextRestX, mNextRestY);
     AddWidget(mNextButton);
     AddWidget(mContinueButton);
@@ -247,7 +247,7 @@ void StoryScreen::InitText()
             EnsureGroup("Story", ExtractStoryResources);
         mApp->PlayVictoryTrack();
     }
-    if (gGutterWidth != 0)
+    if (mApp->mDisplay.gutterWidth != 0)
     {
         IMAGE_STORY_WIN_DUSKLEN = IMAGE_STORY_WIN_DUSKLEN_WIDE;
         IMAGE_STORY_WIN = IMAGE_STORY_WIN_WIDE;
@@ -305,8 +305,8 @@ void StoryScreen::InitText()
             height = mTypingText->GetPreferredHeight(textW, -1);
         }
         mTypingText->Resize(0, 0, textW, height);
-        const int x = STORY_TEXT_X + 2 * gGutterWidth + gLetterboxX + margin;
-        const int y = STORY_TEXT_Y + gLetterboxY;
+        const int x = STORY_TEXT_X + 2 * mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX + margin;
+        const int y = STORY_TEXT_Y + mApp->mDisplay.letterboxY;
         if (height > STORY_TEXT_H)
         {
             mScrollWidget = new ScrollWidget();
@@ -341,8 +341,8 @@ TRect<int> StoryScreen::GetTextBox() const
     if (mScrollWidget == nullptr && mTypingText == nullptr)
         return TRect<int>();
     // The page's whole box, whatever the text's length, so the panel fills the page.
-    return TRect<int>(STORY_TEXT_X + 2 * gGutterWidth + gLetterboxX, STORY_TEXT_Y + gLetterboxY, STORY_TEXT_W,
-                      STORY_TEXT_H);
+    return TRect<int>(STORY_TEXT_X + 2 * mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX,
+                      STORY_TEXT_Y + mApp->mDisplay.letterboxY, STORY_TEXT_W, STORY_TEXT_H);
 }
 
 void StoryScreen::GetPortraitBoxPos(int* x, int* y) const
@@ -553,8 +553,8 @@ void StoryScreen::DrawPage(Graphics* g)
         {
             g->SetColor(Color::White);
             const float scale = CHARACTER_IMAGE_STORY_SCREEN_SCALE[m];
-            const int x = CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[m] + gLetterboxX;
-            const int y = CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[m] + gLetterboxY;
+            const int x = CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[m] + mApp->mDisplay.letterboxX;
+            const int y = CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[m] + mApp->mDisplay.letterboxY;
             if (scale == 1.0f)
                 g->DrawImage(large, x, y);
             else
@@ -569,12 +569,14 @@ void StoryScreen::DrawPage(Graphics* g)
         g->SetColor(Color(0xDDDDFF));
         g->SetFont(titleFont);
         // The title heads the letterboxed layout, so the stage's name stays close under it.
-        WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y + gLetterboxY, GetTitle(index));
+        WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y + mApp->mDisplay.letterboxY, GetTitle(index));
     }
     // The heading stands centred under the title, as wide as the space right of the master.
-    const int boxX = DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X + 2 * gGutterWidth + gLetterboxX;
-    const int headingW = w - boxX - STORY_MASTER_TEXT_PAD_X - gLetterboxX;
-    const TRect<int> headingBox(w / 2 - headingW / 2, DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y + gLetterboxY,
+    const int boxX =
+        DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X + 2 * mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX;
+    const int headingW = w - boxX - STORY_MASTER_TEXT_PAD_X - mApp->mDisplay.letterboxX;
+    const TRect<int> headingBox(w / 2 - headingW / 2,
+                                DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y + mApp->mDisplay.letterboxY,
                                 headingW, 0);
     if (SecondPack())
         DrawPortraits(g);

@@ -137,7 +137,7 @@ void TrophyScreen::SelectionChanged()
             card->mLevels[i] = mApp->mStageMgr->GetLevelInfoByName(trophy->mLevels[i]);
     }
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_NONE);
-    const int dw = SCREEN_WIDTH + 2 * gGutterWidth;
+    const int dw = SCREEN_WIDTH + 2 * mApp->mDisplay.gutterWidth;
     const int dh = SCREEN_HEIGHT;
     card->Resize(mWidth / 2 - dw / 2, mHeight / 2 - dh / 2, dw, dh);
     card->SetVisible(true);

@@ -229,9 +229,9 @@ TEST_F(AdventureScreenTest, ButtonsAndPaneTakeTheirPlaces)
 {
     AdventureScreen screen(&mApp, false);
     EXPECT_EQ(std::vector<int>({screen.mBackButton->mX, screen.mBackButton->mY, screen.mBackButton->mWidth}),
-              std::vector<int>({20 + gGutterWidth, 275, 140}));
+              std::vector<int>({20 + mApp.mDisplay.gutterWidth, 275, 140}));
     EXPECT_EQ(std::vector<int>({screen.mTrophiesButton->mX, screen.mTrophiesButton->mHeight}),
-              std::vector<int>({320 + gGutterWidth, screen.mBackButton->mHeight}));
+              std::vector<int>({320 + mApp.mDisplay.gutterWidth, screen.mBackButton->mHeight}));
     EXPECT_EQ(
         std::vector<int>({screen.mScrollWidget->mX, screen.mScrollWidget->mY, screen.mScrollWidget->mWidth}),
         std::vector<int>({480 / 2 - 150, 54, 300}));

@@ -152,7 +152,7 @@ TEST_F(GameSelect, LayoutOfThePicturesAndTheMainMenuButton)
                        2;
     // Each picture in the middle of its column...
     const int firstColumn =
-        dialog->mX + bg.mLeft + ct.mLeft + dialog->mButtonSidePadding + Vask::gGutterWidth / 2;
+        dialog->mX + bg.mLeft + ct.mLeft + dialog->mButtonSidePadding + mApp.mDisplay.gutterWidth / 2;
     EXPECT_EQ(first->mX, firstColumn + (column - 160) / 2);
     EXPECT_EQ(second->mX, firstColumn + column + dialog->mButtonHorzSpacing + (column - 150) / 2);
 

@@ -130,7 +130,8 @@ TEST_F(HelpScreenTest, ButtonsLineUpWithTheOkButtonBelowTheScrollingArea)
     EXPECT_EQ(screen->mPrevButton->mY, screen->mYesButton->mY);
     EXPECT_EQ(
         std::vector<int>({screen->mNextButton->mX, screen->mNextButton->mWidth, screen->mPrevButton->mX}),
-        std::vector<int>({HELPSCREEN_NEXT_BTN_X + gGutterWidth, 145, HELPSCREEN_PREV_BTN_X + gGutterWidth}));
+        std::vector<int>({HELPSCREEN_NEXT_BTN_X + mApp.mDisplay.gutterWidth, 145,
+                          HELPSCREEN_PREV_BTN_X + mApp.mDisplay.gutterWidth}));
     const SkelvScrollWidget& area = *screen->mScrollWidget;
     EXPECT_EQ(std::vector<int>({area.mX, area.mY, area.mWidth, area.mHeight}),
               std::vector<int>({15, 90, 450, HelpScreen::GetVisibleHeight(1)}));

@@ -504,7 +504,7 @@ TEST_F(Menu, ButtonsStandInTwoColumns)
     Vask::MainMenu& menu = TheMenu();
     const int h = 40;
     const int gap = (Vask::SCREEN_HEIGHT - 5 * h) / 6;
-    const int x = Vask::MAINMENU_VERTICAL_BUTTONS_X + 2 * Vask::gGutterWidth;
+    const int x = Vask::MAINMENU_VERTICAL_BUTTONS_X + 2 * mApp.mDisplay.gutterWidth;
     int slot = 0;
     for (Vask::SkelvButton* button :
          {menu.mAdventureButton, menu.mQuickPlayButton, menu.mChallengeButton, menu.mDuelButton})

@@ -450,7 +450,7 @@ TEST_F(Story, TouchCompletesTheTextAndNextSlidesInThenOpensTheBoard)
         EXPECT_EQ(screen->mNextButton->Left(), std::min(lastX + 30, screen->mNextRestX));
         lastX = screen->mNextButton->Left();
     }
-    EXPECT_EQ(screen->mNextButton->Left(), STORY_OK_BT_X + 2 * gGutterWidth);
+    EXPECT_EQ(screen->mNextButton->Left(), STORY_OK_BT_X + 2 * mApp.mDisplay.gutterWidth);
     EXPECT_EQ(screen->mNextButton->Top(), STORY_OK_BT_Y);
 
     mProfile.SetmAdventureLevelReplay(3);
@@ -546,7 +546,7 @@ TEST_F(Story, SecondPackSparklesCircleThePortraitBox)
     int x = 0, y = 0;
     screen->GetPortraitBoxPos(&x, &y);
     const TRect<int> box = screen->GetTextBox();
-    EXPECT_EQ(box.mX, STORY_TEXT_X + 2 * gGutterWidth);
+    EXPECT_EQ(box.mX, STORY_TEXT_X + 2 * mApp.mDisplay.gutterWidth);
     EXPECT_EQ(y, box.mY);
     EXPECT_EQ(screen->mSparkles.mEdgeX, 5);
     EXPECT_EQ(screen->mSparkles.mDuration, 200);
@@ -649,12 +649,15 @@ TEST_P(StoryFrames, FirstPackPageTypesInTheMastersColourAndNextComesToRest)
     Font* title = FONT_OVERLOAD24OUTLINE;
     ASSERT_NE(title, nullptr);
     // The title heads the letterboxed layout, close over the stage's heading.
-    EXPECT_TRUE(Finds(TRect<int>(w / 4, gLetterboxY, w / 2, title->GetHeight()), Color(0xDDDDFF), 24))
+    EXPECT_TRUE(
+        Finds(TRect<int>(w / 4, mApp->mDisplay.letterboxY, w / 2, title->GetHeight()), Color(0xDDDDFF), 24))
         << "title";
-    const int headingX = DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X + 2 * gGutterWidth + gLetterboxX;
-    EXPECT_TRUE(Finds(
-        TRect<int>(headingX, DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y + gLetterboxY, w - headingX, h / 10),
-        Color::White, 16))
+    const int headingX =
+        DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X + 2 * mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX;
+    EXPECT_TRUE(
+        Finds(TRect<int>(headingX, DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y + mApp->mDisplay.letterboxY,
+                         w - headingX, h / 10),
+              Color::White, 16))
         << "the stage's heading";
     const TRect<int> box = mScreen->GetTextBox();
     const Color ink(GetColorForCharacter(mScreen->mMaster, 0, false));
@@ -666,8 +669,9 @@ TEST_P(StoryFrames, FirstPackPageTypesInTheMastersColourAndNextComesToRest)
     for (int i = 0; i < 100; ++i)
         Step(1);
     // On the taller display the page's content stands in the letterboxed layout.
-    EXPECT_EQ(mScreen->mNextButton->Left(), STORY_OK_BT_X + 2 * gGutterWidth + gLetterboxX);
-    EXPECT_EQ(mScreen->mNextButton->Top(), STORY_OK_BT_Y + gLetterboxY);
+    EXPECT_EQ(mScreen->mNextButton->Left(),
+              STORY_OK_BT_X + 2 * mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX);
+    EXPECT_EQ(mScreen->mNextButton->Top(), STORY_OK_BT_Y + mApp->mDisplay.letterboxY);
     Frame("story_first_next");
     const Color under =
         At(mScreen->mNextButton->Left() + mScreen->mNextButton->Width() / 2, mScreen->mNextButton->Top() + 3);
