@@ -27,7 +27,7 @@ SkelvDialog* SkelvanderApp::DoDialogScroll(DialogId id, bool isModal, const std:
 {
     auto* dialog = dynamic_cast<SkelvDialog*>(DoDialog(id, isModal, header, lines, footer, buttonMode));
     if (dialog != nullptr)
-        dialog->DoScroll(1);
+        dialog->DoScroll(1, mDisplay);
     return dialog;
 }
 

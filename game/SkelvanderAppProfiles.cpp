@@ -55,7 +55,7 @@ void SkelvanderApp::DoCreateUserDialog()
         PositionDialog(dialog, width);
     else
         dialog->Resize((mWidth - width) / 2, (mHeight - height) / 2, width, height);
-    dialog->DoScroll(1);
+    dialog->DoScroll(1, mDisplay);
     AddDialog(NewUserDialog::kCreateId, dialog);
 }
 
@@ -125,7 +125,7 @@ void SkelvanderApp::DoUserDialog()
     auto* dialog = new UserDialog(this);
     dialog->mContentInsets.mBottom /= 2;
     PositionDialog(dialog, mWidth);
-    dialog->DoScroll(1);
+    dialog->DoScroll(1, mDisplay);
     AddDialog(UserDialog::kDialogId, dialog);
 }
 
@@ -163,7 +163,7 @@ void SkelvanderApp::DoConfirmDeleteUserDialog(const std::string& name)
         DoDialog(DialogId::DeleteProfile, true, mLoc.GetString(462, L"Delete User?"), text, L"", 1));
     if (dialog == nullptr)
         return;
-    dialog->DoScroll(1);
+    dialog->DoScroll(1, mDisplay);
     if (dialog->mYesButton != nullptr)
         dialog->mYesButton->mLabel = mLoc.GetString(464, L"Delete");
     if (dialog->mNoButton != nullptr)
@@ -206,7 +206,7 @@ void SkelvanderApp::DoRenameUserDialog(const std::string& name)
     const int width = dialog->mWidth;
     dialog->Resize((mWidth - width) / 2, 10, width, dialog->GetPreferredHeight(width));
     dialog->SetName(StringToWString(name));
-    dialog->DoScroll(1);
+    dialog->DoScroll(1, mDisplay);
     AddDialog(NewUserDialog::kRenameId, dialog);
 }
 

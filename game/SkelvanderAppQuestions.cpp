@@ -37,7 +37,7 @@ void SkelvanderApp::DoConfirmQuitDialog()
         return;
     // Plain pixels on every display, sliding up from the bottom edge.
     dialog->Resize(235, 280, dialog->mWidth, dialog->mHeight);
-    dialog->DoScroll(-1);
+    dialog->DoScroll(-1, mDisplay);
 }
 
 void SkelvanderApp::FinishConfirmQuitDialog(bool yes)
@@ -68,7 +68,7 @@ void SkelvanderApp::DoConfirmMainMenuDialog()
     Relabel(dialog, mLoc.GetString(424, L"Leave"), mLoc.GetString(757, L"Cancel"));
     if (GetDialog(OptionsDialog::kDialogId) != nullptr)
         dialog->Resize(dialog->mX, mHeight / 2 - dialog->mHeight / 2, dialog->mWidth, dialog->mHeight);
-    dialog->DoScroll(1);
+    dialog->DoScroll(1, mDisplay);
 }
 
 void SkelvanderApp::FinishConfirmMainMenuDialog(bool yes)
@@ -121,7 +121,7 @@ void SkelvanderApp::DoConfirmRestartLevelDialog(int y)
     else if (GetDialog(OptionsDialog::kDialogId) != nullptr)
         targetY = mHeight / 2 - dialog->mHeight / 2;
     dialog->Resize(dialog->mX, targetY, dialog->mWidth, dialog->mHeight);
-    dialog->DoScroll(1);
+    dialog->DoScroll(1, mDisplay);
 }
 
 void SkelvanderApp::FinishConfirmRestartLevelDialog(bool yes)
@@ -163,7 +163,7 @@ void SkelvanderApp::DoConfirmNewChallengeDialog()
         return;
     Relabel(question, mLoc.GetString(435, L"New Challenge"), L"");
     PositionDialog(question, DIALOG_NEW_CHALLENGE_W);
-    question->DoScroll(1);
+    question->DoScroll(1, mDisplay);
 }
 
 void SkelvanderApp::FinishConfirmNewChallengeDialog(bool yes)
@@ -188,7 +188,7 @@ void SkelvanderApp::DoConfirmRestartAdventureDialog()
         return;
     Relabel(question, mLoc.GetString(803, L"New Game"), L"");
     PositionDialog(question, DIALOG_RESTART_ADVENTURE_W);
-    question->DoScroll(1);
+    question->DoScroll(1, mDisplay);
 }
 
 void SkelvanderApp::FinishConfirmRestartAdventureDialog(bool yes)
@@ -206,7 +206,7 @@ void SkelvanderApp::DoOptionsDialog()
     PauseBoard(true);
     auto* dialog = new OptionsDialog(this, mBoard != nullptr);
     PositionDialog(dialog, mWidth);
-    dialog->DoScroll(1);
+    dialog->DoScroll(1, mDisplay);
     AddDialog(OptionsDialog::kDialogId, dialog);
 }
 

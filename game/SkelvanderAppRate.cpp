@@ -40,7 +40,8 @@ void SkelvanderApp::ShowRateView()
     CleanupScreens(true, false);
     mRateView = new RateViewController(this);
     // On a display taller than the layout the prompt stands in the letterboxed layout's middle.
-    mRateView->Resize(gGutterWidth + gLetterboxX, gLetterboxY, SCREEN_WIDTH, SCREEN_HEIGHT);
+    mRateView->Resize(mDisplay.gutterWidth + mDisplay.letterboxX, mDisplay.letterboxY, SCREEN_WIDTH,
+                      SCREEN_HEIGHT);
     mWidgetManager->AddWidget(mRateView);
     mWidgetManager->SetFocus(mRateView);
     mWidgetManager->AddBaseModal(mRateView);

@@ -41,7 +41,7 @@ void SkelvanderApp::DoReplayFileDialog(bool, bool fresh)
     PlayMenuMusic();
     CleanupScreens(true, true);
     auto* dialog = new ReplayFileDialog(this, fresh);
-    const int width = SCREEN_WIDTH + 2 * gGutterWidth;
+    const int width = SCREEN_WIDTH + 2 * mDisplay.gutterWidth;
     const int height = dialog->GetPreferredHeight(width);
     dialog->Resize((mWidth - width) / 2, (mHeight - height) / 2, width, height);
     AddDialog(ReplayFileDialog::kDialogId, dialog);
@@ -121,7 +121,7 @@ void SkelvanderApp::ShowReplay(bool closeDialogs)
         SetColorblind(mPlayerInfo->mColorblind);
         mGameMode = GAMEMODE_REPLAY;
         mBoard = new Board(this);
-        mBoard->Resize(gGutterWidth, 0, mWidth, mHeight);
+        mBoard->Resize(mDisplay.gutterWidth, 0, mWidth, mHeight);
         mWidgetManager->AddWidget(mBoard);
         mBoard->Reset();
     }
@@ -178,7 +178,7 @@ bool SkelvanderApp::DoTipDialog(int tip)
         if (dialog != nullptr)
         {
             PositionDialog(dialog, DIALOG_REPLAY_TIP_WIDTH, false, -1);
-            dialog->DoScroll(1);
+            dialog->DoScroll(1, mDisplay);
         }
     }
     if (dialog == nullptr)

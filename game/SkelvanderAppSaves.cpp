@@ -116,7 +116,7 @@ bool SkelvanderApp::CheckSaveGame(bool ask, bool resumeAtOnce)
     }
     auto* dialog = new ContinueDialog(this, text + L"\n");
     PositionDialog(dialog, DIALOG_CONTINUE_W);
-    dialog->DoScroll(1);
+    dialog->DoScroll(1, mDisplay);
     AddDialog(dialog->mId, dialog);
     return true;
 }

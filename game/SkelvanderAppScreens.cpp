@@ -177,7 +177,7 @@ Widget* SkelvanderApp::ShowProgressScreen(int closeTo)
     CleanupScreen(mAdventureScreen);
     mAdventureScreen = nullptr;
     if (mProgressScreen == nullptr)
-        mProgressScreen = SwitchToScreen({}, true, AppScreen::Progress, closeTo, 0, gGutterWidth);
+        mProgressScreen = SwitchToScreen({}, true, AppScreen::Progress, closeTo, 0, mDisplay.gutterWidth);
     return mProgressScreen;
 }
 
@@ -217,7 +217,7 @@ void SkelvanderApp::ShowTrophyRoom(int destination)
 {
     PlayMenuMusic();
     mTrophyRoom = SwitchToScreen({{mBoard, 1}, {mAdventureScreen, 1}, {mStoryScreen, 1}}, true,
-                                 AppScreen::TrophyRoom, destination, 0, gGutterWidth);
+                                 AppScreen::TrophyRoom, destination, 0, mDisplay.gutterWidth);
 }
 
 // These three slide in over a main menu that stays; the credits take over from a progress

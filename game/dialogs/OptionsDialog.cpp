@@ -207,12 +207,13 @@ int OptionsDialog::GetPreferredHeight(int)
 void OptionsDialog::Resize(int x, int y, int w, int h)
 {
     SkelvDialog::Resize(x, y, w, h);
-    const int left = GetLeft() + gGutterWidth + OPTIONS_CHECKBOX_LEFT_OFFSET;
+    const int left = GetLeft() + mApp->mDisplay.gutterWidth + OPTIONS_CHECKBOX_LEFT_OFFSET;
     const int colW = OPTIONS_CHECKBOX_W;
 
     const int highlight = IMAGE_DLG_SLIDERHILIGHT != nullptr ? IMAGE_DLG_SLIDERHILIGHT->GetWidth() : 0;
-    mSfxSlider->Resize(OPTIONS_SFX_SLIDER_X + gGutterWidth, mInGame ? OPTIONS_TOP_INGAME : OPTIONS_TOP,
-                       OPTIONS_SFX_SLIDER_OFFSET_W + highlight, OPTIONS_SFX_SLIDER_H);
+    mSfxSlider->Resize(OPTIONS_SFX_SLIDER_X + mApp->mDisplay.gutterWidth,
+                       mInGame ? OPTIONS_TOP_INGAME : OPTIONS_TOP, OPTIONS_SFX_SLIDER_OFFSET_W + highlight,
+                       OPTIONS_SFX_SLIDER_H);
     Below(mMusicSlider, mSfxSlider, OPTIONS_MUSIC_SLIDER_PAD_H);
     // The rows under the sliders keep the sliders' pitch; the check boxes' labels start in one
     // column just past their squares.
@@ -243,8 +244,8 @@ int OptionsDialog::RowCentre(int row) const
 
 void OptionsDialog::LayOutInGame(int left, int colW)
 {
-    MoveTo(mMainMenuButton, OPTIONS_MAINMENU_BT_X + gGutterWidth, OPTIONS_NAV_BUTTONS_Y);
-    MoveTo(mDoneButton, OPTIONS_INGAME_DONE_BT_X + gGutterWidth, OPTIONS_NAV_BUTTONS_Y);
+    MoveTo(mMainMenuButton, OPTIONS_MAINMENU_BT_X + mApp->mDisplay.gutterWidth, OPTIONS_NAV_BUTTONS_Y);
+    MoveTo(mDoneButton, OPTIONS_INGAME_DONE_BT_X + mApp->mDisplay.gutterWidth, OPTIONS_NAV_BUTTONS_Y);
     const GameMode mode = mApp->mGameMode;
     if (IsAdventure(mode) || mode == GAMEMODE_QUICKPLAY || mode == GAMEMODE_DUEL)
     {
@@ -388,7 +389,7 @@ void OptionsDialog::DemoButtonDepress()
         return;
     locked->mFitFooterButton = true;
     locked->Resize(locked->mX, locked->mY, locked->mWidth, locked->mHeight);
-    locked->DoScroll(1);
+    locked->DoScroll(1, app->mDisplay);
 }
 
 void OptionsDialog::LevelButtonDepress()

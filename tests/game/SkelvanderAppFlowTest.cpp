@@ -231,7 +231,7 @@ TEST_F(Flow, SecondProgressScreenReturnsTheFirst)
     Vask::Widget* first = mApp.ShowProgressScreen(2);
     EXPECT_EQ(mApp.mMainMenu, nullptr);
     EXPECT_EQ(mApp.mBuilt.back()->mA, 2);
-    EXPECT_EQ(first->mX, Vask::gGutterWidth);
+    EXPECT_EQ(first->mX, mApp.mDisplay.gutterWidth);
     const size_t built = mApp.mBuilt.size();
     EXPECT_EQ(mApp.ShowProgressScreen(1), first);
     EXPECT_EQ(mApp.mBuilt.size(), built);
