@@ -40,6 +40,42 @@ namespace Vask
 namespace
 {
 
+// The frame's backing plate around the field: a slate metal, lighter at the top, with faint
+// brushed lines, so no bare screen shows between the frame's pieces.
+void DrawFramePlate(Graphics* g, const TRect<int>& screen, const TRect<int>& field)
+{
+    const int right = field.mX + field.mWidth, bottom = field.mY + field.mHeight;
+    const TRect<int> pieces[4] = {
+        TRect<int>(screen.mX, screen.mY, screen.mWidth, field.mY - screen.mY),
+        TRect<int>(screen.mX, bottom, screen.mWidth, screen.mY + screen.mHeight - bottom),
+        TRect<int>(screen.mX, field.mY, field.mX - screen.mX, field.mHeight),
+        TRect<int>(right, field.mY, screen.mX + screen.mWidth - right, field.mHeight),
+    };
+    constexpr int kBands = 32;
+    const Color top(0x38, 0x4a, 0x62), foot(0x20, 0x2e, 0x3e);
+    Graphics plate(*g);
+    for (const TRect<int>& piece : pieces)
+    {
+        if (piece.mWidth <= 0 || piece.mHeight <= 0)
+            continue;
+        for (int band = 0; band < kBands; ++band)
+        {
+            const int y0 = screen.mY + screen.mHeight * band / kBands;
+            const int y1 = screen.mY + screen.mHeight * (band + 1) / kBands;
+            const int from = std::max(y0, piece.mY), to = std::min(y1, piece.mY + piece.mHeight);
+            if (to <= from)
+                continue;
+            const auto mix = [&](int a, int b) { return a + (b - a) * band / (kBands - 1); };
+            plate.SetColor(
+                Color(mix(top.mRed, foot.mRed), mix(top.mGreen, foot.mGreen), mix(top.mBlue, foot.mBlue)));
+            plate.FillRect(piece.mX, from, piece.mWidth, to - from);
+            plate.SetColor(Color(0x6a, 0x8a, 0xc0, 28));
+            for (int y = from + (4 - from % 4) % 4; y < to; y += 4)
+                plate.FillRect(piece.mX, y, piece.mWidth, 1);
+        }
+    }
+}
+
 // The paths of the opponent's best ball and its partner, one dot a frame (a diagnostic, with
 // mShowPaths).
 void DrawSearchPaths(const AIMgr& ai, Graphics* g)
@@ -235,6 +271,7 @@ void Board::DrawFrameOnly(Graphics* g, Graphics* field, bool masters)
 {
     // The fill covers exactly the field: the frame's rails and the fever meter stay as they are.
     const TRect<int> area = ScaledFieldRect();
+    DrawFramePlate(g, TRect<int>(0, 0, mWidth, mHeight), area);
     DrawDialogFill(g,
                    TRect<int>(area.mX - DIALOG_FILL_MARGIN_LEFT, area.mY - DIALOG_FILL_MARGIN_TOP,
                               area.mWidth + DIALOG_FILL_MARGIN_LEFT + DIALOG_FILL_MARGIN_RIGHT,
@@ -296,6 +333,7 @@ void Board::Draw(Graphics* g)
         return;
     }
 
+    DrawFramePlate(g, TRect<int>(0, 0, mWidth, mHeight), clip);
     Graphics objects(*g);
     objects.ClipRect(clip);
     objects.Translate(clip.mX, static_cast<int>(mFieldRect.mY * gBoardDisplayHeight / 600 + 1.0));
@@ -352,6 +390,21 @@ void Board::Draw(Graphics* g)
     for (PhysObj* obj : mLayers[4])
         obj->DrawLight(&objects);
     mEffectMgr->Draw(&field, 1);
+
+    // The lucky spin is a modal moment: the field dims behind its wheel, fading in as the wheel
+    // waits and out as it slides off; the frame and its master stay lit.
+    if (SlotMachineShown())
+    {
+        const SlotMachineDialog& wheel = *mSlotMachineDialog;
+        constexpr int kSpinDimAlpha = 120, kSpinDimSteps = 20;
+        int steps = std::min(SlotMachineDialog::kStartDelay - wheel.mStartDelay, kSpinDimSteps);
+        if (wheel.mResultTimer >= SlotMachineDialog::kSlideOffAt)
+            steps = std::max(0, SlotMachineDialog::kRemoveAfter - wheel.mResultTimer) * kSpinDimSteps /
+                    (SlotMachineDialog::kRemoveAfter - SlotMachineDialog::kSlideOffAt);
+        g->SetColor(Color(0, 0, 0, kSpinDimAlpha * std::clamp(steps, 0, kSpinDimSteps) / kSpinDimSteps));
+        g->FillRect(clip);
+        g->SetColor(Color::White);
+    }
 
     mCharacterMgr->DrawBack(&field, g, this);
     mCharacterMgr->Draw(g, this);

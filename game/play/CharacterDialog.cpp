@@ -169,25 +169,30 @@ CharacterDialog::CharacterDialog(Board* board)
             button->Blink(kBlinkCount, true);
 
     // The opponent and skill radios.
-    mPlayFriendCheckbox = MakeRadioButton(ID_PLAY_FRIEND, this, loc.GetString(53, L"Play a Friend"), 0);
-    mPlayComputerCheckbox = MakeRadioButton(ID_PLAY_COMPUTER, this, loc.GetString(54, L"Play Computer"), 0);
+    // The opponent is a pick-one choice: a radio pair in the skill buttons' look.
+    mPlayFriendCheckbox = MakeRadioButton(ID_PLAY_FRIEND, this, loc.GetString(53, L"Play a Friend"), 1);
+    mPlayComputerCheckbox = MakeRadioButton(ID_PLAY_COMPUTER, this, loc.GetString(54, L"Play Computer"), 1);
     static constexpr PowerName kSkills[4] = {{55, L"Easy"}, {56, L"Normal"}, {57, L"Hard"}, {58, L"Master"}};
     for (int k = 0; k < 4; ++k)
         mDifficultyCheckboxes[size_t(k)] =
             MakeRadioButton(ID_EASY + k, this, loc.GetString(kSkills[k].textId, kSkills[k].fallback), 1);
     const int oppX = CHAR_DIALOG_OPP_CHECK_X + gGutterWidth;
-    if (mPlayFriendCheckbox != nullptr)
-        mPlayFriendCheckbox->Resize(oppX, CHAR_DIALOG_OPP_CHECK1_Y, CHAR_DIALOG_OPP_CHECK_W,
-                                    mPlayFriendCheckbox->mHeight);
-    if (mPlayComputerCheckbox != nullptr)
-        mPlayComputerCheckbox->Resize(oppX, CHAR_DIALOG_OPP_CHECK2_Y, CHAR_DIALOG_OPP_CHECK_W,
-                                      mPlayComputerCheckbox->mHeight);
     const int skillHeight = mDifficultyCheckboxes[0] != nullptr ? mDifficultyCheckboxes[0]->mHeight : 0;
     for (int k = 0; k < 4; ++k)
         if (SkelvCheckbox* radio = mDifficultyCheckboxes[size_t(k)])
             radio->Resize(CHAR_DIALOG_DIFF_CHECK_X + gGutterWidth,
                           CHAR_DIALOG_DIFF_CHECK_Y + k * CHAR_DIALOG_DIFF_CHECK_GAP_Y,
                           CHAR_DIALOG_DIFF_CHECK_W, skillHeight);
+    // Each stands centred on the row a check box of the dialog's check-box art would take.
+    const int rowHeight = IMAGE_DLG_BUTTON1 != nullptr ? IMAGE_DLG_BUTTON1->GetHeight() / 4 : 0;
+    const auto placeOpponent = [&](SkelvCheckbox* radio, int rowY)
+    {
+        if (radio != nullptr)
+            radio->Resize(oppX, rowY + (rowHeight - radio->mHeight) / 2, CHAR_DIALOG_OPP_CHECK_W,
+                          radio->mHeight);
+    };
+    placeOpponent(mPlayFriendCheckbox, CHAR_DIALOG_OPP_CHECK1_Y);
+    placeOpponent(mPlayComputerCheckbox, CHAR_DIALOG_OPP_CHECK2_Y);
     const bool radiosShown = mTwoPlayer && !mChallengeDuel;
     for (SkelvCheckbox* radio :
          {mPlayFriendCheckbox, mPlayComputerCheckbox, mDifficultyCheckboxes[0], mDifficultyCheckboxes[1],
