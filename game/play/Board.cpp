@@ -345,4 +345,9 @@ bool Board::SlotMachineShown() const
     return mSlotMachineDialog->mWidgetManager != nullptr;
 }
 
+bool Board::ResultsShown() const
+{
+    return mEndLevelDialog->mWidgetManager != nullptr && mEndLevelDialog->mVisible;
+}
+
 } // namespace Vask

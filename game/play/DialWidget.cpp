@@ -215,6 +215,14 @@ void DialWidget::DrawOverlay(Graphics* g)
             column.DrawImage(IMAGE_IP_BALLOTRON_BADGE, x + INTERFACE_BALLOTRON_BADGE_OFFSET_X,
                              INTERFACE_BALLOTRON_BADGE_OFFSET_Y);
     }
+    // Under the level's results the column lies under the board's veil: only the results'
+    // buttons read as pressable.
+    if (mBoard->ResultsShown())
+    {
+        g->SetColor(Color(0, 0, 0, Board::kResultsVeilAlpha));
+        g->FillRect(0, 0, width, SCREEN_HEIGHT);
+        g->SetColor(Color::White);
+    }
 }
 
 } // namespace Vask

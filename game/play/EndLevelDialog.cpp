@@ -399,9 +399,13 @@ void EndLevelDialog::Resize(int x, int y, int w, int h)
     if (Shown(mExtraButton))
         lowest(mExtraButton->mY);
 
-    mContentWidget->Resize(0, 0, END_LEVEL_SCROLL_W, mContentHeight);
-    mScrollWidget->Resize(w / 2 - END_LEVEL_SCROLL_W / 2, END_LEVEL_SCROLL_Y, END_LEVEL_SCROLL_W,
-                          bottom - END_LEVEL_SCROLL_Y - END_LEVEL_SCROLL_GAP_H);
+    // Content shorter than the pane spreads out: the room left over is shared evenly above, between
+    // and below its blocks (the last share goes under the pane's bottom shadow).
+    const int paneHeight = bottom - END_LEVEL_SCROLL_Y - END_LEVEL_SCROLL_GAP_H;
+    const int blocks = CountSpreadBlocks();
+    mBlockGap = blocks > 0 ? std::max(0, paneHeight - mContentHeight) / (blocks + 2) : 0;
+    mContentWidget->Resize(0, 0, END_LEVEL_SCROLL_W, mContentHeight + (blocks + 2) * mBlockGap);
+    mScrollWidget->Resize(w / 2 - END_LEVEL_SCROLL_W / 2, END_LEVEL_SCROLL_Y, END_LEVEL_SCROLL_W, paneHeight);
     mScrollWidget->ClientSizeChanged();
 }
 

@@ -54,6 +54,8 @@ class EndLevelDialog : public SkelvDialog
     // Every block of the content in order, in the content widget's coordinates; leaves mDrawY
     // at the content's height. A context clipped to nothing only measures.
     void DrawContents(Graphics* g);
+    // The blocks the content spreads out with mBlockGap; 0 for the adventure's progress views.
+    int CountSpreadBlocks() const;
     void DrawAdventureWin(Graphics* g);
     void DrawAdventureComplete(Graphics* g);
     void DrawTwoPlayerResult(Graphics* g);
@@ -137,7 +139,8 @@ class EndLevelDialog : public SkelvDialog
     bool mNoButtonPlayLook = false; // the second button wears the play look
     int mTipCharacter = -1;         // master 0..9 of the tip, -1 for a general tip
     float mCounterPitch = 0.0f;
-    int mContentHeight = 0;
+    int mContentHeight = 0; // measured with no spreading gaps
+    int mBlockGap = 0;      // extra room above, between and below the blocks in a roomy pane
 
   private:
     // The second button in the play look: the upper half of IMAGE_DLG_PLAYBUTTON3, pressed the lower.

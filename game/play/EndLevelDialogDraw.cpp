@@ -216,17 +216,40 @@ int EndLevelDialog::GetContentHeight()
     measure.mClipRect = TRect<int>(0, 0, 0, 0);
     const int ticks = mTallyTicks;
     const int completeTicks = mCompleteTicks;
+    const int gap = mBlockGap;
+    mBlockGap = 0;
     mTallyTicks = kMeasureTicks;
     if (mJustBeatAdventure)
         mCompleteTicks = kMeasureTicks;
     DrawContents(&measure);
     mTallyTicks = ticks;
     mCompleteTicks = completeTicks;
+    mBlockGap = gap;
     return mDrawY;
 }
 
-void EndLevelDialog::DrawContents(Graphics* g)
+int EndLevelDialog::CountSpreadBlocks() const
 {
+    // The adventure's progress views keep their own spacing.
+    if (mAdventureWinView || mJustBeatAdventure)
+        return 0;
+    return int(mShowTwoPlayerResult) + int(mShowStats) + int(!mMessage.empty()) + int(!mTip.empty()) +
+           int(mShowHighScores);
+}
+
+void EndLevelDialog::DrawContents(Graphics* outer)
+{
+    // The blocks stand mBlockGap apart, the first mBlockGap below the pane's top.
+    Graphics spread(*outer);
+    spread.Translate(0, mBlockGap);
+    Graphics* g = &spread;
+    bool first = true;
+    const auto nextBlock = [&]
+    {
+        if (!first)
+            mDrawY += mBlockGap;
+        first = false;
+    };
     mDrawY = 0;
     if (!mAdventureWinView || mCompleteTicks != 0)
     {
@@ -241,15 +264,32 @@ void EndLevelDialog::DrawContents(Graphics* g)
         DrawAdventureWin(g);
     }
     if (mShowTwoPlayerResult)
+    {
+        nextBlock();
         DrawTwoPlayerResult(g);
+    }
     if (mShowStats)
+    {
+        nextBlock();
         DrawStats(g);
+    }
     if (!mMessage.empty())
+    {
+        nextBlock();
         DrawChallengeResult(g);
+    }
     if (!mTip.empty())
+    {
+        nextBlock();
         DrawTip(g);
+    }
     if (mShowHighScores)
+    {
+        nextBlock();
         DrawHighScores(g);
+    }
+    // The extent includes the room above the first block and the two shares below the last.
+    mDrawY += 3 * mBlockGap;
 }
 
 void EndLevelDialog::DrawAdventureWin(Graphics* g)

@@ -142,15 +142,17 @@ TEST_F(EndLevelDialogDraw, MeasuredHeightIsTheFinishedDuelLayoutAndTheCountPasse
     ASSERT_TRUE(d.mShowDuelTallies);
     ASSERT_EQ(WStringToString(d.mDialogHeader), "Results");
 
+    // The content widget holds the finished layout, spread over the pane.
+    const int finished = d.mContentWidget->mHeight;
     d.mTallyTicks = 250;
-    EXPECT_EQ(DrawContentPass(), d.mContentHeight) << "the finished layout";
+    EXPECT_EQ(DrawContentPass(), finished) << "the finished layout";
     // A third of the way the count (6.6 million) is below both scores: no duel rows yet.
     d.mTallyTicks = 66;
-    EXPECT_LT(DrawContentPass(), d.mContentHeight);
+    EXPECT_LT(DrawContentPass(), finished);
     // Three quarters of the way it has passed the lower score: the rows are in. The count
     // 150 x 20,000,000 needs more than 32 bits.
     d.mTallyTicks = 150;
-    EXPECT_EQ(DrawContentPass(), d.mContentHeight);
+    EXPECT_EQ(DrawContentPass(), finished);
 }
 
 TEST_F(EndLevelDialogDraw, TextsOfTheTallyAndTheTopTen)
@@ -202,7 +204,10 @@ TEST_F(EndLevelDialogDraw, TextsOfTheTallyAndTheTopTen)
     mBoard->ResizeEndLevelDialog();
     ASSERT_TRUE(d.mShowHighScores);
     EXPECT_EQ(d.mContentHeight, d.GetContentHeight());
-    EXPECT_EQ(DrawContentPass(), d.mContentHeight);
+    // Shorter than the pane, the content spreads out to fill it, and no further.
+    EXPECT_EQ(DrawContentPass(), d.mContentWidget->mHeight);
+    EXPECT_GE(d.mContentWidget->mHeight, d.mContentHeight);
+    EXPECT_LE(d.mContentWidget->mHeight, d.mScrollWidget->mHeight);
 
     // Six entries, then the bare ranks up to 10.
     std::vector<std::string> ranks;
