@@ -44,6 +44,24 @@ void DrawInBothCorners(Graphics* g, const std::wstring& text, int left, int righ
     g->DrawString(text, right - width, y);
 }
 
+// A small badge behind a corner label whose baseline is at y: a dark plate with rounded corners and
+// a gold rim, so the label reads as the board's own sign.
+void DrawLabelBadge(Graphics* g, Font* font, int x, int y, int width)
+{
+    const int padX = std::max(font->GetHeight() / 3, 2), padY = std::max(font->GetHeight() / 8, 1);
+    const int left = x - padX, top = y - font->GetAscent() - padY;
+    const int w = width + 2 * padX, h = font->GetHeight() + 2 * padY;
+    const Color rim(0xd8, 0xb0, 0x50), plate(0x1a, 0x22, 0x44, 225);
+    g->SetColor(rim);
+    g->FillRect(left + 2, top, w - 4, h);
+    g->FillRect(left + 1, top + 1, w - 2, h - 2);
+    g->FillRect(left, top + 2, w, h - 4);
+    g->SetColor(plate);
+    g->FillRect(left + 2, top + 1, w - 4, h - 2);
+    g->FillRect(left + 1, top + 2, w - 2, h - 4);
+    g->SetColor(kLabelColor);
+}
+
 } // namespace
 
 void RulesView::DrawBack(Graphics* g, const LogicMgr& rules, const TRect<int>& field)
@@ -62,6 +80,9 @@ void RulesView::DrawBack(Graphics* g, const LogicMgr& rules, const TRect<int>& f
         int width = font->StringWidth(label);
         if (!rules.mCornerText.empty())
             width = std::max(width, font->StringWidth(rules.mCornerText));
+        const int labelWidth = font->StringWidth(label);
+        DrawLabelBadge(g, font, left, ToScreen(top), labelWidth);
+        DrawLabelBadge(g, font, right - width, ToScreen(top), labelWidth);
         DrawInBothCorners(g, label, left, right, width, ToScreen(top));
         top += static_cast<int>(static_cast<double>(font->GetHeight()) * 600.0 / gBoardDisplayHeight);
     }
