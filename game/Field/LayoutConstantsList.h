@@ -393,10 +393,10 @@ VASK_LAYOUT_INT(HELPSCREEN_TITLE_Y, 65)
 VASK_LAYOUT_INT(HELPSCREEN_SCROLL_Y, 90)
 VASK_LAYOUT_INT(HELPSCREEN_SCROLL_INSET_W, 15)
 VASK_LAYOUT_INT(HELPSCREEN_SCROLL_H, 165)
-VASK_LAYOUT_INT(HELPSCREEN_BTN_W, 145)
+VASK_LAYOUT_INT(HELPSCREEN_BTN_W, 142)       // chosen: Previous, OK and Next alike, spanning the pane
 VASK_LAYOUT_INT(HELPSCREEN_BTN_Y, -2)       // chosen: buttons clear of the frame's bottom edge
-VASK_LAYOUT_INT(HELPSCREEN_NEXT_BTN_X, 320) // chosen: clear of the frame's right edge
-VASK_LAYOUT_INT(HELPSCREEN_PREV_BTN_X, 15)  // chosen: clear of the frame's left edge
+VASK_LAYOUT_INT(HELPSCREEN_NEXT_BTN_X, 323) // chosen: even gaps, flush with the pane's right edge
+VASK_LAYOUT_INT(HELPSCREEN_PREV_BTN_X, 15)  // chosen: flush with the pane's left edge
 
 VASK_LAYOUT_INT(GUN_BALL_PADDING, 4)
 

@@ -1,5 +1,6 @@
 #include "game/screens/HelpScreen.h"
 
+#include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/resources/ResourceManager.h"
@@ -29,6 +30,9 @@ constexpr int kScrollBackdropAlpha = 127;
 // A page turn not available (Previous on the first page, Next on the last) keeps its place as a
 // faint button, so the row of buttons stays balanced around OK.
 constexpr int kGhostButtonAlpha = 70;
+// The OK button's art keeps clear sides this wide (480x320 pixels) beside its face; the arrow
+// buttons' faces fill their art.
+constexpr int kOkArtClearSide = 10;
 
 void DrawGhostButton(Graphics* g, const SkelvButton* button)
 {
@@ -112,21 +116,24 @@ int HelpScreen::GetVisibleHeight(int page)
 void HelpScreen::Resize(int x, int y, int w, int h)
 {
     SkelvDialog::Resize(x, y, w, h);
+    // The pane and the row of buttons keep to the layout's width, centred on a wider screen.
+    const int layoutX = std::max(mApp->mDisplay.gutterWidth, (mWidth - SCREEN_WIDTH) / 2);
+    const int paneWidth = std::min(mWidth, SCREEN_WIDTH) - 2 * HELPSCREEN_SCROLL_INSET_W;
     mHelpWidget->Resize(0, 0, w - HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(mHelpWidget->mCurPage));
-    mScrollWidget->Resize(HELPSCREEN_SCROLL_INSET_W, HELPSCREEN_SCROLL_Y,
-                          mWidth - 2 * HELPSCREEN_SCROLL_INSET_W, GetVisibleHeight(mHelpWidget->mCurPage));
+    mScrollWidget->Resize(layoutX + HELPSCREEN_SCROLL_INSET_W, HELPSCREEN_SCROLL_Y, paneWidth,
+                          GetVisibleHeight(mHelpWidget->mCurPage));
     mScrollWidget->ClientSizeChanged();
 
-    // The OK button is a top-level widget; the arrow buttons are children and line up with it.
+    // OK is a top-level widget; the arrow buttons are children. The three share one width and
+    // stand evenly spaced under the pane, OK in the middle.
     int buttonY = h;
     if (mYesButton != nullptr)
     {
-        mYesButton->Resize(x + (mWidth - mYesButton->mWidth) / 2, mYesButton->mY + HELPSCREEN_BTN_Y,
-                           mYesButton->mWidth, mYesButton->mHeight);
+        const int okWidth = HELPSCREEN_BTN_W + 2 * kOkArtClearSide * VaskAppBase::mLayoutScaleFactor;
+        mYesButton->Resize(x + (mWidth - okWidth) / 2, mYesButton->mY + HELPSCREEN_BTN_Y, okWidth,
+                           mYesButton->mHeight);
         buttonY = mYesButton->mY - y;
     }
-    // The arrows keep their places beside OK on a screen wider than the layout.
-    const int layoutX = std::max(mApp->mDisplay.gutterWidth, (mWidth - SCREEN_WIDTH) / 2);
     if (mNextButton != nullptr)
         mNextButton->Resize(HELPSCREEN_NEXT_BTN_X + layoutX, buttonY, HELPSCREEN_BTN_W, mNextButton->mHeight);
     if (mPrevButton != nullptr)

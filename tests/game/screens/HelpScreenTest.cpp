@@ -128,10 +128,17 @@ TEST_F(HelpScreenTest, ButtonsLineUpWithTheOkButtonBelowTheScrollingArea)
     EXPECT_EQ(screen->mYesButton->mX, (480 - screen->mYesButton->mWidth) / 2) << "centred";
     EXPECT_EQ(screen->mNextButton->mY, screen->mYesButton->mY);
     EXPECT_EQ(screen->mPrevButton->mY, screen->mYesButton->mY);
-    EXPECT_EQ(
-        std::vector<int>({screen->mNextButton->mX, screen->mNextButton->mWidth, screen->mPrevButton->mX}),
-        std::vector<int>({HELPSCREEN_NEXT_BTN_X + mApp.mDisplay.gutterWidth, 145,
-                          HELPSCREEN_PREV_BTN_X + mApp.mDisplay.gutterWidth}));
+    // Previous, OK and Next alike in width, evenly spaced, the row as wide as the pane.
+    const Widget& prev = *screen->mPrevButton;
+    const Widget& ok = *screen->mYesButton;
+    const Widget& next = *screen->mNextButton;
+    // OK's art has clear sides of 10 pixels beside its face; the arrows' faces fill theirs.
+    const int okFaceX = ok.mX + 10, okFaceWidth = ok.mWidth - 20;
+    EXPECT_EQ(std::vector<int>({prev.mWidth, okFaceWidth, next.mWidth}), std::vector<int>({142, 142, 142}));
+    EXPECT_EQ(okFaceX - (prev.mX + prev.mWidth), next.mX - (okFaceX + okFaceWidth)) << "even gaps";
+    const int gutter = mApp.mDisplay.gutterWidth;
+    EXPECT_EQ(std::vector<int>({prev.mX, next.mX + next.mWidth}),
+              std::vector<int>({15 + gutter, 465 + gutter}));
     const SkelvScrollWidget& area = *screen->mScrollWidget;
     EXPECT_EQ(std::vector<int>({area.mX, area.mY, area.mWidth, area.mHeight}),
               std::vector<int>({15, 90, 450, HelpScreen::GetVisibleHeight(1)}));
