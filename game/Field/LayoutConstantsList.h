@@ -325,8 +325,8 @@ VASK_LAYOUT_INT(TROPHY_SCR_LEVEL_SMALL_NUM_X, 55)
 VASK_LAYOUT_INT(TROPHY_SCR_SCROLL_OFFSET_TOP, 40)
 VASK_LAYOUT_INT(TROPHY_SCR_SCROLL_OFFSET_BOTTOM, 10)
 VASK_LAYOUT_INT(TROPHY_ROOM_TITLE_Y, 30)              // chosen: the title's baseline on the room's plaque
-VASK_LAYOUT_INT(TROPHY_ROOM_UNDERLINE_H, 2)           // chosen: as PROGRESS_OK_BT_UNDERLINE_SIZE
-VASK_LAYOUT_INT(TROPHY_ROOM_CONT_BUTTON_Y, 285)       // chosen: continue link near the bottom
+VASK_LAYOUT_INT(TROPHY_ROOM_UNDERLINE_H, 2)           // unused: the way out is a button
+VASK_LAYOUT_INT(TROPHY_ROOM_CONT_BUTTON_Y, 277)       // chosen: the button a margin above the bottom
 VASK_LAYOUT_INT(TROPHY_ROOM_CONT_BUTTON_H, 10)        // chosen: added to the font height
 VASK_LAYOUT_INT(TROPHY_ROOM_HALO_OFFSET_Y, 6)         // chosen: reveal line above the trophy bottom
 VASK_LAYOUT_INT(TROPHY_ROOM_TROPHY_OFFSET_W, 20)      // chosen: effect wider than the trophy
@@ -393,7 +393,7 @@ VASK_LAYOUT_INT(HELPSCREEN_TITLE_Y, 65)
 VASK_LAYOUT_INT(HELPSCREEN_SCROLL_Y, 90)
 VASK_LAYOUT_INT(HELPSCREEN_SCROLL_INSET_W, 15)
 VASK_LAYOUT_INT(HELPSCREEN_SCROLL_H, 165)
-VASK_LAYOUT_INT(HELPSCREEN_BTN_W, 142)       // chosen: Previous, OK and Next alike, spanning the pane
+VASK_LAYOUT_INT(HELPSCREEN_BTN_W, 142)      // chosen: Previous, OK and Next alike, spanning the pane
 VASK_LAYOUT_INT(HELPSCREEN_BTN_Y, -2)       // chosen: buttons clear of the frame's bottom edge
 VASK_LAYOUT_INT(HELPSCREEN_NEXT_BTN_X, 323) // chosen: even gaps, flush with the pane's right edge
 VASK_LAYOUT_INT(HELPSCREEN_PREV_BTN_X, 15)  // chosen: flush with the pane's left edge
@@ -535,9 +535,9 @@ VASK_LAYOUT_INT(OPTIONS_VERSION_Y, 295)
 
 VASK_LAYOUT_INT(SPOTLIGHT_STEP_SIZE, 500)
 
-VASK_LAYOUT_INT(PROGRESS_OK_BT_UNDERLINE_SIZE, 2)
+VASK_LAYOUT_INT(PROGRESS_OK_BT_UNDERLINE_SIZE, 2) // unused: the way back is a button
 VASK_LAYOUT_INT(PROGRESS_OK_BT_X, 240)
-VASK_LAYOUT_INT(PROGRESS_OK_BT_Y, 290)
+VASK_LAYOUT_INT(PROGRESS_OK_BT_Y, 277) // chosen: the button a margin above the bottom
 VASK_LAYOUT_INT(PROGRESS_OK_BT_PAD_H, 18)
 VASK_LAYOUT_INT(PROGRESS_SPEECH_TEXT_MAX_W, 250)
 VASK_LAYOUT_INT(PROGRESS_SPEECH_TEXT_MIN_H, 20)

@@ -6,7 +6,6 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "framework/widgets/HyperlinkWidget.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/play/CharacterMgr.h"
@@ -15,6 +14,7 @@
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageThemes.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/SkelvButton.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -143,17 +143,8 @@ TrophyRoom::TrophyRoom(AppRoles* app, DESTINATION destination)
     // The way out is a button like the stats screen's, centred under the aced trophy's shelf.
     const std::wstring label =
         destination == DEST_ADVENTURE_SCREEN ? PickerText(762, L"Back") : PickerText(483, L"Continue");
-    mContinueButton = MakeButton(kContinueButtonId, this, label);
-    if (mContinueButton == nullptr)
-    {
-        // Without the button art: a bare label as wide as its text.
-        mContinueButton = new SkelvButton(nullptr, kContinueButtonId, this);
-        mContinueButton->mLabel = label;
-        Font* font = GetFontById(kLinkFontId);
-        mContinueButton->SetFont(font);
-        mContinueButton->Resize(0, 0, (font != nullptr ? font->StringWidth(label) : 0) + 8,
-                                TROPHY_ROOM_CONT_BUTTON_H + (font != nullptr ? font->GetHeight() : 0));
-    }
+    mContinueButton = MakeButtonOrLabel(kContinueButtonId, this, label, GetFontById(kLinkFontId),
+                                        TROPHY_ROOM_CONT_BUTTON_H);
     mContinueButton->Resize((SCREEN_WIDTH - mContinueButton->mWidth) / 2, TROPHY_ROOM_CONT_BUTTON_Y,
                             mContinueButton->mWidth, mContinueButton->mHeight);
     AddWidget(mContinueButton);

@@ -124,6 +124,19 @@ SkelvButton* MakeButton(int id, ButtonListener* listener, const std::wstring& la
     return button;
 }
 
+SkelvButton* MakeButtonOrLabel(int id, ButtonListener* listener, const std::wstring& label, Font* font,
+                               int extraHeight)
+{
+    if (SkelvButton* button = MakeButton(id, listener, label))
+        return button;
+    auto* button = new SkelvButton(nullptr, id, listener);
+    button->mLabel = label;
+    button->SetFont(font);
+    button->Resize(0, 0, (font != nullptr ? font->StringWidth(label) : 0) + 8,
+                   extraHeight + (font != nullptr ? font->GetHeight() : 0));
+    return button;
+}
+
 SkelvButton* MakeEmbeddedButton(int id, ButtonListener* listener, Image* image, bool flashPress)
 {
     if (image == nullptr)

@@ -13,6 +13,7 @@ class Dialog;
 class DialogButton;
 class EditListener;
 class EditWidget;
+class Font;
 class Graphics;
 class Image;
 class ListListener;
@@ -43,6 +44,10 @@ void SetButtonFontColor(ButtonFontColor scheme, float alpha);
 void SetupButton(DialogButton* button, bool horizontal);
 // The standard text button, sized to a third of the image's height; null image: IMAGE_DLG_BUTTON3.
 SkelvButton* MakeButton(int id, ButtonListener* listener, const std::wstring& label, Image* image = nullptr);
+// MakeButton's button; without the button art a bare label in font, as wide as its text and
+// extraHeight taller than the font.
+SkelvButton* MakeButtonOrLabel(int id, ButtonListener* listener, const std::wstring& label, Font* font,
+                               int extraHeight);
 // An image-only button over two cels (stacked with fewer than two columns, else side by side);
 // flashPress draws the normal cel again additively while held.
 SkelvButton* MakeEmbeddedButton(int id, ButtonListener* listener, Image* image, bool flashPress);

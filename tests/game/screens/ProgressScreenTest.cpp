@@ -3,7 +3,6 @@
 #include "game/screens/ProgressScreen.h"
 
 #include "framework/app/VaskAppBase.h"
-#include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/BoardFixture.h"
 #include "game/Catalogue/Resources.h"
@@ -16,6 +15,7 @@
 #include "game/records/PlayerDataFixture.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageThemes.h"
+#include "game/ui/SkelvButton.h"
 
 #include <gtest/gtest.h>
 
@@ -492,7 +492,7 @@ TEST_F(ProgressScreenTest, TheLinkFollowsTheCentredPicture)
         screen.Resize(0, 0, c.screenWidth, c.screenHeight);
         EXPECT_EQ(screen.RoomOffsetX(), c.offsetX);
         EXPECT_EQ(screen.RoomOffsetY(), c.offsetY);
-        const HyperlinkWidget& link = *screen.mOkButton;
+        const Widget& link = *screen.mOkButton;
         EXPECT_NEAR(link.mX + link.mWidth / 2, PROGRESS_OK_BT_X + c.offsetX, 1);
         EXPECT_EQ(link.mY, PROGRESS_OK_BT_Y + c.offsetY);
     }
