@@ -38,6 +38,11 @@ constexpr int kGlossAlpha = 110;           // the top of the random band's gloss
 constexpr int kLeftFrameColor = 0xEAC76A;
 constexpr int kRightFrameColor = 0xFF55E9;
 constexpr int kThumbOutlineColor = 0x808080;
+// A thumbnail's caption ("1-1") stands at its top middle, its baseline this far down in the
+// 67-pixel-wide cel's own units; a locked thumbnail's cover dims it, so it is written again over
+// the cover, light with a dark outline.
+constexpr int kCaptionBaseline = 15;
+constexpr int kCaptionCelWidth = 67;
 
 int RowStep()
 {
@@ -192,6 +197,11 @@ int LevelThumbnailsWidget::GetPaneWidth() const
     return mWidth - THUMB_STAGE_WIDTH;
 }
 
+int LevelThumbnailsWidget::ViewLeft() const
+{
+    return std::clamp(-mX, 0, THUMB_STAGE_WIDTH);
+}
+
 void LevelThumbnailsWidget::Update()
 {
     Widget::Update();
@@ -213,14 +223,16 @@ void LevelThumbnailsWidget::DrawBand(Graphics* g, int x, int y, int w, int h, in
 
 void LevelThumbnailsWidget::DrawRandomBand(Graphics* g, int paneWidth)
 {
-    // Opaque and glossed: the random entry reads as a lit button, not a dimmed one.
-    DrawBand(g, 0, 0, mWidth, RANDOM_BUTTON_HEIGHT, kRandomBandColor, 255);
+    // Opaque and glossed: the random entry reads as a lit button, not a dimmed one. Like the
+    // stage bands it ends inside the list.
+    const int viewX = ViewLeft();
+    DrawBand(g, viewX, 0, paneWidth, RANDOM_BUTTON_HEIGHT, kRandomBandColor, 255);
     const int inset = RANDOM_BUTTON_HEIGHT / 8;
     const int glossH = RANDOM_BUTTON_HEIGHT * 2 / 5;
     for (int i = 0; i < glossH; ++i)
     {
         g->SetColor(Color(255, 255, 255, kGlossAlpha * (glossH - i) / glossH));
-        g->FillRect(inset, inset + i, mWidth - 2 * inset, 1);
+        g->FillRect(viewX + inset, inset + i, paneWidth - 2 * inset, 1);
     }
     PlayerInfo* player = mApp->mPlayerInfo;
     const bool locked =
@@ -242,7 +254,7 @@ void LevelThumbnailsWidget::DrawRandomBand(Graphics* g, int paneWidth)
     if (!locked)
         return;
     g->SetColor(Color(0, 0, 0, kCoverAlpha));
-    g->FillRect(0, 0, mWidth, RANDOM_BUTTON_HEIGHT);
+    g->FillRect(viewX, 0, paneWidth, RANDOM_BUTTON_HEIGHT);
     // Locked until a first level is cleared: a lock before the words says why.
     if (Image* lock = IMAGE_LOCK_SMALL; lock != nullptr && font != nullptr)
         for (int cx : centres)
@@ -270,6 +282,16 @@ void LevelThumbnailsWidget::DrawThumbnail(Graphics* g, int item, const TRect<int
     }
     g->SetColor(Color(0, 0, 0, kCoverAlpha));
     g->FillRect(rect);
+    if (Font* font = FONT_OVERLOAD12OUTLINE; font != nullptr && info.mLevelInfo != nullptr)
+    {
+        const int stage = item / 5;
+        const std::wstring caption =
+            StrFormat(L"%d-%d", stage < kLeftRows ? stage + 1 : stage - kLeftRows + 1, item % 5 + 1);
+        g->SetFont(font);
+        g->SetColor(Color::White);
+        g->DrawString(caption, rect.mX + (rect.mWidth - font->StringWidth(caption)) / 2,
+                      rect.mY + kCaptionBaseline * rect.mWidth / kCaptionCelWidth);
+    }
     if (info.mLockAlpha > 0 && IMAGE_LOCK_SMALL != nullptr)
     {
         Image* lock = IMAGE_LOCK_SMALL;
@@ -334,7 +356,8 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
         const int top = row * RowStep();
         if (!visible(top, ROW_HEIGHT))
             continue;
-        DrawBand(g, 0, top, mWidth, ROW_HEIGHT, GetColorForStage(row - 1, pack, true), kBandAlpha);
+        DrawBand(g, ViewLeft(), top, paneWidth, ROW_HEIGHT, GetColorForStage(row - 1, pack, true),
+                 kBandAlpha);
         DrawStageRow(g, row, 0, LEVEL_SCREEN_STAGE_THUMB_INSET, kLeftFrameColor);
         DrawStageLabel(g, top, row, stageWidth);
     }
@@ -343,9 +366,12 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
         const int top = row * RowStep();
         if (!visible(top, ROW_HEIGHT))
             continue;
-        if (row == kRightRows)
-            DrawBand(g, THUMB_STAGE_WIDTH, top, paneWidth, ROW_HEIGHT, GetColorForStage(row - 1, pack, true),
-                     kBandAlpha);
+        // The second pack's last stage has no row on the left: its band only where the view
+        // shows the right column.
+        const int bandX = std::max(ViewLeft(), THUMB_STAGE_WIDTH);
+        if (row == kRightRows && ViewLeft() + paneWidth > bandX)
+            DrawBand(g, bandX, top, ViewLeft() + paneWidth - bandX, ROW_HEIGHT,
+                     GetColorForStage(row - 1, pack, true), kBandAlpha);
         DrawStageRow(g, row, StageMgr::FIRST_PACK_STAGES, mWidth - THUMB_STAGE_WIDTH, kRightFrameColor);
         if (row == kRightRows)
             DrawStageLabel(g, top, row, stageWidth);

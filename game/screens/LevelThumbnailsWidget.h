@@ -53,6 +53,10 @@ class LevelThumbnailsWidget : public Widget
     void GetSelectedRect(TRect<int>* rect);
     // The pane's width: what the grid has beyond one pack column.
     int GetPaneWidth() const;
+    // Where the pane's view starts in the grid: 0 on the first pack's column, THUMB_STAGE_WIDTH on
+    // the second's, between them while the grid swings. The bands stand in the view, so they end
+    // inside the list.
+    int ViewLeft() const;
 
     void Update() override;
     void Draw(Graphics* g) override;
