@@ -726,6 +726,9 @@ void Portrait(cairo_t* cr, const CelArgs& a, const ArtStyle& s, bool silhouette)
     const std::string faceKey = whole ? std::string(kMenuRateMaster) : a.name;
     const int index = a.cels > 1 ? a.cel : (s.variant > 0 ? s.variant - 1 : int(Seed(faceKey, 0) % 11));
     Rgb robe = Hex(s.colour);
+    // The room's portraits hang side by side: each in its own master's colour, none repeated.
+    if (a.name.rfind("IMAGE_TR_DUSKLEN_PORTRAIT_", 0) == 0 && s.variant > 0)
+        robe = Hex(MasterColour(s.variant - 1));
     if (a.cels > 1)
     {
         static const uint32_t robes[] = {0x2f7fe0, 0x3cc84a, 0xa04fe0, 0xff8a1f, 0xe83a3a, 0xf5d020,

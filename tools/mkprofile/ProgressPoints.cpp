@@ -73,6 +73,16 @@ void SecondPackRevealsDue(PlayerInfo& p)
     p.mRoomTrophiesWon[ETROPHY_CLEARED] = 1;
 }
 
+// The second pack's adventure won with every master's portrait and every room trophy won shown:
+// the progress screen's full room at rest.
+void SecondRoomFull(PlayerInfo& p)
+{
+    WonSecondPack(p);
+    p.mProgressPortrait = kSecondPackEnd - kSecondPackFirstStage;
+    p.RefreshTrophyWins();
+    p.mRoomTrophiesShown = p.mRoomTrophiesWon;
+}
+
 // A quick-play game in progress on the first level: the saved game's header, as much as the
 // continue question reads (score 12,345, 7 balls left, one shot). Its body is left out, so
 // continuing it reports the saved game as unreadable.
@@ -237,6 +247,8 @@ const std::vector<ProgressPoint>& ProgressPoints()
          [](PlayerInfo& p) { p.mUpdateNoticeCount = 3; }},
         {"second-reveals", "the second pack's stage 2 reached, two portraits and one trophy to reveal",
          SecondPackRevealsDue},
+        {"second-room", "the second pack's adventure won, every portrait and room trophy shown",
+         SecondRoomFull},
         {"quick-saved", "stage 3 reached and a quick-play game saved (its summary only)", QuickPlaySaved},
         {"replays", "stage 3 reached, three replays saved (10:00, 12:00, 11:00) and their tip seen",
          ReplaysSaved},

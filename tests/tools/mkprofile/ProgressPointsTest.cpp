@@ -34,6 +34,7 @@ struct PointCase
     std::vector<std::string> firstPackCleared = {};
     int revealedPortraits = 0;
     std::vector<int> roomTrophiesWon = {0, 0, 0, 0};
+    bool roomTrophiesShown = false; // every won room trophy shown, else none
 };
 
 TEST(ProgressPoints, EachPointIsStoredAndReadBack)
@@ -52,6 +53,8 @@ TEST(ProgressPoints, EachPointIsStoredAndReadBack)
         {"level-2", 0, 0, 11, 0, 0, false, {}, {"s01l1"}},
         // Two second-pack portraits not yet revealed and the all-levels-cleared trophy not yet shown.
         {"second-reveals", 0, 0, 13, 0, 0, false, {}, {}, 0, {0, 1, 0, 0}},
+        // The full room: every portrait revealed, the won room trophies shown.
+        {"second-room", 0, 0, 23, 1, 0, false, {}, {}, 12, {1, 0, 0, 0}, true},
     };
     for (const PointCase& c : cases)
     {
@@ -84,7 +87,8 @@ TEST(ProgressPoints, EachPointIsStoredAndReadBack)
             c.firstPackCleared);
         EXPECT_EQ(player->mProgressPortrait, c.revealedPortraits);
         EXPECT_EQ(player->mRoomTrophiesWon, c.roomTrophiesWon);
-        EXPECT_EQ(player->mRoomTrophiesShown, std::vector<int>(4, 0)) << "no room trophy shown yet";
+        EXPECT_EQ(player->mRoomTrophiesShown,
+                  c.roomTrophiesShown ? c.roomTrophiesWon : std::vector<int>(4, 0));
         if (c.firstMaxStage > 0)
         {
             EXPECT_EQ(player->mLastStageStage[0], c.firstMaxStage) << "the adventure resumes there";
