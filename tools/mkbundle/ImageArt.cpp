@@ -2094,7 +2094,7 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         // A tail sloping out of the bubble: its tip in the corner where the bubble's attach
         // point lies (bottom-left for LP and BP, bottom-right for RP, top-left for TP), its
         // open base along the side that overlaps the bubble's edge. The base spans most of that
-        // side and the flanks bow in a little, so even the smallest piece reads as a tail.
+        // side and the flanks bow in only slightly, so the tail reads as a full white wedge.
         const std::string suffix = a.name.substr(a.name.rfind('_') + 1);
         const double t = std::max(1.0, m / 10);
         constexpr double kBase0 = 0.04, kBase1 = 0.9;
@@ -2117,7 +2117,7 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         auto flank = [&](const double* from, const double* to)
         {
             const double mx = (from[0] + to[0]) / 2, my = (from[1] + to[1]) / 2;
-            const double cx = mx + (gx - mx) * 0.45, cy = my + (gy - my) * 0.45;
+            const double cx = mx + (gx - mx) * 0.12, cy = my + (gy - my) * 0.12;
             cairo_curve_to(cr, cx, cy, cx, cy, to[0], to[1]);
         };
         auto outline = [&]()
