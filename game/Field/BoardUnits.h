@@ -5,17 +5,27 @@
 namespace Vask
 {
 
-// The play field is 600 units high; a length in units becomes display pixels by
-// x gBoardDisplayHeight / 600, the product in float and the division in double.
-inline double LevelToPixelsF(float units)
+// The play field is 600 units high; a length in units becomes display pixels on a board picture
+// boardHeight pixels high by x boardHeight / 600, the product in float and the division in double.
+inline double LevelToPixelsF(float units, int boardHeight)
 {
-    return static_cast<double>(units * static_cast<float>(gBoardDisplayHeight)) / 600.0;
+    return static_cast<double>(units * static_cast<float>(boardHeight)) / 600.0;
 }
 
 // The same, truncated toward zero.
+inline int LevelToPixels(float units, int boardHeight)
+{
+    return static_cast<int>(LevelToPixelsF(units, boardHeight));
+}
+
+// The same at gBoardDisplayHeight.
+inline double LevelToPixelsF(float units)
+{
+    return LevelToPixelsF(units, gBoardDisplayHeight);
+}
 inline int LevelToPixels(float units)
 {
-    return static_cast<int>(LevelToPixelsF(units));
+    return LevelToPixels(units, gBoardDisplayHeight);
 }
 
 } // namespace Vask

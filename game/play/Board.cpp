@@ -60,6 +60,7 @@ int Board::sLiveCount = 0;
 
 Board::Board(AppRoles* app) : mApp(app), mCharacterMgr(app->mCharacterMgr), mServices(this)
 {
+    SetDisplay(mApp->mDisplay);
     mApp->UnloadLoadingBarResources();
     mApp->UnloadMainMenuResources();
     mApp->UnloadQuickplayResources();
@@ -195,13 +196,18 @@ void Board::Clear(bool full)
     mLevelAdvanced = false;
 }
 
+void Board::SetDisplay(const DisplayLayout& display)
+{
+    mDisplay = display;
+}
+
 void Board::UpdateRulesContext()
 {
     const PlayerInfo* profile = mApp->mPlayerInfo;
     mRulesContext.mHasProfile = profile != nullptr;
     mRulesContext.mFirstPackStage = profile != nullptr ? profile->mLastStageStage[0] : -1;
     mRulesContext.mFirstPackLevel = profile != nullptr ? profile->mLastStageLevel[0] : 0;
-    mRulesContext.mDisplayHeight = gBoardDisplayHeight;
+    mRulesContext.mDisplayHeight = mDisplay.boardHeight;
     mRulesContext.mStrings = &mApp->mLoc;
 }
 
@@ -308,8 +314,8 @@ void Board::Move(int x, int y)
 void Board::SetPadLayout(bool rightHanded)
 {
     // The layout's picture: between the gutters, letterboxed on a taller display.
-    const int left = gGutterWidth + gLetterboxX;
-    const int top = gLetterboxY;
+    const int left = mDisplay.gutterWidth + mDisplay.letterboxX;
+    const int top = mDisplay.letterboxY;
     const int wheelWidth = SCREEN_WIDTH - BOARD_W;
     if (rightHanded)
     {

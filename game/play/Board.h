@@ -5,6 +5,7 @@
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
 #include "game/Field/Ball.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/Field/PhysObj.h"
 #include "game/Field/PlayField.h"
 #include "game/model/EndLevelMode.h"
@@ -71,6 +72,11 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // Boards alive now: the game art stays loaded while one exists (it may be sliding off under
     // the next screen), and the last board's destructor frees it.
     static int LiveCount() { return sLiveCount; }
+
+    // Where the layout stands on the display: the application's, taken when the board is made.
+    const DisplayLayout& Display() const { return mDisplay; }
+    // Takes another display layout.
+    void SetDisplay(const DisplayLayout& display);
 
     // --- Structure and lifecycle ---
 
@@ -394,6 +400,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     void SetSideButtonsMouseVisible(bool visible);
 
     BoardServices mServices;
+    DisplayLayout mDisplay;
 
     static int sLiveCount;
 };

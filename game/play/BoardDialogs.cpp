@@ -43,8 +43,8 @@ void Board::DoCharacterDialog(bool)
     // Over the whole layout, both side gutters included; letterboxed with the board on a taller
     // display.
     const int w = dialog->mWidth;
-    dialog->Resize(gLetterboxX + (SCREEN_WIDTH - w) / 2, gLetterboxY, w + 2 * gGutterWidth,
-                   dialog->GetPreferredHeight(w));
+    dialog->Resize(mDisplay.letterboxX + (SCREEN_WIDTH - w) / 2, mDisplay.letterboxY,
+                   w + 2 * mDisplay.gutterWidth, dialog->GetPreferredHeight(w));
     mApp->AddDialog(CharacterDialog::kDialogId, dialog);
 }
 

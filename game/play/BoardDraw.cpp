@@ -171,17 +171,18 @@ void DrawLayer(Graphics* g, const std::vector<PhysObj*>& layer)
         obj->Draw(g);
 }
 
-int Scaled(int units)
+int Scaled(int units, int boardHeight)
 {
-    return LevelToPixels(static_cast<float>(units));
+    return LevelToPixels(static_cast<float>(units), boardHeight);
 }
 
 } // namespace
 
 TRect<int> Board::ScaledFieldRect() const
 {
-    return TRect<int>(Scaled(mFieldRect.mX), Scaled(mFieldRect.mY), Scaled(mFieldRect.mWidth),
-                      Scaled(mFieldRect.mHeight));
+    const int h = mDisplay.boardHeight;
+    return TRect<int>(Scaled(mFieldRect.mX, h), Scaled(mFieldRect.mY, h), Scaled(mFieldRect.mWidth, h),
+                      Scaled(mFieldRect.mHeight, h));
 }
 
 void Board::CreateLayers()
@@ -214,7 +215,7 @@ bool Board::DoZoom(Graphics* g)
     {
         for (MarqueeWidget* marquee : {mLeftMarquee, mRightMarquee})
             marquee->SetVisible(false);
-        const float h = static_cast<float>(gBoardDisplayHeight);
+        const float h = static_cast<float>(mDisplay.boardHeight);
         const float cx = mZoomCenterX * h / 600.0f + static_cast<float>(mX);
         const float cy = mZoomCenterY * h / 600.0f + static_cast<float>(mY);
         const float s = mZoom * 1.0f + 1.0f;
@@ -370,7 +371,7 @@ void Board::Draw(Graphics* g)
     DrawFramePlate(g, TRect<int>(0, 0, mWidth, mHeight), clip);
     Graphics objects(*g);
     objects.ClipRect(clip);
-    objects.Translate(clip.mX, static_cast<int>(mFieldRect.mY * gBoardDisplayHeight / 600 + 1.0));
+    objects.Translate(clip.mX, static_cast<int>(mFieldRect.mY * mDisplay.boardHeight / 600 + 1.0));
     CreateLayers();
     const bool zoomed = DoZoom(g);
     if (zoomed)
@@ -402,7 +403,7 @@ void Board::Draw(Graphics* g)
         objects.SetColor(Color::White);
     }
 
-    RulesView::DrawBack(g, *mLogicMgr, mFieldRect);
+    RulesView::DrawBack(g, *mLogicMgr, mFieldRect, mDisplay.boardHeight);
     mEffectMgr->Draw(&field, -1);
     DrawShadow(g);
     DrawLayer(&objects, mLayers[1]);
@@ -460,7 +461,7 @@ void Board::Draw(Graphics* g)
     DrawFloatingTexts(&field, *mFloatingTextMgr, 0);
     DrawFloatingTexts(&field, *mFloatingTextMgr, 1);
     DrawSearchPaths(*mLogicMgr->mAIMgr, &field);
-    RulesView::Draw(g, *mLogicMgr, mFieldRect);
+    RulesView::Draw(g, *mLogicMgr, mFieldRect, mDisplay.boardHeight);
 
     const float boxX = kLauncherBoxX - static_cast<float>(mFieldRect.mX);
     const float boxY = kLauncherBoxY - static_cast<float>(mFieldRect.mY);
@@ -471,10 +472,10 @@ void Board::Draw(Graphics* g)
         if (mLogicMgr->mYinYang && IMAGE_YINYANG)
         {
             field.SetDrawMode(1);
-            const float x =
-                static_cast<float>(LevelToPixelsF(ball->mDrawX)) - IMAGE_YINYANG->GetWidth() / 2.0f;
-            const float y =
-                static_cast<float>(LevelToPixelsF(ball->mDrawY)) - IMAGE_YINYANG->GetHeight() / 2.0f;
+            const float x = static_cast<float>(LevelToPixelsF(ball->mDrawX, mDisplay.boardHeight)) -
+                            IMAGE_YINYANG->GetWidth() / 2.0f;
+            const float y = static_cast<float>(LevelToPixelsF(ball->mDrawY, mDisplay.boardHeight)) -
+                            IMAGE_YINYANG->GetHeight() / 2.0f;
             if (mApp->Is3DAccelerated())
                 field.DrawImageRotatedF(IMAGE_YINYANG, x, y, (mUpdateCount % 100) * kYinYangTurn);
             else
@@ -529,7 +530,7 @@ void Board::DrawOverlay(Graphics* g)
         const std::vector<VaskVector2>& guide = mField.mGun->mGuidePoints;
         if (!guide.empty() && mLogicMgr->mState == LOGIC_PRESHOT)
         {
-            const float h = static_cast<float>(gBoardDisplayHeight);
+            const float h = static_cast<float>(mDisplay.boardHeight);
             const VaskVector2 screen((static_cast<float>(mFieldRect.mX) + guide.back().x) * h / 600.0f,
                                      (static_cast<float>(mFieldRect.mY) + guide.back().y) * h / 600.0f);
             const VaskVector2 p = Graphics::GetTransformStack().back() * screen;
@@ -743,7 +744,7 @@ void Board::PositionReplayDialog()
     if (mZoomFade > 10 && mApp->Is3DAccelerated())
     {
         const int d = (mZoomFade - 10) * 16 / 10;
-        const double shift = static_cast<double>(gBoardDisplayHeight) * d / 600.0;
+        const double shift = static_cast<double>(mDisplay.boardHeight) * d / 600.0;
         x = static_cast<int>(x - shift);
         y = static_cast<int>(y - shift);
     }

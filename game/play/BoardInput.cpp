@@ -220,8 +220,8 @@ void Board::BeginBorrinZoom()
     if (mTapZoom)
         return;
     mTapZoom = true;
-    mZoomCenterX = static_cast<float>(mZoomTapX * 600.0 / gBoardDisplayHeight);
-    mZoomCenterY = static_cast<float>(mZoomTapY * 600.0 / gBoardDisplayHeight);
+    mZoomCenterX = static_cast<float>(mZoomTapX * 600.0 / mDisplay.boardHeight);
+    mZoomCenterY = static_cast<float>(mZoomTapY * 600.0 / mDisplay.boardHeight);
     mFeverZoom = false;
     mShowZoomHint = mApp->mPlayerInfo && mApp->mPlayerInfo->SetTip(kZoomTip);
 }

@@ -134,8 +134,8 @@ CharacterDialog::CharacterDialog(Board* board)
     const int celH = IMAGE_CHR_CHARACTERS != nullptr ? IMAGE_CHR_CHARACTERS->GetCelHeight() : 0;
     const int stepX = celW + CHAR_DIALOG_CHAR_BUTTON_SPACE_X;
     // The first row centred in the dialog; the second starts under it.
-    const int gridLeft =
-        gGutterWidth + (mWidth - (kFirstRowCells * stepX - CHAR_DIALOG_CHAR_BUTTON_SPACE_X)) / 2;
+    const int gridLeft = board->Display().gutterWidth +
+                         (mWidth - (kFirstRowCells * stepX - CHAR_DIALOG_CHAR_BUTTON_SPACE_X)) / 2;
     for (int id = 0; id < kNumCharacters; ++id)
     {
         SkelvButton* button = MakeButton(id, this, L"");
@@ -176,11 +176,11 @@ CharacterDialog::CharacterDialog(Board* board)
     for (int k = 0; k < 4; ++k)
         mDifficultyCheckboxes[size_t(k)] =
             MakeRadioButton(ID_EASY + k, this, loc.GetString(kSkills[k].textId, kSkills[k].fallback), 1);
-    const int oppX = CHAR_DIALOG_OPP_CHECK_X + gGutterWidth;
+    const int oppX = CHAR_DIALOG_OPP_CHECK_X + board->Display().gutterWidth;
     const int skillHeight = mDifficultyCheckboxes[0] != nullptr ? mDifficultyCheckboxes[0]->mHeight : 0;
     for (int k = 0; k < 4; ++k)
         if (SkelvCheckbox* radio = mDifficultyCheckboxes[size_t(k)])
-            radio->Resize(CHAR_DIALOG_DIFF_CHECK_X + gGutterWidth,
+            radio->Resize(CHAR_DIALOG_DIFF_CHECK_X + board->Display().gutterWidth,
                           CHAR_DIALOG_DIFF_CHECK_Y + k * CHAR_DIALOG_DIFF_CHECK_GAP_Y,
                           CHAR_DIALOG_DIFF_CHECK_W, skillHeight);
     // Each stands centred on the row a check box of the dialog's check-box art would take.

@@ -34,9 +34,9 @@ constexpr int kFeverGlowPattern[6] = {0, 1, 3, 7, 6, 4};
 // The bands around the letterboxed layout: a deep night blue.
 const Color kLetterboxColor(0x0b0733);
 
-int Units(int c)
+int Units(int c, int boardHeight)
 {
-    return LevelToPixels(static_cast<float>(c));
+    return LevelToPixels(static_cast<float>(c), boardHeight);
 }
 
 int Width(Image* image)
@@ -175,20 +175,21 @@ void InterfaceMgr::DrawBack(Graphics* g)
 
 void InterfaceMgr::DrawBalls(Graphics* g)
 {
+    const int bh = mBoard->Display().boardHeight;
     Graphics clipped(*g);
     clipped.ClipRect(INTERFACE_MGR_BALLS_CLIP_X, INTERFACE_MGR_BALLS_CLIP_Y, INTERFACE_MGR_BALLS_CLIP_W,
                      INTERFACE_MGR_BALLS_CLIP_H);
     const int x = GetBallX();
     const int bottom = GetBallBottom();
-    DrawAt(&clipped, IMAGE_INT_PLUNGER, Units(x - 2), Units(bottom + 17));
+    DrawAt(&clipped, IMAGE_INT_PLUNGER, Units(x - 2, bh), Units(bottom + 17, bh));
     // Balls a whole spacing apart stand a whole number of pixels apart: the column's gaps are even.
-    const int step = Units(kBallSpacing);
+    const int step = Units(kBallSpacing, bh);
     if (IMAGE_INT_BALL)
         for (int i = 0; i < GetNumVisibleBalls(); ++i)
         {
             const float above = static_cast<float>(bottom) - mTubeBalls[static_cast<size_t>(i)].mY;
-            const int y = Units(bottom) - static_cast<int>(std::lround(above * step / kBallSpacing));
-            clipped.DrawImage(IMAGE_INT_BALL, Units(x), y);
+            const int y = Units(bottom, bh) - static_cast<int>(std::lround(above * step / kBallSpacing));
+            clipped.DrawImage(IMAGE_INT_BALL, Units(x, bh), y);
         }
     // The glass stands behind the ball count, below the badge.
     if (Image* glass = IMAGE_INT_BALLGLASS)
@@ -198,10 +199,11 @@ void InterfaceMgr::DrawBalls(Graphics* g)
 
 void InterfaceMgr::DrawScoreBlink(Graphics* g)
 {
+    const int bh = mBoard->Display().boardHeight;
     const int podX[2] = {113, 492};
     for (int p = 0; p < 2; ++p)
         if (mPodBlinkTimer[p] > 0 && (mPodBlinkTimer[p] / 15) % 2 == 0)
-            DrawAt(g, IMAGE_INT_SCOREHILIGHT, Units(podX[p]), Units(2));
+            DrawAt(g, IMAGE_INT_SCOREHILIGHT, Units(podX[p], bh), Units(2, bh));
 }
 
 void InterfaceMgr::DrawOnePlayer(Graphics* g)
@@ -236,6 +238,7 @@ void InterfaceMgr::DrawTwoPlayer(Graphics* g)
 
 void InterfaceMgr::DrawFeverLights(Graphics* g)
 {
+    const int bh = mBoard->Display().boardHeight;
     const int earned = 25 - static_cast<int>(mBoard->mLogicMgr->mGoalPegs.size());
     const bool fever = mFeverTimer != 0;
     int lit = earned;
@@ -259,7 +262,7 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
         // The caps are centred on the column; the top cap ends where its light would, the bottom
         // one starts there.
         const int x = INTERFACE_MGR_FEVER_LIGHTS_X + (lightW - light->mWidth) / 2;
-        int y = Units(kFeverLightsTopY - kFeverLightSpacing * i);
+        int y = Units(kFeverLightsTopY - kFeverLightSpacing * i, bh);
         if (i == kNumFeverLights - 1)
             y += lightH - light->mHeight;
         g->DrawImage(light, x, y);
@@ -317,7 +320,7 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
             g->DrawImage(glow, glowX - glow->mWidth / 2, glowY - glow->mHeight / 2);
     const int b = v * 255 / 7;
     g->SetColor(Color(b, b * 128 / 255, b * 80 / 255));
-    DrawAt(g, IMAGE_INT_FEVERGLOW, Units(682), Units(49));
+    DrawAt(g, IMAGE_INT_FEVERGLOW, Units(682, bh), Units(49, bh));
     NormalMode(g);
 }
 
@@ -373,6 +376,7 @@ void InterfaceMgr::DrawShotMeter(Graphics* g)
 
 void InterfaceMgr::DrawFront(Graphics* g)
 {
+    const int bh = mBoard->Display().boardHeight;
     DrawShotMeter(g);
     NormalMode(g);
     const LogicMgr& rules = *mBoard->mLogicMgr;
@@ -424,7 +428,8 @@ void InterfaceMgr::DrawFront(Graphics* g)
     g->SetColorizeImages(colorize);
     g->SetColor(Color(255, 255, 255, alpha));
     const Transform identity;
-    const float cx = static_cast<float>(LevelToPixelsF(39)), cy = static_cast<float>(LevelToPixelsF(125));
+    const float cx = static_cast<float>(LevelToPixelsF(39, bh)),
+                cy = static_cast<float>(LevelToPixelsF(125, bh));
     if (Image* light = IMAGE_INT_FBLIGHTUP)
         g->DrawImageTransformF(light, identity, light->GetCelRect(row), cx, cy);
     if (picture)
@@ -434,20 +439,22 @@ void InterfaceMgr::DrawFront(Graphics* g)
     g->SetColorizeImages(true);
     const int glowAlpha = alpha * alpha / 255 * (column == 0 ? 128 : 255) / 255;
     g->SetColor(Color(glow.mRed, glow.mGreen, glow.mBlue, glowAlpha));
-    DrawAt(g, IMAGE_INT_FBGLOW, 0, Units(20));
+    DrawAt(g, IMAGE_INT_FBGLOW, 0, Units(20, bh));
     NormalMode(g);
 }
 
 void InterfaceMgr::DrawSidebars(Graphics* g)
 {
+    const DisplayLayout& display = mBoard->Display();
+    const int gutter = display.gutterWidth, boxX = display.letterboxX, boxY = display.letterboxY;
     Graphics unclipped(*g);
     unclipped.ClearClipRect();
-    if (gLetterboxX > 0 || gLetterboxY > 0)
+    if (boxX > 0 || boxY > 0)
     {
         // The screen in this graphics' coordinates, and the layout's picture in its middle.
         const int sx = -static_cast<int>(g->mTransX), sy = -static_cast<int>(g->mTransY);
-        const int sw = SCREEN_WIDTH + 2 * (gGutterWidth + gLetterboxX), sh = SCREEN_HEIGHT + 2 * gLetterboxY;
-        const int lx = sx + gGutterWidth + gLetterboxX, ly = sy + gLetterboxY;
+        const int sw = SCREEN_WIDTH + 2 * (gutter + boxX), sh = SCREEN_HEIGHT + 2 * boxY;
+        const int lx = sx + gutter + boxX, ly = sy + boxY;
         unclipped.SetColor(kLetterboxColor);
         unclipped.FillRect(sx, sy, sw, ly - sy);
         unclipped.FillRect(sx, ly + SCREEN_HEIGHT, sw, sy + sh - ly - SCREEN_HEIGHT);
@@ -466,7 +473,7 @@ void InterfaceMgr::DrawSidebars(Graphics* g)
                            TRect<int>(lx, ly + SCREEN_HEIGHT, SCREEN_WIDTH, sy + sh - ly - SCREEN_HEIGHT),
                            true);
     }
-    if (gGutterWidth <= 0)
+    if (gutter <= 0)
         return;
     Image* right = GetSkinImage(mRightBarImageId);
     const PlayerInfo* profile = mApp->mPlayerInfo;
@@ -474,10 +481,10 @@ void InterfaceMgr::DrawSidebars(Graphics* g)
     {
         const int x = -static_cast<int>(g->mTransX);
         DrawAt(&unclipped, GetSkinImage(mLeftHandedBarImageId), x, 0);
-        DrawAt(&unclipped, right, SCREEN_WIDTH + x + gGutterWidth, 0);
+        DrawAt(&unclipped, right, SCREEN_WIDTH + x + gutter, 0);
         return;
     }
-    DrawAt(&unclipped, GetSkinImage(mLeftBarImageId), -gGutterWidth, 0);
+    DrawAt(&unclipped, GetSkinImage(mLeftBarImageId), -gutter, 0);
     DrawAt(&unclipped, right, SCREEN_WIDTH, 0);
 }
 

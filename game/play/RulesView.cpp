@@ -27,9 +27,9 @@ constexpr int kCornerTopY = 45;    // and their first line this far below the fi
 constexpr float kAimedGlow = 2.0f; // the aimed-at peg glows as electrified
 
 // A length in board units as screen pixels, truncated.
-int ToScreen(double units)
+int ToScreen(double units, int boardHeight)
 {
-    return static_cast<int>(units * gBoardDisplayHeight / 600.0);
+    return static_cast<int>(units * boardHeight / 600.0);
 }
 
 std::wstring Localized(int id, const wchar_t* english)
@@ -64,13 +64,13 @@ void DrawLabelBadge(Graphics* g, Font* font, int x, int y, int width)
 
 } // namespace
 
-void RulesView::DrawBack(Graphics* g, const LogicMgr& rules, const TRect<int>& field)
+void RulesView::DrawBack(Graphics* g, const LogicMgr& rules, const TRect<int>& field, int boardHeight)
 {
     Font* font = FONT_OVERLOAD10OUTLINE;
     if (font == nullptr || (!rules.mReplay && rules.mCornerText.empty()))
         return;
-    const int left = ToScreen(field.mX + kCornerInsetX);
-    const int right = ToScreen(field.mX + field.mWidth - kCornerInsetX);
+    const int left = ToScreen(field.mX + kCornerInsetX, boardHeight);
+    const int right = ToScreen(field.mX + field.mWidth - kCornerInsetX, boardHeight);
     int top = field.mY + kCornerTopY;
     g->SetFont(font);
     g->SetColor(kLabelColor);
@@ -81,24 +81,24 @@ void RulesView::DrawBack(Graphics* g, const LogicMgr& rules, const TRect<int>& f
         if (!rules.mCornerText.empty())
             width = std::max(width, font->StringWidth(rules.mCornerText));
         const int labelWidth = font->StringWidth(label);
-        DrawLabelBadge(g, font, left, ToScreen(top), labelWidth);
-        DrawLabelBadge(g, font, right - width, ToScreen(top), labelWidth);
-        DrawInBothCorners(g, label, left, right, width, ToScreen(top));
-        top += static_cast<int>(static_cast<double>(font->GetHeight()) * 600.0 / gBoardDisplayHeight);
+        DrawLabelBadge(g, font, left, ToScreen(top, boardHeight), labelWidth);
+        DrawLabelBadge(g, font, right - width, ToScreen(top, boardHeight), labelWidth);
+        DrawInBothCorners(g, label, left, right, width, ToScreen(top, boardHeight));
+        top += static_cast<int>(static_cast<double>(font->GetHeight()) * 600.0 / boardHeight);
     }
     if (!rules.mCornerText.empty())
         DrawInBothCorners(g, rules.mCornerText, left, right, font->StringWidth(rules.mCornerText),
-                          ToScreen(top));
+                          ToScreen(top, boardHeight));
 }
 
-void RulesView::Draw(Graphics* g, const LogicMgr& rules, const TRect<int>& field)
+void RulesView::Draw(Graphics* g, const LogicMgr& rules, const TRect<int>& field, int boardHeight)
 {
     Font* font = FONT_OVERLOAD12OUTLINE;
     if (rules.mShowTapToFlip && rules.mState == LOGIC_SHOT && !rules.mReplay && font != nullptr)
     {
         const std::wstring text = Localized(309, L"Tap to Flip");
         const double pad = LOGICMGR_TAP_TO_FLIP_PAD_X;
-        const double scale = gBoardDisplayHeight / 600.0;
+        const double scale = boardHeight / 600.0;
         g->SetFont(font);
         g->SetColor(kLabelColor);
         g->DrawString(text, static_cast<int>(field.mX * scale + pad), LOGICMGR_TAP_TO_FLIP_Y);

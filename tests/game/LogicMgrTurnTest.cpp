@@ -107,7 +107,7 @@ class TurnFixture : public ::testing::Test
     // The launcher pivot as a tap position in screen pixels, moved by (dx, dy) board units.
     std::pair<int, int> TapNearPivot(float dx, float dy)
     {
-        const float scale = static_cast<float>(Vask::gBoardDisplayHeight) / 600.0f;
+        const float scale = static_cast<float>(GetBoard().Display().boardHeight) / 600.0f;
         const float x = Launcher().mCenterX + static_cast<float>(GetBoard().mFieldRect.mX) + dx;
         const float y = Launcher().mCenterY + static_cast<float>(GetBoard().mFieldRect.mY) + dy;
         // Round up so the truncation back to board units lands on the intended unit.

@@ -76,9 +76,9 @@ TEST_F(BoardFrameTest, APegStandsWhereTheBoardUnitsPutItAndTheFieldStartsBlack)
     peg->SetPos(100, 200);
     mBoard->mField.AddObj(peg);
     DrawFrame();
-    const Pixel shown = At(gGutterWidth + 187, 256);
+    const Pixel shown = At(mBoard->Display().gutterWidth + 187, 256);
     EXPECT_GT(shown[0], shown[2] + 60) << "orange: " << shown[0] << "," << shown[1] << "," << shown[2];
-    const Pixel field = At(gGutterWidth + 100, 500);
+    const Pixel field = At(mBoard->Display().gutterWidth + 100, 500);
     EXPECT_GT(Sum(field), 30) << "the background shows";
 
     // The level's start: black for 10 steps, then the background fades in over 20.
@@ -86,15 +86,15 @@ TEST_F(BoardFrameTest, APegStandsWhereTheBoardUnitsPutItAndTheFieldStartsBlack)
     rules.SetState(LOGIC_INITLEVEL);
     rules.mStateFrame = 10;
     DrawFrame();
-    EXPECT_EQ(Sum(At(gGutterWidth + 100, 500)), 0);
+    EXPECT_EQ(Sum(At(mBoard->Display().gutterWidth + 100, 500)), 0);
     rules.mStateFrame = 20;
     DrawFrame();
-    const int half = Sum(At(gGutterWidth + 100, 500));
+    const int half = Sum(At(mBoard->Display().gutterWidth + 100, 500));
     EXPECT_GT(half, 0);
     EXPECT_LT(half, Sum(field));
     rules.mStateFrame = 30;
     DrawFrame();
-    EXPECT_NEAR(Sum(At(gGutterWidth + 100, 500)), Sum(field), 6);
+    EXPECT_NEAR(Sum(At(mBoard->Display().gutterWidth + 100, 500)), Sum(field), 6);
 }
 
 TEST_F(BoardFrameTest, BothRibbonsStandSideBySideAndTheFullPauseKeeps155Of255)
@@ -116,11 +116,11 @@ TEST_F(BoardFrameTest, BothRibbonsStandSideBySideAndTheFullPauseKeeps155Of255)
     // Full pause: the field keeps 155/255 of its value away from the paused sign.
     mBoard->mLevelCleared = mBoard->mLevelAced = false;
     DrawFrame(true);
-    const Pixel lit = At(gGutterWidth + 100, 560);
+    const Pixel lit = At(mBoard->Display().gutterWidth + 100, 560);
     mBoard->mPauseFade = 10;
     mBoard->mPauseCount = 1;
     DrawFrame(true);
-    const Pixel dim = At(gGutterWidth + 100, 560);
+    const Pixel dim = At(mBoard->Display().gutterWidth + 100, 560);
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(dim[c], lit[c] * 155 / 255, 3) << "channel " << c;
 }

@@ -220,7 +220,9 @@ TEST_F(BoardInputTest, ADoubleTapStartsTheTapZoomOnlyOnThePlayersOwnLiveTurn)
         EXPECT_EQ(mBoard->mTapZoom, c.zooms) << c.computer << c.replay;
     }
     // Pixels to board units about the tap; a second double tap ends it.
-    Vask::gBoardDisplayHeight = 320;
+    Vask::DisplayLayout display = mBoard->Display();
+    display.boardHeight = 320;
+    mBoard->SetDisplay(display);
     mRules->mIsComputer[0] = false;
     mRules->mReplay = false;
     mRules->SetState(Vask::LOGIC_PRESHOT);
@@ -389,6 +391,7 @@ TEST(BoardPadLayoutTest, TabletBoardIsTheWideLayoutMovedIntoTheLetterbox)
         std::array<int, 2> master;       // a master's place in the board, in pixels
         std::array<int, 2> touched;      // board units of a touch on the field's centre
         int height;
+        int screenHeight; // the application's display
     };
     const auto layoutAt = [](int displayW, int displayH, int dx, int dy)
     {
@@ -406,7 +409,8 @@ TEST(BoardPadLayoutTest, TabletBoardIsTheWideLayoutMovedIntoTheLetterbox)
                  {field.mX, field.mY, field.mWidth, field.mHeight},
                  {Vask::LevelToPixels(320.0f), Vask::LevelToPixels(40.0f)},
                  {Vask::MouseToBoardX(), Vask::MouseToBoardY()},
-                 Vask::gBoardDisplayHeight};
+                 board.Display().boardHeight,
+                 app.mDisplay.physicalHeight};
         Vask::SetBoard(nullptr);
         return l;
     };
@@ -417,7 +421,7 @@ TEST(BoardPadLayoutTest, TabletBoardIsTheWideLayoutMovedIntoTheLetterbox)
     EXPECT_EQ(tablet.master, wide.master);
     EXPECT_EQ(tablet.touched, wide.touched);
     EXPECT_EQ(tablet.height, 640);
-    EXPECT_EQ(Vask::gPhysicalDisplayHeight, 768) << "the screen itself stays the display's";
+    EXPECT_EQ(tablet.screenHeight, 768) << "the screen itself stays the display's";
     // The field lies inside the frame's board, as on every display.
     EXPECT_LE(tablet.field[1] + tablet.field[3], tablet.board[3]);
     EXPECT_LE(tablet.field[0] + tablet.field[2], tablet.board[2]);

@@ -297,8 +297,8 @@ TEST_F(BoardTest, TheAimingWheelJoinsAndLeavesTheWidgetTreeWithTheBoard)
     manager.AddWidget(mBoard.get());
     EXPECT_TRUE(manager.HasWidget(mBoard->mDialWidget.get()));
     // Left-handed: the wheel on the left, the board and its fast-forward area on the right.
-    EXPECT_EQ(mBoard->mDialWidget->mX, Vask::gGutterWidth);
-    EXPECT_EQ(mBoard->mX, Vask::SCREEN_WIDTH - Vask::BOARD_W + Vask::gGutterWidth);
+    EXPECT_EQ(mBoard->mDialWidget->mX, mBoard->Display().gutterWidth);
+    EXPECT_EQ(mBoard->mX, Vask::SCREEN_WIDTH - Vask::BOARD_W + mBoard->Display().gutterWidth);
     EXPECT_EQ(mBoard->mFastForwardRect.mX, Vask::BOARD_W - Vask::BOARD_FFWD_RECT_W);
 
     const int dialX = mBoard->mDialWidget->mX;

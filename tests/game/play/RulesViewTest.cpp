@@ -89,14 +89,14 @@ class RulesDraw : public BundleDrawTest
         Graphics g;
         g.SetColor(Color::Black);
         g.FillRect(0, 0, kWidth, kHeight);
-        RulesView::DrawBack(&g, Rules(), mBoard->mFieldRect);
-        RulesView::Draw(&g, Rules(), mBoard->mFieldRect);
+        RulesView::DrawBack(&g, Rules(), mBoard->mFieldRect, mBoard->Display().boardHeight);
+        RulesView::Draw(&g, Rules(), mBoard->mFieldRect, mBoard->Display().boardHeight);
         return SaveAndRead("rules_" + name + ".png");
     }
     // The field's top band, left and right halves.
     Box TopLeft(const Pixels& px) { return Yellow(px, 0, 0, kWidth / 2, kHeight / 2); }
     Box TopRight(const Pixels& px) { return Yellow(px, kWidth / 2, 0, kWidth, kHeight / 2); }
-    int ScreenX(int units) { return units * gBoardDisplayHeight / 600; }
+    int ScreenX(int units) { return units * mBoard->Display().boardHeight / 600; }
 
     std::unique_ptr<SkelvanderApp> mApp;
     std::unique_ptr<Board> mBoard;
@@ -207,12 +207,12 @@ TEST_F(HintFixture, PegsGlowOnlyForAnElectrifiedAim)
 
     // No electrified ball: the aim names no peg, and every hint is off.
     Rules().mAimRir = nullptr;
-    RulesView::Draw(nullptr, Rules(), GetBoard().mFieldRect);
+    RulesView::Draw(nullptr, Rules(), GetBoard().mFieldRect, GetBoard().Display().boardHeight);
     for (PhysObj* peg : {aimed, below, aside})
         EXPECT_EQ(Glow(peg), 0.0f);
 
     Rules().mAimRir = aimed;
-    RulesView::Draw(nullptr, Rules(), GetBoard().mFieldRect);
+    RulesView::Draw(nullptr, Rules(), GetBoard().mFieldRect, GetBoard().Display().boardHeight);
     EXPECT_EQ(Glow(aimed), 2.0f);
     EXPECT_GT(Glow(below), 0.8f);
     EXPECT_LT(Glow(below), 1.0f);
@@ -227,7 +227,7 @@ TEST_F(HintFixture, NoHintsWithoutTheBucket)
     Rules().mLightningOrb->mX = 400;
     Rules().mLightningOrb->mY = 500;
     Rules().mAimRir = aimed;
-    RulesView::Draw(nullptr, Rules(), GetBoard().mFieldRect);
+    RulesView::Draw(nullptr, Rules(), GetBoard().mFieldRect, GetBoard().Display().boardHeight);
     EXPECT_EQ(Glow(aimed), 0.0f);
     EXPECT_EQ(Glow(below), 0.0f);
 }
