@@ -31,7 +31,7 @@ void Ball::Draw(Graphics* g)
     const float py = mFixed ? mY : mDrawY;
     FieldView* view = FieldView::Get();
     const int clock = view ? view->GetUpdateCount() : 0;
-    const double scale = static_cast<double>(gBoardDisplayHeight) / 600.0;
+    const double scale = static_cast<double>(FieldView::BoardHeight()) / 600.0;
 
     if (mRadius == mDefRadius)
     {
@@ -97,7 +97,7 @@ void Ball::DrawHat(Graphics* g)
     const float hx = mDrawX + (mHatX - mX);
     const float hy = mDrawY + (mHatY - mY);
     const float tilt = std::clamp(mVelX / 3, -1.0f, 1.0f) * 0.7853982f;
-    const double scale = static_cast<double>(gBoardDisplayHeight) / 600.0;
+    const double scale = static_cast<double>(FieldView::BoardHeight()) / 600.0;
     g->DrawImageRotatedF(image, static_cast<float>(hx * scale - image->mWidth / 2),
                          static_cast<float>(hy * scale - image->mHeight / 2 - 20), tilt);
 }

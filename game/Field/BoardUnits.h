@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Field/LayoutConstants.h"
+#include "game/Field/FieldView.h"
 
 namespace Vask
 {
@@ -18,14 +18,14 @@ inline int LevelToPixels(float units, int boardHeight)
     return static_cast<int>(LevelToPixelsF(units, boardHeight));
 }
 
-// The same at gBoardDisplayHeight.
+// The same at the height of the board showing the field (FieldView::BoardHeight).
 inline double LevelToPixelsF(float units)
 {
-    return LevelToPixelsF(units, gBoardDisplayHeight);
+    return LevelToPixelsF(units, FieldView::BoardHeight());
 }
 inline int LevelToPixels(float units)
 {
-    return LevelToPixels(units, gBoardDisplayHeight);
+    return LevelToPixels(units, FieldView::BoardHeight());
 }
 
 } // namespace Vask

@@ -145,7 +145,7 @@ void Brick::DrawBrick(Graphics* g, int index)
         const float s = std::sin(r);
         if (r != 0)
             mDrawnRotation = r;
-        const double scale = static_cast<double>(gBoardDisplayHeight) / 600.0;
+        const double scale = static_cast<double>(FieldView::BoardHeight()) / 600.0;
         for (int i = 0; i < mStripCount; ++i)
         {
             float x, y;

@@ -44,8 +44,15 @@ class FieldView
     static FieldView* Get() { return sCurrent; }
     static void Set(FieldView* view) { sCurrent = view; }
 
+    // Height in pixels of the board's picture the field is drawn at: field units become pixels by
+    // x BoardHeight() / 600. Set by the board showing the field, from its display layout; 320
+    // before any board.
+    static int BoardHeight() { return sBoardHeight; }
+    static void SetBoardHeight(int height) { sBoardHeight = height; }
+
   private:
     static inline FieldView* sCurrent = nullptr;
+    static inline int sBoardHeight = 320;
 };
 
 } // namespace Vask

@@ -5,6 +5,7 @@
 #include "framework/graphics/VaskTransform2D.h"
 #include "game/Field/EffectRandom.h"
 #include "game/Field/Emitter.h"
+#include "game/Field/FieldView.h"
 #include "game/Field/LayoutConstants.h"
 
 #include <algorithm>
@@ -92,7 +93,7 @@ void GameParticle::Draw(Graphics* g, int offsetX, int offsetY)
     }
     float angle = Emitter::DegToRad(float(e.mRotationCurve.GetOutVal(t))) + mRotation;
     const float scale = float(e.mScaleCurve.GetOutVal(t)) + mScale;
-    const float toPixels = float(gBoardDisplayHeight) / 600.0f;
+    const float toPixels = float(FieldView::BoardHeight()) / 600.0f;
     const int w = mImage->mWidth, h = mImage->mHeight;
     const TRect<int> src(0, 0, w - 1, h - 1);
     if (angle != 0 || mOrientRotToVel)

@@ -323,7 +323,7 @@ void Gun::DrawBouncyGuide(Graphics* g)
     g->SetColorizeImages(true);
     g->SetColor(color);
 
-    const float scale = static_cast<float>(static_cast<double>(gBoardDisplayHeight) / 600.0);
+    const float scale = static_cast<float>(static_cast<double>(FieldView::BoardHeight()) / 600.0);
     VaskVector2 prev = mGuidePoints[s];
     VaskVector2 prevOffset;
     for (int j = s; j < e; ++j)

@@ -199,6 +199,7 @@ void Board::Clear(bool full)
 void Board::SetDisplay(const DisplayLayout& display)
 {
     mDisplay = display;
+    FieldView::SetBoardHeight(display.boardHeight);
 }
 
 void Board::UpdateRulesContext()

@@ -75,7 +75,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
 
     // Where the layout stands on the display: the application's, taken when the board is made.
     const DisplayLayout& Display() const { return mDisplay; }
-    // Takes another display layout.
+    // Takes another display layout and hands its board height to the field's drawing.
     void SetDisplay(const DisplayLayout& display);
 
     // --- Structure and lifecycle ---

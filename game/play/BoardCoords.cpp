@@ -4,7 +4,7 @@
 
 #include "framework/app/VaskAppBase.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/Field/LayoutConstants.h"
+#include "game/Field/FieldView.h"
 #include "game/play/Board.h"
 #include "game/ui/CurrentBoard.h"
 
@@ -27,9 +27,15 @@ namespace
 {
 
 // A screen pixel position on the board's axis in board units.
-int MouseToUnits(int screen, int boardPos)
+int MouseToUnits(int screen, int boardPos, int boardHeight)
 {
-    return static_cast<int>((screen - boardPos) * 600.0 / gBoardDisplayHeight);
+    return static_cast<int>((screen - boardPos) * 600.0 / boardHeight);
+}
+
+// The board's picture height; the field's without a board.
+int BoardHeight(const Board* board)
+{
+    return board ? board->Display().boardHeight : FieldView::BoardHeight();
 }
 
 WidgetManager* Manager()
@@ -44,7 +50,7 @@ int MouseToBoardX()
     const WidgetManager* manager = Manager();
     const int x = manager ? manager->mLastMouseX : 0;
     Board* board = GetBoard();
-    return ScreenToBoardX(MouseToUnits(x, board ? board->mX : 0));
+    return ScreenToBoardX(MouseToUnits(x, board ? board->mX : 0, BoardHeight(board)));
 }
 
 int MouseToBoardY()
@@ -52,7 +58,7 @@ int MouseToBoardY()
     const WidgetManager* manager = Manager();
     const int y = manager ? manager->mLastMouseY : 0;
     Board* board = GetBoard();
-    return ScreenToBoardY(MouseToUnits(y, board ? board->mY : 0));
+    return ScreenToBoardY(MouseToUnits(y, board ? board->mY : 0, BoardHeight(board)));
 }
 
 } // namespace Vask

@@ -2,6 +2,7 @@
 
 #include "framework/audio/SoundManager.h"
 #include "game/Field/Hole.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/Field/PhysObj.h"
 #include "game/Field/RirSparks.h"
 #include "game/play/Board.h"
@@ -154,7 +155,10 @@ void BoardServices::Uninstall()
     if (FieldEffects::Get() == this)
         FieldEffects::Set(nullptr);
     if (FieldView::Get() == this)
+    {
         FieldView::Set(nullptr);
+        FieldView::SetBoardHeight(DisplayLayout().boardHeight);
+    }
     if (LightningOrbBoard::Get() == this)
     {
         LightningOrbBoard::Set(nullptr);

@@ -45,7 +45,7 @@ class BoardServices : public FieldEffects, public FieldView, public LightningOrb
 
     // Installs this board as the current board (GetBoard), its answers, the drawn rir sparks and
     // (when none is set) the application's image cache for the field objects, or takes them away
-    // when they are the installed ones.
+    // when they are the installed ones (the field's board height then back to the base layout's).
     void Install();
     void Uninstall();
 

@@ -9,6 +9,7 @@
 #include "framework/graphics/Transform.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
+#include "game/Field/FieldView.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/play/Board.h"
@@ -34,7 +35,7 @@ constexpr float kHalfPi = 1.5707964f;
 
 double DisplayHeight()
 {
-    return gBoardDisplayHeight;
+    return FieldView::BoardHeight();
 }
 
 int CurrentOrientation()
@@ -116,7 +117,7 @@ void CharacterMgr::CreateShooterImage(int)
     std::swap(saved, Graphics::GetTransformStack());
     {
         Graphics g(mShooterImage);
-        const long long h = gBoardDisplayHeight;
+        const long long h = FieldView::BoardHeight();
         const int x = static_cast<int>(static_cast<double>(h * 10) / 600);
         const int rowY[3] = {3, 67, 131};
         for (int cel = 0; cel < 3; ++cel)

@@ -3,6 +3,7 @@
 
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
+#include "game/Field/FieldView.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/play/Board.h"
@@ -159,7 +160,7 @@ void CharacterMgr::CalcEyePos(bool immediate)
     CharacterImage* frame = info ? info->GetCurImage() : nullptr;
     if (!frame)
         return;
-    const double height = gBoardDisplayHeight;
+    const double height = FieldView::BoardHeight();
     const int halfWidth = frame->mRect.mWidth / 2;
     const auto ox = static_cast<float>(info->mPos.x * height / 600 - halfWidth + frame->mCharOffX);
     const auto oy = static_cast<float>(info->mPos.y * height / 600 - frame->mRect.mHeight / 2 +

@@ -5,6 +5,7 @@
 #include "framework/graphics/Transform.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Ball.h"
+#include "game/Field/FieldView.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/play/Board.h"
 #include "game/play/Effect.h"
@@ -91,7 +92,7 @@ void EffectMgr::AddExtremeFever(float x, float y, bool allClear, int delay)
 {
     if (!ES::CurBoard())
         return;
-    const int h = gBoardDisplayHeight;
+    const int h = FieldView::BoardHeight();
     const int lineHeight = Effect::ExtremeFeverLineHeight(h);
     y += 20.0f;
 

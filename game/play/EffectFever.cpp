@@ -6,6 +6,7 @@
 #include "framework/resources/AppProperties.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Ball.h"
+#include "game/Field/FieldView.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/play/Board.h"
 #include "game/play/Effect.h"
@@ -364,7 +365,7 @@ void Effect::DrawFeverCrackle(Graphics* g)
 
 void Effect::DrawFeverScoreText(Graphics* g)
 {
-    const int h = gBoardDisplayHeight;
+    const int h = FieldView::BoardHeight();
     const float angle = FeverPanelAngle(mFrame, mDuration);
     const int y = int(float(h) * 105.0f / 600.0f);
     const int cx = int(float(h) * 225.0f / 600.0f), cy = int(float(h) * 420.0f / 600.0f);
@@ -388,7 +389,7 @@ void Effect::DrawFeverRainbow(Graphics* g)
     Image* image = IMAGE_FEVERRAINBOW;
     if (!Graphics::Is3D() || !image)
         return;
-    const float h = float(gBoardDisplayHeight), s = ES::Scale();
+    const float h = float(FieldView::BoardHeight()), s = ES::Scale();
     const float cx = mX * s, cy = mY * s;
     float rx = 370.0f * h / 600.0f, ry = 350.0f * h / 600.0f, band = 100.0f * h / 600.0f;
     float alpha = 255.0f, fade = 1.0f;

@@ -3,7 +3,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform.h"
-#include "game/Field/LayoutConstants.h"
+#include "game/Field/FieldView.h"
 #include "game/play/Board.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
@@ -15,7 +15,7 @@ namespace Vask
 
 float EffectSupport::Scale()
 {
-    return float(gBoardDisplayHeight) / 600.0f;
+    return float(FieldView::BoardHeight()) / 600.0f;
 }
 
 void EffectSupport::Tint(Graphics* g, int rgb, int alpha, bool additive)

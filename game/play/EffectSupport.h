@@ -21,7 +21,7 @@ class EffectSupport
   public:
     static constexpr float kPi = 3.1415927f;
 
-    // Board units to screen pixels: gBoardDisplayHeight / 600.
+    // Board units to screen pixels: the board's picture height (FieldView::BoardHeight) / 600.
     static float Scale();
     static float DegToRad(float degrees) { return degrees * kPi / 180.0f; }
 

@@ -8,6 +8,7 @@
 #include "framework/graphics/PixelFormat.h"
 #include "framework/graphics/Transform.h"
 #include "game/Catalogue/Resources.h"
+#include "game/Field/FieldView.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/records/FloatingTextPatMgr.h"
 #include "game/rules/FloatingText.h"
@@ -43,7 +44,7 @@ void DrawImagePath(Graphics* g, FloatingText& t, int alpha)
         CreateFloatingTextImage(t);
     if (!t.mImage)
         return;
-    const float toPixels = float(gBoardDisplayHeight) / 600.0f;
+    const float toPixels = float(FieldView::BoardHeight()) / 600.0f;
     Transform transform;
     if (t.mScale != 1.0f)
         transform.Scale(t.mScale, t.mScale);
@@ -72,7 +73,7 @@ void DrawImagePath(Graphics* g, FloatingText& t, int alpha)
 void DrawDirect(Graphics* g, const FloatingText& t, int alpha)
 {
     // Board units to pixels; inside the text's own image positions are pixels already.
-    const float H = float(gBoardDisplayHeight);
+    const float H = float(FieldView::BoardHeight());
     auto px = [&](float v) { return t.mRenderingImage ? v : v * H / 600.0f; };
 
     Font* font = TextFont(t.mFontId);

@@ -4,7 +4,7 @@
 #include "framework/graphics/Image.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/EffectRandom.h"
-#include "game/Field/LayoutConstants.h"
+#include "game/Field/FieldView.h"
 #include "game/play/LightningSparkEffect.h"
 #include "game/rules/LightningOrb.h"
 #include "game/rules/LightningOrbBoard.h"
@@ -22,7 +22,7 @@ void DrawRings(Graphics* g, const LightningOrb& orb, Image* image, int offsetY)
 {
     if (!image || orb.mRings.empty() || orb.mRingLife < 1)
         return;
-    const float S = float(gBoardDisplayHeight);
+    const float S = float(FieldView::BoardHeight());
     g->SetColorizeImages(true);
     g->SetDrawMode(1);
     for (int left : orb.mRings)
@@ -59,7 +59,7 @@ void LightningOrbView::Draw(Graphics* g, const LightningOrb& orb)
         image = IMAGE_LIGHTNING_ROD_ZAP;
     else if (orb.mState == LightningOrb::kLingering || orb.mState == LightningOrb::kSinking)
         image = IMAGE_LIGHTNING_ROD;
-    const int S = gBoardDisplayHeight;
+    const int S = FieldView::BoardHeight();
     DrawRings(g, orb, IMAGE_LIGHTNING_ROD_RING_BACK, 40);
     if (image)
         g->DrawImage(image, orb.mX * S / 600 - image->mWidth / 2,

@@ -4,7 +4,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Transform.h"
 #include "game/Catalogue/Resources.h"
-#include "game/Field/LayoutConstants.h"
+#include "game/Field/FieldView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +35,7 @@ void LightningSparkEffect::DrawSparks(Graphics* g, const SparkTimeline& sparks, 
         return;
     const int columns = std::max(1, image->mNumCols);
     const int celWidth = image->mWidth / columns;
-    const float toPixels = float(gBoardDisplayHeight) / 600.0f;
+    const float toPixels = float(FieldView::BoardHeight()) / 600.0f;
     g->SetColorizeImages(true);
     g->SetColor(Color(255, 255, 255, 200));
     g->SetDrawMode(1);

@@ -49,6 +49,13 @@ class EffectBoardFixture : public BoardFixture
     }
 
     Vask::EffectMgr& Effects() { return *mBoard->mEffectMgr; }
+    // The board's picture, and the field and effects in it, drawn h pixels high.
+    void SetBoardHeight(int h)
+    {
+        Vask::DisplayLayout display = mBoard->Display();
+        display.boardHeight = h;
+        mBoard->SetDisplay(display);
+    }
     void Step()
     {
         ++mApp.mUpdateCount;

@@ -48,7 +48,6 @@ class EffectSheet : public ::testing::Test
         mApp.reset();
         if (mSession)
             gVaskAppBase = &mSession->GetApp();
-        gBoardDisplayHeight = 320;
         ClearResourceGlobals();
         Graphics::Set3D(true);
     }
@@ -77,8 +76,10 @@ class EffectSheet : public ::testing::Test
         ASSERT_TRUE(mSession->ResizeScreen(canvasW, canvasH, &error)) << error;
         mCanvasW = canvasW;
         mCanvasH = canvasH;
-        // Last too: the application and the session set the display height of their own.
-        gBoardDisplayHeight = height;
+        // Last too: the board takes its application's display; it is drawn height pixels high.
+        DisplayLayout display = mBoard->Display();
+        display.boardHeight = height;
+        mBoard->SetDisplay(display);
         gCommonMTRand.SRand(4357);
 #endif
     }
@@ -87,9 +88,9 @@ class EffectSheet : public ::testing::Test
     {
         return *mBoard->mEffectMgr;
     }
-    static float S()
+    float S() const
     {
-        return float(gBoardDisplayHeight) / 600.0f;
+        return float(mBoard->Display().boardHeight) / 600.0f;
     }
 
     void Run(int updates)

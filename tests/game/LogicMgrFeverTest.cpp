@@ -260,7 +260,8 @@ TEST_F(FeverFixture, ExtremeFeverLettersFollowTheZoomAndTheClearedField)
         float top = 1e9f;
         for (const Effect* letter : letters)
             top = std::min(top, letter->mY);
-        EXPECT_EQ(top, static_cast<float>(Vask::gBoardDisplayHeight * (static_cast<int>(c.y) + 20) / 600));
+        EXPECT_EQ(top,
+                  static_cast<float>(GetBoard().Display().boardHeight * (static_cast<int>(c.y) + 20) / 600));
     }
 }
 

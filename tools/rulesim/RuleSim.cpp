@@ -99,7 +99,7 @@ void ScriptedRules::CheckCollisions()
 RuleSimBase::RuleSimBase(const RuleScript& script) : mScript(script)
 {
     ResetLayoutConstantsForTesting();
-    SelectDisplayClass(mScript.mDisplayHeight, DisplayLongSide(mScript.mDisplayHeight));
+    mDisplay = SelectDisplayClass(mScript.mDisplayHeight, DisplayLongSide(mScript.mDisplayHeight)).layout;
     PhysObj::mFastLoad = true;
     PhysObj::mGravity = PhysObj::mDefaultGravity;
     gCommonMTRand.SRand(mScript.mSeed);
@@ -297,10 +297,11 @@ class RuleSim::Screen : public FieldEffects,
                         public PlayFieldListener
 {
   public:
-    explicit Screen(bool accelerated) : mTexts(&mFonts), mHeard(accelerated)
+    Screen(bool accelerated, int boardHeight) : mTexts(&mFonts), mHeard(accelerated)
     {
         mContext.mFieldRect = kFieldRect;
-        mContext.mDisplayHeight = gBoardDisplayHeight;
+        mContext.mDisplayHeight = boardHeight;
+        FieldView::SetBoardHeight(boardHeight);
         mField.mGun = new Gun();
         mField.mGun->SetPos(Gun::kPivotX, Gun::kPivotY);
         mField.SetListener(this);
@@ -318,6 +319,7 @@ class RuleSim::Screen : public FieldEffects,
         mRules.reset();
         FieldEffects::Set(nullptr);
         FieldView::Set(nullptr);
+        FieldView::SetBoardHeight(DisplayLayout().boardHeight);
         LightningOrbBoard::Set(nullptr);
     }
 
@@ -371,7 +373,7 @@ class RuleSim::Screen : public FieldEffects,
 RuleSim::RuleSim(const RuleScript& script) : RuleSimBase(script)
 {
     NumberSounds(true);
-    mScreen = std::make_unique<Screen>(mScript.mAccelerated);
+    mScreen = std::make_unique<Screen>(mScript.mAccelerated, mDisplay.boardHeight);
     mScreen->mRules =
         std::make_unique<ScriptedRules>(mScreen->mField, mScreen->mContext, mScreen->mHeard, mScreen->mTexts);
     mRules = mScreen->mRules.get();

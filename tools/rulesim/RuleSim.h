@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Field/CollisionInfo.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/rules/LogicMgr.h"
 #include "tools/rulesim/RuleScript.h"
 
@@ -73,6 +74,8 @@ class RuleSimBase
     virtual void TraceScreen(std::ostream& line) = 0;
 
     const RuleScript mScript;
+    // Where the layout stands on the script's display, chosen when the harness is made.
+    DisplayLayout mDisplay;
     ScriptedRules* mRules = nullptr; // set by the harness once its rules exist
 
   private:

@@ -6,6 +6,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Ball.h"
 #include "game/Field/Brick.h"
+#include "game/Field/FieldView.h"
 #include "game/Field/LayoutConstants.h"
 #include "tests/game/Field/FieldViewFake.h"
 
@@ -37,6 +38,7 @@ class FieldDraw : public VaskTest::RendererTest
         RirInfo::mFullSized = false;
         RendererTest::TearDown();
         ResetLayoutConstantsForTesting();
+        FieldView::SetBoardHeight(DisplayLayout().boardHeight);
     }
     Image* Solid(int id, int w, int h, int rgb)
     {
@@ -59,7 +61,7 @@ class FieldDraw : public VaskTest::RendererTest
 
 TEST_F(FieldDraw, BallAndShadowOnATallDisplay)
 {
-    gBoardDisplayHeight = 768;
+    FieldView::SetBoardHeight(768);
     Solid(ResId::IMAGE_BALL, 26, 26, 0xFFFFFF);
     Solid(ResId::IMAGE_BALLSHADOW, 26, 26, 0xFFFFFF);
     SmartPtr<Ball> ball = new Ball(false);

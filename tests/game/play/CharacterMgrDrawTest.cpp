@@ -309,7 +309,7 @@ class MasterFrameTest : public VaskTest::BoardFrameFixture
     {
         const CharacterInfo& info = *mMasters->GetCharacterInfo(mMasters->GetCurCharacter());
         const CharacterImage& frame = CurFrame();
-        const double h = gBoardDisplayHeight;
+        const double h = mBoard->Display().boardHeight;
         return TPoint<int>(
             static_cast<int>(static_cast<float>(info.mPos.x * h / 600 - frame.mRect.mWidth / 2 +
                                                 frame.mCharOffX + CHAR_MGR_CHAR_IMG_OFFSET_X)),
@@ -452,7 +452,7 @@ TEST_F(MasterFrameTest, TheEndOfLevelDialogHidesTheLauncherButNotTheWaitingBall)
 
     Ball& ball = *board.mField.mGun->mBall.get();
     const TRect<int> clip = board.ScaledFieldRect();
-    const double h = gBoardDisplayHeight;
+    const double h = mBoard->Display().boardHeight;
     const int bx = clip.mX + static_cast<int>(ball.GetX() * h / 600);
     const int by = clip.mY + static_cast<int>(ball.GetY() * h / 600);
     EXPECT_GT(Diff(At(hidden, bx, by), {mBackground.mRed, mBackground.mGreen, mBackground.mBlue}), 60)
@@ -483,8 +483,8 @@ TEST_F(MasterFrameTest, TheCount98IsWrittenAboveTheFigureAnd99IsNot)
 {
     Board& board = *mBoard;
     board.mLogicMgr->mPowerupType[0] = POWERUP_GUIDE;
-    const int tx = static_cast<int>(gBoardDisplayHeight * 400 / 600);
-    const int ty = static_cast<int>(gBoardDisplayHeight * 32 / 600);
+    const int tx = static_cast<int>(mBoard->Display().boardHeight * 400 / 600);
+    const int ty = static_cast<int>(mBoard->Display().boardHeight * 32 / 600);
     auto countAt = [&](int uses)
     {
         board.mLogicMgr->mPowerupTurns[POWERUP_GUIDE][0] = uses;

@@ -1,4 +1,5 @@
 #include "framework/graphics/ImageLib.h"
+#include "game/Field/FieldView.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/play/BoardCoords.h"
 #include "game/play/CharacterMgr.h"
@@ -83,8 +84,8 @@ class TurningMaster : public ::testing::Test
     void Make(int frames, int tweenSpeed)
     {
         if (mSavedHeight == 0)
-            mSavedHeight = Vask::gBoardDisplayHeight;
-        Vask::gBoardDisplayHeight = 600;
+            mSavedHeight = Vask::FieldView::BoardHeight();
+        Vask::FieldView::SetBoardHeight(600);
         CharacterInfo info;
         info.mPos = VaskVector2(400, 70);
         info.mTweenSpeed = tweenSpeed;
@@ -105,7 +106,7 @@ class TurningMaster : public ::testing::Test
     ~TurningMaster() override
     {
         if (mSavedHeight)
-            Vask::gBoardDisplayHeight = mSavedHeight;
+            Vask::FieldView::SetBoardHeight(mSavedHeight);
     }
 
     int Frame() { return mMgr.mCharacters[0].mCurImage; }

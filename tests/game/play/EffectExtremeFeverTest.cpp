@@ -20,8 +20,8 @@ namespace
 class ExtremeFeverLetters : public EffectBoardFixture
 {
   protected:
-    ExtremeFeverLetters() { gBoardDisplayHeight = 320; }
-    ~ExtremeFeverLetters() override { gBoardDisplayHeight = 320; }
+    ExtremeFeverLetters() { SetBoardHeight(320); }
+    ~ExtremeFeverLetters() override { SetBoardHeight(320); }
 
     std::vector<Effect*> Letters() { return OfType(EffectType::ExtremeFever, 3); }
     // The letters grouped into lines by their y, top line first.
@@ -93,7 +93,7 @@ TEST_F(ExtremeFeverLetters, LineHeightFollowsTheScreen)
     {
         EXPECT_EQ(Effect::ExtremeFeverLineHeight(c.screen), c.lineHeight);
         Effects().Clear();
-        gBoardDisplayHeight = c.screen;
+        SetBoardHeight(c.screen);
         Effects().AddExtremeFever(325, 50, false, 0);
         const auto lines = Lines();
         ASSERT_EQ(lines.size(), 2u);
