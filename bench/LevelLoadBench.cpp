@@ -4,7 +4,6 @@
 
 #include "framework/app/VaskAppBase.h"
 #include "framework/graphics/ImageService.h"
-#include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
 #include "game/play/Board.h"
 #include "platform/PlatformEnvironment.h"
@@ -44,7 +43,6 @@ void BM_StartEachLevel(benchmark::State& state)
     }
     PlatformEnvironment::SetBundleDir(std::string(VASK_BUNDLE_DIR) + "/");
     VaskAppBase::mResPathPrefix = "960x640/";
-    gPhysicalDisplayHeight = 640;
 
     ImageService images;
     SkelvanderApp app;

@@ -233,8 +233,9 @@ void SaveLastOrangeGame(PlayerInfo& player, std::string& lastOrange)
     const SmartPtr<PhysObj> peg = *rules.mGoalPegs.begin();
     const int pegX = int((peg->GetXPos() + float(board.mFieldRect.mX)) * 320.0f / 600.0f + 0.5f);
     const int pegY = int((peg->GetYPos() + float(board.mFieldRect.mY)) * 320.0f / 600.0f + 0.5f);
-    const int savedHeight = gPhysicalDisplayHeight;
-    gPhysicalDisplayHeight = kAimDisplayHeight;
+    DisplayLayout& display = board.mApp->mDisplay;
+    const int savedHeight = display.physicalHeight;
+    display.physicalHeight = kAimDisplayHeight;
     std::unique_ptr<DataWriter> point = board.GetSyncPoint();
     auto steady = [&](int x, int y)
     {
@@ -252,7 +253,7 @@ void SaveLastOrangeGame(PlayerInfo& player, std::string& lastOrange)
                     tapX = x;
                     tapY = y;
                 }
-    gPhysicalDisplayHeight = savedHeight;
+    display.physicalHeight = savedHeight;
     if (tapX < 0)
         throw std::runtime_error("no tap sends the ball to the last orange peg");
     lastOrange = "the last orange peg at (" + std::to_string(pegX) + ", " + std::to_string(pegY) +
