@@ -19,12 +19,6 @@ namespace Vask
 const std::string PATH_RESOLUTION_PREFIX[NUM_DISPLAY_CLASSES] = {"480x320/", "1024x768/", "960x640/"};
 const int RESOLUTION_SCALE_FACTOR[NUM_DISPLAY_CLASSES] = {1, 2, 2};
 
-int gGutterWidth = 0;
-int gPhysicalDisplayHeight = 320;
-int gBoardDisplayHeight = 320;
-int gLetterboxX = 0;
-int gLetterboxY = 0;
-
 namespace
 {
 
@@ -119,11 +113,6 @@ DisplayClass SelectDisplayClass(int physicalDisplayWidth, int physicalDisplayHei
         layout.letterboxX = std::max(0, (result.screenWidth - 2 * layout.gutterWidth - layoutWidth) / 2);
         layout.letterboxY = (physicalDisplayWidth - layoutHeight) / 2;
     }
-    gPhysicalDisplayHeight = layout.physicalHeight;
-    gBoardDisplayHeight = layout.boardHeight;
-    gGutterWidth = layout.gutterWidth;
-    gLetterboxX = layout.letterboxX;
-    gLetterboxY = layout.letterboxY;
     return result;
 }
 
@@ -141,9 +130,6 @@ void ResetLayoutConstantsForTesting()
 {
     for (const ScaledLayoutConstant& c : kScaled)
         std::copy(c.baseValues, c.baseValues + c.count, c.values);
-    gGutterWidth = 0;
-    gPhysicalDisplayHeight = gBoardDisplayHeight = kBaseDisplayHeight;
-    gLetterboxX = gLetterboxY = 0;
     gScaled.store(false);
 }
 

@@ -22,20 +22,6 @@ extern const std::string PATH_RESOLUTION_PREFIX[NUM_DISPLAY_CLASSES];
 // Layout scale factor per display class: 1, 2, 2.
 extern const int RESOLUTION_SCALE_FACTOR[NUM_DISPLAY_CLASSES];
 
-// Horizontal margin that centres the 960-pixel layout on a 1136-pixel display; 0 elsewhere.
-extern int gGutterWidth;
-// Height in pixels of the landscape screen (the display's short side); 320 until a class is chosen.
-extern int gPhysicalDisplayHeight;
-// Height in pixels of the board's picture: board units become pixels by x gBoardDisplayHeight / 600.
-// The layout's height, so the field matches its frame (and effects in a letterboxed room match the
-// room): gPhysicalDisplayHeight except on a display taller than the layout (640 at 1024x768); 320
-// until a class is chosen.
-extern int gBoardDisplayHeight;
-// Offset of the layout's picture on a display taller than the layout, which shows it letterboxed
-// and centred: (32, 64) at 1024x768, (0, 0) elsewhere. The board and its overlays stand there.
-extern int gLetterboxX;
-extern int gLetterboxY;
-
 // Multiplies every scaled constant, and every entry of the scaled arrays, by factor. Runs at most
 // once per process: a second call changes nothing and returns false.
 bool scaleLayoutConstants(int factor);
@@ -76,11 +62,10 @@ struct DisplayClass
 DisplayClass ClassifyScreenWidth(int screenWidth);
 
 // Picks the display class from the display's physical size in its native portrait orientation
-// (height = long side), then sets gPhysicalDisplayHeight, gBoardDisplayHeight, gGutterWidth and
-// the letterbox offsets and scales the layout constants when the factor is not 1. Called once,
-// while the application object is constructed, before any screen exists and before the resource
-// maps are read. The caller stores the result's class, factor and prefix, and its screen size, in
-// the application object.
+// (height = long side), with the layout's place on it, and scales the layout constants when the
+// factor is not 1. Called once, while the application object is constructed, before any screen
+// exists and before the resource maps are read. The caller stores the result's class, factor and
+// prefix, its screen size and its layout in the application object.
 DisplayClass SelectDisplayClass(int physicalDisplayWidth, int physicalDisplayHeight);
 
 // One scaled constant (count 1) or scaled array, with its base (480 x 320) values.
@@ -97,8 +82,8 @@ std::span<const ScaledLayoutConstant> ScaledLayoutConstants();
 // Names of the constants that keep their value in every class, in list order.
 std::span<const char* const> FixedLayoutConstantNames();
 
-// Puts back the base values, gGutterWidth and the letterbox 0, both display heights 320, and
-// allows scaling again. For tests only: the running game never undoes its display class.
+// Puts back the base values and allows scaling again. For tests only: the running game never undoes its
+// display class.
 void ResetLayoutConstantsForTesting();
 
 } // namespace Vask

@@ -30,7 +30,7 @@ void Board::DoStageDialog(bool scroll)
     dialog->Resize(mX + BOARD_STAGE_DIALOG_X, mY + BOARD_STAGE_DIALOG_Y, BOARD_STAGE_DIALOG_W,
                    BOARD_STAGE_DIALOG_H);
     if (scroll)
-        dialog->DoScroll(1);
+        dialog->DoScroll(1, Display());
     mApp->AddDialog(StageDialog::kDialogId, dialog);
     if (mApp->mWidgetManager)
         mApp->mWidgetManager->SetFocus(dialog);
@@ -56,7 +56,7 @@ void Board::DoSlotMachineDialog(Ball* ball, PhysObj* rir)
     const int w = dialog->mWidth;
     const int h = dialog->mHeight;
     dialog->Resize(mX + (mWidth - w) / 2, mY + (mHeight - h) / 2, w, h);
-    dialog->DoScroll(1);
+    dialog->DoScroll(1, Display());
     if (mApp->mWidgetManager)
         mApp->mWidgetManager->AddWidget(dialog);
 }

@@ -304,7 +304,7 @@ void Board::InitEndLevelDialog(EndLevelMode mode, bool scroll)
     mEndLevelDialog->Init(mode, scores);
     ResizeEndLevelDialog();
     if (scroll)
-        mEndLevelDialog->DoScroll(1);
+        mEndLevelDialog->DoScroll(1, Display());
 }
 
 void Board::FinishHighScoreEntryDialog(const std::string& name)

@@ -144,7 +144,7 @@ void Board::ShowReplayDialog()
         if (!mReplayMode)
         {
             // The slide ends where the bar was placed and starts 10 pixels below the board.
-            mReplayDialog->DoScroll(-1);
+            mReplayDialog->DoScroll(-1, Display());
             mReplayDialog->Move(mReplayDialog->mX, mY + mHeight + 10);
         }
         manager->AddWidget(mReplayDialog.get());

@@ -474,7 +474,7 @@ bool BoardRulesListener::DuelRulesWanted(bool scroll)
     dialog->Resize(LOGICMGR_DUEL_RULES_X + mBoard.mX, LOGICMGR_DUEL_RULES_Y + mBoard.mY,
                    LOGICMGR_DUEL_RULES_W, LOGICMGR_DUEL_RULES_H);
     if (scroll)
-        dialog->DoScroll(1);
+        dialog->DoScroll(1, mBoard.Display());
     return true;
 }
 

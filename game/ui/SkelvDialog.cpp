@@ -74,12 +74,6 @@ int SkelvDialog::HeaderBaseline(Font* font) const
            mHeaderDropY;
 }
 
-void SkelvDialog::DoScroll(int dir)
-{
-    const auto* app = dynamic_cast<const AppRoles*>(gVaskAppBase);
-    DoScroll(dir, app != nullptr ? app->mDisplay : DisplayLayout());
-}
-
 void SkelvDialog::DoScroll(int dir, const DisplayLayout& display)
 {
     mSlideDir = dir;

@@ -23,9 +23,6 @@ class SkelvDialog : public Dialog
     // dir 1 slides down from above the screen, -1 up from below the display, 0 shows the dialog at
     // its target on the next update. A negative y targets a sixth of the display's height.
     void DoScroll(int dir, const DisplayLayout& display);
-    // The same on the display of the application the dialog reports to (the base display when
-    // that is no game application), for openers that do not hold the layout.
-    void DoScroll(int dir);
     // Slides off the top; the application forgets the dialog at once and it takes no more
     // touches. At the end it leaves the widget tree and, when asked, is deleted.
     void DoScrollOff(bool deleteWhenDone);

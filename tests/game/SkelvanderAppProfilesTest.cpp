@@ -131,7 +131,7 @@ TEST(NewUserDialogPlace, FieldKeepsItsPlaceOnTheCertificateAtEveryDisplay)
         const int x = (c.width - w) / 2;
         const int y = (c.height - h) / 2;
         dialog.Resize(x, y, w, h);
-        dialog.DoScroll(1);
+        dialog.DoScroll(1, app.mDisplay);
         ASSERT_TRUE(dialog.IsScrolling());
         ASSERT_NE(dialog.mY, y);
         const Vask::EditWidget* field = dialog.mEditWidget;

@@ -86,11 +86,7 @@ TEST_F(LayoutScaling, WideDisplayGivesClassTwoWithGutterAndScalesOnce)
     EXPECT_EQ(d.resPathPrefix, "960x640/");
     EXPECT_EQ(d.screenWidth, 1136);
     EXPECT_EQ(d.screenHeight, 640);
-    EXPECT_EQ(gGutterWidth, 88);
-    EXPECT_EQ(gPhysicalDisplayHeight, 640);
-    EXPECT_EQ(gBoardDisplayHeight, 640);
-    EXPECT_EQ(gLetterboxX, 0) << "the gutter alone centres the layout";
-    EXPECT_EQ(gLetterboxY, 0);
+    // The gutter alone centres the layout: no letterbox.
     EXPECT_EQ(d.layout, (DisplayLayout{640, 640, 88, 0, 0}));
 
     EXPECT_EQ(SCREEN_WIDTH, 960);
@@ -107,23 +103,16 @@ TEST_F(LayoutScaling, ClassesOneAndTwoScaleAlikeAndDifferInPrefix)
     const DisplayClass d = SelectDisplayClass(768, 1024);
     EXPECT_EQ(d.resolutionType, 1);
     EXPECT_EQ(d.resPathPrefix, "1024x768/");
-    EXPECT_EQ(gGutterWidth, 0);
-    EXPECT_EQ(gPhysicalDisplayHeight, 768);
     ExpectAllScaledBy(2);
     // The taller display letterboxes the 960 x 640 layout in its centre; the board's units
     // follow the layout's height, not the display's.
-    EXPECT_EQ(gBoardDisplayHeight, 640);
-    EXPECT_EQ(gLetterboxX, 32);
-    EXPECT_EQ(gLetterboxY, 64);
     EXPECT_EQ(d.layout, (DisplayLayout{768, 640, 0, 32, 64}));
 
     ResetLayoutConstantsForTesting();
     const DisplayClass retina = SelectDisplayClass(640, 960);
     EXPECT_EQ(retina.resolutionType, 2);
     EXPECT_EQ(retina.resPathPrefix, "960x640/");
-    EXPECT_EQ(gGutterWidth, 0);
-    EXPECT_EQ(gBoardDisplayHeight, 640);
-    EXPECT_EQ(gLetterboxX + gLetterboxY, 0);
+    EXPECT_EQ(retina.layout, (DisplayLayout{640, 640, 0, 0, 0}));
     ExpectAllScaledBy(2);
 }
 
@@ -136,8 +125,8 @@ TEST_F(LayoutScaling, BaseAndUnknownDisplaysKeepTheBaseLayout)
         const DisplayClass d = SelectDisplayClass(w, h);
         EXPECT_EQ(d.resolutionType, 0);
         EXPECT_EQ(d.resPathPrefix, "480x320/");
-        EXPECT_EQ(gGutterWidth, 0);
-        EXPECT_EQ(gPhysicalDisplayHeight, w);
+        EXPECT_EQ(d.layout.gutterWidth, 0);
+        EXPECT_EQ(d.layout.physicalHeight, w);
         EXPECT_EQ(SCREEN_WIDTH, 480);
         ExpectAllScaledBy(1);
         ExpectFixedUntouched();
@@ -161,17 +150,10 @@ TEST_F(LayoutScaling, SecondScalingIsRefused)
 TEST_F(LayoutScaling, ResetRestoresBaseValuesAndAllowsScalingAgain)
 {
     ASSERT_TRUE(scaleLayoutConstants(2));
-    gGutterWidth = 88;
-    gPhysicalDisplayHeight = gBoardDisplayHeight = 640;
-    gLetterboxX = gLetterboxY = 1;
     ResetLayoutConstantsForTesting();
     ExpectAllScaledBy(1);
     EXPECT_EQ(SCREEN_WIDTH, 480);
     EXPECT_EQ(END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_W[5], 221);
-    EXPECT_EQ(gGutterWidth, 0);
-    EXPECT_EQ(gPhysicalDisplayHeight, 320);
-    EXPECT_EQ(gBoardDisplayHeight, 320);
-    EXPECT_EQ(gLetterboxX + gLetterboxY, 0);
     EXPECT_TRUE(scaleLayoutConstants(2));
     EXPECT_EQ(END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_W[5], 442);
 }

@@ -27,7 +27,7 @@ class Continue : public VaskTest::AppDialogsFixture
         mApp.mGameMode = mode;
         auto* dialog = new ContinueDialog(&mApp, text);
         Vask::PositionDialog(dialog, Vask::DIALOG_CONTINUE_W);
-        dialog->DoScroll(1);
+        dialog->DoScroll(1, mApp.mDisplay);
         mApp.AddDialog(dialog->mId, dialog);
         return dialog;
     }

@@ -358,7 +358,7 @@ TEST_F(ReplayBarTest, AHeldFingerPlaysInSlowMotionUntilLifted)
 TEST_F(ReplayBarTest, ReleasesWhileSlidingDoNothingAndStopReturnsToTheGame)
 {
     ShowInstantReplay();
-    Bar().DoScroll(-1);
+    Bar().DoScroll(-1, mBoard->Display());
     ASSERT_TRUE(Bar().IsScrolling());
     Bar().ButtonDepress(ReplayDialog::STOP);
     Bar().ButtonDepress(ReplayDialog::SAVE);

@@ -73,26 +73,20 @@ TEST_F(GameDialogs, SlideInMovesAFifthOfTheWayBetweenTenAndForty)
 {
     SkelvDialog dialog(DialogId::MasterSelection, false, L"", L"", L"", 0);
     dialog.Resize(100, 60, 280, 140);
-    dialog.DoScroll(1);
+    dialog.DoScroll(1, DisplayLayout());
     EXPECT_EQ(dialog.mY, -140) << "starts just above the screen";
     EXPECT_EQ(Slide(dialog), (std::vector<int>{-100, -68, -43, -23, -7, 6, 16, 26, 36, 46, 56, 60}));
     EXPECT_FALSE(dialog.IsScrolling());
 
-    // Rising from below: the start and a negative y's target follow the display handed in, and
-    // the base display's without one (the application here is no game application).
-    for (const int height : {640, 0})
+    // Rising from below: the start and a negative y's target follow the display handed in.
+    for (const int height : {640, 320})
     {
         SCOPED_TRACE(height);
         SkelvDialog high(DialogId::StoryPages, false, L"", L"", L"", 0);
         high.Resize(100, -1, 280, 140);
         DisplayLayout display;
-        if (height != 0)
-        {
-            display.physicalHeight = height;
-            high.DoScroll(-1, display);
-        }
-        else
-            high.DoScroll(-1);
+        display.physicalHeight = height;
+        high.DoScroll(-1, display);
         EXPECT_EQ(high.mY, display.physicalHeight) << "starts just below the screen";
         const std::vector<int> ys = Slide(high);
         ASSERT_FALSE(ys.empty());
@@ -101,11 +95,11 @@ TEST_F(GameDialogs, SlideInMovesAFifthOfTheWayBetweenTenAndForty)
 
     SkelvDialog instant(DialogId::EndLevel, false, L"", L"", L"", 0);
     instant.Resize(100, 60, 280, 140);
-    instant.DoScroll(0);
+    instant.DoScroll(0, DisplayLayout());
     EXPECT_EQ(Slide(instant), (std::vector<int>{60})) << "no visible slide";
 
     instant.mSlideStepX = 40;
-    instant.DoScroll(1);
+    instant.DoScroll(1, DisplayLayout());
     instant.Update();
     EXPECT_EQ(instant.mX, 140) << "sideways step";
     instant.FinishScroll();
