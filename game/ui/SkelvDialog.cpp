@@ -7,7 +7,6 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
-#include "game/roles/AppRoles.h"
 #include "game/ui/GameDrawing.h"
 #include "game/ui/GameHelpers.h"
 #include "game/ui/GameWidgets.h"
