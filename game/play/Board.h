@@ -164,7 +164,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     bool SlotMachineShown() const;
     // The level's results are up over the board.
     bool ResultsShown() const;
-    // The veil's alpha over the frame's controls while the results are up.
+    // The alpha of the results' veil over everything behind them.
     static constexpr int kResultsVeilAlpha = 150;
 
     // --- Input ---
@@ -387,8 +387,6 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     void RebuildFieldFrom(ObjectList& objects);
     // Only the frame and the masters' backdrop, under a dialog.
     void DrawFrameOnly(Graphics* g, Graphics* field, bool masters);
-    // Veils the frame outside the columns left..right and its buttons reaching into them.
-    void DimControlsBeside(Graphics* g, int left, int right);
     void DrawRibbons(Graphics* g);
     void DrawZoomFrame(Graphics* g);
     void DrawPauseDimming(Graphics* g);

@@ -287,40 +287,7 @@ void Board::DrawFrameOnly(Graphics* g, Graphics* field, bool masters)
     }
     mInterfaceMgr->DrawBack(g);
     mInterfaceMgr->DrawFront(g);
-    if (ResultsShown())
-        DimControlsBeside(g, area.mX, area.mX + area.mWidth);
     mInterfaceMgr->DrawSidebars(g);
-}
-
-void Board::DimControlsBeside(Graphics* g, int left, int right)
-{
-    // Under the results only their own buttons read as pressable: the side columns and the
-    // frame's buttons reaching over the fill's edges (menu, replay, camera) lie under a veil.
-    g->SetColor(Color(0, 0, 0, kResultsVeilAlpha));
-    g->FillRect(0, 0, left, mHeight);
-    g->FillRect(right, 0, mWidth - right, mHeight);
-    const auto inside = [&](TRect<int> r)
-    {
-        const int x0 = std::max(r.mX, left), x1 = std::min(r.mX + r.mWidth, right);
-        if (x1 > x0 && r.mHeight > 0)
-            g->FillRect(x0, r.mY, x1 - x0, r.mHeight);
-    };
-    if (mMenuButton)
-        inside(TRect<int>(mMenuButton->mX, mMenuButton->mY, mMenuButton->mWidth, mMenuButton->mHeight));
-    if (mReplayButton)
-    {
-        TRect<int> r(mReplayButton->mX, mReplayButton->mY, mReplayButton->mWidth, mReplayButton->mHeight);
-        if (Image* cover = IMAGE_INT_BUTTONCOVER)
-        {
-            const int x0 = std::min(r.mX, INTERFACE_MGR_BTN_COVER_X),
-                      y0 = std::min(r.mY, INTERFACE_MGR_BTN_COVER_Y);
-            const int x1 = std::max(r.mX + r.mWidth, INTERFACE_MGR_BTN_COVER_X + 1 + cover->mWidth);
-            const int y1 = std::max(r.mY + r.mHeight, INTERFACE_MGR_BTN_COVER_Y + 1 + cover->mHeight);
-            r = TRect<int>(x0, y0, x1 - x0, y1 - y0);
-        }
-        inside(r);
-    }
-    g->SetColor(Color::White);
 }
 
 bool Board::GuideInputShown()

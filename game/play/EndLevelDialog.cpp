@@ -401,11 +401,13 @@ void EndLevelDialog::Resize(int x, int y, int w, int h)
 
     // Content shorter than the pane spreads out: the room left over is shared evenly above, between
     // and below its blocks (the last share goes under the pane's bottom shadow).
-    const int paneHeight = bottom - END_LEVEL_SCROLL_Y - END_LEVEL_SCROLL_GAP_H;
+    // The scrolling content stays inside the lit pane, clear of the masters' dome.
+    const int scrollY = std::max(END_LEVEL_SCROLL_Y, PaneRect().mY - BOARD_END_LEVEL_DIALOG_Y);
+    const int paneHeight = bottom - scrollY - END_LEVEL_SCROLL_GAP_H;
     const int blocks = CountSpreadBlocks();
     mBlockGap = blocks > 0 ? std::max(0, paneHeight - mContentHeight) / (blocks + 2) : 0;
     mContentWidget->Resize(0, 0, END_LEVEL_SCROLL_W, mContentHeight + (blocks + 2) * mBlockGap);
-    mScrollWidget->Resize(w / 2 - END_LEVEL_SCROLL_W / 2, END_LEVEL_SCROLL_Y, END_LEVEL_SCROLL_W, paneHeight);
+    mScrollWidget->Resize(w / 2 - END_LEVEL_SCROLL_W / 2, scrollY, END_LEVEL_SCROLL_W, paneHeight);
     mScrollWidget->ClientSizeChanged();
 }
 

@@ -72,13 +72,11 @@ class EndLevelDialog : public SkelvDialog
                        const std::wstring& value);
 
     void Update() override;
-    // No box of its own: the board behind draws the fill, the children the content. Draw only
-    // asks for the overlay pass.
+    // No box of its own: one veil over everything behind, then the pane lit again over the
+    // field below the masters' dome; the children draw the content.
     void Draw(Graphics* g) override;
-    // At rest (y 0) the board's shadow, master and frame within the overlay clip are drawn
-    // again, in front of the dialog.
-    void DrawOverlay(Graphics* g) override;
-    using SkelvDialog::DrawOverlay;
+    // The lit pane in the board's coordinates: the field from below the masters' dome down.
+    TRect<int> PaneRect() const;
     // The dialog itself takes no touch: it is never dragged.
     void MouseLeave() override { Widget::MouseLeave(); }
     void MouseMove(int, int) override {}

@@ -15,8 +15,10 @@
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/GameHelpers.h"
 #include "game/ui/PickerCommon.h"
+#include "game/ui/SkelvButton.h"
 #include "game/ui/SkelvScrollWidget.h"
 
 #include <algorithm>
@@ -44,6 +46,9 @@ constexpr int kBarBlinkTicks = 800;
 constexpr int kBarBlinkPeriod = 40;
 constexpr int kCompleteFadeTicks = 20;
 constexpr int kTopTen = 10;
+// The results' pane: the dialogs' striped fill.
+constexpr int kPaneBody = 0x120952;
+constexpr int kPaneStripe = 0x170B64;
 
 int FontHeight(Font* font)
 {
@@ -187,27 +192,67 @@ void DrawBigRow(Graphics* g, int xLeft, int xRight, int y, const std::wstring& l
 
 } // namespace
 
-void EndLevelDialog::Draw(Graphics*)
+TRect<int> EndLevelDialog::PaneRect() const
 {
-    DeferOverlay(0);
+    // The field below the masters' dome: the dome stays with the frame behind the results.
+    const TRect<int> field = mBoard->ScaledFieldRect();
+    Image* dome = mBoard->mInterfaceMgr != nullptr
+                      ? InterfaceMgr::GetSkinImage(mBoard->mInterfaceMgr->mShooterBackImageId)
+                      : nullptr;
+    const int top = std::max(field.mY, dome != nullptr ? dome->GetHeight() + END_LEVEL_PANE_GAP_H : 0);
+    const int bottom = field.mY + field.mHeight;
+    return TRect<int>(field.mX, top, field.mWidth, std::max(0, bottom - top));
 }
 
-void EndLevelDialog::DrawOverlay(Graphics* g)
+void EndLevelDialog::Draw(Graphics* g)
 {
-    // Only at rest, level with the board's top.
-    if (mBoard == nullptr || mY != mBoard->mY)
+    if (mBoard == nullptr)
         return;
-    g->Translate(mBoard->mX - mX, 0);
-    g->ClipRect(END_LEVEL_OVERLAY_CLIP_X, END_LEVEL_OVERLAY_CLIP_Y, END_LEVEL_OVERLAY_CLIP_W,
-                END_LEVEL_OVERLAY_CLIP_H);
-    mBoard->DrawShadow(g);
-    if (CharacterMgr* masters = mBoard->mCharacterMgr)
+    // At rest the masters' dome, its master and the frame's orb above it stand over the pane's
+    // top (while the dialog slides the board draws them itself).
+    if (mY == mBoard->mY)
     {
-        masters->DrawBack(g, g, mBoard);
-        masters->Draw(g, mBoard);
+        Graphics dome(*g);
+        dome.Translate(mBoard->mX - mX, 0);
+        dome.ClipRect(END_LEVEL_OVERLAY_CLIP_X, END_LEVEL_OVERLAY_CLIP_Y, END_LEVEL_OVERLAY_CLIP_W,
+                      END_LEVEL_OVERLAY_CLIP_H);
+        if (CharacterMgr* masters = mBoard->mCharacterMgr)
+        {
+            masters->DrawBack(&dome, &dome, mBoard);
+            masters->Draw(&dome, mBoard);
+        }
+        if (mBoard->mInterfaceMgr)
+            mBoard->mInterfaceMgr->DrawBack(&dome);
     }
-    if (mBoard->mInterfaceMgr)
-        mBoard->mInterfaceMgr->DrawBack(g);
+    // One even veil over everything behind the results, then their pane lit again over it.
+    DimBehind(g, Board::kResultsVeilAlpha);
+    Graphics pane(*g);
+    pane.Translate(mBoard->mX - mX, mBoard->mY - mY);
+    const TRect<int> lit = PaneRect();
+    pane.ClipRect(lit);
+    const TRect<int> field = mBoard->ScaledFieldRect();
+    DrawDialogFill(&pane,
+                   TRect<int>(field.mX - DIALOG_FILL_MARGIN_LEFT, field.mY - DIALOG_FILL_MARGIN_TOP,
+                              field.mWidth + DIALOG_FILL_MARGIN_LEFT + DIALOG_FILL_MARGIN_RIGHT,
+                              field.mHeight + DIALOG_FILL_MARGIN_TOP + DIALOG_FILL_MARGIN_BOTTOM),
+                   kPaneBody, kPaneStripe);
+    // The frame's buttons reaching into the pane keep their shape under the same veil.
+    const int shade = 255 - Board::kResultsVeilAlpha;
+    pane.SetColorizeImages(true);
+    pane.SetColor(Color(shade, shade, shade));
+    for (const SkelvButton* button : {mBoard->mMenuButton, mBoard->mReplayButton})
+    {
+        if (button == nullptr || button->mComponentImage == nullptr)
+            continue;
+        const bool disabled = button->mDisabled && button->mDisabledRect.mWidth > 0;
+        pane.DrawImageBox(TRect<int>(button->mX, button->mY, button->mWidth, button->mHeight),
+                          disabled ? button->mDisabledRect : button->mNormalRect, button->mComponentImage);
+    }
+    if (Image* cover = IMAGE_INT_BUTTONCOVER;
+        cover != nullptr && mBoard->mInterfaceMgr != nullptr && mBoard->mInterfaceMgr->mReplayCover >= 10)
+        pane.DrawImage(cover, INTERFACE_MGR_BTN_COVER_X + 1, INTERFACE_MGR_BTN_COVER_Y + 1);
+    pane.SetColorizeImages(false);
+    pane.SetColor(Color::White);
 }
 
 int EndLevelDialog::GetContentHeight()

@@ -5,9 +5,11 @@
 #include "game/play/EndLevelDialog.h"
 
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/BoardFrameFixture.h"
+#include "game/Catalogue/Resources.h"
 #include "game/RecordingFont.h"
 #include "game/play/CharacterMgr.h"
 #include "game/play/EndLevelWidget.h"
@@ -272,10 +274,10 @@ TEST_F(EndLevelDialogDraw, TextsOfTheTallyAndTheTopTen)
 namespace
 {
 
-// At rest the overlay draws the master and the frame's back layer again, in front of the
-// dialog, from the board's left edge and clipped to the overlay rectangle; while the dialog
-// slides nothing is drawn. The dialog's own drawing only asks for that overlay.
-TEST_F(EndLevelDialogDraw, TheOverlayRedrawsTheMasterAndFrameOnlyAtRest)
+// At rest the dialog draws the master and the frame's back layer (the dome above the pane) under
+// its veil, from the board's left edge and clipped to the dome's rectangle; while the dialog
+// slides nothing is drawn (the board draws them then).
+TEST_F(EndLevelDialogDraw, TheDomeIsDrawnUnderTheVeilOnlyAtRest)
 {
     Play(GAMEMODE_QUICKPLAY);
     mBoard->InitEndLevelDialog(ENDLEVEL_OTHER, false);
@@ -321,6 +323,30 @@ TEST_F(EndLevelDialogDraw, TheOverlayRedrawsTheMasterAndFrameOnlyAtRest)
         }
     }
     mBoard->mCharacterMgr = savedMasters;
+}
+
+// The lit pane is the field below the masters' dome, and the scrolling content starts inside
+// it: nothing of the results passes under the veiled dome.
+TEST_F(EndLevelDialogDraw, ThePaneAndItsContentLieBelowTheDome)
+{
+    Play(GAMEMODE_QUICKPLAY);
+    mBoard->InitEndLevelDialog(ENDLEVEL_OTHER, false);
+    mBoard->ShowEndLevelDialog();
+    EndLevelDialog& d = Dialog();
+    // The fixture loads no frame skin: a dialog picture stands in for the dome.
+    mBoard->mInterfaceMgr->mShooterBackImageId = GetIdByStringId("IMAGE_DLG_DIALOGBOX");
+    Image* dome = InterfaceMgr::GetSkinImage(mBoard->mInterfaceMgr->mShooterBackImageId);
+    ASSERT_NE(dome, nullptr);
+    d.CancelScroll();
+    d.Resize(mBoard->mX + BOARD_END_LEVEL_DIALOG_X, 0, d.mWidth, d.mHeight);
+    const TRect<int> field = mBoard->ScaledFieldRect();
+    const TRect<int> pane = d.PaneRect();
+    EXPECT_GE(pane.mY, dome->GetHeight());
+    EXPECT_GT(pane.mY, field.mY);
+    EXPECT_EQ(pane.mX, field.mX);
+    EXPECT_EQ(pane.mWidth, field.mWidth);
+    EXPECT_EQ(pane.mY + pane.mHeight, field.mY + field.mHeight);
+    EXPECT_GE(d.mY + d.mScrollWidget->mY, mBoard->mY + pane.mY);
 }
 
 // A touch or a drag on the dialog away from its buttons and pane moves nothing.
