@@ -49,15 +49,48 @@ void DrawFramedPicture(Graphics* g, Image* picture, int x, int y)
     }
 }
 
-void DrawPageText(Widget* widget, Graphics* g, const std::wstring& text, int y)
+// The pages' wrapping width: the text rectangle less a margin on either side, clear of the card's
+// frame.
+int TextWidth()
+{
+    return STAGE_DIALOG_TEXT_RECT_W - 2 * STAGE_DIALOG_TEXT_MARGIN_W;
+}
+
+// A page's text without the blank lines at its ends, which would only push it off the middle.
+std::wstring Trimmed(const std::wstring& text)
+{
+    const size_t first = text.find_first_not_of(L'\n');
+    if (first == std::wstring::npos)
+        return std::wstring();
+    return text.substr(first, text.find_last_not_of(L'\n') - first + 1);
+}
+
+// The page text's top: centred beside the picture, never above the text rectangle's top.
+int PageTextTop(Widget* widget, Graphics* g, const std::wstring& text)
+{
+    if (FONT_PLAINOUTLINE == nullptr)
+        return STAGE_DIALOG_TEXT_RECT_Y;
+    g->SetFont(FONT_PLAINOUTLINE);
+    const int height =
+        widget->GetWordWrappedHeight(g, TextWidth(), text, FONT_PLAINOUTLINE->GetLineSpacing());
+    const int pictureMiddle = STAGE_DIALOG_ICON_CLIP_Y + STAGE_DIALOG_ICON_CLIP_H / 2;
+    return std::max(STAGE_DIALOG_TEXT_RECT_Y, pictureMiddle - height / 2);
+}
+
+// A page's text centred beside its picture; pageY is the page's top.
+void DrawPageText(Widget* widget, Graphics* g, const std::wstring& page, int pageY)
 {
     if (FONT_PLAINOUTLINE == nullptr)
         return;
+    const std::wstring text = Trimmed(page);
+    const int y = pageY + PageTextTop(widget, g, text);
     g->SetFont(FONT_PLAINOUTLINE);
     g->SetColor(Color::White);
-    widget->WriteWordWrapped(
-        g, TRect<int>(STAGE_DIALOG_TEXT_RECT_X, y, STAGE_DIALOG_TEXT_RECT_W, STAGE_DIALOG_TEXT_RECT_H), text,
-        FONT_PLAINOUTLINE->GetLineSpacing(), 0);
+    const int width = EvenWrapWidth(widget, g, text, TextWidth(), FONT_PLAINOUTLINE->GetLineSpacing());
+    widget->WriteWordWrapped(g,
+                             TRect<int>(STAGE_DIALOG_TEXT_RECT_X + (STAGE_DIALOG_TEXT_RECT_W - width) / 2, y,
+                                        width, STAGE_DIALOG_TEXT_RECT_H),
+                             text, FONT_PLAINOUTLINE->GetLineSpacing(), 0);
 }
 
 } // namespace
@@ -158,7 +191,7 @@ void StageDialog::Draw(Graphics* g)
             g->DrawImageBox(TRect<int>(box.mX - f, box.mY - f, box.mWidth + 2 * f, box.mHeight + 2 * f),
                             IMAGE_DLG_SELECTORFRAME);
         }
-        DrawPageText(this, g, TutorialText(), STAGE_DIALOG_TEXT_RECT_Y + h);
+        DrawPageText(this, g, TutorialText(), h);
     }
 
     // The story page: the picture and the level's story.
@@ -168,7 +201,7 @@ void StageDialog::Draw(Graphics* g)
     DrawFramedPicture(g, PictureById(StoryPictureId(pack, firstStage, index, stageInPack)),
                       STAGE_DIALOG_ICON_CLIP_X, STAGE_DIALOG_ICON_CLIP_Y);
     if (const LevelInfo* level = mApp->GetCurLevelInfo())
-        DrawPageText(this, g, level->mDialogText, STAGE_DIALOG_TEXT_RECT_Y);
+        DrawPageText(this, g, level->mDialogText, 0);
 
     g->Translate(0, d);
     g->PopState();
@@ -198,11 +231,14 @@ void StageDialog::DrawPanel(Graphics* g)
     {
         g->SetFont(FONT_PLAINOUTLINE);
         const LevelInfo* level = mApp->GetCurLevelInfo();
-        for (const std::wstring& text : {IsTutorialLevel() ? TutorialText() : std::wstring(),
+        for (const std::wstring& page : {IsTutorialLevel() ? TutorialText() : std::wstring(),
                                          level != nullptr ? level->mDialogText : std::wstring()})
-            textBottom = std::max(textBottom, STAGE_DIALOG_TEXT_RECT_Y +
-                                                  GetWordWrappedHeight(g, STAGE_DIALOG_TEXT_RECT_W, text,
+        {
+            const std::wstring text = Trimmed(page);
+            textBottom = std::max(textBottom, PageTextTop(this, g, text) +
+                                                  GetWordWrappedHeight(g, TextWidth(), text,
                                                                        FONT_PLAINOUTLINE->GetLineSpacing()));
+        }
     }
     const TRect<int> panel = GetPanelRect(textBottom);
     if (IMAGE_DLG_TEXTRECT != nullptr)

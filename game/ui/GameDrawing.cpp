@@ -3,6 +3,7 @@
 #include "game/ui/GameDrawing.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/widgets/Widget.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 
@@ -59,6 +60,21 @@ void DrawDialogFill(Graphics* g, const TRect<int>& rect, int bodyColor, int stri
     const int spacing = DIALOG_FILL_STRIPES_SPACING_Y > 0 ? DIALOG_FILL_STRIPES_SPACING_Y : 1;
     for (int row = y + DIALOG_FILL_STRIPES_OFFSET_Y; row < y + h; row += spacing)
         g->FillRect(x, row, w, DIALOG_FILL_STRIPES_THICKNESS);
+}
+
+int EvenWrapWidth(Widget* widget, Graphics* g, const std::wstring& text, int widest, int lineSpacing)
+{
+    const int height = widget->GetWordWrappedHeight(g, widest, text, lineSpacing);
+    int low = widest / 2, high = widest;
+    while (low < high)
+    {
+        const int mid = (low + high) / 2;
+        if (widget->GetWordWrappedHeight(g, mid, text, lineSpacing) > height)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return high;
 }
 
 void DrawFramedRoomFill(Graphics* g, const TRect<int>& box, int bodyColor, int stripeColor)

@@ -4,12 +4,14 @@
 #include "game/Field/OutlineDrawing.h"
 
 #include <array>
+#include <string>
 
 namespace Vask
 {
 
 class Graphics;
 class Image;
+class Widget;
 
 // One cell of a nine-slice box: a source rectangle of the image and where it goes.
 struct ImageBoxCell
@@ -31,6 +33,9 @@ void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& des
 // A disc image, unscaled when its source is exactly the disc's size, else stretched.
 void DrawCircle(Graphics* g, float cx, float cy, float radius, Image* image, TRect<int>* srcRect, int grow);
 void DrawScreenFrame(Graphics* g);
+// The narrowest width, at least half of widest, that wraps text (in g's font) into as many lines
+// as widest does: its lines come out even, with no word left alone on the last one.
+int EvenWrapWidth(Widget* widget, Graphics* g, const std::wstring& text, int widest, int lineSpacing);
 
 // A full-screen picture is drawn centred on a screen widget of the given size (the display's
 // gutter taken off); the layout's area (SCREEN_WIDTH x SCREEN_HEIGHT) lies centred in the picture.
