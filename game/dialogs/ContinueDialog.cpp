@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/GameWidgets.h"
 #include "game/ui/SkelvButton.h"
 
@@ -37,7 +40,13 @@ ContinueDialog::ContinueDialog(AppRoles* app, const std::wstring& text)
                   app->mLoc.GetString(65, L"Cancel"), 3),
       mApp(app), mContinueButton(nullptr), mRestartButton(nullptr)
 {
-    mTextAlign = -1;
+    // The question stands centred, apart from the frame by a margin on either side; the buttons
+    // keep the frame's width.
+    mTextAlign = 0;
+    mButtonInsetLeft = mContentInsets.mLeft;
+    mButtonInsetRight = mContentInsets.mRight;
+    mContentInsets.mLeft += DIALOG_CONTINUE_TEXT_MARGIN_X;
+    mContentInsets.mRight += DIALOG_CONTINUE_TEXT_MARGIN_X;
     const bool adventure =
         app->mGameMode == GAMEMODE_ADVENTURE || app->mGameMode == GAMEMODE_ADVENTURE_DUSKLEN;
     mContinueButton = MakeButton(
@@ -80,15 +89,16 @@ void ContinueDialog::Resize(int x, int y, int width, int height)
     SkelvDialog::Resize(x, y, width, height);
     if (mContinueButton == nullptr || mRestartButton == nullptr || mYesButton == nullptr)
         return;
-    const int buttonWidth =
-        (width - mBackgroundInsets.mLeft - mBackgroundInsets.mRight - mContentInsets.mLeft -
-         mContentInsets.mRight - 2 * mButtonSidePadding - mButtonHorzSpacing) /
-        2;
+    const int insetLeft = mButtonInsetLeft;
+    const int insetRight = mButtonInsetRight;
+    const int buttonWidth = (width - mBackgroundInsets.mLeft - mBackgroundInsets.mRight - insetLeft -
+                             insetRight - 2 * mButtonSidePadding - mButtonHorzSpacing) /
+                            2;
     const int buttonHeight = mContinueButton->mComponentImage != nullptr
                                  ? mContinueButton->mComponentImage->GetHeight() / 3
                                  : mContinueButton->mHeight;
     mYesButton->Resize(x + width / 2 - buttonWidth / 2, mYesButton->mY, buttonWidth, mYesButton->mHeight);
-    const int left = x + mContentInsets.mLeft + mBackgroundInsets.mLeft + mButtonSidePadding;
+    const int left = x + insetLeft + mBackgroundInsets.mLeft + mButtonSidePadding;
     const int top = mYesButton->mY - buttonHeight - kChoiceGap;
     mContinueButton->Resize(left, top, buttonWidth, buttonHeight);
     mRestartButton->Resize(left + buttonWidth + mButtonHorzSpacing, top, buttonWidth, buttonHeight);
@@ -98,11 +108,30 @@ void ContinueDialog::Resize(int x, int y, int width, int height)
 // button, apart from the text by a gap.
 int ContinueDialog::GetPreferredHeight(int width)
 {
+    EvenOutLines(width);
     const int choiceHeight = mContinueButton != nullptr && mContinueButton->mComponentImage != nullptr
                                  ? mContinueButton->mComponentImage->GetHeight() / 3
                                  : 0;
     return std::min(SCREEN_HEIGHT,
                     SkelvDialog::GetPreferredHeight(width) + kTextGap + choiceHeight + kChoiceGap);
+}
+
+void ContinueDialog::EvenOutLines(int width)
+{
+    if (mLinesFont == nullptr)
+        return;
+    // The narrowest text width that keeps the line count, shared evenly as margin on both sides.
+    const int frame =
+        mBackgroundInsets.mLeft + mBackgroundInsets.mRight + mButtonInsetLeft + mButtonInsetRight;
+    // The dialog wraps its lines 4 pixels inside the text's insets.
+    const int widest = width - frame - 2 * DIALOG_CONTINUE_TEXT_MARGIN_X - 4;
+    Graphics measure;
+    measure.SetFont(mLinesFont);
+    const int spacing = mLinesFont->GetLineSpacing() + mLineSpacingOffset;
+    const int even = EvenWrapWidth(this, &measure, mDialogLines, widest, spacing);
+    const int margin = DIALOG_CONTINUE_TEXT_MARGIN_X + (widest - even) / 2;
+    mContentInsets.mLeft = mButtonInsetLeft + margin;
+    mContentInsets.mRight = mButtonInsetRight + margin;
 }
 
 void ContinueDialog::ButtonDepress(int id)

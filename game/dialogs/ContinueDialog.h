@@ -27,9 +27,14 @@ class ContinueDialog : public SkelvDialog
     void Resize(int x, int y, int width, int height) override;
     void Resize(const TRect<int>& rect) override { SkelvDialog::Resize(rect); }
     int GetPreferredHeight(int width) override;
+    // Narrows the text to the least width that keeps its line count, so its lines come out even.
+    void EvenOutLines(int width);
     // 0 continues, 1 starts again (each closing the dialog at once); anything else slides it off.
     void ButtonDepress(int id) override;
 
+    // The frame's content insets the buttons keep; the text's insets add a margin to them.
+    int mButtonInsetLeft = 0;
+    int mButtonInsetRight = 0;
     AppRoles* mApp;               // not owned
     SkelvButton* mContinueButton; // id 0
     SkelvButton* mRestartButton;  // id 1

@@ -67,7 +67,7 @@ TEST_F(Continue, SecondChoiceNamesTheRestartOfAnAdventureElseANewGame)
         EXPECT_EQ(modeDialog.mYesButton->mLabel, L"Cancel");
         EXPECT_EQ(modeDialog.mContinueButton->mLabel, L"Continue");
         EXPECT_EQ(modeDialog.mRestartButton->mLabel, c.restart) << int(c.mode);
-        EXPECT_EQ(modeDialog.mTextAlign, -1) << "the summary is left-justified";
+        EXPECT_EQ(modeDialog.mTextAlign, 0) << "the summary is centred";
     }
 }
 
@@ -76,9 +76,15 @@ TEST_F(Continue, ChoicesStandSideBySideAboveTheCentredCancel)
     ContinueDialog* dialog = Open(Vask::GAMEMODE_QUICKPLAY);
     SlideIn(dialog);
     EXPECT_EQ(dialog->mWidth, Vask::DIALOG_CONTINUE_W);
+    // The text keeps an even margin inside the frame on either side; the buttons span the frame's
+    // width.
+    const int insetLeft = dialog->mButtonInsetLeft;
+    const int insetRight = dialog->mButtonInsetRight;
+    EXPECT_EQ(insetLeft, insetRight);
+    EXPECT_EQ(dialog->mContentInsets.mLeft, dialog->mContentInsets.mRight) << "even margins";
+    EXPECT_GE(dialog->mContentInsets.mLeft, insetLeft + Vask::DIALOG_CONTINUE_TEXT_MARGIN_X);
     const int bw = (dialog->mWidth - dialog->mBackgroundInsets.mLeft - dialog->mBackgroundInsets.mRight -
-                    dialog->mContentInsets.mLeft - dialog->mContentInsets.mRight -
-                    2 * dialog->mButtonSidePadding - dialog->mButtonHorzSpacing) /
+                    insetLeft - insetRight - 2 * dialog->mButtonSidePadding - dialog->mButtonHorzSpacing) /
                    2;
     ASSERT_GT(bw, 0);
     Vask::DialogButton* cancel = dialog->mYesButton;
@@ -91,8 +97,8 @@ TEST_F(Continue, ChoicesStandSideBySideAboveTheCentredCancel)
     EXPECT_EQ(left->mHeight, 40) << "a third of the button image";
     EXPECT_EQ(left->mY, cancel->mY - left->mHeight - 5);
     EXPECT_EQ(right->mY, left->mY);
-    EXPECT_EQ(left->mX, dialog->mX + dialog->mContentInsets.mLeft + dialog->mBackgroundInsets.mLeft +
-                            dialog->mButtonSidePadding);
+    EXPECT_EQ(left->mX,
+              dialog->mX + insetLeft + dialog->mBackgroundInsets.mLeft + dialog->mButtonSidePadding);
     EXPECT_EQ(right->mX, left->mX + bw + dialog->mButtonHorzSpacing);
 }
 
