@@ -1,6 +1,7 @@
 #include "game/ui/EditDialog.h"
 
 #include "framework/graphics/Graphics.h"
+#include "framework/widgets/DialogButton.h"
 #include "framework/widgets/DialogListener.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -17,6 +18,9 @@ namespace
 constexpr int kPromptFontId = 21; // FONT_PLAINOUTLINE
 // A caption's letters about the dialog's text size, well inside the field's box.
 constexpr float kCaptionFontScale = 0.65f;
+// The dialog button art's clear margin left and right of its face, in base-layout pixels.
+constexpr int kButtonArtMargin = 14;
+constexpr int kBaseWidth = 480;
 } // namespace
 
 EditDialog::EditDialog(DialogId id, const std::wstring& header, const std::wstring& prompt,
@@ -26,6 +30,7 @@ EditDialog::EditDialog(DialogId id, const std::wstring& header, const std::wstri
 {
     mEditWidget->mMaxChars = restrictChars ? kMaxRestrictedChars : kMaxChars;
     mEditWidget->mFieldFontScale = kCaptionFontScale;
+    mContentInsets.mBottom += EDIT_DIALOG_BOTTOM_PAD_H;
     // Glide to the top from the first update on, leaving the rest of the screen to the keyboard;
     // the frame stays clear of the screen's edge.
     mSlideTargetY = EDIT_DIALOG_MARGIN;
@@ -92,6 +97,15 @@ void EditDialog::Resize(int x, int y, int w, int h)
     SkelvDialog::Resize(x, y, w, h);
     mEditWidget->Resize(GetLeft() + EDIT_DIALOG_OFFSET_X, GetTop() + EDIT_DIALOG_OFFSET_Y + mEditOffsetY,
                         GetWidth() + EDIT_DIALOG_OFFSET_W, mEditWidget->mHeight);
+    // The two buttons share the entry's width, their faces' outer edges on its edges (a face
+    // stands inside its button's box by the art's margin).
+    if (mYesButton == nullptr || mNoButton == nullptr)
+        return;
+    const int art = kButtonArtMargin * SCREEN_WIDTH / kBaseWidth;
+    const int left = mEditWidget->mX - art, right = mEditWidget->mX + mEditWidget->mWidth + art;
+    const int width = (right - left - EDIT_DIALOG_BUTTON_GAP_W) / 2;
+    mYesButton->Resize(left, mYesButton->mY, width, mYesButton->mHeight);
+    mNoButton->Resize(right - width, mNoButton->mY, width, mNoButton->mHeight);
 }
 
 int EditDialog::GetPreferredHeight(int)
