@@ -56,7 +56,7 @@ void DrawGhostButton(Graphics* g, const SkelvButton* button)
 
 HelpScreen::HelpScreen(AppRoles* app)
     : SkelvDialog(kDialogId, true, PickerText(210, L"How to Play"), L"", PickerText(211, L""), 3), mApp(app),
-      mHelpWidget(nullptr), mScrollWidget(nullptr), mNextButton(nullptr), mPrevButton(nullptr)
+      mHelpWidget(nullptr), mScrollWidget(nullptr), mNextButton(nullptr), mPrevButton(nullptr), mPaneShift(0)
 {
     mFitFooterButton = true;
     if (mYesButton != nullptr)
@@ -96,7 +96,7 @@ int HelpScreen::GetScrollHeight(int page)
     return HelpWidget::GetSummaryHeight(page) + HelpWidget::GetRowCount(page) * HelpWidget::GetRowPitch(page);
 }
 
-int HelpScreen::GetVisibleHeight(int page)
+int HelpScreen::GetVisibleHeight(int page, int paneHeight)
 {
     const int summary = HelpWidget::GetSummaryHeight(page);
     const int pitch = HelpWidget::GetRowPitch(page);
@@ -105,12 +105,30 @@ int HelpScreen::GetVisibleHeight(int page)
     for (int whole = rows; whole >= 1; --whole)
     {
         const int bottom = summary + (whole - 1) * pitch + (pitch - HELPSCREEN_ICON_SPACING_W) + frameBelow;
-        if (bottom > HELPSCREEN_SCROLL_H)
+        if (bottom > paneHeight)
             continue;
-        return whole == rows ? HELPSCREEN_SCROLL_H
-                             : std::min(HELPSCREEN_SCROLL_H, summary + whole * pitch - HELPSCREEN_FRAME_W);
+        return whole == rows ? std::min(paneHeight, std::max(HELPSCREEN_SCROLL_H, bottom))
+                             : std::min(paneHeight, summary + whole * pitch - HELPSCREEN_FRAME_W);
     }
-    return HELPSCREEN_SCROLL_H;
+    return paneHeight;
+}
+
+int HelpScreen::GetPaneHeight() const
+{
+    // A display taller than the layout lends its extra height to the pane.
+    return HELPSCREEN_SCROLL_H + std::max(0, mHeight - SCREEN_HEIGHT);
+}
+
+void HelpScreen::LayOutPane(int page)
+{
+    // The pane shows whole rows; on a taller display the title and the pane stand centred in the
+    // room between the heading and the buttons.
+    const int pane = GetPaneHeight();
+    const int visible = GetVisibleHeight(page, pane);
+    mPaneShift = pane > HELPSCREEN_SCROLL_H ? (pane - visible) / 2 : 0;
+    mScrollWidget->Resize(mScrollWidget->mX, HELPSCREEN_SCROLL_Y + mPaneShift, mScrollWidget->mWidth,
+                          visible);
+    mScrollWidget->ClientSizeChanged();
 }
 
 void HelpScreen::Resize(int x, int y, int w, int h)
@@ -121,8 +139,8 @@ void HelpScreen::Resize(int x, int y, int w, int h)
     const int paneWidth = std::min(mWidth, SCREEN_WIDTH) - 2 * HELPSCREEN_SCROLL_INSET_W;
     mHelpWidget->Resize(0, 0, w - HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(mHelpWidget->mCurPage));
     mScrollWidget->Resize(layoutX + HELPSCREEN_SCROLL_INSET_W, HELPSCREEN_SCROLL_Y, paneWidth,
-                          GetVisibleHeight(mHelpWidget->mCurPage));
-    mScrollWidget->ClientSizeChanged();
+                          HELPSCREEN_SCROLL_H);
+    LayOutPane(mHelpWidget->mCurPage);
 
     // OK is a top-level widget; the arrow buttons are children. The three share one width and
     // stand evenly spaced under the pane, OK in the middle.
@@ -142,6 +160,10 @@ void HelpScreen::Resize(int x, int y, int w, int h)
 
 void HelpScreen::Draw(Graphics* g)
 {
+    // The pane's edge shadows mark content past an edge; at rest the text keeps the pane's own
+    // margin under its top.
+    mScrollWidget->mShowTopShadow = mScrollWidget->HasMoreAbove();
+    mScrollWidget->mShowBottomShadow = mScrollWidget->HasMoreBelow();
     const TRect<int> box(0, 0, mWidth, mHeight);
     DrawDialogFill(g, GetFillRect(box), kBodyColor, kStripeColor);
     if (IMAGE_DLG_DIALOGBOX != nullptr)
@@ -149,9 +171,10 @@ void HelpScreen::Draw(Graphics* g)
 
     if (IMAGE_DLG_TEXTRECT != nullptr)
     {
+        const int paneH =
+            GetPaneHeight() > HELPSCREEN_SCROLL_H ? mScrollWidget->mHeight : HELPSCREEN_SCROLL_H;
         const TRect<int> backdrop(mScrollWidget->mX, mScrollWidget->mY - HELPSCREEN_SCROLL_INFLATE_OFFSET_Y,
-                                  mScrollWidget->mWidth,
-                                  HELPSCREEN_SCROLL_H + 2 * HELPSCREEN_SCROLL_INFLATE_OFFSET_Y);
+                                  mScrollWidget->mWidth, paneH + 2 * HELPSCREEN_SCROLL_INFLATE_OFFSET_Y);
         g->SetColorizeImages(true);
         g->SetColor(Color(0x000000, kScrollBackdropAlpha));
         MyDrawImageBox(g, backdrop, IMAGE_DLG_TEXTRECT);
@@ -170,7 +193,8 @@ void HelpScreen::Draw(Graphics* g)
     if (FONT_OVERLOAD16OUTLINE != nullptr)
     {
         g->SetFont(FONT_OVERLOAD16OUTLINE);
-        WriteCenteredLine(g, HELPSCREEN_TITLE_Y, HelpWidget::GetTitleText(mHelpWidget->mCurPage));
+        WriteCenteredLine(g, HELPSCREEN_TITLE_Y + mPaneShift,
+                          HelpWidget::GetTitleText(mHelpWidget->mCurPage));
     }
 }
 
@@ -202,9 +226,7 @@ void HelpScreen::ButtonDepress(int id)
     }
     const int newPage = std::clamp(page + step, HelpWidget::kFirstPage, HelpWidget::kLastPage);
     mHelpWidget->Resize(0, 0, mApp->mWidth - HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(newPage));
-    mScrollWidget->Resize(mScrollWidget->mX, mScrollWidget->mY, mScrollWidget->mWidth,
-                          GetVisibleHeight(newPage));
-    mScrollWidget->ClientSizeChanged();
+    LayOutPane(newPage);
     mHelpWidget->SetCurPage(newPage);
     UpdateButtons();
     mScrollWidget->ScrollToMin(false);

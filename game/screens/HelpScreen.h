@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Field/LayoutConstants.h"
 #include "game/model/DialogId.h"
 #include "game/ui/SkelvDialog.h"
 
@@ -36,15 +37,22 @@ class HelpScreen : public SkelvDialog
     void UpdateButtons();
     // Height of the page widget for a page.
     int GetScrollHeight(int page);
-    // The pane's visible height on a page: down to just above the first row that does not fit
-    // whole under the summary, so no row shows cut off before scrolling.
-    static int GetVisibleHeight(int page);
+    // The pane's visible height on a page within a pane this tall: down to just above the first
+    // row that does not fit whole under the summary, so no row shows cut off before scrolling.
+    static int GetVisibleHeight(int page, int paneHeight = HELPSCREEN_SCROLL_H);
+    // The room the pane may take: the layout's, plus the extra height of a taller display.
+    int GetPaneHeight() const;
 
     AppRoles* mApp;                   // not owned
     HelpWidget* mHelpWidget;          // owned by the scrolling area
     SkelvScrollWidget* mScrollWidget; // child widget
     SkelvButton* mNextButton;         // child widget
     SkelvButton* mPrevButton;         // child widget
+    int mPaneShift;                   // how far the title and the pane stand lower on a tall display
+
+  private:
+    // Sizes the pane to the page's whole rows and places it.
+    void LayOutPane(int page);
 };
 
 } // namespace Vask

@@ -190,20 +190,44 @@ TEST_F(HelpScreenTest, RowsAndPanelsFollowThePageKind)
 
 TEST_F(HelpScreenTest, ThePaneShowsOnlyWholeRowsBeforeScrolling)
 {
-    for (int page = HelpWidget::kFirstPage; page <= HelpWidget::kLastPage; ++page)
-    {
-        const int visible = HelpScreen::GetVisibleHeight(page);
-        EXPECT_LE(visible, HELPSCREEN_SCROLL_H) << page;
-        int whole = 0;
-        for (int row = 0; row < HelpWidget::GetRowCount(page); ++row)
+    // The layout's pane, and the taller one of a display with 64 more pixels of height.
+    for (const int pane : {HELPSCREEN_SCROLL_H, HELPSCREEN_SCROLL_H + 64})
+        for (int page = HelpWidget::kFirstPage; page <= HelpWidget::kLastPage; ++page)
         {
-            const int top = HelpWidget::GetPictureCell(row, page).mY - HELPSCREEN_FRAME_W;
-            const int bottom = top + HELPSCREEN_ICON_H + HELPSCREEN_FRAME_DOUBLE_W;
-            if (top < visible)
-                EXPECT_LE(bottom, visible) << "page " << page << " row " << row << " shows cut off";
-            whole += bottom <= visible ? 1 : 0;
+            const int visible = HelpScreen::GetVisibleHeight(page, pane);
+            EXPECT_LE(visible, pane) << page;
+            int whole = 0;
+            for (int row = 0; row < HelpWidget::GetRowCount(page); ++row)
+            {
+                const int top = HelpWidget::GetPictureCell(row, page).mY - HELPSCREEN_FRAME_W;
+                const int bottom = top + HELPSCREEN_ICON_H + HELPSCREEN_FRAME_DOUBLE_W;
+                if (top < visible)
+                {
+                    EXPECT_LE(bottom, visible) << "page " << page << " row " << row << " shows cut off";
+                }
+                whole += bottom <= visible ? 1 : 0;
+            }
+            EXPECT_GE(whole, pane > HELPSCREEN_SCROLL_H ? 2 : 1) << page;
         }
-        EXPECT_GE(whole, 1) << page;
+}
+
+TEST_F(HelpScreenTest, ATallerDisplayLendsThePaneItsExtraHeight)
+{
+    mApp.mHeight = 384;
+    auto screen = std::make_unique<HelpScreen>(&mApp);
+    screen->Resize(0, 0, 480, 384);
+    EXPECT_EQ(screen->GetPaneHeight(), HELPSCREEN_SCROLL_H + 64);
+    for (int page : {1, 2, 10})
+    {
+        while (screen->mHelpWidget->mCurPage < page)
+            screen->ButtonDepress(HelpScreen::kNextButtonId);
+        const SkelvScrollWidget& area = *screen->mScrollWidget;
+        EXPECT_EQ(area.mHeight, HelpScreen::GetVisibleHeight(page, HELPSCREEN_SCROLL_H + 64)) << page;
+        EXPECT_GE(area.mHeight, HELPSCREEN_SCROLL_H) << page;
+        // The pane stands centred in its room, its backdrop clear of the buttons.
+        EXPECT_EQ(area.mY - HELPSCREEN_SCROLL_Y, (screen->GetPaneHeight() - area.mHeight) / 2) << page;
+        EXPECT_LE(area.mY + area.mHeight + HELPSCREEN_SCROLL_INFLATE_OFFSET_Y, screen->mYesButton->mY)
+            << page;
     }
 }
 
