@@ -144,8 +144,10 @@ int LevelScreen::GetPreferredHeight(int)
 void LevelScreen::Resize(int x, int y, int w, int h)
 {
     SkelvDialog::Resize(x, y, w, h);
-    const int left = mContentInsets.mLeft + 2;
-    const int right = w - mContentInsets.mRight - 2;
+    // On a display wider than the layout the list keeps to the layout's width, centred.
+    const int gutter = std::clamp(mApp->mDisplay.gutterWidth, 0, w / 4);
+    const int left = gutter + mContentInsets.mLeft + 2;
+    const int right = w - gutter - mContentInsets.mRight - 2;
     const int top = mContentInsets.mTop + LEVEL_SCREEN_OFFSET_TOP_Y;
     int rows = std::max(NUM_STAGES_DUSKLEN, NUM_STAGES_BORRIN) + 1;
     if (mCurPackOnly && GetGameLevelPack() == 0)
@@ -247,7 +249,8 @@ void LevelScreen::SelectionChanged()
     mDetailsDialog->mAced = info.mAced;
     mDetailsDialog->mAceScoreText = StrFormat(PickerText(0x2C1, L"Ace Score: %S").c_str(),
                                               CommaSeparate(info.mLevelInfo->mAceScore).c_str());
-    const int dw = mApp->mDisplay.gutterWidth * 2 + SCREEN_WIDTH;
+    // The card keeps to the layout's width, centred on a wider display like the list under it.
+    const int dw = SCREEN_WIDTH;
     const int dh = SCREEN_HEIGHT;
     mDetailsDialog->Resize(mWidth / 2 - dw / 2, mHeight / 2 - dh / 2, dw, dh);
     mApp->mWidgetManager->AddWidget(mDetailsDialog);

@@ -31,7 +31,8 @@ constexpr int kFirstPackItems = 55;
 constexpr int kLeftRows = 11;  // first pack stages
 constexpr int kRightRows = 12; // second pack stages
 constexpr int kBandAlpha = 127;
-constexpr int kCoverAlpha = 150;
+constexpr int kCoverAlpha = 150;     // the locked random band: plainly not to be pressed
+constexpr int kThumbCoverAlpha = 70; // a locked level: dimmed, its picture still plain to see
 constexpr int kRandomBandColor = 0xD033C3;
 constexpr int kRandomTextColor = 0xFFE070; // the random entry's words, gold like a lit sign
 constexpr int kGlossAlpha = 110;           // the top of the random band's gloss
@@ -54,23 +55,42 @@ int ThumbStep()
     return LEVEL_SCREEN_STAGE_THUMB_W + LEVEL_SCREEN_STAGE_THUMB_GAP;
 }
 
+// A thumbnail's picture within its cell: five sixths of its width and three quarters of its
+// height, centred, so it sits inside its stage's plate with the plate showing all round (the
+// picture a little wider than the cel, nearer the field's own shape).
+TRect<int> FaceRect(const TRect<int>& cell)
+{
+    const int w = cell.mWidth * 5 / 6;
+    const int h = cell.mHeight * 3 / 4;
+    return TRect<int>(cell.mX + (cell.mWidth - w) / 2, cell.mY + (cell.mHeight - h) / 2, w, h);
+}
+
 } // namespace
 
 void DrawLevelRibbons(Graphics* g, const TRect<int>& thumb, bool cleared, bool aced)
 {
+    // The ribbons keep their size against the picture: a thumbnail drawn smaller than its cel
+    // shrinks them with it.
+    const int celW = std::max(1, LEVEL_SCREEN_STAGE_THUMB_W);
+    const int scale = std::min(thumb.mWidth, celW);
     const int right = thumb.mX + thumb.mWidth;
     const int bottom = thumb.mY + thumb.mHeight;
-    int n = 1;
-    if (cleared && IMAGE_TINYBLUERIBBON != nullptr)
+    auto draw = [&](Image* ribbon, int rightEdge)
     {
-        Image* ribbon = IMAGE_TINYBLUERIBBON;
-        g->DrawImage(ribbon, right - ribbon->GetWidth(), bottom - ribbon->GetHeight());
-        n = 2;
-    }
+        const int w = ribbon->GetWidth() * scale / celW;
+        const int h = ribbon->GetHeight() * scale / celW;
+        g->DrawImage(ribbon, TRect<int>(rightEdge - w, bottom - h, w, h),
+                     TRect<int>(0, 0, ribbon->GetWidth(), ribbon->GetHeight()));
+        return w;
+    };
+    int edge = right;
+    if (cleared && IMAGE_TINYBLUERIBBON != nullptr)
+        edge -= draw(IMAGE_TINYBLUERIBBON, edge);
     if (aced && IMAGE_TINYACEDRIBBON != nullptr)
     {
-        Image* ribbon = IMAGE_TINYACEDRIBBON;
-        g->DrawImage(ribbon, right - n * ribbon->GetWidth(), bottom - ribbon->GetHeight());
+        // Beside the blue ribbon, as wide apart as the aced ribbon is wide.
+        const int acedW = IMAGE_TINYACEDRIBBON->GetWidth() * scale / celW;
+        draw(IMAGE_TINYACEDRIBBON, edge == right ? right : right - acedW);
     }
 }
 
@@ -189,7 +209,8 @@ void LevelThumbnailsWidget::GetSelectedRect(TRect<int>* rect)
         x = level * ThumbStep() + (GetPaneWidth() - THUMB_STAGE_WIDTH);
         row = stage - 10;
     }
-    *rect = TRect<int>(x, row * RowStep() + 1, LEVEL_SCREEN_STAGE_THUMB_W, LEVEL_SCREEN_STAGE_THUMB_H);
+    *rect =
+        FaceRect(TRect<int>(x, row * RowStep() + 1, LEVEL_SCREEN_STAGE_THUMB_W, LEVEL_SCREEN_STAGE_THUMB_H));
 }
 
 int LevelThumbnailsWidget::GetPaneWidth() const
@@ -253,8 +274,8 @@ void LevelThumbnailsWidget::DrawRandomBand(Graphics* g, int paneWidth)
     }
     if (!locked)
         return;
-    g->SetColor(Color(0, 0, 0, kCoverAlpha));
-    g->FillRect(viewX, 0, paneWidth, RANDOM_BUTTON_HEIGHT);
+    // The cover takes the band's own rounded shape.
+    DrawBand(g, viewX, 0, paneWidth, RANDOM_BUTTON_HEIGHT, 0x000000, kCoverAlpha);
     // Locked until a first level is cleared: a lock before the words says why.
     if (Image* lock = IMAGE_LOCK_SMALL; lock != nullptr && font != nullptr)
         for (int cx : centres)
@@ -280,17 +301,34 @@ void LevelThumbnailsWidget::DrawThumbnail(Graphics* g, int item, const TRect<int
         DrawLevelRibbons(g, rect, info.mCleared, info.mAced);
         return;
     }
-    g->SetColor(Color(0, 0, 0, kCoverAlpha));
+    g->SetColor(Color(0, 0, 0, kThumbCoverAlpha));
     g->FillRect(rect);
+    // A lock in the corner says why the level cannot be chosen yet.
+    if (Image* lock = IMAGE_LOCK_SMALL; lock != nullptr && info.mLevelInfo != nullptr)
+    {
+        const int inset = rect.mHeight / 16;
+        const int h = rect.mHeight * 3 / 10;
+        const int w = lock->GetHeight() > 0 ? lock->GetWidth() * h / lock->GetHeight() : 0;
+        g->DrawImage(lock,
+                     TRect<int>(rect.mX + rect.mWidth - w - inset, rect.mY + rect.mHeight - h - inset, w, h),
+                     TRect<int>(0, 0, lock->GetWidth(), lock->GetHeight()));
+    }
     if (Font* font = FONT_OVERLOAD12OUTLINE; font != nullptr && info.mLevelInfo != nullptr)
     {
+        // Written over the cover where the cel's own caption stands, at the picture's scale.
         const int stage = item / 5;
         const std::wstring caption =
             StrFormat(L"%d-%d", stage < kLeftRows ? stage + 1 : stage - kLeftRows + 1, item % 5 + 1);
+        const int celW = std::max(1, LEVEL_SCREEN_STAGE_THUMB_W);
+        const int celH = std::max(1, LEVEL_SCREEN_STAGE_THUMB_H);
+        const int cx = rect.mX + rect.mWidth / 2;
         g->SetFont(font);
         g->SetColor(Color::White);
-        g->DrawString(caption, rect.mX + (rect.mWidth - font->StringWidth(caption)) / 2,
-                      rect.mY + kCaptionBaseline * rect.mWidth / kCaptionCelWidth);
+        g->SetScale(float(rect.mWidth) / float(celW), float(rect.mHeight) / float(celH), float(cx),
+                    float(rect.mY));
+        g->DrawString(caption, cx - font->StringWidth(caption) / 2,
+                      rect.mY + kCaptionBaseline * celW / kCaptionCelWidth);
+        g->SetScale(1.0f, 1.0f, 0.0f, 0.0f);
     }
     if (info.mLockAlpha > 0 && IMAGE_LOCK_SMALL != nullptr)
     {
@@ -325,14 +363,12 @@ void LevelThumbnailsWidget::DrawStageRow(Graphics* g, int row, int firstStage, i
     const int stage = firstStage + row - 1;
     for (int k = 0; k < 5; ++k)
     {
-        const TRect<int> rect(columnX + k * ThumbStep(), top + 1, LEVEL_SCREEN_STAGE_THUMB_W,
-                              LEVEL_SCREEN_STAGE_THUMB_H);
-        DrawThumbnail(g, stage * 5 + k, rect);
+        const TRect<int> face = FaceRect(TRect<int>(columnX + k * ThumbStep(), top + 1,
+                                                    LEVEL_SCREEN_STAGE_THUMB_W, LEVEL_SCREEN_STAGE_THUMB_H));
+        DrawThumbnail(g, stage * 5 + k, face);
+        g->SetColor(Color(frameColor));
+        g->DrawRect(face.mX, face.mY, face.mWidth - 1, face.mHeight - 1);
     }
-    g->SetColor(Color(frameColor));
-    for (int k = 0; k < 5; ++k)
-        g->DrawRect(columnX + k * ThumbStep(), top + 1, LEVEL_SCREEN_STAGE_THUMB_W - 1,
-                    LEVEL_SCREEN_STAGE_THUMB_H - 1);
 }
 
 void LevelThumbnailsWidget::Draw(Graphics* g)

@@ -117,12 +117,14 @@ TEST_F(LevelScreenDraw, GridCoversLockedLevelsThenTheCardShowsTheLevel)
     const TRect<int> open = ThumbOnScreen(screen, 6);
     const TRect<int> locked = ThumbOnScreen(screen, 7);
     ASSERT_LT(locked.mY + locked.mHeight, screen.mScrollWidget->mY + screen.mScrollWidget->mHeight);
-    // Black at alpha 150 leaves 105 / 255 of the picture.
-    EXPECT_LT(Brightness(px, locked) * 10, Brightness(px, open) * 6);
-    const TRect<int> corner(open.mX + open.mWidth - 40, open.mY + open.mHeight - 12, 40, 12);
+    // Black at alpha 70 leaves 185 / 255 of the picture: dimmed, still plain to see.
+    EXPECT_LT(Brightness(px, locked) * 10, Brightness(px, open) * 9);
+    EXPECT_GT(Brightness(px, locked) * 10, Brightness(px, open) * 5);
+    // The ribbons shrink with the picture and stay at its bottom right.
+    const TRect<int> corner(open.mX + open.mWidth - 32, open.mY + open.mHeight - 10, 32, 10);
     EXPECT_GT(Count(px, corner, Color(0x3a7ad0), 40), 30) << "cleared ribbon";
-    const TRect<int> leftOfCorner(open.mX + open.mWidth - 80, open.mY + open.mHeight - 12, 40, 12);
-    EXPECT_GT(Count(px, leftOfCorner, Color(0xffc030), 50), 30) << "aced ribbon";
+    const TRect<int> leftOfCorner(open.mX + open.mWidth - 64, open.mY + open.mHeight - 10, 32, 10);
+    EXPECT_GT(Count(px, leftOfCorner, Color(0xffc030), 60), 20) << "aced ribbon";
 
     // A tap opens the card; after its flip it shows the level's ace score and top five.
     screen.mThumbnailsWidget->MouseUp(open.mX - screen.mScrollWidget->mX + 5,

@@ -94,10 +94,11 @@ TEST_F(LevelGrid, SelectedRectsAreInTheirColumnsView)
         TRect<int> rect;
     };
     const Case cases[] = {
-        {0, {7, 66, 67, 59}},
-        {54, {7 + 4 * 69, 11 * 65 + 1, 67, 59}},
-        {55, {kPaneWidth - 352, 66, 67, 59}},
-        {114, {kPaneWidth - 352 + 4 * 69, 12 * 65 + 1, 67, 59}},
+        // The 67 x 59 cell's picture: 55 x 44, centred in it.
+        {0, {7 + 6, 66 + 7, 55, 44}},
+        {54, {7 + 4 * 69 + 6, 11 * 65 + 1 + 7, 55, 44}},
+        {55, {kPaneWidth - 352 + 6, 66 + 7, 55, 44}},
+        {114, {kPaneWidth - 352 + 4 * 69 + 6, 12 * 65 + 1 + 7, 55, 44}},
     };
     for (const Case& c : cases)
     {
