@@ -69,10 +69,10 @@ TRect<int> FaceRect(const TRect<int>& cell)
 
 void DrawLevelRibbons(Graphics* g, const TRect<int>& thumb, bool cleared, bool aced)
 {
-    // The ribbons keep their size against the picture: a thumbnail drawn smaller than its cel
-    // shrinks them with it.
+    // The ribbons keep their size against the picture: a thumbnail drawn smaller or larger than
+    // its cel scales them with it.
     const int celW = std::max(1, LEVEL_SCREEN_STAGE_THUMB_W);
-    const int scale = std::min(thumb.mWidth, celW);
+    const int scale = thumb.mWidth;
     const int right = thumb.mX + thumb.mWidth;
     const int bottom = thumb.mY + thumb.mHeight;
     auto draw = [&](Image* ribbon, int rightEdge)

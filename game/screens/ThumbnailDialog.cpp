@@ -11,6 +11,8 @@
 #include "game/ui/GameWidgets.h"
 #include "game/ui/SkelvButton.h"
 
+#include <algorithm>
+
 namespace Vask
 {
 
@@ -31,6 +33,10 @@ constexpr int kPanelAboveButtons = 10;
 constexpr int kThumbPanelExtraW = 60;
 constexpr int kPanelPad = 8;
 constexpr int kThumbLineH = 22;
+// The card shows its thumbnail half as large again as the grid's cel, so the left panel holds a
+// picture of the level rather than a stamp in an empty field.
+constexpr int kThumbScaleNum = 3;
+constexpr int kThumbScaleDen = 2;
 
 } // namespace
 
@@ -114,19 +120,34 @@ MemoryImage* ThumbnailDialog::GetPicture()
 void ThumbnailDialog::DrawThumbFrame(Graphics* g)
 {
     const TRect<int>& r = mThumbRect;
+    Image* frame = IMAGE_DLG_THUMBFRAME;
+    // The frame's art and the corner masks are drawn at the thumbnail's scale against the frame.
+    const int artW = frame != nullptr && frame->GetWidth() > 0 ? frame->GetWidth() : std::max(1, r.mWidth);
+    // A scaled mask's outer edge blends with what lies under it: the masks reach a pixel or two
+    // past the thumbnail's edges, over the panel's own fill.
+    const int bleed = r.mWidth != artW ? VaskAppBase::mLayoutScaleFactor : 0;
+    auto place = [&](Image* image, bool right, bool bottom, int out)
+    {
+        const int w = image->GetWidth() * r.mWidth / artW + out;
+        const int h = image->GetHeight() * r.mWidth / artW + out;
+        g->DrawImage(image,
+                     TRect<int>(right ? r.mX + r.mWidth - w + out : r.mX - out,
+                                bottom ? r.mY + r.mHeight - h + out : r.mY - out, w, h),
+                     TRect<int>(0, 0, image->GetWidth(), image->GetHeight()));
+    };
     g->SetColorizeImages(true);
     g->SetColor(kPanelFill);
     if (Image* tl = IMAGE_DLG_THUMBCORNER_TL)
-        g->DrawImage(tl, r.mX, r.mY);
+        place(tl, false, false, bleed);
     if (Image* tr = IMAGE_DLG_THUMBCORNER_TR)
-        g->DrawImage(tr, r.mX + r.mWidth - tr->GetWidth(), r.mY);
+        place(tr, true, false, bleed);
     if (Image* bl = IMAGE_DLG_THUMBCORNER_BL)
-        g->DrawImage(bl, r.mX, r.mY + r.mHeight - bl->GetHeight());
+        place(bl, false, true, bleed);
     if (Image* br = IMAGE_DLG_THUMBCORNER_BR)
-        g->DrawImage(br, r.mX + r.mWidth - br->GetWidth(), r.mY + r.mHeight - br->GetHeight());
+        place(br, true, true, bleed);
     g->SetColorizeImages(false);
-    if (IMAGE_DLG_THUMBFRAME != nullptr)
-        g->DrawImage(IMAGE_DLG_THUMBFRAME, r.mX, r.mY);
+    if (frame != nullptr)
+        place(frame, false, false, 0);
 }
 
 void ThumbnailDialog::DrawPanel(Graphics* g, const TRect<int>& rect)
@@ -167,6 +188,9 @@ void ThumbnailDialog::Resize(int x, int y, int w, int h)
         thumbW = cel.mWidth;
         thumbH = cel.mHeight;
     }
+    const int panelW = thumbW;
+    thumbW = thumbW * kThumbScaleNum / kThumbScaleDen;
+    thumbH = thumbH * kThumbScaleNum / kThumbScaleDen;
     const int fontHeight = FONT_OVERLOAD16 != nullptr ? FONT_OVERLOAD16->GetHeight() : 0;
     const int bodyY = mFrameRect.mY + THUMBNAIL_DIALOG_INSET_Y + fontHeight + THUMBNAIL_DIALOG_RECT_OFFSET_Y;
     mCaptionY = bodyY - (FONT_OVERLOAD16 != nullptr ? FONT_OVERLOAD16->GetMaxCharHeight() / 2 : 0);
@@ -174,7 +198,7 @@ void ThumbnailDialog::Resize(int x, int y, int w, int h)
     // in the left panel, the details in the right one.
     const int f = VaskAppBase::mLayoutScaleFactor;
     const int bodyH = THUMBNAIL_DIALOG_BUTTON_Y - kPanelAboveButtons * f - bodyY;
-    mThumbPanel = TRect<int>(mFrameRect.mX + kPanelSide * f, bodyY, thumbW + kThumbPanelExtraW * f, bodyH);
+    mThumbPanel = TRect<int>(mFrameRect.mX + kPanelSide * f, bodyY, panelW + kThumbPanelExtraW * f, bodyH);
     const int infoX = mThumbPanel.mX + mThumbPanel.mWidth + kPanelGap * f;
     mInfoPanel = TRect<int>(infoX, bodyY, mFrameRect.mX + mFrameRect.mWidth - kPanelSide * f - infoX, bodyH);
     mThumbRect = TRect<int>(mThumbPanel.mX + (mThumbPanel.mWidth - thumbW) / 2,
