@@ -7,6 +7,7 @@
 #include "game/Field/LayoutConstants.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace Vask
@@ -16,11 +17,30 @@ namespace
 {
 
 constexpr int kCueTabColor = 0x100840; // the pane's shadow...
-constexpr int kCueTabAlpha = 200;      // ...mostly opaque
+constexpr int kCueTabAlpha = 255;      // ...opaque, the rim's gold not showing through
 constexpr int kCueArrowColor = 0xFFD040;
 constexpr int kCueRimAlpha = 150;
 // Below this many pixels of content past the edge there is nothing worth scrolling to.
 constexpr float kCueSlack = 2.0f;
+
+// A tab's shape: a box whose two corners away from the pane (the bottom ones for a tab below
+// it) are rounded with the radius, drawn a row at a time in the current colour.
+void FillTab(Graphics* g, const TRect<int>& box, bool below, int radius)
+{
+    radius = std::clamp(radius, 0, std::min(box.mWidth / 2, box.mHeight));
+    for (int row = 0; row < box.mHeight; ++row)
+    {
+        // Distance of the row from the rounded edge, counted inwards.
+        const int fromEdge = below ? box.mHeight - 1 - row : row;
+        int inset = 0;
+        if (fromEdge < radius)
+        {
+            const float dy = float(radius) - float(fromEdge) - 0.5f;
+            inset = radius - int(std::lround(std::sqrt(std::max(0.0f, float(radius * radius) - dy * dy))));
+        }
+        g->FillRect(box.mX + inset, box.mY + row, box.mWidth - 2 * inset, 1);
+    }
+}
 
 } // namespace
 
@@ -92,14 +112,14 @@ void SkelvScrollWidget::DrawOverlay(Graphics* g)
             if (below ? !HasMoreBelow() : !HasMoreAbove())
                 continue;
             const int tabY = below ? parentY + mHeight : parentY - tabH;
-            g->SetColor(Color(kCueTabColor, kCueTabAlpha));
-            g->FillRect(tabX, tabY, tabW, tabH);
-            // A thin gold rim along the tab's outer sides, open towards the pane.
-            g->SetColor(Color(kCueArrowColor, kCueRimAlpha));
+            // A thin gold rim round the tab's outer sides, open towards the pane; its outer
+            // corners rounded.
             const int rim = std::max(1, tabH / 12);
-            g->FillRect(tabX, tabY, rim, tabH);
-            g->FillRect(tabX + tabW - rim, tabY, rim, tabH);
-            g->FillRect(tabX, below ? tabY + tabH - rim : tabY, tabW, rim);
+            g->SetColor(Color(kCueArrowColor, kCueRimAlpha));
+            FillTab(g, TRect<int>(tabX, tabY, tabW, tabH), below, tabH / 2);
+            g->SetColor(Color(kCueTabColor, kCueTabAlpha));
+            FillTab(g, TRect<int>(tabX + rim, below ? tabY : tabY + rim, tabW - 2 * rim, tabH - rim), below,
+                    std::max(0, tabH / 2 - rim));
             g->SetColor(Color(kCueArrowColor));
             Transform turn;
             turn.Scale(float(side) / float(arrow->GetWidth()), float(side) / float(arrow->GetHeight()));
