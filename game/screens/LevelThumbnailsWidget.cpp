@@ -69,29 +69,35 @@ TRect<int> FaceRect(const TRect<int>& cell)
 
 void DrawLevelRibbons(Graphics* g, const TRect<int>& thumb, bool cleared, bool aced)
 {
-    // The ribbons keep their size against the picture: a thumbnail drawn smaller or larger than
-    // its cel scales them with it.
+    // The ribbons keep their size against the picture (a thumbnail drawn smaller or larger than
+    // its cel scales them with it), and never reach past its left edge.
+    Image* blue = cleared ? IMAGE_TINYBLUERIBBON : nullptr;
+    Image* gold = aced ? IMAGE_TINYACEDRIBBON : nullptr;
+    int span = blue != nullptr ? blue->GetWidth() : 0;
+    if (gold != nullptr)
+        span = blue != nullptr ? 2 * gold->GetWidth() : gold->GetWidth();
     const int celW = std::max(1, LEVEL_SCREEN_STAGE_THUMB_W);
-    const int scale = thumb.mWidth;
+    int num = thumb.mWidth;
+    int den = celW;
+    if (span * num > thumb.mWidth * den)
+    {
+        num = thumb.mWidth;
+        den = span;
+    }
     const int right = thumb.mX + thumb.mWidth;
     const int bottom = thumb.mY + thumb.mHeight;
     auto draw = [&](Image* ribbon, int rightEdge)
     {
-        const int w = ribbon->GetWidth() * scale / celW;
-        const int h = ribbon->GetHeight() * scale / celW;
+        const int w = ribbon->GetWidth() * num / den;
+        const int h = ribbon->GetHeight() * num / den;
         g->DrawImage(ribbon, TRect<int>(rightEdge - w, bottom - h, w, h),
                      TRect<int>(0, 0, ribbon->GetWidth(), ribbon->GetHeight()));
-        return w;
     };
-    int edge = right;
-    if (cleared && IMAGE_TINYBLUERIBBON != nullptr)
-        edge -= draw(IMAGE_TINYBLUERIBBON, edge);
-    if (aced && IMAGE_TINYACEDRIBBON != nullptr)
-    {
-        // Beside the blue ribbon, as wide apart as the aced ribbon is wide.
-        const int acedW = IMAGE_TINYACEDRIBBON->GetWidth() * scale / celW;
-        draw(IMAGE_TINYACEDRIBBON, edge == right ? right : right - acedW);
-    }
+    if (blue != nullptr)
+        draw(blue, right);
+    // Beside the blue ribbon, as far apart as the aced ribbon is wide.
+    if (gold != nullptr)
+        draw(gold, blue != nullptr ? right - gold->GetWidth() * num / den : right);
 }
 
 LevelThumbnailsWidget::LevelThumbnailsWidget(AppRoles* app, LevelThumbnailsWidgetListener* listener)
