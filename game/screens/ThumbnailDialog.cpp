@@ -42,7 +42,7 @@ constexpr int kThumbScaleDen = 2;
 
 ThumbnailDialog::ThumbnailDialog(DialogId id, ThumbnailDialogListener* listener)
     : SkelvDialog(id, true, L"", L"", L"", 0), mListener(listener), mCaptionWidth(0), mCaption(L""),
-      mPlayButton(nullptr), mBackButton(nullptr), mPicture(nullptr), mCaptionY(0)
+      mPlayButton(nullptr), mBackButton(nullptr), mPicture(nullptr), mCaptionY(0), mLineUnderThumb(true)
 {
     mPlayButton = MakeCardButton(IMAGE_DLG_BUTTON_BLUE, ID_YES, 1011, L"PLAY");
     mBackButton = MakeCardButton(IMAGE_DLG_BUTTON_ORANGE, ID_NO, 1010, L"BACK");
@@ -201,8 +201,9 @@ void ThumbnailDialog::Resize(int x, int y, int w, int h)
     mThumbPanel = TRect<int>(mFrameRect.mX + kPanelSide * f, bodyY, panelW + kThumbPanelExtraW * f, bodyH);
     const int infoX = mThumbPanel.mX + mThumbPanel.mWidth + kPanelGap * f;
     mInfoPanel = TRect<int>(infoX, bodyY, mFrameRect.mX + mFrameRect.mWidth - kPanelSide * f - infoX, bodyH);
-    mThumbRect = TRect<int>(mThumbPanel.mX + (mThumbPanel.mWidth - thumbW) / 2,
-                            bodyY + (bodyH - thumbH - kThumbLineH * f) / 2, thumbW, thumbH);
+    mThumbRect =
+        TRect<int>(mThumbPanel.mX + (mThumbPanel.mWidth - thumbW) / 2,
+                   bodyY + (bodyH - thumbH - (mLineUnderThumb ? kThumbLineH * f : 0)) / 2, thumbW, thumbH);
     const int pad = kPanelPad * f;
     mInfoRect = TRect<int>(mInfoPanel.mX + pad, mInfoPanel.mY + pad, mInfoPanel.mWidth - 2 * pad,
                            mInfoPanel.mHeight - 2 * pad);

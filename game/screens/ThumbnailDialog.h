@@ -58,6 +58,9 @@ class ThumbnailDialog : public SkelvDialog
     TRect<int> mThumbPanel;
     TRect<int> mInfoPanel;
     int mCaptionY;
+    // Whether the left panel keeps room for a line under the thumbnail; without it the thumbnail
+    // stands in the panel's middle.
+    bool mLineUnderThumb;
 
   private:
     SkelvButton* MakeCardButton(Image* image, int id, int stringId, const wchar_t* fallback);

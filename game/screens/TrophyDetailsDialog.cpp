@@ -34,6 +34,8 @@ TrophyDetailsDialog::TrophyDetailsDialog(AppRoles* app, ThumbnailDialogListener*
     : ThumbnailDialog(kDialogId, listener), mApp(app), mLevels{}, mNumLevels(0), mRandomLevels(false),
       mWon(false), mBadgeFade(0), mBadgeDelay(kBadgeDelaySteps)
 {
+    // The challenge's ace score stands in the details panel: nothing goes under the thumbnail.
+    mLineUnderThumb = false;
 }
 
 TrophyDetailsDialog::~TrophyDetailsDialog() = default;
@@ -170,13 +172,18 @@ void TrophyDetailsDialog::DrawContent(Graphics* g)
             middle.mHeight = mInfoRect.mY + mInfoRect.mHeight - middle.mY;
     }
 
-    // The description in the larger outlined font, the smaller where it would not fit its space.
-    Font* font = FONT_OVERLOAD16OUTLINE;
-    if (font != nullptr && !mDescription.empty())
+    // The description in the largest outlined font that fits its space in at most three lines,
+    // so it fills the panel rather than standing small in its middle.
+    Font* font = nullptr;
+    for (Font* candidate : {FONT_OVERLOAD24OUTLINE, FONT_OVERLOAD16OUTLINE, FONT_OVERLOAD12OUTLINE})
     {
+        if (candidate == nullptr || mDescription.empty())
+            continue;
+        font = candidate;
         g->SetFont(font);
-        if (g->GetWordWrappedHeight(middle.mWidth, mDescription, font->GetLineSpacing()) > middle.mHeight)
-            font = FONT_OVERLOAD12OUTLINE;
+        const int height = g->GetWordWrappedHeight(middle.mWidth, mDescription, font->GetLineSpacing());
+        if (height <= middle.mHeight && height <= 3 * font->GetLineSpacing())
+            break;
     }
     if (font != nullptr && !mDescription.empty())
     {
