@@ -45,8 +45,11 @@ class GameSelectDialog : public SkelvDialog
     SkelvButton* mPackButton0; // owned; null without its picture
     SkelvButton* mPackButton1; // owned; null without its picture
     GameSelectDialogType mType;
+    std::wstring mSubtitle; // the mode the pick is for, under the title
 
   private:
+    // Height of the subtitle's line under the title; 0 without its font.
+    int SubtitleHeight() const;
     // Closes the dialog and makes the pack current for a challenge or the statistics.
     void ChoosePack(int pack);
 };
