@@ -355,15 +355,15 @@ VASK_LAYOUT_INT(SKELV_BUTTON_MULTI_LINE_TEXT_OFFSET_Y, 0)
 VASK_LAYOUT_INT(SKELV_BUTTON_SINGLE_LINE_TEXT_OFFSET_Y, 2)    // chosen: single-line label nudge
 VASK_LAYOUT_INT(SKELV_SCROLL_WIDGET_CORNER_ALPHA_OFFSET_Y, 4) // chosen: shadow overlaps the pane edge
 
-VASK_LAYOUT_INT(USER_DIALOG_X, 235)
+VASK_LAYOUT_INT(USER_DIALOG_X, 235) // unused: the list box stands over the right columns
 VASK_LAYOUT_INT(USER_DIALOG_Y, 50)
-VASK_LAYOUT_INT(USER_DIALOG_W, 190)
-VASK_LAYOUT_INT(USER_DIALOG_H, 130)
-VASK_LAYOUT_INT(USER_DIALOG_BTN_W, 140)
-VASK_LAYOUT_INT(USER_DIALOG_BTN_X, 190)
-VASK_LAYOUT_INT(USER_DIALOG_NO_BTN_X, 140)
+VASK_LAYOUT_INT(USER_DIALOG_W, 190)        // unused: the list box spans the right columns
+VASK_LAYOUT_INT(USER_DIALOG_H, 130)        // unused: the list box holds five rows
+VASK_LAYOUT_INT(USER_DIALOG_BTN_W, 140)    // unused: buttons take the columns' widths
+VASK_LAYOUT_INT(USER_DIALOG_BTN_X, 190)    // unused: OK and Cancel a centred pair
+VASK_LAYOUT_INT(USER_DIALOG_NO_BTN_X, 140) // unused: OK and Cancel a centred pair
 VASK_LAYOUT_INT(USER_DIALOG_TOVO_STRING_X, 200)
-VASK_LAYOUT_INT(USER_DIALOG_TOVO_IMG_X, -14)
+VASK_LAYOUT_INT(USER_DIALOG_TOVO_IMG_X, -14) // unused: the picture centred in its column
 
 VASK_LAYOUT_INT(CREDITS_SCR_TOVO_TEXT_X, 190) // unused: the title stands centred over the dialog
 VASK_LAYOUT_INT(CREDITS_SCR_TOVO_IMG_X, 20)   // chosen: picture at the left

@@ -3,6 +3,7 @@
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
@@ -100,13 +101,27 @@ void UserDialog::Draw(Graphics* g)
     SkelvDialog::Draw(g);
     if (mScrollWidget != nullptr && IMAGE_DLG_TEXTRECT != nullptr)
     {
+        const TRect<int> box(mScrollWidget->mX - kListMargin, mScrollWidget->mY - kListMargin,
+                             mScrollWidget->mWidth + 2 * kListMargin,
+                             mScrollWidget->mHeight + 2 * kListMargin);
         g->SetColorizeImages(true);
         g->SetColor(Color(0, 0, 0, 127));
-        MyDrawImageBox(g,
-                       TRect<int>(mScrollWidget->mX - 6, mScrollWidget->mY - 6, mScrollWidget->mWidth + 12,
-                                  mScrollWidget->mHeight + 12),
-                       IMAGE_DLG_TEXTRECT);
+        MyDrawImageBox(g, box, IMAGE_DLG_TEXTRECT);
         g->SetColorizeImages(false);
+        // Every row the box holds shows as a slot, filled or free: light bands on alternate rows
+        // and a fine rule under each.
+        const int row = mListWidget != nullptr ? mListWidget->ItemHeight() : 0;
+        for (int k = 0; row > 0 && (k + 1) * row <= mScrollWidget->mHeight; ++k)
+        {
+            const int top = mScrollWidget->mY + k * row;
+            if (k % 2 == 1)
+            {
+                g->SetColor(Color(0x40, 0x48, 0x9a, 70));
+                g->FillRect(mScrollWidget->mX, top, mScrollWidget->mWidth, row);
+            }
+            g->SetColor(Color(0x6a, 0x78, 0xc8, 90));
+            g->FillRect(mScrollWidget->mX + 4, top + row - 1, mScrollWidget->mWidth - 8, 1);
+        }
     }
     if (mHeaderFont != nullptr)
     {
@@ -117,7 +132,7 @@ void UserDialog::Draw(Graphics* g)
         g->DrawString(title, (mWidth - mHeaderFont->StringWidth(title)) / 2, HeaderBaseline(mHeaderFont));
     }
     if (IMAGE_CHARSEL_10_TOVO_LARGE != nullptr)
-        g->DrawImage(IMAGE_CHARSEL_10_TOVO_LARGE, USER_DIALOG_TOVO_IMG_X, 0);
+        g->DrawImage(IMAGE_CHARSEL_10_TOVO_LARGE, mPictureX, mPictureY);
 }
 
 void UserDialog::Resize(int x, int y, int w, int h)
@@ -126,30 +141,42 @@ void UserDialog::Resize(int x, int y, int w, int h)
     // The base constructor sizes the dialog before the children exist.
     if (mScrollWidget == nullptr || mListWidget == nullptr)
         return;
-    mScrollWidget->Resize(USER_DIALOG_X, USER_DIALOG_Y, USER_DIALOG_W, USER_DIALOG_H);
-    mListWidget->Resize(0, 0, USER_DIALOG_W, mListWidget->GetOptimalHeight());
+    // Columns across the content: Tovo over the first, the list box over the other two; under
+    // them Create New User (as wide as the first, for its long label), Rename and Delete one per
+    // column, then OK and Cancel as wide as Rename, a centred pair.
+    const int left = mBackgroundInsets.mLeft + mContentInsets.mLeft;
+    const int wide = (GetWidth() - 2 * kColumnGap) * 2 / 5;
+    const int column = (GetWidth() - 2 * kColumnGap - wide) / 2;
+    // The box's edges line up with the buttons' faces, inside their clear sides.
+    const int listX = left + wide + kColumnGap + kButtonClearSide + kListMargin;
+    const int listW = 2 * column + kColumnGap - 2 * (kButtonClearSide + kListMargin);
+    const int rows = std::max(1, mListWidget->ItemHeight()) * kListRows;
+    mScrollWidget->Resize(listX, USER_DIALOG_Y, listW, rows);
+    mListWidget->Resize(0, 0, mScrollWidget->mWidth, mListWidget->GetOptimalHeight());
+    const int boxBottom = USER_DIALOG_Y + rows + kListMargin;
+    Image* tovo = IMAGE_CHARSEL_10_TOVO_LARGE;
+    mPictureX = tovo != nullptr ? left + (wide - tovo->GetWidth()) / 2 : 0;
+    mPictureY = tovo != nullptr ? boxBottom - tovo->GetHeight() : 0;
     if (mYesButton == nullptr || mNoButton == nullptr)
         return;
-    // The application halves the bottom inset; OK and Cancel still keep a whole inset above the
-    // frame's bottom line.
-    const int buttonY = y + h - mBackgroundInsets.mBottom - SKELV_DIALOG_INSET_H - mYesButton->mHeight;
-    mYesButton->Resize(USER_DIALOG_BTN_X, buttonY, USER_DIALOG_BTN_W, mYesButton->mHeight);
-    mNoButton->Resize(USER_DIALOG_BTN_X + USER_DIALOG_NO_BTN_X, buttonY, USER_DIALOG_BTN_W,
-                      mNoButton->mHeight);
-    // The own buttons are children: screen positions less the dialog's corner.
-    auto above = [&](SkelvButton* button, const Widget* below, int right)
+    // The two rows share the room under the box evenly; the application halves the bottom inset,
+    // and OK and Cancel still keep a whole inset above the frame's bottom line.
+    const int buttonH = mYesButton->mHeight;
+    const int floor = h - mBackgroundInsets.mBottom - SKELV_DIALOG_INSET_H;
+    const int gap = std::max(5, (floor - boxBottom - 2 * buttonH) / 3);
+    const int okY = floor - gap / 2 - buttonH;
+    const int rowY = okY - gap - buttonH;
+    mYesButton->Resize(x + w / 2 - kColumnGap / 2 - column, y + okY, column, buttonH);
+    mNoButton->Resize(x + w / 2 + kColumnGap / 2, y + okY, column, buttonH);
+    if (mCreateButton != nullptr)
+        mCreateButton->Resize(left, rowY, wide, buttonH);
+    int k = 0;
+    for (SkelvButton* button : {mRenameButton, mDeleteButton})
     {
-        if (button == nullptr)
-            return;
-        const int left = below->mX - x;
-        button->Resize(left, below->mY - y - 5 - below->mHeight, right - left, below->mHeight);
-    };
-    above(mRenameButton, mYesButton, mYesButton->mX - x + mYesButton->mWidth);
-    above(mDeleteButton, mNoButton, mNoButton->mX - x + mNoButton->mWidth);
-    if (mRenameButton != nullptr && mDeleteButton != nullptr && mCreateButton != nullptr)
-        mCreateButton->Resize(mRenameButton->mX, mRenameButton->mY - 5 - mRenameButton->mHeight,
-                              mDeleteButton->mX + mDeleteButton->mWidth - mRenameButton->mX,
-                              mRenameButton->mHeight);
+        if (button != nullptr)
+            button->Resize(left + wide + kColumnGap + k * (column + kColumnGap), rowY, column, buttonH);
+        ++k;
+    }
 }
 
 int UserDialog::GetPreferredHeight(int)

@@ -15,9 +15,9 @@ class SkelvScrollWidget;
 class AppRoles;
 
 // The profile picker (DialogId::ProfilePicker): the roster's names in a scrolling list, the current profile
-// first and selected, then the others in the roster's order; Rename, Delete and Create New User
-// above the framework's OK and Cancel. It changes no profile itself: the application does and
-// calls back to update the rows.
+// first and selected, then the others in the roster's order, in a box of row slots beside Tovo's
+// picture; Create New User, Rename and Delete in a row above the framework's OK and Cancel. It changes no
+// profile itself: the application does and calls back to update the rows.
 class UserDialog : public SkelvDialog, public ListListener
 {
   public:
@@ -50,6 +50,14 @@ class UserDialog : public SkelvDialog, public ListListener
     SkelvButton* mDeleteButton;       // id 1
     SkelvButton* mCreateButton;       // id 2
     SkelvScrollWidget* mScrollWidget; // child
+
+  private:
+    static constexpr int kColumnGap = 10;       // between the columns of the layout
+    static constexpr int kListMargin = 6;       // the list box's border around the rows
+    static constexpr int kButtonClearSide = 15; // a button face's inset in its widget
+    static constexpr int kListRows = 5;         // rows the list box shows at once
+    int mPictureX = 0;                          // Tovo's picture, in the dialog
+    int mPictureY = 0;
 };
 
 } // namespace Vask
