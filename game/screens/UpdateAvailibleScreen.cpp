@@ -23,9 +23,9 @@ namespace
 
 constexpr int kPortrait = 7;
 // In layout units of the 480x320 class: the margin around the text inside its box, the box's
-// least height, and the gap between the box and the button under it.
-constexpr int kTextPad = 22;
-constexpr int kMinBoxHeight = 72;
+// least height, and the least gap between the box and the button under it.
+constexpr int kTextPad = 34;
+constexpr int kMinBoxHeight = 96;
 constexpr int kButtonGap = 22;
 
 } // namespace
@@ -57,22 +57,25 @@ void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
     const int scale = std::max(VaskAppBase::mLayoutScaleFactor, 1);
     const int left = UPDATEAVAILSCREEN_WIN_OFFSET_LEFT + mContentInsets.mLeft;
     const int right = mWidth - UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT;
-    // The box fits its text, up to the designed height; the box and the button under it stand as
-    // one group in the middle of the space between the title and the frame's foot.
+    // The box fits its text with a wide margin, up to the designed height.
     const int maxHeight = UPDATEAVAILSCREEN_WIN_OFFSET_BTM - UPDATEAVAILSCREEN_WIN_OFFSET_TOP;
     const int boxHeight = std::clamp(mUpdateWidget->GetTextHeight(right - left) + 2 * kTextPad * scale,
                                      kMinBoxHeight * scale, std::max(maxHeight, kMinBoxHeight * scale));
     const int buttonHeight = mMainMenuButton->mHeight;
     const int areaTop = GetTop() - mY;
     const int areaBottom = mHeight - mBackgroundInsets.mBottom - mContentInsets.mBottom;
-    const int groupHeight = boxHeight + kButtonGap * scale + buttonHeight;
-    const int top = std::max(areaTop, areaTop + (areaBottom - areaTop - groupHeight) / 2);
+    // The box and the button share the space between the title and the frame's foot in even
+    // gaps: above the box, between them and under the button.
+    const int free = areaBottom - areaTop - boxHeight - buttonHeight;
+    const int gap = std::max(kButtonGap * scale, free / 3);
+    const int top = areaTop + std::max(0, (free - gap) / 2);
     mUpdateWidget->Resize(0, 0, right - left, std::max(boxHeight, mUpdateWidget->GetPreferredHeight()));
     mScrollWidget->Resize(left, top, right - left, boxHeight);
     mScrollWidget->ClientSizeChanged();
-    // The button is centred under the box.
-    mMainMenuButton->Resize(left + (right - left - mMainMenuButton->mWidth) / 2,
-                            top + boxHeight + kButtonGap * scale, mMainMenuButton->mWidth, buttonHeight);
+    // The button is centred under the box, half as wide as it.
+    const int buttonWidth = std::max(mMainMenuButton->mWidth, (right - left) / 2);
+    mMainMenuButton->Resize(left + (right - left - buttonWidth) / 2, top + boxHeight + gap, buttonWidth,
+                            buttonHeight);
     // The master's figure (the portrait's lower four fifths) faces the box at its height.
     const int portraitHeight =
         IMAGE_CHARSEL_08_DRUMM_LARGE != nullptr ? IMAGE_CHARSEL_08_DRUMM_LARGE->GetHeight() : 0;
