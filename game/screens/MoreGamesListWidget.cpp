@@ -1,10 +1,13 @@
 #include "game/screens/MoreGamesListWidget.h"
 
+#include "framework/app/VaskAppBase.h"
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/XMLParser.h"
 #include "game/roles/AppRoles.h"
+
+#include <algorithm>
 
 namespace Vask
 {
@@ -66,11 +69,16 @@ void MoreGamesListWidget::AddRow(Image* image, const std::string& link)
     mGames.push_back(GameInfo{image, link});
 }
 
+int MoreGamesListWidget::RowGap()
+{
+    return kRowGap * std::max(VaskAppBase::mLayoutScaleFactor, 1);
+}
+
 int MoreGamesListWidget::GetPreferredHeight()
 {
     int height = 0;
     for (size_t i = 0; i < mGames.size(); ++i)
-        height += mGames[i].mImage->GetHeight() + (i + 1 < mGames.size() ? kRowGap : 0);
+        height += mGames[i].mImage->GetHeight() + (i + 1 < mGames.size() ? RowGap() : 0);
     return height;
 }
 
@@ -80,7 +88,7 @@ void MoreGamesListWidget::Draw(Graphics* g)
     for (const GameInfo& game : mGames)
     {
         g->DrawImage(game.mImage, mWidth / 2 - game.mImage->GetWidth() / 2, y);
-        y += game.mImage->GetHeight() + kRowGap;
+        y += game.mImage->GetHeight() + RowGap();
     }
 }
 
@@ -95,7 +103,7 @@ void MoreGamesListWidget::MouseUp(int, int y, int)
             mApp->OpenURL(game.mLink);
             return;
         }
-        top += height + kRowGap;
+        top += height + RowGap();
     }
 }
 

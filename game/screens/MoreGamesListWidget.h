@@ -33,7 +33,10 @@ class MoreGamesListWidget : public Widget
     // the end or the first error; what came before an error stays.
     static void ReadList(XMLParser& parser, std::vector<Entry>& entries, std::wstring& caption);
 
-    static constexpr int kRowGap = 2;
+    // The gap between two banners, in layout units.
+    static constexpr int kRowGap = 6;
+    // The gap in pixels of the display.
+    static int RowGap();
 
     explicit MoreGamesListWidget(AppRoles* app);
     ~MoreGamesListWidget() override;

@@ -89,7 +89,7 @@ void MoreGamesScreen::Resize(int x, int y, int width, int height)
         portraitWidth + CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[kPortrait] + DIALOG_MORE_GAMES_GAP_X;
     // The box fits its banners, with a margin of the dark panel around them, and stands in the
     // middle of the space between the caption and the frame's foot.
-    const int areaTop = GetTop() - mY + 3 * CaptionLineSpacing();
+    const int areaTop = GetTop() - mY + 2 * CaptionLineSpacing();
     const int areaBottom = mHeight - mContentInsets.mBottom;
     const int margin = PanelMargin();
     const int boxHeight =

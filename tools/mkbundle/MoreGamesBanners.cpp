@@ -26,7 +26,7 @@ const Banner kBanners[] = {
 };
 
 constexpr int kBannerW = 260;
-constexpr int kBannerH = 64;
+constexpr int kBannerH = 84;
 
 } // namespace
 

@@ -127,7 +127,9 @@ TEST_F(SideScreens, ARowOpensItsLinkOnlyInsideItsBand)
     list.AddRow(nullptr, "http://no-banner"); // a banner that failed to load gives no row
     list.AddRow(new VaskTest::SizedImage(300, 30), "http://second");
     EXPECT_EQ(list.mGames.size(), 2u);
-    EXPECT_EQ(list.GetPreferredHeight(), 40 + 2 + 30);
+    const int gap = MoreGamesListWidget::RowGap(); // the banners' gap taps no row
+    ASSERT_GT(gap, 1);
+    EXPECT_EQ(list.GetPreferredHeight(), 40 + gap + 30);
 
     struct Tap
     {
@@ -135,8 +137,8 @@ TEST_F(SideScreens, ARowOpensItsLinkOnlyInsideItsBand)
         const char* opens;
     };
     for (const Tap& tap :
-         {Tap{0, "http://first"}, Tap{39, "http://first"}, Tap{40, nullptr}, Tap{41, nullptr},
-          Tap{42, "http://second"}, Tap{71, "http://second"}, Tap{72, nullptr}})
+         {Tap{0, "http://first"}, Tap{39, "http://first"}, Tap{40, nullptr}, Tap{40 + gap - 1, nullptr},
+          Tap{40 + gap, "http://second"}, Tap{40 + gap + 29, "http://second"}, Tap{40 + gap + 30, nullptr}})
     {
         mOpener.Clear();
         list.MouseUp(5000, tap.y, 1); // only the height picks the row
