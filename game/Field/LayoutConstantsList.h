@@ -368,7 +368,7 @@ VASK_LAYOUT_INT(USER_DIALOG_TOVO_IMG_X, -14) // unused: the picture centred in i
 VASK_LAYOUT_INT(CREDITS_SCR_TOVO_TEXT_X, 190) // unused: the title stands centred over the dialog
 VASK_LAYOUT_INT(CREDITS_SCR_TOVO_IMG_X, 20)   // chosen: picture at the left
 VASK_LAYOUT_INT(CREDITS_SCR_TOVO_IMG_Y, 0)
-VASK_LAYOUT_INT(CREDITS_SCR_DONE_BTN_X, 10)       // chosen: as MOREGAMES_BACK_BUTTON_X
+VASK_LAYOUT_INT(CREDITS_SCR_DONE_BTN_X, 10)       // chosen: BACK's place without the portrait
 VASK_LAYOUT_INT(CREDITS_SCR_DONE_BTN_Y, 275)      // chosen: near the bottom
 VASK_LAYOUT_INT(CREDITS_SCR_SCROLL_WIDGET_X, 180) // chosen: pane left, clear of the picture
 VASK_LAYOUT_INT(CREDITS_SCR_SCROLL_WIDGET_Y, 50)  // chosen: pane top

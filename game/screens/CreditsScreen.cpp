@@ -24,6 +24,7 @@ namespace
 
 constexpr int kOrangeScheme = 3;
 constexpr int kBlinks = 1000;
+constexpr int kPortraitGap = 12; // layout units between the portrait's foot and BACK
 
 } // namespace
 
@@ -62,8 +63,24 @@ void CreditsScreen::Resize(int x, int y, int width, int height)
     mCreditsWidget->Resize(0, 0, right - left, mCreditsWidget->GetPreferredHeight());
     mScrollWidget->Resize(left, top, right - left, bottom - top);
     mScrollWidget->ClientSizeChanged();
+    const Image* portrait = IMAGE_CHARSEL_10_TOVO_LARGE;
+    // BACK stands centred under the portrait.
     if (mBackButton != nullptr)
-        mBackButton->Move(CREDITS_SCR_DONE_BTN_X, CREDITS_SCR_DONE_BTN_Y + extraHeight);
+        mBackButton->Move(portrait != nullptr
+                              ? CREDITS_SCR_TOVO_IMG_X + (portrait->GetWidth() - mBackButton->mWidth) / 2
+                              : CREDITS_SCR_DONE_BTN_X,
+                          CREDITS_SCR_DONE_BTN_Y + extraHeight);
+    // The portrait's middle level with the pane's, but clear above BACK and never higher than
+    // its designed place.
+    mPortraitY = CREDITS_SCR_TOVO_IMG_Y;
+    if (portrait != nullptr)
+    {
+        const int facing = top + (bottom - top) / 2 - portrait->GetHeight() / 2;
+        const int backTop = mBackButton != nullptr ? mBackButton->mY : mHeight;
+        const int lowest =
+            backTop - kPortraitGap * std::max(VaskAppBase::mLayoutScaleFactor, 1) - portrait->GetHeight();
+        mPortraitY = std::max(CREDITS_SCR_TOVO_IMG_Y, std::min(facing, lowest));
+    }
 }
 
 void CreditsScreen::Draw(Graphics* g)
@@ -81,7 +98,7 @@ void CreditsScreen::Draw(Graphics* g)
     if (Image* portrait = IMAGE_CHARSEL_10_TOVO_LARGE)
     {
         g->SetColor(Color::White);
-        g->DrawImage(portrait, CREDITS_SCR_TOVO_IMG_X, CREDITS_SCR_TOVO_IMG_Y);
+        g->DrawImage(portrait, CREDITS_SCR_TOVO_IMG_X, mPortraitY);
     }
     DrawScrollHints(g);
 }

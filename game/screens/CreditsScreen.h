@@ -38,6 +38,7 @@ class CreditsScreen : public SkelvDialog
     SkelvButton* mBackButton;
     CreditsWidget* mCreditsWidget;
     SkelvScrollWidget* mScrollWidget;
+    int mPortraitY = 0; // the master's portrait faces the pane at its height
 };
 
 } // namespace Vask
