@@ -27,6 +27,8 @@ constexpr float kFadeStep = 10.0f;
 constexpr float kFadeTop = 100.0f;
 // Layout units of the 480x320 class between the master's hem and the frame's bottom edge.
 constexpr int kFootMargin = 6;
+// The clear columns each side of a button's face, in layout units.
+constexpr int kButtonClearSide = 10;
 
 int LayoutScale()
 {
@@ -42,7 +44,12 @@ RateViewController::RateViewController(AppRoles* app)
       mBoxWidth(SCREEN_WIDTH), mBoxHeight(SCREEN_HEIGHT), mFadeAlpha(0.0f), mFading(1.0f),
       mRateNowButton(nullptr), mRateLaterButton(nullptr), mNoThanksButton(nullptr), mBoxX(0), mBoxY(0)
 {
-    const int width = IMAGE_DLG_BUTTON3 != nullptr ? IMAGE_DLG_BUTTON3->GetWidth() : 0;
+    // The buttons stand in a column from their designed left edge to the bubble's right edge.
+    int width = IMAGE_DLG_BUTTON3 != nullptr ? IMAGE_DLG_BUTTON3->GetWidth() : 0;
+    if (IMAGE_DAVOR_WANTS_YOU != nullptr && IMAGE_RATE_SPEECH_BUBBLE != nullptr)
+        width = std::max(width, RATE_BUBBLE_X_OFFSET + IMAGE_DAVOR_WANTS_YOU->GetWidth() +
+                                    IMAGE_RATE_SPEECH_BUBBLE->GetWidth() + kButtonClearSide * LayoutScale() -
+                                    RATE_BOX_BTN_X_OFFSET);
     const int cel = IMAGE_DLG_BUTTON3 != nullptr ? IMAGE_DLG_BUTTON3->GetHeight() / 3 : 0;
     SkelvButton** buttons[] = {&mRateNowButton, &mRateLaterButton, &mNoThanksButton};
     const std::wstring labels[] = {app->mLoc.GetString(1016, L"Rate Now"),
