@@ -111,14 +111,29 @@ void AdventureStatsWidget::DrawStatsPageTitle(Graphics* g, int x, int y, int w, 
     g->DrawString(title, x + (w - font->StringWidth(title)) / 2, y + mTitleHeight + mY);
 }
 
+int AdventureStatsWidget::RowPitch(int y, int rows) const
+{
+    Font* font = FONT_OVERLOAD10OUTLINE;
+    if (font == nullptr)
+        return 0;
+    // The rows spread over the page under its title, up to half a line apart, with a row's
+    // margin above and below them.
+    const int spacing = font->GetLineSpacing();
+    const int room = mHeight - (y + mY + mTitleHeight);
+    return std::clamp(room / (rows + 2), spacing, spacing * 3 / 2);
+}
+
 int AdventureStatsWidget::FirstRowBaseline(int y, int rows)
 {
     Font* font = FONT_OVERLOAD10OUTLINE;
     if (font == nullptr)
         return y + mY + mTitleHeight;
+    const int pitch = RowPitch(y, rows);
     const int spacing = font->GetLineSpacing();
-    const int offset =
-        (mHeight - (y + mY + mTitleHeight + rows * spacing)) / 2 - (spacing - font->GetAscent());
+    // The block of rows in the middle of the room under the title, each row's text in the middle
+    // of its pitch.
+    const int offset = (mHeight - (y + mY + mTitleHeight + rows * pitch)) / 2 + (pitch - spacing) / 2 -
+                       (spacing - font->GetAscent());
     return y + mY + mTitleHeight + offset + font->GetHeight();
 }
 
@@ -134,7 +149,7 @@ void AdventureStatsWidget::DrawScorePage(Graphics* g, int x, int y, const std::w
         DrawEmptyScorePage(g, x, y, emptyRank, emptyInHue);
         return;
     }
-    const int spacing = FONT_OVERLOAD10OUTLINE != nullptr ? FONT_OVERLOAD10OUTLINE->GetLineSpacing() : 0;
+    const int spacing = RowPitch(y, kScoreRows);
     const int c1 = x + ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
     const int c2 = c1 + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X;
     const int c3 = c2 + ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
@@ -163,11 +178,12 @@ void AdventureStatsWidget::DrawEmptyScorePage(Graphics* g, int x, int y, const L
         return;
     // The table's ranks stand in their column with an empty slot line each where a name and a
     // score would go, and the message stands under the table.
-    const int spacing = rowFont->GetLineSpacing();
+    // The table and the message two rows under it stand as one block in the middle of the page.
+    const int spacing = RowPitch(y, kScoreRows + 2);
     const int c1 = x + ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
     const int c2 = c1 + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X;
     const int c3 = c2 + ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
-    const int firstBaseline = FirstRowBaseline(y, kScoreRows);
+    const int firstBaseline = FirstRowBaseline(y, kScoreRows + 2);
     const int lineH = std::max(1, rowFont->GetAscent() / 8);
     int rowY = firstBaseline;
     for (int r = 1; r <= kScoreRows; ++r, rowY += spacing)
@@ -222,7 +238,7 @@ void AdventureStatsWidget::DrawStats(Graphics* g, int x, int y, bool current)
     const GameStats& stats = mPlayerInfo == nullptr ? kNoStats
                              : current              ? mPlayerInfo->GetmCurAdventureStats()
                                                     : mPlayerInfo->mTotalStats;
-    const int spacing = FONT_OVERLOAD10OUTLINE != nullptr ? FONT_OVERLOAD10OUTLINE->GetLineSpacing() : 0;
+    const int spacing = RowPitch(y, current ? kCurrentRows : kAllTimeRows);
     const int left = x + 10, right = x + DIALOG_STATS_PAGE_WIDTH - 10;
     int rowY = FirstRowBaseline(y, current ? kCurrentRows : kAllTimeRows);
     auto row = [&](int id, const wchar_t* fallback, int value, int total)

@@ -38,6 +38,8 @@ class AdventureStatsWidget : public Widget
     static int PageInView(int widgetX);
     // Baseline of the first of n rows under the page title of a page whose top is y.
     int FirstRowBaseline(int y, int rows);
+    // The distance between two rows' baselines for a page of that many rows.
+    int RowPitch(int y, int rows) const;
 
     AppRoles* mApp;                       // not owned
     PlayerInfo* mPlayerInfo;              // the current profile when built; null without one
