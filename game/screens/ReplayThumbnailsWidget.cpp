@@ -3,6 +3,7 @@
 #include "TarnLib/DataReader.h"
 #include "TarnLib/DataReaderException.h"
 #include "TarnLib/DataSync.h"
+#include "framework/app/VaskAppBase.h"
 #include "framework/app/VaskPlatform.h"
 #include "framework/core/Buffer.h"
 #include "framework/core/PathUtil.h"
@@ -49,6 +50,7 @@ constexpr int kSecondPackFirstStage = 11;
 constexpr int kFrameAlpha = 127;
 constexpr int kSelectedDateColor = 0xFFF0C8;
 constexpr int kSelectedFrameAlpha = 200;
+constexpr int kLogoMargin = 6; // layout units between the pack's name and the row's right edge
 
 std::wstring FormatDate(AppRoles* app, long seconds)
 {
@@ -275,7 +277,8 @@ void ReplayThumbnailsWidget::Draw(Graphics* g)
             g->SetColorizeImages(false);
         }
 
-        int logoX = inner.mX + inner.mWidth;
+        // The pack's name keeps a margin from the row's right edge, as the thumbnail does from its left.
+        int logoX = inner.mX + inner.mWidth - kLogoMargin * std::max(VaskAppBase::mLayoutScaleFactor, 1);
         if (Image* logo = secondPack ? IMAGE_DLG_REPLAY_LOGO_DUSKLEN : IMAGE_DLG_REPLAY_LOGO_BORRIN)
         {
             logoX -= logo->GetWidth();
