@@ -1,5 +1,6 @@
 #include "game/screens/GameSelectDialog.h"
 
+#include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/DialogButton.h"
@@ -11,6 +12,8 @@
 #include "game/ui/GameWidgets.h"
 #include "game/ui/PickerCommon.h"
 #include "game/ui/SkelvButton.h"
+
+#include <algorithm>
 
 namespace Vask
 {
@@ -76,9 +79,16 @@ void GameSelectDialog::RemovedFromManager(WidgetManager* manager)
         manager->RemoveWidget(mPackButton1);
 }
 
+int GameSelectDialog::SubtitleGap()
+{
+    return kSubtitleGap * std::max(VaskAppBase::mLayoutScaleFactor, 1);
+}
+
 int GameSelectDialog::SubtitleHeight() const
 {
-    return FONT_OVERLOAD16OUTLINE != nullptr && !mSubtitle.empty() ? FONT_OVERLOAD16OUTLINE->GetHeight() : 0;
+    return FONT_OVERLOAD16OUTLINE != nullptr && !mSubtitle.empty()
+               ? SubtitleGap() + FONT_OVERLOAD16OUTLINE->GetHeight()
+               : 0;
 }
 
 void GameSelectDialog::Draw(Graphics* g)
@@ -90,7 +100,7 @@ void GameSelectDialog::Draw(Graphics* g)
     g->SetFont(FONT_OVERLOAD16OUTLINE);
     g->SetColor(Color(0xFF, 0xE8, 0x90));
     g->DrawString(mSubtitle, (mWidth - FONT_OVERLOAD16OUTLINE->StringWidth(mSubtitle)) / 2,
-                  GetTop() - mY + FONT_OVERLOAD16OUTLINE->GetAscent());
+                  GetTop() - mY + SubtitleGap() + FONT_OVERLOAD16OUTLINE->GetAscent());
 }
 
 int GameSelectDialog::GetPreferredHeight(int)

@@ -48,7 +48,9 @@ class GameSelectDialog : public SkelvDialog
     std::wstring mSubtitle; // the mode the pick is for, under the title
 
   private:
-    // Height of the subtitle's line under the title; 0 without its font.
+    static constexpr int kSubtitleGap = 3; // layout units between the title and the subtitle
+    static int SubtitleGap();
+    // Height of the subtitle's line under the title, with the gap above it; 0 without its font.
     int SubtitleHeight() const;
     // Closes the dialog and makes the pack current for a challenge or the statistics.
     void ChoosePack(int pack);
