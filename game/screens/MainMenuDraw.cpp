@@ -30,7 +30,7 @@ constexpr int kGlowPivotX = 394;
 constexpr int kGlowPivotY = 383;
 constexpr int kSunX = 149;
 constexpr int kSunY = 117;
-constexpr int kMoonX = 239;
+constexpr int kMoonX = 370; // clear right of the update prompt's bubble
 constexpr int kMoonY = -53;
 constexpr int kBubbleDropY = 10;
 constexpr int kNameLineGap = 4;
@@ -92,7 +92,9 @@ void MainMenu::Draw(Graphics* g)
     }
     else if (IMAGE_MM_DUSKLEN_MOON != nullptr)
     {
-        g->DrawImage(IMAGE_MM_DUSKLEN_MOON, MenuCanvasToPixels(kMoonX, displayHeight),
+        // Like the bubbles, right of the wide display's gutter, so it keeps clear of them.
+        g->DrawImage(IMAGE_MM_DUSKLEN_MOON,
+                     mApp->mDisplay.gutterWidth + MenuCanvasToPixels(kMoonX, displayHeight),
                      MenuCanvasToPixels(kMoonY, displayHeight));
     }
     if (master != nullptr)
