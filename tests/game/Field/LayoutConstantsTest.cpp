@@ -169,13 +169,13 @@ TEST_F(LayoutScaling, TableEntriesAreTheGlobalsWithTheirBaseValues)
     EXPECT_EQ(Find("CHARACTER_IMAGE_DUEL_OFFSET_X").baseValues[9], -30);
 }
 
-// The list's shape is part of its contract with the screens: 554 scaled ints, five scaled arrays
+// The list's shape is part of its contract with the screens: 559 scaled ints, five scaled arrays
 // and nine constants that never scale, every name once, spelt as the screens use them.
 TEST(LayoutConstantList, HasTheExpectedShapeAndNames)
 {
     const auto scaled = ScaledLayoutConstants();
     const auto fixed = FixedLayoutConstantNames();
-    EXPECT_EQ(scaled.size(), 559u);
+    EXPECT_EQ(scaled.size(), 564u);
     EXPECT_EQ(fixed.size(), 9u);
 
     std::map<std::string, int> arrays;
