@@ -31,8 +31,8 @@ constexpr int kIdleExpire = 400;
 constexpr int kFirstCommentDelay = 100;
 
 // Parts of the room picture a bubble keeps clear of, at the 480 x 320 layout: the mantel under
-// the master trophies and the table with its legs.
-const TRect<int> kMantel(156, 86, 170, 16);
+// the master trophies with its plinth and corbels, and the table with its legs.
+const TRect<int> kMantel(156, 72, 170, 50);
 const TRect<int> kTable(174, 198, 132, 86);
 // The gilt frame around a portrait's image, and the gap between a frame and a bubble's tip.
 constexpr int kFrameBorder = 4;

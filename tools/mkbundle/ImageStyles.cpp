@@ -354,7 +354,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_TR_DUSKLEN_SPEECH_*P", Art::BubblePointer, 20, 20, 0x303040, 0xffffff, ""},
         {"IMAGE_TR_DUSKLEN_SPEECH_*", Art::BubblePiece, 16, 16, 0x303040, 0xffffff, ""},
         {"IMAGE_TR_DUSKLEN_SPOTLIGHT", Art::Spotlight, 96, 96, 0xffffff, 0, ""},
-        {"IMAGE_TR_DUSKLEN_TABLE_BOTTOM", Art::Bar, 98, 26, 0x6a4028, 0, ""},
+        {"IMAGE_TR_DUSKLEN_TABLE_BOTTOM", Art::TrophyRoomPiece, 98, 26, 0x8a1a34, 0, ""},
         // The rooms cover the widest (1136) and the tallest (1024x768) display around their
         // 480 x 320 layout, which stands in the middle.
         {"IMAGE_TR_DUSKLEN_TROPHYROOM_SCREEN", Art::TrophyRoomPiece, 568, 384, 0x1c1640, 0, ""},

@@ -464,7 +464,7 @@ constexpr int kGridColumns[6] = {16, 68, 120, 328, 380, 432};
 constexpr int kGridRows[2] = {28, 210};
 constexpr int kClockColumn = 4, kClockRow = 1;
 constexpr double kHoleX = 240, kHoleY = 216;
-constexpr double kTableLeft = 191, kTableW = 98, kTableApronH = 26;
+constexpr double kTableLeft = 191, kTableFloorY = 292;
 constexpr double kMantelY = 92;
 
 // A tall arched window in the band [x0, x0 + w] of the wall: the night sky with a few stars,
@@ -531,18 +531,69 @@ void NightWindow(cairo_t* cr, double x0, double top, double w, double bottom, do
     Fill(cr, beam);
 }
 
-// A gilt frame 4 pixels wide around a portrait's place at (x, y), with its dark backing.
+// A picture light over a frame whose top-left corner is (x, y): a brass hood on a short arm,
+// washing the wall and the frame's top with a warm light.
+void PictureLight(cairo_t* cr, double x, double y)
+{
+    const double cx = x + kPortraitW / 2.0, hoodY = y - 12;
+    cairo_move_to(cr, cx - 6, hoodY + 3);
+    cairo_line_to(cr, cx + 6, hoodY + 3);
+    cairo_line_to(cr, cx + 22, y + kPortraitH * 0.8);
+    cairo_line_to(cr, cx - 22, y + kPortraitH * 0.8);
+    cairo_close_path(cr);
+    cairo_pattern_t* wash = cairo_pattern_create_linear(0, hoodY, 0, y + kPortraitH * 0.8);
+    cairo_pattern_add_color_stop_rgba(wash, 0, 1, 0.85, 0.55, 0.3);
+    cairo_pattern_add_color_stop_rgba(wash, 1, 1, 0.85, 0.55, 0);
+    Fill(cr, wash);
+    cairo_rectangle(cr, cx - 0.75, hoodY + 2, 1.5, y - 4 - hoodY - 2);
+    Colour(cr, 0x5a4a30);
+    cairo_fill(cr);
+    Rounded(cr, cx - 8, hoodY, 16, 4, 2);
+    cairo_pattern_t* hood = cairo_pattern_create_linear(0, hoodY, 0, hoodY + 4);
+    AddStop(hood, 0, 0xd8b060, 0.3);
+    AddStop(hood, 1, 0x6a4a18, 0);
+    Fill(cr, hood);
+    cairo_rectangle(cr, cx - 7, hoodY + 3.5, 14, 1);
+    Colour(cr, 0xfff0c0, 0.9);
+    cairo_fill(cr);
+}
+
+// A gilt frame 4 pixels wide around a portrait's place at (x, y) with a bevel lit from above, a
+// canvas lit at its top, and a small brass nameplate under it.
 void PortraitFrame(cairo_t* cr, double x, double y)
 {
     const double w = kPortraitW, h = kPortraitH;
+    Rounded(cr, x - 3, y - 2, w + 8, h + 8, 2);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.4);
+    cairo_fill(cr);
     Rounded(cr, x - 4, y - 4, w + 8, h + 8, 2);
     cairo_pattern_t* gilt = cairo_pattern_create_linear(x - 4, y - 4, x + w + 4, y + h + 4);
     AddStop(gilt, 0, 0xe0b850, 0.2);
     AddStop(gilt, 0.5, 0x9a7020, 0);
     AddStop(gilt, 1, 0xe0b850, -0.2);
     Fill(cr, gilt);
+    cairo_rectangle(cr, x - 3.5, y - 3.5, w + 7, h + 7);
+    cairo_set_source_rgba(cr, 1, 0.95, 0.7, 0.5);
+    cairo_set_line_width(cr, 0.6);
+    cairo_stroke(cr);
     cairo_rectangle(cr, x - 1, y - 1, w + 2, h + 2);
-    Colour(cr, 0x241a3a);
+    Colour(cr, 0x4a3410);
+    cairo_fill(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_pattern_t* canvas =
+        cairo_pattern_create_radial(x + w / 2, y + h * 0.25, 2, x + w / 2, y + h * 0.25, h * 0.6);
+    AddStop(canvas, 0, 0x4a3e6a, 0);
+    AddStop(canvas, 0.6, 0x241a3a, 0);
+    AddStop(canvas, 1, 0x1a1230, 0);
+    Fill(cr, canvas);
+    const double plateY = y + h + 6;
+    Rounded(cr, x + w / 2 - 8, plateY, 16, 4.5, 1);
+    cairo_pattern_t* plate = cairo_pattern_create_linear(0, plateY, 0, plateY + 4.5);
+    AddStop(plate, 0, 0xe0c070, 0.2);
+    AddStop(plate, 1, 0x7a5a1a, 0);
+    Fill(cr, plate);
+    cairo_rectangle(cr, x + w / 2 - 5, plateY + 2, 10, 0.6);
+    Colour(cr, 0x4a3410, 0.8);
     cairo_fill(cr);
 }
 
@@ -591,24 +642,276 @@ void WallClock(cairo_t* cr, double cx, double cy, double r)
     cairo_fill(cr);
 }
 
+// Fills the current path as a rounded upright lit from the left: shaded at its edges (left,
+// right), brightest `at` of the way across [x0, x1].
+void FillRound(cairo_t* cr, double x0, double x1, uint32_t left, double at, uint32_t lit, uint32_t right)
+{
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
+    AddStop(p, 0, left, 0);
+    AddStop(p, at, lit, 0);
+    AddStop(p, 1, right, 0);
+    Fill(cr, p);
+}
+
+// A candle sconce on the wall at (cx, cy), the flame's foot: an iron backplate, a curled arm with
+// its drip pan, a cream candle and its flame in a warm halo that lights the wall around it.
+void Sconce(cairo_t* cr, double cx, double cy)
+{
+    cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy - 3, 1, cx, cy - 3, 44);
+    cairo_pattern_add_color_stop_rgba(halo, 0, 1, 0.8, 0.45, 0.4);
+    cairo_pattern_add_color_stop_rgba(halo, 0.35, 1, 0.75, 0.4, 0.14);
+    cairo_pattern_add_color_stop_rgba(halo, 1, 1, 0.75, 0.4, 0);
+    cairo_rectangle(cr, cx - 44, cy - 47, 88, 88);
+    Fill(cr, halo);
+    Rounded(cr, cx - 3.5, cy + 8, 7, 16, 3.5);
+    cairo_pattern_t* back = cairo_pattern_create_linear(cx - 3.5, 0, cx + 3.5, 0);
+    AddStop(back, 0, 0x3a3050, 0.15);
+    AddStop(back, 0.5, 0x7a6a90, 0);
+    AddStop(back, 1, 0x2a2238, 0);
+    Fill(cr, back);
+    cairo_move_to(cr, cx, cy + 18);
+    cairo_curve_to(cr, cx + 7, cy + 18, cx + 7, cy + 12, cx, cy + 11);
+    cairo_set_line_width(cr, 1.5);
+    Colour(cr, 0x2a2238);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy + 10);
+    cairo_scale(cr, 6, 1.8);
+    cairo_arc(cr, 0, 0, 1, 0, kTau);
+    cairo_restore(cr);
+    cairo_pattern_t* pan = cairo_pattern_create_linear(0, cy + 8, 0, cy + 12);
+    AddStop(pan, 0, 0xd8b060, 0.2);
+    AddStop(pan, 1, 0x6a4a18, 0);
+    Fill(cr, pan);
+    cairo_rectangle(cr, cx - 2, cy, 4, 9);
+    cairo_pattern_t* wax = cairo_pattern_create_linear(cx - 2, 0, cx + 2, 0);
+    AddStop(wax, 0, 0xfff4dc, 0);
+    AddStop(wax, 1, 0xc8b088, 0);
+    Fill(cr, wax);
+    cairo_move_to(cr, cx, cy - 7);
+    cairo_curve_to(cr, cx + 2.5, cy - 3, cx + 2.2, cy - 0.5, cx, cy - 0.3);
+    cairo_curve_to(cr, cx - 2.2, cy - 0.5, cx - 2.5, cy - 3, cx, cy - 7);
+    cairo_pattern_t* flame = cairo_pattern_create_radial(cx, cy - 2, 0.3, cx, cy - 3, 4);
+    AddStop(flame, 0, 0xffffff, 0);
+    AddStop(flame, 0.5, 0xffe08a, 0);
+    AddStop(flame, 1, 0xff9a30, 0);
+    Fill(cr, flame);
+}
+
+// The mantel shelf across [x, x + w] with its top at y, deep enough to stand trophies on: a lit
+// top face, a moulded front edged with a gilt bead, carved brackets under it and its shadow on
+// the wall.
+void MantelShelf(cairo_t* cr, double x, double y, double w)
+{
+    cairo_rectangle(cr, x + 4, y + 11, w - 8, 10);
+    cairo_pattern_t* shadow = cairo_pattern_create_linear(0, y + 11, 0, y + 21);
+    cairo_pattern_add_color_stop_rgba(shadow, 0, 0, 0, 0, 0.45);
+    cairo_pattern_add_color_stop_rgba(shadow, 1, 0, 0, 0, 0);
+    Fill(cr, shadow);
+    // Corbels: a capped block narrowing to a scroll, a gilt boss on the scroll.
+    for (double bx : {x + 14, x + w - 14})
+    {
+        cairo_move_to(cr, bx - 5, y + 11);
+        cairo_line_to(cr, bx + 5, y + 11);
+        cairo_curve_to(cr, bx + 5, y + 18, bx + 3, y + 20, bx + 3.5, y + 24);
+        cairo_line_to(cr, bx - 3.5, y + 24);
+        cairo_curve_to(cr, bx - 3, y + 20, bx - 5, y + 18, bx - 5, y + 11);
+        cairo_close_path(cr);
+        FillRound(cr, bx - 5, bx + 5, 0x3a3058, 0.35, 0x9a8ab8, 0x2a2240);
+        cairo_arc(cr, bx, y + 25, 3.5, 0, kTau);
+        cairo_pattern_t* scroll = cairo_pattern_create_radial(bx - 1, y + 24, 0.5, bx, y + 25, 3.5);
+        AddStop(scroll, 0, 0xb8acd0, 0);
+        AddStop(scroll, 1, 0x3a3058, 0);
+        Fill(cr, scroll);
+        cairo_arc(cr, bx, y + 25, 1.3, 0, kTau);
+        Colour(cr, 0xd8b060);
+        cairo_fill(cr);
+        cairo_rectangle(cr, bx - 5.5, y + 11, 11, 2);
+        Colour(cr, 0x6a5a8a);
+        cairo_fill(cr);
+    }
+    // The top face, seen a little from above, then the front: a rounded nose over a cove.
+    cairo_move_to(cr, x + 3, y);
+    cairo_line_to(cr, x + w - 3, y);
+    cairo_line_to(cr, x + w, y + 3);
+    cairo_line_to(cr, x, y + 3);
+    cairo_close_path(cr);
+    cairo_pattern_t* top = cairo_pattern_create_linear(0, y, 0, y + 3);
+    AddStop(top, 0, 0x9a8ab8, 0);
+    AddStop(top, 1, 0xc8bce0, 0);
+    Fill(cr, top);
+    cairo_rectangle(cr, x, y + 3, w, 8);
+    cairo_pattern_t* front = cairo_pattern_create_linear(0, y + 3, 0, y + 11);
+    AddStop(front, 0, 0xd8cce8, 0);
+    AddStop(front, 0.25, 0x8a7aa8, 0);
+    AddStop(front, 0.6, 0x4a3e6a, 0);
+    AddStop(front, 1, 0x2a2240, 0);
+    Fill(cr, front);
+    cairo_rectangle(cr, x, y + 7, w, 1);
+    Colour(cr, 0xd8b060, 0.9);
+    cairo_fill(cr);
+    cairo_rectangle(cr, x, y + 3, w, 0.6);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+    cairo_fill(cr);
+}
+
+// A stepped plinth of width w centred on cx from topY to its foot at footY: a lit cap, a
+// panelled die with a gilt plaque and a base moulding.
+void Plinth(cairo_t* cr, double cx, double topY, double footY, double w)
+{
+    const double capH = 4, baseH = 4;
+    auto slab = [&](double y, double h, double sw)
+    {
+        Rounded(cr, cx - sw / 2, y, sw, h, 1);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
+        AddStop(p, 0, 0xd8cce8, 0);
+        AddStop(p, 0.35, 0x8a7aa8, 0);
+        AddStop(p, 1, 0x3a3058, 0);
+        Fill(cr, p);
+    };
+    const double dieW = w - 6, dieTop = topY + capH, dieH = footY - baseH - dieTop;
+    cairo_rectangle(cr, cx - dieW / 2, dieTop, dieW, dieH);
+    cairo_pattern_t* die = cairo_pattern_create_linear(cx - dieW / 2, 0, cx + dieW / 2, 0);
+    AddStop(die, 0, 0x4a4068, 0);
+    AddStop(die, 0.35, 0x7a6a98, 0);
+    AddStop(die, 0.7, 0x5a4e7a, 0);
+    AddStop(die, 1, 0x2a2240, 0);
+    Fill(cr, die);
+    cairo_rectangle(cr, cx - dieW / 2 + 4, dieTop + 2, dieW - 8, dieH - 4);
+    cairo_set_source_rgba(cr, 0.1, 0.06, 0.2, 0.35);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    const double plaqueY = dieTop + dieH / 2 - 2.5;
+    Rounded(cr, cx - 9, plaqueY, 18, 5, 1);
+    cairo_pattern_t* plaque = cairo_pattern_create_linear(0, plaqueY, 0, plaqueY + 5);
+    AddStop(plaque, 0, 0xf0d080, 0.1);
+    AddStop(plaque, 1, 0x8a6a20, 0);
+    Fill(cr, plaque);
+    slab(topY, capH, w);
+    slab(footY - baseH, baseH, w + 2);
+}
+
+// The scalloped hem of a cloth across [cx - halfW, cx + halfW] at hemY, as a path from its left end.
+void Hem(cairo_t* cr, double cx, double halfW, double hemY, int folds)
+{
+    for (int i = 0; i < folds; ++i)
+    {
+        const double x0 = cx - halfW + 2 * halfW * i / folds, x1 = cx - halfW + 2 * halfW * (i + 1) / folds;
+        const double sag = hemY + 3 + 3 * std::sin(kTau / 2 * (i + 0.5) / folds);
+        cairo_curve_to(cr, x0 + (x1 - x0) * 0.3, sag, x0 + (x1 - x0) * 0.7, sag, x1, hemY);
+    }
+}
+
+// An ellipse path of radii rx, ry about (cx, cy).
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
+{
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, kTau);
+    cairo_restore(cr);
+}
+
+// The round trophy table whose top is centred on the trophy hole at (cx, topY): a burgundy cloth
+// with folds and a gilt fringe over a round top, turned legs under the hem reaching the floor at
+// floorY, and its shadow on the floor.
+void ClothedTable(cairo_t* cr, double cx, double topY, double floorY)
+{
+    const double rx = 62, ry = 14, hemY = topY + 44, hemRx = 68;
+    constexpr int kFolds = 9;
+    Ellipse(cr, cx, floorY, 70, 7);
+    cairo_pattern_t* shadow = cairo_pattern_create_radial(cx, floorY, 1, cx, floorY, 70);
+    cairo_pattern_add_color_stop_rgba(shadow, 0, 0, 0, 0, 0.55);
+    cairo_pattern_add_color_stop_rgba(shadow, 1, 0, 0, 0, 0);
+    Fill(cr, shadow);
+    for (double lx : {cx - 40, cx - 14, cx + 14, cx + 40})
+    {
+        const double foot = floorY - (std::fabs(lx - cx) < 20 ? 3 : 0);
+        cairo_move_to(cr, lx - 3, hemY - 2);
+        cairo_line_to(cr, lx + 3, hemY - 2);
+        cairo_curve_to(cr, lx + 4, hemY + 8, lx + 1.5, foot - 10, lx + 2, foot - 2);
+        cairo_line_to(cr, lx + 3, foot);
+        cairo_line_to(cr, lx - 3, foot);
+        cairo_line_to(cr, lx - 2, foot - 2);
+        cairo_curve_to(cr, lx - 1.5, foot - 10, lx - 4, hemY + 8, lx - 3, hemY - 2);
+        cairo_close_path(cr);
+        FillRound(cr, lx - 3, lx + 3, 0x2a160c, 0.4, 0x8a5a34, 0x2a160c);
+    }
+    // The cloth falls from the top's rim and flares a little to the hem, lit left of the middle.
+    cairo_move_to(cr, cx - rx, topY);
+    cairo_curve_to(cr, cx - rx, topY + 20, cx - hemRx, hemY - 14, cx - hemRx, hemY);
+    Hem(cr, cx, hemRx, hemY, kFolds);
+    cairo_curve_to(cr, cx + hemRx, hemY - 14, cx + rx, topY + 20, cx + rx, topY);
+    cairo_close_path(cr);
+    cairo_pattern_t* cloth = cairo_pattern_create_linear(cx - hemRx, 0, cx + hemRx, 0);
+    for (int i = 0; i <= 2 * kFolds; ++i)
+    {
+        const double t = double(i) / (2 * kFolds), lit = 0.28 - 0.7 * std::fabs(t - 0.42);
+        AddStop(cloth, t, 0x8a1a34, i % 2 == 0 ? std::max(-0.55, lit - 0.12) : std::max(-0.4, lit));
+    }
+    Fill(cr, cloth);
+    cairo_move_to(cr, cx - hemRx, hemY);
+    Hem(cr, cx, hemRx, hemY, kFolds);
+    cairo_set_line_width(cr, 2);
+    Colour(cr, 0xe0b048);
+    cairo_stroke(cr);
+    // The top: the cloth over the round top, lit from above, its rolled rim and a gilt border.
+    Ellipse(cr, cx, topY + 1.5, rx + 1, ry + 1);
+    Colour(cr, 0x4a0c1a);
+    cairo_fill(cr);
+    Ellipse(cr, cx, topY, rx, ry);
+    cairo_pattern_t* top = cairo_pattern_create_radial(cx - 8, topY - 5, 3, cx, topY, rx);
+    AddStop(top, 0, 0xc83a5a, 0.15);
+    AddStop(top, 0.6, 0x9a1e3a, 0);
+    AddStop(top, 1, 0x6a1024, 0);
+    Fill(cr, top);
+    Ellipse(cr, cx, topY, rx - 6, ry - 3);
+    cairo_set_source_rgba(cr, 0.95, 0.75, 0.35, 0.55);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+}
+
+// Floorboards running into the room and a skirting board along the wall's foot at floorY, the
+// boards meeting towards the layout's middle at ox + 240.
+void NightFloor(cairo_t* cr, double w, double h, double floorY, double ox)
+{
+    cairo_rectangle(cr, 0, floorY, w, h - floorY);
+    cairo_pattern_t* floor = cairo_pattern_create_linear(0, floorY, 0, h);
+    AddStop(floor, 0, 0x3a2418, 0);
+    AddStop(floor, 1, 0x140c0c, 0);
+    Fill(cr, floor);
+    const double vx = ox + kLayoutW / 2;
+    for (double x = vx - 600; x <= vx + 600; x += 40)
+    {
+        cairo_move_to(cr, vx + (x - vx) * 0.25, floorY);
+        cairo_line_to(cr, x, h + 60);
+    }
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 0, floorY - 7, w, 7);
+    cairo_pattern_t* skirting = cairo_pattern_create_linear(0, floorY - 7, 0, floorY);
+    AddStop(skirting, 0, 0x6a5a8a, 0.1);
+    AddStop(skirting, 0.3, 0x3a3058, 0);
+    AddStop(skirting, 1, 0x1a1430, 0);
+    Fill(cr, skirting);
+}
+
 // Like the first pack's room, the picture may be larger than the layout, which stands in its
 // middle: the walls and floor run on, and a moonlit window stands in each side strip.
 void NightRoom(cairo_t* cr, double w, double h)
 {
     const double ox = (w - kLayoutW) / 2, oy = (h - kLayoutH) / 2;
     const double floorY = oy + kLayoutH * 0.88;
-    // Dark panelled walls, a floor and two faint sconces.
+    // Dark panelled walls over a boarded floor.
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_pattern_t* wall = cairo_pattern_create_linear(0, oy, 0, oy + kLayoutH);
     AddStop(wall, 0, 0x1c1640, 0);
     AddStop(wall, 1, 0x100c26, 0);
     Fill(cr, wall);
     PanelSeams(cr, w, 0, floorY, ox, kLayoutW / 10.0, 0.25);
-    cairo_rectangle(cr, 0, floorY, w, h - floorY);
-    cairo_pattern_t* floor = cairo_pattern_create_linear(0, floorY, 0, oy + kLayoutH);
-    AddStop(floor, 0, 0x2a1a18, 0);
-    AddStop(floor, 1, 0x140c0c, 0);
-    Fill(cr, floor);
+    NightFloor(cr, w, h, floorY, ox);
     if (ox > 0)
     {
         // Within the 28 base pixels beside the layout that the 1024x768 display shows too.
@@ -618,54 +921,22 @@ void NightRoom(cairo_t* cr, double w, double h)
     }
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
+    // A warm light from the middle of the room, over the mantel and the table.
+    cairo_pattern_t* light = cairo_pattern_create_radial(kHoleX, 150, 10, kHoleX, 150, 190);
+    cairo_pattern_add_color_stop_rgba(light, 0, 1, 0.8, 0.55, 0.12);
+    cairo_pattern_add_color_stop_rgba(light, 1, 1, 0.8, 0.55, 0);
+    cairo_rectangle(cr, -ox, -oy, w, h);
+    Fill(cr, light);
     for (double x : {22.0, kLayoutW - 22})
-    {
-        cairo_pattern_t* glow = cairo_pattern_create_radial(x, 110, 1, x, 110, 40);
-        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.8, 0.45, 0.35);
-        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.8, 0.45, 0);
-        cairo_rectangle(cr, x - 40, 70, 80, 80);
-        Fill(cr, glow);
-        Rounded(cr, x - 3, 108, 6, 12, 2);
-        Colour(cr, 0xf0e0c0);
-        cairo_fill(cr);
-    }
+        Sconce(cr, x, 116);
 
-    // The mantel under the master trophies, raised in the middle for the tallest one.
-    Rounded(cr, 160, kMantelY, 162, 9, 2);
-    cairo_pattern_t* mantel = cairo_pattern_create_linear(0, kMantelY, 0, kMantelY + 9);
-    AddStop(mantel, 0, 0x8a7aa8, 0);
-    AddStop(mantel, 1, 0x3a3058, 0);
-    Fill(cr, mantel);
-    cairo_rectangle(cr, 214, 74, 54, kMantelY - 74);
-    cairo_pattern_t* plinth = cairo_pattern_create_linear(214, 0, 268, 0);
-    AddStop(plinth, 0, 0x4a4068, 0);
-    AddStop(plinth, 0.4, 0x7a6a98, 0);
-    AddStop(plinth, 1, 0x3a3058, 0);
-    Fill(cr, plinth);
+    // The mantel under the master trophies, with a plinth in the middle for the tallest one.
+    MantelShelf(cr, 160, kMantelY, 162);
+    Plinth(cr, 241, 74, kMantelY, 56);
 
-    // The table: a round top with the trophy hole's place in it, the apron and two legs.
-    for (double x : {kTableLeft + 10, kTableLeft + kTableW - 18})
-    {
-        cairo_rectangle(cr, x, kHoleY + kTableApronH, 8, kLayoutH * 0.92 - kHoleY - kTableApronH);
-        Colour(cr, 0x3a2214);
-        cairo_fill(cr);
-    }
-    cairo_save(cr);
-    cairo_translate(cr, kHoleX, kHoleY);
-    cairo_scale(cr, 62, 14);
-    cairo_arc(cr, 0, 0, 1, 0, kTau);
-    cairo_restore(cr);
-    cairo_pattern_t* top = cairo_pattern_create_radial(kHoleX, kHoleY - 6, 4, kHoleX, kHoleY, 62);
-    AddStop(top, 0, 0x8a5a34, 0.1);
-    AddStop(top, 1, 0x4a2a16, 0);
-    Fill(cr, top);
-    cairo_rectangle(cr, kTableLeft, kHoleY, kTableW, kTableApronH);
-    cairo_pattern_t* apron = cairo_pattern_create_linear(0, kHoleY, 0, kHoleY + kTableApronH);
-    AddStop(apron, 0, 0x6a4028, 0);
-    AddStop(apron, 1, 0x2a160c, 0);
-    Fill(cr, apron);
+    ClothedTable(cr, kHoleX, kHoleY, kTableFloorY);
 
-    // A gilt frame with a dark backing at every portrait's place, and the clock in its own.
+    // A lit gilt frame at every portrait's place, and the clock in its own.
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 6; ++column)
         {
@@ -673,9 +944,22 @@ void NightRoom(cairo_t* cr, double w, double h)
             if (row == kClockRow && column == kClockColumn)
                 WallClock(cr, x + kPortraitW / 2.0, y + kPortraitH / 2.0, kPortraitW / 2.0 + 3);
             else
+            {
+                PictureLight(cr, x, y);
                 PortraitFrame(cr, x, y);
+            }
         }
     cairo_restore(cr);
+}
+
+// The front of the trophy table in the cel drawn over the adventure trophy as it rises from the
+// hole: the room's table where the cel stands, so the two meet without a seam.
+void TableFront(cairo_t* cr, const CelArgs& a)
+{
+    cairo_rectangle(cr, 0, 0, a.w, a.h);
+    cairo_clip(cr);
+    cairo_translate(cr, -kTableLeft, -kHoleY);
+    ClothedTable(cr, kHoleX, kHoleY, kTableFloorY);
 }
 
 int BadgeIndex(const std::string& name)
@@ -752,6 +1036,8 @@ void DrawTrophyRoomPiece(cairo_t* cr, const CelArgs& a)
         else
             Badge(cr, a, std::max(0, index));
     }
+    else if (name.find("TABLE_BOTTOM") != std::string::npos)
+        TableFront(cr, a);
     else if (name.find("DUSKLEN") != std::string::npos)
         NightRoom(cr, a.w, a.h);
     else
