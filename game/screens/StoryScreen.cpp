@@ -49,7 +49,10 @@ constexpr int kFramedPortraitId = 122;
 constexpr int kDusklenPortraitId = 134;
 constexpr int kFirstSparkleId = 145;
 constexpr int kSecondPackLastStage = 22;
-constexpr int kTextMargin = 6; // at the 480 x 320 layout
+constexpr int kTextMargin = 12; // at the 480 x 320 layout
+// How far the page's panel reaches around the text's box, and above the heading it holds.
+constexpr int kPanelInflate = 8;
+constexpr int kPanelOverHeading = 6;
 // The renderer is always OpenGL: the wave and the sparkles are always drawn.
 constexpr bool kRenderer3D = true;
 
@@ -350,7 +353,8 @@ void StoryScreen::GetPortraitBoxPos(int* x, int* y) const
     Image* portrait = GetImageById(kFramedPortraitId);
     const TRect<int> box = GetTextBox();
     *x = (box.mX - (portrait != nullptr ? portrait->mWidth : 0)) / 2;
-    *y = box.mY;
+    // Level with the panel's top, inside its frame's gap.
+    *y = GetPanel().mY + STORY_SCREEN_CHAR_FRAME_GAP;
 }
 
 void StoryScreen::Update()
@@ -571,31 +575,53 @@ void StoryScreen::DrawPage(Graphics* g)
         // The title heads the letterboxed layout, so the stage's name stays close under it.
         WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y + mApp->mDisplay.letterboxY, GetTitle(index));
     }
-    // The heading stands centred under the title, as wide as the space right of the master.
-    const int boxX =
-        DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X + 2 * mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX;
-    const int headingW = w - boxX - STORY_MASTER_TEXT_PAD_X - mApp->mDisplay.letterboxX;
-    const TRect<int> headingBox(w / 2 - headingW / 2,
-                                DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y + mApp->mDisplay.letterboxY,
-                                headingW, 0);
     if (SecondPack())
         DrawPortraits(g);
-    TRect<int> textBox = GetTextBox();
-    textBox.Inflate(8, 8);
+    // The panel holds the heading, centred over a soft rule, and the text's box under it.
+    const TRect<int> panel = GetPanel();
     if (IMAGE_DLG_TEXTRECT != nullptr)
     {
         g->SetColorizeImages(true);
         g->SetColor(Color(0, 0, 0, 128));
-        MyDrawImageBox(g, textBox, IMAGE_DLG_TEXTRECT);
+        MyDrawImageBox(g, panel, IMAGE_DLG_TEXTRECT);
         g->SetColorizeImages(false);
     }
-    if (Font* headingFont = FONT_OVERLOAD16OUTLINE)
+    Font* headingFont = FONT_OVERLOAD16OUTLINE;
+    if (headingFont == nullptr)
+        return;
+    const int pad = STORY_MASTER_TEXT_PAD_X;
+    const TRect<int> headingBox(panel.mX + pad,
+                                DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y + mApp->mDisplay.letterboxY,
+                                panel.mWidth - 2 * pad, 0);
+    const std::wstring heading = GetHeading();
+    const int spacing = 5 * headingFont->GetMaxCharHeight() / 4;
+    g->SetColor(Color::White);
+    g->SetFont(headingFont);
+    int lines = 0;
+    g->WriteWordWrapped(headingBox, heading, spacing, 0, nullptr, -1, nullptr, &lines);
+    const TRect<int> text = GetTextBox();
+    const int rule = headingBox.mY + lines * spacing + (text.mY - headingBox.mY - lines * spacing) / 3;
+    if (lines == 1 && rule < text.mY)
     {
-        g->SetColor(Color::White);
-        g->SetFont(headingFont);
-        g->WriteWordWrapped(headingBox, GetHeading(), 3 * headingFont->GetMaxCharHeight() / 2, 0, nullptr, -1,
-                            nullptr, nullptr);
+        // Brightest in the middle, fading out towards both ends.
+        const int half = headingBox.mWidth / 2, mid = headingBox.mX + half;
+        const int thick = std::max(VaskAppBase::mLayoutScaleFactor, 1);
+        for (int x = 0; x < half; x += 2)
+        {
+            g->SetColor(Color(0x8090E0, 220 * (half - x) / half));
+            g->FillRect(mid + x, rule, 2, thick);
+            g->FillRect(mid - x - 2, rule, 2, thick);
+        }
     }
+}
+
+TRect<int> StoryScreen::GetPanel() const
+{
+    const TRect<int> box(STORY_TEXT_X + 2 * mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX,
+                         STORY_TEXT_Y + mApp->mDisplay.letterboxY, STORY_TEXT_W, STORY_TEXT_H);
+    const int top = DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y + mApp->mDisplay.letterboxY - kPanelOverHeading;
+    return TRect<int>(box.mX - kPanelInflate, top, box.mWidth + 2 * kPanelInflate,
+                      box.mY + box.mHeight + kPanelInflate - top);
 }
 
 void StoryScreen::DrawPortraits(Graphics* g)

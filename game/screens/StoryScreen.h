@@ -63,6 +63,8 @@ class StoryScreen : public Widget, public ButtonListener
     std::wstring GetHeading() const;
     // Where the text sits: the scroll widget's rectangle when there is one, else the text's.
     TRect<int> GetTextBox() const;
+    // The page's panel: the text's box and the heading over it.
+    TRect<int> GetPanel() const;
     // The top-left corner of the second pack's portrait box.
     void GetPortraitBoxPos(int* x, int* y) const;
 

@@ -547,7 +547,8 @@ TEST_F(Story, SecondPackSparklesCircleThePortraitBox)
     screen->GetPortraitBoxPos(&x, &y);
     const TRect<int> box = screen->GetTextBox();
     EXPECT_EQ(box.mX, STORY_TEXT_X + 2 * mApp.mDisplay.gutterWidth);
-    EXPECT_EQ(y, box.mY);
+    EXPECT_EQ(y, screen->GetPanel().mY + STORY_SCREEN_CHAR_FRAME_GAP) << "level with the panel's top";
+    EXPECT_LT(y, box.mY);
     EXPECT_EQ(screen->mSparkles.mEdgeX, 5);
     EXPECT_EQ(screen->mSparkles.mDuration, 200);
     EXPECT_EQ(screen->mSparkles.mParticleImageIds, (std::vector<int>{145, 146, 147, 148, 149, 150}));
