@@ -283,10 +283,10 @@ VASK_LAYOUT_INT(STORY_OK_BT_START_OFFSCREEN_OFFSET, 50)
 VASK_LAYOUT_INT(STORY_CONTINUE_BT_X, 240)
 VASK_LAYOUT_INT(STORY_CONTINUE_BT_Y, 280)
 VASK_LAYOUT_INT(STORY_TEXT_X, 153)
-VASK_LAYOUT_INT(STORY_TEXT_Y, 92)  // chosen: under the heading in the panel
-VASK_LAYOUT_INT(STORY_TEXT_W, 297) // chosen: the panel ends with NEXT's right edge
-VASK_LAYOUT_INT(STORY_TEXT_H, 138) // chosen: down to the old box's foot
-VASK_LAYOUT_INT(STORY_CONTENTS_X, 118)
+VASK_LAYOUT_INT(STORY_TEXT_Y, 92)      // chosen: under the heading in the panel
+VASK_LAYOUT_INT(STORY_TEXT_W, 297)     // chosen: the panel ends with NEXT's right edge
+VASK_LAYOUT_INT(STORY_TEXT_H, 138)     // chosen: down to the old box's foot
+VASK_LAYOUT_INT(STORY_CONTENTS_X, 109) // chosen: the credits centred over Continue
 VASK_LAYOUT_INT(STORY_CONTENTS_Y, 64)
 VASK_LAYOUT_INT(STORY_CONTENTS_W, 262)
 VASK_LAYOUT_INT(STORY_CONTENTS_H, 166)

@@ -554,12 +554,18 @@ void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
             const double mx = corner ? w - h * 0.15 : w * 0.78, my = corner ? h * 0.13 : h * 0.2;
             const double glow = corner ? h * 0.14 : h * 0.22;
             Glow(cr, mx, my, glow, glow, {1, 1, 0.85}, 0.35);
+            // A crescent: the moon's disc with an offset disc cut out of it, so the glow and the
+            // sky show through where the bite is.
+            cairo_push_group(cr);
             cairo_arc(cr, mx, my, h * 0.07, 0, 2 * kPi);
             Set(cr, Hex(0xf4f0d8));
             cairo_fill(cr);
             cairo_arc(cr, mx + h * 0.025, my - h * 0.015, h * 0.055, 0, 2 * kPi);
-            Set(cr, Dark(base, 0.35), 0.9); // a crescent
+            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
             cairo_fill(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            cairo_pop_group_to_source(cr);
+            cairo_paint(cr);
         }
     }
     else
