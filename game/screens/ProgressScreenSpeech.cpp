@@ -146,6 +146,47 @@ int TailShift(SpeechBubble::EArrowPlacement side)
     return tail != nullptr ? tail->GetWidth() : 0;
 }
 
+// The rectangle of a bubble's picture without the band its tail crosses on that side.
+TRect<int> WithoutTailBand(TRect<int> r, SpeechBubble::EArrowPlacement side)
+{
+    const Image* top = IMAGE_TR_DUSKLEN_SPEECH_TP;
+    const Image* bottom = IMAGE_TR_DUSKLEN_SPEECH_BP;
+    const Image* left = IMAGE_TR_DUSKLEN_SPEECH_LP;
+    const Image* right = IMAGE_TR_DUSKLEN_SPEECH_RP;
+    switch (side)
+    {
+    case 5:
+    case 6:
+        if (top != nullptr)
+        {
+            r.mY += top->GetHeight();
+            r.mHeight -= top->GetHeight();
+        }
+        break;
+    case 7:
+    case 8:
+        if (bottom != nullptr)
+            r.mHeight -= bottom->GetHeight();
+        break;
+    case 1:
+    case 2:
+        if (left != nullptr)
+        {
+            r.mX += left->GetWidth();
+            r.mWidth -= left->GetWidth();
+        }
+        break;
+    case 3:
+    case 4:
+        if (right != nullptr)
+            r.mWidth -= right->GetWidth();
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
 } // namespace
 
 void ProgressScreen::GetPortraitCenterLoc(int stage, int& x, int& y, int* burstX, int* burstY, int* burstW,
@@ -350,13 +391,16 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
     const TRect<int> room(kEdgeMargin * s, kEdgeMargin * s, (480 - 2 * kEdgeMargin) * s,
                           (320 - 2 * kEdgeMargin) * s);
     const std::vector<TRect<int>> obstacles = BubbleObstacles(stage);
-    // Whatever the bubble covers of the room's furniture, frames and other bubbles, and four
-    // times what it comes nearer the room's edges than their margin by.
-    const auto cover = [&](const TRect<int>& r)
+    // Whatever the bubble's body covers of the room's furniture, frames and other bubbles, and
+    // four times what it comes nearer the room's edges than their margin by. The band its tail
+    // crosses is left out: the tail is narrow and leans to the speaker's own frame, while the
+    // band runs the body's whole width under the neighbouring frames.
+    const auto cover = [&](const TRect<int>& r, SpeechBubble::EArrowPlacement side)
     {
+        const TRect<int> body = WithoutTailBand(r, side);
         int area = 4 * (r.mWidth * r.mHeight - OverlapArea(r, room));
         for (const TRect<int>& obstacle : obstacles)
-            area += OverlapArea(r, obstacle);
+            area += OverlapArea(body, obstacle);
         return area;
     };
     // The tip lands a number of eighths along the frame's side, tried from the middle outwards.
@@ -382,7 +426,7 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
                 const TPoint<int> tip = tipFor(side, eighth);
                 TRect<int> moved = covered;
                 moved.Offset(tip.mX - middle.mX, tip.mY - middle.mY);
-                const int area = cover(moved);
+                const int area = cover(moved, side);
                 if (best < 0 || area < best)
                 {
                     best = area;
