@@ -9,6 +9,7 @@
 #include "game/Field/BoardUnits.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/Field/Poly.h"
 #include "game/Field/RirInfo.h"
 #include "game/model/DialogId.h"
 #include "game/play/Board.h"
@@ -32,6 +33,7 @@
 #include "game/ui/SkelvButton.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -74,6 +76,39 @@ void DrawFramePlate(Graphics* g, const TRect<int>& screen, const TRect<int>& fie
             for (int y = from + (4 - from % 4) % 4; y < to; y += 4)
                 plate.FillRect(piece.mX, y, piece.mWidth, 1);
         }
+    }
+}
+
+// The frame's slate plate behind the wheel's column, a widget of its own beside the board: the
+// column's frame stands in it with a margin at the screen's edge.
+void DrawColumnPlate(const Graphics& g, const TRect<int>& column)
+{
+    Graphics plate(g);
+    plate.ClearClipRect();
+    DrawFramePlate(&plate, column, TRect<int>(column.mX + column.mWidth, column.mY, 0, column.mHeight));
+}
+
+// A backdrop a little shorter than the field leaves a band above it: its top row, stretched,
+// fills the band.
+void FillAboveBackdrop(Graphics* objects, const std::vector<PhysObj*>& layer, int fieldTop)
+{
+    for (const PhysObj* obj : layer)
+    {
+        const auto* poly = dynamic_cast<const Poly*>(obj);
+        Image* image = obj->mImage;
+        if (poly == nullptr || !obj->mBackground || !obj->mVisible || image == nullptr)
+            continue;
+        const int w = image->GetWidth(), h = image->GetHeight();
+        if (w <= BOARD_BACKGROUND_OBJ_SIZE || h <= BOARD_BACKGROUND_OBJ_SIZE)
+            continue;
+        const double left = LevelToPixelsF(poly->mCenterX + obj->mImageDX) - (w - 1) / 2.0;
+        const double top = LevelToPixelsF(poly->mCenterY + obj->mImageDY) - (h - 1) / 2.0;
+        // A row a little inside the picture: its very edge is softened by the picture's filtering.
+        constexpr int kRow = 2;
+        const int bandBottom = static_cast<int>(std::ceil(top)) + kRow + 1;
+        if (bandBottom > fieldTop)
+            objects->DrawImage(image, TRect<int>(static_cast<int>(left), fieldTop, w, bandBottom - fieldTop),
+                               TRect<int>(0, kRow, w, 1));
     }
 }
 
@@ -274,6 +309,7 @@ void Board::DrawFrameOnly(Graphics* g, Graphics* field, bool masters)
     // The fill covers exactly the field: the frame's rails and the fever meter stay as they are.
     const TRect<int> area = ScaledFieldRect();
     DrawFramePlate(g, TRect<int>(0, 0, mWidth, mHeight), area);
+    DrawColumnPlate(*g, TRect<int>(mDialWidget->mX - mX, 0, mDialWidget->mWidth, mHeight));
     DrawDialogFill(g,
                    TRect<int>(area.mX - DIALOG_FILL_MARGIN_LEFT, area.mY - DIALOG_FILL_MARGIN_TOP,
                               area.mWidth + DIALOG_FILL_MARGIN_LEFT + DIALOG_FILL_MARGIN_RIGHT,
@@ -336,9 +372,11 @@ void Board::Draw(Graphics* g)
     }
 
     DrawFramePlate(g, TRect<int>(0, 0, mWidth, mHeight), clip);
+    DrawColumnPlate(*g, TRect<int>(mDialWidget->mX - mX, 0, mDialWidget->mWidth, mHeight));
     Graphics objects(*g);
     objects.ClipRect(clip);
-    objects.Translate(clip.mX, static_cast<int>(mFieldRect.mY * mDisplay.boardHeight / 600 + 1.0));
+    const int objectsTop = static_cast<int>(mFieldRect.mY * mDisplay.boardHeight / 600 + 1.0);
+    objects.Translate(clip.mX, objectsTop);
     CreateLayers();
     const bool zoomed = DoZoom(g);
     if (zoomed)
@@ -365,6 +403,7 @@ void Board::Draw(Graphics* g)
         }
         else if (!mHasBackgroundObj || PhysObj::mOutlineMode == 2)
             fillField();
+        FillAboveBackdrop(&objects, mLayers[0], clip.mY - objectsTop);
         DrawLayer(&objects, mLayers[0]);
         objects.SetColorizeImages(false);
         objects.SetColor(Color::White);
@@ -705,9 +744,12 @@ void Board::PositionReplayDialog()
 {
     const int w = IMAGE_IP_REPLAYFRAME ? IMAGE_IP_REPLAYFRAME->GetWidth() : 0;
     const int h = mReplayDialog->GetPreferredHeight(w);
-    // The bar stands on the replay button, clear of it, so the button stays whole below.
-    int x = mWidth - w + REPLAY_CONTROLS_OFFSET_X;
-    int y = BOARD_REPLAY_BUTTON_Y - h - REPLAY_BAR_GAP_Y;
+    // The bar stands in the wheel's column, in place of the wheel, which it hides: the field
+    // and the fever meter stay whole beside it.
+    const int wheelW = IMAGE_INT_WHEEL_OVERLAY ? IMAGE_INT_WHEEL_OVERLAY->GetWidth() : w;
+    const int wheelH = IMAGE_INT_WHEEL_OVERLAY ? IMAGE_INT_WHEEL_OVERLAY->GetHeight() : h;
+    int x = mDialWidget->mX - mX + mDialWidget->FrameInset() + BOARD_INT_WHEEL_OVERLAY_X + (wheelW - w) / 2;
+    int y = BOARD_INT_WHEEL_OVERLAY_Y + (wheelH - h) / 2;
     if (mZoomFade > 10 && mApp->Is3DAccelerated())
     {
         const int d = (mZoomFade - 10) * 16 / 10;

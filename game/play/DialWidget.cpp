@@ -11,6 +11,7 @@
 #include "game/play/Board.h"
 #include "game/play/CharacterMgr.h"
 #include "game/play/InterfaceMgr.h"
+#include "game/play/ReplayDialog.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageThemes.h"
@@ -144,6 +145,13 @@ void DialWidget::Draw(Graphics*)
         DeferOverlay(0);
 }
 
+int DialWidget::FrameInset() const
+{
+    const PlayerInfo* profile = mBoard->mApp->mPlayerInfo;
+    const Image* frame = SkinImage(mBoard->mInterfaceMgr->mWheelFrameImageId);
+    return profile && profile->mLeftHanded && frame ? SCREEN_WIDTH - BOARD_W - frame->GetWidth() : 0;
+}
+
 bool DialWidget::BlacksOutColumn() const
 {
     return mWidgetManager != nullptr && mVisible && mBoard->mFreezeSteps <= 0 &&
@@ -170,7 +178,12 @@ void DialWidget::DrawOverlay(Graphics* g)
         color = GetColorForStage(mBoard->mInterfaceMgr->mStageNum - (profile ? profile->mPackFirstStage : 0),
                                  GetGameLevelPack(), false);
     g->SetColor(Color(color));
-    if (Image* frame = SkinImage(mBoard->mInterfaceMgr->mWheelFrameImageId))
+    // The column's frame is narrower than the column: the margin lies at the screen's edge, on
+    // the left for a left-handed player.
+    Image* frame = SkinImage(mBoard->mInterfaceMgr->mWheelFrameImageId);
+    const int inset = FrameInset();
+    g->Translate(inset, 0);
+    if (frame)
     {
         g->SetColorizeImages(true);
         g->DrawImage(frame, 0, 0);
@@ -178,10 +191,15 @@ void DialWidget::DrawOverlay(Graphics* g)
     g->SetColorizeImages(false);
     g->SetColor(Color::White);
 
-    if (IMAGE_INT_WHEEL)
-        g->DrawImageCel(IMAGE_INT_WHEEL, BOARD_INT_WHEEL_X, BOARD_INT_WHEEL_Y, mWheelCel);
-    if (IMAGE_INT_WHEEL_OVERLAY)
-        g->DrawImage(IMAGE_INT_WHEEL_OVERLAY, BOARD_INT_WHEEL_OVERLAY_X, BOARD_INT_WHEEL_OVERLAY_Y);
+    // The replay bar stands in the wheel's place.
+    const ReplayDialog* bar = mBoard->mReplayDialog.get();
+    if (bar == nullptr || bar->mWidgetManager == nullptr || !bar->mVisible)
+    {
+        if (IMAGE_INT_WHEEL)
+            g->DrawImageCel(IMAGE_INT_WHEEL, BOARD_INT_WHEEL_X, BOARD_INT_WHEEL_Y, mWheelCel);
+        if (IMAGE_INT_WHEEL_OVERLAY)
+            g->DrawImage(IMAGE_INT_WHEEL_OVERLAY, BOARD_INT_WHEEL_OVERLAY_X, BOARD_INT_WHEEL_OVERLAY_Y);
+    }
 
     const LogicMgr& rules = *mBoard->mLogicMgr;
     const bool aimingOrShot = rules.mState == LOGIC_PRESHOT || rules.mState == LOGIC_SHOT;
@@ -201,6 +219,7 @@ void DialWidget::DrawOverlay(Graphics* g)
     if (Image* label = flip ? IMAGE_INT_FIRE_BUTTON_FLIP_TEXT : IMAGE_INT_FIRE_BUTTON_FIRE_TEXT)
         g->DrawImage(label, BOARD_FIRE_BUTTON_X + (faceW - label->GetWidth()) / 2,
                      BOARD_FIRE_BUTTON_Y + faceH - label->GetHeight() * 3 / 4);
+    g->Translate(-inset, 0);
 
     if (profile && profile->mLeftHanded)
     {

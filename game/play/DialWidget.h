@@ -25,6 +25,9 @@ class DialWidget : public Widget
     void Update() override;
     // Whether this frame's overlay fills the widget's column black, over the zoomed board.
     bool BlacksOutColumn() const;
+    // Pixels between the column's left edge and its frame's: the frame's margin lies at the
+    // screen's edge, on the column's left for a left-handed player.
+    int FrameInset() const;
     // Asks for the overlay pass, where all drawing happens.
     void Draw(Graphics* g) override;
     using Widget::DrawOverlay;

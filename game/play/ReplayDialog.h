@@ -11,8 +11,9 @@ class Board;
 class SkelvButton;
 
 // The replay controls bar (DialogId::ReplayControls, modal, no dialog buttons), owned by the board: play,
-// save and stop in one column over a frame at the lower right. A finger held on the field plays
-// the replay in slow motion; save asks for a caption (DialogId::ReplayCaption) and writes a replay file.
+// save and stop in one column over a frame, in the wheel's column in place of the wheel. A finger held on the
+// field plays the replay in slow motion; save asks for a caption (DialogId::ReplayCaption) and writes a
+// replay file.
 class ReplayDialog : public SkelvDialog, public DialogListener
 {
   public:

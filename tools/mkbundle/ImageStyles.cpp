@@ -142,7 +142,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_INT_BALLGLASS", Art::Glow, 20, 20, 0xd8f0ff, 0, ""},
         {"IMAGE_INT_BALL", Art::Orb, 10, 10, 0xd8dde6, 0, ""},
         // Closes over the whole camera button (44x40), corner to corner.
-        {"IMAGE_INT_BUTTONCOVER", Art::Gem, 44, 40, 0x4a5a70, 0, ""},
+        {"IMAGE_INT_BUTTONCOVER", Art::Gem, 36, 36, 0x4a5a70, 0, ""},
         {"IMAGE_INT_FBCENTERDISC", Art::Orb, 24, 24, 0xffd040, 0, ""},
         {"IMAGE_INT_FBFREEBALL", Art::Label, 64, 16, 0xfff27a, 0x206030, "FREE BALL"},
         {"IMAGE_INT_FBPOINTS", Art::Label, 64, 16, 0xfff27a, 0x603020, "POINTS"},
@@ -162,7 +162,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_INT_FIRE_BUTTON_FIRE_TEXT", Art::Label, 44, 16, 0xffffff, 0x802010, "FIRE"},
         {"IMAGE_INT_FIRE_BUTTON_FLIP_TEXT", Art::Label, 44, 16, 0xffffff, 0x102080, "FLIP"},
         {"IMAGE_INT_FIRE_BUTTON_GLOW", Art::Glow, 60, 60, 0xffa040, 0, ""},
-        {"IMAGE_INT_FIRE_BUTTON", Art::IconButton, 50, 50, 0xe8502a, 0, ""},
+        {"IMAGE_INT_FIRE_BUTTON", Art::IconButton, 46, 46, 0xe8502a, 0, ""},
         {"IMAGE_INT_FREEBALLMETERTOP", Art::Meter, 20, 12, 0x4ac8ff, 0, ""},
         {"IMAGE_INT_FREEBALLMETER", Art::Meter, 10, 60, 0x4ac8ff, 0, ""},
         {"IMAGE_INT_PLUNGER", Art::Bar, 12, 40, 0xc8ccd8, 0, ""},
@@ -177,10 +177,12 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_IP_FFWD_GLOW_BUTTON", Art::IconButton, 26, 26, 0x6ab8ff, 0, ""},
         {"IMAGE_IP_FFWD_BUTTON", Art::IconButton, 26, 26, 0x3a7ad0, 0, ""},
         {"IMAGE_FFWD_BACKING", Art::Panel, 48, 48, 0x203050, 0x6a8ab0, "", 1, 1, 0.8},
-        // The camera button fills the corner below the fever meter, left of the right window.
-        {"IMAGE_IP_INSTANTREPLAY", Art::IconButton, 44, 40, 0x3a7ad0, 0, ""},
-        // Drawn 3 pixels left of the screen: its face starts right of that margin.
-        {"IMAGE_IP_MENU", Art::Button, 56, 24, 0x3a7ad0, 0, "MENU", 1, 1, 1.0, false, 3},
+        // The camera button stands in the corner below the fever meter, between the field's
+        // right edge (x 387) and the board's (427).
+        {"IMAGE_IP_INSTANTREPLAY", Art::IconButton, 36, 36, 0x3a7ad0, 0, ""},
+        // Drawn 2 pixels left of the screen: its face (x 2..39) stands in the tube's column,
+        // clear of the field's left edge (x 40).
+        {"IMAGE_IP_MENU", Art::Button, 45, 24, 0x3a7ad0, 0, "MENU", 1, 1, 1.0, false, 3},
         {"IMAGE_IP_PLAYBUTTON", Art::IconButton, 32, 32, 0x3ab04a, 0, ""},
         {"IMAGE_IP_SAVEBUTTON", Art::IconButton, 32, 32, 0x3a7ad0, 0, ""},
         {"IMAGE_IP_STOPBUTTON", Art::IconButton, 32, 32, 0xd04a3a, 0, ""},
@@ -197,7 +199,8 @@ const std::vector<StyleRow>& StyleTable()
         // each window frames its marquee (67..156 and 267..356 on the board) 4 pixels out.
         {"IMAGE_IP*_LEFT_WINDOW_FRAME", Art::Frame, 126, 24, kTheme, 0, "", 1, 1, 1.0, false, 28, 1},
         {"IMAGE_IP*_RIGHT_WINDOW_FRAME", Art::Frame, 140, 24, kTheme, 0, "", 1, 1, 1.0, false, 0, 43},
-        {"IMAGE_IP*_WHEEL_FRAME", Art::Frame, 53, 248, kTheme, 0, ""},
+        // Narrower than its 53-pixel column: a margin of plate between it and the screen's edge.
+        {"IMAGE_IP*_WHEEL_FRAME", Art::Frame, 50, 248, kTheme, 0, ""},
         {"IMAGE_IP*_BALLOFRAME", Art::Frame, 40, 120, kTheme, 0, "", 1, 1, 1.0, false, 5, 0},
         // The fever meter's rail: its badge at the top, its lights and their four marks inside,
         // down to just above the camera button (y 277).

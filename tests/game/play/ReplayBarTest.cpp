@@ -11,6 +11,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/model/DialogId.h"
+#include "game/play/DialWidget.h"
 #include "game/play/ReplayDialog.h"
 #include "game/ui/EditDialog.h"
 #include "game/ui/MarqueeWidget.h"
@@ -214,10 +215,11 @@ TEST_F(ReplayBarTest, ButtonsStandInOneColumnOverTheFrame)
     EXPECT_EQ(ys[0], 132 - ys[2] - 32);
 }
 
-// The bar slides up from just below the board and stops above the replay button, at the board's
-// right edge.
-TEST_F(ReplayBarTest, SlidesInFromBelowTheBoardToAboveTheReplayButton)
+// The bar slides up from just below the board and stops in the wheel's column, inside its frame
+// and clear of the board beside it (the field and the fever meter).
+TEST_F(ReplayBarTest, SlidesInFromBelowTheBoardIntoTheWheelsColumn)
 {
+    mBoard->SetPadLayout(true);
     PressReplayAfterShot();
     ASSERT_TRUE(mApp.mWidgetManager->HasWidget(&Bar()));
     ASSERT_TRUE(Bar().IsScrolling());
@@ -225,10 +227,12 @@ TEST_F(ReplayBarTest, SlidesInFromBelowTheBoardToAboveTheReplayButton)
     for (int step = 0; step < 100 && Bar().IsScrolling(); ++step)
         Bar().Update();
     EXPECT_FALSE(Bar().IsScrolling());
-    EXPECT_EQ(Bar().mY, mBoard->mY + BOARD_REPLAY_BUTTON_Y - 132 - REPLAY_BAR_GAP_Y);
-    ASSERT_NE(mBoard->mReplayButton, nullptr);
-    EXPECT_LT(Bar().mY + Bar().mHeight, mBoard->mY + mBoard->mReplayButton->mY) << "the button shows whole";
-    EXPECT_EQ(Bar().mX, mBoard->mX + mBoard->mWidth - 36 + REPLAY_CONTROLS_OFFSET_X);
+    const DialWidget& column = *mBoard->mDialWidget;
+    EXPECT_GE(Bar().mX, column.mX + column.FrameInset());
+    EXPECT_LE(Bar().mX + Bar().mWidth, column.mX + column.mWidth) << "inside the column";
+    EXPECT_GE(Bar().mX, mBoard->mX + mBoard->mWidth) << "clear of the board";
+    EXPECT_GE(Bar().mY, mBoard->mY + BOARD_INT_WHEEL_OVERLAY_Y) << "below the fire button";
+    EXPECT_LT(Bar().mY + Bar().mHeight, mBoard->mY + mBoard->mHeight);
 }
 
 TEST_F(ReplayBarTest, SetModeKeepsTheIndexOnASnapshotAndHidesSaveForAWatchedFile)
