@@ -13,6 +13,7 @@
 #include "game/Field/OutlineDrawing.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vask
 {
@@ -195,6 +196,7 @@ void Hole::Draw(Graphics* g)
     Image* number = nullptr;
     Image* lit = nullptr;
     int labelTop = 0;
+    int archFoot = 0; // a fever bin's arches stand on this line, above the frame's bottom rail
     // The zoomed view puts the values under the frame's bottom rail: they wait for the whole field.
     FieldView* view = FieldView::Get();
     const bool showValue = view == nullptr || !view->IsZoomedView();
@@ -222,13 +224,28 @@ void Hole::Draw(Graphics* g)
         const int cx = LevelToPixels(mX);
         const int haloTop = LevelToPixels(mY - lift - 40);
         if (IMAGE_BONUSHALO)
+        {
             g->DrawImage(IMAGE_BONUSHALO, cx - IMAGE_BONUSHALO->GetWidth() / 2, haloTop);
+            archFoot = haloTop + IMAGE_BONUSHALO->GetHeight() / 2;
+        }
         // The value (and its lit picture) stands on the halo's arch, above the frame's bottom rail.
         labelTop = haloTop - (number ? number->GetHeight() * 3 / 4 : 0);
         if (number && showValue)
             g->DrawImage(number, cx - number->GetWidth() / 2, labelTop);
     }
-    PhysObj::DrawImage(g, mX, mY, 0, true, false);
+    if (archFoot != 0)
+    {
+        // The bin's ring, which the bottom rail would cut, is drawn as an arch inside the halo's:
+        // its upper half, raised to stand on the halo's feet. Where balls land does not move.
+        const int w = mImage->GetWidth(), h = mImage->GetHeight();
+        const int shift = static_cast<int>(std::lround(LevelToPixelsF(mY + mImageDY))) - archFoot;
+        Graphics arch(*g);
+        arch.ClipRect(LevelToPixels(mX) - w, archFoot - h, 2 * w, h);
+        arch.Translate(0, -shift);
+        PhysObj::DrawImage(&arch, mX, mY, 0, true, false);
+    }
+    else
+        PhysObj::DrawImage(g, mX, mY, 0, true, false);
     if (mOutlineMode == 1)
         DrawHole(g, 0, 0xFFFFFF);
     if (fever && mFlashCount > 0)

@@ -293,7 +293,7 @@ void Effect::DrawExtremeFever(Graphics* g)
     if (Image* image = IMAGE_XFEVERGLOW)
     {
         const int cels = std::max(1, image->mNumCols * image->mNumRows);
-        // Blended over the field, not added to it: the bubble hides the pegs behind its letter.
+        // Blended over the field, not added to it: the tile hides the pegs behind its letter.
         ES::Tint(g, 0xFFFFFF, alpha, false);
         ES::Centred(g, image, t, image->GetCelRect(std::clamp(glow, 0, cels - 1)), px * s, py * s + 30.0f);
     }

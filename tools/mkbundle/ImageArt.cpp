@@ -1535,13 +1535,13 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         const double pulse = a.cels > 1 ? 0.7 + 0.3 * std::sin(phase * 2 * kPi) : 1.0;
         if (a.name == "IMAGE_XFEVERGLOW")
         {
-            // A letter's bubble: nearly opaque behind the letter, so the field's pegs never show
-            // through it, then a short soft rim that leaves the pegs between letters whole.
-            cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, m / 2);
-            Stop(p, 0.0, c, 0.95);
-            Stop(p, 0.55, c, 0.9);
-            Stop(p, 0.78, c, 0.0);
-            cairo_arc(cr, w / 2, h / 2, m / 2 * 0.78, 0, 2 * kPi);
+            // A letter's tile: opaque, a little wider than the letters' pitch, so a word's tiles
+            // join into one backing band that hides the field's pegs behind the whole row.
+            cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+            Stop(p, 0.0, Light(c, 0.4), 0.97);
+            Stop(p, 0.5, c, 0.97);
+            Stop(p, 1.0, Dark(c, 0.1), 0.97);
+            RoundRect(cr, 0, h * 0.06, w, h * 0.88, h * 0.3);
             FillWith(cr, p);
         }
         else if (a.name == "IMAGE_LOAD_SHADOW")

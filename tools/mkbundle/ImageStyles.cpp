@@ -113,7 +113,8 @@ const std::vector<StyleRow>& StyleTable()
         // short enough to stay apart and whole.
         {"IMAGE_BONUS_0*LIGHT", Art::Label, 60, 16, 0xfff27a, 0xa04a10, ""},
         {"IMAGE_BONUS_*", Art::Label, 60, 16, 0xc8a040, 0x402810, ""},
-        {"IMAGE_XFEVERGLOW", Art::Glow, 40, 40, 0xffd8f0, 0, ""},
+        // A letter's tile: 44 wide, the letters stand 40 to 43 apart.
+        {"IMAGE_XFEVERGLOW", Art::Glow, 44, 40, 0xffd8f0, 0, ""},
         {"IMAGE_XFEVER", Art::Label, 28, 32, 0xffe040, 0xc02a6a, "ULTRAEXMFV", 1, 1, 1.0, true},
         // The fever score's panel hangs from under the master's window (y 56) down past the
         // score's line (y 159 to 175); its title, drawn from the same top, stands in its lower
