@@ -166,6 +166,8 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     bool ResultsShown() const;
     // The alpha of the results' veil over everything behind them.
     static constexpr int kResultsVeilAlpha = 150;
+    // Fills the area with the frame's slate plate (its shading runs down the area's height).
+    static void DrawPlate(Graphics* g, const TRect<int>& area);
 
     // --- Input ---
 

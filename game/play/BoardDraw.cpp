@@ -85,7 +85,7 @@ void DrawColumnPlate(const Graphics& g, const TRect<int>& column)
 {
     Graphics plate(g);
     plate.ClearClipRect();
-    DrawFramePlate(&plate, column, TRect<int>(column.mX + column.mWidth, column.mY, 0, column.mHeight));
+    Board::DrawPlate(&plate, column);
 }
 
 // A backdrop a little shorter than the field leaves a band above it: its top row, stretched,
@@ -165,7 +165,7 @@ bool InLightLayer(PhysObj* obj)
                    rir->mType == RirType_Green);
 }
 
-// While the dial's overlay blacks out its column over the zoomed board, the board's drawing is
+// While the dial's overlay covers its column over the zoomed board, the board's drawing is
 // limited to the rest of the screen (when that is one rectangle: the column spans the screen's
 // height at one of its sides). Lifted when it goes out of scope.
 class ZoomScreenLimit
@@ -176,7 +176,7 @@ class ZoomScreenLimit
         int w = 0, h = 0;
         GetScreenSize(&w, &h);
         const int x0 = dial.mX, x1 = dial.mX + dial.mWidth;
-        if (!dial.BlacksOutColumn() || dial.mY > 0 || dial.mY + dial.mHeight < h || x1 <= x0)
+        if (!dial.CoversColumn() || dial.mY > 0 || dial.mY + dial.mHeight < h || x1 <= x0)
             return;
         TRect<int> rest;
         if (x0 > 0 && x1 >= w)
@@ -212,6 +212,11 @@ int Scaled(int units, int boardHeight)
 }
 
 } // namespace
+
+void Board::DrawPlate(Graphics* g, const TRect<int>& area)
+{
+    DrawFramePlate(g, area, TRect<int>(area.mX + area.mWidth, area.mY, 0, area.mHeight));
+}
 
 TRect<int> Board::ScaledFieldRect() const
 {

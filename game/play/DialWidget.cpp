@@ -152,7 +152,7 @@ int DialWidget::FrameInset() const
     return profile && profile->mLeftHanded && frame ? SCREEN_WIDTH - BOARD_W - frame->GetWidth() : 0;
 }
 
-bool DialWidget::BlacksOutColumn() const
+bool DialWidget::CoversColumn() const
 {
     return mWidgetManager != nullptr && mVisible && mBoard->mFreezeSteps <= 0 &&
            (mBoard->mZoom != 0.0f || mBoard->mZoomFade != 0);
@@ -161,10 +161,10 @@ bool DialWidget::BlacksOutColumn() const
 void DialWidget::DrawOverlay(Graphics* g)
 {
     const int width = SCREEN_WIDTH - BOARD_W;
+    // Over the zoomed board the column is plated whole, hiding the field that reaches into it.
     if (mBoard->mZoom != 0.0f || mBoard->mZoomFade != 0)
     {
-        g->SetColor(Color::Black);
-        g->FillRect(0, 0, width, SCREEN_HEIGHT);
+        Board::DrawPlate(g, TRect<int>(0, 0, width, SCREEN_HEIGHT));
         g->SetColor(Color::White);
     }
 

@@ -23,8 +23,8 @@ class DialWidget : public Widget
     void ReleaseButton();
 
     void Update() override;
-    // Whether this frame's overlay fills the widget's column black, over the zoomed board.
-    bool BlacksOutColumn() const;
+    // Whether this frame's overlay plates the widget's whole column, over the zoomed board.
+    bool CoversColumn() const;
     // Pixels between the column's left edge and its frame's: the frame's margin lies at the
     // screen's edge, on the column's left for a left-handed player.
     int FrameInset() const;

@@ -1488,9 +1488,11 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         // The evening menu's face: its lavender labels read on a dark violet with a soft gloss.
         const double shine = a.name == "IMAGE_DLG_BUTTON_PURPLE" ? 0.4 : 1.0;
         Glossy(cr, mx, 1 + dy, w - 2 * mx, h - 2 - dy, h * 0.45, face, pressed ? 1.0 : 0.0, shine);
+        // The frame's MENU button is narrow: its word keeps a margin inside the face.
+        const bool narrow = a.name == "IMAGE_IP_MENU";
+        const double textX = narrow ? mx + 3 : w * 0.08, textW = narrow ? w - 2 * mx - 6 : w * 0.84;
         if (!s.label.empty())
-            Text(cr, a.fonts, s.label, w * 0.08, h * 0.14 + dy, w * 0.84, h * 0.66, {1, 1, 1},
-                 Dark(face, 0.6));
+            Text(cr, a.fonts, s.label, textX, h * 0.14 + dy, textW, h * 0.66, {1, 1, 1}, Dark(face, 0.6));
         break;
     }
     case Art::CheckBox:
