@@ -55,17 +55,17 @@ int ThumbStep()
     return LEVEL_SCREEN_STAGE_THUMB_W + LEVEL_SCREEN_STAGE_THUMB_GAP;
 }
 
+} // namespace
+
 // A thumbnail's picture within its cell: five sixths of its width and three quarters of its
 // height, centred, so it sits inside its stage's plate with the plate showing all round (the
 // picture a little wider than the cel, nearer the field's own shape).
-TRect<int> FaceRect(const TRect<int>& cell)
+TRect<int> ThumbnailFaceRect(const TRect<int>& cell)
 {
     const int w = cell.mWidth * 5 / 6;
     const int h = cell.mHeight * 3 / 4;
     return TRect<int>(cell.mX + (cell.mWidth - w) / 2, cell.mY + (cell.mHeight - h) / 2, w, h);
 }
-
-} // namespace
 
 void DrawLevelRibbons(Graphics* g, const TRect<int>& thumb, bool cleared, bool aced)
 {
@@ -215,8 +215,8 @@ void LevelThumbnailsWidget::GetSelectedRect(TRect<int>* rect)
         x = level * ThumbStep() + (GetPaneWidth() - THUMB_STAGE_WIDTH);
         row = stage - 10;
     }
-    *rect =
-        FaceRect(TRect<int>(x, row * RowStep() + 1, LEVEL_SCREEN_STAGE_THUMB_W, LEVEL_SCREEN_STAGE_THUMB_H));
+    *rect = ThumbnailFaceRect(
+        TRect<int>(x, row * RowStep() + 1, LEVEL_SCREEN_STAGE_THUMB_W, LEVEL_SCREEN_STAGE_THUMB_H));
 }
 
 int LevelThumbnailsWidget::GetPaneWidth() const
@@ -369,8 +369,8 @@ void LevelThumbnailsWidget::DrawStageRow(Graphics* g, int row, int firstStage, i
     const int stage = firstStage + row - 1;
     for (int k = 0; k < 5; ++k)
     {
-        const TRect<int> face = FaceRect(TRect<int>(columnX + k * ThumbStep(), top + 1,
-                                                    LEVEL_SCREEN_STAGE_THUMB_W, LEVEL_SCREEN_STAGE_THUMB_H));
+        const TRect<int> face = ThumbnailFaceRect(TRect<int>(
+            columnX + k * ThumbStep(), top + 1, LEVEL_SCREEN_STAGE_THUMB_W, LEVEL_SCREEN_STAGE_THUMB_H));
         DrawThumbnail(g, stage * 5 + k, face);
         g->SetColor(Color(frameColor));
         g->DrawRect(face.mX, face.mY, face.mWidth - 1, face.mHeight - 1);

@@ -83,5 +83,8 @@ class LevelThumbnailsWidget : public Widget
 // The ribbons of a level at a thumbnail's bottom-right corner: cleared in the corner, aced
 // left of it (or in the corner when not cleared).
 void DrawLevelRibbons(Graphics* g, const TRect<int>& thumb, bool cleared, bool aced);
+// A thumbnail's picture within its cell: five sixths of its width and three quarters of its
+// height, centred, so the plate under the cell shows all round it.
+TRect<int> ThumbnailFaceRect(const TRect<int>& cell);
 
 } // namespace Vask

@@ -33,6 +33,11 @@ bool IsPick(const TrophyInfo* trophy)
     return name.size() == 4 && StrPrefixNoCase(name.c_str(), "pick");
 }
 
+int RowPitchOf()
+{
+    return TROPHY_ROW_HEIGHT + TROPHY_SCR_ROW_GAP_W;
+}
+
 } // namespace
 
 TrophyScreen::TrophyScreen(AppRoles* app, bool freshStart)
@@ -86,8 +91,14 @@ void TrophyScreen::Resize(int x, int y, int w, int h)
     const int bottom = footerY - TROPHY_SCR_SCROLL_OFFSET_BOTTOM;
     const int pages = mApp->mTrophyMgr->GetNumPagesCurGame();
     mThumbnailsWidget->Resize(mThumbnailsWidget->mX, mThumbnailsWidget->mY, TROPHY_ROW_WIDTH,
-                              (TROPHY_ROW_HEIGHT + TROPHY_SCR_ROW_GAP_W) * pages - TROPHY_SCR_ROW_GAP_W);
-    mScrollWidget->Resize(w / 2 - TROPHY_ROW_WIDTH / 2, top, TROPHY_ROW_WIDTH, bottom - top);
+                              RowPitchOf() * pages - TROPHY_SCR_ROW_GAP_W);
+    // The pane shows whole rows, centred in the room between the title and the footer: no row
+    // stands cut at its foot before the first scroll.
+    const int room = bottom - top;
+    const int wholeRows = (room + TROPHY_SCR_ROW_GAP_W) / RowPitchOf();
+    const int paneHeight = wholeRows > 0 ? wholeRows * RowPitchOf() - TROPHY_SCR_ROW_GAP_W : room;
+    mScrollWidget->Resize(w / 2 - TROPHY_ROW_WIDTH / 2, top + (room - paneHeight) / 2, TROPHY_ROW_WIDTH,
+                          paneHeight);
     mScrollWidget->ClientSizeChanged();
 }
 
@@ -137,7 +148,8 @@ void TrophyScreen::SelectionChanged()
             card->mLevels[i] = mApp->mStageMgr->GetLevelInfoByName(trophy->mLevels[i]);
     }
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_NONE);
-    const int dw = SCREEN_WIDTH + 2 * mApp->mDisplay.gutterWidth;
+    // The card keeps to the layout's width, centred on a wider display like the pane under it.
+    const int dw = SCREEN_WIDTH;
     const int dh = SCREEN_HEIGHT;
     card->Resize(mWidth / 2 - dw / 2, mHeight / 2 - dh / 2, dw, dh);
     card->SetVisible(true);

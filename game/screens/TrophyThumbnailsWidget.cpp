@@ -17,6 +17,7 @@
 #include "game/records/TrophyMgr.h"
 #include "game/records/TrophyPage.h"
 #include "game/roles/AppRoles.h"
+#include "game/screens/LevelThumbnailsWidget.h"
 #include "game/screens/TrophyThumbnailsWidgetListener.h"
 #include "game/ui/GameDrawing.h"
 #include "game/ui/PickerCommon.h"
@@ -46,6 +47,13 @@ int RowPitch()
 int ColumnPitch()
 {
     return TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W;
+}
+
+// The picture of a row's column within its cell, the band's plate showing round it.
+TRect<int> ThumbFace(int column, int cellY)
+{
+    return ThumbnailFaceRect(TRect<int>(TROPHY_SCR_THUMB_INSET_W + column * ColumnPitch(), cellY,
+                                        TROPHY_SCR_THUMB_W, TROPHY_SCR_THUMB_H));
 }
 
 bool EqualsNoCase(const std::string& a, const char* b)
@@ -181,8 +189,7 @@ void TrophyThumbnailsWidget::GetSelectedRect(TRect<int>* rect)
     if (row >= TrophyMgr::FIRST_PACK_PAGES)
         row -= TrophyMgr::FIRST_PACK_PAGES;
     const int column = mSelectedIndex % kPerPage;
-    *rect = TRect<int>(TROPHY_SCR_THUMB_INSET_W + column * ColumnPitch(),
-                       TROPHY_SCR_CAPTION_H + row * RowPitch(), TROPHY_SCR_THUMB_W, TROPHY_SCR_THUMB_H);
+    *rect = ThumbFace(column, TROPHY_SCR_CAPTION_H + row * RowPitch());
 }
 
 void TrophyThumbnailsWidget::Draw(Graphics* g)
@@ -218,32 +225,32 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
         for (int k = 0; k < kPerPage; ++k)
         {
             const TrophyDisplayInfo& info = mDisplayInfo[size_t(first + k)];
-            const int x = TROPHY_SCR_THUMB_INSET_W + k * ColumnPitch();
+            const TRect<int> face = ThumbFace(k, y);
             if (info.mTrophyInfo == nullptr)
             {
                 g->SetColor(Color(0x303040));
-                g->FillRect(x, y, TROPHY_SCR_THUMB_W, TROPHY_SCR_THUMB_H);
+                g->FillRect(face);
                 continue;
             }
-            DrawPicture(g, info, TRect<int>(x, y, TROPHY_SCR_THUMB_W, TROPHY_SCR_THUMB_H));
+            DrawPicture(g, info, face);
             const int count = int(info.mTrophyInfo->mLevels.size());
             if (count > 1 && FONT_OVERLOAD12OUTLINE != nullptr)
             {
+                // The level count at the picture's bottom right, as far in as on a whole cell.
                 Font* font = FONT_OVERLOAD12OUTLINE;
                 g->SetFont(font);
                 g->SetColor(Color::White);
-                const int numX = x + (count < kMaxLevelCountText ? TROPHY_SCR_LEVEL_SMALL_NUM_X
-                                                                 : TROPHY_SCR_LEVEL_BIG_NUM_X);
-                g->DrawString(LevelCountText(count), numX,
-                              y + TROPHY_SCR_THUMB_H - font->GetDecorationOffset());
+                const int fromRight =
+                    TROPHY_SCR_THUMB_W -
+                    (count < kMaxLevelCountText ? TROPHY_SCR_LEVEL_SMALL_NUM_X : TROPHY_SCR_LEVEL_BIG_NUM_X);
+                g->DrawString(LevelCountText(count), face.mX + face.mWidth - fromRight,
+                              face.mY + face.mHeight - font->GetDecorationOffset());
             }
             if (info.mWon && IMAGE_DLG_LITTLE_GOLD_STAR != nullptr)
-                g->DrawImage(IMAGE_DLG_LITTLE_GOLD_STAR, x + kStarInset, y + kStarInset);
+                g->DrawImage(IMAGE_DLG_LITTLE_GOLD_STAR, face.mX + kStarInset, face.mY + kStarInset);
+            g->SetColor(kOutlineGrey);
+            g->DrawRect(face.mX, face.mY, face.mWidth - 1, face.mHeight - 1);
         }
-        g->SetColor(kOutlineGrey);
-        for (int k = 0; k < kPerPage; ++k)
-            g->DrawRect(TROPHY_SCR_THUMB_INSET_W + k * ColumnPitch(), y, TROPHY_SCR_THUMB_W - 1,
-                        TROPHY_SCR_THUMB_H - 1);
     }
 }
 

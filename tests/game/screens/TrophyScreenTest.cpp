@@ -36,7 +36,7 @@ class ChallengePicker : public VaskTest::LevelPickerFixture
     std::unique_ptr<TrophyThumbnailsWidget> MakeGrid()
     {
         auto grid = std::make_unique<TrophyThumbnailsWidget>(&mApp, &mListener);
-        grid->Resize(0, 0, TROPHY_ROW_WIDTH, 12 * 85);
+        grid->Resize(0, 0, TROPHY_ROW_WIDTH, 12 * 75);
         return grid;
     }
 
@@ -53,7 +53,7 @@ class ChallengePicker : public VaskTest::LevelPickerFixture
 TEST_F(ChallengePicker, TapsFindTheChallengeOfTheirRowAndColumn)
 {
     AssignTrophyScreenGeometry();
-    ASSERT_EQ(TROPHY_ROW_HEIGHT + 4, 85);
+    ASSERT_EQ(TROPHY_ROW_HEIGHT + 4, 75);
     ASSERT_EQ(TROPHY_ROW_WIDTH, 351);
     struct Case
     {
@@ -67,11 +67,11 @@ TEST_F(ChallengePicker, TapsFindTheChallengeOfTheirRowAndColumn)
         {"first column", 0, 5, 40, 0},
         {"right of the fifth thumbnail", 0, 350, 40, 4},
         {"caption strip", 0, 100, 3, 1},
-        {"gap below the row", 0, 100, 83, 1},
-        {"second row", 0, 100, 90, 6},
+        {"gap below the row", 0, 100, 73, 1},
+        {"second row", 0, 100, 80, 6},
         {"second pack's first row", 1, 5, 40, 40},
-        {"second pack's last row", 1, 5, 11 * 85 + 40, 95},
-        {"below the first pack's rows", 0, 5, 8 * 85 + 40, -1},
+        {"second pack's last row", 1, 5, 11 * 75 + 40, 95},
+        {"below the first pack's rows", 0, 5, 8 * 75 + 40, -1},
     };
     for (const Case& c : cases)
     {
@@ -83,14 +83,14 @@ TEST_F(ChallengePicker, TapsFindTheChallengeOfTheirRowAndColumn)
         mListener.mCalls = 0;
     }
 
-    // The second pack's first row is grid row 0.
+    // The second pack's first row is grid row 0; the card flips from the picture inside its cell.
     SetGameLevelPack(1);
     auto grid = MakeGrid();
     grid->mSelectedIndex = 40;
     TRect<int> rect;
     grid->GetSelectedRect(&rect);
     EXPECT_EQ(std::vector<int>({rect.mX, rect.mY, rect.mWidth, rect.mHeight}),
-              std::vector<int>({4, 18, 67, 59}));
+              std::vector<int>({10, 24, 55, 36}));
 }
 
 TEST_F(ChallengePicker, RecordsMarkWonAndRandomChallenges)
@@ -130,7 +130,7 @@ TEST_F(ChallengePicker, AShortPageLeavesEmptySlotsThatCannotBeChosen)
     EXPECT_EQ(grid->mDisplayInfo[3].mTrophyInfo, nullptr);
     grid->MouseUp(4 + 3 * 69 + 5, 40, 1);
     EXPECT_EQ(grid->mSelectedIndex, -1);
-    grid->MouseUp(5, 6 * 85 + 40, 1);
+    grid->MouseUp(5, 6 * 75 + 40, 1);
     EXPECT_EQ(grid->mSelectedIndex, -1);
     EXPECT_EQ(mListener.mCalls, 0);
 }
@@ -222,7 +222,7 @@ TEST_F(ChallengePicker, PlayStartsTheChallengeAndRemembersTheRow)
         mApp.mLog.clear();
         auto screen = MakeScreen(true);
         screen->mScrollWidget->SetScrollOffset(CGPointMake(0.0f, -120.0f), false);
-        screen->mThumbnailsWidget->MouseUp(4 + 69 + 5, 2 * 85 + 40, 1);
+        screen->mThumbnailsWidget->MouseUp(4 + 69 + 5, 2 * 75 + 40, 1);
         ASSERT_EQ(screen->mThumbnailsWidget->mSelectedIndex, 11);
         screen->PlayPressed();
         EXPECT_FALSE(mApp.mWidgetManager->HasWidget(screen->mDetailsDialog));
