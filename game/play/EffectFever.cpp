@@ -365,22 +365,18 @@ void Effect::DrawFeverCrackle(Graphics* g)
 
 void Effect::DrawFeverScoreText(Graphics* g)
 {
+    // One opaque plate with its title painted in, drawn with alpha.
+    Image* image = IMAGE_FEVERSCORE;
+    if (!image)
+        return;
     const int h = FieldView::BoardHeight();
     const float angle = FeverPanelAngle(mFrame, mDuration);
     const int y = int(float(h) * 105.0f / 600.0f);
     const int cx = int(float(h) * 225.0f / 600.0f), cy = int(float(h) * 420.0f / 600.0f);
-    int mode = 1; // the panel additive, its title normal
-    for (Image* image : {IMAGE_FEVERSCORE, IMAGE_FEVERSCORETOP})
-    {
-        if (image)
-        {
-            const TRect<int> src(0, 0, image->GetWidth(), image->GetHeight());
-            g->SetDrawMode(mode);
-            g->DrawImageRotated(image, int(float(h) * 325.0f / 600.0f - float(image->GetWidth() / 2)), y,
-                                angle, cx, cy, &src);
-        }
-        mode = 0;
-    }
+    const TRect<int> src(0, 0, image->GetWidth(), image->GetHeight());
+    g->SetDrawMode(0);
+    g->DrawImageRotated(image, int(float(h) * 325.0f / 600.0f - float(image->GetWidth() / 2)), y, angle, cx,
+                        cy, &src);
     ES::Finish(g);
 }
 

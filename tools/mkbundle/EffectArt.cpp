@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace Vask::Bundle
 {
@@ -433,6 +435,78 @@ void FlameTrail(cairo_t* cr, const CelArgs& a)
     OvalBlob(cr, a.h * 0.3, a.h / 2, a.h * 0.6, a.h * 0.45, yellow, 0.9, 0.4);
 }
 
+// Fills the current path with opaque colours running down from y0 to y1 through the stops.
+void FillDown(cairo_t* cr, double y0, double y1, std::initializer_list<std::pair<double, Colour>> stops)
+{
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+    for (const auto& [at, colour] : stops)
+        AddStop(p, at, colour, 1.0);
+    PaintPath(cr, p);
+}
+
+// The fever score's panel: an opaque plate in deep magenta that fades to violet, framed by a gold
+// rim inside a near-black outline, with its title in gold across its lower middle (rows 44 to 74;
+// the launcher hangs over the plate's top). One picture drawn with alpha, the tally's yellow
+// figures standing out on its dark body.
+void FeverScorePanel(cairo_t* cr, const CelArgs& a)
+{
+    const Colour ink{0.10, 0.01, 0.10}, goldLight{1.0, 0.95, 0.62}, gold{0.98, 0.74, 0.16};
+    const Colour goldDeep{0.66, 0.38, 0.05}, magenta{0.70, 0.07, 0.45}, violet{0.26, 0.04, 0.36};
+    const double edge = 2.5, rim = 5.0, radius = 18.0;
+    const auto plate = [&](double inset)
+    {
+        const double x = inset, y = inset, w = a.w - 2 * inset, h = a.h - 2 * inset;
+        const double r = std::max(2.0, radius - inset);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x + w - r, y + r, r, -kTau / 4, 0);
+        cairo_arc(cr, x + w - r, y + h - r, r, 0, kTau / 4);
+        cairo_arc(cr, x + r, y + h - r, r, kTau / 4, kTau / 2);
+        cairo_arc(cr, x + r, y + r, r, kTau / 2, kTau * 3 / 4);
+        cairo_close_path(cr);
+    };
+    plate(0);
+    cairo_set_source_rgb(cr, ink.r, ink.g, ink.b);
+    cairo_fill(cr);
+    plate(edge);
+    FillDown(cr, 0, a.h, {{0.0, goldLight}, {0.45, gold}, {1.0, goldDeep}});
+    plate(edge + rim);
+    cairo_set_source_rgb(cr, ink.r, ink.g, ink.b);
+    cairo_fill(cr);
+    plate(edge + rim + 1.0);
+    FillDown(cr, 0, a.h, {{0.0, Blend(magenta, goldLight, 0.15)}, {0.4, magenta}, {1.0, violet}});
+    // A soft sheen under the top rim.
+    cairo_rectangle(cr, edge + rim + 6, edge + rim + 2, a.w - 2 * (edge + rim + 6), 3);
+    cairo_pattern_t* sheen = cairo_pattern_create_linear(0, edge + rim + 2, 0, edge + rim + 5);
+    AddStop(sheen, 0.0, goldLight, 0.45);
+    AddStop(sheen, 1.0, goldLight, 0.0);
+    PaintPath(cr, sheen);
+    if (!a.fonts || !a.fonts->bold)
+        return;
+    static const char* const kTitle = "FEVER SCORE";
+    cairo_set_font_face(cr, a.fonts->bold);
+    double size = 24.0;
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, kTitle, &ext);
+    const double maxW = a.w * 0.8;
+    if (ext.width > maxW)
+    {
+        size *= maxW / ext.width;
+        cairo_set_font_size(cr, size);
+        cairo_text_extents(cr, kTitle, &ext);
+    }
+    const double top = 44.0, rowH = 30.0;
+    const double tx = (a.w - ext.width) / 2 - ext.x_bearing;
+    const double ty = top + (rowH - ext.height) / 2 - ext.y_bearing;
+    cairo_move_to(cr, tx, ty);
+    cairo_text_path(cr, kTitle);
+    cairo_set_source_rgb(cr, ink.r, ink.g, ink.b);
+    cairo_set_line_width(cr, size * 0.2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    FillDown(cr, ty + ext.y_bearing, ty, {{0.0, goldLight}, {1.0, gold}});
+}
+
 using CelPainter = std::function<void(cairo_t*, const CelArgs&)>;
 
 const std::map<std::string, CelPainter>& Painters()
@@ -454,6 +528,7 @@ const std::map<std::string, CelPainter>& Painters()
         {"IMAGE_FEVERRAY", [](cairo_t* cr, const CelArgs& a) { Beam(cr, a, 0.3); }},
         {"IMAGE_FEVERRAINBOW", RainbowBand},
         {"IMAGE_FLAMETRAIL", FlameTrail},
+        {"IMAGE_FEVERSCORE", FeverScorePanel},
     };
     return painters;
 }
