@@ -96,11 +96,10 @@ void LogicMgr::DoBeginTurnText()
     }
     else
     {
+        // The banner settles centred on the field's middle, clear of the launcher and its aim ring.
+        t->mVJustify = 0;
         t->HoldPos(15);
-        t->MoveTo(
-            t->mX,
-            PixelsToUnits(static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y), mContext.mDisplayHeight),
-            30);
+        t->MoveTo(t->mX, static_cast<float>(mContext.mFieldRect.mHeight) / 2.0f, 30);
         t->mVelY = 0;
         t->AddScale(4.0f, 5);
         t->AddScale(3.0f, 12);
