@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/mkbundle/CairoPath.h"
+
 #include <cairo.h>
 
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "tools/mkbundle/EffectArt.h"
 
+#include "tools/mkbundle/CairoPath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -456,13 +458,7 @@ void FeverScorePanel(cairo_t* cr, const CelArgs& a)
     const auto plate = [&](double inset)
     {
         const double x = inset, y = inset, w = a.w - 2 * inset, h = a.h - 2 * inset;
-        const double r = std::max(2.0, radius - inset);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x + w - r, y + r, r, -kTau / 4, 0);
-        cairo_arc(cr, x + w - r, y + h - r, r, 0, kTau / 4);
-        cairo_arc(cr, x + r, y + h - r, r, kTau / 4, kTau / 2);
-        cairo_arc(cr, x + r, y + r, r, kTau / 2, kTau * 3 / 4);
-        cairo_close_path(cr);
+        RoundedRectPath(cr, x, y, w, h, std::max(2.0, radius - inset));
     };
     plate(0);
     cairo_set_source_rgb(cr, ink.r, ink.g, ink.b);

@@ -42,13 +42,7 @@ constexpr uint32_t kBadgeColours[10] = {0x2f7fe0, 0x3cc84a, 0xff8a1f, 0xa04fe0, 
 
 void Rounded(cairo_t* cr, double x, double y, double w, double h, double r)
 {
-    r = std::min({r, w / 2, h / 2});
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kTau / 4, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kTau / 4);
-    cairo_arc(cr, x + r, y + h - r, r, kTau / 4, kTau / 2);
-    cairo_arc(cr, x + r, y + r, r, kTau / 2, kTau * 3 / 4);
-    cairo_close_path(cr);
+    RoundedRectPath(cr, x, y, w, h, std::min({r, w / 2, h / 2}));
 }
 
 void Label(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double cx, double baseline,

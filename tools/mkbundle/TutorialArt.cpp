@@ -360,14 +360,7 @@ void Hand(cairo_t* cr, double x, double y, double size, double angle)
         cairo_close_path(cr);
     };
     auto rounded = [cr](double x0, double y0, double w, double h, double r)
-    {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x0 + w - r, y0 + r, r, -kTau / 4, 0);
-        cairo_arc(cr, x0 + w - r, y0 + h - r, r, 0, kTau / 4);
-        cairo_arc(cr, x0 + r, y0 + h - r, r, kTau / 4, kTau / 2);
-        cairo_arc(cr, x0 + r, y0 + r, r, kTau / 2, kTau * 3 / 4);
-        cairo_close_path(cr);
-    };
+    { RoundedRectPath(cr, x0, y0, w, h, r); };
     auto parts = [&]()
     {
         cairo_new_path(cr);
