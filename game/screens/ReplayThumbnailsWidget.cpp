@@ -295,31 +295,41 @@ void ReplayThumbnailsWidget::Draw(Graphics* g)
 
         const int textX =
             thumb.mX + REPLAY_FILE_THUMB_W + REPLAY_FILE_THUMBNAIL_GAP_EXTRA_W + REPLAY_FILE_THUMB_GAP_W;
-        if (Font* font = FONT_OVERLOAD16OUTLINE)
+        // Caption, stage and date stand one under the other, evenly spaced down the row's inside.
+        Font* const fonts[] = {FONT_OVERLOAD16OUTLINE, FONT_BUTTON, FONT_SMALL};
+        int used = 0;
+        for (Font* font : fonts)
+            used += font != nullptr ? font->GetAscent() + font->GetDescent() : 0;
+        const int gap = std::max(0, (inner.mHeight - used) / 4);
+        int top = inner.mY + gap;
+        const auto baseline = [&](Font* font)
+        {
+            const int y = top + font->GetAscent();
+            top = y + font->GetDescent() + gap;
+            return y;
+        };
+        if (Font* font = fonts[0])
         {
             g->SetFont(font);
             g->SetColor(Color::White);
             // The caption, shortened, ends clear of the pack's name.
             const int room =
                 std::min(REPLAY_FILE_THUMBNAIL_MAX_STR_W, logoX - REPLAY_FILE_THUMB_GAP_W * 4 - textX);
-            g->DrawString(FitCaption(info.mCaption, room, font), textX,
-                          thumb.mY + DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y + font->GetLineSpacing());
+            g->DrawString(FitCaption(info.mCaption, room, font), textX, baseline(font));
         }
-        if (Font* font = FONT_BUTTON)
+        if (Font* font = fonts[1])
         {
             SetButtonFontColor(3, 1.0f);
             g->SetFont(font);
             g->SetColor(Color::White);
-            g->DrawString(info.mDescription, textX,
-                          thumb.mY + DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y +
-                              (REPLAY_FILE_THUMB_H + font->GetAscent()) / 2);
+            g->DrawString(info.mDescription, textX, baseline(font));
         }
-        if (Font* font = FONT_SMALL)
+        if (Font* font = fonts[2])
         {
             g->SetFont(font);
             // Light on every row: the selected row's frame is dark too.
             g->SetColor(selected ? Color(kSelectedDateColor) : Color::White);
-            g->DrawString(info.mDate, textX, inner.mY + inner.mHeight - font->GetDescent());
+            g->DrawString(info.mDate, textX, baseline(font));
         }
     }
 }

@@ -164,8 +164,9 @@ bool SaveFixtureReplay(QuietApp& app, const FixtureReplay& replay, const std::st
                        kDay + unsigned(replay.hour) * 3600, *board.mReplayPoints.front());
 }
 
-// Three saved replays, at 10:00 (first pack), 12:00 (second pack) and 11:00 (first pack, a duel),
-// with the replays tip seen. Written through a board over the bundle, in a scratch settings folder.
+// Four saved replays, at 10:00 (first pack), 12:00 (second pack), 11:00 (first pack, a duel) and
+// 09:00 (first pack), with the replays tip seen. Written through a board over the bundle, in a scratch
+// settings folder.
 void ReplaysSaved(PlayerInfo& p)
 {
     AtFirstPackStage(p, 3);
@@ -189,6 +190,7 @@ void ReplaysSaved(PlayerInfo& p)
                 {1, L"Morning bank shot", 10, 0, 0, GAMEMODE_QUICKPLAY},
                 {2, L"Into the dusk", 12, 13, 2, GAMEMODE_QUICKPLAY},
                 {3, L"A long caption for the duel that was won by a single peg", 11, 2, 1, GAMEMODE_DUEL},
+                {4, L"First light", 9, 1, 3, GAMEMODE_QUICKPLAY},
             };
             for (const FixtureReplay& replay : replays)
                 if (!SaveFixtureReplay(app, replay, folder))
@@ -250,7 +252,7 @@ const std::vector<ProgressPoint>& ProgressPoints()
         {"second-room", "the second pack's adventure won, every portrait and room trophy shown",
          SecondRoomFull},
         {"quick-saved", "stage 3 reached and a quick-play game saved (its summary only)", QuickPlaySaved},
-        {"replays", "stage 3 reached, three replays saved (10:00, 12:00, 11:00) and their tip seen",
+        {"replays", "stage 3 reached, four replays saved (10:00, 12:00, 11:00, 09:00) and their tip seen",
          ReplaysSaved},
         {"spin-braking", "stage 3 reached, a quick-play game saved while the lucky-spin wheel brakes",
          [](PlayerInfo& p)

@@ -129,8 +129,8 @@ TEST(ProgressPoints, ReplaysAreCompleteFilesAtTheirHours)
         bool duel;
         const char* level;
     };
-    for (const Expected& e :
-         {Expected{1, 10, false, "s01l1"}, Expected{2, 12, false, nullptr}, Expected{3, 11, true, "s03l2"}})
+    for (const Expected& e : {Expected{1, 10, false, "s01l1"}, Expected{2, 12, false, nullptr},
+                              Expected{3, 11, true, "s03l2"}, Expected{4, 9, false, "s02l4"}})
     {
         SCOPED_TRACE(e.number);
         std::ifstream in(documents / ("userdata/replays/Replay" + std::to_string(e.number) + ".qrl"),
