@@ -8,6 +8,8 @@
 #include "game/records/StoryData.h"
 #include "game/roles/AppRoles.h"
 
+#include <algorithm>
+
 namespace Vask
 {
 
@@ -17,6 +19,7 @@ namespace
 constexpr int kHeading = 1;
 constexpr int kHeadingColor = 0x7ADFFF; // headings in sky blue over the names in pale gold
 constexpr int kNameColor = 0xFFF0A0;
+constexpr int kRuleAlpha = 160;
 const wchar_t* const kSeparator = L" ";
 
 int LineHeight()
@@ -47,23 +50,49 @@ std::vector<const StoryData*> CreditsWidget::GetLines() const
     return lines;
 }
 
+std::vector<int> CreditsWidget::Baselines() const
+{
+    std::vector<int> baselines;
+    const int h = LineHeight(), pitch = h - 2;
+    int y = h - pitch;
+    bool afterBlank = true;
+    for (const StoryData* line : GetLines())
+    {
+        y += pitch;
+        // A section (its heading and names) stands apart from the one above it.
+        if (line->mParam == kHeading && !afterBlank)
+            y += h / 2;
+        baselines.push_back(y);
+        afterBlank = line->mText.find_first_not_of(L' ') == std::wstring::npos;
+    }
+    return baselines;
+}
+
 int CreditsWidget::WholeLinesHeight(int available) const
 {
     Font* font = FONT_OVERLOAD16OUTLINE;
     if (font == nullptr)
         return available;
-    // Line k's baseline is h + k (h - 2); the pane ends under the lowest descender that fits.
+    // The pane ends under the lowest descender that fits; past the last line the pitch goes on.
     const int h = font->GetHeight(), pitch = h - 2, descent = font->GetDescent();
     if (pitch <= 0 || available < h + descent)
         return available;
-    const int lines = (available - h - descent) / pitch + 1;
-    return h + (lines - 1) * pitch + descent;
+    int best = h + descent;
+    const std::vector<int> baselines = Baselines();
+    for (const int y : baselines)
+        if (y + descent <= available)
+            best = std::max(best, y + descent);
+    const int last = baselines.empty() ? h : baselines.back();
+    if (last + descent <= available)
+        best = std::max(best, last + (available - last - descent) / pitch * pitch + descent);
+    return best;
 }
 
 int CreditsWidget::GetPreferredHeight() const
 {
     const int h = LineHeight();
-    return h + (h - 2) * int(GetLines().size());
+    const std::vector<int> baselines = Baselines();
+    return baselines.empty() ? h : baselines.back() + h - 2;
 }
 
 void CreditsWidget::Draw(Graphics* g)
@@ -72,13 +101,21 @@ void CreditsWidget::Draw(Graphics* g)
     if (font == nullptr)
         return;
     g->SetFont(font);
-    const int h = font->GetHeight();
-    int y = h;
-    for (const StoryData* line : GetLines())
+    const std::vector<const StoryData*> lines = GetLines();
+    const std::vector<int> baselines = Baselines();
+    for (size_t i = 0; i < lines.size(); ++i)
     {
-        g->SetColor(Color(line->mParam == kHeading ? kHeadingColor : kNameColor));
-        WriteCenteredLine(g, y, line->mText);
-        y += h - 2;
+        const bool heading = lines[i]->mParam == kHeading;
+        g->SetColor(Color(heading ? kHeadingColor : kNameColor));
+        const TRect<int> text = WriteCenteredLine(g, baselines[i], lines[i]->mText);
+        if (!heading || text.mWidth <= 0)
+            continue;
+        // A heading between two short rules at its letters' middle height.
+        const int rule = font->GetHeight(), gap = rule / 3, thick = std::max(1, rule / 12);
+        const int y = baselines[i] - font->GetAscent() / 2 + font->GetDescent() / 2;
+        g->SetColor(Color(kHeadingColor, kRuleAlpha));
+        g->FillRect(text.mX - gap - rule, y, rule, thick);
+        g->FillRect(text.mX + text.mWidth + gap, y, rule, thick);
     }
 }
 

@@ -23,8 +23,11 @@ class CreditsWidget : public Widget
     ~CreditsWidget() override = default;
 
     void Draw(Graphics* g) override;
-    // One font height, and one more less 2 pixels per credits line.
+    // Down to one line's pitch (a font height less 2 pixels) under the last line.
     int GetPreferredHeight() const;
+    // Each credits line's baseline: one font height for the first, then a pitch per line and half
+    // a font height more above a heading that follows a non-blank line.
+    std::vector<int> Baselines() const;
     // The most of an available height that ends under a whole line of the credits.
     int WholeLinesHeight(int available) const;
     // The credits lines: none without the stage record or without the separator.

@@ -129,6 +129,38 @@ TEST_F(CreditsTest, OnlyNumberOneIsAHeading)
             << std::string(line.text.begin(), line.text.end());
 }
 
+// A section stands apart: a heading after a name line comes half a line height (8) lower than
+// the pitch; after a blank line or at the top it keeps the pitch. The pane's height follows, and
+// the pane still ends under a whole line.
+TEST_F(CreditsTest, HeadingsAfterNamesStandAHalfLineLower)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<StoryData> entries;
+        std::vector<int> baselines;
+    };
+    const std::vector<Case> cases = {
+        {"names then a heading",
+         {{L" ", -1}, {L"Tovo", 1}, {L"Gears", -1}, {L"Art", 1}, {L"Ink", -1}},
+         {16, 30, 52, 66}},
+        {"a blank line before it", {{L" ", -1}, {L"Gears", -1}, {L" ", -1}, {L"Art", 1}}, {16, 30, 44}},
+        {"two headings", {{L" ", -1}, {L"Tovo", 1}, {L"Art", 1}}, {16, 38}},
+    };
+    for (const Case& c : cases)
+    {
+        Credits(c.entries);
+        CreditsWidget widget(&mApp);
+        std::vector<int> drawn;
+        for (const ColourFont::Line& line : Draw(widget))
+            drawn.push_back(line.y);
+        EXPECT_EQ(drawn, c.baselines) << c.what;
+        EXPECT_EQ(widget.GetPreferredHeight(), c.baselines.back() + 14) << c.what;
+        // Under the last whole line: a descender of 4 below its baseline.
+        EXPECT_EQ(widget.WholeLinesHeight(c.baselines.back() + 4 + 13), c.baselines.back() + 4) << c.what;
+    }
+}
+
 // Lines are 14 apart from a first baseline at 16 with 4 below each baseline: the pane ends under
 // the lowest whole line that fits, never across one.
 TEST_F(CreditsTest, ThePaneEndsUnderAWholeLine)
