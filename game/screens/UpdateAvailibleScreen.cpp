@@ -21,7 +21,6 @@ namespace Vask
 namespace
 {
 
-constexpr int kPortrait = 7;
 // In layout units of the 480x320 class: the margin around the text inside its box, the box's
 // least height, and the least gap between the box and the button under it.
 constexpr int kTextPad = 34;
@@ -76,18 +75,27 @@ void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
     const int buttonWidth = std::max(mMainMenuButton->mWidth, (right - left) / 2);
     mMainMenuButton->Resize(left + (right - left - buttonWidth) / 2, top + boxHeight + gap, buttonWidth,
                             buttonHeight);
-    // The master's figure (the portrait's lower four fifths) faces the box at its height.
-    const int portraitHeight =
-        IMAGE_CHARSEL_08_DRUMM_LARGE != nullptr ? IMAGE_CHARSEL_08_DRUMM_LARGE->GetHeight() : 0;
-    mPortraitY = std::max(CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[kPortrait],
-                          top + boxHeight / 2 - portraitHeight * 3 / 5);
+    // The master fills the column left of the box, larger than drawn (up to a quarter), standing
+    // in its middle and centred on the box and button together; the figure takes about half the
+    // picture's width and its lower four fifths, its glow the rest.
+    Image* portrait = IMAGE_CHARSEL_08_DRUMM_LARGE;
+    if (portrait == nullptr || portrait->GetWidth() <= 0)
+        return;
+    const int columnLeft = mBackgroundInsets.mLeft + mContentInsets.mLeft / 2;
+    const int columnWidth = left - kBackdropGrow * 2 - columnLeft;
+    const int portraitWidth = std::min(columnWidth * 9 / 5, portrait->GetWidth() * 5 / 4);
+    const int portraitHeight = portrait->GetHeight() * portraitWidth / portrait->GetWidth();
+    const int spanBottom = top + boxHeight + gap + buttonHeight;
+    mPortraitRect =
+        TRect<int>(columnLeft + (columnWidth - portraitWidth) / 2,
+                   (top + spanBottom) / 2 - portraitHeight * 3 / 5, portraitWidth, portraitHeight);
 }
 
 void UpdateAvailibleScreen::Draw(Graphics* g)
 {
     SkelvDialog::Draw(g);
-    if (Image* portrait = IMAGE_CHARSEL_08_DRUMM_LARGE)
-        g->DrawImage(portrait, CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[kPortrait], mPortraitY);
+    if (Image* portrait = IMAGE_CHARSEL_08_DRUMM_LARGE; portrait != nullptr && mPortraitRect.mWidth > 0)
+        g->DrawImage(portrait, mPortraitRect, TRect<int>(0, 0, portrait->GetWidth(), portrait->GetHeight()));
     DrawPaneBackdrop(g, mScrollWidget, kBackdropGrow);
 }
 

@@ -33,8 +33,9 @@ class UpdateAvailibleScreen : public SkelvDialog
     SkelvButton* mMainMenuButton;
     UpdateAvailibleWidget* mUpdateWidget;
     SkelvScrollWidget* mScrollWidget;
-    // Where the master's portrait stands: level with the text box.
-    int mPortraitY = 0;
+    // Where the master's portrait stands, enlarged to fill the column left of the box and
+    // centred on the box and button together.
+    TRect<int> mPortraitRect;
 };
 
 } // namespace Vask
