@@ -112,14 +112,18 @@ void MoreGamesScreen::Resize(int x, int y, int width, int height)
                             MOREGAMES_BACK_BUTTON_Y + std::max(0, mHeight - layoutHeight),
                             mBackButton->mWidth, mBackButton->mHeight);
     }
+    // The figure (the portrait's lower part, below its glow) centred between the panel's top and BACK.
+    mPortraitY = CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[kPortrait];
+    if (IMAGE_CHARSEL_08_DRUMM_LARGE != nullptr && mBackButton != nullptr)
+        mPortraitY = std::max(mPortraitY, (top + mBackButton->mY) / 2 -
+                                              IMAGE_CHARSEL_08_DRUMM_LARGE->GetHeight() * 2 / 3);
 }
 
 void MoreGamesScreen::Draw(Graphics* g)
 {
     SkelvDialog::Draw(g);
     if (Image* portrait = IMAGE_CHARSEL_08_DRUMM_LARGE)
-        g->DrawImage(portrait, CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[kPortrait],
-                     CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[kPortrait]);
+        g->DrawImage(portrait, CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[kPortrait], mPortraitY);
     if (FONT_PLAINOUTLINE != nullptr)
     {
         g->SetFont(FONT_PLAINOUTLINE);

@@ -36,6 +36,8 @@ class MoreGamesScreen : public SkelvDialog
     SkelvButton* mBackButton;
     MoreGamesListWidget* mListWidget;
     SkelvScrollWidget* mScrollWidget;
+    // The master's portrait stands between the panel's top and BACK, his figure centred there.
+    int mPortraitY = 0;
     std::wstring mText;
 };
 
