@@ -20,8 +20,6 @@ namespace Vask
 namespace
 {
 
-constexpr int kFillColor = 0x120952;
-constexpr int kStripeColor = 0x170B64;
 constexpr int kMessageColor = 0x0B0639;
 constexpr float kFadeStep = 10.0f;
 constexpr float kFadeTop = 100.0f;
@@ -143,7 +141,7 @@ void RateViewController::Draw(Graphics* g)
                                RATE_BUBBLE_Y + std::max(0, (bodyHeight - height) / 2), width, height);
     }
     const TRect<int> box(mBoxX, mBoxY, mBoxWidth, mBoxHeight);
-    DrawDialogFill(g, GetFillRect(box), kFillColor, kStripeColor);
+    DrawDialogFill(g, GetFillRect(box), kDialogFillBody, kDialogFillStripe);
 
     if (Image* master = IMAGE_DAVOR_WANTS_YOU)
     {

@@ -155,8 +155,6 @@ constexpr double kYinYangTurn = 0.0628;
 constexpr int kPauseAlphaMax = 100;
 constexpr DialogId kGameTipDialog = DialogId::DuelRules;
 constexpr DialogId kStageDialog = DialogId::StoryPages;
-const Color kFillBody(0x120952);
-const Color kFillStripe(0x170B64);
 
 bool InLightLayer(PhysObj* obj)
 {
@@ -319,7 +317,7 @@ void Board::DrawFrameOnly(Graphics* g, Graphics* field, bool masters)
                    TRect<int>(area.mX - DIALOG_FILL_MARGIN_LEFT, area.mY - DIALOG_FILL_MARGIN_TOP,
                               area.mWidth + DIALOG_FILL_MARGIN_LEFT + DIALOG_FILL_MARGIN_RIGHT,
                               area.mHeight + DIALOG_FILL_MARGIN_TOP + DIALOG_FILL_MARGIN_BOTTOM),
-                   kFillBody.ToInt(), kFillStripe.ToInt());
+                   kDialogFillBody, kDialogFillStripe);
     DrawShadow(g);
     if (masters)
     {

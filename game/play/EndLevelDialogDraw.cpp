@@ -46,9 +46,6 @@ constexpr int kBarBlinkTicks = 800;
 constexpr int kBarBlinkPeriod = 40;
 constexpr int kCompleteFadeTicks = 20;
 constexpr int kTopTen = 10;
-// The results' pane: the dialogs' striped fill.
-constexpr int kPaneBody = 0x120952;
-constexpr int kPaneStripe = 0x170B64;
 
 int FontHeight(Font* font)
 {
@@ -235,7 +232,7 @@ void EndLevelDialog::Draw(Graphics* g)
                    TRect<int>(field.mX - DIALOG_FILL_MARGIN_LEFT, field.mY - DIALOG_FILL_MARGIN_TOP,
                               field.mWidth + DIALOG_FILL_MARGIN_LEFT + DIALOG_FILL_MARGIN_RIGHT,
                               field.mHeight + DIALOG_FILL_MARGIN_TOP + DIALOG_FILL_MARGIN_BOTTOM),
-                   kPaneBody, kPaneStripe);
+                   kDialogFillBody, kDialogFillStripe);
     // The frame's buttons reaching into the pane keep their shape under the same veil.
     const int shade = 255 - Board::kResultsVeilAlpha;
     pane.SetColorizeImages(true);

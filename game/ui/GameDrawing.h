@@ -24,7 +24,9 @@ struct ImageBoxCell
 // edges, centre. Corner cells are a third of the image; the middle ones take the remainder.
 std::array<ImageBoxCell, 9> MyImageBoxCells(int imageWidth, int imageHeight, const TRect<int>& dest);
 void MyDrawImageBox(Graphics* g, const TRect<int>& dest, Image* image);
-// The striped fill of game dialogs; colours packed 0xRRGGBB.
+// The striped fill of game dialogs; colours packed 0xRRGGBB. The dialogs' own body and stripe:
+constexpr int kDialogFillBody = 0x120952;
+constexpr int kDialogFillStripe = 0x170B64;
 void DrawDialogFill(Graphics* g, const TRect<int>& rect, int bodyColor, int stripeColor);
 // The fill of a room framed by the dialog box: the body colour under the frame's rim (inside its
 // rounded corners) and the striped fill reaching up under the title band, so nothing behind shows.

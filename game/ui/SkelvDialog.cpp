@@ -186,7 +186,7 @@ void SkelvDialog::Draw(Graphics* g)
         return;
     }
     DimBehind(g, kDimAlpha);
-    DrawDialogFill(g, GetFillRect(), 0x120952, 0x170B64);
+    DrawDialogFill(g, GetFillRect(), kDialogFillBody, kDialogFillStripe);
     Dialog::Draw(g);
 }
 
