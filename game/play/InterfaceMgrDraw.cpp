@@ -31,6 +31,8 @@ constexpr double kQuarterTurn = 1.5707963705062866;
 constexpr int kFeverLightsTopY = 479;
 constexpr int kFeverLightSpacing = 14;
 constexpr int kFeverGlowPattern[6] = {0, 1, 3, 7, 6, 4};
+// An unlit light of the fever meter: its own picture darkened to a plum socket.
+const Color kFeverSocketTint(0x5a3a66);
 // The bands around the letterboxed layout: a deep night blue.
 const Color kLetterboxColor(0x0b0733);
 
@@ -252,19 +254,37 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
 
     const int lightW = Width(IMAGE_INT_FEVERMETER),
               lightH = IMAGE_INT_FEVERMETER ? IMAGE_INT_FEVERMETER->mHeight : 0;
-    for (int i = 0; i < std::min(lit, kNumFeverLights); ++i)
+    // Each light's image and place: the caps are centred on the column; the top cap ends where
+    // its light would, the bottom one starts there.
+    const auto place = [&](int i, int& x, int& y) -> Image*
     {
         Image* light = i == 0                     ? IMAGE_INT_FEVERMETERBOTTOM
                        : i == kNumFeverLights - 1 ? IMAGE_INT_FEVERMETERTOP
                                                   : IMAGE_INT_FEVERMETER;
         if (light == nullptr)
-            continue;
-        // The caps are centred on the column; the top cap ends where its light would, the bottom
-        // one starts there.
-        const int x = INTERFACE_MGR_FEVER_LIGHTS_X + (lightW - light->mWidth) / 2;
-        int y = Units(kFeverLightsTopY - kFeverLightSpacing * i, bh);
+            return nullptr;
+        x = INTERFACE_MGR_FEVER_LIGHTS_X + (lightW - light->mWidth) / 2;
+        y = Units(kFeverLightsTopY - kFeverLightSpacing * i, bh);
         if (i == kNumFeverLights - 1)
             y += lightH - light->mHeight;
+        return light;
+    };
+    // The lights still to earn stand as dark sockets, so the column is whole from the start.
+    g->SetColorizeImages(true);
+    g->SetColor(kFeverSocketTint);
+    for (int i = std::max(lit, 0); i < kNumFeverLights; ++i)
+    {
+        int x = 0, y = 0;
+        if (Image* light = place(i, x, y))
+            g->DrawImage(light, x, y);
+    }
+    NormalMode(g);
+    for (int i = 0; i < std::min(lit, kNumFeverLights); ++i)
+    {
+        int x = 0, y = 0;
+        Image* light = place(i, x, y);
+        if (light == nullptr)
+            continue;
         g->DrawImage(light, x, y);
         int level = -1;
         if (fever && mFeverLights[i] != 0)
