@@ -1,5 +1,6 @@
 #include "framework/core/PathUtil.h"
 #include "framework/core/VaskString.h"
+#include "framework/graphics/Font.h"
 #include "game/model/LevelResults.h"
 #include "game/model/TrophyInfo.h"
 #include "game/play/Board.h"
@@ -21,6 +22,21 @@ void SetMarquee(MarqueeWidget* marquee, const std::wstring& text)
 {
     if (marquee)
         marquee->SetText(text, 0);
+}
+
+// A caption and its figure on one line of the pod when they fit across it with a margin, so the
+// pod shows both at once; else on two lines. The caption's own line breaks are dropped.
+std::wstring CaptionWithFigure(const MarqueeWidget* marquee, std::wstring caption, const std::wstring& figure)
+{
+    while (!caption.empty() && (caption.back() == L'\n' || caption.back() == L' '))
+        caption.pop_back();
+    while (!caption.empty() && caption.front() == L'\n')
+        caption.erase(0, 1);
+    const std::wstring line = caption + L" " + figure;
+    Font* font = marquee ? marquee->mFont : nullptr;
+    if (font && font->StringWidth(line) + font->GetHeight() / 8 <= marquee->mWidth)
+        return line;
+    return caption + L"\n" + figure;
 }
 
 } // namespace
@@ -69,20 +85,24 @@ void InterfaceMgr::UpdateMarquees()
                    filled(247, L"Stage: %d-%d", mStageNum - first, mLevelNum) + L"\n" + score0);
         if (key.empty())
             return;
+        MarqueeWidget* pod = mBoard->mRightMarquee;
         if (level)
-            right = label(586, L"Ace Score\n") + CommaSeparate(level->mAceScore) + L"\n" +
-                    label(587, L"Total Score") + L"\n" + CommaSeparate(mAdventureScore);
+            right = CaptionWithFigure(pod, label(586, L"Ace Score\n"), CommaSeparate(level->mAceScore)) +
+                    L"\n" +
+                    CaptionWithFigure(pod, label(587, L"Total Score"), CommaSeparate(mAdventureScore));
         else
-            right = label(248, L"Total Score") + L"\n" + CommaSeparate(mAdventureScore);
+            right = CaptionWithFigure(pod, label(248, L"Total Score"), CommaSeparate(mAdventureScore));
         SetMarquee(mBoard->mRightMarquee, right);
     }
     else if (mode == GAMEMODE_CHALLENGE && trophy)
     {
-        left = label(249, L"Challenge Score\n") + score0;
+        MarqueeWidget* pod = mBoard->mLeftMarquee;
+        left = CaptionWithFigure(pod, label(249, L"Challenge Score\n"), score0);
         if (trophy->mLives < 2)
         {
             if (trophy->mStyleScoreReq != 0)
-                left += label(698, L"\nStyle Shot Points\n") + CommaSeparate(rules.mLevelStylePoints);
+                left += L"\n" + CaptionWithFigure(pod, label(698, L"\nStyle Shot Points\n"),
+                                                  CommaSeparate(rules.mLevelStylePoints));
             else if (trophy->mUniqueStyleShotsReq >= 0)
                 left +=
                     filled(699, L"\nUnique Style Shots\n%d",
@@ -105,10 +125,12 @@ void InterfaceMgr::UpdateMarquees()
         {
             if (key.empty())
                 return;
-            right = label(588, L"Top Score\n") + StringToWString(mHighScoreName) + L"\n" +
-                    CommaSeparate(mHighScore);
+            MarqueeWidget* pod = mBoard->mRightMarquee;
+            right = CaptionWithFigure(pod, label(588, L"Top Score\n"), StringToWString(mHighScoreName)) +
+                    L"\n" + CommaSeparate(mHighScore);
             if (level)
-                right += L"\n" + label(589, L"Ace Score\n") + CommaSeparate(level->mAceScore);
+                right += L"\n" +
+                         CaptionWithFigure(pod, label(589, L"Ace Score\n"), CommaSeparate(level->mAceScore));
             SetMarquee(mBoard->mRightMarquee, right);
         }
     }

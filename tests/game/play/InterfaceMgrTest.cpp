@@ -2,6 +2,7 @@
 #include "tests/game/Field/RecordTestUtil.h"
 
 #include "TarnLib/DataSync.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ResourceManager.h"
 #include "game/model/TrophyInfo.h"
@@ -648,6 +649,44 @@ TEST_F(InterfaceMarqueeTest, OtherModesShowTheTopScoreWhenThereIsOne)
 
     mBoard->mGameMode = Vask::GAMEMODE_SCREENSAVER;
     EXPECT_EQ(Texts().first, L"Demo\n0");
+}
+
+// Every character the same width, lines 16 high.
+class EvenFont : public Vask::Font
+{
+  public:
+    explicit EvenFont(int charWidth) : mCharWidth(charWidth) {}
+    int GetHeight() override { return 16; }
+    int StringWidth(const std::wstring& text) override { return mCharWidth * int(text.size()); }
+    int mCharWidth;
+};
+
+TEST_F(InterfaceMarqueeTest, ACaptionSharesItsFiguresLineWhenTheyFitAcrossThePod)
+{
+    mBoard->mGameMode = Vask::GAMEMODE_ADVENTURE;
+    mBoard->mLevelName = "levels/nowhere.dat";
+    Frame().mAdventureScore = 98000;
+    Vask::MarqueeWidget& pod = *mBoard->mRightMarquee;
+    Vask::Font* own = pod.mFont;
+    const int width = pod.mWidth;
+    // "Total Score 98,000" is 18 characters; the pod keeps a margin of an eighth of a line (2).
+    struct Case
+    {
+        int podWidth;
+        const wchar_t* right;
+    } cases[] = {
+        {18 * 4 + 2, L"Total Score 98,000"},
+        {18 * 4 + 1, L"Total Score\n98,000"},
+    };
+    EvenFont font(4);
+    pod.mFont = &font;
+    for (const Case& c : cases)
+    {
+        pod.mWidth = c.podWidth;
+        EXPECT_EQ(Texts().second, c.right) << c.podWidth;
+    }
+    pod.mWidth = width;
+    pod.mFont = own;
 }
 
 TEST_F(InterfaceMarqueeTest, UpdateRebuildsOnlyWhenFlagged)
