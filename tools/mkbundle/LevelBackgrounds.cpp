@@ -115,8 +115,11 @@ class Painter
                 cairo_fill(mCr);
             }
         }
-        // Sun or moon with a soft halo.
-        const double x = Uniform(40, kWidth - 40), y = Uniform(30, 70);
+        // Sun or moon with a soft halo, to one side of the master's window and the launcher under
+        // it (the middle 150 across stay clear of its disc).
+        const double side = Uniform(0, 1), y = Uniform(30, 70);
+        const double band = kWidth / 2.0 - 75 - 40;
+        const double x = side < 0.5 ? 40 + side * 2 * band : kWidth - 40 - (side - 0.5) * 2 * band;
         cairo_pattern_t* halo = cairo_pattern_create_radial(x, y, 4, x, y, 60);
         const Colour glow = Hex(mTheme.night ? 0xDDE8FF : 0xFFF4C0);
         cairo_pattern_add_color_stop_rgba(halo, 0, glow.r, glow.g, glow.b, 0.55);
@@ -124,9 +127,21 @@ class Painter
         cairo_set_source(mCr, halo);
         cairo_paint(mCr);
         cairo_pattern_destroy(halo);
-        cairo_arc(mCr, x, y, mTheme.night ? 12 : 16, 0, 2 * M_PI);
-        Set(glow, 0.95);
-        cairo_fill(mCr);
+        // The disc is lit from its top left: a bright core, a warmer (or, at night, cooler) limb and
+        // a thin bright rim.
+        const double r = mTheme.night ? 12 : 16;
+        const Colour limb = Hex(mTheme.night ? 0xA8B8E0 : 0xF6C860);
+        cairo_pattern_t* disc = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.35, r * 0.1, x, y, r);
+        cairo_pattern_add_color_stop_rgba(disc, 0, 1, 1, 0.97, 1);
+        cairo_pattern_add_color_stop_rgba(disc, 0.55, glow.r, glow.g, glow.b, 1);
+        cairo_pattern_add_color_stop_rgba(disc, 1, limb.r, limb.g, limb.b, 1);
+        cairo_arc(mCr, x, y, r, 0, 2 * M_PI);
+        cairo_set_source(mCr, disc);
+        cairo_fill_preserve(mCr);
+        cairo_pattern_destroy(disc);
+        Set(Hex(0xFFFFFF), 0.5);
+        cairo_set_line_width(mCr, 1);
+        cairo_stroke(mCr);
     }
 
     // A rolling ridge line across the picture, filled down to the bottom.
