@@ -611,20 +611,21 @@ void Board::DrawZoomFrame(Graphics* g)
     const PlayerInfo* profile = mApp->mPlayerInfo;
     if (mFeverZoom)
     {
-        if (IMAGE_FEVERCAM)
-            g->DrawImage(IMAGE_FEVERCAM, 0, 0);
+        // The camera's caption plate stands inside the screen's frame, clear of its corner.
+        if (Image* cam = IMAGE_FEVERCAM)
+            g->DrawImage(cam, cam->GetHeight() / 2, cam->GetHeight() / 3);
     }
     else if (!(profile && profile->mLeftHanded))
     {
-        if (IMAGE_ZOOMCAM_RIGHT)
-            g->DrawImage(IMAGE_ZOOMCAM_RIGHT, mWidth - IMAGE_ZOOMCAM_RIGHT->GetWidth(), 0);
+        if (Image* cam = IMAGE_ZOOMCAM_RIGHT)
+            g->DrawImage(cam, mWidth - cam->GetWidth() - cam->GetHeight() / 2, cam->GetHeight() / 3);
         if (IMAGE_FFWD_BACKING)
             g->DrawImage(IMAGE_FFWD_BACKING, 0, 0);
     }
     else
     {
-        if (IMAGE_ZOOMCAM)
-            g->DrawImage(IMAGE_ZOOMCAM, 0, 0);
+        if (Image* cam = IMAGE_ZOOMCAM)
+            g->DrawImage(cam, cam->GetHeight() / 2, cam->GetHeight() / 3);
         if (IMAGE_FFWD_BACKING)
             g->DrawImageMirror(IMAGE_FFWD_BACKING, mWidth - IMAGE_FFWD_BACKING->GetWidth(), 0, true);
     }

@@ -1658,6 +1658,22 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             Text(cr, a.fonts, text, w * 0.1, h * 0.2, w * 0.8, h * 0.6, c, c2);
             break;
         }
+        if (a.name.find("CAM") != std::string::npos)
+        {
+            // A camera's caption on its own plate: a glossy pill in the ink colour with a gold rim.
+            const double rim = std::max(1.0, h * 0.09);
+            RoundRect(cr, rim / 2, rim / 2, w - rim, h - rim, (h - rim) / 2);
+            cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, h);
+            Stop(body, 0.0, Light(c2, 0.3));
+            Stop(body, 0.55, c2);
+            Stop(body, 1.0, Dark(c2, 0.4));
+            FillAndOutline(cr, body, Hex(0xe8c060), rim);
+            RoundRect(cr, h * 0.3, rim * 1.2, w - h * 0.6, h * 0.36, h * 0.18);
+            Set(cr, {1, 1, 1}, 0.22);
+            cairo_fill(cr);
+            Text(cr, a.fonts, text, h * 0.4, h * 0.16, w - h * 0.8, h * 0.68, fill, Dark(c2, 0.55));
+            break;
+        }
         const bool title =
             a.name.find("LOAD_") != std::string::npos && a.name.find("LOGO") != std::string::npos;
         // The fever score's title stands on a panel drawn additively, near white over a bright
