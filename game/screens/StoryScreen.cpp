@@ -534,14 +534,7 @@ void StoryScreen::DrawPage(Graphics* g)
 {
     const int w = mWidth;
     const int h = mHeight;
-    g->SetColor(Color(0x000080));
-    g->FillRect(0, 0, w, 20);
-    g->FillRect(0, h - 20, w, 20);
-    g->FillRect(0, 0, 20, h);
-    g->FillRect(w - 20, 0, 20, h);
-    // The fill reaches up under the title band, as a game dialog's does.
-    const int band = DIALOG_FILL_MARGIN_TOP - DIALOG_FILL_MARGIN_LEFT;
-    DrawDialogFill(g, TRect<int>(0, -band, w, h + band), 0x170B64, 0x120952);
+    DrawFramedRoomFill(g, TRect<int>(0, 0, w, h), 0x170B64, 0x120952);
     if (IMAGE_DLG_DIALOGBOX != nullptr)
         g->DrawImageBox(TRect<int>(0, 0, w, h), IMAGE_DLG_DIALOGBOX);
 

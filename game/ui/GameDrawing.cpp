@@ -79,10 +79,17 @@ int EvenWrapWidth(Widget* widget, Graphics* g, const std::wstring& text, int wid
 
 void DrawFramedRoomFill(Graphics* g, const TRect<int>& box, int bodyColor, int stripeColor)
 {
-    // The rim's inset in layout pixels: inside the frame's rounded outer corners.
+    // The box's corners outside the frame's rounded ones take the frame's outline colour (with the
+    // body's alpha), so the screen behind never shows there.
+    g->SetColor(Color(int(unsigned(bodyColor) & 0xFF000000u) | kDialogFrameOutline));
+    g->FillRect(box);
+    // The body colour under the frame's rim: a cross whose notched corners stay under the
+    // frame's band, never out past its rounded edge. Insets in layout pixels.
     const int rim = 3 * SCREEN_WIDTH / 480;
+    const int corner = 8 * SCREEN_WIDTH / 480;
     g->SetColor(Color(bodyColor));
-    g->FillRect(box.mX + rim, box.mY + rim, box.mWidth - 2 * rim, box.mHeight - 2 * rim);
+    g->FillRect(box.mX + corner, box.mY + rim, box.mWidth - 2 * corner, box.mHeight - 2 * rim);
+    g->FillRect(box.mX + rim, box.mY + corner, box.mWidth - 2 * rim, box.mHeight - 2 * corner);
     const int band = DIALOG_FILL_MARGIN_TOP - DIALOG_FILL_MARGIN_LEFT;
     DrawDialogFill(g, TRect<int>(box.mX, box.mY - band, box.mWidth, box.mHeight + band), bodyColor,
                    stripeColor);

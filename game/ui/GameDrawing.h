@@ -28,8 +28,11 @@ void MyDrawImageBox(Graphics* g, const TRect<int>& dest, Image* image);
 constexpr int kDialogFillBody = 0x120952;
 constexpr int kDialogFillStripe = 0x170B64;
 void DrawDialogFill(Graphics* g, const TRect<int>& rect, int bodyColor, int stripeColor);
-// The fill of a room framed by the dialog box: the body colour under the frame's rim (inside its
-// rounded corners) and the striped fill reaching up under the title band, so nothing behind shows.
+// The dialog box frame's dark outer outline.
+constexpr int kDialogFrameOutline = 0x16284C;
+// The fill of a room framed by the dialog box: the frame's outline colour in the box's corners
+// beyond the frame's rounded ones, the body colour under the frame's rim and the striped fill
+// reaching up under the title band, so nothing behind shows.
 void DrawFramedRoomFill(Graphics* g, const TRect<int>& box, int bodyColor, int stripeColor);
 void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& dest);
 // A disc image, unscaled when its source is exactly the disc's size, else stretched.

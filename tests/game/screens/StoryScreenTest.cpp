@@ -18,6 +18,7 @@
 #include "game/records/StageThemes.h"
 #include "game/screens/TypingTextWidget.h"
 #include "game/ui/DisplayClassSetup.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/SkelvButton.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/host/GlApi.h"
@@ -644,9 +645,11 @@ TEST_P(StoryFrames, FirstPackPageTypesInTheMastersColourAndNextComesToRest)
     Frame("story_first_typing");
     const int w = GetParam().width;
     const int h = GetParam().height;
-    // The dialog frame covers the bands but for its rounded corners.
+    // The dialog frame reaches the display's edges; outside its rounded corners the frame's
+    // outline colour closes them.
     for (auto [x, y] : {std::pair{0, 0}, {w - 3, 0}, {0, h - 3}, {w - 3, h - 3}})
-        EXPECT_TRUE(Finds(TRect<int>(x, y, 3, 3), Color(0x000080), 8)) << "edge band at " << x << "," << y;
+        EXPECT_TRUE(Finds(TRect<int>(x, y, 3, 3), Color(kDialogFrameOutline), 8))
+            << "corner at " << x << "," << y;
     Font* title = FONT_OVERLOAD24OUTLINE;
     ASSERT_NE(title, nullptr);
     // The title heads the letterboxed layout, close over the stage's heading.
