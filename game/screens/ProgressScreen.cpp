@@ -49,7 +49,7 @@ ProgressScreen::ProgressScreen(AppRoles* app, ECloseTo closeTo)
     mTrophies.mBurst = &mParticles;
     mTrophies.mProfile = Profile();
 
-    // The way out is a button like the trophy room's, centred under the table.
+    // The way out is a button like the trophy room's, on the floor under the left portraits.
     mOkButton = MakeButtonOrLabel(kOkButtonId, this,
                                   closeTo == CLOSE_TO_ADVENTURE_SCREEN ? PickerText(725, L"Back")
                                                                        : PickerText(593, L"Continue"),
