@@ -128,6 +128,41 @@ void Drape(cairo_t* cr, double x0, double x1, double h, double tieY, double inne
     cairo_fill(cr);
 }
 
+// A boarded floor's colours: the boards' gradient from the wall's foot down, and the skirting
+// board's from its top edge down.
+struct FloorColours
+{
+    uint32_t boardsTop, boardsBottom, skirtingTop, skirtingMiddle, skirtingBottom;
+};
+constexpr FloorColours kDayFloor = {0x7a4a28, 0x2a140a, 0xd8a868, 0x9a6a3a, 0x4a2a14};
+constexpr FloorColours kNightFloor = {0x3a2418, 0x140c0c, 0x6a5a8a, 0x3a3058, 0x1a1430};
+
+// Floorboards running into the room and a skirting board along the wall's foot at floorY, the
+// boards meeting towards the layout's middle at ox + 240.
+void BoardedFloor(cairo_t* cr, double w, double h, double floorY, double ox, const FloorColours& c)
+{
+    cairo_rectangle(cr, 0, floorY, w, h - floorY);
+    cairo_pattern_t* floor = cairo_pattern_create_linear(0, floorY, 0, h);
+    AddStop(floor, 0, c.boardsTop, 0);
+    AddStop(floor, 1, c.boardsBottom, 0);
+    Fill(cr, floor);
+    const double vx = ox + kLayoutW / 2;
+    for (double x = vx - 600; x <= vx + 600; x += 40)
+    {
+        cairo_move_to(cr, vx + (x - vx) * 0.25, floorY);
+        cairo_line_to(cr, x, h + 60);
+    }
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 0, floorY - 7, w, 7);
+    cairo_pattern_t* skirting = cairo_pattern_create_linear(0, floorY - 7, 0, floorY);
+    AddStop(skirting, 0, c.skirtingTop, 0.1);
+    AddStop(skirting, 0.3, c.skirtingMiddle, 0);
+    AddStop(skirting, 1, c.skirtingBottom, 0);
+    Fill(cr, skirting);
+}
+
 // The room picture is wider and taller than the 480 x 320 layout, which stands in its middle:
 // the strips beside and above it show on wider or taller displays, so the walls run on, drapes
 // frame the room at the sides and a floor lies under it.
@@ -140,25 +175,19 @@ void Room(cairo_t* cr, double w, double h)
     AddStop(wall, 0, 0x7a4a2a, 0.05);
     AddStop(wall, 1, 0x3a1e10, 0);
     Fill(cr, wall);
-    PanelSeams(cr, w, 0, h, ox, kLayoutW / 12.0, 0.18);
+    // The floor starts inside the layout, under the lowest niches, so the way out stands on it.
+    const double floorY = oy + kLayoutH * 0.88;
+    PanelSeams(cr, w, 0, floorY, ox, kLayoutW / 12.0, 0.18);
     cairo_pattern_t* light = cairo_pattern_create_radial(w / 2, oy - kLayoutH * 0.1, 10, w / 2,
                                                          oy - kLayoutH * 0.1, kLayoutH * 1.1);
     cairo_pattern_add_color_stop_rgba(light, 0, 1, 0.9, 0.6, 0.35);
     cairo_pattern_add_color_stop_rgba(light, 1, 1, 0.9, 0.6, 0);
     cairo_rectangle(cr, 0, 0, w, h);
     Fill(cr, light);
+    BoardedFloor(cr, w, h, floorY, ox, kDayFloor);
     if (oy > 0)
     {
-        // A skirting board and floorboards below the layout.
-        const double floorY = oy + kLayoutH;
-        cairo_rectangle(cr, 0, floorY, w, h - floorY);
-        cairo_pattern_t* boards = cairo_pattern_create_linear(0, floorY, 0, h);
-        AddStop(boards, 0, 0x5a3018, 0);
-        AddStop(boards, 1, 0x2a140a, 0);
-        Fill(cr, boards);
-        cairo_rectangle(cr, 0, floorY, w, 5);
-        Colour(cr, 0x9a6a3a);
-        cairo_fill(cr);
+        // A cornice above the layout.
         cairo_rectangle(cr, 0, 0, w, oy);
         cairo_pattern_t* cornice = cairo_pattern_create_linear(0, 0, 0, oy);
         AddStop(cornice, 0, 0x2a140a, 0);
@@ -866,32 +895,6 @@ void ClothedTable(cairo_t* cr, double cx, double topY, double floorY)
     cairo_stroke(cr);
 }
 
-// Floorboards running into the room and a skirting board along the wall's foot at floorY, the
-// boards meeting towards the layout's middle at ox + 240.
-void NightFloor(cairo_t* cr, double w, double h, double floorY, double ox)
-{
-    cairo_rectangle(cr, 0, floorY, w, h - floorY);
-    cairo_pattern_t* floor = cairo_pattern_create_linear(0, floorY, 0, h);
-    AddStop(floor, 0, 0x3a2418, 0);
-    AddStop(floor, 1, 0x140c0c, 0);
-    Fill(cr, floor);
-    const double vx = ox + kLayoutW / 2;
-    for (double x = vx - 600; x <= vx + 600; x += 40)
-    {
-        cairo_move_to(cr, vx + (x - vx) * 0.25, floorY);
-        cairo_line_to(cr, x, h + 60);
-    }
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    cairo_rectangle(cr, 0, floorY - 7, w, 7);
-    cairo_pattern_t* skirting = cairo_pattern_create_linear(0, floorY - 7, 0, floorY);
-    AddStop(skirting, 0, 0x6a5a8a, 0.1);
-    AddStop(skirting, 0.3, 0x3a3058, 0);
-    AddStop(skirting, 1, 0x1a1430, 0);
-    Fill(cr, skirting);
-}
-
 // Like the first pack's room, the picture may be larger than the layout, which stands in its
 // middle: the walls and floor run on, and a moonlit window stands in each side strip.
 void NightRoom(cairo_t* cr, double w, double h)
@@ -905,7 +908,7 @@ void NightRoom(cairo_t* cr, double w, double h)
     AddStop(wall, 1, 0x100c26, 0);
     Fill(cr, wall);
     PanelSeams(cr, w, 0, floorY, ox, kLayoutW / 10.0, 0.25);
-    NightFloor(cr, w, h, floorY, ox);
+    BoardedFloor(cr, w, h, floorY, ox, kNightFloor);
     if (ox > 0)
     {
         // Within the 28 base pixels beside the layout that the 1024x768 display shows too.
