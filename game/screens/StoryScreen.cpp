@@ -56,6 +56,14 @@ constexpr int kPanelOverHeading = 6;
 // The renderer is always OpenGL: the wave and the sparkles are always drawn.
 constexpr bool kRenderer3D = true;
 
+// The page's text box. On the wide display it keeps its gap to the master's column and widens by
+// both gutters to NEXT's right edge, leaving no bare strip between them.
+TRect<int> PageTextBox(const DisplayLayout& display)
+{
+    return TRect<int>(STORY_TEXT_X + display.letterboxX, STORY_TEXT_Y + display.letterboxY,
+                      STORY_TEXT_W + 2 * display.gutterWidth, STORY_TEXT_H);
+}
+
 struct StageWord
 {
     int id;
@@ -299,7 +307,8 @@ void StoryScreen::InitText()
         // scrolls when even it does not fit.
         // The lines keep a margin inside the page's box on both sides.
         const int margin = kTextMargin * std::max(VaskAppBase::mLayoutScaleFactor, 1);
-        const int textW = STORY_TEXT_W - 2 * margin;
+        const TRect<int> page = PageTextBox(mApp->mDisplay);
+        const int textW = page.mWidth - 2 * margin;
         mTypingText->mFont = FONT_OVERLOAD16OUTLINE;
         int height = mTypingText->GetPreferredHeight(textW, -1);
         if (mTypingText->mFont == nullptr || height > STORY_TEXT_H)
@@ -308,7 +317,7 @@ void StoryScreen::InitText()
             height = mTypingText->GetPreferredHeight(textW, -1);
         }
         mTypingText->Resize(0, 0, textW, height);
-        const int x = STORY_TEXT_X + 2 * mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX + margin;
+        const int x = page.mX + margin;
         const int y = STORY_TEXT_Y + mApp->mDisplay.letterboxY;
         if (height > STORY_TEXT_H)
         {
@@ -320,8 +329,14 @@ void StoryScreen::InitText()
         }
         else
         {
-            // The whole text's lines stand in the middle of the box while they are typed.
-            mTypingText->Move(x, y + (STORY_TEXT_H - height) / 2);
+            // The whole text's lines stand in the middle of the box while they are typed, wrapped
+            // to even lengths (no word alone on the last line) and centred across the box.
+            Graphics measure(nullptr);
+            measure.SetFont(mTypingText->mFont);
+            const int evenW =
+                EvenWrapWidth(mTypingText, &measure, mTypingText->mText + mTypingText->mText2, textW, -1);
+            mTypingText->Resize(0, 0, evenW, height);
+            mTypingText->Move(x + (textW - evenW) / 2, y + (STORY_TEXT_H - height) / 2);
             AddWidget(mTypingText);
         }
         if (second)
@@ -344,8 +359,7 @@ TRect<int> StoryScreen::GetTextBox() const
     if (mScrollWidget == nullptr && mTypingText == nullptr)
         return TRect<int>();
     // The page's whole box, whatever the text's length, so the panel fills the page.
-    return TRect<int>(STORY_TEXT_X + 2 * mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX,
-                      STORY_TEXT_Y + mApp->mDisplay.letterboxY, STORY_TEXT_W, STORY_TEXT_H);
+    return PageTextBox(mApp->mDisplay);
 }
 
 void StoryScreen::GetPortraitBoxPos(int* x, int* y) const
@@ -615,8 +629,7 @@ void StoryScreen::DrawPage(Graphics* g)
 
 TRect<int> StoryScreen::GetPanel() const
 {
-    const TRect<int> box(STORY_TEXT_X + 2 * mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX,
-                         STORY_TEXT_Y + mApp->mDisplay.letterboxY, STORY_TEXT_W, STORY_TEXT_H);
+    const TRect<int> box = PageTextBox(mApp->mDisplay);
     const int top = DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y + mApp->mDisplay.letterboxY - kPanelOverHeading;
     return TRect<int>(box.mX - kPanelInflate, top, box.mWidth + 2 * kPanelInflate,
                       box.mY + box.mHeight + kPanelInflate - top);

@@ -547,7 +547,7 @@ TEST_F(Story, SecondPackSparklesCircleThePortraitBox)
     int x = 0, y = 0;
     screen->GetPortraitBoxPos(&x, &y);
     const TRect<int> box = screen->GetTextBox();
-    EXPECT_EQ(box.mX, STORY_TEXT_X + 2 * mApp.mDisplay.gutterWidth);
+    EXPECT_EQ(box.mX, STORY_TEXT_X + mApp.mDisplay.letterboxX);
     EXPECT_EQ(y, screen->GetPanel().mY + STORY_SCREEN_CHAR_FRAME_GAP) << "level with the panel's top";
     EXPECT_LT(y, box.mY);
     EXPECT_EQ(screen->mSparkles.mEdgeX, 5);
