@@ -5,6 +5,7 @@
 #include "framework/graphics/Image.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/play/Board.h"
 #include "game/play/CharacterDialog.h"
 #include "game/play/CharacterMgr.h"
 #include "game/records/GameLevelPack.h"
@@ -58,7 +59,12 @@ void CharacterDialog::Draw(Graphics* g)
     const int h = mHeight;
     const float a = mAlpha;
     const CharacterDialogFill fill = CharacterDialogFillFor(a);
-    DrawFramedRoomFill(g, TRect<int>(0, 0, w, h), fill.body, fill.stripe);
+    // On a display taller than the layout the page's frame and fill reach the display's edges
+    // around the letterboxed layout, so no rail of the board shows around it.
+    const int lx = mBoard->Display().letterboxX;
+    const int ly = mBoard->Display().letterboxY;
+    const TRect<int> box(-lx, -ly, w + 2 * lx, h + 2 * ly);
+    DrawFramedRoomFill(g, box, fill.body, fill.stripe);
     if (a < 1.0f)
     {
         g->SetColorizeImages(true);
@@ -69,7 +75,7 @@ void CharacterDialog::Draw(Graphics* g)
         g->SetColor(Color::White);
     }
     if (IMAGE_DLG_DIALOGBOX != nullptr)
-        g->DrawImageBox(TRect<int>(0, 0, w, h), IMAGE_DLG_DIALOGBOX);
+        g->DrawImageBox(box, IMAGE_DLG_DIALOGBOX);
 
     if (Font* title = GetFontById(kTitleFontId))
     {
@@ -93,10 +99,10 @@ void CharacterDialog::Draw(Graphics* g)
 
     // The shaded band behind the grid inside the frame, fading in over the strips above it.
     const int y0 = CHAR_DIALOG_LINE_FILL_Y;
-    const int bandX = DIALOG_FILL_MARGIN_LEFT;
-    const int bandW = w - DIALOG_FILL_MARGIN_LEFT - DIALOG_FILL_MARGIN_RIGHT;
+    const int bandX = box.mX + DIALOG_FILL_MARGIN_LEFT;
+    const int bandW = box.mWidth - DIALOG_FILL_MARGIN_LEFT - DIALOG_FILL_MARGIN_RIGHT;
     g->SetColor(Color(0, 0, 0, int(a * kBandAlpha)));
-    g->FillRect(bandX, y0, bandW, h - DIALOG_FILL_MARGIN_BOTTOM - y0);
+    g->FillRect(bandX, y0, bandW, box.mY + box.mHeight - DIALOG_FILL_MARGIN_BOTTOM - y0);
     for (int k = 0; k < kBandFadeSteps; ++k)
     {
         const float share = float(kBandFadeSteps - k) / float(kBandFadeSteps + 1);
