@@ -114,14 +114,25 @@ void Wedge(cairo_t* cr, const Segment& s, double r)
 void TopHat(cairo_t* cr, double cx, double cy, double size, Shade hat, Shade band)
 {
     const double w = size, h = size;
-    cairo_rectangle(cr, cx - w * 0.3, cy - h * 0.45, w * 0.6, h * 0.7);
+    // The crown and the brim; a pale rim around them lifts the dark hat off its segment.
+    const auto outline = [&]
+    {
+        cairo_rectangle(cr, cx - w * 0.3, cy - h * 0.45, w * 0.6, h * 0.7);
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy + h * 0.27);
+        cairo_scale(cr, w * 0.55, h * 0.1);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+        cairo_restore(cr);
+    };
+    outline();
+    cairo_set_line_width(cr, 3);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    Paint(cr, {0.92, 0.86, 1}, 0.9);
+    cairo_stroke(cr);
+    outline();
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     Paint(cr, hat);
-    cairo_fill(cr);
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy + h * 0.27);
-    cairo_scale(cr, w * 0.55, h * 0.1);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
     cairo_fill(cr);
     cairo_rectangle(cr, cx - w * 0.3, cy + h * 0.02, w * 0.6, h * 0.12);
     Paint(cr, band);
