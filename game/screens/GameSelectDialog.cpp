@@ -113,11 +113,14 @@ void GameSelectDialog::Resize(int x, int y, int w, int h)
     SkelvDialog::Resize(x, y, w, h);
     const Insets& bg = mBackgroundInsets;
     const Insets& ct = mContentInsets;
-    const int columnWidth =
-        (w - ct.mLeft - ct.mRight - bg.mLeft - bg.mRight - 2 * mButtonSidePadding - mButtonHorzSpacing) / 2;
+    // The columns of the layout's width, centred on a wider display like the rest of the layout.
+    const int gutter = mApp->mDisplay.gutterWidth;
+    const int columnWidth = (w - 2 * gutter - ct.mLeft - ct.mRight - bg.mLeft - bg.mRight -
+                             2 * mButtonSidePadding - mButtonHorzSpacing) /
+                            2;
     const int top = GetTop() + SubtitleHeight();
     const int halfGap = mYesButton != nullptr ? (mYesButton->mY - top) / 2 : 0;
-    const int x0 = x + bg.mLeft + ct.mLeft + mButtonSidePadding + mApp->mDisplay.gutterWidth / 2;
+    const int x0 = x + gutter + bg.mLeft + ct.mLeft + mButtonSidePadding;
     // Both pictures on one line, each in the middle of its half, halfway between the subtitle and
     // the Main Menu button.
     PlacePackButton(mPackButton0, x0, columnWidth, top + halfGap);

@@ -1219,13 +1219,21 @@ void SunRays(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 // night for the second, with the pack's name along the bottom. Cel 1 is the pressed look.
 void PackPicture(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
-    const double w = a.w, h = a.h;
     const bool night = a.name.find("DUSKLEN") != std::string::npos;
     const bool pressed = a.cel % 2 == 1;
     const Rgb edge = Hex(s.colour);
-    const double r = h * 0.12;
+    // The card stands inside a clear margin of its cel, so its frame, outline and shadow are whole
+    // on every side.
+    const double mx = a.w * 0.045, my = a.h * 0.05;
+    const double w = a.w - 2 * mx, h = a.h - 2 * my;
+    const double r = h * 0.12, rim = std::max(1.0, h * 0.028);
     cairo_save(cr);
-    RoundRect(cr, 1, 1, w - 2, h - 2, r);
+    cairo_translate(cr, mx, my);
+    RoundRect(cr, 0, h * 0.025, w, h, r);
+    Set(cr, {0, 0, 0}, 0.35);
+    cairo_fill(cr);
+    cairo_save(cr);
+    RoundRect(cr, 0, 0, w, h, r);
     cairo_clip(cr);
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
     Stop(sky, 0, night ? Hex(0x140c38) : Hex(0x3a8ee6));
@@ -1262,7 +1270,7 @@ void PackPicture(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     cairo_rectangle(cr, 0, h * 0.74, w, h * 0.26);
     Set(cr, {0, 0, 0}, 0.45);
     cairo_fill(cr);
-    Text(cr, a.fonts, s.label, w * 0.06, h * 0.76, w * 0.88, h * 0.22, night ? Hex(0xe8c8ff) : Hex(0xffe060),
+    Text(cr, a.fonts, s.label, w * 0.06, h * 0.76, w * 0.88, h * 0.2, night ? Hex(0xe8c8ff) : Hex(0xffe060),
          Hex(0x201008), true);
     if (pressed)
     {
@@ -1271,10 +1279,19 @@ void PackPicture(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
         cairo_fill(cr);
     }
     cairo_restore(cr);
-    RoundRect(cr, 1, 1, w - 2, h - 2, r);
+    // The frame: a dark outline round a light rim, both inside the card's margin.
+    RoundRect(cr, 0, 0, w, h, r);
+    Set(cr, Dark(edge, 0.6));
+    cairo_set_line_width(cr, rim * 1.6);
+    cairo_stroke_preserve(cr);
     Set(cr, pressed ? Dark(edge, 0.3) : Light(edge, 0.3));
-    cairo_set_line_width(cr, std::max(1.0, h * 0.03));
+    cairo_set_line_width(cr, rim);
     cairo_stroke(cr);
+    RoundRect(cr, rim * 0.5, rim * 0.5, w - rim, h - rim, r - rim * 0.5);
+    Set(cr, {1, 1, 1}, 0.25);
+    cairo_set_line_width(cr, std::max(0.5, rim * 0.2));
+    cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
 // The new-profile certificate, centred on the 480x320 screen: the name field stands at screen
