@@ -185,7 +185,8 @@ void LoadingScreen::Draw(Graphics* g)
     }
     else
     {
-        Put(g, IMAGE_LOAD_DUSKLEN_MOON, design(283), design(sunY + 230 - LOADING_DUSKLEN_LOGO_OFFSET));
+        // At rest the moon stands whole between the screen's top edge and the logo.
+        Put(g, IMAGE_LOAD_DUSKLEN_MOON, design(283), design(sunY + 207));
     }
 
     LogoPath& path = TheLogoPath();

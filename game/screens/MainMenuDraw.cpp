@@ -30,8 +30,9 @@ constexpr int kGlowPivotX = 394;
 constexpr int kGlowPivotY = 383;
 constexpr int kSunX = 149;
 constexpr int kSunY = 117;
-constexpr int kMoonX = 370; // clear right of the update prompt's bubble
-constexpr int kMoonY = -53;
+// The moon stands whole in the sky: right of the update prompt's bubble, above the greeting's.
+constexpr int kMoonX = 385;
+constexpr int kMoonY = -6;
 constexpr int kBubbleDropY = 10;
 constexpr int kNameLineGap = 4;
 constexpr int kGreetingColor = 0x86065D;
