@@ -207,13 +207,15 @@ int OptionsDialog::GetPreferredHeight(int)
 void OptionsDialog::Resize(int x, int y, int w, int h)
 {
     SkelvDialog::Resize(x, y, w, h);
-    const int left = GetLeft() + mApp->mDisplay.gutterWidth + OPTIONS_CHECKBOX_LEFT_OFFSET;
+    // The form's groups stand centred on the dialog: on a wider display they move right with the
+    // layout, by its gutter or its letterbox margin.
+    const int shiftX = mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX;
+    const int left = GetLeft() + shiftX + OPTIONS_CHECKBOX_LEFT_OFFSET;
     const int colW = OPTIONS_CHECKBOX_W;
 
     const int highlight = IMAGE_DLG_SLIDERHILIGHT != nullptr ? IMAGE_DLG_SLIDERHILIGHT->GetWidth() : 0;
-    mSfxSlider->Resize(OPTIONS_SFX_SLIDER_X + mApp->mDisplay.gutterWidth,
-                       mInGame ? OPTIONS_TOP_INGAME : OPTIONS_TOP, OPTIONS_SFX_SLIDER_OFFSET_W + highlight,
-                       OPTIONS_SFX_SLIDER_H);
+    mSfxSlider->Resize(OPTIONS_SFX_SLIDER_X + shiftX, mInGame ? OPTIONS_TOP_INGAME : OPTIONS_TOP,
+                       OPTIONS_SFX_SLIDER_OFFSET_W + highlight, OPTIONS_SFX_SLIDER_H);
     Below(mMusicSlider, mSfxSlider, OPTIONS_MUSIC_SLIDER_PAD_H);
     // The rows under the sliders keep the sliders' pitch; the check boxes' labels start in one
     // column just past their squares.
@@ -244,8 +246,9 @@ int OptionsDialog::RowCentre(int row) const
 
 void OptionsDialog::LayOutInGame(int left, int colW)
 {
-    MoveTo(mMainMenuButton, OPTIONS_MAINMENU_BT_X + mApp->mDisplay.gutterWidth, OPTIONS_NAV_BUTTONS_Y);
-    MoveTo(mDoneButton, OPTIONS_INGAME_DONE_BT_X + mApp->mDisplay.gutterWidth, OPTIONS_NAV_BUTTONS_Y);
+    const int shiftX = mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX;
+    MoveTo(mMainMenuButton, OPTIONS_MAINMENU_BT_X + shiftX, OPTIONS_NAV_BUTTONS_Y);
+    MoveTo(mDoneButton, OPTIONS_INGAME_DONE_BT_X + shiftX, OPTIONS_NAV_BUTTONS_Y);
     const GameMode mode = mApp->mGameMode;
     if (IsAdventure(mode) || mode == GAMEMODE_QUICKPLAY || mode == GAMEMODE_DUEL)
     {
