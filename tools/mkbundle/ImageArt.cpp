@@ -1664,15 +1664,16 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         }
         if (a.name.find("STAMP") != std::string::npos)
         {
-            // A rubber stamp: tilted, with a frame in the ink colour.
+            // A rubber stamp: tilted, with a frame in the ink colour, small enough that its tilted
+            // corners stay inside the picture.
             cairo_translate(cr, w / 2, h / 2);
             cairo_rotate(cr, -0.12);
             cairo_translate(cr, -w / 2, -h / 2);
-            RoundRect(cr, w * 0.06, h * 0.12, w * 0.88, h * 0.76, h * 0.12);
+            RoundRect(cr, w * 0.08, h * 0.22, w * 0.84, h * 0.56, h * 0.12);
             Set(cr, c, 0.9);
-            cairo_set_line_width(cr, h * 0.08);
+            cairo_set_line_width(cr, h * 0.07);
             cairo_stroke(cr);
-            Text(cr, a.fonts, text, w * 0.1, h * 0.2, w * 0.8, h * 0.6, c, c2);
+            Text(cr, a.fonts, text, w * 0.12, h * 0.27, w * 0.76, h * 0.46, c, c2);
             break;
         }
         if (a.name.find("CAM") != std::string::npos)
