@@ -8,6 +8,7 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/roles/AppRoles.h"
 #include "game/screens/CreditsWidget.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/GameWidgets.h"
 #include "game/ui/PickerCommon.h"
 #include "game/ui/SkelvButton.h"
@@ -87,14 +88,8 @@ void CreditsScreen::Draw(Graphics* g)
 {
     SkelvDialog::Draw(g);
     DrawPaneBackdrop(g, mScrollWidget, kBackdropGrow);
-    if (Font* font = mHeaderFont)
-    {
-        g->SetFont(font);
-        g->SetColor(Color(kTitleColor));
-        // Centred over the dialog, with Tovo's picture beside it at the left.
-        const std::wstring title = mApp->mLoc.GetString(70, L"Tovo Made It");
-        g->DrawString(title, (mWidth - font->StringWidth(title)) / 2, HeaderBaseline(font));
-    }
+    // Centred over the dialog, with Tovo's picture beside it at the left.
+    DrawTitle(g, mApp->mLoc.GetString(70, L"Tovo Made It"), mWidth, HeaderBaseline(mHeaderFont));
     if (Image* portrait = IMAGE_CHARSEL_10_TOVO_LARGE)
     {
         g->SetColor(Color::White);

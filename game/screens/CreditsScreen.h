@@ -18,7 +18,6 @@ class CreditsScreen : public SkelvDialog
   public:
     static constexpr DialogId kDialogId = DialogId::InfoScreen;
     static constexpr int kBackdropGrow = 6;
-    static constexpr int kTitleColor = 0x63F7FF;
     static constexpr int kHintColor = 0xFFFF88;
     static constexpr int kHintSize = 6; // half the scroll arrow's width, unscaled
 

@@ -580,13 +580,8 @@ void StoryScreen::DrawPage(Graphics* g)
     if (mStageInfo == nullptr)
         return;
 
-    if (Font* titleFont = GetFontById(ResId::FONT_OVERLOAD24OUTLINE))
-    {
-        g->SetColor(Color(0xDDDDFF));
-        g->SetFont(titleFont);
-        // The title heads the letterboxed layout, so the stage's name stays close under it.
-        WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y + mApp->mDisplay.letterboxY, GetTitle(index));
-    }
+    // The title heads the letterboxed layout, so the stage's name stays close under it.
+    DrawTitle(g, GetTitle(index), mWidth, DIALOG_HEADER_FONT_OFFSET_Y + mApp->mDisplay.letterboxY);
     if (SecondPack())
         DrawPortraits(g);
     // The panel holds the heading, centred over a soft rule, and the text's box under it.

@@ -123,14 +123,8 @@ void UserDialog::Draw(Graphics* g)
             g->FillRect(mScrollWidget->mX + 4, top + row - 1, mScrollWidget->mWidth - 8, 1);
         }
     }
-    if (mHeaderFont != nullptr)
-    {
-        g->SetColor(Color(0x63, 0xF7, 0xFF));
-        g->SetFont(mHeaderFont);
-        // Centred over the dialog, with Tovo's picture beside it at the left.
-        const std::wstring title = mApp->mLoc.GetString(492, L"TOVO ARE YOU?");
-        g->DrawString(title, (mWidth - mHeaderFont->StringWidth(title)) / 2, HeaderBaseline(mHeaderFont));
-    }
+    // Centred over the dialog, with Tovo's picture beside it at the left.
+    DrawTitle(g, mApp->mLoc.GetString(492, L"TOVO ARE YOU?"), mWidth, HeaderBaseline(mHeaderFont));
     if (IMAGE_CHARSEL_10_TOVO_LARGE != nullptr)
         g->DrawImage(IMAGE_CHARSEL_10_TOVO_LARGE, mPictureX, mPictureY);
 }

@@ -1,6 +1,7 @@
 // The toolbox's drawing helpers.
 
 #include "game/ui/GameDrawing.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/Widget.h"
@@ -175,6 +176,17 @@ void DrawScreenFrame(Graphics* g)
     g->DrawImage(top, left->GetWidth(), 0);
     g->DrawImage(bottom, left->GetWidth(), left->GetHeight() - bottom->GetHeight());
     g->DrawImage(right, left->GetWidth() + top->GetWidth(), 0);
+}
+
+bool DrawTitle(Graphics* g, const std::wstring& text, int frameWidth, int baseline)
+{
+    Font* font = FONT_OVERLOAD24GRAD1;
+    if (font == nullptr)
+        return false;
+    g->SetFont(font);
+    g->SetColor(Color(kTitleTint));
+    g->DrawString(text, (frameWidth - font->StringWidth(text)) / 2, baseline);
+    return true;
 }
 
 } // namespace Vask

@@ -38,6 +38,11 @@ void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& des
 // A disc image, unscaled when its source is exactly the disc's size, else stretched.
 void DrawCircle(Graphics* g, float cx, float cy, float radius, Image* image, TRect<int>* srcRect, int grow);
 void DrawScreenFrame(Graphics* g);
+// Every screen and dialog title has one look: FONT_OVERLOAD24GRAD1 in its own gold gradient and
+// dark outline, untinted (kTitleTint), centred across frameWidth on the baseline. False without
+// the font.
+constexpr int kTitleTint = 0xFFFFFF;
+bool DrawTitle(Graphics* g, const std::wstring& text, int frameWidth, int baseline);
 // The narrowest width, at least half of widest, that wraps text (in g's font) into as many lines
 // as widest does: its lines come out even, with no word left alone on the last one.
 int EvenWrapWidth(Widget* widget, Graphics* g, const std::wstring& text, int widest, int lineSpacing);

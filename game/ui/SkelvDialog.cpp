@@ -60,7 +60,7 @@ SkelvDialog::SkelvDialog(DialogId id, bool isModal, const std::wstring& header, 
     SetColor(3, Color::White);
     SetColor(4, Color::White);
     SetColor(1, Color::White);
-    SetColor(0, Color(99, 247, 255));
+    SetColor(0, Color(kTitleTint));
     mSpaceAfterHeader = DIALOG_SAPCE_AFTER_HEADER;
     mHeaderDropY = DIALOG_HEADER_DROP_Y;
 }

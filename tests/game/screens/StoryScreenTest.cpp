@@ -650,11 +650,11 @@ TEST_P(StoryFrames, FirstPackPageTypesInTheMastersColourAndNextComesToRest)
     for (auto [x, y] : {std::pair{0, 0}, {w - 3, 0}, {0, h - 3}, {w - 3, h - 3}})
         EXPECT_TRUE(Finds(TRect<int>(x, y, 3, 3), Color(kDialogFrameOutline), 8))
             << "corner at " << x << "," << y;
-    Font* title = FONT_OVERLOAD24OUTLINE;
+    Font* title = FONT_OVERLOAD24GRAD1;
     ASSERT_NE(title, nullptr);
-    // The title heads the letterboxed layout, close over the stage's heading.
+    // The title heads the letterboxed layout, close over the stage's heading, in the titles' gold.
     EXPECT_TRUE(
-        Finds(TRect<int>(w / 4, mApp->mDisplay.letterboxY, w / 2, title->GetHeight()), Color(0xDDDDFF), 24))
+        Finds(TRect<int>(w / 4, mApp->mDisplay.letterboxY, w / 2, title->GetHeight()), Color(0xFFD060), 24))
         << "title";
     const int headingX =
         DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X + 2 * mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX;

@@ -126,8 +126,10 @@ TEST_F(GameDialogDraw, DialogWithTwoButtonsOverTheDimmedScreen)
     EXPECT_GT(stripes, 5);
     EXPECT_GT(body, 30);
 
-    // The header in its colour, in the top part of the dialog.
-    EXPECT_GT(Count(px, TRect<int>(90, 40, 300, 50), 99, 247, 255, 40), 20) << "no header pixels";
+    // The header in the titles' gold, in the top part of the dialog; none of the old cyan tint.
+    const TRect<int> header(90, 40, 300, 50);
+    EXPECT_GT(Count(px, header, 255, 208, 96, 50), 20) << "no gold header pixels";
+    EXPECT_EQ(Count(px, header, 99, 247, 255, 60), 0) << "a tinted header";
 
     // Both labels on their buttons, in the scheme's light layer colours.
     for (DialogButton* button : {dialog.mYesButton, dialog.mNoButton})

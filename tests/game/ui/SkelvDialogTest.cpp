@@ -7,6 +7,7 @@
 #include "framework/widgets/DialogListener.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/SkelvButton.h"
 
 #include "framework/widgets/WidgetTestSupport.h"
@@ -147,7 +148,7 @@ TEST_F(GameDialogs, GameButtonsReportReleasesOnlyAndTheDialogDoesNotDrag)
     EXPECT_EQ(dialog.mNoButton->mId, Dialog::ID_NO);
     EXPECT_EQ(dialog.mButtonHeight, 30);
     EXPECT_FALSE(dialog.mClip);
-    EXPECT_EQ(dialog.GetColor(0), Color(99, 247, 255));
+    EXPECT_EQ(dialog.GetColor(0), Color(kTitleTint)) << "the title untinted, in its font's own gold";
     EXPECT_EQ(dialog.mYesButton->GetColor(0), Color::White);
 
     WidgetManager& manager = *app.mWidgetManager;
