@@ -56,7 +56,7 @@ void ButtonWidget::LabelPosition(int* x, int* y)
     *y = 0;
     if (mFont == nullptr)
         return;
-    const int width = mFont->StringWidth(mLabel);
+    const int width = mFont->StringWidth(ShownLabel());
     if (mLabelAlign == 0)
         *x = (mWidth - width) / 2;
     else if (mLabelAlign == 1)
@@ -74,6 +74,7 @@ void ButtonWidget::Draw(Graphics* g)
     const int h = mHeight;
     int lx = 0, ly = 0;
     LabelPosition(&lx, &ly);
+    const std::wstring label = ShownLabel();
     g->SetFont(mFont);
     auto fill = [g](const Color& colour, int x, int y, int fw, int fh)
     {
@@ -96,7 +97,7 @@ void ButtonWidget::Draw(Graphics* g)
                 fill(GetColor(4), w - 2, 1, 1, h - 2);
             }
             g->SetColor(GetColor(mIsOver ? 1 : 0));
-            g->DrawString(mLabel, lx, ly);
+            g->DrawString(label, lx, ly);
         }
         else
         {
@@ -110,7 +111,7 @@ void ButtonWidget::Draw(Graphics* g)
                 fill(GetColor(4), 1, 1, 1, h - 3);
             }
             g->SetColor(GetColor(mIsOver ? 1 : 0));
-            g->DrawString(mLabel, lx + 1, ly + 1);
+            g->DrawString(label, lx + 1, ly + 1);
         }
         return;
     }
@@ -138,7 +139,7 @@ void ButtonWidget::Draw(Graphics* g)
             DrawButtonImage(g, mNormalImage, mNormalRect, 0, 0);
         }
         g->SetColor(GetColor(mIsOver ? 1 : 0));
-        g->DrawString(mLabel, lx, ly);
+        g->DrawString(label, lx, ly);
         return;
     }
     if (HaveButtonImage(mDownImage, mDownRect))
@@ -148,7 +149,7 @@ void ButtonWidget::Draw(Graphics* g)
     else
         DrawButtonImage(g, mNormalImage, mNormalRect, 1, 1);
     g->SetColor(GetColor(1));
-    g->DrawString(mLabel, lx + 1, ly + 1);
+    g->DrawString(label, lx + 1, ly + 1);
 }
 
 void ButtonWidget::SetDisabled(bool disabled)

@@ -29,6 +29,8 @@ class ButtonWidget : public Widget
     // Keeps a copy of the font.
     virtual void SetFont(Font* font);
     virtual bool IsButtonDown();
+    // The label as drawn and measured: the label itself unless a button style recases it.
+    virtual std::wstring ShownLabel() const { return mLabel; }
     // An image, or a rectangle of the normal image.
     bool HaveButtonImage(Image* image, const TRect<int>& rect) const;
     // One update step of a highlight fade: down after the finger left, up while it is over.

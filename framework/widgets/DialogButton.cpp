@@ -72,7 +72,7 @@ void DialogButton::Draw(Graphics* g)
         g->SetFont(mFont);
         g->SetColor(GetColor(mIsOver ? 1 : 0));
         const TPoint<int> at = LabelPosition();
-        g->DrawString(mLabel, at.mX, at.mY);
+        g->DrawString(ShownLabel(), at.mX, at.mY);
     }
     if (down)
         g->Translate(-mTranslateX, -mTranslateY);
@@ -83,7 +83,7 @@ TPoint<int> DialogButton::LabelPosition() const
     if (mFont == nullptr)
         return {0, 0};
     const int ascent = mFont->GetAscent();
-    return {(mWidth - mFont->StringWidth(mLabel)) / 2 + mTextOffsetX,
+    return {(mWidth - mFont->StringWidth(ShownLabel())) / 2 + mTextOffsetX,
             (mHeight + ascent - mFont->GetAscentPadding() - ascent / 6 - 1) / 2 + mTextOffsetY};
 }
 

@@ -48,7 +48,7 @@ void DrawGhostButton(Graphics* g, const SkelvButton* button)
         g->SetFont(font);
         g->SetColor(Color(255, 255, 255, kGhostButtonAlpha));
         const TPoint<int> at = button->LabelPosition();
-        g->DrawString(button->mLabel, box.mX + at.mX, box.mY + at.mY);
+        g->DrawString(button->ShownLabel(), box.mX + at.mX, box.mY + at.mY);
     }
 }
 

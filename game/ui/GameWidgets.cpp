@@ -132,7 +132,7 @@ SkelvButton* MakeButtonOrLabel(int id, ButtonListener* listener, const std::wstr
     auto* button = new SkelvButton(nullptr, id, listener);
     button->mLabel = label;
     button->SetFont(font);
-    button->Resize(0, 0, (font != nullptr ? font->StringWidth(label) : 0) + 8,
+    button->Resize(0, 0, (font != nullptr ? font->StringWidth(button->ShownLabel()) : 0) + 8,
                    extraHeight + (font != nullptr ? font->GetHeight() : 0));
     return button;
 }

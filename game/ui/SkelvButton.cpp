@@ -1,5 +1,6 @@
 #include "game/ui/SkelvButton.h"
 
+#include "framework/core/VaskString.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/ButtonListener.h"
 
@@ -25,6 +26,11 @@ SkelvButton::SkelvButton(Image* image, int id, ButtonListener* listener)
     mOverFadeInSpeed = 0.2;
     mTranslateX = 0;
     mTranslateY = 0;
+}
+
+std::wstring SkelvButton::ShownLabel() const
+{
+    return StringToUpper(mLabel);
 }
 
 void SkelvButton::MouseEnter()
@@ -101,10 +107,11 @@ void SkelvButton::Draw(Graphics* g)
         return;
     g->SetColorizeImages(true);
     g->SetColor(Color(255, 255, 255, int(mFadeAlpha * 255)));
-    if (mFontColorStyle != kNoScheme)
+    const ButtonFontColor scheme = mLabel.empty() ? mFontColorStyle : kLabelScheme;
+    if (scheme != kNoScheme)
     {
         const int k = mIsDown && mIsOver ? 2 : (mIsDown || mIsOver ? 1 : 0);
-        SetButtonFontColor(mFontColorStyle + k, mFadeAlpha);
+        SetButtonFontColor(scheme + k, mFadeAlpha);
     }
     if (mBlinkCounter != 0 && !mIsDown && !mIsOver)
     {

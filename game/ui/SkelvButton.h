@@ -6,12 +6,16 @@
 namespace Vask
 {
 
-// The game's standard button: an image box with a label in the button font's colour schemes, a
-// fading highlight, blinking to draw attention, a fade alpha and a draw switch.
+// The game's standard button: an image box with a label, a fading highlight, blinking to draw
+// attention, a fade alpha and a draw switch. Every label is drawn alike, whatever the screen: in
+// capitals, in FONT_BUTTON's house scheme (kLabelScheme, lighter under the finger and held down).
 class SkelvButton : public DialogButton
 {
   public:
     SkelvButton(Image* image, int id, ButtonListener* listener);
+
+    // The button font scheme of every label; the next two are its over and held-down looks.
+    static constexpr ButtonFontColor kLabelScheme = 3;
 
     void SetClickSound(int sound) { mClickSound = sound; }
     void SetDraw(bool draw) { mDrawSelf = draw; }
@@ -23,6 +27,7 @@ class SkelvButton : public DialogButton
     // for 30 steps, falls over half a period; scaled by the fade alpha.
     float SmoothBlinkAlpha() const;
 
+    std::wstring ShownLabel() const override;
     void Update() override;
     void Draw(Graphics* g) override;
     // No highlight reset and no redraw on entering; the listener still learns which button the
@@ -46,7 +51,7 @@ class SkelvButton : public DialogButton
     bool mSmoothBlink;               // pulse smoothly, else on and off
     int mBlinkPeriod;                // steps
     bool mPressFlash;                // drawn again additively while held down
-    ButtonFontColor mFontColorStyle; // base scheme of the label; 17 none
+    ButtonFontColor mFontColorStyle; // scheme of a label-less face's font; 17 none
     float mFadeAlpha;
 
   private:

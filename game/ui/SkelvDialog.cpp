@@ -218,7 +218,8 @@ void SkelvDialog::Resize(int x, int y, int w, int h)
     if (!mFitFooterButton || mButtonMode != 3 || mYesButton == nullptr)
         return;
     Font* font = mYesButton->mFont;
-    int width = (font != nullptr ? font->StringWidth(mYesButton->mLabel) : 0) + SKELV_DIALOG_YES_BUTTON_W;
+    int width =
+        (font != nullptr ? font->StringWidth(mYesButton->ShownLabel()) : 0) + SKELV_DIALOG_YES_BUTTON_W;
     width = std::max(width, SKELV_DIALOG_YES_BUTTON_MIN_W);
     mYesButton->Resize(x + w / 2 - width / 2, mYesButton->mY, width, mYesButton->mHeight);
 }

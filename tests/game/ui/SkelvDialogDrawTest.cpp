@@ -6,17 +6,21 @@
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
+#include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/BundleDrawTest.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/ui/GameWidgets.h"
+#include "game/ui/SkelvButton.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 using namespace Vask;
@@ -140,4 +144,52 @@ TEST_F(GameDialogDraw, DialogWithTwoButtonsOverTheDimmedScreen)
             << "no label on the button at " << r.mX;
     }
     manager.RemoveWidget(&dialog);
+}
+
+TEST_F(GameDialogDraw, EveryButtonLabelDrawsInCapitalsInTheHouseScheme)
+{
+    // Two screens' ways of making a Back button: a two-look face asking for the blue scheme with
+    // "Back", the standard face with "BACK". Both show BACK alike, in the gold scheme.
+    ButtonListener listener;
+    std::unique_ptr<SkelvButton> asked(MakeTwoLookButton(1, &listener, IMAGE_DLG_BUTTON_BLUE, L"Back", 13));
+    std::unique_ptr<SkelvButton> standard(MakeButton(2, &listener, L"BACK"));
+    ASSERT_NE(asked, nullptr);
+    ASSERT_NE(standard, nullptr);
+    EXPECT_EQ(asked->ShownLabel(), L"BACK");
+    EXPECT_EQ(standard->mLabel, L"BACK") << "the words stay as given";
+    asked->Resize(20, 20, 160, standard->mHeight);
+    standard->Resize(20, 120, 160, standard->mHeight);
+
+    Graphics g;
+    g.SetColor(Color(0, 0, 0));
+    g.FillRect(0, 0, kWidth, kHeight);
+    WidgetManager manager(nullptr);
+    manager.Resize(kWidth, kHeight);
+    manager.AddWidget(asked.get());
+    manager.AddWidget(standard.get());
+    manager.DrawScreen();
+    const Pixels px = SaveAndRead("button_labels.png");
+    manager.RemoveWidget(asked.get());
+    manager.RemoveWidget(standard.get());
+
+    // The label's ink: the scheme's light layer, its columns from first to last.
+    auto ink = [&px](const TRect<int>& r)
+    {
+        int count = 0, left = r.mX + r.mWidth, right = r.mX;
+        for (int y = r.mY; y < r.mY + r.mHeight; ++y)
+            for (int x = r.mX; x < r.mX + r.mWidth; ++x)
+                if (Near(px.At(x, y), 255, 243, 163, 40))
+                {
+                    ++count;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::array<int, 3>{count, left - r.mX, right - r.mX};
+    };
+    const auto a = ink(asked->GetRect());
+    const auto b = ink(standard->GetRect());
+    EXPECT_GT(a[0], 10) << "no gold label on the two-look face";
+    EXPECT_EQ(Count(px, asked->GetRect(), 101, 243, 248, 40), 0) << "the label in the blue scheme";
+    EXPECT_NEAR(a[1], b[1], 1) << "labels of another case or place";
+    EXPECT_NEAR(a[2], b[2], 1) << "labels of another case or place";
 }
