@@ -14,6 +14,7 @@
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/GameWidgets.h"
 #include "game/ui/SkelvButton.h"
 #include "game/ui/SkelvCheckbox.h"
@@ -25,7 +26,6 @@ namespace Vask
 namespace
 {
 
-constexpr int kVersionColor = 0x30307F;
 constexpr int kCreditsColor = 0xFFFF88;
 constexpr int kCreditsOverColor = 0x0000FF;
 // The gap between a row's button and its check box, in plain pixels on every display.
@@ -286,11 +286,12 @@ void OptionsDialog::Update()
 void OptionsDialog::Draw(Graphics* g)
 {
     SkelvDialog::Draw(g);
-    if (FONT_SMALL == nullptr)
+    Font* font = FONT_PLAIN;
+    if (font == nullptr)
         return;
-    g->SetFont(FONT_SMALL);
-    g->SetColor(Color(kVersionColor));
-    g->DrawString(mVersionText, mWidth / 2 - FONT_SMALL->StringWidth(mVersionText) / 2, OPTIONS_VERSION_Y);
+    g->SetFont(font);
+    g->SetColor(Color(kSecondaryTextColor));
+    g->DrawString(mVersionText, mWidth / 2 - font->StringWidth(mVersionText) / 2, OPTIONS_VERSION_Y);
 }
 
 void OptionsDialog::SliderVal(int id, double value)

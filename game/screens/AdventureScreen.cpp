@@ -26,8 +26,9 @@ constexpr int kBullets = AdventureStatsWidget::kPages;
 constexpr int kPanelAlpha = 127;
 constexpr int kStripeColor = 0x120952; // (18, 9, 82)
 constexpr int kBodyColor = 0x170B64;   // (23, 11, 100)
-const Color kLitBullet(255, 255, 0);
-const Color kBullet(127, 127, 255);
+// The bullet art is a pale pearl: lit in gold, the others in the secondary caption colour.
+const Color kLitBullet(255, 186, 24);
+const Color kBullet(kSecondaryTextColor);
 
 } // namespace
 

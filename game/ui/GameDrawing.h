@@ -43,6 +43,9 @@ void DrawScreenFrame(Graphics* g);
 // the font.
 constexpr int kTitleTint = 0xFFFFFF;
 bool DrawTitle(Graphics* g, const std::wstring& text, int frameWidth, int baseline);
+// Secondary captions and marks (a version line, the unlit page bullets): a soft periwinkle that
+// reads clearly on the dialogs' navy fill while staying below the body text.
+constexpr int kSecondaryTextColor = 0x9AA4E4;
 // The narrowest width, at least half of widest, that wraps text (in g's font) into as many lines
 // as widest does: its lines come out even, with no word left alone on the last one.
 int EvenWrapWidth(Widget* widget, Graphics* g, const std::wstring& text, int widest, int lineSpacing);

@@ -266,7 +266,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DLG_GROUPRECT", Art::Panel, 48, 48, 0x8a7a5a, 0xe8dcc0, ""},
         {"IMAGE_DLG_TEXTRECT", Art::Panel, 48, 48, 0x6a6a7a, 0xffffff, ""},
         {"IMAGE_DLG_TEXTBOX", Art::Panel, 200, 28, 0x6a6a7a, 0xffffff, ""},
-        {"IMAGE_DLG_BULLET", Art::Orb, 10, 10, 0xf08a2a, 0, ""},
+        {"IMAGE_DLG_BULLET", Art::Orb, 10, 10, 0xf4f0e6, 0, ""},
         {"IMAGE_DLG_STAGEBULLET", Art::Star, 14, 14, 0xffd030, 0, ""},
         {"IMAGE_DLG_LITTLE_GOLD_STAR", Art::Star, 14, 14, 0xffd030, 0, ""},
         {"IMAGE_DLG_QUESTIONMARK", Art::Thumbnail, 67, 59, 0x3a4a7a, 0xffffff, ""},
