@@ -128,6 +128,10 @@ void HelpScreen::LayOutPane(int page)
     mPaneShift = pane > HELPSCREEN_SCROLL_H ? (pane - visible) / 2 : 0;
     mScrollWidget->Resize(mScrollWidget->mX, HELPSCREEN_SCROLL_Y + mPaneShift, mScrollWidget->mWidth,
                           visible);
+    // A row is its picture's frame, which reaches above and below the picture's cell.
+    const int pitch = HelpWidget::GetRowPitch(page);
+    mScrollWidget->SetRows(HelpWidget::GetSummaryHeight(page) - HELPSCREEN_FRAME_W, pitch,
+                           pitch - HELPSCREEN_ICON_H - HELPSCREEN_FRAME_DOUBLE_W);
     mScrollWidget->ClientSizeChanged();
 }
 

@@ -165,6 +165,7 @@ void LevelScreen::Resize(int x, int y, int w, int h)
     const int wholeRows = (room + LEVEL_SCREEN_STAGE_ROW_GAP) / rowStep;
     const int paneHeight = wholeRows > 0 ? wholeRows * rowStep - LEVEL_SCREEN_STAGE_ROW_GAP : room;
     mScrollWidget->Resize(left, top, right - left, paneHeight);
+    mScrollWidget->SetRows(0, rowStep, LEVEL_SCREEN_STAGE_ROW_GAP);
     mScrollWidget->ClientSizeChanged();
     // The pack buttons stand inside the frame, flush with the pane's sides.
     mBorrinButton->Move(left, footerY - LEVEL_SCREEN_BORRINBT_OFFSET_BOTTOM_Y);

@@ -159,6 +159,7 @@ void ReplayFileDialog::Resize(int x, int y, int w, int h)
     const int paneH = std::min(REPLAY_FILE_SCROLL_H, rows * pitch - REPLAY_FILE_ROW_GAP_W);
     mScrollWidget->Resize(REPLAY_FILE_DIALOG_X, REPLAY_FILE_DIALOG_Y + (REPLAY_FILE_SCROLL_H - paneH) / 2,
                           width, paneH);
+    mScrollWidget->SetRows(0, pitch, REPLAY_FILE_ROW_GAP_W);
     mScrollWidget->ClientSizeChanged();
 }
 

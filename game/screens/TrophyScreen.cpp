@@ -99,6 +99,7 @@ void TrophyScreen::Resize(int x, int y, int w, int h)
     const int paneHeight = wholeRows > 0 ? wholeRows * RowPitchOf() - TROPHY_SCR_ROW_GAP_W : room;
     mScrollWidget->Resize(w / 2 - TROPHY_ROW_WIDTH / 2, top + (room - paneHeight) / 2, TROPHY_ROW_WIDTH,
                           paneHeight);
+    mScrollWidget->SetRows(0, RowPitchOf(), TROPHY_SCR_ROW_GAP_W);
     mScrollWidget->ClientSizeChanged();
 }
 

@@ -63,6 +63,38 @@ bool SkelvScrollWidget::HasMoreAbove() const
            mScrollOffset.y < mMaxOffset.y - kCueSlack;
 }
 
+void SkelvScrollWidget::SetRows(int origin, int pitch, int gap)
+{
+    mRowOrigin = std::max(0, origin);
+    mRowPitch = std::max(0, pitch);
+    mRowGap = std::clamp(gap, 0, mRowPitch);
+}
+
+int SkelvScrollWidget::CutDepthAt(int contentY) const
+{
+    const int contentH = mClient != nullptr ? mClient->mHeight : 0;
+    if (contentY <= 0 || contentY >= contentH)
+        return 0;
+    // The lead-in above the first row (a page's summary) is one block.
+    if (contentY < mRowOrigin)
+        return std::min(contentY, mRowOrigin - contentY);
+    if (mRowPitch <= 0)
+        return 0;
+    const int into = (contentY - mRowOrigin) % mRowPitch;
+    const int rowH = mRowPitch - mRowGap;
+    return into < rowH ? std::min(into, rowH - into) : 0;
+}
+
+int SkelvScrollWidget::CutDepthAbove() const
+{
+    return CutDepthAt(int(std::lround(-mScrollOffset.y)));
+}
+
+int SkelvScrollWidget::CutDepthBelow() const
+{
+    return CutDepthAt(int(std::lround(-mScrollOffset.y)) + mHeight);
+}
+
 void SkelvScrollWidget::Draw(Graphics* g)
 {
     ScrollWidget::Draw(g);
@@ -77,25 +109,26 @@ void SkelvScrollWidget::DrawOverlay(Graphics* g)
     const int parentY = mParent != nullptr ? mParent->mY : 0;
     g->SetClipRect(parentX, parentY, mWidth, mHeight);
     g->SetColorizeImages(true);
-    g->SetColor(Color(mShadowColor));
+    // A row pane's shadow fades in as an edge cuts deeper into a row: none on whole rows.
+    auto shade = [&](Image* image, bool show, int depth, int y)
+    {
+        if (!show || image == nullptr || image->GetHeight() <= 0)
+            return;
+        Color color(mShadowColor);
+        if (mRowPitch > 0 || mRowOrigin > 0)
+            color.mAlpha = std::min(color.mAlpha, color.mAlpha * depth / image->GetHeight());
+        if (color.mAlpha <= 0)
+            return;
+        g->SetColor(color);
+        g->DrawImage(image, TRect<int>(parentX, y, mWidth, image->GetHeight()),
+                     TRect<int>(0, 0, image->GetWidth(), image->GetHeight()));
+    };
     Image* top = IMAGE_DLG_SCROLLSHADOW_TOP;
     Image* bottom = IMAGE_DLG_SCROLLSHADOW_BOTTOM;
-    if (mShowTopShadow && top != nullptr)
-    {
-        g->DrawImage(top,
-                     TRect<int>(parentX, parentY - SKELV_SCROLL_WIDGET_CORNER_ALPHA_OFFSET_Y, mWidth,
-                                top->GetHeight()),
-                     TRect<int>(0, 0, top->GetWidth(), top->GetHeight()));
-    }
-    if (mShowBottomShadow && bottom != nullptr)
-    {
-        g->DrawImage(
-            bottom,
-            TRect<int>(parentX,
-                       parentY + mHeight - bottom->GetHeight() + SKELV_SCROLL_WIDGET_CORNER_ALPHA_OFFSET_Y,
-                       mWidth, bottom->GetHeight()),
-            TRect<int>(0, 0, bottom->GetWidth(), bottom->GetHeight()));
-    }
+    shade(top, mShowTopShadow, CutDepthAbove(), parentY - SKELV_SCROLL_WIDGET_CORNER_ALPHA_OFFSET_Y);
+    if (bottom != nullptr)
+        shade(bottom, mShowBottomShadow, CutDepthBelow(),
+              parentY + mHeight - bottom->GetHeight() + SKELV_SCROLL_WIDGET_CORNER_ALPHA_OFFSET_Y);
     g->mClipRect = savedClip;
     Image* arrow = IMAGE_DLG_SCROLL_INDICATOR;
     if (mShowScrollCues && arrow != nullptr)

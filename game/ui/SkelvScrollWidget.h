@@ -22,6 +22,15 @@ class SkelvScrollWidget : public ScrollWidget
     bool HasMoreBelow() const;
     bool HasMoreAbove() const;
 
+    // Content made of rows: the rows start this far down the content, one every pitch, each
+    // ending gap pixels before the next. With a pitch set, an edge's shadow only fades rows the
+    // edge cuts, deeper the further in the cut runs: at rest on whole rows the edges stay clean.
+    void SetRows(int origin, int pitch, int gap);
+    // How far into a row the top (or bottom) edge cuts at the current scroll position, counted
+    // to the nearer end of the row; 0 where the edge falls between rows or past the content.
+    int CutDepthAbove() const;
+    int CutDepthBelow() const;
+
     int mShadowColor; // packed 0xAARRGGBB; alpha 0 is opaque
     bool mShowTopShadow;
     bool mShowBottomShadow;
@@ -31,6 +40,13 @@ class SkelvScrollWidget : public ScrollWidget
     // The cues stand near the right end of their edge instead of its middle, clear of a button
     // centred under the pane.
     bool mScrollCuesAtRight;
+
+  private:
+    int CutDepthAt(int contentY) const;
+
+    int mRowOrigin = 0;
+    int mRowPitch = 0; // 0: the shadows follow the flags alone
+    int mRowGap = 0;
 };
 
 } // namespace Vask

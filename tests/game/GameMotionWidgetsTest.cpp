@@ -233,3 +233,39 @@ TEST(ScrollCues, FollowTheContentPastEitherEdge)
     EXPECT_FALSE(pane.HasMoreBelow());
     pane.RemoveWidget(&content);
 }
+
+// A pane of rows 50 high, 60 apart, showing two whole rows (110): an edge's shadow depth is how far
+// it cuts into a row, counted to the row's nearer end; none on whole rows or in the gap between.
+TEST(ScrollShadows, FadeOnlyRowsTheEdgesCut)
+{
+    SkelvScrollWidget pane;
+    pane.SetScrollMode(ScrollWidget::SCROLL_VERTICAL);
+    Widget content;
+    content.Resize(0, 0, 100, 6 * 60 - 10);
+    pane.AddWidget(&content);
+    pane.Resize(0, 0, 100, 110);
+    pane.SetRows(0, 60, 10);
+    pane.ClientSizeChanged();
+    const struct
+    {
+        float offset;
+        int above, below;
+    } cases[] = {
+        {0.0f, 0, 0},     // at rest on whole rows: clean edges
+        {-20.0f, 20, 10}, // the top edge 20 into a row, the bottom one 10 into the third
+        {-55.0f, 0, 5},   // the top edge in a gap; the bottom one 5 short of a row's end
+        {-60.0f, 0, 0},   // whole rows again
+        {-240.0f, 0, 0},  // at the bottom: the edge at the content's end
+    };
+    for (const auto& c : cases)
+    {
+        pane.SetScrollOffset(CGPointMake(0.0f, c.offset), false);
+        EXPECT_EQ(pane.CutDepthAbove(), c.above) << c.offset;
+        EXPECT_EQ(pane.CutDepthBelow(), c.below) << c.offset;
+    }
+    // A lead-in above the rows (a page's summary) is one block: cut anywhere inside it.
+    pane.SetRows(30, 60, 10);
+    pane.SetScrollOffset(CGPointMake(0.0f, -12.0f), false);
+    EXPECT_EQ(pane.CutDepthAbove(), 12);
+    pane.RemoveWidget(&content);
+}
