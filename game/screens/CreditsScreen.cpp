@@ -35,6 +35,9 @@ CreditsScreen::CreditsScreen(AppRoles* app)
 {
     AddWidget(mScrollWidget);
     mScrollWidget->AddWidget(mCreditsWidget);
+    // The pane's edges stay clean: it rests on whole lines, and the arrows tell of more.
+    mScrollWidget->mShowTopShadow = false;
+    mScrollWidget->mShowBottomShadow = false;
     mBackButton = MakeTwoLookButton(0, this, IMAGE_DLG_BUTTON_ORANGE, app->mLoc.GetString(1007, L"BACK"),
                                     kOrangeScheme);
     if (mBackButton != nullptr)
@@ -56,11 +59,15 @@ void CreditsScreen::Resize(int x, int y, int width, int height)
     // pane grows with a wider one.
     const int extraHeight = std::max(0, mHeight - SCREEN_HEIGHT);
     const int left = CREDITS_SCR_SCROLL_WIDGET_X + mContentInsets.mLeft;
-    const int top = CREDITS_SCR_SCROLL_WIDGET_Y + mContentInsets.mTop;
     const int right = mWidth - CREDITS_SCR_SCROLL_WIDGET_W;
-    // The pane ends under a whole line, so at rest no line shows cut.
-    const int bottom =
-        top + mCreditsWidget->WholeLinesHeight(CREDITS_SCR_SCROLL_WIDGET_H + extraHeight - top);
+    // The pane ends under a whole line, so at rest no line shows cut; the backdrop reaches a
+    // little further. What the lines leave of the room is shared above and below the backdrop.
+    mBackdropBelow = FONT_OVERLOAD16OUTLINE != nullptr ? FONT_OVERLOAD16OUTLINE->GetHeight() / 3 : 0;
+    const int roomTop = CREDITS_SCR_SCROLL_WIDGET_Y + mContentInsets.mTop;
+    const int room = CREDITS_SCR_SCROLL_WIDGET_H + extraHeight - roomTop - mBackdropBelow;
+    const int paneHeight = mCreditsWidget->WholeLinesHeight(room);
+    const int top = roomTop + std::max(0, room - paneHeight) / 2;
+    const int bottom = top + paneHeight;
     mCreditsWidget->Resize(0, 0, right - left, mCreditsWidget->GetPreferredHeight());
     mScrollWidget->Resize(left, top, right - left, bottom - top);
     mScrollWidget->ClientSizeChanged();
@@ -76,7 +83,7 @@ void CreditsScreen::Resize(int x, int y, int width, int height)
     mPortraitY = CREDITS_SCR_TOVO_IMG_Y;
     if (portrait != nullptr)
     {
-        const int facing = top + (bottom - top) / 2 - portrait->GetHeight() / 2;
+        const int facing = top + (bottom + mBackdropBelow - top) / 2 - portrait->GetHeight() / 2;
         const int backTop = mBackButton != nullptr ? mBackButton->mY : mHeight;
         const int lowest =
             backTop - kPortraitGap * std::max(VaskAppBase::mLayoutScaleFactor, 1) - portrait->GetHeight();
@@ -87,7 +94,7 @@ void CreditsScreen::Resize(int x, int y, int width, int height)
 void CreditsScreen::Draw(Graphics* g)
 {
     SkelvDialog::Draw(g);
-    DrawPaneBackdrop(g, mScrollWidget, kBackdropGrow);
+    DrawPaneBackdrop(g, mScrollWidget, kBackdropGrow, mBackdropBelow);
     // Centred over the dialog, with Tovo's picture beside it at the left.
     DrawTitle(g, mApp->mLoc.GetString(70, L"Tovo Made It"), mWidth, HeaderBaseline(mHeaderFont));
     if (Image* portrait = IMAGE_CHARSEL_10_TOVO_LARGE)
@@ -109,7 +116,7 @@ void CreditsScreen::DrawScrollHints(Graphics* g)
     g->SetColor(Color(kHintColor));
     if (pane.mScrollOffset.y > pane.mMinOffset.y + 1)
     {
-        const int top = pane.mY + pane.mHeight + kBackdropGrow + s + bob;
+        const int top = pane.mY + pane.mHeight + kBackdropGrow + mBackdropBelow + s + bob;
         const TPoint<int> arrow[3] = {{cx - size, top}, {cx + size, top}, {cx, top + size}};
         g->PolyFill(arrow, 3);
     }

@@ -38,6 +38,9 @@ class CreditsScreen : public SkelvDialog
     CreditsWidget* mCreditsWidget;
     SkelvScrollWidget* mScrollWidget;
     int mPortraitY = 0; // the master's portrait faces the pane at its height
+    // The backdrop's extra room under the pane: the last line's letters stand as far above its
+    // foot as the first line's stand below its top.
+    int mBackdropBelow = 0;
 };
 
 } // namespace Vask

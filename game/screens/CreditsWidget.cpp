@@ -79,9 +79,17 @@ int CreditsWidget::WholeLinesHeight(int available) const
         return available;
     int best = h + descent;
     const std::vector<int> baselines = Baselines();
-    for (const int y : baselines)
-        if (y + descent <= available)
-            best = std::max(best, y + descent);
+    const std::vector<const StoryData*> lines = GetLines();
+    for (size_t i = 0; i < baselines.size(); ++i)
+    {
+        if (baselines[i] + descent > available)
+            continue;
+        // A heading never ends the pane without its first line under it.
+        const bool orphan = lines[i]->mParam == kHeading && i + 1 < baselines.size() &&
+                            baselines[i + 1] + descent > available;
+        if (!orphan)
+            best = std::max(best, baselines[i] + descent);
+    }
     const int last = baselines.empty() ? h : baselines.back();
     if (last + descent <= available)
         best = std::max(best, last + (available - last - descent) / pitch * pitch + descent);

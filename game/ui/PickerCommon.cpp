@@ -68,16 +68,16 @@ bool IsShownByApp(AppRoles* app, Widget* widget)
     return widget != nullptr && app->mWidgetManager != nullptr && app->mWidgetManager->HasWidget(widget);
 }
 
-void DrawPaneBackdrop(Graphics* g, const Widget* pane, int extra)
+void DrawPaneBackdrop(Graphics* g, const Widget* pane, int extra, int below)
 {
     if (IMAGE_DLG_TEXTRECT == nullptr)
         return;
     g->SetColorizeImages(true);
     g->SetColor(Color(0, 0, 0, kBackdropAlpha));
-    MyDrawImageBox(
-        g,
-        TRect<int>(pane->mX - extra, pane->mY - extra, pane->mWidth + 2 * extra, pane->mHeight + 2 * extra),
-        IMAGE_DLG_TEXTRECT);
+    MyDrawImageBox(g,
+                   TRect<int>(pane->mX - extra, pane->mY - extra, pane->mWidth + 2 * extra,
+                              pane->mHeight + 2 * extra + below),
+                   IMAGE_DLG_TEXTRECT);
     g->SetColorizeImages(false);
 }
 

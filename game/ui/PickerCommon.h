@@ -24,8 +24,9 @@ int BalancedWrapWidth(Graphics* g, const std::wstring& text, int width, int line
 int WriteBalancedCentred(Graphics* g, const TRect<int>& rect, const std::wstring& text, int lineSpacing);
 // Whether the widget is in the application's widget manager.
 bool IsShownByApp(AppRoles* app, Widget* widget);
-// The dark panel behind a picker's pane: the pane's rectangle grown by extra on every side.
-void DrawPaneBackdrop(Graphics* g, const Widget* pane, int extra);
+// The dark panel behind a picker's pane: the pane's rectangle grown by extra on every side, and
+// by below more at its foot.
+void DrawPaneBackdrop(Graphics* g, const Widget* pane, int extra, int below = 0);
 // The off-screen image of a selected thumbnail (RGB 565, one level thumbnail's size), made on
 // first use; null while the thumbnail sheet is not loaded.
 MemoryImage* EnsureThumbnailImage(MemoryImage*& image);

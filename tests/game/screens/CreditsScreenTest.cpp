@@ -175,6 +175,21 @@ TEST_F(CreditsTest, ThePaneEndsUnderAWholeLine)
         EXPECT_EQ(widget.WholeLinesHeight(c.available), c.height) << c.available;
 }
 
+// A heading keeps its first line: where the pane's foot would fall under a heading without the
+// name below it, the pane ends under the section above instead (baselines 16, 30, 52, 66).
+TEST_F(CreditsTest, ThePaneNeverEndsUnderAHeadingAlone)
+{
+    Credits({{L" ", -1}, {L"Tovo", 1}, {L"Gears", -1}, {L"Art", 1}, {L"Ink", -1}});
+    CreditsWidget widget(&mApp);
+    struct Case
+    {
+        int available, height;
+    };
+    const Case cases[] = {{56, 34}, {69, 34}, {70, 70}, {33, 20}};
+    for (const Case& c : cases)
+        EXPECT_EQ(widget.WholeLinesHeight(c.available), c.height) << c.available;
+}
+
 TEST_F(CreditsTest, WithoutStageTenThereAreNoLines)
 {
     mApp.mStageMgr->mStages.resize(5);
@@ -191,11 +206,14 @@ TEST_F(CreditsTest, ThePaneFitsItsMarginsAndBackLeadsToTheMenu)
     screen.Resize(0, 0, 480, 320);
     const Widget& pane = *screen.mScrollWidget;
     EXPECT_EQ(pane.mX, CREDITS_SCR_SCROLL_WIDGET_X + screen.mContentInsets.mLeft);
-    EXPECT_EQ(pane.mY, CREDITS_SCR_SCROLL_WIDGET_Y + screen.mContentInsets.mTop);
     EXPECT_EQ(pane.mX + pane.mWidth, 480 - CREDITS_SCR_SCROLL_WIDGET_W);
-    // The pane ends under its last whole line, at most at its margin.
-    EXPECT_LE(pane.mY + pane.mHeight, CREDITS_SCR_SCROLL_WIDGET_H);
-    EXPECT_EQ(pane.mHeight, screen.mCreditsWidget->WholeLinesHeight(CREDITS_SCR_SCROLL_WIDGET_H - pane.mY));
+    // The pane ends under its last whole line, its backdrop's extra foot at most at its margin, and
+    // stands in the middle of its room.
+    const int roomTop = CREDITS_SCR_SCROLL_WIDGET_Y + screen.mContentInsets.mTop;
+    const int room = CREDITS_SCR_SCROLL_WIDGET_H - roomTop - screen.mBackdropBelow;
+    EXPECT_EQ(pane.mHeight, screen.mCreditsWidget->WholeLinesHeight(room));
+    EXPECT_EQ(pane.mY, roomTop + (room - pane.mHeight) / 2);
+    EXPECT_LE(pane.mY + pane.mHeight + screen.mBackdropBelow, CREDITS_SCR_SCROLL_WIDGET_H);
     EXPECT_EQ(screen.mCreditsWidget->mWidth, pane.mWidth);
     EXPECT_EQ(screen.mCreditsWidget->mHeight, 16 + 14 * 2);
     ASSERT_NE(screen.mBackButton, nullptr);
