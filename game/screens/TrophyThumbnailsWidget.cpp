@@ -38,6 +38,12 @@ const Color kOutlineGrey(128, 128, 128);
 constexpr int kBandAlpha = 127;
 constexpr int kStarInset = 4;
 constexpr int kMaxLevelCountTextEntries = TrophyThumbnailsWidget::kMaxLevelCountText + 1;
+// The level's caption in a thumbnail's art is about a fifth of the picture's height; below this
+// many pixels it cannot be read, and the caption is written again larger on a dark tag.
+constexpr int kLegibleCaptionPx = 10;
+constexpr int kCaptionTagColor = 0x14203C;
+constexpr int kCaptionTagAlpha = 235;
+constexpr int kFirstPackStages = 11;
 
 int RowPitch()
 {
@@ -54,6 +60,34 @@ TRect<int> ThumbFace(int column, int cellY)
 {
     return ThumbnailFaceRect(TRect<int>(TROPHY_SCR_THUMB_INSET_W + column * ColumnPitch(), cellY,
                                         TROPHY_SCR_THUMB_W, TROPHY_SCR_THUMB_H));
+}
+
+// A small picture's level caption ("6-2") on a dark tag over the art's own at its top middle,
+// in the caption font at its own size: legible where the art's caption is too small to read.
+void DrawCaptionTag(Graphics* g, const LevelInfo& level, const TRect<int>& face)
+{
+    Font* font = FONT_OVERLOAD12OUTLINE;
+    if (font == nullptr || face.mHeight / 5 >= kLegibleCaptionPx)
+        return;
+    const int stage = level.mStageNum;
+    const std::wstring caption = StrFormat(
+        L"%d-%d", stage < kFirstPackStages ? stage + 1 : stage - kFirstPackStages + 1, level.mLevelNum + 1);
+    const int textW = font->StringWidth(caption);
+    const int textH = font->GetAscent() + font->GetDescent();
+    const int pad = std::max(2, textH / 5);
+    // Wide enough to hide the art's caption (two fifths of the picture) as well.
+    const int w = std::min(face.mWidth - 2, std::max(textW + 2 * pad, face.mWidth * 2 / 5 + 2));
+    const int h = std::min(face.mHeight / 2, textH);
+    const int x = face.mX + (face.mWidth - w) / 2;
+    const int y = face.mY + 1;
+    g->SetColor(Color(kCaptionTagColor, kCaptionTagAlpha));
+    // Its corners cut by a pixel.
+    g->FillRect(x + 1, y, w - 2, h);
+    g->FillRect(x, y + 1, 1, h - 2);
+    g->FillRect(x + w - 1, y + 1, 1, h - 2);
+    g->SetFont(font);
+    g->SetColor(Color::White);
+    g->DrawString(caption, x + (w - textW) / 2, y + (h - textH) / 2 + font->GetAscent());
 }
 
 bool EqualsNoCase(const std::string& a, const char* b)
@@ -233,6 +267,8 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
                 continue;
             }
             DrawPicture(g, info, face);
+            if (info.mFirstLevel != nullptr)
+                DrawCaptionTag(g, *info.mFirstLevel, face);
             const int count = int(info.mTrophyInfo->mLevels.size());
             if (count > 1 && FONT_OVERLOAD12OUTLINE != nullptr)
             {
