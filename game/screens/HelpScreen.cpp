@@ -121,11 +121,11 @@ int HelpScreen::GetPaneHeight() const
 
 void HelpScreen::LayOutPane(int page)
 {
-    // The pane shows whole rows; on a taller display the title and the pane stand centred in the
-    // room between the heading and the buttons.
+    // The pane shows whole rows, its backdrop fitting them; the title and the pane stand centred
+    // in the room between the heading and the buttons.
     const int pane = GetPaneHeight();
     const int visible = GetVisibleHeight(page, pane);
-    mPaneShift = pane > HELPSCREEN_SCROLL_H ? (pane - visible) / 2 : 0;
+    mPaneShift = (pane - visible) / 2;
     mScrollWidget->Resize(mScrollWidget->mX, HELPSCREEN_SCROLL_Y + mPaneShift, mScrollWidget->mWidth,
                           visible);
     // A row is its picture's frame, which reaches above and below the picture's cell.
@@ -175,10 +175,9 @@ void HelpScreen::Draw(Graphics* g)
 
     if (IMAGE_DLG_TEXTRECT != nullptr)
     {
-        const int paneH =
-            GetPaneHeight() > HELPSCREEN_SCROLL_H ? mScrollWidget->mHeight : HELPSCREEN_SCROLL_H;
         const TRect<int> backdrop(mScrollWidget->mX, mScrollWidget->mY - HELPSCREEN_SCROLL_INFLATE_OFFSET_Y,
-                                  mScrollWidget->mWidth, paneH + 2 * HELPSCREEN_SCROLL_INFLATE_OFFSET_Y);
+                                  mScrollWidget->mWidth,
+                                  mScrollWidget->mHeight + 2 * HELPSCREEN_SCROLL_INFLATE_OFFSET_Y);
         g->SetColorizeImages(true);
         g->SetColor(Color(0x000000, kScrollBackdropAlpha));
         MyDrawImageBox(g, backdrop, IMAGE_DLG_TEXTRECT);

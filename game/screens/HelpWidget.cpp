@@ -368,10 +368,11 @@ int HelpWidget::GetSummaryHeight(int page)
     return g.GetWordWrappedHeight(SummaryRect().mWidth, GetSummaryText(page), -1) + font->GetLineSpacing();
 }
 
-int HelpWidget::GetRowPitch(int page)
+int HelpWidget::GetRowPitch(int)
 {
-    const int pitch = HELPSCREEN_ICON_SPACING_W + HELPSCREEN_ICON_H;
-    return page >= kFirstStyleShotPage ? pitch + HELPSCREEN_ICON_STYLSHOT_EXTRA_H : pitch;
+    // Every page's rows stand one frame apart: a style shot's name and two lines of description
+    // fit beside its picture, so the pane shows as many of them as of the other pages' rows.
+    return HELPSCREEN_ICON_SPACING_W + HELPSCREEN_ICON_H;
 }
 
 int HelpWidget::GetPictureColumn(int page)
@@ -389,8 +390,7 @@ TPoint<int> HelpWidget::GetPictureCell(int row, int page)
 TRect<int> HelpWidget::GetPanelRect2(int row, int page, bool styleShot)
 {
     const int height = HELPSCREEN_ICON_H + (styleShot ? HELPSCREEN_ICON_STYLSHOT_EXTRA_H : 0);
-    return TRect<int>(HELPSCREEN_PANEL_RECT_X,
-                      GetSummaryHeight(page) + row * (HELPSCREEN_ICON_SPACING_W + height),
+    return TRect<int>(HELPSCREEN_PANEL_RECT_X, GetSummaryHeight(page) + row * GetRowPitch(page),
                       HELPSCREEN_PANEL_RECT_W, height);
 }
 

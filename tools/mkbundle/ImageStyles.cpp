@@ -366,7 +366,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_TROPHYROOM", Art::TrophyRoomPiece, 568, 384, 0x6a3a2a, 0, ""},
         // Screens
         {"IMAGE_LS_THUMBNAILS_*", Art::Thumbnail, 67, 59, 0x203a6a, 0, "", 5, 1},
-        {"IMAGE_HELP_ICONS", Art::HelpPicture, 44, 48, 0x203a6a, 0, "", 12, 4},
+        {"IMAGE_HELP_ICONS", Art::HelpPicture, 40, 44, 0x203a6a, 0, "", 12, 4},
         {"IMAGE_SCREENFRAMETOP", Art::ScreenEdge, 480, 8, 0x3a4a6a, 0, ""},
         {"IMAGE_SCREENFRAMEBOTTOM", Art::ScreenEdge, 480, 8, 0x3a4a6a, 0, ""},
         {"IMAGE_SCREENFRAMELEFT", Art::ScreenEdge, 8, 320, 0x3a4a6a, 0, ""},

@@ -94,7 +94,7 @@ TEST_F(HelpScreenDraw, ModesPageShowsTheFourButtonPicturesOnBlack)
         ASSERT_NE(image, nullptr);
 
     const int celW = IMAGE_HELP_ICONS->GetCelWidth(), celH = IMAGE_HELP_ICONS->GetCelHeight();
-    ASSERT_EQ(celW, 44);
+    ASSERT_EQ(celW, 40);
     // Two rows fit the scrolling area at a time: the first two at the top, then the last two.
     for (int half = 0; half < 2; ++half)
     {
@@ -108,22 +108,22 @@ TEST_F(HelpScreenDraw, ModesPageShowsTheFourButtonPicturesOnBlack)
             ASSERT_GE(cell.mY, screen.mScrollWidget->mY) << row;
             ASSERT_LE(cell.mY + celH, screen.mScrollWidget->mY + screen.mScrollWidget->mHeight) << row;
             // Black above and below the picture centred in the cell: the 60 x 38 button narrowed
-            // to the cell's 44 pixels, keeping its shape (44 x 27).
+            // to the cell's 40 pixels, keeping its shape (40 x 25).
             for (const auto& [dx, dy] :
                  {std::pair{celW / 2, 4}, std::pair{celW / 2, celH - 4}, std::pair{3, 3}})
                 EXPECT_TRUE(Near(px.At(cell.mX + dx, cell.mY + dy), {0, 0, 0}, 6))
                     << row << " " << dx << "," << dy;
             // The blue button face fills the picture; its label is bright.
             int blue = 0, bright = 0;
-            const int left = cell.mX + celW / 2 - 22, picTop = cell.mY + celH / 2 - 13;
-            for (int y = picTop + 2; y < picTop + 25; ++y)
-                for (int x = left + 2; x < left + 42; ++x)
+            const int left = cell.mX + celW / 2 - 20, picTop = cell.mY + celH / 2 - 12;
+            for (int y = picTop + 2; y < picTop + 23; ++y)
+                for (int x = left + 2; x < left + 38; ++x)
                 {
                     const auto p = px.At(x, y);
                     blue += p[2] > 90 && p[2] > p[0] + 30 ? 1 : 0;
                     bright += p[1] > 170 && p[2] > 170 ? 1 : 0;
                 }
-            EXPECT_GT(blue, 44 * 27 / 3) << "row " << row;
+            EXPECT_GT(blue, 40 * 25 / 3) << "row " << row;
             EXPECT_GT(bright, 20) << "label of row " << row;
         }
     }
@@ -208,7 +208,7 @@ TEST_F(HelpScreenDraw, DuelPageShowsColumnFourOfThePictureGrid)
             matches += Near(seen, gridPixel(4, 0, dx, dy), 10) ? 1 : 0;
             likeColumnFive += Near(seen, gridPixel(5, 0, dx, dy), 10) ? 1 : 0;
         }
-    ASSERT_GT(samples, 40);
+    ASSERT_GT(samples, 30);
     EXPECT_GT(matches, samples * 9 / 10);
     EXPECT_LT(likeColumnFive, samples / 2);
     mApp().mWidgetManager->RemoveWidget(&screen);

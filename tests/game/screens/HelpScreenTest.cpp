@@ -140,8 +140,10 @@ TEST_F(HelpScreenTest, ButtonsLineUpWithTheOkButtonBelowTheScrollingArea)
     EXPECT_EQ(std::vector<int>({prev.mX, next.mX + next.mWidth}),
               std::vector<int>({15 + gutter, 465 + gutter}));
     const SkelvScrollWidget& area = *screen->mScrollWidget;
+    // The pane and its backdrop fit its whole rows, centred in the pane's room.
+    const int visible = HelpScreen::GetVisibleHeight(1);
     EXPECT_EQ(std::vector<int>({area.mX, area.mY, area.mWidth, area.mHeight}),
-              std::vector<int>({15, 90, 450, HelpScreen::GetVisibleHeight(1)}));
+              std::vector<int>({15, 90 + (HELPSCREEN_SCROLL_H - visible) / 2, 450, visible}));
     EXPECT_EQ(screen->mHelpWidget->mWidth, 465);
     EXPECT_EQ(screen->mHelpWidget->mHeight, screen->GetScrollHeight(1));
 }
@@ -156,12 +158,12 @@ TEST_F(HelpScreenTest, RowsAndPanelsFollowThePageKind)
     const int s10 = HelpWidget::GetSummaryHeight(10);
 
     HelpScreen screen(&mApp);
-    // Rows of 48 with 18 between them (10 more on the style-shot pages): two whole rows fit the
-    // 165-pixel pane under a one- or two-line summary.
-    EXPECT_EQ(screen.GetScrollHeight(7), s7 + 3 * (18 + 48));
-    EXPECT_EQ(screen.GetScrollHeight(2), s2 + 4 * (18 + 48));
-    EXPECT_EQ(screen.GetScrollHeight(10), s10 + 4 * (18 + 48 + 10));
-    EXPECT_LE(s2 + 18 + 2 * 48 + 8, 165) << "the second row's picture and frame stay in the pane";
+    // Rows of 44 with 18 between them on every page, the style-shot pages' too: two whole rows fit
+    // the 168-pixel pane under a summary of up to three lines.
+    EXPECT_EQ(screen.GetScrollHeight(7), s7 + 3 * (18 + 44));
+    EXPECT_EQ(screen.GetScrollHeight(2), s2 + 4 * (18 + 44));
+    EXPECT_EQ(screen.GetScrollHeight(10), s10 + 4 * (18 + 44));
+    EXPECT_LE(s2 + 18 + 2 * 44 + 8, 168) << "the second row's picture and frame stay in the pane";
 
     struct Case
     {
@@ -170,10 +172,10 @@ TEST_F(HelpScreenTest, RowsAndPanelsFollowThePageKind)
         TRect<int> panel;
     };
     const Case cases[] = {
-        {0, 2, false, {85, s2, 352, 48}},
-        {3, 2, false, {85, s2 + 198, 352, 48}},
-        {2, 10, true, {85, s10 + 152, 352, 58}},
-        {3, 10, true, {85, s10 + 228, 352, 58}},
+        {0, 2, false, {85, s2, 352, 44}},
+        {3, 2, false, {85, s2 + 186, 352, 44}},
+        {2, 10, true, {85, s10 + 124, 352, 54}},
+        {3, 10, true, {85, s10 + 186, 352, 54}},
     };
     for (const Case& c : cases)
     {
