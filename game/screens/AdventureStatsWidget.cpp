@@ -100,7 +100,7 @@ bool AdventureStatsWidget::PageVisible(Graphics* g, int x, int y) const
     return page.Intersects(g->mClipRect);
 }
 
-void AdventureStatsWidget::DrawStatsPageTitle(Graphics* g, int x, int y, int w, int,
+void AdventureStatsWidget::DrawStatsPageTitle(Graphics* g, int x, int y, int w, int rows,
                                               const std::wstring& title)
 {
     Font* font = GetFontById(kPageTitleFontId);
@@ -108,7 +108,13 @@ void AdventureStatsWidget::DrawStatsPageTitle(Graphics* g, int x, int y, int w, 
         return;
     g->SetFont(font);
     g->SetColor(kTitleColor);
-    g->DrawString(title, x + (w - font->StringWidth(title)) / 2, y + mTitleHeight + mY);
+    g->DrawString(title, x + (w - font->StringWidth(title)) / 2, y + TitleDrop(y, rows) + mTitleHeight + mY);
+}
+
+int AdventureStatsWidget::TitleDrop(int y, int rows) const
+{
+    const int room = mHeight - (y + mY + mTitleHeight);
+    return std::max(0, room - rows * RowPitch(y, rows)) / 3;
 }
 
 int AdventureStatsWidget::RowPitch(int y, int rows) const
@@ -130,10 +136,9 @@ int AdventureStatsWidget::FirstRowBaseline(int y, int rows)
         return y + mY + mTitleHeight;
     const int pitch = RowPitch(y, rows);
     const int spacing = font->GetLineSpacing();
-    // The block of rows in the middle of the room under the title, each row's text in the middle
-    // of its pitch.
-    const int offset = (mHeight - (y + mY + mTitleHeight + rows * pitch)) / 2 + (pitch - spacing) / 2 -
-                       (spacing - font->GetAscent());
+    // The room the rows leave shared in thirds: above the title, between it and the rows, and
+    // under them; each row's text in the middle of its pitch.
+    const int offset = 2 * TitleDrop(y, rows) + (pitch - spacing) / 2 - (spacing - font->GetAscent());
     return y + mY + mTitleHeight + offset + font->GetHeight();
 }
 
@@ -143,7 +148,7 @@ void AdventureStatsWidget::DrawScorePage(Graphics* g, int x, int y, const std::w
 {
     if (!PageVisible(g, x, y))
         return;
-    DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT, title);
+    DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, rows.empty() ? kScoreRows + 2 : kScoreRows, title);
     if (rows.empty())
     {
         DrawEmptyScorePage(g, x, y, emptyRank, emptyInHue);
@@ -230,7 +235,7 @@ void AdventureStatsWidget::DrawStats(Graphics* g, int x, int y, bool current)
 {
     if (!PageVisible(g, x, y))
         return;
-    DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT,
+    DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, current ? kCurrentRows : kAllTimeRows,
                        current ? PickerText(6, L"Your Current Adventure Stats")
                                : PickerText(7, L"Your All-Time Stats"));
     g->SetFont(FONT_OVERLOAD10OUTLINE);

@@ -28,7 +28,9 @@ class AdventureStatsWidget : public Widget
 
     void Draw(Graphics* g) override;
 
-    void DrawStatsPageTitle(Graphics* g, int x, int y, int w, int h, const std::wstring& title);
+    // The title of a page of that many rows, as far under the page's top as the rows stand under
+    // the title and the page's foot under the rows.
+    void DrawStatsPageTitle(Graphics* g, int x, int y, int w, int rows, const std::wstring& title);
     void DrawHighScores(Graphics* g, int x, int y);
     void DrawPersonalHighScores(Graphics* g, int x, int y);
     // The all-time record, or with current the adventure in progress of the current pack.
@@ -40,6 +42,8 @@ class AdventureStatsWidget : public Widget
     int FirstRowBaseline(int y, int rows);
     // The distance between two rows' baselines for a page of that many rows.
     int RowPitch(int y, int rows) const;
+    // How far the title stands under the page's top: a third of the room the rows leave.
+    int TitleDrop(int y, int rows) const;
 
     AppRoles* mApp;                       // not owned
     PlayerInfo* mPlayerInfo;              // the current profile when built; null without one
