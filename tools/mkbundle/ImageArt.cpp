@@ -720,7 +720,7 @@ void Coat(cairo_t* cr, double cx, double top, double r, double halfW, double bot
 }
 
 // The rate view's large master is the one who invites the player on the menu (its cameo), seen
-// whole: his robe ends in a rounded hem inside the picture instead of running off its foot.
+// to his hem, which the busts' ledge in front of him hides.
 constexpr const char* kRateMaster = "IMAGE_DAVOR_WANTS_YOU";
 constexpr const char* kMenuRateMaster = "IMAGE_UPDATE_DAVOR";
 
@@ -761,6 +761,9 @@ void Portrait(cairo_t* cr, const CelArgs& a, const ArtStyle& s, bool silhouette)
         const double r = std::min(w, h) * 0.3;
         const double hem = h * 0.97, round = r * 0.35;
         Robe(cr, w / 2, h * 0.4 + r * 0.8, r, std::min(r * 1.6, w / 2 - 2), hem - round, hem, round, robe);
+        // He stands behind the busts' ledge, which hides his hem.
+        const double ledge = r * 0.56;
+        DrawBustLedge(cr, w / 2, hem - ledge * 0.8, w - ledge * 0.3, hem + ledge * 0.2);
     }
     else
         Coat(cr, w / 2, h * 0.64, std::min(w, h) * 0.3, w * 0.4, a.h + 1, robe);

@@ -1,5 +1,6 @@
 #include "tools/mkbundle/MasterArt.h"
 
+#include "tools/mkbundle/CairoPath.h"
 #include "tools/mkbundle/ConfigTexts.h"
 #include "tools/mkbundle/FileUtil.h"
 
@@ -542,14 +543,43 @@ void WriteMasters(const std::string& dataDir, const Resolution& res, const std::
     WriteFileAtomically(folder + "characters.cfg", Utf8ToUtf16Text(text, source));
 }
 
+void DrawBustLedge(cairo_t* cr, double cx, double top, double width, double bottom)
+{
+    const double height = bottom - top, cap = height * 0.3, overhang = height * 0.12;
+    const double line = std::max(0.35, height * 0.05);
+    const Colour stone = FromHex(0x2c3488), gold = FromHex(0xf0c040);
+    // The front face: dark stone lit from above, its corners rounded, an inset panel on it.
+    const double x = cx - width / 2, faceTop = top + cap * 0.5;
+    RoundedRectPath(cr, x, faceTop, width, bottom - faceTop - line / 2, height * 0.14);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, faceTop, 0, bottom);
+    AddStop(body, 0, Shade(stone, 0.15));
+    AddStop(body, 1, Shade(stone, -0.55));
+    FillOutlined(cr, body, Shade(stone, -0.75), line);
+    const double inset = height * 0.18;
+    RoundedRectPath(cr, x + inset, top + cap + inset * 0.6, width - 2 * inset,
+                    bottom - top - cap - inset * 1.4, height * 0.08);
+    Paint(cr, Shade(stone, 0.45), 0.55);
+    cairo_set_line_width(cr, line * 0.8);
+    cairo_stroke(cr);
+    // The gold cornice along the top, a little wider than the face.
+    RoundedRectPath(cr, x - overhang, top, width + 2 * overhang, cap, cap * 0.45);
+    cairo_pattern_t* rim = cairo_pattern_create_linear(0, top, 0, top + cap);
+    AddStop(rim, 0, Shade(gold, 0.6));
+    AddStop(rim, 0.45, gold);
+    AddStop(rim, 1, Shade(gold, -0.35));
+    FillOutlined(cr, rim, Shade(gold, -0.6), line);
+}
+
 void DrawMasterBust(cairo_t* cr, int id, double w, double h)
 {
-    // The figure's frame looking to the high-x side, scaled to the portrait's height and
-    // standing on its bottom edge, so the master is seen from the waist up facing right.
+    // The figure's frame looking to the high-x side, standing on the portrait's bottom edge below
+    // a little headroom, so the master is seen from the waist up facing right, behind a ledge
+    // that hides the waist: the picture has no figure cut off in mid-air.
     constexpr int kLookingRight = 2;
-    const double scale = h / kMasterFrameH;
+    constexpr double kHeadroom = 3.0;
+    const double scale = h / (kMasterFrameH + kHeadroom);
     cairo_save(cr);
-    cairo_translate(cr, (w - kMasterFrameW * scale) / 2, 0);
+    cairo_translate(cr, (w - kMasterFrameW * scale) / 2, kHeadroom * scale);
     cairo_scale(cr, scale, scale);
     // A soft halo in the master's colour behind the figure
     const Colour robe = FromHex(MasterColour(id));
@@ -581,6 +611,8 @@ void DrawMasterBust(cairo_t* cr, int id, double w, double h)
         Paint(cr, FromHex(0xffffff));
         cairo_fill(cr);
     }
+    // The ledge in front of the waist, across the robe and a little beyond, over the belt.
+    DrawBustLedge(cr, 27, kMasterFrameH - 6, 40, kMasterFrameH);
     cairo_restore(cr);
 }
 

@@ -34,8 +34,14 @@ std::vector<EyeHole> MasterEyeHoles(int frame, int scale);
 // The theme colour of a master id (0xRRGGBB).
 uint32_t MasterColour(int id);
 
+// The ledge a bust stands behind, in the current units: a dark stone block of the given width
+// centred on cx, from top down to bottom, with an inset panel under a gold cornice a little
+// wider than the block.
+void DrawBustLedge(cairo_t* cr, double cx, double top, double width, double bottom);
+
 // A master's large portrait of w x h base units: the figure from the waist up, facing right,
-// its eyes open and looking the same way, over a soft halo in the master's colour.
+// its eyes open and looking the same way, over a soft halo in the master's colour, behind a
+// ledge (DrawBustLedge) that hides the waist.
 void DrawMasterBust(cairo_t* cr, int id, double w, double h);
 
 // Draws every master named in <dataDir>/characters/characters.cfg (their ids in file order)
