@@ -79,9 +79,10 @@ void Headwear(cairo_t* cr, double cx, double cy, double r, double turn, int id, 
         break;
     case 1:
         cairo_move_to(cr, cx - r * 1.1, cy - r * 0.35);
-        cairo_curve_to(cr, cx - r * 0.4, cy - r * 0.6, cx + r * (0.1 + turn * 0.3), cy - r * 1.5,
-                       cx + r * (0.5 + turn * 0.4), cy - r * 1.75);
-        cairo_curve_to(cr, cx + r * 0.5, cy - r * 1.1, cx + r * 0.8, cy - r * 0.7, cx + r * 1.1,
+        // The tip stays inside the frame: a title above a portrait keeps its clear space.
+        cairo_curve_to(cr, cx - r * 0.4, cy - r * 0.6, cx + r * (0.1 + turn * 0.3), cy - r * 1.25,
+                       cx + r * (0.5 + turn * 0.4), cy - r * 1.45);
+        cairo_curve_to(cr, cx + r * 0.5, cy - r * 1.0, cx + r * 0.8, cy - r * 0.7, cx + r * 1.1,
                        cy - r * 0.35);
         cairo_close_path(cr);
         break;
