@@ -26,6 +26,11 @@ namespace
 constexpr int kTextPad = 34;
 constexpr int kMinBoxHeight = 96;
 constexpr int kButtonGap = 22;
+// The bust's picture in hundredths of its size: the ledge in front of the master spans its
+// width from 24 to 78, and his head starts a third of the way down.
+constexpr int kLedgeLeftPct = 24;
+constexpr int kLedgeWidthPct = 54;
+constexpr int kHeadTopPct = 33;
 
 } // namespace
 
@@ -75,20 +80,23 @@ void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
     const int buttonWidth = std::max(mMainMenuButton->mWidth, (right - left) / 2);
     mMainMenuButton->Resize(left + (right - left - buttonWidth) / 2, top + boxHeight + gap, buttonWidth,
                             buttonHeight);
-    // The master fills the column left of the box, larger than drawn (up to a quarter), standing
-    // in its middle and centred on the box and button together; the figure takes about half the
-    // picture's width and its lower four fifths, its glow the rest.
+    // The master fills the column left of the box: the ledge he stands behind spans the column
+    // inside its margins, and the figure from his head to the ledge's foot stands centred on the
+    // box and button together.
     Image* portrait = IMAGE_CHARSEL_08_DRUMM_LARGE;
     if (portrait == nullptr || portrait->GetWidth() <= 0)
         return;
-    const int columnLeft = mBackgroundInsets.mLeft + mContentInsets.mLeft / 2;
-    const int columnWidth = left - kBackdropGrow * 2 - columnLeft;
-    const int portraitWidth = std::min(columnWidth * 9 / 5, portrait->GetWidth() * 5 / 4);
+    const int margin = kBackdropGrow * scale;
+    const int columnLeft = mBackgroundInsets.mLeft + mContentInsets.mLeft / 2 + margin;
+    const int columnWidth = left - kBackdropGrow * 2 - margin - columnLeft;
+    const int portraitWidth = std::min(columnWidth * 100 / kLedgeWidthPct, portrait->GetWidth() * 3 / 2);
     const int portraitHeight = portrait->GetHeight() * portraitWidth / portrait->GetWidth();
+    const int ledgeWidth = portraitWidth * kLedgeWidthPct / 100;
+    const int headTop = portraitHeight * kHeadTopPct / 100;
     const int spanBottom = top + boxHeight + gap + buttonHeight;
     mPortraitRect =
-        TRect<int>(columnLeft + (columnWidth - portraitWidth) / 2,
-                   (top + spanBottom) / 2 - portraitHeight * 3 / 5, portraitWidth, portraitHeight);
+        TRect<int>(columnLeft + (columnWidth - ledgeWidth) / 2 - portraitWidth * kLedgeLeftPct / 100,
+                   (top + spanBottom - headTop - portraitHeight) / 2, portraitWidth, portraitHeight);
 }
 
 void UpdateAvailibleScreen::Draw(Graphics* g)
