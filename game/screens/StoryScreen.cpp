@@ -565,12 +565,13 @@ void StoryScreen::DrawPage(Graphics* g)
             g->SetColor(Color::White);
             const float scale = CHARACTER_IMAGE_STORY_SCREEN_SCALE[m];
             // The generated busts share one canvas: every master stands where the first does
-            // across the page, the picture's middle level with the panel's, beside it.
+            // across the page, beside the panel, the foot of the ledge he stands behind level
+            // with the panel's.
             const TRect<int> panel = GetPanel();
             const int w = int(large->mWidth * scale), h = int(large->mHeight * scale);
             const int x = CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[0] + mApp->mDisplay.letterboxX +
                           (large->mWidth - w) / 2;
-            const int y = panel.mY + panel.mHeight / 2 - h / 2;
+            const int y = panel.mY + panel.mHeight - h;
             if (scale == 1.0f)
                 g->DrawImage(large, x, y);
             else
