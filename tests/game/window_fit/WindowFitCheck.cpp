@@ -37,7 +37,7 @@ constexpr int kPictureHeight = 640;
 // The main menu's Options button, in picture pixels.
 constexpr int kOptionsX = 160, kOptionsY = 448;
 // The options dialog's gold volume bar, in picture pixels.
-constexpr int kBarX = 530, kBarY = 138, kBarWidth = 200, kBarHeight = 16;
+constexpr int kBarX = 500, kBarY = 138, kBarWidth = 200, kBarHeight = 16;
 const uint8_t kGold[3] = {0xf2, 0xc5, 0x5b};
 
 using Image = VaskTest::PngPixels;
