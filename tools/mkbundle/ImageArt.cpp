@@ -1511,15 +1511,18 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         // The frame's MENU button is narrow: its word keeps a margin inside the face.
         const bool narrow = a.name == "IMAGE_IP_MENU";
         const double textX = narrow ? mx + 3 : w * 0.08, textW = narrow ? w - 2 * mx - 6 : w * 0.84;
-        // A text button's painted label reads like the drawn buttons' labels: cream to gold over a
-        // brown outline. The masters' name plates and the frame's MENU keep white on the face.
-        const bool buttonLabel = a.name.rfind("IMAGE_LOAD_PLAYNOW", 0) == 0 ||
-                                 a.name.find("MOREGAMES_BUTTON") != std::string::npos;
-        const Rgb labelFill = buttonLabel ? Hex(0xffcc20) : Rgb{1, 1, 1};
-        const Rgb labelEdge = buttonLabel ? Hex(0x821c01) : Dark(face, 0.6);
+        // MORE GAMES reads like the drawn buttons' labels: cream to gold over a brown outline. The
+        // pale green PLAY NOW takes deep green letters rimmed in white, which stand out on it; the
+        // masters' name plates and the frame's MENU keep white on the face.
+        const bool buttonLabel = a.name.find("MOREGAMES_BUTTON") != std::string::npos;
+        const bool paleFace = a.name.rfind("IMAGE_LOAD_PLAYNOW", 0) == 0;
+        const Rgb labelFill = buttonLabel ? Hex(0xffcc20) : paleFace ? Hex(0x0e5a24) : Rgb{1, 1, 1};
+        const Rgb labelEdge = buttonLabel ? Hex(0x821c01) : paleFace ? Rgb{1, 1, 1} : Dark(face, 0.6);
         if (!s.label.empty())
             Text(cr, a.fonts, s.label, textX, h * 0.14 + dy, textW, h * 0.66, labelFill, labelEdge, false,
-                 buttonLabel ? 0.7 : 0.6);
+                 buttonLabel ? 0.7
+                 : paleFace  ? 0.15
+                             : 0.6);
         break;
     }
     case Art::CheckBox:
