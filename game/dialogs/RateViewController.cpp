@@ -154,12 +154,7 @@ void RateViewController::Draw(Graphics* g)
     if (IMAGE_DLG_DIALOGBOX != nullptr)
         g->DrawImageBox(box, IMAGE_DLG_DIALOGBOX);
 
-    if (Font* title = GetFontById(ResId::FONT_OVERLOAD24GRAD1))
-    {
-        g->SetColor(Color::White);
-        g->SetFont(title);
-        WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y, mApp->mLoc.GetString(1015, L"Borrin Needs You!"));
-    }
+    DrawTitle(g, mApp->mLoc.GetString(1015, L"Borrin Needs You!"), mWidth, DIALOG_HEADER_FONT_OFFSET_Y);
     if (messageFont != nullptr)
     {
         g->SetColor(Color(kMessageColor));

@@ -188,11 +188,7 @@ void HelpScreen::Draw(Graphics* g)
     DrawGhostButton(g, mNextButton);
 
     g->SetColor(Color::White);
-    if (Font* heading = FONT_OVERLOAD24GRAD1)
-    {
-        g->SetFont(heading);
-        WriteCenteredLine(g, HeaderBaseline(heading), PickerText(224, L"How to Play"));
-    }
+    DrawTitle(g, PickerText(224, L"How to Play"), mWidth, HeaderBaseline(FONT_OVERLOAD24GRAD1));
     if (FONT_OVERLOAD16OUTLINE != nullptr)
     {
         g->SetFont(FONT_OVERLOAD16OUTLINE);

@@ -51,7 +51,6 @@ namespace
 
 constexpr double kTwoPi = 6.28318530717958647692;
 constexpr int kLinkFontId = 8;
-constexpr int kTitleFontId = 11; // FONT_OVERLOAD24GRAD1
 // What a badge or trophy not yet earned leaves on its shelf: a dark silhouette that reads as a
 // shape on the niche's lit back.
 constexpr int kSilhouetteColor = 0x1a0c04;
@@ -318,13 +317,7 @@ void TrophyRoom::DrawRoomContent(Graphics* g)
 {
     const int s = VaskAppBase::mLayoutScaleFactor;
     const int shown = mRevealIndex < 0 ? mEarnedBadgeCount : std::min(mRevealIndex, mEarnedBadgeCount);
-    if (Font* title = GetFontById(kTitleFontId))
-    {
-        g->SetFont(title);
-        g->SetColor(Color::White);
-        const std::wstring text = PickerText(0x11, L"Trophies");
-        g->DrawString(text, (SCREEN_WIDTH - title->StringWidth(text)) / 2, TROPHY_ROOM_TITLE_Y);
-    }
+    DrawTitle(g, PickerText(0x11, L"Trophies"), SCREEN_WIDTH, TROPHY_ROOM_TITLE_Y);
     // Silhouettes of the badges still to earn, and of the trophies once the cover is off.
     g->SetColorizeImages(true);
     g->SetColor(Color(kSilhouetteColor, kSilhouetteAlpha));
