@@ -64,6 +64,8 @@ class MainMenu : public Widget, public ButtonListener
     void DrawDavor(Graphics* g);
     // Slides the notice character in and shows the update text while the profile has news.
     void UpdateDavor();
+    // Where the update call (or the rate invitation in its place) stands in the master's bubble.
+    TRect<int> UpdateCallRect() const;
     // The greeting's two lines; empty without a profile or with an empty name.
     std::wstring GreetingLine() const;
     std::wstring NameLine() const;

@@ -122,18 +122,19 @@ void MainMenu::Draw(Graphics* g)
         return;
     g->SetColor(Color(0xFFFFFF));
     g->SetFont(font);
+    // The invitation is the master's line: it stands where his UPDATE! call stands in the bubble
+    // he speaks it with, which waits meanwhile (UpdateDavor).
+    const TRect<int> call = UpdateCallRect();
+    const int centreX = call.mX + call.mWidth / 2;
+    const int centreY = call.mY + call.mHeight / 2;
     if (text.size() < kRateWrapLength)
     {
-        const int centreX =
-            mApp->mDisplay.gutterWidth + MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X;
-        g->DrawString(text, centreX - font->StringWidth(text) / 2,
-                      MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_Y);
+        g->DrawString(text, centreX - font->StringWidth(text) / 2, centreY + font->GetAscent() / 2);
         return;
     }
     WriteWordWrapped(g,
-                     TRect<int>(mApp->mDisplay.gutterWidth + MAINMENU_RATE_BUBBLE_X +
-                                    MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_X,
-                                MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_Y,
+                     TRect<int>(centreX - MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_W / 2,
+                                centreY - MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_H / 2,
                                 MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_W, MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_H),
                      text, -1, 0);
 }
@@ -203,6 +204,20 @@ void MainMenu::DrawDavor(Graphics* g)
                      mDavorY - IMAGE_UPDATE_BUBBLE->GetHeight() + MAINMENU_UPDATE_BUBBLE_OFFSET_Y);
 }
 
+TRect<int> MainMenu::UpdateCallRect() const
+{
+    const int davorWidth = IMAGE_UPDATE_DAVOR != nullptr ? IMAGE_UPDATE_DAVOR->GetWidth() : 0;
+    const int bubbleHeight = IMAGE_UPDATE_BUBBLE != nullptr ? IMAGE_UPDATE_BUBBLE->GetHeight() : 0;
+    const Image* text = mUpdateTextButton != nullptr ? mUpdateTextButton->mImage : nullptr;
+    return TRect<int>(
+        mApp->mDisplay.gutterWidth + mDavorX + davorWidth + MAINMENU_UPDATE_BUBBLE_OFFSET_X +
+            MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
+        mDavorY - bubbleHeight + MAINMENU_UPDATE_BUBBLE_OFFSET_Y + MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y,
+        text != nullptr ? text->GetWidth() : (mUpdateTextButton != nullptr ? mUpdateTextButton->mWidth : 0),
+        text != nullptr ? text->GetHeight()
+                        : (mUpdateTextButton != nullptr ? mUpdateTextButton->mHeight : 0));
+}
+
 void MainMenu::UpdateDavor()
 {
     const PlayerInfo* player = mApp->mPlayerInfo;
@@ -211,20 +226,20 @@ void MainMenu::UpdateDavor()
     if (player->mUpdateNoticeCount > 0 && mDavorX < 0)
     {
         const int davorWidth = IMAGE_UPDATE_DAVOR != nullptr ? IMAGE_UPDATE_DAVOR->GetWidth() : 0;
-        const int bubbleHeight = IMAGE_UPDATE_BUBBLE != nullptr ? IMAGE_UPDATE_BUBBLE->GetHeight() : 0;
         mDavorX = std::clamp(mDavorX + 2, -davorWidth, 0);
-        mUpdateTextButton->SetVisible(true);
-        Image* text = mUpdateTextButton->mImage;
-        mUpdateTextButton->Resize(mApp->mDisplay.gutterWidth + mDavorX + davorWidth +
-                                      MAINMENU_UPDATE_BUBBLE_OFFSET_X + MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
-                                  mDavorY - bubbleHeight + MAINMENU_UPDATE_BUBBLE_OFFSET_Y +
-                                      MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y,
-                                  text != nullptr ? text->GetWidth() : mUpdateTextButton->mWidth,
-                                  text != nullptr ? text->GetHeight() : mUpdateTextButton->mHeight);
+        const TRect<int> call = UpdateCallRect();
+        mUpdateTextButton->Resize(call.mX, call.mY, call.mWidth, call.mHeight);
+        mUpdateTextButton->SetVisible(!mShowRateBubble);
     }
     else if (player->mUpdateNoticeCount < 1 && mUpdateTextButton->mVisible)
     {
         mUpdateTextButton->SetVisible(false);
+    }
+    else if (player->mUpdateNoticeCount > 0 && mUpdateTextButton->mVisible == mShowRateBubble)
+    {
+        // One line at a time in the bubble: the call waits while the rate invitation is armed
+        // and comes back once it is taken.
+        mUpdateTextButton->SetVisible(!mShowRateBubble);
     }
 }
 

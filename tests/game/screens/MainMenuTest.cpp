@@ -450,6 +450,15 @@ TEST_F(Menu, UpdateNoticeAppearsWhileTheProfileHasNews)
     menu.UpdateDavor();
     EXPECT_EQ(menu.mDavorX, -28);
 
+    // One line in the bubble at a time: the call waits while the rate invitation is armed and
+    // comes back once it is taken.
+    menu.mShowRateBubble = true;
+    menu.UpdateDavor();
+    EXPECT_FALSE(text->mVisible) << "rate invitation armed";
+    menu.mShowRateBubble = false;
+    menu.UpdateDavor();
+    EXPECT_TRUE(text->mVisible) << "invitation taken";
+
     player->mUpdateNoticeCount = 0;
     menu.UpdateDavor();
     EXPECT_FALSE(text->mVisible) << "count 0 hides it";
