@@ -1341,8 +1341,8 @@ void Certificate(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     // The date's line and label on the paper, above the fine rule (the date's baseline is 214).
     rule(230 - 62, 230 + 62, 214 + 5);
     Text(cr, a.fonts, "Date", 230 - 30, 222, 60, 12, ink, paper);
-    // The seal: a gold rosette with two ribbon tails.
-    const double cx = w - 70, cy = h - 62;
+    // The seal: a gold rosette with two ribbon tails, the tails ending above the fine rule.
+    const double cx = w - 70, cy = h - 78;
     for (int side : {-1, 1})
     {
         cairo_move_to(cr, cx + side * 6, cy + 10);
