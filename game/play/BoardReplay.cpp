@@ -102,7 +102,8 @@ void Board::ShowReplay(int index)
         index = count - 1;
     if (index < 0 || index >= count)
         return;
-    if (!mLiveSyncPoint)
+    // A replay file watched in replay mode has no live game behind it to come back to.
+    if (!mLiveSyncPoint && !mReplayMode)
     {
         if (mLogicMgr->mState == LOGIC_SHOT)
             mLogicMgr->WriteClickTimes();
@@ -161,7 +162,7 @@ void Board::EndReplay()
         if (!mReplayMode)
             mLogicMgr->mShowingReplay = mLogicMgr->mReplay = false;
     }
-    else if (mLogicMgr->mShowingReplay)
+    else if (mLogicMgr->mShowingReplay && !mReplayMode)
     {
         mLogicMgr->mShowingReplay = mLogicMgr->mReplay = false;
         if (mLogicMgr->mState == LOGIC_NONE)

@@ -6,6 +6,7 @@
 
 #include "TarnLib/DataSync.h"
 #include "TarnLib/DataWriter.h"
+#include "framework/core/PathUtil.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
@@ -521,9 +522,15 @@ TEST_F(ReplayBrowserTest, PlayWatchesTheReplayAndStopComesBackToTheSameRow)
     EXPECT_EQ(mApp.mReplayListSelection, 1);
     mApp.ProcessSafeDeleteList();
 
-    // Stop in replay mode: the browser again, on the same row.
+    EXPECT_EQ(GetFileName(board->mLevelName, true), LevelName(3, 2)) << "the recorded level";
+
+    // Stop in replay mode: the browser again, on the same row; the watched file had no game behind
+    // it, so nothing is restored (nor fails to be).
+    testing::internal::CaptureStdout();
     board->mReplayDialog->ButtonDepress(ReplayDialog::STOP);
     mApp.ProcessSafeDeleteList();
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("SetSyncPoint"), std::string::npos)
+        << "a restore that fails";
     auto* again = dynamic_cast<ReplayFileDialog*>(mApp.GetDialog(ReplayFileDialog::kDialogId));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->mThumbnailsWidget->mSelectedIndex, 1);
