@@ -151,6 +151,8 @@ bool SaveFixtureReplay(QuietApp& app, const FixtureReplay& replay, const std::st
     Board board(&app);
     if (!board.Reset())
         return false;
+    // The level's pegs come out one a frame after a reset: all of them shown, as at a first shot.
+    board.mLogicMgr->SpeedTransition();
     board.mLogicMgr->SetState(LOGIC_SHOT);
     auto* ball = new Ball(false);
     ball->SetPos(240, 60);
@@ -171,6 +173,7 @@ void ReplaysSaved(PlayerInfo& p)
 {
     AtFirstPackStage(p, 3);
     p.SetTip(9);
+    p.mPlayer2Name = "Wren"; // the duel's second player
     const std::string folder = GetDocumentsDir() + "userdata/replays";
     MakeDirectories(folder);
     std::string scratch = (std::filesystem::temp_directory_path() / "mkprofile-XXXXXX").string();
