@@ -1576,6 +1576,21 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             RoundRect(cr, 0, h * 0.06, w, h * 0.88, h * 0.3);
             FillWith(cr, p);
         }
+        else if (a.name == "IMAGE_INT_SCOREHILIGHT")
+        {
+            // The lit name plate: a gold rim just inside the plate with a soft warm halo inward,
+            // the middle left clear so the name keeps its contrast.
+            const double t = std::max(1.5, h / 9);
+            const double r = h * 0.3;
+            RoundRect(cr, t * 1.25, t * 1.25, w - 2.5 * t, h - 2.5 * t, std::max(0.0, r - t));
+            Set(cr, c, 0.2);
+            cairo_set_line_width(cr, t * 1.5);
+            cairo_stroke(cr);
+            RoundRect(cr, t / 2, t / 2, w - t, h - t, r);
+            Set(cr, c);
+            cairo_set_line_width(cr, t);
+            cairo_stroke(cr);
+        }
         else if (a.name == "IMAGE_LOAD_SHADOW")
             // The logo's shadow lies on the hill below the picture's top: a flat ellipse in its
             // lower part, as wide as the logo.

@@ -168,7 +168,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_INT_FREEBALLMETERTOP", Art::Meter, 20, 12, 0x4ac8ff, 0, ""},
         {"IMAGE_INT_FREEBALLMETER", Art::Meter, 10, 60, 0x4ac8ff, 0, ""},
         {"IMAGE_INT_PLUNGER", Art::Bar, 12, 40, 0xc8ccd8, 0, ""},
-        {"IMAGE_INT_SCOREHILIGHT", Art::Glow, 89, 16, 0xfff0a0, 0, ""},
+        {"IMAGE_INT_SCOREHILIGHT", Art::Glow, 89, 16, 0xffd040, 0, ""},
         // The tube's pieces are drawn 5 pixels left of the screen: their pictures start right of
         // that margin, so they stand whole at the edge.
         {"IMAGE_IP_BALL_METER_*", Art::Gem, 20, 12, 0x5a6a80, 0, "", 1, 1, 1.0, false, 5, 0},
