@@ -42,6 +42,8 @@ constexpr int kPaneFrame = 6;
 constexpr int kBarGap = 4;
 constexpr int kBarWidth = 6;
 constexpr int kMinThumb = 16;
+// Between the rows of buttons (Edit and Delete over Play and Main Menu), in the same units.
+constexpr int kButtonRowGap = 6;
 
 // A slim bar right of the pane's backdrop: a dark track as tall as the pane, and a light thumb
 // whose height is the pane's share of the list and whose place follows the scrolling. Nothing
@@ -140,6 +142,11 @@ void ReplayFileDialog::Resize(int x, int y, int w, int h)
     if (mYesButton != nullptr && mNoButton != nullptr)
     {
         constexpr int kAbove = LAYOUT_SAME_WIDTH | LAYOUT_SAME_HEIGHT | LAYOUT_ABOVE | LAYOUT_SAME_LEFT;
+        // The two rows of buttons keep the block's height with a clear gap between them: each
+        // face gives up half of it, Play and Main Menu at their tops.
+        const int gap = kButtonRowGap * std::max(VaskAppBase::mLayoutScaleFactor, 1);
+        mYesButton->Resize(mYesButton->mX, mYesButton->mY + gap / 2, mYesButton->mWidth,
+                           mYesButton->mHeight - gap / 2);
         mNoButton->Layout(LAYOUT_SAME_WIDTH | LAYOUT_SAME_HEIGHT | LAYOUT_RIGHT_OF | LAYOUT_SAME_TOP,
                           mYesButton);
         // Play and Main Menu stand in the manager, Edit and Delete inside the browser.
@@ -148,7 +155,7 @@ void ReplayFileDialog::Resize(int x, int y, int w, int h)
             if (button == nullptr)
                 continue;
             button->Layout(kAbove, below);
-            button->Move(button->mX - x, button->mY - y);
+            button->Move(button->mX - x, button->mY - y - gap);
         }
     }
     const int width = w - REPLAY_FILE_DIALOG_OFFSET_W;

@@ -51,6 +51,8 @@ constexpr int kFrameAlpha = 127;
 constexpr int kSelectedDateColor = 0xFFF0C8;
 constexpr int kSelectedFrameAlpha = 200;
 constexpr int kLogoMargin = 6; // layout units between the pack's name and the row's right edge
+// Each row is tinted in its pack's colour, the colour of the pack's name plate.
+constexpr int kPackColours[2] = {0x3A78C8, 0x8A3AB0};
 
 std::wstring FormatDate(AppRoles* app, long seconds)
 {
@@ -260,8 +262,7 @@ void ReplayThumbnailsWidget::Draw(Graphics* g)
             continue;
         const bool selected = static_cast<int>(i) == mSelectedIndex;
         const bool secondPack = info.mStage >= kSecondPackFirstStage;
-        const int colour = GetColorForStage(secondPack ? info.mStage - kSecondPackFirstStage : info.mStage,
-                                            secondPack ? 1 : 0, false);
+        const int colour = kPackColours[secondPack ? 1 : 0];
         const TRect<int> inner(row.mX + 3, row.mY + 3, row.mWidth - 6, row.mHeight - 6);
 
         if (IMAGE_DLG_GROUPRECT != nullptr)
@@ -277,13 +278,13 @@ void ReplayThumbnailsWidget::Draw(Graphics* g)
             g->SetColorizeImages(false);
         }
 
-        // The pack's name keeps a margin from the row's right edge, as the thumbnail does from its left.
-        int logoX = inner.mX + inner.mWidth - kLogoMargin * std::max(VaskAppBase::mLayoutScaleFactor, 1);
+        // The pack's name plate sits in the row's lower right corner, on the date's line, with a
+        // margin from the row's right edge as the thumbnail has from its left.
+        const int margin = kLogoMargin * std::max(VaskAppBase::mLayoutScaleFactor, 1);
+        const int rightX = inner.mX + inner.mWidth - margin;
         if (Image* logo = secondPack ? IMAGE_DLG_REPLAY_LOGO_DUSKLEN : IMAGE_DLG_REPLAY_LOGO_BORRIN)
-        {
-            logoX -= logo->GetWidth();
-            g->DrawImage(logo, logoX, inner.mY + (inner.mHeight - logo->GetHeight()) / 2);
-        }
+            g->DrawImage(logo, rightX - logo->GetWidth(),
+                         inner.mY + inner.mHeight - margin - logo->GetHeight());
 
         const TRect<int> thumb(row.mX + REPLAY_FILE_THUMB_INSET_W, row.mY + 4, REPLAY_FILE_THUMB_W,
                                REPLAY_FILE_THUMB_H);
@@ -312,9 +313,8 @@ void ReplayThumbnailsWidget::Draw(Graphics* g)
         {
             g->SetFont(font);
             g->SetColor(Color::White);
-            // The caption, shortened, ends clear of the pack's name.
-            const int room =
-                std::min(REPLAY_FILE_THUMBNAIL_MAX_STR_W, logoX - REPLAY_FILE_THUMB_GAP_W * 4 - textX);
+            // The caption, shortened, ends clear of the row's right edge.
+            const int room = std::min(REPLAY_FILE_THUMBNAIL_MAX_STR_W, rightX - textX);
             g->DrawString(FitCaption(info.mCaption, room, font), textX, baseline(font));
         }
         if (Font* font = fonts[1])

@@ -1704,9 +1704,10 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             Text(cr, a.fonts, text, w * 0.12, h * 0.27, w * 0.76, h * 0.46, c, c2);
             break;
         }
-        if (a.name.find("CAM") != std::string::npos)
+        if (a.name.find("CAM") != std::string::npos || a.name.find("REPLAY_LOGO") != std::string::npos)
         {
-            // A camera's caption on its own plate: a glossy pill in the ink colour with a gold rim.
+            // A camera's caption or a replay's pack on its own plate: a glossy pill in the ink
+            // colour with a gold rim.
             const double rim = std::max(1.0, h * 0.09);
             RoundRect(cr, rim / 2, rim / 2, w - rim, h - rim, (h - rim) / 2);
             cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, h);

@@ -275,8 +275,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DLG_MASTERSTAGEPROGBAR", Art::Bar, 240, 14, 0xf08a2a, 0, ""},
         {"IMAGE_DLG_MASTERSTAGE", Art::Label, 160, 24, 0xffe060, 0x603010, "MASTER STAGE"},
         // The pack logos of the replay list's rows.
-        {"IMAGE_DLG_REPLAY_LOGO_BORRIN", Art::Label, 120, 28, 0xffffff, 0x3a78c8, "BORRIN"},
-        {"IMAGE_DLG_REPLAY_LOGO_DUSKLEN", Art::Label, 120, 28, 0xffffff, 0x8a3ab0, "DUSKLEN"},
+        {"IMAGE_DLG_REPLAY_LOGO_BORRIN", Art::Label, 62, 15, 0xffffff, 0x3a78c8, "BORRIN"},
+        {"IMAGE_DLG_REPLAY_LOGO_DUSKLEN", Art::Label, 62, 15, 0xffffff, 0x8a3ab0, "DUSKLEN"},
         {"IMAGE_DLG_SCROLL_INDICATOR", Art::Arrow, 16, 16, 0xffffff, 0, ""},
         {"IMAGE_DLG_SCROLLSHADOW_*", Art::ScreenEdge, 48, 12, 0x000000, 0, ""},
         {"IMAGE_DLG_SLIDERHILIGHT", Art::Bar, 160, 12, 0xffd060, 0, ""},

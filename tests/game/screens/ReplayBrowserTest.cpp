@@ -466,8 +466,11 @@ TEST_F(ReplayBrowserTest, EditAndDeleteStandAboveTheirButtonsWhereverTheBrowserI
         const TPoint<int> upper = p.upper->GetAbsPos();
         const TPoint<int> lower = p.lower->GetAbsPos();
         EXPECT_EQ(upper.mX, lower.mX);
-        EXPECT_EQ(upper.mY + p.upper->mHeight, lower.mY);
+        // A clear gap between the rows, no wider than a few layout units.
+        EXPECT_GE(lower.mY - (upper.mY + p.upper->mHeight), 4);
+        EXPECT_LE(lower.mY - (upper.mY + p.upper->mHeight), 8);
         EXPECT_EQ(p.upper->mWidth, p.lower->mWidth);
+        EXPECT_EQ(p.upper->mHeight, p.lower->mHeight);
     }
 
     // A message opened from the browser stands just above the Edit button.
