@@ -10,6 +10,8 @@
 #include "game/ui/GameHelpers.h"
 #include "game/ui/GameWidgets.h"
 
+#include <algorithm>
+
 namespace Vask
 {
 
@@ -21,6 +23,30 @@ constexpr float kCaptionFontScale = 0.65f;
 // The dialog button art's clear margin left and right of its face, in base-layout pixels.
 constexpr int kButtonArtMargin = 14;
 constexpr int kBaseWidth = 480;
+// A caption dialog's width in base-layout pixels: the board shows on both sides of it.
+constexpr int kCaptionWidth = 400;
+// The caption's field: a deep inset of the dialog's navy inside a gold rim, its letters light.
+constexpr int kFieldRim = 0xE8C060;
+constexpr int kFieldBody = 0x0C0A3A;
+constexpr int kFieldText = 0xFFF0C8;
+
+void DrawCaptionField(Graphics* g, const EditWidget& edit)
+{
+    if (IMAGE_DLG_TEXTBOX == nullptr)
+        return;
+    const TRect<int> box(int(float(edit.mX) - g->mTransX) - DIALOG_EDIT_BOX_PAD_X,
+                         int(float(edit.mY) - g->mTransY) - DIALOG_EDIT_BOX_PAD_Y -
+                             DIALOG_SAVE_REPLAY_EDIT_EXT_CHAR_OFFSET_FIX,
+                         edit.mWidth + DIALOG_EDIT_BOX_PAD_W, edit.mHeight + DIALOG_EDIT_BOX_PAD_H);
+    const int rim = std::max(1, DIALOG_EDIT_BOX_PAD_X / 2);
+    g->SetColorizeImages(true);
+    g->SetColor(Color(kFieldRim));
+    g->DrawImageBox(box, IMAGE_DLG_TEXTBOX);
+    g->SetColor(Color(kFieldBody));
+    g->DrawImageBox(TRect<int>(box.mX + rim, box.mY + rim, box.mWidth - 2 * rim, box.mHeight - 2 * rim),
+                    IMAGE_DLG_TEXTBOX);
+    g->SetColorizeImages(false);
+}
 } // namespace
 
 EditDialog::EditDialog(DialogId id, const std::wstring& header, const std::wstring& prompt,
@@ -30,6 +56,7 @@ EditDialog::EditDialog(DialogId id, const std::wstring& header, const std::wstri
 {
     mEditWidget->mMaxChars = restrictChars ? kMaxRestrictedChars : kMaxChars;
     mEditWidget->mFieldFontScale = kCaptionFontScale;
+    mEditWidget->SetColor(2, Color(kFieldText));
     mContentInsets.mBottom += EDIT_DIALOG_BOTTOM_PAD_H;
     // Glide to the top from the first update on, leaving the rest of the screen to the keyboard;
     // the frame stays clear of the screen's edge.
@@ -48,7 +75,9 @@ EditDialog::~EditDialog()
 void EditDialog::PlaceForCaption(int screenWidth)
 {
     mEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
-    PositionDialog(this, screenWidth - 2 * EDIT_DIALOG_MARGIN, false);
+    PositionDialog(this,
+                   std::min(screenWidth - 2 * EDIT_DIALOG_MARGIN, kCaptionWidth * SCREEN_WIDTH / kBaseWidth),
+                   false);
 }
 
 void EditDialog::SetString(const std::wstring& text)
@@ -86,7 +115,7 @@ void EditDialog::Update()
 void EditDialog::Draw(Graphics* g)
 {
     SkelvDialog::Draw(g);
-    DrawEditBox(g, mEditWidget);
+    DrawCaptionField(g, *mEditWidget);
     g->SetFont(GetFontById(kPromptFontId));
     g->SetColor(GetColor(1));
     WriteCenteredLine(g, EDIT_DIALOG_PROMT_TEXT_Y - DIALOG_SAVE_REPLAY_EDIT_EXT_CHAR_OFFSET_FIX, mPrompt);
