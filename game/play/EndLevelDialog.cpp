@@ -2,6 +2,7 @@
 
 #include "framework/core/VaskString.h"
 #include "framework/core/Win32Emulation.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
@@ -34,6 +35,7 @@ constexpr int kPaneShadowColor = 0x0B0E56;
 constexpr int kSecondButtonBlinkPeriod = 120;
 constexpr int kAdventureBlinks = 1000;
 constexpr int kExtraButtonGap = 5;
+constexpr int kButtonSidePadding = 8; // in pixels of the 480x320 layout
 constexpr int kTipEvery = 5;
 constexpr int kTipMasters = 10;
 // The adventure's last stage without a profile: stage 10 of the first pack.
@@ -125,6 +127,8 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* highScor
 
     mHighScores = highScores;
     mWidth = END_LEVEL_W;
+    // The buttons of a row stand clear of the panel's frame.
+    mButtonSidePadding = kButtonSidePadding * LayoutUnit();
     mCounterPitch = 0.0f;
     mTallyPause = 15;
     mTallyTicks = 0;
@@ -401,8 +405,10 @@ void EndLevelDialog::Resize(int x, int y, int w, int h)
 
     // Content shorter than the pane spreads out: the room left over is shared evenly above, between
     // and below its blocks (the last share goes under the pane's bottom shadow).
-    // The scrolling content stays inside the lit pane, clear of the masters' dome.
-    const int scrollY = std::max(END_LEVEL_SCROLL_Y, PaneRect().mY - BOARD_END_LEVEL_DIALOG_Y);
+    // The scrolling content stays inside the panel, below the title under the masters' dome.
+    Font* titleFont = FONT_OVERLOAD24GRAD1;
+    const int titleDrop = titleFont != nullptr ? titleFont->GetDescent() : 0;
+    const int scrollY = std::max(END_LEVEL_SCROLL_Y, TitleBaseline() + titleDrop - BOARD_END_LEVEL_DIALOG_Y);
     const int paneHeight = bottom - scrollY - END_LEVEL_SCROLL_GAP_H;
     const int blocks = CountSpreadBlocks();
     mBlockGap = blocks > 0 ? std::max(0, paneHeight - mContentHeight) / (blocks + 2) : 0;

@@ -14,6 +14,7 @@ namespace Vask
 class Board;
 class EndLevelWidget;
 class Font;
+class Image;
 class SkelvButton;
 class SkelvScrollWidget;
 class AppRoles;
@@ -72,11 +73,18 @@ class EndLevelDialog : public SkelvDialog
                        const std::wstring& value);
 
     void Update() override;
-    // No box of its own: one veil over everything behind, then the pane lit again over the
-    // field below the masters' dome; the children draw the content.
+    // One veil over everything behind, then the framed panel over the field with the masters'
+    // dome over its top edge and the outcome's title below the dome; the children draw the
+    // content.
     void Draw(Graphics* g) override;
-    // The lit pane in the board's coordinates: the field from below the masters' dome down.
+    // The framed panel in the board's coordinates: the field with an even margin all round.
     TRect<int> PaneRect() const;
+    // The title's baseline in the board's coordinates: below the masters' dome, inside the frame.
+    int TitleBaseline() const;
+    // The masters' dome of the board's frame skin, or null.
+    Image* DomeImage() const;
+    // The display's pixels per pixel of the 480x320 layout.
+    static int LayoutUnit();
     // The dialog itself takes no touch: it is never dragged.
     void MouseLeave() override { Widget::MouseLeave(); }
     void MouseMove(int, int) override {}
@@ -141,6 +149,8 @@ class EndLevelDialog : public SkelvDialog
     int mBlockGap = 0;      // extra room above, between and below the blocks in a roomy pane
 
   private:
+    // The outcome's title in its gold look with a warm glow behind it and a star either side.
+    void DrawTitleBand(Graphics* g, const TRect<int>& pane);
     // The second button in the play look: the upper half of IMAGE_DLG_PLAYBUTTON3, pressed the lower.
     void SetPlayLook();
 };

@@ -2,6 +2,7 @@
 // sizes the pane's content widget. A context clipped to nothing measures: every block advances
 // its y by the same steps and draws nothing.
 
+#include "framework/app/VaskAppBase.h"
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
@@ -11,6 +12,7 @@
 #include "game/play/Board.h"
 #include "game/play/CharacterMgr.h"
 #include "game/play/EndLevelDialog.h"
+#include "game/play/EndLevelWidget.h"
 #include "game/play/InterfaceMgr.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
@@ -46,6 +48,13 @@ constexpr int kBarBlinkTicks = 800;
 constexpr int kBarBlinkPeriod = 40;
 constexpr int kCompleteFadeTicks = 20;
 constexpr int kTopTen = 10;
+// The results' panel: its margin inside the field and its frame's rim, in layout pixels of the
+// 480x320 layout; the title's glow and the gap between the title and its stars.
+constexpr int kPaneMargin = 4;
+constexpr int kPaneRim = 9;
+constexpr int kTitleGlowColor = 0xFFC040;
+constexpr int kTitleGlowAlpha = 70;
+constexpr int kTitleStarGap = 8;
 
 int FontHeight(Font* font)
 {
@@ -189,30 +198,96 @@ void DrawBigRow(Graphics* g, int xLeft, int xRight, int y, const std::wstring& l
 
 } // namespace
 
+int EndLevelDialog::LayoutUnit()
+{
+    return std::max(VaskAppBase::mLayoutScaleFactor, 1);
+}
+
 TRect<int> EndLevelDialog::PaneRect() const
 {
-    // The field below the masters' dome: the dome stays with the frame behind the results.
+    // The field with an even margin all round: the masters' dome stands over its top edge.
     const TRect<int> field = mBoard->ScaledFieldRect();
-    Image* dome = mBoard->mInterfaceMgr != nullptr
-                      ? InterfaceMgr::GetSkinImage(mBoard->mInterfaceMgr->mShooterBackImageId)
-                      : nullptr;
-    const int top = std::max(field.mY, dome != nullptr ? dome->GetHeight() + END_LEVEL_PANE_GAP_H : 0);
-    const int bottom = field.mY + field.mHeight;
-    return TRect<int>(field.mX, top, field.mWidth, std::max(0, bottom - top));
+    const int margin = kPaneMargin * LayoutUnit();
+    return TRect<int>(field.mX + margin, field.mY + margin, std::max(0, field.mWidth - 2 * margin),
+                      std::max(0, field.mHeight - 2 * margin));
+}
+
+Image* EndLevelDialog::DomeImage() const
+{
+    return mBoard->mInterfaceMgr != nullptr
+               ? InterfaceMgr::GetSkinImage(mBoard->mInterfaceMgr->mShooterBackImageId)
+               : nullptr;
+}
+
+int EndLevelDialog::TitleBaseline() const
+{
+    // Below the masters' dome, clear of it by the title's own rise.
+    Image* dome = DomeImage();
+    const int domeBottom = dome != nullptr ? dome->GetHeight() : PaneRect().mY;
+    Font* font = FONT_OVERLOAD24GRAD1;
+    const int rise = font != nullptr ? font->GetAscent() - font->GetAscentPadding() : 0;
+    return std::max(domeBottom, PaneRect().mY + kPaneRim * LayoutUnit()) + rise;
+}
+
+void EndLevelDialog::DrawTitleBand(Graphics* g, const TRect<int>& pane)
+{
+    Font* font = FONT_OVERLOAD24GRAD1;
+    if (font == nullptr || mDialogHeader.empty())
+        return;
+    const int unit = LayoutUnit();
+    const int baseline = TitleBaseline();
+    const int rise = font->GetAscent() - font->GetAscentPadding();
+    const int centreX = pane.mX + pane.mWidth / 2;
+    // A warm glow behind the title, strongest at its middle and fading out to both sides.
+    const int glowW =
+        std::min(pane.mWidth - 2 * kPaneRim * unit, font->StringWidth(mDialogHeader) + 80 * unit);
+    const int glowTop = baseline - rise - 4 * unit;
+    const int glowH = rise + 10 * unit;
+    for (int i = 0; i < glowW; i += unit)
+    {
+        const float t = 1.0f - std::abs(float(2 * i - glowW) / float(glowW));
+        g->SetColor(Color(kTitleGlowColor, int(kTitleGlowAlpha * t * t)));
+        g->FillRect(centreX - glowW / 2 + i, glowTop, unit, glowH);
+    }
+    Graphics title(*g);
+    title.Translate(pane.mX, 0);
+    DrawTitle(&title, mDialogHeader, pane.mWidth, baseline);
+    // A gold star either side of the title, as tall as its capitals.
+    if (Image* star = IMAGE_DLG_LITTLE_GOLD_STAR)
+    {
+        const int size = rise;
+        const int half = font->StringWidth(mDialogHeader) / 2 + kTitleStarGap * unit;
+        g->SetColor(Color::White);
+        for (const int x : {centreX - half - size, centreX + half})
+            g->DrawImage(star, TRect<int>(x, baseline - size, size, size),
+                         TRect<int>(0, 0, star->GetWidth(), star->GetHeight()));
+    }
 }
 
 void EndLevelDialog::Draw(Graphics* g)
 {
     if (mBoard == nullptr)
         return;
-    // At rest the masters' dome, its master and the frame's orb above it stand over the pane's
-    // top (while the dialog slides the board draws them itself).
+    // One even veil over everything behind the results, then their framed panel over the field.
+    DimBehind(g, Board::kResultsVeilAlpha);
+    Graphics pane(*g);
+    pane.Translate(mBoard->mX - mX, mBoard->mY - mY);
+    const TRect<int> box = PaneRect();
+    DrawDialogFill(&pane, GetFillRect(box), kDialogFillBody, kDialogFillStripe);
+    pane.SetColor(Color::White);
+    if (IMAGE_DLG_DIALOGBOX != nullptr)
+        pane.DrawImageBox(box, IMAGE_DLG_DIALOGBOX);
+    // At rest the masters' dome, its master and the frame's orb above it stand over the panel's
+    // top edge (while the dialog slides the board draws them itself).
     if (mY == mBoard->mY)
     {
         Graphics dome(*g);
         dome.Translate(mBoard->mX - mX, 0);
         dome.ClipRect(END_LEVEL_OVERLAY_CLIP_X, END_LEVEL_OVERLAY_CLIP_Y, END_LEVEL_OVERLAY_CLIP_W,
                       END_LEVEL_OVERLAY_CLIP_H);
+        // Only the dome's own picture: the veiled header boxes beside it stay veiled.
+        if (Image* back = DomeImage())
+            dome.ClipRect((BOARD_W - back->GetWidth()) / 2, 0, back->GetWidth(), back->GetHeight());
         if (CharacterMgr* masters = mBoard->mCharacterMgr)
         {
             masters->DrawBack(&dome, &dome, mBoard);
@@ -221,34 +296,7 @@ void EndLevelDialog::Draw(Graphics* g)
         if (mBoard->mInterfaceMgr)
             mBoard->mInterfaceMgr->DrawBack(&dome);
     }
-    // One even veil over everything behind the results, then their pane lit again over it.
-    DimBehind(g, Board::kResultsVeilAlpha);
-    Graphics pane(*g);
-    pane.Translate(mBoard->mX - mX, mBoard->mY - mY);
-    const TRect<int> lit = PaneRect();
-    pane.ClipRect(lit);
-    const TRect<int> field = mBoard->ScaledFieldRect();
-    DrawDialogFill(&pane,
-                   TRect<int>(field.mX - DIALOG_FILL_MARGIN_LEFT, field.mY - DIALOG_FILL_MARGIN_TOP,
-                              field.mWidth + DIALOG_FILL_MARGIN_LEFT + DIALOG_FILL_MARGIN_RIGHT,
-                              field.mHeight + DIALOG_FILL_MARGIN_TOP + DIALOG_FILL_MARGIN_BOTTOM),
-                   kDialogFillBody, kDialogFillStripe);
-    // The frame's buttons reaching into the pane keep their shape under the same veil.
-    const int shade = 255 - Board::kResultsVeilAlpha;
-    pane.SetColorizeImages(true);
-    pane.SetColor(Color(shade, shade, shade));
-    for (const SkelvButton* button : {mBoard->mMenuButton, mBoard->mReplayButton})
-    {
-        if (button == nullptr || button->mComponentImage == nullptr)
-            continue;
-        const bool disabled = button->mDisabled && button->mDisabledRect.mWidth > 0;
-        pane.DrawImageBox(TRect<int>(button->mX, button->mY, button->mWidth, button->mHeight),
-                          disabled ? button->mDisabledRect : button->mNormalRect, button->mComponentImage);
-    }
-    if (Image* cover = IMAGE_INT_BUTTONCOVER;
-        cover != nullptr && mBoard->mInterfaceMgr != nullptr && mBoard->mInterfaceMgr->mReplayCover >= 10)
-        pane.DrawImage(cover, INTERFACE_MGR_BTN_COVER_X + 1, INTERFACE_MGR_BTN_COVER_Y + 1);
-    pane.SetColorizeImages(false);
+    DrawTitleBand(&pane, box);
     pane.SetColor(Color::White);
 }
 
@@ -296,7 +344,8 @@ void EndLevelDialog::DrawContents(Graphics* outer)
     if (!mAdventureWinView || mCompleteTicks != 0)
     {
         mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_VERTICAL);
-        mScrollWidget->mShowBottomShadow = true;
+        // The bottom shadow tells of more content below: none when it all shows.
+        mScrollWidget->mShowBottomShadow = mContentWidget->mHeight > mScrollWidget->mHeight;
         if (mCompleteTicks != 0)
             DrawAdventureComplete(g);
     }

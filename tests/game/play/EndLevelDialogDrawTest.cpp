@@ -325,9 +325,10 @@ TEST_F(EndLevelDialogDraw, TheDomeIsDrawnUnderTheVeilOnlyAtRest)
     mBoard->mCharacterMgr = savedMasters;
 }
 
-// The lit pane is the field below the masters' dome, and the scrolling content starts inside
-// it: nothing of the results passes under the veiled dome.
-TEST_F(EndLevelDialogDraw, ThePaneAndItsContentLieBelowTheDome)
+// The framed panel lies inside the field with one even margin on every side; the title stands
+// below the masters' dome and the scrolling content starts below the title, so nothing of the
+// results passes under the dome.
+TEST_F(EndLevelDialogDraw, ThePanelIsInsetEvenlyAndItsContentLiesBelowTheDome)
 {
     Play(GAMEMODE_QUICKPLAY);
     mBoard->InitEndLevelDialog(ENDLEVEL_OTHER, false);
@@ -341,12 +342,13 @@ TEST_F(EndLevelDialogDraw, ThePaneAndItsContentLieBelowTheDome)
     d.Resize(mBoard->mX + BOARD_END_LEVEL_DIALOG_X, 0, d.mWidth, d.mHeight);
     const TRect<int> field = mBoard->ScaledFieldRect();
     const TRect<int> pane = d.PaneRect();
-    EXPECT_GE(pane.mY, dome->GetHeight());
-    EXPECT_GT(pane.mY, field.mY);
-    EXPECT_EQ(pane.mX, field.mX);
-    EXPECT_EQ(pane.mWidth, field.mWidth);
-    EXPECT_EQ(pane.mY + pane.mHeight, field.mY + field.mHeight);
-    EXPECT_GE(d.mY + d.mScrollWidget->mY, mBoard->mY + pane.mY);
+    const int left = pane.mX - field.mX;
+    EXPECT_GT(left, 0);
+    EXPECT_EQ(pane.mY - field.mY, left);
+    EXPECT_EQ(field.mX + field.mWidth - (pane.mX + pane.mWidth), left);
+    EXPECT_EQ(field.mY + field.mHeight - (pane.mY + pane.mHeight), left);
+    EXPECT_GT(d.TitleBaseline(), dome->GetHeight());
+    EXPECT_GE(d.mY + d.mScrollWidget->mY, mBoard->mY + d.TitleBaseline());
 }
 
 // A touch or a drag on the dialog away from its buttons and pane moves nothing.
