@@ -45,6 +45,7 @@ constexpr int kCreditsGlowColor = 0x3C5CD0; // the light falling on the panel's 
 constexpr int kCreditsGlowAlpha = 70;
 constexpr int kCreditsBoxAlpha = 255; // opaque: the hills and stars stay behind the panel
 constexpr int kCreditsGap = 20;
+constexpr int kCreditsFadeBand = 8; // in pixels of the 480x320 layout
 constexpr int kRoomTrophies = 4;
 
 // Credit line numbers.
@@ -138,6 +139,16 @@ Transform AlongFlight(float scaleX, float scaleY, float vx, float vy)
     t.Scale(scaleX, scaleY);
     t.RotateRad(std::atan2(vx, vy) + kHalfTurn);
     return t;
+}
+
+// The opacity of a credits line from top to bottom inside the box: it fades out over a band by
+// the box's top and foot, so no line shows cut by either edge.
+int CreditsFade(const TRect<int>& box, int top, int bottom)
+{
+    const float band = float(kCreditsFadeBand * SCREEN_HEIGHT / 320);
+    const float above = float(top - box.mY) / band;
+    const float below = float(box.mY + box.mHeight - bottom) / band;
+    return int(255.0f * std::clamp(std::min(above, below), 0.0f, 1.0f));
 }
 
 } // namespace
@@ -305,14 +316,12 @@ void StoryScreen::DrawWin(Graphics* g)
     Graphics credits(*g);
     credits.SetColor(Color::White);
     credits.ClipRect(box);
-    // The lines scroll up through the box: its top and foot cut them on purpose.
-    if (TextDrawObserver* observer = GetTextDrawObserver())
-        observer->ScrollingViewDrawn(credits.mClipRect, false, true);
+    // The lines scroll up through the box and fade out by its top and foot: none is drawn cut.
 
     const int list = GetCreditsList();
     PlayerInfo* profile = mApp->mPlayerInfo;
     // The lines rise from near the foot of the layout's area.
-    int y = WinLayoutOrigin().mY + int(SCREEN_HEIGHT * 455.0 / 600.0 - mCreditsPos);
+    int y = WinLayoutOrigin().mY + int(SCREEN_HEIGHT * 444.0 / 600.0 - mCreditsPos);
     const int centreX = box.mX + box.mWidth / 2;
     const std::vector<StoryData>& lines = mStageInfo->mTextLists[list];
     for (size_t i = 1; i < lines.size(); ++i)
@@ -326,9 +335,9 @@ void StoryScreen::DrawWin(Graphics* g)
         const bool big = line.mParam == kCreditPlain || line.mParam == kCreditHeading;
         Font* font = GetFontById(big ? ResId::FONT_OVERLOAD16OUTLINE : ResId::FONT_PLAIN2OUTLINE);
         credits.SetFont(font);
-        credits.SetColor(Color(line.mParam == kCreditPlain     ? 0xFFFF88
-                               : line.mParam == kCreditHeading ? 0xFFFF00
-                                                               : 0xFFFFAA));
+        const int rgb = line.mParam == kCreditPlain     ? 0xFFFF88
+                        : line.mParam == kCreditHeading ? 0xFFFF00
+                                                        : 0xFFFFAA;
         if (!line.mText.empty() && line.mText[0] == L'$')
         {
             const int pad = STORY_TROPHY_PAD_TOP;
@@ -344,21 +353,37 @@ void StoryScreen::DrawWin(Graphics* g)
                                                                             : profile->mLastRoomTrophy;
             }
             cel = std::clamp(cel, 0, strip->mNumRows * strip->mNumCols - 1);
+            // The cup stands in the cel's middle four fifths; the glow around it fades out by itself.
+            const int rim = strip->GetCelHeight() / 10;
+            const int alpha = CreditsFade(box, y + pad + rim, y + pad + strip->GetCelHeight() - rim);
+            credits.SetColorizeImages(true);
+            credits.SetColor(Color(255, 255, 255, alpha));
             credits.DrawImageCel(strip, centreX - strip->GetCelWidth() / 2, y + pad, cel);
+            credits.SetColorizeImages(false);
             y += strip->GetCelHeight() + 2 * pad;
             continue;
         }
         if (font == nullptr)
             continue;
-        const std::wstring text =
-            !line.mText.empty() && line.mText[0] == L'@'
-                ? (profile != nullptr ? StringToWString(profile->mName) : std::wstring())
-                : line.mText;
+        const std::wstring name = profile != nullptr ? StringToWString(profile->mName) : std::wstring();
+        const auto isName = [](const StoryData& l) { return !l.mText.empty() && l.mText[0] == L'@'; };
+        std::wstring text = isName(line) ? name : line.mText;
+        // A greeting followed by the player's name reads as one line when it fits the box.
+        if (!isName(line) && i + 1 < lines.size() && isName(lines[i + 1]) &&
+            lines[i + 1].mParam == line.mParam && font->StringWidth(text + L" " + name) <= box.mWidth)
+        {
+            text += L" " + name;
+            ++i;
+        }
         y += font->GetHeight();
         if (y > box.mY + box.mHeight + font->GetHeight())
             break;
-        if (y >= box.mY)
+        const int alpha = CreditsFade(box, y - font->GetAscent(), y + font->GetDescent());
+        if (y >= box.mY && alpha > 0)
+        {
+            credits.SetColor(Color(rgb, alpha));
             credits.DrawString(text, centreX - font->StringWidth(text) / 2, y);
+        }
     }
 }
 

@@ -335,8 +335,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_STORY_NUKESTREAK", Art::Streak, 16, 16, 0xffffff, 0, ""},
         // The win screen: trophy strips of four cels, night skies dark enough for fireworks.
         // The win screen's trophies in their glow: as tall as a 64-pixel cup with its pads.
-        {"IMAGE_STORY_TROPHIES_DUSKLEN", Art::TrophyRoomPiece, 120, 100, 0xb0a0ff, 0, "", 4, 1},
-        {"IMAGE_STORY_TROPHIES", Art::TrophyRoomPiece, 120, 100, 0xf0c040, 0, "", 4, 1},
+        {"IMAGE_STORY_TROPHIES_DUSKLEN", Art::TrophyRoomPiece, 150, 124, 0xb0a0ff, 0, "", 4, 1},
+        {"IMAGE_STORY_TROPHIES", Art::TrophyRoomPiece, 150, 124, 0xf0c040, 0, "", 4, 1},
         {"IMAGE_STORY_TROPHYREVEAL", Art::Glow, 96, 96, 0xfff0b0, 0, ""},
         {"IMAGE_STORY_WIN_DUSKLEN_WIDE", Art::Backdrop, 568, 320, 0x1a1040, 0, ""},
         {"IMAGE_STORY_WIN_DUSKLEN", Art::Backdrop, 480, 320, 0x1a1040, 0, ""},
