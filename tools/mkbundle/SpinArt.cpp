@@ -157,14 +157,17 @@ void Sparkle(cairo_t* cr, double cx, double cy, double r, Shade c)
     cairo_fill(cr);
 }
 
-// The Magic Hat with its sparkles, centred on (cx, cy); side is 1 with the big sparkle to the
-// right, -1 with it to the left.
-void MagicHat(cairo_t* cr, double cx, double cy, double side, bool lit, Shade gold)
+// The Magic Hat with its sparkles, centred on (cx, cy) and named below; side is 1 with the big
+// sparkle to the right, -1 with it to the left. The name keeps inside the segment's wedge.
+void MagicHat(cairo_t* cr, const CelArgs& a, double cx, double cy, double side, bool lit, Shade gold)
 {
-    TopHat(cr, cx, cy, lit ? 30 : 27, FromHex(lit ? 0x3a1a5a : 0x28143e), gold);
+    TopHat(cr, cx, cy - 6, lit ? 26 : 24, FromHex(lit ? 0x3a1a5a : 0x28143e), gold);
     const Shade sparkle = FromHex(lit ? 0xffffff : 0xe0d8f0);
-    Sparkle(cr, cx + side * 14, cy - 20, lit ? 7 : 5, sparkle);
-    Sparkle(cr, cx - side * 13, cy - 22, lit ? 4 : 3, sparkle);
+    Sparkle(cr, cx + side * 13, cy - 24, lit ? 6 : 5, sparkle);
+    Sparkle(cr, cx - side * 12, cy - 26, lit ? 4 : 3, sparkle);
+    const Shade dark = FromHex(0x301808);
+    Caption(cr, a, "MAGIC", cx + side * 2, cy + 14, lit ? 9 : 8.5, 30, gold, dark);
+    Caption(cr, a, "HAT", cx + side * 2, cy + 24, lit ? 9 : 8.5, 22, gold, dark);
 }
 
 // A segment's emblem: "x3", a question mark, or the Magic Hat on both segments that grant it.
@@ -178,13 +181,13 @@ void Emblem(cairo_t* cr, const CelArgs& a, int segment, bool lit)
         Caption(cr, a, "x3", kHubX, 30, lit ? 26 : 24, 50, gold, dark);
         break;
     case 1:
-        MagicHat(cr, 2 * kHubX - 108, 72, -1, lit, gold);
+        MagicHat(cr, a, 2 * kHubX - 108, 72, -1, lit, gold);
         break;
     case 2:
         Caption(cr, a, "?", kHubX, 118, lit ? 14 : 12, 20, gold, dark);
         break;
     default:
-        MagicHat(cr, 108, 72, 1, lit, gold);
+        MagicHat(cr, a, 108, 72, 1, lit, gold);
         break;
     }
 }
