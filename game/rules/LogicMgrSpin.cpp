@@ -8,6 +8,7 @@
 #include "game/Field/Ball.h"
 #include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
+#include "game/rules/FloatingText.h"
 #include "game/rules/LogicMgr.h"
 
 #include <algorithm>
@@ -25,6 +26,10 @@ constexpr int kResultMagicHat = 1;
 constexpr int kResultTripler = 2;
 constexpr int kResultExtraBall = 3; // grants the magic hat
 constexpr int kNumResults = 4;
+// The won power's text stands this far below its peg (field units), under the peg's own score
+// pop-up, which rises away from it; no lower than kResultLowest.
+constexpr float kResultDrop = 70.0f;
+constexpr float kResultLowest = 480.0f;
 
 // The masters whose powers the random power draws from, by the stages reached in either pack.
 constexpr int kFirstPackStages = 10;
@@ -118,7 +123,10 @@ void LogicMgr::FinishSlotMachine(Ball* ball, PhysObj* rir)
         const std::wstring text =
             MakeNextTurnString(mContext, hat ? L"Magic Hat!" : L"Score Tripler",
                                (hat ? mMagicHatTurns[p] : mScoreTriplerTurns[p]) + 1, false);
-        AddStandardText(VaskCommon::WStringToUTF8String(text), rir->GetXPos(), rir->GetYPos(), -1);
+        // Clear of the peg's own score pop-up, on a shaded box so it reads over the pegs.
+        FloatingText* shown = AddStandardText(VaskCommon::WStringToUTF8String(text), rir->GetXPos(),
+                                              std::min(rir->GetYPos() + kResultDrop, kResultLowest), -1);
+        shown->mBackShade = true;
         return;
     }
     DoPowerup(ball, rir, GetSlotMachinePowerup(), true);
