@@ -448,6 +448,9 @@ void Board::Draw(Graphics* g)
         g->SetColor(Color(0, 0, 0, kSpinDimAlpha * std::clamp(steps, 0, kSpinDimSteps) / kSpinDimSteps));
         g->FillRect(clip);
         g->SetColor(Color::White);
+        // The corner labels of the powers in force stay readable over the dim.
+        RulesView::DrawBack(g, *mLogicMgr, mFieldRect, mDisplay.boardHeight);
+        g->SetColor(Color::White);
     }
 
     mCharacterMgr->DrawBack(&field, g, this);
