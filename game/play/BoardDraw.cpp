@@ -454,6 +454,7 @@ void Board::Draw(Graphics* g)
     }
 
     mCharacterMgr->DrawBack(&field, g, this);
+    mEffectMgr->DrawAboveLauncher(&field);
     mCharacterMgr->Draw(g, this);
     mInterfaceMgr->DrawBack(g);
     mInterfaceMgr->DrawFront(g);

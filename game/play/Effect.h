@@ -115,6 +115,8 @@ class Effect
     static Image* FeverStarImage(int colour, int size, bool is3D);
     // The fever score panel's swing, radians, by frame.
     static float FeverPanelAngle(int frame, int duration);
+    // The fever score panel's top on a board of that height, in its pixels.
+    static int FeverPanelTop(int boardHeight);
     // The rainbow arc's drawn segments start..end-1 of points - 1, by frame.
     static void RainbowSpan(int frame, int duration, int points, int& start, int& end);
     // The extreme-fever letters: the line height for a screen height; a letter's size factor

@@ -118,6 +118,13 @@ Image* Effect::FeverStarImage(int colour, int size, bool is3D)
     }
 }
 
+int Effect::FeverPanelTop(int boardHeight)
+{
+    // Below the launcher's reach (y 157 of 600 on a 640 high board). The tally's line stands a
+    // little lower on short boards (its place carries a term in 1 / height): the panel follows it.
+    return int(float(boardHeight) * 131.25f / 600.0f) + 28;
+}
+
 float Effect::FeverPanelAngle(int frame, int duration)
 {
     if (frame < 20)
@@ -371,8 +378,9 @@ void Effect::DrawFeverScoreText(Graphics* g)
         return;
     const int h = FieldView::BoardHeight();
     const float angle = FeverPanelAngle(mFrame, mDuration);
-    const int y = int(float(h) * 105.0f / 600.0f);
-    const int cx = int(float(h) * 225.0f / 600.0f), cy = int(float(h) * 420.0f / 600.0f);
+    const int y = FeverPanelTop(h);
+    // It swings in and out about a point far below its middle.
+    const int cx = image->GetWidth() / 2, cy = int(float(h) * 420.0f / 600.0f);
     const TRect<int> src(0, 0, image->GetWidth(), image->GetHeight());
     g->SetDrawMode(0);
     g->DrawImageRotated(image, int(float(h) * 325.0f / 600.0f - float(image->GetWidth() / 2)), y, angle, cx,

@@ -73,7 +73,23 @@ int EffectMgr::EraseAllOfType(EffectType type)
 
 void EffectMgr::Draw(Graphics* g, int layer)
 {
-    ForEachDrawn(layer, [g](Effect& effect) { effect.Draw(g); });
+    ForEachDrawn(layer,
+                 [g](Effect& effect)
+                 {
+                     if (effect.mType != EffectType::FeverScoreText)
+                         effect.Draw(g);
+                 });
+}
+
+void EffectMgr::DrawAboveLauncher(Graphics* g)
+{
+    for (int layer = kMinPriority; layer <= kMaxPriority; ++layer)
+        ForEachDrawn(layer,
+                     [g](Effect& effect)
+                     {
+                         if (effect.mType == EffectType::FeverScoreText)
+                             effect.Draw(g);
+                     });
 }
 
 template <class Step> void EffectMgr::Walk(Step step)

@@ -47,7 +47,10 @@ class EffectMgr
     int EraseAllOfType(EffectType type);
 
     // The effects of layer whose delay is over, front to back; nothing for a layer outside -1..3.
+    // The fever score's panel is left to DrawAboveLauncher.
     void Draw(Graphics* g, int layer);
+    // The fever score's panel, drawn after the launcher so that the launcher never covers it.
+    void DrawAboveLauncher(Graphics* g);
     template <class Visit> void ForEachDrawn(int layer, Visit visit);
 
     // Once per update step out of slow motion (false), or on the steps where the world advances

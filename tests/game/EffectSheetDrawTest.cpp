@@ -105,6 +105,7 @@ class EffectSheet : public ::testing::Test
     {
         for (int layer = -1; layer <= 3; ++layer)
             Effects().Draw(&g, layer);
+        Effects().DrawAboveLauncher(&g);
     }
 
     // Ends the frame, writes it as build/<png> and reads it back (landscape pixels).
@@ -382,7 +383,7 @@ TEST_P(EffectFinale, RaysStarsPanelRainbowAndLetters)
     const int arcX = int(rainbow->mX * s), arcY = int(rainbow->mY * s - 350.0f * float(h) / 600.0f);
     EXPECT_GT(Brightness(Peak(arcX - 3, arcY - 3, 7, 7)), 200) << "rainbow at " << arcX << "," << arcY;
     // The panel stands upright over the field's middle.
-    const int panelX = h * 325 / 600, panelY = h * 105 / 600 + IMAGE_FEVERSCORE->GetHeight() / 2;
+    const int panelX = h * 325 / 600, panelY = Effect::FeverPanelTop(h) + IMAGE_FEVERSCORE->GetHeight() / 2;
     EXPECT_GT(Brightness(Peak(panelX - 4, panelY - 4, 9, 9)), 150) << "panel";
     // The rays stand up from the bucket.
     const int bucketX = int(325 * s), bucketY = int(540 * s);

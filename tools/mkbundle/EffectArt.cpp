@@ -446,15 +446,38 @@ void FillDown(cairo_t* cr, double y0, double y1, std::initializer_list<std::pair
     PaintPath(cr, p);
 }
 
-// The fever score's panel: an opaque plate in deep magenta that fades to violet, framed by a gold
-// rim inside a near-black outline, with its title in gold across its lower middle (rows 44 to 74;
-// the launcher hangs over the plate's top). One picture drawn with alpha, the tally's yellow
-// figures standing out on its dark body.
+// A four-pointed gold twinkle of arm length r centred at (x, y), outlined in ink.
+void GoldTwinkle(cairo_t* cr, double x, double y, double r, const Colour& ink, const Colour& gold)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_move_to(cr, 0, -r);
+    for (int arm = 0; arm < 4; ++arm)
+    {
+        cairo_rotate(cr, kTau / 8);
+        cairo_line_to(cr, 0, -r * 0.28);
+        cairo_rotate(cr, kTau / 8);
+        cairo_line_to(cr, 0, -r);
+    }
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    cairo_set_source_rgb(cr, ink.r, ink.g, ink.b);
+    cairo_set_line_width(cr, 1.2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgb(cr, gold.r, gold.g, gold.b);
+    cairo_fill(cr);
+}
+
+// The fever score's panel: a plaque in deep magenta that fades to violet, framed by a gold rim
+// inside a near-black outline and a thin gold line within. Its title stands in gold across the
+// top (rows 9 to 35), gold twinkles at its ends, over a gold rule; the tally's yellow figures sit
+// on the dark body below the rule. One picture drawn with alpha.
 void FeverScorePanel(cairo_t* cr, const CelArgs& a)
 {
     const Colour ink{0.10, 0.01, 0.10}, goldLight{1.0, 0.95, 0.62}, gold{0.98, 0.74, 0.16};
     const Colour goldDeep{0.66, 0.38, 0.05}, magenta{0.70, 0.07, 0.45}, violet{0.26, 0.04, 0.36};
-    const double edge = 2.5, rim = 5.0, radius = 18.0;
+    const double edge = 2.5, rim = 5.0, radius = 16.0;
     const auto plate = [&](double inset)
     {
         const double x = inset, y = inset, w = a.w - 2 * inset, h = a.h - 2 * inset;
@@ -470,30 +493,48 @@ void FeverScorePanel(cairo_t* cr, const CelArgs& a)
     cairo_fill(cr);
     plate(edge + rim + 1.0);
     FillDown(cr, 0, a.h, {{0.0, Blend(magenta, goldLight, 0.15)}, {0.4, magenta}, {1.0, violet}});
-    // A soft sheen under the top rim.
+    // A soft sheen under the top rim, and a thin gold line framing the body.
     cairo_rectangle(cr, edge + rim + 6, edge + rim + 2, a.w - 2 * (edge + rim + 6), 3);
     cairo_pattern_t* sheen = cairo_pattern_create_linear(0, edge + rim + 2, 0, edge + rim + 5);
     AddStop(sheen, 0.0, goldLight, 0.45);
     AddStop(sheen, 1.0, goldLight, 0.0);
     PaintPath(cr, sheen);
+    plate(edge + rim + 4.5);
+    cairo_set_source_rgba(cr, gold.r, gold.g, gold.b, 0.55);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    // The rule under the title, a gold diamond at its middle.
+    const double ruleY = 41.0, ruleIn = 34.0;
+    cairo_move_to(cr, ruleIn, ruleY);
+    cairo_line_to(cr, a.w - ruleIn, ruleY);
+    cairo_set_source_rgb(cr, ink.r, ink.g, ink.b);
+    cairo_set_line_width(cr, 3.0);
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgb(cr, gold.r, gold.g, gold.b);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    GoldTwinkle(cr, a.w / 2, ruleY, 4.5, ink, goldLight);
     if (!a.fonts || !a.fonts->bold)
         return;
     static const char* const kTitle = "FEVER SCORE";
     cairo_set_font_face(cr, a.fonts->bold);
-    double size = 24.0;
+    double size = 20.0;
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, kTitle, &ext);
-    const double maxW = a.w * 0.8;
+    const double maxW = a.w * 0.66;
     if (ext.width > maxW)
     {
         size *= maxW / ext.width;
         cairo_set_font_size(cr, size);
         cairo_text_extents(cr, kTitle, &ext);
     }
-    const double top = 44.0, rowH = 30.0;
+    const double top = 9.0, rowH = 26.0;
     const double tx = (a.w - ext.width) / 2 - ext.x_bearing;
     const double ty = top + (rowH - ext.height) / 2 - ext.y_bearing;
+    const double twinkleGap = 12.0;
+    GoldTwinkle(cr, tx + ext.x_bearing - twinkleGap, top + rowH / 2, 6.0, ink, goldLight);
+    GoldTwinkle(cr, tx + ext.x_bearing + ext.width + twinkleGap, top + rowH / 2, 6.0, ink, goldLight);
     cairo_move_to(cr, tx, ty);
     cairo_text_path(cr, kTitle);
     cairo_set_source_rgb(cr, ink.r, ink.g, ink.b);

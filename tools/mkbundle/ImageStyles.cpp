@@ -116,13 +116,12 @@ const std::vector<StyleRow>& StyleTable()
         // A letter's tile: 44 wide, the letters stand 40 to 43 apart.
         {"IMAGE_XFEVERGLOW", Art::Glow, 44, 40, 0xffd8f0, 0, ""},
         {"IMAGE_XFEVER", Art::Label, 28, 32, 0xffe040, 0xc02a6a, "ULTRAEXMFV", 1, 1, 1.0, true},
-        // The fever score's panel hangs from under the master's window (y 56) down past the
-        // score's line (y 159 to 175); its art (EffectArt.cpp) paints the title into its lower
-        // part, clear of the launcher that hangs over the panel's top. The title's own label
-        // stays in the catalogue, unused by the finale.
+        // The fever score's plaque stands below the launcher around the score's line; its art
+        // (EffectArt.cpp) paints the title into its top. The title's own label stays in the
+        // catalogue, unused by the finale.
         {"IMAGE_FEVERSCORETOP", Art::Label, 240, 74, 0xc0187a, 0x3a0630, "FEVER SCORE", 1, 1, 1.0, false, 0,
          0, 44},
-        {"IMAGE_FEVERSCORE", Art::Effect, 240, 144, 0xa0126e, 0xf8bc28, ""},
+        {"IMAGE_FEVERSCORE", Art::Effect, 208, 92, 0xa0126e, 0xf8bc28, ""},
         {"IMAGE_FEVERCAM", Art::Label, 80, 18, 0xffffff, 0x802060, "FEVER CAM"},
         {"IMAGE_ZOOMCAM_RIGHT", Art::Label, 80, 18, 0xffffff, 0x204080, "ZOOM CAM"},
         {"IMAGE_ZOOMCAM", Art::Label, 80, 18, 0xffffff, 0x204080, "ZOOM CAM"},
