@@ -29,7 +29,6 @@ using ES = EffectSupport;
 constexpr int kLetterWidth = 78;
 constexpr int kBaseDuration = 300;
 constexpr int kKerningSize = 32;
-constexpr int kLineOffsets[3] = {20, 0, -22};
 constexpr int kLineSpacings[3] = {-3, 0, 3};
 constexpr int kClearedKerning[17] = {0, 0, -2, -2, 10, -2, -4, 2, -4, -7, -4, 3, 4, -2, 0, -2, 1};
 constexpr int kKerning[12] = {-2, -4, 2, -4, -7, -4, 3, 4, -2, 0, -2, 1};
@@ -94,7 +93,8 @@ void EffectMgr::AddExtremeFever(float x, float y, bool allClear, int delay)
         return;
     const int h = FieldView::BoardHeight();
     const int lineHeight = Effect::ExtremeFeverLineHeight(h);
-    y += 20.0f;
+    // The words stand clear below the launcher.
+    y += 70.0f;
 
     const std::wstring alphabet = ES::Text(87, L"ultraexmfv");
     std::wstring words[3] = {ES::Text(88, L""), L"", L""};
@@ -130,7 +130,7 @@ void EffectMgr::AddExtremeFever(float x, float y, bool allClear, int delay)
     for (int line = allClear ? 0 : 1; line <= 2; ++line)
     {
         const int m = int(words[line].size());
-        int letterX = int(x - float((m * kLetterWidth) / 2)) + kLetterWidth / 2 + kLineOffsets[line];
+        int letterX = int(x - float((m * kLetterWidth) / 2)) + kLetterWidth / 2;
         for (int j = 0; j < m; ++j)
         {
             // Kerning past the table's end counts as 0.

@@ -103,9 +103,14 @@ class EffectSheet : public ::testing::Test
     }
     void DrawAll(Graphics& g)
     {
+        // In the board's order: the fever score's panel over the field's layers, under the
+        // overlay's.
         for (int layer = -1; layer <= 3; ++layer)
+        {
+            if (layer == 2)
+                Effects().DrawAboveLauncher(&g);
             Effects().Draw(&g, layer);
-        Effects().DrawAboveLauncher(&g);
+        }
     }
 
     // Ends the frame, writes it as build/<png> and reads it back (landscape pixels).

@@ -256,12 +256,12 @@ TEST_F(FeverFixture, ExtremeFeverLettersFollowTheZoomAndTheClearedField)
         const size_t expected =
             c.pegsLeft ? std::string("extremefever").size() : std::string("ultraextremefever").size();
         EXPECT_EQ(letters.size(), expected) << c.accelerated << c.zoom << c.pegsLeft;
-        // The letters keep their line in pixels, 20 units below the top asked for.
+        // The letters keep their line in pixels, 70 units below the top asked for.
         float top = 1e9f;
         for (const Effect* letter : letters)
             top = std::min(top, letter->mY);
         EXPECT_EQ(top,
-                  static_cast<float>(GetBoard().Display().boardHeight * (static_cast<int>(c.y) + 20) / 600));
+                  static_cast<float>(GetBoard().Display().boardHeight * (static_cast<int>(c.y) + 70) / 600));
     }
 }
 

@@ -1567,14 +1567,26 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         const double pulse = a.cels > 1 ? 0.7 + 0.3 * std::sin(phase * 2 * kPi) : 1.0;
         if (a.name == "IMAGE_XFEVERGLOW")
         {
-            // A letter's tile: opaque, a little wider than the letters' pitch, so a word's tiles
-            // join into one backing band that hides the field's pegs behind the whole row.
-            cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-            Stop(p, 0.0, Light(c, 0.4), 0.97);
-            Stop(p, 0.5, c, 0.97);
-            Stop(p, 1.0, Dark(c, 0.1), 0.97);
-            RoundRect(cr, 0, h * 0.06, w, h * 0.88, h * 0.3);
-            FillWith(cr, p);
+            // A letter's tile: an opaque plum badge in a gold rim inside a dark outline, hiding
+            // the pegs behind its letter; narrower than the letters' pitch, so the tiles of a word
+            // stand apart.
+            const double top = h * 0.05, tall = h * 0.9, r = w * 0.26, edge = 1.2, rim = 2.0;
+            RoundRect(cr, 0, top, w, tall, r);
+            Set(cr, Hex(0x1e0218));
+            cairo_fill(cr);
+            cairo_pattern_t* gold = cairo_pattern_create_linear(0, top, 0, top + tall);
+            Stop(gold, 0.0, Hex(0xfff0a0));
+            Stop(gold, 0.5, Hex(0xf0b030));
+            Stop(gold, 1.0, Hex(0xa86010));
+            RoundRect(cr, edge, top + edge, w - 2 * edge, tall - 2 * edge, r - edge);
+            FillWith(cr, gold);
+            const double in = edge + rim;
+            cairo_pattern_t* body = cairo_pattern_create_linear(0, top + in, 0, top + tall - in);
+            Stop(body, 0.0, Light(c, 0.25));
+            Stop(body, 0.45, c);
+            Stop(body, 1.0, Dark(c, 0.45));
+            RoundRect(cr, in, top + in, w - 2 * in, tall - 2 * in, r - in);
+            FillWith(cr, body);
         }
         else if (a.name == "IMAGE_INT_SCOREHILIGHT")
         {

@@ -113,9 +113,9 @@ const std::vector<StyleRow>& StyleTable()
         // short enough to stay apart and whole.
         {"IMAGE_BONUS_0*LIGHT", Art::Label, 60, 16, 0xfff27a, 0xa04a10, ""},
         {"IMAGE_BONUS_*", Art::Label, 60, 16, 0xc8a040, 0x402810, ""},
-        // A letter's tile: 44 wide, the letters stand 40 to 43 apart.
-        {"IMAGE_XFEVERGLOW", Art::Glow, 44, 40, 0xffd8f0, 0, ""},
-        {"IMAGE_XFEVER", Art::Label, 28, 32, 0xffe040, 0xc02a6a, "ULTRAEXMFV", 1, 1, 1.0, true},
+        // A letter's tile: 35 wide, the letters stand 40 to 43 apart.
+        {"IMAGE_XFEVERGLOW", Art::Glow, 35, 40, 0x8a1670, 0, ""},
+        {"IMAGE_XFEVER", Art::Label, 28, 32, 0xffe040, 0x2a0424, "ULTRAEXMFV", 1, 1, 1.0, true},
         // The fever score's plaque stands below the launcher around the score's line; its art
         // (EffectArt.cpp) paints the title into its top. The title's own label stays in the
         // catalogue, unused by the finale.

@@ -97,8 +97,8 @@ TEST_F(ExtremeFeverLetters, LineHeightFollowsTheScreen)
         Effects().AddExtremeFever(325, 50, false, 0);
         const auto lines = Lines();
         ASSERT_EQ(lines.size(), 2u);
-        EXPECT_EQ(lines.begin()->first, float(c.screen * 70 / 600));
-        EXPECT_EQ(std::prev(lines.end())->first, float(c.screen * (70 + c.lineHeight) / 600));
+        EXPECT_EQ(lines.begin()->first, float(c.screen * 120 / 600));
+        EXPECT_EQ(std::prev(lines.end())->first, float(c.screen * (120 + c.lineHeight) / 600));
     }
 }
 
