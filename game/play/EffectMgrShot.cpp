@@ -82,9 +82,10 @@ void EffectMgr::AddCannonBlast(float x, float y, float angle)
         const float a = angle + kHalfPi + (1.0f - 0.2f * v) * 0.5f * Spread();
         const float r = float(Rand() % 10);
         Jittered(x, y0, r, a, px, py);
+        // Sparks in the launcher's own orange, drawn over the sky (bit 4), long-lived.
         Effect* e = AddEffect(EffectType::Streak, px, py, 2, false);
-        e->mColor = 0x994411;
-        e->mParam2 = 3;
+        e->mColor = 0xF07818;
+        e->mParam2 = 3 | 4;
         e->mVelX = v * std::sin(a);
         e->mVelY = v * std::cos(a);
         e->mDuration = Rand() % 30 + 5;
@@ -106,7 +107,7 @@ void EffectMgr::AddCannonBlast(float x, float y, float angle)
     }
     for (int i = 0; i < 17; ++i)
     {
-        static const int kFleckColors[3] = {0x404040, 0x808080, 0xF0F0F0};
+        static const int kFleckColors[3] = {0xC04010, 0xF09030, 0xFFE080};
         const float a = angle + kHalfPi + Spread() * 0.4f;
         const float r = float(Rand() % 20 - 10);
         const float v = float(Rand() % 1000) / 1000.0f * 2.0f + 0.1f;

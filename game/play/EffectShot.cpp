@@ -190,13 +190,28 @@ void Effect::DrawStreak(Graphics* g)
     const int left = mDuration - mFrame;
     const int alpha = left < fade ? std::max(0, left * 255 / fade) : 255;
     const float speed = Length(mVelX, mVelY);
-    Transform t;
-    if (Graphics::Is3D())
-        t.Scale(0.65f, longStreak ? speed * 0.3f + 0.15f : speed * 0.5f + 0.3f);
-    t.RotateRad(std::atan2(mVelX, mVelY) + ES::kPi);
+    const auto shaped = [&](float width, float length)
+    {
+        Transform t;
+        if (Graphics::Is3D())
+            t.Scale(0.65f * width, (longStreak ? speed * 0.3f + 0.15f : speed * 0.5f + 0.3f) * length);
+        t.RotateRad(std::atan2(mVelX, mVelY) + ES::kPi);
+        return t;
+    };
     const float s = ES::Scale();
+    if ((mParam2 & 4) != 0)
+    {
+        // A spark drawn over the field, not added to it: it keeps its colour over a bright sky,
+        // a yellow core down its middle.
+        ES::Tint(g, mColor, alpha, false);
+        ES::Centred(g, image, shaped(1.0f, 1.0f), mX * s, mY * s);
+        ES::Tint(g, 0xFFF0A0, alpha, false);
+        ES::Centred(g, image, shaped(0.35f, 0.8f), mX * s, mY * s);
+        ES::Finish(g);
+        return;
+    }
     ES::Tint(g, ownColour ? mColor : 0xFF9944, alpha, true);
-    ES::Centred(g, image, t, mX * s, mY * s);
+    ES::Centred(g, image, shaped(1.0f, 1.0f), mX * s, mY * s);
     ES::Finish(g);
 }
 

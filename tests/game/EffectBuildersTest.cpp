@@ -89,13 +89,15 @@ TEST_F(EffectBuilders, CannonBlastPiecesFollowTheLauncher)
     for (Effect* e : OfType(EffectType::Streak, 2))
     {
         EXPECT_GT(e->mVelY, 0.0f) << "streaks fly out of the muzzle, downwards";
-        EXPECT_EQ(e->mParam2, 3);
+        EXPECT_EQ(e->mParam2, 3 | 4) << "own colour, long, drawn over the sky";
         EXPECT_GE(e->mDuration, 5);
         EXPECT_LT(e->mDuration, 35);
     }
     for (Effect* e : OfType(EffectType::Fleck, 3))
     {
-        EXPECT_TRUE(e->mColor == 0x404040 || e->mColor == 0x808080 || e->mColor == 0xF0F0F0);
+        // Warm sparks: more red than green, more green than blue.
+        const int r = (e->mColor >> 16) & 0xFF, g = (e->mColor >> 8) & 0xFF, b = e->mColor & 0xFF;
+        EXPECT_TRUE(r > g && g > b) << std::hex << e->mColor;
         EXPECT_LT(e->mParam3, 16);
     }
 
