@@ -3,6 +3,7 @@
 #include "tools/mkbundle/FileUtil.h"
 
 #include <algorithm>
+#include <array>
 #include <cairo.h>
 #include <cmath>
 #include <cstdio>
@@ -116,32 +117,71 @@ class Painter
             }
         }
         // Sun or moon with a soft halo, to one side of the master's window and the launcher under
-        // it (the middle 150 across stay clear of its disc).
+        // it (the middle 150 across stay clear of its disc, the middle 126 of the sun's rays).
         const double side = Uniform(0, 1), y = Uniform(30, 70);
-        const double band = kWidth / 2.0 - 75 - 40;
+        const double band = kWidth / 2.0 - 75 - 40 - 12;
         const double x = side < 0.5 ? 40 + side * 2 * band : kWidth - 40 - (side - 0.5) * 2 * band;
-        cairo_pattern_t* halo = cairo_pattern_create_radial(x, y, 4, x, y, 60);
+        const double r = mTheme.night ? 12 : 16;
+        cairo_pattern_t* halo = cairo_pattern_create_radial(x, y, r, x, y, r * 2.4);
         const Colour glow = Hex(mTheme.night ? 0xDDE8FF : 0xFFF4C0);
-        cairo_pattern_add_color_stop_rgba(halo, 0, glow.r, glow.g, glow.b, 0.55);
+        cairo_pattern_add_color_stop_rgba(halo, 0, glow.r, glow.g, glow.b, 0.45);
         cairo_pattern_add_color_stop_rgba(halo, 1, glow.r, glow.g, glow.b, 0);
         cairo_set_source(mCr, halo);
         cairo_paint(mCr);
         cairo_pattern_destroy(halo);
-        // The disc is lit from its top left: a bright core, a warmer (or, at night, cooler) limb and
-        // a thin bright rim.
-        const double r = mTheme.night ? 12 : 16;
-        const Colour limb = Hex(mTheme.night ? 0xA8B8E0 : 0xF6C860);
+        if (!mTheme.night)
+        {
+            // The sun's crown: twelve rounded rays, long and short by turns, in warm yellow with an
+            // orange edge.
+            for (int i = 0; i < 12; ++i)
+            {
+                const double a = i * M_PI / 6 + 0.13, half = M_PI / 26;
+                const double outer = r * (i % 2 == 0 ? 1.72 : 1.48), inner = r * 1.18;
+                cairo_move_to(mCr, x + inner * std::cos(a - half), y + inner * std::sin(a - half));
+                cairo_line_to(mCr, x + outer * std::cos(a), y + outer * std::sin(a));
+                cairo_line_to(mCr, x + inner * std::cos(a + half), y + inner * std::sin(a + half));
+                cairo_close_path(mCr);
+            }
+            Set(Hex(0xFFD84A), 0.95);
+            cairo_fill_preserve(mCr);
+            Set(Hex(0xE8901C), 0.9);
+            cairo_set_line_width(mCr, 1);
+            cairo_set_line_join(mCr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke(mCr);
+        }
+        // The disc is lit from its top left: a bright core, a warm orange (at night a cool blue)
+        // limb and a crisp edge.
+        const Colour core = Hex(mTheme.night ? 0xFFFFF8 : 0xFFF6B0);
+        const Colour body = Hex(mTheme.night ? 0xE8EEFF : 0xFFD23A);
+        const Colour limb = Hex(mTheme.night ? 0xA8B8E0 : 0xF59A1E);
+        const Colour edge = Hex(mTheme.night ? 0x7888B8 : 0xD0700E);
         cairo_pattern_t* disc = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.35, r * 0.1, x, y, r);
-        cairo_pattern_add_color_stop_rgba(disc, 0, 1, 1, 0.97, 1);
-        cairo_pattern_add_color_stop_rgba(disc, 0.55, glow.r, glow.g, glow.b, 1);
+        cairo_pattern_add_color_stop_rgba(disc, 0, core.r, core.g, core.b, 1);
+        cairo_pattern_add_color_stop_rgba(disc, 0.6, body.r, body.g, body.b, 1);
         cairo_pattern_add_color_stop_rgba(disc, 1, limb.r, limb.g, limb.b, 1);
         cairo_arc(mCr, x, y, r, 0, 2 * M_PI);
         cairo_set_source(mCr, disc);
         cairo_fill_preserve(mCr);
         cairo_pattern_destroy(disc);
-        Set(Hex(0xFFFFFF), 0.5);
-        cairo_set_line_width(mCr, 1);
+        Set(edge);
+        cairo_set_line_width(mCr, 1.2);
         cairo_stroke(mCr);
+        if (mTheme.night)
+            // Two faint craters on the moon.
+            for (const auto [dx, dy, cr] : {std::array<double, 3>{0.3, 0.2, 0.22}, {-0.25, 0.4, 0.14}})
+            {
+                cairo_arc(mCr, x + dx * r, y + dy * r, cr * r, 0, 2 * M_PI);
+                Set(limb, 0.6);
+                cairo_fill(mCr);
+            }
+        // A glint at the top left.
+        cairo_save(mCr);
+        cairo_translate(mCr, x - r * 0.4, y - r * 0.45);
+        cairo_scale(mCr, r * 0.32, r * 0.2);
+        cairo_arc(mCr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(mCr);
+        Set(Hex(0xFFFFFF), 0.6);
+        cairo_fill(mCr);
     }
 
     // A rolling ridge line across the picture, filled down to the bottom.
