@@ -1733,6 +1733,20 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             Text(cr, a.fonts, text, h * 0.4, h * 0.16, w - h * 0.8, h * 0.68, fill, Dark(c2, 0.55));
             break;
         }
+        if (a.name.find("CHARSEL_14_ONE") != std::string::npos ||
+            a.name.find("CHARSEL_15_TWO") != std::string::npos)
+        {
+            // A player's badge on a master's cel: a glossy disc in the player's colour, rimmed in
+            // white so it reads over any master's art, the numeral in white.
+            const double r = std::min(w, h) / 2;
+            Orb(cr, w / 2, h / 2, r * 0.96, c2);
+            cairo_arc(cr, w / 2, h / 2, r * 0.86, 0, 2 * kPi);
+            Set(cr, {1, 1, 1}, 0.95);
+            cairo_set_line_width(cr, std::max(1.0, r * 0.14));
+            cairo_stroke(cr);
+            Text(cr, a.fonts, text, w * 0.22, h * 0.2, w * 0.56, h * 0.6, fill, Dark(c2, 0.6));
+            break;
+        }
         const bool title =
             a.name.find("LOAD_") != std::string::npos && a.name.find("LOGO") != std::string::npos;
         // The fever score's title stands on a panel drawn additively, near white over a bright

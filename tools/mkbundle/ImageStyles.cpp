@@ -220,8 +220,9 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_CHR_*", Art::Portrait, 52, 64, kPalette, 0, ""},
         {"IMAGE_CHARSEL_12_QUESTIONMARK", Art::Label, 150, 170, 0xffffff, 0x303060, "?"},
         {"IMAGE_CHARSEL_13_YELLOWFRAME", Art::Frame, 48, 48, 0xffd030, 0, ""},
-        {"IMAGE_CHARSEL_14_ONE", Art::Label, 24, 24, 0xffffff, 0x3050a0, "1"},
-        {"IMAGE_CHARSEL_15_TWO", Art::Label, 24, 24, 0xffffff, 0xa03050, "2"},
+        // The players' badges, inside a master's cel at its top corners.
+        {"IMAGE_CHARSEL_14_ONE", Art::Label, 16, 16, 0xffffff, 0x3050a0, "1"},
+        {"IMAGE_CHARSEL_15_TWO", Art::Label, 16, 16, 0xffffff, 0xa03050, "2"},
         {"IMAGE_CHARSEL_*_LARGE", Art::MasterBust, 200, 170, kPalette, 0, ""},
         {"IMAGE_CHARSEL_*", Art::Portrait, 64, 80, kPalette, 0, ""},
         {"IMAGE_DAVORSPEECH", Art::Bubble, 120, 60, 0xffffff, 0x303040, ""},
