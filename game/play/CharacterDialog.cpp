@@ -178,21 +178,20 @@ CharacterDialog::CharacterDialog(Board* board)
             MakeRadioButton(ID_EASY + k, this, loc.GetString(kSkills[k].textId, kSkills[k].fallback), 1);
     const int oppX = CHAR_DIALOG_OPP_CHECK_X + board->Display().gutterWidth;
     const int skillHeight = mDifficultyCheckboxes[0] != nullptr ? mDifficultyCheckboxes[0]->mHeight : 0;
+    const auto rowY = [](int row) { return CHAR_DIALOG_DIFF_CHECK_Y + row * CHAR_DIALOG_DIFF_CHECK_GAP_Y; };
     for (int k = 0; k < 4; ++k)
         if (SkelvCheckbox* radio = mDifficultyCheckboxes[size_t(k)])
-            radio->Resize(CHAR_DIALOG_DIFF_CHECK_X + board->Display().gutterWidth,
-                          CHAR_DIALOG_DIFF_CHECK_Y + k * CHAR_DIALOG_DIFF_CHECK_GAP_Y,
+            radio->Resize(CHAR_DIALOG_DIFF_CHECK_X + board->Display().gutterWidth, rowY(k),
                           CHAR_DIALOG_DIFF_CHECK_W, skillHeight);
-    // Each stands centred on the row a check box of the dialog's check-box art would take.
-    const int rowHeight = IMAGE_DLG_BUTTON1 != nullptr ? IMAGE_DLG_BUTTON1->GetHeight() / 4 : 0;
-    const auto placeOpponent = [&](SkelvCheckbox* radio, int rowY)
+    // The opponent pair stands on the skill list's first two rows, so both groups start on one line.
+    int row = 0;
+    for (SkelvCheckbox* radio : {mPlayFriendCheckbox, mPlayComputerCheckbox})
     {
         if (radio != nullptr)
-            radio->Resize(oppX, rowY + (rowHeight - radio->mHeight) / 2, CHAR_DIALOG_OPP_CHECK_W,
+            radio->Resize(oppX, rowY(row) + (skillHeight - radio->mHeight) / 2, CHAR_DIALOG_OPP_CHECK_W,
                           radio->mHeight);
-    };
-    placeOpponent(mPlayFriendCheckbox, CHAR_DIALOG_OPP_CHECK1_Y);
-    placeOpponent(mPlayComputerCheckbox, CHAR_DIALOG_OPP_CHECK2_Y);
+        ++row;
+    }
     const bool radiosShown = mTwoPlayer && !mChallengeDuel;
     for (SkelvCheckbox* radio :
          {mPlayFriendCheckbox, mPlayComputerCheckbox, mDifficultyCheckboxes[0], mDifficultyCheckboxes[1],
