@@ -95,9 +95,10 @@ void DrawDirect(Graphics* g, const FloatingText& t, int alpha)
     if (t.mBackShade && IMAGE_DLG_TEXTRECT)
     {
         const int pad = FLOAT_TEXT_MGR_BACK_SHADE_PAD;
-        TRect<int> box(left - pad, int(px(y) - h), t.mDisplayWidth + 2 * pad, t.mDisplayHeight + pad);
+        // Padded below as well, so the last line's descenders keep clear of the plate's edge.
+        TRect<int> box(left - pad, int(px(y) - h), t.mDisplayWidth + 2 * pad, t.mDisplayHeight + 2 * pad);
         box.Inflate(2, 2);
-        g->SetColor(Color(0x000000, alpha * 125 / 255));
+        g->SetColor(Color(0x000000, alpha * 200 / 255));
         g->SetColorizeImages(true);
         g->DrawImageBox(box, IMAGE_DLG_TEXTRECT);
         g->SetColorizeImages(false);

@@ -96,8 +96,10 @@ void LogicMgr::DoBeginTurnText()
     }
     else
     {
-        // The banner settles centred on the field's middle, clear of the launcher and its aim ring.
+        // The banner settles centred on the field's middle, clear of the launcher and its aim ring,
+        // on a shaded plate that keeps it apart from the pegs under it.
         t->mVJustify = 0;
+        t->mBackShade = true;
         t->HoldPos(15);
         t->MoveTo(t->mX, static_cast<float>(mContext.mFieldRect.mHeight) / 2.0f, 30);
         t->mVelY = 0;
