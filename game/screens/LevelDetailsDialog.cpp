@@ -31,7 +31,9 @@ constexpr int kRowGap = 3;
 
 Color TopScoreColor(int rank)
 {
-    return Color(VaskAppBase::HSLToRGB(10 * rank, 255, 128) & 0xFFFFFF, 255);
+    // Gold, silver and bronze for the first three, a soft white for the rest.
+    static constexpr int kPlaces[] = {0xFFD040, 0xD8E2F0, 0xE8A060};
+    return Color(rank >= 1 && rank <= 3 ? kPlaces[rank - 1] : 0xC8D4EC, 255);
 }
 
 LevelDetailsDialog::LevelDetailsDialog(AppRoles* app, ThumbnailDialogListener* listener)

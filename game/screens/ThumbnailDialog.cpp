@@ -23,20 +23,29 @@ constexpr int kFrameInsetX = 58;
 constexpr int kFrameInsetY = 25;
 const Color kContentFill(20, 24, 50);
 const Color kPanelFill(30, 38, 78);
-const Color kCaptionColor(57, 165, 66);
+// The card's title: pale gold, outlined, plain against the card's dark navy.
+const Color kCaptionColor(255, 226, 130);
 // In layout pixels: the body's panels inset from the frame's sides and apart, clear of the
 // buttons, the left panel's room beside the thumbnail (for the wider line under it), the inset
 // of the details in their panel, and the line under the thumbnail.
 constexpr int kPanelSide = 14;
 constexpr int kPanelGap = 10;
 constexpr int kPanelAboveButtons = 10;
-constexpr int kThumbPanelExtraW = 60;
+constexpr int kThumbPanelExtraW = 84;
 constexpr int kPanelPad = 8;
 constexpr int kThumbLineH = 22;
-// The card shows its thumbnail half as large again as the grid's cel, so the left panel holds a
-// picture of the level rather than a stamp in an empty field.
-constexpr int kThumbScaleNum = 3;
-constexpr int kThumbScaleDen = 2;
+// The card shows its thumbnail three quarters as large again as the grid's cel, so the left panel
+// holds a picture of the level rather than a stamp in an empty field.
+constexpr int kThumbScaleNum = 7;
+constexpr int kThumbScaleDen = 4;
+// The screen behind the card darkens further than behind other dialogs: the picker's own title,
+// under the card's top edge, stays out of sight rather than peeking out above it.
+constexpr int kCardDimAlpha = 235;
+
+Font* CaptionFont()
+{
+    return FONT_OVERLOAD16OUTLINE != nullptr ? FONT_OVERLOAD16OUTLINE : FONT_OVERLOAD16;
+}
 
 } // namespace
 
@@ -75,7 +84,7 @@ SkelvButton* ThumbnailDialog::MakeCardButton(Image* image, int id, int stringId,
 void ThumbnailDialog::SetCaption(const wchar_t* text)
 {
     mCaption = text != nullptr ? text : L"";
-    mCaptionWidth = FONT_OVERLOAD16 != nullptr ? FONT_OVERLOAD16->StringWidth(mCaption) : 0;
+    mCaptionWidth = CaptionFont() != nullptr ? CaptionFont()->StringWidth(mCaption) : 0;
 }
 
 void ThumbnailDialog::Show()
@@ -167,10 +176,10 @@ void ThumbnailDialog::DrawContent(Graphics* g)
     g->FillRect(f.mX + 8, f.mY + 8, f.mWidth - 16, f.mHeight - 16);
     if (IMAGE_DLG_SELECTORFRAME != nullptr)
         MyDrawImageBox(g, f, IMAGE_DLG_SELECTORFRAME);
-    if (FONT_OVERLOAD16 != nullptr)
+    if (Font* font = CaptionFont())
     {
         g->SetColor(kCaptionColor);
-        g->SetFont(FONT_OVERLOAD16);
+        g->SetFont(font);
         g->DrawString(mCaption, mWidth / 2 - mCaptionWidth / 2, mCaptionY);
     }
     DrawPanel(g, mThumbPanel);
@@ -249,10 +258,10 @@ void ThumbnailDialog::Update()
 
 void ThumbnailDialog::Draw(Graphics* g)
 {
-    // The screen behind darkens as the card turns over, like behind every other dialog.
-    int alpha = int(mFlipper.GetPercentComplete() / 100.0f * kDimAlpha);
+    // The screen behind darkens as the card turns over, a little further than behind other dialogs.
+    int alpha = int(mFlipper.GetPercentComplete() / 100.0f * kCardDimAlpha);
     if (mFlipper.mDirection == 1)
-        alpha = kDimAlpha - alpha;
+        alpha = kCardDimAlpha - alpha;
     DimBehind(g, alpha);
     if (mFlipper.GetPercentComplete() >= 100.0f)
         DrawContent(g);

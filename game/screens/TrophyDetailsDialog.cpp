@@ -34,8 +34,13 @@ TrophyDetailsDialog::TrophyDetailsDialog(AppRoles* app, ThumbnailDialogListener*
     : ThumbnailDialog(kDialogId, listener), mApp(app), mLevels{}, mNumLevels(0), mRandomLevels(false),
       mWon(false), mBadgeFade(0), mBadgeDelay(kBadgeDelaySteps)
 {
-    // The challenge's ace score stands in the details panel: nothing goes under the thumbnail.
     mLineUnderThumb = false;
+}
+
+void TrophyDetailsDialog::Resize(int x, int y, int w, int h)
+{
+    mLineUnderThumb = !AceLine().empty();
+    ThumbnailDialog::Resize(x, y, w, h);
 }
 
 TrophyDetailsDialog::~TrophyDetailsDialog() = default;
@@ -133,8 +138,8 @@ void TrophyDetailsDialog::DrawContent(Graphics* g)
         DrawThumbFrame(g);
     }
 
-    // The panel: the challenge's level (or levels) at its top, the description in the middle and,
-    // for one fixed level, the score that aces it at its foot.
+    // The panel: the challenge's level (or levels) at its top and the description under them; for
+    // one fixed level, the score that aces it stands under the picture.
     TRect<int> middle = mInfoRect;
     if (Font* small = FONT_OVERLOAD12OUTLINE)
     {
@@ -156,20 +161,13 @@ void TrophyDetailsDialog::DrawContent(Graphics* g)
             g->FillRect(mInfoRect.mX, y + pad / 2, mInfoRect.mWidth, std::max(1, pad / 4));
             middle.mY = y + pad;
         }
+        middle.mHeight = mInfoRect.mY + mInfoRect.mHeight - middle.mY;
         const std::wstring ace = AceLine();
         if (!ace.empty())
         {
-            const int footY = mInfoRect.mY + mInfoRect.mHeight - line;
-            g->SetColor(kRuleColor);
-            g->FillRect(mInfoRect.mX, footY - pad / 2 - std::max(1, pad / 4), mInfoRect.mWidth,
-                        std::max(1, pad / 4));
             g->SetColor(kAceColor);
-            g->DrawString(ace, mInfoRect.mX + (mInfoRect.mWidth - small->StringWidth(ace)) / 2,
-                          footY + small->GetAscent());
-            middle.mHeight = footY - pad - middle.mY;
+            g->DrawString(ace, r.mX + (r.mWidth - small->StringWidth(ace)) / 2, r.mY + r.mHeight + line);
         }
-        else
-            middle.mHeight = mInfoRect.mY + mInfoRect.mHeight - middle.mY;
     }
 
     // The description in the largest outlined font that fits its space in at most three lines,

@@ -28,9 +28,13 @@ class TrophyDetailsDialog : public ThumbnailDialog
 
     void Update() override;
     void DrawContent(Graphics* g) override;
+    using ThumbnailDialog::Resize;
+    // Leaves room under the picture for the ace line when the challenge has one.
+    void Resize(int x, int y, int w, int h) override;
     // The right panel's heading: each fixed level as "Stage 2-3: Name", or the random level.
     std::vector<std::wstring> LevelLines() const;
-    // The level's ace score for a challenge on one fixed level; empty otherwise.
+    // The level's ace score for a challenge on one fixed level, shown under the picture; empty
+    // otherwise.
     std::wstring AceLine() const;
 
     AppRoles* mApp; // not owned
