@@ -146,6 +146,50 @@ void Glossy(cairo_t* cr, double x, double y, double w, double h, double r, Rgb c
     FillWith(cr, gloss);
 }
 
+// A white die of the given size centred on (cx, cy), turned by angle, its top face showing pips
+// (1 to 6).
+void Die(cairo_t* cr, double cx, double cy, double size, double angle, int pips)
+{
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    const double half = size / 2;
+    // A soft shadow under it, then the face lit from its top left corner.
+    RoundRect(cr, -half + size * 0.06, -half + size * 0.08, size, size, size * 0.22);
+    Set(cr, Hex(0x000000), 0.35);
+    cairo_fill(cr);
+    RoundRect(cr, -half, -half, size, size, size * 0.22);
+    cairo_pattern_t* face = cairo_pattern_create_linear(-half, -half, half, half);
+    Stop(face, 0.0, Hex(0xffffff));
+    Stop(face, 1.0, Hex(0xc8cce0));
+    FillAndOutline(cr, face, Hex(0x3a3560), std::max(0.6, size * 0.05));
+    static const double kSpots[7][2] = {{0, 0}, {-1, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, 0}, {1, 0}};
+    static const int kUsed[7][6] = {
+        {0}, {0}, {1, 2}, {0, 1, 2}, {1, 2, 3, 4}, {0, 1, 2, 3, 4}, {1, 2, 3, 4, 5, 6}};
+    const int n = std::clamp(pips, 1, 6);
+    for (int k = 0; k < n; ++k)
+    {
+        const double* spot = kSpots[kUsed[n][k]];
+        cairo_arc(cr, spot[0] * size * 0.27, spot[1] * size * 0.27, size * 0.09, 0, 2 * kPi);
+        Set(cr, Hex(0x2a2450));
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+// A padlock filling the box: a steel shackle over a glossy body with a keyhole.
+void Padlock(cairo_t* cr, double x, double y, double w, double h, Rgb c)
+{
+    cairo_arc(cr, x + w / 2, y + h * 0.42, w * 0.28, kPi, 2 * kPi);
+    Set(cr, Hex(0xb0b8c8));
+    cairo_set_line_width(cr, w * 0.14);
+    cairo_stroke(cr);
+    Glossy(cr, x + w * 0.1, y + h * 0.42, w * 0.8, h * 0.54, w * 0.12, c);
+    Set(cr, Dark(c, 0.6));
+    cairo_arc(cr, x + w / 2, y + h * 0.62, w * 0.09, 0, 2 * kPi);
+    cairo_fill(cr);
+}
+
 void StarPath(cairo_t* cr, double cx, double cy, double ro, double ri, int points, double turn)
 {
     for (int i = 0; i < points * 2; ++i)
@@ -740,6 +784,13 @@ void Portrait(cairo_t* cr, const CelArgs& a, const ArtStyle& s, bool silhouette)
         static const uint32_t robes[] = {0x2f7fe0, 0x3cc84a, 0xa04fe0, 0xff8a1f, 0xe83a3a, 0xf5d020,
                                          0x22c8d8, 0xf06aa8, 0x8a6a4a, 0x5a5ad8, 0x3a8a7a, 0xc83a5a};
         robe = Hex(robes[a.cel % 12]);
+    }
+    if (silhouette && a.cels > 1)
+    {
+        // A strip of locked masters: each one's shadow on its ledge, a gold padlock on its chest.
+        DrawMasterShadow(cr, a.cel, a.w, a.h);
+        Padlock(cr, w * 0.36, a.h * 0.5, w * 0.28, a.h * 0.3, Hex(0xf0c040));
+        return;
     }
     if (silhouette)
     {
@@ -1787,9 +1838,11 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         const int id = a.cels > 1 ? a.cel : (s.variant > 0 ? s.variant - 1 : 0);
         if (id == 11)
         {
-            // The random master: a question mark on a disc in the last master's colour
-            Orb(cr, a.w / 2, a.h / 2, std::min(a.w, a.h) * 0.4, Hex(0x5a4a9a));
-            Text(cr, a.fonts, "?", a.w * 0.25, a.h * 0.2, a.w * 0.5, a.h * 0.6, Hex(0xffffff), Hex(0x202040));
+            // The random master: a pair of tumbling dice over a soft violet glow.
+            const double m = std::min(a.w, a.h);
+            Glow(cr, a.w / 2, a.h / 2, m * 0.48, m * 0.48, Hex(0x7a5ad0), 0.55);
+            Die(cr, a.w * 0.36, a.h * 0.6, m * 0.4, -0.3, 5);
+            Die(cr, a.w * 0.64, a.h * 0.4, m * 0.4, 0.25, 3);
             break;
         }
         {
@@ -1992,14 +2045,7 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         cairo_fill(cr);
         break;
     case Art::Lock:
-        cairo_arc(cr, w / 2, h * 0.42, w * 0.28, kPi, 2 * kPi);
-        Set(cr, Hex(0xb0b8c8));
-        cairo_set_line_width(cr, w * 0.14);
-        cairo_stroke(cr);
-        Glossy(cr, w * 0.1, h * 0.42, w * 0.8, h * 0.54, w * 0.12, c);
-        Set(cr, Dark(c, 0.6));
-        cairo_arc(cr, w / 2, h * 0.62, w * 0.09, 0, 2 * kPi);
-        cairo_fill(cr);
+        Padlock(cr, 0, 0, w, h, c);
         break;
     case Art::Ghost:
         Ghost(cr, a, s);

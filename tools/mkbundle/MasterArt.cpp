@@ -571,6 +571,36 @@ void DrawBustLedge(cairo_t* cr, double cx, double top, double width, double bott
     FillOutlined(cr, rim, Shade(gold, -0.6), line);
 }
 
+void DrawMasterShadow(cairo_t* cr, int id, double w, double h)
+{
+    constexpr int kLookingRight = 2;
+    constexpr double kHeadroom = 3.0;
+    const double scale = h / (kMasterFrameH + kHeadroom);
+    cairo_save(cr);
+    cairo_translate(cr, (w - kMasterFrameW * scale) / 2, kHeadroom * scale);
+    cairo_scale(cr, scale, scale);
+    // The figure's outline only: filled with slate lit from above, then a thin lighter rim.
+    cairo_push_group(cr);
+    DrawFigure(cr, id, kLookingRight);
+    cairo_pattern_t* figure = cairo_pop_group(cr);
+    const Colour slate = FromHex(0x3a4060);
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, kMasterFrameH);
+    AddStop(fill, 0, Shade(slate, 0.25));
+    AddStop(fill, 0.55, slate);
+    AddStop(fill, 1, Shade(slate, -0.45));
+    cairo_save(cr);
+    cairo_translate(cr, 0, -0.6);
+    cairo_set_source_rgba(cr, 0.62, 0.68, 0.85, 0.55);
+    cairo_mask(cr, figure);
+    cairo_restore(cr);
+    cairo_set_source(cr, fill);
+    cairo_mask(cr, figure);
+    cairo_pattern_destroy(fill);
+    cairo_pattern_destroy(figure);
+    DrawBustLedge(cr, 27, kMasterFrameH - 6, 40, kMasterFrameH);
+    cairo_restore(cr);
+}
+
 void DrawMasterBust(cairo_t* cr, int id, double w, double h)
 {
     // The figure's frame looking to the high-x side, standing on the portrait's bottom edge below

@@ -44,6 +44,10 @@ void DrawBustLedge(cairo_t* cr, double cx, double top, double width, double bott
 // ledge (DrawBustLedge) that hides the waist.
 void DrawMasterBust(cairo_t* cr, int id, double w, double h);
 
+// A locked master's place in the picker: the bust's outline (DrawMasterBust's figure) as a
+// slate shadow with a faint rim of light along its top, behind the same ledge.
+void DrawMasterShadow(cairo_t* cr, int id, double w, double h);
+
 // Draws every master named in <dataDir>/characters/characters.cfg (their ids in file order)
 // into <outDir>/characters/<res>/ as <name>.png, <name>mask.png, <name>mask2.png and
 // <name>pupil.png (name in lower case), and writes the folder's characters.cfg: the source
