@@ -571,14 +571,27 @@ void DrawBustLedge(cairo_t* cr, double cx, double top, double width, double bott
     FillOutlined(cr, rim, Shade(gold, -0.6), line);
 }
 
-void DrawMasterShadow(cairo_t* cr, int id, double w, double h)
+namespace
 {
-    constexpr int kLookingRight = 2;
+
+constexpr int kLookingRight = 2;
+
+// Saves the state and sets up a bust's units: the figure's frame looking to the high-x side,
+// standing on the portrait's bottom edge below a little headroom, centred across w.
+void BeginBust(cairo_t* cr, double w, double h)
+{
     constexpr double kHeadroom = 3.0;
     const double scale = h / (kMasterFrameH + kHeadroom);
     cairo_save(cr);
     cairo_translate(cr, (w - kMasterFrameW * scale) / 2, kHeadroom * scale);
     cairo_scale(cr, scale, scale);
+}
+
+} // namespace
+
+void DrawMasterShadow(cairo_t* cr, int id, double w, double h)
+{
+    BeginBust(cr, w, h);
     // The figure's outline only: filled with slate lit from above, then a thin lighter rim.
     cairo_push_group(cr);
     DrawFigure(cr, id, kLookingRight);
@@ -606,12 +619,7 @@ void DrawMasterBust(cairo_t* cr, int id, double w, double h)
     // The figure's frame looking to the high-x side, standing on the portrait's bottom edge below
     // a little headroom, so the master is seen from the waist up facing right, behind a ledge
     // that hides the waist: the picture has no figure cut off in mid-air.
-    constexpr int kLookingRight = 2;
-    constexpr double kHeadroom = 3.0;
-    const double scale = h / (kMasterFrameH + kHeadroom);
-    cairo_save(cr);
-    cairo_translate(cr, (w - kMasterFrameW * scale) / 2, kHeadroom * scale);
-    cairo_scale(cr, scale, scale);
+    BeginBust(cr, w, h);
     // A soft halo in the master's colour behind the figure
     const Colour robe = FromHex(MasterColour(id));
     cairo_pattern_t* halo = cairo_pattern_create_radial(26, 22, 2, 26, 22, 26);
