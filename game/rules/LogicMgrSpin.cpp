@@ -28,7 +28,7 @@ constexpr int kResultExtraBall = 3; // grants the magic hat
 constexpr int kNumResults = 4;
 // The won power's text stands this far below its peg (field units), under the peg's own score
 // pop-up, which rises away from it; no lower than kResultLowest.
-constexpr float kResultDrop = 70.0f;
+constexpr float kResultDrop = 80.0f;
 constexpr float kResultLowest = 480.0f;
 
 // The masters whose powers the random power draws from, by the stages reached in either pack.
