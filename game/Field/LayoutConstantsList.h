@@ -17,7 +17,7 @@
 
 VASK_LAYOUT_INT(DIALOG_SAPCE_AFTER_HEADER, 8)    // chosen: gap under a dialog header
 VASK_LAYOUT_INT(DIALOG_HEADER_FONT_OFFSET_Y, 31) // chosen: a title's baseline inside the header band
-VASK_LAYOUT_INT(DIALOG_HEADER_DROP_Y, 4)         // chosen: titles clear of the frame's top edge
+VASK_LAYOUT_INT(DIALOG_HEADER_DROP_Y, 9)         // chosen: titles clear of the frame's top edge
 VASK_LAYOUT_INT(DIALOG_HELP_SUMMARY_RECT_WIDTH, 430)
 VASK_LAYOUT_INT(DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y, 5)
 VASK_LAYOUT_INT(DIALOG_THREE_BUTTONS_WIDTH, 420)                // chosen: three buttons, inside 480

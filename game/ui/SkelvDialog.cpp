@@ -24,6 +24,10 @@ namespace
 constexpr int kHeaderFontId = 11; // FONT_OVERLOAD24GRAD1
 constexpr int kBodyFontId = 21;   // FONT_PLAINOUTLINE
 constexpr int kFastSlideStep = 40;
+// In layout units of the 480x320 class: the extra room a question dialog keeps under its title and
+// under its buttons.
+constexpr int kQuestionTitleRoom = 4;
+constexpr int kQuestionFootRoom = 8;
 
 // A game button in place of a framework dialog button; the old one stays when no image is loaded.
 DialogButton* Reskin(DialogButton* old)
@@ -63,6 +67,14 @@ SkelvDialog::SkelvDialog(DialogId id, bool isModal, const std::wstring& header, 
     SetColor(0, Color(kTitleTint));
     mSpaceAfterHeader = DIALOG_SAPCE_AFTER_HEADER;
     mHeaderDropY = DIALOG_HEADER_DROP_Y;
+    // A question's text keeps its distance from the dropped title, and its buttons stand as far
+    // above the frame's foot as the title stands below its top.
+    if (!lines.empty())
+    {
+        const int scale = std::max(VaskAppBase::mLayoutScaleFactor, 1);
+        mSpaceAfterHeader += kQuestionTitleRoom * scale;
+        mContentInsets.mBottom += kQuestionFootRoom * scale;
+    }
 }
 
 int SkelvDialog::HeaderBaseline(Font* font) const
