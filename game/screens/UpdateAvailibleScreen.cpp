@@ -9,7 +9,6 @@
 #include "game/roles/AppRoles.h"
 #include "game/screens/UpdateAvailibleWidget.h"
 #include "game/ui/GameWidgets.h"
-#include "game/ui/PickerCommon.h"
 #include "game/ui/SkelvButton.h"
 #include "game/ui/SkelvScrollWidget.h"
 
@@ -21,16 +20,18 @@ namespace Vask
 namespace
 {
 
-// In layout units of the 480x320 class: the margin around the text inside its box, the box's
-// least height, and the least gap between the box and the button under it.
-constexpr int kTextPad = 34;
-constexpr int kMinBoxHeight = 96;
-constexpr int kButtonGap = 22;
+// In layout units of the 480x320 class: the least gap above and under the bubble, and the
+// button's and the ledge's margin above the frame's foot.
+constexpr int kMinGap = 10;
+constexpr int kFootMargin = 8;
+// The bubble's body is the picture's upper four fifths, above its tail; the text keeps a margin
+// of 8 hundredths of the bubble's width and of the body's height inside the outline.
+constexpr int kBodyPct = 80;
+constexpr int kTextInsetPct = 8;
 // The bust's picture in hundredths of its size: the ledge in front of the master spans its
-// width from 24 to 78, and his head starts a third of the way down.
+// width from 24 to 78.
 constexpr int kLedgeLeftPct = 24;
 constexpr int kLedgeWidthPct = 54;
-constexpr int kHeadTopPct = 33;
 
 } // namespace
 
@@ -61,42 +62,51 @@ void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
     const int scale = std::max(VaskAppBase::mLayoutScaleFactor, 1);
     const int left = UPDATEAVAILSCREEN_WIN_OFFSET_LEFT + mContentInsets.mLeft;
     const int right = mWidth - UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT;
-    // The box fits its text with a wide margin, up to the designed height.
-    const int maxHeight = UPDATEAVAILSCREEN_WIN_OFFSET_BTM - UPDATEAVAILSCREEN_WIN_OFFSET_TOP;
-    const int boxHeight = std::clamp(mUpdateWidget->GetTextHeight(right - left) + 2 * kTextPad * scale,
-                                     kMinBoxHeight * scale, std::max(maxHeight, kMinBoxHeight * scale));
+    // The master speaks: his notice stands in a speech bubble whose tail reaches down-left to
+    // him, and Main Menu stands under it on the frame's foot, level with the master's ledge.
+    const int areaTop = GetTop() - mY + mHeaderDropY;
+    const int floor = mHeight - mBackgroundInsets.mBottom - mContentInsets.mBottom - kFootMargin * scale;
     const int buttonHeight = mMainMenuButton->mHeight;
-    const int areaTop = GetTop() - mY;
-    const int areaBottom = mHeight - mBackgroundInsets.mBottom - mContentInsets.mBottom;
-    // The box and the button share the space between the title and the frame's foot in even
-    // gaps: above the box, between them and under the button.
-    const int free = areaBottom - areaTop - boxHeight - buttonHeight;
-    const int gap = std::max(kButtonGap * scale, free / 3);
-    const int top = areaTop + std::max(0, (free - gap) / 2);
-    mUpdateWidget->Resize(0, 0, right - left, std::max(boxHeight, mUpdateWidget->GetPreferredHeight()));
-    mScrollWidget->Resize(left, top, right - left, boxHeight);
+    const int buttonTop = floor - buttonHeight;
+    const int minGap = kMinGap * scale;
+    Image* bubble = IMAGE_RATE_SPEECH_BUBBLE;
+    const int bubbleWidth = right - left;
+    int bubbleHeight = bubble != nullptr && bubble->GetWidth() > 0
+                           ? bubble->GetHeight() * bubbleWidth / bubble->GetWidth()
+                           : UPDATEAVAILSCREEN_WIN_OFFSET_BTM - UPDATEAVAILSCREEN_WIN_OFFSET_TOP;
+    bubbleHeight = std::max(0, std::min(bubbleHeight, buttonTop - areaTop - 2 * minGap));
+    // The bubble in the middle of the room between the title and the button.
+    const int bubbleTop = areaTop + (buttonTop - areaTop - bubbleHeight) / 2;
+    mBubbleRect = TRect<int>(left, bubbleTop, bubbleWidth, bubbleHeight);
+    const int bodyHeight = bubbleHeight * kBodyPct / 100;
+    const int insetX = bubbleWidth * kTextInsetPct / 100;
+    const int insetY = bodyHeight * kTextInsetPct / 100;
+    const int textWidth = bubbleWidth - 2 * insetX;
+    const int textHeight = bodyHeight - 2 * insetY;
+    mUpdateWidget->Resize(0, 0, textWidth, std::max(textHeight, mUpdateWidget->GetPreferredHeight()));
+    mScrollWidget->Resize(left + insetX, bubbleTop + insetY, textWidth, textHeight);
     mScrollWidget->ClientSizeChanged();
-    // The button is centred under the box, half as wide as it.
-    const int buttonWidth = std::max(mMainMenuButton->mWidth, (right - left) / 2);
-    mMainMenuButton->Resize(left + (right - left - buttonWidth) / 2, top + boxHeight + gap, buttonWidth,
-                            buttonHeight);
-    // The master fills the column left of the box: the ledge he stands behind spans the column
-    // inside its margins, and the figure from his head to the ledge's foot stands centred on the
-    // box and button together.
+    // Edge shadows only where the text runs on past the bubble's body.
+    const bool scrolls = textHeight < mUpdateWidget->GetTextHeight(textWidth);
+    mScrollWidget->mShowTopShadow = scrolls;
+    mScrollWidget->mShowBottomShadow = scrolls;
+    // The button is centred under the bubble's body, half as wide as it.
+    const int buttonWidth = std::max(mMainMenuButton->mWidth, bubbleWidth / 2);
+    mMainMenuButton->Resize(left + (bubbleWidth - buttonWidth) / 2, buttonTop, buttonWidth, buttonHeight);
+    // The master fills the column left of the bubble: the ledge he stands behind spans the
+    // column inside its margins and its foot stands on the button's foot.
     Image* portrait = IMAGE_CHARSEL_08_DRUMM_LARGE;
     if (portrait == nullptr || portrait->GetWidth() <= 0)
         return;
     const int margin = kBackdropGrow * scale;
     const int columnLeft = mBackgroundInsets.mLeft + mContentInsets.mLeft / 2 + margin;
-    const int columnWidth = left - kBackdropGrow * 2 - margin - columnLeft;
+    const int columnWidth = left - margin - columnLeft;
     const int portraitWidth = std::min(columnWidth * 100 / kLedgeWidthPct, portrait->GetWidth() * 3 / 2);
     const int portraitHeight = portrait->GetHeight() * portraitWidth / portrait->GetWidth();
     const int ledgeWidth = portraitWidth * kLedgeWidthPct / 100;
-    const int headTop = portraitHeight * kHeadTopPct / 100;
-    const int spanBottom = top + boxHeight + gap + buttonHeight;
     mPortraitRect =
         TRect<int>(columnLeft + (columnWidth - ledgeWidth) / 2 - portraitWidth * kLedgeLeftPct / 100,
-                   (top + spanBottom - headTop - portraitHeight) / 2, portraitWidth, portraitHeight);
+                   floor - portraitHeight, portraitWidth, portraitHeight);
 }
 
 void UpdateAvailibleScreen::Draw(Graphics* g)
@@ -104,7 +114,8 @@ void UpdateAvailibleScreen::Draw(Graphics* g)
     SkelvDialog::Draw(g);
     if (Image* portrait = IMAGE_CHARSEL_08_DRUMM_LARGE; portrait != nullptr && mPortraitRect.mWidth > 0)
         g->DrawImage(portrait, mPortraitRect, TRect<int>(0, 0, portrait->GetWidth(), portrait->GetHeight()));
-    DrawPaneBackdrop(g, mScrollWidget, kBackdropGrow);
+    if (Image* bubble = IMAGE_RATE_SPEECH_BUBBLE; bubble != nullptr && mBubbleRect.mWidth > 0)
+        g->DrawImage(bubble, mBubbleRect, TRect<int>(0, 0, bubble->GetWidth(), bubble->GetHeight()));
 }
 
 void UpdateAvailibleScreen::ButtonDepress(int id)

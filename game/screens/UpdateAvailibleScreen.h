@@ -11,8 +11,8 @@ class SkelvScrollWidget;
 class AppRoles;
 class UpdateAvailibleWidget;
 
-// The update notice (DialogId::InfoScreen): the profile's notice text in a dark scrolling box beside the
-// master's portrait. "Main Menu" ends the notice for good and shows the menu.
+// The update notice (DialogId::InfoScreen): the profile's notice text in the speech bubble of the
+// master beside it. "Main Menu" ends the notice for good and shows the menu.
 class UpdateAvailibleScreen : public SkelvDialog
 {
   public:
@@ -33,9 +33,11 @@ class UpdateAvailibleScreen : public SkelvDialog
     SkelvButton* mMainMenuButton;
     UpdateAvailibleWidget* mUpdateWidget;
     SkelvScrollWidget* mScrollWidget;
-    // Where the master's portrait stands, enlarged to fill the column left of the box and
-    // centred on the box and button together.
+    // Where the master's portrait stands, enlarged to fill the column left of the bubble, on
+    // the button's foot.
     TRect<int> mPortraitRect;
+    // The speech bubble; the text scrolls inside its body.
+    TRect<int> mBubbleRect;
 };
 
 } // namespace Vask

@@ -9,6 +9,14 @@
 namespace Vask
 {
 
+namespace
+{
+
+// Dark ink on the white speech bubble.
+constexpr int kTextColor = 0x0B0639;
+
+} // namespace
+
 UpdateAvailibleWidget::UpdateAvailibleWidget(AppRoles* app) : mApp(app)
 {
     if (app->mPlayerInfo != nullptr)
@@ -35,7 +43,7 @@ void UpdateAvailibleWidget::Draw(Graphics* g)
         return;
     const Widget* box = static_cast<const Widget*>(mParent);
     g->SetFont(FONT_OVERLOAD24);
-    g->SetColor(Color::White);
+    g->SetColor(Color(kTextColor));
     const int textHeight = GetWordWrappedHeight(g, box->mWidth, mText, -1);
     WriteWordWrapped(g, TRect<int>(0, (box->mHeight - textHeight) / 2, box->mWidth, box->mHeight), mText, -1,
                      0);

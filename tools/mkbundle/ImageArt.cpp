@@ -1155,14 +1155,18 @@ void Bubble(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     const double bh = h * 0.8;
     const double r = std::min(w, h) * 0.2;
     const double x0 = 1, y0 = call ? h * 0.05 : 1, x1 = w - 1, y1 = bh - 1;
-    const double tailTip = call ? w * 0.02 : w * 0.14;
+    // A master's speech beside him: the tail reaches to the picture's lower-left corner, toward
+    // the speaker at the left.
+    const bool speech = a.name == "IMAGE_RATE_SPEECH_BUBBLE";
+    const double tailTip = call ? w * 0.02 : (speech ? 1 : w * 0.14);
+    const double tailRight = speech ? w * 0.26 : w * 0.34, tailLeft = speech ? w * 0.13 : w * 0.2;
     // Body and tail as one outline
     cairo_new_path(cr);
     cairo_arc(cr, x1 - r, y0 + r, r, -kPi / 2, 0);
     cairo_arc(cr, x1 - r, y1 - r, r, 0, kPi / 2);
-    cairo_line_to(cr, w * 0.34, y1);
+    cairo_line_to(cr, tailRight, y1);
     cairo_line_to(cr, tailTip, h - 1);
-    cairo_line_to(cr, w * 0.2, y1);
+    cairo_line_to(cr, tailLeft, y1);
     cairo_arc(cr, x0 + r, y1 - r, r, kPi / 2, kPi);
     cairo_arc(cr, x0 + r, y0 + r, r, kPi, 3 * kPi / 2);
     cairo_close_path(cr);
