@@ -27,10 +27,19 @@ constexpr float kFadeTop = 100.0f;
 constexpr int kFootMargin = 6;
 // The clear columns each side of a button's face, in layout units.
 constexpr int kButtonClearSide = 10;
+// Layout units the title and the bubble under it stand lower than designed, so that the title
+// keeps clear of the frame's top edge as every dialog's does.
+constexpr int kTitleDrop = 5;
 
 int LayoutScale()
 {
     return std::max(VaskAppBase::mLayoutScaleFactor, 1);
+}
+
+// The speech bubble's top.
+int BubbleY()
+{
+    return RATE_BUBBLE_Y + kTitleDrop * LayoutScale();
 }
 
 } // namespace
@@ -138,7 +147,7 @@ void RateViewController::Draw(Graphics* g)
             }
         }
         mTextRect = TRect<int>(bubbleX + (bubble->GetWidth() - width) / 2,
-                               RATE_BUBBLE_Y + std::max(0, (bodyHeight - height) / 2), width, height);
+                               BubbleY() + std::max(0, (bodyHeight - height) / 2), width, height);
     }
     const TRect<int> box(mBoxX, mBoxY, mBoxWidth, mBoxHeight);
     DrawDialogFill(g, GetFillRect(box), kDialogFillBody, kDialogFillStripe);
@@ -149,12 +158,13 @@ void RateViewController::Draw(Graphics* g)
         const int footY = mBoxY + mBoxHeight - DIALOG_FILL_MARGIN_BOTTOM - kFootMargin * LayoutScale();
         g->DrawImage(master, RATE_DAVOR_X, std::max(RATE_DAVOR_Y, footY - master->GetHeight()));
         if (IMAGE_RATE_SPEECH_BUBBLE != nullptr)
-            g->DrawImage(IMAGE_RATE_SPEECH_BUBBLE, RATE_BUBBLE_X_OFFSET + master->GetWidth(), RATE_BUBBLE_Y);
+            g->DrawImage(IMAGE_RATE_SPEECH_BUBBLE, RATE_BUBBLE_X_OFFSET + master->GetWidth(), BubbleY());
     }
     if (IMAGE_DLG_DIALOGBOX != nullptr)
         g->DrawImageBox(box, IMAGE_DLG_DIALOGBOX);
 
-    DrawTitle(g, mApp->mLoc.GetString(1015, L"Borrin Needs You!"), mWidth, DIALOG_HEADER_FONT_OFFSET_Y);
+    DrawTitle(g, mApp->mLoc.GetString(1015, L"Borrin Needs You!"), mWidth,
+              DIALOG_HEADER_FONT_OFFSET_Y + kTitleDrop * LayoutScale());
     if (messageFont != nullptr)
     {
         g->SetColor(Color(kMessageColor));
