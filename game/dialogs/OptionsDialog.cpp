@@ -1,10 +1,10 @@
 #include "game/dialogs/OptionsDialog.h"
 
+#include "framework/app/VaskAppBase.h"
 #include "framework/app/VaskPlatform.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
@@ -20,16 +20,20 @@
 #include "game/ui/SkelvCheckbox.h"
 #include "game/ui/SkelvSlider.h"
 
+#include <algorithm>
+
 namespace Vask
 {
 
 namespace
 {
 
-constexpr int kCreditsColor = 0xFFFF88;
-constexpr int kCreditsOverColor = 0x0000FF;
 // The gap between a row's button and its check box, in plain pixels on every display.
 constexpr int kMenuGap = 5;
+// In layout units of the 480x320 class: the clear columns beside a form button's face, and right
+// of a check box's plate (the art's margins).
+constexpr int kButtonClearSide = 10;
+constexpr int kCheckboxClearRight = 6;
 
 bool IsAdventure(GameMode mode)
 {
@@ -66,13 +70,6 @@ void Show(Widget* widget, bool visible)
         widget->SetVisible(visible);
 }
 
-// Places the widget at (x, y), keeping its size.
-void MoveTo(Widget* widget, int x, int y)
-{
-    if (widget != nullptr)
-        widget->Resize(x, y, widget->mWidth, widget->mHeight);
-}
-
 // Below the anchor by gap, with the anchor's size.
 void Below(Widget* widget, Widget* anchor, int gap)
 {
@@ -103,7 +100,7 @@ OptionsDialog::OptionsDialog(AppRoles* app, bool inGame)
                   app->mLoc.GetString(329, L""), 0),
       mMusicSlider(nullptr), mSfxSlider(nullptr), mColorblindCheckbox(nullptr), mLeftHandedCheckbox(nullptr),
       mHelpButton(nullptr), mMainMenuButton(nullptr), mLevelButton(nullptr), mNewChallengeButton(nullptr),
-      mDemoButton(nullptr), mDoneButton(nullptr), mCreditsLink(nullptr), mInGame(inGame), mMusicOn(false),
+      mDemoButton(nullptr), mDoneButton(nullptr), mCreditsButton(nullptr), mInGame(inGame), mMusicOn(false),
       mApp(app)
 {
     const QuelLoc& loc = app->mLoc;
@@ -159,18 +156,12 @@ OptionsDialog::OptionsDialog(AppRoles* app, bool inGame)
         Show(mHelpButton, false);
     }
 
-    mCreditsLink = new HyperlinkWidget(ID_CREDITS, this);
-    mCreditsLink->SetFont(FONT_OVERLOAD12OUTLINE);
-    mCreditsLink->mColor = Color(kCreditsColor);
-    mCreditsLink->mOverColor = Color(kCreditsOverColor);
-    mCreditsLink->mLabel = loc.GetString(340, L"Credits");
-    mCreditsLink->mUnderlineSize = 1;
-    mCreditsLink->mUnderlineOffset = 1;
-    if (!inGame)
-        mCreditsLink->SetVisible(true);
+    mCreditsButton =
+        MakeFooterButton(ID_CREDITS, this, IMAGE_DLG_BUTTON_BLUE, loc.GetString(340, L"Credits"));
+    Show(mCreditsButton, !inGame);
 
     for (Widget* child : std::initializer_list<Widget*>{
-             mCreditsLink, mMusicSlider, mSfxSlider, mColorblindCheckbox, mLeftHandedCheckbox,
+             mCreditsButton, mMusicSlider, mSfxSlider, mColorblindCheckbox, mLeftHandedCheckbox,
              mMainMenuButton, mLevelButton, mNewChallengeButton, mHelpButton, mDemoButton, mDoneButton})
     {
         if (child != nullptr)
@@ -229,10 +220,7 @@ void OptionsDialog::Resize(int x, int y, int w, int h)
         OnRow(mDemoButton, left, RowCentre(3), colW);
         RightOf(mColorblindCheckbox, mHelpButton, kMenuGap);
         RightOf(mLeftHandedCheckbox, mDemoButton, kMenuGap);
-        MoveTo(mDoneButton, mWidth / 2 - mDoneButton->mWidth / 2, OPTIONS_DONE_BT_Y);
-        Font* font = mCreditsLink->mFont;
-        mCreditsLink->Resize(OPTIONS_CREDITS_BT_X, OPTIONS_CREDITS_BT_Y, OPTIONS_CREDITS_BT_W,
-                             (font != nullptr ? font->GetHeight() : 0) + OPTIONS_CREDITS_BT_PAD_H);
+        LayOutFooter(mCreditsButton, mDoneButton, left, colW, OPTIONS_DONE_BT_Y);
         return;
     }
     LayOutInGame(left, colW);
@@ -246,9 +234,7 @@ int OptionsDialog::RowCentre(int row) const
 
 void OptionsDialog::LayOutInGame(int left, int colW)
 {
-    const int shiftX = mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX;
-    MoveTo(mMainMenuButton, OPTIONS_MAINMENU_BT_X + shiftX, OPTIONS_NAV_BUTTONS_Y);
-    MoveTo(mDoneButton, OPTIONS_INGAME_DONE_BT_X + shiftX, OPTIONS_NAV_BUTTONS_Y);
+    LayOutFooter(mMainMenuButton, mDoneButton, left, colW, OPTIONS_NAV_BUTTONS_Y);
     const GameMode mode = mApp->mGameMode;
     if (IsAdventure(mode) || mode == GAMEMODE_QUICKPLAY || mode == GAMEMODE_DUEL)
     {
@@ -270,6 +256,16 @@ void OptionsDialog::LayOutInGame(int left, int colW)
         RightOf(mColorblindCheckbox, mLevelButton, kMenuGap);
         RightOf(mLeftHandedCheckbox, mNewChallengeButton, kMenuGap);
     }
+}
+
+void OptionsDialog::LayOutFooter(SkelvButton* first, SkelvButton* second, int left, int colW, int y)
+{
+    const int scale = std::max(VaskAppBase::mLayoutScaleFactor, 1);
+    const int clear = kButtonClearSide * scale;
+    if (first != nullptr)
+        first->Resize(left + clear, y, colW - 2 * clear, first->mHeight);
+    if (second != nullptr)
+        second->Resize(left + colW + kMenuGap, y, colW - kCheckboxClearRight * scale, second->mHeight);
 }
 
 void OptionsDialog::Update()

@@ -10,15 +10,14 @@
 namespace Vask
 {
 
-class HyperlinkWidget;
 class SkelvButton;
 class SkelvCheckbox;
 class SkelvSlider;
 class AppRoles;
 
 // The options dialog (DialogId::Options) over the whole screen. The menu form (from the main menu)
-// holds the volume sliders, the colour-blind and left-handed boxes, Help, Demo, the Credits link
-// and DONE; the in-game form (over a board) swaps Demo and Credits for MAIN MENU, the level
+// holds the volume sliders, the colour-blind and left-handed boxes, Help, Demo, and CREDITS and
+// DONE at its foot; the in-game form (over a board) swaps Demo and Credits for MAIN MENU, the level
 // navigation button and, in a challenge, New Challenge. The sliders act at once; the boxes are
 // taken over by the application when the dialog is applied. Every control is a child and may be
 // null when its art is not loaded.
@@ -75,7 +74,7 @@ class OptionsDialog : public SkelvDialog, public SliderListener, public Checkbox
     SkelvButton* mNewChallengeButton;
     SkelvButton* mDemoButton;
     SkelvButton* mDoneButton;
-    HyperlinkWidget* mCreditsLink;
+    SkelvButton* mCreditsButton;
     bool mInGame;
     bool mMusicOn; // the application's music switch as this dialog last saw it
     std::wstring mMusicLabel;
@@ -90,6 +89,9 @@ class OptionsDialog : public SkelvDialog, public SliderListener, public Checkbox
     void LevelButtonDepress();
     void DemoButtonDepress();
     void LayOutInGame(int left, int colW);
+    // The foot's pair of buttons: the first button's face over the left column's button faces,
+    // the second's over the check boxes' plates in the right column.
+    void LayOutFooter(SkelvButton* first, SkelvButton* second, int left, int colW, int y);
     // The vertical centre of the form's row: 0 and 1 are the sliders, the others follow at
     // their pitch.
     int RowCentre(int row) const;

@@ -1434,20 +1434,36 @@ void CheckBox(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     cairo_set_line_width(cr, std::max(0.6, h * 0.05));
     cairo_stroke(cr);
     const double side = std::min(third, h) - 10, bx = (third - side) / 2, by = (h - side) / 2;
-    Glossy(cr, bx, by, side, side, side * 0.2, over ? Light(c, 0.7) : Hex(0xeef2f8));
+    // A bevelled rim in the plate's colour, lit from above, round a sunken well: dark and shaded
+    // at its top when off, a lit glossy face when on.
+    cairo_pattern_t* rim = cairo_pattern_create_linear(0, by, 0, by + side);
+    Stop(rim, 0, Light(c, over ? 0.65 : 0.45));
+    Stop(rim, 1, Dark(c, 0.35));
+    RoundRect(cr, bx, by, side, side, side * 0.24);
+    FillAndOutline(cr, rim, Dark(c, 0.65), std::max(0.6, side * 0.05));
+    const double in = std::max(1.0, side * 0.14), well = side - 2 * in;
     if (!checked)
+    {
+        cairo_pattern_t* hole = cairo_pattern_create_linear(0, by + in, 0, by + in + well);
+        Stop(hole, 0, Hex(0x03021a));
+        Stop(hole, 0.45, Hex(0x0c0a34));
+        Stop(hole, 1, over ? Dark(c, 0.45) : Hex(0x1e2a5c));
+        RoundRect(cr, bx + in, by + in, well, well, well * 0.2);
+        FillWith(cr, hole);
         return;
+    }
+    Glossy(cr, bx + in, by + in, well, well, well * 0.2, over ? Light(c, 0.2) : c);
     const double cx = bx + side / 2, cy = by + side / 2;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_move_to(cr, cx - side * 0.3, cy + side * 0.02);
-    cairo_line_to(cr, cx - side * 0.08, cy + side * 0.24);
-    cairo_line_to(cr, cx + side * 0.3, cy - side * 0.26);
-    Set(cr, Dark(c, 0.6));
-    cairo_set_line_width(cr, side * 0.26);
+    cairo_move_to(cr, cx - side * 0.26, cy + side * 0.02);
+    cairo_line_to(cr, cx - side * 0.07, cy + side * 0.21);
+    cairo_line_to(cr, cx + side * 0.27, cy - side * 0.23);
+    Set(cr, Dark(c, 0.7));
+    cairo_set_line_width(cr, side * 0.22);
     cairo_stroke_preserve(cr);
-    Set(cr, c);
-    cairo_set_line_width(cr, side * 0.16);
+    Set(cr, {1, 1, 1});
+    cairo_set_line_width(cr, side * 0.12);
     cairo_stroke(cr);
 }
 

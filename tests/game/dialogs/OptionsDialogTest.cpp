@@ -2,7 +2,7 @@
 // way on to the next game.
 #include "game/AppDialogsFixture.h"
 
-#include "framework/widgets/HyperlinkWidget.h"
+#include "framework/app/VaskAppBase.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/dialogs/OptionsDialog.h"
@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -139,8 +140,7 @@ TEST_P(OptionsForms, ShowTheControlsOfTheFormAndMode)
     EXPECT_EQ(Shown(dialog.mMainMenuButton), c.mainMenu);
     EXPECT_EQ(Shown(dialog.mLevelButton), c.level);
     EXPECT_EQ(Shown(dialog.mNewChallengeButton), c.newChallenge);
-    // The link is never laid out in the in-game form, so it neither draws nor takes touches.
-    EXPECT_EQ(Shown(dialog.mCreditsLink) && dialog.mCreditsLink->mWidth > 0, c.credits);
+    EXPECT_EQ(Shown(dialog.mCreditsButton), c.credits);
     ASSERT_NE(dialog.mLevelButton, nullptr);
     EXPECT_EQ(dialog.mLevelButton->mLabel, c.levelLabel);
     EXPECT_EQ(dialog.GetPreferredHeight(123), Vask::SCREEN_HEIGHT);
@@ -197,8 +197,32 @@ TEST_F(Options, InGameLayoutRowsKeepTheSlidersPitch)
     EXPECT_EQ(dialog->mLeftHandedCheckbox->mLabelLeft, dialog->mColorblindCheckbox->mLabelLeft);
     EXPECT_EQ(dialog->mMainMenuButton->mY, Vask::OPTIONS_NAV_BUTTONS_Y);
     EXPECT_EQ(dialog->mDoneButton->mY, Vask::OPTIONS_NAV_BUTTONS_Y);
-    EXPECT_EQ(dialog->mDoneButton->mWidth, 120) << "as wide as its image";
-    EXPECT_EQ(dialog->mDoneButton->mHeight, 40) << "half as high";
+    EXPECT_EQ(dialog->mDoneButton->mHeight, 40) << "half as high as its image";
+}
+
+// The foot's two buttons stand in the form's columns: the left one's face over the faces of the
+// buttons above it (inside their clear sides), the right one over the check boxes' plates.
+TEST_F(Options, FooterButtonsLineUpWithTheColumnsAbove)
+{
+    mApp.mPlayerInfo = AddProfile("Ann");
+    const int scale = std::max(Vask::VaskAppBase::mLayoutScaleFactor, 1);
+    for (const bool inGame : {true, false})
+    {
+        if (inGame)
+            StartBoard(Vask::GAMEMODE_ADVENTURE);
+        OptionsDialog dialog(&mApp, inGame);
+        dialog.Resize(0, 0, 960, Vask::SCREEN_HEIGHT);
+        const Vask::Widget* left = inGame ? dialog.mMainMenuButton : dialog.mCreditsButton;
+        const Vask::Widget* done = dialog.mDoneButton;
+        const Vask::Widget* help = dialog.mHelpButton;
+        const Vask::Widget* box = dialog.mColorblindCheckbox;
+        ASSERT_TRUE(left != nullptr && done != nullptr && help != nullptr && box != nullptr);
+        EXPECT_EQ(left->mX, help->mX + 10 * scale) << inGame;
+        EXPECT_EQ(left->mX + left->mWidth, help->mX + help->mWidth - 10 * scale) << inGame;
+        EXPECT_EQ(done->mX, box->mX) << inGame;
+        EXPECT_EQ(done->mX + done->mWidth, box->mX + box->mWidth - 6 * scale) << inGame;
+        EXPECT_EQ(left->mY, done->mY) << inGame;
+    }
 }
 
 TEST_F(Options, VersionTextFromTheBundle)
