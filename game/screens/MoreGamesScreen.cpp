@@ -39,6 +39,9 @@ int CaptionLineSpacing()
     return FONT_PLAINOUTLINE != nullptr ? FONT_PLAINOUTLINE->GetLineSpacing() : 0;
 }
 
+// The gap between the title's foot and the caption under it, in layout units.
+constexpr int kCaptionGap = 3;
+
 } // namespace
 
 MoreGamesScreen::MoreGamesScreen(AppRoles* app)
@@ -89,7 +92,7 @@ void MoreGamesScreen::Resize(int x, int y, int width, int height)
         portraitWidth + CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[kPortrait] + DIALOG_MORE_GAMES_GAP_X;
     // The box fits its banners, with a margin of the dark panel around them, and stands in the
     // middle of the space between the caption and the frame's foot.
-    const int areaTop = GetTop() - mY + 2 * CaptionLineSpacing();
+    const int areaTop = CaptionTop() + 2 * CaptionLineSpacing();
     const int areaBottom = mHeight - mContentInsets.mBottom;
     const int margin = PanelMargin();
     const int boxHeight =
@@ -119,6 +122,12 @@ void MoreGamesScreen::Resize(int x, int y, int width, int height)
                                               IMAGE_CHARSEL_08_DRUMM_LARGE->GetHeight() * 2 / 3);
 }
 
+int MoreGamesScreen::CaptionTop()
+{
+    // Under the title where it is drawn, lowered clear of the frame's top.
+    return GetTop() - mY + mHeaderDropY + kCaptionGap * std::max(VaskAppBase::mLayoutScaleFactor, 1);
+}
+
 void MoreGamesScreen::Draw(Graphics* g)
 {
     SkelvDialog::Draw(g);
@@ -129,8 +138,8 @@ void MoreGamesScreen::Draw(Graphics* g)
         g->SetFont(FONT_PLAINOUTLINE);
         g->SetColor(Color::White);
         // The caption is the title's subtitle: centred under it across the dialog.
-        g->WriteWordWrapped(TRect<int>(mBackgroundInsets.mLeft + mContentInsets.mLeft, GetTop(), GetWidth(),
-                                       2 * CaptionLineSpacing()),
+        g->WriteWordWrapped(TRect<int>(mBackgroundInsets.mLeft + mContentInsets.mLeft, CaptionTop(),
+                                       GetWidth(), 2 * CaptionLineSpacing()),
                             mText, -1, 0);
     }
     DrawPaneBackdrop(g, mScrollWidget, PanelMargin());

@@ -39,6 +39,10 @@ class MoreGamesScreen : public SkelvDialog
     // The master's portrait stands between the panel's top and BACK, his figure centred there.
     int mPortraitY = 0;
     std::wstring mText;
+
+  private:
+    // The caption's top, in the dialog's own pixels.
+    int CaptionTop();
 };
 
 } // namespace Vask

@@ -1185,23 +1185,56 @@ void Ribbon(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
     const double w = a.w, h = a.h;
     const Rgb c = Hex(s.colour);
-    // Folded ends
-    for (int side = 0; side < 2; ++side)
+    const bool banner = a.name.rfind("banner_", 0) == 0;
+    if (banner)
     {
-        const double x0 = side == 0 ? 0 : w, dir = side == 0 ? 1 : -1;
-        cairo_move_to(cr, x0, h * 0.25);
-        cairo_line_to(cr, x0 + dir * w * 0.18, h * 0.25);
-        cairo_line_to(cr, x0 + dir * w * 0.18, h);
-        cairo_line_to(cr, x0, h);
-        cairo_line_to(cr, x0 + dir * w * 0.07, h * 0.62);
+        // A banner: one band runs behind the plate from end to end, its swallow-tailed ends out
+        // past the plate's sides, shaded where it passes under the plate.
+        const double top = h * 0.3, bottom = h * 0.7, notch = w * 0.035;
+        cairo_move_to(cr, 0, top);
+        cairo_line_to(cr, w, top);
+        cairo_line_to(cr, w - notch, (top + bottom) / 2);
+        cairo_line_to(cr, w, bottom);
+        cairo_line_to(cr, 0, bottom);
+        cairo_line_to(cr, notch, (top + bottom) / 2);
         cairo_close_path(cr);
-        Set(cr, Dark(c, 0.3));
-        cairo_fill(cr);
+        cairo_pattern_t* band = cairo_pattern_create_linear(0, top, 0, bottom);
+        Stop(band, 0, Dark(c, 0.05));
+        Stop(band, 0.5, Dark(c, 0.25));
+        Stop(band, 1, Dark(c, 0.45));
+        FillAndOutline(cr, band, Dark(c, 0.6), std::max(0.6, h * 0.02));
+        for (int side = 0; side < 2; ++side)
+        {
+            const double edge = side == 0 ? w * 0.1 : w * 0.9, dir = side == 0 ? -1 : 1;
+            cairo_pattern_t* shade = cairo_pattern_create_linear(edge, 0, edge + dir * w * 0.04, 0);
+            Stop(shade, 0, {0, 0, 0}, 0.45);
+            Stop(shade, 1, {0, 0, 0}, 0);
+            cairo_rectangle(cr, std::min(edge, edge + dir * w * 0.04), top, w * 0.04, bottom - top);
+            FillWith(cr, shade);
+        }
     }
-    Glossy(cr, w * 0.1, 0, w * 0.8, h * 0.8, h * 0.1, c);
+    else
+    {
+        // Folded ends
+        for (int side = 0; side < 2; ++side)
+        {
+            const double x0 = side == 0 ? 0 : w, dir = side == 0 ? 1 : -1;
+            cairo_move_to(cr, x0, h * 0.25);
+            cairo_line_to(cr, x0 + dir * w * 0.18, h * 0.25);
+            cairo_line_to(cr, x0 + dir * w * 0.18, h);
+            cairo_line_to(cr, x0, h);
+            cairo_line_to(cr, x0 + dir * w * 0.07, h * 0.62);
+            cairo_close_path(cr);
+            Set(cr, Dark(c, 0.3));
+            cairo_fill(cr);
+        }
+    }
+    // A banner's plate stands in the middle of its band; other ribbons' at the top.
+    const double plateY = banner ? h * 0.1 : 0;
+    Glossy(cr, w * 0.1, plateY, w * 0.8, h * 0.8, h * 0.1, c);
     if (!s.label.empty())
     {
-        Text(cr, a.fonts, s.label, w * 0.12, 0, w * 0.76, h * 0.8, {1, 1, 1}, Dark(c, 0.6));
+        Text(cr, a.fonts, s.label, w * 0.12, plateY, w * 0.76, h * 0.8, {1, 1, 1}, Dark(c, 0.6));
         return;
     }
     // No label: a white tick in the band's middle, outlined in the ribbon's dark.
