@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
@@ -23,6 +24,9 @@ namespace
 constexpr int kChoiceGap = 5;
 // Pixels between the message and the row of the two choices.
 constexpr int kTextGap = 8;
+// Layout units between the choices' faces and the frame's sides, besides the buttons' own clear
+// sides: about the gap between the two faces.
+constexpr int kSideRoom = 12;
 
 // The message without its trailing line breaks, which would only leave blank lines above the
 // choices.
@@ -43,6 +47,7 @@ ContinueDialog::ContinueDialog(AppRoles* app, const std::wstring& text)
     // The question stands centred, apart from the frame by a margin on either side; the buttons
     // keep the frame's width.
     mTextAlign = 0;
+    mButtonSidePadding = kSideRoom * std::max(VaskAppBase::mLayoutScaleFactor, 1);
     mButtonInsetLeft = mContentInsets.mLeft;
     mButtonInsetRight = mContentInsets.mRight;
     mContentInsets.mLeft += DIALOG_CONTINUE_TEXT_MARGIN_X;
