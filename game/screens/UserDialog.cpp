@@ -108,19 +108,21 @@ void UserDialog::Draw(Graphics* g)
         g->SetColor(Color(0, 0, 0, 127));
         MyDrawImageBox(g, box, IMAGE_DLG_TEXTRECT);
         g->SetColorizeImages(false);
-        // Every row the box holds shows as a slot, filled or free: light bands on alternate rows
-        // and a fine rule under each.
+        // Every row the box holds past the profiles shows as a free slot: the selected row's
+        // plate, faint, so the box reads as places for more players.
         const int row = mListWidget != nullptr ? mListWidget->ItemHeight() : 0;
-        for (int k = 0; row > 0 && (k + 1) * row <= mScrollWidget->mHeight; ++k)
+        const int used = mListWidget != nullptr ? mListWidget->GetLineCount() : 0;
+        if (IMAGE_DLG_GROUPRECT != nullptr)
         {
-            const int top = mScrollWidget->mY + k * row;
-            if (k % 2 == 1)
-            {
-                g->SetColor(Color(0x40, 0x48, 0x9a, 70));
-                g->FillRect(mScrollWidget->mX, top, mScrollWidget->mWidth, row);
-            }
-            g->SetColor(Color(0x6a, 0x78, 0xc8, 90));
-            g->FillRect(mScrollWidget->mX + 4, top + row - 1, mScrollWidget->mWidth - 8, 1);
+            g->SetColorizeImages(true);
+            // Opaque: translucent cells of the stretched plate would brighten where they meet.
+            g->SetColor(Color(kFreeSlotTint));
+            for (int k = used; row > 0 && (k + 1) * row <= mScrollWidget->mHeight; ++k)
+                MyDrawImageBox(g,
+                               TRect<int>(mScrollWidget->mX, mScrollWidget->mY + kListPad + k * row,
+                                          mScrollWidget->mWidth, row),
+                               IMAGE_DLG_GROUPRECT);
+            g->SetColorizeImages(false);
         }
     }
     // Centred over the dialog, with Tovo's picture beside it at the left.

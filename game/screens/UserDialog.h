@@ -52,11 +52,13 @@ class UserDialog : public SkelvDialog, public ListListener
     SkelvScrollWidget* mScrollWidget; // child
 
   private:
-    static constexpr int kColumnGap = 10;       // between the columns of the layout
-    static constexpr int kListMargin = 6;       // the list box's border around the rows
-    static constexpr int kButtonClearSide = 15; // a button face's inset in its widget
-    static constexpr int kListRows = 5;         // rows the list box shows at once
-    int mPictureX = 0;                          // Tovo's picture, in the dialog
+    static constexpr int kColumnGap = 10;          // between the columns of the layout
+    static constexpr int kListMargin = 6;          // the list box's border around the rows
+    static constexpr int kButtonClearSide = 15;    // a button face's inset in its widget
+    static constexpr int kListRows = 5;            // rows the list box shows at once
+    static constexpr int kListPad = 4;             // the list's own margin above its first row
+    static constexpr int kFreeSlotTint = 0x282c7c; // a free slot's plate: the row plate, dimmed
+    int mPictureX = 0;                             // Tovo's picture, in the dialog
     int mPictureY = 0;
 };
 

@@ -67,6 +67,67 @@ Colour SkinOf(int id)
             light.b + (dark.b - light.b) * t};
 }
 
+// A wizard's hat on the crown: a brim seen from just above, wrapping the head as a shaded
+// ellipse, and on it a cone lit from the left whose tip bends back, with a gold band and star.
+// The tip stays inside the frame: a title above a portrait keeps its clear space.
+void WizardHat(cairo_t* cr, double cx, double cy, double r, double turn, Colour c)
+{
+    const double brimY = cy - r * 0.56, half = r * 0.66;
+    const double bx = cx + turn * r * 0.08;
+    cairo_save(cr);
+    cairo_translate(cr, bx, brimY);
+    cairo_scale(cr, r * 1.2, r * 0.17);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    cairo_pattern_t* brim = cairo_pattern_create_linear(0, brimY - r * 0.17, 0, brimY + r * 0.17);
+    AddStop(brim, 0, Shade(c, 0.3));
+    AddStop(brim, 0.6, c);
+    AddStop(brim, 1, Shade(c, -0.45));
+    FillOutlined(cr, brim, Shade(c, -0.6), r * 0.06);
+    // The cone's foot follows the brim's near curve.
+    auto cone = [&]()
+    {
+        cairo_move_to(cr, bx - half, brimY);
+        cairo_curve_to(cr, bx - half * 0.8, cy - r * 1.0, bx - r * 0.05, cy - r * 1.3,
+                       cx + r * (0.55 + turn * 0.35), cy - r * 1.45);
+        cairo_curve_to(cr, bx + r * 0.3, cy - r * 1.25, bx + half * 0.75, cy - r * 1.0, bx + half, brimY);
+        cairo_curve_to(cr, bx + half * 0.4, brimY + r * 0.1, bx - half * 0.4, brimY + r * 0.1, bx - half,
+                       brimY);
+        cairo_close_path(cr);
+    };
+    cone();
+    cairo_pattern_t* body = cairo_pattern_create_linear(bx - half, 0, bx + half, 0);
+    AddStop(body, 0, Shade(c, 0.4));
+    AddStop(body, 0.45, c);
+    AddStop(body, 1, Shade(c, -0.45));
+    FillOutlined(cr, body, Shade(c, -0.6), r * 0.06);
+    // The gold band round the cone's foot.
+    cairo_save(cr);
+    cone();
+    cairo_clip(cr);
+    cairo_rectangle(cr, bx - r, brimY - r * 0.25, 2 * r, r * 0.19);
+    cairo_pattern_t* band = cairo_pattern_create_linear(0, brimY - r * 0.25, 0, brimY - r * 0.06);
+    AddStop(band, 0, FromHex(0xffe07a));
+    AddStop(band, 1, FromHex(0xc8901c));
+    cairo_set_source(cr, band);
+    cairo_fill(cr);
+    cairo_pattern_destroy(band);
+    cairo_restore(cr);
+    // A small star on the cone's lit side.
+    const double sx = bx - r * 0.12, sy = cy - r * 0.98, ro = r * 0.15, ri = r * 0.06;
+    for (int i = 0; i < 10; ++i)
+    {
+        const double a = -kPi / 2 + i * kPi / 5, k = i % 2 == 0 ? ro : ri;
+        if (i == 0)
+            cairo_move_to(cr, sx + k * std::cos(a), sy + k * std::sin(a));
+        else
+            cairo_line_to(cr, sx + k * std::cos(a), sy + k * std::sin(a));
+    }
+    cairo_close_path(cr);
+    Paint(cr, FromHex(0xffd84a));
+    cairo_fill(cr);
+}
+
 // Headwear in four kinds by master id: cap, pointed hat, crown, headband.
 void Headwear(cairo_t* cr, double cx, double cy, double r, double turn, int id, Colour robe)
 {
@@ -78,14 +139,8 @@ void Headwear(cairo_t* cr, double cx, double cy, double r, double turn, int id, 
         cairo_close_path(cr);
         break;
     case 1:
-        cairo_move_to(cr, cx - r * 1.1, cy - r * 0.35);
-        // The tip stays inside the frame: a title above a portrait keeps its clear space.
-        cairo_curve_to(cr, cx - r * 0.4, cy - r * 0.6, cx + r * (0.1 + turn * 0.3), cy - r * 1.25,
-                       cx + r * (0.5 + turn * 0.4), cy - r * 1.45);
-        cairo_curve_to(cr, cx + r * 0.5, cy - r * 1.0, cx + r * 0.8, cy - r * 0.7, cx + r * 1.1,
-                       cy - r * 0.35);
-        cairo_close_path(cr);
-        break;
+        WizardHat(cr, cx, cy, r, turn, c);
+        return;
     case 2:
         cairo_move_to(cr, cx - r * 0.8, cy - r * 0.5);
         for (int i = 0; i <= 4; ++i)
