@@ -388,7 +388,9 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // Puts the objects of a record just read back on the board.
     void RebuildFieldFrom(ObjectList& objects);
     // Only the frame and the masters' backdrop, under a dialog.
-    void DrawFrameOnly(Graphics* g, Graphics* field, bool masters);
+    // levelBehind: the level's still picture dimmed under the field, else the dialogs' fill.
+    void DrawFrameOnly(Graphics* g, Graphics* field, bool masters, bool levelBehind = false);
+    void DrawDimmedLevel(Graphics* g, const TRect<int>& clip);
     void DrawRibbons(Graphics* g);
     void DrawZoomFrame(Graphics* g);
     void DrawPauseDimming(Graphics* g);

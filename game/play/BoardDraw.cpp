@@ -153,6 +153,8 @@ constexpr float kLauncherBoxY = -33.0f;
 constexpr float kLauncherBoxSize = 200.0f;
 constexpr double kYinYangTurn = 0.0628;
 constexpr int kPauseAlphaMax = 100;
+// The level behind a story or rules card shows through this much black.
+constexpr int kCardDimAlpha = 120;
 constexpr DialogId kGameTipDialog = DialogId::DuelRules;
 constexpr DialogId kStageDialog = DialogId::StoryPages;
 
@@ -307,17 +309,20 @@ void Board::DrawShadow(Graphics* g)
         g->DrawImage(shadow, BOARD_SHADOW_X + r.mX, BOARD_SHADOW_Y + r.mY, r);
 }
 
-void Board::DrawFrameOnly(Graphics* g, Graphics* field, bool masters)
+void Board::DrawFrameOnly(Graphics* g, Graphics* field, bool masters, bool levelBehind)
 {
     // The fill covers exactly the field: the frame's rails and the fever meter stay as they are.
     const TRect<int> area = ScaledFieldRect();
     DrawFramePlate(g, TRect<int>(0, 0, mWidth, mHeight), area);
     DrawColumnPlate(*g, TRect<int>(mDialWidget->mX - mX, 0, mDialWidget->mWidth, mHeight));
-    DrawDialogFill(g,
-                   TRect<int>(area.mX - DIALOG_FILL_MARGIN_LEFT, area.mY - DIALOG_FILL_MARGIN_TOP,
-                              area.mWidth + DIALOG_FILL_MARGIN_LEFT + DIALOG_FILL_MARGIN_RIGHT,
-                              area.mHeight + DIALOG_FILL_MARGIN_TOP + DIALOG_FILL_MARGIN_BOTTOM),
-                   kDialogFillBody, kDialogFillStripe);
+    if (levelBehind)
+        DrawDimmedLevel(g, area);
+    else
+        DrawDialogFill(g,
+                       TRect<int>(area.mX - DIALOG_FILL_MARGIN_LEFT, area.mY - DIALOG_FILL_MARGIN_TOP,
+                                  area.mWidth + DIALOG_FILL_MARGIN_LEFT + DIALOG_FILL_MARGIN_RIGHT,
+                                  area.mHeight + DIALOG_FILL_MARGIN_TOP + DIALOG_FILL_MARGIN_BOTTOM),
+                       kDialogFillBody, kDialogFillStripe);
     DrawShadow(g);
     if (masters)
     {
@@ -327,6 +332,33 @@ void Board::DrawFrameOnly(Graphics* g, Graphics* field, bool masters)
     mInterfaceMgr->DrawBack(g);
     mInterfaceMgr->DrawFront(g);
     mInterfaceMgr->DrawSidebars(g);
+}
+
+void Board::DrawDimmedLevel(Graphics* g, const TRect<int>& clip)
+{
+    // The level waiting behind a card: its backdrop, pegs and foreground at rest, dimmed so the
+    // card stays the first thing read.
+    if (!mHasBackgroundObj || PhysObj::mOutlineMode == 2)
+    {
+        g->SetColor(Color::Black);
+        g->FillRect(clip);
+    }
+    Graphics objects(*g);
+    objects.ClipRect(clip);
+    const int objectsTop = static_cast<int>(mFieldRect.mY * mDisplay.boardHeight / 600 + 1.0);
+    objects.Translate(clip.mX, objectsTop);
+    objects.SetColor(Color::White);
+    CreateLayers();
+    FillAboveBackdrop(&objects, mLayers[0], clip.mY - objectsTop);
+    for (int layer : {0, 1, 2})
+        DrawLayer(&objects, mLayers[size_t(layer)]);
+    // A modal card (the duel's rules) dims the whole screen itself.
+    if (mApp->GetDialog(kGameTipDialog) == nullptr)
+    {
+        g->SetColor(Color(0, 0, 0, kCardDimAlpha));
+        g->FillRect(clip);
+    }
+    g->SetColor(Color::White);
 }
 
 bool Board::GuideInputShown()
@@ -362,14 +394,7 @@ void Board::Draw(Graphics* g)
     if ((state == LOGIC_INITLEVEL || state == LOGIC_CHARACTERDIALOG) &&
         (mApp->GetDialog(kGameTipDialog) || mApp->GetDialog(kStageDialog)))
     {
-        Graphics objects(*g);
-        objects.ClipRect(clip);
-        objects.Translate(clip.mX, clip.mY);
-        for (PhysObj* obj : mLayers[1])
-            if (obj->mShapeType == PhysObj::SHAPE_RIR_BALL && obj->GetEditVal() == nullptr &&
-                obj->mMover.get() && obj->IsMoving())
-                obj->Draw(&objects);
-        DrawFrameOnly(g, &field, true);
+        DrawFrameOnly(g, &field, true, true);
         g->Translate(-mShakeX, -mShakeY);
         return;
     }
