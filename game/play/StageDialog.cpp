@@ -16,6 +16,7 @@
 #include "game/ui/GameDrawing.h"
 
 #include <algorithm>
+#include <cwctype>
 
 namespace Vask
 {
@@ -27,7 +28,7 @@ constexpr int kFirstInstructionId = 173;   // IMAGE_DLG_INSTRUCTIONS, then 2, 3 
 constexpr int kFirstPackPortraitId = 122;  // IMAGE_CHR_CHARACTER01
 constexpr int kSecondPackPortraitId = 134; // IMAGE_CHR_DUSKLEN_CHARACTER01
 constexpr int kSecondPackFirstStage = 11;
-constexpr int kPanelAlpha = 230;
+constexpr int kPanelAlpha = 255;
 
 // The picture of a resource id, or null when the id names no image.
 Image* PictureById(int id)
@@ -65,32 +66,98 @@ std::wstring Trimmed(const std::wstring& text)
     return text.substr(first, text.find_last_not_of(L'\n') - first + 1);
 }
 
+// A page's text without its colour codes ("^RRGGBB^", "^oldclr^").
+std::wstring PlainText(const std::wstring& text)
+{
+    std::wstring plain;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == L'^' && i + 7 < text.size() && text[i + 7] == L'^')
+            i += 7;
+        else
+            plain += text[i];
+    }
+    return plain;
+}
+
+// A page split into its heading, a first paragraph all in capitals standing before the rest
+// ("PRECISION!"), and its body; the heading is empty when the page has none.
+struct PageParts
+{
+    std::wstring heading;
+    std::wstring body;
+};
+
+PageParts SplitHeading(const std::wstring& page)
+{
+    const std::wstring text = Trimmed(page);
+    const size_t gap = text.find(L"\n\n");
+    if (gap == std::wstring::npos)
+        return {std::wstring(), text};
+    const std::wstring first = PlainText(text.substr(0, gap));
+    const bool capitals =
+        !first.empty() && first.find(L'\n') == std::wstring::npos &&
+        std::none_of(first.begin(), first.end(), [](wchar_t c) { return std::iswlower(c); });
+    if (!capitals)
+        return {std::wstring(), text};
+    return {first, Trimmed(text.substr(gap))};
+}
+
+// The height a page's heading takes above its body: the title font's line and a gap under it.
+int HeadingHeight(const PageParts& parts)
+{
+    if (parts.heading.empty() || FONT_OVERLOAD24GRAD1 == nullptr)
+        return 0;
+    return FONT_OVERLOAD24GRAD1->GetHeight() + STAGE_DIALOG_ICON_FRAME_W;
+}
+
 // The page text's top: centred beside the picture, never above the text rectangle's top.
-int PageTextTop(Widget* widget, Graphics* g, const std::wstring& text)
+int PageTextTop(Widget* widget, Graphics* g, const PageParts& parts)
 {
     if (FONT_PLAINOUTLINE == nullptr)
         return STAGE_DIALOG_TEXT_RECT_Y;
     g->SetFont(FONT_PLAINOUTLINE);
     const int height =
-        widget->GetWordWrappedHeight(g, TextWidth(), text, FONT_PLAINOUTLINE->GetLineSpacing());
+        HeadingHeight(parts) +
+        widget->GetWordWrappedHeight(g, TextWidth(), parts.body, FONT_PLAINOUTLINE->GetLineSpacing());
     const int pictureMiddle = STAGE_DIALOG_ICON_CLIP_Y + STAGE_DIALOG_ICON_CLIP_H / 2;
     return std::max(STAGE_DIALOG_TEXT_RECT_Y, pictureMiddle - height / 2);
 }
 
-// A page's text centred beside its picture; pageY is the page's top.
+// The lowest foot of a page's text.
+int PageTextBottom(Widget* widget, Graphics* g, const std::wstring& page)
+{
+    if (FONT_PLAINOUTLINE == nullptr)
+        return 0;
+    const PageParts parts = SplitHeading(page);
+    const int top = PageTextTop(widget, g, parts);
+    g->SetFont(FONT_PLAINOUTLINE);
+    return top + HeadingHeight(parts) +
+           widget->GetWordWrappedHeight(g, TextWidth(), parts.body, FONT_PLAINOUTLINE->GetLineSpacing());
+}
+
+// A page's text centred beside its picture, its heading (if any) in the titles' font over it;
+// pageY is the page's top.
 void DrawPageText(Widget* widget, Graphics* g, const std::wstring& page, int pageY)
 {
     if (FONT_PLAINOUTLINE == nullptr)
         return;
-    const std::wstring text = Trimmed(page);
-    const int y = pageY + PageTextTop(widget, g, text);
+    const PageParts parts = SplitHeading(page);
+    int y = pageY + PageTextTop(widget, g, parts);
+    if (!parts.heading.empty() && FONT_OVERLOAD24GRAD1 != nullptr)
+    {
+        g->Translate(STAGE_DIALOG_TEXT_RECT_X, 0);
+        DrawTitle(g, parts.heading, STAGE_DIALOG_TEXT_RECT_W, y + FONT_OVERLOAD24GRAD1->GetAscent());
+        g->Translate(-STAGE_DIALOG_TEXT_RECT_X, 0);
+        y += HeadingHeight(parts);
+    }
     g->SetFont(FONT_PLAINOUTLINE);
     g->SetColor(Color::White);
-    const int width = EvenWrapWidth(widget, g, text, TextWidth(), FONT_PLAINOUTLINE->GetLineSpacing());
+    const int width = EvenWrapWidth(widget, g, parts.body, TextWidth(), FONT_PLAINOUTLINE->GetLineSpacing());
     widget->WriteWordWrapped(g,
                              TRect<int>(STAGE_DIALOG_TEXT_RECT_X + (STAGE_DIALOG_TEXT_RECT_W - width) / 2, y,
                                         width, STAGE_DIALOG_TEXT_RECT_H),
-                             text, FONT_PLAINOUTLINE->GetLineSpacing(), 0);
+                             parts.body, FONT_PLAINOUTLINE->GetLineSpacing(), 0);
 }
 
 } // namespace
@@ -233,12 +300,7 @@ void StageDialog::DrawPanel(Graphics* g)
         const LevelInfo* level = mApp->GetCurLevelInfo();
         for (const std::wstring& page : {IsTutorialLevel() ? TutorialText() : std::wstring(),
                                          level != nullptr ? level->mDialogText : std::wstring()})
-        {
-            const std::wstring text = Trimmed(page);
-            textBottom = std::max(textBottom, PageTextTop(this, g, text) +
-                                                  GetWordWrappedHeight(g, TextWidth(), text,
-                                                                       FONT_PLAINOUTLINE->GetLineSpacing()));
-        }
+            textBottom = std::max(textBottom, PageTextBottom(this, g, page));
     }
     const TRect<int> panel = GetPanelRect(textBottom);
     if (IMAGE_DLG_TEXTRECT != nullptr)
