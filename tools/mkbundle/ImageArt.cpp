@@ -2007,6 +2007,13 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             face = Hex(tones[a.cel % 6]);
         }
         Glossy(cr, 1, 1, w - 2, h - 2, m * 0.25, face);
+        if (s.label == "RIVETS")
+        {
+            // A bracket of the frame: a rivet at either end instead of an emblem.
+            for (double x : {w * 0.25, w * 0.75})
+                Orb(cr, x, h / 2, std::min(m * 0.14, 2.5), Hex(0xc4cad4));
+            break;
+        }
         StarPath(cr, w / 2, h / 2, m * 0.22, m * 0.1, 4, 0);
         Set(cr, {1, 1, 1}, 0.75);
         cairo_fill(cr);

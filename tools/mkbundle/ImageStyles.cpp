@@ -170,7 +170,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_INT_SCOREHILIGHT", Art::Glow, 89, 16, 0xffd040, 0, ""},
         // The tube's pieces are drawn 5 pixels left of the screen: their pictures start right of
         // that margin, so they stand whole at the edge.
-        {"IMAGE_IP_BALL_METER_*", Art::Gem, 20, 12, 0x5a6a80, 0, "", 1, 1, 1.0, false, 5, 0},
+        // The shot meter's ends are brackets of the frame: riveted, in the frame's slate.
+        {"IMAGE_IP_BALL_METER_*", Art::Gem, 20, 12, 0x5a6a80, 0, "RIVETS", 1, 1, 1.0, false, 5, 0},
         {"IMAGE_IP_BALLOTRON_BADGE", Art::Medal, 24, 24, 0x4a8ad0, 0, "", 1, 1, 1.0, false, 5, 0},
         {"IMAGE_IP_FEVERMETER_BADGE", Art::Medal, 24, 24, 0xe04aa0, 0, ""},
         // The fast-forward button stands in the tube frame's top, above its badge (y 29) and
