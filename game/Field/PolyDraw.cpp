@@ -20,6 +20,49 @@ void DrawHalfLineOutline(Graphics* g, float x1, float y1, float x2, float y2)
                 static_cast<int>(y2 - p.y));
 }
 
+namespace
+{
+
+// An outlined plate of a few corners is a raised, glossy block: facets lighter towards the
+// middle, each its outline pulled in towards the middle and lifted a little, catch the light.
+constexpr int kMaxFacetCorners = 8;
+struct Facet
+{
+    int percent;     // size against the plate's
+    int liftPercent; // lift, of the plate's height
+    int lighten;     // of 255 towards white
+    int alpha;
+};
+constexpr Facet kFacets[] = {{78, 6, 50, 140}, {52, 12, 110, 150}, {22, 22, 220, 190}};
+
+void DrawFacet(Graphics* g, const TPoint<int>* corners, int count, int fillColor)
+{
+    int cx = 0, cy = 0, top = corners[0].mY, bottom = corners[0].mY;
+    for (int i = 0; i < count; ++i)
+    {
+        cx += corners[i].mX;
+        cy += corners[i].mY;
+        top = std::min(top, corners[i].mY);
+        bottom = std::max(bottom, corners[i].mY);
+    }
+    cx /= count;
+    cy /= count;
+    for (const Facet& f : kFacets)
+    {
+        const int lift = (bottom - top) * f.liftPercent / 100;
+        TPoint<int> facet[kMaxFacetCorners];
+        for (int i = 0; i < count; ++i)
+            facet[i] = TPoint<int>(cx + (corners[i].mX - cx) * f.percent / 100,
+                                   cy - lift + (corners[i].mY - cy) * f.percent / 100);
+        const auto lighter = [&](int channel) { return channel + (255 - channel) * f.lighten / 255; };
+        g->SetColor(Color(lighter((fillColor >> 16) & 0xFF), lighter((fillColor >> 8) & 0xFF),
+                          lighter(fillColor & 0xFF), f.alpha));
+        g->PolyFill(facet, count);
+    }
+}
+
+} // namespace
+
 void Poly::DrawPoly(Graphics* g, int fillColor, int outlineColor)
 {
     EnsureLines();
@@ -36,6 +79,8 @@ void Poly::DrawPoly(Graphics* g, int fillColor, int outlineColor)
             for (int i = 0; i < count; ++i)
                 corners[i] = TPoint<int>(LevelToPixels(mLines[i]->mX1), LevelToPixels(mLines[i]->mY1));
             g->PolyFill(corners, count);
+            if (outlineColor != 0 && count <= kMaxFacetCorners)
+                DrawFacet(g, corners, count, fillColor);
         }
     }
     if (outlineColor != 0)
