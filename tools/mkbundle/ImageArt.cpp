@@ -2009,9 +2009,16 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         Glossy(cr, 1, 1, w - 2, h - 2, m * 0.25, face);
         if (s.label == "RIVETS")
         {
-            // A bracket of the frame: a rivet at either end instead of an emblem.
-            for (double x : {w * 0.25, w * 0.75})
-                Orb(cr, x, h / 2, std::min(m * 0.14, 2.5), Hex(0xc4cad4));
+            // A plate of the frame: rivets instead of an emblem, at either end of a long one,
+            // in the corners of a square one.
+            const double r = std::min(m * 0.14, 2.5);
+            if (w > 1.4 * h)
+                for (double x : {w * 0.25, w * 0.75})
+                    Orb(cr, x, h / 2, r, Hex(0xc4cad4));
+            else
+                for (double y : {h * 0.22, h * 0.78})
+                    for (double x : {w * 0.22, w * 0.78})
+                        Orb(cr, x, y, r, Hex(0xc4cad4));
             break;
         }
         StarPath(cr, w / 2, h / 2, m * 0.22, m * 0.1, 4, 0);
