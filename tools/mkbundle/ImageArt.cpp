@@ -2186,7 +2186,24 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         Stop(p, 0, Light(c, 0.35));
         Stop(p, 1, Dark(c, 0.35));
         FillAndOutline(cr, p, Dark(c, 0.55), 1.2);
-        Orb(cr, w / 2, h * 0.6, h * 0.22, Dark(c, 0.2));
+        {
+            // The master's niche: a shaded arch set into the plate, lit along its lower rim, an
+            // empty window while no master stands in it.
+            const double in = std::max(2.0, w * 0.09);
+            const double nTop = top + in, nr = std::max(1.0, r - in);
+            cairo_new_path(cr);
+            cairo_move_to(cr, 1 + in, h - 1);
+            cairo_line_to(cr, 1 + in, nTop + nr);
+            cairo_curve_to(cr, 1 + in, nTop + nr * 0.3, w / 2 - nr, nTop, w / 2, nTop);
+            cairo_curve_to(cr, w / 2 + nr, nTop, w - 1 - in, nTop + nr * 0.3, w - 1 - in, nTop + nr);
+            cairo_line_to(cr, w - 1 - in, h - 1);
+            cairo_close_path(cr);
+            cairo_pattern_t* niche = cairo_pattern_create_linear(0, nTop, 0, h);
+            Stop(niche, 0, Dark(c, 0.62));
+            Stop(niche, 0.6, Dark(c, 0.42));
+            Stop(niche, 1, Dark(c, 0.28));
+            FillAndOutline(cr, niche, Light(c, 0.25), 1.0);
+        }
         break;
     }
     case Art::Sun:
