@@ -80,7 +80,10 @@ void DrawDirect(Graphics* g, const FloatingText& t, int alpha)
     g->SetFont(font);
     const int h = font ? font->GetHeight() : 0;
     const float x = t.mX;
-    float y = t.mY + (t.mPixelLineOffset && !t.mRenderingImage ? h * 600.0f / H : float(h));
+    // A peg's points hang from its foot: their first line's letters start there (the baseline an
+    // ascent below), clear of the row of pegs below rather than a whole line height down on it.
+    const int ascent = font ? font->GetAscent() : 0;
+    float y = t.mY + (t.mPixelLineOffset && !t.mRenderingImage ? ascent * 600.0f / H : float(h));
     if (t.mVJustify == 0)
         y -= t.mDisplayHeight / 2;
     const int top = int(y);
