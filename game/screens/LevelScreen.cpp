@@ -167,9 +167,12 @@ void LevelScreen::Resize(int x, int y, int w, int h)
     mScrollWidget->Resize(left, top, right - left, paneHeight);
     mScrollWidget->SetRows(0, rowStep, LEVEL_SCREEN_STAGE_ROW_GAP);
     mScrollWidget->ClientSizeChanged();
-    // The pack buttons stand inside the frame, flush with the pane's sides.
-    mBorrinButton->Move(left, footerY - LEVEL_SCREEN_BORRINBT_OFFSET_BOTTOM_Y);
-    mDusklenButton->Move(right - mDusklenButton->mWidth, footerY - LEVEL_SCREEN_DUSKLENBT_OFFSET_BOTTOM_Y);
+    // The pack switches stand in the footer's row, flush with the pane's sides and centred on
+    // the footer button's height.
+    const int footerMid =
+        mYesButton != nullptr ? footerY + mYesButton->mHeight / 2 : footerY - mBorrinButton->mHeight;
+    mBorrinButton->Move(left, footerMid - mBorrinButton->mHeight / 2);
+    mDusklenButton->Move(right - mDusklenButton->mWidth, footerMid - mDusklenButton->mHeight / 2);
 }
 
 void LevelScreen::Draw(Graphics* g)

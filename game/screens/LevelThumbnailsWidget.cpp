@@ -20,6 +20,7 @@
 #include "game/ui/PickerCommon.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vask
 {
@@ -31,8 +32,11 @@ constexpr int kFirstPackItems = 55;
 constexpr int kLeftRows = 11;  // first pack stages
 constexpr int kRightRows = 12; // second pack stages
 constexpr int kBandAlpha = 127;
-constexpr int kCoverAlpha = 150;     // the locked random band: plainly not to be pressed
-constexpr int kThumbCoverAlpha = 70; // a locked level: dimmed, its picture still plain to see
+constexpr int kThumbCoverAlpha = 70;     // a locked level: dimmed, its picture still plain to see
+constexpr int kLockChipColor = 0x0c1230; // the dark chip behind a locked level's lock
+constexpr int kLockChipAlpha = 190;
+constexpr int kLockedBandColor = 0x6a5a8e; // the locked random band: a muted violet plate
+constexpr int kLockedTextColor = 0xeee6f8; // ... with pale words that still read
 constexpr int kRandomBandColor = 0xD033C3;
 constexpr int kRandomTextColor = 0xFFE070; // the random entry's words, gold like a lit sign
 constexpr int kGlossAlpha = 110;           // the top of the random band's gloss
@@ -44,6 +48,26 @@ constexpr int kThumbOutlineColor = 0x808080;
 // the cover, light with a dark outline.
 constexpr int kCaptionBaseline = 15;
 constexpr int kCaptionCelWidth = 67;
+
+// A filled disc row by row, each row's ends shaded by how much of their pixel the disc covers.
+void FillDisc(Graphics* g, int cx, int cy, float radius, int color, int alpha)
+{
+    const int r = int(std::ceil(radius));
+    for (int dy = -r; dy < r; ++dy)
+    {
+        const float y = float(dy) + 0.5f;
+        const float half = radius * radius - y * y;
+        if (half <= 0.0f)
+            continue;
+        const float span = std::sqrt(half);
+        const int whole = int(span);
+        g->SetColor(Color(color, alpha));
+        g->FillRect(cx - whole, cy + dy, 2 * whole, 1);
+        g->SetColor(Color(color, int(float(alpha) * (span - float(whole)))));
+        g->FillRect(cx - whole - 1, cy + dy, 1, 1);
+        g->FillRect(cx + whole, cy + dy, 1, 1);
+    }
+}
 
 int RowStep()
 {
@@ -253,17 +277,20 @@ void LevelThumbnailsWidget::DrawRandomBand(Graphics* g, int paneWidth)
     // Opaque and glossed: the random entry reads as a lit button, not a dimmed one. Like the
     // stage bands it ends inside the list.
     const int viewX = ViewLeft();
-    DrawBand(g, viewX, 0, paneWidth, RANDOM_BUTTON_HEIGHT, kRandomBandColor, 255);
-    const int inset = RANDOM_BUTTON_HEIGHT / 8;
-    const int glossH = RANDOM_BUTTON_HEIGHT * 2 / 5;
-    for (int i = 0; i < glossH; ++i)
-    {
-        g->SetColor(Color(255, 255, 255, kGlossAlpha * (glossH - i) / glossH));
-        g->FillRect(viewX + inset, inset + i, paneWidth - 2 * inset, 1);
-    }
     PlayerInfo* player = mApp->mPlayerInfo;
     const bool locked =
         player != nullptr && !player->IsLevelUnlocked(0, 1) && !player->IsLevelUnlocked(11, 1);
+    // Locked, the plate turns a muted violet with a fainter gloss: plainly not to be pressed, its
+    // words still clear.
+    DrawBand(g, viewX, 0, paneWidth, RANDOM_BUTTON_HEIGHT, locked ? kLockedBandColor : kRandomBandColor, 255);
+    const int inset = RANDOM_BUTTON_HEIGHT / 8;
+    const int glossH = RANDOM_BUTTON_HEIGHT * 2 / 5;
+    const int gloss = locked ? kGlossAlpha / 2 : kGlossAlpha;
+    for (int i = 0; i < glossH; ++i)
+    {
+        g->SetColor(Color(255, 255, 255, gloss * (glossH - i) / glossH));
+        g->FillRect(viewX + inset, inset + i, paneWidth - 2 * inset, 1);
+    }
     Font* font = FONT_OVERLOAD16OUTLINE;
     static int randomWidth = -1; // measured once per process
     const std::wstring text = PickerText(0x24E, L"RANDOM LEVEL");
@@ -273,15 +300,13 @@ void LevelThumbnailsWidget::DrawRandomBand(Graphics* g, int paneWidth)
     if (font != nullptr)
     {
         const bool selected = mSelectedIndex >= 0 && mSelectedIndex == GetRandomLevelIndex();
-        g->SetColor(selected ? Color::White : Color(kRandomTextColor));
+        g->SetColor(selected ? Color::White : Color(locked ? kLockedTextColor : kRandomTextColor));
         g->SetFont(font);
         for (int cx : centres)
             g->DrawString(text, cx - randomWidth / 2, RANDOM_BUTTON_HEIGHT / 2 + font->GetCenteredHeight());
     }
     if (!locked)
         return;
-    // The cover takes the band's own rounded shape.
-    DrawBand(g, viewX, 0, paneWidth, RANDOM_BUTTON_HEIGHT, 0x000000, kCoverAlpha);
     // Locked until a first level is cleared: a lock before the words says why.
     if (Image* lock = IMAGE_LOCK_SMALL; lock != nullptr && font != nullptr)
         for (int cx : centres)
@@ -309,14 +334,16 @@ void LevelThumbnailsWidget::DrawThumbnail(Graphics* g, int item, const TRect<int
     }
     g->SetColor(Color(0, 0, 0, kThumbCoverAlpha));
     g->FillRect(rect);
-    // A lock in the corner says why the level cannot be chosen yet.
+    // A lock badge in the picture's middle, under the caption, says why the level cannot be
+    // chosen yet: the gold lock on a dark round chip that keeps it apart from the pegs.
     if (Image* lock = IMAGE_LOCK_SMALL; lock != nullptr && info.mLevelInfo != nullptr)
     {
-        const int inset = rect.mHeight / 16;
-        const int h = rect.mHeight * 3 / 10;
+        const int h = rect.mHeight * 2 / 5;
         const int w = lock->GetHeight() > 0 ? lock->GetWidth() * h / lock->GetHeight() : 0;
-        g->DrawImage(lock,
-                     TRect<int>(rect.mX + rect.mWidth - w - inset, rect.mY + rect.mHeight - h - inset, w, h),
+        const int cx = rect.mX + rect.mWidth / 2;
+        const int cy = rect.mY + rect.mHeight * 5 / 8;
+        FillDisc(g, cx, cy, h * 0.64f, kLockChipColor, kLockChipAlpha);
+        g->DrawImage(lock, TRect<int>(cx - w / 2, cy - h / 2, w, h),
                      TRect<int>(0, 0, lock->GetWidth(), lock->GetHeight()));
     }
     if (Font* font = FONT_OVERLOAD12OUTLINE; font != nullptr && info.mLevelInfo != nullptr)

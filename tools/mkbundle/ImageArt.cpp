@@ -1517,6 +1517,31 @@ void ToggleButton(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     Orb(cr, lx, ly, r, on ? Light(c, 0.55) : Dark(off, 0.45));
 }
 
+// Two opposed arrows in the box (x, y, w, h), white over a dark edge: the upper points right, the
+// lower left.
+void SwapArrows(cairo_t* cr, double x, double y, double w, double h, const Rgb& edge)
+{
+    auto arrow = [&](double cy, bool right)
+    {
+        const double tip = right ? x + w : x, tail = right ? x : x + w, head = w * 0.4 * (right ? -1 : 1);
+        cairo_move_to(cr, tail, cy);
+        cairo_line_to(cr, tip, cy);
+        cairo_move_to(cr, tip + head, cy - h * 0.2);
+        cairo_line_to(cr, tip, cy);
+        cairo_line_to(cr, tip + head, cy + h * 0.2);
+    };
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        arrow(y + h * 0.22, true);
+        arrow(y + h * 0.78, false);
+        Set(cr, pass == 0 ? edge : Rgb{1, 1, 1});
+        cairo_set_line_width(cr, h * (pass == 0 ? 0.3 : 0.14));
+        cairo_stroke(cr);
+    }
+}
+
 // The main menu's own looks; false for any other image.
 bool DrawMenuCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
 {
@@ -1614,7 +1639,12 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         Glossy(cr, mx, 1 + dy, w - 2 * mx, h - 2 - dy, h * 0.45, face, pressed ? 1.0 : 0.0, shine);
         // The frame's MENU button is narrow: its word keeps a margin inside the face.
         const bool narrow = a.name == "IMAGE_IP_MENU";
-        const double textX = narrow ? mx + 3 : w * 0.08, textW = narrow ? w - 2 * mx - 6 : w * 0.84;
+        // The picker's small pack pills are switches: a pair of opposed arrows before the name.
+        const bool packSwitch = a.name == "IMAGE_DLG_BUTTON_BORRIN" || a.name == "IMAGE_DLG_BUTTON_DUSKLEN";
+        if (packSwitch)
+            SwapArrows(cr, w * 0.07, h * 0.24 + dy, w * 0.17, h * 0.52, Dark(c, 0.6));
+        const double textX = narrow ? mx + 3 : packSwitch ? w * 0.26 : w * 0.08;
+        const double textW = narrow ? w - 2 * mx - 6 : packSwitch ? w * 0.68 : w * 0.84;
         // MORE GAMES reads like the drawn buttons' labels: cream to gold over a brown outline. The
         // pale green PLAY NOW takes deep green letters rimmed in white, which stand out on it; the
         // masters' name plates and the frame's MENU keep white on the face.
