@@ -3,6 +3,7 @@
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
 #include "framework/resources/AppProperties.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
@@ -32,13 +33,14 @@ const Color kTitleColor(255, 211, 5);
 const Color kLabelColor(255, 255, 0);
 const Color kValueColor(136, 255, 136);
 const wchar_t* const kNoScoresText = L"No scores yet";
-// The empty slot lines of a table without scores, faint in their rank's hue.
-constexpr int kEmptySlotAlpha = 70;
+constexpr int kEmptyStarAlpha = 110;
 
-// Each rank has its own hue.
+// The top three ranks in gold, silver and bronze, the rest in a pale blue: every rank reads on
+// the page's navy.
 Color RankColor(int rank)
 {
-    return Color(AppProperties::HSLToRGB((rank * 245 + 70) % 256, 255, 128));
+    static const Color kMedals[] = {Color(255, 216, 74), Color(222, 230, 242), Color(240, 168, 96)};
+    return rank >= 1 && rank <= 3 ? kMedals[rank - 1] : Color(176, 204, 255);
 }
 
 } // namespace
@@ -148,10 +150,10 @@ void AdventureStatsWidget::DrawScorePage(Graphics* g, int x, int y, const std::w
 {
     if (!PageVisible(g, x, y))
         return;
-    DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, rows.empty() ? kScoreRows + 2 : kScoreRows, title);
+    DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, kScoreRows, title);
     if (rows.empty())
     {
-        DrawEmptyScorePage(g, x, y, emptyRank, emptyInHue);
+        DrawEmptyScorePage(g, x, y);
         return;
     }
     const int spacing = RowPitch(y, kScoreRows);
@@ -169,46 +171,42 @@ void AdventureStatsWidget::DrawScorePage(Graphics* g, int x, int y, const std::w
         if (!filled)
             continue;
         const ScoreRow& row = rows[size_t(rank - 1)];
+        // Names and scores in the ranks' own face.
         g->DrawString(row.name, c2, rowY);
-        g->SetFont(FONT_OVERLOADMONO12);
         const std::wstring score = CommaSeparate(row.score);
         g->DrawString(score, c3 - g->StringWidth(score), rowY);
     }
 }
 
-void AdventureStatsWidget::DrawEmptyScorePage(Graphics* g, int x, int y, const LocPattern& rank, bool inHue)
+void AdventureStatsWidget::DrawEmptyScorePage(Graphics* g, int x, int y)
 {
-    Font* rowFont = FONT_OVERLOAD10OUTLINE;
-    if (rowFont == nullptr)
-        return;
-    // The table's ranks stand in their column with an empty slot line each where a name and a
-    // score would go, and the message stands under the table.
-    // The table and the message two rows under it stand as one block in the middle of the page.
-    const int spacing = RowPitch(y, kScoreRows + 2);
-    const int c1 = x + ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
-    const int c2 = c1 + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X;
-    const int c3 = c2 + ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
-    const int firstBaseline = FirstRowBaseline(y, kScoreRows + 2);
-    const int lineH = std::max(1, rowFont->GetAscent() / 8);
-    int rowY = firstBaseline;
-    for (int r = 1; r <= kScoreRows; ++r, rowY += spacing)
-    {
-        const Color hue = inHue ? RankColor(r) : Color::White;
-        g->SetFont(rowFont);
-        g->SetColor(hue);
-        g->DrawString(FillInPattern(PickerText(rank.id, rank.text), std::to_wstring(r)), c1, rowY);
-        g->SetColor(Color(hue.mRed, hue.mGreen, hue.mBlue, kEmptySlotAlpha));
-        g->FillRect(c2, rowY - lineH, c3 - c2, lineH);
-    }
     Font* font = FONT_OVERLOAD16OUTLINE;
     if (font == nullptr)
         return;
-    // Two rows under the table's last, inside the page.
-    const int baseline = std::min(rowY + spacing, y + mY + DIALOG_STATS_PAGE_HEIGHT - font->GetDescent() - 1);
+    // In the middle of the room the table's rows would take under the title.
+    const int top = FirstRowBaseline(y, kScoreRows) - RowPitch(y, kScoreRows);
+    const int bottom = top + kScoreRows * RowPitch(y, kScoreRows);
+    const int baseline = (top + bottom) / 2 + font->GetAscent() / 2;
     g->SetFont(font);
     g->SetColor(kLabelColor);
     g->DrawString(kNoScoresText, x + (DIALOG_STATS_PAGE_WIDTH - font->StringWidth(kNoScoresText)) / 2,
                   baseline);
+    // Three faint stars over the words, still to be won.
+    Image* star = IMAGE_DLG_LITTLE_GOLD_STAR;
+    if (star == nullptr)
+        return;
+    const int side = font->GetAscent() * 3 / 2;
+    const int starY = baseline - font->GetAscent() - side * 3 / 2;
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, kEmptyStarAlpha));
+    for (int i = -1; i <= 1; ++i)
+    {
+        const int cx = x + DIALOG_STATS_PAGE_WIDTH / 2 + i * side * 3 / 2;
+        const int lift = i == 0 ? side / 4 : 0;
+        g->DrawImage(star, TRect<int>(cx - side / 2, starY - lift, side, side),
+                     TRect<int>(0, 0, star->GetWidth(), star->GetHeight()));
+    }
+    g->SetColorizeImages(false);
 }
 
 void AdventureStatsWidget::DrawHighScores(Graphics* g, int x, int y)

@@ -112,13 +112,9 @@ TEST_F(AdventureScreenTest, AFreshProfileShowsDefaultScoresNoScoresYetAndZeros)
     }
     EXPECT_EQ(pages[0], table);
 
-    // No scores of the player's own yet: the table's ten ranks with empty slots, and the page says
-    // so under them.
-    std::vector<std::wstring> empty = {L"Your Best Scores"};
-    for (int r = 1; r <= AdventureStatsWidget::kScoreRows; ++r)
-        empty.push_back(std::to_wstring(r) + L".");
-    empty.push_back(L"No scores yet");
-    EXPECT_EQ(pages[1], empty);
+    // No scores of the player's own yet: the page says so alone under its title, with no column
+    // of bare ranks.
+    EXPECT_EQ(pages[1], (std::vector<std::wstring>{L"Your Best Scores", L"No scores yet"}));
 
     EXPECT_EQ(pages[2], (std::vector<std::wstring>{
                             L"Your All-Time Stats", L"Shots:", L"0", L"Free Balls:", L"0", L"Style Shots:",
