@@ -326,7 +326,7 @@ VASK_LAYOUT_INT(TROPHY_SCR_LEVEL_BIG_NUM_X, 50)
 VASK_LAYOUT_INT(TROPHY_SCR_LEVEL_SMALL_NUM_X, 55)
 VASK_LAYOUT_INT(TROPHY_SCR_SCROLL_OFFSET_TOP, 40)
 VASK_LAYOUT_INT(TROPHY_SCR_SCROLL_OFFSET_BOTTOM, 10)
-VASK_LAYOUT_INT(TROPHY_ROOM_TITLE_Y, 30)              // chosen: the title's baseline on the room's plaque
+VASK_LAYOUT_INT(TROPHY_ROOM_TITLE_Y, 36)              // chosen: the title's baseline on the room's plaque
 VASK_LAYOUT_INT(TROPHY_ROOM_UNDERLINE_H, 2)           // unused: the way out is a button
 VASK_LAYOUT_INT(TROPHY_ROOM_CONT_BUTTON_Y, 277)       // chosen: the button a margin above the bottom
 VASK_LAYOUT_INT(TROPHY_ROOM_CONT_BUTTON_H, 10)        // chosen: added to the font height

@@ -55,6 +55,8 @@ constexpr int kLinkFontId = 8;
 // shape on the niche's lit back.
 constexpr int kSilhouetteColor = 0x1a0c04;
 constexpr int kSilhouetteAlpha = 150;
+constexpr int kGhostAlpha = 60;      // the picture's ghost over a silhouette
+constexpr int kAcedGhostAlpha = 120; // ... the bowl's a little plainer, so "ACE" reads
 constexpr int kFurthestStage = 11;
 constexpr int kBadgeFadeStart = 134;
 constexpr int kBurstFrame = 175;
@@ -336,9 +338,31 @@ void TrophyRoom::DrawRoomContent(Graphics* g)
             g->DrawImageMirror(badge, at.mirrorX * s, at.y * s, true);
     }
     const PlayerInfo* owner = Profile();
-    if ((owner == nullptr || !owner->mShowedAcedTrophy) && !mAcedEffectPlaying &&
-        IMAGE_DLG_TROPHY_ACED != nullptr)
+    const bool acedLocked = (owner == nullptr || !owner->mShowedAcedTrophy) && !mAcedEffectPlaying &&
+                            IMAGE_DLG_TROPHY_ACED != nullptr;
+    if (acedLocked)
         g->DrawImage(IMAGE_DLG_TROPHY_ACED, BadgeLocations[kAcedRow].x * s, BadgeLocations[kAcedRow].y * s);
+    // Each silhouette keeps a ghost of its own picture, so one still to earn tells itself from the
+    // next (its ribbon's colour, its pips; the bowl's engraving).
+    for (int i = shown; i < lastShelf; ++i)
+    {
+        if (i == mRevealIndex &&
+            (mBadgeEffectFrame < mBadgeEffectDuration || mTrophyEffectFrame < mTrophyEffectDuration))
+            continue;
+        Image* badge = GetBadgeImage(i);
+        if (badge == nullptr)
+            continue;
+        g->SetColor(Color(255, 255, 255, kGhostAlpha));
+        const BadgeLocation& at = BadgeLocations[size_t(i)];
+        g->DrawImage(badge, at.x * s, at.y * s);
+        if (at.mirrorX >= 0)
+            g->DrawImageMirror(badge, at.mirrorX * s, at.y * s, true);
+    }
+    if (acedLocked)
+    {
+        g->SetColor(Color(255, 255, 255, kAcedGhostAlpha));
+        g->DrawImage(IMAGE_DLG_TROPHY_ACED, BadgeLocations[kAcedRow].x * s, BadgeLocations[kAcedRow].y * s);
+    }
     g->SetColorizeImages(false);
     if (mEarnedBadgeCount < kFurthestStage && IMAGE_DLG_TROPHY_COVER != nullptr)
         g->DrawImage(IMAGE_DLG_TROPHY_COVER, TROPHY_ROOM_TROPHY_COVER_X, TROPHY_ROOM_TROPHY_COVER_Y);

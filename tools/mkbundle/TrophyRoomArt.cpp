@@ -34,7 +34,7 @@ constexpr int kAcedH = 28;
 // The trophy niche behind rows 10 to 12, which the cover hides until the adventure is won.
 constexpr double kNicheX = 140, kNicheY = 80, kNicheW = 200, kNicheH = 106;
 // The plaque the game writes the room's title on.
-constexpr double kPlaqueX = 160, kPlaqueY = 5, kPlaqueW = 160, kPlaqueH = 34;
+constexpr double kPlaqueX = 160, kPlaqueY = 11, kPlaqueW = 160, kPlaqueH = 34;
 
 // Badge colours, one per stage badge.
 constexpr uint32_t kBadgeColours[10] = {0x2f7fe0, 0x3cc84a, 0xff8a1f, 0xa04fe0, 0xe83a3a,
@@ -203,15 +203,22 @@ void Room(cairo_t* cr, double w, double h)
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
 
-    // The title plaque: a dark board in a gilt frame, hung from two cords.
+    // The title plaque: a dark board in a gilt frame, hung by two cords from a brass nail.
+    const double nailY = 4;
     for (double side : {-1.0, 1.0})
     {
-        cairo_move_to(cr, kLayoutW / 2 + side * 30, kPlaqueY - oy - 2);
-        cairo_line_to(cr, kLayoutW / 2 + side * 60, kPlaqueY + 4);
+        cairo_move_to(cr, kLayoutW / 2, nailY);
+        cairo_line_to(cr, kLayoutW / 2 + side * 56, kPlaqueY + 4);
         cairo_set_source_rgba(cr, 0.85, 0.7, 0.3, 0.9);
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
     }
+    cairo_arc(cr, kLayoutW / 2, nailY, 2.6, 0, kTau);
+    cairo_pattern_t* nail =
+        cairo_pattern_create_radial(kLayoutW / 2 - 0.8, nailY - 0.8, 0.2, kLayoutW / 2, nailY, 2.6);
+    AddStop(nail, 0, 0xfff0b0, 0);
+    AddStop(nail, 1, 0x8a5a18, 0);
+    Fill(cr, nail);
     Rounded(cr, kPlaqueX, kPlaqueY, kPlaqueW, kPlaqueH, 6);
     cairo_pattern_t* gilt = cairo_pattern_create_linear(0, kPlaqueY, 0, kPlaqueY + kPlaqueH);
     AddStop(gilt, 0, 0xf0c860, 0.2);
@@ -412,7 +419,7 @@ void AcedBowl(cairo_t* cr, const CelArgs& a)
 }
 
 // A carved wooden panel with a padlock, covering the trophy niche: the arched doors in a dark
-// moulding with a light bevel, a rail along their foot, and the padlock on a gold plate.
+// moulding with a light bevel, a rail along their foot, and the padlock on a riveted brass plate.
 void Cover(cairo_t* cr, const CelArgs& a)
 {
     const double w = a.w, h = a.h;
@@ -458,9 +465,21 @@ void Cover(cairo_t* cr, const CelArgs& a)
     cairo_fill(cr);
     Rounded(cr, cx - 16, cy - 26, 32, 40, 6);
     cairo_pattern_t* plate = cairo_pattern_create_linear(0, cy - 26, 0, cy + 14);
-    AddStop(plate, 0, 0x5a5a68, 0.1);
-    AddStop(plate, 1, 0x24242c, 0);
+    AddStop(plate, 0, 0xc89448, 0.1);
+    AddStop(plate, 1, 0x6a4418, 0);
     Fill(cr, plate);
+    Rounded(cr, cx - 16, cy - 26, 32, 40, 6);
+    Colour(cr, 0x3a2010);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    // Four rivets hold the plate to the doors.
+    for (double rx : {-11.0, 11.0})
+        for (double ry : {-21.0, 9.0})
+        {
+            cairo_arc(cr, cx + rx, cy + ry, 1.5, 0, kTau);
+            Colour(cr, 0x4a2a10);
+            cairo_fill(cr);
+        }
     cairo_arc(cr, cx, cy - 8, 8, kTau / 2, kTau);
     cairo_set_line_width(cr, 3);
     Colour(cr, 0xb0b8c8);
