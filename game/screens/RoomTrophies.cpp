@@ -32,12 +32,13 @@ struct TrophyPlace
     int burstW, burstH;
 };
 
-// At the 480 x 320 layout; the last row is every other value.
+// At the 480 x 320 layout; the last row is every other value. The mantel's trophies stand on
+// their plinths: the middle one's top at y 74, the side ones' at 82.
 constexpr TrophyPlace kPlaces[RoomTrophies::kTrophies + 1] = {
     {197, 133, 199, 133, 87, 97, 240, 186, 87, 97},
-    {273, 12, 273, 12, 39, 78, 292, 50, 39, 78},
+    {273, 2, 273, 2, 39, 78, 292, 40, 39, 78},
     {205, 2, 216, 5, 71, 67, 240, 35, 71, 67},
-    {175, 25, 181, 29, 33, 64, 195, 52, 33, 64},
+    {175, 15, 181, 19, 33, 64, 195, 42, 33, 64},
     {0, 0, 0, 0, 50, 50, 0, 0, 50, 50},
 };
 

@@ -508,6 +508,7 @@ constexpr int kClockColumn = 4, kClockRow = 1;
 constexpr double kHoleX = 240, kHoleY = 216;
 constexpr double kTableLeft = 191, kTableFloorY = 292;
 constexpr double kMantelY = 92;
+constexpr double kSidePlinthH = 10; // the side trophies' bases (RoomTrophies stands them on these)
 
 // A tall arched window in the band [x0, x0 + w] of the wall: the night sky with a few stars,
 // mullions and a stone sill; the moonlight falls from it onto the floor at floorY.
@@ -946,9 +947,12 @@ void NightRoom(cairo_t* cr, double w, double h)
     for (double x : {22.0, kLayoutW - 22})
         Sconce(cr, x, 116);
 
-    // The mantel under the master trophies, with a plinth in the middle for the tallest one.
+    // The mantel under the master trophies: a tall plinth in the middle, a low one at either side,
+    // so each trophy stands on a base of its own.
     MantelShelf(cr, 160, kMantelY, 162);
     Plinth(cr, 241, 74, kMantelY, 56);
+    Plinth(cr, 196, kMantelY - kSidePlinthH, kMantelY, 32);
+    Plinth(cr, 292, kMantelY - kSidePlinthH, kMantelY, 40);
 
     ClothedTable(cr, kHoleX, kHoleY, kTableFloorY);
 
