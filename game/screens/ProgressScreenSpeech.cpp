@@ -34,6 +34,9 @@ constexpr int kFirstCommentDelay = 100;
 // the master trophies with its plinth and corbels, and the table with its legs.
 const TRect<int> kMantel(156, 72, 170, 50);
 const TRect<int> kTable(174, 198, 132, 86);
+// The wall candles between the rows of frames: a bubble keeps clear of them, so both stay lit.
+const TRect<int> kLeftCandle(12, 104, 20, 38);
+const TRect<int> kRightCandle(448, 104, 20, 38);
 // The gilt frame around a portrait's image, and the gap between a frame and a bubble's tip.
 constexpr int kFrameBorder = 4;
 constexpr int kTipGap = 2;
@@ -41,7 +44,7 @@ constexpr int kTipGap = 2;
 constexpr int kEdgeMargin = 8;
 // Sides tried for a bubble, after the master's own; narrower bodies are tried after every side.
 constexpr SpeechBubble::EArrowPlacement kSides[] = {2, 1, 4, 3, 7, 8, 5, 6};
-constexpr int kWidthSteps[] = {12, 8, 6, 4, 3};
+constexpr int kWidthSteps[] = {12, 8, 6, 5, 4, 3};
 
 int OverlapArea(const TRect<int>& a, const TRect<int>& b)
 {
@@ -353,7 +356,8 @@ std::vector<TRect<int>> ProgressScreen::BubbleObstacles(int stage) const
     const int s = Scale();
     const auto scaled = [s](const TRect<int>& r)
     { return TRect<int>(r.mX * s, r.mY * s, r.mWidth * s, r.mHeight * s); };
-    std::vector<TRect<int>> obstacles{scaled(kMantel), scaled(kTable)};
+    std::vector<TRect<int>> obstacles{scaled(kMantel), scaled(kTable), scaled(kLeftCandle),
+                                      scaled(kRightCandle)};
     for (int other = 0; other < kStages; ++other)
     {
         TRect<int> frame = PortraitRect(other);
