@@ -224,8 +224,8 @@ void DrawThumbnail(cairo_t* cr, const std::string& name, int firstStage, const L
     }
     else
     {
-        cairo_pattern_add_color_stop_rgb(sky, 0, 0.47, 0.70, 0.93);
-        cairo_pattern_add_color_stop_rgb(sky, 1, 0.16, 0.36, 0.62);
+        cairo_pattern_add_color_stop_rgb(sky, 0, 0.36, 0.58, 0.86);
+        cairo_pattern_add_color_stop_rgb(sky, 1, 0.10, 0.24, 0.48);
     }
     cairo_set_source(cr, sky);
     cairo_fill_preserve(cr);
@@ -244,16 +244,22 @@ void DrawThumbnail(cairo_t* cr, const std::string& name, int firstStage, const L
         const bool scoring = obj->mRirInfo.get() != nullptr;
         const bool orange = scoring && (peg++ * 7) % 29 < 8;
         if (orange)
-            cairo_set_source_rgb(cr, 1.0, 0.54, 0.12);
+            cairo_set_source_rgb(cr, 1.0, 0.58, 0.14);
         else if (scoring)
-            cairo_set_source_rgb(cr, 0.18, 0.50, 0.88);
+            cairo_set_source_rgb(cr, 0.52, 0.80, 1.0);
         else
-            cairo_set_source_rgb(cr, 0.75, 0.78, 0.85);
+            cairo_set_source_rgb(cr, 0.80, 0.82, 0.88);
         if (auto* ball = dynamic_cast<Ball*>(obj.get()))
         {
+            // A dark rim keeps each peg apart from the sky and its neighbours.
             cairo_arc(cr, ball->GetX(), ball->GetY(), std::max<double>(ball->GetRadius(), pegRadius), 0,
                       2 * M_PI);
-            cairo_fill(cr);
+            cairo_fill_preserve(cr);
+            cairo_save(cr);
+            cairo_set_source_rgba(cr, 0.02, 0.06, 0.18, 0.75);
+            cairo_set_line_width(cr, pegRadius * 0.45);
+            cairo_stroke(cr);
+            cairo_restore(cr);
         }
         else if (auto* poly = dynamic_cast<Poly*>(obj.get()))
         {
