@@ -43,6 +43,7 @@ constexpr int kMaxLevelCountTextEntries = TrophyThumbnailsWidget::kMaxLevelCount
 constexpr int kLegibleCaptionPx = 10;
 constexpr int kCaptionTagColor = 0x14203C;
 constexpr int kCaptionTagAlpha = 235;
+constexpr int kStackCardColor = 0x1c3660; // the further levels' pictures behind a challenge's first
 constexpr int kFirstPackStages = 11;
 
 int RowPitch()
@@ -266,21 +267,44 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
                 g->FillRect(face);
                 continue;
             }
+            const int count = int(info.mTrophyInfo->mLevels.size());
+            if (count > 1)
+            {
+                // A challenge of several levels: the top edges of the further pictures stacked
+                // behind its first, each a little narrower, within the picture's columns.
+                const int step = std::max(2, face.mHeight / 18);
+                for (int back = 2; back >= 1; --back)
+                {
+                    const TRect<int> card(face.mX + 2 * back * step, face.mY - back * step,
+                                          face.mWidth - 4 * back * step, face.mHeight);
+                    g->SetColor(Color(kStackCardColor));
+                    g->FillRect(card);
+                    g->SetColor(kOutlineGrey);
+                    g->DrawRect(card.mX, card.mY, card.mWidth - 1, card.mHeight - 1);
+                }
+            }
             DrawPicture(g, info, face);
             if (info.mFirstLevel != nullptr)
                 DrawCaptionTag(g, *info.mFirstLevel, face);
-            const int count = int(info.mTrophyInfo->mLevels.size());
             if (count > 1 && FONT_OVERLOAD12OUTLINE != nullptr)
             {
-                // The level count at the picture's bottom right, as far in as on a whole cell.
+                // The level count at the picture's bottom right, as far in as on a whole cell, on a
+                // dark tag like the caption's.
                 Font* font = FONT_OVERLOAD12OUTLINE;
-                g->SetFont(font);
-                g->SetColor(Color::White);
+                const std::wstring text = LevelCountText(count);
                 const int fromRight =
                     TROPHY_SCR_THUMB_W -
                     (count < kMaxLevelCountText ? TROPHY_SCR_LEVEL_SMALL_NUM_X : TROPHY_SCR_LEVEL_BIG_NUM_X);
-                g->DrawString(LevelCountText(count), face.mX + face.mWidth - fromRight,
-                              face.mY + face.mHeight - font->GetDecorationOffset());
+                const int textX = face.mX + face.mWidth - fromRight;
+                const int baseline = face.mY + face.mHeight - font->GetDecorationOffset();
+                const int pad = std::max(1, font->GetAscent() / 5);
+                const int tagX = textX - pad;
+                const int tagY = baseline - font->GetAscent() - pad;
+                g->SetColor(Color(kCaptionTagColor, kCaptionTagAlpha));
+                g->FillRect(tagX, tagY, face.mX + face.mWidth - tagX, face.mY + face.mHeight - tagY);
+                g->SetFont(font);
+                g->SetColor(Color::White);
+                g->DrawString(text, textX, baseline);
             }
             if (info.mWon && IMAGE_DLG_LITTLE_GOLD_STAR != nullptr)
                 g->DrawImage(IMAGE_DLG_LITTLE_GOLD_STAR, face.mX + kStarInset, face.mY + kStarInset);
