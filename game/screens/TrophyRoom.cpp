@@ -320,49 +320,36 @@ void TrophyRoom::DrawRoomContent(Graphics* g)
     const int s = VaskAppBase::mLayoutScaleFactor;
     const int shown = mRevealIndex < 0 ? mEarnedBadgeCount : std::min(mRevealIndex, mEarnedBadgeCount);
     DrawTitle(g, PickerText(0x11, L"Trophies"), SCREEN_WIDTH, TROPHY_ROOM_TITLE_Y);
-    // Silhouettes of the badges still to earn, and of the trophies once the cover is off.
+    // Silhouettes of the badges still to earn, and of the trophies once the cover is off. Each
+    // keeps a ghost of its own picture over it, so one still to earn tells itself from the next
+    // (its ribbon's colour, its pips; the bowl's engraving).
     g->SetColorizeImages(true);
-    g->SetColor(Color(kSilhouetteColor, kSilhouetteAlpha));
+    const auto silhouette = [&](Image* image, int x, int y, int mirrorX, int ghostAlpha)
+    {
+        for (const Color& tint :
+             {Color(kSilhouetteColor, kSilhouetteAlpha), Color(255, 255, 255, ghostAlpha)})
+        {
+            g->SetColor(tint);
+            g->DrawImage(image, x, y);
+            if (mirrorX >= 0)
+                g->DrawImageMirror(image, mirrorX, y, true);
+        }
+    };
     const int lastShelf = mEarnedBadgeCount < kFurthestStage ? kStageBadges : kMaxBadges;
     for (int i = shown; i < lastShelf; ++i)
     {
         if (i == mRevealIndex &&
             (mBadgeEffectFrame < mBadgeEffectDuration || mTrophyEffectFrame < mTrophyEffectDuration))
             continue;
-        Image* badge = GetBadgeImage(i);
-        if (badge == nullptr)
-            continue;
         const BadgeLocation& at = BadgeLocations[size_t(i)];
-        g->DrawImage(badge, at.x * s, at.y * s);
-        if (at.mirrorX >= 0)
-            g->DrawImageMirror(badge, at.mirrorX * s, at.y * s, true);
+        if (Image* badge = GetBadgeImage(i))
+            silhouette(badge, at.x * s, at.y * s, at.mirrorX >= 0 ? at.mirrorX * s : -1, kGhostAlpha);
     }
     const PlayerInfo* owner = Profile();
-    const bool acedLocked = (owner == nullptr || !owner->mShowedAcedTrophy) && !mAcedEffectPlaying &&
-                            IMAGE_DLG_TROPHY_ACED != nullptr;
-    if (acedLocked)
-        g->DrawImage(IMAGE_DLG_TROPHY_ACED, BadgeLocations[kAcedRow].x * s, BadgeLocations[kAcedRow].y * s);
-    // Each silhouette keeps a ghost of its own picture, so one still to earn tells itself from the
-    // next (its ribbon's colour, its pips; the bowl's engraving).
-    for (int i = shown; i < lastShelf; ++i)
-    {
-        if (i == mRevealIndex &&
-            (mBadgeEffectFrame < mBadgeEffectDuration || mTrophyEffectFrame < mTrophyEffectDuration))
-            continue;
-        Image* badge = GetBadgeImage(i);
-        if (badge == nullptr)
-            continue;
-        g->SetColor(Color(255, 255, 255, kGhostAlpha));
-        const BadgeLocation& at = BadgeLocations[size_t(i)];
-        g->DrawImage(badge, at.x * s, at.y * s);
-        if (at.mirrorX >= 0)
-            g->DrawImageMirror(badge, at.mirrorX * s, at.y * s, true);
-    }
-    if (acedLocked)
-    {
-        g->SetColor(Color(255, 255, 255, kAcedGhostAlpha));
-        g->DrawImage(IMAGE_DLG_TROPHY_ACED, BadgeLocations[kAcedRow].x * s, BadgeLocations[kAcedRow].y * s);
-    }
+    if ((owner == nullptr || !owner->mShowedAcedTrophy) && !mAcedEffectPlaying &&
+        IMAGE_DLG_TROPHY_ACED != nullptr)
+        silhouette(IMAGE_DLG_TROPHY_ACED, BadgeLocations[kAcedRow].x * s, BadgeLocations[kAcedRow].y * s, -1,
+                   kAcedGhostAlpha);
     g->SetColorizeImages(false);
     if (mEarnedBadgeCount < kFurthestStage && IMAGE_DLG_TROPHY_COVER != nullptr)
         g->DrawImage(IMAGE_DLG_TROPHY_COVER, TROPHY_ROOM_TROPHY_COVER_X, TROPHY_ROOM_TROPHY_COVER_Y);
