@@ -33,11 +33,13 @@ namespace Vask
 namespace
 {
 
+// The tally's palette: cyan for the big rows' labels, soft white for the small ones, and every
+// figure in one warm gold.
 constexpr int kLabelColor = 0x66FFFF;
-constexpr int kValueColor = 0xFEED00;
+constexpr int kValueColor = 0xFFD34A;
 constexpr int kAcedColor = 0xFFFF99;
-constexpr int kSmallLabelColor = 0xE3D540;
-constexpr int kSmallValueColor = 0xB9F811;
+constexpr int kSmallLabelColor = 0xE4EAF8;
+constexpr int kSmallValueColor = kValueColor;
 constexpr int kPaleYellow = 0xFFFF88;
 constexpr int kPaleGreen = 0x88FF88;
 constexpr int kTipColor = 0xFDFD87;
@@ -175,7 +177,7 @@ std::wstring WithName(std::wstring text, const std::wstring& name)
 }
 
 // A big tally row: label at the left in cyan, " Aced!!" after it when asked, the value
-// right-aligned in yellow; underline draws a line through the font's decoration offset.
+// right-aligned in gold; underline draws a line through the font's decoration offset.
 void DrawBigRow(Graphics* g, int xLeft, int xRight, int y, const std::wstring& label, int value,
                 bool underline, bool aced)
 {

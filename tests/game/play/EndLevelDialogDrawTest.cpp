@@ -105,7 +105,7 @@ class EndLevelDialogDraw : public VaskTest::BoardFrameFixture
     }
 };
 
-TEST_F(EndLevelDialogDraw, QuickPlayTallyShowsCyanLabelsAndYellowValues)
+TEST_F(EndLevelDialogDraw, QuickPlayTallyShowsCyanLabelsAndGoldValues)
 {
     Play(GAMEMODE_QUICKPLAY);
     mBoard->mLogicMgr->mScore[0] = 42000;
@@ -123,13 +123,27 @@ TEST_F(EndLevelDialogDraw, QuickPlayTallyShowsCyanLabelsAndYellowValues)
 
     const TRect<int> content(d.mX + d.mScrollWidget->mX, d.mY + d.mScrollWidget->mY, END_LEVEL_SCROLL_W,
                              std::min(d.mContentHeight, d.mScrollWidget->mHeight));
-    // The big row: "Score:" at the left in cyan, 42,000 right-aligned in yellow.
+    // The big row: "Score:" at the left in cyan, 42,000 right-aligned in gold.
     const int half = END_LEVEL_STATS_X1A_X + (END_LEVEL_STATS_X1B_X - END_LEVEL_STATS_X1A_X) / 2;
     const TRect<int> left(content.mX, content.mY, half, content.mHeight);
     const TRect<int> right(content.mX + half, content.mY, END_LEVEL_SCROLL_W - half, content.mHeight);
     EXPECT_GT(CountNear(px, 0x66FFFF, left), 20) << "labels";
-    EXPECT_GT(CountNear(px, 0xFEED00, right), 20) << "values";
-    EXPECT_EQ(CountNear(px, 0xFEED00, left), 0) << "no value on the label side";
+    EXPECT_GT(CountNear(px, 0xFFD34A, right), 20) << "values";
+    // The cyan label's rows bound the big row; the small rows stand under it.
+    int top = content.mY + content.mHeight, foot = content.mY;
+    for (int y = content.mY; y < content.mY + content.mHeight; ++y)
+        if (CountNear(px, 0x66FFFF, TRect<int>(left.mX, y, left.mWidth, 1)) > 0)
+        {
+            top = std::min(top, y);
+            foot = y + 1;
+        }
+    ASSERT_LT(top, foot);
+    EXPECT_EQ(CountNear(px, 0xFFD34A, TRect<int>(left.mX, top, left.mWidth, foot - top)), 0)
+        << "no value on the label side";
+    // The small rows' figures are in the same gold as the big one.
+    const int below = content.mY + content.mHeight - foot;
+    EXPECT_GT(CountNear(px, 0xFFD34A, TRect<int>(content.mX, foot, END_LEVEL_SCROLL_W, below)), 20)
+        << "small figures";
 }
 
 TEST_F(EndLevelDialogDraw, MeasuredHeightIsTheFinishedDuelLayoutAndTheCountPassesBigScores)
