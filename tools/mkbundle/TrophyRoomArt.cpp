@@ -3,6 +3,7 @@
 #include "tools/mkbundle/CairoPaint.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -990,6 +991,135 @@ int BadgeIndex(const std::string& name)
 
 } // namespace
 
+// Paints the current path in the metal, lit from the upper left: dark at both sides, a bright
+// band left of the middle.
+void Metal(cairo_t* cr, uint32_t metal, double x0, double x1)
+{
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
+    AddStop(p, 0, metal, -0.45);
+    AddStop(p, 0.3, metal, 0.6);
+    AddStop(p, 0.45, metal, 0.2);
+    AddStop(p, 1, metal, -0.5);
+    Fill(cr, p);
+}
+
+// The win screen's large cup: a deep bowl with a rolled rim, curved handles, a turned stem with a
+// knop on a round foot, standing on a stepped dark-wood base with a gold name plate; a star on
+// its face.
+void ShadedCup(cairo_t* cr, const CelArgs& a, uint32_t metal)
+{
+    const double w = a.w, h = a.h, cx = w / 2;
+    const double rimY = h * 0.1, bowlR = w * 0.34, bowlFoot = h * 0.56;
+    const double line = std::max(1.0, w * 0.012);
+    // The base: a wide block and a narrower step on it, dark polished wood with lit top edges.
+    const double baseTop = h * 0.82, stepTop = h * 0.755;
+    for (const auto& [x0, y0, x1, y1] :
+         {std::array<double, 4>{cx - w * 0.33, baseTop, cx + w * 0.33, h * 0.995},
+          std::array<double, 4>{cx - w * 0.24, stepTop, cx + w * 0.24, baseTop}})
+    {
+        Rounded(cr, x0, y0, x1 - x0, y1 - y0, line * 1.5);
+        cairo_pattern_t* wood = cairo_pattern_create_linear(x0, 0, x1, 0);
+        AddStop(wood, 0, 0x3a1c0c, 0);
+        AddStop(wood, 0.35, 0x7a4626, 0);
+        AddStop(wood, 1, 0x24100a, 0);
+        Fill(cr, wood);
+        cairo_rectangle(cr, x0 + line, y0, x1 - x0 - 2 * line, line);
+        Colour(cr, 0xc08050, 0.8);
+        cairo_fill(cr);
+    }
+    // The name plate on the block's face, gold with a dark rim.
+    const double plateW = w * 0.3, plateH = h * 0.075, plateY = baseTop + (h - baseTop - plateH) / 2 + line;
+    Rounded(cr, cx - plateW / 2, plateY, plateW, plateH, line);
+    Metal(cr, 0xf0c040, cx - plateW / 2, cx + plateW / 2);
+    Rounded(cr, cx - plateW / 2, plateY, plateW, plateH, line);
+    Colour(cr, 0x5a3a10, 0.9);
+    cairo_set_line_width(cr, line * 0.8);
+    cairo_stroke(cr);
+    // The round foot: a low dome on the step.
+    const double footW = w * 0.2;
+    cairo_move_to(cr, cx - footW, stepTop);
+    cairo_curve_to(cr, cx - footW, stepTop - h * 0.05, cx - w * 0.05, stepTop - h * 0.05, cx - w * 0.04,
+                   stepTop - h * 0.075);
+    cairo_line_to(cr, cx + w * 0.04, stepTop - h * 0.075);
+    cairo_curve_to(cr, cx + w * 0.05, stepTop - h * 0.05, cx + footW, stepTop - h * 0.05, cx + footW,
+                   stepTop);
+    cairo_close_path(cr);
+    Metal(cr, metal, cx - footW, cx + footW);
+    // The stem, narrowing to a round knop halfway and widening under the bowl.
+    const double stemTop = bowlFoot - h * 0.01, stemFoot = stepTop - h * 0.07,
+                 knopY = (stemTop + stemFoot) / 2;
+    cairo_move_to(cr, cx - w * 0.07, stemTop);
+    cairo_curve_to(cr, cx - w * 0.03, stemTop + h * 0.03, cx - w * 0.035, knopY, cx - w * 0.035, stemFoot);
+    cairo_line_to(cr, cx + w * 0.035, stemFoot);
+    cairo_curve_to(cr, cx + w * 0.035, knopY, cx + w * 0.03, stemTop + h * 0.03, cx + w * 0.07, stemTop);
+    cairo_close_path(cr);
+    Metal(cr, metal, cx - w * 0.07, cx + w * 0.07);
+    Ellipse(cr, cx, knopY, w * 0.075, h * 0.028);
+    Metal(cr, metal, cx - w * 0.075, cx + w * 0.075);
+    // The handles: curved ears from under the rim out and down to the bowl's waist, a dark stroke
+    // under a lit one so each reads round.
+    for (int side : {-1, 1})
+    {
+        for (const auto& [width, lift] :
+             {std::pair{0.075, -0.5}, std::pair{0.045, 0.1}, std::pair{0.015, 0.7}})
+        {
+            cairo_move_to(cr, cx + side * bowlR * 0.92, rimY + h * 0.07);
+            cairo_curve_to(cr, cx + side * (bowlR + w * 0.2), rimY + h * 0.02, cx + side * (bowlR + w * 0.16),
+                           rimY + h * 0.3, cx + side * bowlR * 0.55, bowlFoot - h * 0.1);
+            cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 1, 0);
+            AddStop(p, 0, metal, lift);
+            cairo_set_source(cr, p);
+            cairo_pattern_destroy(p);
+            cairo_set_line_width(cr, w * width);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(cr);
+        }
+    }
+    // The bowl: straight-sided at the rim, rounding into the stem.
+    cairo_move_to(cr, cx - bowlR, rimY);
+    cairo_curve_to(cr, cx - bowlR, rimY + h * 0.3, cx - w * 0.16, bowlFoot - h * 0.02, cx - w * 0.07,
+                   bowlFoot);
+    cairo_line_to(cr, cx + w * 0.07, bowlFoot);
+    cairo_curve_to(cr, cx + w * 0.16, bowlFoot - h * 0.02, cx + bowlR, rimY + h * 0.3, cx + bowlR, rimY);
+    cairo_close_path(cr);
+    Metal(cr, metal, cx - bowlR, cx + bowlR);
+    // The rolled rim and the dark inside of the cup seen over it.
+    Ellipse(cr, cx, rimY, bowlR, h * 0.035);
+    Metal(cr, metal, cx - bowlR, cx + bowlR);
+    Ellipse(cr, cx, rimY + line * 0.4, bowlR - line * 1.6, h * 0.035 - line);
+    cairo_pattern_t* inside = cairo_pattern_create_linear(0, rimY - h * 0.03, 0, rimY + h * 0.03);
+    AddStop(inside, 0, metal, -0.75);
+    AddStop(inside, 1, metal, -0.35);
+    Fill(cr, inside);
+    // A band under the rim, then the emblem on the bowl's face.
+    cairo_move_to(cr, cx - bowlR * 0.99, rimY + h * 0.07);
+    cairo_curve_to(cr, cx - bowlR * 0.5, rimY + h * 0.1, cx + bowlR * 0.5, rimY + h * 0.1, cx + bowlR * 0.99,
+                   rimY + h * 0.07);
+    cairo_set_source_rgba(cr, 0.35, 0.2, 0.0, 0.45);
+    cairo_set_line_width(cr, line);
+    cairo_stroke(cr);
+    const double ey = rimY + h * 0.21, er = w * 0.13;
+    cairo_save(cr);
+    cairo_translate(cr, cx, ey);
+    for (int i = 0; i < 10; ++i)
+    {
+        const double ang = -kTau / 4 + i * kTau / 10, rr = i % 2 == 0 ? er : er * 0.45;
+        cairo_line_to(cr, rr * std::cos(ang), rr * std::sin(ang));
+    }
+    cairo_close_path(cr);
+    cairo_pattern_t* face = cairo_pattern_create_linear(-er, -er, er, er);
+    AddStop(face, 0, 0xfffbe0, 0);
+    AddStop(face, 1, metal, -0.15);
+    cairo_set_source(cr, face);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(face);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, line);
+    Colour(cr, 0x7a4a08, 0.8);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 // The win screen's trophy strips, one trophy a cel. The first pack's by credits list (the
 // adventure, every challenge, every level cleared, every level aced); the second pack's by the
 // room trophy last won (the adventure, every challenge, every level cleared, every level aced).
@@ -1024,7 +1154,7 @@ void StoryTrophy(cairo_t* cr, const CelArgs& a, bool secondPack)
     switch (a.cel % 4)
     {
     case 0:
-        Cup(cr, inner, secondPack ? 0xb0a0ff : 0xf0c040, 0);
+        ShadedCup(cr, inner, secondPack ? 0xb0a0ff : 0xf0c040);
         break;
     case 1:
         Cup(cr, inner, 0xd8dce6, 1);
