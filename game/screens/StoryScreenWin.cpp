@@ -332,12 +332,14 @@ void StoryScreen::DrawWin(Graphics* g)
             y += kCreditsGap;
             continue;
         }
-        const bool big = line.mParam == kCreditPlain || line.mParam == kCreditHeading;
-        Font* font = GetFontById(big ? ResId::FONT_OVERLOAD16OUTLINE : ResId::FONT_PLAIN2OUTLINE);
+        // Headings wear the titles' look: a gold gradient in a dark outline, drawn untinted.
+        const bool heading = line.mParam == kCreditHeading;
+        const int fontId = heading                       ? ResId::FONT_BONK
+                           : line.mParam == kCreditPlain ? ResId::FONT_OVERLOAD16OUTLINE
+                                                         : ResId::FONT_PLAIN2OUTLINE;
+        Font* font = GetFontById(fontId);
         credits.SetFont(font);
-        const int rgb = line.mParam == kCreditPlain     ? 0xFFFF88
-                        : line.mParam == kCreditHeading ? 0xFFFF00
-                                                        : 0xFFFFAA;
+        const int rgb = heading ? kTitleTint : line.mParam == kCreditPlain ? 0xFFFF88 : 0xFFFFAA;
         if (!line.mText.empty() && line.mText[0] == L'$')
         {
             const int pad = STORY_TROPHY_PAD_TOP;
