@@ -8,6 +8,7 @@
 #include "framework/core/VaskCommon.h"
 #include "framework/core/VaskString.h"
 #include "framework/core/Win32Emulation.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
@@ -30,6 +31,7 @@
 #include "game/records/TrophyMgr.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/ui/DisplayClassSetup.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/ImageMgr.h"
 #include "game/ui/SkelvDialog.h"
 #include "platform/AtomicFile.h"
@@ -129,6 +131,7 @@ SkelvanderApp::SkelvanderApp()
 {
     // The display class: landscape screen size, layout scale, resource folder, gutter.
     mDisplay = SetUpDisplayClass(this).layout;
+    Graphics::mColorCodeMap = PaletteCodeColor;
     mProductName = "Borrin";
     mTitle = L"Skelvander";
     mCharacterMgr = new CharacterMgr();

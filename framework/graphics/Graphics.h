@@ -148,6 +148,9 @@ class Graphics : public GraphicsState
     int WriteString(const std::wstring& text, int x, int y, int width = -1, int justification = -1,
                     bool drawString = true, int offset = 0, int length = -1, int oldColor = -1);
     int DrawStringColor(const std::wstring& text, int x, int y, int oldColor = -1);
+    // When set, maps every "^RRGGBB^" colour (0xRRGGBB) to the one drawn, so a program can keep
+    // its texts' colour codes within its own palette.
+    static inline int (*mColorCodeMap)(int rgb) = nullptr;
     // Word-wraps line into rect (first baseline at rect.y + ascent - ascent padding) and draws
     // the first maxChars characters (all when negative). lineSpacing -1 is the font's. Returns
     // the distance from rect.y to the bottom of the last line. lastWidth in: the x offset of the

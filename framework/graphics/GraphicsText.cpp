@@ -33,7 +33,7 @@ int DecodeColorCode(const std::wstring& text, size_t i, int oldColor)
     int color = 0;
     for (size_t k = 1; k <= 6; ++k)
         color = color * 16 + HexDigit(text[i + k]);
-    return color;
+    return Graphics::mColorCodeMap != nullptr ? Graphics::mColorCodeMap(color) : color;
 }
 
 } // namespace

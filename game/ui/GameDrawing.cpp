@@ -121,6 +121,24 @@ void DrawCircle(Graphics* g, float cx, float cy, float radius, Image* image, TRe
     g->DrawImage(image, TRect<int>(int(cx - r), int(cy - r), int(2 * r), int(2 * r)), src);
 }
 
+int PaletteCodeColor(int rgb)
+{
+    struct Soft
+    {
+        int mRaw;
+        int mDrawn;
+    };
+    static constexpr Soft kSoft[] = {{0xFFFF00, kEmphasisGold},
+                                     {0x00FF00, kEmphasisGreen},
+                                     {0xFF0000, kEmphasisRed},
+                                     {0xFF0101, kEmphasisRed},
+                                     {0xFF4444, kEmphasisRed}};
+    for (const Soft& soft : kSoft)
+        if (soft.mRaw == rgb)
+            return soft.mDrawn;
+    return rgb;
+}
+
 int CentredPictureX(int screenWidth, int pictureWidth, int gutterWidth)
 {
     return (screenWidth - pictureWidth) / 2 - gutterWidth;

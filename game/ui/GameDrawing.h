@@ -46,6 +46,15 @@ bool DrawTitle(Graphics* g, const std::wstring& text, int frameWidth, int baseli
 // Secondary captions and marks (a version line, the unlit page bullets): a soft periwinkle that
 // reads clearly on the dialogs' navy fill while staying below the body text.
 constexpr int kSecondaryTextColor = 0x9AA4E4;
+// Text emphasis in the game's palette, legible on the navy fill: warm gold, soft leaf green and
+// soft coral red, with a pale blue-grey for quiet labels.
+constexpr int kEmphasisGold = 0xFFD060;
+constexpr int kEmphasisGreen = 0x7CE08A;
+constexpr int kEmphasisRed = 0xFF7A6A;
+constexpr int kQuietLabelColor = 0xB8C6E0;
+// The colour drawn for a text's "^RRGGBB^" code: the raw primaries the texts name (pure yellow,
+// green and red) become the emphasis colours above; any other colour is kept.
+int PaletteCodeColor(int rgb);
 // The narrowest width, at least half of widest, that wraps text (in g's font) into as many lines
 // as widest does: its lines come out even, with no word left alone on the last one.
 int EvenWrapWidth(Widget* widget, Graphics* g, const std::wstring& text, int widest, int lineSpacing);
