@@ -10,6 +10,7 @@
 #include "game/model/GameStats.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/GameHelpers.h"
 #include "game/ui/PickerCommon.h"
 
@@ -30,8 +31,9 @@ constexpr int kAllChallenges = 100;
 constexpr int kAllLevels = 115;
 
 const Color kTitleColor(255, 211, 5);
-const Color kLabelColor(255, 255, 0);
-const Color kValueColor(136, 255, 136);
+// Quiet labels, the values they name in gold.
+const Color kLabelColor(kQuietLabelColor, 255);
+const Color kValueColor(kEmphasisGold, 255);
 const wchar_t* const kNoScoresText = L"No scores yet";
 constexpr int kEmptyStarAlpha = 110;
 
