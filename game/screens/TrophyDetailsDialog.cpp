@@ -22,7 +22,7 @@ namespace
 {
 
 const Color kOutlineGrey(0x808080);
-const Color kDescriptionColor(255, 255, 0);
+const Color kDescriptionColor(kEmphasisGold, 255);
 const Color kLevelColor(0x88FF88);         // the challenge's levels, as the level card's heading
 const Color kAceColor(0x44DAFB);           // the level's ace score
 const Color kRuleColor(255, 255, 255, 40); // the faint rules between the panel's parts
