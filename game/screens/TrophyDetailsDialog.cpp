@@ -170,10 +170,10 @@ void TrophyDetailsDialog::DrawContent(Graphics* g)
         }
     }
 
-    // The description in the largest outlined font that fits its space in at most three lines,
-    // so it fills the panel rather than standing small in its middle.
+    // The description in the body's outlined font (the smaller one when it needs more than three
+    // lines): a clear goal under the card's title, never louder than it.
     Font* font = nullptr;
-    for (Font* candidate : {FONT_OVERLOAD24OUTLINE, FONT_OVERLOAD16OUTLINE, FONT_OVERLOAD12OUTLINE})
+    for (Font* candidate : {FONT_OVERLOAD16OUTLINE, FONT_OVERLOAD12OUTLINE})
     {
         if (candidate == nullptr || mDescription.empty())
             continue;
