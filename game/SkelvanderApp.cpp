@@ -154,6 +154,7 @@ SkelvanderApp::~SkelvanderApp()
     // The loading procedure uses this object's members and groups: it ends before they go.
     SkelvanderApp::Shutdown();
     WaitForLoadingThread();
+    Graphics::mColorCodeMap = nullptr;
     // Screens and the board queued for deletion reach the managers from their destructors:
     // they go first, then the slides that still hold widgets.
     ProcessSafeDeleteList();

@@ -124,6 +124,16 @@ TEST_F(GraphicsTextTest, ColourCodesSwitchTheColourBetweenRuns)
     EXPECT_EQ(mFont->mCalls[0].color, Color(10, 20, 30, 200));
     EXPECT_EQ(mFont->mCalls[1].x, 7 + 25);
     EXPECT_EQ(mFont->mCalls[1].color, Color(255, 0, 0, 200));
+
+    // A program's colour map decides the colour each code draws; "^oldclr^" stays as given.
+    Graphics::mColorCodeMap = [](int rgb) { return rgb == 0xFF0000 ? 0xFF7A6A : rgb; };
+    mFont->mCalls.clear();
+    mG.WriteString(L"a^FF0000^b^00FF00^c^oldclr^d", 7, 30, -1, -1, true, 0, -1, oldColor);
+    Graphics::mColorCodeMap = nullptr;
+    ASSERT_EQ(mFont->mCalls.size(), 4u);
+    EXPECT_EQ(mFont->mCalls[1].color, Color(255, 122, 106, 200));
+    EXPECT_EQ(mFont->mCalls[2].color, Color(0, 255, 0, 200));
+    EXPECT_EQ(mFont->mCalls[3].color, Color(1, 2, 3, 200));
 }
 
 TEST_F(GraphicsTextTest, SpansAndJustification)
