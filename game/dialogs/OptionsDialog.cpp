@@ -125,7 +125,7 @@ OptionsDialog::OptionsDialog(AppRoles* app, bool inGame)
         mLeftHandedCheckbox->SetChecked(profile != nullptr && profile->mLeftHanded, false);
 
     mMainMenuButton =
-        MakeFooterButton(ID_MAINMENU, this, IMAGE_DLG_BUTTON_ORANGE, loc.GetString(1005, L"MAIN MENU"));
+        MakeFooterButton(ID_MAINMENU, this, IMAGE_DLG_BUTTON_BLUE, loc.GetString(1005, L"MAIN MENU"));
     mLevelButton = MakeButton(ID_LEVEL, this, loc.GetString(335, L"New Level"));
     mNewChallengeButton = MakeButton(ID_NEWCHALLENGE, this, loc.GetString(336, L"New Challenge"));
     mDoneButton = MakeFooterButton(ID_YES, this, IMAGE_DLG_BUTTON_BLUE, loc.GetString(1006, L"DONE"));
