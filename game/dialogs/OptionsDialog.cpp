@@ -205,9 +205,14 @@ void OptionsDialog::Resize(int x, int y, int w, int h)
     const int colW = OPTIONS_CHECKBOX_W;
 
     const int highlight = IMAGE_DLG_SLIDERHILIGHT != nullptr ? IMAGE_DLG_SLIDERHILIGHT->GetWidth() : 0;
-    mSfxSlider->Resize(OPTIONS_SFX_SLIDER_X + shiftX, mInGame ? OPTIONS_TOP_INGAME : OPTIONS_TOP,
-                       OPTIONS_SFX_SLIDER_OFFSET_W + highlight, OPTIONS_SFX_SLIDER_H);
+    // The bars start in the right column, where the check boxes' plates start (and are as long);
+    // their labels stand centred on the buttons' column.
+    mSfxSlider->Resize(left + colW + kMenuGap - SKELV_BUTTON_SLIDER_X,
+                       mInGame ? OPTIONS_TOP_INGAME : OPTIONS_TOP, OPTIONS_SFX_SLIDER_OFFSET_W + highlight,
+                       OPTIONS_SFX_SLIDER_H);
     Below(mMusicSlider, mSfxSlider, OPTIONS_MUSIC_SLIDER_PAD_H);
+    for (SkelvSlider* slider : {mSfxSlider, mMusicSlider})
+        slider->mLabelCentreX = left + colW / 2 - slider->mX;
     // The rows under the sliders keep the sliders' pitch; the check boxes' labels start in one
     // column just past their squares.
     for (SkelvCheckbox* box : {mColorblindCheckbox, mLeftHandedCheckbox})

@@ -45,7 +45,8 @@ void SkelvSlider::Draw(Graphics* g)
         g->SetColor(Color::White);
         SetButtonFontColor(13, 1.0f);
         const int plateHeight = IMAGE_DLG_SLIDER != nullptr ? IMAGE_DLG_SLIDER->GetHeight() : 0;
-        const int x = x0 + SKELV_BUTTON_TEXT_OFFSET_X - FONT_BUTTON->StringWidth(mLabel) / 2;
+        const int centre = mLabelCentreX.value_or(x0 + SKELV_BUTTON_TEXT_OFFSET_X);
+        const int x = centre - FONT_BUTTON->StringWidth(mLabel) / 2;
         const int y = y0 + (plateHeight - FONT_BUTTON->GetHeight()) / 2 + FONT_BUTTON->GetAscent();
         g->DrawString(mLabel, x, y);
     }

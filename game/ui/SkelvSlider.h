@@ -2,6 +2,7 @@
 
 #include "framework/widgets/Slider.h"
 
+#include <optional>
 #include <string>
 
 namespace Vask
@@ -20,6 +21,8 @@ class SkelvSlider : public Slider
     void Draw(Graphics* g) override;
 
     std::wstring mLabel;
+    // Where the label's middle stands, from the widget's left; left of the bar by default.
+    std::optional<int> mLabelCentreX;
 };
 
 } // namespace Vask

@@ -281,9 +281,10 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DLG_REPLAY_LOGO_DUSKLEN", Art::Label, 62, 15, 0xffffff, 0x8a3ab0, "DUSKLEN"},
         {"IMAGE_DLG_SCROLL_INDICATOR", Art::Arrow, 16, 16, 0xffffff, 0, ""},
         {"IMAGE_DLG_SCROLLSHADOW_*", Art::ScreenEdge, 48, 12, 0x000000, 0, ""},
-        {"IMAGE_DLG_SLIDERHILIGHT", Art::Bar, 160, 12, 0xffd060, 0, ""},
+        // The volume bars are as long as the options form's check box plates, below which they stand.
+        {"IMAGE_DLG_SLIDERHILIGHT", Art::Bar, 180, 12, 0xffd060, 0, ""},
         {"IMAGE_DLG_SLIDERORB", Art::Orb, 20, 20, 0xf08a2a, 0, ""},
-        {"IMAGE_DLG_SLIDER", Art::Bar, 160, 12, 0x6a7a90, 0, ""},
+        {"IMAGE_DLG_SLIDER", Art::Bar, 180, 12, 0x6a7a90, 0, ""},
         // Tinted with the card's fill, they round off a thumbnail's square corners outside the frame.
         {"IMAGE_DLG_THUMBCORNER_*", Art::Corner, 16, 16, 0xffffff, 0, ""},
         // Drawn at its own size over a level thumbnail: one thumbnail cel.
