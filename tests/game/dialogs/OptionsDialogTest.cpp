@@ -201,7 +201,8 @@ TEST_F(Options, InGameLayoutRowsKeepTheSlidersPitch)
 }
 
 // The foot's two buttons stand in the form's columns: the left one's face over the faces of the
-// buttons above it (inside their clear sides), the right one over the check boxes' plates.
+// buttons above it (inside their clear sides), the right one over the check boxes' plates. The
+// sliders' bars start where the plates start, their labels centred over the buttons' column.
 TEST_F(Options, FooterButtonsLineUpWithTheColumnsAbove)
 {
     mApp.mPlayerInfo = AddProfile("Ann");
@@ -222,6 +223,12 @@ TEST_F(Options, FooterButtonsLineUpWithTheColumnsAbove)
         EXPECT_EQ(done->mX, box->mX) << inGame;
         EXPECT_EQ(done->mX + done->mWidth, box->mX + box->mWidth - 6 * scale) << inGame;
         EXPECT_EQ(left->mY, done->mY) << inGame;
+        for (const Vask::SkelvSlider* slider : {dialog.mSfxSlider, dialog.mMusicSlider})
+        {
+            EXPECT_EQ(slider->mX + Vask::SKELV_BUTTON_SLIDER_X, box->mX) << inGame;
+            ASSERT_TRUE(slider->mLabelCentreX.has_value());
+            EXPECT_EQ(slider->mX + *slider->mLabelCentreX, help->mX + help->mWidth / 2) << inGame;
+        }
     }
 }
 
