@@ -8,7 +8,6 @@
 #include "framework/core/VaskCommon.h"
 #include "framework/core/VaskString.h"
 #include "framework/core/Win32Emulation.h"
-#include "framework/graphics/Graphics.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
@@ -131,7 +130,7 @@ SkelvanderApp::SkelvanderApp()
 {
     // The display class: landscape screen size, layout scale, resource folder, gutter.
     mDisplay = SetUpDisplayClass(this).layout;
-    Graphics::mColorCodeMap = PaletteCodeColor;
+    UsePaletteCodeColors(true);
     mProductName = "Borrin";
     mTitle = L"Skelvander";
     mCharacterMgr = new CharacterMgr();
@@ -154,7 +153,7 @@ SkelvanderApp::~SkelvanderApp()
     // The loading procedure uses this object's members and groups: it ends before they go.
     SkelvanderApp::Shutdown();
     WaitForLoadingThread();
-    Graphics::mColorCodeMap = nullptr;
+    UsePaletteCodeColors(false);
     // Screens and the board queued for deletion reach the managers from their destructors:
     // they go first, then the slides that still hold widgets.
     ProcessSafeDeleteList();

@@ -139,6 +139,11 @@ int PaletteCodeColor(int rgb)
     return rgb;
 }
 
+void UsePaletteCodeColors(bool on)
+{
+    Graphics::mColorCodeMap = on ? PaletteCodeColor : nullptr;
+}
+
 int CentredPictureX(int screenWidth, int pictureWidth, int gutterWidth)
 {
     return (screenWidth - pictureWidth) / 2 - gutterWidth;

@@ -55,6 +55,9 @@ constexpr int kQuietLabelColor = 0xB8C6E0;
 // The colour drawn for a text's "^RRGGBB^" code: the raw primaries the texts name (pure yellow,
 // green and red) become the emphasis colours above; any other colour is kept.
 int PaletteCodeColor(int rgb);
+// Whether every text's colour codes are drawn through PaletteCodeColor (the game turns it on for
+// its life).
+void UsePaletteCodeColors(bool on);
 // The narrowest width, at least half of widest, that wraps text (in g's font) into as many lines
 // as widest does: its lines come out even, with no word left alone on the last one.
 int EvenWrapWidth(Widget* widget, Graphics* g, const std::wstring& text, int widest, int lineSpacing);
