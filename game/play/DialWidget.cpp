@@ -175,7 +175,7 @@ void DialWidget::DrawOverlay(Graphics* g)
     if (mBoard->mUseCharacterColors && master >= 0 && master <= 10)
         color = GetColorForCharacter(master, GetGameLevelPack(), false);
     else
-        color = GetColorForStage(mBoard->mInterfaceMgr->mStageNum - (profile ? profile->mPackFirstStage : 0),
+        color = GetColorForStage(mBoard->mInterfaceMgr->mSkinStage - (profile ? profile->mPackFirstStage : 0),
                                  GetGameLevelPack(), false);
     g->SetColor(Color(color));
     // The column's frame is narrower than the column: the margin lies at the screen's edge, on
