@@ -215,10 +215,10 @@ void DialWidget::DrawOverlay(Graphics* g)
     const PowerupType active = rules.mPermanentPowerup[player];
     const bool flip =
         rules.mState != LOGIC_PRESHOT && active != POWERUP_NONE && rules.mPowerupTurns[active][player] > 0;
-    // The word on the face's lower rim, below the crosshair.
+    // The word under the face, clear of its rim, above the wheel's frame.
     if (Image* label = flip ? IMAGE_INT_FIRE_BUTTON_FLIP_TEXT : IMAGE_INT_FIRE_BUTTON_FIRE_TEXT)
         g->DrawImage(label, BOARD_FIRE_BUTTON_X + (faceW - label->GetWidth()) / 2,
-                     BOARD_FIRE_BUTTON_Y + faceH - label->GetHeight() * 3 / 4);
+                     BOARD_FIRE_BUTTON_Y + faceH);
     g->Translate(-inset, 0);
 
     if (profile && profile->mLeftHanded)
