@@ -129,8 +129,8 @@ VASK_LAYOUT_INT(BOARD_REPLAY_DIALOG_SCROLL_Y, 320) // chosen: slides the replay 
 VASK_LAYOUT_INT(BOARD_W, 427)
 VASK_LAYOUT_INT(BOARD_FFWD_RECT_W, 52)
 VASK_LAYOUT_INT(BOARD_FFWD_RECT_H, 32)
-VASK_LAYOUT_INT(BOARD_FFWD_RECT_EXTRA_X, 5) // chosen: the button inside the tube frame's right border
-VASK_LAYOUT_INT(BOARD_FFWD_RECT_EXTRA_Y, 3)
+VASK_LAYOUT_INT(BOARD_FFWD_RECT_EXTRA_X, 9) // chosen: the button centred inside the tube frame's borders
+VASK_LAYOUT_INT(BOARD_FFWD_RECT_EXTRA_Y, 7) // chosen: a margin below the frame's top and above its badge
 VASK_LAYOUT_INT(BOARD_GAMETIP_DIALOG_X, 42)
 VASK_LAYOUT_INT(BOARD_FLOATING_TEXT_POS_Y, 100)
 VASK_LAYOUT_INT(BOARD_FLOATING_TEXT_SCORE_OFFSET_Y, 30)       // chosen: score line under the subtotal

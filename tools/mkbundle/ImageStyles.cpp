@@ -175,10 +175,10 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_IP_BALL_METER_*", Art::Gem, 20, 12, 0x5a6a80, 0, "RIVETS", 1, 1, 1.0, false, 5, 0},
         {"IMAGE_IP_BALLOTRON_BADGE", Art::Medal, 24, 24, 0x4a8ad0, 0, "", 1, 1, 1.0, false, 5, 0},
         {"IMAGE_IP_FEVERMETER_BADGE", Art::Medal, 24, 24, 0xe04aa0, 0, ""},
-        // The fast-forward button stands in the tube frame's top, above its badge (y 29) and
-        // inside its right border; held, the same button lit.
-        {"IMAGE_IP_FFWD_GLOW_BUTTON", Art::IconButton, 26, 26, 0x6ab8ff, 0, ""},
-        {"IMAGE_IP_FFWD_BUTTON", Art::IconButton, 26, 26, 0x3a7ad0, 0, ""},
+        // The fast-forward button stands in the tube frame's top, above its badge (y 29), a
+        // margin inside the frame's borders; held, the same button lit.
+        {"IMAGE_IP_FFWD_GLOW_BUTTON", Art::IconButton, 18, 18, 0x6ab8ff, 0, ""},
+        {"IMAGE_IP_FFWD_BUTTON", Art::IconButton, 18, 18, 0x3a7ad0, 0, ""},
         {"IMAGE_FFWD_BACKING", Art::Panel, 48, 48, 0x203050, 0x6a8ab0, "", 1, 1, 0.8},
         // The camera button stands in the corner below the fever meter, between the field's
         // right edge (x 387) and the board's (427).
