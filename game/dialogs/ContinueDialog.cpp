@@ -47,7 +47,7 @@ ContinueDialog::ContinueDialog(AppRoles* app, const std::wstring& text)
     // The question stands centred, apart from the frame by a margin on either side; the buttons
     // keep the frame's width.
     mTextAlign = 0;
-    mButtonSidePadding = kSideRoom * std::max(VaskAppBase::mLayoutScaleFactor, 1);
+    mButtonSidePadding = kSideRoom * LayoutUnit();
     mButtonInsetLeft = mContentInsets.mLeft;
     mButtonInsetRight = mContentInsets.mRight;
     mContentInsets.mLeft += DIALOG_CONTINUE_TEXT_MARGIN_X;

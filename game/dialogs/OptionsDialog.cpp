@@ -265,7 +265,7 @@ void OptionsDialog::LayOutInGame(int left, int colW)
 
 void OptionsDialog::LayOutFooter(SkelvButton* first, SkelvButton* second, int left, int colW, int y)
 {
-    const int scale = std::max(VaskAppBase::mLayoutScaleFactor, 1);
+    const int scale = LayoutUnit();
     const int clear = kButtonClearSide * scale;
     if (first != nullptr)
         first->Resize(left + clear, y, colW - 2 * clear, first->mHeight);

@@ -31,15 +31,10 @@ constexpr int kButtonClearSide = 10;
 // keeps clear of the frame's top edge as every dialog's does.
 constexpr int kTitleDrop = 5;
 
-int LayoutScale()
-{
-    return std::max(VaskAppBase::mLayoutScaleFactor, 1);
-}
-
 // The speech bubble's top.
 int BubbleY()
 {
-    return RATE_BUBBLE_Y + kTitleDrop * LayoutScale();
+    return RATE_BUBBLE_Y + kTitleDrop * LayoutUnit();
 }
 
 } // namespace
@@ -55,7 +50,7 @@ RateViewController::RateViewController(AppRoles* app)
     int width = IMAGE_DLG_BUTTON3 != nullptr ? IMAGE_DLG_BUTTON3->GetWidth() : 0;
     if (IMAGE_DAVOR_WANTS_YOU != nullptr && IMAGE_RATE_SPEECH_BUBBLE != nullptr)
         width = std::max(width, RATE_BUBBLE_X_OFFSET + IMAGE_DAVOR_WANTS_YOU->GetWidth() +
-                                    IMAGE_RATE_SPEECH_BUBBLE->GetWidth() + kButtonClearSide * LayoutScale() -
+                                    IMAGE_RATE_SPEECH_BUBBLE->GetWidth() + kButtonClearSide * LayoutUnit() -
                                     RATE_BOX_BTN_X_OFFSET);
     const int cel = IMAGE_DLG_BUTTON3 != nullptr ? IMAGE_DLG_BUTTON3->GetHeight() / 3 : 0;
     SkelvButton** buttons[] = {&mRateNowButton, &mRateLaterButton, &mNoThanksButton};
@@ -155,7 +150,7 @@ void RateViewController::Draw(Graphics* g)
     if (Image* master = IMAGE_DAVOR_WANTS_YOU)
     {
         // The whole figure stands inside the fill, his hem a margin above the frame's bottom edge.
-        const int footY = mBoxY + mBoxHeight - DIALOG_FILL_MARGIN_BOTTOM - kFootMargin * LayoutScale();
+        const int footY = mBoxY + mBoxHeight - DIALOG_FILL_MARGIN_BOTTOM - kFootMargin * LayoutUnit();
         g->DrawImage(master, RATE_DAVOR_X, std::max(RATE_DAVOR_Y, footY - master->GetHeight()));
         if (IMAGE_RATE_SPEECH_BUBBLE != nullptr)
             g->DrawImage(IMAGE_RATE_SPEECH_BUBBLE, RATE_BUBBLE_X_OFFSET + master->GetWidth(), BubbleY());
@@ -164,7 +159,7 @@ void RateViewController::Draw(Graphics* g)
         g->DrawImageBox(box, IMAGE_DLG_DIALOGBOX);
 
     DrawTitle(g, mApp->mLoc.GetString(1015, L"Borrin Needs You!"), mWidth,
-              DIALOG_HEADER_FONT_OFFSET_Y + kTitleDrop * LayoutScale());
+              DIALOG_HEADER_FONT_OFFSET_Y + kTitleDrop * LayoutUnit());
     if (messageFont != nullptr)
     {
         g->SetColor(Color(kMessageColor));

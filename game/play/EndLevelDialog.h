@@ -83,8 +83,6 @@ class EndLevelDialog : public SkelvDialog
     int TitleBaseline() const;
     // The masters' dome of the board's frame skin, or null.
     Image* DomeImage() const;
-    // The display's pixels per pixel of the 480x320 layout.
-    static int LayoutUnit();
     // The dialog itself takes no touch: it is never dragged.
     void MouseLeave() override { Widget::MouseLeave(); }
     void MouseMove(int, int) override {}

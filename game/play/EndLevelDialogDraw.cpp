@@ -200,11 +200,6 @@ void DrawBigRow(Graphics* g, int xLeft, int xRight, int y, const std::wstring& l
 
 } // namespace
 
-int EndLevelDialog::LayoutUnit()
-{
-    return std::max(VaskAppBase::mLayoutScaleFactor, 1);
-}
-
 TRect<int> EndLevelDialog::PaneRect() const
 {
     // The field with an even margin all round: the masters' dome stands over its top edge.

@@ -85,8 +85,7 @@ void CreditsScreen::Resize(int x, int y, int width, int height)
     {
         const int facing = top + (bottom + mBackdropBelow - top) / 2 - portrait->GetHeight() / 2;
         const int backTop = mBackButton != nullptr ? mBackButton->mY : mHeight;
-        const int lowest =
-            backTop - kPortraitGap * std::max(VaskAppBase::mLayoutScaleFactor, 1) - portrait->GetHeight();
+        const int lowest = backTop - kPortraitGap * LayoutUnit() - portrait->GetHeight();
         mPortraitY = std::max(CREDITS_SCR_TOVO_IMG_Y, std::min(facing, lowest));
     }
 }

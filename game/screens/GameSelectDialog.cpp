@@ -9,6 +9,7 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/roles/AppRoles.h"
 #include "game/screens/MainMenu.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/GameWidgets.h"
 #include "game/ui/PickerCommon.h"
 #include "game/ui/SkelvButton.h"
@@ -81,7 +82,7 @@ void GameSelectDialog::RemovedFromManager(WidgetManager* manager)
 
 int GameSelectDialog::SubtitleGap()
 {
-    return kSubtitleGap * std::max(VaskAppBase::mLayoutScaleFactor, 1);
+    return kSubtitleGap * LayoutUnit();
 }
 
 int GameSelectDialog::SubtitleHeight() const

@@ -6,6 +6,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/resources/XMLParser.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
 
 #include <algorithm>
 
@@ -71,7 +72,7 @@ void MoreGamesListWidget::AddRow(Image* image, const std::string& link)
 
 int MoreGamesListWidget::RowGap()
 {
-    return kRowGap * std::max(VaskAppBase::mLayoutScaleFactor, 1);
+    return kRowGap * LayoutUnit();
 }
 
 int MoreGamesListWidget::GetPreferredHeight()

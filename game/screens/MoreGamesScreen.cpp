@@ -11,6 +11,7 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/roles/AppRoles.h"
 #include "game/screens/MoreGamesListWidget.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/GameWidgets.h"
 #include "game/ui/PickerCommon.h"
 #include "game/ui/SkelvButton.h"
@@ -31,7 +32,7 @@ constexpr int kOrangeScheme = 3;
 int PanelMargin()
 {
     constexpr int kMargin = 12;
-    return kMargin * std::max(VaskAppBase::mLayoutScaleFactor, 1);
+    return kMargin * LayoutUnit();
 }
 
 int CaptionLineSpacing()
@@ -125,7 +126,7 @@ void MoreGamesScreen::Resize(int x, int y, int width, int height)
 int MoreGamesScreen::CaptionTop()
 {
     // Under the title where it is drawn, lowered clear of the frame's top.
-    return GetTop() - mY + mHeaderDropY + kCaptionGap * std::max(VaskAppBase::mLayoutScaleFactor, 1);
+    return GetTop() - mY + mHeaderDropY + kCaptionGap * LayoutUnit();
 }
 
 void MoreGamesScreen::Draw(Graphics* g)

@@ -17,6 +17,7 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/ReplayThumbnailsWidget.h"
 #include "game/ui/EditDialog.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/GameHelpers.h"
 #include "game/ui/GameWidgets.h"
 #include "game/ui/ImageMgr.h"
@@ -54,7 +55,7 @@ void DrawScrollBar(Graphics* g, const SkelvScrollWidget* pane)
     const int total = pane->mClient != nullptr ? pane->mClient->mHeight : 0;
     if (range < 1.0f || total <= pane->mHeight)
         return;
-    const int s = std::max(VaskAppBase::mLayoutScaleFactor, 1);
+    const int s = LayoutUnit();
     const TRect<int> track(pane->mX + pane->mWidth + (kPaneFrame + kBarGap) * s, pane->mY, kBarWidth * s,
                            pane->mHeight);
     const int thumbH = std::max(kMinThumb * s, track.mHeight * pane->mHeight / total);
@@ -144,7 +145,7 @@ void ReplayFileDialog::Resize(int x, int y, int w, int h)
         constexpr int kAbove = LAYOUT_SAME_WIDTH | LAYOUT_SAME_HEIGHT | LAYOUT_ABOVE | LAYOUT_SAME_LEFT;
         // The two rows of buttons keep the block's height with a clear gap between them: each
         // face gives up half of it, Play and Main Menu at their tops.
-        const int gap = kButtonRowGap * std::max(VaskAppBase::mLayoutScaleFactor, 1);
+        const int gap = kButtonRowGap * LayoutUnit();
         mYesButton->Resize(mYesButton->mX, mYesButton->mY + gap / 2, mYesButton->mWidth,
                            mYesButton->mHeight - gap / 2);
         mNoButton->Layout(LAYOUT_SAME_WIDTH | LAYOUT_SAME_HEIGHT | LAYOUT_RIGHT_OF | LAYOUT_SAME_TOP,

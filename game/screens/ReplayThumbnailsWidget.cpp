@@ -280,7 +280,7 @@ void ReplayThumbnailsWidget::Draw(Graphics* g)
 
         // The pack's name plate sits in the row's lower right corner, on the date's line, with a
         // margin from the row's right edge as the thumbnail has from its left.
-        const int margin = kLogoMargin * std::max(VaskAppBase::mLayoutScaleFactor, 1);
+        const int margin = kLogoMargin * LayoutUnit();
         const int rightX = inner.mX + inner.mWidth - margin;
         if (Image* logo = secondPack ? IMAGE_DLG_REPLAY_LOGO_DUSKLEN : IMAGE_DLG_REPLAY_LOGO_BORRIN)
             g->DrawImage(logo, rightX - logo->GetWidth(),

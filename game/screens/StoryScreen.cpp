@@ -306,7 +306,7 @@ void StoryScreen::InitText()
         // The larger font where the whole text fits the page's box, else the smaller one, which
         // scrolls when even it does not fit.
         // The lines keep a margin inside the page's box on both sides.
-        const int margin = kTextMargin * std::max(VaskAppBase::mLayoutScaleFactor, 1);
+        const int margin = kTextMargin * LayoutUnit();
         const TRect<int> page = PageTextBox(mApp->mDisplay);
         const int textW = page.mWidth - 2 * margin;
         mTypingText->mFont = FONT_OVERLOAD16OUTLINE;
@@ -613,7 +613,7 @@ void StoryScreen::DrawPage(Graphics* g)
     {
         // Brightest in the middle, fading out towards both ends.
         const int half = headingBox.mWidth / 2, mid = headingBox.mX + half;
-        const int thick = std::max(VaskAppBase::mLayoutScaleFactor, 1);
+        const int thick = LayoutUnit();
         for (int x = 0; x < half; x += 2)
         {
             g->SetColor(Color(0x8090E0, 220 * (half - x) / half));

@@ -166,7 +166,7 @@ void StoryScreen::UpdateWin()
                 float(halfWidth / 4 + Rand() % std::max(1, 3 * halfWidth / 4) + (rightHalf ? halfWidth : 0));
             // The flight scales with the layout, so the rockets climb into the sky above the hills
             // on every display instead of bursting low, around the panel's foot.
-            const float scale = float(std::max(VaskAppBase::mLayoutScaleFactor, 1));
+            const float scale = float(LayoutUnit());
             mRocketVX = scale * 0.12f * float(10 - R(20));
             mRocketVY = scale * kRocketSpeed;
             mRocketSteps = 25 + R(40);

@@ -8,6 +8,7 @@
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
 #include "game/screens/UpdateAvailibleWidget.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/GameWidgets.h"
 #include "game/ui/SkelvButton.h"
 #include "game/ui/SkelvScrollWidget.h"
@@ -59,7 +60,7 @@ UpdateAvailibleScreen::~UpdateAvailibleScreen()
 void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
 {
     SkelvDialog::Resize(x, y, width, height);
-    const int scale = std::max(VaskAppBase::mLayoutScaleFactor, 1);
+    const int scale = LayoutUnit();
     const int left = UPDATEAVAILSCREEN_WIN_OFFSET_LEFT + mContentInsets.mLeft;
     const int right = mWidth - UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT;
     // The master speaks: his notice stands in a speech bubble whose tail reaches down-left to

@@ -1,6 +1,7 @@
 // The toolbox's drawing helpers.
 
 #include "game/ui/GameDrawing.h"
+#include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
@@ -137,6 +138,11 @@ int PaletteCodeColor(int rgb)
         if (soft.mRaw == rgb)
             return soft.mDrawn;
     return rgb;
+}
+
+int LayoutUnit()
+{
+    return std::max(VaskAppBase::mLayoutScaleFactor, 1);
 }
 
 void UsePaletteCodeColors(bool on)

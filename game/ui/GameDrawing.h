@@ -55,6 +55,8 @@ constexpr int kQuietLabelColor = 0xB8C6E0;
 // The colour drawn for a text's "^RRGGBB^" code: the raw primaries the texts name (pure yellow,
 // green and red) become the emphasis colours above; any other colour is kept.
 int PaletteCodeColor(int rgb);
+// The display's pixels per pixel of the 480x320 layout (at least 1).
+int LayoutUnit();
 // Whether every text's colour codes are drawn through PaletteCodeColor (the game turns it on for
 // its life).
 void UsePaletteCodeColors(bool on);

@@ -71,7 +71,7 @@ SkelvDialog::SkelvDialog(DialogId id, bool isModal, const std::wstring& header, 
     // above the frame's foot as the title stands below its top.
     if (!lines.empty())
     {
-        const int scale = std::max(VaskAppBase::mLayoutScaleFactor, 1);
+        const int scale = LayoutUnit();
         mSpaceAfterHeader += kQuestionTitleRoom * scale;
         mContentInsets.mBottom += kQuestionFootRoom * scale;
     }
