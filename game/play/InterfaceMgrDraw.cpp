@@ -111,6 +111,21 @@ void DrawLetterboxPlate(const Graphics& base, Image* pillar, const TRect<int>& d
     for (int along = cap; along < length - cap; along += middle)
         segment(cap, middle, along);
     segment(ph - cap, cap, length - cap);
+    // The plate's marquee: the bar's column of bulbs (one a tenth of its length, a third of its
+    // width across, centred) laid evenly down the band's middle, clear of the end caps, where the
+    // band is thick enough to show the panel around them.
+    const int step = ph / 10, column = pw / 3;
+    if (step <= 0 || column <= 0 || thickness < 2 * column)
+        return;
+    // A bulb's cell holds half a stud at each end: the run's ends leave theirs out.
+    const int count = (length - cap) / step, trim = step / 8;
+    const int start = (length - count * step) / 2;
+    for (int i = 0; i < count; ++i)
+    {
+        const int head = i == 0 ? trim : 0, tail = i == count - 1 ? trim : 0;
+        piece((pw - column) / 2, (ph - step) / 2 + head, column, step - head - tail, start + i * step + head,
+              (thickness - column) / 2);
+    }
 }
 
 } // namespace

@@ -284,6 +284,54 @@ void Text(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double 
     cairo_restore(cr);
 }
 
+// A side bar's inset panel as a cabinet's marquee: a deep panel in a brass inlay, a column of
+// warm bulbs in brass sockets down its middle, one every kMarqueeStep from the bar's middle, with
+// brass studs half-way between them (a tenth of a 320-long bar). Nothing but the bulbs and studs
+// lies within a sixth of the bar's width of its middle line, so the game can lay that column of
+// bulbs elsewhere.
+constexpr double kMarqueeMinWidth = 40;
+constexpr double kMarqueeStep = 32;
+
+void MarqueePanel(cairo_t* cr, double w, double h, double in, Rgb c)
+{
+    const Rgb brass = Hex(0xe0b04a);
+    RoundRect(cr, in, in * 2, w - 2 * in, h - 4 * in, in * 0.6);
+    Set(cr, Dark(c, 0.55));
+    cairo_fill_preserve(cr);
+    Set(cr, Dark(brass, 0.55));
+    cairo_set_line_width(cr, 2.2);
+    cairo_stroke(cr);
+    RoundRect(cr, in, in * 2, w - 2 * in, h - 4 * in, in * 0.6);
+    Set(cr, brass);
+    cairo_set_line_width(cr, 1.1);
+    cairo_stroke(cr);
+    const double x = w / 2;
+    const int reach = int((h / 2 - in * 2 - kMarqueeStep / 2) / kMarqueeStep);
+    for (int k = -reach; k <= reach; ++k)
+    {
+        const double y = h / 2 + k * kMarqueeStep;
+        if (k > -reach)
+        {
+            const double sy = y - kMarqueeStep / 2;
+            Orb(cr, x, sy, 1.3, brass);
+        }
+        Glow(cr, x, y, 6.5, 6.5, Hex(0xffc850), 0.55);
+        cairo_arc(cr, x, y, 4.2, 0, 2 * kPi);
+        Set(cr, Dark(brass, 0.5));
+        cairo_fill(cr);
+        cairo_arc(cr, x, y, 3.7, 0, 2 * kPi);
+        Set(cr, brass);
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+        cairo_pattern_t* bulb = cairo_pattern_create_radial(x - 0.8, y - 0.9, 0.2, x, y, 3.2);
+        Stop(bulb, 0.0, Hex(0xffffff));
+        Stop(bulb, 0.45, Hex(0xfff0a0));
+        Stop(bulb, 1.0, Hex(0xf0a030));
+        cairo_arc(cr, x, y, 3.2, 0, 2 * kPi);
+        FillWith(cr, bulb);
+    }
+}
+
 // Nine-slice frame: the border runs straight through the middle third of each side and the
 // middle is flat, so stretching or tiling the middle slices leaves no seams.
 // A sealed frame is opaque from its outer edge to 1.5 borders in.
@@ -2173,7 +2221,9 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         cairo_rectangle(cr, 0, 0, w, h);
         FillWith(cr, p);
         const double in = std::max(2.0, w * 0.16);
-        if (w > 2.5 * in)
+        if (w >= kMarqueeMinWidth)
+            MarqueePanel(cr, w, h, in, c);
+        else if (w > 2.5 * in)
         {
             // Inset panel with a fine diagonal pattern
             cairo_save(cr);
