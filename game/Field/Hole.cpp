@@ -226,7 +226,8 @@ void Hole::Draw(Graphics* g)
         if (IMAGE_BONUSHALO)
         {
             g->DrawImage(IMAGE_BONUSHALO, cx - IMAGE_BONUSHALO->GetWidth() / 2, haloTop);
-            archFoot = haloTop + IMAGE_BONUSHALO->GetHeight() / 2;
+            // The arch's plinth (a twelfth of the halo's height) ends at its middle.
+            archFoot = haloTop + IMAGE_BONUSHALO->GetHeight() / 2 - IMAGE_BONUSHALO->GetHeight() / 12;
         }
         // The value (and its lit picture) stands on the halo's arch, above the frame's bottom rail.
         labelTop = haloTop - (number ? number->GetHeight() * 3 / 4 : 0);

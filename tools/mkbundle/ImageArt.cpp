@@ -284,6 +284,9 @@ void Text(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double 
     cairo_restore(cr);
 }
 
+// The share of a fever bin's halo (its whole height) its plinth takes above the middle.
+constexpr double kHaloPlinth = 1.0 / 12;
+
 // A side bar's inset panel as a cabinet's marquee: a deep panel in a brass inlay, a column of
 // warm bulbs in brass sockets down its middle, one every kMarqueeStep from the bar's middle, with
 // brass studs half-way between them (a tenth of a 320-long bar). Nothing but the bulbs and studs
@@ -1824,6 +1827,15 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             Set(cr, c, 0.95);
             cairo_set_line_width(cr, m * 0.1);
             cairo_stroke(cr);
+            // The arch stands on a gold plinth across its feet, the last kHaloPlinth of its upper
+            // half: a whole gate, not a ring cut by the rail.
+            const double ph = h * kHaloPlinth;
+            RoundRect(cr, w * 0.05, h / 2 - ph, w * 0.9, ph, ph * 0.35);
+            cairo_pattern_t* plinth = cairo_pattern_create_linear(0, h / 2 - ph, 0, h / 2);
+            Stop(plinth, 0.0, Hex(0xffe27a));
+            Stop(plinth, 0.5, Hex(0xe0a628));
+            Stop(plinth, 1.0, Hex(0x9a6410));
+            FillAndOutline(cr, plinth, Hex(0x4a2a06), std::max(0.5, ph * 0.14));
             break;
         }
         Glow(cr, w / 2, h / 2, w / 2, h / 2, c, 0.25);
@@ -1927,6 +1939,19 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             cairo_set_line_width(cr, std::max(1.0, r * 0.14));
             cairo_stroke(cr);
             Text(cr, a.fonts, text, w * 0.22, h * 0.2, w * 0.56, h * 0.6, fill, Dark(c2, 0.6));
+            break;
+        }
+        if (a.name.rfind("IMAGE_BONUS_0", 0) == 0 && a.name.find("LIGHT") == std::string::npos)
+        {
+            // A fever bin's value on its own plate, read over any hill: a deep plum pill in a gold
+            // rim, the figures bright gold in a near-black outline.
+            const double rim = std::max(1.0, h * 0.08);
+            RoundRect(cr, rim / 2, rim / 2, w - rim, h - rim, (h - rim) / 2);
+            cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, h);
+            Stop(body, 0.0, Hex(0x5a1850), 0.92);
+            Stop(body, 1.0, Hex(0x2a0828), 0.92);
+            FillAndOutline(cr, body, Hex(0xf1b326), rim);
+            Text(cr, a.fonts, text, h * 0.3, h * 0.1, w - h * 0.6, h * 0.8, fill, c2, false, 0.5);
             break;
         }
         const bool title =

@@ -112,7 +112,7 @@ const std::vector<StyleRow>& StyleTable()
         // The buckets' values stand about 68 pixels apart, over the bottom rail: narrow and
         // short enough to stay apart and whole.
         {"IMAGE_BONUS_0*LIGHT", Art::Label, 60, 16, 0xfff27a, 0xa04a10, ""},
-        {"IMAGE_BONUS_*", Art::Label, 60, 16, 0xc8a040, 0x402810, ""},
+        {"IMAGE_BONUS_*", Art::Label, 60, 16, 0xffe070, 0x1e0a02, ""},
         // A letter's tile: 35 wide, the letters stand 40 to 43 apart.
         {"IMAGE_XFEVERGLOW", Art::Glow, 35, 40, 0x8a1670, 0, ""},
         {"IMAGE_XFEVER", Art::Label, 28, 32, 0xffe040, 0x2a0424, "ULTRAEXMFV", 1, 1, 1.0, true},
