@@ -166,6 +166,9 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     bool ResultsShown() const;
     // The alpha of the results' veil over everything behind them.
     static constexpr int kResultsVeilAlpha = 150;
+    // The alpha of the veil over the frame's wheel column while the fever's camera runs, faded
+    // in and out with the camera; 0 at other times.
+    int FeverCamVeilAlpha() const;
     // Fills the area with the frame's slate plate (its shading runs down the area's height).
     static void DrawPlate(Graphics* g, const TRect<int>& area);
 

@@ -662,6 +662,14 @@ void Board::DrawZoomFrame(Graphics* g)
         Graphics::PopTransform();
 }
 
+int Board::FeverCamVeilAlpha() const
+{
+    constexpr int kFeverCamVeilAlpha = 130;
+    if (!mFeverZoom || !mApp->Is3DAccelerated())
+        return 0;
+    return kFeverCamVeilAlpha * std::clamp(mZoomFade, 0, kZoomFadeSteps) / kZoomFadeSteps;
+}
+
 void Board::DrawPauseDimming(Graphics* g)
 {
     SlotMachineDialog* wheel = mSlotMachineDialog.get();

@@ -242,6 +242,13 @@ void DialWidget::DrawOverlay(Graphics* g)
         g->FillRect(0, 0, width, SCREEN_HEIGHT);
         g->SetColor(Color::White);
     }
+    // Through the fever's camera the column rests in the shade, the picture the one thing lit.
+    else if (const int veil = mBoard->FeverCamVeilAlpha(); veil > 0)
+    {
+        g->SetColor(Color(0, 0, 0, veil));
+        g->FillRect(0, 0, width, SCREEN_HEIGHT);
+        g->SetColor(Color::White);
+    }
 }
 
 } // namespace Vask

@@ -201,10 +201,11 @@ void DrawScreenFrame(Graphics* g)
     Image* right = IMAGE_SCREENFRAMERIGHT;
     if (left == nullptr || top == nullptr || bottom == nullptr || right == nullptr)
         return;
+    // The top and bottom run the whole width, their shadows under the sides' rails.
+    g->DrawImage(top, 0, 0);
+    g->DrawImage(bottom, 0, left->GetHeight() - bottom->GetHeight());
     g->DrawImage(left, 0, 0);
-    g->DrawImage(top, left->GetWidth(), 0);
-    g->DrawImage(bottom, left->GetWidth(), left->GetHeight() - bottom->GetHeight());
-    g->DrawImage(right, left->GetWidth() + top->GetWidth(), 0);
+    g->DrawImage(right, top->GetWidth() - right->GetWidth(), 0);
 }
 
 bool DrawTitle(Graphics* g, const std::wstring& text, int frameWidth, int baseline)

@@ -284,6 +284,64 @@ void Text(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double 
     cairo_restore(cr);
 }
 
+// A metal rail's shading across its thickness: lit at its outer edge, dark at its inner one.
+void RailStops(cairo_pattern_t* p, Rgb c)
+{
+    Stop(p, 0, Light(c, 0.3));
+    Stop(p, 0.5, c);
+    Stop(p, 0.85, Dark(c, 0.3));
+    Stop(p, 1, Dark(c, 0.6));
+}
+
+// One side of the camera's frame over the zoomed board: a metal rail kCameraRail thick at the
+// screen's edge, a brass lip along its inner edge, then a shadow fading into the picture, so what
+// the frame cuts reads as passing under it. The sides' shadows stop where the top's and the
+// bottom's begin; those run the whole width.
+constexpr double kCameraRail = 8;
+
+void CameraEdge(cairo_t* cr, const CelArgs& a, Rgb c)
+{
+    const double w = a.w, h = a.h;
+    const bool vertical = h > w;
+    const bool reverse =
+        a.name.find("BOTTOM") != std::string::npos || a.name.find("RIGHT") != std::string::npos;
+    const double across = vertical ? w : h, along = vertical ? h : w;
+    cairo_save(cr);
+    if (vertical)
+    {
+        // Drawn as a top rail turned: x across, y along.
+        cairo_matrix_t turn;
+        cairo_matrix_init(&turn, 0, 1, 1, 0, 0, 0);
+        cairo_transform(cr, &turn);
+    }
+    if (reverse)
+    {
+        cairo_translate(cr, 0, across);
+        cairo_scale(cr, 1, -1);
+    }
+    const double rail = std::min(kCameraRail, across);
+    const double from = vertical ? rail : 0, to = vertical ? along - rail : along;
+    cairo_pattern_t* shade = cairo_pattern_create_linear(0, rail, 0, across);
+    Stop(shade, 0.0, {0, 0, 0}, 0.72);
+    Stop(shade, 0.45, {0, 0, 0}, 0.32);
+    Stop(shade, 1.0, {0, 0, 0}, 0.0);
+    cairo_rectangle(cr, from, rail, to - from, across - rail);
+    FillWith(cr, shade);
+    cairo_pattern_t* metal = cairo_pattern_create_linear(0, 0, 0, rail);
+    RailStops(metal, c);
+    cairo_rectangle(cr, 0, 0, along, rail);
+    FillWith(cr, metal);
+    // The sides' lips meet the top's and the bottom's at the corners, not running over them.
+    const double lipFrom = vertical ? rail - 1.4 : 0, lipTo = vertical ? along - rail + 1.4 : along;
+    cairo_rectangle(cr, lipFrom, rail - 1.4, lipTo - lipFrom, 1.4);
+    Set(cr, Hex(0xe0b04a));
+    cairo_fill(cr);
+    cairo_rectangle(cr, lipFrom, rail - 1.4, lipTo - lipFrom, 0.4);
+    Set(cr, Hex(0xfff0b0), 0.8);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 // The share of a fever bin's halo (its whole height) its plinth takes above the middle.
 constexpr double kHaloPlinth = 1.0 / 12;
 
@@ -2072,6 +2130,11 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     }
     case Art::ScreenEdge:
     {
+        if (a.name.rfind("IMAGE_SCREENFRAME", 0) == 0)
+        {
+            CameraEdge(cr, a, c);
+            break;
+        }
         // Shaded across its thickness only, so it can be stretched or tiled along its length.
         const bool vertical = h > w;
         const bool shadow = s.colour == 0;
@@ -2085,12 +2148,7 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             Stop(p, reverse ? 0 : 1, c, 0.0);
         }
         else
-        {
-            Stop(p, 0, Light(c, 0.3));
-            Stop(p, 0.5, c);
-            Stop(p, 0.85, Dark(c, 0.3));
-            Stop(p, 1, Dark(c, 0.6));
-        }
+            RailStops(p, c);
         cairo_rectangle(cr, 0, 0, w, h);
         FillWith(cr, p);
         break;
