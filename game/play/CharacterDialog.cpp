@@ -176,15 +176,19 @@ CharacterDialog::CharacterDialog(Board* board)
     for (int k = 0; k < 4; ++k)
         mDifficultyCheckboxes[size_t(k)] =
             MakeRadioButton(ID_EASY + k, this, loc.GetString(kSkills[k].textId, kSkills[k].fallback), 1);
-    const int oppX = CHAR_DIALOG_OPP_CHECK_X + board->Display().gutterWidth;
+    // The opponent page stands on three columns of one width: the opponent pair under player
+    // one's master, the skill list in the middle, NEXT under the opponent's master, the right
+    // column mirroring the left. The side groups are centred on the skill list's height.
+    const int gutter = board->Display().gutterWidth;
+    const int oppX = CHAR_DIALOG_OPP_CHECK_X + gutter;
+    const int nextX = gutter + mWidth - CHAR_DIALOG_OPP_CHECK_X - CHAR_DIALOG_OPP_CHECK_W;
     const int skillHeight = mDifficultyCheckboxes[0] != nullptr ? mDifficultyCheckboxes[0]->mHeight : 0;
     const auto rowY = [](int row) { return CHAR_DIALOG_DIFF_CHECK_Y + row * CHAR_DIALOG_DIFF_CHECK_GAP_Y; };
+    const int listMid = rowY(0) + (3 * CHAR_DIALOG_DIFF_CHECK_GAP_Y + skillHeight) / 2;
     for (int k = 0; k < 4; ++k)
         if (SkelvCheckbox* radio = mDifficultyCheckboxes[size_t(k)])
-            radio->Resize(CHAR_DIALOG_DIFF_CHECK_X + board->Display().gutterWidth, rowY(k),
-                          CHAR_DIALOG_DIFF_CHECK_W, skillHeight);
-    // The opponent pair stands on the skill list's first two rows, so both groups start on one line.
-    int row = 0;
+            radio->Resize(CHAR_DIALOG_DIFF_CHECK_X + gutter, rowY(k), CHAR_DIALOG_DIFF_CHECK_W, skillHeight);
+    int row = 1;
     for (SkelvCheckbox* radio : {mPlayFriendCheckbox, mPlayComputerCheckbox})
     {
         if (radio != nullptr)
@@ -193,6 +197,14 @@ CharacterDialog::CharacterDialog(Board* board)
         ++row;
     }
     const bool radiosShown = mTwoPlayer && !mChallengeDuel;
+    if (mNextButton != nullptr)
+    {
+        mGridNextX = mNextButton->mX;
+        mGridNextY = mNextButton->mY;
+        if (radiosShown)
+            mNextButton->Move(nextX + (CHAR_DIALOG_OPP_CHECK_W - mNextButton->mWidth) / 2,
+                              listMid - mNextButton->mHeight / 2);
+    }
     for (SkelvCheckbox* radio :
          {mPlayFriendCheckbox, mPlayComputerCheckbox, mDifficultyCheckboxes[0], mDifficultyCheckboxes[1],
           mDifficultyCheckboxes[2], mDifficultyCheckboxes[3]})
@@ -337,6 +349,9 @@ void CharacterDialog::ShowPlayerOnePage()
           mDifficultyCheckboxes[2], mDifficultyCheckboxes[3]})
         if (radio != nullptr && mover != nullptr)
             mover->ScrollOff(radio, 1, false);
+    // NEXT goes back beside the grid's second row.
+    if (mNextButton != nullptr)
+        mNextButton->Move(mGridNextX, mGridNextY);
     for (SkelvButton* button : mCharButtons)
     {
         if (button == nullptr)

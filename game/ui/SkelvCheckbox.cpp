@@ -34,8 +34,9 @@ void SkelvCheckbox::Draw(Graphics* g)
 {
     const bool pressed = mIsDown && mIsOver;
     int scheme = mIsOver ? 14 : 13;
+    // The button look's label is the dialog buttons' gold, brighter on the chosen one.
     if (mStyle == 1)
-        scheme = mChecked || pressed ? 16 : (mIsDown || mIsOver ? 15 : 13);
+        scheme = mChecked || pressed || mIsOver ? 4 : 3;
     SetButtonFontColor(scheme, mFadeAlpha);
 
     const TRect<int>& box = mChecked ? mCheckedRect : mUncheckedRect;

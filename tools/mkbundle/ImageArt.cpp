@@ -1609,21 +1609,28 @@ void CheckBox(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     cairo_stroke(cr);
 }
 
-// A toggle button cel: a glossy plate the widget stretches as a nine-slice box, with a round lamp
-// in the left third that is dark when off, and lit with a glow on the last cel (on). Clear
-// columns right of the plate keep it apart from a button placed over the widget's right end.
+// A toggle button cel in the dialog buttons' look: a glossy blue pill the widget stretches as a
+// nine-slice box. Off it is a deeper blue behind a thin dark rim; under the finger a shade
+// lighter; on (the last cel) the face is lit and ringed in gold.
 void ToggleButton(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
-    const double w = a.w, h = a.h, third = std::floor(w / 3);
+    const double w = a.w, h = a.h;
     const bool on = a.cel == a.cels - 1;
     const bool over = !on && a.cel > 0;
-    const Rgb c = Hex(s.colour), off = Hex(0x4a5a86);
-    const Rgb face = on ? c : (over ? Light(off, 0.2) : off);
-    Glossy(cr, 1, 1, w - 2 - s.marginX, h - 2, (h - 2) * 0.45, face);
-    const double lx = third / 2 + 1, ly = h / 2, r = h * 0.24;
+    const Rgb c = Hex(s.colour), gold = Hex(0xf0c040);
+    const Rgb face = on ? Light(c, 0.12) : over ? Dark(c, 0.12) : Dark(c, 0.3);
+    const double rim = on ? std::max(1.5, h * 0.11) : 0.0;
+    const double r = (h - 2) * 0.45;
     if (on)
-        Glow(cr, lx, ly, r * 2, r * 2, Light(c, 0.7), 0.8);
-    Orb(cr, lx, ly, r, on ? Light(c, 0.55) : Dark(off, 0.45));
+    {
+        cairo_pattern_t* ring = cairo_pattern_create_linear(0, 1, 0, h - 1);
+        Stop(ring, 0, Light(gold, 0.45));
+        Stop(ring, 0.5, gold);
+        Stop(ring, 1, Dark(gold, 0.35));
+        RoundRect(cr, 1, 1, w - 2, h - 2, r);
+        FillAndOutline(cr, ring, Dark(gold, 0.55), std::max(0.6, h * 0.04));
+    }
+    Glossy(cr, 1 + rim, 1 + rim, w - 2 - 2 * rim, h - 2 - 2 * rim, r - rim, face, 0.0, on ? 1.0 : 0.7);
 }
 
 // Two opposed arrows in the box (x, y, w, h), white over a dark edge: the upper points right, the

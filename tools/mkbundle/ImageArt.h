@@ -20,7 +20,7 @@ enum class Art
     MarkedBrick,
     Button,       // glossy button face; cels normal and pressed, or normal, lit and pressed
     CheckBox,     // plate with a box in its left third, ticked from cel 2 on (drawn as a nine-slice box)
-    ToggleButton, // glossy plate with a lamp in its left third: off, lit under the finger, on
+    ToggleButton, // glossy pill: off, lit under the finger, on in a gold ring
     IconButton,   // round button with an icon (play, save, stop, menu, ...), normal and pressed
     Frame,        // nine-slice frame with a clear middle
     Panel,        // nine-slice frame with a filled middle

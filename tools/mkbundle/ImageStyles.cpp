@@ -240,11 +240,11 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_TR_DUSKLEN_PORTRAIT_*", Art::Portrait, 32, 44, kPalette, 0, ""},
         // Dialogs and their widgets
         // The check box's and the toggle's cels are stretched across the label by the widget as
-        // nine-slice boxes: the box and the lamp sit in the left third, which is drawn once, at
-        // the height of the buttons beside them. Both keep clear columns on their right: the master
-        // selection's NEXT stands over the right end of its skill toggles.
+        // nine-slice boxes. The check box sits in the left third, which is drawn once, at the
+        // height of the buttons beside it, with clear columns on its right; the toggle is a plain
+        // pill on the blue buttons' colour.
         {"IMAGE_DLG_BUTTON1", Art::CheckBox, 96, 32, 0x3a7ad0, 0, "", 1, 1, 1.0, false, 6},
-        {"IMAGE_DLG_BUTTON2", Art::ToggleButton, 120, 24, 0x3ab04a, 0, "", 1, 1, 1.0, false, 24},
+        {"IMAGE_DLG_BUTTON2", Art::ToggleButton, 120, 24, 0x3a7ad0, 0, ""},
         // Clear sides, so that buttons placed closer than their width still stand apart.
         {"IMAGE_DLG_BUTTON3", Art::Button, 120, 32, 0x3a7ad0, 0, "", 1, 1, 1.0, false, 10},
         {"IMAGE_DLG_BUTTON_BLUE", Art::Button, 120, 32, 0x3a7ad0, 0, ""},
