@@ -51,7 +51,6 @@ TrophyScreen::TrophyScreen(AppRoles* app, bool freshStart)
     mThumbnailsWidget = new TrophyThumbnailsWidget(mApp, this);
     mScrollWidget = new SkelvScrollWidget();
     mScrollWidget->mShowScrollCues = true;
-    mScrollWidget->mScrollCuesAtRight = true;
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_VERTICAL);
     mScrollWidget->AddWidget(mThumbnailsWidget);
     AddWidget(mScrollWidget);

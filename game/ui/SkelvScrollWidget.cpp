@@ -23,15 +23,15 @@ constexpr int kCueRimAlpha = 150;
 // Below this many pixels of content past the edge there is nothing worth scrolling to.
 constexpr float kCueSlack = 2.0f;
 
-// A tab's shape: a box whose two corners away from the pane (the bottom ones for a tab below
-// it) are rounded with the radius, drawn a row at a time in the current colour.
-void FillTab(Graphics* g, const TRect<int>& box, bool below, int radius)
+// A pill's shape: a box whose ends are rounded with half its height, drawn a row at a time in the
+// current colour.
+void FillPill(Graphics* g, const TRect<int>& box)
 {
-    radius = std::clamp(radius, 0, std::min(box.mWidth / 2, box.mHeight));
+    const int radius = std::min(box.mWidth, box.mHeight) / 2;
     for (int row = 0; row < box.mHeight; ++row)
     {
-        // Distance of the row from the rounded edge, counted inwards.
-        const int fromEdge = below ? box.mHeight - 1 - row : row;
+        // Distance of the row from the nearer of the top and bottom edges, counted inwards.
+        const int fromEdge = std::min(row, box.mHeight - 1 - row);
         int inset = 0;
         if (fromEdge < radius)
         {
@@ -45,8 +45,7 @@ void FillTab(Graphics* g, const TRect<int>& box, bool below, int radius)
 } // namespace
 
 SkelvScrollWidget::SkelvScrollWidget()
-    : mShadowColor(0x100840), mShowTopShadow(true), mShowBottomShadow(true), mShowScrollCues(false),
-      mScrollCuesAtRight(false)
+    : mShadowColor(0x100840), mShowTopShadow(true), mShowBottomShadow(true), mShowScrollCues(false)
 {
     EnableIndicators(IMAGE_DLG_SCROLL_INDICATOR);
 }
@@ -133,26 +132,25 @@ void SkelvScrollWidget::DrawOverlay(Graphics* g)
     Image* arrow = IMAGE_DLG_SCROLL_INDICATOR;
     if (mShowScrollCues && arrow != nullptr)
     {
-        // A slim tab just outside the edge, so it hides none of the content; the arrow picture
-        // points down and the cue above turns it over.
-        const int tabH = arrow->GetHeight() * 3 / 4;
+        // A slim pill centred on the edge, always in its middle: half of it reaches past the edge
+        // into the margin of the panel round the pane, and the arrow keeps to the rows' own margin
+        // at the edge. The arrow picture points down and the cue above turns it over.
+        const int tabH = arrow->GetHeight() * 5 / 8;
         const int tabW = tabH * 4;
-        const int side = tabH * 4 / 5;
-        const int tabX =
-            mScrollCuesAtRight ? parentX + mWidth - tabW - 2 * tabH : parentX + (mWidth - tabW) / 2;
+        const int side = tabH * 3 / 5;
+        const int past = tabH / 2;
+        const int tabX = parentX + (mWidth - tabW) / 2;
         for (const bool below : {false, true})
         {
             if (below ? !HasMoreBelow() : !HasMoreAbove())
                 continue;
-            const int tabY = below ? parentY + mHeight : parentY - tabH;
-            // A thin gold rim round the tab's outer sides, open towards the pane; its outer
-            // corners rounded.
+            const int tabY = below ? parentY + mHeight + past - tabH : parentY - past;
+            // A thin gold rim all round.
             const int rim = std::max(1, tabH / 12);
             g->SetColor(Color(kCueArrowColor, kCueRimAlpha));
-            FillTab(g, TRect<int>(tabX, tabY, tabW, tabH), below, tabH / 2);
+            FillPill(g, TRect<int>(tabX, tabY, tabW, tabH));
             g->SetColor(Color(kCueTabColor, kCueTabAlpha));
-            FillTab(g, TRect<int>(tabX + rim, below ? tabY : tabY + rim, tabW - 2 * rim, tabH - rim), below,
-                    std::max(0, tabH / 2 - rim));
+            FillPill(g, TRect<int>(tabX + rim, tabY + rim, tabW - 2 * rim, tabH - 2 * rim));
             g->SetColor(Color(kCueArrowColor));
             Transform turn;
             turn.Scale(float(side) / float(arrow->GetWidth()), float(side) / float(arrow->GetHeight()));

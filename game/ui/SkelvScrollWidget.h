@@ -34,12 +34,9 @@ class SkelvScrollWidget : public ScrollWidget
     int mShadowColor; // packed 0xAARRGGBB; alpha 0 is opaque
     bool mShowTopShadow;
     bool mShowBottomShadow;
-    // A lasting cue just outside the middle of an edge past which the content runs: a gold arrow
-    // on a dark tab, pointing the way to scroll.
+    // A lasting cue just inside the middle of an edge past which the content runs: a gold arrow
+    // on a dark pill, pointing the way to scroll.
     bool mShowScrollCues;
-    // The cues stand near the right end of their edge instead of its middle, clear of a button
-    // centred under the pane.
-    bool mScrollCuesAtRight;
 
   private:
     int CutDepthAt(int contentY) const;
