@@ -12,7 +12,6 @@
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageInfo.h"
 #include "game/records/StageMgr.h"
-#include "game/records/StageThemes.h"
 #include "game/roles/AppRoles.h"
 #include "game/screens/LevelScreenGeometry.h"
 #include "game/screens/LevelThumbnailsWidgetListener.h"
@@ -32,10 +31,11 @@ constexpr int kFirstPackItems = 55;
 constexpr int kLeftRows = 11;  // first pack stages
 constexpr int kRightRows = 12; // second pack stages
 constexpr int kBandAlpha = 127;
+constexpr int kBandColor = 0x65AAF5;     // every stage's band: one blue, the list's own
 constexpr int kThumbCoverAlpha = 70;     // a locked level: dimmed, its picture still plain to see
 constexpr int kLockChipColor = 0x0c1230; // the dark chip behind a locked level's lock
 constexpr int kLockChipAlpha = 190;
-constexpr int kLockedBandColor = 0x6a5a8e; // the locked random band: a muted violet plate
+constexpr int kLockedBandColor = 0x34508e; // the locked random band: a deep blue plate
 constexpr int kLockedTextColor = 0xeee6f8; // ... with pale words that still read
 constexpr int kRandomBandColor = 0xD033C3;
 constexpr int kRandomTextColor = 0xFFE070; // the random entry's words, gold like a lit sign
@@ -415,7 +415,6 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
     const int stageWidth = FONT_OVERLOAD12OUTLINE != nullptr
                                ? FONT_OVERLOAD12OUTLINE->StringWidth(PickerText(0x103, L"Stage"))
                                : 0;
-    const int pack = GetGameLevelPack();
 
     if (visible(0, RANDOM_BUTTON_HEIGHT))
         DrawRandomBand(g, paneWidth);
@@ -425,8 +424,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
         const int top = row * RowStep();
         if (!visible(top, ROW_HEIGHT))
             continue;
-        DrawBand(g, ViewLeft(), top, paneWidth, ROW_HEIGHT, GetColorForStage(row - 1, pack, true),
-                 kBandAlpha);
+        DrawBand(g, ViewLeft(), top, paneWidth, ROW_HEIGHT, kBandColor, kBandAlpha);
         DrawStageRow(g, row, 0, LEVEL_SCREEN_STAGE_THUMB_INSET, kLeftFrameColor);
         DrawStageLabel(g, top, row, stageWidth);
     }
@@ -439,8 +437,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
         // shows the right column.
         const int bandX = std::max(ViewLeft(), THUMB_STAGE_WIDTH);
         if (row == kRightRows && ViewLeft() + paneWidth > bandX)
-            DrawBand(g, bandX, top, ViewLeft() + paneWidth - bandX, ROW_HEIGHT,
-                     GetColorForStage(row - 1, pack, true), kBandAlpha);
+            DrawBand(g, bandX, top, ViewLeft() + paneWidth - bandX, ROW_HEIGHT, kBandColor, kBandAlpha);
         DrawStageRow(g, row, StageMgr::FIRST_PACK_STAGES, mWidth - THUMB_STAGE_WIDTH, kRightFrameColor);
         if (row == kRightRows)
             DrawStageLabel(g, top, row, stageWidth);

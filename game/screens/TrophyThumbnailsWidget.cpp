@@ -13,7 +13,6 @@
 #include "game/records/LevelInfo.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageMgr.h"
-#include "game/records/StageThemes.h"
 #include "game/records/TrophyMgr.h"
 #include "game/records/TrophyPage.h"
 #include "game/roles/AppRoles.h"
@@ -36,6 +35,7 @@ namespace
 
 const Color kOutlineGrey(128, 128, 128);
 constexpr int kBandAlpha = 127;
+constexpr int kBandColor = 0x65AAF5; // every page's band: one blue, the list's own
 constexpr int kStarInset = 4;
 constexpr int kMaxLevelCountTextEntries = TrophyThumbnailsWidget::kMaxLevelCountText + 1;
 // The level's caption in a thumbnail's art is about a fifth of the picture's height; below this
@@ -234,7 +234,6 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
     const int viewTop = -mY;
     const int viewBottom = viewTop + paneHeight;
     const int rows = mApp->mTrophyMgr->GetNumPagesCurGame();
-    const int pack = GetGameLevelPack();
     for (int row = 0; row < rows; ++row)
     {
         const int top = row * RowPitch();
@@ -244,7 +243,7 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
         if (first + kPerPage > int(mDisplayInfo.size()))
             break;
         g->SetColorizeImages(true);
-        g->SetColor(Color(GetColorForStage(row, pack, true), kBandAlpha));
+        g->SetColor(Color(kBandColor, kBandAlpha));
         if (IMAGE_DLG_GROUPRECT != nullptr)
             MyDrawImageBox(g, TRect<int>(0, top, TROPHY_ROW_WIDTH, TROPHY_ROW_HEIGHT), IMAGE_DLG_GROUPRECT);
         g->SetColorizeImages(false);
