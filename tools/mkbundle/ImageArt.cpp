@@ -1761,10 +1761,10 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             SwapArrows(cr, w * 0.07, h * 0.24 + dy, w * 0.17, h * 0.52, Dark(c, 0.6));
         const double textX = narrow ? mx + 3 : packSwitch ? w * 0.26 : w * 0.08;
         const double textW = narrow ? w - 2 * mx - 6 : packSwitch ? w * 0.68 : w * 0.84;
-        // MORE GAMES reads like the drawn buttons' labels: cream to gold over a brown outline. The
-        // pale green PLAY NOW takes deep green letters rimmed in white, which stand out on it; the
-        // masters' name plates and the frame's MENU keep white on the face.
-        const bool buttonLabel = a.name.find("MOREGAMES_BUTTON") != std::string::npos;
+        // MORE GAMES and the pack switches read like the drawn buttons' labels: cream to gold over a
+        // brown outline. The pale green PLAY NOW takes deep green letters rimmed in white, which
+        // stand out on it; the masters' name plates and the frame's MENU keep white on the face.
+        const bool buttonLabel = a.name.find("MOREGAMES_BUTTON") != std::string::npos || packSwitch;
         const bool paleFace = a.name.rfind("IMAGE_LOAD_PLAYNOW", 0) == 0;
         const Rgb labelFill = buttonLabel ? Hex(0xffcc20) : paleFace ? Hex(0x0e5a24) : Rgb{1, 1, 1};
         const Rgb labelEdge = buttonLabel ? Hex(0x821c01) : paleFace ? Rgb{1, 1, 1} : Dark(face, 0.6);
