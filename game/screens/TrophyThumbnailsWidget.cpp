@@ -51,16 +51,26 @@ int RowPitch()
     return TROPHY_ROW_HEIGHT + TROPHY_SCR_ROW_GAP_W;
 }
 
+// The row spreads its five pictures across most of the screen's width: wider gaps between them
+// and a margin at each end of the band as wide as a gap, in layout units.
+constexpr int kColumnSpread = 10;
+constexpr int kEdgeSpread = 15;
+
+int EdgeInset()
+{
+    return TROPHY_SCR_THUMB_INSET_W + kEdgeSpread * LayoutUnit();
+}
+
 int ColumnPitch()
 {
-    return TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W;
+    return TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W + kColumnSpread * LayoutUnit();
 }
 
 // The picture of a row's column within its cell, the band's plate showing round it.
 TRect<int> ThumbFace(int column, int cellY)
 {
-    return ThumbnailFaceRect(TRect<int>(TROPHY_SCR_THUMB_INSET_W + column * ColumnPitch(), cellY,
-                                        TROPHY_SCR_THUMB_W, TROPHY_SCR_THUMB_H));
+    return ThumbnailFaceRect(
+        TRect<int>(EdgeInset() + column * ColumnPitch(), cellY, TROPHY_SCR_THUMB_W, TROPHY_SCR_THUMB_H));
 }
 
 // A small picture's level caption ("6-2") on a dark tag over the art's own at its top middle,
@@ -101,7 +111,7 @@ bool EqualsNoCase(const std::string& a, const char* b)
 void AssignTrophyScreenGeometry()
 {
     TROPHY_ROW_HEIGHT = TROPHY_SCR_THUMB_H + TROPHY_SCR_CAPTION_H + 2 * TROPHY_SCR_THUMB_GAP_W;
-    TROPHY_ROW_WIDTH = 5 * TROPHY_SCR_THUMB_W + 2 * TROPHY_SCR_THUMB_INSET_W + 4 * TROPHY_SCR_THUMB_GAP_W;
+    TROPHY_ROW_WIDTH = 5 * TROPHY_SCR_THUMB_W + 2 * EdgeInset() + 4 * (ColumnPitch() - TROPHY_SCR_THUMB_W);
 }
 
 bool IsRandomLevelChallenge(const TrophyInfo* trophy)
@@ -315,9 +325,9 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
 
 void TrophyThumbnailsWidget::MouseUp(int x, int y, int)
 {
-    if (x <= TROPHY_SCR_THUMB_INSET_W || y < 0)
+    if (x <= EdgeInset() || y < 0)
         return;
-    const int column = std::min((x - TROPHY_SCR_THUMB_INSET_W) / ColumnPitch(), kPerPage - 1);
+    const int column = std::min((x - EdgeInset()) / ColumnPitch(), kPerPage - 1);
     const int row = y / RowPitch();
     if (row >= mApp->mTrophyMgr->GetNumPagesCurGame())
         return;

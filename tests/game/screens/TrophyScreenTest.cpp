@@ -54,7 +54,7 @@ TEST_F(ChallengePicker, TapsFindTheChallengeOfTheirRowAndColumn)
 {
     AssignTrophyScreenGeometry();
     ASSERT_EQ(TROPHY_ROW_HEIGHT + 4, 75);
-    ASSERT_EQ(TROPHY_ROW_WIDTH, 351);
+    ASSERT_EQ(TROPHY_ROW_WIDTH, 421);
     struct Case
     {
         const char* what;
@@ -63,15 +63,15 @@ TEST_F(ChallengePicker, TapsFindTheChallengeOfTheirRowAndColumn)
         int index; // -1: nothing selected
     };
     const Case cases[] = {
-        {"inset", 0, 4, 40, -1},
-        {"first column", 0, 5, 40, 0},
-        {"right of the fifth thumbnail", 0, 350, 40, 4},
+        {"inset", 0, 19, 40, -1},
+        {"first column", 0, 20, 40, 0},
+        {"right of the fifth thumbnail", 0, 420, 40, 4},
         {"caption strip", 0, 100, 3, 1},
         {"gap below the row", 0, 100, 73, 1},
         {"second row", 0, 100, 80, 6},
-        {"second pack's first row", 1, 5, 40, 40},
-        {"second pack's last row", 1, 5, 11 * 75 + 40, 95},
-        {"below the first pack's rows", 0, 5, 8 * 75 + 40, -1},
+        {"second pack's first row", 1, 20, 40, 40},
+        {"second pack's last row", 1, 20, 11 * 75 + 40, 95},
+        {"below the first pack's rows", 0, 20, 8 * 75 + 40, -1},
     };
     for (const Case& c : cases)
     {
@@ -90,7 +90,7 @@ TEST_F(ChallengePicker, TapsFindTheChallengeOfTheirRowAndColumn)
     TRect<int> rect;
     grid->GetSelectedRect(&rect);
     EXPECT_EQ(std::vector<int>({rect.mX, rect.mY, rect.mWidth, rect.mHeight}),
-              std::vector<int>({10, 24, 55, 36}));
+              std::vector<int>({25, 24, 55, 36}));
 }
 
 TEST_F(ChallengePicker, RecordsMarkWonAndRandomChallenges)
@@ -128,9 +128,9 @@ TEST_F(ChallengePicker, AShortPageLeavesEmptySlotsThatCannotBeChosen)
     auto grid = MakeGrid();
     ASSERT_EQ(grid->mDisplayInfo.size(), 25u);
     EXPECT_EQ(grid->mDisplayInfo[3].mTrophyInfo, nullptr);
-    grid->MouseUp(4 + 3 * 69 + 5, 40, 1);
+    grid->MouseUp(19 + 3 * 79 + 5, 40, 1);
     EXPECT_EQ(grid->mSelectedIndex, -1);
-    grid->MouseUp(5, 6 * 75 + 40, 1);
+    grid->MouseUp(20, 6 * 75 + 40, 1);
     EXPECT_EQ(grid->mSelectedIndex, -1);
     EXPECT_EQ(mListener.mCalls, 0);
 }
@@ -144,7 +144,7 @@ TEST_F(ChallengePicker, CardTakesTheChallengesDetails)
     auto screen = MakeScreen(true);
     TrophyDetailsDialog* card = screen->mDetailsDialog;
 
-    screen->mThumbnailsWidget->MouseUp(4 + 69 + 5, 90, 1);
+    screen->mThumbnailsWidget->MouseUp(19 + 79 + 5, 90, 1);
     ASSERT_TRUE(mApp.mWidgetManager->HasWidget(card));
     EXPECT_EQ(std::wstring(card->mCaption), L"Challenge 6");
     EXPECT_EQ(card->mDescription, L"Clear three levels");
@@ -156,7 +156,7 @@ TEST_F(ChallengePicker, CardTakesTheChallengesDetails)
     screen->Closed();
     EXPECT_EQ(screen->mScrollWidget->mScrollMode, ScrollWidget::SCROLL_VERTICAL);
 
-    screen->mThumbnailsWidget->MouseUp(4 + 2 * 69 + 5, 90, 1);
+    screen->mThumbnailsWidget->MouseUp(19 + 2 * 79 + 5, 90, 1);
     EXPECT_EQ(card->mDescription, L"About page 1") << "the page's text when the challenge has none";
     EXPECT_TRUE(card->mRandomLevels);
     EXPECT_EQ(card->mNumLevels, 10);
@@ -171,7 +171,7 @@ TEST_F(ChallengePicker, WonBadgeFadesInAfterTheFlipAndItsDelay)
     TrophyDetailsDialog* card = screen->mDetailsDialog;
     for (int round = 0; round < 2; ++round)
     {
-        screen->mThumbnailsWidget->MouseUp(5, 40, 1);
+        screen->mThumbnailsWidget->MouseUp(20, 40, 1);
         ASSERT_TRUE(card->mWon);
         int steps = 0;
         while (card->IsAnimating())
@@ -195,7 +195,7 @@ TEST_F(ChallengePicker, WonBadgeFadesInAfterTheFlipAndItsDelay)
         screen->Closed();
     }
 
-    screen->mThumbnailsWidget->MouseUp(80, 40, 1); // not won
+    screen->mThumbnailsWidget->MouseUp(19 + 79 + 5, 40, 1); // not won
     for (int i = 0; i < 200; ++i)
         card->Update();
     EXPECT_EQ(card->mBadgeDelay, 50);
@@ -222,7 +222,7 @@ TEST_F(ChallengePicker, PlayStartsTheChallengeAndRemembersTheRow)
         mApp.mLog.clear();
         auto screen = MakeScreen(true);
         screen->mScrollWidget->SetScrollOffset(CGPointMake(0.0f, -120.0f), false);
-        screen->mThumbnailsWidget->MouseUp(4 + 69 + 5, 2 * 75 + 40, 1);
+        screen->mThumbnailsWidget->MouseUp(19 + 79 + 5, 2 * 75 + 40, 1);
         ASSERT_EQ(screen->mThumbnailsWidget->mSelectedIndex, 11);
         screen->PlayPressed();
         EXPECT_FALSE(mApp.mWidgetManager->HasWidget(screen->mDetailsDialog));
