@@ -884,10 +884,14 @@ void Portrait(cairo_t* cr, const CelArgs& a, const ArtStyle& s, bool silhouette)
     const bool whole = a.name == kRateMaster;
     const std::string faceKey = whole ? std::string(kMenuRateMaster) : a.name;
     const int index = a.cels > 1 ? a.cel : (s.variant > 0 ? s.variant - 1 : int(Seed(faceKey, 0) % 11));
-    Rgb robe = Hex(s.colour);
-    // The room's portraits hang side by side: each in its own master's colour, none repeated.
+    // The room's portraits hang side by side: each its own master as the pickers show him, in
+    // his colour, none repeated.
     if (a.name.rfind("IMAGE_TR_DUSKLEN_PORTRAIT_", 0) == 0 && s.variant > 0)
-        robe = Hex(MasterColour(s.variant - 1));
+    {
+        DrawMasterPortrait(cr, s.variant - 1, a.w, a.h);
+        return;
+    }
+    Rgb robe = Hex(s.colour);
     if (a.cels > 1)
     {
         static const uint32_t robes[] = {0x2f7fe0, 0x3cc84a, 0xa04fe0, 0xff8a1f, 0xe83a3a, 0xf5d020,
@@ -1107,12 +1111,23 @@ void MasterTrophy(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
     const double w = a.w, h = a.h;
     const Rgb c = Hex(s.colour);
-    const Rgb wood = Hex(0x5a3820);
-    cairo_pattern_t* base = cairo_pattern_create_linear(0, h * 0.82, 0, h);
-    Stop(base, 0, Light(wood, 0.3));
-    Stop(base, 1, Dark(wood, 0.3));
+    // The base: polished dark wood lit from the left, a bright top edge and a gold name plate.
+    const Rgb wood = Hex(0x6a3a1c);
+    cairo_pattern_t* base = cairo_pattern_create_linear(w * 0.08, 0, w * 0.92, 0);
+    Stop(base, 0, Dark(wood, 0.2));
+    Stop(base, 0.3, Light(wood, 0.3));
+    Stop(base, 1, Dark(wood, 0.5));
     RoundRect(cr, w * 0.08, h * 0.82, w * 0.84, h * 0.17, std::min(w, h) * 0.04);
-    FillAndOutline(cr, base, Dark(wood, 0.5), 0.8);
+    FillAndOutline(cr, base, Dark(wood, 0.6), 0.8);
+    cairo_rectangle(cr, w * 0.12, h * 0.825, w * 0.76, std::max(0.8, h * 0.012));
+    Set(cr, Light(wood, 0.55), 0.9);
+    cairo_fill(cr);
+    cairo_pattern_t* plate = cairo_pattern_create_linear(w * 0.3, 0, w * 0.7, 0);
+    Stop(plate, 0, Dark(Hex(0xf0c040), 0.2));
+    Stop(plate, 0.35, Light(Hex(0xf0c040), 0.5));
+    Stop(plate, 1, Dark(Hex(0xf0c040), 0.35));
+    RoundRect(cr, w * 0.3, h * 0.87, w * 0.4, h * 0.075, h * 0.015);
+    FillAndOutline(cr, plate, Dark(Hex(0xf0c040), 0.6), 0.5);
     cairo_pattern_t* metal = cairo_pattern_create_linear(0, 0, w, 0);
     Stop(metal, 0, Dark(c, 0.35));
     Stop(metal, 0.4, Light(c, 0.55));
@@ -1144,14 +1159,78 @@ void MasterTrophy(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
         cairo_stroke(cr);
         break;
     default:
-        cairo_move_to(cr, w * 0.5, h * 0.2);
-        cairo_curve_to(cr, w * 0.9, h * 0.3, w * 0.85, h * 0.7, w * 0.92, h * 0.82);
-        cairo_line_to(cr, w * 0.08, h * 0.82);
-        cairo_curve_to(cr, w * 0.15, h * 0.7, w * 0.1, h * 0.3, w * 0.5, h * 0.2);
+    {
+        // A tall lidded urn: a round foot and a knopped stem under an egg-shaped body with scroll
+        // handles, a band and a star on its face, a domed lid and a star on a ball at the top.
+        const double line = std::max(0.6, w * 0.02);
+        cairo_move_to(cr, w * 0.22, h * 0.82);
+        cairo_curve_to(cr, w * 0.24, h * 0.76, w * 0.4, h * 0.76, w * 0.42, h * 0.72);
+        cairo_line_to(cr, w * 0.58, h * 0.72);
+        cairo_curve_to(cr, w * 0.6, h * 0.76, w * 0.76, h * 0.76, w * 0.78, h * 0.82);
         cairo_close_path(cr);
-        FillAndOutline(cr, cairo_pattern_reference(metal), edge, 0.8);
-        Orb(cr, w / 2, h * 0.14, w * 0.2, c);
+        FillAndOutline(cr, cairo_pattern_reference(metal), edge, line);
+        cairo_rectangle(cr, w * 0.44, h * 0.6, w * 0.12, h * 0.13);
+        FillAndOutline(cr, cairo_pattern_reference(metal), edge, line);
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h * 0.665);
+        cairo_scale(cr, w * 0.13, h * 0.022);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+        cairo_restore(cr);
+        FillAndOutline(cr, cairo_pattern_reference(metal), edge, line);
+        for (int side = -1; side <= 1; side += 2)
+        {
+            cairo_move_to(cr, w / 2 + side * w * 0.3, h * 0.36);
+            cairo_curve_to(cr, w / 2 + side * w * 0.52, h * 0.33, w / 2 + side * w * 0.5, h * 0.5,
+                           w / 2 + side * w * 0.3, h * 0.5);
+            Set(cr, edge);
+            cairo_set_line_width(cr, w * 0.1);
+            cairo_stroke_preserve(cr);
+            Set(cr, Light(c, 0.25));
+            cairo_set_line_width(cr, w * 0.05);
+            cairo_stroke(cr);
+        }
+        auto body = [&]()
+        {
+            cairo_move_to(cr, w * 0.3, h * 0.31);
+            cairo_curve_to(cr, w * 0.08, h * 0.36, w * 0.1, h * 0.56, w * 0.44, h * 0.61);
+            cairo_line_to(cr, w * 0.56, h * 0.61);
+            cairo_curve_to(cr, w * 0.9, h * 0.56, w * 0.92, h * 0.36, w * 0.7, h * 0.31);
+            cairo_close_path(cr);
+        };
+        body();
+        FillAndOutline(cr, cairo_pattern_reference(metal), edge, line);
+        cairo_save(cr);
+        body();
+        cairo_clip(cr);
+        cairo_rectangle(cr, 0, h * 0.37, w, h * 0.03);
+        Set(cr, Dark(c, 0.3), 0.8);
+        cairo_fill(cr);
+        cairo_move_to(cr, w * 0.3, h * 0.42);
+        cairo_curve_to(cr, w * 0.26, h * 0.48, w * 0.3, h * 0.54, w * 0.36, h * 0.57);
+        Set(cr, Light(c, 0.85), 0.8);
+        cairo_set_line_width(cr, w * 0.04);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        cairo_restore(cr);
+        StarPath(cr, w / 2, h * 0.475, w * 0.13, w * 0.055, 5, 0);
+        Set(cr, Light(c, 0.8));
+        cairo_fill_preserve(cr);
+        Set(cr, Dark(c, 0.45));
+        cairo_set_line_width(cr, line * 0.8);
+        cairo_stroke(cr);
+        // The lid: a rim, a dome and a ball carrying a star.
+        RoundRect(cr, w * 0.26, h * 0.285, w * 0.48, h * 0.035, h * 0.015);
+        FillAndOutline(cr, cairo_pattern_reference(metal), edge, line);
+        cairo_move_to(cr, w * 0.31, h * 0.285);
+        cairo_curve_to(cr, w * 0.32, h * 0.22, w * 0.68, h * 0.22, w * 0.69, h * 0.285);
+        cairo_close_path(cr);
+        FillAndOutline(cr, cairo_pattern_reference(metal), edge, line);
+        Orb(cr, w / 2, h * 0.2, w * 0.07, c);
+        StarPath(cr, w / 2, h * 0.12, w * 0.2, w * 0.085, 5, 0);
+        FillAndOutline(cr, cairo_pattern_reference(metal), edge, line);
         break;
+    }
     }
     cairo_pattern_destroy(metal);
 }
@@ -2527,10 +2606,26 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         cairo_close_path(cr);
         Set(cr, c2);
         cairo_fill(cr);
+        // The flanks' outline stops where the bubble's own outline runs under the tail, so no
+        // dark stubs reach into the bubble's white: the bubble sets a top or left tail 12 of its
+        // 20 pixels out of its body, a bottom or right one 16.
+        const bool nearSide = suffix == "TP" || suffix == "LP";
+        const double out = (nearSide ? 12.0 : 16.0) / 20.0;
+        const bool across = suffix == "LP" || suffix == "RP";
+        const double span = across ? w : h;
+        const double from = nearSide ? 0 : span * (1 - out) - t / 2,
+                     to = nearSide ? span * out + t / 2 : span;
+        cairo_save(cr);
+        if (across)
+            cairo_rectangle(cr, from, 0, to - from, h);
+        else
+            cairo_rectangle(cr, 0, from, w, to - from);
+        cairo_clip(cr);
         outline();
         Set(cr, c);
         cairo_set_line_width(cr, t);
         cairo_stroke(cr);
+        cairo_restore(cr);
         break;
     }
     case Art::FeverMark:

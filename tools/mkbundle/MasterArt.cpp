@@ -642,6 +642,32 @@ void BeginBust(cairo_t* cr, double w, double h)
     cairo_scale(cr, scale, scale);
 }
 
+// The eyes in a frame's eye holes: whites, and pupils turned the frame's way.
+void PaintEyes(cairo_t* cr, int id, int frame)
+{
+    const double look = (frame - 1) * 0.18;
+    for (const EyeHole& e : MasterEyeHoles(frame, 1))
+    {
+        const double cx = e.x + e.w / 2.0, cy = e.y + e.h / 2.0;
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, e.w / 2.0, e.h / 2.0);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+        cairo_restore(cr);
+        Paint(cr, FromHex(0xfbfbf6));
+        cairo_fill_preserve(cr);
+        Paint(cr, Shade(SkinOf(id), -0.6));
+        cairo_set_line_width(cr, 0.35);
+        cairo_stroke(cr);
+        cairo_arc(cr, cx + e.w * look, cy + 0.1, e.h * 0.28, 0, 2 * kPi);
+        Paint(cr, FromHex(0x2a2030));
+        cairo_fill(cr);
+        cairo_arc(cr, cx + e.w * (look - 0.08), cy - e.h * 0.12, e.h * 0.09, 0, 2 * kPi);
+        Paint(cr, FromHex(0xffffff));
+        cairo_fill(cr);
+    }
+}
+
 } // namespace
 
 void DrawMasterShadow(cairo_t* cr, int id, double w, double h)
@@ -684,30 +710,51 @@ void DrawMasterBust(cairo_t* cr, int id, double w, double h)
     cairo_paint(cr);
     cairo_pattern_destroy(halo);
     DrawFigure(cr, id, kLookingRight);
-    // The eyes in the figure's eye holes: whites, and pupils turned to the right
-    for (const EyeHole& e : MasterEyeHoles(kLookingRight, 1))
-    {
-        const double cx = e.x + e.w / 2.0, cy = e.y + e.h / 2.0;
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_scale(cr, e.w / 2.0, e.h / 2.0);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-        cairo_restore(cr);
-        Paint(cr, FromHex(0xfbfbf6));
-        cairo_fill_preserve(cr);
-        Paint(cr, Shade(SkinOf(id), -0.6));
-        cairo_set_line_width(cr, 0.35);
-        cairo_stroke(cr);
-        cairo_arc(cr, cx + e.w * 0.18, cy + 0.1, e.h * 0.28, 0, 2 * kPi);
-        Paint(cr, FromHex(0x2a2030));
-        cairo_fill(cr);
-        cairo_arc(cr, cx + e.w * 0.1, cy - e.h * 0.12, e.h * 0.09, 0, 2 * kPi);
-        Paint(cr, FromHex(0xffffff));
-        cairo_fill(cr);
-    }
+    PaintEyes(cr, id, kLookingRight);
     // The ledge in front of the waist, across the robe and a little beyond, over the belt.
     DrawBustLedge(cr, 27, kMasterFrameH - 6, 40, kMasterFrameH);
     cairo_restore(cr);
+}
+
+void DrawMasterPortrait(cairo_t* cr, int id, double w, double h)
+{
+    // The canvas: a dusky violet ground, warmer and lit in the master's colour behind the head,
+    // darkening to the edges like an old painting.
+    const Colour robe = FromHex(MasterColour(id));
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_pattern_t* ground = cairo_pattern_create_linear(0, 0, 0, h);
+    AddStop(ground, 0, FromHex(0x4a3a6a));
+    AddStop(ground, 1, FromHex(0x1e1636));
+    cairo_set_source(cr, ground);
+    cairo_fill(cr);
+    cairo_pattern_destroy(ground);
+    cairo_pattern_t* halo = cairo_pattern_create_radial(w / 2, h * 0.38, 0, w / 2, h * 0.38, w * 0.62);
+    AddStop(halo, 0, Shade(robe, 0.55), 0.75);
+    AddStop(halo, 1, Shade(robe, 0.2), 0);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_set_source(cr, halo);
+    cairo_fill(cr);
+    cairo_pattern_destroy(halo);
+    // The figure looking ahead, the frame's full height, its sides just inside the canvas.
+    constexpr int kAhead = 1;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_clip(cr);
+    const double scale = std::min(h / kMasterFrameH, w / 34.0);
+    cairo_translate(cr, w / 2 - 26 * scale, h - kMasterFrameH * scale);
+    cairo_scale(cr, scale, scale);
+    DrawFigure(cr, id, kAhead);
+    PaintEyes(cr, id, kAhead);
+    cairo_restore(cr);
+    // A soft vignette at the canvas's edges.
+    cairo_pattern_t* vignette =
+        cairo_pattern_create_radial(w / 2, h * 0.45, std::min(w, h) * 0.3, w / 2, h * 0.45, h * 0.75);
+    AddStop(vignette, 0, {0, 0, 0}, 0);
+    AddStop(vignette, 1, {0, 0, 0}, 0.45);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_set_source(cr, vignette);
+    cairo_fill(cr);
+    cairo_pattern_destroy(vignette);
 }
 
 } // namespace Vask::Bundle

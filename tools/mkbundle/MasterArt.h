@@ -48,6 +48,11 @@ void DrawMasterBust(cairo_t* cr, int id, double w, double h);
 // slate shadow with a faint rim of light along its top, behind the same ledge.
 void DrawMasterShadow(cairo_t* cr, int id, double w, double h);
 
+// A master's painted portrait of w x h base units for a gilt frame: the bust's figure looking
+// ahead, its eyes open, over a canvas in dusky tones lit in the master's colour behind the head;
+// the robe runs off the canvas's foot.
+void DrawMasterPortrait(cairo_t* cr, int id, double w, double h);
+
 // Draws every master named in <dataDir>/characters/characters.cfg (their ids in file order)
 // into <outDir>/characters/<res>/ as <name>.png, <name>mask.png, <name>mask2.png and
 // <name>pupil.png (name in lower case), and writes the folder's characters.cfg: the source

@@ -602,8 +602,94 @@ void PictureLight(cairo_t* cr, double x, double y)
     cairo_fill(cr);
 }
 
+// The velvet curtain drawn across a frame's canvas at (x, y) until its master's portrait is
+// unveiled: two plum halves in soft folds meeting in the middle, a gilt rod and a swagged pelmet
+// at the top, a gold fringe along the hem and a tassel where the halves meet.
+void FrameCurtain(cairo_t* cr, double x, double y, double w, double h)
+{
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    // The folds: a band of light and shade every few pixels across each half, mirrored.
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_pattern_t* folds = cairo_pattern_create_linear(x, 0, x + w, 0);
+    constexpr int kFolds = 6;
+    for (int i = 0; i <= kFolds; ++i)
+    {
+        const double at = double(i) / kFolds;
+        const bool crest = i % 2 == 1;
+        const double lit = 0.35 - 0.5 * std::abs(at - 0.3); // lit from the upper left
+        AddStop(folds, at, 0x7a2a5a, crest ? lit : -0.45);
+    }
+    Fill(cr, folds);
+    // The parting down the middle, and the halves drawn in a little towards the hem.
+    cairo_move_to(cr, x + w / 2, y + 4);
+    cairo_curve_to(cr, x + w / 2 - 1, y + h * 0.5, x + w / 2 + 1, y + h * 0.7, x + w / 2, y + h);
+    Colour(cr, 0x2a0a20, 0.8);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    // Light falling from the picture light onto the curtain's top, dark towards the hem.
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_pattern_t* light = cairo_pattern_create_linear(0, y, 0, y + h);
+    cairo_pattern_add_color_stop_rgba(light, 0, 1, 0.85, 0.6, 0.25);
+    cairo_pattern_add_color_stop_rgba(light, 0.45, 1, 0.85, 0.6, 0);
+    cairo_pattern_add_color_stop_rgba(light, 1, 0, 0, 0, 0.35);
+    Fill(cr, light);
+    // The pelmet: three swags hanging from the rod.
+    for (int i = 0; i < 3; ++i)
+    {
+        const double sx = x + i * w / 3, sw = w / 3;
+        cairo_move_to(cr, sx, y + 1.5);
+        cairo_curve_to(cr, sx + sw * 0.2, y + 8, sx + sw * 0.8, y + 8, sx + sw, y + 1.5);
+        cairo_close_path(cr);
+        cairo_pattern_t* swag = cairo_pattern_create_linear(0, y, 0, y + 7);
+        AddStop(swag, 0, 0x9a3a70, 0.2);
+        AddStop(swag, 1, 0x5a1a40, 0);
+        cairo_set_source(cr, swag);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(swag);
+        Colour(cr, 0xe0b850, 0.9);
+        cairo_set_line_width(cr, 0.7);
+        cairo_stroke(cr);
+    }
+    // The rod.
+    cairo_rectangle(cr, x, y, w, 2);
+    cairo_pattern_t* rod = cairo_pattern_create_linear(0, y, 0, y + 2);
+    AddStop(rod, 0, 0xf0d080, 0.2);
+    AddStop(rod, 1, 0x8a6420, 0);
+    Fill(cr, rod);
+    // The fringe along the hem: a gilt band and short tassels.
+    cairo_rectangle(cr, x, y + h - 3, w, 1.2);
+    Colour(cr, 0xe0b850);
+    cairo_fill(cr);
+    for (double fx = x + 1; fx < x + w; fx += 2)
+        cairo_rectangle(cr, fx, y + h - 1.8, 1, 1.8);
+    Colour(cr, 0xc89a38);
+    cairo_fill(cr);
+    // A gold tassel where the halves meet, on a short cord.
+    const double tx = x + w / 2, ty = y + h * 0.52;
+    cairo_move_to(cr, tx, ty - 6);
+    cairo_line_to(cr, tx, ty);
+    Colour(cr, 0xe0b850);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    cairo_arc(cr, tx, ty + 0.5, 1.6, 0, kTau);
+    Colour(cr, 0xf0cc60);
+    cairo_fill(cr);
+    cairo_move_to(cr, tx - 1.2, ty + 1.5);
+    cairo_line_to(cr, tx + 1.2, ty + 1.5);
+    cairo_line_to(cr, tx + 2, ty + 6);
+    cairo_line_to(cr, tx - 2, ty + 6);
+    cairo_close_path(cr);
+    cairo_pattern_t* tassel = cairo_pattern_create_linear(tx - 2, 0, tx + 2, 0);
+    AddStop(tassel, 0, 0xf0cc60, 0.2);
+    AddStop(tassel, 1, 0x9a7020, 0);
+    Fill(cr, tassel);
+    cairo_restore(cr);
+}
+
 // A gilt frame 4 pixels wide around a portrait's place at (x, y) with a bevel lit from above, a
-// canvas lit at its top, and a small brass nameplate under it.
+// curtain over its canvas, and a small brass nameplate under it.
 void PortraitFrame(cairo_t* cr, double x, double y)
 {
     const double w = kPortraitW, h = kPortraitH;
@@ -623,13 +709,7 @@ void PortraitFrame(cairo_t* cr, double x, double y)
     cairo_rectangle(cr, x - 1, y - 1, w + 2, h + 2);
     Colour(cr, 0x4a3410);
     cairo_fill(cr);
-    cairo_rectangle(cr, x, y, w, h);
-    cairo_pattern_t* canvas =
-        cairo_pattern_create_radial(x + w / 2, y + h * 0.25, 2, x + w / 2, y + h * 0.25, h * 0.6);
-    AddStop(canvas, 0, 0x4a3e6a, 0);
-    AddStop(canvas, 0.6, 0x241a3a, 0);
-    AddStop(canvas, 1, 0x1a1230, 0);
-    Fill(cr, canvas);
+    FrameCurtain(cr, x, y, w, h);
     const double plateY = y + h + 6;
     Rounded(cr, x + w / 2 - 8, plateY, 16, 4.5, 1);
     cairo_pattern_t* plate = cairo_pattern_create_linear(0, plateY, 0, plateY + 4.5);
