@@ -419,37 +419,93 @@ void AcedBowl(cairo_t* cr, const CelArgs& a)
     Label(cr, a.fonts, "ACE", w / 2, h * 0.55, h * 0.36, 0xfff0a0);
 }
 
-// A carved wooden panel with a padlock, covering the trophy niche: the arched doors in a dark
-// moulding with a light bevel, a rail along their foot, and the padlock on a riveted brass plate.
+// Glazed wooden doors covering the trophy niche until it is earned: an arched glass pane over
+// both doors through which the great cup waits in the dark, a raised panel under it in each, a dark
+// moulding with a light bevel along the arch, a rail along their foot, and a padlock on a
+// riveted brass plate where the doors meet.
 void Cover(cairo_t* cr, const CelArgs& a)
 {
-    const double w = a.w, h = a.h;
-    auto arch = [&](double inset)
+    const double w = a.w, h = a.h, cx = w / 2;
+    auto arch = [&](double inset, double foot)
     {
         cairo_new_sub_path(cr);
-        cairo_move_to(cr, inset, h - inset);
+        cairo_move_to(cr, inset, foot);
         cairo_line_to(cr, inset, 40);
         cairo_curve_to(cr, inset, -8 + inset * 1.6, w - inset, -8 + inset * 1.6, w - inset, 40);
-        cairo_line_to(cr, w - inset, h - inset);
+        cairo_line_to(cr, w - inset, foot);
         cairo_close_path(cr);
     };
-    arch(0);
+    arch(0, h);
     cairo_pattern_t* wood = cairo_pattern_create_linear(0, 0, 0, h);
     AddStop(wood, 0, 0x9a6a3a, 0.1);
     AddStop(wood, 1, 0x5a3418, 0);
     Fill(cr, wood);
-    // The two doors meet in the middle; each has two raised panels.
-    for (int i = 1; i < 6; ++i)
+    // The glass: dark, deeper at its foot, with the cup standing behind it.
+    const double glassFoot = h * 0.68;
+    arch(12, glassFoot);
+    cairo_pattern_t* glass = cairo_pattern_create_linear(0, 10, 0, glassFoot);
+    AddStop(glass, 0, 0x3a2a30, 0);
+    AddStop(glass, 1, 0x1a1014, 0);
+    Fill(cr, glass);
+    cairo_save(cr);
+    arch(12, glassFoot);
+    cairo_clip(cr);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(cx, 36, 2, cx, 36, 44);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.8, 0.4, 0.35);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.8, 0.4, 0);
+    cairo_rectangle(cr, 0, 0, w, h);
+    Fill(cr, glow);
+    cairo_save(cr);
+    cairo_translate(cr, cx - 24, 15);
+    cairo_push_group(cr);
+    CelArgs cup = a;
+    cup.w = 48;
+    cup.h = 50;
+    Cup(cr, cup, 0xf0c040, 0);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.7);
+    cairo_restore(cr);
+    // A reflection across the pane.
+    cairo_move_to(cr, 30, 10);
+    cairo_line_to(cr, 48, 10);
+    cairo_line_to(cr, 22, glassFoot);
+    cairo_line_to(cr, 4, glassFoot);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.1);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    arch(12, glassFoot);
+    Colour(cr, 0x3a2010);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // The doors meet in a thin line across the glass and in their stiles under it.
+    cairo_rectangle(cr, cx - 0.75, 10, 1.5, glassFoot - 10);
+    cairo_set_source_rgba(cr, 0.1, 0.05, 0.02, 0.6);
+    cairo_fill(cr);
+    cairo_rectangle(cr, cx - 2.5, glassFoot, 5, h - glassFoot);
+    cairo_pattern_t* stile = cairo_pattern_create_linear(cx - 2.5, 0, cx + 2.5, 0);
+    AddStop(stile, 0, 0x9a6a3a, 0.15);
+    AddStop(stile, 1, 0x5a3418, 0);
+    Fill(cr, stile);
+    cairo_rectangle(cr, cx - 0.5, glassFoot, 1, h - glassFoot);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+    cairo_fill(cr);
+    // Under the glass a raised panel in each door.
+    for (double x0 : {14.0, cx + 6})
     {
-        cairo_rectangle(cr, w * i / 6.0 - 0.75, 20, 1.5, h - 28);
-        cairo_set_source_rgba(cr, 0, 0, 0, i == 3 ? 0.45 : 0.18);
+        Rounded(cr, x0, glassFoot + 5, cx - 20, h - glassFoot - 18, 2);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.22);
         cairo_fill(cr);
+        Rounded(cr, x0 + 0.5, glassFoot + 5.5, cx - 21, h - glassFoot - 19, 2);
+        cairo_set_source_rgba(cr, 1.0, 0.85, 0.6, 0.3);
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
     }
-    arch(2);
+    arch(2, h);
     cairo_set_source_rgba(cr, 1.0, 0.85, 0.6, 0.35);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    arch(0.75);
+    arch(0.75, h);
     Colour(cr, 0x3a2010);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
@@ -459,40 +515,41 @@ void Cover(cairo_t* cr, const CelArgs& a)
     AddStop(rail, 0, 0xd09a5a, 0.2);
     AddStop(rail, 1, 0x4a2a12, 0);
     Fill(cr, rail);
-    // Padlock on its plate, with a soft shadow.
-    const double cx = w / 2, cy = h * 0.55;
-    Rounded(cr, cx - 17, cy - 24, 34, 42, 6);
+    // Padlock on its plate where the doors meet, with a soft shadow.
+    const double cy = h - 22;
+    Rounded(cr, cx - 12, cy - 17, 24, 30, 5);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
     cairo_fill(cr);
-    Rounded(cr, cx - 16, cy - 26, 32, 40, 6);
-    cairo_pattern_t* plate = cairo_pattern_create_linear(0, cy - 26, 0, cy + 14);
+    Rounded(cr, cx - 11.5, cy - 18.5, 23, 29, 5);
+    cairo_pattern_t* plate = cairo_pattern_create_linear(0, cy - 18.5, 0, cy + 10.5);
     AddStop(plate, 0, 0xc89448, 0.1);
     AddStop(plate, 1, 0x6a4418, 0);
     Fill(cr, plate);
-    Rounded(cr, cx - 16, cy - 26, 32, 40, 6);
+    Rounded(cr, cx - 11.5, cy - 18.5, 23, 29, 5);
     Colour(cr, 0x3a2010);
-    cairo_set_line_width(cr, 1.2);
+    cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    // Four rivets hold the plate to the doors.
-    for (double rx : {-11.0, 11.0})
-        for (double ry : {-21.0, 9.0})
+    for (double rx : {-8.0, 8.0})
+        for (double ry : {-15.0, 7.0})
         {
-            cairo_arc(cr, cx + rx, cy + ry, 1.5, 0, kTau);
+            cairo_arc(cr, cx + rx, cy + ry, 1.1, 0, kTau);
             Colour(cr, 0x4a2a10);
             cairo_fill(cr);
         }
-    cairo_arc(cr, cx, cy - 8, 8, kTau / 2, kTau);
-    cairo_set_line_width(cr, 3);
+    cairo_arc(cr, cx, cy - 6, 5.5, kTau / 2, kTau);
+    cairo_set_line_width(cr, 2.2);
     Colour(cr, 0xb0b8c8);
     cairo_stroke(cr);
-    Rounded(cr, cx - 12, cy - 8, 24, 20, 3);
-    Colour(cr, 0xf0c040);
-    cairo_fill(cr);
-    Rounded(cr, cx - 12, cy - 8, 24, 20, 3);
+    Rounded(cr, cx - 8.5, cy - 6, 17, 14, 2.5);
+    cairo_pattern_t* body = cairo_pattern_create_linear(cx - 8.5, 0, cx + 8.5, 0);
+    AddStop(body, 0, 0xf0c040, 0.35);
+    AddStop(body, 1, 0xf0c040, -0.3);
+    Fill(cr, body);
+    Rounded(cr, cx - 8.5, cy - 6, 17, 14, 2.5);
     Colour(cr, 0x6a4a10);
-    cairo_set_line_width(cr, 1);
+    cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
-    cairo_arc(cr, cx, cy + 1, 2.5, 0, kTau);
+    cairo_arc(cr, cx, cy + 0.5, 1.8, 0, kTau);
     Colour(cr, 0x3a2a10);
     cairo_fill(cr);
 }
