@@ -53,9 +53,11 @@ constexpr double kTwoPi = 6.28318530717958647692;
 constexpr int kLinkFontId = 8;
 // What a badge or trophy not yet earned leaves on its shelf: a dark silhouette that reads as a
 // shape on the niche's lit back.
-constexpr int kSilhouetteColor = 0x1a0c04;
-constexpr int kSilhouetteAlpha = 150;
-constexpr int kGhostAlpha = 60;      // the picture's ghost over a silhouette
+constexpr int kSilhouetteColor = 0x2a1408;
+constexpr int kSilhouetteAlpha = 140;
+constexpr int kSilhouetteLipColor = 0xffe0b0; // the lit lower edge of the pressed-in shape
+constexpr int kSilhouetteLipAlpha = 110;
+constexpr int kGhostAlpha = 110;     // the picture's ghost over a silhouette
 constexpr int kAcedGhostAlpha = 120; // ... the bowl's a little plainer, so "ACE" reads
 constexpr int kFurthestStage = 11;
 constexpr int kBadgeFadeStart = 134;
@@ -324,15 +326,19 @@ void TrophyRoom::DrawRoomContent(Graphics* g)
     // keeps a ghost of its own picture over it, so one still to earn tells itself from the next
     // (its ribbon's colour, its pips; the bowl's engraving).
     g->SetColorizeImages(true);
+    // Each is pressed into the wood: a lit edge a pixel below and right, the dark shape, then
+    // the ghost in its colours.
     const auto silhouette = [&](Image* image, int x, int y, int mirrorX, int ghostAlpha)
     {
-        for (const Color& tint :
-             {Color(kSilhouetteColor, kSilhouetteAlpha), Color(255, 255, 255, ghostAlpha)})
+        const int lip = std::max(1, s / 2);
+        for (const auto& [tint, dx] : {std::pair{Color(kSilhouetteLipColor, kSilhouetteLipAlpha), lip},
+                                       std::pair{Color(kSilhouetteColor, kSilhouetteAlpha), 0},
+                                       std::pair{Color(255, 255, 255, ghostAlpha), 0}})
         {
             g->SetColor(tint);
-            g->DrawImage(image, x, y);
+            g->DrawImage(image, x + dx, y + dx);
             if (mirrorX >= 0)
-                g->DrawImageMirror(image, mirrorX, y, true);
+                g->DrawImageMirror(image, mirrorX - dx, y + dx, true);
         }
     };
     const int lastShelf = mEarnedBadgeCount < kFurthestStage ? kStageBadges : kMaxBadges;
