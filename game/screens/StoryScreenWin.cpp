@@ -362,7 +362,8 @@ void StoryScreen::DrawWin(Graphics* g)
             credits.SetColor(Color(255, 255, 255, alpha));
             credits.DrawImageCel(strip, centreX - strip->GetCelWidth() / 2, y + pad, cel);
             credits.SetColorizeImages(false);
-            y += strip->GetCelHeight() + 2 * pad;
+            // The next line follows the cup's base, not the glow's fading foot under it.
+            y += strip->GetCelHeight() - rim + pad;
             continue;
         }
         if (font == nullptr)

@@ -1148,7 +1148,8 @@ void ShadedCup(cairo_t* cr, const CelArgs& a, uint32_t metal)
     const double w = a.w, h = a.h, cx = w / 2;
     const double rimY = h * 0.1, bowlR = w * 0.34, bowlFoot = h * 0.56;
     const double line = std::max(1.0, w * 0.012);
-    // The base: a wide block and a narrower step on it, dark polished wood with lit top edges.
+    // The base: a wide block and a narrower step on it, glossy mahogany with a sheen down its
+    // lit side, each trimmed in the cup's metal along its top and foot.
     const double baseTop = h * 0.82, stepTop = h * 0.755;
     for (const auto& [x0, y0, x1, y1] :
          {std::array<double, 4>{cx - w * 0.33, baseTop, cx + w * 0.33, h * 0.995},
@@ -1156,13 +1157,16 @@ void ShadedCup(cairo_t* cr, const CelArgs& a, uint32_t metal)
     {
         Rounded(cr, x0, y0, x1 - x0, y1 - y0, line * 1.5);
         cairo_pattern_t* wood = cairo_pattern_create_linear(x0, 0, x1, 0);
-        AddStop(wood, 0, 0x3a1c0c, 0);
-        AddStop(wood, 0.35, 0x7a4626, 0);
-        AddStop(wood, 1, 0x24100a, 0);
+        AddStop(wood, 0, 0x4a140c, 0);
+        AddStop(wood, 0.25, 0xa8482a, 0.15);
+        AddStop(wood, 0.4, 0x7a2a18, 0);
+        AddStop(wood, 1, 0x2a0806, 0);
         Fill(cr, wood);
-        cairo_rectangle(cr, x0 + line, y0, x1 - x0 - 2 * line, line);
-        Colour(cr, 0xc08050, 0.8);
-        cairo_fill(cr);
+        for (const double y : {y0, y1 - line * 1.4})
+        {
+            cairo_rectangle(cr, x0 + line, y, x1 - x0 - 2 * line, line * 1.4);
+            Metal(cr, metal, x0, x1);
+        }
     }
     // The name plate on the block's face, gold with a dark rim.
     const double plateW = w * 0.3, plateH = h * 0.075, plateY = baseTop + (h - baseTop - plateH) / 2 + line;
