@@ -62,7 +62,9 @@ void CreditsScreen::Resize(int x, int y, int width, int height)
     const int right = mWidth - CREDITS_SCR_SCROLL_WIDGET_W;
     // The pane ends under a whole line, so at rest no line shows cut; the backdrop reaches a
     // little further. What the lines leave of the room is shared above and below the backdrop.
-    mBackdropBelow = FONT_OVERLOAD16OUTLINE != nullptr ? FONT_OVERLOAD16OUTLINE->GetHeight() / 3 : 0;
+    // Its foot holds the arrow that says more credits lie below.
+    mBackdropBelow = (FONT_OVERLOAD16OUTLINE != nullptr ? FONT_OVERLOAD16OUTLINE->GetHeight() / 3 : 0) +
+                     (kHintSize + 2) * VaskAppBase::mLayoutScaleFactor;
     const int roomTop = CREDITS_SCR_SCROLL_WIDGET_Y + mContentInsets.mTop;
     const int room = CREDITS_SCR_SCROLL_WIDGET_H + extraHeight - roomTop - mBackdropBelow;
     const int paneHeight = mCreditsWidget->WholeLinesHeight(room);
@@ -106,16 +108,17 @@ void CreditsScreen::Draw(Graphics* g)
 
 void CreditsScreen::DrawScrollHints(Graphics* g)
 {
-    // A bobbing arrow under the pane while more credits lie below, and one over it once scrolled.
+    // A bobbing arrow in the backdrop's foot while more credits lie below, and one over the pane
+    // once scrolled.
     const ScrollWidget& pane = *mScrollWidget;
     const int s = VaskAppBase::mLayoutScaleFactor;
     const int cx = pane.mX + pane.mWidth / 2;
-    const int bob = int(std::lround(2.0 * s * std::sin(mApp->mUpdateCount / 12.0)));
+    const int bob = int(std::lround(s * std::sin(mApp->mUpdateCount / 12.0)));
     const int size = kHintSize * s;
     g->SetColor(Color(kHintColor));
     if (pane.mScrollOffset.y > pane.mMinOffset.y + 1)
     {
-        const int top = pane.mY + pane.mHeight + kBackdropGrow + mBackdropBelow + s + bob;
+        const int top = pane.mY + pane.mHeight + kBackdropGrow + mBackdropBelow - size - 3 * s + bob;
         const TPoint<int> arrow[3] = {{cx - size, top}, {cx + size, top}, {cx, top + size}};
         g->PolyFill(arrow, 3);
     }
