@@ -4,6 +4,7 @@
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/roles/AppRoles.h"
@@ -11,6 +12,8 @@
 #include "game/ui/GameDrawing.h"
 #include "game/ui/GameHelpers.h"
 #include "game/ui/PickerCommon.h"
+
+#include <algorithm>
 
 namespace Vask
 {
@@ -63,7 +66,18 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
         g->DrawString(mAceScoreText, thumb.mX + (thumb.mWidth - font->StringWidth(mAceScoreText)) / 2,
                       thumb.mY + thumb.mHeight + font->GetLineSpacing());
     }
-    DrawLevelRibbons(g, thumb, mCleared, mAced);
+    // An aced level wears the gold ribbon alone (acing clears it too), centred under the picture,
+    // so no second ribbon crowds it.
+    if (mAced && IMAGE_TINYACEDRIBBON != nullptr)
+    {
+        const int ribbonW =
+            IMAGE_TINYACEDRIBBON->GetWidth() * thumb.mWidth / std::max(1, int(LEVEL_SCREEN_STAGE_THUMB_W));
+        TRect<int> centred = thumb;
+        centred.mX -= (thumb.mWidth - ribbonW) / 2;
+        DrawLevelRibbons(g, centred, false, true);
+    }
+    else
+        DrawLevelRibbons(g, thumb, mCleared, false);
 
     if (duel || challenge)
     {
