@@ -126,11 +126,11 @@ int AdventureStatsWidget::RowPitch(int y, int rows) const
     Font* font = FONT_OVERLOAD10OUTLINE;
     if (font == nullptr)
         return 0;
-    // The rows spread over the page under its title, up to half a line apart, with a row's
+    // The rows spread over the page under its title, up to half a line apart, with half a row's
     // margin above and below them.
     const int spacing = font->GetLineSpacing();
     const int room = mHeight - (y + mY + mTitleHeight);
-    return std::clamp(room / (rows + 2), spacing, spacing * 3 / 2);
+    return std::clamp(room / (rows + 1), spacing, spacing * 3 / 2);
 }
 
 int AdventureStatsWidget::FirstRowBaseline(int y, int rows)
@@ -160,8 +160,13 @@ void AdventureStatsWidget::DrawScorePage(Graphics* g, int x, int y, const std::w
     }
     const int spacing = RowPitch(y, kScoreRows);
     const int c1 = x + ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
-    const int c2 = c1 + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X;
-    const int c3 = c2 + ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
+    const int c3 = c1 + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X + ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
+    // The names follow the widest rank ("10.") by a short gap, not a fixed wide column.
+    g->SetFont(FONT_OVERLOAD10OUTLINE);
+    const LocPattern& widest = int(rows.size()) >= kScoreRows ? filledRank : emptyRank;
+    const int rankW =
+        g->StringWidth(FillInPattern(PickerText(widest.id, widest.text), std::to_wstring(kScoreRows)));
+    const int c2 = std::min(c1 + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X, c1 + rankW + spacing / 2);
     int rowY = FirstRowBaseline(y, kScoreRows);
     for (int rank = 1; rank <= kScoreRows; ++rank, rowY += spacing)
     {
@@ -185,27 +190,29 @@ void AdventureStatsWidget::DrawEmptyScorePage(Graphics* g, int x, int y)
     Font* font = FONT_OVERLOAD16OUTLINE;
     if (font == nullptr)
         return;
-    // In the middle of the room the table's rows would take under the title.
+    // Three large faint stars, still to be won, over the words: the group in the middle of the
+    // room the table's rows would take under the title.
     const int top = FirstRowBaseline(y, kScoreRows) - RowPitch(y, kScoreRows);
     const int bottom = top + kScoreRows * RowPitch(y, kScoreRows);
-    const int baseline = (top + bottom) / 2 + font->GetAscent() / 2;
+    Image* star = IMAGE_DLG_LITTLE_GOLD_STAR;
+    const int side = star != nullptr ? font->GetAscent() * 5 / 2 : 0;
+    const int lift = side / 4, gap = side / 3;
+    const int groupH = lift + side + gap + font->GetAscent();
+    const int starY = (top + bottom - groupH) / 2 + lift;
+    const int baseline = starY + side + gap + font->GetAscent();
     g->SetFont(font);
     g->SetColor(kLabelColor);
     g->DrawString(kNoScoresText, x + (DIALOG_STATS_PAGE_WIDTH - font->StringWidth(kNoScoresText)) / 2,
                   baseline);
-    // Three faint stars over the words, still to be won.
-    Image* star = IMAGE_DLG_LITTLE_GOLD_STAR;
     if (star == nullptr)
         return;
-    const int side = font->GetAscent() * 3 / 2;
-    const int starY = baseline - font->GetAscent() - side * 3 / 2;
     g->SetColorizeImages(true);
     g->SetColor(Color(255, 255, 255, kEmptyStarAlpha));
     for (int i = -1; i <= 1; ++i)
     {
-        const int cx = x + DIALOG_STATS_PAGE_WIDTH / 2 + i * side * 3 / 2;
-        const int lift = i == 0 ? side / 4 : 0;
-        g->DrawImage(star, TRect<int>(cx - side / 2, starY - lift, side, side),
+        const int cx = x + DIALOG_STATS_PAGE_WIDTH / 2 + i * side * 5 / 4;
+        const int rise = i == 0 ? lift : 0;
+        g->DrawImage(star, TRect<int>(cx - side / 2, starY - rise, side, side),
                      TRect<int>(0, 0, star->GetWidth(), star->GetHeight()));
     }
     g->SetColorizeImages(false);
