@@ -150,19 +150,42 @@ void Glossy(cairo_t* cr, double x, double y, double w, double h, double r, Rgb c
 // (1 to 6).
 void Die(cairo_t* cr, double cx, double cy, double size, double angle, int pips)
 {
+    // A cartoon cube like the masters' busts: flat lit faces (front, top, right side) in a bold
+    // dark outline, round pips with a glint.
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, angle);
-    const double half = size / 2;
-    // A soft shadow under it, then the face lit from its top left corner.
-    RoundRect(cr, -half + size * 0.06, -half + size * 0.08, size, size, size * 0.22);
-    Set(cr, Hex(0x000000), 0.35);
+    const double half = size / 2, depth = size * 0.2, line = std::max(0.8, size * 0.07);
+    const Rgb ink = Hex(0x2a2450);
+    RoundRect(cr, -half + depth * 0.4, -half + size * 0.12, size + depth * 0.6, size, size * 0.2);
+    Set(cr, Hex(0x000000), 0.3);
     cairo_fill(cr);
-    RoundRect(cr, -half, -half, size, size, size * 0.22);
-    cairo_pattern_t* face = cairo_pattern_create_linear(-half, -half, half, half);
+    // The top and right faces behind the front one.
+    cairo_move_to(cr, -half + size * 0.1, -half);
+    cairo_line_to(cr, -half + size * 0.1 + depth, -half - depth);
+    cairo_line_to(cr, half + depth, -half - depth);
+    cairo_line_to(cr, half + depth, half - size * 0.1 - depth);
+    cairo_line_to(cr, half, half - size * 0.1);
+    cairo_line_to(cr, half, -half);
+    cairo_close_path(cr);
+    Set(cr, Hex(0xb8b4dc));
+    cairo_fill_preserve(cr);
+    Set(cr, ink);
+    cairo_set_line_width(cr, line);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    cairo_move_to(cr, -half + size * 0.1 + depth, -half - depth);
+    cairo_line_to(cr, half + depth, -half - depth);
+    cairo_line_to(cr, half, -half);
+    cairo_line_to(cr, -half + size * 0.1, -half);
+    cairo_close_path(cr);
+    Set(cr, Hex(0xffffff));
+    cairo_fill(cr);
+    RoundRect(cr, -half, -half, size, size, size * 0.18);
+    cairo_pattern_t* face = cairo_pattern_create_linear(0, -half, 0, half);
     Stop(face, 0.0, Hex(0xffffff));
-    Stop(face, 1.0, Hex(0xc8cce0));
-    FillAndOutline(cr, face, Hex(0x3a3560), std::max(0.6, size * 0.05));
+    Stop(face, 1.0, Hex(0xe4e0f8));
+    FillAndOutline(cr, face, ink, line);
     static const double kSpots[7][2] = {{0, 0}, {-1, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, 0}, {1, 0}};
     static const int kUsed[7][6] = {
         {0}, {0}, {1, 2}, {0, 1, 2}, {1, 2, 3, 4}, {0, 1, 2, 3, 4}, {1, 2, 3, 4, 5, 6}};
@@ -170,8 +193,12 @@ void Die(cairo_t* cr, double cx, double cy, double size, double angle, int pips)
     for (int k = 0; k < n; ++k)
     {
         const double* spot = kSpots[kUsed[n][k]];
-        cairo_arc(cr, spot[0] * size * 0.27, spot[1] * size * 0.27, size * 0.09, 0, 2 * kPi);
-        Set(cr, Hex(0x2a2450));
+        const double px = spot[0] * size * 0.26, py = spot[1] * size * 0.26, r = size * 0.1;
+        cairo_arc(cr, px, py, r, 0, 2 * kPi);
+        Set(cr, Hex(0x3a2a8a));
+        cairo_fill(cr);
+        cairo_arc(cr, px - r * 0.3, py - r * 0.3, r * 0.3, 0, 2 * kPi);
+        Set(cr, Hex(0xffffff), 0.7);
         cairo_fill(cr);
     }
     cairo_restore(cr);
@@ -2141,8 +2168,8 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             // The random master: a pair of tumbling dice over a soft violet glow.
             const double m = std::min(a.w, a.h);
             Glow(cr, a.w / 2, a.h / 2, m * 0.48, m * 0.48, Hex(0x7a5ad0), 0.55);
-            Die(cr, a.w * 0.36, a.h * 0.6, m * 0.4, -0.3, 5);
-            Die(cr, a.w * 0.64, a.h * 0.4, m * 0.4, 0.25, 3);
+            Die(cr, a.w * 0.36, a.h * 0.6, m * 0.38, -0.3, 5);
+            Die(cr, a.w * 0.64, a.h * 0.4, m * 0.38, 0.25, 3);
             break;
         }
         {
