@@ -1099,6 +1099,17 @@ void Medal(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 void Trophy(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
     const double w = a.w, h = a.h;
+    if (a.cels <= 1 && a.name.find("DUSKLEN_ADV") != std::string::npos)
+    {
+        // The night room's adventure trophy: the win screen's shaded cup in its metal.
+        CelArgs cup = a;
+        cup.w = std::min(w, h * 0.8);
+        cairo_save(cr);
+        cairo_translate(cr, (w - cup.w) / 2, 0);
+        ShadedCup(cr, cup, s.colour);
+        cairo_restore(cr);
+        return;
+    }
     Rgb c = Hex(s.colour);
     if (a.cels > 1)
         c = Mix(c, Hex(0xffffff), (a.cel % 4) * 0.08);
@@ -1133,7 +1144,7 @@ void Trophy(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 }
 
 // A master's trophy: a metal figure on a wooden plinth; the name's number picks the figure
-// (1 a star on a slim column, 2 a wide two-handled bowl, 3 a robed statuette).
+// (1 a star on a slim column, 2 a wide two-handled bowl, 3 a tall lidded urn).
 void MasterTrophy(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
     const double w = a.w, h = a.h;

@@ -21,4 +21,8 @@ constexpr int kRoomTrophyH = 56;
 
 void DrawTrophyRoomPiece(cairo_t* cr, const CelArgs& args);
 
+// The large shaded cup of a.w x a.h in the metal (0xRRGGBB): a deep bowl with a rolled rim and
+// curved handles, a knopped stem and a round foot on a stepped base with a name plate.
+void ShadedCup(cairo_t* cr, const CelArgs& a, uint32_t metal);
+
 } // namespace Vask::Bundle
