@@ -141,7 +141,9 @@ void MainMenu::LayOut()
     const auto slotTop = [&](int k) { return gap + k * (h + gap); };
     const int columnX = MAINMENU_VERTICAL_BUTTONS_X + 2 * mApp->mDisplay.gutterWidth;
     int slot = 0;
-    for (SkelvButton* button : {mAdventureButton, mQuickPlayButton, mChallengeButton, mDuelButton})
+    // MORE GAMES closes the mode column, on its fifth slot.
+    for (SkelvButton* button :
+         {mAdventureButton, mQuickPlayButton, mChallengeButton, mDuelButton, mMoreGamesButton})
     {
         if (button != nullptr)
             button->Resize(columnX, slotTop(slot), button->mWidth, button->mHeight);
@@ -159,13 +161,6 @@ void MainMenu::LayOut()
             button->Resize(MAINMENU_HORIZONTAL_BUTTONS_X + (MAINMENU_BUTTON_W - width) / 2,
                            slotTop(slot) + h - smallHeight, width, smallHeight);
         ++slot;
-    }
-    if (mMoreGamesButton != nullptr)
-    {
-        const int y = MAINMENU_MOREGAMES_BUTTON_Y +
-                      (mApp->mEveningStart ? MAINMENU_DUSKLEN_MOREGAMES_BUTTON_OFFSET_Y : 0);
-        mMoreGamesButton->Resize(mApp->mDisplay.gutterWidth + MAINMENU_MOREGAMES_BUTTON_X, y,
-                                 mMoreGamesButton->mWidth, mMoreGamesButton->mHeight);
     }
 }
 

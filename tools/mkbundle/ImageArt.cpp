@@ -1007,29 +1007,172 @@ void Cameo(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     cairo_stroke(cr);
 }
 
+// A sleeve from the shoulder (x0, y0) by the elbow to the wrist, width wide, in the robe's
+// colour over a dark outline, with a light cuff at the wrist.
+void Sleeve(cairo_t* cr, double x0, double y0, double ex, double ey, double wx, double wy, double width,
+            Rgb robe)
+{
+    const double outline = std::max(0.6, width * 0.12);
+    auto arm = [&]()
+    {
+        cairo_move_to(cr, x0, y0);
+        cairo_curve_to(cr, ex, ey, ex, ey, wx, wy);
+    };
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    arm();
+    Set(cr, Dark(robe, 0.55));
+    cairo_set_line_width(cr, width + 2 * outline);
+    cairo_stroke(cr);
+    arm();
+    cairo_pattern_t* cloth = cairo_pattern_create_linear(std::min(x0, wx), 0, std::max(x0, wx), 0);
+    Stop(cloth, 0, Light(robe, 0.2));
+    Stop(cloth, 1, Dark(robe, 0.2));
+    cairo_set_source(cr, cloth);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(cloth);
+    // The cuff: the forearm's last stretch in the shirt's colour.
+    const double dx = wx - ex, dy = wy - ey, len = std::max(1e-6, std::hypot(dx, dy));
+    cairo_move_to(cr, wx - dx / len * width * 0.45, wy - dy / len * width * 0.45);
+    cairo_line_to(cr, wx, wy);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    Set(cr, Light(robe, 0.75));
+    cairo_set_line_width(cr, width * 0.96);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// A hand of size s out of a cuff at (x, y), pointing along angle (radians; 0 is to the right):
+// an open palm with three finger lines and a thumb on the side of side (+1 or -1).
+void Hand(cairo_t* cr, double x, double y, double s, double angle, int side, Rgb skin)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    const double line = std::max(0.5, s * 0.08);
+    // The thumb first, so the palm's outline runs over its root.
+    cairo_save(cr);
+    cairo_translate(cr, s * 0.35, side * s * 0.42);
+    cairo_rotate(cr, side * 0.7);
+    cairo_scale(cr, s * 0.4, s * 0.18);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    Set(cr, skin);
+    cairo_fill_preserve(cr);
+    Set(cr, Dark(skin, 0.5));
+    cairo_set_line_width(cr, line);
+    cairo_stroke(cr);
+    RoundRect(cr, 0, -s * 0.42, s * 1.05, s * 0.84, s * 0.38);
+    cairo_pattern_t* palm = cairo_pattern_create_linear(0, -s * 0.42, 0, s * 0.42);
+    Stop(palm, 0, Light(skin, 0.25));
+    Stop(palm, 1, Dark(skin, 0.1));
+    FillAndOutline(cr, palm, Dark(skin, 0.5), line);
+    for (int k = -1; k <= 1; ++k)
+    {
+        cairo_move_to(cr, s * 0.62, k * s * 0.2);
+        cairo_line_to(cr, s * 1.0, k * s * 0.2);
+    }
+    Set(cr, Dark(skin, 0.45));
+    cairo_set_line_width(cr, line * 0.8);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// A wooden lectern from top to bottom, centred at cx and width wide: a gold cornice a little
+// wider than the front, a framed panel and a gold ball in a ring in the middle.
+void Lectern(cairo_t* cr, double cx, double top, double width, double bottom)
+{
+    const Rgb wood = Hex(0x9a5e2c), gold = Hex(0xf0c040);
+    const double cap = width * 0.09, line = std::max(0.6, width * 0.012);
+    const double x = cx - width / 2, faceTop = top + cap * 0.6, taper = width * 0.05;
+    cairo_move_to(cr, x, faceTop);
+    cairo_line_to(cr, x + width, faceTop);
+    cairo_line_to(cr, x + width - taper, bottom);
+    cairo_line_to(cr, x + taper, bottom);
+    cairo_close_path(cr);
+    cairo_pattern_t* face = cairo_pattern_create_linear(x, 0, x + width, 0);
+    Stop(face, 0, Light(wood, 0.15));
+    Stop(face, 0.5, wood);
+    Stop(face, 1, Dark(wood, 0.35));
+    FillAndOutline(cr, face, Dark(wood, 0.6), line);
+    const double inset = width * 0.1;
+    RoundRect(cr, x + inset, faceTop + inset * 0.8, width - 2 * inset, bottom - faceTop, width * 0.04);
+    Set(cr, Dark(wood, 0.3), 0.6);
+    cairo_fill_preserve(cr);
+    Set(cr, Light(wood, 0.35), 0.8);
+    cairo_set_line_width(cr, line * 1.2);
+    cairo_stroke(cr);
+    const double ball = width * 0.12, by = std::min(faceTop + width * 0.32, (faceTop + bottom) / 2);
+    cairo_arc(cr, cx, by, ball * 1.35, 0, 2 * kPi);
+    cairo_pattern_t* ring = cairo_pattern_create_linear(0, by - ball * 1.35, 0, by + ball * 1.35);
+    Stop(ring, 0, Light(gold, 0.4));
+    Stop(ring, 1, Dark(gold, 0.3));
+    FillAndOutline(cr, ring, Dark(gold, 0.6), line);
+    cairo_arc(cr, cx, by, ball, 0, 2 * kPi);
+    cairo_pattern_t* orb =
+        cairo_pattern_create_radial(cx - ball * 0.35, by - ball * 0.35, ball * 0.1, cx, by, ball);
+    Stop(orb, 0, Hex(0xffe0a0));
+    Stop(orb, 1, Hex(0xe06a10));
+    FillAndOutline(cr, orb, Dark(Hex(0xe06a10), 0.5), line);
+    RoundRect(cr, x - cap * 0.4, top, width + cap * 0.8, cap, cap * 0.45);
+    cairo_pattern_t* rim = cairo_pattern_create_linear(0, top, 0, top + cap);
+    Stop(rim, 0, Light(gold, 0.45));
+    Stop(rim, 0.45, gold);
+    Stop(rim, 1, Dark(gold, 0.35));
+    FillAndOutline(cr, rim, Dark(gold, 0.6), line);
+}
+
+// A host of head radius r (head centred at cx, headY) behind a lectern whose cornice runs at
+// lecternTop and whose front reaches bottom: his robe's shoulders, his right arm resting on the
+// cornice and, when waving, his left one raised beside his head towards the high-x side.
+void Host(cairo_t* cr, double cx, double headY, double r, double lecternTop, double bottom, Rgb robe,
+          int index, bool waving)
+{
+    const double top = headY + r * 0.8, sleeve = r * 0.52;
+    const Rgb skin = Mix(Hex(0xf2c9a0), Hex(0x9a6840), (index * 3 % 7) / 8.0);
+    Robe(cr, cx, top, r, r * 1.55, lecternTop + r, bottom, 0, robe);
+    const double shoulderX = r * 1.15, shoulderY = top + r * 0.5;
+    // The resting arm crosses to his hand on the cornice.
+    const double restX = cx - r * 0.75, restY = lecternTop + r * 0.05;
+    Sleeve(cr, cx - shoulderX, shoulderY, cx - r * 1.75, lecternTop - r * 0.2, restX, restY, sleeve, robe);
+    double waveX = cx + r * 1.15, waveY = lecternTop + r * 0.05;
+    if (waving)
+    {
+        waveX = cx + r * 2.05;
+        waveY = headY + r * 0.3;
+        Sleeve(cr, cx + shoulderX, shoulderY, cx + r * 2.2, top + r * 1.0, waveX, waveY, sleeve, robe);
+    }
+    else
+        Sleeve(cr, cx + shoulderX, shoulderY, cx + r * 1.75, lecternTop - r * 0.2, waveX, waveY, sleeve,
+               robe);
+    Face(cr, cx, headY, r, Dark(robe, 0.2), index);
+    Lectern(cr, cx, lecternTop, r * 3.9, bottom);
+    Hand(cr, restX, restY - r * 0.05, r * 0.5, 0.15, -1, skin);
+    if (waving)
+        Hand(cr, waveX, waveY, r * 0.55, -kPi / 2 + 0.15, -1, skin);
+    else
+        Hand(cr, waveX, waveY - r * 0.05, r * 0.5, kPi - 0.15, 1, skin);
+}
+
 // The main menu's master: a figure left of the middle of a picture the menu centres on its
-// width, so that he stands clear of the more-games button, under the greeting bubble's tail,
-// with his chest above the row of small buttons and his robe behind Options, so the gaps
-// between the small buttons stay clear. His robe widens down to the designed bottom
-// and runs on straight over any extension below it.
+// width, under the greeting bubble's tail, waving towards it from behind his lectern, whose
+// front runs on over any extension below the designed bottom.
 void MenuMaster(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
     struct Figure
     {
         const char* name;
-        double cx, headY, r; // head centre and radius in the picture
+        double cx, headY, r, lecternTop; // head centre and radius, the lectern's top in the picture
     };
-    static const Figure kFigures[] = {{"IMAGE_MM_OSKEL", 63, 63, 32}, {"IMAGE_MM_DUSKLEN_OSKEL", 60, 52, 30}};
+    static const Figure kFigures[] = {{"IMAGE_MM_OSKEL", 75, 63, 32, 152},
+                                      {"IMAGE_MM_DUSKLEN_OSKEL", 72, 52, 30, 135}};
     Figure f = kFigures[0];
     for (const Figure& row : kFigures)
         if (a.name == row.name)
             f = row;
-    const Rgb robe = Hex(s.colour);
     const int index = s.variant > 0 ? s.variant - 1 : int(Seed(a.name, 0) % 11);
-    const double cx = f.cx, r = f.r, top = f.headY + r * 0.8;
-    // The robe runs straight on from the designed bottom over any extension below it.
-    Robe(cr, cx, top, r, r * 1.5, a.h - a.extendDown, a.h + 1, 0, robe);
-    Face(cr, cx, f.headY, r, Dark(robe, 0.2), index);
+    Host(cr, f.cx, f.headY, f.r, f.lecternTop, a.h + 1, Hex(s.colour), index, true);
 }
 
 // A won challenge's seal: a notched gold rim, a star and a "WON" banner, with a dark edge so it
