@@ -24,15 +24,15 @@ namespace
 // In layout units of the 480x320 class: the least gap above and under the bubble, and the
 // button's and the ledge's margin above the frame's foot.
 constexpr int kMinGap = 10;
-constexpr int kFootMargin = 8;
+constexpr int kFootMargin = 14;
 // The bubble's body is the picture's upper four fifths, above its tail; the text keeps a margin
 // of 8 hundredths of the bubble's width and of the body's height inside the outline.
 constexpr int kBodyPct = 80;
 constexpr int kTextInsetPct = 8;
-// The bust's picture in hundredths of its size: the ledge in front of the master spans its
-// width from 24 to 78.
-constexpr int kLedgeLeftPct = 24;
-constexpr int kLedgeWidthPct = 54;
+// The master's picture is this many hundredths of the column left of the bubble wide.
+constexpr int kUnderTailPct = 125;
+// The bubble's greatest width, in layout units.
+constexpr int kMaxBubbleWidth = 256;
 
 } // namespace
 
@@ -61,8 +61,13 @@ void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
 {
     SkelvDialog::Resize(x, y, width, height);
     const int scale = LayoutUnit();
-    const int left = UPDATEAVAILSCREEN_WIN_OFFSET_LEFT + mContentInsets.mLeft;
-    const int right = mWidth - UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT;
+    // On a wide display the bubble keeps its 3:2 width: the master and it move in by half the
+    // room left over, so the pair stays centred.
+    const int room = mWidth - UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT - UPDATEAVAILSCREEN_WIN_OFFSET_LEFT -
+                     mContentInsets.mLeft;
+    const int shift = std::max(0, room - kMaxBubbleWidth * scale) / 2;
+    const int left = UPDATEAVAILSCREEN_WIN_OFFSET_LEFT + mContentInsets.mLeft + shift;
+    const int right = mWidth - UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT - shift;
     // The master speaks: his notice stands in a speech bubble whose tail reaches down-left to
     // him, and Main Menu stands under it on the frame's foot, level with the master's ledge.
     const int areaTop = GetTop() - mY + mHeaderDropY;
@@ -94,20 +99,18 @@ void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
     // The button is centred under the bubble's body, half as wide as it.
     const int buttonWidth = std::max(mMainMenuButton->mWidth, bubbleWidth / 2);
     mMainMenuButton->Resize(left + (bubbleWidth - buttonWidth) / 2, buttonTop, buttonWidth, buttonHeight);
-    // The master fills the column left of the bubble: the ledge he stands behind spans the
-    // column inside its margins and its foot stands on the button's foot.
+    // The master's whole picture, his glow and all, stands inside the frame's margin: from the
+    // column left of the bubble its glow runs on under the bubble's tail, and the foot of the
+    // ledge he stands behind stands on the button's foot.
     Image* portrait = IMAGE_CHARSEL_08_DRUMM_LARGE;
     if (portrait == nullptr || portrait->GetWidth() <= 0)
         return;
     const int margin = kBackdropGrow * scale;
-    const int columnLeft = mBackgroundInsets.mLeft + mContentInsets.mLeft / 2 + margin;
+    const int columnLeft = mBackgroundInsets.mLeft + mContentInsets.mLeft / 2 + margin + shift;
     const int columnWidth = left - margin - columnLeft;
-    const int portraitWidth = std::min(columnWidth * 100 / kLedgeWidthPct, portrait->GetWidth() * 3 / 2);
+    const int portraitWidth = std::min(columnWidth * kUnderTailPct / 100, portrait->GetWidth() * 3 / 2);
     const int portraitHeight = portrait->GetHeight() * portraitWidth / portrait->GetWidth();
-    const int ledgeWidth = portraitWidth * kLedgeWidthPct / 100;
-    mPortraitRect =
-        TRect<int>(columnLeft + (columnWidth - ledgeWidth) / 2 - portraitWidth * kLedgeLeftPct / 100,
-                   floor - portraitHeight, portraitWidth, portraitHeight);
+    mPortraitRect = TRect<int>(columnLeft, floor - portraitHeight, portraitWidth, portraitHeight);
 }
 
 void UpdateAvailibleScreen::Draw(Graphics* g)

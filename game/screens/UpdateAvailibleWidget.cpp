@@ -30,19 +30,19 @@ int UpdateAvailibleWidget::GetPreferredHeight()
 
 int UpdateAvailibleWidget::GetTextHeight(int width) const
 {
-    if (FONT_OVERLOAD24 == nullptr)
+    if (FONT_OVERLOAD16 == nullptr)
         return 0;
     Graphics measure;
-    measure.SetFont(FONT_OVERLOAD24);
+    measure.SetFont(FONT_OVERLOAD16);
     return measure.GetWordWrappedHeight(width, mText, -1);
 }
 
 void UpdateAvailibleWidget::Draw(Graphics* g)
 {
-    if (FONT_OVERLOAD24 == nullptr || mParent == nullptr)
+    if (FONT_OVERLOAD16 == nullptr || mParent == nullptr)
         return;
     const Widget* box = static_cast<const Widget*>(mParent);
-    g->SetFont(FONT_OVERLOAD24);
+    g->SetFont(FONT_OVERLOAD16);
     g->SetColor(Color(kTextColor));
     const int textHeight = GetWordWrappedHeight(g, box->mWidth, mText, -1);
     WriteWordWrapped(g, TRect<int>(0, (box->mHeight - textHeight) / 2, box->mWidth, box->mHeight), mText, -1,
