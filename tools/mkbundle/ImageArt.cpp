@@ -1097,13 +1097,15 @@ void Lectern(cairo_t* cr, double cx, double top, double width, double bottom)
     Stop(face, 1, Dark(wood, 0.35));
     FillAndOutline(cr, face, Dark(wood, 0.6), line);
     const double inset = width * 0.1;
-    RoundRect(cr, x + inset, faceTop + inset * 0.8, width - 2 * inset, bottom - faceTop, width * 0.04);
+    RoundRect(cr, x + inset, faceTop + inset * 0.8, width - 2 * inset, bottom - faceTop - inset * 1.6 - cap,
+              width * 0.04);
     Set(cr, Dark(wood, 0.3), 0.6);
     cairo_fill_preserve(cr);
     Set(cr, Light(wood, 0.35), 0.8);
     cairo_set_line_width(cr, line * 1.2);
     cairo_stroke(cr);
-    const double ball = width * 0.12, by = std::min(faceTop + width * 0.32, (faceTop + bottom) / 2);
+    const double ball = std::min(width * 0.12, (bottom - faceTop) * 0.2);
+    const double by = std::min(faceTop + width * 0.32, (faceTop + bottom - cap) / 2);
     cairo_arc(cr, cx, by, ball * 1.35, 0, 2 * kPi);
     cairo_pattern_t* ring = cairo_pattern_create_linear(0, by - ball * 1.35, 0, by + ball * 1.35);
     Stop(ring, 0, Light(gold, 0.4));
@@ -1115,6 +1117,13 @@ void Lectern(cairo_t* cr, double cx, double top, double width, double bottom)
     Stop(orb, 0, Hex(0xffe0a0));
     Stop(orb, 1, Hex(0xe06a10));
     FillAndOutline(cr, orb, Dark(Hex(0xe06a10), 0.5), line);
+    // Its foot: a dark plinth as wide as the cornice.
+    RoundRect(cr, x - cap * 0.4, bottom - cap * 0.9, width + cap * 0.8, cap * 0.9, cap * 0.2);
+    Set(cr, Dark(wood, 0.45));
+    cairo_fill_preserve(cr);
+    Set(cr, Dark(wood, 0.7));
+    cairo_set_line_width(cr, line);
+    cairo_stroke(cr);
     RoundRect(cr, x - cap * 0.4, top, width + cap * 0.8, cap, cap * 0.45);
     cairo_pattern_t* rim = cairo_pattern_create_linear(0, top, 0, top + cap);
     Stop(rim, 0, Light(gold, 0.45));
@@ -1157,22 +1166,27 @@ void Host(cairo_t* cr, double cx, double headY, double r, double lecternTop, dou
 
 // The main menu's master: a figure left of the middle of a picture the menu centres on its
 // width, under the greeting bubble's tail, waving towards it from behind his lectern, whose
-// front runs on over any extension below the designed bottom.
+// front runs on over any extension below the designed bottom. The rate view's master is the
+// menu's cameo seen whole: both hands on a lectern standing on the picture's foot.
 void MenuMaster(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
     struct Figure
     {
         const char* name;
+        const char* face;                // whose face he wears
         double cx, headY, r, lecternTop; // head centre and radius, the lectern's top in the picture
     };
-    static const Figure kFigures[] = {{"IMAGE_MM_OSKEL", 75, 63, 32, 152},
-                                      {"IMAGE_MM_DUSKLEN_OSKEL", 72, 52, 30, 135}};
+    static const Figure kFigures[] = {{"IMAGE_MM_OSKEL", "IMAGE_MM_OSKEL", 75, 63, 32, 152},
+                                      {"IMAGE_MM_DUSKLEN_OSKEL", "IMAGE_MM_DUSKLEN_OSKEL", 72, 52, 30, 135},
+                                      {kRateMaster, kMenuRateMaster, 75, 96, 36, 186}};
     Figure f = kFigures[0];
     for (const Figure& row : kFigures)
         if (a.name == row.name)
             f = row;
-    const int index = s.variant > 0 ? s.variant - 1 : int(Seed(a.name, 0) % 11);
-    Host(cr, f.cx, f.headY, f.r, f.lecternTop, a.h + 1, Hex(s.colour), index, true);
+    const int index = s.variant > 0 ? s.variant - 1 : int(Seed(f.face, 0) % 11);
+    const bool onFoot = a.name == kRateMaster;
+    Host(cr, f.cx, f.headY, f.r, f.lecternTop, onFoot ? a.h - f.r * 0.15 : a.h + 1, Hex(s.colour), index,
+         !onFoot);
 }
 
 // A won challenge's seal: a notched gold rim, a star and a "WON" banner, with a dark edge so it
@@ -1528,14 +1542,26 @@ void Bubble(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     // the speaker at the left.
     const bool speech = a.name == "IMAGE_RATE_SPEECH_BUBBLE";
     const double tailTip = call ? w * 0.02 : (speech ? 1 : w * 0.14);
-    const double tailRight = speech ? w * 0.26 : w * 0.34, tailLeft = speech ? w * 0.13 : w * 0.2;
+    const double tailRight = speech ? w * 0.3 : w * 0.34, tailLeft = speech ? w * 0.09 : w * 0.2;
     // Body and tail as one outline
     cairo_new_path(cr);
     cairo_arc(cr, x1 - r, y0 + r, r, -kPi / 2, 0);
     cairo_arc(cr, x1 - r, y1 - r, r, 0, kPi / 2);
     cairo_line_to(cr, tailRight, y1);
-    cairo_line_to(cr, tailTip, h - 1);
-    cairo_line_to(cr, tailLeft, y1);
+    if (speech)
+    {
+        // A full tail whose sides sweep in curves down to its point.
+        const double drop = h - 1 - y1;
+        cairo_curve_to(cr, tailRight - (tailRight - tailTip) * 0.35, y1 + drop * 0.4,
+                       tailTip + (tailRight - tailTip) * 0.3, h - 1 - drop * 0.08, tailTip, h - 1);
+        cairo_curve_to(cr, tailTip + (tailLeft - tailTip) * 0.7, h - 1 - drop * 0.45, tailLeft,
+                       y1 + drop * 0.3, tailLeft, y1);
+    }
+    else
+    {
+        cairo_line_to(cr, tailTip, h - 1);
+        cairo_line_to(cr, tailLeft, y1);
+    }
     cairo_arc(cr, x0 + r, y1 - r, r, kPi / 2, kPi);
     cairo_arc(cr, x0 + r, y0 + r, r, kPi, 3 * kPi / 2);
     cairo_close_path(cr);

@@ -228,7 +228,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_CHARSEL_*_LARGE", Art::MasterBust, 200, 170, kPalette, 0, ""},
         {"IMAGE_CHARSEL_*", Art::Portrait, 64, 80, kPalette, 0, ""},
         {"IMAGE_DAVORSPEECH", Art::Bubble, 120, 60, 0xffffff, 0x303040, ""},
-        {"IMAGE_DAVOR_WANTS_YOU", Art::Portrait, 150, 250, 0x3cc84a, 0, ""},
+        {"IMAGE_DAVOR_WANTS_YOU", Art::MenuMaster, 150, 250, 0x3cc84a, 0, ""},
         {"IMAGE_DAVOR*", Art::Portrait, 64, 80, 0x3cc84a, 0, ""},
         {"IMAGE_UPDATE_DAVOR", Art::Portrait, 64, 80, 0x3cc84a, 0, ""},
         // Centred on the menu and standing on its bottom edge (x 125 of the 480x320 layout): the
