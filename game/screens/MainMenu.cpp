@@ -77,14 +77,14 @@ MainMenu::MainMenu(AppRoles* app)
     mStatsButton = MakeSideButton(ID_STATS, 0x138, L"Stats");
 
     mNotYouLink = new HyperlinkWidget(ID_NOT_YOU, this);
-    mNotYouLink->SetFont(FONT_SMALL);
+    mNotYouLink->SetFont(FONT_OVERLOAD10);
     mNotYouLink->mColor = kLinkColor;
     mNotYouLink->mOverColor = kLinkOverColor;
     mNotYouLink->mLabel = PickerText(0x139, L"Not You? Tap Here");
     mNotYouLink->mUnderlineSize = 1;
     mNotYouLink->mUnderlineOffset = 1;
-    const int labelWidth = FONT_SMALL != nullptr ? FONT_SMALL->StringWidth(mNotYouLink->mLabel) : 0;
-    const int labelHeight = (FONT_SMALL != nullptr ? FONT_SMALL->GetHeight() : 0) + 8;
+    const int labelWidth = FONT_OVERLOAD10 != nullptr ? FONT_OVERLOAD10->StringWidth(mNotYouLink->mLabel) : 0;
+    const int labelHeight = (FONT_OVERLOAD10 != nullptr ? FONT_OVERLOAD10->GetHeight() : 0) + 8;
     const int bubbleWidth = IMAGE_SPEECHBUBBLE != nullptr ? IMAGE_SPEECHBUBBLE->GetWidth() : 0;
     int linkX = mApp->mDisplay.gutterWidth + MAINMENU_SPEECH_BUBBLE_POS_X + (bubbleWidth - labelWidth) / 2;
     int linkY = MAINMENU_LINK_MENU_Y;

@@ -34,7 +34,7 @@ constexpr int kSunY = 117;
 constexpr int kMoonX = 385;
 constexpr int kMoonY = -6;
 constexpr int kBubbleDropY = 10;
-constexpr int kNameLineGap = 4;
+constexpr int kNameLineGap = 0;
 constexpr int kGreetingColor = 0x86065D;
 // Texts of this many characters or more are word-wrapped in the rate bubble.
 constexpr size_t kRateWrapLength = 12;
@@ -175,8 +175,9 @@ void MainMenu::DrawSpeechBubble(Graphics* g, int, int alpha, bool)
     if (IMAGE_SPEECHBUBBLE != nullptr)
         g->DrawImage(IMAGE_SPEECHBUBBLE, bx, by + kBubbleDropY);
 
+    // The greeting in the bold face of the other dialogs' copy, the link under it in its small size.
     const std::wstring greeting = GreetingLine();
-    Font* font = FONT_SMALL;
+    Font* font = FONT_OVERLOAD12;
     if (greeting.empty() || font == nullptr)
         return;
     const int left = bx + MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_X;
@@ -185,7 +186,7 @@ void MainMenu::DrawSpeechBubble(Graphics* g, int, int alpha, bool)
     g->SetFont(font);
     g->SetColor(Color(kGreetingColor, alpha));
     const int shift = GreetingShiftX();
-    const int y1 = top + font->GetHeight();
+    const int y1 = top + font->GetAscent();
     g->DrawString(greeting, left + (width - font->StringWidth(greeting)) / 2 + shift, y1);
     const std::wstring name = NameLine();
     g->DrawString(name, left + (width - font->StringWidth(name)) / 2, y1 + font->GetHeight() + kNameLineGap);

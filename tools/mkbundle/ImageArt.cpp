@@ -757,11 +757,15 @@ void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
             Set(cr, Hex(0xfff4b0));
             cairo_fill(cr);
         }
+        // The day menu's sun stands in front of its sky: no cloud is drawn behind it.
+        const bool menuSun = a.name == "IMAGE_MM_BACKGROUND";
         for (int i = 0; i < 5; ++i)
         {
             // One path of overlapping puffs, filled once, so the overlaps do not show.
             const double x = rnd.Next() * w, y = h * (0.08 + rnd.Next() * 0.3),
                          cw = w * (0.08 + rnd.Next() * 0.08);
+            if (menuSun && std::hypot(x - w * 0.27, y - h * 0.33) < h * 0.2)
+                continue;
             for (int k = 0; k < 4; ++k)
             {
                 cairo_new_sub_path(cr);
