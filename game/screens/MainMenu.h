@@ -66,6 +66,10 @@ class MainMenu : public Widget, public ButtonListener
     void UpdateDavor();
     // Where the update call (or the rate invitation in its place) stands in the master's bubble.
     TRect<int> UpdateCallRect() const;
+    // The notice character's left edge: a margin inside the layout once he has slid in.
+    int CameoLeft() const;
+    // That margin, in layout units.
+    static constexpr int kCameoInset = 8;
     // The greeting's two lines; empty without a profile or with an empty name.
     std::wstring GreetingLine() const;
     std::wstring NameLine() const;

@@ -10,6 +10,7 @@
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
 #include "game/screens/MainMenu.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/PickerCommon.h"
 #include "game/ui/SimpleButton.h"
 
@@ -197,12 +198,17 @@ void MainMenu::DrawDavor(Graphics* g)
     if (IMAGE_UPDATE_DAVOR == nullptr)
         return;
     // Like the greeting, the prompt stands inside the layout, right of the wide display's gutter.
-    const int x = mApp->mDisplay.gutterWidth + mDavorX;
+    const int x = CameoLeft();
     g->DrawImage(IMAGE_UPDATE_DAVOR, x, mDavorY);
     if (IMAGE_UPDATE_BUBBLE != nullptr)
         g->DrawImage(IMAGE_UPDATE_BUBBLE,
                      x + IMAGE_UPDATE_DAVOR->GetWidth() + MAINMENU_UPDATE_BUBBLE_OFFSET_X,
                      mDavorY - IMAGE_UPDATE_BUBBLE->GetHeight() + MAINMENU_UPDATE_BUBBLE_OFFSET_Y);
+}
+
+int MainMenu::CameoLeft() const
+{
+    return mApp->mDisplay.gutterWidth + kCameoInset * LayoutUnit() + mDavorX;
 }
 
 TRect<int> MainMenu::UpdateCallRect() const
@@ -211,8 +217,7 @@ TRect<int> MainMenu::UpdateCallRect() const
     const int bubbleHeight = IMAGE_UPDATE_BUBBLE != nullptr ? IMAGE_UPDATE_BUBBLE->GetHeight() : 0;
     const Image* text = mUpdateTextButton != nullptr ? mUpdateTextButton->mImage : nullptr;
     return TRect<int>(
-        mApp->mDisplay.gutterWidth + mDavorX + davorWidth + MAINMENU_UPDATE_BUBBLE_OFFSET_X +
-            MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
+        CameoLeft() + davorWidth + MAINMENU_UPDATE_BUBBLE_OFFSET_X + MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
         mDavorY - bubbleHeight + MAINMENU_UPDATE_BUBBLE_OFFSET_Y + MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y,
         text != nullptr ? text->GetWidth() : (mUpdateTextButton != nullptr ? mUpdateTextButton->mWidth : 0),
         text != nullptr ? text->GetHeight()

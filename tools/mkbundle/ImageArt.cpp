@@ -1536,16 +1536,48 @@ void Arrow(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 void Bubble(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
     const double w = a.w, h = a.h;
-    // The menu's update and rate calls: the body sits a little down from the top, where the
-    // call's text is placed, and the tail reaches down-left to the speaker's cameo.
-    const bool call = a.name == "IMAGE_UPDATE_BUBBLE";
+    if (a.name == "IMAGE_UPDATE_BUBBLE")
+    {
+        // The menu's update and rate calls: a small gold plate around the call's text with a
+        // short pointer down-left to the speaker's cameo, not a second white bubble beside the
+        // greeting's. The outline is stroked under the fill, so plate and pointer read as one.
+        const double px = w * 0.15, py = h * 0.3, pw = w * 0.65, ph = h * 0.5, line = std::max(1.0, h * 0.03);
+        auto plate = [&]() { RoundRect(cr, px, py, pw, ph, ph * 0.42); };
+        auto pointer = [&]()
+        {
+            cairo_move_to(cr, px + pw * 0.12, py + ph * 0.6);
+            cairo_line_to(cr, w * 0.03, h * 0.97);
+            cairo_line_to(cr, px + pw * 0.32, py + ph * 0.9);
+            cairo_close_path(cr);
+        };
+        plate();
+        pointer();
+        Set(cr, Hex(0x5a2a08));
+        cairo_set_line_width(cr, line * 2);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        cairo_pattern_t* face = cairo_pattern_create_linear(0, py, 0, py + ph);
+        Stop(face, 0, Hex(0xffd860));
+        Stop(face, 0.55, Hex(0xf09a20));
+        Stop(face, 1, Hex(0xd06a10));
+        cairo_set_source(cr, face);
+        pointer();
+        cairo_fill(cr);
+        plate();
+        FillWith(cr, face);
+        RoundRect(cr, px + ph * 0.15, py + ph * 0.08, pw - ph * 0.3, ph * 0.4, ph * 0.2);
+        Set(cr, {1, 1, 1}, 0.3);
+        cairo_fill(cr);
+        return;
+    }
     const double bh = h * 0.8;
     const double r = std::min(w, h) * 0.2;
-    const double x0 = 1, y0 = call ? h * 0.05 : 1, x1 = w - 1, y1 = bh - 1;
+    const double x0 = 1, y0 = 1, x1 = w - 1, y1 = bh - 1;
     // A master's speech beside him: the tail reaches to the picture's lower-left corner, toward
     // the speaker at the left.
     const bool speech = a.name == "IMAGE_RATE_SPEECH_BUBBLE";
-    const double tailTip = call ? w * 0.02 : (speech ? 1 : w * 0.14);
+    const double tailTip = speech ? 1 : w * 0.14;
     const double tailRight = speech ? w * 0.3 : w * 0.34, tailLeft = speech ? w * 0.09 : w * 0.2;
     // Body and tail as one outline
     cairo_new_path(cr);

@@ -5,6 +5,7 @@
 #include "framework/widgets/HyperlinkWidget.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/model/DialogId.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/SimpleButton.h"
 #include "game/ui/SkelvButton.h"
 #include "game/ui/SkelvDialog.h"
@@ -36,7 +37,8 @@ class Menu : public VaskTest::MenuFixture
         mGlobals.Set(&Vask::IMAGE_UPDATE_BUBBLE, &mBubble);
         mGlobals.Set(&Vask::IMAGE_UPDATE_TEXT, &mUpdateText);
         mGlobals.Set(&Vask::IMAGE_SPEECHBUBBLE, &mSpeech);
-        mGlobals.Set(&Vask::FONT_SMALL, &mFont);
+        mGlobals.Set(&Vask::FONT_OVERLOAD10, &mFont);
+        mGlobals.Set(&Vask::IMAGE_MM_MOREGAMES_BUTTON, &mMoreGames);
         Rebuild();
     }
     // A new menu for the current profile.
@@ -55,6 +57,7 @@ class Menu : public VaskTest::MenuFixture
     VaskTest::SizedImage mBubble{100, 40};
     VaskTest::SizedImage mUpdateText{50, 20};
     VaskTest::SizedImage mSpeech{150, 70};
+    VaskTest::SizedImage mMoreGames{200, 80, 1, 2};
 };
 
 // The profile the case runs with: none, or a new one changed by the step.
@@ -438,8 +441,9 @@ TEST_F(Menu, UpdateNoticeAppearsWhileTheProfileHasNews)
     menu.UpdateDavor();
     EXPECT_EQ(menu.mDavorX, 0) << "from -1 to 0 on the first step";
     EXPECT_TRUE(text->mVisible);
-    EXPECT_EQ(text->mX,
-              0 + 60 + Vask::MAINMENU_UPDATE_BUBBLE_OFFSET_X + Vask::MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X);
+    EXPECT_EQ(text->mX, Vask::MainMenu::kCameoInset * Vask::LayoutUnit() + 60 +
+                            Vask::MAINMENU_UPDATE_BUBBLE_OFFSET_X +
+                            Vask::MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X);
     EXPECT_EQ(text->mY, Vask::MAINMENU_UPDATE_DAVOR_Y - 40 + Vask::MAINMENU_UPDATE_BUBBLE_OFFSET_Y +
                             Vask::MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y);
     EXPECT_EQ(text->mWidth, 50);
@@ -515,8 +519,9 @@ TEST_F(Menu, ButtonsStandInTwoColumns)
     const int gap = (Vask::SCREEN_HEIGHT - 5 * h) / 6;
     const int x = Vask::MAINMENU_VERTICAL_BUTTONS_X + 2 * mApp.mDisplay.gutterWidth;
     int slot = 0;
-    for (Vask::SkelvButton* button :
-         {menu.mAdventureButton, menu.mQuickPlayButton, menu.mChallengeButton, menu.mDuelButton})
+    // MORE GAMES closes the mode column on its fifth slot.
+    for (Vask::SkelvButton* button : {menu.mAdventureButton, menu.mQuickPlayButton, menu.mChallengeButton,
+                                      menu.mDuelButton, menu.mMoreGamesButton})
     {
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->mX, x);
