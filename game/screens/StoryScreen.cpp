@@ -53,6 +53,22 @@ constexpr int kTextMargin = 12; // at the 480 x 320 layout
 // How far the page's panel reaches around the text's box, and above the heading it holds.
 constexpr int kPanelInflate = 8;
 constexpr int kPanelOverHeading = 6;
+// At the 480 x 320 layout: the panel's padding over the heading and under the text, the gap
+// between them (the rule in its middle), the master's card's gap to the panel and to the page's
+// frame, and the least height of the panel (the master's bust fits his card).
+constexpr int kPanelPadTop = 9;
+constexpr int kPanelPadBottom = 11;
+constexpr int kHeadingGap = 14;
+constexpr int kCardGap = 8;
+constexpr int kCardMargin = 14;
+constexpr int kLeastPanelH = 132;
+// The rows of a large bust's picture where its figure begins (the clear band the picker's title
+// runs in) and where the ledge in front of its waist begins.
+constexpr double kBustTopRow = 0.2;
+constexpr double kBustLedgeRow = 0.9;
+// The story's lines: a warm cream, tinted by the master's colour by this share of 256.
+constexpr int kStoryInkCream = 0xFFF2D0;
+constexpr int kStoryInkTint = 28;
 // The renderer is always OpenGL: the wave and the sparkles are always drawn.
 constexpr bool kRenderer3D = true;
 
@@ -91,6 +107,21 @@ void DrawPortraitFrame(Graphics* g, Image* image, int x, int y)
     if (IMAGE_DLG_BLUEFRAME != nullptr)
         g->DrawImageBox(TRect<int>(x - gap, y - gap, image->mWidth + 2 * gap, image->mHeight + 2 * gap),
                         IMAGE_DLG_BLUEFRAME);
+}
+
+// The height of the heading's lines at the heading's spacing when wrapped to width.
+int HeadingLinesHeight(const std::wstring& heading, int width)
+{
+    Font* font = FONT_OVERLOAD16OUTLINE;
+    if (font == nullptr)
+        return 0;
+    Graphics measure(nullptr);
+    measure.SetFont(font);
+    measure.mClipRect = TRect<int>(0, 0, 0, 0);
+    const int spacing = 5 * font->GetMaxCharHeight() / 4;
+    int lines = 0;
+    measure.WriteWordWrapped(TRect<int>(0, 0, width, 0), heading, spacing, 0, nullptr, -1, nullptr, &lines);
+    return lines * spacing;
 }
 
 void EndCurve(CurvedVal& curve)
@@ -301,8 +332,8 @@ void StoryScreen::InitText()
                 mTextIndex = 1;
             mTypingText->mText = FirstEntry(mStageInfo, mTextIndex);
         }
-        mTypingText->mColor =
-            mMaster == 5 ? Color(int(kMasterFiveColor)) : Color(GetColorForCharacter(mMaster, pack, false));
+        mTypingText->mColor = StoryInk(mMaster == 5 ? Color(int(kMasterFiveColor))
+                                                    : Color(GetColorForCharacter(mMaster, pack, false)));
         // The larger font where the whole text fits the page's box, else the smaller one, which
         // scrolls when even it does not fit.
         // The lines keep a margin inside the page's box on both sides.
@@ -317,8 +348,9 @@ void StoryScreen::InitText()
             height = mTypingText->GetPreferredHeight(textW, -1);
         }
         mTypingText->Resize(0, 0, textW, height);
+        mTextHeight = std::min(height, int(STORY_TEXT_H));
         const int x = page.mX + margin;
-        const int y = STORY_TEXT_Y + mApp->mDisplay.letterboxY;
+        const int y = GetTextBox().mY;
         if (height > STORY_TEXT_H)
         {
             mScrollWidget = new ScrollWidget();
@@ -336,7 +368,7 @@ void StoryScreen::InitText()
             const int evenW =
                 EvenWrapWidth(mTypingText, &measure, mTypingText->mText + mTypingText->mText2, textW, -1);
             mTypingText->Resize(0, 0, evenW, height);
-            mTypingText->Move(x + (textW - evenW) / 2, y + (STORY_TEXT_H - height) / 2);
+            mTypingText->Move(x + (textW - evenW) / 2, y);
             AddWidget(mTypingText);
         }
         if (second)
@@ -358,8 +390,24 @@ TRect<int> StoryScreen::GetTextBox() const
 {
     if (mScrollWidget == nullptr && mTypingText == nullptr)
         return TRect<int>();
-    // The page's whole box, whatever the text's length, so the panel fills the page.
-    return PageTextBox(mApp->mDisplay);
+    // The page's box across, as tall as the text, under the heading; the heading and the text
+    // stand in the panel's middle when its least height leaves room.
+    const TRect<int> page = PageTextBox(mApp->mDisplay);
+    const TRect<int> panel = GetPanel();
+    const int u = LayoutUnit();
+    const int headingH = HeadingLinesHeight(GetHeading(), panel.mWidth - 2 * STORY_MASTER_TEXT_PAD_X);
+    const int content = (kPanelPadTop + kHeadingGap + kPanelPadBottom) * u + headingH + mTextHeight;
+    const int spare = std::max(0, panel.mHeight - content);
+    return TRect<int>(page.mX, panel.mY + panel.mHeight - kPanelPadBottom * u - mTextHeight - spare / 2,
+                      page.mWidth, mTextHeight);
+}
+
+Color StoryScreen::StoryInk(const Color& master)
+{
+    const Color cream(kStoryInkCream);
+    const auto mix = [](int a, int b) { return (a * (256 - kStoryInkTint) + b * kStoryInkTint) / 256; };
+    return Color(mix(cream.mRed, master.mRed), mix(cream.mGreen, master.mGreen),
+                 mix(cream.mBlue, master.mBlue));
 }
 
 void StoryScreen::GetPortraitBoxPos(int* x, int* y) const
@@ -367,8 +415,9 @@ void StoryScreen::GetPortraitBoxPos(int* x, int* y) const
     Image* portrait = GetImageById(kFramedPortraitId);
     const TRect<int> box = GetTextBox();
     *x = (box.mX - (portrait != nullptr ? portrait->mWidth : 0)) / 2;
-    // Level with the panel's top, inside its frame's gap.
-    *y = GetPanel().mY + STORY_SCREEN_CHAR_FRAME_GAP;
+    // Its middle level with the panel's.
+    const TRect<int> panel = GetPanel();
+    *y = panel.mY + (panel.mHeight - (portrait != nullptr ? portrait->mHeight : 0)) / 2;
 }
 
 void StoryScreen::Update()
@@ -556,28 +605,7 @@ void StoryScreen::DrawPage(Graphics* g)
     GetStageRange(&first, &last);
     const int index = mStage - first;
     if (!SecondPack())
-    {
-        int m = GetCharacterForStage(index, 0);
-        if (m < 0 || m > 9)
-            m = 0;
-        if (Image* large = GetImageById(kLargePortraitId + m))
-        {
-            g->SetColor(Color::White);
-            const float scale = CHARACTER_IMAGE_STORY_SCREEN_SCALE[m];
-            // The generated busts share one canvas: every master stands where the first does
-            // across the page, beside the panel, the foot of the ledge he stands behind level
-            // with the panel's.
-            const TRect<int> panel = GetPanel();
-            const int w = int(large->mWidth * scale), h = int(large->mHeight * scale);
-            const int x = CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[0] + mApp->mDisplay.letterboxX +
-                          (large->mWidth - w) / 2;
-            const int y = panel.mY + panel.mHeight - h;
-            if (scale == 1.0f)
-                g->DrawImage(large, x, y);
-            else
-                g->DrawImage(large, x, y, w, h);
-        }
-    }
+        DrawMasterCard(g, index);
     if (mStageInfo == nullptr)
         return;
 
@@ -598,9 +626,7 @@ void StoryScreen::DrawPage(Graphics* g)
     if (headingFont == nullptr)
         return;
     const int pad = STORY_MASTER_TEXT_PAD_X;
-    const TRect<int> headingBox(panel.mX + pad,
-                                DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y + mApp->mDisplay.letterboxY,
-                                panel.mWidth - 2 * pad, 0);
+    const TRect<int> headingBox(panel.mX + pad, GetHeadingTop(), panel.mWidth - 2 * pad, 0);
     const std::wstring heading = GetHeading();
     const int spacing = 5 * headingFont->GetMaxCharHeight() / 4;
     g->SetColor(Color::White);
@@ -608,7 +634,7 @@ void StoryScreen::DrawPage(Graphics* g)
     int lines = 0;
     g->WriteWordWrapped(headingBox, heading, spacing, 0, nullptr, -1, nullptr, &lines);
     const TRect<int> text = GetTextBox();
-    const int rule = headingBox.mY + lines * spacing + (text.mY - headingBox.mY - lines * spacing) / 3;
+    const int rule = headingBox.mY + lines * spacing + (text.mY - headingBox.mY - lines * spacing) / 2;
     if (lines == 1 && rule < text.mY)
     {
         // Brightest in the middle, fading out towards both ends.
@@ -625,10 +651,74 @@ void StoryScreen::DrawPage(Graphics* g)
 
 TRect<int> StoryScreen::GetPanel() const
 {
+    // The band the panel may fill: from over the heading's old place down to the text box's foot.
     const TRect<int> box = PageTextBox(mApp->mDisplay);
     const int top = DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y + mApp->mDisplay.letterboxY - kPanelOverHeading;
-    return TRect<int>(box.mX - kPanelInflate, top, box.mWidth + 2 * kPanelInflate,
-                      box.mY + box.mHeight + kPanelInflate - top);
+    const int bottom = box.mY + box.mHeight + kPanelInflate;
+    // The heading's lines, the gap, the text and the padding, centred in the band.
+    const int u = LayoutUnit();
+    const int headingH =
+        HeadingLinesHeight(GetHeading(), box.mWidth + 2 * kPanelInflate - 2 * STORY_MASTER_TEXT_PAD_X);
+    // At least as tall as the master's card, or the second pack's framed portrait with its frame.
+    Image* framed = GetImageById(kFramedPortraitId);
+    const int least = !SecondPack()       ? kLeastPanelH * u
+                      : framed != nullptr ? framed->mHeight + 2 * (STORY_SCREEN_CHAR_FRAME_GAP + u)
+                                          : 0;
+    const int height =
+        std::min(bottom - top, std::max(least, (kPanelPadTop + kHeadingGap + kPanelPadBottom) * u + headingH +
+                                                   mTextHeight));
+    return TRect<int>(box.mX - kPanelInflate, top + (bottom - top - height) / 2,
+                      box.mWidth + 2 * kPanelInflate, height);
+}
+
+int StoryScreen::GetHeadingTop() const
+{
+    const TRect<int> panel = GetPanel();
+    const TRect<int> text = GetTextBox();
+    const int u = LayoutUnit();
+    if (text.mHeight == 0)
+        return panel.mY + kPanelPadTop * u;
+    // Close over the text, the gap between them.
+    const int headingH = HeadingLinesHeight(GetHeading(), panel.mWidth - 2 * STORY_MASTER_TEXT_PAD_X);
+    return std::max(panel.mY + kPanelPadTop * u, text.mY - kHeadingGap * u - headingH);
+}
+
+void StoryScreen::DrawMasterCard(Graphics* g, int stageIndex)
+{
+    int m = GetCharacterForStage(stageIndex, 0);
+    if (m < 0 || m > 9)
+        m = 0;
+    // The board unloads the busts' group as it takes over, while this page still slides off.
+    ResourceManager* resources = mApp->mResourceManager;
+    const bool loaded =
+        !mApp->mLoadGroupsOnDemand || (resources != nullptr && resources->IsGroupLoaded("CharSelect"));
+    Image* large = loaded ? GetImageById(kLargePortraitId + m) : nullptr;
+    const TRect<int> panel = GetPanel();
+    const int u = LayoutUnit();
+    const int left = mApp->mDisplay.letterboxX + kCardMargin * u;
+    const TRect<int> card(left, panel.mY, panel.mX - kCardGap * u - left, panel.mHeight);
+    if (IMAGE_DLG_TEXTRECT != nullptr)
+    {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(0, 0, 0, 128));
+        MyDrawImageBox(g, card, IMAGE_DLG_TEXTRECT);
+        g->SetColorizeImages(false);
+    }
+    if (large == nullptr)
+        return;
+    // The master seen from the waist up, his coat running on into the card's foot: the ledge
+    // in front of his waist lies below the card, clipped away with the rest.
+    const float fit =
+        std::min(1.0f, float(card.mHeight - 2 * u) / float(large->mHeight * (kBustLedgeRow - kBustTopRow)));
+    const float scale = CHARACTER_IMAGE_STORY_SCREEN_SCALE[m] * fit;
+    const int w = int(large->mWidth * scale), h = int(large->mHeight * scale);
+    const int x = card.mX + (card.mWidth - w) / 2;
+    const int y = card.mY + card.mHeight - int(h * kBustLedgeRow);
+    g->PushState();
+    g->ClipRect(card.mX + u, card.mY + u, card.mWidth - 2 * u, card.mHeight - 2 * u);
+    g->SetColor(Color::White);
+    g->DrawImage(large, x, y, w, h);
+    g->PopState();
 }
 
 void StoryScreen::DrawPortraits(Graphics* g)

@@ -63,10 +63,17 @@ class StoryScreen : public Widget, public ButtonListener
     std::wstring GetHeading() const;
     // Where the text sits: the scroll widget's rectangle when there is one, else the text's.
     TRect<int> GetTextBox() const;
-    // The page's panel: the text's box and the heading over it.
+    // The page's panel: the heading and the text's box under it, fitted to them and centred
+    // between the title and NEXT.
     TRect<int> GetPanel() const;
+    // The heading's top in the panel.
+    int GetHeadingTop() const;
+    // The colour the story's lines type in: a warm cream with a touch of the master's colour.
+    static Color StoryInk(const Color& master);
     // The top-left corner of the second pack's portrait box.
     void GetPortraitBoxPos(int* x, int* y) const;
+    // The first pack's master: his bust in a card of the panel's height beside it.
+    void DrawMasterCard(Graphics* g, int stageIndex);
 
     // Win mode (StoryScreenWin.cpp): one update step of the credits, the rocket and the particles;
     // the rocket's smoke and the particles' step; the burst at the rocket; the drawing.
@@ -108,7 +115,8 @@ class StoryScreen : public Widget, public ButtonListener
     int mPauseCounter = 0;
     int mFadeCounter = 0;
     int mPhase = 0;
-    int mMaster = 0; // whose colour the story takes
+    int mMaster = 0;     // whose colour the story takes
+    int mTextHeight = 0; // the text's height in the panel (the scroll widget's when it scrolls)
     CurvedVal mRevealTime;
     CurvedVal mRevealAmp;
     CurvedVal mRevealPhase;

@@ -195,11 +195,17 @@ TEST_F(Story, ListZeroNamesTheMasterAndMasterFiveTypesInOrange)
     mApp.mStageMgr->GetStageInfo(2)->mTextLists[0].front().mParam = 5;
     auto five = Open(0, 2);
     EXPECT_EQ(five->mMaster, 5);
-    EXPECT_EQ(five->mTypingText->mColor, Color(0xFFAC32));
+    EXPECT_EQ(five->mTypingText->mColor, StoryScreen::StoryInk(Color(0xFFAC32)));
     mApp.mStageMgr->GetStageInfo(2)->mTextLists[0].front().mParam = 13;
     auto wrapped = Open(0, 2);
     EXPECT_EQ(wrapped->mMaster, 3) << "modulo ten in the first pack";
-    EXPECT_EQ(wrapped->mTypingText->mColor, Color(GetColorForCharacter(3, 0, false)));
+    EXPECT_EQ(wrapped->mTypingText->mColor, StoryScreen::StoryInk(Color(GetColorForCharacter(3, 0, false))));
+    // The lines' ink is a cream, light on the dark panel whatever the master: each channel bright,
+    // the master's tint only a touch (orange and blue masters' inks close together).
+    const Color orange = five->mTypingText->mColor, blue = StoryScreen::StoryInk(Color(0x2040ff));
+    for (const Color& ink : {orange, blue})
+        EXPECT_GE(std::min({ink.mRed, ink.mGreen, ink.mBlue}), 0xB0);
+    EXPECT_LE(std::abs(orange.mBlue - blue.mBlue), 0x30);
 }
 
 TEST_F(Story, WithoutAProfileThePacksFirstStageShows)
@@ -548,7 +554,12 @@ TEST_F(Story, SecondPackSparklesCircleThePortraitBox)
     screen->GetPortraitBoxPos(&x, &y);
     const TRect<int> box = screen->GetTextBox();
     EXPECT_EQ(box.mX, STORY_TEXT_X + mApp.mDisplay.letterboxX);
-    EXPECT_EQ(y, screen->GetPanel().mY + STORY_SCREEN_CHAR_FRAME_GAP) << "level with the panel's top";
+    const TRect<int> panel = screen->GetPanel();
+    const Image* framed = GetImageById(122);
+    const int framedH = framed != nullptr ? framed->mHeight : 0;
+    EXPECT_EQ(y, panel.mY + (panel.mHeight - framedH) / 2) << "its middle level with the panel's";
+    EXPECT_GE(y - STORY_SCREEN_CHAR_FRAME_GAP, panel.mY) << "its frame within the panel's height";
+    EXPECT_LE(y + framedH + STORY_SCREEN_CHAR_FRAME_GAP, panel.mY + panel.mHeight);
     EXPECT_LT(y, box.mY);
     EXPECT_EQ(screen->mSparkles.mEdgeX, 5);
     EXPECT_EQ(screen->mSparkles.mDuration, 200);
@@ -658,13 +669,13 @@ TEST_P(StoryFrames, FirstPackPageTypesInTheMastersColourAndNextComesToRest)
         << "title";
     const int headingX =
         DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X + 2 * mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX;
-    EXPECT_TRUE(
-        Finds(TRect<int>(headingX, DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y + mApp->mDisplay.letterboxY,
-                         w - headingX, h / 10),
-              Color::White, 16))
+    EXPECT_TRUE(Finds(TRect<int>(headingX, mScreen->GetHeadingTop(), w - headingX, h / 10), Color::White, 16))
         << "the stage's heading";
     const TRect<int> box = mScreen->GetTextBox();
-    const Color ink(GetColorForCharacter(mScreen->mMaster, 0, false));
+    const TRect<int> panel = mScreen->GetPanel();
+    EXPECT_LT(panel.mY, mScreen->GetHeadingTop());
+    EXPECT_LE(box.mY + box.mHeight, panel.mY + panel.mHeight) << "the text inside the panel";
+    const Color ink = StoryScreen::StoryInk(Color(GetColorForCharacter(mScreen->mMaster, 0, false)));
     EXPECT_TRUE(Finds(TRect<int>(box.mX, box.mY, box.mWidth, box.mHeight / 2), ink, 24)) << "typed text";
     EXPECT_FALSE(Finds(TRect<int>(box.mX + box.mWidth * 2 / 3, box.mY, box.mWidth / 3, box.mHeight), ink, 24))
         << "the end of the line is not typed yet";
