@@ -235,11 +235,9 @@ void StageDialog::Draw(Graphics* g)
         d = int(float(mPage * h) + (1.0f - float(mSlideTime) / float(mSlideDuration)) * float(h));
 
     g->PushState();
-    // Everything above the clip line is cut off, in screen coordinates, and everything below the
-    // dialog: a display taller than the layout would otherwise show the page lying below.
-    const int bottom = std::min(STAGE_DIALOG_CLIP_Y + SCREEN_HEIGHT, int(g->mTransY) + h);
-    g->mClipRect =
-        TRect<int>(0, STAGE_DIALOG_CLIP_Y, SCREEN_WIDTH, std::max(0, bottom - STAGE_DIALOG_CLIP_Y));
+    // The pages show only on the card: the page sliding in comes up through it, not over the board.
+    const TRect<int> panel = GetPanelRect(TextBottom());
+    g->ClipRect(panel.mX, panel.mY, panel.mWidth, panel.mHeight);
     g->Translate(0, -d);
 
     const int index = LevelIndex();
@@ -281,7 +279,7 @@ TRect<int> StageDialog::GetPanelRect(int textBottom) const
     const int margin = STAGE_DIALOG_ICON_FRAME_W;
     const int frame = STAGE_DIALOG_ICON_FRAME_W;
     const int left = STAGE_DIALOG_ICON_CLIP_X - frame - margin;
-    const int right = STAGE_DIALOG_TEXT_RECT_X + STAGE_DIALOG_TEXT_RECT_W + margin / 2;
+    const int right = STAGE_DIALOG_TEXT_RECT_X + STAGE_DIALOG_TEXT_RECT_W + margin;
     const int top = STAGE_DIALOG_ICON_CLIP_Y - frame - margin;
     int bottom = std::max(STAGE_DIALOG_ICON_CLIP_Y + STAGE_DIALOG_ICON_CLIP_H + frame, textBottom) + margin;
     if (mYesButton != nullptr)
@@ -289,20 +287,38 @@ TRect<int> StageDialog::GetPanelRect(int textBottom) const
     return TRect<int>(left, top, right - left, std::max(0, bottom - top));
 }
 
+int StageDialog::TextBottom()
+{
+    int textBottom = 0;
+    if (FONT_PLAINOUTLINE != nullptr)
+    {
+        Graphics measure(nullptr);
+        measure.SetFont(FONT_PLAINOUTLINE);
+        const LevelInfo* level = mApp->GetCurLevelInfo();
+        for (const std::wstring& page : {IsTutorialLevel() ? TutorialText() : std::wstring(),
+                                         level != nullptr ? level->mDialogText : std::wstring()})
+            textBottom = std::max(textBottom, PageTextBottom(this, &measure, page));
+    }
+    return textBottom;
+}
+
+void StageDialog::Resize(int x, int y, int w, int h)
+{
+    SkelvDialog::Resize(x, y, w, h);
+    if (mYesButton == nullptr)
+        return;
+    // The card's foot before the button moves (it ends above the button's old place, the
+    // dialog's foot, only when its text reaches that far).
+    const TRect<int> panel = GetPanelRect(TextBottom());
+    mYesButton->Resize(mYesButton->mX, y + panel.mY + panel.mHeight + STAGE_DIALOG_ICON_FRAME_W,
+                       mYesButton->mWidth, mYesButton->mHeight);
+}
+
 void StageDialog::DrawPanel(Graphics* g)
 {
     // The pages stand on a dark card in a blue frame, clear of the board's empty field behind;
     // it reaches down past the longer page's text.
-    int textBottom = 0;
-    if (FONT_PLAINOUTLINE != nullptr)
-    {
-        g->SetFont(FONT_PLAINOUTLINE);
-        const LevelInfo* level = mApp->GetCurLevelInfo();
-        for (const std::wstring& page : {IsTutorialLevel() ? TutorialText() : std::wstring(),
-                                         level != nullptr ? level->mDialogText : std::wstring()})
-            textBottom = std::max(textBottom, PageTextBottom(this, g, page));
-    }
-    const TRect<int> panel = GetPanelRect(textBottom);
+    const TRect<int> panel = GetPanelRect(TextBottom());
     if (IMAGE_DLG_TEXTRECT != nullptr)
     {
         g->SetColorizeImages(true);

@@ -38,6 +38,9 @@ class StageDialog : public SkelvDialog
     // The dark card behind the pages in the dialog's coordinates, reaching down past textBottom
     // (the lowest page text's foot) and ending above the footer button.
     TRect<int> GetPanelRect(int textBottom) const;
+    // The footer button stands close under the card, centred across the dialog.
+    void Resize(int x, int y, int w, int h) override;
+    void Resize(const TRect<int>& rect) override { SkelvDialog::Resize(rect); }
 
     AppRoles* mApp;     // not owned
     Board* mBoard;      // not owned
@@ -50,6 +53,8 @@ class StageDialog : public SkelvDialog
     bool OnFirstStageOfPack() const;
     int LevelIndex() const;
     void DrawPanel(Graphics* g);
+    // The lowest foot of the pages' texts, in the dialog's coordinates.
+    int TextBottom();
     // The tutorial page's text of the current level.
     std::wstring TutorialText() const;
 };

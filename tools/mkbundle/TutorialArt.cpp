@@ -471,10 +471,11 @@ void WheelPage(cairo_t* cr, const CelArgs& a)
     const double cx = column + (w - column) / 2;
     FireButton(cr, cx, 14, 10);
     TapRings(cr, cx, 14, 12.5, 1, kFire);
-    // The wheel below it, rolled by a finger.
+    // The wheel below it, rolled by a finger; the hand small enough to stand clear of the
+    // picture's edges.
     Wheel(cr, cx - 7, 34, 14, h - 38);
-    LineArrow(cr, {column - 6, 46}, {column - 6, 76}, kCue, true);
-    Hand(cr, cx + 1, 60, 46, 0.32);
+    LineArrow(cr, {column - 6, 40}, {column - 6, 68}, kCue, true);
+    Hand(cr, cx - 1, 48, 36, 0.4);
     Border(cr, w, h);
 }
 
@@ -484,8 +485,9 @@ void ZoomPage(cairo_t* cr, const CelArgs& a)
     const double w = a.w, h = a.h;
     Field(cr, 0, 0, w, h);
     const Point tap{w * 0.62, h * 0.58};
+    // Close round the tap, so that three times as far out they stay whole inside the lens.
     const Point small[] = {
-        {tap.x - 7, tap.y - 4}, {tap.x + 3, tap.y - 9}, {tap.x + 6, tap.y + 1}, {tap.x - 2, tap.y + 6}};
+        {tap.x - 5, tap.y - 2}, {tap.x + 2, tap.y - 5}, {tap.x + 5, tap.y + 2}, {tap.x - 1, tap.y + 5}};
     const uint32_t colours[] = {kOrange, kBlue, kBlue, kOrange};
     for (double px : {0.12, 0.3, 0.86})
         Peg(cr, w * px, h * 0.2 + px * 20, 2.2, kBlue);
@@ -545,7 +547,8 @@ void AimPage(cairo_t* cr, const CelArgs& a)
 {
     const double w = a.w, h = a.h;
     Field(cr, 0, 0, w, h);
-    const Point touch{w * 0.3, h * 0.7};
+    // The touch high enough that the hand under it stands whole, clear of the picture's foot.
+    const Point touch{w * 0.3, h * 0.56};
     Pegs(cr, w, h, 3.8,
          {{0.72, 0.45, kBlue},
           {0.85, 0.7, kOrange},
@@ -557,7 +560,7 @@ void AimPage(cairo_t* cr, const CelArgs& a)
     Dots(cr, {mouth, {touch.x + 3, touch.y - 6}}, kAim, 0.95, 1.8, true);
     TapRings(cr, touch.x, touch.y, 6, 1, kCue);
     LineArrow(cr, {touch.x - 14, touch.y + 13}, {touch.x + 14, touch.y + 13}, kCue, true);
-    Hand(cr, touch.x, touch.y, 44, 0.3);
+    Hand(cr, touch.x, touch.y, 32, 0.3);
     Border(cr, w, h);
 }
 
