@@ -124,6 +124,17 @@ int HeadingLinesHeight(const std::wstring& heading, int width)
     return lines * spacing;
 }
 
+// A dark card of the page (the panel, the master's card): the text box's art darkened.
+void DrawPageCard(Graphics* g, const TRect<int>& rect)
+{
+    if (IMAGE_DLG_TEXTRECT == nullptr)
+        return;
+    g->SetColorizeImages(true);
+    g->SetColor(Color(0, 0, 0, 128));
+    MyDrawImageBox(g, rect, IMAGE_DLG_TEXTRECT);
+    g->SetColorizeImages(false);
+}
+
 void EndCurve(CurvedVal& curve)
 {
     curve.SetInVal(curve.mInHigh);
@@ -413,11 +424,10 @@ Color StoryScreen::StoryInk(const Color& master)
 void StoryScreen::GetPortraitBoxPos(int* x, int* y) const
 {
     Image* portrait = GetImageById(kFramedPortraitId);
-    const TRect<int> box = GetTextBox();
-    *x = (box.mX - (portrait != nullptr ? portrait->mWidth : 0)) / 2;
-    // Its middle level with the panel's.
-    const TRect<int> panel = GetPanel();
-    *y = panel.mY + (panel.mHeight - (portrait != nullptr ? portrait->mHeight : 0)) / 2;
+    // In the middle of the master's card beside the panel.
+    const TRect<int> card = GetMasterCard();
+    *x = card.mX + (card.mWidth - (portrait != nullptr ? portrait->mWidth : 0)) / 2;
+    *y = card.mY + (card.mHeight - (portrait != nullptr ? portrait->mHeight : 0)) / 2;
 }
 
 void StoryScreen::Update()
@@ -604,8 +614,7 @@ void StoryScreen::DrawPage(Graphics* g)
     int first = 0, last = 0;
     GetStageRange(&first, &last);
     const int index = mStage - first;
-    if (!SecondPack())
-        DrawMasterCard(g, index);
+    DrawMasterCard(g, index);
     if (mStageInfo == nullptr)
         return;
 
@@ -615,13 +624,7 @@ void StoryScreen::DrawPage(Graphics* g)
         DrawPortraits(g);
     // The panel holds the heading, centred over a soft rule, and the text's box under it.
     const TRect<int> panel = GetPanel();
-    if (IMAGE_DLG_TEXTRECT != nullptr)
-    {
-        g->SetColorizeImages(true);
-        g->SetColor(Color(0, 0, 0, 128));
-        MyDrawImageBox(g, panel, IMAGE_DLG_TEXTRECT);
-        g->SetColorizeImages(false);
-    }
+    DrawPageCard(g, panel);
     Font* headingFont = FONT_OVERLOAD16OUTLINE;
     if (headingFont == nullptr)
         return;
@@ -683,27 +686,28 @@ int StoryScreen::GetHeadingTop() const
     return std::max(panel.mY + kPanelPadTop * u, text.mY - kHeadingGap * u - headingH);
 }
 
+TRect<int> StoryScreen::GetMasterCard() const
+{
+    const TRect<int> panel = GetPanel();
+    const int u = LayoutUnit();
+    const int left = mApp->mDisplay.letterboxX + kCardMargin * u;
+    return TRect<int>(left, panel.mY, panel.mX - kCardGap * u - left, panel.mHeight);
+}
+
 void StoryScreen::DrawMasterCard(Graphics* g, int stageIndex)
 {
     int m = GetCharacterForStage(stageIndex, 0);
     if (m < 0 || m > 9)
         m = 0;
     // The board unloads the busts' group as it takes over, while this page still slides off.
+    // The second pack's framed portraits stand in the card (DrawPortraits).
     ResourceManager* resources = mApp->mResourceManager;
     const bool loaded =
         !mApp->mLoadGroupsOnDemand || (resources != nullptr && resources->IsGroupLoaded("CharSelect"));
-    Image* large = loaded ? GetImageById(kLargePortraitId + m) : nullptr;
-    const TRect<int> panel = GetPanel();
+    Image* large = loaded && !SecondPack() ? GetImageById(kLargePortraitId + m) : nullptr;
     const int u = LayoutUnit();
-    const int left = mApp->mDisplay.letterboxX + kCardMargin * u;
-    const TRect<int> card(left, panel.mY, panel.mX - kCardGap * u - left, panel.mHeight);
-    if (IMAGE_DLG_TEXTRECT != nullptr)
-    {
-        g->SetColorizeImages(true);
-        g->SetColor(Color(0, 0, 0, 128));
-        MyDrawImageBox(g, card, IMAGE_DLG_TEXTRECT);
-        g->SetColorizeImages(false);
-    }
+    const TRect<int> card = GetMasterCard();
+    DrawPageCard(g, card);
     if (large == nullptr)
         return;
     // The master seen from the waist up, his coat running on into the card's foot: the ledge

@@ -72,7 +72,9 @@ class StoryScreen : public Widget, public ButtonListener
     static Color StoryInk(const Color& master);
     // The top-left corner of the second pack's portrait box.
     void GetPortraitBoxPos(int* x, int* y) const;
-    // The first pack's master: his bust in a card of the panel's height beside it.
+    // The master's card beside the panel, as tall as it: the first pack's master's bust stands
+    // in it, the second pack's framed portraits in its middle.
+    TRect<int> GetMasterCard() const;
     void DrawMasterCard(Graphics* g, int stageIndex);
 
     // Win mode (StoryScreenWin.cpp): one update step of the credits, the rocket and the particles;
