@@ -219,8 +219,7 @@ TPoint<int> CelSize()
     return {HELPSCREEN_ICON_H, HELPSCREEN_ICON_H};
 }
 
-// The summary's box: flush left with the pictures' frames and reaching to the rows' text's right
-// edge, so every text of the page keeps one alignment (left) within the page's columns.
+// The summary's box: from the pictures' frames' left edge to the rows' text's right edge.
 TRect<int> SummaryRect()
 {
     const int left = HELPSCREEN_SUMMARY_ICON_GAP_X - HELPSCREEN_FRAME_W;
@@ -411,9 +410,15 @@ int HelpWidget::GetRowTextBottom(int row, int page)
 
 void HelpWidget::DrawSummaryText(Graphics* g, const std::wstring& text)
 {
+    // The page's lead: centred over the rows like the page's title over it, its lines evened out,
+    // so it reads as the page's introduction rather than a row without a picture.
     g->SetFont(FONT_PLAINOUTLINE);
     g->SetColor(Color(0xFFFFAA));
-    g->WriteWordWrapped(SummaryRect(), text, -1, -1);
+    const TRect<int> box = SummaryRect();
+    Widget measure;
+    const int width = EvenWrapWidth(&measure, g, text, box.mWidth, -1);
+    g->WriteWordWrapped(TRect<int>(box.mX + (box.mWidth - width) / 2, box.mY, width, box.mHeight), text, -1,
+                        0);
 }
 
 void HelpWidget::DrawPanelRect2(Graphics* g, int row, int page, const std::wstring& text)

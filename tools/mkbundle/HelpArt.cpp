@@ -1,6 +1,7 @@
 #include "tools/mkbundle/HelpArt.h"
 
 #include "tools/mkbundle/CairoPaint.h"
+#include "tools/mkbundle/CairoPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,7 @@ constexpr uint32_t kGold = 0xf5d020;
 constexpr uint32_t kRed = 0xe83a3a;
 constexpr uint32_t kWhite = 0xffffff;
 
-constexpr uint32_t kTints[kHelpColumns] = {0x1f4f8f, 0x2a6a3a, 0x7a4a1a, 0x1a6a6a, 0x7a2a3a, 0x4a3a7a,
+constexpr uint32_t kTints[kHelpColumns] = {0x1f4f8f, 0x1c3a78, 0x7a4a1a, 0x1a6a6a, 0x7a2a3a, 0x4a3a7a,
                                            0x6a5a1a, 0x1a4a7a, 0x5a2a6a, 0x2a5a5a, 0x6a3a2a, 0x3a3a6a};
 
 // A shiny peg or ball.
@@ -40,21 +41,6 @@ void Peg(cairo_t* cr, double x, double y, double r, uint32_t rgb)
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
     cairo_set_line_width(cr, std::max(0.5, r * 0.12));
     cairo_stroke(cr);
-}
-
-// A rectangular peg, turned by angle.
-void Brick(cairo_t* cr, double x, double y, double w, double h, double angle, uint32_t rgb)
-{
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_rotate(cr, angle);
-    cairo_rectangle(cr, -w / 2, -h / 2, w, h);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, -h / 2, 0, h / 2);
-    AddStop(p, 0, rgb, 0.5);
-    AddStop(p, 0.5, rgb, 0);
-    AddStop(p, 1, rgb, -0.4);
-    Fill(cr, p);
-    cairo_restore(cr);
 }
 
 // The free-ball bucket: a glossy tray with raised ends.
@@ -112,6 +98,48 @@ void Caption(cairo_t* cr, const LabelFonts* fonts, const std::string& text, doub
 {
     CentredOutlinedText(cr, fonts ? fonts->bold : nullptr, text, cx, y, size, rgb, 0.8, 0.18,
                         CAIRO_LINE_JOIN_ROUND);
+}
+
+// A peg as the board draws it (the game's own peg art, its shadow included), colour an index of
+// the pegs' palette (0 blue, 1 orange, 2 purple, 3 green), d across, centred on (x, y).
+void GamePeg(cairo_t* cr, const LabelFonts* fonts, double x, double y, double d, int colour)
+{
+    CelArgs cel;
+    cel.name = "IMAGE_BALLPEG" + std::to_string(colour) + "_LARGE";
+    cel.w = cel.h = d;
+    cel.fonts = fonts;
+    cairo_save(cr);
+    cairo_translate(cr, x - d / 2, y - d / 2);
+    DrawCel(cr, StyleFor(cel.name), cel);
+    cairo_restore(cr);
+}
+
+// A rectangular peg as the board draws it, w by h, centred on (x, y) and turned by angle.
+void GameBrick(cairo_t* cr, const LabelFonts* fonts, double x, double y, double w, double h, double angle,
+               int colour)
+{
+    CelArgs cel;
+    cel.name = "IMAGE_BRICK" + std::to_string(colour);
+    cel.w = w;
+    cel.h = h;
+    cel.fonts = fonts;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    cairo_translate(cr, -w / 2, -h / 2);
+    DrawCel(cr, StyleFor(cel.name), cel);
+    cairo_restore(cr);
+}
+
+// A tag under a picture: its words on a dark rounded plate across the cel's foot.
+void Tag(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double cx, double baseline,
+         double size, double width, uint32_t rgb)
+{
+    const double h = size * 1.25;
+    RoundedRectPath(cr, cx - width / 2, baseline - size * 0.95, width, h, h / 2);
+    cairo_set_source_rgba(cr, 0.02, 0.03, 0.1, 0.6);
+    cairo_fill(cr);
+    Caption(cr, fonts, text, cx, baseline, size, rgb);
 }
 
 // A round screen button with a symbol drawn by the caller in white.
@@ -286,9 +314,10 @@ void Scene(cairo_t* cr, const CelArgs& a, int column, int row)
     {
     // Controls
     case 0:
-        Path(cr, {cx, h * 0.85, w * 0.4, h * 0.45, w * 0.3, h * 0.2}, true);
-        RoundButton(cr, cx, h * 0.82, 9, kRed);
-        Caption(cr, fonts, "FIRE", cx, h * 0.86, 6, kWhite);
+        // The ball's way up from a fire button large enough to carry its word.
+        Path(cr, {cx, h * 0.5, w * 0.36, h * 0.3, w * 0.28, h * 0.1}, true);
+        RoundButton(cr, cx, h * 0.68, 13, kRed);
+        Caption(cr, fonts, "FIRE", cx, h * 0.68 + 3.2, 8.5, kWhite);
         break;
     case 1:
         FastForward(cr, cx, cy, 14);
@@ -321,22 +350,22 @@ void Scene(cairo_t* cr, const CelArgs& a, int column, int row)
         break;
     // Pegs
     case 10:
-        Peg(cr, w * 0.3, cy, 8, kBlue);
-        Brick(cr, w * 0.68, cy, 22, 9, -0.3, kBlue);
+        GamePeg(cr, fonts, w * 0.3, h * 0.36, 22, 0);
+        GameBrick(cr, fonts, w * 0.62, h * 0.7, 24, 9, -0.35, 0);
         break;
     case 11:
-        Peg(cr, w * 0.3, h * 0.4, 7, kOrange);
-        Brick(cr, w * 0.68, h * 0.6, 20, 8, 0.4, kOrange);
-        Caption(cr, fonts, "x10", cx, h * 0.9, 10, kOrange);
+        GamePeg(cr, fonts, w * 0.28, h * 0.28, 20, 1);
+        GameBrick(cr, fonts, w * 0.66, h * 0.42, 22, 8.5, 0.35, 1);
+        Tag(cr, fonts, "x10", cx, h * 0.9, 11, w * 0.8, kOrange);
         break;
     case 12:
-        Peg(cr, cx, h * 0.42, 10, kPurple);
-        Caption(cr, fonts, "x50", cx, h * 0.88, 10, 0xd8a0ff);
+        GamePeg(cr, fonts, cx, h * 0.36, 26, 2);
+        Tag(cr, fonts, "x50", cx, h * 0.9, 11, w * 0.8, 0xd8a0ff);
         break;
     case 13:
-        Peg(cr, w * 0.35, h * 0.45, 8, kGreen);
-        Peg(cr, w * 0.65, h * 0.45, 8, kGreen);
-        Star(cr, cx, h * 0.78, 7, kGold);
+        GamePeg(cr, fonts, w * 0.3, h * 0.38, 20, 3);
+        GamePeg(cr, fonts, w * 0.7, h * 0.38, 20, 3);
+        Star(cr, cx, h * 0.8, 7, kGold);
         break;
     // Scoring
     case 20:
