@@ -33,6 +33,8 @@ constexpr int kFeverLightSpacing = 14;
 constexpr int kFeverGlowPattern[6] = {0, 1, 3, 7, 6, 4};
 // An unlit light of the fever meter: its own picture darkened to a plum socket.
 const Color kFeverSocketTint(0x5a3a66);
+// The shot meter's lights still to fill: its own picture darkened to a navy socket.
+const Color kMeterSocketTint(0x5070a0);
 // The bands around the letterboxed layout: a deep night blue.
 const Color kLetterboxColor(0x0b0733);
 
@@ -198,6 +200,9 @@ void InterfaceMgr::DrawBalls(Graphics* g)
                      INTERFACE_MGR_BALLS_CLIP_H);
     const int x = GetBallX();
     const int bottom = GetBallBottom();
+    // The balls and their plunger stand on the column's middle line, under the ball count.
+    const int ballW = Width(IMAGE_INT_BALL);
+    clipped.Translate(INTERFACE_MGR_NUM_BALL_X - (Units(x, bh) + ballW / 2), 0);
     DrawAt(&clipped, IMAGE_INT_PLUNGER, Units(x - 2, bh), Units(bottom + 17, bh));
     // Balls a whole spacing apart stand a whole number of pixels apart: the column's gaps are even.
     const int step = Units(kBallSpacing, bh);
@@ -387,13 +392,26 @@ void InterfaceMgr::DrawShotMeter(Graphics* g)
         {
             Graphics clipped(*g);
             clipped.ClipRect(x, INTERFACE_MGR_SHOT_MTR_CLIP_Y, INTERFACE_MGR_SHOT_MTR_CLIP_W, SCREEN_HEIGHT);
+            const int top = INTERFACE_MGR_SHOT_MTR_BAR_Y + height - f;
             if (background >= 0 && !bannerBlinkOff)
                 clipped.DrawImageMirror(meter, x, INTERFACE_MGR_FREE_BALL_MTR_Y,
                                         meter->GetCelRect(background), x == mShotMeterRightX);
+            else if (background < 0)
+            {
+                // The lights still to fill stand as dark sockets (the full meter darkened) above
+                // the fill: the column is whole from the first shot.
+                Graphics track(clipped);
+                track.ClipRect(x, INTERFACE_MGR_SHOT_MTR_CLIP_Y, INTERFACE_MGR_SHOT_MTR_CLIP_W,
+                               top - INTERFACE_MGR_SHOT_MTR_CLIP_Y);
+                track.SetColorizeImages(true);
+                track.SetColor(kMeterSocketTint);
+                track.DrawImageMirror(meter, x, INTERFACE_MGR_FREE_BALL_MTR_Y, meter->GetCelRect(2),
+                                      x == mShotMeterRightX);
+                NormalMode(&track);
+            }
             if (f <= 0)
                 continue;
             TRect<int> src = meter->GetCelRect(fillCel);
-            const int top = INTERFACE_MGR_SHOT_MTR_BAR_Y + height - f;
             clipped.DrawImage(meter, x, top, TRect<int>(src.mX, src.mY + height - f, src.mWidth, f));
             if (Image* cap = IMAGE_INT_FREEBALLMETERTOP)
             {
@@ -404,9 +422,6 @@ void InterfaceMgr::DrawShotMeter(Graphics* g)
             }
         }
     }
-    const int x0 = INTERFACE_BALLOTRON_OFFSET_X - 1;
-    DrawAt(g, IMAGE_IP_BALL_METER_TOP, x0, INTERFACE_MGR_FREE_BALL_MTR_Y - 1);
-    DrawAt(g, IMAGE_IP_BALL_METER_BOTTOM, x0, INTERFACE_MGR_FREE_BALL_MTR_BTM_Y);
 }
 
 void InterfaceMgr::DrawFront(Graphics* g)

@@ -1980,6 +1980,84 @@ void SwapArrows(cairo_t* cr, double x, double y, double w, double h, const Rgb& 
     }
 }
 
+// The aiming wheel seen edge-on in its window: a glossy roller in the face colour between two
+// gold bands, its grips crowding towards the top and bottom as they turn away, and moving down
+// a step per cel; a glass glint down its lit side.
+void AimWheel(cairo_t* cr, const CelArgs& a, Rgb c)
+{
+    const double w = a.w, h = a.h;
+    const double band = std::max(3.0, h * 0.035);
+    const Rgb gold = Hex(0xf0c040);
+    RoundRect(cr, 0, 0, w, h, w * 0.3);
+    Set(cr, Dark(c, 0.8));
+    cairo_fill(cr);
+    cairo_save(cr);
+    RoundRect(cr, 0.5, 0.5, w - 1, h - 1, w * 0.28);
+    cairo_clip(cr);
+    // The roller, lit from the left like the frame's buttons.
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, w, 0);
+    Stop(body, 0, Dark(c, 0.45));
+    Stop(body, 0.2, Light(c, 0.3));
+    Stop(body, 0.45, c);
+    Stop(body, 0.8, Dark(c, 0.35));
+    Stop(body, 1, Dark(c, 0.7));
+    cairo_rectangle(cr, 0, band, w, h - 2 * band);
+    FillWith(cr, body);
+    // Grips on the turning cylinder: evenly spaced in angle, so closer together near its ends.
+    const double phase = a.cels > 1 ? double(a.cel) / a.cels : 0.0;
+    const int grips = 28;
+    const double mid = h / 2, radius = (h - 2 * band) / 2;
+    for (int i = 0; i < grips; ++i)
+    {
+        const double angle = ((i + phase) / grips - 0.5) * kPi;
+        const double y = mid + radius * std::sin(angle);
+        const double facing = std::cos(angle);
+        if (facing < 0.12)
+            continue;
+        const double depth = std::max(0.5, 1.6 * facing);
+        cairo_rectangle(cr, 1, y - depth / 2, w - 2, depth * 0.5);
+        Set(cr, Dark(c, 0.75), 0.75 * facing);
+        cairo_fill(cr);
+        cairo_rectangle(cr, 1, y, w - 2, depth * 0.5);
+        Set(cr, Light(c, 0.5), 0.55 * facing);
+        cairo_fill(cr);
+    }
+    // Shade towards the ends, where the roller turns away from the light.
+    cairo_pattern_t* ends = cairo_pattern_create_linear(0, band, 0, h - band);
+    Stop(ends, 0, {0, 0, 0}, 0.55);
+    Stop(ends, 0.2, {0, 0, 0}, 0.0);
+    Stop(ends, 0.8, {0, 0, 0}, 0.0);
+    Stop(ends, 1, {0, 0, 0}, 0.6);
+    cairo_rectangle(cr, 0, band, w, h - 2 * band);
+    FillWith(cr, ends);
+    // The gold bands that hold the roller's ends.
+    for (const double y : {0.0, h - band})
+    {
+        cairo_pattern_t* metal = cairo_pattern_create_linear(0, 0, w, 0);
+        Stop(metal, 0, Dark(gold, 0.45));
+        Stop(metal, 0.25, Light(gold, 0.55));
+        Stop(metal, 0.55, gold);
+        Stop(metal, 1, Dark(gold, 0.55));
+        cairo_rectangle(cr, 0, y, w, band);
+        FillWith(cr, metal);
+        cairo_rectangle(cr, 0, y == 0.0 ? band - 0.6 : y, w, 0.6);
+        Set(cr, Dark(gold, 0.7));
+        cairo_fill(cr);
+    }
+    // The glass glint.
+    cairo_pattern_t* glint = cairo_pattern_create_linear(w * 0.12, 0, w * 0.4, 0);
+    Stop(glint, 0, {1, 1, 1}, 0.0);
+    Stop(glint, 0.45, {1, 1, 1}, 0.4);
+    Stop(glint, 1, {1, 1, 1}, 0.0);
+    cairo_rectangle(cr, w * 0.12, band, w * 0.28, h - 2 * band);
+    FillWith(cr, glint);
+    cairo_restore(cr);
+    RoundRect(cr, 0.5, 0.5, w - 1, h - 1, w * 0.28);
+    Set(cr, Dark(c, 0.7));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
 // The main menu's own looks; false for any other image.
 bool DrawMenuCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
 {
@@ -2520,28 +2598,8 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         Thumbnail(cr, a, s);
         break;
     case Art::Wheel:
-    {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
-        Stop(p, 0, Dark(c, 0.5));
-        Stop(p, 0.5, Light(c, 0.3));
-        Stop(p, 1, Dark(c, 0.5));
-        RoundRect(cr, 0, 0, w, h, w * 0.3);
-        FillWith(cr, p);
-        // Ridges, moving down by one step per cel
-        const double step = h / 16.0;
-        cairo_save(cr);
-        RoundRect(cr, 0, 0, w, h, w * 0.3);
-        cairo_clip(cr);
-        for (double y = -step + phase * step; y < h + step; y += step)
-        {
-            const double shade = std::sin(y / h * kPi);
-            Set(cr, Dark(c, 0.6), 0.3 + 0.5 * shade);
-            cairo_rectangle(cr, 2, y, w - 4, step * 0.3);
-            cairo_fill(cr);
-        }
-        cairo_restore(cr);
+        AimWheel(cr, a, c);
         break;
-    }
     case Art::Coin:
     {
         Orb(cr, w / 2, h / 2, m / 2, c);
@@ -2902,7 +2960,8 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         // half, or the right one mirrored), so each half holds a whole column: of lights lit up
         // to the cel's level, or, for the meter's top, the rounded end of the column below it.
         const bool top = a.name.ends_with("TOP");
-        const int lights = 5;
+        // Lights about 13 pixels tall, at least five of them.
+        const int lights = std::max(5, int(std::lround(h / 13)));
         const int lit = a.cels > 1 ? (a.cel + 1) * lights / a.cels : lights;
         const double half = std::min(w, 10.0) / 2;
         for (double x = 0; x + half <= w + 0.01; x += half)

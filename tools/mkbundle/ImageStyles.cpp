@@ -138,8 +138,9 @@ const std::vector<StyleRow>& StyleTable()
         // In-game interface
         // Drawn at the field's top-left corner (40, 27), over the whole field.
         {"IMAGE_INT_BACKSHADOW", Art::FieldShadow, 347, 293, 0x000000, 0, ""},
-        {"IMAGE_INT_WHEEL_OVERLAY", Art::Frame, 38, 190, 0x6a7a90, 0, ""},
-        {"IMAGE_INT_WHEEL", Art::Wheel, 28, 160, 0x8a97a8, 0, "", 8, 1},
+        // The aiming wheel: a blue roller in a gold bezel, like the frame's gold trims.
+        {"IMAGE_INT_WHEEL_OVERLAY", Art::Frame, 38, 190, 0xd8a838, 0, ""},
+        {"IMAGE_INT_WHEEL", Art::Wheel, 28, 160, 0x2f6fd0, 0, "", 8, 1},
         {"IMAGE_INT_BALLGLASS", Art::Glow, 20, 20, 0xd8f0ff, 0, ""},
         {"IMAGE_INT_BALL", Art::Orb, 10, 10, 0xd8dde6, 0, ""},
         // Closes over the whole camera button (44x40), corner to corner.
@@ -166,12 +167,12 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_INT_FIRE_BUTTON_GLOW", Art::Glow, 60, 60, 0xffa040, 0, ""},
         {"IMAGE_INT_FIRE_BUTTON", Art::IconButton, 46, 46, 0xe8502a, 0, ""},
         {"IMAGE_INT_FREEBALLMETERTOP", Art::Meter, 20, 12, 0x4ac8ff, 0, ""},
-        {"IMAGE_INT_FREEBALLMETER", Art::Meter, 10, 60, 0x4ac8ff, 0, ""},
+        // The free-ball meter runs down the ball tube beside its balls, inside the tube frame.
+        {"IMAGE_INT_FREEBALLMETER", Art::Meter, 10, 156, 0x4ac8ff, 0, ""},
         {"IMAGE_INT_PLUNGER", Art::Bar, 12, 40, 0xc8ccd8, 0, ""},
         {"IMAGE_INT_SCOREHILIGHT", Art::Glow, 89, 16, 0xffd040, 0, ""},
         // The tube's pieces are drawn 5 pixels left of the screen: their pictures start right of
         // that margin, so they stand whole at the edge.
-        // The shot meter's ends are brackets of the frame: riveted, in the frame's slate.
         {"IMAGE_IP_BALL_METER_*", Art::Gem, 20, 12, 0x5a6a80, 0, "RIVETS", 1, 1, 1.0, false, 5, 0},
         {"IMAGE_IP_BALLOTRON_BADGE", Art::Medal, 24, 24, 0x4a8ad0, 0, "", 1, 1, 1.0, false, 5, 0},
         {"IMAGE_IP_FEVERMETER_BADGE", Art::Medal, 24, 24, 0xe04aa0, 0, ""},
@@ -203,8 +204,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_IP*_LEFT_WINDOW_FRAME", Art::Frame, 126, 24, kTheme, 0, "", 1, 1, 1.0, false, 28, 1},
         {"IMAGE_IP*_RIGHT_WINDOW_FRAME", Art::Frame, 140, 24, kTheme, 0, "", 1, 1, 1.0, false, 0, 43},
         // Narrower than its 53-pixel column: a margin of plate between it and the screen's edge.
-        {"IMAGE_IP*_WHEEL_FRAME", Art::Frame, 50, 248, kTheme, 0, ""},
-        {"IMAGE_IP*_BALLOFRAME", Art::Frame, 40, 120, kTheme, 0, "", 1, 1, 1.0, false, 5, 0},
+        {"IMAGE_IP*_WHEEL_FRAME", Art::Frame, 50, 274, kTheme, 0, ""},
+        {"IMAGE_IP*_BALLOFRAME", Art::Frame, 40, 274, kTheme, 0, "", 1, 1, 1.0, false, 5, 0},
         // The fever meter's rail: its badge at the top, its lights and their four marks inside,
         // down to just above the camera button (y 277).
         {"IMAGE_IP*_FEVERMETER_FRAME", Art::Frame, 24, 274, kTheme, 0, ""},
