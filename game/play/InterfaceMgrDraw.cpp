@@ -149,8 +149,9 @@ void InterfaceMgr::DrawBack(Graphics* g)
            INTERFACE_FEVERMETER_BADGE_OFFSET_Y);
     if (Image* rightWindow = GetSkinImage(mRightWindowImageId))
         g->DrawImage(rightWindow, BOARD_W - Width(feverFrame) - rightWindow->mWidth, 0);
+    // The bottom rail runs under the field only, edge to edge, between the two columns' frames.
     if (Image* frameB = GetSkinImage(mFrameBImageId))
-        g->DrawImageRotated(frameB, x0 + Width(tubeFrame), SCREEN_HEIGHT, kQuarterTurn, 0, 0);
+        g->DrawImageRotated(frameB, mBoard->ScaledFieldRect().mX, SCREEN_HEIGHT, kQuarterTurn, 0, 0);
 
     DrawBalls(g);
 

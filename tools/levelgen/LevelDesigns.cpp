@@ -38,6 +38,8 @@ Line* MakeWall(float x1, float y1, float x2, float y2, const char* id)
 {
     Line* line = new Line(x1, y1, x2, y2);
     line->mId = id;
+    // The field's walls only stop the ball: the frame around the field shows its edges.
+    line->mVisible = false;
     return line;
 }
 

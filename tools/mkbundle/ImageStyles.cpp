@@ -209,9 +209,9 @@ const std::vector<StyleRow>& StyleTable()
         // The fever meter's rail: its badge at the top, its lights and their four marks inside,
         // down to just above the camera button (y 277).
         {"IMAGE_IP*_FEVERMETER_FRAME", Art::Frame, 24, 274, kTheme, 0, ""},
-        // The frame's bottom rail: drawn turned a quarter, from the tube frame's right edge to the
-        // fever frame along the bottom edge, below the menu and camera buttons.
-        {"IMAGE_IP*_B", Art::Pillar, 6, 368, kTheme, 0, ""},
+        // The frame's bottom rail: drawn turned a quarter along the bottom edge, under the field
+        // (x 40 to 387), the moving bucket's track.
+        {"IMAGE_IP*_B", Art::Pillar, 6, 347, kTheme, 0, ""},
         {"IMAGE_PAUSED", Art::Label, 140, 32, 0xffffff, 0x203060, "PAUSED"},
         {"IMAGE_TINYACEDRIBBON", Art::Ribbon, 40, 12, 0xffc030, 0, "ACED"},
         {"IMAGE_TINYBLUERIBBON", Art::Ribbon, 40, 12, 0x3a7ad0, 0, ""},
