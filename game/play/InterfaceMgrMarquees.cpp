@@ -25,10 +25,11 @@ void SetMarquee(MarqueeWidget* marquee, const std::wstring& text)
 }
 
 // A caption and its figure on one line of the pod when they fit across it with a margin, so the
-// pod shows both at once; else on two lines. The caption's own line breaks are dropped.
+// pod shows both at once; else on two lines. The caption's own line breaks and a closing colon
+// are dropped: every pod writes its captions alike.
 std::wstring CaptionWithFigure(const MarqueeWidget* marquee, std::wstring caption, const std::wstring& figure)
 {
-    while (!caption.empty() && (caption.back() == L'\n' || caption.back() == L' '))
+    while (!caption.empty() && (caption.back() == L'\n' || caption.back() == L' ' || caption.back() == L':'))
         caption.pop_back();
     while (!caption.empty() && caption.front() == L'\n')
         caption.erase(0, 1);
@@ -50,6 +51,7 @@ void InterfaceMgr::UpdateMarquees()
     auto filled = [&](int id, const wchar_t* fallback, int a, int b = 0)
     { return StrFormat(label(id, fallback).c_str(), a, b); };
     const std::wstring score0 = CommaSeparate(mDispScore[0]);
+    const std::wstring levelScore = label(136, L"Score:");
     const std::string key = GetLevelKey();
     const LevelInfo* level =
         key.empty() || mApp->mStageMgr == nullptr ? nullptr : mApp->mStageMgr->GetLevelInfoByName(key);
@@ -81,8 +83,9 @@ void InterfaceMgr::UpdateMarquees()
     else if (mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_DUSKLEN)
     {
         const int first = mApp->mPlayerInfo ? mApp->mPlayerInfo->mPackFirstStage : 0;
-        SetMarquee(mBoard->mLeftMarquee,
-                   filled(247, L"Stage: %d-%d", mStageNum - first, mLevelNum) + L"\n" + score0);
+        // The score under its caption, as the right pod writes its totals.
+        SetMarquee(mBoard->mLeftMarquee, filled(247, L"Stage: %d-%d", mStageNum - first, mLevelNum) + L"\n" +
+                                             CaptionWithFigure(mBoard->mLeftMarquee, levelScore, score0));
         if (key.empty())
             return;
         MarqueeWidget* pod = mBoard->mRightMarquee;
@@ -120,7 +123,7 @@ void InterfaceMgr::UpdateMarquees()
     else
     {
         left = mode == GAMEMODE_SCREENSAVER ? label(253, L"Demo\n") : label(254, L"Quick Play\n");
-        SetMarquee(mBoard->mLeftMarquee, left + score0);
+        SetMarquee(mBoard->mLeftMarquee, left + CaptionWithFigure(mBoard->mLeftMarquee, levelScore, score0));
         if (mHighScore > 0)
         {
             if (key.empty())

@@ -570,7 +570,7 @@ TEST_F(InterfaceMarqueeTest, AdventureShowsTheStageOfThePackAndTheTotals)
     mBoard->mRightMarquee->SetText(L"before", 0);
 
     // No level key yet: the right text waits and the texts stay flagged.
-    EXPECT_EQ(Texts(), std::pair(std::wstring(L"Stage: 3-3\n1,234,567"), std::wstring(L"before")));
+    EXPECT_EQ(Texts(), std::pair(std::wstring(L"Stage: 3-3\nScore\n1,234,567"), std::wstring(L"before")));
     EXPECT_TRUE(Frame().mMarqueeDirty);
 
     mBoard->mLevelName = "levels/nowhere.dat";
@@ -639,7 +639,7 @@ TEST_F(InterfaceMarqueeTest, OtherModesShowTheTopScoreWhenThereIsOne)
     Frame().mDispScore[0] = 0;
     mBoard->mRightMarquee->SetText(L"before", 0);
     Frame().mHighScore = 0;
-    EXPECT_EQ(Texts(), std::pair(std::wstring(L"Quick Play\n0"), std::wstring(L"before")));
+    EXPECT_EQ(Texts(), std::pair(std::wstring(L"Quick Play\nScore\n0"), std::wstring(L"before")));
     EXPECT_FALSE(Frame().mMarqueeDirty);
 
     // A level outside the catalogue has no ace score: the ace line is left out.
@@ -648,7 +648,7 @@ TEST_F(InterfaceMarqueeTest, OtherModesShowTheTopScoreWhenThereIsOne)
     EXPECT_EQ(Texts().second, L"Top Score\nBob\n5,000");
 
     mBoard->mGameMode = Vask::GAMEMODE_SCREENSAVER;
-    EXPECT_EQ(Texts().first, L"Demo\n0");
+    EXPECT_EQ(Texts().first, L"Demo\nScore\n0");
 }
 
 // Every character the same width, lines 16 high.
@@ -701,7 +701,7 @@ TEST_F(InterfaceMarqueeTest, UpdateRebuildsOnlyWhenFlagged)
     Frame().Update();
     EXPECT_EQ(mBoard->mLeftMarquee->mText, L"");
     Frame().Update();
-    EXPECT_EQ(mBoard->mLeftMarquee->mText, L"Quick Play\n30");
+    EXPECT_EQ(mBoard->mLeftMarquee->mText, L"Quick Play\nScore\n30");
     EXPECT_FALSE(Frame().mMarqueeDirty);
 }
 
