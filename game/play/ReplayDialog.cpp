@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <vector>
+
 namespace Vask
 {
 
@@ -90,6 +92,7 @@ void ReplayDialog::SetMode(bool fileReplay, bool multiSnapshot, bool reset)
     // A replay file watched from the browser cannot be saved again.
     if (mButtons[SAVE] != nullptr)
         mButtons[SAVE]->SetVisible(!(mFileReplay && !mBoard->mReplayViewer && !mMultiSnapshot));
+    PlaceButtons();
 }
 
 void ReplayDialog::SetMouseVisibility(bool visible)
@@ -130,10 +133,28 @@ int ReplayDialog::GetPreferredHeight(int)
 void ReplayDialog::Resize(int x, int y, int w, int h)
 {
     SkelvDialog::Resize(x, y, w, h);
+    PlaceButtons();
+}
+
+void ReplayDialog::PlaceButtons()
+{
+    std::vector<SkelvButton*> shown;
+    int heights = 0;
+    for (SkelvButton* button : mButtons)
+        if (button != nullptr && button->mVisible)
+        {
+            shown.push_back(button);
+            heights += button->mHeight;
+        }
+    const bool all = shown.size() == std::size(mButtons);
     const int ys[3] = {REPLAY_BUTTON1_Y, REPLAY_BUTTON2_Y, REPLAY_BUTTON3_Y};
-    for (int id = PLAY; id <= STOP; ++id)
-        if (mButtons[id] != nullptr)
-            mButtons[id]->Resize(REPLAY_BUTTON_X, ys[id], mButtons[id]->mWidth, mButtons[id]->mHeight);
+    const int gap = (GetPreferredHeight(0) - heights) / static_cast<int>(shown.size() + 1);
+    int y = gap;
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        shown[i]->Resize(REPLAY_BUTTON_X, all ? ys[i] : y, shown[i]->mWidth, shown[i]->mHeight);
+        y += shown[i]->mHeight + gap;
+    }
 }
 
 void ReplayDialog::Draw(Graphics* g)

@@ -61,6 +61,9 @@ class ReplayDialog : public SkelvDialog, public DialogListener
     bool mFileReplay = false;
 
   private:
+    // Stands the shown buttons in the bar's column: at their layout rows when all three show,
+    // else evenly spaced down the frame.
+    void PlaceButtons();
     void SaveReplay();
     int SnapshotCount() const;
     bool FingerOnBoard() const;
