@@ -15,6 +15,9 @@ namespace Vask
 namespace
 {
 
+// How far a blinking peg brightens at the pulse's peak (alpha of its additive redraw).
+constexpr int kBlinkPeak = 80;
+
 // Draws again additively in white at alpha, with colourised images, then back to normal drawing.
 template <class Redraw> void DrawAdditive(Graphics* g, int alpha, Redraw redraw)
 {
@@ -30,14 +33,14 @@ template <class Redraw> void DrawAdditive(Graphics* g, int alpha, Redraw redraw)
 
 template <class Redraw> void RirInfo::DrawOverlays(Graphics* g, bool glowPass, Redraw redraw)
 {
+    if (glowPass)
+        return;
     if (mFlashType == kFlashBlink && mFlashCnt != 0 && !mHit)
     {
-        // The lit image pulses over the unlit one.
-        mHit = true;
-        DrawAdditive(g, static_cast<int>(200 * BlinkPulse(mFlashCnt)), [&] { redraw(false); });
-        mHit = false;
+        // The unlit peg brightens in its own colour, never taking the lit look of a hit peg.
+        DrawAdditive(g, static_cast<int>(kBlinkPeak * BlinkPulse(mFlashCnt)), [&] { redraw(true); });
     }
-    else if (!glowPass && mGlow != 0)
+    else if (mGlow != 0)
         DrawAdditive(g, static_cast<int>(mGlow * 255), [&] { redraw(true); });
 }
 

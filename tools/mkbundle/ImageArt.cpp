@@ -107,6 +107,14 @@ uint32_t Seed(const std::string& name, int cel)
     return h ^ (uint32_t(cel) * 0x9e3779b9u);
 }
 
+// The lit colour of a hit peg or brick (image numbers 4 to 7 for the kinds 0 to 3: blue, orange,
+// purple, green): the kind's own hue, bright enough to tell from the unlit one at a glance.
+Rgb LitPegColour(int variant)
+{
+    static const uint32_t kLit[] = {0x7fd6ff, 0xffd52e, 0xe4a4ff, 0xa6ff78};
+    return Hex(kLit[(variant - 4) & 3]);
+}
+
 void Orb(cairo_t* cr, double cx, double cy, double r, Rgb c)
 {
     cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r);
@@ -2108,6 +2116,28 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         // The sphere fills the middle three quarters; its shadow falls down and to the left,
         // as the ball's does.
         const double r = m * 0.375;
+        if (s.variant >= 4 && s.variant <= 7)
+        {
+            // A hit peg is lit: its kind's hue, bright, in a halo of its own light with a hot core.
+            const Rgb lit = LitPegColour(s.variant);
+            cairo_pattern_t* halo = cairo_pattern_create_radial(w / 2, h / 2, r * 0.8, w / 2, h / 2, m / 2);
+            Stop(halo, 0.0, lit, 1.0);
+            Stop(halo, 0.4, lit, 0.5);
+            Stop(halo, 1.0, lit, 0.0);
+            cairo_rectangle(cr, 0, 0, w, h);
+            FillWith(cr, halo);
+            cairo_pattern_t* body =
+                cairo_pattern_create_radial(w / 2 - r * 0.3, h / 2 - r * 0.35, r * 0.05, w / 2, h / 2, r);
+            Stop(body, 0.0, {1, 1, 1});
+            Stop(body, 0.3, Light(lit, 0.45));
+            Stop(body, 0.75, lit);
+            Stop(body, 1.0, Dark(lit, 0.12));
+            cairo_arc(cr, w / 2, h / 2, r * 0.94, 0, 2 * kPi);
+            FillAndOutline(cr, body, Dark(lit, 0.3), std::max(0.5, r * 0.08));
+            if (s.art == Art::MarkedPeg)
+                Mark(cr, s.variant, w / 2, h / 2, r * 2);
+            break;
+        }
         // The shadow fades out before the image's edge (offset plus radius within 4/3 r).
         const double sx = w / 2 - r * 0.1, sy = h / 2 + r * 0.18;
         cairo_pattern_t* shadow = cairo_pattern_create_radial(sx, sy, 0, sx, sy, r * 1.15);
@@ -2126,7 +2156,8 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         break;
     case Art::Brick:
     case Art::MarkedBrick:
-        Glossy(cr, 0.5, 0.5, w - 1, h - 1, h * 0.4, c);
+        Glossy(cr, 0.5, 0.5, w - 1, h - 1, h * 0.4,
+               s.variant >= 4 && s.variant <= 7 ? LitPegColour(s.variant) : c);
         if (s.art == Art::MarkedBrick)
         {
             cairo_save(cr);

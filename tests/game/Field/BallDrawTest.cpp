@@ -99,20 +99,21 @@ TEST_F(FieldDraw, RoundRirsPickTheirImageAndRoundAtRest)
     EXPECT_TRUE(Near(Probe(156, 76), {255, 255, 0, 255}));
 }
 
-TEST_F(FieldDraw, BlinkPulsesTheLitImageOverTheUnlitOne)
+TEST_F(FieldDraw, BlinkBrightensTheUnlitImageInItsOwnColour)
 {
     Solid(ResId::IMAGE_BALLPEG0, 9, 9, 0x000080);
     Solid(ResId::IMAGE_BALLPEG4, 9, 9, 0x008000);
     SmartPtr<Ball> rir = new Ball(true);
     rir->SetIsRir(true);
     rir->SetPos(150, 150);
-    rir->mRirInfo->DoFlashBlink(1); // counter 49: pulse (40 - 39) / 20
+    rir->mRirInfo->DoFlashBlink(1);
+    rir->mRirInfo->mFlashCnt = 30; // the pulse's peak
     Graphics g;
     rir->Draw(&g);
     FinishFrame();
     const Rgba p = Probe(80, 80);
-    EXPECT_EQ(p[2], 128);
-    EXPECT_NEAR(p[1], 128 * 10 / 255, 2);
+    EXPECT_NEAR(p[2], 128 + 128 * 80 / 255, 2) << "the unlit image added over itself";
+    EXPECT_EQ(p[1], 0) << "nothing of the lit image: a blinking peg never looks hit";
     EXPECT_FALSE(rir->mRirInfo->mHit);
 }
 
