@@ -14,7 +14,10 @@
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <list>
+#include <vector>
 
 namespace Vask
 {
@@ -222,11 +225,88 @@ void DrawFloatingText(Graphics* g, FloatingText& text)
         DrawDirect(g, text, alpha);
 }
 
+bool PegPointsBox(const FloatingText& t, TRect<int>& box)
+{
+    Font* font = TextFont(t.mFontId);
+    if (!t.mPixelLineOffset || t.mImage || t.mScale != 1.0f || t.mRotation != 0.0f ||
+        t.mDisplayLines.size() != 1 || font == nullptr)
+        return false;
+    const float toPixels = float(FieldView::BoardHeight()) / 600.0f;
+    box = TRect<int>(int(t.mX * toPixels) - t.mDisplayWidth / 2 + t.mNudgeX, int(t.mY * toPixels) + t.mNudgeY,
+                     t.mDisplayWidth, font->GetHeight());
+    return true;
+}
+
+void PlacePegPoints(FloatingTextMgr& texts, int layer)
+{
+    // New points keep clear of the points shown before them: where their box would meet one
+    // (with a margin of half a line), they stand beside it, or a line lower when no side near
+    // enough is clear.
+    std::vector<TRect<int>> shown;
+    for (FloatingText& text : texts.mTexts)
+    {
+        TRect<int> box;
+        if (text.mLayer != layer || text.GetDrawAlpha() < 1 || !PegPointsBox(text, box))
+            continue;
+        if (!text.mPlaced)
+        {
+            text.mPlaced = true;
+            const int margin = box.mHeight / 2;
+            TRect<int> at = box;
+            for (int pass = 0; pass < 4; ++pass)
+            {
+                bool moved = false;
+                for (const TRect<int>& other : shown)
+                {
+                    TRect<int> room = other;
+                    room.Inflate(margin, 0);
+                    if (!room.Intersects(at))
+                        continue;
+                    const bool right = 2 * at.mX + at.mWidth >= 2 * other.mX + other.mWidth;
+                    at.mX = right ? room.mX + room.mWidth : room.mX - at.mWidth;
+                    moved = true;
+                }
+                if (!moved)
+                    break;
+            }
+            const bool clear = std::none_of(shown.begin(), shown.end(),
+                                            [&](const TRect<int>& other) { return other.Intersects(at); });
+            if (clear && std::abs(at.mX - box.mX) <= box.mWidth + margin)
+                text.mNudgeX += at.mX - box.mX;
+            else
+                text.mNudgeY += box.mHeight;
+            PegPointsBox(text, box);
+        }
+        shown.push_back(box);
+    }
+}
+
 void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer)
 {
+    PlacePegPoints(texts, layer);
+    const float toBoard = 600.0f / float(FieldView::BoardHeight());
     for (FloatingText& text : texts.mTexts)
-        if (text.mLayer == layer)
+    {
+        if (text.mLayer != layer)
+            continue;
+        TRect<int> box;
+        if (!PegPointsBox(text, box))
+        {
             DrawFloatingText(g, text);
+            continue;
+        }
+        // Fading points rise a little, away from the fresh points beside them.
+        int rise = 0;
+        if (text.mFadeOutFrames > 0 && text.mFrame > text.mDuration - text.mFadeOutFrames)
+            rise = (text.mFrame - (text.mDuration - text.mFadeOutFrames)) * box.mHeight /
+                   (2 * text.mFadeOutFrames);
+        const float savedX = text.mX, savedY = text.mY;
+        text.mX += float(text.mNudgeX) * toBoard;
+        text.mY += float(text.mNudgeY - rise) * toBoard;
+        DrawFloatingText(g, text);
+        text.mX = savedX;
+        text.mY = savedY;
+    }
 }
 
 void CreateFloatingTextImage(FloatingText& t)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/graphics/TRect.h"
 #include "game/rules/TextMetrics.h"
 
 namespace Vask
@@ -35,8 +36,14 @@ class FontTextMetrics final : public TextMetrics
 // has its image already) is rendered once into the text's image and that image is drawn
 // transformed.
 void DrawFloatingText(Graphics* g, FloatingText& text);
-// The texts of layer, in list order.
+// The texts of layer, in list order; a peg's points placed first (PlacePegPoints), and rising a
+// little as they fade.
 void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer);
+// Gives each peg's points of layer shown for the first time a place clear of the points shown
+// before them (kept in the text's nudge); the others keep theirs.
+void PlacePegPoints(FloatingTextMgr& texts, int layer);
+// The screen box (pixels) of a peg's points at their placed spot; false for other texts.
+bool PegPointsBox(const FloatingText& text, TRect<int>& box);
 // Renders the text into a new image of its own, untransformed.
 void CreateFloatingTextImage(FloatingText& text);
 

@@ -135,6 +135,9 @@ void FloatingText::MoveFrom(FloatingText& other)
     mRefLastY = other.mRefLastY;
     mRenderingImage = other.mRenderingImage;
     mPixelLineOffset = other.mPixelLineOffset;
+    mNudgeX = other.mNudgeX;
+    mNudgeY = other.mNudgeY;
+    mPlaced = other.mPlaced;
     mMetrics = other.mMetrics;
 }
 
@@ -174,6 +177,8 @@ void FloatingText::Reset()
     mRefObj = nullptr;
     mRefLastX = mRefLastY = 0.0f;
     mRenderingImage = mPixelLineOffset = false;
+    mNudgeX = mNudgeY = 0;
+    mPlaced = false;
 }
 
 // --- Text ---

@@ -118,6 +118,10 @@ class FloatingText
     float mRefLastX, mRefLastY;                // its position at the last step
     bool mRenderingImage;                      // the view is drawing the text into mImage
     bool mPixelLineOffset;                     // first baseline one font height in pixels
+    // Where the view moved the text (pixels) to keep it clear of the texts drawn before it,
+    // chosen at its first drawing and kept; not saved.
+    int mNudgeX, mNudgeY;
+    bool mPlaced;
 
   private:
     void MoveFrom(FloatingText& other);

@@ -7,12 +7,14 @@
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Font.h"
 #include "game/Catalogue/Resources.h"
+#include "game/Field/FieldView.h"
 #include "game/records/FloatingTextPatMgr.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,61 @@ TEST_F(FontTextMetricsTest, LocalisedLineByLineAndAsAWhole)
     FloatingText* plain = plainTexts.AddText();
     plain->SetText("+2500 Style Points\nLast Ball!");
     EXPECT_EQ(Display(*plain), (std::vector<std::wstring>{L"+2500 Style Points", L"Letzte Kugel!"}));
+}
+
+// A peg's points that would meet points shown before them stand beside them, half a line clear,
+// or a line lower when no side near enough is clear; they keep that place once shown. Other
+// texts neither move nor push.
+TEST_F(FontTextMetricsTest, PegPointsStandClearOfEarlierPoints)
+{
+    const int savedHeight = FieldView::BoardHeight();
+    FieldView::SetBoardHeight(600); // board units are pixels
+    struct Case
+    {
+        float otherX; // a second earlier "100" at y 200; 0 none
+        const char* text;
+        float x, y;
+        int nudgeX, nudgeY;
+    };
+    // The first "100" spans 285..315 at y 200..220, its room (half a line each side) 275..325.
+    const Case cases[] = {
+        {0, "10", 310, 200, 25, 0},    // box 300..320 moves right of the room
+        {0, "10", 290, 200, -25, 0},   // box 280..300 moves left of it
+        {0, "100", 300, 215, 40, 0},   // on the first: beside it
+        {0, "10", 400, 200, 0, 0},     // clear already
+        {0, "10", 310, 221, 0, 0},     // below the first: clear
+        {345, "100", 310, 200, 0, 20}, // between two with no room: a line lower
+    };
+    for (const Case& c : cases)
+    {
+        FloatingTextMgr mgr{&mMetrics};
+        auto add = [&](const char* text, float x, float y, bool points)
+        {
+            FloatingText* t = mgr.AddText();
+            t->mFontId = 18;
+            t->SetText(text);
+            t->mX = x;
+            t->mY = y;
+            t->mPixelLineOffset = points;
+        };
+        add("100", 300, 200, true);
+        add("Tip", 300, 200, false);
+        if (c.otherX != 0)
+            add("100", c.otherX, 200, true);
+        add(c.text, c.x, c.y, true);
+        PlacePegPoints(mgr, 0);
+        const FloatingText& first = mgr.mTexts.front();
+        EXPECT_EQ(first.mNudgeX + first.mNudgeY, 0) << "the first points stay";
+        EXPECT_EQ(std::next(mgr.mTexts.begin())->mNudgeX, 0) << "a tip is not moved";
+        const FloatingText& later = mgr.mTexts.back();
+        EXPECT_EQ(later.mNudgeX, c.nudgeX) << c.text << " at " << c.x << "," << c.y;
+        EXPECT_EQ(later.mNudgeY, c.nudgeY) << c.text << " at " << c.x << "," << c.y;
+
+        mgr.EraseText(first.mId);
+        PlacePegPoints(mgr, 0);
+        EXPECT_EQ(later.mNudgeX, c.nudgeX) << "placed points keep their place";
+    }
+    FieldView::SetBoardHeight(savedHeight);
 }
 
 } // namespace
