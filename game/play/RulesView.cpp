@@ -98,14 +98,10 @@ void RulesView::DrawBack(Graphics* g, const LogicMgr& rules, const TRect<int>& f
     g->SetColor(kLabelColor);
     if (rules.mReplay)
     {
+        // One badge says a replay is playing: at the top left, clear of the sun and the master.
         const std::wstring label = Localized(308, L"Replay");
-        int width = font->StringWidth(label);
-        if (!rules.mCornerText.empty())
-            width = std::max(width, font->StringWidth(rules.mCornerText));
-        const int labelWidth = font->StringWidth(label);
-        DrawLabelBadge(g, font, left, ToScreen(top, boardHeight), labelWidth);
-        DrawLabelBadge(g, font, right - width, ToScreen(top, boardHeight), labelWidth);
-        DrawInBothCorners(g, label, left, right, width, ToScreen(top, boardHeight));
+        DrawLabelBadge(g, font, left, ToScreen(top, boardHeight), font->StringWidth(label));
+        g->DrawString(label, left, ToScreen(top, boardHeight));
         top += static_cast<int>(static_cast<double>(font->GetHeight()) * 600.0 / boardHeight);
     }
     if (!rules.mCornerText.empty())

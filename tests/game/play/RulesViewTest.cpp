@@ -102,22 +102,18 @@ class RulesDraw : public BundleDrawTest
     std::unique_ptr<Board> mBoard;
 };
 
-TEST_F(RulesDraw, ReplayLabelStandsInBothTopCorners)
+TEST_F(RulesDraw, ReplayLabelStandsOnceAtTheTopLeft)
 {
     Rules().mReplay = true;
     const Pixels px = DrawRules("replay");
     const Box left = TopLeft(px), right = TopRight(px);
     ASSERT_GT(left.count, 20);
-    ASSERT_GT(right.count, 20);
+    EXPECT_EQ(right.count, 0) << "one badge says it: none in the right corner";
     const TRect<int>& field = mBoard->mFieldRect;
-    const int leftEdge = ScreenX(field.mX + 24), rightEdge = ScreenX(field.mX + field.mWidth - 24);
+    const int leftEdge = ScreenX(field.mX + 24);
     const int width = FONT_OVERLOAD10OUTLINE->StringWidth(L"Replay");
     EXPECT_NEAR(left.left, leftEdge, 3);
     EXPECT_LE(left.right, leftEdge + width);
-    EXPECT_GE(right.left, rightEdge - width - 1);
-    EXPECT_LE(right.right, rightEdge);
-    EXPECT_NEAR(left.top, right.top, 1) << "one line across";
-    EXPECT_EQ(left.count, right.count) << "the same label twice";
 }
 
 TEST_F(RulesDraw, PowerNameTakesTheLineBelowTheReplayLabel)
