@@ -10,6 +10,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/FieldView.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/play/RulesView.h"
 #include "game/records/FloatingTextPatMgr.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
@@ -98,7 +99,18 @@ void DrawDirect(Graphics* g, const FloatingText& t, int alpha)
     else
         left = int(px(x));
 
-    if (t.mBackShade && IMAGE_DLG_TEXTRECT)
+    // A big announcement stands on the board's sign plate; smaller texts on a dark shade.
+    const bool banner = t.mBackShade && t.mFontId >= ResId::FONT_OVERLOAD24GRAD1 &&
+                        t.mFontId <= ResId::FONT_OVERLOAD24GRAD_PURPLE;
+    if (banner)
+    {
+        const int padY = h / 6, padX = h / 2;
+        DrawBadgePlate(g,
+                       TRect<int>(left - padX, int(px(y) - h) + h / 8 - padY, t.mDisplayWidth + 2 * padX,
+                                  t.mDisplayHeight + 2 * padY),
+                       alpha);
+    }
+    else if (t.mBackShade && IMAGE_DLG_TEXTRECT)
     {
         const int pad = FLOAT_TEXT_MGR_BACK_SHADE_PAD;
         // Padded below as well, so the last line's descenders keep clear of the plate's edge.

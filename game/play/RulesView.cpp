@@ -19,6 +19,40 @@
 namespace Vask
 {
 
+void DrawBadgePlate(Graphics* g, const TRect<int>& plate, int alpha)
+{
+    const int left = plate.mX, top = plate.mY, w = plate.mWidth, h = plate.mHeight;
+    const int rim = std::max(h / 14, 1);
+    const Color rimColor(0xe8, 0xc0, 0x60, alpha), glossTop(0x4a, 0x62, 0xc0), body(0x24, 0x34, 0x80),
+        foot(0x0e, 0x14, 0x3a);
+    const double radius = std::min(h, w) / 2.0;
+    for (int row = 0; row < h; ++row)
+    {
+        // The pill's span on this row: its round ends cut in by the circle's height there.
+        const double dy = std::max(std::abs(row + 0.5 - h / 2.0) - (h / 2.0 - radius), 0.0);
+        const int inset =
+            static_cast<int>(std::lround(radius - std::sqrt(std::max(0.0, radius * radius - dy * dy))));
+        const double inner = radius - rim;
+        const bool inside = row >= rim && row < h - rim;
+        const int innerInset =
+            inside ? static_cast<int>(std::lround(radius - std::sqrt(std::max(0.0, inner * inner - dy * dy))))
+                   : 0;
+        g->SetColor(rimColor);
+        g->FillRect(left + inset, top + row, w - 2 * inset, 1);
+        if (!inside)
+            continue;
+        const double t = double(row - rim) / std::max(h - 2 * rim - 1, 1);
+        const auto mix = [alpha](const Color& a, const Color& b, double f)
+        {
+            return Color(static_cast<int>(a.mRed + (b.mRed - a.mRed) * f),
+                         static_cast<int>(a.mGreen + (b.mGreen - a.mGreen) * f),
+                         static_cast<int>(a.mBlue + (b.mBlue - a.mBlue) * f), alpha);
+        };
+        g->SetColor(t < 0.45 ? mix(glossTop, body, t / 0.45) : mix(body, foot, (t - 0.45) / 0.55));
+        g->FillRect(left + innerInset, top + row, w - 2 * innerInset, 1);
+    }
+}
+
 namespace
 {
 
@@ -45,42 +79,12 @@ void DrawInBothCorners(Graphics* g, const std::wstring& text, int left, int righ
     g->DrawString(text, right - width, y);
 }
 
-// A badge behind a corner label whose baseline is at y: a pill-shaped plate with a gold rim and a
-// deep blue body shaded from a glossy top to a dark foot, so the label reads as the board's own sign.
+// A badge behind a corner label whose baseline is at y, in the plate of DrawBadgePlate.
 void DrawLabelBadge(Graphics* g, Font* font, int x, int y, int width)
 {
     const int padY = std::max(font->GetHeight() / 6, 1);
     const int h = font->GetHeight() + 2 * padY, padX = std::max(h / 2, 3);
-    const int left = x - padX, top = y - font->GetAscent() - padY, w = width + 2 * padX;
-    const int rim = std::max(h / 14, 1);
-    const Color rimColor(0xe8, 0xc0, 0x60), glossTop(0x4a, 0x62, 0xc0), body(0x24, 0x34, 0x80),
-        foot(0x0e, 0x14, 0x3a);
-    const double radius = h / 2.0;
-    for (int row = 0; row < h; ++row)
-    {
-        // The pill's span on this row: its round ends cut in by the circle's height there.
-        const double dy = row + 0.5 - radius;
-        const int inset =
-            static_cast<int>(std::lround(radius - std::sqrt(std::max(0.0, radius * radius - dy * dy))));
-        const double inner = radius - rim;
-        const bool inside = row >= rim && row < h - rim;
-        const int innerInset =
-            inside ? static_cast<int>(std::lround(radius - std::sqrt(std::max(0.0, inner * inner - dy * dy))))
-                   : 0;
-        g->SetColor(rimColor);
-        g->FillRect(left + inset, top + row, w - 2 * inset, 1);
-        if (!inside)
-            continue;
-        const double t = double(row - rim) / std::max(h - 2 * rim - 1, 1);
-        const auto mix = [](const Color& a, const Color& b, double f)
-        {
-            return Color(static_cast<int>(a.mRed + (b.mRed - a.mRed) * f),
-                         static_cast<int>(a.mGreen + (b.mGreen - a.mGreen) * f),
-                         static_cast<int>(a.mBlue + (b.mBlue - a.mBlue) * f));
-        };
-        g->SetColor(t < 0.45 ? mix(glossTop, body, t / 0.45) : mix(body, foot, (t - 0.45) / 0.55));
-        g->FillRect(left + innerInset, top + row, w - 2 * innerInset, 1);
-    }
+    DrawBadgePlate(g, TRect<int>(x - padX, y - font->GetAscent() - padY, width + 2 * padX, h), 255);
     g->SetColor(kLabelColor);
 }
 

@@ -22,6 +22,7 @@ namespace
 constexpr int kTextColor = 0xFFFF00;
 constexpr int kTipColor = 0xFFFFFF;
 constexpr int kAnnouncementFont = 12; // FONT_OVERLOAD24GRAD2
+constexpr int kBannerFont = 11;       // FONT_OVERLOAD24GRAD1, cream to gold
 constexpr int kTipFont = 6;           // FONT_OVERLOAD12OUTLINE
 constexpr int kTipDelay = 70;
 constexpr int kTipOffsetY = 110;
@@ -82,7 +83,7 @@ void LogicMgr::DoBeginTurnText()
     else
         text = mPlayerName[mCurPlayer] + (balls == 1 ? "'s Last Ball!" : "'s Turn");
 
-    FloatingText* t = AddStandardText(text, x, y, kAnnouncementFont);
+    FloatingText* t = AddStandardText(text, x, y, mTwoPlayer ? kBannerFont : kAnnouncementFont);
     AvoidSides(t);
     t->mFrame = !mTwoPlayer && mShotStats[0].mNumShots > 0 ? -80 : 0;
     t->AddScale(5.0f, 0);
@@ -97,7 +98,8 @@ void LogicMgr::DoBeginTurnText()
     else
     {
         // The banner settles centred on the field's middle, clear of the launcher and its aim ring,
-        // on a shaded plate that keeps it apart from the pegs under it.
+        // in the board's gold on its sign plate, which keeps it apart from the pegs under it.
+        t->mColor = 0xFFFFFF;
         t->mVJustify = 0;
         t->mBackShade = true;
         t->HoldPos(15);
