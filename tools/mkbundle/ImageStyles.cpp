@@ -319,15 +319,15 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_SPARKLE", Art::Effect, 16, 16, 0xffffff, 0, ""},
         // The lucky-spin wheel (SpinArt.h): the pointer's hub at (70, 70) of a 140x140 wheel
         {"IMAGE_SPIN_ARROW", Art::Arrow, 36, 44, 0xf0c040, 0, ""},
-        {"IMAGE_SPIN_EXTRAON", Art::Label, 44, 80, 0xfff27a, 0x803010, ""},
-        {"IMAGE_SPIN_HATON", Art::Label, 44, 76, 0xfff27a, 0x803010, ""},
+        {"IMAGE_SPIN_EXTRAON", Art::Label, 57, 82, 0xfff27a, 0x803010, ""},
+        {"IMAGE_SPIN_HATON", Art::Label, 62, 76, 0xfff27a, 0x803010, ""},
         {"IMAGE_SPIN_RANDOMTEXTON", Art::Label, 60, 14, 0xfff27a, 0x604000, "", 1, 10},
         {"IMAGE_SPIN_RANDOMTEXT", Art::Label, 60, 14, 0xb8d8b8, 0x102810, "", 1, 10},
-        {"IMAGE_SPIN_RANDOMON", Art::Label, 78, 46, 0xfff27a, 0x803010, ""},
+        {"IMAGE_SPIN_RANDOMON", Art::Label, 78, 60, 0xfff27a, 0x803010, ""},
         {"IMAGE_SPIN_RIMLIGHT2", Art::Glow, 10, 10, 0xff8a3a, 0, "", 2, 1},
         {"IMAGE_SPIN_RIMLIGHT", Art::Glow, 10, 10, 0xfff27a, 0, ""},
         {"IMAGE_SPIN_SPINNER", Art::Medal, 140, 140, 0xe83a3a, 0, ""},
-        {"IMAGE_SPIN_TRIPLEON", Art::Label, 78, 44, 0xfff27a, 0x803010, ""},
+        {"IMAGE_SPIN_TRIPLEON", Art::Label, 78, 62, 0xfff27a, 0x803010, ""},
         // Story, trophies and badges
         // The win screen's fireworks are drawn tinted with their burst's colour, added to the sky:
         // white art shows every burst colour at full strength. The fire streak is drawn turned

@@ -165,9 +165,32 @@ void MagicHat(cairo_t* cr, const CelArgs& a, double cx, double cy, double side, 
     const Shade sparkle = FromHex(lit ? 0xffffff : 0xe0d8f0);
     Sparkle(cr, cx + side * 13, cy - 24, lit ? 6 : 5, sparkle);
     Sparkle(cr, cx - side * 12, cy - 26, lit ? 4 : 3, sparkle);
+    // The name leans toward the hub, a bulb's width clear of the rim.
     const Shade dark = FromHex(0x301808);
-    Caption(cr, a, "MAGIC", cx + side * 2, cy + 14, lit ? 9 : 8.5, 30, gold, dark);
-    Caption(cr, a, "HAT", cx + side * 2, cy + 24, lit ? 9 : 8.5, 22, gold, dark);
+    Caption(cr, a, "MAGIC", cx - side * 4, cy + 13, lit ? 8.5 : 8, 26, gold, dark);
+    Caption(cr, a, "HAT", cx - side * 4, cy + 22, lit ? 8.5 : 8, 19, gold, dark);
+}
+
+// The random power's token under its name: a gold-rimmed medallion holding a question mark,
+// with sparkles like the hats'.
+void MysteryToken(cairo_t* cr, const CelArgs& a, double cx, double cy, bool lit, Shade gold)
+{
+    const double r = lit ? 9 : 8.5;
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    cairo_pattern_t* face = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r);
+    const Shade top = FromHex(lit ? 0x7ae08a : 0x4aa85a), foot = FromHex(lit ? 0x1a6a2a : 0x0e4a1a);
+    cairo_pattern_add_color_stop_rgb(face, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(face, 1, foot.r, foot.g, foot.b);
+    cairo_set_source(cr, face);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(face);
+    Paint(cr, gold);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    Caption(cr, a, "?", cx, cy, lit ? 13 : 12, r * 1.4, gold, FromHex(0x301808));
+    const Shade sparkle = FromHex(lit ? 0xffffff : 0xe0f0e0);
+    Sparkle(cr, cx + r + 5, cy - 4, lit ? 4 : 3.5, sparkle);
+    Sparkle(cr, cx - r - 4, cy + 2, lit ? 3 : 2.5, sparkle);
 }
 
 // A segment's emblem: "x3", a question mark, or the Magic Hat on both segments that grant it.
@@ -178,13 +201,14 @@ void Emblem(cairo_t* cr, const CelArgs& a, int segment, bool lit)
     switch (segment)
     {
     case 0:
-        Caption(cr, a, "x3", kHubX, 30, lit ? 26 : 24, 50, gold, dark);
+        // Up toward the rim, clear of the pointer's needle however it turns.
+        Caption(cr, a, "x3", kHubX, 25, lit ? 24 : 22, 46, gold, dark);
         break;
     case 1:
         MagicHat(cr, a, 2 * kHubX - 108, 72, -1, lit, gold);
         break;
     case 2:
-        Caption(cr, a, "?", kHubX, 118, lit ? 14 : 12, 20, gold, dark);
+        MysteryToken(cr, a, kHubX, 117, lit, gold);
         break;
     default:
         MagicHat(cr, a, 108, 72, 1, lit, gold);
@@ -283,8 +307,9 @@ void BorderLight(cairo_t* cr, const CelArgs& a)
 // The pointer: a gold needle pointing up from its hub at (w / 2, h - 10).
 void Pointer(cairo_t* cr, const CelArgs& a)
 {
+    // The needle reaches two thirds of the way to the emblems' inner edge, not onto them.
     const double cx = a.w / 2, cy = a.h - 10;
-    cairo_move_to(cr, cx, 1);
+    cairo_move_to(cr, cx, 7);
     cairo_line_to(cr, cx + 6, cy - 4);
     cairo_line_to(cr, cx - 6, cy - 4);
     cairo_close_path(cr);
@@ -315,9 +340,9 @@ bool DrawSpinCel(cairo_t* cr, const CelArgs& a)
     else if (n == "IMAGE_SPIN_HATON")
         LitSegment(cr, a, 1, 8, 32);
     else if (n == "IMAGE_SPIN_RANDOMON")
-        LitSegment(cr, a, 2, 31, 84);
+        LitSegment(cr, a, 2, 31, 70);
     else if (n == "IMAGE_SPIN_EXTRAON")
-        LitSegment(cr, a, 3, 83, 29);
+        LitSegment(cr, a, 3, 70, 29);
     else if (n == "IMAGE_SPIN_RANDOMTEXT")
         PowerName(cr, a, false);
     else if (n == "IMAGE_SPIN_RANDOMTEXTON")
