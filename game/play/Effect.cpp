@@ -205,6 +205,9 @@ void Effect::Draw(Graphics* g)
     case EffectType::Streak:
         DrawStreak(g);
         break;
+    case EffectType::MuzzleFlash:
+        DrawMuzzleFlash(g);
+        break;
     case EffectType::Ribbon:
         DrawRibbon(g);
         break;

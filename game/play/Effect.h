@@ -63,6 +63,7 @@ enum class EffectType : int32_t
     StyleSpin = 48,
     FeverNuke = 49,
     NukeStreak = 50,
+    MuzzleFlash = 51,
 };
 
 // One short-lived visual effect of the board: a plain record whose type selects its draw and
@@ -153,6 +154,7 @@ class Effect
     void DrawSparkle(Graphics* g);
     void DrawFireballFire(Graphics* g);
     void DrawStreak(Graphics* g);
+    void DrawMuzzleFlash(Graphics* g);
     void DrawRibbon(Graphics* g);
     void DrawCoinFlip(Graphics* g);
     void DrawBubble(Graphics* g);

@@ -76,10 +76,16 @@ void EffectMgr::AddCannonBlast(float x, float y, float angle)
     const float y0 = y + 4.0f;
     float px, py;
 
+    // The flash at the launcher's mouth, under the sparks.
+    Effect* flash = AddEffect(EffectType::MuzzleFlash, x, y0, 2, false);
+    flash->mDuration = 16;
+    flash->mAngle = angle + kHalfPi;
+
     for (int i = 0; i < 20; ++i)
     {
         const float v = float(Rand() % 1000) * 1.5f / 1000.0f + 0.3f;
-        const float a = angle + kHalfPi + (1.0f - 0.2f * v) * 0.5f * Spread();
+        // Fanned wide, so the sparks burst from the mouth rather than trail after the ball.
+        const float a = angle + kHalfPi + (1.0f - 0.2f * v) * 1.0f * Spread();
         const float r = float(Rand() % 10);
         Jittered(x, y0, r, a, px, py);
         // Sparks in the launcher's own orange, drawn over the sky (bit 4), long-lived.

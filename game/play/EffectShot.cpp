@@ -202,16 +202,49 @@ void Effect::DrawStreak(Graphics* g)
     if ((mParam2 & 4) != 0)
     {
         // A spark drawn over the field, not added to it: it keeps its colour over a bright sky,
-        // a yellow core down its middle.
+        // a broad tail with a yellow core, and a glowing white-hot head.
         ES::Tint(g, mColor, alpha, false);
-        ES::Centred(g, image, shaped(1.0f, 1.0f), mX * s, mY * s);
+        ES::Centred(g, image, shaped(1.2f, 0.6f), mX * s, mY * s);
         ES::Tint(g, 0xFFF0A0, alpha, false);
-        ES::Centred(g, image, shaped(0.35f, 0.8f), mX * s, mY * s);
+        ES::Centred(g, image, shaped(0.45f, 0.5f), mX * s, mY * s);
+        Transform head;
+        head.Scale(0.3f, 0.3f);
+        ES::Tint(g, 0xFFE890, alpha, false);
+        ES::Centred(g, IMAGE_BONUSGLOW, head, mX * s, mY * s);
         ES::Finish(g);
         return;
     }
     ES::Tint(g, ownColour ? mColor : 0xFF9944, alpha, true);
     ES::Centred(g, image, shaped(1.0f, 1.0f), mX * s, mY * s);
+    ES::Finish(g);
+}
+
+void Effect::DrawMuzzleFlash(Graphics* g)
+{
+    Image* image = IMAGE_STREAK;
+    if (!image)
+        return;
+    const float s = ES::Scale();
+    // The launcher's muzzle flash: a gold glow with rays that swells and fades.
+    const float t = mDuration > 0 ? std::clamp(float(mFrame) / float(mDuration), 0.0f, 1.0f) : 1.0f;
+    const int flash = int(255.0f * (1.0f - t * t));
+    Transform glow;
+    glow.Scale(0.7f + 0.5f * t, 0.7f + 0.5f * t);
+    // Blended, not added, so the flash stays gold over a pale sky instead of burning white.
+    ES::Tint(g, 0xFFA830, flash * 4 / 5, false);
+    ES::Centred(g, IMAGE_BONUSGLOW, glow, mX * s, mY * s);
+    // Five rays fanned out of the mouth along the shot (mAngle), lengthening as they fade.
+    for (int ray = -2; ray <= 2; ++ray)
+    {
+        const float along = mAngle + 0.55f * float(ray);
+        const float length = (ray == 0 ? 0.5f : 0.36f) * (0.7f + 0.4f * t);
+        Transform t5;
+        t5.Scale(0.75f, length);
+        t5.RotateRad(along + ES::kPi);
+        const float half = float(image->GetHeight()) * length / 2.0f;
+        ES::Tint(g, 0xFFC040, flash, false);
+        ES::Centred(g, image, t5, mX * s + std::sin(along) * half, mY * s + std::cos(along) * half);
+    }
     ES::Finish(g);
 }
 

@@ -52,7 +52,8 @@ TEST_F(EffectBuilders, BurstsAddTheirPiecesAndDrawTheirRandomNumbers)
          375,
          {{{int(EffectType::Streak), 2}, 20},
           {{int(EffectType::Smoke), 2}, 17},
-          {{int(EffectType::Fleck), 3}, 17}}},
+          {{int(EffectType::Fleck), 3}, 17},
+          {{int(EffectType::MuzzleFlash), 2}, 1}}},
         {"space blast",
          [](EffectMgr& m) { m.AddSpaceBlast(300, 200, 7); },
          75,
@@ -93,6 +94,12 @@ TEST_F(EffectBuilders, CannonBlastPiecesFollowTheLauncher)
         EXPECT_GE(e->mDuration, 5);
         EXPECT_LT(e->mDuration, 35);
     }
+    // One flash at the mouth, aimed along the shot (straight down: the streaks' own angle 0).
+    const std::vector<Effect*> flashes = OfType(EffectType::MuzzleFlash, 2);
+    ASSERT_EQ(flashes.size(), 1u);
+    EXPECT_NEAR(std::fmod(flashes[0]->mAngle, 2.0f * 3.1415927f), 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(flashes[0]->mX, 325.0f);
+    EXPECT_EQ(flashes[0]->mVelX + flashes[0]->mVelY, 0.0f) << "the flash stays at the mouth";
     for (Effect* e : OfType(EffectType::Fleck, 3))
     {
         // Warm sparks: more red than green, more green than blue.
