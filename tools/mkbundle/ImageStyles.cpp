@@ -37,7 +37,7 @@ constexpr uint32_t kPegPalette[] = {0x2f7fe0, 0xff8a1f, 0xa04fe0, 0x3cc84a,
                                     0xe83a3a, 0xf5d020, 0x22c8d8, 0xf06aa8};
 
 // Frame colours of the numbered interface sets (one per master) and the shared set.
-constexpr uint32_t kThemePalette[] = {0x4a78c8, 0x3f9a4a, 0xc8602a, 0x8a4ac8, 0x2a9aa8, 0xc83a5a,
+constexpr uint32_t kThemePalette[] = {0x4a78c8, 0x4a8a66, 0xc8602a, 0x8a4ac8, 0x2a9aa8, 0xc83a5a,
                                       0x9a8a2a, 0x5a5ad8, 0xa8643a, 0x3a8a7a, 0x7a3a9a};
 
 // First match wins, so specific patterns come before general ones. Sizes are one cel at the
