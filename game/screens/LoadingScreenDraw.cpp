@@ -201,9 +201,18 @@ void LoadingScreen::Draw(Graphics* g)
     const int restY = 140 + bump;
     auto drawLogo = [&](int y)
     {
-        if (!night)
-            Put(g, IMAGE_LOAD_LOGO, design(170, LOADING_LEFT_OFFSET), design(y));
-        else
+        if (!night && IMAGE_LOAD_LOGO != nullptr)
+        {
+            // The title casts its own lettering as a soft shadow just below and right of it, and
+            // takes it along while it flies.
+            const int x = design(170, LOADING_LEFT_OFFSET);
+            g->SetColorizeImages(true);
+            g->SetColor(Color(40, 30, 10, 110));
+            g->DrawImage(IMAGE_LOAD_LOGO, x + design(5), design(y) + design(8));
+            g->SetColorizeImages(false);
+            g->DrawImage(IMAGE_LOAD_LOGO, x, design(y));
+        }
+        else if (night)
             Put(g, IMAGE_LOAD_DUSKLEN_LOGO, design(170), design(y) - LOADING_DUSKLEN_LOGO_OFFSET);
     };
 
@@ -215,13 +224,6 @@ void LoadingScreen::Draw(Graphics* g)
     {
         if (Image* hill = IMAGE_LOAD_HILL)
             centred(hill, Hs - hill->mHeight);
-        if (IMAGE_LOAD_SHADOW != nullptr)
-        {
-            g->SetColorizeImages(true);
-            g->SetColor(Color(16, 16, 16, int(p * 120.0f * p)));
-            g->DrawImage(IMAGE_LOAD_SHADOW, design(162, LOADING_LEFT_OFFSET), design(290 + bump));
-            g->SetColorizeImages(false);
-        }
     }
     else
     {
@@ -344,13 +346,17 @@ void LoadingScreen::DrawOverlay(Graphics* g)
 {
     if (mDoneCount > 0 && mDoneCount < 50)
     {
+        // A soft additive flash as the button appears: its own look added at the flash's
+        // strength (the button's Draw would add it whole), so its face and word stay readable.
         const float v = float(mDoneCount < 25 ? mDoneCount : 50 - mDoneCount) / 25.0f * 100.0f;
-        std::unique_ptr<Graphics> copy(g->Create());
-        copy->SetColorizeImages(true);
-        copy->SetDrawMode(1);
-        copy->SetColor(Color(int(v), int(v), int(v), 255));
-        copy->Translate(mStartButton->mX, mStartButton->mY);
-        mStartButton->Draw(copy.get());
+        if (Image* look = mStartButton->mNormalImage)
+        {
+            std::unique_ptr<Graphics> copy(g->Create());
+            copy->SetColorizeImages(true);
+            copy->SetDrawMode(1);
+            copy->SetColor(Color(int(v), int(v), int(v), 255));
+            copy->DrawImage(look, mStartButton->mX, mStartButton->mY, mStartButton->mNormalRect);
+        }
     }
     g->Translate(mApp->mDisplay.gutterWidth, 0);
     const int n = mUpdateCount;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace Vask::Bundle
 {
@@ -45,13 +46,24 @@ double SideDepth(double y, bool right, double screenH)
     return depth;
 }
 
-// One side of the frame in screen units, the gutter included; x0 is the screen's outer edge and
-// dir points inwards.
-void SidePath(cairo_t* cr, double x0, double dir, double gutter, bool right, double screenH)
+// The inner edge of one side of the frame in screen units, the gutter included, from top to
+// bottom; x0 is the screen's outer edge and dir points inwards. `grow` pushes a farther layer of
+// rock further in, by an amount that wanders along the edge.
+void EdgeLine(cairo_t* cr, double x0, double dir, double gutter, bool right, double screenH, double grow)
+{
+    const double phase = right ? 1.3 : 0.0;
+    for (double y = -1; y <= screenH + 1; y += 2)
+    {
+        const double extra = grow * (1 + 0.5 * std::sin(y * 0.07 + phase));
+        cairo_line_to(cr, x0 + dir * (gutter + SideDepth(y, right, screenH) + extra), y);
+    }
+}
+
+// One side of the frame as a closed path.
+void SidePath(cairo_t* cr, double x0, double dir, double gutter, bool right, double screenH, double grow = 0)
 {
     cairo_move_to(cr, x0, -1);
-    for (double y = -1; y <= screenH + 1; y += 2)
-        cairo_line_to(cr, x0 + dir * (gutter + SideDepth(y, right, screenH)), y);
+    EdgeLine(cr, x0, dir, gutter, right, screenH, grow);
     cairo_line_to(cr, x0, screenH + 1);
     cairo_close_path(cr);
 }
@@ -112,11 +124,29 @@ void NightFrame(cairo_t* cr, const CelArgs& a, const ArtStyle& s, double screenY
         AddStop(shade, 0, colour, -0.35);
         AddStop(shade, gutter / (gutter + 90), colour, -0.2);
         AddStop(shade, 1, colour, 0.12);
+        // A farther, paler layer of rock behind the near one gives the walls depth.
+        SidePath(cr, x0, dir, gutter, right, screenH, 9);
+        Colour(cr, 0x2c1f4c, 0.9);
+        cairo_fill(cr);
+        cairo_new_path(cr);
+        EdgeLine(cr, x0, dir, gutter, right, screenH, 9);
+        Colour(cr, 0x8a70d8, 0.35);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
         cairo_set_source(cr, shade);
         SidePath(cr, x0, dir, gutter, right, screenH);
         cairo_fill(cr);
         CanopyLeaves(cr, x0, dir, gutter, right, screenH, rnd);
         cairo_pattern_destroy(shade);
+        // The moonlight catches the near wall's rim: a soft glow and a thin bright line.
+        for (const auto& [width, alpha] : {std::pair{4.0, 0.12}, std::pair{1.2, 0.55}})
+        {
+            cairo_new_path(cr);
+            EdgeLine(cr, x0, dir, gutter, right, screenH, 0);
+            Colour(cr, 0xb8a0ff, alpha);
+            cairo_set_line_width(cr, width);
+            cairo_stroke(cr);
+        }
     }
     GrassRim(cr, w, screenH, rnd);
     cairo_pattern_t* ground = cairo_pattern_create_linear(0, screenH - 22, 0, screenH);
@@ -127,7 +157,8 @@ void NightFrame(cairo_t* cr, const CelArgs& a, const ArtStyle& s, double screenY
 }
 
 // The start button: a glossy face in the lower part of each look, below the lights of the bar
-// it is placed over, centred on the bar; the rows above it stay clear.
+// it is placed over, centred on the bar; the rows above it stay clear. It wears the menu buttons'
+// look: a blue face and its word in gold over a brown outline.
 void StartButton(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
 {
     constexpr double kFaceTop = 16;   // the lights end this far below the button's top edge
@@ -135,6 +166,8 @@ void StartButton(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     constexpr double kBarCentre = 91; // the centre of the row of lights, from the button's left edge
     ArtStyle face = s;
     face.art = Art::Button;
+    face.colour = 0x3a7ad0;
+    face.label.clear();
     CelArgs faceArgs = a;
     faceArgs.name = a.name + "_FACE";
     faceArgs.w = kFaceW;
@@ -142,31 +175,144 @@ void StartButton(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     cairo_save(cr);
     cairo_translate(cr, kBarCentre - kFaceW / 2, kFaceTop);
     DrawCel(cr, face, faceArgs);
+    const bool pressed = a.cels == 3 ? a.cel == 2 : a.cel % 2 == 1;
+    ArtStyle word;
+    word.art = Art::Label;
+    word.colour = 0xffcc20;
+    word.colour2 = 0x821c01;
+    word.label = s.label;
+    CelArgs wordArgs = faceArgs;
+    wordArgs.name = a.name + "_WORD";
+    wordArgs.cel = 0;
+    wordArgs.cels = 1;
+    wordArgs.w = kFaceW * 0.84;
+    wordArgs.h = faceArgs.h * 0.7;
+    cairo_translate(cr, kFaceW * 0.08, faceArgs.h * 0.13 + (pressed ? 1 : 0));
+    DrawCel(cr, word, wordArgs);
     cairo_restore(cr);
 }
 
-// The night bar lies under the top of the bar's frame, which has the same width and rounder
-// ends: the bar's own look is cut to the frame's outline, so neither end shows past the frame.
+// The frame's sunken track, where the lights lie, in a frame w wide.
+void TrackPath(cairo_t* cr, double w)
+{
+    RoundedRectPath(cr, 9, 12, w - 18, 18, 9);
+}
+
+// The bar's frame: a glossy blue pill in a gold rim around a sunken navy track, which the lights
+// fill from the left. The lights' row spans the frame's rows 14 to 28.
+void BarFrame(cairo_t* cr, const CelArgs& a)
+{
+    const double w = a.w;
+    constexpr double kTop = 7, kBottom = 35;
+    const double h = kBottom - kTop;
+    cairo_pattern_t* rim = cairo_pattern_create_linear(0, kTop, 0, kBottom);
+    AddStop(rim, 0, 0xfff0a0, 0);
+    AddStop(rim, 0.5, 0xe8b030, 0);
+    AddStop(rim, 1, 0x9a5a10, 0);
+    RoundedRectPath(cr, 0.5, kTop, w - 1, h, h / 2);
+    Fill(cr, rim);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, kTop + 2, 0, kBottom - 2);
+    AddStop(body, 0, 0x3a7ad0, 0.35);
+    AddStop(body, 0.55, 0x3a7ad0, -0.1);
+    AddStop(body, 1, 0x3a7ad0, -0.45);
+    RoundedRectPath(cr, 2.5, kTop + 2, w - 5, h - 4, h / 2 - 2);
+    Fill(cr, body);
+    // The sunken track, darker at its top where the body's edge shades it.
+    cairo_pattern_t* track = cairo_pattern_create_linear(0, 12, 0, 30);
+    AddStop(track, 0, 0x060c28, 0);
+    AddStop(track, 1, 0x142a66, 0);
+    TrackPath(cr, w);
+    Fill(cr, track);
+    // The gloss on the body's upper edge, kept off the track.
+    cairo_save(cr);
+    RoundedRectPath(cr, 2.5, kTop + 2, w - 5, h - 4, h / 2 - 2);
+    cairo_clip(cr);
+    RoundedRectPath(cr, h / 3, kTop + 2.5, w - h / 1.5, 4, 2);
+    Colour(cr, 0xffffff, 0.35);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// The night bar lies in the frame's sunken track, cut to its outline, so neither end shows past
+// the frame.
 void NightBar(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
 {
     CelArgs barArgs = a;
     barArgs.name = a.name + "_PLAIN";
-    cairo_push_group(cr);
+    cairo_save(cr);
+    TrackPath(cr, a.w);
+    cairo_clip(cr);
     DrawCel(cr, s, barArgs);
-    cairo_pattern_t* bar = cairo_pop_group(cr);
+    cairo_restore(cr);
+}
 
-    const ArtStyle frameStyle = StyleFor("IMAGE_LOAD_OVERLAY");
-    CelArgs frameArgs = a;
-    frameArgs.name = "IMAGE_LOAD_OVERLAY";
-    frameArgs.h = frameStyle.celH;
+// One light of the bar: a slice of a glossy gold fill, as wide as the cel, so that lit lights side
+// by side read as one bar. Cel 4 is the row's left end and cel 0 its right end, both rounded.
+void BarLight(cairo_t* cr, const CelArgs& a)
+{
+    const double w = a.w, h = a.h, r = h / 2;
+    cairo_new_path(cr);
+    if (a.cel == 4)
+    {
+        cairo_arc(cr, r, r, r, kPi / 2, kPi * 3 / 2);
+        cairo_line_to(cr, w, 0);
+        cairo_line_to(cr, w, h);
+    }
+    else if (a.cel == 0)
+    {
+        cairo_move_to(cr, 0, 0);
+        cairo_arc(cr, w - r, r, r, -kPi / 2, kPi / 2);
+        cairo_line_to(cr, 0, h);
+    }
+    else
+        cairo_rectangle(cr, 0, 0, w, h);
+    cairo_close_path(cr);
+    cairo_pattern_t* gold = cairo_pattern_create_linear(0, 0, 0, h);
+    AddStop(gold, 0, 0xfff6c8, 0);
+    AddStop(gold, 0.35, 0xffd850, 0);
+    AddStop(gold, 0.7, 0xf0a820, 0);
+    AddStop(gold, 1, 0xa86010, 0);
+    cairo_save(cr);
+    cairo_set_source(cr, gold);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(gold);
+    cairo_clip(cr);
+    cairo_rectangle(cr, 0, h * 0.12, w, h * 0.22);
+    Colour(cr, 0xffffff, 0.45);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// The night title: the plain lettering in its dark outline, ringed by a pale lilac rim lit from
+// above and set on a deep violet drop, so it stands off the night sky as the day title does.
+void NightLogo(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
+{
+    CelArgs plainArgs = a;
+    plainArgs.name = a.name + "_PLAIN";
     cairo_push_group(cr);
-    DrawCel(cr, frameStyle, frameArgs);
-    cairo_pattern_t* frame = cairo_pop_group(cr);
-
-    cairo_set_source(cr, bar);
-    cairo_mask(cr, frame);
-    cairo_pattern_destroy(frame);
-    cairo_pattern_destroy(bar);
+    DrawCel(cr, s, plainArgs);
+    cairo_pattern_t* letters = cairo_pop_group(cr);
+    const auto stamp = [&](double dx, double dy)
+    {
+        cairo_save(cr);
+        cairo_translate(cr, dx, dy);
+        cairo_mask(cr, letters);
+        cairo_restore(cr);
+    };
+    Colour(cr, 0x0c0420, 0.75);
+    stamp(1.5, 3.5);
+    cairo_pattern_t* rim = cairo_pattern_create_linear(0, a.h * 0.25, 0, a.h * 0.75);
+    AddStop(rim, 0, 0xfaf6ff, 0);
+    AddStop(rim, 1, 0x9a80f0, 0);
+    cairo_set_source(cr, rim);
+    constexpr int kSteps = 16;
+    constexpr double kRim = 2.2;
+    for (int i = 0; i < kSteps; ++i)
+        stamp(kRim * std::cos(2 * kPi * i / kSteps), kRim * std::sin(2 * kPi * i / kSteps));
+    cairo_pattern_destroy(rim);
+    cairo_set_source(cr, letters);
+    cairo_paint(cr);
+    cairo_pattern_destroy(letters);
 }
 
 } // namespace
@@ -181,6 +327,12 @@ bool DrawLoadingCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         StartButton(cr, s, a);
     else if (a.name == "IMAGE_LOAD_DUSKLEN_LOADINGBAR")
         NightBar(cr, s, a);
+    else if (a.name == "IMAGE_LOAD_DUSKLEN_LOGO")
+        NightLogo(cr, s, a);
+    else if (a.name == "IMAGE_LOAD_OVERLAY")
+        BarFrame(cr, a);
+    else if (a.name == "IMAGE_LOAD_LIGHTS")
+        BarLight(cr, a);
     else
         return false;
     return true;
