@@ -1,6 +1,7 @@
 #include "game/screens/GameSelectDialog.h"
 
 #include "framework/app/VaskAppBase.h"
+#include "framework/core/VaskString.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/DialogButton.h"
@@ -97,10 +98,12 @@ void GameSelectDialog::Draw(Graphics* g)
     SkelvDialog::Draw(g);
     if (SubtitleHeight() == 0)
         return;
-    // The mode the pack is picked for, centred under the title.
+    // The mode the pack is picked for, centred under the title, in capitals whatever the mode's
+    // name, as the menu's buttons show them.
+    const std::wstring subtitle = StringToUpper(mSubtitle);
     g->SetFont(FONT_OVERLOAD16OUTLINE);
     g->SetColor(Color(0xFF, 0xE8, 0x90));
-    g->DrawString(mSubtitle, (mWidth - FONT_OVERLOAD16OUTLINE->StringWidth(mSubtitle)) / 2,
+    g->DrawString(subtitle, (mWidth - FONT_OVERLOAD16OUTLINE->StringWidth(subtitle)) / 2,
                   GetTop() - mY + SubtitleGap() + FONT_OVERLOAD16OUTLINE->GetAscent());
 }
 

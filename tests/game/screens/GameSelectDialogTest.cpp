@@ -1,6 +1,10 @@
 // The level-pack choice: its answers by type and button, and the place of its pack pictures.
 #include "game/MenuFixture.h"
 
+#include "framework/graphics/Graphics.h"
+#include "game/Catalogue/Resources.h"
+#include "game/RecordingFont.h"
+
 #include "game/Field/LayoutConstants.h"
 #include "game/screens/GameSelectDialog.h"
 #include "game/ui/GameWidgets.h"
@@ -170,6 +174,32 @@ TEST_F(GameSelect, LayoutOfThePicturesAndTheMainMenuButton)
     dialog->Move(dialog->mX, dialog->mY - 100);
     EXPECT_EQ(first->mY, firstY - 100);
     EXPECT_EQ(second->mY - first->mY, 44 / 2 - 40 / 2);
+}
+
+// The mode's name under the title is drawn in capitals, as the menu's buttons show it, whatever
+// the case of its text.
+TEST_F(GameSelect, SubtitleIsDrawnInCapitals)
+{
+    VaskTest::RecordingFont font;
+    mGlobals.Set(&Vask::FONT_OVERLOAD16OUTLINE, &font);
+    struct Case
+    {
+        int type;
+        std::wstring drawn;
+    };
+    for (const Case& c :
+         {Case{Vask::GAME_SELECT_ADVENTURE, L"ADVENTURE"}, Case{Vask::GAME_SELECT_CHALLENGE, L"CHALLENGE"},
+          Case{Vask::GAME_SELECT_STATS, L"STATS"}})
+    {
+        GameSelectDialog dialog(&mApp, L"", c.type);
+        dialog.Resize(0, 0, mApp.mWidth, Vask::SCREEN_HEIGHT);
+        font.mLines->clear();
+        Vask::Graphics g;
+        g.mClipRect = Vask::TRect<int>(-10000, -10000, 20000, 20000);
+        dialog.Draw(&g);
+        ASSERT_FALSE(font.mLines->empty()) << c.type;
+        EXPECT_EQ(font.mLines->back().text, c.drawn) << c.type;
+    }
 }
 
 TEST_F(GameSelect, NoAnswerWhileSlidingOff)
