@@ -1793,15 +1793,50 @@ void PackPicture(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     }
     Hill(cr, w, h, h * 0.5, h * 0.1, 1.2, 0.8, night ? Hex(0x3a2a6a) : Hex(0x5aa85a));
     Hill(cr, w, h, h * 0.62, h * 0.08, 2.0, 2.3, night ? Hex(0x1a1030) : Hex(0x2a7a3a));
-    // A few pegs over the hills say which game this is.
-    for (int i = 0; i < 5; ++i)
-        Orb(cr, w * (0.3 + 0.1 * i), h * (0.42 + 0.05 * (i % 2)), h * 0.035,
-            night ? Hex(0xa04fe0) : Hex(0xff8a1f));
+    // A little field of the game's pegs over the hills, in staggered rows clear of the sun or
+    // moon: mostly the pack's common colour, a few orange targets and one green; a ball drops in
+    // from the top along a faint trail.
+    const Rgb common = night ? Hex(0x8a5ae0) : Hex(0x2a6ae0);
+    const double bodyX = night ? w * 0.75 : w * 0.22, bodyY = h * 0.25;
+    const double pegR = h * 0.028, pitch = w * 0.09;
+    int count = 0;
+    for (int row = 0; row < 4; ++row)
+        for (double x = w * 0.12 + (row % 2) * pitch / 2; x < w * 0.9; x += pitch)
+        {
+            const double y = h * (0.3 + 0.085 * row);
+            if (std::hypot(x - bodyX, y - bodyY) < h * 0.17)
+                continue;
+            const int kind = count++ % 7;
+            Orb(cr, x, y, pegR,
+                kind == 2 || kind == 5 ? Hex(0xff8a1f)
+                : count == 12          ? Hex(0x3ac04a)
+                                       : common);
+        }
+    // The launcher at the top's middle, its ball on the way down along a dotted trail.
+    cairo_move_to(cr, w * 0.43, 0);
+    cairo_line_to(cr, w * 0.57, 0);
+    cairo_line_to(cr, w * 0.54, h * 0.07);
+    cairo_line_to(cr, w * 0.46, h * 0.07);
+    cairo_close_path(cr);
+    cairo_pattern_t* brass = cairo_pattern_create_linear(w * 0.43, 0, w * 0.57, 0);
+    Stop(brass, 0, Hex(0xa86010));
+    Stop(brass, 0.4, Hex(0xffe080));
+    Stop(brass, 1, Hex(0xa86010));
+    FillAndOutline(cr, brass, Hex(0x4a2a08), std::max(0.5, h * 0.006));
+    for (int i = 1; i < 4; ++i)
+    {
+        const double t = i / 4.0;
+        cairo_arc(cr, w * (0.5 - 0.08 * t * t), h * (0.08 + 0.12 * t), pegR * 0.28, 0, 2 * kPi);
+        Set(cr, {1, 1, 1}, 0.6);
+        cairo_fill(cr);
+    }
+    Orb(cr, w * 0.42, h * 0.21, pegR * 1.1, Hex(0xd8dde6));
     cairo_rectangle(cr, 0, h * 0.74, w, h * 0.26);
     Set(cr, {0, 0, 0}, 0.45);
     cairo_fill(cr);
-    Text(cr, a.fonts, s.label, w * 0.06, h * 0.76, w * 0.88, h * 0.2, night ? Hex(0xe8c8ff) : Hex(0xffe060),
-         Hex(0x201008), true);
+    // The name in the titles' bold sans and gold.
+    Text(cr, a.fonts, s.label, w * 0.06, h * 0.765, w * 0.88, h * 0.2, night ? Hex(0xe8c8ff) : Hex(0xffc020),
+         Hex(0x201008));
     if (pressed)
     {
         cairo_rectangle(cr, 0, 0, w, h);

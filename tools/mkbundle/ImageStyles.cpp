@@ -252,10 +252,10 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DLG_BUTTON_ORANGE", Art::Button, 120, 32, 0xf08a2a, 0, ""},
         {"IMAGE_DLG_BUTTON_PURPLE", Art::Button, 120, 32, 0x4e2494, 0, ""},
         // The level-pack pictures fill the level-pack choice's two columns.
-        {"IMAGE_DLG_BUTTON_DUSKLEN_BIG", Art::Button, 220, 185, 0x9a6ae0, 0, "DUSKLEN", 1, 2},
+        {"IMAGE_DLG_BUTTON_DUSKLEN_BIG", Art::Button, 220, 204, 0x9a6ae0, 0, "DUSKLEN", 1, 2},
         // The level picker's buttons that swing its pane to the named pack's column.
         {"IMAGE_DLG_BUTTON_DUSKLEN", Art::Button, 120, 32, 0x5a3ab0, 0, "DUSKLEN"},
-        {"IMAGE_DLG_BUTTON_BORRIN_BIG", Art::Button, 220, 185, 0x4ac07a, 0, "BORRIN", 1, 2},
+        {"IMAGE_DLG_BUTTON_BORRIN_BIG", Art::Button, 220, 204, 0x4ac07a, 0, "BORRIN", 1, 2},
         {"IMAGE_DLG_BUTTON_BORRIN", Art::Button, 120, 32, 0x2a9a5a, 0, "BORRIN"},
         // The results' Next Level button: a green bar drawn as a nine-slice box across the
         // button, its play chevrons in the right third; normal half above, pressed below.
