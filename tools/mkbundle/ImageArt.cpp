@@ -1888,7 +1888,8 @@ void Certificate(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     Set(cr, gold, 0.8);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    Text(cr, a.fonts, "Certificate", w * 0.2, 24, w * 0.6, 40, gold, Dark(gold, 0.55), true);
+    // One family throughout, as on the rest of the game: the bold sans for the title and labels.
+    Text(cr, a.fonts, "Certificate", w * 0.2, 24, w * 0.6, 40, gold, Dark(gold, 0.55));
     Text(cr, a.fonts, "This certifies that", w * 0.3, 62, w * 0.4, 16, ink, paper);
     auto rule = [&](double x0, double x1, double y)
     {
@@ -1903,8 +1904,9 @@ void Certificate(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     // The date's line and label on the paper, above the fine rule (the date's baseline is 214).
     rule(230 - 62, 230 + 62, 214 + 5);
     Text(cr, a.fonts, "Date", 230 - 30, 222, 60, 12, ink, paper);
-    // The seal: a gold rosette with two ribbon tails, the tails ending above the fine rule.
-    const double cx = w - 70, cy = h - 78;
+    // The seal: a gold rosette with two ribbon tails, a clear margin from the fine rule on its
+    // right and below its tails.
+    const double cx = w - 86, cy = h - 96;
     for (int side : {-1, 1})
     {
         cairo_move_to(cr, cx + side * 6, cy + 10);
