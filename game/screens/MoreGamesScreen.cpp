@@ -26,9 +26,10 @@ namespace
 {
 
 constexpr int kPortrait = 7;
-constexpr int kOrangeScheme = 3;
+// BACK wears the menu buttons' blue face and gold word.
+constexpr int kBackScheme = 13;
 
-// The dark panel's margin around the banners: clear of their ribbons' tips.
+// The dark panel's margin around the banners.
 int PanelMargin()
 {
     constexpr int kMargin = 12;
@@ -54,8 +55,8 @@ MoreGamesScreen::MoreGamesScreen(AppRoles* app)
     AddWidget(mScrollWidget);
     mScrollWidget->AddWidget(mListWidget);
 
-    mBackButton = MakeTwoLookButton(0, this, IMAGE_DLG_BUTTON_ORANGE, app->mLoc.GetString(1008, L"BACK"),
-                                    kOrangeScheme);
+    mBackButton =
+        MakeTwoLookButton(0, this, IMAGE_DLG_BUTTON_BLUE, app->mLoc.GetString(1008, L"BACK"), kBackScheme);
     if (mBackButton != nullptr)
         AddWidget(mBackButton);
     LoadGames();

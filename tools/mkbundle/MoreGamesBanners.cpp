@@ -25,8 +25,59 @@ const Banner kBanners[] = {
     {"banner_orbit_gardens.png", "ORBIT GARDENS", 0x4cb050},
 };
 
-constexpr int kBannerW = 260;
+constexpr int kBannerW = 240;
 constexpr int kBannerH = 84;
+
+// A banner in the game's buttons' look: a glossy plate in the game's colour, a gold rim, a round
+// emblem of the game at its left and its name in the buttons' gold over a brown outline.
+void DrawBanner(cairo_t* cr, const Banner& banner, const LabelFonts* fonts)
+{
+    constexpr double kRim = 3;
+    ArtStyle rim;
+    rim.art = Art::Button;
+    rim.colour = 0xe8b030;
+    CelArgs args;
+    args.name = banner.file;
+    args.w = kBannerW;
+    args.h = kBannerH;
+    args.fonts = fonts;
+    DrawCel(cr, rim, args);
+    ArtStyle face;
+    face.art = Art::Button;
+    face.colour = banner.colour;
+    CelArgs faceArgs = args;
+    faceArgs.w = kBannerW - 2 * kRim;
+    faceArgs.h = kBannerH - 2 * kRim;
+    cairo_save(cr);
+    cairo_translate(cr, kRim, kRim);
+    DrawCel(cr, face, faceArgs);
+    cairo_restore(cr);
+    // The emblem: a glossy sphere of the game's colour, lit, on the plate's left.
+    const double r = kBannerH * 0.3, cx = kBannerH * 0.5 + 4, cy = kBannerH * 0.5;
+    ArtStyle orb;
+    orb.art = Art::Orb;
+    orb.colour = 0xffe080;
+    CelArgs orbArgs = args;
+    orbArgs.w = orbArgs.h = 2 * r;
+    cairo_save(cr);
+    cairo_translate(cr, cx - r, cy - r);
+    DrawCel(cr, orb, orbArgs);
+    cairo_restore(cr);
+    ArtStyle word;
+    word.art = Art::Label;
+    word.colour = 0xffcc20;
+    word.colour2 = 0x821c01;
+    word.label = banner.title;
+    CelArgs wordArgs = args;
+    wordArgs.name = std::string(banner.file) + "_WORD";
+    const double textLeft = cx + r + 4;
+    wordArgs.w = kBannerW - textLeft - 14;
+    wordArgs.h = kBannerH * 0.5;
+    cairo_save(cr);
+    cairo_translate(cr, textLeft, kBannerH * 0.25);
+    DrawCel(cr, word, wordArgs);
+    cairo_restore(cr);
+}
 
 } // namespace
 
@@ -37,23 +88,11 @@ std::vector<std::string> WriteMoreGamesBanners(const Resolution& res, const std:
     std::vector<std::string> written;
     for (const Banner& banner : kBanners)
     {
-        ArtStyle style;
-        style.art = Art::Ribbon;
-        style.celW = kBannerW;
-        style.celH = kBannerH;
-        style.colour = banner.colour;
-        style.colour2 = 0xffffff;
-        style.label = banner.title;
         cairo_surface_t* surface =
             cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kBannerW * res.scale, kBannerH * res.scale);
         cairo_t* cr = cairo_create(surface);
         cairo_scale(cr, res.scale, res.scale);
-        CelArgs args;
-        args.name = banner.file;
-        args.w = kBannerW;
-        args.h = kBannerH;
-        args.fonts = &fonts.Fonts();
-        DrawCel(cr, style, args);
+        DrawBanner(cr, banner, &fonts.Fonts());
         cairo_destroy(cr);
         cairo_surface_flush(surface);
         try
