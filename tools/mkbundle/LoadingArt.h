@@ -9,8 +9,9 @@ namespace Vask::Bundle
 
 // The loading screen's own looks: the night foreground (IMAGE_LOAD_DUSKLEN_FRONT_TOP on top of
 // IMAGE_LOAD_DUSKLEN_FRONT, and their wide forms) as one frame around the whole screen whose
-// middle stays clear for the moon, the logo, the bar and its lights; and the start button,
-// whose face hangs below the row of lights it is placed over. Answers false for any other name.
+// middle stays clear for the moon, the logo, the bar and its lights; the night title; the bar's
+// frame, its lights and the night bar in its track; and the start button, whose face hangs
+// below the row of lights it is placed over. Answers false for any other name.
 // Drawn in base units with the cel's top-left at the origin, like DrawCel.
 bool DrawLoadingCel(cairo_t* cr, const ArtStyle& style, const CelArgs& args);
 
