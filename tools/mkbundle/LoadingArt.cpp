@@ -156,6 +156,14 @@ void NightFrame(cairo_t* cr, const CelArgs& a, const ArtStyle& s, double screenY
     cairo_restore(cr);
 }
 
+// The image's look as the style table gives it, under a name no special case here takes.
+void DrawPlain(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
+{
+    CelArgs plain = a;
+    plain.name = a.name + "_PLAIN";
+    DrawCel(cr, s, plain);
+}
+
 // The start button: a glossy face in the lower part of each look, below the lights of the bar
 // it is placed over, centred on the bar; the rows above it stay clear. It wears the menu buttons'
 // look: a blue face and its word in gold over a brown outline.
@@ -176,19 +184,8 @@ void StartButton(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     cairo_translate(cr, kBarCentre - kFaceW / 2, kFaceTop);
     DrawCel(cr, face, faceArgs);
     const bool pressed = a.cels == 3 ? a.cel == 2 : a.cel % 2 == 1;
-    ArtStyle word;
-    word.art = Art::Label;
-    word.colour = 0xffcc20;
-    word.colour2 = 0x821c01;
-    word.label = s.label;
-    CelArgs wordArgs = faceArgs;
-    wordArgs.name = a.name + "_WORD";
-    wordArgs.cel = 0;
-    wordArgs.cels = 1;
-    wordArgs.w = kFaceW * 0.84;
-    wordArgs.h = faceArgs.h * 0.7;
-    cairo_translate(cr, kFaceW * 0.08, faceArgs.h * 0.13 + (pressed ? 1 : 0));
-    DrawCel(cr, word, wordArgs);
+    DrawButtonWord(cr, s.label, a.fonts, kFaceW * 0.08, faceArgs.h * 0.13 + (pressed ? 1 : 0), kFaceW * 0.84,
+                   faceArgs.h * 0.7);
     cairo_restore(cr);
 }
 
@@ -237,12 +234,10 @@ void BarFrame(cairo_t* cr, const CelArgs& a)
 // the frame.
 void NightBar(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
 {
-    CelArgs barArgs = a;
-    barArgs.name = a.name + "_PLAIN";
     cairo_save(cr);
     TrackPath(cr, a.w);
     cairo_clip(cr);
-    DrawCel(cr, s, barArgs);
+    DrawPlain(cr, s, a);
     cairo_restore(cr);
 }
 
@@ -287,10 +282,8 @@ void BarLight(cairo_t* cr, const CelArgs& a)
 // above and set on a deep violet drop, so it stands off the night sky as the day title does.
 void NightLogo(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
 {
-    CelArgs plainArgs = a;
-    plainArgs.name = a.name + "_PLAIN";
     cairo_push_group(cr);
-    DrawCel(cr, s, plainArgs);
+    DrawPlain(cr, s, a);
     cairo_pattern_t* letters = cairo_pop_group(cr);
     const auto stamp = [&](double dx, double dy)
     {
@@ -316,6 +309,25 @@ void NightLogo(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
 }
 
 } // namespace
+
+void DrawButtonWord(cairo_t* cr, const std::string& word, const LabelFonts* fonts, double x, double y,
+                    double w, double h)
+{
+    ArtStyle style;
+    style.art = Art::Label;
+    style.colour = 0xffcc20;
+    style.colour2 = 0x821c01;
+    style.label = word;
+    CelArgs args;
+    args.name = "BUTTON_WORD";
+    args.w = w;
+    args.h = h;
+    args.fonts = fonts;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    DrawCel(cr, style, args);
+    cairo_restore(cr);
+}
 
 bool DrawLoadingCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
 {

@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 
+#include <string>
+
 namespace Vask::Bundle
 {
 
@@ -14,5 +16,10 @@ namespace Vask::Bundle
 // below the row of lights it is placed over. Answers false for any other name.
 // Drawn in base units with the cel's top-left at the origin, like DrawCel.
 bool DrawLoadingCel(cairo_t* cr, const ArtStyle& style, const CelArgs& args);
+
+// A button's word in the menu buttons' gold over a brown outline, centred in the box (x, y, w, h)
+// and shrunk to fit it.
+void DrawButtonWord(cairo_t* cr, const std::string& word, const LabelFonts* fonts, double x, double y,
+                    double w, double h);
 
 } // namespace Vask::Bundle

@@ -2,6 +2,7 @@
 
 #include "tools/mkbundle/ImageArt.h"
 #include "tools/mkbundle/Images.h"
+#include "tools/mkbundle/LoadingArt.h"
 
 #include <cairo.h>
 #include <stdexcept>
@@ -52,7 +53,7 @@ void DrawBanner(cairo_t* cr, const Banner& banner, const LabelFonts* fonts)
     cairo_translate(cr, kRim, kRim);
     DrawCel(cr, face, faceArgs);
     cairo_restore(cr);
-    // The emblem: a glossy sphere of the game's colour, lit, on the plate's left.
+    // The emblem: a lit gold sphere on the plate's left.
     const double r = kBannerH * 0.3, cx = kBannerH * 0.5 + 4, cy = kBannerH * 0.5;
     ArtStyle orb;
     orb.art = Art::Orb;
@@ -63,20 +64,9 @@ void DrawBanner(cairo_t* cr, const Banner& banner, const LabelFonts* fonts)
     cairo_translate(cr, cx - r, cy - r);
     DrawCel(cr, orb, orbArgs);
     cairo_restore(cr);
-    ArtStyle word;
-    word.art = Art::Label;
-    word.colour = 0xffcc20;
-    word.colour2 = 0x821c01;
-    word.label = banner.title;
-    CelArgs wordArgs = args;
-    wordArgs.name = std::string(banner.file) + "_WORD";
     const double textLeft = cx + r + 4;
-    wordArgs.w = kBannerW - textLeft - 14;
-    wordArgs.h = kBannerH * 0.5;
-    cairo_save(cr);
-    cairo_translate(cr, textLeft, kBannerH * 0.25);
-    DrawCel(cr, word, wordArgs);
-    cairo_restore(cr);
+    DrawButtonWord(cr, banner.title, fonts, textLeft, kBannerH * 0.25, kBannerW - textLeft - 14,
+                   kBannerH * 0.5);
 }
 
 } // namespace
