@@ -911,18 +911,11 @@ void Coat(cairo_t* cr, double cx, double top, double r, double halfW, double bot
     DressCoat(cr, body, cx, top, r, halfW, bottom, robe, std::max(0.6, r * 0.06));
 }
 
-// The rate view's large master is the one who invites the player on the menu (its cameo), seen
-// to his hem, which the busts' ledge in front of him hides.
-constexpr const char* kRateMaster = "IMAGE_DAVOR_WANTS_YOU";
-constexpr const char* kMenuRateMaster = "IMAGE_UPDATE_DAVOR";
-
 void Portrait(cairo_t* cr, const CelArgs& a, const ArtStyle& s, bool silhouette)
 {
     // The face is placed by the designed height; the robe runs on over any extension below it.
     const double w = a.w, h = a.h - a.extendDown;
-    const bool whole = a.name == kRateMaster;
-    const std::string faceKey = whole ? std::string(kMenuRateMaster) : a.name;
-    const int index = a.cels > 1 ? a.cel : (s.variant > 0 ? s.variant - 1 : int(Seed(faceKey, 0) % 11));
+    const int index = a.cels > 1 ? a.cel : (s.variant > 0 ? s.variant - 1 : int(Seed(a.name, 0) % 11));
     // The room's portraits hang side by side: each its own master as the pickers show him, in
     // his colour, none repeated.
     if (a.name.rfind("IMAGE_TR_DUSKLEN_PORTRAIT_", 0) == 0 && s.variant > 0)
@@ -958,19 +951,8 @@ void Portrait(cairo_t* cr, const CelArgs& a, const ArtStyle& s, bool silhouette)
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, w, a.h);
     cairo_clip(cr);
-    if (whole)
-    {
-        // The robe widens from under the head to a rounded hem inside the picture.
-        const double r = std::min(w, h) * 0.3;
-        const double hem = h * 0.97, round = r * 0.35;
-        Robe(cr, w / 2, h * 0.4 + r * 0.8, r, std::min(r * 1.6, w / 2 - 2), hem - round, hem, round, robe);
-        // He stands behind the busts' ledge, which hides his hem.
-        const double ledge = r * 0.56;
-        DrawBustLedge(cr, w / 2, hem - ledge * 0.8, w - ledge * 0.3, hem + ledge * 0.2);
-    }
-    else
-        Coat(cr, w / 2, h * 0.64, std::min(w, h) * 0.3, w * 0.4, a.h + 1, robe);
-    if (a.extendDown > 0 && !whole)
+    Coat(cr, w / 2, h * 0.64, std::min(w, h) * 0.3, w * 0.4, a.h + 1, robe);
+    if (a.extendDown > 0)
     {
         // A belt with a buckle where the designed picture ends, so the longer robe reads as one.
         cairo_rectangle(cr, w * 0.1, h * 0.98, w * 0.8, h * 0.07);
@@ -1180,6 +1162,11 @@ void Host(cairo_t* cr, double cx, double headY, double r, double lecternTop, dou
 // width, under the greeting bubble's tail, waving towards it from behind his lectern, whose
 // front runs on over any extension below the designed bottom. The rate view's master is the
 // menu's cameo seen whole: both hands on a lectern standing on the picture's foot.
+// The rate view's large master is the one who invites the player on the menu (its cameo): he
+// wears the cameo's face.
+constexpr const char* kRateMaster = "IMAGE_DAVOR_WANTS_YOU";
+constexpr const char* kMenuRateMaster = "IMAGE_UPDATE_DAVOR";
+
 void MenuMaster(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
     struct Figure
@@ -2230,17 +2217,13 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         const double textX = narrow ? mx + 3 : packSwitch ? w * 0.26 : w * 0.08;
         const double textW = narrow ? w - 2 * mx - 6 : packSwitch ? w * 0.68 : w * 0.84;
         // MORE GAMES and the pack switches read like the drawn buttons' labels: cream to gold over a
-        // brown outline. The pale green PLAY NOW takes deep green letters rimmed in white, which
-        // stand out on it; the masters' name plates and the frame's MENU keep white on the face.
+        // brown outline; the masters' name plates and the frame's MENU keep white on the face.
         const bool buttonLabel = a.name.find("MOREGAMES_BUTTON") != std::string::npos || packSwitch;
-        const bool paleFace = a.name.rfind("IMAGE_LOAD_PLAYNOW", 0) == 0;
-        const Rgb labelFill = buttonLabel ? Hex(0xffcc20) : paleFace ? Hex(0x0e5a24) : Rgb{1, 1, 1};
-        const Rgb labelEdge = buttonLabel ? Hex(0x821c01) : paleFace ? Rgb{1, 1, 1} : Dark(face, 0.6);
+        const Rgb labelFill = buttonLabel ? Hex(0xffcc20) : Rgb{1, 1, 1};
+        const Rgb labelEdge = buttonLabel ? Hex(0x821c01) : Dark(face, 0.6);
         if (!s.label.empty())
             Text(cr, a.fonts, s.label, textX, h * 0.14 + dy, textW, h * 0.66, labelFill, labelEdge, false,
-                 buttonLabel ? 0.7
-                 : paleFace  ? 0.15
-                             : 0.6);
+                 buttonLabel ? 0.7 : 0.6);
         break;
     }
     case Art::CheckBox:
