@@ -1,5 +1,6 @@
 #include "tools/mkbundle/ImageArt.h"
 
+#include "tools/mkbundle/CairoPath.h"
 #include "tools/mkbundle/EffectArt.h"
 
 #include "tools/mkbundle/HelpArt.h"
@@ -612,7 +613,7 @@ void Face(cairo_t* cr, double cx, double cy, double r, Rgb hair, int index)
     default:
         cairo_arc(cr, cx, cy, r * 1.02, kPi * 1.1, kPi * 1.9);
         cairo_close_path(cr);
-        cairo_rectangle(cr, cx - r * 0.98, cy - r * 0.5, r * 1.96, r * 0.2);
+        DomeBandPath(cr, cx, cy, r * 1.02, -r * 0.52, -r * 0.32, r * 0.05);
         break;
     }
     Set(cr, hair);

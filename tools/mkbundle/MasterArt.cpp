@@ -151,9 +151,10 @@ void Headwear(cairo_t* cr, double cx, double cy, double r, double turn, int id, 
         c = FromHex(0xf0c040);
         break;
     default:
+        // A cap with a band round its foot, the band's ends on the dome's sides.
         cairo_arc(cr, cx, cy, r * 1.03, kPi * 1.1, kPi * 1.9);
         cairo_close_path(cr);
-        cairo_rectangle(cr, cx - r * 0.99, cy - r * 0.55, r * 1.98, r * 0.22);
+        DomeBandPath(cr, cx, cy, r * 1.03, -r * 0.58, -r * 0.36, r * 0.06);
         break;
     }
     cairo_pattern_t* p = cairo_pattern_create_linear(cx - r, cy - r * 1.5, cx + r, cy);
