@@ -307,21 +307,6 @@ void DrawFigure(cairo_t* cr, int id, int frame)
         Paint(cr, Shade(skin, -0.1));
         cairo_fill(cr);
     }
-    if (id == 1 || id == 3 || id == 7 || id == 8)
-    {
-        // A moustache
-        for (int side = -1; side <= 1; side += 2)
-        {
-            cairo_move_to(cr, cx + turn * 3.5, cy + 4.2);
-            cairo_curve_to(cr, cx + turn * 3.5 + side * 2, cy + 3.2, cx + turn * 3.5 + side * 4, cy + 3.6,
-                           cx + turn * 3.5 + side * 5, cy + 5.2);
-            cairo_curve_to(cr, cx + turn * 3.5 + side * 3.5, cy + 4.6, cx + turn * 3.5 + side * 2, cy + 5,
-                           cx + turn * 3.5, cy + 4.8);
-            cairo_close_path(cr);
-        }
-        Paint(cr, Shade(FromHex(0x6a4a2a), id * 0.04));
-        cairo_fill(cr);
-    }
     // Eyebrows above the eye holes
     for (int side = -1; side <= 1; side += 2)
     {
@@ -340,12 +325,41 @@ void DrawFigure(cairo_t* cr, int id, int frame)
         Paint(cr, FromHex(0xe86a6a), 0.35);
         cairo_fill(cr);
     }
-    cairo_arc(cr, cx + turn * 3.5, cy + 3.2, 1.1, 0, 2 * kPi);
-    Paint(cr, Shade(skin, -0.3));
-    cairo_fill(cr);
+    // The nose below the eye holes: a rounded button, shaded underneath.
+    const double noseX = cx + turn * 3.5, noseY = cy + 5.6;
+    cairo_save(cr);
+    cairo_translate(cr, noseX, noseY);
+    cairo_scale(cr, 1.25, 0.95);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    cairo_pattern_t* nose = cairo_pattern_create_linear(0, noseY - 1, 0, noseY + 1);
+    AddStop(nose, 0, Shade(skin, 0.05));
+    AddStop(nose, 1, Shade(skin, -0.3));
+    FillOutlined(cr, nose, Shade(skin, -0.55), 0.35);
+    if (id == 1 || id == 3 || id == 7 || id == 8)
+    {
+        // A moustache under the nose: two curled wings meeting at the middle, outlined darker.
+        const Colour hair = Shade(FromHex(0x6a4a2a), id * 0.04);
+        const double my = noseY + 1.2;
+        for (int side = -1; side <= 1; side += 2)
+        {
+            cairo_move_to(cr, noseX, my);
+            cairo_curve_to(cr, noseX + side * 1.6, my - 0.5, noseX + side * 3.6, my - 0.3, noseX + side * 4.6,
+                           my + 1.0);
+            cairo_curve_to(cr, noseX + side * 3.4, my + 1.0, noseX + side * 1.8, my + 1.6, noseX, my + 1.1);
+            cairo_close_path(cr);
+        }
+        Paint(cr, hair);
+        cairo_fill_preserve(cr);
+        Paint(cr, Shade(hair, -0.55));
+        cairo_set_line_width(cr, 0.35);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    }
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, 1.0);
-    cairo_arc(cr, cx + turn * 3, cy + 5.2, 3.0, kPi * 0.2, kPi * 0.8);
+    cairo_arc(cr, cx + turn * 3, cy + 7.2, 3.0, kPi * 0.22, kPi * 0.78);
     Paint(cr, Shade(skin, -0.65));
     cairo_stroke(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);

@@ -50,6 +50,7 @@ int Alpha(uint32_t p)
     return int(p >> 24);
 }
 
+double Luma(uint32_t p)
 {
     return 0.3 * ((p >> 16) & 0xff) + 0.59 * ((p >> 8) & 0xff) + 0.11 * (p & 0xff);
 }
@@ -72,6 +73,29 @@ TEST(MasterArt, CapsStayWithinTheDomeAtTheBand)
                     ASSERT_LE(Alpha(shadow.At(fx, fy)), 8) << "master " << id << " at " << fx << ", " << fy;
                 }
             }
+    }
+}
+
+TEST(MasterArt, NoseSitsBelowTheEyesAndMoustacheBelowTheNose)
+{
+    // Looking to the high-x side the nose is at x = 32.5 and the eye holes end at y = 22.
+    constexpr double kNoseX = 32.5, kEyesFoot = 22;
+    for (int id = 0; id < 12; ++id)
+    {
+        const Canvas bust([&](cairo_t* cr, double size)
+                          { Vask::Bundle::DrawMasterBust(cr, id, size, size); });
+        // Between the eyes at the eyes' foot: bare skin.
+        const double skin = Luma(bust.At(kHeadX + 1, kEyesFoot + 0.5));
+        for (double fy = kEyesFoot + 0.2; fy <= kEyesFoot + 0.8; fy += 0.1)
+            for (double fx = kNoseX - 1; fx <= kNoseX + 1; fx += 0.1)
+                ASSERT_GT(Luma(bust.At(fx, fy)), skin * 0.88)
+                    << "master " << id << " at " << fx << ", " << fy;
+        // Under the nose, a moustache on those who wear one, its outline dark against the skin.
+        double darkest = 255;
+        for (double fy = kHeadY + 6.8; fy <= kHeadY + 8.2; fy += 0.1)
+            darkest = std::min(darkest, Luma(bust.At(kNoseX - 2.5, fy)));
+        const bool moustache = id == 1 || id == 3 || id == 7 || id == 8;
+        EXPECT_EQ(darkest < skin * 0.5, moustache) << "master " << id << ": darkest " << darkest;
     }
 }
 
