@@ -392,7 +392,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     void RebuildFieldFrom(ObjectList& objects);
     // Only the frame and the masters' backdrop, under a dialog.
     // levelBehind: the level's still picture dimmed under the field, else the dialogs' fill.
-    void DrawFrameOnly(Graphics* g, Graphics* field, bool masters, bool levelBehind = false);
+    void DrawFrameOnly(Graphics* g, Graphics* field, bool levelBehind = false);
     void DrawDimmedLevel(Graphics* g, const TRect<int>& clip);
     void DrawRibbons(Graphics* g);
     void DrawZoomFrame(Graphics* g);

@@ -309,7 +309,7 @@ void Board::DrawShadow(Graphics* g)
         g->DrawImage(shadow, BOARD_SHADOW_X + r.mX, BOARD_SHADOW_Y + r.mY, r);
 }
 
-void Board::DrawFrameOnly(Graphics* g, Graphics* field, bool masters, bool levelBehind)
+void Board::DrawFrameOnly(Graphics* g, Graphics* field, bool levelBehind)
 {
     // The fill covers exactly the field: the frame's rails and the fever meter stay as they are.
     const TRect<int> area = ScaledFieldRect();
@@ -324,11 +324,8 @@ void Board::DrawFrameOnly(Graphics* g, Graphics* field, bool masters, bool level
                                   area.mHeight + DIALOG_FILL_MARGIN_TOP + DIALOG_FILL_MARGIN_BOTTOM),
                        kDialogFillBody, kDialogFillStripe);
     DrawShadow(g);
-    if (masters)
-    {
-        mCharacterMgr->DrawBack(field, g, this);
-        mCharacterMgr->Draw(g, this);
-    }
+    mCharacterMgr->DrawBack(field, g, this);
+    mCharacterMgr->Draw(g, this);
     mInterfaceMgr->DrawBack(g);
     mInterfaceMgr->DrawFront(g);
     mInterfaceMgr->DrawSidebars(g);
@@ -386,7 +383,7 @@ void Board::Draw(Graphics* g)
     const EndLevelDialog* endLevel = mEndLevelDialog.get();
     if (endLevel->mWidgetManager && endLevel->mVisible)
     {
-        DrawFrameOnly(g, &field, endLevel->mY != mY);
+        DrawFrameOnly(g, &field);
         g->Translate(-mShakeX, -mShakeY);
         return;
     }
@@ -394,7 +391,7 @@ void Board::Draw(Graphics* g)
     if ((state == LOGIC_INITLEVEL || state == LOGIC_CHARACTERDIALOG) &&
         (mApp->GetDialog(kGameTipDialog) || mApp->GetDialog(kStageDialog)))
     {
-        DrawFrameOnly(g, &field, true, true);
+        DrawFrameOnly(g, &field, true);
         g->Translate(-mShakeX, -mShakeY);
         return;
     }

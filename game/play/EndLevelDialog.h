@@ -73,9 +73,8 @@ class EndLevelDialog : public SkelvDialog
                        const std::wstring& value);
 
     void Update() override;
-    // One veil over everything behind, then the framed panel over the field with the masters'
-    // dome over its top edge and the outcome's title below the dome; the children draw the
-    // content.
+    // One veil over everything behind (the masters' dome included), then the framed panel over
+    // the field, whole, with the outcome's title below the dome; the children draw the content.
     void Draw(Graphics* g) override;
     // The framed panel in the board's coordinates: the field with an even margin all round.
     TRect<int> PaneRect() const;

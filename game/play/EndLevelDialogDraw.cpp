@@ -10,7 +10,6 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/play/Board.h"
-#include "game/play/CharacterMgr.h"
 #include "game/play/EndLevelDialog.h"
 #include "game/play/EndLevelWidget.h"
 #include "game/play/InterfaceMgr.h"
@@ -202,7 +201,7 @@ void DrawBigRow(Graphics* g, int xLeft, int xRight, int y, const std::wstring& l
 
 TRect<int> EndLevelDialog::PaneRect() const
 {
-    // The field with an even margin all round: the masters' dome stands over its top edge.
+    // The field with an even margin all round: its frame runs whole over the veiled dome.
     const TRect<int> field = mBoard->ScaledFieldRect();
     const int margin = kPaneMargin * LayoutUnit();
     return TRect<int>(field.mX + margin, field.mY + margin, std::max(0, field.mWidth - 2 * margin),
@@ -265,7 +264,8 @@ void EndLevelDialog::Draw(Graphics* g)
 {
     if (mBoard == nullptr)
         return;
-    // One even veil over everything behind the results, then their framed panel over the field.
+    // One even veil over everything behind the results (the frame, its dome and the master
+    // included), then their framed panel over the field, whole.
     DimBehind(g, Board::kResultsVeilAlpha);
     Graphics pane(*g);
     pane.Translate(mBoard->mX - mX, mBoard->mY - mY);
@@ -274,25 +274,6 @@ void EndLevelDialog::Draw(Graphics* g)
     pane.SetColor(Color::White);
     if (IMAGE_DLG_DIALOGBOX != nullptr)
         pane.DrawImageBox(box, IMAGE_DLG_DIALOGBOX);
-    // At rest the masters' dome, its master and the frame's orb above it stand over the panel's
-    // top edge (while the dialog slides the board draws them itself).
-    if (mY == mBoard->mY)
-    {
-        Graphics dome(*g);
-        dome.Translate(mBoard->mX - mX, 0);
-        dome.ClipRect(END_LEVEL_OVERLAY_CLIP_X, END_LEVEL_OVERLAY_CLIP_Y, END_LEVEL_OVERLAY_CLIP_W,
-                      END_LEVEL_OVERLAY_CLIP_H);
-        // Only the dome's own picture: the veiled header boxes beside it stay veiled.
-        if (Image* back = DomeImage())
-            dome.ClipRect((BOARD_W - back->GetWidth()) / 2, 0, back->GetWidth(), back->GetHeight());
-        if (CharacterMgr* masters = mBoard->mCharacterMgr)
-        {
-            masters->DrawBack(&dome, &dome, mBoard);
-            masters->Draw(&dome, mBoard);
-        }
-        if (mBoard->mInterfaceMgr)
-            mBoard->mInterfaceMgr->DrawBack(&dome);
-    }
     DrawTitleBand(&pane, box);
     pane.SetColor(Color::White);
 }

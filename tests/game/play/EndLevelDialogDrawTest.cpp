@@ -33,33 +33,26 @@ namespace
 struct DrawnPart
 {
     std::string mName;
-    float mTransX = 0;
-    float mTransY = 0;
-    TRect<int> mClip;
 };
 using DrawnParts = std::vector<DrawnPart>;
 
-void Note(DrawnParts* parts, const char* name, const Graphics* g)
+void Note(DrawnParts* parts, const char* name)
 {
-    parts->push_back({name, g->mTransX, g->mTransY, g->mClipRect});
+    parts->push_back({name});
 }
 
 struct NotedMasters : CharacterMgr
 {
     explicit NotedMasters(DrawnParts* parts) : mParts(parts) {}
-    void DrawBack(Graphics* field, Graphics* screen, Board*) override
-    {
-        EXPECT_EQ(field, screen) << "one context for both";
-        Note(mParts, "master back", screen);
-    }
-    void Draw(Graphics* g, Board*) override { Note(mParts, "master", g); }
+    void DrawBack(Graphics*, Graphics*, Board*) override { Note(mParts, "master back"); }
+    void Draw(Graphics*, Board*) override { Note(mParts, "master"); }
     DrawnParts* mParts;
 };
 
 struct NotedFrame : InterfaceMgr
 {
     NotedFrame(Board* board, DrawnParts* parts) : InterfaceMgr(board), mParts(parts) {}
-    void DrawBack(Graphics* g) override { Note(mParts, "frame back", g); }
+    void DrawBack(Graphics*) override { Note(mParts, "frame back"); }
     DrawnParts* mParts;
 };
 
@@ -288,10 +281,9 @@ TEST_F(EndLevelDialogDraw, TextsOfTheTallyAndTheTopTen)
 namespace
 {
 
-// At rest the dialog draws the master and the frame's back layer (the dome above the pane) under
-// its veil, from the board's left edge and clipped to the dome's rectangle; while the dialog
-// slides nothing is drawn (the board draws them then).
-TEST_F(EndLevelDialogDraw, TheDomeIsDrawnUnderTheVeilOnlyAtRest)
+// Wherever the dialog stands, the master and the frame's back layer (the dome) are drawn once, by
+// the board behind the dialog's veil: the dialog draws none of them over its frame.
+TEST_F(EndLevelDialogDraw, TheDomeStaysBehindTheVeil)
 {
     Play(GAMEMODE_QUICKPLAY);
     mBoard->InitEndLevelDialog(ENDLEVEL_OTHER, false);
@@ -305,35 +297,20 @@ TEST_F(EndLevelDialogDraw, TheDomeIsDrawnUnderTheVeilOnlyAtRest)
     mBoard->mCharacterMgr = &masters;
     mBoard->mInterfaceMgr = std::make_unique<NotedFrame>(mBoard.get(), &parts);
 
-    struct Case
-    {
-        int y;
-        bool drawn;
-    };
-    for (const Case& c : {Case{0, true}, Case{-40, false}, Case{12, false}})
+    for (const int y : {0, -40, 12})
     {
         parts.clear();
         d.CancelScroll();
-        d.Resize(mBoard->mX + BOARD_END_LEVEL_DIALOG_X, c.y, d.mWidth, d.mHeight);
+        d.Resize(mBoard->mX + BOARD_END_LEVEL_DIALOG_X, y, d.mWidth, d.mHeight);
         mApp->mWidgetManager->DrawScreen();
-        if (!c.drawn)
+        EXPECT_TRUE(parts.empty()) << "the dialog at y " << y;
+        Graphics g;
+        mBoard->Draw(&g);
+        for (const char* name : {"master back", "master", "frame back"})
         {
-            EXPECT_TRUE(parts.empty()) << c.y;
-            continue;
-        }
-        ASSERT_EQ(parts.size(), 3u);
-        const char* const order[] = {"master back", "master", "frame back"};
-        for (size_t i = 0; i < parts.size(); ++i)
-        {
-            const DrawnPart& part = parts[i];
-            EXPECT_EQ(part.mName, order[i]);
-            EXPECT_EQ(part.mTransX, static_cast<float>(mBoard->mX)) << part.mName;
-            EXPECT_EQ(part.mTransY, 0.0f) << part.mName;
-            const TRect<int>& clip = part.mClip;
-            EXPECT_EQ(clip.mX, mBoard->mX + END_LEVEL_OVERLAY_CLIP_X) << part.mName;
-            EXPECT_EQ(clip.mY, END_LEVEL_OVERLAY_CLIP_Y) << part.mName;
-            EXPECT_EQ(clip.mWidth, END_LEVEL_OVERLAY_CLIP_W) << part.mName;
-            EXPECT_EQ(clip.mHeight, END_LEVEL_OVERLAY_CLIP_H) << part.mName;
+            const auto drawn = std::count_if(parts.begin(), parts.end(),
+                                             [&](const DrawnPart& p) { return p.mName == name; });
+            EXPECT_EQ(drawn, 1) << name << " at y " << y;
         }
     }
     mBoard->mCharacterMgr = savedMasters;
