@@ -37,6 +37,8 @@ std::wstring WithoutTrailingBreaks(std::wstring text)
     return text;
 }
 
+constexpr int kDeepDimAlpha = 232;
+
 } // namespace
 
 ContinueDialog::ContinueDialog(AppRoles* app, const std::wstring& text)
@@ -47,6 +49,8 @@ ContinueDialog::ContinueDialog(AppRoles* app, const std::wstring& text)
     // The question stands centred, apart from the frame by a margin on either side; the buttons
     // keep the frame's width.
     mTextAlign = 0;
+    // The bright menu behind lies as dark as a board behind a second dialog: none of its words read.
+    mDimAlpha = kDeepDimAlpha;
     mButtonSidePadding = kSideRoom * LayoutUnit();
     mButtonInsetLeft = mContentInsets.mLeft;
     mButtonInsetRight = mContentInsets.mRight;

@@ -197,7 +197,7 @@ void SkelvDialog::Draw(Graphics* g)
                          mDialogLines, mLinesFont->GetLineSpacing() + mLineSpacingOffset, mTextAlign);
         return;
     }
-    DimBehind(g, kDimAlpha);
+    DimBehind(g, mDimAlpha);
     DrawDialogFill(g, GetFillRect(), kDialogFillBody, kDialogFillStripe);
     Dialog::Draw(g);
 }

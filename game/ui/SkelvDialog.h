@@ -66,6 +66,8 @@ class SkelvDialog : public Dialog
     int mSlideStepX;   // added to x every slide step
     int mSlideDir;     // below 0 up, else down
     bool mSlidingOff;
+    // How dark the screen behind this dialog lies.
+    int mDimAlpha = kDimAlpha;
     bool mDeleteWhenOff;
     bool mFastSlideOff;    // slide off at 40 pixels a step
     bool mTextOnly;        // draw only the body text
