@@ -206,6 +206,10 @@ VASK_LAYOUT_INT(CHAR_MGR_CHAR_POS_OFFSET_Y, -5)
 VASK_LAYOUT_INT(CHAR_MGR_SHOOTER_X, 44)
 VASK_LAYOUT_INT(CHAR_MGR_SHOOTER_Y, 102)
 
+VASK_LAYOUT_INT(END_LEVEL_OVERLAY_CLIP_X, 160)     // unused: the dome stays behind the results' veil
+VASK_LAYOUT_INT(END_LEVEL_OVERLAY_CLIP_Y, 0)       // unused
+VASK_LAYOUT_INT(END_LEVEL_OVERLAY_CLIP_W, 105)     // unused
+VASK_LAYOUT_INT(END_LEVEL_OVERLAY_CLIP_H, 128)     // unused
 VASK_LAYOUT_INT(END_LEVEL_TEXT1_X, 12)             // chosen: tip icon left edge
 VASK_LAYOUT_INT(END_LEVEL_TEXT2_X, 56)             // chosen: tip text left edge, right of the icon
 VASK_LAYOUT_INT(END_LEVEL_TEXT_RIGHT_X, 324)       // chosen: tip text right edge inside the 336 px pane

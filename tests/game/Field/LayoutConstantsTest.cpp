@@ -175,7 +175,7 @@ TEST(LayoutConstantList, HasTheExpectedShapeAndNames)
 {
     const auto scaled = ScaledLayoutConstants();
     const auto fixed = FixedLayoutConstantNames();
-    EXPECT_EQ(scaled.size(), 560u);
+    EXPECT_EQ(scaled.size(), 564u);
     EXPECT_EQ(fixed.size(), 9u);
 
     std::map<std::string, int> arrays;
