@@ -42,7 +42,27 @@ void FillPill(Graphics* g, const TRect<int>& box)
     }
 }
 
+int CueTabHeight(const Image* arrow)
+{
+    return arrow->GetHeight() * 5 / 8;
+}
+
+// Clear space above and below the pills in the foot.
+int CueFootMargin(int tabH)
+{
+    return tabH / 5;
+}
+
 } // namespace
+
+int SkelvScrollWidget::CueFootHeight()
+{
+    const Image* arrow = IMAGE_DLG_SCROLL_INDICATOR;
+    if (arrow == nullptr)
+        return 0;
+    const int tabH = CueTabHeight(arrow);
+    return tabH + 2 * CueFootMargin(tabH);
+}
 
 SkelvScrollWidget::SkelvScrollWidget()
     : mShadowColor(0x100840), mShowTopShadow(true), mShowBottomShadow(true), mShowScrollCues(false)
@@ -134,17 +154,28 @@ void SkelvScrollWidget::DrawOverlay(Graphics* g)
     {
         // A slim pill centred on the edge, always in its middle: half of it reaches past the edge
         // into the margin of the panel round the pane, and the arrow keeps to the rows' own margin
-        // at the edge. The arrow picture points down and the cue above turns it over.
-        const int tabH = arrow->GetHeight() * 5 / 8;
+        // at the edge. In the foot, the pills stand whole below the pane, centred as a group.
+        // The arrow picture points down and the cue above turns it over.
+        const int tabH = CueTabHeight(arrow);
         const int tabW = tabH * 4;
         const int side = tabH * 3 / 5;
         const int past = tabH / 2;
-        const int tabX = parentX + (mWidth - tabW) / 2;
+        const bool shown[2] = {HasMoreAbove(), HasMoreBelow()};
+        const int count = int(shown[0]) + int(shown[1]);
+        const int pitch = tabW + tabH / 2;
+        int footX = parentX + (mWidth - tabW - (count - 1) * pitch) / 2;
         for (const bool below : {false, true})
         {
-            if (below ? !HasMoreBelow() : !HasMoreAbove())
+            if (!shown[below ? 1 : 0])
                 continue;
-            const int tabY = below ? parentY + mHeight + past - tabH : parentY - past;
+            int tabX = parentX + (mWidth - tabW) / 2;
+            int tabY = below ? parentY + mHeight + past - tabH : parentY - past;
+            if (mCuesInFoot)
+            {
+                tabX = footX;
+                footX += pitch;
+                tabY = parentY + mHeight + CueFootMargin(tabH);
+            }
             // A thin gold rim all round.
             const int rim = std::max(1, tabH / 12);
             g->SetColor(Color(kCueArrowColor, kCueRimAlpha));

@@ -37,6 +37,12 @@ class SkelvScrollWidget : public ScrollWidget
     // A lasting cue just inside the middle of an edge past which the content runs: a gold arrow
     // on a dark pill, pointing the way to scroll.
     bool mShowScrollCues;
+    // Where the cues stand: half over the middle of the edges (false), or side by side in a foot
+    // below the pane, the way up left of the way down, in room the screen leaves clear for them
+    // (CueFootHeight() tall), so that no cue covers a row.
+    bool mCuesInFoot = false;
+    // The height of the foot the cues need below the pane; 0 without the cue picture.
+    static int CueFootHeight();
 
   private:
     int CutDepthAt(int contentY) const;
