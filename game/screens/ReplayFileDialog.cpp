@@ -36,11 +36,12 @@ namespace Vask
 namespace
 {
 
-// The shaded frame behind the list reaches this far past the pane.
-constexpr int kPaneFrame = 6;
-// The scroll bar beside the pane, in layout units of the 480x320 class: its gap from the
-// pane's backdrop, its width and its thumb's least height.
-constexpr int kBarGap = 4;
+// The shaded frame behind the list reaches this far past the pane, in layout units of the 480x320
+// class, and further below it by the foot where the scroll cues stand.
+constexpr int kPaneFrame = 3;
+// The scroll bar beside the pane, in the same units: its gap from the pane, its width and its
+// thumb's least height.
+constexpr int kBarGap = 10;
 constexpr int kBarWidth = 6;
 constexpr int kMinThumb = 16;
 // Between the rows of buttons (Edit and Delete over Play and Main Menu), in the same units.
@@ -56,8 +57,7 @@ void DrawScrollBar(Graphics* g, const SkelvScrollWidget* pane)
     if (range < 1.0f || total <= pane->mHeight)
         return;
     const int s = LayoutUnit();
-    const TRect<int> track(pane->mX + pane->mWidth + (kPaneFrame + kBarGap) * s, pane->mY, kBarWidth * s,
-                           pane->mHeight);
+    const TRect<int> track(pane->mX + pane->mWidth + kBarGap * s, pane->mY, kBarWidth * s, pane->mHeight);
     const int thumbH = std::max(kMinThumb * s, track.mHeight * pane->mHeight / total);
     const float done = std::clamp((pane->mMaxOffset.y - pane->mScrollOffset.y) / range, 0.0f, 1.0f);
     const TRect<int> thumb(track.mX, track.mY + int(done * float(track.mHeight - thumbH)), track.mWidth,
@@ -93,6 +93,7 @@ ReplayFileDialog::ReplayFileDialog(AppRoles* app, bool fresh)
 
     mScrollWidget = new SkelvScrollWidget();
     mScrollWidget->mShowScrollCues = true;
+    mScrollWidget->mCuesInFoot = true;
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_VERTICAL);
     mThumbnailsWidget = new ReplayThumbnailsWidget(mApp);
     mScrollWidget->AddWidget(mThumbnailsWidget);
@@ -161,12 +162,16 @@ void ReplayFileDialog::Resize(int x, int y, int w, int h)
     }
     const int width = w - REPLAY_FILE_DIALOG_OFFSET_W;
     mThumbnailsWidget->Resize(0, mThumbnailsWidget->mY, width, mThumbnailsWidget->GetPreferredHeight());
-    // The pane shows whole rows, none cut by its foot, and stands in the middle of its space.
+    // The pane shows whole rows, none cut by its foot, over the scroll cues' foot; the backdrop
+    // round both stands in the middle of its space.
+    const int frame = kPaneFrame * LayoutUnit();
+    const int foot = SkelvScrollWidget::CueFootHeight();
     const int pitch = ReplayThumbnailsWidget::RowPitch();
-    const int rows = std::max(1, (REPLAY_FILE_SCROLL_H + REPLAY_FILE_ROW_GAP_W) / pitch);
-    const int paneH = std::min(REPLAY_FILE_SCROLL_H, rows * pitch - REPLAY_FILE_ROW_GAP_W);
-    mScrollWidget->Resize(REPLAY_FILE_DIALOG_X, REPLAY_FILE_DIALOG_Y + (REPLAY_FILE_SCROLL_H - paneH) / 2,
-                          width, paneH);
+    const int room = REPLAY_FILE_SCROLL_H - 2 * frame - foot;
+    const int rows = std::max(1, (room + REPLAY_FILE_ROW_GAP_W) / pitch);
+    const int paneH = rows * pitch - REPLAY_FILE_ROW_GAP_W;
+    mScrollWidget->Resize(REPLAY_FILE_DIALOG_X, REPLAY_FILE_DIALOG_Y + frame + (room - paneH) / 2, width,
+                          paneH);
     mScrollWidget->SetRows(0, pitch, REPLAY_FILE_ROW_GAP_W);
     mScrollWidget->ClientSizeChanged();
 }
@@ -174,7 +179,7 @@ void ReplayFileDialog::Resize(int x, int y, int w, int h)
 void ReplayFileDialog::Draw(Graphics* g)
 {
     SkelvDialog::Draw(g);
-    DrawPaneBackdrop(g, mScrollWidget, kPaneFrame);
+    DrawPaneBackdrop(g, mScrollWidget, kPaneFrame * LayoutUnit(), SkelvScrollWidget::CueFootHeight());
     DrawScrollBar(g, mScrollWidget);
 }
 

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <ctime>
 #include <cwchar>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -51,6 +52,7 @@ constexpr int kFrameAlpha = 127;
 constexpr int kSelectedDateColor = 0xFFF0C8;
 constexpr int kSelectedFrameAlpha = 200;
 constexpr int kLogoMargin = 6; // layout units between the pack's name and the row's right edge
+constexpr int kRowRim = 3;     // layout units of the row frame's darker rim
 // Each row is tinted in its pack's colour, the colour of the pack's name plate.
 constexpr int kPackColours[2] = {0x3A78C8, 0x8A3AB0};
 
@@ -296,40 +298,46 @@ void ReplayThumbnailsWidget::Draw(Graphics* g)
 
         const int textX =
             thumb.mX + REPLAY_FILE_THUMB_W + REPLAY_FILE_THUMBNAIL_GAP_EXTRA_W + REPLAY_FILE_THUMB_GAP_W;
-        // Caption, stage and date stand one under the other, evenly spaced down the row's inside.
-        Font* const fonts[] = {FONT_OVERLOAD16OUTLINE, FONT_BUTTON, FONT_SMALL};
+        // Caption, stage and date stand one under the other, their inks (capitals' tops to
+        // descenders' feet) evenly spaced down the row inside its rim: as much room above the
+        // caption as below the date, and between the lines. The capitals fill a share of each
+        // font's ascent, in fifths (the button font's ascent keeps room for its raised layers).
+        const std::pair<Font*, int> lines[] = {
+            {FONT_OVERLOAD16OUTLINE, 4}, {FONT_BUTTON, 3}, {FONT_SMALL, 4}};
         int used = 0;
-        for (Font* font : fonts)
-            used += font != nullptr ? font->GetAscent() + font->GetDescent() : 0;
-        const int gap = std::max(0, (inner.mHeight - used) / 4);
-        int top = inner.mY + gap;
-        const auto baseline = [&](Font* font)
+        for (const auto& [font, fifths] : lines)
+            used += font != nullptr ? font->GetAscent() * fifths / 5 + font->GetDescent() : 0;
+        const int rim = kRowRim * LayoutUnit();
+        const int gap = std::max(0, (row.mHeight - 2 * rim - used) / 4);
+        int top = row.mY + rim + gap;
+        const auto baseline = [&](int line)
         {
-            const int y = top + font->GetAscent();
+            Font* font = lines[line].first;
+            const int y = top + font->GetAscent() * lines[line].second / 5;
             top = y + font->GetDescent() + gap;
             return y;
         };
-        if (Font* font = fonts[0])
+        if (Font* font = lines[0].first)
         {
             g->SetFont(font);
             g->SetColor(Color::White);
             // The caption, shortened, ends clear of the row's right edge.
             const int room = std::min(REPLAY_FILE_THUMBNAIL_MAX_STR_W, rightX - textX);
-            g->DrawString(FitCaption(info.mCaption, room, font), textX, baseline(font));
+            g->DrawString(FitCaption(info.mCaption, room, font), textX, baseline(0));
         }
-        if (Font* font = fonts[1])
+        if (Font* font = lines[1].first)
         {
             SetButtonFontColor(3, 1.0f);
             g->SetFont(font);
             g->SetColor(Color::White);
-            g->DrawString(info.mDescription, textX, baseline(font));
+            g->DrawString(info.mDescription, textX, baseline(1));
         }
-        if (Font* font = fonts[2])
+        if (Font* font = lines[2].first)
         {
             g->SetFont(font);
             // Light on every row: the selected row's frame is dark too.
             g->SetColor(selected ? Color(kSelectedDateColor) : Color::White);
-            g->DrawString(info.mDate, textX, baseline(font));
+            g->DrawString(info.mDate, textX, baseline(2));
         }
     }
 }
