@@ -43,7 +43,10 @@ constexpr int kMaxLevelCountTextEntries = TrophyThumbnailsWidget::kMaxLevelCount
 constexpr int kLegibleCaptionPx = 10;
 constexpr int kCaptionTagColor = 0x14203C;
 constexpr int kCaptionTagAlpha = 235;
-constexpr int kStackCardColor = 0x1c3660; // the further levels' pictures behind a challenge's first
+// The further levels' pictures behind a challenge's first: the pictures' blue (the mystery
+// picture's slate behind a random level), darker the further back, each with a lighter top edge.
+constexpr int kStackCardColors[2][2] = {{0x3a68a8, 0x2a4c80}, {0x585c6c, 0x44485a}};
+constexpr int kStackCardEdges[2] = {0x8ab0e0, 0x9ca2b4};
 constexpr int kFirstPackStages = 11;
 
 int RowPitch()
@@ -281,15 +284,18 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
             {
                 // A challenge of several levels: the top edges of the further pictures stacked
                 // behind its first, each a little narrower, within the picture's columns.
-                const int step = std::max(2, face.mHeight / 18);
+                const int step = std::max(2, face.mHeight / 12);
+                const int mystery = info.mFirstLevel == nullptr ? 1 : 0;
                 for (int back = 2; back >= 1; --back)
                 {
                     const TRect<int> card(face.mX + 2 * back * step, face.mY - back * step,
                                           face.mWidth - 4 * back * step, face.mHeight);
-                    g->SetColor(Color(kStackCardColor));
+                    g->SetColor(Color(kStackCardColors[mystery][back - 1]));
                     g->FillRect(card);
                     g->SetColor(kOutlineGrey);
                     g->DrawRect(card.mX, card.mY, card.mWidth - 1, card.mHeight - 1);
+                    g->SetColor(Color(kStackCardEdges[mystery]));
+                    g->FillRect(card.mX + 1, card.mY + 1, card.mWidth - 2, std::max(1, step / 3));
                 }
             }
             DrawPicture(g, info, face);
