@@ -27,6 +27,7 @@ const Color kLevelColor(0x88FF88);         // the challenge's levels, as the lev
 const Color kAceColor(0x44DAFB);           // the level's ace score
 const Color kRuleColor(255, 255, 255, 40); // the faint rules between the panel's parts
 constexpr int kSmallMargin = 2;
+constexpr int kBadgePlate = 0x142048; // the plain plate the won seal stands on, inside the frame
 
 } // namespace
 
@@ -193,8 +194,17 @@ void TrophyDetailsDialog::DrawContent(Graphics* g)
 
     if (mWon && mBadgeDelay == 0 && IMAGE_MASTERBADGE != nullptr)
     {
+        const int alpha = mBadgeFade * 255 / kBadgeFadeSteps;
+        if (mNumLevels != kMaxLevels || mRandomLevels || mLevels[0] == nullptr)
+        {
+            // The seal stands on a plain plate fading in with it, none of the level's picture
+            // left round it; the frame and its rounded corners go over the plate again.
+            g->SetColor(Color(kBadgePlate, alpha));
+            g->FillRect(r);
+            DrawThumbFrame(g);
+        }
         g->SetColorizeImages(true);
-        g->SetColor(Color(255, 255, 255, mBadgeFade * 255 / kBadgeFadeSteps));
+        g->SetColor(Color(255, 255, 255, alpha));
         g->DrawImage(IMAGE_MASTERBADGE, r.mX, r.mY, r.mWidth, r.mHeight);
         g->SetColorizeImages(false);
     }
