@@ -478,10 +478,8 @@ void Cover(cairo_t* cr, const CelArgs& a)
     Colour(cr, 0x3a2010);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    // The doors meet in a thin line across the glass and in their stiles under it.
-    cairo_rectangle(cr, cx - 0.75, 10, 1.5, glassFoot - 10);
-    cairo_set_source_rgba(cr, 0.1, 0.05, 0.02, 0.6);
-    cairo_fill(cr);
+    // The doors meet in their stiles under the glass; the pane above is one piece, so nothing
+    // crosses the cup behind it.
     cairo_rectangle(cr, cx - 2.5, glassFoot, 5, h - glassFoot);
     cairo_pattern_t* stile = cairo_pattern_create_linear(cx - 2.5, 0, cx + 2.5, 0);
     AddStop(stile, 0, 0x9a6a3a, 0.15);
