@@ -35,8 +35,8 @@ constexpr int kFirstCommentDelay = 100;
 const TRect<int> kMantel(156, 72, 170, 50);
 const TRect<int> kTable(174, 198, 132, 86);
 // The wall candles between the rows of frames: a bubble keeps clear of them, so both stay lit.
-const TRect<int> kLeftCandle(12, 104, 20, 38);
-const TRect<int> kRightCandle(448, 104, 20, 38);
+const TRect<int> kLeftCandle(12, 104, 18, 38);
+const TRect<int> kRightCandle(450, 104, 18, 38);
 // The gilt frame around a portrait's image, and the gap between a frame and a bubble's tip.
 constexpr int kFrameBorder = 4;
 constexpr int kTipGap = 2;
@@ -44,7 +44,7 @@ constexpr int kTipGap = 2;
 constexpr int kEdgeMargin = 8;
 // Sides tried for a bubble, after the master's own; narrower bodies are tried after every side.
 constexpr SpeechBubble::EArrowPlacement kSides[] = {2, 1, 4, 3, 7, 8, 5, 6};
-constexpr int kWidthSteps[] = {12, 8, 6, 5, 4, 3};
+constexpr int kWidthSteps[] = {12, 11, 10, 9, 8, 6, 5, 4, 3};
 
 int OverlapArea(const TRect<int>& a, const TRect<int>& b)
 {
@@ -188,6 +188,21 @@ TRect<int> WithoutTailBand(TRect<int> r, SpeechBubble::EArrowPlacement side)
         break;
     }
     return r;
+}
+
+// How far a tail on the top or bottom side slides from its place to stand just clear of the
+// rounded corner at its end of the body, whose picture is imageW wide.
+int CornerSlide(SpeechBubble::EArrowPlacement side, int attachX, int imageW)
+{
+    const Image* corner = IMAGE_TR_DUSKLEN_SPEECH_TL;
+    const Image* tail = side <= 6 ? IMAGE_TR_DUSKLEN_SPEECH_TP : IMAGE_TR_DUSKLEN_SPEECH_BP;
+    if (corner == nullptr || tail == nullptr)
+        return 0;
+    if (side == 5 || side == 7)
+        return std::min(0, corner->GetWidth() - attachX);
+    if (side == 6 || side == 8)
+        return std::max(0, imageW - corner->GetWidth() - tail->GetWidth() - attachX);
+    return 0;
 }
 
 } // namespace
@@ -407,14 +422,22 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
             area += OverlapArea(body, obstacle);
         return area;
     };
-    // The tip lands a number of eighths along the frame's side, tried from the middle outwards.
+    // The tip lands a number of eighths along the frame's side, tried from the middle outwards,
+    // never at a corner: a tip there reads as pointing between two frames.
     const auto tipFor = [&](SpeechBubble::EArrowPlacement side, int eighth)
     { return TipOnFrame(frame, side, eighth, kTipGap * s); };
     std::vector<SpeechBubble::EArrowPlacement> sides{preferred};
     for (SpeechBubble::EArrowPlacement side : kSides)
         if (side != preferred)
             sides.push_back(side);
-    int best = -1, bestSide = preferred, bestWidth = PROGRESS_SPEECH_TEXT_MAX_W, bestEighth = 4;
+    // A tail on the top or bottom side may also slide along the body, towards its middle by
+    // quarters of its width or out to the corner at its end: the body then moves aside while the
+    // tip stays under the speaker.
+    const auto slideSign = [](SpeechBubble::EArrowPlacement side) {
+        return side == 5 || side == 7 ? 1 : side == 6 || side == 8 ? -1 : 0;
+    };
+    int best = -1, bestSide = preferred, bestWidth = PROGRESS_SPEECH_TEXT_MAX_W, bestEighth = 4,
+        bestSlide = 0;
     for (int step : kWidthSteps)
     {
         const int width = PROGRESS_SPEECH_TEXT_MAX_W * step / kWidthSteps[0];
@@ -425,20 +448,24 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
             const TPoint<int> middle = tipFor(side, 4);
             bubble.Move(middle.mX, middle.mY, side, TailShift(side), 0);
             const TRect<int> covered = bubble.GetCoveredRect();
-            for (int eighth : {4, 2, 6, 1, 7, 0, 8})
-            {
-                const TPoint<int> tip = tipFor(side, eighth);
-                TRect<int> moved = covered;
-                moved.Offset(tip.mX - middle.mX, tip.mY - middle.mY);
-                const int area = cover(moved, side);
-                if (best < 0 || area < best)
+            const int q = slideSign(side) * covered.mWidth / 4;
+            const int corner = CornerSlide(side, int(bubble.GetAttachPoint().x), covered.mWidth);
+            for (int eighth : {4, 3, 5, 2, 6, 7, 1})
+                for (int slide : {0, q, 2 * q, corner})
                 {
-                    best = area;
-                    bestSide = side;
-                    bestWidth = width;
-                    bestEighth = eighth;
+                    const TPoint<int> tip = tipFor(side, eighth);
+                    TRect<int> moved = covered;
+                    moved.Offset(tip.mX - middle.mX - slide, tip.mY - middle.mY);
+                    const int area = cover(moved, side);
+                    if (best < 0 || area < best)
+                    {
+                        best = area;
+                        bestSide = side;
+                        bestWidth = width;
+                        bestEighth = eighth;
+                        bestSlide = slide;
+                    }
                 }
-            }
             if (best == 0)
                 break;
         }
@@ -447,7 +474,7 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
     }
     bubble.SetTextMaxWidth(bestWidth);
     const TPoint<int> tip = tipFor(bestSide, bestEighth);
-    bubble.Move(tip.mX, tip.mY, bestSide, TailShift(bestSide), 0);
+    bubble.Move(tip.mX, tip.mY, bestSide, TailShift(bestSide) + bestSlide, 0);
     return best;
 }
 
