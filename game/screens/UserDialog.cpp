@@ -107,6 +107,9 @@ void UserDialog::Draw(Graphics* g)
         g->SetColorizeImages(true);
         g->SetColor(Color(0, 0, 0, 127));
         MyDrawImageBox(g, box, IMAGE_DLG_TEXTRECT);
+        // Tovo stands in a recess of the same look beside it, his ledge on its floor.
+        if (mPictureBox.mWidth > 0)
+            MyDrawImageBox(g, mPictureBox, IMAGE_DLG_TEXTRECT);
         g->SetColorizeImages(false);
         // Every row the box holds past the profiles shows as a free slot: the selected row's
         // plate, faint, so the box reads as places for more players.
@@ -153,6 +156,8 @@ void UserDialog::Resize(int x, int y, int w, int h)
     Image* tovo = IMAGE_CHARSEL_10_TOVO_LARGE;
     mPictureX = tovo != nullptr ? left + (wide - tovo->GetWidth()) / 2 : 0;
     mPictureY = tovo != nullptr ? boxBottom - tovo->GetHeight() : 0;
+    mPictureBox = TRect<int>(left + kButtonClearSide, USER_DIALOG_Y - kListMargin,
+                             wide - 2 * kButtonClearSide, rows + 2 * kListMargin);
     if (mYesButton == nullptr || mNoButton == nullptr)
         return;
     // The two rows share the room under the box evenly; the application halves the bottom inset,

@@ -60,6 +60,7 @@ class UserDialog : public SkelvDialog, public ListListener
     static constexpr int kFreeSlotTint = 0x282c7c; // a free slot's plate: the row plate, dimmed
     int mPictureX = 0;                             // Tovo's picture, in the dialog
     int mPictureY = 0;
+    TRect<int> mPictureBox; // the recess Tovo stands in, beside the list
 };
 
 } // namespace Vask
