@@ -23,7 +23,7 @@ namespace Vask
 namespace
 {
 
-constexpr int kOrangeScheme = 3;
+constexpr int kBackScheme = 3;
 constexpr int kBlinks = 1000;
 constexpr int kPortraitGap = 12; // layout units between the portrait's foot and BACK
 
@@ -38,8 +38,9 @@ CreditsScreen::CreditsScreen(AppRoles* app)
     // The pane's edges stay clean: it rests on whole lines, and the arrows tell of more.
     mScrollWidget->mShowTopShadow = false;
     mScrollWidget->mShowBottomShadow = false;
-    mBackButton = MakeTwoLookButton(0, this, IMAGE_DLG_BUTTON_ORANGE, app->mLoc.GetString(1007, L"BACK"),
-                                    kOrangeScheme);
+    // BACK in the blue of the other screens' ways back.
+    mBackButton =
+        MakeTwoLookButton(0, this, IMAGE_DLG_BUTTON_BLUE, app->mLoc.GetString(1007, L"BACK"), kBackScheme);
     if (mBackButton != nullptr)
     {
         AddWidget(mBackButton);
@@ -80,15 +81,15 @@ void CreditsScreen::Resize(int x, int y, int width, int height)
                               ? CREDITS_SCR_TOVO_IMG_X + (portrait->GetWidth() - mBackButton->mWidth) / 2
                               : CREDITS_SCR_DONE_BTN_X,
                           CREDITS_SCR_DONE_BTN_Y + extraHeight);
-    // The portrait's middle level with the pane's, but clear above BACK and never higher than
-    // its designed place.
+    // The portrait's ledge stands on the line of the pane backdrop's foot, but clear above BACK
+    // and never higher than its designed place.
     mPortraitY = CREDITS_SCR_TOVO_IMG_Y;
     if (portrait != nullptr)
     {
-        const int facing = top + (bottom + mBackdropBelow - top) / 2 - portrait->GetHeight() / 2;
+        const int footLine = bottom + kBackdropGrow + mBackdropBelow - portrait->GetHeight();
         const int backTop = mBackButton != nullptr ? mBackButton->mY : mHeight;
         const int lowest = backTop - kPortraitGap * LayoutUnit() - portrait->GetHeight();
-        mPortraitY = std::max(CREDITS_SCR_TOVO_IMG_Y, std::min(facing, lowest));
+        mPortraitY = std::max(CREDITS_SCR_TOVO_IMG_Y, std::min(footLine, lowest));
     }
 }
 

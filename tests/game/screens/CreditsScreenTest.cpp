@@ -61,7 +61,7 @@ class CreditsTest : public ::testing::Test
         ResetLayoutConstantsForTesting();
         mGlobals.Set(&FONT_OVERLOAD16OUTLINE, &mFont);
         mGlobals.Set(&FONT_BUTTON, &mFont);
-        mGlobals.Set(&IMAGE_DLG_BUTTON_ORANGE, &mButton);
+        mGlobals.Set(&IMAGE_DLG_BUTTON_BLUE, &mButton);
     }
 
     // Stage 10's second story text.
