@@ -71,7 +71,7 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
     if (mAced && IMAGE_TINYACEDRIBBON != nullptr)
     {
         const int ribbonW =
-            IMAGE_TINYACEDRIBBON->GetWidth() * thumb.mWidth / std::max(1, int(LEVEL_SCREEN_STAGE_THUMB_W));
+            IMAGE_TINYACEDRIBBON->GetWidth() * thumb.mWidth / (kThumbnailArtWidth * LayoutUnit());
         TRect<int> centred = thumb;
         centred.mX -= (thumb.mWidth - ribbonW) / 2;
         DrawLevelRibbons(g, centred, false, true);

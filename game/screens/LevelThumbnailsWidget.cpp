@@ -44,10 +44,9 @@ constexpr int kLeftFrameColor = 0xEAC76A;
 constexpr int kRightFrameColor = 0xFF55E9;
 constexpr int kThumbOutlineColor = 0x808080;
 // A thumbnail's caption ("1-1") stands at its top middle, its baseline this far down in the
-// 67-pixel-wide cel's own units; a locked thumbnail's cover dims it, so it is written again over
-// the cover, light with a dark outline.
+// art cel's own units; a locked thumbnail's cover dims it, so it is written again over the cover,
+// light with a dark outline.
 constexpr int kCaptionBaseline = 15;
-constexpr int kCaptionCelWidth = 67;
 
 // A filled disc row by row, each row's ends shaded by how much of their pixel the disc covers.
 void FillDisc(Graphics* g, int cx, int cy, float radius, int color, int alpha)
@@ -100,7 +99,7 @@ void DrawLevelRibbons(Graphics* g, const TRect<int>& thumb, bool cleared, bool a
     int span = blue != nullptr ? blue->GetWidth() : 0;
     if (gold != nullptr)
         span = blue != nullptr ? 2 * gold->GetWidth() : gold->GetWidth();
-    const int celW = std::max(1, LEVEL_SCREEN_STAGE_THUMB_W);
+    const int celW = kThumbnailArtWidth * LayoutUnit();
     int num = thumb.mWidth;
     int den = celW;
     if (span * num > thumb.mWidth * den)
@@ -352,15 +351,15 @@ void LevelThumbnailsWidget::DrawThumbnail(Graphics* g, int item, const TRect<int
         const int stage = item / 5;
         const std::wstring caption =
             StrFormat(L"%d-%d", stage < kLeftRows ? stage + 1 : stage - kLeftRows + 1, item % 5 + 1);
-        const int celW = std::max(1, LEVEL_SCREEN_STAGE_THUMB_W);
-        const int celH = std::max(1, LEVEL_SCREEN_STAGE_THUMB_H);
+        const int celW = kThumbnailArtWidth * LayoutUnit();
+        const int celH = kThumbnailArtHeight * LayoutUnit();
         const int cx = rect.mX + rect.mWidth / 2;
         g->SetFont(font);
         g->SetColor(Color::White);
         g->SetScale(float(rect.mWidth) / float(celW), float(rect.mHeight) / float(celH), float(cx),
                     float(rect.mY));
         g->DrawString(caption, cx - font->StringWidth(caption) / 2,
-                      rect.mY + kCaptionBaseline * celW / kCaptionCelWidth);
+                      rect.mY + kCaptionBaseline * LayoutUnit());
         g->SetScale(1.0f, 1.0f, 0.0f, 0.0f);
     }
     if (info.mLockAlpha > 0 && IMAGE_LOCK_SMALL != nullptr)

@@ -86,5 +86,9 @@ void DrawLevelRibbons(Graphics* g, const TRect<int>& thumb, bool cleared, bool a
 // A thumbnail's picture within its cell: five sixths of its width and three quarters of its
 // height, centred, so the plate under the cell shows all round it.
 TRect<int> ThumbnailFaceRect(const TRect<int>& cell);
+// The thumbnail art's cel in layout pixels: the ribbons and captions drawn over a picture keep
+// their size against it, however large the picture is drawn.
+constexpr int kThumbnailArtWidth = 67;
+constexpr int kThumbnailArtHeight = 59;
 
 } // namespace Vask

@@ -30,7 +30,7 @@ struct CountingListener : LevelThumbnailsWidgetListener
     int mCalls = 0;
 };
 
-// The grid alone, 440 pixels of pane beside its 352-pixel pack column (base layout).
+// The grid alone, 440 pixels of pane beside its 387-pixel pack column (base layout).
 class LevelGrid : public VaskTest::LevelPickerFixture
 {
   protected:
@@ -49,8 +49,8 @@ class LevelGrid : public VaskTest::LevelPickerFixture
 TEST_F(LevelGrid, TapsFindTheirItemInEitherColumn)
 {
     auto grid = MakeGrid();
-    ASSERT_EQ(THUMB_STAGE_WIDTH, 352);
-    ASSERT_EQ(ROW_HEIGHT, 61);
+    ASSERT_EQ(THUMB_STAGE_WIDTH, 387);
+    ASSERT_EQ(ROW_HEIGHT, 68);
     const int random = grid->GetRandomLevelIndex();
     ASSERT_EQ(random, 115);
     struct Case
@@ -67,13 +67,13 @@ TEST_F(LevelGrid, TapsFindTheirItemInEitherColumn)
         {"label column", 400, 100, -1},
         {"right column's first 2 x GAP pixels", 444, 100, -1},
         {"right column's first thumbnail", 445, 100, 55},
-        {"right column's right inset", 785, 100, -1},
-        {"right row 1, last thumbnail", 784, 100, 59},
-        {"right row 12", 500, 12 * 65 + 10, 22 * 5 + 0},
-        {"left row below the first pack", 50, 12 * 65 + 10, -1},
-        {"gap below a band", 100, 65 + 62, 1},
-        {"right of a thumbnail", 7 + 67 + 1, 100, 0},
-        {"left row 11, last level", 7 + 4 * 69 + 3, 11 * 65 + 3, 54},
+        {"right column's right inset", 820, 100, -1},
+        {"right row 1, last thumbnail", 819, 100, 59},
+        {"right row 12", 500, 12 * 72 + 10, 22 * 5 + 0},
+        {"left row below the first pack", 50, 12 * 72 + 10, -1},
+        {"gap below a band", 100, 72 + 69, 1},
+        {"right of a thumbnail", 7 + 74 + 1, 100, 0},
+        {"left row 11, last level", 7 + 4 * 76 + 3, 11 * 72 + 3, 54},
     };
     for (const Case& c : cases)
     {
@@ -94,11 +94,11 @@ TEST_F(LevelGrid, SelectedRectsAreInTheirColumnsView)
         TRect<int> rect;
     };
     const Case cases[] = {
-        // The 67 x 59 cell's picture: 55 x 44, centred in it.
-        {0, {7 + 6, 66 + 7, 55, 44}},
-        {54, {7 + 4 * 69 + 6, 11 * 65 + 1 + 7, 55, 44}},
-        {55, {kPaneWidth - 352 + 6, 66 + 7, 55, 44}},
-        {114, {kPaneWidth - 352 + 4 * 69 + 6, 12 * 65 + 1 + 7, 55, 44}},
+        // The 74 x 66 cell's picture: 61 x 49, centred in it.
+        {0, {7 + 6, 73 + 8, 61, 49}},
+        {54, {7 + 4 * 76 + 6, 11 * 72 + 1 + 8, 61, 49}},
+        {55, {kPaneWidth - 387 + 6, 73 + 8, 61, 49}},
+        {114, {kPaneWidth - 387 + 4 * 76 + 6, 12 * 72 + 1 + 8, 61, 49}},
     };
     for (const Case& c : cases)
     {
@@ -191,11 +191,11 @@ TEST_F(LevelGrid, AShortCatalogueLeavesPlaceholdersThatCannotBeChosen)
     EXPECT_FALSE(grid->CanSelectItem(98));
     EXPECT_FALSE(grid->CanSelectItem(114));
     EXPECT_TRUE(grid->CanSelectItem(97));
-    grid->MouseUp(500, 9 * 65 + 10, 1); // stage 19, level 0 of the right column
+    grid->MouseUp(500, 9 * 72 + 10, 1); // stage 19, level 0 of the right column
     EXPECT_EQ(grid->mSelectedIndex, 95);
-    grid->MouseUp(700, 9 * 65 + 10, 1); // stage 19, level 3: missing
+    grid->MouseUp(700, 9 * 72 + 10, 1); // stage 19, level 3: missing
     EXPECT_EQ(grid->mSelectedIndex, 95);
-    grid->MouseUp(500, 12 * 65 + 10, 1);
+    grid->MouseUp(500, 12 * 72 + 10, 1);
     EXPECT_EQ(grid->mSelectedIndex, 95);
     EXPECT_EQ(grid->GetSelectedLevelName(), L"Level 20-1");
 }
@@ -225,11 +225,11 @@ TEST_F(LevelPicker, StartsWhereItsFlagsAndTheLastLevelSay)
         int rows;
     };
     const Case cases[] = {
-        {"fresh start", true, false, 1, -352, -300, 0, 0, false, true, 13},
-        {"back from a second-pack level", false, false, 1, -352, -300, -352, -300, true, false, 13},
+        {"fresh start", true, false, 1, -387, -300, 0, 0, false, true, 13},
+        {"back from a second-pack level", false, false, 1, -387, -300, -387, -300, true, false, 13},
         {"back from a first-pack level", false, false, 0, 0, -120, 0, -120, false, true, 13},
-        {"challenge of the second pack", true, true, 1, 0, -120, -352, 0, false, false, 13},
-        {"challenge of the first pack", true, true, 0, -352, -120, 0, 0, false, false, 12},
+        {"challenge of the second pack", true, true, 1, 0, -120, -387, 0, false, false, 13},
+        {"challenge of the first pack", true, true, 0, -387, -120, 0, 0, false, false, 12},
     };
     for (const Case& c : cases)
     {
@@ -241,7 +241,7 @@ TEST_F(LevelPicker, StartsWhereItsFlagsAndTheLastLevelSay)
         EXPECT_EQ(screen->mThumbnailsWidget->mY, c.y) << c.what;
         EXPECT_EQ(screen->mBorrinButton->mVisible, c.firstPackButton) << c.what;
         EXPECT_EQ(screen->mDusklenButton->mVisible, c.secondPackButton) << c.what;
-        EXPECT_EQ(screen->mThumbnailsWidget->mHeight, 65 * c.rows) << c.what;
+        EXPECT_EQ(screen->mThumbnailsWidget->mHeight, 72 * c.rows) << c.what;
         EXPECT_EQ(screen->mThumbnailsWidget->GetPaneWidth(), screen->mScrollWidget->mWidth) << c.what;
     }
 }
@@ -267,10 +267,10 @@ TEST_F(LevelPicker, PlayFromTheCardStartsTheLevelAndRemembersThePane)
     mApp.mGameMode = GAMEMODE_QUICKPLAY;
     auto screen = MakeScreen(false, false);
     mApp.mWidgetManager->AddWidget(screen.get());
-    screen->mScrollWidget->SetScrollOffset(CGPointMake(-352.0f, -200.0f), false);
+    screen->mScrollWidget->SetScrollOffset(CGPointMake(-387.0f, -200.0f), false);
     // Stage 13, level 2 in the right column, seen from the pane's scroll position.
     const int paneWidth = screen->mScrollWidget->mWidth;
-    screen->mThumbnailsWidget->MouseUp(paneWidth + 2 * 69 + 5, 3 * 65 + 5, 1);
+    screen->mThumbnailsWidget->MouseUp(paneWidth + 2 * 76 + 5, 3 * 72 + 5, 1);
     ASSERT_EQ(screen->mThumbnailsWidget->mSelectedIndex, 67);
     LevelDetailsDialog* card = screen->mDetailsDialog;
     EXPECT_TRUE(mApp.mWidgetManager->HasWidget(card));
@@ -286,7 +286,7 @@ TEST_F(LevelPicker, PlayFromTheCardStartsTheLevelAndRemembersThePane)
     EXPECT_FALSE(mApp.mWidgetManager->HasWidget(card));
     EXPECT_EQ(mApp.mCurStage, 13);
     EXPECT_EQ(mApp.mCurLevel, 2);
-    EXPECT_EQ(mApp.mLevelScreenScrollX, -352);
+    EXPECT_EQ(mApp.mLevelScreenScrollX, -387);
     EXPECT_EQ(mApp.mLevelScreenScrollY, -200);
     EXPECT_EQ(mApp.mLog, std::vector<std::string>{"board 010"});
     EXPECT_NE(mApp.mStageMgr->GetStageInfo(13)->GetLevelInfo(2)->mLastUseTime, -1000);
@@ -312,7 +312,7 @@ TEST_F(LevelPicker, PackButtonsSwingThePaneAndSwapPlaces)
     screen->ButtonDepress(LevelScreen::kSecondPackButton);
     EXPECT_TRUE(screen->mBorrinButton->mVisible);
     EXPECT_FALSE(screen->mDusklenButton->mVisible);
-    EXPECT_EQ(screen->mScrollWidget->mScrollTarget.x, -352.0f);
+    EXPECT_EQ(screen->mScrollWidget->mScrollTarget.x, -387.0f);
     screen->ButtonDepress(LevelScreen::kFirstPackButton);
     EXPECT_FALSE(screen->mBorrinButton->mVisible);
     EXPECT_TRUE(screen->mDusklenButton->mVisible);
