@@ -238,7 +238,7 @@ double OpaqueMatch(const VaskTest::PngPixels& screen, const RgbaImage& art, int 
 }
 
 // The loading screen headless at 960x640 (and 1136x640): the maker's logo centred on black, then
-// the scene with the phrase, then the start button and TM sign; by night the button sits lower.
+// the scene with the phrase, then the start button and TM sign; by night the button sits as high.
 TEST_F(GameRun, LoadingScreenFramesByDayNightAndWide)
 {
     WriteText(Path("script.txt"), "300 wait-loaded\n");
@@ -289,12 +289,12 @@ TEST_F(GameRun, LoadingScreenFramesByDayNightAndWide)
             phrase += Near(scene.At(x, y), {255, 236, 145}) ? 1 : 0;
     EXPECT_GT(phrase, 30);
 
-    // Frame 330: the start button's normal look at (294, 468), under the bar, 60 lower by night,
+    // Frame 330: the start button's normal look at (294, 468), under the bar, as high by night,
     // 88 further right on the wide display; the TM sign drawn black at the logo's top right.
     const RgbaImage button = BundleRgba("IMAGE_LOAD_PLAYNOW");
     EXPECT_GT(OpaqueMatch(ready, button, 294, 468, button.height / 2), 0.9);
     EXPECT_LT(OpaqueMatch(scene, button, 294, 468, button.height / 2), 0.5) << "not before loading ends";
-    EXPECT_GT(OpaqueMatch(night, button, 294, 528, button.height / 2), 0.9);
+    EXPECT_GT(OpaqueMatch(night, button, 294, 468, button.height / 2), 0.9);
     EXPECT_GT(OpaqueMatch(wide, button, 294 + 88, 468, button.height / 2), 0.9);
     int tm = 0;
     for (int y = 190; y < 212; ++y)
@@ -302,7 +302,7 @@ TEST_F(GameRun, LoadingScreenFramesByDayNightAndWide)
             tm += ready.At(x, y)[0] < 40 && ready.At(x, y)[1] < 40 && ready.At(x, y)[2] < 40 ? 1 : 0;
     EXPECT_GT(tm, 20);
 
-    // Frame 330: all 25 lights of the full bar lit beside the start button, 60 lower by night and
+    // Frame 330: all 25 lights of the full bar lit beside the start button, as high by night and
     // 88 further right on the wide display.
     struct Bar
     {
@@ -311,8 +311,8 @@ TEST_F(GameRun, LoadingScreenFramesByDayNightAndWide)
         int dx;
         int dy;
     };
-    for (const Bar& bar : {Bar{"day", &ready, 0, 0}, Bar{"night", &night, 0, 60}, Bar{"wide", &wide, 88, 0},
-                           Bar{"night wide", &nightWide, 88, 60}})
+    for (const Bar& bar : {Bar{"day", &ready, 0, 0}, Bar{"night", &night, 0, 0}, Bar{"wide", &wide, 88, 0},
+                           Bar{"night wide", &nightWide, 88, 0}})
     {
         int lit = 0;
         for (int i = 0; i < 25; ++i)
@@ -329,7 +329,7 @@ TEST_F(GameRun, LoadingScreenFramesByDayNightAndWide)
     // leaves its rectangle clear, the hills show and not the bar's lilac.
     const RgbaImage frame = BundleRgba("IMAGE_LOAD_OVERLAY");
     const RgbaImage nightBar = BundleRgba("IMAGE_LOAD_DUSKLEN_LOADINGBAR");
-    for (const Bar& bar : {Bar{"night", &night, 0, 60}, Bar{"night wide", &nightWide, 88, 60}})
+    for (const Bar& bar : {Bar{"night", &night, 0, 0}, Bar{"night wide", &nightWide, 88, 0}})
     {
         int clear = 0;
         int lilac = 0;
