@@ -281,10 +281,21 @@ void LoadingScreen::Draw(Graphics* g)
         // across and about its middle 42 down.
         const int logoX = night ? design(170) : design(170, LOADING_LEFT_OFFSET);
         const int logoY = design(t < 70 ? pathY : restY) - (night ? LOADING_DUSKLEN_LOGO_OFFSET : 0);
-        g->SetColorizeImages(true);
-        g->SetColor(night ? Color(0xE0D8FF) : Color(0, 0, 0, 255));
-        g->DrawImage(IMAGE_LOAD_TM, logoX + logo->mWidth * 97 / 100, logoY + logo->mHeight * 27 / 100);
-        g->SetColorizeImages(false);
+        // Two looks stacked, the day title's above the night title's; by day it casts the title's
+        // soft shadow too.
+        Image* mark = IMAGE_LOAD_TM;
+        const int h = mark->mHeight / 2;
+        const TRect<int> look(0, night ? h : 0, mark->mWidth, h);
+        const int x = logoX + logo->mWidth * 97 / 100;
+        const int y = logoY + logo->mHeight * 27 / 100;
+        if (!night)
+        {
+            g->SetColorizeImages(true);
+            g->SetColor(Color(40, 30, 10, 110));
+            g->DrawImage(mark, x + design(2), y + design(3), look);
+            g->SetColorizeImages(false);
+        }
+        g->DrawImage(mark, x, y, look);
     }
     g->Translate(-display.gutterWidth, 0);
 

@@ -290,7 +290,7 @@ TEST_F(GameRun, LoadingScreenFramesByDayNightAndWide)
     EXPECT_GT(phrase, 30);
 
     // Frame 330: the start button's normal look at (294, 468), under the bar, as high by night,
-    // 88 further right on the wide display; the TM sign drawn black at the logo's top right.
+    // 88 further right on the wide display; the TM sign in the logo's gold at its top right.
     const RgbaImage button = BundleRgba("IMAGE_LOAD_PLAYNOW");
     EXPECT_GT(OpaqueMatch(ready, button, 294, 468, button.height / 2), 0.9);
     EXPECT_LT(OpaqueMatch(scene, button, 294, 468, button.height / 2), 0.5) << "not before loading ends";
@@ -299,7 +299,7 @@ TEST_F(GameRun, LoadingScreenFramesByDayNightAndWide)
     int tm = 0;
     for (int y = 190; y < 212; ++y)
         for (int x = 812; x < 848; ++x)
-            tm += ready.At(x, y)[0] < 40 && ready.At(x, y)[1] < 40 && ready.At(x, y)[2] < 40 ? 1 : 0;
+            tm += ready.At(x, y)[0] > 220 && ready.At(x, y)[1] > 190 && ready.At(x, y)[2] < 190 ? 1 : 0;
     EXPECT_GT(tm, 20);
 
     // Frame 330: all 25 lights of the full bar lit beside the start button, as high by night and

@@ -400,7 +400,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_LOAD_SHADOW", Art::Glow, 308, 44, 0x000000, 0, ""},
         {"IMAGE_LOAD_SUNGLOW_LOAD", Art::Glow, 420, 410, 0xfff0a0, 0, ""},
         {"IMAGE_LOAD_SUNHEAD", Art::Sun, 64, 64, 0xffd040, 0, ""},
-        {"IMAGE_LOAD_TM", Art::Label, 16, 10, 0xffffff, 0x303030, "TM"},
+        {"IMAGE_LOAD_TM", Art::Label, 16, 10, 0xffe060, 0x8a3a10, "TM", 1, 2},
         {"IMAGE_MM_DUSKLEN_BACKGROUND", Art::Backdrop, 480, 320, 0x2a1a5a, 0, ""},
         {"IMAGE_MM_DUSKLEN_MOON", Art::Moon, 64, 64, 0xf0ecd0, 0, ""},
         {"IMAGE_MM_DUSKLEN_MOREGAMES_BUTTON", Art::Button, 120, 32, 0x5a3ab0, 0, "MORE GAMES", 1, 2},

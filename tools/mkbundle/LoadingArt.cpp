@@ -308,6 +308,23 @@ void NightLogo(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     cairo_pattern_destroy(letters);
 }
 
+// The trademark sign in its title's look, two cels stacked: by day (cel 0) the day title's serif
+// gold in its brown outline, by night (cel 1) the night title's lilac in its deep violet.
+void TradeMark(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
+{
+    ArtStyle look = s;
+    if (a.cel == 1)
+    {
+        look.colour = 0xe0d8ff;
+        look.colour2 = 0x2a1a5a;
+    }
+    CelArgs title = a;
+    title.name = "IMAGE_LOAD_LOGO_TM"; // a title's name: the serif face
+    title.cel = 0;
+    title.cels = 1;
+    DrawCel(cr, look, title);
+}
+
 } // namespace
 
 void DrawButtonWord(cairo_t* cr, const std::string& word, const LabelFonts* fonts, double x, double y,
@@ -341,6 +358,8 @@ bool DrawLoadingCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         NightBar(cr, s, a);
     else if (a.name == "IMAGE_LOAD_DUSKLEN_LOGO")
         NightLogo(cr, s, a);
+    else if (a.name == "IMAGE_LOAD_TM")
+        TradeMark(cr, s, a);
     else if (a.name == "IMAGE_LOAD_OVERLAY")
         BarFrame(cr, a);
     else if (a.name == "IMAGE_LOAD_LIGHTS")
