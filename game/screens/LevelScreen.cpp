@@ -43,6 +43,14 @@ void SizeToState(GameButton* button)
         button->Resize(button->mX, button->mY, image->GetWidth(), image->GetHeight() / 2);
 }
 
+// The pack switch the card hid comes back.
+void ShowAgain(GameButton*& hidden)
+{
+    if (hidden != nullptr)
+        hidden->SetVisible(true);
+    hidden = nullptr;
+}
+
 } // namespace
 
 void SetLevelPackForStage(int stage)
@@ -257,6 +265,12 @@ void LevelScreen::SelectionChanged()
     const int dw = SCREEN_WIDTH;
     const int dh = SCREEN_HEIGHT;
     mDetailsDialog->Resize(mWidth / 2 - dw / 2, mHeight / 2 - dh / 2, dw, dh);
+    // The pack switch stands out past the card's frame: it steps aside until the card is closed.
+    mSwitchUnderCard = mBorrinButton->mVisible    ? mBorrinButton
+                       : mDusklenButton->mVisible ? mDusklenButton
+                                                  : nullptr;
+    if (mSwitchUnderCard != nullptr)
+        mSwitchUnderCard->SetVisible(false);
     mApp->mWidgetManager->AddWidget(mDetailsDialog);
     mDetailsDialog->Show();
 }
@@ -264,6 +278,7 @@ void LevelScreen::SelectionChanged()
 void LevelScreen::PlayPressed()
 {
     mApp->mWidgetManager->RemoveWidget(mDetailsDialog);
+    ShowAgain(mSwitchUnderCard);
     const int item = mThumbnailsWidget->mSelectedIndex;
     mApp->mCurLevel = item % 5;
     mApp->mCurStage = item / 5;
@@ -273,6 +288,7 @@ void LevelScreen::PlayPressed()
 void LevelScreen::Closed()
 {
     mApp->mWidgetManager->RemoveWidget(mDetailsDialog);
+    ShowAgain(mSwitchUnderCard);
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_VERTICAL);
 }
 

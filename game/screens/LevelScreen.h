@@ -43,10 +43,11 @@ class LevelScreen : public SkelvDialog, public ThumbnailDialogListener, public L
 
     void DoPlay();
 
-    AppRoles* mApp;                     // not owned
-    LevelDetailsDialog* mDetailsDialog; // owned; in the widget manager only while shown
-    GameButton* mBorrinButton;          // child widget, owned
-    GameButton* mDusklenButton;         // child widget, owned
+    AppRoles* mApp;                         // not owned
+    LevelDetailsDialog* mDetailsDialog;     // owned; in the widget manager only while shown
+    GameButton* mBorrinButton;              // child widget, owned
+    GameButton* mDusklenButton;             // child widget, owned
+    GameButton* mSwitchUnderCard = nullptr; // the pack switch hidden while the card is up
     bool mCurPackOnly;
     LevelThumbnailsWidget* mThumbnailsWidget; // owned by the pane
     SkelvScrollWidget* mScrollWidget;         // child widget, owned

@@ -296,10 +296,15 @@ TEST_F(LevelPicker, PlayFromTheCardStartsTheLevelAndRemembersThePane)
 TEST_F(LevelPicker, BackClosesTheCardAndLetsThePaneScrollAgain)
 {
     auto screen = MakeScreen(true, false);
+    ASSERT_TRUE(screen->mDusklenButton->mVisible);
     screen->mThumbnailsWidget->MouseUp(100, 100, 1);
     ASSERT_TRUE(mApp.mWidgetManager->HasWidget(screen->mDetailsDialog));
+    // The pack switch would stand out past the card's frame: hidden while the card is up.
+    EXPECT_FALSE(screen->mDusklenButton->mVisible);
     screen->Closed();
     EXPECT_FALSE(mApp.mWidgetManager->HasWidget(screen->mDetailsDialog));
+    EXPECT_TRUE(screen->mDusklenButton->mVisible);
+    EXPECT_FALSE(screen->mBorrinButton->mVisible);
     EXPECT_EQ(screen->mScrollWidget->mScrollMode, ScrollWidget::SCROLL_VERTICAL);
     EXPECT_TRUE(mApp.mLog.empty());
     screen->ButtonDepress(Dialog::ID_YES);
