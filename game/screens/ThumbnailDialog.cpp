@@ -54,7 +54,7 @@ ThumbnailDialog::ThumbnailDialog(DialogId id, ThumbnailDialogListener* listener)
       mPlayButton(nullptr), mBackButton(nullptr), mPicture(nullptr), mCaptionY(0), mLineUnderThumb(true)
 {
     mPlayButton = MakeCardButton(IMAGE_DLG_BUTTON_BLUE, ID_YES, 1011, L"PLAY");
-    mBackButton = MakeCardButton(IMAGE_DLG_BUTTON_ORANGE, ID_NO, 1010, L"BACK");
+    mBackButton = MakeCardButton(IMAGE_DLG_BUTTON_BLUE, ID_NO, 1010, L"BACK");
 }
 
 ThumbnailDialog::~ThumbnailDialog()
