@@ -29,8 +29,9 @@ constexpr int kFootMargin = 14;
 // of 8 hundredths of the bubble's width and of the body's height inside the outline.
 constexpr int kBodyPct = 80;
 constexpr int kTextInsetPct = 8;
-// The master's picture is this many hundredths of the column left of the bubble wide.
-constexpr int kUnderTailPct = 125;
+// The master's picture is this many hundredths of the column left of the bubble wide: large
+// enough that he and his glow rise into the column's upper half.
+constexpr int kUnderTailPct = 140;
 // The bubble's greatest width, in layout units.
 constexpr int kMaxBubbleWidth = 256;
 
@@ -81,8 +82,9 @@ void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
                            ? bubble->GetHeight() * bubbleWidth / bubble->GetWidth()
                            : UPDATEAVAILSCREEN_WIN_OFFSET_BTM - UPDATEAVAILSCREEN_WIN_OFFSET_TOP;
     bubbleHeight = std::max(0, std::min(bubbleHeight, buttonTop - areaTop - 2 * minGap));
-    // The bubble in the middle of the room between the title and the button.
-    const int bubbleTop = areaTop + (buttonTop - areaTop - bubbleHeight) / 2;
+    // The bubble a third of the way down the room between the title and the button: his speech
+    // above the master's head, its tail down to him.
+    const int bubbleTop = areaTop + (buttonTop - areaTop - bubbleHeight) / 3;
     mBubbleRect = TRect<int>(left, bubbleTop, bubbleWidth, bubbleHeight);
     const int bodyHeight = bubbleHeight * kBodyPct / 100;
     const int insetX = bubbleWidth * kTextInsetPct / 100;
