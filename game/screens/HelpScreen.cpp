@@ -93,15 +93,17 @@ HelpScreen::~HelpScreen()
 
 int HelpScreen::GetScrollHeight(int page)
 {
-    return HelpWidget::GetSummaryHeight(page) + HelpWidget::GetRowCount(page) * HelpWidget::GetRowPitch(page);
+    return HelpWidget::GetSummaryHeight() + HelpWidget::GetRowCount(page) * HelpWidget::GetRowPitch(page);
 }
 
-int HelpScreen::GetVisibleHeight(int page, int paneHeight)
+int HelpScreen::GetVisibleHeight(int paneHeight)
 {
-    const int summary = HelpWidget::GetSummaryHeight(page);
-    const int pitch = HelpWidget::GetRowPitch(page);
+    // Every page's rows stand where the others' do: the pane is measured for the most rows a page
+    // has, so it keeps one height (and place) whichever page shows.
+    const int summary = HelpWidget::GetSummaryHeight();
+    const int pitch = HelpWidget::GetRowPitch(HelpWidget::kFirstPage);
     const int frameBelow = HELPSCREEN_FRAME_DOUBLE_W - HELPSCREEN_FRAME_W;
-    const int rows = HelpWidget::GetRowCount(page);
+    const int rows = HelpWidget::kMaxRows;
     for (int whole = rows; whole >= 1; --whole)
     {
         const int bottom = summary + (whole - 1) * pitch + (pitch - HELPSCREEN_ICON_SPACING_W) + frameBelow;
@@ -124,13 +126,13 @@ void HelpScreen::LayOutPane(int page)
     // The pane shows whole rows, its backdrop fitting them; the title and the pane stand centred
     // in the room between the heading and the buttons.
     const int pane = GetPaneHeight();
-    const int visible = GetVisibleHeight(page, pane);
+    const int visible = GetVisibleHeight(pane);
     mPaneShift = (pane - visible) / 2;
     mScrollWidget->Resize(mScrollWidget->mX, HELPSCREEN_SCROLL_Y + mPaneShift, mScrollWidget->mWidth,
                           visible);
     // A row is its picture's frame, which reaches above and below the picture's cell.
     const int pitch = HelpWidget::GetRowPitch(page);
-    mScrollWidget->SetRows(HelpWidget::GetSummaryHeight(page) - HELPSCREEN_FRAME_W, pitch,
+    mScrollWidget->SetRows(HelpWidget::GetSummaryHeight() - HELPSCREEN_FRAME_W, pitch,
                            pitch - HELPSCREEN_ICON_H - HELPSCREEN_FRAME_DOUBLE_W);
     mScrollWidget->ClientSizeChanged();
 }

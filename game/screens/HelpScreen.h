@@ -37,9 +37,10 @@ class HelpScreen : public SkelvDialog
     void UpdateButtons();
     // Height of the page widget for a page.
     int GetScrollHeight(int page);
-    // The pane's visible height on a page within a pane this tall: down to just above the first
-    // row that does not fit whole under the summary, so no row shows cut off before scrolling.
-    static int GetVisibleHeight(int page, int paneHeight = HELPSCREEN_SCROLL_H);
+    // The pane's visible height within a pane this tall, the same on every page: down to just
+    // above the first row that does not fit whole under the summary, so no row shows cut off
+    // before scrolling.
+    static int GetVisibleHeight(int paneHeight = HELPSCREEN_SCROLL_H);
     // The room the pane may take: the layout's, plus the extra height of a taller display.
     int GetPaneHeight() const;
 

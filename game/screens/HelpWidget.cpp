@@ -226,6 +226,25 @@ TRect<int> SummaryRect()
     return TRect<int>(left, 0, HELPSCREEN_PANEL_RECT_X + HELPSCREEN_PANEL_RECT_W - left, 0);
 }
 
+// The summary's own height, wrapped in its box.
+int SummaryTextHeight(const std::wstring& text)
+{
+    if (FONT_PLAINOUTLINE == nullptr)
+        return 0;
+    Graphics g;
+    g.SetFont(FONT_PLAINOUTLINE);
+    return g.GetWordWrappedHeight(SummaryRect().mWidth, text, -1);
+}
+
+// The tallest page's summary: every page's summary stands in a block this tall.
+int TallestSummaryHeight()
+{
+    int tallest = 0;
+    for (int page = HelpWidget::kFirstPage; page <= HelpWidget::kLastPage; ++page)
+        tallest = std::max(tallest, SummaryTextHeight(HelpWidget::GetSummaryText(page)));
+    return tallest;
+}
+
 } // namespace
 
 HelpWidget::HelpWidget(AppRoles* app) : mCurPage(-1), mApp(app)
@@ -354,17 +373,15 @@ std::wstring HelpWidget::GetTitleText(int page)
 
 int HelpWidget::GetRowCount(int page)
 {
-    return page == 7 ? 3 : 4;
+    return page == 7 ? 3 : kMaxRows;
 }
 
-int HelpWidget::GetSummaryHeight(int page)
+int HelpWidget::GetSummaryHeight()
 {
     Font* font = FONT_PLAINOUTLINE;
     if (font == nullptr)
         return 0;
-    Graphics g;
-    g.SetFont(font);
-    return g.GetWordWrappedHeight(SummaryRect().mWidth, GetSummaryText(page), -1) + font->GetLineSpacing();
+    return TallestSummaryHeight() + font->GetLineSpacing();
 }
 
 int HelpWidget::GetRowPitch(int)
@@ -383,13 +400,13 @@ int HelpWidget::GetPictureColumn(int page)
 
 TPoint<int> HelpWidget::GetPictureCell(int row, int page)
 {
-    return {HELPSCREEN_SUMMARY_ICON_GAP_X, GetSummaryHeight(page) + row * GetRowPitch(page)};
+    return {HELPSCREEN_SUMMARY_ICON_GAP_X, GetSummaryHeight() + row * GetRowPitch(page)};
 }
 
 TRect<int> HelpWidget::GetPanelRect2(int row, int page, bool styleShot)
 {
     const int height = HELPSCREEN_ICON_H + (styleShot ? HELPSCREEN_ICON_STYLSHOT_EXTRA_H : 0);
-    return TRect<int>(HELPSCREEN_PANEL_RECT_X, GetSummaryHeight(page) + row * GetRowPitch(page),
+    return TRect<int>(HELPSCREEN_PANEL_RECT_X, GetSummaryHeight() + row * GetRowPitch(page),
                       HELPSCREEN_PANEL_RECT_W, height);
 }
 
@@ -417,8 +434,9 @@ void HelpWidget::DrawSummaryText(Graphics* g, const std::wstring& text)
     const TRect<int> box = SummaryRect();
     Widget measure;
     const int width = EvenWrapWidth(&measure, g, text, box.mWidth, -1);
-    g->WriteWordWrapped(TRect<int>(box.mX + (box.mWidth - width) / 2, box.mY, width, box.mHeight), text, -1,
-                        0);
+    const int y = (TallestSummaryHeight() - SummaryTextHeight(text)) / 2;
+    g->WriteWordWrapped(TRect<int>(box.mX + (box.mWidth - width) / 2, box.mY + y, width, box.mHeight), text,
+                        -1, 0);
 }
 
 void HelpWidget::DrawPanelRect2(Graphics* g, int row, int page, const std::wstring& text)

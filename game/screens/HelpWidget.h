@@ -23,6 +23,7 @@ class HelpWidget : public Widget
     static constexpr int kFirstPage = 1;
     static constexpr int kLastPage = 13;
     static constexpr int kModeButtonPage = 5;
+    static constexpr int kMaxRows = 4;
 
     // Renders the mode-button pictures in the evening (purple) or day (blue) style; without the
     // button image loaded there are none.
@@ -40,10 +41,11 @@ class HelpWidget : public Widget
     // Page texts from the string table; empty outside 1..13.
     static std::wstring GetSummaryText(int page);
     static std::wstring GetTitleText(int page);
-    // Rows on the page: 3 on page 7, else 4.
+    // Rows on the page: 3 on page 7, else kMaxRows.
     static int GetRowCount(int page);
-    // Height of the summary with one line of space below it (S).
-    static int GetSummaryHeight(int page);
+    // Height of the block the summary stands in, the same on every page so that turning the page
+    // leaves the rows and the pane in place: the tallest summary with one line of space below it.
+    static int GetSummaryHeight();
     // Distance between the tops of two rows (P): taller on the style-shot pages 9 to 13.
     static int GetRowPitch(int page);
     // The column of IMAGE_HELP_ICONS holding the page's pictures; -1 for page 5 and outside 1..13.
@@ -55,6 +57,7 @@ class HelpWidget : public Widget
     // How far below its panel's top a row's text reaches with the loaded font (0 without it).
     static int GetRowTextBottom(int row, int page);
 
+    // The summary, its lines centred in height in the summary's block.
     static void DrawSummaryText(Graphics* g, const std::wstring& text);
     static void DrawPanelRect2(Graphics* g, int row, int page, const std::wstring& text);
     static void DrawStyleShotText(Graphics* g, int row, int page, const std::wstring& name,

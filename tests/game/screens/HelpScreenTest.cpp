@@ -141,7 +141,7 @@ TEST_F(HelpScreenTest, ButtonsLineUpWithTheOkButtonBelowTheScrollingArea)
               std::vector<int>({15 + gutter, 465 + gutter}));
     const SkelvScrollWidget& area = *screen->mScrollWidget;
     // The pane and its backdrop fit its whole rows, centred in the pane's room.
-    const int visible = HelpScreen::GetVisibleHeight(1);
+    const int visible = HelpScreen::GetVisibleHeight();
     EXPECT_EQ(std::vector<int>({area.mX, area.mY, area.mWidth, area.mHeight}),
               std::vector<int>({15, 90 + (HELPSCREEN_SCROLL_H - visible) / 2, 450, visible}));
     EXPECT_EQ(screen->mHelpWidget->mWidth, 465);
@@ -150,20 +150,16 @@ TEST_F(HelpScreenTest, ButtonsLineUpWithTheOkButtonBelowTheScrollingArea)
 
 TEST_F(HelpScreenTest, RowsAndPanelsFollowThePageKind)
 {
-    // One line of 16 pixels plus the line spacing of 18 below it.
-    const int s2 = HelpWidget::GetSummaryHeight(2);
-    EXPECT_EQ(s2, 16 + 18) << "\"There are four types of pegs in Borrin.\" fits one line";
-    EXPECT_GT(HelpWidget::GetSummaryHeight(7), s2) << "page 7's summary wraps";
-    const int s7 = HelpWidget::GetSummaryHeight(7);
-    const int s10 = HelpWidget::GetSummaryHeight(10);
+    // Every page's summary stands in the block of the tallest one (the Masters' pages', four
+    // lines of 18, the last one 16 high), with the line spacing of 18 below it.
+    const int s = HelpWidget::GetSummaryHeight();
+    EXPECT_EQ(s, 3 * 18 + 16 + 18);
 
     HelpScreen screen(&mApp);
-    // Rows of 44 with 18 between them on every page, the style-shot pages' too: two whole rows fit
-    // the 168-pixel pane under a summary of up to three lines.
-    EXPECT_EQ(screen.GetScrollHeight(7), s7 + 3 * (18 + 44));
-    EXPECT_EQ(screen.GetScrollHeight(2), s2 + 4 * (18 + 44));
-    EXPECT_EQ(screen.GetScrollHeight(10), s10 + 4 * (18 + 44));
-    EXPECT_LE(s2 + 18 + 2 * 44 + 8, 168) << "the second row's picture and frame stay in the pane";
+    // Rows of 44 with 18 between them on every page, the style-shot pages' too.
+    EXPECT_EQ(screen.GetScrollHeight(7), s + 3 * (18 + 44));
+    EXPECT_EQ(screen.GetScrollHeight(2), s + 4 * (18 + 44));
+    EXPECT_EQ(screen.GetScrollHeight(10), s + 4 * (18 + 44));
 
     struct Case
     {
@@ -172,10 +168,10 @@ TEST_F(HelpScreenTest, RowsAndPanelsFollowThePageKind)
         TRect<int> panel;
     };
     const Case cases[] = {
-        {0, 2, false, {85, s2, 352, 44}},
-        {3, 2, false, {85, s2 + 186, 352, 44}},
-        {2, 10, true, {85, s10 + 124, 352, 54}},
-        {3, 10, true, {85, s10 + 186, 352, 54}},
+        {0, 2, false, {85, s, 352, 44}},
+        {3, 2, false, {85, s + 186, 352, 44}},
+        {2, 10, true, {85, s + 124, 352, 54}},
+        {3, 10, true, {85, s + 186, 352, 54}},
     };
     for (const Case& c : cases)
     {
@@ -196,7 +192,7 @@ TEST_F(HelpScreenTest, ThePaneShowsOnlyWholeRowsBeforeScrolling)
     for (const int pane : {HELPSCREEN_SCROLL_H, HELPSCREEN_SCROLL_H + 64})
         for (int page = HelpWidget::kFirstPage; page <= HelpWidget::kLastPage; ++page)
         {
-            const int visible = HelpScreen::GetVisibleHeight(page, pane);
+            const int visible = HelpScreen::GetVisibleHeight(pane);
             EXPECT_LE(visible, pane) << page;
             int whole = 0;
             for (int row = 0; row < HelpWidget::GetRowCount(page); ++row)
@@ -224,12 +220,39 @@ TEST_F(HelpScreenTest, ATallerDisplayLendsThePaneItsExtraHeight)
         while (screen->mHelpWidget->mCurPage < page)
             screen->ButtonDepress(HelpScreen::kNextButtonId);
         const SkelvScrollWidget& area = *screen->mScrollWidget;
-        EXPECT_EQ(area.mHeight, HelpScreen::GetVisibleHeight(page, HELPSCREEN_SCROLL_H + 64)) << page;
+        EXPECT_EQ(area.mHeight, HelpScreen::GetVisibleHeight(HELPSCREEN_SCROLL_H + 64)) << page;
         EXPECT_GE(area.mHeight, HELPSCREEN_SCROLL_H) << page;
         // The pane stands centred in its room, its backdrop clear of the buttons.
         EXPECT_EQ(area.mY - HELPSCREEN_SCROLL_Y, (screen->GetPaneHeight() - area.mHeight) / 2) << page;
         EXPECT_LE(area.mY + area.mHeight + HELPSCREEN_SCROLL_INFLATE_OFFSET_Y, screen->mYesButton->mY)
             << page;
+    }
+}
+
+TEST_F(HelpScreenTest, TurningThePageLeavesTitlePaneRowsAndButtonsInPlace)
+{
+    // Each page's title, pane, first row and buttons, on the layout's display and a taller one.
+    using Places = std::vector<int>;
+    auto places = [](const HelpScreen& screen)
+    {
+        const Widget& area = *screen.mScrollWidget;
+        const int page = screen.mHelpWidget->mCurPage;
+        return Places({HELPSCREEN_TITLE_Y + screen.mPaneShift, area.mX, area.mY, area.mWidth, area.mHeight,
+                       HelpWidget::GetPictureCell(0, page).mY, HelpWidget::GetPanelRect2(0, page, false).mY,
+                       screen.mYesButton->mY, screen.mNextButton->mY, screen.mPrevButton->mY});
+    };
+    for (const int height : {320, 384})
+    {
+        mApp.mHeight = height;
+        auto screen = std::make_unique<HelpScreen>(&mApp);
+        screen->Resize(0, 0, 480, height);
+        const Places first = places(*screen);
+        for (int page = 2; page <= HelpWidget::kLastPage; ++page)
+        {
+            screen->ButtonDepress(HelpScreen::kNextButtonId);
+            ASSERT_EQ(screen->mHelpWidget->mCurPage, page);
+            EXPECT_EQ(places(*screen), first) << "page " << page << " at height " << height;
+        }
     }
 }
 
