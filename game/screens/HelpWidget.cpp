@@ -427,16 +427,13 @@ int HelpWidget::GetRowTextBottom(int row, int page)
 
 void HelpWidget::DrawSummaryText(Graphics* g, const std::wstring& text)
 {
-    // The page's lead: centred over the rows like the page's title over it, its lines evened out,
-    // so it reads as the page's introduction rather than a row without a picture.
+    // The page's lead: set flush left like the rows' texts, from the pictures' left edge across
+    // the rows' width, so it reads as the page's introduction rather than a row without a picture.
     g->SetFont(FONT_PLAINOUTLINE);
     g->SetColor(Color(0xFFFFAA));
-    const TRect<int> box = SummaryRect();
-    Widget measure;
-    const int width = EvenWrapWidth(&measure, g, text, box.mWidth, -1);
-    const int y = (TallestSummaryHeight() - SummaryTextHeight(text)) / 2;
-    g->WriteWordWrapped(TRect<int>(box.mX + (box.mWidth - width) / 2, box.mY + y, width, box.mHeight), text,
-                        -1, 0);
+    TRect<int> box = SummaryRect();
+    box.mY += (TallestSummaryHeight() - SummaryTextHeight(text)) / 2;
+    g->WriteWordWrapped(box, text, -1, -1);
 }
 
 void HelpWidget::DrawPanelRect2(Graphics* g, int row, int page, const std::wstring& text)

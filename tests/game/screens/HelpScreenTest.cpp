@@ -256,6 +256,28 @@ TEST_F(HelpScreenTest, TurningThePageLeavesTitlePaneRowsAndButtonsInPlace)
     }
 }
 
+TEST_F(HelpScreenTest, EveryPagesSummaryStandsFlushLeftAndCentredInItsBlock)
+{
+    const int frameLeft = HelpWidget::GetPictureCell(0, 1).mX - HELPSCREEN_FRAME_W;
+    const int block = HelpWidget::GetSummaryHeight() - mFont.GetLineSpacing();
+    for (int page = HelpWidget::kFirstPage; page <= HelpWidget::kLastPage; ++page)
+    {
+        std::vector<int> lefts, tops;
+        for (const auto& line : DrawPage(page))
+            if (line.y < HelpWidget::GetPanelRect2(0, page, false).mY)
+            {
+                lefts.push_back(line.x);
+                tops.push_back(line.y - mFont.GetAscent());
+            }
+        ASSERT_FALSE(tops.empty()) << page;
+        EXPECT_EQ(lefts, std::vector<int>(lefts.size(), frameLeft)) << "page " << page;
+        const int above = tops.front();
+        const int below = block - (tops.back() + mFont.GetHeight());
+        EXPECT_NEAR(above, below, 1) << "page " << page;
+        EXPECT_GE(above, 0) << "page " << page;
+    }
+}
+
 TEST_F(HelpScreenTest, PagesClampAndTextsOutsideThePagesAreEmpty)
 {
     HelpWidget widget(&mApp);
