@@ -16,6 +16,7 @@
 #include "game/ui/SkelvScrollWidget.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vask
 {
@@ -33,6 +34,14 @@ constexpr int kGhostButtonAlpha = 70;
 // The OK button's art keeps clear sides this wide (480x320 pixels) beside its face; the arrow
 // buttons' faces fill their art.
 constexpr int kOkArtClearSide = 10;
+// The scroll groove: this wide, this far in from the pane's right edge (480x320 pixels), its thumb
+// in the rows' gold.
+constexpr int kTrackWidth = 4;
+constexpr int kTrackInset = 7;
+constexpr int kTrackColor = 0xFFFFFF;
+constexpr int kTrackAlpha = 40;
+constexpr int kThumbColor = 0xFFD040;
+constexpr int kThumbAlpha = 230;
 
 void DrawGhostButton(Graphics* g, const SkelvButton* button)
 {
@@ -50,6 +59,17 @@ void DrawGhostButton(Graphics* g, const SkelvButton* button)
         const TPoint<int> at = button->LabelPosition();
         g->DrawString(button->ShownLabel(), box.mX + at.mX, box.mY + at.mY);
     }
+}
+
+// A bar with its ends rounded off by a layout unit.
+void FillBar(Graphics* g, const TRect<int>& bar)
+{
+    const int u = LayoutUnit();
+    if (bar.mWidth <= 2 * u || bar.mHeight <= 2 * u)
+        return;
+    g->FillRect(bar.mX, bar.mY + u, bar.mWidth, bar.mHeight - 2 * u);
+    g->FillRect(bar.mX + u, bar.mY, bar.mWidth - 2 * u, u);
+    g->FillRect(bar.mX + u, bar.mY + bar.mHeight - u, bar.mWidth - 2 * u, u);
 }
 
 } // namespace
@@ -93,7 +113,11 @@ HelpScreen::~HelpScreen()
 
 int HelpScreen::GetScrollHeight(int page)
 {
-    return HelpWidget::GetSummaryHeight() + HelpWidget::GetRowCount(page) * HelpWidget::GetRowPitch(page);
+    // Down to the foot of the last row's frame.
+    const int frameBelow = HELPSCREEN_FRAME_DOUBLE_W - HELPSCREEN_FRAME_W;
+    return HelpWidget::GetSummaryHeight() +
+           (HelpWidget::GetRowCount(page) - 1) * HelpWidget::GetRowPitch(page) + HELPSCREEN_ICON_H +
+           frameBelow;
 }
 
 int HelpScreen::GetVisibleHeight(int paneHeight)
@@ -119,6 +143,29 @@ int HelpScreen::GetPaneHeight() const
 {
     // A display taller than the layout lends its extra height to the pane.
     return HELPSCREEN_SCROLL_H + std::max(0, mHeight - SCREEN_HEIGHT);
+}
+
+TRect<int> HelpScreen::GetScrollTrack() const
+{
+    const Widget* client = mScrollWidget->mClient;
+    if (client == nullptr || client->mHeight <= mScrollWidget->mHeight)
+        return {};
+    const int u = LayoutUnit();
+    return TRect<int>(mScrollWidget->mX + mScrollWidget->mWidth - (kTrackInset + kTrackWidth) * u,
+                      mScrollWidget->mY, kTrackWidth * u, mScrollWidget->mHeight);
+}
+
+TRect<int> HelpScreen::GetScrollThumb() const
+{
+    const TRect<int> track = GetScrollTrack();
+    if (track.mHeight <= 0)
+        return {};
+    const int content = mScrollWidget->mClient->mHeight;
+    const int shown = mScrollWidget->mHeight;
+    const int scrolled = std::clamp(int(std::lround(-mScrollWidget->mScrollOffset.y)), 0, content - shown);
+    const int top = track.mHeight * scrolled / content;
+    const int bottom = track.mHeight * (scrolled + shown) / content;
+    return TRect<int>(track.mX, track.mY + top, track.mWidth, bottom - top);
 }
 
 void HelpScreen::LayOutPane(int page)
@@ -185,6 +232,11 @@ void HelpScreen::Draw(Graphics* g)
         MyDrawImageBox(g, backdrop, IMAGE_DLG_TEXTRECT);
         g->SetColorizeImages(false);
     }
+
+    g->SetColor(Color(kTrackColor, kTrackAlpha));
+    FillBar(g, GetScrollTrack());
+    g->SetColor(Color(kThumbColor, kThumbAlpha));
+    FillBar(g, GetScrollThumb());
 
     DrawGhostButton(g, mPrevButton);
     DrawGhostButton(g, mNextButton);

@@ -43,6 +43,10 @@ class HelpScreen : public SkelvDialog
     static int GetVisibleHeight(int paneHeight = HELPSCREEN_SCROLL_H);
     // The room the pane may take: the layout's, plus the extra height of a taller display.
     int GetPaneHeight() const;
+    // The groove along the pane's right edge and its thumb, which stands for the shown part of the
+    // page: a lasting cue that the page holds more rows than show. Empty when the page fits.
+    TRect<int> GetScrollTrack() const;
+    TRect<int> GetScrollThumb() const;
 
     AppRoles* mApp;                   // not owned
     HelpWidget* mHelpWidget;          // owned by the scrolling area

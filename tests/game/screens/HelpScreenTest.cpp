@@ -156,10 +156,11 @@ TEST_F(HelpScreenTest, RowsAndPanelsFollowThePageKind)
     EXPECT_EQ(s, 3 * 18 + 16 + 18);
 
     HelpScreen screen(&mApp);
-    // Rows of 44 with 18 between them on every page, the style-shot pages' too.
-    EXPECT_EQ(screen.GetScrollHeight(7), s + 3 * (18 + 44));
-    EXPECT_EQ(screen.GetScrollHeight(2), s + 4 * (18 + 44));
-    EXPECT_EQ(screen.GetScrollHeight(10), s + 4 * (18 + 44));
+    // Rows of 44 with 18 between them on every page, the style-shot pages' too; the page ends at
+    // the foot of the last row's frame, 6 below its picture.
+    EXPECT_EQ(screen.GetScrollHeight(7), s + 2 * (18 + 44) + 44 + 6);
+    EXPECT_EQ(screen.GetScrollHeight(2), s + 3 * (18 + 44) + 44 + 6);
+    EXPECT_EQ(screen.GetScrollHeight(10), s + 3 * (18 + 44) + 44 + 6);
 
     struct Case
     {
@@ -276,6 +277,36 @@ TEST_F(HelpScreenTest, EveryPagesSummaryStandsFlushLeftAndCentredInItsBlock)
         EXPECT_NEAR(above, below, 1) << "page " << page;
         EXPECT_GE(above, 0) << "page " << page;
     }
+}
+
+TEST_F(HelpScreenTest, AGrooveAndThumbShowHowMuchOfThePageShows)
+{
+    // A display tall enough for three rows under this test font's summary: three rows of four
+    // show, and all three of page 7.
+    mApp.mHeight = 416;
+    auto screen = std::make_unique<HelpScreen>(&mApp);
+    screen->Resize(0, 0, 480, 416);
+    const SkelvScrollWidget& area = *screen->mScrollWidget;
+    auto rect = [](const TRect<int>& r) { return std::vector<int>({r.mX, r.mY, r.mWidth, r.mHeight}); };
+    // The groove along the pane's right edge, clear of the rows' texts.
+    const TRect<int> track = screen->GetScrollTrack();
+    EXPECT_EQ(rect(track), std::vector<int>({area.mX + area.mWidth - 11, area.mY, 4, area.mHeight}));
+    EXPECT_GT(track.mX, area.mX + HELPSCREEN_PANEL_RECT_X + HELPSCREEN_PANEL_RECT_W);
+    // The thumb stands for the shown part: at the top of the groove, then at its foot.
+    const int content = screen->mHelpWidget->mHeight;
+    const int thumbH = area.mHeight * area.mHeight / content;
+    EXPECT_EQ(rect(screen->GetScrollThumb()), std::vector<int>({track.mX, track.mY, 4, thumbH}));
+    screen->mScrollWidget->SetScrollOffset(CGPointMake(0.0f, float(area.mHeight - content)), false);
+    const TRect<int> end = screen->GetScrollThumb();
+    EXPECT_EQ(end.mY + end.mHeight, track.mY + track.mHeight);
+    EXPECT_NEAR(end.mHeight, thumbH, 1);
+    // A page whose rows all show has neither.
+    for (int page = 2; page <= 7; ++page)
+        screen->ButtonDepress(HelpScreen::kNextButtonId);
+    ASSERT_EQ(screen->mHelpWidget->mCurPage, 7);
+    EXPECT_EQ(screen->GetScrollTrack().mHeight, 0);
+    EXPECT_EQ(screen->GetScrollThumb().mHeight, 0);
+    EXPECT_FALSE(area.HasMoreBelow());
 }
 
 TEST_F(HelpScreenTest, PagesClampAndTextsOutsideThePagesAreEmpty)
