@@ -37,7 +37,7 @@ constexpr int kOkArtClearSide = 10;
 // The scroll groove: this wide, this far in from the pane's right edge (480x320 pixels), its thumb
 // in the rows' gold.
 constexpr int kTrackWidth = 4;
-constexpr int kTrackInset = 7;
+constexpr int kTrackInset = 5;
 constexpr int kTrackColor = 0xFFFFFF;
 constexpr int kTrackAlpha = 40;
 constexpr int kThumbColor = 0xFFD040;

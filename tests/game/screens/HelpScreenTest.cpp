@@ -290,7 +290,7 @@ TEST_F(HelpScreenTest, AGrooveAndThumbShowHowMuchOfThePageShows)
     auto rect = [](const TRect<int>& r) { return std::vector<int>({r.mX, r.mY, r.mWidth, r.mHeight}); };
     // The groove along the pane's right edge, clear of the rows' texts.
     const TRect<int> track = screen->GetScrollTrack();
-    EXPECT_EQ(rect(track), std::vector<int>({area.mX + area.mWidth - 11, area.mY, 4, area.mHeight}));
+    EXPECT_EQ(rect(track), std::vector<int>({area.mX + area.mWidth - 9, area.mY, 4, area.mHeight}));
     EXPECT_GT(track.mX, area.mX + HELPSCREEN_PANEL_RECT_X + HELPSCREEN_PANEL_RECT_W);
     // The thumb stands for the shown part: at the top of the groove, then at its foot.
     const int content = screen->mHelpWidget->mHeight;
