@@ -356,11 +356,11 @@ void Scene(cairo_t* cr, const CelArgs& a, int column, int row)
     case 11:
         GamePeg(cr, fonts, w * 0.28, h * 0.28, 20, 1);
         GameBrick(cr, fonts, w * 0.66, h * 0.42, 22, 8.5, 0.35, 1);
-        Tag(cr, fonts, "x10", cx, h * 0.9, 11, w * 0.8, kOrange);
+        Tag(cr, fonts, "x10", cx, h * 0.86, 11, w * 0.74, kOrange);
         break;
     case 12:
-        GamePeg(cr, fonts, cx, h * 0.36, 26, 2);
-        Tag(cr, fonts, "x50", cx, h * 0.9, 11, w * 0.8, 0xd8a0ff);
+        GamePeg(cr, fonts, cx, h * 0.34, 26, 2);
+        Tag(cr, fonts, "x50", cx, h * 0.86, 11, w * 0.74, 0xd8a0ff);
         break;
     case 13:
         GamePeg(cr, fonts, w * 0.3, h * 0.38, 20, 3);
