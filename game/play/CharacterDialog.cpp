@@ -176,34 +176,34 @@ CharacterDialog::CharacterDialog(Board* board)
     for (int k = 0; k < 4; ++k)
         mDifficultyCheckboxes[size_t(k)] =
             MakeRadioButton(ID_EASY + k, this, loc.GetString(kSkills[k].textId, kSkills[k].fallback), 1);
-    // The opponent page stands on three columns of one width: the opponent pair under player
-    // one's master, the skill list in the middle, NEXT under the opponent's master, the right
-    // column mirroring the left. The side groups are centred on the skill list's height.
+    // The opponent page is one grid of two rows: the opponent pair in the first column, the four
+    // skills two by two beside it, NEXT closing the second row. Every button takes NEXT's height;
+    // the gaps across equal those down; the grid keeps one margin each side and is centred on
+    // the band under the masters.
     const int gutter = board->Display().gutterWidth;
-    const int oppX = CHAR_DIALOG_OPP_CHECK_X + gutter;
-    const int nextX = gutter + mWidth - CHAR_DIALOG_OPP_CHECK_X - CHAR_DIALOG_OPP_CHECK_W;
-    const int skillHeight = mDifficultyCheckboxes[0] != nullptr ? mDifficultyCheckboxes[0]->mHeight : 0;
-    const auto rowY = [](int row) { return CHAR_DIALOG_DIFF_CHECK_Y + row * CHAR_DIALOG_DIFF_CHECK_GAP_Y; };
-    const int listMid = rowY(0) + (3 * CHAR_DIALOG_DIFF_CHECK_GAP_Y + skillHeight) / 2;
+    const int gap = CHAR_DIALOG_DIFF_CHECK_GAP_Y;
+    const int rowH = mNextButton != nullptr                ? mNextButton->mHeight
+                     : mDifficultyCheckboxes[0] != nullptr ? mDifficultyCheckboxes[0]->mHeight
+                                                           : 0;
+    const int rowY[2] = {CHAR_DIALOG_DIFF_CHECK_Y, CHAR_DIALOG_DIFF_CHECK_Y + rowH + gap};
+    const int modeX = gutter + CHAR_DIALOG_OPP_CHECK_X;
+    const int skillX[2] = {modeX + CHAR_DIALOG_OPP_CHECK_W + gap,
+                           modeX + CHAR_DIALOG_OPP_CHECK_W + CHAR_DIALOG_DIFF_CHECK_W + 2 * gap};
+    const int nextX = skillX[1] + CHAR_DIALOG_DIFF_CHECK_W + gap;
+    const int nextW = gutter + mWidth - CHAR_DIALOG_OPP_CHECK_X - nextX;
     for (int k = 0; k < 4; ++k)
         if (SkelvCheckbox* radio = mDifficultyCheckboxes[size_t(k)])
-            radio->Resize(CHAR_DIALOG_DIFF_CHECK_X + gutter, rowY(k), CHAR_DIALOG_DIFF_CHECK_W, skillHeight);
-    int row = 1;
-    for (SkelvCheckbox* radio : {mPlayFriendCheckbox, mPlayComputerCheckbox})
-    {
-        if (radio != nullptr)
-            radio->Resize(oppX, rowY(row) + (skillHeight - radio->mHeight) / 2, CHAR_DIALOG_OPP_CHECK_W,
-                          radio->mHeight);
-        ++row;
-    }
+            radio->Resize(skillX[k % 2], rowY[k / 2], CHAR_DIALOG_DIFF_CHECK_W, rowH);
+    if (mPlayFriendCheckbox != nullptr)
+        mPlayFriendCheckbox->Resize(modeX, rowY[0], CHAR_DIALOG_OPP_CHECK_W, rowH);
+    if (mPlayComputerCheckbox != nullptr)
+        mPlayComputerCheckbox->Resize(modeX, rowY[1], CHAR_DIALOG_OPP_CHECK_W, rowH);
     const bool radiosShown = mTwoPlayer && !mChallengeDuel;
     if (mNextButton != nullptr)
     {
-        mGridNextX = mNextButton->mX;
-        mGridNextY = mNextButton->mY;
+        mGridNext = TRect<int>(mNextButton->mX, mNextButton->mY, mNextButton->mWidth, mNextButton->mHeight);
         if (radiosShown)
-            mNextButton->Move(nextX + (CHAR_DIALOG_OPP_CHECK_W - mNextButton->mWidth) / 2,
-                              listMid - mNextButton->mHeight / 2);
+            mNextButton->Resize(nextX, rowY[1], nextW, rowH);
     }
     for (SkelvCheckbox* radio :
          {mPlayFriendCheckbox, mPlayComputerCheckbox, mDifficultyCheckboxes[0], mDifficultyCheckboxes[1],
@@ -349,9 +349,9 @@ void CharacterDialog::ShowPlayerOnePage()
           mDifficultyCheckboxes[2], mDifficultyCheckboxes[3]})
         if (radio != nullptr && mover != nullptr)
             mover->ScrollOff(radio, 1, false);
-    // NEXT goes back beside the grid's second row.
+    // NEXT goes back beside the grid's second row, at its own size.
     if (mNextButton != nullptr)
-        mNextButton->Move(mGridNextX, mGridNextY);
+        mNextButton->Resize(mGridNext);
     for (SkelvButton* button : mCharButtons)
     {
         if (button == nullptr)

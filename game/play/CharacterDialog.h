@@ -91,8 +91,7 @@ class CharacterDialog : public SkelvDialog, public CheckboxListener
     SkelvButton* mDoneButton;
     bool mTwoPlayer;
     bool mChallengeDuel;
-    int mGridNextX = 0; // NEXT's place beside the grid, where the opponent page's moves back to
-    int mGridNextY = 0;
+    TRect<int> mGridNext; // NEXT's place beside the grid, where the opponent page's goes back to
 
   private:
     // Checks the skill radio of index 0..3 (Easy..Master) and unchecks the others.

@@ -1965,7 +1965,7 @@ void CheckBox(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 }
 
 // A toggle button cel in the dialog buttons' look: a glossy blue pill the widget stretches as a
-// nine-slice box. Off it is a deeper blue behind a thin dark rim; under the finger a shade
+// nine-slice box. Off it is the blue buttons' own face and gloss; under the finger a shade
 // lighter; on (the last cel) the face is lit and ringed in gold.
 void ToggleButton(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
@@ -1973,7 +1973,7 @@ void ToggleButton(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     const bool on = a.cel == a.cels - 1;
     const bool over = !on && a.cel > 0;
     const Rgb c = Hex(s.colour), gold = Hex(0xf0c040);
-    const Rgb face = on ? Light(c, 0.12) : over ? Dark(c, 0.12) : Dark(c, 0.3);
+    const Rgb face = on ? Light(c, 0.12) : over ? Light(c, 0.15) : c;
     const double rim = on ? std::max(1.5, h * 0.11) : 0.0;
     const double r = (h - 2) * 0.45;
     if (on)
@@ -1985,7 +1985,7 @@ void ToggleButton(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
         RoundRect(cr, 1, 1, w - 2, h - 2, r);
         FillAndOutline(cr, ring, Dark(gold, 0.55), std::max(0.6, h * 0.04));
     }
-    Glossy(cr, 1 + rim, 1 + rim, w - 2 - 2 * rim, h - 2 - 2 * rim, r - rim, face, 0.0, on ? 1.0 : 0.7);
+    Glossy(cr, 1 + rim, 1 + rim, w - 2 - 2 * rim, h - 2 - 2 * rim, r - rim, face);
 }
 
 // Two opposed arrows in the box (x, y, w, h), white over a dark edge: the upper points right, the

@@ -243,9 +243,9 @@ const std::vector<StyleRow>& StyleTable()
         // The check box's and the toggle's cels are stretched across the label by the widget as
         // nine-slice boxes. The check box sits in the left third, which is drawn once, at the
         // height of the buttons beside it, with clear columns on its right; the toggle is a plain
-        // pill on the blue buttons' colour.
+        // pill of the blue buttons' colour and height, narrow so that short words keep round ends.
         {"IMAGE_DLG_BUTTON1", Art::CheckBox, 96, 32, 0x3a7ad0, 0, "", 1, 1, 1.0, false, 6},
-        {"IMAGE_DLG_BUTTON2", Art::ToggleButton, 120, 24, 0x3a7ad0, 0, ""},
+        {"IMAGE_DLG_BUTTON2", Art::ToggleButton, 72, 32, 0x3a7ad0, 0, ""},
         // Clear sides, so that buttons placed closer than their width still stand apart.
         {"IMAGE_DLG_BUTTON3", Art::Button, 120, 32, 0x3a7ad0, 0, "", 1, 1, 1.0, false, 10},
         {"IMAGE_DLG_BUTTON_BLUE", Art::Button, 120, 32, 0x3a7ad0, 0, ""},

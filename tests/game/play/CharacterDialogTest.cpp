@@ -13,6 +13,8 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -254,6 +256,53 @@ TEST_F(Masters, DuelPassesTheOpponentPageThenEachPlayersGrid)
     EXPECT_EQ(mApp.mCharSelectUnloads, 1) << "given back when DONE ends it";
     Steps(1);
     EXPECT_EQ(mApp.mCharSelectUnloads, 2) << "and again by the deleted dialog";
+}
+
+// The opponent page is one grid: two rows of buttons of NEXT's height, one gap across and down,
+// one margin each side; NEXT goes back to the grid page's place and size after it.
+TEST_F(Masters, OpponentPageIsOneGridOfNextsHeight)
+{
+    Profile();
+    StartBoard(Vask::GAMEMODE_DUEL, true);
+    CharacterDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    const Vask::Widget* next = dialog->mNextButton;
+    const auto& skills = dialog->mDifficultyCheckboxes;
+    const std::vector<std::vector<const Vask::Widget*>> rows = {
+        {dialog->mPlayFriendCheckbox, skills[0], skills[1]},
+        {dialog->mPlayComputerCheckbox, skills[2], skills[3], next},
+    };
+    const int gap = rows[1][0]->mY - (rows[0][0]->mY + rows[0][0]->mHeight);
+    EXPECT_GT(gap, 0);
+    for (size_t r = 0; r < rows.size(); ++r)
+    {
+        for (size_t c = 0; c < rows[r].size(); ++c)
+        {
+            const Vask::Widget* cell = rows[r][c];
+            SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
+            EXPECT_EQ(cell->mY, rows[r][0]->mY) << "on the row's line";
+            EXPECT_EQ(cell->mHeight, next->mHeight) << "NEXT's height";
+            if (c > 0)
+            {
+                const Vask::Widget* before = rows[r][c - 1];
+                EXPECT_EQ(cell->mX - (before->mX + before->mWidth), gap) << "the gap across";
+            }
+            if (r > 0 && c < rows[0].size())
+            {
+                EXPECT_EQ(cell->mX, rows[0][c]->mX) << "the column's line";
+            }
+        }
+    }
+    // The controls stand in the dialog's own coordinates.
+    const int left = rows[1].front()->mX;
+    const int right = dialog->mWidth - (next->mX + next->mWidth);
+    EXPECT_EQ(left, right) << "one margin each side";
+
+    dialog->ButtonDepress(CharacterDialog::ID_NEXT);
+    const Vask::Widget* done = dialog->mDoneButton;
+    EXPECT_EQ(std::tuple(next->mX, next->mY, next->mWidth, next->mHeight),
+              std::tuple(done->mX, done->mY, done->mWidth, done->mHeight))
+        << "back beside the grid, where DONE stands";
 }
 
 TEST_F(Masters, ClosingWhileThePagesSlideLeavesTheMoverNoneOfItsControls)
