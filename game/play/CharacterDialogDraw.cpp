@@ -1,5 +1,5 @@
 // Drawing of the master selection: fill, frame, title, portraits, information panel, band, grid
-// and, in a duel, the players' badges above the chosen cels.
+// and, in a duel, the players' badges on the chosen cels' top corners.
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
