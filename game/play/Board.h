@@ -162,6 +162,9 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     void HideEndLevelDialog();
     // The slot-machine dialog is in the widget tree.
     bool SlotMachineShown() const;
+    // The alpha of the black veil over the field while a story card or the lucky spin is up (as
+    // deep as the dialogs' dim); 0 at other times.
+    int FieldVeilAlpha() const;
     // The level's results are up over the board.
     bool ResultsShown() const;
     // The alpha of the results' veil over everything behind them.

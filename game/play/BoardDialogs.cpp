@@ -10,8 +10,40 @@
 #include "game/rules/LogicMgr.h"
 #include "game/ui/SoundMgr.h"
 
+#include <algorithm>
+
 namespace Vask
 {
+
+namespace
+{
+
+// The level behind a story card or the lucky spin shows through this much black: deep enough
+// that no peg half-hidden at a card's edge reads as a bright fragment.
+constexpr int kFieldVeilAlpha = SkelvDialog::kDimAlpha;
+// The spin's veil fades in over this many steps as the wheel waits, and out as it slides off.
+constexpr int kSpinVeilSteps = 20;
+
+} // namespace
+
+int Board::FieldVeilAlpha() const
+{
+    if (SlotMachineShown())
+    {
+        const SlotMachineDialog& wheel = *mSlotMachineDialog;
+        int steps = std::min(SlotMachineDialog::kStartDelay - wheel.mStartDelay, kSpinVeilSteps);
+        if (wheel.mResultTimer >= SlotMachineDialog::kSlideOffAt)
+            steps = std::max(0, SlotMachineDialog::kRemoveAfter - wheel.mResultTimer) * kSpinVeilSteps /
+                    (SlotMachineDialog::kRemoveAfter - SlotMachineDialog::kSlideOffAt);
+        return kFieldVeilAlpha * std::clamp(steps, 0, kSpinVeilSteps) / kSpinVeilSteps;
+    }
+    // A modal card (the duel's rules) dims the whole screen itself.
+    const LogicState state = mLogicMgr->mState;
+    const bool cardUp = (state == LOGIC_INITLEVEL || state == LOGIC_CHARACTERDIALOG) &&
+                        mApp->GetDialog(DialogId::StoryPages) != nullptr &&
+                        mApp->GetDialog(DialogId::DuelRules) == nullptr;
+    return cardUp ? kFieldVeilAlpha : 0;
+}
 
 void Board::DoStageDialog(bool scroll)
 {

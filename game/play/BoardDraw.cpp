@@ -153,8 +153,6 @@ constexpr float kLauncherBoxY = -33.0f;
 constexpr float kLauncherBoxSize = 200.0f;
 constexpr double kYinYangTurn = 0.0628;
 constexpr int kPauseAlphaMax = 100;
-// The level behind a story or rules card shows through this much black.
-constexpr int kCardDimAlpha = 120;
 constexpr DialogId kGameTipDialog = DialogId::DuelRules;
 constexpr DialogId kStageDialog = DialogId::StoryPages;
 
@@ -350,11 +348,8 @@ void Board::DrawDimmedLevel(Graphics* g, const TRect<int>& clip)
     for (int layer : {0, 1, 2})
         DrawLayer(&objects, mLayers[size_t(layer)]);
     // A modal card (the duel's rules) dims the whole screen itself.
-    if (mApp->GetDialog(kGameTipDialog) == nullptr)
-    {
-        g->SetColor(Color(0, 0, 0, kCardDimAlpha));
-        g->FillRect(clip);
-    }
+    g->SetColor(Color(0, 0, 0, FieldVeilAlpha()));
+    g->FillRect(clip);
     g->SetColor(Color::White);
 }
 
@@ -434,7 +429,10 @@ void Board::Draw(Graphics* g)
         objects.SetColor(Color::White);
     }
 
-    RulesView::DrawBack(g, *mLogicMgr, mFieldRect, mDisplay.boardHeight);
+    // Under the spin's veil the corner labels are drawn once, over it.
+    const bool spinning = SlotMachineShown();
+    if (!spinning)
+        RulesView::DrawBack(g, *mLogicMgr, mFieldRect, mDisplay.boardHeight);
     mEffectMgr->Draw(&field, -1);
     DrawShadow(g);
     DrawLayer(&objects, mLayers[1]);
@@ -459,15 +457,9 @@ void Board::Draw(Graphics* g)
 
     // The lucky spin is a modal moment: the field dims behind its wheel, fading in as the wheel
     // waits and out as it slides off; the frame and its master stay lit.
-    if (SlotMachineShown())
+    if (spinning)
     {
-        const SlotMachineDialog& wheel = *mSlotMachineDialog;
-        constexpr int kSpinDimAlpha = 120, kSpinDimSteps = 20;
-        int steps = std::min(SlotMachineDialog::kStartDelay - wheel.mStartDelay, kSpinDimSteps);
-        if (wheel.mResultTimer >= SlotMachineDialog::kSlideOffAt)
-            steps = std::max(0, SlotMachineDialog::kRemoveAfter - wheel.mResultTimer) * kSpinDimSteps /
-                    (SlotMachineDialog::kRemoveAfter - SlotMachineDialog::kSlideOffAt);
-        g->SetColor(Color(0, 0, 0, kSpinDimAlpha * std::clamp(steps, 0, kSpinDimSteps) / kSpinDimSteps));
+        g->SetColor(Color(0, 0, 0, FieldVeilAlpha()));
         g->FillRect(clip);
         g->SetColor(Color::White);
         // The corner labels of the powers in force stay readable over the dim.
