@@ -226,12 +226,16 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* screen, Board* board)
             CreateShooterImage(LauncherColor(*board));
         const int rowHeight = mShooterImage->GetHeight() / 3;
         const TRect<int> src(0, row * rowHeight, mShooterImage->GetWidth(), rowHeight);
+        // The launcher hangs in the field: under a card's or the spin's veil it darkens with it.
+        const int lit = 255 - board->FieldVeilAlpha();
+        screen->SetColor(Color(lit, lit, lit));
         Transform t;
         t.Translate(0, static_cast<float>(CHAR_MGR_SHOOTER_TRANS_OFFEST_Y + 1));
         t.RotateRad(gun->mAngle + kHalfPi);
         t.Translate(static_cast<float>((gun->mCenterX + static_cast<float>(board->mFieldRect.mX)) * h / 600),
                     static_cast<float>((gun->mCenterY + static_cast<float>(board->mFieldRect.mY)) * h / 600));
         screen->DrawImageTransform(mShooterImage, t, src, 0, 0);
+        screen->SetColor(Color::White);
     }
 
     VaskVector2 pos;
