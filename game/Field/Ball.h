@@ -35,8 +35,12 @@ class Ball : public PhysObj
     // A round rir through its rir record (else its image); a ball in play with its shadow, or a
     // fireball, then its hat, lightning and sparks.
     void Draw(Graphics* g) override;
+    // Darkens the plain ball as drawn by Draw with black of this alpha (as a veil over it would).
+    void DrawVeiled(Graphics* g, int alpha);
     // The hat, 20 pixels above its anchor, leaning with the horizontal speed.
     void DrawHat(Graphics* g);
+    // Where the plain ball's image stands (its upper left corner, in field pixels).
+    VaskVector2 ImageCorner() const;
     void AddedToGame() override;
     VaskVector2 GetCenter() override { return VaskVector2(mX, mY); }
     float GetXPos() override { return mX; }

@@ -13,6 +13,29 @@
 namespace Vask
 {
 
+VaskVector2 Ball::ImageCorner() const
+{
+    // A ball held in the launcher stands at its centre.
+    const float px = mFixed ? mX : mDrawX;
+    const float py = mFixed ? mY : mDrawY;
+    const double scale = static_cast<double>(FieldView::BoardHeight()) / 600.0;
+    return VaskVector2(static_cast<float>(px * scale - IMAGE_BALL->mWidth / 2),
+                       static_cast<float>(py * scale - IMAGE_BALL->mHeight / 2));
+}
+
+void Ball::DrawVeiled(Graphics* g, int alpha)
+{
+    if (alpha <= 0 || mShapeType == SHAPE_RIR_BALL || mIsHat || mRadius != mDefRadius ||
+        IMAGE_BALL == nullptr)
+        return;
+    const VaskVector2 corner = ImageCorner();
+    g->SetColorizeImages(true);
+    g->SetColor(Color(0x000000, alpha));
+    g->DrawImageF(IMAGE_BALL, corner.x, corner.y);
+    g->SetColorizeImages(false);
+    g->SetColor(Color::White);
+}
+
 void Ball::Draw(Graphics* g)
 {
     if (mShapeType == SHAPE_RIR_BALL)
@@ -26,7 +49,6 @@ void Ball::Draw(Graphics* g)
     if (mIsHat)
         return;
 
-    // A ball held in the launcher stands at its centre.
     const float px = mFixed ? mX : mDrawX;
     const float py = mFixed ? mY : mDrawY;
     FieldView* view = FieldView::Get();
@@ -39,8 +61,8 @@ void Ball::Draw(Graphics* g)
             DrawHat(g);
         if (IMAGE_BALL != nullptr)
         {
-            const float sx = static_cast<float>(px * scale - IMAGE_BALL->mWidth / 2);
-            const float sy = static_cast<float>(py * scale - IMAGE_BALL->mHeight / 2);
+            const VaskVector2 corner = ImageCorner();
+            const float sx = corner.x, sy = corner.y;
             if (IMAGE_BALLSHADOW != nullptr)
             {
                 g->SetColorizeImages(true);

@@ -494,8 +494,12 @@ void Board::Draw(Graphics* g)
     const float boxY = kLauncherBoxY - static_cast<float>(mFieldRect.mY);
     for (Ball* ball : mField.mBalls)
     {
+        // Drawn again over the frame, a ball by the launcher is shaded by the field's veil too.
         if (ball->CheckRectCollision(boxX, boxY, boxX + kLauncherBoxSize, boxY + kLauncherBoxSize))
+        {
             ball->Draw(&field);
+            ball->DrawVeiled(&field, FieldVeilAlpha());
+        }
         if (mLogicMgr->mYinYang && IMAGE_YINYANG)
         {
             field.SetDrawMode(1);

@@ -246,6 +246,7 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* screen, Board* board)
     const int dy = static_cast<int>((pos.y - ball->GetY()) * h / 600);
     field->Translate(dx, dy);
     ball->Draw(field);
+    ball->DrawVeiled(field, board->FieldVeilAlpha());
     field->Translate(-dx, -dy);
 }
 
