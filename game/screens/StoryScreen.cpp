@@ -50,22 +50,30 @@ constexpr int kDusklenPortraitId = 134;
 constexpr int kFirstSparkleId = 145;
 constexpr int kSecondPackLastStage = 22;
 constexpr int kTextMargin = 12; // at the 480 x 320 layout
-// How far the page's panel reaches around the text's box, and above the heading it holds.
+// How far the page's panel reaches around the text's box at least.
 constexpr int kPanelInflate = 8;
-constexpr int kPanelOverHeading = 6;
 // At the 480 x 320 layout: the panel's padding over the heading and under the text, the gap
-// between them (the rule in its middle), the master's card's gap to the panel and to the page's
-// frame, and the least height of the panel (the master's bust fits his card).
+// between them (the rule in its middle), the master's card's gap to the panel, and the least
+// height of the panel (the master's bust fills his card).
 constexpr int kPanelPadTop = 9;
 constexpr int kPanelPadBottom = 11;
 constexpr int kHeadingGap = 14;
 constexpr int kCardGap = 8;
-constexpr int kCardMargin = 14;
-constexpr int kLeastPanelH = 132;
+constexpr int kLeastPanelH = 160;
+// At the 480 x 320 layout: where the title's letters end and where the frame's inner edge runs
+// under the page; the page's group (the master's card and the panel over NEXT) stands centred
+// between them, its sides as far from the frame's edges, NEXT in its middle under the panel.
+constexpr int kTitleFoot = 34;
+constexpr int kFrameInset = 9;
+constexpr int kSideMargin = 18;
+constexpr int kNextGap = 10;
 // The rows of a large bust's picture where its figure begins (the clear band the picker's title
 // runs in) and where the ledge in front of its waist begins.
 constexpr double kBustTopRow = 0.2;
 constexpr double kBustLedgeRow = 0.9;
+// How far a bust may grow over its picture's size to fill a tall card, his coat clear of its round
+// corners.
+constexpr float kBustMostFit = 1.1f;
 // The story's lines: a warm cream, tinted by the master's colour by this share of 256.
 constexpr int kStoryInkCream = 0xFFF2D0;
 constexpr int kStoryInkTint = 28;
@@ -177,11 +185,6 @@ StoryScreen::StoryScreen(AppRoles* app, bool forceWin, bool flag2)
     }
     mContinueButton->SetVisible(false);
 
-    // On a display taller than the layout the page's content stands in the letterboxed layout's
-    // middle; its frame fills the display and the title stays in the frame's header.
-    mNextRestX = STORY_OK_BT_X + 2 * mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX;
-    mNextRestY = STORY_OK_BT_Y + mApp->mDisplay.letterboxY;
-    mNextButton->Move(mNextRestX, mNextRestY);
     AddWidget(mNextButton);
     AddWidget(mContinueButton);
 
@@ -314,7 +317,6 @@ void StoryScreen::InitText()
     }
     mPauseCounter = kStartPause;
     mNextButton->SetVisible(false);
-    mNextButton->Move(-mNextButton->Width() - STORY_OK_BT_START_OFFSCREEN_OFFSET, mNextRestY);
     mCreditsPos = 0;
     mTextIndex = 0;
     mAutoScroll = true;
@@ -394,6 +396,12 @@ void StoryScreen::InitText()
             mSparkles.mHeight = h;
         }
     }
+    // NEXT rests in the middle under the page's group and slides in from the left on its row.
+    const TRect<int> panel = GetPanel();
+    const int groupLeft = GetMasterCard().mX;
+    mNextRestX = (groupLeft + panel.mX + panel.mWidth - mNextButton->Width()) / 2;
+    mNextRestY = panel.mY + panel.mHeight + kNextGap * LayoutUnit();
+    mNextButton->Move(-mNextButton->Width() - STORY_OK_BT_START_OFFSCREEN_OFFSET, mNextRestY);
     mContinueButton->SetVisible(mWin);
 }
 
@@ -654,24 +662,31 @@ void StoryScreen::DrawPage(Graphics* g)
 
 TRect<int> StoryScreen::GetPanel() const
 {
-    // The band the panel may fill: from over the heading's old place down to the text box's foot.
-    const TRect<int> box = PageTextBox(mApp->mDisplay);
-    const int top = DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y + mApp->mDisplay.letterboxY - kPanelOverHeading;
-    const int bottom = box.mY + box.mHeight + kPanelInflate;
-    // The heading's lines, the gap, the text and the padding, centred in the band.
+    // The title heads the letterboxed layout on a display taller than it; the frame fills the
+    // display, so the group stands between the title and the display's foot.
+    const DisplayLayout& display = mApp->mDisplay;
+    const TRect<int> box = PageTextBox(display);
     const int u = LayoutUnit();
+    const int top = display.letterboxY + kTitleFoot * u;
+    const int bottom = display.physicalHeight - kFrameInset * u;
+    const int next = kNextGap * u + mNextButton->Height();
+    // Across: centred on the text's box, reaching the side margin on the right.
+    const int right = display.letterboxX + 480 * u + 2 * display.gutterWidth - kSideMargin * u;
+    const int inflate = std::max(kPanelInflate, right - box.mX - box.mWidth);
+    // The heading's lines, the gap, the text and the padding.
     const int headingH =
-        HeadingLinesHeight(GetHeading(), box.mWidth + 2 * kPanelInflate - 2 * STORY_MASTER_TEXT_PAD_X);
-    // At least as tall as the master's card, or the second pack's framed portrait with its frame.
+        HeadingLinesHeight(GetHeading(), box.mWidth + 2 * inflate - 2 * STORY_MASTER_TEXT_PAD_X);
+    // At least as tall as the master's card, and the second pack's framed portrait with its frame:
+    // both packs' pages keep one layout, NEXT in one place.
     Image* framed = GetImageById(kFramedPortraitId);
-    const int least = !SecondPack()       ? kLeastPanelH * u
-                      : framed != nullptr ? framed->mHeight + 2 * (STORY_SCREEN_CHAR_FRAME_GAP + u)
-                                          : 0;
+    const int least = std::max(kLeastPanelH * u, SecondPack() && framed != nullptr
+                                                     ? framed->mHeight + 2 * (STORY_SCREEN_CHAR_FRAME_GAP + u)
+                                                     : 0);
     const int height =
-        std::min(bottom - top, std::max(least, (kPanelPadTop + kHeadingGap + kPanelPadBottom) * u + headingH +
-                                                   mTextHeight));
-    return TRect<int>(box.mX - kPanelInflate, top + (bottom - top - height) / 2,
-                      box.mWidth + 2 * kPanelInflate, height);
+        std::min(bottom - top - next, std::max(least, (kPanelPadTop + kHeadingGap + kPanelPadBottom) * u +
+                                                          headingH + mTextHeight));
+    return TRect<int>(box.mX - inflate, top + (bottom - top - height - next) / 2, box.mWidth + 2 * inflate,
+                      height);
 }
 
 int StoryScreen::GetHeadingTop() const
@@ -690,7 +705,7 @@ TRect<int> StoryScreen::GetMasterCard() const
 {
     const TRect<int> panel = GetPanel();
     const int u = LayoutUnit();
-    const int left = mApp->mDisplay.letterboxX + kCardMargin * u;
+    const int left = mApp->mDisplay.letterboxX + kSideMargin * u;
     return TRect<int>(left, panel.mY, panel.mX - kCardGap * u - left, panel.mHeight);
 }
 
@@ -712,8 +727,8 @@ void StoryScreen::DrawMasterCard(Graphics* g, int stageIndex)
         return;
     // The master seen from the waist up, his coat running on into the card's foot: the ledge
     // in front of his waist lies below the card, clipped away with the rest.
-    const float fit =
-        std::min(1.0f, float(card.mHeight - 2 * u) / float(large->mHeight * (kBustLedgeRow - kBustTopRow)));
+    const float fit = std::min(kBustMostFit, float(card.mHeight - 2 * u) /
+                                                 float(large->mHeight * (kBustLedgeRow - kBustTopRow)));
     const float scale = CHARACTER_IMAGE_STORY_SCREEN_SCALE[m] * fit;
     const int w = int(large->mWidth * scale), h = int(large->mHeight * scale);
     const int x = card.mX + (card.mWidth - w) / 2;

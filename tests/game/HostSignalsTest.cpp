@@ -39,7 +39,7 @@ const char kToTheBoard[] = "1 wait-loaded\n"
                            "40 text Ann\n45 key return\n"
                            "130 down 410 40\n132 up 410 40\n"
                            "190 down 100 150\n192 up 100 150\n"
-                           "300 down 395 259\n302 up 395 259\n"
+                           "300 down 240 265\n302 up 240 265\n"
                            "460 down 213 274\n462 up 213 274\n"
                            "475 down 213 274\n477 up 213 274\n"
                            "500 down 184 150\n504 move 184 150\n506 up 184 150\n";

@@ -457,8 +457,11 @@ TEST_F(Story, TouchCompletesTheTextAndNextSlidesInThenOpensTheBoard)
         EXPECT_EQ(screen->mNextButton->Left(), std::min(lastX + 30, screen->mNextRestX));
         lastX = screen->mNextButton->Left();
     }
-    EXPECT_EQ(screen->mNextButton->Left(), STORY_OK_BT_X + 2 * mApp.mDisplay.gutterWidth);
-    EXPECT_EQ(screen->mNextButton->Top(), STORY_OK_BT_Y);
+    // At rest in the middle under the page's group: the master's card and the panel.
+    const TRect<int> panel = screen->GetPanel();
+    const int groupMiddle = (screen->GetMasterCard().mX + panel.mX + panel.mWidth) / 2;
+    EXPECT_NEAR(screen->mNextButton->Left() + screen->mNextButton->Width() / 2, groupMiddle, 1);
+    EXPECT_GT(screen->mNextButton->Top(), panel.mY + panel.mHeight);
 
     mProfile.SetmAdventureLevelReplay(3);
     screen->ButtonDepress(0);
@@ -683,10 +686,15 @@ TEST_P(StoryFrames, FirstPackPageTypesInTheMastersColourAndNextComesToRest)
     mScreen->MouseDown(box.mX + 4, box.mY + 4, 1);
     for (int i = 0; i < 100; ++i)
         Step(1);
-    // On the taller display the page's content stands in the letterboxed layout.
-    EXPECT_EQ(mScreen->mNextButton->Left(),
-              STORY_OK_BT_X + 2 * mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX);
-    EXPECT_EQ(mScreen->mNextButton->Top(), STORY_OK_BT_Y + mApp->mDisplay.letterboxY);
+    // The group (the master's card and the panel over NEXT) stands as far from the page's frame
+    // on the left as on the right, and as far under the title as over the frame's foot.
+    const int u = LayoutUnit();
+    const TRect<int> card = mScreen->GetMasterCard();
+    EXPECT_NEAR(card.mX, w - panel.mX - panel.mWidth, u) << "side margins";
+    const int titleFoot = mApp->mDisplay.letterboxY + 34 * u, frameFoot = h - 9 * u;
+    const int nextFoot = mScreen->mNextButton->Top() + mScreen->mNextButton->Height();
+    EXPECT_NEAR(panel.mY - titleFoot, frameFoot - nextFoot, u) << "margins over and under the group";
+    EXPECT_NEAR(mScreen->mNextButton->Left() + mScreen->mNextButton->Width() / 2, w / 2, u);
     Frame("story_first_next");
     const Color under =
         At(mScreen->mNextButton->Left() + mScreen->mNextButton->Width() / 2, mScreen->mNextButton->Top() + 3);
