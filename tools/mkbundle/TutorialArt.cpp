@@ -535,9 +535,10 @@ void ZoomPage(cairo_t* cr, const CelArgs& a)
     cairo_set_line_width(cr, 2.6);
     cairo_stroke(cr);
 
-    // Two taps: two rings and the count.
+    // Two taps: two rings and the count, level with the tap to the rings' right, a clear gap
+    // between them and clear of the pegs above.
     TapRings(cr, tap.x, tap.y, 7, 2, kCue);
-    Caption(cr, a.fonts, "x2", tap.x + 19, tap.y - 8, 11, kCue);
+    Caption(cr, a.fonts, "x2", tap.x + 24, tap.y + 5, 11, kCue);
     Hand(cr, tap.x, tap.y, 44, 0.38);
     Border(cr, w, h);
 }
