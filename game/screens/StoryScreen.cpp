@@ -318,6 +318,8 @@ void StoryScreen::InitText()
     mPauseCounter = kStartPause;
     mNextButton->SetVisible(false);
     mCreditsPos = 0;
+    mCreditsStartSet = false;
+    mCreditsHold = kCreditsHold;
     mTextIndex = 0;
     mAutoScroll = true;
 

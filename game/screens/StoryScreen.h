@@ -85,6 +85,10 @@ class StoryScreen : public Widget, public ButtonListener
     void DrawWin(Graphics* g);
     // The credits' panel and its frame around the box they scroll in.
     void DrawCreditsPanel(Graphics* g, const TRect<int>& box);
+    // Lays the credits out from y down through the box, drawing them with credits when it is not
+    // null; with openingOnly it stops where the opening lines end. Returns the foot of the lines'
+    // ink (the last line's descent), and their ink's top in top when asked.
+    int LayOutCredits(Graphics* credits, const TRect<int>& box, int y, bool openingOnly, int* top = nullptr);
     void DrawFireworks(Graphics* g);
     // Which of the last stage's credits lists the win screen shows: by pack and by what the
     // profile has achieved; 0 when that list is empty or missing.
@@ -98,6 +102,8 @@ class StoryScreen : public Widget, public ButtonListener
     TPoint<int> WinLayoutOrigin();
 
     static constexpr int kFirstRocketDelay = 200;
+    // The update steps the opening lines hold in the credits box's middle before they rise.
+    static constexpr int kCreditsHold = 1500;
 
     AppRoles* mApp;
     SkelvButton* mNextButton = nullptr;
@@ -135,6 +141,9 @@ class StoryScreen : public Widget, public ButtonListener
     int mRocketDelay = kFirstRocketDelay;
     std::vector<Particle> mParticles;
     float mCreditsPos = 0;
+    float mCreditsStart = 0; // how far above the foot the lines begin (the opening centred)
+    bool mCreditsStartSet = false;
+    int mCreditsHold = kCreditsHold;
     bool mFireworks = true;
     TRect<int> mCreditsBox;
     bool mCreditsBoxSet = false;

@@ -190,9 +190,15 @@ void StoryScreen::UpdateWin()
         }
     }
     UpdateParticles();
-    mCreditsPos += kCreditsStep;
+    if (mCreditsHold > 0)
+        --mCreditsHold;
+    else
+        mCreditsPos += kCreditsStep;
     if (mCreditsPos > float(STORY_CREDITS_LENGTH))
+    {
         mCreditsPos = 0;
+        mCreditsStart = 0;
+    }
     MarkDirty();
 }
 
@@ -318,17 +324,51 @@ void StoryScreen::DrawWin(Graphics* g)
     credits.ClipRect(box);
     // The lines scroll up through the box and fade out by its top and foot: none is drawn cut.
 
+    // The opening lines (the greeting, the cup and its words) stand in the box's middle while
+    // they hold, then the lines rise from there; past their end they rise again from near the foot
+    // of the layout's area.
+    if (!mCreditsStartSet)
+    {
+        int top = 0;
+        const int bottom = LayOutCredits(nullptr, box, 0, true, &top);
+        const int y0 = box.mY + (box.mHeight - (bottom - top)) / 2 - top;
+        mCreditsStart = float(WinLayoutOrigin().mY) + float(SCREEN_HEIGHT * 444.0 / 600.0) - float(y0);
+        mCreditsStartSet = true;
+    }
+    LayOutCredits(&credits, box,
+                  WinLayoutOrigin().mY + int(SCREEN_HEIGHT * 444.0 / 600.0 - mCreditsStart - mCreditsPos),
+                  false);
+}
+
+int StoryScreen::LayOutCredits(Graphics* credits, const TRect<int>& box, int y, bool openingOnly, int* top)
+{
+    // The ink's top and foot: the first line's letters (or the cup's), the last line's descent.
+    bool first = true;
+    int foot = y;
+    const auto ink = [&](int from, int to)
+    {
+        if (first && top != nullptr)
+            *top = from;
+        first = false;
+        foot = to;
+    };
     const int list = GetCreditsList();
     PlayerInfo* profile = mApp->mPlayerInfo;
-    // The lines rise from near the foot of the layout's area.
-    int y = WinLayoutOrigin().mY + int(SCREEN_HEIGHT * 444.0 / 600.0 - mCreditsPos);
     const int centreX = box.mX + box.mWidth / 2;
     const std::vector<StoryData>& lines = mStageInfo->mTextLists[list];
+    bool cup = false;
     for (size_t i = 1; i < lines.size(); ++i)
     {
         const StoryData& line = lines[i];
         if (line.mParam == kCreditGap)
         {
+            // The opening runs to the first gap after the cup, or to the first gap without one.
+            const bool cupAhead =
+                std::any_of(lines.begin() + i, lines.end(),
+                            [](const StoryData& l) { return !l.mText.empty() && l.mText[0] == L'$'; }) &&
+                !cup;
+            if (openingOnly && !cupAhead)
+                return foot;
             y += kCreditsGap;
             continue;
         }
@@ -338,14 +378,22 @@ void StoryScreen::DrawWin(Graphics* g)
                            : line.mParam == kCreditPlain ? ResId::FONT_OVERLOAD16OUTLINE
                                                          : ResId::FONT_PLAIN2OUTLINE;
         Font* font = GetFontById(fontId);
-        credits.SetFont(font);
         const int rgb = heading ? kTitleTint : line.mParam == kCreditPlain ? 0xFFFF88 : 0xFFFFAA;
         if (!line.mText.empty() && line.mText[0] == L'$')
         {
             const int pad = STORY_TROPHY_PAD_TOP;
             Image* strip = SecondPack() ? IMAGE_STORY_TROPHIES_DUSKLEN : IMAGE_STORY_TROPHIES;
+            cup = true;
             if (strip == nullptr)
                 continue;
+            // The cup stands in the cel's middle four fifths; the glow around it fades out by itself.
+            const int rim = strip->GetCelHeight() / 10;
+            ink(y + pad + rim, y + pad + strip->GetCelHeight() - rim);
+            if (credits == nullptr)
+            {
+                y += strip->GetCelHeight() - rim + pad;
+                continue;
+            }
             int cel = list;
             if (SecondPack())
             {
@@ -355,13 +403,11 @@ void StoryScreen::DrawWin(Graphics* g)
                                                                             : profile->mLastRoomTrophy;
             }
             cel = std::clamp(cel, 0, strip->mNumRows * strip->mNumCols - 1);
-            // The cup stands in the cel's middle four fifths; the glow around it fades out by itself.
-            const int rim = strip->GetCelHeight() / 10;
             const int alpha = CreditsFade(box, y + pad + rim, y + pad + strip->GetCelHeight() - rim);
-            credits.SetColorizeImages(true);
-            credits.SetColor(Color(255, 255, 255, alpha));
-            credits.DrawImageCel(strip, centreX - strip->GetCelWidth() / 2, y + pad, cel);
-            credits.SetColorizeImages(false);
+            credits->SetColorizeImages(true);
+            credits->SetColor(Color(255, 255, 255, alpha));
+            credits->DrawImageCel(strip, centreX - strip->GetCelWidth() / 2, y + pad, cel);
+            credits->SetColorizeImages(false);
             // The next line follows the cup's base, not the glow's fading foot under it.
             y += strip->GetCelHeight() - rim + pad;
             continue;
@@ -379,15 +425,20 @@ void StoryScreen::DrawWin(Graphics* g)
             ++i;
         }
         y += font->GetHeight();
+        ink(y - font->GetAscent(), y + font->GetDescent());
+        if (credits == nullptr)
+            continue;
         if (y > box.mY + box.mHeight + font->GetHeight())
             break;
         const int alpha = CreditsFade(box, y - font->GetAscent(), y + font->GetDescent());
         if (y >= box.mY && alpha > 0)
         {
-            credits.SetColor(Color(rgb, alpha));
-            credits.DrawString(text, centreX - font->StringWidth(text) / 2, y);
+            credits->SetFont(font);
+            credits->SetColor(Color(rgb, alpha));
+            credits->DrawString(text, centreX - font->StringWidth(text) / 2, y);
         }
     }
+    return foot;
 }
 
 void StoryScreen::DrawCreditsPanel(Graphics* g, const TRect<int>& box)
