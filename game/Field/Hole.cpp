@@ -202,7 +202,8 @@ void Hole::Draw(Graphics* g)
     const bool showValue = view == nullptr || !view->IsZoomedView();
     if (fever)
     {
-        lift = mSubId == 3 ? 25.0f : (mSubId >= 1 && mSubId <= 5) ? 20.0f : 0.0f;
+        // Every bin's halo and value stand on one line.
+        lift = (mSubId >= 1 && mSubId <= 5) ? 20.0f : 0.0f;
         static constexpr struct
         {
             int score;

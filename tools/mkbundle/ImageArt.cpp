@@ -320,6 +320,41 @@ void Text(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double 
     cairo_restore(cr);
 }
 
+// A fever bin's value across a pill of w by h: every value in one size of figures, set closer
+// (narrowed) as far as its pill's inside needs, so "100,000" stays as tall as "5,000".
+void BonusFigures(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double w, double h, Rgb fill,
+                  Rgb outline)
+{
+    if (text.empty() || !fonts)
+        return;
+    cairo_save(cr);
+    cairo_set_font_face(cr, fonts->bold);
+    const double size = h * 0.62;
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    const double room = w - h * 0.55;
+    const double narrow = ext.width > room ? room / ext.width : 1.0;
+    // Centred on the pill's middle by the figures' height (the comma hangs below).
+    cairo_text_extents_t digits;
+    cairo_text_extents(cr, "0", &digits);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_scale(cr, narrow, 1.0);
+    const double ty = -digits.height / 2 - digits.y_bearing;
+    cairo_move_to(cr, -ext.width / 2 - ext.x_bearing, ty);
+    cairo_text_path(cr, text.c_str());
+    cairo_restore(cr);
+    Set(cr, outline);
+    cairo_set_line_width(cr, std::max(1.0, size * 0.16));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* p =
+        cairo_pattern_create_linear(0, h / 2 - digits.height / 2, 0, h / 2 + digits.height / 2);
+    Stop(p, 0.0, Light(fill, 0.5));
+    Stop(p, 1.0, fill);
+    FillWith(cr, p);
+}
+
 // A metal rail's shading across its thickness: lit at its outer edge, dark at its inner one.
 void RailStops(cairo_pattern_t* p, Rgb c)
 {
@@ -2458,17 +2493,21 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             Text(cr, a.fonts, text, w * 0.22, h * 0.2, w * 0.56, h * 0.6, fill, Dark(c2, 0.6));
             break;
         }
-        if (a.name.rfind("IMAGE_BONUS_0", 0) == 0 && a.name.find("LIGHT") == std::string::npos)
+        if (a.name.rfind("IMAGE_BONUS_0", 0) == 0)
         {
             // A fever bin's value on its own plate, read over any hill: a deep plum pill in a gold
-            // rim, the figures bright gold in a near-black outline.
-            const double rim = std::max(1.0, h * 0.08);
-            RoundRect(cr, rim / 2, rim / 2, w - rim, h - rim, (h - rim) / 2);
-            cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, h);
-            Stop(body, 0.0, Hex(0x5a1850), 0.92);
-            Stop(body, 1.0, Hex(0x2a0828), 0.92);
-            FillAndOutline(cr, body, Hex(0xf1b326), rim);
-            Text(cr, a.fonts, text, h * 0.3, h * 0.1, w - h * 0.6, h * 0.8, fill, c2, false, 0.5);
+            // rim as wide as the bin's plinth, the figures bright gold in a near-black outline. The
+            // lit cel is the figures alone, laid over the plate's.
+            if (a.name.find("LIGHT") == std::string::npos)
+            {
+                const double rim = std::max(1.0, h * 0.08);
+                RoundRect(cr, rim / 2, rim / 2, w - rim, h - rim, (h - rim) / 2);
+                cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, h);
+                Stop(body, 0.0, Hex(0x5a1850), 0.92);
+                Stop(body, 1.0, Hex(0x2a0828), 0.92);
+                FillAndOutline(cr, body, Hex(0xf1b326), rim);
+            }
+            BonusFigures(cr, a.fonts, text, w, h, fill, c2);
             break;
         }
         const bool title =

@@ -109,10 +109,10 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_STREAK", Art::Effect, 8, 48, 0xffffff, 0, ""},
         {"IMAGE_YINYANG", Art::YinYang, 20, 20, 0x202020, 0xf8f8f8, ""},
         // Texts of the fever and bonus displays
-        // The buckets' values stand about 68 pixels apart, over the bottom rail: narrow and
-        // short enough to stay apart and whole.
-        {"IMAGE_BONUS_0*LIGHT", Art::Label, 60, 16, 0xfff27a, 0xa04a10, ""},
-        {"IMAGE_BONUS_*", Art::Label, 60, 16, 0xffe070, 0x1e0a02, ""},
+        // The buckets' values stand about 68 pixels apart, over the bottom rail, each no wider
+        // than its bin's plinth (43 of the 48 wide halo).
+        {"IMAGE_BONUS_0*LIGHT", Art::Label, 44, 16, 0xfff27a, 0xa04a10, ""},
+        {"IMAGE_BONUS_*", Art::Label, 44, 16, 0xffe070, 0x1e0a02, ""},
         // A letter's tile: 35 wide, the letters stand 40 to 43 apart.
         {"IMAGE_XFEVERGLOW", Art::Glow, 35, 40, 0x8a1670, 0, ""},
         {"IMAGE_XFEVER", Art::Label, 28, 32, 0xffe040, 0x2a0424, "ULTRAEXMFV", 1, 1, 1.0, true},
