@@ -629,7 +629,9 @@ void Board::DrawZoomFrame(Graphics* g)
         back.Translate(cx, cy);
         Graphics::PushTransform(back * scale * toCentre, true);
     }
-    DrawScreenFrame(g);
+    // The window ends at the dial's column, which is plated over the zoomed board: its right
+    // rail stands against the column, on either hand.
+    DrawScreenFrame(g, mWidth);
     const PlayerInfo* profile = mApp->mPlayerInfo;
     if (mFeverZoom)
     {

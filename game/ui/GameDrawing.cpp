@@ -193,7 +193,7 @@ void DrawPictureFillingScreen(Graphics* g, Image* picture, int x, int y, const T
                              TRect<int>(column.src, row.src, column.srcSize, row.srcSize));
 }
 
-void DrawScreenFrame(Graphics* g)
+void DrawScreenFrame(Graphics* g, int width)
 {
     Image* left = IMAGE_SCREENFRAMELEFT;
     Image* top = IMAGE_SCREENFRAMETOP;
@@ -201,11 +201,16 @@ void DrawScreenFrame(Graphics* g)
     Image* right = IMAGE_SCREENFRAMERIGHT;
     if (left == nullptr || top == nullptr || bottom == nullptr || right == nullptr)
         return;
-    // The top and bottom run the whole width, their shadows under the sides' rails.
-    g->DrawImage(top, 0, 0);
-    g->DrawImage(bottom, 0, left->GetHeight() - bottom->GetHeight());
+    if (width <= 0)
+        width = top->GetWidth();
+    // The top and bottom run the whole width, their shadows under the sides' rails; they are
+    // shaded across only, so a shorter window takes their first part.
+    const int run = std::min(width, top->GetWidth());
+    g->DrawImage(top, TRect<int>(0, 0, width, top->GetHeight()), TRect<int>(0, 0, run, top->GetHeight()));
+    g->DrawImage(bottom, TRect<int>(0, left->GetHeight() - bottom->GetHeight(), width, bottom->GetHeight()),
+                 TRect<int>(0, 0, run, bottom->GetHeight()));
     g->DrawImage(left, 0, 0);
-    g->DrawImage(right, top->GetWidth() - right->GetWidth(), 0);
+    g->DrawImage(right, width - right->GetWidth(), 0);
 }
 
 void DrawSilhouette(Graphics* g, Image* image, int x, int y, int mirrorX, int lip, const SilhouetteLook& look)

@@ -37,7 +37,8 @@ void DrawFramedRoomFill(Graphics* g, const TRect<int>& box, int bodyColor, int s
 void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& dest);
 // A disc image, unscaled when its source is exactly the disc's size, else stretched.
 void DrawCircle(Graphics* g, float cx, float cy, float radius, Image* image, TRect<int>* srcRect, int grow);
-void DrawScreenFrame(Graphics* g);
+// The camera's frame over a window width wide from the left (the frame's whole width when 0).
+void DrawScreenFrame(Graphics* g, int width = 0);
 // Every screen and dialog title has one look: FONT_OVERLOAD24GRAD1 in its own gold gradient and
 // dark outline, untinted (kTitleTint), centred across frameWidth on the baseline. False without
 // the font.

@@ -365,8 +365,8 @@ void RailStops(cairo_pattern_t* p, Rgb c)
 }
 
 // One side of the camera's frame over the zoomed board: a metal rail kCameraRail thick at the
-// screen's edge, a brass lip along its inner edge, then a shadow fading into the picture, so what
-// the frame cuts reads as passing under it. The sides' shadows stop where the top's and the
+// screen's edge, a brass lip along its inner edge, then a deep shadow fading into the picture, so
+// what the frame cuts reads as passing under it. The sides' shadows stop where the top's and the
 // bottom's begin; those run the whole width.
 constexpr double kCameraRail = 8;
 
@@ -393,9 +393,12 @@ void CameraEdge(cairo_t* cr, const CelArgs& a, Rgb c)
     const double rail = std::min(kCameraRail, across);
     const double from = vertical ? rail : 0, to = vertical ? along - rail : along;
     cairo_pattern_t* shade = cairo_pattern_create_linear(0, rail, 0, across);
-    Stop(shade, 0.0, {0, 0, 0}, 0.72);
-    Stop(shade, 0.45, {0, 0, 0}, 0.32);
-    Stop(shade, 1.0, {0, 0, 0}, 0.0);
+    // A soft vignette, deep at the lip (what the rail cuts sinks into it) and easing out.
+    for (int i = 0; i <= 8; ++i)
+    {
+        const double t = i / 8.0;
+        Stop(shade, t, {0, 0, 0}, 0.95 * (1 - t) * (1 - t));
+    }
     cairo_rectangle(cr, from, rail, to - from, across - rail);
     FillWith(cr, shade);
     cairo_pattern_t* metal = cairo_pattern_create_linear(0, 0, 0, rail);
