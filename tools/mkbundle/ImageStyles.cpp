@@ -133,7 +133,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_FEVERSTAR_BLUE", Art::Star, 24, 24, 0x5aa8ff, 0, ""},
         {"IMAGE_FEVERSTAR_GREEN", Art::Star, 24, 24, 0x5ae06a, 0, ""},
         {"IMAGE_FEVERSTAR_RED", Art::Star, 24, 24, 0xff5a5a, 0, ""},
-        {"IMAGE_FEVERTRAIL", Art::Streak, 48, 12, 0xffc8f0, 0, ""},
+        // A ball's rainbow trail piece: a round puff, so the pieces lie along the path as a ribbon.
+        {"IMAGE_FEVERTRAIL", Art::Streak, 14, 14, 0xffc8f0, 0, ""},
         {"IMAGE_FLAMETRAIL", Art::Effect, 64, 16, 0xff8a2a, 0, ""},
         // In-game interface
         // Drawn at the field's top-left corner (40, 27), over the whole field.
