@@ -178,6 +178,9 @@ class Effect
     void DrawCatcherGlow(Graphics* g);
     void DrawCatcherMote(Graphics* g);
     void DrawExtremeFever(Graphics* g);
+    // A soft plum shade behind a letter's tile, drawn for every letter of a layer before any
+    // tile: the shades of a word run together and quiet the pegs behind and between its tiles.
+    void DrawExtremeFeverShade(Graphics* g);
     void DrawHat(Graphics* g);
     void DrawDavor(Graphics* g);
     void DrawBallHole(Graphics* g);

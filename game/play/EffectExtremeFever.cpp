@@ -243,6 +243,30 @@ void Effect::UpdateExtremeFever()
     }
 }
 
+void Effect::DrawExtremeFeverShade(Graphics* g)
+{
+    Image* puff = IMAGE_FEVERTRAIL;
+    Image* tile = IMAGE_XFEVERGLOW;
+    if (!puff || !tile || puff->GetWidth() == 0 || puff->GetHeight() == 0 || !Graphics::Is3D())
+        return;
+    // About half a pitch past the tile on every side (a tile 35 by 36 of its picture's 35 by 40,
+    // letters 40 to 43 apart, rows 46 apart), so neighbours' shades meet.
+    constexpr float kShadeWide = 76.0f / 35.0f, kShadeTall = 84.0f / 40.0f;
+    constexpr int kShadeAlpha = 210;
+    const TRect<int> cel = tile->GetCelRect(0);
+    const float scale = ExtremeFeverScale(mParam3, mFrame);
+    Transform t;
+    t.Scale(scale * kShadeWide * float(cel.mWidth) / float(puff->GetWidth()),
+            scale * kShadeTall * float(cel.mHeight) / float(puff->GetHeight()));
+    float px, py;
+    GetExtremeFeverPos(px, py);
+    const int alpha = mColor != 0 ? std::clamp(mColor, 0, 255) : 255;
+    const float s = ES::Scale();
+    ES::Tint(g, 0x3a0630, kShadeAlpha * alpha / 255, false);
+    ES::Centred(g, puff, t, px * s, py * s + 30.0f);
+    ES::Finish(g);
+}
+
 void Effect::DrawExtremeFever(Graphics* g)
 {
     const float scale = ExtremeFeverScale(mParam3, mFrame);

@@ -76,6 +76,12 @@ void EffectMgr::Draw(Graphics* g, int layer)
     ForEachDrawn(layer,
                  [g](Effect& effect)
                  {
+                     if (effect.mType == EffectType::ExtremeFever)
+                         effect.DrawExtremeFeverShade(g);
+                 });
+    ForEachDrawn(layer,
+                 [g](Effect& effect)
+                 {
                      if (effect.mType != EffectType::FeverScoreText)
                          effect.Draw(g);
                  });
