@@ -7,7 +7,6 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/records/PlayerInfo.h"
 #include "game/ui/AreaParticleEffect.h"
-#include "game/ui/GameDrawing.h"
 #include "game/ui/SpotlightEffect.h"
 
 #include <algorithm>
@@ -24,14 +23,6 @@ const char* const kSparkleSizeCurve = "b+0,1,0.01,1,####    iz###     8####";
 const char* const kSparkleAlphaCurve = "b+0,1,0.01,1,####y~###        %~### &####";
 const char* const kAdventureBurstCurve = "b+0,0.5,0,1,#### xSdx9 =~### (~###   -PmD-  Z#M:'";
 const char* const kMasterBurstCurve = "b+0,0.5,0,1,#### `Z5GC H~Ws|B~###  5]l#s z1rED  I#GAY";
-
-// A mantel trophy still to earn: a dark shape with a faint lilac lip catching the candlelight
-// and a faint ghost of its own metal.
-constexpr int kToEarnLipColor = 0xb8a8e0;
-constexpr int kToEarnLipAlpha = 90;
-constexpr int kToEarnShapeColor = 0x0a0614;
-constexpr int kToEarnShapeAlpha = 170;
-constexpr int kToEarnGhostAlpha = 70;
 
 struct TrophyPlace
 {
@@ -264,17 +255,6 @@ void RoomTrophies::DrawTrophy(Graphics* g, int trophy, bool reveal)
         return;
     }
     DrawAdventureRise(g);
-}
-
-void RoomTrophies::DrawTrophyToEarn(Graphics* g, int trophy)
-{
-    if (trophy == 0)
-        return;
-    int x = 0, y = 0;
-    GetTrophyDrawLoc(trophy, x, y, nullptr, nullptr, nullptr, nullptr);
-    DrawSilhouette(
-        g, TrophyImage(trophy), x, y, -1, std::max(1, Scale() / 2),
-        {kToEarnLipColor, kToEarnLipAlpha, kToEarnShapeColor, kToEarnShapeAlpha, kToEarnGhostAlpha});
 }
 
 void RoomTrophies::DrawAdventureRise(Graphics* g)

@@ -60,10 +60,6 @@ class RoomTrophies
 
     // At rest (reveal false) or in its reveal at mRevealCounter of mRevealDuration updates.
     void DrawTrophy(Graphics* g, int trophy, bool reveal);
-    // A mantel trophy not yet shown waits on its plinth as a dim shape with a ghost of its
-    // picture, so the mantel never stands bare; the adventure's, which rises from the table, has
-    // none.
-    void DrawTrophyToEarn(Graphics* g, int trophy);
 
     void UpdateTrophySparkles();
     void CheckAddRandomTrophySparkle();

@@ -325,13 +325,21 @@ void TrophyRoom::DrawRoomContent(Graphics* g)
     // Silhouettes of the badges still to earn, and of the trophies once the cover is off. Each
     // keeps a ghost of its own picture over it, so one still to earn tells itself from the next
     // (its ribbon's colour, its pips; the bowl's engraving).
+    g->SetColorizeImages(true);
     // Each is pressed into the wood: a lit edge a pixel below and right, the dark shape, then
     // the ghost in its colours.
     const auto silhouette = [&](Image* image, int x, int y, int mirrorX, int ghostAlpha)
     {
-        DrawSilhouette(
-            g, image, x, y, mirrorX, std::max(1, s / 2),
-            {kSilhouetteLipColor, kSilhouetteLipAlpha, kSilhouetteColor, kSilhouetteAlpha, ghostAlpha});
+        const int lip = std::max(1, s / 2);
+        for (const auto& [tint, dx] : {std::pair{Color(kSilhouetteLipColor, kSilhouetteLipAlpha), lip},
+                                       std::pair{Color(kSilhouetteColor, kSilhouetteAlpha), 0},
+                                       std::pair{Color(255, 255, 255, ghostAlpha), 0}})
+        {
+            g->SetColor(tint);
+            g->DrawImage(image, x + dx, y + dx);
+            if (mirrorX >= 0)
+                g->DrawImageMirror(image, mirrorX - dx, y + dx, true);
+        }
     };
     const int lastShelf = mEarnedBadgeCount < kFurthestStage ? kStageBadges : kMaxBadges;
     for (int i = shown; i < lastShelf; ++i)
@@ -348,6 +356,7 @@ void TrophyRoom::DrawRoomContent(Graphics* g)
         IMAGE_DLG_TROPHY_ACED != nullptr)
         silhouette(IMAGE_DLG_TROPHY_ACED, BadgeLocations[kAcedRow].x * s, BadgeLocations[kAcedRow].y * s, -1,
                    kAcedGhostAlpha);
+    g->SetColorizeImages(false);
     if (mEarnedBadgeCount < kFurthestStage && IMAGE_DLG_TROPHY_COVER != nullptr)
         g->DrawImage(IMAGE_DLG_TROPHY_COVER, TROPHY_ROOM_TROPHY_COVER_X, TROPHY_ROOM_TROPHY_COVER_Y);
     for (int i = 0; i < shown; ++i)

@@ -213,24 +213,6 @@ void DrawScreenFrame(Graphics* g, int width)
     g->DrawImage(right, width - right->GetWidth(), 0);
 }
 
-void DrawSilhouette(Graphics* g, Image* image, int x, int y, int mirrorX, int lip, const SilhouetteLook& look)
-{
-    if (image == nullptr)
-        return;
-    const bool colorize = g->GetColorizeImages();
-    g->SetColorizeImages(true);
-    for (const auto& [tint, dx] : {std::pair{Color(look.lipColor, look.lipAlpha), lip},
-                                   std::pair{Color(look.shapeColor, look.shapeAlpha), 0},
-                                   std::pair{Color(255, 255, 255, look.ghostAlpha), 0}})
-    {
-        g->SetColor(tint);
-        g->DrawImage(image, x + dx, y + dx);
-        if (mirrorX >= 0)
-            g->DrawImageMirror(image, mirrorX - dx, y + dx, true);
-    }
-    g->SetColorizeImages(colorize);
-}
-
 bool DrawTitle(Graphics* g, const std::wstring& text, int frameWidth, int baseline)
 {
     Font* font = FONT_OVERLOAD24GRAD1;

@@ -44,17 +44,6 @@ void DrawScreenFrame(Graphics* g, int width = 0);
 // the font.
 constexpr int kTitleTint = 0xFFFFFF;
 bool DrawTitle(Graphics* g, const std::wstring& text, int frameWidth, int baseline);
-// A prize still to earn, pressed into what it stands on: a lit lip `lip` pixels below and right,
-// the dark shape, then a faint ghost of the picture in its own colours, so it tells itself from
-// the next. A mirrorX of 0 or more draws a mirrored copy there too.
-struct SilhouetteLook
-{
-    int lipColor, lipAlpha;
-    int shapeColor, shapeAlpha;
-    int ghostAlpha;
-};
-void DrawSilhouette(Graphics* g, Image* image, int x, int y, int mirrorX, int lip,
-                    const SilhouetteLook& look);
 // Secondary captions and marks (a version line, the unlit page bullets): a soft periwinkle that
 // reads clearly on the dialogs' navy fill while staying below the body text.
 constexpr int kSecondaryTextColor = 0x9AA4E4;
