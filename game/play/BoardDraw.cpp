@@ -633,23 +633,24 @@ void Board::DrawZoomFrame(Graphics* g)
     // rail stands against the column, on either hand.
     DrawScreenFrame(g, mWidth);
     const PlayerInfo* profile = mApp->mPlayerInfo;
+    // The camera's caption plate stands inside the frame, a plate's height in from the screen's
+    // edges: clear of the rail and its brass lip (14 of the plate's 18).
     if (mFeverZoom)
     {
-        // The camera's caption plate stands inside the screen's frame, clear of its corner.
         if (Image* cam = IMAGE_FEVERCAM)
-            g->DrawImage(cam, cam->GetHeight() / 2, cam->GetHeight() / 3);
+            g->DrawImage(cam, cam->GetHeight(), cam->GetHeight());
     }
     else if (!(profile && profile->mLeftHanded))
     {
         if (Image* cam = IMAGE_ZOOMCAM_RIGHT)
-            g->DrawImage(cam, mWidth - cam->GetWidth() - cam->GetHeight() / 2, cam->GetHeight() / 3);
+            g->DrawImage(cam, mWidth - cam->GetWidth() - cam->GetHeight(), cam->GetHeight());
         if (IMAGE_FFWD_BACKING)
             g->DrawImage(IMAGE_FFWD_BACKING, 0, 0);
     }
     else
     {
         if (Image* cam = IMAGE_ZOOMCAM)
-            g->DrawImage(cam, cam->GetHeight() / 2, cam->GetHeight() / 3);
+            g->DrawImage(cam, cam->GetHeight(), cam->GetHeight());
         if (IMAGE_FFWD_BACKING)
             g->DrawImageMirror(IMAGE_FFWD_BACKING, mWidth - IMAGE_FFWD_BACKING->GetWidth(), 0, true);
     }

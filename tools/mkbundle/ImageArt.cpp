@@ -365,10 +365,11 @@ void RailStops(cairo_pattern_t* p, Rgb c)
 }
 
 // One side of the camera's frame over the zoomed board: a metal rail kCameraRail thick at the
-// screen's edge, a brass lip along its inner edge, then a deep shadow fading into the picture, so
-// what the frame cuts reads as passing under it. The sides' shadows stop where the top's and the
-// bottom's begin; those run the whole width.
-constexpr double kCameraRail = 8;
+// screen's edge (wider than a zoomed peg's radius, so the pegs it cuts mostly pass under it), a
+// brass lip along its inner edge, then a deep shadow fading into the picture, so what the frame
+// cuts reads as passing under it. The sides' shadows stop where the top's and the bottom's begin;
+// those run the whole width.
+constexpr double kCameraRail = 14;
 
 void CameraEdge(cairo_t* cr, const CelArgs& a, Rgb c)
 {

@@ -372,11 +372,11 @@ const std::vector<StyleRow>& StyleTable()
         // Screens
         {"IMAGE_LS_THUMBNAILS_*", Art::Thumbnail, 67, 59, 0x203a6a, 0, "", 5, 1},
         {"IMAGE_HELP_ICONS", Art::HelpPicture, 40, 44, 0x203a6a, 0, "", 12, 4},
-        // The camera's frame: an 8-thick rail, then its shadow over the picture (32 deep).
-        {"IMAGE_SCREENFRAMETOP", Art::ScreenEdge, 480, 40, 0x3a4a6a, 0, ""},
-        {"IMAGE_SCREENFRAMEBOTTOM", Art::ScreenEdge, 480, 40, 0x3a4a6a, 0, ""},
-        {"IMAGE_SCREENFRAMELEFT", Art::ScreenEdge, 40, 320, 0x3a4a6a, 0, ""},
-        {"IMAGE_SCREENFRAMERIGHT", Art::ScreenEdge, 40, 320, 0x3a4a6a, 0, ""},
+        // The camera's frame: a 14-thick rail, then its shadow over the picture (32 deep).
+        {"IMAGE_SCREENFRAMETOP", Art::ScreenEdge, 480, 46, 0x3a4a6a, 0, ""},
+        {"IMAGE_SCREENFRAMEBOTTOM", Art::ScreenEdge, 480, 46, 0x3a4a6a, 0, ""},
+        {"IMAGE_SCREENFRAMELEFT", Art::ScreenEdge, 46, 320, 0x3a4a6a, 0, ""},
+        {"IMAGE_SCREENFRAMERIGHT", Art::ScreenEdge, 46, 320, 0x3a4a6a, 0, ""},
         {"IMAGE_LOAD_DUSKLEN_BACK", Art::Backdrop, 480, 320, 0x2a1a5a, 0, ""},
         {"IMAGE_LOAD_DUSKLEN_FRONT_TOP_WIDE", Art::ScreenEdge, 568, 40, 0x1a1030, 0, ""},
         {"IMAGE_LOAD_DUSKLEN_FRONT_TOP", Art::ScreenEdge, 480, 40, 0x1a1030, 0, ""},
