@@ -236,7 +236,7 @@ VASK_LAYOUT_INT(END_LEVEL_EXTRA_BUTTON_W, 200)     // chosen: centred extra butt
 VASK_LAYOUT_INT(END_LEVEL_BUTTON_W, 150)           // chosen: two buttons fit side by side in 340
 VASK_LAYOUT_INT(END_LEVEL_W, 340)                  // chosen: same as BOARD_END_LEVEL_DIALOG_W
 VASK_LAYOUT_INT(END_LEVEL_SCROLL_W, 336)
-VASK_LAYOUT_INT(END_LEVEL_CONTENT_INSET_H, 22)        // chosen: bottom content inset
+VASK_LAYOUT_INT(END_LEVEL_CONTENT_INSET_H, 30)        // chosen: bottom content inset
 VASK_LAYOUT_INT(END_LEVEL_CHALLENGE_TEXT_SMALL_H, 60) // chosen: challenge text box under other blocks
 VASK_LAYOUT_INT(END_LEVEL_CHALLENGE_TEXT_BIG_H, 120)  // chosen: challenge text box on its own
 VASK_LAYOUT_INT(END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_X, 26) // chosen: bar inset in its image

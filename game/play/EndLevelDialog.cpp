@@ -35,7 +35,7 @@ namespace
 constexpr int kPaneShadowColor = 0x0B0E56;
 constexpr int kSecondButtonBlinkPeriod = 120;
 constexpr int kAdventureBlinks = 1000;
-constexpr int kExtraButtonGap = 5;
+constexpr int kExtraButtonGap = 8;
 constexpr int kButtonSidePadding = 8; // in pixels of the 480x320 layout
 constexpr int kTipEvery = 5;
 constexpr int kTipMasters = 10;
@@ -406,7 +406,7 @@ void EndLevelDialog::Resize(int x, int y, int w, int h)
 
     // Content shorter than the pane spreads out: the room left over is shared evenly above, between
     // and below its blocks (the last share goes under the pane's bottom shadow).
-    // The scrolling content stays inside the panel, below the title under the masters' dome.
+    // The scrolling content stays inside the panel, below the title.
     Font* titleFont = FONT_OVERLOAD24GRAD1;
     const int titleDrop = titleFont != nullptr ? titleFont->GetDescent() : 0;
     const int scrollY = std::max(END_LEVEL_SCROLL_Y, TitleBaseline() + titleDrop - BOARD_END_LEVEL_DIALOG_Y);

@@ -74,14 +74,13 @@ class EndLevelDialog : public SkelvDialog
 
     void Update() override;
     // One veil over everything behind (the masters' dome included), then the framed panel over
-    // the field, whole, with the outcome's title below the dome; the children draw the content.
+    // the field and the dome, whole, the outcome's title at its top; the children draw the content.
     void Draw(Graphics* g) override;
-    // The framed panel in the board's coordinates: the field with an even margin all round.
+    // The framed panel in the board's coordinates: the field's width with an even margin either
+    // side, centred in the board's height with one margin above and below.
     TRect<int> PaneRect() const;
-    // The title's baseline in the board's coordinates: below the masters' dome, inside the frame.
+    // The title's baseline in the board's coordinates: inside the frame, below its rim.
     int TitleBaseline() const;
-    // The masters' dome of the board's frame skin, or null.
-    Image* DomeImage() const;
     // The dialog itself takes no touch: it is never dragged.
     void MouseLeave() override { Widget::MouseLeave(); }
     void MouseMove(int, int) override {}

@@ -49,13 +49,16 @@ constexpr int kBarBlinkTicks = 800;
 constexpr int kBarBlinkPeriod = 40;
 constexpr int kCompleteFadeTicks = 20;
 constexpr int kTopTen = 10;
-// The results' panel: its margin inside the field and its frame's rim, in layout pixels of the
-// 480x320 layout; the title's glow and the gap between the title and its stars.
+// The results' panel: its margin inside the field's sides, its margin from the board's top and
+// foot (over the masters' dome) and its frame's rim, in layout pixels of the 480x320 layout; the
+// title's glow and the gap between the title and its stars.
 constexpr int kPaneMargin = 4;
+constexpr int kPaneEndMargin = 12;
 constexpr int kPaneRim = 9;
 constexpr int kTitleGlowColor = 0xFFC040;
 constexpr int kTitleGlowAlpha = 70;
 constexpr int kTitleStarGap = 8;
+constexpr int kTitleTopGap = 10;
 
 int FontHeight(Font* font)
 {
@@ -201,28 +204,21 @@ void DrawBigRow(Graphics* g, int xLeft, int xRight, int y, const std::wstring& l
 
 TRect<int> EndLevelDialog::PaneRect() const
 {
-    // The field with an even margin all round: its frame runs whole over the veiled dome.
+    // The field's width with an even margin either side; centred in the board's height, over the
+    // veiled dome and its master, with one margin above and below.
     const TRect<int> field = mBoard->ScaledFieldRect();
     const int margin = kPaneMargin * LayoutUnit();
-    return TRect<int>(field.mX + margin, field.mY + margin, std::max(0, field.mWidth - 2 * margin),
-                      std::max(0, field.mHeight - 2 * margin));
-}
-
-Image* EndLevelDialog::DomeImage() const
-{
-    return mBoard->mInterfaceMgr != nullptr
-               ? InterfaceMgr::GetSkinImage(mBoard->mInterfaceMgr->mShooterBackImageId)
-               : nullptr;
+    const int end = kPaneEndMargin * LayoutUnit();
+    return TRect<int>(field.mX + margin, end, std::max(0, field.mWidth - 2 * margin),
+                      std::max(0, mBoard->mHeight - 2 * end));
 }
 
 int EndLevelDialog::TitleBaseline() const
 {
-    // Below the masters' dome, clear of it by the title's own rise.
-    Image* dome = DomeImage();
-    const int domeBottom = dome != nullptr ? dome->GetHeight() : PaneRect().mY;
+    // Below the frame's rim, clear of it by the title's own rise.
     Font* font = FONT_OVERLOAD24GRAD1;
     const int rise = font != nullptr ? font->GetAscent() - font->GetAscentPadding() : 0;
-    return std::max(domeBottom, PaneRect().mY + kPaneRim * LayoutUnit()) + rise;
+    return PaneRect().mY + (kPaneRim + kTitleTopGap) * LayoutUnit() + rise;
 }
 
 void EndLevelDialog::DrawTitleBand(Graphics* g, const TRect<int>& pane)

@@ -316,30 +316,33 @@ TEST_F(EndLevelDialogDraw, TheDomeStaysBehindTheVeil)
     mBoard->mCharacterMgr = savedMasters;
 }
 
-// The framed panel lies inside the field with one even margin on every side; the title stands
-// below the masters' dome and the scrolling content starts below the title, so nothing of the
-// results passes under the dome.
-TEST_F(EndLevelDialogDraw, ThePanelIsInsetEvenlyAndItsContentLiesBelowTheDome)
+// The framed panel lies inside the field with one even margin either side and stands centred in
+// the board's height over the masters' dome; the title stands inside its frame, the scrolling
+// content below the title, and the buttons inside the panel clear of its foot.
+TEST_F(EndLevelDialogDraw, ThePanelIsCentredOverTheDomeWithItsContentInside)
 {
     Play(GAMEMODE_QUICKPLAY);
     mBoard->InitEndLevelDialog(ENDLEVEL_OTHER, false);
     mBoard->ShowEndLevelDialog();
     EndLevelDialog& d = Dialog();
-    // The fixture loads no frame skin: a dialog picture stands in for the dome.
-    mBoard->mInterfaceMgr->mShooterBackImageId = GetIdByStringId("IMAGE_DLG_DIALOGBOX");
-    Image* dome = InterfaceMgr::GetSkinImage(mBoard->mInterfaceMgr->mShooterBackImageId);
-    ASSERT_NE(dome, nullptr);
     d.CancelScroll();
-    d.Resize(mBoard->mX + BOARD_END_LEVEL_DIALOG_X, 0, d.mWidth, d.mHeight);
+    mBoard->ResizeEndLevelDialog();
     const TRect<int> field = mBoard->ScaledFieldRect();
     const TRect<int> pane = d.PaneRect();
     const int left = pane.mX - field.mX;
     EXPECT_GT(left, 0);
-    EXPECT_EQ(pane.mY - field.mY, left);
     EXPECT_EQ(field.mX + field.mWidth - (pane.mX + pane.mWidth), left);
-    EXPECT_EQ(field.mY + field.mHeight - (pane.mY + pane.mHeight), left);
-    EXPECT_GT(d.TitleBaseline(), dome->GetHeight());
+    EXPECT_GT(pane.mY, 0);
+    EXPECT_LT(pane.mY, field.mY);
+    EXPECT_EQ(mBoard->mHeight - (pane.mY + pane.mHeight), pane.mY);
+    EXPECT_GT(d.TitleBaseline(), pane.mY);
     EXPECT_GE(d.mY + d.mScrollWidget->mY, mBoard->mY + d.TitleBaseline());
+    for (const Widget* button : {static_cast<Widget*>(d.mYesButton), static_cast<Widget*>(d.mNoButton)})
+    {
+        ASSERT_NE(button, nullptr);
+        EXPECT_GT(button->mY, mBoard->mY + d.TitleBaseline());
+        EXPECT_LT(button->mY + button->mHeight, mBoard->mY + pane.mY + pane.mHeight);
+    }
 }
 
 // A touch or a drag on the dialog away from its buttons and pane moves nothing.
