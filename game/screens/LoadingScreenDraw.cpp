@@ -199,13 +199,26 @@ void LoadingScreen::Draw(Graphics* g)
     const int pathY = int(path.a * float(t) * float(t) + path.b * float(t) + path.c);
     const int bump = (k > 0 && k < 10) ? int(8 - 1.5 * k) : 0;
     const int restY = 140 + bump;
+    // The title and its trademark sign stand as one group centred across the screen, by day and
+    // by night alike: the lettering spans the picture's middle 92 percent across and the sign
+    // stands just past it, at 97 percent.
+    Image* logo = night ? IMAGE_LOAD_DUSKLEN_LOGO : IMAGE_LOAD_LOGO;
+    const int logoX = [&]
+    {
+        if (logo == nullptr)
+            return 0;
+        const int markW = IMAGE_LOAD_TM != nullptr ? IMAGE_LOAD_TM->mWidth : 0;
+        const int inkLeft = logo->mWidth * 4 / 100;
+        const int inkRight = logo->mWidth * 97 / 100 + markW;
+        return (W - inkLeft - inkRight) / 2 - display.gutterWidth;
+    }();
     auto drawLogo = [&](int y)
     {
         if (!night && IMAGE_LOAD_LOGO != nullptr)
         {
             // The title casts its own lettering as a soft shadow just below and right of it, and
             // takes it along while it flies.
-            const int x = design(170, LOADING_LEFT_OFFSET);
+            const int x = logoX;
             g->SetColorizeImages(true);
             g->SetColor(Color(40, 30, 10, 110));
             g->DrawImage(IMAGE_LOAD_LOGO, x + design(5), design(y) + design(8));
@@ -213,7 +226,7 @@ void LoadingScreen::Draw(Graphics* g)
             g->DrawImage(IMAGE_LOAD_LOGO, x, design(y));
         }
         else if (night)
-            Put(g, IMAGE_LOAD_DUSKLEN_LOGO, design(170), design(y) - LOADING_DUSKLEN_LOGO_OFFSET);
+            Put(g, IMAGE_LOAD_DUSKLEN_LOGO, logoX, design(y) - LOADING_DUSKLEN_LOGO_OFFSET);
     };
 
     if (night)
@@ -248,15 +261,14 @@ void LoadingScreen::Draw(Graphics* g)
             g->SetColorizeImages(true);
             g->SetDrawMode(1);
             g->SetColor(Color(255, 255, 255, int(flash * 128.0f)));
-            g->DrawImage(IMAGE_LOAD_LOGO, design(170, LOADING_LEFT_OFFSET), design(restY));
+            g->DrawImage(IMAGE_LOAD_LOGO, logoX, design(restY));
             g->SetColorizeImages(false);
             g->SetDrawMode(0);
         }
         if (night && mBallState > 1 && IMAGE_LOAD_DUSKLEN_LOGO_OVERLAY != nullptr)
         {
             g->SetDrawMode(1);
-            g->DrawImage(IMAGE_LOAD_DUSKLEN_LOGO_OVERLAY, design(170),
-                         design(restY) - LOADING_DUSKLEN_LOGO_OFFSET);
+            g->DrawImage(IMAGE_LOAD_DUSKLEN_LOGO_OVERLAY, logoX, design(restY) - LOADING_DUSKLEN_LOGO_OFFSET);
             g->SetDrawMode(0);
         }
     }
@@ -273,13 +285,11 @@ void LoadingScreen::Draw(Graphics* g)
                                   DesignF(mBallX, display.physicalHeight) + float(LOADING_LEFT_OFFSET),
                                   DesignF(mBallY, display.physicalHeight));
     }
-    Image* logo = night ? IMAGE_LOAD_DUSKLEN_LOGO : IMAGE_LOAD_LOGO;
     if (mStartButtonShown && IMAGE_LOAD_TM != nullptr && logo != nullptr)
     {
         // The mark stands at the logo's top right, just past its last letter, and rides with it
-        // while it still flies to rest: the lettering spans the picture's middle 92 percent
-        // across and about its middle 42 down.
-        const int logoX = night ? design(170) : design(170, LOADING_LEFT_OFFSET);
+        // while it still flies to rest: the lettering spans about the picture's middle 42
+        // percent down.
         const int logoY = design(t < 70 ? pathY : restY) - (night ? LOADING_DUSKLEN_LOGO_OFFSET : 0);
         // Two looks stacked, the day title's above the night title's; by day it casts the title's
         // soft shadow too.
