@@ -50,7 +50,7 @@ VASK_LAYOUT_INT(DIALOG_EDIT_BOX_PAD_W, 8) // chosen: both side margins
 VASK_LAYOUT_INT(DIALOG_EDIT_BOX_PAD_H, 8) // chosen: top and bottom margins
 
 VASK_LAYOUT_ARRAY(CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X, 11,
-                  (-10, -20, 0, 0, -20, -52, -30, -35, -15, -10, -35))
+                  (-10, -20, 0, 0, -20, -52, -30, -25, -15, -10, -35))
 VASK_LAYOUT_ARRAY(CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y, 11, (0, 39, 39, 20, 44, 14, 35, 0, 18, 0, 23))
 VASK_LAYOUT_ARRAY(CHARACTER_IMAGE_DUEL_OFFSET_X, 12, (0, 0, 0, 0, 0, 0, 0, 0, 0, -30, 0, 0))
 // unused: the generated busts share one canvas, so every master stands on the grid's band
@@ -598,7 +598,7 @@ VASK_LAYOUT_INT(LOGICMGR_TAP_TO_FLIP_PAD_X, 10)        // chosen: inset from the
 VASK_LAYOUT_INT(LOGICMGR_BEGIN_TURN_TEXT_Y, 110)       // chosen: below the launcher pivot, board units
 VASK_LAYOUT_INT(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y, 60) // unused: the duel banner settles mid-field
 
-VASK_LAYOUT_INT(MOREGAMES_BACK_BUTTON_X, 10)
+VASK_LAYOUT_INT(MOREGAMES_BACK_BUTTON_X, 20)
 VASK_LAYOUT_INT(MOREGAMES_BACK_BUTTON_Y, 255)
 
 VASK_LAYOUT_INT(RATE_BOX_X, 52)
