@@ -20,8 +20,9 @@ namespace Vask
 namespace
 {
 
-// Pixels between the row of the two choices and the framework button under it.
-constexpr int kChoiceGap = 5;
+// Layout units between the row of the two choices and the framework button under it: the faces'
+// gap between the rows comes out about the one between the columns.
+constexpr int kChoiceGap = 22;
 // Pixels between the message and the row of the two choices.
 constexpr int kTextGap = 8;
 // Layout units between the choices' faces and the frame's sides, besides the buttons' own clear
@@ -108,7 +109,7 @@ void ContinueDialog::Resize(int x, int y, int width, int height)
                                  : mContinueButton->mHeight;
     mYesButton->Resize(x + width / 2 - buttonWidth / 2, mYesButton->mY, buttonWidth, mYesButton->mHeight);
     const int left = x + insetLeft + mBackgroundInsets.mLeft + mButtonSidePadding;
-    const int top = mYesButton->mY - buttonHeight - kChoiceGap;
+    const int top = mYesButton->mY - buttonHeight - kChoiceGap * LayoutUnit();
     mContinueButton->Resize(left, top, buttonWidth, buttonHeight);
     mRestartButton->Resize(left + buttonWidth + mButtonHorzSpacing, top, buttonWidth, buttonHeight);
 }
@@ -121,8 +122,8 @@ int ContinueDialog::GetPreferredHeight(int width)
     const int choiceHeight = mContinueButton != nullptr && mContinueButton->mComponentImage != nullptr
                                  ? mContinueButton->mComponentImage->GetHeight() / 3
                                  : 0;
-    return std::min(SCREEN_HEIGHT,
-                    SkelvDialog::GetPreferredHeight(width) + kTextGap + choiceHeight + kChoiceGap);
+    return std::min(SCREEN_HEIGHT, SkelvDialog::GetPreferredHeight(width) + kTextGap + choiceHeight +
+                                       kChoiceGap * LayoutUnit());
 }
 
 void ContinueDialog::EvenOutLines(int width)

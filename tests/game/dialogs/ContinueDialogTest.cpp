@@ -95,7 +95,8 @@ TEST_F(Continue, ChoicesStandSideBySideAboveTheCentredCancel)
     EXPECT_EQ(left->mWidth, bw);
     EXPECT_EQ(right->mWidth, bw);
     EXPECT_EQ(left->mHeight, 40) << "a third of the button image";
-    EXPECT_EQ(left->mY, cancel->mY - left->mHeight - 5);
+    // The rows stand well apart, about as far as the columns' faces, not a sliver between them.
+    EXPECT_GE(cancel->mY - (left->mY + left->mHeight), left->mHeight / 2);
     EXPECT_EQ(right->mY, left->mY);
     EXPECT_EQ(left->mX,
               dialog->mX + insetLeft + dialog->mBackgroundInsets.mLeft + dialog->mButtonSidePadding);
