@@ -21,6 +21,7 @@
 #include "game/screens/LevelScreenGeometry.h"
 #include "game/screens/LevelThumbnailsWidget.h"
 #include "game/ui/GameButton.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/PickerCommon.h"
 #include "game/ui/SkelvScrollWidget.h"
 
@@ -34,6 +35,7 @@ namespace
 
 constexpr int NUM_STAGES_BORRIN = StageMgr::FIRST_PACK_STAGES;
 constexpr int NUM_STAGES_DUSKLEN = StageMgr::LAST_STAGE + 1 - StageMgr::FIRST_PACK_STAGES;
+constexpr int kPaneMargin = 8; // layout units between the frame's inner edge and the list
 
 // The image's size of one of its two stacked states.
 void SizeToState(GameButton* button)
@@ -154,8 +156,10 @@ void LevelScreen::Resize(int x, int y, int w, int h)
     SkelvDialog::Resize(x, y, w, h);
     // On a display wider than the layout the list keeps to the layout's width, centred.
     const int gutter = std::clamp(mApp->mDisplay.gutterWidth, 0, w / 4);
-    const int left = gutter + mContentInsets.mLeft + 2;
-    const int right = w - gutter - mContentInsets.mRight - 2;
+    // The list's dark panel keeps an even margin inside the frame on both sides.
+    const int margin = 2 + kPaneMargin * LayoutUnit();
+    const int left = gutter + mContentInsets.mLeft + margin;
+    const int right = w - gutter - mContentInsets.mRight - margin;
     const int top = mContentInsets.mTop + LEVEL_SCREEN_OFFSET_TOP_Y;
     int rows = std::max(NUM_STAGES_DUSKLEN, NUM_STAGES_BORRIN) + 1;
     if (mCurPackOnly && GetGameLevelPack() == 0)
