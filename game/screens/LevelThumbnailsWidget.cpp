@@ -285,10 +285,25 @@ void LevelThumbnailsWidget::DrawRandomBand(Graphics* g, int paneWidth)
     const int inset = RANDOM_BUTTON_HEIGHT / 8;
     const int glossH = RANDOM_BUTTON_HEIGHT * 2 / 5;
     const int gloss = locked ? kGlossAlpha / 2 : kGlossAlpha;
+    // The gloss's top corners are rounded like the plate's inner rim around them; each row's ends
+    // shaded by how much of their pixel the curve covers.
+    const float radius = float(inset) * 0.75f;
     for (int i = 0; i < glossH; ++i)
     {
-        g->SetColor(Color(255, 255, 255, gloss * (glossH - i) / glossH));
-        g->FillRect(viewX + inset, inset + i, paneWidth - 2 * inset, 1);
+        const int alpha = gloss * (glossH - i) / glossH;
+        const float dy = radius - (float(i) + 0.5f);
+        const float cut = dy > 0.0f ? radius - std::sqrt(std::max(0.0f, radius * radius - dy * dy)) : 0.0f;
+        const int whole = int(std::ceil(cut));
+        const int left = viewX + inset + whole;
+        const int width = paneWidth - 2 * inset - 2 * whole;
+        g->SetColor(Color(255, 255, 255, alpha));
+        g->FillRect(left, inset + i, width, 1);
+        if (whole > 0)
+        {
+            g->SetColor(Color(255, 255, 255, int(float(alpha) * (float(whole) - cut))));
+            g->FillRect(left - 1, inset + i, 1, 1);
+            g->FillRect(left + width, inset + i, 1, 1);
+        }
     }
     Font* font = FONT_OVERLOAD16OUTLINE;
     static int randomWidth = -1; // measured once per process
