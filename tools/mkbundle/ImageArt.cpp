@@ -2252,10 +2252,11 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         const bool narrow = a.name == "IMAGE_IP_MENU";
         // The picker's small pack pills are switches: a pair of opposed arrows before the name.
         const bool packSwitch = a.name == "IMAGE_DLG_BUTTON_BORRIN" || a.name == "IMAGE_DLG_BUTTON_DUSKLEN";
+        // Icon and name keep clear of the face's rounded ends.
         if (packSwitch)
-            SwapArrows(cr, w * 0.07, h * 0.24 + dy, w * 0.17, h * 0.52, Dark(c, 0.6));
-        const double textX = narrow ? mx + 3 : packSwitch ? w * 0.26 : w * 0.08;
-        const double textW = narrow ? w - 2 * mx - 6 : packSwitch ? w * 0.68 : w * 0.84;
+            SwapArrows(cr, w * 0.15, h * 0.28 + dy, w * 0.14, h * 0.44, Dark(c, 0.6));
+        const double textX = narrow ? mx + 3 : packSwitch ? w * 0.32 : w * 0.08;
+        const double textW = narrow ? w - 2 * mx - 6 : packSwitch ? w * 0.56 : w * 0.84;
         // MORE GAMES and the pack switches read like the drawn buttons' labels: cream to gold over a
         // brown outline; the masters' name plates and the frame's MENU keep white on the face.
         const bool buttonLabel = a.name.find("MOREGAMES_BUTTON") != std::string::npos || packSwitch;
