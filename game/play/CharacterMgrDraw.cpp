@@ -212,6 +212,9 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* screen, Board* board)
 
     if (Image* back = InterfaceMgr::GetSkinImage(board->mInterfaceMgr->mShooterBackImageId))
         screen->DrawImage(back, (BOARD_W - back->GetWidth()) / 2, 0);
+    // The arch's keystone jewel lies behind the master: a tall hat's tip passes in front of it.
+    if (Image* jewel = IMAGE_IP_SHOOTERORB)
+        screen->DrawImage(jewel, INTERFACE_MGR_SHOOTER_ORB_OFFSET_X + (BOARD_W - jewel->GetWidth()) / 2, 0);
     screen->SetColor(Color::White);
     screen->SetColorizeImages(true);
 

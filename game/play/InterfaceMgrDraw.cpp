@@ -140,9 +140,6 @@ void InterfaceMgr::DrawBack(Graphics* g)
     DrawAt(g, IMAGE_IP_BALLOTRON_BADGE, x0 + INTERFACE_BALLOTRON_BADGE_OFFSET_X,
            INTERFACE_BALLOTRON_BADGE_OFFSET_Y);
     DrawAt(g, GetSkinImage(mLeftWindowImageId), x0 + Width(tubeFrame), 0);
-    if (IMAGE_IP_SHOOTERORB)
-        g->DrawImage(IMAGE_IP_SHOOTERORB,
-                     INTERFACE_MGR_SHOOTER_ORB_OFFSET_X + (BOARD_W - IMAGE_IP_SHOOTERORB->mWidth) / 2, 0);
     Image* feverFrame = GetSkinImage(mFeverFrameImageId);
     DrawAt(g, feverFrame, BOARD_W - Width(feverFrame), 0);
     DrawAt(g, IMAGE_IP_FEVERMETER_BADGE, BOARD_W - Width(IMAGE_IP_FEVERMETER_BADGE),

@@ -193,7 +193,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_IP_STOPBUTTON", Art::IconButton, 32, 32, 0xd04a3a, 0, ""},
         // A column holding play, save and stop (32x32 each) at y 10, 52 and 90.
         {"IMAGE_IP_REPLAYFRAME", Art::Panel, 36, 132, 0x203050, 0x6a8ab0, "", 1, 1, 1.0},
-        {"IMAGE_IP_SHOOTERORB", Art::Orb, 16, 16, 0x9ad0ff, 0, ""},
+        // The arch's keystone jewel: within its rim (8 high), clear of the masters' heads.
+        {"IMAGE_IP_SHOOTERORB", Art::Orb, 9, 9, 0x9ad0ff, 0, ""},
         {"IMAGE_IP_SHOOTER", Art::Bar, 34, 32, 0x9aa4b8, 0, "", 1, 3},
         {"IMAGE_IP*_SHOOTERBACK", Art::Plate, 80, 56, kTheme, 0, ""},
         {"IMAGE_IP*_LEFT_HANDED_BAR", Art::Pillar, 53, 320, kTheme, 0, ""},
