@@ -10,12 +10,40 @@ int gDialogButtonColors[6][3] = {
     {255, 255, 255}, {255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {132, 132, 132}, {212, 212, 212},
 };
 
+namespace
+{
+
+// The nine slices of src over dest: corners as they are, edges and centre stretched to fill.
+void DrawStretchedBox(Graphics* g, const TRect<int>& dest, const TRect<int>& src, Image* image)
+{
+    const int cw = src.mWidth / 3;
+    const int ch = src.mHeight / 3;
+    const int dx[4] = {dest.mX, dest.mX + cw, dest.mX + dest.mWidth - cw, dest.mX + dest.mWidth};
+    const int dy[4] = {dest.mY, dest.mY + ch, dest.mY + dest.mHeight - ch, dest.mY + dest.mHeight};
+    const int sx[4] = {src.mX, src.mX + cw, src.mX + src.mWidth - cw, src.mX + src.mWidth};
+    const int sy[4] = {src.mY, src.mY + ch, src.mY + src.mHeight - ch, src.mY + src.mHeight};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            g->DrawImage(image, TRect<int>(dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]),
+                         TRect<int>(sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]));
+}
+
+} // namespace
+
 DialogButton::DialogButton(Image* componentImage, int id, ButtonListener* listener)
     : ButtonWidget(id, listener), mComponentImage(componentImage), mTranslateX(1), mTranslateY(1),
       mTextOffsetX(0), mTextOffsetY(0)
 {
     mWantsFinger = true;
     SetColors(gDialogButtonColors, 6);
+}
+
+void DialogButton::DrawFace(Graphics* g, const TRect<int>& box, const TRect<int>& src)
+{
+    if (mStretchFace)
+        DrawStretchedBox(g, box, src, mComponentImage);
+    else
+        g->DrawImageBox(box, src, mComponentImage);
 }
 
 void DialogButton::Draw(Graphics* g)
@@ -41,28 +69,28 @@ void DialogButton::Draw(Graphics* g)
     {
         if (mDisabled && mDisabledRect.mWidth > 0 && mDisabledRect.mHeight > 0)
         {
-            g->DrawImageBox(box, mDisabledRect, mComponentImage);
+            DrawFace(g, box, mDisabledRect);
         }
         else if (down)
         {
-            g->DrawImageBox(box, mDownRect, mComponentImage);
+            DrawFace(g, box, mDownRect);
         }
         else if (mOverFade > 0.0)
         {
             if (mOverFade < 1.0)
-                g->DrawImageBox(box, mNormalRect, mComponentImage);
+                DrawFace(g, box, mNormalRect);
             g->SetColorizeImages(true);
             g->SetColor(Color(255, 255, 255, int(mOverFade * 255)));
-            g->DrawImageBox(box, mOverRect, mComponentImage);
+            DrawFace(g, box, mOverRect);
             g->SetColorizeImages(false);
         }
         else if (mIsOver)
         {
-            g->DrawImageBox(box, mOverRect, mComponentImage);
+            DrawFace(g, box, mOverRect);
         }
         else
         {
-            g->DrawImageBox(box, mNormalRect, mComponentImage);
+            DrawFace(g, box, mNormalRect);
         }
         if (down)
             g->Translate(mTranslateX, mTranslateY);

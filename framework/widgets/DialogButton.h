@@ -20,12 +20,15 @@ class DialogButton : public ButtonWidget
     // Where Draw writes the label in the button's own coordinates (its baseline's start); (0, 0)
     // without a font.
     TPoint<int> LabelPosition() const;
+    // One state rectangle of the image over box, as mStretchFace says.
+    void DrawFace(Graphics* g, const TRect<int>& box, const TRect<int>& src);
 
     Image* mComponentImage; // may be null: the plain button frame
     int mTranslateX;        // offset while held down
     int mTranslateY;
     int mTextOffsetX; // label offset from its centred place
     int mTextOffsetY;
+    bool mStretchFace = false; // the box's edges and centre stretched, not tiled: smooth when tall
 };
 
 } // namespace Vask
