@@ -177,9 +177,9 @@ CharacterDialog::CharacterDialog(Board* board)
         mDifficultyCheckboxes[size_t(k)] =
             MakeRadioButton(ID_EASY + k, this, loc.GetString(kSkills[k].textId, kSkills[k].fallback), 1);
     // The opponent page is one grid of two rows: the opponent pair in the first column, the four
-    // skills two by two beside it, NEXT closing the second row. Every button takes NEXT's height;
-    // the gaps across equal those down; the grid keeps one margin each side and is centred on
-    // the band under the masters.
+    // skills two by two beside it, NEXT one tall button spanning both rows in the last column, as
+    // wide as a skill. Every row takes NEXT's height; the gaps across equal those down; the grid
+    // keeps one margin each side and is centred on the band under the masters.
     const int gutter = board->Display().gutterWidth;
     const int gap = CHAR_DIALOG_DIFF_CHECK_GAP_Y;
     const int rowH = mNextButton != nullptr                ? mNextButton->mHeight
@@ -202,8 +202,9 @@ CharacterDialog::CharacterDialog(Board* board)
     if (mNextButton != nullptr)
     {
         mGridNext = TRect<int>(mNextButton->mX, mNextButton->mY, mNextButton->mWidth, mNextButton->mHeight);
+        mNextButton->mStretchFace = true;
         if (radiosShown)
-            mNextButton->Resize(nextX, rowY[1], nextW, rowH);
+            mNextButton->Resize(nextX, rowY[0], nextW, 2 * rowH + gap);
     }
     for (SkelvCheckbox* radio :
          {mPlayFriendCheckbox, mPlayComputerCheckbox, mDifficultyCheckboxes[0], mDifficultyCheckboxes[1],

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -258,8 +259,9 @@ TEST_F(Masters, DuelPassesTheOpponentPageThenEachPlayersGrid)
     EXPECT_EQ(mApp.mCharSelectUnloads, 2) << "and again by the deleted dialog";
 }
 
-// The opponent page is one grid: two rows of buttons of NEXT's height, one gap across and down,
-// one margin each side; NEXT goes back to the grid page's place and size after it.
+// The opponent page is one grid: two rows of buttons of one height, one gap across and down,
+// one margin each side, NEXT one tall button spanning both rows in the last column, as wide as a
+// skill: no empty cell and two widths in all. NEXT goes back to the grid page's place after it.
 TEST_F(Masters, OpponentPageIsOneGridOfNextsHeight)
 {
     Profile();
@@ -269,30 +271,42 @@ TEST_F(Masters, OpponentPageIsOneGridOfNextsHeight)
     const Vask::Widget* next = dialog->mNextButton;
     const auto& skills = dialog->mDifficultyCheckboxes;
     const std::vector<std::vector<const Vask::Widget*>> rows = {
-        {dialog->mPlayFriendCheckbox, skills[0], skills[1]},
+        {dialog->mPlayFriendCheckbox, skills[0], skills[1], next},
         {dialog->mPlayComputerCheckbox, skills[2], skills[3], next},
     };
-    const int gap = rows[1][0]->mY - (rows[0][0]->mY + rows[0][0]->mHeight);
+    const int rowH = rows[0][0]->mHeight;
+    const int gap = rows[1][0]->mY - (rows[0][0]->mY + rowH);
     EXPECT_GT(gap, 0);
+    EXPECT_EQ(rowH, dialog->mDoneButton->mHeight) << "the page buttons' own height";
+    std::set<int> widths;
     for (size_t r = 0; r < rows.size(); ++r)
     {
         for (size_t c = 0; c < rows[r].size(); ++c)
         {
             const Vask::Widget* cell = rows[r][c];
             SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
-            EXPECT_EQ(cell->mY, rows[r][0]->mY) << "on the row's line";
-            EXPECT_EQ(cell->mHeight, next->mHeight) << "NEXT's height";
+            widths.insert(cell->mWidth);
+            EXPECT_EQ(cell->mX, rows[0][c]->mX) << "the column's line";
+            EXPECT_EQ(cell->mWidth, rows[0][c]->mWidth) << "the column's width";
+            if (cell == next)
+            {
+                EXPECT_EQ(cell->mY, rows[0][0]->mY) << "from the first row's top";
+                EXPECT_EQ(cell->mY + cell->mHeight, rows[1][0]->mY + rowH) << "to the second's bottom";
+                EXPECT_EQ(cell->mWidth, skills[0]->mWidth) << "a skill's width";
+            }
+            else
+            {
+                EXPECT_EQ(cell->mY, rows[r][0]->mY) << "on the row's line";
+                EXPECT_EQ(cell->mHeight, rowH) << "the row's height";
+            }
             if (c > 0)
             {
                 const Vask::Widget* before = rows[r][c - 1];
                 EXPECT_EQ(cell->mX - (before->mX + before->mWidth), gap) << "the gap across";
             }
-            if (r > 0 && c < rows[0].size())
-            {
-                EXPECT_EQ(cell->mX, rows[0][c]->mX) << "the column's line";
-            }
         }
     }
+    EXPECT_EQ(widths.size(), 2U) << "the mode buttons' width and the skills' and NEXT's";
     // The controls stand in the dialog's own coordinates.
     const int left = rows[1].front()->mX;
     const int right = dialog->mWidth - (next->mX + next->mWidth);
