@@ -298,7 +298,7 @@ TEST_F(GameRun, LoadingScreenFramesByDayNightAndWide)
     EXPECT_GT(OpaqueMatch(wide, button, 294 + 88, 468, button.height / 2), 0.9);
     int tm = 0;
     for (int y = 190; y < 212; ++y)
-        for (int x = 812; x < 848; ++x)
+        for (int x = 744; x < 780; ++x)
             tm += ready.At(x, y)[0] > 220 && ready.At(x, y)[1] > 190 && ready.At(x, y)[2] < 190 ? 1 : 0;
     EXPECT_GT(tm, 20);
 

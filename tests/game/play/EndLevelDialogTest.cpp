@@ -109,7 +109,7 @@ TEST_F(EndLevelRules, QuickPlayWinShowsItsThreeButtonsAndFinalTallyWithoutCounti
     EXPECT_EQ(first.mY, second.mY);
     EXPECT_LT(first.mX + first.mWidth, second.mX + 1);
     const int extraScreenY = dialog.mY + extra.mY;
-    EXPECT_EQ(extraScreenY, first.mY + first.mHeight + 5);
+    EXPECT_EQ(extraScreenY, first.mY + first.mHeight + 8);
     EXPECT_EQ(extra.mX, dialog.mWidth / 2 - END_LEVEL_EXTRA_BUTTON_W / 2);
     EXPECT_EQ(extra.mWidth, END_LEVEL_EXTRA_BUTTON_W);
     // The pane ends above the buttons.
