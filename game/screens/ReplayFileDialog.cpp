@@ -39,17 +39,24 @@ namespace
 // The shaded frame behind the list reaches this far past the pane, in layout units of the 480x320
 // class, and further below it by the foot where the scroll cues stand.
 constexpr int kPaneFrame = 3;
-// The scroll bar beside the pane, in the same units: its gap from the pane, its width and its
-// thumb's least height.
-constexpr int kBarGap = 10;
-constexpr int kBarWidth = 6;
+// The scroll bar inside the pane's right edge, in the same units: its gap from the rows, its width
+// and its thumb's least height. Past the bar the backdrop's frame gives it the rows' left margin.
+constexpr int kBarGap = 4;
+constexpr int kBarWidth = 4;
 constexpr int kMinThumb = 16;
 // Between the rows of buttons (Edit and Delete over Play and Main Menu), in the same units.
 constexpr int kButtonRowGap = 6;
 
-// A slim bar right of the pane's backdrop: a dark track as tall as the pane, and a light thumb
-// whose height is the pane's share of the list and whose place follows the scrolling. Nothing
-// while the whole list fits.
+// The rows' width in a pane of the given width: the bar's room kept clear at the right while the
+// list overflows the pane, the whole width while it fits.
+int RowsWidth(int paneWidth, int paneHeight, int listHeight)
+{
+    return listHeight > paneHeight ? paneWidth - (kBarGap + kBarWidth) * LayoutUnit() : paneWidth;
+}
+
+// A slim bar at the pane's right edge, beside the rows: a dark track as tall as the pane, and a
+// light thumb whose height is the pane's share of the list and whose place follows the scrolling.
+// Nothing while the whole list fits.
 void DrawScrollBar(Graphics* g, const SkelvScrollWidget* pane)
 {
     const float range = pane->mMaxOffset.y - pane->mMinOffset.y;
@@ -57,7 +64,7 @@ void DrawScrollBar(Graphics* g, const SkelvScrollWidget* pane)
     if (range < 1.0f || total <= pane->mHeight)
         return;
     const int s = LayoutUnit();
-    const TRect<int> track(pane->mX + pane->mWidth + kBarGap * s, pane->mY, kBarWidth * s, pane->mHeight);
+    const TRect<int> track(pane->mX + pane->mWidth - kBarWidth * s, pane->mY, kBarWidth * s, pane->mHeight);
     const int thumbH = std::max(kMinThumb * s, track.mHeight * pane->mHeight / total);
     const float done = std::clamp((pane->mMaxOffset.y - pane->mScrollOffset.y) / range, 0.0f, 1.0f);
     const TRect<int> thumb(track.mX, track.mY + int(done * float(track.mHeight - thumbH)), track.mWidth,
@@ -161,7 +168,6 @@ void ReplayFileDialog::Resize(int x, int y, int w, int h)
         }
     }
     const int width = w - REPLAY_FILE_DIALOG_OFFSET_W;
-    mThumbnailsWidget->Resize(0, mThumbnailsWidget->mY, width, mThumbnailsWidget->GetPreferredHeight());
     // The pane shows whole rows, none cut by its foot, over the scroll cues' foot; the backdrop
     // round both stands in the middle of its space.
     const int frame = kPaneFrame * LayoutUnit();
@@ -170,6 +176,8 @@ void ReplayFileDialog::Resize(int x, int y, int w, int h)
     const int room = REPLAY_FILE_SCROLL_H - 2 * frame - foot;
     const int rows = std::max(1, (room + REPLAY_FILE_ROW_GAP_W) / pitch);
     const int paneH = rows * pitch - REPLAY_FILE_ROW_GAP_W;
+    const int listH = mThumbnailsWidget->GetPreferredHeight();
+    mThumbnailsWidget->Resize(0, mThumbnailsWidget->mY, RowsWidth(width, paneH, listH), listH);
     mScrollWidget->Resize(REPLAY_FILE_DIALOG_X, REPLAY_FILE_DIALOG_Y + frame + (room - paneH) / 2, width,
                           paneH);
     mScrollWidget->SetRows(0, pitch, REPLAY_FILE_ROW_GAP_W);
@@ -369,8 +377,9 @@ bool ReplayFileDialog::FinishDeleteFile()
         return false;
     }
     mThumbnailsWidget->LoadReplayInfo();
-    mThumbnailsWidget->Resize(mThumbnailsWidget->mX, mThumbnailsWidget->mY, mThumbnailsWidget->mWidth,
-                              mThumbnailsWidget->GetPreferredHeight());
+    const int listH = mThumbnailsWidget->GetPreferredHeight();
+    mThumbnailsWidget->Resize(mThumbnailsWidget->mX, mThumbnailsWidget->mY,
+                              RowsWidth(mScrollWidget->mWidth, mScrollWidget->mHeight, listH), listH);
     mScrollWidget->ClientSizeChanged();
     return true;
 }
