@@ -23,6 +23,7 @@
 #include "game/screens/ReplayThumbnailsWidget.h"
 #include "game/ui/EditDialog.h"
 #include "game/ui/SkelvButton.h"
+#include "game/ui/SkelvScrollWidget.h"
 #include "platform/AtomicFile.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,18 @@ class ReplayBrowserTest : public VaskTest::LiveBoardFixture
     std::wstring Title(int stage, int level)
     {
         return mApp.mStageMgr->GetLevelInfoByName(LevelName(stage, level))->mDisplayName;
+    }
+
+    // Replay1.qrl .. ReplayN.qrl on the first level, each later than the one before.
+    void WriteReplays(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+        {
+            ReplayFields fields;
+            fields.level = LevelName(0, 0);
+            fields.time = 1000u * unsigned(i);
+            Write("Replay" + std::to_string(i) + ".qrl", ReplayBytes(fields));
+        }
     }
 
     ReplayFileDialog* OpenBrowser(bool fresh)
@@ -406,13 +419,7 @@ TEST_F(ReplayBrowserTest, CaptionRewritesRefuseBareRecordsAndNameOlderFiles)
 
 TEST_F(ReplayBrowserTest, DeleteRemovesTheFileAndKeepsTheSelectionInTheList)
 {
-    for (int i = 1; i <= 3; ++i)
-    {
-        ReplayFields fields;
-        fields.level = LevelName(0, 0);
-        fields.time = 1000u * unsigned(i);
-        Write("Replay" + std::to_string(i) + ".qrl", ReplayBytes(fields));
-    }
+    WriteReplays(3);
     // A remembered selection past the end of the list is pulled in.
     mApp.mReplayListSelection = 7;
     ReplayFileDialog* browser = OpenBrowser(false);
@@ -442,6 +449,24 @@ TEST_F(ReplayBrowserTest, DeleteRemovesTheFileAndKeepsTheSelectionInTheList)
     EXPECT_EQ(list.mFileInfos.size(), 2u);
     EXPECT_EQ(list.mSelectedIndex, 1);
     EXPECT_TRUE(fs::is_directory(Folder()));
+}
+
+TEST_F(ReplayBrowserTest, RowsLeaveRoomForTheScrollBarOnlyWhileTheListOverflows)
+{
+    WriteReplays(4);
+    ReplayFileDialog* browser = OpenBrowser(true);
+    ASSERT_NE(browser, nullptr);
+    const ReplayThumbnailsWidget& list = *browser->mThumbnailsWidget;
+    const SkelvScrollWidget& pane = *browser->mScrollWidget;
+    ASSERT_GT(list.mHeight, pane.mHeight) << "four rows overflow the pane";
+    EXPECT_LT(list.mWidth, pane.mWidth) << "the bar stands inside the pane, beside the rows";
+
+    // Deleting one leaves three rows, all shown: the rows take the whole width again.
+    browser->ButtonDepress(ReplayFileDialog::DELETE);
+    browser->DialogButtonDepress(int(ReplayFileDialog::kDeleteDialogId), Dialog::ID_YES);
+    ASSERT_EQ(list.mFileInfos.size(), 3u);
+    ASSERT_LE(list.mHeight, pane.mHeight);
+    EXPECT_EQ(list.mWidth, pane.mWidth);
 }
 
 TEST_F(ReplayBrowserTest, EditAndDeleteStandAboveTheirButtonsWhereverTheBrowserIs)
