@@ -67,19 +67,21 @@ Colour SkinOf(int id)
             light.b + (dark.b - light.b) * t};
 }
 
-// A wizard's hat on the crown: a brim seen from just above, wrapping the head as a shaded
-// ellipse, and on it a cone lit from the left whose tip bends back, with a gold band and star.
-// The tip stays inside the frame: a title above a portrait keeps its clear space.
+// A wizard's hat worn low on the head: a brim seen from just above, wrapping the head as a
+// shaded ellipse, and on it a cone lit from the left whose tip bends back, with a gold band and
+// star. The cone's foot is wider than the head at the brim and its sides stay outside the skull,
+// so no scalp shows beside the crown. The tip stays inside the frame: a title above a portrait
+// keeps its clear space.
 void WizardHat(cairo_t* cr, double cx, double cy, double r, double turn, Colour c)
 {
-    const double brimY = cy - r * 0.56, half = r * 0.66;
+    const double brimY = cy - r * 0.53, half = r * 0.92;
     const double bx = cx + turn * r * 0.08;
     cairo_save(cr);
     cairo_translate(cr, bx, brimY);
-    cairo_scale(cr, r * 1.2, r * 0.17);
+    cairo_scale(cr, r * 1.3, r * 0.18);
     cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
     cairo_restore(cr);
-    cairo_pattern_t* brim = cairo_pattern_create_linear(0, brimY - r * 0.17, 0, brimY + r * 0.17);
+    cairo_pattern_t* brim = cairo_pattern_create_linear(0, brimY - r * 0.18, 0, brimY + r * 0.18);
     AddStop(brim, 0, Shade(c, 0.3));
     AddStop(brim, 0.6, c);
     AddStop(brim, 1, Shade(c, -0.45));
@@ -88,9 +90,9 @@ void WizardHat(cairo_t* cr, double cx, double cy, double r, double turn, Colour 
     auto cone = [&]()
     {
         cairo_move_to(cr, bx - half, brimY);
-        cairo_curve_to(cr, bx - half * 0.8, cy - r * 1.0, bx - r * 0.05, cy - r * 1.3,
+        cairo_curve_to(cr, bx - half * 0.95, cy - r * 1.0, bx - r * 0.45, cy - r * 1.3,
                        cx + r * (0.55 + turn * 0.35), cy - r * 1.45);
-        cairo_curve_to(cr, bx + r * 0.3, cy - r * 1.25, bx + half * 0.75, cy - r * 1.0, bx + half, brimY);
+        cairo_curve_to(cr, bx + r * 0.3, cy - r * 1.3, bx + half * 0.9, cy - r * 1.0, bx + half, brimY);
         cairo_curve_to(cr, bx + half * 0.4, brimY + r * 0.1, bx - half * 0.4, brimY + r * 0.1, bx - half,
                        brimY);
         cairo_close_path(cr);
