@@ -56,7 +56,7 @@ constexpr int kPaneMargin = 4;
 constexpr int kPaneEndMargin = 12;
 constexpr int kPaneRim = 9;
 constexpr int kTitleGlowColor = 0xFFC040;
-constexpr int kTitleGlowAlpha = 70;
+constexpr int kTitleGlowAlpha = 110;
 constexpr int kTitleStarGap = 8;
 constexpr int kTitleTopGap = 10;
 
@@ -230,17 +230,25 @@ void EndLevelDialog::DrawTitleBand(Graphics* g, const TRect<int>& pane)
     const int baseline = TitleBaseline();
     const int rise = font->GetAscent() - font->GetAscentPadding();
     const int centreX = pane.mX + pane.mWidth / 2;
-    // A warm glow behind the title, strongest at its middle and fading out to both sides.
-    const int glowW =
-        std::min(pane.mWidth - 2 * kPaneRim * unit, font->StringWidth(mDialogHeader) + 80 * unit);
-    const int glowTop = baseline - rise - 4 * unit;
-    const int glowH = rise + 10 * unit;
-    for (int i = 0; i < glowW; i += unit)
-    {
-        const float t = 1.0f - std::abs(float(2 * i - glowW) / float(glowW));
-        g->SetColor(Color(kTitleGlowColor, int(kTitleGlowAlpha * t * t)));
-        g->FillRect(centreX - glowW / 2 + i, glowTop, unit, glowH);
-    }
+    // A warm glow behind the title: an ellipse from the frame's rim to the title's foot, strongest
+    // at its middle and fading out to nothing at its edge, laid in small cells.
+    const int halfW =
+        std::min(pane.mWidth - 2 * kPaneRim * unit, font->StringWidth(mDialogHeader) + 80 * unit) / 2;
+    const int halfH = rise / 2 + kTitleTopGap * unit;
+    const int centreY = baseline - rise / 2;
+    const int cell = 2 * unit;
+    for (int y = -halfH; y < halfH; y += cell)
+        for (int x = -halfW; x < halfW; x += cell)
+        {
+            const float dx = (float(x) + 0.5f * float(cell)) / float(halfW);
+            const float dy = (float(y) + 0.5f * float(cell)) / float(halfH);
+            const float fade = std::max(0.0f, 1.0f - (dx * dx + dy * dy));
+            const int alpha = int(float(kTitleGlowAlpha) * fade * fade);
+            if (alpha <= 0)
+                continue;
+            g->SetColor(Color(kTitleGlowColor, alpha));
+            g->FillRect(centreX + x, centreY + y, cell, cell);
+        }
     Graphics title(*g);
     title.Translate(pane.mX, 0);
     DrawTitle(&title, mDialogHeader, pane.mWidth, baseline);
