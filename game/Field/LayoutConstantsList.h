@@ -223,8 +223,8 @@ VASK_LAYOUT_INT(END_LEVEL_STATS_DRAW_Y, 10)        // chosen: tally top when it 
 VASK_LAYOUT_INT(END_LEVEL_STATS_DRAW2_Y, 20)       // chosen: tally top after the progress view
 VASK_LAYOUT_INT(END_LEVEL_STATS_X1A_X, 20)         // chosen: big rows left edge
 VASK_LAYOUT_INT(END_LEVEL_STATS_X1B_X, 316)        // chosen: big rows right edge inside the 336 px pane
-VASK_LAYOUT_INT(END_LEVEL_STATS_X2A_X, 24)         // chosen: left small column label
-VASK_LAYOUT_INT(END_LEVEL_STATS_X2B_X, 120)        // chosen: left small column width to its value
+VASK_LAYOUT_INT(END_LEVEL_STATS_X2A_X, 20)         // chosen: left small column label, under Score's
+VASK_LAYOUT_INT(END_LEVEL_STATS_X2B_X, 124)        // chosen: left small column width to its value
 VASK_LAYOUT_INT(END_LEVEL_STATS_X3A_X, 30)         // chosen: gap to the right small column
 VASK_LAYOUT_INT(END_LEVEL_HIGHSCORE_GAP_H, 4)      // chosen: gap around the high-score list
 VASK_LAYOUT_INT(END_LEVEL_HIGHSCORE_COL1_X, 40)    // chosen: rank column
