@@ -33,11 +33,12 @@ struct TrophyPlace
 };
 
 // At the 480 x 320 layout; the last row is every other value. The mantel's trophies stand on
-// their plinths: the middle one's top at y 74, the side ones' at 82.
+// their plinths: the cleared trophy in the middle of the shelf (its plinth's top at y 74, a
+// margin above its star), the other two on the side ones (tops at 82).
 constexpr TrophyPlace kPlaces[RoomTrophies::kTrophies + 1] = {
     {197, 133, 199, 133, 87, 97, 240, 186, 87, 97},
-    {273, 2, 273, 2, 39, 78, 292, 40, 39, 78},
-    {205, 2, 216, 5, 71, 67, 240, 35, 71, 67},
+    {223, 9, 223, 9, 36, 66, 241, 42, 36, 66},
+    {266, 44, 266, 44, 52, 38, 292, 63, 52, 38},
     {175, 15, 181, 19, 33, 64, 195, 42, 33, 64},
     {0, 0, 0, 0, 50, 50, 0, 0, 50, 50},
 };
@@ -70,19 +71,19 @@ constexpr int kSparkleFrame[RoomTrophies::kTrophies][RoomTrophies::kSparklePoint
      {40, 54},
      {21, 2},
      {63, 22}},
-    {{1, 6},
-     {42, 13},
-     {71, 57},
-     {30, 85},
-     {111, 23},
-     {76, 28},
-     {66, 87},
-     {33, 52},
-     {70, 57},
-     {1, 6},
-     {42, 13},
-     {71, 57},
-     {30, 85}},
+    {{1, 3},
+     {31, 7},
+     {52, 32},
+     {22, 48},
+     {81, 13},
+     {55, 16},
+     {48, 49},
+     {24, 29},
+     {51, 32},
+     {1, 3},
+     {31, 7},
+     {52, 32},
+     {22, 48}},
     {{4, 17},
      {54, 27},
      {31, 7},

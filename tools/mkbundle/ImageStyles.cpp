@@ -356,8 +356,8 @@ const std::vector<StyleRow>& StyleTable()
         // The room trophies at the sizes of their places on the progress screen's table.
         {"IMAGE_TR_DUSKLEN_ADV", Art::Trophy, 90, 98, 0xb0a0ff, 0, ""},
         {"IMAGE_TR_DUSKLEN_MASTER1", Art::MasterTrophy, 40, 70, 0xc88a4a, 0, ""},
-        {"IMAGE_TR_DUSKLEN_MASTER2", Art::MasterTrophy, 82, 72, 0xd8dce6, 0, ""},
-        {"IMAGE_TR_DUSKLEN_MASTER3", Art::MasterTrophy, 40, 80, 0xf0c040, 0, ""},
+        {"IMAGE_TR_DUSKLEN_MASTER2", Art::MasterTrophy, 52, 38, 0xd8dce6, 0, ""},
+        {"IMAGE_TR_DUSKLEN_MASTER3", Art::MasterTrophy, 36, 66, 0xf0c040, 0, ""},
         {"IMAGE_TR_DUSKLEN_HOLE", Art::Hole, 92, 26, 0x2a1a12, 0, ""},
         {"IMAGE_TR_DUSKLEN_PARTICLE_WHITE_MED_ROUND", Art::Glow, 12, 12, 0xffffff, 0, ""},
         {"IMAGE_TR_DUSKLEN_PARTICLE*", Art::Sparkle, 12, 12, kPalette, 0, ""},

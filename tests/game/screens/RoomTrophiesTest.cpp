@@ -67,8 +67,8 @@ TEST_F(Trophies, GeometryFollowsTheTableAndTheScale)
     };
     const Row rows[] = {
         {0, {197, 133, 199, 133, 87, 97}, {240, 186, 87, 97}},
-        {1, {273, 2, 273, 2, 39, 78}, {292, 40, 39, 78}},
-        {2, {205, 2, 216, 5, 71, 67}, {240, 35, 71, 67}},
+        {1, {223, 9, 223, 9, 36, 66}, {241, 42, 36, 66}},
+        {2, {266, 44, 266, 44, 52, 38}, {292, 63, 52, 38}},
         {3, {175, 15, 181, 19, 33, 64}, {195, 42, 33, 64}},
         {-1, {0, 0, 0, 0, 50, 50}, {0, 0, 50, 50}},
         {4, {0, 0, 0, 0, 50, 50}, {0, 0, 50, 50}},
@@ -105,11 +105,11 @@ TEST_F(Trophies, SparklePointsScaleFromTheSixHundredLineFrame)
         int height, trophy, point;
         int x, y;
     };
-    // truncate(height * k / 600) of the frame's pairs (140, 29), (21, 0), (8, 105), (111, 23).
+    // truncate(height * k / 600) of the frame's pairs (140, 29), (21, 0), (8, 105), (81, 13).
     const Case cases[] = {
         {320, 0, 2, 74, 15},   {640, 0, 2, 149, 30}, {768, 0, 2, 179, 37}, {320, 3, 3, 11, 0},
         {640, 3, 3, 22, 0},    {768, 3, 3, 26, 0},   {320, 1, 4, 4, 56},   {640, 1, 4, 8, 112},
-        {768, 1, 4, 10, 134},  {320, 2, 4, 59, 12},  {640, 2, 4, 118, 24}, {768, 2, 4, 142, 29},
+        {768, 1, 4, 10, 134},  {320, 2, 4, 43, 6},   {640, 2, 4, 86, 13},  {768, 2, 4, 103, 16},
         {768, 0, 12, 57, 131}, {320, 0, 7, 49, 53},
     };
     for (const Case& c : cases)
@@ -280,10 +280,10 @@ TEST_F(Trophies, RevealSetUpAimsTheBurstAndSpotlightAtTheNextTrophy)
 
     trophies.SetUpReveal();
     EXPECT_EQ(trophies.mCurTrophy, 2);
-    EXPECT_EQ(burst.mCenter.x, 480);
-    EXPECT_EQ(burst.mCenter.y, 70);
-    EXPECT_EQ(burst.mWidth, 142);
-    EXPECT_EQ(burst.mHeight, 134);
+    EXPECT_EQ(burst.mCenter.x, 584);
+    EXPECT_EQ(burst.mCenter.y, 126);
+    EXPECT_EQ(burst.mWidth, 104);
+    EXPECT_EQ(burst.mHeight, 76);
     EXPECT_FALSE(burst.mCircular);
     EXPECT_TRUE(burst.mAdditive);
     EXPECT_EQ(burst.mDuration, 400);
@@ -295,8 +295,8 @@ TEST_F(Trophies, RevealSetUpAimsTheBurstAndSpotlightAtTheNextTrophy)
 
     trophies.showNextTrophy(false);
     EXPECT_EQ(spotlight.mState, SpotlightEffect::STATE_WANDERING);
-    EXPECT_EQ(spotlight.mTarget.x, 480);
-    EXPECT_EQ(spotlight.mTarget.y, 70);
+    EXPECT_EQ(spotlight.mTarget.x, 584);
+    EXPECT_EQ(spotlight.mTarget.y, 126);
     EXPECT_FLOAT_EQ(spotlight.mTargetScale, 0.5f);
 
     profile.mRoomTrophiesShown[2] = 1;
