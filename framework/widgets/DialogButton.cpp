@@ -3,6 +3,8 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 
+#include <algorithm>
+
 namespace Vask
 {
 
@@ -13,15 +15,18 @@ int gDialogButtonColors[6][3] = {
 namespace
 {
 
-// The nine slices of src over dest: corners as they are, edges and centre stretched to fill.
+// The nine slices of src over dest: corners as they are, edges and centre stretched to fill. Only
+// two rows just under src's middle are drawn out: below a face's upper-half gloss, where a pill's
+// round ends run all but straight, so the ends keep their whole radius and the gloss its shape.
 void DrawStretchedBox(Graphics* g, const TRect<int>& dest, const TRect<int>& src, Image* image)
 {
-    const int cw = src.mWidth / 3;
-    const int ch = src.mHeight / 3;
+    const int cw = std::min(src.mWidth / 3, dest.mWidth / 2);
+    const int top = std::min(src.mHeight * 11 / 20, dest.mHeight / 2);
+    const int bottom = std::min(src.mHeight - top - 2, dest.mHeight - top);
     const int dx[4] = {dest.mX, dest.mX + cw, dest.mX + dest.mWidth - cw, dest.mX + dest.mWidth};
-    const int dy[4] = {dest.mY, dest.mY + ch, dest.mY + dest.mHeight - ch, dest.mY + dest.mHeight};
+    const int dy[4] = {dest.mY, dest.mY + top, dest.mY + dest.mHeight - bottom, dest.mY + dest.mHeight};
     const int sx[4] = {src.mX, src.mX + cw, src.mX + src.mWidth - cw, src.mX + src.mWidth};
-    const int sy[4] = {src.mY, src.mY + ch, src.mY + src.mHeight - ch, src.mY + src.mHeight};
+    const int sy[4] = {src.mY, src.mY + top, src.mY + src.mHeight - bottom, src.mY + src.mHeight};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             g->DrawImage(image, TRect<int>(dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]),
