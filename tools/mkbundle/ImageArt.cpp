@@ -2245,8 +2245,11 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         const Rgb face = a.cels == 3 && a.cel == 1 ? Light(c, 0.15) : c;
         const double dy = pressed ? 1 : 0;
         const double mx = 1 + s.marginX;
-        // The evening menu's face: its lavender labels read on a dark violet with a soft gloss.
-        const double shine = a.name == "IMAGE_DLG_BUTTON_PURPLE" ? 0.4 : 1.0;
+        // The evening menu's faces, MORE GAMES among them: labels read on a dark violet with a soft
+        // gloss.
+        const bool evening =
+            a.name == "IMAGE_DLG_BUTTON_PURPLE" || a.name == "IMAGE_MM_DUSKLEN_MOREGAMES_BUTTON";
+        const double shine = evening ? 0.4 : 1.0;
         Glossy(cr, mx, 1 + dy, w - 2 * mx, h - 2 - dy, h * 0.45, face, pressed ? 1.0 : 0.0, shine);
         // The frame's MENU button is narrow: its word keeps a margin inside the face.
         const bool narrow = a.name == "IMAGE_IP_MENU";

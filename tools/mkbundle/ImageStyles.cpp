@@ -405,7 +405,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_LOAD_TM", Art::Label, 16, 10, 0xffe060, 0x8a3a10, "TM", 1, 2},
         {"IMAGE_MM_DUSKLEN_BACKGROUND", Art::Backdrop, 480, 320, 0x2a1a5a, 0, ""},
         {"IMAGE_MM_DUSKLEN_MOON", Art::Moon, 64, 64, 0xf0ecd0, 0, ""},
-        {"IMAGE_MM_DUSKLEN_MOREGAMES_BUTTON", Art::Button, 120, 32, 0x5a3ab0, 0, "MORE GAMES", 1, 2},
+        {"IMAGE_MM_DUSKLEN_MOREGAMES_BUTTON", Art::Button, 120, 32, 0x4e2494, 0, "MORE GAMES", 1, 2},
         {"IMAGE_MM_MOREGAMES_BUTTON", Art::Button, 120, 32, 0x2a9a5a, 0, "MORE GAMES", 1, 2},
         {"IMAGE_MM_BACKGROUND", Art::Backdrop, 480, 320, 0x4aa0e8, 0, ""},
         {"IMAGE_MM_BLANKSUN", Art::Sun, 96, 96, 0xffd040, 0, ""},
