@@ -99,17 +99,17 @@ void MainMenu::Draw(Graphics* g)
                      mApp->mDisplay.gutterWidth + MenuCanvasToPixels(kMoonX, displayHeight),
                      MenuCanvasToPixels(kMoonY, displayHeight));
     }
-    if (master != nullptr)
-        g->DrawImage(master, (mWidth - master->GetWidth()) / 2, mHeight - master->GetHeight());
-
-    DrawSpeechBubble(g, 0, 255, true);
-
+    // The evening's vines and grass stand behind the master: his lectern rises in front of the grass.
     if (evening && IMAGE_LOAD_DUSKLEN_FRONT_TOP != nullptr && IMAGE_LOAD_DUSKLEN_FRONT != nullptr &&
         resources != nullptr && resources->IsGroupLoaded("DusklenForeground"))
     {
         g->DrawImage(IMAGE_LOAD_DUSKLEN_FRONT_TOP, 0, 0);
         g->DrawImage(IMAGE_LOAD_DUSKLEN_FRONT, 0, IMAGE_LOAD_DUSKLEN_FRONT_TOP->GetHeight());
     }
+    if (master != nullptr)
+        g->DrawImage(master, (mWidth - master->GetWidth()) / 2, mHeight - master->GetHeight());
+
+    DrawSpeechBubble(g, 0, 255, true);
 
     // The update call is the master's line: UPDATE! sits in the bubble he speaks it with.
     if (!mShowRateBubble && mUpdateTextButton != nullptr && mUpdateTextButton->mVisible)
