@@ -69,7 +69,7 @@ class MainMenu : public Widget, public ButtonListener
     // The notice character's left edge: a margin inside the layout once he has slid in.
     int CameoLeft() const;
     // That margin, in layout units.
-    static constexpr int kCameoInset = 8;
+    static constexpr int kCameoInset = 16;
     // The greeting's two lines; empty without a profile or with an empty name.
     std::wstring GreetingLine() const;
     std::wstring NameLine() const;
