@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/NineSlice.h"
 
 #include <algorithm>
 
@@ -15,22 +16,15 @@ int gDialogButtonColors[6][3] = {
 namespace
 {
 
-// The nine slices of src over dest: corners as they are, edges and centre stretched to fill. Only
-// two rows just under src's middle are drawn out: below a face's upper-half gloss, where a pill's
-// round ends run all but straight, so the ends keep their whole radius and the gloss its shape.
-void DrawStretchedBox(Graphics* g, const TRect<int>& dest, const TRect<int>& src, Image* image)
+// Where a face drawn out to dest is cut: corners as they are, and only two rows just under src's
+// middle stretch: below a face's upper-half gloss, where a pill's round ends run all but straight,
+// so the ends keep their whole radius and the gloss its shape.
+NineSliceInsets StretchedFaceInsets(const TRect<int>& dest, const TRect<int>& src)
 {
     const int cw = std::min(src.mWidth / 3, dest.mWidth / 2);
     const int top = std::min(src.mHeight * 11 / 20, dest.mHeight / 2);
     const int bottom = std::min(src.mHeight - top - 2, dest.mHeight - top);
-    const int dx[4] = {dest.mX, dest.mX + cw, dest.mX + dest.mWidth - cw, dest.mX + dest.mWidth};
-    const int dy[4] = {dest.mY, dest.mY + top, dest.mY + dest.mHeight - bottom, dest.mY + dest.mHeight};
-    const int sx[4] = {src.mX, src.mX + cw, src.mX + src.mWidth - cw, src.mX + src.mWidth};
-    const int sy[4] = {src.mY, src.mY + top, src.mY + src.mHeight - bottom, src.mY + src.mHeight};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            g->DrawImage(image, TRect<int>(dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]),
-                         TRect<int>(sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]));
+    return {cw, top, cw, bottom};
 }
 
 } // namespace
@@ -46,7 +40,7 @@ DialogButton::DialogButton(Image* componentImage, int id, ButtonListener* listen
 void DialogButton::DrawFace(Graphics* g, const TRect<int>& box, const TRect<int>& src)
 {
     if (mStretchFace)
-        DrawStretchedBox(g, box, src, mComponentImage);
+        DrawNineSlice(g, box, src, mComponentImage, StretchedFaceInsets(box, src));
     else
         g->DrawImageBox(box, src, mComponentImage);
 }

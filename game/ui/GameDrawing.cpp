@@ -5,6 +5,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/NineSlice.h"
 #include "framework/widgets/Widget.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
@@ -15,38 +16,12 @@
 namespace Vask
 {
 
-std::array<ImageBoxCell, 9> MyImageBoxCells(int iw, int ih, const TRect<int>& d)
-{
-    const int cw = iw / 3;
-    const int ch = ih / 3;
-    const int mw = iw - 2 * cw;
-    const int mh = ih - 2 * ch;
-    const int right = d.mX + d.mWidth - cw;
-    const int bottom = d.mY + d.mHeight - ch;
-    return {{
-        {{0, 0, cw, ch}, {d.mX, d.mY, cw, ch}, false},
-        {{cw + mw, 0, cw, ch}, {right, d.mY, cw, ch}, false},
-        {{0, ch + mh, cw, ch}, {d.mX, bottom, cw, ch}, false},
-        {{cw + mw, ch + mh, cw, ch}, {right, bottom, cw, ch}, false},
-        {{0, ch, cw, mh}, {d.mX, d.mY + ch, cw, d.mHeight - 2 * ch}, true},
-        {{cw + mw, ch, cw, mh}, {right, d.mY + ch, cw, d.mHeight - 2 * ch}, true},
-        {{cw, 0, mw, ch}, {d.mX + cw, d.mY, d.mWidth - 2 * cw, ch}, true},
-        {{cw, ch + mh, mw, ch}, {d.mX + cw, bottom, d.mWidth - 2 * cw, ch}, true},
-        {{cw, ch, mw, mh}, {d.mX + cw, d.mY + ch, d.mWidth - 2 * cw, d.mHeight - 2 * ch}, true},
-    }};
-}
-
 void MyDrawImageBox(Graphics* g, const TRect<int>& dest, Image* image)
 {
     if (image == nullptr)
         return;
-    for (const ImageBoxCell& cell : MyImageBoxCells(image->GetWidth(), image->GetHeight(), dest))
-    {
-        if (cell.mStretched)
-            g->DrawImage(image, cell.mDest, cell.mSrc);
-        else
-            g->DrawImage(image, cell.mDest.mX, cell.mDest.mY, cell.mSrc);
-    }
+    const TRect<int> src(0, 0, image->GetWidth(), image->GetHeight());
+    DrawNineSlice(g, dest, src, image, NineSliceThirds(src));
 }
 
 void DrawDialogFill(Graphics* g, const TRect<int>& rect, int bodyColor, int stripeColor)

@@ -3,7 +3,6 @@
 #include "framework/graphics/TRect.h"
 #include "game/Field/OutlineDrawing.h"
 
-#include <array>
 #include <string>
 
 namespace Vask
@@ -13,16 +12,7 @@ class Graphics;
 class Image;
 class Widget;
 
-// One cell of a nine-slice box: a source rectangle of the image and where it goes.
-struct ImageBoxCell
-{
-    TRect<int> mSrc;
-    TRect<int> mDest;
-    bool mStretched;
-};
-// The nine cells of MyDrawImageBox in drawing order: four corners, left, right, top and bottom
-// edges, centre. Corner cells are a third of the image; the middle ones take the remainder.
-std::array<ImageBoxCell, 9> MyImageBoxCells(int imageWidth, int imageHeight, const TRect<int>& dest);
+// The image's nine slices over dest: corners kept, edges and centre stretched.
 void MyDrawImageBox(Graphics* g, const TRect<int>& dest, Image* image);
 // The striped fill of game dialogs; colours packed 0xRRGGBB. The dialogs' own body and stripe:
 constexpr int kDialogFillBody = 0x120952;

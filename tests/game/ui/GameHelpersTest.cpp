@@ -12,43 +12,6 @@
 
 using namespace Vask;
 
-namespace
-{
-
-std::vector<int> Rect(const TRect<int>& r)
-{
-    return {r.mX, r.mY, r.mWidth, r.mHeight};
-}
-
-} // namespace
-
-TEST(SkelvCommon, ImageBoxCellsInDrawingOrder)
-{
-    const TRect<int> dest(5, 7, 100, 50);
-    const auto cells = MyImageBoxCells(30, 30, dest);
-    const struct
-    {
-        std::vector<int> src, dest;
-        bool stretched;
-    } expected[] = {
-        {{0, 0, 10, 10}, {5, 7, 10, 10}, false},    {{20, 0, 10, 10}, {95, 7, 10, 10}, false},
-        {{0, 20, 10, 10}, {5, 47, 10, 10}, false},  {{20, 20, 10, 10}, {95, 47, 10, 10}, false},
-        {{0, 10, 10, 10}, {5, 17, 10, 30}, true},   {{20, 10, 10, 10}, {95, 17, 10, 30}, true},
-        {{10, 0, 10, 10}, {15, 7, 80, 10}, true},   {{10, 20, 10, 10}, {15, 47, 80, 10}, true},
-        {{10, 10, 10, 10}, {15, 17, 80, 30}, true},
-    };
-    for (size_t i = 0; i < cells.size(); ++i)
-    {
-        EXPECT_EQ(Rect(cells[i].mSrc), expected[i].src) << i;
-        EXPECT_EQ(Rect(cells[i].mDest), expected[i].dest) << i;
-        EXPECT_EQ(cells[i].mStretched, expected[i].stretched) << i;
-    }
-    // A 31-wide image: corner cells of 10, a middle column of 11.
-    const auto wide = MyImageBoxCells(31, 30, dest);
-    EXPECT_EQ(Rect(wide[1].mSrc), (std::vector<int>{21, 0, 10, 10}));
-    EXPECT_EQ(Rect(wide[6].mSrc), (std::vector<int>{10, 0, 11, 10}));
-}
-
 TEST(SkelvCommon, ThemeTables)
 {
     auto rgb = [](int r, int g, int b) { return (r << 16) | (g << 8) | b; };
