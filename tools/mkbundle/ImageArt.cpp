@@ -320,8 +320,8 @@ void Text(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double 
     cairo_restore(cr);
 }
 
-// A fever bin's value across a pill of w by h: every value in one size of figures, set closer
-// (narrowed) as far as its pill's inside needs, so "100,000" stays as tall as "5,000".
+// A fever bin's value across a pill of w by h: every value in one size of figures at their
+// natural width, margins either side inside the rim (a value too wide for its pill is narrowed).
 void BonusFigures(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double w, double h, Rgb fill,
                   Rgb outline)
 {
@@ -329,7 +329,8 @@ void BonusFigures(cairo_t* cr, const LabelFonts* fonts, const std::string& text,
         return;
     cairo_save(cr);
     cairo_set_font_face(cr, fonts->bold);
-    const double size = h * 0.62;
+    // Sized so that the widest value, "100,000", fits its plate at its natural width.
+    const double size = h * 0.56;
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);

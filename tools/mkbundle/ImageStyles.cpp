@@ -109,8 +109,11 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_STREAK", Art::Effect, 8, 48, 0xffffff, 0, ""},
         {"IMAGE_YINYANG", Art::YinYang, 20, 20, 0x202020, 0xf8f8f8, ""},
         // Texts of the fever and bonus displays
-        // The buckets' values stand about 68 pixels apart, over the bottom rail, each no wider
-        // than its bin's plinth (43 of the 48 wide halo).
+        // The buckets' values stand about 68 pixels apart, over the bottom rail, each about as
+        // wide as its bin's plinth (43 of the 48 wide halo); the seven figures of the top value
+        // take a wider plate, as the figures of every value keep one size and width.
+        {"IMAGE_BONUS_00_100000LIGHT", Art::Label, 50, 16, 0xfff27a, 0xa04a10, ""},
+        {"IMAGE_BONUS_05_100000", Art::Label, 50, 16, 0xffe070, 0x1e0a02, ""},
         {"IMAGE_BONUS_0*LIGHT", Art::Label, 44, 16, 0xfff27a, 0xa04a10, ""},
         {"IMAGE_BONUS_*", Art::Label, 44, 16, 0xffe070, 0x1e0a02, ""},
         // A letter's tile: 35 wide, the letters stand 40 to 43 apart.
