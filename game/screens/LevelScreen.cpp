@@ -36,6 +36,7 @@ namespace
 constexpr int NUM_STAGES_BORRIN = StageMgr::FIRST_PACK_STAGES;
 constexpr int NUM_STAGES_DUSKLEN = StageMgr::LAST_STAGE + 1 - StageMgr::FIRST_PACK_STAGES;
 constexpr int kPaneMargin = 8; // layout units between the frame's inner edge and the list
+constexpr int kCueGap = 4;     // layout units clear above and below the scroll cue in the foot
 
 // The image's size of one of its two stacked states.
 void SizeToState(GameButton* button)
@@ -75,6 +76,7 @@ LevelScreen::LevelScreen(AppRoles* app, bool freshStart, bool curPackOnly)
     mThumbnailsWidget = new LevelThumbnailsWidget(mApp, this);
     mScrollWidget = new SkelvScrollWidget();
     mScrollWidget->mShowScrollCues = true;
+    mScrollWidget->mCuesInFoot = true;
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_VERTICAL);
     mScrollWidget->AddWidget(mThumbnailsWidget);
     AddWidget(mScrollWidget);
@@ -171,11 +173,16 @@ void LevelScreen::Resize(int x, int y, int w, int h)
     // The footer button is a top-level widget: its y is on the screen.
     const int footerY = mYesButton != nullptr ? mYesButton->mY - y : h;
     // The pane shows whole bands: no band stands cut through its thumbnails' captions before the
-    // first scroll.
-    const int room = footerY - LEVEL_SCREEN_OFFSET_BOTTOM_Y - top;
+    // first scroll. Under them the backdrop's foot holds the scroll cue with even gaps above and
+    // below it, as wide as the room left over the buttons allows.
+    const int bottom = footerY - LEVEL_SCREEN_SCROLL_ALPHA_EXTRA_PIX / 2;
+    const int cueHeight = SkelvScrollWidget::CueFootHeight(0);
+    const int room = bottom - cueHeight - 2 * LayoutUnit() - top;
     const int rowStep = ROW_HEIGHT + LEVEL_SCREEN_STAGE_ROW_GAP;
     const int wholeRows = (room + LEVEL_SCREEN_STAGE_ROW_GAP) / rowStep;
     const int paneHeight = wholeRows > 0 ? wholeRows * rowStep - LEVEL_SCREEN_STAGE_ROW_GAP : room;
+    mScrollWidget->mCueFootGap =
+        std::clamp((bottom - top - paneHeight - cueHeight) / 2, LayoutUnit(), kCueGap * LayoutUnit());
     mScrollWidget->Resize(left, top, right - left, paneHeight);
     mScrollWidget->SetRows(0, rowStep, LEVEL_SCREEN_STAGE_ROW_GAP);
     mScrollWidget->ClientSizeChanged();
@@ -190,7 +197,9 @@ void LevelScreen::Resize(int x, int y, int w, int h)
 void LevelScreen::Draw(Graphics* g)
 {
     SkelvDialog::Draw(g);
-    DrawPaneBackdrop(g, mScrollWidget, LEVEL_SCREEN_SCROLL_ALPHA_EXTRA_PIX);
+    const int foot = SkelvScrollWidget::CueFootHeight(mScrollWidget->mCueFootGap);
+    DrawPaneBackdrop(g, mScrollWidget, LEVEL_SCREEN_SCROLL_ALPHA_EXTRA_PIX,
+                     foot - LEVEL_SCREEN_SCROLL_ALPHA_EXTRA_PIX);
 }
 
 void LevelScreen::ButtonDepress(int id)

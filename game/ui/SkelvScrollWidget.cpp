@@ -47,21 +47,21 @@ int CueTabHeight(const Image* arrow)
     return arrow->GetHeight() * 5 / 8;
 }
 
-// Clear space above and below the pills in the foot.
-int CueFootMargin(int tabH)
+// Clear space above and below the pills in the foot: the given gap, else a fifth of their height.
+int CueFootMargin(int tabH, int gap)
 {
-    return tabH / 5;
+    return gap >= 0 ? gap : tabH / 5;
 }
 
 } // namespace
 
-int SkelvScrollWidget::CueFootHeight()
+int SkelvScrollWidget::CueFootHeight(int gap)
 {
     const Image* arrow = IMAGE_DLG_SCROLL_INDICATOR;
     if (arrow == nullptr)
         return 0;
     const int tabH = CueTabHeight(arrow);
-    return tabH + 2 * CueFootMargin(tabH);
+    return tabH + 2 * CueFootMargin(tabH, gap);
 }
 
 SkelvScrollWidget::SkelvScrollWidget()
@@ -174,7 +174,7 @@ void SkelvScrollWidget::DrawOverlay(Graphics* g)
             {
                 tabX = footX;
                 footX += pitch;
-                tabY = parentY + mHeight + CueFootMargin(tabH);
+                tabY = parentY + mHeight + CueFootMargin(tabH, mCueFootGap);
             }
             // A thin gold rim all round.
             const int rim = std::max(1, tabH / 12);

@@ -41,8 +41,12 @@ class SkelvScrollWidget : public ScrollWidget
     // below the pane, the way up left of the way down, in room the screen leaves clear for them
     // (CueFootHeight() tall), so that no cue covers a row.
     bool mCuesInFoot = false;
-    // The height of the foot the cues need below the pane; 0 without the cue picture.
-    static int CueFootHeight();
+    // The clear space above and below the cues in the foot, in pixels; below 0 the foot's own
+    // narrow margin.
+    int mCueFootGap = -1;
+    // The height of the foot the cues need below the pane with that gap round them; 0 without the
+    // cue picture.
+    static int CueFootHeight(int gap = -1);
 
   private:
     int CutDepthAt(int contentY) const;
