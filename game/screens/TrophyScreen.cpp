@@ -14,6 +14,7 @@
 #include "game/roles/AppRoles.h"
 #include "game/screens/TrophyDetailsDialog.h"
 #include "game/screens/TrophyThumbnailsWidget.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/PickerCommon.h"
 #include "game/ui/SkelvScrollWidget.h"
 
@@ -38,6 +39,8 @@ int RowPitchOf()
     return TROPHY_ROW_HEIGHT + TROPHY_SCR_ROW_GAP_W;
 }
 
+constexpr int kCueGap = 4; // layout units clear above and below the scroll cue in the foot
+
 } // namespace
 
 TrophyScreen::TrophyScreen(AppRoles* app, bool freshStart)
@@ -51,6 +54,7 @@ TrophyScreen::TrophyScreen(AppRoles* app, bool freshStart)
     mThumbnailsWidget = new TrophyThumbnailsWidget(mApp, this);
     mScrollWidget = new SkelvScrollWidget();
     mScrollWidget->mShowScrollCues = true;
+    mScrollWidget->mCuesInFoot = true;
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_VERTICAL);
     mScrollWidget->AddWidget(mThumbnailsWidget);
     AddWidget(mScrollWidget);
@@ -87,17 +91,22 @@ void TrophyScreen::Resize(int x, int y, int w, int h)
     const int top = TROPHY_SCR_SCROLL_OFFSET_TOP + mContentInsets.mTop;
     // The footer button is a top-level widget: its y is on the screen.
     const int footerY = mYesButton != nullptr ? mYesButton->mY - y : h;
-    const int bottom = footerY - TROPHY_SCR_SCROLL_OFFSET_BOTTOM;
+    const int bottom = footerY - TROPHY_SCR_SCROLL_ALPHA_EXTRA_PIX / 2;
     const int pages = mApp->mTrophyMgr->GetNumPagesCurGame();
     mThumbnailsWidget->Resize(mThumbnailsWidget->mX, mThumbnailsWidget->mY, TROPHY_ROW_WIDTH,
                               RowPitchOf() * pages - TROPHY_SCR_ROW_GAP_W);
-    // The pane shows whole rows, centred in the room between the title and the footer: no row
-    // stands cut at its foot before the first scroll.
+    // The pane shows whole rows, centred with the backdrop's foot under them in the room between
+    // the title and the footer: no row stands cut at its foot before the first scroll. The foot
+    // holds the scroll cue with even gaps above and below it, as wide as the room allows.
+    const int cueHeight = SkelvScrollWidget::CueFootHeight(0);
     const int room = bottom - top;
-    const int wholeRows = (room + TROPHY_SCR_ROW_GAP_W) / RowPitchOf();
+    const int wholeRows = (room - cueHeight - 2 * LayoutUnit() + TROPHY_SCR_ROW_GAP_W) / RowPitchOf();
     const int paneHeight = wholeRows > 0 ? wholeRows * RowPitchOf() - TROPHY_SCR_ROW_GAP_W : room;
-    mScrollWidget->Resize(w / 2 - TROPHY_ROW_WIDTH / 2, top + (room - paneHeight) / 2, TROPHY_ROW_WIDTH,
-                          paneHeight);
+    mScrollWidget->mCueFootGap =
+        std::clamp((room - paneHeight - cueHeight) / 2, LayoutUnit(), kCueGap * LayoutUnit());
+    const int foot = SkelvScrollWidget::CueFootHeight(mScrollWidget->mCueFootGap);
+    mScrollWidget->Resize(w / 2 - TROPHY_ROW_WIDTH / 2, top + std::max(0, room - paneHeight - foot) / 2,
+                          TROPHY_ROW_WIDTH, paneHeight);
     mScrollWidget->SetRows(0, RowPitchOf(), TROPHY_SCR_ROW_GAP_W);
     mScrollWidget->ClientSizeChanged();
 }
@@ -105,7 +114,9 @@ void TrophyScreen::Resize(int x, int y, int w, int h)
 void TrophyScreen::Draw(Graphics* g)
 {
     SkelvDialog::Draw(g);
-    DrawPaneBackdrop(g, mScrollWidget, TROPHY_SCR_SCROLL_ALPHA_EXTRA_PIX);
+    const int foot = SkelvScrollWidget::CueFootHeight(mScrollWidget->mCueFootGap);
+    DrawPaneBackdrop(g, mScrollWidget, TROPHY_SCR_SCROLL_ALPHA_EXTRA_PIX,
+                     foot - TROPHY_SCR_SCROLL_ALPHA_EXTRA_PIX);
 }
 
 void TrophyScreen::ButtonDepress(int id)

@@ -53,7 +53,7 @@ class ChallengePicker : public VaskTest::LevelPickerFixture
 TEST_F(ChallengePicker, TapsFindTheChallengeOfTheirRowAndColumn)
 {
     AssignTrophyScreenGeometry();
-    ASSERT_EQ(TROPHY_ROW_HEIGHT + 4, 75);
+    ASSERT_EQ(TROPHY_ROW_HEIGHT + 4, 72);
     ASSERT_EQ(TROPHY_ROW_WIDTH, 421);
     struct Case
     {
@@ -67,11 +67,11 @@ TEST_F(ChallengePicker, TapsFindTheChallengeOfTheirRowAndColumn)
         {"first column", 0, 20, 40, 0},
         {"right of the fifth thumbnail", 0, 420, 40, 4},
         {"caption strip", 0, 100, 3, 1},
-        {"gap below the row", 0, 100, 73, 1},
+        {"gap below the row", 0, 100, 70, 1},
         {"second row", 0, 100, 80, 6},
         {"second pack's first row", 1, 20, 40, 40},
-        {"second pack's last row", 1, 20, 11 * 75 + 40, 95},
-        {"below the first pack's rows", 0, 20, 8 * 75 + 40, -1},
+        {"second pack's last row", 1, 20, 11 * 72 + 40, 95},
+        {"below the first pack's rows", 0, 20, 8 * 72 + 40, -1},
     };
     for (const Case& c : cases)
     {
@@ -90,7 +90,7 @@ TEST_F(ChallengePicker, TapsFindTheChallengeOfTheirRowAndColumn)
     TRect<int> rect;
     grid->GetSelectedRect(&rect);
     EXPECT_EQ(std::vector<int>({rect.mX, rect.mY, rect.mWidth, rect.mHeight}),
-              std::vector<int>({25, 24, 55, 36}));
+              std::vector<int>({25, 24, 55, 34}));
 }
 
 TEST_F(ChallengePicker, RecordsMarkWonAndRandomChallenges)
