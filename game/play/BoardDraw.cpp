@@ -376,7 +376,12 @@ void Board::Draw(Graphics* g)
     field.Translate(clip.mX, clip.mY);
 
     const EndLevelDialog* endLevel = mEndLevelDialog.get();
-    if (endLevel->mWidgetManager && endLevel->mVisible)
+    const bool results = endLevel->mWidgetManager && endLevel->mVisible;
+    // The results' panel covers the plates but for their tops: their captions would show cut in
+    // half above it, so the plates stand bare under its veil.
+    for (MarqueeWidget* marquee : {mLeftMarquee, mRightMarquee})
+        marquee->SetVisible(!results);
+    if (results)
     {
         DrawFrameOnly(g, &field);
         g->Translate(-mShakeX, -mShakeY);
