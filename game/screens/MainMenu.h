@@ -68,8 +68,8 @@ class MainMenu : public Widget, public ButtonListener
     TRect<int> UpdateCallRect() const;
     // The notice character's left edge: a margin inside the layout once he has slid in.
     int CameoLeft() const;
-    // That margin, in layout units.
-    static constexpr int kCameoInset = 16;
+    // That margin, in layout units: the evening frame's vine stays clear of the cameo's rim.
+    static constexpr int kCameoInset = 24;
     // The greeting's two lines; empty without a profile or with an empty name.
     std::wstring GreetingLine() const;
     std::wstring NameLine() const;

@@ -236,7 +236,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DAVORSPEECH", Art::Bubble, 120, 60, 0xffffff, 0x303040, ""},
         {"IMAGE_DAVOR_WANTS_YOU", Art::MenuMaster, 150, 250, 0x3cc84a, 0, ""},
         {"IMAGE_DAVOR*", Art::Portrait, 64, 80, 0x3cc84a, 0, ""},
-        {"IMAGE_UPDATE_DAVOR", Art::Portrait, 64, 80, 0x3cc84a, 0, ""},
+        {"IMAGE_UPDATE_DAVOR", Art::Portrait, 56, 70, 0x3cc84a, 0, ""},
         // Centred on the menu and standing on its bottom edge (x 125 of the 480x320 layout): the
         // figure stands left of the picture's middle, his head under the greeting bubble's tail.
         {"IMAGE_MM_DUSKLEN_OSKEL", Art::MenuMaster, 230, 200, 0x6a4ac8, 0, ""},
