@@ -37,6 +37,12 @@ int BubbleY()
     return RATE_BUBBLE_Y + kTitleDrop * LayoutUnit();
 }
 
+// The width of the speech bubble's body, without its tail's band.
+int BubbleWidth(const Image* bubble)
+{
+    return bubble->GetCelWidth() - SpeechBubbleTailRoom(bubble);
+}
+
 } // namespace
 
 RateViewController::RateViewController(AppRoles* app)
@@ -50,7 +56,7 @@ RateViewController::RateViewController(AppRoles* app)
     int width = IMAGE_DLG_BUTTON3 != nullptr ? IMAGE_DLG_BUTTON3->GetWidth() : 0;
     if (IMAGE_DAVOR_WANTS_YOU != nullptr && IMAGE_RATE_SPEECH_BUBBLE != nullptr)
         width = std::max(width, RATE_BUBBLE_X_OFFSET + IMAGE_DAVOR_WANTS_YOU->GetWidth() +
-                                    IMAGE_RATE_SPEECH_BUBBLE->GetWidth() + kButtonClearSide * LayoutUnit() -
+                                    BubbleWidth(IMAGE_RATE_SPEECH_BUBBLE) + kButtonClearSide * LayoutUnit() -
                                     RATE_BOX_BTN_X_OFFSET);
     const int cel = IMAGE_DLG_BUTTON3 != nullptr ? IMAGE_DLG_BUTTON3->GetHeight() / 3 : 0;
     SkelvButton** buttons[] = {&mRateNowButton, &mRateLaterButton, &mNoThanksButton};
@@ -126,8 +132,8 @@ void RateViewController::Draw(Graphics* g)
         // The message stands in the middle of the bubble's body, the picture's upper four fifths
         // above its tail, with a margin inside its outline; in the larger font when that fits.
         const int bubbleX = RATE_BUBBLE_X_OFFSET + IMAGE_DAVOR_WANTS_YOU->GetWidth();
-        const int bodyHeight = bubble->GetHeight() * 4 / 5;
-        const int width = bubble->GetWidth() * 84 / 100;
+        const int bodyHeight = bubble->GetCelHeight() * 4 / 5;
+        const int width = BubbleWidth(bubble) * 84 / 100;
         const int room = bodyHeight * 84 / 100;
         g->SetFont(FONT_OVERLOAD12);
         int height = GetWordWrappedHeight(g, width, mMessage, -1);
@@ -141,7 +147,7 @@ void RateViewController::Draw(Graphics* g)
                 height = larger;
             }
         }
-        mTextRect = TRect<int>(bubbleX + (bubble->GetWidth() - width) / 2,
+        mTextRect = TRect<int>(bubbleX + (BubbleWidth(bubble) - width) / 2,
                                BubbleY() + std::max(0, (bodyHeight - height) / 2), width, height);
     }
     const TRect<int> box(mBoxX, mBoxY, mBoxWidth, mBoxHeight);
@@ -152,8 +158,10 @@ void RateViewController::Draw(Graphics* g)
         // The whole figure stands inside the fill, his hem a margin above the frame's bottom edge.
         const int footY = mBoxY + mBoxHeight - DIALOG_FILL_MARGIN_BOTTOM - kFootMargin * LayoutUnit();
         g->DrawImage(master, RATE_DAVOR_X, std::max(RATE_DAVOR_Y, footY - master->GetHeight()));
-        if (IMAGE_RATE_SPEECH_BUBBLE != nullptr)
-            g->DrawImage(IMAGE_RATE_SPEECH_BUBBLE, RATE_BUBBLE_X_OFFSET + master->GetWidth(), BubbleY());
+        // The second cel: its tail runs out sideways to the side of his face.
+        if (Image* bubble = IMAGE_RATE_SPEECH_BUBBLE)
+            g->DrawImage(bubble, RATE_BUBBLE_X_OFFSET + master->GetWidth() - SpeechBubbleTailRoom(bubble),
+                         BubbleY(), bubble->GetCelRect(1));
     }
     if (IMAGE_DLG_DIALOGBOX != nullptr)
         g->DrawImageBox(box, IMAGE_DLG_DIALOGBOX);

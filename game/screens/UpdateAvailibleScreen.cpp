@@ -78,9 +78,9 @@ void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
     const int minGap = kMinGap * scale;
     Image* bubble = IMAGE_RATE_SPEECH_BUBBLE;
     const int bubbleWidth = right - left;
-    int bubbleHeight = bubble != nullptr && bubble->GetWidth() > 0
-                           ? bubble->GetHeight() * bubbleWidth / bubble->GetWidth()
-                           : UPDATEAVAILSCREEN_WIN_OFFSET_BTM - UPDATEAVAILSCREEN_WIN_OFFSET_TOP;
+    const int pictureWidth = bubble != nullptr ? bubble->GetCelWidth() - SpeechBubbleTailRoom(bubble) : 0;
+    int bubbleHeight = pictureWidth > 0 ? bubble->GetCelHeight() * bubbleWidth / pictureWidth
+                                        : UPDATEAVAILSCREEN_WIN_OFFSET_BTM - UPDATEAVAILSCREEN_WIN_OFFSET_TOP;
     bubbleHeight = std::max(0, std::min(bubbleHeight, buttonTop - areaTop - 2 * minGap));
     // The bubble a third of the way down the room between the title and the button: his speech
     // above the master's head, its tail down to him.
@@ -121,7 +121,12 @@ void UpdateAvailibleScreen::Draw(Graphics* g)
     if (Image* portrait = IMAGE_CHARSEL_08_DRUMM_LARGE; portrait != nullptr && mPortraitRect.mWidth > 0)
         g->DrawImage(portrait, mPortraitRect, TRect<int>(0, 0, portrait->GetWidth(), portrait->GetHeight()));
     if (Image* bubble = IMAGE_RATE_SPEECH_BUBBLE; bubble != nullptr && mBubbleRect.mWidth > 0)
-        g->DrawImage(bubble, mBubbleRect, TRect<int>(0, 0, bubble->GetWidth(), bubble->GetHeight()));
+    {
+        // The first cel, its tail pointing down to the master, without the band left of it.
+        const int room = SpeechBubbleTailRoom(bubble);
+        g->DrawImage(bubble, mBubbleRect,
+                     TRect<int>(room, 0, bubble->GetCelWidth() - room, bubble->GetCelHeight()));
+    }
 }
 
 void UpdateAvailibleScreen::ButtonDepress(int id)

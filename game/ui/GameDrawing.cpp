@@ -120,6 +120,11 @@ int LayoutUnit()
     return std::max(VaskAppBase::mLayoutScaleFactor, 1);
 }
 
+int SpeechBubbleTailRoom(const Image* bubble)
+{
+    return bubble->GetCelHeight() / 14;
+}
+
 void UsePaletteCodeColors(bool on)
 {
     Graphics::mColorCodeMap = on ? PaletteCodeColor : nullptr;

@@ -48,6 +48,11 @@ constexpr int kQuietLabelColor = 0xB8C6E0;
 int PaletteCodeColor(int rgb);
 // The display's pixels per pixel of the 480x320 layout (at least 1).
 int LayoutUnit();
+
+// The speech bubble of the rate prompt and the update notice is two cels, the first's tail
+// pointing down, the second's sideways; each holds a clear band left of its bubble where the
+// sideways tail runs. The band's width.
+int SpeechBubbleTailRoom(const Image* bubble);
 // Whether every text's colour codes are drawn through PaletteCodeColor (the game turns it on for
 // its life).
 void UsePaletteCodeColors(bool on);

@@ -1571,7 +1571,8 @@ void Arrow(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 
 void Bubble(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
-    const double w = a.w, h = a.h;
+    double w = a.w;
+    const double h = a.h;
     if (a.name == "IMAGE_UPDATE_BUBBLE")
     {
         // The menu's update and rate calls: a small gold plate around the call's text with a
@@ -1607,36 +1608,56 @@ void Bubble(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
         cairo_fill(cr);
         return;
     }
+    // A master's speech beside him: each cel keeps a clear band on its left, a fourteenth of its
+    // height wide, and draws its bubble right of it.
+    const bool speech = a.name == "IMAGE_RATE_SPEECH_BUBBLE";
+    const double room = speech ? h / 14 : 0;
+    w -= room;
+    cairo_translate(cr, room, 0);
     const double bh = h * 0.8;
     const double r = std::min(w, h) * 0.2;
     const double x0 = 1, y0 = 1, x1 = w - 1, y1 = bh - 1;
-    // A master's speech beside him: the tail reaches to the picture's lower-left corner, toward
-    // the speaker at the left.
-    const bool speech = a.name == "IMAGE_RATE_SPEECH_BUBBLE";
+    // The first cel's tail reaches down to the lower-left corner, toward a speaker below at the
+    // left.
     const double tailTip = speech ? 1 : w * 0.14;
     const double tailRight = speech ? w * 0.3 : w * 0.34, tailLeft = speech ? w * 0.09 : w * 0.2;
     // Body and tail as one outline
     cairo_new_path(cr);
     cairo_arc(cr, x1 - r, y0 + r, r, -kPi / 2, 0);
     cairo_arc(cr, x1 - r, y1 - r, r, 0, kPi / 2);
-    cairo_line_to(cr, tailRight, y1);
-    if (speech)
+    if (speech && a.cel == 1)
     {
-        // A full tail whose sides sweep in curves down to its point.
-        const double drop = h - 1 - y1;
-        cairo_curve_to(cr, tailRight - (tailRight - tailTip) * 0.35, y1 + drop * 0.4,
-                       tailTip + (tailRight - tailTip) * 0.3, h - 1 - drop * 0.08, tailTip, h - 1);
-        cairo_curve_to(cr, tailTip + (tailLeft - tailTip) * 0.7, h - 1 - drop * 0.45, tailLeft,
-                       y1 + drop * 0.3, tailLeft, y1);
+        // The second cel's tail takes the body's lower-left corner and runs out sideways across
+        // the band, its point a little below the body's foot: toward the face of a speaker
+        // standing close beside it. Its sides curve in to the point.
+        const double tipX = x0 - room + 0.5, tipY = y1 + h * 0.035;
+        cairo_line_to(cr, x0 + r, y1);
+        cairo_curve_to(cr, x0 + r * 0.55, y1 + h * 0.005, tipX + room * 0.9, tipY - h * 0.005, tipX, tipY);
+        cairo_curve_to(cr, tipX + room * 0.8, tipY - h * 0.03, x0, y1 - r * 0.45, x0, y1 - r);
+        cairo_arc(cr, x0 + r, y0 + r, r, kPi, 3 * kPi / 2);
+        cairo_close_path(cr);
     }
     else
     {
-        cairo_line_to(cr, tailTip, h - 1);
-        cairo_line_to(cr, tailLeft, y1);
+        cairo_line_to(cr, tailRight, y1);
+        if (speech)
+        {
+            // A full tail whose sides sweep in curves down to its point.
+            const double drop = h - 1 - y1;
+            cairo_curve_to(cr, tailRight - (tailRight - tailTip) * 0.35, y1 + drop * 0.4,
+                           tailTip + (tailRight - tailTip) * 0.3, h - 1 - drop * 0.08, tailTip, h - 1);
+            cairo_curve_to(cr, tailTip + (tailLeft - tailTip) * 0.7, h - 1 - drop * 0.45, tailLeft,
+                           y1 + drop * 0.3, tailLeft, y1);
+        }
+        else
+        {
+            cairo_line_to(cr, tailTip, h - 1);
+            cairo_line_to(cr, tailLeft, y1);
+        }
+        cairo_arc(cr, x0 + r, y1 - r, r, kPi / 2, kPi);
+        cairo_arc(cr, x0 + r, y0 + r, r, kPi, 3 * kPi / 2);
+        cairo_close_path(cr);
     }
-    cairo_arc(cr, x0 + r, y1 - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x0 + r, y0 + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
     Set(cr, Hex(s.colour), 0.96);
     cairo_fill_preserve(cr);
     Set(cr, Hex(s.colour2));

@@ -305,8 +305,10 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_COINTAILS", Art::Coin, 112, 112, 0xd0d4dc, 0, ""},
         {"IMAGE_COINHILIGHT", Art::Effect, 64, 24, 0xfff4c0, 0, ""},
         {"IMAGE_SPEECHBUBBLE", Art::Bubble, 150, 70, 0xffffff, 0x303040, ""},
-        // Reaches past the right end of the rate prompt's message box (x 437 of the layout).
-        {"IMAGE_RATE_SPEECH_BUBBLE", Art::Bubble, 285, 140, 0xffffff, 0x303040, ""},
+        // Reaches past the right end of the rate prompt's message box (x 437 of the layout). Two
+        // cels, a tail room of 10 left of each bubble: the update notice's tail points down, the
+        // rate prompt's sideways.
+        {"IMAGE_RATE_SPEECH_BUBBLE", Art::Bubble, 295, 140, 0xffffff, 0x303040, "", 1, 2},
         // The menu's update call: the bubble's body holds the rate prompt's text above where
         // UPDATE! is placed, its tail reaching the speaker's cameo to its lower left.
         {"IMAGE_UPDATE_BUBBLE", Art::Bubble, 128, 72, 0xffffff, 0x303040, ""},
