@@ -228,7 +228,7 @@ SkelvCheckbox* MakeCheckbox2(int id, CheckboxListener* listener, const std::wstr
     if (box == nullptr)
         return nullptr;
     box->mLabel = label;
-    const int labelWidth = box->mFont != nullptr ? box->mFont->StringWidth(label) : 0;
+    const int labelWidth = box->mFont != nullptr ? box->mFont->StringWidth(box->ShownLabel()) : 0;
     box->Resize(box->mX, box->mY, labelWidth + (style == 0 ? 60 : 30), box->mHeight);
     return box;
 }

@@ -1,5 +1,6 @@
 #include "game/ui/SkelvCheckbox.h"
 
+#include "framework/core/VaskString.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/ButtonWidget.h"
@@ -21,6 +22,11 @@ void SkelvCheckbox::SetFadeAlpha(float alpha)
 {
     mFadeAlpha = alpha;
     MarkDirty();
+}
+
+std::wstring SkelvCheckbox::ShownLabel() const
+{
+    return mStyle == 1 ? StringToUpper(mLabel) : mLabel;
 }
 
 void SkelvCheckbox::Update()
@@ -64,12 +70,13 @@ void SkelvCheckbox::Draw(Graphics* g)
         return;
     g->SetFont(mFont);
     g->SetColor(Color(0xFFFFFF));
-    int x = (mWidth - mFont->StringWidth(mLabel)) / 2;
+    const std::wstring label = ShownLabel();
+    int x = (mWidth - mFont->StringWidth(label)) / 2;
     x += mStyle == 1 ? mLabelOffsetX : SKELV_BUTTON_POS_X;
     if (mStyle == 0 && mLabelLeft >= 0)
         x = mLabelLeft;
     const int y = (mHeight - mFont->GetHeight()) / 2 + mFont->GetAscent() + mLabelOffsetY;
-    g->DrawString(mLabel, x, y);
+    g->DrawString(label, x, y);
 }
 
 void SkelvCheckbox::MouseEnter()

@@ -10,7 +10,8 @@ namespace Vask
 class Font;
 
 // The game's check box and radio button: state rectangles of one image drawn as image boxes,
-// a fading highlight and a label in the button font's colour schemes.
+// a fading highlight and a label in the button font's colour schemes. The button look draws its
+// label in capitals, as every button does; the check-box look draws it as written.
 class SkelvCheckbox : public Checkbox
 {
   public:
@@ -18,6 +19,7 @@ class SkelvCheckbox : public Checkbox
 
     void SetClickSound(int sound) { mClickSound = sound; }
     void SetFadeAlpha(float alpha);
+    std::wstring ShownLabel() const;
 
     void Update() override;
     void Draw(Graphics* g) override;

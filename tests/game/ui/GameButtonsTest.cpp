@@ -208,6 +208,8 @@ TEST_F(GameButtons, CheckboxStylesWidthsAndRadio)
     EXPECT_EQ(styled->mWidth, 130);
     EXPECT_EQ(Rect(styled->mCheckedRect), (std::vector<int>{0, 60, 120, 30}));
     EXPECT_EQ(styled->mCheckedOverRect.mWidth, 0);
+    EXPECT_EQ(styled->ShownLabel(), std::wstring(10, L'X')) << "the button look draws capitals";
+    EXPECT_EQ(box->ShownLabel(), label) << "the check-box look draws the label as written";
     EXPECT_EQ(MakeCheckbox(4, &checks, 2), nullptr) << "only styles 0 and 1";
 
     std::unique_ptr<SkelvCheckbox> radio(MakeRadioButton(9, &checks, L"A", 0));
