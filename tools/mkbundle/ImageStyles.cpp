@@ -331,7 +331,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_SPIN_RANDOMTEXTON", Art::Label, 60, 14, 0xfff27a, 0x604000, "", 1, 10},
         {"IMAGE_SPIN_RANDOMTEXT", Art::Label, 60, 14, 0xb8d8b8, 0x102810, "", 1, 10},
         {"IMAGE_SPIN_RANDOMON", Art::Label, 78, 60, 0xfff27a, 0x803010, ""},
-        {"IMAGE_SPIN_RIMLIGHT2", Art::Glow, 10, 10, 0xff8a3a, 0, "", 2, 1},
+        {"IMAGE_SPIN_RIMLIGHT2", Art::Glow, 10, 10, 0xfff27a, 0, "", 2, 1},
         {"IMAGE_SPIN_RIMLIGHT", Art::Glow, 10, 10, 0xfff27a, 0, ""},
         {"IMAGE_SPIN_SPINNER", Art::Medal, 140, 140, 0xe83a3a, 0, ""},
         {"IMAGE_SPIN_TRIPLEON", Art::Label, 78, 62, 0xfff27a, 0x803010, ""},

@@ -175,7 +175,7 @@ void MagicHat(cairo_t* cr, const CelArgs& a, double cx, double cy, double side, 
 // with sparkles like the hats'.
 void MysteryToken(cairo_t* cr, const CelArgs& a, double cx, double cy, bool lit, Shade gold)
 {
-    const double r = lit ? 9 : 8.5;
+    const double r = lit ? 8 : 7.5;
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
     cairo_pattern_t* face = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r);
     const Shade top = FromHex(lit ? 0x7ae08a : 0x4aa85a), foot = FromHex(lit ? 0x1a6a2a : 0x0e4a1a);
@@ -201,14 +201,14 @@ void Emblem(cairo_t* cr, const CelArgs& a, int segment, bool lit)
     switch (segment)
     {
     case 0:
-        // Up toward the rim, clear of the pointer's needle however it turns.
-        Caption(cr, a, "x3", kHubX, 25, lit ? 24 : 22, 46, gold, dark);
+        // Between the rim and the pointer's needle, clear of both however the needle turns.
+        Caption(cr, a, "x3", kHubX, 27, lit ? 19 : 18, 40, gold, dark);
         break;
     case 1:
         MagicHat(cr, a, 2 * kHubX - 108, 72, -1, lit, gold);
         break;
     case 2:
-        MysteryToken(cr, a, kHubX, 117, lit, gold);
+        MysteryToken(cr, a, kHubX, 115, lit, gold);
         break;
     default:
         MagicHat(cr, a, 108, 72, 1, lit, gold);
@@ -284,24 +284,11 @@ void PowerName(cairo_t* cr, const CelArgs& a, bool lit)
             FromHex(lit ? 0x604000 : 0x102810));
 }
 
-// A border light: the bulb split by the segment border running through it, to the lower left
-// in cel 0 (light 5; mirrored for 35) and to the upper left in cel 1 (light 15; mirrored 25).
-void BorderLight(cairo_t* cr, const CelArgs& a)
+// A rim bulb's light. Border lights (IMAGE_SPIN_RIMLIGHT2, two cels the wheel mirrors) glow
+// like the others: the segment borders end at the face, short of the bulbs.
+void RimLight(cairo_t* cr, const CelArgs& a)
 {
-    Light(cr, a.w / 2, a.h / 2, a.w / 2, {1, 1, 1}, FromHex(0xff9a3a), 1.0);
-    if (a.cel == 0)
-    {
-        cairo_move_to(cr, a.w * 0.15, a.h * 0.15);
-        cairo_line_to(cr, a.w * 0.85, a.h * 0.85);
-    }
-    else
-    {
-        cairo_move_to(cr, a.w * 0.15, a.h * 0.85);
-        cairo_line_to(cr, a.w * 0.85, a.h * 0.15);
-    }
-    Paint(cr, FromHex(0x803000), 0.8);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    Light(cr, a.w / 2, a.h / 2, a.w / 2, {1, 1, 1}, FromHex(0xfff27a), 1.0);
 }
 
 // The pointer: a gold needle pointing up from its hub at (w / 2, h - 10).
@@ -347,10 +334,8 @@ bool DrawSpinCel(cairo_t* cr, const CelArgs& a)
         PowerName(cr, a, false);
     else if (n == "IMAGE_SPIN_RANDOMTEXTON")
         PowerName(cr, a, true);
-    else if (n == "IMAGE_SPIN_RIMLIGHT2")
-        BorderLight(cr, a);
-    else if (n == "IMAGE_SPIN_RIMLIGHT")
-        Light(cr, a.w / 2, a.h / 2, a.w / 2, {1, 1, 1}, FromHex(0xfff27a), 1.0);
+    else if (n == "IMAGE_SPIN_RIMLIGHT2" || n == "IMAGE_SPIN_RIMLIGHT")
+        RimLight(cr, a);
     else if (n == "IMAGE_SPIN_ARROW")
         Pointer(cr, a);
     else
