@@ -202,13 +202,13 @@ void Effect::DrawStreak(Graphics* g)
     if ((mParam2 & 4) != 0)
     {
         // A spark drawn over the field, not added to it: it keeps its colour over a bright sky,
-        // a broad tail with a yellow core, and a glowing white-hot head.
+        // a thin tail with a yellow core, and a glowing white-hot head.
         ES::Tint(g, mColor, alpha, false);
-        ES::Centred(g, image, shaped(1.2f, 0.6f), mX * s, mY * s);
+        ES::Centred(g, image, shaped(0.55f, 0.6f), mX * s, mY * s);
         ES::Tint(g, 0xFFF0A0, alpha, false);
-        ES::Centred(g, image, shaped(0.45f, 0.5f), mX * s, mY * s);
+        ES::Centred(g, image, shaped(0.25f, 0.5f), mX * s, mY * s);
         Transform head;
-        head.Scale(0.3f, 0.3f);
+        head.Scale(0.22f, 0.22f);
         ES::Tint(g, 0xFFE890, alpha, false);
         ES::Centred(g, IMAGE_BONUSGLOW, head, mX * s, mY * s);
         ES::Finish(g);
@@ -221,29 +221,27 @@ void Effect::DrawStreak(Graphics* g)
 
 void Effect::DrawMuzzleFlash(Graphics* g)
 {
-    Image* image = IMAGE_STREAK;
+    Image* image = IMAGE_BONUSGLOW;
     if (!image)
         return;
     const float s = ES::Scale();
-    // The launcher's muzzle flash: a gold glow with rays that swells and fades.
+    // The launcher's muzzle flash: a soft round blast, a white-hot core in an orange halo, that
+    // swells a little and fades; small enough to leave the ball leaving the mouth in sight.
     const float t = mDuration > 0 ? std::clamp(float(mFrame) / float(mDuration), 0.0f, 1.0f) : 1.0f;
     const int flash = int(255.0f * (1.0f - t * t));
-    Transform glow;
-    glow.Scale(0.7f + 0.5f * t, 0.7f + 0.5f * t);
-    // Blended, not added, so the flash stays gold over a pale sky instead of burning white.
-    ES::Tint(g, 0xFFA830, flash * 4 / 5, false);
-    ES::Centred(g, IMAGE_BONUSGLOW, glow, mX * s, mY * s);
-    // Five rays fanned out of the mouth along the shot (mAngle), lengthening as they fade.
-    for (int ray = -2; ray <= 2; ++ray)
+    // Blended, not added, so the flash stays warm over a pale sky instead of burning white.
+    const struct
     {
-        const float along = mAngle + 0.55f * float(ray);
-        const float length = (ray == 0 ? 0.5f : 0.36f) * (0.7f + 0.4f * t);
-        Transform t5;
-        t5.Scale(0.75f, length);
-        t5.RotateRad(along + ES::kPi);
-        const float half = float(image->GetHeight()) * length / 2.0f;
-        ES::Tint(g, 0xFFC040, flash, false);
-        ES::Centred(g, image, t5, mX * s + std::sin(along) * half, mY * s + std::cos(along) * half);
+        int rgb;
+        float size, grow;
+        int alpha;
+    } kLayers[] = {{0xFF9A28, 0.7f, 0.3f, flash}, {0xFFF8E0, 0.36f, 0.15f, flash}};
+    for (const auto& layer : kLayers)
+    {
+        Transform glow;
+        glow.Scale(layer.size + layer.grow * t, layer.size + layer.grow * t);
+        ES::Tint(g, layer.rgb, layer.alpha, false);
+        ES::Centred(g, image, glow, mX * s, mY * s);
     }
     ES::Finish(g);
 }
