@@ -465,6 +465,13 @@ void Cover(cairo_t* cr, const CelArgs& a)
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, 0.7);
     cairo_restore(cr);
+    // The case's floor the cup stands on, its lit front edge along the glass's foot.
+    const double floorTop = 64;
+    cairo_rectangle(cr, 0, floorTop, w, glassFoot - floorTop);
+    cairo_pattern_t* floor = cairo_pattern_create_linear(0, floorTop, 0, glassFoot);
+    AddStop(floor, 0, 0xc08a50, 0.1);
+    AddStop(floor, 1, 0x8a5a2e, 0);
+    Fill(cr, floor);
     // A reflection across the pane.
     cairo_move_to(cr, 30, 10);
     cairo_line_to(cr, 48, 10);
@@ -513,8 +520,14 @@ void Cover(cairo_t* cr, const CelArgs& a)
     AddStop(rail, 0, 0xd09a5a, 0.2);
     AddStop(rail, 1, 0x4a2a12, 0);
     Fill(cr, rail);
-    // Padlock on its plate where the doors meet, with a soft shadow.
+    // Padlock on its plate where the doors meet, with a soft shadow, drawn smaller between the
+    // glass's foot and the rail.
     const double cy = h - 22;
+    const double lockScale = 0.75;
+    cairo_save(cr);
+    cairo_translate(cr, cx, glassFoot + 1.5);
+    cairo_scale(cr, lockScale, lockScale);
+    cairo_translate(cr, -cx, -(cy - 18.5));
     Rounded(cr, cx - 12, cy - 17, 24, 30, 5);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
     cairo_fill(cr);
@@ -550,6 +563,7 @@ void Cover(cairo_t* cr, const CelArgs& a)
     cairo_arc(cr, cx, cy + 0.5, 1.8, 0, kTau);
     Colour(cr, 0x3a2a10);
     cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 // The second pack's room at night, in base pixels of the 480 x 320 layout. The masters' portraits
