@@ -203,9 +203,13 @@ void TrophyDetailsDialog::DrawContent(Graphics* g)
             g->FillRect(r);
             DrawThumbFrame(g);
         }
+        // Two thirds of the thumbnail's size, so its points and banner keep clear of the frame's
+        // inner edge; a little below the middle, the art's rim reaching higher than its banner.
+        const int w = r.mWidth * 2 / 3;
+        const int h = r.mHeight * 2 / 3;
         g->SetColorizeImages(true);
         g->SetColor(Color(255, 255, 255, alpha));
-        g->DrawImage(IMAGE_MASTERBADGE, r.mX, r.mY, r.mWidth, r.mHeight);
+        g->DrawImage(IMAGE_MASTERBADGE, r.mX + (r.mWidth - w) / 2, r.mY + (r.mHeight - h) / 2 + h / 30, w, h);
         g->SetColorizeImages(false);
     }
 }
