@@ -808,9 +808,10 @@ void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
         }
         // The day menu's sun stands in front of its sky: no cloud is drawn behind it.
         const bool menuSun = a.name == "IMAGE_MM_BACKGROUND";
+        // Every cloud's puffs make one path, filled once and opaque, so neither the puffs'
+        // overlaps nor the clouds' overlaps show: banks that meet merge into one silhouette.
         for (int i = 0; i < 5; ++i)
         {
-            // One path of overlapping puffs, filled once, so the overlaps do not show.
             const double x = rnd.Next() * w, y = h * (0.08 + rnd.Next() * 0.3),
                          cw = w * (0.08 + rnd.Next() * 0.08);
             if (menuSun && std::hypot(x - w * 0.27, y - h * 0.33) < h * 0.2)
@@ -822,9 +823,9 @@ void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
                           cw * (0.22 + (k % 2) * 0.08), 0, 2 * kPi);
             }
             cairo_rectangle(cr, x - cw * 0.5, y, cw, cw * 0.2);
-            Set(cr, {1, 1, 1}, 0.8);
-            cairo_fill(cr);
         }
+        Set(cr, Hex(0xf6faff));
+        cairo_fill(cr);
     }
     const Rgb far = night ? Hex(0x3a2a6a) : Hex(0x5aa85a);
     const Rgb near = night ? Hex(0x1a1030) : Hex(0x2a7a3a);
