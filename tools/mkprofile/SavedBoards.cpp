@@ -2,6 +2,7 @@
 
 #include "TarnLib/DataWriter.h"
 #include "framework/app/VaskAppBase.h"
+#include "framework/core/MTRand.h"
 #include "framework/core/VaskString.h"
 #include "framework/graphics/ImageService.h"
 #include "framework/widgets/WidgetManager.h"
@@ -50,6 +51,10 @@ class LiveBoard
   public:
     explicit LiveBoard(PlayerInfo& player)
     {
+        // As in a process of its own: the shared generator at its seed and no master drawn yet,
+        // so a point plays the same whichever points ran before it in the same call.
+        gCommonMTRand.SRand(0);
+        Board::mLastRandomCharacter[0] = Board::mLastRandomCharacter[1] = -1;
         mSavedPrefix = VaskAppBase::mResPathPrefix;
         VaskAppBase::mResPathPrefix = "480x320/";
         const std::wstring error = LoadCatalogues(*mApp.mStageMgr, *mApp.mTrophyMgr);

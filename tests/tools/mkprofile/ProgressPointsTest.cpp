@@ -150,4 +150,52 @@ TEST(ProgressPoints, ReplaysAreCompleteFilesAtTheirHours)
     Vask::PlatformEnvironment::SetDocumentsDir("");
 }
 
+// The head of the saved game a point writes for a new profile named Cid (shots, score, balls left
+// and level), after the points listed ran for other profiles of the same roster in one process.
+std::string SavedGameAfter(const std::vector<std::string>& before, const char* point)
+{
+    VaskTest::TempDir documents;
+    Vask::PlatformEnvironment::SetDocumentsDir(documents.Path());
+    Vask::ProfileMgr profiles;
+    profiles.Load();
+    int n = 0;
+    for (const std::string& earlier : before)
+    {
+        Vask::PlayerInfo* other = profiles.AddProfile("P" + std::to_string(++n));
+        EXPECT_NE(other, nullptr);
+        if (other != nullptr)
+            Vask::FindProgressPoint(earlier)->apply(*other);
+    }
+    Vask::PlayerInfo* player = profiles.AddProfile("Cid");
+    EXPECT_NE(player, nullptr);
+    std::string head;
+    if (player != nullptr)
+    {
+        EXPECT_NO_THROW(Vask::FindProgressPoint(point)->apply(*player));
+        std::ifstream saved(player->GetSavedGameName(Vask::GAMEMODE_QUICKPLAY, 0), std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(saved), {}};
+        Vask::Buffer buffer;
+        buffer.SetData(reinterpret_cast<unsigned char*>(bytes.data()), int(bytes.size()));
+        Vask::SavedGameHeader header;
+        if (Vask::ReadSavedGameHeader(buffer, header))
+            head = std::to_string(header.mShots) + " shots, " + std::to_string(header.mScore[0]) +
+                   " points, " + std::to_string(header.mBallsLeft) + " balls, " + header.mLevelName;
+    }
+    Vask::PlatformEnvironment::SetDocumentsDir("");
+    return head;
+}
+
+// Points that play a board write the same game whatever points ran before them in one call, as
+// each would in a call of its own.
+TEST(ProgressPoints, ABoardPointPlaysTheSameAfterOtherPointsInOneCall)
+{
+    for (const char* point : {"spin-braking", "last-orange"})
+    {
+        SCOPED_TRACE(point);
+        const std::string alone = SavedGameAfter({}, point);
+        ASSERT_FALSE(alone.empty());
+        EXPECT_EQ(SavedGameAfter({"replays", "spin-braking"}, point), alone);
+    }
+}
+
 } // namespace
