@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <strings.h>
+#include <tuple>
 
 namespace Vask
 {
@@ -44,12 +45,11 @@ std::string Trim(std::string text)
     return text.substr(start);
 }
 
-// The host of a URL, lower case; empty when it has none.
-
-// The scheme and host of a URL, lower case, after resolving `url` against `base` (when given).
+// The scheme, host and port of a URL (scheme and host lower case, the scheme's default port where
+// none is written), after resolving `url` against `base` (when given).
 struct UrlParts
 {
-    std::string url, scheme, host;
+    std::string url, scheme, host, port;
 };
 
 UrlParts PartsOf(const std::string& base, const std::string& url)
@@ -58,11 +58,15 @@ UrlParts PartsOf(const std::string& base, const std::string& url)
     UrlParts parts;
     bool ok = base.empty() || curl_url_set(handle, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK;
     ok = ok && curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
-    for (auto [part, out] : {std::pair{CURLUPART_URL, &parts.url}, std::pair{CURLUPART_SCHEME, &parts.scheme},
-                             std::pair{CURLUPART_HOST, &parts.host}})
+    const std::tuple<CURLUPart, std::string*, unsigned> wanted[] = {
+        {CURLUPART_URL, &parts.url, 0},
+        {CURLUPART_SCHEME, &parts.scheme, 0},
+        {CURLUPART_HOST, &parts.host, 0},
+        {CURLUPART_PORT, &parts.port, CURLU_DEFAULT_PORT}};
+    for (auto [part, out, flags] : wanted)
     {
         char* text = nullptr;
-        if (ok && curl_url_get(handle, part, &text, 0) == CURLUE_OK)
+        if (ok && curl_url_get(handle, part, &text, flags) == CURLUE_OK)
             *out = text;
         curl_free(text);
     }
@@ -143,13 +147,11 @@ void UrlLoader::Detach()
 bool UrlLoader::RedirectAllowed(const std::string& from, const std::string& to)
 {
     GlobalInit();
+    // Same origin: the same scheme, host and port.
     const UrlParts source = PartsOf(std::string(), from);
     const UrlParts target = PartsOf(from, to);
-    if (source.host.empty() || target.host != source.host)
-        return false;
-    if (target.scheme == "https")
-        return source.scheme == "http" || source.scheme == "https";
-    return target.scheme == "http" && source.scheme == "http";
+    return (source.scheme == "http" || source.scheme == "https") && !source.host.empty() &&
+           target.scheme == source.scheme && target.host == source.host && target.port == source.port;
 }
 
 bool UrlLoader::IsValidUrl(const std::string& text)
@@ -231,9 +233,9 @@ uint64_t UrlLoader::Start(const UrlTransferRequest& request, UrlTransferDelegate
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    // Redirects stay on the host and never leave https (OnHeader checks each one).
+    // Redirects stay on the request's origin (OnHeader checks each one).
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
-                     PartsOf(std::string(), request.url).scheme == "https" ? "https" : "http,https");
+                     PartsOf(std::string(), request.url).scheme == "https" ? "https" : "http");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(kMaxRedirects));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -390,7 +392,7 @@ void UrlLoader::Perform()
         int code = message->data.result;
         if (!transfer->refusedRedirect.empty())
             Finish(*transfer, CURLE_TOO_MANY_REDIRECTS,
-                   "Redirect refused (another host, or from https to http): " + transfer->refusedRedirect);
+                   "Redirect refused (another scheme, host or port): " + transfer->refusedRedirect);
         else
             Finish(*transfer, code, code == CURLE_OK ? std::string() : curl_easy_strerror(CURLcode(code)));
     }

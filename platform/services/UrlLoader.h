@@ -45,7 +45,7 @@ class UrlLoader
     size_t ActiveCount() const { return mTransfers.size(); }
 
     // Whether a redirect from the URL `from` to `to` (absolute or relative to `from`) is followed:
-    // only to the same host, and never from https to http (http to https is an allowed upgrade).
+    // only to the same origin (the same scheme, host and port, a port left out being the scheme's).
     static bool RedirectAllowed(const std::string& from, const std::string& to);
     // An absolute http or https URL.
     static bool IsValidUrl(const std::string& text);

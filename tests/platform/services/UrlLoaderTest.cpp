@@ -12,7 +12,7 @@ using Vask::UrlLoader;
 namespace
 {
 
-TEST(UrlLoaderRedirects, StayOnTheHostAndNeverLeaveHttps)
+TEST(UrlLoaderRedirects, StayOnTheSameSchemeHostAndPort)
 {
     struct Case
     {
@@ -23,10 +23,18 @@ TEST(UrlLoaderRedirects, StayOnTheHostAndNeverLeaveHttps)
     const Case cases[] = {
         {"http://a.example/x", "/y", true},
         {"http://a.example/x", "y?z=1", true},
-        {"http://a.example/x", "http://A.EXAMPLE:8080/y", true},
-        {"http://a.example/x", "https://a.example/y", true}, // an upgrade
+        {"http://a.example/x", "http://A.EXAMPLE/y", true},
+        {"http://a.example/x", "http://a.example:80/y", true}, // the default port written out
+        {"https://a.example:443/x", "https://a.example/y", true},
+        {"http://a.example:8080/x", "/y", true},
+        {"http://a.example:8080/x", "http://a.example:8080/y", true},
         {"https://a.example/x", "https://a.example/y", true},
         {"https://a.example/x", "/y", true},
+        {"http://a.example/x", "http://A.EXAMPLE:8080/y", false}, // another port
+        {"http://a.example:8080/x", "http://a.example/y", false},
+        {"http://127.0.0.1:5/x", "http://127.0.0.1:6/y", false},
+        {"https://a.example/x", "https://a.example:8443/y", false},
+        {"http://a.example/x", "https://a.example/y", false}, // another scheme
         {"https://a.example/x", "http://a.example/y", false}, // a downgrade
         {"http://a.example/x", "http://b.example/y", false},
         {"http://a.example/x", "//b.example/y", false},
@@ -72,6 +80,10 @@ TEST(UrlLoaderRedirects, ARedirectToAnotherHostEndsTheTransferWithAnError)
     ASSERT_TRUE(server.Control(R"({"path": "/here.txt", "redirect": "/there.txt"})"));
     ASSERT_TRUE(
         server.Control(R"({"path": "/away.txt", "redirect": "http://localhost:)" + port + R"(/there.txt"})"));
+    // The same host on another port: nothing listens there, and nothing is asked of it.
+    const std::string otherPort = std::to_string(server.Port() == 65535 ? 1 : server.Port() + 1);
+    ASSERT_TRUE(server.Control(R"({"path": "/port.txt", "redirect": "http://127.0.0.1:)" + otherPort +
+                               R"(/there.txt"})"));
 
     UrlLoader loader;
     loader.AttachToCurrentRunLoop();
@@ -89,13 +101,16 @@ TEST(UrlLoaderRedirects, ARedirectToAnotherHostEndsTheTransferWithAnError)
     EXPECT_EQ(same.code, 0) << same.error;
     EXPECT_EQ(same.body, "arrived");
 
-    const Collector away = run("/away.txt");
-    ASSERT_TRUE(away.done);
-    EXPECT_NE(away.code, 0);
-    EXPECT_NE(away.error.find("Redirect refused"), std::string::npos) << away.error;
-    EXPECT_EQ(away.body, "");
+    for (const char* path : {"/away.txt", "/port.txt"})
+    {
+        const Collector away = run(path);
+        ASSERT_TRUE(away.done) << path;
+        EXPECT_NE(away.code, 0) << path;
+        EXPECT_NE(away.error.find("Redirect refused"), std::string::npos) << away.error;
+        EXPECT_EQ(away.body, "") << path;
+    }
     EXPECT_EQ(server.TakeRequestedPaths(),
-              (std::vector<std::string>{"/here.txt", "/there.txt", "/away.txt"}));
+              (std::vector<std::string>{"/here.txt", "/there.txt", "/away.txt", "/port.txt"}));
     loader.Detach();
 }
 
