@@ -5,6 +5,7 @@
 # every player file must load whole (tools/checkplayerfiles) and the replay browser must list no
 # stray row; a start over a folder that a kill left temporaries in must remove them. Build first
 # (scripts/setup.sh); honours BUILD_DIR. Usage: scripts/kill-during-save.sh [KILLS [JOBS]]
+# Fails unless every one of the KILLS kills landed on a running game and was checked.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -59,19 +60,31 @@ ls "$DOCS"/userdata/replays/*.qrl >/dev/null 2>&1 || { echo "kill-during-save: t
 "$CHECK" "$DOCS" "$SETTINGS" || exit 1
 echo "kill-during-save: a whole run takes ${RUN_MS} ms"
 
-# One lane's kills: lane, first kill, step. Prints a line per kill: "kill N ok|left|FAILED".
+# One lane's kills: lane, first kill, step. Prints a line per kill: "kill N ok|left|FAILED". A run
+# that ends before its kill lands is no kill: it is tried again, up to MAX_TRIES times.
+MAX_TRIES=5
 lane() {
-  local kill pid from_ms delay_ms
+  local kill pid from_ms delay_ms status tries
   for ((kill = $2; kill <= KILLS; kill += $3)); do
-    fresh_player "$1"
-    # Every other kill falls in the run's last 40 %, where the replay and the background saves are.
-    from_ms=$(( kill % 2 == 0 ? RUN_MS * 6 / 10 : 0 ))
-    delay_ms=$(( from_ms + (RANDOM * 32768 + RANDOM) % (RUN_MS - from_ms + 1) ))
-    (run_game "$LAST_FRAME" "$SCRIPT") &
-    pid=$!
-    sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    for ((tries = 1; ; ++tries)); do
+      fresh_player "$1"
+      # Every other kill falls in the run's last 40 %, where the replay and the background saves are.
+      from_ms=$(( kill % 2 == 0 ? RUN_MS * 6 / 10 : 0 ))
+      delay_ms=$(( from_ms + (RANDOM * 32768 + RANDOM) % (RUN_MS - from_ms + 1) ))
+      (run_game "$LAST_FRAME" "$SCRIPT") &
+      pid=$!
+      sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
+      kill -KILL "$pid" 2>/dev/null || true
+      status=0
+      wait "$pid" 2>/dev/null || status=$?
+      # 137: the game died of the SIGKILL; anything else, it had ended by itself.
+      [ "$status" -eq 137 ] && break
+      echo "kill $kill missed after ${delay_ms} ms: the run had ended (status $status)"
+      if ((tries == MAX_TRIES)); then
+        echo "kill $kill never landed in $MAX_TRIES runs"
+        continue 2
+      fi
+    done
     if ! "$CHECK" "$DOCS" "$SETTINGS"; then
       echo "kill $kill FAILED: after ${delay_ms} ms the files do not load"
       continue
@@ -90,12 +103,28 @@ lane() {
   done
 }
 
+lanes=()
 for ((j = 1; j <= JOBS; ++j)); do
   lane "$j" "$j" "$JOBS" >"$WORK/lane$j.txt" &
+  lanes+=("$!")
 done
-wait
+dead_lanes=0
+for ((j = 1; j <= JOBS; ++j)); do
+  status=0
+  wait "${lanes[j - 1]}" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "kill-during-save: lane $j ended early (status $status)" >&2
+    dead_lanes=$((dead_lanes + 1))
+  fi
+done
 cat "$WORK"/lane*.txt
+# Only kills that landed and were checked count.
+kills=$(cat "$WORK"/lane*.txt | grep -cE '^kill [0-9]+ (ok|left|FAILED)' || true)
 failures=$(cat "$WORK"/lane*.txt | grep -c FAILED || true)
 leftovers=$(cat "$WORK"/lane*.txt | grep -c "left temporaries" || true)
-echo "kill-during-save: $KILLS kills, $leftovers left temporaries, $failures failures"
+echo "kill-during-save: $kills of $KILLS kills, $leftovers left temporaries, $failures failures"
+if [ "$kills" -lt "$KILLS" ] || [ "$dead_lanes" -ne 0 ]; then
+  echo "kill-during-save: $((KILLS - kills)) kills did not happen or were not checked" >&2
+  exit 1
+fi
 [ "$failures" -eq 0 ]

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# scripts/kill-during-save.sh over a stand-in game and file checker: it passes when every kill
+# lands, and fails, naming the kills that did not happen, when a lane dies early or the runs end
+# before their kills. Usage: KillDuringSaveLanes.sh ROOT SCRATCH
+set -uo pipefail
+
+ROOT="$1"
+SCRATCH="$2"
+rm -rf "$SCRATCH"
+mkdir -p "$SCRATCH/game" "$SCRATCH/tools/checkplayerfiles"
+
+# The game: writes every kind of player file, then plays on for RUN_SECONDS (a start of a few
+# frames ends at once).
+cat >"$SCRATCH/game/skelvander" <<'GAME'
+#!/usr/bin/env bash
+docs="$XDG_DATA_HOME/skelvander/userdata"
+mkdir -p "$docs/replays" "$XDG_CONFIG_HOME/skelvander"
+for file in "$docs/users.dat" "$docs/user1.dat" "$docs/arcade1.sav" "$docs/replays/Replay1.qrl" \
+  "$XDG_CONFIG_HOME/skelvander/preferences.json"; do
+  echo data >"$file"
+done
+frames=0
+while [ $# -gt 0 ]; do
+  [ "$1" = --frames ] && frames="$2"
+  shift
+done
+# With ONLY_FIRST_PLAYS set, only the first run plays on: every later run ends before its kill.
+if [ "$frames" -gt 3 ] && { [ -z "${ONLY_FIRST_PLAYS:-}" ] || [ ! -e "$KILL_TEST_SCRATCH/played" ]; }; then
+  touch "$KILL_TEST_SCRATCH/played"
+  sleep 0.4
+fi
+exit 0
+GAME
+
+# The checker: every file loads; with DIE_AT=N its Nth call kills the lane that called it.
+cat >"$SCRATCH/tools/checkplayerfiles/checkplayerfiles" <<'CHECK'
+#!/usr/bin/env bash
+count_file="$KILL_TEST_SCRATCH/check-calls"
+n=$(( $(cat "$count_file" 2>/dev/null || echo 0) + 1 ))
+echo "$n" >"$count_file"
+if [ -n "${DIE_AT:-}" ] && [ "$n" -eq "$DIE_AT" ]; then
+  kill -KILL "$PPID"
+fi
+exit 0
+CHECK
+chmod +x "$SCRATCH/game/skelvander" "$SCRATCH/tools/checkplayerfiles/checkplayerfiles"
+export KILL_TEST_SCRATCH="$SCRATCH"
+
+failed=0
+# name, pass or fail, the lines the output must hold (one a line), environment...: 4 kills, 1 lane.
+run_case() {
+  local name="$1" want="$2" texts="$3"
+  shift 3
+  rm -f "$SCRATCH/check-calls" "$SCRATCH/played"
+  local out status=0 ok=1 text
+  out=$(env "$@" BUILD_DIR="$SCRATCH" bash "$ROOT/scripts/kill-during-save.sh" 4 1 2>&1) || status=$?
+  if [ "$want" = pass ]; then [ "$status" -eq 0 ] || ok=0; else [ "$status" -ne 0 ] || ok=0; fi
+  while IFS= read -r text; do
+    grep -qF -- "$text" <<<"$out" || ok=0
+  done <<<"$texts"
+  if [ "$ok" -eq 1 ]; then
+    echo "ok: $name"
+  else
+    echo "FAILED: $name (status $status; wanted to $want with:"$'\n'"$texts"$'\n'"):"
+    echo "$out"
+    failed=1
+  fi
+}
+
+run_case "every kill lands" pass "4 of 4 kills, 0 left temporaries, 0 failures"
+# Calls: the whole run's check, then one a kill; the third kills the lane after its first kill.
+run_case "a lane that dies" fail "lane 1 ended early
+kill-during-save: 1 of 4 kills" DIE_AT=3
+run_case "runs that end before their kills" fail "kill 1 never landed in 5 runs
+kill-during-save: 0 of 4 kills" ONLY_FIRST_PLAYS=1
+exit "$failed"
