@@ -38,7 +38,7 @@ constexpr int kMaxBubbleWidth = 256;
 } // namespace
 
 UpdateAvailibleScreen::UpdateAvailibleScreen(AppRoles* app)
-    : SkelvDialog(kDialogId, true, app->mLoc.GetString(763, L"Update Availible!"), L"", L"", 0), mApp(app),
+    : SkelvDialog(kDialogId, true, app->mLoc.GetString(763, L"Update Available!"), L"", L"", 0), mApp(app),
       mMainMenuButton(nullptr), mUpdateWidget(nullptr), mScrollWidget(nullptr)
 {
     mUpdateWidget = new UpdateAvailibleWidget(app);

@@ -159,6 +159,7 @@ TEST_F(SideScreens, UpdateNoticeShowsTheProfilesTextAndMainMenuEndsIt)
         profile->mDirty = false;
         auto* screen = new Vask::UpdateAvailibleScreen(&mApp);
         screen->Resize(0, 0, 480, 320);
+        EXPECT_EQ(screen->mDialogHeader, L"Update Available!");
         EXPECT_EQ(screen->mUpdateWidget->mText, L"Version 2 is out.");
         EXPECT_EQ(screen->mUpdateWidget->GetPreferredHeight(), Vask::UPDATEAVAILSCREEN_WIN_HEIGHT);
         // The button stands centred under the text box, inside the screen.
