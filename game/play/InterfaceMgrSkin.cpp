@@ -57,6 +57,9 @@ void InterfaceMgr::InitLevel()
     UpdateHighScore(false);
     mStageNum = mApp->mCurStage + 1;
     mLevelNum = mApp->mCurLevel + 1;
+    // A new level on the same board: its stage, settled score and totals replace the last one's
+    // in the pods at once rather than waiting for the first score to roll up.
+    mMarqueeDirty = true;
 }
 
 void InterfaceMgr::SyncStageNum()

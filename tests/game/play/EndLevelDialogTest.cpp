@@ -14,6 +14,7 @@
 #include "game/records/GameLevelPack.h"
 #include "game/records/HighScoreMgr.h"
 #include "game/records/PlayerInfo.h"
+#include "game/ui/MarqueeWidget.h"
 #include "game/ui/SkelvButton.h"
 #include "game/ui/SkelvScrollWidget.h"
 
@@ -204,6 +205,9 @@ TEST_F(EndLevelCount, AdventureWinCountsAfterItsPausesWithARisingCounter)
     EXPECT_EQ(steps[tryDone].pause, 100);
     EXPECT_EQ(steps.back().total, 170000);
     EXPECT_EQ(GetBoard().mInterfaceMgr->mAdventureScore, 170000);
+    // The right pod shows the total the results booked.
+    EXPECT_NE(GetBoard().mRightMarquee->mText.find(L"170,000"), std::wstring::npos)
+        << Narrow(GetBoard().mRightMarquee->mText);
 
     // A counter sound every tenth counted step, each a semitone above the one before.
     std::vector<double> pitches;

@@ -2,6 +2,7 @@
 #include "tests/game/Field/RecordTestUtil.h"
 
 #include "TarnLib/DataSync.h"
+#include "framework/core/VaskString.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ResourceManager.h"
@@ -576,6 +577,37 @@ TEST_F(InterfaceMarqueeTest, AdventureShowsTheStageOfThePackAndTheTotals)
     mBoard->mLevelName = "levels/nowhere.dat";
     EXPECT_EQ(Texts().second, L"Total Score\n98,000");
     EXPECT_FALSE(Frame().mMarqueeDirty);
+}
+
+// The next level on the same board: the frame is cleared, the scores settle at 0 and the level's
+// numbers are read again. The pods show the new level at once, not the last one's stage and score,
+// and the right pod the total the last level's results booked.
+TEST_F(InterfaceMarqueeTest, TheNextLevelOpensWithItsOwnStageAndAFreshScore)
+{
+    mBoard->mGameMode = Vask::GAMEMODE_ADVENTURE;
+    mBoard->mLevelName = "levels/nowhere.dat";
+    auto contains = [](const std::wstring& text, const wchar_t* part)
+    { return text.find(part) != std::wstring::npos; };
+    mApp.mCurStage = 0;
+    mApp.mCurLevel = 0;
+    Frame().InitLevel();
+    Rules().mScore[0] = 4050;
+    ASSERT_GT(StepUntil([&] { return contains(mBoard->mLeftMarquee->mText, L"4,050"); }), 0);
+    EXPECT_TRUE(contains(mBoard->mLeftMarquee->mText, L"1-1"));
+    EXPECT_TRUE(contains(mBoard->mRightMarquee->mText, L"Total Score"));
+
+    mProfile.SetmAdventureScore(4050);
+    Frame().Clear();
+    Rules().mScore[0] = 0;
+    Frame().SettleDown();
+    mApp.mCurLevel = 1;
+    Frame().InitLevel();
+    Frame().Update();
+    const std::wstring left = mBoard->mLeftMarquee->mText;
+    EXPECT_TRUE(contains(left, L"1-2")) << Vask::WStringToString(left);
+    EXPECT_FALSE(contains(left, L"4,050")) << Vask::WStringToString(left);
+    EXPECT_TRUE(contains(mBoard->mRightMarquee->mText, L"4,050"))
+        << Vask::WStringToString(mBoard->mRightMarquee->mText);
 }
 
 TEST_F(InterfaceMarqueeTest, ChallengeShowsItsLevelLivesAndRequirements)
