@@ -6,6 +6,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/Emitter.h"
 #include "game/Field/Gun.h"
+#include "game/Field/Hole.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/LevelFile.h"
 #include "game/Field/Poly.h"
@@ -72,6 +73,8 @@ bool Board::LoadLevel2(const std::string& pathIn)
         mBaseLevelLoaded = true;
     else if (!LoadLevelBase(GetResourceDir() + "levels/_base.dat", baseObjects, true))
     {
+        // The level's holes may exit at each other and would keep each other alive.
+        Hole::UnlinkExits({levelObjects.begin(), levelObjects.end()});
         Clear(true);
         return false;
     }

@@ -12,6 +12,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/CollisionMgr.h"
 #include "game/Field/Gun.h"
+#include "game/Field/Hole.h"
 #include "game/Field/LevelFile.h"
 #include "game/model/TrophyInfo.h"
 #include "game/play/Board.h"
@@ -111,64 +112,73 @@ void Board::SyncState(DataSync& sync)
     // Field 13: the field objects.
     PhysObj::mSyncType = 0;
     ObjectList objects;
-    if (reading)
+    try
     {
-        int count = 0;
-        sync.SyncLong(count);
-        sync.CheckReadCount(static_cast<long>(count) * 32);
-        for (int i = 0; i < count; ++i)
+        if (reading)
         {
-            SmartPtr<PhysObj> obj;
-            DataSync_SyncSmartPtrFactory<PhysObj>(sync, obj);
-            // An entry that holds nothing or names an object already listed adds nothing.
-            if (obj.get() && std::find(objects.begin(), objects.end(), obj) == objects.end())
-                objects.push_back(obj);
+            int count = 0;
+            sync.SyncLong(count);
+            sync.CheckReadCount(static_cast<long>(count) * 32);
+            for (int i = 0; i < count; ++i)
+            {
+                SmartPtr<PhysObj> obj;
+                DataSync_SyncSmartPtrFactory<PhysObj>(sync, obj);
+                // An entry that holds nothing or names an object already listed adds nothing.
+                if (obj.get() && std::find(objects.begin(), objects.end(), obj) == objects.end())
+                    objects.push_back(obj);
+            }
         }
+        else
+        {
+            int count = static_cast<int>(mField.mObjects.size());
+            sync.SyncLong(count);
+            for (SmartPtr<PhysObj>& obj : mField.mObjects)
+                DataSync_SyncSmartPtrFactory<PhysObj>(sync, obj);
+        }
+
+        // Fields 14-22: the launcher and slow motion.
+        if (version >= 4)
+        {
+            mField.mGun->SyncState(sync);
+            sync.SyncBool(mField.mSlowMo);
+            SyncInt(sync, mField.mSlowMoAccum);
+            SyncInt(sync, mField.mSlowMoSpeed);
+            if (version >= 14)
+            {
+                sync.SyncBool(mField.mSlowMoSkip);
+                sync.SyncBool(mField.mSlowMoEnding);
+                SyncInt(sync, mField.mSlowMoTimer);
+            }
+            else if (reading)
+            {
+                mField.mSlowMoSkip = mField.mSlowMoEnding = false;
+                mField.mSlowMoTimer = mField.mSlowMoAccum = 0;
+                mField.mSlowMoSpeed = 250;
+            }
+            if (version >= 18)
+            {
+                SyncInt(sync, mField.mSlowMoTargetSpeed);
+                SyncInt(sync, mField.mSlowMoSpeedStep);
+            }
+        }
+
+        // Fields 23-28: the managers' own records.
+        mCharacterMgr->SyncState(sync);
+        mEffectMgr->SyncState(sync);
+        mFloatingTextMgr->SyncState(sync);
+        mLogicMgr->SyncState(sync);
+        mSoundMgr->SyncState(sync);
+        mInterfaceMgr->SyncState(sync);
+
+        if (reading)
+            RebuildFieldFrom(objects);
     }
-    else
+    catch (...)
     {
-        int count = static_cast<int>(mField.mObjects.size());
-        sync.SyncLong(count);
-        for (SmartPtr<PhysObj>& obj : mField.mObjects)
-            DataSync_SyncSmartPtrFactory<PhysObj>(sync, obj);
+        // Holes read may exit at each other and would keep each other alive.
+        Hole::UnlinkExits({objects.begin(), objects.end()});
+        throw;
     }
-
-    // Fields 14-22: the launcher and slow motion.
-    if (version >= 4)
-    {
-        mField.mGun->SyncState(sync);
-        sync.SyncBool(mField.mSlowMo);
-        SyncInt(sync, mField.mSlowMoAccum);
-        SyncInt(sync, mField.mSlowMoSpeed);
-        if (version >= 14)
-        {
-            sync.SyncBool(mField.mSlowMoSkip);
-            sync.SyncBool(mField.mSlowMoEnding);
-            SyncInt(sync, mField.mSlowMoTimer);
-        }
-        else if (reading)
-        {
-            mField.mSlowMoSkip = mField.mSlowMoEnding = false;
-            mField.mSlowMoTimer = mField.mSlowMoAccum = 0;
-            mField.mSlowMoSpeed = 250;
-        }
-        if (version >= 18)
-        {
-            SyncInt(sync, mField.mSlowMoTargetSpeed);
-            SyncInt(sync, mField.mSlowMoSpeedStep);
-        }
-    }
-
-    // Fields 23-28: the managers' own records.
-    mCharacterMgr->SyncState(sync);
-    mEffectMgr->SyncState(sync);
-    mFloatingTextMgr->SyncState(sync);
-    mLogicMgr->SyncState(sync);
-    mSoundMgr->SyncState(sync);
-    mInterfaceMgr->SyncState(sync);
-
-    if (reading)
-        RebuildFieldFrom(objects);
 
     if (version >= 5)
         SyncInt(sync, mField.mLevelUpdateCount);

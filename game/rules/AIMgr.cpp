@@ -80,6 +80,12 @@ void AIMgr::Clear()
     mCollisionMgr->Clear();
     mCollisionMgr->mCollisions.clear();
     mCollisionMgr->mCandidates.clear();
+    // Holes' exits may loop among the copies and would keep each other alive.
+    std::vector<SmartPtr<PhysObj>> holes(mCopiedHoles.begin(), mCopiedHoles.end());
+    for (const SmartPtr<AIBall>& ball : mBalls)
+        holes.insert(holes.end(), ball->mLogicObjects.begin(), ball->mLogicObjects.end());
+    Hole::UnlinkExits(std::move(holes));
+    mCopiedHoles.clear();
     mBestBall = nullptr;
     mCenterBall = nullptr;
     mShownBall = nullptr;
@@ -191,6 +197,9 @@ void AIMgr::CopyField()
     reader.SetVersion(LevelFile::kVersion);
     DataSync_SyncSTLListImplSimple(reader, mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
     reader.SyncPointers();
+    for (const SmartPtr<PhysObj>& copy : mObjects)
+        if (dynamic_cast<Hole*>(copy.get()))
+            mCopiedHoles.push_back(copy);
 }
 
 void AIMgr::SortCopy(int lookAhead, std::vector<RefCount*>& shared)

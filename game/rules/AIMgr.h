@@ -97,6 +97,7 @@ class AIMgr
     ObjectList mStaticObjects;   // copies without a path: collide, never updated
     ObjectList mFreeBallObjects; // the moving bucket, its cover and the pyramid
     ObjectList mLogicObjects;    // copies that react to hits, copied again per ball
+    ObjectList mCopiedHoles;     // the holes among the copies, whose exits Clear lets go of
     std::list<SmartPtr<AIBall>> mBalls;
     SmartPtr<AIBall> mBestBall;
     SmartPtr<AIBall> mCenterBall;

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -612,6 +613,66 @@ TEST_F(AIMgrTest, TheRulesEnginesViewReadsAndDrivesTheEngine)
     EXPECT_EQ(logic.mGunAngle, 4.25f);
     EXPECT_TRUE(logic.mFirePending);
     EXPECT_EQ(logic.mAITapFrame, 120);
+}
+
+// Holes whose exits loop are copied with each search; the copies, plain or reacting to hits (copied
+// again for every ball), are let go of whole when the search is cleared, turn after turn.
+TEST_F(AIMgrTest, CopiedHolesWhoseExitsLoopAreFreedAfterEverySearch)
+{
+    AddPeg(Vask::RirType_Orange, 325, 300);
+    AIMgr::mSkillLevel = 0;
+    struct Case
+    {
+        const char* what;
+        bool pair;
+        const char* logic;
+    };
+    for (const Case& c :
+         {Case{"a hole exiting at itself", false, ""}, Case{"two holes exiting at each other", true, ""},
+          Case{"two holes reacting to hits", true, "fade"}})
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<Vask::Hole*> originals;
+        for (int i = 0; i < (c.pair ? 2 : 1); ++i)
+        {
+            auto* hole = new Vask::Hole();
+            hole->SetPos(40.0f + 500.0f * float(i), 520.0f);
+            hole->mLogic = c.logic;
+            mBoard->mField.AddObj(hole);
+            originals.push_back(hole);
+        }
+        originals.front()->mExitHole = originals.back();
+        originals.back()->mExitHole = originals.front();
+
+        for (int turn = 0; turn < 4; ++turn)
+        {
+            mAI.BeginThinking(false, 0, AIMgr::MODE_OPPONENT, -1);
+            std::vector<SmartPtr<PhysObj>> copies;
+            auto hold = [&](const auto& list)
+            {
+                for (const auto& obj : list)
+                    if (dynamic_cast<Vask::Hole*>(obj.get()) &&
+                        std::find(copies.begin(), copies.end(), obj) == copies.end())
+                        copies.emplace_back(obj.get());
+            };
+            hold(mAI.mObjects);
+            hold(mAI.mStaticObjects);
+            hold(mAI.mLogicObjects);
+            for (const SmartPtr<AIBall>& ball : mAI.mBalls)
+                hold(ball->mLogicObjects);
+            // Holes that react to hits are copied again for every ball.
+            ASSERT_GE(copies.size(), originals.size() * (*c.logic ? 1 + mAI.mBalls.size() : 1))
+                << "turn " << turn;
+            mAI.Clear();
+            for (const SmartPtr<PhysObj>& copy : copies)
+                EXPECT_EQ(copy->GetRefCount(), 1) << "turn " << turn << ": a copy held by its exit's loop";
+        }
+        for (Vask::Hole* hole : originals)
+        {
+            hole->mExitHole = nullptr;
+            mBoard->mField.RemoveObj(hole);
+        }
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/Emitter.h"
 #include "game/Field/Gun.h"
+#include "game/Field/Hole.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/LevelFile.h"
 #include "game/Field/Poly.h"
@@ -277,6 +278,34 @@ TEST_F(BoardLevelFileTest, AVersionTooNewOrADamagedFileShowsTheLoadErrorAndClear
     std::filesystem::remove(mDir.Path() + "/levels/_base.dat");
     EXPECT_TRUE(mBoard->LoadLevel(WriteLevel("nobase", 2)));
     EXPECT_EQ(mBoard->mField.mObjects.size(), 2u);
+}
+
+// A level whose holes' exits loop, over a damaged base file: the load fails and lets the level's
+// holes go (a sanitizer build reports them otherwise).
+TEST_F(BoardLevelFileTest, ALevelWhoseHolesLoopLetsThemGoWhenTheBaseFileFails)
+{
+    WriteBase(3);
+    const std::string base = mDir.Path() + "/levels/_base.dat";
+    std::filesystem::resize_file(base, std::filesystem::file_size(base) - 5);
+    for (const bool pair : {false, true})
+    {
+        SCOPED_TRACE(pair ? "two holes exiting at each other" : "a hole exiting at itself");
+        SmartPtr<Vask::Hole> hole = new Vask::Hole();
+        SmartPtr<Vask::Hole> exit = pair ? new Vask::Hole() : hole.get();
+        hole->mExitHole = exit.get();
+        exit->mExitHole = hole.get();
+        const std::string path = mDir.Path() + "/levels/loop.dat";
+        std::string error;
+        const bool written = LevelFile::WriteFile(path, {SmartPtr<PhysObj>(hole.get())}, &error);
+        hole->mExitHole = exit->mExitHole = nullptr;
+        ASSERT_TRUE(written) << error;
+
+        mApp.mDialogs.clear();
+        EXPECT_FALSE(mBoard->LoadLevel(path));
+        ASSERT_EQ(mApp.mDialogs.size(), 1u);
+        EXPECT_EQ(mApp.mDialogs[0].rfind("17 Load Error: ", 0), 0u) << mApp.mDialogs[0];
+        EXPECT_TRUE(mBoard->mField.mObjects.empty());
+    }
 }
 
 TEST_F(BoardLevelFileTest, AResetWhoseLevelFailsPlaysNoMusicAndSetsNothingUp)

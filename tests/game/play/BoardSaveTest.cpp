@@ -13,6 +13,7 @@
 #include "framework/graphics/ImageService.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/Gun.h"
+#include "game/Field/Hole.h"
 #include "game/model/TrophyInfo.h"
 #include "game/play/EndLevelDialog.h"
 #include "game/play/ReplayDialog.h"
@@ -152,6 +153,37 @@ TEST_F(BoardSaveTest, DamagedRecordsFailWithoutCrashing)
         buffer.SetData(spoilt.data(), int(spoilt.size()));
         EXPECT_FALSE(mBoard->LoadGame(buffer)) << c.name;
     }
+}
+
+// A saved game whose holes' exits loop, cut anywhere: every load fails and lets the holes it read
+// go (a sanitizer build reports them otherwise); the whole record still loads.
+TEST_F(BoardSaveTest, ACutSaveWhoseHolesLoopLetsThemGo)
+{
+    StartShot();
+    auto* hole = new Hole();
+    auto* exit = new Hole();
+    hole->SetPos(60, 500);
+    exit->SetPos(560, 500);
+    hole->mExitHole = exit;
+    exit->mExitHole = hole;
+    auto* self = new Hole();
+    self->SetPos(300, 540);
+    self->mExitHole = self;
+    for (Hole* added : {hole, exit, self})
+        mBoard->mField.AddObj(added);
+    const std::vector<uint8_t> bytes = Snapshot();
+    for (size_t len = 0; len < bytes.size(); len += 7)
+    {
+        std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(len));
+        Buffer buffer;
+        buffer.SetData(cut.data(), int(cut.size()));
+        EXPECT_FALSE(mBoard->LoadGame(buffer)) << "cut at " << len;
+    }
+    std::vector<uint8_t> whole = bytes;
+    Buffer buffer;
+    buffer.SetData(whole.data(), int(whole.size()));
+    ASSERT_TRUE(mBoard->LoadGame(buffer));
+    EXPECT_EQ(Diff(Snapshot(), bytes), "same");
 }
 
 TEST_F(BoardSaveTest, AChallengeTheCatalogueLacksFailsTheLoad)
