@@ -3,6 +3,7 @@
 #include "framework/app/AppEntry.h"
 #include "framework/app/AppServices.h"
 #include "framework/app/HostOptions.h"
+#include "platform/host/CrashSignals.h"
 #include "platform/host/TerminationSignals.h"
 #include "services/Base/TesselBaseCore.h"
 #include "services/Base/TesselConstants.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv)
     // Before anything else: the program may start itself again.
     Vask::AppServices::RestartWithHugePages(argv);
     setvbuf(stderr, nullptr, _IOLBF, BUFSIZ);
+    // A crash writes a backtrace to stderr and still ends by its signal (a core where kept).
+    Vask::CrashSignals::Install("skelvander");
     Vask::HostOptions options;
     std::string error;
     switch (Vask::HostOptions::FromCommandLine(argc, argv, options, error))

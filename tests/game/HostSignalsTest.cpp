@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -210,6 +211,41 @@ INSTANTIATE_TEST_SUITE_P(Runs, HostSignals,
                                            SignalCase{"TermWindow", SIGTERM, true},
                                            SignalCase{"IntWindow", SIGINT, true}),
                          [](const ::testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
+
+// A crash of the running game (a SIGSEGV sent to it; SIGABRT where a sanitizer keeps SIGSEGV for
+// its own report) writes the signal and a backtrace to stderr and ends the process by the signal.
+TEST(HostCrash, WritesABacktraceAndEndsByItsSignal)
+{
+    struct sigaction current = {};
+    sigaction(SIGSEGV, nullptr, &current);
+    const bool sanitizerOwnsSegv = current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN;
+    const int signal = sanitizerOwnsSegv ? SIGABRT : SIGSEGV;
+    const std::string name = sanitizerOwnsSegv ? "SIGABRT" : "SIGSEGV";
+    const rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore); // inherited by the game: no core file here
+
+    const fs::path dir = VaskTest::ScratchDir("skelvander-crash");
+    const std::vector<std::string> environment = {
+        "XDG_CONFIG_HOME=" + (dir / "config").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
+        "XDG_CACHE_HOME=" + (dir / "cache").string(), "HOME=" + (dir / "home").string()};
+    Child game({SKELVANDER_EXE, "--headless", "--display", "480x320", "--fixed-clock", "--frames", "100000",
+                "--screenshot", "20:" + (dir / "running.png").string()},
+               environment, dir / "log.txt");
+    ASSERT_GT(game.Pid(), 0);
+    ASSERT_TRUE(
+        WaitFor([&] { return fs::exists(dir / "running.png") || !game.Running(); }, std::chrono::minutes(3)));
+    ASSERT_TRUE(game.Running()) << VaskTest::ReadFile((dir / "log.txt").string());
+    ASSERT_EQ(kill(game.Pid(), signal), 0);
+    ASSERT_TRUE(WaitFor([&] { return !game.Running(); }, std::chrono::seconds(20))) << "still running";
+    const std::string log = VaskTest::ReadFile((dir / "log.txt").string());
+    ASSERT_TRUE(WIFSIGNALED(game.Status())) << log;
+    EXPECT_EQ(WTERMSIG(game.Status()), signal);
+    const std::string head = "skelvander: crashed with " + name + "; backtrace:\n";
+    const size_t at = log.find(head);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_NE(log.find("skelvander(", at + head.size()), std::string::npos) << "no frame of the game\n"
+                                                                            << log;
+}
 
 } // namespace
 
