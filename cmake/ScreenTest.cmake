@@ -10,8 +10,8 @@
 # keeps its screenshots and output in the build tree under screentest/NAME/WxH. Each of SETTINGS
 # is an integer setting the game must have stored by the end of the run, within min to max; each
 # of PRESETS an integer setting stored before the run; each of EXPECT_LOG a text the game must
-# print. NETWORK online makes the game see the network reachable. LABEL replaces the CTest label
-# "screen". AFTER restarts the game over a copy of the player folder that test NAME left at the
+# print. NETWORK online makes the game see the network reachable; without it the game runs
+# offline (the machine's own route never decides). LABEL replaces the CTest label "screen". AFTER restarts the game over a copy of the player folder that test NAME left at the
 # same size (it runs first), with each of DAMAGE cut to its first half. Each of EXPECT_FILES must
 # exist and each of EXPECT_EMPTY be empty after the run (paths in the player folder: config, data,
 # cache, home). XVFB runs the game in a window under xvfb-run instead of headless; without

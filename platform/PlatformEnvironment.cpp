@@ -1,5 +1,7 @@
 #include "platform/PlatformEnvironment.h"
 
+#include "platform/DefaultRoute.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
@@ -32,6 +34,9 @@ struct State
     std::string contentServer;
     std::optional<PlatformEnvironment::ReachabilityFlags> reachability =
         PlatformEnvironment::ReachabilityFlags{};
+    // Set: the answer comes from the routing state under this root instead.
+    std::optional<std::string> routingRoot;
+    std::string networkProbePage;
     std::vector<std::pair<uint64_t, std::function<void()>>> reachabilityObservers;
     uint64_t lastReachabilityObserver = 0;
     std::function<bool(const std::string&)> urlOpener;
@@ -313,24 +318,63 @@ void PlatformEnvironment::SetSystemVersion(const std::string& version)
 
 std::optional<PlatformEnvironment::ReachabilityFlags> PlatformEnvironment::Reachability()
 {
-    std::lock_guard<std::mutex> lock(gMutex);
-    return TheState().reachability;
+    std::string root;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        if (!TheState().routingRoot)
+            return TheState().reachability;
+        root = *TheState().routingRoot;
+    }
+    std::optional<bool> up = DefaultRoute::IsUp(root);
+    if (!up)
+        return std::nullopt;
+    return ReachabilityFlags{*up, false, false};
 }
 
-void PlatformEnvironment::SetReachability(std::optional<ReachabilityFlags> flags)
+namespace
+{
+
+// Changes the source of the reachability answer and tells the observers when it changed.
+void SetReachabilitySource(std::optional<PlatformEnvironment::ReachabilityFlags> flags,
+                           std::optional<std::string> routingRoot)
 {
     std::vector<std::function<void()>> observers;
     {
         std::lock_guard<std::mutex> lock(gMutex);
         State& state = TheState();
-        if (state.reachability == flags)
+        if (state.reachability == flags && state.routingRoot == routingRoot)
             return;
         state.reachability = flags;
+        state.routingRoot = std::move(routingRoot);
         for (const auto& entry : state.reachabilityObservers)
             observers.push_back(entry.second);
     }
     for (const auto& observer : observers)
         observer();
+}
+
+} // namespace
+
+void PlatformEnvironment::SetReachability(std::optional<ReachabilityFlags> flags)
+{
+    SetReachabilitySource(flags, std::nullopt);
+}
+
+void PlatformEnvironment::ReadReachabilityFromRoutes(const std::string& root)
+{
+    SetReachabilitySource(ReachabilityFlags{}, root.empty() ? std::string("/") : root);
+}
+
+std::string PlatformEnvironment::NetworkProbePage()
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    return TheState().networkProbePage;
+}
+
+void PlatformEnvironment::SetNetworkProbePage(const std::string& url)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    TheState().networkProbePage = url;
 }
 
 uint64_t PlatformEnvironment::AddReachabilityObserver(std::function<void()> observer)

@@ -87,11 +87,20 @@ class PlatformEnvironment
     static void SetSystemVersion(const std::string& version);
 
     // The reachability flags of the default route. No network traffic is made: the answer is
-    // what was set, by default readable flags that say "not reachable". None means the flags
-    // cannot be read.
+    // the fixed one last set with SetReachability (by default readable flags that say "not
+    // reachable"), or, after ReadReachabilityFromRoutes, read from the machine's routing state on
+    // every call (DefaultRoute: reachable over a default route whose interface is up; a routing
+    // table that cannot be read gives none). None means the flags cannot be read.
     static std::optional<ReachabilityFlags> Reachability();
-    // A change of the answer calls every observer, on the caller's thread, after the answer is set.
+    // Fixes the answer. A change of the answer calls every observer, on the caller's thread, after
+    // the answer is set.
     static void SetReachability(std::optional<ReachabilityFlags> flags);
+    // Answers from the routing state under `root` ("/" when empty) from now on.
+    static void ReadReachabilityFromRoutes(const std::string& root);
+    // The page the network test requests to confirm a connection (the configured content or
+    // services server); empty, the default: no request is made.
+    static std::string NetworkProbePage();
+    static void SetNetworkProbePage(const std::string& url);
     // Observers of reachability changes; the id (never 0) removes one.
     static uint64_t AddReachabilityObserver(std::function<void()> observer);
     static void RemoveReachabilityObserver(uint64_t id);

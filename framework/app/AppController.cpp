@@ -119,8 +119,17 @@ bool AppController::Launch(std::string* error)
     PlatformEnvironment::SetStartupOrientation(mOptions.orientation);
     if (mOptions.localTime)
         PlatformEnvironment::SetLocalTime(mOptions.localTime);
-    if (mOptions.online)
-        PlatformEnvironment::SetReachability(PlatformEnvironment::ReachabilityFlags{true, false, false});
+    if (mOptions.online || mOptions.offline)
+    {
+        PlatformEnvironment::SetReachability(
+            PlatformEnvironment::ReachabilityFlags{mOptions.online, false, false});
+    }
+    else
+    {
+        PlatformEnvironment::ReadReachabilityFromRoutes("");
+        PlatformEnvironment::SetNetworkProbePage(!mOptions.contentServer.empty() ? mOptions.contentServer
+                                                                                 : mOptions.servicesServer);
+    }
     PlatformEnvironment::SetContentServer(mOptions.contentServer);
     if (mOptions.fixedClock)
     {
@@ -297,8 +306,8 @@ void AppController::Terminate()
     }
     if (mOptions.localTime)
         PlatformEnvironment::SetLocalTime(std::nullopt);
-    if (mOptions.online)
-        PlatformEnvironment::SetReachability(PlatformEnvironment::ReachabilityFlags{});
+    PlatformEnvironment::SetReachability(PlatformEnvironment::ReachabilityFlags{});
+    PlatformEnvironment::SetNetworkProbePage("");
     PlatformEnvironment::SetContentServer("");
     PlatformEnvironment::SetURLOpener(nullptr);
 }

@@ -106,7 +106,9 @@ std::string HostOptions::Usage(const std::string& program)
            "                          (default: the services make no contact)\n"
            "  --content-server URL    the content server the update check asks (default: the\n"
            "                          bundle's, which names none: no check is made)\n"
-           "  --online                report the network as reachable (default: no network)\n"
+           "  --online, --offline     report the network as reachable or as not reachable\n"
+           "                          (default: the machine's default route says; no traffic is\n"
+           "                          made unless a content or services server is given)\n"
            "  --verbose               the game's log and the services' lines on stderr\n"
            "                          (default: warnings and errors only)\n"
            "  --version, --help\n"
@@ -189,9 +191,14 @@ HostOptions::Parse HostOptions::FromCommandLine(int argc, const char* const* arg
             if (!value(i, "--photo", options.photoPath))
                 return Parse::Error;
         }
-        else if (flag == "--online")
+        else if (flag == "--online" || flag == "--offline")
         {
-            options.online = true;
+            (flag == "--online" ? options.online : options.offline) = true;
+            if (options.online && options.offline)
+            {
+                error = "--online and --offline exclude each other";
+                return Parse::Error;
+            }
         }
         else if (flag == "--services-server" || flag == "--content-server")
         {

@@ -51,9 +51,11 @@ struct HostOptions
     // The base URL of the content server the update check asks (--content-server); empty: the
     // bundle's configuration, which names none unless it was built to.
     std::string contentServer;
-    // The platform's reachability answer says the default route is reachable (--online); without
-    // it the host reports no network. No traffic is made to find out.
+    // The platform's reachability answer is fixed: reachable (--online) or not (--offline).
+    // Without either it comes from the machine's default route; no traffic is made to find out
+    // unless a content or services server is given, whose address the network test requests.
     bool online = false;
+    bool offline = false;
     // The game's log and the services SDK's lines on stderr (--verbose); without it stderr has
     // only warnings and errors.
     bool verbose = false;

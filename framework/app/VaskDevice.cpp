@@ -1,5 +1,6 @@
 #include "framework/app/VaskDevice.h"
 
+#include "platform/NetworkProbe.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <atomic>
@@ -58,7 +59,14 @@ bool VaskDevice::connectedToNetwork()
     bool reachable = flags->reachable;
     bool needsConnection = flags->connectionRequired;
     bool transient = flags->transient;
-    return (reachable && !needsConnection) || transient;
+    const bool routed = (reachable && !needsConnection) || transient;
+    // The page is requested only where a server is configured, so a plain start sends nothing;
+    // without it the routing state alone answers.
+    const std::string page = PlatformEnvironment::NetworkProbePage();
+    if (page.empty())
+        return routed;
+    const bool requested = NetworkProbe::Start(page);
+    return routed && requested;
 }
 
 int VaskDevice::DeviceModelCode(const std::string& machineIdentifier)

@@ -17,7 +17,8 @@ class VaskDevice
 
     static VaskDevice* sharedInstance();
 
-    // The reachability of the default route (no traffic is made).
+    // Whether the default route is reachable. Where a probe page is configured (a content or
+    // services server), that page is requested too and must have been asked for.
     static bool connectedToNetwork();
     // The model code of the machine identifier, computed once and cached.
     static int getDeviceModel();

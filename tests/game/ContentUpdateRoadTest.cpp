@@ -90,6 +90,8 @@ class ContentUpdateRoad : public ::testing::Test
         Vask::HostOptions options;
         options.headless = true;
         options.fixedClock = true;
+        // The machine's own route never decides what a test sees.
+        options.offline = true;
         std::string script;
         const std::string text =
             menuFrames > 0 ? "0 wait-loaded\n10 down 480 320\n11 up 480 320\n" : "0 wait-loaded\n";

@@ -92,6 +92,8 @@ class GameHost : public ::testing::Test
         Vask::HostOptions options;
         options.headless = true;
         options.fixedClock = true;
+        // The machine's own route never decides what a test sees.
+        options.offline = true;
         options.displayWidth = 960;
         options.displayHeight = 640;
         options.orientation = 3;

@@ -13,10 +13,11 @@
 // script's touches from base (480x320) pixels to the display, runs the game headless on the fixed
 // clock with a screenshot at every probed frame, and checks each probe. A script line
 // "@WxH <line>" is used only at that display size. Each --preset stores an integer setting before
-// the run; --network online runs the game with --online. Each --setting names an integer setting
-// that the game must have stored by the end of the run, within MIN to MAX; each --expect-log text
-// must appear in the game's output; each --expect-file must exist after the run and each
-// --expect-empty folder be empty (paths within the player folder: config, data, cache, home).
+// the run; --network online runs the game with --online, any other run has --offline. Each
+// --setting names an integer setting that the game must have stored by the end of the run, within
+// MIN to MAX; each --expect-log text must appear in the game's output; each --expect-file must
+// exist after the run and each --expect-empty folder be empty (paths within the player folder:
+// config, data, cache, home).
 // With --xvfb the game runs in a window on a virtual X server started by that xvfb-run program
 // instead of headless. Each --expect-wide-string FILE must hold TEXT as the game's serialiser
 // writes a wide string. With --check-text every text drawn in a probed frame must lie within the
@@ -559,8 +560,8 @@ int main(int argc, char** argv)
         args.push_back("--local-time");
         args.push_back(o.localTime);
     }
-    if (o.network == "online")
-        args.push_back("--online");
+    // A run never asks the machine's own route: offline unless the test says online.
+    args.push_back(o.network == "online" ? "--online" : "--offline");
     auto shotOf = [&](int frame) { return (out / ("frame-" + std::to_string(frame) + ".png")).string(); };
     const std::string textReport = (out / "text-report.txt").string();
     fs::remove(textReport, ec);

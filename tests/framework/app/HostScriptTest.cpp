@@ -98,7 +98,7 @@ TEST(HostCommandLine, ReadsEveryFlag)
     std::string error;
     ASSERT_EQ(ParseArgs({"--headless", "--frames", "12", "--fixed-clock", "--screenshot", "2:a.png",
                          "--screenshot", "10:dir/b:c.png", "--display=1136x640", "--orientation", "4",
-                         "--window", "568x320", "--text-report=texts.txt", "--fullscreen"},
+                         "--window", "568x320", "--text-report=texts.txt", "--fullscreen", "--offline"},
                         options, error),
               HostOptions::Parse::Run)
         << error;
@@ -114,6 +114,8 @@ TEST(HostCommandLine, ReadsEveryFlag)
     EXPECT_EQ(options.windowWidth, 568);
     EXPECT_EQ(options.textReportPath, "texts.txt");
     EXPECT_TRUE(options.fullscreen);
+    EXPECT_TRUE(options.offline);
+    EXPECT_FALSE(options.online);
 
     HostOptions defaults;
     EXPECT_EQ(ParseArgs({}, defaults, error), HostOptions::Parse::Run);
@@ -122,6 +124,7 @@ TEST(HostCommandLine, ReadsEveryFlag)
     EXPECT_EQ(defaults.displayWidth, 960);
     EXPECT_EQ(defaults.orientation, 3);
     EXPECT_TRUE(defaults.textReportPath.empty());
+    EXPECT_FALSE(defaults.online || defaults.offline) << "the machine's route answers by default";
     HostOptions help;
     EXPECT_EQ(ParseArgs({"--headless", "--help"}, help, error), HostOptions::Parse::Help);
     EXPECT_NE(HostOptions::Usage("skelvander").find("--screenshot FRAME:PATH"), std::string::npos);
@@ -133,7 +136,7 @@ TEST(HostCommandLine, BadValuesAreRefused)
         {"--frames"},           {"--frames", "0"},     {"--frames", "3x"},           {"--display", "800x600"},
         {"--orientation", "1"}, {"--screenshot", "2"}, {"--screenshot", "a:b.png"},  {"--screenshot", "2:"},
         {"--text-report"},      {"--window", "x5"},    {"--script", "/nonexistent"}, {"--headless=yes"},
-        {"--display=800x600"},  {"--frames="},
+        {"--display=800x600"},  {"--frames="},         {"--online", "--offline"},    {"--offline=yes"},
     };
     for (const auto& args : cases)
     {
