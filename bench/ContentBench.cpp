@@ -208,7 +208,7 @@ void BM_ApplyPatch20Of200(benchmark::State& state)
     {
         state.PauseTiming();
         RemoveTree(p.target);
-        CopyTree(p.pristine, p.target);
+        Vask::VaskCommon::CopyDirectory(p.pristine, p.target);
         state.ResumeTiming();
         if (archive.RunInstructions(Vask::VaskCommon::UTF8StringToWString(p.target)) != Archive::kApplied)
             state.SkipWithError("apply failed");
@@ -226,7 +226,7 @@ void BM_CopyAndHash200(benchmark::State& state)
         state.PauseTiming();
         RemoveTree(copy);
         state.ResumeTiming();
-        CopyTree(p.pristine, copy);
+        Vask::VaskCommon::CopyDirectory(p.pristine, copy);
         for (const auto& file : fs::recursive_directory_iterator(copy))
         {
             if (file.is_regular_file())

@@ -1,8 +1,11 @@
 #include "content/AddFileInstruction.h"
 
+#include "content/FaultInjection.h"
 #include "content/FileHash.h"
-#include "content/WorkFile.h"
 #include "framework/core/VaskCommon.h"
+#include "framework/core/Win32Emulation.h"
+
+#include <cstdio>
 
 namespace Vask::DiffArchive
 {
@@ -20,9 +23,18 @@ void AddFileInstruction::Execute(const std::wstring& folder)
 {
     if (!mFinalEntry)
         return;
-    WorkFile file(VaskCommon::WStringToUTF8String(folder));
-    if (file.Write(mData.data(), mData.size()))
-        file.Commit(EntryPath(folder, mFinalEntry));
+    // The folder is a working copy, which holds no links: the file is written in place, and a
+    // write that fails shows in the final check.
+    const std::wstring path = VaskCommon::GetPathFrom(mFinalEntry->GetName(), folder);
+    VaskCommon::MkDir(VaskCommon::GetFileDir(path));
+    Win32Emulation::SetFileAttributesW(path.c_str(), Win32Emulation::FILE_ATTRIBUTE_NORMAL);
+    FILE* file = Win32Emulation::_wfopen(path.c_str(), L"wbe");
+    if (!file)
+        return;
+    const bool written = std::fwrite(mData.data(), 1, mData.size(), file) == mData.size();
+    if (std::fclose(file) == 0 && written)
+        CountFileOperation();
+    Win32Emulation::SetFileAttributesW(path.c_str(), mFinalEntry->mAttributes);
 }
 
 bool AddFileInstruction::VerifyInitialState(const std::wstring&)

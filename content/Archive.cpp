@@ -9,6 +9,7 @@
 #include "content/ReplaceFolder.h"
 #include "content/ZipIn.h"
 #include "framework/core/VaskCommon.h"
+#include "framework/core/Win32Emulation.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -99,24 +100,24 @@ bool Archive::Fail(const std::string& error)
     return false;
 }
 
-bool Archive::LoadFromFile(const std::wstring& path)
+bool Archive::LoadFromFile(const std::string& path)
 {
-    return LoadFromFile(VaskCommon::WStringToUTF8String(path));
+    return LoadFromFile(VaskCommon::UTF8StringToWString(path));
 }
 
-bool Archive::LoadFromFile(const std::string& path)
+bool Archive::LoadFromFile(const std::wstring& path)
 {
     Clear();
     mError.clear();
-    FILE* file = std::fopen(path.c_str(), "rbe");
+    FILE* file = Win32Emulation::_wfopen(path.c_str(), L"rbe");
     if (!file)
-        return Fail("Cannot open " + path);
+        return Fail("Cannot open " + VaskCommon::WStringToUTF8String(path));
     unsigned char header[12];
     if (std::fread(header, 1, sizeof header, file) != sizeof header ||
         std::memcmp(header, "DIFFARCH", 8) != 0 || LittleEndian(header + 8) != 0)
     {
         std::fclose(file);
-        return Fail("Not a version 0 patch archive: " + path);
+        return Fail("Not a version 0 patch archive: " + VaskCommon::WStringToUTF8String(path));
     }
     return LoadFileVersion0(file);
 }
@@ -279,9 +280,11 @@ int Archive::RunInstructions(const std::wstring& targetFolder)
     const std::string prefix = "." + BaseNameOf(target) + ".work.";
     RemoveEntriesWithPrefix(parent, prefix);
 
-    // The working copy lives beside the target, on the same file system, private to this user.
+    // The working copy lives beside the target, private to this user: on the target's file
+    // system (which the temporary folder often is not), so the finished copy is swapped in by a
+    // rename and the target is never half emptied or half copied.
     WorkingFolder working(parent + "/" + prefix + "XXXXXX");
-    if (working.Path().empty() || !CopyTree(target, working.Path()))
+    if (working.Path().empty() || !VaskCommon::CopyDirectory(target, working.Path()))
         return kNotApplied;
     const std::wstring folder = VaskCommon::UTF8StringToWString(working.Path());
     for (auto& instruction : mInstructions)

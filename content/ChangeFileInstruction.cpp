@@ -1,13 +1,12 @@
 #include "content/ChangeFileInstruction.h"
 
 #include "content/FileHash.h"
-#include "content/WorkFile.h"
 #include "framework/core/VaskCommon.h"
+#include "framework/core/Win32Emulation.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include <cstdio>
+#include <sys/types.h>
 
 namespace Vask::DiffArchive
 {
@@ -17,22 +16,18 @@ namespace
 
 constexpr size_t kPiece = 2048;
 
-// Copies old bytes into the file until `end` (or the old file's end when end is 0 and
-// toTheEnd); false when the old file ends first or a read or write fails.
-bool CopyOld(int old, WorkFile& out, uint64_t* position, uint64_t end, bool toTheEnd)
+// Copies old bytes into the file until `end` (or the old file's end when toTheEnd); false when
+// the old file ends first or a read or write fails.
+bool CopyOld(FILE* old, FILE* out, uint64_t* position, uint64_t end, bool toTheEnd)
 {
     unsigned char piece[kPiece];
     while (toTheEnd || *position < end)
     {
         size_t want = toTheEnd ? kPiece : size_t(std::min<uint64_t>(kPiece, end - *position));
-        ssize_t got = read(old, piece, want);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
+        size_t got = std::fread(piece, 1, want, old);
         if (got == 0)
-            return toTheEnd;
-        if (!out.Write(piece, size_t(got)))
+            return toTheEnd && !std::ferror(old);
+        if (std::fwrite(piece, 1, got, out) != got)
             return false;
         *position += uint64_t(got);
     }
@@ -60,30 +55,46 @@ void ChangeFileInstruction::Execute(const std::wstring& folder)
 {
     if (!mInitialEntry || !mFinalEntry)
         return;
-    const std::string path = EntryPath(folder, mFinalEntry);
-    int old = open(EntryPath(folder, mInitialEntry).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (old < 0)
+    // The new contents are written to a temporary file of the working copy itself (the
+    // temporary folder may lie on another file system, which a rename cannot cross) and moved
+    // over the file only when they match; otherwise the temporary file goes, so nothing of it
+    // can reach the target with the working copy.
+    wchar_t temporary[Win32Emulation::MAX_FIND_NAME];
+    if (Win32Emulation::GetTempFileNameW(folder.c_str(), L"TMP", 0, temporary) == 0)
         return;
-    WorkFile out(VaskCommon::WStringToUTF8String(folder));
+    const std::wstring path = VaskCommon::GetPathFrom(mFinalEntry->GetName(), folder);
+    FILE* out = Win32Emulation::_wfopen(temporary, L"wbe");
+    FILE* old =
+        Win32Emulation::_wfopen(VaskCommon::GetPathFrom(mInitialEntry->GetName(), folder).c_str(), L"rbe");
+    bool ok = out != nullptr && old != nullptr;
     uint64_t position = 0;
-    bool ok = out.Ok();
     for (const ChangeBlockInfo& block : mBlocks)
     {
         if (!ok)
             break;
         if (position < block.copyUpTo)
             ok = CopyOld(old, out, &position, block.copyUpTo, false);
-        ok = ok && out.Write(block.data.data(), block.data.size());
+        ok = ok && std::fwrite(block.data.data(), 1, block.data.size(), out) == block.data.size();
         if (ok && block.skipLength > 0)
         {
-            ok = lseek(old, off_t(block.skipLength), SEEK_CUR) >= 0;
+            ok = fseeko(old, off_t(block.skipLength), SEEK_CUR) == 0;
             position += block.skipLength;
         }
     }
     ok = ok && CopyOld(old, out, &position, 0, true);
-    close(old);
-    if (ok && out.Close() && FileMatchesEntry(out.Path(), mFinalEntry))
-        out.Commit(path);
+    if (old)
+        std::fclose(old);
+    if (out && std::fclose(out) != 0)
+        ok = false;
+    if (ok && FileMatchesEntry(VaskCommon::WStringToUTF8String(temporary), mFinalEntry) &&
+        Win32Emulation::MoveFileExW(temporary, path.c_str(),
+                                    Win32Emulation::MOVEFILE_REPLACE_EXISTING |
+                                        Win32Emulation::MOVEFILE_COPY_ALLOWED))
+    {
+        Win32Emulation::SetFileAttributesW(path.c_str(), mFinalEntry->mAttributes);
+        return;
+    }
+    Win32Emulation::DeleteFileW(temporary);
 }
 
 } // namespace Vask::DiffArchive

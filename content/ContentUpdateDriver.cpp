@@ -7,6 +7,7 @@
 #include "content/ReplaceFolder.h"
 #include "framework/core/PathUtil.h"
 #include "framework/core/VaskCommon.h"
+#include "framework/core/Win32Emulation.h"
 #include "platform/AtomicFile.h"
 #include "platform/HttpFetch.h"
 #include "platform/PlatformEnvironment.h"
@@ -16,8 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -26,6 +25,8 @@ namespace Vask::DynamicContent
 {
 
 using namespace Vask::DiffArchive;
+using VaskCommon::CopyDirectory;
+using VaskCommon::UTF8StringToWString;
 
 namespace
 {
@@ -110,6 +111,8 @@ void ContentUpdateDriver::ApplyUpdates()
     const std::string live = mLiveDirectory.ToString();
     RecoverFolderSwap(live);
     RemoveEntriesWithPrefix(RemoveTrailingSlash(mDocumentsDirectory), kNewLivePrefix);
+    // The copies of a version file that a killed start left on their way in.
+    RemoveStaleTemporaries(GetFileDir(mVersionFilePath.ToString()));
     // A staging folder that is a link (or no folder) is never entered: nothing staged counts.
     const bool staging = IsRealDirectory(mStagingDirectory.ToString());
     if (staging)
@@ -148,11 +151,11 @@ bool ContentUpdateDriver::BuildLiveFolder(const std::string& overlay, bool fresh
         return false;
     const std::string next = pattern;
     bool ok = true;
-    if (IsRealDirectory(live) && !CopyTree(live, next))
+    if (IsRealDirectory(live) && !CopyDirectory(live, next))
     {
         ok = freshOnLiveFailure && RemoveTree(next) && mkdir(next.c_str(), 0700) == 0;
     }
-    ok = ok && CopyTree(overlay, next) && ReplaceFolder(next, live);
+    ok = ok && CopyDirectory(overlay, next) && ReplaceFolder(next, live);
     if (!ok)
         RemoveTree(next);
     return ok;
@@ -170,7 +173,7 @@ void ContentUpdateDriver::ResetToStock()
         Log("Failed to copy stock net_content to live.\n");
     DeleteStagingNetContent();
     // No version file yet is what a reset wants.
-    if (unlink(mVersionFilePath.ToString().c_str()) != 0 && errno != ENOENT)
+    if (!Win32Emulation::DeleteFileA(mVersionFilePath.ToString().c_str()))
         Log("Failed to remove file: %s\n", mVersionFilePath.ToString().c_str());
 }
 
@@ -200,15 +203,23 @@ void ContentUpdateDriver::UpdateCurrentFile()
     const std::string latest = mStagingDirectory + "latest.txt";
     const std::string current = mVersionFilePath.ToString();
     Log("ContentUpdateDriver::UpdateCurrentfile() copying %s to %s\n", latest.c_str(), current.c_str());
-    std::ifstream in(latest, std::ios::binary);
-    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad() ||
-        !WriteFileAtomically(current, contents.data(), contents.size(), nullptr, 0600))
+    // Copied beside the version file and moved over it on disk, so the version file is at every
+    // moment the old one or the new one.
+    std::string copy;
+    if (!Win32Emulation::GetTempFileName(GetFileDir(current), GetFileName(current) + ".", &copy))
     {
         Log("Failed to update current.txt\n");
         return;
     }
-    CountFileOperation();
+    if (!Win32Emulation::CopyFileA(latest.c_str(), copy.c_str(), false) ||
+        !Win32Emulation::MoveFileExW(UTF8StringToWString(copy).c_str(), UTF8StringToWString(current).c_str(),
+                                     Win32Emulation::MOVEFILE_REPLACE_EXISTING |
+                                         Win32Emulation::MOVEFILE_COPY_ALLOWED |
+                                         Win32Emulation::MOVEFILE_WRITE_THROUGH))
+    {
+        Win32Emulation::DeleteFileA(copy.c_str());
+        Log("Failed to update current.txt\n");
+    }
 }
 
 void ContentUpdateDriver::CheckForUpdates(const std::string& sitePrefix, const std::string& appName,
@@ -276,7 +287,7 @@ void ContentUpdateDriver::ManageUpdate()
         return;
     }
     MakeDestinationDirectory();
-    if (!CopyTree(mLiveDirectory.ToString(), mPartialContentDirectory))
+    if (!CopyDirectory(mLiveDirectory.ToString(), mPartialContentDirectory))
     {
         Log("Failed to copy live content to staging folder.\n");
         RemoveTree(mPartialContentDirectory);
@@ -319,12 +330,12 @@ bool ContentUpdateDriver::HaveLatestVersion()
 int ContentUpdateDriver::RunArchive(const std::string& archivePath, const std::string& targetFolder)
 {
     Archive archive;
-    if (!archive.LoadFromFile(archivePath))
+    if (!archive.LoadFromFile(UTF8StringToWString(archivePath)))
     {
         Log("DiffArchive.LoadFromFile failed: %s\n", archive.GetError().c_str());
         return -1;
     }
-    int result = archive.RunInstructions(VaskCommon::UTF8StringToWString(targetFolder));
+    int result = archive.RunInstructions(UTF8StringToWString(targetFolder));
     Log("DiffArchive.RunInstructions return value: %d\n", result);
     return result;
 }

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "framework/core/FaultInjection.h"
+
 namespace Vask::DiffArchive
 {
 
-// A switch for crash tests: after the given number of file operations (writes, renames and
-// removals made while applying or installing content) the process kills itself with SIGKILL.
-// 0, the default, turns it off.
-void SetKillAfterFileOperations(int count);
-
-// Counts one file operation that has just completed.
-void CountFileOperation();
+// The crash tests' switch, shared with the file and folder helpers the updater works through.
+using Vask::CountFileOperation;
+using Vask::SetKillAfterFileOperations;
 
 } // namespace Vask::DiffArchive

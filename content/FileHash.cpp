@@ -15,10 +15,7 @@ namespace Vask::DiffArchive
 
 std::string EntryPath(const std::wstring& folder, const CabinetEntry* entry)
 {
-    std::string base = VaskCommon::WStringToUTF8String(folder);
-    if (!base.empty() && base.back() != '/')
-        base += '/';
-    return base + entry->GetPath();
+    return VaskCommon::WStringToUTF8String(VaskCommon::GetPathFrom(entry->GetName(), folder));
 }
 
 bool FileMatchesEntry(const std::string& path, const CabinetEntry* entry)

@@ -7,7 +7,7 @@
 namespace Vask::DiffArchive
 {
 
-// The entry's path inside a folder, as UTF-8.
+// The entry's path inside a folder (VaskCommon::GetPathFrom of its name), as UTF-8.
 std::string EntryPath(const std::wstring& folder, const CabinetEntry* entry);
 
 // True when `path` is a regular file (a link is never followed) whose SHA-256, read in pieces of

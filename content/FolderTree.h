@@ -5,15 +5,12 @@
 namespace Vask::DiffArchive
 {
 
-// Folder helpers for content folders. None of them follows a symbolic link.
+// Folder helpers for content folders. None of them follows a symbolic link. Trees are copied
+// with VaskCommon::CopyDirectory, which refuses links and special files.
 
-// Copies the tree under `from` into `to` (made with permissions 0700 when missing), every write
-// checked. Symbolic links, devices and other special files fail the copy; so does any error.
-// What was copied before a failure stays; the caller removes `to`.
-bool CopyTree(const std::string& from, const std::string& to);
-
-// Removes the file or the whole folder tree at `path`; links are removed, never entered. Refuses
-// an empty or relative path and "/". True when nothing is left (a missing path counts).
+// Removes the file or the whole folder tree at `path` (VaskCommon::ClearDir, then the folder);
+// links are removed, never entered. Refuses an empty or relative path and "/". True when nothing
+// is left (a missing path counts).
 bool RemoveTree(const std::string& path);
 
 // Removes every entry of the folder whose name starts with the prefix (the leftovers of work a

@@ -1,19 +1,19 @@
 #include "content/RemoveFileInstruction.h"
 
-#include "content/FaultInjection.h"
 #include "content/FileHash.h"
+#include "framework/core/VaskCommon.h"
+#include "framework/core/Win32Emulation.h"
 
 #include <cerrno>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace Vask::DiffArchive
 {
 
 void RemoveFileInstruction::Execute(const std::wstring& folder)
 {
-    if (mInitialEntry && unlink(EntryPath(folder, mInitialEntry).c_str()) == 0)
-        CountFileOperation();
+    if (mInitialEntry)
+        Win32Emulation::DeleteFileW(VaskCommon::GetPathFrom(mInitialEntry->GetName(), folder).c_str());
 }
 
 bool RemoveFileInstruction::VerifyInitialState(const std::wstring&)

@@ -35,7 +35,9 @@ bool FileExists(const std::wstring& path);
 // Creates the whole folder chain with owner-only permissions; always answers true.
 bool MkDir(const std::string& path);
 bool MkDir(const std::wstring& path);
-// Copies a folder tree depth first; refuses (false) devices and symbolic links.
+// Copies a folder tree depth first through CopyFileA; refuses (false) devices, symbolic links and
+// other special files, and a source or target folder that is a link. Stops at the first failure,
+// keeping what was copied.
 bool CopyDirectory(const std::string& from, const std::string& to);
 bool CopyDirectory(const std::wstring& from, const std::wstring& to);
 

@@ -1,3 +1,4 @@
+#include "framework/core/FaultInjection.h"
 #include "framework/core/VaskCommon.h"
 #include "framework/core/Win32Emulation.h"
 
@@ -59,6 +60,17 @@ bool FindNext(void* handle, _WIN32_FIND_DATAW* data)
 {
     return FindNextFileW(handle, data);
 }
+// The path names a folder itself, not a link to one.
+bool IsFolderItself(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+bool IsFolderItself(const std::wstring& path)
+{
+    return IsFolderItself(WStringToUTF8String(path));
+}
+
 bool CopyOneFile(const std::string& from, const std::string& to)
 {
     return CopyFileA(from.c_str(), to.c_str(), false);
@@ -68,16 +80,24 @@ bool CopyOneFile(const std::wstring& from, const std::wstring& to)
     return CopyFileW(from.c_str(), to.c_str(), false);
 }
 
-// Depth-first copy. Devices and symbolic links stop the copy with false, so nothing outside
-// the source tree is ever read.
+// Depth-first copy. Devices, symbolic links and other special files stop the copy with false,
+// and so does a source or target folder that is a link, so nothing outside the two trees is
+// ever read or written.
 template <class S, class Record> bool CopyTree(const S& from, const S& to)
 {
+    if (!IsFolderItself(from))
+        return false;
     Record data;
     std::memset(&data, 0, sizeof(data));
     void* handle = FindFirst(GetPathFrom(StarPattern<S>(), from), &data);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
         return false;
     MkDir(to);
+    if (!IsFolderItself(to))
+    {
+        FindClose(handle);
+        return false;
+    }
     do
     {
         if (IsDotEntry(data.cFileName))
@@ -127,6 +147,8 @@ bool ClearDir(const std::string& folder)
             if (IsDotEntry(data.cFileName))
                 continue;
             removed = ClearDir(path) && rmdir(path.c_str()) == 0;
+            if (removed)
+                CountFileOperation();
         }
         else
         {

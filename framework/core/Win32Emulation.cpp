@@ -1,5 +1,6 @@
 #include "framework/core/Win32Emulation.h"
 
+#include "framework/core/FaultInjection.h"
 #include "framework/core/PathUtil.h"
 #include "framework/core/VaskCommon.h"
 
@@ -71,6 +72,17 @@ bool WriteAll(int fd, const char* data, size_t size)
         size -= size_t(written);
     }
     return true;
+}
+
+// Flushes a file's data, or a folder's entries, to disk; false when it cannot be opened or synced.
+bool SyncPath(const std::string& path)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
 }
 
 void SetFileTime(FILETIME* time, long seconds)
@@ -186,11 +198,20 @@ bool CopyFileA(const char* from, const char* to, bool failIfExists)
 {
     if (failIfExists && Exists(to))
         return false;
-    int source = open(from, O_RDONLY | O_CLOEXEC);
+    // Only a regular file is copied, and neither end is a link: nothing outside the named files
+    // is read or written, and a pipe never blocks the copy.
+    int source = open(from, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (source < 0)
         return false;
-    chmod(to, S_IRWXU);
-    int target = open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRWXU);
+    struct stat info;
+    if (fstat(source, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        close(source);
+        return false;
+    }
+    if (lstat(to, &info) == 0 && S_ISREG(info.st_mode))
+        chmod(to, S_IRWXU);
+    int target = open(to, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRWXU);
     if (target < 0)
     {
         close(source);
@@ -214,6 +235,8 @@ bool CopyFileA(const char* from, const char* to, bool failIfExists)
     close(source);
     if (close(target) != 0)
         complete = false;
+    if (complete)
+        CountFileOperation();
     return complete;
 }
 
@@ -228,12 +251,25 @@ bool MoveFileExW(const wchar_t* from, const wchar_t* to, unsigned long flags)
     std::string target = WStringToUTF8String(to);
     if ((flags & MOVEFILE_REPLACE_EXISTING) == 0 && Exists(target.c_str()))
         return false;
-    return rename(source.c_str(), target.c_str()) == 0;
+    const bool writeThrough = (flags & MOVEFILE_WRITE_THROUGH) != 0;
+    if (writeThrough && !SyncPath(source))
+        return false;
+    if (rename(source.c_str(), target.c_str()) != 0)
+        return false;
+    CountFileOperation();
+    if (writeThrough)
+        SyncPath(GetFileDir(target, false).empty() ? std::string(".") : GetFileDir(target, false));
+    return true;
 }
 
 bool DeleteFileA(const char* path)
 {
-    return unlink(path) == 0 || errno == ENOENT;
+    if (unlink(path) == 0)
+    {
+        CountFileOperation();
+        return true;
+    }
+    return errno == ENOENT;
 }
 
 bool DeleteFileW(const wchar_t* path)

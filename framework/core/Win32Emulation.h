@@ -58,8 +58,14 @@ void SetGenesis();
 // count from 0 either way. For a host that runs on a clock of its own (fixed steps).
 void SetTickSource(double (*source)());
 
+// Copies a regular file in blocks of 8,192 bytes, every write checked; the target gets owner-only
+// permissions. A source that is no regular file, or a link at either end, fails the copy. A copy
+// that fails part way leaves the partly written target.
 bool CopyFileA(const char* from, const char* to, bool failIfExists);
 bool CopyFileW(const wchar_t* from, const wchar_t* to, bool failIfExists);
+// Renames; an existing target is replaced only with MOVEFILE_REPLACE_EXISTING. With
+// MOVEFILE_WRITE_THROUGH the source's data is on disk before the rename and the target's folder
+// entry after it. No copy is ever tried.
 bool MoveFileExW(const wchar_t* from, const wchar_t* to, unsigned long flags);
 // True when the file was removed or did not exist.
 bool DeleteFileA(const char* path);

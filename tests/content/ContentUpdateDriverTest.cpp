@@ -88,6 +88,26 @@ TEST_F(ContentDriver, StagedContentIsInstalledWithItsSubfolders)
     EXPECT_EQ(mLog.find("ResetToStock"), std::string::npos) << mLog;
 }
 
+// The version file is copied beside itself and moved over; the copy a killed start left there is
+// removed at the next start, and a staged version file that is a link is never read.
+TEST_F(ContentDriver, TheVersionFileComesInWholeAndLeavesNoCopies)
+{
+    MakeDriver()->ApplyUpdates();
+    WriteTree(mDocs + "/liveversion", {{"current.txt", "1.0.0.0, 24\n"}, {"current.txt.Ab12Cd", "1.0."}});
+    Stage({{"latestVersion.cfg", "version = 1.0.1.0"}}, "1.0.1.0, 24\n");
+    MakeDriver()->ApplyUpdates();
+    EXPECT_EQ(ReadTree(mDocs + "/liveversion"), (Tree{{"current.txt", "1.0.1.0, 24\n"}}));
+
+    VaskTest::TempDir outside;
+    WriteTree(outside.Path(), {{"secret", "9.9.9.9, 1\n"}});
+    std::filesystem::create_directories(mDocs + "/tmpcontent");
+    ASSERT_EQ(symlink((outside / "secret").c_str(), (mDocs + "/tmpcontent/latest.txt").c_str()), 0);
+    mLog.clear();
+    MakeDriver()->UpdateCurrentFile();
+    EXPECT_NE(mLog.find("Failed to update current.txt\n"), std::string::npos) << mLog;
+    EXPECT_EQ(ReadTree(mDocs + "/liveversion"), (Tree{{"current.txt", "1.0.1.0, 24\n"}}));
+}
+
 TEST_F(ContentDriver, WithoutStagedContentNothingChanges)
 {
     MakeDriver()->ApplyUpdates();

@@ -180,6 +180,36 @@ TEST_F(Folders, CopyDirectoryRefusesLinks)
     EXPECT_FALSE(fs::exists(mDir / "dst/zlink/a.txt"));
 }
 
+// A source or target folder that is a link, or a special file inside the source, refuses the
+// copy; what the links point to stays as it was.
+TEST_F(Folders, CopyDirectoryRefusesLinkedFoldersAndSpecialFiles)
+{
+    const std::string outside = MakeTree(mDir / "outside");
+    const auto before = Snapshot(outside);
+    const std::string source = MakeTree(mDir / "src");
+    ASSERT_EQ(symlink(outside.c_str(), (mDir / "linked-source").c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (mDir / "linked-target").c_str()), 0);
+    const std::string withPipe = MakeTree(mDir / "with-pipe");
+    ASSERT_EQ(mkfifo((withPipe + "/pipe").c_str(), 0600), 0);
+    const struct
+    {
+        std::string from;
+        std::string to;
+    } cases[] = {
+        {mDir / "linked-source", mDir / "copy1"},
+        {source, mDir / "linked-target"},
+        {withPipe, mDir / "copy2"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE(CopyDirectory(c.from, c.to)) << c.from << " -> " << c.to;
+        EXPECT_FALSE(CopyDirectory(UTF8StringToWString(c.from), UTF8StringToWString(c.to)));
+        EXPECT_EQ(Snapshot(outside), before);
+    }
+    EXPECT_FALSE(fs::exists(mDir / "copy1"));
+    EXPECT_FALSE(fs::exists(mDir / "copy2/pipe"));
+}
+
 TEST_F(Folders, FileExistsGoesThroughTheListing)
 {
     MakeTree(mDir.Path());

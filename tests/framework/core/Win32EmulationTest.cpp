@@ -165,6 +165,38 @@ TEST_F(Win32Files, CopyFileInBlocksWithOwnerOnlyPermissions)
     EXPECT_EQ(VaskTest::ReadFile(mDir / "w\xC3\xA9"), data);
 }
 
+// Only regular files are copied, and a link at either end is never followed: nothing outside the
+// named files is read or written, and a pipe never holds the copy up.
+TEST_F(Win32Files, CopyFileRefusesLinksAndSpecialFiles)
+{
+    const std::string outside = mDir / "outside", from = mDir / "from";
+    VaskTest::WriteFile(outside, "outside");
+    VaskTest::WriteFile(from, "from");
+    ASSERT_EQ(symlink(outside.c_str(), (mDir / "source-link").c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (mDir / "target-link").c_str()), 0);
+    ASSERT_EQ(mkfifo((mDir / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(chmod(outside.c_str(), 0444), 0);
+    const struct
+    {
+        std::string from;
+        std::string to;
+    } cases[] = {
+        {mDir / "source-link", mDir / "copy1"},
+        {from, mDir / "target-link"},
+        {mDir / "pipe", mDir / "copy2"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE(CopyFileA(c.from.c_str(), c.to.c_str(), false)) << c.from << " -> " << c.to;
+        EXPECT_EQ(VaskTest::ReadFile(outside), "outside");
+        struct stat info;
+        ASSERT_EQ(stat(outside.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0444u) << "the link's target keeps its permissions";
+    }
+    EXPECT_NE(access((mDir / "copy1").c_str(), F_OK), 0);
+    EXPECT_NE(access((mDir / "copy2").c_str(), F_OK), 0);
+}
+
 TEST_F(Win32Files, MoveAndDelete)
 {
     std::string a = mDir / "a", b = mDir / "b";
@@ -178,6 +210,8 @@ TEST_F(Win32Files, MoveAndDelete)
     EXPECT_EQ(VaskTest::ReadFile(b), "A");
     EXPECT_NE(access(a.c_str(), F_OK), 0);
     EXPECT_FALSE(MoveFileExW(wa.c_str(), wb.c_str(), 0xB));
+    EXPECT_FALSE(MoveFileExW(wa.c_str(), wb.c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(VaskTest::ReadFile(b), "A") << "a failed move leaves the target";
 
     EXPECT_TRUE(DeleteFileW(wb.c_str()));
     EXPECT_NE(access(b.c_str(), F_OK), 0);
