@@ -161,8 +161,7 @@ class SkelvanderApp : public AppRoles, public NotificationListener
     void IncLevel(int delta) override;
     int GetMaxLevel() const;
     bool OnMaxLevel() const;
-    // Opens the story screen for a new rank or the aced ending; whether it did.
-    bool TryShowNewTrophy();
+    bool TryShowNewTrophy() override;
 
     // Dialogs.
     Dialog* NewDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,

@@ -409,6 +409,15 @@ void BoardRulesListener::EndRewardShown(const EndRewardCue& cue)
 void BoardRulesListener::EndRewardsDismissed(bool secondPack)
 {
     EffectMgr& effects = *mBoard.mEffectMgr;
+    AppRoles* app = mBoard.mApp;
+    const PlayerInfo* profile = app != nullptr ? app->mPlayerInfo : nullptr;
+    // This level won the adventure of the mode for the first time: its results lead on.
+    const auto firstAdventureWin = [&](GameMode mode)
+    {
+        return app->mGameMode == mode && profile != nullptr && profile->JustBeatAdventure() &&
+               profile->GetmAdventureWinCount() == 1;
+    };
+    const EndLevelDialog& results = *mBoard.mEndLevelDialog;
     std::vector<Effect*> ribbons;
     effects.GetEffectsByType(ribbons, EffectType::Ribbon);
     if (secondPack)
@@ -425,23 +434,31 @@ void BoardRulesListener::EndRewardsDismissed(bool secondPack)
         }
         else if (ribbons.size() == 1)
             EndInTopLayer(effects, ribbons.front());
-        // With a ribbon shown, the story screen opens here when the end-of-level dialog recorded
-        // new challenge wins (Navigation::ShowStoryScreen), unless the adventure was just
-        // beaten for the first time.
+        if (app != nullptr && !ribbons.empty() && !firstAdventureWin(GAMEMODE_ADVENTURE_DUSKLEN) &&
+            results.mTrophyPending)
+            app->ShowStoryScreen(true, false);
         if (Effect* badge = effects.GetEffectByType(EffectType::MasterBadge))
+        {
             badge->mDuration = badge->mFrame + 20;
-        // Then the story screen (new trophy wins) or the trophy screen opens here
-        // (Navigation::ShowStoryScreen, ShowTrophyScreen).
+            if (app == nullptr)
+                return;
+            if (results.mNewTrophies)
+                app->ShowStoryScreen(true, false);
+            else
+                app->ShowTrophyScreen(false);
+        }
         return;
     }
-    // The application's TryShowNewTrophy is asked first here (nothing else happens when it shows a
-    // trophy), unless the adventure was just beaten for the first time.
+    // A new rank or the aced ending takes the player to the story screen and nothing else happens.
+    if (app != nullptr && !firstAdventureWin(GAMEMODE_ADVENTURE) && app->TryShowNewTrophy())
+        return;
     if (!ribbons.empty())
         EndInTopLayer(effects, ribbons.front());
     if (Effect* badge = effects.GetEffectByType(EffectType::MasterBadge))
     {
         badge->mDuration = badge->mFrame + 20;
-        // The trophy screen opens here (Navigation::ShowTrophyScreen(false)).
+        if (app != nullptr)
+            app->ShowTrophyScreen(false);
     }
 }
 

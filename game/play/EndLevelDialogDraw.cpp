@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cwctype>
 
 namespace Vask
 {
@@ -144,30 +143,6 @@ std::wstring Rank(int rank)
 std::wstring Row(const std::wstring& label, int value)
 {
     return label + L" " + CommaSeparate(value);
-}
-
-// A tip without its leading "Tip:" word: the tip's icon already says it.
-std::wstring TipBody(const std::wstring& tip)
-{
-    static const std::wstring kWord = L"tip:";
-    if (tip.size() < kWord.size() ||
-        !std::equal(kWord.begin(), kWord.end(), tip.begin(),
-                    [](wchar_t a, wchar_t b) { return a == static_cast<wchar_t>(std::towlower(b)); }))
-        return tip;
-    const size_t start = tip.find_first_not_of(L' ', kWord.size());
-    std::wstring body = start == std::wstring::npos ? std::wstring() : tip.substr(start);
-    if (!body.empty())
-        body[0] = static_cast<wchar_t>(std::towupper(body[0]));
-    return body;
-}
-
-// The cleared share's label without a leading "%" sign: the value carries it after the number.
-std::wstring ShareLabel(const std::wstring& label)
-{
-    if (label.empty() || label[0] != L'%')
-        return label;
-    const size_t start = label.find_first_not_of(L' ', 1);
-    return start == std::wstring::npos ? std::wstring() : label.substr(start);
 }
 
 std::wstring WithName(std::wstring text, const std::wstring& name)
@@ -581,8 +556,7 @@ void EndLevelDialog::DrawStats(Graphics* g)
 
     DrawSmallStat(g, x2, x2r, row, PickerText(141, L"Shots:"), mShots);
     DrawSmallStat(g, x2, x2r, row + smallStep, PickerText(142, L"Free Balls:"), mFreeBalls);
-    DrawSmallStat(g, x2, x2r, row + 2 * smallStep, ShareLabel(PickerText(143, L"% Cleared:")),
-                  std::to_wstring(mPercentCleared) + L"%");
+    DrawSmallStat(g, x2, x2r, row + 2 * smallStep, PickerText(143, L"% Cleared:"), mPercentCleared);
     DrawSmallStat(g, x3, xB, row, PickerText(144, L"Shot Points:"), mShotPoints);
     DrawSmallStat(g, x3, xB, row + smallStep, PickerText(145, L"Fever Points:"), mFeverPoints);
     DrawSmallStat(g, x3, xB, row + 2 * smallStep, PickerText(146, L"Style Points:"), mStylePoints);
@@ -634,9 +608,8 @@ void EndLevelDialog::DrawTip(Graphics* g)
 {
     Pen pen(g);
     pen.Use(FONT_PLAIN, kTipColor);
-    const int h =
-        pen.Wrapped(TRect<int>(END_LEVEL_TEXT2_X, mDrawY, END_LEVEL_TEXT_RIGHT_X - END_LEVEL_TEXT2_X, 0),
-                    TipBody(mTip), -1);
+    const int h = pen.Wrapped(
+        TRect<int>(END_LEVEL_TEXT2_X, mDrawY, END_LEVEL_TEXT_RIGHT_X - END_LEVEL_TEXT2_X, 0), mTip, -1);
     Image* icon = IMAGE_DLG_TIP;
     const int iconHeight = icon != nullptr ? icon->GetHeight() : 0;
     pen.Use(kWhite);

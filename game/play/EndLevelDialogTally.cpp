@@ -74,7 +74,7 @@ void EndLevelDialog::ComputeStats()
         mPercentCleared =
             static_cast<int>(int64_t(rules.mLevelPegsHit) * 100 / static_cast<int64_t>(rules.mPegs.size()));
     mFreeBalls = stats.GetTotalFreeBalls();
-    mStylePoints = rules.mLevelStylePoints;
+    mStylePoints = stats.GetTotalStylePoints();
     mShotPoints = mLevelScore - mFeverPoints - mStylePoints;
 
     const GameMode mode = mBoard->mGameMode;

@@ -82,6 +82,9 @@ class Navigation
     virtual void ShowBoard(bool, bool reset, bool) = 0;
     // Moves the adventure by delta levels; nothing for a stage the catalogue lacks.
     virtual void IncLevel(int delta) = 0;
+    // First pack: opens the story screen for a rank the menu has not shown yet, or for the
+    // all-levels-aced ending not yet seen; whether it did. Never in the second pack.
+    virtual bool TryShowNewTrophy() = 0;
     // Opens a game dialog through the registry (replacing one under the same id) and slides it
     // in from above; null when the registry made no game dialog.
     virtual SkelvDialog* DoDialogScroll(DialogId id, bool isModal, const std::wstring& header,

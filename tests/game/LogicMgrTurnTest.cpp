@@ -922,10 +922,14 @@ TEST_F(TurnFixture, EndOfLevelTapHurriesTheRewardsOff)
             }
         EXPECT_EQ(moved, pack == 1 ? 2 : 1) << pack;
         EXPECT_EQ(effects.GetEffectByType(Vask::EffectType::MasterBadge)->mDuration, 30);
+        // The badge leads to the challenge picker.
+        EXPECT_EQ(mSim->Screens().size(), size_t(pack + 1));
+        EXPECT_EQ(mSim->Screens().back(), "challenge picker 0");
 
         // Later taps change nothing.
         EXPECT_TRUE(rules.MouseDown(0, 0, 1, false, false));
         EXPECT_EQ(rules.mStateFrame, 100);
+        EXPECT_EQ(mSim->Screens().size(), size_t(pack + 1));
     }
     Vask::SkelvanderApp::mGameLevelPack = 0;
 }

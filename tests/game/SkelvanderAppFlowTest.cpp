@@ -14,6 +14,7 @@
 #include "game/records/PlayerInfo.h"
 #include "game/records/ProfileMgr.h"
 #include "game/records/StageMgr.h"
+#include "game/records/TrophyMgr.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
 #include "game/ui/SkelvDialog.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -433,28 +435,68 @@ TEST_F(Flow, ALevelMissingFromTheCatalogueLeadsBackToTheMenuWithAnError)
 
 TEST_F(Flow, TryShowNewTrophyOpensTheStoryForANewRank)
 {
-    Vask::PlayerInfo* player = AddProfile();
-    mApp.SetLevelPack(1);
-    player->mAdventureWinCount[0] = 1;
-    EXPECT_FALSE(mApp.TryShowNewTrophy()) << "the second pack";
-
-    mApp.SetLevelPack(0);
-    player->mMenuRank = 0;
-    EXPECT_TRUE(mApp.TryShowNewTrophy());
-    EXPECT_NE(mApp.mStoryScreen, nullptr);
-
-    player->mMenuRank = 1;
-    EXPECT_FALSE(mApp.TryShowNewTrophy()) << "rank 1 already shown";
-
-    // Every level aced, the ending not yet shown: shown again with the aced story.
+    // The profile's first-pack progress; every case but the first has a profile.
+    struct Case
+    {
+        const char* name;
+        bool profile;
+        int pack;
+        int wins;        // first-pack adventure wins
+        int menuRank;    // the rank the menu has shown
+        bool challenges; // every challenge of the pack won
+        bool cleared;    // every level cleared
+        bool aced;       // every level aced
+        bool acedShown;  // the aced ending already seen
+        bool opens;
+        bool acedStory; // the story screen is to show the aced ending
+    };
+    const Case cases[] = {
+        {"no profile", false, 0, 1, 0, false, false, false, false, false, false},
+        {"the second pack", true, 1, 1, 0, true, true, true, false, false, false},
+        {"never won", true, 0, 0, 0, false, false, false, false, false, false},
+        {"won once, rank 1 new", true, 0, 1, 0, false, false, false, false, true, false},
+        {"rank 1 already shown", true, 0, 1, 1, false, false, false, false, false, false},
+        {"every challenge won: rank 2", true, 0, 1, 1, true, false, false, false, true, false},
+        {"levels cleared without the challenges: still rank 1", true, 0, 1, 1, false, true, false, false,
+         false, false},
+        {"challenges and levels: rank 3", true, 0, 1, 2, true, true, false, false, true, false},
+        {"rank 3 shown", true, 0, 1, 3, true, true, false, false, false, false},
+        {"every level aced, rank shown: the aced ending", true, 0, 1, 1, false, false, true, false, true,
+         true},
+        {"every level aced with a new rank: the rank first", true, 0, 1, 0, false, false, true, false, true,
+         false},
+        {"every level aced without a win", true, 0, 0, 0, false, false, true, false, true, true},
+        {"rank 3 shown and the aced ending seen", true, 0, 1, 3, true, true, true, true, false, false},
+    };
+    Vask::PlayerInfo::LevelSet everyLevel;
     for (int stage = 0; stage < Vask::StageMgr::FIRST_PACK_STAGES; ++stage)
         for (int level = 0; level < 5; ++level)
-            player->GetmAcedLevelSet().insert("x" + std::to_string(stage) + "_" + std::to_string(level));
-    EXPECT_TRUE(mApp.TryShowNewTrophy());
-    EXPECT_TRUE(mApp.mShowAcedStory);
-    player->mShowedAcedTrophy = true;
-    player->mMenuRank = 3;
-    EXPECT_FALSE(mApp.TryShowNewTrophy());
+            everyLevel.insert("x" + std::to_string(stage) + "_" + std::to_string(level));
+    std::set<int> everyChallenge;
+    for (int id = 1; id <= mApp.mTrophyMgr->GetNumTrophiesCurGame(); ++id)
+        everyChallenge.insert(id);
+    Vask::PlayerInfo* player = AddProfile();
+    for (const Case& c : cases)
+    {
+        mApp.mPlayerInfo = player;
+        mApp.SetLevelPack(c.pack);
+        player->mAdventureWinCount[0] = c.wins;
+        player->mMenuRank = c.menuRank;
+        player->mTrophySet[0] = c.challenges ? everyChallenge : std::set<int>{};
+        player->mClearedLevelSet[0] = c.cleared ? everyLevel : Vask::PlayerInfo::LevelSet{};
+        player->mAcedLevelSet[0] = c.aced ? everyLevel : Vask::PlayerInfo::LevelSet{};
+        player->mShowedAcedTrophy = c.acedShown;
+        if (!c.profile)
+            mApp.mPlayerInfo = nullptr;
+        mApp.mShowAcedStory = false;
+        mApp.CleanupScreens(true, true);
+        EXPECT_EQ(mApp.TryShowNewTrophy(), c.opens) << c.name;
+        EXPECT_EQ(mApp.mStoryScreen != nullptr, c.opens) << c.name;
+        EXPECT_EQ(mApp.mShowAcedStory, c.acedStory) << c.name;
+        EXPECT_EQ(player->mMenuRank, c.menuRank) << c.name << ": the rank is not stored here";
+    }
+    mApp.mPlayerInfo = player;
+    mApp.SetLevelPack(0);
 }
 
 // Every dialog id of the routing table, answered yes and no, by the numbers the dialogs report.

@@ -9,6 +9,9 @@
 #include "game/rules/FloatingTextMgr.h"
 #include "game/ui/CurrentBoard.h"
 
+#include <string>
+#include <vector>
+
 namespace Vask
 {
 
@@ -24,12 +27,20 @@ class BoardRuleSim::Sounds : public NullSoundManager
     std::vector<int> mStarted;
 };
 
-// The application, whose renderer counts as hardware accelerated as the script says.
+// The application, whose renderer counts as hardware accelerated as the script says. The board
+// belongs to the harness: the screens the board asks for are only written down.
 class BoardRuleSim::App : public SkelvanderApp
 {
   public:
     explicit App(bool accelerated) : mAccelerated(accelerated) {}
     bool Is3DAccelerated() override { return mAccelerated; }
+    void ShowStoryScreen(bool a, bool b) override
+    {
+        mScreens.push_back("story " + std::to_string(a) + std::to_string(b));
+    }
+    void ShowTrophyScreen(bool a) override { mScreens.push_back("challenge picker " + std::to_string(a)); }
+
+    std::vector<std::string> mScreens;
 
   private:
     bool mAccelerated;
@@ -60,6 +71,11 @@ BoardRuleSim::~BoardRuleSim()
     mRules = nullptr;
     mBoard.reset();
     mApp.reset();
+}
+
+const std::vector<std::string>& BoardRuleSim::Screens() const
+{
+    return static_cast<const App&>(*mApp).mScreens;
 }
 
 PlayField& BoardRuleSim::Field()

@@ -3,6 +3,8 @@
 #include "tools/rulesim/RuleSim.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Vask
 {
@@ -23,6 +25,8 @@ class BoardRuleSim : public RuleSimBase
     ~BoardRuleSim() override;
 
     Board& GetBoard() { return *mBoard; }
+    // The screens the board asked the application for, in order ("story 10", "challenge picker 0").
+    const std::vector<std::string>& Screens() const;
 
   private:
     class App;

@@ -229,28 +229,31 @@ TEST_F(EndLevelDialogDraw, TextsOfTheTallyAndTheTopTen)
     EXPECT_EQ(ranks, (std::vector<std::string>{"1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "10."}));
     EXPECT_EQ(texts(mono).size(), 6u + 4u) << "six scores and the four bare ranks";
     EXPECT_TRUE(has(texts(small), "New High Score!"));
-    // A level without pegs shows nothing cleared; the share's sign follows its number.
-    const std::vector<std::string> rows = texts(plain);
-    const auto cleared = std::find(rows.begin(), rows.end(), "Cleared:");
-    ASSERT_NE(cleared, rows.end());
-    EXPECT_EQ(*std::next(cleared), "0%");
-    EXPECT_FALSE(has(rows, "% Cleared:"));
+    // A level without pegs shows "% Cleared:" 0: the label in the left column under "Shots:", its
+    // number right-aligned with the shots' (each label is followed by its value).
+    const std::vector<VaskTest::RecordingFont::Line> lines = *plain.mLines;
+    const auto row = [&](const std::wstring& label) {
+        return std::find_if(lines.begin(), lines.end(), [&](const auto& line) { return line.text == label; });
+    };
+    const auto cleared = row(L"% Cleared:");
+    const auto shotsRow = row(L"Shots:");
+    ASSERT_NE(cleared, lines.end());
+    ASSERT_NE(shotsRow, lines.end());
+    ASSERT_NE(std::next(cleared), lines.end());
+    EXPECT_EQ(std::next(cleared)->text, L"0");
+    EXPECT_EQ(cleared->x, shotsRow->x);
+    const auto rightEdge = [&](const VaskTest::RecordingFont::Line& line)
+    { return line.x + plain.StringWidth(line.text); };
+    EXPECT_EQ(rightEdge(*std::next(cleared)), rightEdge(*std::next(shotsRow)));
+    EXPECT_FALSE(has(texts(plain), "0%"));
 
-    // The tip's icon says "TIP": a tip's own leading "Tip:" is not repeated beside it.
-    const struct
-    {
-        const wchar_t* tip;
-        const char* shown;
-    } tips[] = {{L"Tip: aim low.", "Aim low."},
-                {L"TIP:  aim low.", "Aim low."},
-                {L"Tipping aims low.", "Tipping aims low."},
-                {L"Aim low, tip: yes.", "Aim low, tip: yes."}};
-    for (const auto& c : tips)
+    // The tip is drawn as it stands, a leading "Tip:" included.
+    for (const wchar_t* tip : {L"Tip: aim low.", L"Aim low, tip: yes."})
     {
         plain.mLines->clear();
-        d.mTip = c.tip;
+        d.mTip = tip;
         DrawContentPass();
-        EXPECT_TRUE(has(texts(plain), c.shown)) << WStringToString(c.tip);
+        EXPECT_TRUE(has(texts(plain), WStringToString(tip))) << WStringToString(tip);
     }
     d.mTip.clear();
 

@@ -9,11 +9,14 @@
 #include "game/LiveBoardFixture.h"
 #include "game/LogicMgrFixture.h"
 #include "game/model/TrophyInfo.h"
+#include "game/play/Effect.h"
+#include "game/play/EffectMgr.h"
 #include "game/play/EndLevelWidget.h"
 #include "game/play/InterfaceMgr.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/HighScoreMgr.h"
 #include "game/records/PlayerInfo.h"
+#include "game/records/StageMgr.h"
 #include "game/ui/MarqueeWidget.h"
 #include "game/ui/SkelvButton.h"
 #include "game/ui/SkelvScrollWidget.h"
@@ -132,8 +135,8 @@ struct TallyStep
 class EndLevelCount : public EndLevelRules
 {
   protected:
-    // An adventure level won on the second try: 20,000 points of which 3,000 fever and 1,500
-    // style, and 50,000 for the try.
+    // An adventure level won on the second try: 20,000 points of which 3,000 fever and 5,000
+    // style (a skill shot), and 50,000 for the try.
     std::vector<TallyStep> CountAdventureWin(int earlierWins)
     {
         Play(GAMEMODE_ADVENTURE);
@@ -145,7 +148,7 @@ class EndLevelCount : public EndLevelRules
         Rules().mScore[0] = 20000;
         Rules().mReplayGrade = 2;
         Rules().mShotStats[0].mBestFever = 3000;
-        Rules().mLevelStylePoints = 1500;
+        Rules().mShotStats[0].mStyleShotCounts[STYLESHOT_SKILLSHOT] = 1;
         EndLevel();
         std::vector<TallyStep> steps;
         EndLevelDialog& d = Dialog();
@@ -182,7 +185,7 @@ TEST_F(EndLevelCount, AdventureWinCountsAfterItsPausesWithARisingCounter)
     ASSERT_FALSE(d.mAdventureWinView) << "not the first run";
     EXPECT_EQ(d.mAdventureTotal, 170000);
     EXPECT_EQ(d.mTryBonus, 50000);
-    EXPECT_EQ(d.mShotPoints, 15500);
+    EXPECT_EQ(d.mShotPoints, 12000);
 
     // Nothing moves for 15 steps; the 16th counts 1,500 shot points into level and total.
     EXPECT_EQ(steps[14].shot, 0);
@@ -491,6 +494,46 @@ TEST_F(EndLevelRules, TipEveryFifthLevelIsTheMastersElseAGeneralOne)
     EXPECT_TRUE(d.mTip.empty());
 }
 
+// The style points are those of the first player's statistics record, whatever the rules'
+// running level total says: in a duel that total holds both players' points at duel values, and a
+// penalised shot keeps its style shots in the record but not its points.
+TEST_F(EndLevelRules, StylePointsAreTheFirstPlayersRecordedStyleShots)
+{
+    struct Case
+    {
+        const char* name;
+        bool duel;
+        int skillShots, longShots, secondPlayersHotStuff;
+        int levelStylePoints; // the rules' running total
+        int shown;
+    };
+    const Case cases[] = {
+        {"one player", false, 2, 1, 0, 35000, 35000},
+        {"one player, a penalised shot", false, 1, 0, 0, 0, 5000},
+        {"a duel", true, 2, 1, 3, 2 * 2500 + 5000 + 3 * 5000, 35000},
+    };
+    for (const Case& c : cases)
+    {
+        Play(c.duel ? GAMEMODE_DUEL : GAMEMODE_QUICKPLAY);
+        LogicMgr& rules = Rules();
+        rules.mTwoPlayer = c.duel;
+        rules.mScore[0] = 90000;
+        rules.mShotStats[0].Reset();
+        rules.mShotStats[1].Reset();
+        rules.mShotStats[0].mBestFever = 10000;
+        rules.mShotStats[0].mStyleShotCounts[STYLESHOT_SKILLSHOT] = c.skillShots;
+        rules.mShotStats[0].mStyleShotCounts[STYLESHOT_LONGSHOT] = c.longShots;
+        rules.mShotStats[1].mStyleShotCounts[STYLESHOT_HOTSTUFF] = c.secondPlayersHotStuff;
+        rules.mLevelStylePoints = c.levelStylePoints;
+        Dialog().Init(ENDLEVEL_OTHER, nullptr);
+        EXPECT_EQ(Dialog().mStylePoints, rules.mShotStats[0].GetTotalStylePoints()) << c.name;
+        EXPECT_EQ(Dialog().mStylePoints, c.shown) << c.name;
+        EXPECT_EQ(Dialog().mStylePointsShown, c.shown) << c.name << ": shown at once outside the adventure";
+        EXPECT_EQ(Dialog().mShotPoints, 90000 - 10000 - c.shown) << c.name;
+    }
+    Rules().mTwoPlayer = false;
+}
+
 TEST_F(EndLevelRules, LevelWithoutPegsShowsNothingCleared)
 {
     Play(GAMEMODE_QUICKPLAY);
@@ -724,6 +767,101 @@ TEST_F(EndLevelRouting, ButtonsLeadByModeOutcomeAndButton)
             EXPECT_EQ(mBoard->mGameNum, 1) << "the challenge starts over";
         }
         mApp.mWidgetManager->RemoveWidget(&d);
+    }
+}
+
+// The tap on the end-of-level rewards: the screen it leads to, and whether the reward was sent
+// off (a ribbon to the top layer, a badge to end 20 steps later).
+TEST_F(EndLevelRouting, TheTapOnTheRewardsLeadsOnByPackModeAndProgress)
+{
+    enum Progress
+    {
+        Fresh,     // never won the adventure
+        WonBefore, // won it once, playing it again
+        JustWon,   // won it for the first time with this level
+        WonAgain,  // won it for the second time with this level
+        RankShown, // won it once and the menu has shown that rank
+        AllAced,   // won it once, the rank shown, every level aced
+        AcedShown, // as AllAced, the aced ending already seen
+    };
+    struct Case
+    {
+        const char* name;
+        int pack;
+        GameMode mode;
+        LogicMgr::EEndRewardType reward;
+        Progress progress;
+        bool trophyPending, newTrophies;
+        const char* screen; // "" none
+        bool sentOff;
+    };
+    const GameMode quick = GAMEMODE_QUICKPLAY, first = GAMEMODE_ADVENTURE,
+                   second = GAMEMODE_ADVENTURE_DUSKLEN, challenge = GAMEMODE_CHALLENGE;
+    const auto aced = LogicMgr::END_REWARD_ACED, badge = LogicMgr::END_REWARD_BADGE;
+    const Case cases[] = {
+        {"first pack, nothing new", 0, quick, aced, RankShown, false, false, "", true},
+        {"first pack, a new rank", 0, quick, aced, WonBefore, false, false, "story 10", false},
+        {"first pack, adventure won now for the first time: not asked", 0, first, aced, JustWon, false, false,
+         "", true},
+        {"first pack, adventure won again: asked", 0, first, aced, WonAgain, false, false, "story 10", false},
+        {"first pack, never won, nothing to show", 0, first, aced, Fresh, false, false, "", true},
+        {"first pack, every level aced", 0, quick, aced, AllAced, false, false, "story 10", false},
+        {"first pack, aced ending seen", 0, quick, aced, AcedShown, false, false, "", true},
+        {"first pack, a challenge's badge", 0, challenge, badge, RankShown, false, false, "challenge picker",
+         true},
+        {"first pack, a badge and a new rank", 0, challenge, badge, WonBefore, false, false, "story 10",
+         false},
+        {"second pack, a trophy pending", 1, second, aced, WonBefore, true, true, "story 10", true},
+        {"second pack, adventure won now for the first time", 1, second, aced, JustWon, true, true, "", true},
+        {"second pack, nothing pending", 1, quick, aced, WonBefore, false, false, "", true},
+        {"second pack, a badge with a new trophy", 1, challenge, badge, WonBefore, true, true, "story 10",
+         true},
+        {"second pack, a badge", 1, challenge, badge, WonBefore, false, false, "challenge picker", true},
+    };
+    mApp.mGameMode = GAMEMODE_QUICKPLAY;
+    mApp.mCurStage = 3;
+    mApp.mCurLevel = 2;
+    ASSERT_TRUE(mBoard->Reset());
+    PlayerInfo::LevelSet everyLevel;
+    for (int stage = 0; stage < StageMgr::FIRST_PACK_STAGES; ++stage)
+        for (int level = 0; level < 5; ++level)
+            everyLevel.insert("level" + std::to_string(stage) + "_" + std::to_string(level));
+    for (const Case& c : cases)
+    {
+        mApp.SetLevelPack(c.pack);
+        const int pack = c.pack;
+        const int lastStage = mProfile.mPackLastStage;
+        mProfile.mAdventureWinCount[pack] = c.progress == Fresh ? 0 : c.progress == WonAgain ? 2 : 1;
+        const bool justWon = c.progress == JustWon || c.progress == WonAgain;
+        mProfile.mLastStageStage[pack] = justWon ? lastStage + 1 : lastStage - 3;
+        mProfile.mLastStageLevel[pack] = 0;
+        mProfile.mMenuRank = c.progress >= RankShown ? 1 : 0;
+        mProfile.mAcedLevelSet[pack] = c.progress >= AllAced ? everyLevel : PlayerInfo::LevelSet{};
+        mProfile.mShowedAcedTrophy = c.progress == AcedShown;
+        mApp.mShowAcedStory = false;
+        mApp.mGameMode = c.mode;
+        mApp.mScreens.clear();
+        Dialog().mTrophyPending = c.trophyPending;
+        Dialog().mNewTrophies = c.newTrophies;
+
+        EffectMgr& effects = *mBoard->mEffectMgr;
+        effects.Clear();
+        Rules().SetState(LOGIC_LEVELDONE);
+        Rules().AddEndReward(c.reward, false);
+        Rules().mStateFrame = 60;
+        ASSERT_TRUE(Rules().mTapToContinue) << c.name;
+        EXPECT_TRUE(Rules().MouseDown(0, 0, 1, false, false)) << c.name;
+        EXPECT_EQ(Rules().mStateFrame, 100) << c.name;
+
+        EXPECT_EQ(mApp.mScreens.empty() ? "" : mApp.mScreens.front(), c.screen) << c.name;
+        EXPECT_LE(mApp.mScreens.size(), 1u) << c.name;
+        const Effect* ribbon = effects.GetEffectByType(EffectType::Ribbon);
+        const Effect* shown = effects.GetEffectByType(EffectType::MasterBadge);
+        ASSERT_NE(ribbon != nullptr, shown != nullptr) << c.name;
+        const bool sentOff =
+            ribbon != nullptr ? ribbon->mPriority == 2 : shown->mDuration == shown->mFrame + 20;
+        EXPECT_EQ(sentOff, c.sentOff) << c.name;
+        EXPECT_EQ(mApp.mShowAcedStory, c.progress == AllAced) << c.name;
     }
 }
 
