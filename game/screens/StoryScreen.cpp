@@ -319,7 +319,6 @@ void StoryScreen::InitText()
     mNextButton->SetVisible(false);
     mCreditsPos = 0;
     mCreditsStartSet = false;
-    mCreditsHold = kCreditsHold;
     mTextIndex = 0;
     mAutoScroll = true;
 

@@ -102,8 +102,6 @@ class StoryScreen : public Widget, public ButtonListener
     TPoint<int> WinLayoutOrigin();
 
     static constexpr int kFirstRocketDelay = 200;
-    // The update steps the opening lines hold in the credits box's middle before they rise.
-    static constexpr int kCreditsHold = 1500;
 
     AppRoles* mApp;
     SkelvButton* mNextButton = nullptr;
@@ -143,7 +141,6 @@ class StoryScreen : public Widget, public ButtonListener
     float mCreditsPos = 0;
     float mCreditsStart = 0; // how far above the foot the lines begin (the opening centred)
     bool mCreditsStartSet = false;
-    int mCreditsHold = kCreditsHold;
     bool mFireworks = true;
     TRect<int> mCreditsBox;
     bool mCreditsBoxSet = false;

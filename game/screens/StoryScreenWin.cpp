@@ -190,10 +190,7 @@ void StoryScreen::UpdateWin()
         }
     }
     UpdateParticles();
-    if (mCreditsHold > 0)
-        --mCreditsHold;
-    else
-        mCreditsPos += kCreditsStep;
+    mCreditsPos += kCreditsStep;
     if (mCreditsPos > float(STORY_CREDITS_LENGTH))
     {
         mCreditsPos = 0;
@@ -324,9 +321,9 @@ void StoryScreen::DrawWin(Graphics* g)
     credits.ClipRect(box);
     // The lines scroll up through the box and fade out by its top and foot: none is drawn cut.
 
-    // The opening lines (the greeting, the cup and its words) stand in the box's middle while
-    // they hold, then the lines rise from there; past their end they rise again from near the foot
-    // of the layout's area.
+    // The opening lines (the greeting, the cup and its words) start in the box's middle and the
+    // lines rise from there; past their end they rise again from near the foot of the layout's
+    // area.
     if (!mCreditsStartSet)
     {
         int top = 0;

@@ -33,6 +33,8 @@ namespace
 constexpr int kSecondPackFirstStage = 11;
 constexpr int kFirstPackStages = 11;
 constexpr int kSecondPackEnd = 23;
+// The level of the saved quick-play games, left to ace.
+constexpr char kAcedLast[] = "s01l1";
 
 // Reached the start of a stage of the first pack, the story seen.
 void AtFirstPackStage(PlayerInfo& p, int stage)
@@ -209,6 +211,27 @@ void ReplaysSaved(PlayerInfo& p)
     std::filesystem::remove_all(scratch, ec);
 }
 
+// The first pack's adventure won before and now played again from stage 3, its rank shown on the
+// menu, every level but 1-1 aced, and a quick-play game of 1-1 saved with one orange peg left and
+// the level's ace score already made: clearing the peg aces the last level.
+void AcedButOne(PlayerInfo& p)
+{
+    AtFirstPackStage(p, 3);
+    p.mAdventureWinCount[0] = 1;
+    p.mMenuRank = 1;
+    for (int stage = 1; stage <= kFirstPackStages; ++stage)
+        for (int level = 1; level <= 5; ++level)
+        {
+            char name[16];
+            std::snprintf(name, sizeof name, "s%02dl%d", stage, level);
+            if (std::string(name) != kAcedLast)
+                p.mAcedLevelSet[0].insert(name);
+        }
+    std::string lastOrange;
+    SaveLastOrangeGame(p, lastOrange, true);
+    std::printf("mkprofile: %s\n", lastOrange.c_str());
+}
+
 } // namespace
 
 const std::vector<ProgressPoint>& ProgressPoints()
@@ -285,6 +308,10 @@ const std::vector<ProgressPoint>& ProgressPoints()
              SaveLastOrangeGame(p, lastOrange);
              std::printf("mkprofile: %s\n", lastOrange.c_str());
          }},
+        {"aced-but-one",
+         "the first pack won before, every level but 1-1 aced, a quick-play game of 1-1 saved with one "
+         "orange peg left and its ace score made",
+         AcedButOne},
     };
     return points;
 }

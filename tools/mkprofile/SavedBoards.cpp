@@ -13,6 +13,7 @@
 #include "game/play/Board.h"
 #include "game/play/SlotMachineDialog.h"
 #include "game/records/GameLevelPack.h"
+#include "game/records/LevelInfo.h"
 #include "game/records/LoadCatalogues.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageMgr.h"
@@ -209,7 +210,7 @@ bool TapHits(Board& board, DataWriter& point, int x, int y)
 
 } // namespace
 
-void SaveLastOrangeGame(PlayerInfo& player, std::string& lastOrange)
+void SaveLastOrangeGame(PlayerInfo& player, std::string& lastOrange, bool aceScoreMade)
 {
     LiveBoard live(player);
     Board& board = *live.mBoard;
@@ -228,6 +229,14 @@ void SaveLastOrangeGame(PlayerInfo& player, std::string& lastOrange)
     if (steps == kMaxPlaySteps)
         throw std::runtime_error("the computer did not bring the level down to one orange peg");
     rules.mIsComputer[0] = false;
+    if (aceScoreMade)
+    {
+        const LevelInfo* level = live.mApp.GetCurLevelInfo();
+        if (level == nullptr)
+            throw std::runtime_error("the stage catalogue lacks the saved game's level");
+        if (rules.mScore[0] < level->mAceScore)
+            rules.IncScore(level->mAceScore - rules.mScore[0], true);
+    }
     live.Save();
     const int ballsLeft = rules.mNumBalls[0];
 

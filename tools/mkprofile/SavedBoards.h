@@ -17,8 +17,9 @@ void SaveLuckySpinGame(PlayerInfo& player);
 // The last ball gone: the level has ended and its results are shown.
 void SaveLevelEndGame(PlayerInfo& player);
 // Played by the computer opponent's shots (for the player) down to one orange peg, saved as the
-// next turn waits for the player's shot. lastOrange: where that peg is and a tap (480x320 pixels,
-// at 960x640) whose shot hits it, found by playing the shot on from the saved board.
-void SaveLastOrangeGame(PlayerInfo& player, std::string& lastOrange);
+// next turn waits for the player's shot; with aceScoreMade its score is raised to the level's ace
+// score when below it. lastOrange: where that peg is and a tap (480x320 pixels, at 960x640) whose
+// shot hits it, found by playing the shot on from the saved board.
+void SaveLastOrangeGame(PlayerInfo& player, std::string& lastOrange, bool aceScoreMade = false);
 
 } // namespace Vask

@@ -368,6 +368,25 @@ TEST_F(Story, RocketsLaunchAfterTheirDelayAndTrailSmoke)
     }
 }
 
+// The credits rise a quarter pixel every step from the screen's first step on, and start again
+// from the bottom once past their length.
+TEST_F(Story, CreditsRiseFromTheFirstStepAndStartAgainPastTheirLength)
+{
+    auto win = Open(0, 11);
+    ASSERT_TRUE(win->mWin);
+    EXPECT_EQ(win->mCreditsPos, 0.0f);
+    win->UpdateWin();
+    EXPECT_EQ(win->mCreditsPos, 0.25f);
+    for (int step = 1; step < 40; ++step)
+        win->UpdateWin();
+    EXPECT_EQ(win->mCreditsPos, 10.0f);
+    win->mCreditsPos = float(STORY_CREDITS_LENGTH);
+    win->UpdateWin();
+    EXPECT_EQ(win->mCreditsPos, 0.0f) << "past the length: from the bottom again";
+    win->UpdateWin();
+    EXPECT_EQ(win->mCreditsPos, 0.25f);
+}
+
 TEST_F(Story, DeadParticlesAreSwappedOutByTheLastOne)
 {
     auto win = Open(0, 11);

@@ -185,6 +185,32 @@ std::string SavedGameAfter(const std::vector<std::string>& before, const char* p
     return head;
 }
 
+// The last level to ace: every other first-pack level aced, the adventure won before and played
+// again (not just won), the menu's rank shown, and the saved game of 1-1 at its ace score.
+TEST(ProgressPoints, AcedButOneLeavesLevelOneOneToAceWithItsScoreMade)
+{
+    const std::string head = SavedGameAfter({}, "aced-but-one");
+    ASSERT_FALSE(head.empty());
+    EXPECT_NE(head.find(" 250000 points, "), std::string::npos) << head;
+    EXPECT_NE(head.find(", s01l1"), std::string::npos) << head;
+
+    VaskTest::TempDir documents;
+    Vask::PlatformEnvironment::SetDocumentsDir(documents.Path());
+    Vask::ProfileMgr profiles;
+    profiles.Load();
+    Vask::PlayerInfo* player = profiles.AddProfile("Ace");
+    ASSERT_NE(player, nullptr);
+    Vask::FindProgressPoint("aced-but-one")->apply(*player);
+    const auto& aced = player->mAcedLevelSet[0];
+    EXPECT_EQ(aced.size(), 54u);
+    EXPECT_EQ(aced.count("s01l1"), 0u);
+    EXPECT_EQ(aced.count("s11l5"), 1u);
+    EXPECT_EQ(player->mAdventureWinCount[0], 1);
+    EXPECT_EQ(player->mMenuRank, 1);
+    EXPECT_FALSE(player->JustBeatAdventure());
+    Vask::PlatformEnvironment::SetDocumentsDir("");
+}
+
 // Points that play a board write the same game whatever points ran before them in one call, as
 // each would in a call of its own.
 TEST(ProgressPoints, ABoardPointPlaysTheSameAfterOtherPointsInOneCall)
