@@ -85,13 +85,15 @@ class GameRun : public ::testing::Test
     }
 
     // Runs the game with the flags; its console output, with the game's log, is kept in Output().
+    // Offline unless the flags say --online: the machine's own route never decides a run.
     int Run(const std::string& arguments, const std::string& environment = "")
     {
+        const std::string network = arguments.find("--online") == std::string::npos ? "--offline " : "";
         const std::string command = "XDG_CONFIG_HOME=\"" + (mDir / "config").string() +
                                     "\" XDG_DATA_HOME=\"" + (mDir / "data").string() +
                                     "\" XDG_CACHE_HOME=\"" + (mDir / "cache").string() + "\" " + environment +
                                     " \"" + SKELVANDER_EXE + "\" --headless --fixed-clock --verbose " +
-                                    arguments + " > \"" + Log().string() + "\" 2>&1";
+                                    network + arguments + " > \"" + Log().string() + "\" 2>&1";
         return std::system(command.c_str());
     }
 

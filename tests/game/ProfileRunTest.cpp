@@ -43,7 +43,7 @@ class ProfileRun : public ::testing::Test
         const std::string command =
             "XDG_CONFIG_HOME=\"" + (mDir / "config").string() + "\" XDG_DATA_HOME=\"" +
             (mDir / "data").string() + "\" XDG_CACHE_HOME=\"" + (mDir / "cache").string() + "\" \"" +
-            SKELVANDER_EXE + "\" --headless --fixed-clock --local-time 2025-03-04T10:30 --frames " +
+            SKELVANDER_EXE + "\" --headless --fixed-clock --offline --local-time 2025-03-04T10:30 --frames " +
             std::to_string(frames) + " --script \"" + (mDir / "script.txt").string() + "\" " + screenshots +
             " > \"" + (mDir / "run.txt").string() + "\" 2>&1";
         const int status = std::system(command.c_str());
