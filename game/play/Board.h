@@ -404,6 +404,9 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     bool GuideInputShown();
     // The level's background picture as a base object, when the picture exists.
     void AddBackgroundObj(const std::string& levelPath);
+    // Tells the player, once a run for each picture, that a level's background picture (a name
+    // under the resource folder) is missing or cannot be read and the level plays without it.
+    void TellMissingBackground(const std::string& picture);
     // Whether the menu and replay buttons and the replay controls take touches.
     void SetSideButtonsMouseVisible(bool visible);
 

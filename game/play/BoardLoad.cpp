@@ -1,7 +1,9 @@
 #include "TarnLib/DataReaderException.h"
 #include "framework/app/VaskPlatform.h"
 #include "framework/core/PathUtil.h"
+#include "framework/core/VaskCommon.h"
 #include "framework/core/VaskString.h"
+#include "framework/core/Win32Emulation.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/Emitter.h"
@@ -22,6 +24,7 @@
 #include "game/ui/ImageMgr.h"
 
 #include <algorithm>
+#include <set>
 
 namespace Vask
 {
@@ -107,7 +110,10 @@ void Board::AddBackgroundObj(const std::string& levelPath)
 
     bool wasCached = false;
     if (mApp->mImageMgr->GetImage(GetResourceDir() + picture, &wasCached, true) == nullptr)
+    {
+        TellMissingBackground(picture);
         return;
+    }
 
     SmartPtr<Poly> background(new Poly());
     background->mImageName = picture;
@@ -129,6 +135,18 @@ void Board::AddBackgroundObj(const std::string& levelPath)
     }
     background->mBaseObj = true;
     mField.AddObj(background.get());
+}
+
+void Board::TellMissingBackground(const std::string& picture)
+{
+    static std::set<std::string> told;
+    if (!told.insert(GetResourceDir() + picture).second)
+        return;
+    OutputDebugStringA(("Missing background picture: " + picture + "\n").c_str());
+    mApp->DoDialogScroll(kLoadErrorDialog, true, mApp->mLoc.GetString(25, L"Load Error"),
+                         L"The level's background picture " + VaskCommon::UTF8StringToWString(picture) +
+                             L" is missing or damaged; the level is played without it.",
+                         mApp->mLoc.GetString(26, L"Ok"), 3);
 }
 
 bool Board::LoadLevelBase(const std::string& path, ObjectList& objects, bool isBase)

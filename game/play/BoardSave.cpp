@@ -295,6 +295,9 @@ void Board::SyncState(DataSync& sync)
         mShakeTimer = 0;
         RefreshEmitters();
         CheckForBackground();
+        for (PhysObj* obj : mField.mObjects)
+            if (obj->IsBackground() && obj->mImage == nullptr)
+                TellMissingBackground(obj->mImageName);
         if (mReplayDialog->mVisible && mReplayDialog->mWidgetManager)
         {
             mZoomFade = 0;

@@ -255,6 +255,7 @@ TEST_F(BoardLevelFileTest, TheStandardPictureStandsAtItsPointAnyOtherIsCentred)
 TEST_F(BoardLevelFileTest, AVersionTooNewOrADamagedFileShowsTheLoadErrorAndClearsTheBoard)
 {
     WriteBase(1);
+    WritePicture("v87", 100, 80);
     ASSERT_TRUE(mBoard->LoadLevel(WriteLevel("v87", 2, 87)));
     EXPECT_TRUE(mApp.mDialogs.empty());
 
@@ -305,6 +306,30 @@ TEST_F(BoardLevelFileTest, ALevelWhoseHolesLoopLetsThemGoWhenTheBaseFileFails)
         ASSERT_EQ(mApp.mDialogs.size(), 1u);
         EXPECT_EQ(mApp.mDialogs[0].rfind("17 Load Error: ", 0), 0u) << mApp.mDialogs[0];
         EXPECT_TRUE(mBoard->mField.mObjects.empty());
+    }
+}
+
+// A background picture that is missing or cannot be read: the level plays without it, and the
+// player is told once a run for each picture.
+TEST_F(BoardLevelFileTest, AMissingOrDamagedBackgroundIsToldOnceAndTheLevelPlaysWithoutIt)
+{
+    WriteBase(1);
+    std::ofstream(mDir.Path() + "/levels/480x320/junk.png") << "not a picture";
+    for (const char* name : {"bare", "junk"})
+    {
+        SCOPED_TRACE(name);
+        mApp.mDialogs.clear();
+        const std::string path = WriteLevel(name, 2);
+        for (int load = 0; load < 2; ++load)
+        {
+            ASSERT_TRUE(mBoard->LoadLevel(path));
+            EXPECT_EQ(mBoard->mField.mObjects.size(), 3u) << "the base object and the level's two pegs";
+            EXPECT_FALSE(mBoard->mHasBackgroundObj);
+        }
+        ASSERT_EQ(mApp.mDialogs.size(), 1u);
+        EXPECT_EQ(mApp.mDialogs[0],
+                  std::string("17 Load Error: The level's background picture levels/480x320/") + name +
+                      " is missing or damaged; the level is played without it. [Ok 3]");
     }
 }
 

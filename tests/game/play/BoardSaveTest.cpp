@@ -186,6 +186,28 @@ TEST_F(BoardSaveTest, ACutSaveWhoseHolesLoopLetsThemGo)
     EXPECT_EQ(Diff(Snapshot(), bytes), "same");
 }
 
+// A saved game whose background picture the bundle lacks loads, and the player is told once.
+TEST_F(BoardSaveTest, ASaveWhoseBackgroundIsMissingLoadsAndTellsThePlayerOnce)
+{
+    StartShot();
+    PhysObj* background = nullptr;
+    for (PhysObj* obj : mBoard->mField.mObjects)
+        if (obj->IsBackground())
+            background = obj;
+    ASSERT_NE(background, nullptr);
+    background->mImageName = "levels/480x320/gone";
+    std::vector<uint8_t> bytes = Snapshot();
+    mApp.mDialogs.clear();
+    for (int load = 0; load < 2; ++load)
+    {
+        Buffer buffer;
+        buffer.SetData(bytes.data(), int(bytes.size()));
+        ASSERT_TRUE(mBoard->LoadGame(buffer));
+    }
+    EXPECT_EQ(mApp.mDialogs, std::vector<std::string>{"17 Load Error"});
+    EXPECT_FALSE(mBoard->mHasBackgroundObj);
+}
+
 TEST_F(BoardSaveTest, AChallengeTheCatalogueLacksFailsTheLoad)
 {
     StartShot();
