@@ -316,7 +316,13 @@ void LoadingScreen::Draw(Graphics* g)
     {
         g->SetFont(font);
         g->SetColor(Color(255, 236, 145, 255));
-        g->DrawString(text, (W - g->StringWidth(text)) / 2, textY);
+        // Centred and wrapped inside the screen's sides; a text of several lines grows upwards,
+        // its last line on the one line's baseline.
+        const int margin = design(12);
+        const int width = W - 2 * margin;
+        const int extraHeight = g->GetWordWrappedHeight(width, text) - g->GetWordWrappedHeight(width, L"X");
+        const int top = textY - (font->GetAscent() - font->GetAscentPadding()) - extraHeight;
+        g->WriteWordWrapped(TRect<int>(margin, top, width, Hs - top), text, -1, 0);
     }
     DeferOverlay(0);
 }

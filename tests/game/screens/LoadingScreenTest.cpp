@@ -2,8 +2,12 @@
 // groups the application loads and frees by screen.
 #include "game/screens/LoadingScreen.h"
 #include "framework/core/Win32Emulation.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/TextDrawObserver.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/Widget.h"
+#include "game/BundleDrawTest.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
 #include "game/play/Board.h"
@@ -177,6 +181,81 @@ TEST_F(LoadingScreenClock, AFailedLoadShowsItsErrorInsteadOfTheButton)
     mScreen->MouseDown(10, 10, 1);
     mScreen->MouseDown(480, 320, 1);
     EXPECT_TRUE(mApp.mLog.empty());
+}
+
+// The lines of text a frame draws, with where each starts and ends.
+struct DrawnLines : Vask::TextDrawObserver
+{
+    struct Line
+    {
+        std::wstring text;
+        int left, right, baseline;
+    };
+    void TextDrawn(Vask::Font& font, const std::wstring& text, int x, int baseline,
+                   const Vask::TRect<int>&) override
+    {
+        mLines.push_back({text, x, x + font.StringWidth(text), baseline});
+    }
+    void ScrollingViewDrawn(const Vask::TRect<int>&, bool, bool) override {}
+    std::vector<Line> mLines;
+};
+
+class LoadingScreenDraw : public VaskTest::BundleDrawTest
+{
+  protected:
+    void SetUp() override { OpenBundle({"LoadCommon"}); }
+    void TearDown() override { Vask::SetTextDrawObserver(nullptr); }
+};
+
+// The loading screen's text, a phrase or a failed load's error, stays whole inside the screen's
+// sides: a long one wraps onto lines that grow upwards from the one line's place.
+TEST_F(LoadingScreenDraw, TheErrorLineWrapsInsideTheScreenAndIsShownWhole)
+{
+    ASSERT_NE(Vask::FONT_OVERLOAD16OUTLINE, nullptr);
+    LoadingApp app;
+    Vask::LoadingScreen screen(&app);
+    screen.Resize(0, 0, kWidth, kHeight);
+    screen.mDoneCount = 1; // the loading has ended: the whole screen draws
+    struct Case
+    {
+        std::wstring text;
+        bool wraps;
+    };
+    const Case cases[] = {
+        {L"Loading...", false},
+        {L"Loading failed: Failed to load sound: sounds/SOUND_AAH.wav", true},
+        {L"Loading failed: Failed to load image: "
+         L"images/480x320/an_uncommonly_long_picture_name_that_has_no_blanks_at_all.png",
+         true},
+    };
+    int oneLineBaseline = -1;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Vask::WStringToString(c.text));
+        screen.mLoadError = c.text;
+        DrawnLines drawn;
+        Vask::SetTextDrawObserver(&drawn);
+        Vask::Graphics g;
+        screen.Draw(&g);
+        Vask::SetTextDrawObserver(nullptr);
+        ASSERT_FALSE(drawn.mLines.empty());
+        std::wstring joined;
+        for (const DrawnLines::Line& line : drawn.mLines)
+        {
+            EXPECT_GE(line.left, 0) << Vask::WStringToString(line.text);
+            EXPECT_LE(line.right, kWidth) << Vask::WStringToString(line.text);
+            // Lines break at blanks, which they do not draw; a word without one is cut.
+            if (!joined.empty() && c.text.compare(0, joined.size() + 1, joined + L" ") == 0)
+                joined += L" ";
+            joined += line.text;
+        }
+        EXPECT_EQ(joined, c.text) << "the text shown whole";
+        EXPECT_EQ(drawn.mLines.size() > 1, c.wraps);
+        if (!c.wraps)
+            oneLineBaseline = drawn.mLines.front().baseline;
+        EXPECT_EQ(drawn.mLines.back().baseline, oneLineBaseline) << "the last line where one line stands";
+        EXPECT_LT(drawn.mLines.back().baseline, kHeight);
+    }
 }
 
 TEST(LoadingScreenSparks, LiveFortyThreeUpdatesAndSpawnByDisplay)
