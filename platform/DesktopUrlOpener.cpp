@@ -1,5 +1,7 @@
 #include "platform/DesktopUrlOpener.h"
 
+#include "platform/ChildEnvironment.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -8,8 +10,6 @@
 #include <cstring>
 #include <string_view>
 #include <thread>
-
-extern char** environ;
 
 namespace Vask
 {
@@ -59,7 +59,8 @@ bool DesktopUrlOpener::Open(const std::string& url)
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
-    const int status = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    // The handler and the browser it starts get the environment the game was started with.
+    const int status = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, ChildEnvironment::Get());
     if (status != 0)
     {
         std::fprintf(stderr, "cannot start %s: %s\n", program.c_str(), std::strerror(status));

@@ -110,6 +110,11 @@ Preferences::Preferences(std::string directory)
     Load();
 }
 
+Preferences::~Preferences()
+{
+    Flush();
+}
+
 std::string Preferences::DefaultDirectory()
 {
     return PlatformEnvironment::XdgFolder("XDG_CONFIG_HOME", ".config");
@@ -190,6 +195,43 @@ std::string Preferences::GetLastError() const
 bool Preferences::Synchronize()
 {
     std::lock_guard<std::mutex> lock(mMutex);
+    if (mDeferred)
+    {
+        mUnsaved = true;
+        return !mWriteFailed;
+    }
+    return WriteLocked();
+}
+
+void Preferences::SetDeferredWrites(bool deferred)
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mDeferred = deferred;
+    }
+    if (!deferred)
+        Flush();
+}
+
+bool Preferences::HasUnsavedChanges() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mUnsaved;
+}
+
+bool Preferences::Flush()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mUnsaved)
+        return !mWriteFailed;
+    return WriteLocked();
+}
+
+// A failed deferred write stays unsaved, so the next Flush tries again.
+bool Preferences::WriteLocked()
+{
+    mWriteFailed = true;
+    mUnsaved = mDeferred;
     json doc = json::object();
     for (const auto& [key, value] : mValues)
         doc[key] = ValueToJson(value);
@@ -207,6 +249,7 @@ bool Preferences::Synchronize()
         return false;
     }
     mLastError.clear();
+    mUnsaved = mWriteFailed = false;
     return true;
 }
 

@@ -13,8 +13,9 @@ namespace Vask
 
 // A persistent key/value store of one application: the stand-in for the platform's application
 // preferences and user defaults. Values are UTF-8 strings, 32-bit integers, doubles, booleans or
-// byte blobs. Every successful Synchronize has replaced the file atomically (temp file, fsync,
-// rename), so a crash never leaves a half-written store. Thread-safe.
+// byte blobs. Every write replaces the file atomically (temp file, fsync, rename), so a crash never
+// leaves a half-written store. Synchronize writes at once unless writes are deferred: then it only
+// marks the store, and the owner writes each batch of changes with Flush. Thread-safe.
 class Preferences
 {
   public:
@@ -23,6 +24,8 @@ class Preferences
 
     // The store kept in `directory`/"preferences.json"; the file is read at once.
     explicit Preferences(std::string directory);
+    // Writes what a deferred Synchronize left unwritten.
+    ~Preferences();
 
     // The application's store, in DefaultDirectory() unless SetSharedDirectory was called first.
     static Preferences& Shared();
@@ -36,8 +39,16 @@ class Preferences
     void Remove(const std::string& key);
     bool Contains(const std::string& key) const;
 
-    // Writes the store to disk; false (and the old file kept) when that fails.
+    // Writes the store to disk; false (and the old file kept) when that fails. While writes are
+    // deferred it only marks the store for the next Flush and answers whether the last write
+    // succeeded.
     bool Synchronize();
+    // Deferred writes: Synchronize marks, Flush writes. Turning deferral off flushes.
+    void SetDeferredWrites(bool deferred);
+    // Whether a deferred Synchronize is waiting for Flush.
+    bool HasUnsavedChanges() const;
+    // Writes the store when a deferred Synchronize is waiting; true when nothing failed.
+    bool Flush();
 
     // Text of the last load or write error, empty when there was none.
     std::string GetLastError() const;
@@ -45,12 +56,16 @@ class Preferences
 
   private:
     void Load();
+    bool WriteLocked();
 
     std::string mDirectory;
     std::string mPath;
     mutable std::mutex mMutex;
     std::map<std::string, Value> mValues;
     std::string mLastError;
+    bool mDeferred = false;
+    bool mUnsaved = false;
+    bool mWriteFailed = false;
 };
 
 } // namespace Vask

@@ -8,6 +8,7 @@
 #include "framework/graphics/FontImageLoader.h"
 #include "framework/graphics/ImageService.h"
 #include "framework/graphics/SharedFontImageLoader.h"
+#include "platform/ChildEnvironment.h"
 #include "platform/audio/SdlAudioDevice.h"
 
 #include <cstdio>
@@ -111,6 +112,8 @@ std::string AppServices::HugePageTunables(const char* tunables)
 
 void AppServices::RestartWithHugePages(char** argv)
 {
+    // Programs this one starts get the environment the user gave it, not the variable set here.
+    ChildEnvironment::Capture();
     const std::string tunables = HugePageTunables(std::getenv("GLIBC_TUNABLES"));
     if (tunables.empty() || argv == nullptr || argv[0] == nullptr)
         return;
@@ -123,8 +126,8 @@ void AppServices::RestartWithHugePages(char** argv)
     }
     if (std::strstr(mode, "[never]") != nullptr || mode[0] == '\0')
         return;
-    // Set even when the exec fails, so no later program of this process tree tries again.
-    setenv("GLIBC_TUNABLES", tunables.c_str(), 1);
+    // Set even when the exec fails, so this process does not try again.
+    ChildEnvironment::SetOwn("GLIBC_TUNABLES", tunables);
     execv("/proc/self/exe", argv);
 }
 

@@ -55,6 +55,7 @@ class AppServices
     // the program starts itself again (same arguments) with the allocator asking for transparent
     // huge pages for the large blocks it maps. The GL driver zero-fills the storage of every new
     // texture; page by page, those first touches cost a start-up more than decoding the images.
+    // Programs it starts later get the environment without that setting (ChildEnvironment).
     // Returns only when the program goes on as it is.
     static void RestartWithHugePages(char** argv);
     // GLIBC_TUNABLES (null: unset) with the huge page setting added; empty when it has one.

@@ -14,8 +14,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -407,6 +410,49 @@ TEST_F(GameRun, FirstRunWritesTheGameSettingsAndASecondKeepsThem)
                             "FirstLaunchTimeDay", "FirstLaunchTimeMonth", "FirstLaunchTimeYear", "CurUser"})
         EXPECT_EQ(second[key], first[key]) << key;
     EXPECT_EQ(second["MaxLevel"], 5);
+}
+
+// Renames onto the settings file while a command runs, counted with inotify on its folder.
+int SettingsWrites(const fs::path& folder, const std::function<void()>& run)
+{
+    fs::create_directories(folder);
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    EXPECT_GE(inotify_add_watch(fd, folder.c_str(), IN_MOVED_TO), 0);
+    run();
+    int writes = 0;
+    alignas(struct inotify_event) char buffer[16384];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+    {
+        for (char* at = buffer; at < buffer + n;)
+        {
+            const auto* event = reinterpret_cast<const struct inotify_event*>(at);
+            if (event->len > 0 && std::string(event->name) == "preferences.json")
+                ++writes;
+            at += sizeof(struct inotify_event) + event->len;
+        }
+    }
+    close(fd);
+    return writes;
+}
+
+// Settings changed in a batch are written together: a first start replaces the file at most three
+// times, a later one once (at its end), and nothing set in between is lost.
+TEST_F(GameRun, SettingsAreWrittenOncePerBatch)
+{
+    const fs::path folder = mDir / "config/skelvander";
+    int status = 0;
+    const int first = SettingsWrites(folder, [&] { status = Run("--frames 60"); });
+    ASSERT_TRUE(Exited(status, 0)) << Output();
+    EXPECT_GE(first, 1);
+    EXPECT_LE(first, 3);
+    const int later = SettingsWrites(folder, [&] { status = Run("--frames 60"); });
+    ASSERT_TRUE(Exited(status, 0)) << Output();
+    EXPECT_EQ(later, 1);
+    nlohmann::json stored = Preferences();
+    EXPECT_EQ(stored["kVaskAppLaunchCount"], 2);
+    EXPECT_EQ(stored["InProgress"], 0);
+    EXPECT_EQ(stored["CurUser"], "Tester");
 }
 
 // Suspended on a quick-play board (the host's p key), the game keeps its place: the restore point

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,4 +103,59 @@ TEST(Preferences, ValuesOfUnknownShapeAreIgnoredOnLoad)
     EXPECT_FALSE(p.Contains("b"));
     EXPECT_FALSE(p.Contains("c"));
     EXPECT_FALSE(p.Contains("d"));
+}
+
+// Deferred writes: Synchronize leaves the file alone, each Flush writes the batch once, turning
+// deferral off or destroying the store writes what is left; a failed write is tried again.
+TEST(Preferences, DeferredChangesAreWrittenOncePerFlush)
+{
+    VaskTest::TempDir dir;
+    const std::string path = dir / "preferences.json";
+    {
+        Preferences p(dir.Path());
+        p.SetDeferredWrites(true);
+        p.Set("a", int32_t(1));
+        EXPECT_TRUE(p.Synchronize());
+        p.Set("b", int32_t(2));
+        EXPECT_TRUE(p.Synchronize());
+        EXPECT_TRUE(p.HasUnsavedChanges());
+        EXPECT_FALSE(std::filesystem::exists(path)) << "written before the flush";
+        ASSERT_TRUE(p.Flush()) << p.GetLastError();
+        EXPECT_FALSE(p.HasUnsavedChanges());
+        EXPECT_EQ(std::get<int32_t>(*Preferences(dir.Path()).Get("b")), 2);
+
+        // Nothing changed: a flush leaves the file as it is.
+        const auto written = std::filesystem::last_write_time(path);
+        std::filesystem::last_write_time(path, written - std::chrono::hours(1));
+        EXPECT_TRUE(p.Flush());
+        EXPECT_EQ(std::filesystem::last_write_time(path), written - std::chrono::hours(1));
+
+        p.Set("c", int32_t(3));
+        p.Synchronize();
+        p.SetDeferredWrites(false);
+        EXPECT_FALSE(p.HasUnsavedChanges());
+        EXPECT_EQ(std::get<int32_t>(*Preferences(dir.Path()).Get("c")), 3);
+
+        p.SetDeferredWrites(true);
+        p.Set("d", int32_t(4));
+        p.Synchronize();
+    }
+    EXPECT_EQ(std::get<int32_t>(*Preferences(dir.Path()).Get("d")), 4) << "the destructor writes";
+
+    // A folder that cannot be made yet: the deferred write fails, stays unsaved and succeeds
+    // once the way is clear.
+    {
+        std::ofstream(dir / "blocker") << "x";
+    }
+    Preferences blocked(dir / "blocker/sub");
+    blocked.SetDeferredWrites(true);
+    blocked.Set("k", int32_t(1));
+    EXPECT_TRUE(blocked.Synchronize());
+    EXPECT_FALSE(blocked.Flush());
+    EXPECT_NE(blocked.GetLastError(), "");
+    EXPECT_TRUE(blocked.HasUnsavedChanges());
+    EXPECT_FALSE(blocked.Synchronize()) << "a later change hears of the failed write";
+    std::filesystem::remove(dir / "blocker");
+    EXPECT_TRUE(blocked.Flush()) << blocked.GetLastError();
+    EXPECT_EQ(std::get<int32_t>(*Preferences(dir / "blocker/sub").Get("k")), 1);
 }
