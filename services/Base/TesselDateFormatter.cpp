@@ -1,9 +1,13 @@
 #include "services/Base/TesselDateFormatter.h"
 
+#include <unicode/locid.h>
+#include <unicode/parsepos.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
 #include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <ctime>
+#include <mutex>
 
 namespace Vask
 {
@@ -11,91 +15,67 @@ namespace Vask
 namespace
 {
 
-std::string Number(long value, size_t width)
+// The pattern with every week-based year field (Y, outside quoted text) made a calendar year.
+std::string WithCalendarYear(std::string pattern)
 {
-    std::string text = std::to_string(value < 0 ? -value : value);
-    while (text.size() < width)
-        text = "0" + text;
-    return value < 0 ? "-" + text : text;
+    bool quoted = false;
+    for (char& c : pattern)
+    {
+        if (c == '\'')
+            quoted = !quoted;
+        else if (c == 'Y' && !quoted)
+            c = 'y';
+    }
+    return pattern;
+}
+
+std::unique_ptr<icu::SimpleDateFormat> MakeFormat(const std::string& pattern, const std::string& timeZone)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    auto format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern),
+                                                          icu::Locale("en_US_POSIX"), status);
+    if (U_FAILURE(status))
+        return nullptr;
+    if (!timeZone.empty())
+        format->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZone)));
+    format->setLenient(false);
+    // Some pattern letters are refused only when a time is formatted.
+    icu::UnicodeString probe;
+    format->format(UDate(0), probe, nullptr, status);
+    if (U_FAILURE(status))
+        return nullptr;
+    return format;
 }
 
 } // namespace
 
+struct TesselDateFormatter::Impl
+{
+    // A SimpleDateFormat keeps working state in its calendar: one call at a time.
+    std::mutex mutex;
+    std::unique_ptr<icu::SimpleDateFormat> format;
+};
+
+TesselDateFormatter::TesselDateFormatter(std::string pattern, const std::string& timeZone)
+    : mImpl(std::make_unique<Impl>())
+{
+    mImpl->format = MakeFormat(WithCalendarYear(pattern), timeZone);
+    mValid = mImpl->format != nullptr;
+    if (!mValid)
+        mImpl->format = MakeFormat(kFallbackPattern, timeZone);
+}
+
+TesselDateFormatter::~TesselDateFormatter() = default;
+
 std::string TesselDateFormatter::format(double secondsSince1970) const
 {
-    double whole = std::floor(secondsSince1970);
-    time_t seconds = time_t(whole);
-    double fraction = secondsSince1970 - whole;
-    struct tm parts = {};
-    localtime_r(&seconds, &parts);
-    std::string out;
-    const std::string& p = mPattern;
-    for (size_t i = 0; i < p.size();)
+    icu::UnicodeString text;
     {
-        char c = p[i];
-        if (c == '\'')
-        {
-            size_t end = p.find('\'', i + 1);
-            if (end == i + 1)
-                out += '\'';
-            else
-                out += p.substr(i + 1, (end == std::string::npos ? p.size() : end) - i - 1);
-            i = end == std::string::npos ? p.size() : end + 1;
-            continue;
-        }
-        size_t run = 1;
-        while (i + run < p.size() && p[i + run] == c)
-            ++run;
-        switch (c)
-        {
-        case 'y':
-        case 'Y':
-        case 'u':
-            out += run == 2 ? Number((parts.tm_year + 1900) % 100, 2) : Number(parts.tm_year + 1900, run);
-            break;
-        case 'M':
-        case 'L':
-            out += Number(parts.tm_mon + 1, run);
-            break;
-        case 'd':
-            out += Number(parts.tm_mday, run);
-            break;
-        case 'H':
-            out += Number(parts.tm_hour, run);
-            break;
-        case 'h':
-            out += Number(parts.tm_hour % 12 == 0 ? 12 : parts.tm_hour % 12, run);
-            break;
-        case 'm':
-            out += Number(parts.tm_min, run);
-            break;
-        case 's':
-            out += Number(parts.tm_sec, run);
-            break;
-        case 'S':
-        {
-            std::string digits = Number(long(fraction * 1e9), 9);
-            while (digits.size() < run)
-                digits += '0';
-            out += digits.substr(0, run);
-            break;
-        }
-        case 'a':
-            out += parts.tm_hour < 12 ? "AM" : "PM";
-            break;
-        case 'Z':
-        {
-            long offset = parts.tm_gmtoff / 60;
-            out += (offset < 0 ? "-" : "+") + Number(std::labs(offset) / 60, 2) +
-                   Number(std::labs(offset) % 60, 2);
-            break;
-        }
-        default:
-            out.append(run, c);
-            break;
-        }
-        i += run;
+        std::lock_guard<std::mutex> lock(mImpl->mutex);
+        mImpl->format->format(UDate(secondsSince1970 * 1000.0), text);
     }
+    std::string out;
+    text.toUTF8String(out);
     return out;
 }
 
@@ -103,6 +83,20 @@ std::string TesselDateFormatter::formatNow() const
 {
     using namespace std::chrono;
     return format(duration<double>(system_clock::now().time_since_epoch()).count());
+}
+
+std::optional<double> TesselDateFormatter::parse(const std::string& text) const
+{
+    const icu::UnicodeString input = icu::UnicodeString::fromUTF8(text);
+    icu::ParsePosition position(0);
+    UDate date = 0;
+    {
+        std::lock_guard<std::mutex> lock(mImpl->mutex);
+        date = mImpl->format->parse(input, position);
+    }
+    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length())
+        return std::nullopt;
+    return date / 1000.0;
 }
 
 } // namespace Vask

@@ -1,11 +1,11 @@
 #include "services/Base/TesselNetworkConnection.h"
-
 #include "platform/AtomicFile.h"
 #include "platform/services/RunLoop.h"
 #include "platform/services/RunLoopTimer.h"
 #include "platform/services/UrlLoader.h"
 #include "services/Base/TesselApplicationEnvironment.h"
 #include "services/Base/TesselConstants.h"
+#include "services/Base/TesselDateFormatter.h"
 #include "services/Base/TesselHttpRequest.h"
 #include "services/Base/TesselLog.h"
 #include "services/Base/TesselNetworkImpl.h"
@@ -157,14 +157,9 @@ std::string TesselNetworkConnection::beautifyJSONString(const std::string& text)
 
 std::optional<double> TesselNetworkConnection::parseLastModified(const std::string& header)
 {
-    if (header.size() < 5)
-        return std::nullopt;
-    std::string stamp = header.substr(0, header.size() - 3);
-    struct tm parts = {};
-    const char* end = strptime(stamp.c_str(), "%a, %d %b %Y %H:%M:%S", &parts);
-    if (!end)
-        return std::nullopt;
-    return double(timegm(&parts));
+    // An HTTP date: "Mon, 29 Dec 2014 10:00:00 GMT".
+    static const TesselDateFormatter httpDate("EEE, dd MMM yyyy HH:mm:ss zzz", "GMT");
+    return httpDate.parse(header);
 }
 
 void TesselNetworkConnection::runOnRunLoop(const std::shared_ptr<RunLoop>& loop, UrlLoader& loader)
