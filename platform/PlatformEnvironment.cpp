@@ -89,12 +89,23 @@ std::string DefaultBundleDir()
     if (!fromEnv.empty())
         return DropTrailingSlashes(fromEnv);
     std::string exeDir = ExecutableDir();
+    if (exeDir.empty())
+        return std::string();
     // An installed program: its prefix's data folder (the prefix may have moved since).
-    if (!exeDir.empty() && IsDirectory(exeDir + "/" VASK_INSTALLED_BUNDLE_DIR))
-        return exeDir + "/" VASK_INSTALLED_BUNDLE_DIR;
-    if (!exeDir.empty() && IsDirectory(exeDir + "/../bundle"))
+    const std::string installed = exeDir + "/" VASK_INSTALLED_BUNDLE_DIR;
+    if (IsDirectory(installed))
+        return installed;
+    if (IsDirectory(exeDir + "/../bundle"))
         return exeDir + "/../bundle";
-    return VASK_BUILD_BUNDLE_DIR;
+    // The build's bundle only for a program inside that build folder: an installed or moved
+    // program never reads a build folder that happens to be at the compiled-in place.
+    const std::string build = VASK_BUILD_BUNDLE_DIR;
+    const size_t slash = build.rfind('/');
+    const std::string buildRoot = slash == std::string::npos ? std::string() : build.substr(0, slash);
+    if (!buildRoot.empty() &&
+        (exeDir == buildRoot || exeDir.compare(0, buildRoot.size() + 1, buildRoot + "/") == 0))
+        return build;
+    return installed;
 }
 
 // A folder set by a flag, else its default.

@@ -33,7 +33,8 @@ class PlatformEnvironment
     // The application bundle (resources): the folder set with SetBundleDir, else $VASK_BUNDLE_DIR,
     // else the installed data folder beside the executable ("<bin>/../share/skelvander") when it
     // exists, else "<folder of the executable>/../bundle" when it exists, else the build tree's
-    // bundle folder. No trailing "/". An empty argument restores the default.
+    // bundle folder for a program inside that build tree, else the installed data folder (which a
+    // missing-bundle error then names). No trailing "/". An empty argument restores the default.
     static std::string BundleDir();
     static void SetBundleDir(const std::string& folder);
 

@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix and runs the installed game with the build folder out of
 # reach (a private mount over it): it must find its bundle under the prefix. The desktop entry and
-# metainfo are checked by desktop-file-validate and appstreamcli where they are installed.
+# metainfo are checked by desktop-file-validate and appstreamcli where they are installed. Without
+# its data folder the installed game, like a moved build, must not fall back on the build folder.
 # BUILD: the build folder; APP_ID: the desktop id; UNSHARE: the unshare program or empty.
 string(RANDOM LENGTH 8 tag)
 set(prefix /tmp/skelvander-install-${tag})
@@ -53,6 +54,22 @@ if(UNSHARE)
     list(APPEND failures "the installed game failed (${result}):\n${out}${err}")
   endif()
 endif()
+
+# An installed program without its data folder, and the build's game moved out of the build
+# folder, fail naming a folder of their own: neither looks in the build folder, which is there.
+file(REMOVE_RECURSE ${prefix}/share/skelvander)
+file(MAKE_DIRECTORY ${prefix}/moved/game)
+file(COPY_FILE ${BUILD}/game/skelvander ${prefix}/moved/game/skelvander)
+foreach(program ${prefix}/bin/skelvander ${prefix}/moved/game/skelvander)
+  set(home ${prefix}/player-without-bundle)
+  execute_process(
+    COMMAND env -u VASK_BUNDLE_DIR HOME=${home} XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data
+      XDG_CACHE_HOME=${home}/cache ${program} --headless --frames 2
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+  if(NOT result EQUAL 1 OR NOT err MATCHES "no game bundle in ${prefix}/")
+    list(APPEND failures "${program} without a bundle ended with ${result}, not naming its own folder:\n${out}${err}")
+  endif()
+endforeach()
 
 file(REMOVE_RECURSE ${prefix})
 if(failures)
