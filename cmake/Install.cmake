@@ -4,6 +4,8 @@
 include(GNUInstallDirs)
 
 set(VASK_APP_ID org.vask.Skelvander)
+# The window's X11 class (WindowOptions::windowClass): docks tie the window to the entry by it.
+set(VASK_WINDOW_CLASS skelvander)
 set(VASK_RELEASE_DATE 2026-12-01)
 set(vask_desktop_dir ${PROJECT_BINARY_DIR}/desktop)
 configure_file(${PROJECT_SOURCE_DIR}/data/desktop/skelvander.desktop.in ${vask_desktop_dir}/${VASK_APP_ID}.desktop

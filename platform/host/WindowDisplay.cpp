@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <png.h>
@@ -44,18 +45,54 @@ void ReadWindow(int width, int height, ScreenImage& image)
     }
 }
 
+bool IsSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+std::string NoDisplay(const std::string& why)
+{
+    return "no display found (" + why + "); run with --headless to play without a window";
+}
+
 } // namespace
 
 std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options, std::string* error)
 {
     std::unique_ptr<WindowDisplay> result(new WindowDisplay);
+    // Without a display SDL falls back to its off-screen driver: a run that shows nothing.
+    const bool driverAsked = IsSet("SDL_VIDEODRIVER");
+    if (!driverAsked && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
+    {
+        SetHostError(error, NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set"));
+        return nullptr;
+    }
+    // An X display alone: X11 only, not Wayland's default socket nor the fallbacks.
+    if (!driverAsked && !IsSet("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // SDL reads the window's identity from the environment when its video starts.
+    if (!options.windowClass.empty())
+        setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
+    if (!options.appId.empty())
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
-        SetHostError(error, std::string("no video display: ") + SDL_GetError());
+        const char* display = std::getenv(IsSet("WAYLAND_DISPLAY") ? "WAYLAND_DISPLAY" : "DISPLAY");
+        SetHostError(error, driverAsked
+                                ? std::string("no video display: ") + SDL_GetError()
+                                : NoDisplay(std::string("the display ") + display + " cannot be reached"));
         return nullptr;
     }
     result->mVideoStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driverAsked && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+    {
+        SetHostError(error, NoDisplay("only SDL's off-screen driver started"));
+        return nullptr;
+    }
     // SDL starts with text input on; the host's text field turns it on while it edits.
     SDL_StopTextInput();
 

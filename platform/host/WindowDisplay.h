@@ -28,6 +28,11 @@ struct WindowOptions
     int pictureHeight = 0;
     // A PNG file of the window's icon; none, or one that cannot be read, leaves the default.
     std::string iconPath;
+    // The window's X11 class (WM_CLASS, the desktop entry's StartupWMClass) and its Wayland app
+    // id (the desktop entry's name); SDL_VIDEO_X11_WMCLASS and SDL_VIDEO_WAYLAND_WMCLASS set by
+    // the user win. The first window of a process decides.
+    std::string windowClass = "skelvander";
+    std::string appId = "org.vask.Skelvander";
 };
 
 // An SDL2 window with an OpenGL ES 1.1 context through EGL. The main context shares textures with
@@ -40,7 +45,9 @@ struct WindowOptions
 class WindowDisplay : public HostDisplay
 {
   public:
-    // Null and error set when there is no video display or no OpenGL ES 1.1 context.
+    // Null and error set when there is no video display or no OpenGL ES 1.1 context. With no
+    // display (no DISPLAY or WAYLAND_DISPLAY, or only SDL's off-screen driver reached) the error
+    // says so and names --headless, unless SDL_VIDEODRIVER asks for a driver.
     static std::unique_ptr<WindowDisplay> Open(const WindowOptions& options, std::string* error = nullptr);
     ~WindowDisplay() override;
 

@@ -66,6 +66,25 @@ TEST(HostEntry, BadFlagsAndScriptsAreRefused)
     }
 }
 
+// Without a display and without --headless the game says so in one line, naming --headless, and
+// fails; it never runs on unseen.
+TEST(HostEntry, NoDisplayWithoutHeadlessFailsInOneLine)
+{
+    const std::string dir = VaskTest::ScratchDir("skelvander-no-display");
+    const std::string errors = dir + "/stderr.txt";
+    for (const std::string& display : {std::string("-u DISPLAY"), std::string("DISPLAY=:97")})
+    {
+        const std::string command = std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + display +
+                                    " \"" + SKELVANDER_EXE + "\" --frames 2 > /dev/null 2> \"" + errors +
+                                    "\"";
+        EXPECT_TRUE(Exited(std::system(command.c_str()), 1)) << display;
+        const std::string text = ReadText(errors);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << display << ": " << text;
+        EXPECT_EQ(text.rfind("skelvander: no window: no display found", 0), 0u) << display << ": " << text;
+        EXPECT_NE(text.find("run with --headless"), std::string::npos) << display << ": " << text;
+    }
+}
+
 #ifdef VASK_BUNDLE_DIR
 
 // A fresh player's folders (settings and documents) holding one profile, and the game run in them.

@@ -10,12 +10,15 @@
 #include "platform/host/WindowDisplay.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -204,15 +207,46 @@ std::string CheckResizeAndFullscreen(Vask::WindowDisplay& display, Vask::ScreenT
     return "";
 }
 
+// The StartupWMClass line of a desktop entry file; empty when there is none.
+std::string StartupWmClass(const std::string& path)
+{
+    std::ifstream in(path);
+    const std::string key = "StartupWMClass=";
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, key.size(), key) == 0)
+            return line.substr(key.size());
+    return "";
+}
+
+// The window's WM_CLASS as the X server has it: "name/class", or why it cannot be read.
+std::string WindowClass(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return "(not an X11 window)";
+    XClassHint hint{};
+    if (XGetClassHint(info.info.x11.display, info.info.x11.window, &hint) == 0)
+        return "(no WM_CLASS)";
+    const std::string result =
+        std::string(hint.res_name ? hint.res_name : "") + "/" + (hint.res_class ? hint.res_class : "");
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     int frames = 30;
+    std::string desktopEntry;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
             frames = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--desktop-entry") == 0 && i + 1 < argc)
+            desktopEntry = argv[++i];
     }
     if (frames <= 0)
         return Fail("--frames needs a positive count");
@@ -244,6 +278,18 @@ int main(int argc, char** argv)
     auto display = Vask::WindowDisplay::Open(options, &error);
     if (!display)
         return Fail(error);
+    // Docks tie the window to its launcher by the class: both halves of WM_CLASS are the entry's
+    // StartupWMClass.
+    if (!desktopEntry.empty())
+    {
+        const std::string expected = StartupWmClass(desktopEntry);
+        if (expected.empty())
+            return Fail("no StartupWMClass in " + desktopEntry);
+        const std::string seen = WindowClass(display->Window());
+        if (seen != expected + "/" + expected)
+            return Fail("WM_CLASS " + seen + ", the desktop entry's StartupWMClass " + expected);
+        std::printf("window smoke: WM_CLASS %s\n", seen.c_str());
+    }
     if (!display->MainContext().MakeCurrent())
         return Fail("the main context cannot be made current");
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
