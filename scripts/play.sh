@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the game: in a window when there is a display,
 # otherwise headless, playing the first-run script (tests/playthrough/first-run.txt) and writing
-# its screenshots to build/screenshots/.
+# its screenshots to build-play/screenshots/.
 # Extra arguments go to skelvander in a window (skelvander --help lists them).
+# Only what playing needs: the game's packages, and the game, its bundle and the headless run's
+# tools (target "play"), in a build folder of its own (build-play) with no test or benchmark.
 set -euo pipefail
-# Only what playing needs: the game, its bundle and the headless run's tools (target "play").
+VASK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$VASK_ROOT/build-play}"
+VASK_PLAY_ONLY=1
+VASK_CMAKE_ARGS="-DVASK_BUILD_TESTS=OFF -DVASK_BUILD_BENCH=OFF"
 VASK_BUILD_TARGETS=(play)
-source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+source "$VASK_ROOT/scripts/setup.sh"
 
 GAME="$BUILD_DIR/game/skelvander"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

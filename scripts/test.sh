@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test (setup.sh lists the knobs:
+# BUILD_DIR, CMAKE_ARGS, VASK_JOBS, VASK_SKIP_INSTALL).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-# Every tracked C++ source follows .clang-format.
-if command -v clang-format >/dev/null 2>&1; then
+# Every tracked C++ source follows .clang-format (git lists the tracked files).
+if ! command -v clang-format >/dev/null 2>&1; then
+  echo "Format check skipped: clang-format is not installed"
+elif ! git -C "$VASK_ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  echo "Format check skipped: $VASK_ROOT is not a git checkout, so there is no list of tracked sources"
+else
   (cd "$VASK_ROOT" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror)
   echo "Format check: every tracked source follows .clang-format"
 fi
@@ -15,7 +20,7 @@ export EGL_PLATFORM="${EGL_PLATFORM:-surfaceless}"
 # test of a sanitizer tree (cmake/SanitizerTestEnv.cmake.in); options already set still win.
 export LSAN_OPTIONS="suppressions=$VASK_ROOT/cmake/LsanSuppressions.txt:print_suppressions=0:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$VASK_JOBS"
 
 # The gallery, written by the CTest "gallery" above (one run): one picture a screen at 960x640.
 echo "Gallery of the game's screens: $BUILD_DIR/gallery"

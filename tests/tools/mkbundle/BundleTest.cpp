@@ -29,7 +29,8 @@ namespace
 namespace fs = std::filesystem;
 using Bundle::Resolutions;
 
-const char* kFontDir = "/usr/share/fonts/truetype/dejavu";
+// The build's font folder: the faces fontconfig found at configure time (tools/mkbundle).
+const std::string kFontDir = VaskTest::InBinaryDir("fonts");
 
 struct Node
 {
