@@ -1,5 +1,6 @@
-# Every tool answers --help with its usage on standard output (exit 0) and fails (non-zero, with
-# a message on standard error) when its input is missing. TOOLS holds "name=path" pairs; MISSING
+# Every tool answers --help with its usage on standard output (exit 0) and --version with its name
+# and the project's version (exit 0), refuses an unknown flag with its usage on standard error
+# (exit 2), and fails (non-zero, with a message on standard error) when its input is missing. TOOLS holds "name=path" pairs; MISSING
 # names a path that does not exist; SCRATCH a folder the outputs may go to.
 set(m ${MISSING})
 set(o ${SCRATCH})
@@ -15,7 +16,7 @@ set(missing_leveldump ${m}/level.dat)
 set(missing_levelgen --stages ${m}/stages.cfg --out ${o}/levels)
 set(missing_master_sheet --bundle ${m} ${o}/masters.png)
 set(missing_mkicon --out /proc/no-such-folder)
-set(missing_mkbundle --catalogue ${m}/resources.txt --out ${o}/bundle)
+set(missing_mkbundle --catalogue ${m}/resources.txt --fonts ${m}/fonts --out ${o}/bundle)
 set(missing_mkmaps ${m}/manifest.xml ${o}/maps)
 set(missing_mkpatch ${m}/old ${m}/new ${o}/patch.vzu)
 set(missing_mkprofile "")
@@ -39,6 +40,18 @@ foreach(pair IN LISTS TOOLS)
   if(NOT code EQUAL 0 OR NOT out MATCHES "^usage: ${name}")
     list(APPEND failures "${name} --help: exit ${code}, output \"${out}\"")
   endif()
+  execute_process(COMMAND ${path} --version RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
+    TIMEOUT 60)
+  if(NOT code EQUAL 0 OR NOT out MATCHES "^${name} [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+    list(APPEND failures "${name} --version: exit ${code}, output \"${out}\"")
+  endif()
+  foreach(flag --no-such-flag --no-such-flag=1 -Q)
+    execute_process(COMMAND ${path} ${missing_${name}} ${flag} RESULT_VARIABLE code OUTPUT_VARIABLE out
+      ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT code EQUAL 2 OR NOT err MATCHES "usage: ${name}")
+      list(APPEND failures "${name} ${flag}: exit ${code}, errors \"${err}\"")
+    endif()
+  endforeach()
   if(NOT DEFINED missing_${name})
     list(APPEND failures "${name}: no missing-input case")
     continue()

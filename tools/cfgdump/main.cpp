@@ -9,7 +9,7 @@
 
 #include "TarnLib/ConfigParser.h"
 #include "TarnLib/ParserException.h"
-#include "platform/CommandLineHelp.h"
+#include "tools/toolargs/ToolArgs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -62,23 +62,11 @@ const char kUsage[] = "usage: cfgdump [--throw] <file.cfg>\n";
 
 int main(int argc, char** argv)
 {
-    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
-        return 0;
-    bool throwing = false;
-    const char* path = nullptr;
-    for (int i = 1; i < argc; ++i)
-    {
-        if (std::strcmp(argv[i], "--throw") == 0)
-            throwing = true;
-        else if (!path)
-            path = argv[i];
-        else
-            path = nullptr, i = argc;
-    }
-    if (!path)
-    {
-        return Vask::UsageError(kUsage);
-    }
+    const VaskTool::Args args = VaskTool::Parse(argc, argv, "cfgdump", kUsage, {{"throw"}});
+    if (args.operands.size() != 1)
+        VaskTool::UsageError("cfgdump", kUsage, "one configuration file, please");
+    const bool throwing = args.Has("throw");
+    const char* path = args.operands[0].c_str();
 
     Vask::ConfigParser parser(throwing);
     try

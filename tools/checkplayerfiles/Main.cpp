@@ -11,7 +11,7 @@
 #include "game/records/StatsMgr.h"
 #include "game/screens/ReplayThumbnailsWidget.h"
 #include "platform/AtomicFile.h"
-#include "platform/CommandLineHelp.h"
+#include "tools/toolargs/ToolArgs.h"
 
 #include <nlohmann/json.hpp>
 
@@ -123,22 +123,22 @@ void CheckSettings(const fs::path& folder)
 int main(int argc, char** argv)
 {
     static const char kUsage[] = "usage: checkplayerfiles DOCUMENTS [SETTINGS_FOLDER]\n";
-    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
-        return 0;
-    if (argc < 2 || argc > 3)
-        return Vask::UsageError(kUsage);
-    if (!fs::is_directory(argv[1]))
+    const VaskTool::Args args = VaskTool::Parse(argc, argv, "checkplayerfiles", kUsage);
+    if (args.operands.empty() || args.operands.size() > 2)
+        VaskTool::UsageError("checkplayerfiles", kUsage, "a documents folder and at most a settings folder");
+    const std::string documents = args.operands[0];
+    if (!fs::is_directory(documents))
     {
-        std::fprintf(stderr, "checkplayerfiles: no documents folder %s\n", argv[1]);
+        std::fprintf(stderr, "checkplayerfiles: no documents folder %s\n", documents.c_str());
         return 1;
     }
-    const fs::path userdata = fs::path(argv[1]) / "userdata";
+    const fs::path userdata = fs::path(documents) / "userdata";
     if (fs::is_directory(userdata))
     {
         CheckUserdata(userdata);
         CheckReplays(userdata / "replays");
     }
-    if (argc == 3)
-        CheckSettings(argv[2]);
+    if (args.operands.size() == 2)
+        CheckSettings(args.operands[1]);
     return gProblems == 0 ? 0 : 1;
 }

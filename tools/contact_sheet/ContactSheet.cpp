@@ -14,8 +14,8 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "platform/CommandLineHelp.h"
 #include "platform/PlatformEnvironment.h"
+#include "tools/toolargs/ToolArgs.h"
 #include "tools/verify_bundle/BundleSession.h"
 
 #include "framework/graphics/DDImage.h"
@@ -62,11 +62,6 @@ const char kUsage[] =
     "<group> <out.png>\n"
     "       contact_sheet [--bundle <folder>] [--res <resolution folder>] [--font <font id>] "
     "--screens <gallery folder> <out.png>\n";
-
-int Usage()
-{
-    return Vask::UsageError(kUsage);
-}
 
 // The scale of an image's thumbnail.
 double ThumbnailScale(const Image* image, Box box)
@@ -211,28 +206,16 @@ int DrawSheet(BundleSession& session, Font* font, const std::string& title, cons
 
 int main(int argc, char** argv)
 {
-    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
-        return 0;
-    std::string bundle, resolution = "480x320/", fontId = "FONT_SMALL", screens;
-    std::vector<std::string> rest;
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string arg = argv[i];
-        if (arg == "--bundle" && i + 1 < argc)
-            bundle = argv[++i];
-        else if (arg == "--res" && i + 1 < argc)
-            resolution = argv[++i];
-        else if (arg == "--font" && i + 1 < argc)
-            fontId = argv[++i];
-        else if (arg == "--screens" && i + 1 < argc)
-            screens = argv[++i];
-        else if (!arg.empty() && arg[0] == '-')
-            return Usage();
-        else
-            rest.push_back(arg);
-    }
+    const VaskTool::Args args =
+        VaskTool::Parse(argc, argv, "contact_sheet", kUsage,
+                        {{"bundle", true}, {"res", true}, {"font", true}, {"screens", true}});
+    std::string bundle = args.Value("bundle"), resolution = args.Value("res", "480x320/");
+    const std::string fontId = args.Value("font", "FONT_SMALL"), screens = args.Value("screens");
+    const std::vector<std::string>& rest = args.operands;
     if (rest.size() != (screens.empty() ? 2u : 1u))
-        return Usage();
+        VaskTool::UsageError("contact_sheet", kUsage,
+                             screens.empty() ? "a group and an output file, please"
+                                             : "one output file, please");
     const std::string group = screens.empty() ? rest[0] : "", outPath = rest.back();
     if (bundle.empty())
         bundle = PlatformEnvironment::BundleDir();

@@ -7,7 +7,7 @@
 
 #include "content/ContentUpdateDriver.h"
 #include "content/ContentUpdateStart.h"
-#include "platform/CommandLineHelp.h"
+#include "tools/toolargs/ToolArgs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,29 +23,12 @@ const char kUsage[] = "usage: content_update --bundle BUNDLE --docs DOCUMENTS [-
 
 int main(int argc, char** argv)
 {
-    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
-        return 0;
-    std::string bundle, docs, ca;
-    bool check = true, ok = true;
-    for (int i = 1; i < argc && ok; ++i)
-    {
-        std::string flag = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (flag == "--bundle" && hasValue)
-            bundle = argv[++i];
-        else if (flag == "--docs" && hasValue)
-            docs = argv[++i];
-        else if (flag == "--ca" && hasValue)
-            ca = argv[++i];
-        else if (flag == "--no-check")
-            check = false;
-        else
-            ok = false;
-    }
-    if (!ok || bundle.empty() || docs.empty())
-    {
-        return Vask::UsageError(kUsage);
-    }
+    const VaskTool::Args args = VaskTool::Parse(
+        argc, argv, "content_update", kUsage, {{"bundle", true}, {"docs", true}, {"ca", true}, {"no-check"}});
+    const std::string bundle = args.Value("bundle"), docs = args.Value("docs"), ca = args.Value("ca");
+    const bool check = !args.Has("no-check");
+    if (bundle.empty() || docs.empty() || !args.operands.empty())
+        VaskTool::UsageError("content_update", kUsage, "--bundle and --docs are needed, and nothing else");
     if (!std::filesystem::is_directory(bundle))
     {
         std::fprintf(stderr, "content_update: no bundle folder %s\n", bundle.c_str());

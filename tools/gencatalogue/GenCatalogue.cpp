@@ -4,8 +4,8 @@
 // tables; the .inc defines the globals and the tables and is included by game/Catalogue/Resources.cpp.
 // Files are only rewritten when their content changes.
 
-#include "platform/CommandLineHelp.h"
 #include "tools/gencatalogue/CatalogueTable.h"
+#include "tools/toolargs/ToolArgs.h"
 
 #include <cstdio>
 #include <fstream>
@@ -270,17 +270,14 @@ const char kUsage[] = "usage: gencatalogue <table> <Resources.h> <ResourcesData.
 
 int main(int argc, char** argv)
 {
-    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
-        return 0;
-    if (argc != 4)
-    {
-        return Vask::UsageError(kUsage);
-    }
+    const VaskTool::Args args = VaskTool::Parse(argc, argv, "gencatalogue", kUsage);
+    if (args.operands.size() != 3)
+        VaskTool::UsageError("gencatalogue", kUsage, "a table and two outputs, please");
     try
     {
-        Table table = ReadTable(argv[1]);
-        WriteIfChanged(argv[2], Header(table));
-        WriteIfChanged(argv[3], Data(table));
+        Table table = ReadTable(args.operands[0]);
+        WriteIfChanged(args.operands[1], Header(table));
+        WriteIfChanged(args.operands[2], Data(table));
     }
     catch (const std::exception& e)
     {

@@ -13,11 +13,11 @@
 #include "framework/core/VaskCommon.h"
 #include "game/Field/PhysObj.h"
 #include "platform/AtomicFile.h"
-#include "platform/CommandLineHelp.h"
 #include "tools/leveldump/LevelCheck.h"
 #include "tools/leveldump/LevelPicture.h"
 #include "tools/leveldump/LevelText.h"
 #include "tools/leveldump/ShotCoverage.h"
+#include "tools/toolargs/ToolArgs.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,93 +75,76 @@ struct ThumbnailOptions
     bool night = false;
 };
 
-// "--thumbnails OUT.png --cel WxH --columns N [--night]": the options, and where the files begin.
-bool ParseThumbnailOptions(const std::vector<std::string>& args, ThumbnailOptions& options, size_t& first)
-{
-    size_t i = 2;
-    for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i)
-    {
-        if (args[i] == "--night")
-            options.night = true;
-        else if (args[i] == "--cel" && i + 1 < args.size())
-        {
-            char x = 0;
-            if (std::sscanf(args[++i].c_str(), "%d%c%d", &options.celW, &x, &options.celH) != 3 || x != 'x')
-                return false;
-        }
-        else if (args[i] == "--columns" && i + 1 < args.size())
-            options.columns = std::atoi(args[++i].c_str());
-        else
-            return false;
-    }
-    first = i;
-    return args.size() > 1 && options.celW > 0 && options.celH > 0 && options.columns > 0;
-}
-
 const char kUsage[] = "usage: leveldump FILE...\n"
                       "       leveldump --check FILE...\n"
                       "       leveldump --shots BASE FILE...\n"
                       "       leveldump --png OUT.png [--base BASE] FILE...\n"
                       "       leveldump --thumbnails OUT.png --cel WxH --columns N [--night] FILE...\n";
 
-int Usage()
+[[noreturn]] void Usage(const std::string& message)
 {
-    return Vask::UsageError(kUsage);
+    VaskTool::UsageError("leveldump", kUsage, message);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
-        return 0;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty())
-        return Usage();
+    const VaskTool::Args args = VaskTool::Parse(argc, argv, "leveldump", kUsage,
+                                                {{"check"},
+                                                 {"shots", true},
+                                                 {"png", true},
+                                                 {"base", true},
+                                                 {"thumbnails", true},
+                                                 {"cel", true},
+                                                 {"columns", true},
+                                                 {"night"}});
+    std::string mode;
+    for (const char* name : {"check", "shots", "png", "thumbnails"})
+    {
+        if (!args.Has(name))
+            continue;
+        if (!mode.empty())
+            Usage(mode + " and --" + name + " do not go together");
+        mode = std::string("--") + name;
+    }
+    if (args.Has("base") && mode != "--png")
+        Usage("--base goes with --png");
+    if ((args.Has("cel") || args.Has("columns") || args.Has("night")) && mode != "--thumbnails")
+        Usage("--cel, --columns and --night go with --thumbnails");
+    const std::vector<std::string>& files = args.operands;
+    if (files.empty())
+        Usage("no level file given");
     PhysObj::mFastLoad = true; // a tool draws no game images
-    const std::string mode = args[0].rfind("--", 0) == 0 ? args[0] : "";
-    size_t first = mode.empty() ? 0 : 1;
     LevelFile::ObjectList base;
     std::string png;
     ThumbnailOptions thumbs;
     if (mode == "--thumbnails")
     {
-        if (!ParseThumbnailOptions(args, thumbs, first))
-            return Usage();
-        png = args[1];
+        png = args.Value("thumbnails");
+        char x = 0;
+        const std::string cel = args.Value("cel");
+        if (std::sscanf(cel.c_str(), "%d%c%d", &thumbs.celW, &x, &thumbs.celH) != 3 || x != 'x' ||
+            thumbs.celW <= 0 || thumbs.celH <= 0)
+            Usage("--cel needs a size WxH");
+        thumbs.columns = std::atoi(args.Value("columns").c_str());
+        if (thumbs.columns <= 0)
+            Usage("--columns needs a count above 0");
+        thumbs.night = args.Has("night");
     }
-    else if (mode == "--shots" || mode == "--png")
+    else if (mode == "--png")
     {
-        if (args.size() < 3)
-            return Usage();
-        if (mode == "--png")
-        {
-            png = args[1];
-            first = 2;
-            if (args.size() > 3 && args[2] == "--base")
-            {
-                if (!Load(args[3], base))
-                    return 1;
-                first = 4;
-            }
-        }
-        else
-        {
-            if (!Load(args[1], base))
-                return 1;
-            first = 2;
-        }
+        png = args.Value("png");
+        if (args.Has("base") && !Load(args.Value("base"), base))
+            return 1;
     }
-    else if (!mode.empty() && mode != "--check")
-        return Usage();
-    if (first >= args.size())
-        return Usage();
+    else if (mode == "--shots" && !Load(args.Value("shots"), base))
+        return 1;
 
     bool ok = true;
     std::vector<std::pair<std::string, LevelFile::ObjectList>> pictures;
-    for (size_t i = first; i < args.size(); ++i)
+    for (const std::string& path : files)
     {
-        const std::string& path = args[i];
         LevelFile::ObjectList objects;
         std::string header;
         if (!Load(path, objects, &header))
@@ -188,7 +171,7 @@ int main(int argc, char** argv)
                         coverage.mPegs, coverage.mShots, 100 * coverage.Fraction());
             // The base's objects are shared between levels: read it again for the next one.
             base.clear();
-            ok = Load(args[1], base) && ok;
+            ok = Load(args.Value("shots"), base) && ok;
         }
         else
         {
@@ -198,7 +181,7 @@ int main(int argc, char** argv)
         }
     }
     if (mode == "--check" && ok)
-        std::printf("leveldump: %zu levels pass\n", args.size() - first);
+        std::printf("leveldump: %zu levels pass\n", files.size());
     if (mode == "--thumbnails")
     {
         // A sheet with a level missing would shift every later cel: write none.

@@ -6,9 +6,9 @@
 #include "TarnLib/ParserException.h"
 #include "framework/core/VaskCommon.h"
 #include "game/Field/PhysObj.h"
-#include "platform/CommandLineHelp.h"
 #include "tools/levelgen/LevelDesigns.h"
 #include "tools/levelgen/StageLevels.h"
+#include "tools/toolargs/ToolArgs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -35,20 +35,11 @@ const char kUsage[] = "usage: levelgen --stages STAGES.cfg --out DIR\n";
 
 int main(int argc, char** argv)
 {
-    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
-        return 0;
-    std::string stages, out;
-    for (int i = 1; i + 1 < argc; i += 2)
-    {
-        if (std::strcmp(argv[i], "--stages") == 0)
-            stages = argv[i + 1];
-        else if (std::strcmp(argv[i], "--out") == 0)
-            out = argv[i + 1];
-    }
-    if (stages.empty() || out.empty() || argc != 5)
-    {
-        return Vask::UsageError(kUsage);
-    }
+    const VaskTool::Args args =
+        VaskTool::Parse(argc, argv, "levelgen", kUsage, {{"stages", true}, {"out", true}});
+    const std::string stages = args.Value("stages"), out = args.Value("out");
+    if (stages.empty() || out.empty() || !args.operands.empty())
+        VaskTool::UsageError("levelgen", kUsage, "--stages and --out, and nothing else");
 
     std::vector<std::vector<std::string>> catalogue;
     try

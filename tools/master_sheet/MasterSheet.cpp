@@ -9,8 +9,8 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
 #include "game/play/CharacterMgr.h"
-#include "platform/CommandLineHelp.h"
 #include "platform/PlatformEnvironment.h"
+#include "tools/toolargs/ToolArgs.h"
 #include "tools/verify_bundle/BundleSession.h"
 
 #include <algorithm>
@@ -63,25 +63,12 @@ const char kUsage[] = "usage: master_sheet [--bundle <folder>] [--res <resolutio
 
 int main(int argc, char** argv)
 {
-    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
-        return 0;
-    std::string bundle, resolution = "960x640/", outPath;
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string arg = argv[i];
-        if (arg == "--bundle" && i + 1 < argc)
-            bundle = argv[++i];
-        else if (arg == "--res" && i + 1 < argc)
-            resolution = argv[++i];
-        else if (!arg.empty() && arg[0] != '-' && outPath.empty())
-            outPath = arg;
-        else
-        {
-            return Vask::UsageError(kUsage);
-        }
-    }
-    if (outPath.empty())
-        return Fail("no output file");
+    const VaskTool::Args args =
+        VaskTool::Parse(argc, argv, "master_sheet", kUsage, {{"bundle", true}, {"res", true}});
+    std::string bundle = args.Value("bundle"), resolution = args.Value("res", "960x640/");
+    if (args.operands.size() != 1)
+        VaskTool::UsageError("master_sheet", kUsage, "one output file, please");
+    const std::string outPath = args.operands[0];
     if (bundle.empty())
         bundle = PlatformEnvironment::BundleDir();
     if (!resolution.empty() && resolution.back() != '/')

@@ -1,12 +1,12 @@
 // mkbundle: writes the game's resource folder from the catalogue table.
 //   mkbundle --catalogue <resources.txt> --fonts <DejaVu folder> --out <bundle folder>
-//            [--data <data folder>] [--version <major.minor.patch>] [--build-number <n>]
+//            [--data <data folder>] [--bundle-version <major.minor.patch>] [--build-number <n>]
 // The version defaults to the project's; the build number to the one derived from the version.
 
 #include "BuildVersion.h"
-#include "platform/CommandLineHelp.h"
 #include "tools/mkbundle/Bundle.h"
 #include "tools/mkbundle/BundleInfo.h"
+#include "tools/toolargs/ToolArgs.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,42 +18,27 @@ namespace
 {
 
 const char kUsage[] =
-    "usage: mkbundle --catalogue <resources.txt> [--fonts <folder>] --out <folder>\n"
-    "               [--data <folder>] [--version <major.minor.patch>] [--build-number <n>]\n";
+    "usage: mkbundle --catalogue <resources.txt> --fonts <folder> --out <folder>\n"
+    "               [--data <folder>] [--bundle-version <major.minor.patch>] [--build-number <n>]\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
-        return 0;
-    std::string catalogue, fonts = "/usr/share/fonts/truetype/dejavu", out, version = VASK_BUILD_VERSION;
-    std::string buildNumber, data;
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string arg = argv[i];
-        if (i + 1 < argc && arg == "--catalogue")
-            catalogue = argv[++i];
-        else if (i + 1 < argc && arg == "--fonts")
-            fonts = argv[++i];
-        else if (i + 1 < argc && arg == "--out")
-            out = argv[++i];
-        else if (i + 1 < argc && arg == "--data")
-            data = argv[++i];
-        else if (i + 1 < argc && arg == "--version")
-            version = argv[++i];
-        else if (i + 1 < argc && arg == "--build-number")
-            buildNumber = argv[++i];
-        else
-        {
-            std::fprintf(stderr, "mkbundle: unknown argument %s\n", arg.c_str());
-            return 2;
-        }
-    }
-    if (catalogue.empty() || out.empty())
-    {
-        return Vask::UsageError(kUsage);
-    }
+    const VaskTool::Args args = VaskTool::Parse(argc, argv, "mkbundle", kUsage,
+                                                {{"catalogue", true},
+                                                 {"fonts", true},
+                                                 {"out", true},
+                                                 {"data", true},
+                                                 {"bundle-version", true},
+                                                 {"build-number", true}});
+    const std::string catalogue = args.Value("catalogue"), fonts = args.Value("fonts"),
+                      out = args.Value("out");
+    const std::string version = args.Value("bundle-version", VASK_BUILD_VERSION);
+    const std::string buildNumber = args.Value("build-number"), data = args.Value("data");
+    if (catalogue.empty() || fonts.empty() || out.empty() || !args.operands.empty())
+        VaskTool::UsageError("mkbundle", kUsage,
+                             "--catalogue, --fonts and --out are needed, and no other argument");
     try
     {
         const auto start = std::chrono::steady_clock::now();

@@ -1,7 +1,7 @@
 // mkicon --out FOLDER: writes FOLDER/<N>x<N>/apps/skelvander.png for each size of the hicolor icon
 // theme: a rounded sky tile with a row of glossy pegs and a silver ball leaving the launcher.
-#include "platform/CommandLineHelp.h"
 #include "tools/mkbundle/CairoPaint.h"
+#include "tools/toolargs/ToolArgs.h"
 
 #include <cairo.h>
 
@@ -81,11 +81,10 @@ void Draw(cairo_t* cr, int size)
 
 int main(int argc, char** argv)
 {
-    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
-        return 0;
-    if (argc != 3 || std::string(argv[1]) != "--out")
-        return Vask::UsageError(kUsage);
-    const std::filesystem::path out = argv[2];
+    const VaskTool::Args args = VaskTool::Parse(argc, argv, "mkicon", kUsage, {{"out", true}});
+    if (!args.Has("out") || !args.operands.empty())
+        VaskTool::UsageError("mkicon", kUsage, "--out FOLDER, and nothing else");
+    const std::filesystem::path out = args.Value("out");
     for (int size : kSizes)
     {
         const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);

@@ -4,8 +4,8 @@
 // listing of ResourceDump. Exits 1 when a map file is damaged or the manifest fails.
 #include "framework/resources/BundleResourceLoader.h"
 #include "framework/resources/ResourceManager.h"
-#include "platform/CommandLineHelp.h"
 #include "tools/mkmaps/ResourceDump.h"
+#include "tools/toolargs/ToolArgs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,42 +21,31 @@ const char kUsage[] = "usage: dumpmaps MAPDIR | dumpmaps --manifest [--resources
 
 int main(int argc, char** argv)
 {
-    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
-        return 0;
-    bool manifest = false;
-    std::string resources = ".";
-    int arg = 1;
-    for (; arg < argc; ++arg)
-    {
-        if (std::strcmp(argv[arg], "--manifest") == 0)
-            manifest = true;
-        else if (std::strcmp(argv[arg], "--resources") == 0 && arg + 1 < argc)
-            resources = argv[++arg];
-        else
-            break;
-    }
-    if (argc - arg != 1)
-    {
-        return Vask::UsageError(kUsage);
-    }
+    const VaskTool::Args args =
+        VaskTool::Parse(argc, argv, "dumpmaps", kUsage, {{"manifest"}, {"resources", true}});
+    if (args.operands.size() != 1)
+        VaskTool::UsageError("dumpmaps", kUsage, "one map folder or manifest, please");
+    const bool manifest = args.Has("manifest");
+    const std::string resources = args.Value("resources", ".");
+    const char* input = args.operands[0].c_str();
     Vask::BundleResourceLoader loader(resources);
     Vask::ResourceManager manager(nullptr);
     manager.SetLoader(&loader);
     bool ok;
     if (manifest)
     {
-        ok = manager.ReadManifest(argv[arg]);
+        ok = manager.ReadManifest(input);
         if (!ok)
             std::fprintf(stderr, "dumpmaps: %s\n", manager.GetErrorText().c_str());
     }
-    else if (!std::filesystem::is_directory(argv[arg]))
+    else if (!std::filesystem::is_directory(input))
     {
-        std::fprintf(stderr, "dumpmaps: %s is not a folder\n", argv[arg]);
+        std::fprintf(stderr, "dumpmaps: %s is not a folder\n", input);
         return 1;
     }
     else
     {
-        ok = Vask::ResourceMaps::ReadMapFolder(manager, argv[arg]);
+        ok = Vask::ResourceMaps::ReadMapFolder(manager, input);
     }
     std::fputs(Vask::ResourceMaps::DumpRecords(manager).c_str(), stdout);
     return ok ? 0 : 1;

@@ -4,8 +4,8 @@
 // error or missing file fails the run and writes nothing.
 #include "framework/resources/BundleResourceLoader.h"
 #include "framework/resources/ResourceManager.h"
-#include "platform/CommandLineHelp.h"
 #include "tools/mkmaps/ResourceMapWriter.h"
+#include "tools/toolargs/ToolArgs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,29 +20,19 @@ const char kUsage[] = "usage: mkmaps [--resources DIR] MANIFEST OUTDIR\n";
 
 int main(int argc, char** argv)
 {
-    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
-        return 0;
-    std::string resources = ".";
-    int arg = 1;
-    if (arg + 1 < argc && std::strcmp(argv[arg], "--resources") == 0)
-    {
-        resources = argv[arg + 1];
-        arg += 2;
-    }
-    if (argc - arg != 2)
-    {
-        return Vask::UsageError(kUsage);
-    }
-    Vask::BundleResourceLoader loader(resources);
+    const VaskTool::Args args = VaskTool::Parse(argc, argv, "mkmaps", kUsage, {{"resources", true}});
+    if (args.operands.size() != 2)
+        VaskTool::UsageError("mkmaps", kUsage, "a manifest and an output folder, please");
+    Vask::BundleResourceLoader loader(args.Value("resources", "."));
     Vask::ResourceManager manager(nullptr);
     manager.SetLoader(&loader);
-    if (!manager.ReadManifest(argv[arg]))
+    if (!manager.ReadManifest(args.operands[0]))
     {
         std::fprintf(stderr, "mkmaps: %s\n", manager.GetErrorText().c_str());
         return 1;
     }
     std::string error;
-    if (!Vask::ResourceMaps::WriteAllMaps(manager, argv[arg + 1], &error))
+    if (!Vask::ResourceMaps::WriteAllMaps(manager, args.operands[1], &error))
     {
         std::fprintf(stderr, "mkmaps: %s\n", error.c_str());
         return 1;

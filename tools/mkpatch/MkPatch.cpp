@@ -4,8 +4,8 @@
 // left out).
 
 #include "platform/AtomicFile.h"
-#include "platform/CommandLineHelp.h"
 #include "tools/mkpatch/PatchMaker.h"
+#include "tools/toolargs/ToolArgs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,23 +21,13 @@ const char kUsage[] = "usage: mkpatch [--global] OLD_FOLDER NEW_FOLDER OUT.vzu\n
 
 int main(int argc, char** argv)
 {
-    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
-        return 0;
-    bool global = false;
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i)
-    {
-        if (std::strcmp(argv[i], "--global") == 0)
-            global = true;
-        else
-            args.push_back(argv[i]);
-    }
+    const VaskTool::Args parsed = VaskTool::Parse(argc, argv, "mkpatch", kUsage, {{"global"}});
+    const bool global = parsed.Has("global");
+    std::vector<std::string> args = parsed.operands;
     if (global && args.size() == 2)
         args.insert(args.begin(), "");
     if (args.size() != 3)
-    {
-        return Vask::UsageError(kUsage);
-    }
+        VaskTool::UsageError("mkpatch", kUsage, "OLD, NEW and OUT, please");
     std::string archive, error;
     if (!Vask::DiffArchive::MakePatch(args[0], args[1], global, &archive, &error))
     {

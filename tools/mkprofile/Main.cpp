@@ -2,7 +2,7 @@
 // folder (the game's $XDG_DATA_HOME/skelvander), as the game's own profile creation would, and
 // writes its details at the progress point (default "new"). "mkprofile --points" lists them.
 #include "ProgressPoints.h"
-#include "platform/CommandLineHelp.h"
+#include "tools/toolargs/ToolArgs.h"
 
 #include "game/records/PlayerInfo.h"
 #include "game/records/ProfileMgr.h"
@@ -16,37 +16,41 @@
 namespace
 {
 
-void PrintPoints(std::FILE* out)
+// The usage, with the progress points listed.
+std::string Usage()
 {
+    std::string usage = "usage: mkprofile DOCUMENTS NAME[:POINT]...\n       mkprofile --points\npoints:\n";
     for (const Vask::ProgressPoint& point : Vask::ProgressPoints())
-        std::fprintf(out, "  %-11s %s\n", point.name, point.description);
+    {
+        char line[256];
+        std::snprintf(line, sizeof line, "  %-11s %s\n", point.name, point.description);
+        usage += line;
+    }
+    return usage;
 }
-
-const char kUsage[] = "usage: mkprofile DOCUMENTS NAME[:POINT]...\n       mkprofile --points\npoints:\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--points") == 0)
+    const std::string usage = Usage();
+    const VaskTool::Args args = VaskTool::Parse(argc, argv, "mkprofile", usage.c_str(), {{"points"}});
+    if (args.Has("points"))
     {
-        PrintPoints(stdout);
+        if (!args.operands.empty())
+            VaskTool::UsageError("mkprofile", usage.c_str(), "--points takes no other argument");
+        std::fputs(usage.substr(usage.find("points:\n") + 8).c_str(), stdout);
         return 0;
     }
-    const bool help = Vask::PrintUsageIfAsked(argc, argv, kUsage);
-    if (help || argc < 3)
-    {
-        if (!help)
-            std::fputs(kUsage, stderr);
-        PrintPoints(help ? stdout : stderr);
-        return help ? 0 : 2;
-    }
-    Vask::PlatformEnvironment::SetDocumentsDir(argv[1]);
+    if (args.operands.size() < 2)
+        VaskTool::UsageError("mkprofile", usage.c_str(), "a documents folder and at least one profile");
+    const std::string documents = args.operands[0];
+    Vask::PlatformEnvironment::SetDocumentsDir(documents);
     Vask::ProfileMgr profiles;
     profiles.Load();
-    for (int i = 2; i < argc; ++i)
+    for (size_t i = 1; i < args.operands.size(); ++i)
     {
-        const std::string arg = argv[i];
+        const std::string arg = args.operands[i];
         const size_t colon = arg.rfind(':');
         const std::string name = colon == std::string::npos ? arg : arg.substr(0, colon);
         const std::string pointName = colon == std::string::npos ? "new" : arg.substr(colon + 1);
@@ -83,7 +87,7 @@ int main(int argc, char** argv)
     }
     if (!profiles.Save())
     {
-        std::fprintf(stderr, "mkprofile: cannot write the roster in %s\n", argv[1]);
+        std::fprintf(stderr, "mkprofile: cannot write the roster in %s\n", documents.c_str());
         return 1;
     }
     return 0;

@@ -3,8 +3,8 @@
 //   musicplay [--seconds S] TRACK...   (each track plays S seconds from its start, default 3)
 
 #include "framework/audio/CoreAudioMusicInterface.h"
-#include "platform/CommandLineHelp.h"
 #include "platform/audio/SdlAudioDevice.h"
+#include "tools/toolargs/ToolArgs.h"
 
 #include <chrono>
 #include <cstdio>
@@ -38,22 +38,20 @@ const char kUsage[] = "usage: musicplay [--seconds S] TRACK...\n";
 
 int main(int argc, char** argv)
 {
-    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
-        return 0;
+    const VaskTool::Args args = VaskTool::Parse(argc, argv, "musicplay", kUsage, {{"seconds", true}});
     double seconds = 3.0;
-    std::vector<std::string> tracks;
-    for (int i = 1; i < argc; ++i)
+    if (args.Has("seconds"))
     {
-        const std::string arg = argv[i];
-        if (arg == "--seconds" && i + 1 < argc)
-            seconds = std::atof(argv[++i]);
-        else
-            tracks.push_back(arg);
+        char* end = nullptr;
+        const std::string text = args.Value("seconds");
+        seconds = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || !(seconds > 0.0) || seconds > 3600.0)
+            VaskTool::UsageError("musicplay", kUsage,
+                                 "--seconds needs a number of seconds above 0, at most 3600");
     }
-    if (tracks.empty() || !(seconds > 0.0))
-    {
-        return Vask::UsageError(kUsage);
-    }
+    const std::vector<std::string>& tracks = args.operands;
+    if (tracks.empty())
+        VaskTool::UsageError("musicplay", kUsage, "no track given");
 
     Vask::SdlAudioDevice device;
     if (!device.Open() || !device.Start())

@@ -10,7 +10,7 @@
 #include "game/Field/Hole.h"
 #include "game/Field/Line.h"
 #include "game/Field/Poly.h"
-#include "platform/CommandLineHelp.h"
+#include "tools/toolargs/ToolArgs.h"
 
 #include <cmath>
 #include <cstdio>
@@ -126,18 +126,12 @@ const char kUsage[] = "usage: physsim [--updates N]\n";
 
 int main(int argc, char** argv)
 {
-    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
-        return 0;
-    int updates = 1200;
-    for (int i = 1; i < argc; ++i)
-    {
-        if (std::strcmp(argv[i], "--updates") == 0 && i + 1 < argc)
-            updates = std::atoi(argv[++i]);
-        else
-        {
-            return Vask::UsageError(kUsage);
-        }
-    }
+    const VaskTool::Args args = VaskTool::Parse(argc, argv, "physsim", kUsage, {{"updates", true}});
+    if (!args.operands.empty())
+        VaskTool::UsageError("physsim", kUsage, "no other argument than --updates");
+    const int updates = std::atoi(args.Value("updates", "1200").c_str());
+    if (updates <= 0)
+        VaskTool::UsageError("physsim", kUsage, "--updates needs a count above 0");
 
     ObjectList level = RoundTrip(BuildLevel());
     CollisionMgr world;

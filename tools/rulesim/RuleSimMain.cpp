@@ -1,5 +1,5 @@
-#include "platform/CommandLineHelp.h"
 #include "tools/rulesim/RuleSim.h"
+#include "tools/toolargs/ToolArgs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -42,18 +42,18 @@ int RuleSimMain(int argc, char** argv, const char* program, const RuleSimMaker& 
 {
     const std::string usage =
         std::string("usage: ") + program + " SCRIPT [--check GOLDEN | --rewrite GOLDEN]\n";
-    if (PrintUsageIfAsked(argc, argv, usage.c_str()))
-        return 0;
-    if (argc != 2 && argc != 4)
-        return UsageError(usage.c_str());
-    const std::string script = argv[1];
+    const VaskTool::Args args =
+        VaskTool::Parse(argc, argv, program, usage.c_str(), {{"check", true}, {"rewrite", true}});
+    if (args.operands.size() != 1)
+        VaskTool::UsageError(program, usage.c_str(), "one script, please");
+    if (args.flags.size() > 1)
+        VaskTool::UsageError(program, usage.c_str(), "--check or --rewrite, once");
+    const std::string script = args.operands[0];
     std::string mode, golden;
-    if (argc == 4)
+    if (!args.flags.empty())
     {
-        mode = argv[2];
-        golden = argv[3];
-        if (mode != "--check" && mode != "--rewrite")
-            return UsageError(usage.c_str());
+        mode = "--" + args.flags[0].first;
+        golden = args.flags[0].second;
     }
 
     std::vector<std::string> trace;

@@ -29,7 +29,7 @@
 // decibels of full scale. Exit status 0 when every check holds, 1 when one
 // fails, 2 for bad usage.
 #include "ProbeFile.h"
-#include "platform/CommandLineHelp.h"
+#include "tools/toolargs/ToolArgs.h"
 
 #include <nlohmann/json.hpp>
 #include <png.h>
@@ -375,27 +375,45 @@ const char kUsage[] =
 
 int Usage()
 {
-    return Vask::UsageError(kUsage);
+    VaskTool::UsageError("screentest", kUsage, "");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
-        return 0;
+    const VaskTool::Args command = VaskTool::Parse(argc, argv, "screentest", kUsage,
+                                                   {{"check-text"},
+                                                    {"game", true},
+                                                    {"mkprofile", true},
+                                                    {"display", true},
+                                                    {"script", true},
+                                                    {"probes", true},
+                                                    {"profile", true},
+                                                    {"local-time", true},
+                                                    {"out", true},
+                                                    {"start-from", true},
+                                                    {"expect-log", true},
+                                                    {"damage", true},
+                                                    {"expect-file", true},
+                                                    {"expect-empty", true},
+                                                    {"network", true},
+                                                    {"xvfb", true},
+                                                    {"preset", true},
+                                                    {"setting", true},
+                                                    {"expect-wide-string", true},
+                                                    {"max-peak-dbfs", true}});
+    if (!command.operands.empty())
+        return Usage();
     Options o;
-    for (int i = 1; i < argc; ++i)
+    for (const auto& [name, value] : command.flags)
     {
-        const std::string flag = argv[i];
+        const std::string flag = "--" + name;
         if (flag == "--check-text")
         {
             o.checkText = true;
             continue;
         }
-        if (i + 1 >= argc)
-            return Usage();
-        const std::string value = argv[++i];
         if (flag == "--game")
             o.game = value;
         else if (flag == "--mkprofile")

@@ -12,8 +12,8 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageFont.h"
 #include "game/Catalogue/Resources.h"
-#include "platform/CommandLineHelp.h"
 #include "platform/PlatformEnvironment.h"
+#include "tools/toolargs/ToolArgs.h"
 #include "tools/verify_bundle/BundleSession.h"
 
 #include <cstdio>
@@ -225,22 +225,9 @@ const char kUsage[] = "usage: verify_bundle [--bundle <folder>] [<resolution fol
 
 int main(int argc, char** argv)
 {
-    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
-        return 0;
-    std::string bundle;
-    std::vector<std::string> resolutions;
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string arg = argv[i];
-        if (arg == "--bundle" && i + 1 < argc)
-            bundle = argv[++i];
-        else if (!arg.empty() && arg[0] == '-')
-        {
-            return Vask::UsageError(kUsage);
-        }
-        else
-            resolutions.push_back(arg);
-    }
+    const VaskTool::Args args = VaskTool::Parse(argc, argv, "verify_bundle", kUsage, {{"bundle", true}});
+    std::string bundle = args.Value("bundle");
+    std::vector<std::string> resolutions = args.operands;
     if (bundle.empty())
         bundle = PlatformEnvironment::BundleDir();
     if (resolutions.empty())

@@ -7,8 +7,8 @@
 //   -e  force the encoding instead of detecting it from a byte-order mark
 
 #include "framework/resources/XMLParser.h"
-#include "platform/CommandLineHelp.h"
 #include "platform/Unicode.h"
+#include "tools/toolargs/ToolArgs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -73,28 +73,21 @@ const char* KindName(int kind)
     }
 }
 
-const char kUsage[] = "usage: xmldump [-c] [-e ascii|utf8|utf16|utf16le|utf16be] FILE\n";
-
-int Usage()
-{
-    return Vask::UsageError(kUsage);
-}
+const char kUsage[] =
+    "usage: xmldump [-c|--comments] [-e|--encoding ascii|utf8|utf16|utf16le|utf16be] FILE\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (Vask::PrintUsageIfAsked(argc, argv, kUsage))
-        return 0;
+    const VaskTool::Args args =
+        VaskTool::Parse(argc, argv, "xmldump", kUsage, {{"comments", false, 'c'}, {"encoding", true, 'e'}});
     XMLParser parser;
-    const char* path = nullptr;
-    for (int i = 1; i < argc; ++i)
+    parser.SetPassComments(args.Has("comments"));
+    if (args.Has("encoding"))
     {
-        if (strcmp(argv[i], "-c") == 0)
-            parser.SetPassComments(true);
-        else if (strcmp(argv[i], "-e") == 0 && i + 1 < argc)
         {
-            const char* name = argv[++i];
+            const std::string name = args.Value("encoding");
             static const struct
             {
                 const char* name;
@@ -109,22 +102,19 @@ int main(int argc, char** argv)
             bool known = false;
             for (const auto& e : encodings)
             {
-                if (strcmp(name, e.name) == 0)
+                if (name == e.name)
                 {
                     parser.SetEncodingType(e.type);
                     known = true;
                 }
             }
             if (!known)
-                return Usage();
+                VaskTool::UsageError("xmldump", kUsage, "no encoding \"" + name + "\"");
         }
-        else if (argv[i][0] == '-' || path)
-            return Usage();
-        else
-            path = argv[i];
     }
-    if (!path)
-        return Usage();
+    if (args.operands.size() != 1)
+        VaskTool::UsageError("xmldump", kUsage, "one XML file, please");
+    const char* path = args.operands[0].c_str();
 
     if (parser.OpenFile(path))
     {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace
@@ -85,7 +86,40 @@ TEST(CurveDump, BadArgumentsAreRefused)
     EXPECT_NE(status, 0);
     RunCurveDump("--samples 0 'a0,1,0,#'", &status);
     EXPECT_NE(status, 0);
+    // A header without its commas is no curve string (the game's reader would take it as one
+    // without points).
     const std::string dump = RunCurveDump("'a0.5'", &status);
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(dump.find("no points"), std::string::npos) << dump;
+    EXPECT_NE(status, 0);
+    EXPECT_NE(dump.find("header number 1 of 3"), std::string::npos) << dump;
+}
+
+// Text that is no curve string fails naming what is wrong, instead of dumping a default curve.
+TEST(CurveDump, GarbageIsRefused)
+{
+    const struct
+    {
+        const char* text;
+        const char* fault;
+    } cases[] = {
+        {"hello", "version letter"},
+        {"", "version letter"},
+        {"b", "flags digit"},
+        {"b+0,1", "header number 2 of 4"},
+        {"b+0,x,0.01,0.15,####", "header number 2 of 4"},
+        {"a0,1,0.01,", "no points"},
+        {"b+0,1,0.01,0.15,##\\#", "is not a curve digit"},
+    };
+    for (const auto& c : cases)
+    {
+        int status = -1;
+        const std::string dump = RunCurveDump("'" + std::string(c.text) + "'", &status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.text << ": " << dump;
+        EXPECT_NE(dump.find("curvedump: not a curve string"), std::string::npos) << c.text << ": " << dump;
+        EXPECT_NE(dump.find(c.fault), std::string::npos) << c.text << ": " << dump;
+    }
+    // One bad string among good ones: the good ones are dumped, the run fails.
+    int status = -1;
+    const std::string dump = RunCurveDump("'b+0,1,0.01,0.15,####         ~~###' nonsense", &status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << dump;
+    EXPECT_EQ(Samples(dump).size(), 11u) << dump;
 }
