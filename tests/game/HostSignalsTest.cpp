@@ -102,11 +102,28 @@ class Child
     std::optional<int> mStatus;
 };
 
-// An X server of its own on a free display number; DISPLAY() is empty when none started.
+// An X server of its own on a free display number; DISPLAY() is empty when none started. Two
+// servers started at once may both take the same number, and the loser ends: it is started again.
 class XServer
 {
   public:
     XServer()
+    {
+        for (int attempt = 0; attempt < 5 && mDisplay.empty(); ++attempt)
+            Start();
+    }
+    ~XServer()
+    {
+        if (mPid > 0)
+        {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+    const std::string& Display() const { return mDisplay; }
+
+  private:
+    void Start()
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -124,20 +141,20 @@ class XServer
         char buffer[32] = {};
         const ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
         close(fds[0]);
+        // Still serving a moment later: the number is its own.
+        for (int i = 0; i < 10; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (waitpid(mPid, nullptr, WNOHANG) == mPid)
+            {
+                mPid = -1;
+                return;
+            }
+        }
         if (got > 0)
             mDisplay = ":" + std::string(buffer, size_t(got)).substr(0, std::string(buffer).find('\n'));
     }
-    ~XServer()
-    {
-        if (mPid > 0)
-        {
-            kill(mPid, SIGTERM);
-            waitpid(mPid, nullptr, 0);
-        }
-    }
-    const std::string& Display() const { return mDisplay; }
 
-  private:
     pid_t mPid = -1;
     std::string mDisplay;
 };
