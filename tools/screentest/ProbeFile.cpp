@@ -148,6 +148,43 @@ std::string ColorsText(const Probe& probe)
     return out;
 }
 
+bool WideStringBytes(const std::string& utf8, std::string& bytes)
+{
+    std::vector<uint32_t> codes;
+    for (size_t i = 0; i < utf8.size();)
+    {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        const int extra = lead < 0x80             ? 0
+                          : (lead & 0xE0) == 0xC0 ? 1
+                          : (lead & 0xF0) == 0xE0 ? 2
+                          : (lead & 0xF8) == 0xF0 ? 3
+                                                  : -1;
+        if (extra < 0 || i + size_t(extra) >= utf8.size())
+            return false;
+        uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k)
+        {
+            const unsigned char next = static_cast<unsigned char>(utf8[i + size_t(k)]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        static constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        codes.push_back(code);
+        i += size_t(extra) + 1;
+    }
+    const size_t count = codes.size() * 4;
+    if (count > 0xFFFF)
+        return false;
+    bytes = {char(count & 0xFF), char((count >> 8) & 0xFF)};
+    for (uint32_t code : codes)
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes += char((code >> shift) & 0xFF);
+    return true;
+}
+
 int CountMatching(const Rgb& image, const Probe& probe, int factor, int* boxPixels, int gutter,
                   Offset letterbox)
 {

@@ -64,6 +64,12 @@ struct Rgb
     std::vector<unsigned char> pixels; // width * height * 3
 };
 
+// The bytes the game's serialiser writes for a wide string holding the UTF-8 text: the byte count
+// as a 16-bit little-endian number, then each code point as a 32-bit little-endian number; false
+// when the text is not valid UTF-8 (a stray or missing continuation byte, an overlong form, a
+// surrogate, a code point past U+10FFFF) or too long for the count.
+bool WideStringBytes(const std::string& utf8, std::string& bytes);
+
 // The probe's colours as written in a probe file: "55FF22|3355FF".
 std::string ColorsText(const Probe& probe);
 

@@ -20,14 +20,13 @@
 // config, data, cache, home).
 // With --xvfb the game runs in a window on a virtual X server started by that xvfb-run program
 // instead of headless. Each --expect-wide-string FILE must hold TEXT as the game's serialiser
-// writes a wide string. With --check-text every text drawn in a probed frame must lie within the
-// box it is drawn in (the clip of the widget drawing it) and must not be hidden by art drawn over
-// it later in the frame, nor hold a character its font lacks: each one reaching past its box,
-// covered or drawn short is a failure naming the text, the frame and the display (and the art or
-// the characters). With --max-peak-dbfs the game plays its sound into a
-// file through SDL's disk audio driver, and the loudest sample of that recording must not pass DB
-// decibels of full scale. Exit status 0 when every check holds, 1 when one
-// fails, 2 for bad usage.
+// writes a wide string (TEXT in UTF-8). A relative DIR is taken from the working folder. With --check-text
+// every text drawn in a probed frame must lie within the box it is drawn in (the clip of the widget drawing
+// it) and must not be hidden by art drawn over it later in the frame, nor hold a character its font lacks:
+// each one reaching past its box, covered or drawn short is a failure naming the text, the frame and the
+// display (and the art or the characters). With --max-peak-dbfs the game plays its sound into a file through
+// SDL's disk audio driver, and the loudest sample of that recording must not pass DB decibels of full scale.
+// Exit status 0 when every check holds, 1 when one fails, 2 for bad usage.
 #include "ProbeFile.h"
 #include "tools/toolargs/ToolArgs.h"
 
@@ -191,17 +190,6 @@ int CheckFiles(const Options& o, const fs::path& player)
     return failures;
 }
 
-// The bytes the game's serialiser writes for a wide string of ASCII text: its byte count as a
-// 16-bit little-endian number, then each character as a 32-bit little-endian number.
-std::string WideStringBytes(const std::string& text)
-{
-    const size_t count = text.size() * 4;
-    std::string bytes = {char(count & 0xFF), char((count >> 8) & 0xFF)};
-    for (unsigned char c : text)
-        bytes += std::string{char(c), '\0', '\0', '\0'};
-    return bytes;
-}
-
 // Checks that each expected file holds its wide string; prints one line each and returns the
 // failures.
 int CheckWideStrings(const Options& o, const fs::path& player)
@@ -211,7 +199,8 @@ int CheckWideStrings(const Options& o, const fs::path& player)
     {
         std::string bytes;
         const bool read = ReadText((player / file).string(), bytes);
-        const bool ok = read && bytes.find(WideStringBytes(text)) != std::string::npos;
+        std::string wide;
+        const bool ok = read && WideStringBytes(text, wide) && bytes.find(wide) != std::string::npos;
         std::printf("file %s holds \"%s\" %s\n", file.c_str(), text.c_str(),
                     ok     ? "ok"
                     : read ? "FAILED"
@@ -447,8 +436,15 @@ int main(int argc, char** argv)
         else if (flag == "--expect-wide-string")
         {
             const size_t colon = value.find(':');
+            std::string bytes;
             if (colon == std::string::npos || colon == 0)
                 return Usage();
+            if (!WideStringBytes(value.substr(colon + 1), bytes))
+            {
+                std::fprintf(stderr, "screentest: --expect-wide-string %s: the text is not valid UTF-8\n",
+                             value.c_str());
+                return 2;
+            }
             o.expectedWideStrings.emplace_back(value.substr(0, colon), value.substr(colon + 1));
         }
         else if (flag == "--preset")
@@ -503,8 +499,15 @@ int main(int argc, char** argv)
             return 2;
         o.out = pattern;
     }
-    const fs::path out = o.out;
     std::error_code ec;
+    // The game ignores relative XDG folders: every folder handed on is absolute.
+    const fs::path out = fs::absolute(o.out, ec);
+    if (ec)
+    {
+        std::fprintf(stderr, "screentest: cannot make the folder %s absolute: %s\n", o.out.c_str(),
+                     ec.message().c_str());
+        return 2;
+    }
     const fs::path player = out / "player";
     fs::remove_all(player, ec);
     fs::create_directories(out);

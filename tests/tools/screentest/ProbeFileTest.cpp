@@ -171,3 +171,48 @@ TEST(ProbeFile, CountsMatchingPixelsInTheScaledBoxClippedToTheImage)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(ProbeFile, WideStringsHoldEachCodePointOfUtf8Text)
+{
+    const struct
+    {
+        std::string text;
+        std::string bytes; // as the game's serialiser writes the wide string
+    } cases[] = {
+        {"", std::string("\0\0", 2)},
+        {"my shot", std::string("\x1C\0m\0\0\0y\0\0\0 \0\0\0s\0\0\0h\0\0\0o\0\0\0t\0\0\0", 30)},
+        {"Jos\xC3\xA9", std::string("\x10\0J\0\0\0o\0\0\0s\0\0\0\xE9\0\0\0", 18)},
+        {"\xE2\x82\xAC", std::string("\x04\0\xAC\x20\0\0", 6)},       // three bytes: U+20AC
+        {"\xF0\x9F\x8E\xAF", std::string("\x04\0\xAF\xF3\x01\0", 6)}, // four bytes: U+1F3AF
+    };
+    for (const auto& c : cases)
+    {
+        std::string bytes;
+        ASSERT_TRUE(WideStringBytes(c.text, bytes)) << c.text;
+        EXPECT_EQ(bytes, c.bytes) << c.text;
+    }
+}
+
+TEST(ProbeFile, WideStringsRefuseTextThatIsNotUtf8)
+{
+    const std::vector<std::string> bad = {
+        "\xE9t\xE9",            // Latin-1
+        "\xC3",                 // a lead byte at the end
+        "\xE2\x82",             // a sequence cut short
+        "\x80",                 // a lone continuation byte
+        "\xC0\xAF",             // an overlong slash
+        "\xED\xA0\x80",         // a surrogate
+        "\xF4\x90\x80\x80",     // past U+10FFFF
+        "\xF8\x88\x80\x80\x80", // a five-byte form
+    };
+    for (const std::string& text : bad)
+    {
+        std::string bytes;
+        EXPECT_FALSE(WideStringBytes(text, bytes)) << testing::PrintToString(text);
+    }
+}
+
+} // namespace
