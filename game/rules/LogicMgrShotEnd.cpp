@@ -37,6 +37,7 @@ constexpr int kDuelTurnWait = 149;         // a duel's post-shot wait lasts long
 constexpr int kLevelEndWait = 100;         // steps before the dialog, the restart or the browser
 constexpr int kInstantReplayEndStep = 140; // the instant replay's closing text
 constexpr int kShotTextDuration = 100000;
+constexpr int kShotTextHidden = -1000; // a frame that keeps a text back until it is shown
 constexpr int kShotTextFont = 8;
 constexpr int kShotScoreFont = 16;
 
@@ -124,8 +125,10 @@ void LogicMgr::FinishShot()
             text->mVJustify = -1;
             text->mDuration = kShotTextDuration;
             text->mFadeInFrames = 20;
-            if (penalty)
-                text->mFrame = -1000;
+            // The penalty's lines wait for UpdatePostShot; the tally's wait for its first count,
+            // so the subtotal never shows without the number of pegs.
+            if (penalty || mShotPegsHit > 0)
+                text->mFrame = kShotTextHidden;
         }
         mShotTextId = subtotal->mId;
         mShotScoreTextId = score->mId;

@@ -294,6 +294,36 @@ TEST_F(ShotEndFixture, TriplerShowsSeventyFourStepsAfterTheTallyAndTriplesTheSho
     EXPECT_EQ(rules.mScore[0], 300);
 }
 
+TEST_F(ShotEndFixture, TallyLinesShowFirstWithTheirCount)
+{
+    Begin("set level 0/1\n");
+    LogicMgr& rules = Rules();
+    AddPeg(RirType_Orange, 50, 500); // keeps the level open
+    rules.mHitPegs = {AddPeg(RirType_Blue, 100, 100), AddPeg(RirType_Blue, 200, 100)};
+    rules.mShotPegsHit = 2;
+    rules.mShotSubtotal = 110;
+    rules.mShotScore = 220;
+    rules.mHitGoalRir = true;
+    rules.FinishShot();
+    auto shown = [&](int id)
+    {
+        const Vask::FloatingText* text = GetBoard().mFloatingTextMgr->GetTextById(id);
+        return text != nullptr && text->mFrame >= 0;
+    };
+    // Until the first peg pops, "110 x Pegs" waits unseen, and so does the empty score line.
+    for (int step = 0; rules.mTallyCount == 0 && step < 100; ++step)
+    {
+        EXPECT_FALSE(shown(rules.mShotTextId)) << "step " << step << ": " << TextOf(rules.mShotTextId);
+        EXPECT_FALSE(shown(rules.mShotScoreTextId)) << "step " << step;
+        Step();
+    }
+    ASSERT_EQ(rules.mTallyCount, 1);
+    EXPECT_TRUE(shown(rules.mShotTextId));
+    EXPECT_TRUE(shown(rules.mShotScoreTextId));
+    EXPECT_EQ(TextOf(rules.mShotTextId), "110 x 1 Peg");
+    EXPECT_EQ(TextOf(rules.mShotScoreTextId), "110");
+}
+
 // --- Between turns and the level's end ---
 
 TEST_F(ShotEndFixture, DuelWaitsBeforeTheNextPlayersTurn)
