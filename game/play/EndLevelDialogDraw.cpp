@@ -303,6 +303,12 @@ void EndLevelDialog::DrawContents(Graphics* outer)
         mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_VERTICAL);
         // The bottom shadow tells of more content below: none when it all shows.
         mScrollWidget->mShowBottomShadow = mContentWidget->mHeight > mScrollWidget->mHeight;
+        // The pane runs under the panel's rim: its shadow stays inside the rim's window.
+        const TRect<int> box = PaneRect();
+        const int windowLeft = box.mX + kPaneRim * LayoutUnit() + (mBoard->mX - mX);
+        const int windowRight = box.mX + box.mWidth - kPaneRim * LayoutUnit() + (mBoard->mX - mX);
+        mScrollWidget->mShadowInsetX = std::max(
+            {0, windowLeft - mScrollWidget->mX, mScrollWidget->mX + mScrollWidget->mWidth - windowRight});
         if (mCompleteTicks != 0)
             DrawAdventureComplete(g);
     }

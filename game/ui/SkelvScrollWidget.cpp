@@ -139,7 +139,8 @@ void SkelvScrollWidget::DrawOverlay(Graphics* g)
         if (color.mAlpha <= 0)
             return;
         g->SetColor(color);
-        g->DrawImage(image, TRect<int>(parentX, y, mWidth, image->GetHeight()),
+        const int inset = std::clamp(mShadowInsetX, 0, mWidth / 2);
+        g->DrawImage(image, TRect<int>(parentX + inset, y, mWidth - 2 * inset, image->GetHeight()),
                      TRect<int>(0, 0, image->GetWidth(), image->GetHeight()));
     };
     Image* top = IMAGE_DLG_SCROLLSHADOW_TOP;

@@ -34,6 +34,9 @@ class SkelvScrollWidget : public ScrollWidget
     int mShadowColor; // packed 0xAARRGGBB; alpha 0 is opaque
     bool mShowTopShadow;
     bool mShowBottomShadow;
+    // The shadows stop this many pixels in from the pane's sides (a frame round the pane that
+    // overlaps its edges keeps its own colour).
+    int mShadowInsetX = 0;
     // A lasting cue just inside the middle of an edge past which the content runs: a gold arrow
     // on a dark pill, pointing the way to scroll.
     bool mShowScrollCues;
