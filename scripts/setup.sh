@@ -61,10 +61,10 @@ vask_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
-VASK_GENERATOR=()
-if command -v ninja >/dev/null 2>&1; then VASK_GENERATOR=(-G Ninja); fi
-
 vask_build() {
+  # Looked for after the install, so a fresh machine's first build uses Ninja too.
+  local VASK_GENERATOR=()
+  if command -v ninja >/dev/null 2>&1; then VASK_GENERATOR=(-G Ninja); fi
   if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     cmake -S "$VASK_ROOT" -B "$BUILD_DIR" "${VASK_GENERATOR[@]}" ${VASK_CMAKE_ARGS:-} ${CMAKE_ARGS:-}
   else
