@@ -35,6 +35,8 @@ constexpr int kFirstPackStages = 11;
 constexpr int kSecondPackEnd = 23;
 // The level of the saved quick-play games, left to ace.
 constexpr char kAcedLast[] = "s01l1";
+// A second-pack challenge of one level that asks only for its orange pegs.
+constexpr int kSecondPackLastOrangeChallenge = 47;
 
 // Reached the start of a stage of the first pack, the story seen.
 void AtFirstPackStage(PlayerInfo& p, int stage)
@@ -306,6 +308,18 @@ const std::vector<ProgressPoint>& ProgressPoints()
              AtFirstPackStage(p, 3);
              std::string lastOrange;
              SaveLastOrangeGame(p, lastOrange);
+             std::printf("mkprofile: %s\n", lastOrange.c_str());
+         }},
+        {"second-challenge-last-orange",
+         "the second pack's adventure won with its room trophies granted, its challenge 47 saved on its "
+         "level with one orange peg left",
+         [](PlayerInfo& p)
+         {
+             WonSecondPack(p);
+             p.RefreshTrophyWins();
+             p.mRoomTrophiesShown = p.mRoomTrophiesWon;
+             std::string lastOrange;
+             SaveLastOrangeGame(p, lastOrange, false, kSecondPackLastOrangeChallenge);
              std::printf("mkprofile: %s\n", lastOrange.c_str());
          }},
         {"aced-but-one",

@@ -45,12 +45,15 @@ constexpr int kMaxStartSteps = 2000;
 // well under 3,000 steps.
 constexpr int kMaxPlaySteps = 60000;
 constexpr int kComputerSkill = 10;
+// Challenges 1 to 40 belong to the first pack, the rest to the second.
+constexpr int kFirstPackChallenges = 40;
 
-// A quick-play board of level 1-1 for a profile, started and waiting for the first shot.
+// A quick-play board of level 1-1 for a profile, or the first level of a challenge, started and
+// waiting for the first shot.
 class LiveBoard
 {
   public:
-    explicit LiveBoard(PlayerInfo& player)
+    explicit LiveBoard(PlayerInfo& player, int challenge = 0)
     {
         // As in a process of its own: the shared generator at its seed and no master drawn yet,
         // so a point plays the same whichever points ran before it in the same call.
@@ -67,6 +70,14 @@ class LiveBoard
         mApp.mGameMode = GAMEMODE_QUICKPLAY;
         mApp.mCurStage = 0;
         mApp.mCurLevel = 0;
+        if (challenge != 0)
+        {
+            if (mApp.mTrophyMgr->GetTrophyInfoById(challenge) == nullptr)
+                throw std::runtime_error("no challenge " + std::to_string(challenge));
+            mApp.SetLevelPack(challenge > kFirstPackChallenges ? 1 : 0);
+            mApp.mGameMode = GAMEMODE_CHALLENGE;
+            mApp.mCurTrophyId = challenge;
+        }
         mBoard = std::make_unique<Board>(&mApp);
         mBoard->mCharactersFixed = true; // the first master plays, chosen without the selection
         if (!mBoard->Reset())
@@ -210,9 +221,9 @@ bool TapHits(Board& board, DataWriter& point, int x, int y)
 
 } // namespace
 
-void SaveLastOrangeGame(PlayerInfo& player, std::string& lastOrange, bool aceScoreMade)
+void SaveLastOrangeGame(PlayerInfo& player, std::string& lastOrange, bool aceScoreMade, int challenge)
 {
-    LiveBoard live(player);
+    LiveBoard live(player, challenge);
     Board& board = *live.mBoard;
     LogicMgr& rules = *board.mLogicMgr;
     // The computer takes the player's turns until one orange peg is left and the next turn waits.

@@ -20,6 +20,8 @@ void SaveLevelEndGame(PlayerInfo& player);
 // next turn waits for the player's shot; with aceScoreMade its score is raised to the level's ace
 // score when below it. lastOrange: where that peg is and a tap (480x320 pixels, at 960x640) whose
 // shot hits it, found by playing the shot on from the saved board.
-void SaveLastOrangeGame(PlayerInfo& player, std::string& lastOrange, bool aceScoreMade = false);
+// With a challenge's id the game is that challenge's first level instead.
+void SaveLastOrangeGame(PlayerInfo& player, std::string& lastOrange, bool aceScoreMade = false,
+                        int challenge = 0);
 
 } // namespace Vask

@@ -211,6 +211,31 @@ TEST(ProgressPoints, AcedButOneLeavesLevelOneOneToAceWithItsScoreMade)
     Vask::PlatformEnvironment::SetDocumentsDir("");
 }
 
+// The second pack's challenge game: saved for the second pack's challenges, the room trophies
+// already granted and shown, so completing the challenge grants none.
+TEST(ProgressPoints, SecondChallengeLastOrangeSavesTheChallengeWithTheRoomTrophiesGranted)
+{
+    VaskTest::TempDir documents;
+    Vask::PlatformEnvironment::SetDocumentsDir(documents.Path());
+    Vask::ProfileMgr profiles;
+    profiles.Load();
+    Vask::PlayerInfo* player = profiles.AddProfile("Cid");
+    ASSERT_NE(player, nullptr);
+    ASSERT_NO_THROW(Vask::FindProgressPoint("second-challenge-last-orange")->apply(*player));
+    std::ifstream saved(player->GetSavedGameName(Vask::GAMEMODE_CHALLENGE, 1), std::ios::binary);
+    ASSERT_TRUE(saved);
+    std::string bytes{std::istreambuf_iterator<char>(saved), {}};
+    Vask::Buffer buffer;
+    buffer.SetData(reinterpret_cast<unsigned char*>(bytes.data()), int(bytes.size()));
+    Vask::SavedGameHeader header;
+    ASSERT_TRUE(Vask::ReadSavedGameHeader(buffer, header));
+    EXPECT_EQ(header.mLevelName, "s19l3");
+    EXPECT_EQ(player->mAdventureWinCount[1], 1);
+    EXPECT_EQ(player->mRoomTrophiesShown, player->mRoomTrophiesWon);
+    EXPECT_EQ(player->RefreshTrophyWins(), 0) << "nothing left to grant";
+    Vask::PlatformEnvironment::SetDocumentsDir("");
+}
+
 // Points that play a board write the same game whatever points ran before them in one call, as
 // each would in a call of its own.
 TEST(ProgressPoints, ABoardPointPlaysTheSameAfterOtherPointsInOneCall)
