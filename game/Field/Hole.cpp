@@ -9,11 +9,9 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Ball.h"
 #include "game/Field/BoardUnits.h"
-#include "game/Field/FieldView.h"
 #include "game/Field/OutlineDrawing.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Vask
 {
@@ -192,18 +190,12 @@ void Hole::Draw(Graphics* g)
     }
     const bool blink = mFlashCount > 0 && (mFlashCount / 15) % 2 == 0;
     const bool fever = IsFeverBucket();
-    float lift = 0;
-    Image* number = nullptr;
+    // A fever bin's halo and value stand lifted above the bin; the middle bin's a little higher.
+    const float lift = mSubId == 3 ? 25.0f : (mSubId >= 1 && mSubId <= 5) ? 20.0f : 0.0f;
+    const int cx = LevelToPixels(mX);
     Image* lit = nullptr;
-    int labelTop = 0;
-    int archFoot = 0; // a fever bin's arches stand on this line, above the frame's bottom rail
-    // The zoomed view puts the values under the frame's bottom rail: they wait for the whole field.
-    FieldView* view = FieldView::Get();
-    const bool showValue = view == nullptr || !view->IsZoomedView();
     if (fever)
     {
-        // Every bin's halo and value stand on one line.
-        lift = (mSubId >= 1 && mSubId <= 5) ? 20.0f : 0.0f;
         static constexpr struct
         {
             int score;
@@ -214,7 +206,7 @@ void Hole::Draw(Graphics* g)
                         {25000, ResId::IMAGE_BONUS_07_25000, ResId::IMAGE_BONUS_02_25000LIGHT},
                         {10000, ResId::IMAGE_BONUS_08_10000, ResId::IMAGE_BONUS_03_10000LIGHT},
                         {5000, ResId::IMAGE_BONUS_09_5000, ResId::IMAGE_BONUS_04_5000LIGHT}};
-        number = IMAGE_BONUS_08_10000;
+        Image* number = IMAGE_BONUS_08_10000;
         lit = IMAGE_BONUS_03_10000LIGHT;
         for (const auto& entry : kNumbers)
             if (entry.score == mScore)
@@ -222,32 +214,13 @@ void Hole::Draw(Graphics* g)
                 number = GetImageById(entry.image);
                 lit = GetImageById(entry.lit);
             }
-        const int cx = LevelToPixels(mX);
-        const int haloTop = LevelToPixels(mY - lift - 40);
         if (IMAGE_BONUSHALO)
-        {
-            g->DrawImage(IMAGE_BONUSHALO, cx - IMAGE_BONUSHALO->GetWidth() / 2, haloTop);
-            // The arch's plinth (a twelfth of the halo's height) ends at its middle.
-            archFoot = haloTop + IMAGE_BONUSHALO->GetHeight() / 2 - IMAGE_BONUSHALO->GetHeight() / 12;
-        }
-        // The value (and its lit picture) stands on the halo's arch, above the frame's bottom rail.
-        labelTop = haloTop - (number ? number->GetHeight() * 3 / 4 : 0);
-        if (number && showValue)
-            g->DrawImage(number, cx - number->GetWidth() / 2, labelTop);
+            g->DrawImage(IMAGE_BONUSHALO, cx - IMAGE_BONUSHALO->GetWidth() / 2,
+                         LevelToPixels(mY - lift - 40));
+        if (number)
+            g->DrawImage(number, cx - number->GetWidth() / 2, LevelToPixels(mY - lift - 25));
     }
-    if (archFoot != 0)
-    {
-        // The bin's ring, which the bottom rail would cut, is drawn as an arch inside the halo's:
-        // its upper half, raised to stand on the halo's feet. Where balls land does not move.
-        const int w = mImage->GetWidth(), h = mImage->GetHeight();
-        const int shift = static_cast<int>(std::lround(LevelToPixelsF(mY + mImageDY))) - archFoot;
-        Graphics arch(*g);
-        arch.ClipRect(LevelToPixels(mX) - w, archFoot - h, 2 * w, h);
-        arch.Translate(0, -shift);
-        PhysObj::DrawImage(&arch, mX, mY, 0, true, false);
-    }
-    else
-        PhysObj::DrawImage(g, mX, mY, 0, true, false);
+    PhysObj::DrawImage(g, mX, mY, 0, true, false);
     if (mOutlineMode == 1)
         DrawHole(g, 0, 0xFFFFFF);
     if (fever && mFlashCount > 0)
@@ -258,13 +231,13 @@ void Hole::Draw(Graphics* g)
         Image* glow = (mSubId == 1 || mSubId == 5)   ? IMAGE_BONUSGLOW_BLUE
                       : (mSubId == 2 || mSubId == 4) ? IMAGE_BONUSGLOW_GREEN
                                                      : IMAGE_BONUSGLOW;
-        const int cx = LevelToPixels(mX);
         if (glow)
             g->DrawImage(glow, cx - glow->GetWidth() / 2, LevelToPixels(mY - 55));
-        if (blink && lit && showValue)
+        // The lit picture starts at the halo's top; its figures lie over the plain ones.
+        if (blink && lit)
         {
             g->SetColor(Color(0x808080));
-            g->DrawImage(lit, cx - lit->GetWidth() / 2, labelTop);
+            g->DrawImage(lit, cx - lit->GetWidth() / 2, LevelToPixels(mY - lift - 40));
         }
         g->SetColorizeImages(false);
         g->SetDrawMode(0);

@@ -45,14 +45,12 @@ namespace
 
 // A background picture large enough to count as the level's backdrop.
 constexpr int kBackgroundMinSize = 280;
-// The score-pod marquees' timing, update steps: a line rolls up in a moment and then rests whole,
-// so the pods read as lines, not as text cut in two.
+// The score-pod marquees' timing, update steps: a pixel every 3, 0.3 s at each line, 2.4 s at
+// the first and the last.
 constexpr int kMarqueeStartDelay = 240;
-constexpr int kMarqueeScrollDelay = 1;
-constexpr int kMarqueeLinePause = 200;
+constexpr int kMarqueeScrollDelay = 3;
+constexpr int kMarqueeLinePause = 30;
 constexpr int kMarqueeEndPause = 240;
-// The base layout's height, in whose pixels the marquees' pace is given.
-constexpr int kBaseScreenHeight = 320;
 
 } // namespace
 
@@ -112,8 +110,6 @@ Board::Board(AppRoles* app) : mApp(app), mCharacterMgr(app->mCharacterMgr), mSer
                           BOARD_SCORE_POD_HEIGHT);
     for (MarqueeWidget* marquee : {mLeftMarquee, mRightMarquee})
     {
-        // The roll keeps its pace in layout pixels on the larger displays.
-        marquee->mScrollStep = std::max(1, SCREEN_HEIGHT / kBaseScreenHeight);
         marquee->Pause();
         AddWidget(marquee);
     }

@@ -1,6 +1,5 @@
 #include "framework/core/PathUtil.h"
 #include "framework/core/VaskString.h"
-#include "framework/graphics/Font.h"
 #include "game/model/LevelResults.h"
 #include "game/model/TrophyInfo.h"
 #include "game/play/Board.h"
@@ -24,22 +23,6 @@ void SetMarquee(MarqueeWidget* marquee, const std::wstring& text)
         marquee->SetText(text, 0);
 }
 
-// A caption and its figure on one line of the pod when they fit across it with a margin, so the
-// pod shows both at once; else on two lines. The caption's own line breaks and a closing colon
-// are dropped: every pod writes its captions alike.
-std::wstring CaptionWithFigure(const MarqueeWidget* marquee, std::wstring caption, const std::wstring& figure)
-{
-    while (!caption.empty() && (caption.back() == L'\n' || caption.back() == L' ' || caption.back() == L':'))
-        caption.pop_back();
-    while (!caption.empty() && caption.front() == L'\n')
-        caption.erase(0, 1);
-    const std::wstring line = caption + L" " + figure;
-    Font* font = marquee ? marquee->mFont : nullptr;
-    if (font && font->StringWidth(line) + font->GetHeight() / 8 <= marquee->mWidth)
-        return line;
-    return caption + L"\n" + figure;
-}
-
 } // namespace
 
 void InterfaceMgr::UpdateMarquees()
@@ -51,7 +34,6 @@ void InterfaceMgr::UpdateMarquees()
     auto filled = [&](int id, const wchar_t* fallback, int a, int b = 0)
     { return StrFormat(label(id, fallback).c_str(), a, b); };
     const std::wstring score0 = CommaSeparate(mDispScore[0]);
-    const std::wstring levelScore = label(136, L"Score:");
     const std::string key = GetLevelKey();
     const LevelInfo* level =
         key.empty() || mApp->mStageMgr == nullptr ? nullptr : mApp->mStageMgr->GetLevelInfoByName(key);
@@ -83,29 +65,24 @@ void InterfaceMgr::UpdateMarquees()
     else if (mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_DUSKLEN)
     {
         const int first = mApp->mPlayerInfo ? mApp->mPlayerInfo->mPackFirstStage : 0;
-        // The score under its caption, as the right pod writes its totals.
-        SetMarquee(mBoard->mLeftMarquee, filled(247, L"Stage: %d-%d", mStageNum - first, mLevelNum) + L"\n" +
-                                             CaptionWithFigure(mBoard->mLeftMarquee, levelScore, score0));
+        SetMarquee(mBoard->mLeftMarquee,
+                   filled(247, L"Stage: %d-%d", mStageNum - first, mLevelNum) + L"\n" + score0);
         if (key.empty())
             return;
-        MarqueeWidget* pod = mBoard->mRightMarquee;
         if (level)
-            right = CaptionWithFigure(pod, label(586, L"Ace Score\n"), CommaSeparate(level->mAceScore)) +
-                    L"\n" +
-                    CaptionWithFigure(pod, label(587, L"Total Score"), CommaSeparate(mAdventureScore));
+            right = label(586, L"Ace Score\n") + CommaSeparate(level->mAceScore) + L"\n" +
+                    label(587, L"Total Score") + L"\n" + CommaSeparate(mAdventureScore);
         else
-            right = CaptionWithFigure(pod, label(248, L"Total Score"), CommaSeparate(mAdventureScore));
+            right = label(248, L"Total Score") + L"\n" + CommaSeparate(mAdventureScore);
         SetMarquee(mBoard->mRightMarquee, right);
     }
     else if (mode == GAMEMODE_CHALLENGE && trophy)
     {
-        MarqueeWidget* pod = mBoard->mLeftMarquee;
-        left = CaptionWithFigure(pod, label(249, L"Challenge Score\n"), score0);
+        left = label(249, L"Challenge Score\n") + score0;
         if (trophy->mLives < 2)
         {
             if (trophy->mStyleScoreReq != 0)
-                left += L"\n" + CaptionWithFigure(pod, label(698, L"\nStyle Shot Points\n"),
-                                                  CommaSeparate(rules.mLevelStylePoints));
+                left += label(698, L"\nStyle Shot Points\n") + CommaSeparate(rules.mLevelStylePoints);
             else if (trophy->mUniqueStyleShotsReq >= 0)
                 left +=
                     filled(699, L"\nUnique Style Shots\n%d",
@@ -123,17 +100,15 @@ void InterfaceMgr::UpdateMarquees()
     else
     {
         left = mode == GAMEMODE_SCREENSAVER ? label(253, L"Demo\n") : label(254, L"Quick Play\n");
-        SetMarquee(mBoard->mLeftMarquee, left + CaptionWithFigure(mBoard->mLeftMarquee, levelScore, score0));
+        SetMarquee(mBoard->mLeftMarquee, left + score0);
         if (mHighScore > 0)
         {
             if (key.empty())
                 return;
-            MarqueeWidget* pod = mBoard->mRightMarquee;
-            right = CaptionWithFigure(pod, label(588, L"Top Score\n"), StringToWString(mHighScoreName)) +
-                    L"\n" + CommaSeparate(mHighScore);
+            right = label(588, L"Top Score\n") + StringToWString(mHighScoreName) + L"\n" +
+                    CommaSeparate(mHighScore);
             if (level)
-                right += L"\n" +
-                         CaptionWithFigure(pod, label(589, L"Ace Score\n"), CommaSeparate(level->mAceScore));
+                right += L"\n" + label(589, L"Ace Score\n") + CommaSeparate(level->mAceScore);
             SetMarquee(mBoard->mRightMarquee, right);
         }
     }

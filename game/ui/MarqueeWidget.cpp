@@ -15,8 +15,8 @@ namespace Vask
 MarqueeWidget::MarqueeWidget(Font* font, int startDelay, int scrollDelay, int linePause, int endPause,
                              int lineHeight)
     : mPaused(false), mRepeats(-1), mRepeatsLeft(-1), mFont(font), mTextImage(nullptr),
-      mScrollDelay(scrollDelay), mScrollStep(1), mLinePause(linePause), mScrollPos(0),
-      mScrollCountdown(scrollDelay), mPauseCountdown(startDelay),
+      mScrollDelay(scrollDelay), mLinePause(linePause), mScrollPos(0), mScrollCountdown(scrollDelay),
+      mPauseCountdown(startDelay),
       mLineSpacing(lineHeight == -1 && font != nullptr ? font->GetHeight() : lineHeight),
       mStartDelay(startDelay), mEndPause(endPause), mTotalHeight(0), mLineHeight(mLineSpacing)
 {
@@ -37,11 +37,17 @@ void MarqueeWidget::SetText(const std::wstring& text, int justification)
 
     if (mTextImage != nullptr && mTextImage->GetHeight() != height)
     {
+        // A text of another height rolls from the top again, at the fixed pace whatever the
+        // marquee was made with.
         delete mTextImage;
         mTextImage = nullptr;
         mScrollPos = 0;
-        mPauseCountdown = mStartDelay;
-        mScrollCountdown = mScrollDelay;
+        mScrollDelay = kFixedScrollDelay;
+        mLinePause = kFixedLinePause;
+        mStartDelay = kFixedStartDelay;
+        mEndPause = kFixedEndPause;
+        mPauseCountdown = kFixedStartDelay;
+        mScrollCountdown = kFixedScrollDelay;
     }
     if (height <= 0 || mWidth <= 0)
     {
@@ -94,13 +100,7 @@ void MarqueeWidget::Update()
     if (--mScrollCountdown != 0)
         return;
     mScrollCountdown = mScrollDelay;
-    const int step = std::max(mScrollStep, 1);
-    if (mLineHeight <= 0)
-    {
-        mScrollPos += step;
-        return;
-    }
-    mScrollPos = std::min(mScrollPos + step, (mScrollPos / mLineHeight + 1) * mLineHeight);
+    ++mScrollPos;
     if (mScrollPos == mTotalHeight)
     {
         mScrollPos = 0;
@@ -112,7 +112,7 @@ void MarqueeWidget::Update()
         if (mRepeatsLeft > 0)
             --mRepeatsLeft;
     }
-    else if (mScrollPos % mLineHeight == 0)
+    else if (mLineHeight > 0 && mScrollPos % mLineHeight == 0)
     {
         mPauseCountdown = mLinePause;
     }

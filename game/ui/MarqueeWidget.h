@@ -12,7 +12,7 @@ class Font;
 class MemoryImage;
 
 // A text rolled upward line by line: word-wrapped to the widget's width and rendered once into
-// an off-screen image that creeps up a step of pixels every few updates, pausing at each line, longer at
+// an off-screen image that creeps up a pixel every few updates, pausing at each line, longer at
 // the last line and at the start, wrapping around seamlessly. A repeat count can make it stop on
 // its last line.
 class MarqueeWidget : public Widget
@@ -22,8 +22,14 @@ class MarqueeWidget : public Widget
     MarqueeWidget(Font* font, int startDelay, int scrollDelay, int linePause, int endPause, int lineHeight);
     ~MarqueeWidget() override;
 
-    // Renders the text. A text of another height restarts the motion from the top with the
-    // timing this marquee was made with; one of the same height keeps the position.
+    // The pace a text of another height restarts with, whatever the marquee was made with.
+    static constexpr int kFixedStartDelay = 240;
+    static constexpr int kFixedScrollDelay = 3;
+    static constexpr int kFixedLinePause = 30;
+    static constexpr int kFixedEndPause = 240;
+
+    // Renders the text. A text of another height restarts the motion from the top at the fixed
+    // pace; one of the same height keeps the position and the pace.
     void SetText(const std::wstring& text, int justification);
     void SetRepeats(int repeats) { mRepeats = repeats; }
     // Restarts the count of passes from mRepeats.
@@ -41,8 +47,7 @@ class MarqueeWidget : public Widget
     int mRepeatsLeft; // passes before stopping on the last line; -1 forever
     Font* mFont;      // not owned
     MemoryImage* mTextImage;
-    int mScrollDelay; // updates per move
-    int mScrollStep;  // pixels per move, at least 1; a move never passes the next line
+    int mScrollDelay; // updates per pixel
     int mLinePause;
     int mScrollPos; // 0..mTotalHeight
     int mScrollCountdown;

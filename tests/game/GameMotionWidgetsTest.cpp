@@ -85,16 +85,30 @@ TEST_F(Marquee, RepeatsStopOnTheLastLine)
     EXPECT_EQ(marquee.mScrollPos, pos);
 }
 
-// A step of several pixels keeps the pace on a larger display and still rests on every line:
-// a move never passes a line's boundary, where the pauses fall.
-TEST_F(Marquee, LargerStepsStopAtEachLine)
+// A text of another height restarts at the fixed pace, whatever the marquee was made with; a
+// text of the same height keeps the position and the pace.
+TEST(MarqueeText, AnotherHeightRestartsAtTheFixedPace)
 {
-    marquee.mScrollStep = 3;
-    EXPECT_EQ(UpdatesUntil(3), 242);
-    EXPECT_EQ(UpdatesUntil(18), 5 * 3);
-    EXPECT_EQ(UpdatesUntil(20), 3) << "the last move is cut short at the line";
-    EXPECT_EQ(marquee.mPauseCountdown, 240) << "the last line's pause";
-    EXPECT_EQ(UpdatesUntil(0, 300), 239 + 3 * 7) << "wraps at 40 as it does one pixel at a time";
+    TenPixelFont font; // 16 pixels a line
+    MarqueeWidget marquee(&font, 100, 1, 200, 120, -1);
+    marquee.Resize(0, 0, 100, 16);
+    marquee.SetText(L"one line", 0);
+    EXPECT_EQ(marquee.mTotalHeight, 16);
+    EXPECT_EQ(marquee.mScrollDelay, 1) << "the first text keeps the pace the marquee was made with";
+    marquee.mScrollPos = 7;
+    marquee.SetText(L"another", 0);
+    EXPECT_EQ(marquee.mScrollPos, 7) << "same height";
+    EXPECT_EQ(marquee.mLinePause, 200);
+
+    marquee.SetText(L"ninechars morechars", 0); // 90 pixels a word: a line each
+    EXPECT_EQ(marquee.mTotalHeight, 32);
+    EXPECT_EQ(marquee.mScrollPos, 0);
+    EXPECT_EQ(marquee.mScrollDelay, 3);
+    EXPECT_EQ(marquee.mLinePause, 30);
+    EXPECT_EQ(marquee.mStartDelay, 240);
+    EXPECT_EQ(marquee.mEndPause, 240);
+    EXPECT_EQ(marquee.mPauseCountdown, 240);
+    EXPECT_EQ(marquee.mScrollCountdown, 3);
 }
 
 TEST_F(Marquee, AScrollDelayOfZeroNeverMoves)

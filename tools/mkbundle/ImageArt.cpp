@@ -418,7 +418,7 @@ void CameraEdge(cairo_t* cr, const CelArgs& a, Rgb c)
     cairo_restore(cr);
 }
 
-// The share of a fever bin's halo (its whole height) its plinth takes above the middle.
+// The share of a fever bin's gate (its whole height) its plinth takes below the middle.
 constexpr double kHaloPlinth = 1.0 / 12;
 
 // A side bar's inset panel as a cabinet's marquee: a deep panel in a brass inlay, a column of
@@ -2394,31 +2394,59 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     case Art::Ring:
         if (a.name == "IMAGE_BONUSHALO")
         {
-            // A fever bin's halo rises with the bin to stand on the bottom rail, its middle just
-            // above the rail's top edge: an arch over the bin, its glow and its feet ending at
-            // that middle, so the rail cuts nothing of it.
+            // A fever bin's gate. The bin's value plate hangs in it from a sixth of its height
+            // down to its middle, a little narrower than the gate, and the bottom rail cuts it
+            // just below its middle: a glowing arch whose crown rises over the plate and whose
+            // legs frame it, standing on a gold plinth under the plate.
             cairo_save(cr);
             cairo_rectangle(cr, 0, 0, w, h / 2);
             cairo_clip(cr);
-            Glow(cr, w / 2, h / 2, w / 2, h / 2, c, 0.25);
+            Glow(cr, w / 2, h / 2, w / 2, h / 2, c, 0.3);
             cairo_restore(cr);
+            const double stroke = m * 0.1;
             cairo_save(cr);
             cairo_translate(cr, w / 2, h / 2);
-            cairo_scale(cr, w / 2, h / 2);
-            cairo_arc(cr, 0, 0, 0.78, kPi, 2 * kPi);
+            cairo_scale(cr, w / 2 - stroke * 0.6, h / 2 - stroke * 0.6);
+            cairo_arc(cr, 0, 0, 0.9, kPi, 2 * kPi);
             cairo_restore(cr);
-            Set(cr, c, 0.95);
-            cairo_set_line_width(cr, m * 0.1);
+            cairo_pattern_t* arch = cairo_pattern_create_linear(0, 0, 0, h / 2);
+            Stop(arch, 0.0, Light(c, 0.4));
+            Stop(arch, 1.0, Hex(0xe0a628));
+            cairo_set_source(cr, arch);
+            cairo_set_line_width(cr, stroke);
             cairo_stroke(cr);
-            // The arch stands on a gold plinth across its feet, the last kHaloPlinth of its upper
-            // half: a whole gate, not a ring cut by the rail.
+            cairo_pattern_destroy(arch);
             const double ph = h * kHaloPlinth;
-            RoundRect(cr, w * 0.05, h / 2 - ph, w * 0.9, ph, ph * 0.35);
-            cairo_pattern_t* plinth = cairo_pattern_create_linear(0, h / 2 - ph, 0, h / 2);
+            RoundRect(cr, w * 0.03, h / 2, w * 0.94, ph, ph * 0.35);
+            cairo_pattern_t* plinth = cairo_pattern_create_linear(0, h / 2, 0, h / 2 + ph);
             Stop(plinth, 0.0, Hex(0xffe27a));
             Stop(plinth, 0.5, Hex(0xe0a628));
             Stop(plinth, 1.0, Hex(0x9a6410));
             FillAndOutline(cr, plinth, Hex(0x4a2a06), std::max(0.5, ph * 0.14));
+            break;
+        }
+        if (a.name == "IMAGE_LEVEL_BONUSHOLE")
+        {
+            // A fever bin's mouth, drawn over its gate and value: a gold-rimmed bowl wholly in the
+            // picture's lower part, below the gate's plinth, where the bottom rail covers it at
+            // rest; it only shows while the bins slide up.
+            const double top = h * 0.62;
+            cairo_save(cr);
+            cairo_translate(cr, w / 2, top);
+            cairo_scale(cr, w * 0.46, h * 0.08);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+            cairo_restore(cr);
+            Set(cr, Dark(c, 0.75));
+            cairo_fill_preserve(cr);
+            Set(cr, c);
+            cairo_set_line_width(cr, std::max(1.0, m * 0.06));
+            cairo_stroke(cr);
+            cairo_move_to(cr, w * 0.04, top);
+            cairo_curve_to(cr, w * 0.06, h * 0.95, w * 0.94, h * 0.95, w * 0.96, top);
+            cairo_pattern_t* body = cairo_pattern_create_linear(0, top, 0, h);
+            Stop(body, 0.0, Light(c, 0.2));
+            Stop(body, 1.0, Dark(c, 0.45));
+            FillAndOutline(cr, body, Dark(c, 0.6), std::max(0.5, m * 0.03));
             break;
         }
         Glow(cr, w / 2, h / 2, w / 2, h / 2, c, 0.25);
@@ -2527,9 +2555,15 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         if (a.name.rfind("IMAGE_BONUS_0", 0) == 0)
         {
             // A fever bin's value on its own plate, read over any hill: a deep plum pill in a gold
-            // rim as wide as the bin's plinth, the figures bright gold in a near-black outline. The
-            // lit cel is the figures alone, laid over the plate's.
-            if (a.name.find("LIGHT") == std::string::npos)
+            // rim, the figures bright gold in a near-black outline. The lit cel is drawn from the
+            // gate's top, a third of its height above the plate's: its figures alone, in its
+            // lower two thirds, lie over the plate's.
+            if (a.name.find("LIGHT") != std::string::npos)
+            {
+                cairo_translate(cr, 0, h / 3);
+                BonusFigures(cr, a.fonts, text, w, h * 2 / 3, fill, c2);
+                break;
+            }
             {
                 const double rim = std::max(1.0, h * 0.08);
                 RoundRect(cr, rim / 2, rim / 2, w - rim, h - rim, (h - rim) / 2);

@@ -109,12 +109,13 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_STREAK", Art::Effect, 8, 48, 0xffffff, 0, ""},
         {"IMAGE_YINYANG", Art::YinYang, 20, 20, 0x202020, 0xf8f8f8, ""},
         // Texts of the fever and bonus displays
-        // The buckets' values stand about 68 pixels apart, over the bottom rail, each about as
-        // wide as its bin's plinth (43 of the 48 wide halo); the seven figures of the top value
-        // take a wider plate, as the figures of every value keep one size and width.
-        {"IMAGE_BONUS_00_100000LIGHT", Art::Label, 50, 16, 0xfff27a, 0xa04a10, ""},
+        // The buckets' values stand about 68 pixels apart, each hung in its bin's gate (56 wide)
+        // just over the bottom rail; the seven figures of the top value take a wider plate, as
+        // the figures of every value keep one size and width. The lit cels start at the gate's
+        // top, 8 pixels above the plates (15 field units).
+        {"IMAGE_BONUS_00_100000LIGHT", Art::Label, 50, 24, 0xfff27a, 0xa04a10, ""},
         {"IMAGE_BONUS_05_100000", Art::Label, 50, 16, 0xffe070, 0x1e0a02, ""},
-        {"IMAGE_BONUS_0*LIGHT", Art::Label, 44, 16, 0xfff27a, 0xa04a10, ""},
+        {"IMAGE_BONUS_0*LIGHT", Art::Label, 44, 24, 0xfff27a, 0xa04a10, ""},
         {"IMAGE_BONUS_*", Art::Label, 44, 16, 0xffe070, 0x1e0a02, ""},
         // A letter's tile: 35 wide, the letters stand 40 to 43 apart.
         {"IMAGE_XFEVERGLOW", Art::Glow, 35, 40, 0x8a1670, 0, ""},
@@ -320,7 +321,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_BONUSGLOW_BLUE", Art::Glow, 48, 48, 0x6ab0ff, 0, ""},
         {"IMAGE_BONUSGLOW_GREEN", Art::Glow, 48, 48, 0x6aff8a, 0, ""},
         {"IMAGE_BONUSGLOW", Art::Glow, 48, 48, 0xffd060, 0, ""},
-        {"IMAGE_BONUSHALO", Art::Ring, 48, 48, 0xfff0a0, 0, ""},
+        {"IMAGE_BONUSHALO", Art::Ring, 56, 48, 0xfff0a0, 0, ""},
         {"IMAGE_CATCHERGLOW", Art::Glow, 64, 24, 0x9ae0ff, 0, ""},
         {"IMAGE_TIPARROW", Art::Arrow, 16, 12, 0xffffff, 0, "", 2, 1},
         {"IMAGE_SPARKLE", Art::Effect, 16, 16, 0xffffff, 0, ""},

@@ -7,6 +7,7 @@
 #include "game/Field/Ball.h"
 #include "game/Field/Brick.h"
 #include "game/Field/FieldView.h"
+#include "game/Field/Hole.h"
 #include "game/Field/LayoutConstants.h"
 #include "tests/game/Field/FieldViewFake.h"
 
@@ -168,3 +169,56 @@ TEST_F(FieldDraw, FireballAndHat)
 }
 
 } // namespace
+
+TEST_F(FieldDraw, FeverBinsHangTheirValueInTheHaloAtTheirLift)
+{
+    FieldView::SetBoardHeight(320);
+    Solid(ResId::IMAGE_BONUSHALO, 56, 48, 0xFF0000);
+    Solid(ResId::IMAGE_BONUS_06_50000, 44, 16, 0x00FF00);
+    Solid(ResId::IMAGE_BONUS_01_50000LIGHT, 44, 24, 0xFFFFFF);
+    Image* bin = Solid(ResId::IMAGE_LEVEL_BONUSHOLE, 2, 2, 0x0000FF);
+    // Each bin at x 300 and y 560 in field units, 160 and 298.67 pixels on a 320-line board:
+    // the halo's top at y - lift - 40, the value's at y - lift - 25, the lit value's at the halo's.
+    struct Case
+    {
+        int subId;
+        bool zoomed;
+        bool lit;
+        int haloTop, valueTop;
+    } const cases[] = {
+        {2, false, false, 266, 274}, // lift 20
+        {3, false, false, 264, 272}, // the middle bin lifts 25
+        {1, true, false, 266, 274},  // the zoomed view hides nothing
+        {2, false, true, 266, 274},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.subId);
+        VaskTest::FakeFieldView view;
+        view.mZoomed = c.zoomed;
+        SmartPtr<Hole> hole = new Hole();
+        hole->mId = "fever";
+        hole->mSubId = c.subId;
+        hole->mScore = 50000;
+        hole->mImage = bin;
+        hole->SetPos(300, 560);
+        hole->SetFlashCount(c.lit ? 100 : 0);
+        Graphics g;
+        g.SetColor(Color::Black);
+        g.FillRect(0, 0, 480, 320);
+        hole->Draw(&g);
+        FinishFrame();
+        // Additive, tinted half: the lit picture brightens what lies under it.
+        const int add = c.lit ? 128 : 0;
+        EXPECT_TRUE(Near(Probe(150, c.haloTop - 1), {0, 0, 0, 255}));
+        EXPECT_TRUE(Near(Probe(150, c.haloTop), {255, add, add, 255}, 2));
+        EXPECT_TRUE(Near(Probe(150, c.valueTop - 1), {255, add, add, 255}, 2));
+        EXPECT_TRUE(Near(Probe(150, c.valueTop), {add, 255, add, 255}, 2));
+        EXPECT_TRUE(Near(Probe(150, c.valueTop + 15), {add, 255, add, 255}, 2));
+        EXPECT_TRUE(Near(Probe(150, c.valueTop + 16), {255, 0, 0, 255}, 2))
+            << "the lit picture ends with the value";
+        EXPECT_TRUE(Near(Probe(138, c.valueTop + 4), {add, 255, add, 255}, 2));
+        EXPECT_TRUE(Near(Probe(137, c.valueTop + 4), {255, 0, 0, 255}, 2)) << "centred on the bin";
+        Vask::BeginFrame();
+    }
+}

@@ -267,6 +267,14 @@ TEST_F(BoardUpdateTest, TheScorePodMarqueesStopForAShotAndRestartWhenTheNextOneI
     Vask::MarqueeWidget& right = *mBoard->mRightMarquee;
     EXPECT_TRUE(left.mPaused);
     EXPECT_TRUE(right.mPaused);
+    for (const Vask::MarqueeWidget* pod : {&left, &right})
+    {
+        // A pixel every 3 updates, 0.3 s at each line, 2.4 s at the first and the last.
+        EXPECT_EQ(pod->mStartDelay, 240);
+        EXPECT_EQ(pod->mScrollDelay, 3);
+        EXPECT_EQ(pod->mLinePause, 30);
+        EXPECT_EQ(pod->mEndPause, 240);
+    }
     Rules().mState = Vask::LOGIC_PRESHOT;
     mBoard->mInterfaceMgr->mScoreUpdateDelay = 5;
     mBoard->Update();

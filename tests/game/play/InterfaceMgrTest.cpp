@@ -571,7 +571,7 @@ TEST_F(InterfaceMarqueeTest, AdventureShowsTheStageOfThePackAndTheTotals)
     mBoard->mRightMarquee->SetText(L"before", 0);
 
     // No level key yet: the right text waits and the texts stay flagged.
-    EXPECT_EQ(Texts(), std::pair(std::wstring(L"Stage: 3-3\nScore\n1,234,567"), std::wstring(L"before")));
+    EXPECT_EQ(Texts(), std::pair(std::wstring(L"Stage: 3-3\n1,234,567"), std::wstring(L"before")));
     EXPECT_TRUE(Frame().mMarqueeDirty);
 
     mBoard->mLevelName = "levels/nowhere.dat";
@@ -671,7 +671,7 @@ TEST_F(InterfaceMarqueeTest, OtherModesShowTheTopScoreWhenThereIsOne)
     Frame().mDispScore[0] = 0;
     mBoard->mRightMarquee->SetText(L"before", 0);
     Frame().mHighScore = 0;
-    EXPECT_EQ(Texts(), std::pair(std::wstring(L"Quick Play\nScore\n0"), std::wstring(L"before")));
+    EXPECT_EQ(Texts(), std::pair(std::wstring(L"Quick Play\n0"), std::wstring(L"before")));
     EXPECT_FALSE(Frame().mMarqueeDirty);
 
     // A level outside the catalogue has no ace score: the ace line is left out.
@@ -680,7 +680,7 @@ TEST_F(InterfaceMarqueeTest, OtherModesShowTheTopScoreWhenThereIsOne)
     EXPECT_EQ(Texts().second, L"Top Score\nBob\n5,000");
 
     mBoard->mGameMode = Vask::GAMEMODE_SCREENSAVER;
-    EXPECT_EQ(Texts().first, L"Demo\nScore\n0");
+    EXPECT_EQ(Texts().first, L"Demo\n0");
 }
 
 // Every character the same width, lines 16 high.
@@ -693,32 +693,33 @@ class EvenFont : public Vask::Font
     int mCharWidth;
 };
 
-TEST_F(InterfaceMarqueeTest, ACaptionSharesItsFiguresLineWhenTheyFitAcrossThePod)
+TEST_F(InterfaceMarqueeTest, CaptionsAndFiguresRollAsLinesOfTheirOwnHoweverWideThePod)
 {
-    mBoard->mGameMode = Vask::GAMEMODE_ADVENTURE;
     mBoard->mLevelName = "levels/nowhere.dat";
     Frame().mAdventureScore = 98000;
+    Frame().mDispScore[0] = 4500;
     Vask::MarqueeWidget& pod = *mBoard->mRightMarquee;
     Vask::Font* own = pod.mFont;
     const int width = pod.mWidth;
-    // "Total Score 98,000" is 18 characters; the pod keeps a margin of an eighth of a line (2).
-    struct Case
-    {
-        int podWidth;
-        const wchar_t* right;
-    } cases[] = {
-        {18 * 4 + 2, L"Total Score 98,000"},
-        {18 * 4 + 1, L"Total Score\n98,000"},
-    };
-    EvenFont font(4);
+    EvenFont font(1); // every line fits many times over
     pod.mFont = &font;
-    for (const Case& c : cases)
-    {
-        pod.mWidth = c.podWidth;
-        EXPECT_EQ(Texts().second, c.right) << c.podWidth;
-    }
-    pod.mWidth = width;
-    pod.mFont = own;
+    mBoard->mLeftMarquee->mFont = &font;
+    pod.mWidth = mBoard->mLeftMarquee->mWidth = 1000;
+    mBoard->mGameMode = Vask::GAMEMODE_ADVENTURE;
+    EXPECT_EQ(Texts().second, L"Total Score\n98,000");
+    mBoard->mGameMode = Vask::GAMEMODE_QUICKPLAY;
+    Frame().mHighScore = 5000;
+    Frame().mHighScoreName = "Bob";
+    EXPECT_EQ(Texts(), std::pair(std::wstring(L"Quick Play\n4,500"), std::wstring(L"Top Score\nBob\n5,000")));
+    mBoard->mGameMode = Vask::GAMEMODE_CHALLENGE;
+    mBoard->mTrophyInfo = mTrophy.get();
+    mTrophy->mLives = 0;
+    mTrophy->mStyleScoreReq = 2000;
+    Rules().mLevelStylePoints = 700;
+    EXPECT_EQ(Texts().first, L"Challenge Score\n4,500\nStyle Shot Points\n700");
+    mBoard->mTrophyInfo = nullptr;
+    pod.mWidth = mBoard->mLeftMarquee->mWidth = width;
+    pod.mFont = mBoard->mLeftMarquee->mFont = own;
 }
 
 TEST_F(InterfaceMarqueeTest, UpdateRebuildsOnlyWhenFlagged)
@@ -733,7 +734,7 @@ TEST_F(InterfaceMarqueeTest, UpdateRebuildsOnlyWhenFlagged)
     Frame().Update();
     EXPECT_EQ(mBoard->mLeftMarquee->mText, L"");
     Frame().Update();
-    EXPECT_EQ(mBoard->mLeftMarquee->mText, L"Quick Play\nScore\n30");
+    EXPECT_EQ(mBoard->mLeftMarquee->mText, L"Quick Play\n30");
     EXPECT_FALSE(Frame().mMarqueeDirty);
 }
 
