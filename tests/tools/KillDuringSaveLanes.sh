@@ -24,10 +24,17 @@ while [ $# -gt 0 ]; do
   [ "$1" = --frames ] && frames="$2"
   shift
 done
-# With ONLY_FIRST_PLAYS set, only the first run plays on: every later run ends before its kill.
-if [ "$frames" -gt 3 ] && { [ -z "${ONLY_FIRST_PLAYS:-}" ] || [ ! -e "$KILL_TEST_SCRATCH/played" ]; }; then
-  touch "$KILL_TEST_SCRATCH/played"
-  sleep 0.4
+# The first run, which the script times, plays FIRST_PLAY_SECONDS; every later run plays three
+# times as long, so a kill inside the timed length always finds it running however slow the
+# machine is. With ONLY_FIRST_PLAYS set, every later run ends at once instead: a kill in the timed
+# run's last 40 % (every even kill) can then never land.
+if [ "$frames" -gt 3 ]; then
+  if [ ! -e "$KILL_TEST_SCRATCH/played" ]; then
+    touch "$KILL_TEST_SCRATCH/played"
+    sleep "${FIRST_PLAY_SECONDS:-0.4}"
+  elif [ -z "${ONLY_FIRST_PLAYS:-}" ]; then
+    sleep "$(awk "BEGIN { print 3 * ${FIRST_PLAY_SECONDS:-0.4} }")"
+  fi
 fi
 exit 0
 GAME
@@ -71,6 +78,8 @@ run_case "every kill lands" pass "4 of 4 kills, 0 left temporaries, 0 failures"
 # Calls: the whole run's check, then one a kill; the third kills the lane after its first kill.
 run_case "a lane that dies" fail "lane 1 ended early
 kill-during-save: 1 of 4 kills" DIE_AT=3
-run_case "runs that end before their kills" fail "kill 1 never landed in 5 runs
-kill-during-save: 0 of 4 kills" ONLY_FIRST_PLAYS=1
+# An odd kill may still land on a run's first moments; the even ones cannot.
+run_case "runs that end before their kills" fail "kill 2 never landed in 5 runs
+kill 4 never landed in 5 runs
+kills did not happen or were not checked" ONLY_FIRST_PLAYS=1 FIRST_PLAY_SECONDS=1.5
 exit "$failed"
