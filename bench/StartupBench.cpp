@@ -7,6 +7,7 @@
 // figure on a loaded machine), the distinct files and the decodes a start-up made (more decodes
 // than files means a file was decoded twice).
 #include "bench/BenchMain.h"
+#include "bench/PngDecodeLog.h"
 #include "bench/ThreadClock.h"
 #include "framework/app/AppServices.h"
 #include "game/Field/LayoutConstants.h"
@@ -19,12 +20,10 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,46 +36,8 @@ namespace
 
 namespace fs = std::filesystem;
 
-// Every PNG file the start-up decodes, whichever code reads it (images, glyph sheets, character
-// strips): the decoder hands its open file to libpng, whose set-up call is wrapped at link time.
-struct DecodeLog
-{
-    std::mutex lock;
-    std::set<std::string> paths;
-    int decodes = 0;
-    std::atomic<bool> on{false};
-};
-
-DecodeLog& TheDecodeLog()
-{
-    static DecodeLog log;
-    return log;
-}
-
-} // namespace
-
-extern "C" void __real_png_init_io(png_structp png, png_FILE_p file);
-
-extern "C" void __wrap_png_init_io(png_structp png, png_FILE_p file)
-{
-    DecodeLog& log = TheDecodeLog();
-    std::lock_guard<std::mutex> guard(log.lock);
-    if (log.on && file != nullptr)
-    {
-        char path[4096];
-        const std::string link = "/proc/self/fd/" + std::to_string(::fileno(file));
-        const ssize_t length = ::readlink(link.c_str(), path, sizeof path - 1);
-        if (length > 0)
-        {
-            log.paths.insert(std::string(path, size_t(length)));
-            ++log.decodes;
-        }
-    }
-    __real_png_init_io(png, file);
-}
-
-namespace
-{
+using DecodeLog = VaskBench::PngDecodeLog;
+using VaskBench::ThePngDecodeLog;
 
 // Settings and documents in a scratch folder for one start-up.
 struct Scratch
@@ -134,14 +95,14 @@ Seconds StartUp()
         Vask::AppServices::Options options;
         options.audioDevice = false;
         Vask::AppServices::Install(&app, options);
-        TheDecodeLog().on = true;
+        ThePngDecodeLog().on = true;
         app.Init();
         app.mLoadingThreadStarted = true;
         app.LoadingThreadProc();
         app.mLoadingThreadCompleted = true;
         app.LoadingThreadCompleted();
         app.LoadMainMenuResources();
-        TheDecodeLog().on = false;
+        ThePngDecodeLog().on = false;
         app.Shutdown();
         Vask::AppServices::Uninstall(&app);
     }
@@ -189,7 +150,7 @@ void BM_StartUpBesidePlainDecode(benchmark::State& state)
     }
     screen->Bind();
 
-    DecodeLog& log = TheDecodeLog();
+    DecodeLog& log = ThePngDecodeLog();
     log.paths.clear();
     log.decodes = 0;
     Seconds startUp;

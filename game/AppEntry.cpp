@@ -2,6 +2,7 @@
 
 #include "framework/app/AppServices.h"
 #include "game/SkelvanderApp.h"
+#include "game/screens/LoadingScreen.h"
 
 namespace Vask
 {
@@ -23,6 +24,11 @@ void AppMain()
     // Without its bundle the game did not initialise: no loading thread either.
     if (app->mInitialized)
         app->Start();
+}
+
+bool AppReadyToStart()
+{
+    return app != nullptr && app->mLoadingScreen != nullptr && app->mLoadingScreen->mStartButtonShown;
 }
 
 void AppExit()

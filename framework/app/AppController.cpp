@@ -261,6 +261,11 @@ bool AppController::RunFrame()
     }
     WriteScreenshots(mFrame);
     WriteWindowShot(mFrame);
+    if (mOptions.quitWhenReady && mEntry.readyToStart != nullptr && mEntry.readyToStart())
+    {
+        std::fprintf(mResults, "skelvander: ready in frame %d\n", mFrame);
+        mQuitRequested = true;
+    }
     ++mFrame;
     if (mOptions.frames > 0 && mFrame >= mOptions.frames)
         mQuitRequested = true;

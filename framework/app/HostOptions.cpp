@@ -83,6 +83,8 @@ std::string HostOptions::Usage(const std::string& program)
            " [flags]\n"
            "  --headless              no window: draw off screen (EGL without a display server)\n"
            "  --frames N              quit after N frames (counted from the end of loading)\n"
+           "  --quit-when-ready       quit after the first frame drawn with the loading screen's\n"
+           "                          start button up\n"
            "  --fixed-clock           every frame advances the clocks by exactly 1/30 s\n"
            "  --script FILE           timed input, one command a line:\n"
            "                            <frame> down|move|up <x> <y>   (landscape game pixels)\n"
@@ -158,6 +160,8 @@ HostOptions::Parse HostOptions::FromCommandLine(int argc, const char* const* arg
             return Parse::Version;
         if (flag == "--headless")
             options.headless = true;
+        else if (flag == "--quit-when-ready")
+            options.quitWhenReady = true;
         else if (flag == "--fixed-clock")
             options.fixedClock = true;
         else if (flag == "--hidden")

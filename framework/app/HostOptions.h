@@ -22,6 +22,9 @@ struct HostOptions
     bool headless = false;
     // Frames to run after the game has loaded; -1 runs until quit.
     int frames = -1;
+    // Quit after the first frame drawn with the first screen waiting for the player (the
+    // loading screen's start button up); the results name that frame.
+    bool quitWhenReady = false;
     // Every frame advances the clocks by exactly 1/30 s, however long it took.
     bool fixedClock = false;
     std::string scriptPath;

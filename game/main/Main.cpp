@@ -105,7 +105,8 @@ int main(int argc, char** argv)
     Vask::TerminationSignals::Install();
     // Before the display opens (VASK_KEEP_DRIVER_MEMORY=1 keeps the driver's per-frame memory).
     Vask::AppServices::PrepareProcess();
-    Vask::AppController controller(options, Vask::AppEntryPoints{Vask::AppMain, Vask::AppExit, ServicesIdle});
+    Vask::AppController controller(
+        options, Vask::AppEntryPoints{Vask::AppMain, Vask::AppExit, ServicesIdle, Vask::AppReadyToStart});
     controller.SetResultStream(results);
     return controller.Run();
 }

@@ -24,12 +24,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #ifdef VASK_BUNDLE_DIR
 
@@ -256,6 +258,44 @@ TEST_F(GameHost, QuitButtonEndsTheRunWithTheSettingsWritten)
     text << stored.rdbuf();
     EXPECT_NE(text.str().find("\"CurUser\""), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("\"FeverVolume\""), std::string::npos) << text.str();
+}
+
+// --quit-when-ready ends the run after the first frame drawn with the loading screen's start
+// button up, long before the frame limit: every earlier frame asked and heard no, and the results
+// name that frame.
+std::vector<bool> gReadyAnswers;
+
+bool RecordedReadyToStart()
+{
+    gReadyAnswers.push_back(Vask::AppReadyToStart());
+    return gReadyAnswers.back();
+}
+
+TEST_F(GameHost, QuitWhenReadyEndsOnTheFrameTheStartButtonIsUp)
+{
+    gReadyAnswers.clear();
+    Vask::HostOptions options = Options("", 3000);
+    options.quitWhenReady = true;
+    std::FILE* results = std::tmpfile();
+    ASSERT_NE(results, nullptr);
+    int frames = 0;
+    {
+        Vask::AppController controller(
+            options, Vask::AppEntryPoints{Vask::AppMain, Vask::AppExit, nullptr, RecordedReadyToStart});
+        controller.SetResultStream(results);
+        EXPECT_EQ(controller.Run(), 0);
+        frames = controller.FramesRun();
+    }
+    EXPECT_LT(frames, 3000);
+    ASSERT_EQ(int(gReadyAnswers.size()), frames) << "one question a frame";
+    EXPECT_TRUE(gReadyAnswers.back());
+    EXPECT_EQ(std::count(gReadyAnswers.begin(), gReadyAnswers.end(), true), 1);
+    std::rewind(results);
+    std::string text(4096, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), results));
+    std::fclose(results);
+    EXPECT_NE(text.find("skelvander: ready in frame " + std::to_string(frames - 1) + "\n"), std::string::npos)
+        << text;
 }
 
 } // namespace

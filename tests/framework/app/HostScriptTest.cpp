@@ -96,11 +96,12 @@ TEST(HostCommandLine, ReadsEveryFlag)
 {
     HostOptions options;
     std::string error;
-    ASSERT_EQ(ParseArgs({"--headless", "--frames", "12", "--fixed-clock", "--screenshot", "2:a.png",
-                         "--screenshot", "10:dir/b:c.png", "--display=1136x640", "--orientation", "4",
-                         "--window", "568x320", "--text-report=texts.txt", "--fullscreen", "--offline"},
-                        options, error),
-              HostOptions::Parse::Run)
+    ASSERT_EQ(
+        ParseArgs({"--headless", "--frames", "12", "--fixed-clock", "--screenshot", "2:a.png", "--screenshot",
+                   "10:dir/b:c.png", "--display=1136x640", "--orientation", "4", "--window", "568x320",
+                   "--text-report=texts.txt", "--fullscreen", "--offline", "--quit-when-ready"},
+                  options, error),
+        HostOptions::Parse::Run)
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.fixedClock);
@@ -116,11 +117,13 @@ TEST(HostCommandLine, ReadsEveryFlag)
     EXPECT_TRUE(options.fullscreen);
     EXPECT_TRUE(options.offline);
     EXPECT_FALSE(options.online);
+    EXPECT_TRUE(options.quitWhenReady);
 
     HostOptions defaults;
     EXPECT_EQ(ParseArgs({}, defaults, error), HostOptions::Parse::Run);
     EXPECT_FALSE(defaults.headless);
     EXPECT_EQ(defaults.frames, -1);
+    EXPECT_FALSE(defaults.quitWhenReady);
     EXPECT_EQ(defaults.displayWidth, 960);
     EXPECT_EQ(defaults.orientation, 3);
     EXPECT_TRUE(defaults.textReportPath.empty());
