@@ -6,11 +6,14 @@
 // context with OpenGL ES 1.1, a libpng decode and a texture upload of each PNG file the launch
 // decodes, one frame drawn and read back. The files are those a launch of the game in a child of
 // this program decoded (its libpng set-up call wrapped), collected once before the rounds.
-// Each round runs both processes, the order swapping from round to round; each is timed by the
+// Each round runs both processes, the order turning from round to round; each is timed by the
 // wall clock from spawn to exit and by its processor time (user and system, from wait4, every
 // thread and the re-executed image included). Reported: the medians of each and their ratios
 // (launch over peer), the files and the rounds.
-// Run by hand: build/bench/bench_launch [--rounds=N] [benchmark flags].
+// --also=NAME=VALUE adds a second launch to each round with that variable in its environment
+// (GLIBC_TUNABLES=glibc.malloc.hugetlb=0: without the re-execution for huge pages), reported with
+// the prefix "also_".
+// Run by hand: build/bench/bench_launch [--rounds=N] [--also=NAME=VALUE] [benchmark flags].
 #include "bench/BenchMain.h"
 #include "bench/PngDecodeLog.h"
 #include "framework/app/AppController.h"
@@ -51,6 +54,8 @@ const std::vector<std::string> kLaunchFlags = {
     "--headless",       "--display",         "960x640",  "--local-time",
     "2025-03-04T12:00", "--quit-when-ready", "--frames", "3000"};
 int gRounds = 7;
+// NAME=VALUE: a second launch in each round with that variable in its environment.
+std::string gAlso;
 
 // Settings, saves and caches of every process in one scratch folder.
 void UsePlayerFolder(const std::string& folder)
@@ -122,7 +127,7 @@ struct Timed
 // Runs a program to its end with stdout and stderr in files; false with a message when it could
 // not start or did not exit with status 0.
 bool RunProcess(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath,
-                Timed* timed, std::string* error)
+                Timed* timed, std::string* error, char* const* environment = environ)
 {
     std::vector<char*> argv;
     for (const std::string& arg : args)
@@ -136,7 +141,7 @@ bool RunProcess(const std::vector<std::string>& args, const std::string& outPath
                                      0600);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
     {
@@ -234,18 +239,43 @@ void BM_LaunchBesidePeer(benchmark::State& state)
     const std::vector<std::string> peer = {VASK_LAUNCH_PEER, list};
     const std::string peerDone = "decoded " + std::to_string(files) + " files, uploaded " +
                                  std::to_string(files) + " textures, drew 1 frame";
-    std::vector<double> launchWall, launchCpu, peerWall, peerCpu;
+    // The processes of a round: the launch, the peer and, with --also, the launch with one more
+    // variable in its environment.
+    struct Runner
+    {
+        std::string name;
+        const std::vector<std::string>* args;
+        std::vector<char*> environment;
+        std::vector<double> wall, cpu;
+    };
+    std::vector<Runner> runners = {{"launch", &launch, {}, {}, {}}, {"peer", &peer, {}, {}, {}}};
+    if (!gAlso.empty())
+    {
+        Runner also{"also", &launch, {}, {}, {}};
+        const std::string name = gAlso.substr(0, gAlso.find('=') + 1);
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            if (std::strncmp(*variable, name.c_str(), name.size()) != 0)
+                also.environment.push_back(*variable);
+        also.environment.push_back(gAlso.data());
+        runners.push_back(also);
+    }
+    for (Runner& runner : runners)
+        if (!runner.environment.empty())
+            runner.environment.push_back(nullptr);
     for (auto _ : state)
     {
         for (int round = 0; round < gRounds; ++round)
         {
-            for (int turn = 0; turn < 2; ++turn)
+            // Each process takes each place in the order in turn.
+            for (size_t turn = 0; turn < runners.size(); ++turn)
             {
-                const bool game = (turn == 0) == (round % 2 == 0);
-                const std::string out = folder + (game ? "/launch.out" : "/peer.out");
-                const std::string log = folder + (game ? "/launch.log" : "/peer.log");
+                Runner& runner = runners[(turn + size_t(round)) % runners.size()];
+                const bool game = runner.args == &launch;
+                const std::string out = folder + "/" + runner.name + ".out";
+                const std::string log = folder + "/" + runner.name + ".log";
                 Timed timed;
-                if (!RunProcess(game ? launch : peer, out, log, &timed, &error))
+                if (!RunProcess(*runner.args, out, log, &timed, &error,
+                                runner.environment.empty() ? environ : runner.environment.data()))
                 {
                     state.SkipWithError(error.c_str());
                     return;
@@ -259,22 +289,28 @@ void BM_LaunchBesidePeer(benchmark::State& state)
                     state.SkipWithError(error.c_str());
                     return;
                 }
-                (game ? launchWall : peerWall).push_back(timed.wall);
-                (game ? launchCpu : peerCpu).push_back(timed.cpu);
+                runner.wall.push_back(timed.wall);
+                runner.cpu.push_back(timed.cpu);
             }
         }
-        state.SetIterationTime(Median(launchWall));
+        state.SetIterationTime(Median(runners[0].wall));
     }
-    const double lw = Median(launchWall), lc = Median(launchCpu);
-    const double pw = Median(peerWall), pc = Median(peerCpu);
-    state.counters["launch_ms"] = lw * 1000.0;
+    const double pw = Median(runners[1].wall), pc = Median(runners[1].cpu);
     state.counters["peer_ms"] = pw * 1000.0;
-    state.counters["wall_ratio"] = pw > 0 ? lw / pw : 0.0;
-    state.counters["launch_cpu_ms"] = lc * 1000.0;
     state.counters["peer_cpu_ms"] = pc * 1000.0;
-    state.counters["cpu_ratio"] = pc > 0 ? lc / pc : 0.0;
+    for (const Runner& runner : runners)
+    {
+        if (runner.args != &launch)
+            continue;
+        const std::string prefix = runner.name == "launch" ? "" : runner.name + "_";
+        const double wall = Median(runner.wall), cpu = Median(runner.cpu);
+        state.counters[prefix + "launch_ms"] = wall * 1000.0;
+        state.counters[prefix + "wall_ratio"] = pw > 0 ? wall / pw : 0.0;
+        state.counters[prefix + "launch_cpu_ms"] = cpu * 1000.0;
+        state.counters[prefix + "cpu_ratio"] = pc > 0 ? cpu / pc : 0.0;
+    }
     state.counters["png_files"] = double(files);
-    state.counters["rounds"] = double(launchWall.size());
+    state.counters["rounds"] = double(runners[0].wall.size());
 }
 
 BENCHMARK(BM_LaunchBesidePeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -288,7 +324,19 @@ int main(int argc, char** argv)
     // Our own flag, before Google Benchmark reads the rest.
     for (int i = 1; i < argc; ++i)
     {
-        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+        if (std::strncmp(argv[i], "--also=", 7) == 0)
+        {
+            gAlso = argv[i] + 7;
+            if (gAlso.find('=') == std::string::npos || gAlso[0] == '=')
+            {
+                std::fprintf(stderr, "bench_launch: --also needs NAME=VALUE, not \"%s\"\n", gAlso.c_str());
+                return 2;
+            }
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            --i;
+        }
+        else if (std::strncmp(argv[i], "--rounds=", 9) == 0)
         {
             gRounds = std::atoi(argv[i] + 9);
             if (gRounds < 1)
