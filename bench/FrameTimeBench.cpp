@@ -385,8 +385,7 @@ void TakeOwnFlags(int* argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    // As the game's entry point does, before anything else; the runs inherit the setting.
-    Vask::AppServices::RestartWithHugePages(argv);
+    // The allocator as the game's process has it: no restart for huge pages.
     TakeOwnFlags(&argc, argv);
     if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0)
         return RunChild(argv[2], std::strcmp(argv[3], "keep") == 0);

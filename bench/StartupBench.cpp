@@ -185,7 +185,6 @@ BENCHMARK(BM_StartUpBesidePlainDecode)->UseManualTime()->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    // As the game's entry point does, before anything else.
-    Vask::AppServices::RestartWithHugePages(argv);
+    // The allocator as the game's process has it: no restart for huge pages.
     return VaskBench::RunBenchmarks(argc, argv);
 }

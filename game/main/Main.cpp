@@ -70,8 +70,8 @@ std::FILE* SeparateGameLog(bool verbose)
 
 int main(int argc, char** argv)
 {
-    // Before anything else: the program may start itself again.
-    Vask::AppServices::RestartWithHugePages(argv);
+    // No restart for huge pages (AppServices::RestartWithHugePages): a launch measured with the
+    // restart cost more processor and wall time than one without it.
     setvbuf(stderr, nullptr, _IOLBF, BUFSIZ);
     // A crash writes a backtrace to stderr and still ends by its signal (a core where kept).
     Vask::CrashSignals::Install("skelvander");
