@@ -115,9 +115,10 @@ void Hole::SyncState(DataSync& sync)
     }
     catch (...)
     {
-        // A record that fails after its exit looped back is held by nothing but the loop.
+        // A record that fails after its exit looped back is held by nothing but the loop, and an
+        // exit read whole may loop among its own exits: the failed read lets go of them all.
         if (sync.GetReader())
-            mExitHole = nullptr;
+            UnlinkExits({SmartPtr<PhysObj>(this)});
         throw;
     }
 }

@@ -246,4 +246,50 @@ TEST_F(HoleTest, HolesLinkedInALoopAreFreedAfterACutOrUnlinking)
     }
 }
 
+// A hole that counts the holes alive.
+class CountedHole : public Hole
+{
+  public:
+    explicit CountedHole(int& alive) : mAlive(alive) { ++mAlive; }
+    ~CountedHole() override { --mAlive; }
+
+  private:
+    int& mAlive;
+};
+
+// An exit read whole that loops on itself, inside a record cut after it: every hole is freed (the
+// outer hole counted here, its exits, made by the stream's own factory, by a sanitizer build).
+TEST_F(HoleTest, AnExitLoopingOnItselfIsFreedWhenTheRecordHoldingItIsCut)
+{
+    SmartPtr<Hole> hole = new Hole();
+    SmartPtr<Hole> exit = new Hole();
+    SmartPtr<Hole> next = new Hole();
+    hole->mExitHole = exit.get();
+    exit->mExitHole = next.get();
+    next->mExitHole = next.get();
+    SmartPtr<PhysObj> obj = hole.get();
+    const Bytes bytes = VaskTest::WriteRecord(87, 0, [&](DataSync& s) { SyncObj(s, obj); });
+    next->mExitHole = exit->mExitHole = hole->mExitHole = nullptr;
+
+    int alive = 0;
+    for (size_t len = 0; len < bytes.size(); ++len)
+    {
+        const Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(len));
+        SmartPtr<PhysObj> read;
+        EXPECT_THROW(VaskTest::ReadRecord(cut, 87, 0,
+                                          [&](DataSync& s)
+                                          {
+                                              DataSync_SyncSmartPtrFactory<PhysObj>(
+                                                  s, read,
+                                                  [&](int classId) -> PhysObj* {
+                                                      return classId == 8 ? new CountedHole(alive)
+                                                                          : PhysObj::ClassFactory(classId);
+                                                  });
+                                          }),
+                     DataReaderException)
+            << "cut at " << len;
+        EXPECT_EQ(alive, 0) << "cut at " << len;
+    }
+}
+
 } // namespace
