@@ -3,7 +3,7 @@
 #                  [PRESETS key:value...] [EXPECT_LOG text...] [LABEL label] [AFTER test]
 #                  [DAMAGE file...] [EXPECT_FILES file...] [EXPECT_EMPTY folder...] [XVFB]
 #                  [EXPECT_WIDE_STRINGS file:text...] [NO_TEXT_CHECK_AT WxH...]
-#                  [MAX_PEAK_DBFS decibels])
+#                  [MAX_PEAK_DBFS decibels] [TEXT_FRAMES from-to])
 # Adds one CTest per display size (480x320, 960x640 and 1024x768 unless DISPLAYS says otherwise),
 # named NAME/WxH: the game runs headless with the script (touches in 480x320 pixels) over a
 # documents folder holding the profile, and the probes are checked in its screenshots. Each run
@@ -21,10 +21,12 @@
 # EXPECT_WIDE_STRINGS must hold its text as the game's serialiser writes a wide string. Every
 # text drawn in a probed frame must lie within the box it is drawn in, uncovered, and hold no
 # character its font lacks (screentest --check-text), except at the display sizes
-# NO_TEXT_CHECK_AT names. With MAX_PEAK_DBFS the game's sound is
+# NO_TEXT_CHECK_AT names; no text may lie over another or over a bin's value, and no caption of
+# tests/game/screens/captions.txt may stand without its value. TEXT_FRAMES measures the texts of
+# every frame from..to as well (the game runs at least that long). With MAX_PEAK_DBFS the game's sound is
 # recorded (SDL's disk audio driver) and no sample of it may pass that level.
 function(vask_screen_test name)
-  cmake_parse_arguments(ST "XVFB" "SCRIPT;PROBES;PROFILE;LOCAL_TIME;LABEL;NETWORK;AFTER;MAX_PEAK_DBFS"
+  cmake_parse_arguments(ST "XVFB" "SCRIPT;PROBES;PROFILE;LOCAL_TIME;LABEL;NETWORK;AFTER;MAX_PEAK_DBFS;TEXT_FRAMES"
     "DISPLAYS;SETTINGS;EXPECT_LOG;PRESETS;DAMAGE;EXPECT_FILES;EXPECT_EMPTY;EXPECT_WIDE_STRINGS;NO_TEXT_CHECK_AT"
     ${ARGN})
   if(NOT ST_LABEL)
@@ -76,7 +78,10 @@ function(vask_screen_test name)
       list(APPEND args --max-peak-dbfs ${ST_MAX_PEAK_DBFS})
     endif()
     if(NOT display IN_LIST ST_NO_TEXT_CHECK_AT)
-      list(APPEND args --check-text)
+      list(APPEND args --check-text --captions ${PROJECT_SOURCE_DIR}/tests/game/screens/captions.txt)
+      if(ST_TEXT_FRAMES)
+        list(APPEND args --text-frames ${ST_TEXT_FRAMES})
+      endif()
     endif()
     if(ST_AFTER)
       list(APPEND args --start-from ${PROJECT_BINARY_DIR}/screentest/${ST_AFTER}/${display}/player)

@@ -91,6 +91,11 @@ AppController* AppController::SharedAppController()
 int AppController::Run()
 {
     std::string error;
+    if (!mOptions.textCaptionsPath.empty() && !mTextChecks.ReadCaptions(mOptions.textCaptionsPath))
+    {
+        std::fprintf(stderr, "skelvander: cannot read the captions %s\n", mOptions.textCaptionsPath.c_str());
+        return 1;
+    }
     if (!Launch(&error) || !WaitForLoad(&error))
     {
         std::fprintf(stderr, "skelvander: %s\n", error.c_str());
@@ -105,6 +110,7 @@ int AppController::Run()
     Terminate();
     std::fprintf(mResults, "skelvander: %d frames run, %d drawn, quit cleanly\n", run, drawn);
     std::fflush(mResults);
+    mTextChecks.Finish();
     if (!mOptions.textReportPath.empty() && !mTextChecks.WriteReport(mOptions.textReportPath))
     {
         std::fprintf(stderr, "skelvander: cannot write the text report %s\n",
@@ -248,7 +254,9 @@ bool AppController::RunFrame()
         return false;
     if (mIsAnimating)
     {
-        const bool measureTexts = !mOptions.textReportPath.empty() && IsScreenshotFrame(mFrame);
+        const bool measureTexts = !mOptions.textReportPath.empty() &&
+                                  (IsScreenshotFrame(mFrame) ||
+                                   (mFrame >= mOptions.textFramesFirst && mFrame <= mOptions.textFramesLast));
         if (measureTexts)
         {
             mTextChecks.SetScreen(TRect<int>(0, 0, mOptions.displayWidth, mOptions.displayHeight));

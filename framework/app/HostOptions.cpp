@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <time.h>
@@ -98,6 +99,9 @@ std::string HostOptions::Usage(const std::string& program)
            "                          (repeatable)\n"
            "  --text-report PATH      list each text drawn past its box or hidden by art drawn over\n"
            "                          it in the screenshot frames\n"
+           "  --text-frames FROM-TO   measure the texts of every frame from FROM to TO too\n"
+           "  --text-captions FILE    captions (one a line, # a number) each drawn with a value\n"
+           "                          beside or under it\n"
            "  --display WxH           480x320, 960x640 (default), 1136x640 or 1024x768\n"
            "  --orientation 3|4       the landscape orientation to start in (default 3)\n"
            "  --window WxH            window size (default: the display's)\n"
@@ -188,6 +192,26 @@ HostOptions::Parse HostOptions::FromCommandLine(int argc, const char* const* arg
         else if (flag == "--text-report")
         {
             if (!value(i, "--text-report", options.textReportPath))
+                return Parse::Error;
+        }
+        else if (flag == "--text-frames")
+        {
+            std::string range;
+            if (!value(i, "--text-frames", range))
+                return Parse::Error;
+            int first = 0, last = 0;
+            char end = 0;
+            if (std::sscanf(range.c_str(), "%d-%d%c", &first, &last, &end) != 2 || first < 0 || last < first)
+            {
+                error = "--text-frames wants FROM-TO, not \"" + range + "\"";
+                return Parse::Error;
+            }
+            options.textFramesFirst = first;
+            options.textFramesLast = last;
+        }
+        else if (flag == "--text-captions")
+        {
+            if (!value(i, "--text-captions", options.textCaptionsPath))
                 return Parse::Error;
         }
         else if (flag == "--photo")

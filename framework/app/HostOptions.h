@@ -33,6 +33,13 @@ struct HostOptions
     // The file that lists each text drawn past its clip or hidden by art drawn over it in the
     // frames with a screenshot (--text-report); empty: texts are not measured.
     std::string textReportPath;
+    // Frames measured besides the screenshot frames: every frame from the first to the last
+    // (--text-frames FROM-TO); first > last: none.
+    int textFramesFirst = 1;
+    int textFramesLast = 0;
+    // Captions that need a value beside or under them (--text-captions FILE, one a line, "#"
+    // standing for a number); empty: captions are not checked.
+    std::string textCaptionsPath;
     // The image file the photo picker picks as soon as it is shown; empty: it waits for a script's
     // photo line.
     std::string photoPath;

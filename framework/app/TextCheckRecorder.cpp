@@ -11,6 +11,7 @@ void TextCheckRecorder::TextDrawn(Font& font, const std::wstring& text, int x, i
     mFit.TextDrawn(font, text, x, baseline, clip);
     mCover.TextDrawn(font, text, x, baseline, clip);
     mGlyphs.TextDrawn(font, text, x, baseline, clip);
+    mCaptions.TextDrawn(font, text, x, baseline, clip);
 }
 
 void TextCheckRecorder::ScrollingViewDrawn(const TRect<int>& view, bool horizontal, bool vertical)
@@ -28,11 +29,17 @@ void TextCheckRecorder::LayerDrawn(int layer)
     mCover.LayerDrawn(layer);
 }
 
+void TextCheckRecorder::LabelDrawn(const std::wstring& label, const TRect<int>& area)
+{
+    mCover.LabelDrawn(label, area);
+}
+
 void TextCheckRecorder::SetFrame(int frame)
 {
     mFit.SetFrame(frame);
     mCover.SetFrame(frame);
     mGlyphs.SetFrame(frame);
+    mCaptions.SetFrame(frame);
 }
 
 bool TextCheckRecorder::WriteReport(const std::string& path) const
@@ -44,6 +51,8 @@ bool TextCheckRecorder::WriteReport(const std::string& path) const
         out << TextCoverRecorder::FormatLine(cover) << '\n';
     for (const TextGlyphRecorder::Missing& missing : mGlyphs.Lines())
         out << TextGlyphRecorder::FormatLine(missing) << '\n';
+    for (const TextCaptionRecorder::Bare& bare : mCaptions.Bares())
+        out << TextCaptionRecorder::FormatLine(bare) << '\n';
     out.flush();
     return bool(out);
 }

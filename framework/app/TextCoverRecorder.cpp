@@ -4,6 +4,7 @@
 #include "framework/graphics/Image.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Vask
 {
@@ -41,7 +42,41 @@ void TextCoverRecorder::TextDrawn(Font& font, const std::wstring& text, int x, i
     const TRect<int> box = LineBox(font, text, x, baseline);
     const TRect<int> area = box.Intersection(clip);
     if (area.mWidth > 0 && area.mHeight > 0 && clip.mWidth > 0 && clip.mHeight > 0)
-        mLines.push_back({text, area, mLayer, false});
+    {
+        CheckTextOver(text, area);
+        mLines.push_back({text, area, mLayer, false, true});
+    }
+}
+
+void TextCoverRecorder::LabelDrawn(const std::wstring& label, const TRect<int>& area)
+{
+    if (area.mWidth > 0 && area.mHeight > 0 && !IsBlankText(label))
+        mLines.push_back({label, area, mLayer, false, false});
+}
+
+void TextCoverRecorder::CheckTextOver(const std::wstring& text, const TRect<int>& area)
+{
+    const int margin = std::max(1, area.mHeight / 16);
+    TRect<int> over = area;
+    over.Inflate(-margin, -margin);
+    for (Line& line : mLines)
+    {
+        if (line.covered || mLayer > line.layer)
+            continue;
+        // The same words again a few pixels off: a shadow or an outline of the line.
+        const int near = std::max(2, line.area.mHeight / 8);
+        if (line.text == text && std::abs(line.area.mX - area.mX) <= near &&
+            std::abs(line.area.mY - area.mY) <= near)
+            continue;
+        TRect<int> inner = line.area;
+        const int lineMargin = std::max(1, line.area.mHeight / 16);
+        inner.Inflate(-lineMargin, -lineMargin);
+        const TRect<int> meet = inner.Intersection(over);
+        if (meet.mWidth <= std::max(margin, lineMargin) || meet.mHeight <= std::max(margin, lineMargin))
+            continue;
+        line.covered = true;
+        mCovers.push_back({mFrame, line.text, line.area, area, "the text \"" + ReportText(text) + "\""});
+    }
 }
 
 int TextCoverRecorder::OpaquePixels(const ArtDraw& art, const TRect<int>& r,

@@ -17,6 +17,9 @@ namespace Vask
 // Art over the whole screen (a fade, a curtain) and art of a layer of the widget tree in front of
 // the line's layer (a dialog over the screen) are no fault. A line is recorded once, with the
 // first art found hiding it.
+// A line of text drawn over another's inset box (both boxes meeting by more than their margins)
+// hides it the same way, unless it is the same text drawn again a few pixels off (a shadow, an
+// outline). A picture that reads as words (LabelDrawn: a bin's value) is a line like a text's.
 class TextCoverRecorder : public TextDrawObserver
 {
   public:
@@ -34,6 +37,7 @@ class TextCoverRecorder : public TextDrawObserver
     void ScrollingViewDrawn(const TRect<int>& /*view*/, bool /*horizontal*/, bool /*vertical*/) override {}
     void ArtDrawn(const ArtDraw& art) override;
     void LayerDrawn(int layer) override { mLayer = layer; }
+    void LabelDrawn(const std::wstring& label, const TRect<int>& area) override;
 
     // The frame drawn from now on; the lines of the frame before are forgotten.
     void SetFrame(int frame)
@@ -54,7 +58,11 @@ class TextCoverRecorder : public TextDrawObserver
         TRect<int> area;
         int layer = 0;
         bool covered = false;
+        bool isText = true; // false: a picture's label
     };
+
+    // Records each line of this frame that text drawn over area hides.
+    void CheckTextOver(const std::wstring& text, const TRect<int>& area);
 
     // The pixels of the art at least three quarters opaque within r (screen pixels in art.area).
     static int OpaquePixels(const ArtDraw& art, const TRect<int>& r, const std::vector<uint8_t>& alpha);

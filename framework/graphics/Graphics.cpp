@@ -326,6 +326,8 @@ void Graphics::ReportArt(Image* image, const TRect<int>& dest, const TRect<int>&
     art.wholeScreen = art.area.mX <= 0 && art.area.mY <= 0 && art.area.mX + art.area.mWidth >= width &&
                       art.area.mY + art.area.mHeight >= height;
     observer->ArtDrawn(art);
+    if (const std::wstring* label = image != nullptr ? ArtLabelOf(image) : nullptr)
+        observer->LabelDrawn(*label, art.area);
 }
 
 TRect<int> Graphics::ScaledRect(const TRect<int>& r) const

@@ -1,5 +1,7 @@
 #include "framework/graphics/TextDrawObserver.h"
 
+#include <map>
+
 namespace Vask
 {
 
@@ -7,6 +9,7 @@ namespace
 {
 
 TextDrawObserver* gTextDrawObserver = nullptr;
+std::map<const Image*, std::wstring> gArtLabels;
 
 } // namespace
 
@@ -18,6 +21,25 @@ void SetTextDrawObserver(TextDrawObserver* observer)
 TextDrawObserver* GetTextDrawObserver()
 {
     return gTextDrawObserver;
+}
+
+void SetArtLabel(const Image* image, const std::wstring& label)
+{
+    if (label.empty())
+        gArtLabels.erase(image);
+    else if (image != nullptr)
+        gArtLabels[image] = label;
+}
+
+void ClearArtLabels()
+{
+    gArtLabels.clear();
+}
+
+const std::wstring* ArtLabelOf(const Image* image)
+{
+    const auto found = gArtLabels.find(image);
+    return found != gArtLabels.end() ? &found->second : nullptr;
 }
 
 } // namespace Vask

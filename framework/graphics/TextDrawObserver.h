@@ -30,7 +30,19 @@ class TextDrawObserver
     // from the back, counted from 1 (a widget's deferred overlay belongs to the layer of the
     // top-level widget holding it); 0: drawn outside the widget tree.
     virtual void LayerDrawn(int /*layer*/) {}
+    // A picture that reads as words (SetArtLabel) was drawn over area, after its ArtDrawn.
+    virtual void LabelDrawn(const std::wstring& /*label*/, const TRect<int>& /*area*/) {}
 };
+
+class Image;
+
+// The words a picture shows (a bin's value painted in), so that the observer hears of it as a
+// label each time it is drawn; an empty label forgets the picture. The caller forgets its
+// pictures (ClearArtLabels) before they are freed.
+void SetArtLabel(const Image* image, const std::wstring& label);
+void ClearArtLabels();
+// The label of a picture; null for a picture that has none.
+const std::wstring* ArtLabelOf(const Image* image);
 
 // The observer told of every line of text drawn (none: null). The caller keeps it alive while it
 // is installed.

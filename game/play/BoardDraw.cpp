@@ -2,6 +2,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/TextDrawObserver.h"
 #include "framework/graphics/VaskTransform2D.h"
 #include "framework/graphics/VertexBatch.h"
 #include "framework/graphics/VisibleRects.h"
@@ -245,6 +246,12 @@ void Board::CreateLayers()
     }
     for (const auto& [y, obj] : sorted)
         mLayers[1].push_back(obj);
+    // The fever bins stand in front of the pegs left on the field, so their values read whole.
+    std::stable_partition(mLayers[1].begin(), mLayers[1].end(),
+                          [](const PhysObj* obj) {
+                              return obj->mShapeType != PhysObj::SHAPE_HOLE || obj->mSubId == 0 ||
+                                     obj->mId != "fever";
+                          });
 }
 
 bool Board::DoZoom(Graphics* g)
@@ -358,10 +365,43 @@ bool Board::GuideInputShown()
     return mInputEnabled || mLogicMgr->mIsComputer[mLogicMgr->mCurPlayer];
 }
 
+namespace
+{
+
+// Art drawn while one lives is not told to the text checks.
+class PassingArt
+{
+  public:
+    PassingArt() : mObserver(GetTextDrawObserver()) { SetTextDrawObserver(nullptr); }
+    ~PassingArt() { SetTextDrawObserver(mObserver); }
+    PassingArt(const PassingArt&) = delete;
+    PassingArt& operator=(const PassingArt&) = delete;
+
+  private:
+    TextDrawObserver* mObserver;
+};
+
+} // namespace
+
 void Board::Draw(Graphics* g)
 {
     if (EditingLevel())
         return;
+    // The bins' values are pictures: the text checks read them as labels while the board draws.
+    const struct BinLabels
+    {
+        BinLabels()
+        {
+            if (GetTextDrawObserver() == nullptr)
+                return;
+            SetArtLabel(IMAGE_BONUS_05_100000, L"100,000");
+            SetArtLabel(IMAGE_BONUS_06_50000, L"50,000");
+            SetArtLabel(IMAGE_BONUS_07_25000, L"25,000");
+            SetArtLabel(IMAGE_BONUS_08_10000, L"10,000");
+            SetArtLabel(IMAGE_BONUS_09_5000, L"5,000");
+        }
+        ~BinLabels() { ClearArtLabels(); }
+    } binLabels;
     if (mShakeTimer == 0)
         mShakeX = mShakeY = 0;
     else
@@ -443,9 +483,13 @@ void Board::Draw(Graphics* g)
     DrawLayer(&objects, mLayers[1]);
     mEffectMgr->Draw(&field, 0);
     DrawFloatingTexts(&field, *mFloatingTextMgr, -1);
-    for (Ball* ball : mField.mBalls)
-        if (ball->mVisible)
-            ball->Draw(&objects);
+    {
+        // A ball in flight passes over whatever it meets: the text checks do not count it.
+        const PassingArt passing;
+        for (Ball* ball : mField.mBalls)
+            if (ball->mVisible)
+                ball->Draw(&objects);
+    }
 
     const bool aiming = state == LOGIC_PRESHOT || state == LOGIC_ZENSHOT;
     const std::vector<VaskVector2>& guide = mField.mGun->mGuidePoints;
@@ -502,6 +546,7 @@ void Board::Draw(Graphics* g)
         // Drawn again over the frame, a ball by the launcher is shaded by the field's veil too.
         if (ball->CheckRectCollision(boxX, boxY, boxX + kLauncherBoxSize, boxY + kLauncherBoxSize))
         {
+            const PassingArt passing;
             ball->Draw(&field);
             ball->DrawVeiled(&field, FieldVeilAlpha());
         }

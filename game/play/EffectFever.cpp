@@ -382,9 +382,11 @@ void Effect::DrawFeverScoreText(Graphics* g)
     // It swings in and out about a point far below its middle.
     const int cx = image->GetWidth() / 2, cy = int(float(h) * 420.0f / 600.0f);
     const TRect<int> src(0, 0, image->GetWidth(), image->GetHeight());
-    g->SetDrawMode(0);
-    g->DrawImageRotated(image, int(float(h) * 325.0f / 600.0f - float(image->GetWidth() / 2)), y, angle, cx,
-                        cy, &src);
+    // It swings through the field's window, behind the frame's columns.
+    Graphics window = ES::FieldWindow(*g);
+    window.SetDrawMode(0);
+    window.DrawImageRotated(image, int(float(h) * 325.0f / 600.0f - float(image->GetWidth() / 2)), y, angle,
+                            cx, cy, &src);
     ES::Finish(g);
 }
 

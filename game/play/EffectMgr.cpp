@@ -1,6 +1,8 @@
 #include "game/play/EffectMgr.h"
 
+#include "framework/graphics/Graphics.h"
 #include "framework/graphics/VertexBatch.h"
+#include "game/play/EffectSupport.h"
 
 #include "TarnLib/DataSync.h"
 
@@ -77,12 +79,21 @@ void EffectMgr::Draw(Graphics* g, int layer)
                  [g](Effect& effect)
                  {
                      if (effect.mType == EffectType::ExtremeFever)
-                         effect.DrawExtremeFeverShade(g);
+                     {
+                         Graphics window = EffectSupport::FieldWindow(*g);
+                         effect.DrawExtremeFeverShade(&window);
+                     }
                  });
     ForEachDrawn(layer,
                  [g](Effect& effect)
                  {
-                     if (effect.mType != EffectType::FeverScoreText)
+                     // The extreme fever's letters fly off through the field's window.
+                     if (effect.mType == EffectType::ExtremeFever)
+                     {
+                         Graphics window = EffectSupport::FieldWindow(*g);
+                         effect.Draw(&window);
+                     }
+                     else if (effect.mType != EffectType::FeverScoreText)
                          effect.Draw(g);
                  });
 }

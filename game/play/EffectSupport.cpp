@@ -18,6 +18,14 @@ float EffectSupport::Scale()
     return float(FieldView::BoardHeight()) / 600.0f;
 }
 
+Graphics EffectSupport::FieldWindow(const Graphics& field)
+{
+    Graphics window(field);
+    const float s = Scale();
+    window.ClipRect(0, 0, int(float(Board::kFieldWidth) * s), int(float(Board::kFieldHeight) * s));
+    return window;
+}
+
 void EffectSupport::Tint(Graphics* g, int rgb, int alpha, bool additive)
 {
     g->SetDrawMode(additive ? 1 : 0);

@@ -23,6 +23,9 @@ class EffectSupport
 
     // Board units to screen pixels: the board's picture height (FieldView::BoardHeight) / 600.
     static float Scale();
+    // A copy of the field's graphics that draws only inside the field's window: the frame's
+    // columns, with their labels, meter and buttons, stay in front of what passes them.
+    static Graphics FieldWindow(const Graphics& field);
     static float DegToRad(float degrees) { return degrees * kPi / 180.0f; }
 
     // Colourised drawing in rgb (0xRRGGBB) at alpha, additive or normal.

@@ -7,6 +7,8 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/TextDrawObserver.h"
+#include "framework/graphics/VertexBatch.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/play/Board.h"
@@ -246,8 +248,17 @@ void EndLevelDialog::Draw(Graphics* g)
     // One even veil over everything behind the results (the frame, its dome and the master
     // included), then their framed panel over the field, whole.
     DimBehind(g, Board::kResultsVeilAlpha);
+    // While it slides in or off, the dialog's lines run past the screen's edge on their way.
+    if (TextDrawObserver* observer = IsScrolling() ? GetTextDrawObserver() : nullptr)
+    {
+        int width = 0, height = 0;
+        GetScreenSize(&width, &height);
+        observer->ScrollingViewDrawn(TRect<int>(0, 0, width, height), false, true);
+    }
+    // The panel stands where the board puts it at rest and slides with the dialog's pane and
+    // buttons.
     Graphics pane(*g);
-    pane.Translate(mBoard->mX - mX, mBoard->mY - mY);
+    pane.Translate(mBoard->mX - mX, -BOARD_END_LEVEL_DIALOG_Y);
     const TRect<int> box = PaneRect();
     DrawDialogFill(&pane, GetFillRect(box), kDialogFillBody, kDialogFillStripe);
     pane.SetColor(Color::White);

@@ -25,7 +25,8 @@ namespace
 constexpr int kBallBonus = 10000;
 constexpr int kDuelBallBonus = 5000;
 constexpr int kBallBonusTextDuration = 100;
-constexpr int kBallBonusPause = 10; // the tally waits this long after each ball
+constexpr int kBallBonusPause = 10;    // the tally waits this long after each ball
+constexpr float kBallBonusTextGap = 6; // between the field's left edge and the bonus text
 
 constexpr int kRewardDelay = 130;   // the level's reward shows this many steps after the end
 constexpr int kApplauseDelay = 160; // and its applause this many
@@ -63,11 +64,11 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
     {
         FloatingText* text = AddStandardText("+" + VaskCommon::WStringToUTF8String(CommaSeparate(bonus)),
                                              static_cast<float>(x), static_cast<float>(y), -1);
-        // Centred on the ball tube at the screen's left edge, a wide text keeps its first
-        // character on the screen.
+        // Centred on the ball tube the text, wider than the tube, would run off the screen's
+        // left edge across the tube: it rises beside the tube instead, over the field's edge.
         const float halfWidth = static_cast<float>(text->mDisplayWidth) / 2.0f * 600.0f /
                                 static_cast<float>(mContext.mDisplayHeight);
-        text->mX = std::max(text->mX, halfWidth - static_cast<float>(mContext.mFieldRect.mX));
+        text->mX = std::max(text->mX, halfWidth + kBallBonusTextGap);
         text->mDuration = kBallBonusTextDuration;
         text->mFadeOutFrames = 10;
         text->mVelX = 0;

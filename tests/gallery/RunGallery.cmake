@@ -22,7 +22,8 @@ function(run_road dir road profile display)
   endif()
   execute_process(
     COMMAND ${SCREENTEST} --game ${GAME} --mkprofile ${MKPROFILE} --display ${display} --local-time 2025-03-04T10:00
-      --script ${dir}/${road}.txt --probes ${dir}/${road}.probes --out ${OUT}/${road}${suffix} --check-text ${extra}
+      --script ${dir}/${road}.txt --probes ${dir}/${road}.probes --out ${OUT}/${road}${suffix} --check-text
+      --captions ${SCREENS}/captions.txt ${extra}
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "the gallery's road ${road} failed its checks or did not run at ${display} (see ${OUT}/${road}${suffix})")
@@ -72,7 +73,8 @@ run_road(${SCREENS} duel-banner Ann:stage-3 960x640)
 run_road(${SCREENS} adventure-stats Ann:stage-3 960x640)
 run_road(${SCREENS} progress-reveals Ann:second-reveals 960x640)
 # The finale's road also on the letterboxed 1024x768 display and between the wide display's gutters.
+# Every frame of the finale and the results after it has its texts measured.
 foreach(display 960x640 1024x768 1136x640)
-  run_road(${HERE} finale Ann:last-orange ${display})
+  run_road(${HERE} finale Ann:last-orange ${display} --text-frames 300-1000)
 endforeach()
 message(STATUS "gallery: ${OUT}")

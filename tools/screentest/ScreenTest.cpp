@@ -6,6 +6,7 @@
 //              [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...
 //              [--preset KEY:VALUE]... [--network online|offline] [--xvfb XVFB_RUN]
 //              [--expect-wide-string FILE:TEXT]... [--check-text] [--max-peak-dbfs DB]
+//              [--captions FILE] [--text-frames FROM-TO]
 //
 // Makes a fresh player folder (config, documents, caches and an empty HOME) in DIR (default: a
 // new temporary folder), a copy of an earlier run's PLAYER folder with --start-from (a restart),
@@ -24,7 +25,10 @@
 // every text drawn in a probed frame must lie within the box it is drawn in (the clip of the widget drawing
 // it) and must not be hidden by art drawn over it later in the frame, nor hold a character its font lacks:
 // each one reaching past its box, covered or drawn short is a failure naming the text, the frame and the
-// display (and the art or the characters). With --max-peak-dbfs the game plays its sound into a file through
+// display (and the art or the characters); no text may be drawn over another, nor over a picture
+// that reads as words (a bin's value), and each caption of the --captions file (one a line, # a
+// number) needs a value beside or under it. --text-frames measures every frame from FROM to TO
+// besides the probed ones. With --max-peak-dbfs the game plays its sound into a file through
 // SDL's disk audio driver, and the loudest sample of that recording must not pass DB decibels of full scale.
 // Exit status 0 when every check holds, 1 when one fails, 2 for bad usage.
 #include "ProbeFile.h"
@@ -74,6 +78,7 @@ struct SettingCheck
 struct Options
 {
     std::string game, mkprofile, display, script, probes, profile, localTime, out, startFrom, network, xvfb;
+    std::string captions, textFrames;
     std::vector<SettingCheck> settings;
     std::vector<std::string> expectedLog, damage, expectedFiles, expectedEmpty;
     std::vector<std::pair<std::string, std::string>> expectedWideStrings; // file, text
@@ -257,6 +262,9 @@ int CheckTexts(const std::string& report, const std::string& display)
         if (cover.empty())
             std::printf("frame %s at %s: text \"%s\" (%s) reaches past its box (%s): FAILED\n", frame.c_str(),
                         display.c_str(), text.c_str(), area.c_str(), clip.c_str());
+        else if (cover == "has no value")
+            std::printf("frame %s at %s: caption \"%s\" (%s) is drawn without its value: FAILED\n",
+                        frame.c_str(), display.c_str(), text.c_str(), area.c_str());
         else if (cover.rfind("lacks", 0) == 0)
             std::printf("frame %s at %s: text \"%s\" (%s) is drawn with a font that %s: FAILED\n",
                         frame.c_str(), display.c_str(), text.c_str(), area.c_str(), cover.c_str());
@@ -360,7 +368,8 @@ const char kUsage[] =
     "                  [--setting KEY:MIN:MAX]... [--expect-log TEXT]... [--start-from PLAYER]\n"
     "                  [--damage FILE]... [--expect-file FILE]... [--expect-empty FOLDER]...\n"
     "                  [--preset KEY:VALUE]... [--network online|offline] [--xvfb XVFB_RUN]\n"
-    "                  [--expect-wide-string FILE:TEXT]... [--check-text] [--max-peak-dbfs DB]\n";
+    "                  [--expect-wide-string FILE:TEXT]... [--check-text] [--max-peak-dbfs DB]\n"
+    "                  [--captions FILE] [--text-frames FROM-TO]\n";
 
 int Usage()
 {
@@ -391,7 +400,9 @@ int main(int argc, char** argv)
                                                     {"preset", true},
                                                     {"setting", true},
                                                     {"expect-wide-string", true},
-                                                    {"max-peak-dbfs", true}});
+                                                    {"max-peak-dbfs", true},
+                                                    {"captions", true},
+                                                    {"text-frames", true}});
     if (!command.operands.empty())
         return Usage();
     Options o;
@@ -433,6 +444,10 @@ int main(int argc, char** argv)
             o.network = value;
         else if (flag == "--xvfb")
             o.xvfb = value;
+        else if (flag == "--captions")
+            o.captions = value;
+        else if (flag == "--text-frames")
+            o.textFrames = value;
         else if (flag == "--expect-wide-string")
         {
             const size_t colon = value.find(':');
@@ -561,7 +576,16 @@ int main(int argc, char** argv)
     for (const Probe& probe : probes)
         if (probe.display.empty() || probe.display == o.display)
             frames.insert(probe.frame);
-    const int lastFrame = frames.empty() ? 0 : *frames.rbegin();
+    int textFramesFirst = 0, textFramesLast = 0;
+    if (!o.textFrames.empty())
+    {
+        char end = 0;
+        if (std::sscanf(o.textFrames.c_str(), "%d-%d%c", &textFramesFirst, &textFramesLast, &end) != 2 ||
+            textFramesFirst < 0 || textFramesLast < textFramesFirst)
+            return Usage();
+    }
+    // The game runs to the last probed frame, and through every frame whose texts are measured.
+    const int lastFrame = std::max(frames.empty() ? 0 : *frames.rbegin(), textFramesLast);
     // Verbose: the probes' expected texts come from the game's log.
     std::vector<std::string> args = {o.game,
                                      "--fixed-clock",
@@ -590,6 +614,10 @@ int main(int argc, char** argv)
     {
         args.push_back("--text-report");
         args.push_back(textReport);
+        if (!o.captions.empty())
+            args.insert(args.end(), {"--text-captions", fs::absolute(o.captions).string()});
+        if (!o.textFrames.empty())
+            args.insert(args.end(), {"--text-frames", o.textFrames});
     }
     for (int frame : frames)
     {

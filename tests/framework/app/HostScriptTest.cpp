@@ -96,16 +96,35 @@ TEST(HostCommandLine, ReadsEveryFlag)
 {
     HostOptions options;
     std::string error;
-    ASSERT_EQ(
-        ParseArgs({"--headless", "--frames", "12", "--fixed-clock", "--screenshot", "2:a.png", "--screenshot",
-                   "10:dir/b:c.png", "--display=1136x640", "--orientation", "4", "--window", "568x320",
-                   "--text-report=texts.txt", "--fullscreen", "--offline", "--quit-when-ready"},
-                  options, error),
-        HostOptions::Parse::Run)
+    ASSERT_EQ(ParseArgs({"--headless",
+                         "--frames",
+                         "12",
+                         "--fixed-clock",
+                         "--screenshot",
+                         "2:a.png",
+                         "--screenshot",
+                         "10:dir/b:c.png",
+                         "--display=1136x640",
+                         "--orientation",
+                         "4",
+                         "--window",
+                         "568x320",
+                         "--text-report=texts.txt",
+                         "--fullscreen",
+                         "--offline",
+                         "--quit-when-ready",
+                         "--text-frames",
+                         "300-420",
+                         "--text-captions=captions.txt"},
+                        options, error),
+              HostOptions::Parse::Run)
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.fixedClock);
     EXPECT_EQ(options.frames, 12);
+    EXPECT_EQ(options.textFramesFirst, 300);
+    EXPECT_EQ(options.textFramesLast, 420);
+    EXPECT_EQ(options.textCaptionsPath, "captions.txt");
     ASSERT_EQ(options.screenshots.size(), 2u);
     EXPECT_EQ(options.screenshots[1].frame, 10);
     EXPECT_EQ(options.screenshots[1].path, "dir/b:c.png");
@@ -136,10 +155,26 @@ TEST(HostCommandLine, ReadsEveryFlag)
 TEST(HostCommandLine, BadValuesAreRefused)
 {
     const std::vector<std::vector<const char*>> cases = {
-        {"--frames"},           {"--frames", "0"},     {"--frames", "3x"},           {"--display", "800x600"},
-        {"--orientation", "1"}, {"--screenshot", "2"}, {"--screenshot", "a:b.png"},  {"--screenshot", "2:"},
-        {"--text-report"},      {"--window", "x5"},    {"--script", "/nonexistent"}, {"--headless=yes"},
-        {"--display=800x600"},  {"--frames="},         {"--online", "--offline"},    {"--offline=yes"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "3x"},
+        {"--display", "800x600"},
+        {"--orientation", "1"},
+        {"--screenshot", "2"},
+        {"--screenshot", "a:b.png"},
+        {"--screenshot", "2:"},
+        {"--text-report"},
+        {"--window", "x5"},
+        {"--script", "/nonexistent"},
+        {"--headless=yes"},
+        {"--display=800x600"},
+        {"--frames="},
+        {"--online", "--offline"},
+        {"--offline=yes"},
+        {"--text-frames", "420-300"},
+        {"--text-frames", "300"},
+        {"--text-frames", "3-4x"},
+        {"--text-frames", "-3-4"},
     };
     for (const auto& args : cases)
     {

@@ -2,6 +2,7 @@
 
 #include "framework/app/TextCheckRecorder.h"
 #include "framework/app/TextCoverRecorder.h"
+#include "framework/app/TextReportFields.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/TextDrawObserver.h"
@@ -184,4 +185,86 @@ TEST_F(TextCoverRecorderTest, TheReportListsTextsPastTheirBoxThenTextsCovered)
     EXPECT_EQ(read.str(), TextFitRecorder::FormatLine(checks.Fit().Overflows()[0]) + "\n" +
                               TextCoverRecorder::FormatLine(checks.Cover().Covers()[0]) + "\n");
     EXPECT_FALSE(checks.WriteReport(dir / "missing/report.txt"));
+}
+
+// The line "under" has its box at (100, 100, 50, 14). Each case draws a second text, or a
+// labelled picture and art after it.
+TEST_F(TextCoverRecorderTest, TextOverAnotherLineHidesItItsOwnShadowDoesNot)
+{
+    TenWideFont font;
+    const struct
+    {
+        const char* name;
+        const wchar_t* text;
+        int x, baseline;
+        int layer;
+        bool covered;
+    } cases[] = {
+        {"another text over it", L"Tap to Continue", 120, 112, 1, true},
+        {"another text across its lower half", L"prompt", 60, 118, 1, true},
+        {"another text beside it", L"next", 152, 110, 1, false},
+        {"the line below", L"below", 100, 124, 1, false},
+        {"its shadow a pixel off", L"under", 101, 111, 1, false},
+        {"its outline two pixels off", L"under", 98, 108, 1, false},
+        {"the same words far off", L"under", 110, 110, 1, true},
+        {"a text of a dialog in front", L"Tap to Continue", 120, 112, 2, false},
+    };
+    for (const auto& c : cases)
+    {
+        TextCoverRecorder recorder;
+        recorder.SetFrame(1);
+        recorder.LayerDrawn(1);
+        SetTextDrawObserver(&recorder);
+        Graphics g;
+        g.SetFont(&font);
+        g.DrawString(L"under", 100, 110);
+        recorder.LayerDrawn(c.layer);
+        g.DrawString(c.text, c.x, c.baseline);
+        SetTextDrawObserver(nullptr);
+        ASSERT_EQ(recorder.Covers().size(), c.covered ? 1u : 0u) << c.name;
+        if (c.covered)
+            EXPECT_EQ(recorder.Covers()[0].artName, "the text \"" + ReportText(c.text) + "\"") << c.name;
+    }
+}
+
+TEST_F(TextCoverRecorderTest, APictureThatReadsAsWordsIsALine)
+{
+    TenWideFont font;
+    const auto value = MakeImage(60, 20, [](int, int) { return uint8_t(255); });
+    const auto peg = MakeImage(20, 20, [](int, int) { return uint8_t(255); });
+    const auto other = MakeImage(60, 20, [](int, int) { return uint8_t(255); });
+    SetArtLabel(value.get(), L"10,000");
+    const struct
+    {
+        const char* name;
+        std::function<void(Graphics&)> after;
+        bool covered;
+    } cases[] = {
+        {"a peg drawn over the value", [&](Graphics& g) { g.DrawImage(peg.get(), 110, 100); }, true},
+        {"a peg beside it", [&](Graphics& g) { g.DrawImage(peg.get(), 170, 100); }, false},
+        {"a text over it", [&](Graphics& g) { g.DrawString(L"Tap", 110, 114); }, true},
+        {"a peg drawn under it first", [](Graphics&) {}, false},
+    };
+    for (const auto& c : cases)
+    {
+        TextCoverRecorder recorder;
+        recorder.SetFrame(1);
+        SetTextDrawObserver(&recorder);
+        Graphics g;
+        g.SetFont(&font);
+        g.DrawImage(other.get(), 100, 60); // no label: art like any other
+        g.DrawImage(peg.get(), 110, 60);
+        g.DrawImage(peg.get(), 110, 100);
+        g.DrawImage(value.get(), 100, 100);
+        c.after(g);
+        SetTextDrawObserver(nullptr);
+        ASSERT_EQ(recorder.Covers().size(), c.covered ? 1u : 0u) << c.name;
+        if (c.covered)
+            EXPECT_EQ(recorder.Covers()[0].text, L"10,000") << c.name;
+    }
+    SetArtLabel(value.get(), L"");
+    EXPECT_EQ(ArtLabelOf(value.get()), nullptr);
+    SetArtLabel(peg.get(), L"peg");
+    ClearArtLabels();
+    EXPECT_EQ(ArtLabelOf(peg.get()), nullptr);
 }
