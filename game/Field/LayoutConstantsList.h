@@ -185,10 +185,10 @@ VASK_LAYOUT_INT(CHAR_DIALOG_INFO_RECT_H, 140)
 VASK_LAYOUT_INT(CHAR_DIALOG_INFO_END_GAP_Y, 10)
 VASK_LAYOUT_INT(CHAR_DIALOG_DIFF_CHECK_X, 175)    // unused: the skills stand beside the opponent pair
 VASK_LAYOUT_INT(CHAR_DIALOG_DIFF_CHECK_Y, 203)    // the opponent page's first row, centred on the band
-VASK_LAYOUT_INT(CHAR_DIALOG_DIFF_CHECK_W, 80)     // NEXT's width too
+VASK_LAYOUT_INT(CHAR_DIALOG_DIFF_CHECK_W, 76)     // NEXT's width too
 VASK_LAYOUT_INT(CHAR_DIALOG_DIFF_CHECK_GAP_Y, 12) // the gap between its buttons, across and down
 VASK_LAYOUT_INT(CHAR_DIALOG_OPP_CHECK_X, 28)      // its margin each side; NEXT fills the last column
-VASK_LAYOUT_INT(CHAR_DIALOG_OPP_CHECK_W, 148)     // its capitals keep a margin each side
+VASK_LAYOUT_INT(CHAR_DIALOG_OPP_CHECK_W, 160)     // its labels end inside its frame
 VASK_LAYOUT_INT(CHAR_DIALOG_OPP_CHECK1_Y, 209)    // unused: the pair stands on the skill rows
 VASK_LAYOUT_INT(CHAR_DIALOG_OPP_CHECK2_Y, 244)    // unused: the pair stands on the skill rows
 VASK_LAYOUT_INT(CHAR_DIALOG_CHAR_BUTTON_Y, 180)
@@ -542,7 +542,7 @@ VASK_LAYOUT_INT(OPTIONS_VERSION_Y, 295)
 
 VASK_LAYOUT_INT(SPOTLIGHT_STEP_SIZE, 500)
 
-VASK_LAYOUT_INT(PROGRESS_OK_BT_UNDERLINE_SIZE, 2) // unused: the way back is a button
+VASK_LAYOUT_INT(PROGRESS_OK_BT_UNDERLINE_SIZE, 2) // the way back's underline
 VASK_LAYOUT_INT(PROGRESS_OK_BT_X, 84)  // chosen: on the floor under the left portraits, clear of the table
 VASK_LAYOUT_INT(PROGRESS_OK_BT_Y, 277) // chosen: the button a margin above the bottom
 VASK_LAYOUT_INT(PROGRESS_OK_BT_PAD_H, 18)

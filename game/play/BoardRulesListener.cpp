@@ -482,9 +482,9 @@ bool BoardRulesListener::DuelRulesWanted(bool scroll)
     dialog->mContentInsets.mBottom += DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y;
     dialog->mSpaceAfterHeader = 0;
     dialog->mFitFooterButton = true;
-    // The header carries the title; the rules start two lines below it.
     dialog->mDialogLines =
-        L"\n\n" + text(305, L"Players ^00FF00^take turns^oldclr^ shooting the ball.\n\n") +
+        text(304, L"Duel Rules\n\n") +
+        text(305, L"Players ^00FF00^take turns^oldclr^ shooting the ball.\n\n") +
         text(306, L"The goal is to ^00FF00^score more points^oldclr^ than your opponent.\n\n") +
         text(307, L"You are ^FF4444^penalized^oldclr^ if you ^00FF00^fail to hit an orange peg^oldclr^ "
                   L"on a shot!");

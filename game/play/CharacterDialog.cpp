@@ -168,10 +168,9 @@ CharacterDialog::CharacterDialog(Board* board)
         if (button != nullptr)
             button->Blink(kBlinkCount, true);
 
-    // The opponent and skill radios.
-    // The opponent is a pick-one choice: a radio pair in the skill buttons' look.
-    mPlayFriendCheckbox = MakeRadioButton(ID_PLAY_FRIEND, this, loc.GetString(53, L"Play a Friend"), 1);
-    mPlayComputerCheckbox = MakeRadioButton(ID_PLAY_COMPUTER, this, loc.GetString(54, L"Play Computer"), 1);
+    // The opponent radios (check boxes) and the skill radios (buttons).
+    mPlayFriendCheckbox = MakeRadioButton(ID_PLAY_FRIEND, this, loc.GetString(53, L"Play a Friend"), 0);
+    mPlayComputerCheckbox = MakeRadioButton(ID_PLAY_COMPUTER, this, loc.GetString(54, L"Play Computer"), 0);
     static constexpr PowerName kSkills[4] = {{55, L"Easy"}, {56, L"Normal"}, {57, L"Hard"}, {58, L"Master"}};
     for (int k = 0; k < 4; ++k)
         mDifficultyCheckboxes[size_t(k)] =
@@ -194,10 +193,13 @@ CharacterDialog::CharacterDialog(Board* board)
     for (int k = 0; k < 4; ++k)
         if (SkelvCheckbox* radio = mDifficultyCheckboxes[size_t(k)])
             radio->Resize(skillX[k % 2], rowY[k / 2], CHAR_DIALOG_DIFF_CHECK_W, rowH);
-    if (mPlayFriendCheckbox != nullptr)
-        mPlayFriendCheckbox->Resize(modeX, rowY[0], CHAR_DIALOG_OPP_CHECK_W, rowH);
-    if (mPlayComputerCheckbox != nullptr)
-        mPlayComputerCheckbox->Resize(modeX, rowY[1], CHAR_DIALOG_OPP_CHECK_W, rowH);
+    for (int k = 0; k < 2; ++k)
+        if (SkelvCheckbox* radio = k == 0 ? mPlayFriendCheckbox : mPlayComputerCheckbox)
+        {
+            radio->Resize(modeX, rowY[k], CHAR_DIALOG_OPP_CHECK_W, rowH);
+            // The label starts just right of the box's square, which is as wide as the row is high.
+            radio->mLabelLeft = rowH + rowH / 8;
+        }
     const bool radiosShown = mTwoPlayer && !mChallengeDuel;
     if (mNextButton != nullptr)
     {

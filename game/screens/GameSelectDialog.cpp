@@ -1,21 +1,15 @@
 #include "game/screens/GameSelectDialog.h"
 
 #include "framework/app/VaskAppBase.h"
-#include "framework/core/VaskString.h"
-#include "framework/graphics/Font.h"
-#include "framework/graphics/Graphics.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/roles/AppRoles.h"
 #include "game/screens/MainMenu.h"
-#include "game/ui/GameDrawing.h"
 #include "game/ui/GameWidgets.h"
 #include "game/ui/PickerCommon.h"
 #include "game/ui/SkelvButton.h"
-
-#include <algorithm>
 
 namespace Vask
 {
@@ -31,29 +25,13 @@ void PlacePackButton(SkelvButton* button, int columnX, int columnWidth, int cent
                        button->mWidth, button->mHeight);
 }
 
-// The name of the menu's mode button that opened the choice.
-std::wstring ModeName(GameSelectDialogType type)
-{
-    switch (type)
-    {
-    case GAME_SELECT_ADVENTURE:
-        return PickerText(0x3E8, L"ADVENTURE");
-    case GAME_SELECT_CHALLENGE:
-        return PickerText(0x3EA, L"CHALLENGE");
-    case GAME_SELECT_STATS:
-        return PickerText(0x138, L"Stats");
-    default:
-        return std::wstring();
-    }
-}
-
 } // namespace
 
 GameSelectDialog::GameSelectDialog(AppRoles* app, const std::wstring& text, int type)
     : SkelvDialog(kDialogId, true, PickerText(580, L"Select Game"), text, PickerText(621, L"Main Menu"), 3),
       mApp(app), mPackButton0(MakeEmbeddedButton(kFirstPackButton, this, IMAGE_DLG_BUTTON_BORRIN_BIG, false)),
       mPackButton1(MakeEmbeddedButton(kSecondPackButton, this, IMAGE_DLG_BUTTON_DUSKLEN_BIG, false)),
-      mType(GameSelectDialogType(type)), mSubtitle(ModeName(mType))
+      mType(GameSelectDialogType(type))
 {
 }
 
@@ -81,32 +59,6 @@ void GameSelectDialog::RemovedFromManager(WidgetManager* manager)
         manager->RemoveWidget(mPackButton1);
 }
 
-int GameSelectDialog::SubtitleGap()
-{
-    return kSubtitleGap * LayoutUnit();
-}
-
-int GameSelectDialog::SubtitleHeight() const
-{
-    return FONT_OVERLOAD16OUTLINE != nullptr && !mSubtitle.empty()
-               ? SubtitleGap() + FONT_OVERLOAD16OUTLINE->GetHeight()
-               : 0;
-}
-
-void GameSelectDialog::Draw(Graphics* g)
-{
-    SkelvDialog::Draw(g);
-    if (SubtitleHeight() == 0)
-        return;
-    // The mode the pack is picked for, centred under the title, in capitals whatever the mode's
-    // name, as the menu's buttons show them.
-    const std::wstring subtitle = StringToUpper(mSubtitle);
-    g->SetFont(FONT_OVERLOAD16OUTLINE);
-    g->SetColor(Color(0xFF, 0xE8, 0x90));
-    g->DrawString(subtitle, (mWidth - FONT_OVERLOAD16OUTLINE->StringWidth(subtitle)) / 2,
-                  GetTop() - mY + SubtitleGap() + FONT_OVERLOAD16OUTLINE->GetAscent());
-}
-
 int GameSelectDialog::GetPreferredHeight(int)
 {
     return SCREEN_HEIGHT;
@@ -122,11 +74,11 @@ void GameSelectDialog::Resize(int x, int y, int w, int h)
     const int columnWidth = (w - 2 * gutter - ct.mLeft - ct.mRight - bg.mLeft - bg.mRight -
                              2 * mButtonSidePadding - mButtonHorzSpacing) /
                             2;
-    const int top = GetTop() + SubtitleHeight();
+    const int top = GetTop();
     const int halfGap = mYesButton != nullptr ? (mYesButton->mY - top) / 2 : 0;
     const int x0 = x + gutter + bg.mLeft + ct.mLeft + mButtonSidePadding;
-    // Both pictures on one line, each in the middle of its half, halfway between the subtitle and
-    // the Main Menu button.
+    // Both pictures on one line, each in the middle of its half, halfway between the title and the
+    // Main Menu button.
     PlacePackButton(mPackButton0, x0, columnWidth, top + halfGap);
     PlacePackButton(mPackButton1, x0 + columnWidth + mButtonHorzSpacing, columnWidth, top + halfGap);
     if (mYesButton != nullptr)

@@ -35,7 +35,6 @@ class GameSelectDialog : public SkelvDialog
 
     void AddedToManager(WidgetManager* manager) override;
     void RemovedFromManager(WidgetManager* manager) override;
-    void Draw(Graphics* g) override;
     using SkelvDialog::Resize;
     void Resize(int x, int y, int w, int h) override;
     int GetPreferredHeight(int width) override;
@@ -45,13 +44,8 @@ class GameSelectDialog : public SkelvDialog
     SkelvButton* mPackButton0; // owned; null without its picture
     SkelvButton* mPackButton1; // owned; null without its picture
     GameSelectDialogType mType;
-    std::wstring mSubtitle; // the mode the pick is for, under the title
 
   private:
-    static constexpr int kSubtitleGap = 3; // layout units between the title and the subtitle
-    static int SubtitleGap();
-    // Height of the subtitle's line under the title, with the gap above it; 0 without its font.
-    int SubtitleHeight() const;
     // Closes the dialog and makes the pack current for a challenge or the statistics.
     void ChoosePack(int pack);
 };

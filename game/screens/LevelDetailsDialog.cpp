@@ -66,18 +66,8 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
         g->DrawString(mAceScoreText, thumb.mX + (thumb.mWidth - font->StringWidth(mAceScoreText)) / 2,
                       thumb.mY + thumb.mHeight + font->GetLineSpacing());
     }
-    // An aced level wears the gold ribbon alone (acing clears it too), centred under the picture,
-    // so no second ribbon crowds it.
-    if (mAced && IMAGE_TINYACEDRIBBON != nullptr)
-    {
-        const int ribbonW =
-            IMAGE_TINYACEDRIBBON->GetWidth() * thumb.mWidth / (kThumbnailArtWidth * LayoutUnit());
-        TRect<int> centred = thumb;
-        centred.mX -= (thumb.mWidth - ribbonW) / 2;
-        DrawLevelRibbons(g, centred, false, true);
-    }
-    else
-        DrawLevelRibbons(g, thumb, mCleared, false);
+    // The ribbons at the picture's bottom-right corner, the aced one left of the cleared one.
+    DrawLevelRibbons(g, thumb, mCleared, mAced);
 
     if (duel || challenge)
     {

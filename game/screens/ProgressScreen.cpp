@@ -5,15 +5,14 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/ResourceManager.h"
+#include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
 #include "game/ui/GameDrawing.h"
-#include "game/ui/GameWidgets.h"
 #include "game/ui/PickerCommon.h"
-#include "game/ui/SkelvButton.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,16 +48,21 @@ ProgressScreen::ProgressScreen(AppRoles* app, ECloseTo closeTo)
     mTrophies.mBurst = &mParticles;
     mTrophies.mProfile = Profile();
 
-    // The way out is a button like the trophy room's, on the floor under the left portraits.
-    mOkButton = MakeButtonOrLabel(kOkButtonId, this,
-                                  closeTo == CLOSE_TO_ADVENTURE_SCREEN ? PickerText(725, L"Back")
-                                                                       : PickerText(593, L"Continue"),
-                                  FONT_OVERLOAD16OUTLINE, PROGRESS_OK_BT_PAD_H);
-    mOkButton->Resize(PROGRESS_OK_BT_X - mOkButton->mWidth / 2, PROGRESS_OK_BT_Y, mOkButton->mWidth,
-                      mOkButton->mHeight);
+    // The way out: an underlined text link, hidden until the reveals allow it.
+    mOkButton = new HyperlinkWidget(kOkButtonId, this);
+    Font* font = FONT_OVERLOAD16OUTLINE;
+    mOkButton->SetFont(font);
+    mOkButton->mColor = Color(0xFFFF88);
+    mOkButton->mOverColor = Color(0x88FF88);
+    mOkButton->mLabel =
+        closeTo == CLOSE_TO_ADVENTURE_SCREEN ? PickerText(725, L"Back") : PickerText(593, L"Continue");
+    mOkButton->mUnderlineSize = PROGRESS_OK_BT_UNDERLINE_SIZE;
+    mOkButton->mUnderlineOffset = (font != nullptr ? font->GetDescent() : 0) - PROGRESS_OK_BT_UNDERLINE_SIZE;
+    const int width = (font != nullptr ? font->StringWidth(mOkButton->mLabel) : 0) + 8;
+    mOkButton->Resize(PROGRESS_OK_BT_X - width / 2, PROGRESS_OK_BT_Y, width,
+                      (font != nullptr ? font->GetHeight() : 0) + PROGRESS_OK_BT_PAD_H);
     AddWidget(mOkButton);
-    // The way back shows from the start, through the reveals too.
-    mOkButton->SetVisible(true);
+    mOkButton->SetVisible(false);
 
     PlayerInfo* profile = Profile();
     if (profile == nullptr)

@@ -16,14 +16,14 @@
 namespace Vask
 {
 
-class SkelvButton;
+class HyperlinkWidget;
 class PlayerInfo;
 class AppRoles;
 
 // The second level pack's trophy room: the masters' portraits of the stages reached and the room
 // trophies won. Each opening first reveals what is new, one portrait or trophy after the other
 // under a seeking spotlight, and then rests: the masters chatter in speech bubbles, trophies glow
-// under the finger and sparkle, and a button leaves for the opener's destination. What
+// under the finger and sparkle, and an underlined link leaves for the opener's destination. What
 // was revealed lives in the profile only.
 class ProgressScreen : public Widget, public ButtonListener
 {
@@ -115,8 +115,8 @@ class ProgressScreen : public Widget, public ButtonListener
     // Every slot's bubble asked to hide and moved to the hiding list.
     void HideAllBubbles();
 
-    AppRoles* mApp;         // not owned
-    SkelvButton* mOkButton; // child widget, owned
+    AppRoles* mApp;             // not owned
+    HyperlinkWidget* mOkButton; // child widget, owned
     EState mState;
     ECloseTo mCloseTo;
     int mStateDuration;
@@ -133,7 +133,6 @@ class ProgressScreen : public Widget, public ButtonListener
     std::array<std::vector<int>, kStages> mLineOrder;
     std::vector<std::pair<int, std::wstring>> mTrophyComments; // (master id, line)
     int mLastHoveredTrophy;
-    int mLastPlacementCover = 0; // what the last placed bubble still covers, in square pixels
 
   private:
     PlayerInfo* Profile() const;

@@ -6,6 +6,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/widgets/HyperlinkWidget.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/play/CharacterMgr.h"
@@ -14,7 +15,6 @@
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageThemes.h"
 #include "game/roles/AppRoles.h"
-#include "game/ui/SkelvButton.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -355,7 +355,8 @@ SpeechBubble* ProgressScreen::ShowSpeech(int stage, const std::wstring& text, in
     }
     bubble->SetMinTextHeight(PROGRESS_SPEECH_TEXT_MIN_H);
     bubble->Move(x, y, arrow, 0, 0);
-    mLastPlacementCover = PortraitRect(stage).mWidth > 0 ? PlaceBubble(*bubble, stage, arrow) : 0;
+    if (PortraitRect(stage).mWidth > 0)
+        PlaceBubble(*bubble, stage, arrow);
     bubble->Show(delay);
     bubble->SetExpireTime(expireTime);
 
@@ -588,12 +589,11 @@ void ProgressScreen::StartTrophyRevealComments(int trophy)
         SpeechBubble* bubble = ShowSpeech(stage, comment.second, -1, 0, false);
         if (bubble == nullptr)
             continue;
-        // Measured as drawn, arrow included, and placed clear of the kept ones: a bubble that
-        // cannot keep clear of them, the frames and the furniture is dropped at once, so that
-        // the comments said later are placed exactly as measured here.
+        // Measured as drawn, arrow included: a bubble over one kept before it is dropped at once,
+        // so that the comments said later are placed exactly as measured here. One that covers a
+        // frame or the furniture is said all the same.
         const TRect<int> extents = bubble->GetCoveredRect();
-        if (mLastPlacementCover > 0 ||
-            std::any_of(taken.begin(), taken.end(),
+        if (std::any_of(taken.begin(), taken.end(),
                         [&](const TRect<int>& r) { return r.Intersects(extents); }))
         {
             DeleteBubble(mBubbles[size_t(stage)]);

@@ -225,6 +225,13 @@ TEST_F(Masters, DuelPassesTheOpponentPageThenEachPlayersGrid)
     EXPECT_EQ(dialog->mDialogHeader, L"Select Opponent");
     EXPECT_FALSE(dialog->mCharButtons[0]->mVisible) << "the grid waits";
     EXPECT_TRUE(dialog->mPlayFriendCheckbox->mVisible);
+    // The opponent radios are check boxes with their labels as written, the skills buttons.
+    for (const auto* radio : {dialog->mPlayFriendCheckbox, dialog->mPlayComputerCheckbox})
+        EXPECT_EQ(radio->mStyle, 0);
+    EXPECT_EQ(dialog->mPlayFriendCheckbox->ShownLabel(), L"Play a Friend");
+    EXPECT_EQ(dialog->mPlayComputerCheckbox->ShownLabel(), L"Play Computer");
+    for (const auto* radio : dialog->mDifficultyCheckboxes)
+        EXPECT_EQ(radio->mStyle, 1);
     EXPECT_FALSE(dialog->mDifficultyCheckboxes[0]->mVisible) << "a friend plays";
     dialog->CheckboxChecked(CharacterDialog::ID_PLAY_COMPUTER, true);
     dialog->mPlayComputerCheckbox->mChecked = true;

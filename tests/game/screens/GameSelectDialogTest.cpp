@@ -1,6 +1,7 @@
 // The level-pack choice: its answers by type and button, and the place of its pack pictures.
 #include "game/MenuFixture.h"
 
+#include "framework/core/VaskString.h"
 #include "framework/graphics/Graphics.h"
 #include "game/Catalogue/Resources.h"
 #include "game/RecordingFont.h"
@@ -176,29 +177,23 @@ TEST_F(GameSelect, LayoutOfThePicturesAndTheMainMenuButton)
     EXPECT_EQ(second->mY - first->mY, 44 / 2 - 40 / 2);
 }
 
-// The mode's name under the title is drawn in capitals, as the menu's buttons show it, whatever
-// the case of its text.
-TEST_F(GameSelect, SubtitleIsDrawnInCapitals)
+// The dialog writes its title and nothing under it: no name of the mode the pack is picked for.
+TEST_F(GameSelect, NoModeNameUnderTheTitle)
 {
     VaskTest::RecordingFont font;
     mGlobals.Set(&Vask::FONT_OVERLOAD16OUTLINE, &font);
-    struct Case
+    for (int type : {Vask::GAME_SELECT_ADVENTURE, Vask::GAME_SELECT_CHALLENGE, Vask::GAME_SELECT_STATS})
     {
-        int type;
-        std::wstring drawn;
-    };
-    for (const Case& c :
-         {Case{Vask::GAME_SELECT_ADVENTURE, L"ADVENTURE"}, Case{Vask::GAME_SELECT_CHALLENGE, L"CHALLENGE"},
-          Case{Vask::GAME_SELECT_STATS, L"STATS"}})
-    {
-        GameSelectDialog dialog(&mApp, L"", c.type);
+        GameSelectDialog dialog(&mApp, L"", type);
         dialog.Resize(0, 0, mApp.mWidth, Vask::SCREEN_HEIGHT);
+        EXPECT_TRUE(dialog.mDialogLines.empty()) << type;
         font.mLines->clear();
         Vask::Graphics g;
         g.mClipRect = Vask::TRect<int>(-10000, -10000, 20000, 20000);
         dialog.Draw(&g);
-        ASSERT_FALSE(font.mLines->empty()) << c.type;
-        EXPECT_EQ(font.mLines->back().text, c.drawn) << c.type;
+        for (const auto& line : *font.mLines)
+            for (const wchar_t* name : {L"ADVENTURE", L"CHALLENGE", L"STATS"})
+                EXPECT_EQ(Vask::StringToUpper(line.text).find(name), std::wstring::npos) << type;
     }
 }
 

@@ -148,12 +148,12 @@ TEST_F(LevelScreenDraw, GridCoversLockedLevelsThenTheCardShowsTheLevel)
                           card->mInfoRect.mWidth, card->mHeight - card->mInfoRect.mY - 40);
     for (int rank = 1; rank <= 5; ++rank)
         EXPECT_GT(Count(px, info, TopScoreColor(rank), 12), 5) << "rank " << rank;
-    // The aced level's card wears the gold ribbon alone, centred at the picture's foot: no blue
-    // cleared ribbon beside it.
+    // The cleared and aced level's card wears both ribbons at the picture's bottom-right corner,
+    // the aced one left of the cleared one.
     const TRect<int> cardCorner(thumb.mX + thumb.mWidth - 40, thumb.mY + thumb.mHeight - 12, 40, 12);
-    EXPECT_LT(Count(px, cardCorner, Color(0x3a7ad0), 40), 5) << "no cleared ribbon on the card";
-    const TRect<int> cardFoot(thumb.mX + thumb.mWidth / 2 - 16, thumb.mY + thumb.mHeight - 12, 32, 12);
-    EXPECT_GT(Count(px, cardFoot, Color(0xffc030), 60), 30) << "card's aced ribbon, centred";
+    EXPECT_GT(Count(px, cardCorner, Color(0x3a7ad0), 40), 30) << "card's cleared ribbon";
+    const TRect<int> cardBeside(thumb.mX + thumb.mWidth - 80, thumb.mY + thumb.mHeight - 12, 40, 12);
+    EXPECT_GT(Count(px, cardBeside, Color(0xffc030), 60), 30) << "card's aced ribbon, left of it";
 
     // Tapping the same level again renders nothing new.
     Image* render = screen.mThumbnailsWidget->GetSelectedThumbnail();

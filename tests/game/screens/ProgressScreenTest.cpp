@@ -3,6 +3,7 @@
 #include "game/screens/ProgressScreen.h"
 
 #include "framework/app/VaskAppBase.h"
+#include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/BoardFixture.h"
 #include "game/Catalogue/Resources.h"
@@ -15,7 +16,6 @@
 #include "game/records/PlayerDataFixture.h"
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageThemes.h"
-#include "game/ui/SkelvButton.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +122,7 @@ TEST_F(ProgressScreenTest, TwoPortraitsThenATrophyAndEachRevealIsSaved)
     ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_STORY);
     EXPECT_EQ(screen.mState, ProgressScreen::STATE_SEEKING_PORTRAIT);
     EXPECT_EQ(screen.GetStateTimer(), ProgressScreen::kStartTimer);
-    EXPECT_TRUE(screen.mOkButton->mVisible) << "the way back shows from the start";
+    EXPECT_FALSE(screen.mOkButton->mVisible) << "the link waits for the reveals";
 
     struct Step
     {
@@ -172,9 +172,11 @@ TEST_F(ProgressScreenTest, TwoPortraitsThenATrophyAndEachRevealIsSaved)
     EXPECT_TRUE(mApp.mLog.empty()) << "no menu music when a trophy follows the portraits";
     EXPECT_EQ(screen.mCloseTo, ProgressScreen::CLOSE_TO_MAIN_MENU_AFTER_TROPHY);
 
-    for (int i = 0; i < 21; ++i)
+    for (int i = 0; i < 20; ++i)
         screen.Update();
-    EXPECT_TRUE(screen.mOkButton->mVisible) << "after the reveals as through them";
+    EXPECT_FALSE(screen.mOkButton->mVisible);
+    screen.Update();
+    EXPECT_TRUE(screen.mOkButton->mVisible) << "on the update that brings the timer to 21";
     EXPECT_EQ(screen.mOkButton->mLabel, L"Continue") << "the label chosen at construction";
     screen.ButtonDepress(ProgressScreen::kOkButtonId);
     EXPECT_EQ(mApp.mLog.back(), "main menu");
@@ -186,8 +188,12 @@ TEST_F(ProgressScreenTest, NothingToRevealOrNoProfileRestsWithTheLink)
     {
         ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_ADVENTURE_SCREEN);
         EXPECT_EQ(screen.mState, ProgressScreen::STATE_RESTING);
-        EXPECT_TRUE(screen.mOkButton->mVisible);
+        EXPECT_TRUE(screen.mOkButton->mVisible) << "visible at once";
         EXPECT_EQ(screen.mOkButton->mLabel, L"Back");
+        // An underlined text link in light yellow, green under the finger.
+        EXPECT_EQ(screen.mOkButton->mColor.ToInt() & 0xFFFFFF, 0xFFFF88);
+        EXPECT_EQ(screen.mOkButton->mOverColor.ToInt() & 0xFFFFFF, 0x88FF88);
+        EXPECT_EQ(screen.mOkButton->mUnderlineSize, PROGRESS_OK_BT_UNDERLINE_SIZE);
         screen.ButtonDepress(ProgressScreen::kOkButtonId);
     }
     mApp.mPlayerInfo = nullptr;
@@ -205,20 +211,21 @@ TEST_F(ProgressScreenTest, NothingToRevealOrNoProfileRestsWithTheLink)
     EXPECT_EQ(mApp.mLog, (VaskTest::BoardLog{"adventure 1", "story"}));
 }
 
-TEST_F(ProgressScreenTest, TheWayBackShowsThroughTheRevealsAndTouches)
+TEST_F(ProgressScreenTest, ATouchShowsTheLinkOnceTheTimerPassesFive)
 {
     Progress(0, 1);
-    ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_ADVENTURE_SCREEN);
-    EXPECT_EQ(screen.mOkButton->mLabel, L"Back");
-    for (int i = 0; i < 20000 && screen.mState != ProgressScreen::STATE_RESTING_AFTER_REVEALS; ++i)
+    ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);
+    while (screen.GetStateTimer() < 5)
     {
-        ASSERT_TRUE(screen.mOkButton->mVisible)
-            << "state " << int(screen.mState) << " timer " << screen.GetStateTimer();
-        if (i % 7 == 0)
-            screen.MouseDown(1, 1, 1);
+        screen.MouseDown(1, 1, 1);
+        ASSERT_FALSE(screen.mOkButton->mVisible) << "timer " << screen.GetStateTimer();
         screen.Update();
+        ASSERT_EQ(screen.mState, ProgressScreen::STATE_SEEKING_PORTRAIT) << "still seeking";
     }
-    EXPECT_EQ(screen.mState, ProgressScreen::STATE_RESTING_AFTER_REVEALS);
+    screen.MouseDown(1, 1, 1);
+    EXPECT_FALSE(screen.mOkButton->mVisible);
+    screen.Update();
+    screen.MouseDown(1, 1, 1);
     EXPECT_TRUE(screen.mOkButton->mVisible);
 }
 
@@ -379,6 +386,32 @@ TEST_F(ProgressScreenTest, RevealCommentsAreSpacedAndNeverOverlap)
                 EXPECT_FALSE(shown[i]->GetCoveredRect().Intersects(shown[j]->GetCoveredRect())) << trophy;
         EXPECT_EQ(screen.mBubbles[size_t(1)], nullptr) << "the master without lines";
     }
+}
+
+// A comment is left out only where its bubble would lie over one kept before it: a lone comment
+// whose bubble cannot keep clear of the portraits and the furniture is said all the same.
+TEST_F(ProgressScreenTest, ALoneCommentIsSaidWhereverItsBubbleFalls)
+{
+    Progress(11, 11);
+    const int speaker = 5;
+    for (CharacterInfo& info : mApp.mCharacterMgr->mCharacters)
+        info.mTrophyWinAllClear.clear();
+    // A bubble of ten lines of 25 characters, 250 pixels across: more than half the room.
+    std::wstring line;
+    for (int i = 0; i < 25; ++i)
+        line += L"every peg ";
+    mApp.mCharacterMgr->mCharacters[size_t(GetCharacterForStage(speaker, 1))].mTrophyWinAllClear = line;
+    // The portraits hang in their frames: the bubble is placed among them.
+    VaskTest::SizedImage portrait(ProgressScreen::kPortraitWidth, ProgressScreen::kPortraitHeight);
+    for (int m = 0; m < ProgressScreen::kStages; ++m)
+        SetImageById(ResId::IMAGE_TR_DUSKLEN_PORTRAIT_01 + m, &portrait);
+    ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);
+    screen.StartTrophyRevealComments(1);
+    for (int m = 0; m < ProgressScreen::kStages; ++m)
+        SetImageById(ResId::IMAGE_TR_DUSKLEN_PORTRAIT_01 + m, nullptr);
+    ASSERT_NE(screen.mBubbles[size_t(speaker)], nullptr);
+    EXPECT_EQ(screen.mBubbles[size_t(speaker)]->mPendingDelay, 100);
+    EXPECT_EQ(Bubbles(screen), 1);
 }
 
 TEST_F(ProgressScreenTest, OnlyHungPortraitsCommentOnATrophy)
