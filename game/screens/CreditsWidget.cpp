@@ -96,6 +96,40 @@ int CreditsWidget::WholeLinesHeight(int available) const
     return best;
 }
 
+bool CreditsWidget::CutsALine(int y) const
+{
+    Font* font = FONT_OVERLOAD16OUTLINE;
+    if (font == nullptr)
+        return false;
+    // A line's letters stand within the font's ascent and descent, but for the top of the ascent
+    // that the pitch lets the line above reach into (room for accents, which the credits lack).
+    const int h = font->GetHeight(), pitch = h - 2;
+    const int above = font->GetAscent() - (h - pitch), below = font->GetDescent();
+    for (int baseline : Baselines())
+        if (y > baseline - above && y < baseline + below)
+            return true;
+    return false;
+}
+
+int CreditsWidget::RestingTop(int top, int height, int lowest) const
+{
+    auto clean = [&](int t) { return !CutsALine(t) && !CutsALine(t + height); };
+    // An end of the list wins over a place less than a line from it, so the arrows do not tell of
+    // a sliver more.
+    const int line = FONT_OVERLOAD16OUTLINE != nullptr ? FONT_OVERLOAD16OUTLINE->GetHeight() : 0;
+    for (int d = 0; d <= lowest; ++d)
+        for (int t : {top - d, top + d})
+            if (t >= 0 && t <= lowest && clean(t))
+            {
+                if (t < line && clean(0))
+                    return 0;
+                if (lowest - t < line && clean(lowest))
+                    return lowest;
+                return t;
+            }
+    return top;
+}
+
 int CreditsWidget::GetPreferredHeight() const
 {
     const int h = LineHeight();

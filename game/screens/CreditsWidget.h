@@ -30,6 +30,11 @@ class CreditsWidget : public Widget
     std::vector<int> Baselines() const;
     // The most of an available height that ends under a whole line of the credits.
     int WholeLinesHeight(int available) const;
+    // Whether an edge across the list at y (the widget's pixels) runs through a line's letters.
+    bool CutsALine(int y) const;
+    // The pane's top (in the widget's pixels, 0 to lowest) nearest to top at which neither edge of
+    // a pane of that height cuts a line; top itself when there is none.
+    int RestingTop(int top, int height, int lowest) const;
     // The credits lines: none without the stage record or without the separator.
     std::vector<const StoryData*> GetLines() const;
 

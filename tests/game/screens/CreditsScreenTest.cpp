@@ -190,6 +190,78 @@ TEST_F(CreditsTest, ThePaneNeverEndsUnderAHeadingAlone)
         EXPECT_EQ(widget.WholeLinesHeight(c.available), c.height) << c.available;
 }
 
+// Wherever a swipe leaves the list, it comes to rest where neither edge of the pane runs through
+// a line's letters (4 below its baseline, 10 above: the top 2 of the font's ascent of 12 lie under
+// the line above, 14 apart); a list at rest on clean edges stays put, and nothing moves while the
+// finger holds it.
+TEST_F(CreditsTest, TheListComesToRestWithNoLineCutByThePanesEdges)
+{
+    std::vector<StoryData> entries = {{L" ", -1}};
+    for (int i = 0; i < 12; ++i)
+    {
+        entries.push_back({L"Heading", 1});
+        entries.push_back({L"Name", 0});
+    }
+    Credits(entries);
+    CreditsScreen screen(&mApp);
+    screen.Resize(0, 0, 480, 320);
+    SkelvScrollWidget& pane = *screen.mScrollWidget;
+    const std::vector<int> baselines = screen.mCreditsWidget->Baselines();
+    const int lowest = int(pane.mMaxOffset.y - pane.mMinOffset.y);
+    ASSERT_GT(lowest, 100) << "the list runs past the pane";
+    auto cut = [&](int y)
+    {
+        for (int b : baselines)
+            if (y > b - 10 && y < b + 4)
+                return true;
+        return false;
+    };
+    auto top = [&] { return pane.mMaxOffset.y - pane.mScrollOffset.y; };
+
+    struct Case
+    {
+        const char* what;
+        float top, speed; // where the swipe left the list, and its coasting speed
+        bool held;
+    };
+    const float lastLine = float(baselines.back() - pane.mHeight);
+    const Case cases[] = {
+        {"the last line's descenders at the foot", lastLine, 0, false},
+        {"a line through the top edge", float(baselines[5] - 6), 0, false},
+        {"a fraction of a pixel off", float(lowest) - 0.4f, 0, false},
+        {"coasting slowly up", float(baselines[8] - 3), -40, false},
+        {"at the end", float(lowest), 0, false},
+        {"at the start", 0, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        pane.SetScrollOffset(CGPoint{0, pane.mMaxOffset.y - c.top}, false);
+        pane.mVelocity = CGPoint{0, c.speed};
+        // The widget manager updates the screen, then the pane.
+        for (int i = 0; i < 400; ++i)
+        {
+            screen.Update();
+            pane.Update();
+        }
+        const float rest = top();
+        EXPECT_EQ(rest, float(int(rest))) << c.what << ": rests on a whole pixel";
+        EXPECT_FALSE(cut(int(rest)) || cut(int(rest) + pane.mHeight)) << c.what << ": " << rest;
+        EXPECT_LE(std::abs(rest - c.top), 20.0f) << c.what << ": the nearest clean place";
+        if (!cut(int(c.top)) && !cut(int(c.top) + pane.mHeight) && c.top == float(int(c.top)))
+            EXPECT_EQ(rest, c.top) << c.what << ": a clean rest stays";
+    }
+
+    pane.SetScrollOffset(CGPoint{0, pane.mMaxOffset.y - lastLine}, false);
+    pane.mIsDown = true;
+    for (int i = 0; i < 50; ++i)
+    {
+        screen.Update();
+        pane.Update();
+    }
+    EXPECT_EQ(top(), lastLine) << "held by the finger";
+    pane.mIsDown = false;
+}
+
 TEST_F(CreditsTest, WithoutStageTenThereAreNoLines)
 {
     mApp.mStageMgr->mStages.resize(5);
