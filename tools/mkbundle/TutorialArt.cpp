@@ -543,25 +543,47 @@ void ZoomPage(cairo_t* cr, const CelArgs& a)
     Border(cr, w, h);
 }
 
-// Aiming by touch: the launcher turns towards the finger on the field.
-void AimPage(cairo_t* cr, const CelArgs& a)
+// The first level's welcome: the wheel swings the aim, a tap on FIRE shoots, and the ball lights
+// the orange pegs it clears on its way down.
+void WelcomePage(cairo_t* cr, const CelArgs& a)
 {
     const double w = a.w, h = a.h;
-    Field(cr, 0, 0, w, h);
-    // The touch high enough that the hand under it stands whole, clear of the picture's foot.
-    const Point touch{w * 0.3, h * 0.56};
-    Pegs(cr, w, h, 3.8,
-         {{0.72, 0.45, kBlue},
-          {0.85, 0.7, kOrange},
-          {0.12, 0.42, kBlue},
-          {0.58, 0.72, kBlue},
-          {0.4, 0.5, kOrange}});
-    const double angle = std::atan2(touch.x - w / 2, touch.y - 4);
-    const Point mouth = Launcher(cr, w / 2, 0, angle, 13);
-    Dots(cr, {mouth, {touch.x + 3, touch.y - 6}}, kAim, 0.95, 1.8, true);
-    TapRings(cr, touch.x, touch.y, 6, 1, kCue);
-    LineArrow(cr, {touch.x - 14, touch.y + 13}, {touch.x + 14, touch.y + 13}, kCue, true);
-    Hand(cr, touch.x, touch.y, 32, 0.3);
+    const double column = w * 0.7;
+    Field(cr, 0, 0, column, h);
+    // The frame's column beside the field, FIRE at its top and the wheel below it.
+    cairo_rectangle(cr, column, 0, w - column, h);
+    cairo_pattern_t* steel = cairo_pattern_create_linear(column, 0, w, 0);
+    AddStop(steel, 0, 0x4a78c8, -0.25);
+    AddStop(steel, 0.4, 0x4a78c8, 0.1);
+    AddStop(steel, 1, 0x4a78c8, -0.45);
+    Fill(cr, steel);
+    cairo_rectangle(cr, column - 1, 0, 2, h);
+    Colour(cr, 0x0e1430);
+    cairo_fill(cr);
+
+    // The shot: aimed at the first orange peg, the ball clears three on its way down.
+    const double lx = column * 0.42;
+    const Point hits[] = {{column * 0.72, h * 0.34}, {column * 0.38, h * 0.56}, {column * 0.7, h * 0.78}};
+    Pegs(cr, column, h, 3.6,
+         {{0.16, 0.36, kBlue}, {0.12, 0.74, kOrange}, {0.42, 0.9, kBlue}, {0.9, 0.56, kBlue}});
+    const double angle = std::atan2(hits[0].x - lx, hits[0].y - 4);
+    const Point mouth = Launcher(cr, lx, 0, angle, 12);
+    Dots(cr, {mouth, {hits[0].x - 3, hits[0].y - 5}}, kAim, 0.95, 1.8, true);
+    Dots(cr, {hits[0], hits[1], hits[2], {column * 0.86, h * 1.02}}, 0xffffff, 0.75, 1.4);
+    for (const Point& p : hits)
+        LitPeg(cr, p.x, p.y, 4.4, kOrange);
+    Glint(cr, hits[1].x - 7, hits[1].y - 6, 4, 0xfff2a0);
+    Glint(cr, hits[2].x + 7, hits[2].y - 6, 4, 0xffffff);
+    // The aim swings as the wheel rolls: both in the wheel's colour.
+    ArcArrow(cr, lx, 4, 24, kTau / 4 + 0.75, kTau / 4 + 0.15, kCue, true);
+
+    const double cx = column + (w - column) / 2;
+    // The wheel low in the column, clear of the hand that taps FIRE above it.
+    Wheel(cr, cx - 6, 50, 12, h - 55);
+    LineArrow(cr, {column - 6, 56}, {column - 6, 84}, kCue, true);
+    FireButton(cr, cx, 15, 10);
+    TapRings(cr, cx, 15, 12.5, 1, kFire);
+    Hand(cr, cx + 1, 17, 30, -0.45);
     Border(cr, w, h);
 }
 
@@ -640,7 +662,7 @@ void DrawTutorialPicture(cairo_t* cr, const CelArgs& a)
     else if (n.ends_with("INSTRUCTIONS4"))
         OrangePage(cr, a);
     else
-        AimPage(cr, a);
+        WelcomePage(cr, a);
     cairo_restore(cr);
 }
 
