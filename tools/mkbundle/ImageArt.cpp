@@ -507,6 +507,69 @@ void NineSlice(cairo_t* cr, double w, double h, Rgb edge, Rgb fill, double fillA
     cairo_stroke(cr);
 }
 
+// The shutter over the replay button while no replay is ready: two steel doors meeting at a
+// seam down the middle (they slide apart from it), ribbed across, with the camera stamped into
+// them across the seam, so that it reads as the camera's closed hatch.
+void ReplayShutter(cairo_t* cr, double w, double h, Rgb face)
+{
+    const double m = std::min(w, h), r = m * 0.22;
+    const Rgb steel = Mix(face, Hex(0x6a8cc0), 0.35);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, h);
+    Stop(body, 0.0, Light(steel, 0.3));
+    Stop(body, 0.5, steel);
+    Stop(body, 1.0, Dark(steel, 0.35));
+    RoundRect(cr, 1, 1, w - 2, h - 2, r);
+    FillAndOutline(cr, body, Dark(steel, 0.6), std::max(0.6, m * 0.05));
+    cairo_save(cr);
+    RoundRect(cr, 2, 2, w - 4, h - 4, r * 0.85);
+    cairo_clip(cr);
+    // Ribs across both doors: a dark groove under a bright edge.
+    const double pitch = h / 7;
+    for (double y = pitch; y < h - pitch * 0.5; y += pitch)
+    {
+        cairo_rectangle(cr, 0, y, w, std::max(0.6, m * 0.03));
+        Set(cr, Dark(steel, 0.55), 0.55);
+        cairo_fill(cr);
+        cairo_rectangle(cr, 0, y + std::max(0.6, m * 0.03), w, std::max(0.5, m * 0.02));
+        Set(cr, Light(steel, 0.6), 0.45);
+        cairo_fill(cr);
+    }
+    // The camera, stamped in: its shadow up and left, its lit edge down and right.
+    const double s = m * 0.62, cx = w / 2, cy = h / 2;
+    auto camera = [&](double dx, double dy)
+    {
+        cairo_new_path(cr);
+        RoundRect(cr, cx - s * 0.42 + dx, cy - s * 0.24 + dy, s * 0.84, s * 0.56, s * 0.08);
+        cairo_rectangle(cr, cx - s * 0.16 + dx, cy - s * 0.36 + dy, s * 0.32, s * 0.14);
+    };
+    const double d = std::max(0.6, m * 0.025);
+    camera(d, d);
+    Set(cr, Light(steel, 0.55), 0.7);
+    cairo_fill(cr);
+    camera(-d * 0.5, -d * 0.5);
+    Set(cr, Dark(steel, 0.45), 0.95);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy + s * 0.04, s * 0.19, 0, 2 * kPi);
+    Set(cr, Light(steel, 0.25));
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy + s * 0.04, s * 0.11, 0, 2 * kPi);
+    Set(cr, Dark(steel, 0.6));
+    cairo_fill(cr);
+    // The seam where the doors meet.
+    cairo_rectangle(cr, cx - std::max(0.5, m * 0.025), 0, std::max(1.0, m * 0.05), h);
+    Set(cr, Dark(steel, 0.75), 0.9);
+    cairo_fill(cr);
+    cairo_rectangle(cr, cx + std::max(0.5, m * 0.025), 0, std::max(0.5, m * 0.02), h);
+    Set(cr, Light(steel, 0.5), 0.5);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // A rivet in each outer corner, holding each door to its runner.
+    const double rr = std::min(m * 0.07, 2.2);
+    for (double y : {h * 0.16, h * 0.84})
+        for (double x : {w * 0.15, w * 0.85})
+            Orb(cr, x, y, rr, Hex(0xc4cad4));
+}
+
 void Icon(cairo_t* cr, const std::string& name, double cx, double cy, double s)
 {
     cairo_save(cr);
@@ -2729,6 +2792,11 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         {
             static const uint32_t tones[] = {0x2f7fe0, 0xff8a1f, 0xa04fe0, 0x3cc84a, 0xe83a3a, 0xf5d020};
             face = Hex(tones[a.cel % 6]);
+        }
+        if (s.label == "SHUTTER")
+        {
+            ReplayShutter(cr, w, h, face);
+            break;
         }
         Glossy(cr, 1, 1, w - 2, h - 2, m * 0.25, face);
         if (s.label == "RIVETS")

@@ -150,7 +150,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_INT_BALL", Art::Orb, 10, 10, 0xd8dde6, 0, ""},
         // Closes over the whole camera button (44x40), corner to corner.
         // The shutter over the replay button while no replay is kept: a riveted plate.
-        {"IMAGE_INT_BUTTONCOVER", Art::Gem, 36, 36, 0x4a5a70, 0, "RIVETS"},
+        {"IMAGE_INT_BUTTONCOVER", Art::Gem, 36, 36, 0x4a5a70, 0, "SHUTTER"},
         {"IMAGE_INT_FBCENTERDISC", Art::Orb, 24, 24, 0xffd040, 0, ""},
         {"IMAGE_INT_FBFREEBALL", Art::Label, 64, 16, 0xfff27a, 0x206030, "FREE BALL"},
         {"IMAGE_INT_FBPOINTS", Art::Label, 64, 16, 0xfff27a, 0x603020, "POINTS"},
