@@ -2434,6 +2434,10 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             cairo_set_line_width(cr, t);
             cairo_stroke(cr);
         }
+        else if (s.label == "BADGE")
+            // Drawn with its top left at board units (682, 49): the fever meter's badge stands
+            // centred 52 right and 15 down of that, beside the field, which the glow never reaches.
+            Glow(cr, 52, 15, 15, 15, c, 0.6);
         else if (a.name == "IMAGE_LOAD_SHADOW")
             // The logo's shadow lies on the hill below the picture's top: a flat ellipse in its
             // lower part, as wide as the logo.

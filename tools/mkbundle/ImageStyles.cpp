@@ -160,6 +160,9 @@ const std::vector<StyleRow>& StyleTable()
         // of the lights' column, and its lit inlay 4 pixels right of the ring and 1 down.
         {"IMAGE_INT_FEVERBARLITES", Art::FeverMark, 10, 5, 0xfff0f8, 0, "", 4, 1},
         {"IMAGE_INT_FEVERBARS", Art::FeverMark, 18, 8, 0xffe0a0, 0, "", 4, 1},
+        // The fever's warm pulse stands at a fixed place in the field's top right corner: its
+        // picture reaches right from there over the fever meter's badge, where alone it glows.
+        {"IMAGE_INT_FEVERGLOW", Art::Glow, 104, 32, 0xfff0e0, 0, "BADGE"},
         {"IMAGE_INT_FEVERGLOW*", Art::Glow, 24, 24, 0xff8ad0, 0, ""},
         // The meter's end caps, centred on its column of lights inside the fever frame.
         {"IMAGE_INT_FEVERMETERBOTTOM", Art::Gem, 18, 12, 0x6a4a90, 0, ""},
