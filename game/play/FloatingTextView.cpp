@@ -116,6 +116,14 @@ void DrawDirect(Graphics* g, const FloatingText& t, int alpha)
         // Padded below as well, so the last line's descenders keep clear of the plate's edge.
         TRect<int> box(left - pad, int(px(y) - h), t.mDisplayWidth + 2 * pad, t.mDisplayHeight + 2 * pad);
         box.Inflate(2, 2);
+        // A plate narrower or lower than its picture's two corners would draw them over each
+        // other, a darker band across a one-line tip: it grows to hold them, evenly both ways.
+        const int cornersW = 2 * (IMAGE_DLG_TEXTRECT->mWidth / 3);
+        const int cornersH = 2 * (IMAGE_DLG_TEXTRECT->mHeight / 3);
+        if (box.mWidth < cornersW)
+            box.Inflate((cornersW - box.mWidth + 1) / 2, 0);
+        if (box.mHeight < cornersH)
+            box.Inflate(0, (cornersH - box.mHeight + 1) / 2);
         g->SetColor(Color(0x000000, alpha * 200 / 255));
         g->SetColorizeImages(true);
         g->DrawImageBox(box, IMAGE_DLG_TEXTRECT);
