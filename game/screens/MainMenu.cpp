@@ -42,7 +42,8 @@ const int MainMenu::kNotes[kNoteCount] = {2, 2, 3, 4, 4, 3, 2, 1, 0, 0, 1, 2, 2,
 
 MainMenu::MainMenu(AppRoles* app)
     : mApp(app), mDavorX(-1), mDavorY(MAINMENU_UPDATE_DAVOR_Y), mUpdateCount(0),
-      mRateRect(app->mDisplay.gutterWidth, 0, MAINMENU_UPDATE_DAVOR_RECT_W, MAINMENU_UPDATE_DAVOR_RECT_H),
+      mRateRect(app->mDisplay.gutterWidth + app->mDisplay.letterboxX, 0, MAINMENU_UPDATE_DAVOR_RECT_W,
+                MAINMENU_UPDATE_DAVOR_RECT_H),
       mUpdateTextButton(nullptr), mShowRateBubble(false), mNotYouLink(nullptr), mAdventureButton(nullptr),
       mQuickPlayButton(nullptr), mDuelButton(nullptr), mChallengeButton(nullptr), mStatsButton(nullptr),
       mReplaysButton(nullptr), mOptionsButton(nullptr),
@@ -86,7 +87,7 @@ MainMenu::MainMenu(AppRoles* app)
     const int labelWidth = FONT_OVERLOAD10 != nullptr ? FONT_OVERLOAD10->StringWidth(mNotYouLink->mLabel) : 0;
     const int labelHeight = (FONT_OVERLOAD10 != nullptr ? FONT_OVERLOAD10->GetHeight() : 0) + 8;
     const int bubbleWidth = IMAGE_SPEECHBUBBLE != nullptr ? IMAGE_SPEECHBUBBLE->GetWidth() : 0;
-    int linkX = mApp->mDisplay.gutterWidth + MAINMENU_SPEECH_BUBBLE_POS_X + (bubbleWidth - labelWidth) / 2;
+    int linkX = SideMargin() + MAINMENU_SPEECH_BUBBLE_POS_X + (bubbleWidth - labelWidth) / 2;
     int linkY = MAINMENU_LINK_MENU_Y;
     if (evening)
     {
@@ -134,12 +135,17 @@ SkelvButton* MainMenu::MakeSideButton(int id, int textId, const wchar_t* fallbac
     return button;
 }
 
+int MainMenu::SideMargin() const
+{
+    return mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX;
+}
+
 void MainMenu::LayOut()
 {
     const int h = mAdventureButton != nullptr ? mAdventureButton->mHeight : 0;
     const int gap = (SCREEN_HEIGHT - 5 * h) / 6;
     const auto slotTop = [&](int k) { return gap + k * (h + gap); };
-    const int columnX = MAINMENU_VERTICAL_BUTTONS_X + 2 * mApp->mDisplay.gutterWidth;
+    const int columnX = MAINMENU_VERTICAL_BUTTONS_X + 2 * SideMargin();
     int slot = 0;
     // MORE GAMES closes the mode column, on its fifth slot.
     for (SkelvButton* button :

@@ -68,6 +68,9 @@ class MainMenu : public Widget, public ButtonListener
     TRect<int> UpdateCallRect() const;
     // The notice character's left edge: a margin inside the layout once he has slid in.
     int CameoLeft() const;
+    // The margin that centres the layout's width on the display: the wide display's gutter, or
+    // half the extra width of the taller one, whose whole screen the menu fills.
+    int SideMargin() const;
     // That margin, in layout units: the evening frame's vine stays clear of the cameo's rim.
     static constexpr int kCameoInset = 24;
     // The greeting's two lines; empty without a profile or with an empty name.

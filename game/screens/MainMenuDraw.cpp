@@ -95,8 +95,7 @@ void MainMenu::Draw(Graphics* g)
     else if (IMAGE_MM_DUSKLEN_MOON != nullptr)
     {
         // Like the bubbles, right of the wide display's gutter, so it keeps clear of them.
-        g->DrawImage(IMAGE_MM_DUSKLEN_MOON,
-                     mApp->mDisplay.gutterWidth + MenuCanvasToPixels(kMoonX, displayHeight),
+        g->DrawImage(IMAGE_MM_DUSKLEN_MOON, SideMargin() + MenuCanvasToPixels(kMoonX, displayHeight),
                      MenuCanvasToPixels(kMoonY, displayHeight));
     }
     // The evening's vines and grass stand behind the master: his lectern rises in front of the grass.
@@ -166,7 +165,7 @@ int MainMenu::GreetingShiftX() const
 
 void MainMenu::DrawSpeechBubble(Graphics* g, int, int alpha, bool)
 {
-    int bx = MAINMENU_SPEECH_BUBBLE_POS_X + mApp->mDisplay.gutterWidth;
+    int bx = MAINMENU_SPEECH_BUBBLE_POS_X + SideMargin();
     int by = MAINMENU_SPEECH_BUBBLE_POS_Y;
     if (mApp->mEveningStart)
     {
@@ -208,7 +207,7 @@ void MainMenu::DrawDavor(Graphics* g)
 
 int MainMenu::CameoLeft() const
 {
-    return mApp->mDisplay.gutterWidth + kCameoInset * LayoutUnit() + mDavorX;
+    return SideMargin() + kCameoInset * LayoutUnit() + mDavorX;
 }
 
 TRect<int> MainMenu::UpdateCallRect() const

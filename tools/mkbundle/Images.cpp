@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cairo-ft.h>
+#include <cmath>
 #include <stdexcept>
 
 namespace Vask::Bundle
@@ -28,6 +29,7 @@ enum class DisplayFit
     Whole,   // drawn from the left edge: as wide and as high as the display
     Width,   // drawn from the left edge: as wide as the display
     Down,    // runs on down to the display's bottom edge
+    Scaled,  // drawn as much larger as the display is taller than the layout
 };
 
 struct DisplayFitRow
@@ -50,8 +52,8 @@ int ExtraDisplayHeight(const Resolution& res)
 constexpr DisplayFitRow kDisplayFits[] = {
     {"IMAGE_MM_BACKGROUND", DisplayFit::Centred},        {"IMAGE_MM_DUSKLEN_BACKGROUND", DisplayFit::Centred},
     {"IMAGE_LOAD_DUSKLEN_FRONT_TOP", DisplayFit::Width}, {"IMAGE_LOAD_DUSKLEN_FRONT", DisplayFit::Whole},
-    {"IMAGE_LOAD_DUSKLEN_FRONT_WIDE", DisplayFit::Down}, {"IMAGE_MM_OSKEL", DisplayFit::Down},
-    {"IMAGE_MM_DUSKLEN_OSKEL", DisplayFit::Down},        {"IMAGE_LOAD_BACK", DisplayFit::Centred},
+    {"IMAGE_LOAD_DUSKLEN_FRONT_WIDE", DisplayFit::Down}, {"IMAGE_MM_OSKEL", DisplayFit::Scaled},
+    {"IMAGE_MM_DUSKLEN_OSKEL", DisplayFit::Scaled},      {"IMAGE_LOAD_BACK", DisplayFit::Centred},
     {"IMAGE_LOAD_DUSKLEN_BACK", DisplayFit::Centred},    {"IMAGE_LOAD_HILL", DisplayFit::Across},
     {"IMAGE_LOAD_DUSKLEN_HILL", DisplayFit::Across},
 };
@@ -85,10 +87,11 @@ void DrawImage(cairo_t* cr, const ImagePlan& plan, const Resolution& res, const 
             cairo_translate(cr, col * plan.style.celW, row * plan.style.celH);
             cairo_rectangle(cr, 0, 0, plan.style.celW, plan.style.celH);
             cairo_clip(cr);
+            cairo_scale(cr, plan.drawScale, plan.drawScale);
             CelArgs args;
             args.name = plan.name;
-            args.w = plan.style.celW;
-            args.h = plan.style.celH;
+            args.w = plan.style.celW / plan.drawScale;
+            args.h = plan.style.celH / plan.drawScale;
             args.cel = cel;
             args.cels = plan.cols * plan.rows;
             args.fonts = &fonts;
@@ -166,6 +169,13 @@ ImagePlan PlanImage(const Catalogue::Resource& r, const Resolution& res)
     {
         if (r.name != row.name)
             continue;
+        if (row.fit == DisplayFit::Scaled)
+        {
+            plan.drawScale = double(res.displayHeight) / res.scale / kLayoutH;
+            plan.style.celW = int(std::lround(plan.style.celW * plan.drawScale));
+            plan.style.celH = int(std::lround(plan.style.celH * plan.drawScale));
+            continue;
+        }
         if (row.fit == DisplayFit::Centred || row.fit == DisplayFit::Across)
             plan.style.celW += res.widestDisplay / res.scale - kLayoutW;
         else if (row.fit != DisplayFit::Down)

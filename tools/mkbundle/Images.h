@@ -17,7 +17,8 @@ struct ImagePlan
     ArtStyle style;
     int cols = 1;
     int rows = 1;
-    int extendDown = 0; // base pixels the picture runs on below its design (CelArgs::extendDown)
+    int extendDown = 0;   // base pixels the picture runs on below its design (CelArgs::extendDown)
+    double drawScale = 1; // the design drawn this much larger, its cel grown to match
     int Width() const { return style.celW * cols; }
     int Height() const { return style.celH * rows; }
 };
@@ -27,8 +28,8 @@ struct ImagePlan
 // holds (1024x768 holds the 960x640 layout), the pictures drawn for the whole display cover it:
 // the night foreground takes the display's size, the centred menu backgrounds its height and the
 // width of the widest display the folder serves (1136 for 960x640), and the menu's masters,
-// who stand on its bottom edge, run on below their design so that their heads stay where the
-// layout has them.
+// who stand on its bottom edge, are drawn as much larger as the display is taller, so that the
+// lectern keeps its shape down to the foot of the screen.
 ImagePlan PlanImage(const Catalogue::Resource& resource, const Resolution& res);
 
 // Sub-image rectangles of an atlas in base pixels, in the order of the entries, and the atlas

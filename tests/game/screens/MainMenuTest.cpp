@@ -554,4 +554,25 @@ TEST_F(Menu, ButtonsStandInTwoColumns)
               Vask::MAINMENU_LINK_MENU_Y + Vask::MAINMENU_DUSKLEN_SPEECH_BUBBLE_OFFSET_Y);
 }
 
+// The taller display (here 64 wider than the layout) is the menu's whole screen: the layout
+// centred across it, the mode column as far in from the right edge as the small buttons are from
+// the left, the greeting moving with it; the slots keep the layout's height.
+TEST_F(Menu, OnTheTallerDisplayTheLayoutStandsCentredAcrossTheScreen)
+{
+    mApp.mDisplay.letterboxX = 32;
+    mApp.mDisplay.letterboxY = 64;
+    Rebuild();
+    Vask::MainMenu& menu = TheMenu();
+    const int h = 40;
+    const int gap = (Vask::SCREEN_HEIGHT - 5 * h) / 6;
+    EXPECT_EQ(menu.mAdventureButton->mX, Vask::MAINMENU_VERTICAL_BUTTONS_X + 64);
+    EXPECT_EQ(menu.mAdventureButton->mY, gap);
+    EXPECT_EQ(menu.mMoreGamesButton->mY, gap + 4 * (h + gap));
+    EXPECT_EQ(menu.mReplaysButton->mX, Vask::MAINMENU_HORIZONTAL_BUTTONS_X);
+    EXPECT_EQ(menu.mNotYouLink->mX, 32 + Vask::MAINMENU_SPEECH_BUBBLE_POS_X +
+                                        (150 - 10 * int(menu.mNotYouLink->mLabel.size())) / 2);
+    mApp.mDisplay.letterboxX = 0;
+    mApp.mDisplay.letterboxY = 0;
+}
+
 } // namespace

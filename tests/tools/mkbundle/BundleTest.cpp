@@ -318,7 +318,7 @@ TEST_F(BundleTest, MenuPicturesCoverTheDisplay)
 {
     auto pngSize = [&](const std::string& folder, const char* id, int& w, int& h)
     { ASSERT_TRUE(PngSize(File(sEntries[folder].at(id).node->attrs.at("path")), w, h)) << id; };
-    std::map<std::string, int> layoutMasterH; // in the 960x640 folder, by id
+    std::map<std::string, int> layoutMasterW, layoutMasterH; // in the 960x640 folder, by id
     for (const Bundle::Resolution& res : Resolutions())
     {
         SCOPED_TRACE(res.folder);
@@ -344,17 +344,23 @@ TEST_F(BundleTest, MenuPicturesCoverTheDisplay)
         EXPECT_EQ(topW, res.displayWidth);
         EXPECT_EQ(lowW, res.displayWidth);
         EXPECT_EQ(topH + lowH, res.displayHeight);
+        // The menu's masters on the taller display are drawn larger, width and height alike, so
+        // that the lectern keeps its shape down to the screen's foot.
         for (const char* id : {"IMAGE_MM_OSKEL", "IMAGE_MM_DUSKLEN_OSKEL"})
         {
+            const int masterW = Int(*sEntries[res.folder].at(id).node, "width");
             const int masterH = Int(*sEntries[res.folder].at(id).node, "height");
             const int layoutH = 320 * res.scale;
             if (res.folder == "960x640/")
             {
+                layoutMasterW[id] = masterW;
                 layoutMasterH[id] = masterH;
             }
             else if (res.folder == "1024x768/")
             {
-                EXPECT_EQ(masterH - (res.displayHeight - layoutH), layoutMasterH[id]) << id;
+                const double taller = double(res.displayHeight) / layoutH;
+                EXPECT_NEAR(masterH, layoutMasterH[id] * taller, 2) << id;
+                EXPECT_NEAR(masterW, layoutMasterW[id] * taller, 2) << id;
             }
         }
     }
