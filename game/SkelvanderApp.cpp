@@ -35,6 +35,7 @@
 #include "game/ui/SkelvDialog.h"
 #include "platform/AtomicFile.h"
 #include "platform/PlatformEnvironment.h"
+#include "platform/Preferences.h"
 
 #include <cmath>
 #include <cstdio>
@@ -264,6 +265,13 @@ void SkelvanderApp::LoadManagers()
     // Temporaries of saves that a killed run left behind.
     for (const char* folder : {"userdata", "userdata/replays"})
         RemoveStaleTemporaries(DocumentsPath(folder));
+    // The settings were read before: a damaged or unreadable store is told of with the others.
+    const Preferences& settings = Preferences::Shared();
+    const Preferences::LoadProblem problem = settings.GetLoadProblem();
+    if (problem.mKind == Preferences::LoadProblem::DAMAGED)
+        NotePlayerFileProblem({PlayerFileProblem::DAMAGED, settings.GetPath(), problem.mKeptAs});
+    else if (problem.mKind == Preferences::LoadProblem::UNREADABLE)
+        NotePlayerFileProblem({PlayerFileProblem::UNREADABLE, settings.GetPath(), std::string()});
     mHighScoreMgr->Load();
     mProfileMgr->Load();
     LoadReported("Stages", [this] { mStageMgr->Load(nullptr); });

@@ -227,9 +227,13 @@ class SkelvanderApp : public AppRoles, public NotificationListener
     virtual void FinishRenameUserDialog(bool yes);
 
     bool CheckSaveGame(bool ask, bool resumeAtOnce) override;
-    // Tells the player, once the loading screen is gone, of damaged player files moved aside
-    // and, once per run, of a failed save. Called every frame.
+    // Tells the player, once the loading screen is gone, of damaged player files moved aside,
+    // of files that could not be read and, once per run, of a failed save. Called every frame.
+    // Files moved aside stay to be told of, in the next runs too, until the player answers the
+    // message.
     void ReportPlayerFileProblems();
+    // The player answered the message of ReportPlayerFileProblems.
+    void FinishPlayerFileProblems();
     void FinishContinueDialog(bool continueGame) override;
 
     void ShowGameSelectDialog(int type) override;
@@ -257,7 +261,21 @@ class SkelvanderApp : public AppRoles, public NotificationListener
     void ChooseProfile();
     // Writes the roster; a failure is logged and the profiles in memory stay as they are.
     void SaveRoster();
-    std::vector<std::string> mDamagedFilesToReport;
+    // A file problem to tell the player of: 'd' a damaged file kept aside, 's' a saved game that
+    // cannot be continued, kept aside, 'u' a file that could not be read; the path to show.
+    struct FileReport
+    {
+        char mKind;
+        std::string mPath;
+        bool operator==(const FileReport&) const = default;
+    };
+    std::vector<FileReport> mFileReports;      // not yet shown
+    std::vector<FileReport> mFileReportsShown; // in the message on screen, until it is answered
+    bool mFileReportsRestored = false;         // those of earlier runs are read
+    // Keeps the reports of files moved aside in the settings until the player has answered.
+    void StoreFileReports();
+    // A saved game that cannot be continued: moved aside and noted for the player; false.
+    bool SetSavedGameAside(const std::string& path);
     bool mSaveFailureToReport = false;
     bool mSaveFailureReported = false;
     // Makes the profile current; the statistics take its name when they have none.

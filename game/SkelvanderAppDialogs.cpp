@@ -1,4 +1,6 @@
 // The dialog factory, sliding dialogs in and off, and the routing of every dialog's answer.
+#include "framework/core/VaskString.h"
+#include "framework/core/Win32Emulation.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetMover.h"
@@ -9,6 +11,8 @@
 #include "game/screens/GameSelectDialog.h"
 #include "game/ui/GameWidgets.h"
 #include "game/ui/SkelvDialog.h"
+
+#include <algorithm>
 
 namespace Vask
 {
@@ -27,7 +31,13 @@ SkelvDialog* SkelvanderApp::DoDialogScroll(DialogId id, bool isModal, const std:
 {
     auto* dialog = dynamic_cast<SkelvDialog*>(DoDialog(id, isModal, header, lines, footer, buttonMode));
     if (dialog != nullptr)
+    {
         dialog->DoScroll(1, mDisplay);
+        // Each message on one line of the log.
+        std::string text = WStringToString(header + L": " + lines);
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        OutputDebugStringA(("Message: " + text).c_str());
+    }
     return dialog;
 }
 
@@ -119,6 +129,9 @@ void SkelvanderApp::DialogButtonDepress(int dialogId, int buttonId)
         return;
     case DialogId::ProfilePicker:
         FinishUserDialog(yes);
+        return;
+    case DialogId::PlayerFileError:
+        FinishPlayerFileProblems();
         return;
     case DialogId::ReplayLoadError:
         KillDialog(DialogId::ReplayLoadError);

@@ -2,6 +2,7 @@
 // player's word of damaged and unsaved player files.
 #include "framework/app/VaskPlatform.h"
 #include "framework/core/VaskString.h"
+#include "framework/core/Win32Emulation.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
 #include "game/dialogs/ContinueDialog.h"
@@ -16,6 +17,10 @@
 #include "game/records/TrophyMgr.h"
 #include "game/screens/MainMenu.h"
 #include "game/ui/GameWidgets.h"
+#include "platform/AtomicFile.h"
+#include "platform/Preferences.h"
+
+#include <sstream>
 
 namespace Vask
 {
@@ -27,6 +32,27 @@ namespace
 constexpr int kMaxSavedGameVersion = 87;
 
 constexpr DialogId kPlayerFileErrorDialog = DialogId::PlayerFileError;
+
+// The settings key keeping the reports of files moved aside that the player has not answered.
+constexpr char kFileReportsKey[] = "UnreportedFileProblems";
+
+// A path as the player is shown it: relative to the documents folder when inside it, else (the
+// settings) the file's name, which stands beside the file it was.
+std::string ShownPath(const std::string& path)
+{
+    const std::string documents = GetDocumentsDir();
+    if (path.rfind(documents, 0) == 0)
+        return path.substr(documents.size());
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string StoredFileReports()
+{
+    const std::optional<Preferences::Value> value = Preferences::Shared().Get(kFileReportsKey);
+    const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
+    return text != nullptr ? *text : std::string();
+}
 
 } // namespace
 
@@ -46,11 +72,17 @@ bool SkelvanderApp::CheckSaveGame(bool ask, bool resumeAtOnce)
     if (path.empty())
         return false;
     mSaveGameBuffer.Clear();
-    if (!ReadBufferFromFile(path, &mSaveGameBuffer))
+    std::string bytes;
+    const FileRead read = ReadPlayerFile(path, bytes);
+    if (read == FileRead::Failed)
+        NotePlayerFileProblem({PlayerFileProblem::UNREADABLE, path, std::string()});
+    if (read != FileRead::Done)
         return false;
+    mSaveGameBuffer.SetData(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     SavedGameHeader header;
-    if (!ReadSavedGameHeader(mSaveGameBuffer, header) || !header.mValid ||
-        header.mVersion > kMaxSavedGameVersion)
+    if (!ReadSavedGameHeader(mSaveGameBuffer, header) || !header.mValid)
+        return SetSavedGameAside(path);
+    if (header.mVersion > kMaxSavedGameVersion)
         return false;
 
     const std::wstring question = mLoc.GetString(398, L"Do you want to ^00FF00^continue^oldclr^ the game in "
@@ -60,7 +92,7 @@ bool SkelvanderApp::CheckSaveGame(bool ask, bool resumeAtOnce)
     {
         const TrophyInfo* trophy = mTrophyMgr->GetTrophyInfoById(header.mTrophyId);
         if (trophy == nullptr)
-            return false;
+            return SetSavedGameAside(path);
         text = question + L"^44DAFB^" + mLoc.GetString(399, L"Challenge: ") + trophy->mName + L"\n";
         if (trophy->mLevels.size() > 1)
             text += StrFormat(mLoc.GetString(400, L"Level: %d/%d\n").c_str(), header.mLevelIndex + 1,
@@ -77,7 +109,7 @@ bool SkelvanderApp::CheckSaveGame(bool ask, bool resumeAtOnce)
     {
         const LevelInfo* level = mStageMgr->GetLevelInfoByName(header.mLevelName);
         if (level == nullptr)
-            return false;
+            return SetSavedGameAside(path);
         mCurStage = level->mStageNum;
         mCurLevel = level->mLevelNum;
         text = mLoc.GetString(407, question) + mLoc.GetString(408, L"^44DAFB^");
@@ -123,10 +155,11 @@ bool SkelvanderApp::CheckSaveGame(bool ask, bool resumeAtOnce)
 
 void SkelvanderApp::FinishContinueDialog(bool continueGame)
 {
-    if (mPlayerInfo != nullptr)
-        EraseFile(mPlayerInfo->GetSavedGameName(mGameMode, mGameLevelPack));
+    const std::string path =
+        mPlayerInfo != nullptr ? mPlayerInfo->GetSavedGameName(mGameMode, mGameLevelPack) : std::string();
     if (!continueGame)
     {
+        EraseFile(path);
         if (mMainMenu != nullptr)
             mMainMenu->StartGame();
         return;
@@ -134,38 +167,74 @@ void SkelvanderApp::FinishContinueDialog(bool continueGame)
     ShowBoard(true, false, false);
     if (!mBoard->LoadGame(mSaveGameBuffer))
     {
+        // The file the game could not continue from is kept aside, not erased.
+        const std::string keptAs = path.empty() ? std::string() : MoveDamagedFileAside(path);
         ShowMainMenu();
-        DoDialogScroll(DialogId::SaveGameError, true, mLoc.GetString(419, L"Save Game Error"),
-                       mLoc.GetString(420, L"The save game file was corrupt."), mLoc.GetString(421, L"OK"),
-                       3);
+        std::wstring text = mLoc.GetString(420, L"The save game file was corrupt.");
+        if (!keptAs.empty())
+            text += L"\n\nIt is kept as:\n" + StringToWString(ShownPath(keptAs));
+        DoDialogScroll(DialogId::SaveGameError, true, mLoc.GetString(419, L"Save Game Error"), text,
+                       mLoc.GetString(421, L"OK"), 3);
         return;
     }
+    EraseFile(path);
     mBoard->PlayMusic();
 }
 
 void SkelvanderApp::ReportPlayerFileProblems()
 {
+    if (!mFileReportsRestored)
+    {
+        mFileReportsRestored = true;
+        std::istringstream stored(StoredFileReports());
+        for (std::string line; std::getline(stored, line);)
+            if (line.size() > 1 && (line[0] == 'd' || line[0] == 's'))
+                mFileReports.push_back({line[0], line.substr(1)});
+    }
+    bool moved = false;
     for (const PlayerFileProblem& problem : TakePlayerFileProblems())
     {
-        if (problem.mKind == PlayerFileProblem::DAMAGED)
-            mDamagedFilesToReport.push_back(problem.mKeptAs.empty() ? problem.mPath : problem.mKeptAs);
-        else
+        const bool keptAside = !problem.mKeptAs.empty();
+        switch (problem.mKind)
+        {
+        case PlayerFileProblem::DAMAGED:
+        case PlayerFileProblem::SAVED_GAME:
+            mFileReports.push_back({problem.mKind == PlayerFileProblem::DAMAGED ? 'd' : 's',
+                                    ShownPath(keptAside ? problem.mKeptAs : problem.mPath)});
+            moved = moved || keptAside;
+            break;
+        case PlayerFileProblem::UNREADABLE:
+            mFileReports.push_back({'u', ShownPath(problem.mPath)});
+            break;
+        case PlayerFileProblem::SAVE_FAILED:
             mSaveFailureToReport = !mSaveFailureReported;
+            break;
+        }
     }
+    if (moved)
+        StoreFileReports();
     if (mLoadingScreen != nullptr || GetDialog(kPlayerFileErrorDialog) != nullptr ||
-        (mDamagedFilesToReport.empty() && !mSaveFailureToReport))
+        (mFileReports.empty() && !mSaveFailureToReport))
         return;
+    const std::pair<char, const wchar_t*> sections[] = {
+        {'d', L"A player file was damaged and could not be read, so a new one was made. The damaged "
+              L"file is kept as:"},
+        {'s', L"A saved game was damaged and cannot be continued. It is kept as:"},
+        {'u', L"A player file could not be read. It is left as it is, and nothing is saved over it "
+              L"until the game is started again:"},
+    };
     std::wstring text;
-    if (!mDamagedFilesToReport.empty())
+    for (const auto& [kind, heading] : sections)
     {
-        text = L"A player file was damaged and could not be read, so a new one was made. The damaged "
-               L"file is kept as:";
-        const std::string documents = GetDocumentsDir();
-        for (const std::string& path : mDamagedFilesToReport)
-            text +=
-                L"\n" + StringToWString(path.rfind(documents, 0) == 0 ? path.substr(documents.size()) : path);
-        mDamagedFilesToReport.clear();
+        std::wstring paths;
+        for (const FileReport& report : mFileReports)
+            if (report.mKind == kind)
+                paths += L"\n" + StringToWString(report.mPath);
+        if (!paths.empty())
+            text += (text.empty() ? L"" : L"\n\n") + std::wstring(heading) + paths;
     }
+    mFileReportsShown.insert(mFileReportsShown.end(), mFileReports.begin(), mFileReports.end());
+    mFileReports.clear();
     if (mSaveFailureToReport)
     {
         if (!text.empty())
@@ -177,6 +246,36 @@ void SkelvanderApp::ReportPlayerFileProblems()
     }
     DoDialogScroll(kPlayerFileErrorDialog, true, mLoc.GetString(0x167, L"File Error"), text,
                    mLoc.GetString(0x169, L"Ok"), 3);
+}
+
+void SkelvanderApp::FinishPlayerFileProblems()
+{
+    DoScrollOff(kPlayerFileErrorDialog);
+    mFileReportsShown.clear();
+    StoreFileReports();
+}
+
+void SkelvanderApp::StoreFileReports()
+{
+    std::string stored;
+    for (const std::vector<FileReport>* reports : {&mFileReportsShown, &mFileReports})
+        for (const FileReport& report : *reports)
+            if (report.mKind != 'u')
+                stored += report.mKind + report.mPath + "\n";
+    Preferences& settings = Preferences::Shared();
+    if (stored.empty())
+        settings.Remove(kFileReportsKey);
+    else
+        settings.Set(kFileReportsKey, stored);
+    if (!settings.Synchronize())
+        OutputDebugStringA(("Settings not saved: " + settings.GetLastError()).c_str());
+}
+
+bool SkelvanderApp::SetSavedGameAside(const std::string& path)
+{
+    const std::string keptAs = MoveDamagedFileAside(path);
+    NotePlayerFileProblem({PlayerFileProblem::SAVED_GAME, path, keptAs});
+    return false;
 }
 
 } // namespace Vask

@@ -1,9 +1,12 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/PlatformEnvironment.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +18,9 @@ namespace Vask
 
 namespace
 {
+
+// Between a file's name and the random part of its temporary.
+constexpr char kTemporaryMark[] = ".saving-";
 
 bool Fail(std::string* error, const std::string& text)
 {
@@ -28,7 +34,7 @@ bool Fail(std::string* error, const std::string& text)
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error,
                          unsigned mode)
 {
-    std::string pattern = path + ".XXXXXX";
+    std::string pattern = path + kTemporaryMark + "XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
     int fd = mkstemp(temp.data());
@@ -92,13 +98,14 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
 
 bool IsAtomicTemporaryName(const std::string& fileName)
 {
-    constexpr size_t kSuffix = 7; // ".XXXXXX"
-    if (fileName.size() <= kSuffix || fileName[fileName.size() - kSuffix] != '.')
+    constexpr size_t kRandom = 6; // mkstemp's "XXXXXX"
+    const size_t mark = sizeof kTemporaryMark - 1;
+    if (fileName.size() <= mark + kRandom)
         return false;
-    const std::string name = fileName.substr(0, fileName.size() - kSuffix);
-    if (name.find('.') == std::string::npos)
+    const size_t at = fileName.size() - kRandom - mark;
+    if (fileName.compare(at, mark, kTemporaryMark) != 0)
         return false;
-    for (size_t i = fileName.size() - kSuffix + 1; i < fileName.size(); ++i)
+    for (size_t i = at + mark; i < fileName.size(); ++i)
         if (!std::isalnum(static_cast<unsigned char>(fileName[i])))
             return false;
     return true;
@@ -135,6 +142,63 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to)
         return false;
     unlink(from.c_str());
     return true;
+}
+
+std::string MoveDamagedFileAside(const std::string& path)
+{
+    const std::tm local = PlatformEnvironment::LocalTime();
+    char date[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+    const std::string base = path + ".damaged-" + date;
+    for (int n = 1; n < 1000; ++n)
+    {
+        const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+        if (RenameWithoutReplacing(path, target))
+            return target;
+        if (errno != EEXIST)
+            break;
+    }
+    return std::string();
+}
+
+FileRead ReadExistingFile(const std::string& path, std::string& bytes, std::string* error)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        if (errno == ENOENT)
+            return FileRead::Missing;
+        Fail(error, "Cannot open " + path);
+        return FileRead::Failed;
+    }
+    struct stat info = {};
+    bool ok = fstat(fd, &info) == 0;
+    if (ok && !S_ISREG(info.st_mode))
+    {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        ok = false;
+    }
+    std::string read;
+    char chunk[65536];
+    while (ok)
+    {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        else if (n == 0)
+            break;
+        else
+            read.append(chunk, size_t(n));
+    }
+    if (!ok)
+        Fail(error, "Cannot read " + path);
+    close(fd);
+    if (!ok)
+        return FileRead::Failed;
+    bytes = std::move(read);
+    return FileRead::Done;
 }
 
 bool MakeDirectories(const std::string& dir, unsigned mode)

@@ -17,8 +17,8 @@ namespace Vask
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error = nullptr,
                          unsigned mode = 0644);
 
-// Whether a file name is one of WriteFileAtomically's temporaries: "<name>.XXXXXX", the six
-// characters letters and digits, the name itself holding a dot.
+// Whether a file name is one of WriteFileAtomically's temporaries: "<name>.saving-XXXXXX", the
+// name not empty and the six characters letters and digits.
 bool IsAtomicTemporaryName(const std::string& fileName);
 
 // Removes the regular files of the folder (not of folders below) whose names are
@@ -29,6 +29,22 @@ int RemoveStaleTemporaries(const std::string& dir);
 // Renames `from` to `to` unless `to` exists; an existing `to` is never replaced. False with
 // errno set when the rename fails (EEXIST when `to` exists).
 bool RenameWithoutReplacing(const std::string& from, const std::string& to);
+
+// Moves a damaged file aside to "<path>.damaged-YYYY-MM-DD" (the platform's local date), or with
+// "-2", "-3"... after it when that name is taken; an existing file is never replaced. The new
+// path, or empty when the file could not be moved (it is then left where it is).
+std::string MoveDamagedFileAside(const std::string& path);
+
+enum class FileRead
+{
+    Done,
+    Missing, // the file does not exist
+    Failed,  // it exists but cannot be read: not a regular file, no permission, a read error
+};
+
+// The whole content of the file at `path`. Only a file that does not exist is Missing; every
+// other failure is Failed, with `error` (when given) saying why.
+FileRead ReadExistingFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
 
 // Creates the folder and every missing folder above it with the permission bits `mode`; true
 // when the folder exists afterwards.

@@ -7,9 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace Vask
 {
@@ -137,18 +135,26 @@ void Preferences::SetSharedDirectory(const std::string& directory)
 
 void Preferences::Load()
 {
-    std::ifstream in(mPath, std::ios::binary);
-    if (!in)
+    std::string text;
+    const FileRead read = ReadExistingFile(mPath, text, &mLastError);
+    if (read == FileRead::Missing)
         return; // no store yet
-    std::stringstream text;
-    text << in.rdbuf();
-    json doc = json::parse(text.str(), nullptr, false);
+    if (read == FileRead::Failed)
+    {
+        // Only a missing store starts afresh: this one is left for a later run to read.
+        mLoadProblem.mKind = LoadProblem::UNREADABLE;
+        mKeepFile = true;
+        std::fprintf(stderr, "%s\n", mLastError.c_str());
+        return;
+    }
+    json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object())
     {
         // Keep the damaged file for inspection; the next write starts a fresh one beside it.
-        std::string aside = mPath + ".damaged";
-        std::rename(mPath.c_str(), aside.c_str());
-        mLastError = "Damaged preferences file moved to " + aside;
+        mLoadProblem = {LoadProblem::DAMAGED, MoveDamagedFileAside(mPath)};
+        mKeepFile = mLoadProblem.mKeptAs.empty();
+        mLastError = mKeepFile ? "Damaged preferences file could not be moved aside: " + mPath
+                               : "Damaged preferences file moved to " + mLoadProblem.mKeptAs;
         std::fprintf(stderr, "%s\n", mLastError.c_str());
         return;
     }
@@ -157,6 +163,12 @@ void Preferences::Load()
         if (auto value = JsonToValue(it.value()))
             mValues.emplace(it.key(), std::move(*value));
     }
+}
+
+Preferences::LoadProblem Preferences::GetLoadProblem() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mLoadProblem;
 }
 
 std::optional<Preferences::Value> Preferences::Get(const std::string& key) const
@@ -232,6 +244,11 @@ bool Preferences::WriteLocked()
 {
     mWriteFailed = true;
     mUnsaved = mDeferred;
+    if (mKeepFile)
+    {
+        mLastError = "Not saving over the settings file that could not be read: " + mPath;
+        return false;
+    }
     json doc = json::object();
     for (const auto& [key, value] : mValues)
         doc[key] = ValueToJson(value);

@@ -50,6 +50,22 @@ class Preferences
     // Writes the store when a deferred Synchronize is waiting; true when nothing failed.
     bool Flush();
 
+    // What the load found wrong with the file: damaged (moved aside to mKeptAs, empty when it
+    // could not be moved) or unreadable. A file that could not be read or moved aside is kept
+    // as it is: Synchronize then writes nothing over it.
+    struct LoadProblem
+    {
+        enum Kind
+        {
+            NONE,
+            DAMAGED,
+            UNREADABLE,
+        };
+        Kind mKind = NONE;
+        std::string mKeptAs;
+    };
+    LoadProblem GetLoadProblem() const;
+
     // Text of the last load or write error, empty when there was none.
     std::string GetLastError() const;
     const std::string& GetPath() const { return mPath; }
@@ -66,6 +82,8 @@ class Preferences
     bool mDeferred = false;
     bool mUnsaved = false;
     bool mWriteFailed = false;
+    LoadProblem mLoadProblem;
+    bool mKeepFile = false; // the file on disk is not to be replaced
 };
 
 } // namespace Vask

@@ -278,14 +278,15 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // Writes the saved-game file of the current player, mode and level pack through a temporary
     // file; false when there is none to write or the write failed (the older file stays).
     bool SaveGame();
-    // Restores the game from a saved-game file's bytes; false when the record cannot be read.
+    // Restores the game from a saved-game file's bytes; false when the record cannot be read,
+    // the board then empty.
     bool LoadGame(const Buffer& buffer);
     // Whether the game in progress is worth saving now.
     bool NeedSaveGame();
     // The board's snapshot, owned by the caller.
     std::unique_ptr<DataWriter> GetSyncPoint();
     // Restores the board from point, with the tap log after it when withTaps; false when there
-    // is no point or it cannot be read.
+    // is no point or it cannot be read (a point that fails part way leaves the board empty).
     bool SetSyncPoint(DataWriter* point, bool withTaps);
     // The snapshot at the start of a shot; the newest only is kept.
     void GetReplayPoint();
@@ -393,6 +394,9 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
   private:
     // Puts the objects of a record just read back on the board.
     void RebuildFieldFrom(ObjectList& objects);
+    // Empties a board that a record failed to restore part way, so nothing half read is drawn or
+    // played; the replay snapshots stay.
+    void ClearAfterFailedRead();
     // Only the frame and the masters' backdrop, under a dialog.
     // levelBehind: the level's still picture dimmed under the field, else the dialogs' fill.
     void DrawFrameOnly(Graphics* g, Graphics* field, bool levelBehind = false);

@@ -82,6 +82,7 @@ bool Board::SetSyncPoint(DataWriter* point, bool withTaps)
     {
         OutputDebugStringA(
             ("SetSyncPoint: " + VaskCommon::WStringToUTF8String(e.GetMessage()) + "\n").c_str());
+        ClearAfterFailedRead();
         return false;
     }
     MarkDirty();

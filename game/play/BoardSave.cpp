@@ -307,6 +307,15 @@ void Board::SyncState(DataSync& sync)
     mRestartMarquees = rules.mState == LOGIC_PRESHOT;
 }
 
+void Board::ClearAfterFailedRead()
+{
+    std::unique_ptr<DataWriter> live = std::move(mLiveSyncPoint);
+    std::deque<std::unique_ptr<DataWriter>> points = std::move(mReplayPoints);
+    Clear(true);
+    mLiveSyncPoint = std::move(live);
+    mReplayPoints = std::move(points);
+}
+
 void Board::RebuildFieldFrom(ObjectList& objects)
 {
     mField.mCollisionMgr->Clear();
@@ -362,7 +371,8 @@ bool Board::SaveGame()
     if (!profile)
         return false;
     const std::string name = profile->GetSavedGameName(mGameMode, GetGameLevelPack());
-    if (name.empty())
+    // A saved game that could not be read is kept as it is.
+    if (name.empty() || IsUnreadableFile(name))
         return false;
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(32);
@@ -406,6 +416,7 @@ bool Board::LoadGame(const Buffer& buffer)
     catch (const DataReaderException& e)
     {
         OutputDebugStringA(("LoadGame: " + VaskCommon::WStringToUTF8String(e.GetMessage()) + "\n").c_str());
+        ClearAfterFailedRead();
         return false;
     }
     mInterfaceMgr->UpdateHighScore(false);

@@ -131,7 +131,7 @@ void RulesView::Draw(Graphics* g, const LogicMgr& rules, const TRect<int>& field
 
     // The lightning hint: each peg's glow target, drawn by the peg from the next frame on.
     for (const SmartPtr<PhysObj>& peg : rules.mPegs)
-        if (RirInfo* info = peg->mRirInfo.get())
+        if (RirInfo* info = peg.get() != nullptr ? peg->mRirInfo.get() : nullptr)
             info->mGlowTarget = 0;
     PhysObj* aim = rules.mAimRir.get();
     if (aim == nullptr || rules.mField.GetBucket() == nullptr)

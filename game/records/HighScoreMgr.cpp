@@ -66,7 +66,11 @@ bool HighScoreMgr::Load()
         mScoreMap[0].clear();
         mScoreMap[1].clear();
     }
-    mNewerFileOnDisk = result == RecordRead::Done && version > VERSION;
+    // A file that cannot be read, or a damaged one that cannot be moved aside, is not
+    // overwritten.
+    const bool keep = (result == RecordRead::Damaged || result == RecordRead::Unreadable) &&
+                      KeepAfterFailedRead(HighScoresPath(), result);
+    mNewerFileOnDisk = keep || (result == RecordRead::Done && version > VERSION);
     return result == RecordRead::Done;
 }
 

@@ -3,12 +3,8 @@
 #include "framework/app/VaskPlatform.h"
 #include "framework/core/Win32Emulation.h"
 #include "platform/AtomicFile.h"
-#include "platform/PlatformEnvironment.h"
 
-#include <cerrno>
-#include <ctime>
-#include <fstream>
-#include <sstream>
+#include <set>
 
 namespace Vask
 {
@@ -22,15 +18,16 @@ std::string DocumentsPath(const std::string& path)
 
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return false;
-    bytes = text.str();
-    return true;
+    return ReadPlayerFile(path, bytes) == FileRead::Done;
+}
+
+FileRead ReadPlayerFile(const std::string& path, std::string& bytes)
+{
+    std::string error;
+    const FileRead read = ReadExistingFile(path, bytes, &error);
+    if (read == FileRead::Failed)
+        OutputDebugStringA(error.c_str());
+    return read;
 }
 
 bool ReadRecordVersion(const std::string& bytes, int& version)
@@ -52,24 +49,6 @@ std::string WithRecordVersion(std::string bytes, int version)
     return bytes;
 }
 
-std::string MoveDamagedFileAside(const std::string& path)
-{
-    const std::tm local = PlatformEnvironment::LocalTime();
-    char date[16];
-    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
-    const std::string base = path + ".damaged-" + date;
-    for (int n = 1; n < 1000; ++n)
-    {
-        const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
-        if (RenameWithoutReplacing(path, target))
-            return target;
-        if (errno != EEXIST)
-            break;
-    }
-    OutputDebugStringA(("Cannot move a damaged file aside: " + path).c_str());
-    return std::string();
-}
-
 namespace
 {
 
@@ -79,11 +58,39 @@ std::vector<PlayerFileProblem>& Problems()
     return problems;
 }
 
+std::set<std::string>& UnreadableFiles()
+{
+    static std::set<std::string> files;
+    return files;
+}
+
 } // namespace
 
 void NotePlayerFileProblem(const PlayerFileProblem& problem)
 {
+    // A file that cannot be read is met again at every load: the player hears of it once a run.
+    if (problem.mKind == PlayerFileProblem::UNREADABLE && !UnreadableFiles().insert(problem.mPath).second)
+        return;
     Problems().push_back(problem);
+}
+
+bool IsUnreadableFile(const std::string& path)
+{
+    return UnreadableFiles().count(path) != 0;
+}
+
+bool KeepAfterFailedRead(const std::string& path, RecordRead result)
+{
+    if (result == RecordRead::Unreadable)
+    {
+        NotePlayerFileProblem({PlayerFileProblem::UNREADABLE, path, std::string()});
+        return true;
+    }
+    const std::string keptAs = MoveDamagedFileAside(path);
+    if (keptAs.empty())
+        OutputDebugStringA(("Cannot move a damaged file aside: " + path).c_str());
+    NotePlayerFileProblem({PlayerFileProblem::DAMAGED, path, keptAs});
+    return keptAs.empty();
 }
 
 std::vector<PlayerFileProblem> TakePlayerFileProblems()

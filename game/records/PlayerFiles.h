@@ -2,6 +2,7 @@
 
 #include "TarnLib/DataReaderException.h"
 #include "TarnLib/DataSync.h"
+#include "platform/AtomicFile.h"
 
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ std::string DocumentsPath(const std::string& path);
 
 // The whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
+// The whole file, Missing only when it does not exist; a failure is printed.
+FileRead ReadPlayerFile(const std::string& path, std::string& bytes);
 
 // Creates the file's folder and replaces the file with the bytes through a temporary file and a
 // rename, so a failed write keeps the old file. A failure is printed and answered with false.
@@ -23,7 +26,8 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size);
 
 enum class RecordRead
 {
-    Missing, // the file cannot be read
+    Missing,    // the file does not exist
+    Unreadable, // it exists but cannot be read: it is to be kept as it is
     Done,
     Newer,   // a record of a later version, kept as it is
     Damaged, // the record is cut short, holds a bad count or an impossible version
@@ -53,8 +57,8 @@ template <class Read> RecordRead ReadRecordBytes(const std::string& bytes, Read 
 template <class Read> RecordRead ReadRecordFile(const std::string& path, Read read)
 {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes))
-        return RecordRead::Missing;
+    if (const FileRead file = ReadPlayerFile(path, bytes); file != FileRead::Done)
+        return file == FileRead::Missing ? RecordRead::Missing : RecordRead::Unreadable;
     return ReadRecordBytes(bytes, read);
 }
 
@@ -72,8 +76,8 @@ template <class Read, class Trial>
 RecordRead ReadVersionedRecordFile(const std::string& path, int current, Read read, Trial trial)
 {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes))
-        return RecordRead::Missing;
+    if (const FileRead file = ReadPlayerFile(path, bytes); file != FileRead::Done)
+        return file == FileRead::Missing ? RecordRead::Missing : RecordRead::Unreadable;
     int version = 0;
     const bool later = ReadRecordVersion(bytes, version) && version > current;
     if (version < 0 ||
@@ -84,18 +88,15 @@ RecordRead ReadVersionedRecordFile(const std::string& path, int current, Read re
     return result == RecordRead::Done && later ? RecordRead::Newer : result;
 }
 
-// Moves a damaged file aside to "<path>.damaged-YYYY-MM-DD" (the platform's local date), or with "-2",
-// "-3"... after it when that name is taken; an existing file is never replaced. The new path, or empty when
-// the file could not be moved (it is then left where it is).
-std::string MoveDamagedFileAside(const std::string& path);
-
 // Problems with the player's files that the player is told about.
 struct PlayerFileProblem
 {
     enum Kind
     {
-        DAMAGED,    // mPath was damaged and moved aside to mKeptAs (empty when it could not be)
-        SAVE_FAILED // mPath could not be saved; the old file is whole
+        DAMAGED,     // mPath was damaged and moved aside to mKeptAs (empty when it could not be)
+        SAVE_FAILED, // mPath could not be saved; the old file is whole
+        UNREADABLE,  // mPath could not be read; it is kept as it is and nothing is saved over it
+        SAVED_GAME,  // the saved game mPath cannot be continued; moved aside to mKeptAs
     };
     Kind mKind;
     std::string mPath;
@@ -103,6 +104,13 @@ struct PlayerFileProblem
 };
 
 void NotePlayerFileProblem(const PlayerFileProblem& problem);
+// Whether an UNREADABLE problem was noted for the path in this run: nothing is saved over it.
+bool IsUnreadableFile(const std::string& path);
+
+// For a record file read as Damaged or Unreadable: moves a damaged file aside and notes the
+// problem for the player. True when the file stays where it is (unreadable, or damaged and not
+// movable): nothing is to be saved over it in this run.
+bool KeepAfterFailedRead(const std::string& path, RecordRead result);
 // The problems noted since the last call.
 std::vector<PlayerFileProblem> TakePlayerFileProblems();
 

@@ -388,20 +388,20 @@ void PlayerInfo::LoadDetails()
     const RecordRead result = ReadVersionedRecordFile(
         path, DETAILS_VERSION, [&](DataSync& sync) { SyncDetails(sync); },
         [](DataSync& sync) { PlayerInfo().SyncDetails(sync); });
-    if (result != RecordRead::Damaged)
+    if (result != RecordRead::Damaged && result != RecordRead::Unreadable)
         return;
-    Reset();
-    const std::string keptAs = MoveDamagedFileAside(path);
-    // A damaged file that cannot be moved aside is not overwritten either.
-    mNewerDetailsOnDisk = keptAs.empty();
-    NotePlayerFileProblem({PlayerFileProblem::DAMAGED, path, keptAs});
+    if (result == RecordRead::Damaged)
+        Reset();
+    // A file that cannot be read, or a damaged one that cannot be moved aside, is not
+    // overwritten.
+    mNewerDetailsOnDisk = KeepAfterFailedRead(path, result);
 }
 
 bool PlayerInfo::SaveDetails()
 {
     if (mNewerDetailsOnDisk)
     {
-        OutputDebugStringA(("Not overwriting a profile of a newer version: " + GetDetailsPath()).c_str());
+        OutputDebugStringA(("Not overwriting a profile kept as it is: " + GetDetailsPath()).c_str());
         return false;
     }
     mDirty = false;

@@ -194,7 +194,8 @@ class PlayerInfo
     std::wstring mLatestVersion;
     std::wstring mUpdateNoticeText;
 
-    // The details file on disk is of a newer version: it is never overwritten.
+    // The details file on disk is kept as it is (of a newer version, unreadable, or damaged and
+    // not movable aside): it is never overwritten.
     bool mNewerDetailsOnDisk = false;
 
   private:

@@ -69,11 +69,11 @@ void ProfileMgr::Load()
     {
         OutputDebugStringA(("Damaged profile roster, starting afresh: " + path).c_str());
         Clear();
-        const std::string keptAs = MoveDamagedFileAside(path);
-        // A damaged file that cannot be moved aside is not overwritten either.
-        mNewerFileOnDisk = keptAs.empty();
-        NotePlayerFileProblem({PlayerFileProblem::DAMAGED, path, keptAs});
     }
+    // A roster that cannot be read, or a damaged one that cannot be moved aside, is not
+    // overwritten.
+    if (result == RecordRead::Damaged || result == RecordRead::Unreadable)
+        mNewerFileOnDisk = KeepAfterFailedRead(path, result);
     NumberAboveDetailsFiles();
 }
 
@@ -102,7 +102,7 @@ bool ProfileMgr::Save()
 {
     if (mNewerFileOnDisk)
     {
-        OutputDebugStringA(("Not overwriting a profile roster of a newer version: " + RosterPath()).c_str());
+        OutputDebugStringA(("Not overwriting a profile roster kept as it is: " + RosterPath()).c_str());
         return false;
     }
     return SaveRecordFile(RosterPath(), [&](DataSync& sync) { SyncState(sync); });

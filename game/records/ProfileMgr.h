@@ -49,6 +49,8 @@ class ProfileMgr
     ProfileMap mProfileMap;
     uint32_t mNextProfileId;
     uint32_t mNextUseStamp;
+    // The roster file is kept as it is (of a newer version, unreadable, or damaged and not
+    // movable aside): Save writes nothing over it.
     bool mNewerFileOnDisk = false;
 
   private:

@@ -121,6 +121,11 @@ bool StatsMgr::Load(const char* path)
         OutputDebugStringA(("Damaged statistics file, starting afresh: " + file).c_str());
         Clear();
     }
+    // A file that cannot be read, or a damaged one that cannot be moved aside, is not
+    // overwritten.
+    if ((result == RecordRead::Damaged || result == RecordRead::Unreadable) &&
+        KeepAfterFailedRead(file, result))
+        mNewerFile = file;
     if (result != RecordRead::Done)
         return false;
     if (version > VERSION)

@@ -535,6 +535,8 @@ class LogicMgr
     // Gives the pegs of mPegs their own sort ids in list order, so the peg sets read back in
     // the order they were written whatever order the stream created the objects in.
     void RestorePegOrder();
+    // Empties the peg lists and sets and forgets the aimed-at peg.
+    void ClearPegLists();
 };
 
 } // namespace Vask

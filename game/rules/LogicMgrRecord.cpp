@@ -45,6 +45,17 @@ void SyncPower(DataSync& sync, PowerupType& power)
                L"power %d out of range");
 }
 
+// One entry of a peg list or set: every entry names a peg (the sets order pegs by their sort id).
+struct SyncPegEntry
+{
+    void operator()(DataSync& sync, SmartPtr<PhysObj>& peg) const
+    {
+        DataSync_SyncSmartPtrFactory<PhysObj>(sync, peg);
+        if (sync.GetReader() != nullptr && peg.get() == nullptr)
+            throw DataReaderException(L"rules record: an empty peg entry");
+    }
+};
+
 } // namespace
 
 void LogicMgr::ClickInfo::SyncState(DataSync& sync)
@@ -308,15 +319,34 @@ void LogicMgr::SyncState(DataSync& sync)
     sync.SyncFloat(mLastBallPos.x);
     sync.SyncFloat(mLastBallPos.y);
 
-    DataSync_SyncSTLListImplSimple(sync, mPegs, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
-    DataSync_SyncSTLListImplSimple(sync, mHitPegs, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
-    if (reading)
-        RestorePegOrder();
-    DataSync_SyncSTLSetImplSimple(sync, mGoalPegs, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
-    DataSync_SyncSTLSetImplSimple(sync, mOtherPegs, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+    try
+    {
+        DataSync_SyncSTLListImplSimple(sync, mPegs, SyncPegEntry());
+        DataSync_SyncSTLListImplSimple(sync, mHitPegs, SyncPegEntry());
+        if (reading)
+            RestorePegOrder();
+        DataSync_SyncSTLSetImplSimple(sync, mGoalPegs, SyncPegEntry());
+        DataSync_SyncSTLSetImplSimple(sync, mOtherPegs, SyncPegEntry());
+    }
+    catch (const DataReaderException&)
+    {
+        // A list cut off part way ends in an empty entry for the peg it was reading: no peg list
+        // of a broken record is kept.
+        ClearPegLists();
+        throw;
+    }
 
     if (reading && mReplay)
         mSlotMachineResult1 = mSlotMachineResult2 = -1;
+}
+
+void LogicMgr::ClearPegLists()
+{
+    mPegs.clear();
+    mHitPegs.clear();
+    mGoalPegs.clear();
+    mOtherPegs.clear();
+    mAimRir = nullptr;
 }
 
 void LogicMgr::RestorePegOrder()

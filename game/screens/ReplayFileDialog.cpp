@@ -272,6 +272,12 @@ bool ReplayFileDialog::HandleYes(bool)
         return false;
     mApp->mReplayListOffset = mThumbnailsWidget->mY;
     mApp->mReplayListSelection = selected;
+    const ReplayThumbnailsWidget::FileInfo& info = mThumbnailsWidget->mFileInfos[size_t(selected)];
+    if (!info.mProblem.empty())
+    {
+        ShowFileError(info.mProblem + L" It cannot be played.");
+        return false;
+    }
 
     if (mBoard == nullptr)
     {
@@ -283,7 +289,7 @@ bool ReplayFileDialog::HandleYes(bool)
         mApp->mBoard = mBoard;
     }
 
-    const std::string& path = mThumbnailsWidget->mFileInfos[size_t(selected)].mPath;
+    const std::string& path = info.mPath;
     if (!mApp->FileExists(path) || !LoadFile(path))
     {
         ShowFileError(mApp->mLoc.GetString(0x168, L"Unable to open replay file."));

@@ -5,7 +5,6 @@
 #include "TarnLib/DataSync.h"
 #include "framework/app/VaskAppBase.h"
 #include "framework/app/VaskPlatform.h"
-#include "framework/core/Buffer.h"
 #include "framework/core/PathUtil.h"
 #include "framework/core/VaskString.h"
 #include "framework/core/Win32Emulation.h"
@@ -174,12 +173,17 @@ void ReplayThumbnailsWidget::ClampSelection()
 bool ReplayThumbnailsWidget::GetReplayDetails(const char* fileName, FileInfo& info)
 {
     info.mPath = GetDocumentsDir() + "userdata/replays/" + fileName;
-    Buffer buffer;
-    if (!mApp->ReadBufferFromFile(info.mPath, &buffer))
+    // Read as the board reads it to play it.
+    const std::optional<std::vector<uint8_t>> bytes = ReadRegularFile(info.mPath, ReplayFile::kMaxSize);
+    if (!bytes)
+    {
+        info.mCaption = StringToWString(GetFileName(fileName, true));
+        info.mProblem = L"This replay file cannot be read.";
         return false;
+    }
 
     ReplayHeader header;
-    const bool complete = ReadReplayHeader(buffer.GetDataPtr(), buffer.GetDataLen(), &header);
+    const bool complete = ReadReplayHeader(bytes->data(), bytes->size(), &header);
     if (header.mNamed)
     {
         info.mCaption = header.mCaption;
@@ -193,7 +197,14 @@ bool ReplayThumbnailsWidget::GetReplayDetails(const char* fileName, FileInfo& in
     if (header.mHasVersion)
         info.mDate = FormatDate(mApp, info.mTime);
     if (!complete)
+    {
+        if (info.mCaption.empty())
+            info.mCaption = StringToWString(GetFileName(fileName, true));
+        info.mProblem = header.mStateVersion > kNewestStateVersion
+                            ? L"This replay is from a newer version of the game."
+                            : L"This replay file is damaged.";
         return false;
+    }
 
     const LevelInfo* level =
         mApp->mStageMgr != nullptr ? mApp->mStageMgr->GetLevelInfoByName(header.mLevelName) : nullptr;
@@ -284,13 +295,21 @@ void ReplayThumbnailsWidget::Draw(Graphics* g)
         // margin from the row's right edge as the thumbnail has from its left.
         const int margin = kLogoMargin * LayoutUnit();
         const int rightX = inner.mX + inner.mWidth - margin;
-        if (Image* logo = secondPack ? IMAGE_DLG_REPLAY_LOGO_DUSKLEN : IMAGE_DLG_REPLAY_LOGO_BORRIN)
+        Image* logo = secondPack ? IMAGE_DLG_REPLAY_LOGO_DUSKLEN : IMAGE_DLG_REPLAY_LOGO_BORRIN;
+        if (logo != nullptr && info.mProblem.empty())
             g->DrawImage(logo, rightX - logo->GetWidth(),
                          inner.mY + inner.mHeight - margin - logo->GetHeight());
 
         const TRect<int> thumb(row.mX + REPLAY_FILE_THUMB_INSET_W, row.mY + 4, REPLAY_FILE_THUMB_W,
                                REPLAY_FILE_THUMB_H);
-        DrawLevelThumbnail(g, info.mStage, info.mLevel, thumb);
+        if (info.mProblem.empty())
+            DrawLevelThumbnail(g, info.mStage, info.mLevel, thumb);
+        else
+        {
+            // No level to picture for a replay that cannot be played.
+            g->SetColor(Color(0x202020));
+            g->FillRect(thumb.mX, thumb.mY, thumb.mWidth, thumb.mHeight);
+        }
         g->SetColor(selected ? Color(0xFFFF00) : Color(0x808080));
         g->DrawRect(thumb.mX, thumb.mY, thumb.mWidth - 1, thumb.mHeight - 1);
         if (selected)
@@ -330,7 +349,11 @@ void ReplayThumbnailsWidget::Draw(Graphics* g)
             SetButtonFontColor(3, 1.0f);
             g->SetFont(font);
             g->SetColor(Color::White);
-            g->DrawString(info.mDescription, textX, baseline(1));
+            if (!info.mProblem.empty())
+                g->SetColor(Color(0xFF8080));
+            const int room = rightX - textX;
+            g->DrawString(info.mProblem.empty() ? info.mDescription : FitCaption(info.mProblem, room, font),
+                          textX, baseline(1));
         }
         if (Font* font = lines[2].first)
         {

@@ -36,7 +36,8 @@ long FileModificationTime(const std::string& path);
 bool ReadReplayHeader(const uint8_t* data, size_t size, ReplayHeader* header);
 
 // The replay browser's list: one row per "userdata/replays/*.qrl*" file, newest first, with the
-// level's thumbnail, the caption, the level or challenge and the save date. A tap selects a row.
+// level's thumbnail, the caption, the level or challenge and the save date; a damaged file's row
+// says it cannot be played instead of the level. A tap selects a row.
 class ReplayThumbnailsWidget : public Widget
 {
   public:
@@ -49,6 +50,8 @@ class ReplayThumbnailsWidget : public Widget
         int mStage = 0;
         int mLevel = 0;
         int mTime = 0;
+        // Why the replay cannot be played (a damaged or unreadable file); empty when it can.
+        std::wstring mProblem;
 
         // Newest first.
         bool operator<(const FileInfo& other) const { return mTime > other.mTime; }
@@ -58,7 +61,8 @@ class ReplayThumbnailsWidget : public Widget
 
     // Lists the replay files again; selects the first row unless a row is selected.
     void LoadReplayInfo();
-    // Reads one file's head into the row; false when it stopped early (the row keeps what was read).
+    // Reads one file's head into the row; false when it stopped early (the row keeps what was read;
+    // a file that cannot be read or whose head is damaged gets its mProblem).
     bool GetReplayDetails(const char* fileName, FileInfo& info);
     int GetPreferredHeight() const;
     // Keeps a selection inside the list (-1 only for an empty one).

@@ -540,8 +540,8 @@ TEST_F(GameRun, DamagedPreferencesStartFromDefaults)
 {
     fs::create_directories(mDir / "config/skelvander");
     WriteText((mDir / "config/skelvander/preferences.json").string(), "{\"FeverVolume\": 3");
-    ASSERT_TRUE(Exited(Run("--frames 2"), 0)) << Output();
-    EXPECT_TRUE(fs::exists(mDir / "config/skelvander/preferences.json.damaged"));
+    ASSERT_TRUE(Exited(Run("--local-time 2025-03-04T10:30 --frames 2"), 0)) << Output();
+    EXPECT_TRUE(fs::exists(mDir / "config/skelvander/preferences.json.damaged-2025-03-04"));
     EXPECT_EQ(Preferences()["FeverVolume"], 85);
 }
 

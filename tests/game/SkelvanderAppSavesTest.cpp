@@ -7,13 +7,17 @@
 #include "game/model/DialogId.h"
 #include "game/play/Board.h"
 #include "game/records/LevelInfo.h"
+#include "game/records/PlayerFiles.h"
 #include "game/records/SavedGameHeader.h"
 #include "game/rules/LogicMgr.h"
 #include "game/screens/MainMenu.h"
 #include "game/ui/SkelvButton.h"
+#include "platform/PlatformEnvironment.h"
+#include "support/FileContents.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -56,6 +60,15 @@ std::string HeaderBytes(const Header& h)
     return std::string(static_cast<const char*>(writer.GetDataPtr()), writer.GetDataLen());
 }
 
+// The platform's local date as the names of files kept aside carry it.
+std::string Today()
+{
+    const std::tm local = Vask::PlatformEnvironment::LocalTime();
+    char date[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+    return date;
+}
+
 class Saves : public VaskTest::AppDialogsFixture
 {
   protected:
@@ -95,22 +108,62 @@ TEST_F(Saves, HeaderCasesThatCountAsNoSavedGame)
         const char* what;
         std::string bytes;
         bool offered;
+        bool keptAside; // damaged: moved aside and the player told, never left to be overwritten
     };
     const std::string good = HeaderBytes({87, true, 1, 100, 5, level});
     const Case cases[] = {
-        {"version 87", good, true},
-        {"version 88", HeaderBytes({88, true, 1, 100, 5, level}), false},
-        {"not valid", HeaderBytes({87, false, 1, 100, 5, level}), false},
-        {"cut short", good.substr(0, 14), false},
-        {"empty", "", false},
-        {"another level", HeaderBytes({87, true, 1, 100, 5, level + "x"}), false},
+        {"version 87", good, true, false},
+        {"version 88", HeaderBytes({88, true, 1, 100, 5, level}), false, false},
+        {"not valid", HeaderBytes({87, false, 1, 100, 5, level}), false, true},
+        {"cut short", good.substr(0, 14), false, true},
+        {"empty", "", false, true},
+        {"another level", HeaderBytes({87, true, 1, 100, 5, level + "x"}), false, false},
     };
     for (const Case& c : cases)
     {
         mApp.KillDialog(DialogId::Continue);
+        Vask::TakePlayerFileProblems();
         EXPECT_EQ(Check(Vask::GAMEMODE_ADVENTURE, c.bytes), c.offered) << c.what;
         EXPECT_EQ(mApp.GetDialog(DialogId::Continue) != nullptr, c.offered) << c.what;
-        EXPECT_TRUE(std::filesystem::exists(SavePath())) << c.what << ": the file stays";
+        EXPECT_EQ(std::filesystem::exists(SavePath()), !c.keptAside) << c.what;
+        const std::vector<Vask::PlayerFileProblem> problems = Vask::TakePlayerFileProblems();
+        ASSERT_EQ(problems.size(), c.keptAside ? 1u : 0u) << c.what;
+        if (!c.keptAside)
+            continue;
+        EXPECT_EQ(problems[0].mKind, Vask::PlayerFileProblem::SAVED_GAME) << c.what;
+        EXPECT_EQ(VaskTest::ReadFile(problems[0].mKeptAs), c.bytes) << c.what << ": kept byte for byte";
+        std::filesystem::remove(problems[0].mKeptAs);
+    }
+}
+
+TEST_F(Saves, AGameThatCannotBeContinuedIsKeptAsideAndTheLevelIsNamedNowhere)
+{
+    // Quick play and challenge saves whose level or challenge the catalogues lack.
+    struct Case
+    {
+        Vask::GameMode mode;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {Vask::GAMEMODE_QUICKPLAY, HeaderBytes({87, true, 1, 1500, 5, "nosuchlevel"})},
+        {Vask::GAMEMODE_CHALLENGE,
+         [&]
+         {
+             // The challenge id is the header's fifth long: 987654 names none.
+             std::string bytes = HeaderBytes({87, true, 1, 1500, 5, "s01l1"});
+             const unsigned id = 987654;
+             bytes.replace(5 + 4 * 4, 4, reinterpret_cast<const char*>(&id), 4);
+             return bytes;
+         }()},
+    };
+    for (const Case& c : cases)
+    {
+        Vask::TakePlayerFileProblems();
+        EXPECT_FALSE(Check(c.mode, c.bytes)) << c.mode;
+        EXPECT_FALSE(std::filesystem::exists(SavePath())) << c.mode;
+        const std::vector<Vask::PlayerFileProblem> problems = Vask::TakePlayerFileProblems();
+        ASSERT_EQ(problems.size(), 1u) << c.mode;
+        EXPECT_EQ(VaskTest::ReadFile(problems[0].mKeptAs), c.bytes) << c.mode;
     }
 }
 
@@ -155,12 +208,20 @@ TEST_F(Saves, AdventureBeforeItsFirstShotResumesAtOnceAndABadBodyIsReported)
 {
     mApp.mCurStage = 0;
     mApp.mCurLevel = 0;
-    EXPECT_TRUE(Check(Vask::GAMEMODE_ADVENTURE, HeaderBytes({87, true, 0, 0, 10, CurLevelName()})));
+    const std::string bytes = HeaderBytes({87, true, 0, 0, 10, CurLevelName()});
+    EXPECT_TRUE(Check(Vask::GAMEMODE_ADVENTURE, bytes));
     EXPECT_EQ(mApp.GetDialog(DialogId::Continue), nullptr) << "no question";
-    EXPECT_FALSE(std::filesystem::exists(SavePath())) << "erased as it resumed";
-    // The header has no body: back to the menu with the error.
+    // The header has no body: back to the menu with the error, the file kept aside whole.
+    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    const std::string keptAs = SavePath() + ".damaged-" + Today();
+    EXPECT_EQ(VaskTest::ReadFile(keptAs), bytes);
     EXPECT_NE(mApp.mMainMenu, nullptr);
     EXPECT_EQ(HeaderOf(DialogId::SaveGameError), L"Save Game Error");
+    const Vask::Dialog* error = mApp.GetDialog(DialogId::SaveGameError);
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(error->mDialogLines.find(L"The save game file was corrupt.\n\nIt is kept as:\nuserdata/stage"),
+              std::wstring::npos)
+        << Vask::WStringToString(error->mDialogLines);
 }
 
 TEST_F(Saves, NewGameErasesTheFileAndStartsTheModeThroughTheMenu)

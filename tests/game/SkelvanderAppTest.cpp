@@ -247,14 +247,18 @@ TEST(SkelvanderAppInit, StartClearsStaleTemporariesAndKeepsADamagedRosterAside)
     Vask::PlatformEnvironment::SetBundleDir(VASK_BUNDLE_DIR);
     const fs::path userdata = folders.Docs() / "userdata";
     fs::create_directories(userdata / "replays");
-    for (const fs::path& path : {userdata / "users.dat", userdata / "users.dat.Ab12Cd",
-                                 userdata / "replays/Replay3.qrl.x0Y9zz", userdata / "replays/Replay3.qrl"})
+    for (const fs::path& path :
+         {userdata / "users.dat", userdata / "users.dat.saving-Ab12Cd",
+          userdata / "replays/Replay3.qrl.saving-x0Y9zz", userdata / "replays/Replay3.qrl",
+          userdata / "user1.dat.backup", userdata / "replays/Replay1.qrl.backup"})
         std::ofstream(path) << "\x7f damaged";
     RecordingApp app;
     app.Init();
-    EXPECT_FALSE(fs::exists(userdata / "users.dat.Ab12Cd"));
-    EXPECT_FALSE(fs::exists(userdata / "replays/Replay3.qrl.x0Y9zz"));
+    EXPECT_FALSE(fs::exists(userdata / "users.dat.saving-Ab12Cd"));
+    EXPECT_FALSE(fs::exists(userdata / "replays/Replay3.qrl.saving-x0Y9zz"));
     EXPECT_TRUE(fs::exists(userdata / "replays/Replay3.qrl")) << "a finished file stays";
+    for (const char* own : {"user1.dat.backup", "replays/Replay1.qrl.backup"})
+        EXPECT_TRUE(fs::exists(userdata / own)) << own << ": the player's own file only looks alike";
     EXPECT_FALSE(fs::exists(userdata / "users.dat"));
     int kept = 0;
     for (const auto& entry : fs::directory_iterator(userdata))

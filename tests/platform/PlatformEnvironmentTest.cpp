@@ -1,6 +1,7 @@
 #include "platform/PlatformEnvironment.h"
 #include "platform/AtomicFile.h"
 #include "platform/Preferences.h"
+#include "support/FixedLocalDay.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Vask::PlatformEnvironment;
 
@@ -171,25 +173,103 @@ TEST(AtomicFile, StaleTemporariesAreTheOnlyFilesRemoved)
         const char* name;
         bool removed;
     };
+    // Only the writer's own names go: "<name>.saving-" and six letters or digits. The player's
+    // files that merely look alike stay.
     const Case cases[] = {
-        {"users.dat.Ab12Cd", true},   {"Replay3.qrl.zz99QQ", true}, {"users.dat", false},
-        {"notes.Ab12Cd", false},      {"users.dat.Ab-2Cd", false},  {"users.dat.Ab12C", false},
-        {"users.dat.Ab12Cde", false}, {".Ab12Cd", false},
+        {"users.dat.saving-Ab12Cd", true},
+        {"Replay3.qrl.saving-zz99QQ", true},
+        {"users.dat", false},
+        {"user1.dat.backup", false},
+        {"Replay1.qrl.backup", false},
+        {"users.dat.Ab12Cd", false},
+        {"notes.Ab12Cd", false},
+        {"users.dat.saving-Ab-2Cd", false},
+        {"users.dat.saving-Ab12C", false},
+        {"users.dat.saving-Ab12Cde", false},
+        {"users.dat.savingAb12Cd", false},
+        {".saving-Ab12Cd", false},
     };
     for (const Case& c : cases)
+    {
         ASSERT_TRUE(Vask::WriteFileAtomically(dir / c.name, "x", 1));
-    std::filesystem::create_directory(dir / "sub.dat.Ab12Cd");
-    std::filesystem::create_symlink(dir / "users.dat", dir / "link.dat.Ab12Cd");
+        EXPECT_EQ(Vask::IsAtomicTemporaryName(c.name), c.removed) << c.name;
+    }
+    std::filesystem::create_directory(dir / "sub.dat.saving-Ab12Cd");
+    std::filesystem::create_symlink(dir / "users.dat", dir / "link.dat.saving-Ab12Cd");
     std::filesystem::create_directory(dir / "replays");
-    ASSERT_TRUE(Vask::WriteFileAtomically(dir / "replays/Replay1.qrl.Ab12Cd", "x", 1));
+    ASSERT_TRUE(Vask::WriteFileAtomically(dir / "replays/Replay1.qrl.saving-Ab12Cd", "x", 1));
 
     EXPECT_EQ(Vask::RemoveStaleTemporaries(dir.Path()), 2);
     for (const Case& c : cases)
         EXPECT_EQ(std::filesystem::exists(dir / c.name), !c.removed) << c.name;
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "sub.dat.Ab12Cd"));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.dat.Ab12Cd"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "replays/Replay1.qrl.Ab12Cd")) << "only the folder given";
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "sub.dat.saving-Ab12Cd"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.dat.saving-Ab12Cd"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "replays/Replay1.qrl.saving-Ab12Cd"))
+        << "only the folder given";
     EXPECT_EQ(Vask::RemoveStaleTemporaries(dir / "missing"), 0);
+}
+
+TEST(AtomicFile, TheWritersTemporaryIsANameItsCleanUpKnows)
+{
+    VaskTest::TempDir dir;
+    // A folder in the target's place makes the rename fail after the temporary was written.
+    std::filesystem::create_directory(dir / "users.dat");
+    std::filesystem::create_directory(dir / "users.dat/inside");
+    std::string error;
+    EXPECT_FALSE(Vask::WriteFileAtomically(dir / "users.dat", "x", 1, &error));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1) << "the temporary is removed";
+    // The name mkstemp made, as a killed run would leave it.
+    std::string pattern = dir / "users.dat.saving-XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_TRUE(Vask::IsAtomicTemporaryName(std::filesystem::path(pattern).filename().string()));
+}
+
+TEST(AtomicFile, OnlyAMissingFileIsMissing)
+{
+    VaskTest::TempDir dir;
+    std::ofstream(dir / "file") << "bytes";
+    std::filesystem::create_directory(dir / "folder");
+    std::ofstream(dir / "plain") << "x";
+    struct Case
+    {
+        const char* path;
+        Vask::FileRead read;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"file", Vask::FileRead::Done, "bytes"},
+        {"missing", Vask::FileRead::Missing, ""},
+        {"missing-folder/file", Vask::FileRead::Missing, ""},
+        {"folder", Vask::FileRead::Failed, ""},
+        {"plain/file", Vask::FileRead::Failed, ""}, // a file where a folder should be
+    };
+    for (const Case& c : cases)
+    {
+        std::string bytes, error;
+        EXPECT_EQ(Vask::ReadExistingFile(dir / c.path, bytes, &error), c.read) << c.path;
+        EXPECT_EQ(bytes, c.bytes) << c.path;
+        EXPECT_EQ(error.empty(), c.read != Vask::FileRead::Failed) << c.path << ": " << error;
+    }
+}
+
+TEST(AtomicFile, DamagedFilesGoAsideUnderDatedNamesNeverReplaced)
+{
+    VaskTest::TempDir dir;
+    const VaskTest::FixedLocalDay day(2025, 3, 5);
+    const std::string path = dir / "users.dat";
+    for (const char* text : {"one", "two"})
+    {
+        std::ofstream(path) << text;
+        EXPECT_NE(Vask::MoveDamagedFileAside(path), "");
+    }
+    EXPECT_EQ(Vask::MoveDamagedFileAside(path), "") << "nothing left to move";
+    EXPECT_EQ(ReadAll(dir / "users.dat.damaged-2025-03-05"), "one");
+    EXPECT_EQ(ReadAll(dir / "users.dat.damaged-2025-03-05-2"), "two");
 }
 
 TEST(AtomicFile, RenameWithoutReplacingKeepsAnExistingTarget)

@@ -1,4 +1,5 @@
 #include "platform/Preferences.h"
+#include "support/FixedLocalDay.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -58,23 +59,51 @@ TEST(Preferences, EveryKindSurvivesAReload)
     EXPECT_EQ(files, 1);
 }
 
-TEST(Preferences, DamagedFileIsKeptAsideNotOverwritten)
+TEST(Preferences, DamagedFilesAreEachKeptAsideUnderTheirOwnName)
 {
     VaskTest::TempDir dir;
+    const VaskTest::FixedLocalDay day(2025, 3, 5);
+    const std::string first = "{\"MusicVolume\": {\"int\": 70}, trailing garbage";
+    const std::string second = "[1, 2]";
+    for (const std::string& text : {first, second})
     {
-        std::ofstream out(dir / "preferences.json");
-        out << "{\"MusicVolume\": {\"int\": 70}, trailing garbage";
+        std::ofstream(dir / "preferences.json") << text;
+        Preferences p(dir.Path());
+        EXPECT_FALSE(p.Contains("MusicVolume"));
+        EXPECT_NE(p.GetLastError(), "");
+        EXPECT_EQ(p.GetLoadProblem().mKind, Preferences::LoadProblem::DAMAGED);
+        p.Set("SfxVolume", int32_t(50));
+        ASSERT_TRUE(p.Synchronize()) << "a fresh store beside the kept one";
     }
-    Preferences p(dir.Path());
-    EXPECT_FALSE(p.Contains("MusicVolume"));
-    EXPECT_NE(p.GetLastError(), "");
-    EXPECT_EQ(ReadFile(dir / "preferences.json.damaged"),
-              "{\"MusicVolume\": {\"int\": 70}, trailing garbage");
-
-    p.Set("SfxVolume", int32_t(50));
-    ASSERT_TRUE(p.Synchronize());
+    EXPECT_EQ(ReadFile(dir / "preferences.json.damaged-2025-03-05"), first);
+    EXPECT_EQ(ReadFile(dir / "preferences.json.damaged-2025-03-05-2"), second) << "the first stays";
     Preferences q(dir.Path());
+    EXPECT_EQ(q.GetLoadProblem().mKind, Preferences::LoadProblem::NONE);
     EXPECT_EQ(std::get<int32_t>(*q.Get("SfxVolume")), 50);
+}
+
+TEST(Preferences, OnlyAMissingStoreStartsAfresh)
+{
+    VaskTest::TempDir dir;
+    Preferences missing(dir / "none");
+    EXPECT_EQ(missing.GetLoadProblem().mKind, Preferences::LoadProblem::NONE);
+    EXPECT_EQ(missing.GetLastError(), "");
+
+    // A store that exists but cannot be read (root reads any file, so a folder stands in its
+    // place) is kept as it is: nothing is written over it.
+    std::filesystem::create_directories(dir / "store/preferences.json");
+    std::ofstream(dir / "store/preferences.json/inside") << "kept";
+    Preferences unreadable(dir / "store");
+    EXPECT_EQ(unreadable.GetLoadProblem().mKind, Preferences::LoadProblem::UNREADABLE);
+    EXPECT_NE(unreadable.GetLastError(), "");
+    unreadable.Set("k", int32_t(1));
+    EXPECT_FALSE(unreadable.Synchronize());
+    EXPECT_NE(unreadable.GetLastError().find("preferences.json"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir / "store/preferences.json/inside"), "kept");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir / "store"))
+        ++entries;
+    EXPECT_EQ(entries, 1) << "nothing beside it either";
 }
 
 TEST(Preferences, FailedWriteKeepsTheOldFileAndReportsFalse)

@@ -219,13 +219,16 @@ TEST_F(Settings, TemporariesOfAKilledWriteAreRemovedAtStart)
 {
     VaskAppBase app;
     ASSERT_TRUE(app.RegistryWriteInteger("MaxStage", 7));
-    const std::string stale = home / "config/preferences.json.q1W2e3";
-    const std::string other = home / "config/notes.q1W2e3";
-    for (const std::string& path : {stale, other})
+    const std::string stale = home / "config/preferences.json.saving-q1W2e3";
+    const std::string others[] = {home / "config/notes.q1W2e3", home / "config/preferences.json.backup",
+                                  home / "config/preferences.json.q1W2e3"};
+    std::ofstream(stale) << "{";
+    for (const std::string& path : others)
         std::ofstream(path) << "{";
     Restart();
     EXPECT_FALSE(std::filesystem::exists(stale));
-    EXPECT_TRUE(std::filesystem::exists(other)) << "not a name the writer makes";
+    for (const std::string& path : others)
+        EXPECT_TRUE(std::filesystem::exists(path)) << path << ": not a name the writer makes";
     EXPECT_EQ(IntOnDisk("MaxStage"), 7);
 }
 

@@ -23,6 +23,7 @@
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageMgr.h"
 #include "game/records/TrophyMgr.h"
+#include "game/rules/LogicMgr.h"
 #include "game/ui/SkelvDialog.h"
 #include "platform/AtomicFile.h"
 #include "platform/PlatformEnvironment.h"
@@ -206,6 +207,31 @@ TEST_F(BoardSaveTest, ASaveWhoseBackgroundIsMissingLoadsAndTellsThePlayerOnce)
     }
     EXPECT_EQ(mApp.mDialogs, std::vector<std::string>{"17 Load Error"});
     EXPECT_FALSE(mBoard->mHasBackgroundObj);
+}
+
+TEST_F(BoardSaveTest, ARecordCutAnywhereLeavesTheBoardEmptyAndStillLoadsAWholeOne)
+{
+    StartShot(GAMEMODE_QUICKPLAY);
+    const std::vector<uint8_t> bytes = Snapshot();
+    ASSERT_FALSE(mBoard->mLogicMgr->mPegs.empty());
+    for (size_t length = 1; length < bytes.size(); length += length < 64 ? 1 : 37)
+    {
+        Buffer buffer;
+        buffer.SetData(const_cast<uint8_t*>(bytes.data()), int(length));
+        ASSERT_FALSE(mBoard->LoadGame(buffer)) << length;
+        // Nothing half read stays to be drawn or played: no peg entry, no field object.
+        const LogicMgr& rules = *mBoard->mLogicMgr;
+        EXPECT_TRUE(rules.mPegs.empty() && rules.mHitPegs.empty() && rules.mGoalPegs.empty() &&
+                    rules.mOtherPegs.empty())
+            << length;
+        EXPECT_EQ(rules.mAimRir.get(), nullptr) << length;
+        EXPECT_TRUE(mBoard->mField.mObjects.empty()) << length;
+        mBoard->UpdateObjects(false);
+    }
+    Buffer whole;
+    whole.SetData(const_cast<uint8_t*>(bytes.data()), int(bytes.size()));
+    ASSERT_TRUE(mBoard->LoadGame(whole));
+    EXPECT_EQ(Diff(Snapshot(), bytes), "same");
 }
 
 TEST_F(BoardSaveTest, AChallengeTheCatalogueLacksFailsTheLoad)

@@ -32,6 +32,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace Vask;
 namespace fs = std::filesystem;
@@ -209,6 +210,7 @@ TEST_F(ReplayBrowserTest, HeadsGiveTheRowsTexts)
         bool complete;
         std::wstring description;
         int stage, level;
+        const wchar_t* problem; // why the row cannot be played
     };
     auto fields = [&](auto change)
     {
@@ -217,22 +219,25 @@ TEST_F(ReplayBrowserTest, HeadsGiveTheRowsTexts)
         change(s);
         return s;
     };
+    const wchar_t* damaged = L"This replay file is damaged.";
     const Case cases[] = {
-        {"second pack", fields([](ReplayFields&) {}), true, L"Stage 3-3: " + Title(13, 2), 13, 2},
+        {"second pack", fields([](ReplayFields&) {}), true, L"Stage 3-3: " + Title(13, 2), 13, 2, L""},
         {"stage eleven", fields([&](ReplayFields& s) { s.level = s10l4; }), true,
-         L"Stage 11-5: " + Title(10, 4), 10, 4},
+         L"Stage 11-5: " + Title(10, 4), 10, 4, L""},
         {"duel", fields([](ReplayFields& s) { s.duel = true; }), true, L"Duel: Stage 3-3: " + Title(13, 2),
-         13, 2},
+         13, 2, L""},
         {"challenge", fields([&](ReplayFields& s) { s.challengeId = challenge->mId; }), true,
-         L"Challenge: " + challenge->mName, 13, 2},
+         L"Challenge: " + challenge->mName, 13, 2, L""},
         {"state before the duel bit", fields([](ReplayFields& s) { s.stateVersion = 51; }), true,
-         L"Stage 3-3: " + Title(13, 2), 13, 2},
-        {"two snapshots", fields([](ReplayFields& s) { s.count = 2; }), false, L"", 0, 0},
-        {"short snapshot", fields([](ReplayFields& s) { s.cutLength = 1; }), false, L"", 0, 0},
-        {"newer state", fields([](ReplayFields& s) { s.stateVersion = 88; }), false, L"", 0, 0},
-        {"flag off", fields([](ReplayFields& s) { s.flag = 0; }), false, L"", 0, 0},
-        {"unknown level", fields([](ReplayFields& s) { s.level = "nosuchlevel"; }), false, L"", 0, 0},
-        {"unknown challenge", fields([](ReplayFields& s) { s.challengeId = 987654; }), false, L"", 13, 2},
+         L"Stage 3-3: " + Title(13, 2), 13, 2, L""},
+        {"two snapshots", fields([](ReplayFields& s) { s.count = 2; }), false, L"", 0, 0, damaged},
+        {"short snapshot", fields([](ReplayFields& s) { s.cutLength = 1; }), false, L"", 0, 0, damaged},
+        {"newer state", fields([](ReplayFields& s) { s.stateVersion = 88; }), false, L"", 0, 0,
+         L"This replay is from a newer version of the game."},
+        {"flag off", fields([](ReplayFields& s) { s.flag = 0; }), false, L"", 0, 0, damaged},
+        {"unknown level", fields([](ReplayFields& s) { s.level = "nosuchlevel"; }), false, L"", 0, 0, L""},
+        {"unknown challenge", fields([](ReplayFields& s) { s.challengeId = 987654; }), false, L"", 13, 2,
+         L""},
     };
     ReplayThumbnailsWidget list(&mApp);
     for (const Case& c : cases)
@@ -246,7 +251,17 @@ TEST_F(ReplayBrowserTest, HeadsGiveTheRowsTexts)
         EXPECT_EQ(info.mCaption, L"Nice shot") << c.name << ": read before any failure";
         EXPECT_EQ(info.mPath, Folder() + "/Replay1.qrl");
         EXPECT_EQ(info.mDate, L"Tuesday November 14, 2023 10:13PM") << c.name;
+        EXPECT_EQ(info.mProblem, c.problem) << c.name;
     }
+
+    // A file that cannot be read at all (a folder in its place) is a row that says so, under
+    // its file name.
+    fs::create_directories(Folder() + "/Replay7.qrl");
+    ReplayThumbnailsWidget::FileInfo unreadable;
+    EXPECT_FALSE(list.GetReplayDetails("Replay7.qrl", unreadable));
+    EXPECT_EQ(unreadable.mCaption, L"Replay7");
+    EXPECT_EQ(unreadable.mProblem, L"This replay file cannot be read.");
+    fs::remove_all(Folder() + "/Replay7.qrl");
 
     // A file before captions: its name and its modification time.
     ReplayFields old = fields([](ReplayFields& s) { s.version = 83; });
@@ -301,7 +316,7 @@ TEST_F(ReplayBrowserTest, RowsRunNewestFirstAndTapsSelectWithinRows)
     // A save cut short by a killed run, under the writer's temporary name, is no row.
     ReplayFields cut;
     cut.level = level;
-    Write("Replay5.qrl.k9Xy2Q", ReplayBytes(cut));
+    Write("Replay5.qrl.saving-k9Xy2Q", ReplayBytes(cut));
 
     ReplayThumbnailsWidget list(&mApp);
     list.LoadReplayInfo();
@@ -310,6 +325,8 @@ TEST_F(ReplayBrowserTest, RowsRunNewestFirstAndTapsSelectWithinRows)
     EXPECT_EQ(list.mFileInfos[1].mCaption, L"11:00");
     EXPECT_EQ(list.mFileInfos[2].mCaption, L"10:00");
     EXPECT_EQ(list.mFileInfos[3].mPath, Folder() + "/Replay4.qrl.bak");
+    EXPECT_EQ(list.mFileInfos[3].mProblem, L"This replay file is damaged.") << "listed as such";
+    EXPECT_EQ(list.mFileInfos[0].mProblem, L"");
     EXPECT_EQ(list.mSelectedIndex, 0);
     EXPECT_EQ(list.GetPreferredHeight(), 4 * ReplayThumbnailsWidget::RowPitch() - REPLAY_FILE_ROW_GAP_W);
 
@@ -506,6 +523,28 @@ TEST_F(ReplayBrowserTest, EditAndDeleteStandAboveTheirButtonsWhereverTheBrowserI
     EXPECT_EQ(question->mY + question->mHeight, browser->mEditButton->GetAbsPos().mY);
 }
 
+TEST_F(ReplayBrowserTest, PlayOnARowThatCannotPlaySaysWhyAndKeepsTheFile)
+{
+    ReplayFields cut;
+    cut.level = LevelName(2, 0);
+    std::vector<uint8_t> bytes = ReplayBytes(cut);
+    bytes.resize(bytes.size() / 2);
+    const std::string path = Write("Replay1.qrl", bytes);
+    mApp.mGameMode = GAMEMODE_REPLAY;
+    ReplayFileDialog* browser = OpenBrowser(true);
+    ASSERT_NE(browser, nullptr);
+    ASSERT_EQ(browser->mThumbnailsWidget->mFileInfos.size(), 1u);
+    browser->mThumbnailsWidget->mSelectedIndex = 0;
+    browser->ButtonDepress(Dialog::ID_YES);
+    Dialog* error = mApp.GetDialog(ReplayFileDialog::kFileErrorDialogId);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->mDialogLines, L"This replay file is damaged. It cannot be played.");
+    EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kDialogId), browser) << "the browser stays";
+    EXPECT_EQ(mApp.mBoard, nullptr) << "no board is opened for it";
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), bytes) << "the file is kept";
+}
+
 TEST_F(ReplayBrowserTest, PlayWatchesTheReplayAndStopComesBackToTheSameRow)
 {
     // Three replays of a real shot, saved by the board.
@@ -571,7 +610,7 @@ TEST_F(ReplayBrowserTest, ReplaysExistAsSoonAsOneFileMatches)
     EXPECT_FALSE(mApp.DoReplaysExist()) << "no folder";
     fs::create_directories(Folder());
     Write("notes.txt", {1});
-    Write("a.qrl.Ab12Cd", {1}); // a save in progress or cut short
+    Write("a.qrl.saving-Ab12Cd", {1}); // a save in progress or cut short
     EXPECT_FALSE(mApp.DoReplaysExist());
     Write("a.qrl.old", {1});
     EXPECT_TRUE(mApp.DoReplaysExist());

@@ -1,0 +1,279 @@
+// The skelvander executable over player folders holding damaged, cut, unreadable and look-alike
+// files, each made by mkprofile and then spoilt: the game never crashes, every file is kept in
+// place byte for byte or kept aside whole, the player is told once (each message the game shows
+// is a "Message:" line of its log), and nothing of the player's is deleted. Root reads every
+// file whatever its mode, so a folder in a file's place stands for a file that cannot be read.
+#include "platform/host/HostTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if defined(VASK_BUNDLE_DIR) && defined(VASK_MKPROFILE)
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// The day the runs see, as the names of files kept aside carry it.
+constexpr char kAside[] = ".damaged-2025-03-04";
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Roads through the game, touches in 480x320 pixels: past the loading screen to the main menu
+// (or the name entry); the name entry answered with a new name; QUICK PLAY; QUICK PLAY and
+// CONTINUE; the replay browser and PLAY on its first row.
+struct Road
+{
+    const char* script;
+    int frames;
+};
+const Road kMenu{"1 wait-loaded\n10 down 240 160\n11 up 240 160\n", 80};
+const Road kNameEntry{"1 wait-loaded\n10 down 240 160\n11 up 240 160\n40 text Bob\n45 key return\n", 110};
+const Road kQuickPlay{"1 wait-loaded\n10 down 240 160\n11 up 240 160\n60 down 410 100\n62 up 410 100\n", 130};
+const Road kContinue{"1 wait-loaded\n10 down 240 160\n11 up 240 160\n60 down 410 100\n62 up 410 100\n"
+                     "100 down 148 191\n102 up 148 191\n",
+                     160};
+const Road kReplays{"1 wait-loaded\n10 down 240 160\n11 up 240 160\n60 down 66 273\n62 up 66 273\n"
+                    "100 down 132 293\n102 up 132 293\n",
+                    140};
+
+class PlayerFilesRun : public ::testing::Test
+{
+  protected:
+    // A folder per test: CTest runs them side by side.
+    void SetUp() override
+    {
+        mDir = VaskTest::ScratchDir(std::string("player-files-") +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+
+    // A fresh player folder with Ann at the progress point; false when mkprofile fails.
+    bool MakePlayer(const std::string& point)
+    {
+        fs::remove_all(mDir);
+        fs::create_directories(mDir);
+        const std::string command = "\"" + std::string(VASK_MKPROFILE) + "\" \"" +
+                                    (mDir / "data/skelvander").string() + "\" Ann:" + point + " > \"" +
+                                    (mDir / "mkprofile.txt").string() + "\" 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+
+    // Runs the game headless on its fixed clock with the game's log; true for a clean exit.
+    bool Run(const Road& road)
+    {
+        std::ofstream(mDir / "script.txt") << road.script;
+        const std::string command =
+            "XDG_CONFIG_HOME=\"" + (mDir / "config").string() + "\" XDG_DATA_HOME=\"" +
+            (mDir / "data").string() + "\" XDG_CACHE_HOME=\"" + (mDir / "cache").string() + "\" HOME=\"" +
+            (mDir / "home").string() + "\" \"" + SKELVANDER_EXE +
+            "\" --headless --fixed-clock --verbose --display 480x320 --local-time 2025-03-04T10:30 "
+            "--frames " +
+            std::to_string(road.frames) + " --script \"" + (mDir / "script.txt").string() + "\" > \"" +
+            (mDir / "run.txt").string() + "\" 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    // The messages the last run showed the player, one a line.
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> messages;
+        std::istringstream log(ReadBytes(mDir / "run.txt"));
+        for (std::string line; std::getline(log, line);)
+            if (line.rfind("Message: ", 0) == 0)
+                messages.push_back(line);
+        return messages;
+    }
+
+    // Every file and folder of the player folder's settings and documents: path to its bytes
+    // ("<folder>" for a folder).
+    std::map<std::string, std::string> Contents() const
+    {
+        std::map<std::string, std::string> contents;
+        for (const char* top : {"config", "data"})
+        {
+            if (!fs::exists(mDir / top))
+                continue;
+            for (const auto& entry : fs::recursive_directory_iterator(mDir / top))
+                contents[fs::relative(entry.path(), mDir).string()] =
+                    entry.is_directory() ? std::string("<folder>") : ReadBytes(entry.path());
+        }
+        return contents;
+    }
+
+    fs::path mDir;
+};
+
+// How a case spoils its file.
+enum class Spoil
+{
+    Cut,      // its first `keep` bytes stay (half of it for -1)
+    Garbage,  // replaced by bytes that are no record of it
+    Folder,   // a folder, holding a file, in its place: it cannot be read
+    LookAlike // left alone; the player's own files named like it lie beside it
+};
+
+struct Case
+{
+    const char* what;
+    const char* point; // Ann's progress point
+    const char* file;  // in the player folder
+    Spoil spoil;
+    long keep;
+    const Road* road;
+    bool aside;       // kept aside (else in place)
+    const char* told; // what the one message says; empty: no message at all
+};
+
+TEST_F(PlayerFilesRun, DamagedCutUnreadableAndLookAlikeFiles)
+{
+    const std::string userdata = "data/skelvander/userdata/";
+    const std::string settings = "config/skelvander/preferences.json";
+    const char* unreadable = "A player file could not be read";
+    const Case cases[] = {
+        {"cut profile", "stage-3", "data/skelvander/userdata/user1.dat", Spoil::Cut, -1, &kMenu, true,
+         "userdata/user1.dat.damaged-2025-03-04"},
+        {"unreadable profile", "stage-3", "data/skelvander/userdata/user1.dat", Spoil::Folder, 0, &kMenu,
+         false, unreadable},
+        {"cut roster", "stage-3", "data/skelvander/userdata/users.dat", Spoil::Cut, -1, &kNameEntry, true,
+         "userdata/users.dat.damaged-2025-03-04"},
+        {"unreadable roster", "stage-3", "data/skelvander/userdata/users.dat", Spoil::Folder, 0, &kNameEntry,
+         false, unreadable},
+        {"damaged settings", "stage-3", "config/skelvander/preferences.json", Spoil::Garbage, 0, &kMenu, true,
+         "preferences.json.damaged-2025-03-04"},
+        {"unreadable settings", "stage-3", "config/skelvander/preferences.json", Spoil::Folder, 0, &kMenu,
+         false, unreadable},
+        {"cut saved game", "last-orange", "data/skelvander/userdata/arcade1.sav", Spoil::Cut, 6400,
+         &kContinue, true,
+         "Save Game Error: The save game file was corrupt.  It is kept as: userdata/arcade1.sav.damaged"},
+        {"damaged saved game", "last-orange", "data/skelvander/userdata/arcade1.sav", Spoil::Garbage, 0,
+         &kQuickPlay, true,
+         "A saved game was damaged and cannot be continued. It is kept as: userdata/arcade1.sav"},
+        {"unreadable saved game", "last-orange", "data/skelvander/userdata/arcade1.sav", Spoil::Folder, 0,
+         &kQuickPlay, false, unreadable},
+        {"cut replay", "replays", "data/skelvander/userdata/replays/Replay2.qrl", Spoil::Cut, -1, &kReplays,
+         false, "This replay file is damaged. It cannot be played."},
+        {"look-alike files", "replays", "data/skelvander/userdata/user1.dat.backup", Spoil::LookAlike, 0,
+         &kMenu, false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(MakePlayer(c.point)) << ReadBytes(mDir / "mkprofile.txt");
+        const fs::path file = mDir / c.file;
+        switch (c.spoil)
+        {
+        case Spoil::Cut:
+            fs::resize_file(file, c.keep < 0 ? fs::file_size(file) / 2 : uintmax_t(c.keep));
+            break;
+        case Spoil::Garbage:
+            WriteBytes(file, "{ not what it should hold");
+            break;
+        case Spoil::Folder:
+            fs::remove(file);
+            WriteBytes(file / "inside", "kept");
+            break;
+        case Spoil::LookAlike:
+            // Copies the player made, and a temporary of the older writer's naming.
+            for (const std::string& name :
+                 {userdata + "user1.dat.backup", userdata + "replays/Replay1.qrl.backup",
+                  userdata + "users.dat.Ab12Cd", settings + ".backup"})
+                WriteBytes(mDir / name, "the player's own " + name);
+            break;
+        }
+        const std::map<std::string, std::string> before = Contents();
+
+        EXPECT_TRUE(Run(*c.road)) << "no crash, a clean exit:\n" << ReadBytes(mDir / "run.txt");
+
+        const std::map<std::string, std::string> after = Contents();
+        const std::string kept = std::string(c.file) + kAside;
+        if (c.aside)
+            EXPECT_EQ(after.count(kept) ? after.at(kept) : "<none>", before.at(c.file)) << "kept aside whole";
+        for (const auto& [path, bytes] : before)
+        {
+            // What the game writes itself may change; the spoilt file and everything of the player
+            // stays, or (the spoilt file) stands whole where it was kept aside.
+            const bool keptAside = c.aside && path == c.file;
+            EXPECT_TRUE(after.count(path) != 0 || keptAside) << path << " deleted";
+            const bool spoilt = path.rfind(c.file, 0) == 0;
+            if (spoilt && !keptAside && after.count(path) != 0)
+                EXPECT_EQ(after.at(path), bytes) << path << " kept byte for byte";
+            if (c.spoil == Spoil::LookAlike && path.find(".backup") != std::string::npos)
+                EXPECT_EQ(after.count(path) ? after.at(path) : "<none>", bytes) << path;
+        }
+        EXPECT_EQ(after.count(std::string(userdata) + "users.dat.Ab12Cd") != 0, c.spoil == Spoil::LookAlike);
+
+        const std::vector<std::string> messages = Messages();
+        if (*c.told == '\0')
+            EXPECT_TRUE(messages.empty()) << messages.front();
+        else if (messages.size() != 1)
+            ADD_FAILURE() << "told " << messages.size() << " times, not once:\n"
+                          << ReadBytes(mDir / "run.txt");
+        else
+            EXPECT_NE(messages[0].find(c.told), std::string::npos) << messages[0];
+    }
+}
+
+// A damaged roster's message waits for the name entry: a run that ends there tells nothing, the
+// next run still tells it, once; once answered it is not told again.
+TEST_F(PlayerFilesRun, TheDamagedRosterIsToldInALaterRunUntilAnswered)
+{
+    ASSERT_TRUE(MakePlayer("stage-3"));
+    const fs::path roster = mDir / "data/skelvander/userdata/users.dat";
+    fs::resize_file(roster, 10);
+    const std::string bytes = ReadBytes(roster);
+    ASSERT_TRUE(Run(kMenu));
+    EXPECT_TRUE(Messages().empty()) << "the run ends at the name entry";
+    EXPECT_EQ(ReadBytes(roster.string() + kAside), bytes);
+
+    const Road answered{"1 wait-loaded\n10 down 240 160\n11 up 240 160\n40 text Bob\n45 key return\n"
+                        "100 down 240 198\n101 up 240 198\n",
+                        130};
+    ASSERT_TRUE(Run(answered));
+    const std::vector<std::string> told = Messages();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("userdata/users.dat.damaged-2025-03-04"), std::string::npos) << told[0];
+
+    ASSERT_TRUE(Run(kMenu));
+    EXPECT_TRUE(Messages().empty()) << "answered: not told again";
+}
+
+// Each damaged settings file is kept under a name of its own and told of in its run.
+TEST_F(PlayerFilesRun, EachDamagedSettingsFileIsKeptAside)
+{
+    ASSERT_TRUE(MakePlayer("stage-3"));
+    const fs::path store = mDir / "config/skelvander/preferences.json";
+    const std::string spoilt[] = {"{ first", "[ second"};
+    for (const std::string& bytes : spoilt)
+    {
+        WriteBytes(store, bytes);
+        ASSERT_TRUE(Run(kMenu));
+        EXPECT_EQ(Messages().size(), 1u) << bytes;
+    }
+    EXPECT_EQ(ReadBytes(store.string() + kAside), spoilt[0]);
+    EXPECT_EQ(ReadBytes(store.string() + kAside + "-2"), spoilt[1]);
+}
+
+} // namespace
+
+#endif
