@@ -44,7 +44,7 @@ run_game() { # frames script
 }
 
 temporaries() {
-  find "$DOCS" "$SETTINGS" -type f -regextype posix-extended -regex '.*/[^/]+\.[^/]+\.[A-Za-z0-9]{6}' 2>/dev/null
+  find "$DOCS" "$SETTINGS" -type f -regextype posix-extended -regex '.*/[^/]+\.saving-[A-Za-z0-9]{6}' 2>/dev/null
 }
 
 # One whole run: how long it takes, and that it writes every kind of file.
