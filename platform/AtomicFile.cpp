@@ -166,7 +166,8 @@ FileRead ReadExistingFile(const std::string& path, std::string& bytes, std::stri
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
     {
-        if (errno == ENOENT)
+        // A folder on the way that is a file: nothing can stand there either.
+        if (errno == ENOENT || errno == ENOTDIR)
             return FileRead::Missing;
         Fail(error, "Cannot open " + path);
         return FileRead::Failed;

@@ -42,8 +42,9 @@ enum class FileRead
     Failed,  // it exists but cannot be read: not a regular file, no permission, a read error
 };
 
-// The whole content of the file at `path`. Only a file that does not exist is Missing; every
-// other failure is Failed, with `error` (when given) saying why.
+// The whole content of the file at `path`. Only a file that does not exist (nor can, a folder on
+// its way being a file) is Missing; every other failure is Failed, with `error` (when given)
+// saying why.
 FileRead ReadExistingFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
 
 // Creates the folder and every missing folder above it with the permission bits `mode`; true

@@ -122,12 +122,13 @@ int AppController::Run()
 
 bool AppController::Launch(std::string* error)
 {
+    // The calendar first: reading the settings may date a damaged file it moves aside.
+    if (mOptions.localTime)
+        PlatformEnvironment::SetLocalTime(mOptions.localTime);
     // Settings are written once per batch of changes (WriteSettingsWhenDue), not on every change.
     Preferences::Shared().SetDeferredWrites(true);
     PlatformEnvironment::SetDisplaySize(mOptions.displayWidth, mOptions.displayHeight);
     PlatformEnvironment::SetStartupOrientation(mOptions.orientation);
-    if (mOptions.localTime)
-        PlatformEnvironment::SetLocalTime(mOptions.localTime);
     if (mOptions.online || mOptions.offline)
     {
         PlatformEnvironment::SetReachability(

@@ -246,7 +246,7 @@ TEST(AtomicFile, OnlyAMissingFileIsMissing)
         {"missing", Vask::FileRead::Missing, ""},
         {"missing-folder/file", Vask::FileRead::Missing, ""},
         {"folder", Vask::FileRead::Failed, ""},
-        {"plain/file", Vask::FileRead::Failed, ""}, // a file where a folder should be
+        {"plain/file", Vask::FileRead::Missing, ""}, // a file where a folder should be
     };
     for (const Case& c : cases)
     {

@@ -101,8 +101,8 @@ TEST_F(PlayerFilesTest, OnlyAMissingFileReadsAsMissing)
         {"userdata/none.dat", Vask::RecordRead::Missing},
         {"nofolder/none.dat", Vask::RecordRead::Missing},
         {"userdata/folder.dat", Vask::RecordRead::Unreadable},
-        {"userdata/users.dat/x.dat", Vask::RecordRead::Unreadable}, // a file where a folder should be
-        {"userdata/users.dat", Vask::RecordRead::Damaged},          // empty: no version
+        {"userdata/users.dat/x.dat", Vask::RecordRead::Missing}, // a file where a folder should be
+        {"userdata/users.dat", Vask::RecordRead::Damaged},       // empty: no version
     };
     for (const Case& c : cases)
         EXPECT_EQ(Vask::ReadRecordFile(Docs(c.file),
