@@ -93,7 +93,8 @@ TEST_F(ContentDriver, StagedContentIsInstalledWithItsSubfolders)
 TEST_F(ContentDriver, TheVersionFileComesInWholeAndLeavesNoCopies)
 {
     MakeDriver()->ApplyUpdates();
-    WriteTree(mDocs + "/liveversion", {{"current.txt", "1.0.0.0, 24\n"}, {"current.txt.Ab12Cd", "1.0."}});
+    WriteTree(mDocs + "/liveversion",
+              {{"current.txt", "1.0.0.0, 24\n"}, {"current.txt.saving-Ab12Cd", "1.0."}});
     Stage({{"latestVersion.cfg", "version = 1.0.1.0"}}, "1.0.1.0, 24\n");
     MakeDriver()->ApplyUpdates();
     EXPECT_EQ(ReadTree(mDocs + "/liveversion"), (Tree{{"current.txt", "1.0.1.0, 24\n"}}));
