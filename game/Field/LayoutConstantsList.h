@@ -589,9 +589,9 @@ VASK_LAYOUT_INT(PROGRESS_SPOTLIGHT_SEARCH_H, 80)
 VASK_LAYOUT_INT(PROGRESS_SPOTLIGHT_OFFSET_Y, 50)
 
 VASK_LAYOUT_INT(LOGICMGR_DUEL_RULES_X, 60)  // chosen: duel rules panel, centred on the screen
-VASK_LAYOUT_INT(LOGICMGR_DUEL_RULES_Y, 60)  // chosen: duel rules panel
+VASK_LAYOUT_INT(LOGICMGR_DUEL_RULES_Y, 48)  // chosen: duel rules panel
 VASK_LAYOUT_INT(LOGICMGR_DUEL_RULES_W, 360) // chosen: duel rules panel
-VASK_LAYOUT_INT(LOGICMGR_DUEL_RULES_H, 200) // chosen: duel rules panel, fitted to its text
+VASK_LAYOUT_INT(LOGICMGR_DUEL_RULES_H, 224) // chosen: duel rules panel, fitted to its text
 VASK_LAYOUT_INT(LOGICMGR_STYLESHOT_FEVER_SCORE_OFFSET_Y, 130)
 VASK_LAYOUT_INT(LOGICMGR_TAP_TO_FLIP_Y, 300)           // chosen: near the bottom edge
 VASK_LAYOUT_INT(LOGICMGR_TAP_TO_FLIP_PAD_X, 10)        // chosen: inset from the field sides

@@ -23,6 +23,7 @@
 #include "game/records/StatsMgr.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/SkelvDialog.h"
 #include "game/ui/SoundMgr.h"
 
@@ -36,7 +37,8 @@ namespace
 {
 
 constexpr DialogId kDuelRulesDialog = DialogId::DuelRules;
-constexpr int kBombLayer = 2; // the time bomb's blast draws above the pegs
+constexpr int kDuelRulesTitleRoom = 12; // layout units between the dropped title and the body
+constexpr int kBombLayer = 2;           // the time bomb's blast draws above the pegs
 constexpr char kCheatStatsFile[] = "LevelEditor/stats_cheat.dat";
 
 EffectType ParticleType(ParticleCue::Kind kind)
@@ -480,7 +482,8 @@ bool BoardRulesListener::DuelRulesWanted(bool scroll)
     if (dialog == nullptr)
         return false;
     dialog->mContentInsets.mBottom += DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y;
-    dialog->mSpaceAfterHeader = 0;
+    // The body's own first line repeats the title: it starts under the dropped title, not on it.
+    dialog->mSpaceAfterHeader = kDuelRulesTitleRoom * LayoutUnit();
     dialog->mFitFooterButton = true;
     dialog->mDialogLines =
         text(304, L"Duel Rules\n\n") +
