@@ -55,7 +55,7 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
         mAceScoreText.clear();
     ThumbnailDialog::DrawContent(g);
     const TRect<int>& thumb = mThumbRect;
-    DrawLevelThumbnail(g, mStage, mLevel, thumb);
+    DrawLevelThumbnail(g, mStage, mLevel, FramedPicture());
     DrawThumbFrame(g);
 
     Font* font = FONT_OVERLOAD12OUTLINE;

@@ -38,6 +38,9 @@ constexpr int kThumbLineH = 22;
 // holds a picture of the level rather than a stamp in an empty field.
 constexpr int kThumbScaleNum = 7;
 constexpr int kThumbScaleDen = 4;
+// The share of the frame's short side its band and inner line cover.
+constexpr int kFrameBandNum = 1;
+constexpr int kFrameBandDen = 8;
 // The screen behind the card darkens further than behind other dialogs: the picker's own title,
 // under the card's top edge, stays out of sight rather than peeking out above it.
 constexpr int kCardDimAlpha = 235;
@@ -157,6 +160,14 @@ void ThumbnailDialog::DrawThumbFrame(Graphics* g)
     g->SetColorizeImages(false);
     if (frame != nullptr)
         place(frame, false, false, 0);
+}
+
+TRect<int> ThumbnailDialog::FramedPicture() const
+{
+    // The frame's band is a tenth of its short side; the picture starts past its light inner line.
+    const TRect<int>& r = mThumbRect;
+    const int inset = (std::min(r.mWidth, r.mHeight) * kFrameBandNum + kFrameBandDen - 1) / kFrameBandDen;
+    return TRect<int>(r.mX + inset, r.mY + inset, r.mWidth - 2 * inset, r.mHeight - 2 * inset);
 }
 
 void ThumbnailDialog::DrawPanel(Graphics* g, const TRect<int>& rect)

@@ -32,6 +32,8 @@ class ThumbnailDialog : public SkelvDialog
     MemoryImage* GetPicture();
     // The thumbnail's frame: tinted corners and the frame image over mThumbRect.
     void DrawThumbFrame(Graphics* g);
+    // The level's picture inside the frame's band, so its caption stands clear of the frame.
+    TRect<int> FramedPicture() const;
     // An inset panel of the card's body: a lighter fill inside a blue frame.
     static void DrawPanel(Graphics* g, const TRect<int>& rect);
     // The dialog's content in its own coordinates; the derived dialogs draw their details.

@@ -24,7 +24,7 @@ namespace
 const Color kOutlineGrey(0x808080);
 const Color kDescriptionColor(kEmphasisGold, 255);
 const Color kLevelColor(0x88FF88);         // the challenge's levels, as the level card's heading
-const Color kAceColor(0x44DAFB);           // the level's ace score
+const Color kAceColor(0x88FF88);           // the level's ace score, as on the level card
 const Color kRuleColor(255, 255, 255, 40); // the faint rules between the panel's parts
 constexpr int kSmallMargin = 2;
 constexpr int kBadgePlate = 0x142048; // the plain plate the won seal stands on, inside the frame
@@ -99,7 +99,10 @@ void TrophyDetailsDialog::DrawContent(Graphics* g)
     {
         // Random levels, and a challenge whose level cannot be found, show the question mark.
         if (IMAGE_DLG_QUESTIONMARK != nullptr)
-            g->DrawImage(IMAGE_DLG_QUESTIONMARK, r.mX, r.mY, r.mWidth, r.mHeight);
+        {
+            const TRect<int> p = FramedPicture();
+            g->DrawImage(IMAGE_DLG_QUESTIONMARK, p.mX, p.mY, p.mWidth, p.mHeight);
+        }
         if (mRandomLevels && FONT_OVERLOAD16OUTLINE != nullptr)
         {
             Font* font = FONT_OVERLOAD16OUTLINE;
@@ -135,7 +138,7 @@ void TrophyDetailsDialog::DrawContent(Graphics* g)
     }
     else
     {
-        DrawLevelThumbnail(g, mLevels[0]->mStageNum, mLevels[0]->mLevelNum, r);
+        DrawLevelThumbnail(g, mLevels[0]->mStageNum, mLevels[0]->mLevelNum, FramedPicture());
         DrawThumbFrame(g);
     }
 
