@@ -38,11 +38,13 @@ constexpr int kBandAlpha = 127;
 constexpr int kBandColor = 0x65AAF5; // every page's band: one blue, the list's own
 constexpr int kStarInset = 4;
 constexpr int kMaxLevelCountTextEntries = TrophyThumbnailsWidget::kMaxLevelCountText + 1;
-// The level's caption in a thumbnail's art is about a fifth of the picture's height; below this
-// many pixels it cannot be read, and the caption is written again larger on a dark tag.
-constexpr int kLegibleCaptionPx = 10;
+// The level's caption stands on a dark plate with a light rim over the art's own small one.
 constexpr int kCaptionTagColor = 0x14203C;
 constexpr int kCaptionTagAlpha = 235;
+constexpr int kCaptionTagRim = 0x8AA8D8;
+// A challenge's level count: a red ball badge with a dark ring, the number white in its middle.
+constexpr int kCountBadgeColor = 0xF0502A;
+constexpr int kCountBadgeRing = 0x3A0A08;
 // The further levels' pictures behind a challenge's first: the pictures' blue (the mystery
 // picture's slate behind a random level), darker the further back, each with a lighter top edge.
 constexpr int kStackCardColors[2][2] = {{0x3a68a8, 0x2a4c80}, {0x585c6c, 0x44485a}};
@@ -77,11 +79,11 @@ TRect<int> ThumbFace(int column, int cellY)
 }
 
 // A small picture's level caption ("6-2") on a dark tag over the art's own at its top middle,
-// in the caption font at its own size: legible where the art's caption is too small to read.
+// in the caption font at its own size: legible over the busy art at every display size.
 void DrawCaptionTag(Graphics* g, const LevelInfo& level, const TRect<int>& face)
 {
     Font* font = FONT_OVERLOAD12OUTLINE;
-    if (font == nullptr || face.mHeight / 5 >= kLegibleCaptionPx)
+    if (font == nullptr)
         return;
     const int stage = level.mStageNum;
     const std::wstring caption = StrFormat(
@@ -94,14 +96,49 @@ void DrawCaptionTag(Graphics* g, const LevelInfo& level, const TRect<int>& face)
     const int h = std::min(face.mHeight / 2, textH);
     const int x = face.mX + (face.mWidth - w) / 2;
     const int y = face.mY + 1;
+    // A light rim round the plate, their corners cut by a pixel.
+    g->SetColor(Color(kCaptionTagRim));
+    g->FillRect(x, y - 1, w, h + 2);
+    g->FillRect(x - 1, y, w + 2, h);
     g->SetColor(Color(kCaptionTagColor, kCaptionTagAlpha));
-    // Its corners cut by a pixel.
     g->FillRect(x + 1, y, w - 2, h);
-    g->FillRect(x, y + 1, 1, h - 2);
-    g->FillRect(x + w - 1, y + 1, 1, h - 2);
+    g->FillRect(x, y + 1, w, h - 2);
     g->SetFont(font);
     g->SetColor(Color::White);
     g->DrawString(caption, x + (w - textW) / 2, y + (h - textH) / 2 + font->GetAscent());
+}
+
+// A challenge's level count on a round badge at its picture's bottom-right corner, standing a
+// little out over the corner, where the stacked pictures behind do not reach.
+void DrawCountBadge(Graphics* g, int count, const TRect<int>& face)
+{
+    Font* font = FONT_OVERLOAD12OUTLINE;
+    Image* ball = IMAGE_DLG_BULLET;
+    if (font == nullptr)
+        return;
+    const std::wstring text = LevelCountText(count);
+    const int textW = font->StringWidth(text);
+    const int size = std::max(textW + font->GetAscent() / 2, font->GetAscent() * 3 / 2);
+    const int ring = std::max(1, size / 10);
+    const int x = face.mX + face.mWidth - size * 3 / 4;
+    const int y = face.mY + face.mHeight - size * 3 / 4;
+    if (ball != nullptr)
+    {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(kCountBadgeRing));
+        g->DrawImage(ball, x - ring, y - ring, size + 2 * ring, size + 2 * ring);
+        g->SetColor(Color(kCountBadgeColor));
+        g->DrawImage(ball, x, y, size, size);
+        g->SetColorizeImages(false);
+    }
+    else
+    {
+        g->SetColor(Color(kCountBadgeColor));
+        g->FillRect(x, y, size, size);
+    }
+    g->SetFont(font);
+    g->SetColor(Color::White);
+    g->DrawString(text, x + (size - textW) / 2, y + (size + font->GetAscent()) / 2 - font->GetDescent() / 2);
 }
 
 bool EqualsNoCase(const std::string& a, const char* b)
@@ -301,30 +338,12 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
             DrawPicture(g, info, face);
             if (info.mFirstLevel != nullptr)
                 DrawCaptionTag(g, *info.mFirstLevel, face);
-            if (count > 1 && FONT_OVERLOAD12OUTLINE != nullptr)
-            {
-                // The level count at the picture's bottom right, as far in as on a whole cell, on a
-                // dark tag like the caption's.
-                Font* font = FONT_OVERLOAD12OUTLINE;
-                const std::wstring text = LevelCountText(count);
-                const int fromRight =
-                    TROPHY_SCR_THUMB_W -
-                    (count < kMaxLevelCountText ? TROPHY_SCR_LEVEL_SMALL_NUM_X : TROPHY_SCR_LEVEL_BIG_NUM_X);
-                const int textX = face.mX + face.mWidth - fromRight;
-                const int baseline = face.mY + face.mHeight - font->GetDecorationOffset();
-                const int pad = std::max(1, font->GetAscent() / 5);
-                const int tagX = textX - pad;
-                const int tagY = baseline - font->GetAscent() - pad;
-                g->SetColor(Color(kCaptionTagColor, kCaptionTagAlpha));
-                g->FillRect(tagX, tagY, face.mX + face.mWidth - tagX, face.mY + face.mHeight - tagY);
-                g->SetFont(font);
-                g->SetColor(Color::White);
-                g->DrawString(text, textX, baseline);
-            }
             if (info.mWon && IMAGE_DLG_LITTLE_GOLD_STAR != nullptr)
                 g->DrawImage(IMAGE_DLG_LITTLE_GOLD_STAR, face.mX + kStarInset, face.mY + kStarInset);
             g->SetColor(kOutlineGrey);
             g->DrawRect(face.mX, face.mY, face.mWidth - 1, face.mHeight - 1);
+            if (count > 1)
+                DrawCountBadge(g, count, face);
         }
     }
 }
