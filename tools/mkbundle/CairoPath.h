@@ -39,4 +39,22 @@ inline void DomeBandPath(cairo_t* cr, double cx, double cy, double r, double top
     cairo_close_path(cr);
 }
 
+// Paints the current source through the mask moved by (dx, dy).
+inline void MaskAt(cairo_t* cr, cairo_pattern_t* mask, double dx, double dy)
+{
+    cairo_save(cr);
+    cairo_translate(cr, dx, dy);
+    cairo_mask(cr, mask);
+    cairo_restore(cr);
+}
+
+// Paints the current source through the mask moved round a ring of radius r in steps: an outline
+// of the mask's shape r wide once the shape is painted over it.
+inline void MaskRing(cairo_t* cr, cairo_pattern_t* mask, double r, int steps)
+{
+    constexpr double tau = 6.28318530717958647692;
+    for (int i = 0; i < steps; ++i)
+        MaskAt(cr, mask, r * std::cos(tau * i / steps), r * std::sin(tau * i / steps));
+}
+
 } // namespace Vask::Bundle

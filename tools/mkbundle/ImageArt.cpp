@@ -890,8 +890,11 @@ void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
         Set(cr, Hex(0xf6faff));
         cairo_fill(cr);
     }
-    const Rgb far = night ? Hex(0x3a2a6a) : Hex(0x5aa85a);
-    const Rgb near = night ? Hex(0x1a1030) : Hex(0x2a7a3a);
+    // The evening menu's hills lie deep in shadow, a cool indigo, so its lavender master stands
+    // out against them rather than melting into a hill of his own colour.
+    const bool menuEvening = a.name == "IMAGE_MM_DUSKLEN_BACKGROUND";
+    const Rgb far = menuEvening ? Hex(0x141a3e) : night ? Hex(0x3a2a6a) : Hex(0x5aa85a);
+    const Rgb near = menuEvening ? Hex(0x0a0c1c) : night ? Hex(0x1a1030) : Hex(0x2a7a3a);
     Hill(cr, w, h, h * 0.55, h * 0.12, 1.3, 0.7, far);
     Hill(cr, w, h, h * 0.7, h * 0.1, 2.1, 2.1, near);
     if (!s.label.empty())
@@ -1289,8 +1292,24 @@ void MenuMaster(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
             f = row;
     const int index = s.variant > 0 ? s.variant - 1 : int(Seed(f.face, 0) % 11);
     const bool onFoot = a.name == kRateMaster;
+    const bool evening = a.name == "IMAGE_MM_DUSKLEN_OSKEL";
+    if (evening)
+        cairo_push_group(cr);
     Host(cr, f.cx, f.headY, f.r, f.lecternTop, onFoot ? a.h - f.r * 0.15 : a.h + 1, Hex(s.colour), index,
          !onFoot);
+    if (!evening)
+        return;
+    // The evening's master in a dark outline, his edges towards the moon (up and to the right)
+    // caught by its pale light: he stands off the night behind him.
+    cairo_pattern_t* figure = cairo_pop_group(cr);
+    const double outline = f.r * 0.06;
+    Set(cr, Hex(0x0a0618), 0.95);
+    MaskRing(cr, figure, outline, 16);
+    Set(cr, Hex(0xd8d0ff), 0.9);
+    MaskAt(cr, figure, outline * 0.8, -outline * 0.8);
+    cairo_set_source(cr, figure);
+    cairo_paint(cr);
+    cairo_pattern_destroy(figure);
 }
 
 // A won challenge's seal: a notched gold rim, a star and a "WON" banner, with a dark edge so it

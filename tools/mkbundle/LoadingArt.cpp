@@ -68,8 +68,8 @@ void SidePath(cairo_t* cr, double x0, double dir, double gutter, bool right, dou
     cairo_close_path(cr);
 }
 
-// Leaves along the lower edge of the canopy: round lobes and a few drops hanging from it. Each
-// is filled on its own with the current source, so overlaps never cancel out.
+// Leaves along the lower edge of the canopy: round lobes, each filled on its own with the
+// current source, so overlaps never cancel out.
 void CanopyLeaves(cairo_t* cr, double x0, double dir, double gutter, bool right, double screenH,
                   Sequence& rnd)
 {
@@ -79,16 +79,174 @@ void CanopyLeaves(cairo_t* cr, double x0, double dir, double gutter, bool right,
         cairo_arc(cr, x0 + dir * (gutter + SideDepth(y, right, screenH) - r * 0.4), y, r, 0, 2 * kPi);
         cairo_fill(cr);
     }
-    for (int i = 0; i < 5; ++i)
+}
+
+// The vines' colours: a dark stem, leaves from their shaded base to their moonlit tip, and the
+// moonlight on their upper edges.
+constexpr uint32_t kVineStem = 0x2a4434;
+constexpr uint32_t kLeafDark = 0x1c3a2c;
+constexpr uint32_t kLeafLit = 0x4f8a62;
+constexpr uint32_t kMoonRim = 0x9a98e0;
+
+// A point on a vine hanging along one side: t runs from 0 at its top to 1 at its end; the vine
+// winds about the wall's inner edge by sway units.
+struct VinePath
+{
+    double x0, dir, gutter, screenH;
+    bool right;
+    double top, bottom, inset, sway, phase, turns;
+    // Hung from a fixed point inset in from the screen's edge rather than along the wall.
+    bool hung = false;
+
+    void At(double t, double* x, double* y) const
     {
-        const double x = x0 + dir * (gutter + 30 + i * 14 + rnd.Next() * 6);
-        const double top = 2 + i * 2;
-        const double drop = 16 + rnd.Next() * (18 - i * 2.5);
-        cairo_move_to(cr, x - 3, top);
-        cairo_curve_to(cr, x - 4, top + drop * 0.6, x - 1.5, top + drop, x, top + drop);
-        cairo_curve_to(cr, x + 1.5, top + drop, x + 4, top + drop * 0.6, x + 3, top);
+        *y = top + (bottom - top) * t;
+        const double edge = hung ? inset : gutter + SideDepth(*y, right, screenH) - inset;
+        *x = x0 + dir * (edge + sway * std::sin(phase + t * turns * 2 * kPi));
+    }
+};
+
+// A stem tapering from width w0 at its top to w1 at its end, shaded across (lit on the side
+// facing the screen's middle, where the moon is) with a thin moonlit line along that side.
+void Stem(cairo_t* cr, const VinePath& v, double w0, double w1)
+{
+    constexpr int kSteps = 80;
+    double xs[kSteps + 1], ys[kSteps + 1], nx[kSteps + 1], ny[kSteps + 1];
+    for (int i = 0; i <= kSteps; ++i)
+        v.At(double(i) / kSteps, &xs[i], &ys[i]);
+    for (int i = 0; i <= kSteps; ++i)
+    {
+        const int a = std::max(0, i - 1), b = std::min(kSteps, i + 1);
+        const double dx = xs[b] - xs[a], dy = ys[b] - ys[a], len = std::max(1e-6, std::hypot(dx, dy));
+        nx[i] = -dy / len;
+        ny[i] = dx / len;
+    }
+    auto outline = [&](double scale)
+    {
+        for (int i = 0; i <= kSteps; ++i)
+        {
+            const double half = (w0 + (w1 - w0) * i / kSteps) / 2 * scale;
+            cairo_line_to(cr, xs[i] + nx[i] * half, ys[i] + ny[i] * half);
+        }
+        for (int i = kSteps; i >= 0; --i)
+        {
+            const double half = (w0 + (w1 - w0) * i / kSteps) / 2 * scale;
+            cairo_line_to(cr, xs[i] - nx[i] * half, ys[i] - ny[i] * half);
+        }
         cairo_close_path(cr);
-        cairo_fill(cr);
+    };
+    cairo_new_path(cr);
+    outline(1.35);
+    Colour(cr, 0x0c0818, 0.8);
+    cairo_fill(cr);
+    outline(1.0);
+    Colour(cr, kVineStem);
+    cairo_fill(cr);
+    // The lit side: a narrower band shifted towards the middle of the screen.
+    cairo_new_path(cr);
+    for (int i = 0; i <= kSteps; ++i)
+    {
+        const double half = (w0 + (w1 - w0) * i / kSteps) / 2;
+        const double side = (nx[i] * v.dir > 0 ? 1 : -1) * half * 0.45;
+        cairo_line_to(cr, xs[i] + nx[i] * side, ys[i] + ny[i] * side);
+    }
+    cairo_set_line_width(cr, std::max(0.5, (w0 + w1) * 0.18));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    Colour(cr, kMoonRim, 0.45);
+    cairo_stroke(cr);
+}
+
+// One pointed leaf of length len from its stalk at (x, y), pointing along angle (radians),
+// filled from its dark base to its lit tip, a midrib down its middle and the moon on one edge.
+void Leaf(cairo_t* cr, double x, double y, double len, double angle)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    const double w = len * 0.42;
+    cairo_move_to(cr, 0, 0);
+    cairo_curve_to(cr, len * 0.25, -w, len * 0.7, -w * 0.9, len, 0);
+    cairo_curve_to(cr, len * 0.7, w * 0.9, len * 0.25, w, 0, 0);
+    cairo_close_path(cr);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, len, 0);
+    AddStop(body, 0, kLeafDark, 0);
+    AddStop(body, 1, kLeafLit, 0);
+    cairo_set_source(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(body);
+    Colour(cr, 0x0c1410, 0.7);
+    cairo_set_line_width(cr, std::max(0.3, len * 0.05));
+    cairo_stroke(cr);
+    // The midrib, and the moonlight along the upper edge.
+    cairo_move_to(cr, len * 0.05, 0);
+    cairo_curve_to(cr, len * 0.4, -w * 0.12, len * 0.7, -w * 0.1, len * 0.92, 0);
+    Colour(cr, 0x14261c, 0.8);
+    cairo_set_line_width(cr, std::max(0.25, len * 0.04));
+    cairo_stroke(cr);
+    cairo_move_to(cr, len * 0.2, -w * 0.62);
+    cairo_curve_to(cr, len * 0.45, -w * 0.85, len * 0.75, -w * 0.7, len * 0.95, -w * 0.08);
+    Colour(cr, kMoonRim, 0.55);
+    cairo_set_line_width(cr, std::max(0.3, len * 0.06));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// A vine: its stem, then leaves in pairs along it, alternately to either side, pointing down and
+// out; size scales the leaves, and the last stretch curls into a tendril.
+void Vine(cairo_t* cr, const VinePath& v, double w0, double w1, double size, double spacing, Sequence& rnd)
+{
+    Stem(cr, v, w0, w1);
+    const double length = v.bottom - v.top;
+    int side = 1;
+    for (double d = spacing * (0.4 + rnd.Next() * 0.4); d < length * 0.97;
+         d += spacing * (0.75 + rnd.Next() * 0.5))
+    {
+        const double t = d / length;
+        double x = 0, y = 0;
+        v.At(t, &x, &y);
+        const double len = size * (1.0 - 0.35 * t) * (0.8 + rnd.Next() * 0.4);
+        // Down and out from the stem: towards the screen's middle or back over the wall.
+        const double out = side > 0 ? (v.dir > 0 ? 0.0 : kPi) : (v.dir > 0 ? kPi : 0.0);
+        const double droop = (side > 0 ? 1 : -1) * (v.dir > 0 ? 1 : -1) * (0.55 + rnd.Next() * 0.35);
+        Leaf(cr, x, y, len, out + droop);
+        side = -side;
+    }
+    // The tendril: a thin spiral out of the vine's end.
+    double ex = 0, ey = 0;
+    v.At(1, &ex, &ey);
+    cairo_new_path(cr);
+    for (double a = 0; a < 3.2 * kPi; a += 0.2)
+    {
+        const double r = w1 * 2.2 * (1 - a / (3.6 * kPi));
+        cairo_line_to(cr, ex + v.dir * r * std::sin(a), ey + r * (1 - std::cos(a)));
+    }
+    Colour(cr, kVineStem);
+    cairo_set_line_width(cr, std::max(0.4, w1 * 0.5));
+    cairo_stroke(cr);
+}
+
+// The vines of one side: a long one winding down the wall's inner edge from the canopy to the
+// bushes, a shorter one hanging beside it, and short strands with a few leaves dropping from
+// the canopy towards the middle.
+void SideVines(cairo_t* cr, double x0, double dir, double gutter, bool right, double screenH, Sequence& rnd)
+{
+    const double phase = right ? 1.7 : 0.0;
+    // Leaves along the canopy's lower edge, hanging in towards the middle.
+    for (double y = 5; y < 56; y += 4.5 + rnd.Next() * 2)
+    {
+        const double x = x0 + dir * (gutter + SideDepth(y, right, screenH) - 3);
+        const double angle = dir > 0 ? 0.5 + rnd.Next() * 0.9 : kPi - 0.5 - rnd.Next() * 0.9;
+        Leaf(cr, x, y, 9 + rnd.Next() * 4, angle);
+    }
+    Vine(cr, {x0, dir, gutter, screenH, right, 20, screenH - 30, 3, 4, phase, 2.2}, 4.8, 1.6, 12, 11, rnd);
+    Vine(cr, {x0, dir, gutter, screenH, right, 34, screenH * 0.55, -2, 3, phase + 2, 1.4}, 3.0, 1.0, 9, 13,
+         rnd);
+    for (int i = 0; i < 3; ++i)
+    {
+        const double x = gutter + 34 + i * 18 + rnd.Next() * 6;
+        const double drop = 24 + rnd.Next() * 14 - i * 4;
+        const VinePath strand{x0, dir, gutter, screenH, right, 2, 2 + drop, x, 1.5, phase + i, 0.6, true};
+        Vine(cr, strand, 2.6, 1.0, 8, 7, rnd);
     }
 }
 
@@ -128,25 +286,18 @@ void NightFrame(cairo_t* cr, const CelArgs& a, const ArtStyle& s, double screenY
         SidePath(cr, x0, dir, gutter, right, screenH, 9);
         Colour(cr, 0x2c1f4c, 0.9);
         cairo_fill(cr);
-        cairo_new_path(cr);
-        EdgeLine(cr, x0, dir, gutter, right, screenH, 9);
-        Colour(cr, 0x8a70d8, 0.35);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
         cairo_set_source(cr, shade);
         SidePath(cr, x0, dir, gutter, right, screenH);
         cairo_fill(cr);
         CanopyLeaves(cr, x0, dir, gutter, right, screenH, rnd);
         cairo_pattern_destroy(shade);
-        // The moonlight catches the near wall's rim: a soft glow and a thin bright line.
-        for (const auto& [width, alpha] : {std::pair{4.0, 0.12}, std::pair{1.2, 0.55}})
-        {
-            cairo_new_path(cr);
-            EdgeLine(cr, x0, dir, gutter, right, screenH, 0);
-            Colour(cr, 0xb8a0ff, alpha);
-            cairo_set_line_width(cr, width);
-            cairo_stroke(cr);
-        }
+        // The moonlight catches the near wall's rim softly, and vines hang over it.
+        cairo_new_path(cr);
+        EdgeLine(cr, x0, dir, gutter, right, screenH, 0);
+        Colour(cr, 0xb8a0ff, 0.12);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        SideVines(cr, x0, dir, gutter, right, screenH, rnd);
     }
     GrassRim(cr, w, screenH, rnd);
     cairo_pattern_t* ground = cairo_pattern_create_linear(0, screenH - 22, 0, screenH);
@@ -285,23 +436,13 @@ void NightLogo(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     cairo_push_group(cr);
     DrawPlain(cr, s, a);
     cairo_pattern_t* letters = cairo_pop_group(cr);
-    const auto stamp = [&](double dx, double dy)
-    {
-        cairo_save(cr);
-        cairo_translate(cr, dx, dy);
-        cairo_mask(cr, letters);
-        cairo_restore(cr);
-    };
     Colour(cr, 0x0c0420, 0.75);
-    stamp(1.5, 3.5);
+    MaskAt(cr, letters, 1.5, 3.5);
     cairo_pattern_t* rim = cairo_pattern_create_linear(0, a.h * 0.25, 0, a.h * 0.75);
     AddStop(rim, 0, 0xfaf6ff, 0);
     AddStop(rim, 1, 0x9a80f0, 0);
     cairo_set_source(cr, rim);
-    constexpr int kSteps = 16;
-    constexpr double kRim = 2.2;
-    for (int i = 0; i < kSteps; ++i)
-        stamp(kRim * std::cos(2 * kPi * i / kSteps), kRim * std::sin(2 * kPi * i / kSteps));
+    MaskRing(cr, letters, 2.2, 16);
     cairo_pattern_destroy(rim);
     cairo_set_source(cr, letters);
     cairo_paint(cr);
