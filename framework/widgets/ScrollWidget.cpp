@@ -519,7 +519,12 @@ void ScrollWidget::Update()
 
 void ScrollWidget::Draw(Graphics* g)
 {
-    if (TextDrawObserver* observer = GetTextDrawObserver())
+    // A view resting where it starts shows its first look: a line its edge cuts there is cut for
+    // as long as nobody scrolls, so only a view moved or moving cuts its lines on purpose.
+    const bool atStart = mScrollOffset.x == float(mClientInsets.mLeft) &&
+                         mScrollOffset.y == float(mClientInsets.mTop) && mVelocity.x == 0.0f &&
+                         mVelocity.y == 0.0f && !mDragging && !mAnimating && !mIsDown;
+    if (TextDrawObserver* observer = GetTextDrawObserver(); observer != nullptr && !atStart)
         observer->ScrollingViewDrawn(g->mClipRect, (mScrollMode & SCROLL_HORIZONTAL) != 0,
                                      (mScrollMode & SCROLL_VERTICAL) != 0);
     if (mBackgroundImage != nullptr)

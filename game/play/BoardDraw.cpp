@@ -423,7 +423,9 @@ void Board::Draw(Graphics* g)
         marquee->SetVisible(!results);
     if (results)
     {
-        DrawFrameOnly(g, &field);
+        // While the results slide in or off, the level shows behind their veil: they come down
+        // over the field, not over a plain fill.
+        DrawFrameOnly(g, &field, endLevel->IsScrolling());
         g->Translate(-mShakeX, -mShakeY);
         return;
     }

@@ -410,7 +410,17 @@ void EndLevelDialog::Resize(int x, int y, int w, int h)
     Font* titleFont = FONT_OVERLOAD24GRAD1;
     const int titleDrop = titleFont != nullptr ? titleFont->GetDescent() : 0;
     const int scrollY = std::max(END_LEVEL_SCROLL_Y, TitleBaseline() + titleDrop - BOARD_END_LEVEL_DIALOG_Y);
-    const int paneHeight = bottom - scrollY - END_LEVEL_SCROLL_GAP_H;
+    int paneHeight = bottom - scrollY - END_LEVEL_SCROLL_GAP_H;
+    // A table longer than the pane: the pane ends above the first row it would cut, so that it
+    // first shows whole rows (the rest scrolls into view).
+    const int into = paneHeight - mRowsTop;
+    if (mRowsPitch > 0 && mContentHeight > paneHeight && into > 0 && into % mRowsPitch < mRowsHeight)
+        paneHeight -= into % mRowsPitch;
+    // Its bottom shadow only shades a row the edge cuts: none at rest on whole rows.
+    if (mRowsPitch > 0)
+        mScrollWidget->SetRows(mRowsTop, mRowsPitch, mRowsPitch - mRowsHeight);
+    else
+        mScrollWidget->SetRows(0, 0, 0);
     const int blocks = CountSpreadBlocks();
     mBlockGap = blocks > 0 ? std::max(0, paneHeight - mContentHeight) / (blocks + 2) : 0;
     mContentWidget->Resize(0, 0, END_LEVEL_SCROLL_W, mContentHeight + (blocks + 2) * mBlockGap);

@@ -143,6 +143,14 @@ class EndLevelDialog : public SkelvDialog
     float mCounterPitch = 0.0f;
     int mContentHeight = 0; // measured with no spreading gaps
     int mBlockGap = 0;      // extra room above, between and below the blocks in a roomy pane
+    // The top-ten's rows in the content as the measuring pass found them (no spreading gaps):
+    // the first row's top, one row every pitch, each this tall; pitch 0 without the table.
+    int mRowsTop = 0;
+    int mRowsPitch = 0;
+    int mRowsHeight = 0;
+    // The colour of the player's fresh entry at a step of its flash: it cycles through the hues,
+    // each light enough to read on the panel.
+    static int FreshEntryColor(int ticks);
 
   private:
     // The outcome's title in its gold look with a warm glow behind it and a star either side.

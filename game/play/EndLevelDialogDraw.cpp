@@ -50,6 +50,7 @@ constexpr int kBarBlinkTicks = 800;
 constexpr int kBarBlinkPeriod = 40;
 constexpr int kCompleteFadeTicks = 20;
 constexpr int kTopTen = 10;
+constexpr int kFreshEntryLightness = 190;
 // The results' panel: its margin inside the field's sides, its margin from the board's top and
 // foot (over the masters' dome) and its frame's rim, in layout pixels of the 480x320 layout; the
 // title's glow and the gap between the title and its stars.
@@ -276,6 +277,7 @@ int EndLevelDialog::GetContentHeight()
     const int completeTicks = mCompleteTicks;
     const int gap = mBlockGap;
     mBlockGap = 0;
+    mRowsPitch = 0;
     mTallyTicks = kMeasureTicks;
     if (mJustBeatAdventure)
         mCompleteTicks = kMeasureTicks;
@@ -634,6 +636,12 @@ void EndLevelDialog::DrawTip(Graphics* g)
     mDrawY += std::max(h, iconHeight) + 2;
 }
 
+int EndLevelDialog::FreshEntryColor(int ticks)
+{
+    // Full lightness would turn blue and violet dark on the navy panel: a paler tint of each hue.
+    return AppProperties::HSLToRGB(ticks % 255, 255, kFreshEntryLightness) & 0xFFFFFF;
+}
+
 void EndLevelDialog::DrawHighScores(Graphics* g)
 {
     if (mHighScores == nullptr)
@@ -653,13 +661,26 @@ void EndLevelDialog::DrawHighScores(Graphics* g)
     const int c2 = c1 + END_LEVEL_HIGHSCORE_COL2_X;
     const int c3 = c2 + END_LEVEL_HIGHSCORE_COL3_X;
     const int step = FontHeight(font);
+    if (!pen.Draws())
+    {
+        // Where the rows stand, for the pane to end between two of them.
+        int rise = 0, drop = 0;
+        for (Font* rowFont : {font, FONT_OVERLOADMONO12})
+            if (rowFont != nullptr)
+            {
+                rise = std::max(rise, rowFont->GetAscent() - rowFont->GetAscentPadding());
+                drop = std::max(drop, rowFont->GetDescent());
+            }
+        mRowsTop = y - rise;
+        mRowsPitch = step;
+        mRowsHeight = rise + drop;
+    }
     int rank = 1;
     for (const HighScoreEntry& entry : *mHighScores)
     {
         if (rank > kTopTen)
             break;
-        const int color =
-            entry.mIsFresh ? AppProperties::HSLToRGB(mTallyTicks % 255, 255, 128) & 0xFFFFFF : kWhite;
+        const int color = entry.mIsFresh ? FreshEntryColor(mTallyTicks) : kWhite;
         pen.Use(font, color);
         pen.Left(Rank(rank), c1, y);
         pen.Left(GetLocalizedPlayerName(entry.mName), c2, y);

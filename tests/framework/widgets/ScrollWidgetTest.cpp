@@ -1,5 +1,7 @@
 #include "framework/widgets/ScrollWidget.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/TextDrawObserver.h"
 #include "framework/widgets/CGPointOps.h"
 
 #include "WidgetTestSupport.h"
@@ -198,6 +200,31 @@ TEST_F(Scrolling, RectIntoViewMovesOnlyAsFarAsNeeded)
     scroll->ScrollRectIntoView(TRect<int>(0, 300, 50, 30), false);
     EXPECT_EQ(scroll->mScrollOffset.y, -20.0f) << "not while a finger is down";
     Send("up", 100, 50, 1.1);
+}
+
+// A view resting where it starts shows its first look: the text checks hear of it as a scrolling
+// view (whose edges cut lines on purpose) only once it has moved or while it moves.
+TEST_F(Scrolling, OnlyAViewMovedFromItsStartCutsItsLinesOnPurpose)
+{
+    struct Views : TextDrawObserver
+    {
+        void TextDrawn(Font&, const std::wstring&, int, int, const TRect<int>&) override {}
+        void ScrollingViewDrawn(const TRect<int>&, bool, bool vertical) override { seen += vertical ? 1 : 0; }
+        int seen = 0;
+    } views;
+    SetTextDrawObserver(&views);
+    scroll->SetScrollMode(ScrollWidget::SCROLL_VERTICAL);
+    scroll->ClientSizeChanged();
+    Graphics g;
+    scroll->Draw(&g);
+    EXPECT_EQ(views.seen, 0) << "at rest where it starts";
+    scroll->SetScrollOffset(CGPointMake(0.0f, -40.0f), false);
+    scroll->Draw(&g);
+    EXPECT_EQ(views.seen, 1) << "scrolled down";
+    scroll->ScrollToMin(false);
+    scroll->Draw(&g);
+    EXPECT_EQ(views.seen, 1) << "back at its start";
+    SetTextDrawObserver(nullptr);
 }
 
 TEST(ScrollTicks, SecondsBecomeHundredthsTruncatedTowardZero)

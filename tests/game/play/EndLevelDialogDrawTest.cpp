@@ -15,11 +15,13 @@
 #include "game/play/EndLevelWidget.h"
 #include "game/play/InterfaceMgr.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/SkelvScrollWidget.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <list>
 #include <string>
 #include <vector>
@@ -345,6 +347,53 @@ TEST_F(EndLevelDialogDraw, ThePanelIsCentredOverTheDomeWithItsContentInside)
         ASSERT_NE(button, nullptr);
         EXPECT_GT(button->mY, mBoard->mY + d.TitleBaseline());
         EXPECT_LT(button->mY + button->mHeight, mBoard->mY + pane.mY + pane.mHeight);
+    }
+}
+
+// A full top ten after the tally runs past the pane: the pane ends between two rows, so the
+// first look shows whole rows and no bottom shadow; the player's own row, flashing through the
+// hues, reads on the panel at every step (a contrast of at least 4.5 to 1).
+TEST_F(EndLevelDialogDraw, TheTopTenShowsWholeRowsAndTheFreshRowReadsAtEveryStep)
+{
+    Play(GAMEMODE_QUICKPLAY);
+    mBoard->mLogicMgr->mScore[0] = 6000;
+    std::list<HighScoreEntry> scores(10);
+    int score = 20000;
+    for (HighScoreEntry& entry : scores)
+    {
+        entry.mName = "P" + std::to_string(score);
+        entry.mScore = score -= 1000;
+    }
+    scores.front().mIsFresh = true;
+    EndLevelDialog& d = Dialog();
+    d.Init(ENDLEVEL_OTHER, &scores);
+    d.CancelScroll();
+    mBoard->ResizeEndLevelDialog();
+    const SkelvScrollWidget& pane = *d.mScrollWidget;
+    ASSERT_GT(d.mRowsPitch, 0);
+    ASSERT_GT(d.mContentWidget->mHeight, pane.mHeight) << "the table runs past the pane";
+    const int into = pane.mHeight - d.mRowsTop;
+    ASSERT_GT(into, 0) << "the pane shows some of the table";
+    EXPECT_TRUE(into % d.mRowsPitch == 0 || into % d.mRowsPitch >= d.mRowsHeight)
+        << "the pane's bottom cuts a row " << into % d.mRowsPitch << " pixels in";
+    EXPECT_EQ(pane.CutDepthBelow(), 0);
+
+    const auto luminance = [](int rgb)
+    {
+        double sum = 0.0;
+        const double weights[3] = {0.2126, 0.7152, 0.0722};
+        for (int c = 0; c < 3; ++c)
+        {
+            const double v = double((rgb >> (16 - 8 * c)) & 0xFF) / 255.0;
+            sum += weights[c] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double panel = luminance(kDialogFillBody);
+    for (int ticks = 0; ticks < 255; ++ticks)
+    {
+        const double row = luminance(EndLevelDialog::FreshEntryColor(ticks));
+        EXPECT_GE((row + 0.05) / (panel + 0.05), 4.5) << "step " << ticks;
     }
 }
 
