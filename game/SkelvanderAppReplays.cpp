@@ -136,6 +136,12 @@ void SkelvanderApp::ShowReplay(bool closeDialogs)
     if (!mBoard->LoadReplayFile(mReplayFileName))
     {
         ShowMainMenu();
+        // Over the menu, the reason in the replay list's words.
+        const std::wstring problem = ReplayFile::LoadProblem(mReplayFileName);
+        DoDialogScroll(ReplayFileDialog::kFileErrorDialogId, true, mLoc.GetString(0x167, L"File Error"),
+                       problem.empty() ? mLoc.GetString(0x168, L"Unable to open replay file.")
+                                       : problem + ReplayFile::kCannotPlayText,
+                       mLoc.GetString(0x169, L"Ok"), 3);
         return;
     }
     if (mImageMgr != nullptr)

@@ -2,6 +2,9 @@
 
 #include "TarnLib/DataReader.h"
 #include "TarnLib/DataSync.h"
+#include "platform/AtomicFile.h"
+
+#include <filesystem>
 
 namespace Vask::ReplayFile
 {
@@ -20,6 +23,14 @@ bool ReadSnapshots(DataSync& sync, unsigned long count, std::vector<std::vector<
         snapshots->push_back(std::move(snapshot));
     }
     return true;
+}
+
+std::wstring LoadProblem(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+        return std::wstring();
+    return ReadRegularFile(path, kMaxSize) ? kDamagedText : kUnreadableText;
 }
 
 } // namespace Vask::ReplayFile

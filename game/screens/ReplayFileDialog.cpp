@@ -12,6 +12,7 @@
 #include "game/play/Board.h"
 #include "game/play/ReplayDialog.h"
 #include "game/records/LevelInfo.h"
+#include "game/records/ReplayFile.h"
 #include "game/records/StageMgr.h"
 #include "game/roles/AppRoles.h"
 #include "game/screens/MainMenu.h"
@@ -275,7 +276,7 @@ bool ReplayFileDialog::HandleYes(bool)
     const ReplayThumbnailsWidget::FileInfo& info = mThumbnailsWidget->mFileInfos[size_t(selected)];
     if (!info.mProblem.empty())
     {
-        ShowFileError(info.mProblem + L" It cannot be played.");
+        ShowFileError(info.mProblem + ReplayFile::kCannotPlayText);
         return false;
     }
 
@@ -292,7 +293,16 @@ bool ReplayFileDialog::HandleYes(bool)
     const std::string& path = info.mPath;
     if (!mApp->FileExists(path) || !LoadFile(path))
     {
-        ShowFileError(mApp->mLoc.GetString(0x168, L"Unable to open replay file."));
+        // The file may have changed since the list was made: a file still there says why it
+        // cannot play, and its row says so from now on.
+        const std::wstring problem = ReplayFile::LoadProblem(path);
+        if (problem.empty())
+            ShowFileError(mApp->mLoc.GetString(0x168, L"Unable to open replay file."));
+        else
+        {
+            mThumbnailsWidget->mFileInfos[size_t(selected)].mProblem = problem;
+            ShowFileError(problem + ReplayFile::kCannotPlayText);
+        }
         return false;
     }
 

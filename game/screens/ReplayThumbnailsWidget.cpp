@@ -178,7 +178,7 @@ bool ReplayThumbnailsWidget::GetReplayDetails(const char* fileName, FileInfo& in
     if (!bytes)
     {
         info.mCaption = StringToWString(GetFileName(fileName, true));
-        info.mProblem = L"This replay file cannot be read.";
+        info.mProblem = ReplayFile::kUnreadableText;
         return false;
     }
 
@@ -202,7 +202,7 @@ bool ReplayThumbnailsWidget::GetReplayDetails(const char* fileName, FileInfo& in
             info.mCaption = StringToWString(GetFileName(fileName, true));
         info.mProblem = header.mStateVersion > kNewestStateVersion
                             ? L"This replay is from a newer version of the game."
-                            : L"This replay file is damaged.";
+                            : ReplayFile::kDamagedText;
         return false;
     }
 

@@ -32,6 +32,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using namespace Vask;
@@ -545,6 +546,76 @@ TEST_F(ReplayBrowserTest, PlayOnARowThatCannotPlaySaysWhyAndKeepsTheFile)
     EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), bytes) << "the file is kept";
 }
 
+// A file spoilt after the list was made: Play says why it cannot play, in the list's words, and
+// its row says so from then on; the browser stays and the file is left as it is.
+TEST_F(ReplayBrowserTest, PlayOnAFileSpoiltAfterTheListWasMadeSaysWhy)
+{
+    StartShot();
+    mBoard->GetReplayPoint();
+    ASSERT_TRUE(mBoard->SaveReplayFile(1, L"Shot"));
+    mBoard.reset();
+    const std::string path = Folder() + "/Replay1.qrl";
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> whole{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(whole.size(), 200u);
+    const auto read = [&]
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> spoil;
+        const wchar_t* problem;
+    };
+    const Case cases[] = {
+        {"cut inside its board record", [&] { fs::resize_file(path, whole.size() - 100); },
+         L"This replay file is damaged."},
+        {"a folder in its place (it cannot be read)",
+         [&]
+         {
+             fs::remove(path);
+             fs::create_directories(path);
+             std::ofstream(path + "/inside") << "kept";
+         },
+         L"This replay file cannot be read."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(path);
+        Write("Replay1.qrl", whole);
+        mApp.mGameMode = GAMEMODE_REPLAY;
+        ReplayFileDialog* browser = OpenBrowser(true);
+        ASSERT_NE(browser, nullptr);
+        ASSERT_EQ(browser->mThumbnailsWidget->mFileInfos.size(), 1u);
+        ASSERT_EQ(browser->mThumbnailsWidget->mFileInfos[0].mProblem, L"") << "listed as playable";
+
+        c.spoil();
+        const bool folder = fs::is_directory(path);
+        const std::vector<uint8_t> spoilt = folder ? std::vector<uint8_t>() : read();
+        browser->mThumbnailsWidget->mSelectedIndex = 0;
+        browser->ButtonDepress(Dialog::ID_YES);
+        Dialog* error = mApp.GetDialog(ReplayFileDialog::kFileErrorDialogId);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->mDialogHeader, L"File Error");
+        EXPECT_EQ(error->mDialogLines, std::wstring(c.problem) + L" It cannot be played.");
+        EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kDialogId), browser) << "the browser stays";
+        EXPECT_EQ(browser->mThumbnailsWidget->mFileInfos[0].mProblem, c.problem) << "the row says so";
+        EXPECT_FALSE(mApp.mBoard != nullptr && mApp.mBoard->mVisible) << "no replay shows";
+        if (folder)
+            EXPECT_TRUE(fs::exists(path + "/inside"));
+        else
+            EXPECT_EQ(read(), spoilt) << "the file is left as it is";
+
+        mApp.KillDialog(ReplayFileDialog::kFileErrorDialogId);
+        mApp.KillDialog(ReplayFileDialog::kDialogId);
+        mApp.ProcessSafeDeleteList();
+    }
+}
+
 TEST_F(ReplayBrowserTest, PlayWatchesTheReplayAndStopComesBackToTheSameRow)
 {
     // Three replays of a real shot, saved by the board.
@@ -677,10 +748,21 @@ TEST_F(ReplayBrowserTest, TheApplicationShowsAReplayFileInANewBoard)
                 mApp.mBoard->mReplayDialog->mButtons[ReplayDialog::SAVE]->mVisible)
         << "the application's own show can be saved";
 
-    // A file the board can't load leads to the main menu.
-    mApp.mReplayFileName = Folder() + "/missing.qrl";
-    mApp.ShowReplay(true);
-    EXPECT_NE(mApp.mMainMenu, nullptr);
+    // A file the board can't load leads to the main menu, which says why.
+    const std::string shown = mApp.mReplayFileName;
+    fs::resize_file(shown, fs::file_size(shown) - 100);
+    for (const auto& [name, told] :
+         {std::pair<std::string, std::wstring>{shown, L"This replay file is damaged. It cannot be played."},
+          {Folder() + "/missing.qrl", L"Unable to open replay file."}})
+    {
+        SCOPED_TRACE(name);
+        mApp.mReplayFileName = name;
+        mApp.ShowReplay(true);
+        EXPECT_NE(mApp.mMainMenu, nullptr);
+        Dialog* error = mApp.GetDialog(ReplayFileDialog::kFileErrorDialogId);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->mDialogLines, told);
+    }
 }
 
 TEST_F(ReplayBrowserTest, AReplayWaitsWhileTheProgressScreenRevealsTrophies)
