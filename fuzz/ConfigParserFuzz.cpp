@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the configuration parser as a file (and as a second file it may
 // include), and reads every value through the string parser.
 
+#include "FuzzScratch.h"
 #include "TarnLib/ConfigParser.h"
 #include "TarnLib/ParserException.h"
 
@@ -12,16 +13,9 @@
 namespace
 {
 
-std::string TempFolder()
+const std::string& TempFolder()
 {
-    static std::string folder = []
-    {
-        std::string pattern = "/tmp/cfgfuzz-XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return pattern + "/";
-    }();
-    return folder;
+    return VaskFuzz::ScratchFolder();
 }
 
 void WriteFile(const std::string& path, const uint8_t* data, size_t size)

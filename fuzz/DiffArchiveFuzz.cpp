@@ -3,6 +3,7 @@
 // compressed body; the first byte then picks whether the rest is the raw stream or a body that
 // is compressed here.
 
+#include "FuzzScratch.h"
 #include "content/Archive.h"
 #include "tools/mkpatch/ArchiveWriter.h"
 
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bytes = Vask::DiffArchive::ArchiveWriter::WithHeader(
             (data[0] & 1) ? Vask::DiffArchive::ArchiveWriter::Compress(rest) : rest);
     }
-    static const std::string path = "/tmp/diffarchive_fuzz_" + std::to_string(getpid()) + ".vzu";
+    static const std::string path = VaskFuzz::ScratchFolder() + "archive.vzu";
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return 0;

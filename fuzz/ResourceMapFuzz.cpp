@@ -3,6 +3,7 @@
 // atlas-image map read one after the other, so entries find (or miss) their parents. The
 // records are then dumped, written back and released, which walks every link the reader made.
 
+#include "FuzzScratch.h"
 #include "framework/resources/ResourceManager.h"
 #include "tools/mkmaps/ResourceDump.h"
 #include "tools/mkmaps/ResourceMapWriter.h"
@@ -10,14 +11,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
 
 std::string WriteTemp(const char* tag, const std::string& bytes)
 {
-    std::string path = "/tmp/resmapfuzz-" + std::to_string(getpid()) + tag;
+    std::string path = VaskFuzz::ScratchFolder() + tag;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file != nullptr)
     {
@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (data[0] & 0x80)
     {
         size_t split = (size_t(data[1]) | size_t(data[2]) << 8) % (rest.size() + 1);
-        std::string atlas = WriteTemp("-a.dat", rest.substr(0, split));
-        std::string entries = WriteTemp("-e.dat", rest.substr(split));
+        std::string atlas = WriteTemp("atlas.dat", rest.substr(0, split));
+        std::string entries = WriteTemp("entries.dat", rest.substr(split));
         manager.ReadRes(manager.mAtlasMap, atlas);
         manager.ReadRes(manager.mAtlasImageMap, entries);
         std::remove(atlas.c_str());
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else
     {
         std::string path =
-            WriteTemp("-m.dat", std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+            WriteTemp("map.dat", std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
         manager.ReadRes(manager.*Vask::ResourceManager::kMapFiles[data[0] % 5].mMap, path);
         std::remove(path.c_str());
     }

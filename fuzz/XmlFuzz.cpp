@@ -2,6 +2,7 @@
 // The first byte picks the path: a string source, a file (encoding detection and decoders),
 // or a property buffer.
 
+#include "FuzzScratch.h"
 #include "framework/resources/AppProperties.h"
 #include "framework/resources/PropertiesParser.h"
 #include "framework/resources/XMLParser.h"
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     case 1:
     {
-        static const std::string path = "/tmp/xml_fuzz_" + std::to_string(getpid()) + ".xml";
+        static const std::string path = VaskFuzz::ScratchFolder() + "input.xml";
         FILE* file = fopen(path.c_str(), "wb");
         if (!file)
             return 0;
