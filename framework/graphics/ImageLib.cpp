@@ -120,9 +120,11 @@ struct Reader
     Image* (*mRead)(const std::string& path);
 };
 
+Image* (*const kReadPNG)(const std::string&) = GetPNGImage;
+
 const Reader kReaders[] = {
-    {".tga", GetTGAImage}, {".jpg", GetJPEGImage}, {".png", GetPNGImage},
-    {".pnx", GetPNGImage}, {".gif", GetGIFImage},  {".jp2", GetJPEG2000Image},
+    {".tga", GetTGAImage}, {".jpg", GetJPEGImage}, {".png", kReadPNG},
+    {".pnx", kReadPNG},    {".gif", GetGIFImage},  {".jp2", GetJPEG2000Image},
 };
 
 // A position as a signed number; npos is -1.
@@ -134,6 +136,11 @@ long long Signed(size_t pos)
 } // namespace
 
 Image* GetImage(const std::string& path, bool lookForAlphaImage)
+{
+    return GetImage(path, lookForAlphaImage, gAlphaComposeColor.load(std::memory_order_relaxed));
+}
+
+Image* GetImage(const std::string& path, bool lookForAlphaImage, uint32_t compose, PixelFinisher* finisher)
 {
     const size_t dot = path.rfind('.');
     const size_t backslash = path.rfind('\\');
@@ -149,42 +156,57 @@ Image* GetImage(const std::string& path, bool lookForAlphaImage)
         base = path.substr(0, dot);
     }
 
+    // The alpha image first: without one, a PNG reader finishes the rows as it decodes them.
+    Image* alpha = nullptr;
+    if (lookForAlphaImage)
+    {
+        const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+        alpha = GetImage(path.substr(0, nameStart) + "_" + path.substr(nameStart), false, compose);
+        if (alpha == nullptr)
+            alpha = GetImage(base + "_", false, compose);
+    }
+
     Image* image = nullptr;
+    bool finished = false;
     for (const Reader& reader : kReaders)
     {
         if (image != nullptr)
             break;
         if (extension.empty() || Vask::strcasecmp(extension.c_str(), reader.mExtension) == 0)
-            image = reader.mRead(base + reader.mExtension);
-    }
-
-    if (!lookForAlphaImage)
-        return image;
-
-    const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
-    Image* alpha = GetImage(path.substr(0, nameStart) + "_" + path.substr(nameStart), false);
-    if (alpha == nullptr)
-        alpha = GetImage(base + "_", false);
-    if (alpha == nullptr)
-        return image;
-
-    if (image != nullptr)
-    {
-        if (image->mWidth == alpha->mWidth && image->mHeight == alpha->mHeight)
         {
-            const size_t count = size_t(image->mWidth) * size_t(image->mHeight);
-            for (size_t i = 0; i < count; ++i)
-                image->mBits[i] = (image->mBits[i] & 0x00FFFFFF) | ((alpha->mBits[i] & 0xFF) << 24);
+            if (reader.mRead == kReadPNG && alpha == nullptr && finisher != nullptr)
+            {
+                image = GetPNGImage(base + reader.mExtension, finisher);
+                finished = true;
+            }
+            else
+                image = reader.mRead(base + reader.mExtension);
         }
-        delete alpha;
-        return image;
     }
 
-    const uint32_t compose = gAlphaComposeColor.load(std::memory_order_relaxed);
-    const size_t count = size_t(alpha->mWidth) * size_t(alpha->mHeight);
-    for (size_t i = 0; i < count; ++i)
-        alpha->mBits[i] = compose | ((alpha->mBits[i] & 0xFF) << 24);
-    return alpha;
+    if (alpha != nullptr)
+    {
+        if (image != nullptr)
+        {
+            if (image->mWidth == alpha->mWidth && image->mHeight == alpha->mHeight)
+            {
+                const size_t count = size_t(image->mWidth) * size_t(image->mHeight);
+                for (size_t i = 0; i < count; ++i)
+                    image->mBits[i] = (image->mBits[i] & 0x00FFFFFF) | ((alpha->mBits[i] & 0xFF) << 24);
+            }
+            delete alpha;
+        }
+        else
+        {
+            const size_t count = size_t(alpha->mWidth) * size_t(alpha->mHeight);
+            for (size_t i = 0; i < count; ++i)
+                alpha->mBits[i] = compose | ((alpha->mBits[i] & 0xFF) << 24);
+            image = alpha;
+        }
+    }
+    if (image != nullptr && finisher != nullptr && !finished && image->mBits != nullptr)
+        finisher->Finish(image->mBits, 0, size_t(image->mWidth) * size_t(image->mHeight));
+    return image;
 }
 
 } // namespace ImageLib

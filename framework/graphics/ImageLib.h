@@ -35,11 +35,27 @@ extern std::atomic<uint32_t> gAlphaComposeColor;
 constexpr int64_t kMaxImagePixels = int64_t(64) * 1024 * 1024;
 extern std::atomic<int64_t> gMaxImagePixels;
 
+// Work done on decoded pixels in place: Finish(pixels, start, count) is called over ranges that
+// cover the image's pixels once each, in increasing order, where the reader can right after
+// the range is decoded (a PNG file's rows while they are still in the cache). Pixel i may leave
+// a result of half its size at 16-bit index i (ImageService::ConvertPixels).
+class PixelFinisher
+{
+  public:
+    virtual ~PixelFinisher() = default;
+    virtual void Finish(uint32_t* pixels, size_t start, size_t count) = 0;
+};
+
 // Each returns a new image owned by the caller, or null. GetImage picks the reader by extension
 // (or tries ".tga", ".jpg", ".png", ".pnx", ".gif", ".jp2" in turn when the path has none) and
-// optionally merges the alpha image "_name" or "name_" into the alpha channel.
+// optionally merges the alpha image "_name" or "name_" into the alpha channel. An alpha image
+// without its image is coloured with compose (as gAlphaComposeColor; the first form uses that).
+// A finisher, when given, has finished the pixels of the image returned.
 Image* GetImage(const std::string& path, bool lookForAlphaImage);
+Image* GetImage(const std::string& path, bool lookForAlphaImage, uint32_t compose,
+                PixelFinisher* finisher = nullptr);
 Image* GetPNGImage(const std::string& path);
+Image* GetPNGImage(const std::string& path, PixelFinisher* finisher);
 Image* GetJPEGImage(const std::string& path);
 Image* GetTGAImage(const std::string& path);
 Image* GetGIFImage(const std::string& path);

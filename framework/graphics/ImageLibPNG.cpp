@@ -9,7 +9,7 @@ namespace
 {
 
 // Reads the open file; the buffer lives outside the jump so an error can free it.
-Image* ReadPNG(FILE* file, uint32_t* volatile* bitsOut)
+Image* ReadPNG(FILE* file, uint32_t* volatile* bitsOut, PixelFinisher* finisher)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr)
@@ -71,7 +71,11 @@ Image* ReadPNG(FILE* file, uint32_t* volatile* bitsOut)
         {
             png_bytep row = reinterpret_cast<png_bytep>(bits + size_t(y) * width);
             png_read_rows(png, &row, nullptr, 1);
+            if (finisher != nullptr && passes == 1)
+                finisher->Finish(bits, size_t(y) * width, width);
         }
+    if (finisher != nullptr && passes > 1)
+        finisher->Finish(bits, 0, size_t(width) * height);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     *bitsOut = nullptr;
@@ -82,11 +86,16 @@ Image* ReadPNG(FILE* file, uint32_t* volatile* bitsOut)
 
 Image* GetPNGImage(const std::string& path)
 {
+    return GetPNGImage(path, nullptr);
+}
+
+Image* GetPNGImage(const std::string& path, PixelFinisher* finisher)
+{
     FILE* file = fopen(path.c_str(), "rb");
     if (file == nullptr)
         return nullptr;
     uint32_t* volatile bits = nullptr;
-    Image* image = ReadPNG(file, &bits);
+    Image* image = ReadPNG(file, &bits, finisher);
     fclose(file);
     return image;
 }

@@ -53,12 +53,14 @@ template <int kFormat> inline uint16_t PackOne(uint32_t p)
         return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
-// Packs the pixels into words from the start of the buffer. Word i lies below pixel i, and a
-// block is read whole before its words are written.
-template <int kFormat> void PackPixels(uint32_t* pixels, size_t count)
+// Packs pixels [start, start + count) into words [start, start + count) of the buffer. Word i
+// lies below pixel i, and a block is read whole before its words are written, so ranges packed
+// in increasing order pack the image.
+template <int kFormat> void PackPixels(uint32_t* pixels, size_t start, size_t count)
 {
     unsigned char* bytes = reinterpret_cast<unsigned char*>(pixels);
-    size_t i = 0;
+    size_t i = start;
+    count += start;
     for (; i + kBlock <= count; i += kBlock)
     {
         uint32_t in[kBlock];
@@ -113,22 +115,62 @@ void ImageService::Premultiply(uint32_t* pixels, size_t count)
 
 bool ImageService::ConvertPixels(uint32_t* pixels, size_t count, int format)
 {
+    return ConvertPixels(pixels, 0, count, format);
+}
+
+bool ImageService::ConvertPixels(uint32_t* pixels, size_t start, size_t count, int format)
+{
     switch (format)
     {
     case PixelFormat_RGBA8888:
         return true;
     case PixelFormat_RGBA4444:
-        PackPixels<PixelFormat_RGBA4444>(pixels, count);
+        PackPixels<PixelFormat_RGBA4444>(pixels, start, count);
         return true;
     case PixelFormat_RGBA5551:
-        PackPixels<PixelFormat_RGBA5551>(pixels, count);
+        PackPixels<PixelFormat_RGBA5551>(pixels, start, count);
         return true;
     case PixelFormat_RGB565:
-        PackPixels<PixelFormat_RGB565>(pixels, count);
+        PackPixels<PixelFormat_RGB565>(pixels, start, count);
         return true;
     default:
         return false;
     }
+}
+
+namespace
+{
+
+bool KnownFormat(int format)
+{
+    return format == PixelFormat_RGBA8888 || format == PixelFormat_RGBA4444 ||
+           format == PixelFormat_RGBA5551 || format == PixelFormat_RGB565;
+}
+
+// Premultiplies and converts each range of pixels as it is decoded.
+class TextureFinisher : public ImageLib::PixelFinisher
+{
+  public:
+    explicit TextureFinisher(int format) : mFormat(format) {}
+    void Finish(uint32_t* pixels, size_t start, size_t count) override
+    {
+        ImageService::Premultiply(pixels + start, count);
+        ImageService::ConvertPixels(pixels, start, count, mFormat);
+    }
+
+  private:
+    int mFormat;
+};
+
+} // namespace
+
+ImageLib::Image* ImageService::DecodeTexture(const std::string& path, uint32_t compose, PixelFormat format)
+{
+    const int textureFormat = format == 0 ? int(PixelFormat_RGBA8888) : int(format);
+    if (!KnownFormat(textureFormat))
+        return nullptr;
+    TextureFinisher finisher(textureFormat);
+    return ImageLib::GetImage(path, true, compose, &finisher);
 }
 
 DDImage* ImageService::LoadImage(const std::string& path, PixelFormat format)
@@ -137,10 +179,21 @@ DDImage* ImageService::LoadImage(const std::string& path, PixelFormat format)
         return image;
     if (DDImage* image = LoadTexImage(path.c_str()))
         return image;
-    std::unique_ptr<ImageLib::Image> decoded(ImageLib::GetImage(path, true));
-    if (!decoded)
+    const uint32_t compose = ImageLib::gAlphaComposeColor.load(std::memory_order_relaxed);
+    const int textureFormat = format == 0 ? int(PixelFormat_RGBA8888) : int(format);
+    std::unique_ptr<ImageLib::Image> decoded;
+    if (!KnownFormat(textureFormat))
+    {
+        // Decoded for the message of MakeImage, which refuses the format.
+        decoded.reset(ImageLib::GetImage(path, true, compose));
+        if (!decoded || decoded->mBits == nullptr)
+            return nullptr;
+        return MakeImage(decoded->mBits, decoded->mWidth, decoded->mHeight, format, path);
+    }
+    decoded.reset(DecodeTexture(path, compose, format));
+    if (!decoded || decoded->mBits == nullptr)
         return nullptr;
-    return MakeImage(decoded->mBits, decoded->mWidth, decoded->mHeight, format, path);
+    return new DDImage(PixelFormat(textureFormat), decoded->mWidth, decoded->mHeight, decoded->mBits);
 }
 
 DDImage* ImageService::CreateImage(const ImageLib::Image& decoded, PixelFormat format,

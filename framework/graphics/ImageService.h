@@ -42,6 +42,14 @@ class ImageService
     // Converts in place to format (1 unchanged; 2, 3, 4 one 16-bit word a pixel from the start
     // of the buffer). False for any other format.
     static bool ConvertPixels(uint32_t* pixels, size_t count, int format);
+    // Converts pixels [start, start + count) to words [start, start + count) of the buffer;
+    // ranges converted in increasing order convert the image.
+    static bool ConvertPixels(uint32_t* pixels, size_t start, size_t count, int format);
+    // The image file at path decoded (ImageLib::GetImage with its alpha image, compose for an
+    // alpha-only file) with its pixels premultiplied and converted to format (0 means RGBA 8888)
+    // row by row as they are decoded; null when the file does not decode or the format is not one
+    // of the four.
+    static ImageLib::Image* DecodeTexture(const std::string& path, uint32_t compose, PixelFormat format);
 
   private:
     // The image of the pixels, premultiplied and converted in place; the caller keeps the buffer.

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace ImageFixtures;
@@ -612,6 +613,67 @@ TEST_F(ImageFileTest, AlphaImagesMergeIntoTheColourImage)
     WriteRgbaPng(mDir / "ball.png", 2, 1, colour);
     EXPECT_EQ(colour, Pixels(*Load(mDir / "ball.png", false)));
     EXPECT_FALSE(Load(mDir / "none.png", true));
+}
+
+// Records the ranges it is given and marks their pixels, so a test sees each pixel finished once.
+class MarkingFinisher : public ImageLib::PixelFinisher
+{
+  public:
+    void Finish(uint32_t* pixels, size_t start, size_t count) override
+    {
+        ranges.emplace_back(start, count);
+        for (size_t i = start; i < start + count; ++i)
+            pixels[i] ^= 0x5A5A5A5A;
+    }
+    std::vector<std::pair<size_t, size_t>> ranges;
+};
+
+// A finisher gets every pixel once, in order: a plain PNG file row by row as it decodes, an
+// interlaced one, another format or an image with an alpha image merged in all at once.
+TEST_F(ImageFileTest, FinisherGetsEveryPixelOnceInOrder)
+{
+    const int w = 5;
+    const int h = 4;
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels.push_back(Pattern(x, y));
+    Png interlaced = RgbaPng(w, h, pixels);
+    interlaced.interlaced = true;
+    WritePng(mDir / "interlaced.png", interlaced);
+    WriteRgbaPng(mDir / "plain.png", w, h, pixels);
+    WriteBytes(mDir / "plain.tga", EncodeTga(w, h, pixels));
+    WriteRgbaPng(mDir / "masked.png", w, h, pixels);
+    WriteGreyPng(mDir / "_masked.png", w, h, std::vector<uint8_t>(size_t(w * h), 77));
+    const size_t n = size_t(w * h);
+    std::vector<std::pair<size_t, size_t>> rows;
+    for (int y = 0; y < h; ++y)
+        rows.emplace_back(size_t(y * w), size_t(w));
+    struct Case
+    {
+        const char* file;
+        std::vector<std::pair<size_t, size_t>> ranges;
+    };
+    const std::vector<Case> cases = {
+        {"plain.png", rows}, {"interlaced.png", {{0, n}}}, {"plain.tga", {{0, n}}}, {"masked.png", {{0, n}}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string path = (mDir / c.file).string();
+        std::unique_ptr<ImageLib::Image> plain(ImageLib::GetImage(path, true, 0xFFFFFF));
+        ASSERT_TRUE(plain);
+        MarkingFinisher finisher;
+        std::unique_ptr<ImageLib::Image> finished(ImageLib::GetImage(path, true, 0xFFFFFF, &finisher));
+        ASSERT_TRUE(finished);
+        EXPECT_EQ(c.ranges, finisher.ranges);
+        std::vector<uint32_t> expected = Pixels(*plain);
+        for (uint32_t& p : expected)
+            p ^= 0x5A5A5A5A;
+        EXPECT_EQ(expected, Pixels(*finished));
+    }
+    MarkingFinisher unused;
+    EXPECT_FALSE(ImageLib::GetImage((mDir / "none.png").string(), true, 0xFFFFFF, &unused));
+    EXPECT_TRUE(unused.ranges.empty());
 }
 
 } // namespace

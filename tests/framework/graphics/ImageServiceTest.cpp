@@ -2,14 +2,18 @@
 
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/FontImageLoader.h"
+#include "framework/graphics/ImageLib.h"
 #include "framework/graphics/ImageService.h"
 #include "platform/host/GlApi.h"
 #include "platform/host/OesFramebuffer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Vask;
 using VaskTest::Near;
@@ -116,6 +120,40 @@ TEST_F(ImageServiceTest, TextureFilesBeforeImageFiles)
     std::unique_ptr<DDImage> fallback(mService.LoadImage((mDir / "pic").string(), PixelFormat(0)));
     ASSERT_TRUE(fallback);
     EXPECT_EQ(3, fallback->mWidth);
+}
+
+// Rows premultiplied and converted as they decode give the bytes the whole image converted
+// at once gives, for every format, across rows that do not fill whole blocks of pixels.
+TEST_F(ImageServiceTest, DecodedTexturesMatchWholeImageConversion)
+{
+    const int w = 37;
+    const int h = 9;
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels.push_back(fx::Rgba(uint32_t(x * 7 + y), uint32_t(y * 29), uint32_t(x * y * 3 & 0xFF),
+                                      uint32_t((x * 13 + y * 31) & 0xFF)));
+    fx::WritePng(mDir / "plain.png", fx::RgbaPng(w, h, pixels));
+    fx::Png interlaced = fx::RgbaPng(w, h, pixels);
+    interlaced.interlaced = true;
+    fx::WritePng(mDir / "interlaced.png", interlaced);
+    const size_t count = size_t(w * h);
+    for (const char* file : {"plain.png", "interlaced.png"})
+        for (int format = 0; format <= 4; ++format)
+        {
+            SCOPED_TRACE(std::string(file) + " format " + std::to_string(format));
+            const std::string path = (mDir / file).string();
+            std::vector<uint32_t> expected = pixels;
+            ImageService::Premultiply(expected.data(), count);
+            ASSERT_TRUE(ImageService::ConvertPixels(expected.data(), count, format == 0 ? 1 : format));
+            std::unique_ptr<ImageLib::Image> decoded(
+                ImageService::DecodeTexture(path, 0xFFFFFF, PixelFormat(format)));
+            ASSERT_TRUE(decoded);
+            const size_t bytes = count * (format <= 1 ? 4 : 2);
+            EXPECT_EQ(0, std::memcmp(expected.data(), decoded->mBits, bytes));
+        }
+    EXPECT_FALSE(ImageService::DecodeTexture((mDir / "plain.png").string(), 0xFFFFFF, PixelFormat(5)));
+    EXPECT_FALSE(ImageService::DecodeTexture((mDir / "none.png").string(), 0xFFFFFF, PixelFormat(0)));
 }
 
 TEST_F(ImageServiceTest, CopyImageOfTheApplication)
