@@ -319,6 +319,7 @@ void StoryScreen::InitText()
     mNextButton->SetVisible(false);
     mCreditsPos = 0;
     mCreditsStartSet = false;
+    mCreditsEnd = 0;
     mTextIndex = 0;
     mAutoScroll = true;
 

@@ -87,8 +87,10 @@ class StoryScreen : public Widget, public ButtonListener
     void DrawCreditsPanel(Graphics* g, const TRect<int>& box);
     // Lays the credits out from y down through the box, drawing them with credits when it is not
     // null; with openingOnly it stops where the opening lines end. Returns the foot of the lines'
-    // ink (the last line's descent), and their ink's top in top when asked.
-    int LayOutCredits(Graphics* credits, const TRect<int>& box, int y, bool openingOnly, int* top = nullptr);
+    // ink (the last line's descent), their ink's top in top and the last line's ink top in lastTop
+    // when asked.
+    int LayOutCredits(Graphics* credits, const TRect<int>& box, int y, bool openingOnly, int* top = nullptr,
+                      int* lastTop = nullptr);
     void DrawFireworks(Graphics* g);
     // Which of the last stage's credits lists the win screen shows: by pack and by what the
     // profile has achieved; 0 when that list is empty or missing.
@@ -141,6 +143,10 @@ class StoryScreen : public Widget, public ButtonListener
     float mCreditsPos = 0;
     float mCreditsStart = 0; // how far above the foot the lines begin (the opening centred)
     bool mCreditsStartSet = false;
+    // The credits position (plus the start) at which the last line has left the box, and the
+    // start that brings the first line in at the box's foot again; 0 until the list is laid out.
+    float mCreditsEnd = 0;
+    float mCreditsRestart = 0;
     bool mFireworks = true;
     TRect<int> mCreditsBox;
     bool mCreditsBoxSet = false;

@@ -151,6 +151,34 @@ int CreditsFade(const TRect<int>& box, int top, int bottom)
     return int(255.0f * std::clamp(std::min(above, below), 0.0f, 1.0f));
 }
 
+// A picture scrolling through the credits' box fades row by row through the bands by the box's
+// top and foot, as the lines do, instead of all at once.
+void DrawFadingCel(Graphics* credits, const TRect<int>& box, Image* strip, int x, int y, int cel)
+{
+    const int band = kCreditsFadeBand * SCREEN_HEIGHT / 320;
+    const int h = strip->GetCelHeight();
+    credits->SetColorizeImages(true);
+    for (int row = 0; row < h;)
+    {
+        const int top = y + row;
+        const bool fading = top < box.mY + band || top >= box.mY + box.mHeight - band;
+        // Whole stretches at full opacity in one go; a row at a time through the bands.
+        int rows = 1;
+        while (!fading && row + rows < h && y + row + rows < box.mY + box.mHeight - band)
+            ++rows;
+        const int alpha = fading ? CreditsFade(box, top, top + 1) : 255;
+        if (alpha > 0)
+        {
+            Graphics slice(*credits);
+            slice.ClipRect(TRect<int>(box.mX, top, box.mWidth, rows));
+            slice.SetColor(Color(255, 255, 255, alpha));
+            slice.DrawImageCel(strip, x, y, cel);
+        }
+        row += rows;
+    }
+    credits->SetColorizeImages(false);
+}
+
 } // namespace
 
 void StoryScreen::UpdateWin()
@@ -191,10 +219,15 @@ void StoryScreen::UpdateWin()
     }
     UpdateParticles();
     mCreditsPos += kCreditsStep;
-    if (mCreditsPos > float(STORY_CREDITS_LENGTH))
+    // The list starts again from the foot once its last line has left the box: the box is never
+    // left empty for long, however short the list is.
+    float length = float(STORY_CREDITS_LENGTH);
+    if (mCreditsEnd > 0)
+        length = std::min(length, mCreditsEnd - mCreditsStart);
+    if (mCreditsPos > length)
     {
         mCreditsPos = 0;
-        mCreditsStart = 0;
+        mCreditsStart = mCreditsRestart;
     }
     MarkDirty();
 }
@@ -329,7 +362,12 @@ void StoryScreen::DrawWin(Graphics* g)
         int top = 0;
         const int bottom = LayOutCredits(nullptr, box, 0, true, &top);
         const int y0 = box.mY + (box.mHeight - (bottom - top)) / 2 - top;
-        mCreditsStart = float(WinLayoutOrigin().mY) + float(SCREEN_HEIGHT * 444.0 / 600.0) - float(y0);
+        const float foot = float(WinLayoutOrigin().mY) + float(SCREEN_HEIGHT * 444.0 / 600.0);
+        mCreditsStart = foot - float(y0);
+        int first = 0, last = 0;
+        LayOutCredits(nullptr, box, 0, false, &first, &last);
+        mCreditsEnd = foot + float(last - box.mY);
+        mCreditsRestart = foot + float(first - (box.mY + box.mHeight));
         mCreditsStartSet = true;
     }
     LayOutCredits(&credits, box,
@@ -337,7 +375,8 @@ void StoryScreen::DrawWin(Graphics* g)
                   false);
 }
 
-int StoryScreen::LayOutCredits(Graphics* credits, const TRect<int>& box, int y, bool openingOnly, int* top)
+int StoryScreen::LayOutCredits(Graphics* credits, const TRect<int>& box, int y, bool openingOnly, int* top,
+                               int* lastTop)
 {
     // The ink's top and foot: the first line's letters (or the cup's), the last line's descent.
     bool first = true;
@@ -346,6 +385,8 @@ int StoryScreen::LayOutCredits(Graphics* credits, const TRect<int>& box, int y, 
     {
         if (first && top != nullptr)
             *top = from;
+        if (lastTop != nullptr)
+            *lastTop = from;
         first = false;
         foot = to;
     };
@@ -400,11 +441,7 @@ int StoryScreen::LayOutCredits(Graphics* credits, const TRect<int>& box, int y, 
                                                                             : profile->mLastRoomTrophy;
             }
             cel = std::clamp(cel, 0, strip->mNumRows * strip->mNumCols - 1);
-            const int alpha = CreditsFade(box, y + pad + rim, y + pad + strip->GetCelHeight() - rim);
-            credits->SetColorizeImages(true);
-            credits->SetColor(Color(255, 255, 255, alpha));
-            credits->DrawImageCel(strip, centreX - strip->GetCelWidth() / 2, y + pad, cel);
-            credits->SetColorizeImages(false);
+            DrawFadingCel(credits, box, strip, centreX - strip->GetCelWidth() / 2, y + pad, cel);
             // The next line follows the cup's base, not the glow's fading foot under it.
             y += strip->GetCelHeight() - rim + pad;
             continue;

@@ -3090,6 +3090,12 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     case Art::RocketPuff:
         DrawRocketPuff(cr, a);
         break;
+    case Art::Rocket:
+        DrawRocket(cr, a, s.colour, s.colour2);
+        break;
+    case Art::FireTrail:
+        DrawFireTrail(cr, a);
+        break;
     case Art::BubblePiece:
     {
         // Draw the whole bubble three tiles wide and high and keep this tile of it. Corners

@@ -69,6 +69,8 @@ enum class Art
     TrophyRoomPiece, // the trophy rooms: the first pack's with badges, trophies and cover; the second's, by
                      // name
     RocketPuff,      // a rocket's smoke puff growing and thinning from cel to cel
+    Rocket,          // a firework rocket flying up: nose cone, striped tube, fins, stick, sparks
+    FireTrail,       // a spark's trail: a bright head at the top, a tapering tail below it
     BubblePiece,     // one tile of a 3x3 speech bubble named by its suffix (_TL, _T, ..., _C, ..., _BR)
     BubblePointer,   // the pointer of a speech bubble named by its suffix (_TP, _BP, _LP, _RP)
     Effect,          // a board effect's picture, chosen by name (EffectArt.h); a glow for other names

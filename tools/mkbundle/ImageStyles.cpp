@@ -344,9 +344,9 @@ const std::vector<StyleRow>& StyleTable()
         // white art shows every burst colour at full strength. The fire streak is drawn turned
         // along its flight, so it stands upright.
         {"IMAGE_STORY_BIGSPARKLE", Art::Sparkle, 32, 32, 0xffffff, 0, "", 7, 2},
-        {"IMAGE_STORY_ROCKETFIRE", Art::RocketPuff, 24, 24, 0xd8d8d8, 0, "", 10, 3},
-        {"IMAGE_STORY_ROCKET", Art::Arrow, 32, 64, 0xd0d4dc, 0, ""},
-        {"IMAGE_STORY_FIRESTREAK", Art::Streak, 16, 64, 0xffffff, 0, ""},
+        {"IMAGE_STORY_ROCKETFIRE", Art::RocketPuff, 8, 8, 0xd8d8d8, 0, "", 10, 3},
+        {"IMAGE_STORY_ROCKET", Art::Rocket, 32, 64, 0xd8382a, 0xf0c040, ""},
+        {"IMAGE_STORY_FIRESTREAK", Art::FireTrail, 16, 64, 0xffffff, 0, ""},
         {"IMAGE_STORY_NUKESTREAK", Art::Streak, 16, 16, 0xffffff, 0, ""},
         // The win screen: trophy strips of four cels, night skies dark enough for fireworks.
         // The win screen's trophies in their glow: as tall as a 64-pixel cup with its pads.
