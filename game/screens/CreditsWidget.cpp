@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
 #include "game/Catalogue/Resources.h"
 #include "game/records/StageInfo.h"
 #include "game/records/StageMgr.h"
@@ -25,6 +26,12 @@ const wchar_t* const kSeparator = L" ";
 int LineHeight()
 {
     return FONT_OVERLOAD16OUTLINE != nullptr ? FONT_OVERLOAD16OUTLINE->GetHeight() : 0;
+}
+
+// The scroll bar the pane draws down its right edge while it scrolls.
+int ScrollBarWidth()
+{
+    return IMAGE_DLG_SCROLL_INDICATOR != nullptr ? IMAGE_DLG_SCROLL_INDICATOR->GetWidth() : 0;
 }
 
 } // namespace
@@ -152,8 +159,13 @@ void CreditsWidget::Draw(Graphics* g)
         const TRect<int> text = WriteCenteredLine(g, baselines[i], lines[i]->mText);
         if (!heading || text.mWidth <= 0)
             continue;
-        // A heading between two short rules at its letters' middle height.
-        const int rule = font->GetHeight(), gap = rule / 3, thick = std::max(1, rule / 12);
+        // A heading between two short rules at its letters' middle height. They keep a gap's
+        // width clear of the pane's scroll bar at its right edge, and shorten alike on both sides.
+        const int gap = font->GetHeight() / 3, thick = std::max(1, font->GetHeight() / 12);
+        const int lane = mWidth - ScrollBarWidth() - gap;
+        const int rule = std::min(font->GetHeight(), lane - (text.mX + text.mWidth + gap));
+        if (rule < gap)
+            continue;
         const int y = baselines[i] - font->GetAscent() / 2 + font->GetDescent() / 2;
         g->SetColor(Color(kHeadingColor, kRuleAlpha));
         g->FillRect(text.mX - gap - rule, y, rule, thick);
