@@ -161,14 +161,15 @@ void Sparkle(cairo_t* cr, double cx, double cy, double r, Shade c)
 // sparkle to the right, -1 with it to the left. The name keeps inside the segment's wedge.
 void MagicHat(cairo_t* cr, const CelArgs& a, double cx, double cy, double side, bool lit, Shade gold)
 {
-    TopHat(cr, cx, cy - 6, lit ? 26 : 24, FromHex(lit ? 0x3a1a5a : 0x28143e), gold);
+    TopHat(cr, cx, cy - 7, lit ? 24 : 22, FromHex(lit ? 0x3a1a5a : 0x28143e), gold);
     const Shade sparkle = FromHex(lit ? 0xffffff : 0xe0d8f0);
     Sparkle(cr, cx + side * 13, cy - 24, lit ? 6 : 5, sparkle);
     Sparkle(cr, cx - side * 12, cy - 26, lit ? 4 : 3, sparkle);
-    // The name leans toward the hub, a bulb's width clear of the rim.
+    // The name, large enough to read on the smallest display, leans toward the hub where the
+    // wedge is wide, a bulb's width clear of the rim.
     const Shade dark = FromHex(0x301808);
-    Caption(cr, a, "MAGIC", cx - side * 4, cy + 13, lit ? 8.5 : 8, 26, gold, dark);
-    Caption(cr, a, "HAT", cx - side * 4, cy + 22, lit ? 8.5 : 8, 19, gold, dark);
+    Caption(cr, a, "MAGIC", cx - side * 4, cy + 10, lit ? 11 : 10.5, 30, gold, dark);
+    Caption(cr, a, "HAT", cx, cy + 21, lit ? 11 : 10.5, 23, gold, dark);
 }
 
 // The random power's token under its name: a gold-rimmed medallion holding a question mark,
