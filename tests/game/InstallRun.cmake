@@ -40,7 +40,15 @@ if(appstreamcli)
   endif()
 endif()
 
-# The run, in fresh folders, with the build folder hidden under an empty mount.
+# The run, in fresh folders, with the build folder hidden under an empty mount. A user namespace
+# is refused in a chroot and in many containers: then there is no private mount to hide it under.
+if(UNSHARE)
+  execute_process(COMMAND ${UNSHARE} -rm true RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    message("the build folder cannot be hidden here (${UNSHARE} -rm: ${err}): the run is left out")
+    set(UNSHARE "")
+  endif()
+endif()
 if(UNSHARE)
   set(home ${prefix}/player)
   execute_process(
