@@ -11,7 +11,8 @@
 // the main menu and the most while the demo plays, and the texture binds of the median and
 // busiest frames.
 // --detail=FILE writes every measured frame of every run (setting, run, frame, wall and processor
-// milliseconds, texture binds, draw calls, the board's zoom) to FILE, to find the slowest frames.
+// milliseconds, texture binds, draw calls, the board's zoom, switches of drawing target, the
+// frame's start on the monotonic clock) to FILE, to find the slowest frames and what they drew.
 // Run by hand: build/bench/bench_frames [--frames=N] [--pairs=N] [--detail=FILE] [benchmark flags].
 #include "bench/BenchMain.h"
 #include "bench/ThreadClock.h"
@@ -171,9 +172,10 @@ int RunChild(const std::string& folder, bool keepDriverMemory)
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         // The frame's start on the monotonic clock, to find it in a profile (perf record -k mono).
         const double at = std::chrono::duration<double>(start.time_since_epoch()).count();
-        std::fprintf(results, "frame %d %.6f %.6f %ld %.6f %ld %.3f %ld\n", frame, wall * 1000.0,
-                     cpu * 1000.0, Vask::GetRenderStats().textureBinds, at, ResidentKiB(), BoardZoom(),
-                     Vask::GetRenderStats().drawCalls);
+        const Vask::RenderStats& stats = Vask::GetRenderStats();
+        std::fprintf(results, "frame %d %.6f %.6f %ld %.6f %ld %.3f %ld %ld\n", frame, wall * 1000.0,
+                     cpu * 1000.0, stats.textureBinds, at, ResidentKiB(), BoardZoom(), stats.drawCalls,
+                     stats.targetSwitches);
         if (frame == kMenuFrame)
             std::fprintf(results, "menu_rss %ld\n", StatusKiB("VmRSS:"));
         if (frame == kFirstMeasuredFrame && !DemoBoardShown())
@@ -196,6 +198,8 @@ struct Frame
     long binds = 0;
     long draws = 0;
     long residentKiB = 0;
+    long targets = 0;
+    double at = 0;
 };
 
 struct Run
@@ -272,8 +276,8 @@ bool RunOnce(bool keepDriverMemory, Run* run, std::string* error)
         {
             int frame = 0;
             Frame f;
-            double at = 0;
-            lines >> frame >> f.wall >> f.cpu >> f.binds >> at >> f.residentKiB >> f.zoom >> f.draws;
+            lines >> frame >> f.wall >> f.cpu >> f.binds >> f.at >> f.residentKiB >> f.zoom >> f.draws >>
+                f.targets;
             f.index = frame;
             if (frame >= kFirstMeasuredFrame)
                 run->frames.push_back(f);
@@ -353,12 +357,13 @@ void BM_BusyLevelFrames(benchmark::State& state)
     if (!gDetailPath.empty())
     {
         std::ofstream detail(gDetailPath);
-        detail << "setting run frame wall_ms cpu_ms binds draws zoom\n";
+        detail << "setting run frame wall_ms cpu_ms binds draws zoom targets start_s\n";
         for (const auto& [name, runs] : {std::pair{"kept", &kept}, std::pair{"default", &defaults}})
             for (size_t run = 0; run < runs->size(); ++run)
                 for (const Frame& f : (*runs)[run].frames)
                     detail << name << ' ' << run << ' ' << f.index << ' ' << f.wall << ' ' << f.cpu << ' '
-                           << f.binds << ' ' << f.draws << ' ' << f.zoom << '\n';
+                           << f.binds << ' ' << f.draws << ' ' << f.zoom << ' ' << f.targets << ' '
+                           << std::to_string(f.at) << '\n';
     }
 }
 BENCHMARK(BM_BusyLevelFrames)->Unit(benchmark::kSecond)->Iterations(1);

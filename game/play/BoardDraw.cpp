@@ -438,6 +438,9 @@ void Board::Draw(Graphics* g)
         return;
     }
 
+    // Texts shown through pictures of their own get them now, not halfway through the board's
+    // drawing, which would have to be finished up to there first.
+    PrepareFloatingTextImages(*mFloatingTextMgr);
     DrawFramePlate(g, TRect<int>(0, 0, mWidth, mHeight), clip);
     DrawColumnPlate(*g, TRect<int>(mDialWidget->mX - mX, 0, mDialWidget->mWidth, mHeight));
     Graphics objects(*g);

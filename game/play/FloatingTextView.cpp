@@ -329,6 +329,22 @@ void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer)
     }
 }
 
+void PrepareFloatingTextImages(FloatingTextMgr& texts)
+{
+    for (FloatingText& text : texts.mTexts)
+    {
+        if (text.mImage || text.GetDrawAlpha() < 1 || (text.mScale == 1.0f && text.mRotation == 0.0f))
+            continue;
+        // Drawn as when the text's drawing makes it: no transform of the screen's applies.
+        std::list<VaskMatrix3> transforms;
+        std::swap(transforms, Graphics::GetTransformStack());
+        CreateFloatingTextImage(text);
+        std::swap(transforms, Graphics::GetTransformStack());
+        if (text.mImage)
+            text.mImage->UpdateTexture();
+    }
+}
+
 void CreateFloatingTextImage(FloatingText& t)
 {
     t.mRenderingImage = true;

@@ -46,5 +46,8 @@ void PlacePegPoints(FloatingTextMgr& texts, int layer);
 bool PegPointsBox(const FloatingText& text, TRect<int>& box);
 // Renders the text into a new image of its own, untransformed.
 void CreateFloatingTextImage(FloatingText& text);
+// Makes now the images the texts' next drawing would make (CreateFloatingTextImage), so that
+// drawing into them does not interrupt the screen's picture.
+void PrepareFloatingTextImages(FloatingTextMgr& texts);
 
 } // namespace Vask

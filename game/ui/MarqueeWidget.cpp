@@ -29,7 +29,12 @@ MarqueeWidget::~MarqueeWidget()
 
 void MarqueeWidget::SetText(const std::wstring& text, int justification)
 {
+    // The same words at the same width make the same picture: nothing to draw again.
+    if (mTextImage != nullptr && text == mText && justification == mJustification &&
+        mTextImage->GetWidth() == mWidth)
+        return;
     mText = text;
+    mJustification = justification;
     Graphics measure;
     measure.mClipRect = TRect<int>(0, 0, 0, 0);
     measure.SetFont(mFont);
@@ -76,6 +81,9 @@ void MarqueeWidget::SetText(const std::wstring& text, int justification)
     g.SetFont(&noting);
     g.SetColor(Color::White);
     g.WriteWordWrapped(TRect<int>(0, 0, mWidth, mTextImage->GetHeight()), text, mLineSpacing, justification);
+    // The picture is made ready for drawing now, not in the middle of the screen's next picture,
+    // which would have to be finished up to there first.
+    mTextImage->UpdateTexture();
 }
 
 bool MarqueeWidget::IsStopped() const

@@ -58,6 +58,7 @@ class MarqueeWidget : public Widget
     int mTotalHeight; // text height in whole lines
     int mLineHeight;
     std::wstring mText; // the text last set
+    int mJustification = 0;
 
   private:
     // A run of text in the picture: its pen's start and baseline in the picture's pixels.

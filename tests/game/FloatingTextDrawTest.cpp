@@ -7,6 +7,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/VertexBatch.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/rules/FloatingText.h"
@@ -234,3 +235,38 @@ TEST_F(FloatingTextDraw, TipArrowSitsLeftOfTheBlock)
 }
 
 } // namespace
+
+// Images made ahead of the frame give the same picture as images made while drawing, and the
+// drawing then switches to no other target: a scaled text gets its image, an unscaled one and a
+// faded-out one get none.
+TEST_F(FloatingTextDraw, ImagesMadeAheadDrawTheSamePictureWithoutSwitchingTarget)
+{
+    AddText(225, 150);
+    FloatingText* scaled = AddText(600, 400);
+    scaled->AddScale(1.6f, 0);
+    FloatingText* turned = AddText(300, 450);
+    turned->mRotation = 0.3f;
+    const Pixels whileDrawing = DrawAll("floating_text_lazy.png");
+
+    for (FloatingText& text : mTexts.mTexts)
+        text.SetImage(nullptr);
+    FloatingText* hidden = AddText(600, 150);
+    hidden->AddScale(1.6f, 0);
+    hidden->mFrame = -1; // waiting to be shown
+    PrepareFloatingTextImages(mTexts);
+    EXPECT_NE(scaled->mImage, nullptr);
+    EXPECT_NE(turned->mImage, nullptr);
+    EXPECT_EQ(mTexts.mTexts.front().mImage, nullptr) << "an unscaled text is drawn line by line";
+    EXPECT_EQ(hidden->mImage, nullptr) << "a text not shown yet needs no image";
+    EXPECT_FALSE(scaled->mImage->mTextureStale) << "ready to be drawn from";
+    mTexts.EraseText(hidden->mId);
+
+    Graphics g;
+    g.SetColor(kBackground);
+    g.FillRect(0, 0, kWidth, kHeight);
+    ResetRenderStats();
+    DrawFloatingTexts(&g, mTexts, 1);
+    EXPECT_EQ(GetRenderStats().targetSwitches, 0);
+    const Pixels ahead = SaveAndRead("floating_text_ahead.png");
+    EXPECT_TRUE(ahead.rgba == whileDrawing.rgba) << "the same picture";
+}

@@ -1,5 +1,6 @@
-// The game's scroll shadows, card turn and thumbnail dialog drawn headless from the real bundle.
+// The game's scroll shadows, card turn, thumbnail dialog and marquee drawn headless from the real bundle.
 
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/VertexBatch.h"
@@ -9,6 +10,7 @@
 #include "game/screens/ThumbnailDialog.h"
 #include "game/screens/ThumbnailDialogListener.h"
 #include "game/ui/ImageFlipper.h"
+#include "game/ui/MarqueeWidget.h"
 #include "game/ui/SkelvButton.h"
 #include "game/ui/SkelvScrollWidget.h"
 
@@ -196,4 +198,68 @@ TEST_F(GameWidgetsDraw, ThumbnailDialogOpensAndCloses)
         dialog.Update();
     EXPECT_EQ(picker.closed, 3) << "every update after the closing turn";
     EXPECT_FALSE(dialog.mPlayButton->mVisible);
+}
+
+namespace
+{
+
+class MarqueeDraw : public BundleDrawTest
+{
+  protected:
+    void SetUp() override
+    {
+        OpenBundle({"LoadingThread", "Dialog", "Interface"});
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_NE(FONT_OVERLOAD24, nullptr);
+        mMarquee = std::make_unique<MarqueeWidget>(FONT_OVERLOAD24, 240, 3, 30, 240, -1);
+        mMarquee->Resize(20, 20, 160, 2 * FONT_OVERLOAD24->GetHeight());
+    }
+    // The marquee alone on black, as the widget manager would place it.
+    Pixels Shown(const std::string& png)
+    {
+        Graphics g;
+        g.SetColor(Color(0, 0, 0));
+        g.FillRect(0, 0, kWidth, kHeight);
+        g.Translate(mMarquee->mX, mMarquee->mY);
+        g.ClipRect(0, 0, mMarquee->mWidth, mMarquee->mHeight);
+        mMarquee->Draw(&g);
+        return SaveAndRead(png);
+    }
+    std::unique_ptr<MarqueeWidget> mMarquee;
+};
+
+} // namespace
+
+// The marquee draws its picture again only for other words: the same text leaves the picture,
+// its place and its pace as they are; new figures are drawn at once, ready before the next
+// frame, and the old figures again give the old picture.
+TEST_F(MarqueeDraw, DrawsItsPictureAgainOnlyForOtherWords)
+{
+    mMarquee->SetText(L"Demo\n1,000", 0);
+    const Pixels first = Shown("marquee_first.png");
+    MemoryImage* picture = mMarquee->mTextImage;
+    ASSERT_NE(picture, nullptr);
+    mMarquee->mScrollPos = 5;
+    mMarquee->mPauseCountdown = 17;
+
+    ResetRenderStats();
+    mMarquee->SetText(L"Demo\n1,000", 0);
+    EXPECT_EQ(GetRenderStats().targetSwitches, 0) << "nothing drawn";
+    EXPECT_EQ(mMarquee->mTextImage, picture);
+    EXPECT_EQ(mMarquee->mScrollPos, 5);
+    EXPECT_EQ(mMarquee->mPauseCountdown, 17);
+
+    mMarquee->SetText(L"Demo\n25,000", 0);
+    EXPECT_GT(GetRenderStats().targetSwitches, 0) << "other figures are drawn";
+    EXPECT_FALSE(mMarquee->mTextImage->mTextureStale) << "ready before the next frame";
+    EXPECT_EQ(mMarquee->mScrollPos, 5) << "same height: the same place";
+    mMarquee->mScrollPos = 0;
+    EXPECT_FALSE(Shown("marquee_second.png").rgba == first.rgba);
+
+    ResetRenderStats();
+    mMarquee->SetText(L"Demo\n1,000", 1);
+    EXPECT_GT(GetRenderStats().targetSwitches, 0) << "another justification is another picture";
+    mMarquee->SetText(L"Demo\n1,000", 0);
+    EXPECT_TRUE(Shown("marquee_again.png").rgba == first.rgba);
 }
