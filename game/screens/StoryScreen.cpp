@@ -53,27 +53,30 @@ constexpr int kTextMargin = 12; // at the 480 x 320 layout
 // How far the page's panel reaches around the text's box at least.
 constexpr int kPanelInflate = 8;
 // At the 480 x 320 layout: the panel's padding over the heading and under the text, the gap
-// between them (the rule in its middle), the master's card's gap to the panel, and the least
-// height of the panel (the master's bust fills his card).
+// between them (the rule in its middle) and the master's card's gap to the panel.
 constexpr int kPanelPadTop = 9;
 constexpr int kPanelPadBottom = 11;
 constexpr int kHeadingGap = 14;
 constexpr int kCardGap = 8;
-constexpr int kLeastPanelH = 160;
-// At the 480 x 320 layout: where the title's letters end and where the frame's inner edge runs
-// under the page; the page's group (the master's card and the panel over NEXT) stands centred
-// between them, its sides as far from the frame's edges, NEXT in its middle under the panel.
+// At the 480 x 320 layout: where the title's letters end and the row NEXT rests on, in the middle
+// of the page near its foot; the page's group (the master's card beside the panel) fills the room
+// between them, its sides as far from the frame's edges.
 constexpr int kTitleFoot = 34;
-constexpr int kFrameInset = 9;
+constexpr int kGroupGap = 4;
+constexpr int kNextRow = 254;
 constexpr int kSideMargin = 18;
-constexpr int kNextGap = 10;
+constexpr int kNextGap = 8;
 // The rows of a large bust's picture where its figure begins (the clear band the picker's title
-// runs in) and where the ledge in front of its waist begins.
+// runs in), where his coat starts fading into the card and where it has faded out (above the
+// ledge in front of his waist, which never shows).
 constexpr double kBustTopRow = 0.2;
-constexpr double kBustLedgeRow = 0.9;
-// How far a bust may grow over its picture's size to fill a tall card, his coat clear of its round
-// corners.
-constexpr float kBustMostFit = 1.1f;
+constexpr double kBustFadeRow = 0.7;
+constexpr double kBustGoneRow = 0.9;
+// How far a bust may grow over its picture's size to fill a tall card, his shoulders within its
+// sides; the rounded corners lie where the coat has faded out.
+constexpr float kBustMostFit = 1.3f;
+// The fade's strips, in layout pixels.
+constexpr int kFadeStrip = 1;
 // The story's lines: a warm cream, tinted by the master's colour by this share of 256.
 constexpr int kStoryInkCream = 0xFFF2D0;
 constexpr int kStoryInkTint = 28;
@@ -398,11 +401,11 @@ void StoryScreen::InitText()
             mSparkles.mHeight = h;
         }
     }
-    // NEXT rests in the middle under the page's group and slides in from the left on its row.
+    // NEXT rests in the middle of the page on its row and slides in from the left on it.
     const TRect<int> panel = GetPanel();
     const int groupLeft = GetMasterCard().mX;
     mNextRestX = (groupLeft + panel.mX + panel.mWidth - mNextButton->Width()) / 2;
-    mNextRestY = panel.mY + panel.mHeight + kNextGap * LayoutUnit();
+    mNextRestY = mApp->mDisplay.letterboxY + kNextRow * LayoutUnit();
     mNextButton->Move(-mNextButton->Width() - STORY_OK_BT_START_OFFSCREEN_OFFSET, mNextRestY);
     mContinueButton->SetVisible(mWin);
 }
@@ -664,31 +667,21 @@ void StoryScreen::DrawPage(Graphics* g)
 
 TRect<int> StoryScreen::GetPanel() const
 {
-    // The title heads the letterboxed layout on a display taller than it; the frame fills the
-    // display, so the group stands between the title and the display's foot.
+    // The title heads the letterboxed layout on a display taller than it, the group stands under
+    // it, the panel reaching down to NEXT's row.
     const DisplayLayout& display = mApp->mDisplay;
     const TRect<int> box = PageTextBox(display);
     const int u = LayoutUnit();
-    const int top = display.letterboxY + kTitleFoot * u;
-    const int bottom = display.physicalHeight - kFrameInset * u;
-    const int next = kNextGap * u + mNextButton->Height();
+    const int top = display.letterboxY + (kTitleFoot + kGroupGap) * u;
+    const int bottom = display.letterboxY + (kNextRow - kNextGap) * u;
     // Across: centred on the text's box, reaching the side margin on the right.
     const int right = display.letterboxX + 480 * u + 2 * display.gutterWidth - kSideMargin * u;
     const int inflate = std::max(kPanelInflate, right - box.mX - box.mWidth);
-    // The heading's lines, the gap, the text and the padding.
-    const int headingH =
-        HeadingLinesHeight(GetHeading(), box.mWidth + 2 * inflate - 2 * STORY_MASTER_TEXT_PAD_X);
-    // At least as tall as the master's card, and the second pack's framed portrait with its frame:
-    // both packs' pages keep one layout, NEXT in one place.
+    // At least as tall as the second pack's framed portrait with its frame.
     Image* framed = GetImageById(kFramedPortraitId);
-    const int least = std::max(kLeastPanelH * u, SecondPack() && framed != nullptr
-                                                     ? framed->mHeight + 2 * (STORY_SCREEN_CHAR_FRAME_GAP + u)
-                                                     : 0);
-    const int height =
-        std::min(bottom - top - next, std::max(least, (kPanelPadTop + kHeadingGap + kPanelPadBottom) * u +
-                                                          headingH + mTextHeight));
-    return TRect<int>(box.mX - inflate, top + (bottom - top - height - next) / 2, box.mWidth + 2 * inflate,
-                      height);
+    const int least =
+        SecondPack() && framed != nullptr ? framed->mHeight + 2 * (STORY_SCREEN_CHAR_FRAME_GAP + u) : 0;
+    return TRect<int>(box.mX - inflate, top, box.mWidth + 2 * inflate, std::max(least, bottom - top));
 }
 
 int StoryScreen::GetHeadingTop() const
@@ -727,18 +720,33 @@ void StoryScreen::DrawMasterCard(Graphics* g, int stageIndex)
     DrawPageCard(g, card);
     if (large == nullptr)
         return;
-    // The master seen from the waist up, his coat running on into the card's foot: the ledge
-    // in front of his waist lies below the card, clipped away with the rest.
+    // The master seen from the waist up in his card, his coat fading out into the card above its
+    // foot, so neither the card's rounded corners nor its foot cut him off flat.
     const float fit = std::min(kBustMostFit, float(card.mHeight - 2 * u) /
-                                                 float(large->mHeight * (kBustLedgeRow - kBustTopRow)));
+                                                 float(large->mHeight * (kBustGoneRow - kBustTopRow)));
     const float scale = CHARACTER_IMAGE_STORY_SCREEN_SCALE[m] * fit;
     const int w = int(large->mWidth * scale), h = int(large->mHeight * scale);
     const int x = card.mX + (card.mWidth - w) / 2;
-    const int y = card.mY + card.mHeight - int(h * kBustLedgeRow);
+    // Centred down the card, a soft glow round his head, the dark of the card under his coat.
+    const int figureH = int(h * (kBustGoneRow - kBustTopRow));
+    const int y = card.mY + (card.mHeight - figureH) / 2 - int(h * kBustTopRow);
     g->PushState();
     g->ClipRect(card.mX + u, card.mY + u, card.mWidth - 2 * u, card.mHeight - 2 * u);
-    g->SetColor(Color::White);
-    g->DrawImage(large, x, y, w, h);
+    const int fadeTop = int(h * kBustFadeRow), fadeEnd = int(h * kBustGoneRow);
+    const int imageH = large->GetHeight(), imageW = large->GetWidth();
+    const auto sourceRow = [&](int row) { return int(int64_t(row) * imageH / h); };
+    g->DrawImage(large, TRect<int>(x, y, w, fadeTop), TRect<int>(0, 0, imageW, sourceRow(fadeTop)));
+    g->SetColorizeImages(true);
+    const int strip = kFadeStrip * u;
+    for (int row = fadeTop; row < fadeEnd; row += strip)
+    {
+        const int rows = std::min(strip, fadeEnd - row);
+        g->SetColor(Color(255, 255, 255, 255 * (fadeEnd - row) / (fadeEnd - fadeTop)));
+        g->DrawImage(
+            large, TRect<int>(x, y + row, w, rows),
+            TRect<int>(0, sourceRow(row), imageW, std::max(1, sourceRow(row + rows) - sourceRow(row))));
+    }
+    g->SetColorizeImages(false);
     g->PopState();
 }
 

@@ -705,14 +705,20 @@ TEST_P(StoryFrames, FirstPackPageTypesInTheMastersColourAndNextComesToRest)
     mScreen->MouseDown(box.mX + 4, box.mY + 4, 1);
     for (int i = 0; i < 100; ++i)
         Step(1);
-    // The group (the master's card and the panel over NEXT) stands as far from the page's frame
-    // on the left as on the right, and as far under the title as over the frame's foot.
+    // The group (the master's card beside the panel) stands as far from the page's frame on the
+    // left as on the right and fills the page from close under the title down to NEXT's row near
+    // its foot: no empty lower third.
     const int u = LayoutUnit();
     const TRect<int> card = mScreen->GetMasterCard();
     EXPECT_NEAR(card.mX, w - panel.mX - panel.mWidth, u) << "side margins";
     const int titleFoot = mApp->mDisplay.letterboxY + 34 * u, frameFoot = h - 9 * u;
     const int nextFoot = mScreen->mNextButton->Top() + mScreen->mNextButton->Height();
-    EXPECT_NEAR(panel.mY - titleFoot, frameFoot - nextFoot, u) << "margins over and under the group";
+    EXPECT_LE(panel.mY - titleFoot, 6 * u) << "close under the title";
+    EXPECT_GE(panel.mY + panel.mHeight - mApp->mDisplay.letterboxY, 320 * u * 3 / 4)
+        << "into the lower quarter";
+    EXPECT_EQ(card.mY + card.mHeight, panel.mY + panel.mHeight) << "the card as tall as the panel";
+    EXPECT_GT(mScreen->mNextButton->Top(), panel.mY + panel.mHeight) << "NEXT under the panel";
+    EXPECT_LE(nextFoot, frameFoot) << "NEXT over the frame's foot";
     EXPECT_NEAR(mScreen->mNextButton->Left() + mScreen->mNextButton->Width() / 2, w / 2, u);
     Frame("story_first_next");
     const Color under =
