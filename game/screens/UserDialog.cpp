@@ -31,6 +31,10 @@ UserDialog::UserDialog(AppRoles* app)
       mScrollWidget(new SkelvScrollWidget())
 {
     mListWidget->mJustify = 1;
+    // A name fills its row: the list's own font stands small in rows this tall, and a name is
+    // short enough (NewUserDialog::kMaxNameChars) for the large one.
+    if (FONT_OVERLOAD24OUTLINE != nullptr)
+        mListWidget->mFont = FONT_OVERLOAD24OUTLINE;
     if (mYesButton != nullptr)
         mYesButton->mLabel = app->mLoc.GetString(575, L"OK");
     if (mNoButton != nullptr)
