@@ -54,11 +54,18 @@ constexpr int kLinkFontId = 8;
 // What a badge or trophy not yet earned leaves on its shelf: a dark silhouette that reads as a
 // shape on the niche's lit back.
 constexpr int kSilhouetteColor = 0x2a1408;
-constexpr int kSilhouetteAlpha = 140;
+constexpr int kSilhouetteAlpha = 205;
 constexpr int kSilhouetteLipColor = 0xffe0b0; // the lit lower edge of the pressed-in shape
 constexpr int kSilhouetteLipAlpha = 110;
-constexpr int kGhostAlpha = 110;     // the picture's ghost over a silhouette
-constexpr int kAcedGhostAlpha = 120; // ... the bowl's a little plainer, so "ACE" reads
+constexpr int kGhostAlpha = 46;     // the picture's faint ghost over a silhouette
+constexpr int kAcedGhostAlpha = 80; // ... the bowl's a little plainer, so "ACE" reads
+// What an earned badge or trophy has that one still to earn lacks: a warm light in its niche
+// behind it and a glint on its metal, light falling from the upper left.
+constexpr int kEarnedGlowColor = 0xffd890;
+constexpr int kEarnedGlowAlpha = 150;
+constexpr float kEarnedGlowSize = 1.6f;          // the light's width over the picture's larger side
+constexpr float kGlintX = 0.3f, kGlintY = 0.36f; // the glint's centre on the picture
+constexpr float kGlintSize = 0.5f;               // its width over the picture's width
 constexpr int kFurthestStage = 11;
 constexpr int kBadgeFadeStart = 134;
 constexpr int kBurstFrame = 175;
@@ -365,13 +372,12 @@ void TrophyRoom::DrawRoomContent(Graphics* g)
         if (badge == nullptr)
             continue;
         const BadgeLocation& at = BadgeLocations[size_t(i)];
-        g->DrawImage(badge, at.x * s, at.y * s);
-        if (at.mirrorX * s >= 0)
-            g->DrawImageMirror(badge, at.mirrorX * s, at.y * s, true);
+        DrawEarned(g, badge, at.x * s, at.y * s, at.mirrorX >= 0 ? at.mirrorX * s : -1);
     }
     const PlayerInfo* profile = Profile();
     if (profile != nullptr && profile->mShowedAcedTrophy && IMAGE_DLG_TROPHY_ACED != nullptr)
-        g->DrawImage(IMAGE_DLG_TROPHY_ACED, BadgeLocations[kAcedRow].x * s, BadgeLocations[kAcedRow].y * s);
+        DrawEarned(g, IMAGE_DLG_TROPHY_ACED, BadgeLocations[kAcedRow].x * s, BadgeLocations[kAcedRow].y * s,
+                   -1);
 
     if (mRevealDelay != 0 || (mRevealIndex < 0 && !mAcedEffectPlaying))
         return;
@@ -391,17 +397,43 @@ void TrophyRoom::DrawRoomContent(Graphics* g)
     else if (mBadgeEffectFrame <= mBadgeEffectDuration)
     {
         if (image != nullptr)
-        {
-            g->SetColorizeImages(true);
-            g->SetColor(
-                Color(255, 255, 255, ClampRange(int((mBadgeEffectFrame - kBadgeFadeStart) * 2.5), 0, 255)));
-            g->DrawImage(image, x, y);
-            if (mirrorX >= 0)
-                g->DrawImageMirror(image, mirrorX, y, true);
-            g->SetColorizeImages(false);
-        }
+            DrawEarned(g, image, x, y, mirrorX,
+                       ClampRange(int((mBadgeEffectFrame - kBadgeFadeStart) * 2.5), 0, 255));
         DrawBadgeEffect(g);
     }
+}
+
+void TrophyRoom::DrawEarned(Graphics* g, Image* image, int x, int y, int mirrorX, int alpha)
+{
+    if (alpha <= 0)
+        return;
+    const int w = image->GetWidth(), h = image->GetHeight();
+    g->SetColorizeImages(true);
+    g->SetDrawMode(1);
+    if (Image* glow = IMAGE_STORY_TROPHYREVEAL)
+    {
+        const int side = int(float(std::max(w, h)) * kEarnedGlowSize);
+        g->SetColor(Color(kEarnedGlowColor, kEarnedGlowAlpha * alpha / 255));
+        for (int at : {x, mirrorX})
+            if (at >= 0)
+                g->DrawImage(glow, at + (w - side) / 2, y + (h - side) / 2, side, side);
+    }
+    g->SetDrawMode(0);
+    g->SetColor(Color(255, 255, 255, alpha));
+    g->DrawImage(image, x, y);
+    if (mirrorX >= 0)
+        g->DrawImageMirror(image, mirrorX, y, true);
+    if (Image* glint = IMAGE_SPACESTAR)
+    {
+        const int side = std::max(2, int(float(w) * kGlintSize));
+        g->SetDrawMode(1);
+        for (int at : {x, mirrorX})
+            if (at >= 0)
+                g->DrawImage(glint, at + int(float(w) * kGlintX) - side / 2,
+                             y + int(float(h) * kGlintY) - side / 2, side, side);
+        g->SetDrawMode(0);
+    }
+    g->SetColorizeImages(false);
 }
 
 void TrophyRoom::DrawTrophyEffect(Graphics* g)

@@ -66,6 +66,9 @@ class TrophyRoom : public SkelvDialog
     void StartBadgeEffect();
     void DrawTrophyEffect(Graphics* g);
     void DrawBadgeEffect(Graphics* g);
+    // An earned badge or trophy at (x, y), and mirrored at mirrorX (-1: none), at alpha: lit from
+    // behind, with a glint on it.
+    static void DrawEarned(Graphics* g, Image* image, int x, int y, int mirrorX, int alpha = 255);
 
     // Badges and trophies earned by a profile in the first pack: the furthest stage (0..11),
     // one more with every challenge won, one more again when every level is cleared as well.

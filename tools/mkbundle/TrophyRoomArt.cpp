@@ -520,12 +520,13 @@ void Cover(cairo_t* cr, const CelArgs& a)
     AddStop(rail, 0, 0xd09a5a, 0.2);
     AddStop(rail, 1, 0x4a2a12, 0);
     Fill(cr, rail);
-    // Padlock on its plate where the doors meet, with a soft shadow, drawn smaller between the
-    // glass's foot and the rail.
+    // Padlock on its plate where the doors meet, with a soft shadow: drawn smaller, wholly on the
+    // doors, a clear band of wood between it and the glass's foot above and the rail below.
     const double cy = h - 22;
-    const double lockScale = 0.75;
+    const double lockScale = 0.6;
+    const double plateH = 29 * lockScale;
     cairo_save(cr);
-    cairo_translate(cr, cx, glassFoot + 1.5);
+    cairo_translate(cr, cx, (glassFoot + h - 9 - plateH) / 2);
     cairo_scale(cr, lockScale, lockScale);
     cairo_translate(cr, -cx, -(cy - 18.5));
     Rounded(cr, cx - 12, cy - 17, 24, 30, 5);
