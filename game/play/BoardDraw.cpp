@@ -539,8 +539,22 @@ void Board::Draw(Graphics* g)
         objects.mClipRect = saved;
     }
 
-    DrawFloatingTexts(&field, *mFloatingTextMgr, 0);
-    DrawFloatingTexts(&field, *mFloatingTextMgr, 1);
+    // The fever score's texts turn with their panel as it swings in and out.
+    TextCarrier panel;
+    const TextCarrier* carried = nullptr;
+    float panelAngle = 0.0f;
+    if (IMAGE_FEVERSCORE != nullptr && mEffectMgr->FeverPanelTurn(panelAngle) && panelAngle != 0.0f)
+    {
+        const VaskVector2 pivot = Effect::FeverPanelPivot(mDisplay.boardHeight, IMAGE_FEVERSCORE->GetWidth());
+        VaskTransform2D turn;
+        turn.Translate(-(field.mTransX + pivot.x), -(field.mTransY + pivot.y));
+        turn.RotateRad(panelAngle);
+        turn.Translate(field.mTransX + pivot.x, field.mTransY + pivot.y);
+        panel = {{mLogicMgr->mShotTextId, mLogicMgr->mShotScoreTextId, mLogicMgr->mStyleScoreTextId}, turn};
+        carried = &panel;
+    }
+    DrawFloatingTexts(&field, *mFloatingTextMgr, 0, carried);
+    DrawFloatingTexts(&field, *mFloatingTextMgr, 1, carried);
     DrawSearchPaths(*mLogicMgr->mAIMgr, &field);
     RulesView::Draw(g, *mLogicMgr, mFieldRect, mDisplay.boardHeight);
 

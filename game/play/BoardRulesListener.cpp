@@ -40,6 +40,7 @@ constexpr DialogId kDuelRulesDialog = DialogId::DuelRules;
 constexpr int kDuelRulesTitleRoom = 12; // layout units between the dropped title and the body
 constexpr int kBombLayer = 2;           // the time bomb's blast draws above the pegs
 constexpr char kCheatStatsFile[] = "LevelEditor/stats_cheat.dat";
+constexpr int kScoreFlightSteps = 10; // the shot score's flight to its pod at the end of its life
 
 EffectType ParticleType(ParticleCue::Kind kind)
 {
@@ -144,6 +145,8 @@ void BoardRulesListener::MultiplierRose()
 void BoardRulesListener::ScoreUpdateDelayed(int updates)
 {
     mBoard.mInterfaceMgr->AddScoreUpdateDelay(updates);
+    // A fever score rides its panel until it flies off to the score pod, its last steps.
+    mBoard.mEffectMgr->HoldFeverPanel(updates - kScoreFlightSteps);
 }
 
 void BoardRulesListener::MasterOnTurn(int master, bool newPlayer)

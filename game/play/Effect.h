@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/SmartPtr.h"
+#include "framework/graphics/VaskVector2.h"
 
 #include <cstdint>
 
@@ -118,6 +119,10 @@ class Effect
     static float FeverPanelAngle(int frame, int duration);
     // The fever score panel's top on a board of that height, in its pixels.
     static int FeverPanelTop(int boardHeight);
+    // The point the fever score panel of that width swings about, in the board's pixels.
+    static VaskVector2 FeverPanelPivot(int boardHeight, int panelWidth);
+    // The swing's length at each end, in steps.
+    static constexpr int kFeverPanelSwing = 20;
     // The rainbow arc's drawn segments start..end-1 of points - 1, by frame.
     static void RainbowSpan(int frame, int duration, int points, int& start, int& end);
     // The extreme-fever letters: the line height for a screen height; a letter's size factor

@@ -127,11 +127,20 @@ int Effect::FeverPanelTop(int boardHeight)
 
 float Effect::FeverPanelAngle(int frame, int duration)
 {
-    if (frame < 20)
-        return (1.0f - float(frame) / 20.0f) * (-ES::kPi / 2.0f);
-    if (frame > duration - 20)
-        return (1.0f - float(duration - frame) / 20.0f) * (ES::kPi / 2.0f);
+    constexpr float kSwing = float(kFeverPanelSwing);
+    if (frame < kFeverPanelSwing)
+        return (1.0f - float(frame) / kSwing) * (-ES::kPi / 2.0f);
+    if (frame > duration - kFeverPanelSwing)
+        return (1.0f - float(duration - frame) / kSwing) * (ES::kPi / 2.0f);
     return 0.0f;
+}
+
+VaskVector2 Effect::FeverPanelPivot(int boardHeight, int panelWidth)
+{
+    const float h = float(boardHeight);
+    const int x = int(h * 325.0f / 600.0f - float(panelWidth / 2));
+    return VaskVector2(float(x + panelWidth / 2),
+                       float(FeverPanelTop(boardHeight) + int(h * 420.0f / 600.0f)));
 }
 
 void Effect::RainbowSpan(int frame, int duration, int points, int& start, int& end)

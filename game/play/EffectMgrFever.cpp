@@ -17,6 +17,9 @@ namespace
 
 using ES = EffectSupport;
 
+// The score panel's length until the rules let it run out.
+constexpr int kFeverPanelOpenEnded = 100000;
+
 // r(n): the next shared random number mod n.
 int R(int n)
 {
@@ -216,9 +219,29 @@ void EffectMgr::AddZenPowerup(float x, float y)
 Effect* EffectMgr::AddFeverScoreText()
 {
     Effect* e = AddEffect(EffectType::FeverScoreText, 400, 300, 0, false);
-    e->mDuration = 100000;
+    e->mDuration = kFeverPanelOpenEnded;
     e->mParam2 = 3;
     return e;
+}
+
+void EffectMgr::HoldFeverPanel(int steps)
+{
+    for (std::list<Effect>& list : mEffects)
+        for (Effect& e : list)
+            if (e.mType == EffectType::FeverScoreText && e.mDuration != kFeverPanelOpenEnded)
+                e.mDuration = std::max(e.mDuration, e.mFrame + steps + Effect::kFeverPanelSwing);
+}
+
+bool EffectMgr::FeverPanelTurn(float& angle) const
+{
+    for (const std::list<Effect>& list : mEffects)
+        for (const Effect& e : list)
+            if (e.mType == EffectType::FeverScoreText)
+            {
+                angle = Effect::FeverPanelAngle(e.mFrame, e.mDuration);
+                return true;
+            }
+    return false;
 }
 
 Effect* EffectMgr::AddFeverRainbow(int duration)

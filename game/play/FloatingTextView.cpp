@@ -301,7 +301,7 @@ void PlacePegPoints(FloatingTextMgr& texts, int layer)
     }
 }
 
-void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer)
+void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const TextCarrier* carrier)
 {
     PlacePegPoints(texts, layer);
     const float toBoard = 600.0f / float(FieldView::BoardHeight());
@@ -312,7 +312,14 @@ void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer)
         TRect<int> box;
         if (!PegPointsBox(text, box))
         {
+            const bool carried =
+                carrier != nullptr && text.mId != 0 &&
+                std::find(carrier->ids.begin(), carrier->ids.end(), text.mId) != carrier->ids.end();
+            if (carried)
+                Graphics::PushTransform(carrier->matrix);
             DrawFloatingText(g, text);
+            if (carried)
+                Graphics::PopTransform();
             continue;
         }
         // Fading points rise a little, away from the fresh points beside them.

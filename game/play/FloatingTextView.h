@@ -1,7 +1,10 @@
 #pragma once
 
 #include "framework/graphics/TRect.h"
+#include "framework/graphics/VaskMatrix3.h"
 #include "game/rules/TextMetrics.h"
+
+#include <array>
 
 namespace Vask
 {
@@ -36,9 +39,16 @@ class FontTextMetrics final : public TextMetrics
 // has its image already) is rendered once into the text's image and that image is drawn
 // transformed.
 void DrawFloatingText(Graphics* g, FloatingText& text);
+// Texts that stand on a turning plate: those of ids (0: none) are drawn through matrix, the
+// plate's own turn.
+struct TextCarrier
+{
+    std::array<int, 3> ids;
+    VaskMatrix3 matrix;
+};
 // The texts of layer, in list order; a peg's points placed first (PlacePegPoints), and rising a
-// little as they fade.
-void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer);
+// little as they fade; a carrier's texts turned with it.
+void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const TextCarrier* carrier = nullptr);
 // Gives each peg's points of layer shown for the first time a place clear of the points shown
 // before them (kept in the text's nudge); the others keep theirs.
 void PlacePegPoints(FloatingTextMgr& texts, int layer);
