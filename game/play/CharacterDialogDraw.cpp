@@ -24,9 +24,8 @@ constexpr int kStripeColor = 0x120952;
 constexpr int kBodyColor = 0x170B64;
 constexpr int kTitleFontId = 11;
 constexpr int kFirstPortraitId = 107;
-// The grid's band: its darkness, and the one-line steps of its soft upper edge.
+// The grid's band: its darkness.
 constexpr float kBandAlpha = 80.0f;
-constexpr int kBandFadeSteps = 12;
 
 // A packed colour with an alpha byte; a full alpha is written as 0, which also reads opaque.
 int WithAlpha(int rgb, int alpha)
@@ -97,18 +96,22 @@ void CharacterDialog::Draw(Graphics* g)
     }
     const Color imageColor = g->GetColor();
 
-    // The shaded band behind the grid inside the frame, fading in over the strips above it.
+    // The shaded band behind the grid inside the frame: the floor the busts' ledges stand on,
+    // its back edge lit along their feet.
     const int y0 = CHAR_DIALOG_LINE_FILL_Y;
     const int bandX = box.mX + DIALOG_FILL_MARGIN_LEFT;
     const int bandW = box.mWidth - DIALOG_FILL_MARGIN_LEFT - DIALOG_FILL_MARGIN_RIGHT;
-    g->SetColor(Color(0, 0, 0, int(a * kBandAlpha)));
-    g->FillRect(bandX, y0, bandW, box.mY + box.mHeight - DIALOG_FILL_MARGIN_BOTTOM - y0);
-    for (int k = 0; k < kBandFadeSteps; ++k)
-    {
-        const float share = float(kBandFadeSteps - k) / float(kBandFadeSteps + 1);
-        g->SetColor(Color(0, 0, 0, int(a * kBandAlpha * share)));
-        g->FillRect(bandX, y0 - (k + 1) * CHAR_DIALOG_LINE_LINE_H, bandW, CHAR_DIALOG_LINE_LINE_H);
-    }
+    const TRect<int> floor(bandX, y0, bandW, box.mY + box.mHeight - DIALOG_FILL_MARGIN_BOTTOM - y0);
+    const Image* left = Portrait(mSelCharacter[0]);
+    const Image* right = mTwoPlayer ? Portrait(mSelCharacter[1]) : nullptr;
+    const FloorLedge leftLedge =
+        left != nullptr ? FloorLedge{CHARACTER_IMAGE_DUEL_OFFSET_X[mSelCharacter[0]], left->GetWidth()}
+                        : FloorLedge{};
+    const FloorLedge rightLedge =
+        right != nullptr ? FloorLedge{w - right->GetWidth() - CHARACTER_IMAGE_DUEL_OFFSET_X[mSelCharacter[1]],
+                                      right->GetWidth()}
+                         : FloorLedge{};
+    DrawLedgeFloor(g, floor, int(a * kBandAlpha), {leftLedge, rightLedge});
     g->SetColor(imageColor);
 
     const int chosen = mSelCharacter[mCurPlayer];

@@ -123,6 +123,10 @@ void CreditsScreen::SettleOnWholeLines()
 void CreditsScreen::Draw(Graphics* g)
 {
     SkelvDialog::Draw(g);
+    // Tovo's ledge stands on the room's floor, which BACK lies on too.
+    if (Image* portrait = IMAGE_CHARSEL_10_TOVO_LARGE)
+        DrawLedgeFloor(g, FloorUnder(mPortraitY + portrait->GetHeight()), kLedgeFloorAlpha,
+                       {{CREDITS_SCR_TOVO_IMG_X, portrait->GetWidth()}});
     DrawPaneBackdrop(g, mScrollWidget, kBackdropGrow, mBackdropBelow);
     // Centred over the dialog, with Tovo's picture beside it at the left.
     DrawTitle(g, mApp->mLoc.GetString(70, L"Tovo Made It"), mWidth, HeaderBaseline(mHeaderFont));

@@ -133,8 +133,30 @@ int MoreGamesScreen::CaptionTop()
 void MoreGamesScreen::Draw(Graphics* g)
 {
     SkelvDialog::Draw(g);
+    // Drumm's ledge stands on the room's floor, which BACK lies on too; the banners' panel
+    // stands on it in front, hiding it.
     if (Image* portrait = IMAGE_CHARSEL_08_DRUMM_LARGE)
+    {
+        const TRect<int> floor = FloorUnder(mPortraitY + portrait->GetHeight());
+        const int edge = PanelMargin();
+        const int paneLeft = mScrollWidget->mX - edge,
+                  paneRight = mScrollWidget->mX + mScrollWidget->mWidth + edge;
+        const int paneBottom = mScrollWidget->mY + mScrollWidget->mHeight + edge;
+        const int floorRight = floor.mX + floor.mWidth, floorBottom = floor.mY + floor.mHeight;
+        for (const TRect<int>& part :
+             {TRect<int>(floor.mX, floor.mY, paneLeft - floor.mX, floor.mHeight),
+              TRect<int>(paneRight, floor.mY, floorRight - paneRight, floor.mHeight),
+              TRect<int>(paneLeft, paneBottom, paneRight - paneLeft, floorBottom - paneBottom)})
+        {
+            if (part.mWidth <= 0 || part.mHeight <= 0)
+                continue;
+            Graphics clipped(*g);
+            clipped.ClipRect(part);
+            DrawLedgeFloor(&clipped, floor, kLedgeFloorAlpha,
+                           {{CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[kPortrait], portrait->GetWidth()}});
+        }
         g->DrawImage(portrait, CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[kPortrait], mPortraitY);
+    }
     if (FONT_PLAINOUTLINE != nullptr)
     {
         g->SetFont(FONT_PLAINOUTLINE);

@@ -72,6 +72,39 @@ void DrawFramedRoomFill(Graphics* g, const TRect<int>& box, int bodyColor, int s
                    stripeColor);
 }
 
+void DrawLedgeFloor(Graphics* g, const TRect<int>& area, int alpha, std::initializer_list<FloorLedge> ledges)
+{
+    if (area.mWidth <= 0 || area.mHeight <= 0 || alpha <= 0)
+        return;
+    const int unit = LayoutUnit();
+    const Color saved = g->GetColor();
+    g->SetColor(Color(0, 0, 0, alpha));
+    g->FillRect(area);
+    // The floor's back edge catches the light: a bright line fading into a softer one under it.
+    constexpr int kLipColor = 0x8c9cf0;
+    const int lip = std::min(area.mHeight, unit);
+    g->SetColor(Color(kLipColor, alpha * 3 / 2 > 255 ? 255 : alpha * 3 / 2));
+    g->FillRect(area.mX, area.mY, area.mWidth, lip);
+    g->SetColor(Color(kLipColor, alpha / 3));
+    g->FillRect(area.mX, area.mY + lip, area.mWidth, std::min(area.mHeight - lip, 2 * unit));
+    // Each ledge's shadow falls on the floor in front of its foot: the lower half of a soft
+    // blot centred on the floor's back edge.
+    if (Image* soft = IMAGE_STORY_TROPHYREVEAL)
+    {
+        Graphics floor(*g);
+        floor.ClipRect(area);
+        floor.SetColorizeImages(true);
+        floor.SetColor(Color(0, 0, 0, std::min(255, alpha * 2)));
+        for (const FloorLedge& ledge : ledges)
+            if (ledge.width > 0)
+            {
+                const int w = ledge.width * 6 / 5, h = 16 * unit;
+                floor.DrawImage(soft, ledge.x + (ledge.width - w) / 2, area.mY - h / 2, w, h);
+            }
+    }
+    g->SetColor(saved);
+}
+
 void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& dest)
 {
     Image* sheet = stage < 11 ? IMAGE_LS_THUMBNAILS_BORRIN : IMAGE_LS_THUMBNAILS_DUSKLEN;

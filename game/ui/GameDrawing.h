@@ -3,6 +3,7 @@
 #include "framework/graphics/TRect.h"
 #include "game/Field/OutlineDrawing.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace Vask
@@ -24,6 +25,14 @@ constexpr int kDialogFrameOutline = 0x16284C;
 // beyond the frame's rounded ones, the body colour under the frame's rim and the striped fill
 // reaching up under the title band, so nothing behind shows.
 void DrawFramedRoomFill(Graphics* g, const TRect<int>& box, int bodyColor, int stripeColor);
+// The floor a room's figures stand on: area darkened by black at alpha, its back edge along the
+// area's top lit, and on it a soft shadow under each ledge (x and width, in the same pixels).
+struct FloorLedge
+{
+    int x, width;
+};
+constexpr int kLedgeFloorAlpha = 80; // a room's floor as dark as the master selection's
+void DrawLedgeFloor(Graphics* g, const TRect<int>& area, int alpha, std::initializer_list<FloorLedge> ledges);
 void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& dest);
 // A disc image, unscaled when its source is exactly the disc's size, else stretched.
 void DrawCircle(Graphics* g, float cx, float cy, float radius, Image* image, TRect<int>* srcRect, int grow);

@@ -224,6 +224,15 @@ TRect<int> SkelvDialog::GetFillRect(const TRect<int>& box) const
     return TRect<int>(box.mX, box.mY - band, box.mWidth, box.mHeight + band);
 }
 
+TRect<int> SkelvDialog::FloorUnder(int top) const
+{
+    const TRect<int> fill = GetFillRect();
+    const int left = fill.mX + DIALOG_FILL_MARGIN_LEFT;
+    const int bottom = fill.mY + fill.mHeight - DIALOG_FILL_MARGIN_BOTTOM;
+    return TRect<int>(left, top, fill.mWidth - DIALOG_FILL_MARGIN_LEFT - DIALOG_FILL_MARGIN_RIGHT,
+                      std::max(0, bottom - top));
+}
+
 void SkelvDialog::Resize(int x, int y, int w, int h)
 {
     Dialog::Resize(x, y, w, h);

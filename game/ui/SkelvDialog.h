@@ -43,6 +43,8 @@ class SkelvDialog : public Dialog
     // under the header band, so nothing behind the dialog shows through its title.
     TRect<int> GetFillRect() const { return GetFillRect(TRect<int>(0, 0, mWidth, mHeight)); }
     TRect<int> GetFillRect(const TRect<int>& box) const;
+    // The striped fill's part from top down to the fill's foot.
+    TRect<int> FloorUnder(int top) const;
     // Darkens the whole application area behind a dialog by alpha (0 to 255), wherever the
     // graphics' translation stands.
     static void DimBehind(Graphics* g, int alpha);
