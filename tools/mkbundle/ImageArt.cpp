@@ -818,6 +818,51 @@ bool DrawsOwnSkyBody(const std::string& name)
     return name.rfind("IMAGE_MM_", 0) != 0 && name.rfind("IMAGE_LOAD_", 0) != 0;
 }
 
+// The day menu on a display taller than its layout: the meadow runs on below the buttons, and
+// a flowering hedge along the foot fills that band, tallest in the corners under the buttons'
+// columns (the master's lectern stands in front of its middle). extra: the band's height.
+void MenuHedge(cairo_t* cr, double w, double h, double extra, uint32_t seed)
+{
+    Rand rnd(seed);
+    const Rgb leaf = Hex(0x2e8a3a);
+    const Rgb flowers[] = {Hex(0xff7ab0), Hex(0xffe050), Hex(0xffffff), Hex(0xb080ff)};
+    for (int layer = 0; layer < 2; ++layer)
+        for (double x = -8 + layer * 13; x < w + 16; x += 24 + rnd.Next() * 8)
+        {
+            // Taller towards the corners: 0 in the middle, 1 at the edges.
+            const double edge = std::min(1.0, std::fabs(x - w / 2) / (w / 2));
+            const double r = extra * (0.34 + 0.46 * edge * edge) * (layer == 0 ? 1.0 : 0.85) + rnd.Next() * 4;
+            const double cy = h - r * 0.55 + (layer == 0 ? 0 : 6);
+            cairo_arc(cr, x, cy, r, 0, 2 * kPi);
+            cairo_pattern_t* bush =
+                cairo_pattern_create_radial(x - r * 0.3, cy - r * 0.45, r * 0.1, x, cy, r);
+            Stop(bush, 0, Light(leaf, layer == 0 ? 0.25 : 0.4));
+            Stop(bush, 1, Dark(leaf, layer == 0 ? 0.45 : 0.3));
+            FillWith(cr, bush);
+            cairo_arc(cr, x, cy, r, kPi * 1.05, kPi * 1.7);
+            Set(cr, Light(leaf, 0.55), 0.5);
+            cairo_set_line_width(cr, 1.2);
+            cairo_stroke(cr);
+            const int blooms = 2 + int(rnd.Next() * 3);
+            for (int k = 0; k < blooms; ++k)
+            {
+                const double ang = kPi * (1.1 + rnd.Next() * 0.8), dist = r * (0.35 + rnd.Next() * 0.5);
+                const double fx = x + std::cos(ang) * dist, fy = cy + std::sin(ang) * dist;
+                const Rgb petal = flowers[int(rnd.Next() * 4) % 4];
+                for (int p = 0; p < 5; ++p)
+                {
+                    const double pa = p * 2 * kPi / 5;
+                    cairo_arc(cr, fx + std::cos(pa) * 2.2, fy + std::sin(pa) * 2.2, 1.8, 0, 2 * kPi);
+                    Set(cr, petal);
+                    cairo_fill(cr);
+                }
+                cairo_arc(cr, fx, fy, 1.3, 0, 2 * kPi);
+                Set(cr, Hex(petal.r > 0.9 && petal.g > 0.8 ? 0xff9a30 : 0xffe050));
+                cairo_fill(cr);
+            }
+        }
+}
+
 void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
     const Rgb base = Hex(s.colour);
@@ -897,6 +942,9 @@ void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     const Rgb near = menuEvening ? Hex(0x0a0c1c) : night ? Hex(0x1a1030) : Hex(0x2a7a3a);
     Hill(cr, w, h, h * 0.55, h * 0.12, 1.3, 0.7, far);
     Hill(cr, w, h, h * 0.7, h * 0.1, 2.1, 2.1, near);
+    constexpr double kMenuLayoutH = 320;
+    if (a.name == "IMAGE_MM_BACKGROUND" && h > kMenuLayoutH)
+        MenuHedge(cr, w, h, h - kMenuLayoutH, Seed(a.name, a.cel + 1));
     if (!s.label.empty())
         Text(cr, a.fonts, s.label, w * 0.15, h * 0.04, w * 0.7, h * 0.14, Hex(0xffe060), Hex(0x402010), true);
 }
