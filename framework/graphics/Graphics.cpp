@@ -182,9 +182,13 @@ void Graphics::FillRect(int x, int y, int width, int height)
 
     AutoCrit lock(GraphicsCritSect);
     SetupDestContext();
+    const uint32_t c = PremultiplyColor(mColor);
+    // An opaque fill of the whole target (a fade's black at full strength) is a clear, which the
+    // driver does without shading a pixel.
+    if (mColor.mAlpha == 255 && mDrawMode != 1 && gTransformStack.empty() && ClearTargetIfCovered(r, c))
+        return;
     SetupDraw(nullptr, mDrawMode, !mFastStretch);
     BeginPrimitive(6, GL_TRIANGLES);
-    const uint32_t c = PremultiplyColor(mColor);
     const float x0 = float(r.mX);
     const float y0 = float(r.mY);
     const float x1 = float(r.mX + r.mWidth);

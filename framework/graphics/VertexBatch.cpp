@@ -540,6 +540,33 @@ bool IsFullScreenClip(const TRect<int>* rect)
            rect->mHeight == CurrentRenderTargetLogicalHeight && rect->mX == 0 && rect->mY == 0;
 }
 
+bool ClearTargetIfCovered(const TRect<int>& rect, uint32_t color)
+{
+    if (rect.mX != 0 || rect.mY != 0 || rect.mWidth != CurrentRenderTargetLogicalWidth ||
+        rect.mHeight != CurrentRenderTargetLogicalHeight || rect.mWidth <= 0 || rect.mHeight <= 0 ||
+        gGLScissorOn || NeedToSetWorldRotation)
+        return false;
+    if (LastDrawTarget == 0)
+    {
+        // The screen's rotation about its centre maps the logical rectangle onto the whole
+        // viewport only by right angles, and only whole pixels for even sides.
+        const float quarter = WorldRotation / 90.0f;
+        if (quarter != float(int(quarter)) || rect.mWidth % 2 != 0 || rect.mHeight % 2 != 0)
+            return false;
+    }
+    FlushGraphics();
+    // The viewport is the part of the framebuffer drawing reaches.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(float(color & 0xFF) / 255.0f, float((color >> 8) & 0xFF) / 255.0f,
+                 float((color >> 16) & 0xFF) / 255.0f, float(color >> 24) / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    return true;
+}
+
 uint32_t PremultiplyColor(const Color& c)
 {
     const int a = c.mAlpha;

@@ -92,6 +92,11 @@ void FlushGraphics();
 // else premultiplied alpha) and the texture filter (linear or nearest) of the image's root.
 void SetupDraw(Image* image, int drawMode, bool linear);
 bool IsFullScreenClip(const TRect<int>* rect);
+// Fills the current target with the colour (batch format: premultiplied, with its alpha) by a
+// clear, when rect (logical pixels of the target) covers exactly what drawing reaches: the whole
+// target, drawn straight or turned by right angles, and not limited. The pixels are those an
+// opaque fill of rect would give. False, with nothing done, otherwise.
+bool ClearTargetIfCovered(const TRect<int>& rect, uint32_t color);
 
 // Colour to batch format: channels times alpha / 255.
 uint32_t PremultiplyColor(const Color& color);

@@ -3,14 +3,18 @@
 #include "framework/core/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PointClipper.h"
 #include "framework/graphics/PolyClip.h"
 #include "framework/graphics/VaskTransform2D.h"
 #include "framework/graphics/VertexBatch.h"
+#include "platform/host/GlApi.h"
+#include "platform/host/OesFramebuffer.h"
 
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 using namespace Vask;
@@ -75,6 +79,84 @@ TEST_F(GraphicsShapes, SameStateQuadsShareOneDrawCallAndABlendChangeSplitsThem)
     g.FillRect(10, 0, 5, 5);
     FinishFrame();
     EXPECT_EQ(GetRenderStats().drawCalls, 2);
+}
+
+// An opaque fill of the whole target is done as a clear, with the picture a shaded fill gives:
+// over what was drawn before it, under what comes after, turned with the screen, and not beyond
+// a screen limit (which keeps the shaded fill).
+TEST_F(GraphicsShapes, OpaqueFillOfTheWholeTargetPaintsAsAShadedOne)
+{
+    const auto scene = [](bool whole, bool limited)
+    {
+        BeginFrame();
+        Graphics g;
+        g.SetColor(Color(10, 200, 30, 128));
+        g.FillRect(5, 5, 50, 50);
+        const TRect<int> limit(100, 50, 200, 100);
+        if (limited)
+            LimitScreenDrawing(&limit);
+        g.SetColor(Color(40, 50, 60));
+        if (whole)
+            g.FillRect(0, 0, kLong, kShort);
+        else
+        {
+            g.FillRect(0, 0, kLong, kShort / 2);
+            g.FillRect(0, kShort / 2, kLong, kShort - kShort / 2);
+        }
+        if (limited)
+            LimitScreenDrawing(nullptr);
+        g.SetColor(Color(255, 0, 0, 128));
+        g.FillRect(20, 20, 10, 10);
+        Vask::SwitchToMainContext();
+        Vask::EndFrame();
+        glFinish();
+        return ReadScreen().rgba;
+    };
+    for (const bool limited : {false, true})
+    {
+        SCOPED_TRACE(limited ? "limited" : "whole screen");
+        EXPECT_EQ(scene(false, limited), scene(true, limited));
+    }
+
+    struct Case
+    {
+        const char* name;
+        int alpha;
+        int drawMode;
+        int x;
+        long drawCalls;
+    };
+    const std::vector<Case> cases = {
+        {"opaque", 255, 0, 0, 0},   {"mode 2", 255, 2, 0, 0},        {"translucent", 254, 0, 0, 1},
+        {"additive", 255, 1, 0, 1}, {"not the whole", 255, 0, 1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BeginFrame();
+        ResetRenderStats();
+        Graphics g;
+        g.SetDrawMode(c.drawMode);
+        g.SetColor(Color(40, 50, 60, c.alpha));
+        g.FillRect(c.x, 0, kLong, kShort);
+        FlushGraphics();
+        EXPECT_EQ(c.drawCalls, GetRenderStats().drawCalls);
+    }
+
+    // An off-screen picture is a whole target too.
+    MemoryImage picture;
+    picture.Create(64, 32, PixelFormat_RGBA8888);
+    std::unique_ptr<Graphics> pg(picture.GetGraphics());
+    ResetRenderStats();
+    pg->SetColor(Color(40, 50, 60));
+    pg->FillRect(0, 0, 64, 32);
+    FlushGraphics();
+    EXPECT_EQ(0, GetRenderStats().drawCalls);
+    OesFramebuffer::Get().BindFramebuffer(GL_FRAMEBUFFER_OES, picture.mFrameBuffer);
+    EXPECT_TRUE(Near(ProbeBound(0, 0), {40, 50, 60, 255}, 0));
+    EXPECT_TRUE(Near(ProbeBound(63, 31), {40, 50, 60, 255}, 0));
+    LastDrawTarget = ~0u; // bound behind the renderer's back
+    SwitchToMainContext();
 }
 
 TEST_F(GraphicsShapes, FillRectClipsAndSkipsEmptyRequests)
