@@ -21,6 +21,7 @@ void TextCheckRecorder::ScrollingViewDrawn(const TRect<int>& view, bool horizont
 
 void TextCheckRecorder::ArtDrawn(const ArtDraw& art)
 {
+    mLastArt = art.dest;
     mCover.ArtDrawn(art);
 }
 
@@ -32,6 +33,8 @@ void TextCheckRecorder::LayerDrawn(int layer)
 void TextCheckRecorder::LabelDrawn(const std::wstring& label, const TRect<int>& area)
 {
     mCover.LabelDrawn(label, area);
+    // A label follows its picture's ArtDrawn: the picture's whole extent, before the clip.
+    mFit.LabelCut(label, mLastArt);
 }
 
 void TextCheckRecorder::SetFrame(int frame)

@@ -44,6 +44,7 @@ class TextCheckRecorder : public TextDrawObserver
     bool WriteReport(const std::string& path) const;
 
   private:
+    TRect<int> mLastArt{0, 0, 0, 0}; // where the art told of last lands, before the clip
     TextFitRecorder mFit;
     TextCoverRecorder mCover;
     TextGlyphRecorder mGlyphs;

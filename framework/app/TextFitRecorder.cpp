@@ -67,6 +67,15 @@ void TextFitRecorder::TextDrawn(Font& font, const std::wstring& text, int x, int
     mOverflows.push_back({mFrame, text, area, clip});
 }
 
+void TextFitRecorder::LabelCut(const std::wstring& label, const TRect<int>& whole)
+{
+    if (mScreen.mWidth <= 0 || mScreen.mHeight <= 0 || IsBlankText(label))
+        return;
+    const TRect<int> shown = OnScreen(whole, mScreen);
+    if (!Inside(whole, shown) && Meets(whole, shown))
+        mOverflows.push_back({mFrame, label, whole, shown});
+}
+
 void TextFitRecorder::ScrollingViewDrawn(const TRect<int>& view, bool horizontal, bool vertical)
 {
     if (horizontal || vertical)

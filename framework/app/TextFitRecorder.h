@@ -34,6 +34,9 @@ class TextFitRecorder : public TextDrawObserver
     void TextDrawn(Font& font, const std::wstring& text, int x, int baseline,
                    const TRect<int>& clip) override;
     void ScrollingViewDrawn(const TRect<int>& view, bool horizontal, bool vertical) override;
+    // A picture that reads as words was drawn over whole (before any clip): recorded when the
+    // screen's edge cuts it, as a line of text would be.
+    void LabelCut(const std::wstring& label, const TRect<int>& whole);
 
     // The frame the texts drawn from now on belong to; the scrolling views noted are forgotten.
     void SetFrame(int frame)

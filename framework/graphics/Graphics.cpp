@@ -551,6 +551,13 @@ void Graphics::DrawImageTransformHelper(Image* image, const Transform& t, const 
     const float hh = float(src.mHeight) / 2.0f;
     if (t.mComplex || floatPlacement)
     {
+        // A picture that reads as words, only moved: the text checks hear of it where it lands.
+        if (!t.mComplex && !t.mHasRotation && !t.mHasScale && ArtLabelOf(image) != nullptr)
+            ReportArt(image,
+                      TRect<int>(Trunc(x + mTransX + t.mPreTransX + t.mPostTransX - hw),
+                                 Trunc(y + mTransY + t.mPreTransY + t.mPostTransY - hh), src.mWidth,
+                                 src.mHeight),
+                      src, false);
         DrawImageMatrix(image, t.GetMatrix(), src, x, y);
     }
     else if (t.mHasRotation)

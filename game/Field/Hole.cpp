@@ -16,6 +16,14 @@
 namespace Vask
 {
 
+namespace
+{
+
+// How far above the bin its gate stands, in field units.
+constexpr float kGateLift = 20.0f;
+
+} // namespace
+
 Hole::Hole()
 {
     mShapeType = SHAPE_HOLE;
@@ -215,9 +223,11 @@ void Hole::Draw(Graphics* g)
                 number = GetImageById(entry.image);
                 lit = GetImageById(entry.lit);
             }
+        // The gates all stand on one line, the middle one too, whose value alone hangs higher:
+        // its crown keeps clear of the prompt written just above the bins.
         if (IMAGE_BONUSHALO)
             g->DrawImage(IMAGE_BONUSHALO, cx - IMAGE_BONUSHALO->GetWidth() / 2,
-                         LevelToPixels(mY - lift - 40));
+                         LevelToPixels(mY - std::min(lift, kGateLift) - 40));
         if (number)
             g->DrawImage(number, cx - number->GetWidth() / 2, LevelToPixels(mY - lift - 25));
     }

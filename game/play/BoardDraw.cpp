@@ -258,8 +258,10 @@ bool Board::DoZoom(Graphics* g)
 {
     if (mZoom > 0.0f && mApp->Is3DAccelerated() && mZoomEnabled)
     {
+        // The camera's frame covers the pods; once it has faded the last of the zoom runs out
+        // with the pods showing.
         for (MarqueeWidget* marquee : {mLeftMarquee, mRightMarquee})
-            marquee->SetVisible(false);
+            marquee->SetVisible(mZoomFade == 0);
         const float h = static_cast<float>(mDisplay.boardHeight);
         const float cx = mZoomCenterX * h / 600.0f + static_cast<float>(mX);
         const float cy = mZoomCenterY * h / 600.0f + static_cast<float>(mY);
@@ -387,7 +389,8 @@ void Board::Draw(Graphics* g)
 {
     if (EditingLevel())
         return;
-    // The bins' values are pictures: the text checks read them as labels while the board draws.
+    // The bins' values and the free-ball banner are pictures: the text checks read them as labels
+    // while the board draws.
     const struct BinLabels
     {
         BinLabels()
@@ -399,6 +402,8 @@ void Board::Draw(Graphics* g)
             SetArtLabel(IMAGE_BONUS_07_25000, L"25,000");
             SetArtLabel(IMAGE_BONUS_08_10000, L"10,000");
             SetArtLabel(IMAGE_BONUS_09_5000, L"5,000");
+            SetArtLabel(IMAGE_INT_FBFREEBALL, L"FREE BALL");
+            SetArtLabel(IMAGE_INT_FBPOINTS, L"POINTS");
         }
         ~BinLabels() { ClearArtLabels(); }
     } binLabels;

@@ -475,10 +475,17 @@ void InterfaceMgr::DrawFront(Graphics* g)
     }
     g->SetColorizeImages(colorize);
     g->SetColor(Color(255, 255, 255, alpha));
+    // The banner is wider than the ball tube's column: it stands at the tube's height just inside
+    // the field's left edge, whole, rather than centred on the tube and cut by the screen's edge.
+    Image* light = IMAGE_INT_FBLIGHTUP;
+    const int halfWidth = std::max(light != nullptr ? light->GetCelWidth() : 0,
+                                   picture != nullptr ? picture->GetCelWidth() : 0) /
+                          2;
+    const float cx = std::max(static_cast<float>(LevelToPixelsF(39, bh)),
+                              static_cast<float>(mBoard->ScaledFieldRect().mX + halfWidth + Units(4, bh)));
+    const float cy = static_cast<float>(LevelToPixelsF(125, bh));
     const Transform identity;
-    const float cx = static_cast<float>(LevelToPixelsF(39, bh)),
-                cy = static_cast<float>(LevelToPixelsF(125, bh));
-    if (Image* light = IMAGE_INT_FBLIGHTUP)
+    if (light)
         g->DrawImageTransformF(light, identity, light->GetCelRect(row), cx, cy);
     if (picture)
         g->DrawImageTransformF(picture, identity, picture->GetCelRect(column, row), cx, cy);

@@ -73,8 +73,8 @@ run_road(${SCREENS} duel-banner Ann:stage-3 960x640)
 run_road(${SCREENS} adventure-stats Ann:stage-3 960x640)
 run_road(${SCREENS} progress-reveals Ann:second-reveals 960x640)
 # The finale's road also on the letterboxed 1024x768 display and between the wide display's gutters.
-# Every frame of the finale and the results after it has its texts measured.
+# Every frame from the board opening through the finale and the results has its texts measured.
 foreach(display 960x640 1024x768 1136x640)
-  run_road(${HERE} finale Ann:last-orange ${display} --text-frames 300-1000)
+  run_road(${HERE} finale Ann:last-orange ${display} --text-frames 155-1000)
 endforeach()
 message(STATUS "gallery: ${OUT}")

@@ -94,3 +94,23 @@ TEST(TextFitRecorderTest, ALineCutByTheScreensEdgeIsRecordedWhateverItsClip)
     ASSERT_FALSE(recorder.Overflows().empty());
     EXPECT_EQ(TextFitRecorder::FormatLine(recorder.Overflows()[0]), "2\t-5 10 30 14\t0 0 480 320\tabc");
 }
+
+// A picture that reads as words (a banner, a bin's value) is recorded when the screen's edge cuts
+// it, reported with its whole extent and its part on the screen.
+TEST(TextFitRecorderTest, APictureLabelCutByTheScreensEdgeIsRecorded)
+{
+    TextFitRecorder recorder;
+    recorder.LabelCut(L"FREE BALL", TRect<int>(-20, 100, 110, 30));
+    EXPECT_TRUE(recorder.Overflows().empty()) << "without a screen nothing is measured";
+    recorder.SetScreen(TRect<int>(0, 0, 480, 320));
+    recorder.SetFrame(7);
+    recorder.LabelCut(L"FREE BALL", TRect<int>(0, 100, 110, 30));
+    recorder.LabelCut(L"10,000", TRect<int>(-200, 100, 110, 30));
+    EXPECT_TRUE(recorder.Overflows().empty()) << "whole on the screen, or wholly off it";
+    recorder.LabelCut(L"FREE BALL", TRect<int>(-20, 100, 110, 30));
+    recorder.LabelCut(L"100,000", TRect<int>(200, 300, 110, 30));
+    ASSERT_EQ(recorder.Overflows().size(), 2u);
+    EXPECT_EQ(TextFitRecorder::FormatLine(recorder.Overflows()[0]),
+              "7\t-20 100 110 30\t0 100 90 30\tFREE BALL");
+    EXPECT_EQ(recorder.Overflows()[1].text, L"100,000");
+}

@@ -178,7 +178,8 @@ TEST_F(FieldDraw, FeverBinsHangTheirValueInTheHaloAtTheirLift)
     Solid(ResId::IMAGE_BONUS_01_50000LIGHT, 44, 24, 0xFFFFFF);
     Image* bin = Solid(ResId::IMAGE_LEVEL_BONUSHOLE, 2, 2, 0x0000FF);
     // Each bin at x 300 and y 560 in field units, 160 and 298.67 pixels on a 320-line board:
-    // the halo's top at y - lift - 40, the value's at y - lift - 25, the lit value's at the halo's.
+    // the halo's top at y - 20 - 40 for every bin (the gates stand on one line), the value's at
+    // y - lift - 25, the lit value's at the halo's top.
     struct Case
     {
         int subId;
@@ -187,7 +188,7 @@ TEST_F(FieldDraw, FeverBinsHangTheirValueInTheHaloAtTheirLift)
         int haloTop, valueTop;
     } const cases[] = {
         {2, false, false, 266, 274}, // lift 20
-        {3, false, false, 264, 272}, // the middle bin lifts 25
+        {3, false, false, 266, 272}, // the middle bin's value lifts 25, its gate 20
         {1, true, false, 266, 274},  // the zoomed view hides nothing
         {2, false, true, 266, 274},
     };

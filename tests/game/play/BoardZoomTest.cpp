@@ -162,6 +162,7 @@ TEST_F(BoardZoomTest, TheCameraFrameComesInWithTheZoomAndLeavesWithIt)
 TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
 {
     mBoard->mZoom = 0.5f;
+    mBoard->mZoomFade = 20; // the camera's frame shows
     const size_t depth = Vask::Graphics::GetTransformStack().size();
     struct Case
     {
@@ -181,6 +182,13 @@ TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
         }
         EXPECT_EQ(Vask::Graphics::GetTransformStack().size(), depth);
     }
+    // The camera's frame has faded while the last of the zoom runs out: the pods show again.
+    mApp.m3D = true;
+    mBoard->mZoomEnabled = true;
+    mBoard->mZoomFade = 0;
+    EXPECT_TRUE(mBoard->DoZoom(nullptr));
+    EXPECT_TRUE(mBoard->mLeftMarquee->mVisible);
+    Vask::Graphics::PopTransform();
     Vask::RirInfo::mFullSized = false;
 }
 
