@@ -1,11 +1,13 @@
 #include "framework/app/EditManager.h"
 
 #include "framework/app/AppController.h"
+#include "framework/app/EAGLView.h"
 #include "framework/app/VaskAppBase.h"
 #include "framework/core/Color.h"
 #include "framework/widgets/EditManagerDelegate.h"
 #include "platform/Unicode.h"
 #include "platform/host/HostTextField.h"
+#include "platform/host/TextFieldOverlay.h"
 
 #include <algorithm>
 #include <numbers>
@@ -131,6 +133,15 @@ int EditManager::GetTextLength()
 {
     HostTextField* field = Field();
     return field != nullptr ? field->Utf16Length() : 0;
+}
+
+float EditManager::GetLetterSize()
+{
+    AppController* controller = AppController::SharedAppController();
+    HostTextField* field = Field();
+    if (controller == nullptr || field == nullptr || controller->EaglView() == nullptr)
+        return 0.0f;
+    return TextFieldOverlay::LetterSize(*field, controller->EaglView()->ContentScaleFactor());
 }
 
 void EditManager::SetFontScale(float scale)

@@ -1,9 +1,14 @@
 #include "game/ui/EditDialog.h"
 
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/TextDrawObserver.h"
+#include "framework/graphics/VertexBatch.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/DialogListener.h"
 #include "framework/widgets/EditWidget.h"
+#include "framework/widgets/TextEntryField.h"
+#include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
@@ -29,6 +34,11 @@ constexpr int kCaptionWidth = 400;
 constexpr int kFieldRim = 0xE8C060;
 constexpr int kFieldBody = 0x0C0A3A;
 constexpr int kFieldText = 0xFFF0C8;
+
+// The plain font's size at the base layout, and that layout's height.
+constexpr int kPlainPoints = 11;
+constexpr int kBaseHeight = 320;
+constexpr int kFieldInset = 4; // the text's left margin in the field, as the edit widget draws it
 
 void DrawCaptionField(Graphics* g, const EditWidget& edit)
 {
@@ -114,8 +124,16 @@ void EditDialog::Update()
 
 void EditDialog::Draw(Graphics* g)
 {
+    // While it slides in or off, the dialog's lines run past the screen's edge on their way.
+    if (TextDrawObserver* observer = IsScrolling() ? GetTextDrawObserver() : nullptr)
+    {
+        int width = 0, height = 0;
+        GetScreenSize(&width, &height);
+        observer->ScrollingViewDrawn(TRect<int>(0, 0, width, height), false, true);
+    }
     SkelvDialog::Draw(g);
     DrawCaptionField(g, *mEditWidget);
+    DrawKeptLetters(g);
     g->SetFont(GetFontById(kPromptFontId));
     g->SetColor(GetColor(1));
     WriteCenteredLine(g, EDIT_DIALOG_PROMT_TEXT_Y - DIALOG_SAVE_REPLAY_EDIT_EXT_CHAR_OFFSET_FIX, mPrompt);
@@ -142,6 +160,38 @@ int EditDialog::GetPreferredHeight(int)
     return EDIT_DIALOG_H;
 }
 
+void EditDialog::KeepFieldLetters()
+{
+    // Once the edit ends the widget draws the text itself: in the plain font (the system field's
+    // face) scaled to the letters the field showed, so the text keeps its size as the dialog goes.
+    TextEntryField* field = mWidgetManager != nullptr && mWidgetManager->mApp != nullptr
+                                ? mWidgetManager->mApp->GetTextEntryField()
+                                : nullptr;
+    const float letters = field != nullptr ? field->GetLetterSize() : 0.0f;
+    if (FONT_PLAIN == nullptr || letters <= 0.0f)
+        return;
+    mLetterScale = letters / (float(kPlainPoints) * float(SCREEN_HEIGHT) / float(kBaseHeight));
+    mEditWidget->SetFont(nullptr);
+}
+
+void EditDialog::DrawKeptLetters(Graphics* g)
+{
+    Font* font = FONT_PLAIN;
+    if (mLetterScale <= 0.0f || mEditWidget->mEditing || font == nullptr)
+        return;
+    EditWidget& edit = *mEditWidget;
+    const float s = mLetterScale;
+    const int x = int(float(edit.mX) - g->mTransX) + kFieldInset;
+    const int top = int(float(edit.mY) - g->mTransY);
+    const int baseline =
+        top + int((float(edit.mHeight) - float(font->GetHeight()) * s) / 2 + float(font->GetAscent()) * s);
+    Graphics text(*g);
+    text.SetFont(font);
+    text.SetColor(edit.GetColor(2));
+    text.SetScale(s, s, float(x), float(baseline));
+    text.DrawString(edit.GetDisplayString(), x, baseline);
+}
+
 bool EditDialog::AllowChar(int, wchar_t c)
 {
     if (!mRestrictChars)
@@ -151,6 +201,7 @@ bool EditDialog::AllowChar(int, wchar_t c)
 
 void EditDialog::EditWidgetText(int, const std::wstring&)
 {
+    KeepFieldLetters();
     if (mDialogListener != nullptr)
         mDialogListener->DialogButtonDepress(mId, ID_YES);
 }

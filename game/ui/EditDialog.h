@@ -40,12 +40,16 @@ class EditDialog : public SkelvDialog, public EditListener
 
     bool AllowChar(int id, wchar_t c) override;
     void EditWidgetText(int id, const std::wstring& text) override;
+    // After the edit the dialog draws the text itself, at the size of the system field's letters.
+    void KeepFieldLetters();
+    void DrawKeptLetters(Graphics* g);
 
     EditWidget* mEditWidget; // owned; in the manager while the dialog is
     bool mRestrictChars;
     std::wstring mPrompt;
     bool mFocusPending;
-    int mEditOffsetY; // extra downward offset of the field, pixels
+    int mEditOffsetY;          // extra downward offset of the field, pixels
+    float mLetterScale = 0.0f; // the plain font's scale to the field's letters; 0: the widget draws
 };
 
 } // namespace Vask

@@ -252,6 +252,14 @@ std::vector<uint8_t> TextFieldOverlay::Rasterise(const std::u32string& text, int
     return coverage;
 }
 
+float TextFieldOverlay::LetterSize(const HostTextField& field, float contentScale)
+{
+    const float toPixels = field.Scale() * contentScale;
+    const int height = int(std::ceil(field.Frame().height * toPixels));
+    // The font is no taller than the field allows.
+    return std::min(field.FontSize() * field.mFontScale * toPixels, float(height) * 0.75f);
+}
+
 void TextFieldOverlay::Draw(const HostTextField& field, const ScreenTarget& screen, float contentScale)
 {
     const HostFieldRect& frame = field.Frame();
@@ -262,7 +270,7 @@ void TextFieldOverlay::Draw(const HostTextField& field, const ScreenTarget& scre
         return;
 
     // The text box at one texel per screen pixel. The font is no taller than the field allows.
-    const float pixelSize = std::min(field.FontSize() * field.mFontScale * toPixels, float(height) * 0.75f);
+    const float pixelSize = LetterSize(field, contentScale);
     if (field.Text() != mCachedText || width != mCachedWidth || height != mCachedHeight ||
         pixelSize != mCachedSize || mTexture == 0)
     {

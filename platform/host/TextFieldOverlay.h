@@ -32,6 +32,8 @@ class TextFieldOverlay
     // The font file used: $VASK_TEXT_FIELD_FONT, else fontconfig's best scalable match for DejaVu
     // Sans, else for any sans-serif face; empty when there is none.
     static std::string FontPath();
+    // The size in screen pixels (the em) of the letters Draw shows for the field.
+    static float LetterSize(const HostTextField& field, float contentScale);
     // True once a font face could be opened.
     bool HasFont() const { return mFace != nullptr; }
 
