@@ -17,6 +17,7 @@ void TextCheckRecorder::TextDrawn(Font& font, const std::wstring& text, int x, i
 void TextCheckRecorder::ScrollingViewDrawn(const TRect<int>& view, bool horizontal, bool vertical)
 {
     mFit.ScrollingViewDrawn(view, horizontal, vertical);
+    mCover.ScrollingViewDrawn(view, horizontal, vertical);
 }
 
 void TextCheckRecorder::ArtDrawn(const ArtDraw& art)

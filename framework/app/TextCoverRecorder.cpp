@@ -110,7 +110,7 @@ void TextCoverRecorder::ArtDrawn(const ArtDraw& art)
     bool read = false;
     for (Line& line : mLines)
     {
-        if (line.covered || mLayer > line.layer)
+        if (line.covered || mLayer > line.layer || AtScrollingEdge(line.area, art.area))
             continue;
         TRect<int> inner = line.area;
         const int margin = std::max(1, line.area.mHeight / 16);
@@ -133,6 +133,32 @@ void TextCoverRecorder::ArtDrawn(const ArtDraw& art)
         line.covered = true;
         mCovers.push_back({mFrame, line.text, line.area, art.area, ArtName(art)});
     }
+}
+
+void TextCoverRecorder::ScrollingViewDrawn(const TRect<int>& view, bool horizontal, bool vertical)
+{
+    if (horizontal || vertical)
+        mScrollingViews.push_back({view, horizontal, vertical});
+}
+
+bool TextCoverRecorder::AtScrollingEdge(const TRect<int>& area, const TRect<int>& art) const
+{
+    for (const ScrollingView& scrolling : mScrollingViews)
+    {
+        const TRect<int>& v = scrolling.view;
+        if (area.Intersection(v).mWidth <= 0 || area.Intersection(v).mHeight <= 0)
+            continue;
+        // The art lies over one end of the line along the axis, not over both: the line is passing
+        // under a frame at the view's edge.
+        const int m = std::max(1, area.mHeight / 16);
+        const auto oneEnd = [m](int artFrom, int artTo, int from, int to)
+        { return (artFrom <= from + m) != (artTo >= to - m); };
+        if (scrolling.horizontal && oneEnd(art.mX, art.mX + art.mWidth, area.mX, area.mX + area.mWidth))
+            return true;
+        if (scrolling.vertical && oneEnd(art.mY, art.mY + art.mHeight, area.mY, area.mY + area.mHeight))
+            return true;
+    }
+    return false;
 }
 
 std::string TextCoverRecorder::FormatLine(const Cover& cover)

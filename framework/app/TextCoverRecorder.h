@@ -34,7 +34,9 @@ class TextCoverRecorder : public TextDrawObserver
 
     void TextDrawn(Font& font, const std::wstring& text, int x, int baseline,
                    const TRect<int>& clip) override;
-    void ScrollingViewDrawn(const TRect<int>& /*view*/, bool /*horizontal*/, bool /*vertical*/) override {}
+    // Art over one end of a line of a scrolling view's content along the view's axis (a frame the
+    // content slides under, as a screen slides past the screen's edge) hides no line.
+    void ScrollingViewDrawn(const TRect<int>& view, bool horizontal, bool vertical) override;
     void ArtDrawn(const ArtDraw& art) override;
     void LayerDrawn(int layer) override { mLayer = layer; }
     void LabelDrawn(const std::wstring& label, const TRect<int>& area) override;
@@ -45,6 +47,7 @@ class TextCoverRecorder : public TextDrawObserver
         mFrame = frame;
         mLayer = 0;
         mLines.clear();
+        mScrollingViews.clear();
     }
     const std::vector<Cover>& Covers() const { return mCovers; }
     // One line a cover: "frame<TAB>x y w h<TAB>x y w h<TAB>text<TAB>covered by NAME" (the line's
@@ -67,9 +70,19 @@ class TextCoverRecorder : public TextDrawObserver
     // The pixels of the art at least three quarters opaque within r (screen pixels in art.area).
     static int OpaquePixels(const ArtDraw& art, const TRect<int>& r, const std::vector<uint8_t>& alpha);
 
+    struct ScrollingView
+    {
+        TRect<int> view;
+        bool horizontal = false;
+        bool vertical = false;
+    };
+    // Whether area meets a scrolling view and art lies over one of its ends along the view's axis.
+    bool AtScrollingEdge(const TRect<int>& area, const TRect<int>& art) const;
+
     int mFrame = 0;
     int mLayer = 0;
     std::vector<Line> mLines;
+    std::vector<ScrollingView> mScrollingViews;
     std::vector<Cover> mCovers;
 };
 

@@ -1,5 +1,7 @@
 #include "framework/widgets/WidgetManager.h"
 
+#include "framework/widgets/WidgetMover.h"
+
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/TextDrawObserver.h"
 #include "framework/widgets/Widget.h"
@@ -69,6 +71,8 @@ bool WidgetManager::DrawScreen()
         if (!widget->mVisible)
             continue;
         EnterLayer(layer);
+        if (mMover != nullptr)
+            mMover->ReportSlide(widget);
         Graphics copy(working);
         copy.SetFastStretch(!accelerated);
         copy.SetLinearBlend(accelerated);

@@ -17,6 +17,7 @@ namespace Vask
 class Graphics;
 class Widget;
 class WidgetHost;
+class WidgetMover;
 
 // The root of the widget tree: takes the application's touches, update steps and frames, keeps
 // the touch capture, hover and focus, the stack of base modal widgets that block input behind
@@ -98,6 +99,10 @@ class WidgetManager : public WidgetContainer
     int mLastInputUpdate;
     std::array<bool, kKeyCount> mKeyDown;
     int mWidgetFlags;
+
+    // The mover sliding this manager's screens (set by the mover): a screen it is sliding is told
+    // to the text draw observer as it draws.
+    WidgetMover* mMover = nullptr;
 
   private:
     void SetBaseModal(Widget* widget, const FlagsMod& belowFlagsMod);

@@ -1,5 +1,6 @@
 #include "framework/widgets/WidgetMover.h"
 
+#include "framework/graphics/TextDrawObserver.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 
@@ -13,7 +14,31 @@ constexpr int kLeavingFlags = WIDGET_UPDATE | WIDGET_ALLOW_MOUSE | WIDGET_ALLOW_
 
 } // namespace
 
-WidgetMover::WidgetMover(WidgetManager* manager) : mManager(manager) {}
+WidgetMover::WidgetMover(WidgetManager* manager) : mManager(manager)
+{
+    if (mManager != nullptr)
+        mManager->mMover = this;
+}
+
+WidgetMover::~WidgetMover()
+{
+    if (mManager != nullptr && mManager->mMover == this)
+        mManager->mMover = nullptr;
+}
+
+void WidgetMover::ReportSlide(const Widget* widget) const
+{
+    TextDrawObserver* observer = GetTextDrawObserver();
+    if (observer == nullptr || mManager == nullptr)
+        return;
+    for (const MovingWidget& record : mMovingWidgets)
+    {
+        if (record.mWidget != widget || record.mStepsLeft <= 0 || record.mKind < 1 || record.mKind > 4)
+            continue;
+        const bool across = record.mKind == 1 || record.mKind == 2;
+        observer->ScrollingViewDrawn(TRect<int>(0, 0, mManager->mWidth, mManager->mHeight), across, !across);
+    }
+}
 
 MovingWidget* WidgetMover::GetWidgetData(Widget* widget, bool create)
 {

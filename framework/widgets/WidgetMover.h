@@ -19,7 +19,7 @@ class WidgetMover
     static constexpr int kHoldSteps = 100;
 
     explicit WidgetMover(WidgetManager* manager);
-    virtual ~WidgetMover() = default;
+    virtual ~WidgetMover();
 
     void ScrollOn(Widget* widget, WidgetScroll kind);
     void ScrollOff(Widget* widget, WidgetScroll kind, bool removeWhenDone);
@@ -31,6 +31,10 @@ class WidgetMover
     // Forgets the widget's slide, leaving the widget where it is.
     void RemoveWidget(Widget* widget);
     MovingWidget* GetWidgetData(Widget* widget, bool create);
+    // While the widget slides across the screen's edges, tells the text draw observer that the
+    // screen is a view whose content moves along the slide's axis: a line the edge cuts as it
+    // passes is the slide, not a line too long for its place.
+    void ReportSlide(const Widget* widget) const;
 
     std::list<MovingWidget> mMovingWidgets;
 

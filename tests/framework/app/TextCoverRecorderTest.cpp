@@ -118,6 +118,28 @@ TEST_F(TextCoverRecorderTest, ArtDrawnOverALineHidesItArtBesideItDoesNot)
          [&](Graphics& g, TextCoverRecorder&)
          { g.DrawImageMirror(half.get(), TRect<int>(0, 90, 200, 30), TRect<int>(0, 0, 2, 1), true); },
          true},
+        {"a screen sliding sideways under a frame: the frame over the line's end",
+         [&](Graphics& g, TextCoverRecorder& recorder)
+         {
+             recorder.ScrollingViewDrawn(TRect<int>(0, 0, 480, 320), true, false);
+             g.DrawImage(solid.get(), 150, 95);
+         },
+         false},
+        {"a screen sliding sideways: art over the line's middle",
+         [&](Graphics& g, TextCoverRecorder& recorder)
+         {
+             recorder.ScrollingViewDrawn(TRect<int>(0, 0, 480, 320), true, false);
+             g.SetColor(Color(0, 0, 80));
+             g.FillRect(120, 95, 20, 30);
+         },
+         true},
+        {"a screen sliding up: art over the line's whole height",
+         [&](Graphics& g, TextCoverRecorder& recorder)
+         {
+             recorder.ScrollingViewDrawn(TRect<int>(0, 0, 480, 320), false, true);
+             g.DrawImage(solid.get(), 150, 95);
+         },
+         true},
         {"an opaque image in the frame after",
          [&](Graphics& g, TextCoverRecorder& recorder)
          {
