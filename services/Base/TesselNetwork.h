@@ -29,6 +29,9 @@ class TesselNetwork : public TesselComponent
                                             TesselNetworkConnectionHandle::Callback completion) = 0;
     virtual void forceRedetectNetworkStatus() = 0;
     virtual TesselNetworkStatus getNetworkStatus() const = 0;
+    // True while the status is an OK taken from the route alone that no probe has answered yet.
+    // The probe's verdict is announced even when it keeps the status OK.
+    virtual bool isNetworkStatusProvisional() const = 0;
     virtual bool isNetworkWifi() const = 0;
 
     // The registered network component, or null.

@@ -231,7 +231,11 @@ void TesselNetworkImpl::detect()
     mReachability->check();
     int reachable = mReachability->status();
     if (mStatus == TESSEL_NETWORK_UNKNOWN)
+    {
+        // Marked before the OK is announced, so every observer of it can tell.
+        mProvisional = reachable != 0;
         setStatus(reachable != 0 ? TESSEL_NETWORK_OK : TESSEL_NETWORK_NONE);
+    }
     mDetectionState = reachable != 0 ? 1 : 2;
     verifyReachability(ProbeUrl(true), kFirstProbeTimeout);
 }
@@ -263,12 +267,18 @@ void TesselNetworkImpl::verifyReachability(const std::string& url, double timeou
 void TesselNetworkImpl::onReachabilityVerification(TesselNetworkConnection& connection)
 {
     TesselErrorPtr failure = connection.response().error();
+    // Any verdict ends a provisional OK, before it is announced.
+    const bool provisional = mProvisional.exchange(false);
     if (!failure)
     {
-        // The ping stops before the status is announced, so whoever sees OK sees no ping.
+        // The ping stops before the status is announced, so whoever sees OK sees no ping. An OK
+        // that stands confirmed is announced although it does not change; the pass ends after.
         stopPing();
-        mDetecting = false;
+        const bool unchanged = mStatus == TESSEL_NETWORK_OK;
         setStatus(TESSEL_NETWORK_OK);
+        if (provisional && unchanged)
+            NotificationCenter::Default().Post(TESSEL_NOTIFICATION_NETWORK_STATUS_CHANGE, this);
+        mDetecting = false;
         return;
     }
     if (mQuitting)
@@ -431,6 +441,7 @@ void TesselNetworkImpl::cleanup()
     {
         std::lock_guard<std::recursive_mutex> guard(mLock);
         mStatus = TESSEL_NETWORK_UNKNOWN;
+        mProvisional = false;
         mQuitting = false;
         return;
     }
@@ -446,6 +457,7 @@ void TesselNetworkImpl::cleanup()
     std::lock_guard<std::recursive_mutex> guard(mLock);
     mQueue.clear();
     mStatus = TESSEL_NETWORK_UNKNOWN;
+    mProvisional = false;
     mQuitting = false;
 }
 

@@ -22,7 +22,8 @@ class UrlLoader;
 // The network component: a network thread whose run loop carries every connection over libcurl,
 // the queue of running connections, and the network status learnt from reachability and
 // confirmed by probe requests (HEAD of the probe URLs). Only while the status is OK do requests
-// leave the device; each change is announced with TESSEL_NOTIFICATION_NETWORK_STATUS_CHANGE.
+// leave the device; each change is announced with TESSEL_NOTIFICATION_NETWORK_STATUS_CHANGE, and
+// so is the verdict of the probe on an OK taken from the route alone.
 class TesselNetworkImpl : public TesselNetwork, public TesselLogSource
 {
   public:
@@ -52,6 +53,7 @@ class TesselNetworkImpl : public TesselNetwork, public TesselLogSource
                                     TesselNetworkConnectionHandle::Callback completion) override;
     void forceRedetectNetworkStatus() override { detect(); }
     TesselNetworkStatus getNetworkStatus() const override { return TesselNetworkStatus(mStatus.load()); }
+    bool isNetworkStatusProvisional() const override { return mProvisional.load(); }
     bool isNetworkWifi() const override;
 
     // Called by a connection when it has ended.
@@ -61,7 +63,7 @@ class TesselNetworkImpl : public TesselNetwork, public TesselLogSource
     void detect();
     size_t queueSize() const;
     bool hasNetworkThread() const;
-    // A detection (probe) is under way.
+    // A detection (probe) is under way; it ends after its verdict has been announced.
     bool isDetecting() const { return mDetecting.load(); }
     bool isPinging() const;
     int detectionState() const { return mDetectionState.load(); }
@@ -95,6 +97,7 @@ class TesselNetworkImpl : public TesselNetwork, public TesselLogSource
     std::condition_variable mExitCondition;
     std::shared_ptr<TesselNetworkReachability> mReachability;
     std::atomic<int> mStatus{TESSEL_NETWORK_UNKNOWN};
+    std::atomic<bool> mProvisional{false}; // OK from the route, no probe answered yet
     std::shared_ptr<RunLoopTimer> mPingTimer;
     std::atomic<bool> mDetecting{false};
     std::atomic<bool> mQuitting{false};

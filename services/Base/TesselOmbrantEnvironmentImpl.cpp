@@ -23,6 +23,15 @@ TesselErrorPtr NotDue(const char* reason)
     return TesselError::errorWithErrorCode(2006, "%@", reason);
 }
 
+// An OK that no probe has answered yet does not count: the start-up sequence waits for the
+// verdict, which is announced either way.
+bool IsNetworkOk()
+{
+    TesselNetwork* network = TesselNetwork::getComponent();
+    return network && network->getNetworkStatus() == TESSEL_NETWORK_OK &&
+           !network->isNetworkStatusProvisional();
+}
+
 } // namespace
 
 TesselOmbrantEnvironmentImpl::TesselOmbrantEnvironmentImpl(TesselBaseCore* core)
@@ -206,8 +215,7 @@ void TesselOmbrantEnvironmentImpl::startOmbrantEnvironmentUpdate()
                 "Exiting.");
             return;
         }
-        TesselNetwork* network = TesselNetwork::getComponent();
-        if (!network || network->getNetworkStatus() != TESSEL_NETWORK_OK)
+        if (!IsNetworkOk())
         {
             std::weak_ptr<bool> alive = mAlive;
             mNetworkObservers.push_back(
@@ -217,7 +225,11 @@ void TesselOmbrantEnvironmentImpl::startOmbrantEnvironmentUpdate()
                                                               if (alive.lock())
                                                                   onNetworkStatusChange();
                                                           }));
-            return;
+            // Read again once observed: an OK announced by the network thread in between is
+            // either seen here or heard by the observer.
+            if (!IsNetworkOk())
+                return;
+            stopObservingNetwork();
         }
         updater = std::make_shared<TesselOmbrantEnvironmentUpdater>(mCore);
         mUpdater = updater;
@@ -306,8 +318,7 @@ void TesselOmbrantEnvironmentImpl::dropUpdater(
 
 void TesselOmbrantEnvironmentImpl::onNetworkStatusChange()
 {
-    TesselNetwork* network = TesselNetwork::getComponent();
-    if (!network || network->getNetworkStatus() != TESSEL_NETWORK_OK)
+    if (!IsNetworkOk())
         return;
     stopObservingNetwork();
     startOmbrantEnvironmentUpdate();

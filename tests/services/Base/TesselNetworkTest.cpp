@@ -15,6 +15,7 @@
 #include "support/LoopbackServer.h"
 #include "support/TestCa.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -274,20 +275,23 @@ TEST_F(TesselNetworkTest, StatusFollowsRouteProbesAndPings)
     ASSERT_TRUE(Eventually([&] { return network.getNetworkStatus() == TESSEL_NETWORK_OK; }));
 
     TesselBaseCore::resetForTesting();
-    Server().Control(R"({"path": "/", "status": 500})");
+    // Held until the launch's queued detection has found this pass running and left it alone.
+    Server().Control(R"({"path": "/", "status": 500, "hold": "dead", "times": 1})");
     Server().Control(R"({"path": "/second", "status": 500})");
-    int announced = 0;
+    std::atomic<int> announced{0};
     auto token = NotificationCenter::Default().AddObserver(TESSEL_NOTIFICATION_NETWORK_STATUS_CHANGE, nullptr,
                                                            [&](const Notification&) { ++announced; });
     TesselNetworkImpl& dead = Network(true);
+    Server().Control(R"({"release": "dead"})");
     ASSERT_TRUE(Eventually([&] { return dead.isPinging(); }));
     EXPECT_EQ(dead.getNetworkStatus(), TESSEL_NETWORK_DEAD);
+    EXPECT_FALSE(dead.isNetworkStatusProvisional());
     std::vector<VaskTest::RecordedRequest> requests = Server().Requests();
     int seconds = 0;
     for (const auto& request : requests)
         seconds += request.path == "/second" && request.method == "HEAD" ? 1 : 0;
     EXPECT_EQ(seconds, 1);
-    EXPECT_EQ(announced, 2) << "OK at once, then DEAD";
+    EXPECT_EQ(announced.load(), 2) << "OK at once, then DEAD";
 
     // Pings every 60 s on the main loop until one succeeds.
     Server().Clear();
@@ -300,6 +304,34 @@ TEST_F(TesselNetworkTest, StatusFollowsRouteProbesAndPings)
     RunLoop::Main().RunPending();
     ASSERT_TRUE(Eventually([&] { return dead.getNetworkStatus() == TESSEL_NETWORK_OK; }));
     EXPECT_FALSE(dead.isPinging());
+    NotificationCenter::Default().RemoveObserver(token);
+}
+
+// An OK taken from the route stands provisional until the first probe answers; that verdict is
+// announced although the status stays OK, so a waiting observer hears it.
+TEST_F(TesselNetworkTest, AnOkFromTheRouteIsProvisionalUntilTheProbeAnswers)
+{
+    Server().Control(R"({"path": "/", "body": "ok", "hold": "first probe", "times": 1})");
+    std::atomic<int> announced{0};
+    auto token = NotificationCenter::Default().AddObserver(TESSEL_NOTIFICATION_NETWORK_STATUS_CHANGE, nullptr,
+                                                           [&](const Notification&) { ++announced; });
+    TesselNetworkImpl& network = Network(true);
+    EXPECT_EQ(network.getNetworkStatus(), TESSEL_NETWORK_OK);
+    EXPECT_TRUE(network.isNetworkStatusProvisional());
+    EXPECT_EQ(announced.load(), 1);
+    Server().Control(R"({"release": "first probe"})");
+    ASSERT_TRUE(Eventually([&] { return !network.isDetecting(); }));
+    EXPECT_EQ(network.getNetworkStatus(), TESSEL_NETWORK_OK);
+    EXPECT_FALSE(network.isNetworkStatusProvisional());
+    EXPECT_EQ(announced.load(), 2);
+
+    // A later pass on a known OK is no provisional one and a confirmed OK is no news.
+    Server().Control(R"({"path": "/", "body": "ok"})");
+    network.forceRedetectNetworkStatus();
+    ASSERT_TRUE(Eventually([&] { return !network.isDetecting(); }));
+    EXPECT_EQ(announced.load(), 2);
+    network.cleanup();
+    EXPECT_FALSE(network.isNetworkStatusProvisional());
     NotificationCenter::Default().RemoveObserver(token);
 }
 

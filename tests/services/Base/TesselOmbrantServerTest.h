@@ -68,12 +68,15 @@ class TesselOmbrantServerTest : public TesselServerTest
         TesselOmbrantRequest::setDefaultTimeout(0);
     }
 
-    // Launches the SDK with the route up; the environment's first update starts at restore.
+    // Launches the SDK with the route up and returns once the first probe's verdict has been
+    // announced: a first update that is due has started by then.
     TesselOmbrantEnvironmentImpl& Launch()
     {
         LaunchCore(true);
         Log().setThresholdLevel(TESSEL_LOG_DEBUG);
         RunLoop::Main().RunPending();
+        auto* network = dynamic_cast<TesselNetworkImpl*>(TesselNetwork::getComponent());
+        EXPECT_TRUE(network && Eventually([&] { return !network->isDetecting(); }));
         auto* environment =
             dynamic_cast<TesselOmbrantEnvironmentImpl*>(TesselOmbrantEnvironment::getComponent());
         EXPECT_NE(environment, nullptr);

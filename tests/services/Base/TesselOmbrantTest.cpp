@@ -7,7 +7,9 @@
 #include "services/Base/TesselBase.h"
 #include "services/Base/TesselComponentManager.h"
 #include "services/Base/TesselEnvironmentDataContainer.h"
+#include "services/Base/TesselError.h"
 #include "services/Base/TesselHttpRequest.h"
+#include "services/Base/TesselNetworkConnection.h"
 #include "services/Base/TesselNetworkImpl.h"
 #include "services/Base/TesselOmbrantEnvironmentImpl.h"
 #include "services/Base/TesselOmbrantEnvironmentUpdater.h"
@@ -194,7 +196,7 @@ TEST_F(TesselOmbrantTest, RestoredDataUpdatesOnlyWhenStale)
         StoreAnonymousId("4242");
         const int startedBefore = Started();
         TesselOmbrantEnvironmentImpl& environment = Launch();
-        // The update starts at restore, on this thread: counted before Launch returns.
+        // A due update starts on the first probe's verdict: counted before Launch returns.
         EXPECT_EQ(Started() - startedBefore, updates ? 1 : 0) << age;
         if (updates)
         {
@@ -205,6 +207,134 @@ TEST_F(TesselOmbrantTest, RestoredDataUpdatesOnlyWhenStale)
         std::lock_guard<std::mutex> guard(mResultsLock);
         mResults.clear();
     }
+}
+
+// With the route up the status is OK before any probe has answered; the first update waits
+// for the first probe's verdict. While the probe is out nothing goes to the director. A good
+// verdict starts the update; a bad one (as with the built-in, unreachable addresses) leaves it
+// waiting without an error line until a ping reaches the network.
+TEST_F(TesselOmbrantTest, FirstUpdateWaitsForTheFirstProbesVerdict)
+{
+    const struct
+    {
+        const char* what;
+        const char* firstProbe;
+        bool builtInDirector;
+    } cases[] = {
+        {"probe_answers", R"({"path": "/", "body": "ok", "hold": "probe", "times": 1})", false},
+        {"probes_fail", R"({"path": "/", "status": 500, "hold": "probe", "times": 1})", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TesselBaseCore::resetForTesting();
+        // A first start each time: nothing saved by the case before.
+        PlatformEnvironment::SetDocumentsDir(mHome / (c.what + std::string("/documents")));
+        PlatformEnvironment::SetCachesDir(mHome / (c.what + std::string("/caches")));
+        Server().Clear(); // later probes find nothing and fail
+        Server().Control(c.firstProbe);
+        TesselOmbrantEnvironmentUpdater::setDirectorEndpoint(3, c.builtInDirector ? "" : Server().Url(""));
+        ClearLines();
+        const int startedBefore = Started();
+        LaunchCore(true);
+        Log().setThresholdLevel(TESSEL_LOG_DEBUG);
+        RunLoop::Main().RunPending();
+        auto* network = dynamic_cast<TesselNetworkImpl*>(TesselNetwork::getComponent());
+        auto* environment =
+            dynamic_cast<TesselOmbrantEnvironmentImpl*>(TesselOmbrantEnvironment::getComponent());
+        ASSERT_TRUE(network && environment);
+        ASSERT_TRUE(Eventually([] { return !Server().Requests().empty(); })) << "the probe is held";
+        EXPECT_EQ(network->getNetworkStatus(), TESSEL_NETWORK_OK);
+        EXPECT_TRUE(network->isNetworkStatusProvisional());
+        EXPECT_EQ(Started(), startedBefore);
+        EXPECT_FALSE(environment->isUpdateInProgress());
+        EXPECT_TRUE(BackEndRequests().empty());
+
+        Server().Control(R"({"release": "probe"})");
+        ASSERT_TRUE(Eventually([&] { return !network->isDetecting(); }));
+        EXPECT_FALSE(network->isNetworkStatusProvisional());
+        if (!c.builtInDirector)
+        {
+            EXPECT_EQ(Started() - startedBefore, 1);
+            EXPECT_TRUE(Finished().succeeded());
+        }
+        else
+        {
+            ASSERT_TRUE(Eventually([&] { return network->isPinging(); }));
+            EXPECT_EQ(network->getNetworkStatus(), TESSEL_NETWORK_DEAD);
+            EXPECT_EQ(Started(), startedBefore);
+            EXPECT_EQ(CountLines("StartupError"), 0);
+            // A ping that answers starts the update; the director's failure is then an error.
+            Server().Control(R"({"path": "/", "body": "ok"})");
+            mClock->Advance(TesselNetworkImpl::kPingInterval);
+            RunLoop::Main().RunPending();
+            EXPECT_EQ(Finished().result, "0");
+            EXPECT_EQ(Started() - startedBefore, 1);
+            EXPECT_EQ(CountLines("StartupError(CurlError(6)"), 1);
+        }
+        std::lock_guard<std::mutex> guard(mResultsLock);
+        mResults.clear();
+    }
+}
+
+// The network turns OK, and announces it, just as the environment reads its status: the
+// announcement falls between the read and the start of the observation and is not lost.
+TEST_F(TesselOmbrantTest, AnOkAnnouncedWhileTheStatusIsReadStartsTheUpdate)
+{
+    class TurningNetwork : public TesselNetwork
+    {
+      public:
+        std::string getComponentId() const override { return "com.qv.tessel.network"; }
+        TesselConnectionPtr sendGetRequest(const std::string& url,
+                                           TesselNetworkConnectionHandle::Callback completion) override
+        {
+            return sendRequest(TesselHttpRequest::requestWithURL(url), std::move(completion));
+        }
+        TesselConnectionPtr sendPostRequest(const std::string& url, std::vector<uint8_t>,
+                                            TesselNetworkConnectionHandle::Callback completion) override
+        {
+            return sendGetRequest(url, std::move(completion));
+        }
+        TesselConnectionPtr sendDeleteRequest(const std::string& url,
+                                              TesselNetworkConnectionHandle::Callback completion) override
+        {
+            return sendGetRequest(url, std::move(completion));
+        }
+        // Every request fails at once: this network reaches nothing.
+        TesselConnectionPtr sendRequest(std::shared_ptr<TesselHttpRequest> request,
+                                        TesselNetworkConnectionHandle::Callback completion) override
+        {
+            auto connection = std::make_shared<TesselNetworkConnection>(nullptr, request);
+            connection->setCompletionCallback(std::move(completion));
+            connection->connectionDidFailWithError(TesselError::errorWithErrorCode(1002, "unplugged"));
+            return connection;
+        }
+        void forceRedetectNetworkStatus() override {}
+        // The first read answers NONE, but the status is OK and announced by the time it returns.
+        TesselNetworkStatus getNetworkStatus() const override
+        {
+            if (mStatus == TESSEL_NETWORK_OK)
+                return TESSEL_NETWORK_OK;
+            mStatus = TESSEL_NETWORK_OK;
+            NotificationCenter::Default().Post(TESSEL_NOTIFICATION_NETWORK_STATUS_CHANGE, this);
+            return TESSEL_NETWORK_NONE;
+        }
+        bool isNetworkStatusProvisional() const override { return false; }
+        bool isNetworkWifi() const override { return false; }
+
+      private:
+        mutable TesselNetworkStatus mStatus = TESSEL_NETWORK_NONE;
+    };
+
+    TesselComponentManager* components = TesselBaseCore::getInstance()->componentManager();
+    StoreAnonymousId("4242"); // the id manager asks nothing: the restore is the only reader
+    auto* builtIn = dynamic_cast<TesselNetworkImpl*>(components->getComponent("com.qv.tessel.network"));
+    ASSERT_NE(builtIn, nullptr);
+    builtIn->retire(); // it stays quiet: no detection of its own announces anything
+    components->registerComponent(std::make_shared<TurningNetwork>(), "com.qv.tessel.network");
+    LaunchCore(true);
+    EXPECT_EQ(Started(), 1);
+    EXPECT_EQ(Finished().result, "0") << "the unplugged network fails the update";
 }
 
 TEST_F(TesselOmbrantTest, SuspendAbandonsTheUpdateWhichThenReportsFailure)
