@@ -68,6 +68,8 @@ class SkelvanderApp : public AppRoles, public NotificationListener
     void ShowLoadingScreen();
     // The group names of the loading thread, in order (index 5 follows mEveningStart).
     std::array<std::string, kNumLoadingGroups> LoadingGroups() const;
+    // The loading thread's groups in one pass; false when it stopped (shut down or failed).
+    bool LoadThreadGroups();
     void MakeFeverStars() override;
     void GetResourceData() {}
 

@@ -28,6 +28,19 @@ std::array<std::string, SkelvanderApp::kNumLoadingGroups> SkelvanderApp::Loading
 
 void SkelvanderApp::LoadingThreadProc()
 {
+    const bool loaded = LoadThreadGroups();
+    // Loads asked on the main thread meanwhile waited for this pass.
+    mResourceManager->EndLoadResources();
+    if (!loaded)
+        return;
+    MakeFeverStars();
+    GetResourceData();
+    if (mContentUpdateDriver != nullptr)
+        mContentUpdateDriver->ApplyUpdates();
+}
+
+bool SkelvanderApp::LoadThreadGroups()
+{
     const std::array<std::string, kNumLoadingGroups> groups = LoadingGroups();
     const int first = mLoadGroupsOnDemand ? kFirstThreadGroup : 0;
     // Only what LoadNextResource steps through counts: atlas entries come with their atlas, so
@@ -43,25 +56,22 @@ void SkelvanderApp::LoadingThreadProc()
         while (!mShutdown && mResourceManager->LoadNextResource())
             ++mCompletedLoadingThreadTasks;
         if (mShutdown)
-            return;
+            return false;
         if (mResourceManager->HadError())
         {
             ShowResourceError(true);
             mLoadingFailed = true;
-            return;
+            return false;
         }
         mResourceManager->SetGroupAsLoaded(groups[i]);
         if (!ExtractResourcesByName(mResourceManager, groups[i].c_str(), false))
         {
             ShowResourceError(true);
             mLoadingFailed = true;
-            return;
+            return false;
         }
     }
-    MakeFeverStars();
-    GetResourceData();
-    if (mContentUpdateDriver != nullptr)
-        mContentUpdateDriver->ApplyUpdates();
+    return true;
 }
 
 void SkelvanderApp::MakeFeverStars()

@@ -4,7 +4,9 @@
 #include "framework/app/VaskPlatform.h"
 #include "framework/audio/SoundManager.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/DecodeAhead.h"
 #include "framework/graphics/FontData.h"
+#include "framework/graphics/FontImageLoader.h"
 #include "framework/graphics/ImageFont.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/resources/FontDescReader.h"
@@ -22,11 +24,41 @@ std::string AppResourceLoader::GetResourceDir(const std::string& name)
     return Vask::GetResourceDir(name);
 }
 
+namespace
+{
+
+// Decoded pixels hold red in the low byte.
+uint32_t DecodedColor(uint32_t color)
+{
+    return (color & 0xFF000000u) | ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
+}
+
+} // namespace
+
 void AppResourceLoader::SetAlphaComposeColor(uint32_t color)
 {
-    // Decoded pixels hold red in the low byte.
-    ImageLib::gAlphaComposeColor =
-        (color & 0xFF000000u) | ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
+    ImageLib::gAlphaComposeColor = DecodedColor(color);
+}
+
+void AppResourceLoader::ImageComing(const std::string& path, PixelFormat format, const std::string& variant,
+                                    uint32_t color)
+{
+    if (mApp != nullptr)
+        mApp->mImageCache.LoadComing(path, format, variant, DecodedColor(color));
+}
+
+void AppResourceLoader::FontComing(const std::string& path)
+{
+    FontImageLoader* loader = GetFontImageLoader();
+    if (loader == nullptr)
+        return;
+    for (const std::string& sheet : FontDescReader::ImageFiles(path))
+        loader->SheetComing(sheet);
+}
+
+void AppResourceLoader::NothingComing()
+{
+    DecodeAhead::Shared().Forget();
 }
 
 std::shared_ptr<Image> AppResourceLoader::GetSharedImage(const std::string& path, PixelFormat format,

@@ -24,6 +24,11 @@ class AppResourceLoader : public ResourceLoader
     std::shared_ptr<Image> GetSharedImage(const std::string& path, PixelFormat format,
                                           const std::string& variant) override;
     std::shared_ptr<Image> GetImage(const std::string& path) override;
+    // Image files hinted at are decoded ahead on worker threads (DecodeAhead).
+    void ImageComing(const std::string& path, PixelFormat format, const std::string& variant,
+                     uint32_t color) override;
+    void FontComing(const std::string& path) override;
+    void NothingComing() override;
     // An ImageFont over the description; with an image, a legacy strip font that borrows it.
     std::shared_ptr<Font> CreateImageFont(Image* image, const std::string& path) override;
     // The image font's Duplicate (sharing its font data); none for other fonts.

@@ -47,6 +47,9 @@ class FontImageLoader
     // The image at path as a 16-bit RGBA 4444 texture, shared with every other user of the
     // same file; an empty reference when it does not load.
     virtual FontImageRef GetSharedImage(const std::string& path) = 0;
+    // Hints that GetSharedImage(path) comes soon, so that the file can be decoded ahead; the
+    // base ignores it.
+    virtual void SheetComing(const std::string&) {}
     // The folder that binary font files name their images from (with a trailing "/", or empty).
     virtual std::string GetResourceDir() = 0;
 };

@@ -4,6 +4,7 @@
 #include "framework/core/CritSect.h"
 #include "framework/core/VaskString.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/DecodeAhead.h"
 #include "framework/graphics/ImageService.h"
 
 #include <cstdio>
@@ -111,6 +112,19 @@ SharedImageRef ImageCache::GetSharedImage(const std::string& path, PixelFormat f
         }
     }
     return result;
+}
+
+void ImageCache::LoadComing(const std::string& path, PixelFormat format, const std::string& variant,
+                            uint32_t compose)
+{
+    if (path.empty() || path[0] == '!')
+        return;
+    {
+        AutoCrit lock(GraphicsCritSect);
+        if (mSharedImageMap.count({StringToUpper(path), StringToUpper(variant)}) != 0)
+            return;
+    }
+    DecodeAhead::Shared().Ask(path, compose, format);
 }
 
 void ImageCache::Clean()

@@ -47,6 +47,11 @@ class ImageCache
     // an empty image).
     SharedImageRef GetSharedImage(const std::string& path, PixelFormat format, const std::string& variant,
                                   bool* isNew);
+    // Hints that GetSharedImage(path, format, variant) comes soon, with compose as
+    // ImageLib::gAlphaComposeColor: a key not in the cache has its file decoded ahead
+    // (DecodeAhead).
+    void LoadComing(const std::string& path, PixelFormat format, const std::string& variant,
+                    uint32_t compose);
     // Frees the records that no handle refers to any more, when a reference has gone since the
     // last clean-up.
     void Clean();

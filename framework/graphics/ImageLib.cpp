@@ -2,9 +2,12 @@
 
 #include "framework/core/VaskString.h"
 
+#include <algorithm>
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace ImageLib
 {
@@ -19,14 +22,19 @@ void FixBytes(int16_t&) {}
 namespace
 {
 
-// Buffers handed out without zeroing, with their sizes, and the one kept for reuse. Shared by all
-// threads: an image decoded on the loading thread is often freed on the main thread.
+// Buffers handed out without zeroing, with their sizes, and the ones kept for reuse. Shared by
+// all threads: an image decoded on one thread is often freed on another, and images decoded
+// ahead on several threads at once each need their own buffer.
 struct PixelPool
 {
+    // Spare buffers kept at most, and the pixels they may hold together.
+    static constexpr size_t kMaxSpares = 4;
+    static constexpr size_t kMaxSparePixels = size_t(8) * 1024 * 1024;
+
     std::mutex lock;
-    std::unordered_map<uint32_t*, size_t> lent; // buffer -> its pixel count
-    uint32_t* spare = nullptr;
-    size_t spareCount = 0;
+    std::unordered_map<uint32_t*, size_t> lent;       // buffer -> its pixel count
+    std::vector<std::pair<size_t, uint32_t*>> spares; // (pixel count, buffer), smallest first
+    size_t sparePixels = 0;
 };
 
 // Never destroyed: images may be freed by other objects' destructors at exit.
@@ -64,12 +72,16 @@ uint32_t* AllocatePixels(int64_t width, int64_t height, const char* what, bool z
         PixelPool& pool = ThePixelPool();
         std::lock_guard<std::mutex> guard(pool.lock);
         size_t capacity = count;
-        if (pool.spare != nullptr && pool.spareCount >= count)
+        // The smallest spare that holds the image.
+        auto fits = std::lower_bound(pool.spares.begin(), pool.spares.end(), count,
+                                     [](const std::pair<size_t, uint32_t*>& spare, size_t n)
+                                     { return spare.first < n; });
+        if (fits != pool.spares.end())
         {
-            bits = pool.spare;
-            capacity = pool.spareCount;
-            pool.spare = nullptr;
-            pool.spareCount = 0;
+            capacity = fits->first;
+            bits = fits->second;
+            pool.sparePixels -= capacity;
+            pool.spares.erase(fits);
         }
         else
             bits = new (std::nothrow) uint32_t[count];
@@ -88,6 +100,7 @@ void ReleasePixels(uint32_t* bits)
         return;
     PixelPool& pool = ThePixelPool();
     uint32_t* freed = bits;
+    std::vector<uint32_t*> dropped;
     {
         std::lock_guard<std::mutex> guard(pool.lock);
         auto it = pool.lent.find(bits);
@@ -95,15 +108,27 @@ void ReleasePixels(uint32_t* bits)
         {
             const size_t count = it->second;
             pool.lent.erase(it);
-            if (count > pool.spareCount)
+            if (count <= PixelPool::kMaxSparePixels)
             {
-                freed = pool.spare;
-                pool.spare = bits;
-                pool.spareCount = count;
+                pool.spares.insert(
+                    std::upper_bound(pool.spares.begin(), pool.spares.end(), std::make_pair(count, bits)),
+                    std::make_pair(count, bits));
+                pool.sparePixels += count;
+                freed = nullptr;
+                // The smallest spares go first: the large ones serve every image.
+                while (pool.spares.size() > PixelPool::kMaxSpares ||
+                       pool.sparePixels > PixelPool::kMaxSparePixels)
+                {
+                    dropped.push_back(pool.spares.front().second);
+                    pool.sparePixels -= pool.spares.front().first;
+                    pool.spares.erase(pool.spares.begin());
+                }
             }
         }
     }
     delete[] freed;
+    for (uint32_t* spare : dropped)
+        delete[] spare;
 }
 
 Image* GetJPEG2000Image(const std::string&)

@@ -74,8 +74,9 @@ void FixBytes(int16_t& value);
 // asked for without zeroing may be one given back before, so that decoding image after image
 // reuses memory that is already mapped.
 uint32_t* AllocatePixels(int64_t width, int64_t height, const char* what, bool zeroed = true);
-// Frees a pixel buffer made by new[] or AllocatePixels; the largest buffer given back is kept
-// for the next AllocatePixels without zeroing. Null is ignored.
+// Frees a pixel buffer made by new[] or AllocatePixels; a few of the largest buffers given back
+// (up to 8 Mi pixels together) are kept for the next AllocatePixels without zeroing. Null is
+// ignored.
 void ReleasePixels(uint32_t* bits);
 
 } // namespace ImageLib

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/CopyImage.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/DecodeAhead.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/TexImageFile.h"
 
@@ -190,7 +191,8 @@ DDImage* ImageService::LoadImage(const std::string& path, PixelFormat format)
             return nullptr;
         return MakeImage(decoded->mBits, decoded->mWidth, decoded->mHeight, format, path);
     }
-    decoded.reset(DecodeTexture(path, compose, format));
+    if (!DecodeAhead::Shared().Take(path, compose, format, &decoded))
+        decoded.reset(DecodeTexture(path, compose, format));
     if (!decoded || decoded->mBits == nullptr)
         return nullptr;
     return new DDImage(PixelFormat(textureFormat), decoded->mWidth, decoded->mHeight, decoded->mBits);

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Image.h"
 #include "framework/graphics/ImageCache.h"
+#include "framework/graphics/ImageLib.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <memory>
@@ -19,6 +20,13 @@ FontImageRef SharedFontImageLoader::GetSharedImage(const std::string& path)
     if (image == nullptr)
         return FontImageRef();
     return FontImageRef(image, image->mWidth, image->mHeight, std::shared_ptr<const void>(handle));
+}
+
+void SharedFontImageLoader::SheetComing(const std::string& path)
+{
+    if (mCache != nullptr)
+        mCache->LoadComing(path, PixelFormat_RGBA4444, "",
+                           ImageLib::gAlphaComposeColor.load(std::memory_order_relaxed));
 }
 
 std::string SharedFontImageLoader::GetResourceDir()

@@ -15,6 +15,7 @@ class SharedFontImageLoader : public FontImageLoader
     explicit SharedFontImageLoader(ImageCache* cache) : mCache(cache) {}
 
     FontImageRef GetSharedImage(const std::string& path) override;
+    void SheetComing(const std::string& path) override;
     std::string GetResourceDir() override;
 
   private:

@@ -36,6 +36,10 @@ bool gGLTextureEnabled = false;
 bool gGLColorArrayEnabled = false;
 uint32_t glGLGlobalColor = 0xFFFFFFFF;
 int CurrentDrawingMode = 0;
+// Additive drawing into the screen goes through the alpha blend with a source alpha of 0
+// (dst + src either way), so it joins the batch around it; only the screen's alpha, which no
+// picture shows, is left as it was.
+bool AdditiveAsAlpha = false;
 
 bool gDrawStatesWarm = false; // WarmUpDrawStates ran on the current context
 
@@ -284,6 +288,7 @@ void ForgetGLState()
     gGLTextureEnabled = false;
     gGLColorArrayEnabled = false;
     CurrentDrawingMode = 0;
+    AdditiveAsAlpha = false;
     LastDrawTarget = 0;
     NeedToSetWorldRotation = false;
     gDrawStatesWarm = false;
@@ -430,6 +435,8 @@ void AddVertex(float x, float y, uint32_t color, float u, float v)
         FlushGraphics();
         CurrentPrimitive = primitive;
     }
+    if (AdditiveAsAlpha)
+        color &= 0x00FFFFFFu;
     if (ColorsCount >= 1)
     {
         VertexColors[ColorsCount++] = color;
@@ -514,6 +521,9 @@ void SetupDraw(Image* image, int drawMode, bool linear)
     {
         BindNoTexture();
     }
+    AdditiveAsAlpha = drawMode == 1 && LastDrawTarget == 0;
+    if (AdditiveAsAlpha)
+        drawMode = 0;
     const bool modeChange = CurrentDrawingMode != drawMode;
     if (modeChange || filterChange)
         FlushGraphics();

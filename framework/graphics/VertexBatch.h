@@ -90,6 +90,8 @@ void AddVertex(float x, float y, uint32_t color, float u, float v);
 void FlushGraphics();
 // Binds image's texture (or none), sets the blend function for drawMode (1 additive, anything
 // else premultiplied alpha) and the texture filter (linear or nearest) of the image's root.
+// Additive drawing into the screen keeps the alpha blend and adds its vertices with alpha 0:
+// the colours come out the same, the screen's alpha is left as it was.
 void SetupDraw(Image* image, int drawMode, bool linear);
 bool IsFullScreenClip(const TRect<int>* rect);
 // Fills the current target with the colour (batch format: premultiplied, with its alpha) by a

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <memory>
 #include <strings.h>
 
@@ -110,6 +111,53 @@ ImageFont* FontDescReader::CreateImageFont(const std::string& path)
     else if (strcasecmp(ext.c_str(), ".dat") == 0)
         data->LoadBinary(path);
     return new ImageFont(data);
+}
+
+std::vector<std::string> FontDescReader::ImageFiles(const std::string& path)
+{
+    std::vector<std::string> files;
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || strcasecmp(path.c_str() + dot, ".txt") != 0)
+        return files;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return files;
+    std::string text;
+    char buffer[16384];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, got);
+    std::fclose(file);
+
+    static const char kCommand[] = "LayerSetImage";
+    constexpr size_t kLength = sizeof kCommand - 1;
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const std::string dir = GetFileDir(path, false);
+    for (size_t at = 0; at + kLength < text.size(); ++at)
+    {
+        // A command starts a line or follows the previous command's semicolon.
+        if (strncasecmp(text.c_str() + at, kCommand, kLength) != 0 ||
+            (at > 0 && !space(text[at - 1]) && text[at - 1] != ';'))
+            continue;
+        size_t i = at + kLength;
+        if (!space(text[i]))
+            continue;
+        while (i < text.size() && space(text[i]))
+            ++i;
+        while (i < text.size() && !space(text[i]) && text[i] != ';')
+            ++i; // the layer's name
+        while (i < text.size() && space(text[i]))
+            ++i;
+        if (i >= text.size() || (text[i] != '\'' && text[i] != '"'))
+            continue;
+        const size_t end = text.find(text[i], i + 1);
+        if (end == std::string::npos)
+            continue;
+        const std::string name = text.substr(i + 1, end - i - 1);
+        if (!name.empty() && name.find('\\') == std::string::npos && name.find('\n') == std::string::npos)
+            files.push_back(GetPathFrom(name, dir));
+        at = end;
+    }
+    return files;
 }
 
 bool FontDescReader::Error(const std::wstring& message)

@@ -3,6 +3,7 @@
 #include "framework/resources/DescParser.h"
 
 #include <string>
+#include <vector>
 
 namespace Vask
 {
@@ -31,6 +32,10 @@ class FontDescReader : public DescParser
     // the extension in any case; any other path reads nothing. Whether it loaded is
     // mFontData->mInitialized.
     static ImageFont* CreateImageFont(const std::string& path);
+    // The glyph sheets a text description at path names with a quoted file name in its
+    // LayerSetImage commands, as full paths, found by a quick scan of the file (a name made by a
+    // define is not found); empty for any other file.
+    static std::vector<std::string> ImageFiles(const std::string& path);
 
     bool Error(const std::wstring& message) override;
     bool HandleCommand(const ListDataElement& params) override;

@@ -41,6 +41,13 @@ class ResourceLoader
     }
     // An unshared image loaded from the path as given; empty when it cannot be loaded.
     virtual std::shared_ptr<Image> GetImage(const std::string&) { return nullptr; }
+    // Hints that GetSharedImage(full path, format, variant) comes next, with the compose colour
+    // it will be loaded with, so that the file can be decoded ahead; the base ignores them.
+    virtual void ImageComing(const std::string&, PixelFormat, const std::string&, uint32_t) {}
+    // The same for the glyph sheets a font description (full path) names.
+    virtual void FontComing(const std::string&) {}
+    // Files hinted at and not loaded by now are not coming.
+    virtual void NothingComing() {}
 
     // Fonts. A font made from a description (over the image when one is given), or a duplicate;
     // a font whose description did not load counts as unusable.

@@ -1,5 +1,6 @@
 #include "framework/resources/ResourceManager.h"
 
+#include "framework/core/CritSect.h"
 #include "framework/core/PathUtil.h"
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Image.h"
@@ -49,6 +50,20 @@ ResourceManager::BaseRes* FindRecord(const ResourceManager::ResMap& map, const s
     return it->second;
 }
 
+// The pixel format the record asks its image for.
+PixelFormat FormatOf(const ResourceManager::ImageRes* res)
+{
+    if (res->mA4R4G4B4)
+        return PixelFormat_RGBA4444;
+    if (res->mR5G6B5)
+        return PixelFormat_RGB565;
+    if (res->mA8R8G8B8)
+        return PixelFormat_RGBA8888;
+    if (res->mA1R5G5B5)
+        return PixelFormat_RGBA5551;
+    return ResourceLoader::PIXEL_FORMAT_NONE;
+}
+
 } // namespace
 
 void ResourceManager::ImageRes::DeleteResource()
@@ -88,6 +103,7 @@ ResourceManager::ResourceManager(ResourceLoader* loader)
 
 ResourceManager::~ResourceManager()
 {
+    EndLoadResources();
     DeleteMap(mImageMap);
     DeleteMap(mSoundMap);
     DeleteMap(mFontMap);
@@ -128,49 +144,129 @@ bool ResourceManager::Fail(const std::string& message)
     return false;
 }
 
+void ResourceManager::LockLoads()
+{
+    if (mLoadLock.try_lock())
+        return;
+    int depth = 0;
+    while (GraphicsCritSect.HeldByCurrentThread())
+    {
+        GraphicsCritSect.Unlock();
+        ++depth;
+    }
+    mLoadLock.lock();
+    while (depth-- > 0)
+        GraphicsCritSect.Lock();
+}
+
 void ResourceManager::StartLoadResources(const std::string& group)
 {
+    if (mPassThread.load() != std::this_thread::get_id())
+    {
+        LockLoads();
+        mPassThread = std::this_thread::get_id();
+    }
     mError.clear();
     mHasFailed = false;
     mCurResGroup = group;
     mCurResGroupList = &mResGroupMap[group];
     mCurResGroupListItr = mCurResGroupList->begin();
+    mHinted.clear();
+}
+
+void ResourceManager::HintAhead()
+{
+    // Enough to keep a few decoding threads busy while the loader makes textures.
+    constexpr int kAhead = 6;
+    int ahead = 0;
+    for (auto it = mCurResGroupListItr; it != mCurResGroupList->end() && ahead < kAhead; ++it)
+    {
+        BaseRes* res = *it;
+        if (res->mFromProgram || IsLoaded(res) || res->mPath.empty())
+            continue;
+        const bool image = res->mType == RES_IMAGE || res->mType == RES_ATLAS;
+        const bool font = res->mType == RES_FONT && static_cast<FontRes*>(res)->mImagePath.empty() &&
+                          !static_cast<FontRes*>(res)->mSysFont && res->mPath.compare(0, 5, "!ref:") != 0;
+        if (!image && !font)
+            continue;
+        ++ahead;
+        if (!mHinted.insert(res).second)
+            continue;
+        if (image)
+        {
+            const auto* imageRes = static_cast<ImageRes*>(res);
+            mLoader->ImageComing(mLoader->GetResourceDir() + res->mPath, FormatOf(imageRes),
+                                 imageRes->mVariant, imageRes->mAlphaColor);
+        }
+        else
+            mLoader->FontComing(mLoader->GetResourceDir() + res->mPath);
+    }
+}
+
+void ResourceManager::EndLoadResources()
+{
+    if (mPassThread.load() != std::this_thread::get_id())
+        return;
+    mPassThread = std::thread::id();
+    mLoadLock.unlock();
 }
 
 bool ResourceManager::LoadNextResource()
 {
     if (HadError() || mCurResGroupList == nullptr)
         return false;
-    while (mCurResGroupListItr != mCurResGroupList->end())
+    bool loaded = false;
+    while (!loaded && mCurResGroupListItr != mCurResGroupList->end())
     {
         BaseRes* res = *mCurResGroupListItr;
-        ++mCurResGroupListItr;
         if (res->mFromProgram || IsLoaded(res))
+        {
+            ++mCurResGroupListItr;
             continue;
+        }
+        HintAhead();
+        ++mCurResGroupListItr;
         switch (res->mType)
         {
         case RES_IMAGE:
         case RES_ATLAS:
-            return DoLoadImage(static_cast<ImageRes*>(res));
-        case RES_SOUND:
-            return DoLoadSound(static_cast<SoundRes*>(res));
-        case RES_FONT:
-            return DoLoadFont(static_cast<FontRes*>(res));
-        default:
+            loaded = DoLoadImage(static_cast<ImageRes*>(res));
             break;
+        case RES_SOUND:
+            loaded = DoLoadSound(static_cast<SoundRes*>(res));
+            break;
+        case RES_FONT:
+            loaded = DoLoadFont(static_cast<FontRes*>(res));
+            break;
+        default:
+            continue;
         }
+        if (!loaded)
+            break;
     }
-    return false;
+    // At the group's end or its first failure, the files hinted at and not loaded go.
+    if (!loaded && !mHinted.empty())
+    {
+        mHinted.clear();
+        mLoader->NothingComing();
+    }
+    return loaded;
 }
 
 bool ResourceManager::LoadResources(const std::string& group)
 {
+    LockLoads();
+    std::lock_guard<std::recursive_mutex> loads(mLoadLock, std::adopt_lock);
+    // Inside the thread's own pass the load is part of it; otherwise it is a pass of its own.
+    const bool inPass = mPassThread.load() == std::this_thread::get_id();
     mError.clear();
     mHasFailed = false;
     StartLoadResources(group);
     while (LoadNextResource())
     {
     }
+    if (!inPass)
+        EndLoadResources();
     mUpdateAllowInputTimeStamp = true;
     if (HadError())
         return false;
@@ -194,6 +290,8 @@ void ResourceManager::DeleteResources(const std::string& group)
 {
     if (!IsGroupLoaded(group))
         return;
+    LockLoads();
+    std::lock_guard<std::recursive_mutex> loads(mLoadLock, std::adopt_lock);
     DeleteResources(mImageMap, group);
     DeleteResources(mSoundMap, group);
     DeleteResources(mFontMap, group);
@@ -235,16 +333,7 @@ bool ResourceManager::DoLoadImage(ImageRes* res)
     if (res->mPath.empty())
         return Fail(StrFormat("Image has no path: %s", res->mId.c_str()));
 
-    PixelFormat format = ResourceLoader::PIXEL_FORMAT_NONE;
-    if (res->mA4R4G4B4)
-        format = PixelFormat_RGBA4444;
-    else if (res->mR5G6B5)
-        format = PixelFormat_RGB565;
-    else if (res->mA8R8G8B8)
-        format = PixelFormat_RGBA8888;
-    else if (res->mA1R5G5B5)
-        format = PixelFormat_RGBA5551;
-
+    const PixelFormat format = FormatOf(res);
     mLoader->SetAlphaComposeColor(res->mAlphaColor);
     std::shared_ptr<Image> image =
         mLoader->GetSharedImage(mLoader->GetResourceDir() + res->mPath, format, res->mVariant);

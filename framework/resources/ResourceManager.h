@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Vask
@@ -31,6 +32,11 @@ class XMLParser;
 //
 // Loading goes through a ResourceLoader, which finds bundle files and makes images, fonts and
 // sounds: the one the caller hands over; without one nothing is found or loaded.
+//
+// One thread loads at a time. A one-at-a-time pass belongs to the thread that opened it with
+// StartLoadResources until it calls EndLoadResources; meanwhile LoadResources and
+// DeleteResources on any other thread wait for it, so the pass's position, its error and the
+// records it loads are its own.
 class ResourceManager
 {
   public:
@@ -197,6 +203,7 @@ class ResourceManager
     virtual ~ResourceManager();
     virtual bool LoadNextResource();
     virtual void ResourceLoadedHook(BaseRes*) {}
+    // Opens the calling thread's pass, waiting for another thread's to end, unless it is open.
     virtual void StartLoadResources(const std::string& group);
     virtual bool LoadResources(const std::string& group);
     virtual std::shared_ptr<Image> GetImageThrow(const std::string& id);
@@ -207,6 +214,9 @@ class ResourceManager
     virtual Image* GetAtlasImageThrow(const std::string& id);
     virtual bool ResolveResPath(BaseRes* res);
     virtual void DeleteResources(const std::string& group);
+
+    // Ends the calling thread's pass (nothing when it has none open): other threads load again.
+    void EndLoadResources();
 
     // Not owned; null loads nothing.
     void SetLoader(ResourceLoader* loader);
@@ -267,11 +277,23 @@ class ResourceManager
     ResGroupMap mResGroupMap;
     ResList* mCurResGroupList;
     ResList::iterator mCurResGroupListItr;
+    // The group's resources whose files the loader has been told are coming.
+    std::set<const BaseRes*> mHinted;
 
   private:
+    // Tells the loader which image and font files the next few resources of the group load.
+    void HintAhead();
     bool ReadManifestFrom(XMLParser& parser);
     void WithdrawRecordsAfter(const std::set<BaseRes*>& keep);
 
+    // Takes mLoadLock. A thread that holds the graphics lock lets go of it while it waits: the
+    // loading thread makes its textures under that lock in the middle of its pass.
+    void LockLoads();
+
+    // Held for a whole LoadResources or DeleteResources, and by a pass from its start to its end.
+    std::recursive_mutex mLoadLock;
+    // The thread whose pass is open; none while no pass is.
+    std::atomic<std::thread::id> mPassThread{};
     // Guards mLoadedGroups, which the main thread reads while the loading thread marks groups.
     mutable std::mutex mLoadedGroupsLock;
     ResourceLoader mNoLoader;

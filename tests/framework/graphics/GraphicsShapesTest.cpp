@@ -14,12 +14,14 @@
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 using namespace Vask;
 using VaskTest::Near;
 using VaskTest::RendererTest;
+using VaskTest::Rgba;
 
 namespace
 {
@@ -43,15 +45,54 @@ TEST_F(GraphicsShapes, FillRectBlendsPremultipliedColour)
     EXPECT_TRUE(Near(Probe(14, 11), {0, 0, 0, 0}));
 }
 
+// Additive drawing into the screen goes through the alpha blend with alpha 0: its colours are
+// exactly those of a true additive blend (drawn here into an off-screen picture), the screen's
+// alpha is left as it was.
 TEST_F(GraphicsShapes, AdditiveFillsAddUp)
 {
+    struct Case
+    {
+        Color base, added;
+    };
+    const Case cases[] = {
+        {Color(0, 0, 0, 0), Color(200, 100, 0, 128)},      // over nothing: adds up twice
+        {Color(30, 60, 90), Color(200, 100, 0, 128)},      // over an opaque fill
+        {Color(250, 10, 128), Color(255, 255, 255, 200)},  // saturates
+        {Color(40, 50, 60, 100), Color(17, 33, 250, 255)}, // over a half-transparent fill
+    };
+    MemoryImage picture;
+    picture.Create(64, 8, PixelFormat_RGBA8888);
+    std::unique_ptr<Graphics> pg(picture.GetGraphics());
     Graphics g;
-    g.SetDrawMode(1);
-    g.SetColor(Color(200, 100, 0, 128));
-    g.FillRect(5, 5, 2, 2);
-    g.FillRect(5, 5, 2, 2);
+    for (Graphics* target : {&g, pg.get()})
+        for (size_t i = 0; i < std::size(cases); ++i)
+        {
+            const int x = 4 * int(i);
+            target->SetDrawMode(0);
+            target->SetColor(cases[i].base);
+            target->FillRect(x, 0, 2, 2);
+            target->SetDrawMode(1);
+            target->SetColor(cases[i].added);
+            target->FillRect(x, 0, 2, 2);
+            target->FillRect(x, 0, 2, 2);
+        }
+    FlushGraphics();
+    OesFramebuffer::Get().BindFramebuffer(GL_FRAMEBUFFER_OES, picture.mFrameBuffer);
+    std::vector<Rgba> added;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        added.push_back(ProbeBound(4 * int(i), 0));
+    LastDrawTarget = ~0u; // bound behind the renderer's back
     FinishFrame();
-    EXPECT_TRUE(Near(Probe(5, 5), {200, 100, 0, 255}));
+    EXPECT_TRUE(Near(added[0], {200, 100, 0, 255}, 1));
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Rgba screen = Probe(4 * int(i), 0);
+        const int baseAlpha = cases[i].base.mAlpha;
+        EXPECT_EQ(screen[0], added[i][0]) << i;
+        EXPECT_EQ(screen[1], added[i][1]) << i;
+        EXPECT_EQ(screen[2], added[i][2]) << i;
+        EXPECT_EQ(screen[3], baseAlpha) << i;
+    }
 }
 
 TEST_F(GraphicsShapes, SameStateQuadsShareOneDrawCallAndABlendChangeSplitsThem)
@@ -63,10 +104,26 @@ TEST_F(GraphicsShapes, SameStateQuadsShareOneDrawCallAndABlendChangeSplitsThem)
     FinishFrame();
     EXPECT_EQ(GetRenderStats().drawCalls, 1);
 
+    // Into the screen additive quads join the alpha-blended ones.
     ResetRenderStats();
     g.FillRect(0, 0, 5, 5);
     g.SetDrawMode(1);
     g.FillRect(10, 0, 5, 5);
+    g.SetDrawMode(0);
+    g.FillRect(20, 0, 5, 5);
+    FinishFrame();
+    EXPECT_EQ(GetRenderStats().drawCalls, 1);
+    EXPECT_EQ(GetRenderStats().blendChanges, 0);
+
+    // Into a picture the blend changes.
+    MemoryImage picture;
+    picture.Create(32, 8, PixelFormat_RGBA8888);
+    std::unique_ptr<Graphics> pg(picture.GetGraphics());
+    ResetRenderStats();
+    pg->SetColor(Color(10, 20, 30, 128));
+    pg->FillRect(0, 0, 5, 5);
+    pg->SetDrawMode(1);
+    pg->FillRect(10, 0, 5, 5);
     FinishFrame();
     EXPECT_EQ(GetRenderStats().drawCalls, 2);
     EXPECT_EQ(GetRenderStats().blendChanges, 1);

@@ -410,6 +410,27 @@ TEST_F(FontDescReaderTest, ImagePathIsRelativeToTheDescription)
     EXPECT_EQ(Layer("M").mImageFileName, mDir.Path() + "/fonts/glyphs.png");
 }
 
+// The quick scan names the sheets the reading loads, where a quoted name gives them.
+TEST_F(FontDescReaderTest, ImageFilesNameTheSheetsTheReadingLoads)
+{
+    std::filesystem::create_directory(mDir.Path() + "/fonts");
+    ASSERT_TRUE(LoadText(GeneratedFontText(), "fonts/gen.txt"));
+    EXPECT_EQ(FontDescReader::ImageFiles(mPath), mLoader.mRequests);
+    EXPECT_EQ(mLoader.mRequests.size(), 2u);
+
+    const std::string text =
+        "CreateLayer A;layersetimage A \"a b.png\";\n"
+        "Define Sheet 'd.png';\nCreateLayer B;\tLayerSetImage B Sheet;\n"
+        "LayerSetImageMap A ('x') ('y');\nCreateLayer C;\n  LayerSetImage C 'sub/c.png';\n"
+        "LayerSetImage C 'open";
+    const std::string path = mDir.Write("fonts/scan.txt", text);
+    const std::string dir = mDir.Path() + "/fonts/";
+    EXPECT_EQ(FontDescReader::ImageFiles(path),
+              (std::vector<std::string>{dir + "a b.png", dir + "sub/c.png"}));
+    EXPECT_TRUE(FontDescReader::ImageFiles(mDir.Write("fonts/scan.dat", text)).empty());
+    EXPECT_TRUE(FontDescReader::ImageFiles(dir + "missing.txt").empty());
+}
+
 TEST_F(FontDescReaderTest, Colours)
 {
     struct Case

@@ -2,12 +2,17 @@
 #include "TempFiles.h"
 
 #include "framework/audio/NullSoundManager.h"
+#include "framework/core/AutoCrit.h"
+#include "framework/core/CritSect.h"
 #include "framework/resources/BundleResourceLoader.h"
 #include "framework/resources/ResourceManager.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using ResTest::AsFake;
 using ResTest::FakeImage;
@@ -143,6 +148,55 @@ TEST_F(Manager, LoadResourcesMarksTheGroupAndAllowsInputRenewal)
     EXPECT_TRUE(mManager.IsGroupLoaded("Nothing"));
 }
 
+// A group loaded on a second thread (the main thread showing a menu) while the loading thread's
+// pass runs waits for the pass to end: the pass keeps its position and its error, and the
+// second thread, which holds the graphics lock as a frame's drawing does, lets go of it while
+// it waits, so the pass can still make its textures under that lock.
+TEST_F(Manager, ASecondThreadsLoadWaitsForTheOpenPass)
+{
+    mLoader.mFiles = {"a.png", "b.png", "c.png", "m.png"};
+    AddImage("A", "Game", "a.png");
+    AddImage("B", "Game", "b.png");
+    AddImage("C", "Game", "c.png");
+    AddImage("X", "Game", "x.png");
+    AddImage("M", "Menu", "m.png");
+
+    std::thread main;
+    std::atomic<bool> mainLoaded{false};
+    mLoader.mOnImage = [&](const std::string& path)
+    {
+        // Texture creation takes the graphics lock.
+        Vask::AutoCrit texture(Vask::GraphicsCritSect);
+        if (path != "/res/b.png" || main.joinable())
+            return;
+        main = std::thread(
+            [&]
+            {
+                Vask::AutoCrit frame(Vask::GraphicsCritSect);
+                mainLoaded = mManager.LoadResources("Menu");
+                EXPECT_TRUE(Vask::GraphicsCritSect.HeldByCurrentThread());
+            });
+        // Time for the other thread to get in the way, were it let.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    };
+
+    mManager.StartLoadResources("Game");
+    int loaded = 0;
+    while (mManager.LoadNextResource())
+        ++loaded;
+    EXPECT_EQ(loaded, 3);
+    EXPECT_EQ(mManager.GetErrorText(), "Failed to load image: x.png");
+    EXPECT_FALSE(mainLoaded);
+    mManager.EndLoadResources();
+    ASSERT_TRUE(main.joinable());
+    main.join();
+    EXPECT_TRUE(mainLoaded);
+    EXPECT_TRUE(mManager.IsGroupLoaded("Menu"));
+    EXPECT_NE(mManager.GetImageThrow("M"), nullptr);
+    EXPECT_EQ(mLoader.mImageRequests, (std::vector<std::string>{"/res/a.png", "/res/b.png", "/res/c.png",
+                                                                "/res/x.png", "/res/m.png"}));
+}
+
 TEST_F(Manager, FirstErrorStopsTheGroupAndStays)
 {
     mLoader.mFiles = {"a.png"};
@@ -174,6 +228,59 @@ TEST_F(Manager, FirstErrorStopsTheGroupAndStays)
     {
         EXPECT_EQ(e.mMessage, "Failed to load image: missing.png");
     }
+}
+
+// Before each load the loader hears of the image and font files of the next six resources to
+// load, each once; at the group's end, or its first failure, that nothing more is coming.
+TEST_F(Manager, HintsAtTheFilesOfTheNextResources)
+{
+    mLoader.mFiles = {"0.png", "1.png", "2.png", "3.png", "4.png",
+                      "5.png", "6.png", "f.txt", "s.wav", "d.png"};
+    AddImage("P", "Game", "!program")->mFromProgram = true;
+    AddImage("I0", "Game", "0.png")->mA4R4G4B4 = true;
+    AddSound("S", "Game", "s.wav");
+    AddFont("F", "Game", "f.txt");
+    AddFont("R", "Game", "!ref:F");
+    AddImage("I1", "Game", "1.png")->mVariant = "v";
+    AddImage("I2", "Game", "2.png");
+    AddAtlas("I3", "Game", "3.png");
+    AddImage("I4", "Game", "4.png");
+    AddImage("I5", "Game", "5.png");
+    AddImage("I6", "Game", "6.png");
+    AddImage("D", "Menu", "d.png");
+    ASSERT_TRUE(mManager.LoadResources("Menu"));
+    AddImage("D2", "Game", "d.png");
+    static_cast<ResourceManager::ImageRes*>(mManager.mImageMap.at("D2"))->mImage =
+        static_cast<ResourceManager::ImageRes*>(mManager.mImageMap.at("D"))->mImage;
+    mLoader.mComing.clear();
+
+    ASSERT_TRUE(mManager.LoadResources("Game"));
+    const std::string white = std::to_string(0xFFFFFF);
+    const std::vector<std::string> expected = {"image /res/0.png 2  " + white,
+                                               "font /res/f.txt",
+                                               "image /res/1.png 0 v " + white,
+                                               "image /res/2.png 0  " + white,
+                                               "image /res/3.png 0  " + white,
+                                               "image /res/4.png 0  " + white,
+                                               "load /res/0.png",
+                                               "image /res/5.png 0  " + white,
+                                               "image /res/6.png 0  " + white,
+                                               "load /res/1.png",
+                                               "load /res/2.png",
+                                               "load /res/3.png",
+                                               "load /res/4.png",
+                                               "load /res/5.png",
+                                               "load /res/6.png",
+                                               "none"};
+    EXPECT_EQ(expected, mLoader.mComing);
+
+    mLoader.mComing.clear();
+    mLoader.mFiles.erase("2.png");
+    mManager.DeleteResources("Game");
+    EXPECT_FALSE(mManager.LoadResources("Game"));
+    ASSERT_FALSE(mLoader.mComing.empty());
+    EXPECT_EQ("load /res/2.png", mLoader.mComing[mLoader.mComing.size() - 2]);
+    EXPECT_EQ("none", mLoader.mComing.back());
 }
 
 TEST_F(Manager, FailureTexts)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -100,7 +101,10 @@ class FakeLoader : public WithSounds<Vask::ResourceLoader>
     std::shared_ptr<Vask::Image> GetSharedImage(const std::string& path, Vask::PixelFormat format,
                                                 const std::string& variant) override
     {
+        if (mOnImage)
+            mOnImage(path);
         mImageRequests.push_back(path);
+        mComing.push_back("load " + path);
         if (!FileExists(path))
             return nullptr;
         auto key = std::make_pair(path, variant);
@@ -120,6 +124,14 @@ class FakeLoader : public WithSounds<Vask::ResourceLoader>
         mShared[key] = image;
         return image;
     }
+    void ImageComing(const std::string& path, Vask::PixelFormat format, const std::string& variant,
+                     uint32_t color) override
+    {
+        mComing.push_back("image " + path + " " + std::to_string(int(format)) + " " + variant + " " +
+                          std::to_string(color));
+    }
+    void FontComing(const std::string& path) override { mComing.push_back("font " + path); }
+    void NothingComing() override { mComing.push_back("none"); }
     std::shared_ptr<Vask::Image> GetImage(const std::string& path) override
     {
         if (!mFiles.count(path))
@@ -169,6 +181,10 @@ class FakeLoader : public WithSounds<Vask::ResourceLoader>
     std::vector<uint32_t> mComposeLog;
     std::vector<std::string> mLookups;
     std::vector<std::string> mImageRequests;
+    // Called at the start of each shared-image load with its path.
+    std::function<void(const std::string&)> mOnImage;
+    // Hints (ImageComing, FontComing, NothingComing) and shared-image loads, in order.
+    std::vector<std::string> mComing;
     std::map<std::pair<std::string, std::string>, std::weak_ptr<Vask::Image>> mShared;
     int mLiveImages = 0;
     int mLiveFonts = 0;
