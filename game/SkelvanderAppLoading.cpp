@@ -11,6 +11,7 @@
 #include "game/model/DialogId.h"
 #include "game/play/Board.h"
 #include "game/screens/LoadingScreen.h"
+#include "game/screens/MainMenu.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <cstdio>
@@ -259,7 +260,9 @@ void SkelvanderApp::LoadMainMenuResources()
 
 void SkelvanderApp::UnloadMainMenuResources()
 {
-    if (!mLoadGroupsOnDemand)
+    // A menu sliding off under the next screen still draws its art: its destructor calls here
+    // again once it is gone.
+    if (!mLoadGroupsOnDemand || MainMenu::LiveCount() > 0)
         return;
     // The board keeps the masters' art while one of its own dialogs holds its play.
     const bool boardHolds = mBoard != nullptr && GetDialog(DialogId::MasterSelection) != nullptr;

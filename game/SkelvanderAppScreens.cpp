@@ -126,7 +126,9 @@ void SkelvanderApp::ShowMainMenu()
 
     mMainMenu = new MainMenu(this);
     PlaceScreen(mMainMenu, 0);
-    BringDialogsToFront();
+    // Only a form still open stays above the menu; one that is leaving goes under it with the board.
+    if (GetDialog(DialogId::Options) != nullptr)
+        BringDialogsToFront();
     if (mPlayerInfo == nullptr)
         DoCreateUserDialog();
     else if (GameCenter_IsGameCenterAvailable())

@@ -34,6 +34,7 @@ void TextCheckRecorder::LayerDrawn(int layer)
 void TextCheckRecorder::LabelDrawn(const std::wstring& label, const TRect<int>& area)
 {
     mCover.LabelDrawn(label, area);
+    mCaptions.LabelDrawn(label, area, mLastArt);
     // A label follows its picture's ArtDrawn: the picture's whole extent, before the clip.
     mFit.LabelCut(label, mLastArt);
 }

@@ -23,6 +23,8 @@ class TextCheckRecorder : public TextDrawObserver
     void ArtDrawn(const ArtDraw& art) override;
     void LayerDrawn(int layer) override;
     void LabelDrawn(const std::wstring& label, const TRect<int>& area) override;
+    void TextBlockBegun() override { mCover.TextBlockBegun(); }
+    void TextBlockEnded() override { mCover.TextBlockEnded(); }
 
     void SetFrame(int frame);
     // The screen the texts must stay on (TextFitRecorder::SetScreen).

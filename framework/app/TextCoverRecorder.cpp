@@ -82,20 +82,44 @@ void TextCoverRecorder::CheckTextOver(const std::wstring& text, const TRect<int>
 int TextCoverRecorder::OpaquePixels(const ArtDraw& art, const TRect<int>& r,
                                     const std::vector<uint8_t>& alpha)
 {
+    // An additive pixel hides as much as the light it adds.
+    const int strength = art.additive ? art.alpha * art.light / 255 : art.alpha;
     if (art.image == nullptr || alpha.empty())
-        return art.alpha >= kOpaque ? r.mWidth * r.mHeight : 0;
+        return strength >= kOpaque ? r.mWidth * r.mHeight : 0;
     const TRect<int>& s = art.source;
+    // Turned art: the source's (u, v) from the screen's point, along the edges from its top-left
+    // corner to its top-right and bottom-left corners.
+    const float ax = art.corners[1][0] - art.corners[0][0], ay = art.corners[1][1] - art.corners[0][1];
+    const float bx = art.corners[3][0] - art.corners[0][0], by = art.corners[3][1] - art.corners[0][1];
+    const float det = ax * by - ay * bx;
+    if (art.turned && det == 0.0f)
+        return 0;
     int count = 0;
     for (int y = r.mY; y < r.mY + r.mHeight; ++y)
     {
-        const int sy =
-            std::clamp(int((y - art.dest.mY + 0.5) * s.mHeight / art.dest.mHeight), 0, s.mHeight - 1);
         for (int x = r.mX; x < r.mX + r.mWidth; ++x)
         {
-            int sx = std::clamp(int((x - art.dest.mX + 0.5) * s.mWidth / art.dest.mWidth), 0, s.mWidth - 1);
-            if (art.mirror)
-                sx = s.mWidth - 1 - sx;
-            if (alpha[size_t(sy) * size_t(s.mWidth) + size_t(sx)] * art.alpha / 255 >= kOpaque)
+            int sx = 0;
+            int sy = 0;
+            if (art.turned)
+            {
+                const float dx = float(x) + 0.5f - art.corners[0][0],
+                            dy = float(y) + 0.5f - art.corners[0][1];
+                const float u = (dx * by - dy * bx) / det, v = (ax * dy - ay * dx) / det;
+                if (u < 0.0f || u >= 1.0f || v < 0.0f || v >= 1.0f)
+                    continue;
+                sx = std::min(int(u * float(s.mWidth)), s.mWidth - 1);
+                sy = std::min(int(v * float(s.mHeight)), s.mHeight - 1);
+            }
+            else
+            {
+                sy =
+                    std::clamp(int((y - art.dest.mY + 0.5) * s.mHeight / art.dest.mHeight), 0, s.mHeight - 1);
+                sx = std::clamp(int((x - art.dest.mX + 0.5) * s.mWidth / art.dest.mWidth), 0, s.mWidth - 1);
+                if (art.mirror)
+                    sx = s.mWidth - 1 - sx;
+            }
+            if (alpha[size_t(sy) * size_t(s.mWidth) + size_t(sx)] * strength / 255 >= kOpaque)
                 ++count;
         }
     }
@@ -104,13 +128,17 @@ int TextCoverRecorder::OpaquePixels(const ArtDraw& art, const TRect<int>& r,
 
 void TextCoverRecorder::ArtDrawn(const ArtDraw& art)
 {
-    if (art.wholeScreen || art.alpha < kOpaque || art.dest.mWidth <= 0 || art.dest.mHeight <= 0)
+    const int strength = art.additive ? art.alpha * art.light / 255 : art.alpha;
+    if (art.wholeScreen || strength < kOpaque || art.dest.mWidth <= 0 || art.dest.mHeight <= 0)
         return;
     std::vector<uint8_t> alpha;
     bool read = false;
     for (Line& line : mLines)
     {
         if (line.covered || mLayer > line.layer || AtScrollingEdge(line.area, art.area))
+            continue;
+        // Over a text's line only art drawn upright and not additively counts.
+        if (line.isText && (art.additive || art.turned))
             continue;
         TRect<int> inner = line.area;
         const int margin = std::max(1, line.area.mHeight / 16);
@@ -133,6 +161,58 @@ void TextCoverRecorder::ArtDrawn(const ArtDraw& art)
         line.covered = true;
         mCovers.push_back({mFrame, line.text, line.area, art.area, ArtName(art)});
     }
+}
+
+void TextCoverRecorder::TextBlockBegun()
+{
+    mBlockStart = int(mLines.size());
+}
+
+void TextCoverRecorder::TextBlockEnded()
+{
+    if (mBlockStart < 0)
+        return;
+    Block block;
+    block.layer = mLayer;
+    bool any = false;
+    for (size_t i = size_t(mBlockStart); i < mLines.size(); ++i)
+    {
+        const Line& line = mLines[i];
+        if (!line.isText)
+            continue;
+        if (!any)
+            block.area = line.area;
+        else
+        {
+            const int x0 = std::min(block.area.mX, line.area.mX), y0 = std::min(block.area.mY, line.area.mY);
+            const int x1 = std::max(block.area.mX + block.area.mWidth, line.area.mX + line.area.mWidth);
+            const int y1 = std::max(block.area.mY + block.area.mHeight, line.area.mY + line.area.mHeight);
+            block.area = TRect<int>(x0, y0, x1 - x0, y1 - y0);
+        }
+        // A shadow or an outline repeats the words.
+        if (block.text.find(line.text) == std::wstring::npos)
+            block.text += (block.text.empty() ? L"" : L" ") + line.text;
+        block.lineHeight = std::max(block.lineHeight, line.area.mHeight);
+        any = true;
+    }
+    mBlockStart = -1;
+    if (!any)
+        return;
+    for (Block& other : mBlocks)
+    {
+        if (other.covered || mLayer > other.layer)
+            continue;
+        TRect<int> room = other.area;
+        const int gap = std::max(1, std::max(other.lineHeight, block.lineHeight) / 8);
+        room.Inflate(gap, gap);
+        const TRect<int> meet = room.Intersection(block.area);
+        if (meet.mWidth <= 0 || meet.mHeight <= 0)
+            continue;
+        other.covered = true;
+        mCovers.push_back({mFrame, other.text, other.area, block.area,
+                           "the text \"" + ReportText(block.text) + "\" set too close"});
+    }
+    mBlocks.push_back(std::move(block));
 }
 
 void TextCoverRecorder::ScrollingViewDrawn(const TRect<int>& view, bool horizontal, bool vertical)

@@ -19,7 +19,12 @@ namespace Vask
 // first art found hiding it.
 // A line of text drawn over another's inset box (both boxes meeting by more than their margins)
 // hides it the same way, unless it is the same text drawn again a few pixels off (a shadow, an
-// outline). A picture that reads as words (LabelDrawn: a bin's value) is a line like a text's.
+// outline). A picture that reads as words (LabelDrawn: a bin's value) is a line like a text's,
+// which art drawn turned or scaled hides too, and additive art where the light it adds is at
+// least three quarters of full (a burst washing the words out).
+// A block of text set on its own (TextBlockBegun .. TextBlockEnded: a floating text) keeps a gap
+// of an eighth of its line's height (at least 1 pixel) from the blocks drawn before it in the
+// frame; one that meets another or stands closer is recorded as covering it.
 class TextCoverRecorder : public TextDrawObserver
 {
   public:
@@ -40,6 +45,8 @@ class TextCoverRecorder : public TextDrawObserver
     void ArtDrawn(const ArtDraw& art) override;
     void LayerDrawn(int layer) override { mLayer = layer; }
     void LabelDrawn(const std::wstring& label, const TRect<int>& area) override;
+    void TextBlockBegun() override;
+    void TextBlockEnded() override;
 
     // The frame drawn from now on; the lines of the frame before are forgotten.
     void SetFrame(int frame)
@@ -48,6 +55,8 @@ class TextCoverRecorder : public TextDrawObserver
         mLayer = 0;
         mLines.clear();
         mScrollingViews.clear();
+        mBlocks.clear();
+        mBlockStart = -1;
     }
     const std::vector<Cover>& Covers() const { return mCovers; }
     // One line a cover: "frame<TAB>x y w h<TAB>x y w h<TAB>text<TAB>covered by NAME" (the line's
@@ -79,9 +88,20 @@ class TextCoverRecorder : public TextDrawObserver
     // Whether area meets a scrolling view and art lies over one of its ends along the view's axis.
     bool AtScrollingEdge(const TRect<int>& area, const TRect<int>& art) const;
 
+    struct Block
+    {
+        std::wstring text;
+        TRect<int> area;
+        int lineHeight = 0;
+        int layer = 0;
+        bool covered = false;
+    };
+
     int mFrame = 0;
     int mLayer = 0;
     std::vector<Line> mLines;
+    std::vector<Block> mBlocks;
+    int mBlockStart = -1; // the first of mLines in the block being drawn; -1: none
     std::vector<ScrollingView> mScrollingViews;
     std::vector<Cover> mCovers;
 };

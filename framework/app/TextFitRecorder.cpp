@@ -47,21 +47,8 @@ void TextFitRecorder::TextDrawn(Font& font, const std::wstring& text, int x, int
         return;
     for (const ScrollingView& scrolling : mScrollingViews)
     {
-        if (!Inside(clip, scrolling.view))
-            continue;
         // Along a scrolling axis the line may run past the clip; across it the line must fit.
-        TRect<int> fitting = area;
-        if (scrolling.horizontal)
-        {
-            fitting.mX = clip.mX;
-            fitting.mWidth = clip.mWidth;
-        }
-        if (scrolling.vertical)
-        {
-            fitting.mY = clip.mY;
-            fitting.mHeight = clip.mHeight;
-        }
-        if (Inside(fitting, clip))
+        if (Inside(clip, scrolling.view) && FitsAcross(area, clip, scrolling))
             return;
     }
     mOverflows.push_back({mFrame, text, area, clip});
@@ -72,8 +59,33 @@ void TextFitRecorder::LabelCut(const std::wstring& label, const TRect<int>& whol
     if (mScreen.mWidth <= 0 || mScreen.mHeight <= 0 || IsBlankText(label))
         return;
     const TRect<int> shown = OnScreen(whole, mScreen);
-    if (!Inside(whole, shown) && Meets(whole, shown))
-        mOverflows.push_back({mFrame, label, whole, shown});
+    if (Inside(whole, shown) || !Meets(whole, shown))
+        return;
+    for (const ScrollingView& scrolling : mScrollingViews)
+    {
+        // A picture moving past the view's edge along its axis (a plate swinging in) may run past
+        // the screen that way.
+        if (Meets(whole, scrolling.view) && FitsAcross(whole, shown, scrolling))
+            return;
+    }
+    mOverflows.push_back({mFrame, label, whole, shown});
+}
+
+bool TextFitRecorder::FitsAcross(const TRect<int>& area, const TRect<int>& clip,
+                                 const ScrollingView& scrolling)
+{
+    TRect<int> fitting = area;
+    if (scrolling.horizontal)
+    {
+        fitting.mX = clip.mX;
+        fitting.mWidth = clip.mWidth;
+    }
+    if (scrolling.vertical)
+    {
+        fitting.mY = clip.mY;
+        fitting.mHeight = clip.mHeight;
+    }
+    return Inside(fitting, clip);
 }
 
 void TextFitRecorder::ScrollingViewDrawn(const TRect<int>& view, bool horizontal, bool vertical)

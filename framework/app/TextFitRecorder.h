@@ -35,7 +35,8 @@ class TextFitRecorder : public TextDrawObserver
                    const TRect<int>& clip) override;
     void ScrollingViewDrawn(const TRect<int>& view, bool horizontal, bool vertical) override;
     // A picture that reads as words was drawn over whole (before any clip): recorded when the
-    // screen's edge cuts it, as a line of text would be.
+    // screen's edge cuts it, as a line of text would be, unless it meets a scrolling view drawn in
+    // the frame and runs past the screen only along the view's axes.
     void LabelCut(const std::wstring& label, const TRect<int>& whole);
 
     // The frame the texts drawn from now on belong to; the scrolling views noted are forgotten.
@@ -55,6 +56,8 @@ class TextFitRecorder : public TextDrawObserver
         TRect<int> view;
         bool horizontal, vertical;
     };
+    // Whether area lies within clip across the view's scrolling axes (along them it may not).
+    static bool FitsAcross(const TRect<int>& area, const TRect<int>& clip, const ScrollingView& scrolling);
 
     int mFrame = 0;
     TRect<int> mScreen{0, 0, 0, 0};

@@ -2,15 +2,18 @@
 
 #include "framework/core/AutoCrit.h"
 #include "framework/core/CritSect.h"
+#include "framework/graphics/ArtDraw.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PolyClip.h"
 #include "framework/graphics/TextDrawObserver.h"
 #include "framework/graphics/Transform.h"
+#include "framework/graphics/VaskTransform2D.h"
 #include "framework/graphics/VaskVector3.h"
 #include "framework/graphics/VertexBatch.h"
 #include "platform/host/GlApi.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vask
@@ -309,29 +312,155 @@ int Trunc(float v)
 
 } // namespace
 
+namespace
+{
+
+// The box of points, whole pixels taking in every point.
+TRect<int> BoxOf(const VaskVector2 (&p)[4])
+{
+    float x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
+    for (const VaskVector2& q : p)
+    {
+        x0 = std::min(x0, q.x);
+        y0 = std::min(y0, q.y);
+        x1 = std::max(x1, q.x);
+        y1 = std::max(y1, q.y);
+    }
+    const int left = int(std::floor(x0)), top = int(std::floor(y0));
+    return TRect<int>(left, top, int(std::ceil(x1)) - left, int(std::ceil(y1)) - top);
+}
+
+// A transform that only moves and scales up or down keeps a box a box.
+bool KeepsBoxes(const VaskMatrix3& m)
+{
+    return m.m[0][1] == 0.0f && m.m[1][0] == 0.0f && m.m[0][0] > 0.0f && m.m[1][1] > 0.0f;
+}
+
+} // namespace
+
 void Graphics::ReportArt(Image* image, const TRect<int>& dest, const TRect<int>& src, bool mirror) const
 {
     TextDrawObserver* observer = GetTextDrawObserver();
-    if (observer == nullptr || mTextDepth > 0 || mDestImage != nullptr || mDrawMode == 1 ||
-        !gTransformStack.empty())
+    if (observer == nullptr || mTextDepth > 0 || mDestImage != nullptr)
         return;
+    TRect<int> placed = dest;
+    if (!gTransformStack.empty())
+    {
+        const float x0 = float(dest.mX), y0 = float(dest.mY);
+        const float x1 = x0 + float(dest.mWidth), y1 = y0 + float(dest.mHeight);
+        const VaskVector2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        if (!KeepsBoxes(gTransformStack.back()))
+        {
+            VaskVector2 mapped[4];
+            for (int i = 0; i < 4; ++i)
+                mapped[i] = gTransformStack.back() * (mirror ? corners[(5 - i) % 4] : corners[i]);
+            ReportTurnedArt(image, mapped, src);
+            if (const std::wstring* label = image != nullptr ? ArtLabelOf(image) : nullptr)
+                ReportLabelAt(*label, corners);
+            return;
+        }
+        VaskVector2 mapped[4];
+        for (int i = 0; i < 4; ++i)
+            mapped[i] = gTransformStack.back() * corners[i];
+        placed = BoxOf(mapped);
+    }
     ArtDraw art;
-    art.area = dest.Intersection(mClipRect);
+    art.area = placed.Intersection(mClipRect);
     if (art.area.mWidth <= 0 || art.area.mHeight <= 0)
         return;
-    art.dest = dest;
+    art.dest = placed;
     art.image = image;
     art.source = src;
     art.mirror = mirror;
-    art.alpha = image != nullptr ? ImageColor().mAlpha : mColor.mAlpha;
+    TellArt(art);
+    if (const std::wstring* label = image != nullptr && !art.additive ? ArtLabelOf(image) : nullptr)
+        observer->LabelDrawn(*label, art.area);
+}
+
+void Graphics::ReportTurnedArt(Image* image, const VaskVector2 (&corners)[4], const TRect<int>& src) const
+{
+    if (GetTextDrawObserver() == nullptr || mTextDepth > 0 || mDestImage != nullptr)
+        return;
+    ArtDraw art;
+    art.dest = BoxOf(corners);
+    art.area = art.dest.Intersection(mClipRect);
+    if (art.area.mWidth <= 0 || art.area.mHeight <= 0)
+        return;
+    art.image = image;
+    art.source = src;
+    art.turned = true;
+    for (int i = 0; i < 4; ++i)
+    {
+        art.corners[i][0] = corners[i].x;
+        art.corners[i][1] = corners[i].y;
+    }
+    TellArt(art);
+}
+
+void Graphics::TellArt(ArtDraw& art) const
+{
+    const Color color = art.image != nullptr ? ImageColor() : mColor;
+    art.alpha = color.mAlpha;
+    art.additive = mDrawMode == 1;
+    art.light = std::max({color.mRed, color.mGreen, color.mBlue});
     int width = 0;
     int height = 0;
     GetScreenSize(&width, &height);
     art.wholeScreen = art.area.mX <= 0 && art.area.mY <= 0 && art.area.mX + art.area.mWidth >= width &&
                       art.area.mY + art.area.mHeight >= height;
-    observer->ArtDrawn(art);
-    if (const std::wstring* label = image != nullptr ? ArtLabelOf(image) : nullptr)
-        observer->LabelDrawn(*label, art.area);
+    GetTextDrawObserver()->ArtDrawn(art);
+}
+
+void Graphics::ReportTurned(Image* image, const VaskVector2 (&corners)[4], const TRect<int>& src) const
+{
+    if (mTextDepth > 0)
+        return;
+    VaskVector2 placed[4];
+    for (int i = 0; i < 4; ++i)
+        placed[i] = VaskVector2(corners[i].x + mTransX, corners[i].y + mTransY);
+    VaskVector2 screen[4];
+    for (int i = 0; i < 4; ++i)
+        screen[i] = gTransformStack.empty() ? placed[i] : gTransformStack.back() * placed[i];
+    ReportTurnedArt(image, screen, src);
+    if (const std::wstring* label = ArtLabelOf(image))
+        ReportLabelAt(*label, placed);
+}
+
+void Graphics::ReportLabel(const std::wstring& label, const VaskVector2 (&corners)[4]) const
+{
+    VaskVector2 placed[4];
+    for (int i = 0; i < 4; ++i)
+        placed[i] = VaskVector2(corners[i].x + mTransX, corners[i].y + mTransY);
+    ReportLabelAt(label, placed);
+}
+
+void Graphics::ReportLabelAt(const std::wstring& label, const VaskVector2 (&corners)[4]) const
+{
+    TextDrawObserver* observer = GetTextDrawObserver();
+    if (observer == nullptr || mDestImage != nullptr || mDrawMode == 1 || label.empty())
+        return;
+    VaskVector2 placed[4];
+    for (int i = 0; i < 4; ++i)
+        placed[i] = gTransformStack.empty() ? corners[i] : gTransformStack.back() * corners[i];
+    // A turned line is told as a chain of boxes along its length, each about as long as the line
+    // is high, so that its boxes keep close to its letters.
+    const VaskVector2 along = placed[1] - placed[0], across = placed[3] - placed[0];
+    const bool upright = (along.x == 0.0f || along.y == 0.0f) && (across.x == 0.0f || across.y == 0.0f);
+    const float length = along.Magnitude(), height = across.Magnitude();
+    const int pieces = upright || height <= 0.0f ? 1 : std::clamp(int(std::ceil(length / height)), 1, 16);
+    for (int i = 0; i < pieces; ++i)
+    {
+        const VaskVector2 from = placed[0] + along * (float(i) / float(pieces));
+        const VaskVector2 to = placed[0] + along * (float(i + 1) / float(pieces));
+        const VaskVector2 piece[4] = {from, to, to + across, from + across};
+        ArtDraw box;
+        box.dest = BoxOf(piece);
+        box.area = box.dest.Intersection(mClipRect);
+        box.alpha = 0; // the box stands for the words, not for what the picture hides
+        observer->ArtDrawn(box);
+        if (box.area.mWidth > 0 && box.area.mHeight > 0)
+            observer->LabelDrawn(label, box.area);
+    }
 }
 
 TRect<int> Graphics::ScaledRect(const TRect<int>& r) const
@@ -508,6 +637,17 @@ void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle, f
                                  const TRect<int>* src)
 {
     const TRect<int> source = src != nullptr ? *src : TRect<int>(0, 0, image->mWidth, image->mHeight);
+    if (GetTextDrawObserver() != nullptr)
+    {
+        VaskTransform2D turn;
+        turn.Translate(-cx, -cy);
+        turn.RotateRad(float(angle));
+        turn.Translate(x + cx, y + cy);
+        const float w = float(source.mWidth), h = float(source.mHeight);
+        const VaskVector2 corners[4] = {turn * VaskVector2(0, 0), turn * VaskVector2(w, 0),
+                                        turn * VaskVector2(w, h), turn * VaskVector2(0, h)};
+        ReportTurned(image, corners, source);
+    }
     AutoCrit lock(GraphicsCritSect);
     SetupDestContext();
     image->BltRotated(x + mTransX, y + mTransY, source, mClipRect, ImageColor(), mDrawMode, angle, cx, cy,
@@ -517,6 +657,26 @@ void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle, f
 void Graphics::DrawImageMatrix(Image* image, const VaskMatrix3& matrix, const TRect<int>& src, float x,
                                float y)
 {
+    if (GetTextDrawObserver() != nullptr)
+    {
+        // The source's middle lands on (x, y).
+        const float hw = float(src.mWidth) / 2.0f, hh = float(src.mHeight) / 2.0f;
+        const VaskVector2 at(x, y);
+        const bool moved = matrix.m[0][0] == 1.0f && matrix.m[1][1] == 1.0f && matrix.m[0][1] == 0.0f &&
+                           matrix.m[1][0] == 0.0f;
+        if (moved && ArtLabelOf(image) != nullptr)
+            ReportArt(image,
+                      TRect<int>(Trunc(x + mTransX + matrix.m[0][2] - hw),
+                                 Trunc(y + mTransY + matrix.m[1][2] - hh), src.mWidth, src.mHeight),
+                      src, false);
+        else
+        {
+            const VaskVector2 corners[4] = {
+                matrix * VaskVector2(-hw, -hh) + at, matrix * VaskVector2(hw, -hh) + at,
+                matrix * VaskVector2(hw, hh) + at, matrix * VaskVector2(-hw, hh) + at};
+            ReportTurned(image, corners, src);
+        }
+    }
     AutoCrit lock(GraphicsCritSect);
     SetupDestContext();
     image->BltMatrix(x + mTransX, y + mTransY, matrix, mClipRect, ImageColor(), mDrawMode, src, mLinearBlend);
@@ -551,13 +711,6 @@ void Graphics::DrawImageTransformHelper(Image* image, const Transform& t, const 
     const float hh = float(src.mHeight) / 2.0f;
     if (t.mComplex || floatPlacement)
     {
-        // A picture that reads as words, only moved: the text checks hear of it where it lands.
-        if (!t.mComplex && !t.mHasRotation && !t.mHasScale && ArtLabelOf(image) != nullptr)
-            ReportArt(image,
-                      TRect<int>(Trunc(x + mTransX + t.mPreTransX + t.mPostTransX - hw),
-                                 Trunc(y + mTransY + t.mPreTransY + t.mPostTransY - hh), src.mWidth,
-                                 src.mHeight),
-                      src, false);
         DrawImageMatrix(image, t.GetMatrix(), src, x, y);
     }
     else if (t.mHasRotation)

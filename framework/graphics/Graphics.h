@@ -13,6 +13,7 @@
 namespace Vask
 {
 
+struct ArtDraw;
 class Image;
 class MemoryImage;
 class Transform;
@@ -172,9 +173,27 @@ class Graphics : public GraphicsState
     Color ImageColor() const { return mColorizeImages ? mColor : Color::White; }
     TRect<int> ScaledRect(const TRect<int>& r) const;
     // Tells the text draw observer of an image (null: a rectangle filled with the colour) whose
-    // source lands on dest in screen pixels, when it is drawn on the screen untransformed and not
-    // additively, and no text is drawing.
+    // source lands on dest in screen pixels, when it is drawn on the screen and no text is drawing.
+    // Under a transform that moves and scales (a camera) dest is mapped through it; under one
+    // that turns, the image is told as turned art. A picture that reads as words is told as its
+    // label too, unless drawn additively.
     void ReportArt(Image* image, const TRect<int>& dest, const TRect<int>& src, bool mirror) const;
+    // Tells the observer of an image drawn turned or scaled whose source's corners land on corners
+    // (screen pixels).
+    void ReportTurnedArt(Image* image, const VaskVector2 (&corners)[4], const TRect<int>& src) const;
+    // Fills in what the colour and the draw mode make of art and tells the observer of it.
+    void TellArt(ArtDraw& art) const;
+    // Tells the observer of an image drawn turned or scaled, and of its label when it has one:
+    // its source's corners land on corners (pixels of this graphics, before its translation and
+    // the transforms).
+    void ReportTurned(Image* image, const VaskVector2 (&corners)[4], const TRect<int>& src) const;
+    // Tells the observer of a label over the box of corners (screen pixels before the transforms).
+    void ReportLabelAt(const std::wstring& label, const VaskVector2 (&corners)[4]) const;
+
+  public:
+    // Tells the text draw observer that the part of a picture whose corners land on corners
+    // (pixels of this graphics) reads as label: the part's box on the screen, cut by the clip.
+    void ReportLabel(const std::wstring& label, const VaskVector2 (&corners)[4]) const;
 };
 
 // One line of the word wrapper: WriteString of the span cut at maxChars; -1 without drawing when

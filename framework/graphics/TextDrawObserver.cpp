@@ -36,6 +36,18 @@ void ClearArtLabels()
     gArtLabels.clear();
 }
 
+TextBlock::TextBlock() : mObserver(gTextDrawObserver)
+{
+    if (mObserver != nullptr)
+        mObserver->TextBlockBegun();
+}
+
+TextBlock::~TextBlock()
+{
+    if (mObserver != nullptr)
+        mObserver->TextBlockEnded();
+}
+
 const std::wstring* ArtLabelOf(const Image* image)
 {
     const auto found = gArtLabels.find(image);

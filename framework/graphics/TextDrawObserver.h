@@ -12,9 +12,9 @@ class Font;
 
 // Told of each line of text a Graphics draws on the screen untransformed and unscaled, with the
 // font, the pen's start on the baseline and the clip it is drawn under, both in screen pixels; of
-// the images and filled rectangles drawn on the screen the same way (not those drawn additively
-// nor the glyphs of a text); and of the widget tree's layers as they draw. Installed process-wide
-// with SetTextDrawObserver; called on the drawing thread.
+// the images and filled rectangles drawn on the screen, additively, turned or scaled too (not the
+// glyphs of a text); and of the widget tree's layers as they draw. Installed process-wide with
+// SetTextDrawObserver; called on the drawing thread.
 class TextDrawObserver
 {
   public:
@@ -32,6 +32,23 @@ class TextDrawObserver
     virtual void LayerDrawn(int /*layer*/) {}
     // A picture that reads as words (SetArtLabel) was drawn over area, after its ArtDrawn.
     virtual void LabelDrawn(const std::wstring& /*label*/, const TRect<int>& /*area*/) {}
+    // The lines told between the two make one block of text set on its own (a floating text):
+    // blocks set apart stand apart.
+    virtual void TextBlockBegun() {}
+    virtual void TextBlockEnded() {}
+};
+
+// Tells the observer installed of a block of text: its lines are those drawn while one lives.
+class TextBlock
+{
+  public:
+    TextBlock();
+    ~TextBlock();
+    TextBlock(const TextBlock&) = delete;
+    TextBlock& operator=(const TextBlock&) = delete;
+
+  private:
+    TextDrawObserver* mObserver;
 };
 
 class Image;
@@ -48,5 +65,19 @@ const std::wstring* ArtLabelOf(const Image* image);
 // is installed.
 void SetTextDrawObserver(TextDrawObserver* observer);
 TextDrawObserver* GetTextDrawObserver();
+
+// Art drawn while one lives is not told to the observer: something passing over whatever it meets
+// (a ball in flight, a score flying into its pod).
+class PassingArt
+{
+  public:
+    PassingArt() : mObserver(GetTextDrawObserver()) { SetTextDrawObserver(nullptr); }
+    ~PassingArt() { SetTextDrawObserver(mObserver); }
+    PassingArt(const PassingArt&) = delete;
+    PassingArt& operator=(const PassingArt&) = delete;
+
+  private:
+    TextDrawObserver* mObserver;
+};
 
 } // namespace Vask

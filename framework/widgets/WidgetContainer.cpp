@@ -4,6 +4,7 @@
 #include "framework/widgets/AutoModalFlags.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "framework/widgets/WidgetMover.h"
 
 #include <algorithm>
 
@@ -260,6 +261,9 @@ void WidgetContainer::DrawAll(ModalFlags* flags, Graphics* g)
             flags->mIsOver = true;
         Graphics copy(*g);
         copy.Translate(child->mX, child->mY);
+        if (mWidgetManager != nullptr && mWidgetManager->mMover != nullptr)
+            mWidgetManager->mMover->ReportSlide(
+                child, TRect<int>(int(copy.mTransX), int(copy.mTransY), child->mWidth, child->mHeight));
         child->DrawAll(flags, &copy);
     }
 }

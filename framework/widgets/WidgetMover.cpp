@@ -4,6 +4,8 @@
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 
+#include <algorithm>
+
 namespace Vask
 {
 
@@ -11,6 +13,26 @@ namespace
 {
 
 constexpr int kLeavingFlags = WIDGET_UPDATE | WIDGET_ALLOW_MOUSE | WIDGET_ALLOW_FOCUS;
+
+// A widget leaves past the edge opposite the one it would enter from.
+constexpr WidgetScroll kOpposite[] = {0, 2, 1, 4, 3};
+
+// The widgets' outer rectangle on the screen.
+TRect<int> ScreenBounds(const std::vector<Widget*>& widgets)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool first = true;
+    for (Widget* widget : widgets)
+    {
+        const TPoint<int> at = widget->GetAbsPos();
+        left = first ? at.mX : std::min(left, at.mX);
+        top = first ? at.mY : std::min(top, at.mY);
+        right = first ? at.mX + widget->mWidth : std::max(right, at.mX + widget->mWidth);
+        bottom = first ? at.mY + widget->mHeight : std::max(bottom, at.mY + widget->mHeight);
+        first = false;
+    }
+    return TRect<int>(left, top, right - left, bottom - top);
+}
 
 } // namespace
 
@@ -28,6 +50,16 @@ WidgetMover::~WidgetMover()
 
 void WidgetMover::ReportSlide(const Widget* widget) const
 {
+    ReportSlideOver(widget, nullptr);
+}
+
+void WidgetMover::ReportSlide(const Widget* widget, const TRect<int>& place) const
+{
+    ReportSlideOver(widget, &place);
+}
+
+void WidgetMover::ReportSlideOver(const Widget* widget, const TRect<int>* place) const
+{
     TextDrawObserver* observer = GetTextDrawObserver();
     if (observer == nullptr || mManager == nullptr)
         return;
@@ -36,7 +68,12 @@ void WidgetMover::ReportSlide(const Widget* widget) const
         if (record.mWidget != widget || record.mStepsLeft <= 0 || record.mKind < 1 || record.mKind > 4)
             continue;
         const bool across = record.mKind == 1 || record.mKind == 2;
-        observer->ScrollingViewDrawn(TRect<int>(0, 0, mManager->mWidth, mManager->mHeight), across, !across);
+        TRect<int> view(0, 0, mManager->mWidth, mManager->mHeight);
+        if (place != nullptr && across)
+            view = TRect<int>(0, place->mY, mManager->mWidth, place->mHeight);
+        else if (place != nullptr)
+            view = TRect<int>(place->mX, 0, place->mWidth, mManager->mHeight);
+        observer->ScrollingViewDrawn(view, across, !across);
     }
 }
 
@@ -52,25 +89,30 @@ MovingWidget* WidgetMover::GetWidgetData(Widget* widget, bool create)
     return &mMovingWidgets.back();
 }
 
-VaskVector2 WidgetMover::EdgePoint(Widget* widget, WidgetScroll side) const
+VaskVector2 WidgetMover::EdgeShift(const TRect<int>& bounds, WidgetScroll side) const
 {
-    const float x = float(widget->mX);
-    const float y = float(widget->mY);
-    // The screen's edges in the coordinates of the widget's container, which may be offset.
-    const TPoint<int> origin = widget->mParent != nullptr ? widget->mParent->GetAbsPos() : TPoint<int>();
     switch (side)
     {
     case 1:
-        return VaskVector2(float(mManager->mWidth - origin.mX), y); // beyond the right edge
+        return VaskVector2(float(mManager->mWidth - bounds.mX), 0.0f); // beyond the right edge
     case 2:
-        return VaskVector2(float(-widget->mWidth - origin.mX), y); // beyond the left edge
+        return VaskVector2(float(-bounds.mX - bounds.mWidth), 0.0f); // beyond the left edge
     case 3:
-        return VaskVector2(x, float(-widget->mHeight - origin.mY)); // above the top
+        return VaskVector2(0.0f, float(-bounds.mY - bounds.mHeight)); // above the top
     case 4:
-        return VaskVector2(x, float(mManager->mHeight - origin.mY)); // below the bottom
+        return VaskVector2(0.0f, float(mManager->mHeight - bounds.mY)); // below the bottom
     default:
-        return VaskVector2(x, y);
+        return VaskVector2();
     }
+}
+
+VaskVector2 WidgetMover::EdgePoint(Widget* widget, WidgetScroll side) const
+{
+    // The screen's edges are measured from the widget's place on the screen: its container may be
+    // offset.
+    const TPoint<int> at = widget->GetAbsPos();
+    return VaskVector2(float(widget->mX), float(widget->mY)) +
+           EdgeShift(TRect<int>(at.mX, at.mY, widget->mWidth, widget->mHeight), side);
 }
 
 void WidgetMover::ScrollOn(Widget* widget, WidgetScroll kind)
@@ -87,8 +129,6 @@ void WidgetMover::ScrollOn(Widget* widget, WidgetScroll kind)
 
 void WidgetMover::ScrollOff(Widget* widget, WidgetScroll kind, bool removeWhenDone)
 {
-    // A widget leaves past the edge opposite the one it would enter from.
-    static const WidgetScroll kOpposite[] = {0, 2, 1, 4, 3};
     MovingWidget* record = GetWidgetData(widget, true);
     record->mStepsLeft = kSlideSteps;
     record->mFrom = VaskVector2(float(widget->mX), float(widget->mY));
@@ -98,6 +138,29 @@ void WidgetMover::ScrollOff(Widget* widget, WidgetScroll kind, bool removeWhenDo
         record->mTo = EdgePoint(widget, kind >= 1 && kind <= 4 ? kOpposite[kind] : 0);
     widget->mFlagsMod.mRemoveFlags |= kLeavingFlags;
     widget->mMouseVisible = false;
+}
+
+void WidgetMover::ScrollOnTogether(const std::vector<Widget*>& widgets, WidgetScroll kind)
+{
+    for (Widget* widget : widgets)
+        ScrollOn(widget, kind);
+    if (widgets.empty() || kind < 1 || kind > 4)
+        return;
+    const VaskVector2 shift = EdgeShift(ScreenBounds(widgets), kind);
+    for (Widget* widget : widgets)
+        GetWidgetData(widget, false)->mFrom = VaskVector2(float(widget->mX), float(widget->mY)) + shift;
+}
+
+void WidgetMover::ScrollOffTogether(const std::vector<Widget*>& widgets, WidgetScroll kind,
+                                    bool removeWhenDone)
+{
+    for (Widget* widget : widgets)
+        ScrollOff(widget, kind, removeWhenDone);
+    if (widgets.empty() || kind < 1 || kind > 4)
+        return;
+    const VaskVector2 shift = EdgeShift(ScreenBounds(widgets), kOpposite[kind]);
+    for (Widget* widget : widgets)
+        GetWidgetData(widget, false)->mTo = VaskVector2(float(widget->mX), float(widget->mY)) + shift;
 }
 
 void WidgetMover::RemoveAndDelete(Widget* widget)

@@ -2,7 +2,10 @@
 
 #include "framework/widgets/MovingWidget.h"
 
+#include "framework/graphics/TRect.h"
+
 #include <list>
+#include <vector>
 
 namespace Vask
 {
@@ -23,6 +26,10 @@ class WidgetMover
 
     void ScrollOn(Widget* widget, WidgetScroll kind);
     void ScrollOff(Widget* widget, WidgetScroll kind, bool removeWhenDone);
+    // Slide the widgets as one piece: each moves the same distance every step, so their layout
+    // holds, and the piece's outer rectangle enters or leaves as one widget of that size would.
+    void ScrollOnTogether(const std::vector<Widget*>& widgets, WidgetScroll kind);
+    void ScrollOffTogether(const std::vector<Widget*>& widgets, WidgetScroll kind, bool removeWhenDone);
     // One step of every slide; finished ones are dropped.
     void Update();
     // Ends everything: widgets leaving for good are removed and deleted now.
@@ -35,6 +42,9 @@ class WidgetMover
     // screen is a view whose content moves along the slide's axis: a line the edge cuts as it
     // passes is the slide, not a line too long for its place.
     void ReportSlide(const Widget* widget) const;
+    // The same for a widget inside another, drawn at place (screen pixels): the view is the band
+    // of the screen it slides along, its rows across the screen or its columns down it.
+    void ReportSlide(const Widget* widget, const TRect<int>& place) const;
 
     std::list<MovingWidget> mMovingWidgets;
 
@@ -45,6 +55,10 @@ class WidgetMover
     // The widget's place moved just outside one screen edge: 1 right, 2 left, 3 top, 4 bottom;
     // its own place for any other value.
     VaskVector2 EdgePoint(Widget* widget, WidgetScroll side) const;
+    // How far a piece whose outer rectangle on the screen is bounds moves to lie just outside
+    // that edge.
+    VaskVector2 EdgeShift(const TRect<int>& bounds, WidgetScroll side) const;
+    void ReportSlideOver(const Widget* widget, const TRect<int>* place) const;
 
     WidgetManager* mManager;
 };

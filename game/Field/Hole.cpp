@@ -190,6 +190,52 @@ void Hole::EditDrawOutline(Graphics* g)
                     static_cast<int>(mExitHole->GetYPos()));
 }
 
+float Hole::Lift() const
+{
+    return mSubId == 3 ? 25.0f : (mSubId >= 1 && mSubId <= 5) ? 20.0f : 0.0f;
+}
+
+namespace
+{
+
+// A fever bin's value picture by its score, and the picture lit.
+void ValuePictures(int score, Image*& number, Image*& lit)
+{
+    static constexpr struct
+    {
+        int score;
+        int image;
+        int lit;
+    } kNumbers[] = {{100000, ResId::IMAGE_BONUS_05_100000, ResId::IMAGE_BONUS_00_100000LIGHT},
+                    {50000, ResId::IMAGE_BONUS_06_50000, ResId::IMAGE_BONUS_01_50000LIGHT},
+                    {25000, ResId::IMAGE_BONUS_07_25000, ResId::IMAGE_BONUS_02_25000LIGHT},
+                    {10000, ResId::IMAGE_BONUS_08_10000, ResId::IMAGE_BONUS_03_10000LIGHT},
+                    {5000, ResId::IMAGE_BONUS_09_5000, ResId::IMAGE_BONUS_04_5000LIGHT}};
+    number = IMAGE_BONUS_08_10000;
+    lit = IMAGE_BONUS_03_10000LIGHT;
+    for (const auto& entry : kNumbers)
+        if (entry.score == score)
+        {
+            number = GetImageById(entry.image);
+            lit = GetImageById(entry.lit);
+        }
+}
+
+} // namespace
+
+bool Hole::ValuePlace(Image*& picture, TRect<int>& place) const
+{
+    if (!IsFeverBucket() || mImage == nullptr || mOutlineMode == 2)
+        return false;
+    Image* lit = nullptr;
+    ValuePictures(mScore, picture, lit);
+    if (picture == nullptr)
+        return false;
+    place = TRect<int>(LevelToPixels(mX) - picture->GetWidth() / 2, LevelToPixels(mY - Lift() - 25),
+                       picture->GetWidth(), picture->GetHeight());
+    return true;
+}
+
 void Hole::Draw(Graphics* g)
 {
     if (mImage == nullptr || mOutlineMode == 2)
@@ -197,40 +243,17 @@ void Hole::Draw(Graphics* g)
         DrawHole(g, static_cast<int>(mSolidColor), static_cast<int>(mOutlineColor));
         return;
     }
-    const bool blink = mFlashCount > 0 && (mFlashCount / 15) % 2 == 0;
     const bool fever = IsFeverBucket();
     // A fever bin's halo and value stand lifted above the bin; the middle bin's a little higher.
-    const float lift = mSubId == 3 ? 25.0f : (mSubId >= 1 && mSubId <= 5) ? 20.0f : 0.0f;
+    const float lift = Lift();
     const int cx = LevelToPixels(mX);
-    Image* lit = nullptr;
-    if (fever)
-    {
-        static constexpr struct
-        {
-            int score;
-            int image;
-            int lit;
-        } kNumbers[] = {{100000, ResId::IMAGE_BONUS_05_100000, ResId::IMAGE_BONUS_00_100000LIGHT},
-                        {50000, ResId::IMAGE_BONUS_06_50000, ResId::IMAGE_BONUS_01_50000LIGHT},
-                        {25000, ResId::IMAGE_BONUS_07_25000, ResId::IMAGE_BONUS_02_25000LIGHT},
-                        {10000, ResId::IMAGE_BONUS_08_10000, ResId::IMAGE_BONUS_03_10000LIGHT},
-                        {5000, ResId::IMAGE_BONUS_09_5000, ResId::IMAGE_BONUS_04_5000LIGHT}};
-        Image* number = IMAGE_BONUS_08_10000;
-        lit = IMAGE_BONUS_03_10000LIGHT;
-        for (const auto& entry : kNumbers)
-            if (entry.score == mScore)
-            {
-                number = GetImageById(entry.image);
-                lit = GetImageById(entry.lit);
-            }
-        // The gates all stand on one line, the middle one too, whose value alone hangs higher:
-        // its crown keeps clear of the prompt written just above the bins.
-        if (IMAGE_BONUSHALO)
-            g->DrawImage(IMAGE_BONUSHALO, cx - IMAGE_BONUSHALO->GetWidth() / 2,
-                         LevelToPixels(mY - std::min(lift, kGateLift) - 40));
-        if (number)
-            g->DrawImage(number, cx - number->GetWidth() / 2, LevelToPixels(mY - lift - 25));
-    }
+    // The gates all stand on one line, the middle one too, whose value alone hangs higher: its
+    // crown keeps clear of the prompt written just above the bins.
+    if (fever && IMAGE_BONUSHALO)
+        g->DrawImage(IMAGE_BONUSHALO, cx - IMAGE_BONUSHALO->GetWidth() / 2,
+                     LevelToPixels(mY - std::min(lift, kGateLift) - 40));
+    if (!mValueApart)
+        DrawNumber(g);
     PhysObj::DrawImage(g, mX, mY, 0, true, false);
     if (mOutlineMode == 1)
         DrawHole(g, 0, 0xFFFFFF);
@@ -244,15 +267,63 @@ void Hole::Draw(Graphics* g)
                                                      : IMAGE_BONUSGLOW;
         if (glow)
             g->DrawImage(glow, cx - glow->GetWidth() / 2, LevelToPixels(mY - 55));
-        // The lit picture starts at the halo's top; its figures lie over the plain ones.
-        if (blink && lit)
-        {
-            g->SetColor(Color(0x808080));
-            g->DrawImage(lit, cx - lit->GetWidth() / 2, LevelToPixels(mY - lift - 40));
-        }
         g->SetColorizeImages(false);
         g->SetDrawMode(0);
     }
+    if (!mValueApart)
+        DrawLitNumber(g);
+}
+
+void Hole::DrawValue(Graphics* g)
+{
+    if (mImage == nullptr || mOutlineMode == 2)
+        return;
+    DrawNumber(g);
+    DrawLitNumber(g);
+}
+
+void Hole::DrawNumber(Graphics* g)
+{
+    Image* number = nullptr;
+    Image* lit = nullptr;
+    if (!IsFeverBucket() || mValueAlpha <= 0)
+        return;
+    ValuePictures(mScore, number, lit);
+    if (number == nullptr)
+        return;
+    const int x = LevelToPixels(mX) - number->GetWidth() / 2;
+    const int y = LevelToPixels(mY - Lift() - 25);
+    if (mValueAlpha >= 255)
+    {
+        g->DrawImage(number, x, y);
+        return;
+    }
+    const bool colorize = g->GetColorizeImages();
+    const Color color = g->GetColor();
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, mValueAlpha * (colorize ? color.mAlpha : 255) / 255));
+    g->DrawImage(number, x, y);
+    g->SetColorizeImages(colorize);
+    g->SetColor(color);
+}
+
+void Hole::DrawLitNumber(Graphics* g)
+{
+    // The lit picture starts at the halo's top; its figures lie over the plain ones.
+    const bool blink = mFlashCount > 0 && (mFlashCount / 15) % 2 == 0;
+    if (!IsFeverBucket() || !blink || mValueAlpha <= 0)
+        return;
+    Image* number = nullptr;
+    Image* lit = nullptr;
+    ValuePictures(mScore, number, lit);
+    if (lit == nullptr)
+        return;
+    g->SetDrawMode(1);
+    g->SetColorizeImages(true);
+    g->SetColor(Color(0x808080));
+    g->DrawImage(lit, LevelToPixels(mX) - lit->GetWidth() / 2, LevelToPixels(mY - Lift() - 40));
+    g->SetColorizeImages(false);
+    g->SetDrawMode(0);
 }
 
 void Hole::DrawHole(Graphics* g, int fillColour, int edgeColour)

@@ -44,6 +44,10 @@ class Hole : public PhysObj
     // loop and would keep each other alive: an owner lets go of its holes through this.
     static void UnlinkExits(std::vector<SmartPtr<PhysObj>> objects);
 
+    // A fever bin's value picture and where it lands (pixels of the drawing's graphics); false
+    // for other holes.
+    bool ValuePlace(Image*& picture, TRect<int>& place) const;
+
     static constexpr int kFlashSteps = 100;
 
     SmartPtr<PhysObj> mExitHole;
@@ -54,10 +58,22 @@ class Hole : public PhysObj
     float mVelX = 0, mVelY = 0;
     int mWidth = 100, mHeight = 20;
     bool mCircular = false;
+    // The alpha a fever bin's value is drawn with (its halo and gate stay); 0 hides it. Set by the
+    // view each frame, not saved.
+    int mValueAlpha = 255;
+    // Draw leaves a fever bin's value out: the view draws it later with DrawValue, over what the
+    // field draws after its bins (a burst from the bin, the fever panel). Set by the view, not saved.
+    bool mValueApart = false;
+    // A fever bin's value, lit while the bin flashes; nothing for other holes.
+    void DrawValue(Graphics* g);
 
   private:
     void SyncFields(DataSync& sync);
     bool IsFeverBucket() const { return mSubId != 0 && mId == "fever"; }
+    void DrawNumber(Graphics* g);
+    void DrawLitNumber(Graphics* g);
+    // The lift of the bin's halo and value above it, in field units.
+    float Lift() const;
 };
 
 } // namespace Vask

@@ -18,6 +18,7 @@
 #include <deque>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ class CharacterMgr;
 class DataSync;
 class DataWriter;
 class DialWidget;
+class VaskTransform2D;
 class EffectMgr;
 class EndLevelDialog;
 class Emitter;
@@ -140,11 +142,28 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // The overlay pass: the top effect and text layers, the zoom frame, the pause dimming, the
     // fast-forward button and the zoom hint.
     void DrawOverlay(Graphics* g) override;
+    // Priority 0 is DrawOverlay(g); 1 the dim kept between the duel's rules and the opponent page.
+    void DrawOverlay(Graphics* g, int priority) override;
     // Sorts the visible objects into the background, middle, foreground and top layers and the
     // lit pegs into the light layer.
     void CreateLayers();
     // Pushes the zoom transform when the zoom applies; whether it did.
     bool DoZoom(Graphics* g);
+    // The zoom's transform of the screen, when the zoom applies.
+    bool ZoomTransform(VaskTransform2D* zoom) const;
+    // The rectangles of g's pixels that this frame paints over opaquely after the board's plates:
+    // the column the dial's overlay plates, and under the zoom the backdrop (objects is the
+    // field's drawing context, before the zoom).
+    std::vector<TRect<int>> PlatesCovered(const Graphics& g, const Graphics& objects) const;
+    // The screen's part inside the camera frame's opaque rails, within the board's reach, when
+    // this frame's overlay draws them where they stand over all the board's drawing would reach
+    // (for the board's graphics g); the board's drawing before them is limited to it.
+    std::optional<TRect<int>> RailsWindow(const Graphics& g) const;
+    // Whether the image's every pixel is opaque (read back once for an image and its texture).
+    bool OpaqueBackdrop(const Image* image) const;
+    // Tests draw the plates whole and the board under the rails, covered or not, to compare the
+    // pictures.
+    static void DrawCoveredPlatesForTesting(bool whole);
     void DrawShadow(Graphics* g);
     // The field rectangle in pixels.
     TRect<int> ScaledFieldRect() const;
@@ -165,6 +184,9 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // The alpha of the black veil over the field while a story card or the lucky spin is up (as
     // deep as the dialogs' dim); 0 at other times.
     int FieldVeilAlpha() const;
+    // The duel's rules have gone and the opponent page is not in yet: the screen stays dimmed as
+    // the rules dimmed it.
+    bool DimUntilMasterPage() const;
     // The level's results are up over the board.
     bool ResultsShown() const;
     // The alpha of the results' veil over everything behind them.
@@ -390,6 +412,10 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     std::vector<TRect<int>> mShadowRects;
     const Image* mShadowImage = nullptr;
     unsigned mShadowTexture = 0;
+    // Whether the backdrop image (with its texture) is opaque throughout.
+    mutable const Image* mBackdropImage = nullptr;
+    mutable unsigned mBackdropTexture = 0;
+    mutable bool mBackdropOpaque = false;
 
   private:
     // Puts the objects of a record just read back on the board.
@@ -403,6 +429,19 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     void DrawDimmedLevel(Graphics* g, const TRect<int>& clip);
     void DrawRibbons(Graphics* g);
     void DrawZoomFrame(Graphics* g);
+    // The screen's part the camera shows the zoomed field through (inside its frame), for the
+    // board's graphics g.
+    TRect<int> CameraWindow(const Graphics& g) const;
+    // Under the camera each fever bin's value fades out as it nears the camera window's edge and
+    // is gone before the edge would cut it; unzoomed the values show whole. objects draws them.
+    void FadeBinValues(const Graphics& objects, const Graphics& g, bool zoomed);
+
+  public:
+    // While the fever camera shows the zoomed field, the screen's part it shows it through
+    // (CameraWindow, as the board last drew); else empty.
+    TRect<int> mCameraWindow{0, 0, 0, 0};
+
+  private:
     void DrawPauseDimming(Graphics* g);
     // The aim guide shows: the board takes input or the computer plays the turn.
     bool GuideInputShown();

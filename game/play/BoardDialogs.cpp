@@ -45,6 +45,19 @@ int Board::FieldVeilAlpha() const
     return cardUp ? kFieldVeilAlpha : 0;
 }
 
+bool Board::DimUntilMasterPage() const
+{
+    if (mLogicMgr->mState != LOGIC_INITLEVEL || !mLogicMgr->mDuelRulesShown ||
+        mApp->GetDialog(DialogId::DuelRules) != nullptr || mApp->mWidgetManager == nullptr)
+        return false;
+    // The rules sliding off still dim the screen themselves.
+    for (Widget* widget : mApp->mWidgetManager->mWidgets)
+        if (const auto* dialog = dynamic_cast<const Dialog*>(widget);
+            dialog != nullptr && DialogId(dialog->mId) == DialogId::DuelRules)
+            return false;
+    return true;
+}
+
 void Board::DoStageDialog(bool scroll)
 {
     const LevelInfo* level = mApp->GetCurLevelInfo();

@@ -4,11 +4,13 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/TextDrawObserver.h"
 #include "framework/graphics/VaskTransform2D.h"
+#include "framework/graphics/VaskVector3.h"
 #include "framework/graphics/VertexBatch.h"
 #include "framework/graphics/VisibleRects.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/BoardUnits.h"
 #include "game/Field/Gun.h"
+#include "game/Field/Hole.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/Poly.h"
 #include "game/Field/RirInfo.h"
@@ -37,6 +39,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <tuple>
 
 namespace Vask
 {
@@ -44,9 +48,43 @@ namespace Vask
 namespace
 {
 
+// The parts of rect outside every covered rectangle.
+std::vector<TRect<int>> Uncovered(const TRect<int>& rect, const std::vector<TRect<int>>& covered)
+{
+    std::vector<TRect<int>> parts{rect};
+    for (const TRect<int>& c : covered)
+    {
+        std::vector<TRect<int>> rest;
+        for (const TRect<int>& p : parts)
+        {
+            const TRect<int> cut = p.Intersection(c);
+            if (cut.mWidth <= 0 || cut.mHeight <= 0)
+            {
+                rest.push_back(p);
+                continue;
+            }
+            const int right = p.mX + p.mWidth, bottom = p.mY + p.mHeight;
+            const int cutRight = cut.mX + cut.mWidth, cutBottom = cut.mY + cut.mHeight;
+            const TRect<int> around[4] = {
+                TRect<int>(p.mX, p.mY, p.mWidth, cut.mY - p.mY),
+                TRect<int>(p.mX, cutBottom, p.mWidth, bottom - cutBottom),
+                TRect<int>(p.mX, cut.mY, cut.mX - p.mX, cut.mHeight),
+                TRect<int>(cutRight, cut.mY, right - cutRight, cut.mHeight),
+            };
+            for (const TRect<int>& a : around)
+                if (a.mWidth > 0 && a.mHeight > 0)
+                    rest.push_back(a);
+        }
+        parts.swap(rest);
+    }
+    return parts;
+}
+
 // The frame's backing plate around the field: a slate metal, lighter at the top, with faint
-// brushed lines, so no bare screen shows between the frame's pieces.
-void DrawFramePlate(Graphics* g, const TRect<int>& screen, const TRect<int>& field)
+// brushed lines, so no bare screen shows between the frame's pieces. Nothing is drawn in the
+// covered rectangles, which later drawing paints over opaquely.
+void DrawFramePlate(Graphics* g, const TRect<int>& screen, const TRect<int>& field,
+                    const std::vector<TRect<int>>& covered = {})
 {
     const int right = field.mX + field.mWidth, bottom = field.mY + field.mHeight;
     const TRect<int> pieces[4] = {
@@ -58,35 +96,37 @@ void DrawFramePlate(Graphics* g, const TRect<int>& screen, const TRect<int>& fie
     constexpr int kBands = 32;
     const Color top(0x38, 0x4a, 0x62), foot(0x20, 0x2e, 0x3e);
     Graphics plate(*g);
-    for (const TRect<int>& piece : pieces)
+    for (const TRect<int>& whole : pieces)
     {
-        if (piece.mWidth <= 0 || piece.mHeight <= 0)
+        if (whole.mWidth <= 0 || whole.mHeight <= 0)
             continue;
-        for (int band = 0; band < kBands; ++band)
-        {
-            const int y0 = screen.mY + screen.mHeight * band / kBands;
-            const int y1 = screen.mY + screen.mHeight * (band + 1) / kBands;
-            const int from = std::max(y0, piece.mY), to = std::min(y1, piece.mY + piece.mHeight);
-            if (to <= from)
-                continue;
-            const auto mix = [&](int a, int b) { return a + (b - a) * band / (kBands - 1); };
-            plate.SetColor(
-                Color(mix(top.mRed, foot.mRed), mix(top.mGreen, foot.mGreen), mix(top.mBlue, foot.mBlue)));
-            plate.FillRect(piece.mX, from, piece.mWidth, to - from);
-            plate.SetColor(Color(0x6a, 0x8a, 0xc0, 28));
-            for (int y = from + (4 - from % 4) % 4; y < to; y += 4)
-                plate.FillRect(piece.mX, y, piece.mWidth, 1);
-        }
+        for (const TRect<int>& piece : Uncovered(whole, covered))
+            for (int band = 0; band < kBands; ++band)
+            {
+                const int y0 = screen.mY + screen.mHeight * band / kBands;
+                const int y1 = screen.mY + screen.mHeight * (band + 1) / kBands;
+                const int from = std::max(y0, piece.mY), to = std::min(y1, piece.mY + piece.mHeight);
+                if (to <= from)
+                    continue;
+                const auto mix = [&](int a, int b) { return a + (b - a) * band / (kBands - 1); };
+                plate.SetColor(Color(mix(top.mRed, foot.mRed), mix(top.mGreen, foot.mGreen),
+                                     mix(top.mBlue, foot.mBlue)));
+                plate.FillRect(piece.mX, from, piece.mWidth, to - from);
+                plate.SetColor(Color(0x6a, 0x8a, 0xc0, 28));
+                for (int y = from + (4 - from % 4) % 4; y < to; y += 4)
+                    plate.FillRect(piece.mX, y, piece.mWidth, 1);
+            }
     }
 }
 
 // The frame's slate plate behind the wheel's column, a widget of its own beside the board: the
 // column's frame stands in it with a margin at the screen's edge.
-void DrawColumnPlate(const Graphics& g, const TRect<int>& column)
+void DrawColumnPlate(const Graphics& g, const TRect<int>& column, const std::vector<TRect<int>>& covered = {})
 {
     Graphics plate(g);
     plate.ClearClipRect();
-    Board::DrawPlate(&plate, column);
+    DrawFramePlate(&plate, column, TRect<int>(column.mX + column.mWidth, column.mY, 0, column.mHeight),
+                   covered);
 }
 
 // A backdrop a little shorter than the field leaves a band above it: its top row, stretched,
@@ -164,28 +204,39 @@ bool InLightLayer(PhysObj* obj)
                    rir->mType == RirType_Green);
 }
 
+// The rest of the screen beside the dial's column while its overlay covers the column over the
+// zoomed board, when that is one rectangle (the column spans the screen's height at one of its
+// sides).
+bool ZoomScreenRest(const DialWidget& dial, TRect<int>* rest)
+{
+    int w = 0, h = 0;
+    GetScreenSize(&w, &h);
+    const int x0 = dial.mX, x1 = dial.mX + dial.mWidth;
+    if (!dial.CoversColumn() || dial.mY > 0 || dial.mY + dial.mHeight < h || x1 <= x0)
+        return false;
+    if (x0 > 0 && x1 >= w)
+        *rest = TRect<int>(0, 0, x0, h);
+    else if (x0 <= 0 && x1 < w)
+        *rest = TRect<int>(x1, 0, w - x1, h);
+    else
+        return false;
+    return true;
+}
+
 // While the dial's overlay covers its column over the zoomed board, the board's drawing is
-// limited to the rest of the screen (when that is one rectangle: the column spans the screen's
-// height at one of its sides). Lifted when it goes out of scope.
+// limited to the rest of the screen, and within it to window, when given: the part of the screen
+// the camera frame's rails leave uncovered. Lifted when it goes out of scope.
 class ZoomScreenLimit
 {
   public:
-    explicit ZoomScreenLimit(const DialWidget& dial)
+    ZoomScreenLimit(const DialWidget& dial, const std::optional<TRect<int>>& window)
     {
-        int w = 0, h = 0;
-        GetScreenSize(&w, &h);
-        const int x0 = dial.mX, x1 = dial.mX + dial.mWidth;
-        if (!dial.CoversColumn() || dial.mY > 0 || dial.mY + dial.mHeight < h || x1 <= x0)
-            return;
-        TRect<int> rest;
-        if (x0 > 0 && x1 >= w)
-            rest = TRect<int>(0, 0, x0, h);
-        else if (x0 <= 0 && x1 < w)
-            rest = TRect<int>(x1, 0, w - x1, h);
-        else
-            return;
-        Graphics::LimitScreen(&rest);
-        mLimited = true;
+        mRested = ZoomScreenRest(dial, &mRest);
+        if (window)
+            Graphics::LimitScreen(&*window);
+        else if (mRested)
+            Graphics::LimitScreen(&mRest);
+        mLimited = window || mRested;
     }
     ~ZoomScreenLimit()
     {
@@ -195,7 +246,16 @@ class ZoomScreenLimit
     ZoomScreenLimit(const ZoomScreenLimit&) = delete;
     ZoomScreenLimit& operator=(const ZoomScreenLimit&) = delete;
 
+    // Back to the rest of the screen, for the rails themselves and what is drawn over them.
+    void LiftWindow()
+    {
+        Graphics::LimitScreen(mRested ? &mRest : nullptr);
+        mLimited = mRested;
+    }
+
   private:
+    TRect<int> mRest;
+    bool mRested = false;
     bool mLimited = false;
 };
 
@@ -205,12 +265,114 @@ void DrawLayer(Graphics* g, const std::vector<PhysObj*>& layer)
         obj->Draw(g);
 }
 
+// The fever bins' values stand over the bursts from the bins, the field's other effects up to its
+// high layers and the fever panel swinging past them: the bins of layer draw without them
+// (apart), and DrawBinValues draws those not drawn yet.
+void SetBinValuesApart(const std::vector<PhysObj*>& layer)
+{
+    for (PhysObj* obj : layer)
+        if (Hole* bin = dynamic_cast<Hole*>(obj))
+            bin->mValueApart = true;
+}
+
+void DrawBinValues(Graphics* g, const std::vector<PhysObj*>& layer)
+{
+    for (PhysObj* obj : layer)
+        if (Hole* bin = dynamic_cast<Hole*>(obj); bin != nullptr && bin->mValueApart)
+        {
+            bin->DrawValue(g);
+            bin->mValueApart = false;
+        }
+}
+
 int Scaled(int units, int boardHeight)
 {
     return LevelToPixels(static_cast<float>(units), boardHeight);
 }
 
 } // namespace
+
+namespace
+{
+bool gDrawCoveredPlates = false;
+} // namespace
+
+void Board::DrawCoveredPlatesForTesting(bool whole)
+{
+    gDrawCoveredPlates = whole;
+}
+
+bool Board::OpaqueBackdrop(const Image* image) const
+{
+    if (image != mBackdropImage || image->mTexture != mBackdropTexture)
+    {
+        mBackdropImage = image;
+        mBackdropTexture = image->mTexture;
+        // Read back a band of rows at a time, as the shadow is.
+        const int w = image->mWidth, h = image->mHeight;
+        std::vector<uint8_t> band;
+        bool opaque = w > 0 && h > 0;
+        for (int y = 0; opaque && y < h; y += kShadowTile)
+            opaque = image->ReadAlpha(TRect<int>(0, y, w, std::min(kShadowTile, h - y)), band) &&
+                     std::all_of(band.begin(), band.end(), [](uint8_t a) { return a == 255; });
+        mBackdropOpaque = opaque;
+    }
+    return mBackdropOpaque;
+}
+
+std::vector<TRect<int>> Board::PlatesCovered(const Graphics& g, const Graphics& objects) const
+{
+    std::vector<TRect<int>> covered;
+    // g's pixels are the screen's, moved by g's whole-pixel translation.
+    const int tx = static_cast<int>(g.mTransX), ty = static_cast<int>(g.mTransY);
+    if (gDrawCoveredPlates || static_cast<float>(tx) != g.mTransX || static_cast<float>(ty) != g.mTransY ||
+        !Graphics::GetTransformStack().empty())
+        return covered;
+    if (mDialWidget->CoversColumn())
+    {
+        const TRect<int> column = DialWidget::PlatedColumn();
+        covered.emplace_back(mDialWidget->mX + column.mX - tx, mDialWidget->mY + column.mY - ty,
+                             column.mWidth, column.mHeight);
+    }
+    // Under the zoom the backdrop, drawn at full strength, fills most of the screen. Whether it is
+    // opaque is read back on the level's first frame, not in the middle of play.
+    VaskTransform2D zoom;
+    const int t = mLogicMgr->mStateFrame;
+    const bool zoomed = ZoomTransform(&zoom);
+    if ((mLogicMgr->mState == LOGIC_INITLEVEL && t - kLevelStartBlack < kLevelStartFade && zoomed) ||
+        !mHasBackgroundObj || PhysObj::mOutlineMode == 2)
+        return covered;
+    int w = 0, h = 0;
+    GetScreenSize(&w, &h);
+    TRect<int> reach(0, 0, w, h);
+    ZoomScreenRest(*mDialWidget, &reach);
+    for (const PhysObj* obj : mLayers[0])
+    {
+        const auto* poly = dynamic_cast<const Poly*>(obj);
+        const Image* image = obj->mImage;
+        if (poly == nullptr || image == nullptr || !OpaqueBackdrop(image) || !zoomed || poly->mImageTile ||
+            poly->mGrowTimer != 0 || poly->mDrawAngle + obj->mImageRot != 0.0f)
+            continue;
+        // Where it is drawn: at whole pixels of the field's context, then through the zoom.
+        const double left = LevelToPixelsF(poly->mCenterX + obj->mImageDX) - (image->GetWidth() - 1) / 2.0;
+        const double top = LevelToPixelsF(poly->mCenterY + obj->mImageDY) - (image->GetHeight() - 1) / 2.0;
+        const float x0 = static_cast<float>(static_cast<int>(left)) + objects.mTransX;
+        const float y0 = static_cast<float>(static_cast<int>(top)) + objects.mTransY;
+        const VaskVector3 a = zoom * VaskVector3(x0, y0, 1.0f);
+        const VaskVector3 b = zoom * VaskVector3(x0 + static_cast<float>(image->GetWidth()),
+                                                 y0 + static_cast<float>(image->GetHeight()), 1.0f);
+        // Clear of its edges, whose filtering may reach past the picture.
+        constexpr int kEdge = 4;
+        const int l = static_cast<int>(std::ceil(std::min(a.x, b.x))) + kEdge;
+        const int r = static_cast<int>(std::floor(std::max(a.x, b.x))) - kEdge;
+        const int u = static_cast<int>(std::ceil(std::min(a.y, b.y))) + kEdge;
+        const int d = static_cast<int>(std::floor(std::max(a.y, b.y))) - kEdge;
+        const TRect<int> inside = TRect<int>(l, u, r - l, d - u).Intersection(reach);
+        if (inside.mWidth > 0 && inside.mHeight > 0)
+            covered.emplace_back(inside.mX - tx, inside.mY - ty, inside.mWidth, inside.mHeight);
+    }
+    return covered;
+}
 
 void Board::DrawPlate(Graphics* g, const TRect<int>& area)
 {
@@ -254,30 +416,41 @@ void Board::CreateLayers()
                           });
 }
 
+bool Board::ZoomTransform(VaskTransform2D* zoom) const
+{
+    if (!(mZoom > 0.0f && mApp->Is3DAccelerated() && mZoomEnabled))
+        return false;
+    const float h = static_cast<float>(mDisplay.boardHeight);
+    const float cx = mZoomCenterX * h / 600.0f + static_cast<float>(mX);
+    const float cy = mZoomCenterY * h / 600.0f + static_cast<float>(mY);
+    const float s = mZoom * 1.0f + 1.0f;
+    VaskTransform2D toCentre, scale, back;
+    toCentre.Translate(-cx, -cy);
+    scale.Scale(s, s);
+    back.Translate(cx, cy);
+    *zoom = VaskTransform2D(back * scale * toCentre);
+    return true;
+}
+
 bool Board::DoZoom(Graphics* g)
 {
-    if (mZoom > 0.0f && mApp->Is3DAccelerated() && mZoomEnabled)
+    VaskTransform2D zoom;
+    if (ZoomTransform(&zoom))
     {
-        // The camera's frame covers the pods; once it has faded the last of the zoom runs out
-        // with the pods showing.
+        // The camera's frame covers the pods; without it they show.
         for (MarqueeWidget* marquee : {mLeftMarquee, mRightMarquee})
             marquee->SetVisible(mZoomFade == 0);
-        const float h = static_cast<float>(mDisplay.boardHeight);
-        const float cx = mZoomCenterX * h / 600.0f + static_cast<float>(mX);
-        const float cy = mZoomCenterY * h / 600.0f + static_cast<float>(mY);
-        const float s = mZoom * 1.0f + 1.0f;
-        VaskTransform2D toCentre, scale, back;
-        toCentre.Translate(-cx, -cy);
-        scale.Scale(s, s);
-        back.Translate(cx, cy);
-        Graphics::PushTransform(back * scale * toCentre, true);
+        Graphics::PushTransform(zoom, true);
         RirInfo::mFullSized = true;
         (void)g;
         return true;
     }
     RirInfo::mFullSized = false;
+    // The camera's frame may come in before the zoom starts and leave after it ends: the pods
+    // hide under it all the while.
+    const bool frameShown = mZoomFade > 0 && mApp->Is3DAccelerated();
     for (MarqueeWidget* marquee : {mLeftMarquee, mRightMarquee})
-        marquee->SetVisible(true);
+        marquee->SetVisible(!frameShown);
     return false;
 }
 
@@ -367,24 +540,6 @@ bool Board::GuideInputShown()
     return mInputEnabled || mLogicMgr->mIsComputer[mLogicMgr->mCurPlayer];
 }
 
-namespace
-{
-
-// Art drawn while one lives is not told to the text checks.
-class PassingArt
-{
-  public:
-    PassingArt() : mObserver(GetTextDrawObserver()) { SetTextDrawObserver(nullptr); }
-    ~PassingArt() { SetTextDrawObserver(mObserver); }
-    PassingArt(const PassingArt&) = delete;
-    PassingArt& operator=(const PassingArt&) = delete;
-
-  private:
-    TextDrawObserver* mObserver;
-};
-
-} // namespace
-
 void Board::Draw(Graphics* g)
 {
     if (EditingLevel())
@@ -419,6 +574,8 @@ void Board::Draw(Graphics* g)
     const TRect<int> clip = ScaledFieldRect();
     Graphics field(*g);
     field.Translate(clip.mX, clip.mY);
+    // A text's slam grows no wider than the field, clear of the columns beside it.
+    const TRect<int> room(0, 0, clip.mWidth, clip.mHeight);
 
     const EndLevelDialog* endLevel = mEndLevelDialog.get();
     const bool results = endLevel->mWidgetManager && endLevel->mVisible;
@@ -446,17 +603,23 @@ void Board::Draw(Graphics* g)
     // Texts shown through pictures of their own get them now, not halfway through the board's
     // drawing, which would have to be finished up to there first.
     PrepareFloatingTextImages(*mFloatingTextMgr);
-    DrawFramePlate(g, TRect<int>(0, 0, mWidth, mHeight), clip);
-    DrawColumnPlate(*g, TRect<int>(mDialWidget->mX - mX, 0, mDialWidget->mWidth, mHeight));
     Graphics objects(*g);
     objects.ClipRect(clip);
     const int objectsTop = static_cast<int>(mFieldRect.mY * mDisplay.boardHeight / 600 + 1.0);
     objects.Translate(clip.mX, objectsTop);
     CreateLayers();
+    SetBinValuesApart(mLayers[1]);
+    // The plates are left out where drawing later in the frame paints over them.
+    const std::vector<TRect<int>> covered = PlatesCovered(*g, objects);
+    // Nothing of the board shows under the camera frame's opaque rails.
+    const ZoomScreenLimit limit(*mDialWidget, RailsWindow(*g));
+    DrawFramePlate(g, TRect<int>(0, 0, mWidth, mHeight), clip, covered);
+    DrawColumnPlate(*g, TRect<int>(mDialWidget->mX - mX, 0, mDialWidget->mWidth, mHeight), covered);
     const bool zoomed = DoZoom(g);
     if (zoomed)
         objects.SetClipRect(-10000, -10000, 20000, 20000);
-    const ZoomScreenLimit limit(*mDialWidget);
+    mCameraWindow = zoomed ? CameraWindow(*g) : TRect<int>(0, 0, 0, 0);
+    FadeBinValues(objects, *g, zoomed);
 
     // The background, black for the first steps of a level and fading in after them.
     const int t = mLogicMgr->mStateFrame;
@@ -492,7 +655,6 @@ void Board::Draw(Graphics* g)
     DrawShadow(g);
     DrawLayer(&objects, mLayers[1]);
     mEffectMgr->Draw(&field, 0);
-    DrawFloatingTexts(&field, *mFloatingTextMgr, -1);
     {
         // A ball in flight passes over whatever it meets: the text checks do not count it.
         const PassingArt passing;
@@ -512,12 +674,20 @@ void Board::Draw(Graphics* g)
     DrawLayer(&objects, mLayers[2]);
     for (PhysObj* obj : mLayers[4])
         obj->DrawLight(&objects);
+    // The texts that rise from a field object (the bucket's "Free Ball!") start inside it: drawn
+    // after the objects in front, they are not cut by the bucket's rim and tray. Kept inside the
+    // field, they also stand clear of the bottom rail drawn over the field's foot.
+    TRect<int> riseRoom = room;
+    if (mInterfaceMgr)
+        riseRoom.mHeight = std::min(room.mHeight, SCREEN_HEIGHT - mInterfaceMgr->BottomRailRows() - clip.mY);
+    DrawFloatingTexts(&field, *mFloatingTextMgr, -1, nullptr, riseRoom);
     mEffectMgr->Draw(&field, 1);
 
     // The lucky spin is a modal moment: the field dims behind its wheel, fading in as the wheel
     // waits and out as it slides off; the frame and its master stay lit.
     if (spinning)
     {
+        DrawBinValues(&objects, mLayers[1]);
         g->SetColor(Color(0, 0, 0, FieldVeilAlpha()));
         g->FillRect(clip);
         g->SetColor(Color::White);
@@ -528,6 +698,7 @@ void Board::Draw(Graphics* g)
 
     mCharacterMgr->DrawBack(&field, g, this);
     mEffectMgr->DrawAboveLauncher(&field);
+    DrawBinValues(&objects, mLayers[1]);
     mCharacterMgr->Draw(g, this);
     mInterfaceMgr->DrawBack(g);
     mInterfaceMgr->DrawFront(g);
@@ -558,8 +729,8 @@ void Board::Draw(Graphics* g)
         panel = {{mLogicMgr->mShotTextId, mLogicMgr->mShotScoreTextId, mLogicMgr->mStyleScoreTextId}, turn};
         carried = &panel;
     }
-    DrawFloatingTexts(&field, *mFloatingTextMgr, 0, carried);
-    DrawFloatingTexts(&field, *mFloatingTextMgr, 1, carried);
+    DrawFloatingTexts(&field, *mFloatingTextMgr, 0, carried, room);
+    DrawFloatingTexts(&field, *mFloatingTextMgr, 1, carried, room);
     DrawSearchPaths(*mLogicMgr->mAIMgr, &field);
     RulesView::Draw(g, *mLogicMgr, mFieldRect, mDisplay.boardHeight);
 
@@ -595,6 +766,8 @@ void Board::Draw(Graphics* g)
         Graphics::PopTransform();
     g->Translate(-mShakeX, -mShakeY);
     DeferOverlay(0);
+    if (DimUntilMasterPage())
+        DeferOverlay(1);
 }
 
 void Board::DrawRibbons(Graphics* g)
@@ -616,15 +789,16 @@ void Board::DrawRibbons(Graphics* g)
 
 void Board::DrawOverlay(Graphics* g)
 {
-    const ZoomScreenLimit limit(*mDialWidget);
     g->Translate(mShakeX, mShakeY);
+    ZoomScreenLimit limit(*mDialWidget, RailsWindow(*g));
     Graphics field(*g);
     const TRect<int> fieldPixels = ScaledFieldRect();
     field.Translate(fieldPixels.mX, fieldPixels.mY);
+    const TRect<int> room(0, 0, fieldPixels.mWidth, fieldPixels.mHeight);
     bool zoomed = DoZoom(g);
 
     mEffectMgr->Draw(&field, 2);
-    DrawFloatingTexts(&field, *mFloatingTextMgr, 2);
+    DrawFloatingTexts(&field, *mFloatingTextMgr, 2, nullptr, room);
     if (mCharacterMgr->CharMoving())
         mCharacterMgr->Draw(g, this);
 
@@ -649,8 +823,9 @@ void Board::DrawOverlay(Graphics* g)
     }
 
     mEffectMgr->Draw(&field, 3);
-    DrawFloatingTexts(&field, *mFloatingTextMgr, 3);
+    DrawFloatingTexts(&field, *mFloatingTextMgr, 3, nullptr, room);
 
+    limit.LiftWindow();
     if (mZoomFade > 0 && mApp->Is3DAccelerated())
         DrawZoomFrame(g);
     else
@@ -690,6 +865,67 @@ void Board::DrawOverlay(Graphics* g)
     }
 }
 
+void Board::DrawOverlay(Graphics* g, int priority)
+{
+    if (priority == 0)
+    {
+        DrawOverlay(g);
+        return;
+    }
+    // Over the dial's column too, as a dialog's dim lies over everything under it.
+    SkelvDialog::DimBehind(g, SkelvDialog::kDimAlpha);
+    g->SetColor(Color::White);
+}
+
+namespace
+{
+
+// How deep a rail of the camera's frame is opaque from its outer edge: at least three quarters
+// along its middle (the rest of the picture is the shade it casts inward), or, whole, fully opaque
+// across every line of its length (what it paints over, not blends with). outer: the side the
+// rail stands on (0 left, 1 top, 2 right, 3 bottom).
+int OpaqueDepth(Image* rail, int outer, bool whole = false)
+{
+    static std::map<std::tuple<const Image*, int, bool>, std::pair<unsigned, int>> depths;
+    const auto key = std::make_tuple(static_cast<const Image*>(rail), outer, whole);
+    if (const auto found = depths.find(key); found != depths.end() && found->second.first == rail->mTexture)
+        return found->second.second;
+    const bool across = outer == 0 || outer == 2;
+    const int w = rail->GetWidth(), h = rail->GetHeight();
+    const int n = across ? w : h, lines = whole ? (across ? h : w) : 1;
+    const TRect<int> read = whole    ? TRect<int>(0, 0, w, h)
+                            : across ? TRect<int>(0, h / 2, w, 1)
+                                     : TRect<int>(w / 2, 0, 1, h);
+    std::vector<uint8_t> alpha;
+    int depth = whole ? 0 : n;
+    if (rail->ReadAlpha(read, alpha) && alpha.size() == size_t(n) * size_t(lines))
+    {
+        depth = n;
+        for (int line = 0; line < lines; ++line)
+        {
+            // The alpha i pixels in from the outer edge.
+            const auto at = [&](int i)
+            {
+                const int x = outer == 0 || outer == 1 ? i : n - 1 - i;
+                return alpha[size_t(across ? line * read.mWidth + x : x * read.mWidth + line)];
+            };
+            int lineDepth = 0;
+            if (whole)
+                while (lineDepth < n && at(lineDepth) == 255)
+                    ++lineDepth;
+            else
+                for (int i = 0; i < n; ++i)
+                    if (at(i) >= 192)
+                        lineDepth = i + 1;
+            depth = std::min(depth, lineDepth);
+        }
+    }
+    depths[key] = {rail->mTexture, depth};
+    return depth;
+}
+
+} // namespace
+
 void Board::DrawZoomFrame(Graphics* g)
 {
     const float f = (kZoomFadeSteps - mZoomFade) * 0.1f / kZoomFadeSteps + 1.0f;
@@ -708,11 +944,12 @@ void Board::DrawZoomFrame(Graphics* g)
     DrawScreenFrame(g, mWidth);
     const PlayerInfo* profile = mApp->mPlayerInfo;
     // The camera's caption plate stands inside the frame, a plate's height in from the screen's
-    // edges: clear of the rail and its brass lip (14 of the plate's 18).
+    // edges: clear of the rail and its brass lip (14 of the plate's 18). The fever camera's stands
+    // higher, its middle on the top rail's lip (13 of 18 down), above the extreme fever's letters.
     if (mFeverZoom)
     {
         if (Image* cam = IMAGE_FEVERCAM)
-            g->DrawImage(cam, cam->GetHeight(), cam->GetHeight());
+            g->DrawImage(cam, cam->GetHeight(), cam->GetHeight() * 13 / 18 - cam->GetHeight() / 2);
     }
     else if (!(profile && profile->mLeftHanded))
     {
@@ -730,6 +967,94 @@ void Board::DrawZoomFrame(Graphics* g)
     }
     if (pushed)
         Graphics::PopTransform();
+}
+
+TRect<int> Board::CameraWindow(const Graphics& g) const
+{
+    int screenW = 0, screenH = 0;
+    GetScreenSize(&screenW, &screenH);
+    const TRect<int> screen(0, 0, screenW, screenH);
+    const TRect<int> board(int(g.mTransX), int(g.mTransY), mWidth, mHeight);
+    Image* left = IMAGE_SCREENFRAMELEFT;
+    Image* top = IMAGE_SCREENFRAMETOP;
+    Image* bottom = IMAGE_SCREENFRAMEBOTTOM;
+    Image* right = IMAGE_SCREENFRAMERIGHT;
+    if (mZoomFade <= 0 || !mApp->Is3DAccelerated() || !left || !top || !bottom || !right)
+        return board.Intersection(screen);
+    // The frame's opening inside its opaque rails, pushed out from the board's middle while it
+    // fades (DrawZoomFrame).
+    const float f = (kZoomFadeSteps - mZoomFade) * 0.1f / kZoomFadeSteps + 1.0f;
+    const float cx = mWidth / 2.0f, cy = mHeight / 2.0f;
+    const auto pushX = [&](float x) { return g.mTransX + cx + (x - cx) * f; };
+    const auto pushY = [&](float y) { return g.mTransY + cy + (y - cy) * f; };
+    const float x0 = pushX(float(OpaqueDepth(left, 0)));
+    const float x1 = pushX(float(mWidth - right->GetWidth() + (right->GetWidth() - OpaqueDepth(right, 2))));
+    const float y0 = pushY(float(OpaqueDepth(top, 1)));
+    const float y1 = pushY(float(left->GetHeight() - OpaqueDepth(bottom, 3)));
+    const TRect<int> opening(int(std::ceil(x0)), int(std::ceil(y0)), int(x1 - std::ceil(x0)),
+                             int(y1 - std::ceil(y0)));
+    return opening.Intersection(board).Intersection(screen);
+}
+
+std::optional<TRect<int>> Board::RailsWindow(const Graphics& g) const
+{
+    Image* left = IMAGE_SCREENFRAMELEFT;
+    Image* top = IMAGE_SCREENFRAMETOP;
+    Image* bottom = IMAGE_SCREENFRAMEBOTTOM;
+    Image* right = IMAGE_SCREENFRAMERIGHT;
+    // DrawZoomFrame draws the rails where they stand once the frame has faded in, each in its
+    // picture's pixels (DrawScreenFrame: the top and the bottom unstretched).
+    if (gDrawCoveredPlates || mZoomFade < kZoomFadeSteps || !mApp->Is3DAccelerated() || !left || !top ||
+        !bottom || !right)
+        return std::nullopt;
+    const int tx = static_cast<int>(g.mTransX), ty = static_cast<int>(g.mTransY);
+    const int height = left->GetHeight();
+    if (static_cast<float>(tx) != g.mTransX || static_cast<float>(ty) != g.mTransY ||
+        !Graphics::GetTransformStack().empty() || g.GetColorizeImages() || g.GetDrawMode() != 0 ||
+        mWidth > top->GetWidth() || mWidth > bottom->GetWidth() || right->GetHeight() != height)
+        return std::nullopt;
+    // The rails must cover all the board may draw on but their window.
+    int w = 0, h = 0;
+    GetScreenSize(&w, &h);
+    TRect<int> reach(0, 0, w, h);
+    ZoomScreenRest(*mDialWidget, &reach);
+    const TRect<int> frame = TRect<int>(tx, ty, mWidth, height).Intersection(g.mClipRect);
+    if (reach.mX < frame.mX || reach.mY < frame.mY || reach.mX + reach.mWidth > frame.mX + frame.mWidth ||
+        reach.mY + reach.mHeight > frame.mY + frame.mHeight)
+        return std::nullopt;
+    // A pixel clear of where each rail's opaque part ends.
+    const int l = OpaqueDepth(left, 0, true) - 1, t = OpaqueDepth(top, 1, true) - 1;
+    const int r = OpaqueDepth(right, 2, true) - 1, b = OpaqueDepth(bottom, 3, true) - 1;
+    if (std::min({l, t, r, b}) <= 0)
+        return std::nullopt;
+    return TRect<int>(tx + l, ty + t, mWidth - l - r, height - t - b).Intersection(reach);
+}
+
+void Board::FadeBinValues(const Graphics& objects, const Graphics& g, bool zoomed)
+{
+    const TRect<int> window = zoomed ? CameraWindow(g) : TRect<int>();
+    for (PhysObj* obj : mField.mObjects)
+    {
+        Hole* bin = dynamic_cast<Hole*>(obj);
+        if (bin == nullptr)
+            continue;
+        bin->mValueAlpha = 255;
+        Image* picture = nullptr;
+        TRect<int> place;
+        if (!zoomed || !bin->ValuePlace(picture, place) || Graphics::GetTransformStack().empty())
+            continue;
+        const VaskMatrix3& camera = Graphics::GetTransformStack().back();
+        const VaskVector2 a =
+            camera * VaskVector2(objects.mTransX + float(place.mX), objects.mTransY + float(place.mY));
+        const VaskVector2 b = camera * VaskVector2(objects.mTransX + float(place.mX + place.mWidth),
+                                                   objects.mTransY + float(place.mY + place.mHeight));
+        // Inside the window by d pixels at its nearest edge; over the last half of its height
+        // it fades out, and at the edge it is gone.
+        const float d = std::min({a.x - float(window.mX), float(window.mX + window.mWidth) - b.x,
+                                  a.y - float(window.mY), float(window.mY + window.mHeight) - b.y});
+        const float band = std::max(1.0f, (b.y - a.y) / 2.0f);
+        bin->mValueAlpha = std::clamp(int(d * 255.0f / band), 0, 255);
+    }
 }
 
 int Board::FeverCamVeilAlpha() const
@@ -772,6 +1097,7 @@ void Board::DrawPauseDimming(Graphics* g)
 
 void Board::UpdateZoom()
 {
+    const float zoomBefore = mZoom;
     const auto pushDown = [this]
     {
         if (mZoomCenterY > kZoomPushY)
@@ -838,6 +1164,10 @@ void Board::UpdateZoom()
     else if (mZoomFade > 0)
     {
         --mZoomFade;
+        // The zoom runs out by the time the camera's frame has left: left over after it, the board
+        // would stand enlarged with its own frame cut at the screen's edges.
+        if (mZoomEnabled && mZoom > 0.0f)
+            mZoom = std::min(mZoom, zoomBefore * static_cast<float>(mZoomFade) / (mZoomFade + 1));
         if (mReplayDialog->mVisible && mReplayDialog->mWidgetManager)
             PositionReplayDialog();
     }

@@ -20,6 +20,7 @@
 #include "game/ui/SkelvCheckbox.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Vask
 {
@@ -346,23 +347,30 @@ void CharacterDialog::ButtonDepress(int id)
 
 void CharacterDialog::ShowPlayerOnePage()
 {
-    WidgetMover* mover = mApp->mWidgetMover;
+    // The radios leave to the left and the grid comes in from the right, each as one piece so
+    // that no control passes over another on the way.
+    std::vector<Widget*> radios;
     for (SkelvCheckbox* radio :
          {mPlayFriendCheckbox, mPlayComputerCheckbox, mDifficultyCheckboxes[0], mDifficultyCheckboxes[1],
           mDifficultyCheckboxes[2], mDifficultyCheckboxes[3]})
-        if (radio != nullptr && mover != nullptr)
-            mover->ScrollOff(radio, 1, false);
-    // NEXT goes back beside the grid's second row, at its own size.
-    if (mNextButton != nullptr)
-        mNextButton->Resize(mGridNext);
+        if (radio != nullptr)
+            radios.push_back(radio);
+    std::vector<Widget*> grid;
     for (SkelvButton* button : mCharButtons)
     {
         if (button == nullptr)
             continue;
         button->SetVisible(true);
-        if (mover != nullptr)
-            mover->ScrollOn(button, 1);
+        grid.push_back(button);
     }
+    if (WidgetMover* mover = mApp->mWidgetMover)
+    {
+        mover->ScrollOffTogether(radios, 1, false);
+        mover->ScrollOnTogether(grid, 1);
+    }
+    // NEXT goes back beside the grid's second row, at its own size.
+    if (mNextButton != nullptr)
+        mNextButton->Resize(mGridNext);
     mDialogHeader = mApp->mLoc.GetString(61, L"Select Player One");
 }
 

@@ -75,6 +75,10 @@ class CharacterDialog : public SkelvDialog, public CheckboxListener
     void DrawLeftCharacter(Graphics* g, int id);
     void DrawRightCharacter(Graphics* g, int id);
     void DrawCharacterInfo(Graphics* g, int id);
+    // The wide display's gutter, and where the left and the right portrait stand in the page.
+    int Gutter() const;
+    int LeftPortraitX(int id) const;
+    int RightPortraitX(int id, const Image* portrait) const;
 
     AppRoles* mApp;
     Board* mBoard;

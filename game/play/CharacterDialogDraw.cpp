@@ -105,12 +105,10 @@ void CharacterDialog::Draw(Graphics* g)
     const Image* left = Portrait(mSelCharacter[0]);
     const Image* right = mTwoPlayer ? Portrait(mSelCharacter[1]) : nullptr;
     const FloorLedge leftLedge =
-        left != nullptr ? FloorLedge{CHARACTER_IMAGE_DUEL_OFFSET_X[mSelCharacter[0]], left->GetWidth()}
-                        : FloorLedge{};
-    const FloorLedge rightLedge =
-        right != nullptr ? FloorLedge{w - right->GetWidth() - CHARACTER_IMAGE_DUEL_OFFSET_X[mSelCharacter[1]],
-                                      right->GetWidth()}
-                         : FloorLedge{};
+        left != nullptr ? FloorLedge{LeftPortraitX(mSelCharacter[0]), left->GetWidth()} : FloorLedge{};
+    const FloorLedge rightLedge = right != nullptr
+                                      ? FloorLedge{RightPortraitX(mSelCharacter[1], right), right->GetWidth()}
+                                      : FloorLedge{};
     DrawLedgeFloor(g, floor, int(a * kBandAlpha), {leftLedge, rightLedge});
     g->SetColor(imageColor);
 
@@ -168,11 +166,28 @@ int PortraitY(const Image* portrait)
 
 } // namespace
 
+// The page spans the wide display, gutters and all; the portraits and the information stand on
+// the layout in its middle, over the grid, as on the other displays.
+int CharacterDialog::Gutter() const
+{
+    return mBoard != nullptr ? mBoard->Display().gutterWidth : 0;
+}
+
+int CharacterDialog::LeftPortraitX(int id) const
+{
+    return Gutter() + CHARACTER_IMAGE_DUEL_OFFSET_X[id];
+}
+
+int CharacterDialog::RightPortraitX(int id, const Image* portrait) const
+{
+    return mWidth - Gutter() - portrait->GetWidth() - CHARACTER_IMAGE_DUEL_OFFSET_X[id];
+}
+
 void CharacterDialog::DrawLeftCharacter(Graphics* g, int id)
 {
     // No choice (no profile) draws nothing.
     if (Image* portrait = Portrait(id))
-        g->DrawImage(portrait, CHARACTER_IMAGE_DUEL_OFFSET_X[id], PortraitY(portrait));
+        g->DrawImage(portrait, LeftPortraitX(id), PortraitY(portrait));
 }
 
 void CharacterDialog::DrawRightCharacter(Graphics* g, int id)
@@ -180,7 +195,7 @@ void CharacterDialog::DrawRightCharacter(Graphics* g, int id)
     Image* portrait = Portrait(id);
     if (portrait == nullptr)
         return;
-    const int x = mWidth - portrait->GetWidth() - CHARACTER_IMAGE_DUEL_OFFSET_X[id];
+    const int x = RightPortraitX(id, portrait);
     const int y = PortraitY(portrait);
     // The masters face the left portrait; the random one is drawn as it is.
     g->DrawImageMirror(portrait, x, y, id != kRandomCharacter);
@@ -204,11 +219,12 @@ void CharacterDialog::DrawCharacterInfo(Graphics* g, int id)
         desc = mCharacterMgr->GetCharacterDesc(id);
     }
     DrawLeftCharacter(g, id);
+    const int x = Gutter() + CHAR_DIALOG_INFO_RECT_X;
     if (FONT_OVERLOAD16OUTLINE != nullptr)
     {
         g->SetFont(FONT_OVERLOAD16OUTLINE);
         g->SetColor(white);
-        g->DrawString(name, CHAR_DIALOG_INFO_RECT_X, CHAR_DIALOG_INFO_RECT_Y);
+        g->DrawString(name, x, CHAR_DIALOG_INFO_RECT_Y);
     }
     Font* small = FONT_OVERLOAD12OUTLINE;
     if (small == nullptr)
@@ -219,13 +235,19 @@ void CharacterDialog::DrawCharacterInfo(Graphics* g, int id)
     {
         const Color theme(GetColorForCharacter(id, GetGameLevelPack(), false));
         g->SetColor(Color(theme.mRed, theme.mGreen, theme.mBlue, int(a * 255.0f)));
-        g->DrawString(g_powerup_names[size_t(id)], CHAR_DIALOG_INFO_RECT_X, y);
+        g->DrawString(g_powerup_names[size_t(id)], x, y);
     }
     g->SetColor(white);
-    WriteWordWrapped(g,
-                     TRect<int>(CHAR_DIALOG_INFO_RECT_X, y + CHAR_DIALOG_INFO_END_GAP_Y,
-                                CHAR_DIALOG_INFO_RECT_W, CHAR_DIALOG_INFO_RECT_H),
-                     desc, -1, -1);
+    // The description in the name's larger letters when its lines fit above the grid's band,
+    // else in the small ones.
+    const int top = y + CHAR_DIALOG_INFO_END_GAP_Y;
+    if (Font* large = FONT_OVERLOAD16OUTLINE)
+    {
+        g->SetFont(large);
+        if (top + GetWordWrappedHeight(g, CHAR_DIALOG_INFO_RECT_W, desc, -1) > CHAR_DIALOG_LINE_FILL_Y)
+            g->SetFont(small);
+    }
+    WriteWordWrapped(g, TRect<int>(x, top, CHAR_DIALOG_INFO_RECT_W, CHAR_DIALOG_INFO_RECT_H), desc, -1, -1);
 }
 
 } // namespace Vask

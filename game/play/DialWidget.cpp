@@ -158,13 +158,18 @@ bool DialWidget::CoversColumn() const
            (mBoard->mZoom != 0.0f || mBoard->mZoomFade != 0);
 }
 
+TRect<int> DialWidget::PlatedColumn()
+{
+    return TRect<int>(0, 0, SCREEN_WIDTH - BOARD_W, SCREEN_HEIGHT);
+}
+
 void DialWidget::DrawOverlay(Graphics* g)
 {
     const int width = SCREEN_WIDTH - BOARD_W;
     // Over the zoomed board the column is plated whole, hiding the field that reaches into it.
     if (mBoard->mZoom != 0.0f || mBoard->mZoomFade != 0)
     {
-        Board::DrawPlate(g, TRect<int>(0, 0, width, SCREEN_HEIGHT));
+        Board::DrawPlate(g, PlatedColumn());
         g->SetColor(Color::White);
     }
 
@@ -227,11 +232,11 @@ void DialWidget::DrawOverlay(Graphics* g)
         // the column. The widget's own coordinates already hold the gutter and the letterbox.
         Graphics column(*g);
         column.ClipRect(0, 0, width, SCREEN_HEIGHT);
-        const int x = INTERFACE_BALLOTRON_OFFSET_X + width - 1;
-        if (Image* counter = SkinImage(mBoard->mInterfaceMgr->mBallFrameImageId))
-            column.DrawImage(counter, x, 0);
+        column.Translate(width, 0);
+        mBoard->mInterfaceMgr->DrawTubeFrame(&column);
         if (IMAGE_IP_BALLOTRON_BADGE)
-            column.DrawImage(IMAGE_IP_BALLOTRON_BADGE, x + INTERFACE_BALLOTRON_BADGE_OFFSET_X,
+            column.DrawImage(IMAGE_IP_BALLOTRON_BADGE,
+                             INTERFACE_BALLOTRON_OFFSET_X - 1 + INTERFACE_BALLOTRON_BADGE_OFFSET_X,
                              INTERFACE_BALLOTRON_BADGE_OFFSET_Y);
     }
     // Under the level's results the column lies under the board's veil: only the results'

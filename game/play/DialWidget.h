@@ -25,6 +25,8 @@ class DialWidget : public Widget
     void Update() override;
     // Whether this frame's overlay plates the widget's whole column, over the zoomed board.
     bool CoversColumn() const;
+    // The column the overlay plates, in the widget's pixels.
+    static TRect<int> PlatedColumn();
     // Pixels between the column's left edge and its frame's: the frame's margin lies at the
     // screen's edge, on the column's left for a left-handed player.
     int FrameInset() const;

@@ -186,6 +186,8 @@ class Effect
     // A soft plum shade behind a letter's tile, drawn for every letter of a layer before any
     // tile: the shades of a word run together and quiet the pegs behind and between its tiles.
     void DrawExtremeFeverShade(Graphics* g);
+    // The flame trailing behind a sliding letter, level with it; drawn behind every letter.
+    void DrawExtremeFeverFlame(Graphics* g);
     void DrawHat(Graphics* g);
     void DrawDavor(Graphics* g);
     void DrawBallHole(Graphics* g);

@@ -2,6 +2,7 @@
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/TextDrawObserver.h"
 #include "framework/graphics/Transform.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Ball.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cwchar>
+#include <cwctype>
 #include <vector>
 
 namespace Vask
@@ -73,6 +75,33 @@ void FillFromList(std::vector<int>& table, const std::wstring& list)
             break;
         table[next++] = TokenValue(token);
     }
+}
+
+// Tells the text checks which letter the tile shows (the caller forgets the label after the draw;
+// false: no observer, nothing told), centred at (x, y) under scale.
+bool TellLetter(const Effect& letter, Graphics* g, Image* image, const TRect<int>& src, float scale, float x,
+                float y)
+{
+    TextDrawObserver* observer = GetTextDrawObserver();
+    const std::wstring alphabet = ES::Text(87, L"ultraexmfv");
+    if (observer == nullptr || letter.mParam2 < 0 || size_t(letter.mParam2) >= alphabet.size())
+        return false;
+    SetArtLabel(image, std::wstring(1, wchar_t(std::towupper(alphabet[size_t(letter.mParam2)]))));
+    // Sliding in or out, the tile passes the window's edge along its way: its row for the lines
+    // that slide sideways, its column for the top line flying up.
+    const bool slidingIn = letter.mParam1 != 0 && float(letter.mFrame) < letter.mAngle;
+    if (slidingIn || letter.mFrame > letter.mDuration - 10)
+    {
+        const bool upward = letter.mParam3 == 1;
+        const float cx = g->mTransX + x, cy = g->mTransY + y;
+        const float halfW = float(src.mWidth) * scale / 2.0f, halfH = float(src.mHeight) * scale / 2.0f;
+        const TRect<int>& clip = g->mClipRect;
+        const TRect<int> way =
+            upward ? TRect<int>(int(cx - halfW) - 1, clip.mY, int(2.0f * halfW) + 2, clip.mHeight)
+                   : TRect<int>(clip.mX, int(cy - halfH) - 1, clip.mWidth, int(2.0f * halfH) + 2);
+        observer->ScrollingViewDrawn(way, !upward, upward);
+    }
+    return true;
 }
 
 } // namespace
@@ -267,6 +296,37 @@ void Effect::DrawExtremeFeverShade(Graphics* g)
     ES::Finish(g);
 }
 
+void Effect::DrawExtremeFeverFlame(Graphics* g)
+{
+    Image* flame = IMAGE_FLAMETRAIL;
+    const int slideEnd = int(mAngle);
+    if ((mParam3 != 2 && mParam3 != 3) || mFrame >= slideEnd + 20 || !flame)
+        return;
+    float px, py;
+    GetExtremeFeverPos(px, py);
+    const float s = ES::Scale();
+    const int w = flame->GetWidth(), h = flame->GetHeight();
+    const bool mirrored = mParam3 == 2;
+    TRect<int> src(0, 0, w, h);
+    float left = mirrored ? px - float(w) : px;
+    if (mFrame >= slideEnd)
+    {
+        const int burnt = (mFrame - slideEnd) * w / 20;
+        src = TRect<int>(burnt, 0, w - burnt, h);
+        if (mirrored)
+            left += float(burnt);
+    }
+    // Level with its letter's middle (which stands 30 pixels below the letter's place), so that
+    // on no display it runs along the row above.
+    const int top = int(py * s + 30.0f) - h / 2;
+    ES::Tint(g, 0xFFFFA0, 255, false);
+    g->DrawImageMirror(flame, int(left * s), top, src, mirrored);
+    const int flicker = int(random() % 20) - 10;
+    ES::Tint(g, 0xA06030, 255, true);
+    g->DrawImageMirror(flame, int((left + float(flicker)) * s), top, src, mirrored);
+    ES::Finish(g);
+}
+
 void Effect::DrawExtremeFever(Graphics* g)
 {
     const float scale = ExtremeFeverScale(mParam3, mFrame);
@@ -276,30 +336,6 @@ void Effect::DrawExtremeFever(Graphics* g)
     float px, py;
     GetExtremeFeverPos(px, py);
     const float s = ES::Scale();
-
-    Image* flame = IMAGE_FLAMETRAIL;
-    const int slideEnd = int(mAngle);
-    if ((mParam3 == 2 || mParam3 == 3) && mFrame < slideEnd + 20 && flame)
-    {
-        const int w = flame->GetWidth(), h = flame->GetHeight();
-        const bool mirrored = mParam3 == 2;
-        TRect<int> src(0, 0, w, h);
-        float left = mirrored ? px - float(w) : px;
-        const float top = py - 15.0f;
-        if (mFrame >= slideEnd)
-        {
-            const int burnt = (mFrame - slideEnd) * w / 20;
-            src = TRect<int>(burnt, 0, w - burnt, h);
-            if (mirrored)
-                left += float(burnt);
-        }
-        ES::Tint(g, 0xFFFFA0, 255, false);
-        g->DrawImageMirror(flame, int(left * s), int(top * s), src, mirrored);
-        const int flicker = int(random() % 20) - 10;
-        ES::Tint(g, 0xA06030, 255, true);
-        g->DrawImageMirror(flame, int((left + float(flicker)) * s), int(top * s), src, mirrored);
-        ES::Finish(g);
-    }
 
     const int alpha = mColor != 0 ? std::clamp(mColor, 0, 255) : 255;
     Board* board = ES::CurBoard();
@@ -326,8 +362,12 @@ void Effect::DrawExtremeFever(Graphics* g)
         const int cels = std::max(1, image->mNumCols * image->mNumRows);
         TRect<int> src = image->GetCelRect(std::clamp(mParam2, 0, cels - 1));
         src.mHeight -= 1;
+        // For the text checks the tile reads as its letter.
+        const bool told = TellLetter(*this, g, image, src, scale, px * s, py * s + 30.0f);
         ES::Tint(g, 0xFFFFFF, alpha, false);
         ES::Centred(g, image, t, src, px * s, py * s + 30.0f);
+        if (told)
+            SetArtLabel(image, L"");
     }
     ES::Finish(g);
 }

@@ -1,8 +1,10 @@
 #include "framework/core/MTRand.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/TextDrawObserver.h"
 #include "framework/graphics/Transform.h"
 #include "framework/graphics/TriVertex.h"
+#include "framework/graphics/VaskTransform2D.h"
 #include "framework/resources/AppProperties.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Ball.h"
@@ -25,6 +27,12 @@ namespace
 {
 
 using ES = EffectSupport;
+
+// Where the fever score panel's picture has its title painted, in parts of its width and height:
+// at most two thirds of the width, centred, in the rows 9 to 35 of 92.
+constexpr float kFeverTitleLeft = 0.17f;
+constexpr float kFeverTitleTop = 9.0f / 92.0f;
+constexpr float kFeverTitleBottom = 35.0f / 92.0f;
 
 int R(int n)
 {
@@ -394,8 +402,21 @@ void Effect::DrawFeverScoreText(Graphics* g)
     // It swings through the field's window, behind the frame's columns.
     Graphics window = ES::FieldWindow(*g);
     window.SetDrawMode(0);
-    window.DrawImageRotated(image, int(float(h) * 325.0f / 600.0f - float(image->GetWidth() / 2)), y, angle,
-                            cx, cy, &src);
+    const int x = int(float(h) * 325.0f / 600.0f - float(image->GetWidth() / 2));
+    window.DrawImageRotated(image, x, y, angle, cx, cy, &src);
+    // Swinging in or out it passes the window's edges on its way, as a slide does.
+    if (TextDrawObserver* observer = GetTextDrawObserver(); observer != nullptr && angle != 0.0f)
+        observer->ScrollingViewDrawn(window.mClipRect, true, true);
+    // Its title is painted in: the text checks read that band of the picture as words.
+    VaskTransform2D turn;
+    turn.Translate(float(-cx), float(-cy));
+    turn.RotateRad(angle);
+    turn.Translate(float(x + cx), float(y + cy));
+    const float w = float(image->GetWidth()), ph = float(image->GetHeight());
+    const float left = w * kFeverTitleLeft, right = w * (1.0f - kFeverTitleLeft);
+    const float top = ph * kFeverTitleTop, bottom = ph * kFeverTitleBottom;
+    window.ReportLabel(L"FEVER SCORE", {turn * VaskVector2(left, top), turn * VaskVector2(right, top),
+                                        turn * VaskVector2(right, bottom), turn * VaskVector2(left, bottom)});
     ES::Finish(g);
 }
 

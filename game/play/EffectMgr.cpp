@@ -80,17 +80,28 @@ void EffectMgr::Draw(Graphics* g, int layer)
                  {
                      if (effect.mType == EffectType::ExtremeFever)
                      {
-                         Graphics window = EffectSupport::FieldWindow(*g);
+                         Graphics window = EffectSupport::LettersWindow(*g);
                          effect.DrawExtremeFeverShade(&window);
+                     }
+                 });
+    // The flames trailing the sliding lines run behind every letter.
+    ForEachDrawn(layer,
+                 [g](Effect& effect)
+                 {
+                     if (effect.mType == EffectType::ExtremeFever)
+                     {
+                         Graphics window = EffectSupport::LettersWindow(*g);
+                         effect.DrawExtremeFeverFlame(&window);
                      }
                  });
     ForEachDrawn(layer,
                  [g](Effect& effect)
                  {
-                     // The extreme fever's letters fly off through the field's window.
+                     // The extreme fever's letters fly off through the field's window, or the
+                     // fever camera's.
                      if (effect.mType == EffectType::ExtremeFever)
                      {
-                         Graphics window = EffectSupport::FieldWindow(*g);
+                         Graphics window = EffectSupport::LettersWindow(*g);
                          effect.Draw(&window);
                      }
                      else if (effect.mType != EffectType::FeverScoreText)

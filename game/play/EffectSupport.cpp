@@ -26,6 +26,16 @@ Graphics EffectSupport::FieldWindow(const Graphics& field)
     return window;
 }
 
+Graphics EffectSupport::LettersWindow(const Graphics& field)
+{
+    const Board* board = CurBoard();
+    if (board == nullptr || board->mCameraWindow.mWidth <= 0 || board->mCameraWindow.mHeight <= 0)
+        return FieldWindow(field);
+    Graphics window(field);
+    window.mClipRect = window.mClipRect.Intersection(board->mCameraWindow);
+    return window;
+}
+
 void EffectSupport::Tint(Graphics* g, int rgb, int alpha, bool additive)
 {
     g->SetDrawMode(additive ? 1 : 0);

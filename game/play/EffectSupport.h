@@ -26,6 +26,9 @@ class EffectSupport
     // A copy of the field's graphics that draws only inside the field's window: the frame's
     // columns, with their labels, meter and buttons, stay in front of what passes them.
     static Graphics FieldWindow(const Graphics& field);
+    // The window the extreme fever's letters show through: the field's, or while the fever
+    // camera shows the zoomed field, the camera's.
+    static Graphics LettersWindow(const Graphics& field);
     static float DegToRad(float degrees) { return degrees * kPi / 180.0f; }
 
     // Colourised drawing in rgb (0xRRGGBB) at alpha, additive or normal.

@@ -100,6 +100,8 @@ EndLevelDialog::EndLevelDialog(Board* board)
     mScrollWidget = new SkelvScrollWidget();
     mScrollWidget->mShowTopShadow = false;
     mScrollWidget->mShadowColor = kPaneShadowColor;
+    // A table longer than the pane shows the way to the rows still below.
+    mScrollWidget->mShowScrollCues = true;
     mScrollWidget->AddWidget(mContentWidget);
     AddWidget(mScrollWidget);
 

@@ -6,6 +6,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PixelFormat.h"
+#include "framework/graphics/TextDrawObserver.h"
 #include "framework/graphics/Transform.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/FieldView.h"
@@ -16,7 +17,9 @@
 #include "game/rules/FloatingTextMgr.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <list>
 #include <vector>
 
@@ -42,35 +45,139 @@ const std::wstring* StringProperty(const std::string& key)
     return it == gVaskAppBase->mStringProperties.end() ? nullptr : &it->second;
 }
 
-void DrawImagePath(Graphics* g, FloatingText& t, int alpha)
+std::wstring JoinedLines(const FloatingText& t)
+{
+    std::wstring joined;
+    for (const std::wstring& line : t.mDisplayLines)
+        joined += (joined.empty() ? L"" : L" ") + line;
+    return joined;
+}
+
+// Whether the text is on its way between two places of its key frames (a score flying to its pod).
+bool Moving(const FloatingText& t)
+{
+    const FloatingText::PosInfo* before = nullptr;
+    for (const FloatingText::PosInfo& key : t.mPosKeys)
+    {
+        if (key.mTime > t.mFrame)
+            return before != nullptr && (key.mPos.x != before->mPos.x || key.mPos.y != before->mPos.y);
+        before = &key;
+    }
+    return false;
+}
+
+// Whether the text is on its way out of the field's top into the frame (a score flying into its
+// pod): it passes over whatever it meets there and merges with the pod's figure.
+bool IntoFrame(const FloatingText& t)
+{
+    if (t.mPosKeys.size() < 2)
+        return false;
+    const FloatingText::PosInfo& to = t.mPosKeys.back();
+    const FloatingText::PosInfo& from = *std::prev(t.mPosKeys.end(), 2);
+    return to.mPos.y < 0.0f && (to.mPos.x != from.mPos.x || to.mPos.y != from.mPos.y) &&
+           t.mFrame > from.mTime;
+}
+
+// The scale t's image is drawn at, centred on cx: a text whose largest scale key would reach past
+// room's sides is drawn with its keys pressed towards 1 so that the largest just fits, keeping
+// their times and the scales up to 1; one too wide at 1 already keeps its scales.
+float DrawnScale(const FloatingText& t, float cx, const TRect<int>& room)
+{
+    if (t.mScale <= 1.0f || room.mWidth <= 0 || !t.mImage || t.mImage->mWidth <= 0)
+        return t.mScale;
+    float largest = t.mScale;
+    for (const FloatingText::ScaleInfo& key : t.mScaleKeys)
+        largest = std::max(largest, key.mScale);
+    const float half = std::min(cx - float(room.mX), float(room.mX + room.mWidth) - cx);
+    const float fit = std::max(1.0f, 2.0f * half / float(t.mImage->mWidth));
+    if (largest <= fit)
+        return t.mScale;
+    return 1.0f + (t.mScale - 1.0f) * (fit - 1.0f) / (largest - 1.0f);
+}
+
+// The first line's baseline as DrawDirect puts it, in board units (pixels while the text's
+// picture is drawn).
+float DirectBaseline(const FloatingText& t)
+{
+    const float H = float(FieldView::BoardHeight());
+    Font* font = TextFont(t.mFontId);
+    const int h = font ? font->GetHeight() : 0;
+    // A peg's points hang from its foot: their first line's letters start there (the baseline an
+    // ascent below), clear of the row of pegs below rather than a whole line height down on it.
+    const int ascent = font ? font->GetAscent() : 0;
+    float y = t.mY + (t.mPixelLineOffset && !t.mRenderingImage ? ascent * 600.0f / H : float(h));
+    if (t.mVJustify == 0)
+        y -= t.mDisplayHeight / 2;
+    return y;
+}
+
+// Where a text's picture holds the middle of its block of lines (CreateFloatingTextImage).
+int PictureLinesMiddle(int pictureHeight, int displayHeight)
+{
+    return (pictureHeight - displayHeight) / 2 + displayHeight / 2;
+}
+
+void DrawImagePath(Graphics* g, FloatingText& t, int alpha, const TRect<int>& room, bool keepInside)
 {
     if (!t.mImage)
         CreateFloatingTextImage(t);
     if (!t.mImage)
         return;
     const float toPixels = float(FieldView::BoardHeight()) / 600.0f;
+    float cx = t.mX * toPixels, cy = t.mY * toPixels;
+    const int halfW = t.mImage->mWidth / 2, halfH = t.mImage->mHeight / 2;
+    if (t.mDrawnDirect)
+    {
+        // A text drawn straight before (a shot's score starting its flight to the pod) keeps its
+        // lines where they stood at scale 1: it shrinks and moves from there, without a jump.
+        const int pad = t.mImage->mWidth - t.mDisplayWidth;
+        if (t.mJustify == -1)
+            cx += float(halfW - pad / 2);
+        else if (t.mJustify == 1)
+            cx -= float(halfW - pad / 2);
+        Font* font = TextFont(t.mFontId);
+        const int h = font ? font->GetHeight() : 0;
+        const int inPicture =
+            PictureLinesMiddle(t.mImage->mHeight, t.mDisplayHeight) + h - t.mDisplayHeight / 2;
+        cy = float(int(DirectBaseline(t) * toPixels) - inPicture) + float(t.mImage->mHeight) / 2.0f;
+    }
+    else
+    {
+        if (t.mJustify == -1)
+            cx += halfW;
+        else if (t.mJustify == 1)
+            cx -= halfW;
+        if (t.mVJustify == -1)
+            cy += halfH;
+        else if (t.mVJustify == 1)
+            cy -= halfH;
+    }
     Transform transform;
-    if (t.mScale != 1.0f)
-        transform.Scale(t.mScale, t.mScale);
+    const float scale = DrawnScale(t, cx, room);
+    if (keepInside && room.mWidth > 0 && t.mRotation == 0.0f)
+    {
+        const float w = float(halfW) * scale, h = float(halfH) * scale;
+        if (2.0f * w <= float(room.mWidth))
+            cx = std::clamp(cx, float(room.mX) + w, float(room.mX + room.mWidth) - w);
+        cy = std::min(cy, float(room.mY + room.mHeight) - h);
+    }
+    if (scale != 1.0f)
+        transform.Scale(scale, scale);
     // The renderer here always draws in 3-D, so a scaled text turns as well.
     if (t.mRotation != 0.0f)
         transform.RotateRad(t.mRotation);
-    float cx = t.mX * toPixels, cy = t.mY * toPixels;
-    const int halfW = t.mImage->mWidth / 2, halfH = t.mImage->mHeight / 2;
-    if (t.mJustify == -1)
-        cx += halfW;
-    else if (t.mJustify == 1)
-        cx -= halfW;
-    if (t.mVJustify == -1)
-        cy += halfH;
-    else if (t.mVJustify == 1)
-        cy -= halfH;
     if (alpha != 255)
     {
         g->SetColorizeImages(true);
         g->SetColor(Color(0xFFFFFF, alpha));
     }
+    // The picture reads as the text's words: the text checks hear of it, turned or scaled too.
+    const bool labelled = GetTextDrawObserver() != nullptr;
+    if (labelled)
+        SetArtLabel(t.mImage, JoinedLines(t));
     g->DrawImageTransform(t.mImage, transform, cx, cy);
+    if (labelled)
+        SetArtLabel(t.mImage, L"");
     g->SetColorizeImages(false);
 }
 
@@ -84,12 +191,7 @@ void DrawDirect(Graphics* g, const FloatingText& t, int alpha)
     g->SetFont(font);
     const int h = font ? font->GetHeight() : 0;
     const float x = t.mX;
-    // A peg's points hang from its foot: their first line's letters start there (the baseline an
-    // ascent below), clear of the row of pegs below rather than a whole line height down on it.
-    const int ascent = font ? font->GetAscent() : 0;
-    float y = t.mY + (t.mPixelLineOffset && !t.mRenderingImage ? ascent * 600.0f / H : float(h));
-    if (t.mVJustify == 0)
-        y -= t.mDisplayHeight / 2;
+    float y = DirectBaseline(t);
     const int top = int(y);
     int left = 0;
     if (t.mJustify == 0)
@@ -234,15 +336,19 @@ int FontTextMetrics::FontHeight(int fontId) const
 
 // --- Drawing ---
 
-void DrawFloatingText(Graphics* g, FloatingText& text)
+void DrawFloatingText(Graphics* g, FloatingText& text, const TRect<int>& room, bool keepInside)
 {
     const int alpha = text.GetDrawAlpha();
     if (alpha < 1)
         return;
     if (text.mScale != 1.0f || text.mRotation != 0.0f || text.mImage)
-        DrawImagePath(g, text, alpha);
+        DrawImagePath(g, text, alpha, room, keepInside);
     else
+    {
+        const TextBlock block;
         DrawDirect(g, text, alpha);
+        text.mDrawnDirect = text.mDrawnDirect || !text.mRenderingImage;
+    }
 }
 
 bool PegPointsBox(const FloatingText& t, TRect<int>& box)
@@ -260,8 +366,8 @@ bool PegPointsBox(const FloatingText& t, TRect<int>& box)
 void PlacePegPoints(FloatingTextMgr& texts, int layer)
 {
     // New points keep clear of the points shown before them: where their box would meet one
-    // (with a margin of half a line), they stand beside it, or a line lower when no side near
-    // enough is clear.
+    // (with a margin of half a line), they stand beside it, or a line and a quarter lower, clear
+    // of it, when no side near enough is clear.
     std::vector<TRect<int>> shown;
     for (FloatingText& text : texts.mTexts)
     {
@@ -294,17 +400,58 @@ void PlacePegPoints(FloatingTextMgr& texts, int layer)
             if (clear && std::abs(at.mX - box.mX) <= box.mWidth + margin)
                 text.mNudgeX += at.mX - box.mX;
             else
-                text.mNudgeY += box.mHeight;
+                text.mNudgeY += box.mHeight + margin / 2;
             PegPointsBox(text, box);
         }
         shown.push_back(box);
     }
 }
 
-void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const TextCarrier* carrier)
+void StackRisingTexts(FloatingTextMgr& texts, int layer)
+{
+    // Texts rising up one column (the balls cashed in one after another) keep a gap of a quarter
+    // line between them: of two too near the upper is pushed up, and keeps the push, all of them
+    // rising alike.
+    const float toPixels = float(FieldView::BoardHeight()) / 600.0f;
+    std::vector<FloatingText*> rising;
+    for (FloatingText& text : texts.mTexts)
+    {
+        TRect<int> box;
+        if (text.mLayer == layer && text.GetDrawAlpha() >= 1 && text.mVelY < 0.0f && text.mVelX == 0.0f &&
+            text.mScale == 1.0f && text.mRotation == 0.0f && !text.mImage && text.mPosKeys.empty() &&
+            text.mDisplayHeight > 0 && !PegPointsBox(text, box))
+            rising.push_back(&text);
+    }
+    const auto top = [toPixels](const FloatingText* t) { return t->mY * toPixels + float(t->mNudgeY); };
+    std::sort(rising.begin(), rising.end(),
+              [&](const FloatingText* a, const FloatingText* b) { return top(a) > top(b); });
+    for (size_t i = 0; i < rising.size(); ++i)
+        for (size_t j = i + 1; j < rising.size(); ++j)
+        {
+            FloatingText& below = *rising[i];
+            FloatingText& above = *rising[j];
+            if (int(above.mX) != int(below.mX) || above.mFontId != below.mFontId ||
+                above.mJustify != below.mJustify || above.mVJustify != below.mVJustify)
+                continue;
+            const int lineHeight =
+                above.mDisplayHeight / int(std::max<size_t>(1, above.mDisplayLines.size()));
+            const float gap = float(std::max(2, lineHeight / 4));
+            const float overlap = top(&above) + float(above.mDisplayHeight) + gap - top(&below);
+            if (overlap > 0.0f)
+                above.mNudgeY -= int(std::ceil(overlap));
+            break; // the next one up keeps clear of this one
+        }
+}
+
+void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const TextCarrier* carrier,
+                       const TRect<int>& room)
 {
     PlacePegPoints(texts, layer);
+    StackRisingTexts(texts, layer);
     const float toBoard = 600.0f / float(FieldView::BoardHeight());
+    // Layer -1 holds the texts that rise from a field object (the bucket's): where the object
+    // stands at the field's edge or foot, they move whole inside the field.
+    const bool keepInside = layer < 0;
     for (FloatingText& text : texts.mTexts)
     {
         if (text.mLayer != layer)
@@ -312,12 +459,22 @@ void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const Tex
         TRect<int> box;
         if (!PegPointsBox(text, box))
         {
+            // A text leaving its plate flies on its own way, no longer turned with the plate.
             const bool carried =
-                carrier != nullptr && text.mId != 0 &&
+                carrier != nullptr && text.mId != 0 && !Moving(text) &&
                 std::find(carrier->ids.begin(), carrier->ids.end(), text.mId) != carrier->ids.end();
             if (carried)
                 Graphics::PushTransform(carrier->matrix);
-            DrawFloatingText(g, text);
+            const float savedY = text.mY;
+            text.mY += float(text.mNudgeY) * toBoard;
+            if (IntoFrame(text))
+            {
+                const PassingArt passing;
+                DrawFloatingText(g, text, room, keepInside);
+            }
+            else
+                DrawFloatingText(g, text, room, keepInside);
+            text.mY = savedY;
             if (carried)
                 Graphics::PopTransform();
             continue;
@@ -330,7 +487,7 @@ void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const Tex
         const float savedX = text.mX, savedY = text.mY;
         text.mX += float(text.mNudgeX) * toBoard;
         text.mY += float(text.mNudgeY - rise) * toBoard;
-        DrawFloatingText(g, text);
+        DrawFloatingText(g, text, room, keepInside);
         text.mX = savedX;
         text.mY = savedY;
     }
@@ -384,7 +541,7 @@ void CreateFloatingTextImage(FloatingText& t)
     t.mRotation = 0.0f;
     t.mX = t.mJustify == 0 ? width / 2 : t.mJustify == 1 ? width - pad / 2 : pad / 2;
     // The block of lines centred in the image.
-    t.mY = (height - t.mDisplayHeight) / 2 + t.mDisplayHeight / 2;
+    t.mY = float(PictureLinesMiddle(height, t.mDisplayHeight));
     {
         Graphics g(image);
         DrawFloatingText(&g, t);

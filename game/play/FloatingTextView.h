@@ -37,8 +37,11 @@ class FontTextMetrics final : public TextMetrics
 
 // Draws the text at its place, alpha and layer-independent; a scaled or turned text (or one that
 // has its image already) is rendered once into the text's image and that image is drawn
-// transformed.
-void DrawFloatingText(Graphics* g, FloatingText& text);
+// transformed. A scaled text whose largest scale would reach past room's sides (pixels in g's
+// space; empty: anywhere) grows less, so that it stays whole within room. With keepInside an
+// upright one that would reach past room's sides or foot is drawn moved inside it.
+void DrawFloatingText(Graphics* g, FloatingText& text, const TRect<int>& room = TRect<int>(),
+                      bool keepInside = false);
 // Texts that stand on a turning plate: those of ids (0: none) are drawn through matrix, the
 // plate's own turn.
 struct TextCarrier
@@ -47,11 +50,16 @@ struct TextCarrier
     VaskMatrix3 matrix;
 };
 // The texts of layer, in list order; a peg's points placed first (PlacePegPoints), and rising a
-// little as they fade; a carrier's texts turned with it.
-void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const TextCarrier* carrier = nullptr);
+// little as they fade; a carrier's texts turned with it; scaled texts kept within room, those of
+// layer -1 (rising from a field object) wholly inside it (DrawFloatingText).
+void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const TextCarrier* carrier = nullptr,
+                       const TRect<int>& room = TRect<int>());
 // Gives each peg's points of layer shown for the first time a place clear of the points shown
 // before them (kept in the text's nudge); the others keep theirs.
 void PlacePegPoints(FloatingTextMgr& texts, int layer);
+// Pushes up each text of layer rising in one column above another (the balls cashed in one after
+// another) until a quarter line stands between them; the push is kept in the text's nudge.
+void StackRisingTexts(FloatingTextMgr& texts, int layer);
 // The screen box (pixels) of a peg's points at their placed spot; false for other texts.
 bool PegPointsBox(const FloatingText& text, TRect<int>& box);
 // Renders the text into a new image of its own, untransformed.

@@ -87,6 +87,10 @@ class InterfaceMgr
     // The side bars in the gutters of a wide display, or the bands around the letterboxed layout
     // of a taller one.
     virtual void DrawSidebars(Graphics* g);
+    // The ball tube column's frame, at the board's left edge.
+    void DrawTubeFrame(Graphics* g);
+    // Rows the bottom rail covers at the screen's foot (0 when the skin has none).
+    int BottomRailRows() const;
     void DrawBalls(Graphics* g);
     void DrawShotMeter(Graphics* g);
     void DrawFeverLights(Graphics* g);

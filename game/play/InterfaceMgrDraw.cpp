@@ -12,6 +12,7 @@
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/SkelvButton.h"
 
 #include <algorithm>
@@ -37,6 +38,9 @@ const Color kFeverSocketTint(0x5a3a66);
 const Color kMeterSocketTint(0x5070a0);
 // The bands around the letterboxed layout: a deep night blue.
 const Color kLetterboxColor(0x0b0733);
+// Rows of the top rail (base pixels) above the fever meter's frame, where a cleared level's
+// ribbons stand; a left-handed board's ball tube frame leaves them clear too.
+constexpr int kColumnRailRows = 15;
 
 int Units(int c, int boardHeight)
 {
@@ -132,11 +136,37 @@ void DrawLetterboxPlate(const Graphics& base, Image* pillar, const TRect<int>& d
 
 } // namespace
 
+void InterfaceMgr::DrawTubeFrame(Graphics* g)
+{
+    Image* frame = GetSkinImage(mBallFrameImageId);
+    const int x = INTERFACE_BALLOTRON_OFFSET_X - 1;
+    const PlayerInfo* profile = mApp->mPlayerInfo;
+    if (frame == nullptr || !(profile && profile->mLeftHanded))
+    {
+        DrawAt(g, frame, x, 0);
+        return;
+    }
+    // Left-handed, a cleared level's ribbons stand on the rail above this column (the
+    // fast-forward button has gone to the fever meter's side): the frame's top comes down below
+    // them, level with the fever meter's frame, and gives up as many rows of its plain middle.
+    const int drop = kColumnRailRows * LayoutUnit();
+    const int w = frame->GetWidth(), h = frame->GetHeight(), half = h / 2;
+    g->DrawImage(frame, x, drop, TRect<int>(0, 0, w, half));
+    g->DrawImage(frame, x, half + drop, TRect<int>(0, half + drop, w, h - half - drop));
+}
+
+int InterfaceMgr::BottomRailRows() const
+{
+    // Drawn a quarter turn round, the rail's width is the rows it covers.
+    Image* frameB = GetSkinImage(mFrameBImageId);
+    return frameB ? frameB->mWidth : 0;
+}
+
 void InterfaceMgr::DrawBack(Graphics* g)
 {
     const int x0 = INTERFACE_BALLOTRON_OFFSET_X - 1;
     Image* tubeFrame = GetSkinImage(mBallFrameImageId);
-    DrawAt(g, tubeFrame, x0, 0);
+    DrawTubeFrame(g);
     DrawAt(g, IMAGE_IP_BALLOTRON_BADGE, x0 + INTERFACE_BALLOTRON_BADGE_OFFSET_X,
            INTERFACE_BALLOTRON_BADGE_OFFSET_Y);
     DrawAt(g, GetSkinImage(mLeftWindowImageId), x0 + Width(tubeFrame), 0);

@@ -3,6 +3,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/TextDrawObserver.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
@@ -229,25 +230,29 @@ void StageDialog::Draw(Graphics* g)
 {
     SkelvDialog::Draw(g);
     DrawPanel(g);
-    const int h = mHeight;
-    int d = mPage * h;
-    if (mSlideTime != mSlideDuration)
-        d = int(float(mPage * h) + (1.0f - float(mSlideTime) / float(mSlideDuration)) * float(h));
-
     g->PushState();
-    // The pages show only on the card: the page sliding in comes up through it, not over the board.
+    // The pages show only on the card, one card height apart: the page sliding in follows the
+    // page sliding out across it, so that some page shows on every step of the slide.
     const TRect<int> panel = GetPanelRect(TextBottom());
+    const int pitch = panel.mHeight;
+    int d = mPage * pitch;
+    if (mSlideTime != mSlideDuration)
+        d = int(float(mPage * pitch) + (1.0f - float(mSlideTime) / float(mSlideDuration)) * float(pitch));
     g->ClipRect(panel.mX, panel.mY, panel.mWidth, panel.mHeight);
+    // The card's edges cut the sliding pages' lines on purpose.
+    if (TextDrawObserver* observer = GetTextDrawObserver();
+        observer != nullptr && mSlideTime != mSlideDuration)
+        observer->ScrollingViewDrawn(g->mClipRect, false, true);
     g->Translate(0, -d);
 
     const int index = LevelIndex();
     const bool firstStage = OnFirstStageOfPack();
     if (firstStage && (index == 0 || index == 1))
     {
-        // The tutorial page lies one dialog height below the story page.
+        // The tutorial page lies one card height below the story page.
         Image* picture = index == 0 ? IMAGE_DLG_INSTRUCTIONS_WHEEL : IMAGE_DLG_INSTRUCTIONS_ZOOM;
-        const TRect<int> box(STAGE_DIALOG_ICON_CLIP_X, STAGE_DIALOG_ICON_CLIP_Y + h, STAGE_DIALOG_ICON_CLIP_W,
-                             STAGE_DIALOG_ICON_CLIP_H);
+        const TRect<int> box(STAGE_DIALOG_ICON_CLIP_X, STAGE_DIALOG_ICON_CLIP_Y + pitch,
+                             STAGE_DIALOG_ICON_CLIP_W, STAGE_DIALOG_ICON_CLIP_H);
         if (picture != nullptr)
             g->DrawImage(picture, box.mX, box.mY, box.mWidth, box.mHeight);
         if (IMAGE_DLG_SELECTORFRAME != nullptr)
@@ -256,7 +261,7 @@ void StageDialog::Draw(Graphics* g)
             g->DrawImageBox(TRect<int>(box.mX - f, box.mY - f, box.mWidth + 2 * f, box.mHeight + 2 * f),
                             IMAGE_DLG_SELECTORFRAME);
         }
-        DrawPageText(this, g, TutorialText(), h);
+        DrawPageText(this, g, TutorialText(), pitch);
     }
 
     // The story page: the picture and the level's story.

@@ -138,6 +138,7 @@ void FloatingText::MoveFrom(FloatingText& other)
     mNudgeX = other.mNudgeX;
     mNudgeY = other.mNudgeY;
     mPlaced = other.mPlaced;
+    mDrawnDirect = other.mDrawnDirect;
     mMetrics = other.mMetrics;
 }
 
@@ -178,7 +179,7 @@ void FloatingText::Reset()
     mRefLastX = mRefLastY = 0.0f;
     mRenderingImage = mPixelLineOffset = false;
     mNudgeX = mNudgeY = 0;
-    mPlaced = false;
+    mPlaced = mDrawnDirect = false;
 }
 
 // --- Text ---

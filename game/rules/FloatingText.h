@@ -122,6 +122,8 @@ class FloatingText
     // chosen at its first drawing and kept; not saved.
     int mNudgeX, mNudgeY;
     bool mPlaced;
+    // The view drew its lines straight, not as its picture, at least once; not saved.
+    bool mDrawnDirect;
 
   private:
     void MoveFrom(FloatingText& other);

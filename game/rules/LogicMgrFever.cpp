@@ -280,8 +280,11 @@ void LogicMgr::AddFeverScoreText()
     mShotTextId = shotText->mId;
 
     const float height = static_cast<float>(mContext.mDisplayHeight);
+    // The figure shows from the start, the count's first value, in the count's font: the panel's
+    // title never stands without it.
     FloatingText* scoreText =
-        AddStandardText("", static_cast<float>(kExtremeFeverX), 205.0f + 30000.0f / height, kPanelFont);
+        AddStandardText(VaskCommon::WStringToUTF8String(CommaSeparate(mFeverTallyShown)),
+                        static_cast<float>(kExtremeFeverX), 205.0f + 30000.0f / height, kTallyFont);
     scoreText->mFrame = 0;
     scoreText->mVJustify = -1;
     scoreText->mVelY = 0;

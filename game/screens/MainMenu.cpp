@@ -40,6 +40,8 @@ constexpr ButtonFontColor kEveningSchemeColor = 8;
 
 const int MainMenu::kNotes[kNoteCount] = {2, 2, 3, 4, 4, 3, 2, 1, 0, 0, 1, 2, 2, 1, 1};
 
+int MainMenu::sLiveCount = 0;
+
 MainMenu::MainMenu(AppRoles* app)
     : mApp(app), mDavorX(-1), mDavorY(MAINMENU_UPDATE_DAVOR_Y), mUpdateCount(0),
       mRateRect(app->mDisplay.gutterWidth + app->mDisplay.letterboxX, 0, MAINMENU_UPDATE_DAVOR_RECT_W,
@@ -50,6 +52,7 @@ MainMenu::MainMenu(AppRoles* app)
       mMoreGamesButton(nullptr), mLastAdventurePos{0, 0, kSecondPackFirstStage, 0}, mNoteIndex(0),
       mSunGlowFrame(0)
 {
+    ++sLiveCount;
     mApp->UnloadGameResources();
     mApp->UnloadQuickplayResources();
     mApp->LoadMainMenuResources();
@@ -113,6 +116,7 @@ MainMenu::MainMenu(AppRoles* app)
 
 MainMenu::~MainMenu()
 {
+    --sLiveCount;
     mApp->UnloadMainMenuResources();
     RemoveAllWidgets(true);
 }

@@ -42,6 +42,9 @@ class MainMenu : public Widget, public ButtonListener
     explicit MainMenu(AppRoles* app);
     ~MainMenu() override;
 
+    // Menus alive, one sliding off under the next screen included: it still draws the menu art.
+    static int LiveCount() { return sLiveCount; }
+
     // Takes the profile's last adventure positions and raises its trophy level.
     void SyncPlayerInfo();
     // Starts the application's current game mode, or refuses a locked one with DialogId::Locked.
@@ -103,6 +106,8 @@ class MainMenu : public Widget, public ButtonListener
     int mSunGlowFrame;
 
   private:
+    static int sLiveCount;
+
     SkelvButton* MakeModeButton(int id, int textId, const wchar_t* fallback);
     // Stats, Options and Replays: the day's blue, or the evening's purple.
     SkelvButton* MakeSideButton(int id, int textId, const wchar_t* fallback);

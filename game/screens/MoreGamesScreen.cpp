@@ -18,6 +18,7 @@
 #include "game/ui/SkelvScrollWidget.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Vask
 {
@@ -93,13 +94,16 @@ void MoreGamesScreen::Resize(int x, int y, int width, int height)
     const int left =
         portraitWidth + CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[kPortrait] + DIALOG_MORE_GAMES_GAP_X;
     // The box fits its banners, with a margin of the dark panel around them, and stands in the
-    // middle of the space between the caption and the frame's foot.
+    // middle of the space between the caption and the frame's foot at the layout's height; a
+    // taller display's extra rows go under it, not between the caption and the panel.
+    const int layoutHeight = SCREEN_HEIGHT;
     const int areaTop = CaptionTop() + 2 * CaptionLineSpacing();
     const int areaBottom = mHeight - mContentInsets.mBottom;
+    const int layoutBottom = areaBottom - std::max(0, mHeight - layoutHeight);
     const int margin = PanelMargin();
     const int boxHeight =
         std::max(0, std::min(mListWidget->GetPreferredHeight(), areaBottom - areaTop - 2 * margin));
-    const int top = areaTop + std::max(0, (areaBottom - areaTop - boxHeight) / 2);
+    const int top = areaTop + std::max(0, (layoutBottom - areaTop - boxHeight) / 2);
     // The panel's right side keeps the gap from the frame.
     const int listWidth = mWidth - left - DIALOG_MORE_GAMES_GAP_X - margin;
     mListWidget->Resize(0, 0, listWidth, mListWidget->GetPreferredHeight());
@@ -112,7 +116,6 @@ void MoreGamesScreen::Resize(int x, int y, int width, int height)
     if (mBackButton != nullptr)
     {
         // As far above the frame's foot as in the layout, also on a taller display.
-        const int layoutHeight = SCREEN_HEIGHT;
         mBackButton->Resize(MOREGAMES_BACK_BUTTON_X,
                             MOREGAMES_BACK_BUTTON_Y + std::max(0, mHeight - layoutHeight),
                             mBackButton->mWidth, mBackButton->mHeight);
@@ -133,20 +136,31 @@ int MoreGamesScreen::CaptionTop()
 void MoreGamesScreen::Draw(Graphics* g)
 {
     SkelvDialog::Draw(g);
+    const int edge = PanelMargin();
+    const TRect<int> pane(mScrollWidget->mX - edge, mScrollWidget->mY - edge,
+                          mScrollWidget->mWidth + 2 * edge, mScrollWidget->mHeight + 2 * edge);
+    const int paneRight = pane.mX + pane.mWidth, paneBottom = pane.mY + pane.mHeight;
+    // The panel's lower corners where they stand on the floor: the floor runs on under them, round
+    // the panel's rounded edge.
+    std::array<TRect<int>, 2> corners{};
     // Drumm's ledge stands on the room's floor, which BACK lies on too; the banners' panel
     // stands on it in front, hiding it.
     if (Image* portrait = IMAGE_CHARSEL_08_DRUMM_LARGE)
     {
         const TRect<int> floor = FloorUnder(mPortraitY + portrait->GetHeight());
-        const int edge = PanelMargin();
-        const int paneLeft = mScrollWidget->mX - edge,
-                  paneRight = mScrollWidget->mX + mScrollWidget->mWidth + edge;
-        const int paneBottom = mScrollWidget->mY + mScrollWidget->mHeight + edge;
         const int floorRight = floor.mX + floor.mWidth, floorBottom = floor.mY + floor.mHeight;
+        const int corner = IMAGE_DLG_TEXTRECT != nullptr ? IMAGE_DLG_TEXTRECT->GetHeight() / 3 : 0;
+        const int cornerTop = std::max(paneBottom - corner, floor.mY);
+        if (corner > 0 && cornerTop < std::min(paneBottom, floorBottom))
+        {
+            const int h = std::min(paneBottom, floorBottom) - cornerTop;
+            corners = {TRect<int>(pane.mX, cornerTop, corner, h),
+                       TRect<int>(paneRight - corner, cornerTop, corner, h)};
+        }
         for (const TRect<int>& part :
-             {TRect<int>(floor.mX, floor.mY, paneLeft - floor.mX, floor.mHeight),
+             {TRect<int>(floor.mX, floor.mY, pane.mX - floor.mX, floor.mHeight),
               TRect<int>(paneRight, floor.mY, floorRight - paneRight, floor.mHeight),
-              TRect<int>(paneLeft, paneBottom, paneRight - paneLeft, floorBottom - paneBottom)})
+              TRect<int>(pane.mX, paneBottom, pane.mWidth, floorBottom - paneBottom), corners[0], corners[1]})
         {
             if (part.mWidth <= 0 || part.mHeight <= 0)
                 continue;
@@ -166,7 +180,35 @@ void MoreGamesScreen::Draw(Graphics* g)
                                        GetWidth(), 2 * CaptionLineSpacing()),
                             mText, -1, 0);
     }
-    DrawPaneBackdrop(g, mScrollWidget, PanelMargin());
+    if (corners[0].mHeight <= 0)
+    {
+        DrawPaneBackdrop(g, mScrollWidget, edge);
+        return;
+    }
+    // Over the floor in its corners the panel is lighter, so that the two together are as dark as
+    // the rest of the panel.
+    const int cornerAlpha = 255 - (255 - kPaneBackdropAlpha) * 255 / (255 - kLedgeFloorAlpha);
+    const int cornerTop = corners[0].mY, cornerBottom = cornerTop + corners[0].mHeight;
+    const int corner = corners[0].mWidth;
+    const struct
+    {
+        TRect<int> clip;
+        int alpha;
+    } parts[] = {
+        {TRect<int>(pane.mX, pane.mY, pane.mWidth, cornerTop - pane.mY), kPaneBackdropAlpha},
+        {TRect<int>(pane.mX + corner, cornerTop, pane.mWidth - 2 * corner, corners[0].mHeight),
+         kPaneBackdropAlpha},
+        {TRect<int>(pane.mX, cornerBottom, pane.mWidth, paneBottom - cornerBottom), kPaneBackdropAlpha},
+        {corners[0], cornerAlpha},
+        {corners[1], cornerAlpha}};
+    for (const auto& part : parts)
+    {
+        if (part.clip.mWidth <= 0 || part.clip.mHeight <= 0)
+            continue;
+        Graphics clipped(*g);
+        clipped.ClipRect(part.clip);
+        DrawPaneBackdrop(&clipped, mScrollWidget, edge, 0, part.alpha);
+    }
 }
 
 void MoreGamesScreen::ButtonDepress(int)

@@ -10,10 +10,12 @@
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "framework/widgets/WidgetMover.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/model/DialogId.h"
 #include "game/roles/AppRoles.h"
+#include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
 #include "game/ui/GameWidgets.h"
 #include "platform/PlatformEnvironment.h"
@@ -105,6 +107,10 @@ void NewUserDialog::SetName(const std::wstring& name)
 void NewUserDialog::DoApproved()
 {
     mApproved = true;
+    // Approved by OK, the name is still being typed: the typing ends as Return ends it, and the
+    // certificate shows the name in its own font, without the caret, whichever way approved it.
+    if (mEditWidget->mEditing && mWidgetManager != nullptr && mWidgetManager->mFocusWidget == mEditWidget)
+        mWidgetManager->SetFocus(this);
 }
 
 std::wstring NewUserDialog::FormatDate(const std::wstring& format, int day, int month, int year)
@@ -198,11 +204,24 @@ void NewUserDialog::Update()
         return;
     }
     mApp->KillDialog(DialogId::ProfilePicker);
-    mApp->DoScrollOff(Id());
+    if (mApp->mMainMenu == nullptr && mApp->mLoadingScreen != nullptr)
+        LeaveWith(mApp->mLoadingScreen);
+    else
+        mApp->DoScrollOff(Id());
     if (mApp->mMainMenu != nullptr)
         mApp->mWidgetManager->SetFocus(mApp->mMainMenu);
     else
         mApp->ShowMainMenu();
+}
+
+void NewUserDialog::LeaveWith(Widget* screen)
+{
+    // Out of the registry first, so the menu that comes in is not put behind it.
+    mApp->KillDialog(mId, false, false);
+    mSlidingOff = true;
+    // The leaving screen takes this slide over; the two move as one piece, so nothing the paper
+    // covers on the screen below shows while the menu comes in over both.
+    mApp->mWidgetMover->ScrollOffTogether({screen, this}, 1, true);
 }
 
 void NewUserDialog::Draw(Graphics* g)
@@ -237,11 +256,21 @@ void NewUserDialog::Draw(Graphics* g)
                           NEWUSER_CERTIFICATE_PROMPT_Y);
         }
     }
-    if (mStampTimer > 0)
+    // Landed, the stamp lies over everything; as the certificate leaves it goes with the paper,
+    // under whatever screen comes in over it.
+    if (mStampTimer > 0 && mSlidingOff)
+        DrawStamp(g);
+    else if (mStampTimer > 0)
         DeferOverlay(0);
 }
 
 void NewUserDialog::DrawOverlay(Graphics* g)
+{
+    if (!mSlidingOff)
+        DrawStamp(g);
+}
+
+void NewUserDialog::DrawStamp(Graphics* g)
 {
     if (mStampTimer <= 0 || IMAGE_APPROVEDSTAMP == nullptr)
         return;
@@ -266,11 +295,9 @@ void NewUserDialog::Resize(int x, int y, int w, int h)
     {
         // The field's place is given for the certificate centred on the 480x320 display (scaled
         // by the layout): it moves by the distance from there to where this certificate settles,
-        // and stays still while the certificate slides.
-        if (mSlidingOff)
-            return;
+        // and stays still while the certificate slides in. Leaving, the name goes with the paper.
         const int scale = VaskAppBase::mLayoutScaleFactor;
-        const int settledY = IsScrolling() ? mSlideTargetY : y;
+        const int settledY = IsScrolling() && !mSlidingOff ? mSlideTargetY : y;
         const int shiftX = x - (kLayoutDisplayWidth * scale - w) / 2;
         const int shiftY = settledY - (kLayoutDisplayHeight * scale - h) / 2;
         mEditWidget->Resize(NEWUSER_CERTIFICATE_NAME_EDIT_X + shiftX,

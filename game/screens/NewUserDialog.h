@@ -70,6 +70,12 @@ class NewUserDialog : public SkelvDialog, public EditListener
     static std::wstring FormatDate(const std::wstring& format, int day, int month, int year);
     // The stamp's scale t steps after the approval: from 3 down to 1 over the landing steps.
     static float StampScale(int t);
+    // The approval stamp at its place on the certificate, at its scale for the steps since the
+    // approval; nothing before it.
+    void DrawStamp(Graphics* g);
+    // Leaves sliding with the screen under it, which is sliding off the same way to the left,
+    // instead of slipping off the top; the mover deletes it when it has gone.
+    void LeaveWith(Widget* screen);
 
     AppRoles* mApp;           // not owned
     EditWidget* mEditWidget;  // owned; id 0

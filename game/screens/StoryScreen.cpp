@@ -6,6 +6,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/TextDrawObserver.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/ScrollWidget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -405,7 +406,7 @@ void StoryScreen::InitText()
     const TRect<int> panel = GetPanel();
     const int groupLeft = GetMasterCard().mX;
     mNextRestX = (groupLeft + panel.mX + panel.mWidth - mNextButton->Width()) / 2;
-    mNextRestY = mApp->mDisplay.letterboxY + kNextRow * LayoutUnit();
+    mNextRestY = NextRowY();
     mNextButton->Move(-mNextButton->Width() - STORY_OK_BT_START_OFFSCREEN_OFFSET, mNextRestY);
     mContinueButton->SetVisible(mWin);
 }
@@ -595,6 +596,13 @@ void StoryScreen::Draw(Graphics* g)
         DrawDream(g);
         return;
     }
+    // NEXT slides in along its row from past the screen's left edge, which cuts its label as it
+    // comes: the row is a view sliding across.
+    if (TextDrawObserver* observer = GetTextDrawObserver();
+        observer != nullptr && mNextButton->mVisible && mNextButton->Left() != mNextRestX)
+        observer->ScrollingViewDrawn(TRect<int>(g->mClipRect.mX, int(g->mTransY) + mNextButton->Top(),
+                                                g->mClipRect.mWidth, mNextButton->mHeight),
+                                     true, false);
     DrawPage(g);
 }
 
@@ -665,6 +673,14 @@ void StoryScreen::DrawPage(Graphics* g)
     }
 }
 
+int StoryScreen::NextRowY() const
+{
+    // As far above the screen's foot as on the layout: on a display taller than the layout the
+    // page's group takes the room below it instead of leaving an empty band under NEXT.
+    const DisplayLayout& display = mApp->mDisplay;
+    return 2 * display.letterboxY + kNextRow * LayoutUnit();
+}
+
 TRect<int> StoryScreen::GetPanel() const
 {
     // The title heads the letterboxed layout on a display taller than it, the group stands under
@@ -673,7 +689,7 @@ TRect<int> StoryScreen::GetPanel() const
     const TRect<int> box = PageTextBox(display);
     const int u = LayoutUnit();
     const int top = display.letterboxY + (kTitleFoot + kGroupGap) * u;
-    const int bottom = display.letterboxY + (kNextRow - kNextGap) * u;
+    const int bottom = NextRowY() - kNextGap * u;
     // Across: centred on the text's box, reaching the side margin on the right.
     const int right = display.letterboxX + 480 * u + 2 * display.gutterWidth - kSideMargin * u;
     const int inflate = std::max(kPanelInflate, right - box.mX - box.mWidth);

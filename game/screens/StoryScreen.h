@@ -63,6 +63,8 @@ class StoryScreen : public Widget, public ButtonListener
     std::wstring GetHeading() const;
     // Where the text sits: the scroll widget's rectangle when there is one, else the text's.
     TRect<int> GetTextBox() const;
+    // The row NEXT rests on.
+    int NextRowY() const;
     // The page's panel: the heading and the text's box under it, fitted to them and centred
     // between the title and NEXT.
     TRect<int> GetPanel() const;

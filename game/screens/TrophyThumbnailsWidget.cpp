@@ -78,9 +78,18 @@ TRect<int> ThumbFace(int column, int cellY)
         TRect<int>(EdgeInset() + column * ColumnPitch(), cellY, TROPHY_SCR_THUMB_W, TROPHY_SCR_THUMB_H));
 }
 
+// The right edge of a won challenge's star on a small picture.
+int StarRight(const TRect<int>& face)
+{
+    Image* star = IMAGE_DLG_LITTLE_GOLD_STAR;
+    return face.mX + kStarInset + (star != nullptr ? star->GetWidth() : 0);
+}
+
 // A small picture's level caption ("6-2") on a dark tag over the art's own at its top middle,
-// in the caption font at its own size: legible over the busy art at every display size.
-void DrawCaptionTag(Graphics* g, const LevelInfo& level, const TRect<int>& face)
+// in the caption font at its own size: legible over the busy art at every display size. Beside a
+// won challenge's star at the picture's top left the tag starts clear of the star and still
+// reaches over the art's caption.
+void DrawCaptionTag(Graphics* g, const LevelInfo& level, const TRect<int>& face, bool won)
 {
     Font* font = FONT_OVERLOAD12OUTLINE;
     if (font == nullptr)
@@ -92,9 +101,17 @@ void DrawCaptionTag(Graphics* g, const LevelInfo& level, const TRect<int>& face)
     const int textH = font->GetAscent() + font->GetDescent();
     const int pad = std::max(2, textH / 5);
     // Wide enough to hide the art's caption (two fifths of the picture) as well.
-    const int w = std::min(face.mWidth - 2, std::max(textW + 2 * pad, face.mWidth * 2 / 5 + 2));
+    int w = std::min(face.mWidth - 2, std::max(textW + 2 * pad, face.mWidth * 2 / 5 + 2));
     const int h = std::min(face.mHeight / 2, textH);
-    const int x = face.mX + (face.mWidth - w) / 2;
+    int x = face.mX + (face.mWidth - w) / 2;
+    // The rim stands a layout unit and more clear of the star.
+    const int clear = StarRight(face) + 1 + 2 * LayoutUnit();
+    if (won && x < clear)
+    {
+        const int right = std::min(face.mX + face.mWidth - 2, std::max(x + w, clear + textW + 2 * pad));
+        x = clear;
+        w = right - x;
+    }
     const int y = face.mY + 1;
     // A light rim round the plate, their corners cut by a pixel.
     g->SetColor(Color(kCaptionTagRim));
@@ -337,7 +354,8 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
             }
             DrawPicture(g, info, face);
             if (info.mFirstLevel != nullptr)
-                DrawCaptionTag(g, *info.mFirstLevel, face);
+                DrawCaptionTag(g, *info.mFirstLevel, face,
+                               info.mWon && IMAGE_DLG_LITTLE_GOLD_STAR != nullptr);
             if (info.mWon && IMAGE_DLG_LITTLE_GOLD_STAR != nullptr)
                 g->DrawImage(IMAGE_DLG_LITTLE_GOLD_STAR, face.mX + kStarInset, face.mY + kStarInset);
             g->SetColor(kOutlineGrey);

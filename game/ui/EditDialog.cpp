@@ -2,8 +2,6 @@
 
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/TextDrawObserver.h"
-#include "framework/graphics/VertexBatch.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/DialogListener.h"
 #include "framework/widgets/EditWidget.h"
@@ -124,13 +122,6 @@ void EditDialog::Update()
 
 void EditDialog::Draw(Graphics* g)
 {
-    // While it slides in or off, the dialog's lines run past the screen's edge on their way.
-    if (TextDrawObserver* observer = IsScrolling() ? GetTextDrawObserver() : nullptr)
-    {
-        int width = 0, height = 0;
-        GetScreenSize(&width, &height);
-        observer->ScrollingViewDrawn(TRect<int>(0, 0, width, height), false, true);
-    }
     SkelvDialog::Draw(g);
     DrawCaptionField(g, *mEditWidget);
     DrawKeptLetters(g);

@@ -15,11 +15,6 @@
 namespace Vask
 {
 
-namespace
-{
-constexpr int kBackdropAlpha = 127;
-}
-
 std::wstring PickerText(int id, const wchar_t* fallback)
 {
     return gVaskAppBase != nullptr ? gVaskAppBase->mLoc.GetString(id, fallback) : std::wstring(fallback);
@@ -68,12 +63,12 @@ bool IsShownByApp(AppRoles* app, Widget* widget)
     return widget != nullptr && app->mWidgetManager != nullptr && app->mWidgetManager->HasWidget(widget);
 }
 
-void DrawPaneBackdrop(Graphics* g, const Widget* pane, int extra, int below)
+void DrawPaneBackdrop(Graphics* g, const Widget* pane, int extra, int below, int alpha)
 {
     if (IMAGE_DLG_TEXTRECT == nullptr)
         return;
     g->SetColorizeImages(true);
-    g->SetColor(Color(0, 0, 0, kBackdropAlpha));
+    g->SetColor(Color(0, 0, 0, alpha));
     MyDrawImageBox(g,
                    TRect<int>(pane->mX - extra, pane->mY - extra, pane->mWidth + 2 * extra,
                               pane->mHeight + 2 * extra + below),

@@ -25,8 +25,10 @@ int WriteBalancedCentred(Graphics* g, const TRect<int>& rect, const std::wstring
 // Whether the widget is in the application's widget manager.
 bool IsShownByApp(AppRoles* app, Widget* widget);
 // The dark panel behind a picker's pane: the pane's rectangle grown by extra on every side, and
-// by below more at its foot.
-void DrawPaneBackdrop(Graphics* g, const Widget* pane, int extra, int below = 0);
+// by below more at its foot, black at alpha over what lies behind.
+constexpr int kPaneBackdropAlpha = 127;
+void DrawPaneBackdrop(Graphics* g, const Widget* pane, int extra, int below = 0,
+                      int alpha = kPaneBackdropAlpha);
 // The off-screen image of a selected thumbnail (RGB 565, one level thumbnail's size), made on
 // first use; null while the thumbnail sheet is not loaded.
 MemoryImage* EnsureThumbnailImage(MemoryImage*& image);

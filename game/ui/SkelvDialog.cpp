@@ -4,6 +4,8 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/TextDrawObserver.h"
+#include "framework/graphics/VertexBatch.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
@@ -179,6 +181,17 @@ void SkelvDialog::Update()
         if (mDeleteWhenOff && gVaskAppBase != nullptr)
             gVaskAppBase->SafeDeleteWidget(this);
     }
+}
+
+void SkelvDialog::DrawAll(ModalFlags* flags, Graphics* g)
+{
+    if (TextDrawObserver* observer = IsScrolling() ? GetTextDrawObserver() : nullptr)
+    {
+        int width = 0, height = 0;
+        GetScreenSize(&width, &height);
+        observer->ScrollingViewDrawn(TRect<int>(0, 0, width, height), mSlideStepX != 0, true);
+    }
+    Dialog::DrawAll(flags, g);
 }
 
 void SkelvDialog::Draw(Graphics* g)

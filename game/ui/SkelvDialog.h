@@ -54,6 +54,9 @@ class SkelvDialog : public Dialog
     using Dialog::ButtonPress;
     void ButtonPress(int) override {}
     void Update() override;
+    // While the dialog slides, tells the text draw observer that its lines run past the screen's
+    // edge along the slide, then draws the dialog and its children.
+    void DrawAll(ModalFlags* flags, Graphics* g) override;
     void Draw(Graphics* g) override;
     void Resize(int x, int y, int w, int h) override;
     void Resize(const TRect<int>& rect) override { Dialog::Resize(rect); }

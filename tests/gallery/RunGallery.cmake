@@ -44,7 +44,9 @@ function(run_road dir road profile display)
   endforeach()
 endfunction()
 
-run_road(${HERE} gallery "" 960x640)
+# Every frame of the first shot's tally, from its first count to its score's flight, has its texts
+# measured.
+run_road(${HERE} gallery "" 960x640 --text-frames 690-800)
 # The screens a fresh player does not reach, along the screen tests' roads for players who have
 # progressed (mkprofile's points).
 run_road(${SCREENS} profile-entry "" 960x640)
@@ -72,6 +74,13 @@ run_road(${SCREENS} masters-duel Ann:stage-3 960x640)
 run_road(${SCREENS} duel-banner Ann:stage-3 960x640)
 run_road(${SCREENS} adventure-stats Ann:stage-3 960x640)
 run_road(${SCREENS} progress-reveals Ann:second-reveals 960x640)
+# The evening menu, the win screen and the master selections also between the wide display's
+# gutters.
+run_road(${SCREENS} menu-adventure Tester:stage-3 1136x640 --probes ${SCREENS}/menu-evening.probes
+  --local-time 2025-03-04T20:00)
+run_road(${SCREENS} menu-notes-win Ann:stage-3 1136x640)
+run_road(${SCREENS} masters-quickplay Ann:stage-3 1136x640)
+run_road(${SCREENS} masters-duel Ann:stage-3 1136x640)
 # The finale's road also on the letterboxed 1024x768 display and between the wide display's gutters.
 # Every frame from the board opening through the finale and the results has its texts measured.
 foreach(display 960x640 1024x768 1136x640)

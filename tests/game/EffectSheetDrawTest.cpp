@@ -8,6 +8,7 @@
 #include "framework/app/VaskAppBase.h"
 #include "framework/core/MTRand.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/VertexBatch.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Ball.h"
 #include "game/Field/LayoutConstants.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -118,6 +120,14 @@ class EffectSheet : public ::testing::Test
     {
         std::string error;
         EXPECT_TRUE(mSession->SaveScreen(std::string(VASK_BINARY_DIR) + "/" + png, &error)) << error;
+        Read();
+    }
+    // Ends the frame and reads it back.
+    void Read()
+    {
+        SwitchToMainContext();
+        EndFrame();
+        glFinish();
         mPixels.assign(size_t(mCanvasW) * mCanvasH * 4, 0);
         glReadPixels(0, 0, mCanvasH, mCanvasW, GL_RGBA, GL_UNSIGNED_BYTE, mPixels.data());
     }
@@ -358,16 +368,25 @@ TEST_F(EffectSheet, PlayAndPowersAtThreeAges)
 // The fever finale: the bucket's rays and stars, the score panel, the rainbow and the letters.
 class EffectFinale : public EffectSheet, public ::testing::WithParamInterface<std::array<int, 2>>
 {
+  protected:
+    // The bundle and a screen of the parameter's size, drawn in 3D; false when the test cannot go on.
+    bool OpenSize()
+    {
+        const int w = GetParam()[0], h = GetParam()[1];
+        const std::string folder = std::to_string(w) + "x" + std::to_string(h) + "/";
+        Open(folder.c_str(), w, h, w, h);
+        if (IsSkipped() || HasFatalFailure())
+            return false;
+        Graphics::Set3D(true);
+        return true;
+    }
 };
 
 TEST_P(EffectFinale, RaysStarsPanelRainbowAndLetters)
 {
     const int w = GetParam()[0], h = GetParam()[1];
-    const std::string folder = std::to_string(w) + "x" + std::to_string(h) + "/";
-    Open(folder.c_str(), w, h, w, h);
-    if (IsSkipped() || HasFatalFailure())
+    if (!OpenSize())
         return;
-    Graphics::Set3D(true);
 
     Effect* panel = Effects().AddFeverScoreText();
     Effect* rainbow = Effects().AddFeverRainbow(1000);
@@ -402,6 +421,53 @@ TEST_P(EffectFinale, RaysStarsPanelRainbowAndLetters)
     const Rgb letter = Peak(int(lx * s) - 6, int(ly * s) + 30 - 6, 13, 13);
     EXPECT_GT(letter[0], 200) << "letter";
     EXPECT_GT(letter[1], 150) << "letter";
+}
+
+// HSV saturation of a pixel, 0 to 1.
+double Saturation(const Rgb& p)
+{
+    const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+    return hi == 0 ? 0.0 : double(hi - lo) / double(hi);
+}
+
+// The standing rainbow steps through its band's columns; drawn filtered, as the game draws, every
+// column keeps the band opaque over a grey sky: a brighter or darker band, never a paler one.
+TEST_P(EffectFinale, RainbowStaysOpaqueThroughItsShimmer)
+{
+    const int w = GetParam()[0], h = GetParam()[1];
+    if (!OpenSize())
+        return;
+    Effect* rainbow = Effects().AddFeverRainbow(100000);
+    Run(100);
+
+    // The middle half of the band at the arc's top.
+    const float s = S(), band = 100.0f * float(h) / 600.0f;
+    const int arcX = int(rainbow->mX * s), arcY = int(rainbow->mY * s - 350.0f * float(h) / 600.0f);
+    const int top = arcY - int(band / 4.0f), rows = int(band / 2.0f);
+    double least = 1.0, most = 0.0;
+    int leastFrame = 0;
+    for (int step = 0; step < 100; ++step)
+    {
+        Graphics g;
+        g.SetLinearBlend(true);
+        g.SetColor(Color(128, 128, 128));
+        g.FillRect(0, 0, w, h);
+        Effects().Draw(&g, 0);
+        Read();
+        double sum = 0.0;
+        for (int y = top; y < top + rows; ++y)
+            sum += Saturation(At(arcX, y));
+        const double mean = sum / rows;
+        if (mean < least)
+        {
+            least = mean;
+            leastFrame = rainbow->mFrame;
+        }
+        most = std::max(most, mean);
+        Run(1);
+    }
+    EXPECT_GT(most, 0.5) << "the band's colours";
+    EXPECT_GT(least, most * 0.85) << "the band pales at its step " << leastFrame;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EffectFinale,

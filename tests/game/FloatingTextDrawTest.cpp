@@ -199,6 +199,48 @@ TEST_F(FloatingTextDraw, ScaledLinesAllFitTheirImage)
     EXPECT_NEAR((s.top + s.bottom) / 2.0, 160.0, h / 2) << "the block centred on the text's y, h " << h;
 }
 
+// A banner slamming in from five times its size grows no wider than the room it is drawn in: its
+// first frame spans most of the room, whole, and it still settles at its own size.
+TEST_F(FloatingTextDraw, SlamStaysWholeWithinItsRoom)
+{
+    FloatingText* plain = AddText(450, 150);
+    plain->SetText("Computer's Turn");
+    plain->mBackShade = false;
+    plain->mShadowColor = 0;
+    plain->mHasColorCodes = false;
+    FloatingText* slam = AddText(450, 450);
+    slam->SetText("Computer's Turn");
+    slam->mBackShade = false;
+    slam->mShadowColor = 0;
+    slam->mHasColorCodes = false;
+    slam->AddScale(5.0f, 0);
+    slam->AddScale(1.0f, 35);
+    ASSERT_GT(slam->mDisplayWidth * 5, 400) << "wider than the room at its largest";
+
+    const TRect<int> room(40, 0, 400, kHeight);
+    auto draw = [&](const std::string& png)
+    {
+        Graphics g;
+        g.SetColor(kBackground);
+        g.FillRect(0, 0, kWidth, kHeight);
+        DrawFloatingTexts(&g, mTexts, 1, nullptr, room);
+        return SaveAndRead(png);
+    };
+    Pixels px = draw("floating_text_slam.png");
+    const Found p = Scan(px, 0, 0, kWidth, kHeight / 2);
+    const Found s = Scan(px, 0, kHeight / 2 - 40, kWidth, kHeight);
+    ASSERT_GT(p.white, 20);
+    EXPECT_GE(s.left, room.mX) << "the words stay whole in the room";
+    EXPECT_LT(s.right, room.mX + room.mWidth);
+    EXPECT_GT(s.right - s.left, (p.right - p.left) * 3 / 2) << "it still slams in large";
+
+    slam->mFrame = 35;
+    slam->UpdateScale();
+    px = draw("floating_text_slam_settled.png");
+    const Found settled = Scan(px, 0, kHeight / 2 - 40, kWidth, kHeight);
+    EXPECT_NEAR(settled.right - settled.left, p.right - p.left, 3) << "it settles at its own size";
+}
+
 TEST_F(FloatingTextDraw, TipArrowSitsLeftOfTheBlock)
 {
     ASSERT_NE(IMAGE_TIPARROW, nullptr);
@@ -269,4 +311,41 @@ TEST_F(FloatingTextDraw, ImagesMadeAheadDrawTheSamePictureWithoutSwitchingTarget
     EXPECT_EQ(GetRenderStats().targetSwitches, 0);
     const Pixels ahead = SaveAndRead("floating_text_ahead.png");
     EXPECT_TRUE(ahead.rgba == whileDrawing.rgba) << "the same picture";
+}
+
+// A text drawn line by line that starts to scale (a shot's score leaving for its pod) is drawn
+// through its image from then on: its glyphs stay where they stood, whatever its justification,
+// then shrink about their middle.
+TEST_F(FloatingTextDraw, ATextStartingToScaleStaysWhereItStood)
+{
+    for (const int justify : {0, -1, 1})
+        for (const int vJustify : {-1, 0})
+        {
+            mTexts.Clear();
+            FloatingText* t = AddText(450, 300);
+            t->SetText("10,780");
+            t->mBackShade = false;
+            t->mShadowColor = 0;
+            t->mHasColorCodes = false;
+            t->mJustify = justify;
+            t->mVJustify = vJustify;
+            const Found before = Scan(DrawAll("floating_text_before_scale.png"), 0, 0, kWidth, kHeight);
+            ASSERT_EQ(t->mImage, nullptr);
+            ASSERT_GT(before.white, 20);
+            for (const float scale : {0.999f, 0.8f})
+            {
+                t->mScale = scale;
+                const Found after = Scan(DrawAll("floating_text_scaling.png"), 0, 0, kWidth, kHeight);
+                ASSERT_NE(t->mImage, nullptr);
+                const std::string what = "justify " + std::to_string(justify) + ", vertical " +
+                                         std::to_string(vJustify) + ", scale " + std::to_string(scale);
+                // Shrinking about the block's middle moves the ink a little toward it.
+                const double slack = 2.0 + (1.0 - scale) * FONT_OVERLOAD24->GetHeight() / 2.0;
+                EXPECT_NEAR((after.left + after.right) / 2.0, (before.left + before.right) / 2.0, slack)
+                    << what;
+                EXPECT_NEAR((after.top + after.bottom) / 2.0, (before.top + before.bottom) / 2.0, slack)
+                    << what;
+                EXPECT_NEAR(after.right - after.left, (before.right - before.left) * scale, 3.0) << what;
+            }
+        }
 }

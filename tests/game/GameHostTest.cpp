@@ -16,6 +16,7 @@
 #include "game/records/PlayerInfo.h"
 #include "game/records/ProfileMgr.h"
 #include "game/rules/LogicMgr.h"
+#include "game/screens/MainMenu.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/Preferences.h"
 #include "platform/host/Screenshot.h"
@@ -243,6 +244,34 @@ TEST_F(GameHost, EveningMenuNeverLoadsTheDayArt)
         ASSERT_FALSE(app->mResourceManager->IsGroupLoaded("MainMenuBorrin")) << "frame " << frame;
     }
     EXPECT_TRUE(app->mResourceManager->IsGroupLoaded("MainMenuDusklen"));
+}
+
+// The next screen asks for the menu's art to go while the menu still slides off under it: the art
+// stays for every frame the menu is drawn, and goes with the menu.
+TEST_F(GameHost, MenuArtStaysWhileTheMenuSlidesOff)
+{
+    mController = std::make_unique<Vask::AppController>(Options("1 wait-loaded\n"),
+                                                        Vask::AppEntryPoints{Vask::AppMain, Vask::AppExit});
+    std::string error;
+    ASSERT_TRUE(mController->Launch(&error)) << error;
+    ASSERT_TRUE(mController->WaitForLoad(&error)) << error;
+    Vask::SkelvanderApp* app = App();
+    ASSERT_NE(app, nullptr);
+    app->ShowMainMenu();
+    RunFrames(10);
+    ASSERT_TRUE(app->mResourceManager->IsGroupLoaded("MainMenuCommon"));
+    app->ShowTrophyScreen(true);
+    ASSERT_EQ(app->mMainMenu, nullptr);
+    int frame = 0;
+    for (; Vask::MainMenu::LiveCount() > 0 && frame < 30; ++frame)
+    {
+        for (const char* group : {"MainMenuCommon", "MainMenuBorrin"})
+            ASSERT_TRUE(app->mResourceManager->IsGroupLoaded(group)) << group << ", frame " << frame;
+        RunFrames(1);
+    }
+    EXPECT_GT(frame, 0) << "the menu slid off";
+    EXPECT_EQ(Vask::MainMenu::LiveCount(), 0);
+    EXPECT_FALSE(app->mResourceManager->IsGroupLoaded("MainMenuCommon")) << "gone with the menu";
 }
 
 // The quit button ends the run as a closed window does: status 0, before the frame limit, with

@@ -651,4 +651,32 @@ TEST_F(Flow, OpenOptionsDialogLeavesDiagonallyWhenTheMenuOpens)
     EXPECT_NE(std::find(mApp.mLog.begin(), mApp.mLog.end(), "finish options yes apply"), mApp.mLog.end());
 }
 
+// The main menu built over an options form: a form still open stays above the menu, one that is
+// sliding off (the in-game form leaving with the board) goes under it.
+TEST_F(Flow, OnlyAnOpenOptionsFormStaysAboveTheNewMenu)
+{
+    AddProfile();
+    for (const bool leaving : {false, true})
+    {
+        SCOPED_TRACE(leaving ? "leaving" : "open");
+        auto* form = new Vask::OptionsDialog(&mApp, true);
+        mApp.AddDialog(DialogId::Options, form);
+        if (leaving)
+            form->DoScrollOff(true);
+        mApp.ShowMainMenu();
+        const auto& widgets = mApp.mWidgetManager->mWidgets;
+        const auto position = [&](const Vask::Widget* widget)
+        { return std::distance(widgets.begin(), std::find(widgets.begin(), widgets.end(), widget)); };
+        ASSERT_NE(mApp.mMainMenu, nullptr);
+        if (leaving)
+            EXPECT_LT(position(form), position(mApp.mMainMenu));
+        else
+            EXPECT_GT(position(form), position(mApp.mMainMenu));
+        mApp.KillDialog(DialogId::Options);
+        mApp.CleanupScreens(true, true);
+        Steps(Vask::WidgetMover::kSlideSteps + 2);
+        mApp.ProcessSafeDeleteList();
+    }
+}
+
 } // namespace

@@ -49,7 +49,8 @@ const std::vector<FontRecipe>& FontRecipes()
         {"FONT_OVERLOADMONO12", "DejaVuSansMono-Bold.ttf", 12, FontLook::Plain},
         {"FONT_PLAIN", "DejaVuSans.ttf", 11, FontLook::Plain},
         {"FONT_PLAIN2", "DejaVuSans-Bold.ttf", 11, FontLook::Plain},
-        {"FONT_PLAIN2OUTLINE", "DejaVuSans-Bold.ttf", 11, FontLook::Outline},
+        // The win screen's credits write the player's name in it: large enough to read at 480x320.
+        {"FONT_PLAIN2OUTLINE", "DejaVuSans-Bold.ttf", 15, FontLook::Outline},
         {"FONT_PLAINOUTLINE", "DejaVuSans.ttf", 11, FontLook::Outline},
         {"FONT_SCORE_DISP", "DejaVuSansMono-Bold.ttf", 13, FontLook::Outline},
         {"FONT_SMALL", "DejaVuSans.ttf", 9, FontLook::Plain},

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace Vask::Bundle
 {
@@ -821,46 +822,60 @@ bool DrawsOwnSkyBody(const std::string& name)
 // The day menu on a display taller than its layout: the meadow runs on below the buttons, and
 // a flowering hedge along the foot fills that band, tallest in the corners under the buttons'
 // columns (the master's lectern stands in front of its middle). extra: the band's height.
+// A calm hedge: each of its two rows one silhouette of overlapping mounds in one shade, lit from
+// above, the back row darker, and a few small blooms along the front row's crown.
 void MenuHedge(cairo_t* cr, double w, double h, double extra, uint32_t seed)
 {
     Rand rnd(seed);
     const Rgb leaf = Hex(0x2e8a3a);
     const Rgb flowers[] = {Hex(0xff7ab0), Hex(0xffe050), Hex(0xffffff), Hex(0xb080ff)};
+    struct Mound
+    {
+        double x, cy, r;
+    };
     for (int layer = 0; layer < 2; ++layer)
-        for (double x = -8 + layer * 13; x < w + 16; x += 24 + rnd.Next() * 8)
+    {
+        std::vector<Mound> mounds;
+        for (double x = -10 + layer * 19; x < w + 20; x += 34 + rnd.Next() * 8)
         {
             // Taller towards the corners: 0 in the middle, 1 at the edges.
             const double edge = std::min(1.0, std::fabs(x - w / 2) / (w / 2));
-            const double r = extra * (0.34 + 0.46 * edge * edge) * (layer == 0 ? 1.0 : 0.85) + rnd.Next() * 4;
-            const double cy = h - r * 0.55 + (layer == 0 ? 0 : 6);
-            cairo_arc(cr, x, cy, r, 0, 2 * kPi);
-            cairo_pattern_t* bush =
-                cairo_pattern_create_radial(x - r * 0.3, cy - r * 0.45, r * 0.1, x, cy, r);
-            Stop(bush, 0, Light(leaf, layer == 0 ? 0.25 : 0.4));
-            Stop(bush, 1, Dark(leaf, layer == 0 ? 0.45 : 0.3));
-            FillWith(cr, bush);
-            cairo_arc(cr, x, cy, r, kPi * 1.05, kPi * 1.7);
-            Set(cr, Light(leaf, 0.55), 0.5);
-            cairo_set_line_width(cr, 1.2);
-            cairo_stroke(cr);
-            const int blooms = 2 + int(rnd.Next() * 3);
-            for (int k = 0; k < blooms; ++k)
+            const double r = extra * (0.4 + 0.42 * edge * edge) * (layer == 0 ? 1.0 : 0.85) + rnd.Next() * 3;
+            mounds.push_back({x, h - r * 0.55 + (layer == 0 ? 0 : 5), r});
+        }
+        cairo_new_path(cr);
+        for (const Mound& m : mounds)
+        {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, m.x, m.cy, m.r, 0, 2 * kPi);
+        }
+        cairo_rectangle(cr, -1, h - extra * 0.3, w + 2, extra * 0.3 + 1);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_pattern_t* shade = cairo_pattern_create_linear(0, h - extra * 0.95, 0, h);
+        Stop(shade, 0, layer == 0 ? Dark(leaf, 0.1) : Light(leaf, 0.22));
+        Stop(shade, 1, layer == 0 ? Dark(leaf, 0.5) : Dark(leaf, 0.3));
+        FillWith(cr, shade);
+        if (layer == 0)
+            continue;
+        // Blooms on every other mound of the front row, near its crown.
+        for (size_t i = 0; i < mounds.size(); i += 2)
+        {
+            const Mound& m = mounds[i];
+            const double ang = kPi * (1.3 + rnd.Next() * 0.4), dist = m.r * (0.55 + rnd.Next() * 0.2);
+            const double fx = m.x + std::cos(ang) * dist, fy = m.cy + std::sin(ang) * dist;
+            const Rgb petal = flowers[int(rnd.Next() * 4) % 4];
+            for (int p = 0; p < 5; ++p)
             {
-                const double ang = kPi * (1.1 + rnd.Next() * 0.8), dist = r * (0.35 + rnd.Next() * 0.5);
-                const double fx = x + std::cos(ang) * dist, fy = cy + std::sin(ang) * dist;
-                const Rgb petal = flowers[int(rnd.Next() * 4) % 4];
-                for (int p = 0; p < 5; ++p)
-                {
-                    const double pa = p * 2 * kPi / 5;
-                    cairo_arc(cr, fx + std::cos(pa) * 2.2, fy + std::sin(pa) * 2.2, 1.8, 0, 2 * kPi);
-                    Set(cr, petal);
-                    cairo_fill(cr);
-                }
-                cairo_arc(cr, fx, fy, 1.3, 0, 2 * kPi);
-                Set(cr, Hex(petal.r > 0.9 && petal.g > 0.8 ? 0xff9a30 : 0xffe050));
+                const double pa = p * 2 * kPi / 5;
+                cairo_arc(cr, fx + std::cos(pa) * 1.6, fy + std::sin(pa) * 1.6, 1.3, 0, 2 * kPi);
+                Set(cr, petal, 0.85);
                 cairo_fill(cr);
             }
+            cairo_arc(cr, fx, fy, 0.9, 0, 2 * kPi);
+            Set(cr, Hex(petal.r > 0.9 && petal.g > 0.8 ? 0xff9a30 : 0xffe050));
+            cairo_fill(cr);
         }
+    }
 }
 
 void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
@@ -877,9 +892,13 @@ void Backdrop(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     Rand rnd(Seed(a.name, a.cel));
     if (night)
     {
+        // A taller or wider display stretches the picture's edge rows and columns over its bands:
+        // the stars keep clear of those edges, so none is drawn out into a streak.
+        constexpr double kStarEdge = 4;
         for (int i = 0; i < 70; ++i)
         {
-            const double x = rnd.Next() * w, y = rnd.Next() * h * 0.6, r = 0.4 + rnd.Next() * 0.9;
+            const double x = std::clamp(rnd.Next() * w, kStarEdge, w - kStarEdge);
+            const double y = std::max(rnd.Next() * h * 0.6, kStarEdge), r = 0.4 + rnd.Next() * 0.9;
             Set(cr, {1, 1, 0.9}, 0.4 + rnd.Next() * 0.6);
             cairo_arc(cr, x, y, r, 0, 2 * kPi);
             cairo_fill(cr);
@@ -1805,6 +1824,7 @@ void Ribbon(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     const double w = a.w, h = a.h;
     const Rgb c = Hex(s.colour);
     const bool banner = a.name.rfind("banner_", 0) == 0;
+    const bool small = !banner && h < 16;
     if (banner)
     {
         // A banner: one band runs behind the plate from end to end, its swallow-tailed ends out
@@ -1834,26 +1854,41 @@ void Ribbon(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     }
     else
     {
-        // Folded ends
+        // Folded ends: a tiny ribbon's plate takes nearly its whole width, its ends peeking out
+        // below it.
+        const double end = small ? 0.2 : 0.18, top = small ? 0.4 : 0.25;
         for (int side = 0; side < 2; ++side)
         {
             const double x0 = side == 0 ? 0 : w, dir = side == 0 ? 1 : -1;
-            cairo_move_to(cr, x0, h * 0.25);
-            cairo_line_to(cr, x0 + dir * w * 0.18, h * 0.25);
-            cairo_line_to(cr, x0 + dir * w * 0.18, h);
+            cairo_move_to(cr, x0, h * top);
+            cairo_line_to(cr, x0 + dir * w * end, h * top);
+            cairo_line_to(cr, x0 + dir * w * end, h);
             cairo_line_to(cr, x0, h);
-            cairo_line_to(cr, x0 + dir * w * 0.07, h * 0.62);
+            cairo_line_to(cr, x0 + dir * w * 0.07, h * (top + 1) / 2);
             cairo_close_path(cr);
             Set(cr, Dark(c, 0.3));
             cairo_fill(cr);
         }
     }
     // A banner's plate stands in the middle of its band; other ribbons' at the top.
-    const double plateY = banner ? h * 0.1 : 0;
-    Glossy(cr, w * 0.1, plateY, w * 0.8, h * 0.8, h * 0.1, c);
+    const double plateY = banner ? h * 0.1 : 0, plateX = small ? w * 0.05 : w * 0.1;
+    Glossy(cr, plateX, plateY, w - 2 * plateX, h * 0.8, h * 0.1, c);
     if (!s.label.empty())
     {
-        Text(cr, a.fonts, s.label, w * 0.12, plateY, w * 0.76, h * 0.8, {1, 1, 1}, Dark(c, 0.6));
+        if (small)
+        {
+            // A small ribbon's label is written large and dark on its plate (white letters with
+            // a thin outline read pale on the gold at that size), narrowed rather than shrunk
+            // to fit: the letters keep the plate's height.
+            const double squeeze = 0.78;
+            cairo_save(cr);
+            cairo_scale(cr, squeeze, 1);
+            Text(cr, a.fonts, s.label, plateX / squeeze, plateY - h * 0.08, (w - 2 * plateX) / squeeze,
+                 h * 0.96, Dark(c, 0.86), c, false, 0.1);
+            cairo_restore(cr);
+        }
+        else
+            Text(cr, a.fonts, s.label, w * 0.12, plateY, w * 0.76, h * 0.8, {1, 1, 1}, Dark(c, 0.6));
         return;
     }
     // No label: a white tick in the band's middle, outlined in the ribbon's dark.
@@ -2439,8 +2474,9 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     }
     case Art::Frame:
         cairo_save(cr);
-        cairo_translate(cr, s.marginX, 0);
-        NineSlice(cr, w - s.marginX - s.marginRight, h, c, c2, 0, false, a.name == "IMAGE_DLG_DIALOGBOX");
+        cairo_translate(cr, s.marginX, s.marginTop);
+        NineSlice(cr, w - s.marginX - s.marginRight, h - s.marginTop, c, c2, 0, false,
+                  a.name == "IMAGE_DLG_DIALOGBOX");
         cairo_restore(cr);
         break;
     case Art::Panel:
@@ -2653,6 +2689,58 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
             cairo_set_line_width(cr, h * 0.07);
             cairo_stroke(cr);
             Text(cr, a.fonts, text, w * 0.12, h * 0.27, w * 0.76, h * 0.46, c, c2);
+            break;
+        }
+        if (text.empty() && a.name.find("DLG_TIP") != std::string::npos)
+        {
+            // A tip's sign: a lit bulb, no word beside the tip's own words.
+            const double r = std::min(w * 0.5, h * 0.44) * 0.62;
+            const double cx = w / 2, cy = h * 0.08 + r * 1.25;
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_width(cr, std::max(1.0, r * 0.16));
+            Set(cr, Light(c, 0.3), 0.9);
+            for (const double t : {-2.6, -2.0, -1.5708, -1.14, -0.54})
+            {
+                cairo_move_to(cr, cx + std::cos(t) * r * 1.3, cy + std::sin(t) * r * 1.3);
+                cairo_line_to(cr, cx + std::cos(t) * r * 1.6, cy + std::sin(t) * r * 1.6);
+            }
+            cairo_stroke(cr);
+            const double neck = r * 0.55, baseTop = cy + r * 0.8, baseH = r * 0.75;
+            cairo_pattern_t* base = cairo_pattern_create_linear(cx - neck, 0, cx + neck, 0);
+            Stop(base, 0.0, Hex(0x7a828c));
+            Stop(base, 0.45, Hex(0xdfe4ea));
+            Stop(base, 1.0, Hex(0x6a727c));
+            RoundRect(cr, cx - neck, baseTop, 2 * neck, baseH, neck * 0.3);
+            FillAndOutline(cr, base, Dark(c2, 0.2), std::max(0.5, r * 0.08));
+            Set(cr, Dark(c2, 0.2), 0.8);
+            cairo_set_line_width(cr, std::max(0.5, r * 0.07));
+            for (const double f : {0.35, 0.65})
+            {
+                cairo_move_to(cr, cx - neck, baseTop + baseH * f);
+                cairo_line_to(cr, cx + neck, baseTop + baseH * f);
+            }
+            cairo_stroke(cr);
+            cairo_arc(cr, cx, baseTop + baseH + r * 0.05, neck * 0.45, 0, kPi);
+            Set(cr, Dark(c2, 0.3));
+            cairo_fill(cr);
+            cairo_pattern_t* glass =
+                cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r);
+            Stop(glass, 0.0, {1, 1, 1});
+            Stop(glass, 0.45, Light(c, 0.35));
+            Stop(glass, 1.0, Dark(c, 0.15));
+            cairo_move_to(cr, cx - neck, baseTop);
+            cairo_arc(cr, cx, cy, r, kPi - std::asin(std::min(1.0, (baseTop - cy) / r)),
+                      std::asin(std::min(1.0, (baseTop - cy) / r)));
+            cairo_close_path(cr);
+            FillAndOutline(cr, glass, c2, std::max(0.8, r * 0.12));
+            cairo_move_to(cr, cx - r * 0.35, cy + r * 0.1);
+            cairo_line_to(cr, cx - r * 0.15, cy - r * 0.2);
+            cairo_line_to(cr, cx, cy + r * 0.05);
+            cairo_line_to(cr, cx + r * 0.15, cy - r * 0.2);
+            cairo_line_to(cr, cx + r * 0.35, cy + r * 0.1);
+            Set(cr, Hex(0xe07010));
+            cairo_set_line_width(cr, std::max(0.6, r * 0.1));
+            cairo_stroke(cr);
             break;
         }
         if (a.name.find("CAM") != std::string::npos || a.name.find("REPLAY_LOGO") != std::string::npos)
@@ -3019,36 +3107,37 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     }
     case Art::Plate:
     {
-        const double top = std::max(1.0, h - w / 2 - h * 0.35);
-        const double r = std::min(w / 2 - 1, h - top - 1);
-        cairo_move_to(cr, 1, h - 1);
-        cairo_line_to(cr, 1, top + r);
-        cairo_curve_to(cr, 1, top + r * 0.3, w / 2 - r, top, w / 2, top);
-        cairo_curve_to(cr, w / 2 + r, top, w - 1, top + r * 0.3, w - 1, top + r);
-        cairo_line_to(cr, w - 1, h - 1);
-        cairo_close_path(cr);
+        // The launcher's back: a capsule, arched over the master's window, whose round foot is
+        // concentric with the launcher's pivot (its centre lies r above the foot), so the
+        // launcher swings round the foot at every angle and never across the frame.
+        const double r = w / 2 - 1, cy = h - 1 - r, top = 1, corner = w * 0.38;
+        auto capsule = [&](double inset, double topInset)
+        {
+            const double x0 = 1 + inset, x1 = w - 1 - inset, y0 = top + topInset, k = corner - inset;
+            cairo_new_path(cr);
+            cairo_move_to(cr, x0, cy);
+            cairo_line_to(cr, x0, y0 + k);
+            cairo_curve_to(cr, x0, y0 + k * 0.45, x0 + k * 0.45, y0, x0 + k, y0);
+            cairo_line_to(cr, x1 - k, y0);
+            cairo_curve_to(cr, x1 - k * 0.45, y0, x1, y0 + k * 0.45, x1, y0 + k);
+            cairo_line_to(cr, x1, cy);
+            cairo_arc(cr, w / 2, cy, r - inset, 0, kPi);
+            cairo_close_path(cr);
+        };
+        capsule(0, 0);
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
         Stop(p, 0, Light(c, 0.35));
         Stop(p, 1, Dark(c, 0.35));
         FillAndOutline(cr, p, Dark(c, 0.55), 1.2);
-        {
-            // The master's niche: a shaded arch set into the plate, lit along its lower rim, an
-            // empty window while no master stands in it.
-            const double in = std::max(2.0, w * 0.09);
-            const double nTop = top + in, nr = std::max(1.0, r - in);
-            cairo_new_path(cr);
-            cairo_move_to(cr, 1 + in, h - 1);
-            cairo_line_to(cr, 1 + in, nTop + nr);
-            cairo_curve_to(cr, 1 + in, nTop + nr * 0.3, w / 2 - nr, nTop, w / 2, nTop);
-            cairo_curve_to(cr, w / 2 + nr, nTop, w - 1 - in, nTop + nr * 0.3, w - 1 - in, nTop + nr);
-            cairo_line_to(cr, w - 1 - in, h - 1);
-            cairo_close_path(cr);
-            cairo_pattern_t* niche = cairo_pattern_create_linear(0, nTop, 0, h);
-            Stop(niche, 0, Dark(c, 0.62));
-            Stop(niche, 0.6, Dark(c, 0.42));
-            Stop(niche, 1, Dark(c, 0.28));
-            FillAndOutline(cr, niche, Light(c, 0.25), 1.0);
-        }
+        // The master's niche: a shaded window set into the plate, lit along its rim, its top rim
+        // deep enough for the keystone jewel; empty while no master stands in it.
+        const double in = std::max(2.0, w * 0.09);
+        capsule(in, std::max(in, h * 0.12));
+        cairo_pattern_t* niche = cairo_pattern_create_linear(0, top + in, 0, h);
+        Stop(niche, 0, Dark(c, 0.62));
+        Stop(niche, 0.6, Dark(c, 0.42));
+        Stop(niche, 1, Dark(c, 0.28));
+        FillAndOutline(cr, niche, Light(c, 0.25), 1.0);
         break;
     }
     case Art::Sun:

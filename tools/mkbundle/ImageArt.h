@@ -91,7 +91,7 @@ struct ArtStyle
     bool letters = false;   // a label with one letter per cel
     int marginX = 0;        // clear columns on each side of a button face, left of a frame, gem or medal
     int marginRight = 0;    // clear columns right of a frame, gem or medal
-    int marginTop = 0;      // clear rows above a label
+    int marginTop = 0;      // clear rows above a label or a frame
     int variant = 0;        // the last number in the name (peg colour, mark shape)
 };
 
@@ -111,6 +111,7 @@ struct LabelFonts
 {
     cairo_font_face_t* bold = nullptr;
     cairo_font_face_t* serif = nullptr;
+    cairo_font_face_t* condensed = nullptr; // bold, narrow: words in tight places
 };
 
 struct CelArgs

@@ -130,7 +130,10 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_ZOOMCAM_RIGHT", Art::Label, 80, 18, 0xffffff, 0x204080, "ZOOM CAM"},
         {"IMAGE_ZOOMCAM", Art::Label, 80, 18, 0xffffff, 0x204080, "ZOOM CAM"},
         {"IMAGE_FEVERGLOWSTAR", Art::Star, 24, 24, 0xfff0a0, 0, ""},
-        {"IMAGE_FEVERRAINBOW", Art::Effect, 50, 24, 0xff6ab0, 0, ""},
+        // The rainbow samples one of 50 columns, truncated to a pixel edge and filtered: at 100
+        // pixels or more every such edge lies between two of its own columns, never on its side
+        // against the atlas's clear gap.
+        {"IMAGE_FEVERRAINBOW", Art::Effect, 100, 24, 0xff6ab0, 0, ""},
         {"IMAGE_FEVERRAY", Art::Effect, 32, 128, 0xfff0b0, 0, ""},
         {"IMAGE_FEVERSTAR0*", Art::Star, 16, 16, kPalette, 0, ""},
         {"IMAGE_FEVERSTAR1*", Art::Star, 24, 24, kPalette, 0, ""},
@@ -203,7 +206,9 @@ const std::vector<StyleRow>& StyleTable()
         // The arch's keystone jewel: within its rim (8 high), clear of the masters' heads.
         {"IMAGE_IP_SHOOTERORB", Art::Orb, 9, 9, 0x9ad0ff, 0, ""},
         {"IMAGE_IP_SHOOTER", Art::Bar, 34, 32, 0x9aa4b8, 0, "", 1, 3},
-        {"IMAGE_IP*_SHOOTERBACK", Art::Plate, 80, 56, kTheme, 0, ""},
+        // Its round foot centred on the launcher's pivot (213, 37 on the board), one pixel inside the
+        // launcher's sweep.
+        {"IMAGE_IP*_SHOOTERBACK", Art::Plate, 50, 62, kTheme, 0, ""},
         {"IMAGE_IP*_LEFT_HANDED_BAR", Art::Pillar, 53, 320, kTheme, 0, ""},
         // The side bars fill the 44-pixel gutters of the wide display.
         {"IMAGE_IP*_LEFT_BAR", Art::Pillar, 44, 320, kTheme, 0, ""},
@@ -216,14 +221,17 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_IP*_WHEEL_FRAME", Art::Frame, 50, 274, kTheme, 0, ""},
         {"IMAGE_IP*_BALLOFRAME", Art::Frame, 40, 274, kTheme, 0, "", 1, 1, 1.0, false, 5, 0},
         // The fever meter's rail: its badge at the top, its lights and their four marks inside,
-        // down to just above the camera button (y 277).
-        {"IMAGE_IP*_FEVERMETER_FRAME", Art::Frame, 24, 274, kTheme, 0, ""},
+        // down to just above the camera button (y 277). Its top rows stay clear: the rail above
+        // the column holds a cleared level's tab.
+        {"IMAGE_IP*_FEVERMETER_FRAME", Art::Frame, 24, 274, kTheme, 0, "", 1, 1, 1.0, false, 0, 0, 15},
         // The frame's bottom rail: drawn turned a quarter along the bottom edge, under the field
         // (x 40 to 387), the moving bucket's track.
         {"IMAGE_IP*_B", Art::Pillar, 6, 347, kTheme, 0, ""},
         {"IMAGE_PAUSED", Art::Label, 140, 32, 0xffffff, 0x203060, "PAUSED"},
-        {"IMAGE_TINYACEDRIBBON", Art::Ribbon, 40, 12, 0xffc030, 0, "ACED"},
-        {"IMAGE_TINYBLUERIBBON", Art::Ribbon, 40, 12, 0x3a7ad0, 0, ""},
+        // On the board's top rail the cleared tab stands over the fever meter's column, no wider
+        // than it, and the aced ribbon left of it ends where the column begins.
+        {"IMAGE_TINYACEDRIBBON", Art::Ribbon, 25, 12, 0xffc030, 0, "ACED"},
+        {"IMAGE_TINYBLUERIBBON", Art::Ribbon, 25, 12, 0x3a7ad0, 0, ""},
         // Characters
         {"IMAGE_CHR_CHARACTERSHADOWS", Art::Silhouette, 52, 58, 0x303040, 0, ""},
         {"IMAGE_CHR_CHARACTERS", Art::MasterBust, 52, 58, kPalette, 0, ""},
@@ -299,7 +307,8 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_DLG_THUMBCORNER_*", Art::Corner, 16, 16, 0xffffff, 0, ""},
         // Drawn at its own size over a level thumbnail: one thumbnail cel.
         {"IMAGE_DLG_THUMBFRAME", Art::Frame, 67, 59, 0xc8a040, 0, ""},
-        {"IMAGE_DLG_TIP", Art::Label, 48, 24, 0xffe060, 0x603010, "TIP"},
+        // A lit bulb beside a tip's own words, which start with "Tip:" themselves.
+        {"IMAGE_DLG_TIP", Art::Label, 28, 30, 0xffe060, 0x603010, ""},
         {"IMAGE_DLG_ACEDRIBBON", Art::Ribbon, 80, 22, 0xffc030, 0, "ACED"},
         {"IMAGE_BLUERIBBON", Art::Ribbon, 80, 22, 0x3a7ad0, 0, "CLEARED"},
         {"IMAGE_16_VS", Art::Label, 48, 32, 0xffe060, 0x802010, "VS"},

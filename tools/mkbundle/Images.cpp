@@ -117,12 +117,14 @@ LabelFontSet::LabelFontSet(const std::string& fontDir)
 {
     mFonts.bold = OpenFace(fontDir + "/DejaVuSans-Bold.ttf");
     mFonts.serif = OpenFace(fontDir + "/DejaVuSerif-Bold.ttf");
+    mFonts.condensed = OpenFace(fontDir + "/DejaVuSansCondensed-Bold.ttf");
 }
 
 LabelFontSet::~LabelFontSet()
 {
     cairo_font_face_destroy(mFonts.bold);
     cairo_font_face_destroy(mFonts.serif);
+    cairo_font_face_destroy(mFonts.condensed);
 }
 
 ImagePlan PlanImage(const Catalogue::Resource& r, const Resolution& res)

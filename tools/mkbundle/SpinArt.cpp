@@ -62,23 +62,33 @@ void Light(cairo_t* cr, double cx, double cy, double r, Shade core, Shade edge, 
     cairo_pattern_destroy(p);
 }
 
-// One line of text centred on (cx, cy), shrunk to fit maxW, filled over a dark outline.
+// One line of text centred on (cx, cy) in the narrow bold face, filled over a dark outline. A line
+// wider than maxW is first drawn narrower (down to four fifths of its width), then smaller: the
+// letters keep their height in the wheel's tight wedges.
 void Caption(cairo_t* cr, const CelArgs& a, const std::string& text, double cx, double cy, double size,
              double maxW, Shade fill, Shade outline)
 {
     if (!a.fonts || !a.fonts->bold)
         return;
     cairo_save(cr);
-    cairo_set_font_face(cr, a.fonts->bold);
+    cairo_set_font_face(cr, a.fonts->condensed ? a.fonts->condensed : a.fonts->bold);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);
+    constexpr double kNarrowest = 0.8;
+    double narrow = 1.0;
     if (ext.width > maxW && ext.width > 0)
     {
-        cairo_set_font_size(cr, size * maxW / ext.width);
-        cairo_text_extents(cr, text.c_str(), &ext);
+        narrow = std::max(kNarrowest, maxW / ext.width);
+        if (ext.width * narrow > maxW)
+        {
+            cairo_set_font_size(cr, size * maxW / (ext.width * narrow));
+            cairo_text_extents(cr, text.c_str(), &ext);
+        }
     }
-    cairo_move_to(cr, cx - ext.width / 2 - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, narrow, 1.0);
+    cairo_move_to(cr, -ext.width / 2 - ext.x_bearing, -ext.height / 2 - ext.y_bearing);
     cairo_text_path(cr, text.c_str());
     Paint(cr, outline);
     cairo_set_line_width(cr, std::max(1.0, size * 0.15));
@@ -168,8 +178,8 @@ void MagicHat(cairo_t* cr, const CelArgs& a, double cx, double cy, double side, 
     // The name, large enough to read on the smallest display, leans toward the hub where the
     // wedge is wide, a bulb's width clear of the rim.
     const Shade dark = FromHex(0x301808);
-    Caption(cr, a, "MAGIC", cx - side * 4, cy + 10, lit ? 11 : 10.5, 30, gold, dark);
-    Caption(cr, a, "HAT", cx, cy + 21, lit ? 11 : 10.5, 23, gold, dark);
+    Caption(cr, a, "MAGIC", cx - side * 5, cy + 9, lit ? 13.5 : 13, 30, gold, dark);
+    Caption(cr, a, "HAT", cx - side, cy + 21, lit ? 13 : 12.5, 19, gold, dark);
 }
 
 // The random power's token under its name: a gold-rimmed medallion holding a question mark,

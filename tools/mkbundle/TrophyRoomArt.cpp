@@ -495,16 +495,48 @@ void Cover(cairo_t* cr, const CelArgs& a)
     cairo_rectangle(cr, cx - 0.5, glassFoot, 1, h - glassFoot);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
     cairo_fill(cr);
-    // Under the glass a raised panel in each door.
-    for (double x0 : {14.0, cx + 6})
+    // Under the glass two raised panels in each door, joinery rather than a plate to write on:
+    // each lighter than its door, lit along its top and left edge, shaded along its foot and right
+    // edge, with a carved lozenge in its middle. The padlock's plate keeps clear of them.
+    const double panelTop = glassFoot + 5, panelH = h - glassFoot - 18;
+    const double doorW = cx - 20, gap = 4, lockGap = 9;
+    for (double door0 : {14.0, cx + 6})
     {
-        Rounded(cr, x0, glassFoot + 5, cx - 20, h - glassFoot - 18, 2);
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.22);
-        cairo_fill(cr);
-        Rounded(cr, x0 + 0.5, glassFoot + 5.5, cx - 21, h - glassFoot - 19, 2);
-        cairo_set_source_rgba(cr, 1.0, 0.85, 0.6, 0.3);
-        cairo_set_line_width(cr, 0.8);
-        cairo_stroke(cr);
+        const bool left = door0 < cx;
+        const double from = left ? door0 : door0 + lockGap - 6,
+                     to = left ? door0 + doorW - lockGap + 6 : door0 + doorW;
+        const double pw = (to - from - gap) / 2;
+        for (double x0 : {from, from + pw + gap})
+        {
+            Rounded(cr, x0, panelTop, pw, panelH, 1.5);
+            cairo_pattern_t* face = cairo_pattern_create_linear(0, panelTop, 0, panelTop + panelH);
+            AddStop(face, 0, 0xb07a44, 0.1);
+            AddStop(face, 1, 0x8a5a2e, 0);
+            Fill(cr, face);
+            cairo_set_line_width(cr, 1);
+            cairo_move_to(cr, x0 + 0.5, panelTop + panelH - 0.5);
+            cairo_line_to(cr, x0 + 0.5, panelTop + 0.5);
+            cairo_line_to(cr, x0 + pw - 0.5, panelTop + 0.5);
+            cairo_set_source_rgba(cr, 1.0, 0.88, 0.65, 0.55);
+            cairo_stroke(cr);
+            cairo_move_to(cr, x0 + pw - 0.5, panelTop + 0.5);
+            cairo_line_to(cr, x0 + pw - 0.5, panelTop + panelH - 0.5);
+            cairo_line_to(cr, x0 + 0.5, panelTop + panelH - 0.5);
+            cairo_set_source_rgba(cr, 0.16, 0.08, 0.03, 0.7);
+            cairo_stroke(cr);
+            const double mx = x0 + pw / 2, my = panelTop + panelH / 2, rx = std::min(pw * 0.3, 7.0),
+                         ry = panelH * 0.3;
+            cairo_move_to(cr, mx - rx, my);
+            cairo_line_to(cr, mx, my - ry);
+            cairo_line_to(cr, mx + rx, my);
+            cairo_line_to(cr, mx, my + ry);
+            cairo_close_path(cr);
+            cairo_set_source_rgba(cr, 0.23, 0.12, 0.05, 0.55);
+            cairo_fill_preserve(cr);
+            cairo_set_source_rgba(cr, 1.0, 0.85, 0.6, 0.35);
+            cairo_set_line_width(cr, 0.6);
+            cairo_stroke(cr);
+        }
     }
     arch(2, h);
     cairo_set_source_rgba(cr, 1.0, 0.85, 0.6, 0.35);

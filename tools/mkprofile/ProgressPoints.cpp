@@ -48,6 +48,15 @@ void AtFirstPackStage(PlayerInfo& p, int stage)
     p.mNeedShowStory[0] = false;
 }
 
+// Levels 1-1 (aced) and 1-2 cleared, 1-3 the furthest.
+void ClearedFirstTwo(PlayerInfo& p)
+{
+    AtFirstPackStage(p, 0);
+    p.mMaxLevel[0] = 2;
+    p.mClearedLevelSet[0] = {"s01l1", "s01l2"};
+    p.mAcedLevelSet[0] = {"s01l1"};
+}
+
 void WonFirstPack(PlayerInfo& p)
 {
     AtFirstPackStage(p, kFirstPackStages);
@@ -251,13 +260,12 @@ const std::vector<ProgressPoint>& ProgressPoints()
              WonFirstPack(p);
              WonSecondPack(p);
          }},
-        {"cleared", "levels 1-1 (aced) and 1-2 cleared, 1-3 the furthest",
+        {"cleared", "levels 1-1 (aced) and 1-2 cleared, 1-3 the furthest", ClearedFirstTwo},
+        {"cleared-left", "as cleared, the profile playing left-handed",
          [](PlayerInfo& p)
          {
-             AtFirstPackStage(p, 0);
-             p.mMaxLevel[0] = 2;
-             p.mClearedLevelSet[0] = {"s01l1", "s01l2"};
-             p.mAcedLevelSet[0] = {"s01l1"};
+             ClearedFirstTwo(p);
+             p.mLeftHanded = true;
          }},
         {"level-2", "level 1-1 cleared, 1-2 the furthest and next to play",
          [](PlayerInfo& p)

@@ -27,10 +27,11 @@
 // each one reaching past its box, covered or drawn short is a failure naming the text, the frame and the
 // display (and the art or the characters); no text may be drawn over another, nor over a picture
 // that reads as words (a bin's value), and each caption of the --captions file (one a line, # a
-// number) needs a value beside or under it. --text-frames measures every frame from FROM to TO
-// besides the probed ones. With --max-peak-dbfs the game plays its sound into a file through
-// SDL's disk audio driver, and the loudest sample of that recording must not pass DB decibels of full scale.
-// Exit status 0 when every check holds, 1 when one fails, 2 for bad usage.
+// number) needs a value beside or under it, which leaves with it rather than stand where it stood.
+// --text-frames measures every frame from FROM to TO besides the probed ones. With --max-peak-dbfs the game
+// plays its sound into a file through SDL's disk audio driver, and the loudest sample of that recording must
+// not pass DB decibels of full scale. Exit status 0 when every check holds, 1 when one fails, 2 for bad
+// usage.
 #include "ProbeFile.h"
 #include "tools/toolargs/ToolArgs.h"
 
@@ -265,6 +266,10 @@ int CheckTexts(const std::string& report, const std::string& display)
         else if (cover == "has no value")
             std::printf("frame %s at %s: caption \"%s\" (%s) is drawn without its value: FAILED\n",
                         frame.c_str(), display.c_str(), text.c_str(), area.c_str());
+        else if (cover.rfind("lost its caption ", 0) == 0)
+            std::printf("frame %s at %s: value \"%s\" (%s) stands where it stood after its caption \"%s\" "
+                        "left: FAILED\n",
+                        frame.c_str(), display.c_str(), text.c_str(), area.c_str(), cover.substr(17).c_str());
         else if (cover.rfind("lacks", 0) == 0)
             std::printf("frame %s at %s: text \"%s\" (%s) is drawn with a font that %s: FAILED\n",
                         frame.c_str(), display.c_str(), text.c_str(), area.c_str(), cover.c_str());

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Vask;
@@ -22,6 +23,16 @@ struct Drawn
     int x, baseline;
     TRect<int> clip = TRect<int>(0, 0, 480, 320);
 };
+
+// A recorder of the captions on a 480x320 screen, its first frame begun.
+TextCaptionRecorder StartedRecorder(std::vector<std::wstring> captions, int frame)
+{
+    TextCaptionRecorder recorder;
+    recorder.SetCaptions(std::move(captions));
+    recorder.SetScreen(TRect<int>(0, 0, 480, 320));
+    recorder.SetFrame(frame);
+    return recorder;
+}
 
 } // namespace
 
@@ -108,4 +119,110 @@ TEST(TextCaptionRecorder, CaptionsComeFromAFileAndReachTheReport)
     while (std::getline(in, line))
         all += line + "\n";
     EXPECT_EQ(all, "9\t10 20 90 14\t10 20 90 14\tAce Score\thas no value\n");
+}
+
+// Pictures that read as words are lines too: a painted title is a caption, a text drawn as a
+// picture a value, and a turned picture's chain of boxes one line, on its way in or out as one
+// cut by its clip is.
+TEST(TextCaptionRecorder, PicturesThatReadAsWordsAreCaptionsAndValues)
+{
+    struct Label
+    {
+        const wchar_t* text;
+        TRect<int> area;
+        TRect<int> picture = TRect<int>(0, 0, 0, 0); // its whole box when its clip cuts it
+    };
+    const TRect<int> title(100, 100, 120, 20);
+    const struct
+    {
+        const char* name;
+        std::vector<Label> labels;
+        std::vector<Drawn> texts;
+        bool bare;
+    } cases[] = {
+        {"the plate's title alone", {{L"FEVER SCORE", title}}, {}, true},
+        {"its figure under it as text", {{L"FEVER SCORE", title}}, {{L"2,200", 130, 150}}, false},
+        {"its figure under it as a picture",
+         {{L"FEVER SCORE", title}, {L"2,200", {120, 125, 80, 24}}},
+         {},
+         false},
+        {"a turned title, its figure turned with it",
+         {{L"FEVER SCORE", {100, 100, 30, 30}},
+          {L"FEVER SCORE", {125, 110, 30, 30}},
+          {L"FEVER SCORE", {150, 120, 30, 30}},
+          {L"0", {120, 140, 20, 20}}},
+         {},
+         false},
+        {"a turned title without its figure, swinging in or out",
+         {{L"FEVER SCORE", {100, 100, 30, 30}}, {L"FEVER SCORE", {125, 110, 30, 30}}},
+         {},
+         false},
+        {"two titles apart", {{L"FEVER SCORE", title}, {L"FEVER SCORE", {100, 200, 120, 20}}}, {}, true},
+        {"a title cut by its window, sliding in", {{L"FEVER SCORE", {100, 100, 6, 20}, title}}, {}, false},
+    };
+    TenWideFont font;
+    for (const auto& c : cases)
+    {
+        TextCaptionRecorder recorder = StartedRecorder({L"FEVER SCORE"}, 7);
+        for (const Label& l : c.labels)
+            recorder.LabelDrawn(l.text, l.area, l.picture.mWidth > 0 ? l.picture : l.area);
+        for (const Drawn& d : c.texts)
+            recorder.TextDrawn(font, d.text, d.x, d.baseline, d.clip);
+        recorder.Finish();
+        ASSERT_EQ(recorder.Bares().size(), c.bare ? (c.labels.size() == 2 ? 2u : 1u) : 0u) << c.name;
+        if (c.bare)
+        {
+            EXPECT_EQ(recorder.Bares()[0].text, L"FEVER SCORE") << c.name;
+        }
+    }
+}
+
+// A value seen under its caption must leave with it: drawn again where it stood once the caption
+// is gone, it stands alone, a fault for as long as it stands there.
+TEST(TextCaptionRecorder, AValueLeftStandingByItsCaptionIsCaught)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<Drawn> next; // the frame after the one with both
+        bool stands;
+    } cases[] = {
+        {"both stay", {{L"770 x 14 Pegs", 100, 110}, {L"10,780", 110, 130}}, false},
+        {"both leave", {}, false},
+        {"the value stays", {{L"10,780", 110, 130}}, true},
+        {"the value a pixel or two off", {{L"10,780", 112, 131}}, true},
+        {"the value flies off", {{L"10,780", 90, 100}}, false},
+        {"another value there", {{L"5,390", 110, 130}}, false},
+    };
+    TenWideFont font;
+    for (const auto& c : cases)
+    {
+        TextCaptionRecorder recorder = StartedRecorder({L"# x # Pegs"}, 1);
+        recorder.TextDrawn(font, L"770 x 14 Pegs", 100, 110, TRect<int>(0, 0, 480, 320));
+        recorder.TextDrawn(font, L"10,780", 110, 130, TRect<int>(0, 0, 480, 320));
+        for (const int frame : {2, 3})
+        {
+            recorder.SetFrame(frame);
+            for (const Drawn& d : c.next)
+                recorder.TextDrawn(font, d.text, d.x, d.baseline, d.clip);
+        }
+        recorder.Finish();
+        ASSERT_EQ(recorder.Bares().size(), c.stands ? 2u : 0u) << c.name << ": one a frame it stands";
+        if (c.stands && c.next[0].x == 110)
+        {
+            EXPECT_EQ(TextCaptionRecorder::FormatLine(recorder.Bares()[0]),
+                      "2\t110 120 60 14\t110 120 60 14\t10,780\tlost its caption 770 x 14 Pegs")
+                << c.name;
+        }
+    }
+    // A marquee's figure rolls up in its pod after the caption rolled out: it stays.
+    TextCaptionRecorder marquee = StartedRecorder({L"Score"}, 1);
+    const TRect<int> pod(20, 20, 80, 16);
+    marquee.TextDrawn(font, L"Score", 20, 24, pod);
+    marquee.TextDrawn(font, L"180,980", 20, 38, pod);
+    marquee.SetFrame(2);
+    marquee.TextDrawn(font, L"Score", 20, 10, pod);
+    marquee.TextDrawn(font, L"180,980", 20, 34, pod);
+    marquee.Finish();
+    EXPECT_TRUE(marquee.Bares().empty());
 }

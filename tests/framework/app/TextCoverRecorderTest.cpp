@@ -6,6 +6,8 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/TextDrawObserver.h"
+#include "framework/graphics/Transform.h"
+#include "framework/graphics/VaskTransform2D.h"
 #include "support/TempDir.h"
 #include "tests/framework/app/TenWideFont.h"
 
@@ -104,6 +106,9 @@ TEST_F(TextCoverRecorderTest, ArtDrawnOverALineHidesItArtBesideItDoesNot)
              g.DrawImage(solid.get(), 110, 95);
              g.SetDrawMode(0);
          },
+         false},
+        {"an image turned over it",
+         [&](Graphics& g, TextCoverRecorder&) { g.DrawImageRotated(solid.get(), 110, 95, 0.3, 20, 10); },
          false},
         {"a layer in front: a dialog over the screen",
          [&](Graphics& g, TextCoverRecorder& recorder)
@@ -249,13 +254,27 @@ TEST_F(TextCoverRecorderTest, TextOverAnotherLineHidesItItsOwnShadowDoesNot)
     }
 }
 
+// The value "10,000" lands on (100, 100, 60, 20). A burst from its bin is drawn turned, scaled
+// and additively: the light it adds hides the words where it is strong.
 TEST_F(TextCoverRecorderTest, APictureThatReadsAsWordsIsALine)
 {
     TenWideFont font;
     const auto value = MakeImage(60, 20, [](int, int) { return uint8_t(255); });
     const auto peg = MakeImage(20, 20, [](int, int) { return uint8_t(255); });
     const auto other = MakeImage(60, 20, [](int, int) { return uint8_t(255); });
+    const auto clear = MakeImage(20, 20, [](int, int) { return uint8_t(0); });
+    // A ray's picture, opaque in its top half only.
+    const auto ray = MakeImage(20, 40, [](int, int y) { return uint8_t(y < 20 ? 255 : 0); });
     SetArtLabel(value.get(), L"10,000");
+    const auto additive = [](Graphics& g, int rgb, const std::function<void()>& draw)
+    {
+        g.SetDrawMode(1);
+        g.SetColorizeImages(true);
+        g.SetColor(Color(rgb));
+        draw();
+        g.SetColorizeImages(false);
+        g.SetDrawMode(0);
+    };
     const struct
     {
         const char* name;
@@ -266,6 +285,31 @@ TEST_F(TextCoverRecorderTest, APictureThatReadsAsWordsIsALine)
         {"a peg beside it", [&](Graphics& g) { g.DrawImage(peg.get(), 170, 100); }, false},
         {"a text over it", [&](Graphics& g) { g.DrawString(L"Tap", 110, 114); }, true},
         {"a peg drawn under it first", [](Graphics&) {}, false},
+        {"a star turned over it", [&](Graphics& g) { g.DrawImageRotated(peg.get(), 115, 100, 0.5, 10, 10); },
+         true},
+        {"a clear picture turned over it",
+         [&](Graphics& g) { g.DrawImageRotated(clear.get(), 115, 100, 0.5, 10, 10); }, false},
+        // The ray on (110, 100, 20, 40): upright (scaled a hair) its opaque half lies over the
+        // value; turned half a turn about its middle (120, 120) that half lands below the value
+        // and its clear half over it.
+        {"a ray turned its clear half over it",
+         [&](Graphics& g) { g.DrawImageRotated(ray.get(), 110, 100, 3.1415927, 10, 20); }, false},
+        {"the ray upright, its opaque half over it",
+         [&](Graphics& g)
+         {
+             Transform stretch;
+             stretch.Scale(1.0f, 1.01f);
+             g.DrawImageTransformF(ray.get(), stretch, 120.0f, 120.0f);
+         },
+         true},
+        {"a bright additive glow over it",
+         [&](Graphics& g) { additive(g, 0x8888FF, [&] { g.DrawImage(peg.get(), 110, 100); }); }, true},
+        {"a dim additive ray over it",
+         [&](Graphics& g) { additive(g, 0x111122, [&] { g.DrawImage(peg.get(), 110, 100); }); }, false},
+        {"a bright additive star turned over it",
+         [&](Graphics& g)
+         { additive(g, 0xFFFFFF, [&] { g.DrawImageRotated(peg.get(), 115, 100, 0.5, 10, 10); }); },
+         true},
     };
     for (const auto& c : cases)
     {
@@ -289,4 +333,148 @@ TEST_F(TextCoverRecorderTest, APictureThatReadsAsWordsIsALine)
     SetArtLabel(peg.get(), L"peg");
     ClearArtLabels();
     EXPECT_EQ(ArtLabelOf(peg.get()), nullptr);
+}
+
+// Blocks of text set on their own (floating texts): the block "first" with its shadow has its
+// box at (100, 100, 51, 15); each case draws lines after it, in a block of their own, in none, or
+// as the block's own next line.
+TEST_F(TextCoverRecorderTest, BlocksOfTextSetApartStandApart)
+{
+    TenWideFont font;
+    enum Set
+    {
+        Own,
+        None,
+        Same
+    };
+    struct Line
+    {
+        const wchar_t* text;
+        int x, baseline;
+    };
+    const struct
+    {
+        const char* name;
+        Line line;
+        Set set;
+        int layer;
+        bool covered;
+    } cases[] = {
+        {"a block right under it, touching", {L"second", 100, 125}, Own, 1, true},
+        {"a block over its lower edge", {L"second", 100, 122}, Own, 1, true},
+        {"a block beside it, touching", {L"second", 151, 110}, Own, 1, true},
+        {"a block a pixel below", {L"second", 100, 126}, Own, 1, false},
+        {"a block far off", {L"second", 300, 110}, Own, 1, false},
+        {"a block of a dialog in front", {L"second", 100, 125}, Own, 2, false},
+        {"a line of no block right under it", {L"second", 100, 125}, None, 1, false},
+        {"its own next line, touching", {L"second", 100, 125}, Same, 1, false},
+    };
+    for (const auto& c : cases)
+    {
+        TextCoverRecorder recorder;
+        recorder.SetFrame(1);
+        recorder.LayerDrawn(1);
+        SetTextDrawObserver(&recorder);
+        Graphics g;
+        g.SetFont(&font);
+        const auto draw = [&] { g.DrawString(c.line.text, c.line.x, c.line.baseline); };
+        {
+            // Its shadow a pixel off does not stand apart from it.
+            const TextBlock block;
+            g.DrawString(L"first", 101, 111);
+            g.DrawString(L"first", 100, 110);
+            if (c.set == Same)
+                draw();
+        }
+        recorder.LayerDrawn(c.layer);
+        if (c.set == Own)
+        {
+            const TextBlock block;
+            draw();
+        }
+        else if (c.set == None)
+            draw();
+        SetTextDrawObserver(nullptr);
+        ASSERT_EQ(recorder.Covers().size(), c.covered ? 1u : 0u) << c.name;
+        if (c.covered)
+        {
+            EXPECT_EQ(recorder.Covers()[0].text, L"first") << c.name;
+            EXPECT_EQ(recorder.Covers()[0].artName, "the text \"second\" set too close") << c.name;
+        }
+    }
+}
+
+// A labelled picture 60 x 20 drawn under a camera that doubles about the origin, turned a
+// quarter about its top-left corner, or moved off the screen's left edge: the checks hear of its
+// words where it lands on the screen.
+TEST_F(TextCoverRecorderTest, ALabelledPictureCountsWhereACameraOrATurnPutsIt)
+{
+    TenWideFont font;
+    const auto value = MakeImage(60, 20, [](int, int) { return uint8_t(255); });
+    SetArtLabel(value.get(), L"10,000");
+    VaskTransform2D camera;
+    camera.Scale(2.0f, 2.0f);
+    const struct
+    {
+        const char* name;
+        std::function<void(Graphics&)> draw;
+        bool covered;
+        bool cut;
+    } cases[] = {
+        // Under the camera it lands on (100, 100, 120, 40): a text there covers it, one at its
+        // unzoomed place does not.
+        {"zoomed, a text over where it lands",
+         [&](Graphics& g)
+         {
+             Graphics::PushTransform(camera);
+             g.DrawImage(value.get(), 50, 50);
+             Graphics::PopTransform();
+             g.DrawString(L"Tap", 150, 130);
+         },
+         true, false},
+        {"zoomed, a text over its unzoomed place",
+         [&](Graphics& g)
+         {
+             Graphics::PushTransform(camera);
+             g.DrawImage(value.get(), 50, 50);
+             Graphics::PopTransform();
+             g.DrawString(L"Tap", 55, 64);
+         },
+         false, false},
+        // A quarter turn about (0, 0) at (100, 100) takes it to (100, 40, 20, 60).
+        {"turned, a text over it",
+         [&](Graphics& g)
+         {
+             g.DrawImageRotated(value.get(), 100, 100, 3.1415927 / 2.0, 0, 0);
+             g.DrawString(L"T", 104, 74);
+         },
+         true, false},
+        {"turned, off the screen's left edge",
+         [&](Graphics& g) { g.DrawImageRotated(value.get(), -5, 100, 3.1415927 / 2.0, 0, 0); }, false, true},
+        {"turned off the edge, swinging through a view that slides",
+         [&](Graphics& g)
+         {
+             if (TextDrawObserver* observer = GetTextDrawObserver())
+                 observer->ScrollingViewDrawn(TRect<int>(0, 0, 200, 200), true, false);
+             g.DrawImageRotated(value.get(), -5, 100, 3.1415927 / 2.0, 0, 0);
+         },
+         false, false},
+    };
+    for (const auto& c : cases)
+    {
+        TextCheckRecorder checks;
+        checks.SetScreen(TRect<int>(0, 0, 480, 320));
+        checks.SetFrame(1);
+        SetTextDrawObserver(&checks);
+        Graphics g;
+        g.SetFont(&font);
+        c.draw(g);
+        SetTextDrawObserver(nullptr);
+        // A turned picture is told as a chain of boxes along it: one or more of them.
+        ASSERT_EQ(checks.Cover().Covers().empty(), !c.covered) << c.name;
+        for (const auto& cover : checks.Cover().Covers())
+            EXPECT_EQ(cover.text, L"10,000") << c.name;
+        EXPECT_EQ(checks.Fit().Overflows().empty(), !c.cut) << c.name;
+    }
+    ClearArtLabels();
 }

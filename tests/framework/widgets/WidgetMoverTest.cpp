@@ -1,6 +1,7 @@
 #include "framework/widgets/WidgetMover.h"
 
 #include "WidgetTestSupport.h"
+#include "framework/graphics/TextDrawObserver.h"
 
 #include <gtest/gtest.h>
 
@@ -169,4 +170,112 @@ TEST_F(Mover, ClearDeletesWhatWasLeavingForGood)
     EXPECT_TRUE(mover.mMovingWidgets.empty());
     EXPECT_EQ(manager.mWidgets.size(), 1u);
     manager.RemoveWidget(&staying);
+}
+
+TEST_F(Mover, APieceSlidesAsOneAndEntersOrLeavesWhole)
+{
+    // Three controls of a dialog at (32, 64): their outer rectangle on the screen spans x 42..242
+    // and y 84..184.
+    LoggingWidget dialog(&log, "dialog", 32, 64, 400, 200);
+    LoggingWidget a(&log, "a", 10, 20, 100, 40), b(&log, "b", 150, 20, 60, 40), c(&log, "c", 10, 80, 100, 40);
+    manager.AddWidget(&dialog);
+    std::vector<Widget*> piece = {&a, &b, &c};
+    for (Widget* w : piece)
+        dialog.AddWidget(w);
+    const auto place = [&] { return std::vector<int>{a.mX, a.mY, b.mX, b.mY, c.mX, c.mY}; };
+    // Every step keeps the layout to a pixel (each place is truncated on its own).
+    const auto layoutHolds = [&](const std::string& what)
+    {
+        EXPECT_NEAR(b.mX - a.mX, 140, 1) << what;
+        EXPECT_EQ(b.mY, a.mY) << what;
+        EXPECT_EQ(c.mX, a.mX) << what;
+        EXPECT_NEAR(c.mY - a.mY, 60, 1) << what;
+    };
+    const struct
+    {
+        WidgetScroll kind;
+        std::vector<int> off; // the controls' places once the piece has left
+    } kinds[] = {
+        {1, {-232, 20, -92, 20, -232, 80}},   // b's right edge on the screen's left edge
+        {2, {448, 20, 588, 20, 448, 80}},     // a's left edge on the screen's right edge
+        {3, {10, 256, 150, 256, 10, 316}},    // a's top on the screen's bottom
+        {4, {10, -164, 150, -164, 10, -104}}, // c's bottom on the screen's top
+    };
+    for (const auto& k : kinds)
+    {
+        const std::string what = "kind " + std::to_string(k.kind);
+        mover.ScrollOffTogether(piece, k.kind, false);
+        for (int step = 1; step <= 7; ++step)
+        {
+            Steps(1);
+            layoutHolds(what + " leaving, step " + std::to_string(step));
+        }
+        EXPECT_EQ(place(), k.off) << what;
+        // Back from the same side it left by.
+        a.Move(10, 20);
+        b.Move(150, 20);
+        c.Move(10, 80);
+        const WidgetScroll from = k.kind == 1 ? 2 : k.kind == 2 ? 1 : k.kind == 3 ? 4 : 3;
+        mover.ScrollOnTogether(piece, from);
+        const MovingWidget* first = mover.GetWidgetData(&a, false);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ((std::vector<float>{first->mFrom.x, first->mFrom.y}),
+                  (std::vector<float>{float(k.off[0]), float(k.off[1])}))
+            << what << ": it enters from where it left";
+        for (int step = 1; step <= 7; ++step)
+        {
+            Steps(1);
+            layoutHolds(what + " entering, step " + std::to_string(step));
+        }
+        EXPECT_EQ(place(), (std::vector<int>{10, 20, 150, 20, 10, 80})) << what;
+        EXPECT_TRUE(mover.mMovingWidgets.empty());
+    }
+    for (Widget* w : piece)
+        dialog.RemoveWidget(w);
+    manager.RemoveWidget(&dialog);
+}
+
+TEST_F(Mover, ASlidingControlTellsTheTextCheckItsBandOfTheScreen)
+{
+    struct Views : TextDrawObserver
+    {
+        void TextDrawn(Font&, const std::wstring&, int, int, const TRect<int>&) override {}
+        void ScrollingViewDrawn(const TRect<int>& view, bool horizontal, bool vertical) override
+        {
+            seen.push_back({view.mX, view.mY, view.mWidth, view.mHeight, int(horizontal), int(vertical)});
+        }
+        std::vector<std::vector<int>> seen;
+    } views;
+    SetTextDrawObserver(&views);
+    LoggingWidget dialog(&log, "dialog", 32, 64, 400, 200);
+    LoggingWidget across(&log, "across", 10, 20, 100, 40), down(&log, "down", 150, 20, 60, 40);
+    manager.AddWidget(&dialog);
+    dialog.AddWidget(&across);
+    dialog.AddWidget(&down);
+    manager.DrawScreen();
+    EXPECT_TRUE(views.seen.empty()) << "nothing slides";
+
+    // A control sliding sideways carries its rows across the screen, one sliding up its columns
+    // down the screen; the dialog sliding carries the whole screen.
+    mover.ScrollOff(&across, 1, false);
+    mover.ScrollOff(&down, 4, false);
+    Steps(3);
+    const int acrossX = 32 + across.mX;
+    EXPECT_LT(acrossX, 42) << "on its way";
+    manager.DrawScreen();
+    EXPECT_EQ(views.seen, (std::vector<std::vector<int>>{{0, 84, 480, 40, 1, 0}, {182, 0, 60, 320, 0, 1}}));
+    Steps(4);
+    views.seen.clear();
+    mover.ScrollOff(&dialog, 3, false);
+    Steps(1);
+    manager.DrawScreen();
+    EXPECT_EQ(views.seen, (std::vector<std::vector<int>>{{0, 0, 480, 320, 0, 1}}));
+    Steps(6);
+    views.seen.clear();
+    manager.DrawScreen();
+    EXPECT_TRUE(views.seen.empty()) << "the slides are over";
+    SetTextDrawObserver(nullptr);
+    dialog.RemoveWidget(&across);
+    dialog.RemoveWidget(&down);
+    manager.RemoveWidget(&dialog);
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -159,6 +160,46 @@ TEST_F(BoardZoomTest, TheCameraFrameComesInWithTheZoomAndLeavesWithIt)
     EXPECT_EQ(mBoard->mZoomFade, 0);
 }
 
+// The camera's frame starts to leave once the zoom is down to 0.1 and takes 20 steps; the zoom
+// still showing after it would draw the board enlarged, its frame cut at the screen's edges. The
+// fever's slow recession (0.003 a step, 33 steps from 0.1) runs out with the frame; a faster one
+// keeps its own pace.
+TEST_F(BoardZoomTest, TheZoomRunsOutByTheTimeTheCameraFrameHasLeft)
+{
+    struct Case
+    {
+        const char* name;
+        bool fever;   // under the fever's slow motion, else none
+        float shrink; // the zoom's own step down
+    };
+    for (const Case& c : {Case{"fever", true, 0.003f}, Case{"no slow motion", false, 0.01f}})
+    {
+        mBoard->ClearZoom();
+        Rules().mFever = c.fever;
+        mBoard->mField.mSlowMo = c.fever;
+        mBoard->mFeverZoom = true;
+        mBoard->mZoom = 0.3f;
+        mBoard->mZoomHoldTimer = -1;
+        mBoard->mZoomFade = 20;
+        int leavingSteps = 0;
+        for (int step = 0; (mBoard->mZoom > 0.0f || mBoard->mZoomFade > 0) && step < 500; ++step)
+        {
+            const float zoom = mBoard->mZoom;
+            const int fade = mBoard->mZoomFade;
+            mBoard->UpdateZoom();
+            if (mBoard->mZoomFade < fade)
+                ++leavingSteps;
+            else
+                EXPECT_NEAR(zoom - mBoard->mZoom, c.shrink, 1e-5)
+                    << c.name << ": its own pace while the frame is in";
+            EXPECT_GE(zoom - mBoard->mZoom, std::min(zoom, c.shrink) - 1e-5f) << c.name << " step " << step;
+            if (mBoard->mZoomFade == 0)
+                EXPECT_EQ(mBoard->mZoom, 0.0f) << c.name << ": the frame has left at step " << step;
+        }
+        EXPECT_EQ(leavingSteps, 20) << c.name << ": the frame leaves over its 20 steps";
+    }
+}
+
 TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
 {
     mBoard->mZoom = 0.5f;
@@ -174,7 +215,8 @@ TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
         mBoard->mZoomEnabled = c.enabled;
         EXPECT_EQ(mBoard->DoZoom(nullptr), c.applies);
         EXPECT_EQ(Vask::RirInfo::mFullSized, c.applies);
-        EXPECT_EQ(mBoard->mLeftMarquee->mVisible, !c.applies) << "the score pods hide under the zoom";
+        // The camera's frame shows wherever it is drawn (3D), zoomed or not: the pods hide under it.
+        EXPECT_EQ(mBoard->mLeftMarquee->mVisible, !c.accelerated) << "the score pods hide under the frame";
         if (c.applies)
         {
             EXPECT_EQ(Vask::Graphics::GetTransformStack().size(), depth + 1);

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -324,6 +327,68 @@ TEST_F(Masters, OpponentPageIsOneGridOfNextsHeight)
     EXPECT_EQ(std::tuple(next->mX, next->mY, next->mWidth, next->mHeight),
               std::tuple(done->mX, done->mY, done->mWidth, done->mHeight))
         << "back beside the grid, where DONE stands";
+}
+
+// NEXT on the opponent page: the radios leave past the left edge and the grid comes in from the
+// right, each piece keeping its layout every step, so no control passes over another; the radios
+// have left and the grid stands in place after the seven steps.
+TEST_F(Masters, TheOpponentPageLeavesAndTheGridArrivesEachAsOnePiece)
+{
+    Profile()->mComputerPlayer = true;
+    StartBoard(Vask::GAMEMODE_DUEL, true);
+    CharacterDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    std::vector<Vask::Widget*> radios = {dialog->mPlayFriendCheckbox, dialog->mPlayComputerCheckbox};
+    radios.insert(radios.end(), dialog->mDifficultyCheckboxes.begin(), dialog->mDifficultyCheckboxes.end());
+    const std::vector<Vask::Widget*> grid(dialog->mCharButtons.begin(), dialog->mCharButtons.end());
+    // Each control's place against the piece's first (a pixel either way: places are truncated).
+    const auto layout = [](const std::vector<Vask::Widget*>& piece)
+    {
+        std::vector<std::pair<int, int>> offsets;
+        for (const Vask::Widget* w : piece)
+            offsets.emplace_back(w->mX - piece[0]->mX, w->mY - piece[0]->mY);
+        return offsets;
+    };
+    const auto holds =
+        [](const std::vector<std::pair<int, int>>& now, const std::vector<std::pair<int, int>>& was)
+    {
+        for (size_t i = 0; i < now.size(); ++i)
+            if (std::abs(now[i].first - was[i].first) > 1 || now[i].second != was[i].second)
+                return false;
+        return true;
+    };
+    const auto screenX = [dialog](const Vask::Widget* w) { return dialog->mX + w->mX; };
+    const std::vector<std::pair<int, int>> radioLayout = layout(radios), gridPlaces = [&]
+    {
+        std::vector<std::pair<int, int>> places;
+        for (const Vask::Widget* w : grid)
+            places.emplace_back(w->mX, w->mY);
+        return places;
+    }();
+    dialog->ButtonDepress(CharacterDialog::ID_NEXT);
+    const std::vector<std::pair<int, int>> gridLayout = layout(grid);
+    for (int step = 1; step <= 7; ++step)
+    {
+        Steps(1);
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        EXPECT_TRUE(holds(layout(radios), radioLayout)) << "the radios as they stood";
+        EXPECT_TRUE(holds(layout(grid), gridLayout)) << "the grid as it stands";
+        int radiosRight = 0;
+        for (const Vask::Widget* w : radios)
+            radiosRight = std::max(radiosRight, screenX(w) + w->mWidth);
+        int gridLeft = screenX(grid[0]);
+        for (const Vask::Widget* w : grid)
+            gridLeft = std::min(gridLeft, screenX(w));
+        EXPECT_LE(radiosRight, gridLeft) << "the grid keeps behind the leaving radios";
+    }
+    int radiosRight = std::numeric_limits<int>::min();
+    for (const Vask::Widget* w : radios)
+        radiosRight = std::max(radiosRight, screenX(w) + w->mWidth);
+    EXPECT_EQ(radiosRight, 0) << "the last radio just past the left edge";
+    std::vector<std::pair<int, int>> placesNow;
+    for (const Vask::Widget* w : grid)
+        placesNow.emplace_back(w->mX, w->mY);
+    EXPECT_EQ(placesNow, gridPlaces);
 }
 
 TEST_F(Masters, ClosingWhileThePagesSlideLeavesTheMoverNoneOfItsControls)

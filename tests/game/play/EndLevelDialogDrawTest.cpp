@@ -4,8 +4,10 @@
 // The drawn dialog is written to build/end_level.png.
 #include "game/play/EndLevelDialog.h"
 
+#include "framework/app/TextReportFields.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/TextDrawObserver.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/BoardFrameFixture.h"
@@ -279,6 +281,46 @@ TEST_F(EndLevelDialogDraw, TextsOfTheTallyAndTheTopTen)
     d.mTip = L"A tip";
     EXPECT_GE(d.GetContentHeight(), 0);
     DrawContentPass();
+}
+
+// The tip's sign stands left of the tip's words, clear of them, level with their block: the words
+// (which start with "Tip:" themselves) carry the line.
+TEST_F(EndLevelDialogDraw, TheTipsSignStandsClearLeftOfItsWords)
+{
+    ASSERT_NE(IMAGE_DLG_TIP, nullptr);
+    struct Seen : TextDrawObserver
+    {
+        void TextDrawn(Font& font, const std::wstring& text, int x, int baseline, const TRect<int>&) override
+        {
+            if (text.rfind(L"Tip:", 0) == 0 || !words.empty())
+                words.push_back(LineBox(font, text, x, baseline));
+        }
+        void ScrollingViewDrawn(const TRect<int>&, bool, bool) override {}
+        void ArtDrawn(const ArtDraw& art) override
+        {
+            if (art.image == IMAGE_DLG_TIP)
+                sign.push_back(art.dest);
+        }
+        std::vector<TRect<int>> words, sign;
+    } seen;
+    Play(GAMEMODE_QUICKPLAY);
+    Dialog().mTip = L"Tip: the fire button launches the ball, the wheel fine-tunes your aim.";
+    SetTextDrawObserver(&seen);
+    DrawContentPass();
+    SetTextDrawObserver(nullptr);
+    ASSERT_EQ(seen.sign.size(), 1u);
+    ASSERT_FALSE(seen.words.empty());
+    const TRect<int>& sign = seen.sign[0];
+    int left = seen.words[0].mX, top = seen.words[0].mY, bottom = top;
+    for (const TRect<int>& line : seen.words)
+    {
+        left = std::min(left, line.mX);
+        bottom = std::max(bottom, line.mY + line.mHeight);
+    }
+    EXPECT_GE(left - (sign.mX + sign.mWidth), 8) << "a clear gap between the sign and the words";
+    const int middle = sign.mY + sign.mHeight / 2;
+    EXPECT_GT(middle, top);
+    EXPECT_LT(middle, bottom);
 }
 
 } // namespace

@@ -119,7 +119,7 @@ TEST_F(FontTextMetricsTest, LocalisedLineByLineAndAsAWhole)
 }
 
 // A peg's points that would meet points shown before them stand beside them, half a line clear,
-// or a line lower when no side near enough is clear; they keep that place once shown. Other
+// or a line and a quarter lower when no side near enough is clear; they keep that place once shown. Other
 // texts neither move nor push.
 TEST_F(FontTextMetricsTest, PegPointsStandClearOfEarlierPoints)
 {
@@ -139,7 +139,7 @@ TEST_F(FontTextMetricsTest, PegPointsStandClearOfEarlierPoints)
         {0, "100", 300, 215, 40, 0},   // on the first: beside it
         {0, "10", 400, 200, 0, 0},     // clear already
         {0, "10", 310, 221, 0, 0},     // below the first: clear
-        {345, "100", 310, 200, 0, 20}, // between two with no room: a line lower
+        {345, "100", 310, 200, 0, 25}, // between two with no room: a line and a quarter lower
     };
     for (const Case& c : cases)
     {
@@ -169,6 +169,59 @@ TEST_F(FontTextMetricsTest, PegPointsStandClearOfEarlierPoints)
         mgr.EraseText(first.mId);
         PlacePegPoints(mgr, 0);
         EXPECT_EQ(later.mNudgeX, c.nudgeX) << "placed points keep their place";
+    }
+    FieldView::SetBoardHeight(savedHeight);
+}
+
+// Texts rising up one column keep a quarter line (5 pixels) between them: the upper of two too
+// near is pushed up and keeps the push. Texts elsewhere, or standing still, are left alone.
+TEST_F(FontTextMetricsTest, TextsRisingUpOneColumnStandAQuarterLineApart)
+{
+    const int savedHeight = FieldView::BoardHeight();
+    FieldView::SetBoardHeight(600); // board units are pixels
+    struct Text
+    {
+        float x, y;
+        float velY;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Text> texts; // each "+10,000", 20 pixels high
+        std::vector<int> nudges; // each one's push, in the same order
+    };
+    const Case cases[] = {
+        {"two touching", {{20, 300, -1}, {20, 320, -1}}, {-5, 0}},
+        {"three stacked on one another", {{20, 300, -1}, {20, 305, -1}, {20, 310, -1}}, {-40, -20, 0}},
+        {"a quarter line apart already", {{20, 275, -1}, {20, 300, -1}}, {0, 0}},
+        {"in two columns", {{20, 300, -1}, {200, 305, -1}}, {0, 0}},
+        {"one standing still", {{20, 300, 0}, {20, 305, -1}}, {0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        FloatingTextMgr mgr{&mMetrics};
+        for (const Text& row : c.texts)
+        {
+            FloatingText* t = mgr.AddText();
+            t->mFontId = 18;
+            t->SetText("+10,000");
+            t->mX = row.x;
+            t->mY = row.y;
+            t->mVelY = row.velY;
+        }
+        StackRisingTexts(mgr, 0);
+        std::vector<int> nudges;
+        for (const FloatingText& t : mgr.mTexts)
+            nudges.push_back(t.mNudgeY);
+        EXPECT_EQ(nudges, c.nudges) << c.name;
+
+        // The lowest gone, the others keep their place.
+        mgr.EraseText(mgr.mTexts.back().mId);
+        StackRisingTexts(mgr, 0);
+        nudges.clear();
+        for (const FloatingText& t : mgr.mTexts)
+            nudges.push_back(t.mNudgeY);
+        EXPECT_EQ(nudges, std::vector<int>(c.nudges.begin(), c.nudges.end() - 1)) << c.name;
     }
     FieldView::SetBoardHeight(savedHeight);
 }

@@ -2,10 +2,12 @@
 
 #include "game/ui/SkelvDialog.h"
 
+#include "framework/app/TextFitRecorder.h"
 #include "framework/app/VaskAppBase.h"
 #include "framework/graphics/FontData.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageFont.h"
+#include "framework/graphics/TextDrawObserver.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
@@ -192,4 +194,39 @@ TEST_F(GameDialogDraw, EveryButtonLabelDrawsInCapitalsInTheHouseScheme)
     EXPECT_EQ(Count(px, asked->GetRect(), 101, 243, 248, 40), 0) << "the label in the blue scheme";
     EXPECT_NEAR(a[1], b[1], 1) << "labels of another case or place";
     EXPECT_NEAR(a[2], b[2], 1) << "labels of another case or place";
+}
+
+TEST_F(GameDialogDraw, TitleCutByTheScreenIsTheSlideOnlyAlongTheSlide)
+{
+    SkelvDialog dialog(Vask::DialogId::Options, true, L"OPTIONS", L"", L"", 0);
+    ASSERT_NE(dialog.mHeaderFont, nullptr);
+    Font& font = *dialog.mHeaderFont;
+    // The title's top 4 pixels above the screen.
+    const int cutY = -(dialog.HeaderBaseline(&font) - (font.GetAscent() - font.GetAscentPadding())) - 4;
+    TextFitRecorder fit;
+    fit.SetScreen(TRect<int>(0, 0, kWidth, kHeight));
+    SetTextDrawObserver(&fit);
+    WidgetManager manager(nullptr);
+    manager.Resize(kWidth, kHeight);
+    manager.AddWidget(&dialog);
+    const auto cutTitles = [&](int frame, int x)
+    {
+        fit.SetFrame(frame);
+        dialog.Resize(x, cutY, 300, 240);
+        manager.DrawScreen();
+        int count = 0;
+        for (const TextFitRecorder::Overflow& overflow : fit.Overflows())
+            count += overflow.frame == frame && overflow.text == L"OPTIONS" ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(cutTitles(1, 90), 1) << "a still dialog's title cut by the screen's top";
+    dialog.DoScroll(1, DisplayLayout());
+    ASSERT_TRUE(dialog.IsScrolling());
+    EXPECT_EQ(cutTitles(2, 90), 0) << "the title entering from above as the dialog slides down";
+    EXPECT_EQ(cutTitles(3, -200), 1) << "a sliding dialog's title cut across the slide";
+    dialog.FinishScroll();
+    dialog.Update();
+    EXPECT_EQ(cutTitles(4, 90), 1) << "the slide ended";
+    SetTextDrawObserver(nullptr);
+    manager.RemoveWidget(&dialog);
 }
