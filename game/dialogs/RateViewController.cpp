@@ -150,7 +150,13 @@ void RateViewController::Draw(Graphics* g)
         mTextRect = TRect<int>(bubbleX + (BubbleWidth(bubble) - width) / 2,
                                BubbleY() + std::max(0, (bodyHeight - height) / 2), width, height);
     }
-    const TRect<int> box(mBoxX, mBoxY, mBoxWidth, mBoxHeight);
+    // The box spans the whole display from where the prompt comes to rest, gutters and letterbox
+    // bands included, so none of the menu stands beside it half covered; the content keeps to the
+    // layout inside it.
+    const int marginX = mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX;
+    const int marginY = mApp->mDisplay.letterboxY;
+    const TRect<int> box(mBoxX - marginX, mBoxY - marginY, std::max(mBoxWidth, appWidth),
+                         std::max(mBoxHeight, appHeight));
     DrawDialogFill(g, GetFillRect(box), kDialogFillBody, kDialogFillStripe);
 
     if (Image* master = IMAGE_DAVOR_WANTS_YOU)
