@@ -347,8 +347,8 @@ void CharacterDialog::ButtonDepress(int id)
 
 void CharacterDialog::ShowPlayerOnePage()
 {
-    // The radios leave to the left and the grid comes in from the right, each as one piece so
-    // that no control passes over another on the way.
+    // The radios leave to the left and the grid, NEXT beside its second row, comes in from the
+    // right, each as one piece so that no control passes over another on the way.
     std::vector<Widget*> radios;
     for (SkelvCheckbox* radio :
          {mPlayFriendCheckbox, mPlayComputerCheckbox, mDifficultyCheckboxes[0], mDifficultyCheckboxes[1],
@@ -363,14 +363,17 @@ void CharacterDialog::ShowPlayerOnePage()
         button->SetVisible(true);
         grid.push_back(button);
     }
+    // NEXT goes back beside the grid's second row, at its own size.
+    if (mNextButton != nullptr)
+    {
+        mNextButton->Resize(mGridNext);
+        grid.push_back(mNextButton);
+    }
     if (WidgetMover* mover = mApp->mWidgetMover)
     {
         mover->ScrollOffTogether(radios, 1, false);
         mover->ScrollOnTogether(grid, 1);
     }
-    // NEXT goes back beside the grid's second row, at its own size.
-    if (mNextButton != nullptr)
-        mNextButton->Resize(mGridNext);
     mDialogHeader = mApp->mLoc.GetString(61, L"Select Player One");
 }
 

@@ -14,6 +14,8 @@
 #include "game/ui/GameDrawing.h"
 #include "game/ui/SkelvButton.h"
 
+#include <algorithm>
+
 namespace Vask
 {
 
@@ -26,6 +28,10 @@ constexpr int kTitleFontId = 11;
 constexpr int kFirstPortraitId = 107;
 // The grid's band: its darkness.
 constexpr float kBandAlpha = 80.0f;
+// The information's outlined letters reach this far below their descent; the description keeps
+// this clear gap above the band (both in the layout's units).
+constexpr int kOutlineWidth = 1;
+constexpr int kBandClearance = 3;
 
 // A packed colour with an alpha byte; a full alpha is written as 0, which also reads opaque.
 int WithAlpha(int rgb, int alpha)
@@ -238,13 +244,19 @@ void CharacterDialog::DrawCharacterInfo(Graphics* g, int id)
         g->DrawString(g_powerup_names[size_t(id)], x, y);
     }
     g->SetColor(white);
-    // The description in the name's larger letters when its lines fit above the grid's band,
-    // else in the small ones.
-    const int top = y + CHAR_DIALOG_INFO_END_GAP_Y;
+    // The description in the name's larger letters when its lines, tails and outline included,
+    // stand clear of the grid's band, lifted towards the power's name by up to half their gap if
+    // need be; else in the small ones.
+    int top = y + CHAR_DIALOG_INFO_END_GAP_Y;
     if (Font* large = FONT_OVERLOAD16OUTLINE)
     {
         g->SetFont(large);
-        if (top + GetWordWrappedHeight(g, CHAR_DIALOG_INFO_RECT_W, desc, -1) > CHAR_DIALOG_LINE_FILL_Y)
+        const int unit = LayoutUnit();
+        const int height = GetWordWrappedHeight(g, CHAR_DIALOG_INFO_RECT_W, desc, -1) + kOutlineWidth * unit;
+        const int lifted = std::min(top, CHAR_DIALOG_LINE_FILL_Y - kBandClearance * unit - height);
+        if (lifted >= y + CHAR_DIALOG_INFO_END_GAP_Y / 2)
+            top = lifted;
+        else
             g->SetFont(small);
     }
     WriteWordWrapped(g, TRect<int>(x, top, CHAR_DIALOG_INFO_RECT_W, CHAR_DIALOG_INFO_RECT_H), desc, -1, -1);
