@@ -604,7 +604,9 @@ int main(int argc, char** argv)
     if (o.xvfb.empty())
         args.insert(args.begin() + 1, "--headless");
     else
-        args.insert(args.begin(), {o.xvfb, "-a"});
+        // -noreset: the server resets when its last client leaves, and a connection made during
+        // the reset fails; xvfb-run's own screen otherwise.
+        args.insert(args.begin(), {o.xvfb, "-a", "-s", "-screen 0 1280x1024x24 -noreset"});
     if (!o.localTime.empty())
     {
         args.push_back("--local-time");
