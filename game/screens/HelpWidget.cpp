@@ -1,5 +1,6 @@
 #include "game/screens/HelpWidget.h"
 
+#include "framework/app/VaskAppBase.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
@@ -208,6 +209,20 @@ std::wstring Text(const LocText& text)
     return PickerText(text.id, text.text);
 }
 
+} // namespace
+
+Font* HelpWidget::GetBodyFont()
+{
+    // On the smallest display the plain face's letters are too small to read: the summary and the
+    // rows take the larger, bolder outline font there, which still wraps into the rows.
+    if (VaskAppBase::mLayoutScaleFactor <= 1 && FONT_OVERLOAD12OUTLINE != nullptr)
+        return FONT_OVERLOAD12OUTLINE;
+    return FONT_PLAINOUTLINE;
+}
+
+namespace
+{
+
 // The picture cell size: the row's height, as wide as the loaded grid's cels keep their shape
 // at that height (the pictures are drawn scaled into it), else a square.
 TPoint<int> CelSize()
@@ -229,10 +244,11 @@ TRect<int> SummaryRect()
 // The summary's own height, wrapped in its box.
 int SummaryTextHeight(const std::wstring& text)
 {
-    if (FONT_PLAINOUTLINE == nullptr)
+    Font* font = HelpWidget::GetBodyFont();
+    if (font == nullptr)
         return 0;
     Graphics g;
-    g.SetFont(FONT_PLAINOUTLINE);
+    g.SetFont(font);
     return g.GetWordWrappedHeight(SummaryRect().mWidth, text, -1);
 }
 
@@ -378,10 +394,19 @@ int HelpWidget::GetRowCount(int page)
 
 int HelpWidget::GetSummaryHeight()
 {
-    Font* font = FONT_PLAINOUTLINE;
+    Font* font = GetBodyFont();
     if (font == nullptr)
         return 0;
-    return TallestSummaryHeight() + font->GetLineSpacing();
+    // A line's space below the summary, less where the larger body font would leave only one row
+    // whole in the pane: then as much as leaves two, never so little that the first row's frame
+    // meets the summary's last line.
+    const int tallest = TallestSummaryHeight();
+    const int frameBelow = HELPSCREEN_FRAME_DOUBLE_W - HELPSCREEN_FRAME_W;
+    const int twoRows = 2 * GetRowPitch(kFirstPage) - HELPSCREEN_ICON_SPACING_W + frameBelow;
+    const int room = HELPSCREEN_SCROLL_H - twoRows - tallest;
+    const int least = HELPSCREEN_FRAME_W + 2 * LayoutUnit();
+    const int line = font->GetLineSpacing();
+    return tallest + (room < line && room >= least ? room : line);
 }
 
 int HelpWidget::GetRowPitch(int)
@@ -412,7 +437,7 @@ TRect<int> HelpWidget::GetPanelRect2(int row, int page, bool styleShot)
 
 int HelpWidget::GetRowTextBottom(int row, int page)
 {
-    Font* font = FONT_PLAINOUTLINE;
+    Font* font = GetBodyFont();
     if (font == nullptr || !OnPage(page) || row < 0 || row >= GetRowCount(page))
         return 0;
     Graphics g;
@@ -429,7 +454,7 @@ void HelpWidget::DrawSummaryText(Graphics* g, const std::wstring& text)
 {
     // The page's lead: set flush left like the rows' texts, from the pictures' left edge across
     // the rows' width, so it reads as the page's introduction rather than a row without a picture.
-    g->SetFont(FONT_PLAINOUTLINE);
+    g->SetFont(GetBodyFont());
     g->SetColor(Color(0xFFFFAA));
     TRect<int> box = SummaryRect();
     box.mY += (TallestSummaryHeight() - SummaryTextHeight(text)) / 2;
@@ -438,7 +463,7 @@ void HelpWidget::DrawSummaryText(Graphics* g, const std::wstring& text)
 
 void HelpWidget::DrawPanelRect2(Graphics* g, int row, int page, const std::wstring& text)
 {
-    g->SetFont(FONT_PLAINOUTLINE);
+    g->SetFont(GetBodyFont());
     g->SetColor(Color::White);
     g->WriteWordWrapped(GetPanelRect2(row, page, false), text, -1, -1);
 }
@@ -446,7 +471,7 @@ void HelpWidget::DrawPanelRect2(Graphics* g, int row, int page, const std::wstri
 void HelpWidget::DrawStyleShotText(Graphics* g, int row, int page, const std::wstring& name,
                                    const std::wstring& points, const std::wstring& description)
 {
-    Font* font = FONT_PLAINOUTLINE;
+    Font* font = GetBodyFont();
     g->SetFont(font);
     const TRect<int> rect = GetPanelRect2(row, page, true);
     const int half = font != nullptr ? font->GetHeight() / 2 : 0;

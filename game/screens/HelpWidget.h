@@ -9,6 +9,7 @@
 namespace Vask
 {
 
+class Font;
 class Graphics;
 class MemoryImage;
 class AppRoles;
@@ -38,13 +39,16 @@ class HelpWidget : public Widget
     // The texts of the page (summary and rows), without the pictures.
     void DrawPage(Graphics* g, int page);
 
+    // The font of the summary and the rows' texts on this display (null before it is loaded).
+    static Font* GetBodyFont();
     // Page texts from the string table; empty outside 1..13.
     static std::wstring GetSummaryText(int page);
     static std::wstring GetTitleText(int page);
     // Rows on the page: 3 on page 7, else kMaxRows.
     static int GetRowCount(int page);
     // Height of the block the summary stands in, the same on every page so that turning the page
-    // leaves the rows and the pane in place: the tallest summary with one line of space below it.
+    // leaves the rows and the pane in place: the tallest summary with one line of space below it,
+    // less where that would leave only one whole row in the pane.
     static int GetSummaryHeight();
     // Distance between the tops of two rows (P): taller on the style-shot pages 9 to 13.
     static int GetRowPitch(int page);

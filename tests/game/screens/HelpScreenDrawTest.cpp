@@ -146,6 +146,44 @@ TEST_F(HelpScreenDraw, EveryRowsTextEndsBeforeTheNextRowBegins)
     }
 }
 
+TEST_F(HelpScreenDraw, BodyLettersStandTallEnoughToReadOnTheSmallestDisplay)
+{
+    HelpScreen screen(&mApp());
+    screen.Resize(0, 0, kWidth, kHeight);
+    const VaskTest::WidgetInTree inTree(mApp().mWidgetManager, &screen);
+    const Pixels px = DrawScreen("help_page1.png");
+    // The summary's first line: its leading capital ("Touch") in the summary's gold, measured from
+    // the first column with its ink across the letter's width.
+    const int left = CellOnScreen(screen, 0).mX - HELPSCREEN_FRAME_W;
+    const int top = screen.mY + screen.mScrollWidget->mY;
+    const int bottom = top + HelpWidget::GetSummaryHeight();
+    auto gold = [&](int x, int y)
+    {
+        const auto p = px.At(x, y);
+        return p[0] > 150 && p[1] > 150 && p[2] < p[0] - 30;
+    };
+    int first = -1;
+    for (int x = left; x < left + 20 && first < 0; ++x)
+        for (int y = top; y < bottom && first < 0; ++y)
+            first = gold(x, y) ? x : -1;
+    ASSERT_GE(first, 0) << "no summary text at the pane's left";
+    // The letter's rows: the first unbroken run of rows with its ink.
+    int height = 0;
+    for (int y = top; y < bottom; ++y)
+    {
+        bool ink = false;
+        for (int x = first; x < first + 7 && !ink; ++x)
+            ink = gold(x, y);
+        if (ink)
+            ++height;
+        else if (height > 0)
+            break;
+    }
+    // At least nine pixels tall: the plain face's capitals stood eight, too small to read.
+    EXPECT_GE(height, 9);
+    mApp().mWidgetManager->RemoveWidget(&screen);
+}
+
 TEST_F(HelpScreenDraw, LongModeLabelsWrapCentredInTheLabelRectangle)
 {
     VaskTest::RecordingFont font;
