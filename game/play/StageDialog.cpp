@@ -229,17 +229,20 @@ void StageDialog::Update()
 void StageDialog::Draw(Graphics* g)
 {
     SkelvDialog::Draw(g);
-    DrawPanel(g);
-    g->PushState();
-    // The pages show only on the card, one card height apart: the page sliding in follows the
-    // page sliding out across it, so that some page shows on every step of the slide.
     const TRect<int> panel = GetPanelRect(TextBottom());
+    DrawPanelFill(g, panel);
+    g->PushState();
+    // The pages show only inside the card's frame, one card height apart: the page sliding in
+    // follows the page sliding out across it, so that some page shows on every step of the
+    // slide. The frame's margin, where the picture's frame rests, is the clip's inset.
     const int pitch = panel.mHeight;
     int d = mPage * pitch;
     if (mSlideTime != mSlideDuration)
         d = int(float(mPage * pitch) + (1.0f - float(mSlideTime) / float(mSlideDuration)) * float(pitch));
-    g->ClipRect(panel.mX, panel.mY, panel.mWidth, panel.mHeight);
-    // The card's edges cut the sliding pages' lines on purpose.
+    const int inset = STAGE_DIALOG_ICON_FRAME_W;
+    g->ClipRect(panel.mX + inset, panel.mY + inset, std::max(0, panel.mWidth - 2 * inset),
+                std::max(0, panel.mHeight - 2 * inset));
+    // The card's inner edges cut the sliding pages' lines on purpose.
     if (TextDrawObserver* observer = GetTextDrawObserver();
         observer != nullptr && mSlideTime != mSlideDuration)
         observer->ScrollingViewDrawn(g->mClipRect, false, true);
@@ -275,6 +278,8 @@ void StageDialog::Draw(Graphics* g)
 
     g->Translate(0, d);
     g->PopState();
+    // The frame over the pages: its rounded inner corners close over the clip's square ones.
+    DrawPanelFrame(g, panel);
 }
 
 TRect<int> StageDialog::GetPanelRect(int textBottom) const
@@ -319,18 +324,20 @@ void StageDialog::Resize(int x, int y, int w, int h)
                        mYesButton->mWidth, mYesButton->mHeight);
 }
 
-void StageDialog::DrawPanel(Graphics* g)
+void StageDialog::DrawPanelFill(Graphics* g, const TRect<int>& panel)
 {
-    // The pages stand on a dark card in a blue frame, clear of the board's empty field behind;
-    // it reaches down past the longer page's text.
-    const TRect<int> panel = GetPanelRect(TextBottom());
-    if (IMAGE_DLG_TEXTRECT != nullptr)
-    {
-        g->SetColorizeImages(true);
-        g->SetColor(Color(0x0a0626, kPanelAlpha));
-        MyDrawImageBox(g, panel, IMAGE_DLG_TEXTRECT);
-        g->SetColorizeImages(false);
-    }
+    // The pages stand on a dark card, clear of the board's empty field behind; it reaches down
+    // past the longer page's text.
+    if (IMAGE_DLG_TEXTRECT == nullptr)
+        return;
+    g->SetColorizeImages(true);
+    g->SetColor(Color(0x0a0626, kPanelAlpha));
+    MyDrawImageBox(g, panel, IMAGE_DLG_TEXTRECT);
+    g->SetColorizeImages(false);
+}
+
+void StageDialog::DrawPanelFrame(Graphics* g, const TRect<int>& panel)
+{
     if (IMAGE_DLG_BLUEFRAME != nullptr)
         g->DrawImageBox(panel, IMAGE_DLG_BLUEFRAME);
 }

@@ -52,7 +52,9 @@ class StageDialog : public SkelvDialog
     // The current level's stage is the first of the current pack.
     bool OnFirstStageOfPack() const;
     int LevelIndex() const;
-    void DrawPanel(Graphics* g);
+    // The card's dark fill under the pages and its blue frame over them.
+    void DrawPanelFill(Graphics* g, const TRect<int>& panel);
+    void DrawPanelFrame(Graphics* g, const TRect<int>& panel);
     // The lowest foot of the pages' texts, in the dialog's coordinates.
     int TextBottom();
     // The tutorial page's text of the current level.
