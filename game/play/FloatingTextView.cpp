@@ -363,46 +363,108 @@ bool PegPointsBox(const FloatingText& t, TRect<int>& box)
     return true;
 }
 
-void PlacePegPoints(FloatingTextMgr& texts, int layer)
+namespace
 {
-    // New points keep clear of the points shown before them: where their box would meet one
-    // (with a margin of half a line), they stand beside it, or a line and a quarter lower, clear
-    // of it, when no side near enough is clear.
-    std::vector<TRect<int>> shown;
+
+// The least room (pixels) kept between two peg's points of a line's height each: a quarter line.
+int PointsGap(int lineHeight)
+{
+    return std::max(3, lineHeight / 4);
+}
+
+// Whether box stands within gap of other, both ways.
+bool Near(const TRect<int>& box, const TRect<int>& other, int gap)
+{
+    TRect<int> room = other;
+    room.Inflate(gap, gap);
+    return room.Intersects(box);
+}
+
+} // namespace
+
+std::vector<DrawnPoints> DrawnPegPoints(FloatingTextMgr& texts, int layer)
+{
+    std::vector<DrawnPoints> drawn;
     for (FloatingText& text : texts.mTexts)
     {
         TRect<int> box;
-        if (text.mLayer != layer || text.GetDrawAlpha() < 1 || !PegPointsBox(text, box))
+        if (text.mLayer != layer || !text.mPlaced || text.GetDrawAlpha() < 1 || !PegPointsBox(text, box))
             continue;
-        if (!text.mPlaced)
+        drawn.push_back({&text, box});
+    }
+    // From the top down each rises as far as it would fading (half a line over its fade-out), but
+    // stops a gap under the points drawn above it.
+    std::stable_sort(drawn.begin(), drawn.end(),
+                     [](const DrawnPoints& a, const DrawnPoints& b) { return a.box.mY < b.box.mY; });
+    for (size_t i = 0; i < drawn.size(); ++i)
+    {
+        const FloatingText& t = *drawn[i].text;
+        TRect<int>& box = drawn[i].box;
+        if (t.mFadeOutFrames <= 0 || t.mFrame <= t.mDuration - t.mFadeOutFrames)
+            continue;
+        int rise = std::min(t.mFrame - (t.mDuration - t.mFadeOutFrames), t.mFadeOutFrames) * box.mHeight /
+                   (2 * t.mFadeOutFrames);
+        for (size_t j = 0; j < i; ++j)
         {
-            text.mPlaced = true;
-            const int margin = box.mHeight / 2;
-            TRect<int> at = box;
-            for (int pass = 0; pass < 4; ++pass)
-            {
-                bool moved = false;
-                for (const TRect<int>& other : shown)
-                {
-                    TRect<int> room = other;
-                    room.Inflate(margin, 0);
-                    if (!room.Intersects(at))
-                        continue;
-                    const bool right = 2 * at.mX + at.mWidth >= 2 * other.mX + other.mWidth;
-                    at.mX = right ? room.mX + room.mWidth : room.mX - at.mWidth;
-                    moved = true;
-                }
-                if (!moved)
-                    break;
-            }
-            const bool clear = std::none_of(shown.begin(), shown.end(),
-                                            [&](const TRect<int>& other) { return other.Intersects(at); });
-            if (clear && std::abs(at.mX - box.mX) <= box.mWidth + margin)
-                text.mNudgeX += at.mX - box.mX;
-            else
-                text.mNudgeY += box.mHeight + margin / 2;
-            PegPointsBox(text, box);
+            const TRect<int>& above = drawn[j].box;
+            const int gap = PointsGap(std::max(above.mHeight, box.mHeight));
+            if (above.mX - gap >= box.mX + box.mWidth || box.mX >= above.mX + above.mWidth + gap)
+                continue;
+            rise = std::min(rise, box.mY - (above.mY + above.mHeight + gap));
         }
+        box.mY -= std::max(0, rise);
+    }
+    return drawn;
+}
+
+void PlacePegPoints(FloatingTextMgr& texts, int layer)
+{
+    // New points keep clear of the points drawn now (a quarter line at least): where their box
+    // would meet one (within half a line across), they stand beside it, or lower, a line and a
+    // quarter at a time, on the first spot clear of all when no side near enough is clear.
+    std::vector<TRect<int>> shown;
+    for (const DrawnPoints& points : DrawnPegPoints(texts, layer))
+        shown.push_back(points.box);
+    for (FloatingText& text : texts.mTexts)
+    {
+        TRect<int> box;
+        if (text.mLayer != layer || text.mPlaced || text.GetDrawAlpha() < 1 || !PegPointsBox(text, box))
+            continue;
+        text.mPlaced = true;
+        const int margin = box.mHeight / 2, gap = PointsGap(box.mHeight);
+        const auto clear = [&](const TRect<int>& at)
+        {
+            return std::none_of(shown.begin(), shown.end(),
+                                [&](const TRect<int>& other) { return Near(at, other, gap); });
+        };
+        TRect<int> at = box;
+        for (int pass = 0; pass < 4; ++pass)
+        {
+            bool moved = false;
+            for (const TRect<int>& other : shown)
+            {
+                TRect<int> room = other;
+                room.Inflate(margin, gap);
+                if (!room.Intersects(at))
+                    continue;
+                const bool right = 2 * at.mX + at.mWidth >= 2 * other.mX + other.mWidth;
+                at.mX = right ? room.mX + room.mWidth : room.mX - at.mWidth;
+                moved = true;
+            }
+            if (!moved)
+                break;
+        }
+        if (clear(at) && std::abs(at.mX - box.mX) <= box.mWidth + margin)
+            text.mNudgeX += at.mX - box.mX;
+        else
+        {
+            // Each shown box bars at most two steps down.
+            at = box;
+            for (size_t step = 0; step <= 2 * shown.size() && (step == 0 || !clear(at)); ++step)
+                at.mY += box.mHeight + margin / 2;
+            text.mNudgeY += at.mY - box.mY;
+        }
+        PegPointsBox(text, box);
         shown.push_back(box);
     }
 }
@@ -448,6 +510,7 @@ void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const Tex
 {
     PlacePegPoints(texts, layer);
     StackRisingTexts(texts, layer);
+    const std::vector<DrawnPoints> points = DrawnPegPoints(texts, layer);
     const float toBoard = 600.0f / float(FieldView::BoardHeight());
     // Layer -1 holds the texts that rise from a field object (the bucket's): where the object
     // stands at the field's edge or foot, they move whole inside the field.
@@ -479,11 +542,10 @@ void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const Tex
                 Graphics::PopTransform();
             continue;
         }
-        // Fading points rise a little, away from the fresh points beside them.
-        int rise = 0;
-        if (text.mFadeOutFrames > 0 && text.mFrame > text.mDuration - text.mFadeOutFrames)
-            rise = (text.mFrame - (text.mDuration - text.mFadeOutFrames)) * box.mHeight /
-                   (2 * text.mFadeOutFrames);
+        // Fading points rise a little, away from the fresh points beside them (DrawnPegPoints).
+        const auto at =
+            std::find_if(points.begin(), points.end(), [&](const DrawnPoints& p) { return p.text == &text; });
+        const int rise = at != points.end() ? box.mY - at->box.mY : 0;
         const float savedX = text.mX, savedY = text.mY;
         text.mX += float(text.mNudgeX) * toBoard;
         text.mY += float(text.mNudgeY - rise) * toBoard;

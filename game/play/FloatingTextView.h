@@ -5,6 +5,7 @@
 #include "game/rules/TextMetrics.h"
 
 #include <array>
+#include <vector>
 
 namespace Vask
 {
@@ -54,9 +55,18 @@ struct TextCarrier
 // layer -1 (rising from a field object) wholly inside it (DrawFloatingText).
 void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const TextCarrier* carrier = nullptr,
                        const TRect<int>& room = TRect<int>());
-// Gives each peg's points of layer shown for the first time a place clear of the points shown
-// before them (kept in the text's nudge); the others keep theirs.
+// Gives each peg's points of layer shown for the first time a place a quarter line clear of the
+// points drawn now (kept in the text's nudge); the others keep theirs.
 void PlacePegPoints(FloatingTextMgr& texts, int layer);
+// A peg's points and the screen box (pixels) they are drawn in.
+struct DrawnPoints
+{
+    FloatingText* text;
+    TRect<int> box;
+};
+// The placed peg's points of layer shown now, each at its spot (PegPointsBox) risen a little as
+// it fades, but kept a quarter line under the points drawn above it.
+std::vector<DrawnPoints> DrawnPegPoints(FloatingTextMgr& texts, int layer);
 // Pushes up each text of layer rising in one column above another (the balls cashed in one after
 // another) until a quarter line stands between them; the push is kept in the text's nudge.
 void StackRisingTexts(FloatingTextMgr& texts, int layer);

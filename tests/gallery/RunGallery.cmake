@@ -44,9 +44,9 @@ function(run_road dir road profile display)
   endforeach()
 endfunction()
 
-# Every frame of the first shot's tally, from its first count to its score's flight, has its texts
-# measured.
-run_road(${HERE} gallery "" 960x640 --text-frames 690-800)
+# Every frame of the first shot, from its first peg's points popping and fading among the next
+# ones through its tally to its score's flight into the pod, has its texts measured.
+run_road(${HERE} gallery "" 960x640 --text-frames 540-820)
 # The screens a fresh player does not reach, along the screen tests' roads for players who have
 # progressed (mkprofile's points).
 run_road(${SCREENS} profile-entry "" 960x640)

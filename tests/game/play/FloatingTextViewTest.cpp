@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -118,28 +119,32 @@ TEST_F(FontTextMetricsTest, LocalisedLineByLineAndAsAWhole)
     EXPECT_EQ(Display(*plain), (std::vector<std::wstring>{L"+2500 Style Points", L"Letzte Kugel!"}));
 }
 
-// A peg's points that would meet points shown before them stand beside them, half a line clear,
-// or a line and a quarter lower when no side near enough is clear; they keep that place once shown. Other
-// texts neither move nor push.
+// A peg's points that would meet points shown before them, or come within a quarter line of them,
+// stand beside them, half a line clear, or a line and a quarter lower (further down while that
+// meets others) when no side near enough is clear; they keep that place once shown. Other texts
+// neither move nor push.
 TEST_F(FontTextMetricsTest, PegPointsStandClearOfEarlierPoints)
 {
     const int savedHeight = FieldView::BoardHeight();
     FieldView::SetBoardHeight(600); // board units are pixels
     struct Case
     {
-        float otherX; // a second earlier "100" at y 200; 0 none
+        std::vector<std::pair<float, float>> others; // further earlier "100"s
         const char* text;
         float x, y;
         int nudgeX, nudgeY;
     };
     // The first "100" spans 285..315 at y 200..220, its room (half a line each side) 275..325.
     const Case cases[] = {
-        {0, "10", 310, 200, 25, 0},    // box 300..320 moves right of the room
-        {0, "10", 290, 200, -25, 0},   // box 280..300 moves left of it
-        {0, "100", 300, 215, 40, 0},   // on the first: beside it
-        {0, "10", 400, 200, 0, 0},     // clear already
-        {0, "10", 310, 221, 0, 0},     // below the first: clear
-        {345, "100", 310, 200, 0, 25}, // between two with no room: a line and a quarter lower
+        {{}, "10", 310, 200, 25, 0},            // box 300..320 moves right of the room
+        {{}, "10", 290, 200, -25, 0},           // box 280..300 moves left of it
+        {{}, "100", 300, 215, 40, 0},           // on the first: beside it
+        {{}, "10", 400, 200, 0, 0},             // clear already
+        {{}, "10", 310, 225, 0, 0},             // a quarter line below the first: clear
+        {{}, "10", 310, 221, 25, 0},            // a pixel below it: beside it
+        {{{345, 200}}, "100", 310, 200, 0, 25}, // between two with no room: a line and a quarter lower
+        // That spot meeting a third: lower again.
+        {{{345, 200}, {310, 225}}, "100", 310, 200, 0, 50},
     };
     for (const Case& c : cases)
     {
@@ -155,8 +160,8 @@ TEST_F(FontTextMetricsTest, PegPointsStandClearOfEarlierPoints)
         };
         add("100", 300, 200, true);
         add("Tip", 300, 200, false);
-        if (c.otherX != 0)
-            add("100", c.otherX, 200, true);
+        for (const auto& [x, y] : c.others)
+            add("100", x, y, true);
         add(c.text, c.x, c.y, true);
         PlacePegPoints(mgr, 0);
         const FloatingText& first = mgr.mTexts.front();
@@ -169,6 +174,58 @@ TEST_F(FontTextMetricsTest, PegPointsStandClearOfEarlierPoints)
         mgr.EraseText(first.mId);
         PlacePegPoints(mgr, 0);
         EXPECT_EQ(later.mNudgeX, c.nudgeX) << "placed points keep their place";
+    }
+    FieldView::SetBoardHeight(savedHeight);
+}
+
+// Fading points rise half a line over their fade-out, but stop a quarter line (5 pixels) under
+// the points drawn above them; points beside them or not yet fading leave them be.
+TEST_F(FontTextMetricsTest, FadingPegPointsRiseNoNearerThanAQuarterLineToPointsAbove)
+{
+    const int savedHeight = FieldView::BoardHeight();
+    FieldView::SetBoardHeight(600); // board units are pixels
+    struct Points
+    {
+        float x, y;
+        int frame; // of 50, the last 10 fading
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Points> points; // each "100", 30 by 20 pixels
+        std::vector<int> tops;      // each one's drawn top, in the same order
+    };
+    const Case cases[] = {
+        {"alone, near its end", {{300, 230, 49}}, {221}},
+        {"not yet fading", {{300, 230, 30}}, {230}},
+        {"under points", {{300, 200, 20}, {310, 230, 48}}, {200, 225}},
+        {"under points beside it", {{345, 200, 20}, {300, 230, 48}}, {200, 222}},
+        {"under fading points", {{300, 200, 44}, {310, 225, 48}}, {196, 221}},
+        {"over points", {{300, 230, 20}, {310, 200, 48}}, {230, 192}},
+    };
+    for (const Case& c : cases)
+    {
+        FloatingTextMgr mgr{&mMetrics};
+        for (const Points& p : c.points)
+        {
+            FloatingText* t = mgr.AddText();
+            t->mFontId = 18;
+            t->SetText("100");
+            t->mX = p.x;
+            t->mY = p.y;
+            t->mPixelLineOffset = true;
+            t->mDuration = 50;
+            t->mFadeOutFrames = 10;
+            t->mFrame = p.frame;
+        }
+        PlacePegPoints(mgr, 0);
+        std::vector<int> tops;
+        for (const DrawnPoints& drawn : DrawnPegPoints(mgr, 0))
+            tops.push_back(drawn.box.mY);
+        // Listed from the top down.
+        std::vector<int> expected = c.tops;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(tops, expected) << c.name;
     }
     FieldView::SetBoardHeight(savedHeight);
 }
