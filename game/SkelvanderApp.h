@@ -240,6 +240,7 @@ class SkelvanderApp : public AppRoles, public NotificationListener
 
     void ShowGameSelectDialog(int type) override;
     void FinishGameSelectDialog() override;
+    void LeaveWithMainMenu(Widget* cover) override;
 
     // Achievements: the current profile's awards reported as complete, again on every sync.
     static constexpr int kNumAchievements = 29;

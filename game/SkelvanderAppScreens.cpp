@@ -86,6 +86,22 @@ void SkelvanderApp::CleanupScreens(bool board, bool mainMenu)
         KillDialog(id);
 }
 
+void SkelvanderApp::LeaveWithMainMenu(Widget* cover)
+{
+    for (const MovingWidget& menu : mWidgetMover->mMovingWidgets)
+    {
+        if (!menu.mRemoveWhenDone || dynamic_cast<MainMenu*>(menu.mWidget) == nullptr)
+            continue;
+        mWidgetMover->ScrollOff(cover, menu.mKind, true);
+        MovingWidget* record = mWidgetMover->GetWidgetData(cover, false);
+        record->mStepsLeft = menu.mStepsLeft;
+        record->mTo = record->mFrom + (menu.mTo - menu.mFrom);
+        return;
+    }
+    mWidgetManager->RemoveWidget(cover);
+    SafeDeleteWidget(cover);
+}
+
 void SkelvanderApp::PlaceScreen(Widget* screen, int left, bool slide)
 {
     screen->Resize(left, 0, mWidth, mHeight);

@@ -305,6 +305,10 @@ void Board::SetVisible(bool visible)
 void Board::Move(int x, int y)
 {
     mDialWidget->Move(mDialWidget->mX + (x - mX), mDialWidget->mY + (y - mY));
+    // The results lie over the board: they slide in and off with it, never over the screen beside.
+    EndLevelDialog* results = mEndLevelDialog.get();
+    if (results != nullptr && results->mWidgetManager != nullptr && results->mVisible)
+        results->Move(results->mX + (x - mX), results->mY);
     Widget::Move(x, y);
 }
 
@@ -326,6 +330,7 @@ void Board::SetPadLayout(bool rightHanded)
         mDialWidget->Resize(left, top, wheelWidth, SCREEN_HEIGHT);
         mFastForwardRect = TRect<int>(BOARD_W - BOARD_FFWD_RECT_W, 0, BOARD_FFWD_RECT_W, BOARD_FFWD_RECT_H);
     }
+    mLayoutPos = TPoint<int>(mX, mY);
     if (mEndLevelDialog->mParent && mEndLevelDialog->mVisible)
         mEndLevelDialog->Move(mX + BOARD_END_LEVEL_DIALOG_X, mEndLevelDialog->mY);
     if (Dialog* tip = mApp->GetDialog(DialogId::DuelRules))

@@ -113,9 +113,12 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // Resumes the music and takes the board's dialogs out of the widget tree.
     void NotifyRemoving();
     void SetVisible(bool visible) override;
+    // The aiming wheel and a shown results dialog move with the board.
     void Move(int x, int y) override;
     // Places the board, the aiming wheel and the fast-forward area for the playing hand.
     void SetPadLayout(bool rightHanded);
+    // How far the board stands from the place its layout gave it: nonzero only while it slides.
+    TPoint<int> SlideOffset() const { return TPoint<int>(mX - mLayoutPos.mX, mY - mLayoutPos.mY); }
 
     // --- Frame update ---
 
@@ -386,6 +389,8 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     SkelvButton* mMenuButton = nullptr;   // child, id 0
     SkelvButton* mReplayButton = nullptr; // child, id 1
     std::unique_ptr<DialWidget> mDialWidget;
+    // The board's place at rest, set by SetPadLayout.
+    TPoint<int> mLayoutPos;
     std::deque<std::unique_ptr<DataWriter>> mReplayPoints; // snapshots of the last shot
     std::unique_ptr<DataWriter> mLiveSyncPoint;            // the live game while a replay plays
     PlayField mField;                                      // the world the rules act on

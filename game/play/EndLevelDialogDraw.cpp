@@ -247,14 +247,16 @@ void EndLevelDialog::Draw(Graphics* g)
     if (mBoard == nullptr)
         return;
     // One even veil over everything behind the results (the frame, its dome and the master
-    // included), then their framed panel over the field, whole.
-    DimBehind(g, Board::kResultsVeilAlpha);
-    // While it slides in or off, the dialog's lines run past the screen's edge on their way.
-    if (TextDrawObserver* observer = IsScrolling() ? GetTextDrawObserver() : nullptr)
+    // included), then their framed panel over the field, whole. The veil slides with the board.
+    DimBehind(g, Board::kResultsVeilAlpha, mBoard->SlideOffset());
+    // While it slides in or off, or rides along with the sliding board, the dialog's lines run
+    // past the screen's edge on their way.
+    const bool across = mBoard->SlideOffset().mX != 0;
+    if (TextDrawObserver* observer = IsScrolling() || across ? GetTextDrawObserver() : nullptr)
     {
         int width = 0, height = 0;
         GetScreenSize(&width, &height);
-        observer->ScrollingViewDrawn(TRect<int>(0, 0, width, height), false, true);
+        observer->ScrollingViewDrawn(TRect<int>(0, 0, width, height), across, IsScrolling());
     }
     // The panel stands where the board puts it at rest and slides with the dialog's pane and
     // buttons.

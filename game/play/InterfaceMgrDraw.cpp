@@ -534,10 +534,13 @@ void InterfaceMgr::DrawSidebars(Graphics* g)
     const int gutter = display.gutterWidth, boxX = display.letterboxX, boxY = display.letterboxY;
     Graphics unclipped(*g);
     unclipped.ClearClipRect();
+    // The board's screen in this graphics' coordinates: the display, moved along while the board
+    // slides (the board's shake leaves it still).
+    const TPoint<int> slide = mBoard->SlideOffset();
+    const int sx = slide.mX - static_cast<int>(g->mTransX), sy = slide.mY - static_cast<int>(g->mTransY);
     if (boxX > 0 || boxY > 0)
     {
-        // The screen in this graphics' coordinates, and the layout's picture in its middle.
-        const int sx = -static_cast<int>(g->mTransX), sy = -static_cast<int>(g->mTransY);
+        // The layout's picture in the middle of the board's screen.
         const int sw = SCREEN_WIDTH + 2 * (gutter + boxX), sh = SCREEN_HEIGHT + 2 * boxY;
         const int lx = sx + gutter + boxX, ly = sy + boxY;
         unclipped.SetColor(kLetterboxColor);
@@ -564,9 +567,8 @@ void InterfaceMgr::DrawSidebars(Graphics* g)
     const PlayerInfo* profile = mApp->mPlayerInfo;
     if (profile && profile->mLeftHanded)
     {
-        const int x = -static_cast<int>(g->mTransX);
-        DrawAt(&unclipped, GetSkinImage(mLeftHandedBarImageId), x, 0);
-        DrawAt(&unclipped, right, SCREEN_WIDTH + x + gutter, 0);
+        DrawAt(&unclipped, GetSkinImage(mLeftHandedBarImageId), sx, 0);
+        DrawAt(&unclipped, right, SCREEN_WIDTH + sx + gutter, 0);
         return;
     }
     DrawAt(&unclipped, GetSkinImage(mLeftBarImageId), -gutter, 0);

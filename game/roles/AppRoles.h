@@ -137,6 +137,9 @@ class Navigation
     virtual void ShowGameSelectDialog(int type) = 0;
     // Slides the level-pack choice off and shows the main menu anew; nothing when it is not open.
     virtual void FinishGameSelectDialog() = 0;
+    // A closed dialog still drawn over the main menu: when the menu is sliding off for good it
+    // leaves beside it, step for step, else it is removed and deleted now.
+    virtual void LeaveWithMainMenu(Widget* cover) = 0;
     // The rate prompt: arms the main menu's invitation when it is due, and opens the prompt.
     virtual void CheckConditionsToRate() = 0;
     virtual void ShowRateView() = 0;

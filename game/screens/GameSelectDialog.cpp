@@ -85,6 +85,13 @@ void GameSelectDialog::Resize(int x, int y, int w, int h)
         mYesButton->Resize(x + w / 2 - columnWidth / 2, mYesButton->mY, columnWidth, mYesButton->mHeight);
 }
 
+void GameSelectDialog::Close()
+{
+    // Unregistered at once but still drawn over the menu: the screen the pick opens takes it
+    // away with the menu (LeaveWithMainMenu), so the menu never shows bare in between.
+    mApp->KillDialog(kDialogId, false, false);
+}
+
 void GameSelectDialog::ChoosePack(int pack)
 {
     mApp->KillDialog(this);
@@ -94,8 +101,8 @@ void GameSelectDialog::ChoosePack(int pack)
 
 void GameSelectDialog::ButtonDepress(int id)
 {
-    // A dialog takes no answer while it slides in or off.
-    if (IsScrolling())
+    // A dialog takes no answer while it slides in or off, nor once it is closed.
+    if (IsScrolling() || mApp->GetDialog(kDialogId) != this)
         return;
     const bool pack = id == kFirstPackButton || id == kSecondPackButton;
     if (!pack && id != ID_YES)
@@ -109,8 +116,9 @@ void GameSelectDialog::ButtonDepress(int id)
             app->DoScrollOff(kDialogId);
             return;
         }
-        app->KillDialog(this);
+        Close();
         app->StartGame(id == kFirstPackButton ? GAMEMODE_ADVENTURE : GAMEMODE_ADVENTURE_DUSKLEN);
+        app->LeaveWithMainMenu(this);
         return;
     case GAME_SELECT_CHALLENGE:
         if (!pack)

@@ -48,6 +48,8 @@ class GameSelectDialog : public SkelvDialog
   private:
     // Closes the dialog and makes the pack current for a challenge or the statistics.
     void ChoosePack(int pack);
+    // Takes the dialog out of the registry and the modal chain, leaving it on the screen.
+    void Close();
 };
 
 } // namespace Vask

@@ -215,7 +215,7 @@ void SkelvDialog::Draw(Graphics* g)
     Dialog::Draw(g);
 }
 
-void SkelvDialog::DimBehind(Graphics* g, int alpha)
+void SkelvDialog::DimBehind(Graphics* g, int alpha, TPoint<int> shift)
 {
     const float transX = g->mTransX;
     const float transY = g->mTransY;
@@ -226,7 +226,7 @@ void SkelvDialog::DimBehind(Graphics* g, int alpha)
     const int appWidth = gVaskAppBase != nullptr ? gVaskAppBase->mWidth : 0;
     const int appHeight =
         gVaskAppBase != nullptr ? std::max(gVaskAppBase->mHeight, SCREEN_HEIGHT) : SCREEN_HEIGHT;
-    g->FillRect(0, 0, appWidth, appHeight);
+    g->FillRect(shift.mX, shift.mY, appWidth, appHeight);
     g->mTransX = transX;
     g->mTransY = transY;
 }

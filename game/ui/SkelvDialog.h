@@ -46,8 +46,8 @@ class SkelvDialog : public Dialog
     // The striped fill's part from top down to the fill's foot.
     TRect<int> FloorUnder(int top) const;
     // Darkens the whole application area behind a dialog by alpha (0 to 255), wherever the
-    // graphics' translation stands.
-    static void DimBehind(Graphics* g, int alpha);
+    // graphics' translation stands; moved by shift, a sliding screen's offset, when given.
+    static void DimBehind(Graphics* g, int alpha, TPoint<int> shift = TPoint<int>());
     // The dimming of the screen behind every game dialog.
     static constexpr int kDimAlpha = 200;
 
