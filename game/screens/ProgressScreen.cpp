@@ -48,7 +48,8 @@ ProgressScreen::ProgressScreen(AppRoles* app, ECloseTo closeTo)
     mTrophies.mBurst = &mParticles;
     mTrophies.mProfile = Profile();
 
-    // The way out: an underlined text link, hidden until the reveals allow it.
+    // The way out: an underlined text link on a button face, hidden until the reveals allow it.
+    // The link spans the whole face, so a touch anywhere on it counts.
     mOkButton = new HyperlinkWidget(kOkButtonId, this);
     Font* font = FONT_OVERLOAD16OUTLINE;
     mOkButton->SetFont(font);
@@ -58,7 +59,8 @@ ProgressScreen::ProgressScreen(AppRoles* app, ECloseTo closeTo)
         closeTo == CLOSE_TO_ADVENTURE_SCREEN ? PickerText(725, L"Back") : PickerText(593, L"Continue");
     mOkButton->mUnderlineSize = PROGRESS_OK_BT_UNDERLINE_SIZE;
     mOkButton->mUnderlineOffset = (font != nullptr ? font->GetDescent() : 0) - PROGRESS_OK_BT_UNDERLINE_SIZE;
-    const int width = (font != nullptr ? font->StringWidth(mOkButton->mLabel) : 0) + 8;
+    const int width = (font != nullptr ? font->StringWidth(mOkButton->mLabel) : 0) + 8 +
+                      2 * kLinkFacePadding * LayoutUnit();
     mOkButton->Resize(PROGRESS_OK_BT_X - width / 2, PROGRESS_OK_BT_Y, width,
                       (font != nullptr ? font->GetHeight() : 0) + PROGRESS_OK_BT_PAD_H);
     AddWidget(mOkButton);
@@ -379,6 +381,22 @@ void ProgressScreen::Draw(Graphics* g)
                 DrawPortraitPost(g, stage, 1.0f);
         }
     }
+    // Every frame's nameplate; the one under a portrait being revealed changes with it.
+    const float revealed = mState == STATE_REVEALING_PORTRAIT
+                               ? std::min(1.0f, float(std::max(mUpdateCount, 0)) / float(mStateDuration))
+                               : 1.0f;
+    const int hung = profile != nullptr ? RevealedPortraits() : 0;
+    for (int stage = 0; stage < kStages; ++stage)
+    {
+        if (mState == STATE_REVEALING_PORTRAIT && stage == hung)
+        {
+            // The curtain's "???" gives way to the name as the portrait fades in.
+            DrawNamePlate(g, stage, false, 1.0f - revealed);
+            DrawNamePlate(g, stage, true, revealed);
+        }
+        else
+            DrawNamePlate(g, stage, stage < hung, 1.0f);
+    }
     mParticles.Draw(g);
     mHelix.Draw(g, false, mApp->mDisplay.boardHeight);
 
@@ -403,10 +421,25 @@ void ProgressScreen::Draw(Graphics* g)
     mTrophies.DrawTrophySparkles(g);
     DrawBubbles(g);
     g->Translate(-roomX, -roomY);
+    DrawLinkFace(g);
 
     if (shakeX != 0 || shakeY != 0)
         g->Translate(-shakeX, -shakeY);
     g->PopState();
+}
+
+void ProgressScreen::DrawLinkFace(Graphics* g)
+{
+    Image* face = IMAGE_DLG_BUTTON3; // the game's text button: three looks stacked
+    if (face == nullptr || !mOkButton->mVisible)
+        return;
+    const int lookHeight = face->GetHeight() / 3;
+    const int look = mOkButton->mIsDown ? 2 : 0;
+    const int height = std::min(mOkButton->mHeight, lookHeight);
+    g->SetColor(Color::White);
+    g->DrawImageBox(TRect<int>(mOkButton->mX, mOkButton->mY + (mOkButton->mHeight - height) / 2,
+                               mOkButton->mWidth, height),
+                    TRect<int>(0, look * lookHeight, face->GetWidth(), lookHeight), face);
 }
 
 } // namespace Vask

@@ -53,6 +53,13 @@ class ProgressScreen : public Widget, public ButtonListener
     // Every portrait's size at the 480 x 320 layout, as the room picture's frames hold them.
     static constexpr int kPortraitWidth = 32;
     static constexpr int kPortraitHeight = 44;
+    // The brass nameplate the room picture hangs under every frame, at the 480 x 320 layout:
+    // centred under the picture, its top this far below the picture's foot.
+    static constexpr int kNamePlateWidth = 46;
+    static constexpr int kNamePlateHeight = 10;
+    static constexpr int kNamePlateGap = 5;
+    // The way back's button face reaches this far beyond its label on either side (480 x 320).
+    static constexpr int kLinkFacePadding = 16;
     static constexpr int kPortraitDuration = 200;
     static constexpr int kTrophyDuration = 400;
     static constexpr int kStartTimer = -150;
@@ -99,6 +106,13 @@ class ProgressScreen : public Widget, public ButtonListener
     // The rectangle a stage's portrait fills in the room (empty without its image).
     static TRect<int> PortraitRect(int stage);
     void DrawPortraitPost(Graphics* g, int stage, float alpha);
+    // The nameplate under a stage's frame (scaled layout pixels).
+    static TRect<int> NamePlateRect(int stage);
+    // Engraves the plate under the stage's frame at `alpha`: the master's name when the portrait
+    // hangs, "???" while the curtain still hides the master.
+    void DrawNamePlate(Graphics* g, int stage, bool hangs, float alpha);
+    // The way back's button face behind its label, while the link shows.
+    void DrawLinkFace(Graphics* g);
     // A new bubble in the stage's slot; null when the bubble there is not fully shown.
     SpeechBubble* ShowSpeech(int stage, const std::wstring& text, int expireTime, int delay, bool);
     bool TryAddIdleSpeech();

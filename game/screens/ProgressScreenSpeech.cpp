@@ -15,6 +15,7 @@
 #include "game/records/PlayerInfo.h"
 #include "game/records/StageThemes.h"
 #include "game/roles/AppRoles.h"
+#include "game/ui/GameDrawing.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -294,6 +295,49 @@ void ProgressScreen::DrawPortraitPost(Graphics* g, int stage, float alpha)
     g->DrawImage(image, x, y);
     g->SetColorizeImages(false);
     g->SetColor(Color::White);
+}
+
+TRect<int> ProgressScreen::NamePlateRect(int stage)
+{
+    const int master = GetCharacterForStage(stage, GetGameLevelPack());
+    if (master < 0 || master >= kStages)
+        return TRect<int>();
+    const int unit = LayoutUnit();
+    int x = 0, y = 0;
+    GetPortraitDrawLoc(stage, x, y);
+    return TRect<int>(x + (kPortraitWidth - kNamePlateWidth) * unit / 2,
+                      y + (kPortraitHeight + kNamePlateGap) * unit, kNamePlateWidth * unit,
+                      kNamePlateHeight * unit);
+}
+
+void ProgressScreen::DrawNamePlate(Graphics* g, int stage, bool hangs, float alpha)
+{
+    Font* font = FONT_OVERLOAD10;
+    const TRect<int> plate = NamePlateRect(stage);
+    if (font == nullptr || plate.mWidth <= 0 || alpha <= 0.0f)
+        return;
+    const int master = GetCharacterForStage(stage, GetGameLevelPack());
+    std::wstring name = L"???";
+    if (hangs && mApp->mCharacterMgr != nullptr && !mApp->mCharacterMgr->GetCharacterName(master).empty())
+        name = mApp->mCharacterMgr->GetCharacterName(master);
+    // The letters' capitals centred in the plate, narrowed to fit between its pins.
+    const int unit = LayoutUnit();
+    const float room = float(plate.mWidth - 8 * unit);
+    const float scaleX = std::min(0.9f, room / float(std::max(1, font->StringWidth(name))));
+    const float scale = std::max(scaleX, 0.75f); // upright: a long name is narrowed more than lowered
+    const float capHeight = float(font->GetAscent()) * 0.72f * scale;
+    const int width = int(float(font->StringWidth(name)) * scaleX);
+    const int x = plate.mX + (plate.mWidth - width) / 2;
+    const int baseline = plate.mY + int((float(plate.mHeight) + capHeight) / 2);
+    const int a = int(alpha * 255);
+    Graphics text(*g);
+    text.SetFont(font);
+    text.SetScale(scaleX, scale, float(x), float(baseline));
+    // Engraved: a light edge under dark letters.
+    text.SetColor(Color(0xFFF4D0, a * 3 / 4));
+    text.DrawString(name, x, baseline + std::max(1, unit / 2));
+    text.SetColor(Color(0x3A2408, a));
+    text.DrawString(name, x, baseline);
 }
 
 void ProgressScreen::SetUpPortraitReveal(int stage)

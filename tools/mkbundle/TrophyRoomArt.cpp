@@ -612,12 +612,18 @@ constexpr double kHoleX = 240, kHoleY = 216;
 constexpr double kTableLeft = 191, kTableFloorY = 292;
 constexpr double kMantelY = 92;
 constexpr double kSidePlinthH = 10; // the side trophies' bases (RoomTrophies stands them on these)
+constexpr double kLancetStrip = 16; // base pixels beside the layout on a 4:3 display
+// The brass nameplate under every frame, the progress screen engraves the master's name on it
+// (ProgressScreen::kNamePlate*): centred under the frame, its top kNamePlateGap below the
+// picture.
+constexpr double kNamePlateW = 46, kNamePlateH = 10, kNamePlateGap = 5;
 
 // A tall arched window in the band [x0, x0 + w] of the wall: the night sky with a few stars,
 // mullions and a stone sill; the moonlight falls from it onto the floor at floorY.
 void NightWindow(cairo_t* cr, double x0, double top, double w, double bottom, double floorY, bool moon)
 {
     const double r = w / 2;
+    const double rim = std::min(3.0, w / 6); // the stone surround
     auto arch = [&](double inset)
     {
         cairo_new_sub_path(cr);
@@ -630,13 +636,13 @@ void NightWindow(cairo_t* cr, double x0, double top, double w, double bottom, do
     arch(0);
     Colour(cr, 0x3a3058);
     cairo_fill(cr);
-    arch(3);
+    arch(rim);
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, top, 0, bottom);
     AddStop(sky, 0, 0x0a1440, 0);
     AddStop(sky, 1, 0x2a3a7a, 0);
     Fill(cr, sky);
     cairo_save(cr);
-    arch(3);
+    arch(rim);
     cairo_clip(cr);
     if (moon)
     {
@@ -648,7 +654,7 @@ void NightWindow(cairo_t* cr, double x0, double top, double w, double bottom, do
     for (int i = 0; i < 9; ++i)
     {
         seed = seed * 1103515245u + 12345u;
-        const double sx = x0 + 4 + (seed >> 8) % unsigned(std::max(1.0, w - 8));
+        const double sx = x0 + rim + 1 + (seed >> 8) % unsigned(std::max(1.0, w - 2 * rim - 2));
         seed = seed * 1103515245u + 12345u;
         const double sy = top + 6 + (seed >> 8) % unsigned(std::max(1.0, bottom - top - 12));
         cairo_arc(cr, sx, sy, 0.7, 0, kTau);
@@ -657,12 +663,12 @@ void NightWindow(cairo_t* cr, double x0, double top, double w, double bottom, do
     }
     cairo_restore(cr);
     // Mullions: one upright and two bars.
-    cairo_rectangle(cr, x0 + r - 1, top + 3, 2, bottom - top - 3);
+    cairo_rectangle(cr, x0 + r - 0.75, top + rim, 1.5, bottom - top - rim);
     for (double y : {top + (bottom - top) * 0.45, top + (bottom - top) * 0.75})
-        cairo_rectangle(cr, x0 + 3, y - 1, w - 6, 2);
+        cairo_rectangle(cr, x0 + rim, y - 0.75, w - 2 * rim, 1.5);
     Colour(cr, 0x241a3a);
     cairo_fill(cr);
-    cairo_rectangle(cr, x0 - 3, bottom, w + 6, 5);
+    cairo_rectangle(cr, x0 - rim / 2, bottom, w + rim, 5);
     Colour(cr, 0x6a6288);
     cairo_fill(cr);
     // The moonlight on the floor.
@@ -812,15 +818,26 @@ void PortraitFrame(cairo_t* cr, double x, double y)
     Colour(cr, 0x4a3410);
     cairo_fill(cr);
     FrameCurtain(cr, x, y, w, h);
-    const double plateY = y + h + 6;
-    Rounded(cr, x + w / 2 - 8, plateY, 16, 4.5, 1);
-    cairo_pattern_t* plate = cairo_pattern_create_linear(0, plateY, 0, plateY + 4.5);
-    AddStop(plate, 0, 0xe0c070, 0.2);
-    AddStop(plate, 1, 0x7a5a1a, 0);
-    Fill(cr, plate);
-    cairo_rectangle(cr, x + w / 2 - 5, plateY + 2, 10, 0.6);
-    Colour(cr, 0x4a3410, 0.8);
+    // The nameplate: polished brass with a darker rim and a pin at either end, left clear for
+    // the engraving.
+    const double plateX = x + (w - kNamePlateW) / 2, plateY = y + h + kNamePlateGap;
+    Rounded(cr, plateX + 0.5, plateY + 1, kNamePlateW, kNamePlateH, 1.5);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
     cairo_fill(cr);
+    Rounded(cr, plateX, plateY, kNamePlateW, kNamePlateH, 1.5);
+    Colour(cr, 0x7a5a1a);
+    cairo_fill(cr);
+    Rounded(cr, plateX + 0.7, plateY + 0.7, kNamePlateW - 1.4, kNamePlateH - 1.4, 1);
+    cairo_pattern_t* plate = cairo_pattern_create_linear(0, plateY, 0, plateY + kNamePlateH);
+    AddStop(plate, 0, 0xf0d890, 0.1);
+    AddStop(plate, 1, 0xc8a050, 0);
+    Fill(cr, plate);
+    for (double pinX : {plateX + 2.2, plateX + kNamePlateW - 2.2})
+    {
+        cairo_arc(cr, pinX, plateY + kNamePlateH / 2, 0.8, 0, kTau);
+        Colour(cr, 0x7a5a1a);
+        cairo_fill(cr);
+    }
 }
 
 // A round wall clock of radius r centred on (cx, cy): a gilt rim, a pale face with twelve marks,
@@ -1114,10 +1131,12 @@ void NightRoom(cairo_t* cr, double w, double h)
     BoardedFloor(cr, w, h, floorY, ox, kNightFloor);
     if (ox > 0)
     {
-        // Within the 28 base pixels beside the layout that the 1024x768 display shows too.
-        const double windowW = std::min(22.0, ox * 0.5), inset = std::min(14.0, ox / 2);
-        NightWindow(cr, ox - inset - windowW / 2, oy + 40, windowW, oy + 190, floorY, false);
-        NightWindow(cr, w - ox + inset - windowW / 2, oy + 40, windowW, oy + 190, floorY, true);
+        // A lancet window wholly within the strip beside the layout that the 1024x768 display
+        // shows too (its width less the 960 x 640 layout, halved: 16 base pixels), sill and all.
+        const double strip = std::min(ox, kLancetStrip);
+        const double windowW = strip - 4, x0 = ox - strip / 2 - windowW / 2;
+        NightWindow(cr, x0, oy + 40, windowW, oy + 190, floorY, false);
+        NightWindow(cr, w - x0 - windowW, oy + 40, windowW, oy + 190, floorY, true);
     }
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
