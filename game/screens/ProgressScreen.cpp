@@ -390,9 +390,10 @@ void ProgressScreen::Draw(Graphics* g)
     {
         if (mState == STATE_REVEALING_PORTRAIT && stage == hung)
         {
-            // The curtain's "???" gives way to the name as the portrait fades in.
-            DrawNamePlate(g, stage, false, 1.0f - revealed);
-            DrawNamePlate(g, stage, true, revealed);
+            // The curtain's "???" fades out over the reveal's first half, the name in over its
+            // second, so the two never mix.
+            DrawNamePlate(g, stage, false, std::max(0.0f, 1.0f - 2.0f * revealed));
+            DrawNamePlate(g, stage, true, std::max(0.0f, 2.0f * revealed - 1.0f));
         }
         else
             DrawNamePlate(g, stage, stage < hung, 1.0f);
