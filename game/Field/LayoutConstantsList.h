@@ -337,7 +337,6 @@ VASK_LAYOUT_INT(TROPHY_ROOM_TROPHY_OFFSET_W, 20)      // chosen: effect wider th
 VASK_LAYOUT_INT(TROPHY_ROOM_TROPHYREVEAL_OFFSET_Y, 2) // chosen: halo just under the reveal line
 VASK_LAYOUT_INT(TROPHY_ROOM_FEVERRAY_X, 0)            // chosen: rays centred on the trophy
 VASK_LAYOUT_INT(TROPHY_ROOM_FEVERRAY_Y, 10)           // chosen: rays stand slightly below the line
-VASK_LAYOUT_INT(TROPHY_ROOM_SPACE_STAR_W, 10)         // chosen: star drawn centred at -5
 VASK_LAYOUT_INT(TROPHY_ROOM_TROPHY_COVER_X, 140)      // chosen: the cover fits the room's trophy niche
 VASK_LAYOUT_INT(TROPHY_ROOM_TROPHY_COVER_Y, 80)       // chosen: the cover fits the room's trophy niche
 
@@ -633,6 +632,9 @@ VASK_LAYOUT_FIXED_INT(INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG3_Y, 19)
 VASK_LAYOUT_FIXED_INT(INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG4_Y, 22)
 VASK_LAYOUT_FIXED_INT(LOGICMGR_STYLESHOT_SCORE_OFFSET_Y, 30)
 VASK_LAYOUT_FIXED_INT(LOGICMGR_RIR_HIT_TEXT_OFFSET_Y, 10)
+// The trophy room's reveal sparkles: one small size on every display, as their flight keeps its
+// reach in pixels.
+VASK_LAYOUT_FIXED_INT(TROPHY_ROOM_SPACE_STAR_W, 7)
 
 #undef VASK_LAYOUT_INT
 #undef VASK_LAYOUT_ARRAY

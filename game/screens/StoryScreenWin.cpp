@@ -151,31 +151,16 @@ int CreditsFade(const TRect<int>& box, int top, int bottom)
     return int(255.0f * std::clamp(std::min(above, below), 0.0f, 1.0f));
 }
 
-// A picture scrolling through the credits' box fades row by row through the bands by the box's
-// top and foot, as the lines do, instead of all at once.
+// A picture scrolling through the credits' box fades in and out whole, as a line does: it shows
+// only while all of it stands inside the box, so the box's edges never cut it.
 void DrawFadingCel(Graphics* credits, const TRect<int>& box, Image* strip, int x, int y, int cel)
 {
-    const int band = kCreditsFadeBand * SCREEN_HEIGHT / 320;
-    const int h = strip->GetCelHeight();
+    const int alpha = CreditsFade(box, y, y + strip->GetCelHeight());
+    if (alpha <= 0)
+        return;
     credits->SetColorizeImages(true);
-    for (int row = 0; row < h;)
-    {
-        const int top = y + row;
-        const bool fading = top < box.mY + band || top >= box.mY + box.mHeight - band;
-        // Whole stretches at full opacity in one go; a row at a time through the bands.
-        int rows = 1;
-        while (!fading && row + rows < h && y + row + rows < box.mY + box.mHeight - band)
-            ++rows;
-        const int alpha = fading ? CreditsFade(box, top, top + 1) : 255;
-        if (alpha > 0)
-        {
-            Graphics slice(*credits);
-            slice.ClipRect(TRect<int>(box.mX, top, box.mWidth, rows));
-            slice.SetColor(Color(255, 255, 255, alpha));
-            slice.DrawImageCel(strip, x, y, cel);
-        }
-        row += rows;
-    }
+    credits->SetColor(Color(255, 255, 255, alpha));
+    credits->DrawImageCel(strip, x, y, cel);
     credits->SetColorizeImages(false);
 }
 

@@ -74,6 +74,9 @@ constexpr int kBadgeSparkles = 300;
 constexpr int kRays = 15;
 constexpr int kStagesTrophyColor = 0x404080;
 constexpr int kOtherTrophyColor = 0x808040;
+// A badge's sparkles in a warm white: piled up over the wood and the niches' lit backs they turn
+// to a pale gold glow, never to a lilac or pink one.
+constexpr int kBadgeSparkleColor = 0x5a4c38;
 
 // Alpha of sparkle i: full until the burst, then fading at its own rate. The rates are spread
 // over the frames left after the burst, so the slowest sparkle is gone by the effect's last frame
@@ -520,7 +523,7 @@ void TrophyRoom::DrawBadgeEffect(Graphics* g)
             const int alpha = SparkleAlpha(f, i);
             if (alpha <= 0)
                 continue;
-            g->SetColor(Color(kStagesTrophyColor, alpha));
+            g->SetColor(Color(kBadgeSparkleColor, alpha));
             const double theta = f / 12.0 + kTwoPi * i / kBadgeSparkles;
             const int px = int(radius * std::cos(theta));
             const int py = int(radius * std::sin(theta));
