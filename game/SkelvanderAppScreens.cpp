@@ -127,6 +127,9 @@ void SkelvanderApp::ShowMainMenu()
     }
     ShowGameCenterLogin(true);
     mScrollDirection = 3;
+    // The loading screen leaves to the left as the menu comes in from the right; it keeps the
+    // scenery in place meanwhile and fades the menu's in over its own.
+    const bool overLoadingScreen = mLoadingScreen != nullptr;
     // The slots are cleared by the clean-up below, which leaves the sliding screens to the mover.
     CheckScrollOff(mLoadingScreen, 1, true);
     for (Widget* screen : {mLevelScreen, mTrophyScreen, mStoryScreen, mAdventureScreen, mTrophyRoom,
@@ -141,6 +144,7 @@ void SkelvanderApp::ShowMainMenu()
     FinishOptionsDialog(true, true);
 
     mMainMenu = new MainMenu(this);
+    mMainMenu->mSceneryFromBelow = overLoadingScreen && mScrollDirection == 1;
     PlaceScreen(mMainMenu, 0);
     // Only a form still open stays above the menu; one that is leaving goes under it with the board.
     if (GetDialog(DialogId::Options) != nullptr)

@@ -150,6 +150,12 @@ void EditManager::SetFontScale(float scale)
         field->mFontScale = scale;
 }
 
+void EditManager::SetTextCentred(bool centred)
+{
+    if (HostTextField* field = Field())
+        field->mTextAlignment = centred ? HostTextField::kAlignCentre : HostTextField::kAlignLeft;
+}
+
 void EditManager::SetTextColor(const Color& color)
 {
     if (HostTextField* field = Field())

@@ -48,6 +48,7 @@ class EditManager : public TextEntryField
     void SetAutoCapitalizationType(AUTO_CAPITALIZATION_TYPE type) override;
     void SetBorderStyle(EDIT_BORDER_STYLE style) override;
     void SetFontScale(float scale) override;
+    void SetTextCentred(bool centred) override;
     float GetLetterSize() override;
     void SetReturnKeyType(RETURN_KEY_TYPE type) override;
 

@@ -81,6 +81,7 @@ void EditWidget::GotFocus()
     field->SetBorderStyle(mBorderStyle);
     field->SetReturnKeyType(mReturnKeyType);
     field->SetFontScale(mFieldFontScale);
+    field->SetTextCentred(mCentred);
     field->BeginEditing();
 }
 
@@ -149,7 +150,8 @@ void EditWidget::Draw(Graphics* g)
         text->SetFont(mFont);
         text->SetColor(GetColor(2));
         const int y = (mHeight - mFont->GetHeight()) / 2 + mFont->GetAscent();
-        text->DrawString(GetDisplayString(), 4, y);
+        const std::wstring& shown = GetDisplayString();
+        text->DrawString(shown, mCentred ? (mWidth - mFont->StringWidth(shown)) / 2 : 4, y);
     }
     g->SetColor(GetColor(1));
     g->DrawRect(0, 0, mWidth - 1, mHeight - 1);

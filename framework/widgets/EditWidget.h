@@ -55,6 +55,7 @@ class EditWidget : public Widget, public EditManagerDelegate
     EDIT_BORDER_STYLE mBorderStyle;
     RETURN_KEY_TYPE mReturnKeyType;
     float mFieldFontScale = 1.0f; // the system field's font at this share of its own size
+    bool mCentred = false;        // the text centred across the widget, in the field and drawn
     TRect<int> mFieldRect;        // where the field was placed, screen coordinates
 
   private:

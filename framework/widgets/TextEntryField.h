@@ -77,6 +77,8 @@ class TextEntryField
     virtual void SetReturnKeyType(RETURN_KEY_TYPE type) = 0;
     // The field's font at this share of its own size (1: as the platform sets it).
     virtual void SetFontScale(float scale) = 0;
+    // The text centred across the field instead of starting at its left.
+    virtual void SetTextCentred(bool) {}
     // The size (the em) in screen pixels of the letters the field shows where it was last placed;
     // 0 when unknown.
     virtual float GetLetterSize() { return 0.0f; }

@@ -8,6 +8,7 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
+#include "game/screens/MainMenu.h"
 #include "game/ui/SkelvButton.h"
 
 #include <algorithm>
@@ -112,9 +113,18 @@ LoadingScreen::LoadingScreen(AppRoles* app) : mApp(app)
 
 LoadingScreen::~LoadingScreen()
 {
+    // Gone, it no longer draws the incoming menu's scenery: the menu draws its own.
+    if (MainMenu* menu = MenuComingIn())
+        menu->mSceneryFromBelow = false;
     RemoveAllWidgets(true, false);
     --sLiveCount;
     mApp->UnloadLoadingBarResources();
+}
+
+MainMenu* LoadingScreen::MenuComingIn() const
+{
+    MainMenu* menu = mApp->mMainMenu;
+    return menu != nullptr && menu->mSceneryFromBelow && mApp->mLoadingScreen != this ? menu : nullptr;
 }
 
 void LoadingScreen::LoadNextPhrase()

@@ -12,6 +12,7 @@ namespace Vask
 
 class Graphics;
 class AppRoles;
+class MainMenu;
 class SkelvButton;
 
 // One spark of the loading ball's trail, in design units (600 high).
@@ -62,6 +63,9 @@ class LoadingScreen : public Widget, public ButtonListener
     void DrawLight(Graphics* g, int i);
     void DrawParticles(Graphics* g);
     void PreflightNextImage(Graphics* g);
+    // The main menu sliding in over this screen as it leaves, when that menu leaves its scenery
+    // to it; else null.
+    MainMenu* MenuComingIn() const;
 
     // Loading screens alive now: their art stays loaded while one exists.
     static int LiveCount() { return sLiveCount; }

@@ -9,12 +9,14 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/roles/AppRoles.h"
 #include "game/screens/LoadingScreen.h"
+#include "game/screens/MainMenu.h"
 #include "game/ui/SkelvButton.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace Vask
 {
@@ -146,11 +148,6 @@ void LoadingScreen::Draw(Graphics* g)
     const auto design = [&display](int u, int offset = 0)
     { return Design(u, offset, display.physicalHeight); };
     auto centredX = [&](Image* image) { return (W - image->mWidth) / 2 - display.gutterWidth; };
-    auto centred = [&](Image* image, int y)
-    {
-        if (image != nullptr)
-            g->DrawImage(image, centredX(image), y);
-    };
 
     if (display.gutterWidth != 0)
     {
@@ -166,7 +163,23 @@ void LoadingScreen::Draw(Graphics* g)
         return;
     }
 
-    centred(night ? IMAGE_LOAD_DUSKLEN_BACK : IMAGE_LOAD_BACK, 0);
+    // Leaving under the incoming menu, the scenery stays where it is and the menu's fades in over
+    // it as the screen goes: the two skies never meet at an edge. The rest slides.
+    MainMenu* menu = MenuComingIn();
+    std::optional<Graphics> still;
+    if (menu != nullptr)
+    {
+        still.emplace(*g);
+        still->Translate(-mX, -mY);
+        still->ClearClipRect();
+    }
+    Graphics* scenery = still ? &*still : g;
+    auto centredScenery = [&](Image* image, int y)
+    {
+        if (image != nullptr)
+            scenery->DrawImage(image, centredX(image), y);
+    };
+    centredScenery(night ? IMAGE_LOAD_DUSKLEN_BACK : IMAGE_LOAD_BACK, 0);
     const int sunY = int((1.0f - p) * 500.0f - 214.0f);
     if (!night)
     {
@@ -175,18 +188,18 @@ void LoadingScreen::Draw(Graphics* g)
             const int x = design(-36, LOADING_LEFT_OFFSET);
             const int y = design(sunY);
             if (mSunAngle == 0)
-                g->DrawImage(glow, x, y);
+                scenery->DrawImage(glow, x, y);
             else
-                g->DrawImageRotated(glow, x, y, double(mSunAngle * 3.14159265f / 180.0f), design(394),
-                                    design(383));
+                scenery->DrawImageRotated(glow, x, y, double(mSunAngle * 3.14159265f / 180.0f), design(394),
+                                          design(383));
         }
         if (mSunAngle != 0)
-            Put(g, IMAGE_LOAD_SUNHEAD, design(283, LOADING_LEFT_OFFSET), design(sunY + 307));
+            Put(scenery, IMAGE_LOAD_SUNHEAD, design(283, LOADING_LEFT_OFFSET), design(sunY + 307));
     }
     else
     {
         // At rest the moon stands whole between the screen's top edge and the logo.
-        Put(g, IMAGE_LOAD_DUSKLEN_MOON, design(283), design(sunY + 207));
+        Put(scenery, IMAGE_LOAD_DUSKLEN_MOON, design(283), design(sunY + 207));
     }
 
     LogoPath& path = TheLogoPath();
@@ -230,23 +243,30 @@ void LoadingScreen::Draw(Graphics* g)
     };
 
     if (night)
-        centred(IMAGE_LOAD_DUSKLEN_FRONT_TOP, 0);
+        centredScenery(IMAGE_LOAD_DUSKLEN_FRONT_TOP, 0);
     if (t < 50)
         drawLogo(pathY);
     if (!night)
     {
         if (Image* hill = IMAGE_LOAD_HILL)
-            centred(hill, Hs - hill->mHeight);
+            centredScenery(hill, Hs - hill->mHeight);
     }
     else
     {
         if (Image* hill = IMAGE_LOAD_DUSKLEN_HILL)
-            centred(hill, Hs - hill->mHeight);
+            centredScenery(hill, Hs - hill->mHeight);
         if (IMAGE_LOAD_DUSKLEN_FRONT_TOP != nullptr)
-            centred(IMAGE_LOAD_DUSKLEN_FRONT, IMAGE_LOAD_DUSKLEN_FRONT_TOP->mHeight);
+            centredScenery(IMAGE_LOAD_DUSKLEN_FRONT, IMAGE_LOAD_DUSKLEN_FRONT_TOP->mHeight);
+    }
+    if (menu != nullptr)
+    {
+        // The menu's art stands on the display's origin, left of any gutter.
+        still->Translate(-display.gutterWidth, 0);
+        menu->DrawScenery(&*still, std::clamp(-mX * 255 / std::max(mWidth, 1), 0, 255));
+    }
+    if (night)
         Put(g, IMAGE_LOAD_DUSKLEN_LOADINGBAR, LOADING_BAR_X + display.letterboxX,
             LOADING_BAR_Y + LOADING_DUSKLEN_LOAD_LIGHT_OFFSET + display.letterboxY);
-    }
 
     if (t >= 50 && t < 70)
     {

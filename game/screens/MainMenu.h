@@ -54,6 +54,9 @@ class MainMenu : public Widget, public ButtonListener
 
     void Update() override;
     void Draw(Graphics* g) override;
+    // The menu's sky, sun or moon, hills and the evening's vines: the art that stays where it is
+    // while the menu's master, greeting and buttons slide; every picture at the alpha.
+    void DrawScenery(Graphics* g, int alpha);
     void KeyChar(wchar_t) override {}
     void MouseMove(int, int) override {}
     using Widget::MouseDown;
@@ -104,6 +107,9 @@ class MainMenu : public Widget, public ButtonListener
     int mLastAdventurePos[4];
     int mNoteIndex;
     int mSunGlowFrame;
+    // While the menu slides in over the loading screen, that screen draws the menu's scenery in
+    // place, faded in over its own, and the menu brings only what stands in front of it.
+    bool mSceneryFromBelow = false;
 
   private:
     static int sLiveCount;

@@ -57,26 +57,16 @@ bool MainMenu::EnsureGroup(const char* group)
     return true;
 }
 
-void MainMenu::Draw(Graphics* g)
+void MainMenu::DrawScenery(Graphics* g, int alpha)
 {
     const bool evening = mApp->mEveningStart;
-    if (mApp->mLoadGroupsOnDemand)
-    {
-        bool loaded = EnsureGroup("MainMenuCommon");
-        loaded = EnsureGroup(evening ? "MainMenuDusklen" : "MainMenuBorrin") || loaded;
-        loaded = EnsureGroup("CharSelect") || loaded;
-        if (loaded)
-            return;
-    }
-    if (mApp->mHelpScreen != nullptr && mApp->mHelpScreen->mX == 0)
-        return;
-
+    // Every picture at the alpha: faded in over the scenery of the screen the menu replaces.
+    g->SetColorizeImages(alpha < 255);
+    g->SetColor(Color(255, 255, 255, alpha));
     if (Image* background = evening ? IMAGE_MM_DUSKLEN_BACKGROUND : IMAGE_MM_BACKGROUND)
         g->DrawImage(background, (mWidth - background->GetWidth()) / 2, 0);
-    g->SetColorizeImages(false);
 
     ResourceManager* resources = mApp->mResourceManager;
-    Image* master = evening ? IMAGE_MM_DUSKLEN_OSKEL : IMAGE_MM_OSKEL;
     const int displayHeight = mApp->mDisplay.physicalHeight;
     if (!evening)
     {
@@ -105,6 +95,27 @@ void MainMenu::Draw(Graphics* g)
         g->DrawImage(IMAGE_LOAD_DUSKLEN_FRONT_TOP, 0, 0);
         g->DrawImage(IMAGE_LOAD_DUSKLEN_FRONT, 0, IMAGE_LOAD_DUSKLEN_FRONT_TOP->GetHeight());
     }
+    g->SetColorizeImages(false);
+}
+
+void MainMenu::Draw(Graphics* g)
+{
+    const bool evening = mApp->mEveningStart;
+    if (mApp->mLoadGroupsOnDemand)
+    {
+        bool loaded = EnsureGroup("MainMenuCommon");
+        loaded = EnsureGroup(evening ? "MainMenuDusklen" : "MainMenuBorrin") || loaded;
+        loaded = EnsureGroup("CharSelect") || loaded;
+        if (loaded)
+            return;
+    }
+    if (mApp->mHelpScreen != nullptr && mApp->mHelpScreen->mX == 0)
+        return;
+
+    if (!mSceneryFromBelow)
+        DrawScenery(g, 255);
+    g->SetColorizeImages(false);
+    Image* master = evening ? IMAGE_MM_DUSKLEN_OSKEL : IMAGE_MM_OSKEL;
     if (master != nullptr)
         g->DrawImage(master, (mWidth - master->GetWidth()) / 2, mHeight - master->GetHeight());
 

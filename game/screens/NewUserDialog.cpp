@@ -9,6 +9,8 @@
 #include "framework/graphics/Transform.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/EditWidget.h"
+#include "framework/widgets/TextEntryField.h"
+#include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetMover.h"
 #include "game/Catalogue/Resources.h"
@@ -31,6 +33,8 @@ namespace
 // The display the layout's screen positions are given for, before scaling.
 constexpr int kLayoutDisplayWidth = 480;
 constexpr int kLayoutDisplayHeight = 320;
+// The plain font's size at the layout's height.
+constexpr int kPlainPoints = 11;
 constexpr int kPromptColor = 0x4a4a80;
 constexpr int kRefusedColor = 0xc01818;
 
@@ -56,6 +60,8 @@ NewUserDialog::NewUserDialog(AppRoles* app, bool rename, bool certificate)
         mEditWidget->SetColor(2, Color(0x00, 0x00, 0x60));
         mEditWidget->SetColor(3, Color(0x00, 0x00, 0x80));
         mEditWidget->SetColor(4, Color(0xFF, 0xFF, 0xFF));
+        // The name stands centred on its line like the rest of the certificate, typed or kept.
+        mEditWidget->mCentred = true;
     }
     const int width =
         certificate && IMAGE_CERTIFICATE != nullptr ? IMAGE_CERTIFICATE->GetWidth() : NEWUSER_NOCERTIFICATE_W;
@@ -107,6 +113,7 @@ void NewUserDialog::SetName(const std::wstring& name)
 void NewUserDialog::DoApproved()
 {
     mApproved = true;
+    KeepFieldLetters();
     // Approved by OK, the name is still being typed: the typing ends as Return ends it, and the
     // certificate shows the name in its own font, without the caret, whichever way approved it.
     if (mEditWidget->mEditing && mWidgetManager != nullptr && mWidgetManager->mFocusWidget == mEditWidget)
@@ -156,6 +163,7 @@ std::wstring NewUserDialog::PromptText() const
 
 void NewUserDialog::EditWidgetText(int, const std::wstring&)
 {
+    KeepFieldLetters();
     mApp->DialogButtonDepress(mId, ID_YES);
 }
 
@@ -224,6 +232,39 @@ void NewUserDialog::LeaveWith(Widget* screen)
     mApp->mWidgetMover->ScrollOffTogether({screen, this}, 1, true);
 }
 
+void NewUserDialog::KeepFieldLetters()
+{
+    if (!mCertificate || mLetterScale > 0.0f || FONT_PLAIN == nullptr || mWidgetManager == nullptr ||
+        mWidgetManager->mApp == nullptr)
+        return;
+    TextEntryField* field = mWidgetManager->mApp->GetTextEntryField();
+    const float letters = field != nullptr ? field->GetLetterSize() : 0.0f;
+    if (letters <= 0.0f)
+        return;
+    mLetterScale = letters / (float(kPlainPoints) * float(SCREEN_HEIGHT) / float(kLayoutDisplayHeight));
+    mEditWidget->SetFont(nullptr);
+}
+
+void NewUserDialog::DrawKeptLetters(Graphics* g)
+{
+    Font* font = FONT_PLAIN;
+    if (mLetterScale <= 0.0f || mEditWidget->mEditing || font == nullptr)
+        return;
+    EditWidget& edit = *mEditWidget;
+    const float s = mLetterScale;
+    const std::wstring& name = edit.GetDisplayString();
+    const int x =
+        int(float(edit.mX) - g->mTransX + (float(edit.mWidth) - float(font->StringWidth(name)) * s) / 2);
+    const int top = int(float(edit.mY) - g->mTransY);
+    const int baseline =
+        top + int((float(edit.mHeight) - float(font->GetHeight()) * s) / 2 + float(font->GetAscent()) * s);
+    Graphics text(*g);
+    text.SetFont(font);
+    text.SetColor(edit.GetColor(2));
+    text.SetScale(s, s, float(x), float(baseline));
+    text.DrawString(name, x, baseline);
+}
+
 void NewUserDialog::Draw(Graphics* g)
 {
     if (!mCertificate)
@@ -256,6 +297,7 @@ void NewUserDialog::Draw(Graphics* g)
                           NEWUSER_CERTIFICATE_PROMPT_Y);
         }
     }
+    DrawKeptLetters(g);
     // Landed, the stamp lies over everything; as the certificate leaves it goes with the paper,
     // under whatever screen comes in over it.
     if (mStampTimer > 0 && mSlidingOff)

@@ -76,6 +76,10 @@ class NewUserDialog : public SkelvDialog, public EditListener
     // Leaves sliding with the screen under it, which is sliding off the same way to the left,
     // instead of slipping off the top; the mover deletes it when it has gone.
     void LeaveWith(Widget* screen);
+    // Once the typing ends, the certificate writes the name itself in the plain font at the size
+    // of the letters the text field showed, centred where the field had it.
+    void KeepFieldLetters();
+    void DrawKeptLetters(Graphics* g);
 
     AppRoles* mApp;           // not owned
     EditWidget* mEditWidget;  // owned; id 0
@@ -84,8 +88,9 @@ class NewUserDialog : public SkelvDialog, public EditListener
     int mStampTimer;          // steps since the approval, from 1; 0 while not approved
     bool mFocusPending;       // the name field still has to receive the focus
     bool mApproved;
-    int mFocusDelay;       // steps to wait after the slide-in before the field takes the focus
-    int mRefusedTimer = 0; // steps the refused-character warning stays up
+    int mFocusDelay;           // steps to wait after the slide-in before the field takes the focus
+    int mRefusedTimer = 0;     // steps the refused-character warning stays up
+    float mLetterScale = 0.0f; // the plain font's scale to the field's letters; 0: the widget draws
 };
 
 } // namespace Vask

@@ -75,6 +75,10 @@ class HostTextField
     int mReturnKeyType = 0;
     int mClearButtonMode = 0;
     bool mEnablesReturnKeyAutomatically = false;
+    // The text's alignment, the platform's values: left or centred across the field.
+    static constexpr int kAlignLeft = 0;
+    static constexpr int kAlignCentre = 1;
+    int mTextAlignment = kAlignLeft;
 
     // Geometry: the frame (its size is the field's size in its own units), the centre in the view's
     // points and a transform of a uniform scale followed by a rotation (radians).

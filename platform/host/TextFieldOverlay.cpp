@@ -199,7 +199,7 @@ std::string TextFieldOverlay::FontPath()
 }
 
 std::vector<uint8_t> TextFieldOverlay::Rasterise(const std::u32string& text, int width, int height,
-                                                 float pixelSize, int& caretX)
+                                                 float pixelSize, int& caretX, bool centred)
 {
     std::vector<uint8_t> coverage(size_t(std::max(width, 0)) * size_t(std::max(height, 0)), 0);
     caretX = std::min(kInset, std::max(width - 1, 0));
@@ -218,7 +218,8 @@ std::vector<uint8_t> TextFieldOverlay::Rasterise(const std::u32string& text, int
             pen += int(face->glyph->advance.x >> 6);
     }
     const int room = width - 2 * kInset;
-    const int shift = pen > room ? pen - room : 0;
+    // A text that fits starts at the inset, or half the spare room further when centred.
+    const int shift = pen > room ? pen - room : centred ? -(room - pen) / 2 : 0;
     const int ascender = int(face->size->metrics.ascender >> 6);
     const int descender = int(face->size->metrics.descender >> 6);
     const int baseline = (height - (ascender - descender)) / 2 + ascender;
@@ -271,10 +272,12 @@ void TextFieldOverlay::Draw(const HostTextField& field, const ScreenTarget& scre
 
     // The text box at one texel per screen pixel. The font is no taller than the field allows.
     const float pixelSize = LetterSize(field, contentScale);
+    const bool centred = field.mTextAlignment == HostTextField::kAlignCentre;
     if (field.Text() != mCachedText || width != mCachedWidth || height != mCachedHeight ||
-        pixelSize != mCachedSize || mTexture == 0)
+        pixelSize != mCachedSize || centred != mCachedCentred || mTexture == 0)
     {
-        const std::vector<uint8_t> coverage = Rasterise(field.Text(), width, height, pixelSize, mCaretX);
+        const std::vector<uint8_t> coverage =
+            Rasterise(field.Text(), width, height, pixelSize, mCaretX, centred);
         mTextureWidth = PowerOf2Above(width);
         mTextureHeight = PowerOf2Above(height);
         std::vector<uint8_t> texels(size_t(mTextureWidth) * size_t(mTextureHeight) * 4, 0);
@@ -301,6 +304,7 @@ void TextFieldOverlay::Draw(const HostTextField& field, const ScreenTarget& scre
         mCachedWidth = width;
         mCachedHeight = height;
         mCachedSize = pixelSize;
+        mCachedCentred = centred;
     }
 
     SavedState saved;

@@ -37,10 +37,11 @@ class TextFieldOverlay
     // True once a font face could be opened.
     bool HasFont() const { return mFace != nullptr; }
 
-    // The text's coverage (0..255) laid out in a width x height box: left inset, vertically
-    // centred, its tail kept when it is too wide. The caret's x (box pixels) in caretX.
+    // The text's coverage (0..255) laid out in a width x height box: left inset (or centred across
+    // the box), vertically centred, its tail kept when it is too wide. The caret's x (box pixels)
+    // in caretX.
     std::vector<uint8_t> Rasterise(const std::u32string& text, int width, int height, float pixelSize,
-                                   int& caretX);
+                                   int& caretX, bool centred = false);
 
   private:
     void* mLibrary = nullptr; // FT_Library
@@ -50,6 +51,7 @@ class TextFieldOverlay
     int mCachedWidth = 0;
     int mCachedHeight = 0;
     float mCachedSize = 0.0f;
+    bool mCachedCentred = false;
     int mCaretX = 0;
     int mTextureWidth = 0;
     int mTextureHeight = 0;

@@ -2114,8 +2114,10 @@ void Certificate(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
         cairo_set_line_width(cr, 1.0);
         cairo_stroke(cr);
     };
-    const double nameBottom = 123 + 26 - top;
-    rule(120 - left - 10, 360 - left + 10, nameBottom + 2);
+    // The name's line runs just under the baseline of the field's letters, centred in its 26
+    // units: the name stands on it, typed or approved.
+    const double nameLine = 123 + 21 - top;
+    rule(120 - left - 10, 360 - left + 10, nameLine);
     // The date's line and label on the paper, above the fine rule (the date's baseline is 214).
     rule(230 - 62, 230 + 62, 214 + 5);
     Text(cr, a.fonts, "Date", 230 - 30, 222, 60, 12, ink, paper);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <numbers>
 #include <string>
@@ -225,6 +226,43 @@ TEST(TextFieldOverlayText, LongTextKeepsItsTailInTheBox)
     ASSERT_EQ(coverage.size(), size_t(width * height));
     EXPECT_LT(caret, width);
     EXPECT_GT(caret, width / 2);
+}
+
+TEST(TextFieldOverlayText, CentredTextStandsInTheMiddleWithTheCaretAfterIt)
+{
+    Vask::TextFieldOverlay overlay;
+    if (!overlay.HasFont())
+        GTEST_SKIP() << "no DejaVu Sans font on this machine";
+    const int width = 200;
+    const int height = 40;
+    // The inked columns' span and the caret, left-aligned and centred.
+    auto layout = [&](const std::u32string& text, bool centred, int& first, int& last, int& caret)
+    {
+        const std::vector<uint8_t> coverage = overlay.Rasterise(text, width, height, 24.0f, caret, centred);
+        first = width;
+        last = -1;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (coverage[size_t(y * width + x)] > 128)
+                {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+    };
+    int leftFirst = 0, leftLast = 0, leftCaret = 0;
+    layout(U"Bob", false, leftFirst, leftLast, leftCaret);
+    int first = 0, last = 0, caret = 0;
+    layout(U"Bob", true, first, last, caret);
+    ASSERT_LE(leftFirst, leftLast) << "the text leaves ink";
+    EXPECT_LT(leftFirst, 10) << "left-aligned, the text starts at the inset";
+    // Centred, the same letters stand equally far from both sides, the caret just after them.
+    EXPECT_EQ(last - first, leftLast - leftFirst);
+    EXPECT_NEAR(first, width - 1 - last, 3);
+    EXPECT_GT(caret, last);
+    EXPECT_LE(caret, last + 5);
+    // An empty centred field has its caret in the middle.
+    layout(U"", true, first, last, caret);
+    EXPECT_NEAR(caret, width / 2, 2);
 }
 
 class TextFieldDrawing : public VaskTest::HeadlessScreenTest
