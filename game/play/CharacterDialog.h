@@ -61,6 +61,9 @@ class CharacterDialog : public SkelvDialog, public CheckboxListener
     void PlayCharacterSound(int id);
 
     void Update() override;
+    // While the pages slide, the grid, NEXT and the radios show only inside the card's frame,
+    // which is drawn again over them.
+    void DrawAll(ModalFlags* flags, Graphics* g) override;
     void Draw(Graphics* g) override;
     using Widget::DrawOverlay;
     void DrawOverlay(Graphics* g) override;
@@ -79,6 +82,12 @@ class CharacterDialog : public SkelvDialog, public CheckboxListener
     int Gutter() const;
     int LeftPortraitX(int id) const;
     int RightPortraitX(int id, const Image* portrait) const;
+    // The card's frame, out to the display's edges around the letterboxed layout; the band the
+    // pages stand on inside its rim; both in the dialog's coordinates.
+    TRect<int> FrameBox() const;
+    TRect<int> PageArea() const;
+    // A page control (a radio, a grid cell or NEXT) is sliding.
+    bool PagesSliding() const;
 
     AppRoles* mApp;
     Board* mBoard;
@@ -95,9 +104,16 @@ class CharacterDialog : public SkelvDialog, public CheckboxListener
     SkelvButton* mDoneButton;
     bool mTwoPlayer;
     bool mChallengeDuel;
-    TRect<int> mGridNext; // NEXT's place beside the grid, where the opponent page's goes back to
+    TRect<int> mGridNext;       // NEXT's place beside the grid, where the opponent page's goes back to
+    bool mDrawingPages = false; // Draw draws the grid only: DrawAll drew the rest
 
   private:
+    // The face that stays while the pages slide: fill, frame, title, portraits and band.
+    void DrawBackdrop(Graphics* g);
+    // The grid's cells with the current player's selection frame.
+    void DrawGrid(Graphics* g);
+    // Images take the dialog's fade.
+    void SetImageFade(Graphics* g) const;
     // Checks the skill radio of index 0..3 (Easy..Master) and unchecks the others.
     void CheckDifficulty(int index);
     // The duel's opponent page moves on to player one's grid.

@@ -3,6 +3,10 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/TextDrawObserver.h"
+#include "framework/widgets/ModalFlags.h"
+#include "framework/widgets/WidgetManager.h"
+#include "framework/widgets/WidgetMover.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/play/Board.h"
@@ -58,27 +62,101 @@ CharacterDialogFill CharacterDialogFillFor(float alpha)
     return {WithAlpha(kStripeColor, int(alpha * 64.0f)), WithAlpha(kBodyColor, int(alpha * 255.0f))};
 }
 
-void CharacterDialog::Draw(Graphics* g)
+TRect<int> CharacterDialog::FrameBox() const
 {
-    const int w = mWidth;
-    const int h = mHeight;
-    const float a = mAlpha;
-    const CharacterDialogFill fill = CharacterDialogFillFor(a);
     // On a display taller than the layout the page's frame and fill reach the display's edges
     // around the letterboxed layout, so no rail of the board shows around it.
     const int lx = mBoard->Display().letterboxX;
     const int ly = mBoard->Display().letterboxY;
-    const TRect<int> box(-lx, -ly, w + 2 * lx, h + 2 * ly);
-    DrawFramedRoomFill(g, box, fill.body, fill.stripe);
-    if (a < 1.0f)
+    return TRect<int>(-lx, -ly, mWidth + 2 * lx, mHeight + 2 * ly);
+}
+
+TRect<int> CharacterDialog::PageArea() const
+{
+    const TRect<int> box = FrameBox();
+    const int top = CHAR_DIALOG_LINE_FILL_Y;
+    const int bottom = box.mY + box.mHeight - DIALOG_FILL_MARGIN_BOTTOM;
+    return TRect<int>(box.mX + DIALOG_FILL_MARGIN_LEFT, top,
+                      std::max(0, box.mWidth - DIALOG_FILL_MARGIN_LEFT - DIALOG_FILL_MARGIN_RIGHT),
+                      std::max(0, bottom - top));
+}
+
+bool CharacterDialog::PagesSliding() const
+{
+    const WidgetMover* mover = mApp->mWidgetMover;
+    if (mover == nullptr)
+        return false;
+    for (const MovingWidget& record : mover->mMovingWidgets)
+        if (record.mWidget != nullptr && record.mWidget->mParent == this && record.mStepsLeft > 0 &&
+            record.mKind >= 1 && record.mKind <= 4)
+            return true;
+    return false;
+}
+
+void CharacterDialog::SetImageFade(Graphics* g) const
+{
+    if (mAlpha < 1.0f)
     {
         g->SetColorizeImages(true);
-        g->SetColor(Color(255, 255, 255, int(a * 255.0f)));
+        g->SetColor(Color(255, 255, 255, int(mAlpha * 255.0f)));
     }
     else
     {
         g->SetColor(Color::White);
     }
+}
+
+void CharacterDialog::DrawAll(ModalFlags* flags, Graphics* g)
+{
+    if (!PagesSliding())
+    {
+        SkelvDialog::DrawAll(flags, g);
+        return;
+    }
+    // The overlays queued beneath the dialog (the board's frame) come first, as in the base.
+    if (mWidgetManager != nullptr && mWidgetManager->mMinDeferredPriority < mPriority)
+        mWidgetManager->FlushDeferredOverlayWidgets(mPriority);
+    if ((flags->GetFlags() & WIDGET_DRAW) != 0)
+    {
+        Graphics backdrop(*g);
+        DrawBackdrop(&backdrop);
+    }
+    // The pages slide along the band inside the frame's rim: its edges cut them on purpose.
+    Graphics pages(*g);
+    pages.ClipRect(PageArea());
+    if (TextDrawObserver* observer = GetTextDrawObserver())
+        observer->ScrollingViewDrawn(pages.mClipRect, true, false);
+    mDrawingPages = true;
+    SkelvDialog::DrawAll(flags, &pages);
+    mDrawingPages = false;
+    // The frame over the pages' rows: its rounded inner corners close over the clip's square ones.
+    if (IMAGE_DLG_DIALOGBOX != nullptr)
+    {
+        const TRect<int> box = FrameBox();
+        const TRect<int> area = PageArea();
+        Graphics frame(*g);
+        frame.ClipRect(box.mX, area.mY, box.mWidth, box.mY + box.mHeight - area.mY);
+        SetImageFade(&frame);
+        frame.DrawImageBox(box, IMAGE_DLG_DIALOGBOX);
+    }
+}
+
+void CharacterDialog::Draw(Graphics* g)
+{
+    if (!mDrawingPages)
+        DrawBackdrop(g);
+    DrawGrid(g);
+    DeferOverlay(0);
+}
+
+void CharacterDialog::DrawBackdrop(Graphics* g)
+{
+    const int w = mWidth;
+    const float a = mAlpha;
+    const CharacterDialogFill fill = CharacterDialogFillFor(a);
+    const TRect<int> box = FrameBox();
+    DrawFramedRoomFill(g, box, fill.body, fill.stripe);
+    SetImageFade(g);
     if (IMAGE_DLG_DIALOGBOX != nullptr)
         g->DrawImageBox(box, IMAGE_DLG_DIALOGBOX);
 
@@ -117,7 +195,12 @@ void CharacterDialog::Draw(Graphics* g)
                                       : FloorLedge{};
     DrawLedgeFloor(g, floor, int(a * kBandAlpha), {leftLedge, rightLedge});
     g->SetColor(imageColor);
+    g->SetColorizeImages(false);
+}
 
+void CharacterDialog::DrawGrid(Graphics* g)
+{
+    SetImageFade(g);
     const int chosen = mSelCharacter[mCurPlayer];
     for (SkelvButton* button : mCharButtons)
     {
@@ -132,11 +215,13 @@ void CharacterDialog::Draw(Graphics* g)
                             IMAGE_CHARSEL_13_YELLOWFRAME);
     }
     g->SetColorizeImages(false);
-    DeferOverlay(0);
 }
 
 void CharacterDialog::DrawOverlay(Graphics* g)
 {
+    // The badges ride on the sliding grid inside the frame.
+    if (PagesSliding())
+        g->ClipRect(PageArea());
     if (mAlpha < 1.0f)
     {
         g->SetColorizeImages(true);
