@@ -145,8 +145,11 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // The overlay pass: the top effect and text layers, the zoom frame, the pause dimming, the
     // fast-forward button and the zoom hint.
     void DrawOverlay(Graphics* g) override;
-    // Priority 0 is DrawOverlay(g); 1 the dim kept between the duel's rules and the opponent page.
+    // Priority 0 is DrawOverlay(g); 1 the dim kept between the duel's rules and the opponent page;
+    // kOverWheelOverlay what stands in front of the lucky-spin wheel sliding off.
     void DrawOverlay(Graphics* g, int priority) override;
+    // Above the lucky-spin wheel's widget priority: drawn after the wheel.
+    static constexpr int kOverWheelOverlay = 2;
     // Sorts the visible objects into the background, middle, foreground and top layers and the
     // lit pegs into the light layer.
     void CreateLayers();
@@ -170,6 +173,8 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     void DrawShadow(Graphics* g);
     // The field rectangle in pixels.
     TRect<int> ScaledFieldRect() const;
+    // The first row of the bottom rail drawn over the field's foot, in the board's pixels.
+    int BottomRailTop() const;
     // One step of the zoom: its centre, amount and camera frame.
     void UpdateZoom();
     // Drops every zoom at once.
@@ -448,6 +453,9 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
 
   private:
     void DrawPauseDimming(Graphics* g);
+    // Over the lucky-spin wheel sliding off past the field's foot, the free-ball bucket again:
+    // the wheel goes behind it.
+    void DrawBucketOverWheel(Graphics* g);
     // The aim guide shows: the board takes input or the computer plays the turn.
     bool GuideInputShown();
     // The level's background picture as a base object, when the picture exists.

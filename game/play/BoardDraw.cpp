@@ -265,9 +265,24 @@ void DrawLayer(Graphics* g, const std::vector<PhysObj*>& layer)
         obj->Draw(g);
 }
 
-// The fever bins' values stand over the bursts from the bins, the field's other effects up to its
-// high layers and the fever panel swinging past them: the bins of layer draw without them
-// (apart), and DrawBinValues draws those not drawn yet.
+bool IsFeverBin(const PhysObj* obj)
+{
+    return obj->mShapeType == PhysObj::SHAPE_HOLE && obj->mSubId != 0 && obj->mId == "fever";
+}
+
+// While the fever panel is up, the fever bins leave layer for out: they are drawn whole after the
+// panel, which swings in and out behind them.
+void TakeFeverBins(std::vector<PhysObj*>& layer, std::vector<PhysObj*>& out)
+{
+    const auto bins = std::stable_partition(layer.begin(), layer.end(),
+                                            [](const PhysObj* obj) { return !IsFeverBin(obj); });
+    out.assign(bins, layer.end());
+    layer.erase(bins, layer.end());
+}
+
+// The fever bins' values stand over the bursts from the bins and the field's other effects up to
+// its high layers: the bins of layer draw without them (apart), and DrawBinValues draws those not
+// drawn yet.
 void SetBinValuesApart(const std::vector<PhysObj*>& layer)
 {
     for (PhysObj* obj : layer)
@@ -386,6 +401,11 @@ TRect<int> Board::ScaledFieldRect() const
                       Scaled(mFieldRect.mHeight, h));
 }
 
+int Board::BottomRailTop() const
+{
+    return SCREEN_HEIGHT - (mInterfaceMgr ? mInterfaceMgr->BottomRailRows() : 0);
+}
+
 void Board::CreateLayers()
 {
     for (std::vector<PhysObj*>& layer : mLayers)
@@ -410,10 +430,7 @@ void Board::CreateLayers()
         mLayers[1].push_back(obj);
     // The fever bins stand in front of the pegs left on the field, so their values read whole.
     std::stable_partition(mLayers[1].begin(), mLayers[1].end(),
-                          [](const PhysObj* obj) {
-                              return obj->mShapeType != PhysObj::SHAPE_HOLE || obj->mSubId == 0 ||
-                                     obj->mId != "fever";
-                          });
+                          [](const PhysObj* obj) { return !IsFeverBin(obj); });
 }
 
 bool Board::ZoomTransform(VaskTransform2D* zoom) const
@@ -608,6 +625,11 @@ void Board::Draw(Graphics* g)
     const int objectsTop = static_cast<int>(mFieldRect.mY * mDisplay.boardHeight / 600 + 1.0);
     objects.Translate(clip.mX, objectsTop);
     CreateLayers();
+    float panelAngle = 0.0f;
+    const bool panelShown = IMAGE_FEVERSCORE != nullptr && mEffectMgr->FeverPanelTurn(panelAngle);
+    std::vector<PhysObj*> binsInFront;
+    if (panelShown)
+        TakeFeverBins(mLayers[1], binsInFront);
     SetBinValuesApart(mLayers[1]);
     // The plates are left out where drawing later in the frame paints over them.
     const std::vector<TRect<int>> covered = PlatesCovered(*g, objects);
@@ -679,7 +701,7 @@ void Board::Draw(Graphics* g)
     // field, they also stand clear of the bottom rail drawn over the field's foot.
     TRect<int> riseRoom = room;
     if (mInterfaceMgr)
-        riseRoom.mHeight = std::min(room.mHeight, SCREEN_HEIGHT - mInterfaceMgr->BottomRailRows() - clip.mY);
+        riseRoom.mHeight = std::min(room.mHeight, BottomRailTop() - clip.mY);
     DrawFloatingTexts(&field, *mFloatingTextMgr, -1, nullptr, riseRoom);
     mEffectMgr->Draw(&field, 1);
 
@@ -698,7 +720,24 @@ void Board::Draw(Graphics* g)
 
     mCharacterMgr->DrawBack(&field, g, this);
     mEffectMgr->DrawAboveLauncher(&field);
+    // The fever score's texts turn with their panel as it swings in and out, behind the bins as
+    // the panel is.
+    TextCarrier panel;
+    const TextCarrier* carried = nullptr;
+    if (panelShown && panelAngle != 0.0f)
+    {
+        const VaskVector2 pivot = Effect::FeverPanelPivot(mDisplay.boardHeight, IMAGE_FEVERSCORE->GetWidth());
+        VaskTransform2D turn;
+        turn.Translate(-(field.mTransX + pivot.x), -(field.mTransY + pivot.y));
+        turn.RotateRad(panelAngle);
+        turn.Translate(field.mTransX + pivot.x, field.mTransY + pivot.y);
+        panel = {{mLogicMgr->mShotTextId, mLogicMgr->mShotScoreTextId, mLogicMgr->mStyleScoreTextId}, turn};
+        carried = &panel;
+        for (const int layer : {0, 1})
+            DrawFloatingTexts(&field, *mFloatingTextMgr, layer, carried, room, CarriedTexts::Only);
+    }
     DrawBinValues(&objects, mLayers[1]);
+    DrawLayer(&objects, binsInFront);
     mCharacterMgr->Draw(g, this);
     mInterfaceMgr->DrawBack(g);
     mInterfaceMgr->DrawFront(g);
@@ -715,20 +754,6 @@ void Board::Draw(Graphics* g)
         objects.mClipRect = saved;
     }
 
-    // The fever score's texts turn with their panel as it swings in and out.
-    TextCarrier panel;
-    const TextCarrier* carried = nullptr;
-    float panelAngle = 0.0f;
-    if (IMAGE_FEVERSCORE != nullptr && mEffectMgr->FeverPanelTurn(panelAngle) && panelAngle != 0.0f)
-    {
-        const VaskVector2 pivot = Effect::FeverPanelPivot(mDisplay.boardHeight, IMAGE_FEVERSCORE->GetWidth());
-        VaskTransform2D turn;
-        turn.Translate(-(field.mTransX + pivot.x), -(field.mTransY + pivot.y));
-        turn.RotateRad(panelAngle);
-        turn.Translate(field.mTransX + pivot.x, field.mTransY + pivot.y);
-        panel = {{mLogicMgr->mShotTextId, mLogicMgr->mShotScoreTextId, mLogicMgr->mStyleScoreTextId}, turn};
-        carried = &panel;
-    }
     DrawFloatingTexts(&field, *mFloatingTextMgr, 0, carried, room);
     DrawFloatingTexts(&field, *mFloatingTextMgr, 1, carried, room);
     DrawSearchPaths(*mLogicMgr->mAIMgr, &field);
@@ -768,6 +793,8 @@ void Board::Draw(Graphics* g)
     DeferOverlay(0);
     if (DimUntilMasterPage())
         DeferOverlay(1);
+    if (SlotMachineShown() && mSlotMachineDialog->mResultTimer >= SlotMachineDialog::kSlideOffAt)
+        DeferOverlay(kOverWheelOverlay);
 }
 
 void Board::DrawRibbons(Graphics* g)
@@ -865,11 +892,40 @@ void Board::DrawOverlay(Graphics* g)
     }
 }
 
+static_assert(Board::kOverWheelOverlay > SlotMachineDialog::kPriority);
+
+void Board::DrawBucketOverWheel(Graphics* g)
+{
+    const SlotMachineDialog* wheel = mSlotMachineDialog.get();
+    const TRect<int> clip = ScaledFieldRect();
+    Graphics objects(*g);
+    objects.ClipRect(clip);
+    objects.ClipRect(wheel->mX - mX, wheel->mY - mY, wheel->mWidth, wheel->mHeight);
+    if (objects.mClipRect.mWidth <= 0 || objects.mClipRect.mHeight <= 0)
+        return;
+    objects.Translate(clip.mX, static_cast<int>(mFieldRect.mY * mDisplay.boardHeight / 600 + 1.0));
+    // Dimmed as the veil over the field dims it where the board drew it.
+    const int lit = 255 - FieldVeilAlpha();
+    objects.SetColorizeImages(true);
+    objects.SetColor(Color(lit, lit, lit));
+    for (const std::vector<PhysObj*>& layer : {mLayers[1], mLayers[2]})
+        for (PhysObj* obj : layer)
+            if (obj->mBaseObj && obj->mShapeType == PhysObj::SHAPE_HOLE && obj->mId == "freeball")
+                obj->Draw(&objects);
+    objects.SetColorizeImages(false);
+    objects.SetColor(Color::White);
+}
+
 void Board::DrawOverlay(Graphics* g, int priority)
 {
     if (priority == 0)
     {
         DrawOverlay(g);
+        return;
+    }
+    if (priority == kOverWheelOverlay)
+    {
+        DrawBucketOverWheel(g);
         return;
     }
     // Over the dial's column too, as a dialog's dim lies over everything under it.

@@ -506,7 +506,7 @@ void StackRisingTexts(FloatingTextMgr& texts, int layer)
 }
 
 void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const TextCarrier* carrier,
-                       const TRect<int>& room)
+                       const TRect<int>& room, CarriedTexts which)
 {
     PlacePegPoints(texts, layer);
     StackRisingTexts(texts, layer);
@@ -526,6 +526,8 @@ void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const Tex
             const bool carried =
                 carrier != nullptr && text.mId != 0 && !Moving(text) &&
                 std::find(carrier->ids.begin(), carrier->ids.end(), text.mId) != carrier->ids.end();
+            if (carrier != nullptr && carried != (which == CarriedTexts::Only))
+                continue;
             if (carried)
                 Graphics::PushTransform(carrier->matrix);
             const float savedY = text.mY;
@@ -542,6 +544,8 @@ void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const Tex
                 Graphics::PopTransform();
             continue;
         }
+        if (carrier != nullptr && which == CarriedTexts::Only)
+            continue;
         // Fading points rise a little, away from the fresh points beside them (DrawnPegPoints).
         const auto at =
             std::find_if(points.begin(), points.end(), [&](const DrawnPoints& p) { return p.text == &text; });

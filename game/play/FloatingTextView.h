@@ -50,11 +50,18 @@ struct TextCarrier
     std::array<int, 3> ids;
     VaskMatrix3 matrix;
 };
+// Which texts of a layer with a carrier are drawn: the carried ones (Only) or the others (Left).
+enum class CarriedTexts
+{
+    Only,
+    Left
+};
 // The texts of layer, in list order; a peg's points placed first (PlacePegPoints), and rising a
-// little as they fade; a carrier's texts turned with it; scaled texts kept within room, those of
-// layer -1 (rising from a field object) wholly inside it (DrawFloatingText).
+// little as they fade; a carrier's texts turned with it, drawn on their own (which); scaled texts
+// kept within room, those of layer -1 (rising from a field object) wholly inside it
+// (DrawFloatingText).
 void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const TextCarrier* carrier = nullptr,
-                       const TRect<int>& room = TRect<int>());
+                       const TRect<int>& room = TRect<int>(), CarriedTexts which = CarriedTexts::Left);
 // Gives each peg's points of layer shown for the first time a place a quarter line clear of the
 // points drawn now (kept in the text's nudge); the others keep theirs.
 void PlacePegPoints(FloatingTextMgr& texts, int layer);

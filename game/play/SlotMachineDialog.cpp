@@ -154,7 +154,7 @@ int SlotMachineDialog::CelOfPowerup(PowerupType power)
 
 void SlotMachineDialog::Init(Ball* ball, PhysObj* rir)
 {
-    mPriority = 1;
+    mPriority = kPriority;
     mBall = ball;
     mRir = rir;
     mResultTimer = 0;
@@ -285,6 +285,8 @@ void SlotMachineDialog::Draw(Graphics* g)
 {
     if (mBoard->mPauseFade > 0 || !IMAGE_SPIN_SPINNER)
         return;
+    // Sliding off, it goes behind the board's bottom rail.
+    g->ClipRect(0, 0, mWidth, mBoard->mY + mBoard->BottomRailTop() - mY);
     g->DrawImage(IMAGE_SPIN_SPINNER, 0, 0);
 
     const bool stopped = mResultTimer > 0;

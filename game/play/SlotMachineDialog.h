@@ -22,6 +22,7 @@ class SlotMachineDialog : public SkelvDialog
 {
   public:
     static constexpr DialogId kDialogId = DialogId::LuckySpin;
+    static constexpr int kPriority = 1; // its widget priority while shown
     static constexpr int kNumLights = 40;
     static constexpr int kLightMax = 30;    // a rim light's full brightness
     static constexpr int kStartDelay = 40;  // waiting steps before the pointer moves
