@@ -55,7 +55,7 @@ class ProgressScreen : public Widget, public ButtonListener
     static constexpr int kPortraitHeight = 44;
     // The brass nameplate the room picture hangs under every frame, at the 480 x 320 layout:
     // centred under the picture, its top this far below the picture's foot.
-    static constexpr int kNamePlateWidth = 46;
+    static constexpr int kNamePlateWidth = 48;
     static constexpr int kNamePlateHeight = 10;
     static constexpr int kNamePlateGap = 5;
     // The way back's button face reaches this far beyond its label on either side (480 x 320).

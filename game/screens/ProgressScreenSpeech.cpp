@@ -322,7 +322,7 @@ void ProgressScreen::DrawNamePlate(Graphics* g, int stage, bool hangs, float alp
         name = mApp->mCharacterMgr->GetCharacterName(master);
     // The letters' capitals centred in the plate, narrowed to fit between its pins.
     const int unit = LayoutUnit();
-    const float room = float(plate.mWidth - 8 * unit);
+    const float room = float(plate.mWidth - 6 * unit);
     const float scaleX = std::min(0.9f, room / float(std::max(1, font->StringWidth(name))));
     const float scale = std::max(scaleX, 0.75f); // upright: a long name is narrowed more than lowered
     const float capHeight = float(font->GetAscent()) * 0.72f * scale;

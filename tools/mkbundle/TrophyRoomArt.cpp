@@ -616,7 +616,7 @@ constexpr double kLancetStrip = 16; // base pixels beside the layout on a 4:3 di
 // The brass nameplate under every frame, the progress screen engraves the master's name on it
 // (ProgressScreen::kNamePlate*): centred under the frame, its top kNamePlateGap below the
 // picture.
-constexpr double kNamePlateW = 46, kNamePlateH = 10, kNamePlateGap = 5;
+constexpr double kNamePlateW = 48, kNamePlateH = 10, kNamePlateGap = 5;
 
 // A tall arched window in the band [x0, x0 + w] of the wall: the night sky with a few stars,
 // mullions and a stone sill; the moonlight falls from it onto the floor at floorY.
