@@ -169,14 +169,14 @@ TEST_F(LayoutScaling, TableEntriesAreTheGlobalsWithTheirBaseValues)
     EXPECT_EQ(Find("CHARACTER_IMAGE_DUEL_OFFSET_X").baseValues[9], -30);
 }
 
-// The list's shape is part of its contract with the screens: 559 scaled ints, five scaled arrays
-// and nine constants that never scale, every name once, spelt as the screens use them.
+// The list's shape is part of its contract with the screens: 558 scaled ints, five scaled arrays
+// and ten constants that never scale, every name once, spelt as the screens use them.
 TEST(LayoutConstantList, HasTheExpectedShapeAndNames)
 {
     const auto scaled = ScaledLayoutConstants();
     const auto fixed = FixedLayoutConstantNames();
-    EXPECT_EQ(scaled.size(), 564u);
-    EXPECT_EQ(fixed.size(), 9u);
+    EXPECT_EQ(scaled.size(), 563u);
+    EXPECT_EQ(fixed.size(), 10u);
 
     std::map<std::string, int> arrays;
     std::set<std::string> names;
