@@ -9,7 +9,6 @@
 #include "framework/graphics/Transform.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/EditWidget.h"
-#include "framework/widgets/TextEntryField.h"
 #include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetMover.h"
@@ -19,6 +18,7 @@
 #include "game/roles/AppRoles.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MainMenu.h"
+#include "game/ui/EditDialog.h"
 #include "game/ui/GameWidgets.h"
 #include "platform/PlatformEnvironment.h"
 
@@ -33,8 +33,6 @@ namespace
 // The display the layout's screen positions are given for, before scaling.
 constexpr int kLayoutDisplayWidth = 480;
 constexpr int kLayoutDisplayHeight = 320;
-// The plain font's size at the layout's height.
-constexpr int kPlainPoints = 11;
 constexpr int kPromptColor = 0x4a4a80;
 constexpr int kRefusedColor = 0xc01818;
 
@@ -234,35 +232,19 @@ void NewUserDialog::LeaveWith(Widget* screen)
 
 void NewUserDialog::KeepFieldLetters()
 {
-    if (!mCertificate || mLetterScale > 0.0f || FONT_PLAIN == nullptr || mWidgetManager == nullptr ||
-        mWidgetManager->mApp == nullptr)
+    if (!mCertificate || mLetterScale > 0.0f)
         return;
-    TextEntryField* field = mWidgetManager->mApp->GetTextEntryField();
-    const float letters = field != nullptr ? field->GetLetterSize() : 0.0f;
-    if (letters <= 0.0f)
+    const float scale = FieldLetterScale(mWidgetManager);
+    if (scale <= 0.0f)
         return;
-    mLetterScale = letters / (float(kPlainPoints) * float(SCREEN_HEIGHT) / float(kLayoutDisplayHeight));
+    mLetterScale = scale;
     mEditWidget->SetFont(nullptr);
 }
 
 void NewUserDialog::DrawKeptLetters(Graphics* g)
 {
-    Font* font = FONT_PLAIN;
-    if (mLetterScale <= 0.0f || mEditWidget->mEditing || font == nullptr)
-        return;
-    EditWidget& edit = *mEditWidget;
-    const float s = mLetterScale;
-    const std::wstring& name = edit.GetDisplayString();
-    const int x =
-        int(float(edit.mX) - g->mTransX + (float(edit.mWidth) - float(font->StringWidth(name)) * s) / 2);
-    const int top = int(float(edit.mY) - g->mTransY);
-    const int baseline =
-        top + int((float(edit.mHeight) - float(font->GetHeight()) * s) / 2 + float(font->GetAscent()) * s);
-    Graphics text(*g);
-    text.SetFont(font);
-    text.SetColor(edit.GetColor(2));
-    text.SetScale(s, s, float(x), float(baseline));
-    text.DrawString(name, x, baseline);
+    if (mLetterScale > 0.0f && !mEditWidget->mEditing)
+        DrawFieldLetters(g, *mEditWidget, mLetterScale, true);
 }
 
 void NewUserDialog::Draw(Graphics* g)

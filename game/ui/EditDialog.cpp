@@ -151,36 +151,50 @@ int EditDialog::GetPreferredHeight(int)
     return EDIT_DIALOG_H;
 }
 
+float FieldLetterScale(WidgetManager* manager)
+{
+    TextEntryField* field =
+        manager != nullptr && manager->mApp != nullptr ? manager->mApp->GetTextEntryField() : nullptr;
+    const float letters = field != nullptr ? field->GetLetterSize() : 0.0f;
+    if (FONT_PLAIN == nullptr || letters <= 0.0f)
+        return 0.0f;
+    return letters / (float(kPlainPoints) * float(SCREEN_HEIGHT) / float(kBaseHeight));
+}
+
+void DrawFieldLetters(Graphics* g, EditWidget& edit, float scale, bool centred)
+{
+    Font* font = FONT_PLAIN;
+    if (font == nullptr || scale <= 0.0f)
+        return;
+    const std::wstring& text = edit.GetDisplayString();
+    const float left = float(edit.mX) - g->mTransX;
+    const int x = centred ? int(left + (float(edit.mWidth) - float(font->StringWidth(text)) * scale) / 2)
+                          : int(left) + kFieldInset;
+    const int top = int(float(edit.mY) - g->mTransY);
+    const int baseline = top + int((float(edit.mHeight) - float(font->GetHeight()) * scale) / 2 +
+                                   float(font->GetAscent()) * scale);
+    Graphics letters(*g);
+    letters.SetFont(font);
+    letters.SetColor(edit.GetColor(2));
+    letters.SetScale(scale, scale, float(x), float(baseline));
+    letters.DrawString(text, x, baseline);
+}
+
 void EditDialog::KeepFieldLetters()
 {
     // Once the edit ends the widget draws the text itself: in the plain font (the system field's
     // face) scaled to the letters the field showed, so the text keeps its size as the dialog goes.
-    TextEntryField* field = mWidgetManager != nullptr && mWidgetManager->mApp != nullptr
-                                ? mWidgetManager->mApp->GetTextEntryField()
-                                : nullptr;
-    const float letters = field != nullptr ? field->GetLetterSize() : 0.0f;
-    if (FONT_PLAIN == nullptr || letters <= 0.0f)
+    const float scale = FieldLetterScale(mWidgetManager);
+    if (scale <= 0.0f)
         return;
-    mLetterScale = letters / (float(kPlainPoints) * float(SCREEN_HEIGHT) / float(kBaseHeight));
+    mLetterScale = scale;
     mEditWidget->SetFont(nullptr);
 }
 
 void EditDialog::DrawKeptLetters(Graphics* g)
 {
-    Font* font = FONT_PLAIN;
-    if (mLetterScale <= 0.0f || mEditWidget->mEditing || font == nullptr)
-        return;
-    EditWidget& edit = *mEditWidget;
-    const float s = mLetterScale;
-    const int x = int(float(edit.mX) - g->mTransX) + kFieldInset;
-    const int top = int(float(edit.mY) - g->mTransY);
-    const int baseline =
-        top + int((float(edit.mHeight) - float(font->GetHeight()) * s) / 2 + float(font->GetAscent()) * s);
-    Graphics text(*g);
-    text.SetFont(font);
-    text.SetColor(edit.GetColor(2));
-    text.SetScale(s, s, float(x), float(baseline));
-    text.DrawString(edit.GetDisplayString(), x, baseline);
+    if (mLetterScale > 0.0f && !mEditWidget->mEditing)
+        DrawFieldLetters(g, *mEditWidget, mLetterScale, false);
 }
 
 bool EditDialog::AllowChar(int, wchar_t c)

@@ -9,6 +9,15 @@ namespace Vask
 {
 
 class EditWidget;
+class Graphics;
+class WidgetManager;
+
+// The plain font's scale to the letters the system text field shows (the field's face); 0 when
+// there is no field or no plain font. A dialog that draws an ended edit itself keeps its size so.
+float FieldLetterScale(WidgetManager* manager);
+// The edit widget's text in the plain font at `scale`, on the field's middle line: centred in the
+// field, or from the field's left margin as the edit widget draws it.
+void DrawFieldLetters(Graphics* g, EditWidget& edit, float scale, bool centred);
 
 // One-line text entry: header, prompt, an edit field and OK/Cancel. The field is a top-level
 // widget that follows the dialog; it takes the keyboard focus once the dialog has glided to the
