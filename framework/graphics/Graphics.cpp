@@ -190,20 +190,28 @@ void Graphics::FillRect(int x, int y, int width, int height)
     // driver does without shading a pixel.
     if (mColor.mAlpha == 255 && mDrawMode != 1 && gTransformStack.empty() && ClearTargetIfCovered(r, c))
         return;
-    SetupDraw(nullptr, mDrawMode, !mFastStretch);
-    BeginPrimitive(6, GL_TRIANGLES);
     const float x0 = float(r.mX);
     const float y0 = float(r.mY);
     const float x1 = float(r.mX + r.mWidth);
     const float y1 = float(r.mY + r.mHeight);
     float corners[6][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y0}, {x0, y1}, {x1, y1}};
-    const bool transformed = !gTransformStack.empty();
-    for (auto& corner : corners)
-    {
-        if (transformed)
+    if (!gTransformStack.empty())
+        for (auto& corner : corners)
             MapThroughTop(&corner[0], &corner[1]);
-        AddVertex(corner[0], corner[1], c, 0.0f, 0.0f);
+    float left = corners[0][0], right = left, top = corners[0][1], bottom = top;
+    for (const auto& corner : corners)
+    {
+        left = std::min(left, corner[0]);
+        right = std::max(right, corner[0]);
+        top = std::min(top, corner[1]);
+        bottom = std::max(bottom, corner[1]);
     }
+    if (ReachesNoPixel(left, top, right, bottom))
+        return;
+    SetupDraw(nullptr, mDrawMode, !mFastStretch);
+    BeginPrimitive(6, GL_TRIANGLES);
+    for (const auto& corner : corners)
+        AddVertex(corner[0], corner[1], c, 0.0f, 0.0f);
 }
 
 void Graphics::FillRect(const TRect<int>& rect)

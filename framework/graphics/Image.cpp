@@ -233,10 +233,12 @@ void Image::BltMirror(int x, int y, const TRect<int>& src, const Color& color, i
 
 void Image::FastBlt(float x, float y, const TRect<int>& src, const Color& color, int drawMode, bool mirror)
 {
-    SetupDraw(this, drawMode, mLinearFilter);
-    BeginPrimitive(6, GL_TRIANGLES);
     const float x2 = x + float(src.mWidth);
     const float y2 = y + float(src.mHeight);
+    if (ReachesNoPixel(x, y, x2, y2))
+        return;
+    SetupDraw(this, drawMode, mLinearFilter);
+    BeginPrimitive(6, GL_TRIANGLES);
     const uint32_t c = PremultiplyColor(color);
     float ua, va, ub, vb;
     SourceTexCoords(*this, src, &ua, &va, &ub, &vb);
@@ -337,6 +339,10 @@ void Image::TexBltTransformed(const VaskMatrix3& matrix, const TRect<int>& src, 
     bool inside = true;
     for (int i = 0; i < 4; ++i)
         inside = inside && px[i] >= cl && px[i] < cr && py[i] >= ct && py[i] < cb;
+    const auto [minX, maxX] = std::minmax({px[0], px[1], px[2], px[3]});
+    const auto [minY, maxY] = std::minmax({py[0], py[1], py[2], py[3]});
+    if (ReachesNoPixel(minX, minY, maxX, maxY, clip))
+        return;
 
     SetupDraw(this, drawMode, linear);
     if (inside)
@@ -364,6 +370,19 @@ void Image::TexBltTransformed(const VaskMatrix3& matrix, const TRect<int>& src, 
 void Image::BltTrianglesTex(const TriVertex (*triangles)[3], int count, const TRect<int>&, const Color& color,
                             int drawMode, float tx, float ty, bool linear)
 {
+    if (count <= 0)
+        return;
+    float minX = triangles[0][0].x, maxX = minX, minY = triangles[0][0].y, maxY = minY;
+    for (int i = 0; i < count; ++i)
+        for (const TriVertex& vertex : triangles[i])
+        {
+            minX = std::min(minX, vertex.x);
+            maxX = std::max(maxX, vertex.x);
+            minY = std::min(minY, vertex.y);
+            maxY = std::max(maxY, vertex.y);
+        }
+    if (ReachesNoPixel(minX + tx, minY + ty, maxX + tx, maxY + ty))
+        return;
     SetupDraw(this, drawMode, linear);
     BeginPrimitive(3 * count, GL_TRIANGLES);
     const uint32_t c = PremultiplyColor(color);

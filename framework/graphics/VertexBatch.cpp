@@ -9,6 +9,7 @@
 #include "platform/host/GlApi.h"
 #include "platform/host/OesFramebuffer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -52,6 +53,8 @@ RenderStats gStats;
 bool gScreenLimited = false;
 TRect<int> gScreenLimit;
 bool gGLScissorOn = false;
+// GL's scissor box while the test is on, in the window's pixels (origin at the bottom left).
+int gScissorBox[4] = {0, 0, 0, 0};
 
 // The screen in logical pixels as the application sees it (landscape: wider than high).
 int gScreenWidth = 0;
@@ -183,6 +186,10 @@ void ApplyScreenLimit()
     }
     if (on)
     {
+        gScissorBox[0] = x;
+        gScissorBox[1] = y;
+        gScissorBox[2] = width;
+        gScissorBox[3] = height;
         glScissor(x, y, width, height);
         if (!gGLScissorOn)
             glEnable(GL_SCISSOR_TEST);
@@ -542,6 +549,58 @@ void SetupDraw(Image* image, int drawMode, bool linear)
         CurrentDrawingMode = drawMode;
         ++gStats.blendChanges;
     }
+}
+
+bool ReachesNoPixel(float left, float top, float right, float bottom, const TRect<int>* clip)
+{
+    // Strict comparisons: a vertex stands up to an eighth of a pixel from where it was asked
+    // (EncodePosition), and a pixel is covered only when its centre is inside.
+    if (clip != nullptr && (right < float(clip->mX) || left > float(clip->mX + clip->mWidth) ||
+                            bottom < float(clip->mY) || top > float(clip->mY + clip->mHeight)))
+        return true;
+    // What the target lets drawing reach, in its window's pixels.
+    float x0 = left, y0 = top, x1 = right, y1 = bottom;
+    float reach[4] = {0.0f, 0.0f, float(CurrentRenderTargetLogicalWidth),
+                      float(CurrentRenderTargetLogicalHeight)};
+    if (LastDrawTarget == 0)
+    {
+        // The screen's pixels are the logical ones turned by the world rotation (ApplyWorldRotation),
+        // a box to a box only by right angles; a rotation still to be applied leaves it unknown.
+        if (NeedToSetWorldRotation)
+            return false;
+        const double radians = double(WorldRotation) * 3.14159265358979323846 / 180.0;
+        const double c = std::cos(radians), n = std::sin(radians);
+        const int ci = int(std::lround(c)), ni = int(std::lround(n));
+        if (std::abs(c - ci) >= 1e-6 || std::abs(n - ni) >= 1e-6)
+            return false;
+        int w = 0, h = 0;
+        ScreenSize(&w, &h);
+        const float s = float(w < h ? w : h), l = float(w < h ? h : w);
+        const auto map = [&](float px, float py, float* wx, float* wy)
+        {
+            const float dx = px - float(w) / 2.0f, dy = py - float(h) / 2.0f;
+            *wx = float(ci) * dx - float(ni) * dy + s / 2.0f;
+            *wy = l - (float(ni) * dx + float(ci) * dy + l / 2.0f);
+        };
+        float ax = 0, ay = 0, bx = 0, by = 0;
+        map(left, top, &ax, &ay);
+        map(right, bottom, &bx, &by);
+        x0 = std::min(ax, bx);
+        x1 = std::max(ax, bx);
+        y0 = std::min(ay, by);
+        y1 = std::max(ay, by);
+        reach[2] = s;
+        reach[3] = l;
+        if (gGLScissorOn)
+        {
+            reach[0] = std::max(reach[0], float(gScissorBox[0]));
+            reach[1] = std::max(reach[1], float(gScissorBox[1]));
+            reach[2] = std::min(reach[2], float(gScissorBox[0] + gScissorBox[2]));
+            reach[3] = std::min(reach[3], float(gScissorBox[1] + gScissorBox[3]));
+        }
+    }
+    return x1 < reach[0] || x0 > reach[2] || y1 < reach[1] || y0 > reach[3] || reach[2] <= reach[0] ||
+           reach[3] <= reach[1];
 }
 
 bool IsFullScreenClip(const TRect<int>* rect)

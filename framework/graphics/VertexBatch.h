@@ -93,6 +93,11 @@ void FlushGraphics();
 // Additive drawing into the screen keeps the alpha blend and adds its vertices with alpha 0:
 // the colours come out the same, the screen's alpha is left as it was.
 void SetupDraw(Image* image, int drawMode, bool linear);
+// Whether a shape inside the box (logical pixels of the current target) covers no pixel that
+// drawing reaches now: none of the target's, of the screen's limit (LimitScreenDrawing) or of
+// clip, when given. Such a shape changes nothing: it need not bind its picture nor flush the
+// batch. False when that is not known.
+bool ReachesNoPixel(float left, float top, float right, float bottom, const TRect<int>* clip = nullptr);
 bool IsFullScreenClip(const TRect<int>* rect);
 // Fills the current target with the colour (batch format: premultiplied, with its alpha) by a
 // clear, when rect (logical pixels of the target) covers exactly what drawing reaches: the whole

@@ -668,3 +668,114 @@ TEST_F(ImageTest, AtlasEntriesShareBindingAndFilter)
 }
 
 } // namespace
+
+// A draw that reaches no pixel (beyond the screen, the screen's limit, its clip or an off-screen
+// picture's edges) binds no texture and flushes nothing: the draws around it join one batch and
+// the pixels are those drawn without it. A draw reaching one pixel is drawn.
+TEST_F(ImageTest, DrawsThatReachNoPixelBindNothing)
+{
+    auto image = MakeCoordImage(20, 10);
+    auto other = MakeCoordImage(20, 10);
+    const Color white = Color::White;
+    const TRect<int> whole(0, 0, 20, 10);
+    // The screen's limit: the left half.
+    const TRect<int> limit(0, 0, 240, 320);
+    struct Case
+    {
+        const char* name;
+        void (*draw)(Image* other, const TRect<int>& whole, const Color& white);
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"left of the screen",
+         [](Image* o, const TRect<int>& w, const Color& c) { o->Blt(-21, 100, w, c, 0); }, false},
+        {"below the screen, zoomed",
+         [](Image* o, const TRect<int>& w, const Color& c)
+         {
+             VaskTransform2D zoom;
+             zoom.Scale(2.0f, 2.0f);
+             Graphics::PushTransform(zoom);
+             o->Blt(100, 161, w, c, 1);
+             Graphics::PopTransform();
+         },
+         false},
+        {"beyond the limit, turned",
+         [](Image* o, const TRect<int>& w, const Color& c)
+         { o->BltRotated(300, 100, w, TRect<int>(0, 0, 480, 320), c, 0, 0.5, 10.0f, 5.0f, false); },
+         false},
+        {"outside its clip",
+         [](Image* o, const TRect<int>& w, const Color& c)
+         { o->BltRotated(150, 100, w, TRect<int>(0, 0, 120, 320), c, 0, 0.5, 10.0f, 5.0f, false); },
+         false},
+        {"triangles beyond the limit",
+         [](Image* o, const TRect<int>&, const Color& c)
+         {
+             const TriVertex triangle[1][3] = {{{250, 10, 0, 0}, {270, 10, 1, 0}, {250, 30, 0, 1}}};
+             o->BltTrianglesTex(triangle, 1, TRect<int>(0, 0, 480, 320), c, 0, 0.0f, 0.0f, true);
+         },
+         false},
+        {"a fill beyond the limit",
+         [](Image*, const TRect<int>&, const Color&)
+         {
+             Graphics g;
+             g.SetColor(Color(255, 0, 0));
+             g.FillRect(241, 0, 100, 100);
+         },
+         false},
+        {"its last column inside the limit",
+         [](Image* o, const TRect<int>& w, const Color& c) { o->Blt(221, 100, w, c, 0); }, true},
+    };
+    for (const float rotation : {90.0f, -90.0f})
+    {
+        const bool minus = rotation < 0.0f;
+        SetWorldRotation(rotation);
+        const auto scene = [&](const Case* miss)
+        {
+            BeginFrame();
+            LimitScreenDrawing(&limit);
+            ResetRenderStats();
+            image->Blt(10, 10, whole, white, 0);
+            if (miss != nullptr)
+                miss->draw(other.get(), whole, white);
+            image->Blt(40, 10, whole, white, 0);
+            LimitScreenDrawing(nullptr);
+            FinishFrame();
+            return ReadScreen().rgba;
+        };
+        const std::vector<uint8_t> without = scene(nullptr);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (minus ? ", rotation -90" : ", rotation +90"));
+            const std::vector<uint8_t> with = scene(&c);
+            const RenderStats stats = GetRenderStats();
+            if (c.reaches)
+            {
+                EXPECT_EQ(stats.textureBinds, 3);
+                EXPECT_TRUE(Near(Probe(240, 100, minus), {0, 0, 0, 0}));
+                EXPECT_TRUE(Near(Probe(239, 100, minus), SourceAt(18, 0)));
+                continue;
+            }
+            EXPECT_EQ(stats.textureBinds, 1);
+            EXPECT_EQ(stats.drawCalls, 1);
+            EXPECT_TRUE(with == without);
+        }
+    }
+    SetWorldRotation(90.0f);
+    BeginFrame();
+
+    // Into an off-screen picture: beside it, nothing; at its edge, drawn.
+    MemoryImage picture;
+    picture.Create(16, 16, PixelFormat_RGBA8888);
+    std::unique_ptr<Graphics> pg(picture.GetGraphics());
+    pg->SetupDestContext();
+    ResetRenderStats();
+    other->Blt(17, 0, whole, white, 0);
+    other->Blt(0, -11, whole, white, 0);
+    FlushGraphics();
+    EXPECT_EQ(GetRenderStats().textureBinds, 0);
+    EXPECT_EQ(GetRenderStats().drawCalls, 0);
+    other->Blt(15, 0, whole, white, 0);
+    FlushGraphics();
+    EXPECT_EQ(GetRenderStats().drawCalls, 1);
+    SwitchToMainContext();
+}
