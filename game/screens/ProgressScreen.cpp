@@ -4,6 +4,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/ImageFont.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -28,6 +29,8 @@ constexpr int kLinkShowDelay = 20; // in state 1
 constexpr int kTouchShowsLinkAfter = 5;
 constexpr float kSeekPortraitDone = 0.7f;
 constexpr float kSeekTrophyDone = 0.8f;
+// The tag of FONT_OVERLOAD10's layer cut for the nameplates.
+const char* const kPlateFontTag = "NAMEPLATE";
 
 } // namespace
 
@@ -43,6 +46,16 @@ ProgressScreen::ProgressScreen(AppRoles* app, ECloseTo closeTo)
             mApp->ShowResourceError(true);
     }
     mUpdateCount = 0;
+    // The names engraved on the plates: the face rasterised for them, drawn at its own size.
+    if (auto* face = dynamic_cast<ImageFont*>(FONT_OVERLOAD10))
+    {
+        auto* plateFont = face->Duplicate();
+        plateFont->AddTag(kPlateFontTag);
+        if (plateFont->StringWidth(L"M") > 0)
+            mPlateFont = plateFont;
+        else
+            delete plateFont;
+    }
     mTrophies.SetDisplay(app->mDisplay);
     mTrophies.mSpotlight = &mSpotlight;
     mTrophies.mBurst = &mParticles;
@@ -100,6 +113,7 @@ ProgressScreen::~ProgressScreen()
     mHidingBubbles.clear();
     RemoveWidget(mOkButton);
     delete mOkButton;
+    delete mPlateFont;
 }
 
 PlayerInfo* ProgressScreen::Profile() const

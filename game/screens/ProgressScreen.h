@@ -16,6 +16,7 @@
 namespace Vask
 {
 
+class Font;
 class HyperlinkWidget;
 class PlayerInfo;
 class AppRoles;
@@ -56,6 +57,7 @@ class ProgressScreen : public Widget, public ButtonListener
     // The brass nameplate the room picture hangs under every frame, at the 480 x 320 layout:
     // centred under the picture, its top this far below the picture's foot.
     static constexpr int kNamePlateWidth = 48;
+    static constexpr int kWideNamePlateWidth = 68; // the longest name's, beside the wall clock
     static constexpr int kNamePlateHeight = 10;
     static constexpr int kNamePlateGap = 5;
     // The way back's button face reaches this far beyond its label on either side (480 x 320).
@@ -147,6 +149,9 @@ class ProgressScreen : public Widget, public ButtonListener
     std::array<std::vector<int>, kStages> mLineOrder;
     std::vector<std::pair<int, std::wstring>> mTrophyComments; // (master id, line)
     int mLastHoveredTrophy;
+    // The plates' engraving: FONT_OVERLOAD10 with its face cut for the plates (owned; null
+    // without it).
+    Font* mPlateFont = nullptr;
 
   private:
     PlayerInfo* Profile() const;

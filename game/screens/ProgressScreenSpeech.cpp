@@ -41,6 +41,8 @@ const TRect<int> kRightCandle(450, 104, 18, 38);
 // The gilt frame around a portrait's image, and the gap between a frame and a bubble's tip.
 constexpr int kFrameBorder = 4;
 constexpr int kTipGap = 2;
+// How far the nameplate's shadow falls below it.
+constexpr int kPlateShadow = 1;
 // How far a bubble keeps from the room's edges: nearer counts as leaving it.
 constexpr int kEdgeMargin = 8;
 // Sides tried for a bubble, after the master's own; narrower bodies are tried after every side.
@@ -60,6 +62,7 @@ struct PortraitPlace
 {
     int* drawX;
     int* drawY;
+    int plateWidth = ProgressScreen::kNamePlateWidth; // the width of the nameplate under it
 };
 
 const PortraitPlace kPlaces[ProgressScreen::kStages] = {
@@ -71,7 +74,8 @@ const PortraitPlace kPlaces[ProgressScreen::kStages] = {
     {&PROGRESS_PORTRAIT_HALVERN_X, &PROGRESS_PORTRAIT_HALVERN_Y},
     {&PROGRESS_PORTRAIT_WENNA_X, &PROGRESS_PORTRAIT_WENNA_Y},
     {&PROGRESS_PORTRAIT_DRUMMEL_X, &PROGRESS_PORTRAIT_DRUMMEL_Y},
-    {&PROGRESS_PORTRAIT_MALLOW_X, &PROGRESS_PORTRAIT_MALLOW_Y},
+    // The longest name hangs beside the clock, where its plate has room to be wide.
+    {&PROGRESS_PORTRAIT_MALLOW_X, &PROGRESS_PORTRAIT_MALLOW_Y, ProgressScreen::kWideNamePlateWidth},
     {&PROGRESS_PORTRAIT_TOVO_X, &PROGRESS_PORTRAIT_TOVO_Y},
     {&PROGRESS_PORTRAIT_QUENNET_X, &PROGRESS_PORTRAIT_QUENNET_Y},
 };
@@ -117,9 +121,11 @@ const std::wstring& TrophyLine(const CharacterInfo& info, int trophy)
     }
 }
 
-// Where a tip kTipGap beyond the frame lands on the side a bubble's arrow points from, a number
-// of eighths along that side.
-TPoint<int> TipOnFrame(const TRect<int>& frame, SpeechBubble::EArrowPlacement side, int eighth, int gap)
+// Where a tip `gap` beyond the frame lands on the side a bubble's arrow points from, a number of
+// eighths along that side; under the frame it ends `gap` below `foot`, the nameplate's shadow,
+// so that the tail leaves the name whole.
+TPoint<int> TipOnFrame(const TRect<int>& frame, int foot, SpeechBubble::EArrowPlacement side, int eighth,
+                       int gap)
 {
     const int alongX = frame.mX + frame.mWidth * eighth / 8;
     const int alongY = frame.mY + frame.mHeight * eighth / 8;
@@ -133,10 +139,16 @@ TPoint<int> TipOnFrame(const TRect<int>& frame, SpeechBubble::EArrowPlacement si
         return TPoint<int>(frame.mX - gap, alongY);
     case 5:
     case 6:
-        return TPoint<int>(alongX, frame.mY + frame.mHeight + gap);
+        return TPoint<int>(alongX, std::max(foot, frame.mY + frame.mHeight) + gap);
     default:
         return TPoint<int>(alongX, frame.mY - gap);
     }
+}
+
+// The lowest row of what hangs at a stage: its nameplate with the shadow under it.
+int PlateFoot(const TRect<int>& plate)
+{
+    return plate.mHeight > 0 ? plate.mY + plate.mHeight + kPlateShadow * Scale() : 0;
 }
 
 // How far along the bubble's edge a tail on the top or bottom side moves: the bubble places one
@@ -250,7 +262,7 @@ void ProgressScreen::GetPortraitSpeechInfo(int stage, int& x, int& y, SpeechBubb
     GetPortraitDrawLoc(stage, drawX, drawY);
     TRect<int> frame(drawX, drawY, kPortraitWidth * s, kPortraitHeight * s);
     frame.Inflate(kFrameBorder * s, kFrameBorder * s);
-    const TPoint<int> tip = TipOnFrame(frame, arrow, 4, kTipGap * s);
+    const TPoint<int> tip = TipOnFrame(frame, PlateFoot(NamePlateRect(stage)), arrow, 4, kTipGap * s);
     x = tip.mX;
     y = tip.mY;
 }
@@ -299,20 +311,20 @@ void ProgressScreen::DrawPortraitPost(Graphics* g, int stage, float alpha)
 
 TRect<int> ProgressScreen::NamePlateRect(int stage)
 {
-    const int master = GetCharacterForStage(stage, GetGameLevelPack());
-    if (master < 0 || master >= kStages)
+    const PortraitPlace* place = PlaceOfStage(stage);
+    if (place == nullptr)
         return TRect<int>();
     const int unit = LayoutUnit();
     int x = 0, y = 0;
     GetPortraitDrawLoc(stage, x, y);
-    return TRect<int>(x + (kPortraitWidth - kNamePlateWidth) * unit / 2,
-                      y + (kPortraitHeight + kNamePlateGap) * unit, kNamePlateWidth * unit,
+    return TRect<int>(x + (kPortraitWidth - place->plateWidth) * unit / 2,
+                      y + (kPortraitHeight + kNamePlateGap) * unit, place->plateWidth * unit,
                       kNamePlateHeight * unit);
 }
 
 void ProgressScreen::DrawNamePlate(Graphics* g, int stage, bool hangs, float alpha)
 {
-    Font* font = FONT_OVERLOAD10;
+    Font* font = mPlateFont != nullptr ? mPlateFont : FONT_OVERLOAD10;
     const TRect<int> plate = NamePlateRect(stage);
     if (font == nullptr || plate.mWidth <= 0 || alpha <= 0.0f)
         return;
@@ -320,19 +332,14 @@ void ProgressScreen::DrawNamePlate(Graphics* g, int stage, bool hangs, float alp
     std::wstring name = L"???";
     if (hangs && mApp->mCharacterMgr != nullptr && !mApp->mCharacterMgr->GetCharacterName(master).empty())
         name = mApp->mCharacterMgr->GetCharacterName(master);
-    // The letters' capitals centred in the plate, narrowed to fit between its pins.
+    // The capitals centred in the plate, at the face's own size: every stroke on whole pixels.
     const int unit = LayoutUnit();
-    const float room = float(plate.mWidth - 6 * unit);
-    const float scaleX = std::min(0.9f, room / float(std::max(1, font->StringWidth(name))));
-    const float scale = std::max(scaleX, 0.75f); // upright: a long name is narrowed more than lowered
-    const float capHeight = float(font->GetAscent()) * 0.72f * scale;
-    const int width = int(float(font->StringWidth(name)) * scaleX);
-    const int x = plate.mX + (plate.mWidth - width) / 2;
-    const int baseline = plate.mY + int((float(plate.mHeight) + capHeight) / 2);
+    const int capHeight = int(float(font->GetAscent()) * 0.72f);
+    const int x = plate.mX + (plate.mWidth - font->StringWidth(name)) / 2;
+    const int baseline = plate.mY + (plate.mHeight + capHeight + 1) / 2;
     const int a = int(alpha * 255);
     Graphics text(*g);
     text.SetFont(font);
-    text.SetScale(scaleX, scale, float(x), float(baseline));
     // Engraved: a light edge under dark letters.
     text.SetColor(Color(0xFFF4D0, a * 3 / 4));
     text.DrawString(name, x, baseline + std::max(1, unit / 2));
@@ -398,15 +405,29 @@ SpeechBubble* ProgressScreen::ShowSpeech(int stage, const std::wstring& text, in
         bubble->SetText(text, *font, Color(kSpeechColor));
     }
     bubble->SetMinTextHeight(PROGRESS_SPEECH_TEXT_MIN_H);
+    // It pops in where it settles: growing and fading in, without the drop from above, which
+    // would carry it over the neighbouring frames and plates.
+    bubble->mShowOffsetY.SetConstant(0);
     bubble->Move(x, y, arrow, 0, 0);
     if (PortraitRect(stage).mWidth > 0)
         PlaceBubble(*bubble, stage, arrow);
-    bubble->Show(delay);
     bubble->SetExpireTime(expireTime);
 
     for (SpeechBubble* other : mBubbles)
         if (other != nullptr && !other->IsHidden())
             other->Hide(0);
+    // Never text over text: it waits until every bubble it would cover has gone.
+    const TRect<int> covered = bubble->GetCoveredRect();
+    int wait = delay;
+    const auto waitFor = [&](SpeechBubble* other)
+    {
+        const int left = other != nullptr ? other->UpdatesUntilHidden() : 0;
+        if (left > 0 && other->GetCoveredRect().Intersects(covered))
+            wait = std::max(wait, left + 1);
+    };
+    std::for_each(mBubbles.begin(), mBubbles.end(), waitFor);
+    std::for_each(mHidingBubbles.begin(), mHidingBubbles.end(), waitFor);
+    bubble->Show(wait);
     mBubbles[size_t(stage)] = bubble;
     return bubble;
 }
@@ -424,6 +445,13 @@ std::vector<TRect<int>> ProgressScreen::BubbleObstacles(int stage) const
         // The speaker's own frame is where the tail ends.
         if (other != stage && frame.mWidth > 0)
             obstacles.push_back(frame.Inflate(kFrameBorder * s, kFrameBorder * s));
+        // Every nameplate, the speaker's own too, with its shadow.
+        TRect<int> plate = NamePlateRect(other);
+        if (plate.mWidth > 0)
+        {
+            plate.mHeight += kPlateShadow * s;
+            obstacles.push_back(plate);
+        }
     }
     const PlayerInfo* profile = mApp->mPlayerInfo;
     for (int t = 0; t < RoomTrophies::kTrophies; ++t)
@@ -455,6 +483,15 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
     const TRect<int> room(kEdgeMargin * s, kEdgeMargin * s, (480 - 2 * kEdgeMargin) * s,
                           (320 - 2 * kEdgeMargin) * s);
     const std::vector<TRect<int>> obstacles = BubbleObstacles(stage);
+    // A bubble over another master's picture hides that master: the frames count four times
+    // (once among the obstacles, three times here).
+    std::vector<TRect<int>> frames;
+    for (int other = 0; other < kStages; ++other)
+    {
+        TRect<int> picture = PortraitRect(other);
+        if (other != stage && picture.mWidth > 0)
+            frames.push_back(picture.Inflate(kFrameBorder * s, kFrameBorder * s));
+    }
     // Whatever the bubble's body covers of the room's furniture, frames and other bubbles, and
     // four times what it comes nearer the room's edges than their margin by. The band its tail
     // crosses is left out: the tail is narrow and leans to the speaker's own frame, while the
@@ -465,12 +502,15 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
         int area = 4 * (r.mWidth * r.mHeight - OverlapArea(r, room));
         for (const TRect<int>& obstacle : obstacles)
             area += OverlapArea(body, obstacle);
+        for (const TRect<int>& picture : frames)
+            area += 3 * OverlapArea(body, picture);
         return area;
     };
     // The tip lands a number of eighths along the frame's side, tried from the middle outwards,
     // never at a corner: a tip there reads as pointing between two frames.
+    const int foot = PlateFoot(NamePlateRect(stage));
     const auto tipFor = [&](SpeechBubble::EArrowPlacement side, int eighth)
-    { return TipOnFrame(frame, side, eighth, kTipGap * s); };
+    { return TipOnFrame(frame, foot, side, eighth, kTipGap * s); };
     std::vector<SpeechBubble::EArrowPlacement> sides{preferred};
     for (SpeechBubble::EArrowPlacement side : kSides)
         if (side != preferred)

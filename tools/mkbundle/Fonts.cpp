@@ -27,7 +27,9 @@ const std::vector<FontRecipe>& FontRecipes()
         {"FONT_BONK", "DejaVuSans-Bold.ttf", 16, FontLook::Gradient, 0xfff4a0, 0xff9a1a, 0x4a1a00},
         {"FONT_BUTTON", "DejaVuSans-Bold.ttf", 13, FontLook::Button},
         {"FONT_CAPTION", "DejaVuSansCondensed-Bold.ttf", 12, FontLook::Shadow},
-        {"FONT_OVERLOAD10", "DejaVuSansCondensed-Bold.ttf", 10, FontLook::Plain},
+        // With the tag, the trophy room's nameplates: the face cut for their 10-pixel height.
+        {"FONT_OVERLOAD10", "DejaVuSansCondensed-Bold.ttf", 10, FontLook::Plain, 0xffffff, 0xffffff, 0x000000,
+         0, "NAMEPLATE", 9, 0},
         {"FONT_OVERLOAD10OUTLINE", "DejaVuSansCondensed-Bold.ttf", 10, FontLook::Outline},
         {"FONT_OVERLOAD12", "DejaVuSansCondensed-Bold.ttf", 12, FontLook::Plain},
         {"FONT_OVERLOAD12OUTLINE", "DejaVuSansCondensed-Bold.ttf", 12, FontLook::Outline},
@@ -321,37 +323,42 @@ std::string SheetName(const FontRecipe& recipe, const std::string& layer, int sc
 
 } // namespace
 
-FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::string& outDir,
-                   const std::string& fontDir)
+namespace
 {
-    const int scale = res.scale;
-    const int px = recipe.size * scale;
-    FaceHolder holder(fontDir + "/" + recipe.file);
-    FT_Face face = holder.Get();
-    if (FT_Set_Pixel_Sizes(face, 0, px) != 0)
-        throw std::runtime_error(std::string("cannot size font ") + recipe.name);
 
-    int ascent = static_cast<int>(std::ceil(face->size->metrics.ascender / 64.0));
+// A face at one pixel size: the line it gives, the characters' advances and the kerning pairs,
+// which every layer drawn at that size shares, so the layers stay in step.
+struct SizedFace
+{
+    int ascent = 0;
+    int lineHeight = 0;
+    double capHeight = 0;
+    std::vector<int> advances;
+    std::vector<std::string> kernPairs, kernOffsets;
+};
+
+SizedFace SizeFace(FT_Face face, int px, int lineHeightPx, const std::vector<char32_t>& chars,
+                   const std::string& name)
+{
+    if (FT_Set_Pixel_Sizes(face, 0, px) != 0)
+        throw std::runtime_error("cannot size font " + name);
+    SizedFace sized;
+    sized.ascent = static_cast<int>(std::ceil(face->size->metrics.ascender / 64.0));
     const int descent = static_cast<int>(std::ceil(-face->size->metrics.descender / 64.0));
-    int lineHeight = ascent + descent;
-    const double capHeight = ascent * 0.72;
-    if (recipe.lineHeight > 0)
+    sized.lineHeight = sized.ascent + descent;
+    sized.capHeight = sized.ascent * 0.72;
+    if (lineHeightPx > 0)
     {
         // The space added to the face's line is shared above and below the glyphs.
-        ascent += (recipe.lineHeight * scale - lineHeight) / 2;
-        lineHeight = recipe.lineHeight * scale;
+        sized.ascent += (lineHeightPx - sized.lineHeight) / 2;
+        sized.lineHeight = lineHeightPx;
     }
-    const std::vector<char32_t> chars = FontCharacters();
-
-    // Advances and kerning are shared by all layers, so the layers stay in step.
-    std::vector<int> advances;
     for (char32_t c : chars)
     {
         if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) != 0)
-            throw std::runtime_error(std::string("cannot load a character of ") + recipe.name);
-        advances.push_back(static_cast<int>(std::lround(face->glyph->advance.x / 64.0)));
+            throw std::runtime_error("cannot load a character of " + name);
+        sized.advances.push_back(static_cast<int>(std::lround(face->glyph->advance.x / 64.0)));
     }
-    std::vector<std::string> kernPairs, kernOffsets;
     if (FT_HAS_KERNING(face))
     {
         for (char32_t a : chars)
@@ -369,10 +376,71 @@ FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::s
                 std::string pair = QuoteChar(a);
                 pair.pop_back();
                 pair += QuoteChar(b).substr(1);
-                kernPairs.push_back(pair);
-                kernOffsets.push_back(std::to_string(k));
+                sized.kernPairs.push_back(pair);
+                sized.kernOffsets.push_back(std::to_string(k));
             }
     }
+    return sized;
+}
+
+// One layer's lines of the description: its sheet, line, glyph places, widths and kerning.
+void DescribeLayer(std::ostringstream& desc, size_t order, const std::string& layer,
+                   const std::string& sheetName, const SizedFace& sized, const std::vector<Glyph>& glyphs,
+                   const Packing& packing, const std::string& extraLines)
+{
+    std::vector<std::string> charItems, rects, offsets, widths;
+    for (size_t i = 0; i < glyphs.size(); ++i)
+    {
+        const Glyph& g = glyphs[i];
+        const Rect& r = packing.rects[i];
+        charItems.push_back(QuoteChar(g.ch));
+        if (g.w == 0 || g.h == 0)
+        {
+            rects.push_back("(0, 0, 0, 0)");
+            offsets.push_back("(0, 0)");
+        }
+        else
+        {
+            rects.push_back("(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " +
+                            std::to_string(g.w) + ", " + std::to_string(g.h) + ")");
+            offsets.push_back("(" + std::to_string(g.left) + ", " + std::to_string(sized.ascent - g.top) +
+                              ")");
+        }
+        widths.push_back(std::to_string(sized.advances[i]));
+    }
+
+    desc << "\n# Layer " << order << "\n";
+    desc << "CreateLayer " << layer << ";\n";
+    desc << "LayerSetImage " << layer << " '" << sheetName << "';\n";
+    desc << "LayerSetAscent " << layer << " " << sized.ascent << ";\n";
+    desc << "LayerSetHeight " << layer << " " << sized.lineHeight << ";\n";
+    desc << "LayerSetLineSpacingOffset " << layer << " 0;\n";
+    desc << extraLines;
+    desc << "LayerSetBaseOrder " << layer << " " << order << ";\n";
+    desc << "LayerSetImageMap " << layer << "\n    " << List(charItems, 16) << "\n    " << List(rects, 6)
+         << ";\n";
+    desc << "LayerSetCharOffsets " << layer << "\n    " << List(charItems, 16) << "\n    "
+         << List(offsets, 10) << ";\n";
+    desc << "LayerSetCharWidths " << layer << "\n    " << List(charItems, 16) << "\n    " << List(widths, 16)
+         << ";\n";
+    if (!sized.kernPairs.empty())
+        desc << "LayerSetKerningPairs " << layer << "\n    " << List(sized.kernPairs, 12) << "\n    "
+             << List(sized.kernOffsets, 16) << ";\n";
+}
+
+} // namespace
+
+FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::string& outDir,
+                   const std::string& fontDir)
+{
+    const int scale = res.scale;
+    const int px = recipe.size * scale;
+    FaceHolder holder(fontDir + "/" + recipe.file);
+    FT_Face face = holder.Get();
+    const std::vector<char32_t> chars = FontCharacters();
+    const SizedFace sized = SizeFace(face, px, recipe.lineHeight * scale, chars, recipe.name);
+    const int ascent = sized.ascent;
+    const double capHeight = sized.capHeight;
 
     StrokerHolder stroker(OutlineRadius(recipe, scale));
 
@@ -395,6 +463,7 @@ FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::s
          << " pixels.\n";
     desc << "SetDefaultPointSize " << recipe.size << ";\n";
 
+    const bool variant = recipe.variantTag != nullptr && recipe.variantSize > 0;
     for (size_t li = 0; li < layers.size(); ++li)
     {
         const std::string& layer = layers[li];
@@ -433,50 +502,54 @@ FontFile WriteFont(const FontRecipe& recipe, const Resolution& res, const std::s
             WriteSheet(glyphs, packing, colourAt, ascent, outDir + "/" + folder + sheetName);
         file.sheets.push_back(folder + sheetName);
 
-        std::vector<std::string> charItems, rects, offsets, widths;
-        for (size_t i = 0; i < glyphs.size(); ++i)
-        {
-            const Glyph& g = glyphs[i];
-            const Rect& r = packing.rects[i];
-            charItems.push_back(QuoteChar(g.ch));
-            if (g.w == 0 || g.h == 0)
-            {
-                rects.push_back("(0, 0, 0, 0)");
-                offsets.push_back("(0, 0)");
-            }
-            else
-            {
-                rects.push_back("(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " +
-                                std::to_string(g.w) + ", " + std::to_string(g.h) + ")");
-                offsets.push_back("(" + std::to_string(g.left) + ", " + std::to_string(ascent - g.top) + ")");
-            }
-            widths.push_back(std::to_string(advances[i]));
-        }
-
-        desc << "\n# Layer " << li << "\n";
-        desc << "CreateLayer " << layer << ";\n";
-        desc << "LayerSetImage " << layer << " '" << sheetName << "';\n";
-        desc << "LayerSetAscent " << layer << " " << ascent << ";\n";
-        desc << "LayerSetHeight " << layer << " " << lineHeight << ";\n";
-        desc << "LayerSetLineSpacingOffset " << layer << " 0;\n";
-        desc << "LayerSetSpacing " << layer << " 0;\n";
+        std::ostringstream extra;
+        extra << "LayerSetSpacing " << layer << " 0;\n";
         if (shadow)
-            desc << "LayerSetOffset " << layer << " (" << scale << ", " << scale << ");\n";
+            extra << "LayerSetOffset " << layer << " (" << scale << ", " << scale << ");\n";
         if (recipe.look == FontLook::Button)
         {
-            desc << "LayerSetColorMult " << layer << " " << Colour({1, 1, 1, 1}) << ";\n";
-            desc << "LayerSetColorAdd " << layer << " " << Colour({0, 0, 0, 0}) << ";\n";
+            extra << "LayerSetColorMult " << layer << " " << Colour({1, 1, 1, 1}) << ";\n";
+            extra << "LayerSetColorAdd " << layer << " " << Colour({0, 0, 0, 0}) << ";\n";
         }
-        desc << "LayerSetBaseOrder " << layer << " " << li << ";\n";
-        desc << "LayerSetImageMap " << layer << "\n    " << List(charItems, 16) << "\n    " << List(rects, 6)
-             << ";\n";
-        desc << "LayerSetCharOffsets " << layer << "\n    " << List(charItems, 16) << "\n    "
-             << List(offsets, 10) << ";\n";
-        desc << "LayerSetCharWidths " << layer << "\n    " << List(charItems, 16) << "\n    "
-             << List(widths, 16) << ";\n";
-        if (!kernPairs.empty())
-            desc << "LayerSetKerningPairs " << layer << "\n    " << List(kernPairs, 12) << "\n    "
-                 << List(kernOffsets, 16) << ";\n";
+        // The tag's own layer takes the place of every other.
+        if (variant)
+            extra << "LayerExcludeTags " << layer << " ('" << recipe.variantTag << "');\n";
+        DescribeLayer(desc, li, layer, sheetName, sized, glyphs, packing, extra.str());
+    }
+
+    if (variant)
+    {
+        // The face at the variant's size, one plain white layer drawn only for its tag.
+        const SizedFace small = SizeFace(face, recipe.variantSize * scale, 0, chars, recipe.name);
+        std::vector<Glyph> glyphs;
+        for (char32_t c : chars)
+            glyphs.push_back(Rasterise(face, c, nullptr));
+        std::vector<Size> sizes;
+        for (const Glyph& g : glyphs)
+            sizes.push_back(Size{g.w, g.h});
+        const Packing packing = PackShelves(sizes, 1);
+        const std::string layer = "Variant";
+        // Its sheet is that of a plain font of the face at that size, when there is one.
+        std::ostringstream key;
+        key << recipe.file << "@" << recipe.variantSize * scale << "/" << 0.0 << "/white";
+        std::string sheetName = std::string(recipe.name) + "_" + layer + ".png";
+        for (const FontRecipe& other : FontRecipes())
+            for (const std::string& otherLayer : LayerNames(other.look))
+                if (sheetName == std::string(recipe.name) + "_" + layer + ".png" &&
+                    SheetKey(other, otherLayer, scale) == key.str())
+                    sheetName = std::string(other.name) + "_" + otherLayer + ".png";
+        if (sheetName == std::string(recipe.name) + "_" + layer + ".png")
+            WriteSheet(
+                glyphs, packing,
+                [](int) {
+                    return Rgba{1, 1, 1, 1};
+                },
+                small.ascent, outDir + "/" + folder + sheetName);
+        file.sheets.push_back(folder + sheetName);
+        std::ostringstream extra;
+        extra << "LayerSetSpacing " << layer << " " << recipe.variantSpacing * scale << ";\n";
+        extra << "LayerRequireTags " << layer << " ('" << recipe.variantTag << "');\n";
+        DescribeLayer(desc, layers.size(), layer, sheetName, small, glyphs, packing, extra.str());
     }
     WriteFileAtomically(outDir + "/" + file.path, desc.str());
     return file;

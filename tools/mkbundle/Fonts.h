@@ -30,6 +30,11 @@ struct FontRecipe
     uint32_t bottom = 0xffffff;
     uint32_t outline = 0x000000;
     int lineHeight = 0; // base pixels from one line's top to the next, glyphs centred (0: the face's)
+    // A plain layer of the face at another size, drawn instead of all the others while the font
+    // carries the tag (ImageFont::AddTag); none without a tag.
+    const char* variantTag = nullptr;
+    int variantSize = 0;    // pixel size at the 480x320 base
+    int variantSpacing = 0; // base pixels added after every character
 };
 
 // Every font of the catalogue with its face, size and look.

@@ -617,6 +617,10 @@ constexpr double kLancetStrip = 16; // base pixels beside the layout on a 4:3 di
 // (ProgressScreen::kNamePlate*): centred under the frame, its top kNamePlateGap below the
 // picture.
 constexpr double kNamePlateW = 48, kNamePlateH = 10, kNamePlateGap = 5;
+// The place beside the clock holds the longest name: its plate is wider
+// (ProgressScreen::kWideNamePlateWidth).
+constexpr double kWideNamePlateW = 68;
+constexpr int kWidePlateColumn = 3, kWidePlateRow = 1;
 
 // A tall arched window in the band [x0, x0 + w] of the wall: the night sky with a few stars,
 // mullions and a stone sill; the moonlight falls from it onto the floor at floorY.
@@ -797,8 +801,8 @@ void FrameCurtain(cairo_t* cr, double x, double y, double w, double h)
 }
 
 // A gilt frame 4 pixels wide around a portrait's place at (x, y) with a bevel lit from above, a
-// curtain over its canvas, and a small brass nameplate under it.
-void PortraitFrame(cairo_t* cr, double x, double y)
+// curtain over its canvas, and a small brass nameplate plateW wide under it.
+void PortraitFrame(cairo_t* cr, double x, double y, double plateW)
 {
     const double w = kPortraitW, h = kPortraitH;
     Rounded(cr, x - 3, y - 2, w + 8, h + 8, 2);
@@ -820,19 +824,19 @@ void PortraitFrame(cairo_t* cr, double x, double y)
     FrameCurtain(cr, x, y, w, h);
     // The nameplate: polished brass with a darker rim and a pin at either end, left clear for
     // the engraving.
-    const double plateX = x + (w - kNamePlateW) / 2, plateY = y + h + kNamePlateGap;
-    Rounded(cr, plateX + 0.5, plateY + 1, kNamePlateW, kNamePlateH, 1.5);
+    const double plateX = x + (w - plateW) / 2, plateY = y + h + kNamePlateGap;
+    Rounded(cr, plateX + 0.5, plateY + 1, plateW, kNamePlateH, 1.5);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
     cairo_fill(cr);
-    Rounded(cr, plateX, plateY, kNamePlateW, kNamePlateH, 1.5);
+    Rounded(cr, plateX, plateY, plateW, kNamePlateH, 1.5);
     Colour(cr, 0x7a5a1a);
     cairo_fill(cr);
-    Rounded(cr, plateX + 0.7, plateY + 0.7, kNamePlateW - 1.4, kNamePlateH - 1.4, 1);
+    Rounded(cr, plateX + 0.7, plateY + 0.7, plateW - 1.4, kNamePlateH - 1.4, 1);
     cairo_pattern_t* plate = cairo_pattern_create_linear(0, plateY, 0, plateY + kNamePlateH);
     AddStop(plate, 0, 0xf0d890, 0.1);
     AddStop(plate, 1, 0xc8a050, 0);
     Fill(cr, plate);
-    for (double pinX : {plateX + 2.2, plateX + kNamePlateW - 2.2})
+    for (double pinX : {plateX + 2.2, plateX + plateW - 2.2})
     {
         cairo_arc(cr, pinX, plateY + kNamePlateH / 2, 0.8, 0, kTau);
         Colour(cr, 0x7a5a1a);
@@ -1168,7 +1172,9 @@ void NightRoom(cairo_t* cr, double w, double h)
             else
             {
                 PictureLight(cr, x, y);
-                PortraitFrame(cr, x, y);
+                PortraitFrame(cr, x, y,
+                              row == kWidePlateRow && column == kWidePlateColumn ? kWideNamePlateW
+                                                                                 : kNamePlateW);
             }
         }
     cairo_restore(cr);

@@ -283,6 +283,40 @@ TEST_F(ProgressScreenTest, ASlotRefusesANewLineWhileItsBubbleAppears)
     EXPECT_EQ(screen.ShowSpeech(11, L"Nobody", -1, 0, false), nullptr);
 }
 
+// A new line whose bubble would cover one still going waits until that one has gone: never text
+// over text. It then pops in where it settles, growing and fading in without moving.
+TEST_F(ProgressScreenTest, ANewBubbleWaitsForTheOneItCoversAndPopsInPlace)
+{
+    Progress(3, 3);
+    ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);
+    const int a = GetStageForCharacter(0), b = GetStageForCharacter(1);
+    SpeechBubble* first = screen.ShowSpeech(a, L"Overlapping words", -1, 0, false);
+    ASSERT_NE(first, nullptr);
+    ShowFully(screen, a);
+    SpeechBubble* second = screen.ShowSpeech(b, L"Overlapping words", -1, 0, false);
+    ASSERT_NE(second, nullptr);
+    const TRect<int> settled = second->GetCoveredRect();
+    ASSERT_TRUE(first->GetCoveredRect().Intersects(settled));
+    EXPECT_EQ(first->mState, SpeechBubble::STATE_HIDING);
+    int together = 0, moved = 0, updates = 0;
+    for (; updates < 1000 && second->mState != SpeechBubble::STATE_SHOWN; ++updates)
+    {
+        screen.UpdateBubbles();
+        const bool firstShows = screen.mBubbles[size_t(a)] != nullptr && !first->IsHidden();
+        if (firstShows && !second->IsHidden())
+            ++together;
+        if (!second->IsHidden() && second->mShowOffsetY.GetOutVal() != 0.0)
+            ++moved;
+    }
+    EXPECT_EQ(second->mState, SpeechBubble::STATE_SHOWN);
+    EXPECT_EQ(together, 0) << "both drawn at once";
+    EXPECT_EQ(moved, 0) << "drawn away from where it settles";
+    const TRect<int> now = second->GetCoveredRect();
+    EXPECT_EQ(std::vector<int>({now.mX, now.mY, now.mWidth, now.mHeight}),
+              std::vector<int>({settled.mX, settled.mY, settled.mWidth, settled.mHeight}));
+    EXPECT_GT(updates, 10) << "it waited for the first to go";
+}
+
 TEST_F(ProgressScreenTest, IdleChatterOnlyByHungPortraitsAndOnlyInSilence)
 {
     // (portraits hung, stages reached): a reached stage whose portrait is not yet hung is silent.
@@ -460,14 +494,18 @@ TEST_F(ProgressScreenTest, PortraitGeometryByMasterAndScale)
         int master;
         int drawX, drawY, cx, cy, bx, by, bw, bh;
         int sx, sy, arrow;
+        int plateX, plateW;
     };
     // The centre and the burst over the 32 x 44 picture, the speech point 2 pixels beyond the
-    // middle of its 4-pixel frame's side towards the room's middle.
+    // middle of its 4-pixel frame's side towards the room's middle; under the frame 2 pixels
+    // below its nameplate's shadow (the plate 10 high, 5 below the picture), so the tail never
+    // lies on the name. The longest name's plate, beside the clock, is wider.
     const Row rows[] = {
-        {0, 16, 28, 32, 50, 32, 50, 32, 44, 32, 78, 5},
-        {2, 328, 28, 344, 50, 344, 50, 32, 44, 344, 78, 6},
-        {8, 68, 210, 84, 232, 84, 232, 32, 44, 84, 204, 7},
-        {10, 432, 210, 448, 232, 448, 232, 32, 44, 448, 204, 8},
+        {0, 16, 28, 32, 50, 32, 50, 32, 44, 32, 90, 5, 8, 48},
+        {2, 328, 28, 344, 50, 344, 50, 32, 44, 344, 90, 6, 320, 48},
+        {8, 328, 210, 344, 232, 344, 232, 32, 44, 344, 204, 8, 310, 68},
+        {9, 68, 210, 84, 232, 84, 232, 32, 44, 84, 204, 7, 60, 48},
+        {10, 432, 210, 448, 232, 448, 232, 32, 44, 448, 204, 8, 424, 48},
     };
     for (int factor : {1, 2})
     {
@@ -496,6 +534,11 @@ TEST_F(ProgressScreenTest, PortraitGeometryByMasterAndScale)
             EXPECT_EQ(x, r.sx * factor) << r.master;
             EXPECT_EQ(y, r.sy * factor) << r.master;
             EXPECT_EQ(arrow, r.arrow);
+            const TRect<int> plate = ProgressScreen::NamePlateRect(stage);
+            EXPECT_EQ(std::vector<int>({plate.mX, plate.mY, plate.mWidth, plate.mHeight}),
+                      std::vector<int>(
+                          {r.plateX * factor, (r.drawY + 49) * factor, r.plateW * factor, 10 * factor}))
+                << r.master;
         }
         // A stage without a master's portrait keeps its spotlight and words off the room.
         int x = 0, y = 0;

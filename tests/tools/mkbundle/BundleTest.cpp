@@ -607,10 +607,30 @@ TEST_F(BundleTest, FontDescriptionsUseTheCommandSetAndStayInsideTheirSheets)
             {
                 EXPECT_NE(std::find(check.layers.begin(), check.layers.end(), "OUTLINE"), check.layers.end());
             }
+            // A layer drawn only for a tag stands alone: every other layer gives way to it.
+            const auto tagsOf = [](const auto& byLayer, const std::string& layer)
+            {
+                const auto it = byLayer.find(layer);
+                return it != byLayer.end() ? it->second : std::vector<std::string>{};
+            };
+            for (const auto& [layer, tags] : check.requiredTags)
+                for (const std::string& other : check.layers)
+                    if (other != layer)
+                    {
+                        EXPECT_EQ(tagsOf(check.excludedTags, other), tags) << other;
+                    }
+            if (id == "FONT_OVERLOAD10")
+            {
+                EXPECT_EQ(tagsOf(check.requiredTags, "VARIANT"), (std::vector<std::string>{"NAMEPLATE"}));
+            }
             // The layers line up: every layer advances alike, and an outline covers its letter.
             const auto& main = check.glyphs.at("MAIN");
             for (const auto& [layer, glyphs] : check.glyphs)
             {
+                if (check.requiredTags.count(layer) != 0)
+                {
+                    continue;
+                }
                 EXPECT_EQ(check.layerAscents.at(layer), check.layerAscents.at("MAIN")) << layer;
                 for (const auto& [ch, box] : glyphs)
                 {

@@ -270,6 +270,16 @@ FontCheck CheckFontDescription(const std::string& text,
                     fail("Invalid Paramater Type");
             if (keyword == "LAYERSETASCENT" && IsInteger(cmd[2]))
                 check.layerAscents[layer] = std::stoi(cmd[2].text);
+            if (keyword == "LAYERREQUIRETAGS" || keyword == "LAYEREXCLUDETAGS")
+            {
+                auto& tags =
+                    keyword == "LAYERREQUIRETAGS" ? check.requiredTags[layer] : check.excludedTags[layer];
+                if (!cmd[2].isList)
+                    fail("Invalid Paramater Type: tags");
+                else
+                    for (const Element& tag : cmd[2].items)
+                        tags.push_back(tag.text);
+            }
             if (keyword == "LAYERSETOFFSET")
             {
                 if (!cmd[2].isList || cmd[2].items.size() != 2 ||

@@ -36,6 +36,8 @@ struct FontCheck
     std::map<std::string, std::map<std::string, GlyphBox>> glyphs; // layer -> character (UTF-8) -> box
     std::map<std::string, std::pair<int, int>> layerOffsets;       // layer -> LayerSetOffset
     std::map<std::string, int> layerAscents;
+    std::map<std::string, std::vector<std::string>> requiredTags; // layer -> LayerRequireTags, as written
+    std::map<std::string, std::vector<std::string>> excludedTags; // layer -> LayerExcludeTags, as written
     int commands = 0;
     int glyphRects = 0;
 };
