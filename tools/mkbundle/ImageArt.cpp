@@ -1703,13 +1703,16 @@ void Arrow(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     const bool vertical = std::abs(std::sin(angle)) > 0.5;
     const double L = (vertical ? h : w) * (button ? 0.3 : 0.45);
     const double T = (vertical ? w : h) * (button ? 0.3 : 0.42);
+    // The scroll bar stretches the indicator's middle row: its head starts below that row (and
+    // the rows blended into it), so the row holds the shaft alone.
+    const double base = n.find("SCROLL_INDICATOR") != std::string::npos ? L * 0.27 : 0;
     cairo_move_to(cr, L, 0);
-    cairo_line_to(cr, 0, -T);
-    cairo_line_to(cr, 0, -T * 0.45);
+    cairo_line_to(cr, base, -T);
+    cairo_line_to(cr, base, -T * 0.45);
     cairo_line_to(cr, -L, -T * 0.45);
     cairo_line_to(cr, -L, T * 0.45);
-    cairo_line_to(cr, 0, T * 0.45);
-    cairo_line_to(cr, 0, T);
+    cairo_line_to(cr, base, T * 0.45);
+    cairo_line_to(cr, base, T);
     cairo_close_path(cr);
     Set(cr, button ? Rgb{1, 1, 1} : c);
     cairo_fill_preserve(cr);
@@ -2468,6 +2471,18 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
         break;
     case Art::IconButton:
     {
+        if (a.name == "IMAGE_INT_FIRE_BUTTON_GLOW")
+        {
+            // The fire button held, drawn in its place: the same face at the released one's size
+            // (46 of the 60 units), pushed in a little and lit from within, a warm halo round it.
+            const double r = m / 2 * 46.0 / 60.0;
+            const double cy = h / 2 + r * 0.05;
+            Glow(cr, w / 2, h / 2, w / 2, h / 2, c2, 1.0);
+            Orb(cr, w / 2, cy, r * 0.95, Light(c, 0.12));
+            Glow(cr, w / 2, cy + r * 0.1, r * 0.8, r * 0.8, Light(c2, 0.3), 0.75);
+            Icon(cr, "IMAGE_INT_FIRE_BUTTON", w / 2, cy, r * 2 * 0.6);
+            break;
+        }
         const bool pressed = a.cel % 2 == 1;
         const Rgb face = pressed ? Dark(c, 0.2) : c;
         Orb(cr, w / 2, h / 2, m / 2, face);

@@ -175,7 +175,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_INT_FEVERRAILING", Art::Bar, 6, 160, 0xb0b8c8, 0, ""},
         {"IMAGE_INT_FIRE_BUTTON_FIRE_TEXT", Art::Label, 44, 16, 0xffffff, 0x802010, "FIRE"},
         {"IMAGE_INT_FIRE_BUTTON_FLIP_TEXT", Art::Label, 44, 16, 0xffffff, 0x102080, "FLIP"},
-        {"IMAGE_INT_FIRE_BUTTON_GLOW", Art::Glow, 60, 60, 0xffa040, 0, ""},
+        {"IMAGE_INT_FIRE_BUTTON_GLOW", Art::IconButton, 60, 60, 0xe8502a, 0xffa040, ""},
         {"IMAGE_INT_FIRE_BUTTON", Art::IconButton, 46, 46, 0xe8502a, 0, ""},
         {"IMAGE_INT_FREEBALLMETERTOP", Art::Meter, 20, 12, 0x4ac8ff, 0, ""},
         // The free-ball meter runs down the ball tube beside its balls, inside the tube frame.
