@@ -322,7 +322,9 @@ void StoryScreen::InitText()
     mPauseCounter = kStartPause;
     mNextButton->SetVisible(false);
     mCreditsPos = 0;
+    mCreditsHold = kCreditsOpeningHold;
     mCreditsStartSet = false;
+    mCreditsCloseCupGap = false;
     mCreditsEnd = 0;
     mTextIndex = 0;
     mAutoScroll = true;

@@ -106,6 +106,8 @@ class StoryScreen : public Widget, public ButtonListener
     TPoint<int> WinLayoutOrigin();
 
     static constexpr int kFirstRocketDelay = 200;
+    // About four seconds for the greeting, the cup and the headline to be read before they rise.
+    static constexpr int kCreditsOpeningHold = 400;
 
     AppRoles* mApp;
     SkelvButton* mNextButton = nullptr;
@@ -149,6 +151,10 @@ class StoryScreen : public Widget, public ButtonListener
     // start that brings the first line in at the box's foot again; 0 until the list is laid out.
     float mCreditsEnd = 0;
     float mCreditsRestart = 0;
+    // Steps the opening lines stand still in the box before the roll starts.
+    int mCreditsHold = kCreditsOpeningHold;
+    // The opening is too tall for the box with the gap before the cup: the gap closes there.
+    bool mCreditsCloseCupGap = false;
     bool mFireworks = true;
     TRect<int> mCreditsBox;
     bool mCreditsBoxSet = false;

@@ -203,7 +203,10 @@ void StoryScreen::UpdateWin()
         }
     }
     UpdateParticles();
-    mCreditsPos += kCreditsStep;
+    if (mCreditsHold > 0)
+        --mCreditsHold;
+    else
+        mCreditsPos += kCreditsStep;
     // The list starts again from the foot once its last line has left the box: the box is never
     // left empty for long, however short the list is.
     float length = float(STORY_CREDITS_LENGTH);
@@ -344,9 +347,19 @@ void StoryScreen::DrawWin(Graphics* g)
     // area.
     if (!mCreditsStartSet)
     {
+        // The opening stands whole between the fade bands, the greeting clear of the top one; when
+        // it is too tall for that, the gap before the cup closes (the cup's own pad stays).
+        const int band = kCreditsFadeBand * SCREEN_HEIGHT / 320;
+        const int room = box.mHeight - 2 * band;
         int top = 0;
-        const int bottom = LayOutCredits(nullptr, box, 0, true, &top);
-        const int y0 = box.mY + (box.mHeight - (bottom - top)) / 2 - top;
+        mCreditsCloseCupGap = false;
+        int bottom = LayOutCredits(nullptr, box, 0, true, &top);
+        if (bottom - top > room)
+        {
+            mCreditsCloseCupGap = true;
+            bottom = LayOutCredits(nullptr, box, 0, true, &top);
+        }
+        const int y0 = box.mY + std::max(band, (box.mHeight - (bottom - top)) / 2) - top;
         const float foot = float(WinLayoutOrigin().mY) + float(SCREEN_HEIGHT * 444.0 / 600.0);
         mCreditsStart = foot - float(y0);
         int first = 0, last = 0;
@@ -392,7 +405,10 @@ int StoryScreen::LayOutCredits(Graphics* credits, const TRect<int>& box, int y, 
                 !cup;
             if (openingOnly && !cupAhead)
                 return foot;
-            y += kCreditsGap;
+            const bool cupNext =
+                i + 1 < lines.size() && !lines[i + 1].mText.empty() && lines[i + 1].mText[0] == L'$';
+            if (!(mCreditsCloseCupGap && cupNext))
+                y += kCreditsGap;
             continue;
         }
         // Headings wear the titles' look: a gold gradient in a dark outline, drawn untinted.

@@ -368,13 +368,16 @@ TEST_F(Story, RocketsLaunchAfterTheirDelayAndTrailSmoke)
     }
 }
 
-// The credits rise a quarter pixel every step from the screen's first step on, and start again
-// from the bottom once past their length.
-TEST_F(Story, CreditsRiseFromTheFirstStepAndStartAgainPastTheirLength)
+// The credits hold their opening lines still for a while, then rise a quarter pixel every step,
+// and start again from the bottom once past their length.
+TEST_F(Story, CreditsHoldTheirOpeningThenRiseAndStartAgainPastTheirLength)
 {
     auto win = Open(0, 11);
     ASSERT_TRUE(win->mWin);
     EXPECT_EQ(win->mCreditsPos, 0.0f);
+    for (int step = 0; step < StoryScreen::kCreditsOpeningHold; ++step)
+        win->UpdateWin();
+    EXPECT_EQ(win->mCreditsPos, 0.0f) << "the opening stands still while it is read";
     win->UpdateWin();
     EXPECT_EQ(win->mCreditsPos, 0.25f);
     for (int step = 1; step < 40; ++step)
