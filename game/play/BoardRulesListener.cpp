@@ -41,6 +41,9 @@ constexpr int kDuelRulesTitleRoom = 12; // layout units between the dropped titl
 constexpr int kBombLayer = 2;           // the time bomb's blast draws above the pegs
 constexpr char kCheatStatsFile[] = "LevelEditor/stats_cheat.dat";
 constexpr int kScoreFlightSteps = 10; // the shot score's flight to its pod at the end of its life
+// Steps the fever panel's swing out leads the score's flight: half the swing, the title turned
+// clear of the figure's way, yet late enough that the balls' bonus texts have gone from its path.
+constexpr int kPanelLead = Effect::kFeverPanelSwing / 2;
 
 EffectType ParticleType(ParticleCue::Kind kind)
 {
@@ -145,8 +148,10 @@ void BoardRulesListener::MultiplierRose()
 void BoardRulesListener::ScoreUpdateDelayed(int updates)
 {
     mBoard.mInterfaceMgr->AddScoreUpdateDelay(updates);
-    // A fever score rides its panel until it flies off to the score pod, its last steps.
-    mBoard.mEffectMgr->HoldFeverPanel(updates - kScoreFlightSteps);
+    // A fever score flies off to the score pod in its last steps. Its panel starts to swing away
+    // before that: the figure stands where it is while the panel turns its title out of the
+    // figure's way, and flies once the title is clear.
+    mBoard.mEffectMgr->HoldFeverPanel(updates - kScoreFlightSteps - kPanelLead);
 }
 
 void BoardRulesListener::MasterOnTurn(int master, bool newPlayer)

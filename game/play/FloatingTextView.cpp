@@ -53,14 +53,15 @@ std::wstring JoinedLines(const FloatingText& t)
     return joined;
 }
 
-// Whether the text is on its way between two places of its key frames (a score flying to its pod).
-bool Moving(const FloatingText& t)
+// Whether the text has a way of its own between places of its key frames, now or to come (a score
+// that will fly to its pod).
+bool HasWay(const FloatingText& t)
 {
     const FloatingText::PosInfo* before = nullptr;
     for (const FloatingText::PosInfo& key : t.mPosKeys)
     {
-        if (key.mTime > t.mFrame)
-            return before != nullptr && (key.mPos.x != before->mPos.x || key.mPos.y != before->mPos.y);
+        if (before != nullptr && (key.mPos.x != before->mPos.x || key.mPos.y != before->mPos.y))
+            return true;
         before = &key;
     }
     return false;
@@ -522,9 +523,10 @@ void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const Tex
         TRect<int> box;
         if (!PegPointsBox(text, box))
         {
-            // A text leaving its plate flies on its own way, no longer turned with the plate.
+            // A text with a way of its own (leaving its plate) stays upright where it stands as
+            // the plate turns away, and flies from there.
             const bool carried =
-                carrier != nullptr && text.mId != 0 && !Moving(text) &&
+                carrier != nullptr && text.mId != 0 && !HasWay(text) &&
                 std::find(carrier->ids.begin(), carrier->ids.end(), text.mId) != carrier->ids.end();
             if (carrier != nullptr && carried != (which == CarriedTexts::Only))
                 continue;
