@@ -133,8 +133,11 @@ void MarqueeWidget::Draw(Graphics* g)
     const int y = mTotalHeight - mTextImage->GetHeight();
     const TRect<int> box = g->mClipRect;
     const int left = int(g->mTransX), top = int(g->mTransY);
-    // The clip starts just inside the pod's top, wherever the board stands on the screen.
-    const int clipTop = std::max(box.mY, top + BOARD_SCORE_POD_CLIP_OFFSET_Y);
+    // The clip starts at the pod's top, wherever the board stands on the screen. Between two
+    // lines it starts a little further in: the foot of the line going up (its last row, a
+    // descender's shadow) is gone before the next line settles, so no stray dot stands above it.
+    const bool rolling = mTotalHeight > mHeight && mLineHeight > 0 && mScrollPos % mLineHeight != 0;
+    const int clipTop = std::max(box.mY, top + (rolling ? BOARD_SCORE_POD_CLIP_OFFSET_Y : 0));
     g->mClipRect.mY = clipTop;
     g->mClipRect.mHeight = std::max(0, box.mY + box.mHeight - clipTop);
     if (mTotalHeight > mHeight)
