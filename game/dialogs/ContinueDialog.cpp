@@ -146,10 +146,17 @@ void ContinueDialog::EvenOutLines(int width)
 
 void ContinueDialog::ButtonDepress(int id)
 {
+    // Answered, it takes no further answer while it is still drawn on its way out.
+    if (mApp->GetDialog(kDialogId) != this)
+        return;
     if (id == 0 || id == 1)
     {
-        mApp->KillDialog(this);
-        mApp->FinishContinueDialog(id == 0);
+        // Closed at once but still drawn over the menu: the screen the answer opens takes it away
+        // with the menu (LeaveWithMainMenu), so the menu never shows bare in between.
+        AppRoles* app = mApp;
+        app->KillDialog(kDialogId, false, false);
+        app->FinishContinueDialog(id == 0);
+        app->LeaveWithMainMenu(this);
         return;
     }
     mApp->DoScrollOff(Id());
