@@ -174,6 +174,18 @@ void LoadingScreen::Draw(Graphics* g)
         still->ClearClipRect();
     }
     Graphics* scenery = still ? &*still : g;
+    // The menu's scenery fades in as the screen goes. Its sun or moon stands elsewhere than this
+    // one: this one fades out over the first half of the way and the menu's fades in over the
+    // second, so no two suns ever show at once.
+    const int menuAlpha = menu != nullptr ? std::clamp(-mX * 255 / std::max(mWidth, 1), 0, 255) : 0;
+    const int bodyAlpha = 255 - std::min(255, 2 * menuAlpha);
+    const auto bodyFaded = [&](bool on)
+    {
+        if (menu == nullptr)
+            return;
+        scenery->SetColorizeImages(on);
+        scenery->SetColor(Color(255, 255, 255, on ? bodyAlpha : 255));
+    };
     auto centredScenery = [&](Image* image, int y)
     {
         if (image != nullptr)
@@ -181,7 +193,8 @@ void LoadingScreen::Draw(Graphics* g)
     };
     centredScenery(night ? IMAGE_LOAD_DUSKLEN_BACK : IMAGE_LOAD_BACK, 0);
     const int sunY = int((1.0f - p) * 500.0f - 214.0f);
-    if (!night)
+    bodyFaded(true);
+    if (bodyAlpha > 0 && !night)
     {
         if (Image* glow = IMAGE_LOAD_SUNGLOW_LOAD)
         {
@@ -196,11 +209,12 @@ void LoadingScreen::Draw(Graphics* g)
         if (mSunAngle != 0)
             Put(scenery, IMAGE_LOAD_SUNHEAD, design(283, LOADING_LEFT_OFFSET), design(sunY + 307));
     }
-    else
+    else if (bodyAlpha > 0)
     {
         // At rest the moon stands whole between the screen's top edge and the logo.
         Put(scenery, IMAGE_LOAD_DUSKLEN_MOON, design(283), design(sunY + 207));
     }
+    bodyFaded(false);
 
     LogoPath& path = TheLogoPath();
     if (!path.fitted)
@@ -262,7 +276,7 @@ void LoadingScreen::Draw(Graphics* g)
     {
         // The menu's art stands on the display's origin, left of any gutter.
         still->Translate(-display.gutterWidth, 0);
-        menu->DrawScenery(&*still, std::clamp(-mX * 255 / std::max(mWidth, 1), 0, 255));
+        menu->DrawScenery(&*still, menuAlpha, std::max(0, 2 * menuAlpha - 255));
     }
     if (night)
         Put(g, IMAGE_LOAD_DUSKLEN_LOADINGBAR, LOADING_BAR_X + display.letterboxX,

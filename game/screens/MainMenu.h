@@ -55,8 +55,10 @@ class MainMenu : public Widget, public ButtonListener
     void Update() override;
     void Draw(Graphics* g) override;
     // The menu's sky, sun or moon, hills and the evening's vines: the art that stays where it is
-    // while the menu's master, greeting and buttons slide; every picture at the alpha.
-    void DrawScenery(Graphics* g, int alpha);
+    // while the menu's master, greeting and buttons slide; every picture at the alpha, the sun
+    // (its glow too) or the moon at bodyAlpha.
+    void DrawScenery(Graphics* g, int alpha, int bodyAlpha);
+    void DrawScenery(Graphics* g, int alpha) { DrawScenery(g, alpha, alpha); }
     void KeyChar(wchar_t) override {}
     void MouseMove(int, int) override {}
     using Widget::MouseDown;

@@ -57,7 +57,7 @@ bool MainMenu::EnsureGroup(const char* group)
     return true;
 }
 
-void MainMenu::DrawScenery(Graphics* g, int alpha)
+void MainMenu::DrawScenery(Graphics* g, int alpha, int bodyAlpha)
 {
     const bool evening = mApp->mEveningStart;
     // Every picture at the alpha: faded in over the scenery of the screen the menu replaces.
@@ -68,7 +68,10 @@ void MainMenu::DrawScenery(Graphics* g, int alpha)
 
     ResourceManager* resources = mApp->mResourceManager;
     const int displayHeight = mApp->mDisplay.physicalHeight;
-    if (!evening)
+    g->SetColorizeImages(bodyAlpha < 255);
+    g->SetColor(Color(255, 255, 255, bodyAlpha));
+    // At 0 no sun or moon yet: the one of the screen replaced is still going.
+    if (bodyAlpha > 0 && !evening)
     {
         if (IMAGE_LOAD_SUNGLOW_LOAD != nullptr && resources != nullptr && resources->IsGroupLoaded("Sunglow"))
         {
@@ -82,12 +85,14 @@ void MainMenu::DrawScenery(Graphics* g, int alpha)
             g->DrawImage(IMAGE_MM_BLANKSUN, MenuCanvasToPixels(kSunX, displayHeight),
                          MenuCanvasToPixels(kSunY, displayHeight));
     }
-    else if (IMAGE_MM_DUSKLEN_MOON != nullptr)
+    else if (bodyAlpha > 0 && evening && IMAGE_MM_DUSKLEN_MOON != nullptr)
     {
         // Like the bubbles, right of the wide display's gutter, so it keeps clear of them.
         g->DrawImage(IMAGE_MM_DUSKLEN_MOON, SideMargin() + MenuCanvasToPixels(kMoonX, displayHeight),
                      MenuCanvasToPixels(kMoonY, displayHeight));
     }
+    g->SetColorizeImages(alpha < 255);
+    g->SetColor(Color(255, 255, 255, alpha));
     // The evening's vines and grass stand behind the master: his lectern rises in front of the grass.
     if (evening && IMAGE_LOAD_DUSKLEN_FRONT_TOP != nullptr && IMAGE_LOAD_DUSKLEN_FRONT != nullptr &&
         resources != nullptr && resources->IsGroupLoaded("DusklenForeground"))
