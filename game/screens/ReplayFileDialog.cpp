@@ -47,6 +47,8 @@ constexpr int kBarWidth = 4;
 constexpr int kMinThumb = 16;
 // Between the rows of buttons (Edit and Delete over Play and Main Menu), in the same units.
 constexpr int kButtonRowGap = 6;
+// How far the screen behind the browser, its own backdrop, is dimmed.
+constexpr int kBackdropDim = 120;
 
 // The rows' width in a pane of the given width: the bar's room kept clear at the right while the
 // list overflows the pane, the whole width while it fits.
@@ -95,6 +97,9 @@ ReplayFileDialog::ReplayFileDialog(AppRoles* app, bool fresh)
     : SkelvDialog(kDialogId, true, app->mLoc.GetString(0x161, L"Show Replay"), L"", L"", 2), mApp(app),
       mBoard(app->mBoard)
 {
+    // Only the browser's own backdrop stands behind it: dimmed less than a screen behind a dialog,
+    // it still reads as the dialog's navy.
+    mDimAlpha = kBackdropDim;
     gReplayRowHeight = REPLAY_FILE_THUMB_H + REPLAY_FILE_CAPTION_H + 2 * REPLAY_FILE_THUMB_GAP_W;
     mApp->UnloadMainMenuResources();
     mApp->LoadQuickplayResources();
@@ -187,6 +192,15 @@ void ReplayFileDialog::Resize(int x, int y, int w, int h)
 
 void ReplayFileDialog::Draw(Graphics* g)
 {
+    // Nothing stands behind the browser: the dialog's striped fill covers the whole display round
+    // it (the margins of a taller display, the frame's rounded corners), dimmed as the screen behind
+    // a dialog. It slides with the browser, which rests centred.
+    const int left = (mApp->mWidth - mWidth) / 2, top = (mApp->mHeight - mHeight) / 2;
+    DrawDialogFill(g,
+                   TRect<int>(-left - DIALOG_FILL_MARGIN_LEFT, -top - DIALOG_FILL_MARGIN_TOP,
+                              mApp->mWidth + DIALOG_FILL_MARGIN_LEFT + DIALOG_FILL_MARGIN_RIGHT,
+                              mApp->mHeight + DIALOG_FILL_MARGIN_TOP + DIALOG_FILL_MARGIN_BOTTOM),
+                   kDialogFillBody, kDialogFillStripe);
     SkelvDialog::Draw(g);
     DrawPaneBackdrop(g, mScrollWidget, kPaneFrame * LayoutUnit(), SkelvScrollWidget::CueFootHeight());
     DrawScrollBar(g, mScrollWidget);

@@ -324,9 +324,9 @@ void StoryScreen::DrawWin(Graphics* g)
     if (Image* sky = WinSky())
     {
         g->SetColor(Color::White);
-        DrawPictureFillingScreen(g, sky, (mApp->mWidth - sky->mWidth) / 2,
-                                 CentredPictureY(mApp->mHeight, sky->mHeight),
-                                 TRect<int>(0, 0, mApp->mWidth, mApp->mHeight));
+        DrawSkyFillingScreen(g, sky, (mApp->mWidth - sky->mWidth) / 2,
+                             CentredPictureY(mApp->mHeight, sky->mHeight),
+                             TRect<int>(0, 0, mApp->mWidth, mApp->mHeight));
     }
     // The rockets burst in the sky behind the panel.
     mFireworks = Graphics::Is3D();

@@ -206,6 +206,30 @@ void DrawPictureFillingScreen(Graphics* g, Image* picture, int x, int y, const T
                              TRect<int>(column.src, row.src, column.srcSize, row.srcSize));
 }
 
+void DrawSkyFillingScreen(Graphics* g, Image* sky, int x, int y, const TRect<int>& screen)
+{
+    DrawPictureFillingScreen(g, sky, x, y, screen);
+    const int w = sky->GetWidth(), h = sky->GetHeight();
+    const int band = y - screen.mY;
+    if (band <= 0)
+        return;
+    const int inset = std::min(2, std::max(0, std::min(w, h) - 1));
+    // The plain colour covers the picture's first rows too, which may be drawn darker at its edge.
+    const int top = y + inset;
+    g->DrawImage(sky, TRect<int>(screen.mX, screen.mY, screen.mWidth, top - screen.mY),
+                 TRect<int>(inset, inset, 1, 1));
+    // The edge row, one display row at a time, fading out upwards.
+    const int fade = std::min(band, 16 * LayoutUnit());
+    Graphics faded(*g);
+    faded.SetColorizeImages(true);
+    for (int i = 0; i < fade + inset; ++i)
+    {
+        const int alpha = i < inset ? 255 : 255 * (fade + inset - i) / (fade + 1);
+        faded.SetColor(Color(255, 255, 255, alpha));
+        faded.DrawImage(sky, TRect<int>(x, top - 1 - i, w, 1), TRect<int>(0, inset, w, 1));
+    }
+}
+
 void DrawScreenFrame(Graphics* g, int width)
 {
     Image* left = IMAGE_SCREENFRAMELEFT;

@@ -82,5 +82,9 @@ int CentredLayoutY(int screenHeight, int pictureHeight);
 // coordinates) with the picture's edge rows and columns stretched outwards, so a picture smaller
 // than the display still fills it. Nothing is drawn outside `screen` beyond the picture itself.
 void DrawPictureFillingScreen(Graphics* g, Image* picture, int x, int y, const TRect<int>& screen);
+// The same for a sky: the band above it takes the sky's plain colour from its top-left corner, its
+// edge row fading into that colour upwards, so a glow reaching the picture's top edge is not drawn
+// up the band as a stripe.
+void DrawSkyFillingScreen(Graphics* g, Image* sky, int x, int y, const TRect<int>& screen);
 
 } // namespace Vask
