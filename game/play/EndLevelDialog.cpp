@@ -36,6 +36,7 @@ constexpr int kPaneShadowColor = 0x0B0E56;
 constexpr int kSecondButtonBlinkPeriod = 120;
 constexpr int kAdventureBlinks = 1000;
 constexpr int kExtraButtonGap = 8;
+constexpr int kTableMargin = 2;       // room above the top ten's rule at the pane's top, in layout units
 constexpr int kButtonSidePadding = 8; // in pixels of the 480x320 layout
 constexpr int kTipEvery = 5;
 constexpr int kTipMasters = 10;
@@ -135,6 +136,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* highScor
     mCounterPitch = 0.0f;
     mTallyPause = 15;
     mTallyTicks = 0;
+    mTableBrought = false;
 
     mAdventureWinView = mode == ENDLEVEL_ADVENTURE_WON && IsAdventureMode(boardMode);
     mJustBeatAdventure = false;
@@ -413,11 +415,23 @@ void EndLevelDialog::Resize(int x, int y, int w, int h)
     const int titleDrop = titleFont != nullptr ? titleFont->GetDescent() : 0;
     const int scrollY = std::max(END_LEVEL_SCROLL_Y, TitleBaseline() + titleDrop - BOARD_END_LEVEL_DIALOG_Y);
     int paneHeight = bottom - scrollY - END_LEVEL_SCROLL_GAP_H;
-    // A table longer than the pane: the pane ends above the first row it would cut, so that it
-    // first shows whole rows (the rest scrolls into view).
-    const int into = paneHeight - mRowsTop;
-    if (mRowsPitch > 0 && mContentHeight > paneHeight && into > 0 && into % mRowsPitch < mRowsHeight)
-        paneHeight -= into % mRowsPitch;
+    // A table longer than the pane shows its cues whole in a foot under the pane, over no row.
+    const bool cuesInFoot = mRowsPitch > 0 && mContentHeight > paneHeight;
+    mScrollWidget->mCuesInFoot = cuesInFoot;
+    mScrollWidget->mCueFootGap = 0;
+    mTableScroll = 0;
+    if (cuesInFoot)
+    {
+        paneHeight -= SkelvScrollWidget::CueFootHeight(0);
+        // Such a table glides up by whole rows once the count has ended, to just above its rule,
+        // and the pane ends above the first row it would cut: it shows whole rows both before and
+        // after the glide (the rest scrolls into view).
+        mTableScroll = std::max(0, mTableTop - kTableMargin * LayoutUnit()) / mRowsPitch * mRowsPitch;
+        const int into = paneHeight - mRowsTop;
+        const int cut = (into % mRowsPitch + mRowsPitch) % mRowsPitch;
+        if (into + mTableScroll > 0 && cut < mRowsHeight)
+            paneHeight -= cut;
+    }
     // Its bottom shadow only shades a row the edge cuts: none at rest on whole rows.
     if (mRowsPitch > 0)
         mScrollWidget->SetRows(mRowsTop, mRowsPitch, mRowsPitch - mRowsHeight);
