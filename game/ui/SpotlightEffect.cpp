@@ -41,6 +41,7 @@ void SpotlightEffect::Reset()
     mWanderYCurve.SetCurve(kWanderYCurve);
     mSeekCurve.SetCurve(kSeekCurve);
     mTotalUpdates = 0;
+    mFadeUpdates = 0;
     mPhase = 0;
     setState(STATE_OFF);
     mPos = VaskVector2(float(SCREEN_WIDTH / 2), float(SCREEN_HEIGHT / 2));
@@ -49,7 +50,13 @@ void SpotlightEffect::Reset()
 
 void SpotlightEffect::Start(const VaskVector2& target, float scale)
 {
+    // Started again while it shines, it starts afresh from the screen's centre, but the room
+    // stays as dark as it is: the darkness does not fade in again from nothing.
+    const bool shining = mState != STATE_OFF && mState != STATE_FINISHING;
+    const int faded = mFadeUpdates;
     Reset();
+    if (shining)
+        mFadeUpdates = faded;
     mTarget = target;
     mTargetScale = scale;
     setState(STATE_WANDERING);
@@ -138,6 +145,7 @@ void SpotlightEffect::Update()
     }
     ++mStateUpdates;
     ++mTotalUpdates;
+    ++mFadeUpdates;
 }
 
 void SpotlightEffect::GetHoleSize(int imageW, int imageH, bool large, int* w, int* h) const
@@ -169,7 +177,7 @@ int SpotlightEffect::GetAlpha()
             return -1;
         return int(mFadeCurve.GetOutVal(length - e) * 255);
     }
-    return int(mFadeCurve.GetOutVal(mTotalUpdates / 100.0) * 255);
+    return int(mFadeCurve.GetOutVal(mFadeUpdates / 100.0) * 255);
 }
 
 void SpotlightEffect::Draw(Graphics* g, bool large)

@@ -49,6 +49,7 @@ class SpotlightEffect
 
     EState mState = STATE_OFF;
     int mTotalUpdates = 0; // since Reset
+    int mFadeUpdates = 0;  // since the darkness began to fade in
     int mStateUpdates = 0; // since the last state change
     int mMinWander = 0;    // total updates the wander lasts at least
     float mScale = 0;      // extra size of the hole; 0 draws the image at its own size

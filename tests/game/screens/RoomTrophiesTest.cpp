@@ -351,7 +351,7 @@ TEST_P(TrophyFrames, SpotlightHoleOverAPortraitPlace)
             s.Start(VaskVector2(float(cx), float(cy)), 0);
             s.mPos = VaskVector2(float(cx), float(cy));
             s.setState(SpotlightEffect::STATE_PAUSED);
-            s.mTotalUpdates = 100;
+            s.mFadeUpdates = 100;
             s.Draw(&g, false);
         }
     };

@@ -146,6 +146,28 @@ TEST_F(Spotlight, DarknessFadesInAndOutAndStateOffDrawsNothing)
     EXPECT_EQ(s.GetAlpha(), -1) << "gone after 50 updates";
 }
 
+// Started again while it shines (a trophy reveal after a portrait's), the spotlight starts afresh
+// from the screen's centre but the room stays dark: no frame of full light before a new fade-in.
+// Started after it has gone out, the darkness fades in from nothing again.
+TEST_F(Spotlight, RestartWhileShiningKeepsTheDarkness)
+{
+    SpotlightEffect s;
+    s.Start(VaskVector2(240, -300), 0);
+    for (int i = 0; i < 60; ++i)
+        s.Update();
+    const int dark = s.GetAlpha();
+    ASSERT_GT(dark, 150);
+    s.Start(VaskVector2(100, 100), 0.5f);
+    EXPECT_EQ(s.mState, SpotlightEffect::STATE_WANDERING);
+    EXPECT_EQ(s.mPos.x, float(SCREEN_WIDTH / 2)) << "afresh from the centre";
+    EXPECT_EQ(s.GetAlpha(), dark);
+    s.Finish();
+    while (s.GetAlpha() >= 0)
+        s.Update();
+    s.Start(VaskVector2(100, 100), 0.5f);
+    EXPECT_EQ(s.GetAlpha(), 0) << "out, then started: fades in again";
+}
+
 TEST_F(Spotlight, LargeFlagAndScaleGrowTheHole)
 {
     SpotlightEffect s;
@@ -263,7 +285,7 @@ TEST_F(SpotlightFrame, HoleShowsTheBackgroundAndTheRestIsDimmed)
     s.Start(VaskVector2(300, 120), 0);
     s.mPos = VaskVector2(300, 120);
     s.setState(SpotlightEffect::STATE_PAUSED);
-    s.mTotalUpdates = 100;
+    s.mFadeUpdates = 100;
     Graphics g;
     g.SetColor(Color(200, 180, 60));
     g.FillRect(0, 0, kWidth, kHeight);
