@@ -325,7 +325,8 @@ void StoryScreen::InitText()
     mCreditsHold = kCreditsOpeningHold;
     mCreditsStartSet = false;
     mCreditsCloseCupGap = false;
-    mCreditsEnd = 0;
+    mCreditsPeriod = 0;
+    mCreditsWrapped = false;
     mTextIndex = 0;
     mAutoScroll = true;
 

@@ -89,10 +89,8 @@ class StoryScreen : public Widget, public ButtonListener
     void DrawCreditsPanel(Graphics* g, const TRect<int>& box);
     // Lays the credits out from y down through the box, drawing them with credits when it is not
     // null; with openingOnly it stops where the opening lines end. Returns the foot of the lines'
-    // ink (the last line's descent), their ink's top in top and the last line's ink top in lastTop
-    // when asked.
-    int LayOutCredits(Graphics* credits, const TRect<int>& box, int y, bool openingOnly, int* top = nullptr,
-                      int* lastTop = nullptr);
+    // ink (the last line's descent) and their ink's top in top when asked.
+    int LayOutCredits(Graphics* credits, const TRect<int>& box, int y, bool openingOnly, int* top = nullptr);
     void DrawFireworks(Graphics* g);
     // Which of the last stage's credits lists the win screen shows: by pack and by what the
     // profile has achieved; 0 when that list is empty or missing.
@@ -147,10 +145,10 @@ class StoryScreen : public Widget, public ButtonListener
     float mCreditsPos = 0;
     float mCreditsStart = 0; // how far above the foot the lines begin (the opening centred)
     bool mCreditsStartSet = false;
-    // The credits position (plus the start) at which the last line has left the box, and the
-    // start that brings the first line in at the box's foot again; 0 until the list is laid out.
-    float mCreditsEnd = 0;
-    float mCreditsRestart = 0;
+    // How far the list rises before the next pass stands where this one began: the list's height
+    // and a gap; 0 until the list is laid out.
+    float mCreditsPeriod = 0;
+    bool mCreditsWrapped = false; // a pass has finished: the one before may still show at the top
     // Steps the opening lines stand still in the box before the roll starts.
     int mCreditsHold = kCreditsOpeningHold;
     // The opening is too tall for the box with the gap before the cup: the gap closes there.

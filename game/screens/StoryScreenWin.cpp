@@ -46,6 +46,8 @@ constexpr int kCreditsGlowAlpha = 70;
 constexpr int kCreditsBoxAlpha = 255; // opaque: the hills and stars stay behind the panel
 constexpr int kCreditsGap = 20;
 constexpr int kCreditsFadeBand = 8; // in pixels of the 480x320 layout
+constexpr int kCreditsPictureFadeBand = 3 * kCreditsFadeBand;
+constexpr int kCreditsPassGap = 25; // between the list's last line and the next pass, % of the box
 constexpr int kRoomTrophies = 4;
 
 // Credit line numbers.
@@ -142,26 +144,45 @@ Transform AlongFlight(float scaleX, float scaleY, float vx, float vy)
 }
 
 // The opacity of a credits line from top to bottom inside the box: it fades out over a band by
-// the box's top and foot, so no line shows cut by either edge.
-int CreditsFade(const TRect<int>& box, int top, int bottom)
+// the box's top and foot (of the 480x320 layout's pixels), so no line shows cut by either edge.
+int CreditsFade(const TRect<int>& box, int top, int bottom, int layoutBand = kCreditsFadeBand)
 {
-    const float band = float(kCreditsFadeBand * SCREEN_HEIGHT / 320);
+    const float band = float(layoutBand * SCREEN_HEIGHT / 320);
     const float above = float(top - box.mY) / band;
     const float below = float(box.mY + box.mHeight - bottom) / band;
     return int(255.0f * std::clamp(std::min(above, below), 0.0f, 1.0f));
 }
 
-// A picture scrolling through the credits' box fades in and out whole, as a line does: it shows
-// only while all of it stands inside the box, so the box's edges never cut it.
+// A picture scrolling through the credits' box fades row by row as it crosses the bands by the
+// box's top and foot, wider bands than the lines' as it is taller: it rises whole through the
+// box's middle and leaves softened, never cut flat by an edge.
 void DrawFadingCel(Graphics* credits, const TRect<int>& box, Image* strip, int x, int y, int cel)
 {
-    const int alpha = CreditsFade(box, y, y + strip->GetCelHeight());
-    if (alpha <= 0)
-        return;
-    credits->SetColorizeImages(true);
-    credits->SetColor(Color(255, 255, 255, alpha));
-    credits->DrawImageCel(strip, x, y, cel);
-    credits->SetColorizeImages(false);
+    const int band = std::max(1, kCreditsPictureFadeBand * SCREEN_HEIGHT / 320);
+    const int boxFoot = box.mY + box.mHeight;
+    const int innerTop = box.mY + band;
+    const int innerFoot = boxFoot - band;
+    const int from = std::max(y, box.mY);
+    const int to = std::min(y + strip->GetCelHeight(), boxFoot);
+    for (int row = from; row < to;)
+    {
+        int end = row + 1;
+        int alpha = 255;
+        if (row >= innerTop && row < innerFoot)
+            end = std::min(to, innerFoot);
+        else
+            alpha = CreditsFade(box, row, row + 1, kCreditsPictureFadeBand);
+        if (alpha > 0)
+        {
+            Graphics rows(*credits);
+            rows.ClipRect(box.mX, row, box.mWidth, end - row);
+            rows.SetColorizeImages(true);
+            rows.SetColor(Color(255, 255, 255, alpha));
+            rows.DrawImageCel(strip, x, y, cel);
+            rows.SetColorizeImages(false);
+        }
+        row = end;
+    }
 }
 
 } // namespace
@@ -207,15 +228,15 @@ void StoryScreen::UpdateWin()
         --mCreditsHold;
     else
         mCreditsPos += kCreditsStep;
-    // The list starts again from the foot once its last line has left the box: the box is never
-    // left empty for long, however short the list is.
+    // Each pass of the list follows the one before (see DrawWin): the roll starts over once it
+    // has risen by a pass, or by the credits' length when the list is longer than that.
     float length = float(STORY_CREDITS_LENGTH);
-    if (mCreditsEnd > 0)
-        length = std::min(length, mCreditsEnd - mCreditsStart);
+    if (mCreditsPeriod > 0)
+        length = std::min(length, mCreditsPeriod);
     if (mCreditsPos > length)
     {
         mCreditsPos = 0;
-        mCreditsStart = mCreditsRestart;
+        mCreditsWrapped = true;
     }
     MarkDirty();
 }
@@ -343,8 +364,8 @@ void StoryScreen::DrawWin(Graphics* g)
     // The lines scroll up through the box and fade out by its top and foot: none is drawn cut.
 
     // The opening lines (the greeting, the cup and its words) start in the box's middle and the
-    // lines rise from there; past their end they rise again from near the foot of the layout's
-    // area.
+    // lines rise from there; the next pass of the list follows the last line up from the foot a
+    // short gap behind, so the box never empties between passes.
     if (!mCreditsStartSet)
     {
         // The opening stands whole between the fade bands, the greeting clear of the top one; when
@@ -362,19 +383,25 @@ void StoryScreen::DrawWin(Graphics* g)
         const int y0 = box.mY + std::max(band, (box.mHeight - (bottom - top)) / 2) - top;
         const float foot = float(WinLayoutOrigin().mY) + float(SCREEN_HEIGHT * 444.0 / 600.0);
         mCreditsStart = foot - float(y0);
-        int first = 0, last = 0;
-        LayOutCredits(nullptr, box, 0, false, &first, &last);
-        mCreditsEnd = foot + float(last - box.mY);
-        mCreditsRestart = foot + float(first - (box.mY + box.mHeight));
+        int first = 0;
+        const int last = LayOutCredits(nullptr, box, 0, false, &first);
+        mCreditsPeriod = float(last - first + box.mHeight * kCreditsPassGap / 100);
         mCreditsStartSet = true;
     }
-    LayOutCredits(&credits, box,
-                  WinLayoutOrigin().mY + int(SCREEN_HEIGHT * 444.0 / 600.0 - mCreditsStart - mCreditsPos),
-                  false);
+    const int y = WinLayoutOrigin().mY + int(SCREEN_HEIGHT * 444.0 / 600.0 - mCreditsStart - mCreditsPos);
+    LayOutCredits(&credits, box, y, false);
+    // The passes before and after this one, where they reach into the box (a list longer than the
+    // credits' length starts over without them).
+    if (mCreditsPeriod > 0 && mCreditsPeriod <= float(STORY_CREDITS_LENGTH))
+    {
+        const int period = int(mCreditsPeriod);
+        LayOutCredits(&credits, box, y + period, false);
+        if (mCreditsWrapped)
+            LayOutCredits(&credits, box, y - period, false);
+    }
 }
 
-int StoryScreen::LayOutCredits(Graphics* credits, const TRect<int>& box, int y, bool openingOnly, int* top,
-                               int* lastTop)
+int StoryScreen::LayOutCredits(Graphics* credits, const TRect<int>& box, int y, bool openingOnly, int* top)
 {
     // The ink's top and foot: the first line's letters (or the cup's), the last line's descent.
     bool first = true;
@@ -383,8 +410,6 @@ int StoryScreen::LayOutCredits(Graphics* credits, const TRect<int>& box, int y, 
     {
         if (first && top != nullptr)
             *top = from;
-        if (lastTop != nullptr)
-            *lastTop = from;
         first = false;
         foot = to;
     };
