@@ -538,6 +538,22 @@ void ScrollWidget::Draw(Graphics* g)
     }
 }
 
+TRect<int> ScrollWidget::GetVerticalIndicatorRect() const
+{
+    if (mIndicatorImage == nullptr || mClient == nullptr || (mScrollAxes & SCROLL_VERTICAL) == 0 ||
+        mClient->mHeight <= 0)
+        return {};
+    const int iw = mIndicatorImage->GetWidth();
+    const int ih = mIndicatorImage->GetHeight();
+    const Insets& in = mIndicatorInsets;
+    int track = mHeight - in.mTop - in.mBottom;
+    if (mScrollMode & SCROLL_HORIZONTAL)
+        track -= ih;
+    const auto [start, end] = IndicatorSpan(track, mHeight, mClient->mHeight, mScrollOffset.y,
+                                            std::min(0.0f, mMinOffset.y), mMaxOffset.y, ih);
+    return TRect<int>(mWidth - in.mRight - iw, in.mTop + start, iw, end - start);
+}
+
 void ScrollWidget::DrawProxyWidget(Graphics* g, ProxyWidget*)
 {
     const Color colour(255, 255, 255, int(mIndicatorAlpha * 255));
@@ -558,16 +574,9 @@ void ScrollWidget::DrawProxyWidget(Graphics* g, ProxyWidget*)
             DrawHorizontalStretchableImage(
                 g, mIndicatorImage, TRect<int>(in.mLeft + start, mHeight - in.mBottom - ih, end - start, ih));
         }
-        if ((mScrollAxes & SCROLL_VERTICAL) && mClient->mHeight > 0)
-        {
-            int track = mHeight - in.mTop - in.mBottom;
-            if (mScrollMode & SCROLL_HORIZONTAL)
-                track -= ih;
-            const auto [start, end] = IndicatorSpan(track, mHeight, mClient->mHeight, mScrollOffset.y,
-                                                    std::min(0.0f, mMinOffset.y), mMaxOffset.y, ih);
-            DrawVerticalStretchableImage(
-                g, mIndicatorImage, TRect<int>(mWidth - in.mRight - iw, in.mTop + start, iw, end - start));
-        }
+        const TRect<int> bar = GetVerticalIndicatorRect();
+        if (bar.mHeight > 0)
+            DrawVerticalStretchableImage(g, mIndicatorImage, bar);
     }
     if (mDrawOverlays)
     {

@@ -70,6 +70,9 @@ class ScrollWidget : public Widget, public ProxyWidgetListener
     void Update() override;
     void Draw(Graphics* g) override;
     void DrawProxyWidget(Graphics* g, ProxyWidget* proxy) override;
+    // Where the vertical indicator bar stands in the widget at the current offset, whatever its
+    // opacity; empty when there is none (no image, no client or no vertical scrolling).
+    TRect<int> GetVerticalIndicatorRect() const;
 
     ScrollWidgetListener* mListener;
     Widget* mClient;        // its position is the scroll offset

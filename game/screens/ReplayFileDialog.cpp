@@ -5,6 +5,7 @@
 #include "framework/core/Win32Emulation.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/CGPointOps.h"
+#include "framework/widgets/DrawStretchableImage.h"
 #include "framework/widgets/ScrollWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
@@ -40,11 +41,11 @@ namespace
 // The shaded frame behind the list reaches this far past the pane, in layout units of the 480x320
 // class, and further below it by the foot where the scroll cues stand.
 constexpr int kPaneFrame = 3;
-// The scroll bar inside the pane's right edge, in the same units: its gap from the rows, its width
-// and its thumb's least height. Past the bar the backdrop's frame gives it the rows' left margin.
+// The scroll bar inside the pane's right edge, in the same units: its gap from the rows and its
+// width, that of the pane's indicator picture. Past the bar the backdrop's frame gives it the rows'
+// left margin.
 constexpr int kBarGap = 4;
 constexpr int kBarWidth = 4;
-constexpr int kMinThumb = 16;
 // Between the rows of buttons (Edit and Delete over Play and Main Menu), in the same units.
 constexpr int kButtonRowGap = 6;
 // How far the screen behind the browser, its own backdrop, is dimmed.
@@ -57,28 +58,22 @@ int RowsWidth(int paneWidth, int paneHeight, int listHeight)
     return listHeight > paneHeight ? paneWidth - (kBarGap + kBarWidth) * LayoutUnit() : paneWidth;
 }
 
-// A slim bar at the pane's right edge, beside the rows: a dark track as tall as the pane, and a
-// light thumb whose height is the pane's share of the list and whose place follows the scrolling.
-// Nothing while the whole list fits.
+// A slim bar at the pane's right edge, beside the rows: a dark track as tall as the pane, and in
+// it, always shown, the thumb the pane's own indicator draws there while a finger is on the list,
+// in the same picture and place, so that the indicator's flash only lights the one bar. Nothing
+// while the whole list fits.
 void DrawScrollBar(Graphics* g, const SkelvScrollWidget* pane)
 {
-    const float range = pane->mMaxOffset.y - pane->mMinOffset.y;
+    const TRect<int> bar = pane->GetVerticalIndicatorRect();
     const int total = pane->mClient != nullptr ? pane->mClient->mHeight : 0;
-    if (range < 1.0f || total <= pane->mHeight)
+    Image* thumb = IMAGE_DLG_SCROLL_INDICATOR;
+    if (bar.mHeight <= 0 || total <= pane->mHeight || thumb == nullptr)
         return;
-    const int s = LayoutUnit();
-    const TRect<int> track(pane->mX + pane->mWidth - kBarWidth * s, pane->mY, kBarWidth * s, pane->mHeight);
-    const int thumbH = std::max(kMinThumb * s, track.mHeight * pane->mHeight / total);
-    const float done = std::clamp((pane->mMaxOffset.y - pane->mScrollOffset.y) / range, 0.0f, 1.0f);
-    const TRect<int> thumb(track.mX, track.mY + int(done * float(track.mHeight - thumbH)), track.mWidth,
-                           thumbH);
     g->SetColor(Color(0, 0, 0, 127));
-    g->FillRect(track);
-    g->SetColor(Color(0x8ab0e0));
-    g->FillRect(thumb);
-    // A darker edge down the thumb's right side gives it some depth.
-    g->SetColor(Color(0x4a70a8));
-    g->FillRect(thumb.mX + thumb.mWidth - s, thumb.mY, s, thumb.mHeight);
+    g->FillRect(pane->mX + bar.mX, pane->mY, bar.mWidth, pane->mHeight);
+    g->SetColor(Color::White);
+    DrawVerticalStretchableImage(g, thumb,
+                                 TRect<int>(pane->mX + bar.mX, pane->mY + bar.mY, bar.mWidth, bar.mHeight));
 }
 
 bool SameIgnoringCase(const std::wstring& a, const std::wstring& b)

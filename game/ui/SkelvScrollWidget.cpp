@@ -2,13 +2,12 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "framework/graphics/Transform.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/ui/GameDrawing.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace Vask
 {
@@ -42,9 +41,22 @@ void FillPill(Graphics* g, const TRect<int>& box)
     }
 }
 
-int CueTabHeight(const Image* arrow)
+// The pills' height: ten pixels of the 480x320 layout.
+int CueTabHeight()
 {
-    return arrow->GetHeight() * 5 / 8;
+    return 10 * LayoutUnit();
+}
+
+// The arrow on a pill: a gold triangle of the given size pointing down (or up), centred on the
+// point.
+void FillCueArrow(Graphics* g, int cx, int cy, int size, bool down)
+{
+    const int half = std::max(1, size / 2);
+    const int tall = std::max(1, size * 2 / 3);
+    const int base = cy + (down ? -tall / 2 : tall / 2);
+    const int tip = base + (down ? tall : -tall);
+    const TPoint<int> arrow[3] = {{cx - half, base}, {cx + half, base}, {cx, tip}};
+    g->PolyFill(arrow, 3);
 }
 
 // Clear space above and below the pills in the foot: the given gap, else a fifth of their height.
@@ -57,10 +69,7 @@ int CueFootMargin(int tabH, int gap)
 
 int SkelvScrollWidget::CueFootHeight(int gap)
 {
-    const Image* arrow = IMAGE_DLG_SCROLL_INDICATOR;
-    if (arrow == nullptr)
-        return 0;
-    const int tabH = CueTabHeight(arrow);
+    const int tabH = CueTabHeight();
     return tabH + 2 * CueFootMargin(tabH, gap);
 }
 
@@ -150,14 +159,12 @@ void SkelvScrollWidget::DrawOverlay(Graphics* g)
         shade(bottom, mShowBottomShadow, CutDepthBelow(),
               parentY + mHeight - bottom->GetHeight() + SKELV_SCROLL_WIDGET_CORNER_ALPHA_OFFSET_Y);
     g->mClipRect = savedClip;
-    Image* arrow = IMAGE_DLG_SCROLL_INDICATOR;
-    if (mShowScrollCues && arrow != nullptr)
+    if (mShowScrollCues)
     {
         // A slim pill centred on the edge, always in its middle: half of it reaches past the edge
         // into the margin of the panel round the pane, and the arrow keeps to the rows' own margin
         // at the edge. In the foot, the pills stand whole below the pane, centred as a group.
-        // The arrow picture points down and the cue above turns it over.
-        const int tabH = CueTabHeight(arrow);
+        const int tabH = CueTabHeight();
         const int tabW = tabH * 4;
         const int side = tabH * 3 / 5;
         const int past = tabH / 2;
@@ -184,12 +191,7 @@ void SkelvScrollWidget::DrawOverlay(Graphics* g)
             g->SetColor(Color(kCueTabColor, kCueTabAlpha));
             FillPill(g, TRect<int>(tabX + rim, tabY + rim, tabW - 2 * rim, tabH - 2 * rim));
             g->SetColor(Color(kCueArrowColor));
-            Transform turn;
-            turn.Scale(float(side) / float(arrow->GetWidth()), float(side) / float(arrow->GetHeight()));
-            if (!below)
-                turn.RotateRad(std::numbers::pi_v<float>);
-            g->DrawImageTransform(arrow, turn, float(tabX) + float(tabW) / 2.0f,
-                                  float(tabY) + float(tabH) / 2.0f);
+            FillCueArrow(g, tabX + tabW / 2, tabY + tabH / 2, side, below);
         }
     }
     g->SetColorizeImages(false);

@@ -47,8 +47,7 @@ class SkelvScrollWidget : public ScrollWidget
     // The clear space above and below the cues in the foot, in pixels; below 0 the foot's own
     // narrow margin.
     int mCueFootGap = -1;
-    // The height of the foot the cues need below the pane with that gap round them; 0 without the
-    // cue picture.
+    // The height of the foot the cues need below the pane with that gap round them.
     static int CueFootHeight(int gap = -1);
 
   private:

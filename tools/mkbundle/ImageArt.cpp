@@ -1703,9 +1703,7 @@ void Arrow(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     const bool vertical = std::abs(std::sin(angle)) > 0.5;
     const double L = (vertical ? h : w) * (button ? 0.3 : 0.45);
     const double T = (vertical ? w : h) * (button ? 0.3 : 0.42);
-    // The scroll bar stretches the indicator's middle row: its head starts below that row (and
-    // the rows blended into it), so the row holds the shaft alone.
-    const double base = n.find("SCROLL_INDICATOR") != std::string::npos ? L * 0.27 : 0;
+    const double base = 0;
     cairo_move_to(cr, L, 0);
     cairo_line_to(cr, base, -T);
     cairo_line_to(cr, base, -T * 0.45);
@@ -1719,6 +1717,24 @@ void Arrow(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     Set(cr, button ? Dark(c, 0.5) : Dark(c, 0.5));
     cairo_set_line_width(cr, std::max(0.6, std::min(w, h) * 0.05));
     cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// A scroll bar's thumb: a capsule filling the cel, stretched along its middle row. Its ends are
+// rounded within the cel's width, so they stay in the caps above and below that row; the body is
+// the style's colour with a darker column down its right side for depth.
+void ScrollThumb(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
+{
+    const double w = a.w, h = a.h;
+    const Rgb c = Hex(s.colour);
+    RoundRect(cr, 0, 0, w, h, w / 2);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    Set(cr, c);
+    cairo_fill(cr);
+    cairo_rectangle(cr, w * 0.75, 0, w * 0.25, h);
+    Set(cr, Dark(c, 0.35));
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 
@@ -2957,6 +2973,9 @@ void DrawCel(cairo_t* cr, const ArtStyle& s, const CelArgs& a)
     }
     case Art::Arrow:
         Arrow(cr, a, s);
+        break;
+    case Art::ScrollThumb:
+        ScrollThumb(cr, a, s);
         break;
     case Art::Bubble:
         Bubble(cr, a, s);

@@ -45,6 +45,7 @@ enum class Art
     Bar,          // rounded glossy tube, along the longer side
     ScreenEdge,   // edge of the screen frame: uniform along its length
     Arrow,        // arrow pointing along the name (LEFT, RIGHT, UP, DOWN)
+    ScrollThumb,  // capsule as wide as the cel, its ends rounded within the caps of a stretch
     Bubble,       // speech bubble
     Gem,          // rounded glossy tile with an emblem
     Thumbnail,    // miniature level, one per cel

@@ -297,7 +297,8 @@ const std::vector<StyleRow>& StyleTable()
         // The pack logos of the replay list's rows.
         {"IMAGE_DLG_REPLAY_LOGO_BORRIN", Art::Label, 62, 15, 0xffffff, 0x3a78c8, "BORRIN"},
         {"IMAGE_DLG_REPLAY_LOGO_DUSKLEN", Art::Label, 62, 15, 0xffffff, 0x8a3ab0, "DUSKLEN"},
-        {"IMAGE_DLG_SCROLL_INDICATOR", Art::Arrow, 16, 16, 0xffffff, 0, ""},
+        // Scroll panes stretch it into their bars' thumbs; the replay browser's bar track is as wide.
+        {"IMAGE_DLG_SCROLL_INDICATOR", Art::ScrollThumb, 4, 16, 0x8ab0e0, 0, ""},
         {"IMAGE_DLG_SCROLLSHADOW_*", Art::ScreenEdge, 48, 12, 0x000000, 0, ""},
         // The volume bars are as long as the options form's check box plates, below which they stand.
         {"IMAGE_DLG_SLIDERHILIGHT", Art::Bar, 180, 12, 0xffd060, 0, ""},
