@@ -181,6 +181,9 @@ void HelpScreen::LayOutPane(int page)
     const int pitch = HelpWidget::GetRowPitch(page);
     mScrollWidget->SetRows(HelpWidget::GetSummaryHeight() - HELPSCREEN_FRAME_W, pitch,
                            pitch - HELPSCREEN_ICON_H - HELPSCREEN_FRAME_DOUBLE_W);
+    // The pane's own indicator, shown while a finger is on it, lights the groove's thumb rather
+    // than standing as a second bar at the pane's edge.
+    mScrollWidget->mIndicatorInsets.mRight = kTrackInset * LayoutUnit();
     mScrollWidget->ClientSizeChanged();
 }
 

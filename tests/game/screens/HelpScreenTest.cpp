@@ -300,6 +300,16 @@ TEST_F(HelpScreenTest, AGrooveAndThumbShowHowMuchOfThePageShows)
     const TRect<int> end = screen->GetScrollThumb();
     EXPECT_EQ(end.mY + end.mHeight, track.mY + track.mHeight);
     EXPECT_NEAR(end.mHeight, thumbH, 1);
+    // The pane's touch indicator, in a picture as wide as the groove, lights that thumb.
+    Image sheet;
+    Image indicator(&sheet, 0, 0, 4, 16);
+    screen->mScrollWidget->EnableIndicators(&indicator);
+    const TRect<int> lit = area.GetVerticalIndicatorRect();
+    EXPECT_EQ(area.mX + lit.mX, end.mX);
+    EXPECT_EQ(lit.mWidth, end.mWidth);
+    EXPECT_NEAR(area.mY + lit.mY, end.mY, 1);
+    EXPECT_NEAR(lit.mHeight, end.mHeight, 1);
+    screen->mScrollWidget->EnableIndicators(nullptr);
     // A page whose rows all show has neither.
     for (int page = 2; page <= 7; ++page)
         screen->ButtonDepress(HelpScreen::kNextButtonId);
