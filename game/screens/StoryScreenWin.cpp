@@ -43,7 +43,8 @@ constexpr float kCreditsStep = 0.25f;
 constexpr int kCreditsBoxColor = 0x121A6C;
 constexpr int kCreditsGlowColor = 0x3C5CD0; // the light falling on the panel's upper part
 constexpr int kCreditsGlowAlpha = 70;
-constexpr int kCreditsBoxAlpha = 255; // opaque: the hills and stars stay behind the panel
+constexpr int kCreditsBoxAlpha = 255;       // opaque: the hills and stars stay behind the panel
+constexpr int kCreditsSeamColor = 0x243757; // under the panel's softened rim, inside the frame
 constexpr int kCreditsGap = 20;
 constexpr int kCreditsFadeBand = 8; // in pixels of the 480x320 layout
 constexpr int kCreditsPictureFadeBand = 3 * kCreditsFadeBand;
@@ -531,6 +532,14 @@ void StoryScreen::DrawCreditsPanel(Graphics* g, const TRect<int>& box)
         g->FillRect(panel.mX + inset, glowTop + i, panel.mWidth - 2 * inset, 1);
     }
     const int frame = ADVERNTURE_BLUEFRAME_INFLATE_OFFSET;
+    // The frame's art keeps a clear margin inside its band; a dark line along the panel's
+    // straight edges fills it, so bursts behind the panel do not shine through that seam.
+    const int corner = 2 * grow;
+    g->SetColor(Color(kCreditsSeamColor));
+    g->FillRect(panel.mX + corner, panel.mY - frame, panel.mWidth - 2 * corner, frame);
+    g->FillRect(panel.mX + corner, panel.mY + panel.mHeight, panel.mWidth - 2 * corner, frame);
+    g->FillRect(panel.mX - frame, panel.mY + corner, frame, panel.mHeight - 2 * corner);
+    g->FillRect(panel.mX + panel.mWidth, panel.mY + corner, frame, panel.mHeight - 2 * corner);
     g->SetColor(Color::White);
     if (IMAGE_DLG_BLUEFRAME != nullptr)
         g->DrawImageBox(TRect<int>(panel.mX - frame, panel.mY - frame, panel.mWidth + 2 * frame,
