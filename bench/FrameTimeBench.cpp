@@ -8,11 +8,14 @@
 // Reported for each setting: the median, 99th percentile and worst frame over the demo's frames
 // by the wall clock and by the process's processor time (the driver's threads included), the
 // 99th percentile over the median, the peak resident memory of the run, the resident memory on
-// the main menu and the most while the demo plays, and the texture binds of the median and
-// busiest frames.
+// the main menu and the most while the demo plays, the texture binds of the median and busiest
+// frames, and the share of the machine's processors its host took away (steal time) while the
+// runs played: on a virtual machine that share is time the wall clock counts and the processor
+// time does not.
 // --detail=FILE writes every measured frame of every run (setting, run, frame, wall and processor
 // milliseconds, texture binds, draw calls, the board's zoom, switches of drawing target, the
-// frame's start on the monotonic clock) to FILE, to find the slowest frames and what they drew.
+// frame's start on the monotonic clock, the host's steal in clock ticks (sysconf _SC_CLK_TCK) over
+// the frame and the moment before it) to FILE, to find the slowest frames and what they drew.
 // Run by hand: build/bench/bench_frames [--frames=N] [--pairs=N] [--detail=FILE] [benchmark flags].
 #include "bench/BenchMain.h"
 #include "bench/ThreadClock.h"
@@ -78,6 +81,27 @@ long StatusKiB(const char* field)
         if (line.compare(0, length, field) == 0)
             return std::atol(line.c_str() + length);
     return 0;
+}
+
+// The processor time the host has taken from this machine's processors (steal), in the kernel's
+// clock ticks (hundredths of a second) summed over the processors; -1 where it is not told.
+long HostStealTicks()
+{
+    const int fd = open("/proc/stat", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char line[512];
+    const ssize_t got = read(fd, line, sizeof line - 1);
+    close(fd);
+    if (got <= 0)
+        return -1;
+    line[got] = '\0';
+    // "cpu  user nice system idle iowait irq softirq steal ..."
+    long fields[8] = {};
+    if (std::sscanf(line, "cpu %ld %ld %ld %ld %ld %ld %ld %ld", &fields[0], &fields[1], &fields[2],
+                    &fields[3], &fields[4], &fields[5], &fields[6], &fields[7]) != 8)
+        return -1;
+    return fields[7];
 }
 
 // The resident memory now, in KiB.
@@ -160,6 +184,7 @@ int RunChild(const std::string& folder, bool keepDriverMemory)
         return 1;
     }
     bool running = true;
+    long stealBefore = HostStealTicks();
     for (int frame = 0; running; ++frame)
     {
         Vask::ResetRenderStats();
@@ -173,9 +198,14 @@ int RunChild(const std::string& folder, bool keepDriverMemory)
         // The frame's start on the monotonic clock, to find it in a profile (perf record -k mono).
         const double at = std::chrono::duration<double>(start.time_since_epoch()).count();
         const Vask::RenderStats& stats = Vask::GetRenderStats();
-        std::fprintf(results, "frame %d %.6f %.6f %ld %.6f %ld %.3f %ld %ld\n", frame, wall * 1000.0,
+        // Read outside the frame's timing: since the last reading, so the few microseconds
+        // between frames count with the frame.
+        const long stealNow = HostStealTicks();
+        const long steal = stealNow >= 0 && stealBefore >= 0 ? stealNow - stealBefore : -1;
+        stealBefore = stealNow;
+        std::fprintf(results, "frame %d %.6f %.6f %ld %.6f %ld %.3f %ld %ld %ld\n", frame, wall * 1000.0,
                      cpu * 1000.0, stats.textureBinds, at, ResidentKiB(), BoardZoom(), stats.drawCalls,
-                     stats.targetSwitches);
+                     stats.targetSwitches, steal);
         if (frame == kMenuFrame)
             std::fprintf(results, "menu_rss %ld\n", StatusKiB("VmRSS:"));
         if (frame == kFirstMeasuredFrame && !DemoBoardShown())
@@ -200,6 +230,7 @@ struct Frame
     long residentKiB = 0;
     long targets = 0;
     double at = 0;
+    long steal = -1;
 };
 
 struct Run
@@ -207,6 +238,9 @@ struct Run
     std::vector<Frame> frames;
     long menuRssKiB = 0;
     long peakRssKiB = 0;
+    // The host's steal over the whole run and the run's wall clock, for the share it took.
+    long stealTicks = -1;
+    double seconds = 0;
 };
 
 // Runs one child with a fresh player folder holding the kit's stage-3 profile.
@@ -246,6 +280,8 @@ bool RunOnce(bool keepDriverMemory, Run* run, std::string* error)
     const char* argv[] = {"bench_frames", kChildFlag, folder.c_str(), keepDriverMemory ? "keep" : "default",
                           frames.c_str(), nullptr};
     pid_t pid = 0;
+    const long stealAtStart = HostStealTicks();
+    const auto startedAt = std::chrono::steady_clock::now();
     const int spawned =
         posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -267,6 +303,9 @@ bool RunOnce(bool keepDriverMemory, Run* run, std::string* error)
         return false;
     }
     fs::remove_all(folder);
+    const long stealAtEnd = HostStealTicks();
+    run->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count();
+    run->stealTicks = stealAtStart >= 0 && stealAtEnd >= 0 ? stealAtEnd - stealAtStart : -1;
     run->peakRssKiB = usage.ru_maxrss;
     std::istringstream lines(output);
     std::string word;
@@ -277,7 +316,7 @@ bool RunOnce(bool keepDriverMemory, Run* run, std::string* error)
             int frame = 0;
             Frame f;
             lines >> frame >> f.wall >> f.cpu >> f.binds >> f.at >> f.residentKiB >> f.zoom >> f.draws >>
-                f.targets;
+                f.targets >> f.steal;
             f.index = frame;
             if (frame >= kFirstMeasuredFrame)
                 run->frames.push_back(f);
@@ -300,8 +339,13 @@ void Report(benchmark::State& state, const std::string& prefix, const std::vecto
 {
     std::vector<double> wall, cpu, binds;
     double peak = 0, menu = 0, play = 0;
+    double stealSeconds = 0, processorSeconds = 0;
+    bool stealKnown = true;
     for (const Run& run : runs)
     {
+        stealKnown = stealKnown && run.stealTicks >= 0;
+        stealSeconds += double(run.stealTicks) / double(sysconf(_SC_CLK_TCK));
+        processorSeconds += run.seconds * double(sysconf(_SC_NPROCESSORS_ONLN));
         for (const Frame& f : run.frames)
         {
             wall.push_back(f.wall);
@@ -329,6 +373,8 @@ void Report(benchmark::State& state, const std::string& prefix, const std::vecto
     state.counters[prefix + "binds_median"] = Percentile(binds, 0.5);
     state.counters[prefix + "binds_max"] = Percentile(binds, 1.0);
     state.counters[prefix + "frames"] = double(wall.size());
+    if (stealKnown && processorSeconds > 0)
+        state.counters[prefix + "host_steal_pct"] = 100.0 * stealSeconds / processorSeconds;
 }
 
 void BM_BusyLevelFrames(benchmark::State& state)
@@ -357,13 +403,13 @@ void BM_BusyLevelFrames(benchmark::State& state)
     if (!gDetailPath.empty())
     {
         std::ofstream detail(gDetailPath);
-        detail << "setting run frame wall_ms cpu_ms binds draws zoom targets start_s\n";
+        detail << "setting run frame wall_ms cpu_ms binds draws zoom targets start_s steal_ticks\n";
         for (const auto& [name, runs] : {std::pair{"kept", &kept}, std::pair{"default", &defaults}})
             for (size_t run = 0; run < runs->size(); ++run)
                 for (const Frame& f : (*runs)[run].frames)
                     detail << name << ' ' << run << ' ' << f.index << ' ' << f.wall << ' ' << f.cpu << ' '
                            << f.binds << ' ' << f.draws << ' ' << f.zoom << ' ' << f.targets << ' '
-                           << std::to_string(f.at) << '\n';
+                           << std::to_string(f.at) << ' ' << f.steal << '\n';
     }
 }
 BENCHMARK(BM_BusyLevelFrames)->Unit(benchmark::kSecond)->Iterations(1);
