@@ -54,6 +54,28 @@ template <int kFormat> inline uint16_t PackOne(uint32_t p)
         return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
+#if defined(__SSE2__)
+// PackOne<PixelFormat_RGBA4444> on four pixels: each 32-bit lane ends holding its word.
+inline __m128i Pack4444Lanes(__m128i p)
+{
+    const __m128i high = _mm_and_si128(p, _mm_set1_epi32(int(0xF0F0F0F0u)));
+    const __m128i r = _mm_and_si128(_mm_slli_epi32(high, 8), _mm_set1_epi32(0xFF00));
+    const __m128i g = _mm_and_si128(_mm_srli_epi32(high, 4), _mm_set1_epi32(0x0FF0));
+    const __m128i b = _mm_and_si128(_mm_srli_epi32(high, 16), _mm_set1_epi32(0x00FF));
+    const __m128i a = _mm_srli_epi32(high, 28);
+    return _mm_or_si128(_mm_or_si128(r, g), _mm_or_si128(b, a));
+}
+
+// The low 16 bits of the 32-bit lanes of low, then of high: eight words. The signed pack keeps
+// values within -32768..32767, so the words are moved into that range and back.
+inline __m128i LowWords(__m128i low, __m128i high)
+{
+    const __m128i bias = _mm_set1_epi32(0x8000);
+    const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(low, bias), _mm_sub_epi32(high, bias));
+    return _mm_xor_si128(packed, _mm_set1_epi16(int16_t(0x8000)));
+}
+#endif
+
 // Packs pixels [start, start + count) into words [start, start + count) of the buffer. Word i
 // lies below pixel i, and a block is read whole before its words are written, so ranges packed
 // in increasing order pack the image.
@@ -62,6 +84,19 @@ template <int kFormat> void PackPixels(uint32_t* pixels, size_t start, size_t co
     unsigned char* bytes = reinterpret_cast<unsigned char*>(pixels);
     size_t i = start;
     count += start;
+#if defined(__SSE2__)
+    if constexpr (kFormat == PixelFormat_RGBA4444)
+    {
+        // The fonts' format: most of a launch's packing.
+        for (; i + 8 <= count; i += 8)
+        {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i + 4));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + 2 * i),
+                             LowWords(Pack4444Lanes(low), Pack4444Lanes(high)));
+        }
+    }
+#endif
     for (; i + kBlock <= count; i += kBlock)
     {
         uint32_t in[kBlock];
@@ -101,10 +136,21 @@ void ImageService::Premultiply(uint32_t* pixels, size_t count)
     size_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
     for (; i + 4 <= count; i += 4)
     {
         auto* four = reinterpret_cast<__m128i*>(pixels + i);
         const __m128i p = _mm_loadu_si128(four);
+        // Opaque pixels stay as they are and clear ones become 0: the runs of either that most
+        // pictures are made of take no arithmetic.
+        const __m128i alpha = _mm_and_si128(p, alphaMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF)
+            continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF)
+        {
+            _mm_storeu_si128(four, zero);
+            continue;
+        }
         const __m128i low = PremultiplyLanes(_mm_unpacklo_epi8(p, zero));
         const __m128i high = PremultiplyLanes(_mm_unpackhi_epi8(p, zero));
         _mm_storeu_si128(four, _mm_packus_epi16(low, high));

@@ -117,6 +117,14 @@ EncodingParser::CharResult EncodingParser::GetChar(wchar_t* c)
         mPushedChars.pop_back();
         return CHAR_OK;
     }
+    // An ASCII byte is its own character to the single-byte and the UTF-8 readers: most of a
+    // descriptor's text takes this way.
+    if (mOpen && !mHitEnd && mPos < mData.size() && mData[mPos] < 0x80 &&
+        (mCharReader == &EncodingParser::GetUTF8Char || mCharReader == &EncodingParser::GetAsciiChar))
+    {
+        *c = wchar_t(mData[mPos++]);
+        return CHAR_OK;
+    }
     if (SourceExhausted())
         return CHAR_END;
     bool error = false;

@@ -135,7 +135,7 @@ std::vector<std::string> FontDescReader::ImageFiles(const std::string& path)
     for (size_t at = 0; at + kLength < text.size(); ++at)
     {
         // A command starts a line or follows the previous command's semicolon.
-        if (strncasecmp(text.c_str() + at, kCommand, kLength) != 0 ||
+        if ((text[at] | 0x20) != 'l' || strncasecmp(text.c_str() + at, kCommand, kLength) != 0 ||
             (at > 0 && !space(text[at - 1]) && text[at - 1] != ';'))
             continue;
         size_t i = at + kLength;

@@ -156,6 +156,36 @@ TEST_F(ImageServiceTest, DecodedTexturesMatchWholeImageConversion)
     EXPECT_FALSE(ImageService::DecodeTexture((mDir / "none.png").string(), 0xFFFFFF, PixelFormat(0)));
 }
 
+// Every value of every channel packs to its top four bits in place (red highest, alpha lowest),
+// for ranges starting anywhere and of any length, the rest of the buffer left alone.
+TEST(ImageServicePacking, FourBitsAChannelInPlace)
+{
+    std::vector<uint32_t> pixels;
+    for (uint32_t v = 0; v < 256; ++v)
+        pixels.push_back(v | ((v * 7 + 3) & 0xFF) << 8 | ((v * 13 + 5) & 0xFF) << 16 | ((255 - v) << 24));
+    const auto expected = [](uint32_t p)
+    {
+        const uint32_t r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF, a = p >> 24;
+        return uint16_t((r >> 4) << 12 | (g >> 4) << 8 | (b >> 4) << 4 | a >> 4);
+    };
+    for (const size_t start : {size_t(0), size_t(3), size_t(40)})
+        for (const size_t count :
+             {size_t(0), size_t(1), size_t(7), size_t(8), size_t(9), size_t(23), size_t(216)})
+        {
+            SCOPED_TRACE("start " + std::to_string(start) + " count " + std::to_string(count));
+            std::vector<uint32_t> buffer = pixels;
+            ASSERT_TRUE(ImageService::ConvertPixels(buffer.data(), start, count, PixelFormat_RGBA4444));
+            std::vector<uint16_t> words(count);
+            std::memcpy(words.data(), reinterpret_cast<const uint8_t*>(buffer.data()) + 2 * start, 2 * count);
+            for (size_t i = 0; i < count; ++i)
+                ASSERT_EQ(words[i], expected(pixels[start + i])) << "pixel " << start + i;
+            // Pixels whose bytes lie wholly outside the words written are as they were.
+            for (size_t i = 0; i < pixels.size(); ++i)
+                if (4 * i + 4 <= 2 * start || 4 * i >= 2 * (start + count))
+                    ASSERT_EQ(buffer[i], pixels[i]) << "pixel " << i;
+        }
+}
+
 TEST_F(ImageServiceTest, CopyImageOfTheApplication)
 {
     std::vector<uint8_t> pixels;
