@@ -143,19 +143,14 @@ void ContentUpdateDriver::ApplyUpdates()
     ResetToStock();
 }
 
-bool ContentUpdateDriver::BuildLiveFolder(const std::string& overlay, bool freshOnLiveFailure)
+bool ContentUpdateDriver::BuildLiveFolder(const std::string& source)
 {
-    const std::string live = mLiveDirectory.ToString();
     std::string pattern = mDocumentsDirectory + kNewLivePrefix + "XXXXXX";
     if (!mkdtemp(pattern.data()))
         return false;
     const std::string next = pattern;
-    bool ok = true;
-    if (IsRealDirectory(live) && !CopyDirectory(live, next))
-    {
-        ok = freshOnLiveFailure && RemoveTree(next) && mkdir(next.c_str(), 0700) == 0;
-    }
-    ok = ok && CopyDirectory(overlay, next) && ReplaceFolder(next, live);
+    // The new live folder holds the source's files alone: nothing of the old one stays.
+    const bool ok = CopyDirectory(source, next) && ReplaceFolder(next, mLiveDirectory.ToString());
     if (!ok)
         RemoveTree(next);
     return ok;
@@ -163,13 +158,13 @@ bool ContentUpdateDriver::BuildLiveFolder(const std::string& overlay, bool fresh
 
 bool ContentUpdateDriver::InstallUpdate()
 {
-    return BuildLiveFolder(mStagingContentDirectory, false);
+    return BuildLiveFolder(mStagingContentDirectory);
 }
 
 void ContentUpdateDriver::ResetToStock()
 {
     Log("ResetToStock()\n");
-    if (!BuildLiveFolder(mShippedContentDirectory, true))
+    if (!BuildLiveFolder(mShippedContentDirectory))
         Log("Failed to copy stock net_content to live.\n");
     DeleteStagingNetContent();
     // No version file yet is what a reset wants.

@@ -54,14 +54,15 @@ class ContentUpdateDriver
 
     // Logs and answers whether the path (file or folder) exists.
     bool FileExists(const std::string& path);
-    // Copies the staged content over the live folder (a new folder swapped in); true on success.
+    // Makes the staged content (the whole next content) the live folder: a copy of it is swapped
+    // in; true on success.
     bool InstallUpdate();
     // Removes the staging content folder with everything in it; true when it is gone.
     bool DeleteStagingNetContent();
     // Copies the staged "latest.txt" over the version file.
     void UpdateCurrentFile();
-    // Copies the shipped content over the live folder, removes the staged content and the version
-    // file, so the next start checks the server at once.
+    // Makes a copy of the shipped content the live folder, removes the staged content and the
+    // version file, so the next start checks the server at once.
     void ResetToStock();
 
     // The update procedure and its steps, run on the update thread.
@@ -84,10 +85,9 @@ class ContentUpdateDriver
     // Moves the finished staging copy into place as the staging content folder.
     bool PublishStagedContent();
     void Init(const std::string& documentsDir, const std::string& shippedContentDir);
-    // Builds a new live folder from the live one (when it exists) with `overlay` copied over
-    // it, and swaps it in. With freshOnLiveFailure a live folder that cannot be copied is
-    // dropped and the overlay alone becomes the live folder.
-    bool BuildLiveFolder(const std::string& overlay, bool freshOnLiveFailure);
+    // Builds a new live folder as a copy of `source` and swaps it in; the live folder is left as
+    // it was when the copy fails.
+    bool BuildLiveFolder(const std::string& source);
 
     VersionFile mVersionFile;
     PathBuilder mServerBase;

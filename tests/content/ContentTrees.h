@@ -55,4 +55,14 @@ inline Tree ReadTree(const std::string& folder, bool times = false)
     return tree;
 }
 
+// Only the files of a tree, without its folders.
+inline Tree FilesOf(const Tree& tree)
+{
+    Tree files;
+    for (const auto& [name, contents] : tree)
+        if (name.back() != '/')
+            files[name] = contents;
+    return files;
+}
+
 } // namespace VaskTest

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using Vask::DynamicContent::ContentUpdateDriver;
+using VaskTest::FilesOf;
 using VaskTest::ReadTree;
 using VaskTest::Tree;
 using VaskTest::WriteTree;
@@ -76,13 +78,10 @@ TEST_F(ContentDriver, StagedContentIsInstalledWithItsSubfolders)
     mLog.clear();
     MakeDriver()->ApplyUpdates();
 
-    Tree live = ReadTree(mLive);
     for (const auto& [name, contents] : ReadTree(mDocs + "/tmpcontent/net_content"))
         ADD_FAILURE() << "still staged: " << name;
-    for (const auto& [name, contents] : staged)
-        EXPECT_EQ(live[name], contents) << name;
-    // Installing copies over the live folder: files the update does not hold stay.
-    EXPECT_EQ(live["480x320/more_games.xml"], "<games small/>");
+    // The staged content is the whole next content: a live file it does not hold goes.
+    EXPECT_EQ(FilesOf(ReadTree(mLive)), staged);
     EXPECT_EQ(VaskTest::ReadFile(mCurrent), "1.0.1.0, 24\n");
     EXPECT_EQ(ReadTree(mDocs + "/tmpcontent"), Tree{});
     EXPECT_EQ(mLog.find("ResetToStock"), std::string::npos) << mLog;
@@ -119,16 +118,14 @@ TEST_F(ContentDriver, WithoutStagedContentNothingChanges)
     EXPECT_EQ(ReadTree(mDocs, true), before);
 }
 
-TEST_F(ContentDriver, ResetRestoresTheShippedFilesAndForgetsTheVersion)
+TEST_F(ContentDriver, ResetLeavesExactlyTheShippedFilesAndForgetsTheVersion)
 {
     MakeDriver()->ApplyUpdates();
     WriteTree(mLive, {{"latestVersion.cfg", "damaged"}, {"own.txt", "stays"}});
     WriteTree(mDocs + "/liveversion", {{"current.txt", "1.0.1.0, 24\n"}});
     Stage({{"nested/deep/file", "x"}}, "1.0.2.0, 24\n");
     MakeDriver()->ResetToStock();
-    Tree expected = ReadTree(mShipped);
-    expected["own.txt"] = "stays";
-    EXPECT_EQ(ReadTree(mLive), expected);
+    EXPECT_EQ(ReadTree(mLive), ReadTree(mShipped));
     EXPECT_FALSE(std::filesystem::exists(mCurrent));
     EXPECT_FALSE(std::filesystem::exists(mDocs + "/tmpcontent/net_content"));
 }
@@ -137,8 +134,9 @@ TEST_F(ContentDriver, AFailedInstallFallsBackToTheShippedContent)
 {
     MakeDriver()->ApplyUpdates();
     WriteTree(mDocs + "/liveversion", {{"current.txt", "1.0.0.0, 24\n"}});
-    // A staged file where the live folder has a folder cannot be copied over it.
-    Stage({{"960x640", "a file, not a folder"}}, "1.0.1.0, 24\n");
+    // A staged special file cannot be copied into the new live folder.
+    Stage({{"960x640/more_games.xml", "<games new/>"}}, "1.0.1.0, 24\n");
+    ASSERT_EQ(mkfifo((mDocs + "/tmpcontent/net_content/960x640/pipe").c_str(), 0600), 0);
     MakeDriver()->ApplyUpdates();
     EXPECT_NE(mLog.find("InstallResult: 0, DeleteResult: 1. Calling ResetToStock\n"), std::string::npos)
         << mLog;
@@ -197,17 +195,7 @@ TEST_F(ContentDriver, AKillAtAnyStepLeavesWholeContent)
         staged["r" + std::to_string(i % 3) + "/f" + std::to_string(i)] = "new " + std::to_string(i);
     }
     staged["added/x"] = "x";
-    Tree newLive = oldLive;
-    for (const auto& [name, contents] : staged)
-        newLive[name] = contents;
-    auto files = [](const Tree& tree)
-    {
-        Tree only;
-        for (const auto& [name, contents] : tree)
-            if (name.back() != '/')
-                only[name] = contents;
-        return only;
-    };
+    oldLive["removed/y"] = "y";
 
     for (bool reset : {false, true})
     {
@@ -234,18 +222,11 @@ TEST_F(ContentDriver, AKillAtAnyStepLeavesWholeContent)
             ASSERT_EQ(waitpid(child, &status, 0), child);
             finished = WIFEXITED(status);
             MakeDriver()->ApplyUpdates();
-            Tree now = files(ReadTree(mLive));
+            Tree now = FilesOf(ReadTree(mLive));
             if (reset)
-            {
-                Tree resetLive = oldLive;
-                for (const auto& [name, contents] : kShipped)
-                    resetLive[name] = contents;
-                EXPECT_TRUE(now == oldLive || now == resetLive) << "reset killed after " << kill;
-            }
+                EXPECT_TRUE(now == oldLive || now == kShipped) << "reset killed after " << kill;
             else
-            {
-                EXPECT_EQ(now, newLive) << "install killed after " << kill;
-            }
+                EXPECT_EQ(now, staged) << "install killed after " << kill;
         }
         EXPECT_TRUE(finished);
     }

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 using Vask::DynamicContent::ContentUpdateDriver;
+using VaskTest::FilesOf;
 using VaskTest::LoopbackServer;
 using VaskTest::ReadFile;
 using VaskTest::ReadTree;
@@ -69,26 +70,6 @@ std::string BadPatch(const std::string& fromContents)
     w.PutU32(0);
     w.PutU32(0);
     return w.Finish();
-}
-
-// The live files after the update is installed: installing copies over the live folder, so
-// the shipped files the update drops stay.
-Tree Updated()
-{
-    Tree updated = kShipped;
-    for (const auto& [name, contents] : kNext)
-        updated[name] = contents;
-    return updated;
-}
-
-// Only the files of a tree, without its folders.
-Tree Files(const Tree& tree)
-{
-    Tree files;
-    for (const auto& [name, contents] : tree)
-        if (name.back() != '/')
-            files[name] = contents;
-    return files;
 }
 
 class UpdateCheck : public ::testing::Test
@@ -190,12 +171,12 @@ TEST_F(UpdateCheck, ChecksDownloadsStagesAndInstallsAtTheNextStart)
         mServer.TakeRequestedPaths(),
         (std::vector<std::string>{"/content/Borrin/latest.txt", "/content/Borrin/1.0.0.0/en-us/manifest.xml",
                                   "/content/Borrin/1.0.0.0/en-us/update.vzu"}));
-    EXPECT_EQ(Files(ReadTree(mDocs + "/tmpcontent/net_content")), Files(ReadTree(mWork / "next")));
-    EXPECT_EQ(Files(ReadTree(mLive)), kShipped);
+    EXPECT_EQ(FilesOf(ReadTree(mDocs + "/tmpcontent/net_content")), FilesOf(ReadTree(mWork / "next")));
+    EXPECT_EQ(FilesOf(ReadTree(mLive)), kShipped);
     EXPECT_NE(mLog.find("DiffArchive.RunInstructions return value: 0\n"), std::string::npos) << mLog;
 
     Start();
-    EXPECT_EQ(Files(ReadTree(mLive)), Updated());
+    EXPECT_EQ(FilesOf(ReadTree(mLive)), kNext);
     EXPECT_EQ(ReadFile(mCurrent), "1.0.1.0, 24\n");
     EXPECT_FALSE(Staged());
     // The version file the install wrote is fresh: no check.
@@ -233,7 +214,7 @@ TEST_F(UpdateCheck, ListedFilesAreFetchedOncePerNameAndOnlyTheArchiveIsUsed)
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "/content/Borrin/1.0.0.0/en-us/update.vzu"), 1);
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "/content/Borrin/other/update.vzu"), 0);
     EXPECT_EQ(ReadFile(mDocs + "/tmpcontent/notes.txt"), "release notes");
-    EXPECT_EQ(Files(ReadTree(mDocs + "/tmpcontent/net_content")), Files(ReadTree(mWork / "next")));
+    EXPECT_EQ(FilesOf(ReadTree(mDocs + "/tmpcontent/net_content")), FilesOf(ReadTree(mWork / "next")));
 }
 
 TEST_F(UpdateCheck, AListedFileMissingStagesNothing)
@@ -251,10 +232,10 @@ TEST_F(UpdateCheck, ABadPatchFallsBackToTheFullPackage)
     Start();
     EXPECT_NE(mLog.find("DiffArchive.RunInstructions return value: 2\n"), std::string::npos) << mLog;
     EXPECT_NE(mLog.find("Failed to unpack update package.\n"), std::string::npos) << mLog;
-    EXPECT_EQ(Files(ReadTree(mDocs + "/tmpcontent/net_content")), Files(ReadTree(mWork / "next")));
+    EXPECT_EQ(FilesOf(ReadTree(mDocs + "/tmpcontent/net_content")), FilesOf(ReadTree(mWork / "next")));
     Start();
-    // The full package was applied to an empty folder and copied over the live one.
-    EXPECT_EQ(Files(ReadTree(mLive)), Updated());
+    // The full package was applied to an empty folder, which became the live one.
+    EXPECT_EQ(FilesOf(ReadTree(mLive)), kNext);
     EXPECT_EQ(ReadFile(mCurrent), "1.0.1.0, 24\n");
 }
 
@@ -382,7 +363,7 @@ TEST_F(UpdateCheck, ASecondHookInOneRunLeavesTheRunningCheckAlone)
         mServer.TakeRequestedPaths(),
         (std::vector<std::string>{"/content/Borrin/latest.txt", "/content/Borrin/1.0.0.0/en-us/manifest.xml",
                                   "/content/Borrin/1.0.0.0/en-us/update.vzu"}));
-    EXPECT_EQ(Files(ReadTree(mDocs + "/tmpcontent/net_content")), Files(ReadTree(mWork / "next")));
+    EXPECT_EQ(FilesOf(ReadTree(mDocs + "/tmpcontent/net_content")), FilesOf(ReadTree(mWork / "next")));
 }
 
 TEST_F(UpdateCheck, DeletingTheDriverCancelsAndJoinsTheCheck)
@@ -406,7 +387,7 @@ TEST_F(UpdateCheck, DeletingTheDriverCancelsAndJoinsTheCheck)
 // following start, the old content or the whole update.
 TEST_F(UpdateCheck, AKillAtAnyStepLeavesOldOrWholeContent)
 {
-    const Tree updated = Updated();
+    const Tree updated = kNext;
     for (int phase = 0; phase < 2; ++phase)
     {
         bool finished = false;
@@ -428,7 +409,7 @@ TEST_F(UpdateCheck, AKillAtAnyStepLeavesOldOrWholeContent)
             finished = WIFEXITED(status);
             Start();
             Start();
-            Tree live = Files(ReadTree(mLive));
+            Tree live = FilesOf(ReadTree(mLive));
             EXPECT_TRUE(live == kShipped || live == updated)
                 << "phase " << phase << ", killed after " << kill;
         }
@@ -458,7 +439,7 @@ TEST_F(HttpsUpdateCheck, WorksWithTheTestCaOnly)
     EXPECT_NE(mLog.find("Failed to download latest.txt.\n"), std::string::npos) << mLog;
     std::filesystem::remove_all(mDocs);
     Start(ca.CaCert());
-    EXPECT_EQ(Files(ReadTree(mDocs + "/tmpcontent/net_content")), Files(ReadTree(mWork / "next")));
+    EXPECT_EQ(FilesOf(ReadTree(mDocs + "/tmpcontent/net_content")), FilesOf(ReadTree(mWork / "next")));
 }
 
 } // namespace
