@@ -1,7 +1,10 @@
 #include "platform/DefaultRoute.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace Vask
 {
@@ -48,6 +51,28 @@ std::string FirstLine(const std::string& path)
     return line;
 }
 
+// The whole file; none when it cannot be opened or read.
+std::optional<std::string> ReadWhole(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    std::string text;
+    char chunk[4096];
+    for (;;)
+    {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            close(fd);
+            return n == 0 ? std::optional<std::string>(text) : std::nullopt;
+        }
+        text.append(chunk, size_t(n));
+    }
+}
+
 } // namespace
 
 bool DefaultRoute::InterfaceUp(const std::string& root, const std::string& name)
@@ -67,10 +92,14 @@ bool DefaultRoute::InterfaceUp(const std::string& root, const std::string& name)
 
 std::optional<bool> DefaultRoute::IsUp(const std::string& root)
 {
-    std::ifstream table(Under(root, "/proc/net/route"));
-    std::string line;
-    if (!table.is_open() || !std::getline(table, line))
+    const std::optional<std::string> text = ReadWhole(Under(root, "/proc/net/route"));
+    if (!text)
         return std::nullopt;
+    // A network namespace without routes has no main table, and the file is empty, without
+    // even its heading: no route at all.
+    std::istringstream table(*text);
+    std::string line;
+    std::getline(table, line);
     // Columns: Iface Destination Gateway Flags RefCnt Use Metric Mask ...
     while (std::getline(table, line))
     {

@@ -13,7 +13,8 @@ class DefaultRoute
 {
   public:
     // True when a default route (destination and mask 0, marked up, not a reject route) leaves
-    // over an interface that is up; none when the routing table cannot be read.
+    // over an interface that is up; none when the routing table cannot be read. An empty table
+    // (a network namespace without routes) has no default route: false.
     static std::optional<bool> IsUp(const std::string& root);
     // Whether the interface is up: its flags hold the up bit and its operational state is none
     // of "down", "lowerlayerdown" and "notpresent". A name that is no plain file name is never up.

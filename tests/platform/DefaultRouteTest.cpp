@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using Vask::DefaultRoute;
 using Vask::PlatformEnvironment;
 using VaskTest::FakeRoutes;
@@ -64,6 +68,41 @@ TEST(DefaultRoute, AnUnreadableTableGivesNoAnswer)
                                                  "eth0\t-0000000\t010200C0\t0003\t0\t0\t0\t00000000\n"
                                                  "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\n");
     EXPECT_EQ(DefaultRoute::IsUp(root.Path()), std::optional<bool>(true));
+}
+
+// A network namespace without routes shows an empty table, without its heading: no route, which
+// is an answer, not a failure to read.
+TEST(DefaultRoute, AnEmptyTableIsNoRoute)
+{
+    VaskTest::TempDir root;
+    FakeRoutes::Write(root.Path(), {}, {{"eth0", "0x1003", "up"}});
+    VaskTest::WriteFile(root / "proc/net/route", "");
+    EXPECT_EQ(DefaultRoute::IsUp(root.Path()), std::optional<bool>(false));
+
+    // The same in a namespace of its own, where the system allows one.
+    int answer[2];
+    ASSERT_EQ(pipe(answer), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        char result = 's'; // skipped: no namespace
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0)
+        {
+            const std::optional<bool> up = DefaultRoute::IsUp("/");
+            result = !up ? 'n' : *up ? 'u' : 'f';
+        }
+        (void)!write(answer[1], &result, 1);
+        _exit(0);
+    }
+    close(answer[1]);
+    char result = 0;
+    ASSERT_EQ(read(answer[0], &result, 1), 1);
+    close(answer[0]);
+    waitpid(child, nullptr, 0);
+    if (result == 's')
+        GTEST_SKIP() << "no network namespace of our own here";
+    EXPECT_EQ(result, 'f') << "n: no answer, u: up";
 }
 
 // The environment's answer is fixed until it is told to read the routes, and every change of
