@@ -7,7 +7,8 @@
 #   VASK_SKIP_INSTALL=1 install nothing: only check the packages, name the missing ones and stop
 # and, set by the sourcing script, VASK_BUILD_TARGETS (an array; default: everything) and
 # VASK_PLAY_ONLY=1 (only the game's packages).
-# Installing runs apt-get as root: directly when run by root, else through sudo.
+# Installing runs apt-get as root: directly when run by root, else through sudo; without sudo a
+# user is told what to install as root.
 set -euo pipefail
 
 VASK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -54,11 +55,19 @@ vask_install_packages() {
     echo "setup: VASK_SKIP_INSTALL=1 installs nothing; install them (apt-get install ${missing[*]}) and run again" >&2
     exit 1
   fi
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "setup: these Debian packages are missing: ${missing[*]}" >&2
+      echo "setup: installing them needs root and sudo is not installed; install them as root: apt-get install ${missing[*]}" >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
   echo "Installing: ${missing[*]}"
-  local sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  "${sudo[@]}" apt-get update -qq
+  # Through env: sudo would drop the variable from the environment it passes on.
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
 
 vask_build() {

@@ -4,17 +4,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-# Every tracked C++ source follows .clang-format (git lists the tracked files).
-if ! command -v clang-format >/dev/null 2>&1; then
-  echo "Format check skipped: clang-format is not installed"
-elif ! command -v git >/dev/null 2>&1; then
-  echo "Format check skipped: git is not installed, so there is no list of tracked sources"
-elif ! git -C "$VASK_ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  echo "Format check skipped: $VASK_ROOT is not a git checkout, so there is no list of tracked sources"
-else
-  (cd "$VASK_ROOT" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror)
-  echo "Format check: every tracked source follows .clang-format"
-fi
+# Every tracked C++ source follows .clang-format (skipped, saying why, where that cannot be told).
+bash "$VASK_ROOT/scripts/check-format.sh"
 
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export EGL_PLATFORM="${EGL_PLATFORM:-surfaceless}"
