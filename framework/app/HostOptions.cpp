@@ -1,5 +1,9 @@
 #include "framework/app/HostOptions.h"
 
+#include "framework/app/HostScriptVerb.h"
+
+#include <algorithm>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -46,6 +50,21 @@ bool ParseSize(const std::string& text, int& width, int& height)
            ParseCount(text.substr(x + 1), height) && width > 0 && height > 0;
 }
 
+// The script's commands, a line each, from the table the script reader knows them by.
+std::string ScriptCommandsUsage()
+{
+    std::string usage;
+    for (const HostScriptVerb& verb : HostScriptVerb::All())
+    {
+        std::string command = verb.name;
+        if (*verb.usage != '\0')
+            command += std::string(" ") + verb.usage;
+        command.resize(std::max<size_t>(command.size() + 1, 20), ' ');
+        usage += "                            " + command + verb.help + "\n";
+    }
+    return usage;
+}
+
 } // namespace
 
 std::optional<std::tm> HostOptions::ParseLocalTime(const std::string& text)
@@ -87,13 +106,8 @@ std::string HostOptions::Usage(const std::string& program)
            "  --quit-when-ready       quit after the first frame drawn with the loading screen's\n"
            "                          start button up\n"
            "  --fixed-clock           every frame advances the clocks by exactly 1/30 s\n"
-           "  --script FILE           timed input, one command a line:\n"
-           "                            <frame> down|move|up <x> <y>   (landscape game pixels)\n"
-           "                            <frame> cancel | key <name> | quit\n"
-           "                            <frame> text <typed text>\n"
-           "                            <frame> photo <path> | photo-cancel\n"
-           "                            <frame> wait-loaded (hold until loading has ended)\n"
-           "                            <frame> wait-network (hold until network work has ended)\n"
+           "  --script FILE           timed input, one command a line after its frame number:\n" +
+           ScriptCommandsUsage() +
            "  --photo PATH            the image file the photo picker picks when it is shown\n"
            "  --screenshot FRAME:PATH write the screen after that frame as a landscape PNG\n"
            "                          (repeatable)\n"

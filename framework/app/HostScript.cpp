@@ -1,5 +1,7 @@
 #include "framework/app/HostScript.h"
 
+#include "framework/app/HostScriptVerb.h"
+
 #include "platform/host/HostEvent.h"
 
 #include <algorithm>
@@ -105,7 +107,8 @@ bool HostScript::Parse(const std::string& text, std::string* error)
             std::string frameWord;
             std::string verb;
             head >> frameWord >> verb;
-            if (verb == "text" || verb == "photo" || verb == "window-shot")
+            const HostScriptVerb* restOfLine = HostScriptVerb::Find(verb);
+            if (restOfLine != nullptr && restOfLine->arguments == HostScriptVerb::Arguments::RestOfLine)
             {
                 HostScriptCommand command;
                 command.line = lineNumber;
@@ -114,10 +117,11 @@ bool HostScript::Parse(const std::string& text, std::string* error)
                 const size_t verbAt = line.find(verb, line.find(frameWord) + frameWord.size());
                 const size_t argumentAt = verbAt + verb.size() + 1;
                 if (argumentAt > line.size() || line[argumentAt - 1] != ' ' || argumentAt == line.size())
-                    return fail("\"" + verb + "\" needs its " + (verb == "text" ? "text" : "path"));
-                command.type = verb == "text"    ? HostScriptCommand::Type::Text
-                               : verb == "photo" ? HostScriptCommand::Type::Photo
-                                                 : HostScriptCommand::Type::WindowShot;
+                {
+                    const std::string usage = restOfLine->usage;
+                    return fail("\"" + verb + "\" needs its " + usage.substr(1, usage.size() - 2));
+                }
+                command.type = restOfLine->type;
                 command.text = line.substr(argumentAt);
                 commands.push_back(command);
                 continue;
@@ -138,59 +142,47 @@ bool HostScript::Parse(const std::string& text, std::string* error)
         if (parts.size() < 2)
             return fail("a command must follow the frame number");
         const std::string& verb = parts[1];
+        const HostScriptVerb* known = HostScriptVerb::Find(verb);
+        if (known == nullptr || known->arguments == HostScriptVerb::Arguments::RestOfLine)
+            return fail("unknown command \"" + verb + "\"");
+        command.type = known->type;
         size_t arguments = 0;
-        if (verb == "down" || verb == "move" || verb == "up" || verb == "mouse-down" || verb == "mouse-up")
+        switch (known->arguments)
         {
-            command.type = verb == "down"         ? HostScriptCommand::Type::Down
-                           : verb == "move"       ? HostScriptCommand::Type::Move
-                           : verb == "up"         ? HostScriptCommand::Type::Up
-                           : verb == "mouse-down" ? HostScriptCommand::Type::MouseDown
-                                                  : HostScriptCommand::Type::MouseUp;
+        case HostScriptVerb::Arguments::Point:
             arguments = 2;
             if (parts.size() == 4 &&
                 (!ParseCoordinate(parts[2], command.x) || !ParseCoordinate(parts[3], command.y)))
                 return fail("\"" + verb + "\" needs two numbers");
-        }
-        else if (verb == "window-size")
+            break;
+        case HostScriptVerb::Arguments::Size:
         {
-            command.type = HostScriptCommand::Type::WindowSize;
             arguments = 2;
             int width = 0, height = 0;
             if (parts.size() == 4 &&
                 (!ParseFrame(parts[2], width) || !ParseFrame(parts[3], height) || width < 1 || height < 1 ||
                  width > kMaxWindowSide || height > kMaxWindowSide))
-                return fail("\"window-size\" needs a width and a height from 1 to " +
+                return fail("\"" + verb + "\" needs a width and a height from 1 to " +
                             std::to_string(kMaxWindowSide));
             command.x = float(width);
             command.y = float(height);
+            break;
         }
-        else if (verb == "fullscreen")
-        {
-            command.type = HostScriptCommand::Type::Fullscreen;
+        case HostScriptVerb::Arguments::OnOff:
             arguments = 1;
             if (parts.size() == 3 && parts[2] != "on" && parts[2] != "off")
-                return fail("\"fullscreen\" takes on or off");
+                return fail("\"" + verb + "\" takes on or off");
             command.key = parts.size() == 3 && parts[2] == "on" ? 1 : 0;
-        }
-        else if (verb == "key")
-        {
-            command.type = HostScriptCommand::Type::Key;
+            break;
+        case HostScriptVerb::Arguments::Key:
             arguments = 1;
             if (parts.size() == 3 && (command.key = KeyFromName(parts[2])) == 0)
                 return fail("unknown key \"" + parts[2] + "\"");
+            break;
+        case HostScriptVerb::Arguments::None:
+        case HostScriptVerb::Arguments::RestOfLine:
+            break;
         }
-        else if (verb == "photo-cancel")
-            command.type = HostScriptCommand::Type::PhotoCancel;
-        else if (verb == "cancel")
-            command.type = HostScriptCommand::Type::Cancel;
-        else if (verb == "quit")
-            command.type = HostScriptCommand::Type::Quit;
-        else if (verb == "wait-loaded")
-            command.type = HostScriptCommand::Type::WaitLoaded;
-        else if (verb == "wait-network")
-            command.type = HostScriptCommand::Type::WaitNetwork;
-        else
-            return fail("unknown command \"" + verb + "\"");
         if (parts.size() != arguments + 2)
             return fail("\"" + verb + "\" takes " + std::to_string(arguments) + " argument(s)");
         commands.push_back(command);

@@ -1,5 +1,6 @@
 #include "framework/app/HostScript.h"
 #include "framework/app/HostOptions.h"
+#include "framework/app/HostScriptVerb.h"
 #include "platform/host/HostEvent.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +256,35 @@ TEST(HostScriptFormat, WindowCommandsReadSizesPointsAndAPath)
     ExpectEachRefusedOnLine1({"1 window-size 1200\n", "1 window-size 0 640\n", "1 window-size 1200.5 640\n",
                               "1 window-size 99999 640\n", "1 fullscreen\n", "1 fullscreen yes\n",
                               "1 mouse-down 1\n", "1 mouse-up 1 x\n", "1 window-shot\n"});
+}
+
+// --help lists every command the script reader takes, each under its own name.
+TEST(HostScriptFormat, HelpListsEveryCommandTheReaderTakes)
+{
+    // A line of each command of the format.
+    const std::vector<std::string> lines = {
+        "0 down 1 2",      "0 move 1 2",       "0 up 1 2",       "0 cancel",
+        "0 key q",         "0 text hello",     "0 photo a.png",  "0 photo-cancel",
+        "0 quit",          "0 wait-loaded",    "0 wait-network", "0 window-size 8 6",
+        "0 fullscreen on", "0 mouse-down 1 2", "0 mouse-up 1 2", "0 window-shot a.png",
+    };
+    const std::string usage = HostOptions::Usage("skelvander");
+    for (const std::string& line : lines)
+    {
+        HostScript script;
+        std::string error;
+        EXPECT_TRUE(script.Parse(line, &error)) << line << ": " << error;
+        const std::string name = line.substr(2, line.find(' ', 2) - 2);
+        EXPECT_NE(usage.find(std::string(28, ' ') + name + " "), std::string::npos)
+            << name << " is missing from:\n"
+            << usage;
+        const Vask::HostScriptVerb* verb = Vask::HostScriptVerb::Find(name);
+        ASSERT_NE(verb, nullptr) << name;
+        ASSERT_EQ(script.Commands().size(), 1u) << line;
+        EXPECT_EQ(script.Commands()[0].type, verb->type) << line;
+    }
+    // The table holds these commands and no other.
+    EXPECT_EQ(Vask::HostScriptVerb::All().size(), lines.size());
 }
 
 TEST(HostCommandLine, PhotoFlagNamesThePickersFile)
