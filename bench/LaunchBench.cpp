@@ -17,8 +17,9 @@
 #include "bench/BenchMain.h"
 #include "bench/PngDecodeLog.h"
 #include "framework/app/AppController.h"
-#include "framework/app/AppEntry.h"
+#include "framework/app/AppEntryPoints.h"
 #include "framework/app/HostOptions.h"
+#include "game/AppEntry.h"
 #include "platform/PlatformEnvironment.h"
 
 #include <benchmark/benchmark.h>

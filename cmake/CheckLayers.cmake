@@ -1,7 +1,8 @@
 # Checks every "#include" of the library folders against the layer table (cmake/Layers.txt): a
 # file may include its own library and the libraries above it in the table, nothing below it,
-# and nothing of tools/, tests/, bench/ or fuzz/. Also checks that each vask_library() links
-# exactly the layers its folder's files include.
+# and nothing of tools/, tests/, bench/ or fuzz/. Also checks that no header bears the name of a
+# source file of a library above it, and that each vask_library() links exactly the layers its
+# folder's files include.
 #
 #   cmake -DROOT=<source tree> -P CheckLayers.cmake
 #       fails naming each offending include.
@@ -76,6 +77,33 @@ foreach(file IN LISTS files)
       list(GET layers ${own} ownName)
       list(GET layers ${target} targetName)
       list(APPEND violations "${file}: includes ${header}: ${targetName} is above ${ownName}")
+    endif()
+  endforeach()
+endforeach()
+
+# A header's name is no source file's name in a library above it: such a header declares what only
+# the layer above defines, which names that layer as much as an include of it would.
+foreach(file IN LISTS files)
+  if(file MATCHES "\\.(cpp|c)$")
+    get_filename_component(name "${file}" NAME_WE)
+    layer_of("${file}" own)
+    list(APPEND DEFINED_IN_${name} "${file}|${own}")
+  endif()
+endforeach()
+foreach(file IN LISTS files)
+  if(NOT file MATCHES "\\.h$")
+    continue()
+  endif()
+  get_filename_component(name "${file}" NAME_WE)
+  layer_of("${file}" own)
+  foreach(entry IN LISTS DEFINED_IN_${name})
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 source)
+    list(GET entry 1 target)
+    if(target GREATER own)
+      list(GET layers ${own} ownName)
+      list(GET layers ${target} targetName)
+      list(APPEND violations "${file}: declares what ${source} defines: ${targetName} is above ${ownName}")
     endif()
   endforeach()
 endforeach()

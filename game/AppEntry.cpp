@@ -1,4 +1,4 @@
-#include "framework/app/AppEntry.h"
+#include "game/AppEntry.h"
 
 #include "framework/app/AppServices.h"
 #include "game/SkelvanderApp.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/app/AppEntry.h"
+#include "framework/app/AppEntryPoints.h"
 #include "framework/app/GameViewController.h"
 #include "framework/app/HostOptions.h"
 #include "framework/app/HostTouch.h"

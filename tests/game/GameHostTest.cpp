@@ -1,12 +1,13 @@
 // The game started by the host shell in this process, headless on the fixed clock, over the
 // generated bundle: an adventure started from the menu, and the application's own quit.
 #include "framework/app/AppController.h"
-#include "framework/app/AppEntry.h"
+#include "framework/app/AppEntryPoints.h"
 #include "framework/app/GameView.h"
 #include "framework/app/GameViewController.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/AppEntry.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
