@@ -65,10 +65,63 @@ endfunction()
 # Compiles the target's sources in batches of VASK_UNITY_BATCH files, each batch one translation
 # unit, so the headers they share are parsed once a batch. Names at file scope (anonymous
 # namespaces, statics) must then be unique across the target's sources. Used on the libraries
-# the bundle build compiles; VASK_UNITY=OFF compiles file by file.
+# the bundle build compiles; VASK_UNITY=OFF compiles file by file. A source with the property
+# SKIP_UNITY_BUILD_INCLUSION, or with compile flags of its own (set anywhere in the calling
+# folder), compiles on its own.
+# The batch files are written here rather than by CMake's UNITY_BUILD, whose batches include
+# their sources by absolute path: these include them by their path in the repository (found
+# through the repository's include folder), so a clone in another folder compiles the same text
+# and hits the cache an earlier clone filled.
 function(vask_unity_build target)
   if(VASK_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VASK_UNITY_BATCH})
+    # At the end of the folder, when every source property of it is set.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL vask_write_unity_batches [[${target}]])")
+  endif()
+endfunction()
+
+function(vask_write_unity_batches target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set(batched "")
+  foreach(source IN LISTS sources)
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${source_dir})
+    file(RELATIVE_PATH in_repository ${PROJECT_SOURCE_DIR} ${source})
+    # As CMake's own batches: a source with flags of its own compiles on its own.
+    set(alone FALSE)
+    foreach(property SKIP_UNITY_BUILD_INCLUSION COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+      get_source_file_property(value ${source} ${property})
+      if(value)
+        set(alone TRUE)
+      endif()
+    endforeach()
+    if(source MATCHES "\\.cpp$" AND NOT in_repository MATCHES "^\\.\\./" AND NOT alone)
+      list(APPEND batched ${source})
+    endif()
+  endforeach()
+  list(LENGTH batched count)
+  set(index 0)
+  set(batch_files "")
+  while(index LESS count)
+    math(EXPR batch "${index} / ${VASK_UNITY_BATCH}")
+    set(text "/* One compile of ${target}: its sources by their paths in the repository. */\n")
+    foreach(slot RANGE 1 ${VASK_UNITY_BATCH})
+      if(NOT index LESS count)
+        break()
+      endif()
+      list(GET batched ${index} source)
+      file(RELATIVE_PATH in_repository ${PROJECT_SOURCE_DIR} ${source})
+      string(APPEND text "#include \"${in_repository}\"\n")
+      math(EXPR index "${index} + 1")
+    endforeach()
+    set(batch_file ${binary_dir}/Unity/${target}/unity_${batch}_cxx.cxx)
+    # Rewritten only when its text changes, so a new configure recompiles nothing.
+    file(CONFIGURE OUTPUT ${batch_file} CONTENT "${text}" @ONLY)
+    list(APPEND batch_files ${batch_file})
+  endwhile()
+  if(batched)
+    set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE ${batch_files})
   endif()
 endfunction()
 

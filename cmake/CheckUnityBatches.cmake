@@ -1,0 +1,28 @@
+# Run as a CTest: every unity batch file of the build (BUILD) includes its sources by a path
+# that holds neither the source folder (ROOT) nor any other absolute path, so a clone in another
+# folder compiles the same text and hits the compiler cache. At least one batch must be there
+# while unity batches are on (UNITY).
+file(GLOB_RECURSE batches ${BUILD}/unity_*.cxx)
+list(FILTER batches INCLUDE REGEX "/Unity/[^/]+/unity_[^/]*$")
+list(LENGTH batches count)
+if(UNITY AND count EQUAL 0)
+  message(FATAL_ERROR "no unity batch file under ${BUILD}")
+endif()
+set(failures "")
+foreach(batch IN LISTS batches)
+  file(STRINGS ${batch} includes REGEX "^#include")
+  if(NOT includes)
+    list(APPEND failures "${batch}: includes nothing")
+  endif()
+  foreach(line IN LISTS includes)
+    string(FIND "${line}" "${ROOT}" at)
+    if(line MATCHES "^#include \"/" OR NOT at EQUAL -1)
+      list(APPEND failures "${batch}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(failures)
+  string(REPLACE ";" "\n" failures "${failures}")
+  message(FATAL_ERROR "unity batches that name a folder of this clone:\n${failures}")
+endif()
+message("${count} unity batch files, none naming a folder of this clone")
