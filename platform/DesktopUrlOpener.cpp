@@ -59,8 +59,13 @@ bool DesktopUrlOpener::Open(const std::string& url)
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
-    // The handler and the browser it starts get the environment the game was started with.
-    const int status = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, ChildEnvironment::Get());
+    // The handler and the browser it starts get the environment the game was started with, and
+    // none of the game's open files and connections: only its standard input and outputs.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    const int status = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, ChildEnvironment::Get());
+    posix_spawn_file_actions_destroy(&actions);
     if (status != 0)
     {
         std::fprintf(stderr, "cannot start %s: %s\n", program.c_str(), std::strerror(status));

@@ -7,7 +7,8 @@ namespace Vask
 
 // Hands web addresses to the desktop's handler (xdg-open). Anything other than an http or https
 // address is refused; the address is passed as one argument to a program started without a
-// shell, so nothing in it is interpreted. The program gets ChildEnvironment's environment.
+// shell, so nothing in it is interpreted. The program gets ChildEnvironment's environment and no
+// open file of this process but its standard input and outputs.
 class DesktopUrlOpener
 {
   public:

@@ -9,6 +9,7 @@
 #include "framework/graphics/TextDrawObserver.h"
 #include "framework/widgets/KeyInterpolator.h"
 #include "platform/DesktopUrlOpener.h"
+#include "platform/FolderLock.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/Preferences.h"
 #include "platform/RecordingUrlOpener.h"
@@ -118,6 +119,26 @@ int AppController::Run()
         return 1;
     }
     return mScreenshotFailed ? 1 : 0;
+}
+
+std::unique_ptr<FolderLock> AppController::LockDocuments(std::string* busy)
+{
+    const std::string folder = PlatformEnvironment::DocumentsDir();
+    FolderLock::Result result = FolderLock::Result::Failed;
+    auto lock = FolderLock::Take(folder, kDocumentsLockFile, &result);
+    busy->clear();
+    if (result == FolderLock::Result::Busy)
+        *busy = "another copy of the game is running on the documents folder " + folder +
+                "; this copy quits without changing anything";
+    return lock;
+}
+
+void AppController::ShowDocumentsBusy()
+{
+    WindowDisplay::ShowError("Skelvander is already running",
+                             "Another copy of Skelvander is running with the documents folder\n" +
+                                 PlatformEnvironment::DocumentsDir() +
+                                 "\n\nThis copy quits without changing anything.");
 }
 
 bool AppController::Launch(std::string* error)

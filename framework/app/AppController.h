@@ -27,6 +27,7 @@ namespace Vask
 template <typename T> class KeyInterpolator;
 
 class FakeRunLoopClock;
+class FolderLock;
 class FrameClock;
 class FramePacer;
 class HostDisplay;
@@ -63,6 +64,16 @@ class AppController : public HostTextFieldDelegate
     static std::string SplashImagePath(const std::string& bundleDir, float longSidePoints);
     // The window's icon in the bundle folder, drawn at build time.
     static constexpr const char* kWindowIconFile = "skelvander-icon.png";
+    // The file of the documents folder whose lock a running copy of the game holds.
+    static constexpr const char* kDocumentsLockFile = "skelvander.lock";
+    // One copy of the game a documents folder: the lock on its kDocumentsLockFile, taken before
+    // the game reads or writes anything there and held until the program has written everything.
+    // When another copy holds it: null, and busy says so in one line. Null with busy empty when the
+    // lock cannot be made (an unwritable folder): the game's own file errors speak then.
+    static std::unique_ptr<FolderLock> LockDocuments(std::string* busy);
+    // The desktop's message box saying that another copy runs on the documents folder; returns
+    // once the player has closed it (at once when no box can be shown).
+    static void ShowDocumentsBusy();
 
     // Launches, loads, runs frames until quit (or the frame count), terminates. 0 when all went
     // well; 1 when the display or the load failed or a screenshot could not be written.

@@ -4,6 +4,8 @@
 #include "framework/app/AppServices.h"
 #include "framework/app/HostOptions.h"
 #include "game/AppEntry.h"
+#include "platform/ChildEnvironment.h"
+#include "platform/FolderLock.h"
 #include "platform/host/CrashSignals.h"
 #include "platform/host/TerminationSignals.h"
 #include "services/Base/TesselBaseCore.h"
@@ -71,6 +73,10 @@ std::FILE* SeparateGameLog(bool verbose)
 
 int main(int argc, char** argv)
 {
+    // The environment the user started the game with, for the programs it starts (a browser):
+    // recorded before the game sets variables of its own (the window's class and app id, the
+    // headless run's sound driver).
+    Vask::ChildEnvironment::Capture();
     // No restart for huge pages (AppServices::RestartWithHugePages): a launch measured with the
     // restart cost more processor and wall time than one without it.
     setvbuf(stderr, nullptr, _IOLBF, BUFSIZ);
@@ -91,6 +97,17 @@ int main(int argc, char** argv)
         return 2;
     case Vask::HostOptions::Parse::Run:
         break;
+    }
+    // One copy of the game a documents folder, decided before anything there is read or written;
+    // held until main returns, after the controller has written everything.
+    std::string busy;
+    const auto documentsLock = Vask::AppController::LockDocuments(&busy);
+    if (!busy.empty())
+    {
+        std::fprintf(stderr, "skelvander: %s\n", busy.c_str());
+        if (!options.headless)
+            Vask::AppController::ShowDocumentsBusy();
+        return 1;
     }
     // The services SDK's lines of the start, held back until now, show in a verbose run only.
     Vask::TesselLogImpl::setConsoleLevel(options.verbose ? Vask::TESSEL_LOG_VERBOSE : Vask::TESSEL_LOG_ERROR);

@@ -58,6 +58,11 @@ std::string NoDisplay(const std::string& why)
 
 } // namespace
 
+bool WindowDisplay::ShowError(const std::string& title, const std::string& message)
+{
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options, std::string* error)
 {
     std::unique_ptr<WindowDisplay> result(new WindowDisplay);

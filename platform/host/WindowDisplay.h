@@ -49,6 +49,9 @@ class WindowDisplay : public HostDisplay
     // display (no DISPLAY or WAYLAND_DISPLAY, or only SDL's off-screen driver reached) the error
     // says so and names --headless, unless SDL_VIDEODRIVER asks for a driver.
     static std::unique_ptr<WindowDisplay> Open(const WindowOptions& options, std::string* error = nullptr);
+    // The desktop's error message box, with one OK button; returns once it is closed. Needs no
+    // window nor started video. False when no box could be shown (no display).
+    static bool ShowError(const std::string& title, const std::string& message);
     ~WindowDisplay() override;
 
     bool IsWindowed() const override { return true; }

@@ -2,8 +2,8 @@
 // it ends through its own termination path (settings, profile and the saved game written) and
 // exits 0.
 #include "platform/host/HostTestSupport.h"
+#include "support/ChildProcess.h"
 #include "support/FileContents.h"
-#include "support/ProcessArgs.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 // A first run to the first adventure board: the name entry (Ann), ADVENTURE, the first pack,
 // its story, the tutorial and story pages, one shot (480x320 pixels). Frame 620 is well inside
@@ -46,61 +45,8 @@ const char kToTheBoard[] = "1 wait-loaded\n"
                            "500 down 184 150\n504 move 184 150\n506 up 184 150\n";
 const int kMidLevelFrame = 620;
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit)
-{
-    const auto giveUp = Clock::now() + limit;
-    while (!done())
-    {
-        if (Clock::now() > giveUp)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-// A child process with its output in a file; killed if still running at the end.
-class Child
-{
-  public:
-    Child(std::vector<std::string> args, const std::vector<std::string>& environment, const fs::path& log)
-    {
-        std::vector<char*> argv = VaskTest::ArgvOf(args);
-        mPid = fork();
-        if (mPid == 0)
-        {
-            for (const std::string& assignment : environment)
-                putenv(strdup(assignment.c_str()));
-            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, 1);
-            dup2(out, 2);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    ~Child()
-    {
-        if (mPid > 0 && !mStatus)
-        {
-            kill(mPid, SIGKILL);
-            waitpid(mPid, nullptr, 0);
-        }
-    }
-    pid_t Pid() const { return mPid; }
-    bool Running()
-    {
-        if (mStatus)
-            return false;
-        int status = 0;
-        if (waitpid(mPid, &status, WNOHANG) == mPid)
-            mStatus = status;
-        return !mStatus;
-    }
-    int Status() const { return *mStatus; }
-
-  private:
-    pid_t mPid = -1;
-    std::optional<int> mStatus;
-};
+using VaskTest::Child;
+using VaskTest::WaitFor;
 
 // An X server of its own on a free display number; DISPLAY() is empty when none started. Two
 // servers started at once may both take the same number, and the loser ends: it is started again.
