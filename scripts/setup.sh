@@ -28,10 +28,10 @@ VASK_GAME_PACKAGES=(
   libsndfile1-dev libcairo2-dev libfreetype-dev libfontconfig-dev libbox2d-dev
   fontconfig fonts-dejavu-core fonts-dejavu-extra
 )
-# What the tests, benchmarks, format check and window tests need besides.
+# What the tests, benchmarks, format and clang-tidy checks and window tests need besides.
 VASK_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang clang-format libclang-rt-14-dev xvfb xauth desktop-file-utils appstream
+  clang clang-format clang-tidy libclang-rt-14-dev xvfb xauth desktop-file-utils appstream
   python3 openssl
 )
 VASK_PACKAGES=("${VASK_GAME_PACKAGES[@]}")

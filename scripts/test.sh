@@ -7,6 +7,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # Every tracked C++ source follows .clang-format (skipped, saying why, where that cannot be told).
 bash "$VASK_ROOT/scripts/check-format.sh"
 
+# clang-tidy's checks of .clang-tidy over the libraries' sources (skipped, saying why, without it).
+VASK_JOBS="$VASK_JOBS" bash "$VASK_ROOT/scripts/check-tidy.sh" "$BUILD_DIR"
+
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export EGL_PLATFORM="${EGL_PLATFORM:-surfaceless}"
 # The tools run by hand below get the system libraries' leak suppressions that CTest gives every

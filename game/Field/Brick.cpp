@@ -261,7 +261,8 @@ void Brick::EditDoPointDrag(float x, float y)
 
 void Brick::EditReflect(float x, float y, bool acrossVertical, bool alsoShape)
 {
-    PhysObj::EditReflect(x, y, acrossVertical, alsoShape);
+    // Not Poly's: a brick rebuilds its outline from its angle below, so the outline is not mirrored.
+    PhysObj::EditReflect(x, y, acrossVertical, alsoShape); // NOLINT(bugprone-parent-virtual-call)
     if (!alsoShape)
         return;
     mAngle = acrossVertical ? GetCanonicalAngleDeg(180 - mAngle) : 360 - mAngle;

@@ -108,12 +108,14 @@ void RateViewController::Update()
 
 void RateViewController::Resize(int x, int y, int width, int height)
 {
-    Widget::Resize(x, y, width, height);
+    // Only the frame: the prompt places its own buttons, none of the dialog's.
+    Widget::Resize(x, y, width, height); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void RateViewController::Draw(Graphics* g)
 {
-    Dialog::Draw(g);
+    // The plain dialog's box, without the game dialog's text-only drawing.
+    Dialog::Draw(g); // NOLINT(bugprone-parent-virtual-call)
     // The darkening covers the whole application area, also beside and below the layout.
     g->SetColor(Color(0, 0, 0, int(mFadeAlpha)));
     const int appWidth =

@@ -250,7 +250,8 @@ void ThumbnailDialog::ButtonDepress(int id)
 
 void ThumbnailDialog::Update()
 {
-    Widget::Update();
+    // The widget's step alone: the card turns over in place, neither sliding nor answering.
+    Widget::Update(); // NOLINT(bugprone-parent-virtual-call)
     mFlipper.Update();
     if (mFlipper.GetPercentComplete() < 100.0f)
         return;

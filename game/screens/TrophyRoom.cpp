@@ -230,7 +230,7 @@ void TrophyRoom::Update()
         SkelvDialog::Update();
         return;
     }
-    Dialog::Update();
+    Dialog::Update(); // NOLINT(bugprone-parent-virtual-call): not sliding, so no slide step
     if (mRevealDelay != 0)
     {
         --mRevealDelay;
@@ -296,7 +296,8 @@ Image* TrophyRoom::RevealImage(int* x, int* y, int* mirrorX) const
 
 void TrophyRoom::Resize(int x, int y, int width, int height)
 {
-    Widget::Resize(x, y, width, height);
+    // Only the frame: the room places its own button, none of the dialog's.
+    Widget::Resize(x, y, width, height); // NOLINT(bugprone-parent-virtual-call)
     mContinueButton->Resize((SCREEN_WIDTH - mContinueButton->mWidth) / 2 + RoomOffsetX(),
                             TROPHY_ROOM_CONT_BUTTON_Y + RoomOffsetY(), mContinueButton->mWidth,
                             mContinueButton->mHeight);
