@@ -36,7 +36,6 @@ constexpr int kPaneShadowColor = 0x0B0E56;
 constexpr int kSecondButtonBlinkPeriod = 120;
 constexpr int kAdventureBlinks = 1000;
 constexpr int kExtraButtonGap = 8;
-constexpr int kTableMargin = 2;       // room above the top ten's rule at the pane's top, in layout units
 constexpr int kButtonSidePadding = 8; // in pixels of the 480x320 layout
 constexpr int kTipEvery = 5;
 constexpr int kTipMasters = 10;
@@ -136,7 +135,6 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* highScor
     mCounterPitch = 0.0f;
     mTallyPause = 15;
     mTallyTicks = 0;
-    mTableBrought = false;
 
     mAdventureWinView = mode == ENDLEVEL_ADVENTURE_WON && IsAdventureMode(boardMode);
     mJustBeatAdventure = false;
@@ -419,18 +417,14 @@ void EndLevelDialog::Resize(int x, int y, int w, int h)
     const bool cuesInFoot = mRowsPitch > 0 && mContentHeight > paneHeight;
     mScrollWidget->mCuesInFoot = cuesInFoot;
     mScrollWidget->mCueFootGap = 0;
-    mTableScroll = 0;
     if (cuesInFoot)
     {
         paneHeight -= SkelvScrollWidget::CueFootHeight(0);
-        // Such a table glides up by whole rows once the count has ended, to just above its rule,
-        // and the pane ends above the first row it would cut: it shows whole rows both before and
-        // after the glide (the rest scrolls into view).
-        mTableScroll = std::max(0, mTableTop - kTableMargin * LayoutUnit()) / mRowsPitch * mRowsPitch;
+        // The pane ends above the first row it would cut, so that it first shows whole rows (the
+        // rest scrolls into view under the finger).
         const int into = paneHeight - mRowsTop;
-        const int cut = (into % mRowsPitch + mRowsPitch) % mRowsPitch;
-        if (into + mTableScroll > 0 && cut < mRowsHeight)
-            paneHeight -= cut;
+        if (into > 0 && into % mRowsPitch < mRowsHeight)
+            paneHeight -= into % mRowsPitch;
     }
     // Its bottom shadow only shades a row the edge cuts: none at rest on whole rows.
     if (mRowsPitch > 0)

@@ -50,7 +50,6 @@ class EndLevelDialog : public SkelvDialog
     // The tally (the counting block of the content).
     void ComputeStats();
     void UpdateStats();
-    void BringTableIntoView();
     static int GetScoreInc(int shown, int final, int step);
 
     // Every block of the content in order, in the content widget's coordinates; leaves mDrawY
@@ -149,9 +148,6 @@ class EndLevelDialog : public SkelvDialog
     int mRowsTop = 0;
     int mRowsPitch = 0;
     int mRowsHeight = 0;
-    int mTableTop = 0;          // where the top-ten block starts in the content (its rule)
-    int mTableScroll = 0;       // the pane's scroll that brings it to the pane's top
-    bool mTableBrought = false; // the pane has glided to the top ten once the count ended
     // The colour of the player's fresh entry at a step of its flash: it cycles through the hues,
     // each light enough to read on the panel.
     static int FreshEntryColor(int ticks);

@@ -673,7 +673,6 @@ void EndLevelDialog::DrawHighScores(Graphics* g)
                 rise = std::max(rise, rowFont->GetAscent() - rowFont->GetAscentPadding());
                 drop = std::max(drop, rowFont->GetDescent());
             }
-        mTableTop = mDrawY;
         mRowsTop = y - rise;
         mRowsPitch = step;
         mRowsHeight = rise + drop;

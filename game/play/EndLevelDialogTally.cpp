@@ -1,10 +1,8 @@
 // The end-of-level tally: its values and the counting that runs the shown values up to them.
 
-#include "framework/widgets/CGPointOps.h"
 #include "game/Catalogue/Resources.h"
 #include "game/play/Board.h"
 #include "game/play/EndLevelDialog.h"
-#include "game/play/EndLevelWidget.h"
 #include "game/play/InterfaceMgr.h"
 #include "game/records/LevelInfo.h"
 #include "game/records/PlayerInfo.h"
@@ -12,7 +10,6 @@
 #include "game/records/StageMgr.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
-#include "game/ui/SkelvScrollWidget.h"
 #include "game/ui/SoundMgr.h"
 
 #include <algorithm>
@@ -105,20 +102,6 @@ void EndLevelDialog::Update()
         MarkDirty();
 }
 
-void EndLevelDialog::BringTableIntoView()
-{
-    // Once the count has ended, a top ten the pane cuts glides up to the pane's top: its rows show
-    // rather than the tally's. The tally stays a scroll away.
-    if (mTableBrought || !mShowHighScores || mRowsPitch <= 0 || mTallyPause > 0)
-        return;
-    mTableBrought = true;
-    const int most = mContentWidget->mHeight - mScrollWidget->mHeight;
-    if (most <= 0)
-        return;
-    const int top = std::min(mTableScroll, most);
-    mScrollWidget->SetScrollOffset(CGPointMake(0.0f, float(-top)), true);
-}
-
 void EndLevelDialog::UpdateStats()
 {
     if (mAdventureWinView && mTallyTicks < kAdventureViewWait)
@@ -156,10 +139,7 @@ void EndLevelDialog::UpdateStats()
     const auto* pair =
         std::find_if(std::begin(pairs), std::end(pairs), [](const Pair& p) { return *p.shown != p.final; });
     if (pair == std::end(pairs))
-    {
-        BringTableIntoView();
         return;
-    }
     const int inc = GetScoreInc(*pair->shown, pair->final, pair->step);
     *pair->shown += inc;
     mAdventureTotalShown += inc;

@@ -89,6 +89,21 @@ class EndLevelDialogDraw : public VaskTest::BoardFrameFixture
         d.DrawContents(&g);
         return d.mDrawY;
     }
+    // A quick-play level's full top ten, its first entry the player's fresh one.
+    std::list<HighScoreEntry> FullTopTen()
+    {
+        Play(GAMEMODE_QUICKPLAY);
+        mBoard->mLogicMgr->mScore[0] = 6000;
+        std::list<HighScoreEntry> scores(10);
+        int score = 20000;
+        for (HighScoreEntry& entry : scores)
+        {
+            entry.mName = "P" + std::to_string(score);
+            entry.mScore = score -= 1000;
+        }
+        scores.front().mIsFresh = true;
+        return scores;
+    }
     // Pixels of the content area whose colour is within tolerance of rgb.
     int CountNear(const std::vector<uint8_t>& px, int rgb, const TRect<int>& area)
     {
@@ -397,16 +412,7 @@ TEST_F(EndLevelDialogDraw, ThePanelIsCentredOverTheDomeWithItsContentInside)
 // hues, reads on the panel at every step (a contrast of at least 4.5 to 1).
 TEST_F(EndLevelDialogDraw, TheTopTenShowsWholeRowsAndTheFreshRowReadsAtEveryStep)
 {
-    Play(GAMEMODE_QUICKPLAY);
-    mBoard->mLogicMgr->mScore[0] = 6000;
-    std::list<HighScoreEntry> scores(10);
-    int score = 20000;
-    for (HighScoreEntry& entry : scores)
-    {
-        entry.mName = "P" + std::to_string(score);
-        entry.mScore = score -= 1000;
-    }
-    scores.front().mIsFresh = true;
+    std::list<HighScoreEntry> scores = FullTopTen();
     EndLevelDialog& d = Dialog();
     d.Init(ENDLEVEL_OTHER, &scores);
     d.CancelScroll();
@@ -437,6 +443,29 @@ TEST_F(EndLevelDialogDraw, TheTopTenShowsWholeRowsAndTheFreshRowReadsAtEveryStep
         const double row = luminance(EndLevelDialog::FreshEntryColor(ticks));
         EXPECT_GE((row + 0.05) / (panel + 0.05), 4.5) << "step " << ticks;
     }
+}
+
+// A top ten that runs past the pane stays where the finger leaves it: once the count has ended
+// the pane does not scroll by itself, and it rests on the tally as it came in.
+TEST_F(EndLevelDialogDraw, TheTopTenScrollsOnlyUnderTheFinger)
+{
+    std::list<HighScoreEntry> scores = FullTopTen();
+    EndLevelDialog& d = Dialog();
+    d.Init(ENDLEVEL_OTHER, &scores);
+    d.CancelScroll();
+    mBoard->ResizeEndLevelDialog();
+    mBoard->ShowEndLevelDialog();
+    SkelvScrollWidget& pane = *d.mScrollWidget;
+    ASSERT_GT(d.mContentWidget->mHeight, pane.mHeight) << "the table runs past the pane";
+    const float start = pane.mScrollOffset.y;
+    for (int step = 0; step < 3000; ++step)
+    {
+        d.Update();
+        pane.Update();
+    }
+    ASSERT_EQ(d.mShotPointsShown, d.mShotPoints) << "the count has ended";
+    EXPECT_EQ(pane.mScrollOffset.y, start) << "the pane moved by itself";
+    EXPECT_EQ(pane.mVelocity.y, 0.0f);
 }
 
 // A touch or a drag on the dialog away from its buttons and pane moves nothing.
