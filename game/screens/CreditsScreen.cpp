@@ -4,7 +4,6 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "framework/widgets/CGPointOps.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/roles/AppRoles.h"
@@ -36,7 +35,7 @@ CreditsScreen::CreditsScreen(AppRoles* app)
 {
     AddWidget(mScrollWidget);
     mScrollWidget->AddWidget(mCreditsWidget);
-    // The pane's edges stay clean: it rests on whole lines, and the arrows tell of more.
+    // No shadows over the pane's edges: a line they cut fades instead, and the arrows tell of more.
     mScrollWidget->mShowTopShadow = false;
     mScrollWidget->mShowBottomShadow = false;
     // BACK in the blue of the other screens' ways back.
@@ -92,32 +91,6 @@ void CreditsScreen::Resize(int x, int y, int width, int height)
         const int lowest = backTop - kPortraitGap * LayoutUnit() - portrait->GetHeight();
         mPortraitY = std::max(CREDITS_SCR_TOVO_IMG_Y, std::min(footLine, lowest));
     }
-}
-
-void CreditsScreen::Update()
-{
-    SkelvDialog::Update();
-    SettleOnWholeLines();
-}
-
-void CreditsScreen::SettleOnWholeLines()
-{
-    SkelvScrollWidget& pane = *mScrollWidget;
-    if (pane.mIsDown || pane.mAnimating || (pane.mScrollAxes & ScrollWidget::SCROLL_VERTICAL) == 0)
-        return;
-    // Springing back from past an end, or still coasting: not yet.
-    const float offset = pane.mScrollOffset.y;
-    if (offset < pane.mMinOffset.y || offset > pane.mMaxOffset.y ||
-        std::hypot(pane.mVelocity.x, pane.mVelocity.y) > kSettleSpeed * VaskAppBase::mLayoutScaleFactor)
-        return;
-    const int top = int(std::lround(pane.mMaxOffset.y - offset));
-    const int lowest = int(std::lround(pane.mMaxOffset.y - pane.mMinOffset.y));
-    const int rest = mCreditsWidget->RestingTop(top, pane.mHeight, lowest);
-    const float target = pane.mMaxOffset.y - float(rest);
-    if (target == offset)
-        return;
-    pane.mVelocity = CGPoint();
-    pane.SetScrollOffset(CGPointMake(pane.mScrollOffset.x, target), true);
 }
 
 void CreditsScreen::Draw(Graphics* g)

@@ -24,7 +24,6 @@ class CreditsScreen : public SkelvDialog
     explicit CreditsScreen(AppRoles* app);
     ~CreditsScreen() override;
 
-    void Update() override;
     void Draw(Graphics* g) override;
     void Resize(int x, int y, int width, int height) override;
     void Resize(const TRect<int>& rect) override { SkelvDialog::Resize(rect); }
@@ -33,10 +32,6 @@ class CreditsScreen : public SkelvDialog
     // The arrows telling that the credits scroll: under the pane while more lie below, over it
     // once scrolled down.
     void DrawScrollHints(Graphics* g);
-    // Once the list coasts slower than this (pixels a second, at the base layout), it glides on
-    // to the nearest place where the pane's edges cut no line and rests there.
-    static constexpr float kSettleSpeed = 24.0f;
-    void SettleOnWholeLines();
 
     AppRoles* mApp;
     SkelvButton* mBackButton;

@@ -10,6 +10,7 @@
 #include "game/roles/AppRoles.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Vask
 {
@@ -103,38 +104,45 @@ int CreditsWidget::WholeLinesHeight(int available) const
     return best;
 }
 
+namespace
+{
+
+// How far a line's letters reach above and below its baseline: the font's ascent and descent,
+// but for the top of the ascent that the pitch lets the line above reach into (room for accents,
+// which the credits lack).
+std::pair<int, int> LetterSpan(Font& font)
+{
+    const int h = font.GetHeight(), pitch = h - 2;
+    return {font.GetAscent() - (h - pitch), font.GetDescent()};
+}
+
+} // namespace
+
 bool CreditsWidget::CutsALine(int y) const
 {
     Font* font = FONT_OVERLOAD16OUTLINE;
     if (font == nullptr)
         return false;
-    // A line's letters stand within the font's ascent and descent, but for the top of the ascent
-    // that the pitch lets the line above reach into (room for accents, which the credits lack).
-    const int h = font->GetHeight(), pitch = h - 2;
-    const int above = font->GetAscent() - (h - pitch), below = font->GetDescent();
+    const auto [above, below] = LetterSpan(*font);
     for (int baseline : Baselines())
         if (y > baseline - above && y < baseline + below)
             return true;
     return false;
 }
 
-int CreditsWidget::RestingTop(int top, int height, int lowest) const
+int CreditsWidget::EdgeFade(int baseline, int windowTop, int windowBottom) const
 {
-    auto clean = [&](int t) { return !CutsALine(t) && !CutsALine(t + height); };
-    // An end of the list wins over a place less than a line from it, so the arrows do not tell of
-    // a sliver more.
-    const int line = FONT_OVERLOAD16OUTLINE != nullptr ? FONT_OVERLOAD16OUTLINE->GetHeight() : 0;
-    for (int d = 0; d <= lowest; ++d)
-        for (int t : {top - d, top + d})
-            if (t >= 0 && t <= lowest && clean(t))
-            {
-                if (t < line && clean(0))
-                    return 0;
-                if (lowest - t < line && clean(lowest))
-                    return lowest;
-                return t;
-            }
-    return top;
+    Font* font = FONT_OVERLOAD16OUTLINE;
+    if (font == nullptr)
+        return 255;
+    const auto [above, below] = LetterSpan(*font);
+    const int tall = above + below;
+    const int shown = std::min(baseline + below, windowBottom) - std::max(baseline - above, windowTop);
+    if (tall <= 0 || shown >= tall)
+        return 255;
+    // Softer than the share shown: a line cut near its middle is faint.
+    const float share = float(std::max(0, shown)) / float(tall);
+    return int(255.0f * share * share);
 }
 
 int CreditsWidget::GetPreferredHeight() const
@@ -152,10 +160,16 @@ void CreditsWidget::Draw(Graphics* g)
     g->SetFont(font);
     const std::vector<const StoryData*> lines = GetLines();
     const std::vector<int> baselines = Baselines();
+    // The pane's window onto the list, in the widget's pixels: a line its edges cut fades.
+    const int windowTop = g->mClipRect.mY - int(g->mTransY);
+    const int windowBottom = windowTop + g->mClipRect.mHeight;
     for (size_t i = 0; i < lines.size(); ++i)
     {
         const bool heading = lines[i]->mParam == kHeading;
-        g->SetColor(Color(heading ? kHeadingColor : kNameColor));
+        const int alpha = EdgeFade(baselines[i], windowTop, windowBottom);
+        if (alpha <= 0)
+            continue;
+        g->SetColor(Color(heading ? kHeadingColor : kNameColor, alpha));
         const TRect<int> text = WriteCenteredLine(g, baselines[i], lines[i]->mText);
         if (!heading || text.mWidth <= 0)
             continue;
@@ -167,7 +181,7 @@ void CreditsWidget::Draw(Graphics* g)
         if (rule < gap)
             continue;
         const int y = baselines[i] - font->GetAscent() / 2 + font->GetDescent() / 2;
-        g->SetColor(Color(kHeadingColor, kRuleAlpha));
+        g->SetColor(Color(kHeadingColor, kRuleAlpha * alpha / 255));
         g->FillRect(text.mX - gap - rule, y, rule, thick);
         g->FillRect(text.mX + text.mWidth + gap, y, rule, thick);
     }

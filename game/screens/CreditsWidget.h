@@ -32,9 +32,9 @@ class CreditsWidget : public Widget
     int WholeLinesHeight(int available) const;
     // Whether an edge across the list at y (the widget's pixels) runs through a line's letters.
     bool CutsALine(int y) const;
-    // The pane's top (in the widget's pixels, 0 to lowest) nearest to top at which neither edge of
-    // a pane of that height cuts a line; top itself when there is none.
-    int RestingTop(int top, int height, int lowest) const;
+    // The opacity of the line on a baseline in a window (the widget's pixels): 255 when its letters
+    // show whole, fainter the more of them an edge cuts off.
+    int EdgeFade(int baseline, int windowTop, int windowBottom) const;
     // The credits lines: none without the stage record or without the separator.
     std::vector<const StoryData*> GetLines() const;
 

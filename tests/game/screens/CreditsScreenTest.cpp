@@ -190,11 +190,10 @@ TEST_F(CreditsTest, ThePaneNeverEndsUnderAHeadingAlone)
         EXPECT_EQ(widget.WholeLinesHeight(c.available), c.height) << c.available;
 }
 
-// Wherever a swipe leaves the list, it comes to rest where neither edge of the pane runs through
-// a line's letters (4 below its baseline, 10 above: the top 2 of the font's ascent of 12 lie under
-// the line above, 14 apart); a list at rest on clean edges stays put, and nothing moves while the
-// finger holds it.
-TEST_F(CreditsTest, TheListComesToRestWithNoLineCutByThePanesEdges)
+// The list moves only under the finger, with the pane's own coasting and bounce: wherever a swipe
+// leaves it, even with an edge through a line's letters, it stays there; the screen never
+// scrolls it.
+TEST_F(CreditsTest, TheListMovesOnlyUnderTheFinger)
 {
     std::vector<StoryData> entries = {{L" ", -1}};
     for (int i = 0; i < 12; ++i)
@@ -209,46 +208,42 @@ TEST_F(CreditsTest, TheListComesToRestWithNoLineCutByThePanesEdges)
     const std::vector<int> baselines = screen.mCreditsWidget->Baselines();
     const int lowest = int(pane.mMaxOffset.y - pane.mMinOffset.y);
     ASSERT_GT(lowest, 100) << "the list runs past the pane";
-    auto cut = [&](int y)
-    {
-        for (int b : baselines)
-            if (y > b - 10 && y < b + 4)
-                return true;
-        return false;
-    };
     auto top = [&] { return pane.mMaxOffset.y - pane.mScrollOffset.y; };
 
     struct Case
     {
         const char* what;
         float top, speed; // where the swipe left the list, and its coasting speed
-        bool held;
     };
     const float lastLine = float(baselines.back() - pane.mHeight);
     const Case cases[] = {
-        {"the last line's descenders at the foot", lastLine, 0, false},
-        {"a line through the top edge", float(baselines[5] - 6), 0, false},
-        {"a fraction of a pixel off", float(lowest) - 0.4f, 0, false},
-        {"coasting slowly up", float(baselines[8] - 3), -40, false},
-        {"at the end", float(lowest), 0, false},
-        {"at the start", 0, 0, false},
+        {"the last line's descenders at the foot", lastLine, 0},
+        {"a line through the top edge", float(baselines[5] - 6), 0},
+        {"a fraction of a pixel off", float(lowest) - 0.4f, 0},
+        {"coasting slowly up", float(baselines[8] - 3), -40},
+        {"coasting down", float(baselines[3]), 300},
     };
     for (const Case& c : cases)
     {
+        ASSERT_TRUE(screen.mCreditsWidget->CutsALine(int(c.top)) ||
+                    screen.mCreditsWidget->CutsALine(int(c.top) + pane.mHeight) || c.top != float(int(c.top)))
+            << c.what << ": an edge runs through a line";
         pane.SetScrollOffset(CGPoint{0, pane.mMaxOffset.y - c.top}, false);
         pane.mVelocity = CGPoint{0, c.speed};
-        // The widget manager updates the screen, then the pane.
+        // The widget manager updates the screen, then the pane; the screen leaves the pane alone.
         for (int i = 0; i < 400; ++i)
         {
+            const CGPoint before = pane.mScrollOffset, speed = pane.mVelocity;
             screen.Update();
+            ASSERT_EQ(pane.mScrollOffset.y, before.y) << c.what << ": the screen moved the list";
+            ASSERT_EQ(pane.mVelocity.y, speed.y) << c.what;
+            ASSERT_FALSE(pane.mAnimating) << c.what << ": the screen scrolls the list";
             pane.Update();
         }
-        const float rest = top();
-        EXPECT_EQ(rest, float(int(rest))) << c.what << ": rests on a whole pixel";
-        EXPECT_FALSE(cut(int(rest)) || cut(int(rest) + pane.mHeight)) << c.what << ": " << rest;
-        EXPECT_LE(std::abs(rest - c.top), 20.0f) << c.what << ": the nearest clean place";
-        if (!cut(int(c.top)) && !cut(int(c.top) + pane.mHeight) && c.top == float(int(c.top)))
-            EXPECT_EQ(rest, c.top) << c.what << ": a clean rest stays";
+        if (c.speed == 0)
+            EXPECT_EQ(top(), c.top) << c.what << ": it stays where the swipe left it";
+        else
+            EXPECT_NE(top(), c.top) << c.what << ": it coasts on";
     }
 
     pane.SetScrollOffset(CGPoint{0, pane.mMaxOffset.y - lastLine}, false);
@@ -260,6 +255,31 @@ TEST_F(CreditsTest, TheListComesToRestWithNoLineCutByThePanesEdges)
     }
     EXPECT_EQ(top(), lastLine) << "held by the finger";
     pane.mIsDown = false;
+}
+
+// A line the pane's edge cuts fades, the more the further in the edge runs; a line shown whole
+// keeps its full colour (baselines 16, 30, 44; letters 10 above and 4 below each).
+TEST_F(CreditsTest, ALineThePanesEdgeCutsFades)
+{
+    Credits({{L" ", -1}, {L"First", -1}, {L"Second", -1}, {L"Third", -1}});
+    CreditsWidget widget(&mApp);
+    mFont.mLines->clear();
+    Graphics g;
+    g.mClipRect = TRect<int>(0, 20, 300, 20);
+    widget.Draw(&g);
+    std::vector<std::wstring> texts;
+    for (const ColourFont::Line& line : *mFont.mLines)
+    {
+        texts.push_back(line.text);
+        if (line.text == L"Second")
+            EXPECT_EQ(line.color, Color(0xFFF0A0)) << "shown whole";
+        if (line.text == L"Third")
+        {
+            EXPECT_GT(line.color.mAlpha, 0);
+            EXPECT_LT(line.color.mAlpha, 128) << "more than half of it cut off";
+        }
+    }
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"Second", L"Third"}));
 }
 
 TEST_F(CreditsTest, WithoutStageTenThereAreNoLines)
