@@ -1,19 +1,13 @@
 #include "game/screens/TrophyDetailsDialog.h"
 
-#include "framework/core/VaskString.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/records/LevelInfo.h"
-#include "game/records/LocPattern.h"
-#include "game/records/StageMgr.h"
 #include "game/screens/TrophyThumbnailsWidget.h"
 #include "game/ui/GameDrawing.h"
 #include "game/ui/PickerCommon.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace Vask
 {
@@ -23,9 +17,6 @@ namespace
 
 const Color kOutlineGrey(0x808080);
 const Color kDescriptionColor(kEmphasisGold, 255);
-const Color kLevelColor(0x88FF88);         // the challenge's levels, as the level card's heading
-const Color kAceColor(0x88FF88);           // the level's ace score, as on the level card
-const Color kRuleColor(255, 255, 255, 40); // the faint rules between the panel's parts
 constexpr int kSmallMargin = 2;
 constexpr int kBadgePlate = 0x142048; // the plain plate the won seal stands on, inside the frame
 
@@ -36,12 +27,6 @@ TrophyDetailsDialog::TrophyDetailsDialog(AppRoles* app, ThumbnailDialogListener*
       mWon(false), mBadgeFade(0), mBadgeDelay(kBadgeDelaySteps)
 {
     mLineUnderThumb = false;
-}
-
-void TrophyDetailsDialog::Resize(int x, int y, int w, int h)
-{
-    mLineUnderThumb = !AceLine().empty();
-    ThumbnailDialog::Resize(x, y, w, h);
 }
 
 TrophyDetailsDialog::~TrophyDetailsDialog() = default;
@@ -60,35 +45,6 @@ void TrophyDetailsDialog::Update()
     {
         ++mBadgeFade;
     }
-}
-
-std::vector<std::wstring> TrophyDetailsDialog::LevelLines() const
-{
-    std::vector<std::wstring> lines;
-    if (mRandomLevels)
-    {
-        lines.push_back(PickerText(0x106, L"Random Level"));
-        return lines;
-    }
-    const std::wstring pattern = LocPattern(0x160, L"Stage %d-%d: %S");
-    for (int i = 0; i < std::min(mNumLevels, kMaxLevels); ++i)
-    {
-        const LevelInfo* level = mLevels[i];
-        if (level == nullptr)
-            continue;
-        const int stage =
-            level->mStageNum < StageMgr::FIRST_PACK_STAGES ? level->mStageNum + 1 : level->mStageNum - 10;
-        lines.push_back(StrFormat(pattern.c_str(), stage, level->mLevelNum + 1, level->mDisplayName.c_str()));
-    }
-    return lines;
-}
-
-std::wstring TrophyDetailsDialog::AceLine() const
-{
-    if (mRandomLevels || mNumLevels != 1 || mLevels[0] == nullptr)
-        return std::wstring();
-    return StrFormat(PickerText(0x2C1, L"Ace Score: %S").c_str(),
-                     CommaSeparate(mLevels[0]->mAceScore).c_str());
 }
 
 void TrophyDetailsDialog::DrawContent(Graphics* g)
@@ -142,40 +98,9 @@ void TrophyDetailsDialog::DrawContent(Graphics* g)
         DrawThumbFrame(g);
     }
 
-    // The panel: the challenge's level (or levels) at its top and the description under them; for
-    // one fixed level, the score that aces it stands under the picture.
-    TRect<int> middle = mInfoRect;
-    if (Font* small = FONT_OVERLOAD12OUTLINE)
-    {
-        const std::vector<std::wstring> heading = LevelLines();
-        g->SetFont(small);
-        const int line = small->GetLineSpacing();
-        int y = mInfoRect.mY;
-        for (const std::wstring& text : heading)
-        {
-            g->SetColor(kLevelColor);
-            g->DrawString(text, mInfoRect.mX + (mInfoRect.mWidth - small->StringWidth(text)) / 2,
-                          y + small->GetAscent());
-            y += line;
-        }
-        const int pad = line / 2;
-        if (!heading.empty())
-        {
-            g->SetColor(kRuleColor);
-            g->FillRect(mInfoRect.mX, y + pad / 2, mInfoRect.mWidth, std::max(1, pad / 4));
-            middle.mY = y + pad;
-        }
-        middle.mHeight = mInfoRect.mY + mInfoRect.mHeight - middle.mY;
-        const std::wstring ace = AceLine();
-        if (!ace.empty())
-        {
-            g->SetColor(kAceColor);
-            g->DrawString(ace, r.mX + (r.mWidth - small->StringWidth(ace)) / 2, r.mY + r.mHeight + line);
-        }
-    }
-
-    // The description in the body's outlined font (the smaller one when it needs more than three
-    // lines): a clear goal under the card's title, never louder than it.
+    // The description fills the right panel, in the body's outlined font (the smaller one when it
+    // needs more than three lines): a clear goal under the card's title, never louder than it.
+    const TRect<int>& middle = mInfoRect;
     Font* font = nullptr;
     for (Font* candidate : {FONT_OVERLOAD16OUTLINE, FONT_OVERLOAD12OUTLINE})
     {

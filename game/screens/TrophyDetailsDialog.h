@@ -4,7 +4,6 @@
 #include "game/screens/ThumbnailDialog.h"
 
 #include <string>
-#include <vector>
 
 namespace Vask
 {
@@ -28,14 +27,6 @@ class TrophyDetailsDialog : public ThumbnailDialog
 
     void Update() override;
     void DrawContent(Graphics* g) override;
-    using ThumbnailDialog::Resize;
-    // Leaves room under the picture for the ace line when the challenge has one.
-    void Resize(int x, int y, int w, int h) override;
-    // The right panel's heading: each fixed level as "Stage 2-3: Name", or the random level.
-    std::vector<std::wstring> LevelLines() const;
-    // The level's ace score for a challenge on one fixed level, shown under the picture; empty
-    // otherwise.
-    std::wstring AceLine() const;
 
     AppRoles* mApp; // not owned
     std::wstring mDescription;

@@ -2,8 +2,11 @@
 // starting a challenge.
 #include "game/screens/TrophyScreen.h"
 
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/TextDrawObserver.h"
 #include "framework/widgets/CGPointOps.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/GameWidgetsFixture.h"
 #include "game/LevelPickerFixture.h"
 #include "game/model/TrophyInfo.h"
 #include "game/screens/TrophyDetailsDialog.h"
@@ -200,6 +203,58 @@ TEST_F(ChallengePicker, WonBadgeFadesInAfterTheFlipAndItsDelay)
         card->Update();
     EXPECT_EQ(card->mBadgeDelay, 50);
     screen->Closed();
+}
+
+// The card's finished face holds the caption, the picture (with a random challenge's level
+// count), the description and, once won, the badge: no further lines of its own.
+TEST_F(ChallengePicker, CardWritesOnlyItsCaptionDescriptionAndLevelCount)
+{
+    struct Seen : TextDrawObserver
+    {
+        void TextDrawn(Font&, const std::wstring& text, int, int, const TRect<int>&) override
+        {
+            lines.push_back(text);
+        }
+        void ScrollingViewDrawn(const TRect<int>&, bool, bool) override {}
+        std::vector<std::wstring> lines;
+    };
+    VaskTest::TenPixelFont font;
+    VaskTest::GlobalSwap globals;
+    for (Font** slot : {&FONT_OVERLOAD12OUTLINE, &FONT_OVERLOAD16OUTLINE, &FONT_OVERLOAD16})
+        globals.Set(slot, &font);
+    UseProfile(0, 0, 11, 0).mTrophySet[0].insert(100);
+    Challenge(0).mDesc = L"Score big";
+    Challenge(1).mLevels = {"s0l0", "s0l1", "s0l2"};
+    Challenge(2).mLevels = {"rand1", "rand2"};
+    struct Case
+    {
+        int column;
+        std::wstring count; // the level count a random challenge writes over its picture
+    };
+    for (const Case& c : {Case{0, L""}, Case{1, L""}, Case{2, L"2"}})
+    {
+        auto screen = MakeScreen(true);
+        TrophyDetailsDialog* card = screen->mDetailsDialog;
+        screen->mThumbnailsWidget->MouseUp(19 + c.column * 79 + 5, 40, 1);
+        while (card->IsAnimating())
+            card->Update();
+        for (int i = 0; i < 200; ++i)
+            card->Update();
+        Seen seen;
+        SetTextDrawObserver(&seen);
+        Graphics g;
+        card->DrawContent(&g);
+        SetTextDrawObserver(nullptr);
+        std::wstring description;
+        for (const std::wstring& line : seen.lines)
+        {
+            if (line == std::wstring(card->mCaption) || (!c.count.empty() && line == c.count))
+                continue;
+            description += (description.empty() ? L"" : L" ") + line;
+        }
+        EXPECT_EQ(description, card->mDescription) << "column " << c.column;
+        screen->Closed();
+    }
 }
 
 TEST_F(ChallengePicker, PlayStartsTheChallengeAndRemembersTheRow)
