@@ -1,6 +1,7 @@
 #include "content/ChangeFileInstruction.h"
 
 #include "content/FileHash.h"
+#include "content/FolderTree.h"
 #include "framework/core/VaskCommon.h"
 #include "framework/core/Win32Emulation.h"
 
@@ -59,11 +60,12 @@ void ChangeFileInstruction::Execute(const std::wstring& folder)
     // temporary folder may lie on another file system, which a rename cannot cross) and moved
     // over the file only when they match; otherwise the temporary file goes, so nothing of it
     // can reach the target with the working copy.
-    wchar_t temporary[Win32Emulation::MAX_FIND_NAME];
-    if (Win32Emulation::GetTempFileNameW(folder.c_str(), L"TMP", 0, temporary) == 0)
+    const std::string made = MakeTemporaryFile(VaskCommon::WStringToUTF8String(folder) + "/TMPXXXXXX");
+    if (made.empty())
         return;
+    const std::wstring temporary = VaskCommon::UTF8StringToWString(made);
     const std::wstring path = VaskCommon::GetPathFrom(mFinalEntry->GetName(), folder);
-    FILE* out = Win32Emulation::_wfopen(temporary, L"wbe");
+    FILE* out = Win32Emulation::_wfopen(temporary.c_str(), L"wbe");
     FILE* old =
         Win32Emulation::_wfopen(VaskCommon::GetPathFrom(mInitialEntry->GetName(), folder).c_str(), L"rbe");
     bool ok = out != nullptr && old != nullptr;
@@ -86,15 +88,15 @@ void ChangeFileInstruction::Execute(const std::wstring& folder)
         std::fclose(old);
     if (out && std::fclose(out) != 0)
         ok = false;
-    if (ok && FileMatchesEntry(VaskCommon::WStringToUTF8String(temporary), mFinalEntry) &&
-        Win32Emulation::MoveFileExW(temporary, path.c_str(),
+    if (ok && FileMatchesEntry(made, mFinalEntry) &&
+        Win32Emulation::MoveFileExW(temporary.c_str(), path.c_str(),
                                     Win32Emulation::MOVEFILE_REPLACE_EXISTING |
                                         Win32Emulation::MOVEFILE_COPY_ALLOWED))
     {
         Win32Emulation::SetFileAttributesW(path.c_str(), mFinalEntry->mAttributes);
         return;
     }
-    Win32Emulation::DeleteFileW(temporary);
+    Win32Emulation::DeleteFileW(temporary.c_str());
 }
 
 } // namespace Vask::DiffArchive

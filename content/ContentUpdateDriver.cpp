@@ -13,6 +13,7 @@
 #include "platform/PlatformEnvironment.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,10 @@ namespace
 {
 
 constexpr const char* kNewLivePrefix = ".net_content.new.";
+// The longest documents folder path the updater works under: its work files' paths (a working
+// copy in the staging folder, the content's own names, a temporary's suffix) need the rest of
+// the system's path length.
+constexpr size_t kMaxDocumentsPath = PATH_MAX - 1024;
 
 } // namespace
 
@@ -117,6 +122,8 @@ void ContentUpdateDriver::ApplyUpdates()
     const bool staging = IsRealDirectory(mStagingDirectory.ToString());
     if (staging)
     {
+        // Downloads a killed check left unfinished.
+        RemoveStaleTemporaries(mStagingDirectory.ToString());
         RemoveEntriesWithPrefix(mStagingDirectory.ToString(), ".net_content.");
         RemoveTree(mPartialContentDirectory);
     }
@@ -164,12 +171,15 @@ bool ContentUpdateDriver::InstallUpdate()
 void ContentUpdateDriver::ResetToStock()
 {
     Log("ResetToStock()\n");
+    // No version file is what a reset wants. It goes first: a run killed before the shipped
+    // content is in leaves no version that the live content does not hold.
+    if (!Win32Emulation::DeleteFileA(mVersionFilePath.ToString().c_str()))
+        Log("Failed to remove file: %s\n", mVersionFilePath.ToString().c_str());
+    else
+        SyncFolder(GetFileDir(mVersionFilePath.ToString()));
     if (!BuildLiveFolder(mShippedContentDirectory))
         Log("Failed to copy stock net_content to live.\n");
     DeleteStagingNetContent();
-    // No version file yet is what a reset wants.
-    if (!Win32Emulation::DeleteFileA(mVersionFilePath.ToString().c_str()))
-        Log("Failed to remove file: %s\n", mVersionFilePath.ToString().c_str());
 }
 
 bool ContentUpdateDriver::DeleteStagingNetContent()
@@ -199,9 +209,9 @@ void ContentUpdateDriver::UpdateCurrentFile()
     const std::string current = mVersionFilePath.ToString();
     Log("ContentUpdateDriver::UpdateCurrentfile() copying %s to %s\n", latest.c_str(), current.c_str());
     // Copied beside the version file and moved over it on disk, so the version file is at every
-    // moment the old one or the new one.
-    std::string copy;
-    if (!Win32Emulation::GetTempFileName(GetFileDir(current), GetFileName(current) + ".", &copy))
+    // moment the old one or the new one. The copy is named as the start-up sweep knows it.
+    const std::string copy = MakeTemporaryFile(TemporaryPatternBeside(current));
+    if (copy.empty())
     {
         Log("Failed to update current.txt\n");
         return;
@@ -227,11 +237,27 @@ void ContentUpdateDriver::CheckForUpdates(const std::string& sitePrefix, const s
         Log("An update check was already made in this run.\n");
         return;
     }
+    if (mDocumentsDirectory.size() > kMaxDocumentsPath)
+    {
+        if (!mPathRefused)
+            Log("Content Update: the documents folder's path is %zu bytes long, more than the %zu its work "
+                "files allow: no update check.\n",
+                mDocumentsDirectory.size(), kMaxDocumentsPath);
+        mPathRefused = true;
+        return;
+    }
     mLocale = locale;
     mServerBase = PathBuilder();
     mServerBase += sitePrefix;
     mServerBase += appName;
-    mVersionFile.load(mVersionFilePath.ToString());
+    std::string error;
+    if (mVersionFile.load(mVersionFilePath.ToString(), &error) == FileRead::Failed)
+    {
+        // Left as it is: a check would replace it.
+        Log("Cannot read the version file %s (%s): no update check.\n", mVersionFilePath.ToString().c_str(),
+            error.c_str());
+        return;
+    }
     if (!mVersionFile.updateCheckNeeded())
     {
         Log("Not time for an update. Next update check in %d hour(s).\n", mVersionFile.getUpdateInterval());

@@ -41,7 +41,9 @@ class ContentUpdateDriver
     // After loading, on the main thread: when a check is due (no version file, or one older than
     // its interval) starts the update thread, which downloads and applies newer content into the
     // staging folder for the next start; otherwise logs when the next check is due. Once a run:
-    // after the thread has started, later calls change nothing.
+    // after the thread has started, later calls change nothing. A version file that cannot be
+    // read (a pipe in its place) is told and left alone, and so is a documents folder whose path
+    // leaves its work files too little room: no check.
     void CheckForUpdates(const std::string& sitePrefix, const std::string& appName,
                          const std::string& locale);
     // Waits for a running update thread to end.
@@ -103,6 +105,7 @@ class ContentUpdateDriver
     std::function<void(const std::string&)> mLogSink;
     std::atomic<bool> mCancel{false};
     bool mCheckStarted = false; // the update thread was started (main thread only)
+    bool mPathRefused = false;  // a documents path too long for the work files was told
     std::thread mThread;
 };
 

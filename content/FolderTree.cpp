@@ -82,6 +82,17 @@ std::string BaseNameOf(const std::string& path)
     return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
+std::string MakeTemporaryFile(const std::string& pattern)
+{
+    std::vector<char> path(pattern.begin(), pattern.end());
+    path.push_back('\0');
+    const int fd = mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    close(fd);
+    return path.data();
+}
+
 void SyncFolder(const std::string& folder)
 {
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

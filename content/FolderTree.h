@@ -24,6 +24,10 @@ bool IsRealDirectory(const std::string& path);
 std::string ParentOf(const std::string& path);
 std::string BaseNameOf(const std::string& path);
 
+// Creates a new empty file from an mkstemp pattern (ending in "XXXXXX"), of any length the file
+// system takes; its path, or empty when it could not be made.
+std::string MakeTemporaryFile(const std::string& pattern);
+
 // Flushes the folder's entries (renames, new and removed names) to disk.
 void SyncFolder(const std::string& folder);
 

@@ -1,9 +1,13 @@
 #include "content/VersionFile.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Vask::DynamicContent
 {
@@ -75,22 +79,48 @@ void VersionFile::setVersion(const std::string& version)
     parseVersionInfo(version + "," + std::to_string(mUpdateInterval));
 }
 
-bool VersionFile::load(const std::string& path)
+FileRead VersionFile::load(const std::string& path, std::string* error)
 {
-    FILE* file = std::fopen(path.c_str(), "rbe");
-    if (!file)
-        return false;
-    char line[kMaxLine + 1] = {};
-    bool read = std::fgets(line, sizeof line, file) != nullptr;
-    std::fclose(file);
-    bool parsed = read && parseVersionInfo(line);
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0)
+    // Never waits: a pipe or a device in the file's place opens at once and is refused.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
     {
-        long long age = (long long)std::time(nullptr) - (long long)info.st_mtime;
-        mUpdateCheckNeeded = age > (long long)mUpdateInterval * 3600;
+        if (errno == ENOENT || errno == ENOTDIR)
+            return FileRead::Missing;
+        if (error)
+            *error = std::strerror(errno);
+        return FileRead::Failed;
     }
-    return parsed;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        if (error)
+            *error = "not a regular file";
+        close(fd);
+        return FileRead::Failed;
+    }
+    // Only the first line counts: at most kMaxLine bytes are read.
+    char line[kMaxLine + 1] = {};
+    size_t got = 0;
+    while (got < kMaxLine)
+    {
+        const ssize_t n = read(fd, line + got, kMaxLine - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    close(fd);
+    // The first line with its line feed, ending early at a zero byte.
+    std::string text(line, got);
+    if (const size_t feed = text.find('\n'); feed != std::string::npos)
+        text.resize(feed + 1);
+    text = text.substr(0, text.find('\0'));
+    parseVersionInfo(text);
+    long long age = (long long)std::time(nullptr) - (long long)info.st_mtime;
+    mUpdateCheckNeeded = age > (long long)mUpdateInterval * 3600;
+    return FileRead::Done;
 }
 
 bool VersionFile::operator>(const VersionFile& other) const

@@ -34,7 +34,7 @@ bool Fail(std::string* error, const std::string& text)
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error,
                          unsigned mode)
 {
-    std::string pattern = path + kTemporaryMark + "XXXXXX";
+    std::string pattern = TemporaryPatternBeside(path);
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
     int fd = mkstemp(temp.data());
@@ -94,6 +94,11 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
     if (error)
         error->clear();
     return true;
+}
+
+std::string TemporaryPatternBeside(const std::string& path)
+{
+    return path + kTemporaryMark + "XXXXXX";
 }
 
 bool IsAtomicTemporaryName(const std::string& fileName)
@@ -163,7 +168,8 @@ std::string MoveDamagedFileAside(const std::string& path)
 
 FileRead ReadExistingFile(const std::string& path, std::string& bytes, std::string* error)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits: a pipe or a device in the file's place opens at once and is refused below.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
     {
         // A folder on the way that is a file: nothing can stand there either.
@@ -220,7 +226,7 @@ bool MakeDirectories(const std::string& dir, unsigned mode)
 
 std::optional<std::vector<uint8_t>> ReadRegularFile(const std::string& path, size_t maxSize, bool followLinks)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
     if (fd < 0)
         return std::nullopt;
     std::optional<std::vector<uint8_t>> data;

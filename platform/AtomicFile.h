@@ -21,6 +21,11 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
 // name not empty and the six characters letters and digits.
 bool IsAtomicTemporaryName(const std::string& fileName);
 
+// The mkstemp pattern of a temporary file beside `path` whose name IsAtomicTemporaryName knows:
+// "<path>.saving-XXXXXX". Writers that rename a finished temporary into place name it so, and a
+// killed run's leftover is swept with the rest.
+std::string TemporaryPatternBeside(const std::string& path);
+
 // Removes the regular files of the folder (not of folders below) whose names are
 // WriteFileAtomically's temporaries, left behind by a run that was killed while writing;
 // answers how many were removed. Only for folders no other process writes to.

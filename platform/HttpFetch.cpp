@@ -1,5 +1,7 @@
 #include "platform/HttpFetch.h"
 
+#include "platform/AtomicFile.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -200,7 +202,8 @@ bool HttpFetch::Get(const std::string& url, const std::string& targetPath)
     if (mCancel && mCancel->load())
         return Fail(Result::Cancelled, "Cancelled");
 
-    std::string pattern = targetPath + ".part.XXXXXX";
+    // Named as the start-up sweep of temporaries knows them, so a killed download goes.
+    std::string pattern = TemporaryPatternBeside(targetPath);
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
     Transfer transfer;

@@ -13,9 +13,10 @@ namespace Vask::VaskCommon
 namespace
 {
 
+// Only "/" separates on this platform; a backslash is an ordinary byte of a name.
 template <class S> bool IsSeparator(typename S::value_type c)
 {
-    return c == '\\' || c == '/';
+    return c == '/';
 }
 
 template <class S> bool IsDots(const S& text, size_t count)
@@ -31,9 +32,7 @@ template <class S> bool IsDots(const S& text, size_t count)
 template <class S> S GetPathFromT(const S& relPath, const S& dir)
 {
     using C = typename S::value_type;
-    const C backslash = '\\';
-    const C slash = '/';
-    const C sep = (relPath.find(backslash) != S::npos || dir.find(backslash) != S::npos) ? backslash : slash;
+    const C sep = '/';
 
     if (relPath.size() > 1 && (relPath[1] == ':' || (relPath[0] == sep && relPath[1] == sep)))
         return relPath;
@@ -62,10 +61,9 @@ template <class S> S GetPathFromT(const S& relPath, const S& dir)
     if (!work.empty() && !IsSeparator<S>(work.back()))
         work += sep;
 
-    const C separators[] = {backslash, slash, 0};
     while (!work.empty())
     {
-        size_t end = rest.find_first_of(separators);
+        size_t end = rest.find(sep);
         if (end == S::npos)
             break;
         S segment = rest.substr(0, end);
@@ -96,12 +94,7 @@ template <class S> S GetPathFromT(const S& relPath, const S& dir)
         break;
     }
 
-    S result = drive + work + rest;
-    const C other = sep == slash ? backslash : slash;
-    for (auto& c : result)
-        if (c == other)
-            c = sep;
-    return result;
+    return drive + work + rest;
 }
 
 } // namespace
@@ -190,7 +183,7 @@ std::wstring GetPathFrom(const std::wstring& relPath, const std::wstring& dir)
 
 std::wstring GetFileDir(const std::wstring& path)
 {
-    size_t last = path.find_last_of(L"\\/");
+    size_t last = path.rfind(L'/');
     return last == std::wstring::npos ? std::wstring() : path.substr(0, last);
 }
 

@@ -19,11 +19,12 @@ std::wstring StringToUpper(const std::wstring& text);
 std::wstring vformat(const wchar_t* fmt, va_list args);
 std::wstring StrFormat(const wchar_t* fmt, ...);
 
-// Paths. Both "\" and "/" separate; drive ("c:") and network ("\\server\share") prefixes are kept.
-// Only leading "..", "." and empty segments of relPath are resolved.
+// Paths. Only "/" separates (a backslash is a byte of a name, as the file system has it); drive
+// ("c:") and network ("//server/share") prefixes are kept. Only leading "..", "." and empty
+// segments of relPath are resolved.
 std::string GetPathFrom(const std::string& relPath, const std::string& dir);
 std::wstring GetPathFrom(const std::wstring& relPath, const std::wstring& dir);
-// The text before the last separator of either kind; empty when there is none.
+// The text before the last "/"; empty when there is none.
 std::wstring GetFileDir(const std::wstring& path);
 
 // Folders.
@@ -32,7 +33,8 @@ std::wstring GetFileDir(const std::wstring& path);
 bool ClearDir(const std::string& folder);
 // True when the listing of the path finds an entry (wildcards in the name act as wildcards).
 bool FileExists(const std::wstring& path);
-// Creates the whole folder chain with owner-only permissions; always answers true.
+// Creates the whole folder chain ("/" separating) with owner-only permissions; always answers
+// true.
 bool MkDir(const std::string& path);
 bool MkDir(const std::wstring& path);
 // Copies a folder tree depth first through CopyFileA; refuses (false) devices, symbolic links and

@@ -130,7 +130,7 @@ bool ClearDir(const std::string& folder)
     if (folder.size() < 2 || IsRoot(folder))
         return false;
     std::string dir = folder;
-    if (dir.back() != '/' && dir.back() != '\\')
+    if (dir.back() != '/')
         dir += '/';
     _WIN32_FIND_DATAA data;
     void* handle = FindFirstFileA((dir + "*").c_str(), &data);
@@ -175,7 +175,7 @@ bool FileExists(const std::wstring& path)
 bool MkDir(const std::string& path)
 {
     for (size_t i = 0; i < path.size(); ++i)
-        if (path[i] == '/' || path[i] == '\\')
+        if (path[i] == '/')
             mkdir(path.substr(0, i).c_str(), S_IRWXU);
     mkdir(path.c_str(), S_IRWXU);
     return true;

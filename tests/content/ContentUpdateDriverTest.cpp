@@ -185,7 +185,8 @@ TEST_F(ContentDriver, AStagingFolderThatIsALinkIsNeverEntered)
 }
 
 // A start killed after any file operation of an install or a reset leaves, after the next start,
-// the live folder wholly old or wholly new.
+// the live folder wholly old or wholly new under its own version (a reset's shipped content
+// under none), and none of the work files the killed start made.
 TEST_F(ContentDriver, AKillAtAnyStepLeavesWholeContent)
 {
     Tree oldLive, staged;
@@ -204,6 +205,7 @@ TEST_F(ContentDriver, AKillAtAnyStepLeavesWholeContent)
         {
             std::filesystem::remove_all(mDocs);
             WriteTree(mLive, oldLive);
+            WriteTree(mDocs + "/liveversion", {{"current.txt", "1.0.0.0, 24\n"}});
             if (!reset)
                 Stage(staged, "1.0.1.0, 24\n");
             pid_t child = fork();
@@ -223,10 +225,31 @@ TEST_F(ContentDriver, AKillAtAnyStepLeavesWholeContent)
             finished = WIFEXITED(status);
             MakeDriver()->ApplyUpdates();
             Tree now = FilesOf(ReadTree(mLive));
+            std::error_code ignored; // a folder not made yet holds nothing
+            const std::string step =
+                (reset ? "reset killed after " : "install killed after ") + std::to_string(kill);
             if (reset)
-                EXPECT_TRUE(now == oldLive || now == kShipped) << "reset killed after " << kill;
+            {
+                EXPECT_TRUE(now == oldLive || now == kShipped) << step;
+                if (now == kShipped)
+                    EXPECT_FALSE(std::filesystem::exists(mCurrent))
+                        << step << ": shipped content, no version";
+            }
             else
-                EXPECT_EQ(now, staged) << "install killed after " << kill;
+            {
+                EXPECT_EQ(now, staged) << step;
+                EXPECT_EQ(VaskTest::ReadFile(mCurrent), "1.0.1.0, 24\n") << step;
+            }
+            for (const std::string& folder : {mDocs + "/liveversion", mDocs + "/tmpcontent", mDocs})
+                for (const auto& entry : std::filesystem::directory_iterator(
+                         folder, std::filesystem::directory_options::none, ignored))
+                {
+                    const std::string name = entry.path().filename().string();
+                    EXPECT_TRUE(name == "current.txt" || name == "net_content" || name == "liveversion" ||
+                                name == "tmpcontent" || name == "latest.txt" || name == "manifest.xml" ||
+                                name == "update.vzu")
+                        << step << ": left " << entry.path();
+                }
         }
         EXPECT_TRUE(finished);
     }

@@ -1,11 +1,13 @@
 #include "content/VersionFile.h"
 #include "content/PathBuilder.h"
 #include "support/FileContents.h"
+#include "support/PipeReads.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <sys/stat.h>
 #include <sys/time.h>
 
 using Vask::DynamicContent::PathBuilder;
@@ -114,8 +116,19 @@ TEST(VersionFile, LoadSchedulesTheNextCheckByTheFileAge)
     EXPECT_FALSE(file.updateCheckNeeded());
     // A missing file changes nothing: a check is due.
     VersionFile missing("1.0.0.0", 24);
-    missing.load(dir / "absent.txt");
+    EXPECT_EQ(missing.load(dir / "absent.txt"), Vask::FileRead::Missing);
     EXPECT_TRUE(missing.updateCheckNeeded());
+    // Nor does a pipe in its place, which is never waited on, and it is told apart.
+    const std::string pipe = dir / "pipe.txt";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    VersionFile piped("1.0.0.0", 24);
+    std::string error;
+    Vask::FileRead read = Vask::FileRead::Done;
+    EXPECT_TRUE(VaskTest::EndsWithoutAWriter(pipe, [&] { read = piped.load(pipe, &error); }));
+    EXPECT_EQ(read, Vask::FileRead::Failed);
+    EXPECT_EQ(error, "not a regular file");
+    EXPECT_EQ(piped.getVersion(), "1.0.0.0");
+    EXPECT_TRUE(piped.updateCheckNeeded());
 }
 
 TEST(PathBuilder, JoinsWithOneSlash)

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #if defined(VASK_BUNDLE_DIR) && defined(VASK_MKPROFILE)
@@ -78,18 +80,24 @@ class PlayerFilesRun : public ::testing::Test
         return std::system(command.c_str()) == 0;
     }
 
-    // Runs the game headless on its fixed clock with the game's log; true for a clean exit.
-    bool Run(const Road& road)
+    // Runs the game headless on its fixed clock with the game's log; true for a clean exit. A run
+    // that waits for good is ended and counts as failed. `extra` goes on the command line; the
+    // documents go under `dataHome` (the player folder's "data" when empty), the run starts in
+    // `from` (the test's own working folder when empty).
+    bool Run(const Road& road, const std::string& extra = "", const fs::path& dataHome = {},
+             const fs::path& from = {})
     {
         std::ofstream(mDir / "script.txt") << road.script;
+        const fs::path data = dataHome.empty() ? mDir / "data" : dataHome;
         const std::string command =
-            "XDG_CONFIG_HOME=\"" + (mDir / "config").string() + "\" XDG_DATA_HOME=\"" +
-            (mDir / "data").string() + "\" XDG_CACHE_HOME=\"" + (mDir / "cache").string() + "\" HOME=\"" +
-            (mDir / "home").string() + "\" \"" + SKELVANDER_EXE +
+            (from.empty() ? std::string() : "cd '" + from.string() + "' && ") + "XDG_CONFIG_HOME=\"" +
+            (mDir / "config").string() + "\" XDG_DATA_HOME='" + data.string() + "' XDG_CACHE_HOME=\"" +
+            (mDir / "cache").string() + "\" HOME=\"" + (mDir / "home").string() +
+            "\" timeout -s KILL 300 \"" + SKELVANDER_EXE +
             "\" --headless --fixed-clock --verbose --display 480x320 --local-time 2025-03-04T10:30 "
             "--frames " +
-            std::to_string(road.frames) + " --script \"" + (mDir / "script.txt").string() + "\" > \"" +
-            (mDir / "run.txt").string() + "\" 2>&1";
+            std::to_string(road.frames) + " --script \"" + (mDir / "script.txt").string() + "\" " + extra +
+            " > \"" + (mDir / "run.txt").string() + "\" 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
@@ -116,7 +124,9 @@ class PlayerFilesRun : public ::testing::Test
                 continue;
             for (const auto& entry : fs::recursive_directory_iterator(mDir / top))
                 contents[fs::relative(entry.path(), mDir).string()] =
-                    entry.is_directory() ? std::string("<folder>") : ReadBytes(entry.path());
+                    entry.is_directory()      ? std::string("<folder>")
+                    : entry.is_regular_file() ? ReadBytes(entry.path())
+                                              : std::string("<special>");
         }
         return contents;
     }
@@ -130,6 +140,7 @@ enum class Spoil
     Cut,      // its first `keep` bytes stay (half of it for -1)
     Garbage,  // replaced by bytes that are no record of it
     Folder,   // a folder, holding a file, in its place: it cannot be read
+    Pipe,     // a named pipe in its place, which no one writes: it cannot be read
     LookAlike // left alone; the player's own files named like it lie beside it
 };
 
@@ -171,6 +182,12 @@ TEST_F(PlayerFilesRun, DamagedCutUnreadableAndLookAlikeFiles)
          "A saved game was damaged and cannot be continued. It is kept as: userdata/arcade1.sav"},
         {"unreadable saved game", "last-orange", "data/skelvander/userdata/arcade1.sav", Spoil::Folder, 0,
          &kQuickPlay, false, unreadable},
+        {"a pipe for the roster", "stage-3", "data/skelvander/userdata/users.dat", Spoil::Pipe, 0,
+         &kNameEntry, false, unreadable},
+        {"a pipe for a profile", "stage-3", "data/skelvander/userdata/user1.dat", Spoil::Pipe, 0, &kMenu,
+         false, unreadable},
+        {"a pipe for the settings", "stage-3", "config/skelvander/preferences.json", Spoil::Pipe, 0, &kMenu,
+         false, unreadable},
         {"cut replay", "replays", "data/skelvander/userdata/replays/Replay2.qrl", Spoil::Cut, -1, &kReplays,
          false, "This replay file is damaged. It cannot be played."},
         {"look-alike files", "replays", "data/skelvander/userdata/user1.dat.backup", Spoil::LookAlike, 0,
@@ -192,6 +209,11 @@ TEST_F(PlayerFilesRun, DamagedCutUnreadableAndLookAlikeFiles)
         case Spoil::Folder:
             fs::remove(file);
             WriteBytes(file / "inside", "kept");
+            break;
+        case Spoil::Pipe:
+            fs::remove(file);
+            fs::create_directories(file.parent_path());
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
             break;
         case Spoil::LookAlike:
             // Copies the player made, and a temporary of the older writer's naming.
@@ -232,6 +254,54 @@ TEST_F(PlayerFilesRun, DamagedCutUnreadableAndLookAlikeFiles)
         else
             EXPECT_NE(messages[0].find(c.told), std::string::npos) << messages[0];
     }
+}
+
+// A pipe where the content version file should be, with a content server to check: the check is
+// not waited on; the pipe is told in the log and left where it is.
+TEST_F(PlayerFilesRun, APipeForTheContentVersionIsNotWaitedOn)
+{
+    ASSERT_TRUE(MakePlayer("stage-3"));
+    ASSERT_TRUE(Run(kMenu)) << "a first start fills the content folder";
+    const fs::path version = mDir / "data/skelvander/liveversion/current.txt";
+    ASSERT_EQ(mkfifo(version.c_str(), 0600), 0);
+    EXPECT_TRUE(Run(kMenu, "--content-server http://127.0.0.1:1/content")) << ReadBytes(mDir / "run.txt");
+    EXPECT_NE(ReadBytes(mDir / "run.txt").find("Cannot read the version file " + version.string()),
+              std::string::npos)
+        << ReadBytes(mDir / "run.txt");
+    EXPECT_TRUE(fs::is_fifo(version));
+}
+
+// The documents folder under a folder whose name holds a backslash, the game started from another
+// folder: the shipped content is copied whole into the documents folder, and nothing is written
+// in the working folder or beside the documents.
+TEST_F(PlayerFilesRun, ABackslashInTheDocumentsPathIsAByteOfAName)
+{
+    fs::remove_all(mDir);
+    const fs::path odd = mDir / "x\\y";
+    const fs::path elsewhere = mDir / "elsewhere";
+    fs::create_directories(odd);
+    fs::create_directories(elsewhere);
+    EXPECT_TRUE(Run(kMenu, "", odd / "data", elsewhere)) << ReadBytes(mDir / "run.txt");
+    const fs::path live = odd / "data/skelvander/net_content";
+    const fs::path shipped = fs::path(VASK_BUNDLE_DIR) / "net_content";
+    ASSERT_TRUE(fs::is_directory(live)) << ReadBytes(mDir / "run.txt");
+    std::map<std::string, std::string> copied, expected;
+    for (const auto& entry : fs::recursive_directory_iterator(shipped))
+        expected[fs::relative(entry.path(), shipped).string()] = ReadBytes(entry.path());
+    for (const auto& entry : fs::recursive_directory_iterator(live))
+        copied[fs::relative(entry.path(), live).string()] = ReadBytes(entry.path());
+    EXPECT_EQ(copied, expected);
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    std::vector<std::string> top;
+    for (const auto& entry : fs::directory_iterator(mDir))
+        top.push_back(entry.path().filename().string());
+    std::sort(top.begin(), top.end());
+    for (const std::string& name : top)
+        EXPECT_TRUE(name == "x\\y" || name == "elsewhere" || name == "config" || name == "cache" ||
+                    name == "home" || name == "script.txt" || name == "run.txt")
+            << "written beside the documents: " << name;
+    for (const auto& entry : fs::directory_iterator(odd))
+        EXPECT_EQ(entry.path().filename(), "data");
 }
 
 // A damaged roster's message waits for the name entry: a run that ends there tells nothing, the

@@ -2,6 +2,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Preferences.h"
 #include "support/FixedLocalDay.h"
+#include "support/PipeReads.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -247,14 +248,24 @@ TEST(AtomicFile, OnlyAMissingFileIsMissing)
         {"missing-folder/file", Vask::FileRead::Missing, ""},
         {"folder", Vask::FileRead::Failed, ""},
         {"plain/file", Vask::FileRead::Missing, ""}, // a file where a folder should be
+        {"pipe", Vask::FileRead::Failed, ""},        // a pipe no one writes
     };
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
     for (const Case& c : cases)
     {
         std::string bytes, error;
-        EXPECT_EQ(Vask::ReadExistingFile(dir / c.path, bytes, &error), c.read) << c.path;
+        Vask::FileRead read = Vask::FileRead::Done;
+        EXPECT_TRUE(VaskTest::EndsWithoutAWriter(
+            dir / c.path, [&] { read = Vask::ReadExistingFile(dir / c.path, bytes, &error); }))
+            << c.path << " waited on";
+        EXPECT_EQ(read, c.read) << c.path;
         EXPECT_EQ(bytes, c.bytes) << c.path;
         EXPECT_EQ(error.empty(), c.read != Vask::FileRead::Failed) << c.path << ": " << error;
     }
+    std::optional<std::vector<uint8_t>> piped;
+    EXPECT_TRUE(VaskTest::EndsWithoutAWriter(dir / "pipe",
+                                             [&] { piped = Vask::ReadRegularFile(dir / "pipe", 100); }));
+    EXPECT_FALSE(piped);
 }
 
 TEST(AtomicFile, DamagedFilesGoAsideUnderDatedNamesNeverReplaced)

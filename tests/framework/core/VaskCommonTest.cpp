@@ -13,7 +13,8 @@
 using namespace Vask::VaskCommon;
 namespace fs = std::filesystem;
 
-TEST(VaskCommon, GetPathFromBothSeparatorsAndPrefixes)
+// Only "/" separates: a backslash is a byte of a name, so a folder holding one stays one folder.
+TEST(VaskCommon, GetPathFromSlashesAndPrefixes)
 {
     const struct
     {
@@ -21,12 +22,16 @@ TEST(VaskCommon, GetPathFromBothSeparatorsAndPrefixes)
         const char* dir;
         const char* expected;
     } cases[] = {
-        {"b\\c.txt", "a", "a\\b\\c.txt"},
+        {"b\\c.txt", "a", "a/b\\c.txt"},
         {"b/c.txt", "a", "a/b/c.txt"},
-        {"x", "a\\b/", "a\\b\\x"},
-        {"\\\\srv\\share\\f", "anything", "\\\\srv\\share\\f"},
-        {"x", "\\\\srv\\share\\dir", "\\\\srv\\share\\dir\\x"},
-        {"..\\y", "c:\\a\\b", "c:\\a\\y"},
+        {"x", "a\\b/", "a\\b/x"},
+        {"x", "/tmp/x\\y/docs", "/tmp/x\\y/docs/x"},
+        {"*.*", "/tmp/x\\y", "/tmp/x\\y/*.*"},
+        {"..\\y", "c:\\a\\b", "c:\\a\\b/..\\y"},
+        {"//srv/share/f", "anything", "//srv/share/f"},
+        {"x", "//srv/share/dir", "//srv/share/dir/x"},
+        {"../y", "//srv/share/dir", "//srv/share/y"},
+        {"../y", "c:/a/b", "c:/a/y"},
         {"*.*", "live", "live/*.*"},
         {"d:/abs", "live", "d:/abs"},
         {"./x/../y", "a/b", "a/b/x/../y"},
@@ -40,6 +45,7 @@ TEST(VaskCommon, GetPathFromBothSeparatorsAndPrefixes)
         EXPECT_EQ(GetPathFrom(StringToWString(c.rel), StringToWString(c.dir)), StringToWString(c.expected));
     }
     EXPECT_EQ(GetFileDir(L"a\\b/c"), L"a\\b");
+    EXPECT_EQ(GetFileDir(L"a/b\\c"), L"a");
     EXPECT_EQ(GetFileDir(L"c"), L"");
 }
 
@@ -138,6 +144,35 @@ TEST_F(Folders, CopyDirectoryReproducesTheTreeAndClearDirEmptiesIt)
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_TRUE(fs::is_empty(target));
     EXPECT_TRUE(ClearDir(target + "/"));
+}
+
+// Folders whose names hold a backslash: the copy lands inside the target, and nothing is made
+// in the working folder or beside the folders.
+TEST_F(Folders, CopyDirectoryUnderAFolderNamedWithABackslash)
+{
+    const std::string odd = mDir / "x\\y";
+    const std::string source = MakeTree(odd + "/src");
+    const std::string target = odd + "/docs/.copy";
+    const std::string work = mDir / "work";
+    MkDir(work);
+    const std::string before = fs::current_path().string();
+    fs::current_path(work);
+    const bool copied = CopyDirectory(source, target);
+    const bool wide = CopyDirectory(UTF8StringToWString(source), UTF8StringToWString(odd + "/wide"));
+    fs::current_path(before);
+    ASSERT_TRUE(copied);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(Snapshot(target), Snapshot(source));
+    EXPECT_EQ(Snapshot(odd + "/wide"), Snapshot(source));
+    EXPECT_TRUE(fs::is_empty(work));
+    std::vector<std::string> top;
+    for (const auto& entry : fs::directory_iterator(mDir.Path()))
+        top.push_back(entry.path().filename().string());
+    std::sort(top.begin(), top.end());
+    EXPECT_EQ(top, (std::vector<std::string>{"work", "x\\y"}));
+    EXPECT_TRUE(ClearDir(odd + "/docs"));
+    EXPECT_TRUE(fs::is_empty(odd + "/docs"));
+    EXPECT_TRUE(fs::exists(source + "/a.txt"));
 }
 
 TEST_F(Folders, Refusals)

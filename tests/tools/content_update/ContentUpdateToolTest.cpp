@@ -209,6 +209,126 @@ TEST_F(ToolRoad, TheLiveFolderHoldsExactlyWhatThePatchesMake)
     EXPECT_FALSE(std::filesystem::exists(mDocs + "/liveversion/current.txt"));
 }
 
+// A documents folder under a folder whose name holds a backslash, the tool started from another
+// folder: everything is written inside the documents folder, and the update comes in whole.
+TEST_F(ToolRoad, ABackslashInTheDocumentsPathIsAByteOfAName)
+{
+    const std::string odd = mDir / "x\\y";
+    const std::string elsewhere = mDir / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    SetDocs(odd + "/docs");
+    const Tree shipped = FilesOf(ReadTree(kBundle + "/net_content"));
+    Tree next = shipped;
+    next["latestVersion.cfg"] = "version: \"1.1\"";
+    Serve("1.0.0.0", shipped, "1.0.1.0", next);
+    CheckThenInstall(elsewhere);
+    EXPECT_EQ(FilesOf(ReadTree(mDocs + "/net_content")), next);
+    EXPECT_EQ(VaskTest::ReadFile(mDocs + "/liveversion/current.txt"), "1.0.1.0, 24\n");
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    EXPECT_EQ(Names(mDir.Path()), (std::vector<std::string>{"bundle", "elsewhere", "new", "old", "x\\y"}));
+    EXPECT_EQ(Names(odd), std::vector<std::string>{"docs"});
+}
+
+// A pipe where the version file should be is never waited on: it is told and left, and no
+// check is made.
+TEST_F(ToolRoad, AVersionFileThatIsAPipeIsToldNotWaitedOn)
+{
+    std::string log;
+    ASSERT_EQ(RunWith(mArguments + " --no-check", &log), 0) << log;
+    const std::string current = mDocs + "/liveversion/current.txt";
+    ASSERT_EQ(mkfifo(current.c_str(), 0600), 0);
+    const Tree shipped = FilesOf(ReadTree(kBundle + "/net_content"));
+    Serve("1.0.0.0", shipped, "1.0.1.0", shipped);
+    mServer.Clear();
+    log.clear();
+    EXPECT_EQ(RunWith(mArguments, &log), 0) << log;
+    EXPECT_NE(log.find("Cannot read the version file " + current + " (not a regular file): no update check."),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(mServer.TakeRequestedPaths().empty());
+    EXPECT_TRUE(std::filesystem::is_fifo(current));
+}
+
+// A run killed while it downloads leaves its unfinished download behind; the next start removes
+// it, and only it.
+TEST_F(ToolRoad, ADownloadKilledHalfwayLeavesNothingAfterTheNextStart)
+{
+    const Tree shipped = FilesOf(ReadTree(kBundle + "/net_content"));
+    Tree next = shipped;
+    next["latestVersion.cfg"] = "version: \"1.1\"";
+    Serve("1.0.0.0", shipped, "1.0.1.0", next);
+    ASSERT_TRUE(mServer.Control(R"({"path": "/content/Borrin/1.0.0.0/en-us/update.vzu", "hold": "vzu"})"));
+    const std::string program = CONTENT_UPDATE_PATH, bundle = mDir / "bundle";
+    const pid_t tool = fork();
+    ASSERT_GE(tool, 0);
+    if (tool == 0)
+    {
+        freopen("/dev/null", "w", stdout);
+        execl(program.c_str(), program.c_str(), "--bundle", bundle.c_str(), "--docs", mDocs.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The download's file appears beside where the archive goes.
+    auto downloading = [&]
+    {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(mDocs + "/tmpcontent", ignored))
+            if (entry.path().filename().string().rfind("update.vzu", 0) == 0)
+                return true;
+        return false;
+    };
+    for (int wait = 0; wait < 600 && !downloading(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(downloading());
+    kill(tool, SIGKILL);
+    waitpid(tool, nullptr, 0);
+    mServer.Control(R"({"release": "vzu"})");
+    // A file of the player's own, named like a download, stays.
+    VaskTest::WriteFile(mDocs + "/tmpcontent/notes.txt.part", "mine");
+
+    std::string log;
+    ASSERT_EQ(RunWith(mArguments + " --no-check", &log), 0) << log;
+    EXPECT_EQ(Names(mDocs + "/tmpcontent"),
+              (std::vector<std::string>{"latest.txt", "manifest.xml", "notes.txt.part"}));
+    EXPECT_EQ(FilesOf(ReadTree(mDocs + "/net_content")), shipped);
+}
+
+// A documents folder path of over a thousand bytes: the work files' names still fit, the patch
+// applies and the version file is written, so the next start checks nothing. A path too long for
+// them is told once and checks nothing.
+TEST_F(ToolRoad, ALongDocumentsPathStillRecordsTheVersion)
+{
+    std::string docs = mDir.Path();
+    while (docs.size() < 1100)
+        docs += "/" + std::string(200, 'd');
+    SetDocs(docs);
+    const Tree shipped = FilesOf(ReadTree(kBundle + "/net_content"));
+    Tree next = shipped;
+    next["latestVersion.cfg"] = "version: \"1.1\"";
+    next["480x320/more_games.xml"] += "<!-- changed -->";
+    Serve("1.0.0.0", shipped, "1.0.1.0", next);
+    CheckThenInstall();
+    EXPECT_EQ(FilesOf(ReadTree(mDocs + "/net_content")), next);
+    EXPECT_EQ(VaskTest::ReadFile(mDocs + "/liveversion/current.txt"), "1.0.1.0, 24\n");
+    mServer.Clear();
+    std::string log;
+    ASSERT_EQ(RunWith(mArguments, &log), 0) << log;
+    EXPECT_TRUE(mServer.TakeRequestedPaths().empty()) << log;
+    EXPECT_NE(log.find("Not time for an update."), std::string::npos) << log;
+
+    while (docs.size() < 3300)
+        docs += "/" + std::string(200, 'e');
+    SetDocs(docs);
+    log.clear();
+    ASSERT_EQ(RunWith(mArguments, &log), 0) << log;
+    EXPECT_TRUE(mServer.TakeRequestedPaths().empty()) << log;
+    const std::string told =
+        "the documents folder's path is " + std::to_string(docs.size() + 1) + " bytes long";
+    EXPECT_NE(log.find(told), std::string::npos) << log;
+    EXPECT_EQ(log.find(told), log.rfind(told)) << "told once";
+    EXPECT_EQ(FilesOf(ReadTree(mDocs + "/net_content")), shipped);
+}
+
 TEST(ContentUpdateTool, BadFlagsAreRefused)
 {
     std::string log;
