@@ -5,7 +5,8 @@
 # every player file must load whole (tools/checkplayerfiles) and the replay browser must list no
 # stray row; a start over a folder that a kill left temporaries in must remove them. Build first
 # (scripts/setup.sh); honours BUILD_DIR. Usage: scripts/kill-during-save.sh [KILLS [JOBS]]
-# Fails unless every one of the KILLS kills landed on a running game and was checked.
+# Fails unless every one of the KILLS kills landed on a running game and was checked, and fails
+# when a run ends by anything but the kill or its own clean exit (a crash, an error status).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -37,10 +38,21 @@ fresh_player() { # lane
   export HOME="$PLAYER/home"
 }
 
-# The game itself (exec), so that its process id is the one a background run gives.
-run_game() { # frames script
-  exec "$GAME" --headless --fixed-clock --display 480x320 --local-time 2025-03-04T10:00 \
+# Milliseconds as seconds with three decimals.
+seconds() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
+
+# The game itself; with KILL_MS, SIGKILLed that long after its start unless it ended first (the
+# status is then 137).
+run_game() { # frames script [KILL_MS]
+  local limit=()
+  [ -n "${3:-}" ] && limit=(timeout -s KILL "$(seconds "$3")")
+  exec "${limit[@]}" "$GAME" --headless --fixed-clock --display 480x320 --local-time 2025-03-04T10:00 \
     --frames "$1" --script "$2" >"$PLAYER.log" 2>&1
+}
+
+# How a status that is neither the kill's nor a clean exit reads.
+ended_how() { # status
+  if [ "$1" -gt 128 ]; then echo "by signal $(($1 - 128))"; else echo "with status $1"; fi
 }
 
 temporaries() {
@@ -61,25 +73,40 @@ ls "$DOCS"/userdata/replays/*.qrl >/dev/null 2>&1 || { echo "kill-during-save: t
 echo "kill-during-save: a whole run takes ${RUN_MS} ms"
 
 # One lane's kills: lane, first kill, step. Prints a line per kill: "kill N ok|left|FAILED". A run
-# that ends before its kill lands is no kill: it is tried again, up to MAX_TRIES times.
+# that ends by itself (status 0) before its kill lands is no kill: it is tried again, up to
+# MAX_TRIES times; a run that ends any other way (a crash, an error) is a failure.
+# The kills are timed from the lane's own, current idea of a run's length, since the machine's load
+# changes while the lanes run: a run that ends by itself gives its length, and a kill that lands in
+# the length's last tenth stretches it by a tenth. A run far shorter than the whole one (under a
+# quarter of it) cannot have played the script, so the length never drops below that.
 MAX_TRIES=5
 lane() {
-  local kill pid from_ms delay_ms status tries
+  local kill from_ms delay_ms status tries start_ns took_ms run_ms=$RUN_MS
+  local shortest_ms=$((RUN_MS / 4))
   for ((kill = $2; kill <= KILLS; kill += $3)); do
     for ((tries = 1; ; ++tries)); do
       fresh_player "$1"
       # Every other kill falls in the run's last 40 %, where the replay and the background saves are.
-      from_ms=$(( kill % 2 == 0 ? RUN_MS * 6 / 10 : 0 ))
-      delay_ms=$(( from_ms + (RANDOM * 32768 + RANDOM) % (RUN_MS - from_ms + 1) ))
-      (run_game "$LAST_FRAME" "$SCRIPT") &
-      pid=$!
-      sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
-      kill -KILL "$pid" 2>/dev/null || true
+      from_ms=$(( kill % 2 == 0 ? run_ms * 6 / 10 : 0 ))
+      delay_ms=$(( from_ms + (RANDOM * 32768 + RANDOM) % (run_ms - from_ms + 1) ))
+      ((delay_ms > 0)) || delay_ms=1
+      start_ns=$(date +%s%N)
       status=0
-      wait "$pid" 2>/dev/null || status=$?
-      # 137: the game died of the SIGKILL; anything else, it had ended by itself.
-      [ "$status" -eq 137 ] && break
-      echo "kill $kill missed after ${delay_ms} ms: the run had ended (status $status)"
+      # (Without the shell's own word of the killed run.)
+      { (run_game "$LAST_FRAME" "$SCRIPT" "$delay_ms") || status=$?; } 2>/dev/null
+      took_ms=$(( ($(date +%s%N) - start_ns) / 1000000 ))
+      # 137: the game died of the SIGKILL.
+      if [ "$status" -eq 137 ]; then
+        ((delay_ms * 10 > run_ms * 9)) && run_ms=$((run_ms * 11 / 10))
+        break
+      fi
+      if [ "$status" -ne 0 ]; then
+        echo "kill $kill FAILED: the game ended $(ended_how "$status") after ${took_ms} ms, before its kill at ${delay_ms} ms"
+        [ -s "$PLAYER.log" ] && tail -n 5 "$PLAYER.log" | sed 's/^/  /'
+        continue 2
+      fi
+      run_ms=$((took_ms > shortest_ms ? took_ms : shortest_ms))
+      echo "kill $kill missed after ${delay_ms} ms: the run had ended by itself in ${took_ms} ms"
       if ((tries == MAX_TRIES)); then
         echo "kill $kill never landed in $MAX_TRIES runs"
         continue 2
@@ -94,8 +121,11 @@ lane() {
       continue
     fi
     # A start over what the kill left removes the temporaries of its saves.
-    (run_game 3 "$WORK/start.txt") || true
-    if [ -n "$(temporaries)" ] || ! "$CHECK" "$DOCS" "$SETTINGS"; then
+    status=0
+    (run_game 3 "$WORK/start.txt") || status=$?
+    if [ "$status" -ne 0 ]; then
+      echo "kill $kill FAILED: the start after it ended $(ended_how "$status")"
+    elif [ -n "$(temporaries)" ] || ! "$CHECK" "$DOCS" "$SETTINGS"; then
       echo "kill $kill FAILED: a start after it kept temporaries or broke a file"
     else
       echo "kill $kill left temporaries after ${delay_ms} ms, removed at the next start"
