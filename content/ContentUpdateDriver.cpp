@@ -11,6 +11,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/HttpFetch.h"
 #include "platform/PlatformEnvironment.h"
+#include "platform/ThreadSignalStack.h"
 
 #include <cerrno>
 #include <climits>
@@ -270,6 +271,7 @@ void ContentUpdateDriver::CheckForUpdates(const std::string& sitePrefix, const s
 
 void ContentUpdateDriver::ThreadProcStub(void* driver)
 {
+    const ThreadSignalStack signalStack;
     static_cast<ContentUpdateDriver*>(driver)->ManageUpdate();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/DesktopUrlOpener.h"
 
 #include "platform/ChildEnvironment.h"
+#include "platform/ThreadSignalStack.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -75,6 +76,7 @@ bool DesktopUrlOpener::Open(const std::string& url)
     std::thread(
         [pid]
         {
+            const ThreadSignalStack signalStack;
             int ignored = 0;
             while (waitpid(pid, &ignored, 0) < 0 && errno == EINTR)
             {

@@ -1,6 +1,7 @@
 #include "platform/NetworkProbe.h"
 
 #include "platform/HttpFetch.h"
+#include "platform/ThreadSignalStack.h"
 
 #include <atomic>
 #include <chrono>
@@ -45,6 +46,7 @@ int OnProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 void Request(const std::string& url)
 {
+    const ThreadSignalStack signalStack;
     if (CURL* curl = curl_easy_init())
     {
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());

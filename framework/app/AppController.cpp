@@ -13,6 +13,7 @@
 #include "platform/PlatformEnvironment.h"
 #include "platform/Preferences.h"
 #include "platform/RecordingUrlOpener.h"
+#include "platform/ThreadSignalStack.h"
 #include "platform/host/FixedStepClock.h"
 #include "platform/host/FramePacer.h"
 #include "platform/host/GLContextFunctions.h"
@@ -860,6 +861,7 @@ void AppController::ApplicationDidBecomeActive()
 
 void AppController::LoadGame()
 {
+    const ThreadSignalStack signalStack;
     mAppBackgroundLoading = true;
     const float shortSide = float(PlatformEnvironment::DisplayWidth());
     const float longSide = float(PlatformEnvironment::DisplayHeight());

@@ -1,6 +1,7 @@
 #include "framework/core/CDetachedThread.h"
 
 #include "framework/core/CSimpleThread.h"
+#include "platform/ThreadSignalStack.h"
 
 #include <sched.h>
 
@@ -18,6 +19,7 @@ struct Launch
 
 void* RunLaunch(void* data)
 {
+    const ThreadSignalStack signalStack;
     Launch launch = *static_cast<Launch*>(data);
     delete static_cast<Launch*>(data);
     launch.function(launch.argument);

@@ -1,5 +1,7 @@
 #include "framework/core/Thread.h"
 
+#include "platform/ThreadSignalStack.h"
+
 namespace Vask
 {
 
@@ -27,6 +29,7 @@ bool Thread::Start(std::function<void()> body)
 
 void* Thread::Run(void* self)
 {
+    const ThreadSignalStack signalStack;
     auto* thread = static_cast<Thread*>(self);
     thread->mBody();
     thread->mRunning = false;

@@ -1,6 +1,7 @@
 #include "framework/graphics/DecodeAhead.h"
 
 #include "framework/graphics/ImageService.h"
+#include "platform/ThreadSignalStack.h"
 
 #include <algorithm>
 
@@ -103,6 +104,7 @@ size_t DecodeAhead::Pending()
 
 void DecodeAhead::Work()
 {
+    const ThreadSignalStack signalStack;
     std::unique_lock<std::mutex> lock(mLock);
     while (!mStopping)
     {

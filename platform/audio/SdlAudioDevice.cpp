@@ -1,5 +1,7 @@
 #include "platform/audio/SdlAudioDevice.h"
 
+#include "platform/ThreadSignalStack.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -130,6 +132,7 @@ void SdlAudioDevice::WakeNotifier()
 
 void SdlAudioDevice::NotifierLoop()
 {
+    const ThreadSignalStack signalStack;
     std::unique_lock<std::mutex> lock(mWakeMutex);
     while (!mQuit)
     {

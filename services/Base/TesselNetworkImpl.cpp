@@ -1,5 +1,6 @@
 #include "services/Base/TesselNetworkImpl.h"
 
+#include "platform/ThreadSignalStack.h"
 #include "platform/services/NotificationCenter.h"
 #include "platform/services/RunLoop.h"
 #include "platform/services/RunLoopTimer.h"
@@ -185,6 +186,7 @@ void TesselNetworkImpl::run()
 
 void TesselNetworkImpl::mainWork()
 {
+    const ThreadSignalStack signalStack;
     std::shared_ptr<RunLoop> loop = RunLoop::CurrentShared();
     UrlLoader loader;
     loader.AttachToCurrentRunLoop();

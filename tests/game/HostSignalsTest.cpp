@@ -203,11 +203,14 @@ TEST(HostCrash, WritesABacktraceAndEndsByItsSignal)
     const std::string log = VaskTest::ReadFile((dir / "log.txt").string());
     ASSERT_TRUE(WIFSIGNALED(game.Status())) << log;
     EXPECT_EQ(WTERMSIG(game.Status()), signal);
-    const std::string head = "skelvander: crashed with " + name + "; backtrace:\n";
+    // The signal, who sent it (this test) and where the game was.
+    const std::string head =
+        "skelvander: crashed with " + name + " sent by process " + std::to_string(getpid()) + ", pc 0x";
     const size_t at = log.find(head);
     ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_NE(log.find("skelvander(", at + head.size()), std::string::npos) << "no frame of the game\n"
-                                                                            << log;
+    const size_t frames = log.find("; backtrace:\n", at);
+    ASSERT_NE(frames, std::string::npos) << log;
+    EXPECT_NE(log.find("skelvander(", frames), std::string::npos) << "no frame of the game\n" << log;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "framework/core/CritSect.h"
 #include "framework/core/PerfTimer.h"
 #include "framework/core/Thread.h"
+#include "platform/ThreadSignalStack.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,27 @@ TEST(Thread, WaitForReturnsOnceTheBodyHasFinished)
     ASSERT_TRUE(thread.Start([] {}));
     thread.WaitFor();
     EXPECT_FALSE(thread.IsRunning());
+}
+
+// A crash handler on the alternate stack still runs when a thread's own stack has overflowed:
+// every thread the wrappers start has one while its body runs.
+TEST(Thread, BodiesRunWithAnAlternateSignalStack)
+{
+    Thread thread;
+    std::atomic<bool> joinable{false};
+    ASSERT_TRUE(thread.Start([&] { joinable = ThreadSignalStack::ThreadHasOne(); }));
+    thread.WaitFor();
+    EXPECT_TRUE(joinable);
+
+    std::promise<bool> detached;
+    CDetachedThread launch(
+        [](void* argument)
+        { static_cast<std::promise<bool>*>(argument)->set_value(ThreadSignalStack::ThreadHasOne()); },
+        &detached, 1.0f);
+    ASSERT_TRUE(launch.Started());
+    auto future = detached.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_TRUE(future.get());
 }
 
 TEST(PerfTimer, MeasuresOnlyBetweenStartAndStop)
