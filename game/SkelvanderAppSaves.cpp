@@ -47,6 +47,14 @@ std::string ShownPath(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A saved game of a later version: moved aside for that version and noted for the player; false.
+bool KeepLaterSavedGameAside(const std::string& path)
+{
+    const std::string keptAs = MoveDamagedFileAside(path);
+    NotePlayerFileProblem({PlayerFileProblem::NEWER_SAVED_GAME, path, keptAs});
+    return false;
+}
+
 std::string StoredFileReports()
 {
     const std::optional<Preferences::Value> value = Preferences::Shared().Get(kFileReportsKey);
@@ -80,10 +88,13 @@ bool SkelvanderApp::CheckSaveGame(bool ask, bool resumeAtOnce)
         return false;
     mSaveGameBuffer.SetData(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     SavedGameHeader header;
-    if (!ReadSavedGameHeader(mSaveGameBuffer, header) || !header.mValid)
+    // A version a little above ours is a later game's, kept for it; a negative one or one far
+    // above is damage. Either way the file is never left to be saved over.
+    if (!ReadSavedGameHeader(mSaveGameBuffer, header) || !header.mValid || header.mVersion < 0 ||
+        header.mVersion > kMaxSavedGameVersion + kNewerVersionMargin)
         return SetSavedGameAside(path);
     if (header.mVersion > kMaxSavedGameVersion)
-        return false;
+        return KeepLaterSavedGameAside(path);
 
     const std::wstring question = mLoc.GetString(398, L"Do you want to ^00FF00^continue^oldclr^ the game in "
                                                       L"progress or start a ^00FF00^new game^oldclr^?\n\n");
@@ -188,9 +199,11 @@ void SkelvanderApp::ReportPlayerFileProblems()
         mFileReportsRestored = true;
         std::istringstream stored(StoredFileReports());
         for (std::string line; std::getline(stored, line);)
-            if (line.size() > 1 && (line[0] == 'd' || line[0] == 's'))
+            if (line.size() > 1 && (line[0] == 'd' || line[0] == 's' || line[0] == 'n'))
                 mFileReports.push_back({line[0], line.substr(1)});
     }
+    // Kinds: 'd' a damaged file kept aside, 's' a saved game that cannot be continued, kept aside,
+    // 'n' a saved game of a later version, kept aside, 'u' a file that could not be read.
     bool moved = false;
     for (const PlayerFileProblem& problem : TakePlayerFileProblems())
     {
@@ -199,7 +212,10 @@ void SkelvanderApp::ReportPlayerFileProblems()
         {
         case PlayerFileProblem::DAMAGED:
         case PlayerFileProblem::SAVED_GAME:
-            mFileReports.push_back({problem.mKind == PlayerFileProblem::DAMAGED ? 'd' : 's',
+        case PlayerFileProblem::NEWER_SAVED_GAME:
+            mFileReports.push_back({problem.mKind == PlayerFileProblem::DAMAGED      ? 'd'
+                                    : problem.mKind == PlayerFileProblem::SAVED_GAME ? 's'
+                                                                                     : 'n',
                                     ShownPath(keptAside ? problem.mKeptAs : problem.mPath)});
             moved = moved || keptAside;
             break;
@@ -220,6 +236,8 @@ void SkelvanderApp::ReportPlayerFileProblems()
         {'d', L"A player file was damaged and could not be read, so a new one was made. The damaged "
               L"file is kept as:"},
         {'s', L"A saved game was damaged and cannot be continued. It is kept as:"},
+        {'n', L"A saved game was made by a newer version of the game and cannot be continued here. It is "
+              L"kept as:"},
         {'u', L"A player file could not be read. It is left as it is, and nothing is saved over it "
               L"until the game is started again:"},
     };

@@ -93,10 +93,11 @@ struct PlayerFileProblem
 {
     enum Kind
     {
-        DAMAGED,     // mPath was damaged and moved aside to mKeptAs (empty when it could not be)
-        SAVE_FAILED, // mPath could not be saved; the old file is whole
-        UNREADABLE,  // mPath could not be read; it is kept as it is and nothing is saved over it
-        SAVED_GAME,  // the saved game mPath cannot be continued; moved aside to mKeptAs
+        DAMAGED,          // mPath was damaged and moved aside to mKeptAs (empty when it could not be)
+        SAVE_FAILED,      // mPath could not be saved; the old file is whole
+        UNREADABLE,       // mPath could not be read; it is kept as it is and nothing is saved over it
+        SAVED_GAME,       // the saved game mPath cannot be continued; moved aside to mKeptAs
+        NEWER_SAVED_GAME, // the saved game mPath is of a later version; moved aside to mKeptAs
     };
     Kind mKind;
     std::string mPath;

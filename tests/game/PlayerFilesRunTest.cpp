@@ -137,12 +137,21 @@ class PlayerFilesRun : public ::testing::Test
 // How a case spoils its file.
 enum class Spoil
 {
-    Cut,      // its first `keep` bytes stay (half of it for -1)
-    Garbage,  // replaced by bytes that are no record of it
-    Folder,   // a folder, holding a file, in its place: it cannot be read
-    Pipe,     // a named pipe in its place, which no one writes: it cannot be read
-    LookAlike // left alone; the player's own files named like it lie beside it
+    Cut,       // its first `keep` bytes stay (half of it for -1)
+    Garbage,   // replaced by bytes that are no record of it
+    Folder,    // a folder, holding a file, in its place: it cannot be read
+    Pipe,      // a named pipe in its place, which no one writes: it cannot be read
+    LookAlike, // left alone; the player's own files named like it lie beside it
+    Version    // its first long, the record's version, made `keep`
 };
+
+// The bytes with their first long (little-endian) made `version`.
+std::string WithVersion(std::string bytes, uint32_t version)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[size_t(i)] = char((version >> (8 * i)) & 0xff);
+    return bytes;
+}
 
 struct Case
 {
@@ -188,6 +197,13 @@ TEST_F(PlayerFilesRun, DamagedCutUnreadableAndLookAlikeFiles)
          false, unreadable},
         {"a pipe for the settings", "stage-3", "config/skelvander/preferences.json", Spoil::Pipe, 0, &kMenu,
          false, unreadable},
+        {"saved game of a later version", "last-orange", "data/skelvander/userdata/arcade1.sav",
+         Spoil::Version, 88, &kQuickPlay, true,
+         "A saved game was made by a newer version of the game and cannot be continued here. It is kept as: "
+         "userdata/arcade1.sav.damaged-2025-03-04"},
+        {"saved game with a damaged version", "last-orange", "data/skelvander/userdata/arcade1.sav",
+         Spoil::Version, 0x40000057, &kQuickPlay, true,
+         "A saved game was damaged and cannot be continued. It is kept as: userdata/arcade1.sav.damaged"},
         {"cut replay", "replays", "data/skelvander/userdata/replays/Replay2.qrl", Spoil::Cut, -1, &kReplays,
          false, "This replay file is damaged. It cannot be played."},
         {"look-alike files", "replays", "data/skelvander/userdata/user1.dat.backup", Spoil::LookAlike, 0,
@@ -214,6 +230,9 @@ TEST_F(PlayerFilesRun, DamagedCutUnreadableAndLookAlikeFiles)
             fs::remove(file);
             fs::create_directories(file.parent_path());
             ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+            break;
+        case Spoil::Version:
+            WriteBytes(file, WithVersion(ReadBytes(file), uint32_t(c.keep)));
             break;
         case Spoil::LookAlike:
             // Copies the player made, and a temporary of the older writer's naming.
@@ -302,6 +321,33 @@ TEST_F(PlayerFilesRun, ABackslashInTheDocumentsPathIsAByteOfAName)
             << "written beside the documents: " << name;
     for (const auto& entry : fs::directory_iterator(odd))
         EXPECT_EQ(entry.path().filename(), "data");
+}
+
+// A saved game of a later version is kept aside whole and told of when its mode starts; the game
+// then played is saved at the end of the run, beside it, and the kept file outlives that save.
+TEST_F(PlayerFilesRun, ASavedGameOfALaterVersionOutlivesTheNextSave)
+{
+    // Past the loading screen, ADVENTURE, the first pack: its board stays open under the message.
+    const Road adventure{"1 wait-loaded\n10 down 240 160\n11 up 240 160\n60 down 410 40\n62 up 410 40\n"
+                         "100 down 100 150\n102 up 100 150\n",
+                         300};
+    ASSERT_TRUE(MakePlayer("last-orange")) << ReadBytes(mDir / "mkprofile.txt");
+    const fs::path userdata = mDir / "data/skelvander/userdata";
+    const fs::path saved = userdata / "stage1.sav";
+    const std::string later = WithVersion(ReadBytes(userdata / "arcade1.sav"), 88);
+    WriteBytes(saved, later);
+
+    ASSERT_TRUE(Run(adventure)) << ReadBytes(mDir / "run.txt");
+
+    EXPECT_TRUE(ReadBytes(saved.string() + kAside) == later) << "kept aside byte for byte";
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u) << ReadBytes(mDir / "run.txt");
+    EXPECT_NE(messages[0].find("newer version of the game"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("userdata/stage1.sav.damaged-2025-03-04"), std::string::npos) << messages[0];
+    // The game played was saved at the end, in this version, under the saved game's own name.
+    ASSERT_TRUE(fs::exists(saved)) << "no save after the file was kept aside\n"
+                                   << ReadBytes(mDir / "run.txt");
+    EXPECT_EQ(ReadBytes(saved).substr(0, 4), WithVersion(std::string(4, '\0'), 87));
 }
 
 // A damaged roster's message waits for the name entry: a run that ends there tells nothing, the

@@ -103,17 +103,26 @@ TEST_F(Saves, HeaderCasesThatCountAsNoSavedGame)
     mApp.mCurLevel = 1;
     const std::string level = CurLevelName();
     ASSERT_FALSE(level.empty());
+    using Problem = Vask::PlayerFileProblem;
     struct Case
     {
         const char* what;
         std::string bytes;
         bool offered;
-        bool keptAside; // damaged: moved aside and the player told, never left to be overwritten
+        // Damaged or of a later version: moved aside and the player told, never left to be
+        // overwritten.
+        bool keptAside;
+        Problem::Kind kind = Problem::SAVED_GAME;
     };
     const std::string good = HeaderBytes({87, true, 1, 100, 5, level});
     const Case cases[] = {
         {"version 87", good, true, false},
-        {"version 88", HeaderBytes({88, true, 1, 100, 5, level}), false, false},
+        {"version 88", HeaderBytes({88, true, 1, 100, 5, level}), false, true, Problem::NEWER_SAVED_GAME},
+        {"version 103", HeaderBytes({103, true, 1, 100, 5, level}), false, true, Problem::NEWER_SAVED_GAME},
+        {"version 104: damaged", HeaderBytes({104, true, 1, 100, 5, level}), false, true},
+        {"a byte of the version flipped", HeaderBytes({87 | 0x40000000, true, 1, 100, 5, level}), false,
+         true},
+        {"a negative version", HeaderBytes({-87, true, 1, 100, 5, level}), false, true},
         {"not valid", HeaderBytes({87, false, 1, 100, 5, level}), false, true},
         {"cut short", good.substr(0, 14), false, true},
         {"empty", "", false, true},
@@ -130,7 +139,7 @@ TEST_F(Saves, HeaderCasesThatCountAsNoSavedGame)
         ASSERT_EQ(problems.size(), c.keptAside ? 1u : 0u) << c.what;
         if (!c.keptAside)
             continue;
-        EXPECT_EQ(problems[0].mKind, Vask::PlayerFileProblem::SAVED_GAME) << c.what;
+        EXPECT_EQ(problems[0].mKind, c.kind) << c.what;
         EXPECT_EQ(VaskTest::ReadFile(problems[0].mKeptAs), c.bytes) << c.what << ": kept byte for byte";
         std::filesystem::remove(problems[0].mKeptAs);
     }
