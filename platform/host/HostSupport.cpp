@@ -30,7 +30,7 @@ void SetHostError(std::string* error, const std::string& text)
 
 void KeepGlDriverLoaded()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     std::vector<std::string> drivers;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* found)

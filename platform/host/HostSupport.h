@@ -13,9 +13,10 @@ bool ListHasExtension(const char* list, const char* name);
 // Stores text in *error when the caller asked for a message.
 void SetHostError(std::string* error, const std::string& text);
 
-// In a build with AddressSanitizer: keeps the loaded Mesa driver mapped until the process ends.
-// The driver is unloaded when its display ends, and the blocks it still holds would then be
-// reported as leaks that no stack can name. Does nothing in other builds.
+// In a build with AddressSanitizer or ThreadSanitizer: keeps the loaded Mesa driver mapped until
+// the process ends. The driver is unloaded when its display ends: the blocks it still holds would
+// then be reported as leaks that no stack can name, and ThreadSanitizer ends the process when a
+// library its suppressions name (called_from_lib) is unloaded. Does nothing in other builds.
 void KeepGlDriverLoaded();
 
 } // namespace Vask
