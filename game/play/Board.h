@@ -145,8 +145,8 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // The overlay pass: the top effect and text layers, the zoom frame, the pause dimming, the
     // fast-forward button and the zoom hint.
     void DrawOverlay(Graphics* g) override;
-    // Priority 0 is DrawOverlay(g); 1 the dim kept between the duel's rules and the opponent page;
-    // kOverWheelOverlay what stands in front of the lucky-spin wheel sliding off.
+    // Priority 0 is DrawOverlay(g); kOverWheelOverlay what stands in front of the lucky-spin wheel
+    // sliding off.
     void DrawOverlay(Graphics* g, int priority) override;
     // Above the lucky-spin wheel's widget priority: drawn after the wheel.
     static constexpr int kOverWheelOverlay = 2;
@@ -192,9 +192,6 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // The alpha of the black veil over the field while a story card or the lucky spin is up (as
     // deep as the dialogs' dim); 0 at other times.
     int FieldVeilAlpha() const;
-    // The duel's rules have gone and the opponent page is not in yet: the screen stays dimmed as
-    // the rules dimmed it.
-    bool DimUntilMasterPage() const;
     // The level's results are up over the board.
     bool ResultsShown() const;
     // The alpha of the results' veil over everything behind them.

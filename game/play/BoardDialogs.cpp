@@ -37,25 +37,12 @@ int Board::FieldVeilAlpha() const
                     (SlotMachineDialog::kRemoveAfter - SlotMachineDialog::kSlideOffAt);
         return kFieldVeilAlpha * std::clamp(steps, 0, kSpinVeilSteps) / kSpinVeilSteps;
     }
-    // A modal card (the duel's rules) dims the whole screen itself.
+    // The duel's rules leave the level undimmed behind them.
     const LogicState state = mLogicMgr->mState;
     const bool cardUp = (state == LOGIC_INITLEVEL || state == LOGIC_CHARACTERDIALOG) &&
                         mApp->GetDialog(DialogId::StoryPages) != nullptr &&
                         mApp->GetDialog(DialogId::DuelRules) == nullptr;
     return cardUp ? kFieldVeilAlpha : 0;
-}
-
-bool Board::DimUntilMasterPage() const
-{
-    if (mLogicMgr->mState != LOGIC_INITLEVEL || !mLogicMgr->mDuelRulesShown ||
-        mApp->GetDialog(DialogId::DuelRules) != nullptr || mApp->mWidgetManager == nullptr)
-        return false;
-    // The rules sliding off still dim the screen themselves.
-    for (Widget* widget : mApp->mWidgetManager->mWidgets)
-        if (const auto* dialog = dynamic_cast<const Dialog*>(widget);
-            dialog != nullptr && DialogId(dialog->mId) == DialogId::DuelRules)
-            return false;
-    return true;
 }
 
 void Board::DoStageDialog(bool scroll)

@@ -546,7 +546,7 @@ void Board::DrawDimmedLevel(Graphics* g, const TRect<int>& clip)
     FillAboveBackdrop(&objects, mLayers[0], clip.mY - objectsTop);
     for (int layer : {0, 1, 2})
         DrawLayer(&objects, mLayers[size_t(layer)]);
-    // A modal card (the duel's rules) dims the whole screen itself.
+    // Under a story card the level is veiled; behind the duel's rules it stays in full view.
     g->SetColor(Color(0, 0, 0, FieldVeilAlpha()));
     g->FillRect(clip);
     g->SetColor(Color::White);
@@ -791,8 +791,6 @@ void Board::Draw(Graphics* g)
         Graphics::PopTransform();
     g->Translate(-mShakeX, -mShakeY);
     DeferOverlay(0);
-    if (DimUntilMasterPage())
-        DeferOverlay(1);
     if (SlotMachineShown() && mSlotMachineDialog->mResultTimer >= SlotMachineDialog::kSlideOffAt)
         DeferOverlay(kOverWheelOverlay);
 }
@@ -924,13 +922,7 @@ void Board::DrawOverlay(Graphics* g, int priority)
         return;
     }
     if (priority == kOverWheelOverlay)
-    {
         DrawBucketOverWheel(g);
-        return;
-    }
-    // Over the dial's column too, as a dialog's dim lies over everything under it.
-    SkelvDialog::DimBehind(g, SkelvDialog::kDimAlpha);
-    g->SetColor(Color::White);
 }
 
 namespace

@@ -490,6 +490,8 @@ bool BoardRulesListener::DuelRulesWanted(bool scroll)
     if (dialog == nullptr)
         return false;
     dialog->mContentInsets.mBottom += DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y;
+    // The level stays in full view behind the rules: nothing darkens the screen.
+    dialog->mDimAlpha = 0;
     // The body's own first line repeats the title: it starts under the dropped title, not on it.
     dialog->mSpaceAfterHeader = kDuelRulesTitleRoom * LayoutUnit();
     dialog->mFitFooterButton = true;

@@ -10,7 +10,6 @@
 #include "framework/core/VaskString.h"
 #include "framework/core/Win32Emulation.h"
 #include "framework/widgets/WidgetManager.h"
-#include "framework/widgets/WidgetMover.h"
 #include "game/Field/CollisionMgr.h"
 #include "game/Field/Gun.h"
 #include "game/Field/Hole.h"
@@ -250,11 +249,7 @@ void Board::SyncState(DataSync& sync)
         {
             if (mode < ENDLEVEL_ADVENTURE_WON || mode > ENDLEVEL_CHALLENGE_COMPLETE)
                 throw DataReaderException(StrFormat(L"Saved game: end-of-level mode %d", mode));
-            // Restored while the board itself slides onto the screen, the results stand in their
-            // place on it and come in with it, rather than still dropping in once it has stopped.
-            const bool boardSliding =
-                mApp->mWidgetMover != nullptr && mApp->mWidgetMover->GetWidgetData(this, false) != nullptr;
-            InitEndLevelDialog(static_cast<EndLevelMode>(mode), !boardSliding);
+            InitEndLevelDialog(static_cast<EndLevelMode>(mode), true);
             if (shown || version < 53)
                 ShowEndLevelDialog();
         }

@@ -380,11 +380,6 @@ void LogicMgr::RemoveHitPegs()
         {
             const int base = std::max(0, mShotScore - mShotSubtotal * mShotPegsHit);
             scoreText->SetText(Comma(mShotSubtotal * counted + base));
-            // The first count shows the shot's lines that FinishShot kept back.
-            if (!IsShotScorePenalty())
-                for (FloatingText* text : {scoreText, subtotalText})
-                    if (text != nullptr && text->mFrame < 0)
-                        text->mFrame = 0;
             if (subtotalText != nullptr)
             {
                 char line[64];

@@ -125,9 +125,8 @@ void LogicMgr::FinishShot()
             text->mVJustify = -1;
             text->mDuration = kShotTextDuration;
             text->mFadeInFrames = 20;
-            // The penalty's lines wait for UpdatePostShot; the tally's wait for its first count,
-            // so the subtotal never shows without the number of pegs.
-            if (penalty || mShotPegsHit > 0)
+            // The penalty's lines wait for UpdatePostShot to reveal them.
+            if (penalty)
                 text->mFrame = kShotTextHidden;
         }
         mShotTextId = subtotal->mId;

@@ -530,6 +530,7 @@ TEST_F(SetupFixture, ATapShowsEveryPegAndTheDuelRulesOpenWithoutSliding)
         EXPECT_EQ(dialog->IsScrolling(), !tap) << "slides in unless the introduction was cut";
         EXPECT_FALSE(rules.mInitLevelSkipped);
         EXPECT_NE(dialog->mDialogLines.find(L"penalized"), std::wstring::npos);
+        EXPECT_EQ(dialog->mDimAlpha, 0) << "nothing darkens the screen behind the rules";
 
         // Closed, the rules wait 15 steps, then the first turn follows.
         App().DialogButtonDepress(DialogId::DuelRules, Vask::Dialog::ID_YES);

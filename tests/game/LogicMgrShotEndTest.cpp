@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -294,7 +295,7 @@ TEST_F(ShotEndFixture, TriplerShowsSeventyFourStepsAfterTheTallyAndTriplesTheSho
     EXPECT_EQ(rules.mScore[0], 300);
 }
 
-TEST_F(ShotEndFixture, TallyLinesShowFirstWithTheirCount)
+TEST_F(ShotEndFixture, TallyLinesFadeInAtTheShotsEndAndTheCountWritesThem)
 {
     Begin("set level 0/1\n");
     LogicMgr& rules = Rules();
@@ -305,21 +306,25 @@ TEST_F(ShotEndFixture, TallyLinesShowFirstWithTheirCount)
     rules.mShotScore = 220;
     rules.mHitGoalRir = true;
     rules.FinishShot();
-    auto shown = [&](int id)
+    auto alpha = [&](int id)
     {
         const Vask::FloatingText* text = GetBoard().mFloatingTextMgr->GetTextById(id);
-        return text != nullptr && text->mFrame >= 0;
+        return text != nullptr ? text->GetDrawAlpha() : -1;
     };
-    // Until the first peg pops, "110 x Pegs" waits unseen, and so does the empty score line.
+    // Both lines show from the shot's end, fading in over 20 steps: the subtotal per peg and an
+    // empty score line, written by the first count 50 steps later.
+    EXPECT_EQ(TextOf(rules.mShotTextId), "110 x Pegs/"); // its second line empty
+    EXPECT_EQ(TextOf(rules.mShotScoreTextId), "");
     for (int step = 0; rules.mTallyCount == 0 && step < 100; ++step)
     {
-        EXPECT_FALSE(shown(rules.mShotTextId)) << "step " << step << ": " << TextOf(rules.mShotTextId);
-        EXPECT_FALSE(shown(rules.mShotScoreTextId)) << "step " << step;
+        const int expected = std::min(step, 20) * 255 / 20;
+        EXPECT_EQ(alpha(rules.mShotTextId), expected) << "step " << step;
+        EXPECT_EQ(alpha(rules.mShotScoreTextId), expected) << "step " << step;
         Step();
     }
     ASSERT_EQ(rules.mTallyCount, 1);
-    EXPECT_TRUE(shown(rules.mShotTextId));
-    EXPECT_TRUE(shown(rules.mShotScoreTextId));
+    EXPECT_EQ(alpha(rules.mShotTextId), 255);
+    EXPECT_EQ(alpha(rules.mShotScoreTextId), 255);
     EXPECT_EQ(TextOf(rules.mShotTextId), "110 x 1 Peg");
     EXPECT_EQ(TextOf(rules.mShotScoreTextId), "110");
 }

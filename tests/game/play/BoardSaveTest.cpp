@@ -12,6 +12,7 @@
 #include "framework/core/VaskString.h"
 #include "framework/graphics/ImageService.h"
 #include "framework/widgets/WidgetManager.h"
+#include "framework/widgets/WidgetMover.h"
 #include "game/Field/Gun.h"
 #include "game/Field/Hole.h"
 #include "game/model/TrophyInfo.h"
@@ -320,6 +321,30 @@ TEST_F(BoardSaveTest, NeedSaveGameByModeScoreAndOutcome)
     mBoard->mEndLevelDialog->mMode = ENDLEVEL_CHALLENGE_RETRY;
     EXPECT_FALSE(mBoard->NeedSaveGame());
     mBoard->mTrophyInfo = nullptr;
+}
+
+// A game saved at its end brings its results back sliding in from above, whether the board
+// stands still or is itself sliding onto the screen.
+TEST_F(BoardSaveTest, RestoredResultsSlideInAlsoWhileTheBoardSlidesIn)
+{
+    StartShot();
+    Rules().SetState(LOGIC_LEVELDONE);
+    mBoard->mEndLevelDialog->mMode = ENDLEVEL_OTHER;
+    const auto point = mBoard->GetSyncPoint();
+    ASSERT_NE(mApp.mWidgetMover, nullptr);
+    WidgetMover& mover = *mApp.mWidgetMover;
+    for (const bool boardSliding : {false, true})
+    {
+        mover.RemoveWidget(mBoard.get());
+        mBoard->mEndLevelDialog->CancelScroll();
+        if (boardSliding)
+            mover.GetWidgetData(mBoard.get(), true);
+        ASSERT_TRUE(mBoard->SetSyncPoint(point.get(), false)) << boardSliding;
+        EXPECT_TRUE(mBoard->mEndLevelDialog->IsScrolling()) << "board sliding " << boardSliding;
+        EXPECT_LT(mBoard->mEndLevelDialog->mY, 0)
+            << "starts above the screen, board sliding " << boardSliding;
+    }
+    mover.RemoveWidget(mBoard.get());
 }
 
 TEST_F(BoardSaveTest, ShowingTheReplayAndEndingItRestoresThePresent)
