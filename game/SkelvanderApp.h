@@ -230,7 +230,8 @@ class SkelvanderApp : public AppRoles, public NotificationListener
 
     bool CheckSaveGame(bool ask, bool resumeAtOnce) override;
     // Tells the player, once the loading screen is gone, of damaged player files moved aside,
-    // of files that could not be read and, once per run, of a failed save. Called every frame.
+    // of files that could not be read and, once per run each, of a failed save and of settings
+    // that could not be written. Called every frame.
     // Files moved aside stay to be told of, in the next runs too, until the player answers the
     // message.
     void ReportPlayerFileProblems();
@@ -281,6 +282,8 @@ class SkelvanderApp : public AppRoles, public NotificationListener
     bool SetSavedGameAside(const std::string& path);
     bool mSaveFailureToReport = false;
     bool mSaveFailureReported = false;
+    bool mSettingsFailureToReport = false;
+    bool mSettingsFailureReported = false;
     // Makes the profile current; the statistics take its name when they have none.
     void SetCurrentProfile(PlayerInfo* profile);
     // Opens a name error message over the entry that stays open under it.

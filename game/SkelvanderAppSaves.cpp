@@ -55,6 +55,12 @@ bool KeepLaterSavedGameAside(const std::string& path)
     return false;
 }
 
+std::string SettingsFolder()
+{
+    const std::string& path = Preferences::Shared().GetPath();
+    return path.substr(0, path.rfind('/'));
+}
+
 std::string StoredFileReports()
 {
     const std::optional<Preferences::Value> value = Preferences::Shared().Get(kFileReportsKey);
@@ -229,8 +235,11 @@ void SkelvanderApp::ReportPlayerFileProblems()
     }
     if (moved)
         StoreFileReports();
+    // Every setting that cannot be written fails alike: the player hears of it once a run.
+    if (Preferences::Shared().TakeWriteFailure())
+        mSettingsFailureToReport = !mSettingsFailureReported;
     if (mLoadingScreen != nullptr || GetDialog(kPlayerFileErrorDialog) != nullptr ||
-        (mFileReports.empty() && !mSaveFailureToReport))
+        (mFileReports.empty() && !mSaveFailureToReport && !mSettingsFailureToReport))
         return;
     const std::pair<char, const wchar_t*> sections[] = {
         {'d', L"A player file was damaged and could not be read, so a new one was made. The damaged "
@@ -262,6 +271,16 @@ void SkelvanderApp::ReportPlayerFileProblems()
         mSaveFailureToReport = false;
         mSaveFailureReported = true;
     }
+    if (mSettingsFailureToReport)
+    {
+        if (!text.empty())
+            text += L"\n\n";
+        text += L"Unable to save your settings: the disk may be full or the settings folder read-only. "
+                L"Changes last until the game is closed. The folder is:\n" +
+                StringToWString(SettingsFolder());
+        mSettingsFailureToReport = false;
+        mSettingsFailureReported = true;
+    }
     DoDialogScroll(kPlayerFileErrorDialog, true, mLoc.GetString(0x167, L"File Error"), text,
                    mLoc.GetString(0x169, L"Ok"), 3);
 }
@@ -285,8 +304,7 @@ void SkelvanderApp::StoreFileReports()
         settings.Remove(kFileReportsKey);
     else
         settings.Set(kFileReportsKey, stored);
-    if (!settings.Synchronize())
-        OutputDebugStringA(("Settings not saved: " + settings.GetLastError()).c_str());
+    settings.Synchronize(); // a failure is logged by the store and told by the File Error
 }
 
 bool SkelvanderApp::SetSavedGameAside(const std::string& path)

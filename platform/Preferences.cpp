@@ -108,11 +108,6 @@ Preferences::Preferences(std::string directory)
     Load();
 }
 
-Preferences::~Preferences()
-{
-    Flush();
-}
-
 std::string Preferences::DefaultDirectory()
 {
     return PlatformEnvironment::XdgFolder("XDG_CONFIG_HOME", ".config");
@@ -207,43 +202,6 @@ std::string Preferences::GetLastError() const
 bool Preferences::Synchronize()
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    if (mDeferred)
-    {
-        mUnsaved = true;
-        return !mWriteFailed;
-    }
-    return WriteLocked();
-}
-
-void Preferences::SetDeferredWrites(bool deferred)
-{
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mDeferred = deferred;
-    }
-    if (!deferred)
-        Flush();
-}
-
-bool Preferences::HasUnsavedChanges() const
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mUnsaved;
-}
-
-bool Preferences::Flush()
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mUnsaved)
-        return !mWriteFailed;
-    return WriteLocked();
-}
-
-// A failed deferred write stays unsaved, so the next Flush tries again.
-bool Preferences::WriteLocked()
-{
-    mWriteFailed = true;
-    mUnsaved = mDeferred;
     if (mKeepFile)
     {
         mLastError = "Not saving over the settings file that could not be read: " + mPath;
@@ -255,19 +213,31 @@ bool Preferences::WriteLocked()
     std::string text = doc.dump(1);
 
     if (!MakeDirectories(mDirectory, 0700))
-    {
-        mLastError = "Cannot create folder " + mDirectory;
-        return false;
-    }
+        return WriteFailed("Cannot create folder " + mDirectory);
     std::string error;
     if (!WriteFileAtomically(mPath, text.data(), text.size(), &error, 0600))
-    {
-        mLastError = error;
-        return false;
-    }
+        return WriteFailed(error);
     mLastError.clear();
-    mUnsaved = mWriteFailed = false;
+    mFailing = false;
     return true;
+}
+
+bool Preferences::WriteFailed(std::string error)
+{
+    mLastError = std::move(error);
+    if (!mFailing)
+        std::fprintf(stderr, "Settings not saved: %s\n", mLastError.c_str());
+    mFailing = true;
+    mFailureUntold = true;
+    return false;
+}
+
+bool Preferences::TakeWriteFailure()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    const bool failed = mFailureUntold;
+    mFailureUntold = false;
+    return failed;
 }
 
 } // namespace Vask

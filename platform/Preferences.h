@@ -13,9 +13,9 @@ namespace Vask
 
 // A persistent key/value store of one application: the stand-in for the platform's application
 // preferences and user defaults. Values are UTF-8 strings, 32-bit integers, doubles, booleans or
-// byte blobs. Every write replaces the file atomically (temp file, fsync, rename), so a crash never
-// leaves a half-written store. Synchronize writes at once unless writes are deferred: then it only
-// marks the store, and the owner writes each batch of changes with Flush. Thread-safe.
+// byte blobs. Every Synchronize writes the whole store at once and replaces the file atomically
+// (temp file, fsync, rename, folder fsync): when it returns true the values are on disk, and a crash
+// never leaves a half-written store. Thread-safe.
 class Preferences
 {
   public:
@@ -24,8 +24,6 @@ class Preferences
 
     // The store kept in `directory`/"preferences.json"; the file is read at once.
     explicit Preferences(std::string directory);
-    // Writes what a deferred Synchronize left unwritten.
-    ~Preferences();
 
     // The application's store, in DefaultDirectory() unless SetSharedDirectory was called first.
     static Preferences& Shared();
@@ -39,16 +37,13 @@ class Preferences
     void Remove(const std::string& key);
     bool Contains(const std::string& key) const;
 
-    // Writes the store to disk; false (and the old file kept) when that fails. While writes are
-    // deferred it only marks the store for the next Flush and answers whether the last write
-    // succeeded.
+    // Writes the store to disk now; true once the file is synchronised, false (and the old file
+    // kept) when that fails. A failure is logged in one line on stderr when the write before it
+    // succeeded, so a store that cannot be written is logged once, not at every change.
     bool Synchronize();
-    // Deferred writes: Synchronize marks, Flush writes. Turning deferral off flushes.
-    void SetDeferredWrites(bool deferred);
-    // Whether a deferred Synchronize is waiting for Flush.
-    bool HasUnsavedChanges() const;
-    // Writes the store when a deferred Synchronize is waiting; true when nothing failed.
-    bool Flush();
+    // Whether a write failed since the last call. A store kept as the load found it (see
+    // LoadProblem) does not count: its load told of it.
+    bool TakeWriteFailure();
 
     // What the load found wrong with the file: damaged (moved aside to mKeptAs, empty when it
     // could not be moved) or unreadable. A file that could not be read or moved aside is kept
@@ -72,16 +67,15 @@ class Preferences
 
   private:
     void Load();
-    bool WriteLocked();
+    bool WriteFailed(std::string error);
 
     std::string mDirectory;
     std::string mPath;
     mutable std::mutex mMutex;
     std::map<std::string, Value> mValues;
     std::string mLastError;
-    bool mDeferred = false;
-    bool mUnsaved = false;
-    bool mWriteFailed = false;
+    bool mFailing = false;       // the last write failed
+    bool mFailureUntold = false; // a write failed since the last TakeWriteFailure
     LoadProblem mLoadProblem;
     bool mKeepFile = false; // the file on disk is not to be replaced
 };

@@ -11,7 +11,6 @@
 #include "platform/DesktopUrlOpener.h"
 #include "platform/FolderLock.h"
 #include "platform/PlatformEnvironment.h"
-#include "platform/Preferences.h"
 #include "platform/RecordingUrlOpener.h"
 #include "platform/ThreadSignalStack.h"
 #include "platform/host/FixedStepClock.h"
@@ -147,8 +146,6 @@ bool AppController::Launch(std::string* error)
     // The calendar first: reading the settings may date a damaged file it moves aside.
     if (mOptions.localTime)
         PlatformEnvironment::SetLocalTime(mOptions.localTime);
-    // Settings are written once per batch of changes (WriteSettingsWhenDue), not on every change.
-    Preferences::Shared().SetDeferredWrites(true);
     PlatformEnvironment::SetDisplaySize(mOptions.displayWidth, mOptions.displayHeight);
     PlatformEnvironment::SetStartupOrientation(mOptions.orientation);
     if (mOptions.online || mOptions.offline)
@@ -303,31 +300,7 @@ bool AppController::RunFrame()
     // The game ended itself (its quit answer): the loop ends as if the window were closed.
     if (VaskAppBridge_AppHasShutDown())
         mQuitRequested = true;
-    WriteSettingsWhenDue();
     return !mQuitRequested;
-}
-
-// Changed settings wait at most kSettingsWriteDelay seconds of frame time; the background and
-// the end of the run write them at once.
-void AppController::WriteSettingsWhenDue()
-{
-    Preferences& settings = Preferences::Shared();
-    if (!settings.HasUnsavedChanges())
-    {
-        mSettingsChangedAt = -1.0;
-        return;
-    }
-    const double now = mClock->Now();
-    if (mSettingsChangedAt < 0.0)
-        mSettingsChangedAt = now;
-    else if (now - mSettingsChangedAt >= kSettingsWriteDelay)
-        WriteSettingsNow();
-}
-
-void AppController::WriteSettingsNow()
-{
-    Preferences::Shared().Flush();
-    mSettingsChangedAt = -1.0;
 }
 
 void AppController::Terminate()
@@ -373,7 +346,6 @@ void AppController::Terminate()
     PlatformEnvironment::SetNetworkProbePage("");
     PlatformEnvironment::SetContentServer("");
     PlatformEnvironment::SetURLOpener(nullptr);
-    Preferences::Shared().SetDeferredWrites(false);
 }
 
 void AppController::PerformOnMainThread(std::function<void()> call)
@@ -749,7 +721,6 @@ void AppController::EnterBackground()
     mInBackground = true;
     ApplicationDidEnterBackground();
     PostApplicationNotification(ApplicationNotifications::kDidEnterBackground, this);
-    WriteSettingsNow();
 }
 
 void AppController::EnterForeground()

@@ -210,8 +210,6 @@ class AppController : public HostTextFieldDelegate
     void EnterBackground();
     void EnterForeground();
     void BecomeActive();
-    void WriteSettingsWhenDue();
-    void WriteSettingsNow();
 
     void DrawTextField();
 
@@ -223,9 +221,6 @@ class AppController : public HostTextFieldDelegate
     int mOldOrientation = 0;
     std::unique_ptr<FrameClock> mClock;
     std::unique_ptr<FramePacer> mPacer;
-    static constexpr double kSettingsWriteDelay = 5.0;
-    // Frame time at which unsaved settings were first seen; negative when there are none.
-    double mSettingsChangedAt = -1.0;
     // With the fixed clock, the main run loop's timers follow the frames' time.
     std::shared_ptr<FakeRunLoopClock> mRunLoopClock;
 

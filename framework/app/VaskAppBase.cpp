@@ -799,12 +799,10 @@ bool VaskAppBase::RegistryWrite(const std::string& key, uint32_t kind, const uns
     }
     if (!Unicode::IsValidUtf8(key))
         return false;
+    // Written and synchronised at once; the store logs a failure (once for a run of them).
     Preferences& store = Preferences::Shared();
     store.Set(key, std::move(value));
-    if (store.Synchronize())
-        return true;
-    std::fprintf(stderr, "Settings not saved (%s): %s\n", key.c_str(), store.GetLastError().c_str());
-    return false;
+    return store.Synchronize();
 }
 
 bool VaskAppBase::RegistryRead(const std::string& key, uint32_t* kind, unsigned char* buffer,

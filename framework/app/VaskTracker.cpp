@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -114,10 +113,8 @@ void RestartCounts(Preferences& store, double firstLaunchDate, int launches, int
 }
 
 // One count under the counters' lock: `counted` while the stored version is the bundle's, else
-// the version is updated and `restarted` runs; then the store is saved, `what` naming the
-// counter in the message when that fails.
-template <typename Counted, typename Restarted>
-void Count(const char* what, Counted counted, Restarted restarted)
+// the version is updated and `restarted` runs; then the store is saved.
+template <typename Counted, typename Restarted> void Count(Counted counted, Restarted restarted)
 {
     void* pool = CreateAutoReleasePool();
     std::string bundleVersion = BundleVersion();
@@ -136,8 +133,7 @@ void Count(const char* what, Counted counted, Restarted restarted)
             store.Set(kCurrentVersion, bundleVersion);
             restarted(store);
         }
-        if (!store.Synchronize())
-            std::printf("Unable to store the %s count: %s\n", what, store.GetLastError().c_str());
+        store.Synchronize(); // a failure is the store's to log
     }
     DestroyAutoReleasePool(pool);
 }
@@ -202,7 +198,6 @@ void VaskTracker::WaitForPendingCounts()
 void VaskTracker::increaseLaunchCount()
 {
     Count(
-        "launch",
         [this](Preferences& store)
         {
             mLaunchCount = ReadInt(store, kLaunchCount) + 1;
@@ -221,7 +216,6 @@ void VaskTracker::increaseLaunchCount()
 void VaskTracker::increaseEventCount()
 {
     Count(
-        "event",
         [this](Preferences& store)
         {
             mEventCount = ReadInt(store, kEventCount) + 1;

@@ -11,13 +11,13 @@
 #include <png.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
-#include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -106,17 +106,34 @@ class GameRun : public ::testing::Test
         Vask::PlatformEnvironment::SetDocumentsDir("");
     }
 
-    // Runs the game with the flags; its console output, with the game's log, is kept in Output().
-    // Offline unless the flags say --online: the machine's own route never decides a run.
-    int Run(const std::string& arguments, const std::string& environment = "")
+    // The command that runs the game with the flags; its console output, with the game's log,
+    // goes to Output(). Offline unless the flags say --online: the machine's own route never
+    // decides a run.
+    std::string Command(const std::string& arguments, const std::string& environment = "") const
     {
         const std::string network = arguments.find("--online") == std::string::npos ? "--offline " : "";
-        const std::string command = "XDG_CONFIG_HOME=\"" + (mDir / "config").string() +
-                                    "\" XDG_DATA_HOME=\"" + (mDir / "data").string() +
-                                    "\" XDG_CACHE_HOME=\"" + (mDir / "cache").string() + "\" " + environment +
-                                    " \"" + SKELVANDER_EXE + "\" --headless --fixed-clock --verbose " +
-                                    network + arguments + " > \"" + Log().string() + "\" 2>&1";
-        return std::system(command.c_str());
+        return "env XDG_CONFIG_HOME=\"" + (mDir / "config").string() + "\" XDG_DATA_HOME=\"" +
+               (mDir / "data").string() + "\" XDG_CACHE_HOME=\"" + (mDir / "cache").string() + "\" " +
+               environment + " \"" + SKELVANDER_EXE + "\" --headless --fixed-clock --verbose " + network +
+               arguments + " > \"" + Log().string() + "\" 2>&1";
+    }
+
+    int Run(const std::string& arguments, const std::string& environment = "")
+    {
+        return std::system(Command(arguments, environment).c_str());
+    }
+
+    // Starts the game as Run does and returns its process id at once (-1 when it cannot).
+    pid_t Start(const std::string& arguments) const
+    {
+        const std::string command = "exec " + Command(arguments);
+        const pid_t pid = fork();
+        if (pid == 0)
+        {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return pid;
     }
 
     fs::path Log() const { return mDir / "run.txt"; }
@@ -431,46 +448,38 @@ TEST_F(GameRun, FirstRunWritesTheGameSettingsAndASecondKeepsThem)
     EXPECT_EQ(second["MaxLevel"], 5);
 }
 
-// Renames onto the settings file while a command runs, counted with inotify on its folder.
-int SettingsWrites(const fs::path& folder, const std::function<void()>& run)
+// Every setting is on disk when its write returns: a second start killed (SIGKILL, no chance to
+// write anything at its end) five frames after loading has stored its launch and its
+// "InProgress" flag.
+TEST_F(GameRun, ASecondStartKilledAfterLoadingHasStoredItsSettings)
 {
-    fs::create_directories(folder);
-    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    EXPECT_GE(fd, 0);
-    EXPECT_GE(inotify_add_watch(fd, folder.c_str(), IN_MOVED_TO), 0);
-    run();
-    int writes = 0;
-    alignas(struct inotify_event) char buffer[16384];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
-    {
-        for (char* at = buffer; at < buffer + n;)
-        {
-            const auto* event = reinterpret_cast<const struct inotify_event*>(at);
-            if (event->len > 0 && std::string(event->name) == "preferences.json")
-                ++writes;
-            at += sizeof(struct inotify_event) + event->len;
-        }
-    }
-    close(fd);
-    return writes;
-}
-
-// Settings changed in a batch are written together: a first start replaces the file at most three
-// times, a later one once (at its end), and nothing set in between is lost.
-TEST_F(GameRun, SettingsAreWrittenOncePerBatch)
-{
-    const fs::path folder = mDir / "config/skelvander";
-    int status = 0;
-    const int first = SettingsWrites(folder, [&] { status = Run("--frames 60"); });
-    ASSERT_TRUE(Exited(status, 0)) << Output();
-    EXPECT_GE(first, 1);
-    EXPECT_LE(first, 3);
-    const int later = SettingsWrites(folder, [&] { status = Run("--frames 60"); });
-    ASSERT_TRUE(Exited(status, 0)) << Output();
-    EXPECT_EQ(later, 1);
+    ASSERT_TRUE(Exited(Run("--frames 60"), 0)) << Output();
     nlohmann::json stored = Preferences();
+    ASSERT_EQ(stored["kVaskAppLaunchCount"], 1);
+    ASSERT_EQ(stored["InProgress"], 0);
+
+    WriteText(Path("script.txt"), "0 wait-loaded\n");
+    const std::string shot = Path("frame5.png");
+    const pid_t game = Start("--frames 100000 --script " + Path("script.txt") + " --screenshot 5:" + shot);
+    ASSERT_GT(game, 0);
+    int status = 0;
+    bool exited = false;
+    for (int wait = 0; wait < 120000 && !fs::exists(shot) && !exited; ++wait)
+    {
+        exited = waitpid(game, &status, WNOHANG) == game;
+        usleep(1000);
+    }
+    const bool reached = fs::exists(shot);
+    if (!exited)
+    {
+        kill(game, SIGKILL);
+        ASSERT_EQ(waitpid(game, &status, 0), game);
+    }
+    ASSERT_TRUE(reached) << "the game never drew frame 5:\n" << Output();
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << Output();
+    stored = Preferences();
     EXPECT_EQ(stored["kVaskAppLaunchCount"], 2);
-    EXPECT_EQ(stored["InProgress"], 0);
+    EXPECT_EQ(stored["InProgress"], 1) << "the run ended without writing its settings";
     EXPECT_EQ(stored["CurUser"], "Tester");
 }
 

@@ -8,14 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+#include <linux/capability.h>
 
 #if defined(VASK_BUNDLE_DIR) && defined(VASK_MKPROFILE)
 
@@ -59,6 +65,25 @@ const Road kReplays{"1 wait-loaded\n10 down 240 160\n11 up 240 160\n60 down 66 2
                     "100 down 132 293\n102 up 132 293\n",
                     140};
 
+// Runs a shell command whose programs cannot override files' modes (root's capabilities to do
+// so are dropped before it starts); its wait status.
+int RunKeepingToModes(const std::string& command)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            if (prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0 && errno != EINVAL)
+                _exit(126);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = -1;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return status;
+}
+
 class PlayerFilesRun : public ::testing::Test
 {
   protected:
@@ -83,7 +108,8 @@ class PlayerFilesRun : public ::testing::Test
     // Runs the game headless on its fixed clock with the game's log; true for a clean exit. A run
     // that waits for good is ended and counts as failed. `extra` goes on the command line; the
     // documents go under `dataHome` (the player folder's "data" when empty), the run starts in
-    // `from` (the test's own working folder when empty).
+    // `from` (the test's own working folder when empty). With mKeepToModes the run keeps to files'
+    // modes as any player's would: root's override of them is dropped.
     bool Run(const Road& road, const std::string& extra = "", const fs::path& dataHome = {},
              const fs::path& from = {})
     {
@@ -98,7 +124,7 @@ class PlayerFilesRun : public ::testing::Test
             "--frames " +
             std::to_string(road.frames) + " --script \"" + (mDir / "script.txt").string() + "\" " + extra +
             " > \"" + (mDir / "run.txt").string() + "\" 2>&1";
-        const int status = std::system(command.c_str());
+        const int status = mKeepToModes ? RunKeepingToModes(command) : std::system(command.c_str());
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
@@ -132,6 +158,7 @@ class PlayerFilesRun : public ::testing::Test
     }
 
     fs::path mDir;
+    bool mKeepToModes = false;
 };
 
 // How a case spoils its file.
@@ -388,6 +415,48 @@ TEST_F(PlayerFilesRun, EachDamagedSettingsFileIsKeptAside)
     }
     EXPECT_EQ(ReadBytes(store.string() + kAside), spoilt[0]);
     EXPECT_EQ(ReadBytes(store.string() + kAside + "-2"), spoilt[1]);
+}
+
+// A settings folder that cannot be written (its mode read-only): the game plays on, keeps the
+// stored settings byte for byte, logs one line rather than one per setting, and tells the player
+// once in the in-game "File Error" message, not again after it is answered.
+TEST_F(PlayerFilesRun, AnUnwritableSettingsFolderIsToldOnce)
+{
+    ASSERT_TRUE(MakePlayer("stage-3"));
+    ASSERT_TRUE(Run(kMenu)) << ReadBytes(mDir / "run.txt");
+    const fs::path folder = mDir / "config/skelvander";
+    const std::string stored = ReadBytes(folder / "preferences.json");
+    ASSERT_FALSE(stored.empty());
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    if (RunKeepingToModes("touch \"" + (folder / "probe").string() + "\" 2>/dev/null") == 0)
+    {
+        fs::permissions(folder, fs::perms::owner_all);
+        GTEST_SKIP() << "the read-only folder stays writable here (modes are overridden)";
+    }
+
+    // The menu, the message answered with the back key, then on in the menu.
+    const Road answered{"1 wait-loaded\n10 down 240 160\n11 up 240 160\n60 key escape\n", 160};
+    mKeepToModes = true;
+    const bool clean = Run(answered);
+    mKeepToModes = false;
+    fs::permissions(folder, fs::perms::owner_all);
+    const std::string log = ReadBytes(mDir / "run.txt");
+    ASSERT_TRUE(clean) << log;
+
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u) << log;
+    EXPECT_EQ(messages[0].rfind("Message: File Error: Unable to save your settings", 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find(folder.string()), std::string::npos) << messages[0];
+    size_t lines = 0;
+    for (size_t at = log.find("Settings not saved"); at != std::string::npos;
+         at = log.find("Settings not saved", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << log;
+    EXPECT_EQ(ReadBytes(folder / "preferences.json"), stored);
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::directory_iterator(folder))
+        entries.push_back(entry.path().filename().string());
+    EXPECT_EQ(entries, std::vector<std::string>{"preferences.json"});
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 using Vask::Preferences;
@@ -100,6 +100,7 @@ TEST(Preferences, OnlyAMissingStoreStartsAfresh)
     EXPECT_FALSE(unreadable.Synchronize());
     EXPECT_NE(unreadable.GetLastError().find("preferences.json"), std::string::npos);
     EXPECT_EQ(ReadFile(dir / "store/preferences.json/inside"), "kept");
+    EXPECT_FALSE(unreadable.TakeWriteFailure()) << "the load told of it";
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir / "store"))
         ++entries;
@@ -134,57 +135,59 @@ TEST(Preferences, ValuesOfUnknownShapeAreIgnoredOnLoad)
     EXPECT_FALSE(p.Contains("d"));
 }
 
-// Deferred writes: Synchronize leaves the file alone, each Flush writes the batch once, turning
-// deferral off or destroying the store writes what is left; a failed write is tried again.
-TEST(Preferences, DeferredChangesAreWrittenOncePerFlush)
+// Every Synchronize writes at once: one that returns true has its values on disk for a new reader
+// while the store is still open, nothing left for later. A write that cannot be made returns
+// false at once, keeps what is on disk, is logged once for a run of failures and told once by
+// TakeWriteFailure; the first write after the way is clear stores everything.
+TEST(Preferences, EveryWriteIsOnDiskWhenItReturns)
 {
     VaskTest::TempDir dir;
-    const std::string path = dir / "preferences.json";
+    Preferences p(dir.Path());
+    for (int32_t i = 1; i <= 3; ++i)
     {
-        Preferences p(dir.Path());
-        p.SetDeferredWrites(true);
-        p.Set("a", int32_t(1));
-        EXPECT_TRUE(p.Synchronize());
-        p.Set("b", int32_t(2));
-        EXPECT_TRUE(p.Synchronize());
-        EXPECT_TRUE(p.HasUnsavedChanges());
-        EXPECT_FALSE(std::filesystem::exists(path)) << "written before the flush";
-        ASSERT_TRUE(p.Flush()) << p.GetLastError();
-        EXPECT_FALSE(p.HasUnsavedChanges());
-        EXPECT_EQ(std::get<int32_t>(*Preferences(dir.Path()).Get("b")), 2);
-
-        // Nothing changed: a flush leaves the file as it is.
-        const auto written = std::filesystem::last_write_time(path);
-        std::filesystem::last_write_time(path, written - std::chrono::hours(1));
-        EXPECT_TRUE(p.Flush());
-        EXPECT_EQ(std::filesystem::last_write_time(path), written - std::chrono::hours(1));
-
-        p.Set("c", int32_t(3));
-        p.Synchronize();
-        p.SetDeferredWrites(false);
-        EXPECT_FALSE(p.HasUnsavedChanges());
-        EXPECT_EQ(std::get<int32_t>(*Preferences(dir.Path()).Get("c")), 3);
-
-        p.SetDeferredWrites(true);
-        p.Set("d", int32_t(4));
-        p.Synchronize();
+        p.Set("k" + std::to_string(i), i);
+        ASSERT_TRUE(p.Synchronize()) << p.GetLastError();
+        const Preferences reader(dir.Path());
+        for (int32_t j = 1; j <= i; ++j)
+        {
+            const std::optional<Preferences::Value> stored = reader.Get("k" + std::to_string(j));
+            ASSERT_TRUE(stored.has_value()) << "write " << i << " left k" << j << " off the disk";
+            EXPECT_EQ(std::get<int32_t>(*stored), j);
+        }
     }
-    EXPECT_EQ(std::get<int32_t>(*Preferences(dir.Path()).Get("d")), 4) << "the destructor writes";
+    EXPECT_FALSE(p.TakeWriteFailure());
 
-    // A folder that cannot be made yet: the deferred write fails, stays unsaved and succeeds
-    // once the way is clear.
+    // A regular file where the folder should be: nothing can be written until it goes.
     {
         std::ofstream(dir / "blocker") << "x";
     }
-    Preferences blocked(dir / "blocker/sub");
-    blocked.SetDeferredWrites(true);
-    blocked.Set("k", int32_t(1));
-    EXPECT_TRUE(blocked.Synchronize());
-    EXPECT_FALSE(blocked.Flush());
-    EXPECT_NE(blocked.GetLastError(), "");
-    EXPECT_TRUE(blocked.HasUnsavedChanges());
-    EXPECT_FALSE(blocked.Synchronize()) << "a later change hears of the failed write";
-    std::filesystem::remove(dir / "blocker");
-    EXPECT_TRUE(blocked.Flush()) << blocked.GetLastError();
-    EXPECT_EQ(std::get<int32_t>(*Preferences(dir / "blocker/sub").Get("k")), 1);
+    const std::string folder = dir / "blocker/sub";
+    Preferences blocked(folder);
+    for (int round = 0; round < 2; ++round)
+    {
+        testing::internal::CaptureStderr();
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            blocked.Set("k", i);
+            EXPECT_FALSE(blocked.Synchronize()) << "round " << round << ", write " << i;
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        size_t lines = 0;
+        for (size_t at = log.find("Settings not saved: "); at != std::string::npos;
+             at = log.find("Settings not saved: ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << "one line for a run of failed writes: " << log;
+        EXPECT_NE(blocked.GetLastError(), "");
+        EXPECT_TRUE(blocked.TakeWriteFailure());
+        EXPECT_FALSE(blocked.TakeWriteFailure()) << "told once";
+        EXPECT_EQ(ReadFile(dir / "blocker"), "x");
+
+        std::filesystem::remove(dir / "blocker");
+        EXPECT_TRUE(blocked.Synchronize()) << blocked.GetLastError();
+        EXPECT_EQ(std::get<int32_t>(*Preferences(folder).Get("k")), 2);
+        EXPECT_FALSE(blocked.TakeWriteFailure());
+        // Blocked again: a new run of failures is logged and told again.
+        std::filesystem::remove_all(dir / "blocker");
+        std::ofstream(dir / "blocker") << "x";
+    }
 }

@@ -200,19 +200,29 @@ TEST_F(Settings, AWriteThatReturnsTrueIsAlreadyOnDisk)
     EXPECT_EQ(stage, 7);
 }
 
-TEST_F(Settings, AFailedWriteReportsFalseAndKeepsTheStoredFile)
+// Failed writes answer false and keep the stored file; a run of them is one line of the log, not
+// one for each setting.
+TEST_F(Settings, FailedWritesReportFalseKeepTheStoredFileAndLogOnce)
 {
     VaskAppBase app;
     ASSERT_TRUE(app.RegistryWriteInteger("MaxStage", 7));
     testing::internal::CaptureStderr();
     {
-        FileSizeLimit limit(64);
-        EXPECT_FALSE(app.RegistryWriteString("Big", std::string(200, 'z')));
+        // Room for the log lines, not for the store with the big value.
+        FileSizeLimit limit(8192);
+        EXPECT_FALSE(app.RegistryWriteString("Big", std::string(16000, 'z')));
+        EXPECT_FALSE(app.RegistryWriteInteger("Muted", 1));
+        app.WriteToRegistry();
     }
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Settings not saved (Big)"), std::string::npos) << log;
+    size_t lines = 0;
+    for (size_t at = log.find("Settings not saved"); at != std::string::npos;
+         at = log.find("Settings not saved", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << log;
     EXPECT_EQ(IntOnDisk("MaxStage"), 7);
     EXPECT_FALSE(OnDisk("Big").has_value());
+    EXPECT_FALSE(OnDisk("Muted").has_value());
 }
 
 TEST_F(Settings, TemporariesOfAKilledWriteAreRemovedAtStart)
