@@ -3,7 +3,6 @@
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/Image.h"
 #include "framework/resources/AppProperties.h"
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
@@ -34,8 +33,6 @@ const Color kTitleColor(255, 211, 5);
 // Quiet labels, the values they name in gold.
 const Color kLabelColor(kQuietLabelColor, 255);
 const Color kValueColor(kEmphasisGold, 255);
-const wchar_t* const kNoScoresText = L"No scores yet";
-constexpr int kEmptyStarAlpha = 110;
 
 // The top three ranks in gold, silver and bronze, the rest in a pale blue: every rank reads on
 // the page's navy.
@@ -153,11 +150,6 @@ void AdventureStatsWidget::DrawScorePage(Graphics* g, int x, int y, const std::w
     if (!PageVisible(g, x, y))
         return;
     DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, kScoreRows, title);
-    if (rows.empty())
-    {
-        DrawEmptyScorePage(g, x, y);
-        return;
-    }
     const int spacing = RowPitch(y, kScoreRows);
     const int c1 = x + ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
     const int c3 = c1 + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X + ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
@@ -183,39 +175,6 @@ void AdventureStatsWidget::DrawScorePage(Graphics* g, int x, int y, const std::w
         const std::wstring score = CommaSeparate(row.score);
         g->DrawString(score, c3 - g->StringWidth(score), rowY);
     }
-}
-
-void AdventureStatsWidget::DrawEmptyScorePage(Graphics* g, int x, int y)
-{
-    Font* font = FONT_OVERLOAD16OUTLINE;
-    if (font == nullptr)
-        return;
-    // Three large faint stars, still to be won, over the words: the group in the middle of the
-    // room the table's rows would take under the title.
-    const int top = FirstRowBaseline(y, kScoreRows) - RowPitch(y, kScoreRows);
-    const int bottom = top + kScoreRows * RowPitch(y, kScoreRows);
-    Image* star = IMAGE_DLG_LITTLE_GOLD_STAR;
-    const int side = star != nullptr ? font->GetAscent() * 5 / 2 : 0;
-    const int lift = side / 4, gap = side / 3;
-    const int groupH = lift + side + gap + font->GetAscent();
-    const int starY = (top + bottom - groupH) / 2 + lift;
-    const int baseline = starY + side + gap + font->GetAscent();
-    g->SetFont(font);
-    g->SetColor(kLabelColor);
-    g->DrawString(kNoScoresText, x + (DIALOG_STATS_PAGE_WIDTH - font->StringWidth(kNoScoresText)) / 2,
-                  baseline);
-    if (star == nullptr)
-        return;
-    g->SetColorizeImages(true);
-    g->SetColor(Color(255, 255, 255, kEmptyStarAlpha));
-    for (int i = -1; i <= 1; ++i)
-    {
-        const int cx = x + DIALOG_STATS_PAGE_WIDTH / 2 + i * side * 5 / 4;
-        const int rise = i == 0 ? lift : 0;
-        g->DrawImage(star, TRect<int>(cx - side / 2, starY - rise, side, side),
-                     TRect<int>(0, 0, star->GetWidth(), star->GetHeight()));
-    }
-    g->SetColorizeImages(false);
 }
 
 void AdventureStatsWidget::DrawHighScores(Graphics* g, int x, int y)

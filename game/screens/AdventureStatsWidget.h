@@ -66,8 +66,6 @@ class AdventureStatsWidget : public Widget
     void DrawScorePage(Graphics* g, int x, int y, const std::wstring& title,
                        const std::vector<ScoreRow>& rows, const LocPattern& filledRank,
                        const LocPattern& emptyRank, bool emptyInHue);
-    // A table with no scores: "No scores yet" alone in the middle of the page under its title.
-    void DrawEmptyScorePage(Graphics* g, int x, int y);
 };
 
 // One statistics row: the label in yellow at leftX, the value in green ending at rightX, on the

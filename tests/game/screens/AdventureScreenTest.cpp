@@ -94,7 +94,7 @@ class AdventureScreenTest : public VaskTest::PlayerDataFixture
     PlayerInfo mProfile;
 };
 
-TEST_F(AdventureScreenTest, AFreshProfileShowsDefaultScoresNoScoresYetAndZeros)
+TEST_F(AdventureScreenTest, AFreshProfileShowsDefaultScoresBareRanksAndZeros)
 {
     mApp.mPlayerInfo = &mProfile;
     auto widget = MakeWidget();
@@ -112,9 +112,9 @@ TEST_F(AdventureScreenTest, AFreshProfileShowsDefaultScoresNoScoresYetAndZeros)
     }
     EXPECT_EQ(pages[0], table);
 
-    // No scores of the player's own yet: the page says so alone under its title, with no column
-    // of bare ranks.
-    EXPECT_EQ(pages[1], (std::vector<std::wstring>{L"Your Best Scores", L"No scores yet"}));
+    // No scores of the player's own yet: the table's ten bare ranks under its title.
+    EXPECT_EQ(pages[1], (std::vector<std::wstring>{L"Your Best Scores", L"1.", L"2.", L"3.", L"4.", L"5.",
+                                                   L"6.", L"7.", L"8.", L"9.", L"10."}));
 
     EXPECT_EQ(pages[2], (std::vector<std::wstring>{
                             L"Your All-Time Stats", L"Shots:", L"0", L"Free Balls:", L"0", L"Style Shots:",
