@@ -4,6 +4,7 @@
 #include "framework/graphics/VaskVector2.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Vask
 {
@@ -183,9 +184,10 @@ class Effect
     void DrawCatcherGlow(Graphics* g);
     void DrawCatcherMote(Graphics* g);
     void DrawExtremeFever(Graphics* g);
-    // A soft plum shade behind a letter's tile, drawn for every letter of a layer before any
-    // tile: the shades of a word run together and quiet the pegs behind and between its tiles.
-    void DrawExtremeFeverShade(Graphics* g);
+    // One dark panel behind the letters of a layer, drawn before any tile: round their places
+    // (where each letter rests, not where it flies), as opaque as the most settled letter, so the
+    // field behind and between the rows stays quiet.
+    static void DrawExtremeFeverPanel(Graphics* g, const std::vector<const Effect*>& letters);
     // The flame trailing behind a sliding letter, level with it; drawn behind every letter.
     void DrawExtremeFeverFlame(Graphics* g);
     void DrawHat(Graphics* g);

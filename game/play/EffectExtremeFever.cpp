@@ -34,6 +34,9 @@ constexpr int kKerningSize = 32;
 constexpr int kLineSpacings[3] = {-3, 0, 3};
 constexpr int kClearedKerning[17] = {0, 0, -2, -2, 10, -2, -4, 2, -4, -7, -4, 3, 4, -2, 0, -2, 1};
 constexpr int kKerning[12] = {-2, -4, 2, -4, -7, -4, 3, 4, -2, 0, -2, 1};
+// The panel behind the letters: a deep night blue, nearly opaque.
+constexpr int kLettersPanelColor = 0x0c0a22;
+constexpr int kLettersPanelAlpha = 238;
 
 // The pieces of text between any of the delimiter's characters, empty pieces left out.
 std::vector<std::wstring> SplitAny(const std::wstring& text, const std::wstring& delimiters)
@@ -272,27 +275,42 @@ void Effect::UpdateExtremeFever()
     }
 }
 
-void Effect::DrawExtremeFeverShade(Graphics* g)
+void Effect::DrawExtremeFeverPanel(Graphics* g, const std::vector<const Effect*>& letters)
 {
-    Image* puff = IMAGE_FEVERTRAIL;
-    Image* tile = IMAGE_XFEVERGLOW;
-    if (!puff || !tile || puff->GetWidth() == 0 || puff->GetHeight() == 0 || !Graphics::Is3D())
+    Image* tile = IMAGE_XFEVER;
+    Image* box = IMAGE_DLG_TEXTRECT;
+    if (!tile || !box || letters.empty())
         return;
-    // About half a pitch past the tile on every side (a tile 35 by 36 of its picture's 35 by 40,
-    // letters 40 to 43 apart, rows 46 apart), so neighbours' shades meet.
-    constexpr float kShadeWide = 76.0f / 35.0f, kShadeTall = 84.0f / 40.0f;
-    constexpr int kShadeAlpha = 210;
     const TRect<int> cel = tile->GetCelRect(0);
-    const float scale = ExtremeFeverScale(mParam3, mFrame);
-    Transform t;
-    t.Scale(scale * kShadeWide * float(cel.mWidth) / float(puff->GetWidth()),
-            scale * kShadeTall * float(cel.mHeight) / float(puff->GetHeight()));
-    float px, py;
-    GetExtremeFeverPos(px, py);
-    const int alpha = mColor != 0 ? std::clamp(mColor, 0, 255) : 255;
     const float s = ES::Scale();
-    ES::Tint(g, 0x3a0630, kShadeAlpha * alpha / 255, false);
-    ES::Centred(g, puff, t, px * s, py * s + 30.0f);
+    const float halfW = float(cel.mWidth) / 2.0f, halfH = float(cel.mHeight) / 2.0f;
+    float left = 0, top = 0, right = 0, bottom = 0, settled = 0;
+    bool first = true;
+    for (const Effect* e : letters)
+    {
+        // Where the letter rests (its drift up included), whatever its slide or flight.
+        const float cx = e->mX * s, cy = e->mY * s + 30.0f;
+        left = first ? cx - halfW : std::min(left, cx - halfW);
+        right = first ? cx + halfW : std::max(right, cx + halfW);
+        top = first ? cy - halfH : std::min(top, cy - halfH);
+        bottom = first ? cy + halfH : std::max(bottom, cy + halfH);
+        first = false;
+        // How far in place it is: flown or slid in, not yet leaving.
+        const float arrive = e->mParam1 != 0 ? e->mAngle : 15.0f;
+        float f = arrive > 0.0f ? std::clamp(float(e->mFrame) / arrive, 0.0f, 1.0f) : 1.0f;
+        f *= std::clamp(float(e->mDuration - e->mFrame) / 10.0f, 0.0f, 1.0f);
+        settled = std::max(settled, f);
+    }
+    if (settled <= 0.0f)
+        return;
+    // A margin of a third of a tile round the block; the corners of the box's picture fit in it.
+    const float margin = float(cel.mHeight) / 3.0f;
+    TRect<int> panel(int(left - margin), int(top - margin), int(right - left + 2.0f * margin),
+                     int(bottom - top + 2.0f * margin));
+    panel.mWidth = std::max(panel.mWidth, 2 * (box->mWidth / 3));
+    panel.mHeight = std::max(panel.mHeight, 2 * (box->mHeight / 3));
+    ES::Tint(g, kLettersPanelColor, int(float(kLettersPanelAlpha) * settled), false);
+    g->DrawImageBox(panel, box);
     ES::Finish(g);
 }
 

@@ -7,6 +7,7 @@
 #include "TarnLib/DataSync.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Vask
 {
@@ -75,15 +76,18 @@ int EffectMgr::EraseAllOfType(EffectType type)
 
 void EffectMgr::Draw(Graphics* g, int layer)
 {
+    std::vector<const Effect*> letters;
     ForEachDrawn(layer,
-                 [g](Effect& effect)
+                 [&letters](Effect& effect)
                  {
                      if (effect.mType == EffectType::ExtremeFever)
-                     {
-                         Graphics window = EffectSupport::LettersWindow(*g);
-                         effect.DrawExtremeFeverShade(&window);
-                     }
+                         letters.push_back(&effect);
                  });
+    if (!letters.empty())
+    {
+        Graphics window = EffectSupport::LettersWindow(*g);
+        Effect::DrawExtremeFeverPanel(&window, letters);
+    }
     // The flames trailing the sliding lines run behind every letter.
     ForEachDrawn(layer,
                  [g](Effect& effect)
@@ -99,7 +103,8 @@ void EffectMgr::Draw(Graphics* g, int layer)
                  {
                      // The extreme fever's letters fly off through the field's window, or the
                      // fever camera's.
-                     if (effect.mType == EffectType::ExtremeFever)
+                     // The jackpot's beams rise in the field's window too, not over its frame.
+                     if (effect.mType == EffectType::ExtremeFever || effect.mType == EffectType::FeverRay)
                      {
                          Graphics window = EffectSupport::LettersWindow(*g);
                          effect.Draw(&window);
