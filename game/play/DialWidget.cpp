@@ -31,6 +31,8 @@ constexpr int kMinInertia = 4;
 // Inertia kept per update, percent.
 constexpr int kInertiaKeep = 94;
 constexpr float kTapZoomWheelFactor = 0.2f;
+// FIRE while it cannot be pressed: its face and word dulled to a dim grey, half seen.
+const Color kInertFire(120, 120, 128, 150);
 
 // The image of a catalogue id the frame's skin gave, or null for an id that names no image.
 Image* SkinImage(int id)
@@ -210,10 +212,17 @@ void DialWidget::DrawOverlay(Graphics* g)
     const bool aimingOrShot = rules.mState == LOGIC_PRESHOT || rules.mState == LOGIC_SHOT;
     const bool glow = mIsDown && mBoard->mGameMode != GAMEMODE_SCREENSAVER && aimingOrShot && !mDragging &&
                       mWidgetManager && mWidgetManager->mLastMouseY < mFireRect.mHeight;
+    // While the rules play a shot back no press fires: the button and its word stand greyed.
+    const bool inert = rules.mReplay;
+    if (inert)
+    {
+        g->SetColorizeImages(true);
+        g->SetColor(kInertFire);
+    }
     // The button's face, or its glow centred on it while held.
     const int faceW = IMAGE_INT_FIRE_BUTTON ? IMAGE_INT_FIRE_BUTTON->GetWidth() : 0;
     const int faceH = IMAGE_INT_FIRE_BUTTON ? IMAGE_INT_FIRE_BUTTON->GetHeight() : 0;
-    if (Image* button = glow ? IMAGE_INT_FIRE_BUTTON_GLOW : IMAGE_INT_FIRE_BUTTON)
+    if (Image* button = glow && !inert ? IMAGE_INT_FIRE_BUTTON_GLOW : IMAGE_INT_FIRE_BUTTON)
         g->DrawImage(button, BOARD_FIRE_BUTTON_X + (faceW - button->GetWidth()) / 2,
                      BOARD_FIRE_BUTTON_Y + (faceH - button->GetHeight()) / 2);
     const int player = rules.mCurPlayer;
@@ -224,6 +233,11 @@ void DialWidget::DrawOverlay(Graphics* g)
     if (Image* label = flip ? IMAGE_INT_FIRE_BUTTON_FLIP_TEXT : IMAGE_INT_FIRE_BUTTON_FIRE_TEXT)
         g->DrawImage(label, BOARD_FIRE_BUTTON_X + (faceW - label->GetWidth()) / 2,
                      BOARD_FIRE_BUTTON_Y + faceH);
+    if (inert)
+    {
+        g->SetColorizeImages(false);
+        g->SetColor(Color::White);
+    }
     g->Translate(-inset, 0);
 
     if (profile && profile->mLeftHanded)

@@ -15,6 +15,7 @@
 #include "game/ui/MarqueeWidget.h"
 #include "game/ui/SkelvButton.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -139,28 +140,49 @@ void ReplayDialog::Resize(int x, int y, int w, int h)
 void ReplayDialog::PlaceButtons()
 {
     std::vector<SkelvButton*> shown;
-    int heights = 0;
     for (SkelvButton* button : mButtons)
         if (button != nullptr && button->mVisible)
-        {
             shown.push_back(button);
-            heights += button->mHeight;
-        }
     const bool all = shown.size() == std::size(mButtons);
     const int ys[3] = {REPLAY_BUTTON1_Y, REPLAY_BUTTON2_Y, REPLAY_BUTTON3_Y};
-    const int gap = (GetPreferredHeight(0) - heights) / static_cast<int>(shown.size() + 1);
-    int y = gap;
+    // Fewer buttons keep the full bar's pitch, together in the frame's middle.
+    const TRect<int> frame = FrameRect();
+    int y = frame.mY + REPLAY_BUTTON1_Y;
     for (size_t i = 0; i < shown.size(); ++i)
     {
         shown[i]->Resize(REPLAY_BUTTON_X, all ? ys[i] : y, shown[i]->mWidth, shown[i]->mHeight);
-        y += shown[i]->mHeight + gap;
+        y += REPLAY_BUTTON2_Y - REPLAY_BUTTON1_Y;
     }
+}
+
+TRect<int> ReplayDialog::FrameRect() const
+{
+    const int height = IMAGE_IP_REPLAYFRAME != nullptr ? IMAGE_IP_REPLAYFRAME->GetHeight() : 0;
+    const int width = IMAGE_IP_REPLAYFRAME != nullptr ? IMAGE_IP_REPLAYFRAME->GetWidth() : 0;
+    int count = 0, last = 0;
+    for (const SkelvButton* button : mButtons)
+        if (button != nullptr && button->mVisible)
+        {
+            ++count;
+            last = button->mHeight;
+        }
+    if (count == 0 || count == int(std::size(mButtons)))
+        return TRect<int>(0, 0, width, height);
+    // The frame closes round the buttons shown, with the full bar's margins above and below.
+    const int inner = (count - 1) * (REPLAY_BUTTON2_Y - REPLAY_BUTTON1_Y) + last;
+    const int framed = std::min(height, inner + 2 * REPLAY_BUTTON1_Y);
+    return TRect<int>(0, (height - framed) / 2, width, framed);
 }
 
 void ReplayDialog::Draw(Graphics* g)
 {
-    if (mBoard->mZoomFade < kZoomHidesFrame && IMAGE_IP_REPLAYFRAME != nullptr)
+    if (mBoard->mZoomFade >= kZoomHidesFrame || IMAGE_IP_REPLAYFRAME == nullptr)
+        return;
+    const TRect<int> frame = FrameRect();
+    if (frame.mHeight == IMAGE_IP_REPLAYFRAME->GetHeight())
         g->DrawImage(IMAGE_IP_REPLAYFRAME, 0, 0);
+    else
+        g->DrawImageBox(frame, IMAGE_IP_REPLAYFRAME);
 }
 
 bool ReplayDialog::FingerOnBoard() const

@@ -60,9 +60,12 @@ class ReplayDialog : public SkelvDialog, public DialogListener
     bool mMultiSnapshot = false;
     bool mFileReplay = false;
 
+    // Where the frame stands in the bar: the whole bar round three buttons, closer round fewer.
+    TRect<int> FrameRect() const;
+
   private:
     // Stands the shown buttons in the bar's column: at their layout rows when all three show,
-    // else evenly spaced down the frame.
+    // else at the same pitch together in the frame's middle.
     void PlaceButtons();
     void SaveReplay();
     int SnapshotCount() const;

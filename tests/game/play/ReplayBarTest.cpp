@@ -215,6 +215,30 @@ TEST_F(ReplayBarTest, ButtonsStandInOneColumnOverTheFrame)
     EXPECT_EQ(ys[0], 132 - ys[2] - 32);
 }
 
+// A replay file watched from the browser shows Play and Stop only: they keep the full bar's
+// pitch together in the bar's middle, and the frame closes round them with the full bar's
+// margins, not two buttons far apart down the whole column.
+TEST_F(ReplayBarTest, TwoButtonsStandTogetherInAFrameClosedRoundThem)
+{
+    mBoard->mReplayViewer = false;
+    Bar().SetMode(true, false, true);
+    Bar().Resize(400, 150, 36, 132);
+    ASSERT_FALSE(Bar().mButtons[ReplayDialog::SAVE]->mVisible);
+    const SkelvButton& play = *Bar().mButtons[ReplayDialog::PLAY];
+    const SkelvButton& stop = *Bar().mButtons[ReplayDialog::STOP];
+    EXPECT_EQ(stop.mY - play.mY, REPLAY_BUTTON2_Y - REPLAY_BUTTON1_Y);
+    const TRect<int> frame = Bar().FrameRect();
+    EXPECT_EQ(play.mY - frame.mY, REPLAY_BUTTON1_Y);
+    EXPECT_EQ(frame.mY + frame.mHeight - (stop.mY + stop.mHeight), REPLAY_BUTTON1_Y);
+    EXPECT_EQ(frame.mY, 132 - frame.mY - frame.mHeight) << "in the bar's middle";
+    // Three buttons: the frame is the whole bar.
+    mBoard->mReplayViewer = true;
+    Bar().SetMode(true, false, true);
+    const TRect<int> whole = Bar().FrameRect();
+    EXPECT_EQ(whole.mY, 0);
+    EXPECT_EQ(whole.mHeight, 132);
+}
+
 // The bar slides up from just below the board and stops in the wheel's column, inside its frame
 // and clear of the board beside it (the field and the fever meter).
 TEST_F(ReplayBarTest, SlidesInFromBelowTheBoardIntoTheWheelsColumn)
