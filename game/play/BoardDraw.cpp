@@ -754,8 +754,6 @@ void Board::Draw(Graphics* g)
         objects.mClipRect = saved;
     }
 
-    DrawFloatingTexts(&field, *mFloatingTextMgr, 0, carried, room);
-    DrawFloatingTexts(&field, *mFloatingTextMgr, 1, carried, room);
     DrawSearchPaths(*mLogicMgr->mAIMgr, &field);
     RulesView::Draw(g, *mLogicMgr, mFieldRect, mDisplay.boardHeight);
 
@@ -784,6 +782,10 @@ void Board::Draw(Graphics* g)
             field.SetDrawMode(0);
         }
     }
+
+    // The texts (a tip on its plate among them) over the ball waiting in the launcher.
+    DrawFloatingTexts(&field, *mFloatingTextMgr, 0, carried, room);
+    DrawFloatingTexts(&field, *mFloatingTextMgr, 1, carried, room);
 
     DrawRibbons(g);
 

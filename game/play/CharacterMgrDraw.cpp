@@ -210,20 +210,12 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* screen, Board* board)
         return;
     CalcPowerupActive(board);
 
-    if (Image* back = InterfaceMgr::GetSkinImage(board->mInterfaceMgr->mShooterBackImageId))
-        screen->DrawImage(back, (BOARD_W - back->GetWidth()) / 2, 0);
-    // The arch's keystone jewel lies behind the master: a tall hat's tip passes in front of it.
-    if (Image* jewel = IMAGE_IP_SHOOTERORB)
-        screen->DrawImage(jewel, INTERFACE_MGR_SHOOTER_ORB_OFFSET_X + (BOARD_W - jewel->GetWidth()) / 2, 0);
-    screen->SetColor(Color::White);
-    screen->SetColorizeImages(true);
-
+    // The launcher hangs from its pivot behind the master's plate: at its shallowest aims its
+    // breech passes under the plate's rim, never across it.
     Gun* gun = board->mField.mGun.get();
-    if (gun == nullptr)
-        return;
     const double h = DisplayHeight();
-    const int row = LauncherRow(*board);
-    if (!EndLevelDialogShown(*board))
+    const int row = gun != nullptr ? LauncherRow(*board) : 0;
+    if (gun != nullptr && !EndLevelDialogShown(*board))
     {
         if (mShooterImage == nullptr || mShooterOrientation != CurrentOrientation())
             CreateShooterImage(LauncherColor(*board));
@@ -231,6 +223,7 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* screen, Board* board)
         const TRect<int> src(0, row * rowHeight, mShooterImage->GetWidth(), rowHeight);
         // The launcher hangs in the field: under a card's or the spin's veil it darkens with it.
         const int lit = 255 - board->FieldVeilAlpha();
+        screen->SetColorizeImages(true);
         screen->SetColor(Color(lit, lit, lit));
         Transform t;
         t.Translate(0, static_cast<float>(CHAR_MGR_SHOOTER_TRANS_OFFEST_Y + 1));
@@ -239,7 +232,18 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* screen, Board* board)
                     static_cast<float>((gun->mCenterY + static_cast<float>(board->mFieldRect.mY)) * h / 600));
         screen->DrawImageTransform(mShooterImage, t, src, 0, 0);
         screen->SetColor(Color::White);
+        screen->SetColorizeImages(false);
     }
+
+    if (Image* back = InterfaceMgr::GetSkinImage(board->mInterfaceMgr->mShooterBackImageId))
+        screen->DrawImage(back, (BOARD_W - back->GetWidth()) / 2, 0);
+    // The arch's keystone jewel lies behind the master: a tall hat's tip passes in front of it.
+    if (Image* jewel = IMAGE_IP_SHOOTERORB)
+        screen->DrawImage(jewel, INTERFACE_MGR_SHOOTER_ORB_OFFSET_X + (BOARD_W - jewel->GetWidth()) / 2, 0);
+    screen->SetColor(Color::White);
+    screen->SetColorizeImages(true);
+    if (gun == nullptr)
+        return;
 
     VaskVector2 pos;
     if (row == 1 || !WaitingBallPos(*board, pos))
