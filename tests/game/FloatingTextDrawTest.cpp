@@ -276,6 +276,25 @@ TEST_F(FloatingTextDraw, TipArrowSitsLeftOfTheBlock)
     EXPECT_EQ(drawnIn(left - q - 6, arrowTop - 7 - cel.mHeight), 0) << "no cel 0 for mode 2";
 }
 
+// The top arrow of a tip on its plate points out of the plate's left side, beside its first line
+// (at the ball tube beside the field): its white lies left of the words, down the first line's
+// rows, none of it above the plate's top, out at its corner.
+TEST_F(FloatingTextDraw, TipArrowPointsOutOfThePlatesSideAtItsFirstLine)
+{
+    FloatingText* tip = AddText(225, 450);
+    tip->mTipArrow = 1;
+    tip->mShadowColor = 0;
+    const Pixels px = DrawAll("floating_text_tip_arrow.png");
+    const int h = FONT_OVERLOAD24->GetHeight();
+    const int left = int(225 * kHeight / 600.0f - tip->mDisplayWidth / 2);
+    const int baseline = int(float(int(450.0f + h - h / 2)) * kHeight / 600.0f);
+    const Found arrow = Scan(px, 0, 0, left - 1, kHeight);
+    ASSERT_GT(arrow.white, 20) << "the arrow shows left of the words";
+    EXPECT_GE(arrow.top, baseline - h - 2) << "not above the plate's top";
+    EXPECT_LE(arrow.bottom, baseline + 2) << "within the first line";
+    EXPECT_LT(arrow.left, left - h / 2) << "it reaches out past the plate's side";
+}
+
 } // namespace
 
 // Images made ahead of the frame give the same picture as images made while drawing, and the

@@ -1680,9 +1680,49 @@ void Thumbnail(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
     cairo_stroke(cr);
 }
 
+// A tip's pointer. The game draws cel 0 with its left quarter past the tip plate's left edge at
+// the plate's top, cel 1 likewise at its foot: cel 0 points left out of the plate's side, level
+// with its first line (at the ball tube beside the field), its tail under the plate's edge; cel 1
+// points down from the plate's foot near its left end.
+void TipArrow(cairo_t* cr, const CelArgs& a, const Rgb& c)
+{
+    const double w = a.w, h = a.h;
+    cairo_save(cr);
+    if (a.cel == 0)
+        cairo_translate(cr, w * 0.26, h * 0.68);
+    else
+    {
+        cairo_translate(cr, w / 2, h * 0.3);
+        cairo_rotate(cr, kPi / 2);
+    }
+    const double L = a.cel == 0 ? w * 0.22 : h * 0.27, T = a.cel == 0 ? h * 0.3 : w * 0.15;
+    // Pointing right before the turn: the head ends L right of the middle.
+    const double dir = a.cel == 0 ? -1 : 1;
+    cairo_move_to(cr, dir * L, 0);
+    cairo_line_to(cr, 0, -T);
+    cairo_line_to(cr, 0, -T * 0.42);
+    cairo_line_to(cr, -dir * L, -T * 0.42);
+    cairo_line_to(cr, -dir * L, T * 0.42);
+    cairo_line_to(cr, 0, T * 0.42);
+    cairo_line_to(cr, 0, T);
+    cairo_close_path(cr);
+    Set(cr, c);
+    cairo_fill_preserve(cr);
+    Set(cr, Dark(c, 0.55));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, std::max(0.8, h * 0.06));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 void Arrow(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
 {
     const double w = a.w, h = a.h;
+    if (a.name.find("TIPARROW") != std::string::npos)
+    {
+        TipArrow(cr, a, Hex(s.colour));
+        return;
+    }
     double angle = 0; // pointing right
     const std::string& n = a.name;
     if (n.find("LEFT") != std::string::npos || n.find("CLAWL") != std::string::npos)
@@ -1691,8 +1731,6 @@ void Arrow(cairo_t* cr, const CelArgs& a, const ArtStyle& s)
         angle = kPi / 2;
     else if (n.find("ROCKET") != std::string::npos || n.find("SPIN_ARROW") != std::string::npos)
         angle = -kPi / 2;
-    else if (n.find("TIPARROW") != std::string::npos)
-        angle = a.cel == 0 ? -kPi / 2 : kPi / 2;
     const bool button = n.find("BUTTON") != std::string::npos;
     const Rgb c = Hex(s.colour);
     if (button)

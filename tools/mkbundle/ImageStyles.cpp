@@ -336,7 +336,7 @@ const std::vector<StyleRow>& StyleTable()
         {"IMAGE_BONUSGLOW", Art::Glow, 48, 48, 0xffd060, 0, ""},
         {"IMAGE_BONUSHALO", Art::Ring, 56, 48, 0xfff0a0, 0, ""},
         {"IMAGE_CATCHERGLOW", Art::Glow, 64, 24, 0x9ae0ff, 0, ""},
-        {"IMAGE_TIPARROW", Art::Arrow, 16, 12, 0xffffff, 0, "", 2, 1},
+        {"IMAGE_TIPARROW", Art::Arrow, 56, 20, 0xffffff, 0, "", 2, 1},
         {"IMAGE_SPARKLE", Art::Effect, 16, 16, 0xffffff, 0, ""},
         // The lucky-spin wheel (SpinArt.h): the pointer's hub at (70, 70) of a 140x140 wheel
         {"IMAGE_SPIN_ARROW", Art::Arrow, 36, 44, 0xf0c040, 0, ""},
