@@ -32,6 +32,8 @@ constexpr Place kPlaces[14] = {{26, 46, 428},  {80, 46, 374},  {26, 94, 428},  {
                                {216, 100, -1}, {156, 124, -1}, {276, 124, -1}, {218, 200, -1}};
 constexpr int kAcedW = 44;
 constexpr int kAcedH = 28;
+// The red gold of the cup for acing every level.
+constexpr uint32_t kAcedCupMetal = 0xd84a30;
 // The trophy niche behind rows 10 to 12, which the cover hides until the adventure is won.
 constexpr double kNicheX = 140, kNicheY = 80, kNicheW = 200, kNicheH = 106;
 // The plaque the game writes the room's title on.
@@ -1210,10 +1212,61 @@ void Metal(cairo_t* cr, uint32_t metal, double x0, double x1)
     Fill(cr, p);
 }
 
+namespace
+{
+
+// A playing card's ace of spades standing on the bowl's face, centred at (cx, cy), about 2r
+// tall: an ivory card with a dark rim, a black spade in its middle and the corner pips.
+void AceCard(cairo_t* cr, double cx, double cy, double r, double line)
+{
+    const double cw = r * 1.45, ch = r * 2.0;
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, -0.08);
+    Rounded(cr, -cw / 2 + line * 0.8, -ch / 2 + line * 1.2, cw, ch, r * 0.18);
+    cairo_set_source_rgba(cr, 0.2, 0.05, 0.0, 0.45);
+    cairo_fill(cr);
+    Rounded(cr, -cw / 2, -ch / 2, cw, ch, r * 0.18);
+    cairo_pattern_t* card = cairo_pattern_create_linear(-cw / 2, -ch / 2, cw / 2, ch / 2);
+    AddStop(card, 0, 0xfffdf2, 0);
+    AddStop(card, 1, 0xeadcb8, 0);
+    cairo_set_source(cr, card);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(card);
+    Colour(cr, 0x6a4a18, 0.9);
+    cairo_set_line_width(cr, line * 0.9);
+    cairo_stroke(cr);
+    // The spade: a heart turned over on a flared stem.
+    const auto spade = [cr](double x, double y, double s)
+    {
+        cairo_move_to(cr, x, y - s);
+        cairo_curve_to(cr, x + s * 0.35, y - s * 0.55, x + s * 1.05, y - s * 0.2, x + s * 0.9, y + s * 0.3);
+        cairo_curve_to(cr, x + s * 0.78, y + s * 0.72, x + s * 0.3, y + s * 0.72, x + s * 0.09, y + s * 0.42);
+        cairo_curve_to(cr, x + s * 0.12, y + s * 0.75, x + s * 0.22, y + s * 0.92, x + s * 0.38,
+                       y + s * 1.02);
+        cairo_line_to(cr, x - s * 0.38, y + s * 1.02);
+        cairo_curve_to(cr, x - s * 0.22, y + s * 0.92, x - s * 0.12, y + s * 0.75, x - s * 0.09,
+                       y + s * 0.42);
+        cairo_curve_to(cr, x - s * 0.3, y + s * 0.72, x - s * 0.78, y + s * 0.72, x - s * 0.9, y + s * 0.3);
+        cairo_curve_to(cr, x - s * 1.05, y - s * 0.2, x - s * 0.35, y - s * 0.55, x, y - s);
+        cairo_close_path(cr);
+    };
+    spade(0, -r * 0.05, r * 0.5);
+    Colour(cr, 0x141018);
+    cairo_fill(cr);
+    spade(-cw / 2 + r * 0.26, -ch / 2 + r * 0.3, r * 0.14);
+    spade(cw / 2 - r * 0.26, ch / 2 - r * 0.38, r * 0.14);
+    Colour(cr, 0x141018);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+} // namespace
+
 // The win screen's large cup: a deep bowl with a rolled rim, curved handles, a turned stem with a
 // knop on a round foot, standing on a stepped dark-wood base with a gold name plate; a star on
 // its face.
-void ShadedCup(cairo_t* cr, const CelArgs& a, uint32_t metal)
+void ShadedCup(cairo_t* cr, const CelArgs& a, uint32_t metal, CupEmblem emblem)
 {
     const double w = a.w, h = a.h, cx = w / 2;
     const double rimY = h * 0.1, bowlR = w * 0.34, bowlFoot = h * 0.56;
@@ -1310,6 +1363,11 @@ void ShadedCup(cairo_t* cr, const CelArgs& a, uint32_t metal)
     cairo_set_line_width(cr, line);
     cairo_stroke(cr);
     const double ey = rimY + h * 0.21, er = w * 0.13;
+    if (emblem == CupEmblem::AceOfSpades)
+    {
+        AceCard(cr, cx, ey, er, line);
+        return;
+    }
     cairo_save(cr);
     cairo_translate(cr, cx, ey);
     for (int i = 0; i < 10; ++i)
@@ -1374,7 +1432,8 @@ void StoryTrophy(cairo_t* cr, const CelArgs& a, bool secondPack)
         Cup(cr, inner, secondPack ? 0xf0c040 : 0xe8b030, 2);
         break;
     default:
-        AcedBowl(cr, inner);
+        // Every level aced: the great cup in a red gold, an ace of spades on its bowl.
+        ShadedCup(cr, inner, kAcedCupMetal, CupEmblem::AceOfSpades);
         break;
     }
     cairo_restore(cr);

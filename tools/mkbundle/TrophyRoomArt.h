@@ -21,8 +21,15 @@ constexpr int kRoomTrophyH = 56;
 
 void DrawTrophyRoomPiece(cairo_t* cr, const CelArgs& args);
 
+// What the large cup's bowl wears on its face: a star, or a playing card's ace of spades.
+enum class CupEmblem
+{
+    Star,
+    AceOfSpades,
+};
+
 // The large shaded cup of a.w x a.h in the metal (0xRRGGBB): a deep bowl with a rolled rim and
 // curved handles, a knopped stem and a round foot on a stepped base with a name plate.
-void ShadedCup(cairo_t* cr, const CelArgs& a, uint32_t metal);
+void ShadedCup(cairo_t* cr, const CelArgs& a, uint32_t metal, CupEmblem emblem = CupEmblem::Star);
 
 } // namespace Vask::Bundle
