@@ -18,6 +18,7 @@
 #include "game/screens/ProgressScreen.h"
 #include "game/screens/ReplayFileDialog.h"
 #include "game/screens/ReplayThumbnailsWidget.h"
+#include "game/ui/GameDrawing.h"
 #include "game/ui/GameWidgets.h"
 #include "game/ui/ImageMgr.h"
 #include "platform/AtomicFile.h"
@@ -33,6 +34,8 @@ using ReplayFile::kFirstNamedVersion;
 
 constexpr DialogId kTipDialog = DialogId::Tip;
 constexpr int kReplaysTip = 9;
+// The replays tip's extra margin each side of its body, in layout pixels.
+constexpr int kReplaysTipMargin = 7;
 
 } // namespace
 
@@ -183,6 +186,9 @@ bool SkelvanderApp::DoTipDialog(int tip)
                                  mLoc.GetString(447, L"Ok"), 3);
         if (dialog != nullptr)
         {
+            // The long body keeps a wider margin from the frame than the dialogs' usual one.
+            dialog->mContentInsets.mLeft += kReplaysTipMargin * LayoutUnit();
+            dialog->mContentInsets.mRight += kReplaysTipMargin * LayoutUnit();
             PositionDialog(dialog, DIALOG_REPLAY_TIP_WIDTH, false, -1);
             dialog->DoScroll(1, mDisplay);
         }

@@ -7,6 +7,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/TextDrawObserver.h"
+#include "framework/graphics/VaskTransform2D.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/ScrollWidget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -76,6 +77,10 @@ constexpr double kBustGoneRow = 0.9;
 // How far a bust may grow over its picture's size to fill a tall card, his shoulders within its
 // sides; the rounded corners lie where the coat has faded out.
 constexpr float kBustMostFit = 1.3f;
+// How far the second pack's framed portrait may grow over its picture's size to fill its card,
+// and its frame's least margin inside the card, in layout pixels.
+constexpr float kPortraitMostFit = 1.8f;
+constexpr int kPortraitMargin = 10;
 // The fade's strips, in layout pixels.
 constexpr int kFadeStrip = 1;
 // The story's lines: a warm cream, tinted by the master's colour by this share of 256.
@@ -134,6 +139,18 @@ int HeadingLinesHeight(const std::wstring& heading, int width)
     int lines = 0;
     measure.WriteWordWrapped(TRect<int>(0, 0, width, 0), heading, spacing, 0, nullptr, -1, nullptr, &lines);
     return lines * spacing;
+}
+
+// How much the second pack's framed portrait grows to fill the master's card, its frame a margin
+// inside the card's edges: at least its own size, at most kPortraitMostFit of it.
+float PortraitFit(const TRect<int>& card, const Image* portrait)
+{
+    if (portrait == nullptr || portrait->mWidth <= 0 || portrait->mHeight <= 0)
+        return 1.0f;
+    const int frame = 2 * STORY_SCREEN_CHAR_FRAME_GAP, margin = 2 * kPortraitMargin * LayoutUnit();
+    const float fit = std::min(float(card.mWidth - margin) / float(portrait->mWidth + frame),
+                               float(card.mHeight - margin) / float(portrait->mHeight + frame));
+    return std::clamp(fit, 1.0f, kPortraitMostFit);
 }
 
 // A dark card of the page (the panel, the master's card): the text box's art darkened.
@@ -398,9 +415,10 @@ void StoryScreen::InitText()
             const int h = portrait != nullptr ? portrait->mHeight : 0;
             int x0 = 0, y0 = 0;
             GetPortraitBoxPos(&x0, &y0);
+            const float fit = PortraitFit(GetMasterCard(), portrait);
             mSparkles.mCenter = VaskVector2(float(x0 + w / 2), float(y0 + h / 2));
-            mSparkles.mWidth = w;
-            mSparkles.mHeight = h;
+            mSparkles.mWidth = int(float(w) * fit);
+            mSparkles.mHeight = int(float(h) * fit);
         }
     }
     // NEXT rests in the middle of the page on its row and slides in from the left on it.
@@ -640,8 +658,9 @@ void StoryScreen::DrawPage(Graphics* g)
     if (mStageInfo == nullptr)
         return;
 
-    // The title heads the letterboxed layout, so the stage's name stays close under it.
-    DrawTitle(g, GetTitle(index), mWidth, DIALOG_HEADER_FONT_OFFSET_Y + mApp->mDisplay.letterboxY);
+    // The title heads the page as on the other screens, its group filling the page under it
+    // down to NEXT on a display taller than the layout too.
+    DrawTitle(g, GetTitle(index), mWidth, DIALOG_HEADER_FONT_OFFSET_Y);
     if (SecondPack())
         DrawPortraits(g);
     // The panel holds the heading, centred over a soft rule, and the text's box under it.
@@ -684,12 +703,12 @@ int StoryScreen::NextRowY() const
 
 TRect<int> StoryScreen::GetPanel() const
 {
-    // The title heads the letterboxed layout on a display taller than it, the group stands under
-    // it, the panel reaching down to NEXT's row.
+    // The group stands under the title, the panel reaching down to NEXT's row (on a display
+    // taller than the layout as well).
     const DisplayLayout& display = mApp->mDisplay;
     const TRect<int> box = PageTextBox(display);
     const int u = LayoutUnit();
-    const int top = display.letterboxY + (kTitleFoot + kGroupGap) * u;
+    const int top = (kTitleFoot + kGroupGap) * u;
     const int bottom = NextRowY() - kNextGap * u;
     // Across: centred on the text's box, reaching the side margin on the right.
     const int right = display.letterboxX + 480 * u + 2 * display.gutterWidth - kSideMargin * u;
@@ -777,6 +796,15 @@ void StoryScreen::DrawPortraits(Graphics* g)
     const int h = framed != nullptr ? framed->mHeight : 0;
     int x = 0, y = 0;
     GetPortraitBoxPos(&x, &y);
+    // The portrait and its frame grown about their middle to fill the card.
+    const float fit = PortraitFit(GetMasterCard(), framed);
+    const float cx = float(x) + float(w) / 2.0f, cy = float(y) + float(h) / 2.0f;
+    const int shownW = int(float(w) * fit), shownH = int(float(h) * fit);
+    VaskTransform2D toCentre, grow, back;
+    toCentre.Translate(-(g->mTransX + cx), -(g->mTransY + cy));
+    grow.Scale(fit, fit);
+    back.Translate(g->mTransX + cx, g->mTransY + cy);
+    Graphics::PushTransform(back * grow * toCentre, true);
     for (int i = 0; i < 2 && i < mPhase; ++i)
     {
         int alpha = 255;
@@ -791,13 +819,14 @@ void StoryScreen::DrawPortraits(Graphics* g)
         else
         {
             g->SetColor(Color(255, 255, 255, int(mRevealTime.GetOutVal() * 255)));
-            g->SetClipRect(x, y, w, h);
+            g->SetClipRect(int(cx) - shownW / 2, int(cy) - shownH / 2, shownW, shownH);
             DrawNewCharacterPlusFrame(g, index, x, y, kRenderer3D && mStage != last - 1);
             g->ClearClipRect();
         }
         g->SetColor(Color(255, 255, 255, alpha));
         g->SetColorizeImages(false);
     }
+    Graphics::PopTransform();
     if (kRenderer3D)
     {
         mSparkles.Draw(g);

@@ -34,6 +34,13 @@ constexpr int kTextInsetPct = 8;
 constexpr int kUnderTailPct = 140;
 // The bubble's greatest width, in layout units.
 constexpr int kMaxBubbleWidth = 256;
+// On a display taller than the layout: the bubble a sixth of the way down the room, the master up
+// to 2.2 times his picture's width and 1.65 times his column's, his ledge resting on the frame's
+// inner edge, this far above the screen's foot.
+constexpr int kTallBubbleShare = 6;
+constexpr int kTallPortraitPct = 220;
+constexpr int kTallUnderTailPct = 165;
+constexpr int kTallLedgeLift = 10;
 
 } // namespace
 
@@ -83,8 +90,10 @@ void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
                                         : UPDATEAVAILSCREEN_WIN_OFFSET_BTM - UPDATEAVAILSCREEN_WIN_OFFSET_TOP;
     bubbleHeight = std::max(0, std::min(bubbleHeight, buttonTop - areaTop - 2 * minGap));
     // The bubble a third of the way down the room between the title and the button: his speech
-    // above the master's head, its tail down to him.
-    const int bubbleTop = areaTop + (buttonTop - areaTop - bubbleHeight) / 3;
+    // above the master's head, its tail down to him. On a display taller than the layout the
+    // master stands larger, so the bubble rises closer under the title, no wide band over it.
+    const bool tall = mApp->mDisplay.letterboxY > 0;
+    const int bubbleTop = areaTop + (buttonTop - areaTop - bubbleHeight) / (tall ? kTallBubbleShare : 3);
     mBubbleRect = TRect<int>(left, bubbleTop, bubbleWidth, bubbleHeight);
     const int bodyHeight = bubbleHeight * kBodyPct / 100;
     const int insetX = bubbleWidth * kTextInsetPct / 100;
@@ -110,9 +119,13 @@ void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
     const int margin = kBackdropGrow * scale;
     const int columnLeft = mBackgroundInsets.mLeft + mContentInsets.mLeft / 2 + margin + shift;
     const int columnWidth = left - margin - columnLeft;
-    const int portraitWidth = std::min(columnWidth * kUnderTailPct / 100, portrait->GetWidth() * 3 / 2);
+    const int most = portrait->GetWidth() * (tall ? kTallPortraitPct : 150) / 100;
+    const int portraitWidth = std::min(columnWidth * (tall ? kTallUnderTailPct : kUnderTailPct) / 100, most);
     const int portraitHeight = portrait->GetHeight() * portraitWidth / portrait->GetWidth();
-    mPortraitRect = TRect<int>(columnLeft, floor - portraitHeight, portraitWidth, portraitHeight);
+    // On a taller display his ledge rests on the frame's foot rather than floating beside the
+    // button above it.
+    const int standOn = tall ? mHeight - mBackgroundInsets.mBottom - kTallLedgeLift * scale : floor;
+    mPortraitRect = TRect<int>(columnLeft, standOn - portraitHeight, portraitWidth, portraitHeight);
 }
 
 void UpdateAvailibleScreen::Draw(Graphics* g)

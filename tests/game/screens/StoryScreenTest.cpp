@@ -729,10 +729,9 @@ TEST_P(StoryFrames, FirstPackPageTypesInTheMastersColourAndNextComesToRest)
             << "corner at " << x << "," << y;
     Font* title = FONT_OVERLOAD24GRAD1;
     ASSERT_NE(title, nullptr);
-    // The title heads the letterboxed layout, close over the stage's heading, in the titles' gold.
-    EXPECT_TRUE(
-        Finds(TRect<int>(w / 4, mApp->mDisplay.letterboxY, w / 2, title->GetHeight()), Color(0xFFD060), 24))
-        << "title";
+    // The title heads the page at the screen's top (on a taller display too), close over the
+    // stage's heading, in the titles' gold.
+    EXPECT_TRUE(Finds(TRect<int>(w / 4, 0, w / 2, title->GetHeight()), Color(0xFFD060), 24)) << "title";
     const int headingX =
         DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X + 2 * mApp->mDisplay.gutterWidth + mApp->mDisplay.letterboxX;
     EXPECT_TRUE(Finds(TRect<int>(headingX, mScreen->GetHeadingTop(), w - headingX, h / 10), Color::White, 16))
