@@ -339,7 +339,9 @@ void StoryScreen::InitText()
     mPauseCounter = kStartPause;
     mNextButton->SetVisible(false);
     mCreditsPos = 0;
-    mCreditsPeriodSet = false;
+    mCreditsHold = kCreditsOpeningHold;
+    mCreditsStartSet = false;
+    mCreditsCloseCupGap = false;
     mCreditsPeriod = 0;
     mCreditsWrapped = false;
     mTextIndex = 0;
