@@ -48,6 +48,17 @@ void Rounded(cairo_t* cr, double x, double y, double w, double h, double r)
     RoundedRectPath(cr, x, y, w, h, std::min({r, w / 2, h / 2}));
 }
 
+// Fills the current path with FILL (which it releases), then strokes its edge.
+void FillOutlined(cairo_t* cr, cairo_pattern_t* fill, uint32_t edge, double alpha, double width)
+{
+    cairo_set_source(cr, fill);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(fill);
+    Colour(cr, edge, alpha);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
 void Label(cairo_t* cr, const LabelFonts* fonts, const std::string& text, double cx, double baseline,
            double size, uint32_t colour)
 {
@@ -759,12 +770,7 @@ void FrameCurtain(cairo_t* cr, double x, double y, double w, double h)
         cairo_pattern_t* swag = cairo_pattern_create_linear(0, y, 0, y + 7);
         AddStop(swag, 0, 0x9a3a70, 0.2);
         AddStop(swag, 1, 0x5a1a40, 0);
-        cairo_set_source(cr, swag);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(swag);
-        Colour(cr, 0xe0b850, 0.9);
-        cairo_set_line_width(cr, 0.7);
-        cairo_stroke(cr);
+        FillOutlined(cr, swag, 0xe0b850, 0.9, 0.7);
     }
     // The rod.
     cairo_rectangle(cr, x, y, w, 2);
@@ -1230,12 +1236,7 @@ void AceCard(cairo_t* cr, double cx, double cy, double r, double line)
     cairo_pattern_t* card = cairo_pattern_create_linear(-cw / 2, -ch / 2, cw / 2, ch / 2);
     AddStop(card, 0, 0xfffdf2, 0);
     AddStop(card, 1, 0xeadcb8, 0);
-    cairo_set_source(cr, card);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(card);
-    Colour(cr, 0x6a4a18, 0.9);
-    cairo_set_line_width(cr, line * 0.9);
-    cairo_stroke(cr);
+    FillOutlined(cr, card, 0x6a4a18, 0.9, line * 0.9);
     // The spade: a heart turned over on a flared stem.
     const auto spade = [cr](double x, double y, double s)
     {
