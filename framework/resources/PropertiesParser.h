@@ -9,7 +9,6 @@ namespace Vask
 
 class AppProperties;
 class Buffer;
-class XMLElement;
 class XMLParser;
 
 // Reads an XML property file into the application's property tables.

@@ -11,7 +11,6 @@
 namespace Vask
 {
 
-class DataSync;
 class PhysObj;
 
 // A level file, and the shared base file: a little-endian stream of the format version (32-bit

@@ -39,8 +39,6 @@ class Emitter;
 class FloatingTextMgr;
 class FontTextMetrics;
 class Graphics;
-class Gun;
-class Hole;
 class Image;
 class InterfaceMgr;
 class LevelResults;

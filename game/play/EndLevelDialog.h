@@ -13,8 +13,6 @@ namespace Vask
 
 class Board;
 class EndLevelWidget;
-class Font;
-class Image;
 class SkelvButton;
 class SkelvScrollWidget;
 class AppRoles;

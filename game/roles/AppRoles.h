@@ -48,7 +48,8 @@ class Navigation
     virtual ~Navigation() = default;
 
     // Clears every screen slot (the board and the main menu only when asked; a board saves its
-    // game first when it needs to) and closes the dialogs 1, 35, 45 and 28.
+    // game first when it needs to) and closes the master selection, the story pages, the pack
+    // choice and the replays browser.
     virtual void CleanupScreens(bool board, bool mainMenu) = 0;
     // Slides a screen off, when there is one, and remembers a non-zero direction.
     virtual void CheckScrollOff(Widget* screen, WidgetScroll direction, bool remove) = 0;

@@ -14,7 +14,6 @@ namespace Vask
 
 class AIBall;
 class AIRules;
-class Ball;
 class CollisionMgr;
 class DataSync;
 class Gun;

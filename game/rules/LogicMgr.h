@@ -26,7 +26,6 @@ class AIBall;
 class AIMgr;
 class Ball;
 class DataSync;
-class Effect;
 class FloatingText;
 class FloatingTextMgr;
 class Gun;

@@ -9,7 +9,6 @@
 namespace Vask
 {
 
-class GameStats;
 class PlayerInfo;
 class AppRoles;
 

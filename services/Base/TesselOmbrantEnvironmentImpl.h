@@ -15,7 +15,6 @@ namespace Vask
 class TesselBaseCore;
 class TesselEnvironmentDataContainer;
 class TesselOmbrantEnvironmentUpdater;
-struct Notification;
 
 // The back-end environment component: it runs the update sequence at restore and resume when
 // its data is missing or stale (and when a value is asked for that is not cached), keeps the

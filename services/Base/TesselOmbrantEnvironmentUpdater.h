@@ -13,7 +13,6 @@ namespace Vask
 
 class TesselBaseCore;
 class TesselEnvironmentDataContainer;
-class TesselOmbrantNetworkConnectionHandle;
 
 // One update of the back-end environment: the direction, switches, device-id (or its
 // validation) and anonymous-id requests, one after another, filling a fresh container. The

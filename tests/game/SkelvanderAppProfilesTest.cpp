@@ -271,7 +271,7 @@ struct CreateCase
     bool haveProfile; // "Red" exists and is current
     std::wstring typed;
     bool yes;
-    std::wstring errorHeader; // of dialog 11; empty: none
+    std::wstring errorHeader; // of DialogId::CreateNameError; empty: none
     bool entryStays;
     size_t profiles;
 };

@@ -11,7 +11,6 @@ namespace Vask
 {
 
 class Brick;
-class Emitter;
 class Mover;
 class Poly;
 

@@ -43,7 +43,7 @@ class GameSelect : public VaskTest::MenuFixture
         mApp.mLog.clear();
     }
 
-    // Opens the dialog the way the application does: placed, registered under 45.
+    // Opens the dialog the way the application does: placed, registered under its id.
     GameSelectDialog* Open(int type)
     {
         auto* dialog = new GameSelectDialog(&mApp, L"", type);

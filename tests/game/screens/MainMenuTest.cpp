@@ -212,7 +212,7 @@ struct ButtonCase
     int button;
     bool hasSave;
     BoardLog log;
-    const wchar_t* locked; // the dialog 38 text begins so; null: no dialog
+    const wchar_t* locked; // the Locked dialog's text begins so; null: none
 };
 
 TEST_F(Menu, ButtonsRouteToTheFlowOrTheLockedDialog)
