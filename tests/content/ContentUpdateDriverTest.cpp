@@ -232,8 +232,10 @@ TEST_F(ContentDriver, AKillAtAnyStepLeavesWholeContent)
             {
                 EXPECT_TRUE(now == oldLive || now == kShipped) << step;
                 if (now == kShipped)
+                {
                     EXPECT_FALSE(std::filesystem::exists(mCurrent))
                         << step << ": shipped content, no version";
+                }
             }
             else
             {

@@ -409,8 +409,10 @@ TEST_F(FeverTallyFixture, PanelAndCountingComeLaterWith3D)
                 countAt = Rules().mStateFrame;
             // From the panel's arrival the figure stands under its title: "0" until the count.
             if (Rules().mShotScoreTextId != 0 && countAt < 0)
+            {
                 EXPECT_EQ(TextOf(Rules().mShotScoreTextId), "0")
                     << c.options << " step " << Rules().mStateFrame;
+            }
         }
         EXPECT_EQ(panelAt, c.panelStep) << c.options;
         EXPECT_EQ(countAt, c.firstCountStep) << c.options;

@@ -276,7 +276,9 @@ TEST_F(PlayerFilesRun, DamagedCutUnreadableAndLookAlikeFiles)
         const std::map<std::string, std::string> after = Contents();
         const std::string kept = std::string(c.file) + kAside;
         if (c.aside)
+        {
             EXPECT_EQ(after.count(kept) ? after.at(kept) : "<none>", before.at(c.file)) << "kept aside whole";
+        }
         for (const auto& [path, bytes] : before)
         {
             // What the game writes itself may change; the spoilt file and everything of the player
@@ -285,9 +287,13 @@ TEST_F(PlayerFilesRun, DamagedCutUnreadableAndLookAlikeFiles)
             EXPECT_TRUE(after.count(path) != 0 || keptAside) << path << " deleted";
             const bool spoilt = path.rfind(c.file, 0) == 0;
             if (spoilt && !keptAside && after.count(path) != 0)
+            {
                 EXPECT_EQ(after.at(path), bytes) << path << " kept byte for byte";
+            }
             if (c.spoil == Spoil::LookAlike && path.find(".backup") != std::string::npos)
+            {
                 EXPECT_EQ(after.count(path) ? after.at(path) : "<none>", bytes) << path;
+            }
         }
         EXPECT_EQ(after.count(std::string(userdata) + "users.dat.Ab12Cd") != 0, c.spoil == Spoil::LookAlike);
 

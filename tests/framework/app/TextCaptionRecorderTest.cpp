@@ -92,9 +92,11 @@ TEST(TextCaptionRecorder, ACaptionNeedsAValueBesideOrUnderIt)
         recorder.Finish(); // nothing drawn in frame 5
         ASSERT_EQ(recorder.Bares().size(), c.bare ? 1u : 0u) << c.name;
         if (c.bare && c.drawn[0].x == 100)
+        {
             EXPECT_EQ(TextCaptionRecorder::FormatLine(recorder.Bares()[0]),
                       "4\t100 100 60 14\t100 100 60 14\tScore:\thas no value")
                 << c.name;
+        }
     }
 }
 

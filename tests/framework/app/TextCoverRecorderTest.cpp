@@ -250,7 +250,9 @@ TEST_F(TextCoverRecorderTest, TextOverAnotherLineHidesItItsOwnShadowDoesNot)
         SetTextDrawObserver(nullptr);
         ASSERT_EQ(recorder.Covers().size(), c.covered ? 1u : 0u) << c.name;
         if (c.covered)
+        {
             EXPECT_EQ(recorder.Covers()[0].artName, "the text \"" + ReportText(c.text) + "\"") << c.name;
+        }
     }
 }
 
@@ -326,7 +328,9 @@ TEST_F(TextCoverRecorderTest, APictureThatReadsAsWordsIsALine)
         SetTextDrawObserver(nullptr);
         ASSERT_EQ(recorder.Covers().size(), c.covered ? 1u : 0u) << c.name;
         if (c.covered)
+        {
             EXPECT_EQ(recorder.Covers()[0].text, L"10,000") << c.name;
+        }
     }
     SetArtLabel(value.get(), L"");
     EXPECT_EQ(ArtLabelOf(value.get()), nullptr);

@@ -182,7 +182,9 @@ TEST(ImageServicePacking, FourBitsAChannelInPlace)
             // Pixels whose bytes lie wholly outside the words written are as they were.
             for (size_t i = 0; i < pixels.size(); ++i)
                 if (4 * i + 4 <= 2 * start || 4 * i >= 2 * (start + count))
+                {
                     ASSERT_EQ(buffer[i], pixels[i]) << "pixel " << i;
+                }
         }
 }
 

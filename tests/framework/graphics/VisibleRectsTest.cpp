@@ -56,7 +56,9 @@ TEST(VisibleRects, AFrameWithAClearMiddleKeepsTheFrameOnlyEachPixelOnce)
             const int held = Holders(rects, x, y);
             EXPECT_LE(held, 1) << x << "," << y;
             if (near)
+            {
                 EXPECT_EQ(held, 1) << x << "," << y;
+            }
         }
     // The clear squares away from the frame and the dot are left out.
     EXPECT_EQ(Holders(rects, 15, 15), 0);

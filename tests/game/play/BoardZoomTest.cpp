@@ -194,7 +194,9 @@ TEST_F(BoardZoomTest, TheZoomRunsOutByTheTimeTheCameraFrameHasLeft)
                     << c.name << ": its own pace while the frame is in";
             EXPECT_GE(zoom - mBoard->mZoom, std::min(zoom, c.shrink) - 1e-5f) << c.name << " step " << step;
             if (mBoard->mZoomFade == 0)
+            {
                 EXPECT_EQ(mBoard->mZoom, 0.0f) << c.name << ": the frame has left at step " << step;
+            }
         }
         EXPECT_EQ(leavingSteps, 20) << c.name << ": the frame leaves over its 20 steps";
     }

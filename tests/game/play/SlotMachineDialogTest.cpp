@@ -273,9 +273,13 @@ TEST_F(SlotMachineTest, ResultBlinksSlidesOffAndFinishesOnce)
             EXPECT_FALSE(mWheel->IsScrolling()) << timer;
         }
         if (timer == 120)
+        {
             EXPECT_EQ(mWheel->mSlideTargetY, 600);
+        }
         if (timer > 120)
+        {
             EXPECT_GT(mWheel->mY, restY) << timer;
+        }
         EXPECT_TRUE(mBoard->SlotMachineShown()) << timer;
     }
     EXPECT_TRUE(SegmentLit(segment)) << "lit again at 140";

@@ -241,9 +241,13 @@ TEST_F(CreditsTest, TheListMovesOnlyUnderTheFinger)
             pane.Update();
         }
         if (c.speed == 0)
+        {
             EXPECT_EQ(top(), c.top) << c.what << ": it stays where the swipe left it";
+        }
         else
+        {
             EXPECT_NE(top(), c.top) << c.what << ": it coasts on";
+        }
     }
 
     pane.SetScrollOffset(CGPoint{0, pane.mMaxOffset.y - lastLine}, false);
@@ -272,7 +276,9 @@ TEST_F(CreditsTest, ALineThePanesEdgeCutsFades)
     {
         texts.push_back(line.text);
         if (line.text == L"Second")
+        {
             EXPECT_EQ(line.color, Color(0xFFF0A0)) << "shown whole";
+        }
         if (line.text == L"Third")
         {
             EXPECT_GT(line.color.mAlpha, 0);

@@ -320,7 +320,7 @@ TEST_F(ProgressScreenTest, ANewBubbleWaitsForTheOneItCoversAndPopsInPlace)
 TEST_F(ProgressScreenTest, IdleChatterOnlyByHungPortraitsAndOnlyInSilence)
 {
     // (portraits hung, stages reached): a reached stage whose portrait is not yet hung is silent.
-    for (const auto [hung, reached] : {std::pair{0, 0}, std::pair{3, 3}, std::pair{3, 6}})
+    for (const auto& [hung, reached] : {std::pair{0, 0}, std::pair{3, 3}, std::pair{3, 6}})
     {
         Progress(hung, reached);
         ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);

@@ -161,7 +161,9 @@ TEST(CrashSignals, EachFatalSignalPrintsABacktraceAndStillEndsTheProcess)
         EXPECT_EQ(told.signal, c.name);
         EXPECT_EQ(!told.address.empty(), c.fault) << crashed.err;
         if (c.fault)
+        {
             EXPECT_EQ(told.address, "0x0");
+        }
         EXPECT_NE(told.pc, "0x0") << crashed.err;
         // One line a frame: module, symbol where it has one, and address.
         EXPECT_GE(std::count(told.after.begin(), told.after.end(), '\n'), 3) << told.after;

@@ -144,7 +144,9 @@ TEST(ProgressPoints, ReplaysAreCompleteFilesAtTheirHours)
         EXPECT_EQ(header.mDuel, e.duel);
         EXPECT_FALSE(header.mCaption.empty());
         if (e.level != nullptr)
+        {
             EXPECT_EQ(header.mLevelName, e.level);
+        }
         EXPECT_GT(bytes.size(), 1000u) << "a whole board";
     }
     Vask::PlatformEnvironment::SetDocumentsDir("");
