@@ -15,8 +15,9 @@ void SetHostError(std::string* error, const std::string& text);
 
 // In a build with AddressSanitizer or ThreadSanitizer: keeps the loaded Mesa driver mapped until
 // the process ends. The driver is unloaded when its display ends: the blocks it still holds would
-// then be reported as leaks that no stack can name, and ThreadSanitizer ends the process when a
-// library its suppressions name (called_from_lib) is unloaded. Does nothing in other builds.
+// then be reported as leaks that no stack can name, and a race report could no longer name the
+// driver in its stacks, which its ThreadSanitizer suppressions match by the library's name.
+// Does nothing in other builds.
 void KeepGlDriverLoaded();
 
 } // namespace Vask

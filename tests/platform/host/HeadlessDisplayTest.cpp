@@ -5,6 +5,7 @@
 #include "platform/host/ScreenTarget.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 using namespace Vask;
@@ -147,4 +148,43 @@ TEST(ScreenTarget, RefusesWithoutAContextOrWithABadSize)
     EXPECT_FALSE(ScreenTarget::Create(0, 480, &error));
     EXPECT_FALSE(ScreenTarget::Create(320, -1, &error));
     display->MainContext().Release();
+}
+
+TEST_F(ScreenTargetTest, FramesDrawnUnderALockAndPresentedBackToBackShowTheLastOne)
+{
+    // As the application draws: each frame under its graphics lock, a scissored clear (and a quad
+    // in the first and last), then a present that hands the frame to the driver's own threads
+    // without waiting for them.
+    std::mutex graphicsLock;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const GLfloat quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    constexpr int kFrames = 300;
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        const std::lock_guard<std::mutex> hold(graphicsLock);
+        const GLubyte shade = frame % 2 == 0 ? 255 : 0;
+        glScissor(0, 0, kShort, kLong);
+        glEnable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, shade / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        if (frame == 0 || frame == kFrames - 1)
+        {
+            glColor4ub(shade, 255 - shade, 0, 255);
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glVertexPointer(2, GL_FLOAT, 0, quad);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            glDisableClientState(GL_VERTEX_ARRAY);
+        }
+        ASSERT_TRUE(mDisplay->Present(*mScreen, 3));
+    }
+    const GLubyte last = (kFrames - 1) % 2 == 0 ? 255 : 0;
+    const auto centre = ProbePortrait(kShort / 2, kLong / 2);
+    EXPECT_EQ(centre[0], last);
+    EXPECT_EQ(centre[1], 255 - last);
+    const auto corner = ProbePortrait(1, 1);
+    EXPECT_EQ(corner[2], last);
 }
