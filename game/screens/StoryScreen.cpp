@@ -339,9 +339,7 @@ void StoryScreen::InitText()
     mPauseCounter = kStartPause;
     mNextButton->SetVisible(false);
     mCreditsPos = 0;
-    mCreditsHold = kCreditsOpeningHold;
-    mCreditsStartSet = false;
-    mCreditsCloseCupGap = false;
+    mCreditsPeriodSet = false;
     mCreditsPeriod = 0;
     mCreditsWrapped = false;
     mTextIndex = 0;

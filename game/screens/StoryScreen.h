@@ -88,9 +88,9 @@ class StoryScreen : public Widget, public ButtonListener
     // The credits' panel and its frame around the box they scroll in.
     void DrawCreditsPanel(Graphics* g, const TRect<int>& box);
     // Lays the credits out from y down through the box, drawing them with credits when it is not
-    // null; with openingOnly it stops where the opening lines end. Returns the foot of the lines'
-    // ink (the last line's descent) and their ink's top in top when asked.
-    int LayOutCredits(Graphics* credits, const TRect<int>& box, int y, bool openingOnly, int* top = nullptr);
+    // null. Returns the foot of the lines' ink (the last line's descent) and their ink's top in top
+    // when asked.
+    int LayOutCredits(Graphics* credits, const TRect<int>& box, int y, int* top = nullptr);
     void DrawFireworks(Graphics* g);
     // Which of the last stage's credits lists the win screen shows: by pack and by what the
     // profile has achieved; 0 when that list is empty or missing.
@@ -104,8 +104,6 @@ class StoryScreen : public Widget, public ButtonListener
     TPoint<int> WinLayoutOrigin();
 
     static constexpr int kFirstRocketDelay = 200;
-    // About four seconds for the greeting, the cup and the headline to be read before they rise.
-    static constexpr int kCreditsOpeningHold = 400;
 
     AppRoles* mApp;
     SkelvButton* mNextButton = nullptr;
@@ -143,16 +141,11 @@ class StoryScreen : public Widget, public ButtonListener
     int mRocketDelay = kFirstRocketDelay;
     std::vector<Particle> mParticles;
     float mCreditsPos = 0;
-    float mCreditsStart = 0; // how far above the foot the lines begin (the opening centred)
-    bool mCreditsStartSet = false;
     // How far the list rises before the next pass stands where this one began: the list's height
     // and a gap; 0 until the list is laid out.
     float mCreditsPeriod = 0;
+    bool mCreditsPeriodSet = false;
     bool mCreditsWrapped = false; // a pass has finished: the one before may still show at the top
-    // Steps the opening lines stand still in the box before the roll starts.
-    int mCreditsHold = kCreditsOpeningHold;
-    // The opening is too tall for the box with the gap before the cup: the gap closes there.
-    bool mCreditsCloseCupGap = false;
     bool mFireworks = true;
     TRect<int> mCreditsBox;
     bool mCreditsBoxSet = false;

@@ -225,10 +225,7 @@ void StoryScreen::UpdateWin()
         }
     }
     UpdateParticles();
-    if (mCreditsHold > 0)
-        --mCreditsHold;
-    else
-        mCreditsPos += kCreditsStep;
+    mCreditsPos += kCreditsStep;
     // Each pass of the list follows the one before (see DrawWin): the roll starts over once it
     // has risen by a pass, or by the credits' length when the list is longer than that.
     float length = float(STORY_CREDITS_LENGTH);
@@ -363,46 +360,29 @@ void StoryScreen::DrawWin(Graphics* g)
     credits.SetColor(Color::White);
     credits.ClipRect(box);
     // The lines scroll up through the box and fade out by its top and foot: none is drawn cut.
-
-    // The opening lines (the greeting, the cup and its words) start in the box's middle and the
-    // lines rise from there; the next pass of the list follows the last line up from the foot a
-    // short gap behind, so the box never empties between passes.
-    if (!mCreditsStartSet)
+    // They rise from the box's foot; the next pass of the list follows the last line up from the
+    // foot a short gap behind, so the box never empties between passes.
+    if (!mCreditsPeriodSet)
     {
-        // The opening stands whole between the fade bands, the greeting clear of the top one; when
-        // it is too tall for that, the gap before the cup closes (the cup's own pad stays).
-        const int band = kCreditsFadeBand * SCREEN_HEIGHT / 320;
-        const int room = box.mHeight - 2 * band;
-        int top = 0;
-        mCreditsCloseCupGap = false;
-        int bottom = LayOutCredits(nullptr, box, 0, true, &top);
-        if (bottom - top > room)
-        {
-            mCreditsCloseCupGap = true;
-            bottom = LayOutCredits(nullptr, box, 0, true, &top);
-        }
-        const int y0 = box.mY + std::max(band, (box.mHeight - (bottom - top)) / 2) - top;
-        const float foot = float(WinLayoutOrigin().mY) + float(SCREEN_HEIGHT * 444.0 / 600.0);
-        mCreditsStart = foot - float(y0);
         int first = 0;
-        const int last = LayOutCredits(nullptr, box, 0, false, &first);
+        const int last = LayOutCredits(nullptr, box, 0, &first);
         mCreditsPeriod = float(last - first + box.mHeight * kCreditsPassGap / 100);
-        mCreditsStartSet = true;
+        mCreditsPeriodSet = true;
     }
-    const int y = WinLayoutOrigin().mY + int(SCREEN_HEIGHT * 444.0 / 600.0 - mCreditsStart - mCreditsPos);
-    LayOutCredits(&credits, box, y, false);
+    const int y = WinLayoutOrigin().mY + int(SCREEN_HEIGHT * 455.0 / 600.0 - mCreditsPos);
+    LayOutCredits(&credits, box, y);
     // The passes before and after this one, where they reach into the box (a list longer than the
     // credits' length starts over without them).
     if (mCreditsPeriod > 0 && mCreditsPeriod <= float(STORY_CREDITS_LENGTH))
     {
         const int period = int(mCreditsPeriod);
-        LayOutCredits(&credits, box, y + period, false);
+        LayOutCredits(&credits, box, y + period);
         if (mCreditsWrapped)
-            LayOutCredits(&credits, box, y - period, false);
+            LayOutCredits(&credits, box, y - period);
     }
 }
 
-int StoryScreen::LayOutCredits(Graphics* credits, const TRect<int>& box, int y, bool openingOnly, int* top)
+int StoryScreen::LayOutCredits(Graphics* credits, const TRect<int>& box, int y, int* top)
 {
     // The ink's top and foot: the first line's letters (or the cup's), the last line's descent.
     bool first = true;
@@ -418,23 +398,12 @@ int StoryScreen::LayOutCredits(Graphics* credits, const TRect<int>& box, int y, 
     PlayerInfo* profile = mApp->mPlayerInfo;
     const int centreX = box.mX + box.mWidth / 2;
     const std::vector<StoryData>& lines = mStageInfo->mTextLists[list];
-    bool cup = false;
     for (size_t i = 1; i < lines.size(); ++i)
     {
         const StoryData& line = lines[i];
         if (line.mParam == kCreditGap)
         {
-            // The opening runs to the first gap after the cup, or to the first gap without one.
-            const bool cupAhead =
-                std::any_of(lines.begin() + i, lines.end(),
-                            [](const StoryData& l) { return !l.mText.empty() && l.mText[0] == L'$'; }) &&
-                !cup;
-            if (openingOnly && !cupAhead)
-                return foot;
-            const bool cupNext =
-                i + 1 < lines.size() && !lines[i + 1].mText.empty() && lines[i + 1].mText[0] == L'$';
-            if (!(mCreditsCloseCupGap && cupNext))
-                y += kCreditsGap;
+            y += kCreditsGap;
             continue;
         }
         // Headings wear the titles' look: a gold gradient in a dark outline, drawn untinted.
@@ -448,7 +417,6 @@ int StoryScreen::LayOutCredits(Graphics* credits, const TRect<int>& box, int y, 
         {
             const int pad = STORY_TROPHY_PAD_TOP;
             Image* strip = SecondPack() ? IMAGE_STORY_TROPHIES_DUSKLEN : IMAGE_STORY_TROPHIES;
-            cup = true;
             if (strip == nullptr)
                 continue;
             // The cup stands in the cel's middle four fifths; the glow around it fades out by itself.

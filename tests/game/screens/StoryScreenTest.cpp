@@ -5,11 +5,13 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/TextDrawObserver.h"
 #include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
 #include "game/DisplayFrameTest.h"
 #include "game/Field/LayoutConstants.h"
+#include "game/GameWidgetsFixture.h"
 #include "game/SkelvanderApp.h"
 #include "game/records/GameLevelPack.h"
 #include "game/records/PlayerInfo.h"
@@ -368,16 +370,13 @@ TEST_F(Story, RocketsLaunchAfterTheirDelayAndTrailSmoke)
     }
 }
 
-// The credits hold their opening lines still for a while, then rise a quarter pixel every step,
-// and start again from the bottom once past their length.
-TEST_F(Story, CreditsHoldTheirOpeningThenRiseAndStartAgainPastTheirLength)
+// The credits rise a quarter pixel every step from the screen's first step on, and start again
+// from the bottom once past their length.
+TEST_F(Story, CreditsRiseFromTheFirstStepAndStartAgainPastTheirLength)
 {
     auto win = Open(0, 11);
     ASSERT_TRUE(win->mWin);
     EXPECT_EQ(win->mCreditsPos, 0.0f);
-    for (int step = 0; step < StoryScreen::kCreditsOpeningHold; ++step)
-        win->UpdateWin();
-    EXPECT_EQ(win->mCreditsPos, 0.0f) << "the opening stands still while it is read";
     win->UpdateWin();
     EXPECT_EQ(win->mCreditsPos, 0.25f);
     for (int step = 1; step < 40; ++step)
@@ -388,6 +387,48 @@ TEST_F(Story, CreditsHoldTheirOpeningThenRiseAndStartAgainPastTheirLength)
     EXPECT_EQ(win->mCreditsPos, 0.0f) << "past the length: from the bottom again";
     win->UpdateWin();
     EXPECT_EQ(win->mCreditsPos, 0.25f);
+}
+
+// The lines start at the box's foot, not in its middle: the first line's baseline is a font
+// height under 455/600 of the screen's height, less the credits position.
+TEST_F(Story, CreditsStartAtTheBoxsFootAndRiseWithTheirPosition)
+{
+    struct Seen : TextDrawObserver
+    {
+        void TextDrawn(Font&, const std::wstring& text, int, int baseline, const TRect<int>&) override
+        {
+            lines.emplace_back(text, baseline);
+        }
+        void ScrollingViewDrawn(const TRect<int>&, bool, bool) override {}
+        std::vector<std::pair<std::wstring, int>> lines;
+    };
+    VaskTest::TenPixelFont font;
+    VaskTest::GlobalSwap globals;
+    for (Font** slot : {&FONT_PLAIN2OUTLINE, &FONT_OVERLOAD16OUTLINE, &FONT_BONK})
+        globals.Set(slot, &font);
+    for (StageInfo* stage : mApp.mStageMgr->mStages)
+        for (auto& list : stage->mTextLists)
+            list = {{L"Credits", -1}, {L"First line", -1}, {L"Second line", -1}};
+    auto win = Open(0, 11);
+    ASSERT_TRUE(win->mWin);
+    const auto draw = [&]
+    {
+        Seen seen;
+        SetTextDrawObserver(&seen);
+        Graphics g;
+        g.mClipRect = TRect<int>(-10000, -10000, 20000, 20000);
+        win->DrawWin(&g);
+        SetTextDrawObserver(nullptr);
+        return seen.lines;
+    };
+    EXPECT_TRUE(draw().empty()) << "the first line waits under the box's foot";
+    for (int step = 0; step < 200; ++step)
+        win->UpdateWin();
+    ASSERT_EQ(win->mCreditsPos, 50.0f);
+    const std::vector<std::pair<std::wstring, int>> lines = draw();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].first, L"First line");
+    EXPECT_EQ(lines[0].second, int(SCREEN_HEIGHT * 455.0 / 600.0 - 50.0) + font.GetHeight());
 }
 
 TEST_F(Story, DeadParticlesAreSwappedOutByTheLastOne)
