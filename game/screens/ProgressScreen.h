@@ -160,15 +160,17 @@ class ProgressScreen : public Widget, public ButtonListener
     void FinishPortraitReveal();
     void FinishTrophyReveal(int trophy);
     static void DeleteBubble(SpeechBubble*& bubble);
-    // What a stage's bubble keeps clear of: the mantel, the table, the other frames, the trophies
-    // on show, the way back and the other slots' bubbles.
+    // What a stage's bubble keeps clear of: the mantel, the table, the candles and the other
+    // frames.
     std::vector<TRect<int>> BubbleObstacles(int stage) const;
+    // What it keeps clear of first: the nameplates, the trophies on show and the way back.
+    std::vector<TRect<int>> KeptClear() const;
+    // Then the other bubbles: those in the other slots and those going.
+    std::vector<TRect<int>> OtherBubbles(int stage) const;
     // Moves the bubble beside the stage's frame, on the side and at the width (the side towards
     // the room's middle and the full width first) where it covers least; answers what it still
     // covers.
     int PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::EArrowPlacement preferred);
-    // Only masters whose portraits hang in the room speak.
-    bool Hangs(int stage) const;
 };
 
 } // namespace Vask

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 namespace Vask
 {
@@ -367,11 +368,6 @@ void ProgressScreen::SetUpPortraitReveal(int stage)
     mParticles.mDuration = kPortraitDuration;
 }
 
-bool ProgressScreen::Hangs(int stage) const
-{
-    return stage >= 0 && stage < std::min(RevealedPortraits(), kStages);
-}
-
 void ProgressScreen::DeleteBubble(SpeechBubble*& bubble)
 {
     delete bubble;
@@ -416,18 +412,7 @@ SpeechBubble* ProgressScreen::ShowSpeech(int stage, const std::wstring& text, in
     for (SpeechBubble* other : mBubbles)
         if (other != nullptr && !other->IsHidden())
             other->Hide(0);
-    // Never text over text: it waits until every bubble it would cover has gone.
-    const TRect<int> covered = bubble->GetCoveredRect();
-    int wait = delay;
-    const auto waitFor = [&](SpeechBubble* other)
-    {
-        const int left = other != nullptr ? other->UpdatesUntilHidden() : 0;
-        if (left > 0 && other->GetCoveredRect().Intersects(covered))
-            wait = std::max(wait, left + 1);
-    };
-    std::for_each(mBubbles.begin(), mBubbles.end(), waitFor);
-    std::for_each(mHidingBubbles.begin(), mHidingBubbles.end(), waitFor);
-    bubble->Show(wait);
+    bubble->Show(delay);
     mBubbles[size_t(stage)] = bubble;
     return bubble;
 }
@@ -445,12 +430,21 @@ std::vector<TRect<int>> ProgressScreen::BubbleObstacles(int stage) const
         // The speaker's own frame is where the tail ends.
         if (other != stage && frame.mWidth > 0)
             obstacles.push_back(frame.Inflate(kFrameBorder * s, kFrameBorder * s));
-        // Every nameplate, the speaker's own too, with its shadow.
+    }
+    return obstacles;
+}
+
+std::vector<TRect<int>> ProgressScreen::KeptClear() const
+{
+    std::vector<TRect<int>> kept;
+    // Every nameplate with its shadow, the speaker's own too.
+    for (int other = 0; other < kStages; ++other)
+    {
         TRect<int> plate = NamePlateRect(other);
         if (plate.mWidth > 0)
         {
-            plate.mHeight += kPlateShadow * s;
-            obstacles.push_back(plate);
+            plate.mHeight += kPlateShadow * Scale();
+            kept.push_back(plate);
         }
     }
     const PlayerInfo* profile = mApp->mPlayerInfo;
@@ -463,16 +457,28 @@ std::vector<TRect<int>> ProgressScreen::BubbleObstacles(int stage) const
         TRect<int> r;
         int x = 0, y = 0;
         RoomTrophies::GetTrophyDrawLoc(t, x, y, &r.mX, &r.mY, &r.mWidth, &r.mHeight);
-        obstacles.push_back(r);
+        kept.push_back(r);
     }
     if (mOkButton != nullptr)
-        obstacles.emplace_back(mOkButton->mX - RoomOffsetX(), mOkButton->mY - RoomOffsetY(),
-                               mOkButton->mWidth, mOkButton->mHeight);
-    // Only the bubbles still waiting to appear: one on show gives way, as ShowSpeech hides it.
+        kept.emplace_back(mOkButton->mX - RoomOffsetX(), mOkButton->mY - RoomOffsetY(), mOkButton->mWidth,
+                          mOkButton->mHeight);
+    return kept;
+}
+
+std::vector<TRect<int>> ProgressScreen::OtherBubbles(int stage) const
+{
+    // Every other bubble on show, still to show or still going.
+    std::vector<TRect<int>> taken;
+    const auto add = [&](SpeechBubble* bubble)
+    {
+        if (bubble != nullptr && (!bubble->IsHidden() || bubble->IsStatePending()))
+            taken.push_back(bubble->GetCoveredRect());
+    };
     for (int other = 0; other < kStages; ++other)
-        if (other != stage && mBubbles[size_t(other)] != nullptr && mBubbles[size_t(other)]->IsHidden())
-            obstacles.push_back(mBubbles[size_t(other)]->GetCoveredRect());
-    return obstacles;
+        if (other != stage)
+            add(mBubbles[size_t(other)]);
+    std::for_each(mHidingBubbles.begin(), mHidingBubbles.end(), add);
+    return taken;
 }
 
 int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::EArrowPlacement preferred)
@@ -483,6 +489,12 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
     const TRect<int> room(kEdgeMargin * s, kEdgeMargin * s, (480 - 2 * kEdgeMargin) * s,
                           (320 - 2 * kEdgeMargin) * s);
     const std::vector<TRect<int>> obstacles = BubbleObstacles(stage);
+    // Words stay readable, the trophies on show and the way back free: a bubble keeps inside the
+    // room and clear of the nameplates, the trophies and the link wherever it can, then clear of
+    // every other bubble (a reveal's comment that cannot is left out, as one over a comment before
+    // it), before anything else is weighed.
+    const std::vector<TRect<int>> kept = KeptClear();
+    const std::vector<TRect<int>> others = OtherBubbles(stage);
     // A bubble over another master's picture hides that master: the frames count four times
     // (once among the obstacles, three times here).
     std::vector<TRect<int>> frames;
@@ -492,19 +504,27 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
         if (other != stage && picture.mWidth > 0)
             frames.push_back(picture.Inflate(kFrameBorder * s, kFrameBorder * s));
     }
-    // Whatever the bubble's body covers of the room's furniture, frames and other bubbles, and
-    // four times what it comes nearer the room's edges than their margin by. The band its tail
-    // crosses is left out: the tail is narrow and leans to the speaker's own frame, while the
-    // band runs the body's whole width under the neighbouring frames.
+    // What the bubble covers of those (four times what it comes nearer the room's edges than their
+    // margin by); then whatever its body covers of the room's furniture and frames. The band its
+    // tail crosses is left out but for the other bubbles: the tail is narrow and leans to the
+    // speaker's own frame, while the band runs the body's whole width under the neighbouring
+    // frames and plates.
+    using Cover = std::tuple<int, int, int>;
     const auto cover = [&](const TRect<int>& r, SpeechBubble::EArrowPlacement side)
     {
         const TRect<int> body = WithoutTailBand(r, side);
-        int area = 4 * (r.mWidth * r.mHeight - OverlapArea(r, room));
+        int words = 4 * (r.mWidth * r.mHeight - OverlapArea(r, room));
+        for (const TRect<int>& clear : kept)
+            words += OverlapArea(body, clear);
+        int bubbles = 0;
+        for (const TRect<int>& other : others)
+            bubbles += OverlapArea(r, other);
+        int area = 0;
         for (const TRect<int>& obstacle : obstacles)
             area += OverlapArea(body, obstacle);
         for (const TRect<int>& picture : frames)
             area += 3 * OverlapArea(body, picture);
-        return area;
+        return Cover(words, bubbles, area);
     };
     // The tip lands a number of eighths along the frame's side, tried from the middle outwards,
     // never at a corner: a tip there reads as pointing between two frames.
@@ -521,8 +541,9 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
     const auto slideSign = [](SpeechBubble::EArrowPlacement side) {
         return side == 5 || side == 7 ? 1 : side == 6 || side == 8 ? -1 : 0;
     };
-    int best = -1, bestSide = preferred, bestWidth = PROGRESS_SPEECH_TEXT_MAX_W, bestEighth = 4,
-        bestSlide = 0;
+    Cover best(-1, -1, -1);
+    int bestSide = preferred, bestWidth = PROGRESS_SPEECH_TEXT_MAX_W, bestEighth = 4, bestSlide = 0;
+    const Cover clear(0, 0, 0);
     for (int step : kWidthSteps)
     {
         const int width = PROGRESS_SPEECH_TEXT_MAX_W * step / kWidthSteps[0];
@@ -541,8 +562,8 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
                     const TPoint<int> tip = tipFor(side, eighth);
                     TRect<int> moved = covered;
                     moved.Offset(tip.mX - middle.mX - slide, tip.mY - middle.mY);
-                    const int area = cover(moved, side);
-                    if (best < 0 || area < best)
+                    const Cover area = cover(moved, side);
+                    if (std::get<0>(best) < 0 || area < best)
                     {
                         best = area;
                         bestSide = side;
@@ -551,16 +572,16 @@ int ProgressScreen::PlaceBubble(SpeechBubble& bubble, int stage, SpeechBubble::E
                         bestSlide = slide;
                     }
                 }
-            if (best == 0)
+            if (best == clear)
                 break;
         }
-        if (best == 0)
+        if (best == clear)
             break;
     }
     bubble.SetTextMaxWidth(bestWidth);
     const TPoint<int> tip = tipFor(bestSide, bestEighth);
     bubble.Move(tip.mX, tip.mY, bestSide, TailShift(bestSide) + bestSlide, 0);
-    return best;
+    return std::get<0>(best) + std::get<1>(best) + std::get<2>(best);
 }
 
 void ProgressScreen::Greet(int stage)
@@ -583,7 +604,7 @@ void ProgressScreen::getTrophyWinDialogue(int trophy, std::vector<std::pair<int,
         if (info == nullptr)
             continue;
         const std::wstring& line = TrophyLine(*info, trophy);
-        if (!line.empty() && Hangs(GetStageForCharacter(master)))
+        if (!line.empty())
             out.emplace_back(master, line);
     }
 }
@@ -623,7 +644,7 @@ bool ProgressScreen::TryAddIdleSpeech()
             mStageOrder.pop_back();
             info = masters != nullptr ? masters->GetCharacterInfo(GetCharacterForStage(stage, 1)) : nullptr;
         }
-        if (info == nullptr || stage >= ReachedStages() || !Hangs(stage))
+        if (info == nullptr || stage >= ReachedStages())
             return false;
         std::vector<int>& lines = mLineOrder[size_t(stage)];
         if (lines.empty())

@@ -198,22 +198,6 @@ bool SpeechBubble::Hide(int delay)
     return true;
 }
 
-int SpeechBubble::UpdatesUntilHidden() const
-{
-    if (mState != STATE_HIDING)
-        return 0;
-    // Stepped on a copy as Update steps it; a curve that never ends stops the count.
-    constexpr int kLongest = 1000;
-    CurvedVal scale = mHideScale;
-    int updates = 0;
-    while (!scale.IsFinished() && updates < kLongest)
-    {
-        scale.IncInVal();
-        ++updates;
-    }
-    return updates;
-}
-
 TRect<int> SpeechBubble::GetExtents() const
 {
     return TRect<int>(mX, mY, W(TL) + mBodyWidth + W(BR), H(TL) + mBodyHeight + H(BR));

@@ -59,8 +59,6 @@ class SpeechBubble
     bool Hide(int delay);
     bool IsHidden() const { return mState == STATE_HIDDEN; }
     bool IsStatePending() const { return mPendingDelay > 0; }
-    // Updates until a hiding bubble is hidden (0 in any other state).
-    int UpdatesUntilHidden() const;
     // The frame's rectangle without the arrow.
     TRect<int> GetExtents() const;
     // The arrow's tip relative to the frame's top-left corner.

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace Vask;
@@ -283,43 +284,65 @@ TEST_F(ProgressScreenTest, ASlotRefusesANewLineWhileItsBubbleAppears)
     EXPECT_EQ(screen.ShowSpeech(11, L"Nobody", -1, 0, false), nullptr);
 }
 
-// A new line whose bubble would cover one still going waits until that one has gone: never text
-// over text. It then pops in where it settles, growing and fading in without moving.
-TEST_F(ProgressScreenTest, ANewBubbleWaitsForTheOneItCoversAndPopsInPlace)
+// A new line shows after its own delay while the bubble it replaces goes, never held back for it:
+// it is placed apart from that one, so no text lies over another. It pops in where it settles,
+// growing and fading in without moving.
+TEST_F(ProgressScreenTest, ANewBubbleShowsAtOnceApartFromTheOneGoingAndPopsInPlace)
 {
-    Progress(3, 3);
-    ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);
-    const int a = GetStageForCharacter(0), b = GetStageForCharacter(1);
-    SpeechBubble* first = screen.ShowSpeech(a, L"Overlapping words", -1, 0, false);
-    ASSERT_NE(first, nullptr);
-    ShowFully(screen, a);
-    SpeechBubble* second = screen.ShowSpeech(b, L"Overlapping words", -1, 0, false);
-    ASSERT_NE(second, nullptr);
-    const TRect<int> settled = second->GetCoveredRect();
-    ASSERT_TRUE(first->GetCoveredRect().Intersects(settled));
-    EXPECT_EQ(first->mState, SpeechBubble::STATE_HIDING);
-    int together = 0, moved = 0, updates = 0;
-    for (; updates < 1000 && second->mState != SpeechBubble::STATE_SHOWN; ++updates)
+    Progress(11, 11);
+    // The portraits hang in their frames: the bubbles are placed among them.
+    VaskTest::SizedImage portrait(ProgressScreen::kPortraitWidth, ProgressScreen::kPortraitHeight);
+    for (int m = 0; m < ProgressScreen::kStages; ++m)
+        SetImageById(ResId::IMAGE_TR_DUSKLEN_PORTRAIT_01 + m, &portrait);
+    struct Unhang
     {
-        screen.UpdateBubbles();
-        const bool firstShows = screen.mBubbles[size_t(a)] != nullptr && !first->IsHidden();
-        if (firstShows && !second->IsHidden())
-            ++together;
-        if (!second->IsHidden() && second->mShowOffsetY.GetOutVal() != 0.0)
-            ++moved;
+        ~Unhang()
+        {
+            for (int m = 0; m < ProgressScreen::kStages; ++m)
+                SetImageById(ResId::IMAGE_TR_DUSKLEN_PORTRAIT_01 + m, nullptr);
+        }
+    } unhang;
+    ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);
+    const std::wstring words = L"Words long enough to reach across";
+    for (const auto& [a, b, delay] : {std::tuple{0, 1, 0}, std::tuple{6, 9, 30}})
+    {
+        SpeechBubble* first = screen.ShowSpeech(a, words, -1, 0, false);
+        ASSERT_NE(first, nullptr);
+        ShowFully(screen, a);
+        SpeechBubble* second = screen.ShowSpeech(b, words, -1, delay, false);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(first->mState, SpeechBubble::STATE_HIDING);
+        EXPECT_EQ(second->mPendingDelay, delay) << "the line keeps its own delay";
+        const TRect<int> settled = second->GetCoveredRect();
+        const TRect<int> going = first->GetCoveredRect();
+        EXPECT_FALSE(going.Intersects(settled))
+            << a << " and " << b << ": " << going.mX << "," << going.mY << " " << going.mWidth << "x"
+            << going.mHeight << " / " << settled.mX << "," << settled.mY << " " << settled.mWidth << "x"
+            << settled.mHeight;
+        int moved = 0, updates = 0, shownAfter = -1;
+        for (; updates < 1000 && second->mState != SpeechBubble::STATE_SHOWN; ++updates)
+        {
+            screen.UpdateBubbles();
+            if (shownAfter < 0 && !second->IsHidden())
+                shownAfter = updates;
+            if (!second->IsHidden() && second->mShowOffsetY.GetOutVal() != 0.0)
+                ++moved;
+        }
+        EXPECT_EQ(second->mState, SpeechBubble::STATE_SHOWN);
+        EXPECT_LE(shownAfter, delay + 1) << "it appears after its delay, not when the other has gone";
+        EXPECT_EQ(moved, 0) << "drawn away from where it settles";
+        const TRect<int> now = second->GetCoveredRect();
+        EXPECT_EQ(std::vector<int>({now.mX, now.mY, now.mWidth, now.mHeight}),
+                  std::vector<int>({settled.mX, settled.mY, settled.mWidth, settled.mHeight}));
+        screen.HideAllBubbles();
+        for (int i = 0; i < 1000 && !screen.mHidingBubbles.empty(); ++i)
+            screen.UpdateBubbles();
     }
-    EXPECT_EQ(second->mState, SpeechBubble::STATE_SHOWN);
-    EXPECT_EQ(together, 0) << "both drawn at once";
-    EXPECT_EQ(moved, 0) << "drawn away from where it settles";
-    const TRect<int> now = second->GetCoveredRect();
-    EXPECT_EQ(std::vector<int>({now.mX, now.mY, now.mWidth, now.mHeight}),
-              std::vector<int>({settled.mX, settled.mY, settled.mWidth, settled.mHeight}));
-    EXPECT_GT(updates, 10) << "it waited for the first to go";
 }
 
-TEST_F(ProgressScreenTest, IdleChatterOnlyByHungPortraitsAndOnlyInSilence)
+TEST_F(ProgressScreenTest, IdleChatterOnlyByReachedStagesAndOnlyInSilence)
 {
-    // (portraits hung, stages reached): a reached stage whose portrait is not yet hung is silent.
+    // (portraits hung, stages reached): every reached stage chatters, its portrait hung yet or not.
     for (const auto& [hung, reached] : {std::pair{0, 0}, std::pair{3, 3}, std::pair{3, 6}})
     {
         Progress(hung, reached);
@@ -343,12 +366,15 @@ TEST_F(ProgressScreenTest, IdleChatterOnlyByHungPortraitsAndOnlyInSilence)
         }
         if (reached == 0)
             EXPECT_TRUE(speakers.empty());
+        else if (hung < reached)
+            EXPECT_TRUE(std::any_of(speakers.begin(), speakers.end(), [&](int s) { return s >= hung; }))
+                << "a reached stage whose portrait is not hung yet chatters too";
         else
         {
             EXPECT_GE(speakers.size(), 5u);
             EXPECT_TRUE(
-                std::all_of(speakers.begin(), speakers.end(), [&](int s) { return s < hung && s != 1; }))
-                << "only hung portraits, and the master without lines never";
+                std::all_of(speakers.begin(), speakers.end(), [&](int s) { return s < reached && s != 1; }))
+                << "only reached stages, and the master without lines never";
         }
     }
 }
@@ -448,18 +474,29 @@ TEST_F(ProgressScreenTest, ALoneCommentIsSaidWhereverItsBubbleFalls)
     EXPECT_EQ(Bubbles(screen), 1);
 }
 
-TEST_F(ProgressScreenTest, OnlyHungPortraitsCommentOnATrophy)
+// Every master with a line for the trophy comments on it, his portrait hung yet or not.
+TEST_F(ProgressScreenTest, EveryMasterWithALineCommentsOnATrophyHungOrNot)
 {
     Progress(3, 11, {1, 1, 0, 0}, {1, 1, 0, 0});
     ProgressScreen screen(&mApp, ProgressScreen::CLOSE_TO_MAIN_MENU);
     std::vector<std::pair<int, std::wstring>> comments;
     screen.getTrophyWinDialogue(1, comments);
-    ASSERT_FALSE(comments.empty());
+    std::vector<int> masters;
     for (const auto& comment : comments)
-        EXPECT_LT(GetStageForCharacter(comment.first), 3) << "an empty frame never speaks";
+    {
+        masters.push_back(comment.first);
+        EXPECT_EQ(comment.second, L"M" + std::to_wstring(comment.first) + L" on clearing");
+    }
+    std::vector<int> expected;
+    for (int m = 0; m < ProgressScreen::kStages; ++m)
+        if (m != GetCharacterForStage(1, 1))
+            expected.push_back(m);
+    EXPECT_EQ(masters, expected) << "masters 0 to 10 in order, but the one without lines";
     screen.StartTrophyRevealComments(1);
+    int unhung = 0;
     for (int stage = 3; stage < ProgressScreen::kStages; ++stage)
-        EXPECT_EQ(screen.mBubbles[size_t(stage)], nullptr) << stage;
+        unhung += screen.mBubbles[size_t(stage)] != nullptr ? 1 : 0;
+    EXPECT_GT(unhung, 0) << "a master whose portrait is not hung yet comments too";
 }
 
 TEST_F(ProgressScreenTest, ATapHidesTheHigherStagesBubbleOnly)
