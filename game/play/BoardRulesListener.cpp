@@ -40,10 +40,6 @@ constexpr DialogId kDuelRulesDialog = DialogId::DuelRules;
 constexpr int kDuelRulesTitleRoom = 12; // layout units between the dropped title and the body
 constexpr int kBombLayer = 2;           // the time bomb's blast draws above the pegs
 constexpr char kCheatStatsFile[] = "LevelEditor/stats_cheat.dat";
-constexpr int kScoreFlightSteps = 10; // the shot score's flight to its pod at the end of its life
-// Steps the fever panel's swing out leads the score's flight: half the swing, the title turned
-// clear of the figure's way, yet late enough that the balls' bonus texts have gone from its path.
-constexpr int kPanelLead = Effect::kFeverPanelSwing / 2;
 
 EffectType ParticleType(ParticleCue::Kind kind)
 {
@@ -148,10 +144,6 @@ void BoardRulesListener::MultiplierRose()
 void BoardRulesListener::ScoreUpdateDelayed(int updates)
 {
     mBoard.mInterfaceMgr->AddScoreUpdateDelay(updates);
-    // A fever score flies off to the score pod in its last steps. Its panel starts to swing away
-    // before that: the figure stands where it is while the panel turns its title out of the
-    // figure's way, and flies once the title is clear.
-    mBoard.mEffectMgr->HoldFeverPanel(updates - kScoreFlightSteps - kPanelLead);
 }
 
 void BoardRulesListener::MasterOnTurn(int master, bool newPlayer)

@@ -116,7 +116,7 @@ class Effect
     // A fever star's image: by colour (0 glow, 1 red, 2 green, 3 blue) and, without 3D, one of
     // the twelve pre-sized stars by size class.
     static Image* FeverStarImage(int colour, int size, bool is3D);
-    // The fever score panel's swing, radians, by frame.
+    // The fever score panel's swing, radians, by frame: in from a quarter turn and back out to it.
     static float FeverPanelAngle(int frame, int duration);
     // The fever score panel's top on a board of that height, in its pixels.
     static int FeverPanelTop(int boardHeight);

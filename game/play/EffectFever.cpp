@@ -138,8 +138,10 @@ float Effect::FeverPanelAngle(int frame, int duration)
     constexpr float kSwing = float(kFeverPanelSwing);
     if (frame < kFeverPanelSwing)
         return (1.0f - float(frame) / kSwing) * (-ES::kPi / 2.0f);
+    // It leaves the way it came: swinging on across the field it would pass under the balls'
+    // bonus texts rising beside the tube.
     if (frame > duration - kFeverPanelSwing)
-        return (1.0f - float(duration - frame) / kSwing) * (ES::kPi / 2.0f);
+        return (1.0f - float(duration - frame) / kSwing) * (-ES::kPi / 2.0f);
     return 0.0f;
 }
 

@@ -113,9 +113,6 @@ class EffectMgr
     Effect* AddFeverRainbow(int duration);
     // Lets the rainbow, its sparks and the score panel run out.
     void FinishFeverRainbow();
-    // Keeps a running-out score panel up steps more before it swings away, so it leaves only
-    // after the score it carries.
-    void HoldFeverPanel(int steps);
     // The score panel's swing angle (radians; 0 while it stands); false without a panel.
     bool FeverPanelTurn(float& angle) const;
     // The free-ball bucket's glow and motes after a catch; nothing without a board or bucket.

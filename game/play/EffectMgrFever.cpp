@@ -224,14 +224,6 @@ Effect* EffectMgr::AddFeverScoreText()
     return e;
 }
 
-void EffectMgr::HoldFeverPanel(int steps)
-{
-    for (std::list<Effect>& list : mEffects)
-        for (Effect& e : list)
-            if (e.mType == EffectType::FeverScoreText && e.mDuration != kFeverPanelOpenEnded)
-                e.mDuration = std::max(e.mDuration, e.mFrame + steps + Effect::kFeverPanelSwing);
-}
-
 bool EffectMgr::FeverPanelTurn(float& angle) const
 {
     for (const std::list<Effect>& list : mEffects)

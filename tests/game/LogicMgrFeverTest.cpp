@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -468,6 +469,42 @@ TEST_F(FeverTallyFixture, PostShotStateWaitsForTheTally)
     EXPECT_EQ(Rules().mShotScoreTextId, 0) << "the panel comes at step 70";
     Step(30);
     EXPECT_NE(Rules().mShotScoreTextId, 0);
+}
+
+// The fever shot closes when its tally is done: the panel runs out over the 60 steps from there,
+// upright for the first 40, swinging out over the last 20, however long the score still waits to
+// fly to its pod.
+TEST_F(FeverTallyFixture, TheScorePanelLeavesSixtyStepsAfterTheFeverShotCloses)
+{
+    BeginTally("", 2000);
+    for (int i = 0; i < 2000 && Rules().mState == Vask::LOGIC_POSTSHOT; ++i)
+        Step();
+    ASSERT_EQ(Rules().mState, Vask::LOGIC_POSTPOSTSHOT);
+    const Vask::FloatingText* score = GetBoard().mFloatingTextMgr->GetTextById(Rules().mShotScoreTextId);
+    ASSERT_NE(score, nullptr);
+    EXPECT_GT(score->mDuration - score->mFrame, 60) << "the score flies later, without its panel";
+
+    // The step that closed the shot is the first of the 60; on the 60th the panel stands edge on,
+    // a quarter turn out, and the next takes it away.
+    std::vector<Effect*> panels = Effects(EffectType::FeverScoreText);
+    for (int step = 1; step <= 61; ++step)
+    {
+        if (step > 1)
+        {
+            Step();
+            panels = Effects(EffectType::FeverScoreText);
+        }
+        if (step == 61)
+            break;
+        ASSERT_EQ(panels.size(), 1u) << "step " << step;
+        const float angle = Effect::FeverPanelAngle(panels.front()->mFrame, panels.front()->mDuration);
+        EXPECT_EQ(angle == 0.0f, step <= 40) << "step " << step << ": upright until its last 20";
+        if (step == 60)
+        {
+            EXPECT_FLOAT_EQ(std::fabs(angle), 3.14159265f / 2.0f);
+        }
+    }
+    EXPECT_TRUE(panels.empty()) << "gone 60 steps after the shot closed";
 }
 
 } // namespace

@@ -117,7 +117,7 @@ TEST_F(FeverEffects, PresentationRunsOutWhenTheFeverCloses)
 
     EXPECT_FLOAT_EQ(Effect::FeverPanelAngle(0, 100000), -3.1415927f / 2.0f);
     EXPECT_FLOAT_EQ(Effect::FeverPanelAngle(20, 100000), 0.0f);
-    EXPECT_FLOAT_EQ(Effect::FeverPanelAngle(90, 90), 3.1415927f / 2.0f);
+    EXPECT_FLOAT_EQ(Effect::FeverPanelAngle(90, 90), -3.1415927f / 2.0f) << "it leaves the way it came";
 
     int start, end;
     Effect::RainbowSpan(40, 100000, 126, start, end);
