@@ -153,7 +153,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     void CreateLayers();
     // Pushes the zoom transform when the zoom applies; whether it did.
     bool DoZoom(Graphics* g);
-    // The zoom's transform of the screen, when the zoom applies.
+    // The zoom's transform of the screen (into zoom, when given), when the zoom applies.
     bool ZoomTransform(VaskTransform2D* zoom) const;
     // The rectangles of g's pixels that this frame paints over opaquely after the board's plates:
     // the column the dial's overlay plates, and under the zoom the backdrop (objects is the
@@ -163,6 +163,10 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // this frame's overlay draws them where they stand over all the board's drawing would reach
     // (for the board's graphics g); the board's drawing before them is limited to it.
     std::optional<TRect<int>> RailsWindow(const Graphics& g) const;
+    // While the last of the zoom runs out after the camera's frame has left, the field's window
+    // on the screen (for the board's graphics g): the field alone shows the zoom, inside it, and
+    // the board's frame stands at rest. Else empty.
+    std::optional<TRect<int>> ZoomTailWindow(const Graphics& g) const;
     // Whether the image's every pixel is opaque (read back once for an image and its texture).
     bool OpaqueBackdrop(const Image* image) const;
     // Tests draw the plates whole and the board under the rails, covered or not, to compare the

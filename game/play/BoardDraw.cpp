@@ -252,11 +252,80 @@ class ZoomScreenLimit
         Graphics::LimitScreen(mRested ? &mRest : nullptr);
         mLimited = mRested;
     }
+    // Limited to window within the rest of the screen.
+    void LimitTo(const TRect<int>& window)
+    {
+        const TRect<int> limit = mRested ? window.Intersection(mRest) : window;
+        Graphics::LimitScreen(&limit);
+        mLimited = true;
+    }
 
   private:
     TRect<int> mRest;
     bool mRested = false;
     bool mLimited = false;
+};
+
+// The zoom's tail (Board::ZoomTailWindow): the field's art is drawn through the zoom inside the
+// field's window, the frame's art at rest between Rest and Zoom. Outside the tail both do nothing.
+class ZoomTail
+{
+  public:
+    ZoomTail(bool zoomed, const std::optional<TRect<int>>& window, ZoomScreenLimit& limit)
+        : mZoomed(zoomed), mWindow(window), mLimit(limit)
+    {
+        if (mZoomed && mWindow)
+            mLimit.LimitTo(*mWindow);
+    }
+    ZoomTail(const ZoomTail&) = delete;
+    ZoomTail& operator=(const ZoomTail&) = delete;
+
+    void Rest()
+    {
+        if (!mZoomed || !mWindow || mAtRest)
+            return;
+        mZoom = Graphics::GetTransformStack().back();
+        Graphics::PopTransform();
+        mLimit.LiftWindow();
+        mAtRest = true;
+    }
+    void Zoom()
+    {
+        if (!mAtRest)
+            return;
+        Graphics::PushTransform(mZoom, false);
+        mLimit.LimitTo(*mWindow);
+        mAtRest = false;
+    }
+    // Texts are drawn whole from Open to Close: through the zoom, not cut at the field's window.
+    void Open()
+    {
+        if (mZoomed && mWindow && !mAtRest)
+            mLimit.LiftWindow();
+    }
+    void Close()
+    {
+        if (mZoomed && mWindow && !mAtRest)
+            mLimit.LimitTo(*mWindow);
+    }
+    // The zoom ends here.
+    void End()
+    {
+        if (mZoomed && !mAtRest)
+        {
+            Graphics::PopTransform();
+            if (mWindow)
+                mLimit.LiftWindow();
+        }
+        mZoomed = mAtRest = false;
+    }
+
+  private:
+    bool mZoomed;
+    std::optional<TRect<int>> mWindow;
+    ZoomScreenLimit& mLimit;
+    bool mAtRest = false;
+    VaskMatrix3 mZoom;
 };
 
 void DrawLayer(Graphics* g, const std::vector<PhysObj*>& layer)
@@ -361,6 +430,8 @@ std::vector<TRect<int>> Board::PlatesCovered(const Graphics& g, const Graphics& 
     GetScreenSize(&w, &h);
     TRect<int> reach(0, 0, w, h);
     ZoomScreenRest(*mDialWidget, &reach);
+    if (const std::optional<TRect<int>> window = ZoomTailWindow(g))
+        reach = reach.Intersection(*window);
     for (const PhysObj* obj : mLayers[0])
     {
         const auto* poly = dynamic_cast<const Poly*>(obj);
@@ -445,7 +516,8 @@ bool Board::ZoomTransform(VaskTransform2D* zoom) const
     toCentre.Translate(-cx, -cy);
     scale.Scale(s, s);
     back.Translate(cx, cy);
-    *zoom = VaskTransform2D(back * scale * toCentre);
+    if (zoom != nullptr)
+        *zoom = VaskTransform2D(back * scale * toCentre);
     return true;
 }
 
@@ -634,10 +706,12 @@ void Board::Draw(Graphics* g)
     // The plates are left out where drawing later in the frame paints over them.
     const std::vector<TRect<int>> covered = PlatesCovered(*g, objects);
     // Nothing of the board shows under the camera frame's opaque rails.
-    const ZoomScreenLimit limit(*mDialWidget, RailsWindow(*g));
+    ZoomScreenLimit limit(*mDialWidget, RailsWindow(*g));
     DrawFramePlate(g, TRect<int>(0, 0, mWidth, mHeight), clip, covered);
     DrawColumnPlate(*g, TRect<int>(mDialWidget->mX - mX, 0, mDialWidget->mWidth, mHeight), covered);
+    const std::optional<TRect<int>> tailWindow = ZoomTailWindow(*g);
     const bool zoomed = DoZoom(g);
+    ZoomTail tail(zoomed, tailWindow, limit);
     if (zoomed)
         objects.SetClipRect(-10000, -10000, 20000, 20000);
     mCameraWindow = zoomed ? CameraWindow(*g) : TRect<int>(0, 0, 0, 0);
@@ -674,7 +748,9 @@ void Board::Draw(Graphics* g)
     if (!spinning)
         RulesView::DrawBack(g, *mLogicMgr, mFieldRect, mDisplay.boardHeight);
     mEffectMgr->Draw(&field, -1);
+    tail.Rest();
     DrawShadow(g);
+    tail.Zoom();
     DrawLayer(&objects, mLayers[1]);
     mEffectMgr->Draw(&field, 0);
     {
@@ -702,7 +778,9 @@ void Board::Draw(Graphics* g)
     TRect<int> riseRoom = room;
     if (mInterfaceMgr)
         riseRoom.mHeight = std::min(room.mHeight, BottomRailTop() - clip.mY);
+    tail.Open();
     DrawFloatingTexts(&field, *mFloatingTextMgr, -1, nullptr, riseRoom);
+    tail.Close();
     mEffectMgr->Draw(&field, 1);
 
     // The lucky spin is a modal moment: the field dims behind its wheel, fading in as the wheel
@@ -718,8 +796,10 @@ void Board::Draw(Graphics* g)
         g->SetColor(Color::White);
     }
 
+    tail.Rest();
     mCharacterMgr->DrawBack(&field, g, this);
     mEffectMgr->DrawAboveLauncher(&field);
+    tail.Zoom();
     // The fever score's texts turn with their panel as it swings in and out, behind the bins as
     // the panel is.
     TextCarrier panel;
@@ -733,15 +813,24 @@ void Board::Draw(Graphics* g)
         turn.Translate(field.mTransX + pivot.x, field.mTransY + pivot.y);
         panel = {{mLogicMgr->mShotTextId, mLogicMgr->mShotScoreTextId, mLogicMgr->mStyleScoreTextId}, turn};
         carried = &panel;
+        tail.Open();
         for (const int layer : {0, 1})
             DrawFloatingTexts(&field, *mFloatingTextMgr, layer, carried, room, CarriedTexts::Only);
+        tail.Close();
     }
-    DrawBinValues(&objects, mLayers[1]);
+    // In the zoom's tail the bins' values, enlarged with the field, reach down to the bottom rail
+    // standing at rest: they are drawn over it.
+    if (!tailWindow)
+        DrawBinValues(&objects, mLayers[1]);
     DrawLayer(&objects, binsInFront);
+    tail.Rest();
     mCharacterMgr->Draw(g, this);
     mInterfaceMgr->DrawBack(g);
     mInterfaceMgr->DrawFront(g);
     mCharacterMgr->DrawFront(&field, g, this);
+    tail.Zoom();
+    if (tailWindow)
+        DrawBinValues(&objects, mLayers[1]);
 
     if (!earlyGuide && GuideInputShown())
         mField.mGun->DrawGuide(&field, aiming);
@@ -784,13 +873,15 @@ void Board::Draw(Graphics* g)
     }
 
     // The texts (a tip on its plate among them) over the ball waiting in the launcher.
+    tail.Open();
     DrawFloatingTexts(&field, *mFloatingTextMgr, 0, carried, room);
     DrawFloatingTexts(&field, *mFloatingTextMgr, 1, carried, room);
+    tail.Close();
 
+    tail.Rest();
     DrawRibbons(g);
 
-    if (zoomed)
-        Graphics::PopTransform();
+    tail.End();
     g->Translate(-mShakeX, -mShakeY);
     DeferOverlay(0);
     if (SlotMachineShown() && mSlotMachineDialog->mResultTimer >= SlotMachineDialog::kSlideOffAt)
@@ -822,12 +913,20 @@ void Board::DrawOverlay(Graphics* g)
     const TRect<int> fieldPixels = ScaledFieldRect();
     field.Translate(fieldPixels.mX, fieldPixels.mY);
     const TRect<int> room(0, 0, fieldPixels.mWidth, fieldPixels.mHeight);
+    const std::optional<TRect<int>> tailWindow = ZoomTailWindow(*g);
     bool zoomed = DoZoom(g);
+    ZoomTail tail(zoomed, tailWindow, limit);
 
     mEffectMgr->Draw(&field, 2);
+    tail.Open();
     DrawFloatingTexts(&field, *mFloatingTextMgr, 2, nullptr, room);
+    tail.Close();
     if (mCharacterMgr->CharMoving())
+    {
+        tail.Rest();
         mCharacterMgr->Draw(g, this);
+        tail.Zoom();
+    }
 
     bool guideOffScreen = false;
     float hintX = 0.0f;
@@ -845,7 +944,7 @@ void Board::DrawOverlay(Graphics* g)
                              p.x >= static_cast<float>(mFieldRect.mX + mFieldRect.mWidth) * s * h / 600.0f;
             hintX = p.x;
         }
-        Graphics::PopTransform();
+        tail.End();
         zoomed = false;
     }
 
@@ -1029,6 +1128,8 @@ TRect<int> Board::CameraWindow(const Graphics& g) const
     Image* top = IMAGE_SCREENFRAMETOP;
     Image* bottom = IMAGE_SCREENFRAMEBOTTOM;
     Image* right = IMAGE_SCREENFRAMERIGHT;
+    if (const std::optional<TRect<int>> window = ZoomTailWindow(g))
+        return window->Intersection(screen);
     if (mZoomFade <= 0 || !mApp->Is3DAccelerated() || !left || !top || !bottom || !right)
         return board.Intersection(screen);
     // The frame's opening inside its opaque rails, pushed out from the board's middle while it
@@ -1080,6 +1181,15 @@ std::optional<TRect<int>> Board::RailsWindow(const Graphics& g) const
     return TRect<int>(tx + l, ty + t, mWidth - l - r, height - t - b).Intersection(reach);
 }
 
+std::optional<TRect<int>> Board::ZoomTailWindow(const Graphics& g) const
+{
+    if (mZoomFade != 0 || !ZoomTransform(nullptr))
+        return std::nullopt;
+    const TRect<int> field = ScaledFieldRect();
+    return TRect<int>(field.mX + static_cast<int>(g.mTransX), field.mY + static_cast<int>(g.mTransY),
+                      field.mWidth, field.mHeight);
+}
+
 void Board::FadeBinValues(const Graphics& objects, const Graphics& g, bool zoomed)
 {
     const TRect<int> window = zoomed ? CameraWindow(g) : TRect<int>();
@@ -1091,7 +1201,9 @@ void Board::FadeBinValues(const Graphics& objects, const Graphics& g, bool zoome
         bin->mValueAlpha = 255;
         Image* picture = nullptr;
         TRect<int> place;
-        if (!zoomed || !bin->ValuePlace(picture, place) || Graphics::GetTransformStack().empty())
+        // In the zoom's tail they stand whole over the bottom rail.
+        if (!zoomed || mZoomFade == 0 || !bin->ValuePlace(picture, place) ||
+            Graphics::GetTransformStack().empty())
             continue;
         const VaskMatrix3& camera = Graphics::GetTransformStack().back();
         const VaskVector2 a =
@@ -1147,7 +1259,6 @@ void Board::DrawPauseDimming(Graphics* g)
 
 void Board::UpdateZoom()
 {
-    const float zoomBefore = mZoom;
     const auto pushDown = [this]
     {
         if (mZoomCenterY > kZoomPushY)
@@ -1214,10 +1325,6 @@ void Board::UpdateZoom()
     else if (mZoomFade > 0)
     {
         --mZoomFade;
-        // The zoom runs out by the time the camera's frame has left: left over after it, the board
-        // would stand enlarged with its own frame cut at the screen's edges.
-        if (mZoomEnabled && mZoom > 0.0f)
-            mZoom = std::min(mZoom, zoomBefore * static_cast<float>(mZoomFade) / (mZoomFade + 1));
         if (mReplayDialog->mVisible && mReplayDialog->mWidgetManager)
             PositionReplayDialog();
     }

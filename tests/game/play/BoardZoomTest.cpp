@@ -161,27 +161,31 @@ TEST_F(BoardZoomTest, TheCameraFrameComesInWithTheZoomAndLeavesWithIt)
 }
 
 // The camera's frame starts to leave once the zoom is down to 0.1 and takes 20 steps; the zoom
-// still showing after it would draw the board enlarged, its frame cut at the screen's edges. The
-// fever's slow recession (0.003 a step, 33 steps from 0.1) runs out with the frame; a faster one
-// keeps its own pace.
-TEST_F(BoardZoomTest, TheZoomRunsOutByTheTimeTheCameraFrameHasLeft)
+// keeps its own pace all the while, and after the frame has left what is left of it runs out at
+// the same pace (the fever's 0.003 a step takes 33 steps from 0.1).
+TEST_F(BoardZoomTest, TheZoomRecedesAtItsOwnPaceWhileTheCameraFrameLeaves)
 {
     struct Case
     {
         const char* name;
-        bool fever;   // under the fever's slow motion, else none
-        float shrink; // the zoom's own step down
+        bool fever, slowMo, feverZoom;
+        float shrink;   // the zoom's own step down
+        int stepsAfter; // steps the zoom still shows once the frame has left
     };
-    for (const Case& c : {Case{"fever", true, 0.003f}, Case{"no slow motion", false, 0.01f}})
+    const Case cases[] = {{"fever", true, true, true, 0.003f, 14},
+                          {"fever zoom, fever over", false, true, true, 0.01f, 0},
+                          {"tap zoom", false, true, false, 0.06f, 0},
+                          {"no slow motion", false, false, true, 0.01f, 0}};
+    for (const Case& c : cases)
     {
         mBoard->ClearZoom();
         Rules().mFever = c.fever;
-        mBoard->mField.mSlowMo = c.fever;
-        mBoard->mFeverZoom = true;
+        mBoard->mField.mSlowMo = c.slowMo;
+        mBoard->mFeverZoom = c.feverZoom;
         mBoard->mZoom = 0.3f;
         mBoard->mZoomHoldTimer = -1;
         mBoard->mZoomFade = 20;
-        int leavingSteps = 0;
+        int leavingSteps = 0, stepsAfter = 0;
         for (int step = 0; (mBoard->mZoom > 0.0f || mBoard->mZoomFade > 0) && step < 500; ++step)
         {
             const float zoom = mBoard->mZoom;
@@ -189,16 +193,13 @@ TEST_F(BoardZoomTest, TheZoomRunsOutByTheTimeTheCameraFrameHasLeft)
             mBoard->UpdateZoom();
             if (mBoard->mZoomFade < fade)
                 ++leavingSteps;
-            else
-                EXPECT_NEAR(zoom - mBoard->mZoom, c.shrink, 1e-5)
-                    << c.name << ": its own pace while the frame is in";
-            EXPECT_GE(zoom - mBoard->mZoom, std::min(zoom, c.shrink) - 1e-5f) << c.name << " step " << step;
-            if (mBoard->mZoomFade == 0)
-            {
-                EXPECT_EQ(mBoard->mZoom, 0.0f) << c.name << ": the frame has left at step " << step;
-            }
+            if (fade == 0 && mBoard->mZoomFade == 0)
+                ++stepsAfter;
+            EXPECT_NEAR(zoom - mBoard->mZoom, std::min(zoom, c.shrink), 1e-5) << c.name << " step " << step;
         }
+        EXPECT_EQ(mBoard->mZoom, 0.0f) << c.name;
         EXPECT_EQ(leavingSteps, 20) << c.name << ": the frame leaves over its 20 steps";
+        EXPECT_EQ(stepsAfter, c.stepsAfter) << c.name;
     }
 }
 
