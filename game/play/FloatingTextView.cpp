@@ -67,6 +67,9 @@ bool HasWay(const FloatingText& t)
     return false;
 }
 
+// A clip's side long enough to leave the drawing unclipped that way.
+constexpr int kUnclipped = 20000;
+
 // Whether the text is on its way out of the field's top into the frame (a score flying into its
 // pod): it passes over whatever it meets there and merges with the pod's figure.
 bool IntoFrame(const FloatingText& t)
@@ -536,8 +539,12 @@ void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const Tex
             text.mY += float(text.mNudgeY) * toBoard;
             if (IntoFrame(text))
             {
+                // It passes under the frame's top rail into its pod, never over the pod's figure.
                 const PassingArt passing;
-                DrawFloatingText(g, text, room, keepInside);
+                Graphics under(*g);
+                if (room.mWidth > 0 && room.mHeight > 0)
+                    under.ClipRect(room.mX - kUnclipped / 2, room.mY, kUnclipped, kUnclipped);
+                DrawFloatingText(&under, text, room, keepInside);
             }
             else
                 DrawFloatingText(g, text, room, keepInside);
