@@ -53,8 +53,12 @@ class ReplayThumbnailsWidget : public Widget
         // Why the replay cannot be played (a damaged or unreadable file); empty when it can.
         std::wstring mProblem;
 
-        // Newest first.
-        bool operator<(const FileInfo& other) const { return mTime > other.mTime; }
+        // Newest first; rows of the same second by name, last first, so the order is the same on
+        // every listing whatever order the folder lists its files in.
+        bool operator<(const FileInfo& other) const
+        {
+            return mTime != other.mTime ? mTime > other.mTime : mPath > other.mPath;
+        }
     };
 
     explicit ReplayThumbnailsWidget(AppRoles* app);

@@ -299,6 +299,43 @@ TEST_F(ReplayBrowserTest, AHeadCutAnywhereIsAFailedReadWithWhatCameBefore)
     }
 }
 
+// Replays saved within one second (a header's time has whole seconds) list in one order, whatever
+// order the folder hands out their files in: that order follows how they were written on some
+// file systems, and changes when a file is renamed away and back.
+TEST_F(ReplayBrowserTest, RowsOfTheSameSecondKeepOneOrderWhateverTheFolderListsFirst)
+{
+    const std::string level = LevelName(2, 0);
+    for (const std::vector<int>& written : {std::vector<int>{1, 2, 3}, {3, 2, 1}, {2, 3, 1}, {1, 3, 2}})
+    {
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        for (int number : written)
+        {
+            ReplayFields fields;
+            fields.level = level;
+            fields.caption = L"Shot " + std::to_wstring(number);
+            fields.time = 1700006400;
+            Write("Replay" + std::to_string(number) + ".qrl", ReplayBytes(fields));
+        }
+        for (bool renamed : {false, true})
+        {
+            if (renamed)
+            {
+                fs::rename(Folder() + "/Replay2.qrl", Folder() + "/away");
+                fs::rename(Folder() + "/away", Folder() + "/Replay2.qrl");
+            }
+            ReplayThumbnailsWidget list(&mApp);
+            list.LoadReplayInfo();
+            ASSERT_EQ(list.mFileInfos.size(), 3u);
+            std::wstring rows;
+            for (const auto& info : list.mFileInfos)
+                rows += info.mCaption + L";";
+            EXPECT_EQ(rows, L"Shot 3;Shot 2;Shot 1;")
+                << "written " << written[0] << written[1] << written[2] << (renamed ? ", renamed" : "");
+        }
+    }
+}
+
 TEST_F(ReplayBrowserTest, RowsRunNewestFirstAndTapsSelectWithinRows)
 {
     const std::string level = LevelName(2, 0);
