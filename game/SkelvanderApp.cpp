@@ -400,10 +400,10 @@ void SkelvanderApp::ReadRestoreInfo()
     if (RegistryReadInteger("RestoreGameLevelPack", &value))
         mRestoreGameLevelPack = value;
     const std::pair<const char*, int*> tallies[] = {
-        {"mTwoPlayerWins0", &mTwoPlayerWins[0]},     {"mTwoPlayerWins1", &mTwoPlayerWins[1]},
-        {"mTwoPlayerFevers0", &mTwoPlayerFevers[0]}, {"mTwoPlayerFevers1", &mTwoPlayerFevers[1]},
-        {"mTwoPlayerPoints0", &mTwoPlayerPoints[0]}, {"mTwoPlayerPoints1", &mTwoPlayerPoints[1]},
-        {"mTwoPlayerWinner", &mTwoPlayerWinner},     {"mTwoPlayerWinStreak", &mTwoPlayerWinStreak}};
+        {"mTwoPlayerWins0", &mDuelTally.mWins[0]},     {"mTwoPlayerWins1", &mDuelTally.mWins[1]},
+        {"mTwoPlayerFevers0", &mDuelTally.mFevers[0]}, {"mTwoPlayerFevers1", &mDuelTally.mFevers[1]},
+        {"mTwoPlayerPoints0", &mDuelTally.mPoints[0]}, {"mTwoPlayerPoints1", &mDuelTally.mPoints[1]},
+        {"mTwoPlayerWinner", &mDuelTally.mWinner},     {"mTwoPlayerWinStreak", &mDuelTally.mWinStreak}};
     for (const auto& [key, member] : tallies)
     {
         if (RegistryReadInteger(key, &value))
@@ -425,27 +425,27 @@ void SkelvanderApp::WriteRestoreInfo()
         RegistryWriteInteger("RestoreGameMode", mGameMode);
     RegistryWriteInteger("RestoreLocation", location);
     RegistryWriteInteger("RestoreGameLevelPack", mGameLevelPack);
-    RegistryWriteInteger("mTwoPlayerWins0", mTwoPlayerWins[0]);
-    RegistryWriteInteger("mTwoPlayerWins1", mTwoPlayerWins[1]);
-    RegistryWriteInteger("mTwoPlayerFevers0", mTwoPlayerFevers[0]);
-    RegistryWriteInteger("mTwoPlayerFevers1", mTwoPlayerFevers[1]);
-    RegistryWriteInteger("mTwoPlayerPoints0", mTwoPlayerPoints[0]);
-    RegistryWriteInteger("mTwoPlayerPoints1", mTwoPlayerPoints[1]);
-    RegistryWriteInteger("mTwoPlayerWinner", mTwoPlayerWinner);
-    RegistryWriteInteger("mTwoPlayerWinStreak", mTwoPlayerWinStreak);
+    RegistryWriteInteger("mTwoPlayerWins0", mDuelTally.mWins[0]);
+    RegistryWriteInteger("mTwoPlayerWins1", mDuelTally.mWins[1]);
+    RegistryWriteInteger("mTwoPlayerFevers0", mDuelTally.mFevers[0]);
+    RegistryWriteInteger("mTwoPlayerFevers1", mDuelTally.mFevers[1]);
+    RegistryWriteInteger("mTwoPlayerPoints0", mDuelTally.mPoints[0]);
+    RegistryWriteInteger("mTwoPlayerPoints1", mDuelTally.mPoints[1]);
+    RegistryWriteInteger("mTwoPlayerWinner", mDuelTally.mWinner);
+    RegistryWriteInteger("mTwoPlayerWinStreak", mDuelTally.mWinStreak);
 }
 
 void SkelvanderApp::ResetTwoPlayerStats()
 {
     for (int player = 0; player < 2; ++player)
     {
-        mTwoPlayerWins[player] = 0;
-        mTwoPlayerFevers[player] = 0;
-        mTwoPlayerPoints[player] = 0;
-        mTwoPlayerStats[player].Reset();
+        mDuelTally.mWins[player] = 0;
+        mDuelTally.mFevers[player] = 0;
+        mDuelTally.mPoints[player] = 0;
+        mDuelTally.mStats[player].Reset();
     }
-    mTwoPlayerWinner = -1;
-    mTwoPlayerWinStreak = 0;
+    mDuelTally.mWinner = -1;
+    mDuelTally.mWinStreak = 0;
 }
 
 // Focus, shutdown ----------------------------------------------------------------------------

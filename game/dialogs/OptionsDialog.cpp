@@ -137,7 +137,7 @@ OptionsDialog::OptionsDialog(AppRoles* app, bool inGame)
         if (inGame && mode == GAMEMODE_CHALLENGE)
             mLevelButton->mLabel = loc.GetString(337, L"Restart Challenge");
         else if (IsAdventure(mode))
-            mLevelButton->mLabel = board != nullptr && board->mLevelAdvanced
+            mLevelButton->mLabel = board != nullptr && board->mBookings.mLevelAdvanced
                                        ? loc.GetString(338, L"Next Level")
                                        : loc.GetString(339, L"Restart Level");
     }
@@ -401,7 +401,7 @@ void OptionsDialog::LevelButtonDepress()
 {
     AppRoles* app = mApp;
     Board* board = app->mBoard;
-    const bool over = board == nullptr || EndLevelShowing(board) || board->mLevelAdvanced ||
+    const bool over = board == nullptr || EndLevelShowing(board) || board->mBookings.mLevelAdvanced ||
                       (board->mLogicMgr != nullptr && board->mLogicMgr->mState == LOGIC_LEVELDONE &&
                        board->mLogicMgr->BeatLevel());
     if (!over)
@@ -428,7 +428,7 @@ bool OptionsDialog::NextLevelSafteyCheck(AppRoles* app)
     const int level = app->mCurLevel;
     if (app->mGameMode == GAMEMODE_ADVENTURE)
     {
-        if (board != nullptr && board->mLevelAdvanced && level == 0 && stage > 10)
+        if (board != nullptr && board->mBookings.mLevelAdvanced && level == 0 && stage > 10)
         {
             // The first pack's adventure has just been completed.
             app->StopMusic();
@@ -446,7 +446,7 @@ bool OptionsDialog::NextLevelSafteyCheck(AppRoles* app)
     }
     if (app->mGameMode == GAMEMODE_ADVENTURE_DUSKLEN)
     {
-        if (board == nullptr || !board->mLevelAdvanced)
+        if (board == nullptr || !board->mBookings.mLevelAdvanced)
             return true;
         if (level == 0 && stage > 22)
         {

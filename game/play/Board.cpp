@@ -189,7 +189,7 @@ void Board::Clear(bool full)
     DeleteReplays(false);
     mDialWidget->Reset();
     mFastForwardHeld = false;
-    mLevelAdvanced = false;
+    mBookings.mLevelAdvanced = false;
 }
 
 void Board::SetDisplay(const DisplayLayout& display)

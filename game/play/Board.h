@@ -12,6 +12,7 @@
 #include "game/model/GameMode.h"
 #include "game/model/RulesContext.h"
 #include "game/play/BoardServices.h"
+#include "game/records/LevelBooking.h"
 #include "game/records/TypingCheck.h"
 
 #include <cstdint>
@@ -275,22 +276,10 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
 
     // The whole end-of-level booking, once per finished level; called by the rules.
     void DoLevelDone();
-    // Decides the outcome and stores it in the end-of-level dialog.
-    void CalcEndLevelDialog();
     // Whether the current challenge counts as beaten now; false outside a challenge.
     bool IsCurTrophyBeaten(bool final);
-    // Whether the challenge's style-shot, unique-shot and style-score requirements are met.
-    bool VerifyStyleShotsCompleted();
-    // Counts a win or loss of the current challenge in the statistics and saves them.
-    void RecordTrophyResult(bool won);
-    void SubmitHighScore();
-    void CheckClearAccomplishment();
-    void CheckTrophyAccomplishments();
-    void CheckAcedAccomplishment();
     // Adds the first player's game statistics to the profile's totals, once per game.
     void SubmitTotalStats();
-    // The application's duel tally: wins, streak, statistics and point totals.
-    void UpdateTwoPlayerStats();
     // Fills and places the end-of-level dialog; scroll slides it in.
     void InitEndLevelDialog(EndLevelMode mode, bool scroll);
     void ResizeEndLevelDialog();
@@ -338,7 +327,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     std::vector<TypingCheck> mTypingChecks;
     AppRoles* mApp; // not owned
     GameMode& mGameMode = mRulesContext.mGameMode;
-    bool mLevelAdvanced = false;
+    GameBookings mBookings; // what the level ends keep for the whole game
     bool mSavingInBackground = false;
     bool mUseCharacterColors = false;
     int mFreezeSteps = 0; // update steps swallowed whole
@@ -349,7 +338,6 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     bool mLevelCleared = false;
     bool mLevelAced = false;
     bool mEndOfRibbon[2] = {false, false}; // raised by the end-of-level ribbons as they leave
-    int mTrophyTriesLeft = 1;
     int mFirstPlayerScore = 0;
     int mReplayStartDelay = 0;
     bool& mHasBackgroundObj = mRulesContext.mHasBackdrop;
@@ -368,7 +356,6 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     bool mZoomIn = false;
     bool mZoomEnabled = true;
     bool mFastShot = false;
-    bool mTotalStatsSubmitted = false;
     bool mAllowSaveGame = true;
     bool mResumePending = false;
     bool mTipPending = false;
@@ -427,6 +414,8 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     mutable bool mBackdropOpaque = false;
 
   private:
+    // The booking of the level just played, into the application's stores.
+    LevelBooking Booking(LevelResults& results);
     // Puts the objects of a record just read back on the board.
     void RebuildFieldFrom(ObjectList& objects);
     // Empties a board that a record failed to restore part way, so nothing half read is drawn or

@@ -185,7 +185,7 @@ void Board::SetupLevel()
         if (firstGame)
         {
             rules.mNumGoalPegs = trophy->mNumOrange < 1 ? kDefaultOrangePegs : trophy->mNumOrange;
-            mTrophyTriesLeft = trophy->mLives < 1 ? 1 : trophy->mLives;
+            mBookings.mTriesLeft = trophy->mLives < 1 ? 1 : trophy->mLives;
         }
         if (trophy->mBalls == 0)
             rules.mNumBalls[0] = rules.mNumBalls[1] = rules.mTwoPlayer ? kDefaultDuelBalls : kDefaultBalls;
@@ -249,7 +249,7 @@ bool Board::Reset()
     mInDialog = false;
     mLevelCleared = false;
     mLevelAced = false;
-    mTotalStatsSubmitted = false;
+    mBookings.mTotalStatsSubmitted = false;
 
     mApp->KillDialog(kMasterDialogId);
     if (mReplayDialog->mParent)

@@ -220,7 +220,7 @@ void BoardRulesListener::FeverZoom()
 void BoardRulesListener::FeverStarted(int player, bool counted)
 {
     if (counted && mBoard.mApp != nullptr)
-        ++mBoard.mApp->mTwoPlayerFevers[player];
+        ++mBoard.mApp->mDuelTally.mFevers[player];
     mBoard.mEffectMgr->EraseAllOfType(EffectType::Pyramid);
     mBoard.mInterfaceMgr->DoFever();
 }

@@ -184,7 +184,7 @@ void Board::SyncState(DataSync& sync)
         SyncInt(sync, mField.mLevelUpdateCount);
     if (version >= 8)
     {
-        SyncInt(sync, mTrophyTriesLeft);
+        SyncInt(sync, mBookings.mTriesLeft);
         SyncInt(sync, mFirstPlayerScore);
     }
     if (version >= 19)

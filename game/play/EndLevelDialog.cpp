@@ -264,7 +264,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* highScor
         const TrophyInfo* record = mBoard->mTrophyInfo;
         if (record != nullptr && record->mLives > 1)
         {
-            const int lives = mBoard->mTrophyTriesLeft;
+            const int lives = mBoard->mBookings.mTriesLeft;
             mMessage += lives == 1 ? PickerText(110, L"\n\nThis is your last life.")
                                    : WithNumber(PickerText(111, L"\n\nYou have %d lives left."), lives);
         }

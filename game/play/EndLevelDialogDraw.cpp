@@ -485,12 +485,12 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
         if (done)
         {
             const AppRoles& app = *mApp;
-            const int streak = app.mTwoPlayerWinner == player ? app.mTwoPlayerWinStreak : 0;
+            const int streak = app.mDuelTally.mWinner == player ? app.mDuelTally.mWinStreak : 0;
             const std::wstring rows[] = {
-                Row(PickerText(154, L"Wins:"), app.mTwoPlayerWins[player]),
+                Row(PickerText(154, L"Wins:"), app.mDuelTally.mWins[player]),
                 Row(PickerText(155, L"Streak:"), streak),
-                Row(PickerText(156, L"Fevers:"), app.mTwoPlayerFevers[player]),
-                Row(PickerText(157, L"Points:"), app.mTwoPlayerPoints[player]),
+                Row(PickerText(156, L"Fevers:"), app.mDuelTally.mFevers[player]),
+                Row(PickerText(157, L"Points:"), app.mDuelTally.mPoints[player]),
             };
             for (int i = 0; i < 4; ++i)
                 pen.Centred(rows[i], centre, cy + i * step);

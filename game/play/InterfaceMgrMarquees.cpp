@@ -38,7 +38,7 @@ void InterfaceMgr::UpdateMarquees()
     const LevelInfo* level =
         key.empty() || mApp->mStageMgr == nullptr ? nullptr : mApp->mStageMgr->GetLevelInfoByName(key);
     const int levels = trophy ? static_cast<int>(trophy->mLevels.size()) : 0;
-    const int livesLeft = mBoard->mTrophyTriesLeft;
+    const int livesLeft = mBoard->mBookings.mTriesLeft;
     const int trophyLevel = mBoard->mTrophyLevelIndex + 1;
 
     std::wstring left, right;

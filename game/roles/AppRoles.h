@@ -5,8 +5,8 @@
 #include "framework/widgets/MovingWidget.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/model/DialogId.h"
+#include "game/model/DuelTally.h"
 #include "game/model/GameMode.h"
-#include "game/model/GameStats.h"
 #include "game/records/FloatingTextPatMgr.h"
 
 #include <array>
@@ -253,12 +253,7 @@ class GameSession
     // Localises floating texts; the board's text metrics use it.
     FloatingTextPatMgr mFloatingTextPatMgr;
     PlayerInfo* mPlayerInfo = nullptr; // the current profile, owned by mProfileMgr
-    int mTwoPlayerWins[2] = {0, 0};
-    int mTwoPlayerFevers[2] = {0, 0};
-    int mTwoPlayerPoints[2] = {0, 0};
-    int mTwoPlayerWinner = -1;
-    int mTwoPlayerWinStreak = 0;
-    GameStats mTwoPlayerStats[2];
+    DuelTally mDuelTally;
     int mFirstLaunchTime[4] = {0, 0, 0, 0}; // hour, day of the year, month, years since 1900
     bool mFirstLaunchDayPassed = false;
     bool mMenuMusicPlaying = false;

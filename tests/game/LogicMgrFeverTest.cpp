@@ -227,10 +227,10 @@ TEST_F(FeverFixture, DuelFeversAreCountedOnlyOutsideReplays)
         Rules().mTwoPlayer = true;
         Rules().mCurPlayer = 1;
         Rules().mReplay = replay;
-        App().mTwoPlayerFevers[0] = App().mTwoPlayerFevers[1] = 3;
+        App().mDuelTally.mFevers[0] = App().mDuelTally.mFevers[1] = 3;
         Rules().DoFever();
-        EXPECT_EQ(App().mTwoPlayerFevers[0], 3);
-        EXPECT_EQ(App().mTwoPlayerFevers[1], replay ? 3 : 4) << replay;
+        EXPECT_EQ(App().mDuelTally.mFevers[0], 3);
+        EXPECT_EQ(App().mDuelTally.mFevers[1], replay ? 3 : 4) << replay;
     }
 }
 

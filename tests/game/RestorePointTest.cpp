@@ -47,8 +47,8 @@ TEST_F(RestorePointTest, TheBackgroundWritesWhereThePlayerWas)
 {
     // On the menu: location 0, the mode as it was.
     mApp.RegistryWriteInteger("RestoreGameMode", 7);
-    mApp.mTwoPlayerWins[1] = 3;
-    mApp.mTwoPlayerWinner = 1;
+    mApp.mDuelTally.mWins[1] = 3;
+    mApp.mDuelTally.mWinner = 1;
     mApp.AppEnteredBackground();
     EXPECT_EQ(Stored("RestoreLocation"), 0);
     EXPECT_EQ(Stored("RestoreGameMode"), 7);
@@ -68,11 +68,11 @@ TEST_F(RestorePointTest, TheBackgroundWritesWhereThePlayerWas)
 
     // The next start reads it back.
     mApp.mRestoreLocation = 0;
-    mApp.mTwoPlayerWins[1] = 0;
+    mApp.mDuelTally.mWins[1] = 0;
     mApp.ReadRestoreInfo();
     EXPECT_EQ(mApp.mRestoreLocation, 1);
     EXPECT_EQ(mApp.mRestoreGameMode, GAMEMODE_QUICKPLAY);
-    EXPECT_EQ(mApp.mTwoPlayerWins[1], 3);
+    EXPECT_EQ(mApp.mDuelTally.mWins[1], 3);
 }
 
 TEST_F(RestorePointTest, AReplayFromTheBrowserGoesBackToTheBrowser)

@@ -127,7 +127,7 @@ TEST_P(OptionsForms, ShowTheControlsOfTheFormAndMode)
     if (c.profile)
         mApp.mPlayerInfo = AddProfile("Ann");
     if (c.advanced)
-        StartBoard(c.mode)->mLevelAdvanced = true;
+        StartBoard(c.mode)->mBookings.mLevelAdvanced = true;
     mApp.mGameMode = c.mode;
     OptionsDialog dialog(&mApp, c.inGame);
     dialog.Resize(0, 0, 960, Vask::SCREEN_HEIGHT);
@@ -482,7 +482,7 @@ TEST_P(OptionsLevelButton, MovesOnOrAsks)
     mApp.mCurLevel = 2;
     Vask::Board* board = StartBoard(c.mode);
     board->mLogicMgr->mShotStats[0].mNumShots = 1;
-    board->mLevelAdvanced = c.advanced;
+    board->mBookings.mLevelAdvanced = c.advanced;
     if (c.endLevelShowing)
         mApp.mWidgetManager->AddWidget(board->mEndLevelDialog.get());
     if (c.levelDone)
@@ -556,7 +556,7 @@ TEST_P(OptionsSafetyCheck, LeadsToTheScreenDue)
     Vask::SetGameLevelPack(c.mode == Vask::GAMEMODE_ADVENTURE_DUSKLEN ? 1 : 0);
     mApp.SetLevelPack(c.mode == Vask::GAMEMODE_ADVENTURE_DUSKLEN ? 1 : 0);
     Vask::Board* board = StartBoard(c.mode);
-    board->mLevelAdvanced = c.advanced;
+    board->mBookings.mLevelAdvanced = c.advanced;
     board->mEndLevelDialog->mMode = c.endLevelWon ? Vask::ENDLEVEL_ADVENTURE_WON : Vask::EndLevelMode(2);
     mApp.mPlayerInfo->SetmMaxStage(c.maxStage);
     mApp.mPlayerInfo->SetmNeedShowStory(c.storyPending);

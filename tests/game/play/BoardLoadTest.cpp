@@ -385,18 +385,18 @@ TEST_F(BoardLoadTest, ChallengeValuesApplyOnTheFirstGame)
         mBoard->SetupLevel();
         EXPECT_EQ(mRules->mNumBalls[0], c.wantBalls);
         EXPECT_EQ(mRules->mNumGoalPegs, c.wantOrange);
-        EXPECT_EQ(mBoard->mTrophyTriesLeft, c.wantTries);
+        EXPECT_EQ(mBoard->mBookings.mTriesLeft, c.wantTries);
     }
     // A later game keeps the tries and the balls, at least one ball.
     mRules->mNumBalls[0] = 0;
     mRules->mScore[0] = 500;
     trophy.mScoreReset = false;
     mBoard->mGameNum = 2;
-    mBoard->mTrophyTriesLeft = 2;
+    mBoard->mBookings.mTriesLeft = 2;
     mBoard->SetupLevel();
     EXPECT_EQ(mRules->mNumBalls[0], 1);
     EXPECT_EQ(mRules->mScore[0], 500);
-    EXPECT_EQ(mBoard->mTrophyTriesLeft, 2);
+    EXPECT_EQ(mBoard->mBookings.mTriesLeft, 2);
     EXPECT_EQ(mRules->mInits.back(), false) << "a challenge is played";
 }
 

@@ -367,7 +367,7 @@ TEST_F(EndLevelRules, OutcomesGiveHeaderMessageLabelsAndButtons)
          {
              inChallenge(1, 0);
              challenge.mLives = 3;
-             GetBoard().mTrophyTriesLeft = 1;
+             GetBoard().mBookings.mTriesLeft = 1;
          },
          "Continue Challenge?", "Don't let this level stop you.  You can do it!\n\nThis is your last life.",
          "Restart", "Continue", false},
@@ -376,7 +376,7 @@ TEST_F(EndLevelRules, OutcomesGiveHeaderMessageLabelsAndButtons)
          {
              inChallenge(1, 0);
              challenge.mLives = 3;
-             GetBoard().mTrophyTriesLeft = 2;
+             GetBoard().mBookings.mTriesLeft = 2;
          },
          "Continue Challenge?", "Don't let this level stop you.  You can do it!\n\nYou have 2 lives left.",
          "Restart", "Continue", false},

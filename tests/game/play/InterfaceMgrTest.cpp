@@ -631,7 +631,7 @@ TEST_F(InterfaceMarqueeTest, ChallengeShowsItsLevelLivesAndRequirements)
     for (const Case& c : cases)
     {
         mTrophy->mLives = c.lives;
-        mBoard->mTrophyTriesLeft = c.livesLeft;
+        mBoard->mBookings.mTriesLeft = c.livesLeft;
         mTrophy->mStyleScoreReq = c.styleReq;
         mTrophy->mUniqueStyleShotsReq = c.uniqueReq;
         EXPECT_EQ(Texts(), std::pair(std::wstring(c.left), std::wstring(L"Chal. 2/3"))) << c.lives;
@@ -657,7 +657,7 @@ TEST_F(InterfaceMarqueeTest, DuelShowsBothPlayersBallsAndScores)
     mBoard->mTrophyInfo = mTrophy.get();
     mBoard->mTrophyLevelIndex = 1;
     mTrophy->mLives = 3;
-    mBoard->mTrophyTriesLeft = 1;
+    mBoard->mBookings.mTriesLeft = 1;
     EXPECT_EQ(Texts().first, L"Chal. 2/3\nLast Life\n1,000");
     mTrophy->mLives = 0;
     EXPECT_EQ(Texts().first, L"Chal. 2/3\nBalls 4\n1,000");
