@@ -154,7 +154,7 @@ void SkelvanderApp::ShowReplay(bool closeDialogs)
     bar->CancelScroll();
     if (bar->mWidgetManager != nullptr)
         bar->mWidgetManager->RemoveWidget(bar);
-    bar->SetMode(mBoard->mReplayMode, mBoard->mReplayPoints.size() > 1, true);
+    bar->SetMode(mBoard->mReplay.mMode, mBoard->mReplay.mPoints.size() > 1, true);
     mBoard->ShowReplay(0);
     bar->mReplayIndex = 0;
     CleanupScreens(false, true);

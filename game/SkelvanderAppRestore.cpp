@@ -24,8 +24,8 @@ void SkelvanderApp::AppEnteredBackground()
 
 void SkelvanderApp::Suspend()
 {
-    if (mBoard != nullptr && mGameMode == GAMEMODE_REPLAY && mBoard->mReplayMode && !mBoard->mReplayViewer &&
-        GetDialog(ReplayFileDialog::kDialogId) == nullptr)
+    if (mBoard != nullptr && mGameMode == GAMEMODE_REPLAY && mBoard->mReplay.mMode &&
+        !mBoard->mReplayViewer && GetDialog(ReplayFileDialog::kDialogId) == nullptr)
         DoReplayFileDialog(false, false);
 }
 

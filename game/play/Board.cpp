@@ -100,15 +100,15 @@ Board::Board(AppRoles* app) : mApp(app), mCharacterMgr(app->mCharacterMgr), mSer
 
     mDialWidget = std::make_unique<DialWidget>(this);
 
-    mLeftMarquee = new MarqueeWidget(FONT_SMALL_DISP, kMarqueeStartDelay, kMarqueeScrollDelay,
-                                     kMarqueeLinePause, kMarqueeEndPause, -1);
-    mLeftMarquee->Resize(BOARD_LEFT_SCORE_POD_X, BOARD_SCORE_POD_Y, BOARD_SCORE_POD_WIDTH,
-                         BOARD_SCORE_POD_HEIGHT);
-    mRightMarquee = new MarqueeWidget(FONT_SMALL_DISP, kMarqueeStartDelay, kMarqueeScrollDelay,
-                                      kMarqueeLinePause, kMarqueeEndPause, -1);
-    mRightMarquee->Resize(BOARD_RIGHT_SCORE_POD_X, BOARD_SCORE_POD_Y, BOARD_SCORE_POD_WIDTH,
-                          BOARD_SCORE_POD_HEIGHT);
-    for (MarqueeWidget* marquee : {mLeftMarquee, mRightMarquee})
+    mMarquees.mLeft = new MarqueeWidget(FONT_SMALL_DISP, kMarqueeStartDelay, kMarqueeScrollDelay,
+                                        kMarqueeLinePause, kMarqueeEndPause, -1);
+    mMarquees.mLeft->Resize(BOARD_LEFT_SCORE_POD_X, BOARD_SCORE_POD_Y, BOARD_SCORE_POD_WIDTH,
+                            BOARD_SCORE_POD_HEIGHT);
+    mMarquees.mRight = new MarqueeWidget(FONT_SMALL_DISP, kMarqueeStartDelay, kMarqueeScrollDelay,
+                                         kMarqueeLinePause, kMarqueeEndPause, -1);
+    mMarquees.mRight->Resize(BOARD_RIGHT_SCORE_POD_X, BOARD_SCORE_POD_Y, BOARD_SCORE_POD_WIDTH,
+                             BOARD_SCORE_POD_HEIGHT);
+    for (MarqueeWidget* marquee : {mMarquees.mLeft, mMarquees.mRight})
     {
         marquee->Pause();
         AddWidget(marquee);
@@ -182,7 +182,7 @@ void Board::Clear(bool full)
     mField.ClearObjects();
     mLevelName.clear();
     PhysObj::mCurSortId = 0;
-    mReplayStartDelay = 0;
+    mReplay.mStartDelay = 0;
     mHasBackgroundObj = false;
     mBaseLevelLoaded = false;
     mField.SetSlowMo(false, 250);
@@ -264,8 +264,8 @@ void Board::SetShowBackground(bool show)
 void Board::DeleteReplays(bool keepRestorePoint)
 {
     if (!keepRestorePoint)
-        mLiveSyncPoint.reset();
-    mReplayPoints.clear();
+        mReplay.mLivePoint.reset();
+    mReplay.mPoints.clear();
 }
 
 void Board::AddedToManager(WidgetManager* manager)

@@ -12,11 +12,13 @@
 #include "game/model/GameMode.h"
 #include "game/model/RulesContext.h"
 #include "game/play/BoardServices.h"
+#include "game/play/MarqueeState.h"
+#include "game/play/PauseState.h"
+#include "game/play/ReplayState.h"
 #include "game/records/LevelBooking.h"
 #include "game/records/TypingCheck.h"
 
 #include <cstdint>
-#include <deque>
 #include <list>
 #include <memory>
 #include <optional>
@@ -44,7 +46,6 @@ class Image;
 class InterfaceMgr;
 class LevelResults;
 class LogicMgr;
-class MarqueeWidget;
 class ReplayDialog;
 class SkelvButton;
 class AppRoles;
@@ -133,7 +134,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     void SlowMoRecovering() override;
     // Enters (true) or leaves (false) one level of pause.
     void Pause(bool pause);
-    bool IsPaused() const { return mPauseCount > 0; }
+    bool IsPaused() const { return mPause.mCount > 0; }
     // Called by the rules when a shot starts and after it.
     void BeginShot();
     void EndShot();
@@ -333,20 +334,17 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     int mFreezeSteps = 0; // update steps swallowed whole
     bool mShowBackground = true;
     bool mBaseLevelLoaded = false;
-    bool mReplayMode = false;
     bool& mReplayViewer = mRulesContext.mReplayViewer;
     bool mLevelCleared = false;
     bool mLevelAced = false;
     bool mEndOfRibbon[2] = {false, false}; // raised by the end-of-level ribbons as they leave
     int mFirstPlayerScore = 0;
-    int mReplayStartDelay = 0;
     bool& mHasBackgroundObj = mRulesContext.mHasBackdrop;
     bool mInDialog = false;
     int mGameNum = 0;
     int mTrophyLevelIndex = 0;
     int& mLevelAttempt = mRulesContext.mLevelAttempt;
     float mZoom = 0.0f;
-    int mReplayButtonPresses = 0;
     int mZoomTaps = 0;
     float mZoomCenterX = 0.0f, mZoomCenterY = 0.0f;
     int mZoomHoldTimer = 0;
@@ -357,7 +355,6 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     bool mZoomEnabled = true;
     bool mFastShot = false;
     bool mAllowSaveGame = true;
-    bool mResumePending = false;
     bool mTipPending = false;
     bool mEasterEggLevel = false;
     int mEasterEggIndex = 0;
@@ -382,24 +379,19 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     std::unique_ptr<DialWidget> mDialWidget;
     // The board's place at rest, set by SetPadLayout.
     TPoint<int> mLayoutPos;
-    std::deque<std::unique_ptr<DataWriter>> mReplayPoints; // snapshots of the last shot
-    std::unique_ptr<DataWriter> mLiveSyncPoint;            // the live game while a replay plays
-    PlayField mField;                                      // the world the rules act on
-    static constexpr int kFieldWidth = 650;                // the field's size, board units
+    PlayField mField;                       // the world the rules act on
+    static constexpr int kFieldWidth = 650; // the field's size, board units
     static constexpr int kFieldHeight = 560;
     const TRect<int> mFieldRect{75, 40, kFieldWidth, kFieldHeight}; // the field within the board, board units
-    int mPauseCount = 0;
-    int mPauseFade = 0; // 0..10
-    int mResumeUpdateCnt = 0;
+    PauseState mPause;
+    ReplayState mReplay;
     bool mFeverZoom = false;
     int mZoomTapX = 0, mZoomTapY = 0;
     bool mTapZoom = false;
     bool mShowZoomHint = false;
     bool mFastForwardHeld = false;
     TRect<int> mFastForwardRect;
-    MarqueeWidget* mLeftMarquee = nullptr; // children: the texts of the two score pods
-    MarqueeWidget* mRightMarquee = nullptr;
-    bool mRestartMarquees = true;
+    MarqueeState mMarquees;
     std::string& mLevelName = mRulesContext.mLevelName;
     std::vector<PhysObj*> mLayers[5];
     std::vector<SmartPtr<Emitter>> mEmitters; // the level's particle emitters

@@ -15,7 +15,7 @@ TesselMgr::BoardStats BoardAnalytics::Snapshot(Board& board)
     TesselMgr::BoardStats stats;
     stats.gameId = static_cast<unsigned long long>(board.GameID());
     stats.gameMode = int(board.mGameMode);
-    stats.replaysOpened = board.mReplayButtonPresses;
+    stats.replaysOpened = board.mReplay.mButtonPresses;
     stats.zooms = board.mZoomTaps;
     if (AppRoles* app = board.mApp)
     {

@@ -102,7 +102,7 @@ void Board::RemoveSlotMachineDialog()
     if (dialog->mParent)
         dialog->mParent->RemoveWidget(dialog);
     mSoundMgr->PauseMusic(false);
-    mResumeUpdateCnt = 0;
+    mPause.mResumeUpdate = 0;
     mIsOver = Contains(manager->mLastMouseX, manager->mLastMouseY);
 }
 

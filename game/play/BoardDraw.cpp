@@ -527,7 +527,7 @@ bool Board::DoZoom(Graphics* g)
     if (ZoomTransform(&zoom))
     {
         // The camera's frame covers the pods; without it they show.
-        for (MarqueeWidget* marquee : {mLeftMarquee, mRightMarquee})
+        for (MarqueeWidget* marquee : {mMarquees.mLeft, mMarquees.mRight})
             marquee->SetVisible(mZoomFade == 0);
         Graphics::PushTransform(zoom, true);
         RirInfo::mFullSized = true;
@@ -538,7 +538,7 @@ bool Board::DoZoom(Graphics* g)
     // The camera's frame may come in before the zoom starts and leave after it ends: the pods
     // hide under it all the while.
     const bool frameShown = mZoomFade > 0 && mApp->Is3DAccelerated();
-    for (MarqueeWidget* marquee : {mLeftMarquee, mRightMarquee})
+    for (MarqueeWidget* marquee : {mMarquees.mLeft, mMarquees.mRight})
         marquee->SetVisible(!frameShown);
     return false;
 }
@@ -670,7 +670,7 @@ void Board::Draw(Graphics* g)
     const bool results = endLevel->mWidgetManager && endLevel->mVisible;
     // The results' panel covers the plates but for their tops: their captions would show cut in
     // half above it, so the plates stand bare under its veil.
-    for (MarqueeWidget* marquee : {mLeftMarquee, mRightMarquee})
+    for (MarqueeWidget* marquee : {mMarquees.mLeft, mMarquees.mRight})
         marquee->SetVisible(!results);
     if (results)
     {
@@ -959,7 +959,7 @@ void Board::DrawOverlay(Graphics* g)
 
     mInterfaceMgr->DrawSidebars(g);
 
-    if (mPauseFade != 0)
+    if (mPause.mFade != 0)
         DrawPauseDimming(g);
 
     g->Translate(-mShakeX, -mShakeY);
@@ -1233,23 +1233,23 @@ void Board::DrawPauseDimming(Graphics* g)
     if (wheel->mWidgetManager)
     {
         // The wheel's own drawing reads the fade: it draws here undimmed, over the dimming.
-        const int fade = mPauseFade;
-        mPauseFade = 0;
+        const int fade = mPause.mFade;
+        mPause.mFade = 0;
         Graphics wheelG(*g);
         wheelG.Translate(wheel->mX - mX, wheel->mY - mY);
         wheelG.ClipRect(0, 0, wheel->mWidth, wheel->mHeight);
         wheel->Draw(&wheelG);
-        mPauseFade = fade;
+        mPause.mFade = fade;
     }
     const EndLevelDialog* endLevel = mEndLevelDialog.get();
     if (!mApp->mDialogMap.empty() || (endLevel->mWidgetManager && endLevel->mVisible))
         return;
-    g->SetColor(Color(0, 0, 0, mPauseFade * kPauseAlphaMax / 10));
+    g->SetColor(Color(0, 0, 0, mPause.mFade * kPauseAlphaMax / 10));
     g->FillRect(0, 0, mWidth, mHeight);
     if (IMAGE_PAUSED)
     {
         g->SetColorizeImages(true);
-        g->SetColor(Color(255, 255, 255, mPauseFade * 255 / 10));
+        g->SetColor(Color(255, 255, 255, mPause.mFade * 255 / 10));
         g->DrawImage(IMAGE_PAUSED, (mWidth - IMAGE_PAUSED->GetWidth()) / 2,
                      (mHeight - IMAGE_PAUSED->GetHeight()) / 2);
         g->SetColorizeImages(false);

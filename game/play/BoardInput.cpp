@@ -45,7 +45,7 @@ void Board::TouchBegan(_Touch* touch)
 {
     const int x = static_cast<int>(touch->location.x);
     const int y = static_cast<int>(touch->location.y);
-    if (mResumeUpdateCnt == mUpdateCount)
+    if (mPause.mResumeUpdate == mUpdateCount)
         return; // the pause ended in this very update
     if (IsPaused())
     {
@@ -205,8 +205,8 @@ void Board::ButtonDepress(int id)
     }
     if (id != 1 || (mLogicMgr->mState != LOGIC_PRESHOT && mLogicMgr->mState != LOGIC_LEVELDONE))
         return;
-    ++mReplayButtonPresses;
-    if (mReplayPoints.empty() || mReplayDialog->mWidgetManager)
+    ++mReplay.mButtonPresses;
+    if (mReplay.mPoints.empty() || mReplayDialog->mWidgetManager)
         return;
     mReplayDialog->SetMode(false, mReplayButton && mReplayButton->mSecondaryRelease, true);
     if (mLogicMgr->mState == LOGIC_LEVELDONE)

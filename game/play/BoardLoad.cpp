@@ -224,7 +224,7 @@ bool Board::Reset()
     mGameMode = mApp->mGameMode;
     UpdateRulesContext();
 
-    mReplayButtonPresses = 0;
+    mReplay.mButtonPresses = 0;
     mZoomTaps = 0;
     mZoom = 0.0f;
     mZoomHoldTimer = 0;
@@ -275,7 +275,7 @@ bool Board::Reset()
     SetupLevel();
     mShowZoomHint = false;
     EndBorrinZoom();
-    mRestartMarquees = true;
+    mMarquees.mRestart = true;
     return true;
 }
 

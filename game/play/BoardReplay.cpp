@@ -91,45 +91,45 @@ bool Board::SetSyncPoint(DataWriter* point, bool withTaps)
 
 void Board::GetReplayPoint()
 {
-    mReplayPoints.push_back(GetSyncPoint());
-    while (mReplayPoints.size() >= 2)
-        mReplayPoints.pop_front();
+    mReplay.mPoints.push_back(GetSyncPoint());
+    while (mReplay.mPoints.size() >= 2)
+        mReplay.mPoints.pop_front();
 }
 
 void Board::ShowReplay(int index)
 {
-    const int count = static_cast<int>(mReplayPoints.size());
+    const int count = static_cast<int>(mReplay.mPoints.size());
     if (index < 0)
         index = count - 1;
     if (index < 0 || index >= count)
         return;
     // A replay file watched in replay mode has no live game behind it to come back to.
-    if (!mLiveSyncPoint && !mReplayMode)
+    if (!mReplay.mLivePoint && !mReplay.mMode)
     {
         if (mLogicMgr->mState == LOGIC_SHOT)
             mLogicMgr->WriteClickTimes();
-        mLiveSyncPoint = GetSyncPoint();
+        mReplay.mLivePoint = GetSyncPoint();
     }
-    if (SetSyncPoint(mReplayPoints[size_t(index)].get(), true))
+    if (SetSyncPoint(mReplay.mPoints[size_t(index)].get(), true))
     {
-        mReplayStartDelay = 50;
+        mReplay.mStartDelay = 50;
         mEndLevelDialog->SetVisible(false);
         ShowReplayDialog();
         return;
     }
     DeleteReplays(true);
     // The failed restore may have left the field half read: the live game comes back at once.
-    if (!mReplayMode && mLiveSyncPoint)
+    if (!mReplay.mMode && mReplay.mLivePoint)
     {
-        SetSyncPoint(mLiveSyncPoint.get(), false);
-        mLiveSyncPoint.reset();
+        SetSyncPoint(mReplay.mLivePoint.get(), false);
+        mReplay.mLivePoint.reset();
         mLogicMgr->mShowingReplay = mLogicMgr->mReplay = false;
     }
     Pause(true);
     mApp->DoDialogScroll(kReplayErrorDialog, true, mApp->mLoc.GetString(20, L"Replay Load Error"),
                          mApp->mLoc.GetString(21, L"There was an error loading the replay."),
                          mApp->mLoc.GetString(22, L"Ok"), 3);
-    if (mReplayMode)
+    if (mReplay.mMode)
         EndReplay();
 }
 
@@ -143,7 +143,7 @@ void Board::ShowReplayDialog()
     if (manager && !manager->HasWidget(mReplayDialog.get()))
     {
         PositionReplayDialog();
-        if (!mReplayMode)
+        if (!mReplay.mMode)
         {
             // The slide ends where the bar was placed and starts 10 pixels below the board.
             mReplayDialog->DoScroll(-1, Display());
@@ -156,14 +156,14 @@ void Board::ShowReplayDialog()
 
 void Board::EndReplay()
 {
-    if (mLiveSyncPoint)
+    if (mReplay.mLivePoint)
     {
-        std::unique_ptr<DataWriter> live = std::move(mLiveSyncPoint);
+        std::unique_ptr<DataWriter> live = std::move(mReplay.mLivePoint);
         SetSyncPoint(live.get(), false);
-        if (!mReplayMode)
+        if (!mReplay.mMode)
             mLogicMgr->mShowingReplay = mLogicMgr->mReplay = false;
     }
-    else if (mLogicMgr->mShowingReplay && !mReplayMode)
+    else if (mLogicMgr->mShowingReplay && !mReplay.mMode)
     {
         mLogicMgr->mShowingReplay = mLogicMgr->mReplay = false;
         if (mLogicMgr->mState == LOGIC_NONE)
@@ -171,7 +171,7 @@ void Board::EndReplay()
     }
     mInterfaceMgr->mReplayCover = 0;
 
-    if (mReplayMode)
+    if (mReplay.mMode)
         return;
     WidgetManager* manager = mApp->mWidgetManager;
     if (manager && manager->HasWidget(mReplayDialog.get()))
@@ -201,7 +201,7 @@ bool Board::LoadReplayFile(const std::string& path)
         sync.SyncLong(version);
         if (version < kFirstCountedVersion)
         {
-            mReplayPoints.push_back(CopyOf(bytes->data(), static_cast<unsigned long>(bytes->size())));
+            mReplay.mPoints.push_back(CopyOf(bytes->data(), static_cast<unsigned long>(bytes->size())));
             return true;
         }
         if (version >= kFirstNamedVersion)
@@ -220,13 +220,13 @@ bool Board::LoadReplayFile(const std::string& path)
         complete = false;
     }
     for (const std::vector<uint8_t>& snapshot : snapshots)
-        mReplayPoints.push_back(CopyOf(snapshot.data(), static_cast<unsigned long>(snapshot.size())));
+        mReplay.mPoints.push_back(CopyOf(snapshot.data(), static_cast<unsigned long>(snapshot.size())));
     return complete;
 }
 
 bool Board::SaveReplayFile(int number, const std::wstring& name)
 {
-    if (mReplayPoints.empty())
+    if (mReplay.mPoints.empty())
         return false;
     if (!mLogicMgr->mShowingReplay && mLogicMgr->mState == LOGIC_SHOT)
         mLogicMgr->WriteClickTimes();
@@ -240,7 +240,7 @@ bool Board::SaveReplayFile(int number, const std::wstring& name)
     sync.SyncLong(now);
     unsigned long count = 1;
     sync.SyncShort(count);
-    const DataWriter& point = *mReplayPoints.front();
+    const DataWriter& point = *mReplay.mPoints.front();
     unsigned long length = point.GetDataLen();
     sync.SyncLong(length);
     writer->WriteBytes(point.GetDataPtr(), length);

@@ -730,12 +730,12 @@ bool BoardRulesListener::LastTouch(int& x, int& y) const
 
 int BoardRulesListener::ReplayPointCount() const
 {
-    return static_cast<int>(mBoard.mReplayPoints.size());
+    return static_cast<int>(mBoard.mReplay.mPoints.size());
 }
 
 DataWriter* BoardRulesListener::NewestReplayPoint()
 {
-    return mBoard.mReplayPoints.empty() ? nullptr : mBoard.mReplayPoints.back().get();
+    return mBoard.mReplay.mPoints.empty() ? nullptr : mBoard.mReplay.mPoints.back().get();
 }
 
 } // namespace Vask

@@ -286,7 +286,7 @@ void Board::SyncState(DataSync& sync)
     }
     if (version >= 87)
     {
-        SyncInt(sync, mReplayButtonPresses);
+        SyncInt(sync, mReplay.mButtonPresses);
         SyncInt(sync, mZoomTaps);
     }
 
@@ -304,16 +304,16 @@ void Board::SyncState(DataSync& sync)
             PositionReplayDialog();
         }
     }
-    mRestartMarquees = rules.mState == LOGIC_PRESHOT;
+    mMarquees.mRestart = rules.mState == LOGIC_PRESHOT;
 }
 
 void Board::ClearAfterFailedRead()
 {
-    std::unique_ptr<DataWriter> live = std::move(mLiveSyncPoint);
-    std::deque<std::unique_ptr<DataWriter>> points = std::move(mReplayPoints);
+    std::unique_ptr<DataWriter> live = std::move(mReplay.mLivePoint);
+    std::deque<std::unique_ptr<DataWriter>> points = std::move(mReplay.mPoints);
     Clear(true);
-    mLiveSyncPoint = std::move(live);
-    mReplayPoints = std::move(points);
+    mReplay.mLivePoint = std::move(live);
+    mReplay.mPoints = std::move(points);
 }
 
 void Board::RebuildFieldFrom(ObjectList& objects)

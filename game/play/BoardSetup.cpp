@@ -69,7 +69,7 @@ void Board::SyncModeOptions()
     case GAMEMODE_NONE:
         return;
     case GAMEMODE_REPLAY:
-        mReplayMode = true;
+        mReplay.mMode = true;
         rules.mShowingReplay = rules.mReplay = true;
         mReplayDialog->SetMode(true, false, true);
         return;

@@ -47,21 +47,21 @@ void Board::Update()
         return;
     }
 
-    if (mPauseFade != 0 || mPauseCount != 0)
+    if (mPause.mFade != 0 || mPause.mCount != 0)
     {
         if (mApp->mDialogMap.empty())
         {
-            if (mPauseCount > 0 && mPauseFade < kMaxPauseFade)
-                ++mPauseFade;
-            else if (mPauseCount == 0 && mPauseFade > 0)
-                --mPauseFade;
+            if (mPause.mCount > 0 && mPause.mFade < kMaxPauseFade)
+                ++mPause.mFade;
+            else if (mPause.mCount == 0 && mPause.mFade > 0)
+                --mPause.mFade;
         }
         else
-            mPauseFade = 0;
+            mPause.mFade = 0;
         MarkDirty();
     }
 
-    mInputEnabled = mPauseCount == 0 && !SlotMachineShown();
+    mInputEnabled = mPause.mCount == 0 && !SlotMachineShown();
     if (!mInputEnabled)
         mDialWidget->Reset();
 
@@ -69,7 +69,7 @@ void Board::Update()
     if (mLogicMgr->mReplay && mReplayDialog->IsFast())
     {
         mField.SetSlowMo(false, 250);
-        mReplayStartDelay = 0;
+        mReplay.mStartDelay = 0;
         steps = kFastShotSteps;
     }
     else if (mFastForwardHeld)
@@ -98,7 +98,7 @@ void Board::Update()
 
     for (int i = 0; i < steps; ++i)
     {
-        if (mPauseCount > 0 || SlotMachineShown())
+        if (mPause.mCount > 0 || SlotMachineShown())
         {
             mCharacterMgr->UpdatePaused();
             mInterfaceMgr->UpdatePaused();
@@ -111,15 +111,15 @@ void Board::Update()
             if (mWidgetManager->mKeyDown[kKeyDownArrow])
                 mLogicMgr->MouseWheel(5.0f);
         }
-        if (mReplayStartDelay >= 1)
+        if (mReplay.mStartDelay >= 1)
         {
             if (mLogicMgr->mReplay)
             {
                 mCharacterMgr->UpdatePaused();
-                --mReplayStartDelay;
+                --mReplay.mStartDelay;
                 continue;
             }
-            mReplayStartDelay = 0;
+            mReplay.mStartDelay = 0;
         }
 
         mField.UpdateSlowMo();
@@ -129,15 +129,15 @@ void Board::Update()
             --mShakeTimer;
 
         UpdateMgrs();
-        if (mLogicMgr->mState == LOGIC_PRESHOT && mRestartMarquees && mInterfaceMgr->mScoreUpdateDelay == 0)
+        if (mLogicMgr->mState == LOGIC_PRESHOT && mMarquees.mRestart && mInterfaceMgr->mScoreUpdateDelay == 0)
         {
-            mLeftMarquee->Resume();
-            mRightMarquee->Resume();
-            mLeftMarquee->SetRepeats(mLogicMgr->mTwoPlayer ? -1 : 1);
-            mRightMarquee->SetRepeats(-1);
-            mLeftMarquee->Reset();
-            mRightMarquee->Reset();
-            mRestartMarquees = false;
+            mMarquees.mLeft->Resume();
+            mMarquees.mRight->Resume();
+            mMarquees.mLeft->SetRepeats(mLogicMgr->mTwoPlayer ? -1 : 1);
+            mMarquees.mRight->SetRepeats(-1);
+            mMarquees.mLeft->Reset();
+            mMarquees.mRight->Reset();
+            mMarquees.mRestart = false;
         }
         if (mLogicMgr->mState != LOGIC_ZENSHOT)
             UpdateObjects(i != steps - 1);
@@ -145,16 +145,16 @@ void Board::Update()
         MarkDirty();
     }
 
-    if (mResumePending)
+    if (mPause.mResumePending)
     {
-        mResumePending = false;
+        mPause.mResumePending = false;
         SetSideButtonsMouseVisible(true);
     }
 
     const bool replayAvailable =
         (mLogicMgr->mState == LOGIC_PRESHOT || mLogicMgr->mState == LOGIC_LEVELDONE) &&
-        !mReplayPoints.empty();
-    if (mReplayButton && mReplayButton->mMouseVisible != replayAvailable && mPauseCount == 0)
+        !mReplay.mPoints.empty();
+    if (mReplayButton && mReplayButton->mMouseVisible != replayAvailable && mPause.mCount == 0)
     {
         mReplayButton->SetDisabled(!replayAvailable);
         mReplayButton->mMouseVisible = replayAvailable;
@@ -208,7 +208,7 @@ void Board::Pause(bool pause)
     if (pause)
     {
         SetSideButtonsMouseVisible(false);
-        ++mPauseCount;
+        ++mPause.mCount;
         if (mApp->GetDialog(kHighScoreEntryDialog) || mApp->GetDialog(kEndLevelDialogId) ||
             mApp->GetDialog(kPickerDialog))
             return;
@@ -217,11 +217,11 @@ void Board::Pause(bool pause)
         MarkDirty();
         return;
     }
-    if (mPauseCount > 0 && --mPauseCount == 0)
+    if (mPause.mCount > 0 && --mPause.mCount == 0)
     {
-        mResumePending = true;
+        mPause.mResumePending = true;
         mSoundMgr->PauseMusic(false);
-        mResumeUpdateCnt = mUpdateCount;
+        mPause.mResumeUpdate = mUpdateCount;
     }
     MarkDirty();
 }
@@ -236,13 +236,13 @@ void Board::SetSideButtonsMouseVisible(bool visible)
 
 void Board::BeginShot()
 {
-    mLeftMarquee->SetRepeats(0);
-    mRightMarquee->SetRepeats(0);
+    mMarquees.mLeft->SetRepeats(0);
+    mMarquees.mRight->SetRepeats(0);
 }
 
 void Board::EndShot()
 {
-    mRestartMarquees = true;
+    mMarquees.mRestart = true;
 }
 
 } // namespace Vask

@@ -68,7 +68,7 @@ int LauncherRow(const Board& board)
     if (rules.mFireRequested || rules.mFirePending)
         return 1;
     if (rules.mState == LOGIC_SHOT && rules.mStateFrame < 4 &&
-        (!rules.mReplay || board.mReplayStartDelay < 10))
+        (!rules.mReplay || board.mReplay.mStartDelay < 10))
         return 2;
     return 0;
 }

@@ -59,13 +59,13 @@ void InterfaceMgr::UpdateMarquees()
                 left += filled(243, L"Lives: %d", livesLeft);
         }
         right = StringToWString(rules.mPlayerName[1]) + L"\n" + filled(246, L"Balls %d", rules.mNumBalls[1]);
-        SetMarquee(mBoard->mLeftMarquee, left + L"\n" + score0);
-        SetMarquee(mBoard->mRightMarquee, right + L"\n" + CommaSeparate(mDispScore[1]));
+        SetMarquee(mBoard->mMarquees.mLeft, left + L"\n" + score0);
+        SetMarquee(mBoard->mMarquees.mRight, right + L"\n" + CommaSeparate(mDispScore[1]));
     }
     else if (mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_DUSKLEN)
     {
         const int first = mApp->mPlayerInfo ? mApp->mPlayerInfo->mPackFirstStage : 0;
-        SetMarquee(mBoard->mLeftMarquee,
+        SetMarquee(mBoard->mMarquees.mLeft,
                    filled(247, L"Stage: %d-%d", mStageNum - first, mLevelNum) + L"\n" + score0);
         if (key.empty())
             return;
@@ -74,7 +74,7 @@ void InterfaceMgr::UpdateMarquees()
                     label(587, L"Total Score") + L"\n" + CommaSeparate(mAdventureScore);
         else
             right = label(248, L"Total Score") + L"\n" + CommaSeparate(mAdventureScore);
-        SetMarquee(mBoard->mRightMarquee, right);
+        SetMarquee(mBoard->mMarquees.mRight, right);
     }
     else if (mode == GAMEMODE_CHALLENGE && trophy)
     {
@@ -91,16 +91,16 @@ void InterfaceMgr::UpdateMarquees()
         else
             left +=
                 L"\n" + (livesLeft == 1 ? label(250, L"Last Life") : filled(251, L"Lives: %d", livesLeft));
-        SetMarquee(mBoard->mLeftMarquee, left);
+        SetMarquee(mBoard->mMarquees.mLeft, left);
         right = levels == 1 ? label(700, L"Challenge") : filled(252, L"Chal. %d/%d", trophyLevel, levels);
         if (!trophy->mSmallDesc.empty())
             right += L"\n" + trophy->mSmallDesc;
-        SetMarquee(mBoard->mRightMarquee, right);
+        SetMarquee(mBoard->mMarquees.mRight, right);
     }
     else
     {
         left = mode == GAMEMODE_SCREENSAVER ? label(253, L"Demo\n") : label(254, L"Quick Play\n");
-        SetMarquee(mBoard->mLeftMarquee, left + score0);
+        SetMarquee(mBoard->mMarquees.mLeft, left + score0);
         if (mHighScore > 0)
         {
             if (key.empty())
@@ -109,7 +109,7 @@ void InterfaceMgr::UpdateMarquees()
                     CommaSeparate(mHighScore);
             if (level)
                 right += L"\n" + label(589, L"Ace Score\n") + CommaSeparate(level->mAceScore);
-            SetMarquee(mBoard->mRightMarquee, right);
+            SetMarquee(mBoard->mMarquees.mRight, right);
         }
     }
     mMarqueeDirty = false;

@@ -72,7 +72,7 @@ ReplayDialog::~ReplayDialog()
 
 int ReplayDialog::SnapshotCount() const
 {
-    return static_cast<int>(mBoard->mReplayPoints.size());
+    return static_cast<int>(mBoard->mReplay.mPoints.size());
 }
 
 void ReplayDialog::SetMode(bool fileReplay, bool multiSnapshot, bool reset)
@@ -237,7 +237,7 @@ void ReplayDialog::ButtonDepress(int id)
         SaveReplay();
         break;
     case STOP:
-        if (mBoard->mReplayMode)
+        if (mBoard->mReplay.mMode)
         {
             mBoard->mApp->DoReplayFileDialog(true, false);
             break;
@@ -246,7 +246,7 @@ void ReplayDialog::ButtonDepress(int id)
         mBoard->mDialWidget->Reset();
         if (mBoard->mReplayButton != nullptr)
             mBoard->mReplayButton->SetDisabled(false);
-        for (MarqueeWidget* marquee : {mBoard->mLeftMarquee, mBoard->mRightMarquee})
+        for (MarqueeWidget* marquee : {mBoard->mMarquees.mLeft, mBoard->mMarquees.mRight})
             if (marquee != nullptr)
                 marquee->SetVisible(true);
         break;

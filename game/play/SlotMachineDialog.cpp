@@ -232,7 +232,7 @@ void SlotMachineDialog::UpdatePointer(bool)
 
 void SlotMachineDialog::Update()
 {
-    if (mBoard->mPauseCount > 0)
+    if (mBoard->mPause.mCount > 0)
         return;
     SkelvDialog::Update();
     MarkDirty();
@@ -268,7 +268,7 @@ void SlotMachineDialog::Update()
 
 void SlotMachineDialog::MouseDown(int, int, int)
 {
-    if (mBoard->mPauseCount > 0)
+    if (mBoard->mPause.mCount > 0)
     {
         mBoard->Pause(false);
         return;
@@ -283,7 +283,7 @@ void SlotMachineDialog::MouseDown(int, int, int)
 
 void SlotMachineDialog::Draw(Graphics* g)
 {
-    if (mBoard->mPauseFade > 0 || !IMAGE_SPIN_SPINNER)
+    if (mBoard->mPause.mFade > 0 || !IMAGE_SPIN_SPINNER)
         return;
     // Sliding off, it goes behind the board's bottom rail.
     g->ClipRect(0, 0, mWidth, mBoard->mY + mBoard->BottomRailTop() - mY);

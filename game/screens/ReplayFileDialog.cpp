@@ -321,8 +321,8 @@ bool ReplayFileDialog::HandleYes(bool)
     ReplayDialog* bar = mBoard->mReplayDialog.get();
     if (bar->mWidgetManager != nullptr)
         bar->mWidgetManager->RemoveWidget(bar);
-    bar->SetMode(mBoard->mReplayMode, mBoard->mReplayPoints.size() > 1, true);
-    for (MarqueeWidget* marquee : {mBoard->mLeftMarquee, mBoard->mRightMarquee})
+    bar->SetMode(mBoard->mReplay.mMode, mBoard->mReplay.mPoints.size() > 1, true);
+    for (MarqueeWidget* marquee : {mBoard->mMarquees.mLeft, mBoard->mMarquees.mRight})
     {
         if (marquee == nullptr)
             continue;

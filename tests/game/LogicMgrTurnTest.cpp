@@ -174,7 +174,7 @@ TEST_F(TurnFixture, PressFiresOnTheEighthUpdateAfterTheRequestIsTaken)
     EXPECT_EQ(GetBoard().mField.mBalls.front()->mBallId, 0);
     EXPECT_TRUE(mSounds.Played(Vask::ResId::SOUND_CANNONSHOT));
     EXPECT_EQ(Rules().mShotStats[0].mNumShots, 1);
-    EXPECT_EQ(GetBoard().mReplayPoints.size(), 1u);
+    EXPECT_EQ(GetBoard().mReplay.mPoints.size(), 1u);
     EXPECT_FALSE(Rules().mFirePending || Rules().mFireRequested);
 
     // The ball-position log follows the ball from the first shot update.

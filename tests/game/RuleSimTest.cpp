@@ -60,9 +60,9 @@ TEST(BoardRuleSimTest, ShotLogsAppendToTheNewestReplaySnapshot)
     Vask::LogicMgr& rules = *board.mLogicMgr;
     rules.WriteClickTimes(); // no snapshot: nothing to do
 
-    board.mReplayPoints.push_back(std::make_unique<Vask::DataWriter>());
-    board.mReplayPoints.push_back(std::make_unique<Vask::DataWriter>());
-    Vask::DataWriter& newest = *board.mReplayPoints.back();
+    board.mReplay.mPoints.push_back(std::make_unique<Vask::DataWriter>());
+    board.mReplay.mPoints.push_back(std::make_unique<Vask::DataWriter>());
+    Vask::DataWriter& newest = *board.mReplay.mPoints.back();
     newest.OpenMemory(64);
     newest.WriteLong(0xABCD);
     rules.mClickInfos.push_back({4, false, false});
@@ -86,7 +86,7 @@ TEST(BoardRuleSimTest, ShotLogsAppendToTheNewestReplaySnapshot)
     EXPECT_EQ(replay.mSlotMachineResult1, 3);
     ASSERT_EQ(replay.mBallPosInfos.size(), 1u);
     EXPECT_FLOAT_EQ(replay.mBallPosInfos[0].mY, 2.0f);
-    EXPECT_EQ(board.mReplayPoints.front()->GetDataLen(), 0u);
+    EXPECT_EQ(board.mReplay.mPoints.front()->GetDataLen(), 0u);
 }
 
 } // namespace

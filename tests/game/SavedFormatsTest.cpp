@@ -103,9 +103,9 @@ TEST_F(SavedFormatsTest, ReplaySnapshotsReadAndWriteAgainByteForByte)
     {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(mBoard->LoadReplayFile(FixturePath(c.name)));
-        ASSERT_EQ(mBoard->mReplayPoints.size(), 1u);
-        const std::vector<uint8_t> snapshot = Bytes(*mBoard->mReplayPoints.front());
-        ASSERT_TRUE(mBoard->SetSyncPoint(mBoard->mReplayPoints.front().get(), true));
+        ASSERT_EQ(mBoard->mReplay.mPoints.size(), 1u);
+        const std::vector<uint8_t> snapshot = Bytes(*mBoard->mReplay.mPoints.front());
+        ASSERT_TRUE(mBoard->SetSyncPoint(mBoard->mReplay.mPoints.front().get(), true));
         EXPECT_EQ(Rules().mClickInfos.empty(), !c.logs);
         EXPECT_EQ(Rules().mBallPosInfos.empty(), !c.logs);
         std::unique_ptr<DataWriter> again = mBoard->GetSyncPoint();

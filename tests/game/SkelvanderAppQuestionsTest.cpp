@@ -229,17 +229,17 @@ TEST_F(Questions, OptionsDialogHoldsOnePauseAndAppliesOnlyWhenAsked)
     player->mDirty = false;
     Vask::Board* board = StartBoard(Vask::GAMEMODE_ADVENTURE, false);
     mApp.FinishOptionsDialog(true, true);
-    EXPECT_EQ(board->mPauseCount, 0) << "none open: nothing at all";
+    EXPECT_EQ(board->mPause.mCount, 0) << "none open: nothing at all";
 
     mApp.DoOptionsDialog();
     auto* options = Registered<Vask::OptionsDialog>(Vask::OptionsDialog::kDialogId);
     ASSERT_NE(options, nullptr);
     EXPECT_TRUE(options->mInGame);
-    EXPECT_EQ(board->mPauseCount, 1);
+    EXPECT_EQ(board->mPause.mCount, 1);
     options->mColorblindCheckbox->SetChecked(true, false);
     options->mLeftHandedCheckbox->SetChecked(true, false);
     mApp.FinishOptionsDialog(false, false);
-    EXPECT_EQ(board->mPauseCount, 0);
+    EXPECT_EQ(board->mPause.mCount, 0);
     EXPECT_EQ(mApp.GetDialog(Vask::OptionsDialog::kDialogId), nullptr);
     EXPECT_FALSE(player->mColorblind);
     EXPECT_FALSE(player->mLeftHanded);
@@ -249,7 +249,7 @@ TEST_F(Questions, OptionsDialogHoldsOnePauseAndAppliesOnlyWhenAsked)
     options->mColorblindCheckbox->SetChecked(true, false);
     options->mLeftHandedCheckbox->SetChecked(true, false);
     Answer(Vask::OptionsDialog::kDialogId, true);
-    EXPECT_EQ(board->mPauseCount, 0);
+    EXPECT_EQ(board->mPause.mCount, 0);
     EXPECT_TRUE(player->mColorblind);
     EXPECT_TRUE(player->mLeftHanded);
     EXPECT_TRUE(Vask::RirInfo::mColorblind);

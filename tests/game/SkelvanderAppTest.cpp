@@ -458,12 +458,12 @@ TEST_F(SkelvanderAppFocus, AFireballLoopRestartsOnANewInstanceAndThePauseIsKept)
     Vask::Ball* ball = AddBall(300, 300);
     CountingVoice old(&mSounds->mPlays);
     ball->mFireballSound = &old;
-    const int pauses = mBoard->mPauseCount;
+    const int pauses = mBoard->mPause.mCount;
 
     mApp.LostFocus();
-    EXPECT_EQ(mBoard->mPauseCount, pauses + 1);
+    EXPECT_EQ(mBoard->mPause.mCount, pauses + 1);
     mApp.GotFocus();
-    EXPECT_EQ(mBoard->mPauseCount, pauses);
+    EXPECT_EQ(mBoard->mPause.mCount, pauses);
     ASSERT_NE(ball->mFireballSound, nullptr);
     EXPECT_NE(ball->mFireballSound, &old);
     EXPECT_EQ(mSounds->mPlays, 1);

@@ -172,11 +172,11 @@ bool SaveFixtureReplay(QuietApp& app, const FixtureReplay& replay, const std::st
     ball->SetVelocity(0.5f, 1.0f);
     board.mField.AddObj(ball);
     board.GetReplayPoint();
-    if (board.mReplayPoints.empty())
+    if (board.mReplay.mPoints.empty())
         return false;
     constexpr unsigned long kDay = 1741046400; // 2025-03-04 00:00 UTC
     return WriteReplay(folder + "/Replay" + std::to_string(replay.number) + ".qrl", replay.caption,
-                       kDay + unsigned(replay.hour) * 3600, *board.mReplayPoints.front());
+                       kDay + unsigned(replay.hour) * 3600, *board.mReplay.mPoints.front());
 }
 
 // Four saved replays, at 10:00 (first pack), 12:00 (second pack), 11:00 (first pack, a duel) and

@@ -435,11 +435,11 @@ TEST_F(Options, DoneAppliesTheBoxesAndRelaysTheBoardForTheHand)
     Vask::PlayerInfo* player = mApp.mPlayerInfo = AddProfile("Ann");
     Vask::Board* board = StartBoard(Vask::GAMEMODE_QUICKPLAY);
     OptionsDialog* dialog = Open();
-    EXPECT_EQ(board->mPauseCount, 1);
+    EXPECT_EQ(board->mPause.mCount, 1);
     dialog->mLeftHandedCheckbox->SetChecked(true, false);
     dialog->ButtonDepress(Vask::Dialog::ID_YES);
     EXPECT_TRUE(player->mLeftHanded);
-    EXPECT_EQ(board->mPauseCount, 0);
+    EXPECT_EQ(board->mPause.mCount, 0);
     EXPECT_EQ(mApp.GetDialog(OptionsDialog::kDialogId), nullptr);
 }
 
@@ -598,13 +598,13 @@ TEST_F(Options, BackKeyOnTheBoardOpensTheMenuAndClosesItAgain)
     auto* menu = Registered<OptionsDialog>(OptionsDialog::kDialogId);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->mDialogHeader, L"MENU") << "the in-game form";
-    EXPECT_EQ(board->mPauseCount, 1);
+    EXPECT_EQ(board->mPause.mCount, 1);
     for (int i = 0; i < 300 && menu->IsScrolling(); ++i)
         Steps(1);
 
     ASSERT_TRUE(mApp.BackRequested());
     EXPECT_EQ(mApp.GetDialog(OptionsDialog::kDialogId), nullptr);
-    EXPECT_EQ(board->mPauseCount, 0);
+    EXPECT_EQ(board->mPause.mCount, 0);
     EXPECT_EQ(mApp.mBoard, board);
 }
 

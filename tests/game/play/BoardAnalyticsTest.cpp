@@ -61,7 +61,7 @@ TEST_F(BoardAnalyticsTest, SnapshotReadsTheBoardTheRulesTheLevelAndTheProfile)
     PlayStage2Level4();
     mBoard->mGameMode = GAMEMODE_ADVENTURE;
     mBoard->mGameNum = 3;
-    mBoard->mReplayButtonPresses = 2;
+    mBoard->mReplay.mButtonPresses = 2;
     mBoard->mZoomTaps = 5;
     LogicMgr& rules = Rules();
     rules.mScore[0] = 52000;

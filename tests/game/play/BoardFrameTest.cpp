@@ -142,8 +142,8 @@ TEST_F(BoardFrameTest, BothRibbonsStandSideBySideAndTheFullPauseKeeps155Of255)
     mBoard->mLevelCleared = mBoard->mLevelAced = false;
     DrawFrame(true);
     const Pixel lit = At(mBoard->Display().gutterWidth + 100, 560);
-    mBoard->mPauseFade = 10;
-    mBoard->mPauseCount = 1;
+    mBoard->mPause.mFade = 10;
+    mBoard->mPause.mCount = 1;
     DrawFrame(true);
     const Pixel dim = At(mBoard->Display().gutterWidth + 100, 560);
     for (int c = 0; c < 3; ++c)

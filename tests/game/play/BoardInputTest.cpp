@@ -300,13 +300,13 @@ TEST_F(BoardInputTest, SideButtonsIgnorePressesWhileTheZoomFrameShows)
 {
     mBoard->mZoomFade = 3;
     mBoard->ButtonDepress(1);
-    EXPECT_EQ(mBoard->mReplayButtonPresses, 0);
+    EXPECT_EQ(mBoard->mReplay.mButtonPresses, 0);
     mBoard->mZoomFade = 0;
     mBoard->ButtonDepress(1);
-    EXPECT_EQ(mBoard->mReplayButtonPresses, 1);
+    EXPECT_EQ(mBoard->mReplay.mButtonPresses, 1);
     mRules->SetState(Vask::LOGIC_SHOT);
     mBoard->ButtonDepress(1);
-    EXPECT_EQ(mBoard->mReplayButtonPresses, 1) << "only while waiting for a shot or at the level end";
+    EXPECT_EQ(mBoard->mReplay.mButtonPresses, 1) << "only while waiting for a shot or at the level end";
 }
 
 TEST_F(BoardInputTest, TheLastFingerInFieldCoordinates)

@@ -552,11 +552,11 @@ TEST_F(BoardLoadTest, TheSlotMachineIsCentredOnTheBoardAndLeavesOnlyWhenShown)
     EXPECT_EQ(wheel->mSlideTargetY, (320 - 130) / 2);
     EXPECT_EQ(wheel->mBall.get(), ball);
 
-    mBoard->mResumeUpdateCnt = 5;
+    mBoard->mPause.mResumeUpdate = 5;
     mBoard->RemoveSlotMachineDialog();
     EXPECT_FALSE(manager.HasWidget(wheel));
     EXPECT_FALSE(mBoard->mSoundMgr->IsMusicPaused());
-    EXPECT_EQ(mBoard->mResumeUpdateCnt, 0);
+    EXPECT_EQ(mBoard->mPause.mResumeUpdate, 0);
     manager.RemoveWidget(mBoard.get());
 }
 

@@ -114,7 +114,7 @@ TEST_F(BoardSaveTest, ASyncPointWithoutTapsPlaysNoTaps)
     StartShot();
     using Click = LogicMgr::ClickInfo;
     std::unique_ptr<DataWriter> bare = mBoard->GetSyncPoint();
-    mBoard->mReplayPoints.push_back(mBoard->GetSyncPoint());
+    mBoard->mReplay.mPoints.push_back(mBoard->GetSyncPoint());
     Rules().mClickInfos = {Click(4, false, false), Click(9, true, false)};
     Rules().WriteClickTimes();
 
@@ -122,7 +122,7 @@ TEST_F(BoardSaveTest, ASyncPointWithoutTapsPlaysNoTaps)
     ASSERT_TRUE(mBoard->SetSyncPoint(bare.get(), true));
     EXPECT_TRUE(Rules().mClickInfos.empty());
 
-    ASSERT_TRUE(mBoard->SetSyncPoint(mBoard->mReplayPoints.back().get(), true));
+    ASSERT_TRUE(mBoard->SetSyncPoint(mBoard->mReplay.mPoints.back().get(), true));
     ASSERT_EQ(Rules().mClickInfos.size(), 2u);
     EXPECT_EQ(Rules().mClickInfos.front().mFrame, 4);
     EXPECT_TRUE(Rules().mClickInfos.back().mRelease);
@@ -350,25 +350,25 @@ TEST_F(BoardSaveTest, RestoredResultsSlideInAlsoWhileTheBoardSlidesIn)
 TEST_F(BoardSaveTest, ShowingTheReplayAndEndingItRestoresThePresent)
 {
     StartShot();
-    EXPECT_TRUE(mBoard->mReplayPoints.empty());
+    EXPECT_TRUE(mBoard->mReplay.mPoints.empty());
     mBoard->ShowReplay(-1); // no shot yet: nothing
-    EXPECT_FALSE(mBoard->mLiveSyncPoint);
+    EXPECT_FALSE(mBoard->mReplay.mLivePoint);
 
     mBoard->GetReplayPoint();
     for (int i = 0; i < 15; ++i)
         mBoard->UpdateObjects(false);
     mBoard->GetReplayPoint();
-    EXPECT_EQ(mBoard->mReplayPoints.size(), 1u); // during play only the latest shot's start
+    EXPECT_EQ(mBoard->mReplay.mPoints.size(), 1u); // during play only the latest shot's start
 
     for (int i = 0; i < 15; ++i)
         mBoard->UpdateObjects(false);
     const std::vector<uint8_t> present = Snapshot();
     mBoard->ShowReplay(-1);
-    ASSERT_TRUE(mBoard->mLiveSyncPoint);
+    ASSERT_TRUE(mBoard->mReplay.mLivePoint);
     EXPECT_TRUE(Rules().mShowingReplay);
-    EXPECT_EQ(mBoard->mReplayStartDelay, 50);
+    EXPECT_EQ(mBoard->mReplay.mStartDelay, 50);
     mBoard->EndReplay();
-    EXPECT_FALSE(mBoard->mLiveSyncPoint);
+    EXPECT_FALSE(mBoard->mReplay.mLivePoint);
     EXPECT_FALSE(Rules().mShowingReplay);
     EXPECT_EQ(Diff(Snapshot(), present), "same");
 }
@@ -376,15 +376,15 @@ TEST_F(BoardSaveTest, ShowingTheReplayAndEndingItRestoresThePresent)
 TEST_F(BoardSaveTest, TheReplayButtonShowsTheNewestShot)
 {
     PressReplayAfterShot();
-    ASSERT_TRUE(mBoard->mLiveSyncPoint);
+    ASSERT_TRUE(mBoard->mReplay.mLivePoint);
     EXPECT_TRUE(Rules().mShowingReplay);
-    EXPECT_EQ(mBoard->mReplayStartDelay, 50);
+    EXPECT_EQ(mBoard->mReplay.mStartDelay, 50);
     ASSERT_TRUE(mApp.mWidgetManager);
     EXPECT_TRUE(mApp.mWidgetManager->HasWidget(mBoard->mReplayDialog.get()));
     mBoard->EndReplay();
     EXPECT_FALSE(Rules().mShowingReplay);
     EXPECT_EQ(Rules().mState, LOGIC_PRESHOT);
-    EXPECT_EQ(mBoard->mReplayButtonPresses, 1) << "the live game, with its press, is back";
+    EXPECT_EQ(mBoard->mReplay.mButtonPresses, 1) << "the live game, with its press, is back";
 }
 
 TEST_F(BoardSaveTest, ADamagedSnapshotKeepsTheGameAndShowsTheError)
@@ -392,15 +392,15 @@ TEST_F(BoardSaveTest, ADamagedSnapshotKeepsTheGameAndShowsTheError)
     StartShot();
     mBoard->GetReplayPoint();
     const std::vector<uint8_t> present = Snapshot();
-    DataWriter& point = *mBoard->mReplayPoints.front();
+    DataWriter& point = *mBoard->mReplay.mPoints.front();
     std::vector<uint8_t> cut = Bytes(point);
     cut.resize(cut.size() / 3);
-    mBoard->mReplayPoints.front() = std::make_unique<DataWriter>();
-    mBoard->mReplayPoints.front()->OpenMemory(64);
-    mBoard->mReplayPoints.front()->WriteBytes(cut.data(), static_cast<unsigned long>(cut.size()));
+    mBoard->mReplay.mPoints.front() = std::make_unique<DataWriter>();
+    mBoard->mReplay.mPoints.front()->OpenMemory(64);
+    mBoard->mReplay.mPoints.front()->WriteBytes(cut.data(), static_cast<unsigned long>(cut.size()));
 
     mBoard->ShowReplay(0);
-    EXPECT_TRUE(mBoard->mReplayPoints.empty());
+    EXPECT_TRUE(mBoard->mReplay.mPoints.empty());
     EXPECT_TRUE(mBoard->IsPaused());
     EXPECT_EQ(mApp.mDialogs, std::vector<std::string>{"34 Replay Load Error"});
     // The live game is back as it was.
@@ -412,10 +412,10 @@ TEST_F(BoardSaveTest, ReplayFilesOfEveryLayout)
 {
     StartShot();
     mBoard->GetReplayPoint();
-    const size_t bare = mBoard->mReplayPoints.front()->GetDataLen();
+    const size_t bare = mBoard->mReplay.mPoints.front()->GetDataLen();
     ASSERT_TRUE(mBoard->SaveReplayFile(1001, L"Long one"));
     // Saved mid-shot, the point gained the taps made so far.
-    const std::vector<uint8_t> snapshot = Bytes(*mBoard->mReplayPoints.front());
+    const std::vector<uint8_t> snapshot = Bytes(*mBoard->mReplay.mPoints.front());
     EXPECT_GT(snapshot.size(), bare);
     const std::string saved = mDocs / "userdata/replays/Replay1001.qrl";
 
@@ -457,34 +457,34 @@ TEST_F(BoardSaveTest, ReplayFilesOfEveryLayout)
     le32(v70, uint32_t(snapshot.size()));
     v70.insert(v70.end(), snapshot.begin(), snapshot.end());
     EXPECT_FALSE(mBoard->LoadReplayFile(write("v70.qrl", v70)));
-    ASSERT_EQ(mBoard->mReplayPoints.size(), 1u);
-    EXPECT_EQ(Bytes(*mBoard->mReplayPoints.front()), snapshot);
+    ASSERT_EQ(mBoard->mReplay.mPoints.size(), 1u);
+    EXPECT_EQ(Bytes(*mBoard->mReplay.mPoints.front()), snapshot);
     v70[4] = 1;
     EXPECT_TRUE(mBoard->LoadReplayFile(write("v70.qrl", v70)));
-    EXPECT_EQ(mBoard->mReplayPoints.size(), 1u);
+    EXPECT_EQ(mBoard->mReplay.mPoints.size(), 1u);
 
     // Version 84 with its name and time, as written above.
     EXPECT_TRUE(mBoard->LoadReplayFile(saved));
-    ASSERT_EQ(mBoard->mReplayPoints.size(), 1u);
-    EXPECT_EQ(Bytes(*mBoard->mReplayPoints.front()), snapshot);
+    ASSERT_EQ(mBoard->mReplay.mPoints.size(), 1u);
+    EXPECT_EQ(Bytes(*mBoard->mReplay.mPoints.front()), snapshot);
 
     // Below version 50 the whole file is one bare record.
     std::vector<uint8_t> v40 = snapshot;
     v40[0] = 40;
     EXPECT_TRUE(mBoard->LoadReplayFile(write("v40.qrl", v40)));
-    ASSERT_EQ(mBoard->mReplayPoints.size(), 1u);
-    EXPECT_EQ(Bytes(*mBoard->mReplayPoints.front()), v40);
+    ASSERT_EQ(mBoard->mReplay.mPoints.size(), 1u);
+    EXPECT_EQ(Bytes(*mBoard->mReplay.mPoints.front()), v40);
 
     // A missing file leaves the points alone; a snapshot longer than the file loads nothing.
     EXPECT_FALSE(mBoard->LoadReplayFile(mDocs / "none.qrl"));
-    EXPECT_EQ(mBoard->mReplayPoints.size(), 1u);
+    EXPECT_EQ(mBoard->mReplay.mPoints.size(), 1u);
     std::vector<uint8_t> huge;
     le32(huge, 70);
     huge.push_back(1);
     huge.push_back(0);
     le32(huge, 0xFFFFFFF0u);
     EXPECT_FALSE(mBoard->LoadReplayFile(write("huge.qrl", huge)));
-    EXPECT_TRUE(mBoard->mReplayPoints.empty());
+    EXPECT_TRUE(mBoard->mReplay.mPoints.empty());
 }
 
 namespace

@@ -163,10 +163,10 @@ TEST_F(BoardUpdateTest, ZenShotStepsLeaveTheFieldAlone)
 TEST_F(BoardUpdateTest, AReplayStartDelayOnlyAnimatesTheMasterOneStepAtATime)
 {
     Rules().mReplay = true;
-    mBoard->mReplayStartDelay = 2;
+    mBoard->mReplay.mStartDelay = 2;
     EXPECT_EQ(Frame(), (BoardLog{"masters paused"}));
     EXPECT_EQ(Frame(), (BoardLog{"masters paused"}));
-    EXPECT_EQ(mBoard->mReplayStartDelay, 0);
+    EXPECT_EQ(mBoard->mReplay.mStartDelay, 0);
     EXPECT_EQ(Frame().size(), 7u) << "then the steps run in full";
 }
 
@@ -192,13 +192,13 @@ TEST_F(BoardUpdateTest, APausedBoardOnlyRunsTheIdleAnimationsAndPausesNest)
     EXPECT_EQ(Frame(), paused);
     mBoard->Pause(false);
     EXPECT_EQ(Frame(), paused) << "one Pause(false) of two";
-    EXPECT_FALSE(mBoard->mResumePending);
+    EXPECT_FALSE(mBoard->mPause.mResumePending);
     mBoard->Pause(false);
-    EXPECT_TRUE(mBoard->mResumePending);
-    EXPECT_EQ(mBoard->mResumeUpdateCnt, mBoard->mUpdateCount);
+    EXPECT_TRUE(mBoard->mPause.mResumePending);
+    EXPECT_EQ(mBoard->mPause.mResumeUpdate, mBoard->mUpdateCount);
     EXPECT_EQ(Frame().back(), "contacts");
     mBoard->Pause(false);
-    EXPECT_EQ(mBoard->mPauseCount, 0) << "extra Pause(false) calls keep the count at 0";
+    EXPECT_EQ(mBoard->mPause.mCount, 0) << "extra Pause(false) calls keep the count at 0";
     EXPECT_EQ(Frame().back(), "contacts");
 }
 
@@ -207,10 +207,10 @@ TEST_F(BoardUpdateTest, PauseDimsStepByStepWhileNoDialogIsOpen)
     mBoard->Pause(true);
     for (int i = 0; i < 12; ++i)
         mBoard->Update();
-    EXPECT_EQ(mBoard->mPauseFade, 10);
+    EXPECT_EQ(mBoard->mPause.mFade, 10);
     mBoard->Pause(false);
     mBoard->Update();
-    EXPECT_EQ(mBoard->mPauseFade, 9);
+    EXPECT_EQ(mBoard->mPause.mFade, 9);
 }
 
 TEST_F(BoardUpdateTest, PausingPausesTheMusicOfTrackZeroUnlessTheEndOfLevelDialogIsUp)
@@ -225,7 +225,7 @@ TEST_F(BoardUpdateTest, PausingPausesTheMusicOfTrackZeroUnlessTheEndOfLevelDialo
     mApp.AddDialog(DialogId::EndLevel, endLevel);
     mBoard->Pause(true);
     EXPECT_FALSE(mBoard->mSoundMgr->IsMusicPaused());
-    EXPECT_EQ(mBoard->mPauseCount, 1);
+    EXPECT_EQ(mBoard->mPause.mCount, 1);
     EXPECT_FALSE(mBoard->mMenuButton->mMouseVisible);
     mApp.KillDialog(DialogId::EndLevel, true, false);
     delete endLevel;
@@ -240,7 +240,7 @@ TEST_F(BoardUpdateTest, TheReplayButtonIsOfferedWithASnapshotWhileWaitingForASho
     Vask::ButtonWidget& replay = *mBoard->mReplayButton;
     mBoard->Update();
     EXPECT_TRUE(replay.mDisabled) << "no snapshot yet";
-    mBoard->mReplayPoints.push_back(std::make_unique<Vask::DataWriter>());
+    mBoard->mReplay.mPoints.push_back(std::make_unique<Vask::DataWriter>());
     Rules().mState = Vask::LOGIC_SHOT;
     mBoard->Update();
     EXPECT_TRUE(replay.mDisabled) << "not during a shot";
@@ -263,8 +263,8 @@ TEST_F(BoardUpdateTest, TheReplayButtonIsOfferedWithASnapshotWhileWaitingForASho
 
 TEST_F(BoardUpdateTest, TheScorePodMarqueesStopForAShotAndRestartWhenTheNextOneIsAwaited)
 {
-    Vask::MarqueeWidget& left = *mBoard->mLeftMarquee;
-    Vask::MarqueeWidget& right = *mBoard->mRightMarquee;
+    Vask::MarqueeWidget& left = *mBoard->mMarquees.mLeft;
+    Vask::MarqueeWidget& right = *mBoard->mMarquees.mRight;
     EXPECT_TRUE(left.mPaused);
     EXPECT_TRUE(right.mPaused);
     for (const Vask::MarqueeWidget* pod : {&left, &right})
@@ -285,7 +285,7 @@ TEST_F(BoardUpdateTest, TheScorePodMarqueesStopForAShotAndRestartWhenTheNextOneI
     EXPECT_FALSE(right.mPaused);
     EXPECT_EQ(left.mRepeatsLeft, 1);
     EXPECT_EQ(right.mRepeatsLeft, -1);
-    EXPECT_FALSE(mBoard->mRestartMarquees);
+    EXPECT_FALSE(mBoard->mMarquees.mRestart);
 
     mBoard->BeginShot();
     EXPECT_EQ(left.mRepeats, 0);

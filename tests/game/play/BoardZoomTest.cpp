@@ -219,7 +219,7 @@ TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
         EXPECT_EQ(mBoard->DoZoom(nullptr), c.applies);
         EXPECT_EQ(Vask::RirInfo::mFullSized, c.applies);
         // The camera's frame shows wherever it is drawn (3D), zoomed or not: the pods hide under it.
-        EXPECT_EQ(mBoard->mLeftMarquee->mVisible, !c.accelerated) << "the score pods hide under the frame";
+        EXPECT_EQ(mBoard->mMarquees.mLeft->mVisible, !c.accelerated) << "the score pods hide under the frame";
         if (c.applies)
         {
             EXPECT_EQ(Vask::Graphics::GetTransformStack().size(), depth + 1);
@@ -232,7 +232,7 @@ TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
     mBoard->mZoomEnabled = true;
     mBoard->mZoomFade = 0;
     EXPECT_TRUE(mBoard->DoZoom(nullptr));
-    EXPECT_TRUE(mBoard->mLeftMarquee->mVisible);
+    EXPECT_TRUE(mBoard->mMarquees.mLeft->mVisible);
     Vask::Graphics::PopTransform();
     Vask::RirInfo::mFullSized = false;
 }

@@ -209,8 +209,8 @@ TEST_F(EndLevelCount, AdventureWinCountsAfterItsPausesWithARisingCounter)
     EXPECT_EQ(steps.back().total, 170000);
     EXPECT_EQ(GetBoard().mInterfaceMgr->mAdventureScore, 170000);
     // The right pod shows the total the results booked.
-    EXPECT_NE(GetBoard().mRightMarquee->mText.find(L"170,000"), std::wstring::npos)
-        << Narrow(GetBoard().mRightMarquee->mText);
+    EXPECT_NE(GetBoard().mMarquees.mRight->mText.find(L"170,000"), std::wstring::npos)
+        << Narrow(GetBoard().mMarquees.mRight->mText);
 
     // A counter sound every tenth counted step, each a semitone above the one before.
     std::vector<double> pitches;

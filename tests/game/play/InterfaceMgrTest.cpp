@@ -553,7 +553,7 @@ class InterfaceMarqueeTest : public InterfaceMgrTest
     {
         Frame().mMarqueeDirty = true;
         Frame().UpdateMarquees();
-        return {mBoard->mLeftMarquee->mText, mBoard->mRightMarquee->mText};
+        return {mBoard->mMarquees.mLeft->mText, mBoard->mMarquees.mRight->mText};
     }
 
     Vask::SmartPtr<Vask::TrophyInfo> mTrophy{new Vask::TrophyInfo};
@@ -568,7 +568,7 @@ TEST_F(InterfaceMarqueeTest, AdventureShowsTheStageOfThePackAndTheTotals)
     Frame().mLevelNum = 3;
     Frame().mDispScore[0] = 1234567;
     Frame().mAdventureScore = 98000;
-    mBoard->mRightMarquee->SetText(L"before", 0);
+    mBoard->mMarquees.mRight->SetText(L"before", 0);
 
     // No level key yet: the right text waits and the texts stay flagged.
     EXPECT_EQ(Texts(), std::pair(std::wstring(L"Stage: 3-3\n1,234,567"), std::wstring(L"before")));
@@ -592,9 +592,9 @@ TEST_F(InterfaceMarqueeTest, TheNextLevelOpensWithItsOwnStageAndAFreshScore)
     mApp.mCurLevel = 0;
     Frame().InitLevel();
     Rules().mScore[0] = 4050;
-    ASSERT_GT(StepUntil([&] { return contains(mBoard->mLeftMarquee->mText, L"4,050"); }), 0);
-    EXPECT_TRUE(contains(mBoard->mLeftMarquee->mText, L"1-1"));
-    EXPECT_TRUE(contains(mBoard->mRightMarquee->mText, L"Total Score"));
+    ASSERT_GT(StepUntil([&] { return contains(mBoard->mMarquees.mLeft->mText, L"4,050"); }), 0);
+    EXPECT_TRUE(contains(mBoard->mMarquees.mLeft->mText, L"1-1"));
+    EXPECT_TRUE(contains(mBoard->mMarquees.mRight->mText, L"Total Score"));
 
     mProfile.SetmAdventureScore(4050);
     Frame().Clear();
@@ -603,11 +603,11 @@ TEST_F(InterfaceMarqueeTest, TheNextLevelOpensWithItsOwnStageAndAFreshScore)
     mApp.mCurLevel = 1;
     Frame().InitLevel();
     Frame().Update();
-    const std::wstring left = mBoard->mLeftMarquee->mText;
+    const std::wstring left = mBoard->mMarquees.mLeft->mText;
     EXPECT_TRUE(contains(left, L"1-2")) << Vask::WStringToString(left);
     EXPECT_FALSE(contains(left, L"4,050")) << Vask::WStringToString(left);
-    EXPECT_TRUE(contains(mBoard->mRightMarquee->mText, L"4,050"))
-        << Vask::WStringToString(mBoard->mRightMarquee->mText);
+    EXPECT_TRUE(contains(mBoard->mMarquees.mRight->mText, L"4,050"))
+        << Vask::WStringToString(mBoard->mMarquees.mRight->mText);
 }
 
 TEST_F(InterfaceMarqueeTest, ChallengeShowsItsLevelLivesAndRequirements)
@@ -669,7 +669,7 @@ TEST_F(InterfaceMarqueeTest, OtherModesShowTheTopScoreWhenThereIsOne)
     mBoard->mGameMode = Vask::GAMEMODE_QUICKPLAY;
     mBoard->mLevelName = "levels/nowhere.dat";
     Frame().mDispScore[0] = 0;
-    mBoard->mRightMarquee->SetText(L"before", 0);
+    mBoard->mMarquees.mRight->SetText(L"before", 0);
     Frame().mHighScore = 0;
     EXPECT_EQ(Texts(), std::pair(std::wstring(L"Quick Play\n0"), std::wstring(L"before")));
     EXPECT_FALSE(Frame().mMarqueeDirty);
@@ -698,13 +698,13 @@ TEST_F(InterfaceMarqueeTest, CaptionsAndFiguresRollAsLinesOfTheirOwnHoweverWideT
     mBoard->mLevelName = "levels/nowhere.dat";
     Frame().mAdventureScore = 98000;
     Frame().mDispScore[0] = 4500;
-    Vask::MarqueeWidget& pod = *mBoard->mRightMarquee;
+    Vask::MarqueeWidget& pod = *mBoard->mMarquees.mRight;
     Vask::Font* own = pod.mFont;
     const int width = pod.mWidth;
     EvenFont font(1); // every line fits many times over
     pod.mFont = &font;
-    mBoard->mLeftMarquee->mFont = &font;
-    pod.mWidth = mBoard->mLeftMarquee->mWidth = 1000;
+    mBoard->mMarquees.mLeft->mFont = &font;
+    pod.mWidth = mBoard->mMarquees.mLeft->mWidth = 1000;
     mBoard->mGameMode = Vask::GAMEMODE_ADVENTURE;
     EXPECT_EQ(Texts().second, L"Total Score\n98,000");
     mBoard->mGameMode = Vask::GAMEMODE_QUICKPLAY;
@@ -718,8 +718,8 @@ TEST_F(InterfaceMarqueeTest, CaptionsAndFiguresRollAsLinesOfTheirOwnHoweverWideT
     Rules().mLevelStylePoints = 700;
     EXPECT_EQ(Texts().first, L"Challenge Score\n4,500\nStyle Shot Points\n700");
     mBoard->mTrophyInfo = nullptr;
-    pod.mWidth = mBoard->mLeftMarquee->mWidth = width;
-    pod.mFont = mBoard->mLeftMarquee->mFont = own;
+    pod.mWidth = mBoard->mMarquees.mLeft->mWidth = width;
+    pod.mFont = mBoard->mMarquees.mLeft->mFont = own;
 }
 
 TEST_F(InterfaceMarqueeTest, UpdateRebuildsOnlyWhenFlagged)
@@ -728,13 +728,13 @@ TEST_F(InterfaceMarqueeTest, UpdateRebuildsOnlyWhenFlagged)
     Frame().mMarqueeDirty = false;
     Rules().mScore[0] = Frame().mDispScore[0] = 10;
     Frame().Update();
-    EXPECT_EQ(mBoard->mLeftMarquee->mText, L"");
+    EXPECT_EQ(mBoard->mMarquees.mLeft->mText, L"");
     // The shown score arriving at the real score flags the texts; they are rebuilt in that step.
     Rules().mScore[0] = 30;
     Frame().Update();
-    EXPECT_EQ(mBoard->mLeftMarquee->mText, L"");
+    EXPECT_EQ(mBoard->mMarquees.mLeft->mText, L"");
     Frame().Update();
-    EXPECT_EQ(mBoard->mLeftMarquee->mText, L"Quick Play\n30");
+    EXPECT_EQ(mBoard->mMarquees.mLeft->mText, L"Quick Play\n30");
     EXPECT_FALSE(Frame().mMarqueeDirty);
 }
 

@@ -263,9 +263,9 @@ TEST_F(ReplayBarTest, SetModeKeepsTheIndexOnASnapshotAndHidesSaveForAWatchedFile
 {
     auto snapshots = [&](int n)
     {
-        mBoard->mReplayPoints.clear();
+        mBoard->mReplay.mPoints.clear();
         for (int i = 0; i < n; ++i)
-            mBoard->mReplayPoints.push_back(std::make_unique<DataWriter>());
+            mBoard->mReplay.mPoints.push_back(std::make_unique<DataWriter>());
     };
     struct Case
     {
@@ -397,12 +397,12 @@ TEST_F(ReplayBarTest, ReleasesWhileSlidingDoNothingAndStopReturnsToTheGame)
     Bar().Update();
     ASSERT_NE(mBoard->mReplayButton, nullptr);
     mBoard->mReplayButton->SetDisabled(true);
-    mBoard->mLeftMarquee->SetVisible(false);
+    mBoard->mMarquees.mLeft->SetVisible(false);
     Bar().ButtonDepress(ReplayDialog::STOP);
     EXPECT_FALSE(Rules().mShowingReplay);
-    EXPECT_FALSE(mBoard->mLiveSyncPoint);
+    EXPECT_FALSE(mBoard->mReplay.mLivePoint);
     EXPECT_FALSE(mBoard->mReplayButton->mDisabled);
-    EXPECT_TRUE(mBoard->mLeftMarquee->mVisible);
+    EXPECT_TRUE(mBoard->mMarquees.mLeft->mVisible);
     EXPECT_TRUE(Bar().mSlidingOff);
 }
 

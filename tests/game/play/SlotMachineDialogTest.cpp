@@ -300,7 +300,7 @@ TEST_F(SlotMachineTest, APausedBoardFreezesTheWheelAndATouchResumesOneLevel)
     StartSpin(100, 20);
     for (int i = 0; i < 70; ++i)
         mWheel->Update();
-    mBoard->mPauseCount = 2;
+    mBoard->mPause.mCount = 2;
     const float angle = mWheel->mAngle;
     const int delay = mWheel->mFullSpeedCount;
     const int light = mWheel->mLights[mWheel->mCurLight];
@@ -313,11 +313,11 @@ TEST_F(SlotMachineTest, APausedBoardFreezesTheWheelAndATouchResumesOneLevel)
     EXPECT_EQ(mWheel->mY, y);
 
     mWheel->MouseDown(5, 5, 1);
-    EXPECT_EQ(mBoard->mPauseCount, 1);
+    EXPECT_EQ(mBoard->mPause.mCount, 1);
     EXPECT_EQ(mWheel->mResultTimer, 0) << "the touch only resumed";
     EXPECT_EQ(mWheel->mAngle, angle);
     mWheel->MouseDown(5, 5, 1);
-    EXPECT_EQ(mBoard->mPauseCount, 0);
+    EXPECT_EQ(mBoard->mPause.mCount, 0);
     mWheel->Update();
     EXPECT_NE(mWheel->mAngle, angle);
 }

@@ -687,7 +687,7 @@ TEST_F(ReplayBrowserTest, PlayWatchesTheReplayAndStopComesBackToTheSameRow)
     browser->ButtonDepress(Dialog::ID_YES);
     Board* board = mApp.mBoard;
     ASSERT_NE(board, nullptr);
-    EXPECT_TRUE(board->mReplayMode);
+    EXPECT_TRUE(board->mReplay.mMode);
     EXPECT_TRUE(board->mVisible);
     EXPECT_EQ(board->mReplayDialog->mReplayIndex, 0);
     EXPECT_FALSE(board->mReplayDialog->mButtons[ReplayDialog::SAVE] != nullptr &&
@@ -777,9 +777,9 @@ TEST_F(ReplayBrowserTest, TheApplicationShowsAReplayFileInANewBoard)
     mApp.ShowReplay(true);
     ASSERT_NE(mApp.mBoard, nullptr);
     EXPECT_EQ(mApp.mGameMode, GAMEMODE_REPLAY);
-    EXPECT_TRUE(mApp.mBoard->mReplayMode);
+    EXPECT_TRUE(mApp.mBoard->mReplay.mMode);
     EXPECT_TRUE(mApp.mBoard->mReplayViewer);
-    EXPECT_EQ(mApp.mBoard->mReplayPoints.size(), 1u);
+    EXPECT_EQ(mApp.mBoard->mReplay.mPoints.size(), 1u);
     EXPECT_EQ(mApp.mBoard->mReplayDialog->mReplayIndex, 0);
     EXPECT_TRUE(mApp.mBoard->mReplayDialog->mButtons[ReplayDialog::SAVE] == nullptr ||
                 mApp.mBoard->mReplayDialog->mButtons[ReplayDialog::SAVE]->mVisible)
