@@ -594,7 +594,7 @@ VASK_LAYOUT_INT(LOGICMGR_DUEL_RULES_H, 224) // chosen: duel rules panel, fitted 
 VASK_LAYOUT_INT(LOGICMGR_STYLESHOT_FEVER_SCORE_OFFSET_Y, 130)
 VASK_LAYOUT_INT(LOGICMGR_TAP_TO_FLIP_Y, 300)           // chosen: near the bottom edge
 VASK_LAYOUT_INT(LOGICMGR_TAP_TO_FLIP_PAD_X, 10)        // chosen: inset from the field sides
-VASK_LAYOUT_INT(LOGICMGR_BEGIN_TURN_TEXT_Y, 110)       // chosen: below the launcher pivot, board units
+VASK_LAYOUT_INT(LOGICMGR_BEGIN_TURN_TEXT_Y, 184)       // chosen: below the launcher pivot, pixel rows
 VASK_LAYOUT_INT(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y, 60) // unused: the duel banner settles mid-field
 
 VASK_LAYOUT_INT(MOREGAMES_BACK_BUTTON_X, 20)

@@ -75,7 +75,10 @@ void LogicMgr::DoBeginTurnText()
         return;
     const Gun* gun = GetGun();
     const float x = gun != nullptr ? gun->mCenterX : 0;
-    const float y = (gun != nullptr ? gun->mCenterY : 0) + static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_Y);
+    // The distance is in pixel rows of the board, like the shot's tally lines, so the banner stands
+    // under the previous shot's tally at every display size.
+    const float y = (gun != nullptr ? gun->mCenterY : 0) +
+                    PixelsToUnits(static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_Y), mContext.mDisplayHeight);
 
     std::string text;
     if (!mTwoPlayer)
