@@ -154,6 +154,21 @@ float PortraitFit(const TRect<int>& card, const Image* portrait)
 }
 
 // A dark card of the page (the panel, the master's card): the text box's art darkened.
+// The second pack's card about its framed portrait (grown as PortraitFit grows it), the margin
+// round it, centred down the full card: the picture fills its card with no empty card above or
+// below it. The full card when the portrait is missing or as tall.
+TRect<int> PortraitCard(const TRect<int>& card, const Image* portrait)
+{
+    if (portrait == nullptr)
+        return card;
+    const float fit = PortraitFit(card, portrait);
+    const int h = int(float(portrait->mHeight + 2 * STORY_SCREEN_CHAR_FRAME_GAP) * fit) +
+                  2 * kPortraitMargin * LayoutUnit();
+    if (h >= card.mHeight)
+        return card;
+    return TRect<int>(card.mX, card.mY + (card.mHeight - h) / 2, card.mWidth, h);
+}
+
 void DrawPageCard(Graphics* g, const TRect<int>& rect)
 {
     if (IMAGE_DLG_TEXTRECT == nullptr)
@@ -753,7 +768,7 @@ void StoryScreen::DrawMasterCard(Graphics* g, int stageIndex)
     Image* large = loaded && !SecondPack() ? GetImageById(kLargePortraitId + m) : nullptr;
     const int u = LayoutUnit();
     const TRect<int> card = GetMasterCard();
-    DrawPageCard(g, card);
+    DrawPageCard(g, SecondPack() ? PortraitCard(card, GetImageById(kFramedPortraitId)) : card);
     if (large == nullptr)
         return;
     // The master seen from the waist up in his card, his coat fading out into the card above its

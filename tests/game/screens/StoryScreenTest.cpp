@@ -799,6 +799,32 @@ TEST_P(StoryFrames, SecondPackPortraitFadesInAndPhaseTwoShowsItFramed)
         << "the frame";
 }
 
+TEST_P(StoryFrames, SecondPackCardHugsItsPortraitWithNoEmptyCardAboveOrBelow)
+{
+    Open(1, 13);
+    mScreen->mTypingText->mText = L"A first text long enough to type on past the start pause.";
+    Step(StoryScreen::kStartPause);
+    mScreen->MouseDown(1, 1, 1);
+    Step(2);
+    ASSERT_EQ(mScreen->mPhase, 2);
+    Frame("story_second_card");
+    const TRect<int> card = mScreen->GetMasterCard();
+    const TRect<int> panel = mScreen->GetPanel();
+    int x = 0, y = 0;
+    mScreen->GetPortraitBoxPos(&x, &y);
+    Image* framed = GetImageById(122);
+    ASSERT_NE(framed, nullptr);
+    // The page between the card and the panel, on the same row, is what an empty row of the page
+    // looks like; the card's fill darkens it.
+    const int gapX = (card.mX + card.mWidth + panel.mX) / 2;
+    const int middleX = card.mX + card.mWidth / 2;
+    const int cy = y + framed->mHeight / 2;
+    const int u = LayoutUnit();
+    EXPECT_FALSE(Near(At(card.mX + 3 * u, cy), At(gapX, cy), 8)) << "the card beside the portrait";
+    for (const int row : {card.mY + 3 * u, card.mY + card.mHeight - 4 * u})
+        EXPECT_TRUE(Near(At(middleX, row), At(gapX, row), 8)) << "no empty card at row " << row;
+}
+
 TEST_P(StoryFrames, DreamSnapshotIsTakenOnceAndFadesOut)
 {
     Open(1, 12);
