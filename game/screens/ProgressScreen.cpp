@@ -420,6 +420,8 @@ void ProgressScreen::Draw(Graphics* g)
         for (int t = 0; t < RoomTrophies::kTrophies; ++t)
             if (size_t(t) < profile->mRoomTrophiesShown.size() && profile->mRoomTrophiesShown[size_t(t)] != 0)
                 mTrophies.DrawTrophy(g, t, false);
+            else
+                RoomTrophies::DrawPlaceToEarn(g, t);
         if (mState == STATE_REVEALING_TROPHY)
         {
             mTrophies.mCurTrophy = profile->GetNextTrophyToDisplay();

@@ -18,6 +18,10 @@ namespace Vask
 namespace
 {
 
+// A master trophy still to earn: its picture in the wall's dusky lilac, half seen.
+constexpr int kPlaceToEarnColor = 0x6a5a8a;
+constexpr int kPlaceToEarnAlpha = 150;
+
 const char* const kRiseCurve = "b+0,1,0.01,1,####   o;]d* tV3HE    <~P##";
 const char* const kSparkleSizeCurve = "b+0,1,0.01,1,####    iz###     8####";
 const char* const kSparkleAlphaCurve = "b+0,1,0.01,1,####y~###        %~### &####";
@@ -256,6 +260,20 @@ void RoomTrophies::DrawTrophy(Graphics* g, int trophy, bool reveal)
         return;
     }
     DrawAdventureRise(g);
+}
+
+void RoomTrophies::DrawPlaceToEarn(Graphics* g, int trophy)
+{
+    Image* image = trophy > 0 ? TrophyImage(trophy) : nullptr;
+    if (image == nullptr)
+        return;
+    int x = 0, y = 0;
+    GetTrophyDrawLoc(trophy, x, y, nullptr, nullptr, nullptr, nullptr);
+    g->SetColorizeImages(true);
+    g->SetColor(Color(kPlaceToEarnColor, kPlaceToEarnAlpha));
+    g->DrawImage(image, x, y);
+    g->SetColorizeImages(false);
+    g->SetColor(Color::White);
 }
 
 void RoomTrophies::DrawAdventureRise(Graphics* g)

@@ -60,6 +60,9 @@ class RoomTrophies
 
     // At rest (reveal false) or in its reveal at mRevealCounter of mRevealDuration updates.
     void DrawTrophy(Graphics* g, int trophy, bool reveal);
+    // A master trophy still to earn: a dusky shape of itself on its plinth. The adventure trophy's
+    // place, the table, stays bare.
+    static void DrawPlaceToEarn(Graphics* g, int trophy);
 
     void UpdateTrophySparkles();
     void CheckAddRandomTrophySparkle();

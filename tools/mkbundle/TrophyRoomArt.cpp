@@ -624,6 +624,7 @@ constexpr int kClockColumn = 4, kClockRow = 1;
 constexpr double kHoleX = 240, kHoleY = 216;
 constexpr double kTableLeft = 191, kTableFloorY = 292;
 constexpr double kMantelY = 92;
+constexpr double kPyramidX = 350, kPyramidFootY = 306; // the floor pyramid's foot
 constexpr double kSidePlinthH = 10; // the side trophies' bases (RoomTrophies stands them on these)
 constexpr double kLancetStrip = 16; // base pixels beside the layout on a 4:3 display
 // The brass nameplate under every frame, the progress screen engraves the master's name on it
@@ -908,16 +909,24 @@ void FillRound(cairo_t* cr, double x0, double x1, uint32_t left, double at, uint
     Fill(cr, p);
 }
 
+// A warm light around (cx, cy), fading out at radius: coreAlpha at its middle,
+// midAlpha midAt of the way out.
+void WarmHalo(cairo_t* cr, double cx, double cy, double radius, double coreAlpha, double midAt,
+              double midAlpha)
+{
+    cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, 1, cx, cy, radius);
+    cairo_pattern_add_color_stop_rgba(halo, 0, 1, 0.8, 0.45, coreAlpha);
+    cairo_pattern_add_color_stop_rgba(halo, midAt, 1, 0.75, 0.4, midAlpha);
+    cairo_pattern_add_color_stop_rgba(halo, 1, 1, 0.75, 0.4, 0);
+    cairo_rectangle(cr, cx - radius, cy - radius, 2 * radius, 2 * radius);
+    Fill(cr, halo);
+}
+
 // A candle sconce on the wall at (cx, cy), the flame's foot: an iron backplate, a curled arm with
 // its drip pan, a cream candle and its flame in a warm halo that lights the wall around it.
 void Sconce(cairo_t* cr, double cx, double cy)
 {
-    cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy - 3, 1, cx, cy - 3, 44);
-    cairo_pattern_add_color_stop_rgba(halo, 0, 1, 0.8, 0.45, 0.4);
-    cairo_pattern_add_color_stop_rgba(halo, 0.35, 1, 0.75, 0.4, 0.14);
-    cairo_pattern_add_color_stop_rgba(halo, 1, 1, 0.75, 0.4, 0);
-    cairo_rectangle(cr, cx - 44, cy - 47, 88, 88);
-    Fill(cr, halo);
+    WarmHalo(cr, cx, cy - 3, 44, 0.4, 0.35, 0.14);
     Rounded(cr, cx - 3.5, cy + 8, 7, 16, 3.5);
     cairo_pattern_t* back = cairo_pattern_create_linear(cx - 3.5, 0, cx + 3.5, 0);
     AddStop(back, 0, 0x3a3050, 0.15);
@@ -951,6 +960,68 @@ void Sconce(cairo_t* cr, double cx, double cy)
     AddStop(flame, 0.5, 0xffe08a, 0);
     AddStop(flame, 1, 0xff9a30, 0);
     Fill(cr, flame);
+}
+
+// A small gold pyramid standing on the floor, its foot's middle at (cx, footY): a warm halo
+// around it, its shadow on the boards, the lit left face and the shaded right one with their
+// courses of stone, and a bright capstone.
+void FloorPyramid(cairo_t* cr, double cx, double footY)
+{
+    const double halfW = 15, height = 22;
+    WarmHalo(cr, cx, footY - 9, 28, 0.45, 0.45, 0.16);
+    cairo_save(cr);
+    cairo_translate(cr, cx + 3, footY);
+    cairo_scale(cr, halfW + 6, 3);
+    cairo_arc(cr, 0, 0, 1, 0, kTau);
+    cairo_restore(cr);
+    cairo_pattern_t* shadow = cairo_pattern_create_radial(cx + 3, footY, 1, cx + 3, footY, halfW + 6);
+    cairo_pattern_add_color_stop_rgba(shadow, 0, 0, 0, 0, 0.55);
+    cairo_pattern_add_color_stop_rgba(shadow, 1, 0, 0, 0, 0);
+    Fill(cr, shadow);
+    // The faces: the ridge a little right of the middle, as seen from the left.
+    const double apexX = cx + 1, apexY = footY - height, ridgeX = cx + 4;
+    // A path from the apex down to two points of the foot's line or below the apex.
+    const auto face = [&](double x1, double y1, double x2, double y2)
+    {
+        cairo_move_to(cr, apexX, apexY);
+        cairo_line_to(cr, x1, y1);
+        cairo_line_to(cr, x2, y2);
+        cairo_close_path(cr);
+    };
+    face(ridgeX, footY, cx - halfW, footY);
+    cairo_pattern_t* lit = cairo_pattern_create_linear(cx - halfW, footY, apexX, apexY);
+    AddStop(lit, 0, 0xf0c040, -0.1);
+    AddStop(lit, 0.6, 0xf0c040, 0.35);
+    AddStop(lit, 1, 0xf0c040, 0.6);
+    Fill(cr, lit);
+    face(cx + halfW, footY, ridgeX, footY);
+    cairo_pattern_t* shade = cairo_pattern_create_linear(ridgeX, 0, cx + halfW, 0);
+    AddStop(shade, 0, 0xc08a28, 0);
+    AddStop(shade, 1, 0x6a4410, 0);
+    Fill(cr, shade);
+    // Courses of stone across both faces, and the capstone's light.
+    cairo_save(cr);
+    face(cx + halfW, footY, cx - halfW, footY);
+    cairo_clip(cr);
+    for (int course = 1; course < 4; ++course)
+    {
+        const double y = apexY + height * (0.25 + course * 0.19);
+        cairo_move_to(cr, cx - halfW, y);
+        cairo_line_to(cr, cx + halfW, y);
+    }
+    Colour(cr, 0x6a4410, 0.45);
+    cairo_set_line_width(cr, 0.6);
+    cairo_stroke(cr);
+    face(cx + halfW, apexY + height * 0.25 + 1, cx - halfW, apexY + height * 0.25 + 1);
+    cairo_pattern_t* cap = cairo_pattern_create_radial(apexX, apexY + 3, 0.5, apexX, apexY + 3, 7);
+    AddStop(cap, 0, 0xffffff, 0);
+    AddStop(cap, 1, 0xffe08a, 0, 0.6);
+    Fill(cr, cap);
+    cairo_restore(cr);
+    face(cx + halfW, footY, cx - halfW, footY);
+    Colour(cr, 0x5a3a10, 0.8);
+    cairo_set_line_width(cr, 0.6);
+    cairo_stroke(cr);
 }
 
 // The mantel shelf across [x, x + w] with its top at y, deep enough to stand trophies on: a lit
@@ -1160,6 +1231,8 @@ void NightRoom(cairo_t* cr, double w, double h)
     Fill(cr, light);
     for (double x : {22.0, kLayoutW - 22})
         Sconce(cr, x, 116);
+    // The pyramid the masters talk of, on the floor in front of the right wall's lower row.
+    FloorPyramid(cr, kPyramidX, kPyramidFootY);
 
     // The mantel under the master trophies: a tall plinth in the middle, a low one at either side,
     // so each trophy stands on a base of its own.

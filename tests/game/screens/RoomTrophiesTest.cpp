@@ -439,6 +439,44 @@ TEST_P(TrophyFrames, MasterTrophiesFadeInLinearly)
     EXPECT_NEAR(sums[2], sums[3] / 2, 6);
 }
 
+// A master trophy still to earn stands on its plinth as a dusky shape of itself: seen, yet far
+// darker than the trophy once earned. The adventure trophy's place, the table, stays bare.
+TEST_P(TrophyFrames, TrophiesStillToEarnStandDuskyOnTheirPlaces)
+{
+    PlayerInfo profile;
+    RoomTrophies trophies;
+    trophies.mProfile = &profile;
+    // The summed brightness over the trophy's touch rectangle, drawn earned or still to earn.
+    const auto drawn = [&](int trophy, bool earned)
+    {
+        Graphics g;
+        g.SetColor(Color::Black);
+        g.FillRect(0, 0, GetParam().width, GetParam().height);
+        g.SetColor(Color::White);
+        if (earned)
+            trophies.DrawTrophy(&g, trophy, false);
+        else
+            RoomTrophies::DrawPlaceToEarn(&g, trophy);
+        Save(earned ? "trophy_earned" : "trophy_to_earn");
+        int x = 0, y = 0, rx = 0, ry = 0, rw = 0, rh = 0;
+        RoomTrophies::GetTrophyDrawLoc(trophy, x, y, &rx, &ry, &rw, &rh);
+        long total = 0;
+        for (int py = ry; py < ry + rh; ++py)
+            for (int px = rx; px < rx + rw; ++px)
+                total += Sum(px, py);
+        return total;
+    };
+    for (int trophy = 1; trophy < RoomTrophies::kTrophies; ++trophy)
+    {
+        const long earned = drawn(trophy, true);
+        const long toEarn = drawn(trophy, false);
+        ASSERT_GT(earned, 0) << "trophy " << trophy;
+        EXPECT_GT(toEarn, earned / 8) << "trophy " << trophy << " still to earn shows";
+        EXPECT_LT(toEarn, earned / 2) << "trophy " << trophy << " still to earn is dusky";
+    }
+    EXPECT_EQ(drawn(0, false), 0) << "the table stays bare";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, TrophyFrames, VaskTest::ThreeDisplaySizes(), VaskTest::DisplaySizeName);
 
 } // namespace
