@@ -72,6 +72,7 @@ Board::Board(AppRoles* app) : mApp(app), mCharacterMgr(app->mCharacterMgr), mSer
     mFloatingTextMgr = std::make_unique<FloatingTextMgr>(mTextMetrics.get());
     mInterfaceMgr = std::make_unique<InterfaceMgr>(this);
     mLogicMgr = std::make_unique<LogicMgr>(mField, mRulesContext, *mRulesListener, *mFloatingTextMgr);
+    mRulesListener->Follow(*mLogicMgr);
     mLogicMgr->mAIMgr->SetLookSource(
         [this] { return mCharacterMgr ? mCharacterMgr->GetLastLookPos() : VaskVector2(); });
     mSoundMgr = std::make_unique<SoundMgr>();

@@ -69,59 +69,74 @@ Effect* EndInTopLayer(EffectMgr& effects, Effect* effect)
 
 } // namespace
 
-void BoardRulesListener::Sound(const SoundCue& cue)
+// The board's reaction to each event of its rules.
+struct BoardRulesListener::Reactions
+{
+    BoardRulesListener& mListener;
+    Board& mBoard;
+    template <class Event> void operator()(const Event& event) const;
+};
+
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Sound& cue) const
 {
     mBoard.mSoundMgr->AddSound(cue.mId, cue.mPitch, 0, cue.mDelay, cue.mRepeatGap, -1.0f);
 }
 
-void BoardRulesListener::VoiceEnded(SoundInstance* voice)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::VoiceEnded& event) const
 {
+    const auto& [voice] = event;
     if (mBoard.mSoundMgr)
         mBoard.mSoundMgr->AddFadeSound(voice);
     else
         voice->Release();
 }
 
-void BoardRulesListener::MusicDucked(int updates)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::MusicDucked& event) const
 {
+    const auto& [updates] = event;
     mBoard.mSoundMgr->FadeMusic(updates);
 }
 
-void BoardRulesListener::MusicIntensityRose(int intensity)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::MusicIntensityRose& event) const
 {
+    const auto& [intensity] = event;
     if (mBoard.mApp != nullptr)
         mBoard.mApp->SetMusicIntensityIncreasePending(intensity);
 }
 
-void BoardRulesListener::ScoreChanged(int player, int amount, bool settle)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ScoreChanged& event) const
 {
+    const auto& [player, amount, settle] = event;
     if (player == 0)
         mBoard.mFirstPlayerScore += amount;
     if (settle)
         mBoard.mInterfaceMgr->SettleDown();
 }
 
-void BoardRulesListener::ScoresSettled()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ScoresSettled&) const
 {
     mBoard.mInterfaceMgr->SettleDown();
 }
 
-void BoardRulesListener::ExtraBallMark(int shotScore)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ExtraBallMark& event) const
 {
+    const auto& [shotScore] = event;
     mBoard.mInterfaceMgr->mShotMeterPeak = shotScore;
     mBoard.mInterfaceMgr->DoShotMeterBlink();
 }
 
-void BoardRulesListener::BallsEarned(int count, int delay, bool fromBottom)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::BallsEarned& event) const
 {
+    const auto& [count, delay, fromBottom] = event;
     if (fromBottom)
         mBoard.mInterfaceMgr->AddBottomBall(delay);
     else
         mBoard.mInterfaceMgr->AddTopBalls(count);
 }
 
-void BoardRulesListener::BallsShown(int balls, bool fillFromTop)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::BallsShown& event) const
 {
+    const auto& [balls, fillFromTop] = event;
     if (!fillFromTop)
     {
         mBoard.mInterfaceMgr->SetNumBalls(balls);
@@ -131,31 +146,35 @@ void BoardRulesListener::BallsShown(int balls, bool fillFromTop)
     mBoard.mInterfaceMgr->AddTopBalls(balls);
 }
 
-void BoardRulesListener::TubeBallCashed(int ballsLeft)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::TubeBallCashed& event) const
 {
+    const auto& [ballsLeft] = event;
     mBoard.mInterfaceMgr->SetNumBalls(ballsLeft);
 }
 
-void BoardRulesListener::MultiplierRose()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::MultiplierRose&) const
 {
     mBoard.mInterfaceMgr->DoFeverMultBlink();
 }
 
-void BoardRulesListener::ScoreUpdateDelayed(int updates)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ScoreUpdateDelayed& event) const
 {
+    const auto& [updates] = event;
     mBoard.mInterfaceMgr->AddScoreUpdateDelay(updates);
 }
 
-void BoardRulesListener::MasterOnTurn(int master, bool newPlayer)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::MasterOnTurn& event) const
 {
+    const auto& [master, newPlayer] = event;
     if (mBoard.mCharacterMgr != nullptr)
         mBoard.mCharacterMgr->SetCurCharacter(master);
     if (newPlayer)
         mBoard.mInterfaceMgr->UpdateInterfaceColor();
 }
 
-void BoardRulesListener::YinYangEye(bool open, bool animated)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::YinYangEye& event) const
 {
+    const auto& [open, animated] = event;
     if (mBoard.mCharacterMgr == nullptr)
         return;
     if (animated)
@@ -164,108 +183,117 @@ void BoardRulesListener::YinYangEye(bool open, bool animated)
         mBoard.mCharacterMgr->mYinYangEye = open;
 }
 
-void BoardRulesListener::PowerWon(int blinks)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::PowerWon& event) const
 {
+    const auto& [blinks] = event;
     if (mBoard.mCharacterMgr != nullptr)
         mBoard.mCharacterMgr->DoPowerupBlink(blinks);
 }
 
-void BoardRulesListener::BallLoading()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::BallLoading&) const
 {
     mBoard.mInterfaceMgr->LoadGun();
 }
 
-void BoardRulesListener::ShotStarted()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ShotStarted&) const
 {
     mBoard.BeginShot();
 }
 
-void BoardRulesListener::ShotCounted()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ShotCounted&) const
 {
     mBoard.mInterfaceMgr->BeginShot();
 }
 
-void BoardRulesListener::ReplayPointWanted()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ReplayPointWanted&) const
 {
     mBoard.GetReplayPoint();
 }
 
-void BoardRulesListener::TallyStarted()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::TallyStarted&) const
 {
     mBoard.mInterfaceMgr->DoFeverBlink();
 }
 
-void BoardRulesListener::ShotEnded()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ShotEnded&) const
 {
     mBoard.EndShot();
     mBoard.mInterfaceMgr->EndShot();
 }
 
-void BoardRulesListener::EmittersTriggered(const std::string& id)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::EmittersTriggered& event) const
 {
+    const auto& [id] = event;
     mBoard.TriggerEmitters(id);
 }
 
-void BoardRulesListener::EmittersRestarted()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::EmittersRestarted&) const
 {
     mBoard.RefreshEmitters();
 }
 
-void BoardRulesListener::FeverZoom()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverZoom&) const
 {
     mBoard.mZoomIn = true;
     mBoard.mFeverZoom = true;
 }
 
-void BoardRulesListener::FeverStarted(int player, bool counted)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverStarted& event) const
 {
+    const auto& [player, counted] = event;
     if (counted && mBoard.mApp != nullptr)
         ++mBoard.mApp->mDuelTally.mFevers[player];
     mBoard.mEffectMgr->EraseAllOfType(EffectType::Pyramid);
     mBoard.mInterfaceMgr->DoFever();
 }
 
-void BoardRulesListener::FeverMusic()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverMusic&) const
 {
     mBoard.mSoundMgr->CancelFade();
     if (mBoard.mApp != nullptr)
         mBoard.mApp->PlayMusic(0, false);
 }
 
-void BoardRulesListener::Shake(int updates)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Shake& event) const
 {
+    const auto& [updates] = event;
     mBoard.mShakeTimer = std::max(mBoard.mShakeTimer, updates);
 }
 
-void BoardRulesListener::ZoomEnded()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ZoomEnded&) const
 {
     mBoard.ClearZoom();
 }
 
-void BoardRulesListener::BallLaunched(float x, float y, float angle)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::BallLaunched& event) const
 {
+    const auto& [x, y, angle] = event;
     mBoard.mEffectMgr->AddCannonBlast(x, y, angle);
 }
 
-void BoardRulesListener::FireballEmber(float x, float y)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FireballEmber& event) const
 {
+    const auto& [x, y] = event;
     Effect* ember = mBoard.mEffectMgr->AddEffect(EffectType::FireballEmber, x, y, 0, false);
     ember->mDuration = 100;
     ember->mGravity = PhysObj::mGravity * 0.5f;
 }
 
-void BoardRulesListener::ZenSparkRing(float x, float y)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ZenSparkRing& event) const
 {
+    const auto& [x, y] = event;
     mBoard.mEffectMgr->AddZenPowerup(x, y);
 }
 
-void BoardRulesListener::BumperHit(PhysObj* bumper)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::BumperHit& event) const
 {
+    const auto& [bumper] = event;
     mBoard.mEffectMgr->AddLevelBumper(bumper);
 }
 
-void BoardRulesListener::BallIntoHole(Ball* ball, PhysObj* hole)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::BallIntoHole& event) const
 {
+    const auto& [ball, hole] = event;
     Effect* effect = mBoard.mEffectMgr->AddEffect(EffectType::BallHole, ball->mX, ball->mY, 0, false);
     effect->mObj1 = ball;
     effect->mObj2 = hole;
@@ -274,8 +302,9 @@ void BoardRulesListener::BallIntoHole(Ball* ball, PhysObj* hole)
     effect->mDuration = 10;
 }
 
-void BoardRulesListener::FeverHoleReached(float x, float y, int rank)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverHoleReached& event) const
 {
+    const auto& [x, y, rank] = event;
     mBoard.mEffectMgr->AddFeverHoleEffect(x, y, rank);
 }
 
@@ -286,68 +315,76 @@ bool BoardRulesListener::BucketGlow(bool pyramid)
     return glowShowing;
 }
 
-void BoardRulesListener::ExtremeFeverShown(float x, bool allClear, int delay)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ExtremeFeverShown& event) const
 {
+    const auto& [x, allClear, delay] = event;
     EffectMgr& effects = *mBoard.mEffectMgr;
     effects.EraseAllOfType(EffectType::ExtremeFever);
     effects.EraseAllOfType(EffectType::Ember);
-    const float y = Accelerated() && mBoard.mZoomEnabled ? 50.0f : 100.0f;
+    const float y = mListener.Accelerated() && mBoard.mZoomEnabled ? 50.0f : 100.0f;
     effects.AddExtremeFever(x, y, allClear, delay);
 }
 
-void BoardRulesListener::FeverRainbow()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverRainbow&) const
 {
     mBoard.mEffectMgr->AddFeverRainbow(100000);
 }
 
-void BoardRulesListener::FeverRainbowEnded()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverRainbowEnded&) const
 {
     mBoard.mEffectMgr->FinishFeverRainbow();
 }
 
-void BoardRulesListener::FeverTallyPanel()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverTallyPanel&) const
 {
     mBoard.mEffectMgr->AddFeverScoreText();
 }
 
-void BoardRulesListener::LightningBolt(Ball* ball, PhysObj* from, PhysObj* to, int delay, bool fire)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::LightningBolt& event) const
 {
+    const auto& [ball, from, to, delay, fire] = event;
     mBoard.mEffectMgr->AddLightningBolt(ball, from, to, delay, fire, true);
 }
 
-void BoardRulesListener::PyramidShown(float x, float y, bool first)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::PyramidShown& event) const
 {
+    const auto& [x, y, first] = event;
     mBoard.mEffectMgr->AddPyramid(x, y, first);
 }
 
-void BoardRulesListener::PyramidEnded()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::PyramidEnded&) const
 {
     mBoard.mEffectMgr->EraseAllOfType(EffectType::Pyramid);
 }
 
-void BoardRulesListener::SpookyBallShown(float x, float y, bool fresh)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::SpookyBallShown& event) const
 {
+    const auto& [x, y, fresh] = event;
     mBoard.mEffectMgr->AddSpookyBall(x, y, fresh);
 }
 
-void BoardRulesListener::SpookyWrap(float x, float y, float x0, float y0)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::SpookyWrap& event) const
 {
+    const auto& [x, y, x0, y0] = event;
     mBoard.mEffectMgr->AddSpookyBallWrap(x, y, x0, y0);
 }
 
-void BoardRulesListener::SpaceBlast(float x, float y, int delay)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::SpaceBlast& event) const
 {
+    const auto& [x, y, delay] = event;
     mBoard.mEffectMgr->AddSpaceBlast(x, y, delay);
 }
 
-void BoardRulesListener::BombExploded(float x, float y, int radius)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::BombExploded& event) const
 {
+    const auto& [x, y, radius] = event;
     Effect* blast = mBoard.mEffectMgr->AddEffect(EffectType::Explosion, x, y, kBombLayer, false);
     blast->mParam1 = radius;
 }
 
-void BoardRulesListener::FlowerSparkles(float x, float y)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FlowerSparkles& event) const
 {
+    const auto& [x, y] = event;
     mBoard.mEffectMgr->AddFlowerSparkles(x, y);
 }
 
@@ -359,12 +396,13 @@ bool BoardRulesListener::CameoWanted(bool fromRight, int delay, int seed)
     return true;
 }
 
-void BoardRulesListener::CoinTossed(bool freeBall)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::CoinTossed& event) const
 {
+    const auto& [freeBall] = event;
     mBoard.mEffectMgr->AddCoinFlip(325, 280, freeBall);
 }
 
-void BoardRulesListener::Particle(const ParticleCue& cue)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Particle& cue) const
 {
     Effect* effect = mBoard.mEffectMgr->AddEffect(ParticleType(cue.mKind), cue.mX, cue.mY, cue.mLayer, false);
     effect->mFrame = cue.mFrame;
@@ -380,36 +418,40 @@ void BoardRulesListener::Particle(const ParticleCue& cue)
     effect->mParam3 = cue.mParam3;
 }
 
-void BoardRulesListener::FeverPointsBlast(float x, float y)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverPointsBlast& event) const
 {
+    const auto& [x, y] = event;
     mBoard.mEffectMgr->AddFeverPointsBlast(x, y);
 }
 
-void BoardRulesListener::LastPegBlast(float x, float y)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::LastPegBlast& event) const
 {
+    const auto& [x, y] = event;
     mBoard.mEffectMgr->AddFeverBlast(x, y);
 }
 
-void BoardRulesListener::EndRewardShown(const EndRewardCue& cue)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::EndRewardShown& cue) const
 {
     EffectMgr& effects = *mBoard.mEffectMgr;
     // A ribbon standing for several rewards asks the rules for the next one through the effect
     // manager. Set once: a step running must not replace itself.
     if (!effects.mEndRewardStep)
-        effects.mEndRewardStep = [this](int next, bool) -> Effect*
+        effects.mEndRewardStep = [&listener = mListener, &board = mBoard](int next, bool) -> Effect*
         {
-            if (!mBoard.mLogicMgr)
+            if (!board.mLogicMgr)
                 return nullptr;
-            mNewestReward = nullptr;
-            mBoard.mLogicMgr->AddEndReward(static_cast<LogicMgr::EEndRewardType>(next), true);
-            return mNewestReward;
+            listener.mNewestReward = nullptr;
+            board.mLogicMgr->AddEndReward(static_cast<LogicMgr::EEndRewardType>(next), true);
+            return listener.mNewestReward;
         };
-    mNewestReward = cue.mBadge ? effects.AddMasterBadge(cue.mX, cue.mY, cue.mDelay)
-                               : effects.AddRibbon(cue.mX, cue.mY, cue.mRewards, cue.mDelay);
+    mListener.mNewestReward = cue.mBadge ? effects.AddMasterBadge(cue.mX, cue.mY, cue.mDelay)
+                                         : effects.AddRibbon(cue.mX, cue.mY, cue.mRewards, cue.mDelay);
 }
 
-void BoardRulesListener::EndRewardsDismissed(bool secondPack)
+template <>
+void BoardRulesListener::Reactions::operator()(const RulesEvents::EndRewardsDismissed& event) const
 {
+    const auto& [secondPack] = event;
     EffectMgr& effects = *mBoard.mEffectMgr;
     AppRoles* app = mBoard.mApp;
     const PlayerInfo* profile = app != nullptr ? app->mPlayerInfo : nullptr;
@@ -464,8 +506,9 @@ void BoardRulesListener::EndRewardsDismissed(bool secondPack)
     }
 }
 
-void BoardRulesListener::MasterPickerWanted(bool stage, bool slideIn)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::MasterPickerWanted& event) const
 {
+    const auto& [stage, slideIn] = event;
     if (stage)
         mBoard.DoStageDialog(slideIn);
     else
@@ -500,35 +543,46 @@ bool BoardRulesListener::DuelRulesWanted(bool scroll)
     return true;
 }
 
-void BoardRulesListener::LuckySpinWanted(Ball* ball, PhysObj* rir)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::LuckySpinWanted& event) const
 {
+    const auto& [ball, rir] = event;
     mBoard.DoSlotMachineDialog(ball, rir);
 }
 
-void BoardRulesListener::LevelDone()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::LevelDone&) const
 {
     mBoard.DoLevelDone();
 }
 
-void BoardRulesListener::EndLevelDialogWanted()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::EndLevelDialogWanted&) const
 {
     mBoard.ShowEndLevelDialog();
 }
 
-void BoardRulesListener::InstantReplayEnded()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::InstantReplayEnded&) const
 {
     if (mBoard.mReplayDialog != nullptr)
         mBoard.mReplayDialog->BlinkDoneButton();
 }
 
-void BoardRulesListener::ScreensaverLevelDone()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ScreensaverLevelDone&) const
 {
     mBoard.Reset();
 }
 
-void BoardRulesListener::ReplayFilesWanted()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ReplayFilesWanted&) const
 {
     mBoard.mApp->DoReplayFileDialog(true, false);
+}
+
+void BoardRulesListener::Follow(LogicMgr& rules)
+{
+    rules.Events().HandOverAtOnce([this](const RulesEvent& event) { Hear(event); });
+}
+
+void BoardRulesListener::Hear(const RulesEvent& event)
+{
+    std::visit(Reactions{*this, mBoard}, event);
 }
 
 bool BoardRulesListener::InDialog() const
@@ -636,7 +690,7 @@ RulesProgress BoardRulesListener::Progress() const
     return progress;
 }
 
-void BoardRulesListener::FlipperTipAnswered()
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FlipperTipAnswered&) const
 {
     if (mBoard.mApp == nullptr || mBoard.mApp->mPlayerInfo == nullptr)
         return;
@@ -662,8 +716,9 @@ bool BoardRulesListener::BooksLevelStats(bool cheated) const
     return app != nullptr && (cheated ? app->mCheatStatsMgr : app->mStatsMgr) != nullptr;
 }
 
-void BoardRulesListener::LevelStatsBooked(const LevelStats& record, bool cheated, bool won, int power)
+template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::LevelStatsBooked& event) const
 {
+    const auto& [record, cheated, won, power] = event;
     AppRoles& app = *mBoard.mApp;
     StatsMgr& stats = *(cheated ? app.mCheatStatsMgr : app.mStatsMgr);
     const GameMode mode = mBoard.mGameMode;
@@ -689,7 +744,7 @@ void BoardRulesListener::LevelStatsBooked(const LevelStats& record, bool cheated
 
     BoardAnalytics::BoardEndLogStats(&mBoard, won ? 1 : 2);
 
-    booked.Add(record);
+    booked.Add(*record);
     ++stats.mNumGames;
     stats.Save(cheated ? kCheatStatsFile : nullptr);
 }

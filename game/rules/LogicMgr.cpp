@@ -175,7 +175,7 @@ void LogicMgr::KillSighSound()
 {
     if (mSighSound == nullptr)
         return;
-    mListener.VoiceEnded(mSighSound);
+    Raise(RulesEvents::VoiceEnded{mSighSound});
     mSighSound = nullptr;
 }
 
@@ -189,7 +189,7 @@ void LogicMgr::SetCharacters(int first, int second)
 {
     mCharacter[0] = first;
     mCharacter[1] = second;
-    mListener.MasterOnTurn(mCharacter[mCurPlayer], false);
+    Raise(RulesEvents::MasterOnTurn{mCharacter[mCurPlayer], false});
 }
 
 int LogicMgr::GetGoalPegsLeft() const

@@ -11,12 +11,14 @@
 #include "game/model/StyleShot.h"
 #include "game/rules/LogicState.h"
 #include "game/rules/PegSet.h"
+#include "game/rules/RulesEventQueue.h"
 #include "game/rules/RulesListener.h"
 
 #include <list>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vask
@@ -501,7 +503,15 @@ class LogicMgr
     bool mWheelTurned = false;   // measure the sensitivity once the launcher reaches the aim
     float mWheelBounceAngle = 0; // the guide's bounce direction before the wheel step
 
+    // The events these rules raise for their screen.
+    RulesEventQueue& Events() { return mEvents; }
+
   private:
+    // Raises event for the screen.
+    void Raise(RulesEvent event) { mEvents.Push(std::move(event)); }
+
+    RulesEventQueue mEvents;
+
     Gun* GetGun() const;
     // The challenge being played; null outside a challenge.
     const TrophyInfo* CurTrophy() const;

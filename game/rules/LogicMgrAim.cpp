@@ -247,7 +247,7 @@ bool LogicMgr::MouseDown(int x, int y, int button, bool replayed, bool fromUpdat
         mShowTapToFlip = false;
         const RulesProgress progress = mListener.Progress();
         if (!mReplay && progress.mHasProfile && progress.mFlipperTips < 100)
-            mListener.FlipperTipAnswered();
+            Raise(RulesEvents::FlipperTipAnswered{});
     }
     mMouseHeld = true;
 
@@ -278,7 +278,7 @@ void LogicMgr::ShowOneBallHint()
         text->mBackShade = true;
         mTurnTextId = text->mId;
     }
-    mListener.Sound({.mId = SOUND_COINSPIN_NO, .mRepeatGap = 5});
+    Raise(SoundCue{.mId = SOUND_COINSPIN_NO, .mRepeatGap = 5});
 }
 
 bool LogicMgr::MouseUp(int /*x*/, int /*y*/, int button, bool fromUpdate)
@@ -310,7 +310,7 @@ void LogicMgr::DoEndLevelTap()
     if (mTurnTextId != 0)
         mTexts.EraseText(mTurnTextId);
     mTurnTextId = 0;
-    mListener.EndRewardsDismissed(mListener.Progress().mPack == 1);
+    Raise(RulesEvents::EndRewardsDismissed{mListener.Progress().mPack == 1});
 }
 
 void LogicMgr::UpdateGun()
@@ -335,7 +335,7 @@ void LogicMgr::UpdateGun()
         const int period = std::fabs(previous - mGunAngle) < 3 * kDegToRad ? 10 : 5;
         if (mStateFrame % period == 0)
         {
-            mListener.FireballEmber(gun->mBall->mX, gun->mBall->mY);
+            Raise(RulesEvents::FireballEmber{gun->mBall->mX, gun->mBall->mY});
         }
     }
 
@@ -354,7 +354,7 @@ void LogicMgr::UpdateGun()
             mFireX = ToBoardUnits(x, mContext.mDisplayHeight);
             mFireY = ToBoardUnits(y, mContext.mDisplayHeight);
         }
-        mListener.Sound({.mId = SOUND_CANNONCOCK, .mRepeatGap = 1});
+        Raise(SoundCue{.mId = SOUND_CANNONCOCK, .mRepeatGap = 1});
         if (mPowerupTurns[POWERUP_ZENBALL][mCurPlayer] <= 0)
         {
             mFireDelay = kFireDelay;
@@ -394,9 +394,9 @@ void LogicMgr::UpdateGun()
     if (mStealthHelperShot)
         gun->SetAngle(mGunAngle, true);
     mTargetGunAngle = 0;
-    mListener.Sound({.mId = ball->mFireball || ball->mElectrified ? SOUND_FIREBALLSHOT : SOUND_CANNONSHOT,
-                     .mRepeatGap = 1});
-    mListener.BallLaunched(ball->mX, ball->mY, mGunAngle);
+    Raise(SoundCue{.mId = ball->mFireball || ball->mElectrified ? SOUND_FIREBALLSHOT : SOUND_CANNONSHOT,
+                   .mRepeatGap = 1});
+    Raise(RulesEvents::BallLaunched{ball->mX, ball->mY, mGunAngle});
 }
 
 void LogicMgr::MeasureGuideSensitivity()

@@ -75,14 +75,14 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
         text->mVelY = -1.0f;
     }
 
-    mListener.TubeBallCashed(balls - 1);
+    Raise(RulesEvents::TubeBallCashed{balls - 1});
     mShotScore += bonus;
     mFeverTallyShown = mShotScore;
     scoreText->SetText(VaskCommon::WStringToUTF8String(CommaSeparate(mShotScore)));
     mFeverTallyPause = kBallBonusPause;
-    mListener.Sound({.mId = SOUND_SCORECOUNTER,
-                     .mPitch = static_cast<float>(mNumBalls[mCurPlayer] - (balls - 1)),
-                     .mRepeatGap = 1});
+    Raise(SoundCue{.mId = SOUND_SCORECOUNTER,
+                   .mPitch = static_cast<float>(mNumBalls[mCurPlayer] - (balls - 1)),
+                   .mRepeatGap = 1});
     return true;
 }
 
@@ -117,7 +117,7 @@ void LogicMgr::RecordStats(bool cheated)
         mLevelStats.mGoalPegsLeft = GetGoalPegsLeft();
     }
 
-    mListener.LevelStatsBooked(mLevelStats, cheated, won, power);
+    Raise(RulesEvents::LevelStatsBooked{&mLevelStats, cheated, won, power});
 }
 
 void LogicMgr::AddEndReward(EEndRewardType kind, bool fromRibbon)
@@ -140,7 +140,7 @@ void LogicMgr::AddEndReward(EEndRewardType kind, bool fromRibbon)
         reward.mRewards = 2;
         break;
     }
-    mListener.EndRewardShown(reward);
+    Raise(reward);
     mTapToContinue = true;
 
     if (!mReplay)
@@ -156,13 +156,13 @@ void LogicMgr::AddEndReward(EEndRewardType kind, bool fromRibbon)
         mTurnTextId = text->mId;
         if (fromRibbon)
         {
-            mListener.Sound({.mId = SOUND_TING, .mRepeatGap = -20});
-            mListener.Sound({.mId = SOUND_APPLAUSE, .mRepeatGap = 1});
+            Raise(SoundCue{.mId = SOUND_TING, .mRepeatGap = -20});
+            Raise(SoundCue{.mId = SOUND_APPLAUSE, .mRepeatGap = 1});
         }
         else
         {
-            mListener.Sound({.mId = SOUND_TING, .mDelay = kRewardDelay, .mRepeatGap = 1});
-            mListener.Sound({.mId = SOUND_APPLAUSE, .mDelay = kApplauseDelay, .mRepeatGap = 1});
+            Raise(SoundCue{.mId = SOUND_TING, .mDelay = kRewardDelay, .mRepeatGap = 1});
+            Raise(SoundCue{.mId = SOUND_APPLAUSE, .mDelay = kApplauseDelay, .mRepeatGap = 1});
         }
     }
 }

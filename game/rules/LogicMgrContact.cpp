@@ -98,11 +98,11 @@ void LogicMgr::CheckCollisions()
                 ball->mFireballHitCover = true;
                 if (trophy == nullptr || !trophy->mFreeballCovered)
                     obj->SetActiveWithGrowAnim(false);
-                mListener.Sound({.mId = SOUND_FIREBALLBOUNCE, .mRepeatGap = 1});
+                Raise(SoundCue{.mId = SOUND_FIREBALLBOUNCE, .mRepeatGap = 1});
             }
         }
         else if (id == "lbump")
-            mListener.BumperHit(obj);
+            Raise(RulesEvents::BumperHit{obj});
 
         const bool hole = obj->mShapeType == PhysObj::SHAPE_HOLE;
         if (hole)
@@ -117,7 +117,7 @@ void LogicMgr::CheckCollisions()
         else if (id == "freeball")
         {
             if (ball->mFireball)
-                mListener.Sound({.mId = SOUND_FIREBALLBOUNCE, .mRepeatGap = 1});
+                Raise(SoundCue{.mId = SOUND_FIREBALLBOUNCE, .mRepeatGap = 1});
             const float width = static_cast<float>(mContext.mFieldRect.mWidth);
             if (ball->mX > kRimSideMargin && ball->mX < width - kRimSideMargin)
             {
@@ -130,8 +130,7 @@ void LogicMgr::CheckCollisions()
 
         if (obj->mSound != 0 && (ball->mRollAge > kSoftContactQuiet || hole) &&
             obj->mSound == kContactSoundKind)
-            mListener.Sound(
-                {.mId = ball->mFireball ? SOUND_FIREBALLBOUNCE : SOUND_RICHOCHET, .mRepeatGap = 1});
+            Raise(SoundCue{.mId = ball->mFireball ? SOUND_FIREBALLBOUNCE : SOUND_RICHOCHET, .mRepeatGap = 1});
         mShotHadContact = true;
     }
 }
@@ -141,7 +140,7 @@ void LogicMgr::HoleHit(Hole* hole, Ball* ball)
     IncShotScore(hole->mScore);
     if (hole->mExitHole.get())
     {
-        mListener.BallIntoHole(ball, hole);
+        Raise(RulesEvents::BallIntoHole{ball, hole});
         ball->SetHoleOut(hole->mExitHole.get(), hole->mOutDelay);
         return;
     }
@@ -155,8 +154,8 @@ void LogicMgr::HoleHit(Hole* hole, Ball* ball)
     {
         const int score = hole->mScore * (mTwoPlayer ? 2 : 1);
         const int rank = score <= 10000 ? 0 : score <= 50000 ? 1 : 2;
-        mListener.Sound({.mId = rank == 2 ? SOUND_FIREWORKS2 : SOUND_FIREWORKS1, .mRepeatGap = 1});
-        mListener.FeverHoleReached(hole->GetXPos(), hole->GetYPos(), rank);
+        Raise(SoundCue{.mId = rank == 2 ? SOUND_FIREWORKS2 : SOUND_FIREWORKS1, .mRepeatGap = 1});
+        Raise(RulesEvents::FeverHoleReached{hole->GetXPos(), hole->GetYPos(), rank});
         // A spooky ball goes back to the top and stays in play.
         if (ball->mWrapAround)
             DoWrapAround(ball);
@@ -246,7 +245,7 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
             return;
         if (!quiet)
         {
-            mListener.Sound({.mId = SOUND_FREEBALL, .mRepeatGap = 1});
+            Raise(SoundCue{.mId = SOUND_FREEBALL, .mRepeatGap = 1});
             text = AddStandardText("Free Ball!", x, textY, kFreeBallFont);
             mFreeBallTextId = text->mId;
         }
@@ -357,7 +356,7 @@ void LogicMgr::RemoveHitPegs()
     }
     if (remaining > 0)
         mRemovePegsTimer = std::clamp(8 - remaining / 10, 1, 5);
-    mListener.Sound({.mId = SOUND_PEGPOP, .mRepeatGap = 3});
+    Raise(SoundCue{.mId = SOUND_PEGPOP, .mRepeatGap = 3});
     ++mTallyCount;
 
     FloatingText* scoreText = mShotScoreTextId != 0 ? mTexts.GetTextById(mShotScoreTextId) : nullptr;

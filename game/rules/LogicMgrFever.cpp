@@ -62,10 +62,10 @@ void LogicMgr::DoFeverSlow()
 {
     mField.SetSlowMo(true, kFeverRate);
     mField.mSlowMoTimer = kShortHold;
-    mListener.FeverZoom();
-    mListener.MusicDucked(kShortMusicDuck);
+    Raise(RulesEvents::FeverZoom{});
+    Raise(RulesEvents::MusicDucked{kShortMusicDuck});
     KillSighSound();
-    mListener.Sound({.mId = SOUND_SLOWMO, .mRepeatGap = kSlowMoSoundGap});
+    Raise(SoundCue{.mId = SOUND_SLOWMO, .mRepeatGap = kSlowMoSoundGap});
     if (mField.mBalls.size() == 1 && !mSlowMo)
     {
         const Ball* ball = mField.mBalls.front().get();
@@ -80,14 +80,14 @@ void LogicMgr::DoFever()
         return;
     if (mSlowMoSound != nullptr)
     {
-        mListener.VoiceEnded(mSlowMoSound);
+        Raise(RulesEvents::VoiceEnded{mSlowMoSound});
         mSlowMoSound = nullptr;
     }
     KillSighSound();
     mFeverTallyShown = 0;
     mFeverTallyPause = 0;
     mFeverStartFrame = mStateFrame;
-    mListener.FeverStarted(mCurPlayer, mTwoPlayer && !mReplay);
+    Raise(RulesEvents::FeverStarted{mCurPlayer, mTwoPlayer && !mReplay});
     mFever = true;
     AddExtremeFeverEffect(10);
 
@@ -97,10 +97,10 @@ void LogicMgr::DoFever()
         mField.mSlowMoTargetSpeed = kFeverTargetRate;
         mField.mSlowMoSpeedStep = 1;
         mField.mSlowMoTimer = kFeverHold;
-        mListener.FeverZoom();
+        Raise(RulesEvents::FeverZoom{});
     }
 
-    mListener.FeverMusic();
+    Raise(RulesEvents::FeverMusic{});
 
     for (PhysObj* obj : mField.mObjects)
     {
@@ -132,8 +132,8 @@ void LogicMgr::DoFever()
 
 void LogicMgr::AddExtremeFeverEffect(int delay)
 {
-    mListener.ExtremeFeverShown(static_cast<float>(kExtremeFeverX), mGoalPegs.empty() && mOtherPegs.empty(),
-                                delay);
+    Raise(RulesEvents::ExtremeFeverShown{static_cast<float>(kExtremeFeverX),
+                                         mGoalPegs.empty() && mOtherPegs.empty(), delay});
 }
 
 void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
@@ -165,7 +165,7 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
             piece.mParam2 = 1;
             piece.mColor = HSLToRGB(mStateFrame % 255, 255, 128);
         }
-        mListener.Particle(piece);
+        Raise(piece);
         const float x = piece.mX, y = piece.mY;
         const int life = piece.mDuration;
 
@@ -206,7 +206,7 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
                 spark.mVelY = f * std::sin(dir);
                 spark.mDuration = 80 + static_cast<int>(Rand() % 80);
             }
-            mListener.Particle(spark);
+            Raise(spark);
         }
         px += ux * kTrailStep;
         py += uy * kTrailStep;
@@ -231,8 +231,8 @@ bool LogicMgr::UpdateFeverScoreText()
             mStateFrame = 2;
             if (accelerated)
             {
-                mListener.FeverRainbow();
-                mListener.Sound({.mId = SOUND_RAINBOW, .mRepeatGap = 1});
+                Raise(RulesEvents::FeverRainbow{});
+                Raise(SoundCue{.mId = SOUND_RAINBOW, .mRepeatGap = 1});
             }
         }
         else
@@ -253,7 +253,7 @@ bool LogicMgr::UpdateFeverScoreText()
     if (mFeverTallyShown < mShotScore)
     {
         mFeverTallyShown = NextTallyValue(mFeverTallyShown, mShotScore);
-        mListener.Sound({.mId = SOUND_SCORECOUNTER, .mRepeatGap = 10});
+        Raise(SoundCue{.mId = SOUND_SCORECOUNTER, .mRepeatGap = 10});
         FloatingText* text = mShotScoreTextId != 0 ? mTexts.GetTextById(mShotScoreTextId) : nullptr;
         if (text == nullptr)
             return false;
@@ -269,7 +269,7 @@ bool LogicMgr::UpdateFeverScoreText()
 
 void LogicMgr::AddFeverScoreText()
 {
-    mListener.FeverTallyPanel();
+    Raise(RulesEvents::FeverTallyPanel{});
 
     FloatingText* shotText = AddStandardText("", static_cast<float>(kExtremeFeverX), 175.0f, kPanelFont);
     shotText->mVelY = 0;

@@ -88,7 +88,7 @@ void LogicMgr::FlipperClick(bool up)
         }
     }
     if (moving)
-        mListener.Sound({.mId = up ? SOUND_FLIPPERUP : SOUND_FLIPPERDOWN, .mRepeatGap = 1});
+        Raise(SoundCue{.mId = up ? SOUND_FLIPPERUP : SOUND_FLIPPERDOWN, .mRepeatGap = 1});
 }
 
 void LogicMgr::ClearFlipperSpace()

@@ -160,7 +160,7 @@ bool BrickEdgeNear(Brick* brick, const Beam& beam, float radius)
 
 void LogicMgr::DoChainLightning(Ball* ball, PhysObj* rir)
 {
-    mListener.Sound({.mId = SOUND_POWERUP_LIGHTNING_HIT, .mRepeatGap = 1});
+    Raise(SoundCue{.mId = SOUND_POWERUP_LIGHTNING_HIT, .mRepeatGap = 1});
     const Beam beam(rir->GetXPos(), rir->GetYPos(), static_cast<float>(mLightningOrb->mX), mLightningOrb->mY);
 
     std::vector<RirDistInfo> candidates = Candidates(beam, mPegs);
@@ -202,7 +202,7 @@ void LogicMgr::DoChainLightning(Ball* ball, PhysObj* rir)
         radius += reached < 0.25f ? 0.25f : reached < 0.5f ? 0.5f : 1.0f;
     }
 
-    mListener.Shake(kMinShake);
+    Raise(RulesEvents::Shake{kMinShake});
     if (hits.empty())
         return;
 
@@ -213,15 +213,15 @@ void LogicMgr::DoChainLightning(Ball* ball, PhysObj* rir)
     {
         PhysObj* hit = hits[static_cast<size_t>(i)].mRir;
         const int delay = kChainSteps * i / n;
-        mListener.Sound({.mId = SOUND_PEGSPARK,
-                         .mPitch = static_cast<float>(mShotPegsHit - 12),
-                         .mDelay = delay,
-                         .mRepeatGap = 1});
+        Raise(SoundCue{.mId = SOUND_PEGSPARK,
+                       .mPitch = static_cast<float>(mShotPegsHit - 12),
+                       .mDelay = delay,
+                       .mRepeatGap = 1});
         RirHit(ball, hit, true);
-        mListener.LightningBolt(ball, prev, hit, delay, ball != nullptr && ball->mFireball);
+        Raise(RulesEvents::LightningBolt{ball, prev, hit, delay, ball != nullptr && ball->mFireball});
         prev = hit;
     }
-    mListener.LightningBolt(ball, prev, nullptr, kChainSteps, false);
+    Raise(RulesEvents::LightningBolt{ball, prev, nullptr, kChainSteps, false});
 
     if (n >= kShockItToMeHits)
         DoStyleShot(ball, STYLESHOT_SHOCKITTOME);

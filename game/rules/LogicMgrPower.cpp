@@ -210,11 +210,11 @@ void LogicMgr::ActivatePowerup(PowerupType type, bool active)
         if (active && mState == LOGIC_SHOT)
             ActivateFreeBall(true);
         else if (!active)
-            mListener.PyramidEnded();
+            Raise(RulesEvents::PyramidEnded{});
         break;
     case POWERUP_ZENBALL:
         if (active && mState != LOGIC_SHOT)
-            mListener.YinYangEye(true, true);
+            Raise(RulesEvents::YinYangEye{true, true});
         break;
     case POWERUP_NUDGE:
         mLiftFrames = active ? kLiftSteps : 0;
@@ -258,7 +258,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* rir, PowerupType type, bool fromSp
     int sound = 0;
     int duck = 0;
 
-    mListener.PowerWon(type == POWERUP_MULTIBALL || type == POWERUP_SPOOKYBALL ? 4 : 2);
+    Raise(RulesEvents::PowerWon{type == POWERUP_MULTIBALL || type == POWERUP_SPOOKYBALL ? 4 : 2});
 
     if (const TurnGrant* g = FindTurnGrant(type))
     {
@@ -268,7 +268,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* rir, PowerupType type, bool fromSp
         sound = *g->mSound;
         duck = g->mDuck;
         if (type == POWERUP_PYRAMID && !mFever)
-            mListener.PyramidShown(x, y, t < 1);
+            Raise(RulesEvents::PyramidShown{x, y, t < 1});
     }
     switch (type)
     {
@@ -288,7 +288,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* rir, PowerupType type, bool fromSp
         else
             sound = ball->mWrapped ? SOUND_SPOOKYBALL3 : SOUND_POWERUP_05_SPOOKYBALL;
         duck = 100;
-        mListener.SpookyBallShown(x, y, !ball->mWrapAround && !ball->mWrapped);
+        Raise(RulesEvents::SpookyBallShown{x, y, !ball->mWrapAround && !ball->mWrapped});
         ball->mWrapAround = true;
         ActivateFreeBallCover(true);
         if (RirInfo* info = rir->mRirInfo.get())
@@ -296,7 +296,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* rir, PowerupType type, bool fromSp
         break;
     case POWERUP_SHOTEXTENDER:
         grant = false;
-        mListener.Sound({.mId = SOUND_POWERUP, .mRepeatGap = 1});
+        Raise(SoundCue{.mId = SOUND_POWERUP, .mRepeatGap = 1});
         mShotExtenderPending = true;
         break;
     case POWERUP_FLOWERPOWER:
@@ -333,9 +333,9 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* rir, PowerupType type, bool fromSp
     }
     if (sound != 0)
     {
-        mListener.Sound({.mId = sound, .mRepeatGap = 1});
+        Raise(SoundCue{.mId = sound, .mRepeatGap = 1});
         if (duck != 0)
-            mListener.MusicDucked(duck);
+            Raise(RulesEvents::MusicDucked{duck});
     }
     // A type outside the powers (a master without one) is never written past the counters.
     if (grant && IsPower(type))
@@ -364,7 +364,7 @@ void LogicMgr::DoMultiball(Ball* ball, PhysObj* rir)
     if (mFever && mField.mBalls.size() == 2)
         DoStyleShot(ball, STYLESHOT_MULTIBALLMADNESS);
     else
-        mListener.Sound({.mId = SOUND_POWERUP_01_MULTIBALL, .mRepeatGap = 1});
+        Raise(SoundCue{.mId = SOUND_POWERUP_01_MULTIBALL, .mRepeatGap = 1});
 }
 
 void LogicMgr::DoExploder(Ball* ball, PhysObj* rir)
@@ -374,7 +374,7 @@ void LogicMgr::DoExploder(Ball* ball, PhysObj* rir)
     const float x = rir->GetXPos(), y = rir->GetYPos();
     if (RirInfo* info = rir->mRirInfo.get())
         info->mFlashCnt = 0;
-    mListener.SpaceBlast(x, y, std::clamp((depth - 1) * 30, 0, 50));
+    Raise(RulesEvents::SpaceBlast{x, y, std::clamp((depth - 1) * 30, 0, 50)});
 
     // The peg list may change under nested powers: walk a copy, keeping each peg alive.
     const std::vector<SmartPtr<PhysObj>> pegs(mPegs.begin(), mPegs.end());
@@ -382,11 +382,11 @@ void LogicMgr::DoExploder(Ball* ball, PhysObj* rir)
         if (IsLivePeg(peg.get()) && DistSq(peg.get(), x, y) <= kBlastRadiusSq)
             RirHit(ball, peg.get(), true);
 
-    mListener.Shake(depth > 1 ? kNestedBlastShake : kBlastShake);
+    Raise(RulesEvents::Shake{depth > 1 ? kNestedBlastShake : kBlastShake});
     if (depth == 1)
-        mListener.Sound({.mId = SOUND_POWERUP_03_SPACEBLAST, .mRepeatGap = 1});
+        Raise(SoundCue{.mId = SOUND_POWERUP_03_SPACEBLAST, .mRepeatGap = 1});
     else
-        mListener.Sound({.mId = SOUND_EXPLODE, .mPitch = kNestedBlastPitch, .mRepeatGap = 1});
+        Raise(SoundCue{.mId = SOUND_EXPLODE, .mPitch = kNestedBlastPitch, .mRepeatGap = 1});
     --gBlastDepth;
 }
 
@@ -396,21 +396,21 @@ void LogicMgr::DoTimeBomb()
         return;
     const SmartPtr<Ball> ball = mField.mBalls.front();
     const float x = ball->mX, y = ball->mY;
-    mListener.BombExploded(x, y, static_cast<int>(kBombRadius));
+    Raise(RulesEvents::BombExploded{x, y, static_cast<int>(kBombRadius)});
 
     const std::vector<SmartPtr<PhysObj>> pegs(mPegs.begin(), mPegs.end());
     for (const SmartPtr<PhysObj>& peg : pegs)
     {
         if (!IsLivePeg(peg.get()) || DistSq(peg.get(), x, y) > kBombRadius * kBombRadius)
             continue;
-        mListener.Sound({.mId = SOUND_PEGHIT,
-                         .mPitch = static_cast<float>(mShotPegsHit - 12),
-                         .mDelay = 2,
-                         .mRepeatGap = 1});
+        Raise(SoundCue{.mId = SOUND_PEGHIT,
+                       .mPitch = static_cast<float>(mShotPegsHit - 12),
+                       .mDelay = 2,
+                       .mRepeatGap = 1});
         RirHit(ball.get(), peg.get(), true);
     }
     mField.RemoveObj(ball.get());
-    mListener.Sound({.mId = SOUND_EXPLODE, .mRepeatGap = 1});
+    Raise(SoundCue{.mId = SOUND_EXPLODE, .mRepeatGap = 1});
 }
 
 void LogicMgr::DoFeverTron(Ball* ball, PhysObj* rir)
@@ -435,15 +435,15 @@ void LogicMgr::DoFeverTron(Ball* ball, PhysObj* rir)
     {
         PhysObj* peg = candidates[i].get();
         delay += 2;
-        mListener.Sound({.mId = SOUND_PEGHIT,
-                         .mPitch = static_cast<float>(mShotPegsHit - 12),
-                         .mDelay = delay,
-                         .mRepeatGap = 1});
+        Raise(SoundCue{.mId = SOUND_PEGHIT,
+                       .mPitch = static_cast<float>(mShotPegsHit - 12),
+                       .mDelay = delay,
+                       .mRepeatGap = 1});
         RirHit(ball, peg, true);
         peg->mRirInfo->mFlower = true;
-        mListener.FlowerSparkles(peg->GetXPos(), peg->GetYPos());
+        Raise(RulesEvents::FlowerSparkles{peg->GetXPos(), peg->GetYPos()});
     }
-    mListener.Sound({.mId = SOUND_POWERUP_06_FLOWERPOWER, .mRepeatGap = 1});
+    Raise(SoundCue{.mId = SOUND_POWERUP_06_FLOWERPOWER, .mRepeatGap = 1});
 }
 
 void LogicMgr::UpdateShotExtender()

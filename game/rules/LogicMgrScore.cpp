@@ -115,7 +115,7 @@ void LogicMgr::IncScore(int amount, bool settle)
     if (amount < 0 && score + amount < 0)
         amount = -score;
     score += amount;
-    mListener.ScoreChanged(mCurPlayer, amount, settle);
+    Raise(RulesEvents::ScoreChanged{mCurPlayer, amount, settle});
 }
 
 void LogicMgr::IncShotScore(int amount)
@@ -131,14 +131,14 @@ void LogicMgr::IncShotScore(int amount)
     {
         if (old >= kExtraBallScores[i] || mShotScore < kExtraBallScores[i])
             continue;
-        mListener.ExtraBallMark(mShotScore);
+        Raise(RulesEvents::ExtraBallMark{mShotScore});
         if (mTwoPlayer)
             DoStyleShot(100, 88, STYLESHOT_MEGASHOT, nullptr);
         else if (allowed)
             IncNumBalls(1, 0, false);
         if (allowed)
         {
-            mListener.Sound({.mId = *kExtraBallSounds[i], .mRepeatGap = 1});
+            Raise(SoundCue{.mId = *kExtraBallSounds[i], .mRepeatGap = 1});
             ++mShotStats[mCurPlayer].mFreeBalls[1 + i];
             mGotScoreBall = true;
         }
@@ -151,7 +151,7 @@ void LogicMgr::IncNumBalls(int count, int delay, bool fromBottom)
     balls = std::max(0, balls + count);
     if (count <= 0)
         return;
-    mListener.BallsEarned(count, delay, fromBottom);
+    Raise(RulesEvents::BallsEarned{count, delay, fromBottom});
 }
 
 void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
@@ -209,7 +209,7 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
     info.SetHit(true);
     info.DoFlash(0);
     if (!rir->mId.empty())
-        mListener.EmittersTriggered(rir->mId);
+        Raise(RulesEvents::EmittersTriggered{rir->mId});
 
     const SmartPtr<PhysObj> held(rir);
     const bool orange = info.mType == RirType_Orange;
@@ -220,13 +220,13 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
         const int left = static_cast<int>(mGoalPegs.size());
         const int newMult = CalcScoreMult(left);
         if (newMult != mScoreMult && newMult < 100)
-            mListener.MultiplierRose();
+            Raise(RulesEvents::MultiplierRose{});
         ++mShotGoalHits;
         if (mShotGoalHits == GetOrangeAttackThreshold(left + mShotGoalHits))
             DoStyleShot(ball, STYLESHOT_ORANGEATTACK);
         const int intensity = CalcMusicIntensity(left);
         if (intensity > mMusicIntensity)
-            mListener.MusicIntensityRose(intensity);
+            Raise(RulesEvents::MusicIntensityRose{intensity});
         mMusicIntensity = intensity;
     }
     else
@@ -278,7 +278,7 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
         text->AddScale(0.2f, 0);
         text->AddScale(1.6f, 10);
         text->AddScale(1.3f, 12);
-        mListener.FeverPointsBlast(text->mX, text->mY);
+        Raise(RulesEvents::FeverPointsBlast{text->mX, text->mY});
     }
     else
         text->mPixelLineOffset = true;
@@ -298,27 +298,27 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
         boost->mVelY = -0.5f;
         boost->mFrame = -35;
         boost->mFadeOutFrames = 10;
-        mListener.Sound({.mId = SOUND_POINTBOOST, .mRepeatGap = 1});
+        Raise(SoundCue{.mId = SOUND_POINTBOOST, .mRepeatGap = 1});
     }
 
     if (contact)
     {
         if (mShotScore >= kExtraBallScores[1])
-            mListener.Sound({.mId = SOUND_PEGHIT3, .mRepeatGap = 1});
+            Raise(SoundCue{.mId = SOUND_PEGHIT3, .mRepeatGap = 1});
         else if (mShotPegsHit >= 12)
-            mListener.Sound(
-                {.mId = SOUND_PEGHIT_HIGH, .mPitch = static_cast<float>(mShotPegsHit - 24), .mRepeatGap = 1});
+            Raise(SoundCue{
+                .mId = SOUND_PEGHIT_HIGH, .mPitch = static_cast<float>(mShotPegsHit - 24), .mRepeatGap = 1});
         else
-            mListener.Sound({.mId = mShotScore >= kExtraBallScores[0] ? SOUND_PEGHIT2 : SOUND_PEGHIT,
-                             .mPitch = static_cast<float>(mShotPegsHit - 12),
-                             .mRepeatGap = 1});
+            Raise(SoundCue{.mId = mShotScore >= kExtraBallScores[0] ? SOUND_PEGHIT2 : SOUND_PEGHIT,
+                           .mPitch = static_cast<float>(mShotPegsHit - 12),
+                           .mRepeatGap = 1});
     }
 
     if (ClearedLevel(true) && !mFever)
     {
         const float x = rir->GetXPos(), y = rir->GetYPos();
-        mListener.LastPegBlast(x, y);
-        mListener.Sound({.mId = SOUND_CYMBAL, .mRepeatGap = 1});
+        Raise(RulesEvents::LastPegBlast{x, y});
+        Raise(SoundCue{.mId = SOUND_CYMBAL, .mRepeatGap = 1});
         for (int i = 0; i < 8; ++i)
         {
             const double angle = i * 45.0 * M_PI / 180.0;
@@ -330,7 +330,7 @@ void LogicMgr::RirHit(Ball* ball, PhysObj* rir, bool byPower)
             spark.mVelY = 4 * cy * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
             spark.mGravity = PhysObj::mGravity;
             spark.mParam2 = i;
-            mListener.Particle(spark);
+            Raise(spark);
         }
         if (mField.mBalls.size() == 2)
             DoStyleShot(ball, STYLESHOT_MULTIBALLMADNESS);

@@ -152,10 +152,10 @@ void LogicMgr::InitLevel(bool newGame, bool drawFirstPlayer, bool keepPegs)
     const TrophyInfo* trophy = CurTrophy();
     ActivateFreeBallCover(trophy != nullptr && trophy->mFreeballCovered);
 
-    mListener.ScoresSettled();
-    mListener.MasterOnTurn(mCharacter[mCurPlayer], false);
+    Raise(RulesEvents::ScoresSettled{});
+    Raise(RulesEvents::MasterOnTurn{mCharacter[mCurPlayer], false});
     if (!mPegs.empty())
-        mListener.BallsShown(mNumBalls[mCurPlayer], newGame || mContext.mLevelAttempt == 1);
+        Raise(RulesEvents::BallsShown{mNumBalls[mCurPlayer], newGame || mContext.mLevelAttempt == 1});
 
     if (mTwoPlayer && drawFirstPlayer)
         for (PhysObj* obj : mField.mObjects)
@@ -325,7 +325,7 @@ void LogicMgr::BeginInitLevel()
     for (const SmartPtr<PhysObj>& peg : mPegs)
         peg->mVisible = false;
     mTurnTextId = mShotScoreTextId = mStyleScoreTextId = mFreeBallTextId = 0;
-    mListener.EmittersRestarted();
+    Raise(RulesEvents::EmittersRestarted{});
 }
 
 void LogicMgr::UpdateInitLevel()
@@ -380,12 +380,12 @@ void LogicMgr::CheckDoCharacterDialog()
         {
         case GAMEMODE_ADVENTURE:
         case GAMEMODE_ADVENTURE_DUSKLEN:
-            mListener.MasterPickerWanted(mMaxStage < progress.mPackLastStage, slideIn);
+            Raise(RulesEvents::MasterPickerWanted{mMaxStage < progress.mPackLastStage, slideIn});
             break;
         case GAMEMODE_QUICKPLAY:
         case GAMEMODE_DUEL:
         case GAMEMODE_CHALLENGE:
-            mListener.MasterPickerWanted(false, slideIn);
+            Raise(RulesEvents::MasterPickerWanted{false, slideIn});
             break;
         default:
             break;
@@ -446,8 +446,8 @@ void LogicMgr::SpeedTransition()
             mTexts.EraseText(*id);
         *id = 0;
     }
-    mListener.ScoresSettled();
-    mListener.BallsShown(mNumBalls[mCurPlayer], false);
+    Raise(RulesEvents::ScoresSettled{});
+    Raise(RulesEvents::BallsShown{mNumBalls[mCurPlayer], false});
 }
 
 } // namespace Vask

@@ -66,7 +66,7 @@ bool LogicMgr::IsShotScorePenalty()
 
 void LogicMgr::FinishShot()
 {
-    mListener.YinYangEye(false, false);
+    Raise(RulesEvents::YinYangEye{false, false});
     if (mIsComputer[mCurPlayer] && mPowerupTurns[POWERUP_FLIPPERS][mCurPlayer] > 0 && mFlipperAIFrame >= 0)
         FlipperClick(false);
     mField.SetSlowMo(false, 250);
@@ -90,7 +90,7 @@ void LogicMgr::FinishShot()
         return;
     }
 
-    mListener.TallyStarted();
+    Raise(RulesEvents::TallyStarted{});
     SetState(LOGIC_POSTSHOT);
     mTexts.EraseText(mShotTextId);
     mTexts.EraseText(mTurnTextId);
@@ -188,7 +188,7 @@ void LogicMgr::UpdatePostShot()
     {
         if (++mTriplerTimer == kTriplerShowStep && subtotal != nullptr)
         {
-            mListener.Sound({.mId = SOUND_AAH, .mRepeatGap = 1});
+            Raise(SoundCue{.mId = SOUND_AAH, .mRepeatGap = 1});
             IncShotScore(2 * mShotScore);
             subtotal->SetText("Score Tripled!");
             mFeverTallyShown = mShotScore;
@@ -206,9 +206,9 @@ void LogicMgr::UpdatePostShot()
                                (trophy == nullptr || !trophy->mNoFreeballs);
         if (totalMiss)
         {
-            mListener.Sound({.mId = SOUND_COINSPIN, .mRepeatGap = 1});
-            mListener.ShotEnded();
-            mListener.CoinTossed(GetTotalMissIsFreeBall());
+            Raise(SoundCue{.mId = SOUND_COINSPIN, .mRepeatGap = 1});
+            Raise(RulesEvents::ShotEnded{});
+            Raise(RulesEvents::CoinTossed{GetTotalMissIsFreeBall()});
             mHadTotalMiss = true;
             SetState(LOGIC_TOTALMISS);
             return;
@@ -225,8 +225,8 @@ void LogicMgr::UpdatePostShot()
             subtotal->mFrame = -delay;
             if (score != nullptr)
                 score->mFrame = -delay;
-            mListener.Sound(
-                {.mId = percent >= 0 ? SOUND_RAINBOW : SOUND_PENALTY, .mDelay = delay, .mRepeatGap = 1});
+            Raise(SoundCue{
+                .mId = percent >= 0 ? SOUND_RAINBOW : SOUND_PENALTY, .mDelay = delay, .mRepeatGap = 1});
         }
         mShotScore = mShotStyleScore = 0;
         // floor(score x |p| / 5) x 5 in whole numbers: p is a whole percentage.
@@ -243,7 +243,7 @@ void LogicMgr::UpdatePostShot()
     mLevelStylePoints += mShotStyleScore;
     IncScore(mShotScore + mShotStyleScore, false);
     if (mFever)
-        mListener.FeverRainbowEnded();
+        Raise(RulesEvents::FeverRainbowEnded{});
 
     if (score != nullptr)
     {
@@ -257,7 +257,7 @@ void LogicMgr::UpdatePostShot()
         score->AddScale(1.0f, d2 + hold);
         score->AddScale(0.5f, d2 + hold + 10);
         score->mDuration = d2 + hold + 10;
-        mListener.ScoreUpdateDelayed(score->mDuration - score->mFrame);
+        Raise(RulesEvents::ScoreUpdateDelayed{score->mDuration - score->mFrame});
         if (subtotal != nullptr)
             subtotal->mDuration = d1 + hold;
         if (style != nullptr)
@@ -272,7 +272,7 @@ void LogicMgr::UpdatePostShot()
         }
     }
 
-    mListener.ShotEnded();
+    Raise(RulesEvents::ShotEnded{});
     SetState(LOGIC_POSTPOSTSHOT);
 }
 
@@ -294,13 +294,13 @@ void LogicMgr::UpdateTotalMiss()
     const bool freeBall = coin != CoinShown::None ? coin == CoinShown::FreeBall : GetTotalMissIsFreeBall();
     if (freeBall)
     {
-        mListener.Sound({.mId = SOUND_FREEBALL, .mRepeatGap = 1});
+        Raise(SoundCue{.mId = SOUND_FREEBALL, .mRepeatGap = 1});
         IncNumBalls(1, 0, false);
         SetState(LOGIC_POSTPOSTSHOT);
     }
     else
     {
-        mListener.Sound({.mId = SOUND_COINSPIN_NO, .mRepeatGap = 1});
+        Raise(SoundCue{.mId = SOUND_COINSPIN_NO, .mRepeatGap = 1});
         BeginTurn(true);
     }
 }
@@ -336,7 +336,7 @@ void LogicMgr::DoLevelDone()
     if (!mReplay)
     {
         RecordStats();
-        mListener.LevelDone();
+        Raise(RulesEvents::LevelDone{});
     }
 
     const EndLevelMode result = mListener.EndResult();
@@ -363,7 +363,7 @@ void LogicMgr::UpdateLevelDone()
             if (!mListener.ScoresShown())
                 mStateFrame = 0;
             else if (mStateFrame > kLevelEndWait)
-                mListener.ScreensaverLevelDone();
+                Raise(RulesEvents::ScreensaverLevelDone{});
             return;
         }
         if (mTapToContinue && mStateFrame < kLevelEndWait)
@@ -373,7 +373,7 @@ void LogicMgr::UpdateLevelDone()
         }
         if (mStateFrame <= kLevelEndWait || mListener.EndLevelDialogShown() || !mListener.ScoresShown())
             return;
-        mListener.EndLevelDialogWanted();
+        Raise(RulesEvents::EndLevelDialogWanted{});
         int sound = SOUND_LEVELLOST;
         if (mTwoPlayer)
             sound = SOUND_LEVELDONE;
@@ -381,7 +381,7 @@ void LogicMgr::UpdateLevelDone()
             sound = SOUND_LEVELWON;
         else if (BeatLevel())
             sound = SOUND_LEVELDONE;
-        mListener.Sound({.mId = sound, .mRepeatGap = 1});
+        Raise(SoundCue{.mId = sound, .mRepeatGap = 1});
         return;
     }
 
@@ -399,7 +399,7 @@ void LogicMgr::UpdateLevelDone()
         text->mFadeInFrames = 20;
         text->mDuration = 0;
         text->mLayer = 2;
-        mListener.InstantReplayEnded();
+        Raise(RulesEvents::InstantReplayEnded{});
         return;
     }
 
@@ -407,7 +407,7 @@ void LogicMgr::UpdateLevelDone()
         return;
     const bool youngRibbon = mListener.RibbonAppearing();
     if (mListener.ScoresShown() && !youngRibbon)
-        mListener.ReplayFilesWanted();
+        Raise(RulesEvents::ReplayFilesWanted{});
     else
         --mStateFrame;
 }

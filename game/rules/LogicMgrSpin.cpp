@@ -65,8 +65,8 @@ void LogicMgr::DoSlotMachine(Ball* ball, PhysObj* rir)
         }
         return;
     }
-    mListener.Sound({.mId = SOUND_POWERUP_07_LUCKYSPIN, .mRepeatGap = 1});
-    mListener.LuckySpinWanted(ball, rir);
+    Raise(SoundCue{.mId = SOUND_POWERUP_07_LUCKYSPIN, .mRepeatGap = 1});
+    Raise(RulesEvents::LuckySpinWanted{ball, rir});
 }
 
 void LogicMgr::SetSlotMachineResult(int result)
@@ -107,7 +107,7 @@ void LogicMgr::DoSlotMachineResult(int result, Ball* /*ball*/)
         break;
     }
     if (sound != 0)
-        mListener.Sound({.mId = sound, .mRepeatGap = 1});
+        Raise(SoundCue{.mId = sound, .mRepeatGap = 1});
     SetSlotMachineResult(result);
 }
 

@@ -67,7 +67,7 @@ void LogicMgr::DoWrapAround(Ball* ball)
         sound = SOUND_SPOOKYBALL4;
     else if (turns == 2)
         sound = SOUND_SPOOKYBALL3;
-    mListener.Sound({.mId = sound, .mRepeatGap = 1});
+    Raise(SoundCue{.mId = sound, .mRepeatGap = 1});
 
     ball->mWrapped = true;
     if (--turns <= 0)
@@ -131,8 +131,8 @@ void LogicMgr::DoWrapAround(Ball* ball)
     ball->SetAbsPos(ball->mX, kWrapY);
     ball->mFreeBallFirstUpdate = 0;
     ball->mFreeBallCount = 0;
-    mListener.SpookyWrap(ball->mX, kWrapY, x0, y0);
-    mListener.ZoomEnded();
+    Raise(RulesEvents::SpookyWrap{ball->mX, kWrapY, x0, y0});
+    Raise(RulesEvents::ZoomEnded{});
 }
 
 } // namespace Vask

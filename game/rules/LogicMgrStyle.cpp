@@ -209,7 +209,7 @@ void LogicMgr::DoStyleShot(float x, float y, StyleShot shot, PhysObj* /*obj*/)
             text->mFadeOutFrames = 150;
             text->mColor = kTextColor;
             text->mFrame = frame;
-            mListener.Sound({.mId = SOUND_SKILLSHOT, .mRepeatGap = 1});
+            Raise(SoundCue{.mId = SOUND_SKILLSHOT, .mRepeatGap = 1});
             y += static_cast<float>(LOGICMGR_STYLESHOT_SCORE_OFFSET_Y);
         }
         frame = -15;

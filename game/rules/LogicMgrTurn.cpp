@@ -138,7 +138,7 @@ void LogicMgr::PlayBackTaps()
 
 void LogicMgr::BeginTurn(bool nextPlayer)
 {
-    mListener.YinYangEye(false, false);
+    Raise(RulesEvents::YinYangEye{false, false});
     if (mReplay)
     {
         SetState(LOGIC_LEVELDONE);
@@ -172,10 +172,10 @@ void LogicMgr::BeginTurn(bool nextPlayer)
         SetGunAngle(saved);
         if (gun != nullptr)
             gun->SetAngle(saved, false);
-        mListener.BallsShown(mNumBalls[mCurPlayer], false);
+        Raise(RulesEvents::BallsShown{mNumBalls[mCurPlayer], false});
     }
 
-    mListener.MasterOnTurn(mCharacter[mCurPlayer], mTwoPlayer && nextPlayer);
+    Raise(RulesEvents::MasterOnTurn{mCharacter[mCurPlayer], mTwoPlayer && nextPlayer});
 
     DoBeginTurnText();
     mPendingTurnTip = true;
@@ -255,7 +255,7 @@ void LogicMgr::BeginTurn2()
         return;
     LoadBall();
     // The frame's tube shows it coming and calls BallArrived when it is there.
-    mListener.BallLoading();
+    Raise(RulesEvents::BallLoading{});
 
     if (mPowerupTurns[POWERUP_CHAINLIGHTNING][mCurPlayer] > 0)
         gun->SetElectrified(true);
@@ -332,7 +332,7 @@ void LogicMgr::BeginShot(bool takeReplayPoint)
     SetState(LOGIC_SHOT);
     mRirHitInfos.clear();
 
-    mListener.ShotStarted();
+    Raise(RulesEvents::ShotStarted{});
     ++mShotStats[mCurPlayer].mNumShots;
 
     for (const SmartPtr<PhysObj>& peg : mPegs)
@@ -356,11 +356,11 @@ void LogicMgr::BeginShot(bool takeReplayPoint)
     mShotRand1 = Rand();
     mShotRand2 = Rand();
 
-    mListener.ShotCounted();
+    Raise(RulesEvents::ShotCounted{});
     mClickInfos.clear();
     mBallPosInfos.clear();
     if (takeReplayPoint)
-        mListener.ReplayPointWanted();
+        Raise(RulesEvents::ReplayPointWanted{});
 }
 
 void LogicMgr::UpdateShot()
@@ -446,7 +446,7 @@ void LogicMgr::AddBallTrail(Ball* ball)
         ParticleCue fire{.mKind = ParticleCue::Kind::FireballFlame, .mX = ball->mX, .mY = ball->mY};
         fire.mDuration = 60;
         fire.mParam1 = Rand() % 360;
-        mListener.Particle(fire);
+        Raise(fire);
     }
     else if (mFever || mSlowMo)
         AddFeverSparks(ball, false);
@@ -483,7 +483,7 @@ void LogicMgr::AddSlideStreak(Ball* ball)
     streak.mVelY = velY;
     streak.mX += 2 * velX - 4.5f * nx;
     streak.mY += 2 * velY - 4.5f * ny;
-    mListener.Particle(streak);
+    Raise(streak);
 }
 
 void LogicMgr::CheckBallStop()

@@ -66,7 +66,7 @@ void LogicMgr::UpdateZenShot()
     const float px = gun->mCenterX, py = gun->mCenterY + kZenTextOffsetY;
     if (mStateFrame == 1)
     {
-        mListener.Sound({.mId = SOUND_GONG, .mPitch = 5.0f, .mRepeatGap = 5});
+        Raise(SoundCue{.mId = SOUND_GONG, .mPitch = 5.0f, .mRepeatGap = 5});
         FloatingText* text = AddStandardText("Divining Best Shot...", px, py, kZenFont);
         text->mFadeInFrames = 10;
         text->mFadeOutFrames = 10;
@@ -90,25 +90,26 @@ void LogicMgr::UpdateZenShot()
         text->mFadeInFrames = 10;
         text->mFadeOutFrames = 10;
         text->mLayer = 3;
-        mListener.Sound({.mId = SOUND_GONG, .mRepeatGap = 1});
+        Raise(SoundCue{.mId = SOUND_GONG, .mRepeatGap = 1});
         gun->SetAngle(mTargetGunAngle, true);
         gun->UpdateBouncyGuide();
         if (const Ball* loaded = gun->mBall.get())
         {
             const double ahead = static_cast<double>(mTargetGunAngle) + M_PI / 2;
-            mListener.ZenSparkRing(loaded->mX + kSparkRingDistance * static_cast<float>(std::sin(ahead)),
-                                   loaded->mY + kSparkRingDistance * static_cast<float>(std::cos(ahead)));
+            Raise(RulesEvents::ZenSparkRing{
+                loaded->mX + kSparkRingDistance * static_cast<float>(std::sin(ahead)),
+                loaded->mY + kSparkRingDistance * static_cast<float>(std::cos(ahead))});
         }
     }
     else if (mZenShotStep > 0 && mStateFrame >= mZenShotStep + kFireAfterResult)
     {
-        mListener.YinYangEye(false, true);
+        Raise(RulesEvents::YinYangEye{false, true});
         mZenShotStep = -1;
         SmartPtr<Ball> ball = gun->Fire(true);
         if (ball.get() == nullptr)
             return;
-        mListener.Sound({.mId = SOUND_CANNONSHOT, .mRepeatGap = 1});
-        mListener.BallLaunched(ball->mX, ball->mY, gun->mAngle);
+        Raise(SoundCue{.mId = SOUND_CANNONSHOT, .mRepeatGap = 1});
+        Raise(RulesEvents::BallLaunched{ball->mX, ball->mY, gun->mAngle});
         mField.AddObj(ball.get());
         mFirePending = false;
         mFireRequested = false;

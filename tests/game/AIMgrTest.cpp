@@ -461,6 +461,7 @@ TEST_F(AIMgrTest, WithOneOrangePegLeftTheChosenAngleFiredByTheBoardHitsIt)
 {
     auto* contacts = new ContactRules(mBoard->mField, mBoard->mRulesContext, *mBoard->mRulesListener,
                                       *mBoard->mFloatingTextMgr);
+    mBoard->mRulesListener->Follow(*contacts);
     mBoard->mLogicMgr.reset(contacts);
     LoadLevel("s03l2");
     ASSERT_GT(mRules.mPegs.size(), 20u);

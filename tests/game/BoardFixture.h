@@ -63,6 +63,7 @@ struct WatchedRules : Vask::LogicMgr
         : LogicMgr(board->mField, board->mRulesContext, *board->mRulesListener, *board->mFloatingTextMgr),
           mLog(log)
     {
+        board->mRulesListener->Follow(*this);
     }
     void Update() override { mLog->push_back("rules"); }
     void CheckCollisions() override

@@ -64,6 +64,7 @@ TEST_F(FeverFixture, ShortSlowMotionHoldsThenRampsBackAndReportsTheMissOnce)
         std::make_unique<MissWatchingRules>(GetBoard().mField, GetBoard().mRulesContext,
                                             *GetBoard().mRulesListener, *GetBoard().mFloatingTextMgr);
     MissWatchingRules& rules = *watching;
+    GetBoard().mRulesListener->Follow(rules);
     GetBoard().mLogicMgr = std::move(watching);
     rules.mFeverSlowMoArmed = true;
     Ball* ball = AddBall(300, 100);

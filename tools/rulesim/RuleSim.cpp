@@ -25,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <variant>
 
 namespace Vask
 {
@@ -68,19 +69,6 @@ class NoFonts : public TextMetrics
     bool HasFont(int) const override { return false; }
     int LineWidth(int, const std::wstring&, bool) const override { return 0; }
     int FontHeight(int) const override { return 0; }
-};
-
-// A settled screen shows the turn's ball in the launcher at once.
-class FieldHeard : public HeardRules
-{
-  public:
-    using HeardRules::HeardRules;
-    void BallLoading() override
-    {
-        HeardRules::BallLoading();
-        mRules->BallArrived();
-    }
-    LogicMgr* mRules = nullptr;
 };
 
 } // namespace
@@ -366,7 +354,7 @@ class RuleSim::Screen : public FieldEffects,
     RulesContext mContext;
     NoFonts mFonts;
     FloatingTextMgr mTexts;
-    FieldHeard mHeard;
+    HeardRules mHeard;
     std::unique_ptr<ScriptedRules> mRules;
 };
 
@@ -377,7 +365,14 @@ RuleSim::RuleSim(const RuleScript& script) : RuleSimBase(script)
     mScreen->mRules =
         std::make_unique<ScriptedRules>(mScreen->mField, mScreen->mContext, mScreen->mHeard, mScreen->mTexts);
     mRules = mScreen->mRules.get();
-    mScreen->mHeard.mRules = mRules;
+    mRules->Events().HandOverAtOnce(
+        [&heard = mScreen->mHeard, rules = mRules](const RulesEvent& event)
+        {
+            heard.Hear(event);
+            // A settled screen shows the turn's ball in the launcher at once.
+            if (std::holds_alternative<RulesEvents::BallLoading>(event))
+                rules->BallArrived();
+        });
     PhysObj::mCurSortId = 0;
     SetUpField(mScreen->mField, *mRules);
 }

@@ -59,6 +59,7 @@ BoardRuleSim::BoardRuleSim(const RuleScript& script) : RuleSimBase(script)
     auto rules = std::make_unique<ScriptedRules>(mBoard->mField, mBoard->mRulesContext,
                                                  *mBoard->mRulesListener, *mBoard->mFloatingTextMgr);
     mRules = rules.get();
+    mBoard->mRulesListener->Follow(*mRules);
     mBoard->mLogicMgr = std::move(rules);
     SetUpField(mBoard->mField, *mRules);
 }

@@ -28,6 +28,7 @@ struct InputRules : Vask::LogicMgr
     explicit InputRules(Board* board)
         : LogicMgr(board->mField, board->mRulesContext, *board->mRulesListener, *board->mFloatingTextMgr)
     {
+        board->mRulesListener->Follow(*this);
     }
     bool MouseMove(int x, int y) override { return Note("move " + Pos(x, y)); }
     bool MouseDrag(int x, int y) override { return Note("drag " + Pos(x, y)); }

@@ -71,6 +71,7 @@ struct SetupRules : Vask::LogicMgr
     explicit SetupRules(Board* board)
         : LogicMgr(board->mField, board->mRulesContext, *board->mRulesListener, *board->mFloatingTextMgr)
     {
+        board->mRulesListener->Follow(*this);
     }
     void InitLevel(bool noChallenge, bool, bool) override { mInits.push_back(noChallenge); }
     void SetCharacters(int first, int second) override

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace
@@ -23,36 +24,53 @@ using Vask::Ball;
 using Vask::LogicMgr;
 using Vask::PhysObj;
 
-// Writes down what the rules report, one line an event.
-class RecordingListener : public Vask::QuietRulesListener
+// The line of an event the test follows; empty for the others.
+struct EventLine
 {
-  public:
-    void Sound(const Vask::SoundCue& cue) override { Note("sound " + std::to_string(cue.mId)); }
-    void MusicDucked(int updates) override { Note("music ducked " + std::to_string(updates)); }
-    void MusicIntensityRose(int intensity) override { Note("music " + std::to_string(intensity)); }
-    void ScoreChanged(int player, int amount, bool) override
+    std::string operator()(const Vask::SoundCue& cue) const { return "sound " + std::to_string(cue.mId); }
+    std::string operator()(const Vask::RulesEvents::MusicDucked& e) const
     {
-        Note("score " + std::to_string(player) + " +" + std::to_string(amount));
+        return "music ducked " + std::to_string(e.mUpdates);
     }
-    void ExtraBallMark(int shotScore) override { Note("extra ball mark " + std::to_string(shotScore)); }
-    void BallsEarned(int count, int, bool fromBottom) override
+    std::string operator()(const Vask::RulesEvents::MusicIntensityRose& e) const
     {
-        Note("balls +" + std::to_string(count) + (fromBottom ? " bottom" : " top"));
+        return "music " + std::to_string(e.mIntensity);
     }
-    void MultiplierRose() override { Note("multiplier"); }
-    void FeverZoom() override { Note("fever zoom"); }
-    void FeverStarted(int player, bool counted) override
+    std::string operator()(const Vask::RulesEvents::ScoreChanged& e) const
     {
-        Note("fever " + std::to_string(player) + (counted ? " counted" : ""));
+        return "score " + std::to_string(e.mPlayer) + " +" + std::to_string(e.mAmount);
     }
-    void FeverMusic() override { Note("fever music"); }
-    void Shake(int updates) override { Note("shake " + std::to_string(updates)); }
-
-    std::vector<std::string> mHeard;
-
-  private:
-    void Note(const std::string& line) { mHeard.push_back(line); }
+    std::string operator()(const Vask::RulesEvents::ExtraBallMark& e) const
+    {
+        return "extra ball mark " + std::to_string(e.mShotScore);
+    }
+    std::string operator()(const Vask::RulesEvents::BallsEarned& e) const
+    {
+        return "balls +" + std::to_string(e.mCount) + (e.mFromBottom ? " bottom" : " top");
+    }
+    std::string operator()(const Vask::RulesEvents::MultiplierRose&) const { return "multiplier"; }
+    std::string operator()(const Vask::RulesEvents::FeverZoom&) const { return "fever zoom"; }
+    std::string operator()(const Vask::RulesEvents::FeverStarted& e) const
+    {
+        return "fever " + std::to_string(e.mPlayer) + (e.mCounted ? " counted" : "");
+    }
+    std::string operator()(const Vask::RulesEvents::FeverMusic&) const { return "fever music"; }
+    std::string operator()(const Vask::RulesEvents::Shake& e) const
+    {
+        return "shake " + std::to_string(e.mUpdates);
+    }
+    template <class Other> std::string operator()(const Other&) const { return ""; }
 };
+
+// The lines of the events the rules queued, in order; the queue is empty after.
+std::vector<std::string> Heard(LogicMgr& rules)
+{
+    std::vector<std::string> lines;
+    for (const Vask::RulesEvent& event : rules.Events().Take())
+        if (std::string line = std::visit(EventLine{}, event); !line.empty())
+            lines.push_back(line);
+    return lines;
+}
 
 std::string Sound(int id)
 {
@@ -124,12 +142,12 @@ class RulesEventsTest : public ::testing::Test
     Vask::FloatingTextMgr mTexts{&mMetrics};
 };
 
-// Rules on a play field with a recording listener: one shot hits a blue and an orange peg, falls
+// Rules on a play field, their events queued: one shot hits a blue and an orange peg, falls
 // into the bucket, and a second ball hits the last orange peg.
 TEST_F(RulesEventsTest, AShotHittingPegsAFreeBallAndTheFeverIsHeardInOrder)
 {
-    RecordingListener heard;
-    LogicMgr rules(mField, mContext, heard, mTexts);
+    Vask::QuietRulesListener quiet;
+    LogicMgr rules(mField, mContext, quiet, mTexts);
     rules.mNumBalls[0] = 5;
     rules.mFeverSlowMoArmed = true;
     PhysObj* blue = AddPegTo(rules, Vask::RirType_Blue, 200, 200);
@@ -162,7 +180,7 @@ TEST_F(RulesEventsTest, AShotHittingPegsAFreeBallAndTheFeverIsHeardInOrder)
         // The last peg: the cool-clear award's two lines, the peg, the cymbal, then the fever.
         Sound(SOUND_SKILLSHOT), Sound(SOUND_SKILLSHOT), Sound(SOUND_PEGHIT), Sound(SOUND_CYMBAL), "fever 0",
         "fever zoom", "fever music"};
-    EXPECT_EQ(heard.mHeard, expected);
+    EXPECT_EQ(Heard(rules), expected);
     EXPECT_TRUE(rules.mFever);
     EXPECT_EQ(rules.mNumBalls[0], 6);
 }
