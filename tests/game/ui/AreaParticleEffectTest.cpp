@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/VaskTransform2D.h"
 #include "game/BundleDrawTest.h"
 #include "game/Field/Emitter.h"
 #include "game/ui/ImageMgr.h"
@@ -188,6 +189,83 @@ TEST_F(DreamImageDraw, WithoutAmplitudeItIsThePlainImage)
             EXPECT_EQ(none[0] + none[1] + none[2], 0);
         }
     EXPECT_GT(lit, 50);
+}
+
+TEST_F(DreamImageDraw, UnderAPushedTransformItIsThePlainImageTransformed)
+{
+    OpenBundle({});
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ImageMgr cache;
+    bool found = false;
+    Image* image = cache.GetImage(Emitter::ParticleImagePath("smokepuff"), &found, true);
+    ASSERT_NE(image, nullptr);
+    CurvedVal amp, phase;
+    amp.SetConstant(0);
+    phase.SetConstant(1);
+
+    Graphics g;
+    g.SetColor(Color(0, 0, 0));
+    g.FillRect(0, 0, kWidth, kHeight);
+    // Grown half again about the screen's corner: drawn at (20, 20) and (100, 20), they land at
+    // (30, 30) and (150, 30).
+    VaskTransform2D grow;
+    grow.Scale(1.5f, 1.5f);
+    Graphics::PushTransform(grow, true);
+    MiscEffectUtil::DrawDreamImage(&g, image, 25, 20, 0.5, 20, 20, amp, phase, 2, 2.5f);
+    g.DrawImage(image, 100, 20);
+    Graphics::PopTransform();
+    Pixels px = SaveAndRead("dream_image_grown.png");
+
+    const int w = image->mWidth * 3 / 2, h = image->mHeight * 3 / 2;
+    ASSERT_LT(150 + w, kWidth);
+    int lit = 0, off = 0;
+    for (int y = 30 + 2; y < 30 + h - 2; ++y)
+        for (int x = 2; x < w - 2; ++x)
+        {
+            const auto dream = px.At(30 + x, y), plain = px.At(150 + x, y);
+            off += std::abs(dream[0] - plain[0]) + std::abs(dream[1] - plain[1]) +
+                       std::abs(dream[2] - plain[2]) >
+                   48;
+            lit += plain[0] + plain[1] + plain[2] >= 30;
+        }
+    EXPECT_GT(lit, 50);
+    EXPECT_LE(off, lit / 20) << "the dream strips grown with the plain image";
+}
+
+TEST_F(DreamImageDraw, WavingStripsStayInsideTheClip)
+{
+    OpenBundle({});
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ImageMgr cache;
+    bool found = false;
+    Image* image = cache.GetImage(Emitter::ParticleImagePath("smokepuff"), &found, true);
+    ASSERT_NE(image, nullptr);
+    CurvedVal amp, phase;
+    amp.SetConstant(1);
+    phase.SetConstant(1);
+
+    Graphics g;
+    g.SetColor(Color(0, 0, 0));
+    g.FillRect(0, 0, kWidth, kHeight);
+    // Strips 20 pixels wider on each side, shifted up to 20 by the wave, clipped to the image.
+    const TRect<int> clip(100, 60, image->mWidth, image->mHeight);
+    g.SetClipRect(clip);
+    MiscEffectUtil::DrawDreamImage(&g, image, 25, 20, 0.5, clip.mX, clip.mY, amp, phase, 2, 2.5f);
+    g.ClearClipRect();
+    Pixels px = SaveAndRead("dream_image_clipped.png");
+
+    int inside = 0, outside = 0;
+    for (int y = clip.mY - 30; y < clip.mY + clip.mHeight + 30; ++y)
+        for (int x = clip.mX - 30; x < clip.mX + clip.mWidth + 30; ++x)
+        {
+            const auto p = px.At(x, y);
+            const bool lit = p[0] + p[1] + p[2] >= 30;
+            (clip.Contains(x, y) ? inside : outside) += lit;
+        }
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(outside, 0) << "no strip past the clip";
 }
 
 } // namespace
