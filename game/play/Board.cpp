@@ -189,7 +189,7 @@ void Board::Clear(bool full)
     mField.SetSlowMo(false, 250);
     DeleteReplays(false);
     mDialWidget->Reset();
-    mFastForwardHeld = false;
+    mFastForward.mHeld = false;
     mBookings.mLevelAdvanced = false;
 }
 
@@ -323,13 +323,13 @@ void Board::SetPadLayout(bool rightHanded)
     {
         Resize(left, top, BOARD_W, SCREEN_HEIGHT);
         mDialWidget->Resize(BOARD_W + left, top, wheelWidth, SCREEN_HEIGHT);
-        mFastForwardRect = TRect<int>(0, 0, BOARD_FFWD_RECT_W, BOARD_FFWD_RECT_H);
+        mFastForward.mRect = TRect<int>(0, 0, BOARD_FFWD_RECT_W, BOARD_FFWD_RECT_H);
     }
     else
     {
         Resize(wheelWidth + left, top, BOARD_W, SCREEN_HEIGHT);
         mDialWidget->Resize(left, top, wheelWidth, SCREEN_HEIGHT);
-        mFastForwardRect = TRect<int>(BOARD_W - BOARD_FFWD_RECT_W, 0, BOARD_FFWD_RECT_W, BOARD_FFWD_RECT_H);
+        mFastForward.mRect = TRect<int>(BOARD_W - BOARD_FFWD_RECT_W, 0, BOARD_FFWD_RECT_W, BOARD_FFWD_RECT_H);
     }
     mLayoutPos = TPoint<int>(mX, mY);
     if (mEndLevelDialog->mParent && mEndLevelDialog->mVisible)

@@ -12,9 +12,12 @@
 #include "game/model/GameMode.h"
 #include "game/model/RulesContext.h"
 #include "game/play/BoardServices.h"
+#include "game/play/FastForwardState.h"
 #include "game/play/MarqueeState.h"
 #include "game/play/PauseState.h"
 #include "game/play/ReplayState.h"
+#include "game/play/ShakeState.h"
+#include "game/play/ZoomState.h"
 #include "game/records/LevelBooking.h"
 #include "game/records/TypingCheck.h"
 
@@ -344,16 +347,6 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     int mGameNum = 0;
     int mTrophyLevelIndex = 0;
     int& mLevelAttempt = mRulesContext.mLevelAttempt;
-    float mZoom = 0.0f;
-    int mZoomTaps = 0;
-    float mZoomCenterX = 0.0f, mZoomCenterY = 0.0f;
-    int mZoomHoldTimer = 0;
-    int mZoomFade = 0;
-    int mShakeTimer = 0;
-    int mShakeX = 0, mShakeY = 0;
-    bool mZoomIn = false;
-    bool mZoomEnabled = true;
-    bool mFastShot = false;
     bool mAllowSaveGame = true;
     bool mTipPending = false;
     bool mEasterEggLevel = false;
@@ -385,12 +378,9 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     const TRect<int> mFieldRect{75, 40, kFieldWidth, kFieldHeight}; // the field within the board, board units
     PauseState mPause;
     ReplayState mReplay;
-    bool mFeverZoom = false;
-    int mZoomTapX = 0, mZoomTapY = 0;
-    bool mTapZoom = false;
-    bool mShowZoomHint = false;
-    bool mFastForwardHeld = false;
-    TRect<int> mFastForwardRect;
+    ZoomState mZoom;
+    ShakeState mShake;
+    FastForwardState mFastForward;
     MarqueeState mMarquees;
     std::string& mLevelName = mRulesContext.mLevelName;
     std::vector<PhysObj*> mLayers[5];
@@ -426,12 +416,6 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // is gone before the edge would cut it; unzoomed the values show whole. objects draws them.
     void FadeBinValues(const Graphics& objects, const Graphics& g, bool zoomed);
 
-  public:
-    // While the fever camera shows the zoomed field, the screen's part it shows it through
-    // (CameraWindow, as the board last drew); else empty.
-    TRect<int> mCameraWindow{0, 0, 0, 0};
-
-  private:
     void DrawPauseDimming(Graphics* g);
     // Over the lucky-spin wheel sliding off past the field's foot, the free-ball bucket again:
     // the wheel goes behind it.

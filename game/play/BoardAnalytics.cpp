@@ -16,7 +16,7 @@ TesselMgr::BoardStats BoardAnalytics::Snapshot(Board& board)
     stats.gameId = static_cast<unsigned long long>(board.GameID());
     stats.gameMode = int(board.mGameMode);
     stats.replaysOpened = board.mReplay.mButtonPresses;
-    stats.zooms = board.mZoomTaps;
+    stats.zooms = board.mZoom.mTaps;
     if (AppRoles* app = board.mApp)
     {
         if (LevelInfo* level = app->GetCurLevelInfo())

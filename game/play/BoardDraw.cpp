@@ -506,12 +506,12 @@ void Board::CreateLayers()
 
 bool Board::ZoomTransform(VaskTransform2D* zoom) const
 {
-    if (!(mZoom > 0.0f && mApp->Is3DAccelerated() && mZoomEnabled))
+    if (!(mZoom.mAmount > 0.0f && mApp->Is3DAccelerated() && mZoom.mEnabled))
         return false;
     const float h = static_cast<float>(mDisplay.boardHeight);
-    const float cx = mZoomCenterX * h / 600.0f + static_cast<float>(mX);
-    const float cy = mZoomCenterY * h / 600.0f + static_cast<float>(mY);
-    const float s = mZoom * 1.0f + 1.0f;
+    const float cx = mZoom.mCenterX * h / 600.0f + static_cast<float>(mX);
+    const float cy = mZoom.mCenterY * h / 600.0f + static_cast<float>(mY);
+    const float s = mZoom.mAmount * 1.0f + 1.0f;
     VaskTransform2D toCentre, scale, back;
     toCentre.Translate(-cx, -cy);
     scale.Scale(s, s);
@@ -528,7 +528,7 @@ bool Board::DoZoom(Graphics* g)
     {
         // The camera's frame covers the pods; without it they show.
         for (MarqueeWidget* marquee : {mMarquees.mLeft, mMarquees.mRight})
-            marquee->SetVisible(mZoomFade == 0);
+            marquee->SetVisible(mZoom.mFade == 0);
         Graphics::PushTransform(zoom, true);
         RirInfo::mFullSized = true;
         (void)g;
@@ -537,7 +537,7 @@ bool Board::DoZoom(Graphics* g)
     RirInfo::mFullSized = false;
     // The camera's frame may come in before the zoom starts and leave after it ends: the pods
     // hide under it all the while.
-    const bool frameShown = mZoomFade > 0 && mApp->Is3DAccelerated();
+    const bool frameShown = mZoom.mFade > 0 && mApp->Is3DAccelerated();
     for (MarqueeWidget* marquee : {mMarquees.mLeft, mMarquees.mRight})
         marquee->SetVisible(!frameShown);
     return false;
@@ -651,14 +651,14 @@ void Board::Draw(Graphics* g)
         }
         ~BinLabels() { ClearArtLabels(); }
     } binLabels;
-    if (mShakeTimer == 0)
-        mShakeX = mShakeY = 0;
+    if (mShake.mTimer == 0)
+        mShake.mX = mShake.mY = 0;
     else
     {
         const int a = BOARD_SHAKE_LARGE;
-        mShakeX = std::rand() % a - a / 2;
-        mShakeY = std::rand() % a - a / 2;
-        g->Translate(mShakeX, mShakeY);
+        mShake.mX = std::rand() % a - a / 2;
+        mShake.mY = std::rand() % a - a / 2;
+        g->Translate(mShake.mX, mShake.mY);
     }
     const TRect<int> clip = ScaledFieldRect();
     Graphics field(*g);
@@ -677,7 +677,7 @@ void Board::Draw(Graphics* g)
         // While the results slide in or off, the level shows behind their veil: they come down
         // over the field, not over a plain fill.
         DrawFrameOnly(g, &field, endLevel->IsScrolling());
-        g->Translate(-mShakeX, -mShakeY);
+        g->Translate(-mShake.mX, -mShake.mY);
         return;
     }
     const LogicState state = mLogicMgr->mState;
@@ -685,7 +685,7 @@ void Board::Draw(Graphics* g)
         (mApp->GetDialog(kGameTipDialog) || mApp->GetDialog(kStageDialog)))
     {
         DrawFrameOnly(g, &field, true);
-        g->Translate(-mShakeX, -mShakeY);
+        g->Translate(-mShake.mX, -mShake.mY);
         return;
     }
 
@@ -714,7 +714,7 @@ void Board::Draw(Graphics* g)
     ZoomTail tail(zoomed, tailWindow, limit);
     if (zoomed)
         objects.SetClipRect(-10000, -10000, 20000, 20000);
-    mCameraWindow = zoomed ? CameraWindow(*g) : TRect<int>(0, 0, 0, 0);
+    mZoom.mCameraWindow = zoomed ? CameraWindow(*g) : TRect<int>(0, 0, 0, 0);
     FadeBinValues(objects, *g, zoomed);
 
     // The background, black for the first steps of a level and fading in after them.
@@ -882,7 +882,7 @@ void Board::Draw(Graphics* g)
     DrawRibbons(g);
 
     tail.End();
-    g->Translate(-mShakeX, -mShakeY);
+    g->Translate(-mShake.mX, -mShake.mY);
     DeferOverlay(0);
     if (SlotMachineShown() && mSlotMachineDialog->mResultTimer >= SlotMachineDialog::kSlideOffAt)
         DeferOverlay(kOverWheelOverlay);
@@ -907,7 +907,7 @@ void Board::DrawRibbons(Graphics* g)
 
 void Board::DrawOverlay(Graphics* g)
 {
-    g->Translate(mShakeX, mShakeY);
+    g->Translate(mShake.mX, mShake.mY);
     ZoomScreenLimit limit(*mDialWidget, RailsWindow(*g));
     Graphics field(*g);
     const TRect<int> fieldPixels = ScaledFieldRect();
@@ -939,7 +939,7 @@ void Board::DrawOverlay(Graphics* g)
             const VaskVector2 screen((static_cast<float>(mFieldRect.mX) + guide.back().x) * h / 600.0f,
                                      (static_cast<float>(mFieldRect.mY) + guide.back().y) * h / 600.0f);
             const VaskVector2 p = Graphics::GetTransformStack().back() * screen;
-            const float s = mZoom + 1.0f;
+            const float s = mZoom.mAmount + 1.0f;
             guideOffScreen = p.y < 0.0f || p.x < 0.0f ||
                              p.x >= static_cast<float>(mFieldRect.mX + mFieldRect.mWidth) * s * h / 600.0f;
             hintX = p.x;
@@ -952,7 +952,7 @@ void Board::DrawOverlay(Graphics* g)
     DrawFloatingTexts(&field, *mFloatingTextMgr, 3, nullptr, room);
 
     limit.LiftWindow();
-    if (mZoomFade > 0 && mApp->Is3DAccelerated())
+    if (mZoom.mFade > 0 && mApp->Is3DAccelerated())
         DrawZoomFrame(g);
     else
         EndBorrinZoom();
@@ -962,13 +962,13 @@ void Board::DrawOverlay(Graphics* g)
     if (mPause.mFade != 0)
         DrawPauseDimming(g);
 
-    g->Translate(-mShakeX, -mShakeY);
+    g->Translate(-mShake.mX, -mShake.mY);
 
-    if (mLogicMgr->mState == LOGIC_PRESHOT || (mLogicMgr->mFever && mZoomFade == 0))
+    if (mLogicMgr->mState == LOGIC_PRESHOT || (mLogicMgr->mFever && mZoom.mFade == 0))
     {
-        if (Image* button = mFastForwardHeld ? IMAGE_IP_FFWD_GLOW_BUTTON : IMAGE_IP_FFWD_BUTTON)
-            g->DrawImage(button, mFastForwardRect.mX + BOARD_FFWD_RECT_EXTRA_X,
-                         mFastForwardRect.mY + BOARD_FFWD_RECT_EXTRA_Y);
+        if (Image* button = mFastForward.mHeld ? IMAGE_IP_FFWD_GLOW_BUTTON : IMAGE_IP_FFWD_BUTTON)
+            g->DrawImage(button, mFastForward.mRect.mX + BOARD_FFWD_RECT_EXTRA_X,
+                         mFastForward.mRect.mY + BOARD_FFWD_RECT_EXTRA_Y);
         if (guideOffScreen && IMAGE_GUIDEHINT)
         {
             const int half = IMAGE_GUIDEHINT->GetWidth() / 2;
@@ -981,7 +981,7 @@ void Board::DrawOverlay(Graphics* g)
         }
     }
 
-    if (mTapZoom && mShowZoomHint && FONT_OVERLOAD12OUTLINE)
+    if (mZoom.mTap && mZoom.mShowHint && FONT_OVERLOAD12OUTLINE)
     {
         g->SetFont(FONT_OVERLOAD12OUTLINE);
         g->SetColor(Color(0xFFFF00));
@@ -1077,7 +1077,7 @@ int OpaqueDepth(Image* rail, int outer, bool whole = false)
 
 void Board::DrawZoomFrame(Graphics* g)
 {
-    const float f = (kZoomFadeSteps - mZoomFade) * 0.1f / kZoomFadeSteps + 1.0f;
+    const float f = (kZoomFadeSteps - mZoom.mFade) * 0.1f / kZoomFadeSteps + 1.0f;
     const bool pushed = f > 1.0f;
     if (pushed)
     {
@@ -1095,7 +1095,7 @@ void Board::DrawZoomFrame(Graphics* g)
     // The camera's caption plate stands inside the frame, a plate's height in from the screen's
     // edges: clear of the rail and its brass lip (14 of the plate's 18). The fever camera's stands
     // higher, its middle on the top rail's lip (13 of 18 down), above the extreme fever's letters.
-    if (mFeverZoom)
+    if (mZoom.mFever)
     {
         if (Image* cam = IMAGE_FEVERCAM)
             g->DrawImage(cam, cam->GetHeight(), cam->GetHeight() * 13 / 18 - cam->GetHeight() / 2);
@@ -1130,11 +1130,11 @@ TRect<int> Board::CameraWindow(const Graphics& g) const
     Image* right = IMAGE_SCREENFRAMERIGHT;
     if (const std::optional<TRect<int>> window = ZoomTailWindow(g))
         return window->Intersection(screen);
-    if (mZoomFade <= 0 || !mApp->Is3DAccelerated() || !left || !top || !bottom || !right)
+    if (mZoom.mFade <= 0 || !mApp->Is3DAccelerated() || !left || !top || !bottom || !right)
         return board.Intersection(screen);
     // The frame's opening inside its opaque rails, pushed out from the board's middle while it
     // fades (DrawZoomFrame).
-    const float f = (kZoomFadeSteps - mZoomFade) * 0.1f / kZoomFadeSteps + 1.0f;
+    const float f = (kZoomFadeSteps - mZoom.mFade) * 0.1f / kZoomFadeSteps + 1.0f;
     const float cx = mWidth / 2.0f, cy = mHeight / 2.0f;
     const auto pushX = [&](float x) { return g.mTransX + cx + (x - cx) * f; };
     const auto pushY = [&](float y) { return g.mTransY + cy + (y - cy) * f; };
@@ -1155,7 +1155,7 @@ std::optional<TRect<int>> Board::RailsWindow(const Graphics& g) const
     Image* right = IMAGE_SCREENFRAMERIGHT;
     // DrawZoomFrame draws the rails where they stand once the frame has faded in, each in its
     // picture's pixels (DrawScreenFrame: the top and the bottom unstretched).
-    if (gDrawCoveredPlates || mZoomFade < kZoomFadeSteps || !mApp->Is3DAccelerated() || !left || !top ||
+    if (gDrawCoveredPlates || mZoom.mFade < kZoomFadeSteps || !mApp->Is3DAccelerated() || !left || !top ||
         !bottom || !right)
         return std::nullopt;
     const int tx = static_cast<int>(g.mTransX), ty = static_cast<int>(g.mTransY);
@@ -1183,7 +1183,7 @@ std::optional<TRect<int>> Board::RailsWindow(const Graphics& g) const
 
 std::optional<TRect<int>> Board::ZoomTailWindow(const Graphics& g) const
 {
-    if (mZoomFade != 0 || !ZoomTransform(nullptr))
+    if (mZoom.mFade != 0 || !ZoomTransform(nullptr))
         return std::nullopt;
     const TRect<int> field = ScaledFieldRect();
     return TRect<int>(field.mX + static_cast<int>(g.mTransX), field.mY + static_cast<int>(g.mTransY),
@@ -1202,7 +1202,7 @@ void Board::FadeBinValues(const Graphics& objects, const Graphics& g, bool zoome
         Image* picture = nullptr;
         TRect<int> place;
         // In the zoom's tail they stand whole over the bottom rail.
-        if (!zoomed || mZoomFade == 0 || !bin->ValuePlace(picture, place) ||
+        if (!zoomed || mZoom.mFade == 0 || !bin->ValuePlace(picture, place) ||
             Graphics::GetTransformStack().empty())
             continue;
         const VaskMatrix3& camera = Graphics::GetTransformStack().back();
@@ -1222,9 +1222,9 @@ void Board::FadeBinValues(const Graphics& objects, const Graphics& g, bool zoome
 int Board::FeverCamVeilAlpha() const
 {
     constexpr int kFeverCamVeilAlpha = 130;
-    if (!mFeverZoom || !mApp->Is3DAccelerated())
+    if (!mZoom.mFever || !mApp->Is3DAccelerated())
         return 0;
-    return kFeverCamVeilAlpha * std::clamp(mZoomFade, 0, kZoomFadeSteps) / kZoomFadeSteps;
+    return kFeverCamVeilAlpha * std::clamp(mZoom.mFade, 0, kZoomFadeSteps) / kZoomFadeSteps;
 }
 
 void Board::DrawPauseDimming(Graphics* g)
@@ -1261,70 +1261,70 @@ void Board::UpdateZoom()
 {
     const auto pushDown = [this]
     {
-        if (mZoomCenterY > kZoomPushY)
+        if (mZoom.mCenterY > kZoomPushY)
         {
-            mZoomCenterY += (mZoomCenterY - kZoomPushY) * 1.0f;
-            if (mZoomCenterY > kZoomMaxY)
-                mZoomCenterY = kZoomMaxY;
+            mZoom.mCenterY += (mZoom.mCenterY - kZoomPushY) * 1.0f;
+            if (mZoom.mCenterY > kZoomMaxY)
+                mZoom.mCenterY = kZoomMaxY;
         }
     };
-    if (mTapZoom)
+    if (mZoom.mTap)
         pushDown();
     else if (!mField.mBalls.empty())
     {
         const Ball* ball = mField.mBalls.front().get();
-        mZoomCenterX = ball->mDrawX + static_cast<float>(mFieldRect.mX);
-        mZoomCenterY = ball->mDrawY + static_cast<float>(mFieldRect.mY);
+        mZoom.mCenterX = ball->mDrawX + static_cast<float>(mFieldRect.mX);
+        mZoom.mCenterY = ball->mDrawY + static_cast<float>(mFieldRect.mY);
         pushDown();
     }
 
-    if (mField.mSlowMo && mZoomIn)
+    if (mField.mSlowMo && mZoom.mIn)
     {
         if (mField.mBalls.size() < 2)
         {
-            mZoom += mFeverZoom ? kFeverZoomGrow : kTapZoomGrow;
-            if (mZoom >= 1.0f)
+            mZoom.mAmount += mZoom.mFever ? kFeverZoomGrow : kTapZoomGrow;
+            if (mZoom.mAmount >= 1.0f)
             {
-                mZoom = 1.0f;
-                mZoomHoldTimer = kZoomHoldSteps;
-                mZoomIn = false;
+                mZoom.mAmount = 1.0f;
+                mZoom.mHoldTimer = kZoomHoldSteps;
+                mZoom.mIn = false;
             }
         }
         else
-            mZoomIn = false;
+            mZoom.mIn = false;
     }
-    else if (mZoom > 0.0f)
+    else if (mZoom.mAmount > 0.0f)
     {
         if (!mField.mSlowMo)
         {
-            mZoomHoldTimer = 0;
-            mZoom -= kZoomShrinkGentle;
+            mZoom.mHoldTimer = 0;
+            mZoom.mAmount -= kZoomShrinkGentle;
         }
-        else if (mZoomHoldTimer < 0)
+        else if (mZoom.mHoldTimer < 0)
         {
             if (mLogicMgr->mFever)
-                mZoom -= kZoomShrinkFever;
+                mZoom.mAmount -= kZoomShrinkFever;
             else
-                mZoom -= mFeverZoom ? kZoomShrinkGentle : kZoomShrinkFast;
+                mZoom.mAmount -= mZoom.mFever ? kZoomShrinkGentle : kZoomShrinkFast;
         }
         else
-            --mZoomHoldTimer;
-        if (mZoom < 0.0f)
-            mZoom = 0.0f;
+            --mZoom.mHoldTimer;
+        if (mZoom.mAmount < 0.0f)
+            mZoom.mAmount = 0.0f;
     }
 
-    if (mZoomEnabled && (mZoom > 0.1f || (mZoom > 0.0f && mZoomIn)))
+    if (mZoom.mEnabled && (mZoom.mAmount > 0.1f || (mZoom.mAmount > 0.0f && mZoom.mIn)))
     {
-        if (mZoomFade < kZoomFadeSteps)
+        if (mZoom.mFade < kZoomFadeSteps)
         {
-            ++mZoomFade;
+            ++mZoom.mFade;
             if (mReplayDialog->mVisible && mReplayDialog->mWidgetManager)
                 PositionReplayDialog();
         }
     }
-    else if (mZoomFade > 0)
+    else if (mZoom.mFade > 0)
     {
-        --mZoomFade;
+        --mZoom.mFade;
         if (mReplayDialog->mVisible && mReplayDialog->mWidgetManager)
             PositionReplayDialog();
     }
@@ -1332,9 +1332,9 @@ void Board::UpdateZoom()
 
 void Board::ClearZoom()
 {
-    mZoom = 0.0f;
-    mZoomHoldTimer = 0;
-    mZoomFade = 0;
+    mZoom.mAmount = 0.0f;
+    mZoom.mHoldTimer = 0;
+    mZoom.mFade = 0;
     PositionReplayDialog();
 }
 
@@ -1348,9 +1348,9 @@ void Board::PositionReplayDialog()
     const int wheelH = IMAGE_INT_WHEEL_OVERLAY ? IMAGE_INT_WHEEL_OVERLAY->GetHeight() : h;
     int x = mDialWidget->mX - mX + mDialWidget->FrameInset() + BOARD_INT_WHEEL_OVERLAY_X + (wheelW - w) / 2;
     int y = BOARD_INT_WHEEL_OVERLAY_Y + (wheelH - h) / 2;
-    if (mZoomFade > 10 && mApp->Is3DAccelerated())
+    if (mZoom.mFade > 10 && mApp->Is3DAccelerated())
     {
-        const int d = (mZoomFade - 10) * 16 / 10;
+        const int d = (mZoom.mFade - 10) * 16 / 10;
         const double shift = static_cast<double>(mDisplay.boardHeight) * d / 600.0;
         x = static_cast<int>(x - shift);
         y = static_cast<int>(y - shift);

@@ -55,33 +55,33 @@ void Board::TouchBegan(_Touch* touch)
     LogicMgr& rules = *mLogicMgr;
     if (rules.WantTapsAnywhere())
         mDialWidget->PressButton();
-    if (mFastForwardRect.Contains(x, y) && rules.mState != LOGIC_LEVELDONE)
+    if (mFastForward.mRect.Contains(x, y) && rules.mState != LOGIC_LEVELDONE)
     {
-        mFastForwardHeld = true;
+        mFastForward.mHeld = true;
         return;
     }
     if (!rules.mReplay && !rules.mIsComputer[rules.mCurPlayer] && rules.mState == LOGIC_PRESHOT &&
         touch->tapCount == 2)
     {
-        if (!mTapZoom)
+        if (!mZoom.mTap)
         {
-            mZoomTapX = x;
-            mZoomTapY = y;
+            mZoom.mTapX = x;
+            mZoom.mTapY = y;
             BeginBorrinZoom();
-            ++mZoomTaps;
+            ++mZoom.mTaps;
         }
         else
             EndBorrinZoom();
     }
-    if (touch->tapCount == 1 && !mTapZoom)
+    if (touch->tapCount == 1 && !mZoom.mTap)
         rules.MouseMove(x, y);
 }
 
 void Board::TouchMoved(_Touch* touch)
 {
-    if (mFastForwardHeld)
+    if (mFastForward.mHeld)
         return;
-    if (mTapZoom)
+    if (mZoom.mTap)
         mLogicMgr->MouseWheel((touch->location.x - touch->previousLocation.x) / kZoomDragDivisor);
     else
         mLogicMgr->MouseDrag(static_cast<int>(touch->location.x), static_cast<int>(touch->location.y));
@@ -89,7 +89,7 @@ void Board::TouchMoved(_Touch* touch)
 
 void Board::TouchEnded(_Touch* touch)
 {
-    mFastForwardHeld = false;
+    mFastForward.mHeld = false;
     if (IsPaused())
         return;
     if (mLogicMgr->WantTapsAnywhere())
@@ -157,13 +157,13 @@ void Board::ActivateTypingCheck(int index)
         SetShowBackground(!mShowBackground);
         break;
     case 3:
-        mZoomEnabled = !mZoomEnabled;
-        message = WStringToString(mZoomEnabled ? mApp->mLoc.GetString(495, L"Zoom Enabled")
-                                               : mApp->mLoc.GetString(496, L"Zoom Disabled"));
+        mZoom.mEnabled = !mZoom.mEnabled;
+        message = WStringToString(mZoom.mEnabled ? mApp->mLoc.GetString(495, L"Zoom Enabled")
+                                                 : mApp->mLoc.GetString(496, L"Zoom Disabled"));
         break;
     case 4:
-        mFastShot = !mFastShot;
-        message = mFastShot ? "RightClick Speedup Enabled" : "RightClick Speedup Disabled";
+        mFastForward.mFastShot = !mFastForward.mFastShot;
+        message = mFastForward.mFastShot ? "RightClick Speedup Enabled" : "RightClick Speedup Disabled";
         break;
     case 5:
         LoadEasterEggLevel("harbour", 0);
@@ -196,7 +196,7 @@ void Board::ActivateTypingCheck(int index)
 
 void Board::ButtonDepress(int id)
 {
-    if (mZoomFade != 0)
+    if (mZoom.mFade != 0)
         return;
     if (id == 0)
     {
@@ -217,19 +217,19 @@ void Board::ButtonDepress(int id)
 
 void Board::BeginBorrinZoom()
 {
-    if (mTapZoom)
+    if (mZoom.mTap)
         return;
-    mTapZoom = true;
-    mZoomCenterX = static_cast<float>(mZoomTapX * 600.0 / mDisplay.boardHeight);
-    mZoomCenterY = static_cast<float>(mZoomTapY * 600.0 / mDisplay.boardHeight);
-    mFeverZoom = false;
-    mShowZoomHint = mApp->mPlayerInfo && mApp->mPlayerInfo->SetTip(kZoomTip);
+    mZoom.mTap = true;
+    mZoom.mCenterX = static_cast<float>(mZoom.mTapX * 600.0 / mDisplay.boardHeight);
+    mZoom.mCenterY = static_cast<float>(mZoom.mTapY * 600.0 / mDisplay.boardHeight);
+    mZoom.mFever = false;
+    mZoom.mShowHint = mApp->mPlayerInfo && mApp->mPlayerInfo->SetTip(kZoomTip);
 }
 
 void Board::EndBorrinZoom()
 {
-    if (mTapZoom)
-        mTapZoom = false;
+    if (mZoom.mTap)
+        mZoom.mTap = false;
 }
 
 } // namespace Vask

@@ -225,14 +225,14 @@ bool Board::Reset()
     UpdateRulesContext();
 
     mReplay.mButtonPresses = 0;
-    mZoomTaps = 0;
-    mZoom = 0.0f;
-    mZoomHoldTimer = 0;
-    mZoomFade = 0;
-    mShakeTimer = 0;
-    mZoomIn = false;
+    mZoom.mTaps = 0;
+    mZoom.mAmount = 0.0f;
+    mZoom.mHoldTimer = 0;
+    mZoom.mFade = 0;
+    mShake.mTimer = 0;
+    mZoom.mIn = false;
     mInputEnabled = false;
-    mFeverZoom = true;
+    mZoom.mFever = true;
     mAllowSaveGame = true;
     ++mGameNum;
     ++mLevelAttempt;
@@ -273,7 +273,7 @@ bool Board::Reset()
         PlayMusic();
     Clear(false);
     SetupLevel();
-    mShowZoomHint = false;
+    mZoom.mShowHint = false;
     EndBorrinZoom();
     mMarquees.mRestart = true;
     return true;

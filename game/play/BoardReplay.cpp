@@ -69,12 +69,12 @@ bool Board::SetSyncPoint(DataWriter* point, bool withTaps)
         sync.SyncPointers();
         if (version < 29 && !mField.mBalls.empty())
             mField.mBalls.front()->mBallId = 0;
-        if (version >= 83 && mTapZoom)
+        if (version >= 83 && mZoom.mTap)
         {
-            mTapZoom = false;
-            mZoomFade = 0;
-            mZoomIn = false;
-            mZoom = 0;
+            mZoom.mTap = false;
+            mZoom.mFade = 0;
+            mZoom.mIn = false;
+            mZoom.mAmount = 0;
             mField.SetSlowMo(false, 1000);
         }
     }
@@ -135,7 +135,7 @@ void Board::ShowReplay(int index)
 
 void Board::ShowReplayDialog()
 {
-    mFastForwardHeld = false;
+    mFastForward.mHeld = false;
     // The rules play the shot back from its logs while a replay shows.
     mLogicMgr->mShowingReplay = mLogicMgr->mReplay = true;
     mReplayDialog->StopBlinkingButtons();

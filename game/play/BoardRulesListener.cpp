@@ -234,8 +234,8 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Em
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverZoom&) const
 {
-    mBoard.mZoomIn = true;
-    mBoard.mFeverZoom = true;
+    mBoard.mZoom.mIn = true;
+    mBoard.mZoom.mFever = true;
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverStarted& event) const
@@ -257,7 +257,7 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Fe
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Shake& event) const
 {
     const auto& [updates] = event;
-    mBoard.mShakeTimer = std::max(mBoard.mShakeTimer, updates);
+    mBoard.mShake.mTimer = std::max(mBoard.mShake.mTimer, updates);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ZoomEnded&) const
@@ -321,7 +321,7 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Ex
     EffectMgr& effects = *mBoard.mEffectMgr;
     effects.EraseAllOfType(EffectType::ExtremeFever);
     effects.EraseAllOfType(EffectType::Ember);
-    const float y = mListener.Accelerated() && mBoard.mZoomEnabled ? 50.0f : 100.0f;
+    const float y = mListener.Accelerated() && mBoard.mZoom.mEnabled ? 50.0f : 100.0f;
     effects.AddExtremeFever(x, y, allClear, delay);
 }
 
@@ -617,7 +617,7 @@ bool BoardRulesListener::Accelerated() const
 
 bool BoardRulesListener::Zoomed() const
 {
-    return mBoard.mZoom > 0;
+    return mBoard.mZoom.mAmount > 0;
 }
 
 bool BoardRulesListener::FeverStarShining() const

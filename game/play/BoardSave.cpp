@@ -220,16 +220,16 @@ void Board::SyncState(DataSync& sync)
     }
     if (version >= 45)
     {
-        bool zoomed = mZoom != 0;
-        sync.SyncBoolBit(mZoomIn);
+        bool zoomed = mZoom.mAmount != 0;
+        sync.SyncBoolBit(mZoom.mIn);
         sync.SyncBoolBit(zoomed);
         sync.EndBit();
         if (zoomed)
         {
-            sync.SyncFloat(mZoom);
-            sync.SyncFloat(mZoomCenterX);
-            sync.SyncFloat(mZoomCenterY);
-            SyncInt(sync, mZoomFade);
+            sync.SyncFloat(mZoom.mAmount);
+            sync.SyncFloat(mZoom.mCenterX);
+            sync.SyncFloat(mZoom.mCenterY);
+            SyncInt(sync, mZoom.mFade);
         }
     }
 
@@ -278,8 +278,8 @@ void Board::SyncState(DataSync& sync)
     // Fields 49-53.
     if (version >= 83)
     {
-        sync.SyncBoolBit(mFeverZoom);
-        sync.SyncBoolBit(mTapZoom);
+        sync.SyncBoolBit(mZoom.mFever);
+        sync.SyncBoolBit(mZoom.mTap);
         if (version >= 85)
             sync.SyncBoolBit(mLevelAced);
         sync.EndBit();
@@ -287,12 +287,12 @@ void Board::SyncState(DataSync& sync)
     if (version >= 87)
     {
         SyncInt(sync, mReplay.mButtonPresses);
-        SyncInt(sync, mZoomTaps);
+        SyncInt(sync, mZoom.mTaps);
     }
 
     if (reading)
     {
-        mShakeTimer = 0;
+        mShake.mTimer = 0;
         RefreshEmitters();
         CheckForBackground();
         for (PhysObj* obj : mField.mObjects)
@@ -300,7 +300,7 @@ void Board::SyncState(DataSync& sync)
                 TellMissingBackground(obj->mImageName);
         if (mReplayDialog->mVisible && mReplayDialog->mWidgetManager)
         {
-            mZoomFade = 0;
+            mZoom.mFade = 0;
             PositionReplayDialog();
         }
     }
@@ -358,9 +358,9 @@ void Board::RebuildFieldFrom(ObjectList& objects)
     mCharacterMgr->Resync();
     if (mField.mGun->mDoBouncyGuide)
         mField.mGun->UpdateBouncyGuide();
-    mZoom = 0;
-    mZoomFade = 0;
-    mZoomIn = false;
+    mZoom.mAmount = 0;
+    mZoom.mFade = 0;
+    mZoom.mIn = false;
 }
 
 bool Board::SaveGame()

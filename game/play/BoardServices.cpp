@@ -99,7 +99,7 @@ bool BoardServices::IsZenTurn()
 
 bool BoardServices::IsZoomedView()
 {
-    return mBoard->mZoom > 0.0f;
+    return mBoard->mZoom.mAmount > 0.0f;
 }
 
 bool BoardServices::IsSlowMo()

@@ -72,14 +72,14 @@ void Board::Update()
         mReplay.mStartDelay = 0;
         steps = kFastShotSteps;
     }
-    else if (mFastForwardHeld)
+    else if (mFastForward.mHeld)
     {
         if (mLogicMgr->mState != LOGIC_SHOT)
         {
             mField.SetSlowMo(false, 250);
             steps = kFastForwardSteps;
         }
-        else if (mFastShot)
+        else if (mFastForward.mFastShot)
         {
             mField.SetSlowMo(false, 250);
             steps = kFastShotSteps;
@@ -88,12 +88,12 @@ void Board::Update()
 
     if (mLogicMgr->mState != LOGIC_PRESHOT)
         EndBorrinZoom();
-    if (mTapZoom)
+    if (mZoom.mTap)
     {
         mField.SetSlowMo(true, 1000);
         mField.mSlowMoTimer = 100;
         mField.mSlowMo = true;
-        mZoomIn = true;
+        mZoom.mIn = true;
     }
 
     for (int i = 0; i < steps; ++i)
@@ -125,8 +125,8 @@ void Board::Update()
         mField.UpdateSlowMo();
         if (!mField.mSlowMoSkip)
             ++mField.mLevelUpdateCount;
-        if (mShakeTimer != 0 && !SlotMachineShown())
-            --mShakeTimer;
+        if (mShake.mTimer != 0 && !SlotMachineShown())
+            --mShake.mTimer;
 
         UpdateMgrs();
         if (mLogicMgr->mState == LOGIC_PRESHOT && mMarquees.mRestart && mInterfaceMgr->mScoreUpdateDelay == 0)
@@ -188,14 +188,14 @@ void Board::UpdateMgrs()
 void Board::UpdateObjects(bool moreStepsFollow)
 {
     // The fever seen ahead while slow motion already runs keeps the camera in a little longer.
-    if (mLogicMgr->StepField(moreStepsFollow) && mZoomHoldTimer < 20)
-        mZoomHoldTimer = 20;
+    if (mLogicMgr->StepField(moreStepsFollow) && mZoom.mHoldTimer < 20)
+        mZoom.mHoldTimer = 20;
 }
 
 void Board::SlowMoStopped()
 {
     mLogicMgr->SlowMoStopped();
-    mZoomIn = false;
+    mZoom.mIn = false;
 }
 
 void Board::SlowMoRecovering()

@@ -71,7 +71,7 @@ void DialWidget::ReleaseButton()
 void DialWidget::TurnLauncher(int pixels)
 {
     const float turn = static_cast<float>(pixels);
-    mBoard->mLogicMgr->MouseWheel(mBoard->mTapZoom ? turn * kTapZoomWheelFactor : turn);
+    mBoard->mLogicMgr->MouseWheel(mBoard->mZoom.mTap ? turn * kTapZoomWheelFactor : turn);
 }
 
 void DialWidget::TouchBegan(_Touch* touch)
@@ -157,7 +157,7 @@ int DialWidget::FrameInset() const
 bool DialWidget::CoversColumn() const
 {
     return mWidgetManager != nullptr && mVisible && mBoard->mFreezeSteps <= 0 &&
-           (mBoard->mZoom != 0.0f || mBoard->mZoomFade != 0);
+           (mBoard->mZoom.mAmount != 0.0f || mBoard->mZoom.mFade != 0);
 }
 
 TRect<int> DialWidget::PlatedColumn()
@@ -169,7 +169,7 @@ void DialWidget::DrawOverlay(Graphics* g)
 {
     const int width = SCREEN_WIDTH - BOARD_W;
     // Over the zoomed board the column is plated whole, hiding the field that reaches into it.
-    if (mBoard->mZoom != 0.0f || mBoard->mZoomFade != 0)
+    if (mBoard->mZoom.mAmount != 0.0f || mBoard->mZoom.mFade != 0)
     {
         Board::DrawPlate(g, PlatedColumn());
         g->SetColor(Color::White);

@@ -230,7 +230,7 @@ void Effect::UpdateExtremeFever()
     if (mParam3 == 1 && mFrame == 15)
     {
         ES::PlaySound(SOUND_FEVERHIT, 1);
-        board->mShakeTimer = 10;
+        board->mShake.mTimer = 10;
         AddExtremeFeverParticles(mType, mX, mY, mParam2, mFrame);
     }
     if ((mParam3 == 2 || mParam3 == 3) && (mFrame == 20 || mFrame == mDuration - 20))
@@ -243,16 +243,16 @@ void Effect::UpdateExtremeFever()
         GetExtremeFeverPos(px, py);
         const float fx = float(board->mFieldRect.mX), fy = float(board->mFieldRect.mY);
         const TRect<int> around(int(px - 40.0f + fx), int(py - 40.0f + fy), 80, 80);
-        const bool zoomed = ES::Accelerated() && board->mZoom > 0.0f;
+        const bool zoomed = ES::Accelerated() && board->mZoom.mAmount > 0.0f;
         const float s = ES::Scale();
         for (Ball* ball : board->mField.mBalls)
         {
             float bx = ball->mX + fx, by = ball->mY + fy;
             if (zoomed)
             {
-                const float zx = board->mZoomCenterX * s, zy = board->mZoomCenterY * s;
-                bx = (bx - zx) * (1.0f + board->mZoom) + zx;
-                by = (by - zy) * (1.0f + board->mZoom) + zy;
+                const float zx = board->mZoom.mCenterX * s, zy = board->mZoom.mCenterY * s;
+                bx = (bx - zx) * (1.0f + board->mZoom.mAmount) + zx;
+                by = (by - zy) * (1.0f + board->mZoom.mAmount) + zy;
             }
             if (around.Contains(int(bx), int(by)))
             {

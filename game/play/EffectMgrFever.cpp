@@ -114,7 +114,7 @@ void EffectMgr::AddFeverBlast(float x, float y)
     Board* board = ES::CurBoard();
     if (!board)
         return;
-    board->mShakeTimer = 20;
+    board->mShake.mTimer = 20;
     AddBlast(*this, x, y, {80, 2.5f, 1.5f, 150, 4.0f});
 }
 
@@ -123,7 +123,7 @@ void EffectMgr::AddFeverPointsBlast(float x, float y)
     Board* board = ES::CurBoard();
     if (!board)
         return;
-    board->mShakeTimer = 0;
+    board->mShake.mTimer = 0;
     AddBlast(*this, x, y, {EFFECT_MGR_NUM_STREAKS, 1.25f, 0.75f, EFFECT_MGR_NUM_CRACKLES, 2.0f});
 }
 

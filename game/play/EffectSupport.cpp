@@ -29,10 +29,10 @@ Graphics EffectSupport::FieldWindow(const Graphics& field)
 Graphics EffectSupport::LettersWindow(const Graphics& field)
 {
     const Board* board = CurBoard();
-    if (board == nullptr || board->mCameraWindow.mWidth <= 0 || board->mCameraWindow.mHeight <= 0)
+    if (board == nullptr || board->mZoom.mCameraWindow.mWidth <= 0 || board->mZoom.mCameraWindow.mHeight <= 0)
         return FieldWindow(field);
     Graphics window(field);
-    window.mClipRect = window.mClipRect.Intersection(board->mCameraWindow);
+    window.mClipRect = window.mClipRect.Intersection(board->mZoom.mCameraWindow);
     return window;
 }
 

@@ -182,7 +182,7 @@ void InterfaceMgr::DrawBack(Graphics* g)
 
     DrawBalls(g);
 
-    if (mBoard->mZoom > 0)
+    if (mBoard->mZoom.mAmount > 0)
         for (SkelvButton* button : {mBoard->mMenuButton, mBoard->mReplayButton})
             if (button)
                 button->mIsDown = false;

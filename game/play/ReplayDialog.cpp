@@ -176,7 +176,7 @@ TRect<int> ReplayDialog::FrameRect() const
 
 void ReplayDialog::Draw(Graphics* g)
 {
-    if (mBoard->mZoomFade >= kZoomHidesFrame || IMAGE_IP_REPLAYFRAME == nullptr)
+    if (mBoard->mZoom.mFade >= kZoomHidesFrame || IMAGE_IP_REPLAYFRAME == nullptr)
         return;
     const TRect<int> frame = FrameRect();
     if (frame.mHeight == IMAGE_IP_REPLAYFRAME->GetHeight())

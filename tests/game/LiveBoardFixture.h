@@ -117,7 +117,7 @@ template <class App> class LiveBoardFixtureOn : public ::testing::Test
         for (int i = 0; i < 15; ++i)
             mBoard->UpdateObjects(false);
         Rules().mState = LOGIC_PRESHOT;
-        mBoard->mZoomFade = 0;
+        mBoard->mZoom.mFade = 0;
         mBoard->ButtonDepress(1);
     }
 

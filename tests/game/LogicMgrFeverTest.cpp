@@ -74,8 +74,8 @@ TEST_F(FeverFixture, ShortSlowMotionHoldsThenRampsBackAndReportsTheMissOnce)
     rules.DoFeverSlow();
     EXPECT_TRUE(GetBoard().mField.mSlowMo);
     EXPECT_TRUE(rules.mSlowMo) << "one ball in play, moving";
-    EXPECT_TRUE(GetBoard().mZoomIn);
-    EXPECT_TRUE(GetBoard().mFeverZoom);
+    EXPECT_TRUE(GetBoard().mZoom.mIn);
+    EXPECT_TRUE(GetBoard().mZoom.mFever);
     EXPECT_EQ(mSounds.Count(ResId::SOUND_SLOWMO), 1);
     rules.DoFeverSlow();
     EXPECT_EQ(mSounds.Count(ResId::SOUND_SLOWMO), 1) << "not again within 30 steps";
@@ -139,7 +139,7 @@ TEST_F(FeverFixture, FeverSlowMotionClimbsFromATenthToHalfSpeed)
     EXPECT_EQ(board.mField.mSlowMoTargetSpeed, 500);
     EXPECT_EQ(board.mField.mSlowMoSpeedStep, 1);
     EXPECT_EQ(board.mField.mSlowMoTimer, 10000);
-    EXPECT_TRUE(board.mZoomIn);
+    EXPECT_TRUE(board.mZoom.mIn);
     EXPECT_EQ(board.mInterfaceMgr->mFeverTimer, 1);
     EXPECT_EQ(CountEffects(EffectType::ExtremeFever) > 0, true);
 
@@ -245,7 +245,7 @@ TEST_F(FeverFixture, ExtremeFeverLettersFollowTheZoomAndTheClearedField)
     for (const Case& c : cases)
     {
         Begin(c.accelerated ? "set level none\n" : "set level none\nset accelerated off\n", Vask::LOGIC_NONE);
-        GetBoard().mZoomEnabled = c.zoom;
+        GetBoard().mZoom.mEnabled = c.zoom;
         if (c.pegsLeft)
             AddPeg(Vask::RirType_Blue, 100, 100);
         GetBoard().mEffectMgr->AddEffect(EffectType::Ember, 1, 1, 0, false);

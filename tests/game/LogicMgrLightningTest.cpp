@@ -97,7 +97,7 @@ TEST_F(LightningFixture, ChainTakesTheBeamThenTheWideningSearchNearestFirst)
     for (PhysObj* peg : {far, behind, hidden})
         EXPECT_FALSE(IsHit(peg));
     EXPECT_FALSE(mBall->mElectrified) << "the chain's own hits start no chain";
-    EXPECT_GE(GetBoard().mShakeTimer, 40);
+    EXPECT_GE(GetBoard().mShake.mTimer, 40);
     EXPECT_EQ(Rules().mShotPegsHit, 5);
 }
 
@@ -183,7 +183,7 @@ TEST_F(LightningFixture, NoCandidateGivesOnlyTheSoundAndTheShake)
     std::vector<Effect*> bolts;
     GetBoard().mEffectMgr->GetEffectsByType(bolts, EffectType::LightningBolt);
     EXPECT_TRUE(bolts.empty());
-    EXPECT_EQ(GetBoard().mShakeTimer, 40);
+    EXPECT_EQ(GetBoard().mShake.mTimer, 40);
     EXPECT_EQ(mSounds.Count(ResId::SOUND_POWERUP_LIGHTNING_HIT), 1);
     EXPECT_EQ(Rules().mLightningOrb->mState, LightningOrb::kIdle);
 }

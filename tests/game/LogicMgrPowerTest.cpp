@@ -260,7 +260,7 @@ TEST_F(PowerFixture, SpaceBlastNests)
     EXPECT_TRUE(second->mRirInfo->mHit);
     EXPECT_TRUE(second2->mRirInfo->mHit);
     EXPECT_FALSE(far->mRirInfo->mHit);
-    EXPECT_EQ(GetBoard().mShakeTimer, 50);
+    EXPECT_EQ(GetBoard().mShake.mTimer, 50);
     std::vector<int> delays;
     for (Effect* e : EffectsOf(EffectType::SpaceCracks))
         delays.push_back(-e->mFrame);
@@ -273,9 +273,9 @@ TEST_F(PowerFixture, SpaceBlastNests)
     EXPECT_EQ(mSounds.Count(ResId::SOUND_POWERUP_03_SPACEBLAST), 1);
 
     // The depth is back to 0: a new blast is a first one again.
-    GetBoard().mShakeTimer = 0;
+    GetBoard().mShake.mTimer = 0;
     rules.RirHit(mBall, AddPeg(RirType_Green, 100, 500), false);
-    EXPECT_EQ(GetBoard().mShakeTimer, 20);
+    EXPECT_EQ(GetBoard().mShake.mTimer, 20);
 }
 
 TEST_F(PowerFixture, FlowerPowerByOrangesLeft)
@@ -334,10 +334,10 @@ TEST_F(PowerFixture, CameoOncePerShot)
 {
     LogicMgr& rules = Rules();
     rules.mShotRand2 = 1000;
-    GetBoard().mZoom = 0.5f;
+    GetBoard().mZoom.mAmount = 0.5f;
     rules.DoDavor();
     EXPECT_TRUE(EffectsOf(EffectType::Davor).empty());
-    GetBoard().mZoom = 0;
+    GetBoard().mZoom.mAmount = 0;
     rules.mFever = true;
     rules.DoDavor();
     EXPECT_TRUE(EffectsOf(EffectType::Davor).empty());

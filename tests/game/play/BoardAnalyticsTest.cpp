@@ -62,7 +62,7 @@ TEST_F(BoardAnalyticsTest, SnapshotReadsTheBoardTheRulesTheLevelAndTheProfile)
     mBoard->mGameMode = GAMEMODE_ADVENTURE;
     mBoard->mGameNum = 3;
     mBoard->mReplay.mButtonPresses = 2;
-    mBoard->mZoomTaps = 5;
+    mBoard->mZoom.mTaps = 5;
     LogicMgr& rules = Rules();
     rules.mScore[0] = 52000;
     rules.mScore[1] = 99;

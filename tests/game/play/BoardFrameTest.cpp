@@ -253,10 +253,10 @@ TEST_F(BoardFrameTest, TheWheelFireButtonAndFastForwardButtonShowBesideTheField)
         << "fire button";
 
     // The fast-forward button shows while a shot is awaited.
-    const int fx = mBoard->mX + mBoard->mFastForwardRect.mX + BOARD_FFWD_RECT_EXTRA_X +
+    const int fx = mBoard->mX + mBoard->mFastForward.mRect.mX + BOARD_FFWD_RECT_EXTRA_X +
                    IMAGE_IP_FFWD_BUTTON->GetWidth() / 2;
     const int fy =
-        mBoard->mFastForwardRect.mY + BOARD_FFWD_RECT_EXTRA_Y + IMAGE_IP_FFWD_BUTTON->GetHeight() / 2;
+        mBoard->mFastForward.mRect.mY + BOARD_FFWD_RECT_EXTRA_Y + IMAGE_IP_FFWD_BUTTON->GetHeight() / 2;
     const Pixel without = At(fx, fy);
     mBoard->mLogicMgr->SetState(LOGIC_PRESHOT);
     DrawFrame(true);
@@ -432,12 +432,12 @@ TEST_F(BoardFrameTest, UnderTheCameraABinsValueShowsWholeOrNotAtAll)
         // The camera doubles about c: the value's middle m lands on 2 m - c.
         const float cx = 2.0f * (float(q.mX) + float(q.mWidth) / 2.0f) - c.x;
         const float cy = 2.0f * (float(q.mY) + float(q.mHeight) / 2.0f) - c.y;
-        mBoard->mZoom = 1.0f;
-        mBoard->mZoomEnabled = true;
-        mBoard->mFeverZoom = true;
-        mBoard->mZoomFade = 20;
-        mBoard->mZoomCenterX = (cx - float(mBoard->mX)) * 600.0f / h;
-        mBoard->mZoomCenterY = (cy - float(mBoard->mY)) * 600.0f / h;
+        mBoard->mZoom.mAmount = 1.0f;
+        mBoard->mZoom.mEnabled = true;
+        mBoard->mZoom.mFever = true;
+        mBoard->mZoom.mFade = 20;
+        mBoard->mZoom.mCenterX = (cx - float(mBoard->mX)) * 600.0f / h;
+        mBoard->mZoom.mCenterY = (cy - float(mBoard->mY)) * 600.0f / h;
         LabelsSeen checks;
         checks.SetScreen(TRect<int>(0, 0, kWidth, kHeight));
         SetTextDrawObserver(&checks);
@@ -486,12 +486,12 @@ TEST_F(BoardFrameTest, TheExtremeFeverTilesReadAsTheirLettersWhereverTheyFly)
             // Up a unit every fourth update of the 300 they live.
             letter->mY -= 75.0f;
         }
-        mBoard->mZoom = c.camera ? 1.0f : 0.0f;
-        mBoard->mZoomEnabled = c.camera;
-        mBoard->mFeverZoom = c.camera;
-        mBoard->mZoomFade = c.camera ? 20 : 0;
-        mBoard->mZoomCenterX = 325.0f;
-        mBoard->mZoomCenterY = 500.0f;
+        mBoard->mZoom.mAmount = c.camera ? 1.0f : 0.0f;
+        mBoard->mZoom.mEnabled = c.camera;
+        mBoard->mZoom.mFever = c.camera;
+        mBoard->mZoom.mFade = c.camera ? 20 : 0;
+        mBoard->mZoom.mCenterX = 325.0f;
+        mBoard->mZoom.mCenterY = 500.0f;
         LabelsSeen checks;
         checks.SetScreen(TRect<int>(0, 0, kWidth, kHeight));
         SetTextDrawObserver(&checks);
@@ -532,8 +532,8 @@ TEST_F(BoardFrameTest, TheExtremeFeverTilesReadAsTheirLettersWhereverTheyFly)
             EXPECT_NE(cover.text.size(), 1u) << c.name << ": a letter covered by " << cover.artName;
     }
     mBoard->mEffectMgr->Clear();
-    mBoard->mZoom = 0.0f;
-    mBoard->mZoomFade = 0;
+    mBoard->mZoom.mAmount = 0.0f;
+    mBoard->mZoom.mFade = 0;
     RirInfo::mFullSized = false;
 }
 
@@ -579,9 +579,9 @@ TEST_F(BoardFrameTest, UnderTheZoomThePlatesAreLeftOutWhereCoveredWithTheSamePic
     ASSERT_NE(mApp->mWidgetManager, nullptr);
     mApp->mWidgetManager->AddWidget(mBoard.get());
     ASSERT_TRUE(mBoard->mDialWidget->mVisible);
-    mBoard->mZoomEnabled = true;
-    mBoard->mZoomCenterX = 300.0f;
-    mBoard->mZoomCenterY = 350.0f;
+    mBoard->mZoom.mEnabled = true;
+    mBoard->mZoom.mCenterX = 300.0f;
+    mBoard->mZoom.mCenterY = 350.0f;
     const struct
     {
         float zoom;
@@ -591,8 +591,8 @@ TEST_F(BoardFrameTest, UnderTheZoomThePlatesAreLeftOutWhereCoveredWithTheSamePic
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << ", frame's fade " << c.fade);
-        mBoard->mZoom = c.zoom;
-        mBoard->mZoomFade = c.fade;
+        mBoard->mZoom.mAmount = c.zoom;
+        mBoard->mZoom.mFade = c.fade;
         Graphics g;
         g.Translate(mBoard->mX, mBoard->mY);
         const TRect<int> clip = mBoard->ScaledFieldRect();
@@ -625,8 +625,8 @@ TEST_F(BoardFrameTest, UnderTheZoomThePlatesAreLeftOutWhereCoveredWithTheSamePic
         Board::DrawCoveredPlatesForTesting(false);
         EXPECT_TRUE(leftOut == mPixels);
     }
-    mBoard->mZoom = 0.0f;
-    mBoard->mZoomFade = 0;
+    mBoard->mZoom.mAmount = 0.0f;
+    mBoard->mZoom.mFade = 0;
     RirInfo::mFullSized = false;
     mApp->mWidgetManager->RemoveWidget(mBoard.get());
 }

@@ -119,7 +119,7 @@ TEST_F(BoardInputTest, ASmallWheelDragTurnsWithoutInertiaAndALargeOneCoastsDown)
 
     // In the tap zoom drags and inertia alike turn five times slower.
     mRules->mWheel.clear();
-    mBoard->mTapZoom = true;
+    mBoard->mZoom.mTap = true;
     DragWheel(y0, 10, 1);
     for (int i = 0; i < 20; ++i)
         dial.Update();
@@ -213,12 +213,12 @@ TEST_F(BoardInputTest, ADoubleTapStartsTheTapZoomOnlyOnThePlayersOwnLiveTurn)
          {Case{false, false, Vask::LOGIC_PRESHOT, true}, Case{true, false, Vask::LOGIC_PRESHOT, false},
           Case{false, true, Vask::LOGIC_PRESHOT, false}, Case{false, false, Vask::LOGIC_SHOT, false}})
     {
-        mBoard->mTapZoom = false;
+        mBoard->mZoom.mTap = false;
         mRules->mIsComputer[0] = c.computer;
         mRules->mReplay = c.replay;
         mRules->SetState(c.state);
         mBoard->TouchBegan(&doubleTap);
-        EXPECT_EQ(mBoard->mTapZoom, c.zooms) << c.computer << c.replay;
+        EXPECT_EQ(mBoard->mZoom.mTap, c.zooms) << c.computer << c.replay;
     }
     // Pixels to board units about the tap; a second double tap ends it.
     Vask::DisplayLayout display = mBoard->Display();
@@ -227,14 +227,14 @@ TEST_F(BoardInputTest, ADoubleTapStartsTheTapZoomOnlyOnThePlayersOwnLiveTurn)
     mRules->mIsComputer[0] = false;
     mRules->mReplay = false;
     mRules->SetState(Vask::LOGIC_PRESHOT);
-    mBoard->mTapZoom = false;
+    mBoard->mZoom.mTap = false;
     mBoard->TouchBegan(&doubleTap);
-    EXPECT_FLOAT_EQ(mBoard->mZoomCenterX, 300.0f);
-    EXPECT_FLOAT_EQ(mBoard->mZoomCenterY, 600.0f);
-    EXPECT_FALSE(mBoard->mFeverZoom);
+    EXPECT_FLOAT_EQ(mBoard->mZoom.mCenterX, 300.0f);
+    EXPECT_FLOAT_EQ(mBoard->mZoom.mCenterY, 600.0f);
+    EXPECT_FALSE(mBoard->mZoom.mFever);
     mBoard->TouchBegan(&doubleTap);
-    EXPECT_FALSE(mBoard->mTapZoom);
-    EXPECT_EQ(mBoard->mZoomTaps, 2);
+    EXPECT_FALSE(mBoard->mZoom.mTap);
+    EXPECT_EQ(mBoard->mZoom.mTaps, 2);
 
     // While zoomed a horizontal drag turns the launcher.
     mBoard->TouchBegan(&doubleTap);
@@ -250,18 +250,18 @@ TEST_F(BoardInputTest, TheFastForwardAreaHoldsOutsideTheLevelEndOnly)
     mBoard->SetPadLayout(true);
     Vask::_Touch corner = Touch(5, 5);
     mBoard->TouchBegan(&corner);
-    EXPECT_TRUE(mBoard->mFastForwardHeld);
+    EXPECT_TRUE(mBoard->mFastForward.mHeld);
     EXPECT_TRUE(mRules->mLog.empty());
     Vask::_Touch drag = Touch(30, 30);
     mBoard->TouchMoved(&drag);
     EXPECT_TRUE(mRules->mLog.empty()) << "moves are ignored while it is held";
     mBoard->TouchEnded(&corner);
-    EXPECT_FALSE(mBoard->mFastForwardHeld);
+    EXPECT_FALSE(mBoard->mFastForward.mHeld);
 
     mRules->mLog.clear();
     mRules->SetState(Vask::LOGIC_LEVELDONE);
     mBoard->TouchBegan(&corner);
-    EXPECT_FALSE(mBoard->mFastForwardHeld);
+    EXPECT_FALSE(mBoard->mFastForward.mHeld);
     EXPECT_EQ(mRules->mLog, std::vector<std::string>{"move 5,5"});
 }
 
@@ -284,12 +284,12 @@ TEST_F(BoardInputTest, KeysPauseTurnAndFeedOnlyBytesToTheTypedWords)
     for (size_t i = 0; i + 1 < word.size(); ++i)
         mBoard->KeyChar(static_cast<wchar_t>(word[i]));
     mBoard->KeyChar(static_cast<wchar_t>(0x100 + static_cast<unsigned char>(word.back())));
-    EXPECT_TRUE(mBoard->mZoomEnabled) << "a wide character completes no word";
+    EXPECT_TRUE(mBoard->mZoom.mEnabled) << "a wide character completes no word";
     mBoard->KeyChar(static_cast<wchar_t>(word.back()));
-    EXPECT_FALSE(mBoard->mZoomEnabled) << "the wide character was never fed";
+    EXPECT_FALSE(mBoard->mZoom.mEnabled) << "the wide character was never fed";
     for (char c : word)
         mBoard->KeyChar(static_cast<wchar_t>(c));
-    EXPECT_TRUE(mBoard->mZoomEnabled);
+    EXPECT_TRUE(mBoard->mZoom.mEnabled);
 
     // In a dialog keys are ignored.
     mBoard->mInDialog = true;
@@ -299,10 +299,10 @@ TEST_F(BoardInputTest, KeysPauseTurnAndFeedOnlyBytesToTheTypedWords)
 
 TEST_F(BoardInputTest, SideButtonsIgnorePressesWhileTheZoomFrameShows)
 {
-    mBoard->mZoomFade = 3;
+    mBoard->mZoom.mFade = 3;
     mBoard->ButtonDepress(1);
     EXPECT_EQ(mBoard->mReplay.mButtonPresses, 0);
-    mBoard->mZoomFade = 0;
+    mBoard->mZoom.mFade = 0;
     mBoard->ButtonDepress(1);
     EXPECT_EQ(mBoard->mReplay.mButtonPresses, 1);
     mRules->SetState(Vask::LOGIC_SHOT);
@@ -373,7 +373,7 @@ TEST(BoardPadLayoutTest, BothHandsAtTheBaseAndTheTabletLayout)
                 << c.displayH << (right ? " right" : " left");
             EXPECT_EQ((Rect{wheel.mX, wheel.mY, wheel.mWidth, wheel.mHeight}), want.wheel)
                 << c.displayH << (right ? " right" : " left");
-            const Vask::TRect<int>& ffwd = board.mFastForwardRect;
+            const Vask::TRect<int>& ffwd = board.mFastForward.mRect;
             EXPECT_EQ((Rect{ffwd.mX, ffwd.mY, ffwd.mWidth, ffwd.mHeight}), want.ffwd)
                 << c.displayH << (right ? " right" : " left");
         }

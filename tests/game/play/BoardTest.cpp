@@ -299,7 +299,7 @@ TEST_F(BoardTest, TheAimingWheelJoinsAndLeavesTheWidgetTreeWithTheBoard)
     // Left-handed: the wheel on the left, the board and its fast-forward area on the right.
     EXPECT_EQ(mBoard->mDialWidget->mX, mBoard->Display().gutterWidth);
     EXPECT_EQ(mBoard->mX, Vask::SCREEN_WIDTH - Vask::BOARD_W + mBoard->Display().gutterWidth);
-    EXPECT_EQ(mBoard->mFastForwardRect.mX, Vask::BOARD_W - Vask::BOARD_FFWD_RECT_W);
+    EXPECT_EQ(mBoard->mFastForward.mRect.mX, Vask::BOARD_W - Vask::BOARD_FFWD_RECT_W);
 
     const int dialX = mBoard->mDialWidget->mX;
     mBoard->Move(mBoard->mX + 5, 7);

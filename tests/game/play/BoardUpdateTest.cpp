@@ -132,8 +132,8 @@ TEST_F(BoardUpdateTest, StepsPerFrameFollowFastForwardAndTheCollisionPassRunsLas
         // Fast replay: the secondary button held over the board.
         mApp.mWidgetManager->mOverWidget = c.fastReplay ? mBoard.get() : nullptr;
         mApp.mWidgetManager->mHeldButtons = c.fastReplay ? 2 : 0;
-        mBoard->mFastForwardHeld = c.fastForwardHeld;
-        mBoard->mFastShot = c.fastShot;
+        mBoard->mFastForward.mHeld = c.fastForwardHeld;
+        mBoard->mFastForward.mFastShot = c.fastShot;
         const BoardLog log = Frame();
         EXPECT_EQ(std::count(log.begin(), log.end(), "rules"), c.steps);
         EXPECT_EQ(std::count(log.begin(), log.end(), "object"), c.steps);
@@ -143,7 +143,7 @@ TEST_F(BoardUpdateTest, StepsPerFrameFollowFastForwardAndTheCollisionPassRunsLas
 
 TEST_F(BoardUpdateTest, FastForwardEndsSlowMotionUnlessItRunsOneStep)
 {
-    mBoard->mFastForwardHeld = true;
+    mBoard->mFastForward.mHeld = true;
     Rules().mState = Vask::LOGIC_SHOT;
     mBoard->mField.SetSlowMo(true, 250);
     mBoard->Update();
@@ -178,7 +178,7 @@ TEST_F(BoardUpdateTest, ArrowKeysHeldTurnTheLauncherEveryStep)
     EXPECT_EQ(std::count(log.begin(), log.end(), "wheel -5"), 1);
     mApp.mWidgetManager->mKeyDown[38] = false;
     mApp.mWidgetManager->mKeyDown[40] = true;
-    mBoard->mFastForwardHeld = true;
+    mBoard->mFastForward.mHeld = true;
     log = Frame();
     EXPECT_EQ(std::count(log.begin(), log.end(), "wheel 5"), 8);
     mApp.mWidgetManager->RemoveWidget(mBoard.get());
@@ -343,7 +343,7 @@ TEST_F(BoardUpdateTest, TheFeverLookAheadStartsTheSlowMotionBeforeTheLastOrangeP
     EXPECT_EQ(std::count(log.begin(), log.end(), "fever slow"), 1);
     EXPECT_TRUE(mBoard->mField.mSlowMo);
     EXPECT_EQ(mBoard->mField.mSlowMoSpeed, 100);
-    EXPECT_TRUE(mBoard->mFeverZoom);
+    EXPECT_TRUE(mBoard->mZoom.mFever);
     EXPECT_EQ(Vask::PhysObj::mNotifyCollisionFunc, nullptr);
 }
 

@@ -71,18 +71,18 @@ TEST_F(BoardZoomTest, TheCentreFollowsTheFirstBallAndIsPushedDownBelow400)
         for (float expected : c.ys)
         {
             mBoard->UpdateZoom();
-            EXPECT_FLOAT_EQ(mBoard->mZoomCenterX, 175.0f);
-            EXPECT_FLOAT_EQ(mBoard->mZoomCenterY, expected) << "ball y " << c.ballY;
+            EXPECT_FLOAT_EQ(mBoard->mZoom.mCenterX, 175.0f);
+            EXPECT_FLOAT_EQ(mBoard->mZoom.mCenterY, expected) << "ball y " << c.ballY;
         }
     }
     // The tap zoom keeps its own centre and pushes it further each step, up to 610.
     mBoard->Clear(true);
-    mBoard->mTapZoom = true;
-    mBoard->mZoomCenterY = 500.0f;
+    mBoard->mZoom.mTap = true;
+    mBoard->mZoom.mCenterY = 500.0f;
     mBoard->UpdateZoom();
-    EXPECT_FLOAT_EQ(mBoard->mZoomCenterY, 600.0f);
+    EXPECT_FLOAT_EQ(mBoard->mZoom.mCenterY, 600.0f);
     mBoard->UpdateZoom();
-    EXPECT_FLOAT_EQ(mBoard->mZoomCenterY, 610.0f);
+    EXPECT_FLOAT_EQ(mBoard->mZoom.mCenterY, 610.0f);
 }
 
 TEST_F(BoardZoomTest, TheZoomGrowsByItsKindIsHeldElevenStepsThenRecedes)
@@ -98,38 +98,38 @@ TEST_F(BoardZoomTest, TheZoomGrowsByItsKindIsHeldElevenStepsThenRecedes)
     {
         mBoard->ClearZoom();
         mBoard->mField.mSlowMo = true;
-        mBoard->mZoomIn = true;
-        mBoard->mFeverZoom = c.fever;
+        mBoard->mZoom.mIn = true;
+        mBoard->mZoom.mFever = c.fever;
         mBoard->UpdateZoom();
-        EXPECT_NEAR(mBoard->mZoom, c.grow, 1e-6);
+        EXPECT_NEAR(mBoard->mZoom.mAmount, c.grow, 1e-6);
         int steps = 1;
-        while (mBoard->mZoomIn && steps < 100)
+        while (mBoard->mZoom.mIn && steps < 100)
         {
             mBoard->UpdateZoom();
             ++steps;
         }
         EXPECT_EQ(steps, c.stepsToFull) << "fever " << c.fever;
-        EXPECT_FLOAT_EQ(mBoard->mZoom, 1.0f);
+        EXPECT_FLOAT_EQ(mBoard->mZoom.mAmount, 1.0f);
         for (int i = 0; i < 11; ++i)
         {
             mBoard->UpdateZoom();
-            EXPECT_FLOAT_EQ(mBoard->mZoom, 1.0f) << "held step " << i;
+            EXPECT_FLOAT_EQ(mBoard->mZoom.mAmount, 1.0f) << "held step " << i;
         }
         mBoard->UpdateZoom();
-        EXPECT_NEAR(mBoard->mZoom, c.fever ? 0.99f : 0.94f, 1e-5);
+        EXPECT_NEAR(mBoard->mZoom.mAmount, c.fever ? 0.99f : 0.94f, 1e-5);
     }
     // During fever it recedes slowly; without slow motion by 0.01 and the hold is dropped.
     Rules().mFever = true;
     mBoard->UpdateZoom();
-    EXPECT_NEAR(mBoard->mZoom, 0.987f, 1e-5);
+    EXPECT_NEAR(mBoard->mZoom.mAmount, 0.987f, 1e-5);
     mBoard->mField.mSlowMo = false;
-    mBoard->mZoomHoldTimer = 5;
+    mBoard->mZoom.mHoldTimer = 5;
     mBoard->UpdateZoom();
-    EXPECT_NEAR(mBoard->mZoom, 0.977f, 1e-5);
-    EXPECT_EQ(mBoard->mZoomHoldTimer, 0);
-    mBoard->mZoom = 0.005f;
+    EXPECT_NEAR(mBoard->mZoom.mAmount, 0.977f, 1e-5);
+    EXPECT_EQ(mBoard->mZoom.mHoldTimer, 0);
+    mBoard->mZoom.mAmount = 0.005f;
     mBoard->UpdateZoom();
-    EXPECT_EQ(mBoard->mZoom, 0.0f) << "never below 0";
+    EXPECT_EQ(mBoard->mZoom.mAmount, 0.0f) << "never below 0";
 }
 
 TEST_F(BoardZoomTest, TwoBallsStopTheZoomGrowing)
@@ -137,27 +137,27 @@ TEST_F(BoardZoomTest, TwoBallsStopTheZoomGrowing)
     AddBall(100, 100);
     AddBall(200, 100);
     mBoard->mField.mSlowMo = true;
-    mBoard->mZoomIn = true;
+    mBoard->mZoom.mIn = true;
     mBoard->UpdateZoom();
-    EXPECT_EQ(mBoard->mZoom, 0.0f);
-    EXPECT_FALSE(mBoard->mZoomIn);
+    EXPECT_EQ(mBoard->mZoom.mAmount, 0.0f);
+    EXPECT_FALSE(mBoard->mZoom.mIn);
 }
 
 TEST_F(BoardZoomTest, TheCameraFrameComesInWithTheZoomAndLeavesWithIt)
 {
     mBoard->mField.mSlowMo = true;
-    mBoard->mZoomIn = true;
+    mBoard->mZoom.mIn = true;
     mBoard->UpdateZoom();
-    EXPECT_EQ(mBoard->mZoomFade, 1) << "a growing zoom brings the frame at once";
+    EXPECT_EQ(mBoard->mZoom.mFade, 1) << "a growing zoom brings the frame at once";
     for (int i = 0; i < 40; ++i)
         mBoard->UpdateZoom();
-    EXPECT_EQ(mBoard->mZoomFade, 20);
-    mBoard->mZoomEnabled = false;
+    EXPECT_EQ(mBoard->mZoom.mFade, 20);
+    mBoard->mZoom.mEnabled = false;
     mBoard->UpdateZoom();
-    EXPECT_EQ(mBoard->mZoomFade, 19);
+    EXPECT_EQ(mBoard->mZoom.mFade, 19);
     mBoard->ClearZoom();
-    EXPECT_EQ(mBoard->mZoom, 0.0f);
-    EXPECT_EQ(mBoard->mZoomFade, 0);
+    EXPECT_EQ(mBoard->mZoom.mAmount, 0.0f);
+    EXPECT_EQ(mBoard->mZoom.mFade, 0);
 }
 
 // The camera's frame starts to leave once the zoom is down to 0.1 and takes 20 steps; the zoom
@@ -181,23 +181,24 @@ TEST_F(BoardZoomTest, TheZoomRecedesAtItsOwnPaceWhileTheCameraFrameLeaves)
         mBoard->ClearZoom();
         Rules().mFever = c.fever;
         mBoard->mField.mSlowMo = c.slowMo;
-        mBoard->mFeverZoom = c.feverZoom;
-        mBoard->mZoom = 0.3f;
-        mBoard->mZoomHoldTimer = -1;
-        mBoard->mZoomFade = 20;
+        mBoard->mZoom.mFever = c.feverZoom;
+        mBoard->mZoom.mAmount = 0.3f;
+        mBoard->mZoom.mHoldTimer = -1;
+        mBoard->mZoom.mFade = 20;
         int leavingSteps = 0, stepsAfter = 0;
-        for (int step = 0; (mBoard->mZoom > 0.0f || mBoard->mZoomFade > 0) && step < 500; ++step)
+        for (int step = 0; (mBoard->mZoom.mAmount > 0.0f || mBoard->mZoom.mFade > 0) && step < 500; ++step)
         {
-            const float zoom = mBoard->mZoom;
-            const int fade = mBoard->mZoomFade;
+            const float zoom = mBoard->mZoom.mAmount;
+            const int fade = mBoard->mZoom.mFade;
             mBoard->UpdateZoom();
-            if (mBoard->mZoomFade < fade)
+            if (mBoard->mZoom.mFade < fade)
                 ++leavingSteps;
-            if (fade == 0 && mBoard->mZoomFade == 0)
+            if (fade == 0 && mBoard->mZoom.mFade == 0)
                 ++stepsAfter;
-            EXPECT_NEAR(zoom - mBoard->mZoom, std::min(zoom, c.shrink), 1e-5) << c.name << " step " << step;
+            EXPECT_NEAR(zoom - mBoard->mZoom.mAmount, std::min(zoom, c.shrink), 1e-5)
+                << c.name << " step " << step;
         }
-        EXPECT_EQ(mBoard->mZoom, 0.0f) << c.name;
+        EXPECT_EQ(mBoard->mZoom.mAmount, 0.0f) << c.name;
         EXPECT_EQ(leavingSteps, 20) << c.name << ": the frame leaves over its 20 steps";
         EXPECT_EQ(stepsAfter, c.stepsAfter) << c.name;
     }
@@ -205,8 +206,8 @@ TEST_F(BoardZoomTest, TheZoomRecedesAtItsOwnPaceWhileTheCameraFrameLeaves)
 
 TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
 {
-    mBoard->mZoom = 0.5f;
-    mBoard->mZoomFade = 20; // the camera's frame shows
+    mBoard->mZoom.mAmount = 0.5f;
+    mBoard->mZoom.mFade = 20; // the camera's frame shows
     const size_t depth = Vask::Graphics::GetTransformStack().size();
     struct Case
     {
@@ -215,7 +216,7 @@ TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
     for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}})
     {
         mApp.m3D = c.accelerated;
-        mBoard->mZoomEnabled = c.enabled;
+        mBoard->mZoom.mEnabled = c.enabled;
         EXPECT_EQ(mBoard->DoZoom(nullptr), c.applies);
         EXPECT_EQ(Vask::RirInfo::mFullSized, c.applies);
         // The camera's frame shows wherever it is drawn (3D), zoomed or not: the pods hide under it.
@@ -229,8 +230,8 @@ TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
     }
     // The camera's frame has faded while the last of the zoom runs out: the pods show again.
     mApp.m3D = true;
-    mBoard->mZoomEnabled = true;
-    mBoard->mZoomFade = 0;
+    mBoard->mZoom.mEnabled = true;
+    mBoard->mZoom.mFade = 0;
     EXPECT_TRUE(mBoard->DoZoom(nullptr));
     EXPECT_TRUE(mBoard->mMarquees.mLeft->mVisible);
     Vask::Graphics::PopTransform();

@@ -111,16 +111,16 @@ TEST_F(ExtremeFeverLetters, DroppingLetterLandsWithAThump)
 
     Effects().AddExtremeFever(325, 50, true, 5);
     Effect* first = Lines().begin()->second.front();
-    mBoard->mShakeTimer = 0;
+    mBoard->mShake.mTimer = 0;
     while (first->mFrame < 14)
         Step();
     EXPECT_EQ(mSounds->Count(SOUND_WHISTLE), 1);
     EXPECT_EQ(mSounds->Count(SOUND_FEVERHIT), 0);
-    EXPECT_EQ(mBoard->mShakeTimer, 0);
+    EXPECT_EQ(mBoard->mShake.mTimer, 0);
     Step();
     EXPECT_EQ(first->mFrame, 15);
     EXPECT_EQ(mSounds->Count(SOUND_FEVERHIT), 1);
-    EXPECT_EQ(mBoard->mShakeTimer, 10);
+    EXPECT_EQ(mBoard->mShake.mTimer, 10);
 }
 
 TEST_F(ExtremeFeverLetters, SlidesInAndOutToTheirSides)

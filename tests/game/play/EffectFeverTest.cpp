@@ -44,14 +44,14 @@ TEST_F(FeverEffects, BlastsDrawTheirNumbersInOrder)
     for (const Case& c : cases)
     {
         Effects().Clear();
-        mBoard->mShakeTimer = 5;
+        mBoard->mShake.mTimer = 5;
         const unsigned long before = Draws();
         (Effects().*c.build)(300, 250);
         EXPECT_EQ(Draws() - before, c.draws) << c.name;
         EXPECT_EQ(OfType(EffectType::Streak, 0).size(), c.streaks) << c.name;
         EXPECT_EQ(OfType(EffectType::FeverCrackle, 0).size(), c.crackles) << c.name;
         EXPECT_EQ(OfType(EffectType::FeverSpark, 3).size(), c.sparks) << c.name;
-        EXPECT_EQ(mBoard->mShakeTimer, c.shake) << c.name;
+        EXPECT_EQ(mBoard->mShake.mTimer, c.shake) << c.name;
     }
     for (Effect* crackle : OfType(EffectType::FeverCrackle, 0))
         ASSERT_EQ(crackle->mDuration, crackle->mParam3 + 30);
