@@ -1,4 +1,5 @@
 #include "game/play/Board.h"
+#include "game/play/BoardRenderer.h"
 #include "game/play/BoardRulesListener.h"
 
 #include "TarnLib/DataWriter.h"
@@ -6,6 +7,7 @@
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Catalogue/Resources.h"
+#include "game/Field/BoardUnits.h"
 #include "game/Field/CollisionMgr.h"
 #include "game/Field/Emitter.h"
 #include "game/Field/Gun.h"
@@ -52,6 +54,11 @@ constexpr int kMarqueeScrollDelay = 3;
 constexpr int kMarqueeLinePause = 30;
 constexpr int kMarqueeEndPause = 240;
 
+int ScaledUnits(int units, int boardHeight)
+{
+    return LevelToPixels(static_cast<float>(units), boardHeight);
+}
+
 } // namespace
 
 int Board::sLiveCount = 0;
@@ -64,6 +71,7 @@ Board::Board(AppRoles* app) : mApp(app), mCharacterMgr(app->mCharacterMgr), mSer
     mApp->UnloadQuickplayResources();
     mApp->LoadGameResources();
 
+    mRenderer = std::make_unique<BoardRenderer>(*this);
     mRulesContext.mFieldRect = mFieldRect;
     UpdateRulesContext();
     mRulesListener = std::make_unique<BoardRulesListener>(*this);
@@ -357,6 +365,53 @@ bool Board::SlotMachineShown() const
 bool Board::ResultsShown() const
 {
     return mEndLevelDialog->mWidgetManager != nullptr && mEndLevelDialog->mVisible;
+}
+
+void Board::Draw(Graphics* g)
+{
+    if (!mRenderer->Draw(g))
+        return;
+    DeferOverlay(0);
+    if (SlotMachineShown() && mSlotMachineDialog->mResultTimer >= SlotMachineDialog::kSlideOffAt)
+        DeferOverlay(kOverWheelOverlay);
+}
+
+void Board::DrawOverlay(Graphics* g)
+{
+    mRenderer->DrawOverlay(g);
+}
+
+static_assert(Board::kOverWheelOverlay > SlotMachineDialog::kPriority);
+
+TRect<int> Board::ScaledFieldRect() const
+{
+    const int h = mDisplay.boardHeight;
+    return TRect<int>(ScaledUnits(mFieldRect.mX, h), ScaledUnits(mFieldRect.mY, h),
+                      ScaledUnits(mFieldRect.mWidth, h), ScaledUnits(mFieldRect.mHeight, h));
+}
+
+int Board::BottomRailTop() const
+{
+    return SCREEN_HEIGHT - (mInterfaceMgr ? mInterfaceMgr->BottomRailRows() : 0);
+}
+
+void Board::DrawOverlay(Graphics* g, int priority)
+{
+    if (priority == 0)
+    {
+        DrawOverlay(g);
+        return;
+    }
+    if (priority == kOverWheelOverlay)
+        mRenderer->DrawBucketOverWheel(g);
+}
+
+int Board::FeverCamVeilAlpha() const
+{
+    constexpr int kFeverCamVeilAlpha = 130;
+    if (!mZoom.mFever || !mApp->Is3DAccelerated())
+        return 0;
+    return kFeverCamVeilAlpha * std::clamp(mZoom.mFade, 0, ZoomState::kFadeSteps) / ZoomState::kFadeSteps;
 }
 
 } // namespace Vask

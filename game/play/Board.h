@@ -32,20 +32,19 @@ namespace Vask
 {
 
 class AIMgr;
+class BoardRenderer;
 class BoardRulesListener;
 class Buffer;
 class CharacterMgr;
 class DataSync;
 class DataWriter;
 class DialWidget;
-class VaskTransform2D;
 class EffectMgr;
 class EndLevelDialog;
 class Emitter;
 class FloatingTextMgr;
 class FontTextMetrics;
 class Graphics;
-class Image;
 class InterfaceMgr;
 class LevelResults;
 class LogicMgr;
@@ -153,31 +152,6 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     void DrawOverlay(Graphics* g, int priority) override;
     // Above the lucky-spin wheel's widget priority: drawn after the wheel.
     static constexpr int kOverWheelOverlay = 2;
-    // Sorts the visible objects into the background, middle, foreground and top layers and the
-    // lit pegs into the light layer.
-    void CreateLayers();
-    // Pushes the zoom transform when the zoom applies; whether it did.
-    bool DoZoom(Graphics* g);
-    // The zoom's transform of the screen (into zoom, when given), when the zoom applies.
-    bool ZoomTransform(VaskTransform2D* zoom) const;
-    // The rectangles of g's pixels that this frame paints over opaquely after the board's plates:
-    // the column the dial's overlay plates, and under the zoom the backdrop (objects is the
-    // field's drawing context, before the zoom).
-    std::vector<TRect<int>> PlatesCovered(const Graphics& g, const Graphics& objects) const;
-    // The screen's part inside the camera frame's opaque rails, within the board's reach, when
-    // this frame's overlay draws them where they stand over all the board's drawing would reach
-    // (for the board's graphics g); the board's drawing before them is limited to it.
-    std::optional<TRect<int>> RailsWindow(const Graphics& g) const;
-    // While the last of the zoom runs out after the camera's frame has left, the field's window
-    // on the screen (for the board's graphics g): the field alone shows the zoom, inside it, and
-    // the board's frame stands at rest. Else empty.
-    std::optional<TRect<int>> ZoomTailWindow(const Graphics& g) const;
-    // Whether the image's every pixel is opaque (read back once for an image and its texture).
-    bool OpaqueBackdrop(const Image* image) const;
-    // Tests draw the plates whole and the board under the rails, covered or not, to compare the
-    // pictures.
-    static void DrawCoveredPlatesForTesting(bool whole);
-    void DrawShadow(Graphics* g);
     // The field rectangle in pixels.
     TRect<int> ScaledFieldRect() const;
     // The first row of the bottom rail drawn over the field's foot, in the board's pixels.
@@ -206,8 +180,9 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // The alpha of the veil over the frame's wheel column while the fever's camera runs, faded
     // in and out with the camera; 0 at other times.
     int FeverCamVeilAlpha() const;
-    // Fills the area with the frame's slate plate (its shading runs down the area's height).
-    static void DrawPlate(Graphics* g, const TRect<int>& area);
+    // What draws the board.
+    BoardRenderer& Renderer() { return *mRenderer; }
+    const BoardRenderer& Renderer() const { return *mRenderer; }
 
     // --- Input ---
 
@@ -383,17 +358,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     FastForwardState mFastForward;
     MarqueeState mMarquees;
     std::string& mLevelName = mRulesContext.mLevelName;
-    std::vector<PhysObj*> mLayers[5];
     std::vector<SmartPtr<Emitter>> mEmitters; // the level's particle emitters
-    // The parts of the shadow image that are not wholly transparent, found once for the image
-    // (mShadowImage with its texture); empty: draw it whole.
-    std::vector<TRect<int>> mShadowRects;
-    const Image* mShadowImage = nullptr;
-    unsigned mShadowTexture = 0;
-    // Whether the backdrop image (with its texture) is opaque throughout.
-    mutable const Image* mBackdropImage = nullptr;
-    mutable unsigned mBackdropTexture = 0;
-    mutable bool mBackdropOpaque = false;
 
   private:
     // The booking of the level just played, into the application's stores.
@@ -403,25 +368,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // Empties a board that a record failed to restore part way, so nothing half read is drawn or
     // played; the replay snapshots stay.
     void ClearAfterFailedRead();
-    // Only the frame and the masters' backdrop, under a dialog.
-    // levelBehind: the level's still picture dimmed under the field, else the dialogs' fill.
-    void DrawFrameOnly(Graphics* g, Graphics* field, bool levelBehind = false);
-    void DrawDimmedLevel(Graphics* g, const TRect<int>& clip);
-    void DrawRibbons(Graphics* g);
-    void DrawZoomFrame(Graphics* g);
-    // The screen's part the camera shows the zoomed field through (inside its frame), for the
-    // board's graphics g.
-    TRect<int> CameraWindow(const Graphics& g) const;
-    // Under the camera each fever bin's value fades out as it nears the camera window's edge and
-    // is gone before the edge would cut it; unzoomed the values show whole. objects draws them.
-    void FadeBinValues(const Graphics& objects, const Graphics& g, bool zoomed);
 
-    void DrawPauseDimming(Graphics* g);
-    // Over the lucky-spin wheel sliding off past the field's foot, the free-ball bucket again:
-    // the wheel goes behind it.
-    void DrawBucketOverWheel(Graphics* g);
-    // The aim guide shows: the board takes input or the computer plays the turn.
-    bool GuideInputShown();
     // The level's background picture as a base object, when the picture exists.
     void AddBackgroundObj(const std::string& levelPath);
     // Tells the player, once a run for each picture, that a level's background picture (a name
@@ -431,6 +378,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     void SetSideButtonsMouseVisible(bool visible);
 
     BoardServices mServices;
+    std::unique_ptr<BoardRenderer> mRenderer;
     DisplayLayout mDisplay;
 
     static int sLiveCount;

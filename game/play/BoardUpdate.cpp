@@ -1,6 +1,9 @@
+#include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/Catalogue/Resources.h"
 #include "game/Field/CollisionMgr.h"
 #include "game/Field/Gun.h"
+#include "game/Field/LayoutConstants.h"
 #include "game/model/DialogId.h"
 #include "game/play/Board.h"
 #include "game/play/CharacterMgr.h"
@@ -21,6 +24,17 @@ namespace Vask
 
 namespace
 {
+
+// The zoom: its centre's lowest y before it is pushed further down, and its lowest y at all.
+constexpr float kZoomPushY = 400.0f;
+constexpr float kZoomMaxY = 610.0f;
+// Growth per step of the fever zoom and of the tap zoom, and the shrink rates.
+constexpr float kFeverZoomGrow = 0.02f;
+constexpr float kTapZoomGrow = 0.06f;
+constexpr float kZoomShrinkFever = 0.003f;
+constexpr float kZoomShrinkGentle = 0.01f;
+constexpr float kZoomShrinkFast = 0.06f;
+constexpr int kZoomHoldSteps = 10;
 
 constexpr int kKeyUpArrow = 38;
 constexpr int kKeyDownArrow = 40;
@@ -243,6 +257,107 @@ void Board::BeginShot()
 void Board::EndShot()
 {
     mMarquees.mRestart = true;
+}
+
+void Board::UpdateZoom()
+{
+    const auto pushDown = [this]
+    {
+        if (mZoom.mCenterY > kZoomPushY)
+        {
+            mZoom.mCenterY += (mZoom.mCenterY - kZoomPushY) * 1.0f;
+            if (mZoom.mCenterY > kZoomMaxY)
+                mZoom.mCenterY = kZoomMaxY;
+        }
+    };
+    if (mZoom.mTap)
+        pushDown();
+    else if (!mField.mBalls.empty())
+    {
+        const Ball* ball = mField.mBalls.front().get();
+        mZoom.mCenterX = ball->mDrawX + static_cast<float>(mFieldRect.mX);
+        mZoom.mCenterY = ball->mDrawY + static_cast<float>(mFieldRect.mY);
+        pushDown();
+    }
+
+    if (mField.mSlowMo && mZoom.mIn)
+    {
+        if (mField.mBalls.size() < 2)
+        {
+            mZoom.mAmount += mZoom.mFever ? kFeverZoomGrow : kTapZoomGrow;
+            if (mZoom.mAmount >= 1.0f)
+            {
+                mZoom.mAmount = 1.0f;
+                mZoom.mHoldTimer = kZoomHoldSteps;
+                mZoom.mIn = false;
+            }
+        }
+        else
+            mZoom.mIn = false;
+    }
+    else if (mZoom.mAmount > 0.0f)
+    {
+        if (!mField.mSlowMo)
+        {
+            mZoom.mHoldTimer = 0;
+            mZoom.mAmount -= kZoomShrinkGentle;
+        }
+        else if (mZoom.mHoldTimer < 0)
+        {
+            if (mLogicMgr->mFever)
+                mZoom.mAmount -= kZoomShrinkFever;
+            else
+                mZoom.mAmount -= mZoom.mFever ? kZoomShrinkGentle : kZoomShrinkFast;
+        }
+        else
+            --mZoom.mHoldTimer;
+        if (mZoom.mAmount < 0.0f)
+            mZoom.mAmount = 0.0f;
+    }
+
+    if (mZoom.mEnabled && (mZoom.mAmount > 0.1f || (mZoom.mAmount > 0.0f && mZoom.mIn)))
+    {
+        if (mZoom.mFade < ZoomState::kFadeSteps)
+        {
+            ++mZoom.mFade;
+            if (mReplayDialog->mVisible && mReplayDialog->mWidgetManager)
+                PositionReplayDialog();
+        }
+    }
+    else if (mZoom.mFade > 0)
+    {
+        --mZoom.mFade;
+        if (mReplayDialog->mVisible && mReplayDialog->mWidgetManager)
+            PositionReplayDialog();
+    }
+}
+
+void Board::ClearZoom()
+{
+    mZoom.mAmount = 0.0f;
+    mZoom.mHoldTimer = 0;
+    mZoom.mFade = 0;
+    PositionReplayDialog();
+}
+
+void Board::PositionReplayDialog()
+{
+    const int w = IMAGE_IP_REPLAYFRAME ? IMAGE_IP_REPLAYFRAME->GetWidth() : 0;
+    const int h = mReplayDialog->GetPreferredHeight(w);
+    // The bar stands in the wheel's column, in place of the wheel, which it hides: the field
+    // and the fever meter stay whole beside it.
+    const int wheelW = IMAGE_INT_WHEEL_OVERLAY ? IMAGE_INT_WHEEL_OVERLAY->GetWidth() : w;
+    const int wheelH = IMAGE_INT_WHEEL_OVERLAY ? IMAGE_INT_WHEEL_OVERLAY->GetHeight() : h;
+    int x = mDialWidget->mX - mX + mDialWidget->FrameInset() + BOARD_INT_WHEEL_OVERLAY_X + (wheelW - w) / 2;
+    int y = BOARD_INT_WHEEL_OVERLAY_Y + (wheelH - h) / 2;
+    if (mZoom.mFade > 10 && mApp->Is3DAccelerated())
+    {
+        const int d = (mZoom.mFade - 10) * 16 / 10;
+        const double shift = static_cast<double>(mDisplay.boardHeight) * d / 600.0;
+        x = static_cast<int>(x - shift);
+        y = static_cast<int>(y - shift);
+    }
+    mReplayDialog->Resize(mX + x, mY + y, w, h);
 }
 
 } // namespace Vask

@@ -9,6 +9,7 @@
 #include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/play/Board.h"
+#include "game/play/BoardRenderer.h"
 #include "game/play/CharacterMgr.h"
 #include "game/play/InterfaceMgr.h"
 #include "game/play/ReplayDialog.h"
@@ -171,7 +172,7 @@ void DialWidget::DrawOverlay(Graphics* g)
     // Over the zoomed board the column is plated whole, hiding the field that reaches into it.
     if (mBoard->mZoom.mAmount != 0.0f || mBoard->mZoom.mFade != 0)
     {
-        Board::DrawPlate(g, PlatedColumn());
+        BoardRenderer::DrawPlate(g, PlatedColumn());
         g->SetColor(Color::White);
     }
 

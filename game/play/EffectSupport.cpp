@@ -5,6 +5,7 @@
 #include "framework/graphics/Transform.h"
 #include "game/Field/FieldView.h"
 #include "game/play/Board.h"
+#include "game/play/BoardRenderer.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/LogicMgr.h"
 #include "game/ui/CurrentBoard.h"
@@ -29,10 +30,13 @@ Graphics EffectSupport::FieldWindow(const Graphics& field)
 Graphics EffectSupport::LettersWindow(const Graphics& field)
 {
     const Board* board = CurBoard();
-    if (board == nullptr || board->mZoom.mCameraWindow.mWidth <= 0 || board->mZoom.mCameraWindow.mHeight <= 0)
+    if (board == nullptr)
+        return FieldWindow(field);
+    const TRect<int>& camera = board->Renderer().ShownCameraWindow();
+    if (camera.mWidth <= 0 || camera.mHeight <= 0)
         return FieldWindow(field);
     Graphics window(field);
-    window.mClipRect = window.mClipRect.Intersection(board->mZoom.mCameraWindow);
+    window.mClipRect = window.mClipRect.Intersection(camera);
     return window;
 }
 

@@ -3,11 +3,10 @@
 namespace Vask
 {
 
-// The board's shake: how long it still runs and this frame's offset.
+// The board's shake: how long it still runs (the board's drawing gives each frame its offset).
 struct ShakeState
 {
     int mTimer = 0; // steps left
-    int mX = 0, mY = 0;
 };
 
 } // namespace Vask

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "framework/graphics/TRect.h"
-
 namespace Vask
 {
 
-// The board's zoom: the fever camera's and the double tap's, their fade and the camera's window.
+// The board's zoom: the fever camera's and the double tap's, and their frame's fade.
 struct ZoomState
 {
     float mAmount = 0.0f;                   // how far the field is zoomed in; 0 not at all
@@ -19,9 +17,9 @@ struct ZoomState
     int mTapX = 0, mTapY = 0;               // the last double tap, board pixels
     int mTaps = 0;                          // double-tap zooms this game
     bool mShowHint = false;                 // the tap zoom's hint shows
-    // While the fever camera shows the zoomed field, the screen's part it shows it through (as
-    // the board last drew); else empty.
-    TRect<int> mCameraWindow{0, 0, 0, 0};
+
+    // Steps the camera frame takes to fade in or out.
+    static constexpr int kFadeSteps = 20;
 };
 
 } // namespace Vask

@@ -13,6 +13,7 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/SkelvanderApp.h"
 #include "game/play/Board.h"
+#include "game/play/BoardRenderer.h"
 #include "game/play/DialWidget.h"
 #include "game/play/Effect.h"
 #include "game/play/EffectMgr.h"
@@ -67,7 +68,8 @@ class BoardFrameTest : public VaskTest::BoardFrameFixture
     }
 
     // Draws the board (and its overlay) as the widget manager does and reads the screen back.
-    void DrawFrame(bool overlay = false)
+    // Draws the board through renderer when given, else through its own.
+    void DrawFrame(bool overlay = false, BoardRenderer* renderer = nullptr)
     {
         Graphics g;
         g.SetColor(Color::Black);
@@ -75,10 +77,16 @@ class BoardFrameTest : public VaskTest::BoardFrameFixture
         g.SetColor(Color::White);
         Graphics dial(g);
         g.Translate(mBoard->mX, mBoard->mY);
-        mBoard->Draw(&g);
+        if (renderer != nullptr)
+            renderer->Draw(&g);
+        else
+            mBoard->Draw(&g);
         if (overlay)
         {
-            mBoard->DrawOverlay(&g);
+            if (renderer != nullptr)
+                renderer->DrawOverlay(&g);
+            else
+                mBoard->DrawOverlay(&g);
             dial.Translate(mBoard->mDialWidget->mX, mBoard->mDialWidget->mY);
             mBoard->mDialWidget->DrawOverlay(&dial);
         }
@@ -599,15 +607,15 @@ TEST_F(BoardFrameTest, UnderTheZoomThePlatesAreLeftOutWhereCoveredWithTheSamePic
         Graphics objects(g);
         objects.Translate(
             clip.mX, static_cast<int>(mBoard->mFieldRect.mY * mBoard->Display().boardHeight / 600 + 1.0));
-        mBoard->CreateLayers();
+        mBoard->Renderer().CreateLayers();
         long area = 0;
-        for (const TRect<int>& r : mBoard->PlatesCovered(g, objects))
+        for (const TRect<int>& r : mBoard->Renderer().PlatesCovered(g, objects))
             area += long(r.mWidth) * r.mHeight;
         if (c.zoom == 1.0f)
         {
             EXPECT_GT(area, kWidth * kHeight / 2) << "the zoomed backdrop covers most of the screen";
         }
-        const std::optional<TRect<int>> window = mBoard->RailsWindow(g);
+        const std::optional<TRect<int>> window = mBoard->Renderer().RailsWindow(g);
         ASSERT_EQ(window.has_value(), c.railed);
         if (window)
         {
@@ -620,9 +628,8 @@ TEST_F(BoardFrameTest, UnderTheZoomThePlatesAreLeftOutWhereCoveredWithTheSamePic
 
         DrawFrame(true);
         const std::vector<uint8_t> leftOut = mPixels;
-        Board::DrawCoveredPlatesForTesting(true);
-        DrawFrame(true);
-        Board::DrawCoveredPlatesForTesting(false);
+        BoardRenderer wholePlates(*mBoard, true);
+        DrawFrame(true, &wholePlates);
         EXPECT_TRUE(leftOut == mPixels);
     }
     mBoard->mZoom.mAmount = 0.0f;

@@ -3,6 +3,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/RirInfo.h"
+#include "game/play/BoardRenderer.h"
 #include "game/play/EndLevelDialog.h"
 #include "game/rules/LogicMgr.h"
 #include "game/ui/MarqueeWidget.h"
@@ -44,13 +45,14 @@ TEST_F(BoardZoomTest, LayersSortByYKeepTiesInListOrderAndLightEveryLitPeg)
     peg->mVisible = false;
     mBoard->mField.AddObj(peg);
 
-    mBoard->CreateLayers();
+    mBoard->Renderer().CreateLayers();
     using Layer = std::vector<Vask::PhysObj*>;
-    EXPECT_EQ(mBoard->mLayers[0], Layer{back});
-    EXPECT_EQ(mBoard->mLayers[1], (Layer{plain, highA, highB, low})) << "balls are drawn on their own";
-    EXPECT_EQ(mBoard->mLayers[2], Layer{front});
-    EXPECT_EQ(mBoard->mLayers[3], Layer{top});
-    EXPECT_EQ(mBoard->mLayers[4], Layer{peg}) << "an invisible peg with a hit counter still lights";
+    EXPECT_EQ(mBoard->Renderer().Layer(0), Layer{back});
+    EXPECT_EQ(mBoard->Renderer().Layer(1), (Layer{plain, highA, highB, low}))
+        << "balls are drawn on their own";
+    EXPECT_EQ(mBoard->Renderer().Layer(2), Layer{front});
+    EXPECT_EQ(mBoard->Renderer().Layer(3), Layer{top});
+    EXPECT_EQ(mBoard->Renderer().Layer(4), Layer{peg}) << "an invisible peg with a hit counter still lights";
 }
 
 TEST_F(BoardZoomTest, TheCentreFollowsTheFirstBallAndIsPushedDownBelow400)
@@ -217,7 +219,7 @@ TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
     {
         mApp.m3D = c.accelerated;
         mBoard->mZoom.mEnabled = c.enabled;
-        EXPECT_EQ(mBoard->DoZoom(nullptr), c.applies);
+        EXPECT_EQ(mBoard->Renderer().DoZoom(nullptr), c.applies);
         EXPECT_EQ(Vask::RirInfo::mFullSized, c.applies);
         // The camera's frame shows wherever it is drawn (3D), zoomed or not: the pods hide under it.
         EXPECT_EQ(mBoard->mMarquees.mLeft->mVisible, !c.accelerated) << "the score pods hide under the frame";
@@ -232,7 +234,7 @@ TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
     mApp.m3D = true;
     mBoard->mZoom.mEnabled = true;
     mBoard->mZoom.mFade = 0;
-    EXPECT_TRUE(mBoard->DoZoom(nullptr));
+    EXPECT_TRUE(mBoard->Renderer().DoZoom(nullptr));
     EXPECT_TRUE(mBoard->mMarquees.mLeft->mVisible);
     Vask::Graphics::PopTransform();
     Vask::RirInfo::mFullSized = false;

@@ -1,3 +1,5 @@
+#include "game/play/BoardRenderer.h"
+
 #include "framework/core/VaskString.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
@@ -170,17 +172,6 @@ void DrawSearchPaths(const AIMgr& ai, Graphics* g)
 // visible one (the margin covers the linear filter's reach when the fever camera scales it).
 constexpr int kShadowTile = 16;
 constexpr int kShadowMargin = 2;
-// The zoom: its centre's lowest y before it is pushed further down, and its lowest y at all.
-constexpr float kZoomPushY = 400.0f;
-constexpr float kZoomMaxY = 610.0f;
-// Growth per step of the fever zoom and of the tap zoom, and the shrink rates.
-constexpr float kFeverZoomGrow = 0.02f;
-constexpr float kTapZoomGrow = 0.06f;
-constexpr float kZoomShrinkFever = 0.003f;
-constexpr float kZoomShrinkGentle = 0.01f;
-constexpr float kZoomShrinkFast = 0.06f;
-constexpr int kZoomHoldSteps = 10;
-constexpr int kZoomFadeSteps = 20;
 
 // The level's start: a black field for this many steps, then the background fades in.
 constexpr int kLevelStartBlack = 10;
@@ -266,7 +257,7 @@ class ZoomScreenLimit
     bool mLimited = false;
 };
 
-// The zoom's tail (Board::ZoomTailWindow): the field's art is drawn through the zoom inside the
+// The zoom's tail (BoardRenderer::ZoomTailWindow): the field's art is drawn through the zoom inside the
 // field's window, the frame's art at rest between Rest and Zoom. Outside the tail both do nothing.
 class ZoomTail
 {
@@ -328,6 +319,28 @@ class ZoomTail
     VaskMatrix3 mZoom;
 };
 
+// The bins' values and the free-ball banner are pictures: the text checks read them as labels
+// while the board draws.
+class BinLabels
+{
+  public:
+    BinLabels()
+    {
+        if (GetTextDrawObserver() == nullptr)
+            return;
+        SetArtLabel(IMAGE_BONUS_05_100000, L"100,000");
+        SetArtLabel(IMAGE_BONUS_06_50000, L"50,000");
+        SetArtLabel(IMAGE_BONUS_07_25000, L"25,000");
+        SetArtLabel(IMAGE_BONUS_08_10000, L"10,000");
+        SetArtLabel(IMAGE_BONUS_09_5000, L"5,000");
+        SetArtLabel(IMAGE_INT_FBFREEBALL, L"FREE BALL");
+        SetArtLabel(IMAGE_INT_FBPOINTS, L"POINTS");
+    }
+    ~BinLabels() { ClearArtLabels(); }
+    BinLabels(const BinLabels&) = delete;
+    BinLabels& operator=(const BinLabels&) = delete;
+};
+
 void DrawLayer(Graphics* g, const std::vector<PhysObj*>& layer)
 {
     for (PhysObj* obj : layer)
@@ -369,24 +382,13 @@ void DrawBinValues(Graphics* g, const std::vector<PhysObj*>& layer)
         }
 }
 
-int Scaled(int units, int boardHeight)
-{
-    return LevelToPixels(static_cast<float>(units), boardHeight);
-}
-
 } // namespace
 
-namespace
+BoardRenderer::BoardRenderer(Board& board, bool wholePlates) : mBoard(board), mDrawCoveredPlates(wholePlates)
 {
-bool gDrawCoveredPlates = false;
-} // namespace
-
-void Board::DrawCoveredPlatesForTesting(bool whole)
-{
-    gDrawCoveredPlates = whole;
 }
 
-bool Board::OpaqueBackdrop(const Image* image) const
+bool BoardRenderer::OpaqueBackdrop(const Image* image)
 {
     if (image != mBackdropImage || image->mTexture != mBackdropTexture)
     {
@@ -404,32 +406,32 @@ bool Board::OpaqueBackdrop(const Image* image) const
     return mBackdropOpaque;
 }
 
-std::vector<TRect<int>> Board::PlatesCovered(const Graphics& g, const Graphics& objects) const
+std::vector<TRect<int>> BoardRenderer::PlatesCovered(const Graphics& g, const Graphics& objects)
 {
     std::vector<TRect<int>> covered;
     // g's pixels are the screen's, moved by g's whole-pixel translation.
     const int tx = static_cast<int>(g.mTransX), ty = static_cast<int>(g.mTransY);
-    if (gDrawCoveredPlates || static_cast<float>(tx) != g.mTransX || static_cast<float>(ty) != g.mTransY ||
+    if (mDrawCoveredPlates || static_cast<float>(tx) != g.mTransX || static_cast<float>(ty) != g.mTransY ||
         !Graphics::GetTransformStack().empty())
         return covered;
-    if (mDialWidget->CoversColumn())
+    if (mBoard.mDialWidget->CoversColumn())
     {
         const TRect<int> column = DialWidget::PlatedColumn();
-        covered.emplace_back(mDialWidget->mX + column.mX - tx, mDialWidget->mY + column.mY - ty,
+        covered.emplace_back(mBoard.mDialWidget->mX + column.mX - tx, mBoard.mDialWidget->mY + column.mY - ty,
                              column.mWidth, column.mHeight);
     }
     // Under the zoom the backdrop, drawn at full strength, fills most of the screen. Whether it is
     // opaque is read back on the level's first frame, not in the middle of play.
     VaskTransform2D zoom;
-    const int t = mLogicMgr->mStateFrame;
+    const int t = mBoard.mLogicMgr->mStateFrame;
     const bool zoomed = ZoomTransform(&zoom);
-    if ((mLogicMgr->mState == LOGIC_INITLEVEL && t - kLevelStartBlack < kLevelStartFade && zoomed) ||
-        !mHasBackgroundObj || PhysObj::mOutlineMode == 2)
+    if ((mBoard.mLogicMgr->mState == LOGIC_INITLEVEL && t - kLevelStartBlack < kLevelStartFade && zoomed) ||
+        !mBoard.mHasBackgroundObj || PhysObj::mOutlineMode == 2)
         return covered;
     int w = 0, h = 0;
     GetScreenSize(&w, &h);
     TRect<int> reach(0, 0, w, h);
-    ZoomScreenRest(*mDialWidget, &reach);
+    ZoomScreenRest(*mBoard.mDialWidget, &reach);
     if (const std::optional<TRect<int>> window = ZoomTailWindow(g))
         reach = reach.Intersection(*window);
     for (const PhysObj* obj : mLayers[0])
@@ -460,29 +462,17 @@ std::vector<TRect<int>> Board::PlatesCovered(const Graphics& g, const Graphics& 
     return covered;
 }
 
-void Board::DrawPlate(Graphics* g, const TRect<int>& area)
+void BoardRenderer::DrawPlate(Graphics* g, const TRect<int>& area)
 {
     DrawFramePlate(g, area, TRect<int>(area.mX + area.mWidth, area.mY, 0, area.mHeight));
 }
 
-TRect<int> Board::ScaledFieldRect() const
-{
-    const int h = mDisplay.boardHeight;
-    return TRect<int>(Scaled(mFieldRect.mX, h), Scaled(mFieldRect.mY, h), Scaled(mFieldRect.mWidth, h),
-                      Scaled(mFieldRect.mHeight, h));
-}
-
-int Board::BottomRailTop() const
-{
-    return SCREEN_HEIGHT - (mInterfaceMgr ? mInterfaceMgr->BottomRailRows() : 0);
-}
-
-void Board::CreateLayers()
+void BoardRenderer::CreateLayers()
 {
     for (std::vector<PhysObj*>& layer : mLayers)
         layer.clear();
     std::multimap<float, PhysObj*> sorted;
-    for (PhysObj* obj : mField.mObjects)
+    for (PhysObj* obj : mBoard.mField.mObjects)
     {
         if (InLightLayer(obj))
             mLayers[4].push_back(obj);
@@ -504,14 +494,14 @@ void Board::CreateLayers()
                           [](const PhysObj* obj) { return !IsFeverBin(obj); });
 }
 
-bool Board::ZoomTransform(VaskTransform2D* zoom) const
+bool BoardRenderer::ZoomTransform(VaskTransform2D* zoom) const
 {
-    if (!(mZoom.mAmount > 0.0f && mApp->Is3DAccelerated() && mZoom.mEnabled))
+    if (!(mBoard.mZoom.mAmount > 0.0f && mBoard.mApp->Is3DAccelerated() && mBoard.mZoom.mEnabled))
         return false;
-    const float h = static_cast<float>(mDisplay.boardHeight);
-    const float cx = mZoom.mCenterX * h / 600.0f + static_cast<float>(mX);
-    const float cy = mZoom.mCenterY * h / 600.0f + static_cast<float>(mY);
-    const float s = mZoom.mAmount * 1.0f + 1.0f;
+    const float h = static_cast<float>(mBoard.Display().boardHeight);
+    const float cx = mBoard.mZoom.mCenterX * h / 600.0f + static_cast<float>(mBoard.mX);
+    const float cy = mBoard.mZoom.mCenterY * h / 600.0f + static_cast<float>(mBoard.mY);
+    const float s = mBoard.mZoom.mAmount * 1.0f + 1.0f;
     VaskTransform2D toCentre, scale, back;
     toCentre.Translate(-cx, -cy);
     scale.Scale(s, s);
@@ -521,14 +511,14 @@ bool Board::ZoomTransform(VaskTransform2D* zoom) const
     return true;
 }
 
-bool Board::DoZoom(Graphics* g)
+bool BoardRenderer::DoZoom(Graphics* g)
 {
     VaskTransform2D zoom;
     if (ZoomTransform(&zoom))
     {
         // The camera's frame covers the pods; without it they show.
-        for (MarqueeWidget* marquee : {mMarquees.mLeft, mMarquees.mRight})
-            marquee->SetVisible(mZoom.mFade == 0);
+        for (MarqueeWidget* marquee : {mBoard.mMarquees.mLeft, mBoard.mMarquees.mRight})
+            marquee->SetVisible(mBoard.mZoom.mFade == 0);
         Graphics::PushTransform(zoom, true);
         RirInfo::mFullSized = true;
         (void)g;
@@ -537,13 +527,13 @@ bool Board::DoZoom(Graphics* g)
     RirInfo::mFullSized = false;
     // The camera's frame may come in before the zoom starts and leave after it ends: the pods
     // hide under it all the while.
-    const bool frameShown = mZoom.mFade > 0 && mApp->Is3DAccelerated();
-    for (MarqueeWidget* marquee : {mMarquees.mLeft, mMarquees.mRight})
+    const bool frameShown = mBoard.mZoom.mFade > 0 && mBoard.mApp->Is3DAccelerated();
+    for (MarqueeWidget* marquee : {mBoard.mMarquees.mLeft, mBoard.mMarquees.mRight})
         marquee->SetVisible(!frameShown);
     return false;
 }
 
-void Board::DrawShadow(Graphics* g)
+void BoardRenderer::DrawShadow(Graphics* g)
 {
     Image* shadow = IMAGE_INT_BACKSHADOW;
     if (shadow == nullptr)
@@ -578,12 +568,13 @@ void Board::DrawShadow(Graphics* g)
         g->DrawImage(shadow, BOARD_SHADOW_X + r.mX, BOARD_SHADOW_Y + r.mY, r);
 }
 
-void Board::DrawFrameOnly(Graphics* g, Graphics* field, bool levelBehind)
+void BoardRenderer::DrawFrameOnly(Graphics* g, Graphics* field, bool levelBehind)
 {
     // The fill covers exactly the field: the frame's rails and the fever meter stay as they are.
-    const TRect<int> area = ScaledFieldRect();
-    DrawFramePlate(g, TRect<int>(0, 0, mWidth, mHeight), area);
-    DrawColumnPlate(*g, TRect<int>(mDialWidget->mX - mX, 0, mDialWidget->mWidth, mHeight));
+    const TRect<int> area = mBoard.ScaledFieldRect();
+    DrawFramePlate(g, TRect<int>(0, 0, mBoard.mWidth, mBoard.mHeight), area);
+    DrawColumnPlate(
+        *g, TRect<int>(mBoard.mDialWidget->mX - mBoard.mX, 0, mBoard.mDialWidget->mWidth, mBoard.mHeight));
     if (levelBehind)
         DrawDimmedLevel(g, area);
     else
@@ -593,25 +584,25 @@ void Board::DrawFrameOnly(Graphics* g, Graphics* field, bool levelBehind)
                                   area.mHeight + DIALOG_FILL_MARGIN_TOP + DIALOG_FILL_MARGIN_BOTTOM),
                        kDialogFillBody, kDialogFillStripe);
     DrawShadow(g);
-    mCharacterMgr->DrawBack(field, g, this);
-    mCharacterMgr->Draw(g, this);
-    mInterfaceMgr->DrawBack(g);
-    mInterfaceMgr->DrawFront(g);
-    mInterfaceMgr->DrawSidebars(g);
+    mBoard.mCharacterMgr->DrawBack(field, g, &mBoard);
+    mBoard.mCharacterMgr->Draw(g, &mBoard);
+    mBoard.mInterfaceMgr->DrawBack(g);
+    mBoard.mInterfaceMgr->DrawFront(g);
+    mBoard.mInterfaceMgr->DrawSidebars(g);
 }
 
-void Board::DrawDimmedLevel(Graphics* g, const TRect<int>& clip)
+void BoardRenderer::DrawDimmedLevel(Graphics* g, const TRect<int>& clip)
 {
     // The level waiting behind a card: its backdrop, pegs and foreground at rest, dimmed so the
     // card stays the first thing read.
-    if (!mHasBackgroundObj || PhysObj::mOutlineMode == 2)
+    if (!mBoard.mHasBackgroundObj || PhysObj::mOutlineMode == 2)
     {
         g->SetColor(Color::Black);
         g->FillRect(clip);
     }
     Graphics objects(*g);
     objects.ClipRect(clip);
-    const int objectsTop = static_cast<int>(mFieldRect.mY * mDisplay.boardHeight / 600 + 1.0);
+    const int objectsTop = static_cast<int>(mBoard.mFieldRect.mY * mBoard.Display().boardHeight / 600 + 1.0);
     objects.Translate(clip.mX, objectsTop);
     objects.SetColor(Color::White);
     CreateLayers();
@@ -619,86 +610,45 @@ void Board::DrawDimmedLevel(Graphics* g, const TRect<int>& clip)
     for (int layer : {0, 1, 2})
         DrawLayer(&objects, mLayers[size_t(layer)]);
     // Under a story card the level is veiled; behind the duel's rules it stays in full view.
-    g->SetColor(Color(0, 0, 0, FieldVeilAlpha()));
+    g->SetColor(Color(0, 0, 0, mBoard.FieldVeilAlpha()));
     g->FillRect(clip);
     g->SetColor(Color::White);
 }
 
-bool Board::GuideInputShown()
+bool BoardRenderer::GuideInputShown() const
 {
-    return mInputEnabled || mLogicMgr->mIsComputer[mLogicMgr->mCurPlayer];
+    return mBoard.mInputEnabled || mBoard.mLogicMgr->mIsComputer[mBoard.mLogicMgr->mCurPlayer];
 }
 
-void Board::Draw(Graphics* g)
+bool BoardRenderer::Draw(Graphics* g)
 {
-    if (EditingLevel())
-        return;
-    // The bins' values and the free-ball banner are pictures: the text checks read them as labels
-    // while the board draws.
-    const struct BinLabels
-    {
-        BinLabels()
-        {
-            if (GetTextDrawObserver() == nullptr)
-                return;
-            SetArtLabel(IMAGE_BONUS_05_100000, L"100,000");
-            SetArtLabel(IMAGE_BONUS_06_50000, L"50,000");
-            SetArtLabel(IMAGE_BONUS_07_25000, L"25,000");
-            SetArtLabel(IMAGE_BONUS_08_10000, L"10,000");
-            SetArtLabel(IMAGE_BONUS_09_5000, L"5,000");
-            SetArtLabel(IMAGE_INT_FBFREEBALL, L"FREE BALL");
-            SetArtLabel(IMAGE_INT_FBPOINTS, L"POINTS");
-        }
-        ~BinLabels() { ClearArtLabels(); }
-    } binLabels;
-    if (mShake.mTimer == 0)
-        mShake.mX = mShake.mY = 0;
-    else
-    {
-        const int a = BOARD_SHAKE_LARGE;
-        mShake.mX = std::rand() % a - a / 2;
-        mShake.mY = std::rand() % a - a / 2;
-        g->Translate(mShake.mX, mShake.mY);
-    }
-    const TRect<int> clip = ScaledFieldRect();
+    if (mBoard.EditingLevel())
+        return false;
+    const BinLabels binLabels;
+    Shake(g);
+    const TRect<int> clip = mBoard.ScaledFieldRect();
     Graphics field(*g);
     field.Translate(clip.mX, clip.mY);
     // A text's slam grows no wider than the field, clear of the columns beside it.
     const TRect<int> room(0, 0, clip.mWidth, clip.mHeight);
 
-    const EndLevelDialog* endLevel = mEndLevelDialog.get();
-    const bool results = endLevel->mWidgetManager && endLevel->mVisible;
-    // The results' panel covers the plates but for their tops: their captions would show cut in
-    // half above it, so the plates stand bare under its veil.
-    for (MarqueeWidget* marquee : {mMarquees.mLeft, mMarquees.mRight})
-        marquee->SetVisible(!results);
-    if (results)
+    if (DrawUnderDialog(g, &field))
     {
-        // While the results slide in or off, the level shows behind their veil: they come down
-        // over the field, not over a plain fill.
-        DrawFrameOnly(g, &field, endLevel->IsScrolling());
-        g->Translate(-mShake.mX, -mShake.mY);
-        return;
+        g->Translate(-mShakeX, -mShakeY);
+        return false;
     }
-    const LogicState state = mLogicMgr->mState;
-    if ((state == LOGIC_INITLEVEL || state == LOGIC_CHARACTERDIALOG) &&
-        (mApp->GetDialog(kGameTipDialog) || mApp->GetDialog(kStageDialog)))
-    {
-        DrawFrameOnly(g, &field, true);
-        g->Translate(-mShake.mX, -mShake.mY);
-        return;
-    }
+    const LogicState state = mBoard.mLogicMgr->mState;
 
     // Texts shown through pictures of their own get them now, not halfway through the board's
     // drawing, which would have to be finished up to there first.
-    PrepareFloatingTextImages(*mFloatingTextMgr);
+    PrepareFloatingTextImages(*mBoard.mFloatingTextMgr);
     Graphics objects(*g);
     objects.ClipRect(clip);
-    const int objectsTop = static_cast<int>(mFieldRect.mY * mDisplay.boardHeight / 600 + 1.0);
+    const int objectsTop = static_cast<int>(mBoard.mFieldRect.mY * mBoard.Display().boardHeight / 600 + 1.0);
     objects.Translate(clip.mX, objectsTop);
     CreateLayers();
     float panelAngle = 0.0f;
-    const bool panelShown = IMAGE_FEVERSCORE != nullptr && mEffectMgr->FeverPanelTurn(panelAngle);
+    const bool panelShown = IMAGE_FEVERSCORE != nullptr && mBoard.mEffectMgr->FeverPanelTurn(panelAngle);
     std::vector<PhysObj*> binsInFront;
     if (panelShown)
         TakeFeverBins(mLayers[1], binsInFront);
@@ -706,19 +656,150 @@ void Board::Draw(Graphics* g)
     // The plates are left out where drawing later in the frame paints over them.
     const std::vector<TRect<int>> covered = PlatesCovered(*g, objects);
     // Nothing of the board shows under the camera frame's opaque rails.
-    ZoomScreenLimit limit(*mDialWidget, RailsWindow(*g));
-    DrawFramePlate(g, TRect<int>(0, 0, mWidth, mHeight), clip, covered);
-    DrawColumnPlate(*g, TRect<int>(mDialWidget->mX - mX, 0, mDialWidget->mWidth, mHeight), covered);
+    ZoomScreenLimit limit(*mBoard.mDialWidget, RailsWindow(*g));
+    DrawFramePlate(g, TRect<int>(0, 0, mBoard.mWidth, mBoard.mHeight), clip, covered);
+    DrawColumnPlate(
+        *g, TRect<int>(mBoard.mDialWidget->mX - mBoard.mX, 0, mBoard.mDialWidget->mWidth, mBoard.mHeight),
+        covered);
     const std::optional<TRect<int>> tailWindow = ZoomTailWindow(*g);
     const bool zoomed = DoZoom(g);
     ZoomTail tail(zoomed, tailWindow, limit);
     if (zoomed)
         objects.SetClipRect(-10000, -10000, 20000, 20000);
-    mZoom.mCameraWindow = zoomed ? CameraWindow(*g) : TRect<int>(0, 0, 0, 0);
+    mCameraWindow = zoomed ? CameraWindow(*g) : TRect<int>(0, 0, 0, 0);
     FadeBinValues(objects, *g, zoomed);
 
-    // The background, black for the first steps of a level and fading in after them.
-    const int t = mLogicMgr->mStateFrame;
+    DrawBackdrop(g, &objects, clip, objectsTop);
+
+    // Under the spin's veil the corner labels are drawn once, over it.
+    const bool spinning = mBoard.SlotMachineShown();
+    if (!spinning)
+        RulesView::DrawBack(g, *mBoard.mLogicMgr, mBoard.mFieldRect, mBoard.Display().boardHeight);
+    mBoard.mEffectMgr->Draw(&field, -1);
+    tail.Rest();
+    DrawShadow(g);
+    tail.Zoom();
+    DrawLayer(&objects, mLayers[1]);
+    mBoard.mEffectMgr->Draw(&field, 0);
+    {
+        // A ball in flight passes over whatever it meets: the text checks do not count it.
+        const PassingArt passing;
+        for (Ball* ball : mBoard.mField.mBalls)
+            if (ball->mVisible)
+                ball->Draw(&objects);
+    }
+
+    const bool aiming = state == LOGIC_PRESHOT || state == LOGIC_ZENSHOT;
+    const std::vector<VaskVector2>& guide = mBoard.mField.mGun->mGuidePoints;
+    const bool earlyGuide =
+        !guide.empty() && (guide.back().x < kGuideEdgeLeft || guide.back().x > kGuideEdgeRight);
+    if (earlyGuide && GuideInputShown())
+        mBoard.mField.mGun->DrawGuide(&field, aiming);
+
+    RulesView::DrawFore(&objects, *mBoard.mLogicMgr);
+    DrawLayer(&objects, mLayers[2]);
+    for (PhysObj* obj : mLayers[4])
+        obj->DrawLight(&objects);
+    // The texts that rise from a field object (the bucket's "Free Ball!") start inside it: drawn
+    // after the objects in front, they are not cut by the bucket's rim and tray. Kept inside the
+    // field, they also stand clear of the bottom rail drawn over the field's foot.
+    TRect<int> riseRoom = room;
+    if (mBoard.mInterfaceMgr)
+        riseRoom.mHeight = std::min(room.mHeight, mBoard.BottomRailTop() - clip.mY);
+    tail.Open();
+    DrawFloatingTexts(&field, *mBoard.mFloatingTextMgr, -1, nullptr, riseRoom);
+    tail.Close();
+    mBoard.mEffectMgr->Draw(&field, 1);
+
+    // The lucky spin is a modal moment: the field dims behind its wheel, fading in as the wheel
+    // waits and out as it slides off; the frame and its master stay lit.
+    if (spinning)
+        DrawSpinVeil(g, &objects, clip);
+
+    tail.Rest();
+    mBoard.mCharacterMgr->DrawBack(&field, g, &mBoard);
+    mBoard.mEffectMgr->DrawAboveLauncher(&field);
+    tail.Zoom();
+    // The fever score's texts turn with their panel as it swings in and out, behind the bins as
+    // the panel is.
+    TextCarrier panel;
+    const TextCarrier* carried = nullptr;
+    if (panelShown && panelAngle != 0.0f)
+    {
+        panel = FeverPanelTexts(field, panelAngle);
+        carried = &panel;
+        tail.Open();
+        for (const int layer : {0, 1})
+            DrawFloatingTexts(&field, *mBoard.mFloatingTextMgr, layer, carried, room, CarriedTexts::Only);
+        tail.Close();
+    }
+    // In the zoom's tail the bins' values, enlarged with the field, reach down to the bottom rail
+    // standing at rest: they are drawn over it.
+    if (!tailWindow)
+        DrawBinValues(&objects, mLayers[1]);
+    DrawLayer(&objects, binsInFront);
+    tail.Rest();
+    mBoard.mCharacterMgr->Draw(g, &mBoard);
+    mBoard.mInterfaceMgr->DrawBack(g);
+    mBoard.mInterfaceMgr->DrawFront(g);
+    mBoard.mCharacterMgr->DrawFront(&field, g, &mBoard);
+    tail.Zoom();
+    if (tailWindow)
+        DrawBinValues(&objects, mLayers[1]);
+
+    if (!earlyGuide && GuideInputShown())
+        mBoard.mField.mGun->DrawGuide(&field, aiming);
+
+    DrawTopLayer(&objects);
+
+    DrawSearchPaths(*mBoard.mLogicMgr->mAIMgr, &field);
+    RulesView::Draw(g, *mBoard.mLogicMgr, mBoard.mFieldRect, mBoard.Display().boardHeight);
+
+    DrawBallsOverFrame(&field);
+
+    // The texts (a tip on its plate among them) over the ball waiting in the launcher.
+    tail.Open();
+    DrawFloatingTexts(&field, *mBoard.mFloatingTextMgr, 0, carried, room);
+    DrawFloatingTexts(&field, *mBoard.mFloatingTextMgr, 1, carried, room);
+    tail.Close();
+
+    tail.Rest();
+    DrawRibbons(g);
+
+    tail.End();
+    g->Translate(-mShakeX, -mShakeY);
+    return true;
+}
+
+bool BoardRenderer::DrawUnderDialog(Graphics* g, Graphics* field)
+{
+    const EndLevelDialog* endLevel = mBoard.mEndLevelDialog.get();
+    const bool results = endLevel->mWidgetManager && endLevel->mVisible;
+    // The results' panel covers the plates but for their tops: their captions would show cut in
+    // half above it, so the plates stand bare under its veil.
+    for (MarqueeWidget* marquee : {mBoard.mMarquees.mLeft, mBoard.mMarquees.mRight})
+        marquee->SetVisible(!results);
+    if (results)
+    {
+        // While the results slide in or off, the level shows behind their veil: they come down
+        // over the field, not over a plain fill.
+        DrawFrameOnly(g, field, endLevel->IsScrolling());
+        return true;
+    }
+    const LogicState state = mBoard.mLogicMgr->mState;
+    if ((state == LOGIC_INITLEVEL || state == LOGIC_CHARACTERDIALOG) &&
+        (mBoard.mApp->GetDialog(kGameTipDialog) || mBoard.mApp->GetDialog(kStageDialog)))
+    {
+        DrawFrameOnly(g, field, true);
+        return true;
+    }
+    return false;
+}
+
+void BoardRenderer::DrawBackdrop(Graphics* g, Graphics* objects, const TRect<int>& clip, int objectsTop)
+{
+    const LogicState state = mBoard.mLogicMgr->mState;
+    const int t = mBoard.mLogicMgr->mStateFrame;
     const auto fillField = [&]
     {
         g->SetColor(Color::Black);
@@ -732,199 +813,132 @@ void Board::Draw(Graphics* g)
         if (state == LOGIC_INITLEVEL && t - kLevelStartBlack < kLevelStartFade)
         {
             fillField();
-            objects.SetColorizeImages(true);
-            objects.SetColor(Color(255, 255, 255, (t - kLevelStartBlack) * 255 / kLevelStartFade));
+            objects->SetColorizeImages(true);
+            objects->SetColor(Color(255, 255, 255, (t - kLevelStartBlack) * 255 / kLevelStartFade));
         }
-        else if (!mHasBackgroundObj || PhysObj::mOutlineMode == 2)
+        else if (!mBoard.mHasBackgroundObj || PhysObj::mOutlineMode == 2)
             fillField();
-        FillAboveBackdrop(&objects, mLayers[0], clip.mY - objectsTop);
-        DrawLayer(&objects, mLayers[0]);
-        objects.SetColorizeImages(false);
-        objects.SetColor(Color::White);
+        FillAboveBackdrop(objects, mLayers[0], clip.mY - objectsTop);
+        DrawLayer(objects, mLayers[0]);
+        objects->SetColorizeImages(false);
+        objects->SetColor(Color::White);
     }
+}
 
-    // Under the spin's veil the corner labels are drawn once, over it.
-    const bool spinning = SlotMachineShown();
-    if (!spinning)
-        RulesView::DrawBack(g, *mLogicMgr, mFieldRect, mDisplay.boardHeight);
-    mEffectMgr->Draw(&field, -1);
-    tail.Rest();
-    DrawShadow(g);
-    tail.Zoom();
-    DrawLayer(&objects, mLayers[1]);
-    mEffectMgr->Draw(&field, 0);
-    {
-        // A ball in flight passes over whatever it meets: the text checks do not count it.
-        const PassingArt passing;
-        for (Ball* ball : mField.mBalls)
-            if (ball->mVisible)
-                ball->Draw(&objects);
-    }
+void BoardRenderer::DrawSpinVeil(Graphics* g, Graphics* objects, const TRect<int>& clip)
+{
+    DrawBinValues(objects, mLayers[1]);
+    g->SetColor(Color(0, 0, 0, mBoard.FieldVeilAlpha()));
+    g->FillRect(clip);
+    g->SetColor(Color::White);
+    // The corner labels of the powers in force stay readable over the dim.
+    RulesView::DrawBack(g, *mBoard.mLogicMgr, mBoard.mFieldRect, mBoard.Display().boardHeight);
+    g->SetColor(Color::White);
+}
 
-    const bool aiming = state == LOGIC_PRESHOT || state == LOGIC_ZENSHOT;
-    const std::vector<VaskVector2>& guide = mField.mGun->mGuidePoints;
-    const bool earlyGuide =
-        !guide.empty() && (guide.back().x < kGuideEdgeLeft || guide.back().x > kGuideEdgeRight);
-    if (earlyGuide && GuideInputShown())
-        mField.mGun->DrawGuide(&field, aiming);
+TextCarrier BoardRenderer::FeverPanelTexts(const Graphics& field, float angle) const
+{
+    const VaskVector2 pivot =
+        Effect::FeverPanelPivot(mBoard.Display().boardHeight, IMAGE_FEVERSCORE->GetWidth());
+    VaskTransform2D turn;
+    turn.Translate(-(field.mTransX + pivot.x), -(field.mTransY + pivot.y));
+    turn.RotateRad(angle);
+    turn.Translate(field.mTransX + pivot.x, field.mTransY + pivot.y);
+    return {{mBoard.mLogicMgr->mShotTextId, mBoard.mLogicMgr->mShotScoreTextId,
+             mBoard.mLogicMgr->mStyleScoreTextId},
+            turn};
+}
 
-    RulesView::DrawFore(&objects, *mLogicMgr);
-    DrawLayer(&objects, mLayers[2]);
-    for (PhysObj* obj : mLayers[4])
-        obj->DrawLight(&objects);
-    // The texts that rise from a field object (the bucket's "Free Ball!") start inside it: drawn
-    // after the objects in front, they are not cut by the bucket's rim and tray. Kept inside the
-    // field, they also stand clear of the bottom rail drawn over the field's foot.
-    TRect<int> riseRoom = room;
-    if (mInterfaceMgr)
-        riseRoom.mHeight = std::min(room.mHeight, BottomRailTop() - clip.mY);
-    tail.Open();
-    DrawFloatingTexts(&field, *mFloatingTextMgr, -1, nullptr, riseRoom);
-    tail.Close();
-    mEffectMgr->Draw(&field, 1);
-
-    // The lucky spin is a modal moment: the field dims behind its wheel, fading in as the wheel
-    // waits and out as it slides off; the frame and its master stay lit.
-    if (spinning)
-    {
-        DrawBinValues(&objects, mLayers[1]);
-        g->SetColor(Color(0, 0, 0, FieldVeilAlpha()));
-        g->FillRect(clip);
-        g->SetColor(Color::White);
-        // The corner labels of the powers in force stay readable over the dim.
-        RulesView::DrawBack(g, *mLogicMgr, mFieldRect, mDisplay.boardHeight);
-        g->SetColor(Color::White);
-    }
-
-    tail.Rest();
-    mCharacterMgr->DrawBack(&field, g, this);
-    mEffectMgr->DrawAboveLauncher(&field);
-    tail.Zoom();
-    // The fever score's texts turn with their panel as it swings in and out, behind the bins as
-    // the panel is.
-    TextCarrier panel;
-    const TextCarrier* carried = nullptr;
-    if (panelShown && panelAngle != 0.0f)
-    {
-        const VaskVector2 pivot = Effect::FeverPanelPivot(mDisplay.boardHeight, IMAGE_FEVERSCORE->GetWidth());
-        VaskTransform2D turn;
-        turn.Translate(-(field.mTransX + pivot.x), -(field.mTransY + pivot.y));
-        turn.RotateRad(panelAngle);
-        turn.Translate(field.mTransX + pivot.x, field.mTransY + pivot.y);
-        panel = {{mLogicMgr->mShotTextId, mLogicMgr->mShotScoreTextId, mLogicMgr->mStyleScoreTextId}, turn};
-        carried = &panel;
-        tail.Open();
-        for (const int layer : {0, 1})
-            DrawFloatingTexts(&field, *mFloatingTextMgr, layer, carried, room, CarriedTexts::Only);
-        tail.Close();
-    }
-    // In the zoom's tail the bins' values, enlarged with the field, reach down to the bottom rail
-    // standing at rest: they are drawn over it.
-    if (!tailWindow)
-        DrawBinValues(&objects, mLayers[1]);
-    DrawLayer(&objects, binsInFront);
-    tail.Rest();
-    mCharacterMgr->Draw(g, this);
-    mInterfaceMgr->DrawBack(g);
-    mInterfaceMgr->DrawFront(g);
-    mCharacterMgr->DrawFront(&field, g, this);
-    tail.Zoom();
-    if (tailWindow)
-        DrawBinValues(&objects, mLayers[1]);
-
-    if (!earlyGuide && GuideInputShown())
-        mField.mGun->DrawGuide(&field, aiming);
-
+void BoardRenderer::DrawTopLayer(Graphics* objects)
+{
     for (PhysObj* obj : mLayers[3])
     {
-        const TRect<int> saved = objects.mClipRect;
-        objects.mClipRect.mHeight += BOARD_CLIP_EXTRA_H;
-        obj->Draw(&objects);
-        objects.mClipRect = saved;
+        const TRect<int> saved = objects->mClipRect;
+        objects->mClipRect.mHeight += BOARD_CLIP_EXTRA_H;
+        obj->Draw(objects);
+        objects->mClipRect = saved;
     }
+}
 
-    DrawSearchPaths(*mLogicMgr->mAIMgr, &field);
-    RulesView::Draw(g, *mLogicMgr, mFieldRect, mDisplay.boardHeight);
+void BoardRenderer::Shake(Graphics* g)
+{
+    if (mBoard.mShake.mTimer == 0)
+        mShakeX = mShakeY = 0;
+    else
+    {
+        const int a = BOARD_SHAKE_LARGE;
+        mShakeX = std::rand() % a - a / 2;
+        mShakeY = std::rand() % a - a / 2;
+        g->Translate(mShakeX, mShakeY);
+    }
+}
 
-    const float boxX = kLauncherBoxX - static_cast<float>(mFieldRect.mX);
-    const float boxY = kLauncherBoxY - static_cast<float>(mFieldRect.mY);
-    for (Ball* ball : mField.mBalls)
+void BoardRenderer::DrawBallsOverFrame(Graphics* field)
+{
+    const float boxX = kLauncherBoxX - static_cast<float>(mBoard.mFieldRect.mX);
+    const float boxY = kLauncherBoxY - static_cast<float>(mBoard.mFieldRect.mY);
+    for (Ball* ball : mBoard.mField.mBalls)
     {
         // Drawn again over the frame, a ball by the launcher is shaded by the field's veil too.
         if (ball->CheckRectCollision(boxX, boxY, boxX + kLauncherBoxSize, boxY + kLauncherBoxSize))
         {
             const PassingArt passing;
-            ball->Draw(&field);
-            ball->DrawVeiled(&field, FieldVeilAlpha());
+            ball->Draw(field);
+            ball->DrawVeiled(field, mBoard.FieldVeilAlpha());
         }
-        if (mLogicMgr->mYinYang && IMAGE_YINYANG)
+        if (mBoard.mLogicMgr->mYinYang && IMAGE_YINYANG)
         {
-            field.SetDrawMode(1);
-            const float x = static_cast<float>(LevelToPixelsF(ball->mDrawX, mDisplay.boardHeight)) -
+            field->SetDrawMode(1);
+            const float x = static_cast<float>(LevelToPixelsF(ball->mDrawX, mBoard.Display().boardHeight)) -
                             IMAGE_YINYANG->GetWidth() / 2.0f;
-            const float y = static_cast<float>(LevelToPixelsF(ball->mDrawY, mDisplay.boardHeight)) -
+            const float y = static_cast<float>(LevelToPixelsF(ball->mDrawY, mBoard.Display().boardHeight)) -
                             IMAGE_YINYANG->GetHeight() / 2.0f;
-            if (mApp->Is3DAccelerated())
-                field.DrawImageRotatedF(IMAGE_YINYANG, x, y, (mUpdateCount % 100) * kYinYangTurn);
+            if (mBoard.mApp->Is3DAccelerated())
+                field->DrawImageRotatedF(IMAGE_YINYANG, x, y, (mBoard.mUpdateCount % 100) * kYinYangTurn);
             else
-                field.DrawImage(IMAGE_YINYANG, static_cast<int>(x), static_cast<int>(y));
-            field.SetDrawMode(0);
+                field->DrawImage(IMAGE_YINYANG, static_cast<int>(x), static_cast<int>(y));
+            field->SetDrawMode(0);
         }
     }
-
-    // The texts (a tip on its plate among them) over the ball waiting in the launcher.
-    tail.Open();
-    DrawFloatingTexts(&field, *mFloatingTextMgr, 0, carried, room);
-    DrawFloatingTexts(&field, *mFloatingTextMgr, 1, carried, room);
-    tail.Close();
-
-    tail.Rest();
-    DrawRibbons(g);
-
-    tail.End();
-    g->Translate(-mShake.mX, -mShake.mY);
-    DeferOverlay(0);
-    if (SlotMachineShown() && mSlotMachineDialog->mResultTimer >= SlotMachineDialog::kSlideOffAt)
-        DeferOverlay(kOverWheelOverlay);
 }
 
-void Board::DrawRibbons(Graphics* g)
+void BoardRenderer::DrawRibbons(Graphics* g)
 {
-    const PlayerInfo* profile = mApp->mPlayerInfo;
+    const PlayerInfo* profile = mBoard.mApp->mPlayerInfo;
     const bool leftHanded = profile && profile->mLeftHanded;
-    const bool both = mLevelCleared && mLevelAced;
+    const bool both = mBoard.mLevelCleared && mBoard.mLevelAced;
     int x;
     if (both)
         x = leftHanded ? BOARD_DOUBLE_RIBBON_LHS_OFFSET_X : BOARD_DOUBLE_RIBBON_RHS_OFFSET_X;
     else
         x = leftHanded ? BOARD_SINGLE_RIBBON_LHS_OFFSET_X : BOARD_SINGLE_RIBBON_RHS_OFFSET_X;
-    const bool blue = mLevelCleared && IMAGE_TINYBLUERIBBON;
+    const bool blue = mBoard.mLevelCleared && IMAGE_TINYBLUERIBBON;
     if (blue)
         g->DrawImage(IMAGE_TINYBLUERIBBON, x, BOARD_RIBBON_OFFSET_Y);
-    if (mLevelAced && IMAGE_TINYACEDRIBBON)
+    if (mBoard.mLevelAced && IMAGE_TINYACEDRIBBON)
         g->DrawImage(IMAGE_TINYACEDRIBBON, blue ? x - IMAGE_TINYBLUERIBBON->GetWidth() : x, 1);
 }
 
-void Board::DrawOverlay(Graphics* g)
+void BoardRenderer::DrawOverlay(Graphics* g)
 {
-    g->Translate(mShake.mX, mShake.mY);
-    ZoomScreenLimit limit(*mDialWidget, RailsWindow(*g));
+    g->Translate(mShakeX, mShakeY);
+    ZoomScreenLimit limit(*mBoard.mDialWidget, RailsWindow(*g));
     Graphics field(*g);
-    const TRect<int> fieldPixels = ScaledFieldRect();
+    const TRect<int> fieldPixels = mBoard.ScaledFieldRect();
     field.Translate(fieldPixels.mX, fieldPixels.mY);
     const TRect<int> room(0, 0, fieldPixels.mWidth, fieldPixels.mHeight);
     const std::optional<TRect<int>> tailWindow = ZoomTailWindow(*g);
     bool zoomed = DoZoom(g);
     ZoomTail tail(zoomed, tailWindow, limit);
 
-    mEffectMgr->Draw(&field, 2);
+    mBoard.mEffectMgr->Draw(&field, 2);
     tail.Open();
-    DrawFloatingTexts(&field, *mFloatingTextMgr, 2, nullptr, room);
+    DrawFloatingTexts(&field, *mBoard.mFloatingTextMgr, 2, nullptr, room);
     tail.Close();
-    if (mCharacterMgr->CharMoving())
+    if (mBoard.mCharacterMgr->CharMoving())
     {
         tail.Rest();
-        mCharacterMgr->Draw(g, this);
+        mBoard.mCharacterMgr->Draw(g, &mBoard);
         tail.Zoom();
     }
 
@@ -932,79 +946,80 @@ void Board::DrawOverlay(Graphics* g)
     float hintX = 0.0f;
     if (zoomed)
     {
-        const std::vector<VaskVector2>& guide = mField.mGun->mGuidePoints;
-        if (!guide.empty() && mLogicMgr->mState == LOGIC_PRESHOT)
+        const std::vector<VaskVector2>& guide = mBoard.mField.mGun->mGuidePoints;
+        if (!guide.empty() && mBoard.mLogicMgr->mState == LOGIC_PRESHOT)
         {
-            const float h = static_cast<float>(mDisplay.boardHeight);
-            const VaskVector2 screen((static_cast<float>(mFieldRect.mX) + guide.back().x) * h / 600.0f,
-                                     (static_cast<float>(mFieldRect.mY) + guide.back().y) * h / 600.0f);
+            const float h = static_cast<float>(mBoard.Display().boardHeight);
+            const VaskVector2 screen((static_cast<float>(mBoard.mFieldRect.mX) + guide.back().x) * h / 600.0f,
+                                     (static_cast<float>(mBoard.mFieldRect.mY) + guide.back().y) * h /
+                                         600.0f);
             const VaskVector2 p = Graphics::GetTransformStack().back() * screen;
-            const float s = mZoom.mAmount + 1.0f;
-            guideOffScreen = p.y < 0.0f || p.x < 0.0f ||
-                             p.x >= static_cast<float>(mFieldRect.mX + mFieldRect.mWidth) * s * h / 600.0f;
+            const float s = mBoard.mZoom.mAmount + 1.0f;
+            guideOffScreen =
+                p.y < 0.0f || p.x < 0.0f ||
+                p.x >= static_cast<float>(mBoard.mFieldRect.mX + mBoard.mFieldRect.mWidth) * s * h / 600.0f;
             hintX = p.x;
         }
         tail.End();
         zoomed = false;
     }
 
-    mEffectMgr->Draw(&field, 3);
-    DrawFloatingTexts(&field, *mFloatingTextMgr, 3, nullptr, room);
+    mBoard.mEffectMgr->Draw(&field, 3);
+    DrawFloatingTexts(&field, *mBoard.mFloatingTextMgr, 3, nullptr, room);
 
     limit.LiftWindow();
-    if (mZoom.mFade > 0 && mApp->Is3DAccelerated())
+    if (mBoard.mZoom.mFade > 0 && mBoard.mApp->Is3DAccelerated())
         DrawZoomFrame(g);
     else
-        EndBorrinZoom();
+        mBoard.EndBorrinZoom();
 
-    mInterfaceMgr->DrawSidebars(g);
+    mBoard.mInterfaceMgr->DrawSidebars(g);
 
-    if (mPause.mFade != 0)
+    if (mBoard.mPause.mFade != 0)
         DrawPauseDimming(g);
 
-    g->Translate(-mShake.mX, -mShake.mY);
+    g->Translate(-mShakeX, -mShakeY);
 
-    if (mLogicMgr->mState == LOGIC_PRESHOT || (mLogicMgr->mFever && mZoom.mFade == 0))
+    if (mBoard.mLogicMgr->mState == LOGIC_PRESHOT || (mBoard.mLogicMgr->mFever && mBoard.mZoom.mFade == 0))
     {
-        if (Image* button = mFastForward.mHeld ? IMAGE_IP_FFWD_GLOW_BUTTON : IMAGE_IP_FFWD_BUTTON)
-            g->DrawImage(button, mFastForward.mRect.mX + BOARD_FFWD_RECT_EXTRA_X,
-                         mFastForward.mRect.mY + BOARD_FFWD_RECT_EXTRA_Y);
+        if (Image* button = mBoard.mFastForward.mHeld ? IMAGE_IP_FFWD_GLOW_BUTTON : IMAGE_IP_FFWD_BUTTON)
+            g->DrawImage(button, mBoard.mFastForward.mRect.mX + BOARD_FFWD_RECT_EXTRA_X,
+                         mBoard.mFastForward.mRect.mY + BOARD_FFWD_RECT_EXTRA_Y);
         if (guideOffScreen && IMAGE_GUIDEHINT)
         {
             const int half = IMAGE_GUIDEHINT->GetWidth() / 2;
             int x = static_cast<int>(hintX);
-            if (x > mWidth)
-                x = mWidth - half;
+            if (x > mBoard.mWidth)
+                x = mBoard.mWidth - half;
             if (x < 0)
                 x = half;
             g->DrawImage(IMAGE_GUIDEHINT, x - half, 10);
         }
     }
 
-    if (mZoom.mTap && mZoom.mShowHint && FONT_OVERLOAD12OUTLINE)
+    if (mBoard.mZoom.mTap && mBoard.mZoom.mShowHint && FONT_OVERLOAD12OUTLINE)
     {
         g->SetFont(FONT_OVERLOAD12OUTLINE);
         g->SetColor(Color(0xFFFF00));
-        g->DrawString(mApp->mLoc.GetString(38, L"Double-tap to exit Zoom"), BOARD_ZOOM_HINT_X,
+        g->DrawString(mBoard.mApp->mLoc.GetString(38, L"Double-tap to exit Zoom"), BOARD_ZOOM_HINT_X,
                       BOARD_ZOOM_HINT_Y);
         g->SetColor(Color::White);
     }
 }
 
-static_assert(Board::kOverWheelOverlay > SlotMachineDialog::kPriority);
-
-void Board::DrawBucketOverWheel(Graphics* g)
+void BoardRenderer::DrawBucketOverWheel(Graphics* g)
 {
-    const SlotMachineDialog* wheel = mSlotMachineDialog.get();
-    const TRect<int> clip = ScaledFieldRect();
+    const SlotMachineDialog* wheel = mBoard.mSlotMachineDialog.get();
+    const TRect<int> clip = mBoard.ScaledFieldRect();
     Graphics objects(*g);
     objects.ClipRect(clip);
-    objects.ClipRect(wheel->mX - mX, wheel->mY - mY, wheel->mWidth, wheel->mHeight);
+    objects.ClipRect(wheel->mX - mBoard.mX, wheel->mY - mBoard.mY, wheel->mWidth, wheel->mHeight);
     if (objects.mClipRect.mWidth <= 0 || objects.mClipRect.mHeight <= 0)
         return;
-    objects.Translate(clip.mX, static_cast<int>(mFieldRect.mY * mDisplay.boardHeight / 600 + 1.0));
+    objects.Translate(clip.mX,
+                      static_cast<int>(mBoard.mFieldRect.mY * mBoard.Display().boardHeight / 600 + 1.0));
     // Dimmed as the veil over the field dims it where the board drew it.
-    const int lit = 255 - FieldVeilAlpha();
+    const int lit = 255 - mBoard.FieldVeilAlpha();
     objects.SetColorizeImages(true);
     objects.SetColor(Color(lit, lit, lit));
     for (const std::vector<PhysObj*>& layer : {mLayers[1], mLayers[2]})
@@ -1013,17 +1028,6 @@ void Board::DrawBucketOverWheel(Graphics* g)
                 obj->Draw(&objects);
     objects.SetColorizeImages(false);
     objects.SetColor(Color::White);
-}
-
-void Board::DrawOverlay(Graphics* g, int priority)
-{
-    if (priority == 0)
-    {
-        DrawOverlay(g);
-        return;
-    }
-    if (priority == kOverWheelOverlay)
-        DrawBucketOverWheel(g);
 }
 
 namespace
@@ -1075,13 +1079,13 @@ int OpaqueDepth(Image* rail, int outer, bool whole = false)
 
 } // namespace
 
-void Board::DrawZoomFrame(Graphics* g)
+void BoardRenderer::DrawZoomFrame(Graphics* g)
 {
-    const float f = (kZoomFadeSteps - mZoom.mFade) * 0.1f / kZoomFadeSteps + 1.0f;
+    const float f = (ZoomState::kFadeSteps - mBoard.mZoom.mFade) * 0.1f / ZoomState::kFadeSteps + 1.0f;
     const bool pushed = f > 1.0f;
     if (pushed)
     {
-        const float cx = mWidth / 2.0f, cy = mHeight / 2.0f;
+        const float cx = mBoard.mWidth / 2.0f, cy = mBoard.mHeight / 2.0f;
         VaskTransform2D toCentre, scale, back;
         toCentre.Translate(-cx, -cy);
         scale.Scale(f, f);
@@ -1090,12 +1094,12 @@ void Board::DrawZoomFrame(Graphics* g)
     }
     // The window ends at the dial's column, which is plated over the zoomed board: its right
     // rail stands against the column, on either hand.
-    DrawScreenFrame(g, mWidth);
-    const PlayerInfo* profile = mApp->mPlayerInfo;
+    DrawScreenFrame(g, mBoard.mWidth);
+    const PlayerInfo* profile = mBoard.mApp->mPlayerInfo;
     // The camera's caption plate stands inside the frame, a plate's height in from the screen's
     // edges: clear of the rail and its brass lip (14 of the plate's 18). The fever camera's stands
     // higher, its middle on the top rail's lip (13 of 18 down), above the extreme fever's letters.
-    if (mZoom.mFever)
+    if (mBoard.mZoom.mFever)
     {
         if (Image* cam = IMAGE_FEVERCAM)
             g->DrawImage(cam, cam->GetHeight(), cam->GetHeight() * 13 / 18 - cam->GetHeight() / 2);
@@ -1103,7 +1107,7 @@ void Board::DrawZoomFrame(Graphics* g)
     else if (!(profile && profile->mLeftHanded))
     {
         if (Image* cam = IMAGE_ZOOMCAM_RIGHT)
-            g->DrawImage(cam, mWidth - cam->GetWidth() - cam->GetHeight(), cam->GetHeight());
+            g->DrawImage(cam, mBoard.mWidth - cam->GetWidth() - cam->GetHeight(), cam->GetHeight());
         if (IMAGE_FFWD_BACKING)
             g->DrawImage(IMAGE_FFWD_BACKING, 0, 0);
     }
@@ -1112,34 +1116,35 @@ void Board::DrawZoomFrame(Graphics* g)
         if (Image* cam = IMAGE_ZOOMCAM)
             g->DrawImage(cam, cam->GetHeight(), cam->GetHeight());
         if (IMAGE_FFWD_BACKING)
-            g->DrawImageMirror(IMAGE_FFWD_BACKING, mWidth - IMAGE_FFWD_BACKING->GetWidth(), 0, true);
+            g->DrawImageMirror(IMAGE_FFWD_BACKING, mBoard.mWidth - IMAGE_FFWD_BACKING->GetWidth(), 0, true);
     }
     if (pushed)
         Graphics::PopTransform();
 }
 
-TRect<int> Board::CameraWindow(const Graphics& g) const
+TRect<int> BoardRenderer::CameraWindow(const Graphics& g) const
 {
     int screenW = 0, screenH = 0;
     GetScreenSize(&screenW, &screenH);
     const TRect<int> screen(0, 0, screenW, screenH);
-    const TRect<int> board(int(g.mTransX), int(g.mTransY), mWidth, mHeight);
+    const TRect<int> board(int(g.mTransX), int(g.mTransY), mBoard.mWidth, mBoard.mHeight);
     Image* left = IMAGE_SCREENFRAMELEFT;
     Image* top = IMAGE_SCREENFRAMETOP;
     Image* bottom = IMAGE_SCREENFRAMEBOTTOM;
     Image* right = IMAGE_SCREENFRAMERIGHT;
     if (const std::optional<TRect<int>> window = ZoomTailWindow(g))
         return window->Intersection(screen);
-    if (mZoom.mFade <= 0 || !mApp->Is3DAccelerated() || !left || !top || !bottom || !right)
+    if (mBoard.mZoom.mFade <= 0 || !mBoard.mApp->Is3DAccelerated() || !left || !top || !bottom || !right)
         return board.Intersection(screen);
     // The frame's opening inside its opaque rails, pushed out from the board's middle while it
     // fades (DrawZoomFrame).
-    const float f = (kZoomFadeSteps - mZoom.mFade) * 0.1f / kZoomFadeSteps + 1.0f;
-    const float cx = mWidth / 2.0f, cy = mHeight / 2.0f;
+    const float f = (ZoomState::kFadeSteps - mBoard.mZoom.mFade) * 0.1f / ZoomState::kFadeSteps + 1.0f;
+    const float cx = mBoard.mWidth / 2.0f, cy = mBoard.mHeight / 2.0f;
     const auto pushX = [&](float x) { return g.mTransX + cx + (x - cx) * f; };
     const auto pushY = [&](float y) { return g.mTransY + cy + (y - cy) * f; };
     const float x0 = pushX(float(OpaqueDepth(left, 0)));
-    const float x1 = pushX(float(mWidth - right->GetWidth() + (right->GetWidth() - OpaqueDepth(right, 2))));
+    const float x1 =
+        pushX(float(mBoard.mWidth - right->GetWidth() + (right->GetWidth() - OpaqueDepth(right, 2))));
     const float y0 = pushY(float(OpaqueDepth(top, 1)));
     const float y1 = pushY(float(left->GetHeight() - OpaqueDepth(bottom, 3)));
     const TRect<int> opening(int(std::ceil(x0)), int(std::ceil(y0)), int(x1 - std::ceil(x0)),
@@ -1147,7 +1152,7 @@ TRect<int> Board::CameraWindow(const Graphics& g) const
     return opening.Intersection(board).Intersection(screen);
 }
 
-std::optional<TRect<int>> Board::RailsWindow(const Graphics& g) const
+std::optional<TRect<int>> BoardRenderer::RailsWindow(const Graphics& g) const
 {
     Image* left = IMAGE_SCREENFRAMELEFT;
     Image* top = IMAGE_SCREENFRAMETOP;
@@ -1155,21 +1160,21 @@ std::optional<TRect<int>> Board::RailsWindow(const Graphics& g) const
     Image* right = IMAGE_SCREENFRAMERIGHT;
     // DrawZoomFrame draws the rails where they stand once the frame has faded in, each in its
     // picture's pixels (DrawScreenFrame: the top and the bottom unstretched).
-    if (gDrawCoveredPlates || mZoom.mFade < kZoomFadeSteps || !mApp->Is3DAccelerated() || !left || !top ||
-        !bottom || !right)
+    if (mDrawCoveredPlates || mBoard.mZoom.mFade < ZoomState::kFadeSteps || !mBoard.mApp->Is3DAccelerated() ||
+        !left || !top || !bottom || !right)
         return std::nullopt;
     const int tx = static_cast<int>(g.mTransX), ty = static_cast<int>(g.mTransY);
     const int height = left->GetHeight();
     if (static_cast<float>(tx) != g.mTransX || static_cast<float>(ty) != g.mTransY ||
         !Graphics::GetTransformStack().empty() || g.GetColorizeImages() || g.GetDrawMode() != 0 ||
-        mWidth > top->GetWidth() || mWidth > bottom->GetWidth() || right->GetHeight() != height)
+        mBoard.mWidth > top->GetWidth() || mBoard.mWidth > bottom->GetWidth() || right->GetHeight() != height)
         return std::nullopt;
     // The rails must cover all the board may draw on but their window.
     int w = 0, h = 0;
     GetScreenSize(&w, &h);
     TRect<int> reach(0, 0, w, h);
-    ZoomScreenRest(*mDialWidget, &reach);
-    const TRect<int> frame = TRect<int>(tx, ty, mWidth, height).Intersection(g.mClipRect);
+    ZoomScreenRest(*mBoard.mDialWidget, &reach);
+    const TRect<int> frame = TRect<int>(tx, ty, mBoard.mWidth, height).Intersection(g.mClipRect);
     if (reach.mX < frame.mX || reach.mY < frame.mY || reach.mX + reach.mWidth > frame.mX + frame.mWidth ||
         reach.mY + reach.mHeight > frame.mY + frame.mHeight)
         return std::nullopt;
@@ -1178,22 +1183,22 @@ std::optional<TRect<int>> Board::RailsWindow(const Graphics& g) const
     const int r = OpaqueDepth(right, 2, true) - 1, b = OpaqueDepth(bottom, 3, true) - 1;
     if (std::min({l, t, r, b}) <= 0)
         return std::nullopt;
-    return TRect<int>(tx + l, ty + t, mWidth - l - r, height - t - b).Intersection(reach);
+    return TRect<int>(tx + l, ty + t, mBoard.mWidth - l - r, height - t - b).Intersection(reach);
 }
 
-std::optional<TRect<int>> Board::ZoomTailWindow(const Graphics& g) const
+std::optional<TRect<int>> BoardRenderer::ZoomTailWindow(const Graphics& g) const
 {
-    if (mZoom.mFade != 0 || !ZoomTransform(nullptr))
+    if (mBoard.mZoom.mFade != 0 || !ZoomTransform(nullptr))
         return std::nullopt;
-    const TRect<int> field = ScaledFieldRect();
+    const TRect<int> field = mBoard.ScaledFieldRect();
     return TRect<int>(field.mX + static_cast<int>(g.mTransX), field.mY + static_cast<int>(g.mTransY),
                       field.mWidth, field.mHeight);
 }
 
-void Board::FadeBinValues(const Graphics& objects, const Graphics& g, bool zoomed)
+void BoardRenderer::FadeBinValues(const Graphics& objects, const Graphics& g, bool zoomed)
 {
     const TRect<int> window = zoomed ? CameraWindow(g) : TRect<int>();
-    for (PhysObj* obj : mField.mObjects)
+    for (PhysObj* obj : mBoard.mField.mObjects)
     {
         Hole* bin = dynamic_cast<Hole*>(obj);
         if (bin == nullptr)
@@ -1202,7 +1207,7 @@ void Board::FadeBinValues(const Graphics& objects, const Graphics& g, bool zoome
         Image* picture = nullptr;
         TRect<int> place;
         // In the zoom's tail they stand whole over the bottom rail.
-        if (!zoomed || mZoom.mFade == 0 || !bin->ValuePlace(picture, place) ||
+        if (!zoomed || mBoard.mZoom.mFade == 0 || !bin->ValuePlace(picture, place) ||
             Graphics::GetTransformStack().empty())
             continue;
         const VaskMatrix3& camera = Graphics::GetTransformStack().back();
@@ -1219,143 +1224,34 @@ void Board::FadeBinValues(const Graphics& objects, const Graphics& g, bool zoome
     }
 }
 
-int Board::FeverCamVeilAlpha() const
+void BoardRenderer::DrawPauseDimming(Graphics* g)
 {
-    constexpr int kFeverCamVeilAlpha = 130;
-    if (!mZoom.mFever || !mApp->Is3DAccelerated())
-        return 0;
-    return kFeverCamVeilAlpha * std::clamp(mZoom.mFade, 0, kZoomFadeSteps) / kZoomFadeSteps;
-}
-
-void Board::DrawPauseDimming(Graphics* g)
-{
-    SlotMachineDialog* wheel = mSlotMachineDialog.get();
+    SlotMachineDialog* wheel = mBoard.mSlotMachineDialog.get();
     if (wheel->mWidgetManager)
     {
         // The wheel's own drawing reads the fade: it draws here undimmed, over the dimming.
-        const int fade = mPause.mFade;
-        mPause.mFade = 0;
+        const int fade = mBoard.mPause.mFade;
+        mBoard.mPause.mFade = 0;
         Graphics wheelG(*g);
-        wheelG.Translate(wheel->mX - mX, wheel->mY - mY);
+        wheelG.Translate(wheel->mX - mBoard.mX, wheel->mY - mBoard.mY);
         wheelG.ClipRect(0, 0, wheel->mWidth, wheel->mHeight);
         wheel->Draw(&wheelG);
-        mPause.mFade = fade;
+        mBoard.mPause.mFade = fade;
     }
-    const EndLevelDialog* endLevel = mEndLevelDialog.get();
-    if (!mApp->mDialogMap.empty() || (endLevel->mWidgetManager && endLevel->mVisible))
+    const EndLevelDialog* endLevel = mBoard.mEndLevelDialog.get();
+    if (!mBoard.mApp->mDialogMap.empty() || (endLevel->mWidgetManager && endLevel->mVisible))
         return;
-    g->SetColor(Color(0, 0, 0, mPause.mFade * kPauseAlphaMax / 10));
-    g->FillRect(0, 0, mWidth, mHeight);
+    g->SetColor(Color(0, 0, 0, mBoard.mPause.mFade * kPauseAlphaMax / 10));
+    g->FillRect(0, 0, mBoard.mWidth, mBoard.mHeight);
     if (IMAGE_PAUSED)
     {
         g->SetColorizeImages(true);
-        g->SetColor(Color(255, 255, 255, mPause.mFade * 255 / 10));
-        g->DrawImage(IMAGE_PAUSED, (mWidth - IMAGE_PAUSED->GetWidth()) / 2,
-                     (mHeight - IMAGE_PAUSED->GetHeight()) / 2);
+        g->SetColor(Color(255, 255, 255, mBoard.mPause.mFade * 255 / 10));
+        g->DrawImage(IMAGE_PAUSED, (mBoard.mWidth - IMAGE_PAUSED->GetWidth()) / 2,
+                     (mBoard.mHeight - IMAGE_PAUSED->GetHeight()) / 2);
         g->SetColorizeImages(false);
     }
     g->SetColor(Color::White);
-}
-
-void Board::UpdateZoom()
-{
-    const auto pushDown = [this]
-    {
-        if (mZoom.mCenterY > kZoomPushY)
-        {
-            mZoom.mCenterY += (mZoom.mCenterY - kZoomPushY) * 1.0f;
-            if (mZoom.mCenterY > kZoomMaxY)
-                mZoom.mCenterY = kZoomMaxY;
-        }
-    };
-    if (mZoom.mTap)
-        pushDown();
-    else if (!mField.mBalls.empty())
-    {
-        const Ball* ball = mField.mBalls.front().get();
-        mZoom.mCenterX = ball->mDrawX + static_cast<float>(mFieldRect.mX);
-        mZoom.mCenterY = ball->mDrawY + static_cast<float>(mFieldRect.mY);
-        pushDown();
-    }
-
-    if (mField.mSlowMo && mZoom.mIn)
-    {
-        if (mField.mBalls.size() < 2)
-        {
-            mZoom.mAmount += mZoom.mFever ? kFeverZoomGrow : kTapZoomGrow;
-            if (mZoom.mAmount >= 1.0f)
-            {
-                mZoom.mAmount = 1.0f;
-                mZoom.mHoldTimer = kZoomHoldSteps;
-                mZoom.mIn = false;
-            }
-        }
-        else
-            mZoom.mIn = false;
-    }
-    else if (mZoom.mAmount > 0.0f)
-    {
-        if (!mField.mSlowMo)
-        {
-            mZoom.mHoldTimer = 0;
-            mZoom.mAmount -= kZoomShrinkGentle;
-        }
-        else if (mZoom.mHoldTimer < 0)
-        {
-            if (mLogicMgr->mFever)
-                mZoom.mAmount -= kZoomShrinkFever;
-            else
-                mZoom.mAmount -= mZoom.mFever ? kZoomShrinkGentle : kZoomShrinkFast;
-        }
-        else
-            --mZoom.mHoldTimer;
-        if (mZoom.mAmount < 0.0f)
-            mZoom.mAmount = 0.0f;
-    }
-
-    if (mZoom.mEnabled && (mZoom.mAmount > 0.1f || (mZoom.mAmount > 0.0f && mZoom.mIn)))
-    {
-        if (mZoom.mFade < kZoomFadeSteps)
-        {
-            ++mZoom.mFade;
-            if (mReplayDialog->mVisible && mReplayDialog->mWidgetManager)
-                PositionReplayDialog();
-        }
-    }
-    else if (mZoom.mFade > 0)
-    {
-        --mZoom.mFade;
-        if (mReplayDialog->mVisible && mReplayDialog->mWidgetManager)
-            PositionReplayDialog();
-    }
-}
-
-void Board::ClearZoom()
-{
-    mZoom.mAmount = 0.0f;
-    mZoom.mHoldTimer = 0;
-    mZoom.mFade = 0;
-    PositionReplayDialog();
-}
-
-void Board::PositionReplayDialog()
-{
-    const int w = IMAGE_IP_REPLAYFRAME ? IMAGE_IP_REPLAYFRAME->GetWidth() : 0;
-    const int h = mReplayDialog->GetPreferredHeight(w);
-    // The bar stands in the wheel's column, in place of the wheel, which it hides: the field
-    // and the fever meter stay whole beside it.
-    const int wheelW = IMAGE_INT_WHEEL_OVERLAY ? IMAGE_INT_WHEEL_OVERLAY->GetWidth() : w;
-    const int wheelH = IMAGE_INT_WHEEL_OVERLAY ? IMAGE_INT_WHEEL_OVERLAY->GetHeight() : h;
-    int x = mDialWidget->mX - mX + mDialWidget->FrameInset() + BOARD_INT_WHEEL_OVERLAY_X + (wheelW - w) / 2;
-    int y = BOARD_INT_WHEEL_OVERLAY_Y + (wheelH - h) / 2;
-    if (mZoom.mFade > 10 && mApp->Is3DAccelerated())
-    {
-        const int d = (mZoom.mFade - 10) * 16 / 10;
-        const double shift = static_cast<double>(mDisplay.boardHeight) * d / 600.0;
-        x = static_cast<int>(x - shift);
-        y = static_cast<int>(y - shift);
-    }
-    mReplayDialog->Resize(mX + x, mY + y, w, h);
 }
 
 } // namespace Vask
