@@ -1,8 +1,8 @@
 #include "game/play/Board.h"
-#include "game/play/BoardRenderer.h"
-#include "game/play/BoardRulesListener.h"
 
 #include "TarnLib/DataWriter.h"
+#include "framework/core/PathUtil.h"
+#include "framework/core/Win32Emulation.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
@@ -14,6 +14,10 @@
 #include "game/Field/Hole.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/model/DialogId.h"
+#include "game/model/LevelResults.h"
+#include "game/play/BoardRenderer.h"
+#include "game/play/BoardRulesListener.h"
+#include "game/play/CharacterDialog.h"
 #include "game/play/CharacterMgr.h"
 #include "game/play/DialWidget.h"
 #include "game/play/EffectMgr.h"
@@ -22,6 +26,9 @@
 #include "game/play/InterfaceMgr.h"
 #include "game/play/ReplayDialog.h"
 #include "game/play/SlotMachineDialog.h"
+#include "game/play/StageDialog.h"
+#include "game/records/HighScoreMgr.h"
+#include "game/records/LevelInfo.h"
 #include "game/records/PlayerInfo.h"
 #include "game/roles/AppRoles.h"
 #include "game/rules/AIMgr.h"
@@ -34,6 +41,7 @@
 #include "game/ui/SoundMgr.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Vask
 {
@@ -412,6 +420,188 @@ int Board::FeverCamVeilAlpha() const
     if (!mZoom.mFever || !mApp->Is3DAccelerated())
         return 0;
     return kFeverCamVeilAlpha * std::clamp(mZoom.mFade, 0, ZoomState::kFadeSteps) / ZoomState::kFadeSteps;
+}
+
+namespace
+{
+
+// The level behind a story card or the lucky spin shows through this much black: deep enough
+// that no peg half-hidden at a card's edge reads as a bright fragment.
+constexpr int kFieldVeilAlpha = SkelvDialog::kDimAlpha;
+// The spin's veil fades in over this many steps as the wheel waits, and out as it slides off.
+constexpr int kSpinVeilSteps = 20;
+
+} // namespace
+
+int Board::FieldVeilAlpha() const
+{
+    if (SlotMachineShown())
+    {
+        const SlotMachineDialog& wheel = *mSlotMachineDialog;
+        int steps = std::min(SlotMachineDialog::kStartDelay - wheel.mStartDelay, kSpinVeilSteps);
+        if (wheel.mResultTimer >= SlotMachineDialog::kSlideOffAt)
+            steps = std::max(0, SlotMachineDialog::kRemoveAfter - wheel.mResultTimer) * kSpinVeilSteps /
+                    (SlotMachineDialog::kRemoveAfter - SlotMachineDialog::kSlideOffAt);
+        return kFieldVeilAlpha * std::clamp(steps, 0, kSpinVeilSteps) / kSpinVeilSteps;
+    }
+    // The duel's rules leave the level undimmed behind them.
+    const LogicState state = mLogicMgr->mState;
+    const bool cardUp = (state == LOGIC_INITLEVEL || state == LOGIC_CHARACTERDIALOG) &&
+                        mApp->GetDialog(DialogId::StoryPages) != nullptr &&
+                        mApp->GetDialog(DialogId::DuelRules) == nullptr;
+    return cardUp ? kFieldVeilAlpha : 0;
+}
+
+void Board::DoStageDialog(bool scroll)
+{
+    const LevelInfo* level = mApp->GetCurLevelInfo();
+    if (!level || level->mDialogText.empty() || mLevelAttempt >= 2)
+        return;
+    mInDialog = true;
+
+    const PlayerInfo* player = mApp->mPlayerInfo;
+    if (player && player->GetmMaxStage() < player->mPackLastStage &&
+        mLogicMgr->mCharacter[0] != mApp->mCurStage)
+        SyncCharacterOptions(true);
+
+    auto* dialog = new StageDialog(this);
+    dialog->mContentInsets.mBottom /= 2;
+    dialog->Resize(mX + BOARD_STAGE_DIALOG_X, mY + BOARD_STAGE_DIALOG_Y, BOARD_STAGE_DIALOG_W,
+                   BOARD_STAGE_DIALOG_H);
+    if (scroll)
+        dialog->DoScroll(1, Display());
+    mApp->AddDialog(StageDialog::kDialogId, dialog);
+    if (mApp->mWidgetManager)
+        mApp->mWidgetManager->SetFocus(dialog);
+}
+
+void Board::DoCharacterDialog(bool)
+{
+    mInDialog = true;
+    auto* dialog = new CharacterDialog(this);
+    // Over the whole layout, both side gutters included; letterboxed with the board on a taller
+    // display.
+    const int w = dialog->mWidth;
+    dialog->Resize(mDisplay.letterboxX + (SCREEN_WIDTH - w) / 2, mDisplay.letterboxY,
+                   w + 2 * mDisplay.gutterWidth, dialog->GetPreferredHeight(w));
+    mApp->AddDialog(CharacterDialog::kDialogId, dialog);
+}
+
+void Board::DoSlotMachineDialog(Ball* ball, PhysObj* rir)
+{
+    mSoundMgr->PauseMusic(true);
+    SlotMachineDialog* dialog = mSlotMachineDialog.get();
+    dialog->Init(ball, rir);
+    const int w = dialog->mWidth;
+    const int h = dialog->mHeight;
+    dialog->Resize(mX + (mWidth - w) / 2, mY + (mHeight - h) / 2, w, h);
+    dialog->DoScroll(1, Display());
+    if (mApp->mWidgetManager)
+        mApp->mWidgetManager->AddWidget(dialog);
+}
+
+void Board::RemoveSlotMachineDialog()
+{
+    SlotMachineDialog* dialog = mSlotMachineDialog.get();
+    WidgetManager* manager = dialog->mWidgetManager;
+    if (!manager)
+        return;
+    if (dialog->mParent)
+        dialog->mParent->RemoveWidget(dialog);
+    mSoundMgr->PauseMusic(false);
+    mPause.mResumeUpdate = 0;
+    mIsOver = Contains(manager->mLastMouseX, manager->mLastMouseY);
+}
+
+// The board's end of a level: its booking into the application's stores, and the end-of-level
+// dialog that shows it.
+
+LevelResults* Board::GetLevelResults()
+{
+    if (mLevelResults != nullptr)
+        return mLevelResults;
+    return mLogicMgr ? mLogicMgr->GetLevelResults() : nullptr;
+}
+
+LevelBooking Board::Booking(LevelResults& results)
+{
+    FinishedLevel level;
+    level.mMode = mGameMode;
+    level.mAppMode = mApp->mGameMode;
+    level.mLevelName = mLevelName;
+    level.mTwoPlayer = mLogicMgr && mLogicMgr->mTwoPlayer;
+    level.mShotStats = mLogicMgr ? mLogicMgr->mShotStats : nullptr;
+    level.mChallenge = mTrophyInfo;
+    level.mChallengeLevelIndex = mTrophyLevelIndex;
+    AppRoles* app = mApp;
+    BookingStores stores{app->mPlayerInfo, app->mHighScoreMgr, app->mStatsMgr,
+                         app->mStageMgr,   &app->mDuelTally,   [app] { app->IncLevel(1); }};
+    return LevelBooking(results, std::move(level), mBookings, std::move(stores));
+}
+
+void Board::DoLevelDone()
+{
+    LevelResults* results = GetLevelResults();
+    if (!results)
+    {
+        OutputDebugStringA("DoLevelDone: no rules results; nothing booked\n");
+        return;
+    }
+    mEndLevelDialog->mMode = Booking(*results).Book();
+    InitEndLevelDialog(mEndLevelDialog->mMode, true);
+    mTipPending = !mEndLevelDialog->mTip.empty();
+}
+
+bool Board::IsCurTrophyBeaten(bool final)
+{
+    LevelResults* results = GetLevelResults();
+    return results && Booking(*results).ChallengeBeaten(final);
+}
+
+void Board::SubmitTotalStats()
+{
+    if (LevelResults* results = GetLevelResults())
+        Booking(*results).SubmitTotalStats();
+}
+
+void Board::InitEndLevelDialog(EndLevelMode mode, bool scroll)
+{
+    // The dialog keeps the store's own list: the entered name and the cleared fresh flags land
+    // in the high scores that are saved.
+    HighScoreMgr::ScoreList* scores = nullptr;
+    if ((mGameMode == GAMEMODE_QUICKPLAY || mode == ENDLEVEL_ADVENTURE_WON) && mApp->mHighScoreMgr)
+        scores = mApp->mHighScoreMgr->GetScores(GetFileName(mLevelName, true), true, -1);
+    mEndLevelDialog->Init(mode, scores);
+    ResizeEndLevelDialog();
+    if (scroll)
+        mEndLevelDialog->DoScroll(1, Display());
+}
+
+void Board::FinishHighScoreEntryDialog(const std::string& name)
+{
+    mEndLevelDialog->FinishHighScoreEntryDialog(name);
+}
+
+void Board::ResizeEndLevelDialog()
+{
+    mEndLevelDialog->Resize(mX + BOARD_END_LEVEL_DIALOG_X, mY + BOARD_END_LEVEL_DIALOG_Y,
+                            BOARD_END_LEVEL_DIALOG_W, SCREEN_HEIGHT);
+}
+
+void Board::ShowEndLevelDialog()
+{
+    PlayerInfo* profile = mApp->mPlayerInfo;
+    if (mLogicMgr->mTwoPlayer && profile && profile->mShowDuelRules)
+    {
+        profile->mShowDuelRules = false;
+        profile->mDirty = true;
+    }
+    mApp->PlayMenuMusic();
+    EndLevelDialog* dialog = mEndLevelDialog.get();
+    dialog->SetVisible(true);
+    if (WidgetManager* manager = mApp->mWidgetManager; manager && !manager->HasWidget(dialog))
+        manager->AddWidget(dialog);
+    dialog->Move(mX + BOARD_END_LEVEL_DIALOG_X, dialog->mY);
 }
 
 } // namespace Vask
