@@ -9,6 +9,7 @@
 #include "framework/graphics/TextDrawObserver.h"
 #include "framework/graphics/Transform.h"
 #include "game/Catalogue/Resources.h"
+#include "game/Field/BoardUnits.h"
 #include "game/Field/FieldView.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/play/RulesView.h"
@@ -69,6 +70,17 @@ bool HasWay(const FloatingText& t)
 
 // A clip's side long enough to leave the drawing unclipped that way.
 constexpr int kUnclipped = 20000;
+
+// The field's top within the board, board units.
+constexpr float kFieldTopUnits = 40.0f;
+
+// How far the score pods' window frames (standing round the marquees as far out as the marquees
+// stand from the board's top) reach down over the field's top, in pixels.
+int PodFramesOverField()
+{
+    const int framesFoot = 2 * BOARD_SCORE_POD_Y + BOARD_SCORE_POD_HEIGHT;
+    return std::max(0, framesFoot - LevelToPixels(kFieldTopUnits));
+}
 
 // Whether the text is on its way out of the field's top into the frame (a score flying into its
 // pod): it passes over whatever it meets there and merges with the pod's figure.
@@ -539,11 +551,13 @@ void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const Tex
             text.mY += float(text.mNudgeY) * toBoard;
             if (IntoFrame(text))
             {
-                // It passes under the frame's top rail into its pod, never over the pod's figure.
+                // It passes under the frame's top rail and the pods' frames into its pod, never
+                // over a pod's figure or rim.
                 const PassingArt passing;
                 Graphics under(*g);
                 if (room.mWidth > 0 && room.mHeight > 0)
-                    under.ClipRect(room.mX - kUnclipped / 2, room.mY, kUnclipped, kUnclipped);
+                    under.ClipRect(room.mX - kUnclipped / 2, room.mY + PodFramesOverField(), kUnclipped,
+                                   kUnclipped);
                 DrawFloatingText(&under, text, room, keepInside);
             }
             else

@@ -59,7 +59,8 @@ enum class CarriedTexts
 // The texts of layer, in list order; a peg's points placed first (PlacePegPoints), and rising a
 // little as they fade; a carrier's texts turned with it, drawn on their own (which); scaled texts
 // kept within room, those of layer -1 (rising from a field object) wholly inside it
-// (DrawFloatingText); a score flying into its pod passes under the frame above room's top.
+// (DrawFloatingText); a score flying into its pod passes under the frame above room's top and the
+// pods' frames reaching below it.
 void DrawFloatingTexts(Graphics* g, FloatingTextMgr& texts, int layer, const TextCarrier* carrier = nullptr,
                        const TRect<int>& room = TRect<int>(), CarriedTexts which = CarriedTexts::Left);
 // Gives each peg's points of layer shown for the first time a place a quarter line clear of the
