@@ -575,16 +575,6 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Re
     mBoard.mApp->DoReplayFileDialog(true, false);
 }
 
-void BoardRulesListener::Follow(LogicMgr& rules)
-{
-    rules.Events().HandOverAtOnce([this](const RulesEvent& event) { Hear(event); });
-}
-
-void BoardRulesListener::Hear(const RulesEvent& event)
-{
-    std::visit(Reactions{*this, mBoard}, event);
-}
-
 bool BoardRulesListener::InDialog() const
 {
     return mBoard.mInDialog;
@@ -791,6 +781,17 @@ int BoardRulesListener::ReplayPointCount() const
 DataWriter* BoardRulesListener::NewestReplayPoint()
 {
     return mBoard.mReplay.mPoints.empty() ? nullptr : mBoard.mReplay.mPoints.back().get();
+}
+
+// After every reaction is declared: visiting instantiates them.
+void BoardRulesListener::Follow(LogicMgr& rules)
+{
+    rules.Events().HandOverAtOnce([this](const RulesEvent& event) { Hear(event); });
+}
+
+void BoardRulesListener::Hear(const RulesEvent& event)
+{
+    std::visit(Reactions{*this, mBoard}, event);
 }
 
 } // namespace Vask
