@@ -48,6 +48,8 @@ class FieldView
     // x BoardHeight() / 600. Set by the board showing the field, from its display layout; 320
     // before any board.
     static int BoardHeight() { return sBoardHeight; }
+    // The field's top within the board, board units.
+    static constexpr int kFieldTop = 40;
     static void SetBoardHeight(int height) { sBoardHeight = height; }
 
   private:

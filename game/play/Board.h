@@ -7,6 +7,7 @@
 #include "game/Field/Ball.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/PhysObj.h"
+#include "game/Field/FieldView.h"
 #include "game/Field/PlayField.h"
 #include "game/model/EndLevelMode.h"
 #include "game/model/GameMode.h"
@@ -350,7 +351,8 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     PlayField mField;                       // the world the rules act on
     static constexpr int kFieldWidth = 650; // the field's size, board units
     static constexpr int kFieldHeight = 560;
-    const TRect<int> mFieldRect{75, 40, kFieldWidth, kFieldHeight}; // the field within the board, board units
+    const TRect<int> mFieldRect{75, FieldView::kFieldTop, kFieldWidth,
+                                kFieldHeight}; // the field within the board, board units
     PauseState mPause;
     ReplayState mReplay;
     ZoomState mZoom;

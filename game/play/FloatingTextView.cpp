@@ -71,15 +71,12 @@ bool HasWay(const FloatingText& t)
 // A clip's side long enough to leave the drawing unclipped that way.
 constexpr int kUnclipped = 20000;
 
-// The field's top within the board, board units.
-constexpr float kFieldTopUnits = 40.0f;
-
 // How far the score pods' window frames (standing round the marquees as far out as the marquees
 // stand from the board's top) reach down over the field's top, in pixels.
 int PodFramesOverField()
 {
     const int framesFoot = 2 * BOARD_SCORE_POD_Y + BOARD_SCORE_POD_HEIGHT;
-    return std::max(0, framesFoot - LevelToPixels(kFieldTopUnits));
+    return std::max(0, framesFoot - LevelToPixels(float(FieldView::kFieldTop)));
 }
 
 // Whether the text is on its way out of the field's top into the frame (a score flying into its

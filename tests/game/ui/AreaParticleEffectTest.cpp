@@ -154,27 +154,42 @@ TEST(DreamImage, StripsCoverTheImageAndShiftBySine)
 // The dream image drawn by the real renderer: with amp 0 it matches the plain image.
 class DreamImageDraw : public VaskTest::BundleDrawTest
 {
+  protected:
+    // The bundle's smoke puff with the curves at amplitude amp and phase 1; null (the test then
+    // ends) when the bundle is skipped or the image is missing.
+    Image* Prepare(int amp)
+    {
+        OpenBundle({});
+        if (IsSkipped() || HasFatalFailure())
+            return nullptr;
+        bool found = false;
+        Image* image = mCache.GetImage(Emitter::ParticleImagePath("smokepuff"), &found, true);
+        EXPECT_NE(image, nullptr);
+        mAmp.SetConstant(amp);
+        mPhase.SetConstant(1);
+        return image;
+    }
+    // The screen in black.
+    static void Black(Graphics& g)
+    {
+        g.SetColor(Color(0, 0, 0));
+        g.FillRect(0, 0, kWidth, kHeight);
+    }
+
+    ImageMgr mCache;
+    CurvedVal mAmp, mPhase;
 };
 
 TEST_F(DreamImageDraw, WithoutAmplitudeItIsThePlainImage)
 {
-    OpenBundle({});
-    if (IsSkipped() || HasFatalFailure())
+    Image* image = Prepare(0);
+    if (image == nullptr)
         return;
-    ImageMgr cache;
-    bool found = false;
-    Image* image = cache.GetImage(Emitter::ParticleImagePath("smokepuff"), &found, true);
-    ASSERT_NE(image, nullptr);
-    CurvedVal amp, phase;
-    amp.SetConstant(0);
-    phase.SetConstant(1);
-
     Graphics g;
-    g.SetColor(Color(0, 0, 0));
-    g.FillRect(0, 0, kWidth, kHeight);
-    MiscEffectUtil::DrawDreamImage(&g, image, 25, 20, 0.5, 40, 40, amp, phase, 2, 2.5f);
+    Black(g);
+    MiscEffectUtil::DrawDreamImage(&g, image, 25, 20, 0.5, 40, 40, mAmp, mPhase, 2, 2.5f);
     g.DrawImage(image, 140, 40);
-    MiscEffectUtil::DrawDreamImage(&g, image, 25, 20, 0.5, 240, 40, amp, phase, 0, 2.5f); // no strips
+    MiscEffectUtil::DrawDreamImage(&g, image, 25, 20, 0.5, 240, 40, mAmp, mPhase, 0, 2.5f); // no strips
     Pixels px = SaveAndRead("dream_image.png");
 
     int lit = 0;
@@ -193,26 +208,17 @@ TEST_F(DreamImageDraw, WithoutAmplitudeItIsThePlainImage)
 
 TEST_F(DreamImageDraw, UnderAPushedTransformItIsThePlainImageTransformed)
 {
-    OpenBundle({});
-    if (IsSkipped() || HasFatalFailure())
+    Image* image = Prepare(0);
+    if (image == nullptr)
         return;
-    ImageMgr cache;
-    bool found = false;
-    Image* image = cache.GetImage(Emitter::ParticleImagePath("smokepuff"), &found, true);
-    ASSERT_NE(image, nullptr);
-    CurvedVal amp, phase;
-    amp.SetConstant(0);
-    phase.SetConstant(1);
-
     Graphics g;
-    g.SetColor(Color(0, 0, 0));
-    g.FillRect(0, 0, kWidth, kHeight);
+    Black(g);
     // Grown half again about the screen's corner: drawn at (20, 20) and (100, 20), they land at
     // (30, 30) and (150, 30).
     VaskTransform2D grow;
     grow.Scale(1.5f, 1.5f);
     Graphics::PushTransform(grow, true);
-    MiscEffectUtil::DrawDreamImage(&g, image, 25, 20, 0.5, 20, 20, amp, phase, 2, 2.5f);
+    MiscEffectUtil::DrawDreamImage(&g, image, 25, 20, 0.5, 20, 20, mAmp, mPhase, 2, 2.5f);
     g.DrawImage(image, 100, 20);
     Graphics::PopTransform();
     Pixels px = SaveAndRead("dream_image_grown.png");
@@ -235,24 +241,15 @@ TEST_F(DreamImageDraw, UnderAPushedTransformItIsThePlainImageTransformed)
 
 TEST_F(DreamImageDraw, WavingStripsStayInsideTheClip)
 {
-    OpenBundle({});
-    if (IsSkipped() || HasFatalFailure())
+    Image* image = Prepare(1);
+    if (image == nullptr)
         return;
-    ImageMgr cache;
-    bool found = false;
-    Image* image = cache.GetImage(Emitter::ParticleImagePath("smokepuff"), &found, true);
-    ASSERT_NE(image, nullptr);
-    CurvedVal amp, phase;
-    amp.SetConstant(1);
-    phase.SetConstant(1);
-
     Graphics g;
-    g.SetColor(Color(0, 0, 0));
-    g.FillRect(0, 0, kWidth, kHeight);
+    Black(g);
     // Strips 20 pixels wider on each side, shifted up to 20 by the wave, clipped to the image.
     const TRect<int> clip(100, 60, image->mWidth, image->mHeight);
     g.SetClipRect(clip);
-    MiscEffectUtil::DrawDreamImage(&g, image, 25, 20, 0.5, clip.mX, clip.mY, amp, phase, 2, 2.5f);
+    MiscEffectUtil::DrawDreamImage(&g, image, 25, 20, 0.5, clip.mX, clip.mY, mAmp, mPhase, 2, 2.5f);
     g.ClearClipRect();
     Pixels px = SaveAndRead("dream_image_clipped.png");
 
