@@ -12,6 +12,7 @@
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
 #include "tests/game/boardsim/BoardRuleSim.h"
+#include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -179,16 +180,7 @@ class RulesFixture : public ::testing::Test
     std::string TextOf(int id)
     {
         FloatingText* text = id != 0 ? GetBoard().mFloatingTextMgr->GetTextById(id) : nullptr;
-        if (text == nullptr)
-            return "";
-        std::string joined;
-        bool first = true;
-        for (const std::string& line : text->mLines)
-        {
-            joined += (first ? "" : "/") + line;
-            first = false;
-        }
-        return joined;
+        return text != nullptr ? VaskTest::LinesOf(*text) : "";
     }
     // Whether any floating text shows these lines.
     bool HasText(const std::string& lines)

@@ -75,6 +75,45 @@ class NoFonts : public TextMetrics
 
 // --- What every harness shares ---
 
+void NumberRulesSounds(bool on)
+{
+    for (int id = 0; id < NUM_RESOURCE_IDS; ++id)
+        if (GetResourceKindById(id) == ResourceKind::Sound)
+            SetSoundById(id, on ? id : 0);
+}
+
+void SetUpRulesField(const RuleScript& script, PlayField& field, LogicMgr& rules)
+{
+    if (script.mEmptyField)
+        return;
+    LevelFile::ObjectList base = BuildBaseLevel();
+    for (PhysObj* obj : base)
+    {
+        obj->mBaseObj = true;
+        field.AddObj(obj);
+    }
+    const std::string name = "rulesim_" + std::to_string(script.mStage) + "_" + std::to_string(script.mLevel);
+    for (PhysObj* obj : BuildStageLevel(name, script.mStage, script.mLevel))
+        field.AddObj(obj);
+
+    // The fixed colouring (see RuleSimBase).
+    int index = 0;
+    for (PhysObj* obj : field.mObjects)
+    {
+        if (!obj->mRirInfo.get() || obj->mBaseObj)
+            continue;
+        rules.mPegs.emplace_back(obj);
+        if (index++ % 4 == 1)
+        {
+            obj->SetRirType(RirType_Orange);
+            rules.mGoalPegs.emplace(obj);
+        }
+        else
+            rules.mOtherPegs.emplace(obj);
+    }
+    rules.mNumBalls[0] = 10;
+}
+
 void ScriptedRules::CheckCollisions()
 {
     std::vector<CollisionInfo>& queue = mField.mCollisionMgr->mCollisions;
@@ -100,46 +139,6 @@ RuleSimBase::~RuleSimBase()
     ResetLayoutConstantsForTesting();
     NumberSounds(false);
     gCommonMTRand.SRand(4357);
-}
-
-void RuleSimBase::NumberSounds(bool on)
-{
-    for (int id = 0; id < NUM_RESOURCE_IDS; ++id)
-        if (GetResourceKindById(id) == ResourceKind::Sound)
-            SetSoundById(id, on ? id : 0);
-}
-
-void RuleSimBase::SetUpField(PlayField& field, ScriptedRules& rules)
-{
-    if (mScript.mEmptyField)
-        return;
-    LevelFile::ObjectList base = BuildBaseLevel();
-    for (PhysObj* obj : base)
-    {
-        obj->mBaseObj = true;
-        field.AddObj(obj);
-    }
-    const std::string name =
-        "rulesim_" + std::to_string(mScript.mStage) + "_" + std::to_string(mScript.mLevel);
-    for (PhysObj* obj : BuildStageLevel(name, mScript.mStage, mScript.mLevel))
-        field.AddObj(obj);
-
-    // The fixed colouring (see the class comment).
-    int index = 0;
-    for (PhysObj* obj : field.mObjects)
-    {
-        if (!obj->mRirInfo.get() || obj->mBaseObj)
-            continue;
-        rules.mPegs.emplace_back(obj);
-        if (index++ % 4 == 1)
-        {
-            obj->SetRirType(RirType_Orange);
-            rules.mGoalPegs.emplace(obj);
-        }
-        else
-            rules.mOtherPegs.emplace(obj);
-    }
-    rules.mNumBalls[0] = 10;
 }
 
 bool RuleSimBase::Apply(const RuleScript::Action& action, std::string* error)

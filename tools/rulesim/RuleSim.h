@@ -29,6 +29,13 @@ class ScriptedRules : public LogicMgr
     int mConsumed = 0; // contacts taken in this step
 };
 
+// Every sound global named after its resource number (on), or back to 0 (off).
+void NumberRulesSounds(bool on);
+// Puts a script's level on field, the base level and the stage level (nothing for an empty
+// field), gives rules its pegs with the harnesses' fixed colouring (see RuleSimBase) and the
+// first player ten balls.
+void SetUpRulesField(const RuleScript& script, PlayField& field, LogicMgr& rules);
+
 // Runs a rules script: the shared generator seeded from the script, the layout of the script's
 // display height, a generated level (base file and stage level) or an empty field, and the
 // field's step with its physics; or, with physics off, the rules' update alone, with contacts
@@ -58,9 +65,9 @@ class RuleSimBase
     explicit RuleSimBase(const RuleScript& script);
 
     // Every sound global named after its resource number (on), or back to 0 (off).
-    static void NumberSounds(bool on);
+    static void NumberSounds(bool on) { NumberRulesSounds(on); }
     // Puts the script's level on the field and colours its pegs for rules.
-    void SetUpField(PlayField& field, ScriptedRules& rules);
+    void SetUpField(PlayField& field, ScriptedRules& rules) { SetUpRulesField(mScript, field, rules); }
 
     virtual PlayField& Field() = 0;
     virtual const FloatingTextMgr& Texts() const = 0;

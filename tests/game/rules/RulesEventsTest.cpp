@@ -1,15 +1,8 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Ball.h"
-#include "game/Field/CollisionMgr.h"
-#include "game/Field/Gun.h"
 #include "game/Field/Hole.h"
-#include "game/Field/PlayField.h"
-#include "game/model/RulesContext.h"
-#include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
-#include "game/rules/QuietRulesListener.h"
-#include "tests/game/rules/FakeTextMetrics.h"
-#include "tools/levelgen/LevelDesigns.h"
+#include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -62,11 +55,11 @@ struct EventLine
     template <class Other> std::string operator()(const Other&) const { return ""; }
 };
 
-// The lines of the events the rules queued, in order; the queue is empty after.
-std::vector<std::string> Heard(LogicMgr& rules)
+// The lines of the events the rules queued that the test follows, in order.
+std::vector<std::string> Heard(const std::vector<Vask::RulesEvent>& events)
 {
     std::vector<std::string> lines;
-    for (const Vask::RulesEvent& event : rules.Events().Take())
+    for (const Vask::RulesEvent& event : events)
         if (std::string line = std::visit(EventLine{}, event); !line.empty())
             lines.push_back(line);
     return lines;
@@ -77,82 +70,24 @@ std::string Sound(int id)
     return "sound " + std::to_string(id);
 }
 
-// A play field with the base level's walls and bucket, the rules' context and texts, and every
-// sound global holding its resource number so the events name the sounds.
-class RulesEventsTest : public ::testing::Test
+// Rules on a play field with the base level's walls and bucket, every sound global holding its
+// resource number so the events name the sounds.
+class RulesEventsTest : public VaskTest::RulesFieldFixture
 {
   protected:
-    void SetUp() override
-    {
-        Vask::PhysObj::mFastLoad = true;
-        NumberSounds(true);
-        for (PhysObj* obj : Vask::BuildBaseLevel())
-        {
-            obj->mBaseObj = true;
-            mField.AddObj(obj);
-        }
-        mField.mGun = new Vask::Gun();
-        mField.mGun->SetPos(Vask::Gun::kPivotX, Vask::Gun::kPivotY);
-    }
-    void TearDown() override
-    {
-        mField.ClearObjects();
-        mField.mGun = nullptr;
-        NumberSounds(false);
-        Vask::PhysObj::mFastLoad = false;
-    }
-
-    static void NumberSounds(bool on)
-    {
-        for (int id = 0; id < Vask::NUM_RESOURCE_IDS; ++id)
-            if (Vask::GetResourceKindById(id) == Vask::ResourceKind::Sound)
-                Vask::SetSoundById(id, on ? id : 0);
-    }
-    // A round peg of a type on the field and in these rules' peg containers.
-    PhysObj* AddPegTo(LogicMgr& rules, Vask::RirType type, float x, float y)
-    {
-        auto* peg = new Ball(true);
-        peg->SetPos(x, y);
-        peg->SetIsRir(true);
-        peg->SetRirType(type);
-        mField.AddObj(peg);
-        rules.mPegs.emplace_back(peg);
-        if (type == Vask::RirType_Orange)
-            rules.mGoalPegs.emplace(peg);
-        else
-            rules.mOtherPegs.emplace(peg);
-        return peg;
-    }
-    // A ball in play at (x, y) with the given id.
-    Ball* AddBall(float x, float y, int id = 0)
-    {
-        auto* ball = new Ball(false);
-        ball->SetPos(x, y);
-        mField.AddObj(ball);
-        ball->mBallId = id;
-        return ball;
-    }
-    // Queues a contact for the next CheckCollisions.
-    void Touch(Ball* ball, PhysObj* obj) { mField.mCollisionMgr->mCollisions.emplace_back(ball, obj); }
-    Vask::Hole* Bucket() { return mField.GetBucket(); }
-
-    Vask::PlayField mField;
-    Vask::RulesContext mContext;
-    VaskTest::FakeTextMetrics mMetrics;
-    Vask::FloatingTextMgr mTexts{&mMetrics};
+    void SetUp() override { StartOnBaseLevel(); }
 };
 
 // Rules on a play field, their events queued: one shot hits a blue and an orange peg, falls
 // into the bucket, and a second ball hits the last orange peg.
 TEST_F(RulesEventsTest, AShotHittingPegsAFreeBallAndTheFeverIsHeardInOrder)
 {
-    Vask::QuietRulesListener quiet;
-    LogicMgr rules(mField, mContext, quiet, mTexts);
+    LogicMgr& rules = Rules();
     rules.mNumBalls[0] = 5;
     rules.mFeverSlowMoArmed = true;
-    PhysObj* blue = AddPegTo(rules, Vask::RirType_Blue, 200, 200);
-    PhysObj* orange = AddPegTo(rules, Vask::RirType_Orange, 250, 250);
-    PhysObj* lastOrange = AddPegTo(rules, Vask::RirType_Orange, 400, 250);
+    PhysObj* blue = AddPeg(Vask::RirType_Blue, 200, 200);
+    PhysObj* orange = AddPeg(Vask::RirType_Orange, 250, 250);
+    PhysObj* lastOrange = AddPeg(Vask::RirType_Orange, 400, 250);
     rules.mScoreMult = rules.CalcScoreMult(2);
     rules.SetState(Vask::LOGIC_SHOT);
 
@@ -180,7 +115,7 @@ TEST_F(RulesEventsTest, AShotHittingPegsAFreeBallAndTheFeverIsHeardInOrder)
         // The last peg: the cool-clear award's two lines, the peg, the cymbal, then the fever.
         Sound(SOUND_SKILLSHOT), Sound(SOUND_SKILLSHOT), Sound(SOUND_PEGHIT), Sound(SOUND_CYMBAL), "fever 0",
         "fever zoom", "fever music"};
-    EXPECT_EQ(Heard(rules), expected);
+    EXPECT_EQ(Heard(Events()), expected);
     EXPECT_TRUE(rules.mFever);
     EXPECT_EQ(rules.mNumBalls[0], 6);
 }

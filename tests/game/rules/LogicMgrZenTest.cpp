@@ -1,11 +1,9 @@
 #include "game/Field/Gun.h"
 #include "game/model/GameMode.h"
 #include "game/model/PowerupType.h"
-#include "game/play/InterfaceMgr.h"
-#include "game/records/PlayerInfo.h"
 #include "game/rules/AIBall.h"
 #include "game/rules/AIMgr.h"
-#include "tests/game/LogicMgrFixture.h"
+#include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -71,38 +69,35 @@ TEST(ZenVerdict, EdgeCandidates)
     EXPECT_EQ(LogicMgr::ZenResultText(nullptr, better.get(), false), "Zen Achieved!");
 }
 
-// --- The helpers on a real board ---
+// --- The helpers on a play field ---
 
-class HelperFixture : public Vask::Testing::RulesFixture
+class HelperFixture : public VaskTest::RulesFieldFixture
 {
   protected:
     void TearDown() override
     {
         Vask::AIMgr::mSkillLevel = 0;
-        RulesFixture::TearDown();
+        RulesFieldFixture::TearDown();
     }
     // A turn whose loaded ball can be fired, on the first level.
     void ReadyToFire(int balls)
     {
         Start("set level 0/0\n");
         Rules().mNumBalls[0] = balls;
-        GetBoard().mInterfaceMgr->SetNumBalls(balls);
         Rules().BeginTurn(false);
         for (int i = 0; i < 300 && Rules().mPreShotCounter != 0; ++i)
             Step();
         ASSERT_EQ(Rules().mPreShotCounter, 0);
     }
+    // A profile plays the adventure's level at stage and level, replaying it at grade.
     void PlayAdventure(int stage, int level, int grade)
     {
-        GetBoard().mGameMode = Vask::GAMEMODE_ADVENTURE;
-        App().mPlayerInfo = &mProfile;
-        App().mCurStage = stage;
-        App().mCurLevel = level;
+        Context().mGameMode = Vask::GAMEMODE_ADVENTURE;
+        mListener.mProgress.mHasProfile = true;
+        mListener.mProgress.mStage = stage;
+        mListener.mProgress.mLevel = level;
         Rules().mReplayGrade = grade;
     }
-    Vask::Gun& Launcher() { return *GetBoard().mField.mGun.get(); }
-
-    Vask::PlayerInfo mProfile;
 };
 
 TEST_F(HelperFixture, ZenShotDivinesJudgesAndFiresOnTime)
@@ -125,7 +120,7 @@ TEST_F(HelperFixture, ZenShotDivinesJudgesAndFiresOnTime)
         Step();
         ++steps;
         if (steps == 200)
-            searching = Rules().mZenShotFlag && GetBoard().Opponent()->IsThinking();
+            searching = Rules().mZenShotFlag && Opponent().IsThinking();
         if (resultStep < 0 && Rules().mZenShotStep > 0)
         {
             resultStep = Rules().mZenShotStep;
@@ -140,11 +135,11 @@ TEST_F(HelperFixture, ZenShotDivinesJudgesAndFiresOnTime)
     EXPECT_EQ(steps, 659) << "the ball leaves 30 steps after the result";
     EXPECT_EQ(Rules().mState, Vask::LOGIC_SHOT);
     EXPECT_EQ(Rules().mZenShotStep, -1);
-    EXPECT_EQ(GetBoard().mField.mBalls.size(), 1u);
+    EXPECT_EQ(Field().mBalls.size(), 1u);
     const bool judged =
         HasText("Zen Achieved!") || HasText("No Improvement!") || HasText("MAXIMUM ZEN ACHIEVED!!");
     bool percent = false;
-    for (const Vask::FloatingText& text : GetBoard().mFloatingTextMgr->mTexts)
+    for (const Vask::FloatingText& text : Texts().mTexts)
         percent = percent || TextOf(text.mId).find("% More Zen!") != std::string::npos;
     EXPECT_TRUE(judged || percent);
 }
@@ -167,14 +162,14 @@ TEST_F(HelperFixture, StealthGateFollowsTheLevelGradeAndBallsLeft)
     {
         PlayAdventure(c.stage, c.level, c.grade);
         Rules().mNumBalls[0] = c.balls;
-        GetBoard().Opponent()->Clear();
+        Opponent().Clear();
         EXPECT_EQ(Rules().CheckDoStealthHelperShot(), c.helps)
             << c.stage << "/" << c.level << " grade " << c.grade << " balls " << c.balls;
-        EXPECT_EQ(GetBoard().Opponent()->IsThinking(), c.helps);
+        EXPECT_EQ(Opponent().IsThinking(), c.helps);
         if (c.helps)
         {
-            EXPECT_EQ(GetBoard().Opponent()->mMode, Vask::AIMgr::MODE_STEALTH);
-            EXPECT_EQ(GetBoard().Opponent()->mFramesPerUpdate, 75);
+            EXPECT_EQ(Opponent().mMode, Vask::AIMgr::MODE_STEALTH);
+            EXPECT_EQ(Opponent().mFramesPerUpdate, 75);
         }
     }
 }
@@ -186,25 +181,25 @@ TEST_F(HelperFixture, StealthNeverActsOutsideAStrugglingAdventure)
     const auto check = [&](const char* what)
     {
         Rules().mNumBalls[0] = 1;
-        GetBoard().Opponent()->Clear();
+        Opponent().Clear();
         EXPECT_FALSE(Rules().CheckDoStealthHelperShot()) << what;
-        EXPECT_FALSE(GetBoard().Opponent()->IsThinking()) << what;
+        EXPECT_FALSE(Opponent().IsThinking()) << what;
         PlayAdventure(0, 0, 0);
-        mProfile.SetmAdventureWinCount(0);
+        mListener.mProgress.mAdventureWins = 0;
         Launcher().mDoBouncyGuide = false;
     };
     PlayAdventure(0, 0, 0);
-    GetBoard().mGameMode = Vask::GAMEMODE_QUICKPLAY;
+    Context().mGameMode = Vask::GAMEMODE_QUICKPLAY;
     check("quick play");
-    App().mPlayerInfo = nullptr;
+    mListener.mProgress.mHasProfile = false;
     check("no profile");
-    mProfile.SetmAdventureWinCount(1);
+    mListener.mProgress.mAdventureWins = 1;
     check("adventure won");
     Launcher().mDoBouncyGuide = true;
     check("the bouncing guide");
 
-    GetBoard().mGameMode = Vask::GAMEMODE_ADVENTURE_DUSKLEN;
-    GetBoard().Opponent()->Clear();
+    Context().mGameMode = Vask::GAMEMODE_ADVENTURE_DUSKLEN;
+    Opponent().Clear();
     EXPECT_TRUE(Rules().CheckDoStealthHelperShot()) << "the second pack's adventure";
 }
 
@@ -219,7 +214,7 @@ TEST_F(HelperFixture, StealthSearchEndsWithinTheFireDelay)
     EXPECT_TRUE(Rules().mStealthHelperShot);
     Step(8);
     ASSERT_EQ(Rules().mState, Vask::LOGIC_SHOT);
-    EXPECT_FALSE(GetBoard().Opponent()->IsThinking());
+    EXPECT_FALSE(Opponent().IsThinking());
     EXPECT_LE(std::fabs(Rules().mGunAngle - own), 0.0031f) << "within three candidate steps";
     EXPECT_EQ(Launcher().mAngle, Rules().mGunAngle);
     Step(30);
@@ -236,10 +231,10 @@ TEST_F(HelperFixture, StealthSearchStillRunningAtTheShotIsCancelled)
     Rules().MouseDown(0, 0, 1, false, false);
     Step();
     ASSERT_TRUE(Rules().mStealthHelperShot);
-    ASSERT_EQ(GetBoard().Opponent()->mThinkFrames, 1000);
+    ASSERT_EQ(Opponent().mThinkFrames, 1000);
     Step(8);
     ASSERT_EQ(Rules().mState, Vask::LOGIC_SHOT);
-    EXPECT_FALSE(GetBoard().Opponent()->IsThinking());
+    EXPECT_FALSE(Opponent().IsThinking());
     EXPECT_EQ(Rules().mGunAngle, own) << "the ball left at the player's own aim";
     for (int i = 0; i < 40 && Rules().mState == Vask::LOGIC_SHOT; ++i)
     {

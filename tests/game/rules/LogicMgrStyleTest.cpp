@@ -5,9 +5,7 @@
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
-#include "game/ui/CurrentBoard.h"
-#include "game/ui/SoundMgr.h"
-#include "tests/game/LogicMgrFixture.h"
+#include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +25,7 @@ using Vask::RirType_Orange;
 using Vask::RirType_Purple;
 using Vask::StyleShot;
 
-class StyleFixture : public Vask::Testing::RulesFixture
+class StyleFixture : public VaskTest::RulesFieldFixture
 {
   protected:
     void SetUp() override
@@ -37,27 +35,11 @@ class StyleFixture : public Vask::Testing::RulesFixture
         Rules().SetState(Vask::LOGIC_SHOT);
         mBall = AddBall(300, 100);
     }
-    // The floating text showing exactly these lines; null when none does.
-    FloatingText* FindText(const std::string& lines)
-    {
-        for (FloatingText& text : GetBoard().mFloatingTextMgr->mTexts)
-            if (TextOf(text.mId) == lines)
-                return &text;
-        return nullptr;
-    }
-    std::vector<FloatingText*> FindTexts(const std::string& lines)
-    {
-        std::vector<FloatingText*> found;
-        for (FloatingText& text : GetBoard().mFloatingTextMgr->mTexts)
-            if (TextOf(text.mId) == lines)
-                found.push_back(&text);
-        return found;
-    }
     // A hit of the launched ball at (x, y) on a peg of a type.
     void HitAt(Vask::RirType type, float x, float y)
     {
         mBall->SetPos(x, y);
-        ++App().mUpdateCount;
+        ++mListener.mUpdates;
         Rules().RirHit(mBall, AddPeg(type, x, y), false);
     }
 
@@ -99,7 +81,7 @@ TEST_F(StyleFixture, PointsOfEveryStyleShotInPlayAndInADuel)
 TEST_F(StyleFixture, AwardShowsItsNameAndPointsWithOneSound)
 {
     LogicMgr& rules = Rules();
-    ++App().mUpdateCount;
+    ++mListener.mUpdates;
     rules.DoStyleShot(200, 300, Vask::STYLESHOT_LONGSHOT, nullptr);
     FloatingText* name = FindText("Long Shot!");
     FloatingText* points = FindText("__10k__+25000");
@@ -110,7 +92,16 @@ TEST_F(StyleFixture, AwardShowsItsNameAndPointsWithOneSound)
     EXPECT_FLOAT_EQ(points->mY - name->mY, static_cast<float>(Vask::LOGICMGR_STYLESHOT_SCORE_OFFSET_Y));
     EXPECT_EQ(name->mDuration, 200);
     EXPECT_EQ(name->mColor, 0x80FF80);
-    EXPECT_EQ(mSounds.Count(Vask::ResId::SOUND_SKILLSHOT), 1);
+    // Each line asks for the award's sound in the same update: within its repeat gap the second
+    // is not heard, so the award sounds once.
+    const std::vector<Vask::SoundCue> cues = EventsOf<Vask::SoundCue>();
+    ASSERT_EQ(cues.size(), 2u);
+    for (const Vask::SoundCue& cue : cues)
+    {
+        EXPECT_EQ(cue.mId, Vask::ResId::SOUND_SKILLSHOT);
+        EXPECT_EQ(cue.mDelay, 0);
+        EXPECT_GE(cue.mRepeatGap, 1);
+    }
 
     // A big award spins and stays longer; a zero-point one shows its name only and still counts.
     rules.mStateFrame += 100;
@@ -132,9 +123,9 @@ TEST_F(StyleFixture, AwardShowsItsNameAndPointsWithOneSound)
     EXPECT_NE(FindText("Zen Maniac!"), nullptr);
     rules.mStateFrame += 100;
     rules.mPowerupType[0] = Vask::POWERUP_NUDGE;
-    const size_t texts = GetBoard().mFloatingTextMgr->mTexts.size();
+    const size_t texts = Texts().mTexts.size();
     rules.DoStyleShot(200, 300, Vask::STYLESHOT_DOUBLEPOWERUP, nullptr);
-    EXPECT_EQ(GetBoard().mFloatingTextMgr->mTexts.size(), texts + 1);
+    EXPECT_EQ(Texts().mTexts.size(), texts + 1);
     EXPECT_EQ(rules.mLevelStyleShots[Vask::STYLESHOT_DOUBLEPOWERUP], 2);
 }
 
@@ -187,11 +178,11 @@ TEST_F(StyleFixture, ChallengeRequirementsCountDownAndLongerShotsCountAsLong)
 
     // A value outside the table does nothing at all.
     const int score = rules.mShotStyleScore;
-    const size_t texts = GetBoard().mFloatingTextMgr->mTexts.size();
+    const size_t texts = Texts().mTexts.size();
     rules.DoStyleShot(100, 100, static_cast<StyleShot>(24), nullptr);
     rules.DoStyleShot(100, 100, static_cast<StyleShot>(-1), nullptr);
     EXPECT_EQ(rules.mShotStyleScore, score);
-    EXPECT_EQ(GetBoard().mFloatingTextMgr->mTexts.size(), texts);
+    EXPECT_EQ(Texts().mTexts.size(), texts);
     EXPECT_EQ(rules.GetUniqueStyleShots(), 3);
 }
 
@@ -348,7 +339,7 @@ TEST_F(StyleFixture, LastPegOfTheLevelIsACoolClearOnlyWithAnOrangeRecord)
         for (PhysObj* peg : pegs)
         {
             mBall->SetPos(peg->GetXPos(), 290);
-            ++App().mUpdateCount;
+            ++mListener.mUpdates;
             rules.RirHit(mBall, peg, false);
         }
         EXPECT_TRUE(rules.mAllPegsCleared);

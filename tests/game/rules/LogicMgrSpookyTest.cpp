@@ -1,7 +1,6 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/CollisionMgr.h"
-#include "game/play/EffectMgr.h"
-#include "tests/game/LogicMgrFixture.h"
+#include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +18,7 @@ namespace ResId = Vask::ResId;
 
 void OtherHook(PhysObj*, PhysObj*, void*) {}
 
-class SpookyFixture : public Vask::Testing::RulesFixture
+class SpookyFixture : public VaskTest::RulesFieldFixture
 {
   protected:
     void StartLevel(const char* level)
@@ -44,7 +43,7 @@ class SpookyFixture : public Vask::Testing::RulesFixture
 TEST_F(SpookyFixture, FireballKeepsItsCappedVelocity)
 {
     StartLevel("0/0");
-    Vask::CollisionMgr& collisions = *GetBoard().mField.mCollisionMgr;
+    Vask::CollisionMgr& collisions = *Field().mCollisionMgr;
     PhysObj::mNotifyCollisionFunc = &OtherHook;
     collisions.mOneBallIgnorePegs = false;
     Ball* ball = FallingBall(325, 3, 4, 3);
@@ -145,12 +144,12 @@ TEST_F(SpookyFixture, FeverBucketSendsItBackToTheTop)
     Ball* ball = FallingBall(300, 0, 2, 2);
     ball->SetPos(300, 500);
     Rules().HoleHit(fever, ball);
-    ASSERT_EQ(GetBoard().mField.mBalls.size(), 1u);
+    ASSERT_EQ(Field().mBalls.size(), 1u);
     EXPECT_FLOAT_EQ(ball->mY, 10);
 
     ball->mWrapAround = false;
     Rules().HoleHit(fever, ball);
-    EXPECT_TRUE(GetBoard().mField.mBalls.empty());
+    EXPECT_TRUE(Field().mBalls.empty());
 }
 
 } // namespace

@@ -1,0 +1,285 @@
+#pragma once
+
+#include "framework/core/MTRand.h"
+#include "game/Field/Ball.h"
+#include "game/Field/CollisionMgr.h"
+#include "game/Field/FieldView.h"
+#include "game/Field/Gun.h"
+#include "game/Field/Hole.h"
+#include "game/Field/LayoutConstants.h"
+#include "game/Field/PlayField.h"
+#include "game/Field/RirInfo.h"
+#include "game/model/RulesContext.h"
+#include "game/model/RulesProgress.h"
+#include "game/rules/AIMgr.h"
+#include "game/rules/FloatingText.h"
+#include "game/rules/FloatingTextMgr.h"
+#include "game/rules/LogicMgr.h"
+#include "game/rules/QuietRulesListener.h"
+#include "game/rules/RulesEvent.h"
+#include "tools/levelgen/LevelDesigns.h"
+#include "tools/rulesim/RuleScript.h"
+#include "tools/rulesim/RuleSim.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace VaskTest
+{
+
+// The lines of a floating text joined with '/'.
+inline std::string LinesOf(const Vask::FloatingText& text)
+{
+    std::string joined;
+    bool first = true;
+    for (const std::string& line : text.mLines)
+    {
+        joined += (first ? "" : "/") + line;
+        first = false;
+    }
+    return joined;
+}
+
+// A screen that shows nothing (see QuietRulesListener) but for the board's updates, which it
+// counts, and the profile's progress, which a test sets.
+class FieldRulesListener : public Vask::QuietRulesListener
+{
+  public:
+    int UpdateCount() const override { return mUpdates; }
+    Vask::RulesProgress Progress() const override { return mProgress; }
+
+    int mUpdates = 0;
+    Vask::RulesProgress mProgress;
+};
+
+// Rules on a bare play field: the field with the launcher, the rules' context, a listener and the
+// floating texts, with no board and no application. Start builds the field of a rules script's
+// options as the rules harnesses do (layout of its display, shared generator seeded, generated
+// level or an empty field, every sound global holding its resource number); the events the rules
+// raise stay queued until the test reads them.
+class RulesFieldFixture : public ::testing::Test
+{
+  protected:
+    void TearDown() override { Stop(); }
+
+    // New rules on a new field; rules already running end first.
+    void Start(const std::string& options)
+    {
+        Stop();
+        Vask::RuleScript script;
+        std::string error;
+        ASSERT_TRUE(script.Parse(options, &error)) << error;
+        Vask::ResetLayoutConstantsForTesting();
+        const int height = script.mDisplayHeight;
+        const Vask::DisplayLayout display =
+            Vask::SelectDisplayClass(height, height == 768 ? 1024 : height * 3 / 2).layout;
+        Vask::PhysObj::mFastLoad = true;
+        Vask::PhysObj::mGravity = Vask::PhysObj::mDefaultGravity;
+        Vask::PhysObj::mCurSortId = 0;
+        Vask::gCommonMTRand.SRand(script.mSeed);
+        Vask::NumberRulesSounds(true);
+
+        mField = std::make_unique<Vask::PlayField>();
+        mField->mGun = new Vask::Gun();
+        mField->mGun->SetPos(Vask::Gun::kPivotX, Vask::Gun::kPivotY);
+        mContext.mFieldRect = {75, 40, 650, 560};
+        mContext.mDisplayHeight = display.boardHeight;
+        Vask::FieldView::SetBoardHeight(display.boardHeight);
+        mListener = {};
+        mTexts = std::make_unique<Vask::FloatingTextMgr>();
+        mRules = std::make_unique<Vask::LogicMgr>(*mField, mContext, mListener, *mTexts);
+        mEvents.clear();
+        Vask::SetUpRulesField(script, *mField, *mRules);
+    }
+    // An empty level with the base level's walls, bucket and fever buckets on the field.
+    void StartOnBaseLevel()
+    {
+        Start("set level none\n");
+        for (Vask::PhysObj* obj : Vask::BuildBaseLevel())
+        {
+            obj->mBaseObj = true;
+            mField->AddObj(obj);
+        }
+    }
+    void Stop()
+    {
+        if (!mRules)
+            return;
+        // The objects go before the rules they may call.
+        mField->ClearObjects();
+        mField->mGun = nullptr;
+        mRules.reset();
+        mTexts.reset();
+        mField.reset();
+        mContext = {};
+        Vask::NumberRulesSounds(false);
+        Vask::PhysObj::mFastLoad = false;
+        Vask::FieldView::SetBoardHeight(Vask::DisplayLayout().boardHeight);
+        Vask::ResetLayoutConstantsForTesting();
+        Vask::gCommonMTRand.SRand(4357);
+    }
+
+    Vask::LogicMgr& Rules() { return *mRules; }
+    Vask::PlayField& Field() { return *mField; }
+    Vask::FloatingTextMgr& Texts() { return *mTexts; }
+    Vask::RulesContext& Context() { return mContext; }
+    Vask::AIMgr& Opponent() { return *mRules->mAIMgr; }
+    Vask::Gun& Launcher() { return *mField->mGun.get(); }
+
+    // Board updates as the bare harness runs them: the slow-motion clock, the opponent, the rules
+    // and the texts, then the field under the rules. The screen being settled, the turn's ball
+    // arrives in the launcher in the update that loads it.
+    void Step(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            ++mListener.mUpdates;
+            mField->UpdateSlowMo();
+            if (!mField->mSlowMoSkip)
+                ++mField->mLevelUpdateCount;
+            if (!mRules->mReplay && !mRules->mZenShotFlag)
+                mRules->mAIMgr->Update();
+            mRules->Update();
+            mTexts->Update();
+            if (mRules->mState != Vask::LOGIC_ZENSHOT)
+                mRules->StepField(false);
+            const size_t heard = mEvents.size();
+            Events();
+            for (size_t e = heard; e < mEvents.size(); ++e)
+                if (std::holds_alternative<Vask::RulesEvents::BallLoading>(mEvents[e]))
+                    mRules->BallArrived();
+        }
+    }
+
+    // An empty level with five balls left and one ball at (300, 100), in the shot state when asked.
+    Vask::Ball* StartWithBall(bool inShot)
+    {
+        Start("set level none\n");
+        Rules().mNumBalls[0] = 5;
+        if (inShot)
+            Rules().SetState(Vask::LOGIC_SHOT);
+        return AddBall(300, 100);
+    }
+    // A ball in play at (x, y) with the given id.
+    Vask::Ball* AddBall(float x, float y, int id = 0)
+    {
+        auto* ball = new Vask::Ball(false);
+        ball->SetPos(x, y);
+        mField->AddObj(ball);
+        ball->mBallId = id;
+        return ball;
+    }
+    // A round peg of a type, on the field and in the rules' peg containers.
+    Vask::PhysObj* AddPeg(Vask::RirType type, float x, float y)
+    {
+        auto* peg = new Vask::Ball(true);
+        peg->SetPos(x, y);
+        peg->SetIsRir(true);
+        peg->SetRirType(type);
+        mField->AddObj(peg);
+        Rules().mPegs.emplace_back(peg);
+        if (type == Vask::RirType_Orange)
+            Rules().mGoalPegs.emplace(peg);
+        else
+            Rules().mOtherPegs.emplace(peg);
+        return peg;
+    }
+    // The field's objects with an identifier, in field order.
+    std::vector<Vask::PhysObj*> Objects(const std::string& id)
+    {
+        std::vector<Vask::PhysObj*> found;
+        for (Vask::PhysObj* obj : mField->mObjects)
+            if (obj->mId == id)
+                found.push_back(obj);
+        return found;
+    }
+    // The bucket's catch hole.
+    Vask::Hole* Bucket() { return mField->GetBucket(); }
+    // Queues a contact for the next CheckCollisions.
+    void Touch(Vask::Ball* ball, Vask::PhysObj* obj)
+    {
+        mField->mCollisionMgr->mCollisions.emplace_back(ball, obj);
+    }
+
+    // The events the rules raised since Start, oldest first.
+    const std::vector<Vask::RulesEvent>& Events()
+    {
+        for (Vask::RulesEvent& event : mRules->Events().Take())
+            mEvents.push_back(std::move(event));
+        return mEvents;
+    }
+    // The events of one kind the rules raised since Start, oldest first.
+    template <class Event> std::vector<Event> EventsOf()
+    {
+        std::vector<Event> found;
+        for (const Vask::RulesEvent& event : Events())
+            if (const Event* e = std::get_if<Event>(&event))
+                found.push_back(*e);
+        return found;
+    }
+    // The ids of the sounds the rules asked for since Start, in order.
+    std::vector<int> SoundIds()
+    {
+        std::vector<int> ids;
+        for (const Vask::SoundCue& cue : EventsOf<Vask::SoundCue>())
+            ids.push_back(cue.mId);
+        return ids;
+    }
+    // How often the rules asked for a sound since Start.
+    int SoundCount(int id)
+    {
+        const std::vector<int> ids = SoundIds();
+        return static_cast<int>(std::count(ids.begin(), ids.end(), id));
+    }
+    // Forgets the events raised so far.
+    void ForgetEvents()
+    {
+        Events();
+        mEvents.clear();
+    }
+
+    // A rules text; its id.
+    int AddStandardTextId(const std::string& text)
+    {
+        return Rules().AddStandardText(text, 300, 100, -1)->mId;
+    }
+    // The lines of a text joined with '/'; "" when the text is gone.
+    std::string TextOf(int id)
+    {
+        Vask::FloatingText* text = id != 0 ? mTexts->GetTextById(id) : nullptr;
+        return text != nullptr ? LinesOf(*text) : "";
+    }
+    // Whether any floating text shows these lines.
+    bool HasText(const std::string& lines) { return FindText(lines) != nullptr; }
+    // The first floating text showing exactly these lines; null when none does.
+    Vask::FloatingText* FindText(const std::string& lines)
+    {
+        std::vector<Vask::FloatingText*> found = FindTexts(lines);
+        return found.empty() ? nullptr : found.front();
+    }
+    // Every floating text showing exactly these lines, oldest first.
+    std::vector<Vask::FloatingText*> FindTexts(const std::string& lines)
+    {
+        std::vector<Vask::FloatingText*> found;
+        for (Vask::FloatingText& text : mTexts->mTexts)
+            if (TextOf(text.mId) == lines)
+                found.push_back(&text);
+        return found;
+    }
+
+    FieldRulesListener mListener;
+
+  private:
+    std::unique_ptr<Vask::PlayField> mField;
+    Vask::RulesContext mContext;
+    std::unique_ptr<Vask::FloatingTextMgr> mTexts;
+    std::unique_ptr<Vask::LogicMgr> mRules;
+    std::vector<Vask::RulesEvent> mEvents;
+};
+
+} // namespace VaskTest
