@@ -92,16 +92,8 @@ TEST_F(StyleFixture, AwardShowsItsNameAndPointsWithOneSound)
     EXPECT_FLOAT_EQ(points->mY - name->mY, static_cast<float>(Vask::LOGICMGR_STYLESHOT_SCORE_OFFSET_Y));
     EXPECT_EQ(name->mDuration, 200);
     EXPECT_EQ(name->mColor, 0x80FF80);
-    // Each line asks for the award's sound in the same update: within its repeat gap the second
-    // is not heard, so the award sounds once.
-    const std::vector<Vask::SoundCue> cues = EventsOf<Vask::SoundCue>();
-    ASSERT_EQ(cues.size(), 2u);
-    for (const Vask::SoundCue& cue : cues)
-    {
-        EXPECT_EQ(cue.mId, Vask::ResId::SOUND_SKILLSHOT);
-        EXPECT_EQ(cue.mDelay, 0);
-        EXPECT_GE(cue.mRepeatGap, 1);
-    }
+    // Both lines ask for the award's sound in the same update: it sounds once.
+    EXPECT_EQ(SoundsStartedAtOnce(), std::vector<int>{Vask::ResId::SOUND_SKILLSHOT});
 
     // A big award spins and stays longer; a zero-point one shows its name only and still counts.
     rules.mStateFrame += 100;

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -228,6 +229,24 @@ class RulesFieldFixture : public ::testing::Test
         std::vector<int> ids;
         for (const Vask::SoundCue& cue : EventsOf<Vask::SoundCue>())
             ids.push_back(cue.mId);
+        return ids;
+    }
+    // The sounds the rules asked for since Start as a screen starts them when all were asked for
+    // in one update: a delayed sound not yet, and a sound asked for again at the same pitch
+    // within its repeat gap only once.
+    std::vector<int> SoundsStartedAtOnce()
+    {
+        std::vector<int> ids;
+        std::vector<std::pair<int, float>> started;
+        for (const Vask::SoundCue& cue : EventsOf<Vask::SoundCue>())
+        {
+            const std::pair<int, float> sound{cue.mId, cue.mPitch};
+            if (cue.mDelay != 0 ||
+                (cue.mRepeatGap > 0 && std::find(started.begin(), started.end(), sound) != started.end()))
+                continue;
+            started.push_back(sound);
+            ids.push_back(cue.mId);
+        }
         return ids;
     }
     // How often the rules asked for a sound since Start.

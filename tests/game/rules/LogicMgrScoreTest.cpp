@@ -1,10 +1,8 @@
 #include "framework/core/MTRand.h"
 #include "game/Catalogue/Resources.h"
+#include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
-#include "game/play/Effect.h"
-#include "game/play/EffectMgr.h"
-#include "game/play/InterfaceMgr.h"
-#include "tests/game/LogicMgrFixture.h"
+#include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +21,10 @@ using Vask::RirType_Orange;
 using Vask::RirType_Purple;
 namespace ResId = Vask::ResId;
 
-class ScoreFixture : public Vask::Testing::RulesFixture
+class ScoreFixture : public VaskTest::RulesFieldFixture
 {
   protected:
     void SetUp() override { mBall = StartWithBall(true); }
-    void TearDown() override
-    {
-        if (mSim)
-            GetBoard().mTrophyInfo = nullptr;
-        RulesFixture::TearDown();
-    }
     // Oranges far from the action so the multiplier stands where a test wants it.
     void AddOranges(int count)
     {
@@ -41,7 +33,7 @@ class ScoreFixture : public Vask::Testing::RulesFixture
     }
     void Hit(PhysObj* peg)
     {
-        ++App().mUpdateCount;
+        ++mListener.mUpdates;
         Rules().RirHit(mBall, peg, false);
     }
 
@@ -119,11 +111,11 @@ TEST_F(ScoreFixture, LitPegScoresNothingMoreButCrumbles)
     AddOranges(16);
     PhysObj* peg = AddPeg(RirType_Blue, 100, 100);
     Hit(peg);
-    const size_t sounds = mSounds.mStarted.size();
+    const size_t sounds = SoundIds().size();
     Hit(peg);
     EXPECT_EQ(Rules().mShotScore, 10);
     EXPECT_EQ(Rules().mShotPegsHit, 1);
-    EXPECT_EQ(mSounds.mStarted.size(), sounds);
+    EXPECT_EQ(SoundIds().size(), sounds);
     EXPECT_EQ(peg->mRirInfo->mCrumbleCnt, 2);
 }
 
@@ -147,13 +139,14 @@ TEST_F(ScoreFixture, FireballPassesThroughPegsThatStillScore)
 TEST_F(ScoreFixture, PegSoundRisesWithEachPegOfTheShot)
 {
     AddOranges(16);
-    std::vector<Vask::Testing::RulesSounds::Played> heard;
+    std::vector<Vask::SoundCue> heard;
     for (int i = 0; i < 25; ++i)
     {
-        mSounds.mStarted.clear();
+        ForgetEvents();
         Hit(AddPeg(RirType_Blue, 100 + i, 100));
-        ASSERT_EQ(mSounds.mStarted.size(), 1u) << i;
-        heard.push_back(mSounds.mStarted[0]);
+        const std::vector<Vask::SoundCue> cues = EventsOf<Vask::SoundCue>();
+        ASSERT_EQ(cues.size(), 1u) << i;
+        heard.push_back(cues[0]);
     }
     struct Case
     {
@@ -188,11 +181,12 @@ TEST_F(ScoreFixture, BigShotsChangeThePegSound)
     {
         Rules().mShotScore = c.shotScore;
         Rules().mShotPegsHit = Rules().mShotSubtotal = 0;
-        mSounds.mStarted.clear();
+        ForgetEvents();
         Hit(AddPeg(RirType_Blue, 100, 100));
-        ASSERT_FALSE(mSounds.mStarted.empty());
-        EXPECT_EQ(mSounds.mStarted.back().mId, c.sound) << c.shotScore;
-        EXPECT_EQ(mSounds.mStarted.back().mPitch, c.pitch) << c.shotScore;
+        const std::vector<Vask::SoundCue> cues = EventsOf<Vask::SoundCue>();
+        ASSERT_FALSE(cues.empty());
+        EXPECT_EQ(cues.back().mId, c.sound) << c.shotScore;
+        EXPECT_EQ(cues.back().mPitch, c.pitch) << c.shotScore;
     }
 }
 
@@ -228,23 +222,24 @@ TEST_F(ScoreFixture, ShotScoreThresholdsEarnBallsByTheRulesInForce)
         if (c.noFreeBalls)
         {
             mTrophy.mNoFreeballs = true;
-            GetBoard().mGameMode = Vask::GAMEMODE_CHALLENGE;
-            GetBoard().mTrophyInfo = &mTrophy;
+            Context().mGameMode = Vask::GAMEMODE_CHALLENGE;
+            Context().mChallenge = &mTrophy;
         }
         rules.mShotScore = 20000;
-        mSounds.mStarted.clear();
-        ++App().mUpdateCount;
+        ++mListener.mUpdates;
         rules.IncShotScore(60000); // past 25,000 and 75,000 at once
         EXPECT_EQ(rules.mLevelStyleShots[Vask::STYLESHOT_MEGASHOT], c.megaShots) << c.name;
         EXPECT_EQ(rules.mNumBalls[0], c.balls) << c.name;
-        EXPECT_EQ(SoundIds(), c.sounds) << c.name;
+        EXPECT_EQ(SoundsStartedAtOnce(), c.sounds) << c.name;
         EXPECT_EQ(rules.mGotScoreBall, c.gotScoreBall) << c.name;
         EXPECT_EQ(rules.mShotStats[0].mFreeBalls[1] + rules.mShotStats[0].mFreeBalls[2],
                   c.gotScoreBall ? 2 : 0)
             << c.name;
-        EXPECT_GT(GetBoard().mInterfaceMgr->mShotMeterBlink, 0) << c.name << ": the meter blinks";
-        EXPECT_EQ(GetBoard().mInterfaceMgr->mShotMeterPeak, 80000) << c.name;
-        GetBoard().mTrophyInfo = nullptr;
+        // The shot meter blinks at its peak.
+        const std::vector<Vask::RulesEvents::ExtraBallMark> marks =
+            EventsOf<Vask::RulesEvents::ExtraBallMark>();
+        ASSERT_FALSE(marks.empty()) << c.name << ": the meter blinks";
+        EXPECT_EQ(marks.back().mShotScore, 80000) << c.name;
     }
 }
 
@@ -258,15 +253,23 @@ TEST_F(ScoreFixture, ClearedLevelEarnsNoExtraBalls)
 TEST_F(ScoreFixture, ScoresAndBallsNeverGoNegative)
 {
     LogicMgr& rules = Rules();
+    // The first player's score as the screen counts it from the score events.
+    const auto firstPlayerScore = [&]
+    {
+        int score = 300;
+        for (const Vask::RulesEvents::ScoreChanged& change : EventsOf<Vask::RulesEvents::ScoreChanged>())
+            if (change.mPlayer == 0)
+                score += change.mAmount;
+        return score;
+    };
     rules.mScore[0] = 300;
-    GetBoard().mFirstPlayerScore = 300;
     rules.IncScore(-500, false);
     EXPECT_EQ(rules.mScore[0], 0);
-    EXPECT_EQ(GetBoard().mFirstPlayerScore, 0);
+    EXPECT_EQ(firstPlayerScore(), 0);
     rules.mCurPlayer = 1;
     rules.IncScore(700, true);
     EXPECT_EQ(rules.mScore[1], 700);
-    EXPECT_EQ(GetBoard().mFirstPlayerScore, 0) << "only the first player's score is counted there";
+    EXPECT_EQ(firstPlayerScore(), 0) << "only the first player's score is counted there";
 
     rules.mNumBalls[1] = 1;
     rules.IncNumBalls(-3, 0, false);
@@ -299,11 +302,12 @@ TEST_F(ScoreFixture, LastPegOfTheLevelStartsTheFeverShowAndLiftsTheFeverBuckets)
     const unsigned long draws = Vask::gCommonMTRand.GetDrawCount();
     Hit(last);
     EXPECT_TRUE(rules.mAllPegsCleared);
-    std::vector<Vask::Effect*> sparks;
-    GetBoard().mEffectMgr->GetEffectsByType(sparks, Vask::EffectType::SparkleFever);
-    EXPECT_EQ(sparks.size(), 8u);
+    size_t sparks = 0;
+    for (const Vask::ParticleCue& particle : EventsOf<Vask::ParticleCue>())
+        sparks += particle.mKind == Vask::ParticleCue::Kind::ClearSparkle ? 1 : 0;
+    EXPECT_EQ(sparks, 8u);
     EXPECT_GE(Vask::gCommonMTRand.GetDrawCount() - draws, 16u) << "two draws per spark";
-    EXPECT_EQ(mSounds.Count(ResId::SOUND_CYMBAL), 1);
+    EXPECT_EQ(SoundCount(ResId::SOUND_CYMBAL), 1);
     for (PhysObj* hole : Objects("fever"))
         EXPECT_EQ(static_cast<Vask::Hole*>(hole)->mScore, 100000);
 }
@@ -312,7 +316,7 @@ TEST_F(ScoreFixture, FirstHitFarFromTheTouchMissesTheAimPoint)
 {
     AddOranges(16);
     LogicMgr& rules = Rules();
-    const int fieldX = GetBoard().mFieldRect.mX, fieldY = GetBoard().mFieldRect.mY;
+    const int fieldX = Context().mFieldRect.mX, fieldY = Context().mFieldRect.mY;
     struct Case
     {
         float pegX;

@@ -1,12 +1,11 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Hole.h"
-#include "game/play/Effect.h"
-#include "game/play/EffectMgr.h"
 #include "game/rules/LightningOrb.h"
-#include "tests/game/LogicMgrFixture.h"
+#include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,17 +13,16 @@ namespace
 {
 
 using Vask::Ball;
-using Vask::Effect;
-using Vask::EffectType;
 using Vask::LightningOrb;
 using Vask::PhysObj;
 using Vask::RirType_Blue;
 using Vask::RirType_Orange;
 namespace ResId = Vask::ResId;
+using Bolt = Vask::RulesEvents::LightningBolt;
 
 // The struck peg at (400, 100) with the orb straight below it at (400, 500): the beam runs down
 // the field, its edges spreading 7 units either side of the orb.
-class LightningFixture : public Vask::Testing::RulesFixture
+class LightningFixture : public VaskTest::RulesFieldFixture
 {
   protected:
     void Begin(const std::string& options)
@@ -43,30 +41,43 @@ class LightningFixture : public Vask::Testing::RulesFixture
     // Strikes from the struck peg as a hit of the electrified ball does.
     void Strike()
     {
-        ++App().mUpdateCount;
+        ++mListener.mUpdates;
         mBall->mElectrified = true;
         Rules().RirHit(mBall, mStruck, false);
+    }
+    // The bolts the rules asked for that the screen draws (those from a peg), in order.
+    std::vector<Bolt> Bolts()
+    {
+        std::vector<Bolt> bolts;
+        for (const Bolt& bolt : EventsOf<Bolt>())
+            if (bolt.mFrom != nullptr)
+                bolts.push_back(bolt);
+        return bolts;
     }
     // The pegs of the chain in the order their bolts were added.
     std::vector<PhysObj*> Chain()
     {
-        std::vector<Effect*> bolts;
-        GetBoard().mEffectMgr->GetEffectsByType(bolts, EffectType::LightningBolt);
         std::vector<PhysObj*> chain;
-        for (const Effect* bolt : bolts)
-            if (bolt->mObj2.get() != nullptr)
-                chain.push_back(bolt->mObj2.get());
+        for (const Bolt& bolt : Bolts())
+            if (bolt.mTo != nullptr)
+                chain.push_back(bolt.mTo);
         return chain;
     }
-    // The start of each bolt, read from the delay of its crackles (ten a bolt).
+    // The start of each bolt.
     std::vector<int> BoltDelays()
     {
-        std::vector<Effect*> crackles;
-        GetBoard().mEffectMgr->GetEffectsByType(crackles, EffectType::LightningCrackle);
         std::vector<int> delays;
-        for (size_t i = 0; i < crackles.size(); i += 10)
-            delays.push_back(-crackles[i]->mFrame);
+        for (const Bolt& bolt : Bolts())
+            delays.push_back(bolt.mDelay);
         return delays;
+    }
+    // The longest shake the rules asked for; 0 for none.
+    int Shake()
+    {
+        int updates = 0;
+        for (const Vask::RulesEvents::Shake& shake : EventsOf<Vask::RulesEvents::Shake>())
+            updates = std::max(updates, shake.mUpdates);
+        return updates;
     }
     bool IsHit(PhysObj* peg) { return peg->mRirInfo->mHit; }
 
@@ -97,7 +108,7 @@ TEST_F(LightningFixture, ChainTakesTheBeamThenTheWideningSearchNearestFirst)
     for (PhysObj* peg : {far, behind, hidden})
         EXPECT_FALSE(IsHit(peg));
     EXPECT_FALSE(mBall->mElectrified) << "the chain's own hits start no chain";
-    EXPECT_GE(GetBoard().mShake.mTimer, 40);
+    EXPECT_GE(Shake(), 40);
     EXPECT_EQ(Rules().mShotPegsHit, 5);
 }
 
@@ -115,11 +126,10 @@ TEST_F(LightningFixture, BoltsFollowOneAnotherOverThirtySteps)
             AddPeg(RirType_Blue, 400, 150.0f + 40.0f * static_cast<float>(i));
         Strike();
         EXPECT_EQ(BoltDelays(), c.delays) << c.pegs;
-        std::vector<Effect*> bolts;
-        GetBoard().mEffectMgr->GetEffectsByType(bolts, EffectType::LightningBolt);
+        const std::vector<Bolt> bolts = Bolts();
         ASSERT_EQ(bolts.size(), static_cast<size_t>(c.pegs + 1));
-        EXPECT_EQ(bolts.back()->mObj2.get(), nullptr) << "the last bolt ends in the orb";
-        EXPECT_EQ(bolts.back()->mObj1.get(), bolts[bolts.size() - 2]->mObj2.get());
+        EXPECT_EQ(bolts.back().mTo, nullptr) << "the last bolt ends in the orb";
+        EXPECT_EQ(bolts.back().mFrom, bolts[bolts.size() - 2].mTo);
     }
 }
 
@@ -129,11 +139,10 @@ TEST_F(LightningFixture, FireballChainBoltsBurnButNotTheLastOne)
     AddPeg(RirType_Blue, 400, 200);
     mBall->mFireball = true;
     Strike();
-    std::vector<Effect*> bolts;
-    GetBoard().mEffectMgr->GetEffectsByType(bolts, EffectType::LightningBolt);
+    const std::vector<Bolt> bolts = Bolts();
     ASSERT_EQ(bolts.size(), 2u);
-    EXPECT_EQ(bolts[0]->mColor, 0xFF6622);
-    EXPECT_NE(bolts[1]->mColor, 0xFF6622);
+    EXPECT_TRUE(bolts[0].mFire);
+    EXPECT_FALSE(bolts[1].mFire);
 }
 
 TEST_F(LightningFixture, WideningStopsWhenTheHitsReachTheShrinkingLimit)
@@ -180,11 +189,9 @@ TEST_F(LightningFixture, NoCandidateGivesOnlyTheSoundAndTheShake)
     AddPeg(RirType_Blue, 100, 500);
     Strike();
     EXPECT_TRUE(Chain().empty());
-    std::vector<Effect*> bolts;
-    GetBoard().mEffectMgr->GetEffectsByType(bolts, EffectType::LightningBolt);
-    EXPECT_TRUE(bolts.empty());
-    EXPECT_EQ(GetBoard().mShake.mTimer, 40);
-    EXPECT_EQ(mSounds.Count(ResId::SOUND_POWERUP_LIGHTNING_HIT), 1);
+    EXPECT_TRUE(Bolts().empty());
+    EXPECT_EQ(Shake(), 40);
+    EXPECT_EQ(SoundCount(ResId::SOUND_POWERUP_LIGHTNING_HIT), 1);
     EXPECT_EQ(Rules().mLightningOrb->mState, LightningOrb::kIdle);
 }
 
