@@ -11,6 +11,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/BoardUnits.h"
 #include "game/Field/FieldView.h"
+#include "game/Field/Gun.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/play/RulesView.h"
 #include "game/records/FloatingTextPatMgr.h"
@@ -194,6 +195,45 @@ void DrawImagePath(Graphics* g, FloatingText& t, int alpha, const TRect<int>& ro
     g->SetColorizeImages(false);
 }
 
+// The launcher sweeps a disc about its pivot: its barrel and the ball it holds (drawn round the
+// muzzle) reach this far at every aim, in board units.
+constexpr float kLauncherReach = 110.0f;
+
+// How far down (pixels) a plate must stand to keep gap clear of the launcher's sweep: its corner
+// nearest the pivot stays outside the disc.
+int BelowLauncher(const TRect<int>& plate, int gap)
+{
+    const float toPixels = float(FieldView::BoardHeight()) / 600.0f;
+    const float pivotX = Gun::kPivotX * toPixels, pivotY = Gun::kPivotY * toPixels;
+    const float reach = kLauncherReach * toPixels + float(gap);
+    const float dx = std::max({0.0f, pivotX - float(plate.mX + plate.mWidth), float(plate.mX) - pivotX});
+    if (dx >= reach)
+        return 0;
+    const float clearTop = pivotY + std::sqrt(reach * reach - dx * dx);
+    return std::max(0, int(std::ceil(clearTop - float(plate.mY))));
+}
+
+// The dark plate behind a shaded text whose block's left side is left and whose first line's top
+// is top (pixels).
+TRect<int> ShadePlate(const FloatingText& t, int left, int top)
+{
+    const int pad = FLOAT_TEXT_MGR_BACK_SHADE_PAD;
+    // Padded below as well, so the last line's descenders keep clear of the plate's edge.
+    TRect<int> box(left - pad, top, t.mDisplayWidth + 2 * pad, t.mDisplayHeight + 2 * pad);
+    box.Inflate(2, 2);
+    if (!IMAGE_DLG_TEXTRECT)
+        return box;
+    // A plate narrower or lower than its picture's two corners would draw them over each other, a
+    // darker band across a one-line tip: it grows to hold them, evenly both ways.
+    const int cornersW = 2 * (IMAGE_DLG_TEXTRECT->mWidth / 3);
+    const int cornersH = 2 * (IMAGE_DLG_TEXTRECT->mHeight / 3);
+    if (box.mWidth < cornersW)
+        box.Inflate((cornersW - box.mWidth + 1) / 2, 0);
+    if (box.mHeight < cornersH)
+        box.Inflate(0, (cornersH - box.mHeight + 1) / 2);
+    return box;
+}
+
 void DrawDirect(Graphics* g, const FloatingText& t, int alpha)
 {
     // Board units to pixels; inside the text's own image positions are pixels already.
@@ -217,6 +257,13 @@ void DrawDirect(Graphics* g, const FloatingText& t, int alpha)
     // A big announcement stands on the board's sign plate; smaller texts on a dark shade.
     const bool banner = t.mBackShade && t.mFontId >= ResId::FONT_OVERLOAD24GRAD1 &&
                         t.mFontId <= ResId::FONT_OVERLOAD24GRAD_PURPLE;
+    const TRect<int> plate = ShadePlate(t, left, int(px(y) - h));
+    // A tip pointing at the ball column beside the field stands, plate and arrow, below the
+    // launcher's sweep, a quarter line clear of it.
+    const bool columnTip =
+        !banner && t.mBackShade && !t.mRenderingImage && (t.mTipArrow == 1 || t.mTipArrow == 2);
+    const int drop = columnTip ? BelowLauncher(plate, std::max(2, h / 4)) : 0;
+    g->Translate(0, drop);
     if (banner)
     {
         const int padY = h / 6, padX = h / 2;
@@ -227,21 +274,9 @@ void DrawDirect(Graphics* g, const FloatingText& t, int alpha)
     }
     else if (t.mBackShade && IMAGE_DLG_TEXTRECT)
     {
-        const int pad = FLOAT_TEXT_MGR_BACK_SHADE_PAD;
-        // Padded below as well, so the last line's descenders keep clear of the plate's edge.
-        TRect<int> box(left - pad, int(px(y) - h), t.mDisplayWidth + 2 * pad, t.mDisplayHeight + 2 * pad);
-        box.Inflate(2, 2);
-        // A plate narrower or lower than its picture's two corners would draw them over each
-        // other, a darker band across a one-line tip: it grows to hold them, evenly both ways.
-        const int cornersW = 2 * (IMAGE_DLG_TEXTRECT->mWidth / 3);
-        const int cornersH = 2 * (IMAGE_DLG_TEXTRECT->mHeight / 3);
-        if (box.mWidth < cornersW)
-            box.Inflate((cornersW - box.mWidth + 1) / 2, 0);
-        if (box.mHeight < cornersH)
-            box.Inflate(0, (cornersH - box.mHeight + 1) / 2);
         g->SetColor(Color(0x000000, alpha * 200 / 255));
         g->SetColorizeImages(true);
-        g->DrawImageBox(box, IMAGE_DLG_TEXTRECT);
+        g->DrawImageBox(plate, IMAGE_DLG_TEXTRECT);
         g->SetColorizeImages(false);
     }
 
@@ -285,12 +320,15 @@ void DrawDirect(Graphics* g, const FloatingText& t, int alpha)
         }
         const int arrowTop = int(px(float(top)) - h);
         const int q = (IMAGE_TIPARROW->mWidth / 2) / 2;
+        // The top arrow stands level with the first line's middle, out of the plate's side.
         if (t.mTipArrow == 1)
-            g->DrawImageCel(IMAGE_TIPARROW, left - q - 6, arrowTop - 7, 0);
+            g->DrawImageCel(IMAGE_TIPARROW, left - q - 6, arrowTop + (h - IMAGE_TIPARROW->GetCelHeight()) / 2,
+                            0);
         else if (t.mTipArrow == 2)
             g->DrawImageCel(IMAGE_TIPARROW, left - q - 6, arrowTop + t.mDisplayHeight - 7, 1);
         g->SetColorizeImages(false);
     }
+    g->Translate(0, -drop);
 }
 
 } // namespace

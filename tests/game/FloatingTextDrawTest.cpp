@@ -263,11 +263,11 @@ TEST_F(FloatingTextDraw, TipArrowSitsLeftOfTheBlock)
                 drawn += !IsBackground(px.At(x + i, y + j));
         return drawn;
     };
-    // Mode 1: cel 0 left of the block, level with the top of its first line.
+    // Mode 1: cel 0 left of the block, level with the middle of its first line.
     int left = int(225 * kHeight / 600.0f - top->mDisplayWidth / 2);
     int blockTop = int(450.0f + h - h / 2);
     int arrowTop = int(blockTop * kHeight / 600.0f - h);
-    EXPECT_GT(drawnIn(left - q - 6, arrowTop - 7), cel.mWidth * cel.mHeight / 8);
+    EXPECT_GT(drawnIn(left - q - 6, arrowTop + (h - cel.mHeight) / 2), cel.mWidth * cel.mHeight / 8);
     // Mode 2: cel 1, one block height lower.
     left = int(600 * kHeight / 600.0f - bottom->mDisplayWidth / 2);
     blockTop = int(150.0f + h - h / 2);
