@@ -71,14 +71,6 @@ class LightningFixture : public VaskTest::RulesFieldFixture
             delays.push_back(bolt.mDelay);
         return delays;
     }
-    // The longest shake the rules asked for; 0 for none.
-    int Shake()
-    {
-        int updates = 0;
-        for (const Vask::RulesEvents::Shake& shake : EventsOf<Vask::RulesEvents::Shake>())
-            updates = std::max(updates, shake.mUpdates);
-        return updates;
-    }
     bool IsHit(PhysObj* peg) { return peg->mRirInfo->mHit; }
 
     Ball* mBall = nullptr;
@@ -108,7 +100,7 @@ TEST_F(LightningFixture, ChainTakesTheBeamThenTheWideningSearchNearestFirst)
     for (PhysObj* peg : {far, behind, hidden})
         EXPECT_FALSE(IsHit(peg));
     EXPECT_FALSE(mBall->mElectrified) << "the chain's own hits start no chain";
-    EXPECT_GE(Shake(), 40);
+    EXPECT_GE(LongestShake(), 40);
     EXPECT_EQ(Rules().mShotPegsHit, 5);
 }
 
@@ -190,7 +182,7 @@ TEST_F(LightningFixture, NoCandidateGivesOnlyTheSoundAndTheShake)
     Strike();
     EXPECT_TRUE(Chain().empty());
     EXPECT_TRUE(Bolts().empty());
-    EXPECT_EQ(Shake(), 40);
+    EXPECT_EQ(LongestShake(), 40);
     EXPECT_EQ(SoundCount(ResId::SOUND_POWERUP_LIGHTNING_HIT), 1);
     EXPECT_EQ(Rules().mLightningOrb->mState, LightningOrb::kIdle);
 }

@@ -3,12 +3,14 @@
 #include "framework/core/MTRand.h"
 #include "game/Field/Ball.h"
 #include "game/Field/CollisionMgr.h"
+#include "game/Field/FieldEffects.h"
 #include "game/Field/FieldView.h"
 #include "game/Field/Gun.h"
 #include "game/Field/Hole.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/PlayField.h"
 #include "game/Field/RirInfo.h"
+#include "game/model/EndLevelMode.h"
 #include "game/model/RulesContext.h"
 #include "game/model/RulesProgress.h"
 #include "game/rules/AIMgr.h"
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -46,23 +49,122 @@ inline std::string LinesOf(const Vask::FloatingText& text)
     return joined;
 }
 
-// A screen that shows nothing (see QuietRulesListener) but for the board's updates, which it
-// counts, and the profile's progress, which a test sets.
+// A screen that shows nothing (see QuietRulesListener) but for what a test of the rules reads or
+// sets: it counts the board's updates, writes down the bucket's glows and the cameos asked for,
+// keeps the balls of the frame's tube, the coin and the end-of-level dialog from the events as the
+// board does, and answers with the profile's progress, the frame's state, the zoom and the
+// masters' powers a test sets.
 class FieldRulesListener : public Vask::QuietRulesListener
 {
   public:
+    // A cameo the rules asked for.
+    struct Cameo
+    {
+        bool mFromRight = false;
+        int mDelay = 0;
+        int mSeed = 0;
+    };
+
+    // The bucket glows for each catch asked for; none was showing before.
+    bool BucketGlow(bool pyramid) override
+    {
+        mGlows.push_back(pyramid);
+        return false;
+    }
+    // Every cameo asked for is shown.
+    bool CameoWanted(bool fromRight, int delay, int seed) override
+    {
+        mCameos.push_back({fromRight, delay, seed});
+        return true;
+    }
+    bool EndLevelDialogShown() const override { return mEndLevelDialogShown; }
+    bool BallsSettled() const override { return mBallsSettled; }
+    bool ScoresShown() const override { return mScoresShown; }
+    // The tossed coin spins until a test lands it, then shows the face the rules chose.
+    Vask::CoinShown Coin() const override
+    {
+        if (!mCoinFace.has_value())
+            return Vask::CoinShown::None;
+        if (!mCoinLanded)
+            return Vask::CoinShown::Spinning;
+        return *mCoinFace ? Vask::CoinShown::FreeBall : Vask::CoinShown::NoFreeBall;
+    }
+    Vask::BallTube Tube() const override
+    {
+        return {.mBalls = mTubeBalls, .mBallX = 40, .mTopBallY = 100, .mBallHalfWidth = 6};
+    }
+    Vask::EndLevelMode EndResult() const override { return mEndResult; }
+    bool Zoomed() const override { return mZoomed; }
+    std::optional<Vask::PowerupType> MasterPower(int master) const override
+    {
+        if (master < 0 || master >= static_cast<int>(mMasterPowers.size()))
+            return std::nullopt;
+        return mMasterPowers[static_cast<size_t>(master)];
+    }
     int UpdateCount() const override { return mUpdates; }
     Vask::RulesProgress Progress() const override { return mProgress; }
 
     int mUpdates = 0;
     Vask::RulesProgress mProgress;
+    bool mBallsSettled = true;
+    bool mScoresShown = true;
+    bool mEndLevelDialogShown = false; // from the rules' request on
+    std::optional<bool> mCoinFace;     // the face of the coin tossed: the free ball's or not
+    bool mCoinLanded = false;
+    int mTubeBalls = 0; // the balls in the frame's tube (its top ball at (40, 100) pixels), kept
+                        // from the events as the frame does
+    bool mZoomed = false;
+    Vask::EndLevelMode mEndResult = Vask::ENDLEVEL_LOST; // the outcome the board's booking gave
+    std::vector<Vask::PowerupType> mMasterPowers;        // by master
+    std::vector<Cameo> mCameos;
+    std::vector<bool> mGlows;  // the bucket's glows asked for, through the pyramid or not
+    bool mBallLoading = false; // the turn's ball is on its way to the launcher
+
+    // Follows the balls of the tube, the coin and the end-of-level dialog.
+    void Hear(const Vask::RulesEvent& event)
+    {
+        if (const auto* coin = std::get_if<Vask::RulesEvents::CoinTossed>(&event))
+        {
+            mCoinFace = coin->mFreeBall;
+            mCoinLanded = false;
+        }
+        if (std::holds_alternative<Vask::RulesEvents::EndLevelDialogWanted>(event))
+            mEndLevelDialogShown = true;
+        if (std::holds_alternative<Vask::RulesEvents::BallLoading>(event))
+            mBallLoading = true;
+        if (const auto* earned = std::get_if<Vask::RulesEvents::BallsEarned>(&event))
+            mTubeBalls += earned->mFromBottom ? 1 : earned->mCount;
+        else if (const auto* shown = std::get_if<Vask::RulesEvents::BallsShown>(&event))
+            mTubeBalls = shown->mBalls;
+        else if (const auto* cashed = std::get_if<Vask::RulesEvents::TubeBallCashed>(&event))
+            mTubeBalls = cashed->mBallsLeft;
+    }
+};
+
+// What field objects ask of the screen around them: objects go on and off the field, the rest is
+// dropped.
+class FieldServices : public Vask::FieldEffects
+{
+  public:
+    explicit FieldServices(Vask::PlayField& field) : mField(field) {}
+    void AddSound(int, int) override {}
+    void AddBubble(float, float) override {}
+    void SetBubbleFrame(int) override {}
+    Vask::SoundInstance* GetSoundInstance(int) override { return nullptr; }
+    void AddFadeSound(Vask::SoundInstance*) override {}
+    bool IsSavingForBackground() override { return false; }
+    void AddObj(Vask::PhysObj* obj) override { mField.AddObj(obj); }
+    void RemoveObj(Vask::PhysObj* obj) override { mField.RemoveObj(obj); }
+
+  private:
+    Vask::PlayField& mField;
 };
 
 // Rules on a bare play field: the field with the launcher, the rules' context, a listener and the
 // floating texts, with no board and no application. Start builds the field of a rules script's
 // options as the rules harnesses do (layout of its display, shared generator seeded, generated
-// level or an empty field, every sound global holding its resource number); the events the rules
-// raise stay queued until the test reads them.
+// level or an empty field, every sound global holding its resource number). The events the rules
+// raise are heard as they are raised and kept for the test.
 class RulesFieldFixture : public ::testing::Test
 {
   protected:
@@ -88,13 +190,22 @@ class RulesFieldFixture : public ::testing::Test
         mField = std::make_unique<Vask::PlayField>();
         mField->mGun = new Vask::Gun();
         mField->mGun->SetPos(Vask::Gun::kPivotX, Vask::Gun::kPivotY);
+        mServices = std::make_unique<FieldServices>(*mField);
+        Vask::FieldEffects::Set(mServices.get());
         mContext.mFieldRect = {75, 40, 650, 560};
         mContext.mDisplayHeight = display.boardHeight;
+        mContext.mLevelName = "levels/rulesim.dat";
         Vask::FieldView::SetBoardHeight(display.boardHeight);
         mListener = {};
         mTexts = std::make_unique<Vask::FloatingTextMgr>();
         mRules = std::make_unique<Vask::LogicMgr>(*mField, mContext, mListener, *mTexts);
         mEvents.clear();
+        mRules->Events().HandOverAtOnce(
+            [this](const Vask::RulesEvent& event)
+            {
+                mEvents.push_back(event);
+                mListener.Hear(event);
+            });
         Vask::SetUpRulesField(script, *mField, *mRules);
     }
     // An empty level with the base level's walls, bucket and fever buckets on the field.
@@ -116,6 +227,8 @@ class RulesFieldFixture : public ::testing::Test
         mField->mGun = nullptr;
         mRules.reset();
         mTexts.reset();
+        Vask::FieldEffects::Set(nullptr);
+        mServices.reset();
         mField.reset();
         mContext = {};
         Vask::NumberRulesSounds(false);
@@ -133,8 +246,8 @@ class RulesFieldFixture : public ::testing::Test
     Vask::Gun& Launcher() { return *mField->mGun.get(); }
 
     // Board updates as the bare harness runs them: the slow-motion clock, the opponent, the rules
-    // and the texts, then the field under the rules. The screen being settled, the turn's ball
-    // arrives in the launcher in the update that loads it.
+    // and the texts, then the field under the rules. The screen being settled, a ball loaded
+    // arrives in the launcher at the end of the next update.
     void Step(int count = 1)
     {
         for (int i = 0; i < count; ++i)
@@ -149,11 +262,11 @@ class RulesFieldFixture : public ::testing::Test
             mTexts->Update();
             if (mRules->mState != Vask::LOGIC_ZENSHOT)
                 mRules->StepField(false);
-            const size_t heard = mEvents.size();
-            Events();
-            for (size_t e = heard; e < mEvents.size(); ++e)
-                if (std::holds_alternative<Vask::RulesEvents::BallLoading>(mEvents[e]))
-                    mRules->BallArrived();
+            if (mListener.mBallLoading)
+            {
+                mListener.mBallLoading = false;
+                mRules->BallArrived();
+            }
         }
     }
 
@@ -208,12 +321,7 @@ class RulesFieldFixture : public ::testing::Test
     }
 
     // The events the rules raised since Start, oldest first.
-    const std::vector<Vask::RulesEvent>& Events()
-    {
-        for (Vask::RulesEvent& event : mRules->Events().Take())
-            mEvents.push_back(std::move(event));
-        return mEvents;
-    }
+    const std::vector<Vask::RulesEvent>& Events() const { return mEvents; }
     // The events of one kind the rules raised since Start, oldest first.
     template <class Event> std::vector<Event> EventsOf()
     {
@@ -222,6 +330,14 @@ class RulesFieldFixture : public ::testing::Test
             if (const Event* e = std::get_if<Event>(&event))
                 found.push_back(*e);
         return found;
+    }
+    // The longest shake the rules asked for since Start; 0 for none.
+    int LongestShake()
+    {
+        int updates = 0;
+        for (const Vask::RulesEvents::Shake& shake : EventsOf<Vask::RulesEvents::Shake>())
+            updates = std::max(updates, shake.mUpdates);
+        return updates;
     }
     // The ids of the sounds the rules asked for since Start, in order.
     std::vector<int> SoundIds()
@@ -256,11 +372,7 @@ class RulesFieldFixture : public ::testing::Test
         return static_cast<int>(std::count(ids.begin(), ids.end(), id));
     }
     // Forgets the events raised so far.
-    void ForgetEvents()
-    {
-        Events();
-        mEvents.clear();
-    }
+    void ForgetEvents() { mEvents.clear(); }
 
     // A rules text; its id.
     int AddStandardTextId(const std::string& text)
@@ -295,6 +407,7 @@ class RulesFieldFixture : public ::testing::Test
 
   private:
     std::unique_ptr<Vask::PlayField> mField;
+    std::unique_ptr<FieldServices> mServices;
     Vask::RulesContext mContext;
     std::unique_ptr<Vask::FloatingTextMgr> mTexts;
     std::unique_ptr<Vask::LogicMgr> mRules;

@@ -1,10 +1,9 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Mover.h"
 #include "game/Field/Poly.h"
+#include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
-#include "game/play/Effect.h"
-#include "game/play/EffectMgr.h"
-#include "tests/game/LogicMgrFixture.h"
+#include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +20,7 @@ using Vask::RirType_Blue;
 using Vask::RirType_Orange;
 namespace ResId = Vask::ResId;
 
-class ContactFixture : public Vask::Testing::RulesFixture
+class ContactFixture : public VaskTest::RulesFieldFixture
 {
   protected:
     void SetUp() override
@@ -35,14 +34,8 @@ class ContactFixture : public Vask::Testing::RulesFixture
     {
         mTrophy.mNoFreeballs = noFreeBalls;
         mTrophy.mFreeballCovered = covered;
-        GetBoard().mGameMode = Vask::GAMEMODE_CHALLENGE;
-        GetBoard().mTrophyInfo = &mTrophy;
-    }
-    void TearDown() override
-    {
-        if (mSim)
-            GetBoard().mTrophyInfo = nullptr;
-        RulesFixture::TearDown();
+        Context().mGameMode = Vask::GAMEMODE_CHALLENGE;
+        Context().mChallenge = &mTrophy;
     }
     // A rim part of the bucket that collides.
     PhysObj* Rim()
@@ -62,7 +55,7 @@ class ContactFixture : public Vask::Testing::RulesFixture
     }
     bool OnBoard(Ball* ball)
     {
-        for (Ball* b : GetBoard().mField.mBalls)
+        for (Ball* b : Field().mBalls)
             if (b == ball)
                 return true;
         return false;
@@ -97,7 +90,7 @@ TEST_F(ContactFixture, RimContactsCountOnlyPastNineUpdatesAndAwayFromTheSides)
         Rules().CheckCollisions();
         EXPECT_EQ(ball->mFreeBallFirstUpdate, c.firstFrame) << c.x << " " << c.gap;
         EXPECT_EQ(ball->mFreeBallCount, c.rimHits) << c.x << " " << c.gap;
-        GetBoard().mField.RemoveObj(ball);
+        Field().RemoveObj(ball);
     }
 }
 
@@ -124,7 +117,7 @@ TEST_F(ContactFixture, ContactsMarkTheBallByTheObjectTheyTouch)
     EXPECT_TRUE(ball->mInBumperHole);
     EXPECT_EQ(rules.mShotFrames, LogicMgr::KILLBALL_TIME3) << "a flipper holds the stuck clock back";
     EXPECT_TRUE(rules.mShotHadContact);
-    EXPECT_TRUE(GetBoard().mField.mCollisionMgr->mCollisions.empty());
+    EXPECT_TRUE(Field().mCollisionMgr->mCollisions.empty());
 }
 
 TEST_F(ContactFixture, FireballKnocksTheCoverAwayUnlessTheChallengeKeepsItOn)
@@ -132,7 +125,7 @@ TEST_F(ContactFixture, FireballKnocksTheCoverAwayUnlessTheChallengeKeepsItOn)
     for (bool covered : {false, true})
     {
         PlayChallenge(false, covered);
-        ++App().mUpdateCount;
+        ++mListener.mUpdates;
         PhysObj* cover = Objects("freeballcover").at(0);
         cover->SetActive(true);
         Ball* plain = AddBall(325, 500);
@@ -141,13 +134,13 @@ TEST_F(ContactFixture, FireballKnocksTheCoverAwayUnlessTheChallengeKeepsItOn)
         EXPECT_FALSE(plain->mFireballHitCover);
         EXPECT_TRUE(cover->IsCollidable()) << "an ordinary ball bounces off the cover";
 
-        mSounds.mStarted.clear();
+        ForgetEvents();
         Ball* fireball = AddBall(325, 500);
         fireball->mFireball = true;
         Touch(fireball, cover);
         Rules().CheckCollisions();
         EXPECT_TRUE(fireball->mFireballHitCover) << covered;
-        EXPECT_EQ(mSounds.Count(ResId::SOUND_FIREBALLBOUNCE), 1) << covered;
+        EXPECT_EQ(SoundCount(ResId::SOUND_FIREBALLBOUNCE), 1) << covered;
         for (int i = 0; i < 30; ++i)
             cover->Update();
         EXPECT_EQ(cover->IsCollidable(), covered) << covered;
@@ -172,18 +165,18 @@ TEST_F(ContactFixture, ContactSoundsOnlyAfterAQuietSpellOrForHoles)
     {
         PhysObj* obj =
             c.hole ? static_cast<PhysObj*>(new Vask::Hole()) : static_cast<PhysObj*>(new Vask::Poly());
-        GetBoard().mField.AddObj(obj);
+        Field().AddObj(obj);
         obj->mSound = 4;
         Ball* ball = AddBall(100, 100);
         ball->mRollAge = c.rollAge;
         ball->mFireball = c.fireball;
-        mSounds.mStarted.clear();
-        ++App().mUpdateCount;
+        ForgetEvents();
+        ++mListener.mUpdates;
         Touch(ball, obj);
         Rules().CheckCollisions();
         EXPECT_EQ(SoundIds(), c.sound ? std::vector<int>{c.sound} : std::vector<int>{})
             << c.rollAge << c.fireball << c.hole;
-        GetBoard().mField.RemoveObj(obj);
+        Field().RemoveObj(obj);
     }
 }
 
@@ -208,8 +201,8 @@ TEST_F(ContactFixture, HoleScoresAreAddedUnmultipliedAndAnExitKeepsTheBall)
 {
     auto* entry = new Vask::Hole();
     auto* exit = new Vask::Hole();
-    GetBoard().mField.AddObj(entry);
-    GetBoard().mField.AddObj(exit);
+    Field().AddObj(entry);
+    Field().AddObj(exit);
     entry->mScore = 500;
     entry->mExitHole = exit;
     entry->mOutDelay = 30;
@@ -223,7 +216,10 @@ TEST_F(ContactFixture, HoleScoresAreAddedUnmultipliedAndAnExitKeepsTheBall)
     EXPECT_EQ(Rules().mShotScore, 800);
     EXPECT_TRUE(OnBoard(ball));
     EXPECT_EQ(ball->mHoleOutDelay, 30);
-    ASSERT_NE(GetBoard().mEffectMgr->GetEffectByType(Vask::EffectType::BallHole), nullptr);
+    const std::vector<Vask::RulesEvents::BallIntoHole> holes = EventsOf<Vask::RulesEvents::BallIntoHole>();
+    ASSERT_EQ(holes.size(), 1u);
+    EXPECT_EQ(holes.front().mBall, ball);
+    EXPECT_EQ(holes.front().mHole, entry);
 
     // Without an exit or a known identifier the hole just takes the ball.
     entry->mExitHole = nullptr;
@@ -251,12 +247,12 @@ TEST_F(ContactFixture, FeverBucketsRankTheirScoreAndTakeTheBall)
     {
         static_cast<Vask::Hole*>(fever)->mScore = c.score;
         Rules().mTwoPlayer = c.duel;
-        mSounds.mStarted.clear();
-        ++App().mUpdateCount;
+        ForgetEvents();
+        ++mListener.mUpdates;
         Ball* ball = AddBall(100, 550);
         Touch(ball, fever);
         Rules().CheckCollisions();
-        EXPECT_EQ(mSounds.Count(c.sound), 1) << c.score << c.duel;
+        EXPECT_EQ(SoundCount(c.sound), 1) << c.score << c.duel;
         EXPECT_FALSE(OnBoard(ball));
     }
 }
@@ -283,9 +279,9 @@ TEST_F(ContactFixture, BucketCatchGivesABallAndItsTextByTheRulesInForce)
     for (const Case& c : cases)
     {
         LogicMgr& rules = Rules();
-        GetBoard().mFloatingTextMgr->Clear();
-        GetBoard().mEffectMgr->Clear();
-        GetBoard().mGameMode = Vask::GAMEMODE_QUICKPLAY;
+        Texts().Clear();
+        mListener.mGlows.clear();
+        Context().mGameMode = Vask::GAMEMODE_QUICKPLAY;
         if (c.noFreeBalls)
             PlayChallenge(true, false);
         rules.mTwoPlayer = c.duel;
@@ -294,21 +290,21 @@ TEST_F(ContactFixture, BucketCatchGivesABallAndItsTextByTheRulesInForce)
         rules.mFreeBallStreak = 0;
         rules.mShotStats[0].Reset();
         rules.mNumBalls[0] = 5;
-        mSounds.mStarted.clear();
-        ++App().mUpdateCount;
+        ForgetEvents();
+        ++mListener.mUpdates;
 
         Catch();
         EXPECT_EQ(rules.mNumBalls[0], 5 + c.ballsGained) << c.name;
         EXPECT_EQ(rules.mGotFreeBall, c.gotFreeBall) << c.name;
         EXPECT_EQ(rules.mShotStats[0].mFreeBalls[0], c.gotFreeBall ? 1 : 0) << c.name;
         std::vector<std::string> texts;
-        for (const Vask::FloatingText& text : GetBoard().mFloatingTextMgr->mTexts)
+        for (const Vask::FloatingText& text : Texts().mTexts)
             texts.push_back(TextOf(text.mId));
         EXPECT_EQ(texts, c.texts) << c.name;
-        EXPECT_EQ(mSounds.Count(ResId::SOUND_FREEBALL),
+        EXPECT_EQ(SoundCount(ResId::SOUND_FREEBALL),
                   c.texts == std::vector<std::string>{"Free Ball!"} ? 1 : 0)
             << c.name;
-        const bool glow = GetBoard().mEffectMgr->GetEffectByType(Vask::EffectType::CatcherGlow) != nullptr;
+        const bool glow = !mListener.mGlows.empty();
         EXPECT_EQ(glow, !(c.duel && c.pegsHit == 0))
             << c.name << ": the glow shows for every catch but a miss";
         EXPECT_EQ(rules.mFreeBallStreak, c.pegsHit > 0 ? 1 : 0) << c.name;
@@ -321,7 +317,7 @@ TEST_F(ContactFixture, StreakOfCountedCatchesCallsItsStyleShots)
     std::vector<int> quiet; // catches whose "Free Ball!" a style shot replaced
     for (int catchNo = 1; catchNo <= 21; ++catchNo)
     {
-        GetBoard().mFloatingTextMgr->Clear();
+        Texts().Clear();
         rules.mNumBalls[0] = 5;
         rules.BeginTurn(false); // a single player's streak waits for this turn's catch
         rules.SetState(Vask::LOGIC_SHOT);
@@ -377,7 +373,7 @@ TEST_F(ContactFixture, FirstBucketStyleShotThatAppliesWins)
         rules.mStateFrame = 160; // 159 steps after a rim contact at 1, 100 after one at 60
         EXPECT_EQ(rules.GetBucketStyleShot(ball, c.counted, c.skill, 150), c.expected) << c.name;
         ball->mHatBall = nullptr;
-        GetBoard().mField.RemoveObj(ball);
+        Field().RemoveObj(ball);
     }
 }
 
@@ -429,7 +425,7 @@ TEST_F(ContactFixture, BucketRadiusMovesOneUnitOnOddUpdatesThenStops)
     std::vector<int> radii, targets;
     for (int update = 1; update <= 7; ++update)
     {
-        GetBoard().mUpdateCount = update;
+        mListener.mUpdates = update;
         if (rules.mFreeBallTargetRadius != 0)
             rules.UpdateFreeBallRadius();
         radii.push_back(mover->mRadius - start);
@@ -451,13 +447,13 @@ TEST_F(ContactFixture, FeverSlowMotionRampsUpOnceTheBallsSettleLow)
     } const cases[] = {{400, 3, 0, true}, {399, 0, 0, false}, {450, 3, 0.1f, false}};
     for (const Case& c : cases)
     {
-        GetBoard().mField.SetSlowMo(true, 100);
+        Field().SetSlowMo(true, 100);
         Rules().mFever = true;
         Ball* ball = AddBall(300, c.y);
         ball->SetVelocity(c.vx, c.vy);
         Rules().CheckCollisions();
-        EXPECT_EQ(GetBoard().mField.mSlowMoTargetSpeed, c.ramps ? 1000 : 0) << c.y << " " << c.vy;
-        GetBoard().mField.RemoveObj(ball);
+        EXPECT_EQ(Field().mSlowMoTargetSpeed, c.ramps ? 1000 : 0) << c.y << " " << c.vy;
+        Field().RemoveObj(ball);
     }
 }
 
@@ -521,7 +517,7 @@ TEST_F(ContactFixture, DuelShotWithoutAnOrangeHidesItsTally)
     rules.mShotTextId = AddStandardTextId("10 x Pegs");
     rules.RemoveHitPegs();
     for (int id : {rules.mShotScoreTextId, rules.mShotTextId})
-        EXPECT_EQ(GetBoard().mFloatingTextMgr->GetTextById(id)->mFrame, -1000);
+        EXPECT_EQ(Texts().GetTextById(id)->mFrame, -1000);
 }
 
 } // namespace

@@ -1,12 +1,8 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Gun.h"
-#include "game/play/Effect.h"
-#include "game/play/EffectMgr.h"
-#include "game/play/InterfaceMgr.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
-#include "game/ui/SoundMgr.h"
-#include "tests/game/LogicMgrFixture.h"
+#include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +14,6 @@ namespace
 {
 
 using Vask::Ball;
-using Vask::Effect;
-using Vask::EffectType;
 using Vask::LogicMgr;
 using Vask::PhysObj;
 using Vask::PowerupType;
@@ -28,22 +22,17 @@ using Vask::RirType_Green;
 using Vask::RirType_Orange;
 namespace ResId = Vask::ResId;
 
-class PowerFixture : public Vask::Testing::RulesFixture
+class PowerFixture : public VaskTest::RulesFieldFixture
 {
   protected:
     void SetUp() override { mBall = StartWithBall(true); }
-    // Whether the music goes down at the next sound update.
+    // Whether the rules turned the music down for a while.
     bool MusicDucks()
     {
-        const float before = GetBoard().mSoundMgr->GetMusicFactor();
-        GetBoard().mSoundMgr->Update();
-        return GetBoard().mSoundMgr->GetMusicFactor() < before;
-    }
-    std::vector<Effect*> EffectsOf(EffectType type)
-    {
-        std::vector<Effect*> found;
-        GetBoard().mEffectMgr->GetEffectsByType(found, type);
-        return found;
+        for (const Vask::RulesEvents::MusicDucked& duck : EventsOf<Vask::RulesEvents::MusicDucked>())
+            if (duck.mUpdates > 0)
+                return true;
+        return false;
     }
     int HitCount(const std::vector<PhysObj*>& pegs)
     {
@@ -97,10 +86,9 @@ TEST_F(PowerFixture, GrantTable)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(Vask::powerup_names[c.type]);
-        GetBoard().mFloatingTextMgr->Clear();
-        GetBoard().mSoundMgr->CancelFade();
-        ++App().mUpdateCount;
-        mSounds.mStarted.clear();
+        Texts().Clear();
+        ForgetEvents();
+        ++mListener.mUpdates;
         mBall->mWrapAround = mBall->mWrapped = false;
         rules.mPowerupTurns[c.type][0] = c.before;
         rules.mPowerupType[0] = c.type;
@@ -111,8 +99,8 @@ TEST_F(PowerFixture, GrantTable)
         if (*c.text != 0)
             EXPECT_TRUE(HasText(c.text));
         else
-            EXPECT_TRUE(GetBoard().mFloatingTextMgr->mTexts.empty());
-        EXPECT_EQ(SoundIds(), c.sound != 0 ? std::vector<int>{c.sound} : std::vector<int>{});
+            EXPECT_TRUE(Texts().mTexts.empty());
+        EXPECT_EQ(SoundsStartedAtOnce(), c.sound != 0 ? std::vector<int>{c.sound} : std::vector<int>{});
         EXPECT_EQ(MusicDucks(), c.duck);
         EXPECT_EQ(mBall->mWrapAround, c.type == Vask::POWERUP_SPOOKYBALL);
     }
@@ -125,8 +113,8 @@ TEST_F(PowerFixture, AnnouncementStyleAndFever)
     PhysObj* green = AddPeg(RirType_Green, 300, 160);
     rules.mPowerupType[0] = Vask::POWERUP_FIREBALL;
     rules.DoPowerup(mBall, green, Vask::POWERUP_NONE, false);
-    ASSERT_EQ(GetBoard().mFloatingTextMgr->mTexts.size(), 1u);
-    const Vask::FloatingText& text = GetBoard().mFloatingTextMgr->mTexts.front();
+    ASSERT_EQ(Texts().mTexts.size(), 1u);
+    const Vask::FloatingText& text = Texts().mTexts.front();
     EXPECT_EQ(text.mColor, 0x88FF88);
     EXPECT_EQ(text.mFrame, -35);
     EXPECT_EQ(text.mDuration, 150);
@@ -136,22 +124,22 @@ TEST_F(PowerFixture, AnnouncementStyleAndFever)
 
     // The second green peg of a shot is the double-power style shot, named by the power, and
     // lifts the text; a spin's power is no second green peg.
-    GetBoard().mFloatingTextMgr->Clear();
+    Texts().Clear();
     rules.mShotPowerupPegsHit = 2;
     rules.DoPowerup(mBall, green, Vask::POWERUP_NONE, false);
-    ASSERT_EQ(GetBoard().mFloatingTextMgr->mTexts.size(), 3u);
+    ASSERT_EQ(Texts().mTexts.size(), 3u);
     EXPECT_TRUE(HasText("Great Balls of Fire!"));
-    EXPECT_FLOAT_EQ(GetBoard().mFloatingTextMgr->mTexts.back().mY, 120);
+    EXPECT_FLOAT_EQ(Texts().mTexts.back().mY, 120);
     EXPECT_EQ(rules.mLevelStyleShots[Vask::STYLESHOT_DOUBLEPOWERUP], 1);
     rules.DoPowerup(mBall, green, Vask::POWERUP_NUDGE, true);
     EXPECT_EQ(rules.mLevelStyleShots[Vask::STYLESHOT_DOUBLEPOWERUP], 1);
 
     // In fever only a spin's power is announced.
-    GetBoard().mFloatingTextMgr->Clear();
+    Texts().Clear();
     rules.mShotPowerupPegsHit = 1;
     rules.mFever = true;
     rules.DoPowerup(mBall, green, Vask::POWERUP_NONE, false);
-    EXPECT_TRUE(GetBoard().mFloatingTextMgr->mTexts.empty());
+    EXPECT_TRUE(Texts().mTexts.empty());
     rules.DoPowerup(mBall, green, Vask::POWERUP_NUDGE, true);
     EXPECT_TRUE(HasText("Nudge!"));
 }
@@ -167,7 +155,7 @@ TEST_F(PowerFixture, PowersOutsideTheTableAreIgnored)
     }
     for (int type = 0; type < Vask::NUM_POWERUP_TYPES; ++type)
         EXPECT_EQ(rules.mPowerupTurns[type][0] + rules.mPowerupTurns[type][1], 0) << type;
-    EXPECT_TRUE(mSounds.mStarted.empty());
+    EXPECT_TRUE(SoundIds().empty());
 }
 
 TEST_F(PowerFixture, TurnStartCountsDown)
@@ -184,7 +172,7 @@ TEST_F(PowerFixture, TurnStartCountsDown)
     rules.ActivatePowerups();
     EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_FLIPPERS][0], 999);
     EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_GUIDE][0], 1);
-    EXPECT_TRUE(GetBoard().mField.mGun->mDoBouncyGuide);
+    EXPECT_TRUE(Field().mGun->mDoBouncyGuide);
     EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_NUDGE][0], 0);
     EXPECT_EQ(rules.mLiftFrames, 0);
     EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_FIREBALL][1], 3);
@@ -197,7 +185,7 @@ TEST_F(PowerFixture, TurnStartCountsDown)
     rules.ActivatePowerups();
     EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_FLIPPERS][0], 999);
     EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_GUIDE][0], 0);
-    EXPECT_FALSE(GetBoard().mField.mGun->mDoBouncyGuide);
+    EXPECT_FALSE(Field().mGun->mDoBouncyGuide);
     EXPECT_FALSE(rules.mScoreTriplerActive);
 
     rules.mPermanentPowerup[0] = Vask::POWERUP_NONE;
@@ -222,22 +210,22 @@ TEST_F(PowerFixture, MultiballDirection)
     {
         PhysObj* green = AddPeg(RirType_Green, c.pegX, 130);
         rules.mShotRand1 = c.rand1;
-        mSounds.mStarted.clear();
+        ForgetEvents();
         rules.DoMultiball(mBall, green);
-        Ball* added = GetBoard().mField.mBalls.back().get();
+        Ball* added = Field().mBalls.back().get();
         EXPECT_FLOAT_EQ(added->mVelX, c.vx) << c.pegX << " " << c.rand1;
         EXPECT_FLOAT_EQ(added->mVelY, -3.0f);
         EXPECT_FLOAT_EQ(added->mX, c.pegX);
         EXPECT_FALSE(green->IsVisible() || green->IsCollidable());
         EXPECT_EQ(SoundIds(), std::vector<int>{ResId::SOUND_POWERUP_01_MULTIBALL});
-        GetBoard().mField.RemoveObj(added);
+        Field().RemoveObj(added);
     }
 
     // A ball with a hat passes one on.
     mBall->SetHat(true, true);
     rules.DoMultiball(mBall, AddPeg(RirType_Green, 300, 130));
     Ball* added = nullptr;
-    for (Ball* b : GetBoard().mField.mBalls)
+    for (Ball* b : Field().mBalls)
         if (!b->mIsHat && b != mBall)
             added = b;
     ASSERT_NE(added, nullptr);
@@ -260,22 +248,22 @@ TEST_F(PowerFixture, SpaceBlastNests)
     EXPECT_TRUE(second->mRirInfo->mHit);
     EXPECT_TRUE(second2->mRirInfo->mHit);
     EXPECT_FALSE(far->mRirInfo->mHit);
-    EXPECT_EQ(GetBoard().mShake.mTimer, 50);
+    EXPECT_EQ(LongestShake(), 50);
     std::vector<int> delays;
-    for (Effect* e : EffectsOf(EffectType::SpaceCracks))
-        delays.push_back(-e->mFrame);
+    for (const Vask::RulesEvents::SpaceBlast& blast : EventsOf<Vask::RulesEvents::SpaceBlast>())
+        delays.push_back(blast.mDelay);
     std::sort(delays.begin(), delays.end());
     EXPECT_EQ(delays, (std::vector<int>{0, 30}));
     bool lowBang = false;
-    for (const auto& played : mSounds.mStarted)
+    for (const Vask::SoundCue& played : EventsOf<Vask::SoundCue>())
         lowBang = lowBang || (played.mId == ResId::SOUND_EXPLODE && played.mPitch == -24);
     EXPECT_TRUE(lowBang);
-    EXPECT_EQ(mSounds.Count(ResId::SOUND_POWERUP_03_SPACEBLAST), 1);
+    EXPECT_EQ(SoundCount(ResId::SOUND_POWERUP_03_SPACEBLAST), 1);
 
     // The depth is back to 0: a new blast is a first one again.
-    GetBoard().mShake.mTimer = 0;
+    ForgetEvents();
     rules.RirHit(mBall, AddPeg(RirType_Green, 100, 500), false);
-    EXPECT_EQ(GetBoard().mShake.mTimer, 20);
+    EXPECT_EQ(LongestShake(), 20);
 }
 
 TEST_F(PowerFixture, FlowerPowerByOrangesLeft)
@@ -295,7 +283,7 @@ TEST_F(PowerFixture, FlowerPowerByOrangesLeft)
         EXPECT_EQ(HitCount(oranges), c.hits) << c.oranges;
         for (int i = 0; i < c.hits; ++i)
             EXPECT_TRUE(oranges[i]->mRirInfo->mHit && oranges[i]->mRirInfo->mFlower) << c.oranges;
-        EXPECT_EQ(mSounds.Count(ResId::SOUND_POWERUP_06_FLOWERPOWER), 1);
+        EXPECT_EQ(SoundCount(ResId::SOUND_POWERUP_06_FLOWERPOWER), 1);
     }
 }
 
@@ -311,66 +299,65 @@ TEST_F(PowerFixture, TimeBombTaps)
     rules.MouseDown(0, 0, 1, false, false);
     EXPECT_TRUE(nearFirst->mRirInfo->mHit);
     EXPECT_FALSE(nearSecond->mRirInfo->mHit);
-    ASSERT_EQ(GetBoard().mField.mBalls.size(), 1u);
-    EXPECT_EQ(GetBoard().mField.mBalls.front().get(), second);
-    EXPECT_EQ(EffectsOf(EffectType::Explosion).size(), 1u);
-    EXPECT_EQ(EffectsOf(EffectType::Explosion).front()->mParam1, 80);
+    ASSERT_EQ(Field().mBalls.size(), 1u);
+    EXPECT_EQ(Field().mBalls.front().get(), second);
+    const std::vector<Vask::RulesEvents::BombExploded> blasts = EventsOf<Vask::RulesEvents::BombExploded>();
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(blasts.front().mRadius, 80);
     rules.MouseUp(0, 0, 1, false);
-    ++App().mUpdateCount;
+    ++mListener.mUpdates;
 
     rules.MouseDown(0, 0, 1, false, false);
     EXPECT_TRUE(nearSecond->mRirInfo->mHit);
     EXPECT_FALSE(away->mRirInfo->mHit);
-    EXPECT_TRUE(GetBoard().mField.mBalls.empty());
-    EXPECT_EQ(mSounds.Count(ResId::SOUND_EXPLODE), 2);
+    EXPECT_TRUE(Field().mBalls.empty());
+    EXPECT_EQ(SoundCount(ResId::SOUND_EXPLODE), 2);
     EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_TIMEBOMB][0], 1);
 
     // No ball left: nothing happens.
     rules.DoTimeBomb();
-    EXPECT_EQ(mSounds.Count(ResId::SOUND_EXPLODE), 2);
+    EXPECT_EQ(SoundCount(ResId::SOUND_EXPLODE), 2);
 }
 
 TEST_F(PowerFixture, CameoOncePerShot)
 {
     LogicMgr& rules = Rules();
+    const std::vector<VaskTest::FieldRulesListener::Cameo>& shown = mListener.mCameos;
     rules.mShotRand2 = 1000;
-    GetBoard().mZoom.mAmount = 0.5f;
+    mListener.mZoomed = true;
     rules.DoDavor();
-    EXPECT_TRUE(EffectsOf(EffectType::Davor).empty());
-    GetBoard().mZoom.mAmount = 0;
+    EXPECT_TRUE(shown.empty());
+    mListener.mZoomed = false;
     rules.mFever = true;
     rules.DoDavor();
-    EXPECT_TRUE(EffectsOf(EffectType::Davor).empty());
+    EXPECT_TRUE(shown.empty());
     rules.mFever = false;
 
     // Balls on both sides (below 200 and above 400): no cameo.
     mBall->SetPos(100, 100);
     Ball* other = AddBall(500, 100, 1);
     rules.DoDavor();
-    EXPECT_TRUE(EffectsOf(EffectType::Davor).empty());
-    GetBoard().mField.RemoveObj(other);
+    EXPECT_TRUE(shown.empty());
+    Field().RemoveObj(other);
     mBall->SetPos(450, 100);
     rules.DoDavor();
-    const std::vector<Effect*> shown = EffectsOf(EffectType::Davor);
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.front()->mFrame, -30);
-    EXPECT_EQ(shown.front()->mColor, 1000 % 255);
-    EXPECT_EQ(shown.front()->mParam2, 0); // the ball is on the right: the cameo on the left
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().mDelay, 30);
+    EXPECT_EQ(shown.front().mSeed % 255, 1000 % 255); // the cameo's colour
+    EXPECT_FALSE(shown.front().mFromRight);           // the ball is on the right: the cameo on the left
     EXPECT_TRUE(rules.mDavorShown);
-    const size_t count = shown.size();
-    GetBoard().mEffectMgr->Clear();
     rules.DoDavor();
-    EXPECT_TRUE(EffectsOf(EffectType::Davor).empty()) << count;
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(PowerFixture, ShotExtenderWaitsForTheTube)
 {
     LogicMgr& rules = Rules();
     rules.SetState(Vask::LOGIC_SHOTEXTENDER);
-    GetBoard().mInterfaceMgr->mBallsSettled = false;
+    mListener.mBallsSettled = false;
     rules.UpdateShotExtender();
     EXPECT_EQ(rules.mState, Vask::LOGIC_SHOTEXTENDER);
-    GetBoard().mInterfaceMgr->mBallsSettled = true;
+    mListener.mBallsSettled = true;
     rules.UpdateShotExtender();
     EXPECT_EQ(rules.mState, Vask::LOGIC_PRESHOT);
 }

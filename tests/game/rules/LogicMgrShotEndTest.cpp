@@ -1,11 +1,7 @@
 #include "game/Catalogue/Resources.h"
+#include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
-#include "game/play/Effect.h"
-#include "game/play/EffectMgr.h"
-#include "game/play/EndLevelDialog.h"
-#include "game/play/InterfaceMgr.h"
-#include "game/records/PlayerInfo.h"
-#include "tests/game/LogicMgrFixture.h"
+#include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,29 +18,23 @@ using Vask::RirType_Blue;
 using Vask::RirType_Orange;
 namespace ResId = Vask::ResId;
 
-class ShotEndFixture : public Vask::Testing::RulesFixture
+class ShotEndFixture : public VaskTest::RulesFieldFixture
 {
   protected:
     void SetUp() override { Begin("set level none\n"); }
-    void TearDown() override
-    {
-        if (mSim)
-            GetBoard().mTrophyInfo = nullptr;
-        RulesFixture::TearDown();
-    }
     void Begin(const std::string& options)
     {
         Start(options);
         Rules().mNumBalls[0] = 5;
-        GetBoard().mInterfaceMgr->SetNumBalls(5);
+        mListener.mTubeBalls = 5;
         Rules().SetState(Vask::LOGIC_SHOT);
     }
     void PlayChallenge(int penaltyPercent, bool noFreeBalls = false)
     {
         mTrophy.mScorePenaltyForNoOrange = penaltyPercent;
         mTrophy.mNoFreeballs = noFreeBalls;
-        GetBoard().mGameMode = Vask::GAMEMODE_CHALLENGE;
-        GetBoard().mTrophyInfo = &mTrophy;
+        Context().mGameMode = Vask::GAMEMODE_CHALLENGE;
+        Context().mChallenge = &mTrophy;
     }
     // Board updates until the rules leave state, at most limit; the updates run.
     int StepWhile(Vask::LogicState state, int limit = 2000)
@@ -57,8 +47,15 @@ class ShotEndFixture : public Vask::Testing::RulesFixture
         }
         return steps;
     }
-    // Lets the frame's score display catch up with the scores.
-    void SettleScores() { GetBoard().mInterfaceMgr->SettleDown(); }
+    // The first player's score as the screen counts it from the score events.
+    int FirstPlayerScore()
+    {
+        int score = 0;
+        for (const Vask::RulesEvents::ScoreChanged& change : EventsOf<Vask::RulesEvents::ScoreChanged>())
+            if (change.mPlayer == 0)
+                score += change.mAmount;
+        return score;
+    }
 
     Vask::TrophyInfo mTrophy;
 };
@@ -84,15 +81,14 @@ TEST_F(ShotEndFixture, CoinFlipLimitsDependOnTheBallsLeft)
 
 TEST_F(ShotEndFixture, FirstTotalMissOfAProfileWithoutTheCoinTipAlwaysWins)
 {
-    Vask::PlayerInfo profile;
-    App().mPlayerInfo = &profile;
+    mListener.mProgress.mHasProfile = true;
     LogicMgr& rules = Rules();
     rules.mShotRand2 = 99;
     EXPECT_TRUE(rules.GetTotalMissIsFreeBall());
     rules.mIsComputer[0] = true;
     EXPECT_FALSE(rules.GetTotalMissIsFreeBall()) << "not when the computer plays";
     rules.mIsComputer[0] = false;
-    profile.SetTip(2);
+    mListener.mProgress.mTips |= 1u << 2; // the coin tip was shown
     EXPECT_FALSE(rules.GetTotalMissIsFreeBall());
 }
 
@@ -108,21 +104,20 @@ TEST_F(ShotEndFixture, TotalMissTossesACoinThatDecidesTheBall)
         rules.UpdatePostShot();
         ASSERT_EQ(rules.mState, Vask::LOGIC_TOTALMISS);
         EXPECT_TRUE(rules.mHadTotalMiss);
-        EXPECT_EQ(mSounds.Count(ResId::SOUND_COINSPIN), 1);
-        Vask::Effect* coin = GetBoard().mEffectMgr->GetEffectByType(Vask::EffectType::CoinFlip);
-        ASSERT_NE(coin, nullptr);
+        EXPECT_EQ(SoundCount(ResId::SOUND_COINSPIN), 1);
+        const std::vector<Vask::RulesEvents::CoinTossed> coins = EventsOf<Vask::RulesEvents::CoinTossed>();
+        ASSERT_EQ(coins.size(), 1u);
         const bool wins = rand2 == 10;
-        EXPECT_EQ(coin->mColor != 0, wins) << "the coin lands on the face the rules chose";
+        EXPECT_EQ(coins.front().mFreeBall, wins) << "the coin lands on the face the rules chose";
 
         // The coin is still in the air: nothing happens.
-        coin->mAngle = 1;
         rules.UpdateTotalMiss();
         EXPECT_EQ(rules.mState, Vask::LOGIC_TOTALMISS);
-        coin->mAngle = -1;
+        mListener.mCoinLanded = true;
         rules.UpdateTotalMiss();
         EXPECT_EQ(rules.mNumBalls[0], wins ? 6 : 5) << rand2;
         EXPECT_EQ(rules.mState, wins ? Vask::LOGIC_POSTPOSTSHOT : Vask::LOGIC_PRESHOT) << rand2;
-        EXPECT_EQ(mSounds.Count(wins ? ResId::SOUND_FREEBALL : ResId::SOUND_COINSPIN_NO), 1) << rand2;
+        EXPECT_EQ(SoundCount(wins ? ResId::SOUND_FREEBALL : ResId::SOUND_COINSPIN_NO), 1) << rand2;
     }
 }
 
@@ -155,7 +150,6 @@ TEST_F(ShotEndFixture, ShotsThatEarnedSomethingAreNoTotalMiss)
         rules.UpdatePostShot();
         EXPECT_EQ(rules.mState, Vask::LOGIC_POSTPOSTSHOT) << c.name;
         EXPECT_EQ(rules.mScore[0], c.shotScore) << c.name;
-        GetBoard().mTrophyInfo = nullptr;
     }
 }
 
@@ -199,8 +193,7 @@ TEST_F(ShotEndFixture, ShotWithoutAnOrangeLosesAShareOfTheScoreInsteadOfItsPoint
         EXPECT_EQ(rules.mLevelStylePoints, 0) << c.name;
         EXPECT_EQ(rules.mState, Vask::LOGIC_POSTPOSTSHOT) << c.name;
         Step();
-        EXPECT_EQ(mSounds.Count(c.sound), 1) << c.name;
-        GetBoard().mTrophyInfo = nullptr;
+        EXPECT_EQ(SoundCount(c.sound), 1) << c.name;
     }
 }
 
@@ -218,7 +211,7 @@ TEST_F(ShotEndFixture, ShotWithAnOrangeAddsItsPointsAndStylePoints)
     EXPECT_EQ(rules.mScore[0], 3650);
     EXPECT_EQ(rules.mLevelStylePoints, 250);
     EXPECT_EQ(rules.mShotStats[0].mBestShot, 2400);
-    EXPECT_EQ(GetBoard().mFirstPlayerScore, 2650);
+    EXPECT_EQ(FirstPlayerScore(), 2650);
 }
 
 // --- The tally and the score tripler ---
@@ -289,7 +282,7 @@ TEST_F(ShotEndFixture, TriplerShowsSeventyFourStepsAfterTheTallyAndTriplesTheSho
     EXPECT_EQ(untilTripled, 74);
     EXPECT_EQ(rules.mShotScore, 300);
     EXPECT_EQ(TextOf(rules.mShotScoreTextId), "300");
-    EXPECT_EQ(mSounds.Count(ResId::SOUND_AAH), 1);
+    EXPECT_EQ(SoundCount(ResId::SOUND_AAH), 1);
     // The sequence counts on to its step 125; the step after that ends the shot.
     EXPECT_EQ(StepWhile(Vask::LOGIC_POSTSHOT), 51);
     EXPECT_EQ(rules.mScore[0], 300);
@@ -308,7 +301,7 @@ TEST_F(ShotEndFixture, TallyLinesFadeInAtTheShotsEndAndTheCountWritesThem)
     rules.FinishShot();
     auto alpha = [&](int id)
     {
-        const Vask::FloatingText* text = GetBoard().mFloatingTextMgr->GetTextById(id);
+        const Vask::FloatingText* text = Texts().GetTextById(id);
         return text != nullptr ? text->GetDrawAlpha() : -1;
     };
     // Both lines show from the shot's end, fading in over 20 steps: the subtotal per peg and an
@@ -358,7 +351,7 @@ TEST_F(ShotEndFixture, LevelEndsWhenClearedOrWhenNoPlayerHasABall)
 
     // A level path that names nothing ends nothing.
     Begin("set level 0/1\n");
-    GetBoard().mLevelName = "levels/";
+    Context().mLevelName = "levels/";
     Rules().DoLevelDone();
     EXPECT_EQ(Rules().mState, Vask::LOGIC_SHOT);
 }
@@ -418,32 +411,34 @@ TEST_F(ShotEndFixture, EndOfLevelDialogComesWithTheSoundOfTheResult)
             AddPeg(RirType_Orange, 100, 100);
         rules.DoLevelDone();
         ASSERT_EQ(rules.mState, Vask::LOGIC_LEVELDONE) << c.name;
-        SettleScores();
+        const auto dialogs = [&] { return EventsOf<Vask::RulesEvents::EndLevelDialogWanted>().size(); };
         for (int i = 0; i < 100; ++i)
             Step();
-        EXPECT_EQ(GetBoard().mEndLevelDialog->mParent, nullptr) << c.name << ": 100 steps first";
+        EXPECT_EQ(dialogs(), 0u) << c.name << ": 100 steps first";
         Step();
-        EXPECT_NE(GetBoard().mEndLevelDialog->mParent, nullptr) << c.name;
-        EXPECT_EQ(mSounds.Count(c.sound), 1) << c.name;
+        EXPECT_EQ(dialogs(), 1u) << c.name;
+        EXPECT_EQ(SoundCount(c.sound), 1) << c.name;
         Step();
-        EXPECT_EQ(mSounds.Count(c.sound), 1) << c.name << ": once";
+        EXPECT_EQ(SoundCount(c.sound), 1) << c.name << ": once";
     }
 }
 
 TEST_F(ShotEndFixture, ScreensaverRestartsOnceTheScoreDisplayHasSettled)
 {
-    GetBoard().mGameMode = Vask::GAMEMODE_SCREENSAVER;
+    Context().mGameMode = Vask::GAMEMODE_SCREENSAVER;
     LogicMgr& rules = Rules();
     rules.SetState(Vask::LOGIC_LEVELDONE);
-    rules.mScore[0] = 5000; // the display still rolls toward it
-    for (int i = 0; i < 150 && !GetBoard().mInterfaceMgr->IsScoreAccurate(); ++i)
+    rules.mScore[0] = 5000;
+    mListener.mScoresShown = false; // the display still rolls toward it
+    for (int i = 0; i < 150; ++i)
     {
         Step();
         ASSERT_EQ(rules.mStateFrame, 0);
     }
-    ASSERT_TRUE(GetBoard().mInterfaceMgr->IsScoreAccurate());
+    mListener.mScoresShown = true;
+    // The board starts the next level when the rules say the screensaver's level is done.
     int steps = 0;
-    while (rules.mState == Vask::LOGIC_LEVELDONE && steps < 300)
+    while (EventsOf<Vask::RulesEvents::ScreensaverLevelDone>().empty() && steps < 300)
     {
         Step();
         ++steps;

@@ -1,15 +1,10 @@
 #include "framework/core/MTRand.h"
 #include "game/Catalogue/Resources.h"
-#include "game/play/CharacterMgr.h"
-#include "game/records/CharacterInfo.h"
-#include "game/records/PlayerInfo.h"
-#include "game/rules/FloatingTextMgr.h"
-#include "game/ui/SoundMgr.h"
-#include "tests/game/LogicMgrFixture.h"
+#include "game/model/PowerupType.h"
+#include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <utility>
 #include <vector>
 
 namespace
@@ -22,7 +17,7 @@ using Vask::PowerupType;
 using Vask::RirType_Green;
 namespace ResId = Vask::ResId;
 
-class SpinFixture : public Vask::Testing::RulesFixture
+class SpinFixture : public VaskTest::RulesFieldFixture
 {
   protected:
     void SetUp() override
@@ -30,42 +25,29 @@ class SpinFixture : public Vask::Testing::RulesFixture
         mBall = StartWithBall(true);
         Rules().mShotPowerupPegsHit = 1;
         mGreen = AddPeg(RirType_Green, 300, 200);
-        // Masters with known powers; the application's list comes back afterwards.
-        mSavedMasters = std::move(App().mCharacterMgr->mCharacters);
-        const PowerupType powers[] = {Vask::POWERUP_GUIDE, Vask::POWERUP_LUCKYSPIN, Vask::POWERUP_MULTIBALL,
-                                      Vask::POWERUP_PYRAMID, Vask::POWERUP_FIREBALL};
-        App().mCharacterMgr->mCharacters.clear();
-        for (PowerupType power : powers)
-        {
-            App().mCharacterMgr->mCharacters.emplace_back();
-            App().mCharacterMgr->mCharacters.back().mPowerup = power;
-        }
-    }
-    void TearDown() override
-    {
-        if (mSim)
-            App().mCharacterMgr->mCharacters = std::move(mSavedMasters);
-        RulesFixture::TearDown();
+        // Masters with known powers.
+        mListener.mMasterPowers = {Vask::POWERUP_GUIDE, Vask::POWERUP_LUCKYSPIN, Vask::POWERUP_MULTIBALL,
+                                   Vask::POWERUP_PYRAMID, Vask::POWERUP_FIREBALL};
     }
     // A profile that has reached the given stages of the two packs.
     void UseProfile(int firstPack, int secondPack)
     {
-        mProfile.mMaxStage[0] = firstPack;
-        mProfile.mMaxStage[1] = secondPack;
-        App().mPlayerInfo = &mProfile;
+        mListener.mProgress.mHasProfile = true;
+        mListener.mProgress.mPackMaxStage[0] = firstPack;
+        mListener.mProgress.mPackMaxStage[1] = secondPack;
     }
     int HatObjects()
     {
         int hats = 0;
-        for (PhysObj* obj : GetBoard().mField.mObjects)
+        for (PhysObj* obj : Field().mObjects)
             hats += obj->mShapeType == PhysObj::SHAPE_BALL && static_cast<Ball*>(obj)->mIsHat ? 1 : 0;
         return hats;
     }
+    // The lucky spins whose wheel the rules asked the screen to show (which pauses the music).
+    size_t WheelsShown() { return EventsOf<Vask::RulesEvents::LuckySpinWanted>().size(); }
 
     Ball* mBall = nullptr;
     PhysObj* mGreen = nullptr;
-    Vask::PlayerInfo mProfile;
-    std::vector<Vask::CharacterInfo> mSavedMasters;
 };
 
 TEST_F(SpinFixture, ExtraBallSegmentGrantsTheMagicHat)
@@ -133,7 +115,11 @@ TEST_F(SpinFixture, SpinShowsTheWheel)
 {
     Rules().DoSlotMachine(mBall, mGreen);
     EXPECT_EQ(SoundIds(), std::vector<int>{ResId::SOUND_POWERUP_07_LUCKYSPIN});
-    EXPECT_TRUE(GetBoard().mSoundMgr->IsMusicPaused());
+    const std::vector<Vask::RulesEvents::LuckySpinWanted> wheels =
+        EventsOf<Vask::RulesEvents::LuckySpinWanted>();
+    ASSERT_EQ(wheels.size(), 1u);
+    EXPECT_EQ(wheels.front().mBall, mBall);
+    EXPECT_EQ(wheels.front().mRir, mGreen);
     EXPECT_EQ(Rules().mSlotMachineResult1, -1);
 }
 
@@ -145,20 +131,20 @@ TEST_F(SpinFixture, ReplayAppliesTheRecordedResult)
     rules.DoSlotMachine(mBall, mGreen);
     EXPECT_EQ(rules.mScoreTriplerTurns[0], 1);
     EXPECT_TRUE(HasText("Score Tripler/2 Turns"));
-    EXPECT_FALSE(GetBoard().mSoundMgr->IsMusicPaused());
+    EXPECT_EQ(WheelsShown(), 0u);
 
     // Result 0 grants the random power without the ting; a replay that stored nothing does nothing.
-    mSounds.mStarted.clear();
+    ForgetEvents();
     rules.mSlotMachineResult1 = 0;
     rules.DoSlotMachine(mBall, mGreen);
     EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_GUIDE][0], 4);
-    EXPECT_EQ(mSounds.Count(ResId::SOUND_TING), 0);
+    EXPECT_EQ(SoundCount(ResId::SOUND_TING), 0);
 
-    mSounds.mStarted.clear();
+    ForgetEvents();
     rules.mSlotMachineResult1 = -1;
     rules.DoSlotMachine(mBall, mGreen);
     EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_GUIDE][0], 4);
-    EXPECT_TRUE(mSounds.mStarted.empty());
+    EXPECT_TRUE(SoundIds().empty());
 }
 
 TEST_F(SpinFixture, HatSpinCreditsItsCarrier)
@@ -176,14 +162,14 @@ TEST_F(SpinFixture, HatSpinCreditsItsCarrier)
 TEST_F(SpinFixture, AutoPlayDrawsTheResult)
 {
     LogicMgr& rules = Rules();
-    GetBoard().mAutoPlay = 1;
+    Context().mAutoPlay = 1;
     Vask::gCommonMTRand.SRand(5);
     const int expected = Vask::Rand() % 4;
     Vask::gCommonMTRand.SRand(5);
     rules.DoSlotMachine(mBall, mGreen);
-    GetBoard().mAutoPlay = 0;
+    Context().mAutoPlay = 0;
     EXPECT_EQ(rules.mSlotMachineResult1, expected == 3 ? 1 : expected);
-    EXPECT_FALSE(GetBoard().mSoundMgr->IsMusicPaused());
+    EXPECT_EQ(WheelsShown(), 0u);
 }
 
 } // namespace
