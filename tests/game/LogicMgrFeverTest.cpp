@@ -1,38 +1,23 @@
 #include "game/Catalogue/Resources.h"
-#include "game/Field/LayoutConstants.h"
-#include "game/Field/Mover.h"
-#include "game/play/BoardRulesListener.h"
 #include "game/play/Effect.h"
 #include "game/play/EffectMgr.h"
-#include "game/play/InterfaceMgr.h"
 #include "tests/game/LogicMgrFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-using Vask::Ball;
 using Vask::Effect;
 using Vask::EffectType;
-using Vask::LogicMgr;
-using Vask::PhysObj;
-namespace ResId = Vask::ResId;
 
-// The real rules, noting the slow-motion rate at every call of the fever-missed hook.
-struct MissWatchingRules : LogicMgr
-{
-    using LogicMgr::LogicMgr;
-    void DoFeverMissed() override { mMissedAt.push_back(mField.mSlowMoSpeed); }
-    std::vector<int> mMissedAt;
-};
-
-class FeverFixture : public Vask::Testing::RulesFixture
+// The fever on a real board: the letters it lays out by its zoom and the tally's panel it runs out.
+class FeverOnBoard : public Vask::Testing::RulesFixture
 {
   protected:
     void Begin(const std::string& options, Vask::LogicState state)
@@ -41,12 +26,13 @@ class FeverFixture : public Vask::Testing::RulesFixture
         Rules().mNumBalls[0] = 5;
         Rules().SetState(state);
     }
-    int CountEffects(EffectType type)
+    void BeginTally(const std::string& options, int score)
     {
-        std::vector<Effect*> found;
-        GetBoard().mEffectMgr->GetEffectsByType(found, type);
-        return static_cast<int>(found.size());
+        Begin(options, Vask::LOGIC_POSTSHOT);
+        Rules().mFever = true;
+        Rules().mShotScore = score;
     }
+    int CountEffects(EffectType type) { return static_cast<int>(Effects(type).size()); }
     std::vector<Effect*> Effects(EffectType type)
     {
         std::vector<Effect*> found;
@@ -55,187 +41,7 @@ class FeverFixture : public Vask::Testing::RulesFixture
     }
 };
 
-// --- Slow motion ---
-
-TEST_F(FeverFixture, ShortSlowMotionHoldsThenRampsBackAndReportsTheMissOnce)
-{
-    Begin("set level none\n", Vask::LOGIC_NONE);
-    auto watching =
-        std::make_unique<MissWatchingRules>(GetBoard().mField, GetBoard().mRulesContext,
-                                            *GetBoard().mRulesListener, *GetBoard().mFloatingTextMgr);
-    MissWatchingRules& rules = *watching;
-    GetBoard().mRulesListener->Follow(rules);
-    GetBoard().mLogicMgr = std::move(watching);
-    rules.mFeverSlowMoArmed = true;
-    Ball* ball = AddBall(300, 100);
-    ball->SetVelocity(1.0f, 0.0f);
-
-    ++App().mUpdateCount;
-    rules.DoFeverSlow();
-    EXPECT_TRUE(GetBoard().mField.mSlowMo);
-    EXPECT_TRUE(rules.mSlowMo) << "one ball in play, moving";
-    EXPECT_TRUE(GetBoard().mZoom.mIn);
-    EXPECT_TRUE(GetBoard().mZoom.mFever);
-    EXPECT_EQ(mSounds.Count(ResId::SOUND_SLOWMO), 1);
-    rules.DoFeverSlow();
-    EXPECT_EQ(mSounds.Count(ResId::SOUND_SLOWMO), 1) << "not again within 30 steps";
-
-    int worldSteps = 0;
-    for (int i = 1; i <= 100; ++i)
-    {
-        Step();
-        worldSteps += GetBoard().mField.mSlowMoSkip ? 0 : 1;
-        if (i < 100)
-        {
-            ASSERT_EQ(GetBoard().mField.mSlowMoSpeed, 100) << i;
-        }
-    }
-    EXPECT_EQ(worldSteps, 10) << "a tenth of the speed for 100 steps";
-
-    // The ramp: 120 after the hundredth step, then 20 more each step, off at 1,000.
-    std::vector<int> ramp{GetBoard().mField.mSlowMoSpeed};
-    while (GetBoard().mField.mSlowMo && ramp.size() < 100)
-    {
-        Step();
-        ramp.push_back(GetBoard().mField.mSlowMo ? GetBoard().mField.mSlowMoSpeed : 1000);
-    }
-    ASSERT_EQ(ramp.size(), 45u);
-    for (size_t i = 0; i < ramp.size(); ++i)
-        EXPECT_EQ(ramp[i], 120 + 20 * static_cast<int>(i)) << i;
-    ASSERT_EQ(rules.mMissedAt.size(), 1u);
-    EXPECT_EQ(rules.mMissedAt[0], 900);
-    EXPECT_FALSE(rules.mSlowMo) << "switched off with the board's slow motion";
-}
-
-TEST_F(FeverFixture, ShortSlowMotionMarksTheBallOnlyWhenOneMovingBallIsInPlay)
-{
-    struct Case
-    {
-        int balls;
-        float vx;
-        bool slowMo;
-    } const cases[] = {{1, 1.0f, true}, {1, 0.5f, false}, {2, 3.0f, false}, {0, 0.0f, false}};
-    for (const Case& c : cases)
-    {
-        Begin("set level none\n", Vask::LOGIC_NONE);
-        for (int i = 0; i < c.balls; ++i)
-            AddBall(200.0f + 40.0f * static_cast<float>(i), 100, i)->SetVelocity(c.vx, 0.0f);
-        Rules().DoFeverSlow();
-        EXPECT_EQ(Rules().mSlowMo, c.slowMo) << c.balls << " " << c.vx;
-    }
-}
-
-// --- The fever start ---
-
-TEST_F(FeverFixture, FeverSlowMotionClimbsFromATenthToHalfSpeed)
-{
-    Begin("", Vask::LOGIC_NONE);
-    Rules().mFeverSlowMoArmed = true;
-    Rules().DoFever();
-    Vask::Board& board = GetBoard();
-    EXPECT_TRUE(Rules().mFever);
-    EXPECT_TRUE(board.mField.mSlowMo);
-    EXPECT_EQ(board.mField.mSlowMoSpeed, 100);
-    EXPECT_EQ(board.mField.mSlowMoTargetSpeed, 500);
-    EXPECT_EQ(board.mField.mSlowMoSpeedStep, 1);
-    EXPECT_EQ(board.mField.mSlowMoTimer, 10000);
-    EXPECT_TRUE(board.mZoom.mIn);
-    EXPECT_EQ(board.mInterfaceMgr->mFeverTimer, 1);
-    EXPECT_EQ(CountEffects(EffectType::ExtremeFever) > 0, true);
-
-    // One thousandth more each step, whether the world advances or not.
-    Step(1);
-    EXPECT_EQ(board.mField.mSlowMoSpeed, 101);
-    Step(398);
-    EXPECT_EQ(board.mField.mSlowMoSpeed, 499);
-    EXPECT_EQ(board.mField.mSlowMoTimer, 10000 - 399) << "held for 10,000 steps";
-    Step(1);
-    EXPECT_EQ(board.mField.mSlowMoSpeed, 500);
-    EXPECT_TRUE(board.mField.mSlowMo);
-
-    // A second start changes nothing.
-    const int fevers = CountEffects(EffectType::ExtremeFever);
-    Rules().DoFever();
-    EXPECT_EQ(board.mField.mSlowMoSpeed, 500);
-    EXPECT_EQ(CountEffects(EffectType::ExtremeFever), fevers);
-}
-
-TEST_F(FeverFixture, FeverWithoutTheArmedSlowMotionKeepsFullSpeed)
-{
-    Begin("", Vask::LOGIC_NONE);
-    Rules().mFeverSlowMoArmed = false;
-    GetBoard().mEffectMgr->AddEffect(EffectType::Pyramid, 10, 10, 0, false);
-    Rules().DoFever();
-    EXPECT_TRUE(Rules().mFever);
-    EXPECT_FALSE(GetBoard().mField.mSlowMo);
-    EXPECT_EQ(CountEffects(EffectType::Pyramid), 0);
-}
-
-TEST_F(FeverFixture, BucketPartsSlideDownAndFeverBucketsComeUp)
-{
-    Begin("", Vask::LOGIC_NONE);
-    std::vector<PhysObj*> parts;
-    for (const char* id : {"freeball", "bumperhole", "freeballcover"})
-        for (PhysObj* obj : Objects(id))
-            parts.push_back(obj);
-    ASSERT_GE(parts.size(), 4u);
-    // One part without a path and one in the second foreground vanish instead. The parts share
-    // one path; the second-foreground part gets a standing one of its own.
-    PhysObj* pathless = parts[1];
-    PhysObj* foreground2 = parts[2];
-    pathless->mMover = nullptr;
-    foreground2->mForeground2 = true;
-    Vask::SmartPtr<Vask::Mover> standing(new Vask::Mover());
-    standing->mOrigX = standing->mCurX = foreground2->GetXPos();
-    standing->mOrigY = standing->mCurY = foreground2->GetYPos();
-    foreground2->mMover = standing;
-    std::vector<float> startY;
-    for (PhysObj* part : parts)
-        startY.push_back(part->GetYPos());
-    const std::vector<PhysObj*> feverBuckets = Objects("fever");
-    ASSERT_FALSE(feverBuckets.empty());
-
-    Rules().DoFever();
-    for (PhysObj* part : parts)
-        EXPECT_FALSE(part->IsCollidable()) << part->mId;
-    EXPECT_FALSE(pathless->IsVisible());
-    EXPECT_FALSE(foreground2->IsVisible());
-    for (PhysObj* bucket : feverBuckets)
-    {
-        EXPECT_TRUE(bucket->IsVisible());
-        EXPECT_TRUE(bucket->IsCollidable());
-    }
-
-    Step(10);
-    for (size_t i = 0; i < parts.size(); ++i)
-        if (parts[i] != pathless && parts[i] != foreground2)
-        {
-            EXPECT_NEAR(parts[i]->GetYPos(), startY[i] + 50.0f, 0.01f) << parts[i]->mId << " " << i;
-        }
-    Step(10);
-    for (size_t i = 0; i < parts.size(); ++i)
-        if (parts[i] != pathless && parts[i] != foreground2)
-        {
-            EXPECT_NEAR(parts[i]->GetYPos(), startY[i] + 50.0f, 0.01f) << "stays down";
-        }
-}
-
-TEST_F(FeverFixture, DuelFeversAreCountedOnlyOutsideReplays)
-{
-    for (bool replay : {false, true})
-    {
-        Begin("", Vask::LOGIC_NONE);
-        Rules().mTwoPlayer = true;
-        Rules().mCurPlayer = 1;
-        Rules().mReplay = replay;
-        App().mDuelTally.mFevers[0] = App().mDuelTally.mFevers[1] = 3;
-        Rules().DoFever();
-        EXPECT_EQ(App().mDuelTally.mFevers[0], 3);
-        EXPECT_EQ(App().mDuelTally.mFevers[1], replay ? 3 : 4) << replay;
-    }
-}
-
-TEST_F(FeverFixture, ExtremeFeverLettersFollowTheZoomAndTheClearedField)
+TEST_F(FeverOnBoard, ExtremeFeverLettersFollowTheZoomAndTheClearedField)
 {
     struct Case
     {
@@ -267,215 +73,10 @@ TEST_F(FeverFixture, ExtremeFeverLettersFollowTheZoomAndTheClearedField)
     }
 }
 
-// --- The trail ---
-
-TEST_F(FeverFixture, TrailLaysAPieceEveryTenUnitsAndKeepsTheRest)
-{
-    Begin("set level none\n", Vask::LOGIC_SHOT);
-    Ball* ball = AddBall(300, 300);
-    ball->SetVelocity(0.0f, 25.0f);
-    Rules().AddFeverSparks(ball, false);
-    std::vector<Effect*> pieces = Effects(EffectType::FeverTrail);
-    ASSERT_EQ(pieces.size(), 2u);
-    EXPECT_FLOAT_EQ(ball->mTrailDist, 5.0f);
-    EXPECT_FLOAT_EQ(pieces[0]->mY, 275.0f);
-    EXPECT_FLOAT_EQ(pieces[1]->mY, 285.0f);
-    for (const Effect* piece : pieces)
-    {
-        EXPECT_EQ(piece->mDuration, 150);
-        EXPECT_EQ(piece->mFrame, -1);
-        EXPECT_EQ(piece->mParam2, 1) << "rainbow";
-        EXPECT_EQ(piece->GetPriority(), 0);
-    }
-    // Each piece brings one or two resting sparks and up to nine drifting ones.
-    const std::vector<Effect*> sparks = Effects(EffectType::FeverSpark);
-    EXPECT_GE(sparks.size(), 2u);
-    EXPECT_LE(sparks.size(), 22u);
-    for (const Effect* spark : sparks)
-    {
-        EXPECT_EQ(spark->GetPriority(), 3);
-        EXPECT_EQ(spark->mParam2, 1);
-        EXPECT_EQ(spark->mAngleSpeed, 0.0f);
-        const bool drifting = spark->mVelX != 0 || spark->mVelY != 0;
-        if (!drifting)
-            EXPECT_EQ(spark->mDuration, 175);
-        else
-        {
-            EXPECT_GE(spark->mDuration, 80);
-            EXPECT_LT(spark->mDuration, 160);
-            EXPECT_LT(spark->mVelY, 0.0f) << "drifts back along the path";
-        }
-    }
-
-    // No speed: no trail, and the distance stays.
-    ball->SetVelocity(0.0f, 0.0f);
-    Rules().AddFeverSparks(ball, false);
-    EXPECT_EQ(Effects(EffectType::FeverTrail).size(), 2u);
-    EXPECT_FLOAT_EQ(ball->mTrailDist, 5.0f);
-}
-
-TEST_F(FeverFixture, ZenTrailHasGoldenSparksAndShortLivedPiecesWithout3D)
-{
-    Begin("set level none\nset accelerated off\n", Vask::LOGIC_SHOT);
-    Ball* ball = AddBall(300, 100);
-    ball->SetVelocity(30.0f, 0.0f);
-    Rules().AddFeverSparks(ball, true);
-    const std::vector<Effect*> pieces = Effects(EffectType::FeverTrail);
-    ASSERT_EQ(pieces.size(), 3u);
-    for (const Effect* piece : pieces)
-    {
-        EXPECT_EQ(piece->mDuration, 75);
-        EXPECT_EQ(piece->mColor, 0);
-        EXPECT_EQ(piece->mParam2, 0);
-        EXPECT_EQ(piece->GetPriority(), 2) << "above y 150";
-    }
-    for (const Effect* spark : Effects(EffectType::FeverSpark))
-    {
-        EXPECT_EQ(spark->mColor, 0xFFFF88);
-        EXPECT_TRUE(spark->mParam3 == 1 || spark->mParam3 == 2);
-        EXPECT_TRUE(spark->mVelX != 0 || spark->mVelY != 0) << "the zen trail has no resting sparks";
-    }
-    EXPECT_LE(Effects(EffectType::FeverSpark).size(), 3u);
-}
-
-// --- The tally ---
-
-class FeverTallyFixture : public FeverFixture
-{
-  protected:
-    void BeginTally(const std::string& options, int score)
-    {
-        Begin(options, Vask::LOGIC_POSTSHOT);
-        Rules().mFever = true;
-        Rules().mShotScore = score;
-    }
-    // Runs the tally as the post-shot state does; the values shown after each count step.
-    std::vector<int> RunTally(int limit)
-    {
-        std::vector<int> shown;
-        int last = Rules().mFeverTallyShown;
-        for (int i = 0; i < limit; ++i)
-        {
-            ++Rules().mStateFrame;
-            const bool busy = Rules().UpdateFeverScoreText();
-            if (Rules().mFeverTallyShown != last)
-                shown.push_back(last = Rules().mFeverTallyShown);
-            if (!busy)
-                break;
-        }
-        return shown;
-    }
-};
-
-TEST_F(FeverTallyFixture, LargeScoreCountsUpInShrinkingSteps)
-{
-    BeginTally("", 150000);
-    const std::vector<int> shown = RunTally(2000);
-    ASSERT_EQ(shown.size(), 164u);
-    struct Run
-    {
-        int step, count;
-    } const runs[] = {{5000, 10}, {1000, 90}, {200, 45}, {100, 9}, {10, 10}};
-    size_t at = 0;
-    int value = 0;
-    for (const Run& run : runs)
-        for (int i = 0; i < run.count; ++i, ++at)
-        {
-            value += run.step;
-            ASSERT_EQ(shown[at], value) << at;
-        }
-    EXPECT_EQ(Rules().mFeverTallyShown, 150000);
-    EXPECT_EQ(TextOf(Rules().mShotScoreTextId), "150,000");
-    EXPECT_GT(mSounds.Count(ResId::SOUND_SCORECOUNTER), 0);
-}
-
-TEST_F(FeverTallyFixture, PanelAndCountingComeLaterWith3D)
-{
-    struct Case
-    {
-        const char* options;
-        int panelStep, firstCountStep;
-        bool rainbow;
-    } const cases[] = {{"", 70, 121, true}, {"set accelerated off\n", 50, 101, false}};
-    for (const Case& c : cases)
-    {
-        BeginTally(c.options, 500);
-        int panelAt = -1, countAt = -1;
-        for (int i = 0; i < 200 && countAt < 0; ++i)
-        {
-            ++Rules().mStateFrame;
-            EXPECT_TRUE(Rules().UpdateFeverScoreText());
-            if (panelAt < 0 && Rules().mShotScoreTextId != 0)
-                panelAt = Rules().mStateFrame;
-            if (countAt < 0 && Rules().mFeverTallyShown != 0)
-                countAt = Rules().mStateFrame;
-            // From the panel's arrival the figure stands under its title: "0" until the count.
-            if (Rules().mShotScoreTextId != 0 && countAt < 0)
-            {
-                EXPECT_EQ(TextOf(Rules().mShotScoreTextId), "0")
-                    << c.options << " step " << Rules().mStateFrame;
-            }
-        }
-        EXPECT_EQ(panelAt, c.panelStep) << c.options;
-        EXPECT_EQ(countAt, c.firstCountStep) << c.options;
-        EXPECT_EQ(CountEffects(EffectType::FeverRainbow) > 0, c.rainbow) << c.options;
-        EXPECT_EQ(CountEffects(EffectType::FeverScoreText), 1) << c.options;
-        Vask::FloatingText* panel = GetBoard().mFloatingTextMgr->GetTextById(Rules().mShotTextId);
-        ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->mDuration, 100000);
-        EXPECT_EQ(panel->mFontId, 12);
-    }
-}
-
-TEST_F(FeverTallyFixture, WaitsForThePoppedPegsAndTheBucketFireworks)
-{
-    BeginTally("", 100);
-    PhysObj* peg = AddPeg(Vask::RirType_Blue, 100, 100);
-    Rules().mHitPegs.emplace_back(peg);
-    for (int i = 0; i < 5; ++i)
-    {
-        ++Rules().mStateFrame;
-        EXPECT_TRUE(Rules().UpdateFeverScoreText());
-        EXPECT_EQ(Rules().mStateFrame, 0) << "rewound while pegs wait";
-    }
-    Rules().mHitPegs.clear();
-    Effect* star = GetBoard().mEffectMgr->AddEffect(EffectType::FeverStar, 100, 100, 0, false);
-    star->mDuration = 100;
-    star->mFrame = 69;
-    ++Rules().mStateFrame;
-    EXPECT_TRUE(Rules().UpdateFeverScoreText());
-    EXPECT_EQ(Rules().mStateFrame, 0) << "the fireworks have more than 30 steps left";
-    star->mFrame = 70;
-    ++Rules().mStateFrame;
-    EXPECT_TRUE(Rules().UpdateFeverScoreText());
-    EXPECT_EQ(Rules().mStateFrame, 2);
-}
-
-TEST_F(FeverTallyFixture, ErasedScoreTextEndsTheTally)
-{
-    BeginTally("", 5000);
-    Rules().mStateFrame = 121;
-    Rules().AddFeverScoreText();
-    GetBoard().mFloatingTextMgr->EraseText(Rules().mShotScoreTextId);
-    EXPECT_FALSE(Rules().UpdateFeverScoreText());
-}
-
-TEST_F(FeverTallyFixture, PostShotStateWaitsForTheTally)
-{
-    BeginTally("", 2000);
-    Rules().mStateFrame = 0;
-    Step(50);
-    EXPECT_EQ(Rules().mState, Vask::LOGIC_POSTSHOT);
-    EXPECT_EQ(Rules().mFeverTallyShown, 0);
-    EXPECT_EQ(Rules().mShotScoreTextId, 0) << "the panel comes at step 70";
-    Step(30);
-    EXPECT_NE(Rules().mShotScoreTextId, 0);
-}
-
 // The fever shot closes when its tally is done: the panel runs out over the 60 steps from there,
 // upright for the first 40, swinging out over the last 20, however long the score still waits to
 // fly to its pod.
-TEST_F(FeverTallyFixture, TheScorePanelLeavesSixtyStepsAfterTheFeverShotCloses)
+TEST_F(FeverOnBoard, TheScorePanelLeavesSixtyStepsAfterTheFeverShotCloses)
 {
     BeginTally("", 2000);
     for (int i = 0; i < 2000 && Rules().mState == Vask::LOGIC_POSTSHOT; ++i)

@@ -51,8 +51,9 @@ inline std::string LinesOf(const Vask::FloatingText& text)
 
 // A screen that shows nothing (see QuietRulesListener) but for what a test of the rules reads or
 // sets: it counts the board's updates, writes down the bucket's glows and the cameos asked for,
-// keeps the balls of the frame's tube, the coin and the end-of-level dialog from the events as the
-// board does, and answers with the profile's progress, the frame's state, the zoom and the
+// keeps the balls of the frame's tube, the coin and the end-of-level dialog from the events and
+// the tips shown in the profile's progress as the board does, and answers with the renderer of
+// the script and the profile's progress, the frame's state, the zoom, the fever's star and the
 // masters' powers a test sets.
 class FieldRulesListener : public Vask::QuietRulesListener
 {
@@ -94,12 +95,27 @@ class FieldRulesListener : public Vask::QuietRulesListener
         return {.mBalls = mTubeBalls, .mBallX = 40, .mTopBallY = 100, .mBallHalfWidth = 6};
     }
     Vask::EndLevelMode EndResult() const override { return mEndResult; }
+    bool Accelerated() const override { return mAccelerated; }
     bool Zoomed() const override { return mZoomed; }
+    bool FeverStarShining() const override { return mFeverStarShining; }
     std::optional<Vask::PowerupType> MasterPower(int master) const override
     {
         if (master < 0 || master >= static_cast<int>(mMasterPowers.size()))
             return std::nullopt;
         return mMasterPowers[static_cast<size_t>(master)];
+    }
+    // The profile marks a tip the first time it is shown; none without a profile.
+    bool TipMarked(int tip) override
+    {
+        if (!mProgress.mHasProfile)
+            return false;
+        if (tip >= 0 && tip < 32)
+        {
+            if (mProgress.IsTipSet(tip))
+                return false;
+            mProgress.mTips |= 1u << tip;
+        }
+        return true;
     }
     int UpdateCount() const override { return mUpdates; }
     Vask::RulesProgress Progress() const override { return mProgress; }
@@ -111,9 +127,11 @@ class FieldRulesListener : public Vask::QuietRulesListener
     bool mEndLevelDialogShown = false; // from the rules' request on
     std::optional<bool> mCoinFace;     // the face of the coin tossed: the free ball's or not
     bool mCoinLanded = false;
-    int mTubeBalls = 0; // the balls in the frame's tube (its top ball at (40, 100) pixels), kept
-                        // from the events as the frame does
+    int mTubeBalls = 0;       // the balls in the frame's tube (its top ball at (40, 100) pixels), kept
+                              // from the events as the frame does
+    bool mAccelerated = true; // the script's renderer
     bool mZoomed = false;
+    bool mFeverStarShining = false;
     Vask::EndLevelMode mEndResult = Vask::ENDLEVEL_LOST; // the outcome the board's booking gave
     std::vector<Vask::PowerupType> mMasterPowers;        // by master
     std::vector<Cameo> mCameos;
@@ -141,12 +159,12 @@ class FieldRulesListener : public Vask::QuietRulesListener
     }
 };
 
-// What field objects ask of the screen around them: objects go on and off the field, the rest is
-// dropped.
-class FieldServices : public Vask::FieldEffects
+// What field objects ask of the screen around them: objects go on and off the field, the field's
+// slow motion is told to the rules, the rest is dropped.
+class FieldServices : public Vask::FieldEffects, public Vask::PlayFieldListener
 {
   public:
-    explicit FieldServices(Vask::PlayField& field) : mField(field) {}
+    FieldServices(Vask::PlayField& field, Vask::LogicMgr& rules) : mField(field), mRules(rules) {}
     void AddSound(int, int) override {}
     void AddBubble(float, float) override {}
     void SetBubbleFrame(int) override {}
@@ -156,8 +174,13 @@ class FieldServices : public Vask::FieldEffects
     void AddObj(Vask::PhysObj* obj) override { mField.AddObj(obj); }
     void RemoveObj(Vask::PhysObj* obj) override { mField.RemoveObj(obj); }
 
+    void HatFallsOff(Vask::Ball&) override {}
+    void SlowMoStopped() override { mRules.SlowMoStopped(); }
+    void SlowMoRecovering() override { mRules.SlowMoRecovering(); }
+
   private:
     Vask::PlayField& mField;
+    Vask::LogicMgr& mRules;
 };
 
 // Rules on a bare play field: the field with the launcher, the rules' context, a listener and the
@@ -169,6 +192,14 @@ class RulesFieldFixture : public ::testing::Test
 {
   protected:
     void TearDown() override { Stop(); }
+    // The rules Start puts on the field.
+    virtual std::unique_ptr<Vask::LogicMgr> MakeRules(Vask::PlayField& field,
+                                                      const Vask::RulesContext& context,
+                                                      Vask::RulesListener& listener,
+                                                      Vask::FloatingTextMgr& texts)
+    {
+        return std::make_unique<Vask::LogicMgr>(field, context, listener, texts);
+    }
 
     // New rules on a new field; rules already running end first.
     void Start(const std::string& options)
@@ -190,15 +221,17 @@ class RulesFieldFixture : public ::testing::Test
         mField = std::make_unique<Vask::PlayField>();
         mField->mGun = new Vask::Gun();
         mField->mGun->SetPos(Vask::Gun::kPivotX, Vask::Gun::kPivotY);
-        mServices = std::make_unique<FieldServices>(*mField);
-        Vask::FieldEffects::Set(mServices.get());
         mContext.mFieldRect = {75, 40, 650, 560};
         mContext.mDisplayHeight = display.boardHeight;
         mContext.mLevelName = "levels/rulesim.dat";
         Vask::FieldView::SetBoardHeight(display.boardHeight);
         mListener = {};
         mTexts = std::make_unique<Vask::FloatingTextMgr>();
-        mRules = std::make_unique<Vask::LogicMgr>(*mField, mContext, mListener, *mTexts);
+        mListener.mAccelerated = script.mAccelerated;
+        mRules = MakeRules(*mField, mContext, mListener, *mTexts);
+        mServices = std::make_unique<FieldServices>(*mField, *mRules);
+        Vask::FieldEffects::Set(mServices.get());
+        mField->SetListener(mServices.get());
         mEvents.clear();
         mRules->Events().HandOverAtOnce(
             [this](const Vask::RulesEvent& event)
@@ -225,6 +258,7 @@ class RulesFieldFixture : public ::testing::Test
         // The objects go before the rules they may call.
         mField->ClearObjects();
         mField->mGun = nullptr;
+        mField->SetListener(nullptr);
         mRules.reset();
         mTexts.reset();
         Vask::FieldEffects::Set(nullptr);
