@@ -144,7 +144,7 @@ bool DemoBoardShown()
 float BoardZoom()
 {
     const auto* app = dynamic_cast<const Vask::SkelvanderApp*>(Vask::gVaskAppBase);
-    return app != nullptr && app->mBoard != nullptr ? app->mBoard->mZoom.mAmount : 0.0f;
+    return app != nullptr && app->mBoard != nullptr ? app->mBoard->Zoom().mAmount : 0.0f;
 }
 
 // One run of the game in this process: the frames' times go to stdout, one line a frame.

@@ -533,13 +533,13 @@ void SkelvanderApp::ResumeAudioSFX()
         RestartLoop(mSoundManager, ball->mLightningSound, SOUND_LIGHTNING_LOOP);
         RestartLoop(mSoundManager, ball->mFireballSound, SOUND_FIREBALLLOOP);
     };
-    for (auto& ball : mBoard->mField.mBalls)
+    for (auto& ball : mBoard->Field().mBalls)
     {
         if (ball.get() != nullptr && ball->GetClass() == 4)
             restart(ball.get());
     }
-    if (mBoard->mField.mGun.get() != nullptr && mBoard->mField.mGun->mBall.get() != nullptr)
-        restart(mBoard->mField.mGun->mBall.get());
+    if (mBoard->Field().mGun.get() != nullptr && mBoard->Field().mGun->mBall.get() != nullptr)
+        restart(mBoard->Field().mGun->mBall.get());
 }
 
 bool SkelvanderApp::ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION orientation)

@@ -116,7 +116,7 @@ void SkelvanderApp::DialogButtonDepress(int dialogId, int buttonId)
         // The duel rules notice held the board's play while it showed.
         DoScrollOff(DialogId::DuelRules);
         if (mBoard != nullptr)
-            mBoard->mInDialog = false;
+            mBoard->SetInDialog(false);
         return;
     case DialogId::Tip:
         FinishTipDialog(yes);
@@ -139,7 +139,7 @@ void SkelvanderApp::DialogButtonDepress(int dialogId, int buttonId)
         {
             mBoard->Pause(false);
             mWidgetManager->SetFocus(mBoard);
-            if (mBoard->mReplayViewer)
+            if (mBoard->ReplayViewer())
                 DoReplayFileDialog(true, false);
         }
         return;

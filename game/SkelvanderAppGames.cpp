@@ -103,7 +103,7 @@ void SkelvanderApp::ShowBoard(bool, bool reset, bool)
     // The level would not load: back to the menu, with the board's error or one naming the level.
     std::wstring header = mLoc.GetString(25, L"Load Error");
     std::wstring lines =
-        L"The level could not be loaded: " + VaskCommon::UTF8StringToWString(mBoard->mLevelName);
+        L"The level could not be loaded: " + VaskCommon::UTF8StringToWString(mBoard->LevelName());
     std::wstring footer = mLoc.GetString(26, L"Ok");
     if (Dialog* shown = GetDialog(kLoadErrorDialog))
     {
@@ -121,7 +121,7 @@ void SkelvanderApp::IncLevel(int delta)
     if (stage == nullptr)
         return;
     if (mBoard != nullptr)
-        mBoard->mLevelAttempt = 0;
+        mBoard->SetLevelAttempt(0);
     const int oldLevel = mCurLevel;
     mCurLevel += delta;
     if (mPlayerInfo != nullptr)

@@ -134,15 +134,15 @@ void SkelvanderApp::FinishConfirmRestartLevelDialog(bool yes)
     FinishOptionsDialog(true, true);
     if (mGameMode == GAMEMODE_QUICKPLAY || mGameMode == GAMEMODE_DUEL)
     {
-        mBoard->mAllowSaveGame = false;
+        mBoard->SetAllowSaveGame(false);
         mBoard->SubmitTotalStats();
         ShowLevelScreen(false, false, false);
         return;
     }
     if (mGameMode == GAMEMODE_CHALLENGE)
     {
-        mBoard->mGameNum = 0;
-        mBoard->mTrophyLevelIndex = 0;
+        mBoard->SetGameNum(0);
+        mBoard->SetTrophyLevelIndex(0);
     }
     if (question != nullptr)
         for (DialogButton* button : {question->mYesButton, question->mNoButton})
@@ -239,8 +239,8 @@ void SkelvanderApp::FinishOptionsDialog(bool apply, bool slide)
         if (mBoard != nullptr)
         {
             mBoard->SetPadLayout(mPlayerInfo == nullptr || !mPlayerInfo->mLeftHanded);
-            if (mBoard->mReplayDialog != nullptr && mBoard->mReplayDialog->mVisible &&
-                mBoard->mReplayDialog->mWidgetManager != nullptr)
+            if (mBoard->ReplayControls() != nullptr && mBoard->ReplayControls()->mVisible &&
+                mBoard->ReplayControls()->mWidgetManager != nullptr)
                 mBoard->PositionReplayDialog();
         }
     }

@@ -128,12 +128,12 @@ void SkelvanderApp::ShowReplay(bool closeDialogs)
         mWidgetManager->AddWidget(mBoard);
         mBoard->Reset();
     }
-    else if (mBoard->mGameMode != GAMEMODE_REPLAY)
+    else if (mBoard->Mode() != GAMEMODE_REPLAY)
     {
         if (mBoard->NeedSaveGame())
             mBoard->SaveGame();
         mGameMode = GAMEMODE_REPLAY;
-        mBoard->mLevelName.clear();
+        mBoard->ClearLevelName();
         mBoard->Reset();
     }
     if (!mBoard->LoadReplayFile(mReplayFileName))
@@ -149,12 +149,12 @@ void SkelvanderApp::ShowReplay(bool closeDialogs)
     }
     if (mImageMgr != nullptr)
         mImageMgr->Clear();
-    mBoard->mReplayViewer = true;
-    ReplayDialog* bar = mBoard->mReplayDialog.get();
+    mBoard->SetReplayViewer(true);
+    ReplayDialog* bar = mBoard->ReplayControls();
     bar->CancelScroll();
     if (bar->mWidgetManager != nullptr)
         bar->mWidgetManager->RemoveWidget(bar);
-    bar->SetMode(mBoard->mReplay.mMode, mBoard->mReplay.mPoints.size() > 1, true);
+    bar->SetMode(mBoard->ReplayInfo().mMode, mBoard->ReplayInfo().mPoints.size() > 1, true);
     mBoard->ShowReplay(0);
     bar->mReplayIndex = 0;
     CleanupScreens(false, true);

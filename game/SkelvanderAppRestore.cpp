@@ -24,8 +24,8 @@ void SkelvanderApp::AppEnteredBackground()
 
 void SkelvanderApp::Suspend()
 {
-    if (mBoard != nullptr && mGameMode == GAMEMODE_REPLAY && mBoard->mReplay.mMode &&
-        !mBoard->mReplayViewer && GetDialog(ReplayFileDialog::kDialogId) == nullptr)
+    if (mBoard != nullptr && mGameMode == GAMEMODE_REPLAY && mBoard->ReplayInfo().mMode &&
+        !mBoard->ReplayViewer() && GetDialog(ReplayFileDialog::kDialogId) == nullptr)
         DoReplayFileDialog(false, false);
 }
 
@@ -41,8 +41,8 @@ bool SkelvanderApp::RestoreGame()
     }
     if (!CheckSaveGame(true, true) || mBoard == nullptr)
         return false;
-    mBoard->mUseCharacterColors = true;
-    mBoard->mInterfaceMgr->UpdateInterfaceColor();
+    mBoard->SetUseCharacterColors(true);
+    mBoard->Interface()->UpdateInterfaceColor();
     return true;
 }
 

@@ -47,15 +47,14 @@ bool IsReplayOrDemo(GameMode mode)
 
 bool EndLevelShowing(const Board* board)
 {
-    return board != nullptr && board->mEndLevelDialog != nullptr &&
-           board->mEndLevelDialog->mWidgetManager != nullptr;
+    return board != nullptr && board->EndLevel() != nullptr && board->EndLevel()->mWidgetManager != nullptr;
 }
 
 // The end-of-level dialog exists and was filled for a won adventure level.
 bool EndLevelWon(const Board* board)
 {
-    return board != nullptr && board->mEndLevelDialog != nullptr &&
-           board->mEndLevelDialog->mMode == ENDLEVEL_ADVENTURE_WON;
+    return board != nullptr && board->EndLevel() != nullptr &&
+           board->EndLevel()->mMode == ENDLEVEL_ADVENTURE_WON;
 }
 
 // A two-look button over one of the dialog button images (normal above pressed).
@@ -137,7 +136,7 @@ OptionsDialog::OptionsDialog(AppRoles* app, bool inGame)
         if (inGame && mode == GAMEMODE_CHALLENGE)
             mLevelButton->mLabel = loc.GetString(337, L"Restart Challenge");
         else if (IsAdventure(mode))
-            mLevelButton->mLabel = board != nullptr && board->mBookings.mLevelAdvanced
+            mLevelButton->mLabel = board != nullptr && board->Bookings().mLevelAdvanced
                                        ? loc.GetString(338, L"Next Level")
                                        : loc.GetString(339, L"Restart Level");
     }
@@ -343,7 +342,7 @@ void OptionsDialog::ButtonDepress(int id)
     switch (id)
     {
     case ID_HELP:
-        app->ShowHelpScreen(false, mInGame && board != nullptr && board->mGameMode == GAMEMODE_DUEL);
+        app->ShowHelpScreen(false, mInGame && board != nullptr && board->Mode() == GAMEMODE_DUEL);
         // From the menu the options close behind the help screen; in a game they stay under it.
         if (board == nullptr)
             app->FinishOptionsDialog(true, true);
@@ -401,9 +400,9 @@ void OptionsDialog::LevelButtonDepress()
 {
     AppRoles* app = mApp;
     Board* board = app->mBoard;
-    const bool over = board == nullptr || EndLevelShowing(board) || board->mBookings.mLevelAdvanced ||
-                      (board->mLogicMgr != nullptr && board->mLogicMgr->mState == LOGIC_LEVELDONE &&
-                       board->mLogicMgr->BeatLevel());
+    const bool over = board == nullptr || EndLevelShowing(board) || board->Bookings().mLevelAdvanced ||
+                      (board->Logic() != nullptr && board->Logic()->mState == LOGIC_LEVELDONE &&
+                       board->Logic()->BeatLevel());
     if (!over)
     {
         app->DoConfirmRestartLevelDialog(-1);
@@ -412,8 +411,8 @@ void OptionsDialog::LevelButtonDepress()
     if (app->mGameMode == GAMEMODE_CHALLENGE && board != nullptr)
     {
         // The next game begins the challenge from its first level.
-        board->mGameNum = 0;
-        board->mTrophyLevelIndex = 0;
+        board->SetGameNum(0);
+        board->SetTrophyLevelIndex(0);
     }
     if (NextLevelSafteyCheck(app) && app->mBoard != nullptr)
         app->mBoard->Reset();
@@ -428,14 +427,14 @@ bool OptionsDialog::NextLevelSafteyCheck(AppRoles* app)
     const int level = app->mCurLevel;
     if (app->mGameMode == GAMEMODE_ADVENTURE)
     {
-        if (board != nullptr && board->mBookings.mLevelAdvanced && level == 0 && stage > 10)
+        if (board != nullptr && board->Bookings().mLevelAdvanced && level == 0 && stage > 10)
         {
             // The first pack's adventure has just been completed.
             app->StopMusic();
             app->ShowStoryScreen(false, false);
             return false;
         }
-        if (board != nullptr && board->mEndLevelDialog != nullptr && level == 0 && profile != nullptr &&
+        if (board != nullptr && board->EndLevel() != nullptr && level == 0 && profile != nullptr &&
             stage <= profile->mPackLastStage && profile->GetmMaxStage() == stage && EndLevelWon(board))
         {
             // A stage reached for the first time.
@@ -446,7 +445,7 @@ bool OptionsDialog::NextLevelSafteyCheck(AppRoles* app)
     }
     if (app->mGameMode == GAMEMODE_ADVENTURE_DUSKLEN)
     {
-        if (board == nullptr || !board->mBookings.mLevelAdvanced)
+        if (board == nullptr || !board->Bookings().mLevelAdvanced)
             return true;
         if (level == 0 && stage > 22)
         {

@@ -12,6 +12,7 @@
 #include "game/model/EndLevelMode.h"
 #include "game/model/GameMode.h"
 #include "game/model/RulesContext.h"
+#include "game/play/BoardFields.h"
 #include "game/play/BoardServices.h"
 #include "game/play/FastForwardState.h"
 #include "game/play/MarqueeState.h"
@@ -22,6 +23,7 @@
 #include "game/records/LevelBooking.h"
 #include "game/records/TypingCheck.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -61,11 +63,13 @@ class TrophyInfo;
 // game's managers (rules, frame, opponent, effects, floating texts, sounds) and its in-game
 // dialogs, and runs the frame update. Exactly one exists while a game is shown; the application object makes
 // it, keeps it as its current board and deletes it when the game screen is left. Main thread only.
-class Board : public Widget, public ButtonListener, public PlayFieldListener
+class Board : public Widget, public ButtonListener, public PlayFieldListener, public BoardFields
 {
   public:
     using ObjectList = PlayField::ObjectList;
     using BallList = PlayField::BallList;
+    using BoardFields::kFieldHeight;
+    using BoardFields::kFieldWidth;
 
     static constexpr int kNumTypingChecks = 9;
     // The typed phrases, by typing-check index.
@@ -185,6 +189,83 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     BoardRenderer& Renderer() { return *mRenderer; }
     const BoardRenderer& Renderer() const { return *mRenderer; }
 
+    // --- The board's parts and state, for its dialogs, views and screens ---
+
+    AppRoles* App() const { return mApp; }                     // not owned
+    CharacterMgr* Characters() const { return mCharacterMgr; } // the application's
+    TrophyInfo* Challenge() const { return mTrophyInfo; }      // not owned; null outside a challenge
+    LogicMgr* Logic() { return mLogicMgr.get(); }              // the rules
+    const LogicMgr* Logic() const { return mLogicMgr.get(); }
+    EffectMgr* Effects() { return mEffectMgr.get(); }
+    const EffectMgr* Effects() const { return mEffectMgr.get(); }
+    InterfaceMgr* Interface() { return mInterfaceMgr.get(); } // the frame round the field
+    const InterfaceMgr* Interface() const { return mInterfaceMgr.get(); }
+    SoundMgr* Sounds() { return mSoundMgr.get(); }
+    FloatingTextMgr* Texts() { return mFloatingTextMgr.get(); }
+    const FloatingTextMgr* Texts() const { return mFloatingTextMgr.get(); }
+    FontTextMetrics* TextMetrics() { return mTextMetrics.get(); }
+    EndLevelDialog* EndLevel() { return mEndLevelDialog.get(); }
+    const EndLevelDialog* EndLevel() const { return mEndLevelDialog.get(); }
+    ReplayDialog* ReplayControls() { return mReplayDialog.get(); }
+    SlotMachineDialog* SlotMachine() { return mSlotMachineDialog.get(); }
+    DialWidget* Dial() { return mDialWidget.get(); }
+    const DialWidget* Dial() const { return mDialWidget.get(); }
+    SkelvButton* MenuButton() const { return mMenuButton; }
+    SkelvButton* ReplayButton() const { return mReplayButton; }
+    PlayField& Field() { return mField; }
+    const PlayField& Field() const { return mField; }
+    const TRect<int>& FieldRect() const { return mFieldRect; }
+    GameMode Mode() const { return mGameMode; }
+    const GameBookings& Bookings() const { return mBookings; }
+    const ZoomState& Zoom() const { return mZoom; }
+    const ShakeState& Shake() const { return mShake; }
+    const PauseState& PauseInfo() const { return mPause; }
+    const ReplayState& ReplayInfo() const { return mReplay; }
+    const MarqueeState& Marquees() const { return mMarquees; }
+    const FastForwardState& FastForward() const { return mFastForward; }
+    const std::string& LevelName() const { return mLevelName; }
+    int LevelAttempt() const { return mLevelAttempt; }
+    int GameNum() const { return mGameNum; }
+    int TrophyLevelIndex() const { return mTrophyLevelIndex; }
+    int FreezeSteps() const { return mFreezeSteps; }
+    int FirstPlayerScore() const { return mFirstPlayerScore; }
+    bool InDialog() const { return mInDialog; }
+    bool InputEnabled() const { return mInputEnabled; }
+    bool UseCharacterColors() const { return mUseCharacterColors; }
+    bool ReplayViewer() const { return mReplayViewer; }
+    bool HasBackgroundObj() const { return mHasBackgroundObj; }
+    bool BackgroundShown() const { return mShowBackground; }
+    bool LevelCleared() const { return mLevelCleared; }
+    bool LevelAced() const { return mLevelAced; }
+    bool CharactersFixed() const { return mCharactersFixed; }
+    bool SavingInBackground() const { return mSavingInBackground; }
+    bool AllowSaveGame() const { return mAllowSaveGame; }
+
+    // Commands of the screens, dialogs and effects on the board's state.
+    void SetInDialog(bool inDialog) { mInDialog = inDialog; }
+    void SetLevelAttempt(int attempt) { mLevelAttempt = attempt; }
+    void SetAllowSaveGame(bool allow) { mAllowSaveGame = allow; }
+    void SetGameNum(int gameNum) { mGameNum = gameNum; }
+    void SetTrophyLevelIndex(int index) { mTrophyLevelIndex = index; }
+    void NextTrophyLevel() { ++mTrophyLevelIndex; }
+    void ClearLevelName() { mLevelName.clear(); }
+    void SetReplayViewer(bool viewer) { mReplayViewer = viewer; }
+    void SetUseCharacterColors(bool use) { mUseCharacterColors = use; }
+    void SetCharactersFixed(bool fixed) { mCharactersFixed = fixed; }
+    void AddFirstPlayerScore(int amount) { mFirstPlayerScore += amount; }
+    // The end-of-level ribbon of player index has left.
+    void RaiseEndOfRibbon(int index) { mEndOfRibbon[index] = true; }
+    // The field shakes for steps update steps from now; at least steps for ShakeAtLeast.
+    void SetShakeTimer(int steps) { mShake.mTimer = steps; }
+    void ShakeAtLeast(int steps) { mShake.mTimer = std::max(mShake.mTimer, steps); }
+    void SetPauseFade(int fade) { mPause.mFade = fade; }
+    // The fever camera zooms in.
+    void StartFeverZoom()
+    {
+        mZoom.mIn = true;
+        mZoom.mFever = true;
+    }
+
     // --- Input ---
 
     void TouchBegan(_Touch* touch) override;
@@ -238,8 +319,8 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     void PlayMusic();
     // The computer opponent's skill for a difficulty code: -1, 1, 2 give -1, 1, 10, else 0.
     static int OpponentSkill(int code);
-    // The last master drawn at random for each player slot, for the whole process; -1 none.
-    static int mLastRandomCharacter[2];
+    // Forgets the masters last drawn at random, so the next draw for each slot may give any.
+    static void ForgetRandomCharacters();
 
     // --- In-game dialogs ---
 
@@ -300,69 +381,9 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener
     // Writes replay point 0 to "userdata/replays/Replay<number>.qrl" through a temporary file.
     bool SaveReplayFile(int number, const std::wstring& name);
 
-    // --- Members ---
-
-    RulesContext mRulesContext;            // what the rules read of the game around them
-    LevelResults* mLevelResults = nullptr; // stands in for the rules' end-of-level answers; not owned
-    std::vector<TypingCheck> mTypingChecks;
-    AppRoles* mApp; // not owned
-    GameMode& mGameMode = mRulesContext.mGameMode;
-    GameBookings mBookings; // what the level ends keep for the whole game
-    bool mSavingInBackground = false;
-    bool mUseCharacterColors = false;
-    int mFreezeSteps = 0; // update steps swallowed whole
-    bool mShowBackground = true;
-    bool mBaseLevelLoaded = false;
-    bool& mReplayViewer = mRulesContext.mReplayViewer;
-    bool mLevelCleared = false;
-    bool mLevelAced = false;
-    bool mEndOfRibbon[2] = {false, false}; // raised by the end-of-level ribbons as they leave
-    int mFirstPlayerScore = 0;
-    bool& mHasBackgroundObj = mRulesContext.mHasBackdrop;
-    bool mInDialog = false;
-    int mGameNum = 0;
-    int mTrophyLevelIndex = 0;
-    int& mLevelAttempt = mRulesContext.mLevelAttempt;
-    bool mAllowSaveGame = true;
-    bool mTipPending = false;
-    bool mEasterEggLevel = false;
-    int mEasterEggIndex = 0;
-    TrophyInfo*& mTrophyInfo = mRulesContext.mChallenge; // not owned
-    bool mInputEnabled = false;
-    int& mAutoPlay =
-        mRulesContext.mAutoPlay; // while above 0 the board plays by itself: the lucky spin shows no wheel
-    bool& mCharactersFixed = mRulesContext.mMastersFixed;
-    std::unique_ptr<BoardRulesListener> mRulesListener; // what the rules report; outlives them
-    CharacterMgr* mCharacterMgr;                        // the application's
-    std::unique_ptr<EffectMgr> mEffectMgr;
-    std::unique_ptr<FontTextMetrics> mTextMetrics; // the texts' fonts and language; outlives them
-    std::unique_ptr<FloatingTextMgr> mFloatingTextMgr;
-    std::unique_ptr<InterfaceMgr> mInterfaceMgr;
-    std::unique_ptr<LogicMgr> mLogicMgr;
-    std::unique_ptr<SoundMgr> mSoundMgr;
-    std::unique_ptr<ReplayDialog> mReplayDialog;
-    std::unique_ptr<EndLevelDialog> mEndLevelDialog;
-    std::unique_ptr<SlotMachineDialog> mSlotMachineDialog;
-    SkelvButton* mMenuButton = nullptr;   // child, id 0
-    SkelvButton* mReplayButton = nullptr; // child, id 1
-    std::unique_ptr<DialWidget> mDialWidget;
-    // The board's place at rest, set by SetPadLayout.
-    TPoint<int> mLayoutPos;
-    PlayField mField;                       // the world the rules act on
-    static constexpr int kFieldWidth = 650; // the field's size, board units
-    static constexpr int kFieldHeight = 560;
-    const TRect<int> mFieldRect{75, FieldView::kFieldTop, kFieldWidth,
-                                kFieldHeight}; // the field within the board, board units
-    PauseState mPause;
-    ReplayState mReplay;
-    ZoomState mZoom;
-    ShakeState mShake;
-    FastForwardState mFastForward;
-    MarqueeState mMarquees;
-    std::string& mLevelName = mRulesContext.mLevelName;
-    std::vector<SmartPtr<Emitter>> mEmitters; // the level's particle emitters
-
   private:
+    friend struct BoardTestAccess; // the tests' one way to the fields
+
     // The booking of the level just played, into the application's stores.
     LevelBooking Booking(LevelResults& results);
     // Puts the objects of a record just read back on the board.

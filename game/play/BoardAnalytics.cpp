@@ -14,10 +14,10 @@ TesselMgr::BoardStats BoardAnalytics::Snapshot(Board& board)
 {
     TesselMgr::BoardStats stats;
     stats.gameId = static_cast<unsigned long long>(board.GameID());
-    stats.gameMode = int(board.mGameMode);
-    stats.replaysOpened = board.mReplay.mButtonPresses;
-    stats.zooms = board.mZoom.mTaps;
-    if (AppRoles* app = board.mApp)
+    stats.gameMode = int(board.Mode());
+    stats.replaysOpened = board.ReplayInfo().mButtonPresses;
+    stats.zooms = board.Zoom().mTaps;
+    if (AppRoles* app = board.App())
     {
         if (LevelInfo* level = app->GetCurLevelInfo())
         {
@@ -29,7 +29,7 @@ TesselMgr::BoardStats BoardAnalytics::Snapshot(Board& board)
             stats.selectedMaster = app->mPlayerInfo->mSelCharacters[0];
         stats.muted = app->IsMuted();
     }
-    if (const LogicMgr* rules = board.mLogicMgr.get())
+    if (const LogicMgr* rules = board.Logic())
     {
         stats.score = rules->mScore[0];
         stats.scoreAtClear = rules->mStartScore[0];

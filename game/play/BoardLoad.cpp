@@ -331,7 +331,12 @@ void Board::CheckForBackground()
         }
 }
 
-int Board::mLastRandomCharacter[2] = {-1, -1};
+int BoardFields::mLastRandomCharacter[2] = {-1, -1};
+
+void Board::ForgetRandomCharacters()
+{
+    mLastRandomCharacter[0] = mLastRandomCharacter[1] = -1;
+}
 
 namespace
 {

@@ -414,24 +414,24 @@ std::vector<TRect<int>> BoardRenderer::PlatesCovered(const Graphics& g, const Gr
     if (mDrawCoveredPlates || static_cast<float>(tx) != g.mTransX || static_cast<float>(ty) != g.mTransY ||
         !Graphics::GetTransformStack().empty())
         return covered;
-    if (mBoard.mDialWidget->CoversColumn())
+    if (mBoard.Dial()->CoversColumn())
     {
         const TRect<int> column = DialWidget::PlatedColumn();
-        covered.emplace_back(mBoard.mDialWidget->mX + column.mX - tx, mBoard.mDialWidget->mY + column.mY - ty,
+        covered.emplace_back(mBoard.Dial()->mX + column.mX - tx, mBoard.Dial()->mY + column.mY - ty,
                              column.mWidth, column.mHeight);
     }
     // Under the zoom the backdrop, drawn at full strength, fills most of the screen. Whether it is
     // opaque is read back on the level's first frame, not in the middle of play.
     VaskTransform2D zoom;
-    const int t = mBoard.mLogicMgr->mStateFrame;
+    const int t = mBoard.Logic()->mStateFrame;
     const bool zoomed = ZoomTransform(&zoom);
-    if ((mBoard.mLogicMgr->mState == LOGIC_INITLEVEL && t - kLevelStartBlack < kLevelStartFade && zoomed) ||
-        !mBoard.mHasBackgroundObj || PhysObj::mOutlineMode == 2)
+    if ((mBoard.Logic()->mState == LOGIC_INITLEVEL && t - kLevelStartBlack < kLevelStartFade && zoomed) ||
+        !mBoard.HasBackgroundObj() || PhysObj::mOutlineMode == 2)
         return covered;
     int w = 0, h = 0;
     GetScreenSize(&w, &h);
     TRect<int> reach(0, 0, w, h);
-    ZoomScreenRest(*mBoard.mDialWidget, &reach);
+    ZoomScreenRest(*mBoard.Dial(), &reach);
     if (const std::optional<TRect<int>> window = ZoomTailWindow(g))
         reach = reach.Intersection(*window);
     for (const PhysObj* obj : mLayers[0])
@@ -472,7 +472,7 @@ void BoardRenderer::CreateLayers()
     for (std::vector<PhysObj*>& layer : mLayers)
         layer.clear();
     std::multimap<float, PhysObj*> sorted;
-    for (PhysObj* obj : mBoard.mField.mObjects)
+    for (PhysObj* obj : mBoard.Field().mObjects)
     {
         if (InLightLayer(obj))
             mLayers[4].push_back(obj);
@@ -496,12 +496,12 @@ void BoardRenderer::CreateLayers()
 
 bool BoardRenderer::ZoomTransform(VaskTransform2D* zoom) const
 {
-    if (!(mBoard.mZoom.mAmount > 0.0f && mBoard.mApp->Is3DAccelerated() && mBoard.mZoom.mEnabled))
+    if (!(mBoard.Zoom().mAmount > 0.0f && mBoard.App()->Is3DAccelerated() && mBoard.Zoom().mEnabled))
         return false;
     const float h = static_cast<float>(mBoard.Display().boardHeight);
-    const float cx = mBoard.mZoom.mCenterX * h / 600.0f + static_cast<float>(mBoard.mX);
-    const float cy = mBoard.mZoom.mCenterY * h / 600.0f + static_cast<float>(mBoard.mY);
-    const float s = mBoard.mZoom.mAmount * 1.0f + 1.0f;
+    const float cx = mBoard.Zoom().mCenterX * h / 600.0f + static_cast<float>(mBoard.mX);
+    const float cy = mBoard.Zoom().mCenterY * h / 600.0f + static_cast<float>(mBoard.mY);
+    const float s = mBoard.Zoom().mAmount * 1.0f + 1.0f;
     VaskTransform2D toCentre, scale, back;
     toCentre.Translate(-cx, -cy);
     scale.Scale(s, s);
@@ -517,8 +517,8 @@ bool BoardRenderer::DoZoom(Graphics* g)
     if (ZoomTransform(&zoom))
     {
         // The camera's frame covers the pods; without it they show.
-        for (MarqueeWidget* marquee : {mBoard.mMarquees.mLeft, mBoard.mMarquees.mRight})
-            marquee->SetVisible(mBoard.mZoom.mFade == 0);
+        for (MarqueeWidget* marquee : {mBoard.Marquees().mLeft, mBoard.Marquees().mRight})
+            marquee->SetVisible(mBoard.Zoom().mFade == 0);
         Graphics::PushTransform(zoom, true);
         RirInfo::mFullSized = true;
         (void)g;
@@ -527,8 +527,8 @@ bool BoardRenderer::DoZoom(Graphics* g)
     RirInfo::mFullSized = false;
     // The camera's frame may come in before the zoom starts and leave after it ends: the pods
     // hide under it all the while.
-    const bool frameShown = mBoard.mZoom.mFade > 0 && mBoard.mApp->Is3DAccelerated();
-    for (MarqueeWidget* marquee : {mBoard.mMarquees.mLeft, mBoard.mMarquees.mRight})
+    const bool frameShown = mBoard.Zoom().mFade > 0 && mBoard.App()->Is3DAccelerated();
+    for (MarqueeWidget* marquee : {mBoard.Marquees().mLeft, mBoard.Marquees().mRight})
         marquee->SetVisible(!frameShown);
     return false;
 }
@@ -573,8 +573,7 @@ void BoardRenderer::DrawFrameOnly(Graphics* g, Graphics* field, bool levelBehind
     // The fill covers exactly the field: the frame's rails and the fever meter stay as they are.
     const TRect<int> area = mBoard.ScaledFieldRect();
     DrawFramePlate(g, TRect<int>(0, 0, mBoard.mWidth, mBoard.mHeight), area);
-    DrawColumnPlate(
-        *g, TRect<int>(mBoard.mDialWidget->mX - mBoard.mX, 0, mBoard.mDialWidget->mWidth, mBoard.mHeight));
+    DrawColumnPlate(*g, TRect<int>(mBoard.Dial()->mX - mBoard.mX, 0, mBoard.Dial()->mWidth, mBoard.mHeight));
     if (levelBehind)
         DrawDimmedLevel(g, area);
     else
@@ -584,25 +583,25 @@ void BoardRenderer::DrawFrameOnly(Graphics* g, Graphics* field, bool levelBehind
                                   area.mHeight + DIALOG_FILL_MARGIN_TOP + DIALOG_FILL_MARGIN_BOTTOM),
                        kDialogFillBody, kDialogFillStripe);
     DrawShadow(g);
-    mBoard.mCharacterMgr->DrawBack(field, g, &mBoard);
-    mBoard.mCharacterMgr->Draw(g, &mBoard);
-    mBoard.mInterfaceMgr->DrawBack(g);
-    mBoard.mInterfaceMgr->DrawFront(g);
-    mBoard.mInterfaceMgr->DrawSidebars(g);
+    mBoard.Characters()->DrawBack(field, g, &mBoard);
+    mBoard.Characters()->Draw(g, &mBoard);
+    mBoard.Interface()->DrawBack(g);
+    mBoard.Interface()->DrawFront(g);
+    mBoard.Interface()->DrawSidebars(g);
 }
 
 void BoardRenderer::DrawDimmedLevel(Graphics* g, const TRect<int>& clip)
 {
     // The level waiting behind a card: its backdrop, pegs and foreground at rest, dimmed so the
     // card stays the first thing read.
-    if (!mBoard.mHasBackgroundObj || PhysObj::mOutlineMode == 2)
+    if (!mBoard.HasBackgroundObj() || PhysObj::mOutlineMode == 2)
     {
         g->SetColor(Color::Black);
         g->FillRect(clip);
     }
     Graphics objects(*g);
     objects.ClipRect(clip);
-    const int objectsTop = static_cast<int>(mBoard.mFieldRect.mY * mBoard.Display().boardHeight / 600 + 1.0);
+    const int objectsTop = static_cast<int>(mBoard.FieldRect().mY * mBoard.Display().boardHeight / 600 + 1.0);
     objects.Translate(clip.mX, objectsTop);
     objects.SetColor(Color::White);
     CreateLayers();
@@ -617,7 +616,7 @@ void BoardRenderer::DrawDimmedLevel(Graphics* g, const TRect<int>& clip)
 
 bool BoardRenderer::GuideInputShown() const
 {
-    return mBoard.mInputEnabled || mBoard.mLogicMgr->mIsComputer[mBoard.mLogicMgr->mCurPlayer];
+    return mBoard.InputEnabled() || mBoard.Logic()->mIsComputer[mBoard.Logic()->mCurPlayer];
 }
 
 bool BoardRenderer::Draw(Graphics* g)
@@ -637,18 +636,18 @@ bool BoardRenderer::Draw(Graphics* g)
         g->Translate(-mShakeX, -mShakeY);
         return false;
     }
-    const LogicState state = mBoard.mLogicMgr->mState;
+    const LogicState state = mBoard.Logic()->mState;
 
     // Texts shown through pictures of their own get them now, not halfway through the board's
     // drawing, which would have to be finished up to there first.
-    PrepareFloatingTextImages(*mBoard.mFloatingTextMgr);
+    PrepareFloatingTextImages(*mBoard.Texts());
     Graphics objects(*g);
     objects.ClipRect(clip);
-    const int objectsTop = static_cast<int>(mBoard.mFieldRect.mY * mBoard.Display().boardHeight / 600 + 1.0);
+    const int objectsTop = static_cast<int>(mBoard.FieldRect().mY * mBoard.Display().boardHeight / 600 + 1.0);
     objects.Translate(clip.mX, objectsTop);
     CreateLayers();
     float panelAngle = 0.0f;
-    const bool panelShown = IMAGE_FEVERSCORE != nullptr && mBoard.mEffectMgr->FeverPanelTurn(panelAngle);
+    const bool panelShown = IMAGE_FEVERSCORE != nullptr && mBoard.Effects()->FeverPanelTurn(panelAngle);
     std::vector<PhysObj*> binsInFront;
     if (panelShown)
         TakeFeverBins(mLayers[1], binsInFront);
@@ -656,11 +655,10 @@ bool BoardRenderer::Draw(Graphics* g)
     // The plates are left out where drawing later in the frame paints over them.
     const std::vector<TRect<int>> covered = PlatesCovered(*g, objects);
     // Nothing of the board shows under the camera frame's opaque rails.
-    ZoomScreenLimit limit(*mBoard.mDialWidget, RailsWindow(*g));
+    ZoomScreenLimit limit(*mBoard.Dial(), RailsWindow(*g));
     DrawFramePlate(g, TRect<int>(0, 0, mBoard.mWidth, mBoard.mHeight), clip, covered);
-    DrawColumnPlate(
-        *g, TRect<int>(mBoard.mDialWidget->mX - mBoard.mX, 0, mBoard.mDialWidget->mWidth, mBoard.mHeight),
-        covered);
+    DrawColumnPlate(*g, TRect<int>(mBoard.Dial()->mX - mBoard.mX, 0, mBoard.Dial()->mWidth, mBoard.mHeight),
+                    covered);
     const std::optional<TRect<int>> tailWindow = ZoomTailWindow(*g);
     const bool zoomed = DoZoom(g);
     ZoomTail tail(zoomed, tailWindow, limit);
@@ -674,29 +672,29 @@ bool BoardRenderer::Draw(Graphics* g)
     // Under the spin's veil the corner labels are drawn once, over it.
     const bool spinning = mBoard.SlotMachineShown();
     if (!spinning)
-        RulesView::DrawBack(g, *mBoard.mLogicMgr, mBoard.mFieldRect, mBoard.Display().boardHeight);
-    mBoard.mEffectMgr->Draw(&field, -1);
+        RulesView::DrawBack(g, *mBoard.Logic(), mBoard.FieldRect(), mBoard.Display().boardHeight);
+    mBoard.Effects()->Draw(&field, -1);
     tail.Rest();
     DrawShadow(g);
     tail.Zoom();
     DrawLayer(&objects, mLayers[1]);
-    mBoard.mEffectMgr->Draw(&field, 0);
+    mBoard.Effects()->Draw(&field, 0);
     {
         // A ball in flight passes over whatever it meets: the text checks do not count it.
         const PassingArt passing;
-        for (Ball* ball : mBoard.mField.mBalls)
+        for (Ball* ball : mBoard.Field().mBalls)
             if (ball->mVisible)
                 ball->Draw(&objects);
     }
 
     const bool aiming = state == LOGIC_PRESHOT || state == LOGIC_ZENSHOT;
-    const std::vector<VaskVector2>& guide = mBoard.mField.mGun->mGuidePoints;
+    const std::vector<VaskVector2>& guide = mBoard.Field().mGun->mGuidePoints;
     const bool earlyGuide =
         !guide.empty() && (guide.back().x < kGuideEdgeLeft || guide.back().x > kGuideEdgeRight);
     if (earlyGuide && GuideInputShown())
-        mBoard.mField.mGun->DrawGuide(&field, aiming);
+        mBoard.Field().mGun->DrawGuide(&field, aiming);
 
-    RulesView::DrawFore(&objects, *mBoard.mLogicMgr);
+    RulesView::DrawFore(&objects, *mBoard.Logic());
     DrawLayer(&objects, mLayers[2]);
     for (PhysObj* obj : mLayers[4])
         obj->DrawLight(&objects);
@@ -704,12 +702,12 @@ bool BoardRenderer::Draw(Graphics* g)
     // after the objects in front, they are not cut by the bucket's rim and tray. Kept inside the
     // field, they also stand clear of the bottom rail drawn over the field's foot.
     TRect<int> riseRoom = room;
-    if (mBoard.mInterfaceMgr)
+    if (mBoard.Interface())
         riseRoom.mHeight = std::min(room.mHeight, mBoard.BottomRailTop() - clip.mY);
     tail.Open();
-    DrawFloatingTexts(&field, *mBoard.mFloatingTextMgr, -1, nullptr, riseRoom);
+    DrawFloatingTexts(&field, *mBoard.Texts(), -1, nullptr, riseRoom);
     tail.Close();
-    mBoard.mEffectMgr->Draw(&field, 1);
+    mBoard.Effects()->Draw(&field, 1);
 
     // The lucky spin is a modal moment: the field dims behind its wheel, fading in as the wheel
     // waits and out as it slides off; the frame and its master stay lit.
@@ -717,8 +715,8 @@ bool BoardRenderer::Draw(Graphics* g)
         DrawSpinVeil(g, &objects, clip);
 
     tail.Rest();
-    mBoard.mCharacterMgr->DrawBack(&field, g, &mBoard);
-    mBoard.mEffectMgr->DrawAboveLauncher(&field);
+    mBoard.Characters()->DrawBack(&field, g, &mBoard);
+    mBoard.Effects()->DrawAboveLauncher(&field);
     tail.Zoom();
     // The fever score's texts turn with their panel as it swings in and out, behind the bins as
     // the panel is.
@@ -730,7 +728,7 @@ bool BoardRenderer::Draw(Graphics* g)
         carried = &panel;
         tail.Open();
         for (const int layer : {0, 1})
-            DrawFloatingTexts(&field, *mBoard.mFloatingTextMgr, layer, carried, room, CarriedTexts::Only);
+            DrawFloatingTexts(&field, *mBoard.Texts(), layer, carried, room, CarriedTexts::Only);
         tail.Close();
     }
     // In the zoom's tail the bins' values, enlarged with the field, reach down to the bottom rail
@@ -739,28 +737,28 @@ bool BoardRenderer::Draw(Graphics* g)
         DrawBinValues(&objects, mLayers[1]);
     DrawLayer(&objects, binsInFront);
     tail.Rest();
-    mBoard.mCharacterMgr->Draw(g, &mBoard);
-    mBoard.mInterfaceMgr->DrawBack(g);
-    mBoard.mInterfaceMgr->DrawFront(g);
-    mBoard.mCharacterMgr->DrawFront(&field, g, &mBoard);
+    mBoard.Characters()->Draw(g, &mBoard);
+    mBoard.Interface()->DrawBack(g);
+    mBoard.Interface()->DrawFront(g);
+    mBoard.Characters()->DrawFront(&field, g, &mBoard);
     tail.Zoom();
     if (tailWindow)
         DrawBinValues(&objects, mLayers[1]);
 
     if (!earlyGuide && GuideInputShown())
-        mBoard.mField.mGun->DrawGuide(&field, aiming);
+        mBoard.Field().mGun->DrawGuide(&field, aiming);
 
     DrawTopLayer(&objects);
 
-    DrawSearchPaths(*mBoard.mLogicMgr->mAIMgr, &field);
-    RulesView::Draw(g, *mBoard.mLogicMgr, mBoard.mFieldRect, mBoard.Display().boardHeight);
+    DrawSearchPaths(*mBoard.Logic()->mAIMgr, &field);
+    RulesView::Draw(g, *mBoard.Logic(), mBoard.FieldRect(), mBoard.Display().boardHeight);
 
     DrawBallsOverFrame(&field);
 
     // The texts (a tip on its plate among them) over the ball waiting in the launcher.
     tail.Open();
-    DrawFloatingTexts(&field, *mBoard.mFloatingTextMgr, 0, carried, room);
-    DrawFloatingTexts(&field, *mBoard.mFloatingTextMgr, 1, carried, room);
+    DrawFloatingTexts(&field, *mBoard.Texts(), 0, carried, room);
+    DrawFloatingTexts(&field, *mBoard.Texts(), 1, carried, room);
     tail.Close();
 
     tail.Rest();
@@ -773,11 +771,11 @@ bool BoardRenderer::Draw(Graphics* g)
 
 bool BoardRenderer::DrawUnderDialog(Graphics* g, Graphics* field)
 {
-    const EndLevelDialog* endLevel = mBoard.mEndLevelDialog.get();
+    const EndLevelDialog* endLevel = mBoard.EndLevel();
     const bool results = endLevel->mWidgetManager && endLevel->mVisible;
     // The results' panel covers the plates but for their tops: their captions would show cut in
     // half above it, so the plates stand bare under its veil.
-    for (MarqueeWidget* marquee : {mBoard.mMarquees.mLeft, mBoard.mMarquees.mRight})
+    for (MarqueeWidget* marquee : {mBoard.Marquees().mLeft, mBoard.Marquees().mRight})
         marquee->SetVisible(!results);
     if (results)
     {
@@ -786,9 +784,9 @@ bool BoardRenderer::DrawUnderDialog(Graphics* g, Graphics* field)
         DrawFrameOnly(g, field, endLevel->IsScrolling());
         return true;
     }
-    const LogicState state = mBoard.mLogicMgr->mState;
+    const LogicState state = mBoard.Logic()->mState;
     if ((state == LOGIC_INITLEVEL || state == LOGIC_CHARACTERDIALOG) &&
-        (mBoard.mApp->GetDialog(kGameTipDialog) || mBoard.mApp->GetDialog(kStageDialog)))
+        (mBoard.App()->GetDialog(kGameTipDialog) || mBoard.App()->GetDialog(kStageDialog)))
     {
         DrawFrameOnly(g, field, true);
         return true;
@@ -798,8 +796,8 @@ bool BoardRenderer::DrawUnderDialog(Graphics* g, Graphics* field)
 
 void BoardRenderer::DrawBackdrop(Graphics* g, Graphics* objects, const TRect<int>& clip, int objectsTop)
 {
-    const LogicState state = mBoard.mLogicMgr->mState;
-    const int t = mBoard.mLogicMgr->mStateFrame;
+    const LogicState state = mBoard.Logic()->mState;
+    const int t = mBoard.Logic()->mStateFrame;
     const auto fillField = [&]
     {
         g->SetColor(Color::Black);
@@ -816,7 +814,7 @@ void BoardRenderer::DrawBackdrop(Graphics* g, Graphics* objects, const TRect<int
             objects->SetColorizeImages(true);
             objects->SetColor(Color(255, 255, 255, (t - kLevelStartBlack) * 255 / kLevelStartFade));
         }
-        else if (!mBoard.mHasBackgroundObj || PhysObj::mOutlineMode == 2)
+        else if (!mBoard.HasBackgroundObj() || PhysObj::mOutlineMode == 2)
             fillField();
         FillAboveBackdrop(objects, mLayers[0], clip.mY - objectsTop);
         DrawLayer(objects, mLayers[0]);
@@ -832,7 +830,7 @@ void BoardRenderer::DrawSpinVeil(Graphics* g, Graphics* objects, const TRect<int
     g->FillRect(clip);
     g->SetColor(Color::White);
     // The corner labels of the powers in force stay readable over the dim.
-    RulesView::DrawBack(g, *mBoard.mLogicMgr, mBoard.mFieldRect, mBoard.Display().boardHeight);
+    RulesView::DrawBack(g, *mBoard.Logic(), mBoard.FieldRect(), mBoard.Display().boardHeight);
     g->SetColor(Color::White);
 }
 
@@ -844,9 +842,9 @@ TextCarrier BoardRenderer::FeverPanelTexts(const Graphics& field, float angle) c
     turn.Translate(-(field.mTransX + pivot.x), -(field.mTransY + pivot.y));
     turn.RotateRad(angle);
     turn.Translate(field.mTransX + pivot.x, field.mTransY + pivot.y);
-    return {{mBoard.mLogicMgr->mShotTextId, mBoard.mLogicMgr->mShotScoreTextId,
-             mBoard.mLogicMgr->mStyleScoreTextId},
-            turn};
+    return {
+        {mBoard.Logic()->mShotTextId, mBoard.Logic()->mShotScoreTextId, mBoard.Logic()->mStyleScoreTextId},
+        turn};
 }
 
 void BoardRenderer::DrawTopLayer(Graphics* objects)
@@ -862,7 +860,7 @@ void BoardRenderer::DrawTopLayer(Graphics* objects)
 
 void BoardRenderer::Shake(Graphics* g)
 {
-    if (mBoard.mShake.mTimer == 0)
+    if (mBoard.Shake().mTimer == 0)
         mShakeX = mShakeY = 0;
     else
     {
@@ -875,9 +873,9 @@ void BoardRenderer::Shake(Graphics* g)
 
 void BoardRenderer::DrawBallsOverFrame(Graphics* field)
 {
-    const float boxX = kLauncherBoxX - static_cast<float>(mBoard.mFieldRect.mX);
-    const float boxY = kLauncherBoxY - static_cast<float>(mBoard.mFieldRect.mY);
-    for (Ball* ball : mBoard.mField.mBalls)
+    const float boxX = kLauncherBoxX - static_cast<float>(mBoard.FieldRect().mX);
+    const float boxY = kLauncherBoxY - static_cast<float>(mBoard.FieldRect().mY);
+    for (Ball* ball : mBoard.Field().mBalls)
     {
         // Drawn again over the frame, a ball by the launcher is shaded by the field's veil too.
         if (ball->CheckRectCollision(boxX, boxY, boxX + kLauncherBoxSize, boxY + kLauncherBoxSize))
@@ -886,14 +884,14 @@ void BoardRenderer::DrawBallsOverFrame(Graphics* field)
             ball->Draw(field);
             ball->DrawVeiled(field, mBoard.FieldVeilAlpha());
         }
-        if (mBoard.mLogicMgr->mYinYang && IMAGE_YINYANG)
+        if (mBoard.Logic()->mYinYang && IMAGE_YINYANG)
         {
             field->SetDrawMode(1);
             const float x = static_cast<float>(LevelToPixelsF(ball->mDrawX, mBoard.Display().boardHeight)) -
                             IMAGE_YINYANG->GetWidth() / 2.0f;
             const float y = static_cast<float>(LevelToPixelsF(ball->mDrawY, mBoard.Display().boardHeight)) -
                             IMAGE_YINYANG->GetHeight() / 2.0f;
-            if (mBoard.mApp->Is3DAccelerated())
+            if (mBoard.App()->Is3DAccelerated())
                 field->DrawImageRotatedF(IMAGE_YINYANG, x, y, (mBoard.mUpdateCount % 100) * kYinYangTurn);
             else
                 field->DrawImage(IMAGE_YINYANG, static_cast<int>(x), static_cast<int>(y));
@@ -904,25 +902,25 @@ void BoardRenderer::DrawBallsOverFrame(Graphics* field)
 
 void BoardRenderer::DrawRibbons(Graphics* g)
 {
-    const PlayerInfo* profile = mBoard.mApp->mPlayerInfo;
+    const PlayerInfo* profile = mBoard.App()->mPlayerInfo;
     const bool leftHanded = profile && profile->mLeftHanded;
-    const bool both = mBoard.mLevelCleared && mBoard.mLevelAced;
+    const bool both = mBoard.LevelCleared() && mBoard.LevelAced();
     int x;
     if (both)
         x = leftHanded ? BOARD_DOUBLE_RIBBON_LHS_OFFSET_X : BOARD_DOUBLE_RIBBON_RHS_OFFSET_X;
     else
         x = leftHanded ? BOARD_SINGLE_RIBBON_LHS_OFFSET_X : BOARD_SINGLE_RIBBON_RHS_OFFSET_X;
-    const bool blue = mBoard.mLevelCleared && IMAGE_TINYBLUERIBBON;
+    const bool blue = mBoard.LevelCleared() && IMAGE_TINYBLUERIBBON;
     if (blue)
         g->DrawImage(IMAGE_TINYBLUERIBBON, x, BOARD_RIBBON_OFFSET_Y);
-    if (mBoard.mLevelAced && IMAGE_TINYACEDRIBBON)
+    if (mBoard.LevelAced() && IMAGE_TINYACEDRIBBON)
         g->DrawImage(IMAGE_TINYACEDRIBBON, blue ? x - IMAGE_TINYBLUERIBBON->GetWidth() : x, 1);
 }
 
 void BoardRenderer::DrawOverlay(Graphics* g)
 {
     g->Translate(mShakeX, mShakeY);
-    ZoomScreenLimit limit(*mBoard.mDialWidget, RailsWindow(*g));
+    ZoomScreenLimit limit(*mBoard.Dial(), RailsWindow(*g));
     Graphics field(*g);
     const TRect<int> fieldPixels = mBoard.ScaledFieldRect();
     field.Translate(fieldPixels.mX, fieldPixels.mY);
@@ -931,14 +929,14 @@ void BoardRenderer::DrawOverlay(Graphics* g)
     bool zoomed = DoZoom(g);
     ZoomTail tail(zoomed, tailWindow, limit);
 
-    mBoard.mEffectMgr->Draw(&field, 2);
+    mBoard.Effects()->Draw(&field, 2);
     tail.Open();
-    DrawFloatingTexts(&field, *mBoard.mFloatingTextMgr, 2, nullptr, room);
+    DrawFloatingTexts(&field, *mBoard.Texts(), 2, nullptr, room);
     tail.Close();
-    if (mBoard.mCharacterMgr->CharMoving())
+    if (mBoard.Characters()->CharMoving())
     {
         tail.Rest();
-        mBoard.mCharacterMgr->Draw(g, &mBoard);
+        mBoard.Characters()->Draw(g, &mBoard);
         tail.Zoom();
     }
 
@@ -946,45 +944,45 @@ void BoardRenderer::DrawOverlay(Graphics* g)
     float hintX = 0.0f;
     if (zoomed)
     {
-        const std::vector<VaskVector2>& guide = mBoard.mField.mGun->mGuidePoints;
-        if (!guide.empty() && mBoard.mLogicMgr->mState == LOGIC_PRESHOT)
+        const std::vector<VaskVector2>& guide = mBoard.Field().mGun->mGuidePoints;
+        if (!guide.empty() && mBoard.Logic()->mState == LOGIC_PRESHOT)
         {
             const float h = static_cast<float>(mBoard.Display().boardHeight);
-            const VaskVector2 screen((static_cast<float>(mBoard.mFieldRect.mX) + guide.back().x) * h / 600.0f,
-                                     (static_cast<float>(mBoard.mFieldRect.mY) + guide.back().y) * h /
-                                         600.0f);
+            const VaskVector2 screen(
+                (static_cast<float>(mBoard.FieldRect().mX) + guide.back().x) * h / 600.0f,
+                (static_cast<float>(mBoard.FieldRect().mY) + guide.back().y) * h / 600.0f);
             const VaskVector2 p = Graphics::GetTransformStack().back() * screen;
-            const float s = mBoard.mZoom.mAmount + 1.0f;
+            const float s = mBoard.Zoom().mAmount + 1.0f;
             guideOffScreen =
                 p.y < 0.0f || p.x < 0.0f ||
-                p.x >= static_cast<float>(mBoard.mFieldRect.mX + mBoard.mFieldRect.mWidth) * s * h / 600.0f;
+                p.x >= static_cast<float>(mBoard.FieldRect().mX + mBoard.FieldRect().mWidth) * s * h / 600.0f;
             hintX = p.x;
         }
         tail.End();
         zoomed = false;
     }
 
-    mBoard.mEffectMgr->Draw(&field, 3);
-    DrawFloatingTexts(&field, *mBoard.mFloatingTextMgr, 3, nullptr, room);
+    mBoard.Effects()->Draw(&field, 3);
+    DrawFloatingTexts(&field, *mBoard.Texts(), 3, nullptr, room);
 
     limit.LiftWindow();
-    if (mBoard.mZoom.mFade > 0 && mBoard.mApp->Is3DAccelerated())
+    if (mBoard.Zoom().mFade > 0 && mBoard.App()->Is3DAccelerated())
         DrawZoomFrame(g);
     else
         mBoard.EndBorrinZoom();
 
-    mBoard.mInterfaceMgr->DrawSidebars(g);
+    mBoard.Interface()->DrawSidebars(g);
 
-    if (mBoard.mPause.mFade != 0)
+    if (mBoard.PauseInfo().mFade != 0)
         DrawPauseDimming(g);
 
     g->Translate(-mShakeX, -mShakeY);
 
-    if (mBoard.mLogicMgr->mState == LOGIC_PRESHOT || (mBoard.mLogicMgr->mFever && mBoard.mZoom.mFade == 0))
+    if (mBoard.Logic()->mState == LOGIC_PRESHOT || (mBoard.Logic()->mFever && mBoard.Zoom().mFade == 0))
     {
-        if (Image* button = mBoard.mFastForward.mHeld ? IMAGE_IP_FFWD_GLOW_BUTTON : IMAGE_IP_FFWD_BUTTON)
-            g->DrawImage(button, mBoard.mFastForward.mRect.mX + BOARD_FFWD_RECT_EXTRA_X,
-                         mBoard.mFastForward.mRect.mY + BOARD_FFWD_RECT_EXTRA_Y);
+        if (Image* button = mBoard.FastForward().mHeld ? IMAGE_IP_FFWD_GLOW_BUTTON : IMAGE_IP_FFWD_BUTTON)
+            g->DrawImage(button, mBoard.FastForward().mRect.mX + BOARD_FFWD_RECT_EXTRA_X,
+                         mBoard.FastForward().mRect.mY + BOARD_FFWD_RECT_EXTRA_Y);
         if (guideOffScreen && IMAGE_GUIDEHINT)
         {
             const int half = IMAGE_GUIDEHINT->GetWidth() / 2;
@@ -997,11 +995,11 @@ void BoardRenderer::DrawOverlay(Graphics* g)
         }
     }
 
-    if (mBoard.mZoom.mTap && mBoard.mZoom.mShowHint && FONT_OVERLOAD12OUTLINE)
+    if (mBoard.Zoom().mTap && mBoard.Zoom().mShowHint && FONT_OVERLOAD12OUTLINE)
     {
         g->SetFont(FONT_OVERLOAD12OUTLINE);
         g->SetColor(Color(0xFFFF00));
-        g->DrawString(mBoard.mApp->mLoc.GetString(38, L"Double-tap to exit Zoom"), BOARD_ZOOM_HINT_X,
+        g->DrawString(mBoard.App()->mLoc.GetString(38, L"Double-tap to exit Zoom"), BOARD_ZOOM_HINT_X,
                       BOARD_ZOOM_HINT_Y);
         g->SetColor(Color::White);
     }
@@ -1009,7 +1007,7 @@ void BoardRenderer::DrawOverlay(Graphics* g)
 
 void BoardRenderer::DrawBucketOverWheel(Graphics* g)
 {
-    const SlotMachineDialog* wheel = mBoard.mSlotMachineDialog.get();
+    const SlotMachineDialog* wheel = mBoard.SlotMachine();
     const TRect<int> clip = mBoard.ScaledFieldRect();
     Graphics objects(*g);
     objects.ClipRect(clip);
@@ -1017,7 +1015,7 @@ void BoardRenderer::DrawBucketOverWheel(Graphics* g)
     if (objects.mClipRect.mWidth <= 0 || objects.mClipRect.mHeight <= 0)
         return;
     objects.Translate(clip.mX,
-                      static_cast<int>(mBoard.mFieldRect.mY * mBoard.Display().boardHeight / 600 + 1.0));
+                      static_cast<int>(mBoard.FieldRect().mY * mBoard.Display().boardHeight / 600 + 1.0));
     // Dimmed as the veil over the field dims it where the board drew it.
     const int lit = 255 - mBoard.FieldVeilAlpha();
     objects.SetColorizeImages(true);
@@ -1081,7 +1079,7 @@ int OpaqueDepth(Image* rail, int outer, bool whole = false)
 
 void BoardRenderer::DrawZoomFrame(Graphics* g)
 {
-    const float f = (ZoomState::kFadeSteps - mBoard.mZoom.mFade) * 0.1f / ZoomState::kFadeSteps + 1.0f;
+    const float f = (ZoomState::kFadeSteps - mBoard.Zoom().mFade) * 0.1f / ZoomState::kFadeSteps + 1.0f;
     const bool pushed = f > 1.0f;
     if (pushed)
     {
@@ -1095,11 +1093,11 @@ void BoardRenderer::DrawZoomFrame(Graphics* g)
     // The window ends at the dial's column, which is plated over the zoomed board: its right
     // rail stands against the column, on either hand.
     DrawScreenFrame(g, mBoard.mWidth);
-    const PlayerInfo* profile = mBoard.mApp->mPlayerInfo;
+    const PlayerInfo* profile = mBoard.App()->mPlayerInfo;
     // The camera's caption plate stands inside the frame, a plate's height in from the screen's
     // edges: clear of the rail and its brass lip (14 of the plate's 18). The fever camera's stands
     // higher, its middle on the top rail's lip (13 of 18 down), above the extreme fever's letters.
-    if (mBoard.mZoom.mFever)
+    if (mBoard.Zoom().mFever)
     {
         if (Image* cam = IMAGE_FEVERCAM)
             g->DrawImage(cam, cam->GetHeight(), cam->GetHeight() * 13 / 18 - cam->GetHeight() / 2);
@@ -1134,11 +1132,11 @@ TRect<int> BoardRenderer::CameraWindow(const Graphics& g) const
     Image* right = IMAGE_SCREENFRAMERIGHT;
     if (const std::optional<TRect<int>> window = ZoomTailWindow(g))
         return window->Intersection(screen);
-    if (mBoard.mZoom.mFade <= 0 || !mBoard.mApp->Is3DAccelerated() || !left || !top || !bottom || !right)
+    if (mBoard.Zoom().mFade <= 0 || !mBoard.App()->Is3DAccelerated() || !left || !top || !bottom || !right)
         return board.Intersection(screen);
     // The frame's opening inside its opaque rails, pushed out from the board's middle while it
     // fades (DrawZoomFrame).
-    const float f = (ZoomState::kFadeSteps - mBoard.mZoom.mFade) * 0.1f / ZoomState::kFadeSteps + 1.0f;
+    const float f = (ZoomState::kFadeSteps - mBoard.Zoom().mFade) * 0.1f / ZoomState::kFadeSteps + 1.0f;
     const float cx = mBoard.mWidth / 2.0f, cy = mBoard.mHeight / 2.0f;
     const auto pushX = [&](float x) { return g.mTransX + cx + (x - cx) * f; };
     const auto pushY = [&](float y) { return g.mTransY + cy + (y - cy) * f; };
@@ -1160,8 +1158,8 @@ std::optional<TRect<int>> BoardRenderer::RailsWindow(const Graphics& g) const
     Image* right = IMAGE_SCREENFRAMERIGHT;
     // DrawZoomFrame draws the rails where they stand once the frame has faded in, each in its
     // picture's pixels (DrawScreenFrame: the top and the bottom unstretched).
-    if (mDrawCoveredPlates || mBoard.mZoom.mFade < ZoomState::kFadeSteps || !mBoard.mApp->Is3DAccelerated() ||
-        !left || !top || !bottom || !right)
+    if (mDrawCoveredPlates || mBoard.Zoom().mFade < ZoomState::kFadeSteps ||
+        !mBoard.App()->Is3DAccelerated() || !left || !top || !bottom || !right)
         return std::nullopt;
     const int tx = static_cast<int>(g.mTransX), ty = static_cast<int>(g.mTransY);
     const int height = left->GetHeight();
@@ -1173,7 +1171,7 @@ std::optional<TRect<int>> BoardRenderer::RailsWindow(const Graphics& g) const
     int w = 0, h = 0;
     GetScreenSize(&w, &h);
     TRect<int> reach(0, 0, w, h);
-    ZoomScreenRest(*mBoard.mDialWidget, &reach);
+    ZoomScreenRest(*mBoard.Dial(), &reach);
     const TRect<int> frame = TRect<int>(tx, ty, mBoard.mWidth, height).Intersection(g.mClipRect);
     if (reach.mX < frame.mX || reach.mY < frame.mY || reach.mX + reach.mWidth > frame.mX + frame.mWidth ||
         reach.mY + reach.mHeight > frame.mY + frame.mHeight)
@@ -1188,7 +1186,7 @@ std::optional<TRect<int>> BoardRenderer::RailsWindow(const Graphics& g) const
 
 std::optional<TRect<int>> BoardRenderer::ZoomTailWindow(const Graphics& g) const
 {
-    if (mBoard.mZoom.mFade != 0 || !ZoomTransform(nullptr))
+    if (mBoard.Zoom().mFade != 0 || !ZoomTransform(nullptr))
         return std::nullopt;
     const TRect<int> field = mBoard.ScaledFieldRect();
     return TRect<int>(field.mX + static_cast<int>(g.mTransX), field.mY + static_cast<int>(g.mTransY),
@@ -1198,7 +1196,7 @@ std::optional<TRect<int>> BoardRenderer::ZoomTailWindow(const Graphics& g) const
 void BoardRenderer::FadeBinValues(const Graphics& objects, const Graphics& g, bool zoomed)
 {
     const TRect<int> window = zoomed ? CameraWindow(g) : TRect<int>();
-    for (PhysObj* obj : mBoard.mField.mObjects)
+    for (PhysObj* obj : mBoard.Field().mObjects)
     {
         Hole* bin = dynamic_cast<Hole*>(obj);
         if (bin == nullptr)
@@ -1207,7 +1205,7 @@ void BoardRenderer::FadeBinValues(const Graphics& objects, const Graphics& g, bo
         Image* picture = nullptr;
         TRect<int> place;
         // In the zoom's tail they stand whole over the bottom rail.
-        if (!zoomed || mBoard.mZoom.mFade == 0 || !bin->ValuePlace(picture, place) ||
+        if (!zoomed || mBoard.Zoom().mFade == 0 || !bin->ValuePlace(picture, place) ||
             Graphics::GetTransformStack().empty())
             continue;
         const VaskMatrix3& camera = Graphics::GetTransformStack().back();
@@ -1226,27 +1224,27 @@ void BoardRenderer::FadeBinValues(const Graphics& objects, const Graphics& g, bo
 
 void BoardRenderer::DrawPauseDimming(Graphics* g)
 {
-    SlotMachineDialog* wheel = mBoard.mSlotMachineDialog.get();
+    SlotMachineDialog* wheel = mBoard.SlotMachine();
     if (wheel->mWidgetManager)
     {
         // The wheel's own drawing reads the fade: it draws here undimmed, over the dimming.
-        const int fade = mBoard.mPause.mFade;
-        mBoard.mPause.mFade = 0;
+        const int fade = mBoard.PauseInfo().mFade;
+        mBoard.SetPauseFade(0);
         Graphics wheelG(*g);
         wheelG.Translate(wheel->mX - mBoard.mX, wheel->mY - mBoard.mY);
         wheelG.ClipRect(0, 0, wheel->mWidth, wheel->mHeight);
         wheel->Draw(&wheelG);
-        mBoard.mPause.mFade = fade;
+        mBoard.SetPauseFade(fade);
     }
-    const EndLevelDialog* endLevel = mBoard.mEndLevelDialog.get();
-    if (!mBoard.mApp->mDialogMap.empty() || (endLevel->mWidgetManager && endLevel->mVisible))
+    const EndLevelDialog* endLevel = mBoard.EndLevel();
+    if (!mBoard.App()->mDialogMap.empty() || (endLevel->mWidgetManager && endLevel->mVisible))
         return;
-    g->SetColor(Color(0, 0, 0, mBoard.mPause.mFade * kPauseAlphaMax / 10));
+    g->SetColor(Color(0, 0, 0, mBoard.PauseInfo().mFade * kPauseAlphaMax / 10));
     g->FillRect(0, 0, mBoard.mWidth, mBoard.mHeight);
     if (IMAGE_PAUSED)
     {
         g->SetColorizeImages(true);
-        g->SetColor(Color(255, 255, 255, mBoard.mPause.mFade * 255 / 10));
+        g->SetColor(Color(255, 255, 255, mBoard.PauseInfo().mFade * 255 / 10));
         g->DrawImage(IMAGE_PAUSED, (mBoard.mWidth - IMAGE_PAUSED->GetWidth()) / 2,
                      (mBoard.mHeight - IMAGE_PAUSED->GetHeight()) / 2);
         g->SetColorizeImages(false);

@@ -79,14 +79,14 @@ struct BoardRulesListener::Reactions
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Sound& cue) const
 {
-    mBoard.mSoundMgr->AddSound(cue.mId, cue.mPitch, 0, cue.mDelay, cue.mRepeatGap, -1.0f);
+    mBoard.Sounds()->AddSound(cue.mId, cue.mPitch, 0, cue.mDelay, cue.mRepeatGap, -1.0f);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::VoiceEnded& event) const
 {
     const auto& [voice] = event;
-    if (mBoard.mSoundMgr)
-        mBoard.mSoundMgr->AddFadeSound(voice);
+    if (mBoard.Sounds())
+        mBoard.Sounds()->AddFadeSound(voice);
     else
         voice->Release();
 }
@@ -94,44 +94,44 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Vo
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::MusicDucked& event) const
 {
     const auto& [updates] = event;
-    mBoard.mSoundMgr->FadeMusic(updates);
+    mBoard.Sounds()->FadeMusic(updates);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::MusicIntensityRose& event) const
 {
     const auto& [intensity] = event;
-    if (mBoard.mApp != nullptr)
-        mBoard.mApp->SetMusicIntensityIncreasePending(intensity);
+    if (mBoard.App() != nullptr)
+        mBoard.App()->SetMusicIntensityIncreasePending(intensity);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ScoreChanged& event) const
 {
     const auto& [player, amount, settle] = event;
     if (player == 0)
-        mBoard.mFirstPlayerScore += amount;
+        mBoard.AddFirstPlayerScore(amount);
     if (settle)
-        mBoard.mInterfaceMgr->SettleDown();
+        mBoard.Interface()->SettleDown();
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ScoresSettled&) const
 {
-    mBoard.mInterfaceMgr->SettleDown();
+    mBoard.Interface()->SettleDown();
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ExtraBallMark& event) const
 {
     const auto& [shotScore] = event;
-    mBoard.mInterfaceMgr->mShotMeterPeak = shotScore;
-    mBoard.mInterfaceMgr->DoShotMeterBlink();
+    mBoard.Interface()->mShotMeterPeak = shotScore;
+    mBoard.Interface()->DoShotMeterBlink();
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::BallsEarned& event) const
 {
     const auto& [count, delay, fromBottom] = event;
     if (fromBottom)
-        mBoard.mInterfaceMgr->AddBottomBall(delay);
+        mBoard.Interface()->AddBottomBall(delay);
     else
-        mBoard.mInterfaceMgr->AddTopBalls(count);
+        mBoard.Interface()->AddTopBalls(count);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::BallsShown& event) const
@@ -139,60 +139,60 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Ba
     const auto& [balls, fillFromTop] = event;
     if (!fillFromTop)
     {
-        mBoard.mInterfaceMgr->SetNumBalls(balls);
+        mBoard.Interface()->SetNumBalls(balls);
         return;
     }
-    mBoard.mInterfaceMgr->SetNumBalls(0);
-    mBoard.mInterfaceMgr->AddTopBalls(balls);
+    mBoard.Interface()->SetNumBalls(0);
+    mBoard.Interface()->AddTopBalls(balls);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::TubeBallCashed& event) const
 {
     const auto& [ballsLeft] = event;
-    mBoard.mInterfaceMgr->SetNumBalls(ballsLeft);
+    mBoard.Interface()->SetNumBalls(ballsLeft);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::MultiplierRose&) const
 {
-    mBoard.mInterfaceMgr->DoFeverMultBlink();
+    mBoard.Interface()->DoFeverMultBlink();
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ScoreUpdateDelayed& event) const
 {
     const auto& [updates] = event;
-    mBoard.mInterfaceMgr->AddScoreUpdateDelay(updates);
+    mBoard.Interface()->AddScoreUpdateDelay(updates);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::MasterOnTurn& event) const
 {
     const auto& [master, newPlayer] = event;
-    if (mBoard.mCharacterMgr != nullptr)
-        mBoard.mCharacterMgr->SetCurCharacter(master);
+    if (mBoard.Characters() != nullptr)
+        mBoard.Characters()->SetCurCharacter(master);
     if (newPlayer)
-        mBoard.mInterfaceMgr->UpdateInterfaceColor();
+        mBoard.Interface()->UpdateInterfaceColor();
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::YinYangEye& event) const
 {
     const auto& [open, animated] = event;
-    if (mBoard.mCharacterMgr == nullptr)
+    if (mBoard.Characters() == nullptr)
         return;
     if (animated)
-        mBoard.mCharacterMgr->SetYinYangEye(open);
+        mBoard.Characters()->SetYinYangEye(open);
     else
-        mBoard.mCharacterMgr->mYinYangEye = open;
+        mBoard.Characters()->mYinYangEye = open;
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::PowerWon& event) const
 {
     const auto& [blinks] = event;
-    if (mBoard.mCharacterMgr != nullptr)
-        mBoard.mCharacterMgr->DoPowerupBlink(blinks);
+    if (mBoard.Characters() != nullptr)
+        mBoard.Characters()->DoPowerupBlink(blinks);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::BallLoading&) const
 {
-    mBoard.mInterfaceMgr->LoadGun();
+    mBoard.Interface()->LoadGun();
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ShotStarted&) const
@@ -202,7 +202,7 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Sh
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ShotCounted&) const
 {
-    mBoard.mInterfaceMgr->BeginShot();
+    mBoard.Interface()->BeginShot();
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ReplayPointWanted&) const
@@ -212,13 +212,13 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Re
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::TallyStarted&) const
 {
-    mBoard.mInterfaceMgr->DoFeverBlink();
+    mBoard.Interface()->DoFeverBlink();
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ShotEnded&) const
 {
     mBoard.EndShot();
-    mBoard.mInterfaceMgr->EndShot();
+    mBoard.Interface()->EndShot();
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::EmittersTriggered& event) const
@@ -234,30 +234,29 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Em
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverZoom&) const
 {
-    mBoard.mZoom.mIn = true;
-    mBoard.mZoom.mFever = true;
+    mBoard.StartFeverZoom();
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverStarted& event) const
 {
     const auto& [player, counted] = event;
-    if (counted && mBoard.mApp != nullptr)
-        ++mBoard.mApp->mDuelTally.mFevers[player];
-    mBoard.mEffectMgr->EraseAllOfType(EffectType::Pyramid);
-    mBoard.mInterfaceMgr->DoFever();
+    if (counted && mBoard.App() != nullptr)
+        ++mBoard.App()->mDuelTally.mFevers[player];
+    mBoard.Effects()->EraseAllOfType(EffectType::Pyramid);
+    mBoard.Interface()->DoFever();
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverMusic&) const
 {
-    mBoard.mSoundMgr->CancelFade();
-    if (mBoard.mApp != nullptr)
-        mBoard.mApp->PlayMusic(0, false);
+    mBoard.Sounds()->CancelFade();
+    if (mBoard.App() != nullptr)
+        mBoard.App()->PlayMusic(0, false);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Shake& event) const
 {
     const auto& [updates] = event;
-    mBoard.mShake.mTimer = std::max(mBoard.mShake.mTimer, updates);
+    mBoard.ShakeAtLeast(updates);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ZoomEnded&) const
@@ -268,13 +267,13 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Zo
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::BallLaunched& event) const
 {
     const auto& [x, y, angle] = event;
-    mBoard.mEffectMgr->AddCannonBlast(x, y, angle);
+    mBoard.Effects()->AddCannonBlast(x, y, angle);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FireballEmber& event) const
 {
     const auto& [x, y] = event;
-    Effect* ember = mBoard.mEffectMgr->AddEffect(EffectType::FireballEmber, x, y, 0, false);
+    Effect* ember = mBoard.Effects()->AddEffect(EffectType::FireballEmber, x, y, 0, false);
     ember->mDuration = 100;
     ember->mGravity = PhysObj::mGravity * 0.5f;
 }
@@ -282,19 +281,19 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Fi
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ZenSparkRing& event) const
 {
     const auto& [x, y] = event;
-    mBoard.mEffectMgr->AddZenPowerup(x, y);
+    mBoard.Effects()->AddZenPowerup(x, y);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::BumperHit& event) const
 {
     const auto& [bumper] = event;
-    mBoard.mEffectMgr->AddLevelBumper(bumper);
+    mBoard.Effects()->AddLevelBumper(bumper);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::BallIntoHole& event) const
 {
     const auto& [ball, hole] = event;
-    Effect* effect = mBoard.mEffectMgr->AddEffect(EffectType::BallHole, ball->mX, ball->mY, 0, false);
+    Effect* effect = mBoard.Effects()->AddEffect(EffectType::BallHole, ball->mX, ball->mY, 0, false);
     effect->mObj1 = ball;
     effect->mObj2 = hole;
     effect->mVelX = ball->mVelX;
@@ -305,106 +304,106 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Ba
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverHoleReached& event) const
 {
     const auto& [x, y, rank] = event;
-    mBoard.mEffectMgr->AddFeverHoleEffect(x, y, rank);
+    mBoard.Effects()->AddFeverHoleEffect(x, y, rank);
 }
 
 bool BoardRulesListener::BucketGlow(bool pyramid)
 {
-    const bool glowShowing = mBoard.mEffectMgr->EraseAllOfType(EffectType::CatcherGlow) > 0;
-    mBoard.mEffectMgr->AddCatcherGlow(glowShowing ? 0 : 10, pyramid);
+    const bool glowShowing = mBoard.Effects()->EraseAllOfType(EffectType::CatcherGlow) > 0;
+    mBoard.Effects()->AddCatcherGlow(glowShowing ? 0 : 10, pyramid);
     return glowShowing;
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ExtremeFeverShown& event) const
 {
     const auto& [x, allClear, delay] = event;
-    EffectMgr& effects = *mBoard.mEffectMgr;
+    EffectMgr& effects = *mBoard.Effects();
     effects.EraseAllOfType(EffectType::ExtremeFever);
     effects.EraseAllOfType(EffectType::Ember);
-    const float y = mListener.Accelerated() && mBoard.mZoom.mEnabled ? 50.0f : 100.0f;
+    const float y = mListener.Accelerated() && mBoard.Zoom().mEnabled ? 50.0f : 100.0f;
     effects.AddExtremeFever(x, y, allClear, delay);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverRainbow&) const
 {
-    mBoard.mEffectMgr->AddFeverRainbow(100000);
+    mBoard.Effects()->AddFeverRainbow(100000);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverRainbowEnded&) const
 {
-    mBoard.mEffectMgr->FinishFeverRainbow();
+    mBoard.Effects()->FinishFeverRainbow();
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverTallyPanel&) const
 {
-    mBoard.mEffectMgr->AddFeverScoreText();
+    mBoard.Effects()->AddFeverScoreText();
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::LightningBolt& event) const
 {
     const auto& [ball, from, to, delay, fire] = event;
-    mBoard.mEffectMgr->AddLightningBolt(ball, from, to, delay, fire, true);
+    mBoard.Effects()->AddLightningBolt(ball, from, to, delay, fire, true);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::PyramidShown& event) const
 {
     const auto& [x, y, first] = event;
-    mBoard.mEffectMgr->AddPyramid(x, y, first);
+    mBoard.Effects()->AddPyramid(x, y, first);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::PyramidEnded&) const
 {
-    mBoard.mEffectMgr->EraseAllOfType(EffectType::Pyramid);
+    mBoard.Effects()->EraseAllOfType(EffectType::Pyramid);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::SpookyBallShown& event) const
 {
     const auto& [x, y, fresh] = event;
-    mBoard.mEffectMgr->AddSpookyBall(x, y, fresh);
+    mBoard.Effects()->AddSpookyBall(x, y, fresh);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::SpookyWrap& event) const
 {
     const auto& [x, y, x0, y0] = event;
-    mBoard.mEffectMgr->AddSpookyBallWrap(x, y, x0, y0);
+    mBoard.Effects()->AddSpookyBallWrap(x, y, x0, y0);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::SpaceBlast& event) const
 {
     const auto& [x, y, delay] = event;
-    mBoard.mEffectMgr->AddSpaceBlast(x, y, delay);
+    mBoard.Effects()->AddSpaceBlast(x, y, delay);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::BombExploded& event) const
 {
     const auto& [x, y, radius] = event;
-    Effect* blast = mBoard.mEffectMgr->AddEffect(EffectType::Explosion, x, y, kBombLayer, false);
+    Effect* blast = mBoard.Effects()->AddEffect(EffectType::Explosion, x, y, kBombLayer, false);
     blast->mParam1 = radius;
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FlowerSparkles& event) const
 {
     const auto& [x, y] = event;
-    mBoard.mEffectMgr->AddFlowerSparkles(x, y);
+    mBoard.Effects()->AddFlowerSparkles(x, y);
 }
 
 bool BoardRulesListener::CameoWanted(bool fromRight, int delay, int seed)
 {
-    if (mBoard.mEffectMgr->GetEffectByType(EffectType::Davor) != nullptr)
+    if (mBoard.Effects()->GetEffectByType(EffectType::Davor) != nullptr)
         return false;
-    mBoard.mEffectMgr->AddDavor(fromRight, delay, seed);
+    mBoard.Effects()->AddDavor(fromRight, delay, seed);
     return true;
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::CoinTossed& event) const
 {
     const auto& [freeBall] = event;
-    mBoard.mEffectMgr->AddCoinFlip(325, 280, freeBall);
+    mBoard.Effects()->AddCoinFlip(325, 280, freeBall);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Particle& cue) const
 {
-    Effect* effect = mBoard.mEffectMgr->AddEffect(ParticleType(cue.mKind), cue.mX, cue.mY, cue.mLayer, false);
+    Effect* effect = mBoard.Effects()->AddEffect(ParticleType(cue.mKind), cue.mX, cue.mY, cue.mLayer, false);
     effect->mFrame = cue.mFrame;
     effect->mDuration = cue.mDuration;
     effect->mVelX = cue.mVelX;
@@ -421,27 +420,27 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Pa
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverPointsBlast& event) const
 {
     const auto& [x, y] = event;
-    mBoard.mEffectMgr->AddFeverPointsBlast(x, y);
+    mBoard.Effects()->AddFeverPointsBlast(x, y);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::LastPegBlast& event) const
 {
     const auto& [x, y] = event;
-    mBoard.mEffectMgr->AddFeverBlast(x, y);
+    mBoard.Effects()->AddFeverBlast(x, y);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::EndRewardShown& cue) const
 {
-    EffectMgr& effects = *mBoard.mEffectMgr;
+    EffectMgr& effects = *mBoard.Effects();
     // A ribbon standing for several rewards asks the rules for the next one through the effect
     // manager. Set once: a step running must not replace itself.
     if (!effects.mEndRewardStep)
         effects.mEndRewardStep = [&listener = mListener, &board = mBoard](int next, bool) -> Effect*
         {
-            if (!board.mLogicMgr)
+            if (!board.Logic())
                 return nullptr;
             listener.mNewestReward = nullptr;
-            board.mLogicMgr->AddEndReward(static_cast<LogicMgr::EEndRewardType>(next), true);
+            board.Logic()->AddEndReward(static_cast<LogicMgr::EEndRewardType>(next), true);
             return listener.mNewestReward;
         };
     mListener.mNewestReward = cue.mBadge ? effects.AddMasterBadge(cue.mX, cue.mY, cue.mDelay)
@@ -452,8 +451,8 @@ template <>
 void BoardRulesListener::Reactions::operator()(const RulesEvents::EndRewardsDismissed& event) const
 {
     const auto& [secondPack] = event;
-    EffectMgr& effects = *mBoard.mEffectMgr;
-    AppRoles* app = mBoard.mApp;
+    EffectMgr& effects = *mBoard.Effects();
+    AppRoles* app = mBoard.App();
     const PlayerInfo* profile = app != nullptr ? app->mPlayerInfo : nullptr;
     // This level won the adventure of the mode for the first time: its results lead on.
     const auto firstAdventureWin = [&](GameMode mode)
@@ -461,7 +460,7 @@ void BoardRulesListener::Reactions::operator()(const RulesEvents::EndRewardsDism
         return app->mGameMode == mode && profile != nullptr && profile->JustBeatAdventure() &&
                profile->GetmAdventureWinCount() == 1;
     };
-    const EndLevelDialog& results = *mBoard.mEndLevelDialog;
+    const EndLevelDialog& results = *mBoard.EndLevel();
     std::vector<Effect*> ribbons;
     effects.GetEffectsByType(ribbons, EffectType::Ribbon);
     if (secondPack)
@@ -517,11 +516,11 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Ma
 
 bool BoardRulesListener::DuelRulesWanted(bool scroll)
 {
-    AppRoles& app = *mBoard.mApp;
+    AppRoles& app = *mBoard.App();
     const auto text = [&](int id, const wchar_t* english) { return app.mLoc.GetString(id, english); };
     auto* dialog = dynamic_cast<SkelvDialog*>(
         app.DoDialog(kDuelRulesDialog, false, text(302, L"Duel Rules"), L"", text(303, L"Continue"), 3));
-    mBoard.mInDialog = true;
+    mBoard.SetInDialog(true);
     if (dialog == nullptr)
         return false;
     dialog->mContentInsets.mBottom += DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y;
@@ -561,8 +560,8 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::En
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::InstantReplayEnded&) const
 {
-    if (mBoard.mReplayDialog != nullptr)
-        mBoard.mReplayDialog->BlinkDoneButton();
+    if (mBoard.ReplayControls() != nullptr)
+        mBoard.ReplayControls()->BlinkDoneButton();
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ScreensaverLevelDone&) const
@@ -572,53 +571,53 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Sc
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ReplayFilesWanted&) const
 {
-    mBoard.mApp->DoReplayFileDialog(true, false);
+    mBoard.App()->DoReplayFileDialog(true, false);
 }
 
 bool BoardRulesListener::InDialog() const
 {
-    return mBoard.mInDialog;
+    return mBoard.InDialog();
 }
 
 bool BoardRulesListener::EndLevelDialogShown() const
 {
-    return mBoard.mEndLevelDialog && mBoard.mEndLevelDialog->mParent != nullptr;
+    return mBoard.EndLevel() && mBoard.EndLevel()->mParent != nullptr;
 }
 
 int BoardRulesListener::DialogCount() const
 {
-    return mBoard.mApp->GetDialogCount();
+    return mBoard.App()->GetDialogCount();
 }
 
 bool BoardRulesListener::BallsSettled() const
 {
-    return mBoard.mInterfaceMgr->mBallsSettled;
+    return mBoard.Interface()->mBallsSettled;
 }
 
 bool BoardRulesListener::ScoresShown() const
 {
-    return mBoard.mInterfaceMgr->IsScoreAccurate();
+    return mBoard.Interface()->IsScoreAccurate();
 }
 
 bool BoardRulesListener::Accelerated() const
 {
-    return mBoard.mApp == nullptr || mBoard.mApp->Is3DAccelerated();
+    return mBoard.App() == nullptr || mBoard.App()->Is3DAccelerated();
 }
 
 bool BoardRulesListener::Zoomed() const
 {
-    return mBoard.mZoom.mAmount > 0;
+    return mBoard.Zoom().mAmount > 0;
 }
 
 bool BoardRulesListener::FeverStarShining() const
 {
-    const Effect* star = mBoard.mEffectMgr->GetEffectByType(EffectType::FeverStar);
+    const Effect* star = mBoard.Effects()->GetEffectByType(EffectType::FeverStar);
     return star != nullptr && star->mFrame < star->mDuration - 30;
 }
 
 BallTube BoardRulesListener::Tube() const
 {
-    const InterfaceMgr& frame = *mBoard.mInterfaceMgr;
+    const InterfaceMgr& frame = *mBoard.Interface();
     return {.mBalls = frame.GetNumBalls(),
             .mBallX = frame.GetBallX(),
             .mTopBallY = frame.GetTopBallY(),
@@ -628,7 +627,7 @@ BallTube BoardRulesListener::Tube() const
 
 CoinShown BoardRulesListener::Coin() const
 {
-    const Effect* coin = mBoard.mEffectMgr->GetEffectByType(EffectType::CoinFlip);
+    const Effect* coin = mBoard.Effects()->GetEffectByType(EffectType::CoinFlip);
     if (coin == nullptr)
         return CoinShown::None;
     if (coin->mAngle >= 0)
@@ -639,14 +638,14 @@ CoinShown BoardRulesListener::Coin() const
 bool BoardRulesListener::RibbonAppearing() const
 {
     std::vector<Effect*> ribbons;
-    mBoard.mEffectMgr->GetEffectsByType(ribbons, EffectType::Ribbon);
+    mBoard.Effects()->GetEffectsByType(ribbons, EffectType::Ribbon);
     return std::any_of(ribbons.begin(), ribbons.end(), [](const Effect* e) { return e->mFrame < 100; });
 }
 
 std::optional<PowerupType> BoardRulesListener::MasterPower(int master) const
 {
     const CharacterInfo* info =
-        mBoard.mCharacterMgr != nullptr ? mBoard.mCharacterMgr->GetCharacterInfo(master) : nullptr;
+        mBoard.Characters() != nullptr ? mBoard.Characters()->GetCharacterInfo(master) : nullptr;
     if (info == nullptr)
         return std::nullopt;
     return info->mPowerup;
@@ -656,7 +655,7 @@ RulesProgress BoardRulesListener::Progress() const
 {
     RulesProgress progress;
     progress.mPack = AppRoles::mGameLevelPack == 1 ? 1 : 0;
-    const AppRoles* app = mBoard.mApp;
+    const AppRoles* app = mBoard.App();
     if (app == nullptr)
         return progress;
     progress.mStage = app->mCurStage;
@@ -682,16 +681,16 @@ RulesProgress BoardRulesListener::Progress() const
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FlipperTipAnswered&) const
 {
-    if (mBoard.mApp == nullptr || mBoard.mApp->mPlayerInfo == nullptr)
+    if (mBoard.App() == nullptr || mBoard.App()->mPlayerInfo == nullptr)
         return;
-    PlayerInfo& profile = *mBoard.mApp->mPlayerInfo;
+    PlayerInfo& profile = *mBoard.App()->mPlayerInfo;
     ++profile.mFlipperTipCount;
     profile.mDirty = true;
 }
 
 bool BoardRulesListener::TipMarked(int tip)
 {
-    PlayerInfo* profile = mBoard.mApp != nullptr ? mBoard.mApp->mPlayerInfo : nullptr;
+    PlayerInfo* profile = mBoard.App() != nullptr ? mBoard.App()->mPlayerInfo : nullptr;
     return profile != nullptr && profile->SetTip(tip);
 }
 
@@ -702,17 +701,17 @@ bool BoardRulesListener::Cheated() const
 
 bool BoardRulesListener::BooksLevelStats(bool cheated) const
 {
-    const AppRoles* app = mBoard.mApp;
+    const AppRoles* app = mBoard.App();
     return app != nullptr && (cheated ? app->mCheatStatsMgr : app->mStatsMgr) != nullptr;
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::LevelStatsBooked& event) const
 {
     const auto& [record, cheated, won, power] = event;
-    AppRoles& app = *mBoard.mApp;
+    AppRoles& app = *mBoard.App();
     StatsMgr& stats = *(cheated ? app.mCheatStatsMgr : app.mStatsMgr);
-    const GameMode mode = mBoard.mGameMode;
-    const std::string level = GetFileName(mBoard.mLevelName, true);
+    const GameMode mode = mBoard.Mode();
+    const std::string level = GetFileName(mBoard.LevelName(), true);
     const PlayerInfo* profile = app.mPlayerInfo;
     const bool firstRun =
         IsAdventureMode(mode) && profile != nullptr && profile->GetmAdventureWinCount() == 0;
@@ -741,7 +740,7 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Le
 
 std::optional<int> BoardRulesListener::AceScore(const std::string& level) const
 {
-    const StageMgr* stages = mBoard.mApp != nullptr ? mBoard.mApp->mStageMgr : nullptr;
+    const StageMgr* stages = mBoard.App() != nullptr ? mBoard.App()->mStageMgr : nullptr;
     const LevelInfo* info = stages != nullptr ? stages->GetLevelInfoByName(level) : nullptr;
     if (info == nullptr)
         return std::nullopt;
@@ -750,7 +749,7 @@ std::optional<int> BoardRulesListener::AceScore(const std::string& level) const
 
 EndLevelMode BoardRulesListener::EndResult() const
 {
-    return mBoard.mEndLevelDialog->mMode;
+    return mBoard.EndLevel()->mMode;
 }
 
 bool BoardRulesListener::ChallengeBeaten() const
@@ -775,12 +774,12 @@ bool BoardRulesListener::LastTouch(int& x, int& y) const
 
 int BoardRulesListener::ReplayPointCount() const
 {
-    return static_cast<int>(mBoard.mReplay.mPoints.size());
+    return static_cast<int>(mBoard.ReplayInfo().mPoints.size());
 }
 
 DataWriter* BoardRulesListener::NewestReplayPoint()
 {
-    return mBoard.mReplay.mPoints.empty() ? nullptr : mBoard.mReplay.mPoints.back().get();
+    return mBoard.ReplayInfo().mPoints.empty() ? nullptr : mBoard.ReplayInfo().mPoints.back().get();
 }
 
 // After every reaction is declared: visiting instantiates them.

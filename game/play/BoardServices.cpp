@@ -22,12 +22,12 @@ namespace Vask
 
 void BoardServices::AddSound(int soundId, int repeatGap)
 {
-    mBoard->mSoundMgr->AddSound(soundId, repeatGap);
+    mBoard->Sounds()->AddSound(soundId, repeatGap);
 }
 
 void BoardServices::AddBubble(float x, float y)
 {
-    mLastBubble = mBoard->mEffectMgr->AddBubble(x, y);
+    mLastBubble = mBoard->Effects()->AddBubble(x, y);
 }
 
 void BoardServices::SetBubbleFrame(int frameCounter)
@@ -38,38 +38,38 @@ void BoardServices::SetBubbleFrame(int frameCounter)
 
 SoundInstance* BoardServices::GetSoundInstance(int soundId)
 {
-    SoundManager* sounds = mBoard->mApp->mSoundManager;
+    SoundManager* sounds = mBoard->App()->mSoundManager;
     return sounds ? sounds->GetSoundInstance(static_cast<unsigned>(soundId)) : nullptr;
 }
 
 void BoardServices::AddFadeSound(SoundInstance* voice)
 {
-    mBoard->mSoundMgr->AddFadeSound(voice);
+    mBoard->Sounds()->AddFadeSound(voice);
 }
 
 bool BoardServices::IsSavingForBackground()
 {
-    return mBoard->mSavingInBackground;
+    return mBoard->SavingInBackground();
 }
 
 void BoardServices::AddObj(PhysObj* obj)
 {
-    mBoard->mField.AddObj(obj);
+    mBoard->Field().AddObj(obj);
 }
 
 void BoardServices::RemoveObj(PhysObj* obj)
 {
-    mBoard->mField.RemoveObj(obj);
+    mBoard->Field().RemoveObj(obj);
 }
 
 CollisionMgr* BoardServices::GetCollisionMgr()
 {
-    return mBoard->mField.mCollisionMgr.get();
+    return mBoard->Field().mCollisionMgr.get();
 }
 
 int BoardServices::GetFieldHeight()
 {
-    return mBoard->mFieldRect.mHeight;
+    return mBoard->FieldRect().mHeight;
 }
 
 int BoardServices::GetUpdateCount()
@@ -79,37 +79,37 @@ int BoardServices::GetUpdateCount()
 
 int BoardServices::GetLogicState()
 {
-    return mBoard->mLogicMgr->mState;
+    return mBoard->Logic()->mState;
 }
 
 int BoardServices::GetLogicStateCount()
 {
-    return mBoard->mLogicMgr->mStateFrame;
+    return mBoard->Logic()->mStateFrame;
 }
 
 int BoardServices::GetGuideReveal()
 {
-    return mBoard->mLogicMgr->mPreShotCounter;
+    return mBoard->Logic()->mPreShotCounter;
 }
 
 bool BoardServices::IsZenTurn()
 {
-    return mBoard->mLogicMgr->mZenShot;
+    return mBoard->Logic()->mZenShot;
 }
 
 bool BoardServices::IsZoomedView()
 {
-    return mBoard->mZoom.mAmount > 0.0f;
+    return mBoard->Zoom().mAmount > 0.0f;
 }
 
 bool BoardServices::IsSlowMo()
 {
-    return mBoard->mField.mSlowMo;
+    return mBoard->Field().mSlowMo;
 }
 
 Hole* BoardServices::GetBucket()
 {
-    return mBoard->mField.GetBucket();
+    return mBoard->Field().GetBucket();
 }
 
 bool BoardServices::IsLightningBallActive()
@@ -119,17 +119,17 @@ bool BoardServices::IsLightningBallActive()
 
 bool BoardServices::IsFeverActive()
 {
-    return mBoard->mLogicMgr->mFever;
+    return mBoard->Logic()->mFever;
 }
 
 bool BoardServices::ShowsEffects()
 {
-    return mBoard->mEffectMgr != nullptr;
+    return mBoard->Effects() != nullptr;
 }
 
 void BoardServices::Crackle(float x, float y, int color)
 {
-    Effect* crackle = mBoard->mEffectMgr->AddEffect(EffectType::LightningCrackle, x, y, 1, false);
+    Effect* crackle = mBoard->Effects()->AddEffect(EffectType::LightningCrackle, x, y, 1, false);
     crackle->mDuration = 60 + int(random() % 40);
     crackle->mColor = color;
 }
@@ -143,7 +143,7 @@ void BoardServices::Install()
     RirSparks::SetFactory(&LightningSparkEffect::Create);
     if (PhysObj::mImageCache == nullptr)
     {
-        PhysObj::mImageCache = mBoard->mApp->mImageMgr;
+        PhysObj::mImageCache = mBoard->App()->mImageMgr;
         mInstalledImageCache = true;
     }
 }
@@ -164,7 +164,7 @@ void BoardServices::Uninstall()
         LightningOrbBoard::Set(nullptr);
         RirSparks::SetFactory(nullptr);
     }
-    if (mInstalledImageCache && PhysObj::mImageCache == mBoard->mApp->mImageMgr)
+    if (mInstalledImageCache && PhysObj::mImageCache == mBoard->App()->mImageMgr)
         PhysObj::mImageCache = nullptr;
     mInstalledImageCache = false;
 }

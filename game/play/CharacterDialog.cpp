@@ -98,7 +98,7 @@ void SetShown(Widget* widget, bool visible)
 } // namespace
 
 CharacterDialog::CharacterDialog(Board* board)
-    : SkelvDialog(kDialogId, false, L"", L"", board->mApp->mLoc.GetString(39, L""), 0), mApp(board->mApp),
+    : SkelvDialog(kDialogId, false, L"", L"", board->App()->mLoc.GetString(39, L""), 0), mApp(board->App()),
       mBoard(board), mCharacterMgr(nullptr), mPlayerInfo(nullptr), mPlayFriendCheckbox(nullptr),
       mPlayComputerCheckbox(nullptr), mDifficultyCheckboxes{}, mAlpha(1.0f),
       mCurPlayer(0), mSelCharacter{-1, -1}, mCharButtons{}, mNextButton(nullptr), mDoneButton(nullptr),
@@ -115,8 +115,8 @@ CharacterDialog::CharacterDialog(Board* board)
 
     mCharacterMgr = mApp->mCharacterMgr;
     mPlayerInfo = mApp->mPlayerInfo;
-    mTwoPlayer = board->mLogicMgr != nullptr && board->mLogicMgr->mTwoPlayer;
-    mChallengeDuel = mTwoPlayer && board->mGameMode == GAMEMODE_CHALLENGE;
+    mTwoPlayer = board->Logic() != nullptr && board->Logic()->mTwoPlayer;
+    mChallengeDuel = mTwoPlayer && board->Mode() == GAMEMODE_CHALLENGE;
     mDialogHeader = !mTwoPlayer || mChallengeDuel ? loc.GetString(52, L"Choose Character")
                                                   : loc.GetString(51, L"Select Opponent");
 
@@ -239,8 +239,8 @@ CharacterDialog::CharacterDialog(Board* board)
     }
     else if (mChallengeDuel)
     {
-        const OpponentInfo* opponent = board->mTrophyInfo != nullptr
-                                           ? board->mTrophyInfo->GetOpponentInfo(board->mTrophyLevelIndex)
+        const OpponentInfo* opponent = board->Challenge() != nullptr
+                                           ? board->Challenge()->GetOpponentInfo(board->TrophyLevelIndex())
                                            : nullptr;
         const int opponentMaster = opponent != nullptr ? opponent->mCharacterId : 0;
         const int opponentSkill = opponent != nullptr ? opponent->mDifficulty : 0;
@@ -380,7 +380,7 @@ void CharacterDialog::ShowPlayerOnePage()
 void CharacterDialog::Finish()
 {
     SaveDetails();
-    mBoard->mInDialog = false;
+    mBoard->SetInDialog(false);
     // The dialog leaves the tree now; its deletion waits, so the rest still runs.
     mApp->KillDialog(this);
     mApp->UnloadCharSelectResources();
@@ -394,9 +394,9 @@ void CharacterDialog::Finish()
     }
     if (mApp->mWidgetManager != nullptr)
         mApp->mWidgetManager->SetFocus(mBoard);
-    mBoard->mUseCharacterColors = true;
-    if (mBoard->mInterfaceMgr != nullptr)
-        mBoard->mInterfaceMgr->UpdateInterfaceColor();
+    mBoard->SetUseCharacterColors(true);
+    if (mBoard->Interface() != nullptr)
+        mBoard->Interface()->UpdateInterfaceColor();
 }
 
 void CharacterDialog::CheckboxChecked(int id, bool)

@@ -46,29 +46,29 @@ int CurrentOrientation()
 // The theme colour the launcher is rebuilt with: the master's, else the frame's stage's.
 int LauncherColor(const Board& board)
 {
-    const int master = board.mCharacterMgr->GetCurCharacter();
+    const int master = board.Characters()->GetCurCharacter();
     const int pack = GetGameLevelPack();
     if (master >= 0 && master <= 10)
         return GetColorForCharacter(master, pack, false);
-    const PlayerInfo* profile = board.mApp != nullptr ? board.mApp->mPlayerInfo : nullptr;
+    const PlayerInfo* profile = board.App() != nullptr ? board.App()->mPlayerInfo : nullptr;
     const int firstStage = profile != nullptr ? profile->mPackFirstStage : 0;
-    return GetColorForStage(board.mInterfaceMgr->mSkinStage - firstStage, pack, false);
+    return GetColorForStage(board.Interface()->mSkinStage - firstStage, pack, false);
 }
 
 bool EndLevelDialogShown(const Board& board)
 {
-    const EndLevelDialog* dialog = board.mEndLevelDialog.get();
+    const EndLevelDialog* dialog = board.EndLevel();
     return dialog != nullptr && dialog->mWidgetManager != nullptr && dialog->mVisible;
 }
 
 // The launcher row: 1 cocked, 2 in the first steps of a shot, else 0 at rest.
 int LauncherRow(const Board& board)
 {
-    const LogicMgr& rules = *board.mLogicMgr;
+    const LogicMgr& rules = *board.Logic();
     if (rules.mFireRequested || rules.mFirePending)
         return 1;
     if (rules.mState == LOGIC_SHOT && rules.mStateFrame < 4 &&
-        (!rules.mReplay || board.mReplay.mStartDelay < 10))
+        (!rules.mReplay || board.ReplayInfo().mStartDelay < 10))
         return 2;
     return 0;
 }
@@ -76,16 +76,16 @@ int LauncherRow(const Board& board)
 // Whether the figure shows while the level is introduced.
 bool FigureShownAtLevelStart(const Board& board)
 {
-    if (board.mGameMode == GAMEMODE_SCREENSAVER)
+    if (board.Mode() == GAMEMODE_SCREENSAVER)
         return true;
-    if (board.mGameMode != GAMEMODE_ADVENTURE && board.mGameMode != GAMEMODE_ADVENTURE_DUSKLEN)
+    if (board.Mode() != GAMEMODE_ADVENTURE && board.Mode() != GAMEMODE_ADVENTURE_DUSKLEN)
         return false;
-    const AppRoles* app = board.mApp;
+    const AppRoles* app = board.App();
     if (app == nullptr)
         return false;
     const int lastStage =
         app->mPlayerInfo != nullptr ? app->mPlayerInfo->mPackLastStage : (GetGameLevelPack() == 1 ? 22 : 10);
-    return app->mCurStage != lastStage && board.mLevelAttempt > 1;
+    return app->mCurStage != lastStage && board.LevelAttempt() > 1;
 }
 
 } // namespace
@@ -129,7 +129,7 @@ void CharacterMgr::CreateShooterImage(int)
 
 int CharacterMgr::CalcPowerupCount(const Board& board, int player)
 {
-    const LogicMgr& rules = *board.mLogicMgr;
+    const LogicMgr& rules = *board.Logic();
     const bool preShot = rules.mState == LOGIC_PRESHOT;
     const auto left = [&](PowerupType type) { return rules.mPowerupTurns[type][player]; };
     // Powers spent by the shot under way count one less until the shot is over.
@@ -167,7 +167,7 @@ int CharacterMgr::CalcPowerupCount(const Board& board, int player)
 
 void CharacterMgr::CalcPowerupActive(Board* board)
 {
-    const int player = board->mLogicMgr->mCurPlayer == 1 ? 1 : 0;
+    const int player = board->Logic()->mCurPlayer == 1 ? 1 : 0;
     const int count = CalcPowerupCount(*board, player);
     if (count == mShownCount[player])
         return;
@@ -185,11 +185,11 @@ bool CharacterMgr::PowerupCountVisible(int count) const
 
 bool CharacterMgr::WaitingBallPos(const Board& board, VaskVector2& pos)
 {
-    const Gun* gun = board.mField.mGun.get();
+    const Gun* gun = board.Field().mGun.get();
     const Ball* ball = gun != nullptr ? gun->mBall.get() : nullptr;
     if (ball == nullptr)
         return false;
-    const int counter = board.mLogicMgr->mPreShotCounter;
+    const int counter = board.Logic()->mPreShotCounter;
     if (counter == 0)
     {
         pos = VaskVector2(ball->GetX(), ball->GetY());
@@ -212,7 +212,7 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* screen, Board* board)
 
     // The launcher hangs from its pivot behind the master's plate: at its shallowest aims its
     // breech passes under the plate's rim, never across it.
-    Gun* gun = board->mField.mGun.get();
+    Gun* gun = board->Field().mGun.get();
     const double h = DisplayHeight();
     const int row = gun != nullptr ? LauncherRow(*board) : 0;
     if (gun != nullptr && !EndLevelDialogShown(*board))
@@ -228,14 +228,15 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* screen, Board* board)
         Transform t;
         t.Translate(0, static_cast<float>(CHAR_MGR_SHOOTER_TRANS_OFFEST_Y + 1));
         t.RotateRad(gun->mAngle + kHalfPi);
-        t.Translate(static_cast<float>((gun->mCenterX + static_cast<float>(board->mFieldRect.mX)) * h / 600),
-                    static_cast<float>((gun->mCenterY + static_cast<float>(board->mFieldRect.mY)) * h / 600));
+        t.Translate(
+            static_cast<float>((gun->mCenterX + static_cast<float>(board->FieldRect().mX)) * h / 600),
+            static_cast<float>((gun->mCenterY + static_cast<float>(board->FieldRect().mY)) * h / 600));
         screen->DrawImageTransform(mShooterImage, t, src, 0, 0);
         screen->SetColor(Color::White);
         screen->SetColorizeImages(false);
     }
 
-    if (Image* back = InterfaceMgr::GetSkinImage(board->mInterfaceMgr->mShooterBackImageId))
+    if (Image* back = InterfaceMgr::GetSkinImage(board->Interface()->mShooterBackImageId))
         screen->DrawImage(back, (BOARD_W - back->GetWidth()) / 2, 0);
     // The arch's keystone jewel lies behind the master: a tall hat's tip passes in front of it.
     if (Image* jewel = IMAGE_IP_SHOOTERORB)
@@ -262,9 +263,9 @@ void CharacterMgr::Draw(Graphics* g, Board* board)
     mDrewFigure = false;
     if (board != nullptr)
     {
-        if (board->mInDialog)
+        if (board->InDialog())
             return;
-        if (board->mLogicMgr->mState == LOGIC_INITLEVEL && !board->mCharactersFixed &&
+        if (board->Logic()->mState == LOGIC_INITLEVEL && !board->CharactersFixed() &&
             !FigureShownAtLevelStart(*board))
             return;
     }
@@ -315,7 +316,7 @@ void CharacterMgr::Draw(Graphics* g, Board* board)
             clipped.SetColorizeImages(true);
             clipped.SetColor(Color(255, 255, 255, static_cast<int>(mYinYangFade * 255)));
         }
-        const double angle = board != nullptr ? board->mField.mLevelUpdateCount * 0.05 : 0.0;
+        const double angle = board != nullptr ? board->Field().mLevelUpdateCount * 0.05 : 0.0;
         Image* yinYang = IMAGE_CHR_YINYANGEYE;
         for (const Eye& eye : eyes)
             if (eye.present)
@@ -331,7 +332,7 @@ void CharacterMgr::DrawFront(Graphics*, Graphics* screen, Board* board)
 {
     if (!mDrewFigure || board == nullptr)
         return;
-    const int count = std::min(mShownCount[board->mLogicMgr->mCurPlayer == 1 ? 1 : 0], 99);
+    const int count = std::min(mShownCount[board->Logic()->mCurPlayer == 1 ? 1 : 0], 99);
     if (!PowerupCountVisible(count) || FONT_OVERLOAD10OUTLINE == nullptr)
         return;
     screen->SetFont(FONT_OVERLOAD10OUTLINE);

@@ -30,18 +30,18 @@ constexpr int kEndFrameDelay = 20;
 
 void CharacterMgr::CalcLookPos(Board* board, bool force)
 {
-    if (!board || !board->mLogicMgr)
+    if (!board || !board->Logic())
         return;
-    const LogicMgr& logic = *board->mLogicMgr;
+    const LogicMgr& logic = *board->Logic();
     const LogicState state = logic.mState;
     if (state == LOGIC_ZENSHOT)
         return;
 
     VaskVector2 look(static_cast<float>(MouseToBoardX()), static_cast<float>(MouseToBoardY()));
-    const Gun* gun = board->mField.mGun.get();
-    if (state == LOGIC_SHOT && !board->mField.mBalls.empty())
+    const Gun* gun = board->Field().mGun.get();
+    if (state == LOGIC_SHOT && !board->Field().mBalls.empty())
     {
-        const Ball* ball = board->mField.mBalls.front().get();
+        const Ball* ball = board->Field().mBalls.front().get();
         look = VaskVector2(ball->GetX(), ball->GetY());
         mCrossEyeFix = false;
     }
@@ -74,13 +74,13 @@ void CharacterMgr::CalcLookPos(Board* board, bool force)
                 return;
         }
         mCrossEyeFix = false;
-        if (board->mGameMode == GAMEMODE_SCREENSAVER && !opponentTarget)
+        if (board->Mode() == GAMEMODE_SCREENSAVER && !opponentTarget)
             mCrossEyeFix = true;
         else
             CheckCrossEyeFix();
     }
-    mLookPos = look + VaskVector2(static_cast<float>(board->mFieldRect.mX),
-                                  static_cast<float>(board->mFieldRect.mY));
+    mLookPos = look + VaskVector2(static_cast<float>(board->FieldRect().mX),
+                                  static_cast<float>(board->FieldRect().mY));
 }
 
 void CharacterMgr::CheckCrossEyeFix()

@@ -61,27 +61,27 @@ void DialWidget::Reset()
 
 void DialWidget::PressButton()
 {
-    mBoard->mLogicMgr->MouseDown(0, 0, 1, false, false);
+    mBoard->Logic()->MouseDown(0, 0, 1, false, false);
 }
 
 void DialWidget::ReleaseButton()
 {
-    mBoard->mLogicMgr->MouseUp(0, 0, 1, false);
+    mBoard->Logic()->MouseUp(0, 0, 1, false);
 }
 
 void DialWidget::TurnLauncher(int pixels)
 {
     const float turn = static_cast<float>(pixels);
-    mBoard->mLogicMgr->MouseWheel(mBoard->mZoom.mTap ? turn * kTapZoomWheelFactor : turn);
+    mBoard->Logic()->MouseWheel(mBoard->Zoom().mTap ? turn * kTapZoomWheelFactor : turn);
 }
 
 void DialWidget::TouchBegan(_Touch* touch)
 {
     const int x = static_cast<int>(touch->location.x);
     const int y = static_cast<int>(touch->location.y);
-    if (!mBoard->mInputEnabled)
+    if (!mBoard->InputEnabled())
         return;
-    if (mFireRect.Contains(x, y) && mBoard->mGameMode != GAMEMODE_SCREENSAVER)
+    if (mFireRect.Contains(x, y) && mBoard->Mode() != GAMEMODE_SCREENSAVER)
     {
         OutputDebugStringA("Board Fire Button Pressed.\n");
         PressButton();
@@ -123,7 +123,7 @@ void DialWidget::TouchEnded(_Touch*)
 void DialWidget::Update()
 {
     Widget::Update();
-    if (!mBoard->mInputEnabled)
+    if (!mBoard->InputEnabled())
     {
         mLastY = -1;
         return;
@@ -133,7 +133,7 @@ void DialWidget::Update()
         TurnLauncher(mVelocity);
         mVelocity = mVelocity * kInertiaKeep / 100;
     }
-    int angle = static_cast<int>(EditValObj::RadToDeg(mBoard->mField.mGun->mAngle));
+    int angle = static_cast<int>(EditValObj::RadToDeg(mBoard->Field().mGun->mAngle));
     if (angle > 180)
         angle = 360 - angle;
     if (angle < 0)
@@ -144,21 +144,21 @@ void DialWidget::Update()
 
 void DialWidget::Draw(Graphics*)
 {
-    if (mBoard->mFreezeSteps <= 0)
+    if (mBoard->FreezeSteps() <= 0)
         DeferOverlay(0);
 }
 
 int DialWidget::FrameInset() const
 {
-    const PlayerInfo* profile = mBoard->mApp->mPlayerInfo;
-    const Image* frame = SkinImage(mBoard->mInterfaceMgr->mWheelFrameImageId);
+    const PlayerInfo* profile = mBoard->App()->mPlayerInfo;
+    const Image* frame = SkinImage(mBoard->Interface()->mWheelFrameImageId);
     return profile && profile->mLeftHanded && frame ? SCREEN_WIDTH - BOARD_W - frame->GetWidth() : 0;
 }
 
 bool DialWidget::CoversColumn() const
 {
-    return mWidgetManager != nullptr && mVisible && mBoard->mFreezeSteps <= 0 &&
-           (mBoard->mZoom.mAmount != 0.0f || mBoard->mZoom.mFade != 0);
+    return mWidgetManager != nullptr && mVisible && mBoard->FreezeSteps() <= 0 &&
+           (mBoard->Zoom().mAmount != 0.0f || mBoard->Zoom().mFade != 0);
 }
 
 TRect<int> DialWidget::PlatedColumn()
@@ -170,25 +170,25 @@ void DialWidget::DrawOverlay(Graphics* g)
 {
     const int width = SCREEN_WIDTH - BOARD_W;
     // Over the zoomed board the column is plated whole, hiding the field that reaches into it.
-    if (mBoard->mZoom.mAmount != 0.0f || mBoard->mZoom.mFade != 0)
+    if (mBoard->Zoom().mAmount != 0.0f || mBoard->Zoom().mFade != 0)
     {
         BoardRenderer::DrawPlate(g, PlatedColumn());
         g->SetColor(Color::White);
     }
 
-    const AppRoles* app = mBoard->mApp;
+    const AppRoles* app = mBoard->App();
     const PlayerInfo* profile = app->mPlayerInfo;
-    const int master = mBoard->mCharacterMgr->GetCurCharacter();
+    const int master = mBoard->Characters()->GetCurCharacter();
     int color;
-    if (mBoard->mUseCharacterColors && master >= 0 && master <= 10)
+    if (mBoard->UseCharacterColors() && master >= 0 && master <= 10)
         color = GetColorForCharacter(master, GetGameLevelPack(), false);
     else
-        color = GetColorForStage(mBoard->mInterfaceMgr->mSkinStage - (profile ? profile->mPackFirstStage : 0),
+        color = GetColorForStage(mBoard->Interface()->mSkinStage - (profile ? profile->mPackFirstStage : 0),
                                  GetGameLevelPack(), false);
     g->SetColor(Color(color));
     // The column's frame is narrower than the column: the margin lies at the screen's edge, on
     // the left for a left-handed player.
-    Image* frame = SkinImage(mBoard->mInterfaceMgr->mWheelFrameImageId);
+    Image* frame = SkinImage(mBoard->Interface()->mWheelFrameImageId);
     const int inset = FrameInset();
     g->Translate(inset, 0);
     if (frame)
@@ -200,7 +200,7 @@ void DialWidget::DrawOverlay(Graphics* g)
     g->SetColor(Color::White);
 
     // The replay bar stands in the wheel's place.
-    const ReplayDialog* bar = mBoard->mReplayDialog.get();
+    const ReplayDialog* bar = mBoard->ReplayControls();
     if (bar == nullptr || bar->mWidgetManager == nullptr || !bar->mVisible)
     {
         if (IMAGE_INT_WHEEL)
@@ -209,9 +209,9 @@ void DialWidget::DrawOverlay(Graphics* g)
             g->DrawImage(IMAGE_INT_WHEEL_OVERLAY, BOARD_INT_WHEEL_OVERLAY_X, BOARD_INT_WHEEL_OVERLAY_Y);
     }
 
-    const LogicMgr& rules = *mBoard->mLogicMgr;
+    const LogicMgr& rules = *mBoard->Logic();
     const bool aimingOrShot = rules.mState == LOGIC_PRESHOT || rules.mState == LOGIC_SHOT;
-    const bool glow = mIsDown && mBoard->mGameMode != GAMEMODE_SCREENSAVER && aimingOrShot && !mDragging &&
+    const bool glow = mIsDown && mBoard->Mode() != GAMEMODE_SCREENSAVER && aimingOrShot && !mDragging &&
                       mWidgetManager && mWidgetManager->mLastMouseY < mFireRect.mHeight;
     // While the rules play a shot back no press fires: the button and its word stand greyed.
     const bool inert = rules.mReplay;
@@ -248,7 +248,7 @@ void DialWidget::DrawOverlay(Graphics* g)
         Graphics column(*g);
         column.ClipRect(0, 0, width, SCREEN_HEIGHT);
         column.Translate(width, 0);
-        mBoard->mInterfaceMgr->DrawTubeFrame(&column);
+        mBoard->Interface()->DrawTubeFrame(&column);
         if (IMAGE_IP_BALLOTRON_BADGE)
             column.DrawImage(IMAGE_IP_BALLOTRON_BADGE,
                              INTERFACE_BALLOTRON_OFFSET_X - 1 + INTERFACE_BALLOTRON_BADGE_OFFSET_X,

@@ -230,7 +230,7 @@ void Effect::UpdateExtremeFever()
     if (mParam3 == 1 && mFrame == 15)
     {
         ES::PlaySound(SOUND_FEVERHIT, 1);
-        board->mShake.mTimer = 10;
+        board->SetShakeTimer(10);
         AddExtremeFeverParticles(mType, mX, mY, mParam2, mFrame);
     }
     if ((mParam3 == 2 || mParam3 == 3) && (mFrame == 20 || mFrame == mDuration - 20))
@@ -241,18 +241,18 @@ void Effect::UpdateExtremeFever()
     {
         float px, py;
         GetExtremeFeverPos(px, py);
-        const float fx = float(board->mFieldRect.mX), fy = float(board->mFieldRect.mY);
+        const float fx = float(board->FieldRect().mX), fy = float(board->FieldRect().mY);
         const TRect<int> around(int(px - 40.0f + fx), int(py - 40.0f + fy), 80, 80);
-        const bool zoomed = ES::Accelerated() && board->mZoom.mAmount > 0.0f;
+        const bool zoomed = ES::Accelerated() && board->Zoom().mAmount > 0.0f;
         const float s = ES::Scale();
-        for (Ball* ball : board->mField.mBalls)
+        for (Ball* ball : board->Field().mBalls)
         {
             float bx = ball->mX + fx, by = ball->mY + fy;
             if (zoomed)
             {
-                const float zx = board->mZoom.mCenterX * s, zy = board->mZoom.mCenterY * s;
-                bx = (bx - zx) * (1.0f + board->mZoom.mAmount) + zx;
-                by = (by - zy) * (1.0f + board->mZoom.mAmount) + zy;
+                const float zx = board->Zoom().mCenterX * s, zy = board->Zoom().mCenterY * s;
+                bx = (bx - zx) * (1.0f + board->Zoom().mAmount) + zx;
+                by = (by - zy) * (1.0f + board->Zoom().mAmount) + zy;
             }
             if (around.Contains(int(bx), int(by)))
             {
@@ -357,14 +357,14 @@ void Effect::DrawExtremeFever(Graphics* g)
 
     const int alpha = mColor != 0 ? std::clamp(mColor, 0, 255) : 255;
     Board* board = ES::CurBoard();
-    if (!board || !board->mApp)
+    if (!board || !board->App())
         return;
 
     // The glow cels by glyph, as many entries as string 74 has letters; entries past the end
     // count as 0.
     std::vector<int> glows(ES::Text(74, L"ultra\nextreme\nfever").size(), 0);
     FillFromList(glows,
-                 board->mApp->GetString(
+                 board->App()->GetString(
                      ES::AllPegsCleared() ? "UEF_GLOW_IMAGE_INDEX" : "UEF_EXTREME_GLOW_IMAGE_INDEX", L"0"));
     const int glow = mParam2 >= 0 && mParam2 < int(glows.size()) ? glows[mParam2] : 0;
 

@@ -82,7 +82,7 @@ float Length(float x, float y)
 
 Ball* NthBall(Board* board, int n)
 {
-    auto it = board->mField.mBalls.begin();
+    auto it = board->Field().mBalls.begin();
     std::advance(it, n);
     return it->get();
 }
@@ -97,7 +97,7 @@ void Dot(Graphics* g, float x, float y, int half)
 Effect* AddTrail(float x, float y)
 {
     Board* board = ES::CurBoard();
-    return board->mEffectMgr->AddEffect(EffectType::FeverTrail, x, y, y < 150.0f ? 2 : 0, false);
+    return board->Effects()->AddEffect(EffectType::FeverTrail, x, y, y < 150.0f ? 2 : 0, false);
 }
 
 } // namespace
@@ -181,11 +181,11 @@ void Effect::UpdateSparkleFever()
     trail->mColor = AppProperties::HSLToRGB(mFrame % 255, 255, 128);
     trail->mFrame = -1;
 
-    if (board->mField.mBalls.empty() || mFrame < 20)
+    if (board->Field().mBalls.empty() || mFrame < 20)
         return;
     Ball* ball =
-        NthBall(board, ((mParam2 % int(board->mField.mBalls.size())) + int(board->mField.mBalls.size())) %
-                           int(board->mField.mBalls.size()));
+        NthBall(board, ((mParam2 % int(board->Field().mBalls.size())) + int(board->Field().mBalls.size())) %
+                           int(board->Field().mBalls.size()));
     const float dx = ball->mX - mX, dy = ball->mY - mY;
     const float q = std::pow(dx * dx + dy * dy, 0.6f);
     if (q <= 0.0f)
@@ -212,15 +212,15 @@ void Effect::UpdateFeverSpark()
 {
     mParam2 += 1;
     Board* board = ES::CurBoard();
-    if (mParam3 == 0 || !board || (board->mField.mSlowMo && board->mField.mSlowMoSkip))
+    if (mParam3 == 0 || !board || (board->Field().mSlowMo && board->Field().mSlowMoSkip))
         return;
-    if (board->mField.mBalls.empty())
+    if (board->Field().mBalls.empty())
     {
         mVelX *= 0.95f;
         mVelY *= 0.95f;
         return;
     }
-    Ball* ball = NthBall(board, R(int(board->mField.mBalls.size())));
+    Ball* ball = NthBall(board, R(int(board->Field().mBalls.size())));
     const float dx = mX - ball->mX, dy = mY - ball->mY;
     if (dx == 0.0f && dy == 0.0f)
         return;

@@ -114,7 +114,7 @@ void EffectMgr::AddFeverBlast(float x, float y)
     Board* board = ES::CurBoard();
     if (!board)
         return;
-    board->mShake.mTimer = 20;
+    board->SetShakeTimer(20);
     AddBlast(*this, x, y, {80, 2.5f, 1.5f, 150, 4.0f});
 }
 
@@ -123,7 +123,7 @@ void EffectMgr::AddFeverPointsBlast(float x, float y)
     Board* board = ES::CurBoard();
     if (!board)
         return;
-    board->mShake.mTimer = 0;
+    board->SetShakeTimer(0);
     AddBlast(*this, x, y, {EFFECT_MGR_NUM_STREAKS, 1.25f, 0.75f, EFFECT_MGR_NUM_CRACKLES, 2.0f});
 }
 
@@ -263,7 +263,7 @@ void EffectMgr::AddCatcherGlow(int delay, bool pyramid)
     if (!board)
         return;
     PhysObj* bucket = nullptr;
-    for (PhysObj* obj : board->mField.mObjects)
+    for (PhysObj* obj : board->Field().mObjects)
         if (obj->mShapeType == PhysObj::SHAPE_HOLE && obj->mId == "freeball")
         {
             bucket = obj;

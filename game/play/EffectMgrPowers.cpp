@@ -81,8 +81,8 @@ Effect* EffectMgr::AddLightningBolt(PhysObj* ball, PhysObj* from, PhysObj* to, i
     if (to)
         target = VaskVector2(to->GetXPos(), to->GetYPos());
     else if (Board* board = EffectSupport::CurBoard();
-             board && board->mLogicMgr && board->mLogicMgr->mLightningOrb)
-        target = VaskVector2(float(board->mLogicMgr->mLightningOrb->mX), board->mLogicMgr->mLightningOrb->mY);
+             board && board->Logic() && board->Logic()->mLightningOrb)
+        target = VaskVector2(float(board->Logic()->mLightningOrb->mX), board->Logic()->mLightningOrb->mY);
 
     if (crackles)
         for (int i = 0; i < 10; ++i)
@@ -139,7 +139,7 @@ void EffectMgr::AddPyramid(float x, float y, bool)
     Board* board = EffectSupport::CurBoard();
     if (!board)
         return;
-    for (PhysObj* obj : board->mField.mObjects)
+    for (PhysObj* obj : board->Field().mObjects)
         if (obj->mImageName == "bumperc")
         {
             Effect* e = AddEffect(EffectType::Pyramid2, x, y, 2, false);
@@ -155,8 +155,8 @@ void EffectMgr::AddDavor(bool right, int delay, int seed)
     if (!board)
         return;
     const int width = IMAGE_DAVOR ? IMAGE_DAVOR->GetWidth() : 0;
-    const float x = right ? float(board->mFieldRect.mWidth - 40) : float(40 - width);
-    const float y = float(board->mFieldRect.mHeight - 3);
+    const float x = right ? float(board->FieldRect().mWidth - 40) : float(40 - width);
+    const float y = float(board->FieldRect().mHeight - 3);
     if (seed < 0)
         seed = Rand();
     const int colour = seed % 255;

@@ -147,7 +147,7 @@ Effect* EffectMgr::AddLevelBumper(PhysObj* bumper)
     {
         PhysObj* lit = nullptr;   // the flash image of value 0
         PhysObj* other = nullptr; // the last one of another value
-        for (PhysObj* obj : board->mField.mObjects)
+        for (PhysObj* obj : board->Field().mObjects)
             if (obj->mId == "lbump" && !obj->mImageName.empty())
                 (obj->mSubId == 0 ? lit : other) = obj;
         const VaskVector2 centre = bumper->GetCenter();

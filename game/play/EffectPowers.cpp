@@ -51,7 +51,7 @@ constexpr Phrase kDavorPhrases[12] = {
 // The board's large background picture, or null.
 Image* BackgroundImage(Board* board)
 {
-    for (PhysObj* obj : board->mField.mObjects)
+    for (PhysObj* obj : board->Field().mObjects)
         if (obj->mBackground && obj->mImage && obj->mImage->GetWidth() > BOARD_BACKGROUND_OBJ_SIZE &&
             obj->mImage->GetHeight() > BOARD_BACKGROUND_OBJ_SIZE)
             return obj->mImage;
@@ -102,9 +102,9 @@ void Effect::UpdateDavor()
         return;
     const int width = (IMAGE_DAVOR ? IMAGE_DAVOR->GetWidth() : 0) + 100;
     const int height = (IMAGE_DAVOR ? IMAGE_DAVOR->GetHeight() : 0) + 50;
-    const TRect<int> corner(mParam2 != 0 ? board->mFieldRect.mWidth - width : 0,
-                            board->mFieldRect.mHeight - height, width, height);
-    for (Ball* ball : board->mField.mBalls)
+    const TRect<int> corner(mParam2 != 0 ? board->FieldRect().mWidth - width : 0,
+                            board->FieldRect().mHeight - height, width, height);
+    for (Ball* ball : board->Field().mBalls)
         if (corner.Contains(int(ball->mX), int(ball->mY)))
         {
             // The master ducks away through the mirror frame of its rise, never back in time.
@@ -119,14 +119,14 @@ void Effect::UpdateSpookyTrail()
     if (!board)
         return;
     bool any = false;
-    for (Ball* ball : board->mField.mBalls)
+    for (Ball* ball : board->Field().mBalls)
     {
         if (!IsSpooky(ball))
             continue;
         any = true;
         const float x = ball->mX - 6.0f + float(Rand() % 12);
         const float y = ball->mY - 6.0f + float(Rand() % 12);
-        Effect* e = board->mEffectMgr->AddEffect(EffectType::SpookySparkle, x, y, 0, true);
+        Effect* e = board->Effects()->AddEffect(EffectType::SpookySparkle, x, y, 0, true);
         e->mVelX = float(Rand() % 5 - 2) / 10.0f;
         e->mVelY = float(Rand() % 5 - 2) / 10.0f;
         e->mDuration = 50;
@@ -195,7 +195,7 @@ void Effect::DrawEmber(Graphics* g)
 void Effect::DrawSpaceCracks(Graphics* g)
 {
     Board* board = ES::CurBoard();
-    if (!board || !Graphics::Is3D() || !board->mShowBackground || mDuration == 0)
+    if (!board || !Graphics::Is3D() || !board->BackgroundShown() || mDuration == 0)
         return;
     const float s = ES::Scale();
     const float f = std::min(float(mDuration - mFrame) / (float(mDuration) * 0.7f), 0.85f);
@@ -329,9 +329,9 @@ void Effect::DrawLightningBolt(Graphics* g)
     VaskVector2 end;
     if (mObj2.get())
         end = VaskVector2(mObj2->GetXPos() * s, mObj2->GetYPos() * s);
-    else if (board->mLogicMgr && board->mLogicMgr->mLightningOrb)
-        end = VaskVector2(float(board->mLogicMgr->mLightningOrb->mX) * s,
-                          board->mLogicMgr->mLightningOrb->mY * s);
+    else if (board->Logic() && board->Logic()->mLightningOrb)
+        end =
+            VaskVector2(float(board->Logic()->mLightningOrb->mX) * s, board->Logic()->mLightningOrb->mY * s);
     else
         return;
 
@@ -431,8 +431,8 @@ void Effect::DrawDavor(Graphics* g)
     const float s = ES::Scale();
     const bool right = mParam2 != 0;
     const int w = image->GetWidth(), h = image->GetHeight();
-    const TRect<int> field(0, 0, int(float(board->mFieldRect.mWidth) * s),
-                           int(float(board->mFieldRect.mHeight) * s));
+    const TRect<int> field(0, 0, int(float(board->FieldRect().mWidth) * s),
+                           int(float(board->FieldRect().mHeight) * s));
     const int y0 = field.mHeight - int(float(h) * f);
     const int x0 = right ? field.mWidth - int(float(w) * f) : -w + int(float(w) * f);
 
@@ -525,17 +525,17 @@ void Effect::DrawSpookyGhost(Graphics* g)
 void Effect::DrawSpookyEyes(Graphics* g)
 {
     Board* board = ES::CurBoard();
-    if (!board || board->mField.mBalls.empty())
+    if (!board || board->Field().mBalls.empty())
         return;
     const float s = ES::Scale();
-    for (Ball* ball : board->mField.mBalls)
+    for (Ball* ball : board->Field().mBalls)
     {
         if (!IsSpooky(ball))
             continue;
         Graphics eyes(*g);
         eyes.SetColor(Color::White);
         const TRect<int> clip = eyes.mClipRect;
-        const int top = int(float(board->mFieldRect.mY) * s);
+        const int top = int(float(board->FieldRect().mY) * s);
         eyes.SetClipRect(clip.mX, top, clip.mWidth, clip.mY + clip.mHeight - top);
         ball->Draw(&eyes);
         eyes.SetDrawMode(1);

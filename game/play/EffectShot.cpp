@@ -83,13 +83,13 @@ void Effect::UpdateRibbon()
 {
     Board* board = ES::CurBoard();
     if (mFrame > 0 && mFrame == mDuration && board)
-        board->mEndOfRibbon[mParam2 == 1 ? 0 : 1] = true;
+        board->RaiseEndOfRibbon(mParam2 == 1 ? 0 : 1);
     if ((mFrame > 80 || mDuration > 0) && mParam2 > 1)
     {
         mParam2 -= 1;
         Effect* next = nullptr;
-        if (board && board->mEffectMgr && board->mEffectMgr->mEndRewardStep)
-            next = board->mEffectMgr->mEndRewardStep(2, true);
+        if (board && board->Effects() && board->Effects()->mEndRewardStep)
+            next = board->Effects()->mEndRewardStep(2, true);
         mParam3 = 20;
         mFrame = 0;
         if (next)
@@ -393,7 +393,7 @@ void Effect::DrawBallHole(Graphics* g)
         ft.Scale(scale, scale);
         Board* board = ES::CurBoard();
         if (Graphics::Is3D() && board)
-            ft.RotateRad(float(board->mField.mLevelUpdateCount) * 0.05f);
+            ft.RotateRad(float(board->Field().mLevelUpdateCount) * 0.05f);
         ES::Centred(g, IMAGE_FIREBALL, ft, mX * s, mY * s);
     }
     else

@@ -99,27 +99,26 @@ Board* EffectSupport::CurBoard()
 
 void EffectSupport::PlaySound(int soundId, int repeatGap)
 {
-    if (Board* board = GetBoard(); board && board->mSoundMgr)
-        board->mSoundMgr->AddSound(soundId, repeatGap);
+    if (Board* board = GetBoard(); board && board->Sounds())
+        board->Sounds()->AddSound(soundId, repeatGap);
 }
 
 std::wstring EffectSupport::Text(int id, const wchar_t* fallback)
 {
     Board* board = GetBoard();
-    return board && board->mApp ? board->mApp->mLoc.GetString(id, fallback) : std::wstring(fallback);
+    return board && board->App() ? board->App()->mLoc.GetString(id, fallback) : std::wstring(fallback);
 }
 
 bool EffectSupport::Accelerated()
 {
     Board* board = GetBoard();
-    return !board || !board->mApp || board->mApp->Is3DAccelerated();
+    return !board || !board->App() || board->App()->Is3DAccelerated();
 }
 
 bool EffectSupport::AllPegsCleared()
 {
     Board* board = GetBoard();
-    return board && board->mLogicMgr && board->mLogicMgr->mGoalPegs.empty() &&
-           board->mLogicMgr->mOtherPegs.empty();
+    return board && board->Logic() && board->Logic()->mGoalPegs.empty() && board->Logic()->mOtherPegs.empty();
 }
 
 } // namespace Vask

@@ -91,7 +91,7 @@ std::wstring ChallengeLostMessage(const TrophyInfo& challenge, const LogicMgr& r
 } // namespace
 
 EndLevelDialog::EndLevelDialog(Board* board)
-    : SkelvDialog(kDialogId, false, L"", L"", L"", 2), mApp(board != nullptr ? board->mApp : nullptr),
+    : SkelvDialog(kDialogId, false, L"", L"", L"", 2), mApp(board != nullptr ? board->App() : nullptr),
       mContentWidget(nullptr), mScrollWidget(nullptr), mBoard(board), mExtraButton(nullptr)
 {
     mContentInsets = Insets(0, 0, 0, END_LEVEL_CONTENT_INSET_H);
@@ -123,10 +123,10 @@ EndLevelDialog::~EndLevelDialog()
 
 void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* highScores)
 {
-    LogicMgr& rules = *mBoard->mLogicMgr;
+    LogicMgr& rules = *mBoard->Logic();
     AppRoles& app = *mApp;
     PlayerInfo* profile = app.mPlayerInfo;
-    const GameMode boardMode = mBoard->mGameMode;
+    const GameMode boardMode = mBoard->Mode();
 
     mHighScores = highScores;
     mWidth = END_LEVEL_W;
@@ -149,8 +149,8 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* highScor
     }
     mCompleteTicks = 0;
 
-    const bool scoreCarries = boardMode == GAMEMODE_CHALLENGE && mBoard->mTrophyInfo != nullptr &&
-                              !mBoard->mTrophyInfo->mScoreReset;
+    const bool scoreCarries = boardMode == GAMEMODE_CHALLENGE && mBoard->Challenge() != nullptr &&
+                              !mBoard->Challenge()->mScoreReset;
     mShowTwoPlayerResult = rules.mTwoPlayer && !scoreCarries;
     mShowDuelTallies = mShowTwoPlayerResult && boardMode != GAMEMODE_CHALLENGE;
     mShowStats = IsAdventureMode(boardMode) || boardMode == GAMEMODE_QUICKPLAY;
@@ -208,7 +208,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* highScor
     mTrophyPending = mTrophyPending || mNewTrophies;
 
     const int pack = GetGameLevelPack();
-    const TrophyInfo* challenge = boardMode == GAMEMODE_CHALLENGE ? mBoard->mTrophyInfo : nullptr;
+    const TrophyInfo* challenge = boardMode == GAMEMODE_CHALLENGE ? mBoard->Challenge() : nullptr;
     switch (mode)
     {
     case ENDLEVEL_ADVENTURE_WON:
@@ -261,10 +261,10 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* highScor
     {
         mDialogHeader = PickerText(108, L"Continue Challenge?");
         mMessage = PickerText(109, L"Don't let this level stop you.  You can do it!");
-        const TrophyInfo* record = mBoard->mTrophyInfo;
+        const TrophyInfo* record = mBoard->Challenge();
         if (record != nullptr && record->mLives > 1)
         {
-            const int lives = mBoard->mBookings.mTriesLeft;
+            const int lives = mBoard->Bookings().mTriesLeft;
             mMessage += lives == 1 ? PickerText(110, L"\n\nThis is your last life.")
                                    : WithNumber(PickerText(111, L"\n\nYou have %d lives left."), lives);
         }
@@ -275,10 +275,10 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* highScor
     case ENDLEVEL_CHALLENGE_CONTINUES:
     {
         mDialogHeader = PickerText(103, L"Level Done");
-        const TrophyInfo* record = mBoard->mTrophyInfo;
+        const TrophyInfo* record = mBoard->Challenge();
         int left = 0;
         if (record != nullptr)
-            left = static_cast<int>(record->mLevels.size()) - mBoard->mTrophyLevelIndex - 1;
+            left = static_cast<int>(record->mLevels.size()) - mBoard->TrophyLevelIndex() - 1;
         // An index past the challenge's end leaves nothing to play, never a negative count.
         left = std::max(left, 0);
         mMessage = left == 1
@@ -341,7 +341,7 @@ void EndLevelDialog::InitTip()
 {
     mTip.clear();
     mTipCharacter = -1;
-    const GameMode boardMode = mBoard->mGameMode;
+    const GameMode boardMode = mBoard->Mode();
     PlayerInfo* profile = mApp->mPlayerInfo;
     const bool tallyMode = IsAdventureMode(boardMode) || boardMode == GAMEMODE_QUICKPLAY;
     // The first run's progress view at an adventure win has no room for a tip.
@@ -352,7 +352,7 @@ void EndLevelDialog::InitTip()
     const uint32_t shown = profile->mNumTipsShown;
     if (shown % kTipEvery == 0 && shown != 0 && profile->GetMaxLevel() > 1 && mApp->mCharacterMgr != nullptr)
     {
-        mTipCharacter = mBoard->mLogicMgr->mCharacter[0] % kTipMasters;
+        mTipCharacter = mBoard->Logic()->mCharacter[0] % kTipMasters;
         // A negative master id keeps its sign under %; it names no master's tips.
         if (mTipCharacter >= 0)
             mTip = mApp->mCharacterMgr->GetCharacterTip(mTipCharacter, profile->mTipCounts[mTipCharacter]);
@@ -462,7 +462,7 @@ void EndLevelDialog::ButtonDepress(int buttonId)
     AppRoles& app = *mApp;
     app.StopMusic();
     PlayerInfo* profile = app.mPlayerInfo;
-    const GameMode mode = mBoard->mGameMode;
+    const GameMode mode = mBoard->Mode();
     auto deleteQuickPlaySave = [&]
     {
         if (mode == GAMEMODE_QUICKPLAY && profile != nullptr)
@@ -502,7 +502,7 @@ void EndLevelDialog::ButtonDepress(int buttonId)
         leaveManager();
         if (mMode == ENDLEVEL_CHALLENGE_LEVEL_WON)
         {
-            ++mBoard->mTrophyLevelIndex;
+            mBoard->NextTrophyLevel();
             mBoard->Reset();
         }
         else if (mMode == ENDLEVEL_CHALLENGE_COMPLETE)
@@ -522,11 +522,11 @@ void EndLevelDialog::ButtonDepress(int buttonId)
         if (mMode == ENDLEVEL_LOST)
         {
             // The challenge starts over from its first level; the restart raises the counter to 1.
-            mBoard->mGameNum = 0;
-            mBoard->mTrophyLevelIndex = 0;
+            mBoard->SetGameNum(0);
+            mBoard->SetTrophyLevelIndex(0);
         }
         else if (mMode == ENDLEVEL_CHALLENGE_CONTINUES)
-            ++mBoard->mTrophyLevelIndex;
+            mBoard->NextTrophyLevel();
     }
     else if (mode == GAMEMODE_ADVENTURE && mMode == ENDLEVEL_ADVENTURE_WON && profile != nullptr)
     {

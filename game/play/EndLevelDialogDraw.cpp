@@ -430,7 +430,7 @@ void EndLevelDialog::DrawAdventureComplete(Graphics* g)
 void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
 {
     Pen pen(g);
-    const LogicMgr& rules = *mBoard->mLogicMgr;
+    const LogicMgr& rules = *mBoard->Logic();
     const int y = mDrawY + END_LEVEL_TWO_PLAYER_DRAW_Y;
     const int s1 = rules.mScore[0];
     const int s2 = rules.mScore[1];
@@ -503,7 +503,7 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
 
 void EndLevelDialog::DrawStats(Graphics* g)
 {
-    LogicMgr& rules = *mBoard->mLogicMgr;
+    LogicMgr& rules = *mBoard->Logic();
     const int xA = END_LEVEL_STATS_X1A_X;
     const int xB = END_LEVEL_STATS_X1B_X;
     const int x2 = END_LEVEL_STATS_X2A_X;
@@ -542,7 +542,7 @@ void EndLevelDialog::DrawStats(Graphics* g)
         DrawBigStat(g, xA, xB, row, PickerText(579, L"Ace Score:"), mAceScore, underline);
         row += bigStep;
     }
-    const GameMode mode = mBoard->mGameMode;
+    const GameMode mode = mBoard->Mode();
     const std::wstring scoreLabel = mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_DUSKLEN
                                         ? PickerText(135, L"Level Score:")
                                         : PickerText(136, L"Score:");

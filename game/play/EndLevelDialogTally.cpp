@@ -38,7 +38,7 @@ int EndLevelDialog::GetScoreInc(int shown, int final, int step)
 
 void EndLevelDialog::ComputeStats()
 {
-    LogicMgr& rules = *mBoard->mLogicMgr;
+    LogicMgr& rules = *mBoard->Logic();
     PlayerInfo* profile = mApp->mPlayerInfo;
     const GameStats& stats = rules.mShotStats[0];
 
@@ -77,7 +77,7 @@ void EndLevelDialog::ComputeStats()
     mStylePoints = stats.GetTotalStylePoints();
     mShotPoints = mLevelScore - mFeverPoints - mStylePoints;
 
-    const GameMode mode = mBoard->mGameMode;
+    const GameMode mode = mBoard->Mode();
     const bool adventureMode = mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_DUSKLEN;
     if (!rules.BeatLevel() || !adventureMode)
     {
@@ -114,7 +114,7 @@ void EndLevelDialog::UpdateStats()
         if (mCompleteDelay == kCompleteDelayEnd)
             mCompleteTicks = 1;
     }
-    SoundMgr* sounds = mBoard->mSoundMgr.get();
+    SoundMgr* sounds = mBoard->Sounds();
     if (mShowTwoPlayerResult && mTallyTicks < kDuelCountTicks && sounds != nullptr)
         sounds->AddSound(SOUND_SCORECOUNTER, kDuelSoundGap);
     if (mTallyPause >= 1)
@@ -161,7 +161,7 @@ void EndLevelDialog::UpdateStats()
         mCounterPitch += 1.0f;
         sounds->AddSoundPitch(SOUND_SCORECOUNTER, mCounterPitch, 1);
     }
-    if (InterfaceMgr* frame = mBoard->mInterfaceMgr.get())
+    if (InterfaceMgr* frame = mBoard->Interface())
     {
         frame->mAdventureScore = mAdventureTotalShown;
         frame->mMarqueeDirty = true;

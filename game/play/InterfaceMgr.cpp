@@ -32,7 +32,7 @@ void InterfaceMgr::BallInfo::SyncState(DataSync& sync)
     sync.SyncFloat(mVY);
 }
 
-InterfaceMgr::InterfaceMgr(Board* board) : mApp(board->mApp), mBoard(board)
+InterfaceMgr::InterfaceMgr(Board* board) : mApp(board->App()), mBoard(board)
 {
     Clear();
 }
@@ -171,7 +171,7 @@ void InterfaceMgr::AddTopBalls(int n)
     mBallsSettled = false;
     const int delay = (9 - GetNumBalls() + n) * 4 + 20;
     if (delay >= 0 && n < 3)
-        mBoard->mSoundMgr->AddSoundDelay(SOUND_ADD_BALL, delay, 1);
+        mBoard->Sounds()->AddSoundDelay(SOUND_ADD_BALL, delay, 1);
     for (int k = 0; k < n; ++k)
         mTubeBalls.push_back({static_cast<float>(100 - kBallSpacing * k), 0.0f});
 }
@@ -198,7 +198,7 @@ void InterfaceMgr::AddBottomBall(int delay)
 
 void InterfaceMgr::SetPreShotReady()
 {
-    mBoard->mLogicMgr->BallArrived();
+    mBoard->Logic()->BallArrived();
 }
 
 void InterfaceMgr::LoadGun()
@@ -319,7 +319,7 @@ void InterfaceMgr::UpdateBalls()
 
 void InterfaceMgr::SettleDown()
 {
-    const LogicMgr& rules = *mBoard->mLogicMgr;
+    const LogicMgr& rules = *mBoard->Logic();
     mDispScore[0] = rules.mScore[0];
     mDispScore[1] = rules.mScore[1];
     CheckHighScoreSync();
@@ -327,7 +327,7 @@ void InterfaceMgr::SettleDown()
 
 bool InterfaceMgr::IsScoreAccurate() const
 {
-    const LogicMgr& rules = *mBoard->mLogicMgr;
+    const LogicMgr& rules = *mBoard->Logic();
     return mDispScore[0] == rules.mScore[0] && mDispScore[1] == rules.mScore[1];
 }
 
@@ -361,7 +361,7 @@ void InterfaceMgr::UpdateScoreDisp()
         --mScoreUpdateDelay;
         return;
     }
-    const LogicMgr& rules = *mBoard->mLogicMgr;
+    const LogicMgr& rules = *mBoard->Logic();
     for (int p = 0; p < 2; ++p)
     {
         int shown = mDispScore[p];
@@ -387,7 +387,7 @@ void InterfaceMgr::UpdateScoreDisp()
 
 void InterfaceMgr::CheckHighScoreSync()
 {
-    if (mHighScore > 0 && mHighScore < mDispScore[0] && mBoard->mGameMode != GAMEMODE_SCREENSAVER)
+    if (mHighScore > 0 && mHighScore < mDispScore[0] && mBoard->Mode() != GAMEMODE_SCREENSAVER)
     {
         mHighScore = mDispScore[0];
         if (mApp->mPlayerInfo)
@@ -402,7 +402,7 @@ namespace
 
 int OrangeHits(const Board* board)
 {
-    return 25 - static_cast<int>(board->mLogicMgr->mGoalPegs.size());
+    return 25 - static_cast<int>(board->Logic()->mGoalPegs.size());
 }
 
 } // namespace
@@ -448,7 +448,7 @@ void InterfaceMgr::DoFever()
 
 void InterfaceMgr::UpdateShotMeter()
 {
-    const LogicMgr& rules = *mBoard->mLogicMgr;
+    const LogicMgr& rules = *mBoard->Logic();
     if (rules.mState == LOGIC_SHOT && !rules.mFever)
     {
         const int score = rules.mShotScore;
@@ -536,12 +536,12 @@ void InterfaceMgr::Update()
             mChaseLight = -1;
     }
 
-    if (SkelvButton* replay = mBoard->mReplayButton)
+    if (SkelvButton* replay = mBoard->ReplayButton())
     {
         if (!replay->mDisabled)
         {
             if (mReplayCover > 0 && --mReplayCover == 0)
-                replay->Blink(mBoard->mLogicMgr->mFever ? 8 : 1, false);
+                replay->Blink(mBoard->Logic()->mFever ? 8 : 1, false);
         }
         else if (mReplayCover < 10)
             ++mReplayCover;

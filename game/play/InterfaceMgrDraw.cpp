@@ -182,12 +182,12 @@ void InterfaceMgr::DrawBack(Graphics* g)
 
     DrawBalls(g);
 
-    if (mBoard->mZoom.mAmount > 0)
-        for (SkelvButton* button : {mBoard->mMenuButton, mBoard->mReplayButton})
+    if (mBoard->Zoom().mAmount > 0)
+        for (SkelvButton* button : {mBoard->MenuButton(), mBoard->ReplayButton()})
             if (button)
                 button->mIsDown = false;
-    DrawButtonImage(g, mBoard->mMenuButton);
-    DrawButtonImage(g, mBoard->mReplayButton);
+    DrawButtonImage(g, mBoard->MenuButton());
+    DrawButtonImage(g, mBoard->ReplayButton());
 
     if (mReplayCover > 0 && IMAGE_INT_BUTTONCOVER)
     {
@@ -210,11 +210,11 @@ void InterfaceMgr::DrawBack(Graphics* g)
 
     DrawFeverLights(g);
 
-    if (mBoard->mLogicMgr->mTwoPlayer)
+    if (mBoard->Logic()->mTwoPlayer)
         DrawTwoPlayer(g);
-    else if (mBoard->mGameMode == GAMEMODE_ADVENTURE || mBoard->mGameMode == GAMEMODE_ADVENTURE_DUSKLEN)
+    else if (mBoard->Mode() == GAMEMODE_ADVENTURE || mBoard->Mode() == GAMEMODE_ADVENTURE_DUSKLEN)
         DrawStageMode(g);
-    else if (mBoard->mGameMode == GAMEMODE_CHALLENGE)
+    else if (mBoard->Mode() == GAMEMODE_CHALLENGE)
         DrawTrophyMode(g);
     else
         DrawOnePlayer(g);
@@ -273,7 +273,7 @@ void InterfaceMgr::DrawTrophyMode(Graphics* g)
 
 void InterfaceMgr::DrawTwoPlayer(Graphics* g)
 {
-    const LogicMgr& rules = *mBoard->mLogicMgr;
+    const LogicMgr& rules = *mBoard->Logic();
     if (rules.mState == LOGIC_PRESHOT)
     {
         if (rules.mStateFrame < 80 && (rules.mStateFrame / 15) % 2 == 0)
@@ -289,7 +289,7 @@ void InterfaceMgr::DrawTwoPlayer(Graphics* g)
 void InterfaceMgr::DrawFeverLights(Graphics* g)
 {
     const int bh = mBoard->Display().boardHeight;
-    const int earned = 25 - static_cast<int>(mBoard->mLogicMgr->mGoalPegs.size());
+    const int earned = 25 - static_cast<int>(mBoard->Logic()->mGoalPegs.size());
     const bool fever = mFeverTimer != 0;
     int lit = earned;
     if (mFeverBlinkTimer != 0 && mFeverBlinkBase != -1 && mFeverBlinkBase < earned &&
@@ -457,7 +457,7 @@ void InterfaceMgr::DrawFront(Graphics* g)
     const int bh = mBoard->Display().boardHeight;
     DrawShotMeter(g);
     NormalMode(g);
-    const LogicMgr& rules = *mBoard->mLogicMgr;
+    const LogicMgr& rules = *mBoard->Logic();
     if (mShotMeterBlink < 1 && FONT_SCORE_DISP)
     {
         const std::wstring count = StrFormat(L"%d", rules.mNumBalls[rules.mCurPlayer]);
@@ -471,7 +471,7 @@ void InterfaceMgr::DrawFront(Graphics* g)
     if (t == 0)
         return;
     const int k = t / 15;
-    const TrophyInfo* trophy = mBoard->mGameMode == GAMEMODE_CHALLENGE ? mBoard->mTrophyInfo : nullptr;
+    const TrophyInfo* trophy = mBoard->Mode() == GAMEMODE_CHALLENGE ? mBoard->Challenge() : nullptr;
     const bool freeBallKind = !(trophy && trophy->mNoFreeballs);
     int row = 2;
     Color glow(255, 255, 68);

@@ -27,9 +27,9 @@ void SetMarquee(MarqueeWidget* marquee, const std::wstring& text)
 
 void InterfaceMgr::UpdateMarquees()
 {
-    const LogicMgr& rules = *mBoard->mLogicMgr;
-    const TrophyInfo* trophy = mBoard->mTrophyInfo;
-    const GameMode mode = mBoard->mGameMode;
+    const LogicMgr& rules = *mBoard->Logic();
+    const TrophyInfo* trophy = mBoard->Challenge();
+    const GameMode mode = mBoard->Mode();
     auto label = [this](int id, const wchar_t* fallback) { return mApp->mLoc.GetString(id, fallback); };
     auto filled = [&](int id, const wchar_t* fallback, int a, int b = 0)
     { return StrFormat(label(id, fallback).c_str(), a, b); };
@@ -38,8 +38,8 @@ void InterfaceMgr::UpdateMarquees()
     const LevelInfo* level =
         key.empty() || mApp->mStageMgr == nullptr ? nullptr : mApp->mStageMgr->GetLevelInfoByName(key);
     const int levels = trophy ? static_cast<int>(trophy->mLevels.size()) : 0;
-    const int livesLeft = mBoard->mBookings.mTriesLeft;
-    const int trophyLevel = mBoard->mTrophyLevelIndex + 1;
+    const int livesLeft = mBoard->Bookings().mTriesLeft;
+    const int trophyLevel = mBoard->TrophyLevelIndex() + 1;
 
     std::wstring left, right;
     if (rules.mTwoPlayer)
@@ -59,13 +59,13 @@ void InterfaceMgr::UpdateMarquees()
                 left += filled(243, L"Lives: %d", livesLeft);
         }
         right = StringToWString(rules.mPlayerName[1]) + L"\n" + filled(246, L"Balls %d", rules.mNumBalls[1]);
-        SetMarquee(mBoard->mMarquees.mLeft, left + L"\n" + score0);
-        SetMarquee(mBoard->mMarquees.mRight, right + L"\n" + CommaSeparate(mDispScore[1]));
+        SetMarquee(mBoard->Marquees().mLeft, left + L"\n" + score0);
+        SetMarquee(mBoard->Marquees().mRight, right + L"\n" + CommaSeparate(mDispScore[1]));
     }
     else if (mode == GAMEMODE_ADVENTURE || mode == GAMEMODE_ADVENTURE_DUSKLEN)
     {
         const int first = mApp->mPlayerInfo ? mApp->mPlayerInfo->mPackFirstStage : 0;
-        SetMarquee(mBoard->mMarquees.mLeft,
+        SetMarquee(mBoard->Marquees().mLeft,
                    filled(247, L"Stage: %d-%d", mStageNum - first, mLevelNum) + L"\n" + score0);
         if (key.empty())
             return;
@@ -74,7 +74,7 @@ void InterfaceMgr::UpdateMarquees()
                     label(587, L"Total Score") + L"\n" + CommaSeparate(mAdventureScore);
         else
             right = label(248, L"Total Score") + L"\n" + CommaSeparate(mAdventureScore);
-        SetMarquee(mBoard->mMarquees.mRight, right);
+        SetMarquee(mBoard->Marquees().mRight, right);
     }
     else if (mode == GAMEMODE_CHALLENGE && trophy)
     {
@@ -91,16 +91,16 @@ void InterfaceMgr::UpdateMarquees()
         else
             left +=
                 L"\n" + (livesLeft == 1 ? label(250, L"Last Life") : filled(251, L"Lives: %d", livesLeft));
-        SetMarquee(mBoard->mMarquees.mLeft, left);
+        SetMarquee(mBoard->Marquees().mLeft, left);
         right = levels == 1 ? label(700, L"Challenge") : filled(252, L"Chal. %d/%d", trophyLevel, levels);
         if (!trophy->mSmallDesc.empty())
             right += L"\n" + trophy->mSmallDesc;
-        SetMarquee(mBoard->mMarquees.mRight, right);
+        SetMarquee(mBoard->Marquees().mRight, right);
     }
     else
     {
         left = mode == GAMEMODE_SCREENSAVER ? label(253, L"Demo\n") : label(254, L"Quick Play\n");
-        SetMarquee(mBoard->mMarquees.mLeft, left + score0);
+        SetMarquee(mBoard->Marquees().mLeft, left + score0);
         if (mHighScore > 0)
         {
             if (key.empty())
@@ -109,7 +109,7 @@ void InterfaceMgr::UpdateMarquees()
                     CommaSeparate(mHighScore);
             if (level)
                 right += L"\n" + label(589, L"Ace Score\n") + CommaSeparate(level->mAceScore);
-            SetMarquee(mBoard->mMarquees.mRight, right);
+            SetMarquee(mBoard->Marquees().mRight, right);
         }
     }
     mMarqueeDirty = false;

@@ -33,7 +33,7 @@ Image* InterfaceMgr::GetSkinImage(int id)
 
 std::string InterfaceMgr::GetLevelKey() const
 {
-    return GetFileName(mBoard->mLevelName, true);
+    return GetFileName(mBoard->LevelName(), true);
 }
 
 void InterfaceMgr::UpdateHighScore(bool)
@@ -77,19 +77,19 @@ void InterfaceMgr::SyncStageNum()
     }
     mSkinStage = stage;
     UpdateInterfaceColor();
-    CharacterMgr* masters = mBoard->mCharacterMgr;
+    CharacterMgr* masters = mBoard->Characters();
     if (masters == nullptr)
         return;
     const int master = masters->GetCurCharacter();
     const int pack = AppRoles::mGameLevelPack;
-    masters->CreateShooterImage(mBoard->mUseCharacterColors && master >= 0 && master <= 10
+    masters->CreateShooterImage(mBoard->UseCharacterColors() && master >= 0 && master <= 10
                                     ? GetColorForCharacter(master, pack, false)
                                     : GetColorForStage(mSkinStage - first, pack, false));
 }
 
 void InterfaceMgr::UpdateInterfaceColor()
 {
-    const int master = mBoard->mCharacterMgr ? mBoard->mCharacterMgr->GetCurCharacter() : -1;
+    const int master = mBoard->Characters() ? mBoard->Characters()->GetCurCharacter() : -1;
     const std::string group = master < 1 ? std::string("IP") : StrFormat("IP_%d", master);
     ResourceManager* resources = mApp->mResourceManager;
     if (resources->IsGroupLoaded(group))

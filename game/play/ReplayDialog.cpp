@@ -72,7 +72,7 @@ ReplayDialog::~ReplayDialog()
 
 int ReplayDialog::SnapshotCount() const
 {
-    return static_cast<int>(mBoard->mReplay.mPoints.size());
+    return static_cast<int>(mBoard->ReplayInfo().mPoints.size());
 }
 
 void ReplayDialog::SetMode(bool fileReplay, bool multiSnapshot, bool reset)
@@ -92,7 +92,7 @@ void ReplayDialog::SetMode(bool fileReplay, bool multiSnapshot, bool reset)
     }
     // A replay file watched from the browser cannot be saved again.
     if (mButtons[SAVE] != nullptr)
-        mButtons[SAVE]->SetVisible(!(mFileReplay && !mBoard->mReplayViewer && !mMultiSnapshot));
+        mButtons[SAVE]->SetVisible(!(mFileReplay && !mBoard->ReplayViewer() && !mMultiSnapshot));
     PlaceButtons();
 }
 
@@ -105,7 +105,7 @@ void ReplayDialog::SetMouseVisibility(bool visible)
 
 bool ReplayDialog::IsFast() const
 {
-    const WidgetManager* manager = mBoard->mApp->mWidgetManager;
+    const WidgetManager* manager = mBoard->App()->mWidgetManager;
     return manager != nullptr && manager->mOverWidget == mBoard && manager->IsRightButtonDown();
 }
 
@@ -176,7 +176,7 @@ TRect<int> ReplayDialog::FrameRect() const
 
 void ReplayDialog::Draw(Graphics* g)
 {
-    if (mBoard->mZoom.mFade >= kZoomHidesFrame || IMAGE_IP_REPLAYFRAME == nullptr)
+    if (mBoard->Zoom().mFade >= kZoomHidesFrame || IMAGE_IP_REPLAYFRAME == nullptr)
         return;
     const TRect<int> frame = FrameRect();
     if (frame.mHeight == IMAGE_IP_REPLAYFRAME->GetHeight())
@@ -187,7 +187,7 @@ void ReplayDialog::Draw(Graphics* g)
 
 bool ReplayDialog::FingerOnBoard() const
 {
-    const WidgetManager* manager = mBoard->mApp->mWidgetManager;
+    const WidgetManager* manager = mBoard->App()->mWidgetManager;
     return manager != nullptr && manager->mOverWidget == mBoard && manager->IsLeftButtonDown();
 }
 
@@ -201,13 +201,13 @@ void ReplayDialog::Update()
         if (!mSlowMo)
         {
             mSlowMo = true;
-            mBoard->mField.SetSlowMo(true, kSlowMoSpeed);
+            mBoard->Field().SetSlowMo(true, kSlowMoSpeed);
         }
     }
     else if (mSlowMo)
     {
         mSlowMo = false;
-        mBoard->mField.SetSlowMo(false, kSlowMoSpeed);
+        mBoard->Field().SetSlowMo(false, kSlowMoSpeed);
     }
 }
 
@@ -218,7 +218,7 @@ void ReplayDialog::ButtonPress(int id)
     if (id == STOP)
     {
         mSlowMo = true;
-        mBoard->mField.SetSlowMo(true, kSlowMoSpeed);
+        mBoard->Field().SetSlowMo(true, kSlowMoSpeed);
     }
 }
 
@@ -229,7 +229,7 @@ void ReplayDialog::ButtonDepress(int id)
     switch (id)
     {
     case PLAY:
-        if (mBoard->mLogicMgr->mFever)
+        if (mBoard->Logic()->mFever)
             mBoard->PlayMusic();
         mBoard->ShowReplay(mReplayIndex);
         break;
@@ -237,16 +237,16 @@ void ReplayDialog::ButtonDepress(int id)
         SaveReplay();
         break;
     case STOP:
-        if (mBoard->mReplay.mMode)
+        if (mBoard->ReplayInfo().mMode)
         {
-            mBoard->mApp->DoReplayFileDialog(true, false);
+            mBoard->App()->DoReplayFileDialog(true, false);
             break;
         }
         mBoard->EndReplay();
-        mBoard->mDialWidget->Reset();
-        if (mBoard->mReplayButton != nullptr)
-            mBoard->mReplayButton->SetDisabled(false);
-        for (MarqueeWidget* marquee : {mBoard->mMarquees.mLeft, mBoard->mMarquees.mRight})
+        mBoard->Dial()->Reset();
+        if (mBoard->ReplayButton() != nullptr)
+            mBoard->ReplayButton()->SetDisabled(false);
+        for (MarqueeWidget* marquee : {mBoard->Marquees().mLeft, mBoard->Marquees().mRight})
             if (marquee != nullptr)
                 marquee->SetVisible(true);
         break;
@@ -257,7 +257,7 @@ void ReplayDialog::ButtonDepress(int id)
 
 void ReplayDialog::SaveReplay()
 {
-    AppRoles* app = mBoard->mApp;
+    AppRoles* app = mBoard->App();
     mBoard->Pause(true);
     auto* dialog = new EditDialog(kSaveDialogId, app->mLoc.GetString(0x15B, L"Save Replay"),
                                   app->mLoc.GetString(0x15C, L"Enter a description for this replay."), false);
@@ -275,7 +275,7 @@ void ReplayDialog::DialogButtonDepress(int dialogId, int buttonId)
 {
     if (DialogId(dialogId) != kSaveDialogId)
         return;
-    AppRoles* app = mBoard->mApp;
+    AppRoles* app = mBoard->App();
     auto* dialog = dynamic_cast<EditDialog*>(app->GetDialog(kSaveDialogId));
     bool failed = false;
     if (buttonId == ID_YES && dialog != nullptr)

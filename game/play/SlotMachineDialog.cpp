@@ -79,8 +79,8 @@ void CheckRange(int value, int low, int high, const wchar_t* what)
 } // namespace
 
 SlotMachineDialog::SlotMachineDialog(Board* board)
-    : SkelvDialog(kDialogId, false, board->mApp->mLoc.GetString(368, L"Lucky Spin!"), L"", L"", 0),
-      mApp(board->mApp), mBoard(board)
+    : SkelvDialog(kDialogId, false, board->App()->mLoc.GetString(368, L"Lucky Spin!"), L"", L"", 0),
+      mApp(board->App()), mBoard(board)
 {
     if (IMAGE_SPIN_SPINNER)
         Resize(0, 0, IMAGE_SPIN_SPINNER->GetWidth(), IMAGE_SPIN_SPINNER->GetHeight());
@@ -162,7 +162,7 @@ void SlotMachineDialog::Init(Ball* ball, PhysObj* rir)
         Resize(mX, mY, IMAGE_SPIN_SPINNER->GetWidth(), IMAGE_SPIN_SPINNER->GetHeight());
     mCurLight = 0;
     mCurSlot = 0;
-    mPowerupCel = CelOfPowerup(mBoard->mLogicMgr->GetSlotMachinePowerup());
+    mPowerupCel = CelOfPowerup(mBoard->Logic()->GetSlotMachinePowerup());
     mAngle = EditValObj::DegToRad(static_cast<float>(Rand() % 360));
     mSpeed = kFullSpeed;
     mFullSpeedCount = Rand() % kMaxFullSpeedSteps;
@@ -214,7 +214,7 @@ void SlotMachineDialog::UpdatePointer(bool)
         const bool dingLight = (mCurLight + 4) % 10 == 0;
         if (dingLight && mCurLight != lastLight)
         {
-            mBoard->mSoundMgr->AddSoundPitch(SOUND_DING, 0, 1);
+            mBoard->Sounds()->AddSoundPitch(SOUND_DING, 0, 1);
             mDingCount = (mDingCount + 1) % 4;
             if (mFullSpeedCount == 0)
                 mSpeed -= kDingBrakeStep;
@@ -224,7 +224,7 @@ void SlotMachineDialog::UpdatePointer(bool)
     }
     if (mSpeed <= 0)
     {
-        mBoard->mLogicMgr->DoSlotMachineResult(ResultOfSegment(mCurSlot), mBall.get());
+        mBoard->Logic()->DoSlotMachineResult(ResultOfSegment(mCurSlot), mBall.get());
         mSpeed = 0;
         mResultTimer = 1;
     }
@@ -232,7 +232,7 @@ void SlotMachineDialog::UpdatePointer(bool)
 
 void SlotMachineDialog::Update()
 {
-    if (mBoard->mPause.mCount > 0)
+    if (mBoard->PauseInfo().mCount > 0)
         return;
     SkelvDialog::Update();
     MarkDirty();
@@ -260,7 +260,7 @@ void SlotMachineDialog::Update()
         mBall = nullptr;
         mRir = nullptr;
         if (ball.get() && rir.get())
-            mBoard->mLogicMgr->FinishSlotMachine(ball.get(), rir.get());
+            mBoard->Logic()->FinishSlotMachine(ball.get(), rir.get());
         return;
     }
     CalcCurLight();
@@ -268,7 +268,7 @@ void SlotMachineDialog::Update()
 
 void SlotMachineDialog::MouseDown(int, int, int)
 {
-    if (mBoard->mPause.mCount > 0)
+    if (mBoard->PauseInfo().mCount > 0)
     {
         mBoard->Pause(false);
         return;
@@ -283,7 +283,7 @@ void SlotMachineDialog::MouseDown(int, int, int)
 
 void SlotMachineDialog::Draw(Graphics* g)
 {
-    if (mBoard->mPause.mFade > 0 || !IMAGE_SPIN_SPINNER)
+    if (mBoard->PauseInfo().mFade > 0 || !IMAGE_SPIN_SPINNER)
         return;
     // Sliding off, it goes behind the board's bottom rail.
     g->ClipRect(0, 0, mWidth, mBoard->mY + mBoard->BottomRailTop() - mY);

@@ -164,8 +164,8 @@ void DrawPageText(Widget* widget, Graphics* g, const std::wstring& page, int pag
 } // namespace
 
 StageDialog::StageDialog(Board* board)
-    : SkelvDialog(kDialogId, false, L"", L"", board->mApp->mLoc.GetString(370, L"Ok"), 3), mApp(board->mApp),
-      mBoard(board), mPage(0), mSlideDuration(0), mSlideTime(0)
+    : SkelvDialog(kDialogId, false, L"", L"", board->App()->mLoc.GetString(370, L"Ok"), 3),
+      mApp(board->App()), mBoard(board), mPage(0), mSlideDuration(0), mSlideTime(0)
 {
     // No dimmed screen and no box: only the (empty) lines text and the fitted footer button.
     mTextOnly = true;
@@ -371,7 +371,7 @@ void StageDialog::ButtonDepress(int id)
     }
     // The application slides the dialog off; the level begins.
     Dialog::ButtonDepress(id);
-    mBoard->mInDialog = false;
+    mBoard->SetInDialog(false);
     if (mApp->mWidgetManager != nullptr)
         mApp->mWidgetManager->SetFocus(mBoard);
 }

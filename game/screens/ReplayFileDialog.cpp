@@ -317,12 +317,12 @@ bool ReplayFileDialog::HandleYes(bool)
 
     if (ImageMgr* images = mApp->GetImageMgr())
         images->Clear();
-    mBoard->mReplayViewer = false;
-    ReplayDialog* bar = mBoard->mReplayDialog.get();
+    mBoard->SetReplayViewer(false);
+    ReplayDialog* bar = mBoard->ReplayControls();
     if (bar->mWidgetManager != nullptr)
         bar->mWidgetManager->RemoveWidget(bar);
-    bar->SetMode(mBoard->mReplay.mMode, mBoard->mReplay.mPoints.size() > 1, true);
-    for (MarqueeWidget* marquee : {mBoard->mMarquees.mLeft, mBoard->mMarquees.mRight})
+    bar->SetMode(mBoard->ReplayInfo().mMode, mBoard->ReplayInfo().mPoints.size() > 1, true);
+    for (MarqueeWidget* marquee : {mBoard->Marquees().mLeft, mBoard->Marquees().mRight})
     {
         if (marquee == nullptr)
             continue;
@@ -330,11 +330,11 @@ bool ReplayFileDialog::HandleYes(bool)
         marquee->SetRepeats(0);
         marquee->SetVisible(true);
     }
-    mBoard->mUseCharacterColors = true;
+    mBoard->SetUseCharacterColors(true);
     mBoard->ShowReplay(0);
     bar->mReplayIndex = 0;
     // The pack of the replayed level.
-    if (const LevelInfo* level = mApp->mStageMgr->GetLevelInfoByName(GetFileName(mBoard->mLevelName, true)))
+    if (const LevelInfo* level = mApp->mStageMgr->GetLevelInfoByName(GetFileName(mBoard->LevelName(), true)))
         mApp->SetLevelPack(level->mStageNum < StageMgr::FIRST_PACK_STAGES ? 0 : 1);
     mBoard->Pause(false);
     mBoard->PlayMusic();

@@ -165,18 +165,18 @@ bool SaveFixtureReplay(QuietApp& app, const FixtureReplay& replay, const std::st
     if (!board.Reset())
         return false;
     // The level's pegs come out one a frame after a reset: all of them shown, as at a first shot.
-    board.mLogicMgr->SpeedTransition();
-    board.mLogicMgr->SetState(LOGIC_SHOT);
+    board.Logic()->SpeedTransition();
+    board.Logic()->SetState(LOGIC_SHOT);
     auto* ball = new Ball(false);
     ball->SetPos(240, 60);
     ball->SetVelocity(0.5f, 1.0f);
-    board.mField.AddObj(ball);
+    board.Field().AddObj(ball);
     board.GetReplayPoint();
-    if (board.mReplay.mPoints.empty())
+    if (board.ReplayInfo().mPoints.empty())
         return false;
     constexpr unsigned long kDay = 1741046400; // 2025-03-04 00:00 UTC
     return WriteReplay(folder + "/Replay" + std::to_string(replay.number) + ".qrl", replay.caption,
-                       kDay + unsigned(replay.hour) * 3600, *board.mReplay.mPoints.front());
+                       kDay + unsigned(replay.hour) * 3600, *board.ReplayInfo().mPoints.front());
 }
 
 // Four saved replays, at 10:00 (first pack), 12:00 (second pack), 11:00 (first pack, a duel) and

@@ -58,7 +58,7 @@ class LiveBoard
         // As in a process of its own: the shared generator at its seed and no master drawn yet,
         // so a point plays the same whichever points ran before it in the same call.
         gCommonMTRand.SRand(0);
-        Board::mLastRandomCharacter[0] = Board::mLastRandomCharacter[1] = -1;
+        Board::ForgetRandomCharacters();
         mSavedPrefix = VaskAppBase::mResPathPrefix;
         VaskAppBase::mResPathPrefix = "480x320/";
         const std::wstring error = LoadCatalogues(*mApp.mStageMgr, *mApp.mTrophyMgr);
@@ -79,10 +79,10 @@ class LiveBoard
             mApp.mCurTrophyId = challenge;
         }
         mBoard = std::make_unique<Board>(&mApp);
-        mBoard->mCharactersFixed = true; // the first master plays, chosen without the selection
+        mBoard->SetCharactersFixed(true); // the first master plays, chosen without the selection
         if (!mBoard->Reset())
             throw std::runtime_error("the level of the saved game does not load");
-        LogicMgr& rules = *mBoard->mLogicMgr;
+        LogicMgr& rules = *mBoard->Logic();
         mApp.mWidgetManager->AddWidget(mBoard.get());
         // The level's start shows the pegs; then the turn waits for a shot.
         for (int i = 0; i < kMaxStartSteps && rules.mState != LOGIC_PRESHOT; ++i)
@@ -101,14 +101,14 @@ class LiveBoard
     // Two shots taken, score 12,345, and a ball in the air.
     void BallInFlight()
     {
-        LogicMgr& rules = *mBoard->mLogicMgr;
+        LogicMgr& rules = *mBoard->Logic();
         rules.mScore[0] = 12345;
         rules.mShotStats[0].mNumShots = 2;
         rules.SetState(LOGIC_SHOT);
         mBall = new Ball(false);
         mBall->SetPos(300, 120);
         mBall->SetVelocity(1.5f, 2.0f);
-        mBoard->mField.AddObj(mBall);
+        mBoard->Field().AddObj(mBall);
         for (int i = 0; i < 20; ++i)
             mBoard->UpdateObjects(false);
     }
@@ -133,7 +133,7 @@ void SaveLuckySpinGame(PlayerInfo& player)
     LiveBoard live(player);
     live.BallInFlight();
     Board& board = *live.mBoard;
-    LogicMgr& rules = *board.mLogicMgr;
+    LogicMgr& rules = *board.Logic();
     if (rules.mPegs.empty())
         throw std::runtime_error("the level of the saved game has no pegs");
     // The green peg the ball hit (any peg where the level has none).
@@ -146,7 +146,7 @@ void SaveLuckySpinGame(PlayerInfo& player)
         }
     rules.mShotPowerupPegsHit = 1;
     rules.DoSlotMachine(live.mBall, peg);
-    SlotMachineDialog& wheel = *board.mSlotMachineDialog;
+    SlotMachineDialog& wheel = *board.SlotMachine();
     wheel.mAngle = 0.5f;
     wheel.mFullSpeedCount = 30;
     wheel.CalcCurLight();
@@ -163,9 +163,9 @@ void SaveLevelEndGame(PlayerInfo& player)
     LiveBoard live(player);
     live.BallInFlight();
     Board& board = *live.mBoard;
-    LogicMgr& rules = *board.mLogicMgr;
+    LogicMgr& rules = *board.Logic();
     // The ball drained and none is left: the turn that would begin ends the level.
-    board.mField.RemoveObj(live.mBall);
+    board.Field().RemoveObj(live.mBall);
     rules.mNumBalls[0] = 0;
     rules.BeginTurn(false);
     if (rules.mState != LOGIC_LEVELDONE)
@@ -197,7 +197,7 @@ bool TapHits(Board& board, DataWriter& point, int x, int y)
 {
     if (!board.SetSyncPoint(&point, false))
         throw std::runtime_error("the saved board cannot be restored");
-    LogicMgr& rules = *board.mLogicMgr;
+    LogicMgr& rules = *board.Logic();
     for (int i = 0; i < kMaxStartSteps && rules.mPreShotCounter != 0; ++i)
         board.Update();
     rules.MouseMove(x * kAimScale, y * kAimScale);
@@ -225,7 +225,7 @@ void SaveLastOrangeGame(PlayerInfo& player, std::string& lastOrange, bool aceSco
 {
     LiveBoard live(player, challenge);
     Board& board = *live.mBoard;
-    LogicMgr& rules = *board.mLogicMgr;
+    LogicMgr& rules = *board.Logic();
     // The computer takes the player's turns until one orange peg is left and the next turn waits.
     rules.mIsComputer[0] = true;
     rules.mAISkill[0] = kComputerSkill;
@@ -256,9 +256,9 @@ void SaveLastOrangeGame(PlayerInfo& player, std::string& lastOrange, bool aceSco
     // taps two pixels to either side must hit it too, so a ball that takes a slightly other way
     // in the game still finds the peg.
     const SmartPtr<PhysObj> peg = *rules.mGoalPegs.begin();
-    const int pegX = int((peg->GetXPos() + float(board.mFieldRect.mX)) * 320.0f / 600.0f + 0.5f);
-    const int pegY = int((peg->GetYPos() + float(board.mFieldRect.mY)) * 320.0f / 600.0f + 0.5f);
-    DisplayLayout& display = board.mApp->mDisplay;
+    const int pegX = int((peg->GetXPos() + float(board.FieldRect().mX)) * 320.0f / 600.0f + 0.5f);
+    const int pegY = int((peg->GetYPos() + float(board.FieldRect().mY)) * 320.0f / 600.0f + 0.5f);
+    DisplayLayout& display = board.App()->mDisplay;
     const int savedHeight = display.physicalHeight;
     display.physicalHeight = kAimDisplayHeight;
     std::unique_ptr<DataWriter> point = board.GetSyncPoint();
