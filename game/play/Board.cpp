@@ -71,7 +71,7 @@ int ScaledUnits(int units, int boardHeight)
 
 int Board::sLiveCount = 0;
 
-Board::Board(AppRoles* app) : BoardFields(app, app->mCharacterMgr), mServices(this)
+Board::Board(AppRoles* app) : BoardParts(app, app->mCharacterMgr), mServices(this)
 {
     SetDisplay(mApp->mDisplay);
     mApp->UnloadLoadingBarResources();

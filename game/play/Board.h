@@ -1,75 +1,38 @@
 #pragma once
 
-#include "framework/core/SmartPtr.h"
-#include "framework/graphics/TRect.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
 #include "game/Field/Ball.h"
-#include "game/Field/FieldView.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/PhysObj.h"
-#include "game/Field/PlayField.h"
 #include "game/model/EndLevelMode.h"
-#include "game/model/GameMode.h"
-#include "game/model/RulesContext.h"
-#include "game/play/BoardFields.h"
+#include "game/play/BoardParts.h"
 #include "game/play/BoardServices.h"
-#include "game/play/FastForwardState.h"
-#include "game/play/MarqueeState.h"
-#include "game/play/PauseState.h"
-#include "game/play/ReplayState.h"
-#include "game/play/ShakeState.h"
-#include "game/play/ZoomState.h"
-#include "game/records/LevelBooking.h"
-#include "game/records/TypingCheck.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <list>
-#include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
 namespace Vask
 {
 
 class AIMgr;
 class BoardRenderer;
-class BoardRulesListener;
 class Buffer;
-class CharacterMgr;
 class DataSync;
 class DataWriter;
-class DialWidget;
-class EffectMgr;
-class EndLevelDialog;
-class Emitter;
-class FloatingTextMgr;
-class FontTextMetrics;
 class Graphics;
-class InterfaceMgr;
-class LevelResults;
-class LogicMgr;
-class ReplayDialog;
-class SkelvButton;
-class AppRoles;
-class SlotMachineDialog;
-class SoundMgr;
-class TrophyInfo;
 
 // The play screen and the owner of one game: a widget beside the aiming wheel that owns the play
 // field (the field objects, the balls in play, their collisions and the slow-motion clock), the
 // game's managers (rules, frame, opponent, effects, floating texts, sounds) and its in-game
 // dialogs, and runs the frame update. Exactly one exists while a game is shown; the application object makes
 // it, keeps it as its current board and deletes it when the game screen is left. Main thread only.
-class Board : public Widget, public ButtonListener, public PlayFieldListener, public BoardFields
+class Board : public Widget, public ButtonListener, public PlayFieldListener, public BoardParts
 {
   public:
     using ObjectList = PlayField::ObjectList;
     using BallList = PlayField::BallList;
-    using BoardFields::kFieldHeight;
-    using BoardFields::kFieldWidth;
 
     static constexpr int kNumTypingChecks = 9;
     // The typed phrases, by typing-check index.
@@ -189,83 +152,6 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener, pu
     BoardRenderer& Renderer() { return *mRenderer; }
     const BoardRenderer& Renderer() const { return *mRenderer; }
 
-    // --- The board's parts and state, for its dialogs, views and screens ---
-
-    AppRoles* App() const { return mApp; }                     // not owned
-    CharacterMgr* Characters() const { return mCharacterMgr; } // the application's
-    TrophyInfo* Challenge() const { return mTrophyInfo; }      // not owned; null outside a challenge
-    LogicMgr* Logic() { return mLogicMgr.get(); }              // the rules
-    const LogicMgr* Logic() const { return mLogicMgr.get(); }
-    EffectMgr* Effects() { return mEffectMgr.get(); }
-    const EffectMgr* Effects() const { return mEffectMgr.get(); }
-    InterfaceMgr* Interface() { return mInterfaceMgr.get(); } // the frame round the field
-    const InterfaceMgr* Interface() const { return mInterfaceMgr.get(); }
-    SoundMgr* Sounds() { return mSoundMgr.get(); }
-    FloatingTextMgr* Texts() { return mFloatingTextMgr.get(); }
-    const FloatingTextMgr* Texts() const { return mFloatingTextMgr.get(); }
-    FontTextMetrics* TextMetrics() { return mTextMetrics.get(); }
-    EndLevelDialog* EndLevel() { return mEndLevelDialog.get(); }
-    const EndLevelDialog* EndLevel() const { return mEndLevelDialog.get(); }
-    ReplayDialog* ReplayControls() { return mReplayDialog.get(); }
-    SlotMachineDialog* SlotMachine() { return mSlotMachineDialog.get(); }
-    DialWidget* Dial() { return mDialWidget.get(); }
-    const DialWidget* Dial() const { return mDialWidget.get(); }
-    SkelvButton* MenuButton() const { return mMenuButton; }
-    SkelvButton* ReplayButton() const { return mReplayButton; }
-    PlayField& Field() { return mField; }
-    const PlayField& Field() const { return mField; }
-    const TRect<int>& FieldRect() const { return mFieldRect; }
-    GameMode Mode() const { return mGameMode; }
-    const GameBookings& Bookings() const { return mBookings; }
-    const ZoomState& Zoom() const { return mZoom; }
-    const ShakeState& Shake() const { return mShake; }
-    const PauseState& PauseInfo() const { return mPause; }
-    const ReplayState& ReplayInfo() const { return mReplay; }
-    const MarqueeState& Marquees() const { return mMarquees; }
-    const FastForwardState& FastForward() const { return mFastForward; }
-    const std::string& LevelName() const { return mLevelName; }
-    int LevelAttempt() const { return mLevelAttempt; }
-    int GameNum() const { return mGameNum; }
-    int TrophyLevelIndex() const { return mTrophyLevelIndex; }
-    int FreezeSteps() const { return mFreezeSteps; }
-    int FirstPlayerScore() const { return mFirstPlayerScore; }
-    bool InDialog() const { return mInDialog; }
-    bool InputEnabled() const { return mInputEnabled; }
-    bool UseCharacterColors() const { return mUseCharacterColors; }
-    bool ReplayViewer() const { return mReplayViewer; }
-    bool HasBackgroundObj() const { return mHasBackgroundObj; }
-    bool BackgroundShown() const { return mShowBackground; }
-    bool LevelCleared() const { return mLevelCleared; }
-    bool LevelAced() const { return mLevelAced; }
-    bool CharactersFixed() const { return mCharactersFixed; }
-    bool SavingInBackground() const { return mSavingInBackground; }
-    bool AllowSaveGame() const { return mAllowSaveGame; }
-
-    // Commands of the screens, dialogs and effects on the board's state.
-    void SetInDialog(bool inDialog) { mInDialog = inDialog; }
-    void SetLevelAttempt(int attempt) { mLevelAttempt = attempt; }
-    void SetAllowSaveGame(bool allow) { mAllowSaveGame = allow; }
-    void SetGameNum(int gameNum) { mGameNum = gameNum; }
-    void SetTrophyLevelIndex(int index) { mTrophyLevelIndex = index; }
-    void NextTrophyLevel() { ++mTrophyLevelIndex; }
-    void ClearLevelName() { mLevelName.clear(); }
-    void SetReplayViewer(bool viewer) { mReplayViewer = viewer; }
-    void SetUseCharacterColors(bool use) { mUseCharacterColors = use; }
-    void SetCharactersFixed(bool fixed) { mCharactersFixed = fixed; }
-    void AddFirstPlayerScore(int amount) { mFirstPlayerScore += amount; }
-    // The end-of-level ribbon of player index has left.
-    void RaiseEndOfRibbon(int index) { mEndOfRibbon[index] = true; }
-    // The field shakes for steps update steps from now; at least steps for ShakeAtLeast.
-    void SetShakeTimer(int steps) { mShake.mTimer = steps; }
-    void ShakeAtLeast(int steps) { mShake.mTimer = std::max(mShake.mTimer, steps); }
-    void SetPauseFade(int fade) { mPause.mFade = fade; }
-    // The fever camera zooms in.
-    void StartFeverZoom()
-    {
-        mZoom.mIn = true;
-        mZoom.mFever = true;
-    }
-
     // --- Input ---
 
     void TouchBegan(_Touch* touch) override;
@@ -382,8 +268,6 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener, pu
     bool SaveReplayFile(int number, const std::wstring& name);
 
   private:
-    friend struct BoardTestAccess; // the tests' one way to the fields
-
     // The booking of the level just played, into the application's stores.
     LevelBooking Booking(LevelResults& results);
     // Puts the objects of a record just read back on the board.

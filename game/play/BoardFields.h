@@ -41,8 +41,9 @@ class SoundMgr;
 class TrophyInfo;
 
 // The state of one game on the board: its managers, dialogs, field and the play screen's named
-// state. The board holds it as a private base, so its own code reads these as its members and
-// everyone else through the board's accessors.
+// state. BoardParts holds it as a private base, so the board reads and writes these as its own
+// members, its dialogs, views and screens through BoardParts' accessors and the tests through
+// BoardTestAccess.
 struct BoardFields
 {
     BoardFields(AppRoles* app, CharacterMgr* characterMgr);
@@ -50,6 +51,8 @@ struct BoardFields
     BoardFields(const BoardFields&) = delete;
     BoardFields& operator=(const BoardFields&) = delete;
 
+    static constexpr int kFieldWidth = 650; // the field's size, board units
+    static constexpr int kFieldHeight = 560;
     RulesContext mRulesContext;            // what the rules read of the game around them
     LevelResults* mLevelResults = nullptr; // stands in for the rules' end-of-level answers; not owned
     std::vector<TypingCheck> mTypingChecks;
@@ -96,9 +99,7 @@ struct BoardFields
     std::unique_ptr<DialWidget> mDialWidget;
     // The board's place at rest, set by SetPadLayout.
     TPoint<int> mLayoutPos;
-    PlayField mField;                       // the world the rules act on
-    static constexpr int kFieldWidth = 650; // the field's size, board units
-    static constexpr int kFieldHeight = 560;
+    PlayField mField; // the world the rules act on
     const TRect<int> mFieldRect{75, FieldView::kFieldTop, kFieldWidth,
                                 kFieldHeight}; // the field within the board, board units
     PauseState mPause;

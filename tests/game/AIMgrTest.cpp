@@ -1,5 +1,6 @@
 #include "BoardFixture.h"
 #include "tests/game/Field/RecordTestUtil.h"
+#include "tests/game/play/BoardTestAccess.h"
 #include "tests/game/rules/AIRulesFake.h"
 
 #include "framework/core/MTRand.h"
@@ -70,7 +71,8 @@ TEST(AIMgrAngles, KeepAngleInRangeFoldsIntoTheLaunchersRange)
 class AIMgrTest : public VaskTest::BoardFixture
 {
   protected:
-    AIMgrTest() : mAI(mBoard->mField, mBoard->mRulesContext)
+    AIMgrTest()
+        : mAI(Vask::BoardTestAccess::Of(mBoard)->mField, Vask::BoardTestAccess::Of(mBoard)->mRulesContext)
     {
         mAI.SetRules(&mRules);
         AIMgr::mSkillLevel = 0;
@@ -84,7 +86,7 @@ class AIMgrTest : public VaskTest::BoardFixture
         rir->SetIsRir(true);
         rir->SetRirType(type);
         rir->SetPos(x, y);
-        mBoard->mField.AddObj(rir);
+        Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(rir);
         mRules.AddPeg(rir);
         return rir;
     }
@@ -100,11 +102,11 @@ class AIMgrTest : public VaskTest::BoardFixture
         for (const SmartPtr<PhysObj>& obj : base)
         {
             obj->mBaseObj = true;
-            mBoard->mField.AddObj(obj.get());
+            Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(obj.get());
         }
         for (const SmartPtr<PhysObj>& obj : level)
         {
-            mBoard->mField.AddObj(obj.get());
+            Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(obj.get());
             if (obj->mRirInfo.get())
                 mRules.AddPeg(obj.get());
         }
@@ -116,7 +118,7 @@ class AIMgrTest : public VaskTest::BoardFixture
         for (int i = 0; i < maxFrames && mRules.mFireRequests == 0; ++i)
         {
             mAI.Update();
-            for (const SmartPtr<PhysObj>& obj : mBoard->mField.mObjects)
+            for (const SmartPtr<PhysObj>& obj : Vask::BoardTestAccess::Of(mBoard)->mField.mObjects)
                 obj->Update();
         }
     }
@@ -229,11 +231,12 @@ TEST_F(AIMgrTest, TheBoardReadsTheProfilesPlaceIntoTheRulesContext)
     profile.mLastStageLevel[0] = 2;
     mApp.mPlayerInfo = &profile;
     mBoard->UpdateRulesContext();
-    EXPECT_TRUE(mBoard->mRulesContext.IsFirstPackBeginner());
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mRulesContext.IsFirstPackBeginner());
     profile.mLastStageLevel[0] = 4;
-    EXPECT_TRUE(mBoard->mRulesContext.IsFirstPackBeginner()) << "a value until the board reads again";
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mRulesContext.IsFirstPackBeginner())
+        << "a value until the board reads again";
     mBoard->UpdateRulesContext();
-    EXPECT_FALSE(mBoard->mRulesContext.IsFirstPackBeginner());
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mRulesContext.IsFirstPackBeginner());
     mApp.mPlayerInfo = nullptr;
 }
 
@@ -250,7 +253,7 @@ TEST_F(AIMgrTest, TheDefaultAngleAimsAtTheDensestOrangeCluster)
     mAI.mMode = AIMgr::MODE_ZEN;
     mRules.mGunAngle = 4.5f;
     EXPECT_EQ(mAI.CalcDefAngle(), 4.5f) << "the helpers fall back to the player's aim";
-    AIMgr empty(mBoard->mField, mBoard->mRulesContext);
+    AIMgr empty(Vask::BoardTestAccess::Of(mBoard)->mField, Vask::BoardTestAccess::Of(mBoard)->mRulesContext);
     FakeRules none;
     empty.SetRules(&none);
     empty.mTargetAngle = 1.25f;
@@ -268,7 +271,7 @@ TEST_F(AIMgrTest, TheCopyOfAGeneratedLevelKeepsSharedMoversShared)
 
     // Objects with a path keep their order in the copy's moving list.
     std::vector<PhysObj*> originals;
-    for (const SmartPtr<PhysObj>& obj : mBoard->mField.mObjects)
+    for (const SmartPtr<PhysObj>& obj : Vask::BoardTestAccess::Of(mBoard)->mField.mObjects)
         if (obj->mMover.get() && obj->mLogic.empty())
             originals.push_back(obj.get());
     std::vector<PhysObj*> copies;
@@ -296,7 +299,7 @@ TEST_F(AIMgrTest, TheCopyOfAGeneratedLevelKeepsSharedMoversShared)
 TEST_F(AIMgrTest, EveryRecordOfAGeneratedLevelSurvivesTheCopysRoundTrip)
 {
     LoadLevel("s10l4");
-    for (const SmartPtr<PhysObj>& obj : mBoard->mField.mObjects)
+    for (const SmartPtr<PhysObj>& obj : Vask::BoardTestAccess::Of(mBoard)->mField.mObjects)
     {
         auto syncs = [](SmartPtr<PhysObj>& o)
         { return [&o](Vask::DataSync& s) { Vask::DataSync_SyncSmartPtrFactory<PhysObj>(s, o); }; };
@@ -317,7 +320,7 @@ TEST_F(AIMgrTest, TheOpponentThinksTurnsTheLauncherAndAsksToFire)
     AddPeg(Vask::RirType_Blue, 150, 200);
     AIMgr::mSkillLevel = 10;
     mAI.mAimFrames = 100;
-    mBoard->mField.mGun->SetAngle(Radians(200), true);
+    Vask::BoardTestAccess::Of(mBoard)->mField.mGun->SetAngle(Radians(200), true);
     mAI.BeginThinking(false, 0, AIMgr::MODE_OPPONENT, -1);
     EXPECT_TRUE(mAI.IsThinking());
     EXPECT_EQ(mAI.mThinkFrames, 500);
@@ -332,15 +335,16 @@ TEST_F(AIMgrTest, TheOpponentThinksTurnsTheLauncherAndAsksToFire)
     EXPECT_FALSE(mAI.GetEyePos(eyes)) << "the eyes follow from the frame after the decision";
     mAI.Update();
     EXPECT_TRUE(mAI.GetEyePos(eyes));
-    const float start = mBoard->mField.mGun->mAngle;
+    const float start = Vask::BoardTestAccess::Of(mBoard)->mField.mGun->mAngle;
     for (int i = 0; i < 20; ++i)
         mAI.Update();
-    EXPECT_NE(mBoard->mField.mGun->mAngle, start) << "the launcher turns from the 20th frame on";
-    EXPECT_EQ(rules.mGunAngle, mBoard->mField.mGun->mAngle);
+    EXPECT_NE(Vask::BoardTestAccess::Of(mBoard)->mField.mGun->mAngle, start)
+        << "the launcher turns from the 20th frame on";
+    EXPECT_EQ(rules.mGunAngle, Vask::BoardTestAccess::Of(mBoard)->mField.mGun->mAngle);
     RunUntilFire(100);
     EXPECT_EQ(rules.mFireRequests, 1);
     EXPECT_FALSE(mAI.IsThinking());
-    EXPECT_EQ(mBoard->mField.mGun->mAngle, mAI.mTargetAngle);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mGun->mAngle, mAI.mTargetAngle);
     EXPECT_EQ(rules.mGunAngle, mAI.mTargetAngle);
     (void)orange;
 }
@@ -364,7 +368,7 @@ TEST_F(AIMgrTest, TheZenHelperDecidesAtItsBudgetAndAsksNoFireInTheZenState)
     EXPECT_FALSE(mAI.IsThinking());
     EXPECT_FALSE(mRules.mZenShotFlag) << "the search's end clears the zen flag";
     EXPECT_EQ(mRules.mFireRequests, 0) << "the zen state fires by itself";
-    EXPECT_EQ(mBoard->mField.mGun->mAngle, mAI.mTargetAngle);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mGun->mAngle, mAI.mTargetAngle);
     EXPECT_EQ(mRules.mGunAngle, mAI.mTargetAngle);
 }
 
@@ -406,7 +410,7 @@ TEST_F(AIMgrTest, MovingCopiesStandWhereTheyWillStandAtTheLaunch)
 {
     LoadLevel("s08l1");
     std::vector<int> counts;
-    for (const SmartPtr<PhysObj>& obj : mBoard->mField.mObjects)
+    for (const SmartPtr<PhysObj>& obj : Vask::BoardTestAccess::Of(mBoard)->mField.mObjects)
         if (obj->mMover.get() && obj->mLogic.empty())
             counts.push_back(obj->mMoving ? obj->mMoveUpdateCnt + 600 : obj->mMoveUpdateCnt);
     AIMgr::mSkillLevel = 10;
@@ -423,7 +427,7 @@ TEST_F(AIMgrTest, TheCopiedBucketPathShrinksOnOddFramesOnly)
 {
     LoadLevel("s01l1");
     mRules.mFreeBallTargetRadius = 130;
-    mBoard->mField.mLevelUpdateCount = 10;
+    Vask::BoardTestAccess::Of(mBoard)->mField.mLevelUpdateCount = 10;
     AIMgr::mSkillLevel = 10;
     mAI.mAimFrames = 0;
     mAI.BeginThinking(false, 0, AIMgr::MODE_STEALTH, 8);
@@ -437,7 +441,7 @@ TEST_F(AIMgrTest, TheCopiedBucketPathShrinksOnOddFramesOnly)
     EXPECT_EQ(path->mRadius, 200) << "odd frame 19: one step";
     mAI.UpdateOneFrame();
     EXPECT_EQ(path->mRadius, 200) << "even frame 20: none";
-    for (const SmartPtr<PhysObj>& obj : mBoard->mField.mObjects)
+    for (const SmartPtr<PhysObj>& obj : Vask::BoardTestAccess::Of(mBoard)->mField.mObjects)
         if (obj->mId == "freeball" && obj->mMover.get())
         {
             EXPECT_EQ(obj->mMover->mRadius, 260) << "the board's own bucket stays";
@@ -459,10 +463,12 @@ struct ContactRules : Vask::LogicMgr
 
 TEST_F(AIMgrTest, WithOneOrangePegLeftTheChosenAngleFiredByTheBoardHitsIt)
 {
-    auto* contacts = new ContactRules(mBoard->mField, mBoard->mRulesContext, *mBoard->mRulesListener,
-                                      *mBoard->mFloatingTextMgr);
-    mBoard->mRulesListener->Follow(*contacts);
-    mBoard->mLogicMgr.reset(contacts);
+    auto* contacts = new ContactRules(Vask::BoardTestAccess::Of(mBoard)->mField,
+                                      Vask::BoardTestAccess::Of(mBoard)->mRulesContext,
+                                      *Vask::BoardTestAccess::Of(mBoard)->mRulesListener,
+                                      *Vask::BoardTestAccess::Of(mBoard)->mFloatingTextMgr);
+    Vask::BoardTestAccess::Of(mBoard)->mRulesListener->Follow(*contacts);
+    Vask::BoardTestAccess::Of(mBoard)->mLogicMgr.reset(contacts);
     LoadLevel("s03l2");
     ASSERT_GT(mRules.mPegs.size(), 20u);
     // The orange peg: one in the lower half of the field, away from the launcher's line.
@@ -484,9 +490,9 @@ TEST_F(AIMgrTest, WithOneOrangePegLeftTheChosenAngleFiredByTheBoardHitsIt)
     ASSERT_GT(simulatedHit, 0) << "the best candidate hits the orange peg";
 
     auto* ball = new Ball(false);
-    mBoard->mField.mGun->Reload(ball);
-    SmartPtr<Ball> shot = mBoard->mField.mGun->Fire(false);
-    mBoard->mField.AddObj(shot.get());
+    Vask::BoardTestAccess::Of(mBoard)->mField.mGun->Reload(ball);
+    SmartPtr<Ball> shot = Vask::BoardTestAccess::Of(mBoard)->mField.mGun->Fire(false);
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(shot.get());
     int hitFrame = -1;
     for (int frame = 1; frame <= 500 && hitFrame < 0; ++frame)
     {
@@ -507,7 +513,7 @@ class AIMgrFixtureLevel : public AIMgrTest
     {
         for (auto [x1, y1, x2, y2] :
              {std::array<float, 4>{0, 560, 0, -40}, {650, -40, 650, 560}, {650, -40, 0, -40}})
-            mBoard->mField.AddObj(new Vask::Line(x1, y1, x2, y2));
+            Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(new Vask::Line(x1, y1, x2, y2));
         int n = 0;
         for (int row = 0; row < 4; ++row)
             for (int col = 0; col < 7; ++col, ++n)
@@ -532,7 +538,7 @@ class AIMgrFixtureLevel : public AIMgrTest
         bar->AddPoint(-60, 5);
         bar->Close();
         bar->SetPos(200, 500);
-        mBoard->mField.AddObj(bar);
+        Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(bar);
         mRules.mPowerup[1] = Vask::POWERUP_MULTIBALL;
     }
 };
@@ -639,7 +645,7 @@ TEST_F(AIMgrTest, CopiedHolesWhoseExitsLoopAreFreedAfterEverySearch)
             auto* hole = new Vask::Hole();
             hole->SetPos(40.0f + 500.0f * float(i), 520.0f);
             hole->mLogic = c.logic;
-            mBoard->mField.AddObj(hole);
+            Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(hole);
             originals.push_back(hole);
         }
         originals.front()->mExitHole = originals.back();
@@ -671,7 +677,7 @@ TEST_F(AIMgrTest, CopiedHolesWhoseExitsLoopAreFreedAfterEverySearch)
         for (Vask::Hole* hole : originals)
         {
             hole->mExitHole = nullptr;
-            mBoard->mField.RemoveObj(hole);
+            Vask::BoardTestAccess::Of(mBoard)->mField.RemoveObj(hole);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
 #include "game/ui/SoundMgr.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,9 @@ struct WatchedMasters : Vask::CharacterMgr
 
 struct WatchedOpponent : Vask::AIMgr
 {
-    WatchedOpponent(Vask::Board* board, BoardLog* log) : AIMgr(board->mField, board->mRulesContext), mLog(log)
+    WatchedOpponent(Vask::Board* board, BoardLog* log)
+        : AIMgr(Vask::BoardTestAccess::Of(board)->mField, Vask::BoardTestAccess::Of(board)->mRulesContext),
+          mLog(log)
     {
     }
     void Update() override { mLog->push_back("opponent"); }
@@ -60,10 +63,12 @@ struct WatchedOpponent : Vask::AIMgr
 struct WatchedRules : Vask::LogicMgr
 {
     WatchedRules(Vask::Board* board, BoardLog* log)
-        : LogicMgr(board->mField, board->mRulesContext, *board->mRulesListener, *board->mFloatingTextMgr),
+        : LogicMgr(Vask::BoardTestAccess::Of(board)->mField, Vask::BoardTestAccess::Of(board)->mRulesContext,
+                   *Vask::BoardTestAccess::Of(board)->mRulesListener,
+                   *Vask::BoardTestAccess::Of(board)->mFloatingTextMgr),
           mLog(log)
     {
-        board->mRulesListener->Follow(*this);
+        Vask::BoardTestAccess::Of(board)->mRulesListener->Follow(*this);
     }
     void Update() override { mLog->push_back("rules"); }
     void CheckCollisions() override
@@ -92,7 +97,7 @@ struct WatchedEffects : Vask::EffectMgr
     void Update(bool inSlowMo) override
     {
         mLog->push_back(std::string(inSlowMo ? "effects in slow motion" : "effects") + " tick " +
-                        std::to_string(mBoard->mSoundMgr->GetTick()));
+                        std::to_string(Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->GetTick()));
         EffectMgr::Update(inSlowMo);
     }
     void UpdateSlowMo(float rate) override
@@ -107,12 +112,13 @@ struct WatchedEffects : Vask::EffectMgr
 struct WatchedTexts : Vask::FloatingTextMgr
 {
     WatchedTexts(Vask::Board* board, BoardLog* log)
-        : FloatingTextMgr(board->mTextMetrics.get()), mBoard(board), mLog(log)
+        : FloatingTextMgr(Vask::BoardTestAccess::Of(board)->mTextMetrics.get()), mBoard(board), mLog(log)
     {
     }
     void Update() override
     {
-        mLog->push_back("texts tick " + std::to_string(mBoard->mSoundMgr->GetTick()));
+        mLog->push_back("texts tick " +
+                        std::to_string(Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->GetTick()));
         FloatingTextMgr::Update();
     }
     Vask::Board* mBoard;
@@ -166,11 +172,14 @@ class BoardFixture : public ::testing::Test
         mApp.mCharacterMgr = new WatchedMasters(&mLog);
         mBoard = std::make_unique<Vask::Board>(&mApp);
         // The texts before the rules, which keep them.
-        mBoard->mFloatingTextMgr = std::make_unique<WatchedTexts>(mBoard.get(), &mLog);
-        mBoard->mLogicMgr = std::make_unique<WatchedRules>(mBoard.get(), &mLog);
-        mBoard->mLogicMgr->mAIMgr = std::make_unique<WatchedOpponent>(mBoard.get(), &mLog);
-        mBoard->mEffectMgr = std::make_unique<WatchedEffects>(mBoard.get(), &mLog);
-        mBoard->mInterfaceMgr = std::make_unique<WatchedFrame>(mBoard.get(), &mLog);
+        Vask::BoardTestAccess::Of(mBoard)->mFloatingTextMgr =
+            std::make_unique<WatchedTexts>(mBoard.get(), &mLog);
+        Vask::BoardTestAccess::Of(mBoard)->mLogicMgr = std::make_unique<WatchedRules>(mBoard.get(), &mLog);
+        Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->mAIMgr =
+            std::make_unique<WatchedOpponent>(mBoard.get(), &mLog);
+        Vask::BoardTestAccess::Of(mBoard)->mEffectMgr = std::make_unique<WatchedEffects>(mBoard.get(), &mLog);
+        Vask::BoardTestAccess::Of(mBoard)->mInterfaceMgr =
+            std::make_unique<WatchedFrame>(mBoard.get(), &mLog);
         Vask::PhysObj::mGravity = Vask::PhysObj::mDefaultGravity;
     }
     ~BoardFixture() override
@@ -181,7 +190,7 @@ class BoardFixture : public ::testing::Test
         Vask::IMAGE_IP_INSTANTREPLAY = nullptr;
     }
 
-    Vask::LogicMgr& Rules() { return *mBoard->mLogicMgr; }
+    Vask::LogicMgr& Rules() { return *Vask::BoardTestAccess::Of(mBoard)->mLogicMgr; }
 
     // A ball in play at (x, y) in field coordinates, added to the board.
     Vask::Ball* AddBall(float x, float y, float vx = 0, float vy = 0)
@@ -189,7 +198,7 @@ class BoardFixture : public ::testing::Test
         auto* ball = new Vask::Ball(false);
         ball->SetPos(x, y);
         ball->SetVelocity(vx, vy);
-        mBoard->mField.AddObj(ball);
+        Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(ball);
         return ball;
     }
 

@@ -7,6 +7,7 @@
 #include "game/play/Effect.h"
 #include "game/play/EffectMgr.h"
 #include "game/rules/LightningOrb.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -170,8 +171,8 @@ TEST_F(EffectBuilders, BumperHitsWithin35FramesShareOneFlashAndSound)
     auto* flash = new PhysObj();
     flash->mId = "lbump";
     flash->mImageName = "lbumpflash";
-    mBoard->mField.AddObj(bumper);
-    mBoard->mField.AddObj(flash);
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(bumper);
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(flash);
 
     Effect* first = Effects().AddLevelBumper(bumper);
     ASSERT_NE(first, nullptr);
@@ -208,19 +209,19 @@ TEST_F(EffectBuilders, MasterCameoDucksFromABallOnceAndSoundsOnce)
     EXPECT_TRUE(cameo->mIgnoreSlowMo);
     while (cameo->mFrame < 39)
         Step();
-    Ball* ball = AddBall(20, float(mBoard->mFieldRect.mHeight - 10));
+    Ball* ball = AddBall(20, float(Vask::BoardTestAccess::Of(mBoard)->mFieldRect.mHeight - 10));
     Step();
     EXPECT_EQ(cameo->mFrame, 110) << "a ball entering at frame 40 sends it to 110";
     Step();
     EXPECT_EQ(cameo->mFrame, 111) << "it never jumps back while the ball stays";
 
-    mBoard->mField.RemoveObj(ball);
+    Vask::BoardTestAccess::Of(mBoard)->mField.RemoveObj(ball);
     Effects().Clear();
     Effects().AddDavor(false, 0, 30);
     cameo = OfType(EffectType::Davor, -1).front();
     while (cameo->mFrame < 139)
         Step();
-    AddBall(20, float(mBoard->mFieldRect.mHeight - 10));
+    AddBall(20, float(Vask::BoardTestAccess::Of(mBoard)->mFieldRect.mHeight - 10));
     Step();
     EXPECT_EQ(cameo->mFrame, 140) << "at 140 it stays";
 
@@ -271,8 +272,8 @@ TEST_F(EffectBuilders, RibbonForTwoRewardsHandsOutTheNextAfter80Frames)
     leaving->mDuration = 5;
     for (int i = 0; i < 5; ++i)
         Step();
-    EXPECT_TRUE(mBoard->mEndOfRibbon[0]);
-    EXPECT_FALSE(mBoard->mEndOfRibbon[1]);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mEndOfRibbon[0]);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mEndOfRibbon[1]);
 }
 
 TEST_F(EffectBuilders, PyramidRayNeedsTheCentreBumper)
@@ -281,7 +282,7 @@ TEST_F(EffectBuilders, PyramidRayNeedsTheCentreBumper)
     EXPECT_EQ(Total(), 0);
     auto* bumper = new PhysObj();
     bumper->mImageName = "bumperc";
-    mBoard->mField.AddObj(bumper);
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(bumper);
     Effects().AddPyramid(100, 100, false);
     ASSERT_EQ(OfType(EffectType::Pyramid2, 2).size(), 1u);
     EXPECT_EQ(OfType(EffectType::Pyramid2, 2).front()->mObj1.get(), bumper);
@@ -306,7 +307,7 @@ TEST_F(EffectBuilders, SpookyEyesEndAfterTheLastSpookyBall)
     Step();
     EXPECT_EQ(OfType(EffectType::SpookySparkle, 0).size(), 2u) << "a wrapped ball still trails";
 
-    mBoard->mField.RemoveObj(ball);
+    Vask::BoardTestAccess::Of(mBoard)->mField.RemoveObj(ball);
     Step();
     EXPECT_EQ(eyes->mDuration, eyes->mFrame + 1);
     Step();
@@ -321,8 +322,8 @@ TEST_F(EffectBuilders, LightningBoltAimsAtItsTargetOrTheOrb)
     from->mLeft = from->mRight = 100, from->mTop = from->mBottom = 100;
     auto* to = new PhysObj();
     to->mLeft = to->mRight = 300, to->mTop = to->mBottom = 300;
-    mBoard->mField.AddObj(from);
-    mBoard->mField.AddObj(to);
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(from);
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(to);
     Ball* ball = AddBall(50, 50);
 
     unsigned long before = Draws();
@@ -368,7 +369,7 @@ TEST_F(EffectBuilders, ShotUpdatesMoveAndEndTheirEffects)
     // A ball swirls into its hole's centre.
     auto* hole = new PhysObj();
     hole->mLeft = 200, hole->mRight = 220, hole->mTop = 300, hole->mBottom = 320;
-    mBoard->mField.AddObj(hole);
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(hole);
     Ball* ball = AddBall(180, 280);
     Effect* sink = Effects().AddEffect(EffectType::BallHole, 180, 280, 0, false);
     sink->mObj1 = ball;
@@ -412,13 +413,13 @@ TEST(EffectBoard, ANewBoardIsTheCurrentOneForItsEffectsUntilItGoes)
     {
         auto board = std::make_unique<Board>(&app);
         ASSERT_EQ(GetBoard(), board.get());
-        board->mEffectMgr->AddCannonBlast(325, 20, 4.7f);
+        Vask::BoardTestAccess::Of(board)->mEffectMgr->AddCannonBlast(325, 20, 4.7f);
         std::vector<Effect*> streaks;
-        board->mEffectMgr->GetEffectsByType(streaks, EffectType::Streak);
+        Vask::BoardTestAccess::Of(board)->mEffectMgr->GetEffectsByType(streaks, EffectType::Streak);
         EXPECT_EQ(streaks.size(), 20u) << "the cannon blast finds its board";
         auto* bumper = new PhysObj();
-        board->mField.AddObj(bumper);
-        EXPECT_NE(board->mEffectMgr->AddLevelBumper(bumper), nullptr);
+        Vask::BoardTestAccess::Of(board)->mField.AddObj(bumper);
+        EXPECT_NE(Vask::BoardTestAccess::Of(board)->mEffectMgr->AddLevelBumper(bumper), nullptr);
 
         // A second board takes over; the first one going leaves it in place.
         auto second = std::make_unique<Board>(&app);

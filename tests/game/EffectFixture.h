@@ -5,6 +5,7 @@
 #include "framework/core/MTRand.h"
 #include "game/Catalogue/Resources.h"
 #include "game/ui/CurrentBoard.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include <algorithm>
 #include <utility>
@@ -32,7 +33,7 @@ class EffectBoardFixture : public BoardFixture
   protected:
     EffectBoardFixture()
     {
-        mBoard->mEffectMgr = std::make_unique<Vask::EffectMgr>();
+        Vask::BoardTestAccess::Of(mBoard)->mEffectMgr = std::make_unique<Vask::EffectMgr>();
         mApp.mSoundManager = mSounds; // owned by the application
         mApp.mUpdateCount = 1000;
         Vask::SetBoard(mBoard.get());
@@ -48,7 +49,7 @@ class EffectBoardFixture : public BoardFixture
             *global = 0;
     }
 
-    Vask::EffectMgr& Effects() { return *mBoard->mEffectMgr; }
+    Vask::EffectMgr& Effects() { return *Vask::BoardTestAccess::Of(mBoard)->mEffectMgr; }
     // The board's picture, and the field and effects in it, drawn h pixels high.
     void SetBoardHeight(int h)
     {

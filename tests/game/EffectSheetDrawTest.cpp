@@ -16,6 +16,7 @@
 #include "game/play/EffectMgr.h"
 #include "game/ui/CurrentBoard.h"
 #include "platform/host/GlApi.h"
+#include "tests/game/play/BoardTestAccess.h"
 #include "tools/verify_bundle/BundleSession.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ class EffectSheet : public ::testing::Test
 
     EffectMgr& Effects()
     {
-        return *mBoard->mEffectMgr;
+        return *Vask::BoardTestAccess::Of(mBoard)->mEffectMgr;
     }
     float S() const
     {
@@ -163,7 +164,7 @@ PhysObj* Marker(Board& board, float x, float y, Image* image = nullptr)
     obj->mLeft = obj->mRight = x;
     obj->mTop = obj->mBottom = y;
     obj->mImage = image;
-    board.mField.AddObj(obj);
+    Vask::BoardTestAccess::Of(board).mField.AddObj(obj);
     return obj;
 }
 
@@ -271,7 +272,7 @@ TEST_F(EffectSheet, PlayAndPowersAtThreeAges)
              auto* ball = new Ball(false);
              ball->SetPos(x, y);
              ball->mWrapAround = true;
-             board.mField.AddObj(ball);
+             Vask::BoardTestAccess::Of(board).mField.AddObj(ball);
              m.AddSpookyBall(x, y, true);
          },
          {6, 20, 36}},

@@ -22,6 +22,7 @@
 #include "platform/Preferences.h"
 #include "platform/host/Screenshot.h"
 #include "support/TempDir.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -183,24 +184,27 @@ TEST_F(GameHost, AdventureStartsOnTheFirstLevel)
     EXPECT_EQ(app->mCurLevel, 0);
     EXPECT_EQ(app->mMainMenu, nullptr);
     // The level's introduction is cut short and the rules wait, so the field stands still.
-    app->mBoard->mLogicMgr->SpeedTransition();
-    app->mBoard->mLogicMgr->SetState(Vask::LOGIC_NONE);
+    Vask::BoardTestAccess::Of(app->mBoard)->mLogicMgr->SpeedTransition();
+    Vask::BoardTestAccess::Of(app->mBoard)->mLogicMgr->SetState(Vask::LOGIC_NONE);
     RunFrames(20);
     const Vask::ScreenImage board = Capture();
     ASSERT_EQ(board.width, 960);
     ASSERT_EQ(board.height, 640);
     EXPECT_GT(Differing(menu, board, 200, 200, 760, 600), 50000) << "the field covers the menu";
 
-    EXPECT_NE(app->mBoard->mLevelName.find("s01l1"), std::string::npos) << app->mBoard->mLevelName;
+    EXPECT_NE(Vask::BoardTestAccess::Of(app->mBoard)->mLevelName.find("s01l1"), std::string::npos)
+        << Vask::BoardTestAccess::Of(app->mBoard)->mLevelName;
 
     // The launcher: its picture drawn about its pivot. Emptied, the pixels around the pivot
     // change.
     Vask::Board& field = *app->mBoard;
-    const Vask::Gun& gun = *field.mField.mGun.get();
-    const int px = field.mX + int((gun.mCenterX + float(field.mFieldRect.mX)) * board.height / 600);
-    const int py = field.mY + int((gun.mCenterY + float(field.mFieldRect.mY)) * board.height / 600);
+    const Vask::Gun& gun = *Vask::BoardTestAccess::Of(field).mField.mGun.get();
+    const int px = field.mX + int((gun.mCenterX + float(Vask::BoardTestAccess::Of(field).mFieldRect.mX)) *
+                                  board.height / 600);
+    const int py = field.mY + int((gun.mCenterY + float(Vask::BoardTestAccess::Of(field).mFieldRect.mY)) *
+                                  board.height / 600);
     const int reach = Vask::CHAR_MGR_SHOOTER_TRANS_OFFEST_Y + Vask::CHAR_MGR_SHOOTER_Y / 2;
-    Vask::MemoryImage* launcher = field.mCharacterMgr->mShooterImage;
+    Vask::MemoryImage* launcher = Vask::BoardTestAccess::Of(field).mCharacterMgr->mShooterImage;
     ASSERT_NE(launcher, nullptr);
     launcher->Clear();
     RunFrames(1);

@@ -5,6 +5,7 @@
 
 #include "BoardFixture.h"
 #include "support/TempDir.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "TarnLib/DataWriter.h"
 #include "framework/app/VaskAppBase.h"
@@ -104,7 +105,7 @@ template <class App> class LiveBoardFixtureOn : public ::testing::Test
         auto* ball = new Ball(false);
         ball->SetPos(300, 120);
         ball->SetVelocity(1.5f, 2.0f);
-        mBoard->mField.AddObj(ball);
+        Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(ball);
         for (int i = 0; i < 20; ++i)
             mBoard->UpdateObjects(false);
     }
@@ -117,13 +118,13 @@ template <class App> class LiveBoardFixtureOn : public ::testing::Test
         for (int i = 0; i < 15; ++i)
             mBoard->UpdateObjects(false);
         Rules().mState = LOGIC_PRESHOT;
-        mBoard->mZoom.mFade = 0;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade = 0;
         mBoard->ButtonDepress(1);
     }
 
     std::vector<uint8_t> Snapshot() { return Bytes(*mBoard->GetSyncPoint()); }
 
-    LogicMgr& Rules() { return *mBoard->mLogicMgr; }
+    LogicMgr& Rules() { return *Vask::BoardTestAccess::Of(mBoard)->mLogicMgr; }
 
     VaskTest::TempDir mDocs;
     ImageService mImages;

@@ -9,6 +9,7 @@
 #include "platform/PlatformEnvironment.h"
 #include "support/TempDir.h"
 #include "tests/game/LogicMgrFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ TEST_F(BonusOnBoard, StatisticsBookTheLevelByItsResult)
     {
         Begin();
         LogicMgr& rules = Rules();
-        GetBoard().mGameMode = c.mode;
+        Vask::BoardTestAccess::Of(GetBoard()).mGameMode = c.mode;
         rules.mReplay = c.replay;
         rules.mScore[0] = 123456;
         rules.mPowerupType[0] = Vask::POWERUP_FIREBALL;
@@ -145,7 +146,7 @@ TEST_F(BonusOnBoard, FirstAdventureRunBooksIntoTheStageRecordAndCountsAFreeMaste
         mProfile.SetmMaxStage(c.maxStage);
         mProfile.mSelCharacters[0] = 4;
         App().mPlayerInfo = &mProfile;
-        GetBoard().mGameMode = c.mode;
+        Vask::BoardTestAccess::Of(GetBoard()).mGameMode = c.mode;
         Rules().RecordStats(false);
         const Vask::StatsMgr& stats = *App().mStatsMgr;
         EXPECT_EQ(stats.mStageLevelStats.count("rulesim"), c.stageRecord ? 1u : 0u) << c.mode << c.winCount;
@@ -160,21 +161,22 @@ TEST_F(BonusOnBoard, RibbonStandingForTwoRewardsHandsOutTheBlueOne)
 {
     LogicMgr& rules = Rules();
     rules.AddEndReward(LogicMgr::END_REWARD_ACED_AND_CLEARED, false);
-    const Effect* ribbon = GetBoard().mEffectMgr->GetEffectByType(EffectType::Ribbon);
+    const Effect* ribbon =
+        Vask::BoardTestAccess::Of(GetBoard()).mEffectMgr->GetEffectByType(EffectType::Ribbon);
     ASSERT_NE(ribbon, nullptr);
     std::vector<Effect*> ribbons;
     for (int step = 0; step < 400 && ribbons.size() < 2; ++step)
     {
-        GetBoard().mEffectMgr->Update(false);
+        Vask::BoardTestAccess::Of(GetBoard()).mEffectMgr->Update(false);
         ribbons.clear();
-        GetBoard().mEffectMgr->GetEffectsByType(ribbons, EffectType::Ribbon);
+        Vask::BoardTestAccess::Of(GetBoard()).mEffectMgr->GetEffectsByType(ribbons, EffectType::Ribbon);
     }
     ASSERT_EQ(ribbons.size(), 2u);
     const Effect* handed = ribbons[0] == ribbon ? ribbons[1] : ribbons[0];
     EXPECT_FLOAT_EQ(handed->mX, 465);
     EXPECT_EQ(handed->mParam2, 0);
     int prompts = 0;
-    for (const Vask::FloatingText& text : GetBoard().mFloatingTextMgr->mTexts)
+    for (const Vask::FloatingText& text : Vask::BoardTestAccess::Of(GetBoard()).mFloatingTextMgr->mTexts)
         prompts += TextOf(text.mId) == "Tap to Continue" ? 1 : 0;
     EXPECT_EQ(prompts, 2) << "the earlier prompt stays";
 }

@@ -2,6 +2,7 @@
 #include "game/play/Effect.h"
 #include "game/play/EffectMgr.h"
 #include "tests/game/LogicMgrFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ class FeverOnBoard : public Vask::Testing::RulesFixture
     std::vector<Effect*> Effects(EffectType type)
     {
         std::vector<Effect*> found;
-        GetBoard().mEffectMgr->GetEffectsByType(found, type);
+        Vask::BoardTestAccess::Of(GetBoard()).mEffectMgr->GetEffectsByType(found, type);
         return found;
     }
 };
@@ -51,10 +52,10 @@ TEST_F(FeverOnBoard, ExtremeFeverLettersFollowTheZoomAndTheClearedField)
     for (const Case& c : cases)
     {
         Begin(c.accelerated ? "set level none\n" : "set level none\nset accelerated off\n", Vask::LOGIC_NONE);
-        GetBoard().mZoom.mEnabled = c.zoom;
+        Vask::BoardTestAccess::Of(GetBoard()).mZoom.mEnabled = c.zoom;
         if (c.pegsLeft)
             AddPeg(Vask::RirType_Blue, 100, 100);
-        GetBoard().mEffectMgr->AddEffect(EffectType::Ember, 1, 1, 0, false);
+        Vask::BoardTestAccess::Of(GetBoard()).mEffectMgr->AddEffect(EffectType::Ember, 1, 1, 0, false);
         Rules().AddExtremeFeverEffect(10);
         Rules().AddExtremeFeverEffect(10);
         EXPECT_EQ(CountEffects(EffectType::Ember), 0);
@@ -82,7 +83,8 @@ TEST_F(FeverOnBoard, TheScorePanelLeavesSixtyStepsAfterTheFeverShotCloses)
     for (int i = 0; i < 2000 && Rules().mState == Vask::LOGIC_POSTSHOT; ++i)
         Step();
     ASSERT_EQ(Rules().mState, Vask::LOGIC_POSTPOSTSHOT);
-    const Vask::FloatingText* score = GetBoard().mFloatingTextMgr->GetTextById(Rules().mShotScoreTextId);
+    const Vask::FloatingText* score =
+        Vask::BoardTestAccess::Of(GetBoard()).mFloatingTextMgr->GetTextById(Rules().mShotScoreTextId);
     ASSERT_NE(score, nullptr);
     EXPECT_GT(score->mDuration - score->mFrame, 60) << "the score flies later, without its panel";
 

@@ -12,6 +12,7 @@
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
 #include "tests/game/boardsim/BoardRuleSim.h"
+#include "tests/game/play/BoardTestAccess.h"
 #include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ class RulesFixture : public ::testing::Test
         mSounds.mStarted.clear();
         mOldSounds = App().mSoundManager;
         App().mSoundManager = &mSounds;
-        GetBoard().mLevelName = "levels/rulesim.dat";
+        Vask::BoardTestAccess::Of(GetBoard()).mLevelName = "levels/rulesim.dat";
     }
     void TearDown() override { Stop(); }
     void Stop()
@@ -100,8 +101,8 @@ class RulesFixture : public ::testing::Test
     }
 
     Board& GetBoard() { return mSim->GetBoard(); }
-    AppRoles& App() { return *GetBoard().mApp; }
-    LogicMgr& Rules() { return *GetBoard().mLogicMgr; }
+    AppRoles& App() { return *Vask::BoardTestAccess::Of(GetBoard()).mApp; }
+    LogicMgr& Rules() { return *Vask::BoardTestAccess::Of(GetBoard()).mLogicMgr; }
 
     // Board updates, as the application runs them.
     void Step(int count = 1)
@@ -135,7 +136,7 @@ class RulesFixture : public ::testing::Test
     {
         auto* ball = new Ball(false);
         ball->SetPos(x, y);
-        GetBoard().mField.AddObj(ball);
+        Vask::BoardTestAccess::Of(GetBoard()).mField.AddObj(ball);
         ball->mBallId = id;
         return ball;
     }
@@ -146,7 +147,7 @@ class RulesFixture : public ::testing::Test
         peg->SetPos(x, y);
         peg->SetIsRir(true);
         peg->SetRirType(type);
-        GetBoard().mField.AddObj(peg);
+        Vask::BoardTestAccess::Of(GetBoard()).mField.AddObj(peg);
         Rules().mPegs.emplace_back(peg);
         if (type == RirType_Orange)
             Rules().mGoalPegs.emplace(peg);
@@ -158,17 +159,17 @@ class RulesFixture : public ::testing::Test
     std::vector<PhysObj*> Objects(const std::string& id)
     {
         std::vector<PhysObj*> found;
-        for (PhysObj* obj : GetBoard().mField.mObjects)
+        for (PhysObj* obj : Vask::BoardTestAccess::Of(GetBoard()).mField.mObjects)
             if (obj->mId == id)
                 found.push_back(obj);
         return found;
     }
     // The bucket's catch hole.
-    Hole* Bucket() { return GetBoard().mField.GetBucket(); }
+    Hole* Bucket() { return Vask::BoardTestAccess::Of(GetBoard()).mField.GetBucket(); }
     // Queues a contact for the next CheckCollisions.
     void Touch(Ball* ball, PhysObj* obj)
     {
-        GetBoard().mField.mCollisionMgr->mCollisions.emplace_back(ball, obj);
+        Vask::BoardTestAccess::Of(GetBoard()).mField.mCollisionMgr->mCollisions.emplace_back(ball, obj);
     }
 
     // A rules text; its id.
@@ -179,13 +180,14 @@ class RulesFixture : public ::testing::Test
     // The lines of a text joined with '/'; "" when the text is gone.
     std::string TextOf(int id)
     {
-        FloatingText* text = id != 0 ? GetBoard().mFloatingTextMgr->GetTextById(id) : nullptr;
+        FloatingText* text =
+            id != 0 ? Vask::BoardTestAccess::Of(GetBoard()).mFloatingTextMgr->GetTextById(id) : nullptr;
         return text != nullptr ? VaskTest::LinesOf(*text) : "";
     }
     // Whether any floating text shows these lines.
     bool HasText(const std::string& lines)
     {
-        for (const FloatingText& text : GetBoard().mFloatingTextMgr->mTexts)
+        for (const FloatingText& text : Vask::BoardTestAccess::Of(GetBoard()).mFloatingTextMgr->mTexts)
             if (TextOf(text.mId) == lines)
                 return true;
         return false;

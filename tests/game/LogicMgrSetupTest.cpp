@@ -5,6 +5,7 @@
 #include "game/rules/LogicMgr.h"
 #include "game/ui/SkelvDialog.h"
 #include "tests/game/LogicMgrFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ class SetupOnBoard : public Vask::Testing::RulesFixture
             peg->SetIsRir(true);
             peg->SetRirType(Vask::RirType_Blue);
             peg->mRirInfo->mVariable = true;
-            GetBoard().mField.AddObj(peg);
+            Vask::BoardTestAccess::Of(GetBoard()).mField.AddObj(peg);
             pegs.push_back(peg);
         }
         return pegs;
@@ -94,14 +95,14 @@ TEST_F(SetupOnBoard, ATapShowsEveryPegAndTheDuelRulesOpenWithoutSliding)
             EXPECT_EQ(pegs[20]->mRirInfo->mFlashCnt, 0);
             EXPECT_EQ(TextOf(turnText), "");
             EXPECT_EQ(rules.mTurnTextId, 0);
-            EXPECT_EQ(GetBoard().mInterfaceMgr->GetNumBalls(), 6);
+            EXPECT_EQ(Vask::BoardTestAccess::Of(GetBoard()).mInterfaceMgr->GetNumBalls(), 6);
         }
         else
             Step(30);
         Step();
         auto* dialog = dynamic_cast<Vask::SkelvDialog*>(App().GetDialog(DialogId::DuelRules));
         ASSERT_NE(dialog, nullptr) << tap;
-        EXPECT_TRUE(GetBoard().mInDialog);
+        EXPECT_TRUE(Vask::BoardTestAccess::Of(GetBoard()).mInDialog);
         EXPECT_EQ(dialog->IsScrolling(), !tap) << "slides in unless the introduction was cut";
         EXPECT_FALSE(rules.mInitLevelSkipped);
         EXPECT_NE(dialog->mDialogLines.find(L"penalized"), std::wstring::npos);
@@ -109,7 +110,7 @@ TEST_F(SetupOnBoard, ATapShowsEveryPegAndTheDuelRulesOpenWithoutSliding)
 
         // Closed, the rules wait 15 steps, then the first turn follows.
         App().DialogButtonDepress(DialogId::DuelRules, Vask::Dialog::ID_YES);
-        EXPECT_FALSE(GetBoard().mInDialog);
+        EXPECT_FALSE(Vask::BoardTestAccess::Of(GetBoard()).mInDialog);
         Step(15);
         EXPECT_EQ(rules.mState, Vask::LOGIC_INITLEVEL) << tap;
         Step();

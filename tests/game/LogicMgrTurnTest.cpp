@@ -16,6 +16,7 @@
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
 #include "tests/game/boardsim/BoardRuleSim.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ class TurnFixture : public ::testing::Test
         Vask::SOUND_CANNONSHOT = Vask::ResId::SOUND_CANNONSHOT;
         Rules().mNumBalls[0] = 10;
         // Snapshots name their level.
-        GetBoard().mLevelName = "levels/rulesim.dat";
+        Vask::BoardTestAccess::Of(GetBoard()).mLevelName = "levels/rulesim.dat";
     }
     void TearDown() override
     {
@@ -75,9 +76,9 @@ class TurnFixture : public ::testing::Test
     }
 
     Vask::Board& GetBoard() { return mSim->GetBoard(); }
-    Vask::AppRoles& App() { return *GetBoard().mApp; }
-    LogicMgr& Rules() { return *GetBoard().mLogicMgr; }
-    Vask::Gun& Launcher() { return *GetBoard().mField.mGun.get(); }
+    Vask::AppRoles& App() { return *Vask::BoardTestAccess::Of(GetBoard()).mApp; }
+    LogicMgr& Rules() { return *Vask::BoardTestAccess::Of(GetBoard()).mLogicMgr; }
+    Vask::Gun& Launcher() { return *Vask::BoardTestAccess::Of(GetBoard()).mField.mGun.get(); }
 
     void Step(int count = 1)
     {
@@ -91,7 +92,7 @@ class TurnFixture : public ::testing::Test
     // Starts a turn and lets the loaded ball arrive and settle, so that a press requests a shot.
     void ReadyToFire()
     {
-        GetBoard().mInterfaceMgr->SetNumBalls(Rules().mNumBalls[0]);
+        Vask::BoardTestAccess::Of(GetBoard()).mInterfaceMgr->SetNumBalls(Rules().mNumBalls[0]);
         Rules().BeginTurn(false);
         // The frame's tube hands the ball over by setting 2; the rules count on to 30 and 0.
         for (int i = 0; i < 200 && Rules().mPreShotCounter != 0; ++i)
@@ -103,8 +104,10 @@ class TurnFixture : public ::testing::Test
     std::pair<int, int> TapNearPivot(float dx, float dy)
     {
         const float scale = static_cast<float>(GetBoard().Display().boardHeight) / 600.0f;
-        const float x = Launcher().mCenterX + static_cast<float>(GetBoard().mFieldRect.mX) + dx;
-        const float y = Launcher().mCenterY + static_cast<float>(GetBoard().mFieldRect.mY) + dy;
+        const float x = Launcher().mCenterX +
+                        static_cast<float>(Vask::BoardTestAccess::Of(GetBoard()).mFieldRect.mX) + dx;
+        const float y = Launcher().mCenterY +
+                        static_cast<float>(Vask::BoardTestAccess::Of(GetBoard()).mFieldRect.mY) + dy;
         // Round up so the truncation back to board units lands on the intended unit.
         return {static_cast<int>(std::ceil(x * scale)), static_cast<int>(std::ceil(y * scale))};
     }
@@ -119,7 +122,7 @@ class TurnFixture : public ::testing::Test
 TEST_F(TurnFixture, PressFiresOnTheEighthUpdateAfterTheRequestIsTaken)
 {
     Start("set level 0/2\n");
-    GetBoard().mInterfaceMgr->SetNumBalls(10);
+    Vask::BoardTestAccess::Of(GetBoard()).mInterfaceMgr->SetNumBalls(10);
     Rules().BeginTurn(false);
     EXPECT_EQ(Rules().mState, Vask::LOGIC_PRESHOT);
     EXPECT_TRUE(Launcher().CanFire());
@@ -165,11 +168,11 @@ TEST_F(TurnFixture, PressFiresOnTheEighthUpdateAfterTheRequestIsTaken)
     EXPECT_EQ(Rules().mShotRand2, rand2);
     EXPECT_EQ(Rules().mState, Vask::LOGIC_SHOT);
     EXPECT_FALSE(Launcher().CanFire());
-    ASSERT_EQ(GetBoard().mField.mBalls.size(), 1u);
-    EXPECT_EQ(GetBoard().mField.mBalls.front()->mBallId, 0);
+    ASSERT_EQ(Vask::BoardTestAccess::Of(GetBoard()).mField.mBalls.size(), 1u);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(GetBoard()).mField.mBalls.front()->mBallId, 0);
     EXPECT_TRUE(mSounds.Played(Vask::ResId::SOUND_CANNONSHOT));
     EXPECT_EQ(Rules().mShotStats[0].mNumShots, 1);
-    EXPECT_EQ(GetBoard().mReplay.mPoints.size(), 1u);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(GetBoard()).mReplay.mPoints.size(), 1u);
     EXPECT_FALSE(Rules().mFirePending || Rules().mFireRequested);
 
     // The ball-position log follows the ball from the first shot update.
@@ -200,16 +203,16 @@ TEST_F(TurnFixture, TapAimsTheBallisticPathThroughTheTappedPoint)
         ASSERT_TRUE(ball.get());
         const float tx = static_cast<float>(GetBoard().ScreenToBoardX(rules.mMouseX));
         const float ty = static_cast<float>(GetBoard().ScreenToBoardY(rules.mMouseY));
-        GetBoard().mField.AddObj(ball.get());
+        Vask::BoardTestAccess::Of(GetBoard()).mField.AddObj(ball.get());
         float nearest = 1e9f;
-        for (int step = 0; step < 600 && !GetBoard().mField.mBalls.empty(); ++step)
+        for (int step = 0; step < 600 && !Vask::BoardTestAccess::Of(GetBoard()).mField.mBalls.empty(); ++step)
         {
             Step();
             nearest = std::min(nearest, std::hypot(ball->mX - tx, ball->mY - ty));
         }
         EXPECT_LT(nearest, 4.0f) << offset.first << "," << offset.second;
-        GetBoard().mField.KillAllBalls();
-        GetBoard().mLogicMgr->LoadBall();
+        Vask::BoardTestAccess::Of(GetBoard()).mField.KillAllBalls();
+        Vask::BoardTestAccess::Of(GetBoard()).mLogicMgr->LoadBall();
     }
 
     // A tap by the muzzle keeps the direct angle, lifted against gravity.
@@ -237,10 +240,10 @@ TEST_F(TurnFixture, ReplayPutsEveryBallWhereTheShotHadIt)
 
     // The live shot: where each ball stands after every update, by state frame.
     std::map<std::pair<int, int>, std::pair<float, float>> live;
-    for (int i = 0; i < 300 && !GetBoard().mField.mBalls.empty(); ++i)
+    for (int i = 0; i < 300 && !Vask::BoardTestAccess::Of(GetBoard()).mField.mBalls.empty(); ++i)
     {
         Step();
-        for (Vask::Ball* ball : GetBoard().mField.mBalls)
+        for (Vask::Ball* ball : Vask::BoardTestAccess::Of(GetBoard()).mField.mBalls)
             live[{Rules().mStateFrame, ball->mBallId}] = {ball->mX, ball->mY};
     }
     ASSERT_GT(live.size(), 200u);
@@ -250,10 +253,10 @@ TEST_F(TurnFixture, ReplayPutsEveryBallWhereTheShotHadIt)
     ASSERT_TRUE(Rules().mReplay);
     EXPECT_EQ(Rules().mState, Vask::LOGIC_SHOT);
     size_t compared = 0;
-    for (int i = 0; i < 400 && !GetBoard().mField.mBalls.empty(); ++i)
+    for (int i = 0; i < 400 && !Vask::BoardTestAccess::Of(GetBoard()).mField.mBalls.empty(); ++i)
     {
         Step();
-        for (Vask::Ball* ball : GetBoard().mField.mBalls)
+        for (Vask::Ball* ball : Vask::BoardTestAccess::Of(GetBoard()).mField.mBalls)
         {
             // The rules placed the ball before its physics step of this update, which starts
             // from there: where the live ball stood after the previous update.
@@ -289,7 +292,7 @@ TEST_F(TurnFixture, EndOfLevelTapHurriesTheRewardsOff)
 {
     Start("set level none\n");
     LogicMgr& rules = Rules();
-    Vask::EffectMgr& effects = *GetBoard().mEffectMgr;
+    Vask::EffectMgr& effects = *Vask::BoardTestAccess::Of(GetBoard()).mEffectMgr;
     for (int pack : {0, 1})
     {
         effects.Clear();

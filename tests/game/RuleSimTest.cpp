@@ -6,6 +6,7 @@
 #include "game/rules/LogicMgr.h"
 #include "game/rules/QuietRulesListener.h"
 #include "tests/game/boardsim/BoardRuleSim.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -57,12 +58,12 @@ TEST(BoardRuleSimTest, ShotLogsAppendToTheNewestReplaySnapshot)
     ASSERT_TRUE(script.Parse("set level none\n", nullptr));
     Vask::BoardRuleSim sim(script);
     Vask::Board& board = sim.GetBoard();
-    Vask::LogicMgr& rules = *board.mLogicMgr;
+    Vask::LogicMgr& rules = *Vask::BoardTestAccess::Of(board).mLogicMgr;
     rules.WriteClickTimes(); // no snapshot: nothing to do
 
-    board.mReplay.mPoints.push_back(std::make_unique<Vask::DataWriter>());
-    board.mReplay.mPoints.push_back(std::make_unique<Vask::DataWriter>());
-    Vask::DataWriter& newest = *board.mReplay.mPoints.back();
+    Vask::BoardTestAccess::Of(board).mReplay.mPoints.push_back(std::make_unique<Vask::DataWriter>());
+    Vask::BoardTestAccess::Of(board).mReplay.mPoints.push_back(std::make_unique<Vask::DataWriter>());
+    Vask::DataWriter& newest = *Vask::BoardTestAccess::Of(board).mReplay.mPoints.back();
     newest.OpenMemory(64);
     newest.WriteLong(0xABCD);
     rules.mClickInfos.push_back({4, false, false});
@@ -86,7 +87,7 @@ TEST(BoardRuleSimTest, ShotLogsAppendToTheNewestReplaySnapshot)
     EXPECT_EQ(replay.mSlotMachineResult1, 3);
     ASSERT_EQ(replay.mBallPosInfos.size(), 1u);
     EXPECT_FLOAT_EQ(replay.mBallPosInfos[0].mY, 2.0f);
-    EXPECT_EQ(board.mReplay.mPoints.front()->GetDataLen(), 0u);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(board).mReplay.mPoints.front()->GetDataLen(), 0u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // these records cannot change their format unnoticed.
 
 #include "LiveBoardFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "TarnLib/DataSync.h"
 #include "TarnLib/DataWriter.h"
@@ -86,7 +87,7 @@ TEST_F(SavedFormatsTest, TheSpinGameIsReadMidShot)
     buffer.SetData(file.data(), static_cast<int>(file.size()));
     ASSERT_TRUE(mBoard->LoadGame(buffer));
     EXPECT_EQ(Rules().mState, LOGIC_SHOT);
-    EXPECT_FALSE(mBoard->mField.mBalls.empty());
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.empty());
     EXPECT_TRUE(mBoard->SlotMachineShown());
 }
 
@@ -103,9 +104,11 @@ TEST_F(SavedFormatsTest, ReplaySnapshotsReadAndWriteAgainByteForByte)
     {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(mBoard->LoadReplayFile(FixturePath(c.name)));
-        ASSERT_EQ(mBoard->mReplay.mPoints.size(), 1u);
-        const std::vector<uint8_t> snapshot = Bytes(*mBoard->mReplay.mPoints.front());
-        ASSERT_TRUE(mBoard->SetSyncPoint(mBoard->mReplay.mPoints.front().get(), true));
+        ASSERT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.size(), 1u);
+        const std::vector<uint8_t> snapshot =
+            Bytes(*Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front());
+        ASSERT_TRUE(
+            mBoard->SetSyncPoint(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front().get(), true));
         EXPECT_EQ(Rules().mClickInfos.empty(), !c.logs);
         EXPECT_EQ(Rules().mBallPosInfos.empty(), !c.logs);
         std::unique_ptr<DataWriter> again = mBoard->GetSyncPoint();

@@ -4,6 +4,7 @@
 #include "BoardFixture.h"
 #include "GameWidgetsFixture.h"
 #include "game/records/PlayerDataFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "framework/widgets/WidgetManager.h"
 #include "framework/widgets/WidgetMover.h"
@@ -559,15 +560,15 @@ TEST_F(Flow, BoardNoticesReleaseTheBoard)
     mApp.mGameMode = Vask::GAMEMODE_DUEL;
     mApp.ShowBoard(false, false, false);
     Vask::Board* board = mApp.mBoard;
-    board->mInDialog = true;
+    Vask::BoardTestAccess::Of(board)->mInDialog = true;
     mApp.DoDialogScroll(DialogId::DuelRules, false, L"Duel Rules", L"", L"Ok", 3);
     mApp.DialogButtonDepress(DialogId::DuelRules, Vask::Dialog::ID_YES);
-    EXPECT_FALSE(board->mInDialog);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(board)->mInDialog);
 
     board->Pause(true);
     mApp.DoDialogScroll(DialogId::ReplayLoadError, true, L"Replay Load Error", L"", L"Ok", 3);
     mApp.mWidgetManager->SetFocus(nullptr);
-    board->mReplayViewer = true;
+    Vask::BoardTestAccess::Of(board)->mReplayViewer = true;
     mApp.mLog.clear();
     mApp.DialogButtonDepress(DialogId::ReplayLoadError, Vask::Dialog::ID_YES);
     EXPECT_EQ(mApp.GetDialog(DialogId::ReplayLoadError), nullptr) << "removed at once";

@@ -1,5 +1,6 @@
 // The questions before a game is thrown away or the program left, and the options dialog.
 #include "AppDialogsFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "framework/widgets/DialogButton.h"
 #include "game/Field/LayoutConstants.h"
@@ -35,8 +36,8 @@ class Questions : public VaskTest::AppDialogsFixture
     {
         mApp.mGameMode = mode;
         mApp.ShowBoard(false, false, false);
-        mApp.mBoard->mGameMode = mode;
-        mApp.mBoard->mLogicMgr->mShotStats[0].mNumShots = shot ? 1 : 0;
+        Vask::BoardTestAccess::Of(mApp.mBoard)->mGameMode = mode;
+        Vask::BoardTestAccess::Of(mApp.mBoard)->mLogicMgr->mShotStats[0].mNumShots = shot ? 1 : 0;
         return mApp.mBoard;
     }
 
@@ -100,7 +101,7 @@ TEST_P(QuestionsLeave, AsksOnlyWhenEverythingHolds)
         mApp.mPlayerInfo->mMainMenuConfirmCount = c.count;
     }
     if (c.board)
-        StartBoard(Vask::GAMEMODE_ADVENTURE, c.shot)->mAllowSaveGame = c.needSave;
+        Vask::BoardTestAccess::Of(StartBoard(Vask::GAMEMODE_ADVENTURE, c.shot))->mAllowSaveGame = c.needSave;
     mApp.DoConfirmMainMenuDialog();
     EXPECT_EQ(HeaderOf(DialogId::LeaveGame), c.asks ? L"Leave Game?" : L"");
     EXPECT_EQ(mApp.mMainMenu != nullptr, !c.asks) << "no question: the menu at once";
@@ -173,15 +174,15 @@ TEST_F(Questions, ChallengeRestartGoesBackToTheFirstLevel)
 {
     mApp.mPlayerInfo = AddProfile("Ann");
     Vask::Board* board = StartBoard(Vask::GAMEMODE_CHALLENGE, true);
-    board->mTrophyLevelIndex = 2;
-    board->mGameNum = 3;
+    Vask::BoardTestAccess::Of(board)->mTrophyLevelIndex = 2;
+    Vask::BoardTestAccess::Of(board)->mGameNum = 3;
     mApp.DoConfirmRestartLevelDialog(-1);
     Vask::SkelvDialog* question = Registered(DialogId::RestartLevel);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->mDialogHeader, L"Restart Challenge?");
     Answer(DialogId::RestartLevel, true);
     EXPECT_EQ(mApp.mBoard, board) << "the same board starts again";
-    EXPECT_EQ(board->mTrophyLevelIndex, 0);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(board)->mTrophyLevelIndex, 0);
     EXPECT_TRUE(question->mYesButton->mDisabled);
     EXPECT_TRUE(question->mNoButton->mDisabled);
 }
@@ -229,17 +230,17 @@ TEST_F(Questions, OptionsDialogHoldsOnePauseAndAppliesOnlyWhenAsked)
     player->mDirty = false;
     Vask::Board* board = StartBoard(Vask::GAMEMODE_ADVENTURE, false);
     mApp.FinishOptionsDialog(true, true);
-    EXPECT_EQ(board->mPause.mCount, 0) << "none open: nothing at all";
+    EXPECT_EQ(Vask::BoardTestAccess::Of(board)->mPause.mCount, 0) << "none open: nothing at all";
 
     mApp.DoOptionsDialog();
     auto* options = Registered<Vask::OptionsDialog>(Vask::OptionsDialog::kDialogId);
     ASSERT_NE(options, nullptr);
     EXPECT_TRUE(options->mInGame);
-    EXPECT_EQ(board->mPause.mCount, 1);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(board)->mPause.mCount, 1);
     options->mColorblindCheckbox->SetChecked(true, false);
     options->mLeftHandedCheckbox->SetChecked(true, false);
     mApp.FinishOptionsDialog(false, false);
-    EXPECT_EQ(board->mPause.mCount, 0);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(board)->mPause.mCount, 0);
     EXPECT_EQ(mApp.GetDialog(Vask::OptionsDialog::kDialogId), nullptr);
     EXPECT_FALSE(player->mColorblind);
     EXPECT_FALSE(player->mLeftHanded);
@@ -249,7 +250,7 @@ TEST_F(Questions, OptionsDialogHoldsOnePauseAndAppliesOnlyWhenAsked)
     options->mColorblindCheckbox->SetChecked(true, false);
     options->mLeftHandedCheckbox->SetChecked(true, false);
     Answer(Vask::OptionsDialog::kDialogId, true);
-    EXPECT_EQ(board->mPause.mCount, 0);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(board)->mPause.mCount, 0);
     EXPECT_TRUE(player->mColorblind);
     EXPECT_TRUE(player->mLeftHanded);
     EXPECT_TRUE(Vask::RirInfo::mColorblind);

@@ -1,5 +1,6 @@
 // The saved-game check: which files count, the summary of the continue question and its answers.
 #include "AppDialogsFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "TarnLib/DataWriter.h"
 #include "game/Field/LayoutConstants.h"
@@ -261,16 +262,16 @@ TEST_F(Saves, ContinueLoadsTheBoardsOwnSavedGame)
     mApp.mCurLevel = 0;
     mApp.ShowBoard(true, true, false);
     ASSERT_NE(mApp.mBoard, nullptr);
-    mApp.mBoard->mLogicMgr->mScore[0] = 2000;
+    Vask::BoardTestAccess::Of(mApp.mBoard)->mLogicMgr->mScore[0] = 2000;
     ASSERT_TRUE(mApp.mBoard->SaveGame());
     ASSERT_TRUE(std::filesystem::exists(SavePath())) << "where the check looks";
     // Back on the menu, as when the player left the game.
-    mApp.mBoard->mAllowSaveGame = false;
+    Vask::BoardTestAccess::Of(mApp.mBoard)->mAllowSaveGame = false;
     mApp.ShowMainMenu();
     ASSERT_TRUE(mApp.CheckSaveGame(true, false));
     Registered<Vask::ContinueDialog>(DialogId::Continue)->ButtonDepress(0);
     ASSERT_NE(mApp.mBoard, nullptr);
-    EXPECT_EQ(mApp.mBoard->mLogicMgr->mScore[0], 2000);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mApp.mBoard)->mLogicMgr->mScore[0], 2000);
     EXPECT_EQ(mApp.GetDialog(DialogId::SaveGameError), nullptr);
     EXPECT_FALSE(std::filesystem::exists(SavePath()));
 }

@@ -1,6 +1,7 @@
 // The game's application object in this process: layout class, settings, start-up groups and
 // profile, the loading thread over the generated bundle, focus and the colour-blind option.
 #include "BoardFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "framework/app/AppServices.h"
 #include "framework/audio/NullSoundManager.h"
@@ -458,12 +459,12 @@ TEST_F(SkelvanderAppFocus, AFireballLoopRestartsOnANewInstanceAndThePauseIsKept)
     Vask::Ball* ball = AddBall(300, 300);
     CountingVoice old(&mSounds->mPlays);
     ball->mFireballSound = &old;
-    const int pauses = mBoard->mPause.mCount;
+    const int pauses = Vask::BoardTestAccess::Of(mBoard)->mPause.mCount;
 
     mApp.LostFocus();
-    EXPECT_EQ(mBoard->mPause.mCount, pauses + 1);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mPause.mCount, pauses + 1);
     mApp.GotFocus();
-    EXPECT_EQ(mBoard->mPause.mCount, pauses);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mPause.mCount, pauses);
     ASSERT_NE(ball->mFireballSound, nullptr);
     EXPECT_NE(ball->mFireballSound, &old);
     EXPECT_EQ(mSounds->mPlays, 1);

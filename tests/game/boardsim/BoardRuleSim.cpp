@@ -1,4 +1,5 @@
 #include "tests/game/boardsim/BoardRuleSim.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "framework/audio/NullSoundManager.h"
 #include "game/SkelvanderApp.h"
@@ -56,12 +57,14 @@ BoardRuleSim::BoardRuleSim(const RuleScript& script) : RuleSimBase(script)
     mBoard = std::make_unique<Board>(mApp.get());
     mApp->mBoard = mBoard.get();
     SetBoard(mBoard.get());
-    auto rules = std::make_unique<ScriptedRules>(mBoard->mField, mBoard->mRulesContext,
-                                                 *mBoard->mRulesListener, *mBoard->mFloatingTextMgr);
+    auto rules = std::make_unique<ScriptedRules>(Vask::BoardTestAccess::Of(mBoard)->mField,
+                                                 Vask::BoardTestAccess::Of(mBoard)->mRulesContext,
+                                                 *Vask::BoardTestAccess::Of(mBoard)->mRulesListener,
+                                                 *Vask::BoardTestAccess::Of(mBoard)->mFloatingTextMgr);
     mRules = rules.get();
-    mBoard->mRulesListener->Follow(*mRules);
-    mBoard->mLogicMgr = std::move(rules);
-    SetUpField(mBoard->mField, *mRules);
+    Vask::BoardTestAccess::Of(mBoard)->mRulesListener->Follow(*mRules);
+    Vask::BoardTestAccess::Of(mBoard)->mLogicMgr = std::move(rules);
+    SetUpField(Vask::BoardTestAccess::Of(mBoard)->mField, *mRules);
 }
 
 BoardRuleSim::~BoardRuleSim()
@@ -81,12 +84,12 @@ const std::vector<std::string>& BoardRuleSim::Screens() const
 
 PlayField& BoardRuleSim::Field()
 {
-    return mBoard->mField;
+    return Vask::BoardTestAccess::Of(mBoard)->mField;
 }
 
 const FloatingTextMgr& BoardRuleSim::Texts() const
 {
-    return *mBoard->mFloatingTextMgr;
+    return *Vask::BoardTestAccess::Of(mBoard)->mFloatingTextMgr;
 }
 
 void BoardRuleSim::StepBegins()
@@ -109,7 +112,7 @@ void BoardRuleSim::Step()
 void BoardRuleSim::TypeKey(char c)
 {
     mRules->KeyChar(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-    for (TypingCheck& check : mBoard->mTypingChecks)
+    for (TypingCheck& check : Vask::BoardTestAccess::Of(mBoard)->mTypingChecks)
         check.Check(c);
 }
 
@@ -120,7 +123,7 @@ void BoardRuleSim::TraceScreen(std::ostream& line)
     {
         line << " " << list + EffectMgr::kMinPriority << ":";
         bool first = true;
-        for (const Effect& effect : mBoard->mEffectMgr->mEffects[list])
+        for (const Effect& effect : Vask::BoardTestAccess::Of(mBoard)->mEffectMgr->mEffects[list])
         {
             line << (first ? "" : ",") << static_cast<int>(effect.mType);
             first = false;

@@ -1,6 +1,7 @@
 // The options dialog: its two forms, the volume sliders, its buttons and the level button's
 // way on to the next game.
 #include "game/AppDialogsFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "framework/app/VaskAppBase.h"
 #include "game/Catalogue/Resources.h"
@@ -85,7 +86,7 @@ class Options : public VaskTest::AppDialogsFixtureOf<OptionsApp>
     {
         mApp.mGameMode = mode;
         mApp.ShowBoard(false, false, false);
-        mApp.mBoard->mGameMode = mode;
+        Vask::BoardTestAccess::Of(mApp.mBoard)->mGameMode = mode;
         return mApp.mBoard;
     }
 
@@ -127,7 +128,7 @@ TEST_P(OptionsForms, ShowTheControlsOfTheFormAndMode)
     if (c.profile)
         mApp.mPlayerInfo = AddProfile("Ann");
     if (c.advanced)
-        StartBoard(c.mode)->mBookings.mLevelAdvanced = true;
+        Vask::BoardTestAccess::Of(StartBoard(c.mode))->mBookings.mLevelAdvanced = true;
     mApp.mGameMode = c.mode;
     OptionsDialog dialog(&mApp, c.inGame);
     dialog.Resize(0, 0, 960, Vask::SCREEN_HEIGHT);
@@ -435,11 +436,11 @@ TEST_F(Options, DoneAppliesTheBoxesAndRelaysTheBoardForTheHand)
     Vask::PlayerInfo* player = mApp.mPlayerInfo = AddProfile("Ann");
     Vask::Board* board = StartBoard(Vask::GAMEMODE_QUICKPLAY);
     OptionsDialog* dialog = Open();
-    EXPECT_EQ(board->mPause.mCount, 1);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(board)->mPause.mCount, 1);
     dialog->mLeftHandedCheckbox->SetChecked(true, false);
     dialog->ButtonDepress(Vask::Dialog::ID_YES);
     EXPECT_TRUE(player->mLeftHanded);
-    EXPECT_EQ(board->mPause.mCount, 0);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(board)->mPause.mCount, 0);
     EXPECT_EQ(mApp.GetDialog(OptionsDialog::kDialogId), nullptr);
 }
 
@@ -453,7 +454,7 @@ TEST_F(Options, NewChallengeAnswersAtOnceOnlyWhenTheLevelIsOver)
     EXPECT_EQ(mApp.mBoard, board) << "the question waits";
     mApp.DialogButtonDepress(DialogId::NewChallenge, Vask::Dialog::ID_NO);
 
-    mApp.mWidgetManager->AddWidget(board->mEndLevelDialog.get());
+    mApp.mWidgetManager->AddWidget(Vask::BoardTestAccess::Of(board)->mEndLevelDialog.get());
     dialog->ButtonDepress(OptionsDialog::ID_NEWCHALLENGE);
     EXPECT_EQ(mApp.mBoard, nullptr);
     EXPECT_NE(mApp.mTrophyScreen, nullptr);
@@ -481,36 +482,37 @@ TEST_P(OptionsLevelButton, MovesOnOrAsks)
     mApp.mCurStage = 1;
     mApp.mCurLevel = 2;
     Vask::Board* board = StartBoard(c.mode);
-    board->mLogicMgr->mShotStats[0].mNumShots = 1;
-    board->mBookings.mLevelAdvanced = c.advanced;
+    Vask::BoardTestAccess::Of(board)->mLogicMgr->mShotStats[0].mNumShots = 1;
+    Vask::BoardTestAccess::Of(board)->mBookings.mLevelAdvanced = c.advanced;
     if (c.endLevelShowing)
-        mApp.mWidgetManager->AddWidget(board->mEndLevelDialog.get());
+        mApp.mWidgetManager->AddWidget(Vask::BoardTestAccess::Of(board)->mEndLevelDialog.get());
     if (c.levelDone)
     {
         // No orange peg is left on this empty field; a lost level is a duel the other player led.
-        board->mLogicMgr->mState = Vask::LOGIC_LEVELDONE;
-        board->mLogicMgr->mTwoPlayer = !c.won;
-        board->mLogicMgr->mScore[1] = c.won ? 0 : 5;
+        Vask::BoardTestAccess::Of(board)->mLogicMgr->mState = Vask::LOGIC_LEVELDONE;
+        Vask::BoardTestAccess::Of(board)->mLogicMgr->mTwoPlayer = !c.won;
+        Vask::BoardTestAccess::Of(board)->mLogicMgr->mScore[1] = c.won ? 0 : 5;
     }
-    board->mGameNum = 3;
-    board->mTrophyLevelIndex = 2;
-    const int attempt = board->mLevelAttempt;
+    Vask::BoardTestAccess::Of(board)->mGameNum = 3;
+    Vask::BoardTestAccess::Of(board)->mTrophyLevelIndex = 2;
+    const int attempt = Vask::BoardTestAccess::Of(board)->mLevelAttempt;
     OptionsDialog* dialog = Open();
     dialog->ButtonDepress(OptionsDialog::ID_LEVEL);
     if (c.movesOn)
     {
         EXPECT_EQ(mApp.GetDialog(DialogId::RestartLevel), nullptr);
-        EXPECT_EQ(board->mLevelAttempt, attempt + 1) << "the next game on the board";
+        EXPECT_EQ(Vask::BoardTestAccess::Of(board)->mLevelAttempt, attempt + 1)
+            << "the next game on the board";
         EXPECT_EQ(mApp.GetDialog(OptionsDialog::kDialogId), nullptr);
         if (c.mode == Vask::GAMEMODE_CHALLENGE)
         {
-            EXPECT_EQ(board->mTrophyLevelIndex, 0);
-            EXPECT_EQ(board->mGameNum, 1) << "from 0, counted by the new game";
+            EXPECT_EQ(Vask::BoardTestAccess::Of(board)->mTrophyLevelIndex, 0);
+            EXPECT_EQ(Vask::BoardTestAccess::Of(board)->mGameNum, 1) << "from 0, counted by the new game";
         }
         return;
     }
     EXPECT_EQ(HeaderOf(DialogId::RestartLevel), c.question);
-    EXPECT_EQ(board->mLevelAttempt, attempt);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(board)->mLevelAttempt, attempt);
     EXPECT_EQ(mApp.GetDialog(OptionsDialog::kDialogId), dialog);
     mApp.DialogButtonDepress(DialogId::RestartLevel, Vask::Dialog::ID_NO);
     EXPECT_EQ(mApp.GetDialog(OptionsDialog::kDialogId), dialog) << "cancel keeps the options open";
@@ -556,8 +558,9 @@ TEST_P(OptionsSafetyCheck, LeadsToTheScreenDue)
     Vask::SetGameLevelPack(c.mode == Vask::GAMEMODE_ADVENTURE_DUSKLEN ? 1 : 0);
     mApp.SetLevelPack(c.mode == Vask::GAMEMODE_ADVENTURE_DUSKLEN ? 1 : 0);
     Vask::Board* board = StartBoard(c.mode);
-    board->mBookings.mLevelAdvanced = c.advanced;
-    board->mEndLevelDialog->mMode = c.endLevelWon ? Vask::ENDLEVEL_ADVENTURE_WON : Vask::EndLevelMode(2);
+    Vask::BoardTestAccess::Of(board)->mBookings.mLevelAdvanced = c.advanced;
+    Vask::BoardTestAccess::Of(board)->mEndLevelDialog->mMode =
+        c.endLevelWon ? Vask::ENDLEVEL_ADVENTURE_WON : Vask::EndLevelMode(2);
     mApp.mPlayerInfo->SetmMaxStage(c.maxStage);
     mApp.mPlayerInfo->SetmNeedShowStory(c.storyPending);
     mApp.mCurStage = c.stage;
@@ -598,13 +601,13 @@ TEST_F(Options, BackKeyOnTheBoardOpensTheMenuAndClosesItAgain)
     auto* menu = Registered<OptionsDialog>(OptionsDialog::kDialogId);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->mDialogHeader, L"MENU") << "the in-game form";
-    EXPECT_EQ(board->mPause.mCount, 1);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(board)->mPause.mCount, 1);
     for (int i = 0; i < 300 && menu->IsScrolling(); ++i)
         Steps(1);
 
     ASSERT_TRUE(mApp.BackRequested());
     EXPECT_EQ(mApp.GetDialog(OptionsDialog::kDialogId), nullptr);
-    EXPECT_EQ(board->mPause.mCount, 0);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(board)->mPause.mCount, 0);
     EXPECT_EQ(mApp.mBoard, board);
 }
 

@@ -1,4 +1,5 @@
 #include "game/play/BoardAnalytics.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "game/records/LevelInfo.h"
 #include "game/records/PlayerInfo.h"
@@ -59,10 +60,10 @@ class BoardAnalyticsTest : public VaskTest::BoardFixture
 TEST_F(BoardAnalyticsTest, SnapshotReadsTheBoardTheRulesTheLevelAndTheProfile)
 {
     PlayStage2Level4();
-    mBoard->mGameMode = GAMEMODE_ADVENTURE;
-    mBoard->mGameNum = 3;
-    mBoard->mReplay.mButtonPresses = 2;
-    mBoard->mZoom.mTaps = 5;
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = GAMEMODE_ADVENTURE;
+    Vask::BoardTestAccess::Of(mBoard)->mGameNum = 3;
+    Vask::BoardTestAccess::Of(mBoard)->mReplay.mButtonPresses = 2;
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mTaps = 5;
     LogicMgr& rules = Rules();
     rules.mScore[0] = 52000;
     rules.mScore[1] = 99;
@@ -98,7 +99,7 @@ TEST_F(BoardAnalyticsTest, SnapshotReadsTheBoardTheRulesTheLevelAndTheProfile)
 
 TEST_F(BoardAnalyticsTest, WithoutLevelOrProfileTheSnapshotHasNeither)
 {
-    mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = GAMEMODE_QUICKPLAY;
     mApp.mCurStage = 12; // no such stage
     const TesselMgr::BoardStats stats = BoardAnalytics::Snapshot(*mBoard);
     EXPECT_FALSE(stats.hasLevel);

@@ -22,6 +22,7 @@
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "tests/framework/app/TenWideFont.h"
 
@@ -45,7 +46,7 @@ class BoardFrameTest : public VaskTest::BoardFrameFixture
     // The level's fever bin with that sub-id, or null.
     Hole* FeverBin(int subId) const
     {
-        for (PhysObj* obj : mBoard->mField.mObjects)
+        for (PhysObj* obj : Vask::BoardTestAccess::Of(mBoard)->mField.mObjects)
             if (auto* hole = dynamic_cast<Hole*>(obj); hole && hole->mId == "fever" && hole->mSubId == subId)
                 return hole;
         return nullptr;
@@ -59,10 +60,10 @@ class BoardFrameTest : public VaskTest::BoardFrameFixture
 #ifdef VASK_BUNDLE_DIR
         ASSERT_TRUE(mBoard->LoadLevel(std::string(VASK_BUNDLE_DIR) + "/levels/s01l1.dat"));
         // The level's introduction is cut short: every peg shows and the rules wait.
-        mBoard->mLogicMgr->SpeedTransition();
-        mBoard->mLogicMgr->SetState(LOGIC_NONE);
+        Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->SpeedTransition();
+        Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->SetState(LOGIC_NONE);
 #endif
-        ASSERT_TRUE(mBoard->mHasBackgroundObj);
+        ASSERT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mHasBackgroundObj);
         // The first frame makes the background picture's texture; later frames show it.
         DrawFrame();
     }
@@ -87,8 +88,9 @@ class BoardFrameTest : public VaskTest::BoardFrameFixture
                 renderer->DrawOverlay(&g);
             else
                 mBoard->DrawOverlay(&g);
-            dial.Translate(mBoard->mDialWidget->mX, mBoard->mDialWidget->mY);
-            mBoard->mDialWidget->DrawOverlay(&dial);
+            dial.Translate(Vask::BoardTestAccess::Of(mBoard)->mDialWidget->mX,
+                           Vask::BoardTestAccess::Of(mBoard)->mDialWidget->mY);
+            Vask::BoardTestAccess::Of(mBoard)->mDialWidget->DrawOverlay(&dial);
         }
         mPixels = ReadScreen("board_frame.png");
     }
@@ -107,7 +109,7 @@ TEST_F(BoardFrameTest, APegStandsWhereTheBoardUnitsPutItAndTheFieldStartsBlack)
     peg->SetIsRir(true);
     peg->SetRirType(RirType_Orange);
     peg->SetPos(100, 200);
-    mBoard->mField.AddObj(peg);
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(peg);
     DrawFrame();
     const Pixel shown = At(mBoard->Display().gutterWidth + 187, 256);
     EXPECT_GT(shown[0], shown[2] + 60) << "orange: " << shown[0] << "," << shown[1] << "," << shown[2];
@@ -115,7 +117,7 @@ TEST_F(BoardFrameTest, APegStandsWhereTheBoardUnitsPutItAndTheFieldStartsBlack)
     EXPECT_GT(Sum(field), 30) << "the background shows";
 
     // The level's start: black for 10 steps, then the background fades in over 20.
-    LogicMgr& rules = *mBoard->mLogicMgr;
+    LogicMgr& rules = *Vask::BoardTestAccess::Of(mBoard)->mLogicMgr;
     rules.SetState(LOGIC_INITLEVEL);
     rules.mStateFrame = 10;
     DrawFrame();
@@ -141,17 +143,17 @@ TEST_F(BoardFrameTest, BothRibbonsStandSideBySideAndTheFullPauseKeeps155Of255)
     const Pixel blueBefore = At(mBoard->mX + x + IMAGE_TINYBLUERIBBON->GetWidth() / 2, y);
     const Pixel acedBefore = At(mBoard->mX + x - w / 2, y);
 
-    mBoard->mLevelCleared = mBoard->mLevelAced = true;
+    Vask::BoardTestAccess::Of(mBoard)->mLevelCleared = Vask::BoardTestAccess::Of(mBoard)->mLevelAced = true;
     DrawFrame();
     EXPECT_NE(At(mBoard->mX + x + IMAGE_TINYBLUERIBBON->GetWidth() / 2, y), blueBefore) << "blue ribbon";
     EXPECT_NE(At(mBoard->mX + x - w / 2, y), acedBefore) << "aced ribbon, left of it";
 
     // Full pause: the field keeps 155/255 of its value away from the paused sign.
-    mBoard->mLevelCleared = mBoard->mLevelAced = false;
+    Vask::BoardTestAccess::Of(mBoard)->mLevelCleared = Vask::BoardTestAccess::Of(mBoard)->mLevelAced = false;
     DrawFrame(true);
     const Pixel lit = At(mBoard->Display().gutterWidth + 100, 560);
-    mBoard->mPause.mFade = 10;
-    mBoard->mPause.mCount = 1;
+    Vask::BoardTestAccess::Of(mBoard)->mPause.mFade = 10;
+    Vask::BoardTestAccess::Of(mBoard)->mPause.mCount = 1;
     DrawFrame(true);
     const Pixel dim = At(mBoard->Display().gutterWidth + 100, 560);
     for (int c = 0; c < 3; ++c)
@@ -171,7 +173,7 @@ TEST_F(BoardFrameTest, TheRibbonsStandClearOfTheFramesAroundThem)
     ASSERT_TRUE(tube && column && IMAGE_IP_LEFT_WINDOW_FRAME && IMAGE_IP_RIGHT_WINDOW_FRAME);
     PlayerInfo profile;
     mApp->mPlayerInfo = &profile;
-    InterfaceMgr& frame = *mBoard->mInterfaceMgr;
+    InterfaceMgr& frame = *Vask::BoardTestAccess::Of(mBoard)->mInterfaceMgr;
     const int columnX = BOARD_W - column->GetWidth();
     // Each frame alone where the frame's back pass puts it.
     const std::function<void(Graphics&)> frames[] = {
@@ -210,7 +212,8 @@ TEST_F(BoardFrameTest, TheRibbonsStandClearOfTheFramesAroundThem)
             ASSERT_GE(right, left) << hand << ": a frame shows nothing";
             boxes.emplace_back(left, top, right - left + 1, bottom - top + 1);
         }
-        mBoard->mLevelCleared = mBoard->mLevelAced = false;
+        Vask::BoardTestAccess::Of(mBoard)->mLevelCleared = Vask::BoardTestAccess::Of(mBoard)->mLevelAced =
+            false;
         DrawFrame();
         const std::vector<uint8_t> bare = mPixels;
 
@@ -221,8 +224,8 @@ TEST_F(BoardFrameTest, TheRibbonsStandClearOfTheFramesAroundThem)
         } cases[] = {{true, false, "cleared"}, {true, true, "cleared and aced"}, {false, true, "aced alone"}};
         for (const auto& c : cases)
         {
-            mBoard->mLevelCleared = c.cleared;
-            mBoard->mLevelAced = c.aced;
+            Vask::BoardTestAccess::Of(mBoard)->mLevelCleared = c.cleared;
+            Vask::BoardTestAccess::Of(mBoard)->mLevelAced = c.aced;
             DrawFrame();
             bool drawn = false;
             int onFrames = 0, offBoard = 0;
@@ -250,7 +253,7 @@ TEST_F(BoardFrameTest, TheWheelFireButtonAndFastForwardButtonShowBesideTheField)
     ASSERT_NE(IMAGE_INT_FIRE_BUTTON, nullptr);
     ASSERT_NE(IMAGE_IP_FFWD_BUTTON, nullptr);
     DrawFrame(true);
-    const DialWidget& dial = *mBoard->mDialWidget;
+    const DialWidget& dial = *Vask::BoardTestAccess::Of(mBoard)->mDialWidget;
     EXPECT_GT(Sum(At(dial.mX + BOARD_INT_WHEEL_X + IMAGE_INT_WHEEL->GetCelWidth() / 2,
                      BOARD_INT_WHEEL_Y + IMAGE_INT_WHEEL->GetHeight() / 2)),
               30)
@@ -261,12 +264,12 @@ TEST_F(BoardFrameTest, TheWheelFireButtonAndFastForwardButtonShowBesideTheField)
         << "fire button";
 
     // The fast-forward button shows while a shot is awaited.
-    const int fx = mBoard->mX + mBoard->mFastForward.mRect.mX + BOARD_FFWD_RECT_EXTRA_X +
-                   IMAGE_IP_FFWD_BUTTON->GetWidth() / 2;
-    const int fy =
-        mBoard->mFastForward.mRect.mY + BOARD_FFWD_RECT_EXTRA_Y + IMAGE_IP_FFWD_BUTTON->GetHeight() / 2;
+    const int fx = mBoard->mX + Vask::BoardTestAccess::Of(mBoard)->mFastForward.mRect.mX +
+                   BOARD_FFWD_RECT_EXTRA_X + IMAGE_IP_FFWD_BUTTON->GetWidth() / 2;
+    const int fy = Vask::BoardTestAccess::Of(mBoard)->mFastForward.mRect.mY + BOARD_FFWD_RECT_EXTRA_Y +
+                   IMAGE_IP_FFWD_BUTTON->GetHeight() / 2;
     const Pixel without = At(fx, fy);
-    mBoard->mLogicMgr->SetState(LOGIC_PRESHOT);
+    Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->SetState(LOGIC_PRESHOT);
     DrawFrame(true);
     EXPECT_NE(At(fx, fy), without);
 }
@@ -287,7 +290,7 @@ struct LabelsSeen : TextCheckRecorder
 TEST_F(BoardFrameTest, TheFeverPlatesPaintedTitleReadsAsWordsAtRestAndSwinging)
 {
     ASSERT_NE(IMAGE_FEVERSCORE, nullptr);
-    Effect* plate = mBoard->mEffectMgr->AddFeverScoreText();
+    Effect* plate = Vask::BoardTestAccess::Of(mBoard)->mEffectMgr->AddFeverScoreText();
     plate->mDuration = 100;
     VaskTest::TenWideFont font;
     // At rest, then swinging out an eighth of a turn.
@@ -334,9 +337,9 @@ class BoardTextFrameTest : public BoardFrameTest
 // frame beside the field hides it, and it stays on the screen.
 TEST_F(BoardTextFrameTest, FreeBallRisesFromTheBucketUncoveredAndOnTheScreen)
 {
-    Hole* bucket = mBoard->mField.GetBucket();
+    Hole* bucket = Vask::BoardTestAccess::Of(mBoard)->mField.GetBucket();
     ASSERT_NE(bucket, nullptr);
-    LogicMgr& rules = *mBoard->mLogicMgr;
+    LogicMgr& rules = *Vask::BoardTestAccess::Of(mBoard)->mLogicMgr;
     rules.ActivateFreeBall(true);
     Ball ball(false);
     ball.mBallId = 1;
@@ -344,7 +347,7 @@ TEST_F(BoardTextFrameTest, FreeBallRisesFromTheBucketUncoveredAndOnTheScreen)
     const std::wstring text = L"Free Ball!";
     for (int step = 0; step < 24; ++step)
     {
-        mBoard->mFloatingTextMgr->Update();
+        Vask::BoardTestAccess::Of(mBoard)->mFloatingTextMgr->Update();
         LabelsSeen checks;
         checks.SetScreen(TRect<int>(0, 0, kWidth, kHeight));
         checks.SetFrame(step);
@@ -375,8 +378,9 @@ TEST_F(BoardTextFrameTest, AScoreFlyingIntoItsPodPassesUnderThePodsFigure)
     for (const Case& c : {Case{"standing", -20, -20, 15, false}, Case{"on its way up", 80, -120, 15, true},
                           Case{"arrived", 80, -20, 20, true}, Case{"on its way down", -220, 180, 15, false}})
     {
-        mBoard->mFloatingTextMgr->Clear();
-        FloatingText* score = mBoard->mLogicMgr->AddStandardText("94,000", 170, c.fromY, 12);
+        Vask::BoardTestAccess::Of(mBoard)->mFloatingTextMgr->Clear();
+        FloatingText* score =
+            Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->AddStandardText("94,000", 170, c.fromY, 12);
         score->mDuration = 20;
         score->mScale = 0.75f; // shrinking on its way, drawn through its picture
         score->mPosKeys.emplace_back(VaskVector2(170, c.fromY), 10);
@@ -407,7 +411,7 @@ TEST_F(BoardTextFrameTest, AScoreFlyingIntoItsPodPassesUnderThePodsFigure)
                         [](const TextCoverRecorder::Cover& cover) { return cover.text == L"94,000"; });
         EXPECT_EQ(hidden, !c.passing) << c.name;
     }
-    mBoard->mFloatingTextMgr->Clear();
+    Vask::BoardTestAccess::Of(mBoard)->mFloatingTextMgr->Clear();
 }
 
 // Under the fever camera (the zoom doubled, its frame in) a bin's value shows whole where the
@@ -440,12 +444,12 @@ TEST_F(BoardFrameTest, UnderTheCameraABinsValueShowsWholeOrNotAtAll)
         // The camera doubles about c: the value's middle m lands on 2 m - c.
         const float cx = 2.0f * (float(q.mX) + float(q.mWidth) / 2.0f) - c.x;
         const float cy = 2.0f * (float(q.mY) + float(q.mHeight) / 2.0f) - c.y;
-        mBoard->mZoom.mAmount = 1.0f;
-        mBoard->mZoom.mEnabled = true;
-        mBoard->mZoom.mFever = true;
-        mBoard->mZoom.mFade = 20;
-        mBoard->mZoom.mCenterX = (cx - float(mBoard->mX)) * 600.0f / h;
-        mBoard->mZoom.mCenterY = (cy - float(mBoard->mY)) * 600.0f / h;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount = 1.0f;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mEnabled = true;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mFever = true;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade = 20;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mCenterX = (cx - float(mBoard->mX)) * 600.0f / h;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mCenterY = (cy - float(mBoard->mY)) * 600.0f / h;
         LabelsSeen checks;
         checks.SetScreen(TRect<int>(0, 0, kWidth, kHeight));
         SetTextDrawObserver(&checks);
@@ -483,10 +487,10 @@ TEST_F(BoardFrameTest, TheExtremeFeverTilesReadAsTheirLettersWhereverTheyFly)
          {Case{"at rest under the camera", 11, true, true}, Case{"sliding in", 0, false, false},
           Case{"sliding out under the camera", 4, true, false}})
     {
-        mBoard->mEffectMgr->Clear();
-        mBoard->mEffectMgr->AddExtremeFever(325, 50, false, 0);
+        Vask::BoardTestAccess::Of(mBoard)->mEffectMgr->Clear();
+        Vask::BoardTestAccess::Of(mBoard)->mEffectMgr->AddExtremeFever(325, 50, false, 0);
         std::vector<Effect*> letters;
-        mBoard->mEffectMgr->GetEffectsByType(letters, EffectType::ExtremeFever);
+        Vask::BoardTestAccess::Of(mBoard)->mEffectMgr->GetEffectsByType(letters, EffectType::ExtremeFever);
         ASSERT_EQ(letters.size(), 12u);
         for (Effect* letter : letters)
         {
@@ -494,12 +498,12 @@ TEST_F(BoardFrameTest, TheExtremeFeverTilesReadAsTheirLettersWhereverTheyFly)
             // Up a unit every fourth update of the 300 they live.
             letter->mY -= 75.0f;
         }
-        mBoard->mZoom.mAmount = c.camera ? 1.0f : 0.0f;
-        mBoard->mZoom.mEnabled = c.camera;
-        mBoard->mZoom.mFever = c.camera;
-        mBoard->mZoom.mFade = c.camera ? 20 : 0;
-        mBoard->mZoom.mCenterX = 325.0f;
-        mBoard->mZoom.mCenterY = 500.0f;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount = c.camera ? 1.0f : 0.0f;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mEnabled = c.camera;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mFever = c.camera;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade = c.camera ? 20 : 0;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mCenterX = 325.0f;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mCenterY = 500.0f;
         LabelsSeen checks;
         checks.SetScreen(TRect<int>(0, 0, kWidth, kHeight));
         SetTextDrawObserver(&checks);
@@ -539,9 +543,9 @@ TEST_F(BoardFrameTest, TheExtremeFeverTilesReadAsTheirLettersWhereverTheyFly)
         for (const auto& cover : checks.Cover().Covers())
             EXPECT_NE(cover.text.size(), 1u) << c.name << ": a letter covered by " << cover.artName;
     }
-    mBoard->mEffectMgr->Clear();
-    mBoard->mZoom.mAmount = 0.0f;
-    mBoard->mZoom.mFade = 0;
+    Vask::BoardTestAccess::Of(mBoard)->mEffectMgr->Clear();
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount = 0.0f;
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade = 0;
     RirInfo::mFullSized = false;
 }
 
@@ -556,12 +560,12 @@ TEST_F(BoardFrameTest, TheBinsValuesStandOverABurstFromTheirBinAndThePanelSwingi
     bin->SetPos(325, 540);
     bin->mVisible = true;
     bin->mScore = 100000;
-    mBoard->mEffectMgr->AddFeverHoleEffect(bin->GetXPos(), bin->GetYPos(), 2);
-    mBoard->mEffectMgr->AddFeverScoreText();
+    Vask::BoardTestAccess::Of(mBoard)->mEffectMgr->AddFeverHoleEffect(bin->GetXPos(), bin->GetYPos(), 2);
+    Vask::BoardTestAccess::Of(mBoard)->mEffectMgr->AddFeverScoreText();
     int seen = 0;
     for (int step = 0; step < 80; ++step)
     {
-        mBoard->mEffectMgr->Update(false);
+        Vask::BoardTestAccess::Of(mBoard)->mEffectMgr->Update(false);
         if (step % 2 != 0)
             continue;
         LabelsSeen checks;
@@ -586,10 +590,10 @@ TEST_F(BoardFrameTest, UnderTheZoomThePlatesAreLeftOutWhereCoveredWithTheSamePic
     // In the widget tree, so the dial's overlay plates its column.
     ASSERT_NE(mApp->mWidgetManager, nullptr);
     mApp->mWidgetManager->AddWidget(mBoard.get());
-    ASSERT_TRUE(mBoard->mDialWidget->mVisible);
-    mBoard->mZoom.mEnabled = true;
-    mBoard->mZoom.mCenterX = 300.0f;
-    mBoard->mZoom.mCenterY = 350.0f;
+    ASSERT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mDialWidget->mVisible);
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mEnabled = true;
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mCenterX = 300.0f;
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mCenterY = 350.0f;
     const struct
     {
         float zoom;
@@ -599,14 +603,15 @@ TEST_F(BoardFrameTest, UnderTheZoomThePlatesAreLeftOutWhereCoveredWithTheSamePic
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << ", frame's fade " << c.fade);
-        mBoard->mZoom.mAmount = c.zoom;
-        mBoard->mZoom.mFade = c.fade;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount = c.zoom;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade = c.fade;
         Graphics g;
         g.Translate(mBoard->mX, mBoard->mY);
         const TRect<int> clip = mBoard->ScaledFieldRect();
         Graphics objects(g);
-        objects.Translate(
-            clip.mX, static_cast<int>(mBoard->mFieldRect.mY * mBoard->Display().boardHeight / 600 + 1.0));
+        objects.Translate(clip.mX, static_cast<int>(Vask::BoardTestAccess::Of(mBoard)->mFieldRect.mY *
+                                                        mBoard->Display().boardHeight / 600 +
+                                                    1.0));
         mBoard->Renderer().CreateLayers();
         long area = 0;
         for (const TRect<int>& r : mBoard->Renderer().PlatesCovered(g, objects))
@@ -632,8 +637,8 @@ TEST_F(BoardFrameTest, UnderTheZoomThePlatesAreLeftOutWhereCoveredWithTheSamePic
         DrawFrame(true, &wholePlates);
         EXPECT_TRUE(leftOut == mPixels);
     }
-    mBoard->mZoom.mAmount = 0.0f;
-    mBoard->mZoom.mFade = 0;
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount = 0.0f;
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade = 0;
     RirInfo::mFullSized = false;
     mApp->mWidgetManager->RemoveWidget(mBoard.get());
 }

@@ -1,4 +1,5 @@
 #include "game/BoardFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/BoardUnits.h"
@@ -26,9 +27,11 @@ namespace
 struct InputRules : Vask::LogicMgr
 {
     explicit InputRules(Board* board)
-        : LogicMgr(board->mField, board->mRulesContext, *board->mRulesListener, *board->mFloatingTextMgr)
+        : LogicMgr(Vask::BoardTestAccess::Of(board)->mField, Vask::BoardTestAccess::Of(board)->mRulesContext,
+                   *Vask::BoardTestAccess::Of(board)->mRulesListener,
+                   *Vask::BoardTestAccess::Of(board)->mFloatingTextMgr)
     {
-        board->mRulesListener->Follow(*this);
+        Vask::BoardTestAccess::Of(board)->mRulesListener->Follow(*this);
     }
     bool MouseMove(int x, int y) override { return Note("move " + Pos(x, y)); }
     bool MouseDrag(int x, int y) override { return Note("drag " + Pos(x, y)); }
@@ -59,10 +62,10 @@ class BoardInputTest : public VaskTest::BoardFixture
     {
         auto rules = std::make_unique<InputRules>(mBoard.get());
         mRules = rules.get();
-        mBoard->mLogicMgr = std::move(rules);
+        Vask::BoardTestAccess::Of(mBoard)->mLogicMgr = std::move(rules);
         mRules->SetState(Vask::LOGIC_PRESHOT);
         mBoard->Update(); // touches in the board's first update count as ending a pause
-        mBoard->mInputEnabled = true;
+        Vask::BoardTestAccess::Of(mBoard)->mInputEnabled = true;
     }
 
     static Vask::_Touch Touch(float x, float y, int taps = 1, float px = 0, float py = 0)
@@ -76,7 +79,7 @@ class BoardInputTest : public VaskTest::BoardFixture
     // A drag on the wheel from y0 down to y0 - step, n moves, then the finger lifts.
     void DragWheel(int y0, int step, int n)
     {
-        DialWidget& dial = *mBoard->mDialWidget;
+        DialWidget& dial = *Vask::BoardTestAccess::Of(mBoard)->mDialWidget;
         const float x = static_cast<float>(Vask::BOARD_DIAL_RECT_X + 5);
         Vask::_Touch down = Touch(x, static_cast<float>(y0));
         dial.TouchBegan(&down);
@@ -100,7 +103,7 @@ class BoardInputTest : public VaskTest::BoardFixture
 
 TEST_F(BoardInputTest, ASmallWheelDragTurnsWithoutInertiaAndALargeOneCoastsDown)
 {
-    DialWidget& dial = *mBoard->mDialWidget;
+    DialWidget& dial = *Vask::BoardTestAccess::Of(mBoard)->mDialWidget;
     const int y0 = Vask::BOARD_DIAL_RECT_Y + 100;
     DragWheel(y0, 3, 2);
     EXPECT_EQ(mRules->mWheel, (std::vector<float>{3, 3}));
@@ -119,7 +122,7 @@ TEST_F(BoardInputTest, ASmallWheelDragTurnsWithoutInertiaAndALargeOneCoastsDown)
 
     // In the tap zoom drags and inertia alike turn five times slower.
     mRules->mWheel.clear();
-    mBoard->mZoom.mTap = true;
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mTap = true;
     DragWheel(y0, 10, 1);
     for (int i = 0; i < 20; ++i)
         dial.Update();
@@ -129,7 +132,7 @@ TEST_F(BoardInputTest, ASmallWheelDragTurnsWithoutInertiaAndALargeOneCoastsDown)
 
 TEST_F(BoardInputTest, TheWheelCountsMovesFromItsLastYAndIgnoresTouchesOutsideItsAreas)
 {
-    DialWidget& dial = *mBoard->mDialWidget;
+    DialWidget& dial = *Vask::BoardTestAccess::Of(mBoard)->mDialWidget;
     // Below both areas: nothing; its moves into the wheel count from the wheel's last y (0 after
     // a reset).
     const float x = static_cast<float>(Vask::BOARD_DIAL_RECT_X + 5);
@@ -157,14 +160,14 @@ TEST_F(BoardInputTest, TheWheelCountsMovesFromItsLastYAndIgnoresTouchesOutsideIt
                               static_cast<float>(Vask::BOARD_FIRE_BUTTON_RECT_Y + 2));
     dial.TouchBegan(&fire);
     dial.TouchEnded(&fire);
-    mBoard->mGameMode = Vask::GAMEMODE_SCREENSAVER;
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = Vask::GAMEMODE_SCREENSAVER;
     dial.TouchBegan(&fire);
     EXPECT_EQ(mRules->mLog, (std::vector<std::string>{"down", "up 0,0"}));
 
     // Without input nothing reaches the rules.
     mRules->mLog.clear();
-    mBoard->mGameMode = Vask::GAMEMODE_QUICKPLAY;
-    mBoard->mInputEnabled = false;
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = Vask::GAMEMODE_QUICKPLAY;
+    Vask::BoardTestAccess::Of(mBoard)->mInputEnabled = false;
     dial.TouchBegan(&fire);
     EXPECT_TRUE(mRules->mLog.empty());
 }
@@ -213,12 +216,12 @@ TEST_F(BoardInputTest, ADoubleTapStartsTheTapZoomOnlyOnThePlayersOwnLiveTurn)
          {Case{false, false, Vask::LOGIC_PRESHOT, true}, Case{true, false, Vask::LOGIC_PRESHOT, false},
           Case{false, true, Vask::LOGIC_PRESHOT, false}, Case{false, false, Vask::LOGIC_SHOT, false}})
     {
-        mBoard->mZoom.mTap = false;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mTap = false;
         mRules->mIsComputer[0] = c.computer;
         mRules->mReplay = c.replay;
         mRules->SetState(c.state);
         mBoard->TouchBegan(&doubleTap);
-        EXPECT_EQ(mBoard->mZoom.mTap, c.zooms) << c.computer << c.replay;
+        EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mTap, c.zooms) << c.computer << c.replay;
     }
     // Pixels to board units about the tap; a second double tap ends it.
     Vask::DisplayLayout display = mBoard->Display();
@@ -227,14 +230,14 @@ TEST_F(BoardInputTest, ADoubleTapStartsTheTapZoomOnlyOnThePlayersOwnLiveTurn)
     mRules->mIsComputer[0] = false;
     mRules->mReplay = false;
     mRules->SetState(Vask::LOGIC_PRESHOT);
-    mBoard->mZoom.mTap = false;
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mTap = false;
     mBoard->TouchBegan(&doubleTap);
-    EXPECT_FLOAT_EQ(mBoard->mZoom.mCenterX, 300.0f);
-    EXPECT_FLOAT_EQ(mBoard->mZoom.mCenterY, 600.0f);
-    EXPECT_FALSE(mBoard->mZoom.mFever);
+    EXPECT_FLOAT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mCenterX, 300.0f);
+    EXPECT_FLOAT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mCenterY, 600.0f);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mZoom.mFever);
     mBoard->TouchBegan(&doubleTap);
-    EXPECT_FALSE(mBoard->mZoom.mTap);
-    EXPECT_EQ(mBoard->mZoom.mTaps, 2);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mZoom.mTap);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mTaps, 2);
 
     // While zoomed a horizontal drag turns the launcher.
     mBoard->TouchBegan(&doubleTap);
@@ -250,18 +253,18 @@ TEST_F(BoardInputTest, TheFastForwardAreaHoldsOutsideTheLevelEndOnly)
     mBoard->SetPadLayout(true);
     Vask::_Touch corner = Touch(5, 5);
     mBoard->TouchBegan(&corner);
-    EXPECT_TRUE(mBoard->mFastForward.mHeld);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mFastForward.mHeld);
     EXPECT_TRUE(mRules->mLog.empty());
     Vask::_Touch drag = Touch(30, 30);
     mBoard->TouchMoved(&drag);
     EXPECT_TRUE(mRules->mLog.empty()) << "moves are ignored while it is held";
     mBoard->TouchEnded(&corner);
-    EXPECT_FALSE(mBoard->mFastForward.mHeld);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mFastForward.mHeld);
 
     mRules->mLog.clear();
     mRules->SetState(Vask::LOGIC_LEVELDONE);
     mBoard->TouchBegan(&corner);
-    EXPECT_FALSE(mBoard->mFastForward.mHeld);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mFastForward.mHeld);
     EXPECT_EQ(mRules->mLog, std::vector<std::string>{"move 5,5"});
 }
 
@@ -284,30 +287,31 @@ TEST_F(BoardInputTest, KeysPauseTurnAndFeedOnlyBytesToTheTypedWords)
     for (size_t i = 0; i + 1 < word.size(); ++i)
         mBoard->KeyChar(static_cast<wchar_t>(word[i]));
     mBoard->KeyChar(static_cast<wchar_t>(0x100 + static_cast<unsigned char>(word.back())));
-    EXPECT_TRUE(mBoard->mZoom.mEnabled) << "a wide character completes no word";
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mZoom.mEnabled) << "a wide character completes no word";
     mBoard->KeyChar(static_cast<wchar_t>(word.back()));
-    EXPECT_FALSE(mBoard->mZoom.mEnabled) << "the wide character was never fed";
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mZoom.mEnabled) << "the wide character was never fed";
     for (char c : word)
         mBoard->KeyChar(static_cast<wchar_t>(c));
-    EXPECT_TRUE(mBoard->mZoom.mEnabled);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mZoom.mEnabled);
 
     // In a dialog keys are ignored.
-    mBoard->mInDialog = true;
+    Vask::BoardTestAccess::Of(mBoard)->mInDialog = true;
     mBoard->KeyChar(L' ');
     EXPECT_FALSE(mBoard->IsPaused());
 }
 
 TEST_F(BoardInputTest, SideButtonsIgnorePressesWhileTheZoomFrameShows)
 {
-    mBoard->mZoom.mFade = 3;
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade = 3;
     mBoard->ButtonDepress(1);
-    EXPECT_EQ(mBoard->mReplay.mButtonPresses, 0);
-    mBoard->mZoom.mFade = 0;
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mButtonPresses, 0);
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade = 0;
     mBoard->ButtonDepress(1);
-    EXPECT_EQ(mBoard->mReplay.mButtonPresses, 1);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mButtonPresses, 1);
     mRules->SetState(Vask::LOGIC_SHOT);
     mBoard->ButtonDepress(1);
-    EXPECT_EQ(mBoard->mReplay.mButtonPresses, 1) << "only while waiting for a shot or at the level end";
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mButtonPresses, 1)
+        << "only while waiting for a shot or at the level end";
 }
 
 TEST_F(BoardInputTest, TheLastFingerInFieldCoordinates)
@@ -368,12 +372,12 @@ TEST(BoardPadLayoutTest, BothHandsAtTheBaseAndTheTabletLayout)
         {
             board.SetPadLayout(right);
             const Rects& want = right ? c.right : c.left;
-            const Vask::Widget& wheel = *board.mDialWidget;
+            const Vask::Widget& wheel = *Vask::BoardTestAccess::Of(board).mDialWidget;
             EXPECT_EQ((Rect{board.mX, board.mY, board.mWidth, board.mHeight}), want.board)
                 << c.displayH << (right ? " right" : " left");
             EXPECT_EQ((Rect{wheel.mX, wheel.mY, wheel.mWidth, wheel.mHeight}), want.wheel)
                 << c.displayH << (right ? " right" : " left");
-            const Vask::TRect<int>& ffwd = board.mFastForward.mRect;
+            const Vask::TRect<int>& ffwd = Vask::BoardTestAccess::Of(board).mFastForward.mRect;
             EXPECT_EQ((Rect{ffwd.mX, ffwd.mY, ffwd.mWidth, ffwd.mHeight}), want.ffwd)
                 << c.displayH << (right ? " right" : " left");
         }

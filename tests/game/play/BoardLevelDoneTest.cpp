@@ -20,6 +20,7 @@
 #include "game/rules/LogicMgr.h"
 #include "platform/PlatformEnvironment.h"
 #include "support/TempDir.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -82,9 +83,10 @@ class BoardLevelDone : public ::testing::Test
         mApp.mStatsMgr = &mStats;
         mApp.mPlayerInfo = &mProfile;
         mProfile.mName = "Ada";
-        mBoard->mLevelResults = &mResults;
-        mBoard->mEndLevelDialog = std::make_unique<RecordingEndDialog>(mBoard.get());
-        mBoard->mLevelName = "/bundle/levels/s1l2.dat";
+        Vask::BoardTestAccess::Of(mBoard)->mLevelResults = &mResults;
+        Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog =
+            std::make_unique<RecordingEndDialog>(mBoard.get());
+        Vask::BoardTestAccess::Of(mBoard)->mLevelName = "/bundle/levels/s1l2.dat";
         Play(GAMEMODE_QUICKPLAY);
     }
     ~BoardLevelDone() override
@@ -100,12 +102,12 @@ class BoardLevelDone : public ::testing::Test
         PlatformEnvironment::SetBundleDir("");
     }
 
-    LogicMgr& Rules() { return *mBoard->mLogicMgr; }
+    LogicMgr& Rules() { return *Vask::BoardTestAccess::Of(mBoard)->mLogicMgr; }
 
     void Play(GameMode mode)
     {
         mApp.mGameMode = mode;
-        mBoard->mGameMode = mode;
+        Vask::BoardTestAccess::Of(mBoard)->mGameMode = mode;
         Rules().mTwoPlayer = mode == GAMEMODE_DUEL;
     }
 
@@ -115,18 +117,21 @@ class BoardLevelDone : public ::testing::Test
         Play(GAMEMODE_CHALLENGE);
         mTrophy.mId = 7;
         mTrophy.mLevels.assign(size_t(levels), "s1l1");
-        mBoard->mTrophyInfo = &mTrophy;
-        mBoard->mTrophyLevelIndex = levelIndex;
-        mBoard->mBookings.mTriesLeft = tries;
+        Vask::BoardTestAccess::Of(mBoard)->mTrophyInfo = &mTrophy;
+        Vask::BoardTestAccess::Of(mBoard)->mTrophyLevelIndex = levelIndex;
+        Vask::BoardTestAccess::Of(mBoard)->mBookings.mTriesLeft = tries;
     }
 
     EndLevelMode Outcome()
     {
         mBoard->DoLevelDone();
-        return mBoard->mEndLevelDialog->mMode;
+        return Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog->mMode;
     }
 
-    RecordingEndDialog& Dialog() { return static_cast<RecordingEndDialog&>(*mBoard->mEndLevelDialog); }
+    RecordingEndDialog& Dialog()
+    {
+        return static_cast<RecordingEndDialog&>(*Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog);
+    }
 
     bool HighScoreBooked(const std::string& key, int score)
     {
@@ -166,7 +171,7 @@ TEST_F(BoardLevelDone, TheOutcomeFillsTheDialogOnceWithTheListOfAFreshHighScore)
     const Case cases[] = {{"s1l3", 0, false}, {"s1l4", 150000, true}};
     for (const Case& c : cases)
     {
-        mBoard->mLevelName = std::string("/bundle/levels/") + c.level + ".dat";
+        Vask::BoardTestAccess::Of(mBoard)->mLevelName = std::string("/bundle/levels/") + c.level + ".dat";
         Dialog().mInits = 0;
         mResults.mScore[0] = c.score;
         mResults.mBeat = true;
@@ -186,7 +191,7 @@ TEST_F(BoardLevelDone, AChallengeCountsTheBoardsTriesAndTheApplicationsStatistic
     mResults.mBeat = false;
     EXPECT_FALSE(mBoard->IsCurTrophyBeaten(true));
     EXPECT_EQ(Outcome(), ENDLEVEL_CHALLENGE_RETRY);
-    EXPECT_EQ(mBoard->mBookings.mTriesLeft, 1);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mBookings.mTriesLeft, 1);
     EXPECT_EQ(Outcome(), ENDLEVEL_LOST);
     EXPECT_EQ(mStats.GetStatsForTrophy(7).mNumLosses, 1);
 
@@ -221,7 +226,7 @@ TEST_F(BoardLevelDone, AWonAdventureLevelMovesTheApplicationOn)
     mResults.mScore[0] = 80000;
     EXPECT_EQ(Outcome(), ENDLEVEL_ADVENTURE_WON);
     EXPECT_EQ(mApp.mLevelMoves, 1);
-    EXPECT_TRUE(mBoard->mBookings.mLevelAdvanced);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mBookings.mLevelAdvanced);
     EXPECT_EQ(mProfile.GetmAdventureScore(), 80000);
     EXPECT_FALSE(mProfile.mDirty); // saved
 }
@@ -236,7 +241,7 @@ TEST_F(BoardLevelDone, StatisticsJoinTheTotalsOncePerGameByTheApplicationsMode)
     mApp.mGameMode = GAMEMODE_QUICKPLAY;
     mBoard->SubmitTotalStats();
     EXPECT_EQ(mProfile.mTotalStats.mNumShots, 5);
-    EXPECT_TRUE(mBoard->mBookings.mTotalStatsSubmitted);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mBookings.mTotalStatsSubmitted);
     // A second booking in the same game, as a restart does, adds nothing.
     mBoard->SubmitTotalStats();
     mResults.mBeat = true;
@@ -250,7 +255,7 @@ TEST_F(BoardLevelDone, EndLevelDialogIsPlacedBesideTheBoardAndShown)
     mProfile.mShowDuelRules = true;
     mBoard->Move(30, 0);
     mBoard->InitEndLevelDialog(ENDLEVEL_OTHER, false);
-    EndLevelDialog& dialog = *mBoard->mEndLevelDialog;
+    EndLevelDialog& dialog = *Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog;
     EXPECT_EQ(dialog.mX, 30 + BOARD_END_LEVEL_DIALOG_X);
     EXPECT_EQ(dialog.mY, BOARD_END_LEVEL_DIALOG_Y);
     EXPECT_EQ(dialog.mWidth, BOARD_END_LEVEL_DIALOG_W);

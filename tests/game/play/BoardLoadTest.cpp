@@ -1,6 +1,7 @@
 #include "game/BoardFixture.h"
 #include "support/TempDir.h"
 #include "support/TestPhoto.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "TarnLib/DataWriter.h"
 #include "framework/app/VaskAppBase.h"
@@ -69,9 +70,11 @@ struct LoadApp : VaskTest::BoardTestApp
 struct SetupRules : Vask::LogicMgr
 {
     explicit SetupRules(Board* board)
-        : LogicMgr(board->mField, board->mRulesContext, *board->mRulesListener, *board->mFloatingTextMgr)
+        : LogicMgr(Vask::BoardTestAccess::Of(board)->mField, Vask::BoardTestAccess::Of(board)->mRulesContext,
+                   *Vask::BoardTestAccess::Of(board)->mRulesListener,
+                   *Vask::BoardTestAccess::Of(board)->mFloatingTextMgr)
     {
-        board->mRulesListener->Follow(*this);
+        Vask::BoardTestAccess::Of(board)->mRulesListener->Follow(*this);
     }
     void InitLevel(bool noChallenge, bool, bool) override { mInits.push_back(noChallenge); }
     void SetCharacters(int first, int second) override
@@ -100,8 +103,8 @@ class BoardLoadTest : public ::testing::Test
         mBoard = std::make_unique<Board>(&mApp);
         auto rules = std::make_unique<SetupRules>(mBoard.get());
         mRules = rules.get();
-        mBoard->mLogicMgr = std::move(rules);
-        Board::mLastRandomCharacter[0] = Board::mLastRandomCharacter[1] = -1;
+        Vask::BoardTestAccess::Of(mBoard)->mLogicMgr = std::move(rules);
+        Board::ForgetRandomCharacters();
     }
     ~BoardLoadTest() override
     {
@@ -123,7 +126,7 @@ class BoardLoadTest : public ::testing::Test
     std::vector<PhysObj*> Objects()
     {
         std::vector<PhysObj*> objects;
-        for (PhysObj* obj : mBoard->mField.mObjects)
+        for (PhysObj* obj : Vask::BoardTestAccess::Of(mBoard)->mField.mObjects)
             objects.push_back(obj);
         return objects;
     }
@@ -145,7 +148,7 @@ TEST_F(BoardLoadTest, AGeneratedLevelLoadsBaseObjectsThenItsBackgroundThenItsOwn
 
     Select(Vask::GAMEMODE_QUICKPLAY, 0, 1);
     ASSERT_TRUE(mBoard->Reset());
-    EXPECT_EQ(mBoard->mLevelName, kBundle + "levels/s01l2.dat");
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelName, kBundle + "levels/s01l2.dat");
     const std::vector<PhysObj*> objects = Objects();
     ASSERT_EQ(objects.size(), base.size() + 1 + own.size());
     size_t i = 0;
@@ -168,12 +171,12 @@ TEST_F(BoardLoadTest, AGeneratedLevelLoadsBaseObjectsThenItsBackgroundThenItsOwn
     EXPECT_EQ(background->mImageName, "levels/480x320/s01l2");
     for (size_t j = base.size() + 1; j < objects.size(); ++j)
         EXPECT_FALSE(objects[j]->mBaseObj) << j;
-    EXPECT_TRUE(mBoard->mHasBackgroundObj);
-    EXPECT_FALSE(mBoard->mBaseLevelLoaded);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mHasBackgroundObj);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mBaseLevelLoaded);
     EXPECT_EQ(mRules->mInits, std::vector<bool>{true});
     EXPECT_EQ(mApp.mMusic, std::vector<std::string>{"level"});
-    EXPECT_EQ(mBoard->mGameNum, 1);
-    EXPECT_EQ(mBoard->mLevelAttempt, 1);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mGameNum, 1);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelAttempt, 1);
     EXPECT_EQ(mRules->mPlayerName[0], "Ann");
     EXPECT_EQ(mRules->mPlayerName[1], "Player2");
 }
@@ -218,16 +221,16 @@ TEST_F(BoardLevelFileTest, AnEmptyLevelGetsBaseAndBackgroundAndAnUnderscoreLevel
     const std::string empty = WriteLevel("empty", 0);
     WritePicture("empty", 100, 80);
     ASSERT_TRUE(mBoard->LoadLevel(empty));
-    EXPECT_EQ(mBoard->mField.mObjects.size(), 3u);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.size(), 3u);
     EXPECT_TRUE(Objects()[2]->mBackground);
 
     const std::string own = WriteLevel("_own", 1);
     WritePicture("_own", 100, 80);
     ASSERT_TRUE(mBoard->LoadLevel(own));
-    ASSERT_EQ(mBoard->mField.mObjects.size(), 1u);
+    ASSERT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.size(), 1u);
     EXPECT_FALSE(Objects()[0]->mBaseObj);
-    EXPECT_TRUE(mBoard->mBaseLevelLoaded);
-    EXPECT_EQ(mBoard->mLevelName, own);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mBaseLevelLoaded);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelName, own);
 }
 
 TEST_F(BoardLevelFileTest, TheStandardPictureStandsAtItsPointAnyOtherIsCentred)
@@ -245,7 +248,7 @@ TEST_F(BoardLevelFileTest, TheStandardPictureStandsAtItsPointAnyOtherIsCentred)
         const std::string path = WriteLevel(name, 0);
         WritePicture(name, c.w, c.h);
         ASSERT_TRUE(mBoard->LoadLevel(path));
-        ASSERT_EQ(mBoard->mField.mObjects.size(), 1u);
+        ASSERT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.size(), 1u);
         PhysObj* background = Objects()[0];
         ASSERT_NE(background->mImage, nullptr);
         EXPECT_FLOAT_EQ(background->GetXPos(), c.x) << c.w << "x" << c.h;
@@ -263,8 +266,8 @@ TEST_F(BoardLevelFileTest, AVersionTooNewOrADamagedFileShowsTheLoadErrorAndClear
     EXPECT_FALSE(mBoard->LoadLevel(WriteLevel("v88", 2, 88)));
     ASSERT_EQ(mApp.mDialogs.size(), 1u);
     EXPECT_EQ(mApp.mDialogs[0], "17 Load Error: Save game version is too new. [Ok 3]");
-    EXPECT_TRUE(mBoard->mField.mObjects.empty());
-    EXPECT_TRUE(mBoard->mLevelName.empty());
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.empty());
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mLevelName.empty());
 
     // Cut short: the reader's own message.
     const std::string cut = WriteLevel("cut", 3);
@@ -272,14 +275,14 @@ TEST_F(BoardLevelFileTest, AVersionTooNewOrADamagedFileShowsTheLoadErrorAndClear
     EXPECT_FALSE(mBoard->LoadLevel(cut));
     ASSERT_EQ(mApp.mDialogs.size(), 2u);
     EXPECT_EQ(mApp.mDialogs[1].rfind("17 Load Error: ", 0), 0u) << mApp.mDialogs[1];
-    EXPECT_TRUE(mBoard->mField.mObjects.empty());
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.empty());
 
     // A missing level file fails without a dialog; a missing base file is no error.
     EXPECT_FALSE(mBoard->LoadLevel(mDir.Path() + "/levels/none.dat"));
     EXPECT_EQ(mApp.mDialogs.size(), 2u);
     std::filesystem::remove(mDir.Path() + "/levels/_base.dat");
     EXPECT_TRUE(mBoard->LoadLevel(WriteLevel("nobase", 2)));
-    EXPECT_EQ(mBoard->mField.mObjects.size(), 2u);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.size(), 2u);
 }
 
 // A level whose holes' exits loop, over a damaged base file: the load fails and lets the level's
@@ -306,7 +309,7 @@ TEST_F(BoardLevelFileTest, ALevelWhoseHolesLoopLetsThemGoWhenTheBaseFileFails)
         EXPECT_FALSE(mBoard->LoadLevel(path));
         ASSERT_EQ(mApp.mDialogs.size(), 1u);
         EXPECT_EQ(mApp.mDialogs[0].rfind("17 Load Error: ", 0), 0u) << mApp.mDialogs[0];
-        EXPECT_TRUE(mBoard->mField.mObjects.empty());
+        EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.empty());
     }
 }
 
@@ -324,8 +327,9 @@ TEST_F(BoardLevelFileTest, AMissingOrDamagedBackgroundIsToldOnceAndTheLevelPlays
         for (int load = 0; load < 2; ++load)
         {
             ASSERT_TRUE(mBoard->LoadLevel(path));
-            EXPECT_EQ(mBoard->mField.mObjects.size(), 3u) << "the base object and the level's two pegs";
-            EXPECT_FALSE(mBoard->mHasBackgroundObj);
+            EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.size(), 3u)
+                << "the base object and the level's two pegs";
+            EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mHasBackgroundObj);
         }
         ASSERT_EQ(mApp.mDialogs.size(), 1u);
         EXPECT_EQ(mApp.mDialogs[0],
@@ -337,12 +341,12 @@ TEST_F(BoardLevelFileTest, AMissingOrDamagedBackgroundIsToldOnceAndTheLevelPlays
 TEST_F(BoardLevelFileTest, AResetWhoseLevelFailsPlaysNoMusicAndSetsNothingUp)
 {
     mApp.mGameMode = Vask::GAMEMODE_QUICKPLAY;
-    mBoard->mLevelName = mDir.Path() + "/levels/none.dat";
-    mBoard->mEasterEggLevel = true; // keeps the name
+    Vask::BoardTestAccess::Of(mBoard)->mLevelName = mDir.Path() + "/levels/none.dat";
+    Vask::BoardTestAccess::Of(mBoard)->mEasterEggLevel = true; // keeps the name
     EXPECT_FALSE(mBoard->Reset());
     EXPECT_TRUE(mApp.mMusic.empty());
     EXPECT_TRUE(mRules->mInits.empty());
-    EXPECT_TRUE(mBoard->mField.mObjects.empty());
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.empty());
 }
 
 TEST_F(BoardLevelFileTest, HiddenLevelsLoadOnlyInQuickPlayAndDuelAndOnlyWhenPresent)
@@ -353,22 +357,22 @@ TEST_F(BoardLevelFileTest, HiddenLevelsLoadOnlyInQuickPlayAndDuelAndOnlyWhenPres
     {
         mApp.mGameMode = mode;
         EXPECT_FALSE(mBoard->LoadEasterEggLevel("harbour", 0));
-        EXPECT_FALSE(mBoard->mEasterEggLevel);
+        EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mEasterEggLevel);
     }
     mApp.mGameMode = Vask::GAMEMODE_QUICKPLAY;
     EXPECT_FALSE(mBoard->LoadEasterEggLevel("piano", 1)) << "missing";
-    EXPECT_FALSE(mBoard->mEasterEggLevel);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mEasterEggLevel);
     EXPECT_TRUE(mBoard->LoadEasterEggLevel("harbour", 0));
-    EXPECT_TRUE(mBoard->mEasterEggLevel);
-    EXPECT_EQ(mBoard->mField.mObjects.size(), 4u);
-    EXPECT_EQ(mBoard->mLevelName, mDir.Path() + "/levels/harbour.dat");
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mEasterEggLevel);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.size(), 4u);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelName, mDir.Path() + "/levels/harbour.dat");
 }
 
 TEST_F(BoardLoadTest, ChallengeValuesApplyOnTheFirstGame)
 {
     Vask::TrophyInfo trophy;
     trophy.mLevels = {"s01l1"};
-    mBoard->mTrophyInfo = &trophy;
+    Vask::BoardTestAccess::Of(mBoard)->mTrophyInfo = &trophy;
     struct Case
     {
         int balls, orange, lives;
@@ -382,22 +386,22 @@ TEST_F(BoardLoadTest, ChallengeValuesApplyOnTheFirstGame)
         trophy.mNumOrange = c.orange;
         trophy.mLives = c.lives;
         mRules->mTwoPlayer = c.duel;
-        mBoard->mGameNum = 1;
+        Vask::BoardTestAccess::Of(mBoard)->mGameNum = 1;
         mBoard->SetupLevel();
         EXPECT_EQ(mRules->mNumBalls[0], c.wantBalls);
         EXPECT_EQ(mRules->mNumGoalPegs, c.wantOrange);
-        EXPECT_EQ(mBoard->mBookings.mTriesLeft, c.wantTries);
+        EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mBookings.mTriesLeft, c.wantTries);
     }
     // A later game keeps the tries and the balls, at least one ball.
     mRules->mNumBalls[0] = 0;
     mRules->mScore[0] = 500;
     trophy.mScoreReset = false;
-    mBoard->mGameNum = 2;
-    mBoard->mBookings.mTriesLeft = 2;
+    Vask::BoardTestAccess::Of(mBoard)->mGameNum = 2;
+    Vask::BoardTestAccess::Of(mBoard)->mBookings.mTriesLeft = 2;
     mBoard->SetupLevel();
     EXPECT_EQ(mRules->mNumBalls[0], 1);
     EXPECT_EQ(mRules->mScore[0], 500);
-    EXPECT_EQ(mBoard->mBookings.mTriesLeft, 2);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mBookings.mTriesLeft, 2);
     EXPECT_EQ(mRules->mInits.back(), false) << "a challenge is played";
 }
 
@@ -408,12 +412,12 @@ TEST_F(BoardLoadTest, AChallengeIndexPastItsLevelsEndsTheMode)
     ASSERT_NE(trophy, nullptr);
     mApp.mCurTrophyId = id;
     mApp.mGameMode = Vask::GAMEMODE_CHALLENGE;
-    mBoard->mTrophyLevelIndex = static_cast<int>(trophy->mLevels.size());
-    mBoard->mGameMode = Vask::GAMEMODE_CHALLENGE;
+    Vask::BoardTestAccess::Of(mBoard)->mTrophyLevelIndex = static_cast<int>(trophy->mLevels.size());
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = Vask::GAMEMODE_CHALLENGE;
     mBoard->SyncModeOptions();
-    EXPECT_EQ(mBoard->mGameMode, Vask::GAMEMODE_NONE);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mGameMode, Vask::GAMEMODE_NONE);
     EXPECT_EQ(mApp.mGameMode, Vask::GAMEMODE_NONE);
-    EXPECT_TRUE(mBoard->mLevelName.empty());
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mLevelName.empty());
 }
 
 TEST_F(BoardLoadTest, ChallengeEntriesRandPickAndNames)
@@ -423,8 +427,8 @@ TEST_F(BoardLoadTest, ChallengeEntriesRandPickAndNames)
         trophy = mApp.mTrophyMgr->GetTrophyInfoById(id);
     ASSERT_NE(trophy, nullptr);
     mApp.mCurTrophyId = trophy->mId;
-    mBoard->mGameMode = Vask::GAMEMODE_CHALLENGE;
-    mBoard->mTrophyLevelIndex = 0;
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = Vask::GAMEMODE_CHALLENGE;
+    Vask::BoardTestAccess::Of(mBoard)->mTrophyLevelIndex = 0;
     const std::string levels = kBundle + "levels/";
 
     // Excluded levels are drawn only without skipExcluded: mark every level but one excluded.
@@ -438,29 +442,30 @@ TEST_F(BoardLoadTest, ChallengeEntriesRandPickAndNames)
     for (int i = 0; i < 5; ++i)
     {
         mBoard->SyncModeOptions();
-        EXPECT_EQ(mBoard->mLevelName, levels + "s01l3.dat") << "skipExcluded draws the one level left";
+        EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelName, levels + "s01l3.dat")
+            << "skipExcluded draws the one level left";
     }
     trophy->mLevels = {"randx"};
     bool other = false;
     for (int i = 0; i < 20 && !other; ++i)
     {
         mBoard->SyncModeOptions();
-        other = mBoard->mLevelName != levels + "s01l3.dat";
+        other = Vask::BoardTestAccess::Of(mBoard)->mLevelName != levels + "s01l3.dat";
     }
     EXPECT_TRUE(other) << "without skipExcluded any level may come";
 
     trophy->mLevels = {"Pick"};
-    mBoard->mLevelName = "kept";
+    Vask::BoardTestAccess::Of(mBoard)->mLevelName = "kept";
     mApp.mCurStage = 99;
     mBoard->SyncModeOptions();
-    EXPECT_EQ(mBoard->mLevelName, "kept");
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelName, "kept");
     mApp.mCurStage = 0;
     mApp.mCurLevel = 4;
     mBoard->SyncModeOptions();
-    EXPECT_EQ(mBoard->mLevelName, levels + "s01l5.dat");
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelName, levels + "s01l5.dat");
     trophy->mLevels = {"s02l1"};
     mBoard->SyncModeOptions();
-    EXPECT_EQ(mBoard->mLevelName, levels + "s02l1.dat");
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelName, levels + "s02l1.dat");
 }
 
 TEST(BoardSetupTest, OpponentDifficultyCodes)
@@ -478,7 +483,7 @@ TEST_F(BoardLoadTest, RandomMastersFollowTheSeededGeneratorAndAvoidTheLastDraw)
     mProfile.mSelCharacters[0] = 11;
     mProfile.mSelCharacters[1] = 11;
     Select(Vask::GAMEMODE_QUICKPLAY, 0, 0);
-    mBoard->mGameMode = Vask::GAMEMODE_QUICKPLAY;
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = Vask::GAMEMODE_QUICKPLAY;
     Vask::gCommonMTRand.SRand(4357);
     std::vector<std::pair<int, int>> drawn;
     for (int i = 0; i < 6; ++i)
@@ -509,9 +514,9 @@ TEST_F(BoardLoadTest, TheStageDialogShowsOnlyOnTheFirstAttemptOfALevelWithAStory
     Vask::LevelInfo* level = mApp.GetCurLevelInfo();
     ASSERT_NE(level, nullptr);
     level->mDialogText = L"Once upon a time";
-    mBoard->mLevelAttempt = 1;
+    Vask::BoardTestAccess::Of(mBoard)->mLevelAttempt = 1;
     mBoard->DoStageDialog(true);
-    EXPECT_TRUE(mBoard->mInDialog);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mInDialog);
     Vask::Dialog* dialog = mApp.GetDialog(DialogId::StoryPages);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->mX, mBoard->mX + Vask::BOARD_STAGE_DIALOG_X);
@@ -519,16 +524,16 @@ TEST_F(BoardLoadTest, TheStageDialogShowsOnlyOnTheFirstAttemptOfALevelWithAStory
     EXPECT_TRUE(static_cast<Vask::SkelvDialog*>(dialog)->IsScrolling());
     mApp.KillDialog(DialogId::StoryPages);
 
-    mBoard->mInDialog = false;
-    mBoard->mLevelAttempt = 2;
+    Vask::BoardTestAccess::Of(mBoard)->mInDialog = false;
+    Vask::BoardTestAccess::Of(mBoard)->mLevelAttempt = 2;
     mBoard->DoStageDialog(true);
-    EXPECT_FALSE(mBoard->mInDialog);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mInDialog);
     EXPECT_EQ(mApp.GetDialog(DialogId::StoryPages), nullptr);
 
     level->mDialogText.clear();
-    mBoard->mLevelAttempt = 1;
+    Vask::BoardTestAccess::Of(mBoard)->mLevelAttempt = 1;
     mBoard->DoStageDialog(true);
-    EXPECT_FALSE(mBoard->mInDialog);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mInDialog);
     EXPECT_EQ(mApp.GetDialog(DialogId::StoryPages), nullptr);
 }
 
@@ -537,27 +542,28 @@ TEST_F(BoardLoadTest, TheSlotMachineIsCentredOnTheBoardAndLeavesOnlyWhenShown)
     Vask::WidgetManager& manager = *mApp.mWidgetManager;
     manager.AddWidget(mBoard.get());
     mBoard->Resize(100, 0, 400, 320);
-    Vask::SlotMachineDialog* wheel = mBoard->mSlotMachineDialog.get();
+    Vask::SlotMachineDialog* wheel = Vask::BoardTestAccess::Of(mBoard)->mSlotMachineDialog.get();
     wheel->Resize(0, 0, 130, 130);
 
     mBoard->RemoveSlotMachineDialog();
-    EXPECT_FALSE(mBoard->mSoundMgr->IsMusicPaused()) << "nothing shown: the music stays";
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->IsMusicPaused())
+        << "nothing shown: the music stays";
 
     auto* ball = new Vask::Ball(false);
-    mBoard->mField.AddObj(ball);
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(ball);
     mBoard->DoSlotMachineDialog(ball, nullptr);
-    EXPECT_TRUE(mBoard->mSoundMgr->IsMusicPaused());
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->IsMusicPaused());
     EXPECT_TRUE(manager.HasWidget(wheel));
     EXPECT_EQ(wheel->mX, 100 + (400 - 130) / 2);
     EXPECT_TRUE(wheel->IsScrolling());
     EXPECT_EQ(wheel->mSlideTargetY, (320 - 130) / 2);
     EXPECT_EQ(wheel->mBall.get(), ball);
 
-    mBoard->mPause.mResumeUpdate = 5;
+    Vask::BoardTestAccess::Of(mBoard)->mPause.mResumeUpdate = 5;
     mBoard->RemoveSlotMachineDialog();
     EXPECT_FALSE(manager.HasWidget(wheel));
-    EXPECT_FALSE(mBoard->mSoundMgr->IsMusicPaused());
-    EXPECT_EQ(mBoard->mPause.mResumeUpdate, 0);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->IsMusicPaused());
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mPause.mResumeUpdate, 0);
     manager.RemoveWidget(mBoard.get());
 }
 
@@ -571,12 +577,12 @@ TEST_F(BoardLoadTest, EmittersAreFoundInListOrderAndTriggeredByTheHitObjectsId)
     b->mTriggerObj = "other";
     b->mSleeping = true;
     b->mTriggerSleep = false;
-    mBoard->mField.AddObj(new Vask::Ball(true));
-    mBoard->mField.AddObj(a);
-    mBoard->mField.AddObj(b);
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(new Vask::Ball(true));
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(a);
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(b);
     mBoard->RefreshEmitters();
-    ASSERT_EQ(mBoard->mEmitters.size(), 2u);
-    EXPECT_EQ(mBoard->mEmitters[0].get(), a);
+    ASSERT_EQ(Vask::BoardTestAccess::Of(mBoard)->mEmitters.size(), 2u);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mEmitters[0].get(), a);
     mBoard->TriggerEmitters("");
     EXPECT_TRUE(a->mSleeping);
     mBoard->TriggerEmitters("bumper");

@@ -2,6 +2,7 @@
 // replay points and replay files.
 
 #include "game/LiveBoardFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "TarnLib/DataSync.h"
 #include "TarnLib/DataWriter.h"
@@ -51,24 +52,24 @@ class BoardSaveTest : public VaskTest::LiveBoardFixture
 TEST_F(BoardSaveTest, SaveLoadAndSaveAgainGiveTheSameBytesAndTheGamePlaysOn)
 {
     StartShot();
-    ASSERT_FALSE(mBoard->mField.mBalls.empty());
+    ASSERT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.empty());
     const std::vector<uint8_t> first = Snapshot();
-    const size_t objects = mBoard->mField.mObjects.size();
+    const size_t objects = Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.size();
 
     auto point = mBoard->GetSyncPoint();
     for (int i = 0; i < 30; ++i)
         mBoard->UpdateObjects(false); // the present moves on
     ASSERT_TRUE(mBoard->SetSyncPoint(point.get(), false));
-    EXPECT_EQ(mBoard->mField.mObjects.size(), objects);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.size(), objects);
     EXPECT_EQ(Diff(Snapshot(), first), "same");
     EXPECT_EQ(Rules().mScore[0], 12345);
-    EXPECT_EQ(mBoard->mLevelName, kBundle + "levels/s04l3.dat");
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelName, kBundle + "levels/s04l3.dat");
 
     // The restored ball flies on.
-    const float y = mBoard->mField.mBalls.front()->GetY();
+    const float y = Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.front()->GetY();
     for (int i = 0; i < 10; ++i)
         mBoard->UpdateObjects(false);
-    EXPECT_NE(mBoard->mField.mBalls.front()->GetY(), y);
+    EXPECT_NE(Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.front()->GetY(), y);
 
     // The saved-game file holds the same record.
     ASSERT_TRUE(mBoard->SaveGame());
@@ -114,7 +115,7 @@ TEST_F(BoardSaveTest, ASyncPointWithoutTapsPlaysNoTaps)
     StartShot();
     using Click = LogicMgr::ClickInfo;
     std::unique_ptr<DataWriter> bare = mBoard->GetSyncPoint();
-    mBoard->mReplay.mPoints.push_back(mBoard->GetSyncPoint());
+    Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.push_back(mBoard->GetSyncPoint());
     Rules().mClickInfos = {Click(4, false, false), Click(9, true, false)};
     Rules().WriteClickTimes();
 
@@ -122,7 +123,7 @@ TEST_F(BoardSaveTest, ASyncPointWithoutTapsPlaysNoTaps)
     ASSERT_TRUE(mBoard->SetSyncPoint(bare.get(), true));
     EXPECT_TRUE(Rules().mClickInfos.empty());
 
-    ASSERT_TRUE(mBoard->SetSyncPoint(mBoard->mReplay.mPoints.back().get(), true));
+    ASSERT_TRUE(mBoard->SetSyncPoint(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.back().get(), true));
     ASSERT_EQ(Rules().mClickInfos.size(), 2u);
     EXPECT_EQ(Rules().mClickInfos.front().mFrame, 4);
     EXPECT_TRUE(Rules().mClickInfos.back().mRelease);
@@ -172,7 +173,7 @@ TEST_F(BoardSaveTest, ACutSaveWhoseHolesLoopLetsThemGo)
     self->SetPos(300, 540);
     self->mExitHole = self;
     for (Hole* added : {hole, exit, self})
-        mBoard->mField.AddObj(added);
+        Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(added);
     const std::vector<uint8_t> bytes = Snapshot();
     for (size_t len = 0; len < bytes.size(); len += 7)
     {
@@ -193,7 +194,7 @@ TEST_F(BoardSaveTest, ASaveWhoseBackgroundIsMissingLoadsAndTellsThePlayerOnce)
 {
     StartShot();
     PhysObj* background = nullptr;
-    for (PhysObj* obj : mBoard->mField.mObjects)
+    for (PhysObj* obj : Vask::BoardTestAccess::Of(mBoard)->mField.mObjects)
         if (obj->IsBackground())
             background = obj;
     ASSERT_NE(background, nullptr);
@@ -207,26 +208,26 @@ TEST_F(BoardSaveTest, ASaveWhoseBackgroundIsMissingLoadsAndTellsThePlayerOnce)
         ASSERT_TRUE(mBoard->LoadGame(buffer));
     }
     EXPECT_EQ(mApp.mDialogs, std::vector<std::string>{"17 Load Error"});
-    EXPECT_FALSE(mBoard->mHasBackgroundObj);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mHasBackgroundObj);
 }
 
 TEST_F(BoardSaveTest, ARecordCutAnywhereLeavesTheBoardEmptyAndStillLoadsAWholeOne)
 {
     StartShot(GAMEMODE_QUICKPLAY);
     const std::vector<uint8_t> bytes = Snapshot();
-    ASSERT_FALSE(mBoard->mLogicMgr->mPegs.empty());
+    ASSERT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->mPegs.empty());
     for (size_t length = 1; length < bytes.size(); length += length < 64 ? 1 : 37)
     {
         Buffer buffer;
         buffer.SetData(const_cast<uint8_t*>(bytes.data()), int(length));
         ASSERT_FALSE(mBoard->LoadGame(buffer)) << length;
         // Nothing half read stays to be drawn or played: no peg entry, no field object.
-        const LogicMgr& rules = *mBoard->mLogicMgr;
+        const LogicMgr& rules = *Vask::BoardTestAccess::Of(mBoard)->mLogicMgr;
         EXPECT_TRUE(rules.mPegs.empty() && rules.mHitPegs.empty() && rules.mGoalPegs.empty() &&
                     rules.mOtherPegs.empty())
             << length;
         EXPECT_EQ(rules.mAimRir.get(), nullptr) << length;
-        EXPECT_TRUE(mBoard->mField.mObjects.empty()) << length;
+        EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.empty()) << length;
         mBoard->UpdateObjects(false);
     }
     Buffer whole;
@@ -240,7 +241,7 @@ TEST_F(BoardSaveTest, AChallengeTheCatalogueLacksFailsTheLoad)
     StartShot();
     TrophyInfo missing;
     missing.mId = 7777;
-    mBoard->mTrophyInfo = &missing;
+    Vask::BoardTestAccess::Of(mBoard)->mTrophyInfo = &missing;
     DataSync write;
     DataWriter* writer = write.StartWriteMemory(32);
     mBoard->SyncState(write);
@@ -263,13 +264,13 @@ TEST_F(BoardSaveTest, AnAdventureSavedBeforeItsFirstShotStartsOver)
     {
         StartShot(GAMEMODE_ADVENTURE);
         Rules().mShotStats[0].mNumShots = shots;
-        mBoard->mLevelAttempt = 3;
+        Vask::BoardTestAccess::Of(mBoard)->mLevelAttempt = 3;
         auto point = mBoard->GetSyncPoint();
         Buffer buffer;
         buffer.SetData(static_cast<unsigned char*>(const_cast<void*>(point->GetDataPtr())),
                        int(point->GetDataLen()));
         ASSERT_TRUE(mBoard->LoadGame(buffer));
-        EXPECT_EQ(mBoard->mLevelAttempt, shots == 0 ? 1 : 3) << shots;
+        EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelAttempt, shots == 0 ? 1 : 3) << shots;
     }
 }
 
@@ -299,28 +300,28 @@ TEST_F(BoardSaveTest, NeedSaveGameByModeScoreAndOutcome)
     TrophyInfo trophy;
     for (const Case& c : cases)
     {
-        mBoard->mGameMode = c.mode;
-        mBoard->mTrophyInfo = c.mode == GAMEMODE_CHALLENGE ? &trophy : nullptr;
+        Vask::BoardTestAccess::Of(mBoard)->mGameMode = c.mode;
+        Vask::BoardTestAccess::Of(mBoard)->mTrophyInfo = c.mode == GAMEMODE_CHALLENGE ? &trophy : nullptr;
         Rules().mScore[0] = c.score0;
         Rules().mScore[1] = c.score1;
-        mBoard->mTrophyLevelIndex = c.levelIndex;
+        Vask::BoardTestAccess::Of(mBoard)->mTrophyLevelIndex = c.levelIndex;
         Rules().mState = c.levelDone ? LOGIC_LEVELDONE : LOGIC_PRESHOT;
-        mBoard->mEndLevelDialog->mMode = c.outcome;
+        Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog->mMode = c.outcome;
         EXPECT_EQ(mBoard->NeedSaveGame(), c.need) << c.mode << " " << c.score0;
     }
     // At the end of a challenge level only the outcomes that go on are worth saving.
-    mBoard->mGameMode = GAMEMODE_CHALLENGE;
-    mBoard->mTrophyInfo = &trophy;
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = GAMEMODE_CHALLENGE;
+    Vask::BoardTestAccess::Of(mBoard)->mTrophyInfo = &trophy;
     Rules().mState = LOGIC_LEVELDONE;
     for (int mode = 0; mode <= 6; ++mode)
     {
-        mBoard->mEndLevelDialog->mMode = static_cast<EndLevelMode>(mode);
+        Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog->mMode = static_cast<EndLevelMode>(mode);
         EXPECT_EQ(mBoard->NeedSaveGame(), mode == 0 || mode == 3 || mode == 4 || mode == 5) << mode;
     }
-    mBoard->mAllowSaveGame = false;
-    mBoard->mEndLevelDialog->mMode = ENDLEVEL_CHALLENGE_RETRY;
+    Vask::BoardTestAccess::Of(mBoard)->mAllowSaveGame = false;
+    Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog->mMode = ENDLEVEL_CHALLENGE_RETRY;
     EXPECT_FALSE(mBoard->NeedSaveGame());
-    mBoard->mTrophyInfo = nullptr;
+    Vask::BoardTestAccess::Of(mBoard)->mTrophyInfo = nullptr;
 }
 
 // A game saved at its end brings its results back sliding in from above, whether the board
@@ -329,19 +330,20 @@ TEST_F(BoardSaveTest, RestoredResultsSlideInAlsoWhileTheBoardSlidesIn)
 {
     StartShot();
     Rules().SetState(LOGIC_LEVELDONE);
-    mBoard->mEndLevelDialog->mMode = ENDLEVEL_OTHER;
+    Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog->mMode = ENDLEVEL_OTHER;
     const auto point = mBoard->GetSyncPoint();
     ASSERT_NE(mApp.mWidgetMover, nullptr);
     WidgetMover& mover = *mApp.mWidgetMover;
     for (const bool boardSliding : {false, true})
     {
         mover.RemoveWidget(mBoard.get());
-        mBoard->mEndLevelDialog->CancelScroll();
+        Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog->CancelScroll();
         if (boardSliding)
             mover.GetWidgetData(mBoard.get(), true);
         ASSERT_TRUE(mBoard->SetSyncPoint(point.get(), false)) << boardSliding;
-        EXPECT_TRUE(mBoard->mEndLevelDialog->IsScrolling()) << "board sliding " << boardSliding;
-        EXPECT_LT(mBoard->mEndLevelDialog->mY, 0)
+        EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog->IsScrolling())
+            << "board sliding " << boardSliding;
+        EXPECT_LT(Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog->mY, 0)
             << "starts above the screen, board sliding " << boardSliding;
     }
     mover.RemoveWidget(mBoard.get());
@@ -350,25 +352,26 @@ TEST_F(BoardSaveTest, RestoredResultsSlideInAlsoWhileTheBoardSlidesIn)
 TEST_F(BoardSaveTest, ShowingTheReplayAndEndingItRestoresThePresent)
 {
     StartShot();
-    EXPECT_TRUE(mBoard->mReplay.mPoints.empty());
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.empty());
     mBoard->ShowReplay(-1); // no shot yet: nothing
-    EXPECT_FALSE(mBoard->mReplay.mLivePoint);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mReplay.mLivePoint);
 
     mBoard->GetReplayPoint();
     for (int i = 0; i < 15; ++i)
         mBoard->UpdateObjects(false);
     mBoard->GetReplayPoint();
-    EXPECT_EQ(mBoard->mReplay.mPoints.size(), 1u); // during play only the latest shot's start
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.size(),
+              1u); // during play only the latest shot's start
 
     for (int i = 0; i < 15; ++i)
         mBoard->UpdateObjects(false);
     const std::vector<uint8_t> present = Snapshot();
     mBoard->ShowReplay(-1);
-    ASSERT_TRUE(mBoard->mReplay.mLivePoint);
+    ASSERT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mReplay.mLivePoint);
     EXPECT_TRUE(Rules().mShowingReplay);
-    EXPECT_EQ(mBoard->mReplay.mStartDelay, 50);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mStartDelay, 50);
     mBoard->EndReplay();
-    EXPECT_FALSE(mBoard->mReplay.mLivePoint);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mReplay.mLivePoint);
     EXPECT_FALSE(Rules().mShowingReplay);
     EXPECT_EQ(Diff(Snapshot(), present), "same");
 }
@@ -376,15 +379,16 @@ TEST_F(BoardSaveTest, ShowingTheReplayAndEndingItRestoresThePresent)
 TEST_F(BoardSaveTest, TheReplayButtonShowsTheNewestShot)
 {
     PressReplayAfterShot();
-    ASSERT_TRUE(mBoard->mReplay.mLivePoint);
+    ASSERT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mReplay.mLivePoint);
     EXPECT_TRUE(Rules().mShowingReplay);
-    EXPECT_EQ(mBoard->mReplay.mStartDelay, 50);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mStartDelay, 50);
     ASSERT_TRUE(mApp.mWidgetManager);
-    EXPECT_TRUE(mApp.mWidgetManager->HasWidget(mBoard->mReplayDialog.get()));
+    EXPECT_TRUE(mApp.mWidgetManager->HasWidget(Vask::BoardTestAccess::Of(mBoard)->mReplayDialog.get()));
     mBoard->EndReplay();
     EXPECT_FALSE(Rules().mShowingReplay);
     EXPECT_EQ(Rules().mState, LOGIC_PRESHOT);
-    EXPECT_EQ(mBoard->mReplay.mButtonPresses, 1) << "the live game, with its press, is back";
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mButtonPresses, 1)
+        << "the live game, with its press, is back";
 }
 
 TEST_F(BoardSaveTest, ADamagedSnapshotKeepsTheGameAndShowsTheError)
@@ -392,15 +396,16 @@ TEST_F(BoardSaveTest, ADamagedSnapshotKeepsTheGameAndShowsTheError)
     StartShot();
     mBoard->GetReplayPoint();
     const std::vector<uint8_t> present = Snapshot();
-    DataWriter& point = *mBoard->mReplay.mPoints.front();
+    DataWriter& point = *Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front();
     std::vector<uint8_t> cut = Bytes(point);
     cut.resize(cut.size() / 3);
-    mBoard->mReplay.mPoints.front() = std::make_unique<DataWriter>();
-    mBoard->mReplay.mPoints.front()->OpenMemory(64);
-    mBoard->mReplay.mPoints.front()->WriteBytes(cut.data(), static_cast<unsigned long>(cut.size()));
+    Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front() = std::make_unique<DataWriter>();
+    Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front()->OpenMemory(64);
+    Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front()->WriteBytes(
+        cut.data(), static_cast<unsigned long>(cut.size()));
 
     mBoard->ShowReplay(0);
-    EXPECT_TRUE(mBoard->mReplay.mPoints.empty());
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.empty());
     EXPECT_TRUE(mBoard->IsPaused());
     EXPECT_EQ(mApp.mDialogs, std::vector<std::string>{"34 Replay Load Error"});
     // The live game is back as it was.
@@ -412,10 +417,10 @@ TEST_F(BoardSaveTest, ReplayFilesOfEveryLayout)
 {
     StartShot();
     mBoard->GetReplayPoint();
-    const size_t bare = mBoard->mReplay.mPoints.front()->GetDataLen();
+    const size_t bare = Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front()->GetDataLen();
     ASSERT_TRUE(mBoard->SaveReplayFile(1001, L"Long one"));
     // Saved mid-shot, the point gained the taps made so far.
-    const std::vector<uint8_t> snapshot = Bytes(*mBoard->mReplay.mPoints.front());
+    const std::vector<uint8_t> snapshot = Bytes(*Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front());
     EXPECT_GT(snapshot.size(), bare);
     const std::string saved = mDocs / "userdata/replays/Replay1001.qrl";
 
@@ -457,34 +462,34 @@ TEST_F(BoardSaveTest, ReplayFilesOfEveryLayout)
     le32(v70, uint32_t(snapshot.size()));
     v70.insert(v70.end(), snapshot.begin(), snapshot.end());
     EXPECT_FALSE(mBoard->LoadReplayFile(write("v70.qrl", v70)));
-    ASSERT_EQ(mBoard->mReplay.mPoints.size(), 1u);
-    EXPECT_EQ(Bytes(*mBoard->mReplay.mPoints.front()), snapshot);
+    ASSERT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.size(), 1u);
+    EXPECT_EQ(Bytes(*Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front()), snapshot);
     v70[4] = 1;
     EXPECT_TRUE(mBoard->LoadReplayFile(write("v70.qrl", v70)));
-    EXPECT_EQ(mBoard->mReplay.mPoints.size(), 1u);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.size(), 1u);
 
     // Version 84 with its name and time, as written above.
     EXPECT_TRUE(mBoard->LoadReplayFile(saved));
-    ASSERT_EQ(mBoard->mReplay.mPoints.size(), 1u);
-    EXPECT_EQ(Bytes(*mBoard->mReplay.mPoints.front()), snapshot);
+    ASSERT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.size(), 1u);
+    EXPECT_EQ(Bytes(*Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front()), snapshot);
 
     // Below version 50 the whole file is one bare record.
     std::vector<uint8_t> v40 = snapshot;
     v40[0] = 40;
     EXPECT_TRUE(mBoard->LoadReplayFile(write("v40.qrl", v40)));
-    ASSERT_EQ(mBoard->mReplay.mPoints.size(), 1u);
-    EXPECT_EQ(Bytes(*mBoard->mReplay.mPoints.front()), v40);
+    ASSERT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.size(), 1u);
+    EXPECT_EQ(Bytes(*Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front()), v40);
 
     // A missing file leaves the points alone; a snapshot longer than the file loads nothing.
     EXPECT_FALSE(mBoard->LoadReplayFile(mDocs / "none.qrl"));
-    EXPECT_EQ(mBoard->mReplay.mPoints.size(), 1u);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.size(), 1u);
     std::vector<uint8_t> huge;
     le32(huge, 70);
     huge.push_back(1);
     huge.push_back(0);
     le32(huge, 0xFFFFFFF0u);
     EXPECT_FALSE(mBoard->LoadReplayFile(write("huge.qrl", huge)));
-    EXPECT_TRUE(mBoard->mReplay.mPoints.empty());
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.empty());
 }
 
 namespace
@@ -516,10 +521,10 @@ std::vector<uint8_t> OldRecord(Board& board, int version)
     }
     // The field objects, written by their records at that version.
     PhysObj::mSyncType = 0;
-    put(static_cast<int>(board.mField.mObjects.size()));
-    for (SmartPtr<PhysObj>& obj : board.mField.mObjects)
+    put(static_cast<int>(Vask::BoardTestAccess::Of(board).mField.mObjects.size()));
+    for (SmartPtr<PhysObj>& obj : Vask::BoardTestAccess::Of(board).mField.mObjects)
         DataSync_SyncSmartPtrFactory<PhysObj>(sync, obj);
-    board.mField.mGun->SyncState(sync);
+    Vask::BoardTestAccess::Of(board).mField.mGun->SyncState(sync);
     bool slowMo = false;
     sync.SyncBool(slowMo);
     put(7);   // accumulator
@@ -536,12 +541,12 @@ std::vector<uint8_t> OldRecord(Board& board, int version)
         put(0);
         put(20);
     }
-    board.mCharacterMgr->SyncState(sync);
-    board.mEffectMgr->SyncState(sync);
-    board.mFloatingTextMgr->SyncState(sync);
-    board.mLogicMgr->SyncState(sync);
-    board.mSoundMgr->SyncState(sync);
-    board.mInterfaceMgr->SyncState(sync);
+    Vask::BoardTestAccess::Of(board).mCharacterMgr->SyncState(sync);
+    Vask::BoardTestAccess::Of(board).mEffectMgr->SyncState(sync);
+    Vask::BoardTestAccess::Of(board).mFloatingTextMgr->SyncState(sync);
+    Vask::BoardTestAccess::Of(board).mLogicMgr->SyncState(sync);
+    Vask::BoardTestAccess::Of(board).mSoundMgr->SyncState(sync);
+    Vask::BoardTestAccess::Of(board).mInterfaceMgr->SyncState(sync);
     put(0); // update count
     if (version >= 8)
     {
@@ -610,17 +615,22 @@ TEST_F(BoardSaveTest, OlderRecordsReadByTheirVersions)
     for (const Case& c : cases)
     {
         const std::vector<uint8_t> record = OldRecord(*mBoard, c.version);
-        mBoard->mLevelName = "kept";
-        mBoard->mLevelAced = false;
-        mBoard->mGameMode = GAMEMODE_CHALLENGE;
+        Vask::BoardTestAccess::Of(mBoard)->mLevelName = "kept";
+        Vask::BoardTestAccess::Of(mBoard)->mLevelAced = false;
+        Vask::BoardTestAccess::Of(mBoard)->mGameMode = GAMEMODE_CHALLENGE;
         DataSync sync;
         sync.StartReadMemory(record.data(), static_cast<unsigned long>(record.size()), false);
         EXPECT_NO_THROW(mBoard->SyncState(sync)) << c.version;
         EXPECT_EQ(sync.GetReader()->GetBitsLeft(), 0u) << c.version << ": the record was read to its end";
-        EXPECT_EQ(mBoard->mField.mSlowMoSkip, !c.slowMoDefaults) << c.version;
-        EXPECT_EQ(mBoard->mField.mSlowMoSpeed, c.slowMoDefaults ? 250 : 400) << c.version;
-        EXPECT_EQ(mBoard->mGameMode, c.modeFromApp ? GAMEMODE_QUICKPLAY : GAMEMODE_DUEL) << c.version;
-        EXPECT_EQ(mBoard->mLevelName, c.levelNameRead ? kBundle + "levels/s02l1.dat" : "kept") << c.version;
-        EXPECT_EQ(mBoard->mLevelAced, c.acedRead) << c.version;
+        EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMoSkip, !c.slowMoDefaults) << c.version;
+        EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMoSpeed, c.slowMoDefaults ? 250 : 400)
+            << c.version;
+        EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mGameMode,
+                  c.modeFromApp ? GAMEMODE_QUICKPLAY : GAMEMODE_DUEL)
+            << c.version;
+        EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelName,
+                  c.levelNameRead ? kBundle + "levels/s02l1.dat" : "kept")
+            << c.version;
+        EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelAced, c.acedRead) << c.version;
     }
 }

@@ -1,4 +1,5 @@
 #include "game/BoardFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
@@ -46,7 +47,8 @@ TEST(BoardLifecycleTest, TheBoardSwapsTheResourceGroupsAndInstallsItselfForTheFi
         ASSERT_TRUE(Vask::LightningOrbBoard::Get()->ShowsEffects());
         Vask::LightningOrbBoard::Get()->Crackle(400, 500, 0x9AD0FF);
         std::vector<Vask::Effect*> crackles;
-        board.mEffectMgr->GetEffectsByType(crackles, Vask::EffectType::LightningCrackle);
+        Vask::BoardTestAccess::Of(board).mEffectMgr->GetEffectsByType(crackles,
+                                                                      Vask::EffectType::LightningCrackle);
         ASSERT_EQ(crackles.size(), 1u);
         EXPECT_EQ(crackles[0]->mX, 400.0f);
         EXPECT_EQ(crackles[0]->mY, 500.0f);
@@ -56,16 +58,18 @@ TEST(BoardLifecycleTest, TheBoardSwapsTheResourceGroupsAndInstallsItselfForTheFi
         // Electrified pegs get the drawn sparks; floating texts the application's patterns.
         std::unique_ptr<Vask::RirSparks> sparks(Vask::RirSparks::Create());
         EXPECT_NE(dynamic_cast<Vask::LightningSparkEffect*>(sparks.get()), nullptr);
-        ASSERT_NE(board.mTextMetrics, nullptr);
-        EXPECT_EQ(board.mTextMetrics->GetPatterns(), &app.mFloatingTextPatMgr);
-        EXPECT_EQ(board.mFloatingTextMgr->GetMetrics(), board.mTextMetrics.get());
+        ASSERT_NE(Vask::BoardTestAccess::Of(board).mTextMetrics, nullptr);
+        EXPECT_EQ(Vask::BoardTestAccess::Of(board).mTextMetrics->GetPatterns(), &app.mFloatingTextPatMgr);
+        EXPECT_EQ(Vask::BoardTestAccess::Of(board).mFloatingTextMgr->GetMetrics(),
+                  Vask::BoardTestAccess::Of(board).mTextMetrics.get());
 
         // A field object asking for a hat gets it on this board.
         auto* ball = new Ball(false);
-        board.mField.AddObj(ball);
+        Vask::BoardTestAccess::Of(board).mField.AddObj(ball);
         ball->SetHat(true, true);
-        EXPECT_EQ(board.mField.mObjects.size(), 2u);
-        EXPECT_EQ(board.mField.mBalls.size(), 1u) << "a hat ball is no ball in play";
+        EXPECT_EQ(Vask::BoardTestAccess::Of(board).mField.mObjects.size(), 2u);
+        EXPECT_EQ(Vask::BoardTestAccess::Of(board).mField.mBalls.size(), 1u)
+            << "a hat ball is no ball in play";
     }
     EXPECT_EQ(app.mLog.back(), "unload game");
     EXPECT_EQ(Vask::FieldEffects::Get(), nullptr);
@@ -77,11 +81,12 @@ TEST(BoardLifecycleTest, TheBoardSwapsTheResourceGroupsAndInstallsItselfForTheFi
 
 TEST_F(BoardTest, TheLauncherStandsAtTheTopOfTheFieldAndTurnsWithTheBoardsUpdate)
 {
-    Vask::Gun& gun = *mBoard->mField.mGun.get();
+    Vask::Gun& gun = *Vask::BoardTestAccess::Of(mBoard)->mField.mGun.get();
     EXPECT_FLOAT_EQ(gun.GetXPos(), 325);
     EXPECT_FLOAT_EQ(gun.GetYPos(), 30);
     ASSERT_NE(Vask::FieldView::Get(), nullptr);
-    EXPECT_EQ(Vask::FieldView::Get()->GetCollisionMgr(), mBoard->mField.mCollisionMgr.get());
+    EXPECT_EQ(Vask::FieldView::Get()->GetCollisionMgr(),
+              Vask::BoardTestAccess::Of(mBoard)->mField.mCollisionMgr.get());
     EXPECT_EQ(Vask::FieldView::Get()->GetFieldHeight(), 560);
 
     const float start = gun.mAngle;
@@ -109,11 +114,11 @@ TEST_F(BoardTest, BallsInPlayTakeTheFreeNumbersZeroAndOneAndAThirdKeepsItsOwn)
     EXPECT_EQ(first->mBallId, 0);
     EXPECT_EQ(second->mBallId, 1);
     EXPECT_EQ(third->mBallId, third->mSortId);
-    mBoard->mField.RemoveObj(first);
+    Vask::BoardTestAccess::Of(mBoard)->mField.RemoveObj(first);
     Ball* fourth = AddBall(40, 10);
     EXPECT_EQ(fourth->mBallId, 0) << "a freed number is reused";
-    EXPECT_EQ(mBoard->mField.mBalls.size(), 3u);
-    EXPECT_EQ(mBoard->mField.mBalls.back().get(), fourth);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.size(), 3u);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.back().get(), fourth);
 }
 
 TEST_F(BoardTest, AddObjAtAPositionAndFindObj)
@@ -121,16 +126,19 @@ TEST_F(BoardTest, AddObjAtAPositionAndFindObj)
     auto* a = new PhysObj();
     auto* b = new PhysObj();
     auto* c = new PhysObj();
-    mBoard->mField.AddObj(a);
-    mBoard->mField.AddObj(c);
-    mBoard->mField.AddObj(b, mBoard->mField.FindObj(a, true));
-    auto it = mBoard->mField.mObjects.begin();
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(a);
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(c);
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(
+        b, Vask::BoardTestAccess::Of(mBoard)->mField.FindObj(a, true));
+    auto it = Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.begin();
     EXPECT_EQ((it++)->get(), a);
     EXPECT_EQ((it++)->get(), b);
     EXPECT_EQ((it++)->get(), c);
-    EXPECT_EQ(mBoard->mField.FindObj(c, true), mBoard->mField.mObjects.end());
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.FindObj(c, true),
+              Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.end());
     PhysObj stranger;
-    EXPECT_EQ(mBoard->mField.FindObj(&stranger, true), mBoard->mField.mObjects.end());
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.FindObj(&stranger, true),
+              Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.end());
 }
 
 TEST_F(BoardTest, RemovingAnObjectNotOnTheBoardChangesNothing)
@@ -138,10 +146,10 @@ TEST_F(BoardTest, RemovingAnObjectNotOnTheBoardChangesNothing)
     AddBall(10, 10);
     Vask::SmartPtr<Ball> stranger(new Ball(false));
     stranger->SetHat(true, false);
-    mBoard->mField.RemoveObj(stranger.get());
-    EXPECT_EQ(mBoard->mField.mObjects.size(), 1u);
-    EXPECT_EQ(mBoard->mField.mBalls.size(), 1u);
-    EXPECT_EQ(mBoard->mEffectMgr->GetEffectByType(Vask::EffectType::Hat), nullptr);
+    Vask::BoardTestAccess::Of(mBoard)->mField.RemoveObj(stranger.get());
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.size(), 1u);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.size(), 1u);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mEffectMgr->GetEffectByType(Vask::EffectType::Hat), nullptr);
 }
 
 struct HatCase
@@ -161,10 +169,12 @@ TEST_F(BoardTest, ABallWearingAHatLeavesWithItsHatBallAndStartsTheHatEffect)
         ball->mDrawX = 101;
         ball->mDrawY = 199;
         const float hatX = ball->mHatX, hatY = ball->mHatY;
-        mBoard->mField.RemoveObj(ball);
-        EXPECT_TRUE(mBoard->mField.mObjects.empty()) << "the hat ball goes with the ball";
-        EXPECT_TRUE(mBoard->mField.mBalls.empty());
-        Vask::Effect* hat = mBoard->mEffectMgr->GetEffectByType(Vask::EffectType::Hat);
+        Vask::BoardTestAccess::Of(mBoard)->mField.RemoveObj(ball);
+        EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.empty())
+            << "the hat ball goes with the ball";
+        EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.empty());
+        Vask::Effect* hat =
+            Vask::BoardTestAccess::Of(mBoard)->mEffectMgr->GetEffectByType(Vask::EffectType::Hat);
         ASSERT_NE(hat, nullptr);
         EXPECT_EQ(hat->GetPriority(), 0);
         EXPECT_FLOAT_EQ(hat->mX, hatX + 1);
@@ -174,7 +184,7 @@ TEST_F(BoardTest, ABallWearingAHatLeavesWithItsHatBallAndStartsTheHatEffect)
         EXPECT_FLOAT_EQ(hat->mGravity, PhysObj::mGravity);
         EXPECT_EQ(hat->mDuration, 0);
         EXPECT_EQ(hat->mParam2, c.hatParam);
-        mBoard->mEffectMgr->Clear();
+        Vask::BoardTestAccess::Of(mBoard)->mEffectMgr->Clear();
     }
 }
 
@@ -184,9 +194,9 @@ TEST_F(BoardTest, KillAllBallsKeepsFixedBalls)
     Ball* fixed = AddBall(20, 10);
     fixed->mFixed = true;
     AddBall(30, 10);
-    mBoard->mField.KillAllBalls();
-    ASSERT_EQ(mBoard->mField.mBalls.size(), 1u);
-    EXPECT_EQ(mBoard->mField.mBalls.front().get(), fixed);
+    Vask::BoardTestAccess::Of(mBoard)->mField.KillAllBalls();
+    ASSERT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.size(), 1u);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.front().get(), fixed);
 }
 
 TEST_F(BoardTest, TheBucketIsTheFirstBaseObjectHoleNamedFreeball)
@@ -200,23 +210,23 @@ TEST_F(BoardTest, TheBucketIsTheFirstBaseObjectHoleNamedFreeball)
     bucket->mId = "freeball";
     bucket->mBaseObj = true;
     for (PhysObj* obj : {static_cast<PhysObj*>(loose), static_cast<PhysObj*>(other)})
-        mBoard->mField.AddObj(obj);
-    EXPECT_EQ(mBoard->mField.GetBucket(), nullptr);
-    mBoard->mField.AddObj(bucket);
-    EXPECT_EQ(mBoard->mField.GetBucket(), bucket);
+        Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(obj);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.GetBucket(), nullptr);
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(bucket);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.GetBucket(), bucket);
 }
 
 TEST_F(BoardTest, GameIdPacksPlayerModeAndGameNumber)
 {
-    mBoard->mGameMode = Vask::GAMEMODE_QUICKPLAY;
-    mBoard->mGameNum = 3;
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = Vask::GAMEMODE_QUICKPLAY;
+    Vask::BoardTestAccess::Of(mBoard)->mGameNum = 3;
     EXPECT_EQ(mBoard->GameID(), (int64_t(2) << 16) + 3) << "no profile: player id 0";
     Vask::PlayerInfo profile;
     profile.mId = 0x80000001u;
     mApp.mPlayerInfo = &profile;
     const int64_t first = mBoard->GameID();
     EXPECT_EQ(first, (int64_t(0x80000001u) << 32) + (int64_t(2) << 16) + 3);
-    ++mBoard->mGameNum;
+    ++Vask::BoardTestAccess::Of(mBoard)->mGameNum;
     EXPECT_GT(mBoard->GameID(), first) << "a restart gives a new id";
     mApp.mPlayerInfo = nullptr;
 }
@@ -231,20 +241,20 @@ TEST_F(BoardTest, HasShotFollowsTheFirstPlayersShotCount)
 TEST_F(BoardTest, ClearEmptiesTheFieldAndOnlyAFullClearForgetsTheFixedMasters)
 {
     AddBall(10, 10);
-    mBoard->mLevelName = "level";
-    mBoard->mFreezeSteps = 5;
-    mBoard->mCharactersFixed = true;
-    mBoard->mField.SetSlowMo(true, 400);
+    Vask::BoardTestAccess::Of(mBoard)->mLevelName = "level";
+    Vask::BoardTestAccess::Of(mBoard)->mFreezeSteps = 5;
+    Vask::BoardTestAccess::Of(mBoard)->mCharactersFixed = true;
+    Vask::BoardTestAccess::Of(mBoard)->mField.SetSlowMo(true, 400);
     mBoard->Clear(false);
-    EXPECT_TRUE(mBoard->mField.mObjects.empty());
-    EXPECT_TRUE(mBoard->mField.mBalls.empty());
-    EXPECT_TRUE(mBoard->mLevelName.empty());
-    EXPECT_EQ(mBoard->mFreezeSteps, 0);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.empty());
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.empty());
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mLevelName.empty());
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mFreezeSteps, 0);
     EXPECT_EQ(PhysObj::mCurSortId, 0);
-    EXPECT_FALSE(mBoard->mField.mSlowMo);
-    EXPECT_TRUE(mBoard->mCharactersFixed);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mCharactersFixed);
     mBoard->Clear(true);
-    EXPECT_FALSE(mBoard->mCharactersFixed);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mCharactersFixed);
 }
 
 TEST_F(BoardTest, SetShowBackgroundHidesOnlyLargeBackgroundPictures)
@@ -262,15 +272,15 @@ TEST_F(BoardTest, SetShowBackgroundHidesOnlyLargeBackgroundPictures)
     auto* foreground = new PhysObj();
     foreground->mImage = &large;
     for (PhysObj* obj : {backdrop, decoration, foreground})
-        mBoard->mField.AddObj(obj);
+        Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(obj);
     mBoard->SetShowBackground(false);
     EXPECT_FALSE(backdrop->IsVisible());
     EXPECT_TRUE(decoration->IsVisible());
     EXPECT_TRUE(foreground->IsVisible());
-    EXPECT_FALSE(mBoard->mShowBackground);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mShowBackground);
     mBoard->SetShowBackground(true);
     EXPECT_TRUE(backdrop->IsVisible());
-    EXPECT_TRUE(mBoard->mHasBackgroundObj);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mHasBackgroundObj);
     mBoard->Clear(true);
 }
 
@@ -278,13 +288,13 @@ TEST_F(BoardTest, CheckIncTipCountsTheShownTipOnce)
 {
     Vask::PlayerInfo profile;
     mApp.mPlayerInfo = &profile;
-    mBoard->mEndLevelDialog->mTipCharacter = 4;
-    mBoard->mTipPending = true;
+    Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog->mTipCharacter = 4;
+    Vask::BoardTestAccess::Of(mBoard)->mTipPending = true;
     const uint32_t before = profile.mTipCounts[4];
     mBoard->CheckIncTip();
     mBoard->CheckIncTip();
     EXPECT_EQ(profile.mTipCounts[4], before + 1);
-    EXPECT_FALSE(mBoard->mTipPending);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mTipPending);
     mApp.mPlayerInfo = nullptr;
 }
 
@@ -295,23 +305,25 @@ TEST_F(BoardTest, TheAimingWheelJoinsAndLeavesTheWidgetTreeWithTheBoard)
     mApp.mPlayerInfo = &profile;
     Vask::WidgetManager& manager = *mApp.mWidgetManager;
     manager.AddWidget(mBoard.get());
-    EXPECT_TRUE(manager.HasWidget(mBoard->mDialWidget.get()));
+    EXPECT_TRUE(manager.HasWidget(Vask::BoardTestAccess::Of(mBoard)->mDialWidget.get()));
     // Left-handed: the wheel on the left, the board and its fast-forward area on the right.
-    EXPECT_EQ(mBoard->mDialWidget->mX, mBoard->Display().gutterWidth);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mDialWidget->mX, mBoard->Display().gutterWidth);
     EXPECT_EQ(mBoard->mX, Vask::SCREEN_WIDTH - Vask::BOARD_W + mBoard->Display().gutterWidth);
-    EXPECT_EQ(mBoard->mFastForward.mRect.mX, Vask::BOARD_W - Vask::BOARD_FFWD_RECT_W);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mFastForward.mRect.mX,
+              Vask::BOARD_W - Vask::BOARD_FFWD_RECT_W);
 
-    const int dialX = mBoard->mDialWidget->mX;
+    const int dialX = Vask::BoardTestAccess::Of(mBoard)->mDialWidget->mX;
     mBoard->Move(mBoard->mX + 5, 7);
-    EXPECT_EQ(mBoard->mDialWidget->mX, dialX + 5);
-    EXPECT_EQ(mBoard->mDialWidget->mY, 7);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mDialWidget->mX, dialX + 5);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mDialWidget->mY, 7);
     mBoard->SetVisible(false);
-    EXPECT_FALSE(mBoard->mDialWidget->mVisible);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mDialWidget->mVisible);
 
-    mBoard->mSoundMgr->PauseMusic(true);
+    Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->PauseMusic(true);
     manager.RemoveWidget(mBoard.get());
-    EXPECT_FALSE(manager.HasWidget(mBoard->mDialWidget.get()));
-    EXPECT_FALSE(mBoard->mSoundMgr->IsMusicPaused()) << "leaving resumes the music";
+    EXPECT_FALSE(manager.HasWidget(Vask::BoardTestAccess::Of(mBoard)->mDialWidget.get()));
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->IsMusicPaused())
+        << "leaving resumes the music";
     mApp.mPlayerInfo = nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "game/BoardFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "TarnLib/DataWriter.h"
 #include "framework/audio/SoundInstance.h"
@@ -49,10 +50,10 @@ class BoardUpdateTest : public BoardFixture
   protected:
     BoardUpdateTest()
     {
-        mBoard->mField.AddObj(new WatchedObj(&mLog, "object"));
-        mBoard->mSoundMgr->AddFadeSound(&mVoice);
+        Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(new WatchedObj(&mLog, "object"));
+        Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->AddFadeSound(&mVoice);
     }
-    ~BoardUpdateTest() override { mBoard->mSoundMgr->KillAllSounds(); }
+    ~BoardUpdateTest() override { Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->KillAllSounds(); }
 
     // The steps of a fade so far, from the voice's volume.
     int FadeSteps() const { return static_cast<int>((1.0 - mVoice.mVolume) / 0.05 + 0.5); }
@@ -69,7 +70,7 @@ TEST_F(BoardUpdateTest, AStepRunsTheManagersInOrderThenTheObjects)
 
 TEST_F(BoardUpdateTest, ASlowMotionStepRunsTheSlowPartsMovesNothingAndConsumesTheContacts)
 {
-    mBoard->mField.SetSlowMo(true, 250);
+    Vask::BoardTestAccess::Of(mBoard)->mField.SetSlowMo(true, 250);
     const BoardLog skipped{"opponent",     "rules", "masters slow",    "effects rate 250",
                            "texts tick 0", "frame", "object slow 250", "contacts"};
     EXPECT_EQ(Frame(), skipped);
@@ -80,17 +81,19 @@ TEST_F(BoardUpdateTest, ASlowMotionStepRunsTheSlowPartsMovesNothingAndConsumesTh
               (BoardLog{"opponent", "rules", "masters", "effects in slow motion tick 0", "effects rate 250",
                         "texts tick 1", "frame", "object", "object slow 0", "contacts"}));
     EXPECT_EQ(FadeSteps(), 4);
-    EXPECT_EQ(mBoard->mField.mLevelUpdateCount, 1) << "skipped steps are not counted";
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mLevelUpdateCount, 1)
+        << "skipped steps are not counted";
 }
 
 TEST_F(BoardUpdateTest, AtQuarterSpeedTheFieldMovesEveryFourthStepAndEffectsAQuarterEachStep)
 {
     Vask::PhysObj::mGravity = 0;
     Ball* ball = AddBall(100, 100, 2, 0);
-    Vask::Effect* effect = mBoard->mEffectMgr->AddEffect(Vask::EffectType::Sparkle, 0, 0, 0, false);
+    Vask::Effect* effect =
+        Vask::BoardTestAccess::Of(mBoard)->mEffectMgr->AddEffect(Vask::EffectType::Sparkle, 0, 0, 0, false);
     effect->mVelX = 1;
     effect->mDuration = 0;
-    mBoard->mField.SetSlowMo(true, 250);
+    Vask::BoardTestAccess::Of(mBoard)->mField.SetSlowMo(true, 250);
     for (int step = 1; step <= 8; ++step)
     {
         mBoard->Update();
@@ -99,8 +102,8 @@ TEST_F(BoardUpdateTest, AtQuarterSpeedTheFieldMovesEveryFourthStepAndEffectsAQua
         EXPECT_EQ(effect->mFrame, step / 4);
         EXPECT_FLOAT_EQ(ball->GetX(), 100.0f + 2.0f * (step / 4));
     }
-    EXPECT_TRUE(mBoard->mField.mSlowMo);
-    EXPECT_EQ(mBoard->mField.mSlowMoSpeed, 250);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMoSpeed, 250);
 }
 
 struct StepsCase
@@ -132,8 +135,8 @@ TEST_F(BoardUpdateTest, StepsPerFrameFollowFastForwardAndTheCollisionPassRunsLas
         // Fast replay: the secondary button held over the board.
         mApp.mWidgetManager->mOverWidget = c.fastReplay ? mBoard.get() : nullptr;
         mApp.mWidgetManager->mHeldButtons = c.fastReplay ? 2 : 0;
-        mBoard->mFastForward.mHeld = c.fastForwardHeld;
-        mBoard->mFastForward.mFastShot = c.fastShot;
+        Vask::BoardTestAccess::Of(mBoard)->mFastForward.mHeld = c.fastForwardHeld;
+        Vask::BoardTestAccess::Of(mBoard)->mFastForward.mFastShot = c.fastShot;
         const BoardLog log = Frame();
         EXPECT_EQ(std::count(log.begin(), log.end(), "rules"), c.steps);
         EXPECT_EQ(std::count(log.begin(), log.end(), "object"), c.steps);
@@ -143,14 +146,14 @@ TEST_F(BoardUpdateTest, StepsPerFrameFollowFastForwardAndTheCollisionPassRunsLas
 
 TEST_F(BoardUpdateTest, FastForwardEndsSlowMotionUnlessItRunsOneStep)
 {
-    mBoard->mFastForward.mHeld = true;
+    Vask::BoardTestAccess::Of(mBoard)->mFastForward.mHeld = true;
     Rules().mState = Vask::LOGIC_SHOT;
-    mBoard->mField.SetSlowMo(true, 250);
+    Vask::BoardTestAccess::Of(mBoard)->mField.SetSlowMo(true, 250);
     mBoard->Update();
-    EXPECT_TRUE(mBoard->mField.mSlowMo);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo);
     Rules().mState = Vask::LOGIC_PRESHOT;
     mBoard->Update();
-    EXPECT_FALSE(mBoard->mField.mSlowMo);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo);
 }
 
 TEST_F(BoardUpdateTest, ZenShotStepsLeaveTheFieldAlone)
@@ -163,10 +166,10 @@ TEST_F(BoardUpdateTest, ZenShotStepsLeaveTheFieldAlone)
 TEST_F(BoardUpdateTest, AReplayStartDelayOnlyAnimatesTheMasterOneStepAtATime)
 {
     Rules().mReplay = true;
-    mBoard->mReplay.mStartDelay = 2;
+    Vask::BoardTestAccess::Of(mBoard)->mReplay.mStartDelay = 2;
     EXPECT_EQ(Frame(), (BoardLog{"masters paused"}));
     EXPECT_EQ(Frame(), (BoardLog{"masters paused"}));
-    EXPECT_EQ(mBoard->mReplay.mStartDelay, 0);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mStartDelay, 0);
     EXPECT_EQ(Frame().size(), 7u) << "then the steps run in full";
 }
 
@@ -178,7 +181,7 @@ TEST_F(BoardUpdateTest, ArrowKeysHeldTurnTheLauncherEveryStep)
     EXPECT_EQ(std::count(log.begin(), log.end(), "wheel -5"), 1);
     mApp.mWidgetManager->mKeyDown[38] = false;
     mApp.mWidgetManager->mKeyDown[40] = true;
-    mBoard->mFastForward.mHeld = true;
+    Vask::BoardTestAccess::Of(mBoard)->mFastForward.mHeld = true;
     log = Frame();
     EXPECT_EQ(std::count(log.begin(), log.end(), "wheel 5"), 8);
     mApp.mWidgetManager->RemoveWidget(mBoard.get());
@@ -192,13 +195,14 @@ TEST_F(BoardUpdateTest, APausedBoardOnlyRunsTheIdleAnimationsAndPausesNest)
     EXPECT_EQ(Frame(), paused);
     mBoard->Pause(false);
     EXPECT_EQ(Frame(), paused) << "one Pause(false) of two";
-    EXPECT_FALSE(mBoard->mPause.mResumePending);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mPause.mResumePending);
     mBoard->Pause(false);
-    EXPECT_TRUE(mBoard->mPause.mResumePending);
-    EXPECT_EQ(mBoard->mPause.mResumeUpdate, mBoard->mUpdateCount);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mPause.mResumePending);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mPause.mResumeUpdate, mBoard->mUpdateCount);
     EXPECT_EQ(Frame().back(), "contacts");
     mBoard->Pause(false);
-    EXPECT_EQ(mBoard->mPause.mCount, 0) << "extra Pause(false) calls keep the count at 0";
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mPause.mCount, 0)
+        << "extra Pause(false) calls keep the count at 0";
     EXPECT_EQ(Frame().back(), "contacts");
 }
 
@@ -207,40 +211,40 @@ TEST_F(BoardUpdateTest, PauseDimsStepByStepWhileNoDialogIsOpen)
     mBoard->Pause(true);
     for (int i = 0; i < 12; ++i)
         mBoard->Update();
-    EXPECT_EQ(mBoard->mPause.mFade, 10);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mPause.mFade, 10);
     mBoard->Pause(false);
     mBoard->Update();
-    EXPECT_EQ(mBoard->mPause.mFade, 9);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mPause.mFade, 9);
 }
 
 TEST_F(BoardUpdateTest, PausingPausesTheMusicOfTrackZeroUnlessTheEndOfLevelDialogIsUp)
 {
     mApp.mCurMusicTrack = 0;
     mBoard->Pause(true);
-    EXPECT_TRUE(mBoard->mSoundMgr->IsMusicPaused());
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->IsMusicPaused());
     mBoard->Pause(false);
-    EXPECT_FALSE(mBoard->mSoundMgr->IsMusicPaused());
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->IsMusicPaused());
 
     auto* endLevel = new Vask::Dialog(nullptr, nullptr, int(DialogId::EndLevel), false, L"", L"", L"", 0);
     mApp.AddDialog(DialogId::EndLevel, endLevel);
     mBoard->Pause(true);
-    EXPECT_FALSE(mBoard->mSoundMgr->IsMusicPaused());
-    EXPECT_EQ(mBoard->mPause.mCount, 1);
-    EXPECT_FALSE(mBoard->mMenuButton->mMouseVisible);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->IsMusicPaused());
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mPause.mCount, 1);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mMenuButton->mMouseVisible);
     mApp.KillDialog(DialogId::EndLevel, true, false);
     delete endLevel;
 
     mApp.mCurMusicTrack = 3;
     mBoard->Pause(true);
-    EXPECT_FALSE(mBoard->mSoundMgr->IsMusicPaused()) << "only track 0 pauses";
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->IsMusicPaused()) << "only track 0 pauses";
 }
 
 TEST_F(BoardUpdateTest, TheReplayButtonIsOfferedWithASnapshotWhileWaitingForAShot)
 {
-    Vask::ButtonWidget& replay = *mBoard->mReplayButton;
+    Vask::ButtonWidget& replay = *Vask::BoardTestAccess::Of(mBoard)->mReplayButton;
     mBoard->Update();
     EXPECT_TRUE(replay.mDisabled) << "no snapshot yet";
-    mBoard->mReplay.mPoints.push_back(std::make_unique<Vask::DataWriter>());
+    Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.push_back(std::make_unique<Vask::DataWriter>());
     Rules().mState = Vask::LOGIC_SHOT;
     mBoard->Update();
     EXPECT_TRUE(replay.mDisabled) << "not during a shot";
@@ -252,19 +256,20 @@ TEST_F(BoardUpdateTest, TheReplayButtonIsOfferedWithASnapshotWhileWaitingForASho
     mBoard->Pause(true);
     mBoard->Update();
     EXPECT_FALSE(replay.mMouseVisible) << "no touches while paused";
-    EXPECT_FALSE(mBoard->mMenuButton->mMouseVisible);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mMenuButton->mMouseVisible);
     mBoard->Pause(false);
     mBoard->Update();
     EXPECT_FALSE(replay.mDisabled);
     EXPECT_TRUE(replay.mMouseVisible);
-    EXPECT_TRUE(mBoard->mMenuButton->mMouseVisible) << "the side buttons take touches again";
-    EXPECT_TRUE(mBoard->mReplayDialog->mMouseVisible);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mMenuButton->mMouseVisible)
+        << "the side buttons take touches again";
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mReplayDialog->mMouseVisible);
 }
 
 TEST_F(BoardUpdateTest, TheScorePodMarqueesStopForAShotAndRestartWhenTheNextOneIsAwaited)
 {
-    Vask::MarqueeWidget& left = *mBoard->mMarquees.mLeft;
-    Vask::MarqueeWidget& right = *mBoard->mMarquees.mRight;
+    Vask::MarqueeWidget& left = *Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft;
+    Vask::MarqueeWidget& right = *Vask::BoardTestAccess::Of(mBoard)->mMarquees.mRight;
     EXPECT_TRUE(left.mPaused);
     EXPECT_TRUE(right.mPaused);
     for (const Vask::MarqueeWidget* pod : {&left, &right})
@@ -276,16 +281,16 @@ TEST_F(BoardUpdateTest, TheScorePodMarqueesStopForAShotAndRestartWhenTheNextOneI
         EXPECT_EQ(pod->mEndPause, 240);
     }
     Rules().mState = Vask::LOGIC_PRESHOT;
-    mBoard->mInterfaceMgr->mScoreUpdateDelay = 5;
+    Vask::BoardTestAccess::Of(mBoard)->mInterfaceMgr->mScoreUpdateDelay = 5;
     mBoard->Update();
     EXPECT_TRUE(left.mPaused) << "the score display is still rolling";
-    mBoard->mInterfaceMgr->mScoreUpdateDelay = 0;
+    Vask::BoardTestAccess::Of(mBoard)->mInterfaceMgr->mScoreUpdateDelay = 0;
     mBoard->Update();
     EXPECT_FALSE(left.mPaused);
     EXPECT_FALSE(right.mPaused);
     EXPECT_EQ(left.mRepeatsLeft, 1);
     EXPECT_EQ(right.mRepeatsLeft, -1);
-    EXPECT_FALSE(mBoard->mMarquees.mRestart);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mMarquees.mRestart);
 
     mBoard->BeginShot();
     EXPECT_EQ(left.mRepeats, 0);
@@ -321,9 +326,11 @@ TEST_F(BoardUpdateTest, ABallMoreThanTenUnitsPastAnEdgeLeavesInThatStep)
         SCOPED_TRACE(c.name);
         Ball* ball = AddBall(c.x, c.y);
         mBoard->Update();
-        EXPECT_EQ(mBoard->mField.FindObj(ball, false) != mBoard->mField.mObjects.end(), c.stays);
-        EXPECT_EQ(mBoard->mField.mBalls.size(), c.stays ? 1u : 0u);
-        mBoard->mField.KillAllBalls();
+        EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.FindObj(ball, false) !=
+                      Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.end(),
+                  c.stays);
+        EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.size(), c.stays ? 1u : 0u);
+        Vask::BoardTestAccess::Of(mBoard)->mField.KillAllBalls();
     }
 }
 
@@ -331,19 +338,19 @@ TEST_F(BoardUpdateTest, TheFeverLookAheadStartsTheSlowMotionBeforeTheLastOrangeP
 {
     auto* peg = new Ball(true);
     peg->SetPos(300, 300);
-    mBoard->mField.AddObj(peg);
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(peg);
     Rules().mGoalPegs.insert(peg);
     Rules().mState = Vask::LOGIC_SHOT;
     AddBall(300, 270, 0, 3);
 
     mBoard->Update();
-    EXPECT_FALSE(mBoard->mField.mSlowMo) << "not armed";
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo) << "not armed";
     Rules().mFeverSlowMoArmed = true;
     const BoardLog log = Frame();
     EXPECT_EQ(std::count(log.begin(), log.end(), "fever slow"), 1);
-    EXPECT_TRUE(mBoard->mField.mSlowMo);
-    EXPECT_EQ(mBoard->mField.mSlowMoSpeed, 100);
-    EXPECT_TRUE(mBoard->mZoom.mFever);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMoSpeed, 100);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mZoom.mFever);
     EXPECT_EQ(Vask::PhysObj::mNotifyCollisionFunc, nullptr);
 }
 
@@ -351,57 +358,58 @@ TEST_F(BoardUpdateTest, TheFeverLookAheadIgnoresAPegOutOfReach)
 {
     auto* peg = new Ball(true);
     peg->SetPos(300, 500);
-    mBoard->mField.AddObj(peg);
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(peg);
     Rules().mGoalPegs.insert(peg);
     Rules().mState = Vask::LOGIC_SHOT;
     Rules().mFeverSlowMoArmed = true;
     AddBall(300, 270, 0, 3);
     mBoard->Update();
-    EXPECT_FALSE(mBoard->mField.mSlowMo);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo);
 }
 
 TEST(BoardSlowMoTest, TheClockSkipsByTheAccumulatorAndRampsBackToFullSpeed)
 {
     VaskTest::BoardTestApp app;
     Board board(&app);
-    board.mField.SetSlowMo(true, 250);
+    Vask::BoardTestAccess::Of(board).mField.SetSlowMo(true, 250);
     std::string skips;
     for (int i = 0; i < 8; ++i)
     {
-        board.mField.UpdateSlowMo();
-        skips += board.mField.mSlowMoSkip ? 's' : 'R';
+        Vask::BoardTestAccess::Of(board).mField.UpdateSlowMo();
+        skips += Vask::BoardTestAccess::Of(board).mField.mSlowMoSkip ? 's' : 'R';
     }
     EXPECT_EQ(skips, "sssRsssR");
 
-    board.mField.SetSlowMo(true, 500);
-    board.mField.mSlowMoTimer = 2;
-    board.mField.UpdateSlowMo();
-    EXPECT_FALSE(board.mField.mSlowMoEnding);
-    board.mField.UpdateSlowMo();
-    EXPECT_TRUE(board.mField.mSlowMoEnding);
-    EXPECT_EQ(board.mField.mSlowMoSpeed, 520);
-    for (int i = 0; i < 24 && board.mField.mSlowMo; ++i)
-        board.mField.UpdateSlowMo();
-    EXPECT_FALSE(board.mField.mSlowMo);
-    EXPECT_EQ(board.mField.mSlowMoSpeed, 250) << "off leaves 250 for the next start";
+    Vask::BoardTestAccess::Of(board).mField.SetSlowMo(true, 500);
+    Vask::BoardTestAccess::Of(board).mField.mSlowMoTimer = 2;
+    Vask::BoardTestAccess::Of(board).mField.UpdateSlowMo();
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(board).mField.mSlowMoEnding);
+    Vask::BoardTestAccess::Of(board).mField.UpdateSlowMo();
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(board).mField.mSlowMoEnding);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(board).mField.mSlowMoSpeed, 520);
+    for (int i = 0; i < 24 && Vask::BoardTestAccess::Of(board).mField.mSlowMo; ++i)
+        Vask::BoardTestAccess::Of(board).mField.UpdateSlowMo();
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(board).mField.mSlowMo);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(board).mField.mSlowMoSpeed, 250)
+        << "off leaves 250 for the next start";
 
-    board.mField.SetSlowMo(true, 100);
-    board.mField.mSlowMoTargetSpeed = 500;
-    board.mField.mSlowMoSpeedStep = 1;
+    Vask::BoardTestAccess::Of(board).mField.SetSlowMo(true, 100);
+    Vask::BoardTestAccess::Of(board).mField.mSlowMoTargetSpeed = 500;
+    Vask::BoardTestAccess::Of(board).mField.mSlowMoSpeedStep = 1;
     for (int i = 0; i < 400; ++i)
-        board.mField.UpdateSlowMo();
-    EXPECT_EQ(board.mField.mSlowMoSpeed, 500);
-    EXPECT_EQ(board.mField.mSlowMoTargetSpeed, 0);
+        Vask::BoardTestAccess::Of(board).mField.UpdateSlowMo();
+    EXPECT_EQ(Vask::BoardTestAccess::Of(board).mField.mSlowMoSpeed, 500);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(board).mField.mSlowMoTargetSpeed, 0);
 }
 
 TEST_F(BoardUpdateTest, RecoveryPastNinetyPercentReportsAMissedFever)
 {
     Rules().mFeverSlowMoArmed = true;
-    mBoard->mField.SetSlowMo(true, 880);
-    mBoard->mField.mSlowMoTimer = 1;
+    Vask::BoardTestAccess::Of(mBoard)->mField.SetSlowMo(true, 880);
+    Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMoTimer = 1;
     mLog.clear();
     for (int i = 0; i < 10; ++i)
-        mBoard->mField.UpdateSlowMo();
+        Vask::BoardTestAccess::Of(mBoard)->mField.UpdateSlowMo();
     EXPECT_EQ(mLog, (BoardLog{"fever missed"}));
 }
 
@@ -411,13 +419,13 @@ TEST_F(BoardUpdateTest, ObjectWalksSurviveObjectsAddedOrRemovedDuringAnUpdate)
     auto* second = new WatchedObj(&mLog, "second");
     auto* third = new WatchedObj(&mLog, "third");
     for (auto* obj : {first, second, third})
-        mBoard->mField.AddObj(obj);
+        Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(obj);
     // The first removes itself and the next one and adds a new one at the end.
     first->mAction = [&]
     {
-        mBoard->mField.RemoveObj(second);
-        mBoard->mField.RemoveObj(first);
-        mBoard->mField.AddObj(new WatchedObj(&mLog, "added"));
+        Vask::BoardTestAccess::Of(mBoard)->mField.RemoveObj(second);
+        Vask::BoardTestAccess::Of(mBoard)->mField.RemoveObj(first);
+        Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(new WatchedObj(&mLog, "added"));
     };
     BoardLog log = Frame();
     log.erase(std::remove(log.begin(), log.end(), "contacts"), log.end());
@@ -429,11 +437,13 @@ TEST_F(BoardUpdateTest, ObjectWalksSurviveObjectsAddedOrRemovedDuringAnUpdate)
     Ball* a = AddBall(100, 100);
     Ball* b = AddBall(200, 100);
     auto* killer = new WatchedObj(&mLog, "killer");
-    killer->mAction = [&] { mBoard->mField.KillAllBalls(); };
-    mBoard->mField.AddObj(killer, mBoard->mField.FindObj(a, false));
+    killer->mAction = [&] { Vask::BoardTestAccess::Of(mBoard)->mField.KillAllBalls(); };
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(
+        killer, Vask::BoardTestAccess::Of(mBoard)->mField.FindObj(a, false));
     mBoard->Update();
-    EXPECT_TRUE(mBoard->mField.mBalls.empty());
-    EXPECT_EQ(mBoard->mField.FindObj(b, false), mBoard->mField.mObjects.end());
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.empty());
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.FindObj(b, false),
+              Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.end());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "game/BoardFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
@@ -25,7 +26,7 @@ TEST_F(BoardZoomTest, LayersSortByYKeepTiesInListOrderAndLightEveryLitPeg)
         auto* obj = new Vask::Ball(true);
         obj->SetPos(10.0f, y);
         obj->mDrawSort = drawSort;
-        mBoard->mField.AddObj(obj);
+        Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(obj);
         return obj;
     };
     Vask::PhysObj* plain = add(0, false);
@@ -43,7 +44,7 @@ TEST_F(BoardZoomTest, LayersSortByYKeepTiesInListOrderAndLightEveryLitPeg)
     peg->SetIsRir(true);
     peg->mRirInfo->mHitCnt = 3;
     peg->mVisible = false;
-    mBoard->mField.AddObj(peg);
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(peg);
 
     mBoard->Renderer().CreateLayers();
     using Layer = std::vector<Vask::PhysObj*>;
@@ -73,18 +74,19 @@ TEST_F(BoardZoomTest, TheCentreFollowsTheFirstBallAndIsPushedDownBelow400)
         for (float expected : c.ys)
         {
             mBoard->UpdateZoom();
-            EXPECT_FLOAT_EQ(mBoard->mZoom.mCenterX, 175.0f);
-            EXPECT_FLOAT_EQ(mBoard->mZoom.mCenterY, expected) << "ball y " << c.ballY;
+            EXPECT_FLOAT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mCenterX, 175.0f);
+            EXPECT_FLOAT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mCenterY, expected)
+                << "ball y " << c.ballY;
         }
     }
     // The tap zoom keeps its own centre and pushes it further each step, up to 610.
     mBoard->Clear(true);
-    mBoard->mZoom.mTap = true;
-    mBoard->mZoom.mCenterY = 500.0f;
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mTap = true;
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mCenterY = 500.0f;
     mBoard->UpdateZoom();
-    EXPECT_FLOAT_EQ(mBoard->mZoom.mCenterY, 600.0f);
+    EXPECT_FLOAT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mCenterY, 600.0f);
     mBoard->UpdateZoom();
-    EXPECT_FLOAT_EQ(mBoard->mZoom.mCenterY, 610.0f);
+    EXPECT_FLOAT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mCenterY, 610.0f);
 }
 
 TEST_F(BoardZoomTest, TheZoomGrowsByItsKindIsHeldElevenStepsThenRecedes)
@@ -99,67 +101,67 @@ TEST_F(BoardZoomTest, TheZoomGrowsByItsKindIsHeldElevenStepsThenRecedes)
     for (const Case& c : {Case{false, 0.06f, 17}, Case{true, 0.02f, 51}})
     {
         mBoard->ClearZoom();
-        mBoard->mField.mSlowMo = true;
-        mBoard->mZoom.mIn = true;
-        mBoard->mZoom.mFever = c.fever;
+        Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo = true;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mIn = true;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mFever = c.fever;
         mBoard->UpdateZoom();
-        EXPECT_NEAR(mBoard->mZoom.mAmount, c.grow, 1e-6);
+        EXPECT_NEAR(Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount, c.grow, 1e-6);
         int steps = 1;
-        while (mBoard->mZoom.mIn && steps < 100)
+        while (Vask::BoardTestAccess::Of(mBoard)->mZoom.mIn && steps < 100)
         {
             mBoard->UpdateZoom();
             ++steps;
         }
         EXPECT_EQ(steps, c.stepsToFull) << "fever " << c.fever;
-        EXPECT_FLOAT_EQ(mBoard->mZoom.mAmount, 1.0f);
+        EXPECT_FLOAT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount, 1.0f);
         for (int i = 0; i < 11; ++i)
         {
             mBoard->UpdateZoom();
-            EXPECT_FLOAT_EQ(mBoard->mZoom.mAmount, 1.0f) << "held step " << i;
+            EXPECT_FLOAT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount, 1.0f) << "held step " << i;
         }
         mBoard->UpdateZoom();
-        EXPECT_NEAR(mBoard->mZoom.mAmount, c.fever ? 0.99f : 0.94f, 1e-5);
+        EXPECT_NEAR(Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount, c.fever ? 0.99f : 0.94f, 1e-5);
     }
     // During fever it recedes slowly; without slow motion by 0.01 and the hold is dropped.
     Rules().mFever = true;
     mBoard->UpdateZoom();
-    EXPECT_NEAR(mBoard->mZoom.mAmount, 0.987f, 1e-5);
-    mBoard->mField.mSlowMo = false;
-    mBoard->mZoom.mHoldTimer = 5;
+    EXPECT_NEAR(Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount, 0.987f, 1e-5);
+    Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo = false;
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mHoldTimer = 5;
     mBoard->UpdateZoom();
-    EXPECT_NEAR(mBoard->mZoom.mAmount, 0.977f, 1e-5);
-    EXPECT_EQ(mBoard->mZoom.mHoldTimer, 0);
-    mBoard->mZoom.mAmount = 0.005f;
+    EXPECT_NEAR(Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount, 0.977f, 1e-5);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mHoldTimer, 0);
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount = 0.005f;
     mBoard->UpdateZoom();
-    EXPECT_EQ(mBoard->mZoom.mAmount, 0.0f) << "never below 0";
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount, 0.0f) << "never below 0";
 }
 
 TEST_F(BoardZoomTest, TwoBallsStopTheZoomGrowing)
 {
     AddBall(100, 100);
     AddBall(200, 100);
-    mBoard->mField.mSlowMo = true;
-    mBoard->mZoom.mIn = true;
+    Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo = true;
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mIn = true;
     mBoard->UpdateZoom();
-    EXPECT_EQ(mBoard->mZoom.mAmount, 0.0f);
-    EXPECT_FALSE(mBoard->mZoom.mIn);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount, 0.0f);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mZoom.mIn);
 }
 
 TEST_F(BoardZoomTest, TheCameraFrameComesInWithTheZoomAndLeavesWithIt)
 {
-    mBoard->mField.mSlowMo = true;
-    mBoard->mZoom.mIn = true;
+    Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo = true;
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mIn = true;
     mBoard->UpdateZoom();
-    EXPECT_EQ(mBoard->mZoom.mFade, 1) << "a growing zoom brings the frame at once";
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade, 1) << "a growing zoom brings the frame at once";
     for (int i = 0; i < 40; ++i)
         mBoard->UpdateZoom();
-    EXPECT_EQ(mBoard->mZoom.mFade, 20);
-    mBoard->mZoom.mEnabled = false;
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade, 20);
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mEnabled = false;
     mBoard->UpdateZoom();
-    EXPECT_EQ(mBoard->mZoom.mFade, 19);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade, 19);
     mBoard->ClearZoom();
-    EXPECT_EQ(mBoard->mZoom.mAmount, 0.0f);
-    EXPECT_EQ(mBoard->mZoom.mFade, 0);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount, 0.0f);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade, 0);
 }
 
 // The camera's frame starts to leave once the zoom is down to 0.1 and takes 20 steps; the zoom
@@ -182,25 +184,29 @@ TEST_F(BoardZoomTest, TheZoomRecedesAtItsOwnPaceWhileTheCameraFrameLeaves)
     {
         mBoard->ClearZoom();
         Rules().mFever = c.fever;
-        mBoard->mField.mSlowMo = c.slowMo;
-        mBoard->mZoom.mFever = c.feverZoom;
-        mBoard->mZoom.mAmount = 0.3f;
-        mBoard->mZoom.mHoldTimer = -1;
-        mBoard->mZoom.mFade = 20;
+        Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo = c.slowMo;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mFever = c.feverZoom;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount = 0.3f;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mHoldTimer = -1;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade = 20;
         int leavingSteps = 0, stepsAfter = 0;
-        for (int step = 0; (mBoard->mZoom.mAmount > 0.0f || mBoard->mZoom.mFade > 0) && step < 500; ++step)
+        for (int step = 0; (Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount > 0.0f ||
+                            Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade > 0) &&
+                           step < 500;
+             ++step)
         {
-            const float zoom = mBoard->mZoom.mAmount;
-            const int fade = mBoard->mZoom.mFade;
+            const float zoom = Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount;
+            const int fade = Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade;
             mBoard->UpdateZoom();
-            if (mBoard->mZoom.mFade < fade)
+            if (Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade < fade)
                 ++leavingSteps;
-            if (fade == 0 && mBoard->mZoom.mFade == 0)
+            if (fade == 0 && Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade == 0)
                 ++stepsAfter;
-            EXPECT_NEAR(zoom - mBoard->mZoom.mAmount, std::min(zoom, c.shrink), 1e-5)
+            EXPECT_NEAR(zoom - Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount, std::min(zoom, c.shrink),
+                        1e-5)
                 << c.name << " step " << step;
         }
-        EXPECT_EQ(mBoard->mZoom.mAmount, 0.0f) << c.name;
+        EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount, 0.0f) << c.name;
         EXPECT_EQ(leavingSteps, 20) << c.name << ": the frame leaves over its 20 steps";
         EXPECT_EQ(stepsAfter, c.stepsAfter) << c.name;
     }
@@ -208,8 +214,8 @@ TEST_F(BoardZoomTest, TheZoomRecedesAtItsOwnPaceWhileTheCameraFrameLeaves)
 
 TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
 {
-    mBoard->mZoom.mAmount = 0.5f;
-    mBoard->mZoom.mFade = 20; // the camera's frame shows
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount = 0.5f;
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade = 20; // the camera's frame shows
     const size_t depth = Vask::Graphics::GetTransformStack().size();
     struct Case
     {
@@ -218,11 +224,12 @@ TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
     for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}})
     {
         mApp.m3D = c.accelerated;
-        mBoard->mZoom.mEnabled = c.enabled;
+        Vask::BoardTestAccess::Of(mBoard)->mZoom.mEnabled = c.enabled;
         EXPECT_EQ(mBoard->Renderer().DoZoom(nullptr), c.applies);
         EXPECT_EQ(Vask::RirInfo::mFullSized, c.applies);
         // The camera's frame shows wherever it is drawn (3D), zoomed or not: the pods hide under it.
-        EXPECT_EQ(mBoard->mMarquees.mLeft->mVisible, !c.accelerated) << "the score pods hide under the frame";
+        EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mVisible, !c.accelerated)
+            << "the score pods hide under the frame";
         if (c.applies)
         {
             EXPECT_EQ(Vask::Graphics::GetTransformStack().size(), depth + 1);
@@ -232,10 +239,10 @@ TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
     }
     // The camera's frame has faded while the last of the zoom runs out: the pods show again.
     mApp.m3D = true;
-    mBoard->mZoom.mEnabled = true;
-    mBoard->mZoom.mFade = 0;
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mEnabled = true;
+    Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade = 0;
     EXPECT_TRUE(mBoard->Renderer().DoZoom(nullptr));
-    EXPECT_TRUE(mBoard->mMarquees.mLeft->mVisible);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mVisible);
     Vask::Graphics::PopTransform();
     Vask::RirInfo::mFullSized = false;
 }
@@ -243,7 +250,7 @@ TEST_F(BoardZoomTest, TheZoomAppliesOnlyWith3DAndWhenEnabled)
 TEST_F(BoardZoomTest, LeavingTheTreeSlidesAShownEndOfLevelDialogOffElseTakesItOut)
 {
     Vask::WidgetManager& manager = *mApp.mWidgetManager;
-    Vask::EndLevelDialog* dialog = mBoard->mEndLevelDialog.get();
+    Vask::EndLevelDialog* dialog = Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog.get();
     for (bool boardInTree : {true, false})
     {
         if (boardInTree)

@@ -1,6 +1,7 @@
 // The master selection: choosing on the grid, the skill radios, the duel's pages, what DONE
 // stores and hands to the board, and the fade while a finger holds the dialog.
 #include "game/AppDialogsFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "game/model/TrophyInfo.h"
 #include "game/play/Board.h"
@@ -48,8 +49,8 @@ class Masters : public VaskTest::AppDialogsFixtureOf<MastersApp>
     {
         mApp.mGameMode = mode;
         mApp.ShowBoard(false, false, false);
-        mApp.mBoard->mGameMode = mode;
-        mApp.mBoard->mLogicMgr->mTwoPlayer = twoPlayer;
+        Vask::BoardTestAccess::Of(mApp.mBoard)->mGameMode = mode;
+        Vask::BoardTestAccess::Of(mApp.mBoard)->mLogicMgr->mTwoPlayer = twoPlayer;
         return mApp.mBoard;
     }
 
@@ -92,7 +93,7 @@ TEST_F(Masters, GridPressChoosesAtOnceAndSkipsLockedMasters)
     StartBoard(Vask::GAMEMODE_QUICKPLAY, false);
     CharacterDialog* dialog = Open();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(mApp.mBoard->mInDialog);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mApp.mBoard)->mInDialog);
     EXPECT_EQ(dialog->mDialogHeader, L"Choose Character");
     EXPECT_EQ(dialog->mSelCharacter[0], 1);
     EXPECT_FALSE(dialog->mNextButton->mVisible);
@@ -153,7 +154,7 @@ TEST_F(Masters, ChallengeOpponentSkillPicksTheRadioAndStoresOnlyMasterOne)
     Vask::Board* board = StartBoard(Vask::GAMEMODE_CHALLENGE, true);
     Vask::TrophyInfo challenge;
     challenge.mOpponents.push_back({});
-    board->mTrophyInfo = &challenge;
+    Vask::BoardTestAccess::Of(board)->mTrophyInfo = &challenge;
     for (const auto& c : cases)
     {
         challenge.mOpponents[0].mCharacterId = 4;
@@ -174,7 +175,7 @@ TEST_F(Masters, ChallengeOpponentSkillPicksTheRadioAndStoresOnlyMasterOne)
     EXPECT_FALSE(player->mComputerPlayer);
     EXPECT_EQ(player->mComputerSkill, -1);
     EXPECT_EQ(player->mPlayer2Name, "Bea");
-    board->mTrophyInfo = nullptr;
+    Vask::BoardTestAccess::Of(board)->mTrophyInfo = nullptr;
 }
 
 struct SaveCase
@@ -257,8 +258,8 @@ TEST_F(Masters, DuelPassesTheOpponentPageThenEachPlayersGrid)
 
     dialog->ButtonDepress(CharacterDialog::ID_DONE);
     EXPECT_EQ(mApp.GetDialog(CharacterDialog::kDialogId), nullptr);
-    EXPECT_FALSE(board->mInDialog);
-    EXPECT_TRUE(board->mUseCharacterColors);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(board)->mInDialog);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(board)->mUseCharacterColors);
     EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, board);
     EXPECT_TRUE(player->mComputerPlayer);
     EXPECT_EQ(player->mSelCharacters[0], 0);
@@ -417,7 +418,7 @@ TEST_F(Masters, WithoutAProfileNothingIsChosenOrStored)
     dialog->ButtonPress(3, 1);
     EXPECT_EQ(dialog->mSelCharacter[0], -1) << "every master but the random one is locked";
     dialog->ButtonDepress(CharacterDialog::ID_DONE);
-    EXPECT_FALSE(board->mInDialog);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(board)->mInDialog);
     EXPECT_EQ(mApp.GetDialog(CharacterDialog::kDialogId), nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/play/EndLevelDialog.h"
 #include "platform/host/GlApi.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ TEST_F(MasterCountTest, TheCountFollowsThePowerTheShotAndTheLuckySpinsSmallestCh
 
 TEST_F(MasterCountTest, TheFirstCountOfAGameShowsAtOnceAndALaterChangeBlinks)
 {
-    CharacterMgr& masters = *mBoard->mCharacterMgr;
+    CharacterMgr& masters = *Vask::BoardTestAccess::Of(mBoard)->mCharacterMgr;
     LogicMgr& rules = Rules();
     rules.mState = LOGIC_PRESHOT;
     rules.mPowerupType[0] = POWERUP_GUIDE;
@@ -160,9 +161,9 @@ TEST(MasterCountBlink, ShownAndHiddenHalfSecondsThenSteadyAndNever99)
 
 TEST_F(MasterCountTest, TheWaitingBallSlidesAlongTheBarrelAndHidesWhileTheTubeLoads)
 {
-    Gun& gun = *mBoard->mField.mGun.get();
+    Gun& gun = *Vask::BoardTestAccess::Of(mBoard)->mField.mGun.get();
     gun.SetAngle(0.7f, true);
-    mBoard->mLogicMgr->LoadBall();
+    Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->LoadBall();
     ASSERT_NE(gun.mBall.get(), nullptr);
     const float radius = gun.mBall->mRadius;
     const VaskVector2 pivot(gun.mCenterX, gun.mCenterY);
@@ -218,16 +219,16 @@ TEST_F(MasterCountTest, TheFigureShowsAtTheLevelsStartOnlyWhenItsMasterIsAlready
         {LOGIC_INITLEVEL, false, GAMEMODE_ADVENTURE, 10, 2, false, false}, // the pack's last stage
         {LOGIC_INITLEVEL, false, GAMEMODE_ADVENTURE_DUSKLEN, 9, 3, false, true},
     };
-    CharacterMgr& masters = *mBoard->mCharacterMgr;
+    CharacterMgr& masters = *Vask::BoardTestAccess::Of(mBoard)->mCharacterMgr;
     Graphics g;
     for (const Case& c : cases)
     {
         Rules().mState = c.state;
-        mBoard->mCharactersFixed = c.fixed;
-        mBoard->mGameMode = c.mode;
+        Vask::BoardTestAccess::Of(mBoard)->mCharactersFixed = c.fixed;
+        Vask::BoardTestAccess::Of(mBoard)->mGameMode = c.mode;
         mApp.mCurStage = c.stage;
-        mBoard->mLevelAttempt = c.attempt;
-        mBoard->mInDialog = c.inDialog;
+        Vask::BoardTestAccess::Of(mBoard)->mLevelAttempt = c.attempt;
+        Vask::BoardTestAccess::Of(mBoard)->mInDialog = c.inDialog;
         masters.mDrewFigure = !c.drawn;
         masters.Draw(&g, mBoard.get());
         EXPECT_EQ(masters.mDrewFigure, c.drawn) << "state " << c.state << ", mode " << c.mode << ", stage "
@@ -272,7 +273,7 @@ class MasterFrameTest : public VaskTest::BoardFrameFixture
         ASSERT_EQ(::testing::internal::GetCapturedStdout(), "");
         ASSERT_GE(mMasters->GetNumCharacters(), 1);
         MakeBoard();
-        mBoard->mLogicMgr->SetState(LOGIC_PRESHOT);
+        Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->SetState(LOGIC_PRESHOT);
     }
 
     // Clears the screen to the background, runs draw on a context translated to the board and
@@ -432,9 +433,9 @@ TEST_F(MasterFrameTest, YinYangEyesFadeInOverThePupilsAndAnAbsentEyeGetsNeither)
 TEST_F(MasterFrameTest, TheEndOfLevelDialogHidesTheLauncherButNotTheWaitingBall)
 {
     Board& board = *mBoard;
-    board.mField.mGun->SetAngle(3 * 3.1415927f / 2, true); // aiming down
-    board.mLogicMgr->LoadBall();
-    board.mLogicMgr->mPreShotCounter = 0;
+    Vask::BoardTestAccess::Of(board).mField.mGun->SetAngle(3 * 3.1415927f / 2, true); // aiming down
+    Vask::BoardTestAccess::Of(board).mLogicMgr->LoadBall();
+    Vask::BoardTestAccess::Of(board).mLogicMgr->mPreShotCounter = 0;
     ASSERT_EQ(mMasters->mShooterImage, nullptr);
     auto back = [&](Graphics& g, Graphics& field) { mMasters->DrawBack(&field, &g, &board); };
     const std::vector<uint8_t> shown = Frame(back);
@@ -444,13 +445,13 @@ TEST_F(MasterFrameTest, TheEndOfLevelDialogHidesTheLauncherButNotTheWaitingBall)
     EXPECT_EQ(Frame(back), shown);
     EXPECT_EQ(mMasters->mShooterOrientation, gVaskAppBase->mOrientation);
 
-    EndLevelDialog* dialog = board.mEndLevelDialog.get();
+    EndLevelDialog* dialog = Vask::BoardTestAccess::Of(board).mEndLevelDialog.get();
     mApp->mWidgetManager->AddWidget(dialog);
     dialog->SetVisible(true);
     const std::vector<uint8_t> hidden = Frame(back);
     mApp->mWidgetManager->RemoveWidget(dialog);
 
-    Ball& ball = *board.mField.mGun->mBall.get();
+    Ball& ball = *Vask::BoardTestAccess::Of(board).mField.mGun->mBall.get();
     const TRect<int> clip = board.ScaledFieldRect();
     const double h = mBoard->Display().boardHeight;
     const int bx = clip.mX + static_cast<int>(ball.GetX() * h / 600);
@@ -459,8 +460,12 @@ TEST_F(MasterFrameTest, TheEndOfLevelDialogHidesTheLauncherButNotTheWaitingBall)
         << "the ball shows under the dialog";
 
     // The launcher: pixels around the pivot that only the first frame has.
-    const int px = static_cast<int>((board.mField.mGun->mCenterX + board.mFieldRect.mX) * h / 600);
-    const int py = static_cast<int>((board.mField.mGun->mCenterY + board.mFieldRect.mY) * h / 600);
+    const int px = static_cast<int>((Vask::BoardTestAccess::Of(board).mField.mGun->mCenterX +
+                                     Vask::BoardTestAccess::Of(board).mFieldRect.mX) *
+                                    h / 600);
+    const int py = static_cast<int>((Vask::BoardTestAccess::Of(board).mField.mGun->mCenterY +
+                                     Vask::BoardTestAccess::Of(board).mFieldRect.mY) *
+                                    h / 600);
     int launcher = 0;
     for (int y = py - 120; y < py + 120; ++y)
         for (int x = px - 120; x < px + 120; ++x)
@@ -469,7 +474,7 @@ TEST_F(MasterFrameTest, TheEndOfLevelDialogHidesTheLauncherButNotTheWaitingBall)
     EXPECT_GT(launcher, 400);
 
     // While the tube loads there is no ball at all.
-    board.mLogicMgr->mPreShotCounter = 10;
+    Vask::BoardTestAccess::Of(board).mLogicMgr->mPreShotCounter = 10;
     const std::vector<uint8_t> loading = Frame(back);
     int ballPixels = 0;
     for (int y = by - 10; y <= by + 10; ++y)
@@ -482,12 +487,12 @@ TEST_F(MasterFrameTest, TheEndOfLevelDialogHidesTheLauncherButNotTheWaitingBall)
 TEST_F(MasterFrameTest, TheCount98IsWrittenAboveTheFigureAnd99IsNot)
 {
     Board& board = *mBoard;
-    board.mLogicMgr->mPowerupType[0] = POWERUP_GUIDE;
+    Vask::BoardTestAccess::Of(board).mLogicMgr->mPowerupType[0] = POWERUP_GUIDE;
     const int tx = static_cast<int>(mBoard->Display().boardHeight * 400 / 600);
     const int ty = static_cast<int>(mBoard->Display().boardHeight * 32 / 600);
     auto countAt = [&](int uses)
     {
-        board.mLogicMgr->mPowerupTurns[POWERUP_GUIDE][0] = uses;
+        Vask::BoardTestAccess::Of(board).mLogicMgr->mPowerupTurns[POWERUP_GUIDE][0] = uses;
         mMasters->Clear(false);
         const std::vector<uint8_t> figure = Frame(
             [&](Graphics& g, Graphics& field)
@@ -514,11 +519,11 @@ TEST_F(MasterFrameTest, TheCount98IsWrittenAboveTheFigureAnd99IsNot)
     EXPECT_EQ(countAt(0), 0);
 
     // No count in a frame whose figure was not drawn.
-    board.mInDialog = true;
-    board.mLogicMgr->mPowerupTurns[POWERUP_GUIDE][0] = 5;
+    Vask::BoardTestAccess::Of(board).mInDialog = true;
+    Vask::BoardTestAccess::Of(board).mLogicMgr->mPowerupTurns[POWERUP_GUIDE][0] = 5;
     mMasters->Draw(nullptr, &board);
     EXPECT_FALSE(mMasters->mDrewFigure);
-    board.mInDialog = false;
+    Vask::BoardTestAccess::Of(board).mInDialog = false;
 }
 
 } // namespace

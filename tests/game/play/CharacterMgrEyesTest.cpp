@@ -3,6 +3,7 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/play/BoardCoords.h"
 #include "game/play/CharacterMgr.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -232,7 +233,7 @@ TEST_F(LookPoint, FollowsTheBallTheLauncherAndFreezesInTheZenState)
     EXPECT_EQ(mMasters.mLookPos, VaskVector2(175, 240)) << "the first ball, in board units";
     EXPECT_FALSE(mMasters.mCrossEyeFix);
 
-    mBoard->mField.KillAllBalls();
+    Vask::BoardTestAccess::Of(mBoard)->mField.KillAllBalls();
     logic.mLastBallPos = VaskVector2(50, 60);
     mMasters.CalcLookPos(mBoard.get(), false);
     EXPECT_EQ(mMasters.mLookPos, VaskVector2(125, 100)) << "the last watched ball position";
@@ -242,7 +243,7 @@ TEST_F(LookPoint, FollowsTheBallTheLauncherAndFreezesInTheZenState)
     EXPECT_EQ(mMasters.mLookPos, VaskVector2(125, 100)) << "frozen";
 
     logic.mState = Vask::LOGIC_PRESHOT;
-    Vask::Gun& gun = *mBoard->mField.mGun.get();
+    Vask::Gun& gun = *Vask::BoardTestAccess::Of(mBoard)->mField.mGun.get();
     gun.Reload(new Vask::Ball(false));
     mMasters.CalcLookPos(mBoard.get(), false);
     const VaskVector2 pivot(gun.mCenterX, gun.mCenterY);

@@ -4,6 +4,7 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/play/Effect.h"
 #include "game/play/EffectMgr.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -111,16 +112,16 @@ TEST_F(ExtremeFeverLetters, DroppingLetterLandsWithAThump)
 
     Effects().AddExtremeFever(325, 50, true, 5);
     Effect* first = Lines().begin()->second.front();
-    mBoard->mShake.mTimer = 0;
+    Vask::BoardTestAccess::Of(mBoard)->mShake.mTimer = 0;
     while (first->mFrame < 14)
         Step();
     EXPECT_EQ(mSounds->Count(SOUND_WHISTLE), 1);
     EXPECT_EQ(mSounds->Count(SOUND_FEVERHIT), 0);
-    EXPECT_EQ(mBoard->mShake.mTimer, 0);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mShake.mTimer, 0);
     Step();
     EXPECT_EQ(first->mFrame, 15);
     EXPECT_EQ(mSounds->Count(SOUND_FEVERHIT), 1);
-    EXPECT_EQ(mBoard->mShake.mTimer, 10);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mShake.mTimer, 10);
 }
 
 TEST_F(ExtremeFeverLetters, SlidesInAndOutToTheirSides)
@@ -159,15 +160,15 @@ TEST_F(ExtremeFeverLetters, BallNearFadesALetterFromFrame50)
     {
         // Keep the ball at the letter as it drifts up.
         letter->GetExtremeFeverPos(x, y);
-        mBoard->mField.mBalls.front()->mX = x;
-        mBoard->mField.mBalls.front()->mY = y;
+        Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.front()->mX = x;
+        Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.front()->mY = y;
         Step();
         alphas.push_back(letter->mColor);
     }
     EXPECT_EQ(alphas[0], 250);
     EXPECT_EQ(alphas[1], 245);
     EXPECT_EQ(alphas.back(), 100) << "down to 100";
-    mBoard->mField.mBalls.front()->mX = 600;
+    Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.front()->mX = 600;
     Step();
     EXPECT_EQ(letter->mColor, 105) << "back up by 5 once the ball is gone";
 }

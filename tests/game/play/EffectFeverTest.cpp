@@ -7,6 +7,7 @@
 #include "game/Field/LayoutConstants.h"
 #include "game/play/Effect.h"
 #include "game/play/EffectMgr.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +45,14 @@ TEST_F(FeverEffects, BlastsDrawTheirNumbersInOrder)
     for (const Case& c : cases)
     {
         Effects().Clear();
-        mBoard->mShake.mTimer = 5;
+        Vask::BoardTestAccess::Of(mBoard)->mShake.mTimer = 5;
         const unsigned long before = Draws();
         (Effects().*c.build)(300, 250);
         EXPECT_EQ(Draws() - before, c.draws) << c.name;
         EXPECT_EQ(OfType(EffectType::Streak, 0).size(), c.streaks) << c.name;
         EXPECT_EQ(OfType(EffectType::FeverCrackle, 0).size(), c.crackles) << c.name;
         EXPECT_EQ(OfType(EffectType::FeverSpark, 3).size(), c.sparks) << c.name;
-        EXPECT_EQ(mBoard->mShake.mTimer, c.shake) << c.name;
+        EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mShake.mTimer, c.shake) << c.name;
     }
     for (Effect* crackle : OfType(EffectType::FeverCrackle, 0))
         ASSERT_EQ(crackle->mDuration, crackle->mParam3 + 30);
@@ -214,7 +215,7 @@ TEST_F(FeverEffects, CatcherGlowNeedsTheBucket)
     auto* bucket = new Hole();
     bucket->mId = "freeball";
     bucket->mLeft = 300, bucket->mRight = 360, bucket->mTop = 540, bucket->mBottom = 560;
-    mBoard->mField.AddObj(bucket);
+    Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(bucket);
     const unsigned long before = Draws();
     Effects().AddCatcherGlow(5, true);
     EXPECT_EQ(Draws() - before, 20u * 6);

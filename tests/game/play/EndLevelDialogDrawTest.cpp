@@ -3,6 +3,7 @@
 // once the count passes the lower score, the top-ten ranks, " Aced!!" and the cleared share.
 // The drawn dialog is written to build/end_level.png.
 #include "game/play/EndLevelDialog.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "framework/app/TextReportFields.h"
 #include "framework/graphics/Graphics.h"
@@ -74,10 +75,10 @@ class EndLevelDialogDraw : public VaskTest::BoardFrameFixture
         MakeBoard();
     }
 
-    EndLevelDialog& Dialog() { return *mBoard->mEndLevelDialog; }
+    EndLevelDialog& Dialog() { return *Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog; }
     void Play(GameMode mode)
     {
-        mBoard->mGameMode = mode;
+        Vask::BoardTestAccess::Of(mBoard)->mGameMode = mode;
         mApp->mGameMode = mode;
     }
     // The content drawn on the screen context at the content widget's place; the height reached.
@@ -93,7 +94,7 @@ class EndLevelDialogDraw : public VaskTest::BoardFrameFixture
     std::list<HighScoreEntry> FullTopTen()
     {
         Play(GAMEMODE_QUICKPLAY);
-        mBoard->mLogicMgr->mScore[0] = 6000;
+        Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->mScore[0] = 6000;
         std::list<HighScoreEntry> scores(10);
         int score = 20000;
         for (HighScoreEntry& entry : scores)
@@ -120,7 +121,7 @@ class EndLevelDialogDraw : public VaskTest::BoardFrameFixture
 TEST_F(EndLevelDialogDraw, QuickPlayTallyShowsCyanLabelsAndGoldValues)
 {
     Play(GAMEMODE_QUICKPLAY);
-    mBoard->mLogicMgr->mScore[0] = 42000;
+    Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->mScore[0] = 42000;
     mBoard->InitEndLevelDialog(ENDLEVEL_OTHER, false);
     mBoard->ShowEndLevelDialog();
     EndLevelDialog& d = Dialog();
@@ -161,7 +162,7 @@ TEST_F(EndLevelDialogDraw, QuickPlayTallyShowsCyanLabelsAndGoldValues)
 TEST_F(EndLevelDialogDraw, MeasuredHeightIsTheFinishedDuelLayoutAndTheCountPassesBigScores)
 {
     Play(GAMEMODE_DUEL);
-    LogicMgr& rules = *mBoard->mLogicMgr;
+    LogicMgr& rules = *Vask::BoardTestAccess::Of(mBoard)->mLogicMgr;
     rules.mTwoPlayer = true;
     rules.mScore[0] = 20000000;
     rules.mScore[1] = 15000000;
@@ -215,7 +216,7 @@ TEST_F(EndLevelDialogDraw, TextsOfTheTallyAndTheTopTen)
     { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
 
     Play(GAMEMODE_QUICKPLAY);
-    LogicMgr& rules = *mBoard->mLogicMgr;
+    LogicMgr& rules = *Vask::BoardTestAccess::Of(mBoard)->mLogicMgr;
     rules.mScore[0] = 6000;
     rules.mPegs.clear();
     rules.mLevelPegsHit = 4;
@@ -355,9 +356,9 @@ TEST_F(EndLevelDialogDraw, TheDomeStaysBehindTheVeil)
 
     DrawnParts parts;
     NotedMasters masters(&parts);
-    CharacterMgr* const savedMasters = mBoard->mCharacterMgr;
-    mBoard->mCharacterMgr = &masters;
-    mBoard->mInterfaceMgr = std::make_unique<NotedFrame>(mBoard.get(), &parts);
+    CharacterMgr* const savedMasters = Vask::BoardTestAccess::Of(mBoard)->mCharacterMgr;
+    Vask::BoardTestAccess::Of(mBoard)->mCharacterMgr = &masters;
+    Vask::BoardTestAccess::Of(mBoard)->mInterfaceMgr = std::make_unique<NotedFrame>(mBoard.get(), &parts);
 
     for (const int y : {0, -40, 12})
     {
@@ -375,7 +376,7 @@ TEST_F(EndLevelDialogDraw, TheDomeStaysBehindTheVeil)
             EXPECT_EQ(drawn, 1) << name << " at y " << y;
         }
     }
-    mBoard->mCharacterMgr = savedMasters;
+    Vask::BoardTestAccess::Of(mBoard)->mCharacterMgr = savedMasters;
 }
 
 // The framed panel lies inside the field with one even margin either side and stands centred in

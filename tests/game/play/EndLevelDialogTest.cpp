@@ -2,6 +2,7 @@
 // the dialog with the outcome's texts and buttons and counts its tally; an outcome table; the
 // buttons' routing on a board whose application writes down the screens it is asked for.
 #include "game/play/EndLevelDialog.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
@@ -53,16 +54,16 @@ class EndLevelRules : public Vask::Testing::RulesFixture
     void TearDown() override
     {
         if (mSim)
-            GetBoard().mTrophyInfo = nullptr;
+            Vask::BoardTestAccess::Of(GetBoard()).mTrophyInfo = nullptr;
         SetGameLevelPack(0);
         RulesFixture::TearDown();
         PlatformEnvironment::SetDocumentsDir("");
     }
 
-    EndLevelDialog& Dialog() { return *GetBoard().mEndLevelDialog; }
+    EndLevelDialog& Dialog() { return *Vask::BoardTestAccess::Of(GetBoard()).mEndLevelDialog; }
     void Play(GameMode mode)
     {
-        GetBoard().mGameMode = mode;
+        Vask::BoardTestAccess::Of(GetBoard()).mGameMode = mode;
         App().mGameMode = mode;
     }
     // Every orange peg hit: the level is beaten.
@@ -71,7 +72,7 @@ class EndLevelRules : public Vask::Testing::RulesFixture
     void EndLevel()
     {
         Rules().DoLevelDone();
-        GetBoard().mInterfaceMgr->SettleDown();
+        Vask::BoardTestAccess::Of(GetBoard()).mInterfaceMgr->SettleDown();
         for (int i = 0; i <= 100 && Dialog().mParent == nullptr; ++i)
             Step();
         ASSERT_NE(Dialog().mParent, nullptr);
@@ -207,10 +208,11 @@ TEST_F(EndLevelCount, AdventureWinCountsAfterItsPausesWithARisingCounter)
     ASSERT_GT(tryDone, levelDone);
     EXPECT_EQ(steps[tryDone].pause, 100);
     EXPECT_EQ(steps.back().total, 170000);
-    EXPECT_EQ(GetBoard().mInterfaceMgr->mAdventureScore, 170000);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(GetBoard()).mInterfaceMgr->mAdventureScore, 170000);
     // The right pod shows the total the results booked.
-    EXPECT_NE(GetBoard().mMarquees.mRight->mText.find(L"170,000"), std::wstring::npos)
-        << Narrow(GetBoard().mMarquees.mRight->mText);
+    EXPECT_NE(Vask::BoardTestAccess::Of(GetBoard()).mMarquees.mRight->mText.find(L"170,000"),
+              std::wstring::npos)
+        << Narrow(Vask::BoardTestAccess::Of(GetBoard()).mMarquees.mRight->mText);
 
     // A counter sound every tenth counted step, each a semitone above the one before.
     std::vector<double> pitches;
@@ -258,8 +260,8 @@ TEST_F(EndLevelRules, OutcomesGiveHeaderMessageLabelsAndButtons)
     {
         Play(GAMEMODE_CHALLENGE);
         challenge.mLevels.assign(levels, "rand");
-        GetBoard().mTrophyInfo = &challenge;
-        GetBoard().mTrophyLevelIndex = index;
+        Vask::BoardTestAccess::Of(GetBoard()).mTrophyInfo = &challenge;
+        Vask::BoardTestAccess::Of(GetBoard()).mTrophyLevelIndex = index;
     };
     const std::string retry = "Would you like to retry the challenge?";
     const Case cases[] = {
@@ -367,7 +369,7 @@ TEST_F(EndLevelRules, OutcomesGiveHeaderMessageLabelsAndButtons)
          {
              inChallenge(1, 0);
              challenge.mLives = 3;
-             GetBoard().mBookings.mTriesLeft = 1;
+             Vask::BoardTestAccess::Of(GetBoard()).mBookings.mTriesLeft = 1;
          },
          "Continue Challenge?", "Don't let this level stop you.  You can do it!\n\nThis is your last life.",
          "Restart", "Continue", false},
@@ -376,7 +378,7 @@ TEST_F(EndLevelRules, OutcomesGiveHeaderMessageLabelsAndButtons)
          {
              inChallenge(1, 0);
              challenge.mLives = 3;
-             GetBoard().mBookings.mTriesLeft = 2;
+             Vask::BoardTestAccess::Of(GetBoard()).mBookings.mTriesLeft = 2;
          },
          "Continue Challenge?", "Don't let this level stop you.  You can do it!\n\nYou have 2 lives left.",
          "Restart", "Continue", false},
@@ -432,14 +434,15 @@ TEST_F(EndLevelRules, OutcomesGiveHeaderMessageLabelsAndButtons)
         GetBoard().ResizeEndLevelDialog();
         EXPECT_EQ(d.mMode, c.mode) << c.name;
         EXPECT_EQ(Narrow(d.mDialogHeader), c.header) << c.name;
-        const bool challengeLost = c.mode == ENDLEVEL_LOST && GetBoard().mTrophyInfo != nullptr;
+        const bool challengeLost =
+            c.mode == ENDLEVEL_LOST && Vask::BoardTestAccess::Of(GetBoard()).mTrophyInfo != nullptr;
         EXPECT_EQ(Narrow(d.mMessage), challengeLost ? std::string(c.message) + retry : c.message) << c.name;
         EXPECT_EQ(d.mYesButton->mVisible ? Narrow(d.mYesButton->mLabel) : "", c.first) << c.name;
         EXPECT_EQ(d.mNoButton->mVisible ? Narrow(d.mNoButton->mLabel) : "", c.second) << c.name;
         EXPECT_EQ(d.mExtraButton->mVisible, c.extra) << c.name;
         EXPECT_EQ(d.mYesButtonShown, d.mYesButton->mVisible) << c.name;
         EXPECT_EQ(d.mNoButtonShown, d.mNoButton->mVisible) << c.name;
-        GetBoard().mTrophyInfo = nullptr;
+        Vask::BoardTestAccess::Of(GetBoard()).mTrophyInfo = nullptr;
     }
 }
 
@@ -588,7 +591,7 @@ struct RoutingApp : VaskTest::SaveApp
 class EndLevelRouting : public VaskTest::LiveBoardFixtureOn<RoutingApp>
 {
   protected:
-    EndLevelDialog& Dialog() { return *mBoard->mEndLevelDialog; }
+    EndLevelDialog& Dialog() { return *Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog; }
 };
 
 TEST_F(EndLevelRouting, ButtonsLeadByModeOutcomeAndButton)
@@ -743,9 +746,9 @@ TEST_F(EndLevelRouting, ButtonsLeadByModeOutcomeAndButton)
         mApp.mCurLevel = 3;
         mApp.mScreens.clear();
         mApp.mGameMode = c.mode;
-        mBoard->mGameMode = c.mode;
-        mBoard->mTrophyLevelIndex = 1;
-        mBoard->mGameNum = 5;
+        Vask::BoardTestAccess::Of(mBoard)->mGameMode = c.mode;
+        Vask::BoardTestAccess::Of(mBoard)->mTrophyLevelIndex = 1;
+        Vask::BoardTestAccess::Of(mBoard)->mGameNum = 5;
         EndLevelDialog& d = Dialog();
         d.mMode = c.outcome;
         d.mTrophyPending = d.mNewTrophies = false;
@@ -754,17 +757,17 @@ TEST_F(EndLevelRouting, ButtonsLeadByModeOutcomeAndButton)
         mApp.mWidgetManager->AddWidget(&d);
         if (c.setUp)
             c.setUp();
-        const int gameNum = mBoard->mGameNum;
+        const int gameNum = Vask::BoardTestAccess::Of(mBoard)->mGameNum;
         d.ButtonDepress(c.button);
-        const bool restarted = mBoard->mGameNum != gameNum;
+        const bool restarted = Vask::BoardTestAccess::Of(mBoard)->mGameNum != gameNum;
         EXPECT_EQ(mApp.mScreens.empty() ? "" : mApp.mScreens.front(), c.screen) << c.name;
         EXPECT_LE(mApp.mScreens.size(), 1u) << c.name;
         EXPECT_EQ(restarted, c.restarted) << c.name;
-        EXPECT_EQ(mBoard->mTrophyLevelIndex, c.trophyLevel) << c.name;
+        EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mTrophyLevelIndex, c.trophyLevel) << c.name;
         EXPECT_EQ(mApp.mWidgetManager->HasWidget(&d), c.stays) << c.name;
         if (c.mode == GAMEMODE_CHALLENGE && c.outcome == ENDLEVEL_LOST && c.button == 1001)
         {
-            EXPECT_EQ(mBoard->mGameNum, 1) << "the challenge starts over";
+            EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mGameNum, 1) << "the challenge starts over";
         }
         mApp.mWidgetManager->RemoveWidget(&d);
     }
@@ -844,7 +847,7 @@ TEST_F(EndLevelRouting, TheTapOnTheRewardsLeadsOnByPackModeAndProgress)
         Dialog().mTrophyPending = c.trophyPending;
         Dialog().mNewTrophies = c.newTrophies;
 
-        EffectMgr& effects = *mBoard->mEffectMgr;
+        EffectMgr& effects = *Vask::BoardTestAccess::Of(mBoard)->mEffectMgr;
         effects.Clear();
         Rules().SetState(LOGIC_LEVELDONE);
         Rules().AddEndReward(c.reward, false);
@@ -876,7 +879,7 @@ TEST_F(EndLevelRouting, TheEnteredNameGoesToTheFreshEntriesUntilAButtonClearsThe
     list->front().mIsFresh = true;
     list->front().mScore = 999999;
 
-    mApp.mGameMode = mBoard->mGameMode = GAMEMODE_QUICKPLAY;
+    mApp.mGameMode = Vask::BoardTestAccess::Of(mBoard)->mGameMode = GAMEMODE_QUICKPLAY;
     Dialog().Init(ENDLEVEL_OTHER, list);
     EXPECT_TRUE(Dialog().mShowHighScores);
     mBoard->FinishHighScoreEntryDialog("Zed");

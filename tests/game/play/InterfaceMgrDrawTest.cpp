@@ -16,6 +16,7 @@
 #include "game/rules/LogicMgr.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/host/GlApi.h"
+#include "tests/game/play/BoardTestAccess.h"
 #include "tools/verify_bundle/BundleSession.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ class InterfaceMgrDrawTest : public ::testing::TestWithParam<ScreenSize>
         mOwnResources = mApp->mResourceManager;
         mApp->mResourceManager = &mSession.GetManager();
         mBoard = std::make_unique<Board>(mApp.get());
-        mBoard->mCharacterMgr->mCurCharacter = 0;
+        Vask::BoardTestAccess::Of(mBoard)->mCharacterMgr->mCurCharacter = 0;
         Frame().UpdateInterfaceColor();
         ASSERT_EQ(Frame().mSkinGroup, "IP");
         ASSERT_NE(InterfaceMgr::GetSkinImage(Frame().mBallFrameImageId), nullptr);
@@ -87,12 +88,12 @@ class InterfaceMgrDrawTest : public ::testing::TestWithParam<ScreenSize>
 
     InterfaceMgr& Frame()
     {
-        return *mBoard->mInterfaceMgr;
+        return *Vask::BoardTestAccess::Of(mBoard)->mInterfaceMgr;
     }
 
     void SetOrangesLeft(int count)
     {
-        LogicMgr& rules = *mBoard->mLogicMgr;
+        LogicMgr& rules = *Vask::BoardTestAccess::Of(mBoard)->mLogicMgr;
         rules.mGoalPegs.clear();
         for (int i = 0; i < count; ++i)
         {

@@ -1,5 +1,6 @@
 #include "game/BoardFixture.h"
 #include "tests/game/Field/RecordTestUtil.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "TarnLib/DataSync.h"
 #include "framework/core/VaskString.h"
@@ -25,9 +26,12 @@ using Vask::InterfaceMgr;
 class InterfaceMgrTest : public VaskTest::BoardFixture
 {
   protected:
-    InterfaceMgrTest() { mBoard->mInterfaceMgr = std::make_unique<InterfaceMgr>(mBoard.get()); }
+    InterfaceMgrTest()
+    {
+        Vask::BoardTestAccess::Of(mBoard)->mInterfaceMgr = std::make_unique<InterfaceMgr>(mBoard.get());
+    }
 
-    InterfaceMgr& Frame() { return *mBoard->mInterfaceMgr; }
+    InterfaceMgr& Frame() { return *Vask::BoardTestAccess::Of(mBoard)->mInterfaceMgr; }
 
     // Runs frame updates until done() holds; the number of updates, or -1 after limit.
     template <class Done> int StepUntil(Done done, int limit = 1000)
@@ -115,10 +119,10 @@ TEST_F(InterfaceMgrTest, BallsFromAboveQueueTheirSound)
     } cases[] = {{9, 1, 24}, {9, 3, -1}, {0, 2, 64}, {14, 1, 4}, {20, 1, -1}};
     for (const Case& c : cases)
     {
-        mBoard->mSoundMgr->Clear();
+        Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->Clear();
         Frame().SetNumBalls(c.inTube);
         Frame().AddTopBalls(c.added);
-        const auto& queue = mBoard->mSoundMgr->GetQueue();
+        const auto& queue = Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->GetQueue();
         if (c.delay < 0)
             EXPECT_TRUE(queue.empty()) << c.inTube << "+" << c.added;
         else
@@ -253,7 +257,7 @@ TEST_F(InterfaceMgrTest, BeatenHighScoreFollowsTheShownScoreOutsideTheScreensave
     mApp.mPlayerInfo = &profile;
     for (Vask::GameMode mode : {Vask::GAMEMODE_QUICKPLAY, Vask::GAMEMODE_SCREENSAVER})
     {
-        mBoard->mGameMode = mode;
+        Vask::BoardTestAccess::Of(mBoard)->mGameMode = mode;
         Frame().mHighScore = 5000;
         Frame().mHighScoreName = "Bob";
         Rules().mScore[0] = 7000;
@@ -263,7 +267,7 @@ TEST_F(InterfaceMgrTest, BeatenHighScoreFollowsTheShownScoreOutsideTheScreensave
         EXPECT_EQ(Frame().mHighScoreName, follows ? "Ada" : "Bob");
     }
     // No high score: nothing to follow.
-    mBoard->mGameMode = Vask::GAMEMODE_QUICKPLAY;
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = Vask::GAMEMODE_QUICKPLAY;
     Frame().mHighScore = 0;
     Frame().SettleDown();
     EXPECT_EQ(Frame().mHighScore, 0);
@@ -329,7 +333,7 @@ TEST_F(InterfaceMgrTest, FeverLightPatternRepeatsEverySixtySteps)
 
 TEST_F(InterfaceMgrTest, ReplayCoverOpensWhileTheButtonIsEnabled)
 {
-    Vask::SkelvButton& button = *mBoard->mReplayButton;
+    Vask::SkelvButton& button = *Vask::BoardTestAccess::Of(mBoard)->mReplayButton;
     button.SetDisabled(false);
     Frame().mReplayCover = 10;
     EXPECT_EQ(StepUntil([&] { return Frame().mReplayCover == 0; }), 10);
@@ -528,7 +532,7 @@ TEST_F(InterfaceMgrTest, TheMastersSkinGroupLoadsOnceAndReplacesThePrevious)
     EXPECT_NE(Frame().mWheelFrameImageId, Vask::RESOURCE_ID_NONE);
 
     // The frame unloads its group when it goes.
-    mBoard->mInterfaceMgr = std::make_unique<InterfaceMgr>(mBoard.get());
+    Vask::BoardTestAccess::Of(mBoard)->mInterfaceMgr = std::make_unique<InterfaceMgr>(mBoard.get());
     EXPECT_EQ(join(resources->mDeletes), "IP IP_7 IP_10");
 }
 
@@ -553,7 +557,8 @@ class InterfaceMarqueeTest : public InterfaceMgrTest
     {
         Frame().mMarqueeDirty = true;
         Frame().UpdateMarquees();
-        return {mBoard->mMarquees.mLeft->mText, mBoard->mMarquees.mRight->mText};
+        return {Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mText,
+                Vask::BoardTestAccess::Of(mBoard)->mMarquees.mRight->mText};
     }
 
     Vask::SmartPtr<Vask::TrophyInfo> mTrophy{new Vask::TrophyInfo};
@@ -562,19 +567,19 @@ class InterfaceMarqueeTest : public InterfaceMgrTest
 
 TEST_F(InterfaceMarqueeTest, AdventureShowsTheStageOfThePackAndTheTotals)
 {
-    mBoard->mGameMode = Vask::GAMEMODE_ADVENTURE_DUSKLEN;
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = Vask::GAMEMODE_ADVENTURE_DUSKLEN;
     mProfile.mPackFirstStage = 11;
     Frame().mStageNum = 14;
     Frame().mLevelNum = 3;
     Frame().mDispScore[0] = 1234567;
     Frame().mAdventureScore = 98000;
-    mBoard->mMarquees.mRight->SetText(L"before", 0);
+    Vask::BoardTestAccess::Of(mBoard)->mMarquees.mRight->SetText(L"before", 0);
 
     // No level key yet: the right text waits and the texts stay flagged.
     EXPECT_EQ(Texts(), std::pair(std::wstring(L"Stage: 3-3\n1,234,567"), std::wstring(L"before")));
     EXPECT_TRUE(Frame().mMarqueeDirty);
 
-    mBoard->mLevelName = "levels/nowhere.dat";
+    Vask::BoardTestAccess::Of(mBoard)->mLevelName = "levels/nowhere.dat";
     EXPECT_EQ(Texts().second, L"Total Score\n98,000");
     EXPECT_FALSE(Frame().mMarqueeDirty);
 }
@@ -584,17 +589,20 @@ TEST_F(InterfaceMarqueeTest, AdventureShowsTheStageOfThePackAndTheTotals)
 // and the right pod the total the last level's results booked.
 TEST_F(InterfaceMarqueeTest, TheNextLevelOpensWithItsOwnStageAndAFreshScore)
 {
-    mBoard->mGameMode = Vask::GAMEMODE_ADVENTURE;
-    mBoard->mLevelName = "levels/nowhere.dat";
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = Vask::GAMEMODE_ADVENTURE;
+    Vask::BoardTestAccess::Of(mBoard)->mLevelName = "levels/nowhere.dat";
     auto contains = [](const std::wstring& text, const wchar_t* part)
     { return text.find(part) != std::wstring::npos; };
     mApp.mCurStage = 0;
     mApp.mCurLevel = 0;
     Frame().InitLevel();
     Rules().mScore[0] = 4050;
-    ASSERT_GT(StepUntil([&] { return contains(mBoard->mMarquees.mLeft->mText, L"4,050"); }), 0);
-    EXPECT_TRUE(contains(mBoard->mMarquees.mLeft->mText, L"1-1"));
-    EXPECT_TRUE(contains(mBoard->mMarquees.mRight->mText, L"Total Score"));
+    ASSERT_GT(
+        StepUntil([&]
+                  { return contains(Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mText, L"4,050"); }),
+        0);
+    EXPECT_TRUE(contains(Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mText, L"1-1"));
+    EXPECT_TRUE(contains(Vask::BoardTestAccess::Of(mBoard)->mMarquees.mRight->mText, L"Total Score"));
 
     mProfile.SetmAdventureScore(4050);
     Frame().Clear();
@@ -603,18 +611,18 @@ TEST_F(InterfaceMarqueeTest, TheNextLevelOpensWithItsOwnStageAndAFreshScore)
     mApp.mCurLevel = 1;
     Frame().InitLevel();
     Frame().Update();
-    const std::wstring left = mBoard->mMarquees.mLeft->mText;
+    const std::wstring left = Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mText;
     EXPECT_TRUE(contains(left, L"1-2")) << Vask::WStringToString(left);
     EXPECT_FALSE(contains(left, L"4,050")) << Vask::WStringToString(left);
-    EXPECT_TRUE(contains(mBoard->mMarquees.mRight->mText, L"4,050"))
-        << Vask::WStringToString(mBoard->mMarquees.mRight->mText);
+    EXPECT_TRUE(contains(Vask::BoardTestAccess::Of(mBoard)->mMarquees.mRight->mText, L"4,050"))
+        << Vask::WStringToString(Vask::BoardTestAccess::Of(mBoard)->mMarquees.mRight->mText);
 }
 
 TEST_F(InterfaceMarqueeTest, ChallengeShowsItsLevelLivesAndRequirements)
 {
-    mBoard->mGameMode = Vask::GAMEMODE_CHALLENGE;
-    mBoard->mTrophyInfo = mTrophy.get();
-    mBoard->mTrophyLevelIndex = 1;
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = Vask::GAMEMODE_CHALLENGE;
+    Vask::BoardTestAccess::Of(mBoard)->mTrophyInfo = mTrophy.get();
+    Vask::BoardTestAccess::Of(mBoard)->mTrophyLevelIndex = 1;
     Frame().mDispScore[0] = 4500;
     struct Case
     {
@@ -631,7 +639,7 @@ TEST_F(InterfaceMarqueeTest, ChallengeShowsItsLevelLivesAndRequirements)
     for (const Case& c : cases)
     {
         mTrophy->mLives = c.lives;
-        mBoard->mBookings.mTriesLeft = c.livesLeft;
+        Vask::BoardTestAccess::Of(mBoard)->mBookings.mTriesLeft = c.livesLeft;
         mTrophy->mStyleScoreReq = c.styleReq;
         mTrophy->mUniqueStyleShotsReq = c.uniqueReq;
         EXPECT_EQ(Texts(), std::pair(std::wstring(c.left), std::wstring(L"Chal. 2/3"))) << c.lives;
@@ -640,7 +648,7 @@ TEST_F(InterfaceMarqueeTest, ChallengeShowsItsLevelLivesAndRequirements)
     mTrophy->mLevels = {"a"};
     mTrophy->mSmallDesc = L"No greens";
     EXPECT_EQ(Texts().second, L"Challenge\nNo greens");
-    mBoard->mTrophyInfo = nullptr;
+    Vask::BoardTestAccess::Of(mBoard)->mTrophyInfo = nullptr;
 }
 
 TEST_F(InterfaceMarqueeTest, DuelShowsBothPlayersBallsAndScores)
@@ -654,22 +662,22 @@ TEST_F(InterfaceMarqueeTest, DuelShowsBothPlayersBallsAndScores)
     Frame().mDispScore[1] = 2000;
     EXPECT_EQ(Texts(), std::pair(std::wstring(L"Ada\nBalls 4\n1,000"), std::wstring(L"Bob\nBalls 6\n2,000")));
 
-    mBoard->mTrophyInfo = mTrophy.get();
-    mBoard->mTrophyLevelIndex = 1;
+    Vask::BoardTestAccess::Of(mBoard)->mTrophyInfo = mTrophy.get();
+    Vask::BoardTestAccess::Of(mBoard)->mTrophyLevelIndex = 1;
     mTrophy->mLives = 3;
-    mBoard->mBookings.mTriesLeft = 1;
+    Vask::BoardTestAccess::Of(mBoard)->mBookings.mTriesLeft = 1;
     EXPECT_EQ(Texts().first, L"Chal. 2/3\nLast Life\n1,000");
     mTrophy->mLives = 0;
     EXPECT_EQ(Texts().first, L"Chal. 2/3\nBalls 4\n1,000");
-    mBoard->mTrophyInfo = nullptr;
+    Vask::BoardTestAccess::Of(mBoard)->mTrophyInfo = nullptr;
 }
 
 TEST_F(InterfaceMarqueeTest, OtherModesShowTheTopScoreWhenThereIsOne)
 {
-    mBoard->mGameMode = Vask::GAMEMODE_QUICKPLAY;
-    mBoard->mLevelName = "levels/nowhere.dat";
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = Vask::GAMEMODE_QUICKPLAY;
+    Vask::BoardTestAccess::Of(mBoard)->mLevelName = "levels/nowhere.dat";
     Frame().mDispScore[0] = 0;
-    mBoard->mMarquees.mRight->SetText(L"before", 0);
+    Vask::BoardTestAccess::Of(mBoard)->mMarquees.mRight->SetText(L"before", 0);
     Frame().mHighScore = 0;
     EXPECT_EQ(Texts(), std::pair(std::wstring(L"Quick Play\n0"), std::wstring(L"before")));
     EXPECT_FALSE(Frame().mMarqueeDirty);
@@ -679,7 +687,7 @@ TEST_F(InterfaceMarqueeTest, OtherModesShowTheTopScoreWhenThereIsOne)
     Frame().mHighScoreName = "Bob";
     EXPECT_EQ(Texts().second, L"Top Score\nBob\n5,000");
 
-    mBoard->mGameMode = Vask::GAMEMODE_SCREENSAVER;
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = Vask::GAMEMODE_SCREENSAVER;
     EXPECT_EQ(Texts().first, L"Demo\n0");
 }
 
@@ -695,46 +703,46 @@ class EvenFont : public Vask::Font
 
 TEST_F(InterfaceMarqueeTest, CaptionsAndFiguresRollAsLinesOfTheirOwnHoweverWideThePod)
 {
-    mBoard->mLevelName = "levels/nowhere.dat";
+    Vask::BoardTestAccess::Of(mBoard)->mLevelName = "levels/nowhere.dat";
     Frame().mAdventureScore = 98000;
     Frame().mDispScore[0] = 4500;
-    Vask::MarqueeWidget& pod = *mBoard->mMarquees.mRight;
+    Vask::MarqueeWidget& pod = *Vask::BoardTestAccess::Of(mBoard)->mMarquees.mRight;
     Vask::Font* own = pod.mFont;
     const int width = pod.mWidth;
     EvenFont font(1); // every line fits many times over
     pod.mFont = &font;
-    mBoard->mMarquees.mLeft->mFont = &font;
-    pod.mWidth = mBoard->mMarquees.mLeft->mWidth = 1000;
-    mBoard->mGameMode = Vask::GAMEMODE_ADVENTURE;
+    Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mFont = &font;
+    pod.mWidth = Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mWidth = 1000;
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = Vask::GAMEMODE_ADVENTURE;
     EXPECT_EQ(Texts().second, L"Total Score\n98,000");
-    mBoard->mGameMode = Vask::GAMEMODE_QUICKPLAY;
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = Vask::GAMEMODE_QUICKPLAY;
     Frame().mHighScore = 5000;
     Frame().mHighScoreName = "Bob";
     EXPECT_EQ(Texts(), std::pair(std::wstring(L"Quick Play\n4,500"), std::wstring(L"Top Score\nBob\n5,000")));
-    mBoard->mGameMode = Vask::GAMEMODE_CHALLENGE;
-    mBoard->mTrophyInfo = mTrophy.get();
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = Vask::GAMEMODE_CHALLENGE;
+    Vask::BoardTestAccess::Of(mBoard)->mTrophyInfo = mTrophy.get();
     mTrophy->mLives = 0;
     mTrophy->mStyleScoreReq = 2000;
     Rules().mLevelStylePoints = 700;
     EXPECT_EQ(Texts().first, L"Challenge Score\n4,500\nStyle Shot Points\n700");
-    mBoard->mTrophyInfo = nullptr;
-    pod.mWidth = mBoard->mMarquees.mLeft->mWidth = width;
-    pod.mFont = mBoard->mMarquees.mLeft->mFont = own;
+    Vask::BoardTestAccess::Of(mBoard)->mTrophyInfo = nullptr;
+    pod.mWidth = Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mWidth = width;
+    pod.mFont = Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mFont = own;
 }
 
 TEST_F(InterfaceMarqueeTest, UpdateRebuildsOnlyWhenFlagged)
 {
-    mBoard->mGameMode = Vask::GAMEMODE_QUICKPLAY;
+    Vask::BoardTestAccess::Of(mBoard)->mGameMode = Vask::GAMEMODE_QUICKPLAY;
     Frame().mMarqueeDirty = false;
     Rules().mScore[0] = Frame().mDispScore[0] = 10;
     Frame().Update();
-    EXPECT_EQ(mBoard->mMarquees.mLeft->mText, L"");
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mText, L"");
     // The shown score arriving at the real score flags the texts; they are rebuilt in that step.
     Rules().mScore[0] = 30;
     Frame().Update();
-    EXPECT_EQ(mBoard->mMarquees.mLeft->mText, L"");
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mText, L"");
     Frame().Update();
-    EXPECT_EQ(mBoard->mMarquees.mLeft->mText, L"Quick Play\n30");
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mText, L"Quick Play\n30");
     EXPECT_FALSE(Frame().mMarqueeDirty);
 }
 
@@ -747,7 +755,7 @@ TEST_F(InterfaceMgrTest, StageIndexFallsBackToThePacksFirstStageAndRebuildsTheLa
 {
     Vask::PlayerInfo profile;
     mApp.mPlayerInfo = &profile;
-    mBoard->mLevelName = "levels/nowhere.dat";
+    Vask::BoardTestAccess::Of(mBoard)->mLevelName = "levels/nowhere.dat";
     for (auto [first, last] : {std::pair{0, 10}, {11, 22}})
     {
         profile.mPackFirstStage = first;

@@ -5,6 +5,7 @@
 // dropped inside a failed load, which no test can hold).
 
 #include "game/LiveBoardFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "framework/core/Buffer.h"
 #include "framework/widgets/WidgetManager.h"
@@ -91,7 +92,7 @@ class LoopingHolesGameTest : public VaskTest::LiveBoardFixture
     int LoopingHolesOnField()
     {
         int looping = 0;
-        for (PhysObj* obj : mBoard->mField.mObjects)
+        for (PhysObj* obj : Vask::BoardTestAccess::Of(mBoard)->mField.mObjects)
         {
             auto* exit = dynamic_cast<Hole*>(obj);
             for (int i = 0; i < 2 && exit; ++i)
@@ -148,15 +149,15 @@ TEST_F(LoopingHolesGameTest, LoadedSavedCutAndPlayedInADuelEveryHoleIsLetGo)
     mApp.mCurLevel = 2;
     ASSERT_TRUE(mBoard->Reset());
     ASSERT_TRUE(Rules().mTwoPlayer && Rules().mIsComputer[1] && !Rules().mIsComputer[0]);
-    const std::string level = WriteLoopingLevel(mBoard->mLevelName);
+    const std::string level = WriteLoopingLevel(Vask::BoardTestAccess::Of(mBoard)->mLevelName);
     ASSERT_FALSE(HasFailure());
 
     // Loaded: the holes are on the field with their loops. The masters are the profile's (the
     // picker, which needs pictures this board lacks, is not shown).
-    mBoard->mCharactersFixed = true;
+    Vask::BoardTestAccess::Of(mBoard)->mCharactersFixed = true;
     ASSERT_TRUE(mBoard->LoadLevel(level));
     EXPECT_EQ(LoopingHolesOnField(), 2);
-    Hold(mBoard->mField.mObjects);
+    Hold(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects);
     const size_t levelHoles = mHeld.size();
     ASSERT_GE(levelHoles, 3u);
 
@@ -181,7 +182,7 @@ TEST_F(LoopingHolesGameTest, LoadedSavedCutAndPlayedInADuelEveryHoleIsLetGo)
         Buffer buffer;
         buffer.SetData(part.data(), int(part.size()));
         EXPECT_FALSE(mBoard->LoadGame(buffer)) << "cut at " << cut << " of " << bytes.size();
-        EXPECT_TRUE(mBoard->mField.mObjects.empty()) << "cut at " << cut;
+        EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.empty()) << "cut at " << cut;
     }
     EXPECT_EQ(HeldElsewhere(), 0) << "holes of the level or of a search kept by a loop";
 
@@ -192,7 +193,7 @@ TEST_F(LoopingHolesGameTest, LoadedSavedCutAndPlayedInADuelEveryHoleIsLetGo)
     ASSERT_TRUE(mBoard->LoadGame(buffer));
     EXPECT_EQ(LoopingHolesOnField(), 2);
     const size_t continued = mHeld.size();
-    Hold(mBoard->mField.mObjects);
+    Hold(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects);
     ASSERT_EQ(mHeld.size(), continued + levelHoles) << "the holes read are new ones";
 
     ASSERT_TRUE(PlayTurn(first)) << "turn 3";

@@ -3,6 +3,7 @@
 
 #include "game/GameWidgetsFixture.h"
 #include "game/LiveBoardFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "TarnLib/DataSync.h"
 #include "framework/widgets/DialogListener.h"
@@ -131,7 +132,7 @@ class ReplayBarTest : public VaskTest::LiveBoardFixture
         mBoard.reset();
     }
 
-    ReplayDialog& Bar() { return *mBoard->mReplayDialog; }
+    ReplayDialog& Bar() { return *Vask::BoardTestAccess::Of(mBoard)->mReplayDialog; }
 
     // The bar in place after the replay button.
     void ShowInstantReplay()
@@ -220,7 +221,7 @@ TEST_F(ReplayBarTest, ButtonsStandInOneColumnOverTheFrame)
 // margins, not two buttons far apart down the whole column.
 TEST_F(ReplayBarTest, TwoButtonsStandTogetherInAFrameClosedRoundThem)
 {
-    mBoard->mReplayViewer = false;
+    Vask::BoardTestAccess::Of(mBoard)->mReplayViewer = false;
     Bar().SetMode(true, false, true);
     Bar().Resize(400, 150, 36, 132);
     ASSERT_FALSE(Bar().mButtons[ReplayDialog::SAVE]->mVisible);
@@ -232,7 +233,7 @@ TEST_F(ReplayBarTest, TwoButtonsStandTogetherInAFrameClosedRoundThem)
     EXPECT_EQ(frame.mY + frame.mHeight - (stop.mY + stop.mHeight), REPLAY_BUTTON1_Y);
     EXPECT_EQ(frame.mY, 132 - frame.mY - frame.mHeight) << "in the bar's middle";
     // Three buttons: the frame is the whole bar.
-    mBoard->mReplayViewer = true;
+    Vask::BoardTestAccess::Of(mBoard)->mReplayViewer = true;
     Bar().SetMode(true, false, true);
     const TRect<int> whole = Bar().FrameRect();
     EXPECT_EQ(whole.mY, 0);
@@ -251,7 +252,7 @@ TEST_F(ReplayBarTest, SlidesInFromBelowTheBoardIntoTheWheelsColumn)
     for (int step = 0; step < 100 && Bar().IsScrolling(); ++step)
         Bar().Update();
     EXPECT_FALSE(Bar().IsScrolling());
-    const DialWidget& column = *mBoard->mDialWidget;
+    const DialWidget& column = *Vask::BoardTestAccess::Of(mBoard)->mDialWidget;
     EXPECT_GE(Bar().mX, column.mX + column.FrameInset());
     EXPECT_LE(Bar().mX + Bar().mWidth, column.mX + column.mWidth) << "inside the column";
     EXPECT_GE(Bar().mX, mBoard->mX + mBoard->mWidth) << "clear of the board";
@@ -263,9 +264,9 @@ TEST_F(ReplayBarTest, SetModeKeepsTheIndexOnASnapshotAndHidesSaveForAWatchedFile
 {
     auto snapshots = [&](int n)
     {
-        mBoard->mReplay.mPoints.clear();
+        Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.clear();
         for (int i = 0; i < n; ++i)
-            mBoard->mReplay.mPoints.push_back(std::make_unique<DataWriter>());
+            Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.push_back(std::make_unique<DataWriter>());
     };
     struct Case
     {
@@ -289,7 +290,7 @@ TEST_F(ReplayBarTest, SetModeKeepsTheIndexOnASnapshotAndHidesSaveForAWatchedFile
          })
     {
         snapshots(c.snapshots);
-        mBoard->mReplayViewer = c.viewer;
+        Vask::BoardTestAccess::Of(mBoard)->mReplayViewer = c.viewer;
         Bar().mReplayIndex = c.indexBefore;
         Bar().mSlowMo = true;
         Bar().SetMode(c.fileReplay, c.multi, c.reset);
@@ -360,27 +361,28 @@ TEST_F(ReplayBarTest, AHeldFingerPlaysInSlowMotionUntilLifted)
     ShowInstantReplay();
     SetFinger(mBoard.get(), true);
     Bar().Update();
-    EXPECT_TRUE(mBoard->mField.mSlowMo);
-    mBoard->mField.mSlowMoAccum = 400; // slow motion runs on: a second update must not restart it
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo);
+    Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMoAccum =
+        400; // slow motion runs on: a second update must not restart it
     Bar().Update();
-    EXPECT_EQ(mBoard->mField.mSlowMoAccum, 400);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMoAccum, 400);
 
     SetFinger(mBoard.get(), false);
     Bar().Update();
-    EXPECT_FALSE(mBoard->mField.mSlowMo);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo);
     EXPECT_FALSE(Bar().mSlowMo);
 
     // A finger on a button of the bar is not on the field.
     SetFinger(Bar().mButtons[ReplayDialog::PLAY], true);
     Bar().Update();
-    EXPECT_FALSE(mBoard->mField.mSlowMo);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo);
 
     // Stop switches it on until the next update.
     SetFinger(Bar().mButtons[ReplayDialog::STOP], true);
     Bar().ButtonPress(ReplayDialog::STOP);
-    EXPECT_TRUE(mBoard->mField.mSlowMo);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo);
     Bar().Update();
-    EXPECT_FALSE(mBoard->mField.mSlowMo);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo);
 }
 
 TEST_F(ReplayBarTest, ReleasesWhileSlidingDoNothingAndStopReturnsToTheGame)
@@ -395,14 +397,14 @@ TEST_F(ReplayBarTest, ReleasesWhileSlidingDoNothingAndStopReturnsToTheGame)
 
     Bar().FinishScroll();
     Bar().Update();
-    ASSERT_NE(mBoard->mReplayButton, nullptr);
-    mBoard->mReplayButton->SetDisabled(true);
-    mBoard->mMarquees.mLeft->SetVisible(false);
+    ASSERT_NE(Vask::BoardTestAccess::Of(mBoard)->mReplayButton, nullptr);
+    Vask::BoardTestAccess::Of(mBoard)->mReplayButton->SetDisabled(true);
+    Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->SetVisible(false);
     Bar().ButtonDepress(ReplayDialog::STOP);
     EXPECT_FALSE(Rules().mShowingReplay);
-    EXPECT_FALSE(mBoard->mReplay.mLivePoint);
-    EXPECT_FALSE(mBoard->mReplayButton->mDisabled);
-    EXPECT_TRUE(mBoard->mMarquees.mLeft->mVisible);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mReplay.mLivePoint);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mReplayButton->mDisabled);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mVisible);
     EXPECT_TRUE(Bar().mSlidingOff);
 }
 

@@ -3,6 +3,7 @@
 // display; the recorded shot does not).
 
 #include "game/LiveBoardFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/FieldView.h"
@@ -102,7 +103,7 @@ class BoardOnDisplay
         return done();
     }
 
-    LogicMgr& Rules() { return *mBoard->mLogicMgr; }
+    LogicMgr& Rules() { return *Vask::BoardTestAccess::Of(mBoard)->mLogicMgr; }
 
     ImageService mImages;
     std::unique_ptr<VaskTest::SaveApp> mApp;
@@ -129,7 +130,7 @@ class ReplaySizesTest : public ::testing::Test
         // The master selection that opens before a quick-play level: the default master taken.
         EXPECT_TRUE(on.StepUntil([&] { return rules.mState == LOGIC_CHARACTERDIALOG; }));
         on.mApp->KillDialog(CharacterDialog::kDialogId);
-        on.mBoard->mInDialog = false;
+        Vask::BoardTestAccess::Of(on.mBoard)->mInDialog = false;
         EXPECT_TRUE(on.StepUntil([&] { return rules.mState == LOGIC_PRESHOT && rules.mPreShotCounter == 0; }))
             << "state " << rules.mState;
         const int scale = display.height / 320;

@@ -15,6 +15,7 @@
 #include "game/rules/LightningOrb.h"
 #include "game/rules/LogicMgr.h"
 #include "tests/game/LogicMgrFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ class RulesDraw : public BundleDrawTest
         mApp.reset();
         ResetLayoutConstantsForTesting();
     }
-    LogicMgr& Rules() { return *mBoard->mLogicMgr; }
+    LogicMgr& Rules() { return *Vask::BoardTestAccess::Of(mBoard)->mLogicMgr; }
 
     // The rules' back and front labels on black.
     Pixels DrawRules(const std::string& name)
@@ -89,8 +90,10 @@ class RulesDraw : public BundleDrawTest
         Graphics g;
         g.SetColor(Color::Black);
         g.FillRect(0, 0, kWidth, kHeight);
-        RulesView::DrawBack(&g, Rules(), mBoard->mFieldRect, mBoard->Display().boardHeight);
-        RulesView::Draw(&g, Rules(), mBoard->mFieldRect, mBoard->Display().boardHeight);
+        RulesView::DrawBack(&g, Rules(), Vask::BoardTestAccess::Of(mBoard)->mFieldRect,
+                            mBoard->Display().boardHeight);
+        RulesView::Draw(&g, Rules(), Vask::BoardTestAccess::Of(mBoard)->mFieldRect,
+                        mBoard->Display().boardHeight);
         return SaveAndRead("rules_" + name + ".png");
     }
     // The field's top band, left and right halves.
@@ -109,7 +112,7 @@ TEST_F(RulesDraw, ReplayLabelStandsOnceAtTheTopLeft)
     const Box left = TopLeft(px), right = TopRight(px);
     ASSERT_GT(left.count, 20);
     EXPECT_EQ(right.count, 0) << "one badge says it: none in the right corner";
-    const TRect<int>& field = mBoard->mFieldRect;
+    const TRect<int>& field = Vask::BoardTestAccess::Of(mBoard)->mFieldRect;
     const int leftEdge = ScreenX(field.mX + 24);
     const int width = FONT_OVERLOAD10OUTLINE->StringWidth(L"Replay");
     EXPECT_NEAR(left.left, leftEdge, 3);
@@ -129,7 +132,7 @@ TEST_F(RulesDraw, PowerNameTakesTheLineBelowTheReplayLabel)
     // The right-hand lines start where the wider of the two starts.
     const int wider = std::max(FONT_OVERLOAD10OUTLINE->StringWidth(L"Replay"),
                                FONT_OVERLOAD10OUTLINE->StringWidth(L"Fireball"));
-    const TRect<int>& field = mBoard->mFieldRect;
+    const TRect<int>& field = Vask::BoardTestAccess::Of(mBoard)->mFieldRect;
     EXPECT_NEAR(right.left, ScreenX(field.mX + field.mWidth - 24) - wider, 3);
 
     // Without the replay the power name alone takes the first line.
@@ -172,7 +175,7 @@ TEST_F(RulesDraw, TapToFlipOnlyDuringALiveShot)
         EXPECT_EQ(right.count > 20, c.shown) << c.name;
         if (c.shown)
         {
-            const TRect<int>& field = mBoard->mFieldRect;
+            const TRect<int>& field = Vask::BoardTestAccess::Of(mBoard)->mFieldRect;
             EXPECT_NEAR(left.left, ScreenX(field.mX) + LOGICMGR_TAP_TO_FLIP_PAD_X, 3) << c.name;
             EXPECT_LE(right.right, ScreenX(field.mX + field.mWidth) - 2 * LOGICMGR_TAP_TO_FLIP_PAD_X)
                 << c.name;
@@ -203,12 +206,14 @@ TEST_F(HintFixture, PegsGlowOnlyForAnElectrifiedAim)
 
     // No electrified ball: the aim names no peg, and every hint is off.
     Rules().mAimRir = nullptr;
-    RulesView::Draw(nullptr, Rules(), GetBoard().mFieldRect, GetBoard().Display().boardHeight);
+    RulesView::Draw(nullptr, Rules(), Vask::BoardTestAccess::Of(GetBoard()).mFieldRect,
+                    GetBoard().Display().boardHeight);
     for (PhysObj* peg : {aimed, below, aside})
         EXPECT_EQ(Glow(peg), 0.0f);
 
     Rules().mAimRir = aimed;
-    RulesView::Draw(nullptr, Rules(), GetBoard().mFieldRect, GetBoard().Display().boardHeight);
+    RulesView::Draw(nullptr, Rules(), Vask::BoardTestAccess::Of(GetBoard()).mFieldRect,
+                    GetBoard().Display().boardHeight);
     EXPECT_EQ(Glow(aimed), 2.0f);
     EXPECT_GT(Glow(below), 0.8f);
     EXPECT_LT(Glow(below), 1.0f);
@@ -223,7 +228,8 @@ TEST_F(HintFixture, NoHintsWithoutTheBucket)
     Rules().mLightningOrb->mX = 400;
     Rules().mLightningOrb->mY = 500;
     Rules().mAimRir = aimed;
-    RulesView::Draw(nullptr, Rules(), GetBoard().mFieldRect, GetBoard().Display().boardHeight);
+    RulesView::Draw(nullptr, Rules(), Vask::BoardTestAccess::Of(GetBoard()).mFieldRect,
+                    GetBoard().Display().boardHeight);
     EXPECT_EQ(Glow(aimed), 0.0f);
     EXPECT_EQ(Glow(below), 0.0f);
 }

@@ -3,6 +3,7 @@
 
 #include "game/LiveBoardFixture.h"
 #include "game/LogicMgrFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "TarnLib/DataReaderException.h"
 #include "TarnLib/DataSync.h"
@@ -29,14 +30,14 @@ class SlotMachineTest : public VaskTest::LiveBoardFixture
         StartShot();
         mOldSounds = mApp.mSoundManager;
         mApp.mSoundManager = &mSounds;
-        mBall = mBoard->mField.mBalls.front();
+        mBall = Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.front();
         mRir = new Ball(true);
         mRir->SetPos(200, 200);
         mRir->SetIsRir(true);
         mRir->SetRirType(RirType_Green);
-        mBoard->mField.AddObj(mRir);
+        Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(mRir);
         mApp.mWidgetManager->AddWidget(mBoard.get());
-        mWheel = mBoard->mSlotMachineDialog.get();
+        mWheel = Vask::BoardTestAccess::Of(mBoard)->mSlotMachineDialog.get();
         SetSoundById(ResId::SOUND_DING, ResId::SOUND_DING); // not loaded here: give it its number
         mApp.mUpdateCount = 1000; // the scheduler's repeat memory counts from a running app
     }
@@ -284,15 +285,16 @@ TEST_F(SlotMachineTest, ResultBlinksSlidesOffAndFinishesOnce)
     }
     EXPECT_TRUE(SegmentLit(segment)) << "lit again at 140";
     EXPECT_EQ(Rules().mScoreTriplerTurns[0], 1);
-    mBoard->mFloatingTextMgr->mTexts.clear();
+    Vask::BoardTestAccess::Of(mBoard)->mFloatingTextMgr->mTexts.clear();
 
     mWheel->Update(); // 141
     EXPECT_FALSE(mBoard->SlotMachineShown());
-    EXPECT_FALSE(mBoard->mSoundMgr->IsMusicPaused());
-    const size_t texts = mBoard->mFloatingTextMgr->mTexts.size();
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->IsMusicPaused());
+    const size_t texts = Vask::BoardTestAccess::Of(mBoard)->mFloatingTextMgr->mTexts.size();
     EXPECT_EQ(texts, 1u) << "the result's text";
     mWheel->Update();
-    EXPECT_EQ(mBoard->mFloatingTextMgr->mTexts.size(), texts) << "finished exactly once";
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mFloatingTextMgr->mTexts.size(), texts)
+        << "finished exactly once";
 }
 
 TEST_F(SlotMachineTest, APausedBoardFreezesTheWheelAndATouchResumesOneLevel)
@@ -300,7 +302,7 @@ TEST_F(SlotMachineTest, APausedBoardFreezesTheWheelAndATouchResumesOneLevel)
     StartSpin(100, 20);
     for (int i = 0; i < 70; ++i)
         mWheel->Update();
-    mBoard->mPause.mCount = 2;
+    Vask::BoardTestAccess::Of(mBoard)->mPause.mCount = 2;
     const float angle = mWheel->mAngle;
     const int delay = mWheel->mFullSpeedCount;
     const int light = mWheel->mLights[mWheel->mCurLight];
@@ -313,11 +315,11 @@ TEST_F(SlotMachineTest, APausedBoardFreezesTheWheelAndATouchResumesOneLevel)
     EXPECT_EQ(mWheel->mY, y);
 
     mWheel->MouseDown(5, 5, 1);
-    EXPECT_EQ(mBoard->mPause.mCount, 1);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mPause.mCount, 1);
     EXPECT_EQ(mWheel->mResultTimer, 0) << "the touch only resumed";
     EXPECT_EQ(mWheel->mAngle, angle);
     mWheel->MouseDown(5, 5, 1);
-    EXPECT_EQ(mBoard->mPause.mCount, 0);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mPause.mCount, 0);
     mWheel->Update();
     EXPECT_NE(mWheel->mAngle, angle);
 }
@@ -345,13 +347,13 @@ TEST_F(SlotMachineTest, AGameSavedMidBrakingResumesTheSameSpin)
     SetBuffer(buffer, saved);
     ASSERT_TRUE(mBoard->LoadGame(buffer));
     EXPECT_TRUE(mBoard->SlotMachineShown());
-    EXPECT_TRUE(mBoard->mSoundMgr->IsMusicPaused());
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->IsMusicPaused());
     EXPECT_EQ(Diff(Snapshot(), saved), "same");
     ASSERT_TRUE(mWheel->mBall.get() != nullptr);
-    EXPECT_EQ(mWheel->mBall.get(), mBoard->mField.mBalls.front());
+    EXPECT_EQ(mWheel->mBall.get(), Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.front());
     ASSERT_TRUE(mWheel->mRir.get() != nullptr);
     EXPECT_EQ(mWheel->mRir->GetClass(), rirClass);
-    mBall = mBoard->mField.mBalls.front(); // the loaded game's objects
+    mBall = Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.front(); // the loaded game's objects
     mRir = static_cast<Ball*>(mWheel->mRir.get());
 
     RunToStop();
@@ -364,7 +366,7 @@ TEST_F(SlotMachineTest, AGameSavedMidBrakingResumesTheSameSpin)
     SetBuffer(buffer, without);
     ASSERT_TRUE(mBoard->LoadGame(buffer));
     EXPECT_FALSE(mBoard->SlotMachineShown());
-    EXPECT_FALSE(mBoard->mSoundMgr->IsMusicPaused());
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->IsMusicPaused());
 }
 
 // A record written at another display size (or before the art was loaded) comes back centred on

@@ -1,6 +1,7 @@
 // The story dialog at an adventure level's start: which picture a pack's level shows, the
 // tutorial page of a pack's first two levels with its sliding "Next", and "Ok" starting the level.
 #include "game/AppDialogsFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "framework/widgets/DialogButton.h"
 #include "game/play/Board.h"
@@ -65,7 +66,7 @@ class StoryDialog : public VaskTest::AppDialogsFixture
         if (info == nullptr)
             return nullptr;
         info->mDialogText = L"Once upon a time";
-        mApp.mBoard->mLevelAttempt = 1;
+        Vask::BoardTestAccess::Of(mApp.mBoard)->mLevelAttempt = 1;
         mApp.mBoard->DoStageDialog(false);
         return Registered<StageDialog>(StageDialog::kDialogId);
     }
@@ -85,14 +86,14 @@ TEST_F(StoryDialog, TutorialLevelsOpenOnNextAndSlideTheStoryIn)
         StageDialog* dialog = Open(c.pack, c.stage, c.level);
         ASSERT_NE(dialog, nullptr);
         Vask::Board* board = mApp.mBoard;
-        EXPECT_TRUE(board->mInDialog);
+        EXPECT_TRUE(Vask::BoardTestAccess::Of(board)->mInDialog);
         EXPECT_EQ(dialog->mPage, 1);
         EXPECT_EQ(dialog->mYesButton->mLabel, L"Next");
 
         dialog->ButtonDepress(Vask::Dialog::ID_YES);
         EXPECT_EQ(dialog->mPage, 0);
         EXPECT_EQ(dialog->mYesButton->mLabel, L"Ok");
-        EXPECT_TRUE(board->mInDialog) << "the level waits for the story";
+        EXPECT_TRUE(Vask::BoardTestAccess::Of(board)->mInDialog) << "the level waits for the story";
         for (int step = 0; step < StageDialog::kPageSlideSteps - 1; ++step)
         {
             dialog->Update();
@@ -103,7 +104,7 @@ TEST_F(StoryDialog, TutorialLevelsOpenOnNextAndSlideTheStoryIn)
         EXPECT_EQ(dialog->mSlideTime, StageDialog::kPageSlideSteps);
 
         dialog->ButtonDepress(Vask::Dialog::ID_YES);
-        EXPECT_FALSE(board->mInDialog);
+        EXPECT_FALSE(Vask::BoardTestAccess::Of(board)->mInDialog);
         EXPECT_EQ(mApp.GetDialog(StageDialog::kDialogId), nullptr) << "slid off";
         EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, board);
         Steps(200);
@@ -126,7 +127,7 @@ TEST_F(StoryDialog, LaterLevelsOpenOnTheStoryWithOk)
         EXPECT_EQ(dialog->mPage, 0);
         EXPECT_EQ(dialog->mYesButton->mLabel, L"Ok");
         dialog->ButtonDepress(Vask::Dialog::ID_YES);
-        EXPECT_FALSE(mApp.mBoard->mInDialog);
+        EXPECT_FALSE(Vask::BoardTestAccess::Of(mApp.mBoard)->mInDialog);
         Steps(200);
     }
 }
@@ -139,7 +140,7 @@ TEST_F(StoryDialog, KeysAndTouchesBesideTheButtonDoNothing)
     dialog->MouseDown(10, 10, 1);
     dialog->ButtonDepress(Vask::Dialog::ID_NO);
     EXPECT_EQ(dialog->mPage, 1);
-    EXPECT_TRUE(mApp.mBoard->mInDialog);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mApp.mBoard)->mInDialog);
     EXPECT_EQ(mApp.GetDialog(StageDialog::kDialogId), dialog);
 }
 

@@ -8,6 +8,7 @@
 #include "game/records/PlayerInfo.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,8 @@ class TipShadeTest : public VaskTest::BoardFrameFixture
         MakeBoard();
 #ifdef VASK_BUNDLE_DIR
         ASSERT_TRUE(mBoard->LoadLevel(std::string(VASK_BUNDLE_DIR) + "/levels/s01l1.dat"));
-        mBoard->mLogicMgr->SpeedTransition();
-        mBoard->mLogicMgr->SetState(LOGIC_NONE);
+        Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->SpeedTransition();
+        Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->SetState(LOGIC_NONE);
 #endif
         mProfile.mName = "Ann";
         mApp->mPlayerInfo = &mProfile;
@@ -65,7 +66,7 @@ TEST_F(TipShadeTest, ThePlateShadesTheFieldEvenlyDownItsHeight)
     for (int tip : {0, 3})
     {
         const std::vector<uint8_t> bare = Frame();
-        mBoard->mLogicMgr->DoBeginTurnTip(tip);
+        Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->DoBeginTurnTip(tip);
         for (int i = 0; i < 60; ++i)
             mBoard->UpdateMgrs();
         const std::vector<uint8_t> shown = Frame();
@@ -99,7 +100,7 @@ TEST_F(TipShadeTest, ThePlateShadesTheFieldEvenlyDownItsHeight)
         }
         EXPECT_LT(lightest - darkest, 0.08) << "tip " << tip << ": rows " << top << " to " << bottom
                                             << " keep " << darkest << " to " << lightest;
-        mBoard->mLogicMgr->mTexts.Clear();
+        Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->mTexts.Clear();
     }
 }
 

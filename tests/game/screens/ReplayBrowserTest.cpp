@@ -3,6 +3,7 @@
 
 #include "game/GameWidgetsFixture.h"
 #include "game/LiveBoardFixture.h"
+#include "tests/game/play/BoardTestAccess.h"
 
 #include "TarnLib/DataSync.h"
 #include "TarnLib/DataWriter.h"
@@ -687,22 +688,23 @@ TEST_F(ReplayBrowserTest, PlayWatchesTheReplayAndStopComesBackToTheSameRow)
     browser->ButtonDepress(Dialog::ID_YES);
     Board* board = mApp.mBoard;
     ASSERT_NE(board, nullptr);
-    EXPECT_TRUE(board->mReplay.mMode);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(board)->mReplay.mMode);
     EXPECT_TRUE(board->mVisible);
-    EXPECT_EQ(board->mReplayDialog->mReplayIndex, 0);
-    EXPECT_FALSE(board->mReplayDialog->mButtons[ReplayDialog::SAVE] != nullptr &&
-                 board->mReplayDialog->mButtons[ReplayDialog::SAVE]->mVisible)
+    EXPECT_EQ(Vask::BoardTestAccess::Of(board)->mReplayDialog->mReplayIndex, 0);
+    EXPECT_FALSE(Vask::BoardTestAccess::Of(board)->mReplayDialog->mButtons[ReplayDialog::SAVE] != nullptr &&
+                 Vask::BoardTestAccess::Of(board)->mReplayDialog->mButtons[ReplayDialog::SAVE]->mVisible)
         << "a watched file is not saved again";
     EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::kDialogId), nullptr);
     EXPECT_EQ(mApp.mReplayListSelection, 1);
     mApp.ProcessSafeDeleteList();
 
-    EXPECT_EQ(GetFileName(board->mLevelName, true), LevelName(3, 2)) << "the recorded level";
+    EXPECT_EQ(GetFileName(Vask::BoardTestAccess::Of(board)->mLevelName, true), LevelName(3, 2))
+        << "the recorded level";
 
     // Stop in replay mode: the browser again, on the same row; the watched file had no game behind
     // it, so nothing is restored (nor fails to be).
     testing::internal::CaptureStdout();
-    board->mReplayDialog->ButtonDepress(ReplayDialog::STOP);
+    Vask::BoardTestAccess::Of(board)->mReplayDialog->ButtonDepress(ReplayDialog::STOP);
     mApp.ProcessSafeDeleteList();
     EXPECT_EQ(testing::internal::GetCapturedStdout().find("SetSyncPoint"), std::string::npos)
         << "a restore that fails";
@@ -777,12 +779,13 @@ TEST_F(ReplayBrowserTest, TheApplicationShowsAReplayFileInANewBoard)
     mApp.ShowReplay(true);
     ASSERT_NE(mApp.mBoard, nullptr);
     EXPECT_EQ(mApp.mGameMode, GAMEMODE_REPLAY);
-    EXPECT_TRUE(mApp.mBoard->mReplay.mMode);
-    EXPECT_TRUE(mApp.mBoard->mReplayViewer);
-    EXPECT_EQ(mApp.mBoard->mReplay.mPoints.size(), 1u);
-    EXPECT_EQ(mApp.mBoard->mReplayDialog->mReplayIndex, 0);
-    EXPECT_TRUE(mApp.mBoard->mReplayDialog->mButtons[ReplayDialog::SAVE] == nullptr ||
-                mApp.mBoard->mReplayDialog->mButtons[ReplayDialog::SAVE]->mVisible)
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mApp.mBoard)->mReplay.mMode);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mApp.mBoard)->mReplayViewer);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mApp.mBoard)->mReplay.mPoints.size(), 1u);
+    EXPECT_EQ(Vask::BoardTestAccess::Of(mApp.mBoard)->mReplayDialog->mReplayIndex, 0);
+    EXPECT_TRUE(Vask::BoardTestAccess::Of(mApp.mBoard)->mReplayDialog->mButtons[ReplayDialog::SAVE] ==
+                    nullptr ||
+                Vask::BoardTestAccess::Of(mApp.mBoard)->mReplayDialog->mButtons[ReplayDialog::SAVE]->mVisible)
         << "the application's own show can be saved";
 
     // A file the board can't load leads to the main menu, which says why.
