@@ -53,7 +53,7 @@ void SkelvanderApp::FinishConfirmQuitDialog(bool yes)
 
 void SkelvanderApp::DoConfirmMainMenuDialog()
 {
-    if (mBoard == nullptr || !mBoard->NeedSaveGame() || mPlayerInfo == nullptr ||
+    if (mBoard == nullptr || !mBoard->Record().NeedSaveGame() || mPlayerInfo == nullptr ||
         mPlayerInfo->mMainMenuConfirmCount >= 3 || !mBoard->HasShot())
     {
         DoToMenu();
@@ -101,7 +101,7 @@ void SkelvanderApp::DoConfirmRestartLevelDialog(int y)
     }
     else
     {
-        if (mBoard != nullptr && !mBoard->NeedSaveGame())
+        if (mBoard != nullptr && !mBoard->Record().NeedSaveGame())
         {
             FinishConfirmRestartLevelDialog(true);
             return;

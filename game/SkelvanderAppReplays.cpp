@@ -130,13 +130,13 @@ void SkelvanderApp::ShowReplay(bool closeDialogs)
     }
     else if (mBoard->Mode() != GAMEMODE_REPLAY)
     {
-        if (mBoard->NeedSaveGame())
-            mBoard->SaveGame();
+        if (mBoard->Record().NeedSaveGame())
+            mBoard->Record().SaveGame();
         mGameMode = GAMEMODE_REPLAY;
         mBoard->ClearLevelName();
         mBoard->Reset();
     }
-    if (!mBoard->LoadReplayFile(mReplayFileName))
+    if (!mBoard->Record().LoadReplayFile(mReplayFileName))
     {
         ShowMainMenu();
         // Over the menu, the reason in the replay list's words.
@@ -155,7 +155,7 @@ void SkelvanderApp::ShowReplay(bool closeDialogs)
     if (bar->mWidgetManager != nullptr)
         bar->mWidgetManager->RemoveWidget(bar);
     bar->SetMode(mBoard->ReplayInfo().mMode, mBoard->ReplayInfo().mPoints.size() > 1, true);
-    mBoard->ShowReplay(0);
+    mBoard->Record().ShowReplay(0);
     bar->mReplayIndex = 0;
     CleanupScreens(false, true);
 }

@@ -19,7 +19,7 @@ void SkelvanderApp::AppEnteredBackground()
     if (mPlayerInfo != nullptr)
         mPlayerInfo->SaveDetails();
     if (mBoard != nullptr)
-        mBoard->SaveGame();
+        mBoard->Record().SaveGame();
 }
 
 void SkelvanderApp::Suspend()

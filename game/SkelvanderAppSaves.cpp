@@ -182,7 +182,7 @@ void SkelvanderApp::FinishContinueDialog(bool continueGame)
         return;
     }
     ShowBoard(true, false, false);
-    if (!mBoard->LoadGame(mSaveGameBuffer))
+    if (!mBoard->Record().LoadGame(mSaveGameBuffer))
     {
         // The file the game could not continue from is kept aside, not erased.
         const std::string keptAs = path.empty() ? std::string() : MoveDamagedFileAside(path);

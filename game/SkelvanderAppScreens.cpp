@@ -48,8 +48,8 @@ void SkelvanderApp::CleanupScreens(bool board, bool mainMenu)
 {
     if (board && mBoard != nullptr)
     {
-        if (mBoard->NeedSaveGame())
-            mBoard->SaveGame();
+        if (mBoard->Record().NeedSaveGame())
+            mBoard->Record().SaveGame();
         mBoard->NotifyRemoving();
         CleanupScreen(mBoard);
         mBoard = nullptr;

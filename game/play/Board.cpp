@@ -169,7 +169,7 @@ Board::~Board()
     mSlotMachineDialog.reset();
 
     mTypingChecks.clear();
-    DeleteReplays(false);
+    mRecord.DeleteReplays(false);
     RemoveAllWidgets(true);
     mDialWidget.reset();
 }
@@ -203,7 +203,7 @@ void Board::Clear(bool full)
     mHasBackgroundObj = false;
     mBaseLevelLoaded = false;
     mField.SetSlowMo(false, 250);
-    DeleteReplays(false);
+    mRecord.DeleteReplays(false);
     mDialWidget->Reset();
     mFastForward.mHeld = false;
     mBookings.mLevelAdvanced = false;
@@ -276,13 +276,6 @@ void Board::SetShowBackground(bool show)
             obj->mVisible = show;
             mHasBackgroundObj = show;
         }
-}
-
-void Board::DeleteReplays(bool keepRestorePoint)
-{
-    if (!keepRestorePoint)
-        mReplay.mLivePoint.reset();
-    mReplay.mPoints.clear();
 }
 
 void Board::AddedToManager(WidgetManager* manager)

@@ -7,6 +7,7 @@
 #include "game/Field/PhysObj.h"
 #include "game/model/EndLevelMode.h"
 #include "game/play/BoardParts.h"
+#include "game/play/BoardRecord.h"
 #include "game/play/BoardServices.h"
 
 #include <cstdint>
@@ -18,9 +19,6 @@ namespace Vask
 
 class AIMgr;
 class BoardRenderer;
-class Buffer;
-class DataSync;
-class DataWriter;
 class Graphics;
 
 // The play screen and the owner of one game: a widget beside the aiming wheel that owns the play
@@ -49,6 +47,8 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener, pu
     const DisplayLayout& Display() const { return mDisplay; }
     // Takes another display layout and hands its board height to the field's drawing.
     void SetDisplay(const DisplayLayout& display);
+    // The board's record: the saved game, the replay snapshots and replay files.
+    BoardRecord& Record() { return mRecord; }
 
     // --- Structure and lifecycle ---
 
@@ -73,8 +73,6 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener, pu
     void CheckIncTip();
     // Shows or hides the background objects whose image exceeds 280 pixels both ways.
     void SetShowBackground(bool show);
-    // Drops the replay points and, unless keepRestorePoint, the live game's snapshot.
-    void DeleteReplays(bool keepRestorePoint);
 
     // --- Widget life cycle ---
 
@@ -197,6 +195,9 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener, pu
     void TriggerEmitters(const std::string& id);
     // Rescans the objects for large background pictures.
     void CheckForBackground();
+    // Tells the player, once a run for each picture, that a level's background picture (a name
+    // under the resource folder) is missing or cannot be read and the level plays without it.
+    void TellMissingBackground(const std::string& picture);
     // Chooses the level for the game mode, then the masters.
     void SyncModeOptions();
     // Chooses and applies both players' masters, names and the opponent.
@@ -234,59 +235,19 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener, pu
     // The name typed for a fresh high score goes to the end-of-level dialog's list.
     void FinishHighScoreEntryDialog(const std::string& name);
 
-    // --- Saved games and replays ---
-
-    // Writes or reads the board's record: the saved game and every replay snapshot. Reading
-    // throws DataReaderException on a damaged record, a level name that is not a plain name,
-    // a background picture outside the bundle or a challenge the catalogue lacks.
-    void SyncState(DataSync& sync);
-    // Writes the saved-game file of the current player, mode and level pack through a temporary
-    // file; false when there is none to write or the write failed (the older file stays).
-    bool SaveGame();
-    // Restores the game from a saved-game file's bytes; false when the record cannot be read,
-    // the board then empty.
-    bool LoadGame(const Buffer& buffer);
-    // Whether the game in progress is worth saving now.
-    bool NeedSaveGame();
-    // The board's snapshot, owned by the caller.
-    std::unique_ptr<DataWriter> GetSyncPoint();
-    // Restores the board from point, with the tap log after it when withTaps; false when there
-    // is no point or it cannot be read (a point that fails part way leaves the board empty).
-    bool SetSyncPoint(DataWriter* point, bool withTaps);
-    // The snapshot at the start of a shot; the newest only is kept.
-    void GetReplayPoint();
-    // Shows replay point index, the newest for a negative index.
-    void ShowReplay(int index);
-    // Ends a replay being shown and returns to the present.
-    void EndReplay();
-    void ShowReplayDialog();
-    void CheckShowReplayTip() {}
-    // Fills the replay points from a replay file; false when it cannot be read or is cut short
-    // (the points read so far stay).
-    bool LoadReplayFile(const std::string& path);
-    // Writes replay point 0 to "userdata/replays/Replay<number>.qrl" through a temporary file.
-    bool SaveReplayFile(int number, const std::wstring& name);
-
   private:
     // The booking of the level just played, into the application's stores.
     LevelBooking Booking(LevelResults& results);
-    // Puts the objects of a record just read back on the board.
-    void RebuildFieldFrom(ObjectList& objects);
-    // Empties a board that a record failed to restore part way, so nothing half read is drawn or
-    // played; the replay snapshots stay.
-    void ClearAfterFailedRead();
 
     // The level's background picture as a base object, when the picture exists.
     void AddBackgroundObj(const std::string& levelPath);
-    // Tells the player, once a run for each picture, that a level's background picture (a name
-    // under the resource folder) is missing or cannot be read and the level plays without it.
-    void TellMissingBackground(const std::string& picture);
     // Whether the menu and replay buttons and the replay controls take touches.
     void SetSideButtonsMouseVisible(bool visible);
 
     BoardServices mServices;
     std::unique_ptr<BoardRenderer> mRenderer;
     DisplayLayout mDisplay;
+    BoardRecord mRecord{*this};
 
     static int sLiveCount;
 };

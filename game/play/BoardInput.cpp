@@ -211,8 +211,8 @@ void Board::ButtonDepress(int id)
     mReplayDialog->SetMode(false, mReplayButton && mReplayButton->mSecondaryRelease, true);
     if (mLogicMgr->mState == LOGIC_LEVELDONE)
         PlayMusic();
-    ShowReplay(-1);
-    ShowReplayDialog();
+    mRecord.ShowReplay(-1);
+    mRecord.ShowReplayDialog();
 }
 
 void Board::BeginBorrinZoom()

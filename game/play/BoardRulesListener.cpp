@@ -207,7 +207,7 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Sh
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ReplayPointWanted&) const
 {
-    mBoard.GetReplayPoint();
+    mBoard.Record().GetReplayPoint();
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::TallyStarted&) const

@@ -231,7 +231,7 @@ void ReplayDialog::ButtonDepress(int id)
     case PLAY:
         if (mBoard->Logic()->mFever)
             mBoard->PlayMusic();
-        mBoard->ShowReplay(mReplayIndex);
+        mBoard->Record().ShowReplay(mReplayIndex);
         break;
     case SAVE:
         SaveReplay();
@@ -242,7 +242,7 @@ void ReplayDialog::ButtonDepress(int id)
             mBoard->App()->DoReplayFileDialog(true, false);
             break;
         }
-        mBoard->EndReplay();
+        mBoard->Record().EndReplay();
         mBoard->Dial()->Reset();
         if (mBoard->ReplayButton() != nullptr)
             mBoard->ReplayButton()->SetDisabled(false);
@@ -284,7 +284,7 @@ void ReplayDialog::DialogButtonDepress(int dialogId, int buttonId)
         int number = app->mNextReplayId;
         while (Exists(ReplayPath(number)))
             ++number;
-        if (mBoard->SaveReplayFile(number, dialog->GetString()))
+        if (mBoard->Record().SaveReplayFile(number, dialog->GetString()))
         {
             app->mNextReplayId = number + 1;
             app->RegistryWriteInteger("NextReplayId", app->mNextReplayId);

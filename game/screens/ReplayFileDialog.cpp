@@ -331,7 +331,7 @@ bool ReplayFileDialog::HandleYes(bool)
         marquee->SetVisible(true);
     }
     mBoard->SetUseCharacterColors(true);
-    mBoard->ShowReplay(0);
+    mBoard->Record().ShowReplay(0);
     bar->mReplayIndex = 0;
     // The pack of the replayed level.
     if (const LevelInfo* level = mApp->mStageMgr->GetLevelInfoByName(GetFileName(mBoard->LevelName(), true)))
@@ -360,7 +360,7 @@ void ReplayFileDialog::KillDialog()
 
 bool ReplayFileDialog::LoadFile(const std::string& path)
 {
-    return mBoard != nullptr && mBoard->LoadReplayFile(path);
+    return mBoard != nullptr && mBoard->Record().LoadReplayFile(path);
 }
 
 void ReplayFileDialog::RepositionDialog(Dialog* dialog)

@@ -114,7 +114,7 @@ template <class App> class LiveBoardFixtureOn : public ::testing::Test
     void PressReplayAfterShot()
     {
         StartShot();
-        mBoard->GetReplayPoint();
+        mBoard->Record().GetReplayPoint();
         for (int i = 0; i < 15; ++i)
             mBoard->UpdateObjects(false);
         Rules().mState = LOGIC_PRESHOT;
@@ -122,7 +122,7 @@ template <class App> class LiveBoardFixtureOn : public ::testing::Test
         mBoard->ButtonDepress(1);
     }
 
-    std::vector<uint8_t> Snapshot() { return Bytes(*mBoard->GetSyncPoint()); }
+    std::vector<uint8_t> Snapshot() { return Bytes(*mBoard->Record().GetSyncPoint()); }
 
     LogicMgr& Rules() { return *Vask::BoardTestAccess::Of(mBoard)->mLogicMgr; }
 

@@ -249,7 +249,7 @@ TEST_F(TurnFixture, ReplayPutsEveryBallWhereTheShotHadIt)
     ASSERT_GT(live.size(), 200u);
     const int liveScore = Rules().mScore[0];
 
-    GetBoard().ShowReplay(-1);
+    GetBoard().Record().ShowReplay(-1);
     ASSERT_TRUE(Rules().mReplay);
     EXPECT_EQ(Rules().mState, Vask::LOGIC_SHOT);
     size_t compared = 0;
@@ -272,7 +272,7 @@ TEST_F(TurnFixture, ReplayPutsEveryBallWhereTheShotHadIt)
     EXPECT_EQ(Rules().mScore[0], liveScore);
 
     // Back to the present: the live game resumes where it was.
-    GetBoard().EndReplay();
+    GetBoard().Record().EndReplay();
     EXPECT_FALSE(Rules().mReplay);
 }
 
@@ -281,7 +281,7 @@ TEST_F(TurnFixture, EndingAReplayWithoutALiveGameBeginsATurn)
     Start("set level none\n");
     Rules().mNumBalls[0] = 3;
     Rules().mShowingReplay = Rules().mReplay = true;
-    GetBoard().EndReplay();
+    GetBoard().Record().EndReplay();
     EXPECT_FALSE(Rules().mShowingReplay || Rules().mReplay);
     EXPECT_EQ(Rules().mState, Vask::LOGIC_PRESHOT);
 }

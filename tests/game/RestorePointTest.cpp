@@ -78,8 +78,8 @@ TEST_F(RestorePointTest, TheBackgroundWritesWhereThePlayerWas)
 TEST_F(RestorePointTest, AReplayFromTheBrowserGoesBackToTheBrowser)
 {
     StartShot();
-    mBoard->GetReplayPoint();
-    ASSERT_TRUE(mBoard->SaveReplayFile(1, L"one"));
+    mBoard->Record().GetReplayPoint();
+    ASSERT_TRUE(mBoard->Record().SaveReplayFile(1, L"one"));
     mBoard.reset();
 
     mApp.mGameMode = GAMEMODE_REPLAY;

@@ -70,12 +70,12 @@ TEST_F(SavedFormatsTest, SavedGamesReadAndWriteAgainByteForByte)
         DataWriter point;
         point.OpenMemory(static_cast<unsigned long>(file.size()));
         point.WriteBytes(file.data(), static_cast<unsigned long>(file.size()));
-        ASSERT_TRUE(mBoard->SetSyncPoint(&point, false));
-        EXPECT_EQ(Diff(Bytes(*mBoard->GetSyncPoint()), file), "same");
+        ASSERT_TRUE(mBoard->Record().SetSyncPoint(&point, false));
+        EXPECT_EQ(Diff(Bytes(*mBoard->Record().GetSyncPoint()), file), "same");
 
         Buffer buffer;
         buffer.SetData(file.data(), static_cast<int>(file.size()));
-        EXPECT_TRUE(mBoard->LoadGame(buffer));
+        EXPECT_TRUE(mBoard->Record().LoadGame(buffer));
     }
     mApp.mWidgetManager->RemoveWidget(mBoard.get());
 }
@@ -85,7 +85,7 @@ TEST_F(SavedFormatsTest, TheSpinGameIsReadMidShot)
     std::vector<uint8_t> file = ReadAll(FixturePath("spin-braking.sav"));
     Buffer buffer;
     buffer.SetData(file.data(), static_cast<int>(file.size()));
-    ASSERT_TRUE(mBoard->LoadGame(buffer));
+    ASSERT_TRUE(mBoard->Record().LoadGame(buffer));
     EXPECT_EQ(Rules().mState, LOGIC_SHOT);
     EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.empty());
     EXPECT_TRUE(mBoard->SlotMachineShown());
@@ -103,15 +103,15 @@ TEST_F(SavedFormatsTest, ReplaySnapshotsReadAndWriteAgainByteForByte)
     for (const Case& c : {Case{"quickplay.qrl", false}, Case{"duel.qrl", false}, Case{"in-flight.qrl", true}})
     {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(mBoard->LoadReplayFile(FixturePath(c.name)));
+        ASSERT_TRUE(mBoard->Record().LoadReplayFile(FixturePath(c.name)));
         ASSERT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.size(), 1u);
         const std::vector<uint8_t> snapshot =
             Bytes(*Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front());
-        ASSERT_TRUE(
-            mBoard->SetSyncPoint(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front().get(), true));
+        ASSERT_TRUE(mBoard->Record().SetSyncPoint(
+            Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front().get(), true));
         EXPECT_EQ(Rules().mClickInfos.empty(), !c.logs);
         EXPECT_EQ(Rules().mBallPosInfos.empty(), !c.logs);
-        std::unique_ptr<DataWriter> again = mBoard->GetSyncPoint();
+        std::unique_ptr<DataWriter> again = mBoard->Record().GetSyncPoint();
         if (c.logs)
         {
             DataSync sync(*again);

@@ -263,7 +263,7 @@ TEST_F(Saves, ContinueLoadsTheBoardsOwnSavedGame)
     mApp.ShowBoard(true, true, false);
     ASSERT_NE(mApp.mBoard, nullptr);
     Vask::BoardTestAccess::Of(mApp.mBoard)->mLogicMgr->mScore[0] = 2000;
-    ASSERT_TRUE(mApp.mBoard->SaveGame());
+    ASSERT_TRUE(mApp.mBoard->Record().SaveGame());
     ASSERT_TRUE(std::filesystem::exists(SavePath())) << "where the check looks";
     // Back on the menu, as when the player left the game.
     Vask::BoardTestAccess::Of(mApp.mBoard)->mAllowSaveGame = false;

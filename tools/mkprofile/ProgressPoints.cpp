@@ -171,7 +171,7 @@ bool SaveFixtureReplay(QuietApp& app, const FixtureReplay& replay, const std::st
     ball->SetPos(240, 60);
     ball->SetVelocity(0.5f, 1.0f);
     board.Field().AddObj(ball);
-    board.GetReplayPoint();
+    board.Record().GetReplayPoint();
     if (board.ReplayInfo().mPoints.empty())
         return false;
     constexpr unsigned long kDay = 1741046400; // 2025-03-04 00:00 UTC

@@ -115,7 +115,7 @@ class LiveBoard
 
     void Save()
     {
-        if (!mBoard->SaveGame())
+        if (!mBoard->Record().SaveGame())
             throw std::runtime_error("the saved game cannot be written");
     }
 
@@ -195,7 +195,7 @@ constexpr int kAimMargin = 2;
 // board restored to point: the shot is played until no orange peg is left or the turn is over.
 bool TapHits(Board& board, DataWriter& point, int x, int y)
 {
-    if (!board.SetSyncPoint(&point, false))
+    if (!board.Record().SetSyncPoint(&point, false))
         throw std::runtime_error("the saved board cannot be restored");
     LogicMgr& rules = *board.Logic();
     for (int i = 0; i < kMaxStartSteps && rules.mPreShotCounter != 0; ++i)
@@ -261,7 +261,7 @@ void SaveLastOrangeGame(PlayerInfo& player, std::string& lastOrange, bool aceSco
     DisplayLayout& display = board.App()->mDisplay;
     const int savedHeight = display.physicalHeight;
     display.physicalHeight = kAimDisplayHeight;
-    std::unique_ptr<DataWriter> point = board.GetSyncPoint();
+    std::unique_ptr<DataWriter> point = board.Record().GetSyncPoint();
     auto steady = [&](int x, int y)
     {
         for (int dx : {0, -kAimMargin, kAimMargin, -kAimMargin / 2, kAimMargin / 2})

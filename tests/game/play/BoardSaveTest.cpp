@@ -56,10 +56,10 @@ TEST_F(BoardSaveTest, SaveLoadAndSaveAgainGiveTheSameBytesAndTheGamePlaysOn)
     const std::vector<uint8_t> first = Snapshot();
     const size_t objects = Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.size();
 
-    auto point = mBoard->GetSyncPoint();
+    auto point = mBoard->Record().GetSyncPoint();
     for (int i = 0; i < 30; ++i)
         mBoard->UpdateObjects(false); // the present moves on
-    ASSERT_TRUE(mBoard->SetSyncPoint(point.get(), false));
+    ASSERT_TRUE(mBoard->Record().SetSyncPoint(point.get(), false));
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.size(), objects);
     EXPECT_EQ(Diff(Snapshot(), first), "same");
     EXPECT_EQ(Rules().mScore[0], 12345);
@@ -72,12 +72,12 @@ TEST_F(BoardSaveTest, SaveLoadAndSaveAgainGiveTheSameBytesAndTheGamePlaysOn)
     EXPECT_NE(Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.front()->GetY(), y);
 
     // The saved-game file holds the same record.
-    ASSERT_TRUE(mBoard->SaveGame());
+    ASSERT_TRUE(mBoard->Record().SaveGame());
     const std::string path = mProfile.GetSavedGameName(GAMEMODE_QUICKPLAY, 0);
     Buffer file;
     ASSERT_TRUE(mApp.ReadBufferFromFile(path, &file));
-    ASSERT_TRUE(mBoard->LoadGame(file));
-    ASSERT_TRUE(mBoard->SaveGame());
+    ASSERT_TRUE(mBoard->Record().LoadGame(file));
+    ASSERT_TRUE(mBoard->Record().SaveGame());
     Buffer again;
     ASSERT_TRUE(mApp.ReadBufferFromFile(path, &again));
     EXPECT_EQ(Diff(std::vector<uint8_t>(file.GetDataPtr(), file.GetDataPtr() + file.GetDataLen()),
@@ -88,7 +88,7 @@ TEST_F(BoardSaveTest, SaveLoadAndSaveAgainGiveTheSameBytesAndTheGamePlaysOn)
 TEST_F(BoardSaveTest, AFailedSaveKeepsTheOldFileAndIsNotedForThePlayer)
 {
     StartShot();
-    ASSERT_TRUE(mBoard->SaveGame());
+    ASSERT_TRUE(mBoard->Record().SaveGame());
     const std::string path = mProfile.GetSavedGameName(GAMEMODE_QUICKPLAY, 0);
     Buffer before;
     ASSERT_TRUE(mApp.ReadBufferFromFile(path, &before));
@@ -97,7 +97,7 @@ TEST_F(BoardSaveTest, AFailedSaveKeepsTheOldFileAndIsNotedForThePlayer)
         mBoard->UpdateObjects(false);
     {
         VaskTest::FileSizeLimit full(16);
-        EXPECT_FALSE(mBoard->SaveGame());
+        EXPECT_FALSE(mBoard->Record().SaveGame());
     }
     Buffer after;
     ASSERT_TRUE(mApp.ReadBufferFromFile(path, &after));
@@ -114,16 +114,17 @@ TEST_F(BoardSaveTest, ASyncPointWithoutTapsPlaysNoTaps)
 {
     StartShot();
     using Click = LogicMgr::ClickInfo;
-    std::unique_ptr<DataWriter> bare = mBoard->GetSyncPoint();
-    Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.push_back(mBoard->GetSyncPoint());
+    std::unique_ptr<DataWriter> bare = mBoard->Record().GetSyncPoint();
+    Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.push_back(mBoard->Record().GetSyncPoint());
     Rules().mClickInfos = {Click(4, false, false), Click(9, true, false)};
     Rules().WriteClickTimes();
 
     Rules().mClickInfos = {Click(20, false, false)};
-    ASSERT_TRUE(mBoard->SetSyncPoint(bare.get(), true));
+    ASSERT_TRUE(mBoard->Record().SetSyncPoint(bare.get(), true));
     EXPECT_TRUE(Rules().mClickInfos.empty());
 
-    ASSERT_TRUE(mBoard->SetSyncPoint(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.back().get(), true));
+    ASSERT_TRUE(
+        mBoard->Record().SetSyncPoint(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.back().get(), true));
     ASSERT_EQ(Rules().mClickInfos.size(), 2u);
     EXPECT_EQ(Rules().mClickInfos.front().mFrame, 4);
     EXPECT_TRUE(Rules().mClickInfos.back().mRelease);
@@ -154,7 +155,7 @@ TEST_F(BoardSaveTest, DamagedRecordsFailWithoutCrashing)
         c.spoil(spoilt);
         Buffer buffer;
         buffer.SetData(spoilt.data(), int(spoilt.size()));
-        EXPECT_FALSE(mBoard->LoadGame(buffer)) << c.name;
+        EXPECT_FALSE(mBoard->Record().LoadGame(buffer)) << c.name;
     }
 }
 
@@ -180,12 +181,12 @@ TEST_F(BoardSaveTest, ACutSaveWhoseHolesLoopLetsThemGo)
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(len));
         Buffer buffer;
         buffer.SetData(cut.data(), int(cut.size()));
-        EXPECT_FALSE(mBoard->LoadGame(buffer)) << "cut at " << len;
+        EXPECT_FALSE(mBoard->Record().LoadGame(buffer)) << "cut at " << len;
     }
     std::vector<uint8_t> whole = bytes;
     Buffer buffer;
     buffer.SetData(whole.data(), int(whole.size()));
-    ASSERT_TRUE(mBoard->LoadGame(buffer));
+    ASSERT_TRUE(mBoard->Record().LoadGame(buffer));
     EXPECT_EQ(Diff(Snapshot(), bytes), "same");
 }
 
@@ -205,7 +206,7 @@ TEST_F(BoardSaveTest, ASaveWhoseBackgroundIsMissingLoadsAndTellsThePlayerOnce)
     {
         Buffer buffer;
         buffer.SetData(bytes.data(), int(bytes.size()));
-        ASSERT_TRUE(mBoard->LoadGame(buffer));
+        ASSERT_TRUE(mBoard->Record().LoadGame(buffer));
     }
     EXPECT_EQ(mApp.mDialogs, std::vector<std::string>{"17 Load Error"});
     EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mHasBackgroundObj);
@@ -220,7 +221,7 @@ TEST_F(BoardSaveTest, ARecordCutAnywhereLeavesTheBoardEmptyAndStillLoadsAWholeOn
     {
         Buffer buffer;
         buffer.SetData(const_cast<uint8_t*>(bytes.data()), int(length));
-        ASSERT_FALSE(mBoard->LoadGame(buffer)) << length;
+        ASSERT_FALSE(mBoard->Record().LoadGame(buffer)) << length;
         // Nothing half read stays to be drawn or played: no peg entry, no field object.
         const LogicMgr& rules = *Vask::BoardTestAccess::Of(mBoard)->mLogicMgr;
         EXPECT_TRUE(rules.mPegs.empty() && rules.mHitPegs.empty() && rules.mGoalPegs.empty() &&
@@ -232,7 +233,7 @@ TEST_F(BoardSaveTest, ARecordCutAnywhereLeavesTheBoardEmptyAndStillLoadsAWholeOn
     }
     Buffer whole;
     whole.SetData(const_cast<uint8_t*>(bytes.data()), int(bytes.size()));
-    ASSERT_TRUE(mBoard->LoadGame(whole));
+    ASSERT_TRUE(mBoard->Record().LoadGame(whole));
     EXPECT_EQ(Diff(Snapshot(), bytes), "same");
 }
 
@@ -244,12 +245,12 @@ TEST_F(BoardSaveTest, AChallengeTheCatalogueLacksFailsTheLoad)
     Vask::BoardTestAccess::Of(mBoard)->mTrophyInfo = &missing;
     DataSync write;
     DataWriter* writer = write.StartWriteMemory(32);
-    mBoard->SyncState(write);
+    mBoard->Record().SyncState(write);
     DataSync read;
     read.StartReadMemory(writer->GetDataPtr(), writer->GetDataLen(), false);
     try
     {
-        mBoard->SyncState(read);
+        mBoard->Record().SyncState(read);
         ADD_FAILURE() << "read a challenge the catalogue lacks";
     }
     catch (const DataReaderException& e)
@@ -265,11 +266,11 @@ TEST_F(BoardSaveTest, AnAdventureSavedBeforeItsFirstShotStartsOver)
         StartShot(GAMEMODE_ADVENTURE);
         Rules().mShotStats[0].mNumShots = shots;
         Vask::BoardTestAccess::Of(mBoard)->mLevelAttempt = 3;
-        auto point = mBoard->GetSyncPoint();
+        auto point = mBoard->Record().GetSyncPoint();
         Buffer buffer;
         buffer.SetData(static_cast<unsigned char*>(const_cast<void*>(point->GetDataPtr())),
                        int(point->GetDataLen()));
-        ASSERT_TRUE(mBoard->LoadGame(buffer));
+        ASSERT_TRUE(mBoard->Record().LoadGame(buffer));
         EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelAttempt, shots == 0 ? 1 : 3) << shots;
     }
 }
@@ -307,7 +308,7 @@ TEST_F(BoardSaveTest, NeedSaveGameByModeScoreAndOutcome)
         Vask::BoardTestAccess::Of(mBoard)->mTrophyLevelIndex = c.levelIndex;
         Rules().mState = c.levelDone ? LOGIC_LEVELDONE : LOGIC_PRESHOT;
         Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog->mMode = c.outcome;
-        EXPECT_EQ(mBoard->NeedSaveGame(), c.need) << c.mode << " " << c.score0;
+        EXPECT_EQ(mBoard->Record().NeedSaveGame(), c.need) << c.mode << " " << c.score0;
     }
     // At the end of a challenge level only the outcomes that go on are worth saving.
     Vask::BoardTestAccess::Of(mBoard)->mGameMode = GAMEMODE_CHALLENGE;
@@ -316,11 +317,11 @@ TEST_F(BoardSaveTest, NeedSaveGameByModeScoreAndOutcome)
     for (int mode = 0; mode <= 6; ++mode)
     {
         Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog->mMode = static_cast<EndLevelMode>(mode);
-        EXPECT_EQ(mBoard->NeedSaveGame(), mode == 0 || mode == 3 || mode == 4 || mode == 5) << mode;
+        EXPECT_EQ(mBoard->Record().NeedSaveGame(), mode == 0 || mode == 3 || mode == 4 || mode == 5) << mode;
     }
     Vask::BoardTestAccess::Of(mBoard)->mAllowSaveGame = false;
     Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog->mMode = ENDLEVEL_CHALLENGE_RETRY;
-    EXPECT_FALSE(mBoard->NeedSaveGame());
+    EXPECT_FALSE(mBoard->Record().NeedSaveGame());
     Vask::BoardTestAccess::Of(mBoard)->mTrophyInfo = nullptr;
 }
 
@@ -331,7 +332,7 @@ TEST_F(BoardSaveTest, RestoredResultsSlideInAlsoWhileTheBoardSlidesIn)
     StartShot();
     Rules().SetState(LOGIC_LEVELDONE);
     Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog->mMode = ENDLEVEL_OTHER;
-    const auto point = mBoard->GetSyncPoint();
+    const auto point = mBoard->Record().GetSyncPoint();
     ASSERT_NE(mApp.mWidgetMover, nullptr);
     WidgetMover& mover = *mApp.mWidgetMover;
     for (const bool boardSliding : {false, true})
@@ -340,7 +341,7 @@ TEST_F(BoardSaveTest, RestoredResultsSlideInAlsoWhileTheBoardSlidesIn)
         Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog->CancelScroll();
         if (boardSliding)
             mover.GetWidgetData(mBoard.get(), true);
-        ASSERT_TRUE(mBoard->SetSyncPoint(point.get(), false)) << boardSliding;
+        ASSERT_TRUE(mBoard->Record().SetSyncPoint(point.get(), false)) << boardSliding;
         EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog->IsScrolling())
             << "board sliding " << boardSliding;
         EXPECT_LT(Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog->mY, 0)
@@ -353,24 +354,24 @@ TEST_F(BoardSaveTest, ShowingTheReplayAndEndingItRestoresThePresent)
 {
     StartShot();
     EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.empty());
-    mBoard->ShowReplay(-1); // no shot yet: nothing
+    mBoard->Record().ShowReplay(-1); // no shot yet: nothing
     EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mReplay.mLivePoint);
 
-    mBoard->GetReplayPoint();
+    mBoard->Record().GetReplayPoint();
     for (int i = 0; i < 15; ++i)
         mBoard->UpdateObjects(false);
-    mBoard->GetReplayPoint();
+    mBoard->Record().GetReplayPoint();
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.size(),
               1u); // during play only the latest shot's start
 
     for (int i = 0; i < 15; ++i)
         mBoard->UpdateObjects(false);
     const std::vector<uint8_t> present = Snapshot();
-    mBoard->ShowReplay(-1);
+    mBoard->Record().ShowReplay(-1);
     ASSERT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mReplay.mLivePoint);
     EXPECT_TRUE(Rules().mShowingReplay);
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mStartDelay, 50);
-    mBoard->EndReplay();
+    mBoard->Record().EndReplay();
     EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mReplay.mLivePoint);
     EXPECT_FALSE(Rules().mShowingReplay);
     EXPECT_EQ(Diff(Snapshot(), present), "same");
@@ -384,7 +385,7 @@ TEST_F(BoardSaveTest, TheReplayButtonShowsTheNewestShot)
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mStartDelay, 50);
     ASSERT_TRUE(mApp.mWidgetManager);
     EXPECT_TRUE(mApp.mWidgetManager->HasWidget(Vask::BoardTestAccess::Of(mBoard)->mReplayDialog.get()));
-    mBoard->EndReplay();
+    mBoard->Record().EndReplay();
     EXPECT_FALSE(Rules().mShowingReplay);
     EXPECT_EQ(Rules().mState, LOGIC_PRESHOT);
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mButtonPresses, 1)
@@ -394,7 +395,7 @@ TEST_F(BoardSaveTest, TheReplayButtonShowsTheNewestShot)
 TEST_F(BoardSaveTest, ADamagedSnapshotKeepsTheGameAndShowsTheError)
 {
     StartShot();
-    mBoard->GetReplayPoint();
+    mBoard->Record().GetReplayPoint();
     const std::vector<uint8_t> present = Snapshot();
     DataWriter& point = *Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front();
     std::vector<uint8_t> cut = Bytes(point);
@@ -404,7 +405,7 @@ TEST_F(BoardSaveTest, ADamagedSnapshotKeepsTheGameAndShowsTheError)
     Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front()->WriteBytes(
         cut.data(), static_cast<unsigned long>(cut.size()));
 
-    mBoard->ShowReplay(0);
+    mBoard->Record().ShowReplay(0);
     EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.empty());
     EXPECT_TRUE(mBoard->IsPaused());
     EXPECT_EQ(mApp.mDialogs, std::vector<std::string>{"34 Replay Load Error"});
@@ -416,9 +417,9 @@ TEST_F(BoardSaveTest, ADamagedSnapshotKeepsTheGameAndShowsTheError)
 TEST_F(BoardSaveTest, ReplayFilesOfEveryLayout)
 {
     StartShot();
-    mBoard->GetReplayPoint();
+    mBoard->Record().GetReplayPoint();
     const size_t bare = Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front()->GetDataLen();
-    ASSERT_TRUE(mBoard->SaveReplayFile(1001, L"Long one"));
+    ASSERT_TRUE(mBoard->Record().SaveReplayFile(1001, L"Long one"));
     // Saved mid-shot, the point gained the taps made so far.
     const std::vector<uint8_t> snapshot = Bytes(*Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front());
     EXPECT_GT(snapshot.size(), bare);
@@ -461,34 +462,34 @@ TEST_F(BoardSaveTest, ReplayFilesOfEveryLayout)
     v70.push_back(0);
     le32(v70, uint32_t(snapshot.size()));
     v70.insert(v70.end(), snapshot.begin(), snapshot.end());
-    EXPECT_FALSE(mBoard->LoadReplayFile(write("v70.qrl", v70)));
+    EXPECT_FALSE(mBoard->Record().LoadReplayFile(write("v70.qrl", v70)));
     ASSERT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.size(), 1u);
     EXPECT_EQ(Bytes(*Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front()), snapshot);
     v70[4] = 1;
-    EXPECT_TRUE(mBoard->LoadReplayFile(write("v70.qrl", v70)));
+    EXPECT_TRUE(mBoard->Record().LoadReplayFile(write("v70.qrl", v70)));
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.size(), 1u);
 
     // Version 84 with its name and time, as written above.
-    EXPECT_TRUE(mBoard->LoadReplayFile(saved));
+    EXPECT_TRUE(mBoard->Record().LoadReplayFile(saved));
     ASSERT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.size(), 1u);
     EXPECT_EQ(Bytes(*Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front()), snapshot);
 
     // Below version 50 the whole file is one bare record.
     std::vector<uint8_t> v40 = snapshot;
     v40[0] = 40;
-    EXPECT_TRUE(mBoard->LoadReplayFile(write("v40.qrl", v40)));
+    EXPECT_TRUE(mBoard->Record().LoadReplayFile(write("v40.qrl", v40)));
     ASSERT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.size(), 1u);
     EXPECT_EQ(Bytes(*Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front()), v40);
 
     // A missing file leaves the points alone; a snapshot longer than the file loads nothing.
-    EXPECT_FALSE(mBoard->LoadReplayFile(mDocs / "none.qrl"));
+    EXPECT_FALSE(mBoard->Record().LoadReplayFile(mDocs / "none.qrl"));
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.size(), 1u);
     std::vector<uint8_t> huge;
     le32(huge, 70);
     huge.push_back(1);
     huge.push_back(0);
     le32(huge, 0xFFFFFFF0u);
-    EXPECT_FALSE(mBoard->LoadReplayFile(write("huge.qrl", huge)));
+    EXPECT_FALSE(mBoard->Record().LoadReplayFile(write("huge.qrl", huge)));
     EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.empty());
 }
 
@@ -620,7 +621,7 @@ TEST_F(BoardSaveTest, OlderRecordsReadByTheirVersions)
         Vask::BoardTestAccess::Of(mBoard)->mGameMode = GAMEMODE_CHALLENGE;
         DataSync sync;
         sync.StartReadMemory(record.data(), static_cast<unsigned long>(record.size()), false);
-        EXPECT_NO_THROW(mBoard->SyncState(sync)) << c.version;
+        EXPECT_NO_THROW(mBoard->Record().SyncState(sync)) << c.version;
         EXPECT_EQ(sync.GetReader()->GetBitsLeft(), 0u) << c.version << ": the record was read to its end";
         EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMoSkip, !c.slowMoDefaults) << c.version;
         EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMoSpeed, c.slowMoDefaults ? 250 : 400)

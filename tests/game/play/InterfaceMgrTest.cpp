@@ -470,7 +470,7 @@ namespace
 TEST_F(InterfaceMgrTest, EndingAReplayOpensTheReplayCover)
 {
     Frame().mReplayCover = 7;
-    mBoard->EndReplay();
+    mBoard->Record().EndReplay();
     EXPECT_EQ(Frame().mReplayCover, 0);
 }
 

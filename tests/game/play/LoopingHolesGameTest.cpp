@@ -170,8 +170,8 @@ TEST_F(LoopingHolesGameTest, LoadedSavedCutAndPlayedInADuelEveryHoleIsLetGo)
 
     // Saved, then read back cut at points through the whole file: every read fails and leaves
     // an empty board.
-    ASSERT_TRUE(mBoard->NeedSaveGame());
-    ASSERT_TRUE(mBoard->SaveGame());
+    ASSERT_TRUE(mBoard->Record().NeedSaveGame());
+    ASSERT_TRUE(mBoard->Record().SaveGame());
     const std::string saved = mProfile.GetSavedGameName(GAMEMODE_DUEL, 0);
     std::ifstream in(saved, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -181,7 +181,7 @@ TEST_F(LoopingHolesGameTest, LoadedSavedCutAndPlayedInADuelEveryHoleIsLetGo)
         std::vector<uint8_t> part(bytes.begin(), bytes.begin() + long(cut));
         Buffer buffer;
         buffer.SetData(part.data(), int(part.size()));
-        EXPECT_FALSE(mBoard->LoadGame(buffer)) << "cut at " << cut << " of " << bytes.size();
+        EXPECT_FALSE(mBoard->Record().LoadGame(buffer)) << "cut at " << cut << " of " << bytes.size();
         EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.empty()) << "cut at " << cut;
     }
     EXPECT_EQ(HeldElsewhere(), 0) << "holes of the level or of a search kept by a loop";
@@ -190,7 +190,7 @@ TEST_F(LoopingHolesGameTest, LoadedSavedCutAndPlayedInADuelEveryHoleIsLetGo)
     std::vector<uint8_t> whole = bytes;
     Buffer buffer;
     buffer.SetData(whole.data(), int(whole.size()));
-    ASSERT_TRUE(mBoard->LoadGame(buffer));
+    ASSERT_TRUE(mBoard->Record().LoadGame(buffer));
     EXPECT_EQ(LoopingHolesOnField(), 2);
     const size_t continued = mHeld.size();
     Hold(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects);

@@ -140,7 +140,7 @@ class ReplaySizesTest : public ::testing::Test
         EXPECT_TRUE(on.StepUntil([&] { return rules.mState == LOGIC_SHOT; })) << "never fired";
         EXPECT_TRUE(on.StepUntil([&] { return rules.mState == LOGIC_PRESHOT; }))
             << "the turn never came back";
-        EXPECT_TRUE(on.mBoard->SaveReplayFile(0, L"sizes"));
+        EXPECT_TRUE(on.mBoard->Record().SaveReplayFile(0, L"sizes"));
         return Outcome(rules);
     }
 
@@ -150,8 +150,8 @@ class ReplaySizesTest : public ::testing::Test
         BoardOnDisplay on(display, mDocs.Path());
         on.mApp->mGameMode = GAMEMODE_REPLAY;
         EXPECT_TRUE(on.mBoard->Reset());
-        EXPECT_TRUE(on.mBoard->LoadReplayFile(mDocs / "userdata/replays/Replay0.qrl"));
-        on.mBoard->ShowReplay(0);
+        EXPECT_TRUE(on.mBoard->Record().LoadReplayFile(mDocs / "userdata/replays/Replay0.qrl"));
+        on.mBoard->Record().ShowReplay(0);
         LogicMgr& rules = on.Rules();
         EXPECT_TRUE(rules.mReplay);
         EXPECT_TRUE(on.StepUntil([&] { return rules.mState == LOGIC_LEVELDONE; }))

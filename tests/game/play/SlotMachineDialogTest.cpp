@@ -345,7 +345,7 @@ TEST_F(SlotMachineTest, AGameSavedMidBrakingResumesTheSameSpin)
     mWheel->mLights[3] = 7;
     Buffer buffer;
     SetBuffer(buffer, saved);
-    ASSERT_TRUE(mBoard->LoadGame(buffer));
+    ASSERT_TRUE(mBoard->Record().LoadGame(buffer));
     EXPECT_TRUE(mBoard->SlotMachineShown());
     EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->IsMusicPaused());
     EXPECT_EQ(Diff(Snapshot(), saved), "same");
@@ -364,7 +364,7 @@ TEST_F(SlotMachineTest, AGameSavedMidBrakingResumesTheSameSpin)
     const std::vector<uint8_t> without = Snapshot();
     mBoard->DoSlotMachineDialog(mBall, mRir);
     SetBuffer(buffer, without);
-    ASSERT_TRUE(mBoard->LoadGame(buffer));
+    ASSERT_TRUE(mBoard->Record().LoadGame(buffer));
     EXPECT_FALSE(mBoard->SlotMachineShown());
     EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mSoundMgr->IsMusicPaused());
 }
@@ -456,7 +456,7 @@ TEST_F(SlotMachineTest, ARecordWithAnIndexOutOfRangeIsRefused)
     const std::vector<uint8_t> bad = Snapshot();
     Buffer buffer;
     SetBuffer(buffer, bad);
-    EXPECT_FALSE(mBoard->LoadGame(buffer));
+    EXPECT_FALSE(mBoard->Record().LoadGame(buffer));
 }
 
 } // namespace

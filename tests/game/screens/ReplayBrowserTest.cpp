@@ -144,8 +144,8 @@ class ReplayBrowserTest : public VaskTest::LiveBoardFixture
     void SaveReplayToShow()
     {
         StartShot();
-        mBoard->GetReplayPoint();
-        ASSERT_TRUE(mBoard->SaveReplayFile(4, L"Shown"));
+        mBoard->Record().GetReplayPoint();
+        ASSERT_TRUE(mBoard->Record().SaveReplayFile(4, L"Shown"));
         mBoard.reset();
         mApp.mLoadingThreadCompleted = true;
         mApp.mReplayFileName = Folder() + "/Replay4.qrl";
@@ -589,8 +589,8 @@ TEST_F(ReplayBrowserTest, PlayOnARowThatCannotPlaySaysWhyAndKeepsTheFile)
 TEST_F(ReplayBrowserTest, PlayOnAFileSpoiltAfterTheListWasMadeSaysWhy)
 {
     StartShot();
-    mBoard->GetReplayPoint();
-    ASSERT_TRUE(mBoard->SaveReplayFile(1, L"Shot"));
+    mBoard->Record().GetReplayPoint();
+    ASSERT_TRUE(mBoard->Record().SaveReplayFile(1, L"Shot"));
     mBoard.reset();
     const std::string path = Folder() + "/Replay1.qrl";
     std::ifstream in(path, std::ios::binary);
@@ -658,9 +658,9 @@ TEST_F(ReplayBrowserTest, PlayWatchesTheReplayAndStopComesBackToTheSameRow)
 {
     // Three replays of a real shot, saved by the board.
     StartShot();
-    mBoard->GetReplayPoint();
+    mBoard->Record().GetReplayPoint();
     for (int number : {1, 2, 3})
-        ASSERT_TRUE(mBoard->SaveReplayFile(number, L"Shot " + std::to_wstring(number)));
+        ASSERT_TRUE(mBoard->Record().SaveReplayFile(number, L"Shot " + std::to_wstring(number)));
     mBoard.reset();
     for (int number : {1, 2, 3})
         fs::last_write_time(Folder() + "/Replay" + std::to_string(number) + ".qrl",

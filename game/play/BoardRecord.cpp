@@ -1,6 +1,7 @@
 // The board's record, which is at once the saved game, the snapshot behind every instant replay
 // and the content of replay files, and the saved-game file around it.
 
+#include "game/play/BoardRecord.h"
 #include "TarnLib/DataReader.h"
 #include "TarnLib/DataReaderException.h"
 #include "TarnLib/DataSync.h"
@@ -71,10 +72,10 @@ void SyncInt(DataSync& sync, int& value)
 
 } // namespace
 
-void Board::SyncState(DataSync& sync)
+void BoardRecord::SyncState(DataSync& sync)
 {
     const bool reading = sync.GetReader() != nullptr;
-    LogicMgr& rules = *mLogicMgr;
+    LogicMgr& rules = *mBoard.mLogicMgr;
 
     // Fields 1-2: version and valid flag; the version gates everything after them.
     int version = LevelFile::kVersion;
@@ -86,18 +87,18 @@ void Board::SyncState(DataSync& sync)
     // Fields 3-12: the header of the continue offer; the board keeps only the level's name.
     if (version >= 21)
     {
-        int header[5] = {mTrophyLevelIndex, rules.mShotStats[0].mNumShots, rules.mScore[0],
-                         rules.mNumBalls[0], mTrophyInfo ? mTrophyInfo->mId : 0};
+        int header[5] = {mBoard.mTrophyLevelIndex, rules.mShotStats[0].mNumShots, rules.mScore[0],
+                         rules.mNumBalls[0], mBoard.mTrophyInfo ? mBoard.mTrophyInfo->mId : 0};
         for (int& value : header)
             sync.SyncLong(value);
-        std::string level = GetFileName(mLevelName, true);
+        std::string level = GetFileName(mBoard.mLevelName, true);
         sync.SyncString(level);
         if (reading)
         {
             if (!IsPlainLevelName(level))
                 throw DataReaderException(L"Saved game names no plain level: " +
                                           VaskCommon::UTF8StringToWString(level));
-            mLevelName = GetResourceDir() + "levels/" + level + ".dat";
+            mBoard.mLevelName = GetResourceDir() + "levels/" + level + ".dat";
         }
     }
     if (version >= 52)
@@ -136,45 +137,45 @@ void Board::SyncState(DataSync& sync)
         }
         else
         {
-            int count = static_cast<int>(mField.mObjects.size());
+            int count = static_cast<int>(mBoard.mField.mObjects.size());
             sync.SyncLong(count);
-            for (SmartPtr<PhysObj>& obj : mField.mObjects)
+            for (SmartPtr<PhysObj>& obj : mBoard.mField.mObjects)
                 DataSync_SyncSmartPtrFactory<PhysObj>(sync, obj);
         }
 
         // Fields 14-22: the launcher and slow motion.
         if (version >= 4)
         {
-            mField.mGun->SyncState(sync);
-            sync.SyncBool(mField.mSlowMo);
-            SyncInt(sync, mField.mSlowMoAccum);
-            SyncInt(sync, mField.mSlowMoSpeed);
+            mBoard.mField.mGun->SyncState(sync);
+            sync.SyncBool(mBoard.mField.mSlowMo);
+            SyncInt(sync, mBoard.mField.mSlowMoAccum);
+            SyncInt(sync, mBoard.mField.mSlowMoSpeed);
             if (version >= 14)
             {
-                sync.SyncBool(mField.mSlowMoSkip);
-                sync.SyncBool(mField.mSlowMoEnding);
-                SyncInt(sync, mField.mSlowMoTimer);
+                sync.SyncBool(mBoard.mField.mSlowMoSkip);
+                sync.SyncBool(mBoard.mField.mSlowMoEnding);
+                SyncInt(sync, mBoard.mField.mSlowMoTimer);
             }
             else if (reading)
             {
-                mField.mSlowMoSkip = mField.mSlowMoEnding = false;
-                mField.mSlowMoTimer = mField.mSlowMoAccum = 0;
-                mField.mSlowMoSpeed = 250;
+                mBoard.mField.mSlowMoSkip = mBoard.mField.mSlowMoEnding = false;
+                mBoard.mField.mSlowMoTimer = mBoard.mField.mSlowMoAccum = 0;
+                mBoard.mField.mSlowMoSpeed = 250;
             }
             if (version >= 18)
             {
-                SyncInt(sync, mField.mSlowMoTargetSpeed);
-                SyncInt(sync, mField.mSlowMoSpeedStep);
+                SyncInt(sync, mBoard.mField.mSlowMoTargetSpeed);
+                SyncInt(sync, mBoard.mField.mSlowMoSpeedStep);
             }
         }
 
         // Fields 23-28: the managers' own records.
-        mCharacterMgr->SyncState(sync);
-        mEffectMgr->SyncState(sync);
-        mFloatingTextMgr->SyncState(sync);
-        mLogicMgr->SyncState(sync);
-        mSoundMgr->SyncState(sync);
-        mInterfaceMgr->SyncState(sync);
+        mBoard.mCharacterMgr->SyncState(sync);
+        mBoard.mEffectMgr->SyncState(sync);
+        mBoard.mFloatingTextMgr->SyncState(sync);
+        mBoard.mLogicMgr->SyncState(sync);
+        mBoard.mSoundMgr->SyncState(sync);
+        mBoard.mInterfaceMgr->SyncState(sync);
 
         if (reading)
             RebuildFieldFrom(objects);
@@ -187,65 +188,66 @@ void Board::SyncState(DataSync& sync)
     }
 
     if (version >= 5)
-        SyncInt(sync, mField.mLevelUpdateCount);
+        SyncInt(sync, mBoard.mField.mLevelUpdateCount);
     if (version >= 8)
     {
-        SyncInt(sync, mBookings.mTriesLeft);
-        SyncInt(sync, mFirstPlayerScore);
+        SyncInt(sync, mBoard.mBookings.mTriesLeft);
+        SyncInt(sync, mBoard.mFirstPlayerScore);
     }
     if (version >= 19)
     {
-        SyncInt(sync, mGameNum);
-        SyncInt(sync, mTrophyLevelIndex);
-        int mode = mGameMode;
+        SyncInt(sync, mBoard.mGameNum);
+        SyncInt(sync, mBoard.mTrophyLevelIndex);
+        int mode = mBoard.mGameMode;
         sync.SyncLong(mode);
-        int trophyId = mTrophyInfo ? mTrophyInfo->mId : 0;
+        int trophyId = mBoard.mTrophyInfo ? mBoard.mTrophyInfo->mId : 0;
         sync.SyncLong(trophyId);
         if (reading)
         {
-            mGameMode = static_cast<GameMode>(mode);
-            mTrophyInfo = nullptr;
+            mBoard.mGameMode = static_cast<GameMode>(mode);
+            mBoard.mTrophyInfo = nullptr;
             if (trophyId != 0)
             {
-                mTrophyInfo = mApp->mTrophyMgr ? mApp->mTrophyMgr->GetTrophyInfoById(trophyId) : nullptr;
-                if (!mTrophyInfo)
+                mBoard.mTrophyInfo =
+                    mBoard.mApp->mTrophyMgr ? mBoard.mApp->mTrophyMgr->GetTrophyInfoById(trophyId) : nullptr;
+                if (!mBoard.mTrophyInfo)
                     throw DataReaderException(StrFormat(L"Trophy not found: %d", trophyId));
             }
         }
     }
     else if (reading)
-        mGameMode = mApp->mGameMode;
+        mBoard.mGameMode = mBoard.mApp->mGameMode;
 
     if (version >= 25)
     {
         bool reserved[2] = {false, false};
         sync.SyncBoolBit(reserved[0]);
         sync.SyncBoolBit(reserved[1]);
-        sync.SyncBoolBit(mLevelCleared);
+        sync.SyncBoolBit(mBoard.mLevelCleared);
         sync.EndBit();
     }
     if (version >= 45)
     {
-        bool zoomed = mZoom.mAmount != 0;
-        sync.SyncBoolBit(mZoom.mIn);
+        bool zoomed = mBoard.mZoom.mAmount != 0;
+        sync.SyncBoolBit(mBoard.mZoom.mIn);
         sync.SyncBoolBit(zoomed);
         sync.EndBit();
         if (zoomed)
         {
-            sync.SyncFloat(mZoom.mAmount);
-            sync.SyncFloat(mZoom.mCenterX);
-            sync.SyncFloat(mZoom.mCenterY);
-            SyncInt(sync, mZoom.mFade);
+            sync.SyncFloat(mBoard.mZoom.mAmount);
+            sync.SyncFloat(mBoard.mZoom.mCenterX);
+            sync.SyncFloat(mBoard.mZoom.mCenterY);
+            SyncInt(sync, mBoard.mZoom.mFade);
         }
     }
 
     // Fields 45-46: the end of a level in progress.
     if (version >= 21 && rules.mState == LOGIC_LEVELDONE)
     {
-        int mode = mEndLevelDialog->mMode;
+        int mode = mBoard.mEndLevelDialog->mMode;
         sync.SyncLong(mode);
-        bool shown = mEndLevelDialog->mWidgetManager && mEndLevelDialog->mVisible;
-        const bool hasShownBit = version >= 53 && mGameMode != GAMEMODE_SCREENSAVER;
+        bool shown = mBoard.mEndLevelDialog->mWidgetManager && mBoard.mEndLevelDialog->mVisible;
+        const bool hasShownBit = version >= 53 && mBoard.mGameMode != GAMEMODE_SCREENSAVER;
         if (hasShownBit)
         {
             sync.SyncBoolBit(shown);
@@ -255,28 +257,28 @@ void Board::SyncState(DataSync& sync)
         {
             if (mode < ENDLEVEL_ADVENTURE_WON || mode > ENDLEVEL_CHALLENGE_COMPLETE)
                 throw DataReaderException(StrFormat(L"Saved game: end-of-level mode %d", mode));
-            InitEndLevelDialog(static_cast<EndLevelMode>(mode), true);
+            mBoard.InitEndLevelDialog(static_cast<EndLevelMode>(mode), true);
             if (shown || version < 53)
-                ShowEndLevelDialog();
+                mBoard.ShowEndLevelDialog();
         }
     }
 
     // Fields 47-48: the lucky spin, its wheel's record when it is shown.
     if (version >= 61)
     {
-        bool spinShown = SlotMachineShown();
+        bool spinShown = mBoard.SlotMachineShown();
         sync.SyncBoolBit(spinShown);
         sync.EndBit();
         if (spinShown)
-            mSlotMachineDialog->SyncState(sync);
+            mBoard.mSlotMachineDialog->SyncState(sync);
         if (reading)
         {
-            if (!spinShown && SlotMachineShown())
-                RemoveSlotMachineDialog();
-            else if (spinShown && !SlotMachineShown() && mApp->mWidgetManager)
+            if (!spinShown && mBoard.SlotMachineShown())
+                mBoard.RemoveSlotMachineDialog();
+            else if (spinShown && !mBoard.SlotMachineShown() && mBoard.mApp->mWidgetManager)
             {
-                mApp->mWidgetManager->AddWidget(mSlotMachineDialog.get());
-                mSoundMgr->PauseMusic(true);
+                mBoard.mApp->mWidgetManager->AddWidget(mBoard.mSlotMachineDialog.get());
+                mBoard.mSoundMgr->PauseMusic(true);
             }
         }
     }
@@ -284,48 +286,48 @@ void Board::SyncState(DataSync& sync)
     // Fields 49-53.
     if (version >= 83)
     {
-        sync.SyncBoolBit(mZoom.mFever);
-        sync.SyncBoolBit(mZoom.mTap);
+        sync.SyncBoolBit(mBoard.mZoom.mFever);
+        sync.SyncBoolBit(mBoard.mZoom.mTap);
         if (version >= 85)
-            sync.SyncBoolBit(mLevelAced);
+            sync.SyncBoolBit(mBoard.mLevelAced);
         sync.EndBit();
     }
     if (version >= 87)
     {
-        SyncInt(sync, mReplay.mButtonPresses);
-        SyncInt(sync, mZoom.mTaps);
+        SyncInt(sync, mBoard.mReplay.mButtonPresses);
+        SyncInt(sync, mBoard.mZoom.mTaps);
     }
 
     if (reading)
     {
-        mShake.mTimer = 0;
-        RefreshEmitters();
-        CheckForBackground();
-        for (PhysObj* obj : mField.mObjects)
+        mBoard.mShake.mTimer = 0;
+        mBoard.RefreshEmitters();
+        mBoard.CheckForBackground();
+        for (PhysObj* obj : mBoard.mField.mObjects)
             if (obj->IsBackground() && obj->mImage == nullptr)
-                TellMissingBackground(obj->mImageName);
-        if (mReplayDialog->mVisible && mReplayDialog->mWidgetManager)
+                mBoard.TellMissingBackground(obj->mImageName);
+        if (mBoard.mReplayDialog->mVisible && mBoard.mReplayDialog->mWidgetManager)
         {
-            mZoom.mFade = 0;
-            PositionReplayDialog();
+            mBoard.mZoom.mFade = 0;
+            mBoard.PositionReplayDialog();
         }
     }
-    mMarquees.mRestart = rules.mState == LOGIC_PRESHOT;
+    mBoard.mMarquees.mRestart = rules.mState == LOGIC_PRESHOT;
 }
 
-void Board::ClearAfterFailedRead()
+void BoardRecord::ClearAfterFailedRead()
 {
-    std::unique_ptr<DataWriter> live = std::move(mReplay.mLivePoint);
-    std::deque<std::unique_ptr<DataWriter>> points = std::move(mReplay.mPoints);
-    Clear(true);
-    mReplay.mLivePoint = std::move(live);
-    mReplay.mPoints = std::move(points);
+    std::unique_ptr<DataWriter> live = std::move(mBoard.mReplay.mLivePoint);
+    std::deque<std::unique_ptr<DataWriter>> points = std::move(mBoard.mReplay.mPoints);
+    mBoard.Clear(true);
+    mBoard.mReplay.mLivePoint = std::move(live);
+    mBoard.mReplay.mPoints = std::move(points);
 }
 
-void Board::RebuildFieldFrom(ObjectList& objects)
+void BoardRecord::RebuildFieldFrom(ObjectList& objects)
 {
-    mField.mCollisionMgr->Clear();
-    mField.ClearObjects();
+    mBoard.mField.mCollisionMgr->Clear();
+    mBoard.mField.ClearObjects();
     const std::string& res = VaskAppBase::mResPathPrefix;
     for (const SmartPtr<PhysObj>& obj : objects)
     {
@@ -351,7 +353,7 @@ void Board::RebuildFieldFrom(ObjectList& objects)
         const int id = ball ? ball->mBallId : 0;
         const float prev[4] = {ball ? ball->mPrevX : 0, ball ? ball->mPrevY : 0, ball ? ball->mDrawX : 0,
                                ball ? ball->mDrawY : 0};
-        mField.AddObj(obj.get());
+        mBoard.mField.AddObj(obj.get());
         if (ball)
         {
             ball->mBallId = id;
@@ -361,22 +363,22 @@ void Board::RebuildFieldFrom(ObjectList& objects)
             ball->mDrawY = prev[3];
         }
     }
-    mCharacterMgr->Resync();
-    if (mField.mGun->mDoBouncyGuide)
-        mField.mGun->UpdateBouncyGuide();
-    mZoom.mAmount = 0;
-    mZoom.mFade = 0;
-    mZoom.mIn = false;
+    mBoard.mCharacterMgr->Resync();
+    if (mBoard.mField.mGun->mDoBouncyGuide)
+        mBoard.mField.mGun->UpdateBouncyGuide();
+    mBoard.mZoom.mAmount = 0;
+    mBoard.mZoom.mFade = 0;
+    mBoard.mZoom.mIn = false;
 }
 
-bool Board::SaveGame()
+bool BoardRecord::SaveGame()
 {
     EndReplay();
-    mTipPending = false;
-    PlayerInfo* profile = mApp->mPlayerInfo;
+    mBoard.mTipPending = false;
+    PlayerInfo* profile = mBoard.mApp->mPlayerInfo;
     if (!profile)
         return false;
-    const std::string name = profile->GetSavedGameName(mGameMode, GetGameLevelPack());
+    const std::string name = profile->GetSavedGameName(mBoard.mGameMode, GetGameLevelPack());
     // A saved game that could not be read is kept as it is.
     if (name.empty() || IsUnreadableFile(name))
         return false;
@@ -396,7 +398,7 @@ bool Board::SaveGame()
     return false;
 }
 
-bool Board::LoadGame(const Buffer& buffer)
+bool BoardRecord::LoadGame(const Buffer& buffer)
 {
     try
     {
@@ -404,20 +406,21 @@ bool Board::LoadGame(const Buffer& buffer)
         sync.StartReadMemory(buffer.GetDataPtr(), static_cast<unsigned long>(buffer.GetDataLen()), false);
         SyncState(sync);
         sync.SyncPointers();
-        const bool adventure = mGameMode == GAMEMODE_ADVENTURE || mGameMode == GAMEMODE_ADVENTURE_DUSKLEN;
-        if (adventure && mLogicMgr->mShotStats[0].mNumShots == 0)
+        const bool adventure =
+            mBoard.mGameMode == GAMEMODE_ADVENTURE || mBoard.mGameMode == GAMEMODE_ADVENTURE_DUSKLEN;
+        if (adventure && mBoard.mLogicMgr->mShotStats[0].mNumShots == 0)
         {
             // Saved before the first shot: the level starts over.
-            mLevelAttempt = 1;
-            mField.mGun->Clear();
-            mEffectMgr->Clear();
-            mFloatingTextMgr->Clear();
-            mInterfaceMgr->Clear();
-            mSoundMgr->Clear();
-            mLogicMgr->InitLevel(true, false, true);
+            mBoard.mLevelAttempt = 1;
+            mBoard.mField.mGun->Clear();
+            mBoard.mEffectMgr->Clear();
+            mBoard.mFloatingTextMgr->Clear();
+            mBoard.mInterfaceMgr->Clear();
+            mBoard.mSoundMgr->Clear();
+            mBoard.mLogicMgr->InitLevel(true, false, true);
         }
-        else if (mLogicMgr->mState == LOGIC_CHARACTERDIALOG)
-            DoCharacterDialog(false);
+        else if (mBoard.mLogicMgr->mState == LOGIC_CHARACTERDIALOG)
+            mBoard.DoCharacterDialog(false);
     }
     catch (const DataReaderException& e)
     {
@@ -425,26 +428,26 @@ bool Board::LoadGame(const Buffer& buffer)
         ClearAfterFailedRead();
         return false;
     }
-    mInterfaceMgr->UpdateHighScore(false);
+    mBoard.mInterfaceMgr->UpdateHighScore(false);
     return true;
 }
 
-bool Board::NeedSaveGame()
+bool BoardRecord::NeedSaveGame()
 {
     EndReplay();
-    if (!mAllowSaveGame)
+    if (!mBoard.mAllowSaveGame)
         return false;
-    const LogicMgr& rules = *mLogicMgr;
+    const LogicMgr& rules = *mBoard.mLogicMgr;
     if (rules.mState == LOGIC_LEVELDONE)
     {
-        const EndLevelMode mode = mEndLevelDialog->mMode;
-        return mGameMode == GAMEMODE_CHALLENGE && mTrophyInfo &&
+        const EndLevelMode mode = mBoard.mEndLevelDialog->mMode;
+        return mBoard.mGameMode == GAMEMODE_CHALLENGE && mBoard.mTrophyInfo &&
                (mode == ENDLEVEL_ADVENTURE_WON || mode == ENDLEVEL_CHALLENGE_RETRY ||
                 mode == ENDLEVEL_CHALLENGE_CONTINUES || mode == ENDLEVEL_CHALLENGE_LEVEL_WON);
     }
-    if (!mApp->mPlayerInfo)
+    if (!mBoard.mApp->mPlayerInfo)
         return false;
-    switch (mGameMode)
+    switch (mBoard.mGameMode)
     {
     case GAMEMODE_ADVENTURE:
     case GAMEMODE_ADVENTURE_DUSKLEN:
@@ -452,7 +455,7 @@ bool Board::NeedSaveGame()
     case GAMEMODE_QUICKPLAY:
         return rules.mScore[0] > 0;
     case GAMEMODE_CHALLENGE:
-        return mTrophyLevelIndex >= 1 || rules.mScore[0] > 0;
+        return mBoard.mTrophyLevelIndex >= 1 || rules.mScore[0] > 0;
     case GAMEMODE_DUEL:
         return rules.mScore[0] > 0 || rules.mScore[1] > 0;
     default:
@@ -481,7 +484,7 @@ std::unique_ptr<DataWriter> CopyOf(const void* data, unsigned long length)
 
 } // namespace
 
-std::unique_ptr<DataWriter> Board::GetSyncPoint()
+std::unique_ptr<DataWriter> BoardRecord::GetSyncPoint()
 {
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(32);
@@ -490,7 +493,7 @@ std::unique_ptr<DataWriter> Board::GetSyncPoint()
     return CopyOf(writer->GetDataPtr(), writer->GetDataLen());
 }
 
-bool Board::SetSyncPoint(DataWriter* point, bool withTaps)
+bool BoardRecord::SetSyncPoint(DataWriter* point, bool withTaps)
 {
     if (!point)
         return false;
@@ -501,19 +504,19 @@ bool Board::SetSyncPoint(DataWriter* point, bool withTaps)
         SyncState(sync);
         const int version = sync.GetVersion();
         if (withTaps && version >= 6 && sync.GetReader()->GetBitsLeft() >= 8)
-            mLogicMgr->SyncClickTimes(sync);
+            mBoard.mLogicMgr->SyncClickTimes(sync);
         else if (withTaps)
-            mLogicMgr->mClickInfos.clear(); // a point without a tap log plays no taps
+            mBoard.mLogicMgr->mClickInfos.clear(); // a point without a tap log plays no taps
         sync.SyncPointers();
-        if (version < 29 && !mField.mBalls.empty())
-            mField.mBalls.front()->mBallId = 0;
-        if (version >= 83 && mZoom.mTap)
+        if (version < 29 && !mBoard.mField.mBalls.empty())
+            mBoard.mField.mBalls.front()->mBallId = 0;
+        if (version >= 83 && mBoard.mZoom.mTap)
         {
-            mZoom.mTap = false;
-            mZoom.mFade = 0;
-            mZoom.mIn = false;
-            mZoom.mAmount = 0;
-            mField.SetSlowMo(false, 1000);
+            mBoard.mZoom.mTap = false;
+            mBoard.mZoom.mFade = 0;
+            mBoard.mZoom.mIn = false;
+            mBoard.mZoom.mAmount = 0;
+            mBoard.mField.SetSlowMo(false, 1000);
         }
     }
     catch (const DataReaderException& e)
@@ -523,106 +526,114 @@ bool Board::SetSyncPoint(DataWriter* point, bool withTaps)
         ClearAfterFailedRead();
         return false;
     }
-    MarkDirty();
+    mBoard.MarkDirty();
     return true;
 }
 
-void Board::GetReplayPoint()
+void BoardRecord::GetReplayPoint()
 {
-    mReplay.mPoints.push_back(GetSyncPoint());
-    while (mReplay.mPoints.size() >= 2)
-        mReplay.mPoints.pop_front();
+    mBoard.mReplay.mPoints.push_back(GetSyncPoint());
+    while (mBoard.mReplay.mPoints.size() >= 2)
+        mBoard.mReplay.mPoints.pop_front();
 }
 
-void Board::ShowReplay(int index)
+void BoardRecord::ShowReplay(int index)
 {
-    const int count = static_cast<int>(mReplay.mPoints.size());
+    const int count = static_cast<int>(mBoard.mReplay.mPoints.size());
     if (index < 0)
         index = count - 1;
     if (index < 0 || index >= count)
         return;
     // A replay file watched in replay mode has no live game behind it to come back to.
-    if (!mReplay.mLivePoint && !mReplay.mMode)
+    if (!mBoard.mReplay.mLivePoint && !mBoard.mReplay.mMode)
     {
-        if (mLogicMgr->mState == LOGIC_SHOT)
-            mLogicMgr->WriteClickTimes();
-        mReplay.mLivePoint = GetSyncPoint();
+        if (mBoard.mLogicMgr->mState == LOGIC_SHOT)
+            mBoard.mLogicMgr->WriteClickTimes();
+        mBoard.mReplay.mLivePoint = GetSyncPoint();
     }
-    if (SetSyncPoint(mReplay.mPoints[size_t(index)].get(), true))
+    if (SetSyncPoint(mBoard.mReplay.mPoints[size_t(index)].get(), true))
     {
-        mReplay.mStartDelay = 50;
-        mEndLevelDialog->SetVisible(false);
+        mBoard.mReplay.mStartDelay = 50;
+        mBoard.mEndLevelDialog->SetVisible(false);
         ShowReplayDialog();
         return;
     }
     DeleteReplays(true);
     // The failed restore may have left the field half read: the live game comes back at once.
-    if (!mReplay.mMode && mReplay.mLivePoint)
+    if (!mBoard.mReplay.mMode && mBoard.mReplay.mLivePoint)
     {
-        SetSyncPoint(mReplay.mLivePoint.get(), false);
-        mReplay.mLivePoint.reset();
-        mLogicMgr->mShowingReplay = mLogicMgr->mReplay = false;
+        SetSyncPoint(mBoard.mReplay.mLivePoint.get(), false);
+        mBoard.mReplay.mLivePoint.reset();
+        mBoard.mLogicMgr->mShowingReplay = mBoard.mLogicMgr->mReplay = false;
     }
-    Pause(true);
-    mApp->DoDialogScroll(kReplayErrorDialog, true, mApp->mLoc.GetString(20, L"Replay Load Error"),
-                         mApp->mLoc.GetString(21, L"There was an error loading the replay."),
-                         mApp->mLoc.GetString(22, L"Ok"), 3);
-    if (mReplay.mMode)
+    mBoard.Pause(true);
+    mBoard.mApp->DoDialogScroll(kReplayErrorDialog, true,
+                                mBoard.mApp->mLoc.GetString(20, L"Replay Load Error"),
+                                mBoard.mApp->mLoc.GetString(21, L"There was an error loading the replay."),
+                                mBoard.mApp->mLoc.GetString(22, L"Ok"), 3);
+    if (mBoard.mReplay.mMode)
         EndReplay();
 }
 
-void Board::ShowReplayDialog()
+void BoardRecord::ShowReplayDialog()
 {
-    mFastForward.mHeld = false;
+    mBoard.mFastForward.mHeld = false;
     // The rules play the shot back from its logs while a replay shows.
-    mLogicMgr->mShowingReplay = mLogicMgr->mReplay = true;
-    mReplayDialog->StopBlinkingButtons();
-    WidgetManager* manager = mApp->mWidgetManager;
-    if (manager && !manager->HasWidget(mReplayDialog.get()))
+    mBoard.mLogicMgr->mShowingReplay = mBoard.mLogicMgr->mReplay = true;
+    mBoard.mReplayDialog->StopBlinkingButtons();
+    WidgetManager* manager = mBoard.mApp->mWidgetManager;
+    if (manager && !manager->HasWidget(mBoard.mReplayDialog.get()))
     {
-        PositionReplayDialog();
-        if (!mReplay.mMode)
+        mBoard.PositionReplayDialog();
+        if (!mBoard.mReplay.mMode)
         {
             // The slide ends where the bar was placed and starts 10 pixels below the board.
-            mReplayDialog->DoScroll(-1, Display());
-            mReplayDialog->Move(mReplayDialog->mX, mY + mHeight + 10);
+            mBoard.mReplayDialog->DoScroll(-1, mBoard.Display());
+            mBoard.mReplayDialog->Move(mBoard.mReplayDialog->mX, mBoard.mY + mBoard.mHeight + 10);
         }
-        manager->AddWidget(mReplayDialog.get());
+        manager->AddWidget(mBoard.mReplayDialog.get());
         CheckShowReplayTip();
     }
 }
 
-void Board::EndReplay()
+void BoardRecord::EndReplay()
 {
-    if (mReplay.mLivePoint)
+    if (mBoard.mReplay.mLivePoint)
     {
-        std::unique_ptr<DataWriter> live = std::move(mReplay.mLivePoint);
+        std::unique_ptr<DataWriter> live = std::move(mBoard.mReplay.mLivePoint);
         SetSyncPoint(live.get(), false);
-        if (!mReplay.mMode)
-            mLogicMgr->mShowingReplay = mLogicMgr->mReplay = false;
+        if (!mBoard.mReplay.mMode)
+            mBoard.mLogicMgr->mShowingReplay = mBoard.mLogicMgr->mReplay = false;
     }
-    else if (mLogicMgr->mShowingReplay && !mReplay.mMode)
+    else if (mBoard.mLogicMgr->mShowingReplay && !mBoard.mReplay.mMode)
     {
-        mLogicMgr->mShowingReplay = mLogicMgr->mReplay = false;
-        if (mLogicMgr->mState == LOGIC_NONE)
-            mLogicMgr->BeginTurn(false);
+        mBoard.mLogicMgr->mShowingReplay = mBoard.mLogicMgr->mReplay = false;
+        if (mBoard.mLogicMgr->mState == LOGIC_NONE)
+            mBoard.mLogicMgr->BeginTurn(false);
     }
-    mInterfaceMgr->mReplayCover = 0;
+    mBoard.mInterfaceMgr->mReplayCover = 0;
 
-    if (mReplay.mMode)
+    if (mBoard.mReplay.mMode)
         return;
-    WidgetManager* manager = mApp->mWidgetManager;
-    if (manager && manager->HasWidget(mReplayDialog.get()))
+    WidgetManager* manager = mBoard.mApp->mWidgetManager;
+    if (manager && manager->HasWidget(mBoard.mReplayDialog.get()))
     {
-        mReplayDialog->DoScrollOff(false);
-        mReplayDialog->mSlideDir = 1;
-        mReplayDialog->mSlideTargetY = BOARD_REPLAY_DIALOG_SCROLL_Y;
+        mBoard.mReplayDialog->DoScrollOff(false);
+        mBoard.mReplayDialog->mSlideDir = 1;
+        mBoard.mReplayDialog->mSlideTargetY = BOARD_REPLAY_DIALOG_SCROLL_Y;
     }
-    if (manager && manager->HasWidget(mEndLevelDialog.get()))
-        mEndLevelDialog->SetVisible(true);
+    if (manager && manager->HasWidget(mBoard.mEndLevelDialog.get()))
+        mBoard.mEndLevelDialog->SetVisible(true);
 }
 
-bool Board::LoadReplayFile(const std::string& path)
+void BoardRecord::DeleteReplays(bool keepRestorePoint)
+{
+    if (!keepRestorePoint)
+        mBoard.mReplay.mLivePoint.reset();
+    mBoard.mReplay.mPoints.clear();
+}
+
+bool BoardRecord::LoadReplayFile(const std::string& path)
 {
     std::optional<std::vector<uint8_t>> bytes = ReadRegularFile(path, kMaxReplayFileSize);
     if (!bytes)
@@ -639,7 +650,8 @@ bool Board::LoadReplayFile(const std::string& path)
         sync.SyncLong(version);
         if (version < kFirstCountedVersion)
         {
-            mReplay.mPoints.push_back(CopyOf(bytes->data(), static_cast<unsigned long>(bytes->size())));
+            mBoard.mReplay.mPoints.push_back(
+                CopyOf(bytes->data(), static_cast<unsigned long>(bytes->size())));
             return true;
         }
         if (version >= kFirstNamedVersion)
@@ -658,16 +670,17 @@ bool Board::LoadReplayFile(const std::string& path)
         complete = false;
     }
     for (const std::vector<uint8_t>& snapshot : snapshots)
-        mReplay.mPoints.push_back(CopyOf(snapshot.data(), static_cast<unsigned long>(snapshot.size())));
+        mBoard.mReplay.mPoints.push_back(
+            CopyOf(snapshot.data(), static_cast<unsigned long>(snapshot.size())));
     return complete;
 }
 
-bool Board::SaveReplayFile(int number, const std::wstring& name)
+bool BoardRecord::SaveReplayFile(int number, const std::wstring& name)
 {
-    if (mReplay.mPoints.empty())
+    if (mBoard.mReplay.mPoints.empty())
         return false;
-    if (!mLogicMgr->mShowingReplay && mLogicMgr->mState == LOGIC_SHOT)
-        mLogicMgr->WriteClickTimes();
+    if (!mBoard.mLogicMgr->mShowingReplay && mBoard.mLogicMgr->mState == LOGIC_SHOT)
+        mBoard.mLogicMgr->WriteClickTimes();
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(1024);
     unsigned long version = 87;
@@ -678,7 +691,7 @@ bool Board::SaveReplayFile(int number, const std::wstring& name)
     sync.SyncLong(now);
     unsigned long count = 1;
     sync.SyncShort(count);
-    const DataWriter& point = *mReplay.mPoints.front();
+    const DataWriter& point = *mBoard.mReplay.mPoints.front();
     unsigned long length = point.GetDataLen();
     sync.SyncLong(length);
     writer->WriteBytes(point.GetDataPtr(), length);
