@@ -55,7 +55,7 @@ void BM_StartEachLevel(benchmark::State& state)
             for (const std::string& path : paths)
             {
                 const auto start = std::chrono::steady_clock::now();
-                const bool loaded = board.LoadLevel(path);
+                const bool loaded = board.Levels().LoadLevel(path);
                 const double ms =
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                         .count();

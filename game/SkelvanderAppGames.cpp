@@ -97,7 +97,7 @@ void SkelvanderApp::ShowBoard(bool, bool reset, bool)
     // The catalogue modes need the current level to exist before the board starts it.
     const bool catalogueLevel = mGameMode == GAMEMODE_ADVENTURE || mGameMode == GAMEMODE_ADVENTURE_DUSKLEN ||
                                 mGameMode == GAMEMODE_QUICKPLAY || mGameMode == GAMEMODE_DUEL;
-    if ((!catalogueLevel || GetCurLevelInfo() != nullptr) && mBoard->Reset())
+    if ((!catalogueLevel || GetCurLevelInfo() != nullptr) && mBoard->Levels().Reset())
         return;
 
     // The level would not load: back to the menu, with the board's error or one naming the level.

@@ -148,7 +148,7 @@ void SkelvanderApp::FinishConfirmRestartLevelDialog(bool yes)
         for (DialogButton* button : {question->mYesButton, question->mNoButton})
             if (button != nullptr)
                 button->SetDisabled(true);
-    mBoard->Reset();
+    mBoard->Levels().Reset();
 }
 
 void SkelvanderApp::DoConfirmNewChallengeDialog()

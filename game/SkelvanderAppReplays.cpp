@@ -111,7 +111,7 @@ void SkelvanderApp::ShowReplay(bool closeDialogs)
             CheckScrollOff(mMainMenu, WidgetScroll(1), true);
             CleanupScreens(false, true);
             mBoard->SetVisible(true);
-            mBoard->PlayMusic();
+            mBoard->Levels().PlayMusic();
         }
         return;
     }
@@ -126,7 +126,7 @@ void SkelvanderApp::ShowReplay(bool closeDialogs)
         mBoard = new Board(this);
         mBoard->Resize(mDisplay.gutterWidth, 0, mWidth, mHeight);
         mWidgetManager->AddWidget(mBoard);
-        mBoard->Reset();
+        mBoard->Levels().Reset();
     }
     else if (mBoard->Mode() != GAMEMODE_REPLAY)
     {
@@ -134,7 +134,7 @@ void SkelvanderApp::ShowReplay(bool closeDialogs)
             mBoard->Record().SaveGame();
         mGameMode = GAMEMODE_REPLAY;
         mBoard->ClearLevelName();
-        mBoard->Reset();
+        mBoard->Levels().Reset();
     }
     if (!mBoard->Record().LoadReplayFile(mReplayFileName))
     {

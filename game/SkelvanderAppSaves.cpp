@@ -195,7 +195,7 @@ void SkelvanderApp::FinishContinueDialog(bool continueGame)
         return;
     }
     EraseFile(path);
-    mBoard->PlayMusic();
+    mBoard->Levels().PlayMusic();
 }
 
 void SkelvanderApp::ReportPlayerFileProblems()

@@ -415,7 +415,7 @@ void OptionsDialog::LevelButtonDepress()
         board->SetTrophyLevelIndex(0);
     }
     if (NextLevelSafteyCheck(app) && app->mBoard != nullptr)
-        app->mBoard->Reset();
+        app->mBoard->Levels().Reset();
     app->FinishOptionsDialog(true, true);
 }
 

@@ -81,7 +81,7 @@ Board::Board(AppRoles* app) : BoardParts(app, app->mCharacterMgr), mServices(thi
 
     mRenderer = std::make_unique<BoardRenderer>(*this);
     mRulesContext.mFieldRect = mFieldRect;
-    UpdateRulesContext();
+    mLevels.UpdateRulesContext();
     mRulesListener = std::make_unique<BoardRulesListener>(*this);
     mEffectMgr = std::make_unique<EffectMgr>();
     mTextMetrics = std::make_unique<FontTextMetrics>(&mApp->mFloatingTextPatMgr);
@@ -213,16 +213,6 @@ void Board::SetDisplay(const DisplayLayout& display)
 {
     mDisplay = display;
     FieldView::SetBoardHeight(display.boardHeight);
-}
-
-void Board::UpdateRulesContext()
-{
-    const PlayerInfo* profile = mApp->mPlayerInfo;
-    mRulesContext.mHasProfile = profile != nullptr;
-    mRulesContext.mFirstPackStage = profile != nullptr ? profile->mLastStageStage[0] : -1;
-    mRulesContext.mFirstPackLevel = profile != nullptr ? profile->mLastStageLevel[0] : 0;
-    mRulesContext.mDisplayHeight = mDisplay.boardHeight;
-    mRulesContext.mStrings = &mApp->mLoc;
 }
 
 bool Board::IsLightningBallActive()
@@ -455,7 +445,7 @@ void Board::DoStageDialog(bool scroll)
     const PlayerInfo* player = mApp->mPlayerInfo;
     if (player && player->GetmMaxStage() < player->mPackLastStage &&
         mLogicMgr->mCharacter[0] != mApp->mCurStage)
-        SyncCharacterOptions(true);
+        mLevels.SyncCharacterOptions(true);
 
     auto* dialog = new StageDialog(this);
     dialog->mContentInsets.mBottom /= 2;

@@ -9,6 +9,7 @@
 #include "game/play/BoardParts.h"
 #include "game/play/BoardRecord.h"
 #include "game/play/BoardServices.h"
+#include "game/play/LevelSetup.h"
 
 #include <cstdint>
 #include <list>
@@ -49,6 +50,8 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener, pu
     void SetDisplay(const DisplayLayout& display);
     // The board's record: the saved game, the replay snapshots and replay files.
     BoardRecord& Record() { return mRecord; }
+    // The level's loading and the game's set-up.
+    LevelSetup& Levels() { return mLevels; }
 
     // --- Structure and lifecycle ---
 
@@ -167,48 +170,6 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener, pu
     int ScreenToBoardX(int x) const;
     int ScreenToBoardY(int y) const;
 
-    // --- Level loading and game setup ---
-
-    // Loads the level file at path over the shared base file and sets the level up; false (the
-    // board cleared) when the file is missing or damaged, a damaged one with the load error
-    // shown.
-    bool LoadLevel(const std::string& path);
-    bool LoadLevel2(const std::string& path);
-    // Reads one level file into objects. A missing file gives isBase; a damaged one clears the
-    // board, shows the load error and gives false.
-    bool LoadLevelBase(const std::string& path, ObjectList& objects, bool isBase);
-    // The start state of the loaded level: challenge values, rules, frame, launcher, masters
-    // and the level's ribbons.
-    void SetupLevel();
-    // Restarts the game for the application's mode: chooses level and masters, loads and sets
-    // the level up and starts the music. False when the level would not load; the board is then
-    // empty and nothing plays.
-    bool Reset();
-    // Reads the profile's place, the display's height and the language into the rules' context.
-    void UpdateRulesContext();
-    // Switches a quick-play or duel game to the hidden level "levels/<name>.dat"; false (the
-    // game as it was) in another mode or when the level is missing.
-    bool LoadEasterEggLevel(const std::string& name, int index);
-    // Rebuilds the emitter list from the objects, in list order.
-    void RefreshEmitters();
-    // Triggers every emitter whose trigger name is id (a hit object's id string; empty: none).
-    void TriggerEmitters(const std::string& id);
-    // Rescans the objects for large background pictures.
-    void CheckForBackground();
-    // Tells the player, once a run for each picture, that a level's background picture (a name
-    // under the resource folder) is missing or cannot be read and the level plays without it.
-    void TellMissingBackground(const std::string& picture);
-    // Chooses the level for the game mode, then the masters.
-    void SyncModeOptions();
-    // Chooses and applies both players' masters, names and the opponent.
-    void SyncCharacterOptions(bool = false);
-    // Starts the music of the game mode; other modes leave the music playing.
-    void PlayMusic();
-    // The computer opponent's skill for a difficulty code: -1, 1, 2 give -1, 1, 10, else 0.
-    static int OpponentSkill(int code);
-    // Forgets the masters last drawn at random, so the next draw for each slot may give any.
-    static void ForgetRandomCharacters();
-
     // --- In-game dialogs ---
 
     // The level's story on its first attempt, when the level has one.
@@ -238,9 +199,6 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener, pu
   private:
     // The booking of the level just played, into the application's stores.
     LevelBooking Booking(LevelResults& results);
-
-    // The level's background picture as a base object, when the picture exists.
-    void AddBackgroundObj(const std::string& levelPath);
     // Whether the menu and replay buttons and the replay controls take touches.
     void SetSideButtonsMouseVisible(bool visible);
 
@@ -248,6 +206,7 @@ class Board : public Widget, public ButtonListener, public PlayFieldListener, pu
     std::unique_ptr<BoardRenderer> mRenderer;
     DisplayLayout mDisplay;
     BoardRecord mRecord{*this};
+    LevelSetup mLevels{*this};
 
     static int sLiveCount;
 };

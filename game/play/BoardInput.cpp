@@ -166,16 +166,16 @@ void Board::ActivateTypingCheck(int index)
         message = mFastForward.mFastShot ? "RightClick Speedup Enabled" : "RightClick Speedup Disabled";
         break;
     case 5:
-        LoadEasterEggLevel("harbour", 0);
+        mLevels.LoadEasterEggLevel("harbour", 0);
         break;
     case 6:
-        LoadEasterEggLevel("piano", 1);
+        mLevels.LoadEasterEggLevel("piano", 1);
         break;
     case 7:
-        LoadEasterEggLevel("pitcher", 2);
+        mLevels.LoadEasterEggLevel("pitcher", 2);
         break;
     case 8:
-        LoadEasterEggLevel("tennisracket", 3);
+        mLevels.LoadEasterEggLevel("tennisracket", 3);
         break;
     default:
         break;
@@ -210,7 +210,7 @@ void Board::ButtonDepress(int id)
         return;
     mReplayDialog->SetMode(false, mReplayButton && mReplayButton->mSecondaryRelease, true);
     if (mLogicMgr->mState == LOGIC_LEVELDONE)
-        PlayMusic();
+        mLevels.PlayMusic();
     mRecord.ShowReplay(-1);
     mRecord.ShowReplayDialog();
 }

@@ -9,7 +9,8 @@ namespace Vask
 
 // What the board's dialogs, views and screens may read of its state, and the commands they give
 // it. The state itself is a private base: the board (a friend) reads and writes its fields as
-// its own members, its record (a friend) through the board, the tests through BoardTestAccess.
+// its own members, its record and level set-up (friends) through the board, the tests through
+// BoardTestAccess.
 class BoardParts : private BoardFields
 {
   public:
@@ -98,6 +99,7 @@ class BoardParts : private BoardFields
   private:
     friend class Board;
     friend class BoardRecord;
+    friend class LevelSetup;
     friend struct BoardTestAccess; // the tests' one way to the fields
 };
 

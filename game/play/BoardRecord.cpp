@@ -2,6 +2,7 @@
 // and the content of replay files, and the saved-game file around it.
 
 #include "game/play/BoardRecord.h"
+
 #include "TarnLib/DataReader.h"
 #include "TarnLib/DataReaderException.h"
 #include "TarnLib/DataSync.h"
@@ -301,11 +302,11 @@ void BoardRecord::SyncState(DataSync& sync)
     if (reading)
     {
         mBoard.mShake.mTimer = 0;
-        mBoard.RefreshEmitters();
-        mBoard.CheckForBackground();
+        mBoard.Levels().RefreshEmitters();
+        mBoard.Levels().CheckForBackground();
         for (PhysObj* obj : mBoard.mField.mObjects)
             if (obj->IsBackground() && obj->mImage == nullptr)
-                mBoard.TellMissingBackground(obj->mImageName);
+                mBoard.Levels().TellMissingBackground(obj->mImageName);
         if (mBoard.mReplayDialog->mVisible && mBoard.mReplayDialog->mWidgetManager)
         {
             mBoard.mZoom.mFade = 0;

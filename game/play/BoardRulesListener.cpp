@@ -224,12 +224,12 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Sh
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::EmittersTriggered& event) const
 {
     const auto& [id] = event;
-    mBoard.TriggerEmitters(id);
+    mBoard.Levels().TriggerEmitters(id);
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::EmittersRestarted&) const
 {
-    mBoard.RefreshEmitters();
+    mBoard.Levels().RefreshEmitters();
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::FeverZoom&) const
@@ -566,7 +566,7 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::In
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ScreensaverLevelDone&) const
 {
-    mBoard.Reset();
+    mBoard.Levels().Reset();
 }
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ReplayFilesWanted&) const

@@ -443,7 +443,7 @@ void CharacterDialog::SaveDetails()
                                                     : mApp->mLoc.GetString(570, L"Player 2")));
         profile->SetSelCharacters(mSelCharacter[0], mSelCharacter[1]);
     }
-    mBoard->SyncCharacterOptions(true);
+    mBoard->Levels().SyncCharacterOptions(true);
 }
 
 void CharacterDialog::Update()

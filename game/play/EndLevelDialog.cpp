@@ -503,7 +503,7 @@ void EndLevelDialog::ButtonDepress(int buttonId)
         if (mMode == ENDLEVEL_CHALLENGE_LEVEL_WON)
         {
             mBoard->NextTrophyLevel();
-            mBoard->Reset();
+            mBoard->Levels().Reset();
         }
         else if (mMode == ENDLEVEL_CHALLENGE_COMPLETE)
             app.ShowTrophyScreen(false);
@@ -571,7 +571,7 @@ void EndLevelDialog::ButtonDepress(int buttonId)
 
     deleteQuickPlaySave();
     leaveManager();
-    mBoard->Reset();
+    mBoard->Levels().Reset();
 }
 
 void EndLevelDialog::FinishHighScoreEntryDialog(const std::string& name)

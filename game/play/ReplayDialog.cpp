@@ -230,7 +230,7 @@ void ReplayDialog::ButtonDepress(int id)
     {
     case PLAY:
         if (mBoard->Logic()->mFever)
-            mBoard->PlayMusic();
+            mBoard->Levels().PlayMusic();
         mBoard->Record().ShowReplay(mReplayIndex);
         break;
     case SAVE:

@@ -295,7 +295,7 @@ bool ReplayFileDialog::HandleYes(bool)
         mBoard->Resize(0, 0, mWidth, mHeight);
         mBoard->SetVisible(false);
         mApp->mWidgetManager->AddWidget(mBoard);
-        mBoard->Reset();
+        mBoard->Levels().Reset();
         mApp->mBoard = mBoard;
     }
 
@@ -337,7 +337,7 @@ bool ReplayFileDialog::HandleYes(bool)
     if (const LevelInfo* level = mApp->mStageMgr->GetLevelInfoByName(GetFileName(mBoard->LevelName(), true)))
         mApp->SetLevelPack(level->mStageNum < StageMgr::FIRST_PACK_STAGES ? 0 : 1);
     mBoard->Pause(false);
-    mBoard->PlayMusic();
+    mBoard->Levels().PlayMusic();
     if (!mBoard->mVisible)
     {
         mApp->CheckScrollOff(mApp->mMainMenu, WidgetScroll(1), true);

@@ -230,12 +230,12 @@ TEST_F(AIMgrTest, TheBoardReadsTheProfilesPlaceIntoTheRulesContext)
     profile.mLastStageStage[0] = 0;
     profile.mLastStageLevel[0] = 2;
     mApp.mPlayerInfo = &profile;
-    mBoard->UpdateRulesContext();
+    mBoard->Levels().UpdateRulesContext();
     EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mRulesContext.IsFirstPackBeginner());
     profile.mLastStageLevel[0] = 4;
     EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mRulesContext.IsFirstPackBeginner())
         << "a value until the board reads again";
-    mBoard->UpdateRulesContext();
+    mBoard->Levels().UpdateRulesContext();
     EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mRulesContext.IsFirstPackBeginner());
     mApp.mPlayerInfo = nullptr;
 }

@@ -34,7 +34,7 @@ class DemoBoardTest : public VaskTest::LiveBoardFixture
         mApp.mGameMode = mode;
         mApp.mCurStage = 0;
         mApp.mCurLevel = 0;
-        EXPECT_TRUE(mBoard->Reset());
+        EXPECT_TRUE(mBoard->Levels().Reset());
         for (int i = 0; i < kStepsToFirstShot && Rules().mShotStats[0].mNumShots == 0; ++i)
             mBoard->Update();
         return Rules().mShotStats[0].mNumShots;

@@ -98,7 +98,7 @@ template <class App> class LiveBoardFixtureOn : public ::testing::Test
         mApp.mGameMode = mode;
         mApp.mCurStage = 3;
         mApp.mCurLevel = 2;
-        ASSERT_TRUE(mBoard->Reset());
+        ASSERT_TRUE(mBoard->Levels().Reset());
         Rules().mScore[0] = 12345;
         Rules().mShotStats[0].mNumShots = 2;
         Rules().SetState(LOGIC_SHOT);

@@ -162,7 +162,7 @@ bool SaveFixtureReplay(QuietApp& app, const FixtureReplay& replay, const std::st
     app.mCurLevel = replay.level;
     SetGameLevelPack(replay.stage < kSecondPackFirstStage ? 0 : 1);
     Board board(&app);
-    if (!board.Reset())
+    if (!board.Levels().Reset())
         return false;
     // The level's pegs come out one a frame after a reset: all of them shown, as at a first shot.
     board.Logic()->SpeedTransition();

@@ -58,7 +58,7 @@ class LiveBoard
         // As in a process of its own: the shared generator at its seed and no master drawn yet,
         // so a point plays the same whichever points ran before it in the same call.
         gCommonMTRand.SRand(0);
-        Board::ForgetRandomCharacters();
+        LevelSetup::ForgetRandomCharacters();
         mSavedPrefix = VaskAppBase::mResPathPrefix;
         VaskAppBase::mResPathPrefix = "480x320/";
         const std::wstring error = LoadCatalogues(*mApp.mStageMgr, *mApp.mTrophyMgr);
@@ -80,7 +80,7 @@ class LiveBoard
         }
         mBoard = std::make_unique<Board>(&mApp);
         mBoard->SetCharactersFixed(true); // the first master plays, chosen without the selection
-        if (!mBoard->Reset())
+        if (!mBoard->Levels().Reset())
             throw std::runtime_error("the level of the saved game does not load");
         LogicMgr& rules = *mBoard->Logic();
         mApp.mWidgetManager->AddWidget(mBoard.get());

@@ -39,6 +39,7 @@ using Vask::DialogId;
 
 using Vask::Board;
 using Vask::LevelFile;
+using Vask::LevelSetup;
 using Vask::PhysObj;
 using Vask::SmartPtr;
 
@@ -104,7 +105,7 @@ class BoardLoadTest : public ::testing::Test
         auto rules = std::make_unique<SetupRules>(mBoard.get());
         mRules = rules.get();
         Vask::BoardTestAccess::Of(mBoard)->mLogicMgr = std::move(rules);
-        Board::ForgetRandomCharacters();
+        LevelSetup::ForgetRandomCharacters();
     }
     ~BoardLoadTest() override
     {
@@ -147,7 +148,7 @@ TEST_F(BoardLoadTest, AGeneratedLevelLoadsBaseObjectsThenItsBackgroundThenItsOwn
     ASSERT_FALSE(base.empty());
 
     Select(Vask::GAMEMODE_QUICKPLAY, 0, 1);
-    ASSERT_TRUE(mBoard->Reset());
+    ASSERT_TRUE(mBoard->Levels().Reset());
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelName, kBundle + "levels/s01l2.dat");
     const std::vector<PhysObj*> objects = Objects();
     ASSERT_EQ(objects.size(), base.size() + 1 + own.size());
@@ -220,13 +221,13 @@ TEST_F(BoardLevelFileTest, AnEmptyLevelGetsBaseAndBackgroundAndAnUnderscoreLevel
     WriteBase(2);
     const std::string empty = WriteLevel("empty", 0);
     WritePicture("empty", 100, 80);
-    ASSERT_TRUE(mBoard->LoadLevel(empty));
+    ASSERT_TRUE(mBoard->Levels().LoadLevel(empty));
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.size(), 3u);
     EXPECT_TRUE(Objects()[2]->mBackground);
 
     const std::string own = WriteLevel("_own", 1);
     WritePicture("_own", 100, 80);
-    ASSERT_TRUE(mBoard->LoadLevel(own));
+    ASSERT_TRUE(mBoard->Levels().LoadLevel(own));
     ASSERT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.size(), 1u);
     EXPECT_FALSE(Objects()[0]->mBaseObj);
     EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mBaseLevelLoaded);
@@ -247,7 +248,7 @@ TEST_F(BoardLevelFileTest, TheStandardPictureStandsAtItsPointAnyOtherIsCentred)
         const std::string name = "pic" + std::to_string(n++);
         const std::string path = WriteLevel(name, 0);
         WritePicture(name, c.w, c.h);
-        ASSERT_TRUE(mBoard->LoadLevel(path));
+        ASSERT_TRUE(mBoard->Levels().LoadLevel(path));
         ASSERT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.size(), 1u);
         PhysObj* background = Objects()[0];
         ASSERT_NE(background->mImage, nullptr);
@@ -260,10 +261,10 @@ TEST_F(BoardLevelFileTest, AVersionTooNewOrADamagedFileShowsTheLoadErrorAndClear
 {
     WriteBase(1);
     WritePicture("v87", 100, 80);
-    ASSERT_TRUE(mBoard->LoadLevel(WriteLevel("v87", 2, 87)));
+    ASSERT_TRUE(mBoard->Levels().LoadLevel(WriteLevel("v87", 2, 87)));
     EXPECT_TRUE(mApp.mDialogs.empty());
 
-    EXPECT_FALSE(mBoard->LoadLevel(WriteLevel("v88", 2, 88)));
+    EXPECT_FALSE(mBoard->Levels().LoadLevel(WriteLevel("v88", 2, 88)));
     ASSERT_EQ(mApp.mDialogs.size(), 1u);
     EXPECT_EQ(mApp.mDialogs[0], "17 Load Error: Save game version is too new. [Ok 3]");
     EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.empty());
@@ -272,16 +273,16 @@ TEST_F(BoardLevelFileTest, AVersionTooNewOrADamagedFileShowsTheLoadErrorAndClear
     // Cut short: the reader's own message.
     const std::string cut = WriteLevel("cut", 3);
     std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 5);
-    EXPECT_FALSE(mBoard->LoadLevel(cut));
+    EXPECT_FALSE(mBoard->Levels().LoadLevel(cut));
     ASSERT_EQ(mApp.mDialogs.size(), 2u);
     EXPECT_EQ(mApp.mDialogs[1].rfind("17 Load Error: ", 0), 0u) << mApp.mDialogs[1];
     EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.empty());
 
     // A missing level file fails without a dialog; a missing base file is no error.
-    EXPECT_FALSE(mBoard->LoadLevel(mDir.Path() + "/levels/none.dat"));
+    EXPECT_FALSE(mBoard->Levels().LoadLevel(mDir.Path() + "/levels/none.dat"));
     EXPECT_EQ(mApp.mDialogs.size(), 2u);
     std::filesystem::remove(mDir.Path() + "/levels/_base.dat");
-    EXPECT_TRUE(mBoard->LoadLevel(WriteLevel("nobase", 2)));
+    EXPECT_TRUE(mBoard->Levels().LoadLevel(WriteLevel("nobase", 2)));
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.size(), 2u);
 }
 
@@ -306,7 +307,7 @@ TEST_F(BoardLevelFileTest, ALevelWhoseHolesLoopLetsThemGoWhenTheBaseFileFails)
         ASSERT_TRUE(written) << error;
 
         mApp.mDialogs.clear();
-        EXPECT_FALSE(mBoard->LoadLevel(path));
+        EXPECT_FALSE(mBoard->Levels().LoadLevel(path));
         ASSERT_EQ(mApp.mDialogs.size(), 1u);
         EXPECT_EQ(mApp.mDialogs[0].rfind("17 Load Error: ", 0), 0u) << mApp.mDialogs[0];
         EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.empty());
@@ -326,7 +327,7 @@ TEST_F(BoardLevelFileTest, AMissingOrDamagedBackgroundIsToldOnceAndTheLevelPlays
         const std::string path = WriteLevel(name, 2);
         for (int load = 0; load < 2; ++load)
         {
-            ASSERT_TRUE(mBoard->LoadLevel(path));
+            ASSERT_TRUE(mBoard->Levels().LoadLevel(path));
             EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.size(), 3u)
                 << "the base object and the level's two pegs";
             EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mHasBackgroundObj);
@@ -343,7 +344,7 @@ TEST_F(BoardLevelFileTest, AResetWhoseLevelFailsPlaysNoMusicAndSetsNothingUp)
     mApp.mGameMode = Vask::GAMEMODE_QUICKPLAY;
     Vask::BoardTestAccess::Of(mBoard)->mLevelName = mDir.Path() + "/levels/none.dat";
     Vask::BoardTestAccess::Of(mBoard)->mEasterEggLevel = true; // keeps the name
-    EXPECT_FALSE(mBoard->Reset());
+    EXPECT_FALSE(mBoard->Levels().Reset());
     EXPECT_TRUE(mApp.mMusic.empty());
     EXPECT_TRUE(mRules->mInits.empty());
     EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.empty());
@@ -356,13 +357,13 @@ TEST_F(BoardLevelFileTest, HiddenLevelsLoadOnlyInQuickPlayAndDuelAndOnlyWhenPres
     for (Vask::GameMode mode : {Vask::GAMEMODE_ADVENTURE, Vask::GAMEMODE_CHALLENGE})
     {
         mApp.mGameMode = mode;
-        EXPECT_FALSE(mBoard->LoadEasterEggLevel("harbour", 0));
+        EXPECT_FALSE(mBoard->Levels().LoadEasterEggLevel("harbour", 0));
         EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mEasterEggLevel);
     }
     mApp.mGameMode = Vask::GAMEMODE_QUICKPLAY;
-    EXPECT_FALSE(mBoard->LoadEasterEggLevel("piano", 1)) << "missing";
+    EXPECT_FALSE(mBoard->Levels().LoadEasterEggLevel("piano", 1)) << "missing";
     EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mEasterEggLevel);
-    EXPECT_TRUE(mBoard->LoadEasterEggLevel("harbour", 0));
+    EXPECT_TRUE(mBoard->Levels().LoadEasterEggLevel("harbour", 0));
     EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mEasterEggLevel);
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.size(), 4u);
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelName, mDir.Path() + "/levels/harbour.dat");
@@ -387,7 +388,7 @@ TEST_F(BoardLoadTest, ChallengeValuesApplyOnTheFirstGame)
         trophy.mLives = c.lives;
         mRules->mTwoPlayer = c.duel;
         Vask::BoardTestAccess::Of(mBoard)->mGameNum = 1;
-        mBoard->SetupLevel();
+        mBoard->Levels().SetupLevel();
         EXPECT_EQ(mRules->mNumBalls[0], c.wantBalls);
         EXPECT_EQ(mRules->mNumGoalPegs, c.wantOrange);
         EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mBookings.mTriesLeft, c.wantTries);
@@ -398,7 +399,7 @@ TEST_F(BoardLoadTest, ChallengeValuesApplyOnTheFirstGame)
     trophy.mScoreReset = false;
     Vask::BoardTestAccess::Of(mBoard)->mGameNum = 2;
     Vask::BoardTestAccess::Of(mBoard)->mBookings.mTriesLeft = 2;
-    mBoard->SetupLevel();
+    mBoard->Levels().SetupLevel();
     EXPECT_EQ(mRules->mNumBalls[0], 1);
     EXPECT_EQ(mRules->mScore[0], 500);
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mBookings.mTriesLeft, 2);
@@ -414,7 +415,7 @@ TEST_F(BoardLoadTest, AChallengeIndexPastItsLevelsEndsTheMode)
     mApp.mGameMode = Vask::GAMEMODE_CHALLENGE;
     Vask::BoardTestAccess::Of(mBoard)->mTrophyLevelIndex = static_cast<int>(trophy->mLevels.size());
     Vask::BoardTestAccess::Of(mBoard)->mGameMode = Vask::GAMEMODE_CHALLENGE;
-    mBoard->SyncModeOptions();
+    mBoard->Levels().SyncModeOptions();
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mGameMode, Vask::GAMEMODE_NONE);
     EXPECT_EQ(mApp.mGameMode, Vask::GAMEMODE_NONE);
     EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mLevelName.empty());
@@ -441,7 +442,7 @@ TEST_F(BoardLoadTest, ChallengeEntriesRandPickAndNames)
     trophy->mLevels = {"RAND2"};
     for (int i = 0; i < 5; ++i)
     {
-        mBoard->SyncModeOptions();
+        mBoard->Levels().SyncModeOptions();
         EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelName, levels + "s01l3.dat")
             << "skipExcluded draws the one level left";
     }
@@ -449,7 +450,7 @@ TEST_F(BoardLoadTest, ChallengeEntriesRandPickAndNames)
     bool other = false;
     for (int i = 0; i < 20 && !other; ++i)
     {
-        mBoard->SyncModeOptions();
+        mBoard->Levels().SyncModeOptions();
         other = Vask::BoardTestAccess::Of(mBoard)->mLevelName != levels + "s01l3.dat";
     }
     EXPECT_TRUE(other) << "without skipExcluded any level may come";
@@ -457,14 +458,14 @@ TEST_F(BoardLoadTest, ChallengeEntriesRandPickAndNames)
     trophy->mLevels = {"Pick"};
     Vask::BoardTestAccess::Of(mBoard)->mLevelName = "kept";
     mApp.mCurStage = 99;
-    mBoard->SyncModeOptions();
+    mBoard->Levels().SyncModeOptions();
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelName, "kept");
     mApp.mCurStage = 0;
     mApp.mCurLevel = 4;
-    mBoard->SyncModeOptions();
+    mBoard->Levels().SyncModeOptions();
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelName, levels + "s01l5.dat");
     trophy->mLevels = {"s02l1"};
-    mBoard->SyncModeOptions();
+    mBoard->Levels().SyncModeOptions();
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelName, levels + "s02l1.dat");
 }
 
@@ -472,7 +473,7 @@ TEST(BoardSetupTest, OpponentDifficultyCodes)
 {
     const std::pair<int, int> cases[] = {{-1, -1}, {1, 1}, {2, 10}, {0, 0}, {3, 0}};
     for (const auto& [code, skill] : cases)
-        EXPECT_EQ(Board::OpponentSkill(code), skill) << code;
+        EXPECT_EQ(LevelSetup::OpponentSkill(code), skill) << code;
 }
 
 TEST_F(BoardLoadTest, RandomMastersFollowTheSeededGeneratorAndAvoidTheLastDraw)
@@ -488,7 +489,7 @@ TEST_F(BoardLoadTest, RandomMastersFollowTheSeededGeneratorAndAvoidTheLastDraw)
     std::vector<std::pair<int, int>> drawn;
     for (int i = 0; i < 6; ++i)
     {
-        mBoard->SyncCharacterOptions();
+        mBoard->Levels().SyncCharacterOptions();
         drawn.push_back(mRules->mMasters.back());
         if (i > 0)
         {
@@ -501,9 +502,9 @@ TEST_F(BoardLoadTest, RandomMastersFollowTheSeededGeneratorAndAvoidTheLastDraw)
 
     // Only one master to draw from: one attempt, the last master may repeat.
     mProfile.mMaxStage[0] = 0;
-    mBoard->SyncCharacterOptions();
+    mBoard->Levels().SyncCharacterOptions();
     const int first = mRules->mMasters.back().first;
-    mBoard->SyncCharacterOptions();
+    mBoard->Levels().SyncCharacterOptions();
     EXPECT_EQ(mRules->mMasters.back().first, first);
     EXPECT_EQ(first, Vask::GetCharacterForStage(0, 0));
 }
@@ -580,12 +581,12 @@ TEST_F(BoardLoadTest, EmittersAreFoundInListOrderAndTriggeredByTheHitObjectsId)
     Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(new Vask::Ball(true));
     Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(a);
     Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(b);
-    mBoard->RefreshEmitters();
+    mBoard->Levels().RefreshEmitters();
     ASSERT_EQ(Vask::BoardTestAccess::Of(mBoard)->mEmitters.size(), 2u);
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mEmitters[0].get(), a);
-    mBoard->TriggerEmitters("");
+    mBoard->Levels().TriggerEmitters("");
     EXPECT_TRUE(a->mSleeping);
-    mBoard->TriggerEmitters("bumper");
+    mBoard->Levels().TriggerEmitters("bumper");
     EXPECT_FALSE(a->mSleeping);
     EXPECT_TRUE(b->mSleeping);
 }

@@ -824,7 +824,7 @@ TEST_F(EndLevelRouting, TheTapOnTheRewardsLeadsOnByPackModeAndProgress)
     mApp.mGameMode = GAMEMODE_QUICKPLAY;
     mApp.mCurStage = 3;
     mApp.mCurLevel = 2;
-    ASSERT_TRUE(mBoard->Reset());
+    ASSERT_TRUE(mBoard->Levels().Reset());
     PlayerInfo::LevelSet everyLevel;
     for (int stage = 0; stage < StageMgr::FIRST_PACK_STAGES; ++stage)
         for (int level = 0; level < 5; ++level)

@@ -147,7 +147,7 @@ TEST_F(LoopingHolesGameTest, LoadedSavedCutAndPlayedInADuelEveryHoleIsLetGo)
     mApp.mGameMode = GAMEMODE_DUEL;
     mApp.mCurStage = 3;
     mApp.mCurLevel = 2;
-    ASSERT_TRUE(mBoard->Reset());
+    ASSERT_TRUE(mBoard->Levels().Reset());
     ASSERT_TRUE(Rules().mTwoPlayer && Rules().mIsComputer[1] && !Rules().mIsComputer[0]);
     const std::string level = WriteLoopingLevel(Vask::BoardTestAccess::Of(mBoard)->mLevelName);
     ASSERT_FALSE(HasFailure());
@@ -155,7 +155,7 @@ TEST_F(LoopingHolesGameTest, LoadedSavedCutAndPlayedInADuelEveryHoleIsLetGo)
     // Loaded: the holes are on the field with their loops. The masters are the profile's (the
     // picker, which needs pictures this board lacks, is not shown).
     Vask::BoardTestAccess::Of(mBoard)->mCharactersFixed = true;
-    ASSERT_TRUE(mBoard->LoadLevel(level));
+    ASSERT_TRUE(mBoard->Levels().LoadLevel(level));
     EXPECT_EQ(LoopingHolesOnField(), 2);
     Hold(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects);
     const size_t levelHoles = mHeld.size();

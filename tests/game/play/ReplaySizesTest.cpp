@@ -125,7 +125,7 @@ class ReplaySizesTest : public ::testing::Test
         on.mApp->mGameMode = GAMEMODE_QUICKPLAY;
         on.mApp->mCurStage = 0;
         on.mApp->mCurLevel = 0;
-        EXPECT_TRUE(on.mBoard->Reset());
+        EXPECT_TRUE(on.mBoard->Levels().Reset());
         LogicMgr& rules = on.Rules();
         // The master selection that opens before a quick-play level: the default master taken.
         EXPECT_TRUE(on.StepUntil([&] { return rules.mState == LOGIC_CHARACTERDIALOG; }));
@@ -149,7 +149,7 @@ class ReplaySizesTest : public ::testing::Test
     {
         BoardOnDisplay on(display, mDocs.Path());
         on.mApp->mGameMode = GAMEMODE_REPLAY;
-        EXPECT_TRUE(on.mBoard->Reset());
+        EXPECT_TRUE(on.mBoard->Levels().Reset());
         EXPECT_TRUE(on.mBoard->Record().LoadReplayFile(mDocs / "userdata/replays/Replay0.qrl"));
         on.mBoard->Record().ShowReplay(0);
         LogicMgr& rules = on.Rules();

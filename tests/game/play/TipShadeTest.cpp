@@ -30,7 +30,7 @@ class TipShadeTest : public VaskTest::BoardFrameFixture
             return;
         MakeBoard();
 #ifdef VASK_BUNDLE_DIR
-        ASSERT_TRUE(mBoard->LoadLevel(std::string(VASK_BUNDLE_DIR) + "/levels/s01l1.dat"));
+        ASSERT_TRUE(mBoard->Levels().LoadLevel(std::string(VASK_BUNDLE_DIR) + "/levels/s01l1.dat"));
         Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->SpeedTransition();
         Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->SetState(LOGIC_NONE);
 #endif

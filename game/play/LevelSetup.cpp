@@ -1,3 +1,5 @@
+#include "game/play/LevelSetup.h"
+
 #include "TarnLib/DataReaderException.h"
 #include "framework/app/VaskPlatform.h"
 #include "framework/core/MTRand.h"
@@ -62,62 +64,62 @@ std::string FileNameOf(const std::string& path)
 
 } // namespace
 
-bool Board::LoadLevel(const std::string& path)
+bool LevelSetup::LoadLevel(const std::string& path)
 {
     return LoadLevel2(path);
 }
 
-bool Board::LoadLevel2(const std::string& pathIn)
+bool LevelSetup::LoadLevel2(const std::string& pathIn)
 {
-    const std::string path = pathIn; // Reset passes mLevelName, which Clear empties
-    Clear(false);
-    mLevelName.clear();
+    const std::string path = pathIn; // Reset passes mBoard.mLevelName, which Clear empties
+    mBoard.Clear(false);
+    mBoard.mLevelName.clear();
 
     ObjectList levelObjects;
     if (!LoadLevelBase(path, levelObjects, false))
     {
-        Clear(true);
+        mBoard.Clear(true);
         return false;
     }
     ObjectList baseObjects;
     if (FileNameOf(path).rfind('_', 0) == 0)
-        mBaseLevelLoaded = true;
+        mBoard.mBaseLevelLoaded = true;
     else if (!LoadLevelBase(GetResourceDir() + "levels/_base.dat", baseObjects, true))
     {
         // The level's holes may exit at each other and would keep each other alive.
         Hole::UnlinkExits({levelObjects.begin(), levelObjects.end()});
-        Clear(true);
+        mBoard.Clear(true);
         return false;
     }
 
     for (const SmartPtr<PhysObj>& obj : baseObjects)
     {
         obj->mBaseObj = true;
-        mField.AddObj(obj.get());
+        mBoard.mField.AddObj(obj.get());
     }
-    if (!mBaseLevelLoaded)
+    if (!mBoard.mBaseLevelLoaded)
         AddBackgroundObj(path);
     for (const SmartPtr<PhysObj>& obj : levelObjects)
     {
         obj->mBaseObj = false;
-        mField.AddObj(obj.get());
+        mBoard.mField.AddObj(obj.get());
     }
 
-    mLevelName = path;
+    mBoard.mLevelName = path;
     SetupLevel();
     CheckForBackground();
     return true;
 }
 
-void Board::AddBackgroundObj(const std::string& levelPath)
+void LevelSetup::AddBackgroundObj(const std::string& levelPath)
 {
     std::string name = GetFileName(levelPath, true);
-    if (mTrophyInfo && !mTrophyInfo->mBackgroundOverride.empty())
-        name = mTrophyInfo->mBackgroundOverride;
+    if (mBoard.mTrophyInfo && !mBoard.mTrophyInfo->mBackgroundOverride.empty())
+        name = mBoard.mTrophyInfo->mBackgroundOverride;
     const std::string picture = "levels/" + VaskAppBase::mResPathPrefix + name;
 
     bool wasCached = false;
-    if (mApp->mImageMgr->GetImage(GetResourceDir() + picture, &wasCached, true) == nullptr)
+    if (mBoard.mApp->mImageMgr->GetImage(GetResourceDir() + picture, &wasCached, true) == nullptr)
     {
         TellMissingBackground(picture);
         return;
@@ -138,26 +140,27 @@ void Board::AddBackgroundObj(const std::string& levelPath)
         if (w == BACKGROUND_IMAGE_WIDTH && h == BACKGROUND_IMAGE_HEIGHT)
             background->SetPos(kBackgroundX, kBackgroundY);
         else
-            background->SetPos(static_cast<float>(kBoardCentreX - mFieldRect.mX),
-                               static_cast<float>(kBoardCentreY - mFieldRect.mY));
+            background->SetPos(static_cast<float>(kBoardCentreX - mBoard.mFieldRect.mX),
+                               static_cast<float>(kBoardCentreY - mBoard.mFieldRect.mY));
     }
     background->mBaseObj = true;
-    mField.AddObj(background.get());
+    mBoard.mField.AddObj(background.get());
 }
 
-void Board::TellMissingBackground(const std::string& picture)
+void LevelSetup::TellMissingBackground(const std::string& picture)
 {
     static std::set<std::string> told;
     if (!told.insert(GetResourceDir() + picture).second)
         return;
     OutputDebugStringA(("Missing background picture: " + picture + "\n").c_str());
-    mApp->DoDialogScroll(kLoadErrorDialog, true, mApp->mLoc.GetString(25, L"Load Error"),
-                         L"The level's background picture " + VaskCommon::UTF8StringToWString(picture) +
-                             L" is missing or damaged; the level is played without it.",
-                         mApp->mLoc.GetString(26, L"Ok"), 3);
+    mBoard.mApp->DoDialogScroll(kLoadErrorDialog, true, mBoard.mApp->mLoc.GetString(25, L"Load Error"),
+                                L"The level's background picture " +
+                                    VaskCommon::UTF8StringToWString(picture) +
+                                    L" is missing or damaged; the level is played without it.",
+                                mBoard.mApp->mLoc.GetString(26, L"Ok"), 3);
 }
 
-bool Board::LoadLevelBase(const std::string& path, ObjectList& objects, bool isBase)
+bool LevelSetup::LoadLevelBase(const std::string& path, ObjectList& objects, bool isBase)
 {
     try
     {
@@ -169,31 +172,31 @@ bool Board::LoadLevelBase(const std::string& path, ObjectList& objects, bool isB
     catch (const DataReaderException& e)
     {
         objects.clear();
-        Clear(true);
+        mBoard.Clear(true);
         std::wstring message = e.GetMessage();
         if (message.empty())
-            message = isBase ? mApp->mLoc.GetString(23, L"Invalid _base Level")
-                             : mApp->mLoc.GetString(24, L"Invalid Save Game");
-        mApp->DoDialogScroll(kLoadErrorDialog, true, mApp->mLoc.GetString(25, L"Load Error"), message,
-                             mApp->mLoc.GetString(26, L"Ok"), 3);
-        Clear(true);
+            message = isBase ? mBoard.mApp->mLoc.GetString(23, L"Invalid _base Level")
+                             : mBoard.mApp->mLoc.GetString(24, L"Invalid Save Game");
+        mBoard.mApp->DoDialogScroll(kLoadErrorDialog, true, mBoard.mApp->mLoc.GetString(25, L"Load Error"),
+                                    message, mBoard.mApp->mLoc.GetString(26, L"Ok"), 3);
+        mBoard.Clear(true);
         return false;
     }
 }
 
-void Board::SetupLevel()
+void LevelSetup::SetupLevel()
 {
-    mField.mLevelUpdateCount = 0;
-    mUseCharacterColors = mCharactersFixed;
+    mBoard.mField.mLevelUpdateCount = 0;
+    mBoard.mUseCharacterColors = mBoard.mCharactersFixed;
 
-    LogicMgr& rules = *mLogicMgr;
-    if (const TrophyInfo* trophy = mTrophyInfo)
+    LogicMgr& rules = *mBoard.mLogicMgr;
+    if (const TrophyInfo* trophy = mBoard.mTrophyInfo)
     {
-        const bool firstGame = mGameNum == 1;
+        const bool firstGame = mBoard.mGameNum == 1;
         if (firstGame)
         {
             rules.mNumGoalPegs = trophy->mNumOrange < 1 ? kDefaultOrangePegs : trophy->mNumOrange;
-            mBookings.mTriesLeft = trophy->mLives < 1 ? 1 : trophy->mLives;
+            mBoard.mBookings.mTriesLeft = trophy->mLives < 1 ? 1 : trophy->mLives;
         }
         if (trophy->mBalls == 0)
             rules.mNumBalls[0] = rules.mNumBalls[1] = rules.mTwoPlayer ? kDefaultDuelBalls : kDefaultBalls;
@@ -207,46 +210,47 @@ void Board::SetupLevel()
         std::copy(std::begin(trophy->mStyleShots), std::end(trophy->mStyleShots), rules.mStyleShotCounts);
     }
 
-    rules.InitLevel(mTrophyInfo == nullptr, true, false);
-    mInterfaceMgr->InitLevel();
-    if (mField.mGun->mTargetAngle != mField.mGun->mAngle)
-        mField.mGun->SetAngle(mField.mGun->mTargetAngle, true);
-    mCharacterMgr->Resync();
-    mInterfaceMgr->SyncStageNum();
+    rules.InitLevel(mBoard.mTrophyInfo == nullptr, true, false);
+    mBoard.mInterfaceMgr->InitLevel();
+    if (mBoard.mField.mGun->mTargetAngle != mBoard.mField.mGun->mAngle)
+        mBoard.mField.mGun->SetAngle(mBoard.mField.mGun->mTargetAngle, true);
+    mBoard.mCharacterMgr->Resync();
+    mBoard.mInterfaceMgr->SyncStageNum();
 
-    if (PlayerInfo* player = mApp->mPlayerInfo; player && !rules.mTwoPlayer)
+    if (PlayerInfo* player = mBoard.mApp->mPlayerInfo; player && !rules.mTwoPlayer)
     {
-        const std::string name = GetFileName(mLevelName, true);
+        const std::string name = GetFileName(mBoard.mLevelName, true);
         if (player->GetmClearedLevelSet().count(name))
-            mLevelCleared = true;
+            mBoard.mLevelCleared = true;
         if (player->GetmAcedLevelSet().count(name))
-            mLevelAced = true;
+            mBoard.mLevelAced = true;
     }
-    MakeThumbnail();
+    mBoard.MakeThumbnail();
 }
 
-bool Board::Reset()
+bool LevelSetup::Reset()
 {
-    SubmitTotalStats();
-    CheckIncTip();
-    mGameMode = mApp->mGameMode;
+    mBoard.SubmitTotalStats();
+    mBoard.CheckIncTip();
+    mBoard.mGameMode = mBoard.mApp->mGameMode;
     UpdateRulesContext();
 
-    mReplay.mButtonPresses = 0;
-    mZoom.mTaps = 0;
-    mZoom.mAmount = 0.0f;
-    mZoom.mHoldTimer = 0;
-    mZoom.mFade = 0;
-    mShake.mTimer = 0;
-    mZoom.mIn = false;
-    mInputEnabled = false;
-    mZoom.mFever = true;
-    mAllowSaveGame = true;
-    ++mGameNum;
-    ++mLevelAttempt;
+    mBoard.mReplay.mButtonPresses = 0;
+    mBoard.mZoom.mTaps = 0;
+    mBoard.mZoom.mAmount = 0.0f;
+    mBoard.mZoom.mHoldTimer = 0;
+    mBoard.mZoom.mFade = 0;
+    mBoard.mShake.mTimer = 0;
+    mBoard.mZoom.mIn = false;
+    mBoard.mInputEnabled = false;
+    mBoard.mZoom.mFever = true;
+    mBoard.mAllowSaveGame = true;
+    ++mBoard.mGameNum;
+    ++mBoard.mLevelAttempt;
 
-    if (PlayerInfo* player = mApp->mPlayerInfo;
-        player && (mApp->mGameMode == GAMEMODE_ADVENTURE || mApp->mGameMode == GAMEMODE_ADVENTURE_DUSKLEN))
+    if (PlayerInfo* player = mBoard.mApp->mPlayerInfo;
+        player && (mBoard.mApp->mGameMode == GAMEMODE_ADVENTURE ||
+                   mBoard.mApp->mGameMode == GAMEMODE_ADVENTURE_DUSKLEN))
     {
         player->SetmAdventureLevelReplay(player->GetmAdventureLevelReplay() + 1);
         if (player->GetmAdventureLevelReplay() > 1)
@@ -254,88 +258,98 @@ bool Board::Reset()
         player->mDirty = true;
     }
 
-    mInDialog = false;
-    mLevelCleared = false;
-    mLevelAced = false;
-    mBookings.mTotalStatsSubmitted = false;
+    mBoard.mInDialog = false;
+    mBoard.mLevelCleared = false;
+    mBoard.mLevelAced = false;
+    mBoard.mBookings.mTotalStatsSubmitted = false;
 
-    mApp->KillDialog(kMasterDialogId);
-    if (mReplayDialog->mParent)
-        mReplayDialog->mParent->RemoveWidget(mReplayDialog.get());
-    RemoveSlotMachineDialog();
-    HideEndLevelDialog();
+    mBoard.mApp->KillDialog(kMasterDialogId);
+    if (mBoard.mReplayDialog->mParent)
+        mBoard.mReplayDialog->mParent->RemoveWidget(mBoard.mReplayDialog.get());
+    mBoard.RemoveSlotMachineDialog();
+    mBoard.HideEndLevelDialog();
 
     SyncModeOptions();
 
-    if (!mLevelName.empty())
+    if (!mBoard.mLevelName.empty())
     {
         // A level that does not load leaves an empty board: nothing is set up and no music
         // starts, and the caller returns to the menu with the load error shown.
-        if (!LoadLevel(mLevelName))
+        if (!LoadLevel(mBoard.mLevelName))
             return false;
-        if (!mLogicMgr->mShowingReplay)
+        if (!mBoard.mLogicMgr->mShowingReplay)
             PlayMusic();
         return true;
     }
-    if (!mLogicMgr->mShowingReplay)
+    if (!mBoard.mLogicMgr->mShowingReplay)
         PlayMusic();
-    Clear(false);
+    mBoard.Clear(false);
     SetupLevel();
-    mZoom.mShowHint = false;
-    EndBorrinZoom();
-    mMarquees.mRestart = true;
+    mBoard.mZoom.mShowHint = false;
+    mBoard.EndBorrinZoom();
+    mBoard.mMarquees.mRestart = true;
     return true;
 }
 
-bool Board::LoadEasterEggLevel(const std::string& name, int index)
+void LevelSetup::UpdateRulesContext()
 {
-    if (mApp->mGameMode != GAMEMODE_QUICKPLAY && mApp->mGameMode != GAMEMODE_DUEL)
+    const PlayerInfo* profile = mBoard.mApp->mPlayerInfo;
+    mBoard.mRulesContext.mHasProfile = profile != nullptr;
+    mBoard.mRulesContext.mFirstPackStage = profile != nullptr ? profile->mLastStageStage[0] : -1;
+    mBoard.mRulesContext.mFirstPackLevel = profile != nullptr ? profile->mLastStageLevel[0] : 0;
+    mBoard.mRulesContext.mDisplayHeight = mBoard.Display().boardHeight;
+    mBoard.mRulesContext.mStrings = &mBoard.mApp->mLoc;
+}
+
+bool LevelSetup::LoadEasterEggLevel(const std::string& name, int index)
+{
+    if (mBoard.mApp->mGameMode != GAMEMODE_QUICKPLAY && mBoard.mApp->mGameMode != GAMEMODE_DUEL)
         return false;
     const std::string path = GetResourceDir() + "levels/" + name + ".dat";
     // A hidden level missing from the bundle leaves the game as it was.
-    if (!mApp->FileExists(path))
+    if (!mBoard.mApp->FileExists(path))
         return false;
-    mLevelName = path;
-    mEasterEggLevel = true;
-    mEasterEggIndex = index;
+    mBoard.mLevelName = path;
+    mBoard.mEasterEggLevel = true;
+    mBoard.mEasterEggIndex = index;
     return Reset();
 }
 
-void Board::RefreshEmitters()
+void LevelSetup::RefreshEmitters()
 {
-    mEmitters.clear();
-    for (PhysObj* obj : mField.mObjects)
+    mBoard.mEmitters.clear();
+    for (PhysObj* obj : mBoard.mField.mObjects)
         if (obj->mShapeType == PhysObj::SHAPE_EMITTER)
-            mEmitters.emplace_back(static_cast<Emitter*>(obj));
+            mBoard.mEmitters.emplace_back(static_cast<Emitter*>(obj));
 }
 
-void Board::TriggerEmitters(const std::string& id)
+void LevelSetup::TriggerEmitters(const std::string& id)
 {
     if (id.empty())
         return;
-    for (const SmartPtr<Emitter>& emitter : mEmitters)
+    for (const SmartPtr<Emitter>& emitter : mBoard.mEmitters)
         if (emitter->mTriggerObj == id)
             emitter->Trigger();
 }
 
-void Board::CheckForBackground()
+void LevelSetup::CheckForBackground()
 {
-    mHasBackgroundObj = false;
-    mInterfaceMgr->SyncStageNum();
-    for (PhysObj* obj : mField.mObjects)
+    mBoard.mHasBackgroundObj = false;
+    mBoard.mInterfaceMgr->SyncStageNum();
+    for (PhysObj* obj : mBoard.mField.mObjects)
         if (obj->mBackground && obj->mImage && obj->mImage->GetWidth() > BOARD_BACKGROUND_OBJ_SIZE &&
             obj->mImage->GetHeight() > BOARD_BACKGROUND_OBJ_SIZE)
         {
-            mHasBackgroundObj = mShowBackground;
-            obj->mVisible = mShowBackground;
+            mBoard.mHasBackgroundObj = mBoard.mShowBackground;
+            obj->mVisible = mBoard.mShowBackground;
         }
 }
 
 int BoardFields::mLastRandomCharacter[2] = {-1, -1};
 
-void Board::ForgetRandomCharacters()
+void LevelSetup::ForgetRandomCharacters()
 {
-    mLastRandomCharacter[0] = mLastRandomCharacter[1] = -1;
+    BoardFields::mLastRandomCharacter[0] = BoardFields::mLastRandomCharacter[1] = -1;
 }
 
 namespace
@@ -359,7 +373,7 @@ bool StartsWithNoCase(const std::string& text, const char* prefix)
 
 } // namespace
 
-int Board::OpponentSkill(int code)
+int LevelSetup::OpponentSkill(int code)
 {
     switch (code)
     {
@@ -374,22 +388,23 @@ int Board::OpponentSkill(int code)
     }
 }
 
-void Board::SyncModeOptions()
+void LevelSetup::SyncModeOptions()
 {
-    LogicMgr& rules = *mLogicMgr;
-    PlayerInfo* player = mApp->mPlayerInfo;
-    switch (mGameMode)
+    LogicMgr& rules = *mBoard.mLogicMgr;
+    PlayerInfo* player = mBoard.mApp->mPlayerInfo;
+    switch (mBoard.mGameMode)
     {
     case GAMEMODE_NONE:
         return;
     case GAMEMODE_REPLAY:
-        mReplay.mMode = true;
+        mBoard.mReplay.mMode = true;
         rules.mShowingReplay = rules.mReplay = true;
-        mReplayDialog->SetMode(true, false, true);
+        mBoard.mReplayDialog->SetMode(true, false, true);
         return;
     case GAMEMODE_SCREENSAVER:
     {
-        int maxStage = mApp->mMaxStage, maxLevel = mApp->mMaxLevel, maxStage2 = -1, maxLevel2 = -1;
+        int maxStage = mBoard.mApp->mMaxStage, maxLevel = mBoard.mApp->mMaxLevel, maxStage2 = -1,
+            maxLevel2 = -1;
         if (player)
         {
             maxStage = player->mMaxStage[0];
@@ -398,62 +413,62 @@ void Board::SyncModeOptions()
             maxLevel2 = player->mMaxLevel[1];
         }
         int stage = -1, level = -1;
-        mApp->mStageMgr->GetRandomLevel(maxStage, maxLevel, maxStage2, maxLevel2, stage, level, false,
-                                        kMinLevelAge, true, false);
-        const StageInfo* stageInfo = mApp->mStageMgr->GetStageInfo(stage);
+        mBoard.mApp->mStageMgr->GetRandomLevel(maxStage, maxLevel, maxStage2, maxLevel2, stage, level, false,
+                                               kMinLevelAge, true, false);
+        const StageInfo* stageInfo = mBoard.mApp->mStageMgr->GetStageInfo(stage);
         const LevelInfo* levelInfo = stageInfo ? stageInfo->GetLevelInfo(level) : nullptr;
         if (levelInfo)
         {
-            mLevelName = LevelPath(levelInfo->mName);
+            mBoard.mLevelName = LevelPath(levelInfo->mName);
             SyncCharacterOptions();
         }
         return;
     }
     case GAMEMODE_CHALLENGE:
     {
-        mTrophyInfo = mApp->mTrophyMgr->GetTrophyInfoById(mApp->mCurTrophyId);
-        if (!mTrophyInfo || mTrophyLevelIndex < 0 ||
-            mTrophyLevelIndex >= static_cast<int>(mTrophyInfo->mLevels.size()))
+        mBoard.mTrophyInfo = mBoard.mApp->mTrophyMgr->GetTrophyInfoById(mBoard.mApp->mCurTrophyId);
+        if (!mBoard.mTrophyInfo || mBoard.mTrophyLevelIndex < 0 ||
+            mBoard.mTrophyLevelIndex >= static_cast<int>(mBoard.mTrophyInfo->mLevels.size()))
         {
-            mGameMode = GAMEMODE_NONE;
-            mApp->mGameMode = GAMEMODE_NONE;
+            mBoard.mGameMode = GAMEMODE_NONE;
+            mBoard.mApp->mGameMode = GAMEMODE_NONE;
             return;
         }
         rules.mTwoPlayer = false;
         rules.mIsComputer[0] = rules.mIsComputer[1] = false;
         rules.mScreensaver = false;
-        std::string name = mTrophyInfo->mLevels[mTrophyLevelIndex];
+        std::string name = mBoard.mTrophyInfo->mLevels[mBoard.mTrophyLevelIndex];
         if (StartsWithNoCase(name, "rand"))
         {
-            if (mTrophyLevelIndex == 0)
-                mApp->mStageMgr->ResetLastUseTimes();
+            if (mBoard.mTrophyLevelIndex == 0)
+                mBoard.mApp->mStageMgr->ResetLastUseTimes();
             const bool skipExcluded = strcasecmp(name.c_str(), "rand2") == 0;
             if (const LevelInfo* drawn =
-                    mApp->mStageMgr->GetRandomLevel(player, skipExcluded, kMinLevelAge, true))
+                    mBoard.mApp->mStageMgr->GetRandomLevel(player, skipExcluded, kMinLevelAge, true))
                 name = drawn->mName;
         }
         else if (strcasecmp(name.c_str(), "pick") == 0)
         {
-            const LevelInfo* picked = mApp->GetCurLevelInfo();
+            const LevelInfo* picked = mBoard.mApp->GetCurLevelInfo();
             if (!picked)
                 return;
             name = picked->mName;
         }
-        mLevelName = LevelPath(name);
+        mBoard.mLevelName = LevelPath(name);
         SyncCharacterOptions();
         return;
     }
     default:
     {
-        const LevelInfo* level = mApp->GetCurLevelInfo();
+        const LevelInfo* level = mBoard.mApp->GetCurLevelInfo();
         if (!level)
             return;
-        if (!mEasterEggLevel)
-            mLevelName = LevelPath(level->mName);
+        if (!mBoard.mEasterEggLevel)
+            mBoard.mLevelName = LevelPath(level->mName);
         rules.mTwoPlayer = false;
         rules.mIsComputer[0] = rules.mIsComputer[1] = false;
         rules.mScreensaver = false;
-        if (mGameMode == GAMEMODE_DUEL)
+        if (mBoard.mGameMode == GAMEMODE_DUEL)
             rules.mTwoPlayer = true;
         SyncCharacterOptions();
         return;
@@ -461,16 +476,16 @@ void Board::SyncModeOptions()
     }
 }
 
-void Board::SyncCharacterOptions(bool)
+void LevelSetup::SyncCharacterOptions(bool)
 {
-    PlayerInfo* player = mApp->mPlayerInfo;
+    PlayerInfo* player = mBoard.mApp->mPlayerInfo;
     if (!player)
         return;
-    LogicMgr& rules = *mLogicMgr;
+    LogicMgr& rules = *mBoard.mLogicMgr;
 
     std::string secondName = player->mPlayer2Name;
     if (secondName.empty())
-        secondName = WStringToString(mApp->mLoc.GetString(493, L"Player2"));
+        secondName = WStringToString(mBoard.mApp->mLoc.GetString(493, L"Player2"));
 
     const int a = std::min(player->mMaxStage[0], 10);
     const int b = std::min(player->mMaxStage[1] - 11, 11);
@@ -481,36 +496,37 @@ void Board::SyncCharacterOptions(bool)
     for (int slot = 0; slot < 2; ++slot)
     {
         int master = player->mSelCharacters[slot];
-        if (mGameMode == GAMEMODE_ADVENTURE || mGameMode == GAMEMODE_ADVENTURE_DUSKLEN)
+        if (mBoard.mGameMode == GAMEMODE_ADVENTURE || mBoard.mGameMode == GAMEMODE_ADVENTURE_DUSKLEN)
         {
             if (player->GetmMaxStage() < player->mPackLastStage)
-                master = GetCharacterForStage(mApp->mCurStage - player->mPackFirstStage, GetGameLevelPack());
+                master = GetCharacterForStage(mBoard.mApp->mCurStage - player->mPackFirstStage,
+                                              GetGameLevelPack());
         }
-        else if (mGameMode == GAMEMODE_CHALLENGE && mTrophyInfo)
+        else if (mBoard.mGameMode == GAMEMODE_CHALLENGE && mBoard.mTrophyInfo)
         {
             if (slot == 0)
             {
-                const int challengeMaster = mTrophyInfo->GetCharacterId(mTrophyLevelIndex);
+                const int challengeMaster = mBoard.mTrophyInfo->GetCharacterId(mBoard.mTrophyLevelIndex);
                 if (challengeMaster > 0)
                     master = challengeMaster;
-                mCharactersFixed = true;
+                mBoard.mCharactersFixed = true;
             }
             else
             {
-                const OpponentInfo* opponent = mTrophyInfo->GetOpponentInfo(mTrophyLevelIndex);
+                const OpponentInfo* opponent = mBoard.mTrophyInfo->GetOpponentInfo(mBoard.mTrophyLevelIndex);
                 if (!opponent || opponent->mCharacterId < 0)
                     rules.mTwoPlayer = false;
                 else
                 {
                     rules.mTwoPlayer = true;
                     rules.mIsComputer[1] = true;
-                    secondName = WStringToString(mApp->mLoc.GetString(494, L"Computer"));
+                    secondName = WStringToString(mBoard.mApp->mLoc.GetString(494, L"Computer"));
                     master = opponent->mCharacterId;
                     rules.mAISkill[1] = OpponentSkill(opponent->mDifficulty);
                 }
             }
         }
-        else if (mGameMode == GAMEMODE_SCREENSAVER)
+        else if (mBoard.mGameMode == GAMEMODE_SCREENSAVER)
         {
             master = kRandomMaster;
             rules.mTwoPlayer = false;
@@ -524,47 +540,47 @@ void Board::SyncCharacterOptions(bool)
         if (master == kRandomMaster)
         {
             int n = drawRange + 1;
-            n = std::min(n, mApp->GetMaxUnlockedCharacter() + 1);
+            n = std::min(n, mBoard.mApp->GetMaxUnlockedCharacter() + 1);
             n = std::clamp(n, 1, 11);
             const int attempts = n < 2 ? 1 : kRandomAttempts;
             for (int i = 0; i < attempts; ++i)
             {
                 master = GetCharacterForStage(Rand() % n, drawPack);
-                if (master != mLastRandomCharacter[slot])
+                if (master != BoardFields::mLastRandomCharacter[slot])
                     break;
             }
         }
-        mLastRandomCharacter[slot] = master;
+        BoardFields::mLastRandomCharacter[slot] = master;
         masters[slot] = master;
     }
 
     rules.SetCharacters(masters[0], masters[1]);
     rules.mPlayerName[0] = player->mName;
     rules.mPlayerName[1] = secondName;
-    if (mGameMode == GAMEMODE_DUEL)
+    if (mBoard.mGameMode == GAMEMODE_DUEL)
     {
         rules.mIsComputer[1] = player->mComputerPlayer;
         if (player->mComputerPlayer)
             rules.mAISkill[1] = OpponentSkill(player->mComputerSkill);
     }
     for (int slot = 0; slot < 2; ++slot)
-        if (const CharacterInfo* info = mCharacterMgr->GetCharacterInfoSafe(masters[slot]))
+        if (const CharacterInfo* info = mBoard.mCharacterMgr->GetCharacterInfoSafe(masters[slot]))
             rules.mPowerupType[slot] = info->mPowerup;
-    mInterfaceMgr->mRefreshCharacter = true;
+    mBoard.mInterfaceMgr->mRefreshCharacter = true;
 }
 
-void Board::PlayMusic()
+void LevelSetup::PlayMusic()
 {
-    switch (mGameMode)
+    switch (mBoard.mGameMode)
     {
     case GAMEMODE_ADVENTURE:
     case GAMEMODE_QUICKPLAY:
     case GAMEMODE_DUEL:
     case GAMEMODE_ADVENTURE_DUSKLEN:
-        mApp->PlayLevelMusicTrack();
+        mBoard.mApp->PlayLevelMusicTrack();
         break;
     case GAMEMODE_CHALLENGE:
-        mApp->PlayChallengeTrack();
+        mBoard.mApp->PlayChallengeTrack();
         break;
     default:
         break;
