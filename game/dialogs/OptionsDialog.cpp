@@ -401,7 +401,7 @@ void OptionsDialog::LevelButtonDepress()
     AppRoles* app = mApp;
     Board* board = app->mBoard;
     const bool over = board == nullptr || EndLevelShowing(board) || board->Bookings().mLevelAdvanced ||
-                      (board->Logic() != nullptr && board->Logic()->mState == LOGIC_LEVELDONE &&
+                      (board->Logic() != nullptr && board->Logic()->Snapshot().mState == LOGIC_LEVELDONE &&
                        board->Logic()->BeatLevel());
     if (!over)
     {

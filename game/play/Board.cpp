@@ -89,7 +89,7 @@ Board::Board(AppRoles* app) : BoardParts(app, app->mCharacterMgr), mServices(thi
     mInterfaceMgr = std::make_unique<InterfaceMgr>(this);
     mLogicMgr = std::make_unique<LogicMgr>(mField, mRulesContext, *mRulesListener, *mFloatingTextMgr);
     mRulesListener->Follow(*mLogicMgr);
-    mLogicMgr->mAIMgr->SetLookSource(
+    mLogicMgr->Opponent()->SetLookSource(
         [this] { return mCharacterMgr ? mCharacterMgr->GetLastLookPos() : VaskVector2(); });
     mSoundMgr = std::make_unique<SoundMgr>();
     mReplayDialog = std::make_unique<ReplayDialog>(this);
@@ -156,7 +156,7 @@ Board::~Board()
     // The objects go before the managers they may call.
     mField.ClearObjects();
     mField.mGun = nullptr;
-    mLogicMgr->mAIMgr.reset();
+    mLogicMgr->DropOpponent();
     mEffectMgr.reset();
     mFloatingTextMgr.reset();
     mInterfaceMgr.reset();
@@ -176,7 +176,7 @@ Board::~Board()
 
 AIMgr* Board::Opponent() const
 {
-    return mLogicMgr ? mLogicMgr->mAIMgr.get() : nullptr;
+    return mLogicMgr ? mLogicMgr->Opponent() : nullptr;
 }
 
 void Board::Clear(bool full)
@@ -185,7 +185,7 @@ void Board::Clear(bool full)
     mEmitters.clear();
     if (full)
         mCharactersFixed = false;
-    mLogicMgr->mAIMgr->Clear();
+    mLogicMgr->Opponent()->Clear();
     mApp->mImageMgr->Clear();
     mField.mCollisionMgr->Clear();
     mEffectMgr->Clear();
@@ -244,7 +244,7 @@ int64_t Board::GameID()
 
 bool Board::HasShot()
 {
-    return mLogicMgr->mShotStats[0].mNumShots >= 1;
+    return mLogicMgr->ShotStats()[0].mNumShots >= 1;
 }
 
 void Board::CheckIncTip()
@@ -428,7 +428,7 @@ int Board::FieldVeilAlpha() const
         return kFieldVeilAlpha * std::clamp(steps, 0, kSpinVeilSteps) / kSpinVeilSteps;
     }
     // The duel's rules leave the level undimmed behind them.
-    const LogicState state = mLogicMgr->mState;
+    const LogicState state = mLogicMgr->Snapshot().mState;
     const bool cardUp = (state == LOGIC_INITLEVEL || state == LOGIC_CHARACTERDIALOG) &&
                         mApp->GetDialog(DialogId::StoryPages) != nullptr &&
                         mApp->GetDialog(DialogId::DuelRules) == nullptr;
@@ -444,7 +444,7 @@ void Board::DoStageDialog(bool scroll)
 
     const PlayerInfo* player = mApp->mPlayerInfo;
     if (player && player->GetmMaxStage() < player->mPackLastStage &&
-        mLogicMgr->mCharacter[0] != mApp->mCurStage)
+        mLogicMgr->Snapshot().mCharacter[0] != mApp->mCurStage)
         mLevels.SyncCharacterOptions(true);
 
     auto* dialog = new StageDialog(this);
@@ -512,8 +512,8 @@ LevelBooking Board::Booking(LevelResults& results)
     level.mMode = mGameMode;
     level.mAppMode = mApp->mGameMode;
     level.mLevelName = mLevelName;
-    level.mTwoPlayer = mLogicMgr && mLogicMgr->mTwoPlayer;
-    level.mShotStats = mLogicMgr ? mLogicMgr->mShotStats : nullptr;
+    level.mTwoPlayer = mLogicMgr && mLogicMgr->Snapshot().mTwoPlayer;
+    level.mShotStats = mLogicMgr ? mLogicMgr->ShotStats() : nullptr;
     level.mChallenge = mTrophyInfo;
     level.mChallengeLevelIndex = mTrophyLevelIndex;
     AppRoles* app = mApp;
@@ -574,7 +574,7 @@ void Board::ResizeEndLevelDialog()
 void Board::ShowEndLevelDialog()
 {
     PlayerInfo* profile = mApp->mPlayerInfo;
-    if (mLogicMgr->mTwoPlayer && profile && profile->mShowDuelRules)
+    if (mLogicMgr->Snapshot().mTwoPlayer && profile && profile->mShowDuelRules)
     {
         profile->mShowDuelRules = false;
         profile->mDirty = true;

@@ -31,10 +31,10 @@ TesselMgr::BoardStats BoardAnalytics::Snapshot(Board& board)
     }
     if (const LogicMgr* rules = board.Logic())
     {
-        stats.score = rules->mScore[0];
-        stats.scoreAtClear = rules->mStartScore[0];
-        stats.shots = rules->mShotStats[0].mNumShots;
-        stats.levelPlays = rules->mLevelStats.mNumWins + rules->mLevelStats.mNumLosses;
+        stats.score = rules->Snapshot().mScore[0];
+        stats.scoreAtClear = rules->Snapshot().mStartScore[0];
+        stats.shots = rules->ShotStats()[0].mNumShots;
+        stats.levelPlays = rules->LevelStatistics().mNumWins + rules->LevelStatistics().mNumLosses;
     }
     stats.connected = IsConnectedToNetwork();
     return stats;

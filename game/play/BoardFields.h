@@ -16,6 +16,7 @@
 #include "game/records/TypingCheck.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,8 @@ struct BoardFields
     bool mLevelCleared = false;
     bool mLevelAced = false;
     bool mEndOfRibbon[2] = {false, false}; // raised by the end-of-level ribbons as they leave
-    int mFirstPlayerScore = 0;
     bool& mHasBackgroundObj = mRulesContext.mHasBackdrop;
+    std::optional<int> mRecordFirstScore; // the record's first-player score slot, as last read
     bool mInDialog = false;
     int mGameNum = 0;
     int mTrophyLevelIndex = 0;

@@ -55,13 +55,13 @@ void Board::TouchBegan(_Touch* touch)
     LogicMgr& rules = *mLogicMgr;
     if (rules.WantTapsAnywhere())
         mDialWidget->PressButton();
-    if (mFastForward.mRect.Contains(x, y) && rules.mState != LOGIC_LEVELDONE)
+    if (mFastForward.mRect.Contains(x, y) && rules.Snapshot().mState != LOGIC_LEVELDONE)
     {
         mFastForward.mHeld = true;
         return;
     }
-    if (!rules.mReplay && !rules.mIsComputer[rules.mCurPlayer] && rules.mState == LOGIC_PRESHOT &&
-        touch->tapCount == 2)
+    if (!rules.Snapshot().mReplay && !rules.Snapshot().mIsComputer[rules.Snapshot().mCurPlayer] &&
+        rules.Snapshot().mState == LOGIC_PRESHOT && touch->tapCount == 2)
     {
         if (!mZoom.mTap)
         {
@@ -140,18 +140,17 @@ void Board::ActivateTypingCheck(int index)
     switch (index)
     {
     case 0:
-        if (rules.mState == LOGIC_PRESHOT && mApp->mGameMode == GAMEMODE_QUICKPLAY)
+        if (rules.Snapshot().mState == LOGIC_PRESHOT && mApp->mGameMode == GAMEMODE_QUICKPLAY)
         {
-            const int player = rules.mCurPlayer;
-            const bool on = rules.mPermanentPowerup[player] != POWERUP_FLIPPERS;
-            rules.mPermanentPowerup[player] = on ? POWERUP_FLIPPERS : POWERUP_NONE;
-            rules.mPowerupTurns[POWERUP_FLIPPERS][player] = on ? kFlipperUses : 0;
+            const int player = rules.Snapshot().mCurPlayer;
+            const bool on = rules.Snapshot().mPermanentPowerup[player] != POWERUP_FLIPPERS;
+            rules.SetPermanentFlippers(player, on, on ? kFlipperUses : 0);
             rules.ActivatePowerup(POWERUP_FLIPPERS, on);
         }
         break;
     case 1:
-        if (rules.mState == LOGIC_PRESHOT)
-            rules.SetWearHat(!rules.mWearHat);
+        if (rules.Snapshot().mState == LOGIC_PRESHOT)
+            rules.SetWearHat(!rules.Snapshot().mWearHat);
         break;
     case 2:
         SetShowBackground(!mShowBackground);
@@ -203,13 +202,14 @@ void Board::ButtonDepress(int id)
         mApp->DoOptionsDialog();
         return;
     }
-    if (id != 1 || (mLogicMgr->mState != LOGIC_PRESHOT && mLogicMgr->mState != LOGIC_LEVELDONE))
+    if (id != 1 ||
+        (mLogicMgr->Snapshot().mState != LOGIC_PRESHOT && mLogicMgr->Snapshot().mState != LOGIC_LEVELDONE))
         return;
     ++mReplay.mButtonPresses;
     if (mReplay.mPoints.empty() || mReplayDialog->mWidgetManager)
         return;
     mReplayDialog->SetMode(false, mReplayButton && mReplayButton->mSecondaryRelease, true);
-    if (mLogicMgr->mState == LOGIC_LEVELDONE)
+    if (mLogicMgr->Snapshot().mState == LOGIC_LEVELDONE)
         mLevels.PlayMusic();
     mRecord.ShowReplay(-1);
     mRecord.ShowReplayDialog();

@@ -55,7 +55,6 @@ class BoardParts : private BoardFields
     int GameNum() const { return mGameNum; }
     int TrophyLevelIndex() const { return mTrophyLevelIndex; }
     int FreezeSteps() const { return mFreezeSteps; }
-    int FirstPlayerScore() const { return mFirstPlayerScore; }
     bool InDialog() const { return mInDialog; }
     bool InputEnabled() const { return mInputEnabled; }
     bool UseCharacterColors() const { return mUseCharacterColors; }
@@ -79,7 +78,6 @@ class BoardParts : private BoardFields
     void SetReplayViewer(bool viewer) { mReplayViewer = viewer; }
     void SetUseCharacterColors(bool use) { mUseCharacterColors = use; }
     void SetCharactersFixed(bool fixed) { mCharactersFixed = fixed; }
-    void AddFirstPlayerScore(int amount) { mFirstPlayerScore += amount; }
     // The end-of-level ribbon of player index has left.
     void RaiseEndOfRibbon(int index) { mEndOfRibbon[index] = true; }
     // The field shakes for steps update steps from now; at least steps for ShakeAtLeast.

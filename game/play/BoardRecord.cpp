@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 
 namespace Vask
 {
@@ -71,6 +72,17 @@ void SyncInt(DataSync& sync, int& value)
     sync.SyncLong(value);
 }
 
+// The record's slot for the first player's score, which the rules' own record holds: written
+// back as it was read, so a record reads and writes again byte for byte; the rules' score when
+// the board read no record.
+void SyncFirstPlayerScore(DataSync& sync, const LogicMgr& rules, std::optional<int>& slot)
+{
+    int score = slot.value_or(rules.Snapshot().mScore[0]);
+    SyncInt(sync, score);
+    if (sync.GetReader() != nullptr)
+        slot = score;
+}
+
 } // namespace
 
 void BoardRecord::SyncState(DataSync& sync)
@@ -88,8 +100,8 @@ void BoardRecord::SyncState(DataSync& sync)
     // Fields 3-12: the header of the continue offer; the board keeps only the level's name.
     if (version >= 21)
     {
-        int header[5] = {mBoard.mTrophyLevelIndex, rules.mShotStats[0].mNumShots, rules.mScore[0],
-                         rules.mNumBalls[0], mBoard.mTrophyInfo ? mBoard.mTrophyInfo->mId : 0};
+        int header[5] = {mBoard.mTrophyLevelIndex, rules.ShotStats()[0].mNumShots, rules.Snapshot().mScore[0],
+                         rules.Snapshot().mNumBalls[0], mBoard.mTrophyInfo ? mBoard.mTrophyInfo->mId : 0};
         for (int& value : header)
             sync.SyncLong(value);
         std::string level = GetFileName(mBoard.mLevelName, true);
@@ -104,14 +116,14 @@ void BoardRecord::SyncState(DataSync& sync)
     }
     if (version >= 52)
     {
-        bool duel = rules.mTwoPlayer;
+        bool duel = rules.Snapshot().mTwoPlayer;
         sync.SyncBoolBit(duel);
         sync.EndBit();
         if (duel)
         {
-            int score = rules.mScore[1];
+            int score = rules.Snapshot().mScore[1];
             sync.SyncLong(score);
-            std::string names[2] = {rules.mPlayerName[0], rules.mPlayerName[1]};
+            std::string names[2] = {rules.PlayerNameOf(0), rules.PlayerNameOf(1)};
             sync.SyncString(names[0]);
             sync.SyncString(names[1]);
         }
@@ -193,7 +205,7 @@ void BoardRecord::SyncState(DataSync& sync)
     if (version >= 8)
     {
         SyncInt(sync, mBoard.mBookings.mTriesLeft);
-        SyncInt(sync, mBoard.mFirstPlayerScore);
+        SyncFirstPlayerScore(sync, *mBoard.mLogicMgr, mBoard.mRecordFirstScore);
     }
     if (version >= 19)
     {
@@ -243,7 +255,7 @@ void BoardRecord::SyncState(DataSync& sync)
     }
 
     // Fields 45-46: the end of a level in progress.
-    if (version >= 21 && rules.mState == LOGIC_LEVELDONE)
+    if (version >= 21 && rules.Snapshot().mState == LOGIC_LEVELDONE)
     {
         int mode = mBoard.mEndLevelDialog->mMode;
         sync.SyncLong(mode);
@@ -313,7 +325,7 @@ void BoardRecord::SyncState(DataSync& sync)
             mBoard.PositionReplayDialog();
         }
     }
-    mBoard.mMarquees.mRestart = rules.mState == LOGIC_PRESHOT;
+    mBoard.mMarquees.mRestart = rules.Snapshot().mState == LOGIC_PRESHOT;
 }
 
 void BoardRecord::ClearAfterFailedRead()
@@ -409,7 +421,7 @@ bool BoardRecord::LoadGame(const Buffer& buffer)
         sync.SyncPointers();
         const bool adventure =
             mBoard.mGameMode == GAMEMODE_ADVENTURE || mBoard.mGameMode == GAMEMODE_ADVENTURE_DUSKLEN;
-        if (adventure && mBoard.mLogicMgr->mShotStats[0].mNumShots == 0)
+        if (adventure && mBoard.mLogicMgr->ShotStats()[0].mNumShots == 0)
         {
             // Saved before the first shot: the level starts over.
             mBoard.mLevelAttempt = 1;
@@ -420,7 +432,7 @@ bool BoardRecord::LoadGame(const Buffer& buffer)
             mBoard.mSoundMgr->Clear();
             mBoard.mLogicMgr->InitLevel(true, false, true);
         }
-        else if (mBoard.mLogicMgr->mState == LOGIC_CHARACTERDIALOG)
+        else if (mBoard.mLogicMgr->Snapshot().mState == LOGIC_CHARACTERDIALOG)
             mBoard.DoCharacterDialog(false);
     }
     catch (const DataReaderException& e)
@@ -439,7 +451,7 @@ bool BoardRecord::NeedSaveGame()
     if (!mBoard.mAllowSaveGame)
         return false;
     const LogicMgr& rules = *mBoard.mLogicMgr;
-    if (rules.mState == LOGIC_LEVELDONE)
+    if (rules.Snapshot().mState == LOGIC_LEVELDONE)
     {
         const EndLevelMode mode = mBoard.mEndLevelDialog->mMode;
         return mBoard.mGameMode == GAMEMODE_CHALLENGE && mBoard.mTrophyInfo &&
@@ -454,11 +466,11 @@ bool BoardRecord::NeedSaveGame()
     case GAMEMODE_ADVENTURE_DUSKLEN:
         return true;
     case GAMEMODE_QUICKPLAY:
-        return rules.mScore[0] > 0;
+        return rules.Snapshot().mScore[0] > 0;
     case GAMEMODE_CHALLENGE:
-        return mBoard.mTrophyLevelIndex >= 1 || rules.mScore[0] > 0;
+        return mBoard.mTrophyLevelIndex >= 1 || rules.Snapshot().mScore[0] > 0;
     case GAMEMODE_DUEL:
-        return rules.mScore[0] > 0 || rules.mScore[1] > 0;
+        return rules.Snapshot().mScore[0] > 0 || rules.Snapshot().mScore[1] > 0;
     default:
         return false;
     }
@@ -507,7 +519,7 @@ bool BoardRecord::SetSyncPoint(DataWriter* point, bool withTaps)
         if (withTaps && version >= 6 && sync.GetReader()->GetBitsLeft() >= 8)
             mBoard.mLogicMgr->SyncClickTimes(sync);
         else if (withTaps)
-            mBoard.mLogicMgr->mClickInfos.clear(); // a point without a tap log plays no taps
+            mBoard.mLogicMgr->ForgetTaps(); // a point without a tap log plays no taps
         sync.SyncPointers();
         if (version < 29 && !mBoard.mField.mBalls.empty())
             mBoard.mField.mBalls.front()->mBallId = 0;
@@ -548,7 +560,7 @@ void BoardRecord::ShowReplay(int index)
     // A replay file watched in replay mode has no live game behind it to come back to.
     if (!mBoard.mReplay.mLivePoint && !mBoard.mReplay.mMode)
     {
-        if (mBoard.mLogicMgr->mState == LOGIC_SHOT)
+        if (mBoard.mLogicMgr->Snapshot().mState == LOGIC_SHOT)
             mBoard.mLogicMgr->WriteClickTimes();
         mBoard.mReplay.mLivePoint = GetSyncPoint();
     }
@@ -565,7 +577,7 @@ void BoardRecord::ShowReplay(int index)
     {
         SetSyncPoint(mBoard.mReplay.mLivePoint.get(), false);
         mBoard.mReplay.mLivePoint.reset();
-        mBoard.mLogicMgr->mShowingReplay = mBoard.mLogicMgr->mReplay = false;
+        mBoard.mLogicMgr->SetShowingReplay(false);
     }
     mBoard.Pause(true);
     mBoard.mApp->DoDialogScroll(kReplayErrorDialog, true,
@@ -580,7 +592,7 @@ void BoardRecord::ShowReplayDialog()
 {
     mBoard.mFastForward.mHeld = false;
     // The rules play the shot back from its logs while a replay shows.
-    mBoard.mLogicMgr->mShowingReplay = mBoard.mLogicMgr->mReplay = true;
+    mBoard.mLogicMgr->SetShowingReplay(true);
     mBoard.mReplayDialog->StopBlinkingButtons();
     WidgetManager* manager = mBoard.mApp->mWidgetManager;
     if (manager && !manager->HasWidget(mBoard.mReplayDialog.get()))
@@ -604,12 +616,12 @@ void BoardRecord::EndReplay()
         std::unique_ptr<DataWriter> live = std::move(mBoard.mReplay.mLivePoint);
         SetSyncPoint(live.get(), false);
         if (!mBoard.mReplay.mMode)
-            mBoard.mLogicMgr->mShowingReplay = mBoard.mLogicMgr->mReplay = false;
+            mBoard.mLogicMgr->SetShowingReplay(false);
     }
-    else if (mBoard.mLogicMgr->mShowingReplay && !mBoard.mReplay.mMode)
+    else if (mBoard.mLogicMgr->Snapshot().mShowingReplay && !mBoard.mReplay.mMode)
     {
-        mBoard.mLogicMgr->mShowingReplay = mBoard.mLogicMgr->mReplay = false;
-        if (mBoard.mLogicMgr->mState == LOGIC_NONE)
+        mBoard.mLogicMgr->SetShowingReplay(false);
+        if (mBoard.mLogicMgr->Snapshot().mState == LOGIC_NONE)
             mBoard.mLogicMgr->BeginTurn(false);
     }
     mBoard.mInterfaceMgr->mReplayCover = 0;
@@ -680,7 +692,7 @@ bool BoardRecord::SaveReplayFile(int number, const std::wstring& name)
 {
     if (mBoard.mReplay.mPoints.empty())
         return false;
-    if (!mBoard.mLogicMgr->mShowingReplay && mBoard.mLogicMgr->mState == LOGIC_SHOT)
+    if (!mBoard.mLogicMgr->Snapshot().mShowingReplay && mBoard.mLogicMgr->Snapshot().mState == LOGIC_SHOT)
         mBoard.mLogicMgr->WriteClickTimes();
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(1024);

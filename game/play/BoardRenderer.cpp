@@ -423,9 +423,10 @@ std::vector<TRect<int>> BoardRenderer::PlatesCovered(const Graphics& g, const Gr
     // Under the zoom the backdrop, drawn at full strength, fills most of the screen. Whether it is
     // opaque is read back on the level's first frame, not in the middle of play.
     VaskTransform2D zoom;
-    const int t = mBoard.Logic()->mStateFrame;
+    const int t = mBoard.Logic()->Snapshot().mStateFrame;
     const bool zoomed = ZoomTransform(&zoom);
-    if ((mBoard.Logic()->mState == LOGIC_INITLEVEL && t - kLevelStartBlack < kLevelStartFade && zoomed) ||
+    if ((mBoard.Logic()->Snapshot().mState == LOGIC_INITLEVEL && t - kLevelStartBlack < kLevelStartFade &&
+         zoomed) ||
         !mBoard.HasBackgroundObj() || PhysObj::mOutlineMode == 2)
         return covered;
     int w = 0, h = 0;
@@ -616,7 +617,8 @@ void BoardRenderer::DrawDimmedLevel(Graphics* g, const TRect<int>& clip)
 
 bool BoardRenderer::GuideInputShown() const
 {
-    return mBoard.InputEnabled() || mBoard.Logic()->mIsComputer[mBoard.Logic()->mCurPlayer];
+    return mBoard.InputEnabled() ||
+           mBoard.Logic()->Snapshot().mIsComputer[mBoard.Logic()->Snapshot().mCurPlayer];
 }
 
 bool BoardRenderer::Draw(Graphics* g)
@@ -636,7 +638,7 @@ bool BoardRenderer::Draw(Graphics* g)
         g->Translate(-mShakeX, -mShakeY);
         return false;
     }
-    const LogicState state = mBoard.Logic()->mState;
+    const LogicState state = mBoard.Logic()->Snapshot().mState;
 
     // Texts shown through pictures of their own get them now, not halfway through the board's
     // drawing, which would have to be finished up to there first.
@@ -750,7 +752,7 @@ bool BoardRenderer::Draw(Graphics* g)
 
     DrawTopLayer(&objects);
 
-    DrawSearchPaths(*mBoard.Logic()->mAIMgr, &field);
+    DrawSearchPaths(*mBoard.Logic()->Opponent(), &field);
     RulesView::Draw(g, *mBoard.Logic(), mBoard.FieldRect(), mBoard.Display().boardHeight);
 
     DrawBallsOverFrame(&field);
@@ -784,7 +786,7 @@ bool BoardRenderer::DrawUnderDialog(Graphics* g, Graphics* field)
         DrawFrameOnly(g, field, endLevel->IsScrolling());
         return true;
     }
-    const LogicState state = mBoard.Logic()->mState;
+    const LogicState state = mBoard.Logic()->Snapshot().mState;
     if ((state == LOGIC_INITLEVEL || state == LOGIC_CHARACTERDIALOG) &&
         (mBoard.App()->GetDialog(kGameTipDialog) || mBoard.App()->GetDialog(kStageDialog)))
     {
@@ -796,8 +798,8 @@ bool BoardRenderer::DrawUnderDialog(Graphics* g, Graphics* field)
 
 void BoardRenderer::DrawBackdrop(Graphics* g, Graphics* objects, const TRect<int>& clip, int objectsTop)
 {
-    const LogicState state = mBoard.Logic()->mState;
-    const int t = mBoard.Logic()->mStateFrame;
+    const LogicState state = mBoard.Logic()->Snapshot().mState;
+    const int t = mBoard.Logic()->Snapshot().mStateFrame;
     const auto fillField = [&]
     {
         g->SetColor(Color::Black);
@@ -842,9 +844,9 @@ TextCarrier BoardRenderer::FeverPanelTexts(const Graphics& field, float angle) c
     turn.Translate(-(field.mTransX + pivot.x), -(field.mTransY + pivot.y));
     turn.RotateRad(angle);
     turn.Translate(field.mTransX + pivot.x, field.mTransY + pivot.y);
-    return {
-        {mBoard.Logic()->mShotTextId, mBoard.Logic()->mShotScoreTextId, mBoard.Logic()->mStyleScoreTextId},
-        turn};
+    return {{mBoard.Logic()->Snapshot().mShotTextId, mBoard.Logic()->Snapshot().mShotScoreTextId,
+             mBoard.Logic()->Snapshot().mStyleScoreTextId},
+            turn};
 }
 
 void BoardRenderer::DrawTopLayer(Graphics* objects)
@@ -884,7 +886,7 @@ void BoardRenderer::DrawBallsOverFrame(Graphics* field)
             ball->Draw(field);
             ball->DrawVeiled(field, mBoard.FieldVeilAlpha());
         }
-        if (mBoard.Logic()->mYinYang && IMAGE_YINYANG)
+        if (mBoard.Logic()->Snapshot().mYinYang && IMAGE_YINYANG)
         {
             field->SetDrawMode(1);
             const float x = static_cast<float>(LevelToPixelsF(ball->mDrawX, mBoard.Display().boardHeight)) -
@@ -945,7 +947,7 @@ void BoardRenderer::DrawOverlay(Graphics* g)
     if (zoomed)
     {
         const std::vector<VaskVector2>& guide = mBoard.Field().mGun->mGuidePoints;
-        if (!guide.empty() && mBoard.Logic()->mState == LOGIC_PRESHOT)
+        if (!guide.empty() && mBoard.Logic()->Snapshot().mState == LOGIC_PRESHOT)
         {
             const float h = static_cast<float>(mBoard.Display().boardHeight);
             const VaskVector2 screen(
@@ -978,7 +980,8 @@ void BoardRenderer::DrawOverlay(Graphics* g)
 
     g->Translate(-mShakeX, -mShakeY);
 
-    if (mBoard.Logic()->mState == LOGIC_PRESHOT || (mBoard.Logic()->mFever && mBoard.Zoom().mFade == 0))
+    if (mBoard.Logic()->Snapshot().mState == LOGIC_PRESHOT ||
+        (mBoard.Logic()->Snapshot().mFever && mBoard.Zoom().mFade == 0))
     {
         if (Image* button = mBoard.FastForward().mHeld ? IMAGE_IP_FFWD_GLOW_BUTTON : IMAGE_IP_FFWD_BUTTON)
             g->DrawImage(button, mBoard.FastForward().mRect.mX + BOARD_FFWD_RECT_EXTRA_X,

@@ -106,10 +106,7 @@ template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::Mu
 
 template <> void BoardRulesListener::Reactions::operator()(const RulesEvents::ScoreChanged& event) const
 {
-    const auto& [player, amount, settle] = event;
-    if (player == 0)
-        mBoard.AddFirstPlayerScore(amount);
-    if (settle)
+    if (event.mSettle)
         mBoard.Interface()->SettleDown();
 }
 

@@ -79,22 +79,22 @@ int BoardServices::GetUpdateCount()
 
 int BoardServices::GetLogicState()
 {
-    return mBoard->Logic()->mState;
+    return mBoard->Logic()->Snapshot().mState;
 }
 
 int BoardServices::GetLogicStateCount()
 {
-    return mBoard->Logic()->mStateFrame;
+    return mBoard->Logic()->Snapshot().mStateFrame;
 }
 
 int BoardServices::GetGuideReveal()
 {
-    return mBoard->Logic()->mPreShotCounter;
+    return mBoard->Logic()->Snapshot().mPreShotCounter;
 }
 
 bool BoardServices::IsZenTurn()
 {
-    return mBoard->Logic()->mZenShot;
+    return mBoard->Logic()->Snapshot().mZenShot;
 }
 
 bool BoardServices::IsZoomedView()
@@ -119,7 +119,7 @@ bool BoardServices::IsLightningBallActive()
 
 bool BoardServices::IsFeverActive()
 {
-    return mBoard->Logic()->mFever;
+    return mBoard->Logic()->Snapshot().mFever;
 }
 
 bool BoardServices::ShowsEffects()

@@ -80,7 +80,7 @@ void Board::Update()
         mDialWidget->Reset();
 
     int steps = 1;
-    if (mLogicMgr->mReplay && mReplayDialog->IsFast())
+    if (mLogicMgr->Snapshot().mReplay && mReplayDialog->IsFast())
     {
         mField.SetSlowMo(false, 250);
         mReplay.mStartDelay = 0;
@@ -88,7 +88,7 @@ void Board::Update()
     }
     else if (mFastForward.mHeld)
     {
-        if (mLogicMgr->mState != LOGIC_SHOT)
+        if (mLogicMgr->Snapshot().mState != LOGIC_SHOT)
         {
             mField.SetSlowMo(false, 250);
             steps = kFastForwardSteps;
@@ -100,7 +100,7 @@ void Board::Update()
         }
     }
 
-    if (mLogicMgr->mState != LOGIC_PRESHOT)
+    if (mLogicMgr->Snapshot().mState != LOGIC_PRESHOT)
         EndBorrinZoom();
     if (mZoom.mTap)
     {
@@ -127,7 +127,7 @@ void Board::Update()
         }
         if (mReplay.mStartDelay >= 1)
         {
-            if (mLogicMgr->mReplay)
+            if (mLogicMgr->Snapshot().mReplay)
             {
                 mCharacterMgr->UpdatePaused();
                 --mReplay.mStartDelay;
@@ -143,17 +143,18 @@ void Board::Update()
             --mShake.mTimer;
 
         UpdateMgrs();
-        if (mLogicMgr->mState == LOGIC_PRESHOT && mMarquees.mRestart && mInterfaceMgr->mScoreUpdateDelay == 0)
+        if (mLogicMgr->Snapshot().mState == LOGIC_PRESHOT && mMarquees.mRestart &&
+            mInterfaceMgr->mScoreUpdateDelay == 0)
         {
             mMarquees.mLeft->Resume();
             mMarquees.mRight->Resume();
-            mMarquees.mLeft->SetRepeats(mLogicMgr->mTwoPlayer ? -1 : 1);
+            mMarquees.mLeft->SetRepeats(mLogicMgr->Snapshot().mTwoPlayer ? -1 : 1);
             mMarquees.mRight->SetRepeats(-1);
             mMarquees.mLeft->Reset();
             mMarquees.mRight->Reset();
             mMarquees.mRestart = false;
         }
-        if (mLogicMgr->mState != LOGIC_ZENSHOT)
+        if (mLogicMgr->Snapshot().mState != LOGIC_ZENSHOT)
             UpdateObjects(i != steps - 1);
         UpdateZoom();
         MarkDirty();
@@ -166,7 +167,7 @@ void Board::Update()
     }
 
     const bool replayAvailable =
-        (mLogicMgr->mState == LOGIC_PRESHOT || mLogicMgr->mState == LOGIC_LEVELDONE) &&
+        (mLogicMgr->Snapshot().mState == LOGIC_PRESHOT || mLogicMgr->Snapshot().mState == LOGIC_LEVELDONE) &&
         !mReplay.mPoints.empty();
     if (mReplayButton && mReplayButton->mMouseVisible != replayAvailable && mPause.mCount == 0)
     {
@@ -178,8 +179,8 @@ void Board::Update()
 
 void Board::UpdateMgrs()
 {
-    if (!mLogicMgr->mReplay && !mLogicMgr->mZenShotFlag)
-        mLogicMgr->mAIMgr->Update();
+    if (!mLogicMgr->Snapshot().mReplay && !mLogicMgr->Snapshot().mZenShotFlag)
+        mLogicMgr->Opponent()->Update();
     mLogicMgr->Update();
     if (mField.mSlowMoSkip)
     {
@@ -304,7 +305,7 @@ void Board::UpdateZoom()
         }
         else if (mZoom.mHoldTimer < 0)
         {
-            if (mLogicMgr->mFever)
+            if (mLogicMgr->Snapshot().mFever)
                 mZoom.mAmount -= kZoomShrinkFever;
             else
                 mZoom.mAmount -= mZoom.mFever ? kZoomShrinkGentle : kZoomShrinkFast;

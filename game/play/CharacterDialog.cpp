@@ -115,7 +115,7 @@ CharacterDialog::CharacterDialog(Board* board)
 
     mCharacterMgr = mApp->mCharacterMgr;
     mPlayerInfo = mApp->mPlayerInfo;
-    mTwoPlayer = board->Logic() != nullptr && board->Logic()->mTwoPlayer;
+    mTwoPlayer = board->Logic() != nullptr && board->Logic()->Snapshot().mTwoPlayer;
     mChallengeDuel = mTwoPlayer && board->Mode() == GAMEMODE_CHALLENGE;
     mDialogHeader = !mTwoPlayer || mChallengeDuel ? loc.GetString(52, L"Choose Character")
                                                   : loc.GetString(51, L"Select Opponent");

@@ -65,10 +65,10 @@ bool EndLevelDialogShown(const Board& board)
 int LauncherRow(const Board& board)
 {
     const LogicMgr& rules = *board.Logic();
-    if (rules.mFireRequested || rules.mFirePending)
+    if (rules.Snapshot().mFireRequested || rules.Snapshot().mFirePending)
         return 1;
-    if (rules.mState == LOGIC_SHOT && rules.mStateFrame < 4 &&
-        (!rules.mReplay || board.ReplayInfo().mStartDelay < 10))
+    if (rules.Snapshot().mState == LOGIC_SHOT && rules.Snapshot().mStateFrame < 4 &&
+        (!rules.Snapshot().mReplay || board.ReplayInfo().mStartDelay < 10))
         return 2;
     return 0;
 }
@@ -130,25 +130,25 @@ void CharacterMgr::CreateShooterImage(int)
 int CharacterMgr::CalcPowerupCount(const Board& board, int player)
 {
     const LogicMgr& rules = *board.Logic();
-    const bool preShot = rules.mState == LOGIC_PRESHOT;
-    const auto left = [&](PowerupType type) { return rules.mPowerupTurns[type][player]; };
+    const bool preShot = rules.Snapshot().mState == LOGIC_PRESHOT;
+    const auto left = [&](PowerupType type) { return rules.Snapshot().mPowerupTurns[type][player]; };
     // Powers spent by the shot under way count one less until the shot is over.
     const auto spentLeft = [&](PowerupType type)
     {
         const int n = left(type);
         return !preShot && n > 0 ? n - 1 : n;
     };
-    switch (rules.mPowerupType[player])
+    switch (rules.Snapshot().mPowerupType[player])
     {
     case POWERUP_GUIDE:
     case POWERUP_CHAINLIGHTNING:
     case POWERUP_ZENBALL:
     case POWERUP_FIREBALL:
-        return spentLeft(rules.mPowerupType[player]);
+        return spentLeft(rules.Snapshot().mPowerupType[player]);
     case POWERUP_FLIPPERS:
     case POWERUP_PYRAMID:
     case POWERUP_SPOOKYBALL:
-        return left(rules.mPowerupType[player]);
+        return left(rules.Snapshot().mPowerupType[player]);
     case POWERUP_LUCKYSPIN:
     {
         int count = 0;
@@ -167,7 +167,7 @@ int CharacterMgr::CalcPowerupCount(const Board& board, int player)
 
 void CharacterMgr::CalcPowerupActive(Board* board)
 {
-    const int player = board->Logic()->mCurPlayer == 1 ? 1 : 0;
+    const int player = board->Logic()->Snapshot().mCurPlayer == 1 ? 1 : 0;
     const int count = CalcPowerupCount(*board, player);
     if (count == mShownCount[player])
         return;
@@ -189,7 +189,7 @@ bool CharacterMgr::WaitingBallPos(const Board& board, VaskVector2& pos)
     const Ball* ball = gun != nullptr ? gun->mBall.get() : nullptr;
     if (ball == nullptr)
         return false;
-    const int counter = board.Logic()->mPreShotCounter;
+    const int counter = board.Logic()->Snapshot().mPreShotCounter;
     if (counter == 0)
     {
         pos = VaskVector2(ball->GetX(), ball->GetY());
@@ -265,7 +265,7 @@ void CharacterMgr::Draw(Graphics* g, Board* board)
     {
         if (board->InDialog())
             return;
-        if (board->Logic()->mState == LOGIC_INITLEVEL && !board->CharactersFixed() &&
+        if (board->Logic()->Snapshot().mState == LOGIC_INITLEVEL && !board->CharactersFixed() &&
             !FigureShownAtLevelStart(*board))
             return;
     }
@@ -332,7 +332,7 @@ void CharacterMgr::DrawFront(Graphics*, Graphics* screen, Board* board)
 {
     if (!mDrewFigure || board == nullptr)
         return;
-    const int count = std::min(mShownCount[board->Logic()->mCurPlayer == 1 ? 1 : 0], 99);
+    const int count = std::min(mShownCount[board->Logic()->Snapshot().mCurPlayer == 1 ? 1 : 0], 99);
     if (!PowerupCountVisible(count) || FONT_OVERLOAD10OUTLINE == nullptr)
         return;
     screen->SetFont(FONT_OVERLOAD10OUTLINE);

@@ -80,9 +80,8 @@ Effect* EffectMgr::AddLightningBolt(PhysObj* ball, PhysObj* from, PhysObj* to, i
     VaskVector2 target = source;
     if (to)
         target = VaskVector2(to->GetXPos(), to->GetYPos());
-    else if (Board* board = EffectSupport::CurBoard();
-             board && board->Logic() && board->Logic()->mLightningOrb)
-        target = VaskVector2(float(board->Logic()->mLightningOrb->mX), board->Logic()->mLightningOrb->mY);
+    else if (Board* board = EffectSupport::CurBoard(); board && board->Logic() && board->Logic()->Orb())
+        target = VaskVector2(float(board->Logic()->Orb()->mX), board->Logic()->Orb()->mY);
 
     if (crackles)
         for (int i = 0; i < 10; ++i)

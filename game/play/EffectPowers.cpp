@@ -329,9 +329,8 @@ void Effect::DrawLightningBolt(Graphics* g)
     VaskVector2 end;
     if (mObj2.get())
         end = VaskVector2(mObj2->GetXPos() * s, mObj2->GetYPos() * s);
-    else if (board->Logic() && board->Logic()->mLightningOrb)
-        end =
-            VaskVector2(float(board->Logic()->mLightningOrb->mX) * s, board->Logic()->mLightningOrb->mY * s);
+    else if (board->Logic() && board->Logic()->Orb())
+        end = VaskVector2(float(board->Logic()->Orb()->mX) * s, board->Logic()->Orb()->mY * s);
     else
         return;
 

@@ -118,7 +118,8 @@ bool EffectSupport::Accelerated()
 bool EffectSupport::AllPegsCleared()
 {
     Board* board = GetBoard();
-    return board && board->Logic() && board->Logic()->mGoalPegs.empty() && board->Logic()->mOtherPegs.empty();
+    return board && board->Logic() && board->Logic()->Snapshot().mGoalPegsLeft == 0 &&
+           board->Logic()->Snapshot().mOtherPegsLeft == 0;
 }
 
 } // namespace Vask

@@ -66,7 +66,7 @@ bool Shown(const Widget* button)
 // The challenge's reason for a lost level, with the retry question after it.
 std::wstring ChallengeLostMessage(const TrophyInfo& challenge, const LogicMgr& rules)
 {
-    const int score = rules.mScore[0];
+    const int score = rules.Snapshot().mScore[0];
     std::wstring reason;
     if (challenge.mScoreReq >= 1 && challenge.mScoreReq > score)
         reason = PickerText(121, L"You didn't get ") + CommaSeparate(challenge.mScoreReq) +
@@ -74,16 +74,16 @@ std::wstring ChallengeLostMessage(const TrophyInfo& challenge, const LogicMgr& r
     else if (challenge.mScoreCeil >= 1 && score > challenge.mScoreCeil)
         reason = PickerText(603, L"You didn't stay under ") + CommaSeparate(challenge.mScoreCeil) +
                  PickerText(604, L" points.\n\n");
-    else if (rules.mTwoPlayer)
+    else if (rules.Snapshot().mTwoPlayer)
         reason = PickerText(1021, L"You failed to beat the computer's score");
     else if (challenge.mClearLevel)
         reason = PickerText(123, L"You didn't clear all of the pegs on the level.\n\n");
     else if (challenge.mLives >= 2)
         reason = PickerText(124, L"You ran out of lives.\n\n");
-    else if (challenge.mStyleScoreReq >= 1 && challenge.mStyleScoreReq > rules.mLevelStylePoints)
+    else if (challenge.mStyleScoreReq >= 1 && challenge.mStyleScoreReq > rules.Snapshot().mLevelStylePoints)
         reason = PickerText(605, L"You didn't get ") + CommaSeparate(challenge.mStyleScoreReq) +
                  PickerText(606, L" style points.\n\n");
-    else if (!challenge.mNoForceWin && !rules.mGoalPegs.empty())
+    else if (!challenge.mNoForceWin && !rules.GoalPegs().empty())
         reason = PickerText(607, L"You didn't clear all of the orange pegs on the level.\n\n");
     return reason + PickerText(125, L"Would you like to retry the challenge?");
 }
@@ -151,7 +151,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* highScor
 
     const bool scoreCarries = boardMode == GAMEMODE_CHALLENGE && mBoard->Challenge() != nullptr &&
                               !mBoard->Challenge()->mScoreReset;
-    mShowTwoPlayerResult = rules.mTwoPlayer && !scoreCarries;
+    mShowTwoPlayerResult = rules.Snapshot().mTwoPlayer && !scoreCarries;
     mShowDuelTallies = mShowTwoPlayerResult && boardMode != GAMEMODE_CHALLENGE;
     mShowStats = IsAdventureMode(boardMode) || boardMode == GAMEMODE_QUICKPLAY;
     mShowHighScores = boardMode == GAMEMODE_QUICKPLAY && highScores != nullptr;
@@ -193,7 +193,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* highScor
     }
 
     std::wstring title = PickerText(94, L"Level Complete!");
-    if (rules.mAllPegsCleared)
+    if (rules.Snapshot().mAllPegsCleared)
         title = PickerText(95, L"Level Cleared!");
     auto label = [](DialogButton* button, const std::wstring& text)
     {
@@ -352,7 +352,7 @@ void EndLevelDialog::InitTip()
     const uint32_t shown = profile->mNumTipsShown;
     if (shown % kTipEvery == 0 && shown != 0 && profile->GetMaxLevel() > 1 && mApp->mCharacterMgr != nullptr)
     {
-        mTipCharacter = mBoard->Logic()->mCharacter[0] % kTipMasters;
+        mTipCharacter = mBoard->Logic()->Snapshot().mCharacter[0] % kTipMasters;
         // A negative master id keeps its sign under %; it names no master's tips.
         if (mTipCharacter >= 0)
             mTip = mApp->mCharacterMgr->GetCharacterTip(mTipCharacter, profile->mTipCounts[mTipCharacter]);

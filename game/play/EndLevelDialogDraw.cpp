@@ -432,8 +432,8 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
     Pen pen(g);
     const LogicMgr& rules = *mBoard->Logic();
     const int y = mDrawY + END_LEVEL_TWO_PLAYER_DRAW_Y;
-    const int s1 = rules.mScore[0];
-    const int s2 = rules.mScore[1];
+    const int s1 = rules.Snapshot().mScore[0];
+    const int s2 = rules.Snapshot().mScore[1];
     const int top = std::max(s1, s2);
     // Both scores count up together; the product needs 64 bits for scores above 10.7 million.
     const int shown =
@@ -445,11 +445,11 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
     if (s1 == s2)
         headline = PickerText(151, L"It's a Tie!");
     else if (done && !secondWon)
-        headline = WithName(PickerText(152, L"%S Wins!"), StringToWString(rules.mPlayerName[0]));
+        headline = WithName(PickerText(152, L"%S Wins!"), StringToWString(rules.PlayerNameOf(0)));
     else if (done)
     {
-        const std::wstring name = StringToWString(rules.mPlayerName[1]);
-        headline = WithName(PickerText(153, L"%S Wins!"), mApp->GetString(rules.mPlayerName[1], name));
+        const std::wstring name = StringToWString(rules.PlayerNameOf(1));
+        headline = WithName(PickerText(153, L"%S Wins!"), mApp->GetString(rules.PlayerNameOf(1), name));
     }
     Font* big = FONT_OVERLOAD24OUTLINE;
     const int width = END_LEVEL_SCROLL_W;
@@ -471,11 +471,11 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
         int cy = y;
         pen.Use(FONT_OVERLOAD16OUTLINE, kPaleYellow);
         cy += MaxCharHeight(FONT_OVERLOAD16OUTLINE) + Descent(big);
-        pen.Centred(GetLocalizedPlayerName(rules.mPlayerName[player]), centre, cy);
+        pen.Centred(GetLocalizedPlayerName(rules.PlayerNameOf(player)), centre, cy);
 
         pen.Use(big, kPaleYellow);
         cy += MaxCharHeight(big);
-        pen.Centred(CommaSeparate(std::min(rules.mScore[player], shown)), centre, cy);
+        pen.Centred(CommaSeparate(std::min(rules.Snapshot().mScore[player], shown)), centre, cy);
         cy += Descent(big);
         pen.Line(left, right, cy - 2, kPaleYellow);
 
@@ -556,7 +556,7 @@ void EndLevelDialog::DrawStats(Graphics* g)
     if (adventureWon && mTryBonus > 0)
     {
         std::wstring label;
-        switch (rules.mReplayGrade)
+        switch (rules.Snapshot().mReplayGrade)
         {
         case 3:
             label = PickerText(139, L"Win on 3rd Try:");

@@ -40,7 +40,7 @@ void EndLevelDialog::ComputeStats()
 {
     LogicMgr& rules = *mBoard->Logic();
     PlayerInfo* profile = mApp->mPlayerInfo;
-    const GameStats& stats = rules.mShotStats[0];
+    const GameStats& stats = rules.ShotStats()[0];
 
     mCompleteDelay = 0;
     mAceScore = 0;
@@ -61,7 +61,7 @@ void EndLevelDialog::ComputeStats()
         mRetries = profile->GetmAdventureNumRetries();
     }
 
-    mLevelScore = rules.mScore[0];
+    mLevelScore = rules.Snapshot().mScore[0];
     mTryBonus = rules.GetAdventureLevelReplayBonus();
     mAdventureTotal = adventure;
     // The board has added the level, its try bonus and the efficiency bonus already.
@@ -70,9 +70,9 @@ void EndLevelDialog::ComputeStats()
     mFeverPoints = stats.mBestFever;
     mShots = stats.mNumShots;
     mPercentCleared = 0;
-    if (!rules.mPegs.empty())
-        mPercentCleared =
-            static_cast<int>(int64_t(rules.mLevelPegsHit) * 100 / static_cast<int64_t>(rules.mPegs.size()));
+    if (!rules.Pegs().empty())
+        mPercentCleared = static_cast<int>(int64_t(rules.Snapshot().mLevelPegsHit) * 100 /
+                                           static_cast<int64_t>(rules.Pegs().size()));
     mFreeBalls = stats.GetTotalFreeBalls();
     mStylePoints = stats.GetTotalStylePoints();
     mShotPoints = mLevelScore - mFeverPoints - mStylePoints;

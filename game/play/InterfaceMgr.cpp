@@ -320,15 +320,15 @@ void InterfaceMgr::UpdateBalls()
 void InterfaceMgr::SettleDown()
 {
     const LogicMgr& rules = *mBoard->Logic();
-    mDispScore[0] = rules.mScore[0];
-    mDispScore[1] = rules.mScore[1];
+    mDispScore[0] = rules.Snapshot().mScore[0];
+    mDispScore[1] = rules.Snapshot().mScore[1];
     CheckHighScoreSync();
 }
 
 bool InterfaceMgr::IsScoreAccurate() const
 {
     const LogicMgr& rules = *mBoard->Logic();
-    return mDispScore[0] == rules.mScore[0] && mDispScore[1] == rules.mScore[1];
+    return mDispScore[0] == rules.Snapshot().mScore[0] && mDispScore[1] == rules.Snapshot().mScore[1];
 }
 
 void InterfaceMgr::AddScoreUpdateDelay(int n)
@@ -365,11 +365,12 @@ void InterfaceMgr::UpdateScoreDisp()
     for (int p = 0; p < 2; ++p)
     {
         int shown = mDispScore[p];
-        const int real = rules.mScore[p];
+        const int real = rules.Snapshot().mScore[p];
         if (shown == real)
             continue;
         if (shown < real)
-            shown = std::min(shown + (rules.mState == LOGIC_LEVELDONE ? 5000 : RollStep(real - shown)), real);
+            shown = std::min(
+                shown + (rules.Snapshot().mState == LOGIC_LEVELDONE ? 5000 : RollStep(real - shown)), real);
         else
         {
             const int gap = shown - real;
@@ -402,7 +403,7 @@ namespace
 
 int OrangeHits(const Board* board)
 {
-    return 25 - static_cast<int>(board->Logic()->mGoalPegs.size());
+    return 25 - static_cast<int>(board->Logic()->GoalPegs().size());
 }
 
 } // namespace
@@ -449,9 +450,9 @@ void InterfaceMgr::DoFever()
 void InterfaceMgr::UpdateShotMeter()
 {
     const LogicMgr& rules = *mBoard->Logic();
-    if (rules.mState == LOGIC_SHOT && !rules.mFever)
+    if (rules.Snapshot().mState == LOGIC_SHOT && !rules.Snapshot().mFever)
     {
-        const int score = rules.mShotScore;
+        const int score = rules.Snapshot().mShotScore;
         bool snapped = false;
         for (int threshold : {125000, 75000, 25000})
             if (score >= threshold && mShotMeterValue < threshold)
@@ -541,7 +542,7 @@ void InterfaceMgr::Update()
         if (!replay->mDisabled)
         {
             if (mReplayCover > 0 && --mReplayCover == 0)
-                replay->Blink(mBoard->Logic()->mFever ? 8 : 1, false);
+                replay->Blink(mBoard->Logic()->Snapshot().mFever ? 8 : 1, false);
         }
         else if (mReplayCover < 10)
             ++mReplayCover;

@@ -210,7 +210,7 @@ void InterfaceMgr::DrawBack(Graphics* g)
 
     DrawFeverLights(g);
 
-    if (mBoard->Logic()->mTwoPlayer)
+    if (mBoard->Logic()->Snapshot().mTwoPlayer)
         DrawTwoPlayer(g);
     else if (mBoard->Mode() == GAMEMODE_ADVENTURE || mBoard->Mode() == GAMEMODE_ADVENTURE_DUSKLEN)
         DrawStageMode(g);
@@ -274,22 +274,23 @@ void InterfaceMgr::DrawTrophyMode(Graphics* g)
 void InterfaceMgr::DrawTwoPlayer(Graphics* g)
 {
     const LogicMgr& rules = *mBoard->Logic();
-    if (rules.mState == LOGIC_PRESHOT)
+    if (rules.Snapshot().mState == LOGIC_PRESHOT)
     {
-        if (rules.mStateFrame < 80 && (rules.mStateFrame / 15) % 2 == 0)
+        if (rules.Snapshot().mStateFrame < 80 && (rules.Snapshot().mStateFrame / 15) % 2 == 0)
             return;
     }
     else
         DrawScoreBlink(g);
     // The glow lies on the player's marquee, inside its pod's plate (it has the marquee's size).
     DrawAt(g, IMAGE_INT_SCOREHILIGHT,
-           rules.mCurPlayer == 0 ? BOARD_LEFT_SCORE_POD_X : BOARD_RIGHT_SCORE_POD_X, BOARD_SCORE_POD_Y);
+           rules.Snapshot().mCurPlayer == 0 ? BOARD_LEFT_SCORE_POD_X : BOARD_RIGHT_SCORE_POD_X,
+           BOARD_SCORE_POD_Y);
 }
 
 void InterfaceMgr::DrawFeverLights(Graphics* g)
 {
     const int bh = mBoard->Display().boardHeight;
-    const int earned = 25 - static_cast<int>(mBoard->Logic()->mGoalPegs.size());
+    const int earned = 25 - static_cast<int>(mBoard->Logic()->GoalPegs().size());
     const bool fever = mFeverTimer != 0;
     int lit = earned;
     if (mFeverBlinkTimer != 0 && mFeverBlinkBase != -1 && mFeverBlinkBase < earned &&
@@ -460,7 +461,7 @@ void InterfaceMgr::DrawFront(Graphics* g)
     const LogicMgr& rules = *mBoard->Logic();
     if (mShotMeterBlink < 1 && FONT_SCORE_DISP)
     {
-        const std::wstring count = StrFormat(L"%d", rules.mNumBalls[rules.mCurPlayer]);
+        const std::wstring count = StrFormat(L"%d", rules.Snapshot().mNumBalls[rules.Snapshot().mCurPlayer]);
         g->SetFont(FONT_SCORE_DISP);
         g->SetColor(Color(255, 255, 0));
         g->DrawString(count, INTERFACE_MGR_NUM_BALL_X - FONT_SCORE_DISP->StringWidth(count) / 2,
@@ -489,7 +490,7 @@ void InterfaceMgr::DrawFront(Graphics* g)
         picture = IMAGE_INT_FBFREEBALL;
         column = 1;
     }
-    if (rules.mTwoPlayer)
+    if (rules.Snapshot().mTwoPlayer)
         picture = IMAGE_INT_FBPOINTS;
 
     int alpha = 255;

@@ -42,23 +42,24 @@ void InterfaceMgr::UpdateMarquees()
     const int trophyLevel = mBoard->TrophyLevelIndex() + 1;
 
     std::wstring left, right;
-    if (rules.mTwoPlayer)
+    if (rules.Snapshot().mTwoPlayer)
     {
         if (trophy == nullptr)
-            left =
-                StringToWString(rules.mPlayerName[0]) + L"\n" + filled(245, L"Balls %d", rules.mNumBalls[0]);
+            left = StringToWString(rules.PlayerNameOf(0)) + L"\n" +
+                   filled(245, L"Balls %d", rules.Snapshot().mNumBalls[0]);
         else
         {
             left = levels == 1 ? label(240, L"Challenge") : filled(241, L"Chal. %d/%d", trophyLevel, levels);
             left += L"\n";
             if (trophy->mLives < 2)
-                left += filled(244, L"Balls %d", rules.mNumBalls[0]);
+                left += filled(244, L"Balls %d", rules.Snapshot().mNumBalls[0]);
             else if (livesLeft == 1)
                 left += label(242, L"Last Life");
             else
                 left += filled(243, L"Lives: %d", livesLeft);
         }
-        right = StringToWString(rules.mPlayerName[1]) + L"\n" + filled(246, L"Balls %d", rules.mNumBalls[1]);
+        right = StringToWString(rules.PlayerNameOf(1)) + L"\n" +
+                filled(246, L"Balls %d", rules.Snapshot().mNumBalls[1]);
         SetMarquee(mBoard->Marquees().mLeft, left + L"\n" + score0);
         SetMarquee(mBoard->Marquees().mRight, right + L"\n" + CommaSeparate(mDispScore[1]));
     }
@@ -82,7 +83,8 @@ void InterfaceMgr::UpdateMarquees()
         if (trophy->mLives < 2)
         {
             if (trophy->mStyleScoreReq != 0)
-                left += label(698, L"\nStyle Shot Points\n") + CommaSeparate(rules.mLevelStylePoints);
+                left +=
+                    label(698, L"\nStyle Shot Points\n") + CommaSeparate(rules.Snapshot().mLevelStylePoints);
             else if (trophy->mUniqueStyleShotsReq >= 0)
                 left +=
                     filled(699, L"\nUnique Style Shots\n%d",

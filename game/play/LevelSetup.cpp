@@ -50,10 +50,6 @@ constexpr float kBackgroundX = 325.0f;
 constexpr float kBackgroundY = 284.0f;
 constexpr int kBoardCentreX = 400;
 constexpr int kBoardCentreY = 300;
-// A challenge's defaults when it leaves a value at 0.
-constexpr int kDefaultOrangePegs = 25;
-constexpr int kDefaultBalls = 10;
-constexpr int kDefaultDuelBalls = 6;
 
 // The file name of a path, the part after its last "/".
 std::string FileNameOf(const std::string& path)
@@ -194,20 +190,8 @@ void LevelSetup::SetupLevel()
     {
         const bool firstGame = mBoard.mGameNum == 1;
         if (firstGame)
-        {
-            rules.mNumGoalPegs = trophy->mNumOrange < 1 ? kDefaultOrangePegs : trophy->mNumOrange;
             mBoard.mBookings.mTriesLeft = trophy->mLives < 1 ? 1 : trophy->mLives;
-        }
-        if (trophy->mBalls == 0)
-            rules.mNumBalls[0] = rules.mNumBalls[1] = rules.mTwoPlayer ? kDefaultDuelBalls : kDefaultBalls;
-        else if (firstGame)
-            rules.mNumBalls[0] = trophy->mBalls;
-        else if (rules.mNumBalls[0] < 1)
-            rules.mNumBalls[0] = 1;
-        if (firstGame || trophy->mScoreReset)
-            rules.mScore[0] = rules.mScore[1] = 0;
-        rules.mClearAllPegs = trophy->mClearLevel;
-        std::copy(std::begin(trophy->mStyleShots), std::end(trophy->mStyleShots), rules.mStyleShotCounts);
+        rules.StartChallengeLevel(*trophy, firstGame);
     }
 
     rules.InitLevel(mBoard.mTrophyInfo == nullptr, true, false);
@@ -217,7 +201,7 @@ void LevelSetup::SetupLevel()
     mBoard.mCharacterMgr->Resync();
     mBoard.mInterfaceMgr->SyncStageNum();
 
-    if (PlayerInfo* player = mBoard.mApp->mPlayerInfo; player && !rules.mTwoPlayer)
+    if (PlayerInfo* player = mBoard.mApp->mPlayerInfo; player && !rules.Snapshot().mTwoPlayer)
     {
         const std::string name = GetFileName(mBoard.mLevelName, true);
         if (player->GetmClearedLevelSet().count(name))
@@ -277,11 +261,11 @@ bool LevelSetup::Reset()
         // starts, and the caller returns to the menu with the load error shown.
         if (!LoadLevel(mBoard.mLevelName))
             return false;
-        if (!mBoard.mLogicMgr->mShowingReplay)
+        if (!mBoard.mLogicMgr->Snapshot().mShowingReplay)
             PlayMusic();
         return true;
     }
-    if (!mBoard.mLogicMgr->mShowingReplay)
+    if (!mBoard.mLogicMgr->Snapshot().mShowingReplay)
         PlayMusic();
     mBoard.Clear(false);
     SetupLevel();
@@ -398,7 +382,7 @@ void LevelSetup::SyncModeOptions()
         return;
     case GAMEMODE_REPLAY:
         mBoard.mReplay.mMode = true;
-        rules.mShowingReplay = rules.mReplay = true;
+        rules.SetShowingReplay(true);
         mBoard.mReplayDialog->SetMode(true, false, true);
         return;
     case GAMEMODE_SCREENSAVER:
@@ -434,9 +418,10 @@ void LevelSetup::SyncModeOptions()
             mBoard.mApp->mGameMode = GAMEMODE_NONE;
             return;
         }
-        rules.mTwoPlayer = false;
-        rules.mIsComputer[0] = rules.mIsComputer[1] = false;
-        rules.mScreensaver = false;
+        rules.SetTwoPlayer(false);
+        rules.SetComputer(0, false);
+        rules.SetComputer(1, false);
+        rules.SetScreensaver(false);
         std::string name = mBoard.mTrophyInfo->mLevels[mBoard.mTrophyLevelIndex];
         if (StartsWithNoCase(name, "rand"))
         {
@@ -465,11 +450,12 @@ void LevelSetup::SyncModeOptions()
             return;
         if (!mBoard.mEasterEggLevel)
             mBoard.mLevelName = LevelPath(level->mName);
-        rules.mTwoPlayer = false;
-        rules.mIsComputer[0] = rules.mIsComputer[1] = false;
-        rules.mScreensaver = false;
+        rules.SetTwoPlayer(false);
+        rules.SetComputer(0, false);
+        rules.SetComputer(1, false);
+        rules.SetScreensaver(false);
         if (mBoard.mGameMode == GAMEMODE_DUEL)
-            rules.mTwoPlayer = true;
+            rules.SetTwoPlayer(true);
         SyncCharacterOptions();
         return;
     }
@@ -515,26 +501,26 @@ void LevelSetup::SyncCharacterOptions(bool)
             {
                 const OpponentInfo* opponent = mBoard.mTrophyInfo->GetOpponentInfo(mBoard.mTrophyLevelIndex);
                 if (!opponent || opponent->mCharacterId < 0)
-                    rules.mTwoPlayer = false;
+                    rules.SetTwoPlayer(false);
                 else
                 {
-                    rules.mTwoPlayer = true;
-                    rules.mIsComputer[1] = true;
+                    rules.SetTwoPlayer(true);
+                    rules.SetComputer(1, true);
                     secondName = WStringToString(mBoard.mApp->mLoc.GetString(494, L"Computer"));
                     master = opponent->mCharacterId;
-                    rules.mAISkill[1] = OpponentSkill(opponent->mDifficulty);
+                    rules.SetComputerSkill(1, OpponentSkill(opponent->mDifficulty));
                 }
             }
         }
         else if (mBoard.mGameMode == GAMEMODE_SCREENSAVER)
         {
             master = kRandomMaster;
-            rules.mTwoPlayer = false;
-            rules.mScreensaver = true;
-            rules.mScreensaverSkill = kScreensaverSkill;
+            rules.SetTwoPlayer(false);
+            rules.SetScreensaver(true);
+            rules.SetScreensaverSkill(kScreensaverSkill);
             // The demo's only player is the computer opponent, playing at the screensaver's skill.
-            rules.mIsComputer[0] = true;
-            rules.mAISkill[0] = kScreensaverSkill;
+            rules.SetComputer(0, true);
+            rules.SetComputerSkill(0, kScreensaverSkill);
         }
 
         if (master == kRandomMaster)
@@ -555,17 +541,17 @@ void LevelSetup::SyncCharacterOptions(bool)
     }
 
     rules.SetCharacters(masters[0], masters[1]);
-    rules.mPlayerName[0] = player->mName;
-    rules.mPlayerName[1] = secondName;
+    rules.SetPlayerName(0, player->mName);
+    rules.SetPlayerName(1, secondName);
     if (mBoard.mGameMode == GAMEMODE_DUEL)
     {
-        rules.mIsComputer[1] = player->mComputerPlayer;
+        rules.SetComputer(1, player->mComputerPlayer);
         if (player->mComputerPlayer)
-            rules.mAISkill[1] = OpponentSkill(player->mComputerSkill);
+            rules.SetComputerSkill(1, OpponentSkill(player->mComputerSkill));
     }
     for (int slot = 0; slot < 2; ++slot)
         if (const CharacterInfo* info = mBoard.mCharacterMgr->GetCharacterInfoSafe(masters[slot]))
-            rules.mPowerupType[slot] = info->mPowerup;
+            rules.SetMasterPower(slot, info->mPowerup);
     mBoard.mInterfaceMgr->mRefreshCharacter = true;
 }
 

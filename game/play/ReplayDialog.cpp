@@ -229,7 +229,7 @@ void ReplayDialog::ButtonDepress(int id)
     switch (id)
     {
     case PLAY:
-        if (mBoard->Logic()->mFever)
+        if (mBoard->Logic()->Snapshot().mFever)
             mBoard->Levels().PlayMusic();
         mBoard->Record().ShowReplay(mReplayIndex);
         break;

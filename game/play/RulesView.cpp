@@ -93,14 +93,14 @@ void DrawLabelBadge(Graphics* g, Font* font, int x, int y, int width)
 void RulesView::DrawBack(Graphics* g, const LogicMgr& rules, const TRect<int>& field, int boardHeight)
 {
     Font* font = FONT_OVERLOAD10OUTLINE;
-    if (font == nullptr || (!rules.mReplay && rules.mCornerText.empty()))
+    if (font == nullptr || (!rules.Snapshot().mReplay && rules.CornerText().empty()))
         return;
     const int left = ToScreen(field.mX + kCornerInsetX, boardHeight);
     const int right = ToScreen(field.mX + field.mWidth - kCornerInsetX, boardHeight);
     int top = field.mY + kCornerTopY;
     g->SetFont(font);
     g->SetColor(kLabelColor);
-    if (rules.mReplay)
+    if (rules.Snapshot().mReplay)
     {
         // One badge says a replay is playing: at the top left, clear of the sun and the master.
         const std::wstring label = Localized(308, L"Replay");
@@ -108,15 +108,16 @@ void RulesView::DrawBack(Graphics* g, const LogicMgr& rules, const TRect<int>& f
         g->DrawString(label, left, ToScreen(top, boardHeight));
         top += static_cast<int>(static_cast<double>(font->GetHeight()) * 600.0 / boardHeight);
     }
-    if (!rules.mCornerText.empty())
-        DrawInBothCorners(g, rules.mCornerText, left, right, font->StringWidth(rules.mCornerText),
+    if (!rules.CornerText().empty())
+        DrawInBothCorners(g, rules.CornerText(), left, right, font->StringWidth(rules.CornerText()),
                           ToScreen(top, boardHeight));
 }
 
 void RulesView::Draw(Graphics* g, const LogicMgr& rules, const TRect<int>& field, int boardHeight)
 {
     Font* font = FONT_OVERLOAD12OUTLINE;
-    if (rules.mShowTapToFlip && rules.mState == LOGIC_SHOT && !rules.mReplay && font != nullptr)
+    if (rules.Snapshot().mShowTapToFlip && rules.Snapshot().mState == LOGIC_SHOT &&
+        !rules.Snapshot().mReplay && font != nullptr)
     {
         const std::wstring text = Localized(309, L"Tap to Flip");
         const double pad = LOGICMGR_TAP_TO_FLIP_PAD_X;
@@ -130,11 +131,11 @@ void RulesView::Draw(Graphics* g, const LogicMgr& rules, const TRect<int>& field
     }
 
     // The lightning hint: each peg's glow target, drawn by the peg from the next frame on.
-    for (const SmartPtr<PhysObj>& peg : rules.mPegs)
+    for (const SmartPtr<PhysObj>& peg : rules.Pegs())
         if (RirInfo* info = peg.get() != nullptr ? peg->mRirInfo.get() : nullptr)
             info->mGlowTarget = 0;
-    PhysObj* aim = rules.mAimRir.get();
-    if (aim == nullptr || rules.mField.GetBucket() == nullptr)
+    PhysObj* aim = rules.AimedPeg();
+    if (aim == nullptr || rules.Field().GetBucket() == nullptr)
         return;
     std::vector<PhysObj*> pegs;
     std::vector<float> weights;
@@ -147,8 +148,8 @@ void RulesView::Draw(Graphics* g, const LogicMgr& rules, const TRect<int>& field
 
 void RulesView::DrawFore(Graphics* g, const LogicMgr& rules)
 {
-    if (rules.mLightningOrb->mState != LightningOrb::kIdle)
-        LightningOrbView::Draw(g, *rules.mLightningOrb);
+    if (rules.Orb()->mState != LightningOrb::kIdle)
+        LightningOrbView::Draw(g, *rules.Orb());
 }
 
 } // namespace Vask

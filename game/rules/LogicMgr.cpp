@@ -42,11 +42,12 @@ float GetBaseMouseWheelMove()
 
 LogicMgr::LogicMgr(PlayField& field, const RulesContext& context, RulesListener& listener,
                    FloatingTextMgr& texts)
-    : mLightningOrb(std::make_unique<LightningOrb>(this)),
-      mLevelResults(std::make_unique<LogicMgrLevelResults>(*this)), mLevelStyleShots(NUM_STYLESHOTS, 0),
-      mField(field), mContext(context), mAIView(std::make_unique<LogicAIRules>(*this)),
-      mAIMgr(std::make_unique<AIMgr>(mField, mContext)), mListener(listener), mTexts(texts)
+    : LogicMgrFields(field, context, listener, texts)
 {
+    mLightningOrb = std::make_unique<LightningOrb>(this);
+    mLevelResults = std::make_unique<LogicMgrLevelResults>(*this);
+    mAIView = std::make_unique<LogicAIRules>(*this);
+    mAIMgr = std::make_unique<AIMgr>(mField, mContext);
     Clear(true, false);
 }
 
@@ -207,6 +208,63 @@ PhysObj* LogicMgr::GetRemainingGoalRir() const
     if (!mOtherPegs.empty())
         return mOtherPegs.begin()->get();
     return nullptr;
+}
+
+RulesSnapshot LogicMgr::Snapshot() const
+{
+    RulesSnapshot view;
+    view.mState = mState;
+    view.mStateFrame = mStateFrame;
+    view.mCurPlayer = mCurPlayer;
+    view.mTwoPlayer = mTwoPlayer;
+    for (int player = 0; player < 2; ++player)
+    {
+        view.mScore[player] = mScore[player];
+        view.mStartScore[player] = mStartScore[player];
+        view.mNumBalls[player] = mNumBalls[player];
+        view.mIsComputer[player] = mIsComputer[player];
+        view.mCharacter[player] = mCharacter[player];
+        view.mPowerupType[player] = mPowerupType[player];
+        view.mPermanentPowerup[player] = mPermanentPowerup[player];
+        for (int type = 0; type < NUM_POWERUP_TYPES; ++type)
+            view.mPowerupTurns[type][player] = mPowerupTurns[type][player];
+    }
+    view.mFever = mFever;
+    view.mReplay = mReplay;
+    view.mShowingReplay = mShowingReplay;
+    view.mScreensaver = mScreensaver;
+    view.mZenShot = mZenShot;
+    view.mZenShotFlag = mZenShotFlag;
+    view.mYinYang = mYinYang;
+    view.mWearHat = mWearHat;
+    view.mShowTapToFlip = mShowTapToFlip;
+    view.mAllPegsCleared = mAllPegsCleared;
+    view.mFireRequested = mFireRequested;
+    view.mFirePending = mFirePending;
+    view.mPreShotCounter = mPreShotCounter;
+    view.mShotScore = mShotScore;
+    view.mLevelStylePoints = mLevelStylePoints;
+    view.mLevelPegsHit = mLevelPegsHit;
+    view.mReplayGrade = mReplayGrade;
+    view.mShotTextId = mShotTextId;
+    view.mShotScoreTextId = mShotScoreTextId;
+    view.mStyleScoreTextId = mStyleScoreTextId;
+    view.mGoalPegsLeft = static_cast<int>(mGoalPegs.size());
+    view.mOtherPegsLeft = static_cast<int>(mOtherPegs.size());
+    view.mPegCount = static_cast<int>(mPegs.size());
+    view.mLastBallPos = mLastBallPos;
+    return view;
+}
+
+void LogicMgr::DropOpponent()
+{
+    mAIMgr.reset();
+}
+
+void LogicMgr::SetPermanentFlippers(int player, bool on, int uses)
+{
+    mPermanentPowerup[player] = on ? POWERUP_FLIPPERS : POWERUP_NONE;
+    mPowerupTurns[POWERUP_FLIPPERS][player] = uses;
 }
 
 } // namespace Vask

@@ -58,7 +58,7 @@ struct SyncPegEntry
 
 } // namespace
 
-void LogicMgr::ClickInfo::SyncState(DataSync& sync)
+void LogicMgrFields::ClickInfo::SyncState(DataSync& sync)
 {
     sync.SyncLong(mFrame);
     sync.SyncBoolBit(mRelease);
@@ -66,7 +66,7 @@ void LogicMgr::ClickInfo::SyncState(DataSync& sync)
     sync.EndBit();
 }
 
-void LogicMgr::RirHitInfo::SyncState(DataSync& sync)
+void LogicMgrFields::RirHitInfo::SyncState(DataSync& sync)
 {
     sync.SyncLong(mFrame);
     sync.SyncLong(mRirType);

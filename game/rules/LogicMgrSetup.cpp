@@ -15,6 +15,7 @@
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <string>
@@ -24,13 +25,14 @@
 namespace Vask
 {
 
-int LogicMgr::mLastCurPlayer = -1;
-int LogicMgr::mLastCurPlayerCount = 0;
-
 namespace
 {
 
 constexpr int kDefaultGoalPegs = 25;
+// A challenge's defaults when it leaves a value at 0.
+constexpr int kDefaultChallengeOranges = 25;
+constexpr int kDefaultChallengeBalls = 10;
+constexpr int kDefaultChallengeDuelBalls = 6;
 constexpr int kShuffleSwaps = 1000;
 constexpr float kGreenMaxY = 350.0f;               // green pegs are preferred above this row
 constexpr float kGreenMinDistSq = 150.0f * 150.0f; // and this far from one another
@@ -448,6 +450,22 @@ void LogicMgr::SpeedTransition()
     }
     Raise(RulesEvents::ScoresSettled{});
     Raise(RulesEvents::BallsShown{mNumBalls[mCurPlayer], false});
+}
+
+void LogicMgr::StartChallengeLevel(const TrophyInfo& challenge, bool firstGame)
+{
+    if (firstGame)
+        mNumGoalPegs = challenge.mNumOrange < 1 ? kDefaultChallengeOranges : challenge.mNumOrange;
+    if (challenge.mBalls == 0)
+        mNumBalls[0] = mNumBalls[1] = mTwoPlayer ? kDefaultChallengeDuelBalls : kDefaultChallengeBalls;
+    else if (firstGame)
+        mNumBalls[0] = challenge.mBalls;
+    else if (mNumBalls[0] < 1)
+        mNumBalls[0] = 1;
+    if (firstGame || challenge.mScoreReset)
+        mScore[0] = mScore[1] = 0;
+    mClearAllPegs = challenge.mClearLevel;
+    std::copy(std::begin(challenge.mStyleShots), std::end(challenge.mStyleShots), mStyleShotCounts);
 }
 
 } // namespace Vask

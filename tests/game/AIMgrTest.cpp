@@ -2,6 +2,7 @@
 #include "tests/game/Field/RecordTestUtil.h"
 #include "tests/game/play/BoardTestAccess.h"
 #include "tests/game/rules/AIRulesFake.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "framework/core/MTRand.h"
 #include "game/Field/CollisionMgr.h"
@@ -454,7 +455,8 @@ struct ContactRules : Vask::LogicMgr
     using LogicMgr::LogicMgr;
     void CheckCollisions() override
     {
-        for (const Vask::CollisionInfo& contact : mField.mCollisionMgr->mCollisions)
+        for (const Vask::CollisionInfo& contact :
+             Vask::LogicMgrTestAccess::Of(*this).mField.mCollisionMgr->mCollisions)
             mContacts.emplace_back(contact.mBall.get(), contact.mObj.get());
         LogicMgr::CheckCollisions();
     }
@@ -598,13 +600,13 @@ TEST_F(AIMgrTest, TheRulesEnginesViewReadsAndDrivesTheEngine)
     Vask::LogicMgr& logic = Rules();
     Vask::LogicAIRules view(logic);
     Vask::AIRules* rules = &view;
-    logic.mTwoPlayer = true;
-    logic.mCurPlayer = 1;
-    logic.mIsComputer[1] = true;
-    logic.mScore[0] = 1200;
-    logic.mPowerupTurns[Vask::POWERUP_FIREBALL][1] = 2;
-    logic.mShotGoalHits = 1;
-    logic.mState = Vask::LOGIC_ZENSHOT;
+    Vask::LogicMgrTestAccess::Of(logic).mTwoPlayer = true;
+    Vask::LogicMgrTestAccess::Of(logic).mCurPlayer = 1;
+    Vask::LogicMgrTestAccess::Of(logic).mIsComputer[1] = true;
+    Vask::LogicMgrTestAccess::Of(logic).mScore[0] = 1200;
+    Vask::LogicMgrTestAccess::Of(logic).mPowerupTurns[Vask::POWERUP_FIREBALL][1] = 2;
+    Vask::LogicMgrTestAccess::Of(logic).mShotGoalHits = 1;
+    Vask::LogicMgrTestAccess::Of(logic).mState = Vask::LOGIC_ZENSHOT;
     EXPECT_TRUE(rules->IsDuel());
     EXPECT_EQ(rules->GetCurPlayer(), 1);
     EXPECT_TRUE(rules->IsComputer(1));
@@ -617,9 +619,9 @@ TEST_F(AIMgrTest, TheRulesEnginesViewReadsAndDrivesTheEngine)
     rules->SetGunAngle(4.25f);
     rules->RequestFire();
     rules->SetAITapFrame(120);
-    EXPECT_EQ(logic.mGunAngle, 4.25f);
-    EXPECT_TRUE(logic.mFirePending);
-    EXPECT_EQ(logic.mAITapFrame, 120);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(logic).mGunAngle, 4.25f);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(logic).mFirePending);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(logic).mAITapFrame, 120);
 }
 
 // Holes whose exits loop are copied with each search; the copies, plain or reacting to hits (copied

@@ -14,6 +14,7 @@
 #include "game/rules/LogicMgr.h"
 #include "game/ui/SoundMgr.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ class BoardFixture : public ::testing::Test
         Vask::BoardTestAccess::Of(mBoard)->mFloatingTextMgr =
             std::make_unique<WatchedTexts>(mBoard.get(), &mLog);
         Vask::BoardTestAccess::Of(mBoard)->mLogicMgr = std::make_unique<WatchedRules>(mBoard.get(), &mLog);
-        Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->mAIMgr =
+        Vask::LogicMgrTestAccess::Of(Vask::BoardTestAccess::Of(mBoard)->mLogicMgr)->mAIMgr =
             std::make_unique<WatchedOpponent>(mBoard.get(), &mLog);
         Vask::BoardTestAccess::Of(mBoard)->mEffectMgr = std::make_unique<WatchedEffects>(mBoard.get(), &mLog);
         Vask::BoardTestAccess::Of(mBoard)->mInterfaceMgr =

@@ -2,6 +2,7 @@
 // a player's board waits for the player.
 
 #include "LiveBoardFixture.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "framework/widgets/WidgetManager.h"
 #include "game/model/GameMode.h"
@@ -35,9 +36,10 @@ class DemoBoardTest : public VaskTest::LiveBoardFixture
         mApp.mCurStage = 0;
         mApp.mCurLevel = 0;
         EXPECT_TRUE(mBoard->Levels().Reset());
-        for (int i = 0; i < kStepsToFirstShot && Rules().mShotStats[0].mNumShots == 0; ++i)
+        for (int i = 0;
+             i < kStepsToFirstShot && Vask::LogicMgrTestAccess::Of(Rules()).mShotStats[0].mNumShots == 0; ++i)
             mBoard->Update();
-        return Rules().mShotStats[0].mNumShots;
+        return Vask::LogicMgrTestAccess::Of(Rules()).mShotStats[0].mNumShots;
     }
 };
 
@@ -46,10 +48,10 @@ class DemoBoardTest : public VaskTest::LiveBoardFixture
 TEST_F(DemoBoardTest, TheDemoFiresItsOwnShotAndAQuickPlayBoardWaitsForThePlayer)
 {
     ASSERT_EQ(ShotsAfterStart(GAMEMODE_SCREENSAVER), 1) << "the demo never fired";
-    EXPECT_TRUE(Rules().mIsComputer[0]);
-    EXPECT_EQ(Rules().mAISkill[0], 10);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mIsComputer[0]);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mAISkill[0], 10);
 
     // The same board in quick play belongs to the player again.
     EXPECT_EQ(ShotsAfterStart(GAMEMODE_QUICKPLAY), 0);
-    EXPECT_FALSE(Rules().mIsComputer[0]);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(Rules()).mIsComputer[0]);
 }

@@ -6,6 +6,7 @@
 #include "BoardFixture.h"
 #include "support/TempDir.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "TarnLib/DataWriter.h"
 #include "framework/app/VaskAppBase.h"
@@ -99,8 +100,8 @@ template <class App> class LiveBoardFixtureOn : public ::testing::Test
         mApp.mCurStage = 3;
         mApp.mCurLevel = 2;
         ASSERT_TRUE(mBoard->Levels().Reset());
-        Rules().mScore[0] = 12345;
-        Rules().mShotStats[0].mNumShots = 2;
+        Vask::LogicMgrTestAccess::Of(Rules()).mScore[0] = 12345;
+        Vask::LogicMgrTestAccess::Of(Rules()).mShotStats[0].mNumShots = 2;
         Rules().SetState(LOGIC_SHOT);
         auto* ball = new Ball(false);
         ball->SetPos(300, 120);
@@ -117,7 +118,7 @@ template <class App> class LiveBoardFixtureOn : public ::testing::Test
         mBoard->Record().GetReplayPoint();
         for (int i = 0; i < 15; ++i)
             mBoard->UpdateObjects(false);
-        Rules().mState = LOGIC_PRESHOT;
+        Vask::LogicMgrTestAccess::Of(Rules()).mState = LOGIC_PRESHOT;
         Vask::BoardTestAccess::Of(mBoard)->mZoom.mFade = 0;
         mBoard->ButtonDepress(1);
     }

@@ -10,6 +10,7 @@
 #include "support/TempDir.h"
 #include "tests/game/LogicMgrFixture.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ class BonusOnBoard : public Vask::Testing::RulesFixture
     void Begin()
     {
         Start("set level none\n");
-        Rules().mNumBalls[0] = 5;
+        Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = 5;
         App().mStatsMgr->Clear();
         App().mCheatStatsMgr->Clear();
     }
@@ -85,11 +86,11 @@ TEST_F(BonusOnBoard, StatisticsBookTheLevelByItsResult)
         Begin();
         LogicMgr& rules = Rules();
         Vask::BoardTestAccess::Of(GetBoard()).mGameMode = c.mode;
-        rules.mReplay = c.replay;
-        rules.mScore[0] = 123456;
-        rules.mPowerupType[0] = Vask::POWERUP_FIREBALL;
-        rules.mLevelStats.mBallsLeft[1] = 4;
-        rules.mLevelStats.mBallsLeft[3] = 6;
+        Vask::LogicMgrTestAccess::Of(rules).mReplay = c.replay;
+        Vask::LogicMgrTestAccess::Of(rules).mScore[0] = 123456;
+        Vask::LogicMgrTestAccess::Of(rules).mPowerupType[0] = Vask::POWERUP_FIREBALL;
+        Vask::LogicMgrTestAccess::Of(rules).mLevelStats.mBallsLeft[1] = 4;
+        Vask::LogicMgrTestAccess::Of(rules).mLevelStats.mBallsLeft[3] = 6;
         if (!c.won)
             AddPeg(RirType_Orange, 100, 300);
         rules.RecordStats(c.cheated);

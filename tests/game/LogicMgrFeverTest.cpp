@@ -3,6 +3,7 @@
 #include "game/play/EffectMgr.h"
 #include "tests/game/LogicMgrFixture.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,14 @@ class FeverOnBoard : public Vask::Testing::RulesFixture
     void Begin(const std::string& options, Vask::LogicState state)
     {
         Start(options);
-        Rules().mNumBalls[0] = 5;
+        Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = 5;
         Rules().SetState(state);
     }
     void BeginTally(const std::string& options, int score)
     {
         Begin(options, Vask::LOGIC_POSTSHOT);
-        Rules().mFever = true;
-        Rules().mShotScore = score;
+        Vask::LogicMgrTestAccess::Of(Rules()).mFever = true;
+        Vask::LogicMgrTestAccess::Of(Rules()).mShotScore = score;
     }
     int CountEffects(EffectType type) { return static_cast<int>(Effects(type).size()); }
     std::vector<Effect*> Effects(EffectType type)
@@ -80,11 +81,12 @@ TEST_F(FeverOnBoard, ExtremeFeverLettersFollowTheZoomAndTheClearedField)
 TEST_F(FeverOnBoard, TheScorePanelLeavesSixtyStepsAfterTheFeverShotCloses)
 {
     BeginTally("", 2000);
-    for (int i = 0; i < 2000 && Rules().mState == Vask::LOGIC_POSTSHOT; ++i)
+    for (int i = 0; i < 2000 && Vask::LogicMgrTestAccess::Of(Rules()).mState == Vask::LOGIC_POSTSHOT; ++i)
         Step();
-    ASSERT_EQ(Rules().mState, Vask::LOGIC_POSTPOSTSHOT);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mState, Vask::LOGIC_POSTPOSTSHOT);
     const Vask::FloatingText* score =
-        Vask::BoardTestAccess::Of(GetBoard()).mFloatingTextMgr->GetTextById(Rules().mShotScoreTextId);
+        Vask::BoardTestAccess::Of(GetBoard())
+            .mFloatingTextMgr->GetTextById(Vask::LogicMgrTestAccess::Of(Rules()).mShotScoreTextId);
     ASSERT_NE(score, nullptr);
     EXPECT_GT(score->mDuration - score->mFrame, 60) << "the score flies later, without its panel";
 

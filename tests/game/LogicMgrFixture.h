@@ -13,6 +13,7 @@
 #include "game/rules/LogicMgr.h"
 #include "tests/game/boardsim/BoardRuleSim.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 #include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +127,7 @@ class RulesFixture : public ::testing::Test
     Ball* StartWithBall(bool inShot)
     {
         Start("set level none\n");
-        Rules().mNumBalls[0] = 5;
+        Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = 5;
         if (inShot)
             Rules().SetState(LOGIC_SHOT);
         return AddBall(300, 100);
@@ -148,11 +149,11 @@ class RulesFixture : public ::testing::Test
         peg->SetIsRir(true);
         peg->SetRirType(type);
         Vask::BoardTestAccess::Of(GetBoard()).mField.AddObj(peg);
-        Rules().mPegs.emplace_back(peg);
+        Vask::LogicMgrTestAccess::Of(Rules()).mPegs.emplace_back(peg);
         if (type == RirType_Orange)
-            Rules().mGoalPegs.emplace(peg);
+            Vask::LogicMgrTestAccess::Of(Rules()).mGoalPegs.emplace(peg);
         else
-            Rules().mOtherPegs.emplace(peg);
+            Vask::LogicMgrTestAccess::Of(Rules()).mOtherPegs.emplace(peg);
         return peg;
     }
     // The board's objects with an identifier, in board order.

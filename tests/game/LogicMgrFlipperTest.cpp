@@ -1,5 +1,6 @@
 #include "game/records/PlayerInfo.h"
 #include "tests/game/LogicMgrFixture.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,11 @@ TEST_F(FlipperOnBoard, TapToFlipShowsUntilTwoTaps)
     Vask::PlayerInfo profile;
     profile.mDirty = false;
     App().mPlayerInfo = &profile;
-    rules.mPowerupTurns[Vask::POWERUP_FLIPPERS][0] = 3;
+    Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_FLIPPERS][0] = 3;
     const auto grantAndTap = [&]
     {
         rules.ActivatePowerup(Vask::POWERUP_FLIPPERS, true);
-        const bool shown = rules.mShowTapToFlip;
+        const bool shown = Vask::LogicMgrTestAccess::Of(rules).mShowTapToFlip;
         rules.MouseDown(300, 300, 1, false, false);
         rules.MouseUp(300, 300, 1, false);
         return shown;
@@ -48,15 +49,15 @@ TEST_F(FlipperOnBoard, TapToFlipShowsUntilTwoTaps)
     // The counter stops at 100; a computer player never sees the hint.
     profile.mFlipperTipCount = 1;
     profile.mDirty = false;
-    rules.mShowTapToFlip = true;
+    Vask::LogicMgrTestAccess::Of(rules).mShowTapToFlip = true;
     profile.mFlipperTipCount = 100;
     rules.MouseDown(300, 300, 1, false, false);
     EXPECT_EQ(profile.mFlipperTipCount, 100);
-    EXPECT_FALSE(rules.mShowTapToFlip);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(rules).mShowTapToFlip);
     profile.mFlipperTipCount = 0;
-    rules.mIsComputer[0] = true;
+    Vask::LogicMgrTestAccess::Of(rules).mIsComputer[0] = true;
     rules.ActivatePowerup(Vask::POWERUP_FLIPPERS, true);
-    EXPECT_FALSE(rules.mShowTapToFlip);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(rules).mShowTapToFlip);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "game/ui/SkelvDialog.h"
 #include "tests/game/LogicMgrFixture.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,8 @@ class SetupOnBoard : public Vask::Testing::RulesFixture
     void SetUp() override { StartWithBall(false); }
     void TearDown() override
     {
-        LogicMgr::mLastCurPlayer = -1;
-        LogicMgr::mLastCurPlayerCount = 0;
+        Vask::LogicMgrFields::mLastCurPlayer = -1;
+        Vask::LogicMgrFields::mLastCurPlayerCount = 0;
         RulesFixture::TearDown();
     }
     // count pegs in rows of ten, 60 units apart, from y = 80 down, on the field only: the level
@@ -55,7 +56,7 @@ class SetupOnBoard : public Vask::Testing::RulesFixture
     {
         for (int step = 0; step < 1000; ++step)
         {
-            if (Rules().mState == state)
+            if (Vask::LogicMgrTestAccess::Of(Rules()).mState == state)
                 return step;
             Step();
         }
@@ -83,9 +84,9 @@ TEST_F(SetupOnBoard, ATapShowsEveryPegAndTheDuelRulesOpenWithoutSliding)
         mProfile.mShowDuelRules = true;
         std::vector<PhysObj*> pegs = AddGrid(30);
         LogicMgr& rules = Rules();
-        rules.mTwoPlayer = true;
+        Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = true;
         rules.InitLevel(true, false, false);
-        const int turnText = rules.mTurnTextId = AddStandardTextId("Intro");
+        const int turnText = Vask::LogicMgrTestAccess::Of(rules).mTurnTextId = AddStandardTextId("Intro");
         Step(3);
         if (tap)
         {
@@ -94,7 +95,7 @@ TEST_F(SetupOnBoard, ATapShowsEveryPegAndTheDuelRulesOpenWithoutSliding)
                 ASSERT_TRUE(peg->IsVisible());
             EXPECT_EQ(pegs[20]->mRirInfo->mFlashCnt, 0);
             EXPECT_EQ(TextOf(turnText), "");
-            EXPECT_EQ(rules.mTurnTextId, 0);
+            EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mTurnTextId, 0);
             EXPECT_EQ(Vask::BoardTestAccess::Of(GetBoard()).mInterfaceMgr->GetNumBalls(), 6);
         }
         else
@@ -104,7 +105,7 @@ TEST_F(SetupOnBoard, ATapShowsEveryPegAndTheDuelRulesOpenWithoutSliding)
         ASSERT_NE(dialog, nullptr) << tap;
         EXPECT_TRUE(Vask::BoardTestAccess::Of(GetBoard()).mInDialog);
         EXPECT_EQ(dialog->IsScrolling(), !tap) << "slides in unless the introduction was cut";
-        EXPECT_FALSE(rules.mInitLevelSkipped);
+        EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(rules).mInitLevelSkipped);
         EXPECT_NE(dialog->mDialogLines.find(L"penalized"), std::wstring::npos);
         EXPECT_EQ(dialog->mDimAlpha, 0) << "nothing darkens the screen behind the rules";
 
@@ -112,11 +113,11 @@ TEST_F(SetupOnBoard, ATapShowsEveryPegAndTheDuelRulesOpenWithoutSliding)
         App().DialogButtonDepress(DialogId::DuelRules, Vask::Dialog::ID_YES);
         EXPECT_FALSE(Vask::BoardTestAccess::Of(GetBoard()).mInDialog);
         Step(15);
-        EXPECT_EQ(rules.mState, Vask::LOGIC_INITLEVEL) << tap;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_INITLEVEL) << tap;
         Step();
-        EXPECT_EQ(rules.mState, Vask::LOGIC_CHARACTERDIALOG) << tap;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_CHARACTERDIALOG) << tap;
         EXPECT_GE(StepsUntil(Vask::LOGIC_PRESHOT), 0) << tap;
-        EXPECT_TRUE(rules.mDuelRulesShown);
+        EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mDuelRulesShown);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "game/rules/LogicMgr.h"
 #include "tests/game/boardsim/BoardRuleSim.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ class TurnFixture : public ::testing::Test
         App().mSoundManager = &mSounds;
         Vask::SOUND_CANNONCOCK = Vask::ResId::SOUND_CANNONCOCK;
         Vask::SOUND_CANNONSHOT = Vask::ResId::SOUND_CANNONSHOT;
-        Rules().mNumBalls[0] = 10;
+        Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = 10;
         // Snapshots name their level.
         Vask::BoardTestAccess::Of(GetBoard()).mLevelName = "levels/rulesim.dat";
     }
@@ -92,12 +93,13 @@ class TurnFixture : public ::testing::Test
     // Starts a turn and lets the loaded ball arrive and settle, so that a press requests a shot.
     void ReadyToFire()
     {
-        Vask::BoardTestAccess::Of(GetBoard()).mInterfaceMgr->SetNumBalls(Rules().mNumBalls[0]);
+        Vask::BoardTestAccess::Of(GetBoard())
+            .mInterfaceMgr->SetNumBalls(Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0]);
         Rules().BeginTurn(false);
         // The frame's tube hands the ball over by setting 2; the rules count on to 30 and 0.
-        for (int i = 0; i < 200 && Rules().mPreShotCounter != 0; ++i)
+        for (int i = 0; i < 200 && Vask::LogicMgrTestAccess::Of(Rules()).mPreShotCounter != 0; ++i)
             Step();
-        ASSERT_EQ(Rules().mPreShotCounter, 0);
+        ASSERT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mPreShotCounter, 0);
     }
 
     // The launcher pivot as a tap position in screen pixels, moved by (dx, dy) board units.
@@ -124,39 +126,40 @@ TEST_F(TurnFixture, PressFiresOnTheEighthUpdateAfterTheRequestIsTaken)
     Start("set level 0/2\n");
     Vask::BoardTestAccess::Of(GetBoard()).mInterfaceMgr->SetNumBalls(10);
     Rules().BeginTurn(false);
-    EXPECT_EQ(Rules().mState, Vask::LOGIC_PRESHOT);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mState, Vask::LOGIC_PRESHOT);
     EXPECT_TRUE(Launcher().CanFire());
 
     // The ball still travels through the frame's tube to the launcher: a press does nothing.
     int updates = 0;
-    while (Rules().mPreShotCounter == 1 && updates < 200)
+    while (Vask::LogicMgrTestAccess::Of(Rules()).mPreShotCounter == 1 && updates < 200)
     {
         Rules().MouseDown(0, 0, 1, false, false);
-        ASSERT_FALSE(Rules().mFireRequested) << updates;
+        ASSERT_FALSE(Vask::LogicMgrTestAccess::Of(Rules()).mFireRequested) << updates;
         Step();
         ++updates;
     }
     EXPECT_GT(updates, 10) << "the tube takes its time";
-    ASSERT_EQ(Rules().mPreShotCounter, 2);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mPreShotCounter, 2);
     Step();
-    EXPECT_EQ(Rules().mPreShotCounter, 3);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mPreShotCounter, 3);
     Rules().MouseDown(0, 0, 1, false, false);
-    EXPECT_FALSE(Rules().mFireRequested) << "the counter runs to 30 before a press counts";
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(Rules()).mFireRequested)
+        << "the counter runs to 30 before a press counts";
     Step(27);
-    ASSERT_EQ(Rules().mPreShotCounter, 0);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mPreShotCounter, 0);
 
     Rules().MouseDown(0, 0, 1, false, false);
-    EXPECT_TRUE(Rules().mFireRequested);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mFireRequested);
     Step(); // takes the request
     EXPECT_TRUE(mSounds.Played(Vask::ResId::SOUND_CANNONCOCK));
-    EXPECT_TRUE(Rules().mFirePending);
-    EXPECT_EQ(Rules().mFireDelay, 8);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mFirePending);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mFireDelay, 8);
 
     // A second press during the delay is dropped.
     Rules().MouseDown(0, 0, 1, false, false);
     Step(7);
-    EXPECT_FALSE(Rules().mFireRequested);
-    EXPECT_EQ(Rules().mState, Vask::LOGIC_PRESHOT);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(Rules()).mFireRequested);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mState, Vask::LOGIC_PRESHOT);
     EXPECT_TRUE(Launcher().CanFire());
 
     mSounds.mStarted.clear();
@@ -164,23 +167,25 @@ TEST_F(TurnFixture, PressFiresOnTheEighthUpdateAfterTheRequestIsTaken)
     Vask::MTRand ahead = Vask::gCommonMTRand;
     const int rand1 = ahead.Next(), rand2 = ahead.Next();
     Step();
-    EXPECT_EQ(Rules().mShotRand1, rand1);
-    EXPECT_EQ(Rules().mShotRand2, rand2);
-    EXPECT_EQ(Rules().mState, Vask::LOGIC_SHOT);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mShotRand1, rand1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mShotRand2, rand2);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mState, Vask::LOGIC_SHOT);
     EXPECT_FALSE(Launcher().CanFire());
     ASSERT_EQ(Vask::BoardTestAccess::Of(GetBoard()).mField.mBalls.size(), 1u);
     EXPECT_EQ(Vask::BoardTestAccess::Of(GetBoard()).mField.mBalls.front()->mBallId, 0);
     EXPECT_TRUE(mSounds.Played(Vask::ResId::SOUND_CANNONSHOT));
-    EXPECT_EQ(Rules().mShotStats[0].mNumShots, 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mShotStats[0].mNumShots, 1);
     EXPECT_EQ(Vask::BoardTestAccess::Of(GetBoard()).mReplay.mPoints.size(), 1u);
-    EXPECT_FALSE(Rules().mFirePending || Rules().mFireRequested);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(Rules()).mFirePending ||
+                 Vask::LogicMgrTestAccess::Of(Rules()).mFireRequested);
 
     // The ball-position log follows the ball from the first shot update.
     Step(20);
-    ASSERT_FALSE(Rules().mBallPosInfos.empty());
-    const LogicMgr::BallPosInfo& last = Rules().mBallPosInfos.back();
-    EXPECT_EQ(last.mFrame, Rules().mStateFrame);
-    EXPECT_EQ(Rules().mBallPosInfos.size(), static_cast<size_t>(Rules().mStateFrame));
+    ASSERT_FALSE(Vask::LogicMgrTestAccess::Of(Rules()).mBallPosInfos.empty());
+    const LogicMgr::BallPosInfo& last = Vask::LogicMgrTestAccess::Of(Rules()).mBallPosInfos.back();
+    EXPECT_EQ(last.mFrame, Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mBallPosInfos.size(),
+              static_cast<size_t>(Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame));
 }
 
 // --- Aiming ---
@@ -198,11 +203,13 @@ TEST_F(TurnFixture, TapAimsTheBallisticPathThroughTheTappedPoint)
         rules.MouseMove(tapX, tapY);
         rules.CalcGunAngle(false);
         Vask::Gun& gun = Launcher();
-        gun.SetAngle(rules.mGunAngle, true);
+        gun.SetAngle(Vask::LogicMgrTestAccess::Of(rules).mGunAngle, true);
         Vask::SmartPtr<Vask::Ball> ball = gun.Fire(false);
         ASSERT_TRUE(ball.get());
-        const float tx = static_cast<float>(GetBoard().ScreenToBoardX(rules.mMouseX));
-        const float ty = static_cast<float>(GetBoard().ScreenToBoardY(rules.mMouseY));
+        const float tx =
+            static_cast<float>(GetBoard().ScreenToBoardX(Vask::LogicMgrTestAccess::Of(rules).mMouseX));
+        const float ty =
+            static_cast<float>(GetBoard().ScreenToBoardY(Vask::LogicMgrTestAccess::Of(rules).mMouseY));
         Vask::BoardTestAccess::Of(GetBoard()).mField.AddObj(ball.get());
         float nearest = 1e9f;
         for (int step = 0; step < 600 && !Vask::BoardTestAccess::Of(GetBoard()).mField.mBalls.empty(); ++step)
@@ -219,10 +226,15 @@ TEST_F(TurnFixture, TapAimsTheBallisticPathThroughTheTappedPoint)
     const auto [nearX, nearY] = TapNearPivot(40, 40);
     rules.MouseMove(nearX, nearY);
     rules.CalcGunAngle(false);
-    const float vx = static_cast<float>(GetBoard().ScreenToBoardX(rules.mMouseX)) - Launcher().mCenterX;
-    const float vy = static_cast<float>(GetBoard().ScreenToBoardY(rules.mMouseY)) - Launcher().mCenterY;
+    const float vx =
+        static_cast<float>(GetBoard().ScreenToBoardX(Vask::LogicMgrTestAccess::Of(rules).mMouseX)) -
+        Launcher().mCenterX;
+    const float vy =
+        static_cast<float>(GetBoard().ScreenToBoardY(Vask::LogicMgrTestAccess::Of(rules).mMouseY)) -
+        Launcher().mCenterY;
     const float lift = std::fabs(std::atan2(vx, vy)) * (vx * vx + vy * vy) * 0.0000013f;
-    EXPECT_NEAR(rules.mGunAngle, std::atan2(-vy, vx) + lift + 2 * static_cast<float>(M_PI), 1e-5);
+    EXPECT_NEAR(Vask::LogicMgrTestAccess::Of(rules).mGunAngle,
+                std::atan2(-vy, vx) + lift + 2 * static_cast<float>(M_PI), 1e-5);
 }
 
 // --- Playback ---
@@ -235,7 +247,7 @@ TEST_F(TurnFixture, ReplayPutsEveryBallWhereTheShotHadIt)
     Rules().MouseMove(tapX, tapY);
     Step(5);
     Rules().MouseDown(0, 0, 1, false, false);
-    while (Rules().mState != Vask::LOGIC_SHOT)
+    while (Vask::LogicMgrTestAccess::Of(Rules()).mState != Vask::LOGIC_SHOT)
         Step();
 
     // The live shot: where each ball stands after every update, by state frame.
@@ -244,14 +256,14 @@ TEST_F(TurnFixture, ReplayPutsEveryBallWhereTheShotHadIt)
     {
         Step();
         for (Vask::Ball* ball : Vask::BoardTestAccess::Of(GetBoard()).mField.mBalls)
-            live[{Rules().mStateFrame, ball->mBallId}] = {ball->mX, ball->mY};
+            live[{Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame, ball->mBallId}] = {ball->mX, ball->mY};
     }
     ASSERT_GT(live.size(), 200u);
-    const int liveScore = Rules().mScore[0];
+    const int liveScore = Vask::LogicMgrTestAccess::Of(Rules()).mScore[0];
 
     GetBoard().Record().ShowReplay(-1);
-    ASSERT_TRUE(Rules().mReplay);
-    EXPECT_EQ(Rules().mState, Vask::LOGIC_SHOT);
+    ASSERT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mReplay);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mState, Vask::LOGIC_SHOT);
     size_t compared = 0;
     for (int i = 0; i < 400 && !Vask::BoardTestAccess::Of(GetBoard()).mField.mBalls.empty(); ++i)
     {
@@ -260,30 +272,34 @@ TEST_F(TurnFixture, ReplayPutsEveryBallWhereTheShotHadIt)
         {
             // The rules placed the ball before its physics step of this update, which starts
             // from there: where the live ball stood after the previous update.
-            const auto it = live.find({Rules().mStateFrame - 1, ball->mBallId});
+            const auto it = live.find({Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame - 1, ball->mBallId});
             if (it == live.end())
                 continue;
-            EXPECT_EQ(ball->mPrevX, it->second.first) << "frame " << Rules().mStateFrame;
-            EXPECT_EQ(ball->mPrevY, it->second.second) << "frame " << Rules().mStateFrame;
+            EXPECT_EQ(ball->mPrevX, it->second.first)
+                << "frame " << Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame;
+            EXPECT_EQ(ball->mPrevY, it->second.second)
+                << "frame " << Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame;
             ++compared;
         }
     }
     EXPECT_GE(compared + 1, live.size()) << "every frame but the last";
-    EXPECT_EQ(Rules().mScore[0], liveScore);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mScore[0], liveScore);
 
     // Back to the present: the live game resumes where it was.
     GetBoard().Record().EndReplay();
-    EXPECT_FALSE(Rules().mReplay);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(Rules()).mReplay);
 }
 
 TEST_F(TurnFixture, EndingAReplayWithoutALiveGameBeginsATurn)
 {
     Start("set level none\n");
-    Rules().mNumBalls[0] = 3;
-    Rules().mShowingReplay = Rules().mReplay = true;
+    Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = 3;
+    Vask::LogicMgrTestAccess::Of(Rules()).mShowingReplay = Vask::LogicMgrTestAccess::Of(Rules()).mReplay =
+        true;
     GetBoard().Record().EndReplay();
-    EXPECT_FALSE(Rules().mShowingReplay || Rules().mReplay);
-    EXPECT_EQ(Rules().mState, Vask::LOGIC_PRESHOT);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(Rules()).mShowingReplay ||
+                 Vask::LogicMgrTestAccess::Of(Rules()).mReplay);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mState, Vask::LOGIC_PRESHOT);
 }
 
 // --- Level end ---
@@ -307,10 +323,10 @@ TEST_F(TurnFixture, EndOfLevelTapHurriesTheRewardsOff)
         Vask::Effect* badge = effects.AddEffect(Vask::EffectType::MasterBadge, 325, 275, 0, false);
         badge->mFrame = 10;
         rules.SetState(Vask::LOGIC_LEVELDONE);
-        rules.mTapToContinue = true;
-        rules.mStateFrame = 60;
+        Vask::LogicMgrTestAccess::Of(rules).mTapToContinue = true;
+        Vask::LogicMgrTestAccess::Of(rules).mStateFrame = 60;
         EXPECT_TRUE(rules.MouseDown(0, 0, 1, false, false));
-        EXPECT_EQ(rules.mStateFrame, 100);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mStateFrame, 100);
 
         std::vector<Vask::Effect*> ribbons;
         effects.GetEffectsByType(ribbons, Vask::EffectType::Ribbon);
@@ -333,7 +349,7 @@ TEST_F(TurnFixture, EndOfLevelTapHurriesTheRewardsOff)
 
         // Later taps change nothing.
         EXPECT_TRUE(rules.MouseDown(0, 0, 1, false, false));
-        EXPECT_EQ(rules.mStateFrame, 100);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mStateFrame, 100);
         EXPECT_EQ(mSim->Screens().size(), size_t(pack + 1));
     }
     Vask::SkelvanderApp::mGameLevelPack = 0;

@@ -7,6 +7,7 @@
 #include "game/rules/QuietRulesListener.h"
 #include "tests/game/boardsim/BoardRuleSim.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,9 @@ TEST(BoardRuleSimTest, ShotLogsAppendToTheNewestReplaySnapshot)
     Vask::DataWriter& newest = *Vask::BoardTestAccess::Of(board).mReplay.mPoints.back();
     newest.OpenMemory(64);
     newest.WriteLong(0xABCD);
-    rules.mClickInfos.push_back({4, false, false});
+    Vask::LogicMgrTestAccess::Of(rules).mClickInfos.push_back({4, false, false});
     rules.AddBallPos(0, 1, 2);
-    rules.mSlotMachineResult1 = 3;
+    Vask::LogicMgrTestAccess::Of(rules).mSlotMachineResult1 = 3;
     rules.WriteClickTimes();
 
     Vask::DataSync reading;
@@ -82,11 +83,11 @@ TEST(BoardRuleSimTest, ShotLogsAppendToTheNewestReplaySnapshot)
     const Vask::RulesContext context;
     Vask::LogicMgr replay(field, context, sQuiet, texts);
     replay.SyncClickTimes(reading);
-    ASSERT_EQ(replay.mClickInfos.size(), 1u);
-    EXPECT_EQ(replay.mClickInfos.front().mFrame, 4);
-    EXPECT_EQ(replay.mSlotMachineResult1, 3);
-    ASSERT_EQ(replay.mBallPosInfos.size(), 1u);
-    EXPECT_FLOAT_EQ(replay.mBallPosInfos[0].mY, 2.0f);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(replay).mClickInfos.size(), 1u);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(replay).mClickInfos.front().mFrame, 4);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(replay).mSlotMachineResult1, 3);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(replay).mBallPosInfos.size(), 1u);
+    EXPECT_FLOAT_EQ(Vask::LogicMgrTestAccess::Of(replay).mBallPosInfos[0].mY, 2.0f);
     EXPECT_EQ(Vask::BoardTestAccess::Of(board).mReplay.mPoints.front()->GetDataLen(), 0u);
 }
 

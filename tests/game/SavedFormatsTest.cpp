@@ -6,6 +6,7 @@
 
 #include "LiveBoardFixture.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "TarnLib/DataSync.h"
 #include "TarnLib/DataWriter.h"
@@ -86,7 +87,7 @@ TEST_F(SavedFormatsTest, TheSpinGameIsReadMidShot)
     Buffer buffer;
     buffer.SetData(file.data(), static_cast<int>(file.size()));
     ASSERT_TRUE(mBoard->Record().LoadGame(buffer));
-    EXPECT_EQ(Rules().mState, LOGIC_SHOT);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mState, LOGIC_SHOT);
     EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mField.mBalls.empty());
     EXPECT_TRUE(mBoard->SlotMachineShown());
 }
@@ -109,8 +110,8 @@ TEST_F(SavedFormatsTest, ReplaySnapshotsReadAndWriteAgainByteForByte)
             Bytes(*Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front());
         ASSERT_TRUE(mBoard->Record().SetSyncPoint(
             Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.front().get(), true));
-        EXPECT_EQ(Rules().mClickInfos.empty(), !c.logs);
-        EXPECT_EQ(Rules().mBallPosInfos.empty(), !c.logs);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mClickInfos.empty(), !c.logs);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mBallPosInfos.empty(), !c.logs);
         std::unique_ptr<DataWriter> again = mBoard->Record().GetSyncPoint();
         if (c.logs)
         {

@@ -1,6 +1,7 @@
 // The questions before a game is thrown away or the program left, and the options dialog.
 #include "AppDialogsFixture.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "framework/widgets/DialogButton.h"
 #include "game/Field/LayoutConstants.h"
@@ -37,7 +38,9 @@ class Questions : public VaskTest::AppDialogsFixture
         mApp.mGameMode = mode;
         mApp.ShowBoard(false, false, false);
         Vask::BoardTestAccess::Of(mApp.mBoard)->mGameMode = mode;
-        Vask::BoardTestAccess::Of(mApp.mBoard)->mLogicMgr->mShotStats[0].mNumShots = shot ? 1 : 0;
+        Vask::LogicMgrTestAccess::Of(Vask::BoardTestAccess::Of(mApp.mBoard)->mLogicMgr)
+            ->mShotStats[0]
+            .mNumShots = shot ? 1 : 0;
         return mApp.mBoard;
     }
 

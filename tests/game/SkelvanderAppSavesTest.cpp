@@ -1,6 +1,7 @@
 // The saved-game check: which files count, the summary of the continue question and its answers.
 #include "AppDialogsFixture.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "TarnLib/DataWriter.h"
 #include "game/Field/LayoutConstants.h"
@@ -262,7 +263,7 @@ TEST_F(Saves, ContinueLoadsTheBoardsOwnSavedGame)
     mApp.mCurLevel = 0;
     mApp.ShowBoard(true, true, false);
     ASSERT_NE(mApp.mBoard, nullptr);
-    Vask::BoardTestAccess::Of(mApp.mBoard)->mLogicMgr->mScore[0] = 2000;
+    Vask::LogicMgrTestAccess::Of(Vask::BoardTestAccess::Of(mApp.mBoard)->mLogicMgr)->mScore[0] = 2000;
     ASSERT_TRUE(mApp.mBoard->Record().SaveGame());
     ASSERT_TRUE(std::filesystem::exists(SavePath())) << "where the check looks";
     // Back on the menu, as when the player left the game.
@@ -271,7 +272,8 @@ TEST_F(Saves, ContinueLoadsTheBoardsOwnSavedGame)
     ASSERT_TRUE(mApp.CheckSaveGame(true, false));
     Registered<Vask::ContinueDialog>(DialogId::Continue)->ButtonDepress(0);
     ASSERT_NE(mApp.mBoard, nullptr);
-    EXPECT_EQ(Vask::BoardTestAccess::Of(mApp.mBoard)->mLogicMgr->mScore[0], 2000);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Vask::BoardTestAccess::Of(mApp.mBoard)->mLogicMgr)->mScore[0],
+              2000);
     EXPECT_EQ(mApp.GetDialog(DialogId::SaveGameError), nullptr);
     EXPECT_FALSE(std::filesystem::exists(SavePath()));
 }

@@ -1,4 +1,5 @@
 #include "SavedBoards.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "TarnLib/DataWriter.h"
 #include "framework/app/VaskAppBase.h"
@@ -85,9 +86,9 @@ class LiveBoard
         LogicMgr& rules = *mBoard->Logic();
         mApp.mWidgetManager->AddWidget(mBoard.get());
         // The level's start shows the pegs; then the turn waits for a shot.
-        for (int i = 0; i < kMaxStartSteps && rules.mState != LOGIC_PRESHOT; ++i)
+        for (int i = 0; i < kMaxStartSteps && LogicMgrTestAccess::Of(rules).mState != LOGIC_PRESHOT; ++i)
             mBoard->Update();
-        if (rules.mState != LOGIC_PRESHOT)
+        if (LogicMgrTestAccess::Of(rules).mState != LOGIC_PRESHOT)
             throw std::runtime_error("the level of the saved game does not start");
     }
     ~LiveBoard()
@@ -102,8 +103,8 @@ class LiveBoard
     void BallInFlight()
     {
         LogicMgr& rules = *mBoard->Logic();
-        rules.mScore[0] = 12345;
-        rules.mShotStats[0].mNumShots = 2;
+        LogicMgrTestAccess::Of(rules).mScore[0] = 12345;
+        LogicMgrTestAccess::Of(rules).mShotStats[0].mNumShots = 2;
         rules.SetState(LOGIC_SHOT);
         mBall = new Ball(false);
         mBall->SetPos(300, 120);
@@ -134,17 +135,17 @@ void SaveLuckySpinGame(PlayerInfo& player)
     live.BallInFlight();
     Board& board = *live.mBoard;
     LogicMgr& rules = *board.Logic();
-    if (rules.mPegs.empty())
+    if (LogicMgrTestAccess::Of(rules).mPegs.empty())
         throw std::runtime_error("the level of the saved game has no pegs");
     // The green peg the ball hit (any peg where the level has none).
-    PhysObj* peg = rules.mPegs.front().get();
-    for (const SmartPtr<PhysObj>& candidate : rules.mPegs)
+    PhysObj* peg = LogicMgrTestAccess::Of(rules).mPegs.front().get();
+    for (const SmartPtr<PhysObj>& candidate : LogicMgrTestAccess::Of(rules).mPegs)
         if (candidate->mRirInfo.get() != nullptr)
         {
             peg = candidate.get();
             break;
         }
-    rules.mShotPowerupPegsHit = 1;
+    LogicMgrTestAccess::Of(rules).mShotPowerupPegsHit = 1;
     rules.DoSlotMachine(live.mBall, peg);
     SlotMachineDialog& wheel = *board.SlotMachine();
     wheel.mAngle = 0.5f;
@@ -166,9 +167,9 @@ void SaveLevelEndGame(PlayerInfo& player)
     LogicMgr& rules = *board.Logic();
     // The ball drained and none is left: the turn that would begin ends the level.
     board.Field().RemoveObj(live.mBall);
-    rules.mNumBalls[0] = 0;
+    LogicMgrTestAccess::Of(rules).mNumBalls[0] = 0;
     rules.BeginTurn(false);
-    if (rules.mState != LOGIC_LEVELDONE)
+    if (LogicMgrTestAccess::Of(rules).mState != LOGIC_LEVELDONE)
         throw std::runtime_error("the level did not end");
     board.ShowEndLevelDialog();
     live.Save();
@@ -198,7 +199,7 @@ bool TapHits(Board& board, DataWriter& point, int x, int y)
     if (!board.Record().SetSyncPoint(&point, false))
         throw std::runtime_error("the saved board cannot be restored");
     LogicMgr& rules = *board.Logic();
-    for (int i = 0; i < kMaxStartSteps && rules.mPreShotCounter != 0; ++i)
+    for (int i = 0; i < kMaxStartSteps && LogicMgrTestAccess::Of(rules).mPreShotCounter != 0; ++i)
         board.Update();
     rules.MouseMove(x * kAimScale, y * kAimScale);
     rules.MouseUp(x * kAimScale, y * kAimScale, 1, false);
@@ -210,10 +211,10 @@ bool TapHits(Board& board, DataWriter& point, int x, int y)
     for (int i = 0; i < kMaxShotSteps; ++i)
     {
         board.Update();
-        if (rules.mGoalPegs.empty())
+        if (LogicMgrTestAccess::Of(rules).mGoalPegs.empty())
             return true;
-        fired = fired || rules.mState == LOGIC_SHOT;
-        if (fired && rules.mState != LOGIC_SHOT)
+        fired = fired || LogicMgrTestAccess::Of(rules).mState == LOGIC_SHOT;
+        if (fired && LogicMgrTestAccess::Of(rules).mState != LOGIC_SHOT)
             return false;
     }
     return false;
@@ -227,35 +228,37 @@ void SaveLastOrangeGame(PlayerInfo& player, std::string& lastOrange, bool aceSco
     Board& board = *live.mBoard;
     LogicMgr& rules = *board.Logic();
     // The computer takes the player's turns until one orange peg is left and the next turn waits.
-    rules.mIsComputer[0] = true;
-    rules.mAISkill[0] = kComputerSkill;
+    LogicMgrTestAccess::Of(rules).mIsComputer[0] = true;
+    LogicMgrTestAccess::Of(rules).mAISkill[0] = kComputerSkill;
     int steps = 0;
-    while (steps < kMaxPlaySteps && !(rules.mGoalPegs.size() == 1 && rules.mState == LOGIC_PRESHOT))
+    while (steps < kMaxPlaySteps && !(LogicMgrTestAccess::Of(rules).mGoalPegs.size() == 1 &&
+                                      LogicMgrTestAccess::Of(rules).mState == LOGIC_PRESHOT))
     {
-        if (rules.mState == LOGIC_LEVELDONE || rules.mGoalPegs.empty())
+        if (LogicMgrTestAccess::Of(rules).mState == LOGIC_LEVELDONE ||
+            LogicMgrTestAccess::Of(rules).mGoalPegs.empty())
             throw std::runtime_error("the level ended before one orange peg was left");
         board.Update();
         ++steps;
     }
     if (steps == kMaxPlaySteps)
         throw std::runtime_error("the computer did not bring the level down to one orange peg");
-    rules.mIsComputer[0] = false;
+    LogicMgrTestAccess::Of(rules).mIsComputer[0] = false;
     if (aceScoreMade)
     {
         const LevelInfo* level = live.mApp.GetCurLevelInfo();
         if (level == nullptr)
             throw std::runtime_error("the stage catalogue lacks the saved game's level");
-        if (rules.mScore[0] < level->mAceScore)
-            rules.IncScore(level->mAceScore - rules.mScore[0], true);
+        if (LogicMgrTestAccess::Of(rules).mScore[0] < level->mAceScore)
+            rules.IncScore(level->mAceScore - LogicMgrTestAccess::Of(rules).mScore[0], true);
     }
     live.Save();
-    const int ballsLeft = rules.mNumBalls[0];
+    const int ballsLeft = LogicMgrTestAccess::Of(rules).mNumBalls[0];
 
     // A tap that sends the ball to the last orange peg at 960x640, searched nearest the peg first
     // on rows from the peg's height up; the board is played on from the saved point for each. The
     // taps two pixels to either side must hit it too, so a ball that takes a slightly other way
     // in the game still finds the peg.
-    const SmartPtr<PhysObj> peg = *rules.mGoalPegs.begin();
+    const SmartPtr<PhysObj> peg = *LogicMgrTestAccess::Of(rules).mGoalPegs.begin();
     const int pegX = int((peg->GetXPos() + float(board.FieldRect().mX)) * 320.0f / 600.0f + 0.5f);
     const int pegY = int((peg->GetYPos() + float(board.FieldRect().mY)) * 320.0f / 600.0f + 0.5f);
     DisplayLayout& display = board.App()->mDisplay;

@@ -1,4 +1,5 @@
 #include "tools/rulesim/RuleSim.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "framework/core/MTRand.h"
 #include "framework/core/VaskString.h"
@@ -102,21 +103,21 @@ void SetUpRulesField(const RuleScript& script, PlayField& field, LogicMgr& rules
     {
         if (!obj->mRirInfo.get() || obj->mBaseObj)
             continue;
-        rules.mPegs.emplace_back(obj);
+        LogicMgrTestAccess::Of(rules).mPegs.emplace_back(obj);
         if (index++ % 4 == 1)
         {
             obj->SetRirType(RirType_Orange);
-            rules.mGoalPegs.emplace(obj);
+            LogicMgrTestAccess::Of(rules).mGoalPegs.emplace(obj);
         }
         else
-            rules.mOtherPegs.emplace(obj);
+            LogicMgrTestAccess::Of(rules).mOtherPegs.emplace(obj);
     }
-    rules.mNumBalls[0] = 10;
+    LogicMgrTestAccess::Of(rules).mNumBalls[0] = 10;
 }
 
 void ScriptedRules::CheckCollisions()
 {
-    std::vector<CollisionInfo>& queue = mField.mCollisionMgr->mCollisions;
+    std::vector<CollisionInfo>& queue = LogicMgrTestAccess::Of(*this).mField.mCollisionMgr->mCollisions;
     queue.insert(queue.end(), mInjected.begin(), mInjected.end());
     mInjected.clear();
     mConsumed += static_cast<int>(queue.size());
@@ -188,18 +189,20 @@ bool RuleSimBase::Apply(const RuleScript::Action& action, std::string* error)
         if (type < 1 || type >= NUM_POWERUP_TYPES)
             return fail("no power " + action.mArgs[0]);
         if (verb == "master")
-            rules.mPowerupType[rules.mCurPlayer] = static_cast<PowerupType>(type);
+            LogicMgrTestAccess::Of(rules).mPowerupType[LogicMgrTestAccess::Of(rules).mCurPlayer] =
+                static_cast<PowerupType>(type);
         else
-            rules.mPowerupTurns[type][rules.mCurPlayer] = integer(1);
+            LogicMgrTestAccess::Of(rules).mPowerupTurns[type][LogicMgrTestAccess::Of(rules).mCurPlayer] =
+                integer(1);
     }
     else if (verb == "green")
     {
         const int index = integer(0);
-        if (index < 0 || index >= static_cast<int>(rules.mPegs.size()))
+        if (index < 0 || index >= static_cast<int>(LogicMgrTestAccess::Of(rules).mPegs.size()))
             return fail("no peg " + action.mArgs[0]);
-        PhysObj* peg = std::next(rules.mPegs.begin(), index)->get();
-        rules.mGoalPegs.erase(peg);
-        rules.mOtherPegs.insert(peg);
+        PhysObj* peg = std::next(LogicMgrTestAccess::Of(rules).mPegs.begin(), index)->get();
+        LogicMgrTestAccess::Of(rules).mGoalPegs.erase(peg);
+        LogicMgrTestAccess::Of(rules).mOtherPegs.insert(peg);
         peg->SetRirType(RirType_Green);
     }
     else if (verb == "contact" || verb == "peg")
@@ -208,7 +211,7 @@ bool RuleSimBase::Apply(const RuleScript::Action& action, std::string* error)
         if (!ball)
             return fail("no ball " + action.mArgs[0]);
         const int index = integer(1);
-        const auto& list = verb == "contact" ? Field().mObjects : rules.mPegs;
+        const auto& list = verb == "contact" ? Field().mObjects : LogicMgrTestAccess::Of(rules).mPegs;
         if (index < 0 || index >= static_cast<int>(list.size()))
             return fail("no " + std::string(verb == "contact" ? "object " : "peg ") + action.mArgs[1]);
         mRules->mInjected.emplace_back(ball, std::next(list.begin(), index)->get());
@@ -225,10 +228,13 @@ std::string RuleSimBase::TraceLine(int step, const std::string& actions)
     line << stepText;
     if (!actions.empty())
         line << " >" << actions;
-    line << " | state " << static_cast<int>(rules.mState) << "/" << rules.mStateFrame;
-    line << " score " << rules.mScore[0] << "," << rules.mScore[1];
-    line << " balls " << rules.mNumBalls[0] << "," << rules.mNumBalls[1];
-    line << " shot " << rules.mShotScore;
+    line << " | state " << static_cast<int>(LogicMgrTestAccess::Of(rules).mState) << "/"
+         << LogicMgrTestAccess::Of(rules).mStateFrame;
+    line << " score " << LogicMgrTestAccess::Of(rules).mScore[0] << ","
+         << LogicMgrTestAccess::Of(rules).mScore[1];
+    line << " balls " << LogicMgrTestAccess::Of(rules).mNumBalls[0] << ","
+         << LogicMgrTestAccess::Of(rules).mNumBalls[1];
+    line << " shot " << LogicMgrTestAccess::Of(rules).mShotScore;
     line << " rand " << gCommonMTRand.GetDrawCount();
     line << " | play";
     for (Ball* ball : Field().mBalls)
@@ -302,7 +308,7 @@ class RuleSim::Screen : public FieldEffects,
         mField.ClearObjects();
         mField.mGun = nullptr;
         if (mRules)
-            mRules->mAIMgr.reset();
+            LogicMgrTestAccess::Of(mRules)->mAIMgr.reset();
         mRules.reset();
         FieldEffects::Set(nullptr);
         FieldView::Set(nullptr);
@@ -324,10 +330,10 @@ class RuleSim::Screen : public FieldEffects,
     CollisionMgr* GetCollisionMgr() override { return mField.mCollisionMgr.get(); }
     int GetFieldHeight() override { return kFieldRect.mHeight; }
     int GetUpdateCount() override { return mHeard.UpdateCount(); }
-    int GetLogicState() override { return mRules->mState; }
-    int GetLogicStateCount() override { return mRules->mStateFrame; }
-    int GetGuideReveal() override { return mRules->mPreShotCounter; }
-    bool IsZenTurn() override { return mRules->mZenShot; }
+    int GetLogicState() override { return LogicMgrTestAccess::Of(mRules)->mState; }
+    int GetLogicStateCount() override { return LogicMgrTestAccess::Of(mRules)->mStateFrame; }
+    int GetGuideReveal() override { return LogicMgrTestAccess::Of(mRules)->mPreShotCounter; }
+    bool IsZenTurn() override { return LogicMgrTestAccess::Of(mRules)->mZenShot; }
     bool IsZoomedView() override { return false; }
 
     // LightningOrbBoard (and FieldView's question)
@@ -340,7 +346,7 @@ class RuleSim::Screen : public FieldEffects,
         return std::any_of(mField.mBalls.begin(), mField.mBalls.end(),
                            [](const SmartPtr<Ball>& ball) { return ball->mElectrified; });
     }
-    bool IsFeverActive() override { return mRules->mFever; }
+    bool IsFeverActive() override { return LogicMgrTestAccess::Of(mRules)->mFever; }
     bool ShowsEffects() override { return false; }
     void Crackle(float, float, int) override { mHeard.Note("crackle"); }
 
@@ -409,13 +415,13 @@ void RuleSim::Step()
         if (!field.mSlowMoSkip)
             ++field.mLevelUpdateCount;
     }
-    if (!mRules->mReplay && !mRules->mZenShotFlag)
-        mRules->mAIMgr->Update();
+    if (!LogicMgrTestAccess::Of(mRules)->mReplay && !LogicMgrTestAccess::Of(mRules)->mZenShotFlag)
+        LogicMgrTestAccess::Of(mRules)->mAIMgr->Update();
     mRules->Update();
     mScreen->mTexts.Update();
     if (!mScript.mPhysics)
         mRules->CheckCollisions();
-    else if (mRules->mState != LOGIC_ZENSHOT)
+    else if (LogicMgrTestAccess::Of(mRules)->mState != LOGIC_ZENSHOT)
         mRules->StepField(false);
 }
 

@@ -2,6 +2,7 @@
 // way on to the next game.
 #include "game/AppDialogsFixture.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "framework/app/VaskAppBase.h"
 #include "game/Catalogue/Resources.h"
@@ -482,16 +483,17 @@ TEST_P(OptionsLevelButton, MovesOnOrAsks)
     mApp.mCurStage = 1;
     mApp.mCurLevel = 2;
     Vask::Board* board = StartBoard(c.mode);
-    Vask::BoardTestAccess::Of(board)->mLogicMgr->mShotStats[0].mNumShots = 1;
+    Vask::LogicMgrTestAccess::Of(Vask::BoardTestAccess::Of(board)->mLogicMgr)->mShotStats[0].mNumShots = 1;
     Vask::BoardTestAccess::Of(board)->mBookings.mLevelAdvanced = c.advanced;
     if (c.endLevelShowing)
         mApp.mWidgetManager->AddWidget(Vask::BoardTestAccess::Of(board)->mEndLevelDialog.get());
     if (c.levelDone)
     {
         // No orange peg is left on this empty field; a lost level is a duel the other player led.
-        Vask::BoardTestAccess::Of(board)->mLogicMgr->mState = Vask::LOGIC_LEVELDONE;
-        Vask::BoardTestAccess::Of(board)->mLogicMgr->mTwoPlayer = !c.won;
-        Vask::BoardTestAccess::Of(board)->mLogicMgr->mScore[1] = c.won ? 0 : 5;
+        Vask::LogicMgrTestAccess::Of(Vask::BoardTestAccess::Of(board)->mLogicMgr)->mState =
+            Vask::LOGIC_LEVELDONE;
+        Vask::LogicMgrTestAccess::Of(Vask::BoardTestAccess::Of(board)->mLogicMgr)->mTwoPlayer = !c.won;
+        Vask::LogicMgrTestAccess::Of(Vask::BoardTestAccess::Of(board)->mLogicMgr)->mScore[1] = c.won ? 0 : 5;
     }
     Vask::BoardTestAccess::Of(board)->mGameNum = 3;
     Vask::BoardTestAccess::Of(board)->mTrophyLevelIndex = 2;

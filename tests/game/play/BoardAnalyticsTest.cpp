@@ -1,5 +1,6 @@
 #include "game/play/BoardAnalytics.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "game/records/LevelInfo.h"
 #include "game/records/PlayerInfo.h"
@@ -65,13 +66,13 @@ TEST_F(BoardAnalyticsTest, SnapshotReadsTheBoardTheRulesTheLevelAndTheProfile)
     Vask::BoardTestAccess::Of(mBoard)->mReplay.mButtonPresses = 2;
     Vask::BoardTestAccess::Of(mBoard)->mZoom.mTaps = 5;
     LogicMgr& rules = Rules();
-    rules.mScore[0] = 52000;
-    rules.mScore[1] = 99;
-    rules.mStartScore[0] = 2000;
-    rules.mShotStats[0].mNumShots = 9;
-    rules.mShotStats[1].mNumShots = 40;
-    rules.mLevelStats.mNumWins = 2;
-    rules.mLevelStats.mNumLosses = 1;
+    Vask::LogicMgrTestAccess::Of(rules).mScore[0] = 52000;
+    Vask::LogicMgrTestAccess::Of(rules).mScore[1] = 99;
+    Vask::LogicMgrTestAccess::Of(rules).mStartScore[0] = 2000;
+    Vask::LogicMgrTestAccess::Of(rules).mShotStats[0].mNumShots = 9;
+    Vask::LogicMgrTestAccess::Of(rules).mShotStats[1].mNumShots = 40;
+    Vask::LogicMgrTestAccess::Of(rules).mLevelStats.mNumWins = 2;
+    Vask::LogicMgrTestAccess::Of(rules).mLevelStats.mNumLosses = 1;
     mApp.mMuteCount = 1;
     SetConnected(false);
 

@@ -23,6 +23,7 @@
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "tests/framework/app/TenWideFont.h"
 
@@ -119,15 +120,15 @@ TEST_F(BoardFrameTest, APegStandsWhereTheBoardUnitsPutItAndTheFieldStartsBlack)
     // The level's start: black for 10 steps, then the background fades in over 20.
     LogicMgr& rules = *Vask::BoardTestAccess::Of(mBoard)->mLogicMgr;
     rules.SetState(LOGIC_INITLEVEL);
-    rules.mStateFrame = 10;
+    Vask::LogicMgrTestAccess::Of(rules).mStateFrame = 10;
     DrawFrame();
     EXPECT_EQ(Sum(At(mBoard->Display().gutterWidth + 100, 500)), 0);
-    rules.mStateFrame = 20;
+    Vask::LogicMgrTestAccess::Of(rules).mStateFrame = 20;
     DrawFrame();
     const int half = Sum(At(mBoard->Display().gutterWidth + 100, 500));
     EXPECT_GT(half, 0);
     EXPECT_LT(half, Sum(field));
-    rules.mStateFrame = 30;
+    Vask::LogicMgrTestAccess::Of(rules).mStateFrame = 30;
     DrawFrame();
     EXPECT_NEAR(Sum(At(mBoard->Display().gutterWidth + 100, 500)), Sum(field), 6);
 }

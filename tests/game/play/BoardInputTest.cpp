@@ -1,5 +1,6 @@
 #include "game/BoardFixture.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/BoardUnits.h"
@@ -217,8 +218,8 @@ TEST_F(BoardInputTest, ADoubleTapStartsTheTapZoomOnlyOnThePlayersOwnLiveTurn)
           Case{false, true, Vask::LOGIC_PRESHOT, false}, Case{false, false, Vask::LOGIC_SHOT, false}})
     {
         Vask::BoardTestAccess::Of(mBoard)->mZoom.mTap = false;
-        mRules->mIsComputer[0] = c.computer;
-        mRules->mReplay = c.replay;
+        Vask::LogicMgrTestAccess::Of(mRules)->mIsComputer[0] = c.computer;
+        Vask::LogicMgrTestAccess::Of(mRules)->mReplay = c.replay;
         mRules->SetState(c.state);
         mBoard->TouchBegan(&doubleTap);
         EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mZoom.mTap, c.zooms) << c.computer << c.replay;
@@ -227,8 +228,8 @@ TEST_F(BoardInputTest, ADoubleTapStartsTheTapZoomOnlyOnThePlayersOwnLiveTurn)
     Vask::DisplayLayout display = mBoard->Display();
     display.boardHeight = 320;
     mBoard->SetDisplay(display);
-    mRules->mIsComputer[0] = false;
-    mRules->mReplay = false;
+    Vask::LogicMgrTestAccess::Of(mRules)->mIsComputer[0] = false;
+    Vask::LogicMgrTestAccess::Of(mRules)->mReplay = false;
     mRules->SetState(Vask::LOGIC_PRESHOT);
     Vask::BoardTestAccess::Of(mBoard)->mZoom.mTap = false;
     mBoard->TouchBegan(&doubleTap);

@@ -21,6 +21,7 @@
 #include "platform/PlatformEnvironment.h"
 #include "support/TempDir.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ class BoardLevelDone : public ::testing::Test
     {
         mApp.mGameMode = mode;
         Vask::BoardTestAccess::Of(mBoard)->mGameMode = mode;
-        Rules().mTwoPlayer = mode == GAMEMODE_DUEL;
+        Vask::LogicMgrTestAccess::Of(Rules()).mTwoPlayer = mode == GAMEMODE_DUEL;
     }
 
     // A challenge of the given levels, played at levelIndex.
@@ -208,8 +209,8 @@ TEST_F(BoardLevelDone, ADuelGoesToTheApplicationsTallyWithTheRulesStatistics)
     Play(GAMEMODE_DUEL);
     mResults.mScore[0] = 20000;
     mResults.mScore[1] = 10000;
-    Rules().mShotStats[0].mNumShots = 3;
-    Rules().mShotStats[1].mNumShots = 4;
+    Vask::LogicMgrTestAccess::Of(Rules()).mShotStats[0].mNumShots = 3;
+    Vask::LogicMgrTestAccess::Of(Rules()).mShotStats[1].mNumShots = 4;
     EXPECT_EQ(Outcome(), ENDLEVEL_OTHER);
     EXPECT_EQ(mApp.mDuelTally.mWins[0], 1);
     EXPECT_EQ(mApp.mDuelTally.mWinner, 0);
@@ -233,7 +234,7 @@ TEST_F(BoardLevelDone, AWonAdventureLevelMovesTheApplicationOn)
 
 TEST_F(BoardLevelDone, StatisticsJoinTheTotalsOncePerGameByTheApplicationsMode)
 {
-    Rules().mShotStats[0].mNumShots = 5;
+    Vask::LogicMgrTestAccess::Of(Rules()).mShotStats[0].mNumShots = 5;
     // The application's mode decides: a replay shown adds nothing.
     mApp.mGameMode = GAMEMODE_REPLAY;
     mBoard->SubmitTotalStats();

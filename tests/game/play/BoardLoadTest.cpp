@@ -2,6 +2,7 @@
 #include "support/TempDir.h"
 #include "support/TestPhoto.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "TarnLib/DataWriter.h"
 #include "framework/app/VaskAppBase.h"
@@ -178,8 +179,8 @@ TEST_F(BoardLoadTest, AGeneratedLevelLoadsBaseObjectsThenItsBackgroundThenItsOwn
     EXPECT_EQ(mApp.mMusic, std::vector<std::string>{"level"});
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mGameNum, 1);
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelAttempt, 1);
-    EXPECT_EQ(mRules->mPlayerName[0], "Ann");
-    EXPECT_EQ(mRules->mPlayerName[1], "Player2");
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(mRules)->mPlayerName[0], "Ann");
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(mRules)->mPlayerName[1], "Player2");
 }
 
 class BoardLevelFileTest : public BoardLoadTest
@@ -386,22 +387,22 @@ TEST_F(BoardLoadTest, ChallengeValuesApplyOnTheFirstGame)
         trophy.mBalls = c.balls;
         trophy.mNumOrange = c.orange;
         trophy.mLives = c.lives;
-        mRules->mTwoPlayer = c.duel;
+        Vask::LogicMgrTestAccess::Of(mRules)->mTwoPlayer = c.duel;
         Vask::BoardTestAccess::Of(mBoard)->mGameNum = 1;
         mBoard->Levels().SetupLevel();
-        EXPECT_EQ(mRules->mNumBalls[0], c.wantBalls);
-        EXPECT_EQ(mRules->mNumGoalPegs, c.wantOrange);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(mRules)->mNumBalls[0], c.wantBalls);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(mRules)->mNumGoalPegs, c.wantOrange);
         EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mBookings.mTriesLeft, c.wantTries);
     }
     // A later game keeps the tries and the balls, at least one ball.
-    mRules->mNumBalls[0] = 0;
-    mRules->mScore[0] = 500;
+    Vask::LogicMgrTestAccess::Of(mRules)->mNumBalls[0] = 0;
+    Vask::LogicMgrTestAccess::Of(mRules)->mScore[0] = 500;
     trophy.mScoreReset = false;
     Vask::BoardTestAccess::Of(mBoard)->mGameNum = 2;
     Vask::BoardTestAccess::Of(mBoard)->mBookings.mTriesLeft = 2;
     mBoard->Levels().SetupLevel();
-    EXPECT_EQ(mRules->mNumBalls[0], 1);
-    EXPECT_EQ(mRules->mScore[0], 500);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(mRules)->mNumBalls[0], 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(mRules)->mScore[0], 500);
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mBookings.mTriesLeft, 2);
     EXPECT_EQ(mRules->mInits.back(), false) << "a challenge is played";
 }

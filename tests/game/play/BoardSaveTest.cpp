@@ -3,6 +3,7 @@
 
 #include "game/LiveBoardFixture.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "TarnLib/DataSync.h"
 #include "TarnLib/DataWriter.h"
@@ -62,7 +63,7 @@ TEST_F(BoardSaveTest, SaveLoadAndSaveAgainGiveTheSameBytesAndTheGamePlaysOn)
     ASSERT_TRUE(mBoard->Record().SetSyncPoint(point.get(), false));
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.size(), objects);
     EXPECT_EQ(Diff(Snapshot(), first), "same");
-    EXPECT_EQ(Rules().mScore[0], 12345);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mScore[0], 12345);
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mLevelName, kBundle + "levels/s04l3.dat");
 
     // The restored ball flies on.
@@ -116,18 +117,18 @@ TEST_F(BoardSaveTest, ASyncPointWithoutTapsPlaysNoTaps)
     using Click = LogicMgr::ClickInfo;
     std::unique_ptr<DataWriter> bare = mBoard->Record().GetSyncPoint();
     Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.push_back(mBoard->Record().GetSyncPoint());
-    Rules().mClickInfos = {Click(4, false, false), Click(9, true, false)};
+    Vask::LogicMgrTestAccess::Of(Rules()).mClickInfos = {Click(4, false, false), Click(9, true, false)};
     Rules().WriteClickTimes();
 
-    Rules().mClickInfos = {Click(20, false, false)};
+    Vask::LogicMgrTestAccess::Of(Rules()).mClickInfos = {Click(20, false, false)};
     ASSERT_TRUE(mBoard->Record().SetSyncPoint(bare.get(), true));
-    EXPECT_TRUE(Rules().mClickInfos.empty());
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mClickInfos.empty());
 
     ASSERT_TRUE(
         mBoard->Record().SetSyncPoint(Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.back().get(), true));
-    ASSERT_EQ(Rules().mClickInfos.size(), 2u);
-    EXPECT_EQ(Rules().mClickInfos.front().mFrame, 4);
-    EXPECT_TRUE(Rules().mClickInfos.back().mRelease);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mClickInfos.size(), 2u);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mClickInfos.front().mFrame, 4);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mClickInfos.back().mRelease);
 }
 
 TEST_F(BoardSaveTest, DamagedRecordsFailWithoutCrashing)
@@ -216,7 +217,7 @@ TEST_F(BoardSaveTest, ARecordCutAnywhereLeavesTheBoardEmptyAndStillLoadsAWholeOn
 {
     StartShot(GAMEMODE_QUICKPLAY);
     const std::vector<uint8_t> bytes = Snapshot();
-    ASSERT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->mPegs.empty());
+    ASSERT_FALSE(Vask::LogicMgrTestAccess::Of(Vask::BoardTestAccess::Of(mBoard)->mLogicMgr)->mPegs.empty());
     for (size_t length = 1; length < bytes.size(); length += length < 64 ? 1 : 37)
     {
         Buffer buffer;
@@ -224,10 +225,12 @@ TEST_F(BoardSaveTest, ARecordCutAnywhereLeavesTheBoardEmptyAndStillLoadsAWholeOn
         ASSERT_FALSE(mBoard->Record().LoadGame(buffer)) << length;
         // Nothing half read stays to be drawn or played: no peg entry, no field object.
         const LogicMgr& rules = *Vask::BoardTestAccess::Of(mBoard)->mLogicMgr;
-        EXPECT_TRUE(rules.mPegs.empty() && rules.mHitPegs.empty() && rules.mGoalPegs.empty() &&
-                    rules.mOtherPegs.empty())
+        EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mPegs.empty() &&
+                    Vask::LogicMgrTestAccess::Of(rules).mHitPegs.empty() &&
+                    Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.empty() &&
+                    Vask::LogicMgrTestAccess::Of(rules).mOtherPegs.empty())
             << length;
-        EXPECT_EQ(rules.mAimRir.get(), nullptr) << length;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mAimRir.get(), nullptr) << length;
         EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mObjects.empty()) << length;
         mBoard->UpdateObjects(false);
     }
@@ -264,7 +267,7 @@ TEST_F(BoardSaveTest, AnAdventureSavedBeforeItsFirstShotStartsOver)
     for (int shots : {0, 1})
     {
         StartShot(GAMEMODE_ADVENTURE);
-        Rules().mShotStats[0].mNumShots = shots;
+        Vask::LogicMgrTestAccess::Of(Rules()).mShotStats[0].mNumShots = shots;
         Vask::BoardTestAccess::Of(mBoard)->mLevelAttempt = 3;
         auto point = mBoard->Record().GetSyncPoint();
         Buffer buffer;
@@ -303,17 +306,17 @@ TEST_F(BoardSaveTest, NeedSaveGameByModeScoreAndOutcome)
     {
         Vask::BoardTestAccess::Of(mBoard)->mGameMode = c.mode;
         Vask::BoardTestAccess::Of(mBoard)->mTrophyInfo = c.mode == GAMEMODE_CHALLENGE ? &trophy : nullptr;
-        Rules().mScore[0] = c.score0;
-        Rules().mScore[1] = c.score1;
+        Vask::LogicMgrTestAccess::Of(Rules()).mScore[0] = c.score0;
+        Vask::LogicMgrTestAccess::Of(Rules()).mScore[1] = c.score1;
         Vask::BoardTestAccess::Of(mBoard)->mTrophyLevelIndex = c.levelIndex;
-        Rules().mState = c.levelDone ? LOGIC_LEVELDONE : LOGIC_PRESHOT;
+        Vask::LogicMgrTestAccess::Of(Rules()).mState = c.levelDone ? LOGIC_LEVELDONE : LOGIC_PRESHOT;
         Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog->mMode = c.outcome;
         EXPECT_EQ(mBoard->Record().NeedSaveGame(), c.need) << c.mode << " " << c.score0;
     }
     // At the end of a challenge level only the outcomes that go on are worth saving.
     Vask::BoardTestAccess::Of(mBoard)->mGameMode = GAMEMODE_CHALLENGE;
     Vask::BoardTestAccess::Of(mBoard)->mTrophyInfo = &trophy;
-    Rules().mState = LOGIC_LEVELDONE;
+    Vask::LogicMgrTestAccess::Of(Rules()).mState = LOGIC_LEVELDONE;
     for (int mode = 0; mode <= 6; ++mode)
     {
         Vask::BoardTestAccess::Of(mBoard)->mEndLevelDialog->mMode = static_cast<EndLevelMode>(mode);
@@ -369,11 +372,11 @@ TEST_F(BoardSaveTest, ShowingTheReplayAndEndingItRestoresThePresent)
     const std::vector<uint8_t> present = Snapshot();
     mBoard->Record().ShowReplay(-1);
     ASSERT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mReplay.mLivePoint);
-    EXPECT_TRUE(Rules().mShowingReplay);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mShowingReplay);
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mStartDelay, 50);
     mBoard->Record().EndReplay();
     EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mReplay.mLivePoint);
-    EXPECT_FALSE(Rules().mShowingReplay);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(Rules()).mShowingReplay);
     EXPECT_EQ(Diff(Snapshot(), present), "same");
 }
 
@@ -381,13 +384,13 @@ TEST_F(BoardSaveTest, TheReplayButtonShowsTheNewestShot)
 {
     PressReplayAfterShot();
     ASSERT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mReplay.mLivePoint);
-    EXPECT_TRUE(Rules().mShowingReplay);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mShowingReplay);
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mStartDelay, 50);
     ASSERT_TRUE(mApp.mWidgetManager);
     EXPECT_TRUE(mApp.mWidgetManager->HasWidget(Vask::BoardTestAccess::Of(mBoard)->mReplayDialog.get()));
     mBoard->Record().EndReplay();
-    EXPECT_FALSE(Rules().mShowingReplay);
-    EXPECT_EQ(Rules().mState, LOGIC_PRESHOT);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(Rules()).mShowingReplay);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mState, LOGIC_PRESHOT);
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mReplay.mButtonPresses, 1)
         << "the live game, with its press, is back";
 }

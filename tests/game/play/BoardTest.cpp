@@ -1,5 +1,6 @@
 #include "game/BoardFixture.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
@@ -234,7 +235,7 @@ TEST_F(BoardTest, GameIdPacksPlayerModeAndGameNumber)
 TEST_F(BoardTest, HasShotFollowsTheFirstPlayersShotCount)
 {
     EXPECT_FALSE(mBoard->HasShot());
-    Rules().mShotStats[0].mNumShots = 1;
+    Vask::LogicMgrTestAccess::Of(Rules()).mShotStats[0].mNumShots = 1;
     EXPECT_TRUE(mBoard->HasShot());
 }
 

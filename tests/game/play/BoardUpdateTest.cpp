@@ -1,5 +1,6 @@
 #include "game/BoardFixture.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "TarnLib/DataWriter.h"
 #include "framework/audio/SoundInstance.h"
@@ -130,8 +131,8 @@ TEST_F(BoardUpdateTest, StepsPerFrameFollowFastForwardAndTheCollisionPassRunsLas
     for (const StepsCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Rules().mState = c.state;
-        Rules().mReplay = c.fastReplay;
+        Vask::LogicMgrTestAccess::Of(Rules()).mState = c.state;
+        Vask::LogicMgrTestAccess::Of(Rules()).mReplay = c.fastReplay;
         // Fast replay: the secondary button held over the board.
         mApp.mWidgetManager->mOverWidget = c.fastReplay ? mBoard.get() : nullptr;
         mApp.mWidgetManager->mHeldButtons = c.fastReplay ? 2 : 0;
@@ -147,25 +148,25 @@ TEST_F(BoardUpdateTest, StepsPerFrameFollowFastForwardAndTheCollisionPassRunsLas
 TEST_F(BoardUpdateTest, FastForwardEndsSlowMotionUnlessItRunsOneStep)
 {
     Vask::BoardTestAccess::Of(mBoard)->mFastForward.mHeld = true;
-    Rules().mState = Vask::LOGIC_SHOT;
+    Vask::LogicMgrTestAccess::Of(Rules()).mState = Vask::LOGIC_SHOT;
     Vask::BoardTestAccess::Of(mBoard)->mField.SetSlowMo(true, 250);
     mBoard->Update();
     EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo);
-    Rules().mState = Vask::LOGIC_PRESHOT;
+    Vask::LogicMgrTestAccess::Of(Rules()).mState = Vask::LOGIC_PRESHOT;
     mBoard->Update();
     EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo);
 }
 
 TEST_F(BoardUpdateTest, ZenShotStepsLeaveTheFieldAlone)
 {
-    Rules().mState = Vask::LOGIC_ZENSHOT;
-    Rules().mZenShotFlag = true;
+    Vask::LogicMgrTestAccess::Of(Rules()).mState = Vask::LOGIC_ZENSHOT;
+    Vask::LogicMgrTestAccess::Of(Rules()).mZenShotFlag = true;
     EXPECT_EQ(Frame(), (BoardLog{"rules", "masters", "effects tick 0", "texts tick 1", "frame"}));
 }
 
 TEST_F(BoardUpdateTest, AReplayStartDelayOnlyAnimatesTheMasterOneStepAtATime)
 {
-    Rules().mReplay = true;
+    Vask::LogicMgrTestAccess::Of(Rules()).mReplay = true;
     Vask::BoardTestAccess::Of(mBoard)->mReplay.mStartDelay = 2;
     EXPECT_EQ(Frame(), (BoardLog{"masters paused"}));
     EXPECT_EQ(Frame(), (BoardLog{"masters paused"}));
@@ -245,10 +246,10 @@ TEST_F(BoardUpdateTest, TheReplayButtonIsOfferedWithASnapshotWhileWaitingForASho
     mBoard->Update();
     EXPECT_TRUE(replay.mDisabled) << "no snapshot yet";
     Vask::BoardTestAccess::Of(mBoard)->mReplay.mPoints.push_back(std::make_unique<Vask::DataWriter>());
-    Rules().mState = Vask::LOGIC_SHOT;
+    Vask::LogicMgrTestAccess::Of(Rules()).mState = Vask::LOGIC_SHOT;
     mBoard->Update();
     EXPECT_TRUE(replay.mDisabled) << "not during a shot";
-    Rules().mState = Vask::LOGIC_PRESHOT;
+    Vask::LogicMgrTestAccess::Of(Rules()).mState = Vask::LOGIC_PRESHOT;
     mBoard->Update();
     EXPECT_FALSE(replay.mDisabled);
     EXPECT_TRUE(replay.mMouseVisible);
@@ -280,7 +281,7 @@ TEST_F(BoardUpdateTest, TheScorePodMarqueesStopForAShotAndRestartWhenTheNextOneI
         EXPECT_EQ(pod->mLinePause, 30);
         EXPECT_EQ(pod->mEndPause, 240);
     }
-    Rules().mState = Vask::LOGIC_PRESHOT;
+    Vask::LogicMgrTestAccess::Of(Rules()).mState = Vask::LOGIC_PRESHOT;
     Vask::BoardTestAccess::Of(mBoard)->mInterfaceMgr->mScoreUpdateDelay = 5;
     mBoard->Update();
     EXPECT_TRUE(left.mPaused) << "the score display is still rolling";
@@ -296,7 +297,7 @@ TEST_F(BoardUpdateTest, TheScorePodMarqueesStopForAShotAndRestartWhenTheNextOneI
     EXPECT_EQ(left.mRepeats, 0);
     EXPECT_EQ(right.mRepeats, 0);
     mBoard->EndShot();
-    Rules().mTwoPlayer = true;
+    Vask::LogicMgrTestAccess::Of(Rules()).mTwoPlayer = true;
     mBoard->Update();
     EXPECT_EQ(left.mRepeatsLeft, -1) << "a duel's left pod repeats forever";
 }
@@ -339,13 +340,13 @@ TEST_F(BoardUpdateTest, TheFeverLookAheadStartsTheSlowMotionBeforeTheLastOrangeP
     auto* peg = new Ball(true);
     peg->SetPos(300, 300);
     Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(peg);
-    Rules().mGoalPegs.insert(peg);
-    Rules().mState = Vask::LOGIC_SHOT;
+    Vask::LogicMgrTestAccess::Of(Rules()).mGoalPegs.insert(peg);
+    Vask::LogicMgrTestAccess::Of(Rules()).mState = Vask::LOGIC_SHOT;
     AddBall(300, 270, 0, 3);
 
     mBoard->Update();
     EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo) << "not armed";
-    Rules().mFeverSlowMoArmed = true;
+    Vask::LogicMgrTestAccess::Of(Rules()).mFeverSlowMoArmed = true;
     const BoardLog log = Frame();
     EXPECT_EQ(std::count(log.begin(), log.end(), "fever slow"), 1);
     EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo);
@@ -359,9 +360,9 @@ TEST_F(BoardUpdateTest, TheFeverLookAheadIgnoresAPegOutOfReach)
     auto* peg = new Ball(true);
     peg->SetPos(300, 500);
     Vask::BoardTestAccess::Of(mBoard)->mField.AddObj(peg);
-    Rules().mGoalPegs.insert(peg);
-    Rules().mState = Vask::LOGIC_SHOT;
-    Rules().mFeverSlowMoArmed = true;
+    Vask::LogicMgrTestAccess::Of(Rules()).mGoalPegs.insert(peg);
+    Vask::LogicMgrTestAccess::Of(Rules()).mState = Vask::LOGIC_SHOT;
+    Vask::LogicMgrTestAccess::Of(Rules()).mFeverSlowMoArmed = true;
     AddBall(300, 270, 0, 3);
     mBoard->Update();
     EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo);
@@ -404,7 +405,7 @@ TEST(BoardSlowMoTest, TheClockSkipsByTheAccumulatorAndRampsBackToFullSpeed)
 
 TEST_F(BoardUpdateTest, RecoveryPastNinetyPercentReportsAMissedFever)
 {
-    Rules().mFeverSlowMoArmed = true;
+    Vask::LogicMgrTestAccess::Of(Rules()).mFeverSlowMoArmed = true;
     Vask::BoardTestAccess::Of(mBoard)->mField.SetSlowMo(true, 880);
     Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMoTimer = 1;
     mLog.clear();

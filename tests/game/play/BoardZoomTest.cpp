@@ -1,5 +1,6 @@
 #include "game/BoardFixture.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
@@ -123,7 +124,7 @@ TEST_F(BoardZoomTest, TheZoomGrowsByItsKindIsHeldElevenStepsThenRecedes)
         EXPECT_NEAR(Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount, c.fever ? 0.99f : 0.94f, 1e-5);
     }
     // During fever it recedes slowly; without slow motion by 0.01 and the hold is dropped.
-    Rules().mFever = true;
+    Vask::LogicMgrTestAccess::Of(Rules()).mFever = true;
     mBoard->UpdateZoom();
     EXPECT_NEAR(Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount, 0.987f, 1e-5);
     Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo = false;
@@ -183,7 +184,7 @@ TEST_F(BoardZoomTest, TheZoomRecedesAtItsOwnPaceWhileTheCameraFrameLeaves)
     for (const Case& c : cases)
     {
         mBoard->ClearZoom();
-        Rules().mFever = c.fever;
+        Vask::LogicMgrTestAccess::Of(Rules()).mFever = c.fever;
         Vask::BoardTestAccess::Of(mBoard)->mField.mSlowMo = c.slowMo;
         Vask::BoardTestAccess::Of(mBoard)->mZoom.mFever = c.feverZoom;
         Vask::BoardTestAccess::Of(mBoard)->mZoom.mAmount = 0.3f;

@@ -2,6 +2,7 @@
 // stores and hands to the board, and the fade while a finger holds the dialog.
 #include "game/AppDialogsFixture.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "game/model/TrophyInfo.h"
 #include "game/play/Board.h"
@@ -50,7 +51,8 @@ class Masters : public VaskTest::AppDialogsFixtureOf<MastersApp>
         mApp.mGameMode = mode;
         mApp.ShowBoard(false, false, false);
         Vask::BoardTestAccess::Of(mApp.mBoard)->mGameMode = mode;
-        Vask::BoardTestAccess::Of(mApp.mBoard)->mLogicMgr->mTwoPlayer = twoPlayer;
+        Vask::LogicMgrTestAccess::Of(Vask::BoardTestAccess::Of(mApp.mBoard)->mLogicMgr)->mTwoPlayer =
+            twoPlayer;
         return mApp.mBoard;
     }
 

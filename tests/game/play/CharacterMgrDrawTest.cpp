@@ -14,6 +14,7 @@
 #include "game/play/EndLevelDialog.h"
 #include "platform/host/GlApi.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -62,18 +63,19 @@ TEST_F(MasterCountTest, TheCountFollowsThePowerTheShotAndTheLuckySpinsSmallestCh
     for (int player : {0, 1})
         for (const Case& c : cases)
         {
-            rules.mCurPlayer = player;
-            rules.mState = c.state;
-            for (auto& turns : rules.mPowerupTurns)
+            Vask::LogicMgrTestAccess::Of(rules).mCurPlayer = player;
+            Vask::LogicMgrTestAccess::Of(rules).mState = c.state;
+            for (auto& turns : Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns)
                 turns[0] = turns[1] = 0;
-            rules.mPowerupType[player] = c.power;
-            rules.mPowerupType[1 - player] = POWERUP_GUIDE;
-            rules.mPowerupTurns[POWERUP_GUIDE][player] = c.guide;
-            rules.mPowerupTurns[POWERUP_FLIPPERS][player] = c.flippers;
-            rules.mPowerupTurns[POWERUP_PYRAMID][player] = c.pyramid;
+            Vask::LogicMgrTestAccess::Of(rules).mPowerupType[player] = c.power;
+            Vask::LogicMgrTestAccess::Of(rules).mPowerupType[1 - player] = POWERUP_GUIDE;
+            Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[POWERUP_GUIDE][player] = c.guide;
+            Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[POWERUP_FLIPPERS][player] = c.flippers;
+            Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[POWERUP_PYRAMID][player] = c.pyramid;
             if (c.power != POWERUP_LUCKYSPIN)
-                rules.mPowerupTurns[c.power][player] = c.own;
-            rules.mPowerupTurns[POWERUP_GUIDE][1 - player] = 7; // the other player's charges
+                Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[c.power][player] = c.own;
+            Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[POWERUP_GUIDE][1 - player] =
+                7; // the other player's charges
             EXPECT_EQ(CharacterMgr::CalcPowerupCount(*mBoard, player), c.count)
                 << "player " << player << ", power " << c.power << ", state " << c.state;
         }
@@ -83,9 +85,9 @@ TEST_F(MasterCountTest, TheFirstCountOfAGameShowsAtOnceAndALaterChangeBlinks)
 {
     CharacterMgr& masters = *Vask::BoardTestAccess::Of(mBoard)->mCharacterMgr;
     LogicMgr& rules = Rules();
-    rules.mState = LOGIC_PRESHOT;
-    rules.mPowerupType[0] = POWERUP_GUIDE;
-    rules.mPowerupTurns[POWERUP_GUIDE][0] = 3;
+    Vask::LogicMgrTestAccess::Of(rules).mState = LOGIC_PRESHOT;
+    Vask::LogicMgrTestAccess::Of(rules).mPowerupType[0] = POWERUP_GUIDE;
+    Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[POWERUP_GUIDE][0] = 3;
     masters.Clear(false);
     masters.CalcPowerupActive(mBoard.get());
     EXPECT_EQ(masters.mShownCount[0], 3);
@@ -94,15 +96,15 @@ TEST_F(MasterCountTest, TheFirstCountOfAGameShowsAtOnceAndALaterChangeBlinks)
     masters.CalcPowerupActive(mBoard.get());
     EXPECT_EQ(masters.mCountBlink, 5) << "an unchanged count restarts nothing";
 
-    rules.mState = LOGIC_SHOT;
+    Vask::LogicMgrTestAccess::Of(rules).mState = LOGIC_SHOT;
     masters.CalcPowerupActive(mBoard.get());
     EXPECT_EQ(masters.mShownCount[0], 2);
     EXPECT_EQ(masters.mCountBlink, 239);
 
     // The second player's first count does not blink either.
     masters.mCountBlink = 0;
-    rules.mCurPlayer = 1;
-    rules.mPowerupType[1] = POWERUP_MULTIBALL;
+    Vask::LogicMgrTestAccess::Of(rules).mCurPlayer = 1;
+    Vask::LogicMgrTestAccess::Of(rules).mPowerupType[1] = POWERUP_MULTIBALL;
     masters.CalcPowerupActive(mBoard.get());
     EXPECT_EQ(masters.mShownCount[1], -1);
     EXPECT_EQ(masters.mCountBlink, 0);
@@ -179,7 +181,7 @@ TEST_F(MasterCountTest, TheWaitingBallSlidesAlongTheBarrelAndHidesWhileTheTubeLo
     for (const Case& c :
          {Case{30, true, 86}, Case{26, true, 78}, Case{28, true, 82}, Case{25, false, 0}, Case{1, false, 0}})
     {
-        Rules().mPreShotCounter = c.counter;
+        Vask::LogicMgrTestAccess::Of(Rules()).mPreShotCounter = c.counter;
         VaskVector2 pos;
         ASSERT_EQ(CharacterMgr::WaitingBallPos(*mBoard, pos), c.drawn) << c.counter;
         if (!c.drawn)
@@ -188,7 +190,7 @@ TEST_F(MasterCountTest, TheWaitingBallSlidesAlongTheBarrelAndHidesWhileTheTubeLo
         EXPECT_NEAR(pos.x, expected.x, 1e-3f) << c.counter;
         EXPECT_NEAR(pos.y, expected.y, 1e-3f) << c.counter;
     }
-    Rules().mPreShotCounter = 0;
+    Vask::LogicMgrTestAccess::Of(Rules()).mPreShotCounter = 0;
     VaskVector2 rest;
     ASSERT_TRUE(CharacterMgr::WaitingBallPos(*mBoard, rest));
     EXPECT_EQ(rest, VaskVector2(gun.mBall->GetX(), gun.mBall->GetY())) << "at rest it is drawn where it is";
@@ -223,7 +225,7 @@ TEST_F(MasterCountTest, TheFigureShowsAtTheLevelsStartOnlyWhenItsMasterIsAlready
     Graphics g;
     for (const Case& c : cases)
     {
-        Rules().mState = c.state;
+        Vask::LogicMgrTestAccess::Of(Rules()).mState = c.state;
         Vask::BoardTestAccess::Of(mBoard)->mCharactersFixed = c.fixed;
         Vask::BoardTestAccess::Of(mBoard)->mGameMode = c.mode;
         mApp.mCurStage = c.stage;
@@ -435,7 +437,7 @@ TEST_F(MasterFrameTest, TheEndOfLevelDialogHidesTheLauncherButNotTheWaitingBall)
     Board& board = *mBoard;
     Vask::BoardTestAccess::Of(board).mField.mGun->SetAngle(3 * 3.1415927f / 2, true); // aiming down
     Vask::BoardTestAccess::Of(board).mLogicMgr->LoadBall();
-    Vask::BoardTestAccess::Of(board).mLogicMgr->mPreShotCounter = 0;
+    Vask::LogicMgrTestAccess::Of(Vask::BoardTestAccess::Of(board).mLogicMgr)->mPreShotCounter = 0;
     ASSERT_EQ(mMasters->mShooterImage, nullptr);
     auto back = [&](Graphics& g, Graphics& field) { mMasters->DrawBack(&field, &g, &board); };
     const std::vector<uint8_t> shown = Frame(back);
@@ -474,7 +476,7 @@ TEST_F(MasterFrameTest, TheEndOfLevelDialogHidesTheLauncherButNotTheWaitingBall)
     EXPECT_GT(launcher, 400);
 
     // While the tube loads there is no ball at all.
-    Vask::BoardTestAccess::Of(board).mLogicMgr->mPreShotCounter = 10;
+    Vask::LogicMgrTestAccess::Of(Vask::BoardTestAccess::Of(board).mLogicMgr)->mPreShotCounter = 10;
     const std::vector<uint8_t> loading = Frame(back);
     int ballPixels = 0;
     for (int y = by - 10; y <= by + 10; ++y)
@@ -487,12 +489,13 @@ TEST_F(MasterFrameTest, TheEndOfLevelDialogHidesTheLauncherButNotTheWaitingBall)
 TEST_F(MasterFrameTest, TheCount98IsWrittenAboveTheFigureAnd99IsNot)
 {
     Board& board = *mBoard;
-    Vask::BoardTestAccess::Of(board).mLogicMgr->mPowerupType[0] = POWERUP_GUIDE;
+    Vask::LogicMgrTestAccess::Of(Vask::BoardTestAccess::Of(board).mLogicMgr)->mPowerupType[0] = POWERUP_GUIDE;
     const int tx = static_cast<int>(mBoard->Display().boardHeight * 400 / 600);
     const int ty = static_cast<int>(mBoard->Display().boardHeight * 32 / 600);
     auto countAt = [&](int uses)
     {
-        Vask::BoardTestAccess::Of(board).mLogicMgr->mPowerupTurns[POWERUP_GUIDE][0] = uses;
+        Vask::LogicMgrTestAccess::Of(Vask::BoardTestAccess::Of(board).mLogicMgr)
+            ->mPowerupTurns[POWERUP_GUIDE][0] = uses;
         mMasters->Clear(false);
         const std::vector<uint8_t> figure = Frame(
             [&](Graphics& g, Graphics& field)
@@ -520,7 +523,8 @@ TEST_F(MasterFrameTest, TheCount98IsWrittenAboveTheFigureAnd99IsNot)
 
     // No count in a frame whose figure was not drawn.
     Vask::BoardTestAccess::Of(board).mInDialog = true;
-    Vask::BoardTestAccess::Of(board).mLogicMgr->mPowerupTurns[POWERUP_GUIDE][0] = 5;
+    Vask::LogicMgrTestAccess::Of(Vask::BoardTestAccess::Of(board).mLogicMgr)
+        ->mPowerupTurns[POWERUP_GUIDE][0] = 5;
     mMasters->Draw(nullptr, &board);
     EXPECT_FALSE(mMasters->mDrewFigure);
     Vask::BoardTestAccess::Of(board).mInDialog = false;

@@ -4,6 +4,7 @@
 #include "game/play/BoardCoords.h"
 #include "game/play/CharacterMgr.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -226,7 +227,7 @@ class LookPoint : public VaskTest::BoardFixture
 TEST_F(LookPoint, FollowsTheBallTheLauncherAndFreezesInTheZenState)
 {
     Vask::LogicMgr& logic = Rules();
-    logic.mState = Vask::LOGIC_SHOT;
+    Vask::LogicMgrTestAccess::Of(logic).mState = Vask::LOGIC_SHOT;
     AddBall(100, 200);
     mMasters.mCrossEyeFix = true;
     mMasters.CalcLookPos(mBoard.get(), false);
@@ -234,15 +235,15 @@ TEST_F(LookPoint, FollowsTheBallTheLauncherAndFreezesInTheZenState)
     EXPECT_FALSE(mMasters.mCrossEyeFix);
 
     Vask::BoardTestAccess::Of(mBoard)->mField.KillAllBalls();
-    logic.mLastBallPos = VaskVector2(50, 60);
+    Vask::LogicMgrTestAccess::Of(logic).mLastBallPos = VaskVector2(50, 60);
     mMasters.CalcLookPos(mBoard.get(), false);
     EXPECT_EQ(mMasters.mLookPos, VaskVector2(125, 100)) << "the last watched ball position";
 
-    logic.mState = Vask::LOGIC_ZENSHOT;
+    Vask::LogicMgrTestAccess::Of(logic).mState = Vask::LOGIC_ZENSHOT;
     mMasters.CalcLookPos(mBoard.get(), true);
     EXPECT_EQ(mMasters.mLookPos, VaskVector2(125, 100)) << "frozen";
 
-    logic.mState = Vask::LOGIC_PRESHOT;
+    Vask::LogicMgrTestAccess::Of(logic).mState = Vask::LOGIC_PRESHOT;
     Vask::Gun& gun = *Vask::BoardTestAccess::Of(mBoard)->mField.mGun.get();
     gun.Reload(new Vask::Ball(false));
     mMasters.CalcLookPos(mBoard.get(), false);
@@ -255,14 +256,14 @@ TEST_F(LookPoint, FollowsTheBallTheLauncherAndFreezesInTheZenState)
 TEST_F(LookPoint, OnTheComputersTurnItWaitsForTheOpponentsTarget)
 {
     Vask::LogicMgr& logic = Rules();
-    logic.mState = Vask::LOGIC_PRESHOT;
-    logic.mCurPlayer = 1;
-    logic.mIsComputer[1] = true;
+    Vask::LogicMgrTestAccess::Of(logic).mState = Vask::LOGIC_PRESHOT;
+    Vask::LogicMgrTestAccess::Of(logic).mCurPlayer = 1;
+    Vask::LogicMgrTestAccess::Of(logic).mIsComputer[1] = true;
     mMasters.mLookPos = VaskVector2(1, 2);
     mMasters.CalcLookPos(mBoard.get(), false);
     EXPECT_EQ(mMasters.mLookPos, VaskVector2(1, 2)) << "no target offered: nothing changes";
-    logic.mReplay = true;
-    logic.mIsComputer[1] = false;
+    Vask::LogicMgrTestAccess::Of(logic).mReplay = true;
+    Vask::LogicMgrTestAccess::Of(logic).mIsComputer[1] = false;
     mMasters.CalcLookPos(mBoard.get(), false);
     EXPECT_EQ(mMasters.mLookPos, VaskVector2(1, 2)) << "a replay never follows the touch";
     mMasters.CalcLookPos(mBoard.get(), true);

@@ -8,6 +8,7 @@
 #include "game/play/Effect.h"
 #include "game/play/EffectMgr.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -170,9 +171,9 @@ TEST_F(FeverEffects, CracklesThrowTrailStarsOnlyWhenThePegsAreGone)
     for (const Case& c : {Case{true, true, 0}, Case{false, false, 0}, Case{false, true, 1}})
     {
         Effects().Clear();
-        Rules().mGoalPegs.clear();
+        Vask::LogicMgrTestAccess::Of(Rules()).mGoalPegs.clear();
         if (c.pegLeft)
-            Rules().mGoalPegs.insert(SmartPtr<PhysObj>(new PhysObj()));
+            Vask::LogicMgrTestAccess::Of(Rules()).mGoalPegs.insert(SmartPtr<PhysObj>(new PhysObj()));
         mApp.m3D = c.accelerated;
         Effect* crackle = Effects().AddEffect(EffectType::FeverCrackle, 100, 300, 0, false);
         crackle->mParam3 = 5;
@@ -184,7 +185,7 @@ TEST_F(FeverEffects, CracklesThrowTrailStarsOnlyWhenThePegsAreGone)
             stars += trail->mParam2 == 6 ? 1 : 0;
         EXPECT_EQ(stars, c.stars) << "peg left " << c.pegLeft << " accelerated " << c.accelerated;
     }
-    Rules().mGoalPegs.clear();
+    Vask::LogicMgrTestAccess::Of(Rules()).mGoalPegs.clear();
 }
 
 TEST_F(FeverEffects, ZenSparksAvoidTheBallAndTurnByTheirSide)

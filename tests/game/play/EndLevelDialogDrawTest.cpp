@@ -4,6 +4,7 @@
 // The drawn dialog is written to build/end_level.png.
 #include "game/play/EndLevelDialog.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "framework/app/TextReportFields.h"
 #include "framework/graphics/Graphics.h"
@@ -94,7 +95,7 @@ class EndLevelDialogDraw : public VaskTest::BoardFrameFixture
     std::list<HighScoreEntry> FullTopTen()
     {
         Play(GAMEMODE_QUICKPLAY);
-        Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->mScore[0] = 6000;
+        Vask::LogicMgrTestAccess::Of(Vask::BoardTestAccess::Of(mBoard)->mLogicMgr)->mScore[0] = 6000;
         std::list<HighScoreEntry> scores(10);
         int score = 20000;
         for (HighScoreEntry& entry : scores)
@@ -121,7 +122,7 @@ class EndLevelDialogDraw : public VaskTest::BoardFrameFixture
 TEST_F(EndLevelDialogDraw, QuickPlayTallyShowsCyanLabelsAndGoldValues)
 {
     Play(GAMEMODE_QUICKPLAY);
-    Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->mScore[0] = 42000;
+    Vask::LogicMgrTestAccess::Of(Vask::BoardTestAccess::Of(mBoard)->mLogicMgr)->mScore[0] = 42000;
     mBoard->InitEndLevelDialog(ENDLEVEL_OTHER, false);
     mBoard->ShowEndLevelDialog();
     EndLevelDialog& d = Dialog();
@@ -163,9 +164,9 @@ TEST_F(EndLevelDialogDraw, MeasuredHeightIsTheFinishedDuelLayoutAndTheCountPasse
 {
     Play(GAMEMODE_DUEL);
     LogicMgr& rules = *Vask::BoardTestAccess::Of(mBoard)->mLogicMgr;
-    rules.mTwoPlayer = true;
-    rules.mScore[0] = 20000000;
-    rules.mScore[1] = 15000000;
+    Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = true;
+    Vask::LogicMgrTestAccess::Of(rules).mScore[0] = 20000000;
+    Vask::LogicMgrTestAccess::Of(rules).mScore[1] = 15000000;
     mBoard->InitEndLevelDialog(ENDLEVEL_OTHER, false);
     EndLevelDialog& d = Dialog();
     ASSERT_TRUE(d.mShowDuelTallies);
@@ -217,9 +218,9 @@ TEST_F(EndLevelDialogDraw, TextsOfTheTallyAndTheTopTen)
 
     Play(GAMEMODE_QUICKPLAY);
     LogicMgr& rules = *Vask::BoardTestAccess::Of(mBoard)->mLogicMgr;
-    rules.mScore[0] = 6000;
-    rules.mPegs.clear();
-    rules.mLevelPegsHit = 4;
+    Vask::LogicMgrTestAccess::Of(rules).mScore[0] = 6000;
+    Vask::LogicMgrTestAccess::Of(rules).mPegs.clear();
+    Vask::LogicMgrTestAccess::Of(rules).mLevelPegsHit = 4;
     std::list<HighScoreEntry> scores(6);
     int score = 9000;
     for (HighScoreEntry& entry : scores)

@@ -3,6 +3,7 @@
 // buttons' routing on a board whose application writes down the screens it is asked for.
 #include "game/play/EndLevelDialog.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
@@ -49,7 +50,7 @@ class EndLevelRules : public Vask::Testing::RulesFixture
         Start("set level 0/2\n");
         mProfile.mName = "Ann";
         App().mPlayerInfo = &mProfile;
-        Rules().mNumBalls[0] = 5;
+        Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = 5;
     }
     void TearDown() override
     {
@@ -67,7 +68,7 @@ class EndLevelRules : public Vask::Testing::RulesFixture
         App().mGameMode = mode;
     }
     // Every orange peg hit: the level is beaten.
-    void ClearOranges() { Rules().mGoalPegs.clear(); }
+    void ClearOranges() { Vask::LogicMgrTestAccess::Of(Rules()).mGoalPegs.clear(); }
     // The rules end the level; the dialog comes once the rules have waited and it has slid in.
     void EndLevel()
     {
@@ -95,7 +96,7 @@ TEST_F(EndLevelRules, QuickPlayWinShowsItsThreeButtonsAndFinalTallyWithoutCounti
 {
     Play(GAMEMODE_QUICKPLAY);
     ClearOranges();
-    Rules().mScore[0] = 42000;
+    Vask::LogicMgrTestAccess::Of(Rules()).mScore[0] = 42000;
     EndLevel();
     EndLevelDialog& dialog = Dialog();
     EXPECT_EQ(dialog.mMode, ENDLEVEL_OTHER);
@@ -146,10 +147,10 @@ class EndLevelCount : public EndLevelRules
         mProfile.SetmAdventureWinCount(earlierWins);
         mProfile.SetmAdventureScore(100000);
         ClearOranges();
-        Rules().mScore[0] = 20000;
-        Rules().mReplayGrade = 2;
-        Rules().mShotStats[0].mBestFever = 3000;
-        Rules().mShotStats[0].mStyleShotCounts[STYLESHOT_SKILLSHOT] = 1;
+        Vask::LogicMgrTestAccess::Of(Rules()).mScore[0] = 20000;
+        Vask::LogicMgrTestAccess::Of(Rules()).mReplayGrade = 2;
+        Vask::LogicMgrTestAccess::Of(Rules()).mShotStats[0].mBestFever = 3000;
+        Vask::LogicMgrTestAccess::Of(Rules()).mShotStats[0].mStyleShotCounts[STYLESHOT_SKILLSHOT] = 1;
         EndLevel();
         std::vector<TallyStep> steps;
         EndLevelDialog& d = Dialog();
@@ -291,7 +292,7 @@ TEST_F(EndLevelRules, OutcomesGiveHeaderMessageLabelsAndButtons)
          {
              Play(GAMEMODE_QUICKPLAY);
              ClearOranges();
-             Rules().mAllPegsCleared = true;
+             Vask::LogicMgrTestAccess::Of(Rules()).mAllPegsCleared = true;
          },
          "Level Cleared!", "", "Main Menu", "Replay Level", true},
         {"1 lost", ENDLEVEL_OTHER, [&] { Play(GAMEMODE_QUICKPLAY); }, "Try Again!", "", "Main Menu",
@@ -300,7 +301,7 @@ TEST_F(EndLevelRules, OutcomesGiveHeaderMessageLabelsAndButtons)
          [&]
          {
              Play(GAMEMODE_DUEL);
-             Rules().mTwoPlayer = true;
+             Vask::LogicMgrTestAccess::Of(Rules()).mTwoPlayer = true;
          },
          "Results", "", "Main Menu", "Replay Level", true},
         {"2 score requirement", ENDLEVEL_LOST,
@@ -309,7 +310,7 @@ TEST_F(EndLevelRules, OutcomesGiveHeaderMessageLabelsAndButtons)
              inChallenge(1, 0);
              challenge.mScoreReq = 150000;
              challenge.mScoreCeil = 10; // passed too, but the requirement comes first
-             Rules().mScore[0] = 20000;
+             Vask::LogicMgrTestAccess::Of(Rules()).mScore[0] = 20000;
          },
          "Try Again!", "You didn't get 150,000 points.\n\n", "Main Menu", "Retry Challenge", false},
         {"2 score ceiling", ENDLEVEL_LOST,
@@ -317,15 +318,15 @@ TEST_F(EndLevelRules, OutcomesGiveHeaderMessageLabelsAndButtons)
          {
              inChallenge(1, 0);
              challenge.mScoreCeil = 10000;
-             Rules().mScore[0] = 20000;
-             Rules().mTwoPlayer = true;
+             Vask::LogicMgrTestAccess::Of(Rules()).mScore[0] = 20000;
+             Vask::LogicMgrTestAccess::Of(Rules()).mTwoPlayer = true;
          },
          "Results", "You didn't stay under 10,000 points.\n\n", "Main Menu", "Retry Challenge", false},
         {"2 versus", ENDLEVEL_LOST,
          [&]
          {
              inChallenge(1, 0);
-             Rules().mTwoPlayer = true;
+             Vask::LogicMgrTestAccess::Of(Rules()).mTwoPlayer = true;
              challenge.mClearLevel = true;
          },
          "Results", "You failed to beat the computer's score", "Main Menu", "Retry Challenge", false},
@@ -350,7 +351,7 @@ TEST_F(EndLevelRules, OutcomesGiveHeaderMessageLabelsAndButtons)
          {
              inChallenge(1, 0);
              challenge.mStyleScoreReq = 5000;
-             Rules().mLevelStylePoints = 2500;
+             Vask::LogicMgrTestAccess::Of(Rules()).mLevelStylePoints = 2500;
          },
          "Try Again!", "You didn't get 5,000 style points.\n\n", "Main Menu", "Retry Challenge", false},
         {"2 oranges left", ENDLEVEL_LOST, [&] { inChallenge(1, 0); }, "Try Again!",
@@ -519,38 +520,42 @@ TEST_F(EndLevelRules, StylePointsAreTheFirstPlayersRecordedStyleShots)
     {
         Play(c.duel ? GAMEMODE_DUEL : GAMEMODE_QUICKPLAY);
         LogicMgr& rules = Rules();
-        rules.mTwoPlayer = c.duel;
-        rules.mScore[0] = 90000;
-        rules.mShotStats[0].Reset();
-        rules.mShotStats[1].Reset();
-        rules.mShotStats[0].mBestFever = 10000;
-        rules.mShotStats[0].mStyleShotCounts[STYLESHOT_SKILLSHOT] = c.skillShots;
-        rules.mShotStats[0].mStyleShotCounts[STYLESHOT_LONGSHOT] = c.longShots;
-        rules.mShotStats[1].mStyleShotCounts[STYLESHOT_HOTSTUFF] = c.secondPlayersHotStuff;
-        rules.mLevelStylePoints = c.levelStylePoints;
+        Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = c.duel;
+        Vask::LogicMgrTestAccess::Of(rules).mScore[0] = 90000;
+        Vask::LogicMgrTestAccess::Of(rules).mShotStats[0].Reset();
+        Vask::LogicMgrTestAccess::Of(rules).mShotStats[1].Reset();
+        Vask::LogicMgrTestAccess::Of(rules).mShotStats[0].mBestFever = 10000;
+        Vask::LogicMgrTestAccess::Of(rules).mShotStats[0].mStyleShotCounts[STYLESHOT_SKILLSHOT] =
+            c.skillShots;
+        Vask::LogicMgrTestAccess::Of(rules).mShotStats[0].mStyleShotCounts[STYLESHOT_LONGSHOT] = c.longShots;
+        Vask::LogicMgrTestAccess::Of(rules).mShotStats[1].mStyleShotCounts[STYLESHOT_HOTSTUFF] =
+            c.secondPlayersHotStuff;
+        Vask::LogicMgrTestAccess::Of(rules).mLevelStylePoints = c.levelStylePoints;
         Dialog().Init(ENDLEVEL_OTHER, nullptr);
-        EXPECT_EQ(Dialog().mStylePoints, rules.mShotStats[0].GetTotalStylePoints()) << c.name;
+        EXPECT_EQ(Dialog().mStylePoints,
+                  Vask::LogicMgrTestAccess::Of(rules).mShotStats[0].GetTotalStylePoints())
+            << c.name;
         EXPECT_EQ(Dialog().mStylePoints, c.shown) << c.name;
         EXPECT_EQ(Dialog().mStylePointsShown, c.shown) << c.name << ": shown at once outside the adventure";
         EXPECT_EQ(Dialog().mShotPoints, 90000 - 10000 - c.shown) << c.name;
     }
-    Rules().mTwoPlayer = false;
+    Vask::LogicMgrTestAccess::Of(Rules()).mTwoPlayer = false;
 }
 
 TEST_F(EndLevelRules, LevelWithoutPegsShowsNothingCleared)
 {
     Play(GAMEMODE_QUICKPLAY);
-    Rules().mPegs.clear();
-    Rules().mLevelPegsHit = 3;
+    Vask::LogicMgrTestAccess::Of(Rules()).mPegs.clear();
+    Vask::LogicMgrTestAccess::Of(Rules()).mLevelPegsHit = 3;
     Dialog().Init(ENDLEVEL_OTHER, nullptr);
     EXPECT_EQ(Dialog().mPercentCleared, 0);
 
     Start("set level 0/2\n");
     App().mPlayerInfo = &mProfile;
     Play(GAMEMODE_QUICKPLAY);
-    const int pegs = static_cast<int>(Rules().mPegs.size());
+    const int pegs = static_cast<int>(Vask::LogicMgrTestAccess::Of(Rules()).mPegs.size());
     ASSERT_GT(pegs, 3);
-    Rules().mLevelPegsHit = pegs / 2;
+    Vask::LogicMgrTestAccess::Of(Rules()).mLevelPegsHit = pegs / 2;
     Dialog().Init(ENDLEVEL_OTHER, nullptr);
     EXPECT_EQ(Dialog().mPercentCleared, pegs / 2 * 100 / pegs);
 }
@@ -851,10 +856,10 @@ TEST_F(EndLevelRouting, TheTapOnTheRewardsLeadsOnByPackModeAndProgress)
         effects.Clear();
         Rules().SetState(LOGIC_LEVELDONE);
         Rules().AddEndReward(c.reward, false);
-        Rules().mStateFrame = 60;
-        ASSERT_TRUE(Rules().mTapToContinue) << c.name;
+        Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame = 60;
+        ASSERT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mTapToContinue) << c.name;
         EXPECT_TRUE(Rules().MouseDown(0, 0, 1, false, false)) << c.name;
-        EXPECT_EQ(Rules().mStateFrame, 100) << c.name;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame, 100) << c.name;
 
         EXPECT_EQ(mApp.mScreens.empty() ? "" : mApp.mScreens.front(), c.screen) << c.name;
         EXPECT_LE(mApp.mScreens.size(), 1u) << c.name;

@@ -17,6 +17,7 @@
 #include "platform/PlatformEnvironment.h"
 #include "platform/host/GlApi.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 #include "tools/verify_bundle/BundleSession.h"
 
 #include <gtest/gtest.h>
@@ -94,12 +95,12 @@ class InterfaceMgrDrawTest : public ::testing::TestWithParam<ScreenSize>
     void SetOrangesLeft(int count)
     {
         LogicMgr& rules = *Vask::BoardTestAccess::Of(mBoard)->mLogicMgr;
-        rules.mGoalPegs.clear();
+        Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.clear();
         for (int i = 0; i < count; ++i)
         {
             auto* peg = new Ball(true);
             peg->mSortId = i;
-            rules.mGoalPegs.insert(SmartPtr<PhysObj>(peg));
+            Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.insert(SmartPtr<PhysObj>(peg));
         }
     }
 

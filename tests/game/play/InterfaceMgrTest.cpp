@@ -1,6 +1,7 @@
 #include "game/BoardFixture.h"
 #include "tests/game/Field/RecordTestUtil.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "TarnLib/DataSync.h"
 #include "framework/core/VaskString.h"
@@ -48,12 +49,12 @@ class InterfaceMgrTest : public VaskTest::BoardFixture
     // Orange pegs left in the rules engine.
     void SetOrangesLeft(int count)
     {
-        Rules().mGoalPegs.clear();
+        Vask::LogicMgrTestAccess::Of(Rules()).mGoalPegs.clear();
         for (int i = 0; i < count; ++i)
         {
             auto* peg = new Vask::Ball(true);
             peg->mSortId = i;
-            Rules().mGoalPegs.insert(Vask::SmartPtr<Vask::PhysObj>(peg));
+            Vask::LogicMgrTestAccess::Of(Rules()).mGoalPegs.insert(Vask::SmartPtr<Vask::PhysObj>(peg));
         }
     }
 };
@@ -63,7 +64,7 @@ TEST_F(InterfaceMgrTest, LoadingTenBallsHandsOneOverAndSettles)
     Frame().SetNumBalls(10);
     EXPECT_EQ(Frame().GetBallBottom(), 440);
     EXPECT_EQ(Frame().GetTopBallY(), 440 - 9 * 20);
-    Rules().mPreShotCounter = 0;
+    Vask::LogicMgrTestAccess::Of(Rules()).mPreShotCounter = 0;
     Frame().LoadGun();
     EXPECT_FALSE(Frame().mBallsSettled);
 
@@ -73,7 +74,8 @@ TEST_F(InterfaceMgrTest, LoadingTenBallsHandsOneOverAndSettles)
         Frame().Update();
         EXPECT_EQ(Frame().GetBallBottom(), 440 + 2 * (step + 1)) << step;
     }
-    const int handOver = 18 + StepUntil([&] { return Rules().mPreShotCounter == 2; });
+    const int handOver =
+        18 + StepUntil([&] { return Vask::LogicMgrTestAccess::Of(Rules()).mPreShotCounter == 2; });
     EXPECT_EQ(handOver, 29);
     EXPECT_EQ(Frame().GetNumBalls(), 9);
     EXPECT_EQ(Frame().mLoadTimer, 0);
@@ -85,9 +87,9 @@ TEST_F(InterfaceMgrTest, LoadingTenBallsHandsOneOverAndSettles)
 TEST_F(InterfaceMgrTest, EmptyTubeServesTheLauncherAtOnce)
 {
     Frame().SetNumBalls(0);
-    Rules().mPreShotCounter = 0;
+    Vask::LogicMgrTestAccess::Of(Rules()).mPreShotCounter = 0;
     Frame().LoadGun();
-    EXPECT_EQ(Rules().mPreShotCounter, 2);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mPreShotCounter, 2);
     EXPECT_EQ(Frame().mLoadTimer, 0);
     EXPECT_EQ(Frame().GetTopBallY(), -1);
 }
@@ -102,9 +104,9 @@ TEST_F(InterfaceMgrTest, LongListSimulatesTwentyFiveAndRefillsTheTop)
     EXPECT_EQ(Frame().GetTopBallY(), -1);
     EXPECT_FLOAT_EQ(Frame().mTubeBalls[39].mY, 455 - 39 * 20);
 
-    Rules().mPreShotCounter = 0;
+    Vask::LogicMgrTestAccess::Of(Rules()).mPreShotCounter = 0;
     Frame().LoadGun();
-    ASSERT_GT(StepUntil([&] { return Rules().mPreShotCounter == 2; }), 0);
+    ASSERT_GT(StepUntil([&] { return Vask::LogicMgrTestAccess::Of(Rules()).mPreShotCounter == 2; }), 0);
     EXPECT_EQ(Frame().GetNumBalls(), 39);
     EXPECT_FLOAT_EQ(Frame().mTubeBalls[24].mY, 130);
     EXPECT_FLOAT_EQ(Frame().mTubeBalls[24].mVY, 0);
@@ -160,7 +162,7 @@ TEST_F(InterfaceMgrTest, BottomBallsEnterBelowAndPendingOneEntersFirst)
 
 TEST_F(InterfaceMgrTest, ShotMeterSnapsToThresholdsAndRolls)
 {
-    Rules().mState = Vask::LOGIC_SHOT;
+    Vask::LogicMgrTestAccess::Of(Rules()).mState = Vask::LOGIC_SHOT;
     struct Case
     {
         int shown, shotScore;
@@ -177,7 +179,7 @@ TEST_F(InterfaceMgrTest, ShotMeterSnapsToThresholdsAndRolls)
         Frame().mShotMeterValue = Frame().mShotMeterTarget = c.shown;
         Frame().mShotMeterFreeBall = false;
         Frame().mShotMeterPeak = 0;
-        Rules().mShotScore = c.shotScore;
+        Vask::LogicMgrTestAccess::Of(Rules()).mShotScore = c.shotScore;
         Frame().UpdateShotMeter();
         EXPECT_EQ(Frame().mShotMeterValue, c.value) << c.shown << " -> " << c.shotScore;
         EXPECT_EQ(Frame().mShotMeterTarget, c.target) << c.shown << " -> " << c.shotScore;
@@ -187,7 +189,7 @@ TEST_F(InterfaceMgrTest, ShotMeterSnapsToThresholdsAndRolls)
 
     // After the shot the meter rolls back to 0 and forgets its peak.
     Frame().EndShot();
-    Rules().mState = Vask::LOGIC_POSTSHOT;
+    Vask::LogicMgrTestAccess::Of(Rules()).mState = Vask::LOGIC_POSTSHOT;
     Frame().mShotMeterValue = 130000;
     Frame().UpdateShotMeter();
     EXPECT_EQ(Frame().mShotMeterValue, 124000);
@@ -222,8 +224,9 @@ TEST_F(InterfaceMgrTest, ShownScoreRollsTowardTheRealScore)
     };
     for (const Case& c : cases)
     {
-        Rules().mState = c.state;
-        Rules().mScore[0] = Rules().mScore[1] = c.real;
+        Vask::LogicMgrTestAccess::Of(Rules()).mState = c.state;
+        Vask::LogicMgrTestAccess::Of(Rules()).mScore[0] = Vask::LogicMgrTestAccess::Of(Rules()).mScore[1] =
+            c.real;
         Frame().mDispScore[0] = Frame().mDispScore[1] = c.shown;
         Frame().mMarqueeDirty = false;
         Frame().UpdateScoreDisp();
@@ -234,7 +237,7 @@ TEST_F(InterfaceMgrTest, ShownScoreRollsTowardTheRealScore)
     }
 
     // A delay holds the roll-up.
-    Rules().mScore[0] = 1000;
+    Vask::LogicMgrTestAccess::Of(Rules()).mScore[0] = 1000;
     Frame().mDispScore[0] = 0;
     Frame().AddScoreUpdateDelay(3);
     Frame().AddScoreUpdateDelay(1);
@@ -260,7 +263,7 @@ TEST_F(InterfaceMgrTest, BeatenHighScoreFollowsTheShownScoreOutsideTheScreensave
         Vask::BoardTestAccess::Of(mBoard)->mGameMode = mode;
         Frame().mHighScore = 5000;
         Frame().mHighScoreName = "Bob";
-        Rules().mScore[0] = 7000;
+        Vask::LogicMgrTestAccess::Of(Rules()).mScore[0] = 7000;
         Frame().SettleDown();
         const bool follows = mode != Vask::GAMEMODE_SCREENSAVER;
         EXPECT_EQ(Frame().mHighScore, follows ? 7000 : 5000);
@@ -596,7 +599,7 @@ TEST_F(InterfaceMarqueeTest, TheNextLevelOpensWithItsOwnStageAndAFreshScore)
     mApp.mCurStage = 0;
     mApp.mCurLevel = 0;
     Frame().InitLevel();
-    Rules().mScore[0] = 4050;
+    Vask::LogicMgrTestAccess::Of(Rules()).mScore[0] = 4050;
     ASSERT_GT(
         StepUntil([&]
                   { return contains(Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mText, L"4,050"); }),
@@ -606,7 +609,7 @@ TEST_F(InterfaceMarqueeTest, TheNextLevelOpensWithItsOwnStageAndAFreshScore)
 
     mProfile.SetmAdventureScore(4050);
     Frame().Clear();
-    Rules().mScore[0] = 0;
+    Vask::LogicMgrTestAccess::Of(Rules()).mScore[0] = 0;
     Frame().SettleDown();
     mApp.mCurLevel = 1;
     Frame().InitLevel();
@@ -635,7 +638,7 @@ TEST_F(InterfaceMarqueeTest, ChallengeShowsItsLevelLivesAndRequirements)
         {0, 1, 2000, -1, L"Challenge Score\n4,500\nStyle Shot Points\n700"},
         {0, 1, 0, 4, L"Challenge Score\n4,500\nUnique Style Shots\n0"},
     };
-    Rules().mLevelStylePoints = 700;
+    Vask::LogicMgrTestAccess::Of(Rules()).mLevelStylePoints = 700;
     for (const Case& c : cases)
     {
         mTrophy->mLives = c.lives;
@@ -653,11 +656,11 @@ TEST_F(InterfaceMarqueeTest, ChallengeShowsItsLevelLivesAndRequirements)
 
 TEST_F(InterfaceMarqueeTest, DuelShowsBothPlayersBallsAndScores)
 {
-    Rules().mTwoPlayer = true;
-    Rules().mPlayerName[0] = "Ada";
-    Rules().mPlayerName[1] = "Bob";
-    Rules().mNumBalls[0] = 4;
-    Rules().mNumBalls[1] = 6;
+    Vask::LogicMgrTestAccess::Of(Rules()).mTwoPlayer = true;
+    Vask::LogicMgrTestAccess::Of(Rules()).mPlayerName[0] = "Ada";
+    Vask::LogicMgrTestAccess::Of(Rules()).mPlayerName[1] = "Bob";
+    Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = 4;
+    Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[1] = 6;
     Frame().mDispScore[0] = 1000;
     Frame().mDispScore[1] = 2000;
     EXPECT_EQ(Texts(), std::pair(std::wstring(L"Ada\nBalls 4\n1,000"), std::wstring(L"Bob\nBalls 6\n2,000")));
@@ -723,7 +726,7 @@ TEST_F(InterfaceMarqueeTest, CaptionsAndFiguresRollAsLinesOfTheirOwnHoweverWideT
     Vask::BoardTestAccess::Of(mBoard)->mTrophyInfo = mTrophy.get();
     mTrophy->mLives = 0;
     mTrophy->mStyleScoreReq = 2000;
-    Rules().mLevelStylePoints = 700;
+    Vask::LogicMgrTestAccess::Of(Rules()).mLevelStylePoints = 700;
     EXPECT_EQ(Texts().first, L"Challenge Score\n4,500\nStyle Shot Points\n700");
     Vask::BoardTestAccess::Of(mBoard)->mTrophyInfo = nullptr;
     pod.mWidth = Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mWidth = width;
@@ -734,11 +737,11 @@ TEST_F(InterfaceMarqueeTest, UpdateRebuildsOnlyWhenFlagged)
 {
     Vask::BoardTestAccess::Of(mBoard)->mGameMode = Vask::GAMEMODE_QUICKPLAY;
     Frame().mMarqueeDirty = false;
-    Rules().mScore[0] = Frame().mDispScore[0] = 10;
+    Vask::LogicMgrTestAccess::Of(Rules()).mScore[0] = Frame().mDispScore[0] = 10;
     Frame().Update();
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mText, L"");
     // The shown score arriving at the real score flags the texts; they are rebuilt in that step.
-    Rules().mScore[0] = 30;
+    Vask::LogicMgrTestAccess::Of(Rules()).mScore[0] = 30;
     Frame().Update();
     EXPECT_EQ(Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mText, L"");
     Frame().Update();

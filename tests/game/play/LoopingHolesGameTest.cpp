@@ -6,6 +6,7 @@
 
 #include "game/LiveBoardFixture.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "framework/core/Buffer.h"
 #include "framework/widgets/WidgetManager.h"
@@ -111,7 +112,7 @@ class LoopingHolesGameTest : public VaskTest::LiveBoardFixture
     bool PlayTurn(int player)
     {
         LogicMgr& rules = Rules();
-        const int shots = rules.mShotStats[player].mNumShots;
+        const int shots = Vask::LogicMgrTestAccess::Of(rules).mShotStats[player].mNumShots;
         for (int step = 0; step < kStepsPerTurn; ++step)
         {
             mBoard->Update();
@@ -121,19 +122,23 @@ class LoopingHolesGameTest : public VaskTest::LiveBoardFixture
                 for (const SmartPtr<AIBall>& ball : opponent->mBalls)
                     Hold(ball->mLogicObjects);
             }
-            const bool fired = rules.mShotStats[player].mNumShots > shots;
-            if (!fired && rules.mState == LOGIC_PRESHOT && rules.mCurPlayer == player &&
-                !rules.mIsComputer[player] && rules.mPreShotCounter == 0)
+            const bool fired = Vask::LogicMgrTestAccess::Of(rules).mShotStats[player].mNumShots > shots;
+            if (!fired && Vask::LogicMgrTestAccess::Of(rules).mState == LOGIC_PRESHOT &&
+                Vask::LogicMgrTestAccess::Of(rules).mCurPlayer == player &&
+                !Vask::LogicMgrTestAccess::Of(rules).mIsComputer[player] &&
+                Vask::LogicMgrTestAccess::Of(rules).mPreShotCounter == 0)
             {
                 rules.MouseDown(0, 0, 1, false, false);
                 rules.MouseUp(0, 0, 1, false);
             }
-            if (fired && (rules.mState == LOGIC_LEVELDONE ||
-                          (rules.mState == LOGIC_PRESHOT && rules.mCurPlayer != player)))
+            if (fired && (Vask::LogicMgrTestAccess::Of(rules).mState == LOGIC_LEVELDONE ||
+                          (Vask::LogicMgrTestAccess::Of(rules).mState == LOGIC_PRESHOT &&
+                           Vask::LogicMgrTestAccess::Of(rules).mCurPlayer != player)))
                 return true;
         }
-        ADD_FAILURE() << "state " << rules.mState << ", player " << rules.mCurPlayer << ", shots "
-                      << rules.mShotStats[player].mNumShots;
+        ADD_FAILURE() << "state " << Vask::LogicMgrTestAccess::Of(rules).mState << ", player "
+                      << Vask::LogicMgrTestAccess::Of(rules).mCurPlayer << ", shots "
+                      << Vask::LogicMgrTestAccess::Of(rules).mShotStats[player].mNumShots;
         return false;
     }
 
@@ -148,7 +153,9 @@ TEST_F(LoopingHolesGameTest, LoadedSavedCutAndPlayedInADuelEveryHoleIsLetGo)
     mApp.mCurStage = 3;
     mApp.mCurLevel = 2;
     ASSERT_TRUE(mBoard->Levels().Reset());
-    ASSERT_TRUE(Rules().mTwoPlayer && Rules().mIsComputer[1] && !Rules().mIsComputer[0]);
+    ASSERT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mTwoPlayer &&
+                Vask::LogicMgrTestAccess::Of(Rules()).mIsComputer[1] &&
+                !Vask::LogicMgrTestAccess::Of(Rules()).mIsComputer[0]);
     const std::string level = WriteLoopingLevel(Vask::BoardTestAccess::Of(mBoard)->mLevelName);
     ASSERT_FALSE(HasFailure());
 
@@ -162,7 +169,7 @@ TEST_F(LoopingHolesGameTest, LoadedSavedCutAndPlayedInADuelEveryHoleIsLetGo)
     ASSERT_GE(levelHoles, 3u);
 
     // Two turns: the first player is drawn, so both take one.
-    const int first = Rules().mCurPlayer;
+    const int first = Vask::LogicMgrTestAccess::Of(Rules()).mCurPlayer;
     ASSERT_TRUE(PlayTurn(first)) << "turn 1";
     ASSERT_TRUE(PlayTurn(1 - first)) << "turn 2";
     const size_t searched = mHeld.size();
@@ -199,8 +206,8 @@ TEST_F(LoopingHolesGameTest, LoadedSavedCutAndPlayedInADuelEveryHoleIsLetGo)
     ASSERT_TRUE(PlayTurn(first)) << "turn 3";
     ASSERT_TRUE(PlayTurn(1 - first)) << "turn 4";
     EXPECT_GT(mHeld.size(), continued + levelHoles) << "the computer's second search copied no hole";
-    EXPECT_EQ(Rules().mShotStats[0].mNumShots, 2);
-    EXPECT_EQ(Rules().mShotStats[1].mNumShots, 2);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mShotStats[0].mNumShots, 2);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mShotStats[1].mNumShots, 2);
 
     // The game over: the board lets go of its field and its opponent of its copies.
     mApp.mWidgetManager->RemoveWidget(mBoard.get());

@@ -4,6 +4,7 @@
 #include "game/GameWidgetsFixture.h"
 #include "game/LiveBoardFixture.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "TarnLib/DataSync.h"
 #include "framework/widgets/DialogListener.h"
@@ -392,7 +393,7 @@ TEST_F(ReplayBarTest, ReleasesWhileSlidingDoNothingAndStopReturnsToTheGame)
     ASSERT_TRUE(Bar().IsScrolling());
     Bar().ButtonDepress(ReplayDialog::STOP);
     Bar().ButtonDepress(ReplayDialog::SAVE);
-    EXPECT_TRUE(Rules().mShowingReplay);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mShowingReplay);
     EXPECT_EQ(mApp.GetDialog(ReplayDialog::kSaveDialogId), nullptr);
 
     Bar().FinishScroll();
@@ -401,7 +402,7 @@ TEST_F(ReplayBarTest, ReleasesWhileSlidingDoNothingAndStopReturnsToTheGame)
     Vask::BoardTestAccess::Of(mBoard)->mReplayButton->SetDisabled(true);
     Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->SetVisible(false);
     Bar().ButtonDepress(ReplayDialog::STOP);
-    EXPECT_FALSE(Rules().mShowingReplay);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(Rules()).mShowingReplay);
     EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mReplay.mLivePoint);
     EXPECT_FALSE(Vask::BoardTestAccess::Of(mBoard)->mReplayButton->mDisabled);
     EXPECT_TRUE(Vask::BoardTestAccess::Of(mBoard)->mMarquees.mLeft->mVisible);
@@ -412,13 +413,13 @@ TEST_F(ReplayBarTest, ReleasesWhileSlidingDoNothingAndStopReturnsToTheGame)
 TEST_F(ReplayBarTest, StopButtonBlinksWhenTheInstantReplayEnds)
 {
     ShowInstantReplay();
-    ASSERT_TRUE(Rules().mReplay);
+    ASSERT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mReplay);
     SkelvButton& stop = *Bar().mButtons[ReplayDialog::STOP];
     Rules().SetState(Vask::LOGIC_LEVELDONE);
     for (int frame : {139, 141, 140})
     {
         EXPECT_EQ(stop.mBlinkCounter, 0) << frame;
-        Rules().mStateFrame = frame;
+        Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame = frame;
         Rules().UpdateLevelDone();
     }
     EXPECT_GT(stop.mBlinkCounter, 0);

@@ -4,6 +4,7 @@
 
 #include "game/LiveBoardFixture.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "framework/widgets/WidgetManager.h"
 #include "game/Field/FieldView.h"
@@ -44,9 +45,11 @@ std::string Name(const Display& d)
 std::string Outcome(const LogicMgr& rules)
 {
     std::ostringstream out;
-    out << "score " << rules.mScore[0] << " balls " << rules.mNumBalls[0] << " hit " << rules.mHitPegs.size()
-        << " goals " << rules.mGoalPegs.size() << " pegs";
-    for (const auto& peg : rules.mPegs)
+    out << "score " << Vask::LogicMgrTestAccess::Of(rules).mScore[0] << " balls "
+        << Vask::LogicMgrTestAccess::Of(rules).mNumBalls[0] << " hit "
+        << Vask::LogicMgrTestAccess::Of(rules).mHitPegs.size() << " goals "
+        << Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.size() << " pegs";
+    for (const auto& peg : Vask::LogicMgrTestAccess::Of(rules).mPegs)
     {
         const bool hit = peg->mRirInfo.get() != nullptr && peg->mRirInfo->mHit;
         out << " " << int(peg->GetXPos() * 10) << "," << int(peg->GetYPos() * 10) << (hit ? "*" : "");
@@ -128,17 +131,24 @@ class ReplaySizesTest : public ::testing::Test
         EXPECT_TRUE(on.mBoard->Levels().Reset());
         LogicMgr& rules = on.Rules();
         // The master selection that opens before a quick-play level: the default master taken.
-        EXPECT_TRUE(on.StepUntil([&] { return rules.mState == LOGIC_CHARACTERDIALOG; }));
+        EXPECT_TRUE(on.StepUntil(
+            [&] { return Vask::LogicMgrTestAccess::Of(rules).mState == LOGIC_CHARACTERDIALOG; }));
         on.mApp->KillDialog(CharacterDialog::kDialogId);
         Vask::BoardTestAccess::Of(on.mBoard)->mInDialog = false;
-        EXPECT_TRUE(on.StepUntil([&] { return rules.mState == LOGIC_PRESHOT && rules.mPreShotCounter == 0; }))
-            << "state " << rules.mState;
+        EXPECT_TRUE(on.StepUntil(
+            [&]
+            {
+                return Vask::LogicMgrTestAccess::Of(rules).mState == LOGIC_PRESHOT &&
+                       Vask::LogicMgrTestAccess::Of(rules).mPreShotCounter == 0;
+            }))
+            << "state " << Vask::LogicMgrTestAccess::Of(rules).mState;
         const int scale = display.height / 320;
         rules.MouseMove(x * scale, y * scale);
         rules.MouseDown(0, 0, 1, false, false);
         rules.MouseUp(0, 0, 1, false);
-        EXPECT_TRUE(on.StepUntil([&] { return rules.mState == LOGIC_SHOT; })) << "never fired";
-        EXPECT_TRUE(on.StepUntil([&] { return rules.mState == LOGIC_PRESHOT; }))
+        EXPECT_TRUE(on.StepUntil([&] { return Vask::LogicMgrTestAccess::Of(rules).mState == LOGIC_SHOT; }))
+            << "never fired";
+        EXPECT_TRUE(on.StepUntil([&] { return Vask::LogicMgrTestAccess::Of(rules).mState == LOGIC_PRESHOT; }))
             << "the turn never came back";
         EXPECT_TRUE(on.mBoard->Record().SaveReplayFile(0, L"sizes"));
         return Outcome(rules);
@@ -153,8 +163,9 @@ class ReplaySizesTest : public ::testing::Test
         EXPECT_TRUE(on.mBoard->Record().LoadReplayFile(mDocs / "userdata/replays/Replay0.qrl"));
         on.mBoard->Record().ShowReplay(0);
         LogicMgr& rules = on.Rules();
-        EXPECT_TRUE(rules.mReplay);
-        EXPECT_TRUE(on.StepUntil([&] { return rules.mState == LOGIC_LEVELDONE; }))
+        EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mReplay);
+        EXPECT_TRUE(
+            on.StepUntil([&] { return Vask::LogicMgrTestAccess::Of(rules).mState == LOGIC_LEVELDONE; }))
             << "the replay never ended";
         return Outcome(rules);
     }

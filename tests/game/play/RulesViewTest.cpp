@@ -16,6 +16,7 @@
 #include "game/rules/LogicMgr.h"
 #include "tests/game/LogicMgrFixture.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ class RulesDraw : public BundleDrawTest
 
 TEST_F(RulesDraw, ReplayLabelStandsOnceAtTheTopLeft)
 {
-    Rules().mReplay = true;
+    Vask::LogicMgrTestAccess::Of(Rules()).mReplay = true;
     const Pixels px = DrawRules("replay");
     const Box left = TopLeft(px), right = TopRight(px);
     ASSERT_GT(left.count, 20);
@@ -121,9 +122,9 @@ TEST_F(RulesDraw, ReplayLabelStandsOnceAtTheTopLeft)
 
 TEST_F(RulesDraw, PowerNameTakesTheLineBelowTheReplayLabel)
 {
-    Rules().mReplay = true;
+    Vask::LogicMgrTestAccess::Of(Rules()).mReplay = true;
     const Box replayOnly = TopLeft(DrawRules("replay_only"));
-    Rules().mCornerText = L"Fireball";
+    Vask::LogicMgrTestAccess::Of(Rules()).mCornerText = L"Fireball";
     const Pixels px = DrawRules("replay_power");
     const Box left = TopLeft(px), right = TopRight(px);
     const int lineHeight = FONT_OVERLOAD10OUTLINE->GetHeight();
@@ -136,7 +137,7 @@ TEST_F(RulesDraw, PowerNameTakesTheLineBelowTheReplayLabel)
     EXPECT_NEAR(right.left, ScreenX(field.mX + field.mWidth - 24) - wider, 3);
 
     // Without the replay the power name alone takes the first line.
-    Rules().mReplay = false;
+    Vask::LogicMgrTestAccess::Of(Rules()).mReplay = false;
     const Box powerOnly = TopLeft(DrawRules("power"));
     EXPECT_GT(powerOnly.count, 20);
     EXPECT_LT(powerOnly.bottom, left.bottom);
@@ -161,10 +162,10 @@ TEST_F(RulesDraw, TapToFlipOnlyDuringALiveShot)
                        {"flip_replay", LOGIC_SHOT, true, false}};
     for (const Case& c : cases)
     {
-        Rules().mShowTapToFlip = true;
+        Vask::LogicMgrTestAccess::Of(Rules()).mShowTapToFlip = true;
         Rules().SetState(c.state);
-        Rules().mReplay = c.replay;
-        Rules().mCornerText.clear();
+        Vask::LogicMgrTestAccess::Of(Rules()).mReplay = c.replay;
+        Vask::LogicMgrTestAccess::Of(Rules()).mCornerText.clear();
         const Pixels px = DrawRules(c.name);
         // The replay board's label is in the top band; the hint stands near the bottom.
         const int y0 = std::max(0, LOGICMGR_TAP_TO_FLIP_Y - 40);
@@ -195,9 +196,9 @@ TEST_F(HintFixture, PegsGlowOnlyForAnElectrifiedAim)
 {
     Start("");
     ASSERT_NE(Bucket(), nullptr);
-    Rules().mPegs.clear();
-    Rules().mLightningOrb->mX = 400;
-    Rules().mLightningOrb->mY = 500;
+    Vask::LogicMgrTestAccess::Of(Rules()).mPegs.clear();
+    Vask::LogicMgrTestAccess::Of(Rules()).mLightningOrb->mX = 400;
+    Vask::LogicMgrTestAccess::Of(Rules()).mLightningOrb->mY = 500;
     PhysObj* aimed = AddPeg(RirType_Blue, 400, 100);
     PhysObj* below = AddPeg(RirType_Blue, 400, 300);
     PhysObj* aside = AddPeg(RirType_Blue, 100, 300);
@@ -205,13 +206,13 @@ TEST_F(HintFixture, PegsGlowOnlyForAnElectrifiedAim)
         peg->mRirInfo->mGlowTarget = 1.0f;
 
     // No electrified ball: the aim names no peg, and every hint is off.
-    Rules().mAimRir = nullptr;
+    Vask::LogicMgrTestAccess::Of(Rules()).mAimRir = nullptr;
     RulesView::Draw(nullptr, Rules(), Vask::BoardTestAccess::Of(GetBoard()).mFieldRect,
                     GetBoard().Display().boardHeight);
     for (PhysObj* peg : {aimed, below, aside})
         EXPECT_EQ(Glow(peg), 0.0f);
 
-    Rules().mAimRir = aimed;
+    Vask::LogicMgrTestAccess::Of(Rules()).mAimRir = aimed;
     RulesView::Draw(nullptr, Rules(), Vask::BoardTestAccess::Of(GetBoard()).mFieldRect,
                     GetBoard().Display().boardHeight);
     EXPECT_EQ(Glow(aimed), 2.0f);
@@ -225,9 +226,9 @@ TEST_F(HintFixture, NoHintsWithoutTheBucket)
     Start("set level none\n");
     PhysObj* aimed = AddPeg(RirType_Blue, 400, 100);
     PhysObj* below = AddPeg(RirType_Blue, 400, 300);
-    Rules().mLightningOrb->mX = 400;
-    Rules().mLightningOrb->mY = 500;
-    Rules().mAimRir = aimed;
+    Vask::LogicMgrTestAccess::Of(Rules()).mLightningOrb->mX = 400;
+    Vask::LogicMgrTestAccess::Of(Rules()).mLightningOrb->mY = 500;
+    Vask::LogicMgrTestAccess::Of(Rules()).mAimRir = aimed;
     RulesView::Draw(nullptr, Rules(), Vask::BoardTestAccess::Of(GetBoard()).mFieldRect,
                     GetBoard().Display().boardHeight);
     EXPECT_EQ(Glow(aimed), 0.0f);

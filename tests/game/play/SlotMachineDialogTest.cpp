@@ -4,6 +4,7 @@
 #include "game/LiveBoardFixture.h"
 #include "game/LogicMgrFixture.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "TarnLib/DataReaderException.h"
 #include "TarnLib/DataSync.h"
@@ -54,10 +55,12 @@ class SlotMachineTest : public VaskTest::LiveBoardFixture
     void StartSpin(int degrees, int fullSpeed)
     {
         LogicMgr& rules = Rules();
-        rules.mShotPowerupPegsHit = 1;
-        rules.mSlotMachineResult1 = -1;
-        rules.mMagicHatTurns[0] = rules.mScoreTriplerTurns[0] = 0;
-        rules.mMagicHatActive = rules.mScoreTriplerActive = false;
+        Vask::LogicMgrTestAccess::Of(rules).mShotPowerupPegsHit = 1;
+        Vask::LogicMgrTestAccess::Of(rules).mSlotMachineResult1 = -1;
+        Vask::LogicMgrTestAccess::Of(rules).mMagicHatTurns[0] =
+            Vask::LogicMgrTestAccess::Of(rules).mScoreTriplerTurns[0] = 0;
+        Vask::LogicMgrTestAccess::Of(rules).mMagicHatActive =
+            Vask::LogicMgrTestAccess::Of(rules).mScoreTriplerActive = false;
         mBoard->DoSlotMachineDialog(mBall, mRir);
         mWheel->mAngle = EditValObj::DegToRad(static_cast<float>(degrees));
         mWheel->mFullSpeedCount = fullSpeed;
@@ -185,9 +188,12 @@ TEST_F(SlotMachineTest, EverySpinStopsInsideASegmentAndATouchKeepsItsResult)
                 << degrees << " " << fullSpeed;
             const int result = SlotMachineDialog::ResultOfSegment(segment);
             LogicMgr& rules = Rules();
-            EXPECT_EQ(rules.mSlotMachineResult1, result == 3 ? 1 : result);
-            EXPECT_EQ(rules.mMagicHatTurns[0], result == 1 || result == 3 ? 1 : 0) << "handed over once";
-            EXPECT_EQ(rules.mScoreTriplerTurns[0], result == 2 ? 1 : 0) << "handed over once";
+            EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mSlotMachineResult1, result == 3 ? 1 : result);
+            EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mMagicHatTurns[0],
+                      result == 1 || result == 3 ? 1 : 0)
+                << "handed over once";
+            EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mScoreTriplerTurns[0], result == 2 ? 1 : 0)
+                << "handed over once";
             EXPECT_EQ(mWheel->mSpeed, 0.0f);
 
             if (degrees % 15 != 0)
@@ -204,12 +210,16 @@ TEST_F(SlotMachineTest, EverySpinStopsInsideASegmentAndATouchKeepsItsResult)
                 EXPECT_EQ(mWheel->mResultTimer, 1);
                 EXPECT_LE(Dings() - dings, 1) << degrees << " " << fullSpeed << " " << touchAt;
                 EXPECT_TRUE(AllDark());
-                EXPECT_EQ(Rules().mMagicHatTurns[0] + Rules().mScoreTriplerTurns[0], result == 0 ? 0 : 1);
+                EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mMagicHatTurns[0] +
+                              Vask::LogicMgrTestAccess::Of(Rules()).mScoreTriplerTurns[0],
+                          result == 0 ? 0 : 1);
 
                 // After the stop a touch does nothing.
                 mWheel->MouseDown(10, 10, 1);
                 EXPECT_EQ(mWheel->mResultTimer, 1);
-                EXPECT_EQ(Rules().mMagicHatTurns[0] + Rules().mScoreTriplerTurns[0], result == 0 ? 0 : 1);
+                EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mMagicHatTurns[0] +
+                              Vask::LogicMgrTestAccess::Of(Rules()).mScoreTriplerTurns[0],
+                          result == 0 ? 0 : 1);
             }
         }
 }
@@ -284,7 +294,7 @@ TEST_F(SlotMachineTest, ResultBlinksSlidesOffAndFinishesOnce)
         EXPECT_TRUE(mBoard->SlotMachineShown()) << timer;
     }
     EXPECT_TRUE(SegmentLit(segment)) << "lit again at 140";
-    EXPECT_EQ(Rules().mScoreTriplerTurns[0], 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mScoreTriplerTurns[0], 1);
     Vask::BoardTestAccess::Of(mBoard)->mFloatingTextMgr->mTexts.clear();
 
     mWheel->Update(); // 141

@@ -9,6 +9,7 @@
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
 #include "tests/game/play/BoardTestAccess.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ TEST_F(TipShadeTest, ThePlateShadesTheFieldEvenlyDownItsHeight)
         }
         EXPECT_LT(lightest - darkest, 0.08) << "tip " << tip << ": rows " << top << " to " << bottom
                                             << " keep " << darkest << " to " << lightest;
-        Vask::BoardTestAccess::Of(mBoard)->mLogicMgr->mTexts.Clear();
+        Vask::LogicMgrTestAccess::Of(Vask::BoardTestAccess::Of(mBoard)->mLogicMgr)->mTexts.Clear();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/model/TrophyInfo.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 #include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ class BonusFixture : public VaskTest::RulesFieldFixture
     void Begin()
     {
         Start("set level none\n");
-        Rules().mNumBalls[0] = 5;
+        Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = 5;
     }
 
     Vask::TrophyInfo mTrophy;
@@ -54,7 +55,7 @@ TEST_F(BonusFixture, BallBonusCashesTheTubeBallByBallByTheRulesInForce)
     {
         Begin();
         LogicMgr& rules = Rules();
-        rules.mTwoPlayer = c.duel;
+        Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = c.duel;
         if (c.challengeLevels > 0)
         {
             mTrophy.mLevels.assign(static_cast<size_t>(c.challengeLevels), "level");
@@ -62,10 +63,10 @@ TEST_F(BonusFixture, BallBonusCashesTheTubeBallByBallByTheRulesInForce)
             Context().mGameMode = Vask::GAMEMODE_CHALLENGE;
             Context().mChallenge = &mTrophy;
         }
-        rules.mNumBalls[0] = 3;
+        Vask::LogicMgrTestAccess::Of(rules).mNumBalls[0] = 3;
         mListener.mTubeBalls = 3;
-        rules.mShotScore = 150000;
-        rules.mShotScoreTextId = AddStandardTextId("150,000");
+        Vask::LogicMgrTestAccess::Of(rules).mShotScore = 150000;
+        Vask::LogicMgrTestAccess::Of(rules).mShotScoreTextId = AddStandardTextId("150,000");
 
         EXPECT_EQ(rules.UpdateBallBonus(true), c.bonus > 0) << c.name;
         EXPECT_EQ(mListener.mTubeBalls, 3) << c.name << ": a check cashes nothing";
@@ -75,11 +76,13 @@ TEST_F(BonusFixture, BallBonusCashesTheTubeBallByBallByTheRulesInForce)
             ++mListener.mUpdates;
             ASSERT_TRUE(rules.UpdateBallBonus(false)) << c.name;
             EXPECT_EQ(mListener.mTubeBalls, 3 - ball);
-            EXPECT_EQ(rules.mShotScore, 150000 + ball * c.bonus) << c.name;
-            EXPECT_EQ(rules.mFeverTallyShown, rules.mShotScore);
-            EXPECT_EQ(rules.mFeverTallyPause, 10);
-            EXPECT_EQ(TextOf(rules.mShotScoreTextId),
-                      Vask::VaskCommon::WStringToUTF8String(Vask::CommaSeparate(rules.mShotScore)));
+            EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mShotScore, 150000 + ball * c.bonus) << c.name;
+            EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mFeverTallyShown,
+                      Vask::LogicMgrTestAccess::Of(rules).mShotScore);
+            EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mFeverTallyPause, 10);
+            EXPECT_EQ(TextOf(Vask::LogicMgrTestAccess::Of(rules).mShotScoreTextId),
+                      Vask::VaskCommon::WStringToUTF8String(
+                          Vask::CommaSeparate(Vask::LogicMgrTestAccess::Of(rules).mShotScore)));
             ASSERT_EQ(SoundIds(), std::vector<int>{ResId::SOUND_SCORECOUNTER});
             EXPECT_EQ(EventsOf<Vask::SoundCue>().back().mPitch, ball) << "one step higher with each ball";
         }
@@ -90,7 +93,7 @@ TEST_F(BonusFixture, BallBonusCashesTheTubeBallByBallByTheRulesInForce)
     // Without the shot score text nothing is cashed.
     Begin();
     mListener.mTubeBalls = 2;
-    Rules().mShotScoreTextId = 0;
+    Vask::LogicMgrTestAccess::Of(Rules()).mShotScoreTextId = 0;
     EXPECT_FALSE(Rules().UpdateBallBonus(false));
     EXPECT_EQ(mListener.mTubeBalls, 2);
 }
@@ -99,23 +102,26 @@ TEST_F(BonusFixture, FeverTallyCountsTheScoreThenCashesEachBall)
 {
     LogicMgr& rules = Rules();
     mListener.mTubeBalls = 2;
-    rules.mShotScore = 150000;
-    rules.mFeverTallyShown = 0;
-    rules.mShotScoreTextId = AddStandardTextId("");
-    rules.mStateFrame = 200; // past the panel
+    Vask::LogicMgrTestAccess::Of(rules).mShotScore = 150000;
+    Vask::LogicMgrTestAccess::Of(rules).mFeverTallyShown = 0;
+    Vask::LogicMgrTestAccess::Of(rules).mShotScoreTextId = AddStandardTextId("");
+    Vask::LogicMgrTestAccess::Of(rules).mStateFrame = 200; // past the panel
     int counts = 0;
-    while (rules.mFeverTallyShown < rules.mShotScore && counts < 1000)
+    while (Vask::LogicMgrTestAccess::Of(rules).mFeverTallyShown <
+               Vask::LogicMgrTestAccess::Of(rules).mShotScore &&
+           counts < 1000)
     {
         ASSERT_TRUE(rules.UpdateFeverScoreText());
         ++counts;
     }
     EXPECT_EQ(counts, 164);
-    EXPECT_EQ(rules.mFeverTallyPause, 20) << "the tally waits before the first ball";
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mFeverTallyPause, 20)
+        << "the tally waits before the first ball";
     int steps = 0;
     while (rules.UpdateFeverScoreText() && steps < 1000)
         ++steps;
     EXPECT_EQ(steps, 20 + (1 + 10) * 2) << "each ball waits 10 steps after it";
-    EXPECT_EQ(rules.mShotScore, 170000);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mShotScore, 170000);
     EXPECT_EQ(mListener.mTubeBalls, 0);
 }
 
@@ -153,9 +159,9 @@ TEST_F(BonusFixture, EndRewardsWithTheirPromptAndFanfare)
         {
             EXPECT_EQ(reward.mRewards, c.rewards);
         }
-        EXPECT_TRUE(rules.mTapToContinue);
-        EXPECT_EQ(TextOf(rules.mTurnTextId), "Tap to Continue");
-        EXPECT_EQ(Texts().GetTextById(rules.mTurnTextId)->mFrame, -300);
+        EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mTapToContinue);
+        EXPECT_EQ(TextOf(Vask::LogicMgrTestAccess::Of(rules).mTurnTextId), "Tap to Continue");
+        EXPECT_EQ(Texts().GetTextById(Vask::LogicMgrTestAccess::Of(rules).mTurnTextId)->mFrame, -300);
 
         // The level's fanfare waits for the reward; a handed-out ribbon's plays at once.
         std::vector<std::pair<int, int>> queued;
@@ -177,11 +183,11 @@ TEST_F(BonusFixture, EndRewardsWithTheirPromptAndFanfare)
 
     // A replay board shows the reward without the prompt.
     Begin();
-    Rules().mReplay = true;
+    Vask::LogicMgrTestAccess::Of(Rules()).mReplay = true;
     Rules().AddEndReward(LogicMgr::END_REWARD_ACED, false);
     ASSERT_EQ(EventsOf<Vask::EndRewardCue>().size(), 1u);
     EXPECT_FALSE(EventsOf<Vask::EndRewardCue>().front().mBadge);
-    EXPECT_EQ(Rules().mTurnTextId, 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mTurnTextId, 0);
     EXPECT_FALSE(HasText("Tap to Continue"));
 }
 
@@ -203,14 +209,14 @@ TEST_F(BonusFixture, LevelEndPutsTheRewardItsResultEarns)
         Begin();
         Context().mGameMode = c.mode;
         mListener.mEndResult = Vask::ENDLEVEL_OTHER; // what the board's booking gives these games
-        Rules().mAllPegsCleared = c.allCleared;
+        Vask::LogicMgrTestAccess::Of(Rules()).mAllPegsCleared = c.allCleared;
         Rules().DoLevelDone();
         std::vector<Vask::EndRewardCue> ribbons;
         for (const Vask::EndRewardCue& reward : EventsOf<Vask::EndRewardCue>())
             if (!reward.mBadge)
                 ribbons.push_back(reward);
         ASSERT_EQ(ribbons.size(), c.ribbon ? 1u : 0u) << c.name;
-        EXPECT_EQ(Rules().mTapToContinue, c.ribbon) << c.name;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mTapToContinue, c.ribbon) << c.name;
         if (c.ribbon)
         {
             EXPECT_EQ(ribbons[0].mRewards, 0) << c.name << ": the blue ribbon";
@@ -223,7 +229,7 @@ TEST_F(BonusFixture, ReplayGradeBonusAndTotalStylePoints)
     const int bonus[] = {0, 100000, 50000, 25000, 0};
     for (int grade = 0; grade < 5; ++grade)
     {
-        Rules().mReplayGrade = grade;
+        Vask::LogicMgrTestAccess::Of(Rules()).mReplayGrade = grade;
         EXPECT_EQ(Rules().GetAdventureLevelReplayBonus(), bonus[grade]) << grade;
     }
 

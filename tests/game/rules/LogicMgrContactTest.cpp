@@ -3,6 +3,7 @@
 #include "game/Field/Poly.h"
 #include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 #include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ class ContactFixture : public VaskTest::RulesFieldFixture
     void SetUp() override
     {
         Start("set level 0/1\n");
-        Rules().mNumBalls[0] = 5;
+        Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = 5;
         Rules().SetState(Vask::LOGIC_SHOT);
     }
     // A challenge with the given rules is being played.
@@ -82,10 +83,10 @@ TEST_F(ContactFixture, RimContactsCountOnlyPastNineUpdatesAndAwayFromTheSides)
     for (const Case& c : cases)
     {
         Ball* ball = AddBall(c.x, 500);
-        Rules().mStateFrame = 5;
+        Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame = 5;
         Touch(ball, rim);
         Rules().CheckCollisions();
-        Rules().mStateFrame = 5 + c.gap;
+        Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame = 5 + c.gap;
         Touch(ball, rim);
         Rules().CheckCollisions();
         EXPECT_EQ(ball->mFreeBallFirstUpdate, c.firstFrame) << c.x << " " << c.gap;
@@ -98,14 +99,14 @@ TEST_F(ContactFixture, ContactsMarkTheBallByTheObjectTheyTouch)
 {
     LogicMgr& rules = Rules();
     Ball* ball = AddBall(300, 300);
-    rules.mStateFrame = 42;
-    rules.mShotFrames = 900;
+    Vask::LogicMgrTestAccess::Of(rules).mStateFrame = 42;
+    Vask::LogicMgrTestAccess::Of(rules).mShotFrames = 900;
 
     Touch(ball, Objects("wall").at(0));
     Touch(ball, Objects("wall").at(1));
     rules.CheckCollisions();
     EXPECT_EQ(ball->mWallFirstUpdate, 42);
-    rules.mStateFrame = 50;
+    Vask::LogicMgrTestAccess::Of(rules).mStateFrame = 50;
     Touch(ball, Objects("wall").at(0));
     rules.CheckCollisions();
     EXPECT_EQ(ball->mWallFirstUpdate, 42) << "only the first wall contact is stamped";
@@ -115,8 +116,9 @@ TEST_F(ContactFixture, ContactsMarkTheBallByTheObjectTheyTouch)
     rules.CheckCollisions();
     EXPECT_TRUE(ball->mHitFlipper);
     EXPECT_TRUE(ball->mInBumperHole);
-    EXPECT_EQ(rules.mShotFrames, LogicMgr::KILLBALL_TIME3) << "a flipper holds the stuck clock back";
-    EXPECT_TRUE(rules.mShotHadContact);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mShotFrames, LogicMgr::KILLBALL_TIME3)
+        << "a flipper holds the stuck clock back";
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mShotHadContact);
     EXPECT_TRUE(Field().mCollisionMgr->mCollisions.empty());
 }
 
@@ -186,13 +188,13 @@ TEST_F(ContactFixture, BallCaughtByAHoleIsNotHandledAgainInTheSamePass)
 {
     Ball* ball = AddBall(Bucket()->GetXPos(), Bucket()->GetYPos());
     const Vask::SmartPtr<Ball> kept = ball; // the board lets go of the caught ball
-    Rules().mShotPegsHit = 2;
+    Vask::LogicMgrTestAccess::Of(Rules()).mShotPegsHit = 2;
     Touch(ball, Bucket());
     Touch(ball, Bucket());
     Touch(ball, Rim());
     Rules().CheckCollisions();
-    EXPECT_EQ(Rules().mNumBalls[0], 6) << "one free ball, not two";
-    EXPECT_EQ(Rules().mShotStats[0].mFreeBalls[0], 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0], 6) << "one free ball, not two";
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mShotStats[0].mFreeBalls[0], 1);
     EXPECT_FALSE(OnBoard(ball));
     EXPECT_EQ(ball->mFreeBallFirstUpdate, 0) << "the later rim contact of the pass is skipped";
 }
@@ -206,14 +208,14 @@ TEST_F(ContactFixture, HoleScoresAreAddedUnmultipliedAndAnExitKeepsTheBall)
     entry->mScore = 500;
     entry->mExitHole = exit;
     entry->mOutDelay = 30;
-    Rules().mShotSubtotal = 100;
-    Rules().mShotPegsHit = 3;
-    Rules().mShotScore = 300;
+    Vask::LogicMgrTestAccess::Of(Rules()).mShotSubtotal = 100;
+    Vask::LogicMgrTestAccess::Of(Rules()).mShotPegsHit = 3;
+    Vask::LogicMgrTestAccess::Of(Rules()).mShotScore = 300;
 
     Ball* ball = AddBall(200, 200);
     Touch(ball, entry);
     Rules().CheckCollisions();
-    EXPECT_EQ(Rules().mShotScore, 800);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mShotScore, 800);
     EXPECT_TRUE(OnBoard(ball));
     EXPECT_EQ(ball->mHoleOutDelay, 30);
     const std::vector<Vask::RulesEvents::BallIntoHole> holes = EventsOf<Vask::RulesEvents::BallIntoHole>();
@@ -227,7 +229,7 @@ TEST_F(ContactFixture, HoleScoresAreAddedUnmultipliedAndAnExitKeepsTheBall)
     Touch(second, entry);
     Rules().CheckCollisions();
     EXPECT_FALSE(OnBoard(second));
-    EXPECT_EQ(Rules().mShotScore, 1300);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mShotScore, 1300);
 }
 
 TEST_F(ContactFixture, FeverBucketsRankTheirScoreAndTakeTheBall)
@@ -246,7 +248,7 @@ TEST_F(ContactFixture, FeverBucketsRankTheirScoreAndTakeTheBall)
     for (const Case& c : cases)
     {
         static_cast<Vask::Hole*>(fever)->mScore = c.score;
-        Rules().mTwoPlayer = c.duel;
+        Vask::LogicMgrTestAccess::Of(Rules()).mTwoPlayer = c.duel;
         ForgetEvents();
         ++mListener.mUpdates;
         Ball* ball = AddBall(100, 550);
@@ -284,19 +286,20 @@ TEST_F(ContactFixture, BucketCatchGivesABallAndItsTextByTheRulesInForce)
         Context().mGameMode = Vask::GAMEMODE_QUICKPLAY;
         if (c.noFreeBalls)
             PlayChallenge(true, false);
-        rules.mTwoPlayer = c.duel;
-        rules.mShotPegsHit = c.pegsHit;
-        rules.mGotFreeBall = c.secondBall;
-        rules.mFreeBallStreak = 0;
-        rules.mShotStats[0].Reset();
-        rules.mNumBalls[0] = 5;
+        Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = c.duel;
+        Vask::LogicMgrTestAccess::Of(rules).mShotPegsHit = c.pegsHit;
+        Vask::LogicMgrTestAccess::Of(rules).mGotFreeBall = c.secondBall;
+        Vask::LogicMgrTestAccess::Of(rules).mFreeBallStreak = 0;
+        Vask::LogicMgrTestAccess::Of(rules).mShotStats[0].Reset();
+        Vask::LogicMgrTestAccess::Of(rules).mNumBalls[0] = 5;
         ForgetEvents();
         ++mListener.mUpdates;
 
         Catch();
-        EXPECT_EQ(rules.mNumBalls[0], 5 + c.ballsGained) << c.name;
-        EXPECT_EQ(rules.mGotFreeBall, c.gotFreeBall) << c.name;
-        EXPECT_EQ(rules.mShotStats[0].mFreeBalls[0], c.gotFreeBall ? 1 : 0) << c.name;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mNumBalls[0], 5 + c.ballsGained) << c.name;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mGotFreeBall, c.gotFreeBall) << c.name;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mShotStats[0].mFreeBalls[0], c.gotFreeBall ? 1 : 0)
+            << c.name;
         std::vector<std::string> texts;
         for (const Vask::FloatingText& text : Texts().mTexts)
             texts.push_back(TextOf(text.mId));
@@ -307,7 +310,7 @@ TEST_F(ContactFixture, BucketCatchGivesABallAndItsTextByTheRulesInForce)
         const bool glow = !mListener.mGlows.empty();
         EXPECT_EQ(glow, !(c.duel && c.pegsHit == 0))
             << c.name << ": the glow shows for every catch but a miss";
-        EXPECT_EQ(rules.mFreeBallStreak, c.pegsHit > 0 ? 1 : 0) << c.name;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mFreeBallStreak, c.pegsHit > 0 ? 1 : 0) << c.name;
     }
 }
 
@@ -318,21 +321,21 @@ TEST_F(ContactFixture, StreakOfCountedCatchesCallsItsStyleShots)
     for (int catchNo = 1; catchNo <= 21; ++catchNo)
     {
         Texts().Clear();
-        rules.mNumBalls[0] = 5;
+        Vask::LogicMgrTestAccess::Of(rules).mNumBalls[0] = 5;
         rules.BeginTurn(false); // a single player's streak waits for this turn's catch
         rules.SetState(Vask::LOGIC_SHOT);
-        rules.mShotPegsHit = 3; // counted, but no skill catch
+        Vask::LogicMgrTestAccess::Of(rules).mShotPegsHit = 3; // counted, but no skill catch
         Catch();
         if (!HasText("Free Ball!"))
             quiet.push_back(catchNo);
-        EXPECT_EQ(rules.mFreeBallStreak, catchNo);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mFreeBallStreak, catchNo);
     }
     EXPECT_EQ(quiet, (std::vector<int>{5, 10, 20}));
 
     // A turn without a counted catch restarts the streak.
     rules.BeginTurn(false);
     rules.BeginTurn(false);
-    EXPECT_EQ(rules.mFreeBallStreak, 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mFreeBallStreak, 0);
 }
 
 TEST_F(ContactFixture, FirstBucketStyleShotThatAppliesWins)
@@ -366,11 +369,13 @@ TEST_F(ContactFixture, FirstBucketStyleShotThatAppliesWins)
         ball->mFreeBallFirstUpdate = c.rimFrame;
         if (c.hat)
             ball->mHatBall = new Ball(false);
-        rules.mFreeBallStreak = c.streak;
-        rules.mPowerupTurns[Vask::POWERUP_FIREBALL][0] = c.fireballTurns ? 2 : 0;
-        rules.mGotFreeBall = c.secondBall;
-        rules.mShotPegsHit = 1;
-        rules.mStateFrame = 160; // 159 steps after a rim contact at 1, 100 after one at 60
+        Vask::LogicMgrTestAccess::Of(rules).mFreeBallStreak = c.streak;
+        Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_FIREBALL][0] =
+            c.fireballTurns ? 2 : 0;
+        Vask::LogicMgrTestAccess::Of(rules).mGotFreeBall = c.secondBall;
+        Vask::LogicMgrTestAccess::Of(rules).mShotPegsHit = 1;
+        Vask::LogicMgrTestAccess::Of(rules).mStateFrame =
+            160; // 159 steps after a rim contact at 1, 100 after one at 60
         EXPECT_EQ(rules.GetBucketStyleShot(ball, c.counted, c.skill, 150), c.expected) << c.name;
         ball->mHatBall = nullptr;
         Field().RemoveObj(ball);
@@ -384,7 +389,7 @@ TEST_F(ContactFixture, BucketAndPyramidSwitchTheirPartsApart)
     LogicMgr& rules = Rules();
     for (bool pyramid : {false, true})
     {
-        rules.mPowerupTurns[Vask::POWERUP_PYRAMID][0] = pyramid ? 1 : 0;
+        Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_PYRAMID][0] = pyramid ? 1 : 0;
         rules.ActivateFreeBall(true);
         for (PhysObj* part : Objects("bumperhole"))
         {
@@ -408,7 +413,7 @@ TEST_F(ContactFixture, BucketAndPyramidSwitchTheirPartsApart)
     EXPECT_FALSE(Bucket()->IsCollidable() || Bucket()->IsVisible());
 
     // During the fever the bucket stays off.
-    rules.mFever = true;
+    Vask::LogicMgrTestAccess::Of(rules).mFever = true;
     rules.ActivateFreeBall(true);
     rules.ActivateFreeBallCover(true);
     EXPECT_FALSE(Bucket()->IsCollidable());
@@ -421,15 +426,15 @@ TEST_F(ContactFixture, BucketRadiusMovesOneUnitOnOddUpdatesThenStops)
     Vask::Mover* mover = Bucket()->mMover.get();
     ASSERT_NE(mover, nullptr);
     const int start = mover->mRadius;
-    rules.mFreeBallTargetRadius = start + 2;
+    Vask::LogicMgrTestAccess::Of(rules).mFreeBallTargetRadius = start + 2;
     std::vector<int> radii, targets;
     for (int update = 1; update <= 7; ++update)
     {
         mListener.mUpdates = update;
-        if (rules.mFreeBallTargetRadius != 0)
+        if (Vask::LogicMgrTestAccess::Of(rules).mFreeBallTargetRadius != 0)
             rules.UpdateFreeBallRadius();
         radii.push_back(mover->mRadius - start);
-        targets.push_back(rules.mFreeBallTargetRadius);
+        targets.push_back(Vask::LogicMgrTestAccess::Of(rules).mFreeBallTargetRadius);
     }
     EXPECT_EQ(radii, (std::vector<int>{1, 1, 2, 2, 2, 2, 2})) << "the parts share one mover";
     const int t = start + 2;
@@ -448,7 +453,7 @@ TEST_F(ContactFixture, FeverSlowMotionRampsUpOnceTheBallsSettleLow)
     for (const Case& c : cases)
     {
         Field().SetSlowMo(true, 100);
-        Rules().mFever = true;
+        Vask::LogicMgrTestAccess::Of(Rules()).mFever = true;
         Ball* ball = AddBall(300, c.y);
         ball->SetVelocity(c.vx, c.vy);
         Rules().CheckCollisions();
@@ -469,12 +474,12 @@ TEST_F(ContactFixture, HitPegsPopFasterTheMoreRemain)
     LogicMgr& rules = Rules();
     for (const Case& c : cases)
     {
-        rules.mHitPegs.clear();
+        Vask::LogicMgrTestAccess::Of(rules).mHitPegs.clear();
         for (int i = 0; i <= c.remainingAfter; ++i)
-            rules.mHitPegs.emplace_back(AddPeg(RirType_Blue, 100 + i, 100));
-        rules.mTallyPending = 0;
+            Vask::LogicMgrTestAccess::Of(rules).mHitPegs.emplace_back(AddPeg(RirType_Blue, 100 + i, 100));
+        Vask::LogicMgrTestAccess::Of(rules).mTallyPending = 0;
         rules.RemoveHitPegs();
-        EXPECT_EQ(rules.mRemovePegsTimer, c.timer) << c.remainingAfter;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mRemovePegsTimer, c.timer) << c.remainingAfter;
     }
 }
 
@@ -483,40 +488,42 @@ TEST_F(ContactFixture, TallyCountsDownPendingPegsThenPopsTheListInHitOrder)
     LogicMgr& rules = Rules();
     PhysObj* first = AddPeg(RirType_Blue, 100, 100);
     PhysObj* second = AddPeg(RirType_Orange, 200, 100);
-    rules.mHitPegs = {first, second};
-    rules.mTallyPending = 2;
-    rules.mShotPegsHit = 4;
-    rules.mShotSubtotal = 1200;
-    rules.mShotScore = 1200 * 4 + 500; // 500 from a hole
-    rules.mShotScoreTextId = AddStandardTextId("0");
-    rules.mShotTextId = AddStandardTextId("1,200 x Pegs");
+    Vask::LogicMgrTestAccess::Of(rules).mHitPegs = {first, second};
+    Vask::LogicMgrTestAccess::Of(rules).mTallyPending = 2;
+    Vask::LogicMgrTestAccess::Of(rules).mShotPegsHit = 4;
+    Vask::LogicMgrTestAccess::Of(rules).mShotSubtotal = 1200;
+    Vask::LogicMgrTestAccess::Of(rules).mShotScore = 1200 * 4 + 500; // 500 from a hole
+    Vask::LogicMgrTestAccess::Of(rules).mShotScoreTextId = AddStandardTextId("0");
+    Vask::LogicMgrTestAccess::Of(rules).mShotTextId = AddStandardTextId("1,200 x Pegs");
 
     std::vector<std::string> scores, subtotals;
     for (int step = 0; step < 5; ++step)
     {
         rules.RemoveHitPegs();
-        scores.push_back(TextOf(rules.mShotScoreTextId));
-        subtotals.push_back(TextOf(rules.mShotTextId));
+        scores.push_back(TextOf(Vask::LogicMgrTestAccess::Of(rules).mShotScoreTextId));
+        subtotals.push_back(TextOf(Vask::LogicMgrTestAccess::Of(rules).mShotTextId));
     }
     EXPECT_EQ(scores, (std::vector<std::string>{"1,700", "2,900", "4,100", "5,300", "5,300"}));
     EXPECT_EQ(subtotals[0], "1,200 x 1 Peg");
     EXPECT_EQ(subtotals[3], "1,200 x 4 Pegs");
-    EXPECT_EQ(rules.mTallyCount, 4) << "the fifth call finds nothing to do";
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mTallyCount, 4) << "the fifth call finds nothing to do";
     EXPECT_EQ(first->mDeactivateTimer, 4);
-    EXPECT_EQ(rules.mLastPopPos.x, 200.0f) << "pegs leave in the order they were hit";
-    EXPECT_TRUE(rules.mHitPegs.empty());
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mLastPopPos.x, 200.0f)
+        << "pegs leave in the order they were hit";
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mHitPegs.empty());
 }
 
 TEST_F(ContactFixture, DuelShotWithoutAnOrangeHidesItsTally)
 {
     LogicMgr& rules = Rules();
-    rules.mTwoPlayer = true;
-    rules.mHitPegs = {AddPeg(RirType_Blue, 100, 100)};
-    rules.mShotPegsHit = 1;
-    rules.mShotScoreTextId = AddStandardTextId("10");
-    rules.mShotTextId = AddStandardTextId("10 x Pegs");
+    Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = true;
+    Vask::LogicMgrTestAccess::Of(rules).mHitPegs = {AddPeg(RirType_Blue, 100, 100)};
+    Vask::LogicMgrTestAccess::Of(rules).mShotPegsHit = 1;
+    Vask::LogicMgrTestAccess::Of(rules).mShotScoreTextId = AddStandardTextId("10");
+    Vask::LogicMgrTestAccess::Of(rules).mShotTextId = AddStandardTextId("10 x Pegs");
     rules.RemoveHitPegs();
-    for (int id : {rules.mShotScoreTextId, rules.mShotTextId})
+    for (int id : {Vask::LogicMgrTestAccess::Of(rules).mShotScoreTextId,
+                   Vask::LogicMgrTestAccess::Of(rules).mShotTextId})
         EXPECT_EQ(Texts().GetTextById(id)->mFrame, -1000);
 }
 

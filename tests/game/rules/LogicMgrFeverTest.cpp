@@ -1,6 +1,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/LayoutConstants.h"
 #include "game/Field/Mover.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 #include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,10 @@ namespace ResId = Vask::ResId;
 struct MissWatchingRules : LogicMgr
 {
     using LogicMgr::LogicMgr;
-    void DoFeverMissed() override { mMissedAt.push_back(mField.mSlowMoSpeed); }
+    void DoFeverMissed() override
+    {
+        mMissedAt.push_back(Vask::LogicMgrTestAccess::Of(*this).mField.mSlowMoSpeed);
+    }
     std::vector<int> mMissedAt;
 };
 
@@ -41,7 +45,7 @@ class FeverFixture : public VaskTest::RulesFieldFixture
     void Begin(const std::string& options, Vask::LogicState state)
     {
         Start(options);
-        Rules().mNumBalls[0] = 5;
+        Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = 5;
         Rules().SetState(state);
     }
     // How many events of a kind the rules raised.
@@ -66,14 +70,14 @@ TEST_F(FeverFixture, ShortSlowMotionHoldsThenRampsBackAndReportsTheMissOnce)
     mWatchMisses = true;
     Begin("set level none\n", Vask::LOGIC_NONE);
     MissWatchingRules& rules = static_cast<MissWatchingRules&>(Rules());
-    rules.mFeverSlowMoArmed = true;
+    Vask::LogicMgrTestAccess::Of(rules).mFeverSlowMoArmed = true;
     Ball* ball = AddBall(300, 100);
     ball->SetVelocity(1.0f, 0.0f);
 
     ++mListener.mUpdates;
     rules.DoFeverSlow();
     EXPECT_TRUE(Field().mSlowMo);
-    EXPECT_TRUE(rules.mSlowMo) << "one ball in play, moving";
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mSlowMo) << "one ball in play, moving";
     EXPECT_EQ(Count<Vask::RulesEvents::FeverZoom>(), 1u) << "the camera zooms in on the fever";
     EXPECT_EQ(SoundsStartedAtOnce(), std::vector<int>{ResId::SOUND_SLOWMO});
     rules.DoFeverSlow();
@@ -110,7 +114,7 @@ TEST_F(FeverFixture, ShortSlowMotionHoldsThenRampsBackAndReportsTheMissOnce)
         EXPECT_EQ(ramp[i], 120 + 20 * static_cast<int>(i)) << i;
     ASSERT_EQ(rules.mMissedAt.size(), 1u);
     EXPECT_EQ(rules.mMissedAt[0], 900);
-    EXPECT_FALSE(rules.mSlowMo) << "switched off with the board's slow motion";
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(rules).mSlowMo) << "switched off with the board's slow motion";
 }
 
 TEST_F(FeverFixture, ShortSlowMotionMarksTheBallOnlyWhenOneMovingBallIsInPlay)
@@ -127,17 +131,17 @@ TEST_F(FeverFixture, ShortSlowMotionMarksTheBallOnlyWhenOneMovingBallIsInPlay)
         for (int i = 0; i < c.balls; ++i)
             AddBall(200.0f + 40.0f * static_cast<float>(i), 100, i)->SetVelocity(c.vx, 0.0f);
         Rules().DoFeverSlow();
-        EXPECT_EQ(Rules().mSlowMo, c.slowMo) << c.balls << " " << c.vx;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mSlowMo, c.slowMo) << c.balls << " " << c.vx;
     }
 }
 
 TEST_F(FeverFixture, FeverSlowMotionClimbsFromATenthToHalfSpeed)
 {
     Begin("", Vask::LOGIC_NONE);
-    Rules().mFeverSlowMoArmed = true;
+    Vask::LogicMgrTestAccess::Of(Rules()).mFeverSlowMoArmed = true;
     Rules().DoFever();
     Vask::PlayField& field = Field();
-    EXPECT_TRUE(Rules().mFever);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mFever);
     EXPECT_TRUE(field.mSlowMo);
     EXPECT_EQ(field.mSlowMoSpeed, 100);
     EXPECT_EQ(field.mSlowMoTargetSpeed, 500);
@@ -167,9 +171,9 @@ TEST_F(FeverFixture, FeverSlowMotionClimbsFromATenthToHalfSpeed)
 TEST_F(FeverFixture, FeverWithoutTheArmedSlowMotionKeepsFullSpeed)
 {
     Begin("", Vask::LOGIC_NONE);
-    Rules().mFeverSlowMoArmed = false;
+    Vask::LogicMgrTestAccess::Of(Rules()).mFeverSlowMoArmed = false;
     Rules().DoFever();
-    EXPECT_TRUE(Rules().mFever);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mFever);
     EXPECT_FALSE(Field().mSlowMo);
     EXPECT_EQ(Count<Vask::RulesEvents::FeverStarted>(), 1u) << "the board's fever takes the pyramid away";
 }
@@ -228,9 +232,9 @@ TEST_F(FeverFixture, DuelFeversAreCountedOnlyOutsideReplays)
     for (bool replay : {false, true})
     {
         Begin("", Vask::LOGIC_NONE);
-        Rules().mTwoPlayer = true;
-        Rules().mCurPlayer = 1;
-        Rules().mReplay = replay;
+        Vask::LogicMgrTestAccess::Of(Rules()).mTwoPlayer = true;
+        Vask::LogicMgrTestAccess::Of(Rules()).mCurPlayer = 1;
+        Vask::LogicMgrTestAccess::Of(Rules()).mReplay = replay;
         Rules().DoFever();
         // The duel's tally counts the fevers the rules count, for the player on turn.
         const std::vector<Vask::RulesEvents::FeverStarted> fevers =
@@ -318,20 +322,20 @@ class FeverTallyFixture : public FeverFixture
     void BeginTally(const std::string& options, int score)
     {
         Begin(options, Vask::LOGIC_POSTSHOT);
-        Rules().mFever = true;
-        Rules().mShotScore = score;
+        Vask::LogicMgrTestAccess::Of(Rules()).mFever = true;
+        Vask::LogicMgrTestAccess::Of(Rules()).mShotScore = score;
     }
     // Runs the tally as the post-shot state does; the values shown after each count step.
     std::vector<int> RunTally(int limit)
     {
         std::vector<int> shown;
-        int last = Rules().mFeverTallyShown;
+        int last = Vask::LogicMgrTestAccess::Of(Rules()).mFeverTallyShown;
         for (int i = 0; i < limit; ++i)
         {
-            ++Rules().mStateFrame;
+            ++Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame;
             const bool busy = Rules().UpdateFeverScoreText();
-            if (Rules().mFeverTallyShown != last)
-                shown.push_back(last = Rules().mFeverTallyShown);
+            if (Vask::LogicMgrTestAccess::Of(Rules()).mFeverTallyShown != last)
+                shown.push_back(last = Vask::LogicMgrTestAccess::Of(Rules()).mFeverTallyShown);
             if (!busy)
                 break;
         }
@@ -356,8 +360,8 @@ TEST_F(FeverTallyFixture, LargeScoreCountsUpInShrinkingSteps)
             value += run.step;
             ASSERT_EQ(shown[at], value) << at;
         }
-    EXPECT_EQ(Rules().mFeverTallyShown, 150000);
-    EXPECT_EQ(TextOf(Rules().mShotScoreTextId), "150,000");
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mFeverTallyShown, 150000);
+    EXPECT_EQ(TextOf(Vask::LogicMgrTestAccess::Of(Rules()).mShotScoreTextId), "150,000");
     EXPECT_GT(SoundCount(ResId::SOUND_SCORECOUNTER), 0);
 }
 
@@ -375,24 +379,24 @@ TEST_F(FeverTallyFixture, PanelAndCountingComeLaterWith3D)
         int panelAt = -1, countAt = -1;
         for (int i = 0; i < 200 && countAt < 0; ++i)
         {
-            ++Rules().mStateFrame;
+            ++Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame;
             EXPECT_TRUE(Rules().UpdateFeverScoreText());
-            if (panelAt < 0 && Rules().mShotScoreTextId != 0)
-                panelAt = Rules().mStateFrame;
-            if (countAt < 0 && Rules().mFeverTallyShown != 0)
-                countAt = Rules().mStateFrame;
+            if (panelAt < 0 && Vask::LogicMgrTestAccess::Of(Rules()).mShotScoreTextId != 0)
+                panelAt = Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame;
+            if (countAt < 0 && Vask::LogicMgrTestAccess::Of(Rules()).mFeverTallyShown != 0)
+                countAt = Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame;
             // From the panel's arrival the figure stands under its title: "0" until the count.
-            if (Rules().mShotScoreTextId != 0 && countAt < 0)
+            if (Vask::LogicMgrTestAccess::Of(Rules()).mShotScoreTextId != 0 && countAt < 0)
             {
-                EXPECT_EQ(TextOf(Rules().mShotScoreTextId), "0")
-                    << c.options << " step " << Rules().mStateFrame;
+                EXPECT_EQ(TextOf(Vask::LogicMgrTestAccess::Of(Rules()).mShotScoreTextId), "0")
+                    << c.options << " step " << Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame;
             }
         }
         EXPECT_EQ(panelAt, c.panelStep) << c.options;
         EXPECT_EQ(countAt, c.firstCountStep) << c.options;
         EXPECT_EQ(Count<Vask::RulesEvents::FeverRainbow>() > 0, c.rainbow) << c.options;
         EXPECT_EQ(Count<Vask::RulesEvents::FeverTallyPanel>(), 1u) << c.options;
-        Vask::FloatingText* panel = Texts().GetTextById(Rules().mShotTextId);
+        Vask::FloatingText* panel = Texts().GetTextById(Vask::LogicMgrTestAccess::Of(Rules()).mShotTextId);
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->mDuration, 100000);
         EXPECT_EQ(panel->mFontId, 12);
@@ -403,43 +407,44 @@ TEST_F(FeverTallyFixture, WaitsForThePoppedPegsAndTheBucketFireworks)
 {
     BeginTally("", 100);
     PhysObj* peg = AddPeg(Vask::RirType_Blue, 100, 100);
-    Rules().mHitPegs.emplace_back(peg);
+    Vask::LogicMgrTestAccess::Of(Rules()).mHitPegs.emplace_back(peg);
     for (int i = 0; i < 5; ++i)
     {
-        ++Rules().mStateFrame;
+        ++Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame;
         EXPECT_TRUE(Rules().UpdateFeverScoreText());
-        EXPECT_EQ(Rules().mStateFrame, 0) << "rewound while pegs wait";
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame, 0) << "rewound while pegs wait";
     }
-    Rules().mHitPegs.clear();
+    Vask::LogicMgrTestAccess::Of(Rules()).mHitPegs.clear();
     mListener.mFeverStarShining = true;
-    ++Rules().mStateFrame;
+    ++Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame;
     EXPECT_TRUE(Rules().UpdateFeverScoreText());
-    EXPECT_EQ(Rules().mStateFrame, 0) << "the fireworks have more than 30 steps left";
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame, 0)
+        << "the fireworks have more than 30 steps left";
     mListener.mFeverStarShining = false;
-    ++Rules().mStateFrame;
+    ++Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame;
     EXPECT_TRUE(Rules().UpdateFeverScoreText());
-    EXPECT_EQ(Rules().mStateFrame, 2);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame, 2);
 }
 
 TEST_F(FeverTallyFixture, ErasedScoreTextEndsTheTally)
 {
     BeginTally("", 5000);
-    Rules().mStateFrame = 121;
+    Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame = 121;
     Rules().AddFeverScoreText();
-    Texts().EraseText(Rules().mShotScoreTextId);
+    Texts().EraseText(Vask::LogicMgrTestAccess::Of(Rules()).mShotScoreTextId);
     EXPECT_FALSE(Rules().UpdateFeverScoreText());
 }
 
 TEST_F(FeverTallyFixture, PostShotStateWaitsForTheTally)
 {
     BeginTally("", 2000);
-    Rules().mStateFrame = 0;
+    Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame = 0;
     Step(50);
-    EXPECT_EQ(Rules().mState, Vask::LOGIC_POSTSHOT);
-    EXPECT_EQ(Rules().mFeverTallyShown, 0);
-    EXPECT_EQ(Rules().mShotScoreTextId, 0) << "the panel comes at step 70";
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mState, Vask::LOGIC_POSTSHOT);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mFeverTallyShown, 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mShotScoreTextId, 0) << "the panel comes at step 70";
     Step(30);
-    EXPECT_NE(Rules().mShotScoreTextId, 0);
+    EXPECT_NE(Vask::LogicMgrTestAccess::Of(Rules()).mShotScoreTextId, 0);
 }
 
 } // namespace

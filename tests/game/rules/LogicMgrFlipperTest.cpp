@@ -1,4 +1,5 @@
 #include "game/Catalogue/Resources.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 #include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
@@ -88,17 +89,17 @@ TEST_F(FlipperFixture, ActivationShowsAndHidesThePaddles)
 {
     StartLevel(true);
     LogicMgr& rules = Rules();
-    rules.mPowerupTurns[Vask::POWERUP_FLIPPERS][0] = 3;
+    Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_FLIPPERS][0] = 3;
     rules.ActivatePowerup(Vask::POWERUP_FLIPPERS, true);
     for (PhysObj* flipper : mFlippers)
         EXPECT_TRUE(flipper->IsVisible() && flipper->IsCollidable());
-    EXPECT_EQ(rules.mFreeBallTargetRadius, 130);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mFreeBallTargetRadius, 130);
 
-    rules.mPowerupTurns[Vask::POWERUP_FLIPPERS][0] = 0;
+    Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_FLIPPERS][0] = 0;
     rules.ActivatePowerup(Vask::POWERUP_FLIPPERS, false);
     for (PhysObj* flipper : mFlippers)
         EXPECT_FALSE(flipper->IsCollidable());
-    EXPECT_EQ(rules.mFreeBallTargetRadius, 260);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mFreeBallTargetRadius, 260);
 }
 
 TEST_F(FlipperFixture, ZonesByPositionAndFlag)
@@ -124,10 +125,10 @@ TEST_F(FlipperFixture, ZonesByPositionAndFlag)
     for (size_t i = 0; i < pegs.size(); ++i)
     {
         EXPECT_EQ(!pegs[i]->IsVisible(), cases[i].cleared) << cases[i].x << "," << cases[i].y;
-        EXPECT_EQ(Rules().mOtherPegs.count(pegs[i]) == 0, cases[i].cleared)
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mOtherPegs.count(pegs[i]) == 0, cases[i].cleared)
             << cases[i].x << "," << cases[i].y;
     }
-    EXPECT_TRUE(Rules().mFlipperSpaceCleared);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mFlipperSpaceCleared);
 }
 
 // Two oranges lost with one other peg left: a hidden variable peg outside the zones comes back
@@ -145,7 +146,7 @@ TEST_F(FlipperFixture, LostOrangesMoveToOtherPegs)
         PhysObj* peg = AddPeg(RirType_Blue, x, 300);
         peg->SetActive(false);
         peg->mRirInfo->SetHit(true);
-        rules.mOtherPegs.erase(peg);
+        Vask::LogicMgrTestAccess::Of(rules).mOtherPegs.erase(peg);
         hidden.push_back(peg);
     }
     hidden[0]->mRirInfo->mVariable = false;
@@ -155,11 +156,11 @@ TEST_F(FlipperFixture, LostOrangesMoveToOtherPegs)
     EXPECT_TRUE(hidden[1]->IsVisible() && hidden[1]->IsCollidable());
     EXPECT_FALSE(hidden[1]->mRirInfo->mHit);
     EXPECT_FALSE(hidden[2]->IsVisible());
-    EXPECT_EQ(rules.mGoalPegs.size(), 2u);
-    EXPECT_EQ(rules.mGoalPegs.count(other), 1u);
-    EXPECT_EQ(rules.mGoalPegs.count(hidden[1]), 1u);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.size(), 2u);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.count(other), 1u);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.count(hidden[1]), 1u);
     EXPECT_EQ(other->mRirInfo->mType, RirType_Orange);
-    EXPECT_TRUE(rules.mOtherPegs.empty());
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mOtherPegs.empty());
 }
 
 TEST_F(FlipperFixture, WithoutSparePegsOnlyOneTurnsOrange)
@@ -170,8 +171,8 @@ TEST_F(FlipperFixture, WithoutSparePegsOnlyOneTurnsOrange)
     AddPeg(RirType_Orange, 600, 500);
     PhysObj* other = AddPeg(RirType_Blue, 300, 200);
     rules.ClearFlipperSpace();
-    EXPECT_EQ(rules.mGoalPegs.size(), 1u);
-    EXPECT_EQ(rules.mGoalPegs.count(other), 1u);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.size(), 1u);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.count(other), 1u);
 }
 
 TEST_F(FlipperFixture, IntroductionDoesNotCountAsCleared)
@@ -182,13 +183,13 @@ TEST_F(FlipperFixture, IntroductionDoesNotCountAsCleared)
     rules.SetState(Vask::LOGIC_INITLEVEL);
     rules.ClearFlipperSpace();
     EXPECT_FALSE(first->IsVisible());
-    EXPECT_FALSE(rules.mFlipperSpaceCleared);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(rules).mFlipperSpaceCleared);
 
     rules.SetState(Vask::LOGIC_SHOT);
     PhysObj* second = AddPeg(RirType_Blue, 60, 500);
     rules.ClearFlipperSpace();
     EXPECT_FALSE(second->IsVisible());
-    EXPECT_TRUE(rules.mFlipperSpaceCleared);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mFlipperSpaceCleared);
     PhysObj* third = AddPeg(RirType_Blue, 70, 500);
     rules.ClearFlipperSpace();
     EXPECT_TRUE(third->IsVisible());
@@ -199,10 +200,10 @@ TEST_F(FlipperFixture, ComputerPacesItsPresses)
 {
     StartLevel(true);
     LogicMgr& rules = Rules();
-    rules.mIsComputer[0] = true;
-    rules.mPowerupTurns[Vask::POWERUP_FLIPPERS][0] = 3;
-    rules.mFlipperAIState = -1000;
-    rules.mFlipperAIFrame = -1;
+    Vask::LogicMgrTestAccess::Of(rules).mIsComputer[0] = true;
+    Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_FLIPPERS][0] = 3;
+    Vask::LogicMgrTestAccess::Of(rules).mFlipperAIState = -1000;
+    Vask::LogicMgrTestAccess::Of(rules).mFlipperAIFrame = -1;
     Vask::Ball* ball = AddBall(50, 420);
     ball->SetVelocity(3, 2);
 
@@ -210,22 +211,22 @@ TEST_F(FlipperFixture, ComputerPacesItsPresses)
     int lastAction = -1000;
     for (int t = 0; t < 1500; ++t)
     {
-        rules.mStateFrame = t;
-        const bool held = rules.mFlipperAIFrame >= 0;
+        Vask::LogicMgrTestAccess::Of(rules).mStateFrame = t;
+        const bool held = Vask::LogicMgrTestAccess::Of(rules).mFlipperAIFrame >= 0;
         rules.CheckDoFlippers();
-        if (!held && rules.mFlipperAIFrame >= 0)
+        if (!held && Vask::LogicMgrTestAccess::Of(rules).mFlipperAIFrame >= 0)
         {
             EXPECT_GE(t - lastAction, 50) << t;
             presses.push_back(t);
-            const int hold = rules.mFlipperAIFrame - t;
+            const int hold = Vask::LogicMgrTestAccess::Of(rules).mFlipperAIFrame - t;
             EXPECT_TRUE(hold == 5 || hold == 55 || hold == 105) << hold;
-            EXPECT_TRUE(rules.mMouseHeld);
+            EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mMouseHeld);
             lastAction = t;
         }
-        else if (held && rules.mFlipperAIFrame < 0)
+        else if (held && Vask::LogicMgrTestAccess::Of(rules).mFlipperAIFrame < 0)
         {
             releases.push_back(t);
-            EXPECT_FALSE(rules.mMouseHeld);
+            EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(rules).mMouseHeld);
             lastAction = t;
         }
     }

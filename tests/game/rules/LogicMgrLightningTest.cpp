@@ -1,6 +1,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/Hole.h"
 #include "game/rules/LightningOrb.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 #include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +29,13 @@ class LightningFixture : public VaskTest::RulesFieldFixture
     void Begin(const std::string& options)
     {
         Start(options);
-        Rules().mPegs.clear();
-        Rules().mGoalPegs.clear();
-        Rules().mOtherPegs.clear();
-        Rules().mNumBalls[0] = 5;
+        Vask::LogicMgrTestAccess::Of(Rules()).mPegs.clear();
+        Vask::LogicMgrTestAccess::Of(Rules()).mGoalPegs.clear();
+        Vask::LogicMgrTestAccess::Of(Rules()).mOtherPegs.clear();
+        Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = 5;
         Rules().SetState(Vask::LOGIC_SHOT);
-        Rules().mLightningOrb->mX = 400;
-        Rules().mLightningOrb->mY = 500;
+        Vask::LogicMgrTestAccess::Of(Rules()).mLightningOrb->mX = 400;
+        Vask::LogicMgrTestAccess::Of(Rules()).mLightningOrb->mY = 500;
         mBall = AddBall(400, 90);
         mStruck = AddPeg(RirType_Blue, 400, 100);
     }
@@ -101,7 +102,7 @@ TEST_F(LightningFixture, ChainTakesTheBeamThenTheWideningSearchNearestFirst)
         EXPECT_FALSE(IsHit(peg));
     EXPECT_FALSE(mBall->mElectrified) << "the chain's own hits start no chain";
     EXPECT_GE(LongestShake(), 40);
-    EXPECT_EQ(Rules().mShotPegsHit, 5);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mShotPegsHit, 5);
 }
 
 TEST_F(LightningFixture, BoltsFollowOneAnotherOverThirtySteps)
@@ -171,7 +172,9 @@ TEST_F(LightningFixture, TwelvePegsInTheChainAreAStyleShot)
             AddPeg(RirType_Blue, 400, 120.0f + 20.0f * static_cast<float>(i));
         Strike();
         ASSERT_EQ(static_cast<int>(Chain().size()), inside);
-        EXPECT_EQ(Rules().mLevelStyleShots[Vask::STYLESHOT_SHOCKITTOME], inside == 12 ? 1 : 0) << inside;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mLevelStyleShots[Vask::STYLESHOT_SHOCKITTOME],
+                  inside == 12 ? 1 : 0)
+            << inside;
     }
 }
 
@@ -184,7 +187,7 @@ TEST_F(LightningFixture, NoCandidateGivesOnlyTheSoundAndTheShake)
     EXPECT_TRUE(Bolts().empty());
     EXPECT_EQ(LongestShake(), 40);
     EXPECT_EQ(SoundCount(ResId::SOUND_POWERUP_LIGHTNING_HIT), 1);
-    EXPECT_EQ(Rules().mLightningOrb->mState, LightningOrb::kIdle);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mLightningOrb->mState, LightningOrb::kIdle);
 }
 
 TEST_F(LightningFixture, OrbOverTheBucketIsStruck)
@@ -193,11 +196,11 @@ TEST_F(LightningFixture, OrbOverTheBucketIsStruck)
     Vask::Hole* bucket = Bucket();
     ASSERT_NE(bucket, nullptr);
     AddPeg(RirType_Blue, 400, 200);
-    Rules().mLightningOrb->mStateTimer = 17;
+    Vask::LogicMgrTestAccess::Of(Rules()).mLightningOrb->mStateTimer = 17;
     Strike();
-    EXPECT_EQ(Rules().mLightningOrb->mState, LightningOrb::kStruck);
-    EXPECT_EQ(Rules().mLightningOrb->mStateTimer, 0);
-    EXPECT_EQ(Rules().mLightningOrb->mX, static_cast<int>(bucket->GetXPos()));
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mLightningOrb->mState, LightningOrb::kStruck);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mLightningOrb->mStateTimer, 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mLightningOrb->mX, static_cast<int>(bucket->GetXPos()));
 }
 
 TEST_F(LightningFixture, HintWeightsFallWithTheDistanceFromTheNearerEdge)

@@ -2,6 +2,7 @@
 #include "game/Field/Gun.h"
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 #include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
@@ -90,12 +91,12 @@ TEST_F(PowerFixture, GrantTable)
         ForgetEvents();
         ++mListener.mUpdates;
         mBall->mWrapAround = mBall->mWrapped = false;
-        rules.mPowerupTurns[c.type][0] = c.before;
-        rules.mPowerupType[0] = c.type;
+        Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[c.type][0] = c.before;
+        Vask::LogicMgrTestAccess::Of(rules).mPowerupType[0] = c.type;
 
         rules.DoPowerup(mBall, green, Vask::POWERUP_NONE, false);
 
-        EXPECT_EQ(rules.mPowerupTurns[c.type][0], c.after);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[c.type][0], c.after);
         if (*c.text != 0)
             EXPECT_TRUE(HasText(c.text));
         else
@@ -104,14 +105,14 @@ TEST_F(PowerFixture, GrantTable)
         EXPECT_EQ(MusicDucks(), c.duck);
         EXPECT_EQ(mBall->mWrapAround, c.type == Vask::POWERUP_SPOOKYBALL);
     }
-    EXPECT_TRUE(rules.mShotExtenderPending);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mShotExtenderPending);
 }
 
 TEST_F(PowerFixture, AnnouncementStyleAndFever)
 {
     LogicMgr& rules = Rules();
     PhysObj* green = AddPeg(RirType_Green, 300, 160);
-    rules.mPowerupType[0] = Vask::POWERUP_FIREBALL;
+    Vask::LogicMgrTestAccess::Of(rules).mPowerupType[0] = Vask::POWERUP_FIREBALL;
     rules.DoPowerup(mBall, green, Vask::POWERUP_NONE, false);
     ASSERT_EQ(Texts().mTexts.size(), 1u);
     const Vask::FloatingText& text = Texts().mTexts.front();
@@ -125,19 +126,19 @@ TEST_F(PowerFixture, AnnouncementStyleAndFever)
     // The second green peg of a shot is the double-power style shot, named by the power, and
     // lifts the text; a spin's power is no second green peg.
     Texts().Clear();
-    rules.mShotPowerupPegsHit = 2;
+    Vask::LogicMgrTestAccess::Of(rules).mShotPowerupPegsHit = 2;
     rules.DoPowerup(mBall, green, Vask::POWERUP_NONE, false);
     ASSERT_EQ(Texts().mTexts.size(), 3u);
     EXPECT_TRUE(HasText("Great Balls of Fire!"));
     EXPECT_FLOAT_EQ(Texts().mTexts.back().mY, 120);
-    EXPECT_EQ(rules.mLevelStyleShots[Vask::STYLESHOT_DOUBLEPOWERUP], 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mLevelStyleShots[Vask::STYLESHOT_DOUBLEPOWERUP], 1);
     rules.DoPowerup(mBall, green, Vask::POWERUP_NUDGE, true);
-    EXPECT_EQ(rules.mLevelStyleShots[Vask::STYLESHOT_DOUBLEPOWERUP], 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mLevelStyleShots[Vask::STYLESHOT_DOUBLEPOWERUP], 1);
 
     // In fever only a spin's power is announced.
     Texts().Clear();
-    rules.mShotPowerupPegsHit = 1;
-    rules.mFever = true;
+    Vask::LogicMgrTestAccess::Of(rules).mShotPowerupPegsHit = 1;
+    Vask::LogicMgrTestAccess::Of(rules).mFever = true;
     rules.DoPowerup(mBall, green, Vask::POWERUP_NONE, false);
     EXPECT_TRUE(Texts().mTexts.empty());
     rules.DoPowerup(mBall, green, Vask::POWERUP_NUDGE, true);
@@ -150,11 +151,14 @@ TEST_F(PowerFixture, PowersOutsideTheTableAreIgnored)
     PhysObj* green = AddPeg(RirType_Green, 300, 160);
     for (int type : {0, 15, 99, -3})
     {
-        rules.mPowerupType[0] = static_cast<PowerupType>(type);
+        Vask::LogicMgrTestAccess::Of(rules).mPowerupType[0] = static_cast<PowerupType>(type);
         rules.DoPowerup(mBall, green, Vask::POWERUP_NONE, false);
     }
     for (int type = 0; type < Vask::NUM_POWERUP_TYPES; ++type)
-        EXPECT_EQ(rules.mPowerupTurns[type][0] + rules.mPowerupTurns[type][1], 0) << type;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[type][0] +
+                      Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[type][1],
+                  0)
+            << type;
     EXPECT_TRUE(SoundIds().empty());
 }
 
@@ -162,39 +166,40 @@ TEST_F(PowerFixture, TurnStartCountsDown)
 {
     LogicMgr& rules = Rules();
     rules.SetState(Vask::LOGIC_PRESHOT);
-    rules.mPowerupTurns[Vask::POWERUP_GUIDE][0] = 2;
-    rules.mPowerupTurns[Vask::POWERUP_NUDGE][0] = 1;
-    rules.mPowerupTurns[Vask::POWERUP_FIREBALL][1] = 3; // the other player's never run down
-    rules.mPermanentPowerup[0] = Vask::POWERUP_FLIPPERS;
-    rules.mScoreTriplerTurns[0] = 1;
-    rules.mLiftFrames = 7;
+    Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_GUIDE][0] = 2;
+    Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_NUDGE][0] = 1;
+    Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_FIREBALL][1] =
+        3; // the other player's never run down
+    Vask::LogicMgrTestAccess::Of(rules).mPermanentPowerup[0] = Vask::POWERUP_FLIPPERS;
+    Vask::LogicMgrTestAccess::Of(rules).mScoreTriplerTurns[0] = 1;
+    Vask::LogicMgrTestAccess::Of(rules).mLiftFrames = 7;
 
     rules.ActivatePowerups();
-    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_FLIPPERS][0], 999);
-    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_GUIDE][0], 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_FLIPPERS][0], 999);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_GUIDE][0], 1);
     EXPECT_TRUE(Field().mGun->mDoBouncyGuide);
-    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_NUDGE][0], 0);
-    EXPECT_EQ(rules.mLiftFrames, 0);
-    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_FIREBALL][1], 3);
-    EXPECT_TRUE(rules.mScoreTriplerActive);
-    EXPECT_EQ(rules.mScoreTriplerTurns[0], 0);
-    EXPECT_FALSE(rules.mMagicHatActive);
-    EXPECT_EQ(rules.mFreeBallTargetRadius, 130);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_NUDGE][0], 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mLiftFrames, 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_FIREBALL][1], 3);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mScoreTriplerActive);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mScoreTriplerTurns[0], 0);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(rules).mMagicHatActive);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mFreeBallTargetRadius, 130);
 
-    rules.mScoreTriplerActive = false;
+    Vask::LogicMgrTestAccess::Of(rules).mScoreTriplerActive = false;
     rules.ActivatePowerups();
-    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_FLIPPERS][0], 999);
-    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_GUIDE][0], 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_FLIPPERS][0], 999);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_GUIDE][0], 0);
     EXPECT_FALSE(Field().mGun->mDoBouncyGuide);
-    EXPECT_FALSE(rules.mScoreTriplerActive);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(rules).mScoreTriplerActive);
 
-    rules.mPermanentPowerup[0] = Vask::POWERUP_NONE;
-    rules.mPowerupTurns[Vask::POWERUP_FLIPPERS][0] = 1;
-    rules.mPowerupTurns[Vask::POWERUP_PYRAMID][0] = 2;
+    Vask::LogicMgrTestAccess::Of(rules).mPermanentPowerup[0] = Vask::POWERUP_NONE;
+    Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_FLIPPERS][0] = 1;
+    Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_PYRAMID][0] = 2;
     rules.ActivatePowerups();
-    EXPECT_EQ(rules.mFreeBallTargetRadius, 200);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mFreeBallTargetRadius, 200);
     rules.ActivatePowerups();
-    EXPECT_EQ(rules.mFreeBallTargetRadius, 260);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mFreeBallTargetRadius, 260);
 }
 
 TEST_F(PowerFixture, MultiballDirection)
@@ -209,7 +214,7 @@ TEST_F(PowerFixture, MultiballDirection)
     for (const Case& c : cases)
     {
         PhysObj* green = AddPeg(RirType_Green, c.pegX, 130);
-        rules.mShotRand1 = c.rand1;
+        Vask::LogicMgrTestAccess::Of(rules).mShotRand1 = c.rand1;
         ForgetEvents();
         rules.DoMultiball(mBall, green);
         Ball* added = Field().mBalls.back().get();
@@ -235,7 +240,7 @@ TEST_F(PowerFixture, MultiballDirection)
 TEST_F(PowerFixture, SpaceBlastNests)
 {
     LogicMgr& rules = Rules();
-    rules.mPowerupType[0] = Vask::POWERUP_SPACEBLAST;
+    Vask::LogicMgrTestAccess::Of(rules).mPowerupType[0] = Vask::POWERUP_SPACEBLAST;
     PhysObj* first = AddPeg(RirType_Green, 300, 200);
     PhysObj* near = AddPeg(RirType_Blue, 300, 290);
     PhysObj* second = AddPeg(RirType_Green, 370, 260);
@@ -290,7 +295,7 @@ TEST_F(PowerFixture, FlowerPowerByOrangesLeft)
 TEST_F(PowerFixture, TimeBombTaps)
 {
     LogicMgr& rules = Rules();
-    rules.mPowerupTurns[Vask::POWERUP_TIMEBOMB][0] = 1;
+    Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_TIMEBOMB][0] = 1;
     Ball* second = AddBall(100, 400, 1);
     PhysObj* nearFirst = AddPeg(RirType_Blue, 350, 120);
     PhysObj* nearSecond = AddPeg(RirType_Orange, 100, 470);
@@ -312,7 +317,7 @@ TEST_F(PowerFixture, TimeBombTaps)
     EXPECT_FALSE(away->mRirInfo->mHit);
     EXPECT_TRUE(Field().mBalls.empty());
     EXPECT_EQ(SoundCount(ResId::SOUND_EXPLODE), 2);
-    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_TIMEBOMB][0], 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_TIMEBOMB][0], 1);
 
     // No ball left: nothing happens.
     rules.DoTimeBomb();
@@ -323,15 +328,15 @@ TEST_F(PowerFixture, CameoOncePerShot)
 {
     LogicMgr& rules = Rules();
     const std::vector<VaskTest::FieldRulesListener::Cameo>& shown = mListener.mCameos;
-    rules.mShotRand2 = 1000;
+    Vask::LogicMgrTestAccess::Of(rules).mShotRand2 = 1000;
     mListener.mZoomed = true;
     rules.DoDavor();
     EXPECT_TRUE(shown.empty());
     mListener.mZoomed = false;
-    rules.mFever = true;
+    Vask::LogicMgrTestAccess::Of(rules).mFever = true;
     rules.DoDavor();
     EXPECT_TRUE(shown.empty());
-    rules.mFever = false;
+    Vask::LogicMgrTestAccess::Of(rules).mFever = false;
 
     // Balls on both sides (below 200 and above 400): no cameo.
     mBall->SetPos(100, 100);
@@ -345,7 +350,7 @@ TEST_F(PowerFixture, CameoOncePerShot)
     EXPECT_EQ(shown.front().mDelay, 30);
     EXPECT_EQ(shown.front().mSeed % 255, 1000 % 255); // the cameo's colour
     EXPECT_FALSE(shown.front().mFromRight);           // the ball is on the right: the cameo on the left
-    EXPECT_TRUE(rules.mDavorShown);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mDavorShown);
     rules.DoDavor();
     EXPECT_EQ(shown.size(), 1u);
 }
@@ -356,10 +361,10 @@ TEST_F(PowerFixture, ShotExtenderWaitsForTheTube)
     rules.SetState(Vask::LOGIC_SHOTEXTENDER);
     mListener.mBallsSettled = false;
     rules.UpdateShotExtender();
-    EXPECT_EQ(rules.mState, Vask::LOGIC_SHOTEXTENDER);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_SHOTEXTENDER);
     mListener.mBallsSettled = true;
     rules.UpdateShotExtender();
-    EXPECT_EQ(rules.mState, Vask::LOGIC_PRESHOT);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_PRESHOT);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/rules/LightningOrb.h"
 #include "game/rules/LogicMgr.h"
 #include "game/rules/QuietRulesListener.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 
 #include "tests/game/Field/RecordTestUtil.h"
 
@@ -95,51 +96,56 @@ class LogicMgrRecordTest : public VaskTest::FieldObjectTest
             const Vask::RirType type = i < 2    ? Vask::RirType_Orange
                                        : i == 4 ? Vask::RirType_Purple
                                                 : Vask::RirType_Blue;
-            rules.mPegs.push_back(MakePeg(type, 100.0f + 50 * i, 300));
+            Vask::LogicMgrTestAccess::Of(rules).mPegs.push_back(MakePeg(type, 100.0f + 50 * i, 300));
         }
-        auto peg = rules.mPegs.begin();
-        rules.mGoalPegs.insert(*peg++);
-        rules.mGoalPegs.insert(*peg++);
-        for (; peg != rules.mPegs.end(); ++peg)
-            rules.mOtherPegs.insert(*peg);
-        rules.mScoreRir = *std::next(rules.mPegs.begin(), 4);
-        rules.mHitPegs.push_back(*std::next(rules.mPegs.begin(), 2));
+        auto peg = Vask::LogicMgrTestAccess::Of(rules).mPegs.begin();
+        Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.insert(*peg++);
+        Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.insert(*peg++);
+        for (; peg != Vask::LogicMgrTestAccess::Of(rules).mPegs.end(); ++peg)
+            Vask::LogicMgrTestAccess::Of(rules).mOtherPegs.insert(*peg);
+        Vask::LogicMgrTestAccess::Of(rules).mScoreRir =
+            *std::next(Vask::LogicMgrTestAccess::Of(rules).mPegs.begin(), 4);
+        Vask::LogicMgrTestAccess::Of(rules).mHitPegs.push_back(
+            *std::next(Vask::LogicMgrTestAccess::Of(rules).mPegs.begin(), 2));
 
         rules.SetState(Vask::LOGIC_SHOT);
-        rules.mStateFrame = 123;
-        rules.mHitGoalRir = rules.mFever = rules.mClearAllPegs = rules.mMagicHatActive = true;
-        rules.mFeverTallyShown = 4000;
-        rules.mFeverStartFrame = 17;
-        rules.mGunAngle = 4.5f;
-        rules.mTargetGunAngle = 4.25f;
-        rules.mShotScore = 12345;
-        rules.mShotRand1 = 77;
-        rules.mShotRand2 = 88;
-        rules.mCharacter[0] = 3;
-        rules.mAISkill[1] = 10;
-        rules.mSlotMachineResult1 = 2;
-        rules.mSlotMachineResult2 = 1;
-        rules.mCornerText = L"ShotExtender";
-        rules.mRirHitInfos.push_back({5, Vask::RirType_Orange, 120.5f, 310.25f});
-        rules.mLightningOrb->mState = Vask::LightningOrb::kHovering;
-        rules.mLightningOrb->mRings = {3, 9};
-        rules.mZenShotStep = 40;
-        rules.mScoreTriplerTurns[0] = 2;
-        rules.mMagicHatTurns[1] = 1;
-        rules.mShotStats[0].mNumShots = 6;
-        rules.mLevelPegsHit = 9;
-        rules.mShotPowerupPegsHit = 1;
-        rules.mStartScore[0] = 1000;
-        rules.mStyleShotCounts[3] = 2;
-        rules.mLevelStyleShots[5] = 1;
-        rules.mLevelStylePoints = 2500;
-        rules.mScore[0] = 56789;
-        rules.mNumBalls[0] = 7;
-        rules.mPowerupType[0] = Vask::POWERUP_LUCKYSPIN;
-        rules.mPermanentPowerup[0] = Vask::POWERUP_FLIPPERS;
-        rules.mPowerupTurns[Vask::POWERUP_CHAINLIGHTNING][0] = 3;
-        rules.mPowerupTurns[Vask::POWERUP_MULTIBALL][1] = 2;
-        rules.mLastPopPos = Vask::VaskVector2(11, 22);
+        Vask::LogicMgrTestAccess::Of(rules).mStateFrame = 123;
+        Vask::LogicMgrTestAccess::Of(rules).mHitGoalRir = Vask::LogicMgrTestAccess::Of(rules).mFever =
+            Vask::LogicMgrTestAccess::Of(rules).mClearAllPegs =
+                Vask::LogicMgrTestAccess::Of(rules).mMagicHatActive = true;
+        Vask::LogicMgrTestAccess::Of(rules).mFeverTallyShown = 4000;
+        Vask::LogicMgrTestAccess::Of(rules).mFeverStartFrame = 17;
+        Vask::LogicMgrTestAccess::Of(rules).mGunAngle = 4.5f;
+        Vask::LogicMgrTestAccess::Of(rules).mTargetGunAngle = 4.25f;
+        Vask::LogicMgrTestAccess::Of(rules).mShotScore = 12345;
+        Vask::LogicMgrTestAccess::Of(rules).mShotRand1 = 77;
+        Vask::LogicMgrTestAccess::Of(rules).mShotRand2 = 88;
+        Vask::LogicMgrTestAccess::Of(rules).mCharacter[0] = 3;
+        Vask::LogicMgrTestAccess::Of(rules).mAISkill[1] = 10;
+        Vask::LogicMgrTestAccess::Of(rules).mSlotMachineResult1 = 2;
+        Vask::LogicMgrTestAccess::Of(rules).mSlotMachineResult2 = 1;
+        Vask::LogicMgrTestAccess::Of(rules).mCornerText = L"ShotExtender";
+        Vask::LogicMgrTestAccess::Of(rules).mRirHitInfos.push_back(
+            {5, Vask::RirType_Orange, 120.5f, 310.25f});
+        Vask::LogicMgrTestAccess::Of(rules).mLightningOrb->mState = Vask::LightningOrb::kHovering;
+        Vask::LogicMgrTestAccess::Of(rules).mLightningOrb->mRings = {3, 9};
+        Vask::LogicMgrTestAccess::Of(rules).mZenShotStep = 40;
+        Vask::LogicMgrTestAccess::Of(rules).mScoreTriplerTurns[0] = 2;
+        Vask::LogicMgrTestAccess::Of(rules).mMagicHatTurns[1] = 1;
+        Vask::LogicMgrTestAccess::Of(rules).mShotStats[0].mNumShots = 6;
+        Vask::LogicMgrTestAccess::Of(rules).mLevelPegsHit = 9;
+        Vask::LogicMgrTestAccess::Of(rules).mShotPowerupPegsHit = 1;
+        Vask::LogicMgrTestAccess::Of(rules).mStartScore[0] = 1000;
+        Vask::LogicMgrTestAccess::Of(rules).mStyleShotCounts[3] = 2;
+        Vask::LogicMgrTestAccess::Of(rules).mLevelStyleShots[5] = 1;
+        Vask::LogicMgrTestAccess::Of(rules).mLevelStylePoints = 2500;
+        Vask::LogicMgrTestAccess::Of(rules).mScore[0] = 56789;
+        Vask::LogicMgrTestAccess::Of(rules).mNumBalls[0] = 7;
+        Vask::LogicMgrTestAccess::Of(rules).mPowerupType[0] = Vask::POWERUP_LUCKYSPIN;
+        Vask::LogicMgrTestAccess::Of(rules).mPermanentPowerup[0] = Vask::POWERUP_FLIPPERS;
+        Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_CHAINLIGHTNING][0] = 3;
+        Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_MULTIBALL][1] = 2;
+        Vask::LogicMgrTestAccess::Of(rules).mLastPopPos = Vask::VaskVector2(11, 22);
     }
 };
 
@@ -153,36 +159,40 @@ TEST_F(LogicMgrRecordTest, RecordWrittenReadAndRewrittenIsByteIdentical)
     Read(read, first);
     EXPECT_EQ(Write(read), first);
 
-    EXPECT_EQ(read.mState, Vask::LOGIC_SHOT);
-    EXPECT_EQ(read.mStateFrame, 123);
-    EXPECT_EQ(read.mFeverTallyShown, 4000);
-    EXPECT_EQ(read.mFeverTallyPause, 0);
-    EXPECT_FLOAT_EQ(read.mTargetGunAngle, 4.25f);
-    EXPECT_EQ(read.mCornerText, L"ShotExtender");
-    EXPECT_EQ(read.mLightningOrb->mRings, (std::vector<int>{3, 9}));
-    EXPECT_EQ(read.mPowerupTurns[Vask::POWERUP_CHAINLIGHTNING][0], 3);
-    EXPECT_EQ(read.mPermanentPowerup[0], Vask::POWERUP_FLIPPERS);
-    ASSERT_EQ(read.mPegs.size(), 7u);
-    ASSERT_EQ(read.mHitPegs.size(), 1u);
-    EXPECT_EQ(read.mHitPegs.front().get(), std::next(read.mPegs.begin(), 2)->get());
-    EXPECT_EQ(read.mScoreRir.get(), std::next(read.mPegs.begin(), 4)->get());
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mState, Vask::LOGIC_SHOT);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mStateFrame, 123);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mFeverTallyShown, 4000);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mFeverTallyPause, 0);
+    EXPECT_FLOAT_EQ(Vask::LogicMgrTestAccess::Of(read).mTargetGunAngle, 4.25f);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mCornerText, L"ShotExtender");
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mLightningOrb->mRings, (std::vector<int>{3, 9}));
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mPowerupTurns[Vask::POWERUP_CHAINLIGHTNING][0], 3);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mPermanentPowerup[0], Vask::POWERUP_FLIPPERS);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(read).mPegs.size(), 7u);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(read).mHitPegs.size(), 1u);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mHitPegs.front().get(),
+              std::next(Vask::LogicMgrTestAccess::Of(read).mPegs.begin(), 2)->get());
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mScoreRir.get(),
+              std::next(Vask::LogicMgrTestAccess::Of(read).mPegs.begin(), 4)->get());
     // The sets hold the very pegs of the list, in the list's order.
-    std::vector<PhysObj*> others(read.mOtherPegs.begin(), read.mOtherPegs.end());
+    std::vector<PhysObj*> others(Vask::LogicMgrTestAccess::Of(read).mOtherPegs.begin(),
+                                 Vask::LogicMgrTestAccess::Of(read).mOtherPegs.end());
     std::vector<PhysObj*> expected;
-    for (auto it = std::next(read.mPegs.begin(), 2); it != read.mPegs.end(); ++it)
+    for (auto it = std::next(Vask::LogicMgrTestAccess::Of(read).mPegs.begin(), 2);
+         it != Vask::LogicMgrTestAccess::Of(read).mPegs.end(); ++it)
         expected.push_back(it->get());
     EXPECT_EQ(others, expected);
-    EXPECT_EQ(read.GetRemainingGoalRir(), read.mPegs.front().get());
+    EXPECT_EQ(read.GetRemainingGoalRir(), Vask::LogicMgrTestAccess::Of(read).mPegs.front().get());
 }
 
 TEST_F(LogicMgrRecordTest, VersionGatesRestoreOrDefaultTheirFields)
 {
     LogicMgr written(sField, sContext, sQuiet, sTexts);
     FillGame(written);
-    written.mPowerupRirHit = true;
-    written.mScoreTriplerTurns[1] = 4;
-    written.mMagicHatTurns[0] = 5;
-    written.mPowerupTurns[Vask::POWERUP_FIREBALL][1] = 6;
+    Vask::LogicMgrTestAccess::Of(written).mPowerupRirHit = true;
+    Vask::LogicMgrTestAccess::Of(written).mScoreTriplerTurns[1] = 4;
+    Vask::LogicMgrTestAccess::Of(written).mMagicHatTurns[0] = 5;
+    Vask::LogicMgrTestAccess::Of(written).mPowerupTurns[Vask::POWERUP_FIREBALL][1] = 6;
 
     struct Case
     {
@@ -202,24 +212,29 @@ TEST_F(LogicMgrRecordTest, VersionGatesRestoreOrDefaultTheirFields)
     {
         const Bytes bytes = Write(written, c.version);
         LogicMgr read(sField, sContext, sQuiet, sTexts);
-        read.mScoreTriplerTurns[1] = read.mMagicHatTurns[0] = 9; // zeroed by old versions
+        Vask::LogicMgrTestAccess::Of(read).mScoreTriplerTurns[1] =
+            Vask::LogicMgrTestAccess::Of(read).mMagicHatTurns[0] = 9; // zeroed by old versions
         Read(read, bytes, c.version);
-        EXPECT_EQ(read.mPowerupTurns[Vask::POWERUP_CHAINLIGHTNING][0], c.chainTurns) << c.version;
-        EXPECT_EQ(read.mPowerupTurns[Vask::POWERUP_FIREBALL][1], c.fireballTurns) << c.version;
-        EXPECT_EQ(read.mScoreTriplerTurns[1], c.triplerTurns) << c.version;
-        EXPECT_EQ(read.mMagicHatTurns[0], c.hatTurns) << c.version;
-        EXPECT_EQ(read.mSlotMachineResult2, c.slot2) << c.version;
-        EXPECT_EQ(read.mShotPowerupPegsHit, c.greenCount) << c.version;
-        EXPECT_EQ(read.mScore[0], 56789) << c.version;
-        EXPECT_EQ(read.mPegs.size(), 7u) << c.version;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mPowerupTurns[Vask::POWERUP_CHAINLIGHTNING][0],
+                  c.chainTurns)
+            << c.version;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mPowerupTurns[Vask::POWERUP_FIREBALL][1],
+                  c.fireballTurns)
+            << c.version;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mScoreTriplerTurns[1], c.triplerTurns) << c.version;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mMagicHatTurns[0], c.hatTurns) << c.version;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mSlotMachineResult2, c.slot2) << c.version;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mShotPowerupPegsHit, c.greenCount) << c.version;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mScore[0], 56789) << c.version;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mPegs.size(), 7u) << c.version;
         EXPECT_EQ(Write(read, c.version), bytes) << c.version;
     }
 
     // Before version 46 no green hit means no green count.
-    written.mPowerupRirHit = false;
+    Vask::LogicMgrTestAccess::Of(written).mPowerupRirHit = false;
     LogicMgr read(sField, sContext, sQuiet, sTexts);
     Read(read, Write(written, 45), 45);
-    EXPECT_EQ(read.mShotPowerupPegsHit, 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mShotPowerupPegsHit, 0);
 }
 
 TEST_F(LogicMgrRecordTest, ReplayBoardForgetsBothLuckySpinResults)
@@ -227,11 +242,11 @@ TEST_F(LogicMgrRecordTest, ReplayBoardForgetsBothLuckySpinResults)
     LogicMgr written(sField, sContext, sQuiet, sTexts);
     FillGame(written);
     LogicMgr replay(sField, sContext, sQuiet, sTexts);
-    replay.mReplay = true;
+    Vask::LogicMgrTestAccess::Of(replay).mReplay = true;
     Read(replay, Write(written));
-    EXPECT_EQ(replay.mSlotMachineResult1, -1);
-    EXPECT_EQ(replay.mSlotMachineResult2, -1);
-    EXPECT_EQ(replay.mShotScore, 12345);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(replay).mSlotMachineResult1, -1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(replay).mSlotMachineResult2, -1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(replay).mShotScore, 12345);
 }
 
 TEST_F(LogicMgrRecordTest, RecordOutOfRangeFailsWithClearError)
@@ -241,14 +256,17 @@ TEST_F(LogicMgrRecordTest, RecordOutOfRangeFailsWithClearError)
         const char* what;
         void (*damage)(LogicMgr&);
     } const cases[] = {
-        {"state 11", [](LogicMgr& r) { r.mState = static_cast<Vask::LogicState>(11); }},
-        {"state -1", [](LogicMgr& r) { r.mState = static_cast<Vask::LogicState>(-1); }},
-        {"player 2", [](LogicMgr& r) { r.mCurPlayer = 2; }},
-        {"player -1", [](LogicMgr& r) { r.mCurPlayer = -1; }},
-        {"power 15", [](LogicMgr& r) { r.mPowerupType[1] = static_cast<Vask::PowerupType>(15); }},
-        {"permanent power -1",
-         [](LogicMgr& r) { r.mPermanentPowerup[0] = static_cast<Vask::PowerupType>(-1); }},
-        {"1001 balls", [](LogicMgr& r) { r.mNumBalls[1] = 1001; }},
+        {"state 11",
+         [](LogicMgr& r) { Vask::LogicMgrTestAccess::Of(r).mState = static_cast<Vask::LogicState>(11); }},
+        {"state -1",
+         [](LogicMgr& r) { Vask::LogicMgrTestAccess::Of(r).mState = static_cast<Vask::LogicState>(-1); }},
+        {"player 2", [](LogicMgr& r) { Vask::LogicMgrTestAccess::Of(r).mCurPlayer = 2; }},
+        {"player -1", [](LogicMgr& r) { Vask::LogicMgrTestAccess::Of(r).mCurPlayer = -1; }},
+        {"power 15", [](LogicMgr& r)
+         { Vask::LogicMgrTestAccess::Of(r).mPowerupType[1] = static_cast<Vask::PowerupType>(15); }},
+        {"permanent power -1", [](LogicMgr& r)
+         { Vask::LogicMgrTestAccess::Of(r).mPermanentPowerup[0] = static_cast<Vask::PowerupType>(-1); }},
+        {"1001 balls", [](LogicMgr& r) { Vask::LogicMgrTestAccess::Of(r).mNumBalls[1] = 1001; }},
     };
     for (const Case& c : cases)
     {
@@ -271,10 +289,10 @@ TEST_F(LogicMgrRecordTest, RecordOutOfRangeFailsWithClearError)
     // A thousand balls is still a record.
     LogicMgr written(sField, sContext, sQuiet, sTexts);
     FillGame(written);
-    written.mNumBalls[0] = 1000;
+    Vask::LogicMgrTestAccess::Of(written).mNumBalls[0] = 1000;
     LogicMgr read(sField, sContext, sQuiet, sTexts);
     Read(read, Write(written));
-    EXPECT_EQ(read.mNumBalls[0], 1000);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mNumBalls[0], 1000);
 }
 
 TEST_F(LogicMgrRecordTest, RecordCutShortFails)
@@ -296,8 +314,9 @@ TEST_F(LogicMgrRecordTest, StyleCountsKeepExactlyTwentyFour)
     LogicMgr written(sField, sContext, sQuiet, sTexts);
     FillGame(written);
     for (int i = 0; i < Vask::NUM_STYLESHOTS; ++i)
-        written.mStyleShotCounts[i] = 0x5A000000 + i;
-    written.mLevelStyleShots.assign(30, 1); // more than a level has: only 24 come back
+        Vask::LogicMgrTestAccess::Of(written).mStyleShotCounts[i] = 0x5A000000 + i;
+    Vask::LogicMgrTestAccess::Of(written).mLevelStyleShots.assign(
+        30, 1); // more than a level has: only 24 come back
     const Bytes bytes = Write(written);
     const size_t countPos = Find(bytes, Long(0x5A000000)) - 4;
     ASSERT_EQ(Bytes(bytes.begin() + long(countPos), bytes.begin() + long(countPos) + 4), Long(24));
@@ -324,13 +343,13 @@ TEST_F(LogicMgrRecordTest, StyleCountsKeepExactlyTwentyFour)
         LogicMgr read(sField, sContext, sQuiet, sTexts);
         Read(read, *stream);
         const bool extra = stream == &longer;
-        EXPECT_EQ(read.mStyleShotCounts[0], 0x5A000000);
-        EXPECT_EQ(read.mStyleShotCounts[21], 0x5A000000 + 21);
-        EXPECT_EQ(read.mStyleShotCounts[23], extra ? 0x5A000000 + 23 : 0);
-        EXPECT_EQ(read.mLevelStyleShots.size(), 24u);
-        EXPECT_EQ(read.mLevelStylePoints, 2500);
-        EXPECT_EQ(read.mScore[0], 56789);
-        EXPECT_EQ(read.mPegs.size(), 7u);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mStyleShotCounts[0], 0x5A000000);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mStyleShotCounts[21], 0x5A000000 + 21);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mStyleShotCounts[23], extra ? 0x5A000000 + 23 : 0);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mLevelStyleShots.size(), 24u);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mLevelStylePoints, 2500);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mScore[0], 56789);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mPegs.size(), 7u);
     }
 }
 
@@ -343,10 +362,10 @@ class ShotLogTest : public LogicMgrRecordTest
         const int entries[][2] = {{10, 0}, {10, 1}, {11, 0}, {11, 1}, {12, 0}};
         for (const auto& [frame, ball] : entries)
         {
-            rules.mStateFrame = frame;
+            Vask::LogicMgrTestAccess::Of(rules).mStateFrame = frame;
             rules.AddBallPos(ball, 1.0f * frame, 100.0f + ball);
         }
-        rules.mClickInfos = {{3, false, false}, {9, true, true}};
+        Vask::LogicMgrTestAccess::Of(rules).mClickInfos = {{3, false, false}, {9, true, true}};
     }
 };
 
@@ -354,8 +373,8 @@ TEST_F(ShotLogTest, InterleavedBallsAreWrittenAsGroupsAndReadLatestFirst)
 {
     LogicMgr rules(sField, sContext, sQuiet, sTexts);
     FillInterleaved(rules);
-    rules.mSlotMachineResult1 = 2;
-    rules.mSlotMachineResult2 = 0;
+    Vask::LogicMgrTestAccess::Of(rules).mSlotMachineResult1 = 2;
+    Vask::LogicMgrTestAccess::Of(rules).mSlotMachineResult2 = 0;
     const Bytes bytes = WriteLogs(rules);
 
     // Tap log, the two results, then ball 0's group and ball 1's group, each in log order.
@@ -382,17 +401,17 @@ TEST_F(ShotLogTest, InterleavedBallsAreWrittenAsGroupsAndReadLatestFirst)
 
     LogicMgr read(sField, sContext, sQuiet, sTexts);
     VaskTest::ReadRecord(bytes, kVersion, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); });
-    ASSERT_EQ(read.mClickInfos.size(), 2u);
-    EXPECT_TRUE(read.mClickInfos.back().mRelease);
-    EXPECT_TRUE(read.mClickInfos.back().mNegative);
-    EXPECT_EQ(read.mSlotMachineResult1, 2);
-    EXPECT_EQ(read.mSlotMachineResult2, 0);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(read).mClickInfos.size(), 2u);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(read).mClickInfos.back().mRelease);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(read).mClickInfos.back().mNegative);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mSlotMachineResult1, 2);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mSlotMachineResult2, 0);
     std::vector<std::pair<int, int>> order;
-    for (const auto& info : read.mBallPosInfos)
+    for (const auto& info : Vask::LogicMgrTestAccess::Of(read).mBallPosInfos)
         order.emplace_back(info.mFrame, info.mBallId);
     EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{12, 0}, {11, 1}, {11, 0}, {10, 1}, {10, 0}}));
-    EXPECT_FLOAT_EQ(read.mBallPosInfos[1].mX, 11.0f);
-    EXPECT_FLOAT_EQ(read.mBallPosInfos[1].mY, 101.0f);
+    EXPECT_FLOAT_EQ(Vask::LogicMgrTestAccess::Of(read).mBallPosInfos[1].mX, 11.0f);
+    EXPECT_FLOAT_EQ(Vask::LogicMgrTestAccess::Of(read).mBallPosInfos[1].mY, 101.0f);
 }
 
 // A position log as read from a stream (latest first, any grouping, gaps and repeats) is written
@@ -422,7 +441,7 @@ TEST_F(ShotLogTest, ReadLogIsWrittenBackAsItWasRead)
     const auto entries = [](const LogicMgr& r)
     {
         std::vector<Entry> out;
-        for (const auto& info : r.mBallPosInfos)
+        for (const auto& info : Vask::LogicMgrTestAccess::Of(r).mBallPosInfos)
             out.emplace_back(info.mFrame, info.mBallId, info.mX, info.mY);
         return out;
     };
@@ -478,13 +497,13 @@ TEST_F(ShotLogTest, OldSnapshotsReadTheirOwnShape)
     LogicMgr rules(sField, sContext, sQuiet, sTexts);
     rules.AddBallPos(4, 1, 1);
     rules.AddBallPos(9, 2, 2);
-    rules.mClickInfos = {{3, false, false}};
-    rules.mSlotMachineResult1 = 1;
+    Vask::LogicMgrTestAccess::Of(rules).mClickInfos = {{3, false, false}};
+    Vask::LogicMgrTestAccess::Of(rules).mSlotMachineResult1 = 1;
     Bytes bytes = WriteLogs(rules);
     const auto ids = [](const LogicMgr& r)
     {
         std::vector<int> out;
-        for (const auto& info : r.mBallPosInfos)
+        for (const auto& info : Vask::LogicMgrTestAccess::Of(r).mBallPosInfos)
             out.push_back(info.mBallId);
         return out;
     };
@@ -499,16 +518,16 @@ TEST_F(ShotLogTest, OldSnapshotsReadTheirOwnShape)
     older.erase(older.begin() + long(result2Pos), older.begin() + long(result2Pos + 4));
     EXPECT_TRUE(VaskTest::ReadRecord(older, 28, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); }));
     EXPECT_EQ(ids(read), (std::vector<int>{1, 0}));
-    EXPECT_EQ(read.mSlotMachineResult1, 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mSlotMachineResult1, 1);
 
     // A snapshot that ends after the tap log has no positions.
     const Bytes tapsOnly(bytes.begin(), bytes.begin() + 4 + 5);
-    read.mSlotMachineResult1 = 5;
+    Vask::LogicMgrTestAccess::Of(read).mSlotMachineResult1 = 5;
     EXPECT_TRUE(
         VaskTest::ReadRecord(tapsOnly, kVersion, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); }));
-    EXPECT_TRUE(read.mBallPosInfos.empty());
-    EXPECT_EQ(read.mClickInfos.size(), 1u);
-    EXPECT_EQ(read.mSlotMachineResult1, 5);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(read).mBallPosInfos.empty());
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mClickInfos.size(), 1u);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mSlotMachineResult1, 5);
 }
 
 TEST_F(ShotLogTest, PositionLogKeepsAtMostSixtyThousand)
@@ -516,10 +535,10 @@ TEST_F(ShotLogTest, PositionLogKeepsAtMostSixtyThousand)
     LogicMgr rules(sField, sContext, sQuiet, sTexts);
     for (int i = 0; i < 60010; ++i)
     {
-        rules.mStateFrame = i;
+        Vask::LogicMgrTestAccess::Of(rules).mStateFrame = i;
         rules.AddBallPos(0, 1, 2);
     }
-    EXPECT_EQ(rules.mBallPosInfos.size(), LogicMgr::kMaxBallPositions);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mBallPosInfos.size(), LogicMgr::kMaxBallPositions);
 
     // A stream holding more than the log keeps is read through; the earliest are kept.
     Bytes bytes = Long(0);
@@ -534,9 +553,9 @@ TEST_F(ShotLogTest, PositionLogKeepsAtMostSixtyThousand)
     bytes.insert(bytes.end(), end.begin(), end.end());
     LogicMgr read(sField, sContext, sQuiet, sTexts);
     EXPECT_TRUE(VaskTest::ReadRecord(bytes, kVersion, 0, [&](Vask::DataSync& s) { read.SyncClickTimes(s); }));
-    ASSERT_EQ(read.mBallPosInfos.size(), LogicMgr::kMaxBallPositions);
-    EXPECT_EQ(read.mBallPosInfos.front().mFrame, 59999);
-    EXPECT_EQ(read.mBallPosInfos.back().mFrame, 0);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(read).mBallPosInfos.size(), LogicMgr::kMaxBallPositions);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mBallPosInfos.front().mFrame, 59999);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(read).mBallPosInfos.back().mFrame, 0);
 }
 
 TEST_F(ShotLogTest, DamagedPositionGroupsFail)
@@ -576,64 +595,64 @@ TEST_F(LogicMgrRecordTest, ClearForNewLevelKeepsPegsAndPlayers)
 {
     LogicMgr rules(sField, sContext, sQuiet, sTexts);
     FillGame(rules);
-    rules.mTwoPlayer = true;
-    rules.mScore[1] = 321;
-    rules.mPlayerName[0] = "Ada";
-    rules.mNumBalls[1] = 4;
-    rules.mClickInfos.push_back({1, false, false});
+    Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = true;
+    Vask::LogicMgrTestAccess::Of(rules).mScore[1] = 321;
+    Vask::LogicMgrTestAccess::Of(rules).mPlayerName[0] = "Ada";
+    Vask::LogicMgrTestAccess::Of(rules).mNumBalls[1] = 4;
+    Vask::LogicMgrTestAccess::Of(rules).mClickInfos.push_back({1, false, false});
     rules.AddBallPos(0, 1, 1);
-    PhysObj* purple = rules.mScoreRir.get();
+    PhysObj* purple = Vask::LogicMgrTestAccess::Of(rules).mScoreRir.get();
 
     rules.Clear(false, true);
-    EXPECT_EQ(rules.mState, Vask::LOGIC_NONE);
-    EXPECT_EQ(rules.mPegs.size(), 7u);
-    EXPECT_EQ(rules.mGoalPegs.size(), 2u);
-    EXPECT_EQ(rules.mOtherPegs.size(), 5u);
-    EXPECT_EQ(rules.mScoreRir.get(), purple);
-    EXPECT_TRUE(rules.mHitPegs.empty());
-    EXPECT_TRUE(rules.mClickInfos.empty());
-    EXPECT_TRUE(rules.mBallPosInfos.empty());
-    EXPECT_TRUE(rules.mRirHitInfos.empty());
-    EXPECT_EQ(rules.mStartScore[0], 56789);
-    EXPECT_EQ(rules.mStartScore[1], 321);
-    EXPECT_EQ(rules.mPlayerName[0], "Ada");
-    EXPECT_EQ(rules.mNumBalls[1], 4);
-    EXPECT_EQ(rules.mCharacter[0], 3);
-    EXPECT_TRUE(rules.mTwoPlayer);
-    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_CHAINLIGHTNING][0], 0);
-    EXPECT_EQ(rules.mLevelStyleShots, std::vector<int>(24, 0));
-    EXPECT_EQ(rules.mSlotMachineResult1, -1);
-    EXPECT_EQ(rules.mZenShotStep, -1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_NONE);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPegs.size(), 7u);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.size(), 2u);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mOtherPegs.size(), 5u);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mScoreRir.get(), purple);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mHitPegs.empty());
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mClickInfos.empty());
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mBallPosInfos.empty());
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mRirHitInfos.empty());
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mStartScore[0], 56789);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mStartScore[1], 321);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPlayerName[0], "Ada");
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mNumBalls[1], 4);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mCharacter[0], 3);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_CHAINLIGHTNING][0], 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mLevelStyleShots, std::vector<int>(24, 0));
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mSlotMachineResult1, -1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mZenShotStep, -1);
 
     rules.Clear(false, false);
-    EXPECT_TRUE(rules.mPegs.empty());
-    EXPECT_TRUE(rules.mGoalPegs.empty());
-    EXPECT_TRUE(rules.mOtherPegs.empty());
-    EXPECT_EQ(rules.mScoreRir.get(), nullptr);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mPegs.empty());
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.empty());
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mOtherPegs.empty());
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mScoreRir.get(), nullptr);
 }
 
 TEST_F(LogicMgrRecordTest, ClearForNewGameNamesThePlayers)
 {
     LogicMgr rules(sField, sContext, sQuiet, sTexts);
     FillGame(rules);
-    rules.mPowerupType[1] = Vask::POWERUP_FIREBALL;
-    rules.mIsComputer[1] = true;
+    Vask::LogicMgrTestAccess::Of(rules).mPowerupType[1] = Vask::POWERUP_FIREBALL;
+    Vask::LogicMgrTestAccess::Of(rules).mIsComputer[1] = true;
     rules.Clear(true, false);
-    EXPECT_EQ(rules.mPlayerName[0], "Player1");
-    EXPECT_EQ(rules.mPlayerName[1], "Player2");
-    EXPECT_EQ(rules.mPowerupType[0], Vask::POWERUP_GUIDE);
-    EXPECT_EQ(rules.mPowerupType[1], Vask::POWERUP_GUIDE);
-    EXPECT_FALSE(rules.mIsComputer[1]);
-    EXPECT_EQ(rules.mScore[0], 0);
-    EXPECT_EQ(rules.mStartScore[0], 0);
-    EXPECT_EQ(rules.mStyleShotCounts[3], 0);
-    EXPECT_FALSE(rules.mClearAllPegs);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPlayerName[0], "Player1");
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPlayerName[1], "Player2");
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPowerupType[0], Vask::POWERUP_GUIDE);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPowerupType[1], Vask::POWERUP_GUIDE);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(rules).mIsComputer[1]);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mScore[0], 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mStartScore[0], 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mStyleShotCounts[3], 0);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(rules).mClearAllPegs);
     // A held power survives a new game.
-    EXPECT_EQ(rules.mPermanentPowerup[0], Vask::POWERUP_FLIPPERS);
-    EXPECT_FLOAT_EQ(rules.mWheelMove, 0.1f);
-    EXPECT_FLOAT_EQ(rules.mOtherGunAngle, 3.0f * 3.14159265f / 2.0f);
-    EXPECT_EQ(rules.mMouseX, 400);
-    EXPECT_EQ(rules.mMouseY, 300);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPermanentPowerup[0], Vask::POWERUP_FLIPPERS);
+    EXPECT_FLOAT_EQ(Vask::LogicMgrTestAccess::Of(rules).mWheelMove, 0.1f);
+    EXPECT_FLOAT_EQ(Vask::LogicMgrTestAccess::Of(rules).mOtherGunAngle, 3.0f * 3.14159265f / 2.0f);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mMouseX, 400);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mMouseY, 300);
 }
 
 } // namespace

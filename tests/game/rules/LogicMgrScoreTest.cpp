@@ -2,6 +2,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 #include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
@@ -55,9 +56,9 @@ TEST_F(ScoreFixture, TablesByPegsLeft)
     LogicMgr& rules = Rules();
     for (const Case& c : cases)
     {
-        rules.mClearAllPegs = false;
+        Vask::LogicMgrTestAccess::Of(rules).mClearAllPegs = false;
         EXPECT_EQ(rules.CalcScoreMult(c.left), c.mult) << c.left;
-        rules.mClearAllPegs = true;
+        Vask::LogicMgrTestAccess::Of(rules).mClearAllPegs = true;
         EXPECT_EQ(rules.CalcScoreMult(c.left), c.multClearAll) << c.left;
         EXPECT_EQ(rules.CalcMusicIntensity(c.left), c.music) << c.left;
         EXPECT_EQ(LogicMgr::GetOrangeAttackThreshold(c.left), c.orangeAttack) << c.left;
@@ -69,12 +70,12 @@ TEST_F(ScoreFixture, ShotScoreIsTheSubtotalTimesThePegsAndHolesAreNotMultiplied)
     AddOranges(16);
     Hit(AddPeg(RirType_Blue, 100, 100));
     Hit(AddPeg(RirType_Blue, 200, 100));
-    EXPECT_EQ(Rules().mShotSubtotal, 20);
-    EXPECT_EQ(Rules().mShotScore, 40);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mShotSubtotal, 20);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mShotScore, 40);
     Rules().IncShotScore(500); // a hole
-    EXPECT_EQ(Rules().mShotScore, 540);
-    EXPECT_EQ(Rules().mShotPegsHit, 2);
-    EXPECT_EQ(Rules().mHitPegs.size(), 2u);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mShotScore, 540);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mShotPegsHit, 2);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mHitPegs.size(), 2u);
 }
 
 TEST_F(ScoreFixture, LastOrangeScoresAtTenThenTheRestAtAHundredWithPurpleCapped)
@@ -89,7 +90,7 @@ TEST_F(ScoreFixture, LastOrangeScoresAtTenThenTheRestAtAHundredWithPurpleCapped)
     for (const Case& c : cases)
     {
         mBall = StartWithBall(false);
-        Rules().mClearAllPegs = c.clearAll;
+        Vask::LogicMgrTestAccess::Of(Rules()).mClearAllPegs = c.clearAll;
         PhysObj* orange = AddPeg(RirType_Orange, 100, 100);
         PhysObj* blue = AddPeg(RirType_Blue, 200, 100);
         PhysObj* purple = AddPeg(RirType_Purple, 300, 100);
@@ -98,8 +99,8 @@ TEST_F(ScoreFixture, LastOrangeScoresAtTenThenTheRestAtAHundredWithPurpleCapped)
         for (PhysObj* peg : {orange, blue, purple})
         {
             Hit(peg);
-            points.push_back(Rules().mShotSubtotal - before);
-            before = Rules().mShotSubtotal;
+            points.push_back(Vask::LogicMgrTestAccess::Of(Rules()).mShotSubtotal - before);
+            before = Vask::LogicMgrTestAccess::Of(Rules()).mShotSubtotal;
         }
         EXPECT_EQ(points, c.points) << c.clearAll;
         EXPECT_TRUE(HasText("Point Boost!"));
@@ -113,8 +114,8 @@ TEST_F(ScoreFixture, LitPegScoresNothingMoreButCrumbles)
     Hit(peg);
     const size_t sounds = SoundIds().size();
     Hit(peg);
-    EXPECT_EQ(Rules().mShotScore, 10);
-    EXPECT_EQ(Rules().mShotPegsHit, 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mShotScore, 10);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mShotPegsHit, 1);
     EXPECT_EQ(SoundIds().size(), sounds);
     EXPECT_EQ(peg->mRirInfo->mCrumbleCnt, 2);
 }
@@ -126,12 +127,12 @@ TEST_F(ScoreFixture, FireballPassesThroughPegsThatStillScore)
     PhysObj* peg = AddPeg(RirType_Blue, 100, 100);
     Hit(peg);
     EXPECT_FALSE(peg->IsCollidable() || peg->IsVisible());
-    EXPECT_EQ(Rules().mShotScore, 10);
-    ASSERT_EQ(Rules().mHitPegs.size(), 1u);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mShotScore, 10);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mHitPegs.size(), 1u);
     // It leaves the hit list after the shot without a flash.
     const int flash = peg->mRirInfo->mFlashCnt;
     Rules().RemoveHitPegs();
-    EXPECT_TRUE(Rules().mHitPegs.empty());
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mHitPegs.empty());
     EXPECT_EQ(peg->mRirInfo->mFlashCnt, flash);
     EXPECT_EQ(peg->mDeactivateTimer, 0);
 }
@@ -179,8 +180,9 @@ TEST_F(ScoreFixture, BigShotsChangeThePegSound)
     };
     for (const Case& c : cases)
     {
-        Rules().mShotScore = c.shotScore;
-        Rules().mShotPegsHit = Rules().mShotSubtotal = 0;
+        Vask::LogicMgrTestAccess::Of(Rules()).mShotScore = c.shotScore;
+        Vask::LogicMgrTestAccess::Of(Rules()).mShotPegsHit =
+            Vask::LogicMgrTestAccess::Of(Rules()).mShotSubtotal = 0;
         ForgetEvents();
         Hit(AddPeg(RirType_Blue, 100, 100));
         const std::vector<Vask::SoundCue> cues = EventsOf<Vask::SoundCue>();
@@ -217,22 +219,24 @@ TEST_F(ScoreFixture, ShotScoreThresholdsEarnBallsByTheRulesInForce)
         Start("set level none\n");
         AddOranges(1);
         LogicMgr& rules = Rules();
-        rules.mNumBalls[0] = 5;
-        rules.mTwoPlayer = c.duel;
+        Vask::LogicMgrTestAccess::Of(rules).mNumBalls[0] = 5;
+        Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = c.duel;
         if (c.noFreeBalls)
         {
             mTrophy.mNoFreeballs = true;
             Context().mGameMode = Vask::GAMEMODE_CHALLENGE;
             Context().mChallenge = &mTrophy;
         }
-        rules.mShotScore = 20000;
+        Vask::LogicMgrTestAccess::Of(rules).mShotScore = 20000;
         ++mListener.mUpdates;
         rules.IncShotScore(60000); // past 25,000 and 75,000 at once
-        EXPECT_EQ(rules.mLevelStyleShots[Vask::STYLESHOT_MEGASHOT], c.megaShots) << c.name;
-        EXPECT_EQ(rules.mNumBalls[0], c.balls) << c.name;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mLevelStyleShots[Vask::STYLESHOT_MEGASHOT], c.megaShots)
+            << c.name;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mNumBalls[0], c.balls) << c.name;
         EXPECT_EQ(SoundsStartedAtOnce(), c.sounds) << c.name;
-        EXPECT_EQ(rules.mGotScoreBall, c.gotScoreBall) << c.name;
-        EXPECT_EQ(rules.mShotStats[0].mFreeBalls[1] + rules.mShotStats[0].mFreeBalls[2],
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mGotScoreBall, c.gotScoreBall) << c.name;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mShotStats[0].mFreeBalls[1] +
+                      Vask::LogicMgrTestAccess::Of(rules).mShotStats[0].mFreeBalls[2],
                   c.gotScoreBall ? 2 : 0)
             << c.name;
         // The shot meter blinks at its peak.
@@ -245,9 +249,9 @@ TEST_F(ScoreFixture, ShotScoreThresholdsEarnBallsByTheRulesInForce)
 
 TEST_F(ScoreFixture, ClearedLevelEarnsNoExtraBalls)
 {
-    Rules().mShotScore = 20000;
+    Vask::LogicMgrTestAccess::Of(Rules()).mShotScore = 20000;
     Rules().IncShotScore(10000);
-    EXPECT_EQ(Rules().mNumBalls[0], 5);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0], 5);
 }
 
 TEST_F(ScoreFixture, ScoresAndBallsNeverGoNegative)
@@ -262,18 +266,18 @@ TEST_F(ScoreFixture, ScoresAndBallsNeverGoNegative)
                 score += change.mAmount;
         return score;
     };
-    rules.mScore[0] = 300;
+    Vask::LogicMgrTestAccess::Of(rules).mScore[0] = 300;
     rules.IncScore(-500, false);
-    EXPECT_EQ(rules.mScore[0], 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mScore[0], 0);
     EXPECT_EQ(firstPlayerScore(), 0);
-    rules.mCurPlayer = 1;
+    Vask::LogicMgrTestAccess::Of(rules).mCurPlayer = 1;
     rules.IncScore(700, true);
-    EXPECT_EQ(rules.mScore[1], 700);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mScore[1], 700);
     EXPECT_EQ(firstPlayerScore(), 0) << "only the first player's score is counted there";
 
-    rules.mNumBalls[1] = 1;
+    Vask::LogicMgrTestAccess::Of(rules).mNumBalls[1] = 1;
     rules.IncNumBalls(-3, 0, false);
-    EXPECT_EQ(rules.mNumBalls[1], 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mNumBalls[1], 0);
 }
 
 TEST_F(ScoreFixture, OrangeHitsMoveTheMusicAndRecordTheBallsLeft)
@@ -281,14 +285,14 @@ TEST_F(ScoreFixture, OrangeHitsMoveTheMusicAndRecordTheBallsLeft)
     LogicMgr& rules = Rules();
     AddOranges(3);
     PhysObj* last = AddPeg(RirType_Orange, 100, 100);
-    rules.mMusicIntensity = 5;
-    rules.mNumBalls[0] = 4;
+    Vask::LogicMgrTestAccess::Of(rules).mMusicIntensity = 5;
+    Vask::LogicMgrTestAccess::Of(rules).mNumBalls[0] = 4;
     Hit(last);
-    EXPECT_TRUE(rules.mHitGoalRir);
-    EXPECT_EQ(rules.mGoalPegs.size(), 3u);
-    EXPECT_EQ(rules.mMusicIntensity, 6);
-    EXPECT_EQ(rules.mShotGoalHits, 1);
-    EXPECT_EQ(rules.mLevelStats.mBallsLeft[3], 4);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mHitGoalRir);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.size(), 3u);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mMusicIntensity, 6);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mShotGoalHits, 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mLevelStats.mBallsLeft[3], 4);
 }
 
 TEST_F(ScoreFixture, LastPegOfTheLevelStartsTheFeverShowAndLiftsTheFeverBuckets)
@@ -296,12 +300,12 @@ TEST_F(ScoreFixture, LastPegOfTheLevelStartsTheFeverShowAndLiftsTheFeverBuckets)
     Start("set level 0/1\n");
     LogicMgr& rules = Rules();
     mBall = AddBall(300, 100);
-    rules.mGoalPegs.clear();
-    rules.mOtherPegs.clear();
+    Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.clear();
+    Vask::LogicMgrTestAccess::Of(rules).mOtherPegs.clear();
     PhysObj* last = AddPeg(RirType_Orange, 100, 100);
     const unsigned long draws = Vask::gCommonMTRand.GetDrawCount();
     Hit(last);
-    EXPECT_TRUE(rules.mAllPegsCleared);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mAllPegsCleared);
     size_t sparks = 0;
     for (const Vask::ParticleCue& particle : EventsOf<Vask::ParticleCue>())
         sparks += particle.mKind == Vask::ParticleCue::Kind::ClearSparkle ? 1 : 0;
@@ -324,13 +328,13 @@ TEST_F(ScoreFixture, FirstHitFarFromTheTouchMissesTheAimPoint)
     } const cases[] = {{160, false}, {161, true}};
     for (const Case& c : cases)
     {
-        rules.mShotHadContact = false;
-        rules.mMissedAimPoint = false;
-        rules.mAimPointShown = true;
-        rules.mFireX = fieldX + 100;
-        rules.mFireY = fieldY + 100;
+        Vask::LogicMgrTestAccess::Of(rules).mShotHadContact = false;
+        Vask::LogicMgrTestAccess::Of(rules).mMissedAimPoint = false;
+        Vask::LogicMgrTestAccess::Of(rules).mAimPointShown = true;
+        Vask::LogicMgrTestAccess::Of(rules).mFireX = fieldX + 100;
+        Vask::LogicMgrTestAccess::Of(rules).mFireY = fieldY + 100;
         Hit(AddPeg(RirType_Blue, c.pegX, 100));
-        EXPECT_EQ(rules.mMissedAimPoint, c.missed) << c.pegX;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mMissedAimPoint, c.missed) << c.pegX;
     }
 }
 
@@ -338,9 +342,9 @@ TEST_F(ScoreFixture, GreenPegMarksThePowerForTheShotAndTheLevel)
 {
     AddOranges(16);
     Hit(AddPeg(RirType_Green, 100, 100));
-    EXPECT_TRUE(Rules().mPowerupRirHit);
-    EXPECT_TRUE(Rules().mPowerupRirHitInLevel);
-    EXPECT_EQ(Rules().mShotPowerupPegsHit, 1);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mPowerupRirHit);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mPowerupRirHitInLevel);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mShotPowerupPegsHit, 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
 #include "game/rules/LogicMgr.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 #include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,8 @@ class SetupFixture : public VaskTest::RulesFieldFixture
     void SetUp() override { mBall = StartWithBall(false); }
     void TearDown() override
     {
-        LogicMgr::mLastCurPlayer = -1;
-        LogicMgr::mLastCurPlayerCount = 0;
+        Vask::LogicMgrFields::mLastCurPlayer = -1;
+        Vask::LogicMgrFields::mLastCurPlayerCount = 0;
         RulesFieldFixture::TearDown();
     }
     void Hit(PhysObj* peg)
@@ -64,7 +65,7 @@ class SetupFixture : public VaskTest::RulesFieldFixture
     std::map<RirType, std::vector<PhysObj*>> ByType()
     {
         std::map<RirType, std::vector<PhysObj*>> found;
-        for (const auto& peg : Rules().mPegs)
+        for (const auto& peg : Vask::LogicMgrTestAccess::Of(Rules()).mPegs)
             found[peg->mRirInfo->mType].push_back(peg.get());
         return found;
     }
@@ -85,7 +86,7 @@ class SetupFixture : public VaskTest::RulesFieldFixture
     {
         for (int step = 0; step < 1000; ++step)
         {
-            if (Rules().mState == state)
+            if (Vask::LogicMgrTestAccess::Of(Rules()).mState == state)
                 return step;
             Step();
         }
@@ -152,14 +153,14 @@ TEST_F(SetupFixture, ColourChoicesOverAThousandSeeds)
         for (unsigned long seed = 1; seed <= 1000; ++seed)
         {
             Vask::gCommonMTRand.SRand(seed);
-            rules.mNumGoalPegs = c.numGoalPegs;
+            Vask::LogicMgrTestAccess::Of(rules).mNumGoalPegs = c.numGoalPegs;
             rules.InitLevel(true, false, false);
             auto types = ByType();
-            ASSERT_EQ(static_cast<int>(rules.mPegs.size()), c.pegs);
+            ASSERT_EQ(static_cast<int>(Vask::LogicMgrTestAccess::Of(rules).mPegs.size()), c.pegs);
             ASSERT_EQ(static_cast<int>(types[RirType_Orange].size()), c.orange) << seed;
             ASSERT_EQ(static_cast<int>(types[RirType_Purple].size()), c.purple) << seed;
             ASSERT_EQ(static_cast<int>(types[RirType_Green].size()), c.green) << seed;
-            ASSERT_EQ(rules.mGoalPegs.size(), types[RirType_Orange].size());
+            ASSERT_EQ(Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.size(), types[RirType_Orange].size());
             for (PhysObj* peg : fixedOranges)
                 ASSERT_EQ(peg->mRirInfo->mType, RirType_Orange);
             if (c.green == 2)
@@ -174,9 +175,9 @@ TEST_F(SetupFixture, ColourChoicesOverAThousandSeeds)
             // The purple moves at a turn after a hit, never onto an orange or green peg.
             for (int turn = 0; turn < 3; ++turn)
             {
-                PhysObj* before = rules.mScoreRir.get();
+                PhysObj* before = Vask::LogicMgrTestAccess::Of(rules).mScoreRir.get();
                 rules.MakeScoreRir();
-                PhysObj* after = rules.mScoreRir.get();
+                PhysObj* after = Vask::LogicMgrTestAccess::Of(rules).mScoreRir.get();
                 ASSERT_NE(after, before) << seed;
                 ASSERT_EQ(after->mRirInfo->mType, RirType_Purple);
                 ASSERT_EQ(before->mRirInfo->mType, RirType_Blue);
@@ -196,12 +197,14 @@ TEST_F(SetupFixture, GeneratedLevelGetsItsColoursFromTheSetUp)
         Vask::gCommonMTRand.SRand(seed);
         rules.InitLevel(true, false, false);
         auto types = ByType();
-        const size_t pegs = rules.mPegs.size();
+        const size_t pegs = Vask::LogicMgrTestAccess::Of(rules).mPegs.size();
         ASSERT_GT(pegs, 30u);
         EXPECT_EQ(types[RirType_Orange].size(), 25u);
         EXPECT_EQ(types[RirType_Purple].size(), 1u);
         EXPECT_EQ(types[RirType_Green].size(), 2u);
-        EXPECT_EQ(rules.mGoalPegs.size() + rules.mOtherPegs.size(), pegs);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.size() +
+                      Vask::LogicMgrTestAccess::Of(rules).mOtherPegs.size(),
+                  pegs);
     }
 }
 
@@ -251,38 +254,39 @@ TEST_F(SetupFixture, PurplePegMovesToAnotherBluePegAfterAShotThatHitAPeg)
         blues.push_back(AddPeg(RirType_Blue, 100 + 50 * i, 200));
     rules.SetState(Vask::LOGIC_NONE);
     rules.MakeScoreRir();
-    ASSERT_NE(rules.mScoreRir.get(), nullptr);
+    ASSERT_NE(Vask::LogicMgrTestAccess::Of(rules).mScoreRir.get(), nullptr);
     EXPECT_EQ(CountOf(blues, RirType_Purple), 1);
-    EXPECT_EQ(rules.mScoreRir->mRirInfo->mFlashCnt, 0) << "no flash during the level set-up";
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mScoreRir->mRirInfo->mFlashCnt, 0)
+        << "no flash during the level set-up";
 
     for (int turn = 0; turn < 6; ++turn)
     {
-        PhysObj* before = rules.mScoreRir.get();
+        PhysObj* before = Vask::LogicMgrTestAccess::Of(rules).mScoreRir.get();
         rules.BeginTurn(false); // no peg hit: it stays
-        EXPECT_EQ(rules.mScoreRir.get(), before);
-        rules.mShotPegsHit = 1;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mScoreRir.get(), before);
+        Vask::LogicMgrTestAccess::Of(rules).mShotPegsHit = 1;
         rules.BeginTurn(false);
-        EXPECT_NE(rules.mScoreRir.get(), before) << turn;
+        EXPECT_NE(Vask::LogicMgrTestAccess::Of(rules).mScoreRir.get(), before) << turn;
         EXPECT_EQ(before->mRirInfo->mType, RirType_Blue) << turn;
         EXPECT_EQ(CountOf(blues, RirType_Purple), 1) << turn;
-        EXPECT_GT(rules.mScoreRir->mRirInfo->mFlashCnt, 0) << turn;
+        EXPECT_GT(Vask::LogicMgrTestAccess::Of(rules).mScoreRir->mRirInfo->mFlashCnt, 0) << turn;
     }
 
     // A lit purple peg keeps its colour; the next purple is another peg.
     rules.SetState(Vask::LOGIC_SHOT);
-    PhysObj* lit = rules.mScoreRir.get();
+    PhysObj* lit = Vask::LogicMgrTestAccess::Of(rules).mScoreRir.get();
     Hit(lit);
     rules.MakeScoreRir();
     EXPECT_EQ(lit->mRirInfo->mType, RirType_Purple);
-    EXPECT_NE(rules.mScoreRir.get(), lit);
+    EXPECT_NE(Vask::LogicMgrTestAccess::Of(rules).mScoreRir.get(), lit);
 
     // With no blue peg left the purple peg stays where it is.
     for (PhysObj* peg : blues)
         if (peg->mRirInfo->mType == RirType_Blue)
             Hit(peg);
-    PhysObj* last = rules.mScoreRir.get();
+    PhysObj* last = Vask::LogicMgrTestAccess::Of(rules).mScoreRir.get();
     rules.MakeScoreRir();
-    EXPECT_EQ(rules.mScoreRir.get(), last);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mScoreRir.get(), last);
 }
 
 TEST_F(SetupFixture, ALevelsOwnPurplePegIsTakenWithoutADraw)
@@ -291,7 +295,7 @@ TEST_F(SetupFixture, ALevelsOwnPurplePegIsTakenWithoutADraw)
     AddPeg(RirType_Blue, 200, 100);
     const unsigned long drawn = Vask::gCommonMTRand.GetDrawCount();
     Rules().MakeScoreRir();
-    EXPECT_EQ(Rules().mScoreRir.get(), placed);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mScoreRir.get(), placed);
     EXPECT_EQ(Vask::gCommonMTRand.GetDrawCount(), drawn);
 }
 
@@ -342,11 +346,11 @@ TEST_F(SetupFixture, DuelStartsWithSixBallsOneGreenHalfFeverBucketsAndAlternatin
     for (PhysObj* hole : Objects("fever"))
         values.push_back(static_cast<Vask::Hole*>(hole)->mScore);
     ASSERT_FALSE(values.empty());
-    rules.mTwoPlayer = true;
+    Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = true;
     rules.InitLevel(true, true, false);
-    EXPECT_EQ(rules.mNumBalls[0], 6);
-    EXPECT_EQ(rules.mNumBalls[1], 6);
-    EXPECT_EQ(rules.mPowerupPegsToMake, 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mNumBalls[0], 6);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mNumBalls[1], 6);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPowerupPegsToMake, 1);
     EXPECT_EQ(ByType()[RirType_Green].size(), 1u);
     const std::vector<PhysObj*> holes = Objects("fever");
     for (size_t i = 0; i < holes.size(); ++i)
@@ -359,17 +363,17 @@ TEST_F(SetupFixture, DuelStartsWithSixBallsOneGreenHalfFeverBucketsAndAlternatin
     Hit(green);
     rules.BeginTurn(false);
     EXPECT_EQ(ByType()[RirType_Green].size(), 2u) << "the lit one and the new one";
-    EXPECT_EQ(rules.mPowerupPegsToMake, 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPowerupPegsToMake, 0);
 
     // Each drawn start goes to the other player than the last; an undrawn one keeps the player.
-    int last = rules.mCurPlayer;
+    int last = Vask::LogicMgrTestAccess::Of(rules).mCurPlayer;
     for (int level = 0; level < 6; ++level)
     {
         rules.InitLevel(true, true, false);
-        EXPECT_EQ(rules.mCurPlayer, 1 - last) << level;
-        last = rules.mCurPlayer;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mCurPlayer, 1 - last) << level;
+        last = Vask::LogicMgrTestAccess::Of(rules).mCurPlayer;
         rules.InitLevel(false, false, false);
-        EXPECT_EQ(rules.mCurPlayer, last);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mCurPlayer, last);
     }
 }
 
@@ -403,16 +407,19 @@ TEST_F(SetupFixture, ChallengeModifiersApplyOnceAndNeverInAReplay)
         Context().mGameMode = Vask::GAMEMODE_CHALLENGE;
         for (int level = 0; level < 2; ++level) // a second level does not compound them
         {
-            rules.mReplay = c.replay;
+            Vask::LogicMgrTestAccess::Of(rules).mReplay = c.replay;
             rules.InitLevel(level == 0, true, false);
             EXPECT_FLOAT_EQ(Vask::PhysObj::mGravity, c.wantGravity) << c.gravityMod << " " << c.replay;
             EXPECT_FLOAT_EQ(Field().mGun->mFireSpeed, c.wantSpeed) << c.speedMod << " " << c.replay;
-            EXPECT_EQ(rules.mReplay, c.replay) << "the set-up keeps the replay mark";
+            EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mReplay, c.replay)
+                << "the set-up keeps the replay mark";
             const bool applied = !c.replay;
-            EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_FIREBALL][0], applied ? 3 : 0);
-            EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_FIREBALL][1], applied ? 3 : 0);
-            EXPECT_EQ(rules.mMagicHatTurns[0], applied ? 2 : 0);
-            EXPECT_EQ(rules.mScoreTriplerTurns[0], applied ? 1 : 0);
+            EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_FIREBALL][0],
+                      applied ? 3 : 0);
+            EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_FIREBALL][1],
+                      applied ? 3 : 0);
+            EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mMagicHatTurns[0], applied ? 2 : 0);
+            EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mScoreTriplerTurns[0], applied ? 1 : 0);
             EXPECT_EQ(ByType()[RirType_Green].empty(), applied);
         }
     }
@@ -432,7 +439,7 @@ TEST_F(SetupFixture, KeptPegsSkipTheColourChoiceAndResetTheirCounters)
     EXPECT_EQ(Vask::gCommonMTRand.GetDrawCount(), drawn);
     EXPECT_EQ(ByType(), types);
     EXPECT_EQ(peg->mRirInfo->mFlashCnt, 0);
-    EXPECT_EQ(rules.mGoalPegs.size(), 25u);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.size(), 25u);
 }
 
 TEST_F(SetupFixture, FlippersMoveBehindEveryOtherObject)
@@ -461,7 +468,7 @@ TEST_F(SetupFixture, PegsPopInOnePerUpdateThenTheFirstTurnBegins)
     std::vector<PhysObj*> pegs = AddGrid(12);
     LogicMgr& rules = Rules();
     rules.InitLevel(true, false, false);
-    ASSERT_EQ(rules.mState, Vask::LOGIC_INITLEVEL);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_INITLEVEL);
     const auto shown = [&]
     {
         int count = 0;
@@ -479,30 +486,31 @@ TEST_F(SetupFixture, PegsPopInOnePerUpdateThenTheFirstTurnBegins)
         EXPECT_EQ(pegs[step - 1]->mRirInfo->mFlashCnt > 0, flashes) << step;
     }
     Step(); // every peg shows: the master dialog's turn (none outside the game modes)
-    EXPECT_EQ(rules.mState, Vask::LOGIC_CHARACTERDIALOG);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_CHARACTERDIALOG);
     // Once the frame's tube has settled its balls.
     mListener.mBallsSettled = false;
     Step(5);
-    EXPECT_EQ(rules.mState, Vask::LOGIC_CHARACTERDIALOG);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_CHARACTERDIALOG);
     mListener.mBallsSettled = true;
     EXPECT_GE(StepsUntil(Vask::LOGIC_PRESHOT), 1);
 
     // A level without pegs has no introduction.
     Start("set level none\n");
     Rules().InitLevel(true, false, false);
-    EXPECT_EQ(Rules().mState, Vask::LOGIC_NONE);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mState, Vask::LOGIC_NONE);
 }
 
 TEST_F(SetupFixture, CuttingTheIntroductionTextsEndsOrDropsThem)
 {
     LogicMgr& rules = Rules();
-    rules.mTurnTextId = AddStandardTextId("Turn");
-    rules.mShotScoreTextId = AddStandardTextId("Waiting");
-    const int turn = rules.mTurnTextId, waiting = rules.mShotScoreTextId;
+    Vask::LogicMgrTestAccess::Of(rules).mTurnTextId = AddStandardTextId("Turn");
+    Vask::LogicMgrTestAccess::Of(rules).mShotScoreTextId = AddStandardTextId("Waiting");
+    const int turn = Vask::LogicMgrTestAccess::Of(rules).mTurnTextId,
+              waiting = Vask::LogicMgrTestAccess::Of(rules).mShotScoreTextId;
     Texts().GetTextById(waiting)->mFrame = -5;
     rules.FinishInitLevelText();
-    EXPECT_EQ(rules.mTurnTextId, 0);
-    EXPECT_EQ(rules.mShotScoreTextId, 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mTurnTextId, 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mShotScoreTextId, 0);
     EXPECT_EQ(Texts().GetTextById(turn)->mFrame, 1000);
     EXPECT_EQ(Texts().GetTextById(waiting), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "game/Catalogue/Resources.h"
 #include "game/model/GameMode.h"
 #include "game/model/TrophyInfo.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 #include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ class ShotEndFixture : public VaskTest::RulesFieldFixture
     void Begin(const std::string& options)
     {
         Start(options);
-        Rules().mNumBalls[0] = 5;
+        Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = 5;
         mListener.mTubeBalls = 5;
         Rules().SetState(Vask::LOGIC_SHOT);
     }
@@ -40,7 +41,7 @@ class ShotEndFixture : public VaskTest::RulesFieldFixture
     int StepWhile(Vask::LogicState state, int limit = 2000)
     {
         int steps = 0;
-        while (Rules().mState == state && steps < limit)
+        while (Vask::LogicMgrTestAccess::Of(Rules()).mState == state && steps < limit)
         {
             Step();
             ++steps;
@@ -73,8 +74,8 @@ TEST_F(ShotEndFixture, CoinFlipLimitsDependOnTheBallsLeft)
                        {81, 0, false}, {1060, 3, true}, {1061, 3, false}};
     for (const Case& c : cases)
     {
-        Rules().mShotRand2 = c.rand2;
-        Rules().mNumBalls[0] = c.balls;
+        Vask::LogicMgrTestAccess::Of(Rules()).mShotRand2 = c.rand2;
+        Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = c.balls;
         EXPECT_EQ(Rules().GetTotalMissIsFreeBall(), c.freeBall) << c.rand2 << " " << c.balls;
     }
 }
@@ -83,11 +84,11 @@ TEST_F(ShotEndFixture, FirstTotalMissOfAProfileWithoutTheCoinTipAlwaysWins)
 {
     mListener.mProgress.mHasProfile = true;
     LogicMgr& rules = Rules();
-    rules.mShotRand2 = 99;
+    Vask::LogicMgrTestAccess::Of(rules).mShotRand2 = 99;
     EXPECT_TRUE(rules.GetTotalMissIsFreeBall());
-    rules.mIsComputer[0] = true;
+    Vask::LogicMgrTestAccess::Of(rules).mIsComputer[0] = true;
     EXPECT_FALSE(rules.GetTotalMissIsFreeBall()) << "not when the computer plays";
-    rules.mIsComputer[0] = false;
+    Vask::LogicMgrTestAccess::Of(rules).mIsComputer[0] = false;
     mListener.mProgress.mTips |= 1u << 2; // the coin tip was shown
     EXPECT_FALSE(rules.GetTotalMissIsFreeBall());
 }
@@ -98,12 +99,12 @@ TEST_F(ShotEndFixture, TotalMissTossesACoinThatDecidesTheBall)
     {
         Begin("set level 0/1\n");
         LogicMgr& rules = Rules();
-        rules.mShotRand2 = rand2;
+        Vask::LogicMgrTestAccess::Of(rules).mShotRand2 = rand2;
         rules.FinishShot();
-        ASSERT_EQ(rules.mState, Vask::LOGIC_POSTSHOT);
+        ASSERT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_POSTSHOT);
         rules.UpdatePostShot();
-        ASSERT_EQ(rules.mState, Vask::LOGIC_TOTALMISS);
-        EXPECT_TRUE(rules.mHadTotalMiss);
+        ASSERT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_TOTALMISS);
+        EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mHadTotalMiss);
         EXPECT_EQ(SoundCount(ResId::SOUND_COINSPIN), 1);
         const std::vector<Vask::RulesEvents::CoinTossed> coins = EventsOf<Vask::RulesEvents::CoinTossed>();
         ASSERT_EQ(coins.size(), 1u);
@@ -112,11 +113,13 @@ TEST_F(ShotEndFixture, TotalMissTossesACoinThatDecidesTheBall)
 
         // The coin is still in the air: nothing happens.
         rules.UpdateTotalMiss();
-        EXPECT_EQ(rules.mState, Vask::LOGIC_TOTALMISS);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_TOTALMISS);
         mListener.mCoinLanded = true;
         rules.UpdateTotalMiss();
-        EXPECT_EQ(rules.mNumBalls[0], wins ? 6 : 5) << rand2;
-        EXPECT_EQ(rules.mState, wins ? Vask::LOGIC_POSTPOSTSHOT : Vask::LOGIC_PRESHOT) << rand2;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mNumBalls[0], wins ? 6 : 5) << rand2;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState,
+                  wins ? Vask::LOGIC_POSTPOSTSHOT : Vask::LOGIC_PRESHOT)
+            << rand2;
         EXPECT_EQ(SoundCount(wins ? ResId::SOUND_FREEBALL : ResId::SOUND_COINSPIN_NO), 1) << rand2;
     }
 }
@@ -140,16 +143,17 @@ TEST_F(ShotEndFixture, ShotsThatEarnedSomethingAreNoTotalMiss)
     {
         Begin("set level 0/1\n");
         LogicMgr& rules = Rules();
-        rules.mShotScore = c.shotScore;
-        rules.mGotFreeBall = c.gotFreeBall;
-        rules.mTwoPlayer = c.duel;
-        rules.mHitGoalRir = c.duel; // a duel without an orange is penalised instead
+        Vask::LogicMgrTestAccess::Of(rules).mShotScore = c.shotScore;
+        Vask::LogicMgrTestAccess::Of(rules).mGotFreeBall = c.gotFreeBall;
+        Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = c.duel;
+        Vask::LogicMgrTestAccess::Of(rules).mHitGoalRir =
+            c.duel; // a duel without an orange is penalised instead
         if (c.noFreeBalls)
             PlayChallenge(0, true);
         rules.FinishShot();
         rules.UpdatePostShot();
-        EXPECT_EQ(rules.mState, Vask::LOGIC_POSTPOSTSHOT) << c.name;
-        EXPECT_EQ(rules.mScore[0], c.shotScore) << c.name;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_POSTPOSTSHOT) << c.name;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mScore[0], c.shotScore) << c.name;
     }
 }
 
@@ -176,22 +180,23 @@ TEST_F(ShotEndFixture, ShotWithoutAnOrangeLosesAShareOfTheScoreInsteadOfItsPoint
     {
         Begin("set level 0/1\n");
         LogicMgr& rules = Rules();
-        rules.mTwoPlayer = c.duel;
+        Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = c.duel;
         if (c.challengePercent != 0)
             PlayChallenge(c.challengePercent);
-        rules.mScore[0] = c.score;
-        rules.mShotScore = 500;
-        rules.mShotSubtotal = 500;
-        rules.mShotStyleScore = 100;
+        Vask::LogicMgrTestAccess::Of(rules).mScore[0] = c.score;
+        Vask::LogicMgrTestAccess::Of(rules).mShotScore = 500;
+        Vask::LogicMgrTestAccess::Of(rules).mShotSubtotal = 500;
+        Vask::LogicMgrTestAccess::Of(rules).mShotStyleScore = 100;
         ASSERT_TRUE(rules.IsShotScorePenalty()) << c.name;
         rules.FinishShot();
-        EXPECT_EQ(TextOf(rules.mShotTextId), "No Orange") << c.name;
-        EXPECT_EQ(TextOf(rules.mShotScoreTextId), c.second) << c.name;
+        EXPECT_EQ(TextOf(Vask::LogicMgrTestAccess::Of(rules).mShotTextId), "No Orange") << c.name;
+        EXPECT_EQ(TextOf(Vask::LogicMgrTestAccess::Of(rules).mShotScoreTextId), c.second) << c.name;
         rules.UpdatePostShot();
-        EXPECT_EQ(rules.mScore[0], c.expected) << c.name << ": the shot's own points are not added";
-        EXPECT_EQ(rules.mShotScore, 0) << c.name;
-        EXPECT_EQ(rules.mLevelStylePoints, 0) << c.name;
-        EXPECT_EQ(rules.mState, Vask::LOGIC_POSTPOSTSHOT) << c.name;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mScore[0], c.expected)
+            << c.name << ": the shot's own points are not added";
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mShotScore, 0) << c.name;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mLevelStylePoints, 0) << c.name;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_POSTPOSTSHOT) << c.name;
         Step();
         EXPECT_EQ(SoundCount(c.sound), 1) << c.name;
     }
@@ -200,17 +205,17 @@ TEST_F(ShotEndFixture, ShotWithoutAnOrangeLosesAShareOfTheScoreInsteadOfItsPoint
 TEST_F(ShotEndFixture, ShotWithAnOrangeAddsItsPointsAndStylePoints)
 {
     LogicMgr& rules = Rules();
-    rules.mScore[0] = 1000;
-    rules.mShotScore = 2400;
-    rules.mShotSubtotal = 1200;
-    rules.mShotStyleScore = 250;
-    rules.mHitGoalRir = true;
+    Vask::LogicMgrTestAccess::Of(rules).mScore[0] = 1000;
+    Vask::LogicMgrTestAccess::Of(rules).mShotScore = 2400;
+    Vask::LogicMgrTestAccess::Of(rules).mShotSubtotal = 1200;
+    Vask::LogicMgrTestAccess::Of(rules).mShotStyleScore = 250;
+    Vask::LogicMgrTestAccess::Of(rules).mHitGoalRir = true;
     rules.FinishShot();
-    EXPECT_EQ(TextOf(rules.mShotTextId), "1,200 x Pegs/");
+    EXPECT_EQ(TextOf(Vask::LogicMgrTestAccess::Of(rules).mShotTextId), "1,200 x Pegs/");
     rules.UpdatePostShot();
-    EXPECT_EQ(rules.mScore[0], 3650);
-    EXPECT_EQ(rules.mLevelStylePoints, 250);
-    EXPECT_EQ(rules.mShotStats[0].mBestShot, 2400);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mScore[0], 3650);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mLevelStylePoints, 250);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mShotStats[0].mBestShot, 2400);
     EXPECT_EQ(FirstPlayerScore(), 2650);
 }
 
@@ -227,15 +232,16 @@ TEST_F(ShotEndFixture, ShotEndLeavesTheTallyToPopTheHitPegs)
     {
         Begin("set level none\n");
         LogicMgr& rules = Rules();
-        rules.mTwoPlayer = c.penalty;
-        rules.mHitGoalRir = !c.penalty;
+        Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = c.penalty;
+        Vask::LogicMgrTestAccess::Of(rules).mHitGoalRir = !c.penalty;
         AddPeg(RirType_Orange, 50, 500); // keeps the level open
-        rules.mHitPegs = {AddPeg(RirType_Blue, 100, 100), AddPeg(RirType_Blue, 200, 100)};
-        rules.mShotPegsHit = 3; // one already left the list
+        Vask::LogicMgrTestAccess::Of(rules).mHitPegs = {AddPeg(RirType_Blue, 100, 100),
+                                                        AddPeg(RirType_Blue, 200, 100)};
+        Vask::LogicMgrTestAccess::Of(rules).mShotPegsHit = 3; // one already left the list
         rules.FinishShot();
-        EXPECT_EQ(rules.mRemovePegsTimer, c.timer) << c.penalty;
-        EXPECT_EQ(rules.mTallyPending, c.pending) << c.penalty;
-        EXPECT_EQ(rules.mTallyCount, c.tallyCount) << c.penalty;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mRemovePegsTimer, c.timer) << c.penalty;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mTallyPending, c.pending) << c.penalty;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mTallyCount, c.tallyCount) << c.penalty;
     }
 }
 
@@ -244,48 +250,49 @@ TEST_F(ShotEndFixture, ClearingTheLevelSendsEveryOtherPegToTheTally)
     LogicMgr& rules = Rules();
     PhysObj* hit = AddPeg(RirType_Blue, 100, 100);
     hit->mRirInfo->SetHit(true);
-    rules.mOtherPegs.erase(hit);
+    Vask::LogicMgrTestAccess::Of(rules).mOtherPegs.erase(hit);
     AddPeg(RirType_Blue, 200, 100);
     AddPeg(RirType_Blue, 300, 100);
-    rules.mHitPegs = {hit};
-    rules.mShotPegsHit = 1;
-    rules.mHitGoalRir = true;
+    Vask::LogicMgrTestAccess::Of(rules).mHitPegs = {hit};
+    Vask::LogicMgrTestAccess::Of(rules).mShotPegsHit = 1;
+    Vask::LogicMgrTestAccess::Of(rules).mHitGoalRir = true;
     rules.FinishShot();
-    EXPECT_EQ(rules.mHitPegs.size(), 3u);
-    EXPECT_TRUE(rules.mOtherPegs.empty());
-    EXPECT_EQ(rules.mLevelPegsHit, 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mHitPegs.size(), 3u);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mOtherPegs.empty());
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mLevelPegsHit, 1);
 }
 
 TEST_F(ShotEndFixture, TriplerShowsSeventyFourStepsAfterTheTallyAndTriplesTheShot)
 {
     Begin("set level 0/1\n");
     LogicMgr& rules = Rules();
-    rules.mScoreTriplerActive = true;
-    rules.mHitPegs = {AddPeg(RirType_Blue, 100, 100)};
-    rules.mShotPegsHit = 1;
-    rules.mShotSubtotal = rules.mShotScore = 100;
-    rules.mHitGoalRir = true;
+    Vask::LogicMgrTestAccess::Of(rules).mScoreTriplerActive = true;
+    Vask::LogicMgrTestAccess::Of(rules).mHitPegs = {AddPeg(RirType_Blue, 100, 100)};
+    Vask::LogicMgrTestAccess::Of(rules).mShotPegsHit = 1;
+    Vask::LogicMgrTestAccess::Of(rules).mShotSubtotal = Vask::LogicMgrTestAccess::Of(rules).mShotScore = 100;
+    Vask::LogicMgrTestAccess::Of(rules).mHitGoalRir = true;
     rules.FinishShot();
     int steps = 0;
-    while (rules.mRemovePegsTimer != 0 || !rules.mHitPegs.empty())
+    while (Vask::LogicMgrTestAccess::Of(rules).mRemovePegsTimer != 0 ||
+           !Vask::LogicMgrTestAccess::Of(rules).mHitPegs.empty())
     {
         Step();
         ++steps;
     }
     EXPECT_EQ(steps, 50) << "the first pop waits 50 steps";
     int untilTripled = 0;
-    while (TextOf(rules.mShotTextId) != "Score Tripled!" && untilTripled < 200)
+    while (TextOf(Vask::LogicMgrTestAccess::Of(rules).mShotTextId) != "Score Tripled!" && untilTripled < 200)
     {
         Step();
         ++untilTripled;
     }
     EXPECT_EQ(untilTripled, 74);
-    EXPECT_EQ(rules.mShotScore, 300);
-    EXPECT_EQ(TextOf(rules.mShotScoreTextId), "300");
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mShotScore, 300);
+    EXPECT_EQ(TextOf(Vask::LogicMgrTestAccess::Of(rules).mShotScoreTextId), "300");
     EXPECT_EQ(SoundCount(ResId::SOUND_AAH), 1);
     // The sequence counts on to its step 125; the step after that ends the shot.
     EXPECT_EQ(StepWhile(Vask::LOGIC_POSTSHOT), 51);
-    EXPECT_EQ(rules.mScore[0], 300);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mScore[0], 300);
 }
 
 TEST_F(ShotEndFixture, TallyLinesFadeInAtTheShotsEndAndTheCountWritesThem)
@@ -293,11 +300,12 @@ TEST_F(ShotEndFixture, TallyLinesFadeInAtTheShotsEndAndTheCountWritesThem)
     Begin("set level 0/1\n");
     LogicMgr& rules = Rules();
     AddPeg(RirType_Orange, 50, 500); // keeps the level open
-    rules.mHitPegs = {AddPeg(RirType_Blue, 100, 100), AddPeg(RirType_Blue, 200, 100)};
-    rules.mShotPegsHit = 2;
-    rules.mShotSubtotal = 110;
-    rules.mShotScore = 220;
-    rules.mHitGoalRir = true;
+    Vask::LogicMgrTestAccess::Of(rules).mHitPegs = {AddPeg(RirType_Blue, 100, 100),
+                                                    AddPeg(RirType_Blue, 200, 100)};
+    Vask::LogicMgrTestAccess::Of(rules).mShotPegsHit = 2;
+    Vask::LogicMgrTestAccess::Of(rules).mShotSubtotal = 110;
+    Vask::LogicMgrTestAccess::Of(rules).mShotScore = 220;
+    Vask::LogicMgrTestAccess::Of(rules).mHitGoalRir = true;
     rules.FinishShot();
     auto alpha = [&](int id)
     {
@@ -306,20 +314,21 @@ TEST_F(ShotEndFixture, TallyLinesFadeInAtTheShotsEndAndTheCountWritesThem)
     };
     // Both lines show from the shot's end, fading in over 20 steps: the subtotal per peg and an
     // empty score line, written by the first count 50 steps later.
-    EXPECT_EQ(TextOf(rules.mShotTextId), "110 x Pegs/"); // its second line empty
-    EXPECT_EQ(TextOf(rules.mShotScoreTextId), "");
-    for (int step = 0; rules.mTallyCount == 0 && step < 100; ++step)
+    EXPECT_EQ(TextOf(Vask::LogicMgrTestAccess::Of(rules).mShotTextId),
+              "110 x Pegs/"); // its second line empty
+    EXPECT_EQ(TextOf(Vask::LogicMgrTestAccess::Of(rules).mShotScoreTextId), "");
+    for (int step = 0; Vask::LogicMgrTestAccess::Of(rules).mTallyCount == 0 && step < 100; ++step)
     {
         const int expected = std::min(step, 20) * 255 / 20;
-        EXPECT_EQ(alpha(rules.mShotTextId), expected) << "step " << step;
-        EXPECT_EQ(alpha(rules.mShotScoreTextId), expected) << "step " << step;
+        EXPECT_EQ(alpha(Vask::LogicMgrTestAccess::Of(rules).mShotTextId), expected) << "step " << step;
+        EXPECT_EQ(alpha(Vask::LogicMgrTestAccess::Of(rules).mShotScoreTextId), expected) << "step " << step;
         Step();
     }
-    ASSERT_EQ(rules.mTallyCount, 1);
-    EXPECT_EQ(alpha(rules.mShotTextId), 255);
-    EXPECT_EQ(alpha(rules.mShotScoreTextId), 255);
-    EXPECT_EQ(TextOf(rules.mShotTextId), "110 x 1 Peg");
-    EXPECT_EQ(TextOf(rules.mShotScoreTextId), "110");
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(rules).mTallyCount, 1);
+    EXPECT_EQ(alpha(Vask::LogicMgrTestAccess::Of(rules).mShotTextId), 255);
+    EXPECT_EQ(alpha(Vask::LogicMgrTestAccess::Of(rules).mShotScoreTextId), 255);
+    EXPECT_EQ(TextOf(Vask::LogicMgrTestAccess::Of(rules).mShotTextId), "110 x 1 Peg");
+    EXPECT_EQ(TextOf(Vask::LogicMgrTestAccess::Of(rules).mShotScoreTextId), "110");
 }
 
 // --- Between turns and the level's end ---
@@ -327,14 +336,14 @@ TEST_F(ShotEndFixture, TallyLinesFadeInAtTheShotsEndAndTheCountWritesThem)
 TEST_F(ShotEndFixture, DuelWaitsBeforeTheNextPlayersTurn)
 {
     LogicMgr& rules = Rules();
-    rules.mTwoPlayer = true;
-    rules.mNumBalls[1] = 5;
+    Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = true;
+    Vask::LogicMgrTestAccess::Of(rules).mNumBalls[1] = 5;
     AddPeg(RirType_Orange, 50, 500);
     rules.SetState(Vask::LOGIC_POSTPOSTSHOT);
     const int steps = StepWhile(Vask::LOGIC_POSTPOSTSHOT);
     EXPECT_EQ(steps, 150);
-    EXPECT_EQ(rules.mState, Vask::LOGIC_PRESHOT);
-    EXPECT_EQ(rules.mCurPlayer, 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_PRESHOT);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mCurPlayer, 1);
 }
 
 TEST_F(ShotEndFixture, LevelEndsWhenClearedOrWhenNoPlayerHasABall)
@@ -342,18 +351,18 @@ TEST_F(ShotEndFixture, LevelEndsWhenClearedOrWhenNoPlayerHasABall)
     LogicMgr& rules = Rules();
     rules.SetState(Vask::LOGIC_POSTPOSTSHOT);
     Step();
-    EXPECT_EQ(rules.mState, Vask::LOGIC_LEVELDONE) << "no orange is left";
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_LEVELDONE) << "no orange is left";
 
     Begin("set level 0/1\n");
-    Rules().mNumBalls[0] = 0;
+    Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = 0;
     Rules().BeginTurn(true);
-    EXPECT_EQ(Rules().mState, Vask::LOGIC_LEVELDONE);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mState, Vask::LOGIC_LEVELDONE);
 
     // A level path that names nothing ends nothing.
     Begin("set level 0/1\n");
     Context().mLevelName = "levels/";
     Rules().DoLevelDone();
-    EXPECT_EQ(Rules().mState, Vask::LOGIC_SHOT);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mState, Vask::LOGIC_SHOT);
 }
 
 TEST_F(ShotEndFixture, BeatLevelByModeAndPegsLeft)
@@ -377,10 +386,10 @@ TEST_F(ShotEndFixture, BeatLevelByModeAndPegsLeft)
     {
         Begin("set level none\n");
         LogicMgr& rules = Rules();
-        rules.mTwoPlayer = c.duel;
-        rules.mClearAllPegs = c.clearAll;
-        rules.mScore[0] = c.score0;
-        rules.mScore[1] = c.score1;
+        Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = c.duel;
+        Vask::LogicMgrTestAccess::Of(rules).mClearAllPegs = c.clearAll;
+        Vask::LogicMgrTestAccess::Of(rules).mScore[0] = c.score0;
+        Vask::LogicMgrTestAccess::Of(rules).mScore[1] = c.score1;
         for (int i = 0; i < c.oranges; ++i)
             AddPeg(RirType_Orange, 100 + i, 100);
         for (int i = 0; i < c.others; ++i)
@@ -406,11 +415,11 @@ TEST_F(ShotEndFixture, EndOfLevelDialogComesWithTheSoundOfTheResult)
     {
         Begin("set level none\n");
         LogicMgr& rules = Rules();
-        rules.mTwoPlayer = c.duel;
+        Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = c.duel;
         if (!c.cleared)
             AddPeg(RirType_Orange, 100, 100);
         rules.DoLevelDone();
-        ASSERT_EQ(rules.mState, Vask::LOGIC_LEVELDONE) << c.name;
+        ASSERT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_LEVELDONE) << c.name;
         const auto dialogs = [&] { return EventsOf<Vask::RulesEvents::EndLevelDialogWanted>().size(); };
         for (int i = 0; i < 100; ++i)
             Step();
@@ -428,12 +437,12 @@ TEST_F(ShotEndFixture, ScreensaverRestartsOnceTheScoreDisplayHasSettled)
     Context().mGameMode = Vask::GAMEMODE_SCREENSAVER;
     LogicMgr& rules = Rules();
     rules.SetState(Vask::LOGIC_LEVELDONE);
-    rules.mScore[0] = 5000;
+    Vask::LogicMgrTestAccess::Of(rules).mScore[0] = 5000;
     mListener.mScoresShown = false; // the display still rolls toward it
     for (int i = 0; i < 150; ++i)
     {
         Step();
-        ASSERT_EQ(rules.mStateFrame, 0);
+        ASSERT_EQ(Vask::LogicMgrTestAccess::Of(rules).mStateFrame, 0);
     }
     mListener.mScoresShown = true;
     // The board starts the next level when the rules say the screensaver's level is done.

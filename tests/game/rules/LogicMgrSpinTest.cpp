@@ -1,6 +1,7 @@
 #include "framework/core/MTRand.h"
 #include "game/Catalogue/Resources.h"
 #include "game/model/PowerupType.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 #include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ class SpinFixture : public VaskTest::RulesFieldFixture
     void SetUp() override
     {
         mBall = StartWithBall(true);
-        Rules().mShotPowerupPegsHit = 1;
+        Vask::LogicMgrTestAccess::Of(Rules()).mShotPowerupPegsHit = 1;
         mGreen = AddPeg(RirType_Green, 300, 200);
         // Masters with known powers.
         mListener.mMasterPowers = {Vask::POWERUP_GUIDE, Vask::POWERUP_LUCKYSPIN, Vask::POWERUP_MULTIBALL,
@@ -54,11 +55,11 @@ TEST_F(SpinFixture, ExtraBallSegmentGrantsTheMagicHat)
 {
     LogicMgr& rules = Rules();
     rules.DoSlotMachineResult(3, mBall);
-    EXPECT_EQ(rules.mSlotMachineResult1, 1);
-    EXPECT_EQ(rules.mMagicHatTurns[0], 1);
-    EXPECT_TRUE(rules.mMagicHatActive);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mSlotMachineResult1, 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mMagicHatTurns[0], 1);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mMagicHatActive);
     EXPECT_EQ(SoundIds(), std::vector<int>{ResId::SOUND_FREEBALL});
-    EXPECT_EQ(rules.mNumBalls[0], 5);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mNumBalls[0], 5);
 
     rules.FinishSlotMachine(mBall, mGreen);
     EXPECT_TRUE(mBall->mHatBall.get() != nullptr);
@@ -68,9 +69,9 @@ TEST_F(SpinFixture, ExtraBallSegmentGrantsTheMagicHat)
 TEST_F(SpinFixture, RewardWonWhileActiveShowsThree)
 {
     LogicMgr& rules = Rules();
-    rules.mScoreTriplerActive = true;
+    Vask::LogicMgrTestAccess::Of(rules).mScoreTriplerActive = true;
     rules.DoSlotMachineResult(2, mBall);
-    EXPECT_EQ(rules.mScoreTriplerTurns[0], 2);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mScoreTriplerTurns[0], 2);
     EXPECT_EQ(SoundIds(), std::vector<int>{ResId::SOUND_AAH});
     rules.FinishSlotMachine(mBall, mGreen);
     EXPECT_TRUE(HasText("Score Tripler/3 Turns"));
@@ -97,17 +98,17 @@ TEST_F(SpinFixture, RandomPowerByStageAndSlot)
     for (const Case& c : cases)
     {
         UseProfile(c.firstPack, c.secondPack);
-        rules.mShotPowerupPegsHit = c.pegsHit;
-        rules.mShotRand1 = c.rand1;
-        rules.mShotRand2 = c.rand2;
+        Vask::LogicMgrTestAccess::Of(rules).mShotPowerupPegsHit = c.pegsHit;
+        Vask::LogicMgrTestAccess::Of(rules).mShotRand1 = c.rand1;
+        Vask::LogicMgrTestAccess::Of(rules).mShotRand2 = c.rand2;
         EXPECT_EQ(rules.GetSlotMachinePowerup(), c.power)
             << c.firstPack << " " << c.secondPack << " " << c.pegsHit;
     }
 
-    rules.mShotPowerupPegsHit = 2;
+    Vask::LogicMgrTestAccess::Of(rules).mShotPowerupPegsHit = 2;
     rules.SetSlotMachineResult(0);
-    EXPECT_EQ(rules.mSlotMachineResult2, 0);
-    EXPECT_EQ(rules.mSlotMachineResult1, -1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mSlotMachineResult2, 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mSlotMachineResult1, -1);
     EXPECT_EQ(rules.GetSlotMachineResult(), 0);
 }
 
@@ -120,30 +121,30 @@ TEST_F(SpinFixture, SpinShowsTheWheel)
     ASSERT_EQ(wheels.size(), 1u);
     EXPECT_EQ(wheels.front().mBall, mBall);
     EXPECT_EQ(wheels.front().mRir, mGreen);
-    EXPECT_EQ(Rules().mSlotMachineResult1, -1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mSlotMachineResult1, -1);
 }
 
 TEST_F(SpinFixture, ReplayAppliesTheRecordedResult)
 {
     LogicMgr& rules = Rules();
-    rules.mReplay = true;
-    rules.mSlotMachineResult1 = 2;
+    Vask::LogicMgrTestAccess::Of(rules).mReplay = true;
+    Vask::LogicMgrTestAccess::Of(rules).mSlotMachineResult1 = 2;
     rules.DoSlotMachine(mBall, mGreen);
-    EXPECT_EQ(rules.mScoreTriplerTurns[0], 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mScoreTriplerTurns[0], 1);
     EXPECT_TRUE(HasText("Score Tripler/2 Turns"));
     EXPECT_EQ(WheelsShown(), 0u);
 
     // Result 0 grants the random power without the ting; a replay that stored nothing does nothing.
     ForgetEvents();
-    rules.mSlotMachineResult1 = 0;
+    Vask::LogicMgrTestAccess::Of(rules).mSlotMachineResult1 = 0;
     rules.DoSlotMachine(mBall, mGreen);
-    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_GUIDE][0], 4);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_GUIDE][0], 4);
     EXPECT_EQ(SoundCount(ResId::SOUND_TING), 0);
 
     ForgetEvents();
-    rules.mSlotMachineResult1 = -1;
+    Vask::LogicMgrTestAccess::Of(rules).mSlotMachineResult1 = -1;
     rules.DoSlotMachine(mBall, mGreen);
-    EXPECT_EQ(rules.mPowerupTurns[Vask::POWERUP_GUIDE][0], 4);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_GUIDE][0], 4);
     EXPECT_TRUE(SoundIds().empty());
 }
 
@@ -152,11 +153,11 @@ TEST_F(SpinFixture, HatSpinCreditsItsCarrier)
     LogicMgr& rules = Rules();
     mBall->SetHat(true, true);
     ASSERT_EQ(HatObjects(), 1);
-    rules.mReplay = true;
-    rules.mSlotMachineResult1 = 1;
+    Vask::LogicMgrTestAccess::Of(rules).mReplay = true;
+    Vask::LogicMgrTestAccess::Of(rules).mSlotMachineResult1 = 1;
     rules.DoSlotMachine(mBall->mHatBall.get(), mGreen);
     EXPECT_EQ(HatObjects(), 1);
-    EXPECT_EQ(rules.mMagicHatTurns[0], 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mMagicHatTurns[0], 1);
 }
 
 TEST_F(SpinFixture, AutoPlayDrawsTheResult)
@@ -168,7 +169,7 @@ TEST_F(SpinFixture, AutoPlayDrawsTheResult)
     Vask::gCommonMTRand.SRand(5);
     rules.DoSlotMachine(mBall, mGreen);
     Context().mAutoPlay = 0;
-    EXPECT_EQ(rules.mSlotMachineResult1, expected == 3 ? 1 : expected);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mSlotMachineResult1, expected == 3 ? 1 : expected);
     EXPECT_EQ(WheelsShown(), 0u);
 }
 

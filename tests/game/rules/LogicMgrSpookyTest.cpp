@@ -1,5 +1,6 @@
 #include "game/Catalogue/Resources.h"
 #include "game/Field/CollisionMgr.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 #include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ class SpookyFixture : public VaskTest::RulesFieldFixture
         Ball* ball = AddBall(x, 580);
         ball->SetVelocity(vx, vy);
         ball->mWrapAround = true;
-        Rules().mPowerupTurns[Vask::POWERUP_SPOOKYBALL][0] = turns;
+        Vask::LogicMgrTestAccess::Of(Rules()).mPowerupTurns[Vask::POWERUP_SPOOKYBALL][0] = turns;
         return ball;
     }
     static float Speed(const Ball* ball) { return std::hypot(ball->mVelX, ball->mVelY); }
@@ -58,7 +59,7 @@ TEST_F(SpookyFixture, FireballKeepsItsCappedVelocity)
     EXPECT_FALSE(collisions.mOneBallIgnorePegs);
     PhysObj::mNotifyCollisionFunc = nullptr;
     EXPECT_TRUE(ball->mWrapAround && ball->mWrapped);
-    EXPECT_EQ(Rules().mPowerupTurns[Vask::POWERUP_SPOOKYBALL][0], 2);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mPowerupTurns[Vask::POWERUP_SPOOKYBALL][0], 2);
 }
 
 // With no peg on the field no trial counts: the ball keeps its capped velocity. With pegs off to
@@ -92,7 +93,7 @@ TEST_F(SpookyFixture, LastWrapEndsSpookyAndUncoversTheBucket)
     Rules().DoWrapAround(ball);
     EXPECT_FALSE(ball->mWrapAround);
     EXPECT_TRUE(ball->mWrapped);
-    EXPECT_EQ(Rules().mPowerupTurns[Vask::POWERUP_SPOOKYBALL][0], 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mPowerupTurns[Vask::POWERUP_SPOOKYBALL][0], 0);
     for (PhysObj* cover : Objects("freeballcover"))
         EXPECT_FALSE(cover->IsCollidable());
     EXPECT_FLOAT_EQ(ball->mY, 10);

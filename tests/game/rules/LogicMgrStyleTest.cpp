@@ -5,6 +5,7 @@
 #include "game/rules/FloatingText.h"
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 #include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ class StyleFixture : public VaskTest::RulesFieldFixture
     void SetUp() override
     {
         Start("set level none\n");
-        Rules().mNumBalls[0] = 5;
+        Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = 5;
         Rules().SetState(Vask::LOGIC_SHOT);
         mBall = AddBall(300, 100);
     }
@@ -68,13 +69,17 @@ TEST_F(StyleFixture, PointsOfEveryStyleShotInPlayAndInADuel)
         {
             Start("set level none\n");
             LogicMgr& rules = Rules();
-            rules.mTwoPlayer = twoPlayer;
-            rules.mStateFrame = 100 * shot;
+            Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = twoPlayer;
+            Vask::LogicMgrTestAccess::Of(rules).mStateFrame = 100 * shot;
             rules.DoStyleShot(200, 300, static_cast<StyleShot>(shot), nullptr);
             const bool bonusRow = shot == Vask::STYLESHOT_DUELSHOTBONUS;
-            EXPECT_EQ(rules.mShotStyleScore, bonusRow ? 0 : (twoPlayer ? duel : play)[shot]) << shot;
-            EXPECT_EQ(rules.mLevelStyleShots[shot], 1) << shot;
-            EXPECT_EQ(rules.mShotStats[0].mStyleShotCounts[shot], bonusRow ? 0 : 1) << shot;
+            EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mShotStyleScore,
+                      bonusRow ? 0 : (twoPlayer ? duel : play)[shot])
+                << shot;
+            EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mLevelStyleShots[shot], 1) << shot;
+            EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mShotStats[0].mStyleShotCounts[shot],
+                      bonusRow ? 0 : 1)
+                << shot;
         }
 }
 
@@ -96,12 +101,12 @@ TEST_F(StyleFixture, AwardShowsItsNameAndPointsWithOneSound)
     EXPECT_EQ(SoundsStartedAtOnce(), std::vector<int>{Vask::ResId::SOUND_SKILLSHOT});
 
     // A big award spins and stays longer; a zero-point one shows its name only and still counts.
-    rules.mStateFrame += 100;
+    Vask::LogicMgrTestAccess::Of(rules).mStateFrame += 100;
     rules.DoStyleShot(200, 300, Vask::STYLESHOT_MEGASHOT, nullptr);
     EXPECT_NE(FindText("Mega Shot Bonus!"), nullptr);
     EXPECT_EQ(FindText("__10k__+0"), nullptr);
-    EXPECT_EQ(rules.mLevelStyleShots[Vask::STYLESHOT_MEGASHOT], 1);
-    rules.mStateFrame += 100;
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mLevelStyleShots[Vask::STYLESHOT_MEGASHOT], 1);
+    Vask::LogicMgrTestAccess::Of(rules).mStateFrame += 100;
     rules.DoStyleShot(200, 300, Vask::STYLESHOT_ORANGEATTACK, nullptr);
     FloatingText* big = FindText("Orange Attack!");
     ASSERT_NE(big, nullptr);
@@ -109,16 +114,16 @@ TEST_F(StyleFixture, AwardShowsItsNameAndPointsWithOneSound)
     EXPECT_GT(big->mRotationSpeed, 0.0f);
 
     // The double-power award names the power; a power without a name shows the points alone.
-    rules.mStateFrame += 100;
-    rules.mPowerupType[0] = Vask::POWERUP_ZENBALL;
+    Vask::LogicMgrTestAccess::Of(rules).mStateFrame += 100;
+    Vask::LogicMgrTestAccess::Of(rules).mPowerupType[0] = Vask::POWERUP_ZENBALL;
     rules.DoStyleShot(200, 300, Vask::STYLESHOT_DOUBLEPOWERUP, nullptr);
     EXPECT_NE(FindText("Zen Maniac!"), nullptr);
-    rules.mStateFrame += 100;
-    rules.mPowerupType[0] = Vask::POWERUP_NUDGE;
+    Vask::LogicMgrTestAccess::Of(rules).mStateFrame += 100;
+    Vask::LogicMgrTestAccess::Of(rules).mPowerupType[0] = Vask::POWERUP_NUDGE;
     const size_t texts = Texts().mTexts.size();
     rules.DoStyleShot(200, 300, Vask::STYLESHOT_DOUBLEPOWERUP, nullptr);
     EXPECT_EQ(Texts().mTexts.size(), texts + 1);
-    EXPECT_EQ(rules.mLevelStyleShots[Vask::STYLESHOT_DOUBLEPOWERUP], 2);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mLevelStyleShots[Vask::STYLESHOT_DOUBLEPOWERUP], 2);
 }
 
 TEST_F(StyleFixture, AwardsAtOneSpotFanOutUpwardAndTowardTheMiddle)
@@ -132,7 +137,7 @@ TEST_F(StyleFixture, AwardsAtOneSpotFanOutUpwardAndTowardTheMiddle)
     {
         Start("set level none\n");
         LogicMgr& rules = Rules();
-        rules.mStateFrame = 500;
+        Vask::LogicMgrTestAccess::Of(rules).mStateFrame = 500;
         for (int i = 0; i < 3; ++i)
             rules.DoStyleShot(c.x + static_cast<float>(i), 300, Vask::STYLESHOT_SKILLSHOT, nullptr);
         const std::vector<FloatingText*> names = FindTexts("Free Ball Skills!");
@@ -145,7 +150,7 @@ TEST_F(StyleFixture, AwardsAtOneSpotFanOutUpwardAndTowardTheMiddle)
                 << c.x << " " << i;
         }
         // 20 updates later, or 20 units away, an award stands where it is given.
-        rules.mStateFrame += 20;
+        Vask::LogicMgrTestAccess::Of(rules).mStateFrame += 20;
         rules.DoStyleShot(c.x, 300, Vask::STYLESHOT_HATTRICK, nullptr);
         rules.DoStyleShot(c.x + 20, 300, Vask::STYLESHOT_HOTSTUFF, nullptr);
         EXPECT_FLOAT_EQ(FindText("Hat Trick!")->mY, 300.0f);
@@ -156,24 +161,25 @@ TEST_F(StyleFixture, AwardsAtOneSpotFanOutUpwardAndTowardTheMiddle)
 TEST_F(StyleFixture, ChallengeRequirementsCountDownAndLongerShotsCountAsLong)
 {
     LogicMgr& rules = Rules();
-    rules.mStyleShotCounts[Vask::STYLESHOT_LONGSHOT] = 2;
-    rules.mStyleShotCounts[Vask::STYLESHOT_DOUBLELONGSHOT] = 1;
+    Vask::LogicMgrTestAccess::Of(rules).mStyleShotCounts[Vask::STYLESHOT_LONGSHOT] = 2;
+    Vask::LogicMgrTestAccess::Of(rules).mStyleShotCounts[Vask::STYLESHOT_DOUBLELONGSHOT] = 1;
     rules.DoStyleShot(100, 100, Vask::STYLESHOT_EXTRALONGSHOT, nullptr);
-    EXPECT_EQ(rules.mStyleShotCounts[Vask::STYLESHOT_LONGSHOT], 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mStyleShotCounts[Vask::STYLESHOT_LONGSHOT], 1);
     rules.DoStyleShot(100, 100, Vask::STYLESHOT_DOUBLELONGSHOT, nullptr);
-    EXPECT_EQ(rules.mStyleShotCounts[Vask::STYLESHOT_DOUBLELONGSHOT], 0) << "its own first";
-    EXPECT_EQ(rules.mStyleShotCounts[Vask::STYLESHOT_LONGSHOT], 1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mStyleShotCounts[Vask::STYLESHOT_DOUBLELONGSHOT], 0)
+        << "its own first";
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mStyleShotCounts[Vask::STYLESHOT_LONGSHOT], 1);
     rules.DoStyleShot(100, 100, Vask::STYLESHOT_LONGSHOT, nullptr);
     rules.DoStyleShot(100, 100, Vask::STYLESHOT_LONGSHOT, nullptr);
-    EXPECT_EQ(rules.mStyleShotCounts[Vask::STYLESHOT_LONGSHOT], 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mStyleShotCounts[Vask::STYLESHOT_LONGSHOT], 0);
     EXPECT_EQ(rules.GetUniqueStyleShots(), 3);
 
     // A value outside the table does nothing at all.
-    const int score = rules.mShotStyleScore;
+    const int score = Vask::LogicMgrTestAccess::Of(rules).mShotStyleScore;
     const size_t texts = Texts().mTexts.size();
     rules.DoStyleShot(100, 100, static_cast<StyleShot>(24), nullptr);
     rules.DoStyleShot(100, 100, static_cast<StyleShot>(-1), nullptr);
-    EXPECT_EQ(rules.mShotStyleScore, score);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mShotStyleScore, score);
     EXPECT_EQ(Texts().mTexts.size(), texts);
     EXPECT_EQ(rules.GetUniqueStyleShots(), 3);
 }
@@ -181,16 +187,19 @@ TEST_F(StyleFixture, ChallengeRequirementsCountDownAndLongerShotsCountAsLong)
 TEST_F(StyleFixture, DuelBucketCatchesGrowByTwoThousandFiveHundredEach)
 {
     LogicMgr& rules = Rules();
-    rules.mTwoPlayer = true;
+    Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = true;
     for (int n = 1; n <= 4; ++n)
     {
-        rules.mShotStyleScore = 0;
-        rules.mStateFrame += 100;
+        Vask::LogicMgrTestAccess::Of(rules).mShotStyleScore = 0;
+        Vask::LogicMgrTestAccess::Of(rules).mStateFrame += 100;
         rules.DoStyleShot(300, 500, Vask::STYLESHOT_DUELSHOT, nullptr);
-        EXPECT_EQ(rules.mShotStyleScore, 2500 * n) << n;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mShotStyleScore, 2500 * n) << n;
     }
-    EXPECT_EQ(rules.mShotStats[0].mStyleShotCounts[Vask::STYLESHOT_DUELSHOTBONUS], 0 + 1 + 2 + 3);
-    EXPECT_EQ(rules.mShotStats[0].mStyleShotCounts[Vask::STYLESHOT_DUELSHOT], 4);
+    EXPECT_EQ(
+        Vask::LogicMgrTestAccess::Of(rules).mShotStats[0].mStyleShotCounts[Vask::STYLESHOT_DUELSHOTBONUS],
+        0 + 1 + 2 + 3);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mShotStats[0].mStyleShotCounts[Vask::STYLESHOT_DUELSHOT],
+              4);
 }
 
 TEST_F(StyleFixture, LongWallAndDoubleLongShotsByTheLaunchedBallsHits)
@@ -246,19 +255,19 @@ TEST_F(StyleFixture, LongWallAndDoubleLongShotsByTheLaunchedBallsHits)
         mBall = AddBall(300, 100);
         AddPeg(RirType_Orange, 20, 500); // the level goes on
         AddPeg(RirType_Blue, 30, 500);
-        rules.mStateFrame = c.wallFrame;
+        Vask::LogicMgrTestAccess::Of(rules).mStateFrame = c.wallFrame;
         mBall->mWallFirstUpdate = c.wallFrame;
         for (const Hit& hit : c.hits)
         {
-            rules.mStateFrame += hit.frameStep;
+            Vask::LogicMgrTestAccess::Of(rules).mStateFrame += hit.frameStep;
             HitAt(hit.type, hit.x, hit.y);
         }
         std::vector<StyleShot> awards;
         for (int shot = 0; shot < Vask::NUM_STYLESHOTS; ++shot)
-            for (int i = 0; i < rules.mLevelStyleShots[shot]; ++i)
+            for (int i = 0; i < Vask::LogicMgrTestAccess::Of(rules).mLevelStyleShots[shot]; ++i)
                 awards.push_back(static_cast<StyleShot>(shot));
         EXPECT_EQ(awards, c.awards) << c.what;
-        EXPECT_EQ(rules.mRirHitInfos.size(), c.hits.size()) << c.what;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mRirHitInfos.size(), c.hits.size()) << c.what;
     }
 }
 
@@ -266,7 +275,8 @@ TEST_F(StyleFixture, PegHitsAwardFlipperSlideAndOrangeAttackShots)
 {
     LogicMgr& rules = Rules();
     AddPeg(RirType_Orange, 20, 550); // the level goes on
-    const auto made = [&](StyleShot shot) { return rules.mLevelStyleShots[shot]; };
+    const auto made = [&](StyleShot shot)
+    { return Vask::LogicMgrTestAccess::Of(rules).mLevelStyleShots[shot]; };
     // Only the fourth peg straight after a flipper bounce.
     for (int i = 0; i < 5; ++i)
     {
@@ -286,21 +296,23 @@ TEST_F(StyleFixture, PegHitsAwardFlipperSlideAndOrangeAttackShots)
     // Orange attack at the threshold of the oranges the turn began with.
     Start("set level none\n");
     LogicMgr& fresh = Rules();
-    fresh.mNumBalls[0] = 5;
+    Vask::LogicMgrTestAccess::Of(fresh).mNumBalls[0] = 5;
     fresh.SetState(Vask::LOGIC_SHOT);
     mBall = AddBall(300, 100);
     AddPeg(RirType_Blue, 700, 500); // the level goes on
     for (int i = 0; i < 10; ++i)
         AddPeg(RirType_Orange, 20.0f + static_cast<float>(i), 550);
-    const int oranges = static_cast<int>(fresh.mGoalPegs.size());
+    const int oranges = static_cast<int>(Vask::LogicMgrTestAccess::Of(fresh).mGoalPegs.size());
     const int threshold = LogicMgr::GetOrangeAttackThreshold(oranges);
     ASSERT_GT(threshold, 1);
     ASSERT_LT(threshold, oranges);
     for (int i = 1; i <= threshold; ++i)
     {
         mBall->SetPos(100, 100.0f + static_cast<float>(i));
-        fresh.RirHit(mBall, fresh.mGoalPegs.begin()->get(), false);
-        EXPECT_EQ(fresh.mLevelStyleShots[Vask::STYLESHOT_ORANGEATTACK], i == threshold ? 1 : 0) << i;
+        fresh.RirHit(mBall, Vask::LogicMgrTestAccess::Of(fresh).mGoalPegs.begin()->get(), false);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(fresh).mLevelStyleShots[Vask::STYLESHOT_ORANGEATTACK],
+                  i == threshold ? 1 : 0)
+            << i;
     }
 }
 
@@ -319,11 +331,11 @@ TEST_F(StyleFixture, LastPegOfTheLevelIsACoolClearOnlyWithAnOrangeRecord)
     {
         Start("set level none\n");
         LogicMgr& rules = Rules();
-        rules.mNumBalls[0] = 5;
+        Vask::LogicMgrTestAccess::Of(rules).mNumBalls[0] = 5;
         rules.SetState(Vask::LOGIC_SHOT);
-        rules.mPegs.clear();
-        rules.mGoalPegs.clear();
-        rules.mOtherPegs.clear();
+        Vask::LogicMgrTestAccess::Of(rules).mPegs.clear();
+        Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.clear();
+        Vask::LogicMgrTestAccess::Of(rules).mOtherPegs.clear();
         mBall = AddBall(300, 100);
         std::vector<PhysObj*> pegs;
         for (size_t i = 0; i < c.hits.size(); ++i)
@@ -334,8 +346,10 @@ TEST_F(StyleFixture, LastPegOfTheLevelIsACoolClearOnlyWithAnOrangeRecord)
             ++mListener.mUpdates;
             rules.RirHit(mBall, peg, false);
         }
-        EXPECT_TRUE(rules.mAllPegsCleared);
-        EXPECT_EQ(rules.mLevelStyleShots[Vask::STYLESHOT_COOLCLEAR], c.coolClear) << c.hits.size();
+        EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mAllPegsCleared);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mLevelStyleShots[Vask::STYLESHOT_COOLCLEAR],
+                  c.coolClear)
+            << c.hits.size();
     }
 }
 
@@ -356,14 +370,14 @@ TEST_F(StyleFixture, StylePointsTextWaitsForTheShotEndAndSkipsAPenalisedDuelShot
     {
         Start("set level none\n");
         LogicMgr& rules = Rules();
-        rules.mTwoPlayer = c.duel;
-        rules.mHitGoalRir = c.orangeHit;
-        rules.mShotStyleScore = c.points;
+        Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = c.duel;
+        Vask::LogicMgrTestAccess::Of(rules).mHitGoalRir = c.orangeHit;
+        Vask::LogicMgrTestAccess::Of(rules).mShotStyleScore = c.points;
         rules.AddStyleScoreText(330, 200);
         const std::string line = "+" + std::string(c.points == 25000 ? "25,000" : "5,000") + " Style Points";
         FloatingText* text = FindText(line);
         EXPECT_EQ(text != nullptr, c.shown) << c.duel << c.orangeHit << c.points;
-        EXPECT_EQ(rules.mStyleScoreTextId != 0, c.shown);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mStyleScoreTextId != 0, c.shown);
         if (text != nullptr)
         {
             EXPECT_EQ(text->mFrame, -10000);

@@ -9,6 +9,7 @@
 #include "game/rules/FloatingTextMgr.h"
 #include "game/rules/LogicMgr.h"
 #include "tests/game/rules/FakeTextMetrics.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 #include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
@@ -34,15 +35,15 @@ class TurnFixture : public VaskTest::RulesFieldFixture
     void Start(const std::string& options)
     {
         RulesFieldFixture::Start(options);
-        Rules().mNumBalls[0] = 10;
+        Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = 10;
     }
     // Starts a turn and lets the loaded ball arrive and settle, so that a press requests a shot.
     void ReadyToFire()
     {
         Rules().BeginTurn(false);
-        for (int i = 0; i < 200 && Rules().mPreShotCounter != 0; ++i)
+        for (int i = 0; i < 200 && Vask::LogicMgrTestAccess::Of(Rules()).mPreShotCounter != 0; ++i)
             Step();
-        ASSERT_EQ(Rules().mPreShotCounter, 0);
+        ASSERT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mPreShotCounter, 0);
     }
     // The launcher pivot as a tap position in screen pixels, moved by (dx, dy) board units.
     std::pair<int, int> TapNearPivot(float dx, float dy)
@@ -78,35 +79,35 @@ TEST_F(TurnFixture, TapLogKeepsOnlyTapsThatActed)
     for (const Case& c : cases)
     {
         LogicMgr& rules = Rules();
-        rules.mClickInfos.clear();
-        rules.mMouseHeld = false;
-        rules.mIsComputer[0] = c.computerOnTurn;
-        rules.mReplay = c.replayBoard;
+        Vask::LogicMgrTestAccess::Of(rules).mClickInfos.clear();
+        Vask::LogicMgrTestAccess::Of(rules).mMouseHeld = false;
+        Vask::LogicMgrTestAccess::Of(rules).mIsComputer[0] = c.computerOnTurn;
+        Vask::LogicMgrTestAccess::Of(rules).mReplay = c.replayBoard;
         rules.SetState(Vask::LOGIC_SHOT);
-        rules.mStateFrame = 40;
+        Vask::LogicMgrTestAccess::Of(rules).mStateFrame = 40;
         EXPECT_TRUE(rules.MouseDown(0, 0, 1, c.replayed, c.fromUpdate)) << c.name;
-        EXPECT_EQ(rules.mMouseHeld, c.held) << c.name;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mMouseHeld, c.held) << c.name;
         if (c.loggedFrame < 0)
         {
-            EXPECT_TRUE(rules.mClickInfos.empty()) << c.name;
+            EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mClickInfos.empty()) << c.name;
             continue;
         }
-        ASSERT_EQ(rules.mClickInfos.size(), 1u) << c.name;
-        EXPECT_EQ(rules.mClickInfos.front().mFrame, c.loggedFrame) << c.name;
-        EXPECT_FALSE(rules.mClickInfos.front().mRelease) << c.name;
+        ASSERT_EQ(Vask::LogicMgrTestAccess::Of(rules).mClickInfos.size(), 1u) << c.name;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mClickInfos.front().mFrame, c.loggedFrame) << c.name;
+        EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(rules).mClickInfos.front().mRelease) << c.name;
     }
 
     // Releases: a live one in the computer's shot leaves no entry either.
-    Rules().mReplay = false;
-    Rules().mClickInfos.clear();
-    Rules().mIsComputer[0] = true;
+    Vask::LogicMgrTestAccess::Of(Rules()).mReplay = false;
+    Vask::LogicMgrTestAccess::Of(Rules()).mClickInfos.clear();
+    Vask::LogicMgrTestAccess::Of(Rules()).mIsComputer[0] = true;
     Rules().MouseUp(0, 0, 1, false);
-    EXPECT_TRUE(Rules().mClickInfos.empty());
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mClickInfos.empty());
     Rules().MouseUp(0, 0, 1, true);
-    ASSERT_EQ(Rules().mClickInfos.size(), 1u);
-    EXPECT_TRUE(Rules().mClickInfos.front().mRelease);
-    EXPECT_EQ(Rules().mClickInfos.front().mFrame, 39);
-    EXPECT_FALSE(Rules().mMouseHeld);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mClickInfos.size(), 1u);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mClickInfos.front().mRelease);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mClickInfos.front().mFrame, 39);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(Rules()).mMouseHeld);
 
     // A secondary press outside the introduction is refused.
     EXPECT_FALSE(Rules().MouseDown(0, 0, -1, false, false));
@@ -121,18 +122,18 @@ TEST_F(TurnFixture, PressDuringSlowMotionGivesUpTheFeverSlowMotion)
     Field().mSlowMoTimer = 40;
 
     // The computer's shot: a live tap changes nothing.
-    rules.mIsComputer[0] = true;
-    rules.mFeverSlowMoArmed = true;
+    Vask::LogicMgrTestAccess::Of(rules).mIsComputer[0] = true;
+    Vask::LogicMgrTestAccess::Of(rules).mFeverSlowMoArmed = true;
     rules.MouseDown(0, 0, 1, false, false);
-    EXPECT_TRUE(rules.mFeverSlowMoArmed);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mFeverSlowMoArmed);
     EXPECT_EQ(Field().mSlowMoTimer, 40);
-    EXPECT_TRUE(rules.mClickInfos.empty());
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mClickInfos.empty());
 
-    rules.mIsComputer[0] = false;
+    Vask::LogicMgrTestAccess::Of(rules).mIsComputer[0] = false;
     rules.MouseDown(0, 0, 1, false, false);
-    EXPECT_FALSE(rules.mFeverSlowMoArmed);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(rules).mFeverSlowMoArmed);
     EXPECT_EQ(Field().mSlowMoTimer, 1) << "normal speed returns on the next update";
-    EXPECT_EQ(rules.mClickInfos.size(), 1u);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mClickInfos.size(), 1u);
 }
 
 TEST_F(TurnFixture, AnglesInTheUpperRangeSnapToTheNearerLimit)
@@ -147,7 +148,7 @@ TEST_F(TurnFixture, AnglesInTheUpperRangeSnapToTheNearerLimit)
     for (const auto& c : cases)
     {
         Rules().SetGunAngle(c.degrees * kDeg);
-        EXPECT_NEAR(Rules().mGunAngle / kDeg, c.expected, 1e-3) << c.degrees;
+        EXPECT_NEAR(Vask::LogicMgrTestAccess::Of(Rules()).mGunAngle / kDeg, c.expected, 1e-3) << c.degrees;
     }
 }
 
@@ -156,28 +157,28 @@ TEST_F(TurnFixture, WheelLocksTapsAndDragsForThirtyUpdates)
     Start("set level none\n");
     LogicMgr& rules = Rules();
     rules.BeginTurn(false);
-    const float before = rules.mGunAngle;
+    const float before = Vask::LogicMgrTestAccess::Of(rules).mGunAngle;
     rules.MouseWheel(5);
-    EXPECT_NEAR(rules.mGunAngle - before, 5 * 0.1f * kDeg, 1e-6);
-    EXPECT_EQ(rules.mWheelTimer, 30);
+    EXPECT_NEAR(Vask::LogicMgrTestAccess::Of(rules).mGunAngle - before, 5 * 0.1f * kDeg, 1e-6);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mWheelTimer, 30);
 
     const auto [tapX, tapY] = TapNearPivot(100, 200);
     Step(29);
     rules.MouseMove(tapX, tapY);
     rules.MouseDrag(tapX + 3, tapY);
-    EXPECT_FALSE(rules.mGunAngleDirty);
-    EXPECT_EQ(rules.mMouseX, 400);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(rules).mGunAngleDirty);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mMouseX, 400);
     Step();
     rules.MouseMove(tapX, tapY);
-    EXPECT_TRUE(rules.mGunAngleDirty);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mGunAngleDirty);
     Step();
-    EXPECT_NE(rules.mGunAngle, before + 5 * 0.1f * kDeg);
+    EXPECT_NE(Vask::LogicMgrTestAccess::Of(rules).mGunAngle, before + 5 * 0.1f * kDeg);
 
     // Not the player's turn: the wheel does nothing.
-    rules.mIsComputer[0] = true;
-    const float aimed = rules.mGunAngle;
+    Vask::LogicMgrTestAccess::Of(rules).mIsComputer[0] = true;
+    const float aimed = Vask::LogicMgrTestAccess::Of(rules).mGunAngle;
     rules.MouseWheel(5);
-    EXPECT_EQ(rules.mGunAngle, aimed);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mGunAngle, aimed);
 }
 
 TEST_F(TurnFixture, LongShotWithoutHitsIsForceCheckedEveryThousandUpdates)
@@ -222,7 +223,7 @@ TEST_F(TurnFixture, StuckCheckWaitsForEveryLooseBall)
     {
         LogicMgr& rules = Rules();
         Field().KillAllBalls();
-        rules.mHitPegs.clear();
+        Vask::LogicMgrTestAccess::Of(rules).mHitPegs.clear();
         auto* ball = new Vask::Ball(false);
         ball->SetPos(300, 200);
         Field().AddObj(ball);
@@ -233,9 +234,9 @@ TEST_F(TurnFixture, StuckCheckWaitsForEveryLooseBall)
             held->mFixed = true;
             Field().AddObj(held);
         }
-        rules.mShotPegsHit = 3;
+        Vask::LogicMgrTestAccess::Of(rules).mShotPegsHit = 3;
         if (c.hitPegs)
-            rules.mHitPegs.emplace_back(new Vask::Ball(true));
+            Vask::LogicMgrTestAccess::Of(rules).mHitPegs.emplace_back(new Vask::Ball(true));
         rules.CheckBallStop();
         const bool present =
             std::find(Field().mBalls.begin(), Field().mBalls.end(), ball) != Field().mBalls.end();
@@ -243,8 +244,8 @@ TEST_F(TurnFixture, StuckCheckWaitsForEveryLooseBall)
         if (c.hitPegs)
         {
             // Two pegs counted as already gone, and the first pop counts the third.
-            EXPECT_EQ(rules.mTallyCount, 3) << c.name;
-            EXPECT_TRUE(rules.mHitPegs.empty()) << c.name;
+            EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mTallyCount, 3) << c.name;
+            EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mHitPegs.empty()) << c.name;
             EXPECT_EQ(ball->mStuckCount, 0) << c.name;
         }
     }
@@ -254,61 +255,68 @@ TEST_F(TurnFixture, DuelPlayersFindTheLauncherWhereTheyLeftIt)
 {
     Start("set level none\n");
     LogicMgr& rules = Rules();
-    rules.mTwoPlayer = true;
-    rules.mNumBalls[0] = rules.mNumBalls[1] = 5;
+    Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = true;
+    Vask::LogicMgrTestAccess::Of(rules).mNumBalls[0] = Vask::LogicMgrTestAccess::Of(rules).mNumBalls[1] = 5;
     rules.BeginTurn(false);
-    EXPECT_EQ(rules.mCurPlayer, 0);
-    EXPECT_NEAR(rules.mGunAngle, 270 * kDeg, 1e-5);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mCurPlayer, 0);
+    EXPECT_NEAR(Vask::LogicMgrTestAccess::Of(rules).mGunAngle, 270 * kDeg, 1e-5);
 
     const auto turnTo = [&](float degrees)
     {
         rules.SetGunAngle(degrees * kDeg);
-        Launcher().SetAngle(rules.mGunAngle, true);
+        Launcher().SetAngle(Vask::LogicMgrTestAccess::Of(rules).mGunAngle, true);
     };
     turnTo(200);
     rules.BeginTurn(true);
-    EXPECT_EQ(rules.mCurPlayer, 1);
-    EXPECT_NEAR(rules.mGunAngle, 270 * kDeg, 1e-5) << "both start straight down";
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mCurPlayer, 1);
+    EXPECT_NEAR(Vask::LogicMgrTestAccess::Of(rules).mGunAngle, 270 * kDeg, 1e-5)
+        << "both start straight down";
     turnTo(320);
     rules.BeginTurn(true);
-    EXPECT_EQ(rules.mCurPlayer, 0);
-    EXPECT_NEAR(rules.mGunAngle, 200 * kDeg, 1e-5);
-    EXPECT_NEAR(rules.mOtherGunAngle, 320 * kDeg, 1e-5);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mCurPlayer, 0);
+    EXPECT_NEAR(Vask::LogicMgrTestAccess::Of(rules).mGunAngle, 200 * kDeg, 1e-5);
+    EXPECT_NEAR(Vask::LogicMgrTestAccess::Of(rules).mOtherGunAngle, 320 * kDeg, 1e-5);
 
     // The next player has no ball: the same player shoots again, with the saved angle.
-    rules.mNumBalls[1] = 0;
+    Vask::LogicMgrTestAccess::Of(rules).mNumBalls[1] = 0;
     turnTo(250);
     rules.BeginTurn(true);
-    EXPECT_EQ(rules.mCurPlayer, 0);
-    EXPECT_NEAR(rules.mGunAngle, 320 * kDeg, 1e-5);
-    EXPECT_NEAR(rules.mOtherGunAngle, 250 * kDeg, 1e-5);
-    EXPECT_EQ(rules.mState, Vask::LOGIC_PRESHOT);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mCurPlayer, 0);
+    EXPECT_NEAR(Vask::LogicMgrTestAccess::Of(rules).mGunAngle, 320 * kDeg, 1e-5);
+    EXPECT_NEAR(Vask::LogicMgrTestAccess::Of(rules).mOtherGunAngle, 250 * kDeg, 1e-5);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_PRESHOT);
 }
 
 TEST_F(TurnFixture, TurnStartClearsTheShotAndTheFireRequest)
 {
     Start("set level none\n");
     LogicMgr& rules = Rules();
-    rules.mNumBalls[0] = 3;
-    rules.mFirePending = rules.mFireRequested = true;
-    rules.mMouseHeld = rules.mKillBalls = rules.mGotFreeBall = true;
-    rules.mShotScore = 500;
-    rules.mFreeBallStreak = 4;
+    Vask::LogicMgrTestAccess::Of(rules).mNumBalls[0] = 3;
+    Vask::LogicMgrTestAccess::Of(rules).mFirePending = Vask::LogicMgrTestAccess::Of(rules).mFireRequested =
+        true;
+    Vask::LogicMgrTestAccess::Of(rules).mMouseHeld = Vask::LogicMgrTestAccess::Of(rules).mKillBalls =
+        Vask::LogicMgrTestAccess::Of(rules).mGotFreeBall = true;
+    Vask::LogicMgrTestAccess::Of(rules).mShotScore = 500;
+    Vask::LogicMgrTestAccess::Of(rules).mFreeBallStreak = 4;
     rules.BeginTurn(false);
-    EXPECT_FALSE(rules.mFirePending || rules.mFireRequested || rules.mMouseHeld || rules.mKillBalls);
-    EXPECT_FALSE(rules.mGotFreeBall);
-    EXPECT_EQ(rules.mShotScore, 0);
-    EXPECT_EQ(rules.mFreeBallStreak, -4) << "a single player's streak waits for this turn's catch";
-    EXPECT_TRUE(rules.mFeverSlowMoArmed);
-    EXPECT_EQ(rules.mAITapFrame, -1);
-    EXPECT_TRUE(rules.mPendingTurnTip);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(rules).mFirePending ||
+                 Vask::LogicMgrTestAccess::Of(rules).mFireRequested ||
+                 Vask::LogicMgrTestAccess::Of(rules).mMouseHeld ||
+                 Vask::LogicMgrTestAccess::Of(rules).mKillBalls);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(rules).mGotFreeBall);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mShotScore, 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mFreeBallStreak, -4)
+        << "a single player's streak waits for this turn's catch";
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mFeverSlowMoArmed);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mAITapFrame, -1);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mPendingTurnTip);
 
     // A replay board is one shot: no new turn.
-    rules.mReplay = true;
+    Vask::LogicMgrTestAccess::Of(rules).mReplay = true;
     rules.BeginTurn(true);
-    EXPECT_EQ(rules.mState, Vask::LOGIC_LEVELDONE);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_LEVELDONE);
     rules.BeginTurn2();
-    EXPECT_EQ(rules.mState, Vask::LOGIC_NONE);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_NONE);
 }
 
 // A press of a brand-new player during the shot shows the one-ball hint in the player's language.
@@ -321,8 +329,8 @@ TEST_F(TurnFixture, OneBallHintIsTheLocalisedString)
     strings.SetString(554, L"Nur ^00FF00^eine Kugel^oldclr^!", true);
     Context().mStrings = &strings;
     rules.MouseDown(0, 0, 1, false, false);
-    ASSERT_NE(rules.mTurnTextId, 0);
-    EXPECT_EQ(TextOf(rules.mTurnTextId), "Nur ^00FF00^eine Kugel^oldclr^!");
+    ASSERT_NE(Vask::LogicMgrTestAccess::Of(rules).mTurnTextId, 0);
+    EXPECT_EQ(TextOf(Vask::LogicMgrTestAccess::Of(rules).mTurnTextId), "Nur ^00FF00^eine Kugel^oldclr^!");
 }
 
 TEST_F(TurnFixture, TurnAnnouncementNamesTheBallsLeft)
@@ -347,15 +355,15 @@ TEST_F(TurnFixture, TurnAnnouncementNamesTheBallsLeft)
     for (const auto& c : cases)
     {
         LogicMgr& rules = Rules();
-        rules.mTurnTextId = 0;
-        rules.mTwoPlayer = c.duel;
-        rules.mCurPlayer = c.player;
-        rules.mNumBalls[c.player] = c.balls;
+        Vask::LogicMgrTestAccess::Of(rules).mTurnTextId = 0;
+        Vask::LogicMgrTestAccess::Of(rules).mTwoPlayer = c.duel;
+        Vask::LogicMgrTestAccess::Of(rules).mCurPlayer = c.player;
+        Vask::LogicMgrTestAccess::Of(rules).mNumBalls[c.player] = c.balls;
         rules.DoBeginTurnText();
-        EXPECT_EQ(TextOf(rules.mTurnTextId), c.text) << c.balls;
-        if (rules.mTurnTextId != 0)
+        EXPECT_EQ(TextOf(Vask::LogicMgrTestAccess::Of(rules).mTurnTextId), c.text) << c.balls;
+        if (Vask::LogicMgrTestAccess::Of(rules).mTurnTextId != 0)
         {
-            EXPECT_EQ(Texts().GetTextById(rules.mTurnTextId)->mDuration, 360);
+            EXPECT_EQ(Texts().GetTextById(Vask::LogicMgrTestAccess::Of(rules).mTurnTextId)->mDuration, 360);
         }
     }
 }
@@ -372,38 +380,38 @@ TEST_F(TurnFixture, EachTipIsShownOncePerProfile)
 
     const auto tip = [&]
     {
-        Rules().mTurnTextId = 0;
+        Vask::LogicMgrTestAccess::Of(Rules()).mTurnTextId = 0;
         Rules().DoBeginTurnTip(-1);
-        return TextOf(Rules().mTurnTextId);
+        return TextOf(Vask::LogicMgrTestAccess::Of(Rules()).mTurnTextId);
     };
-    Rules().mHadTotalMiss = true;
+    Vask::LogicMgrTestAccess::Of(Rules()).mHadTotalMiss = true;
     EXPECT_EQ(tip(), coinFlip);
     // The coin-flip tip is gone; the total miss now gives the aiming tip through its own bit.
     EXPECT_EQ(tip(), missedAim);
     EXPECT_EQ(tip(), "");
     // A new game on the same profile: the aiming tip has a second bit, for a missed aim point.
     Rules().Clear(true, false);
-    Rules().mMissedAimPoint = true;
+    Vask::LogicMgrTestAccess::Of(Rules()).mMissedAimPoint = true;
     EXPECT_EQ(tip(), missedAim);
     EXPECT_EQ(tip(), "");
     EXPECT_TRUE(profile.IsTipSet(2) && profile.IsTipSet(7) && profile.IsTipSet(8));
 
     // Tips wait 70 steps; the aiming tip lasts 1,500.
     profile.mTips = 0;
-    Rules().mMissedAimPoint = false;
-    Rules().mHadTotalMiss = false;
-    Rules().mNumBalls[0] = 4;
+    Vask::LogicMgrTestAccess::Of(Rules()).mMissedAimPoint = false;
+    Vask::LogicMgrTestAccess::Of(Rules()).mHadTotalMiss = false;
+    Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = 4;
     EXPECT_EQ(tip(), "You have ^00FF00^4 balls left!^oldclr^");
-    const Vask::FloatingText* shown = Texts().GetTextById(Rules().mTurnTextId);
+    const Vask::FloatingText* shown = Texts().GetTextById(Vask::LogicMgrTestAccess::Of(Rules()).mTurnTextId);
     EXPECT_EQ(shown->mFrame, -70);
     EXPECT_EQ(shown->mTipArrow, 1);
 
     // Never in a duel or for the computer as the first player.
     profile.mTips = 0;
-    Rules().mTwoPlayer = true;
+    Vask::LogicMgrTestAccess::Of(Rules()).mTwoPlayer = true;
     EXPECT_EQ(tip(), "");
-    Rules().mTwoPlayer = false;
-    Rules().mIsComputer[0] = true;
+    Vask::LogicMgrTestAccess::Of(Rules()).mTwoPlayer = false;
+    Vask::LogicMgrTestAccess::Of(Rules()).mIsComputer[0] = true;
     EXPECT_EQ(tip(), "");
     EXPECT_EQ(profile.mTips, 0u);
 }
@@ -414,14 +422,14 @@ TEST_F(TurnFixture, OrangeTipCountsThePegsLeft)
     mListener.mProgress.mHasProfile = true;
     for (int left : {1, 7})
     {
-        Rules().mGoalPegs.clear();
+        Vask::LogicMgrTestAccess::Of(Rules()).mGoalPegs.clear();
         for (int i = 0; i < left; ++i)
-            Rules().mGoalPegs.emplace(new Vask::Ball(true));
-        Rules().mTurnTextId = 0;
+            Vask::LogicMgrTestAccess::Of(Rules()).mGoalPegs.emplace(new Vask::Ball(true));
+        Vask::LogicMgrTestAccess::Of(Rules()).mTurnTextId = 0;
         Rules().DoBeginTurnTip(4);
         const std::string first = left == 1 ? "You have ^FF8800^ONE ORANGE PEG^oldclr^ to go!"
                                             : "You have ^FF8800^7 ORANGE PEGS^oldclr^ to go!";
-        EXPECT_EQ(TextOf(Rules().mTurnTextId),
+        EXPECT_EQ(TextOf(Vask::LogicMgrTestAccess::Of(Rules()).mTurnTextId),
                   first + "/Clear all of the ^FF8800^ORANGE PEGS^oldclr^ to win!");
     }
 }
@@ -459,7 +467,7 @@ TEST_F(TurnFixture, AimingTipMeasuresItsWordWithTheTextMetrics)
     Vask::FloatingTextMgr& texts = Texts();
     texts.SetMetrics(&metrics);
     Rules().DoBeginTurnTip(8);
-    const Vask::FloatingText* tip = texts.GetTextById(Rules().mTurnTextId);
+    const Vask::FloatingText* tip = texts.GetTextById(Vask::LogicMgrTestAccess::Of(Rules()).mTurnTextId);
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->mTipArrow, 3);
     EXPECT_EQ(tip->mTipWordStart, 72) << "\"Use your \" in the tips' font";
@@ -468,9 +476,9 @@ TEST_F(TurnFixture, AimingTipMeasuresItsWordWithTheTextMetrics)
 
     // Without metrics the word has no place.
     texts.SetMetrics(nullptr);
-    Rules().mTurnTextId = 0;
+    Vask::LogicMgrTestAccess::Of(Rules()).mTurnTextId = 0;
     Rules().DoBeginTurnTip(8);
-    tip = texts.GetTextById(Rules().mTurnTextId);
+    tip = texts.GetTextById(Vask::LogicMgrTestAccess::Of(Rules()).mTurnTextId);
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->mTipWordStart, 0);
     EXPECT_EQ(tip->mTipWordEnd, 0);
@@ -498,15 +506,16 @@ TEST_F(TurnFixture, CornerNamesThePowerOnTurn)
     for (const auto& c : cases)
     {
         LogicMgr& rules = Rules();
-        for (auto& turns : rules.mPowerupTurns)
+        for (auto& turns : Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns)
             turns[0] = turns[1] = 0;
-        rules.mCurPlayer = 1;
-        rules.mPowerupTurns[c.power][1] = 2;
-        rules.mPowerupTurns[Vask::POWERUP_FIREBALL][0] = 2; // the other player's power is not shown
-        rules.mScoreTriplerActive = c.tripler;
-        rules.mMagicHatActive = c.hat;
+        Vask::LogicMgrTestAccess::Of(rules).mCurPlayer = 1;
+        Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[c.power][1] = 2;
+        Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[Vask::POWERUP_FIREBALL][0] =
+            2; // the other player's power is not shown
+        Vask::LogicMgrTestAccess::Of(rules).mScoreTriplerActive = c.tripler;
+        Vask::LogicMgrTestAccess::Of(rules).mMagicHatActive = c.hat;
         rules.CalcCornerDisplay();
-        EXPECT_EQ(rules.mCornerText, c.text);
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mCornerText, c.text);
     }
 }
 
@@ -514,20 +523,20 @@ TEST_F(TurnFixture, AimingPhaseBlinksTheGuidePegsAndStartsTheComputer)
 {
     Start("set level 0/2\n");
     LogicMgr& rules = Rules();
-    Vask::RirInfo* orange = rules.mGoalPegs.begin()->get()->mRirInfo.get();
+    Vask::RirInfo* orange = Vask::LogicMgrTestAccess::Of(rules).mGoalPegs.begin()->get()->mRirInfo.get();
     rules.BeginTurn(false);
     // A new player (no profile, no shot yet): every orange peg blinks five times at frame 50.
-    while (rules.mStateFrame < 50)
+    while (Vask::LogicMgrTestAccess::Of(rules).mStateFrame < 50)
     {
-        EXPECT_EQ(orange->mFlashType, 0) << rules.mStateFrame;
+        EXPECT_EQ(orange->mFlashType, 0) << Vask::LogicMgrTestAccess::Of(rules).mStateFrame;
         Step();
     }
     EXPECT_EQ(orange->mFlashType, Vask::RirInfo::kFlashBlink);
     EXPECT_EQ(orange->mFlashCnt, 5 * 50 - 2) << "five blinks, less the peg's own update";
 
     // The computer on turn starts thinking after 100 aiming updates while no shot was taken.
-    rules.mIsComputer[0] = true;
-    rules.mAISkill[0] = 1;
+    Vask::LogicMgrTestAccess::Of(rules).mIsComputer[0] = true;
+    Vask::LogicMgrTestAccess::Of(rules).mAISkill[0] = 1;
     rules.BeginTurn(false);
     Step(99);
     EXPECT_FALSE(Opponent().IsThinking());
@@ -559,25 +568,25 @@ TEST_F(TurnFixture, PowersChangeTheFirePath)
     {
         LogicMgr& rules = Rules();
         Field().KillAllBalls();
-        for (auto& turns : rules.mPowerupTurns)
+        for (auto& turns : Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns)
             turns[0] = 0;
-        rules.mPowerupTurns[c.power][0] = 3;
+        Vask::LogicMgrTestAccess::Of(rules).mPowerupTurns[c.power][0] = 3;
         ReadyToFire();
         EXPECT_EQ(Launcher().mBall->mFireball, c.power == Vask::POWERUP_FIREBALL) << c.name;
         rules.MouseDown(0, 0, 1, false, false);
         Step();
         if (c.updatesToShot < 0)
         {
-            EXPECT_EQ(rules.mState, Vask::LOGIC_ZENSHOT) << c.name;
-            EXPECT_TRUE(rules.mFirePending) << c.name;
+            EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_ZENSHOT) << c.name;
+            EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mFirePending) << c.name;
             EXPECT_TRUE(Launcher().mDoBouncyGuide && Launcher().mZenGuide) << c.name;
             EXPECT_TRUE(Launcher().CanFire()) << c.name;
             continue;
         }
         Step(c.updatesToShot - 2);
-        EXPECT_EQ(rules.mState, Vask::LOGIC_PRESHOT) << c.name;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_PRESHOT) << c.name;
         Step();
-        EXPECT_EQ(rules.mState, Vask::LOGIC_SHOT) << c.name;
+        EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mState, Vask::LOGIC_SHOT) << c.name;
         ASSERT_FALSE(Field().mBalls.empty()) << c.name;
         // A fireball leaves its fire behind every update.
         bool fire = false;
@@ -610,17 +619,18 @@ TEST_F(TurnFixture, WheelStepsGetFinerWhenTheBouncePathReactsStrongly)
         rules.SetState(Vask::LOGIC_PRESHOT);
         rules.SetGunAngle(270 * kDeg);
         Launcher().mDoBouncyGuide = c.bouncyGuide;
-        rules.mGuideSensitivity = c.sensitivity;
-        rules.mWheelMove = 0.1f;
+        Vask::LogicMgrTestAccess::Of(rules).mGuideSensitivity = c.sensitivity;
+        Vask::LogicMgrTestAccess::Of(rules).mWheelMove = 0.1f;
         rules.MouseWheel(c.delta);
-        EXPECT_NEAR(rules.mWheelMove, c.step, 1e-6) << c.sensitivity << " " << c.delta;
-        EXPECT_NEAR(rules.mGunAngle, (270 + c.delta * c.step) * kDeg, 1e-5);
+        EXPECT_NEAR(Vask::LogicMgrTestAccess::Of(rules).mWheelMove, c.step, 1e-6)
+            << c.sensitivity << " " << c.delta;
+        EXPECT_NEAR(Vask::LogicMgrTestAccess::Of(rules).mGunAngle, (270 + c.delta * c.step) * kDeg, 1e-5);
     }
     // A tap starts the measure over.
-    Rules().mWheelTimer = 0;
+    Vask::LogicMgrTestAccess::Of(Rules()).mWheelTimer = 0;
     Rules().MouseMove(300, 300);
-    EXPECT_EQ(Rules().mGuideSensitivity, 1000.0f);
-    EXPECT_EQ(Rules().mWheelMove, 0.1f);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mGuideSensitivity, 1000.0f);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mWheelMove, 0.1f);
 }
 
 TEST_F(TurnFixture, NewPlayerTappingDuringTheShotIsToldOneBallFlies)
@@ -629,23 +639,24 @@ TEST_F(TurnFixture, NewPlayerTappingDuringTheShotIsToldOneBallFlies)
     LogicMgr& rules = Rules();
     rules.SetState(Vask::LOGIC_SHOT);
     rules.MouseDown(0, 0, 1, false, false);
-    EXPECT_EQ(TextOf(rules.mTurnTextId), "You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^");
-    EXPECT_EQ(Texts().GetTextById(rules.mTurnTextId)->mDuration, 200);
+    EXPECT_EQ(TextOf(Vask::LogicMgrTestAccess::Of(rules).mTurnTextId),
+              "You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^");
+    EXPECT_EQ(Texts().GetTextById(Vask::LogicMgrTestAccess::Of(rules).mTurnTextId)->mDuration, 200);
     EXPECT_EQ(SoundCount(Vask::ResId::SOUND_COINSPIN_NO), 1);
 
     // While the hint shows, another tap only sounds.
-    const int hint = rules.mTurnTextId;
+    const int hint = Vask::LogicMgrTestAccess::Of(rules).mTurnTextId;
     rules.MouseDown(0, 0, 1, false, false);
-    EXPECT_EQ(rules.mTurnTextId, hint);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mTurnTextId, hint);
     EXPECT_EQ(Texts().mTexts.size(), 1u);
 
     // A player who has gone further gets no hint.
     mListener.mProgress.mHasProfile = true;
     mListener.mProgress.mMaxLevel = 2;
-    rules.mTurnTextId = 0;
+    Vask::LogicMgrTestAccess::Of(rules).mTurnTextId = 0;
     Texts().Clear();
     rules.MouseDown(0, 0, 1, false, false);
-    EXPECT_EQ(rules.mTurnTextId, 0);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mTurnTextId, 0);
 }
 
 } // namespace

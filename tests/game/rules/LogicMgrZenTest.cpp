@@ -3,6 +3,7 @@
 #include "game/model/PowerupType.h"
 #include "game/rules/AIBall.h"
 #include "game/rules/AIMgr.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 #include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
@@ -83,11 +84,11 @@ class HelperFixture : public VaskTest::RulesFieldFixture
     void ReadyToFire(int balls)
     {
         Start("set level 0/0\n");
-        Rules().mNumBalls[0] = balls;
+        Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = balls;
         Rules().BeginTurn(false);
-        for (int i = 0; i < 300 && Rules().mPreShotCounter != 0; ++i)
+        for (int i = 0; i < 300 && Vask::LogicMgrTestAccess::Of(Rules()).mPreShotCounter != 0; ++i)
             Step();
-        ASSERT_EQ(Rules().mPreShotCounter, 0);
+        ASSERT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mPreShotCounter, 0);
     }
     // A profile plays the adventure's level at stage and level, replaying it at grade.
     void PlayAdventure(int stage, int level, int grade)
@@ -96,45 +97,47 @@ class HelperFixture : public VaskTest::RulesFieldFixture
         mListener.mProgress.mHasProfile = true;
         mListener.mProgress.mStage = stage;
         mListener.mProgress.mLevel = level;
-        Rules().mReplayGrade = grade;
+        Vask::LogicMgrTestAccess::Of(Rules()).mReplayGrade = grade;
     }
 };
 
 TEST_F(HelperFixture, ZenShotDivinesJudgesAndFiresOnTime)
 {
     ReadyToFire(5);
-    Rules().mPowerupTurns[Vask::POWERUP_ZENBALL][0] = 1;
-    const float own = Rules().mGunAngle;
+    Vask::LogicMgrTestAccess::Of(Rules()).mPowerupTurns[Vask::POWERUP_ZENBALL][0] = 1;
+    const float own = Vask::LogicMgrTestAccess::Of(Rules()).mGunAngle;
     Rules().MouseDown(0, 0, 1, false, false);
-    for (int i = 0; i < 20 && Rules().mState != Vask::LOGIC_ZENSHOT; ++i)
+    for (int i = 0; i < 20 && Vask::LogicMgrTestAccess::Of(Rules()).mState != Vask::LOGIC_ZENSHOT; ++i)
         Step();
     // The step that enters the state is its first.
-    ASSERT_EQ(Rules().mState, Vask::LOGIC_ZENSHOT);
-    ASSERT_EQ(Rules().mStateFrame, 1);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mState, Vask::LOGIC_ZENSHOT);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mStateFrame, 1);
     EXPECT_TRUE(HasText("Divining Best Shot..."));
 
     int steps = 1, resultStep = -1;
     bool searching = false;
-    while (Rules().mState == Vask::LOGIC_ZENSHOT && steps < 2000)
+    while (Vask::LogicMgrTestAccess::Of(Rules()).mState == Vask::LOGIC_ZENSHOT && steps < 2000)
     {
         Step();
         ++steps;
         if (steps == 200)
-            searching = Rules().mZenShotFlag && Opponent().IsThinking();
-        if (resultStep < 0 && Rules().mZenShotStep > 0)
+            searching = Vask::LogicMgrTestAccess::Of(Rules()).mZenShotFlag && Opponent().IsThinking();
+        if (resultStep < 0 && Vask::LogicMgrTestAccess::Of(Rules()).mZenShotStep > 0)
         {
-            resultStep = Rules().mZenShotStep;
-            EXPECT_FALSE(Rules().mZenShotFlag);
-            EXPECT_EQ(Rules().mGunAngle, own) << "the player's aim is kept beside the chosen one";
-            EXPECT_EQ(Launcher().mAngle, Rules().mTargetGunAngle) << "the launcher swings at once";
-            EXPECT_LE(std::fabs(Rules().mTargetGunAngle - own), 0.1201f);
+            resultStep = Vask::LogicMgrTestAccess::Of(Rules()).mZenShotStep;
+            EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(Rules()).mZenShotFlag);
+            EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mGunAngle, own)
+                << "the player's aim is kept beside the chosen one";
+            EXPECT_EQ(Launcher().mAngle, Vask::LogicMgrTestAccess::Of(Rules()).mTargetGunAngle)
+                << "the launcher swings at once";
+            EXPECT_LE(std::fabs(Vask::LogicMgrTestAccess::Of(Rules()).mTargetGunAngle - own), 0.1201f);
         }
     }
     EXPECT_TRUE(searching);
     EXPECT_EQ(resultStep, 629) << "500 simulated steps from step 130";
     EXPECT_EQ(steps, 659) << "the ball leaves 30 steps after the result";
-    EXPECT_EQ(Rules().mState, Vask::LOGIC_SHOT);
-    EXPECT_EQ(Rules().mZenShotStep, -1);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mState, Vask::LOGIC_SHOT);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mZenShotStep, -1);
     EXPECT_EQ(Field().mBalls.size(), 1u);
     const bool judged =
         HasText("Zen Achieved!") || HasText("No Improvement!") || HasText("MAXIMUM ZEN ACHIEVED!!");
@@ -157,11 +160,11 @@ TEST_F(HelperFixture, StealthGateFollowsTheLevelGradeAndBallsLeft)
         {2, 1, 3, 2, false}, {2, 1, 4, 2, true},  {2, 1, 5, 3, true},  {2, 1, 5, 4, false},
     };
     ReadyToFire(5);
-    Rules().mFireDelay = 8;
+    Vask::LogicMgrTestAccess::Of(Rules()).mFireDelay = 8;
     for (const Case& c : cases)
     {
         PlayAdventure(c.stage, c.level, c.grade);
-        Rules().mNumBalls[0] = c.balls;
+        Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = c.balls;
         Opponent().Clear();
         EXPECT_EQ(Rules().CheckDoStealthHelperShot(), c.helps)
             << c.stage << "/" << c.level << " grade " << c.grade << " balls " << c.balls;
@@ -177,10 +180,10 @@ TEST_F(HelperFixture, StealthGateFollowsTheLevelGradeAndBallsLeft)
 TEST_F(HelperFixture, StealthNeverActsOutsideAStrugglingAdventure)
 {
     ReadyToFire(5);
-    Rules().mFireDelay = 8;
+    Vask::LogicMgrTestAccess::Of(Rules()).mFireDelay = 8;
     const auto check = [&](const char* what)
     {
-        Rules().mNumBalls[0] = 1;
+        Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = 1;
         Opponent().Clear();
         EXPECT_FALSE(Rules().CheckDoStealthHelperShot()) << what;
         EXPECT_FALSE(Opponent().IsThinking()) << what;
@@ -207,18 +210,19 @@ TEST_F(HelperFixture, StealthSearchEndsWithinTheFireDelay)
 {
     ReadyToFire(5);
     PlayAdventure(0, 0, 0);
-    const float own = Rules().mGunAngle;
+    const float own = Vask::LogicMgrTestAccess::Of(Rules()).mGunAngle;
     Rules().MouseDown(0, 0, 1, false, false);
     Step(); // takes the request
-    ASSERT_EQ(Rules().mFireDelay, 8);
-    EXPECT_TRUE(Rules().mStealthHelperShot);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mFireDelay, 8);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mStealthHelperShot);
     Step(8);
-    ASSERT_EQ(Rules().mState, Vask::LOGIC_SHOT);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mState, Vask::LOGIC_SHOT);
     EXPECT_FALSE(Opponent().IsThinking());
-    EXPECT_LE(std::fabs(Rules().mGunAngle - own), 0.0031f) << "within three candidate steps";
-    EXPECT_EQ(Launcher().mAngle, Rules().mGunAngle);
+    EXPECT_LE(std::fabs(Vask::LogicMgrTestAccess::Of(Rules()).mGunAngle - own), 0.0031f)
+        << "within three candidate steps";
+    EXPECT_EQ(Launcher().mAngle, Vask::LogicMgrTestAccess::Of(Rules()).mGunAngle);
     Step(30);
-    EXPECT_FALSE(Rules().mFirePending);
+    EXPECT_FALSE(Vask::LogicMgrTestAccess::Of(Rules()).mFirePending);
 }
 
 TEST_F(HelperFixture, StealthSearchStillRunningAtTheShotIsCancelled)
@@ -226,20 +230,22 @@ TEST_F(HelperFixture, StealthSearchStillRunningAtTheShotIsCancelled)
     ReadyToFire(5);
     PlayAdventure(0, 0, 0);
     // A time bomb makes the search 1,000 simulated steps: longer than the fire delay.
-    Rules().mPowerupTurns[Vask::POWERUP_TIMEBOMB][0] = 1;
-    const float own = Rules().mGunAngle;
+    Vask::LogicMgrTestAccess::Of(Rules()).mPowerupTurns[Vask::POWERUP_TIMEBOMB][0] = 1;
+    const float own = Vask::LogicMgrTestAccess::Of(Rules()).mGunAngle;
     Rules().MouseDown(0, 0, 1, false, false);
     Step();
-    ASSERT_TRUE(Rules().mStealthHelperShot);
+    ASSERT_TRUE(Vask::LogicMgrTestAccess::Of(Rules()).mStealthHelperShot);
     ASSERT_EQ(Opponent().mThinkFrames, 1000);
     Step(8);
-    ASSERT_EQ(Rules().mState, Vask::LOGIC_SHOT);
+    ASSERT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mState, Vask::LOGIC_SHOT);
     EXPECT_FALSE(Opponent().IsThinking());
-    EXPECT_EQ(Rules().mGunAngle, own) << "the ball left at the player's own aim";
-    for (int i = 0; i < 40 && Rules().mState == Vask::LOGIC_SHOT; ++i)
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(Rules()).mGunAngle, own)
+        << "the ball left at the player's own aim";
+    for (int i = 0; i < 40 && Vask::LogicMgrTestAccess::Of(Rules()).mState == Vask::LOGIC_SHOT; ++i)
     {
         Step();
-        ASSERT_FALSE(Rules().mFirePending) << "no shot requested during the shot, step " << i;
+        ASSERT_FALSE(Vask::LogicMgrTestAccess::Of(Rules()).mFirePending)
+            << "no shot requested during the shot, step " << i;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "game/Field/Ball.h"
 #include "game/Field/Hole.h"
 #include "game/rules/LogicMgr.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 #include "tests/game/rules/RulesFieldFixture.h"
 
 #include <gtest/gtest.h>
@@ -83,12 +84,12 @@ class RulesEventsTest : public VaskTest::RulesFieldFixture
 TEST_F(RulesEventsTest, AShotHittingPegsAFreeBallAndTheFeverIsHeardInOrder)
 {
     LogicMgr& rules = Rules();
-    rules.mNumBalls[0] = 5;
-    rules.mFeverSlowMoArmed = true;
+    Vask::LogicMgrTestAccess::Of(rules).mNumBalls[0] = 5;
+    Vask::LogicMgrTestAccess::Of(rules).mFeverSlowMoArmed = true;
     PhysObj* blue = AddPeg(Vask::RirType_Blue, 200, 200);
     PhysObj* orange = AddPeg(Vask::RirType_Orange, 250, 250);
     PhysObj* lastOrange = AddPeg(Vask::RirType_Orange, 400, 250);
-    rules.mScoreMult = rules.CalcScoreMult(2);
+    Vask::LogicMgrTestAccess::Of(rules).mScoreMult = rules.CalcScoreMult(2);
     rules.SetState(Vask::LOGIC_SHOT);
 
     Ball* ball = AddBall(210, 190);
@@ -98,7 +99,8 @@ TEST_F(RulesEventsTest, AShotHittingPegsAFreeBallAndTheFeverIsHeardInOrder)
     rules.CheckCollisions();
 
     ball->SetPos(Bucket()->GetXPos(), Bucket()->GetYPos());
-    rules.mStateFrame += 60; // long after the hits: a plain free ball, no skill shot
+    Vask::LogicMgrTestAccess::Of(rules).mStateFrame +=
+        60; // long after the hits: a plain free ball, no skill shot
     Touch(ball, Bucket());
     rules.CheckCollisions();
 
@@ -116,8 +118,8 @@ TEST_F(RulesEventsTest, AShotHittingPegsAFreeBallAndTheFeverIsHeardInOrder)
         Sound(SOUND_SKILLSHOT), Sound(SOUND_SKILLSHOT), Sound(SOUND_PEGHIT), Sound(SOUND_CYMBAL), "fever 0",
         "fever zoom", "fever music"};
     EXPECT_EQ(Heard(Events()), expected);
-    EXPECT_TRUE(rules.mFever);
-    EXPECT_EQ(rules.mNumBalls[0], 6);
+    EXPECT_TRUE(Vask::LogicMgrTestAccess::Of(rules).mFever);
+    EXPECT_EQ(Vask::LogicMgrTestAccess::Of(rules).mNumBalls[0], 6);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "game/rules/LogicMgr.h"
 #include "game/rules/QuietRulesListener.h"
 #include "game/rules/RulesEvent.h"
+#include "tests/game/rules/LogicMgrTestAccess.h"
 #include "tools/levelgen/LevelDesigns.h"
 #include "tools/rulesim/RuleScript.h"
 #include "tools/rulesim/RuleSim.h"
@@ -276,7 +277,7 @@ class RulesFieldFixture : public ::testing::Test
     Vask::PlayField& Field() { return *mField; }
     Vask::FloatingTextMgr& Texts() { return *mTexts; }
     Vask::RulesContext& Context() { return mContext; }
-    Vask::AIMgr& Opponent() { return *mRules->mAIMgr; }
+    Vask::AIMgr& Opponent() { return *Vask::LogicMgrTestAccess::Of(mRules)->mAIMgr; }
     Vask::Gun& Launcher() { return *mField->mGun.get(); }
 
     // Board updates as the bare harness runs them: the slow-motion clock, the opponent, the rules
@@ -290,11 +291,12 @@ class RulesFieldFixture : public ::testing::Test
             mField->UpdateSlowMo();
             if (!mField->mSlowMoSkip)
                 ++mField->mLevelUpdateCount;
-            if (!mRules->mReplay && !mRules->mZenShotFlag)
-                mRules->mAIMgr->Update();
+            if (!Vask::LogicMgrTestAccess::Of(mRules)->mReplay &&
+                !Vask::LogicMgrTestAccess::Of(mRules)->mZenShotFlag)
+                Vask::LogicMgrTestAccess::Of(mRules)->mAIMgr->Update();
             mRules->Update();
             mTexts->Update();
-            if (mRules->mState != Vask::LOGIC_ZENSHOT)
+            if (Vask::LogicMgrTestAccess::Of(mRules)->mState != Vask::LOGIC_ZENSHOT)
                 mRules->StepField(false);
             if (mListener.mBallLoading)
             {
@@ -308,7 +310,7 @@ class RulesFieldFixture : public ::testing::Test
     Vask::Ball* StartWithBall(bool inShot)
     {
         Start("set level none\n");
-        Rules().mNumBalls[0] = 5;
+        Vask::LogicMgrTestAccess::Of(Rules()).mNumBalls[0] = 5;
         if (inShot)
             Rules().SetState(Vask::LOGIC_SHOT);
         return AddBall(300, 100);
@@ -330,11 +332,11 @@ class RulesFieldFixture : public ::testing::Test
         peg->SetIsRir(true);
         peg->SetRirType(type);
         mField->AddObj(peg);
-        Rules().mPegs.emplace_back(peg);
+        Vask::LogicMgrTestAccess::Of(Rules()).mPegs.emplace_back(peg);
         if (type == Vask::RirType_Orange)
-            Rules().mGoalPegs.emplace(peg);
+            Vask::LogicMgrTestAccess::Of(Rules()).mGoalPegs.emplace(peg);
         else
-            Rules().mOtherPegs.emplace(peg);
+            Vask::LogicMgrTestAccess::Of(Rules()).mOtherPegs.emplace(peg);
         return peg;
     }
     // The field's objects with an identifier, in field order.
