@@ -218,14 +218,11 @@ void BoardRecord::SyncState(DataSync& sync)
         if (reading)
         {
             mBoard.mGameMode = static_cast<GameMode>(mode);
-            mBoard.mTrophyInfo = nullptr;
-            if (trophyId != 0)
-            {
-                mBoard.mTrophyInfo =
-                    mBoard.mApp->mTrophyMgr ? mBoard.mApp->mTrophyMgr->GetTrophyInfoById(trophyId) : nullptr;
-                if (!mBoard.mTrophyInfo)
-                    throw DataReaderException(StrFormat(L"Trophy not found: %d", trophyId));
-            }
+            TrophyMgr* challenges = mBoard.mApp->mTrophyMgr;
+            mBoard.mTrophyInfo =
+                trophyId != 0 && challenges ? challenges->GetTrophyInfoById(trophyId) : nullptr;
+            if (trophyId != 0 && !mBoard.mTrophyInfo)
+                throw DataReaderException(StrFormat(L"Trophy not found: %d", trophyId));
         }
     }
     else if (reading)
