@@ -60,8 +60,9 @@ void Board::TouchBegan(_Touch* touch)
         mFastForward.mHeld = true;
         return;
     }
-    if (!rules.Snapshot().mReplay && !rules.Snapshot().mIsComputer[rules.Snapshot().mCurPlayer] &&
-        rules.Snapshot().mState == LOGIC_PRESHOT && touch->tapCount == 2)
+    const RulesSnapshot now = rules.Snapshot();
+    if (!now.mReplay && !now.mIsComputer[now.mCurPlayer] && now.mState == LOGIC_PRESHOT &&
+        touch->tapCount == 2)
     {
         if (!mZoom.mTap)
         {

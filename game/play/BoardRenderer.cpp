@@ -423,10 +423,10 @@ std::vector<TRect<int>> BoardRenderer::PlatesCovered(const Graphics& g, const Gr
     // Under the zoom the backdrop, drawn at full strength, fills most of the screen. Whether it is
     // opaque is read back on the level's first frame, not in the middle of play.
     VaskTransform2D zoom;
-    const int t = mBoard.Logic()->Snapshot().mStateFrame;
+    const RulesSnapshot rules = mBoard.Logic()->Snapshot();
+    const int t = rules.mStateFrame;
     const bool zoomed = ZoomTransform(&zoom);
-    if ((mBoard.Logic()->Snapshot().mState == LOGIC_INITLEVEL && t - kLevelStartBlack < kLevelStartFade &&
-         zoomed) ||
+    if ((rules.mState == LOGIC_INITLEVEL && t - kLevelStartBlack < kLevelStartFade && zoomed) ||
         !mBoard.HasBackgroundObj() || PhysObj::mOutlineMode == 2)
         return covered;
     int w = 0, h = 0;
@@ -617,8 +617,8 @@ void BoardRenderer::DrawDimmedLevel(Graphics* g, const TRect<int>& clip)
 
 bool BoardRenderer::GuideInputShown() const
 {
-    return mBoard.InputEnabled() ||
-           mBoard.Logic()->Snapshot().mIsComputer[mBoard.Logic()->Snapshot().mCurPlayer];
+    const RulesSnapshot rules = mBoard.Logic()->Snapshot();
+    return mBoard.InputEnabled() || rules.mIsComputer[rules.mCurPlayer];
 }
 
 bool BoardRenderer::Draw(Graphics* g)
@@ -798,8 +798,9 @@ bool BoardRenderer::DrawUnderDialog(Graphics* g, Graphics* field)
 
 void BoardRenderer::DrawBackdrop(Graphics* g, Graphics* objects, const TRect<int>& clip, int objectsTop)
 {
-    const LogicState state = mBoard.Logic()->Snapshot().mState;
-    const int t = mBoard.Logic()->Snapshot().mStateFrame;
+    const RulesSnapshot rules = mBoard.Logic()->Snapshot();
+    const LogicState state = rules.mState;
+    const int t = rules.mStateFrame;
     const auto fillField = [&]
     {
         g->SetColor(Color::Black);
@@ -844,9 +845,8 @@ TextCarrier BoardRenderer::FeverPanelTexts(const Graphics& field, float angle) c
     turn.Translate(-(field.mTransX + pivot.x), -(field.mTransY + pivot.y));
     turn.RotateRad(angle);
     turn.Translate(field.mTransX + pivot.x, field.mTransY + pivot.y);
-    return {{mBoard.Logic()->Snapshot().mShotTextId, mBoard.Logic()->Snapshot().mShotScoreTextId,
-             mBoard.Logic()->Snapshot().mStyleScoreTextId},
-            turn};
+    const RulesSnapshot rules = mBoard.Logic()->Snapshot();
+    return {{rules.mShotTextId, rules.mShotScoreTextId, rules.mStyleScoreTextId}, turn};
 }
 
 void BoardRenderer::DrawTopLayer(Graphics* objects)
@@ -980,8 +980,8 @@ void BoardRenderer::DrawOverlay(Graphics* g)
 
     g->Translate(-mShakeX, -mShakeY);
 
-    if (mBoard.Logic()->Snapshot().mState == LOGIC_PRESHOT ||
-        (mBoard.Logic()->Snapshot().mFever && mBoard.Zoom().mFade == 0))
+    const RulesSnapshot rules = mBoard.Logic()->Snapshot();
+    if (rules.mState == LOGIC_PRESHOT || (rules.mFever && mBoard.Zoom().mFade == 0))
     {
         if (Image* button = mBoard.FastForward().mHeld ? IMAGE_IP_FFWD_GLOW_BUTTON : IMAGE_IP_FFWD_BUTTON)
             g->DrawImage(button, mBoard.FastForward().mRect.mX + BOARD_FFWD_RECT_EXTRA_X,

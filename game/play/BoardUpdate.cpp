@@ -166,9 +166,9 @@ void Board::Update()
         SetSideButtonsMouseVisible(true);
     }
 
+    const LogicState state = mLogicMgr->Snapshot().mState;
     const bool replayAvailable =
-        (mLogicMgr->Snapshot().mState == LOGIC_PRESHOT || mLogicMgr->Snapshot().mState == LOGIC_LEVELDONE) &&
-        !mReplay.mPoints.empty();
+        (state == LOGIC_PRESHOT || state == LOGIC_LEVELDONE) && !mReplay.mPoints.empty();
     if (mReplayButton && mReplayButton->mMouseVisible != replayAvailable && mPause.mCount == 0)
     {
         mReplayButton->SetDisabled(!replayAvailable);
@@ -179,7 +179,8 @@ void Board::Update()
 
 void Board::UpdateMgrs()
 {
-    if (!mLogicMgr->Snapshot().mReplay && !mLogicMgr->Snapshot().mZenShotFlag)
+    const RulesSnapshot rules = mLogicMgr->Snapshot();
+    if (!rules.mReplay && !rules.mZenShotFlag)
         mLogicMgr->Opponent()->Update();
     mLogicMgr->Update();
     if (mField.mSlowMoSkip)

@@ -64,11 +64,11 @@ bool EndLevelDialogShown(const Board& board)
 // The launcher row: 1 cocked, 2 in the first steps of a shot, else 0 at rest.
 int LauncherRow(const Board& board)
 {
-    const LogicMgr& rules = *board.Logic();
-    if (rules.Snapshot().mFireRequested || rules.Snapshot().mFirePending)
+    const RulesSnapshot rules = board.Logic()->Snapshot();
+    if (rules.mFireRequested || rules.mFirePending)
         return 1;
-    if (rules.Snapshot().mState == LOGIC_SHOT && rules.Snapshot().mStateFrame < 4 &&
-        (!rules.Snapshot().mReplay || board.ReplayInfo().mStartDelay < 10))
+    if (rules.mState == LOGIC_SHOT && rules.mStateFrame < 4 &&
+        (!rules.mReplay || board.ReplayInfo().mStartDelay < 10))
         return 2;
     return 0;
 }
@@ -129,26 +129,26 @@ void CharacterMgr::CreateShooterImage(int)
 
 int CharacterMgr::CalcPowerupCount(const Board& board, int player)
 {
-    const LogicMgr& rules = *board.Logic();
-    const bool preShot = rules.Snapshot().mState == LOGIC_PRESHOT;
-    const auto left = [&](PowerupType type) { return rules.Snapshot().mPowerupTurns[type][player]; };
+    const RulesSnapshot rules = board.Logic()->Snapshot();
+    const bool preShot = rules.mState == LOGIC_PRESHOT;
+    const auto left = [&](PowerupType type) { return rules.mPowerupTurns[type][player]; };
     // Powers spent by the shot under way count one less until the shot is over.
     const auto spentLeft = [&](PowerupType type)
     {
         const int n = left(type);
         return !preShot && n > 0 ? n - 1 : n;
     };
-    switch (rules.Snapshot().mPowerupType[player])
+    switch (rules.mPowerupType[player])
     {
     case POWERUP_GUIDE:
     case POWERUP_CHAINLIGHTNING:
     case POWERUP_ZENBALL:
     case POWERUP_FIREBALL:
-        return spentLeft(rules.Snapshot().mPowerupType[player]);
+        return spentLeft(rules.mPowerupType[player]);
     case POWERUP_FLIPPERS:
     case POWERUP_PYRAMID:
     case POWERUP_SPOOKYBALL:
-        return left(rules.Snapshot().mPowerupType[player]);
+        return left(rules.mPowerupType[player]);
     case POWERUP_LUCKYSPIN:
     {
         int count = 0;

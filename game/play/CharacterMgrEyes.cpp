@@ -32,8 +32,8 @@ void CharacterMgr::CalcLookPos(Board* board, bool force)
 {
     if (!board || !board->Logic())
         return;
-    const LogicMgr& logic = *board->Logic();
-    const LogicState state = logic.Snapshot().mState;
+    const RulesSnapshot logic = board->Logic()->Snapshot();
+    const LogicState state = logic.mState;
     if (state == LOGIC_ZENSHOT)
         return;
 
@@ -47,7 +47,7 @@ void CharacterMgr::CalcLookPos(Board* board, bool force)
     }
     else if (state == LOGIC_SHOT || state == LOGIC_POSTSHOT || state == LOGIC_TOTALMISS)
     {
-        look = logic.Snapshot().mLastBallPos;
+        look = logic.mLastBallPos;
         mCrossEyeFix = false;
     }
     else if (state == LOGIC_PRESHOT && gun && gun->mBall.get())
@@ -59,10 +59,10 @@ void CharacterMgr::CalcLookPos(Board* board, bool force)
     }
     else
     {
-        if (logic.Snapshot().mReplay && !force)
+        if (logic.mReplay && !force)
             return;
         bool opponentTarget = false;
-        if (logic.Snapshot().mIsComputer[logic.Snapshot().mCurPlayer == 1 ? 1 : 0])
+        if (logic.mIsComputer[logic.mCurPlayer == 1 ? 1 : 0])
         {
             VaskVector2 target;
             if (AIMgr* opponent = board->Opponent(); opponent != nullptr && opponent->GetEyePos(target))

@@ -209,13 +209,12 @@ void DialWidget::DrawOverlay(Graphics* g)
             g->DrawImage(IMAGE_INT_WHEEL_OVERLAY, BOARD_INT_WHEEL_OVERLAY_X, BOARD_INT_WHEEL_OVERLAY_Y);
     }
 
-    const LogicMgr& rules = *mBoard->Logic();
-    const bool aimingOrShot =
-        rules.Snapshot().mState == LOGIC_PRESHOT || rules.Snapshot().mState == LOGIC_SHOT;
+    const RulesSnapshot rules = mBoard->Logic()->Snapshot();
+    const bool aimingOrShot = rules.mState == LOGIC_PRESHOT || rules.mState == LOGIC_SHOT;
     const bool glow = mIsDown && mBoard->Mode() != GAMEMODE_SCREENSAVER && aimingOrShot && !mDragging &&
                       mWidgetManager && mWidgetManager->mLastMouseY < mFireRect.mHeight;
     // While the rules play a shot back no press fires: the button and its word stand greyed.
-    const bool inert = rules.Snapshot().mReplay;
+    const bool inert = rules.mReplay;
     if (inert)
     {
         g->SetColorizeImages(true);
@@ -227,10 +226,10 @@ void DialWidget::DrawOverlay(Graphics* g)
     if (Image* button = glow && !inert ? IMAGE_INT_FIRE_BUTTON_GLOW : IMAGE_INT_FIRE_BUTTON)
         g->DrawImage(button, BOARD_FIRE_BUTTON_X + (faceW - button->GetWidth()) / 2,
                      BOARD_FIRE_BUTTON_Y + (faceH - button->GetHeight()) / 2);
-    const int player = rules.Snapshot().mCurPlayer;
-    const PowerupType active = rules.Snapshot().mPermanentPowerup[player];
-    const bool flip = rules.Snapshot().mState != LOGIC_PRESHOT && active != POWERUP_NONE &&
-                      rules.Snapshot().mPowerupTurns[active][player] > 0;
+    const int player = rules.mCurPlayer;
+    const PowerupType active = rules.mPermanentPowerup[player];
+    const bool flip =
+        rules.mState != LOGIC_PRESHOT && active != POWERUP_NONE && rules.mPowerupTurns[active][player] > 0;
     // The word under the face, clear of its rim, above the wheel's frame.
     if (Image* label = flip ? IMAGE_INT_FIRE_BUTTON_FLIP_TEXT : IMAGE_INT_FIRE_BUTTON_FIRE_TEXT)
         g->DrawImage(label, BOARD_FIRE_BUTTON_X + (faceW - label->GetWidth()) / 2,

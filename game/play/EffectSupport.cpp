@@ -118,8 +118,10 @@ bool EffectSupport::Accelerated()
 bool EffectSupport::AllPegsCleared()
 {
     Board* board = GetBoard();
-    return board && board->Logic() && board->Logic()->Snapshot().mGoalPegsLeft == 0 &&
-           board->Logic()->Snapshot().mOtherPegsLeft == 0;
+    if (!board || !board->Logic())
+        return false;
+    const RulesSnapshot rules = board->Logic()->Snapshot();
+    return rules.mGoalPegsLeft == 0 && rules.mOtherPegsLeft == 0;
 }
 
 } // namespace Vask

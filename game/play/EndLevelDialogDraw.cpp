@@ -431,9 +431,10 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
 {
     Pen pen(g);
     const LogicMgr& rules = *mBoard->Logic();
+    const RulesSnapshot now = rules.Snapshot();
     const int y = mDrawY + END_LEVEL_TWO_PLAYER_DRAW_Y;
-    const int s1 = rules.Snapshot().mScore[0];
-    const int s2 = rules.Snapshot().mScore[1];
+    const int s1 = now.mScore[0];
+    const int s2 = now.mScore[1];
     const int top = std::max(s1, s2);
     // Both scores count up together; the product needs 64 bits for scores above 10.7 million.
     const int shown =
@@ -475,7 +476,7 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
 
         pen.Use(big, kPaleYellow);
         cy += MaxCharHeight(big);
-        pen.Centred(CommaSeparate(std::min(rules.Snapshot().mScore[player], shown)), centre, cy);
+        pen.Centred(CommaSeparate(std::min(now.mScore[player], shown)), centre, cy);
         cy += Descent(big);
         pen.Line(left, right, cy - 2, kPaleYellow);
 

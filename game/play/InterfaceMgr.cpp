@@ -319,16 +319,16 @@ void InterfaceMgr::UpdateBalls()
 
 void InterfaceMgr::SettleDown()
 {
-    const LogicMgr& rules = *mBoard->Logic();
-    mDispScore[0] = rules.Snapshot().mScore[0];
-    mDispScore[1] = rules.Snapshot().mScore[1];
+    const RulesSnapshot rules = mBoard->Logic()->Snapshot();
+    mDispScore[0] = rules.mScore[0];
+    mDispScore[1] = rules.mScore[1];
     CheckHighScoreSync();
 }
 
 bool InterfaceMgr::IsScoreAccurate() const
 {
-    const LogicMgr& rules = *mBoard->Logic();
-    return mDispScore[0] == rules.Snapshot().mScore[0] && mDispScore[1] == rules.Snapshot().mScore[1];
+    const RulesSnapshot rules = mBoard->Logic()->Snapshot();
+    return mDispScore[0] == rules.mScore[0] && mDispScore[1] == rules.mScore[1];
 }
 
 void InterfaceMgr::AddScoreUpdateDelay(int n)
@@ -361,16 +361,15 @@ void InterfaceMgr::UpdateScoreDisp()
         --mScoreUpdateDelay;
         return;
     }
-    const LogicMgr& rules = *mBoard->Logic();
+    const RulesSnapshot rules = mBoard->Logic()->Snapshot();
     for (int p = 0; p < 2; ++p)
     {
         int shown = mDispScore[p];
-        const int real = rules.Snapshot().mScore[p];
+        const int real = rules.mScore[p];
         if (shown == real)
             continue;
         if (shown < real)
-            shown = std::min(
-                shown + (rules.Snapshot().mState == LOGIC_LEVELDONE ? 5000 : RollStep(real - shown)), real);
+            shown = std::min(shown + (rules.mState == LOGIC_LEVELDONE ? 5000 : RollStep(real - shown)), real);
         else
         {
             const int gap = shown - real;
@@ -449,10 +448,10 @@ void InterfaceMgr::DoFever()
 
 void InterfaceMgr::UpdateShotMeter()
 {
-    const LogicMgr& rules = *mBoard->Logic();
-    if (rules.Snapshot().mState == LOGIC_SHOT && !rules.Snapshot().mFever)
+    const RulesSnapshot rules = mBoard->Logic()->Snapshot();
+    if (rules.mState == LOGIC_SHOT && !rules.mFever)
     {
-        const int score = rules.Snapshot().mShotScore;
+        const int score = rules.mShotScore;
         bool snapped = false;
         for (int threshold : {125000, 75000, 25000})
             if (score >= threshold && mShotMeterValue < threshold)

@@ -273,18 +273,17 @@ void InterfaceMgr::DrawTrophyMode(Graphics* g)
 
 void InterfaceMgr::DrawTwoPlayer(Graphics* g)
 {
-    const LogicMgr& rules = *mBoard->Logic();
-    if (rules.Snapshot().mState == LOGIC_PRESHOT)
+    const RulesSnapshot rules = mBoard->Logic()->Snapshot();
+    if (rules.mState == LOGIC_PRESHOT)
     {
-        if (rules.Snapshot().mStateFrame < 80 && (rules.Snapshot().mStateFrame / 15) % 2 == 0)
+        if (rules.mStateFrame < 80 && (rules.mStateFrame / 15) % 2 == 0)
             return;
     }
     else
         DrawScoreBlink(g);
     // The glow lies on the player's marquee, inside its pod's plate (it has the marquee's size).
     DrawAt(g, IMAGE_INT_SCOREHILIGHT,
-           rules.Snapshot().mCurPlayer == 0 ? BOARD_LEFT_SCORE_POD_X : BOARD_RIGHT_SCORE_POD_X,
-           BOARD_SCORE_POD_Y);
+           rules.mCurPlayer == 0 ? BOARD_LEFT_SCORE_POD_X : BOARD_RIGHT_SCORE_POD_X, BOARD_SCORE_POD_Y);
 }
 
 void InterfaceMgr::DrawFeverLights(Graphics* g)
@@ -458,10 +457,10 @@ void InterfaceMgr::DrawFront(Graphics* g)
     const int bh = mBoard->Display().boardHeight;
     DrawShotMeter(g);
     NormalMode(g);
-    const LogicMgr& rules = *mBoard->Logic();
+    const RulesSnapshot rules = mBoard->Logic()->Snapshot();
     if (mShotMeterBlink < 1 && FONT_SCORE_DISP)
     {
-        const std::wstring count = StrFormat(L"%d", rules.Snapshot().mNumBalls[rules.Snapshot().mCurPlayer]);
+        const std::wstring count = StrFormat(L"%d", rules.mNumBalls[rules.mCurPlayer]);
         g->SetFont(FONT_SCORE_DISP);
         g->SetColor(Color(255, 255, 0));
         g->DrawString(count, INTERFACE_MGR_NUM_BALL_X - FONT_SCORE_DISP->StringWidth(count) / 2,
@@ -490,7 +489,7 @@ void InterfaceMgr::DrawFront(Graphics* g)
         picture = IMAGE_INT_FBFREEBALL;
         column = 1;
     }
-    if (rules.Snapshot().mTwoPlayer)
+    if (rules.mTwoPlayer)
         picture = IMAGE_INT_FBPOINTS;
 
     int alpha = 255;

@@ -28,6 +28,7 @@ void SetMarquee(MarqueeWidget* marquee, const std::wstring& text)
 void InterfaceMgr::UpdateMarquees()
 {
     const LogicMgr& rules = *mBoard->Logic();
+    const RulesSnapshot now = rules.Snapshot();
     const TrophyInfo* trophy = mBoard->Challenge();
     const GameMode mode = mBoard->Mode();
     auto label = [this](int id, const wchar_t* fallback) { return mApp->mLoc.GetString(id, fallback); };
@@ -42,24 +43,23 @@ void InterfaceMgr::UpdateMarquees()
     const int trophyLevel = mBoard->TrophyLevelIndex() + 1;
 
     std::wstring left, right;
-    if (rules.Snapshot().mTwoPlayer)
+    if (now.mTwoPlayer)
     {
         if (trophy == nullptr)
-            left = StringToWString(rules.PlayerNameOf(0)) + L"\n" +
-                   filled(245, L"Balls %d", rules.Snapshot().mNumBalls[0]);
+            left =
+                StringToWString(rules.PlayerNameOf(0)) + L"\n" + filled(245, L"Balls %d", now.mNumBalls[0]);
         else
         {
             left = levels == 1 ? label(240, L"Challenge") : filled(241, L"Chal. %d/%d", trophyLevel, levels);
             left += L"\n";
             if (trophy->mLives < 2)
-                left += filled(244, L"Balls %d", rules.Snapshot().mNumBalls[0]);
+                left += filled(244, L"Balls %d", now.mNumBalls[0]);
             else if (livesLeft == 1)
                 left += label(242, L"Last Life");
             else
                 left += filled(243, L"Lives: %d", livesLeft);
         }
-        right = StringToWString(rules.PlayerNameOf(1)) + L"\n" +
-                filled(246, L"Balls %d", rules.Snapshot().mNumBalls[1]);
+        right = StringToWString(rules.PlayerNameOf(1)) + L"\n" + filled(246, L"Balls %d", now.mNumBalls[1]);
         SetMarquee(mBoard->Marquees().mLeft, left + L"\n" + score0);
         SetMarquee(mBoard->Marquees().mRight, right + L"\n" + CommaSeparate(mDispScore[1]));
     }
@@ -83,8 +83,7 @@ void InterfaceMgr::UpdateMarquees()
         if (trophy->mLives < 2)
         {
             if (trophy->mStyleScoreReq != 0)
-                left +=
-                    label(698, L"\nStyle Shot Points\n") + CommaSeparate(rules.Snapshot().mLevelStylePoints);
+                left += label(698, L"\nStyle Shot Points\n") + CommaSeparate(now.mLevelStylePoints);
             else if (trophy->mUniqueStyleShotsReq >= 0)
                 left +=
                     filled(699, L"\nUnique Style Shots\n%d",

@@ -92,15 +92,16 @@ void DrawLabelBadge(Graphics* g, Font* font, int x, int y, int width)
 
 void RulesView::DrawBack(Graphics* g, const LogicMgr& rules, const TRect<int>& field, int boardHeight)
 {
+    const RulesSnapshot now = rules.Snapshot();
     Font* font = FONT_OVERLOAD10OUTLINE;
-    if (font == nullptr || (!rules.Snapshot().mReplay && rules.CornerText().empty()))
+    if (font == nullptr || (!now.mReplay && rules.CornerText().empty()))
         return;
     const int left = ToScreen(field.mX + kCornerInsetX, boardHeight);
     const int right = ToScreen(field.mX + field.mWidth - kCornerInsetX, boardHeight);
     int top = field.mY + kCornerTopY;
     g->SetFont(font);
     g->SetColor(kLabelColor);
-    if (rules.Snapshot().mReplay)
+    if (now.mReplay)
     {
         // One badge says a replay is playing: at the top left, clear of the sun and the master.
         const std::wstring label = Localized(308, L"Replay");
@@ -115,9 +116,9 @@ void RulesView::DrawBack(Graphics* g, const LogicMgr& rules, const TRect<int>& f
 
 void RulesView::Draw(Graphics* g, const LogicMgr& rules, const TRect<int>& field, int boardHeight)
 {
+    const RulesSnapshot now = rules.Snapshot();
     Font* font = FONT_OVERLOAD12OUTLINE;
-    if (rules.Snapshot().mShowTapToFlip && rules.Snapshot().mState == LOGIC_SHOT &&
-        !rules.Snapshot().mReplay && font != nullptr)
+    if (now.mShowTapToFlip && now.mState == LOGIC_SHOT && !now.mReplay && font != nullptr)
     {
         const std::wstring text = Localized(309, L"Tap to Flip");
         const double pad = LOGICMGR_TAP_TO_FLIP_PAD_X;
