@@ -17,6 +17,10 @@ namespace
 
 constexpr int kMaxFrames = 64;
 
+// The main thread's signal stack. Volatile, so the store is never dropped as unused: the pointer
+// stays in memory where a leak checker finds it, and the stack is not reported as leaked.
+ThreadSignalStack* volatile gMainStack = nullptr;
+
 const char* gProgram = "crash";
 // The signal this thread is handling; a second fault while it is set came from the handler itself.
 thread_local volatile sig_atomic_t tHandling = 0;
@@ -161,8 +165,8 @@ void CrashSignals::Install(const char* program)
     backtrace(frame, 1);
 
     // The main thread's, kept to the end of the process; every other thread makes its own.
-    static const ThreadSignalStack* const mainStack = new ThreadSignalStack;
-    (void)mainStack;
+    if (gMainStack == nullptr)
+        gMainStack = new ThreadSignalStack;
 
     struct sigaction action = {};
     action.sa_sigaction = OnCrash;

@@ -216,4 +216,14 @@ TEST(CrashSignals, BadProgramCountersAndOtherThreadsAreToldAndEndTheProcess)
     }
 }
 
+// A process that installed the handler and then ends normally ends with status 0 and says
+// nothing: under LeakSanitizer, which checks at exit, the main thread's signal stack is not a leak.
+TEST(CrashSignals, ANormalEndAfterInstallingReportsNothing)
+{
+    const Crashed ended = CrashChild([] { std::exit(0); });
+    ASSERT_TRUE(WIFEXITED(ended.status)) << "status " << ended.status << "\n" << ended.err;
+    EXPECT_EQ(WEXITSTATUS(ended.status), 0) << ended.err;
+    EXPECT_EQ(ended.err, "");
+}
+
 } // namespace
