@@ -294,7 +294,16 @@ void ContentUpdateDriver::ManageUpdate()
         Log("Failed to download latest.txt.\n");
         return;
     }
-    if (HaveLatestVersion())
+    const LatestAnswer answer = HaveLatestVersion();
+    if (answer == LatestAnswer::NotAVersion)
+    {
+        // A failed check: the version file and the live content stay, so the next start checks
+        // again from the installed version.
+        Log("latest.txt is not a version line (a version, a comma and an interval in hours): the check "
+            "failed.\n");
+        return;
+    }
+    if (answer == LatestAnswer::NotNewer)
     {
         Log("Current version is the latest.\n");
         UpdateCurrentFile();
@@ -343,11 +352,14 @@ bool ContentUpdateDriver::DownloadFile(const std::string& url, const std::string
     return downloader.isSucceeded();
 }
 
-bool ContentUpdateDriver::HaveLatestVersion()
+ContentUpdateDriver::LatestAnswer ContentUpdateDriver::HaveLatestVersion()
 {
     VersionFile latest("", 24);
-    latest.load(mStagingDirectory + "latest.txt");
-    return !(latest > mVersionFile);
+    // A line that parses always yields a version of at least one digit: an empty one means the
+    // file held no version line (or could not be read).
+    if (latest.load(mStagingDirectory + "latest.txt") != FileRead::Done || latest.getVersion().empty())
+        return LatestAnswer::NotAVersion;
+    return latest > mVersionFile ? LatestAnswer::Newer : LatestAnswer::NotNewer;
 }
 
 int ContentUpdateDriver::RunArchive(const std::string& archivePath, const std::string& targetFolder)

@@ -70,7 +70,15 @@ class ContentUpdateDriver
     // The update procedure and its steps, run on the update thread.
     void ManageUpdate();
     bool DownloadFile(const std::string& url, const std::string& fileName, const std::string& folder);
-    bool HaveLatestVersion();
+    // The staged "latest.txt" (the server's answer) against the installed version. An answer
+    // whose first line is no version line (a login page, a truncated file) is NotAVersion.
+    enum class LatestAnswer
+    {
+        NotNewer,
+        Newer,
+        NotAVersion,
+    };
+    LatestAnswer HaveLatestVersion();
     bool ApplyContentChanges(const std::string& archivePath, const std::string& targetFolder);
     bool DoGlobalUpdate();
     bool MakeDestinationDirectory();

@@ -1,6 +1,7 @@
 #include "content/ContentUpdateDriver.h"
 #include "content/ContentTrees.h"
 #include "content/FaultInjection.h"
+#include "content/VersionAnswers.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
@@ -106,6 +107,39 @@ TEST_F(ContentDriver, TheVersionFileComesInWholeAndLeavesNoCopies)
     MakeDriver()->UpdateCurrentFile();
     EXPECT_NE(mLog.find("Failed to update current.txt\n"), std::string::npos) << mLog;
     EXPECT_EQ(ReadTree(mDocs + "/liveversion"), (Tree{{"current.txt", "1.0.1.0, 24\n"}}));
+}
+
+// The server's answer against the installed 1.0.1.0: only a version line counts as a version;
+// anything else is no answer at all, never "nothing newer".
+TEST_F(ContentDriver, OnlyAVersionLineFromTheServerCountsAsAVersion)
+{
+    using Answer = ContentUpdateDriver::LatestAnswer;
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        Answer answer;
+    };
+    std::vector<Case> cases = {
+        {"Newer", "1.0.2.0, 24\n", Answer::Newer},
+        {"NewerWithTextAfter", "1.0.2.0,24 <html>\r\n<body>", Answer::Newer},
+        {"NewerNoLineFeed", "1.0.10, 24", Answer::Newer},
+        {"Same", "1.0.1.0, 24\n", Answer::NotNewer},
+        {"SameNoHours", "1.0.1.0, 0", Answer::NotNewer},
+        {"Older", "1.0.0.0, 12\n", Answer::NotNewer},
+    };
+    for (const VaskTest::VersionAnswer& bad : VaskTest::NotVersionAnswers())
+        cases.push_back({bad.name, bad.body, Answer::NotAVersion});
+    auto driver = MakeDriver();
+    driver->SetContentVersion("1.0.1.0");
+    std::filesystem::create_directories(mDocs + "/tmpcontent");
+    EXPECT_EQ(driver->HaveLatestVersion(), Answer::NotAVersion) << "no latest.txt";
+    for (const Case& c : cases)
+    {
+        VaskTest::WriteFile(mDocs + "/tmpcontent/latest.txt", c.body);
+        EXPECT_EQ(driver->HaveLatestVersion(), c.answer) << c.name;
+    }
+    EXPECT_EQ(driver->GetVersionFile().getVersion(), "1.0.1.0");
 }
 
 TEST_F(ContentDriver, WithoutStagedContentNothingChanges)

@@ -1,5 +1,6 @@
 #include "content/VersionFile.h"
 #include "content/PathBuilder.h"
+#include "content/VersionAnswers.h"
 #include "support/FileContents.h"
 #include "support/PipeReads.h"
 #include "support/TempDir.h"
@@ -55,6 +56,22 @@ TEST(VersionFile, ParsesWellFormedLinesOnly)
         EXPECT_EQ(file.parseVersionInfo(c.line), c.parses) << c.line;
         EXPECT_EQ(file.getVersion(), c.parses ? c.version : "9.9") << c.line;
         EXPECT_EQ(file.getUpdateInterval(), c.parses ? c.hours : 5) << c.line;
+    }
+}
+
+// Files whose first line is no version line load without a version: the record stays as it was.
+TEST(VersionFile, AnswersThatAreNoVersionLineChangeNothing)
+{
+    VaskTest::TempDir dir;
+    const std::string path = dir / "latest.txt";
+    for (const VaskTest::VersionAnswer& answer : VaskTest::NotVersionAnswers())
+    {
+        VaskTest::WriteFile(path, answer.body);
+        VersionFile file("9.9", 5);
+        EXPECT_FALSE(file.parseVersionInfo(answer.body)) << answer.name;
+        EXPECT_EQ(file.load(path), Vask::FileRead::Done) << answer.name;
+        EXPECT_EQ(file.getVersion(), "9.9") << answer.name;
+        EXPECT_EQ(file.getUpdateInterval(), 5) << answer.name;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "content/ContentTrees.h"
+#include "content/VersionAnswers.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "tools/mkpatch/PatchMaker.h"
@@ -208,6 +209,57 @@ TEST_F(ToolRoad, TheLiveFolderHoldsExactlyWhatThePatchesMake)
     EXPECT_EQ(ReadTree(mDocs + "/net_content"), ReadTree(kBundle + "/net_content"));
     EXPECT_FALSE(std::filesystem::exists(mDocs + "/liveversion/current.txt"));
 }
+
+// A version answer that is no version line (a captive portal's login page, garbage, a negative
+// interval) is a failed check: the version file and the live content stay, and the next good
+// answer updates from the installed version.
+class ToolRoadBadVersion : public ToolRoad, public ::testing::WithParamInterface<VaskTest::VersionAnswer>
+{
+};
+
+TEST_P(ToolRoadBadVersion, IsAFailedCheckAndTheNextUpdateStartsFromTheInstalledVersion)
+{
+    const Tree shipped = FilesOf(ReadTree(kBundle + "/net_content"));
+    Tree next = shipped;
+    next["latestVersion.cfg"] = "version: \"1.1\"";
+    next["480x320/extra.png"] = "PNG extra";
+    Tree next2 = next;
+    next2["latestVersion.cfg"] = "version: \"1.2\"";
+    next2["480x320/extra.png"] = "PNG extra 2";
+    Serve("1.0.0.0", shipped, "1.0.1.0", next);
+    CheckThenInstall();
+    const std::string current = mDocs + "/liveversion/current.txt";
+    ASSERT_EQ(VaskTest::ReadFile(current), "1.0.1.0, 24\n");
+
+    // Due again, the patch from 1.0.1.0 on the server, but the version answer is bad.
+    Serve("1.0.1.0", next, "1.0.2.0", next2);
+    mServer.WriteFile("content/Borrin/latest.txt", GetParam().body);
+    const Tree liveBefore = ReadTree(mDocs + "/net_content", true);
+    const Tree versionBefore = ReadTree(mDocs + "/liveversion", true);
+    mServer.Clear();
+    std::string log;
+    ASSERT_EQ(RunWith(mArguments, &log), 0) << log;
+    EXPECT_NE(log.find("latest.txt is not a version line"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Current version is the latest."), std::string::npos) << log;
+    EXPECT_EQ(mServer.TakeRequestedPaths(), std::vector<std::string>{"/content/Borrin/latest.txt"});
+    EXPECT_EQ(ReadTree(mDocs + "/liveversion", true), versionBefore);
+    EXPECT_TRUE(ReadTree(mDocs + "/net_content", true) == liveBefore);
+    EXPECT_FALSE(std::filesystem::exists(mDocs + "/tmpcontent/net_content"));
+
+    // The server answers again: the check is still due and patches 1.0.1.0.
+    mServer.WriteFile("content/Borrin/latest.txt", "1.0.2.0, 24\n");
+    CheckThenInstall();
+    const std::vector<std::string> paths = mServer.TakeRequestedPaths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/content/Borrin/1.0.1.0/en-us/update.vzu"), paths.end());
+    EXPECT_EQ(std::find(paths.begin(), paths.end(), "/content/Borrin/1.0.0.0/en-us/manifest.xml"),
+              paths.end());
+    EXPECT_EQ(VaskTest::ReadFile(mDocs + "/net_content/latestVersion.cfg"), "version: \"1.2\"");
+    EXPECT_TRUE(FilesOf(ReadTree(mDocs + "/net_content")) == next2);
+    EXPECT_EQ(VaskTest::ReadFile(current), "1.0.2.0, 24\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ToolRoadBadVersion, ::testing::ValuesIn(VaskTest::BadServerAnswers()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A documents folder under a folder whose name holds a backslash, the tool started from another
 // folder: everything is written inside the documents folder, and the update comes in whole.
